@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -254,6 +256,36 @@ TEST_F(StrategyKChartMarket, TradeWithoutNewBarRepaintsOnlyTheNewestColumnAndLab
     for (const RECT& r : rects) area += static_cast<long>(r.right - r.left) * (r.bottom - r.top);
     EXPECT_LT(area * 4, static_cast<long>(client.right) * client.bottom);
     chart->UpdateWindow();
+}
+
+// What a trade's partial repaint leaves on screen is what a full repaint
+// draws, trade after trade.
+TEST_F(StrategyKChartMarket, PartialRepaintsShowWhatAFullRepaintDraws) {
+    Open(8);
+    chart->UpdateWindow();
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string partial = home.str() + "/partial.png", full = home.str() + "/full.png";
+    int compared = 0;
+    for (int i = 0; i < 240 && compared < 3; ++i) {
+        Run(1);
+        if (chart->WasLastUpdateFull() || chart->GetLastUpdateRects().empty()) {
+            chart->UpdateWindow();
+            continue;
+        }
+        chart->UpdateWindow();
+        ASSERT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), partial.c_str()));
+        chart->Invalidate(FALSE);
+        chart->UpdateWindow();
+        ASSERT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), full.c_str()));
+        const std::string a = read(partial), b = read(full);
+        ASSERT_FALSE(a.empty());
+        EXPECT_TRUE(a == b) << "trade " << i;
+        ++compared;
+    }
+    if (compared == 0) GTEST_SKIP() << "no trade left the bars and ranges in place";
 }
 
 TEST_F(StrategyKChartMarket, TradeOpeningANewMinuteBarRepaintsAll) {

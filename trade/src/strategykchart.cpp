@@ -705,11 +705,10 @@ void CStrategyKChart::OnPaintChart() {
         m_pPaintKey = GetStockKey();
         m_pPaintColors = ColorSet();
         for (const RECT& r : m_dirty) {
-            CRgn clip;
-            clip.CreateRectRgnIndirect(&r);
-            mem->SelectClipRgn(&clip);
+            const int saved = mem->SaveDC();
+            mem->IntersectClipRect(r.left, r.top, r.right, r.bottom);
             Draw(mem, r);
-            mem->SelectClipRgn(nullptr);
+            mem->RestoreDC(saved);
             paint.BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, mem, r.left, r.top, SRCCOPY);
         }
         m_pPaintColors = nullptr;

@@ -470,8 +470,19 @@ void CTAObj::DrawHighLowLabels(CDC* dc, const TAChartFrame& frame, int decimals)
         const QVHistData& b = m_histCache[static_cast<size_t>(bar)];
         const int x = frame.BarX(bar);
         const int y = frame.ValueY(high ? b.high : b.low);
-        CString text = PriceText(high ? b.high : b.low, decimals);
-        CSize sz = dc->GetTextExtent(text);
+        const double value = high ? b.high : b.low;
+        HighLowText& memo = m_highLowText[high ? 0 : 1];
+        const HGDIOBJ font = ::GetCurrentObject(dc->GetSafeHdc(), OBJ_FONT);
+        if (!memo.set || memo.value != value || memo.decimals != decimals || memo.font != font || !font) {
+            memo.text = PriceText(value, decimals);
+            memo.size = dc->GetTextExtent(memo.text);
+            memo.value = value;
+            memo.decimals = decimals;
+            memo.font = font;
+            memo.set = true;
+        }
+        const CString& text = memo.text;
+        const CSize sz = memo.size;
         // The label sits beside the bar, on the side with room.
         bool right = x + 12 + sz.cx < frame.plot.right;
         int tx = right ? x + 12 : x - 12 - static_cast<int>(sz.cx);

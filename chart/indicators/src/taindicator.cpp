@@ -2,9 +2,12 @@
 
 #include "chart/taobj.h"
 #include "ridaravir/drawfunc.h"
+#include "win32/encoding.h"
 #include "win32/gdi.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cmath>
 #include <cstdio>
@@ -331,8 +334,6 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
     if (!dc) return left;
     const bool p = barIndex >= 0 && barIndex < GetPointCount();
     const bool prev = p && barIndex >= 1;
-    CString none;
-    none.LoadString(41169);
     int x = left;
     int n = GetTitleLineCount();
     if (draw) {
@@ -345,11 +346,13 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
     const int u = std::max(static_cast<int>(nine.cx), 4);
     for (int line = 0; line < n && x < right; ++line) {
         if (!IsLineShown(line)) continue;
-        CString name = GetLineName(line);
+        const CString& name = TitleNameOf(line);
         if (name.IsEmpty()) continue;
         const double v = p ? GetValue(barIndex, line) : kTAMissing;
-        const CString value = FormatValue(v, line, decimals);
-        const CString text = name + " " + value;
+        // A valid value reads as a number; any other as the no-value text.
+        const bool hasValue = IsValidValue(v, line) != 0;
+        const TitleValue* shown = hasValue ? &TitleValueOf(line, 0, v, decimals) : nullptr;
+        const CString text = name + " " + (shown ? shown->text : FormatValue(v, line, decimals));
         CSize sz = TitleExtent(dc, text);
         RECT r{x, top, std::min(x + static_cast<int>(sz.cx), right), top + static_cast<int>(sz.cy)};
         if (draw) {
@@ -359,11 +362,11 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
         x = r.right + u / 4;
         // Against the bar before: an arrow up or down as the shown texts
         // differ, "=" when they read the same.
-        if (value != none && prev && IsValidValue(v, line) && x + u < right) {
+        if (shown && prev && x + u < right) {
             const double pv = GetValue(barIndex - 1, line);
             if (IsValidValue(pv, line)) {
-                const double a = std::atof(FormatValue(pv, line, decimals).GetString());
-                const double b = std::atof(value.GetString());
+                const double a = TitleValueOf(line, 1, pv, decimals).number;
+                const double b = shown->number;
                 if (draw && a != b)
                     CDrawFunc::DrawArrow(dc, b > a ? 1 : 0, GetColor(b > a ? 28 : 29), x, top, u, nine.cy, sz.cy);
                 else if (draw)
@@ -371,7 +374,7 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
                 x += u;
             }
         }
-        const CString unit = value != none ? GetUnitText(line) : CString();
+        const CString unit = shown ? GetUnitText(line) : CString();
         if (!unit.IsEmpty() && x < right) {
             const CSize us = TitleExtent(dc, unit);
             RECT ur{x, top, std::min(x + static_cast<int>(us.cx), right), top + static_cast<int>(us.cy)};
@@ -387,6 +390,45 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
         x += u;
     }
     return x;
+}
+
+const CString& CTAIndicator::TitleNameOf(int line) {
+    // The names come from the parameters and the string tables; selecting
+    // the other edition switches the code page with the tables.
+    const UINT codePage = win32::GetACP();
+    if (m_titleNameParams != m_param.params || m_titleNameId != m_param.id || m_titleNameLines != m_nLineCount ||
+        m_titleNameCodePage != codePage) {
+        m_titleNames.clear();
+        m_titleNameId = m_param.id;
+        m_titleNameParams = m_param.params;
+        m_titleNameLines = m_nLineCount;
+        m_titleNameCodePage = codePage;
+    }
+    const size_t i = static_cast<size_t>(std::max(line, 0));
+    if (m_titleNames.size() <= i) m_titleNames.resize(i + 1);
+    auto& [known, name] = m_titleNames[i];
+    if (!known) {
+        name = GetLineName(line);
+        known = true;
+    }
+    return name;
+}
+
+const CTAIndicator::TitleValue& CTAIndicator::TitleValueOf(int line, int slot, double v, int decimals) {
+    const size_t i = static_cast<size_t>(std::max(line, 0));
+    if (m_titleValues.size() <= i) m_titleValues.resize(i + 1);
+    TitleValue& t = m_titleValues[i][slot != 0 ? 1 : 0];
+    // The same bits and decimals read the same (a trade leaves the bar
+    // before alone, and the paint after the change check draws what the
+    // check formatted).
+    if (!t.set || std::bit_cast<std::uint64_t>(t.v) != std::bit_cast<std::uint64_t>(v) || t.decimals != decimals) {
+        t.text = FormatValue(v, line, decimals);
+        t.number = std::atof(t.text.GetString());
+        t.v = v;
+        t.decimals = decimals;
+        t.set = true;
+    }
+    return t;
 }
 
 CSize CTAIndicator::TitleExtent(CDC* dc, const CString& text) {

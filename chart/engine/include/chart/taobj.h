@@ -643,6 +643,17 @@ private:
     int m_highBar = -1;
     int m_lowBar = -1;
     RECT m_rcHighLabel{};
+    // The high and low labels' texts and extents as last drawn (a trade
+    // that sets no new high or low leaves them as they are).
+    struct HighLowText {
+        bool set = false;
+        double value = 0.0;
+        int decimals = 0;
+        HGDIOBJ font = nullptr;
+        CString text;
+        CSize size;
+    };
+    HighLowText m_highLowText[2];
     RECT m_rcLowLabel{};
     bool m_bLogScale = false;
     bool m_invertScale = false;

@@ -12,6 +12,7 @@
 #include "chart/tarecords.h"
 #include "win32/types.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -231,7 +232,10 @@ public:
     virtual int GetTitleLineCount() const;
     virtual int GetDrawKind() const { return 0; }
     virtual bool IsLineShown(int line) const { return true; }
-    // Value text of a line (prices in the symbol's decimals).
+    // Value text of a line (prices in the symbol's decimals). The text of a
+    // valid value depends on the value, the line and the decimals alone (the
+    // title line keeps the texts it formatted); an invalid value gives the
+    // no-value text.
     virtual CString FormatValue(double v, int line, int decimals) const;
 
     // Unit word of a line's values ("%" for the oscillators that read in
@@ -260,6 +264,21 @@ protected:
     // The extent of a title text in the DC's font, from the texts measured
     // before in that font where it is one of them.
     CSize TitleExtent(CDC* dc, const CString& text);
+    // The value text of a title line and the number it reads as (`slot` 0
+    // the shown bar's value, 1 the bar before's), formatted again only when
+    // the value or the decimals differ from the last look.
+    struct TitleValue {
+        bool set = false;
+        double v = 0.0;
+        int decimals = 0;
+        CString text;
+        double number = 0.0;
+    };
+    const TitleValue& TitleValueOf(int line, int slot, double v, int decimals);
+    // A line's name as GetLineName gives it, asked again only when the
+    // id, the parameters, the line count or the edition's code page
+    // changed.
+    const CString& TitleNameOf(int line);
     // Bar of value v at bar i from the scale's bottom.
     void DrawValueBar(CDC* dc, const TAChartFrame& frame, int bar, double v, int barWidth, COLORREF color) const;
 
@@ -279,6 +298,14 @@ protected:
     std::vector<std::pair<CString, CSize>> m_titleExtents;
     HGDIOBJ m_extentFont = nullptr;
     size_t m_nextTitleExtent = 0;
+    // Per title line: the shown bar's value and the bar before's.
+    std::vector<std::array<TitleValue, 2>> m_titleValues;
+    // The line names and what they were asked under.
+    std::vector<std::pair<bool, CString>> m_titleNames;
+    std::vector<int> m_titleNameParams;
+    int m_titleNameId = -1;
+    int m_titleNameLines = -1;
+    UINT m_titleNameCodePage = 0;
     std::vector<double> m_lineMax;
     std::vector<double> m_lineMin;
     // Per line, the range of points first..upTo-1 (kept while none of them
