@@ -26,6 +26,7 @@
 #include "msxml/com.h"
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"
+#include "option_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,164 +38,17 @@
 
 namespace {
 
-constexpr int kDate = 20240605;
-
-void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
-    if (message != WM_QUOTE_NOTIFY) return;
-    void* rec = nullptr;
-    int code = -1;
-    if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID) return;
-    RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
-}
-
-class OptionButtonsTest : public ::testing::Test {
+class OptionButtonsTest : public optiontest::OptionFixture {
 protected:
-    void SetUp() override {
-        win32ui::EnsureTestApplication();
-        sorvik::res::InstallResourceLoaders();
-        ASSERT_TRUE(scheme.ok());
-        win32::Clock::SetTestTime(clock.NowMs() * 1000);
-        host = new CFrameMgr;
-        ASSERT_TRUE(host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 1400, 900), nullptr, 0));
-        hostHwnd = host->m_hWnd;
-        VDSetSimulation(kDate, kDate);
-        VDSetClock(&clock);
-        VDSetNotifyCallback(&Relay, nullptr);
-        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
-        ASSERT_TRUE(VDInitData("", "test", "TW"));
-        VDRTConnectInfo info;
-        ASSERT_TRUE(VDRTConnect(&info));
-        VDPump();
-        mgr = new CStockMgr;
-        g_pStockMgr = mgr;
-        ASSERT_TRUE(mgr->CreateNotifyWnd(host));
-        mgr->SetUserDataFolder(home.str().c_str());
-        ASSERT_TRUE(mgr->Init());
-    }
-
-    void TearDown() override {
-        if (loggedIn) QVSDefaultLogin("<Result><Data/></Result>");
-        // The product table comes back from the quote service as listed.
-        CStockKey::RemoveInfoData(17);
-        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
-        else delete frame;
-        frame = nullptr;
-        records.clear();
-        delete record;
-        if (mgr) {
-            g_pStockMgr = nullptr;
-            mgr->Fini();
-            delete mgr;
-        }
-        if (::IsWindow(hostHwnd)) ::DestroyWindow(hostHwnd);
-        win32ui::PumpPendingMessages();
-        VDFini();
-        VDSetClock(nullptr);
-        VDSetNotifyCallback(nullptr, nullptr);
-        win32::Clock::ClearTestTime();
-    }
-
     COptionPaneWnd* MakePane(int width, int height, int cycleMode = 0, int arbitrage = 0, int showType = 1) {
-        record = new CPaneRecord;
-        record->SetModeNo(6);
-        auto* data = new COptionModeData;
-        data->SetInit(1);
-        data->SetSymbolID("TXO");
-        data->SetCycleMode(cycleMode);
-        data->m_showArbitrage = arbitrage;
-        data->m_showType = showType;
-        CUIntArray titles;
-        for (UINT id : {49u, 50u, 48u, 78u, 52u, 114u, 151u, 141u, 137u}) titles.Add(id);
-        data->SetTitleID(titles);
-        data->SetFontSize(14);
-        if (prepare) prepare(*data);
-        data->Normalize();
-        record->AddModeData(data, 6);
-        records.push_back(record);
-        frame = new CPaneFrame;
-        if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, width, height), host,
-                             1, &records)) {
-            ADD_FAILURE() << "the pane frame was not created";
-            return nullptr;
-        }
-        pane = dynamic_cast<COptionPaneWnd*>(frame->GetPaneWnd(0));
-        if (!pane) {
-            ADD_FAILURE() << "no option pane in the frame";
-            return nullptr;
-        }
-        if (!pane->IsReady()) pane->InitialUpdate();
-        pane->SetSubscribed(TRUE);
-        frame->MoveWindow(0, 0, width, height, FALSE);
-        pane->MoveWindow(0, 0, width, height, TRUE);
-        pane->ShowWindow(SW_SHOW);
-        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(width, height));
-        return pane;
+        return MakeTxoPane(width, height, {49u, 50u, 48u, 78u, 52u, 114u, 151u, 141u, 137u}, [&](COptionModeData& data) {
+            data.SetCycleMode(cycleMode);
+            data.m_showArbitrage = arbitrage;
+            data.m_showType = showType;
+        });
     }
 
-    void Run(int seconds) {
-        for (int s = 0; s < seconds; ++s) {
-            clock.Advance(1000);
-            win32::Clock::Advance(1000000);
-            VDPump();
-        }
-    }
-
-    // Paints everything that is owed, so that later invalidations stand alone.
-    void Settle() {
-        host->ShowWindow(SW_SHOW);
-        win32ui::PumpPendingMessages();
-        pane->UpdateWindow();
-        pane->GetGrid(TRUE).UpdateWindow();
-        pane->GetGrid(FALSE).UpdateWindow();
-    }
-
-    void Picture(const char* name) {
-        const char* folder = std::getenv("SORVIK_PICTURES");
-        if (!folder || !*folder) return;
-        std::filesystem::create_directories(folder);
-        Settle();
-        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(folder) + "/" + name + ".png").c_str()));
-    }
-
-    // The user's login rights: the exchanges of these ids.
-    void GrantExchange(const char* id) {
-        const std::string xml = std::string("<Result><Data><ExchAuth><Exch ID=\"") + id +
-                                "\" Valid=\"Y\"/></ExchAuth></Data></Result>";
-        ASSERT_TRUE(QVSDefaultLogin(xml.c_str()));
-        loggedIn = true;
-    }
-
-    // One more option product of the futures exchange's TXO class in the
-    // product table (one the simulated market lists no contracts of).
-    static void AddProduct(const char* name, const char* id) {
-        auto* table = const_cast<CArray<CStringArray>*>(CStockKey::GetInfoArray(17));
-        ASSERT_NE(table, nullptr);
-        CStringArray row;
-        for (const char* t : {"TF", "TXO", "TXO", name, id, "0"}) row.Add(t);
-        table->Add(row);
-    }
-
-    // Chooses item `index` of one of the pane's combos as the user does.
-    void Choose(CComboBox& combo, int index) {
-        combo.SetCurSel(index);
-        pane->SendMessage(WM_COMMAND, MAKEWPARAM(combo.GetDlgCtrlID(), CBN_SELENDOK),
-                          reinterpret_cast<LPARAM>(combo.m_hWnd));
-    }
-
-    static bool Shown(CWnd& wnd) { return (wnd.GetStyle() & WS_VISIBLE) != 0; }
-
-    bool AtmOnScreen() const {
-        const int atm = pane->GetATMRow();
-        return atm >= pane->GetTopRow() && atm < pane->GetTopRow() + pane->GetPageRows();
-    }
-
-    // A child window's rectangle in the pane's client coordinates.
-    CRect ChildRect(CWnd& child) const {
-        CRect r;
-        child.GetWindowRect(&r);
-        pane->ScreenToClient(&r);
-        return r;
-    }
+    void Picture(const char* name) { SavePicture(pane->m_hWnd, name, true); }
 
     bool ArrowShown(int i) { return Shown(pane->GetArrowButton(i)); }
 
@@ -203,19 +57,6 @@ protected:
     void Mouse(UINT message, CPoint p) {
         pane->SendMessage(message, message == WM_MOUSEMOVE ? 0 : MK_LBUTTON, MAKELPARAM(p.x, p.y));
     }
-
-    std::function<void(COptionModeData&)> prepare;
-    bool loggedIn = false;
-    sorvik::test::TempHome home;
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
-    sorvik::test::TestColorScheme scheme;
-    CFrameMgr* host = nullptr;
-    HWND hostHwnd = nullptr;
-    CStockMgr* mgr = nullptr;
-    CPaneFrame* frame = nullptr;
-    CPaneRecord* record = nullptr;
-    CPaneRecordList records;
-    COptionPaneWnd* pane = nullptr;
 };
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "test_home.h"
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
+#include "option_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,103 +35,14 @@
 
 namespace {
 
-constexpr int kDate = 20240605;
-
-void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
-    if (message != WM_QUOTE_NOTIFY) return;
-    void* rec = nullptr;
-    int code = -1;
-    if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID) return;
-    RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
-}
-
-CString KeyId(CStockKey* key) { return key ? key->GetID() : CString(); }
-
-class QuotePanelMouseTest : public ::testing::Test {
+class QuotePanelMouseTest : public optiontest::OptionFixture {
 protected:
-    void SetUp() override {
-        win32ui::EnsureTestApplication();
-        sorvik::res::InstallResourceLoaders();
-        ASSERT_TRUE(scheme.ok());
-        win32::Clock::SetTestTime(clock.NowMs() * 1000);
-        host = new CFrameMgr;
-        ASSERT_TRUE(host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 1400, 900), nullptr, 0));
-        hostHwnd = host->m_hWnd;
-        VDSetSimulation(kDate, kDate);
-        VDSetClock(&clock);
-        VDSetNotifyCallback(&Relay, nullptr);
-        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
-        ASSERT_TRUE(VDInitData("", "test", "TW"));
-        VDRTConnectInfo info;
-        ASSERT_TRUE(VDRTConnect(&info));
-        VDPump();
-        mgr = new CStockMgr;
-        g_pStockMgr = mgr;
-        ASSERT_TRUE(mgr->CreateNotifyWnd(host));
-        mgr->SetUserDataFolder(home.str().c_str());
-        ASSERT_TRUE(mgr->Init());
-    }
-
-    void TearDown() override {
-        DropPane();
-        if (mgr) {
-            g_pStockMgr = nullptr;
-            mgr->Fini();
-            delete mgr;
-        }
-        if (::IsWindow(hostHwnd)) ::DestroyWindow(hostHwnd);
-        win32ui::PumpPendingMessages();
-        VDFini();
-        VDSetClock(nullptr);
-        VDSetNotifyCallback(nullptr, nullptr);
-        win32::Clock::ClearTestTime();
-    }
-
-    void DropPane() {
-        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
-        else delete frame;
-        frame = nullptr;
-        records.clear();
-        delete record;
-        record = nullptr;
-        pane = nullptr;
-    }
-
     COptionPaneWnd* MakePane(int width, int height, int showQuote = 1, int showType = 1) {
-        record = new CPaneRecord;
-        record->SetModeNo(6);
-        auto* data = new COptionModeData;
-        data->SetInit(1);
-        data->SetSymbolID("TXO");
-        data->SetCycleMode(0);
-        data->m_showType = showType;
-        data->m_showQuote = showQuote;
-        CUIntArray titles;
-        for (UINT id : {49u, 50u, 48u, 78u, 52u, 141u, 137u}) titles.Add(id);
-        data->SetTitleID(titles);
-        data->SetFontSize(14);
-        if (prepare) prepare(*data);
-        data->Normalize();
-        record->AddModeData(data, 6);
-        records.push_back(record);
-        frame = new CPaneFrame;
-        if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, width, height), host,
-                             1, &records)) {
-            ADD_FAILURE() << "the pane frame was not created";
-            return nullptr;
-        }
-        pane = dynamic_cast<COptionPaneWnd*>(frame->GetPaneWnd(0));
-        if (!pane) {
-            ADD_FAILURE() << "no option pane in the frame";
-            return nullptr;
-        }
-        if (!pane->IsReady()) pane->InitialUpdate();
-        pane->SetSubscribed(TRUE);
-        frame->MoveWindow(0, 0, width, height, FALSE);
-        pane->MoveWindow(0, 0, width, height, TRUE);
-        pane->ShowWindow(SW_SHOW);
-        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(width, height));
-        return pane;
+        return MakeTxoPane(width, height, {49u, 50u, 48u, 78u, 52u, 141u, 137u}, [&](COptionModeData& data) {
+            data.SetCycleMode(0);
+            data.m_showType = showType;
+            data.m_showQuote = showQuote;
+        });
     }
 
     void Mouse(UINT message, CPoint p) {
@@ -142,13 +54,6 @@ protected:
     void Click(CPoint p) {
         Mouse(WM_LBUTTONDOWN, p);
         Mouse(WM_LBUTTONUP, p);
-    }
-
-    CRect ChildRect(CWnd& child) const {
-        CRect r;
-        child.GetWindowRect(&r);
-        pane->ScreenToClient(&r);
-        return r;
     }
 
     // A visible row whose strike is not the at-the-money one (that row
@@ -181,27 +86,9 @@ protected:
         draw(&image.dc);
     }
 
-    void Picture(const char* name) {
-        const char* folder = std::getenv("SORVIK_PICTURES");
-        if (!folder || !*folder) return;
-        std::filesystem::create_directories(folder);
-        host->ShowWindow(SW_SHOW);
-        win32ui::PumpPendingMessages();
-        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(folder) + "/" + name + ".png").c_str()));
-    }
+    void Picture(const char* name) { SavePicture(pane->m_hWnd, name); }
 
-    std::function<void(COptionModeData&)> prepare;
     bool held = false;
-    sorvik::test::TempHome home;
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
-    sorvik::test::TestColorScheme scheme;
-    CFrameMgr* host = nullptr;
-    HWND hostHwnd = nullptr;
-    CStockMgr* mgr = nullptr;
-    CPaneFrame* frame = nullptr;
-    CPaneRecord* record = nullptr;
-    CPaneRecordList records;
-    COptionPaneWnd* pane = nullptr;
 };
 
 } // namespace
