@@ -238,22 +238,21 @@ void COptionPaneWnd::PlaceArrowButtons()
 
 void COptionPaneWnd::ScrollColumnsPrev(BOOL thenRefresh)
 {
-    SetGridsAlign(1);
-    m_gridCall.ScrollColumn(kPrevColumnCmd);
-    m_gridPut.ScrollColumn(kPrevColumnCmd);
-    if (COptionModeData* s = GetSettings())
-        s->SetFirstCol(m_gridCall.GetScrollColumn());
-    PlaceArrowButtons();
-    SetPageModified(2, 0, 0);
-    if (thenRefresh)
-        RefreshAll();
+    ScrollBothGrids(1, kPrevColumnCmd, thenRefresh);
 }
 
 void COptionPaneWnd::ScrollColumnsNext(BOOL thenRefresh)
 {
-    SetGridsAlign(2);
-    m_gridCall.ScrollColumn(kNextColumnCmd);
-    m_gridPut.ScrollColumn(kNextColumnCmd);
+    ScrollBothGrids(2, kNextColumnCmd, thenRefresh);
+}
+
+// Both grids one column back or on, aligned to that end; the call grid's
+// scroll column is kept as "FirstCol".
+void COptionPaneWnd::ScrollBothGrids(int align, UINT command, BOOL thenRefresh)
+{
+    SetGridsAlign(align);
+    m_gridCall.ScrollColumn(command);
+    m_gridPut.ScrollColumn(command);
     if (COptionModeData* s = GetSettings())
         s->SetFirstCol(m_gridCall.GetScrollColumn());
     PlaceArrowButtons();

@@ -403,6 +403,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void ScrollBothGrids(int align, UINT command, BOOL thenRefresh);
     friend class COptionQuoteGridWnd;
 
     // The controls of the header and the tips: a failed tip control leaves
