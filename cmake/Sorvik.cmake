@@ -98,28 +98,46 @@ macro(sorvik_glob_sources var)
   file(GLOB_RECURSE ${var} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
 endmacro()
 
-# sorvik_program_library(NAME PUBLIC_LIBS ...): one folder of the program's own
-# code (app, common, pages, panes, chart, info, trade). The folders call one
-# another freely, so each links all the others (static libraries may form a
-# cycle); a folder with no sources yet is an interface library.
-set(SORVIK_PROGRAM_LIBS sorvik_app sorvik_common sorvik_pages sorvik_panes sorvik_info sorvik_trade
-    sorvik_chart_settings sorvik_chart_tools)
+# sorvik_program_library(NAME [FOLDERS ...] PUBLIC_LIBS ...): one part of the
+# program's own code (app, common, pages, a family of panes, chart, info, a
+# family of trade windows). The parts call one another freely, so each links all
+# the others (static libraries may form a cycle); a part with no sources yet is
+# an interface library. Its sources are src/*.cpp and its public headers
+# include/ of its folder, or of each of the sub-folders FOLDERS names.
+set(SORVIK_PROGRAM_LIBS sorvik_app sorvik_common sorvik_pages sorvik_info
+    sorvik_chart_settings sorvik_chart_tools
+    sorvik_panes_shared sorvik_panes_tick sorvik_panes_quotelist sorvik_panes_option
+    sorvik_panes_timesales sorvik_panes_signal sorvik_panes_sector sorvik_panes_news
+    sorvik_panes_kchart
+    sorvik_trade_connection sorvik_trade_orderentry sorvik_trade_reports sorvik_trade_acct
+    sorvik_trade_quick sorvik_trade_strategy)
 function(sorvik_program_library name)
-  cmake_parse_arguments(A "" "" "PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  cmake_parse_arguments(A "" "" "FOLDERS;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  if(A_FOLDERS)
+    list(TRANSFORM A_FOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE dirs)
+  endif()
+  set(sources "")
+  set(includes "")
+  set(privates "")
+  foreach(d ${dirs})
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${d}/src/*.cpp)
+    list(APPEND sources ${s})
+    list(APPEND includes ${d}/include)
+    list(APPEND privates ${d}/src)
+  endforeach()
   set(others ${SORVIK_PROGRAM_LIBS})
   list(REMOVE_ITEM others ${name})
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
-                                       PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC ${includes} PRIVATE ${privates})
     target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} ${others} PRIVATE ${A_PRIVATE_LIBS})
     # The program's libraries call each other; the linker walks the circle three
     # times so a symbol first needed late in the walk is still found.
     set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_include_directories(${name} INTERFACE ${includes})
     target_link_libraries(${name} INTERFACE ${A_PUBLIC_LIBS})
   endif()
 endfunction()

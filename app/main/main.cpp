@@ -1,6 +1,6 @@
 // The program sorvikhld: its one application object and the entry point.
-#include "app/simmarket.h"
-#include "app/sorvikapp.h"
+#include "app/simmarket/simmarket.h"
+#include "app/startup/sorvikapp.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/ui.h"
 

@@ -7,9 +7,9 @@
 // time), so that the configuration keeps what it read while the file stays
 // as it is. The *_Fresh variants give no stamp: every call reads the document
 // again, as when the services cannot tell.
-#include "app/menubuilder.h"
-#include "app/menuconfig.h"
-#include "app/menuconfigservices.h"
+#include "app/mainframe/menubuilder.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "msxml/msxml.h"
 #include "resources/strings.h"
 #include "resources/sysxml.h"

@@ -9,14 +9,14 @@
 // Burst: the calling thread's CPU time of one burst and its repaint; the
 // target is under 16 ms. FullRepaint: the whole pane and both grids painted
 // once; the burst should cost at most 1.5 times that.
-#include "app/appwnd.h"
-#include "app/framemgr.h"
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
-#include "panes/optionmodedata.h"
-#include "panes/optionpanewnd.h"
+#include "panes/option/optionmodedata.h"
+#include "panes/option/optionpanewnd.h"
 #include "quote/vdapi.h"
 #include "resources/ui.h"
 #include "sim/exchange.h"

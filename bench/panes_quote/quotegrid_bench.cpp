@@ -6,13 +6,13 @@
 // the same run in the thread's CPU time; the target is at most 0.3.
 #include "quote_market.h"
 
-#include "app/appwnd.h"
-#include "app/framemgr.h"
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
 #include "common/quotetitleref.h"
 #include "common/stocklist.h"
-#include "panes/quotegridwnd.h"
-#include "panes/quotelistmodedata.h"
-#include "panes/quotetablemodel.h"
+#include "panes/quotelist/quotegridwnd.h"
+#include "panes/quotelist/quotelistmodedata.h"
+#include "panes/quotelist/quotetablemodel.h"
 #include "qvtitle/qvtitle.h"
 #include "win32/wndtest.h"
 

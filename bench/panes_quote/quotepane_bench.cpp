@@ -8,15 +8,15 @@
 // The time of one burst (relay, rows matched, cells refreshed and the changed
 // ones repainted) is the calling thread's CPU time; the target is under 2 ms.
 // Counters: notifications per burst, rows in view, subscribed rows.
-#include "app/appwnd.h"
-#include "app/framemgr.h"
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
-#include "panes/quotegridwnd.h"
-#include "panes/quotelistmodedata.h"
-#include "panes/quotepanewnd.h"
+#include "panes/quotelist/quotegridwnd.h"
+#include "panes/quotelist/quotelistmodedata.h"
+#include "panes/quotelist/quotepanewnd.h"
 #include "qvstock/qvstock.h"
 #include "qvtitle/qvtitle.h"
 #include "quote/vdapi.h"

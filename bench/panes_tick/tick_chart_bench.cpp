@@ -7,13 +7,13 @@
 //   BM_TickChartFullRepaint/<mode>/<minutes>: the whole chart painted.
 // The quote service's own work (the simulated exchange making the trade and
 // the store taking it) is not timed.
-#include "app/appwnd.h"
+#include "app/startup/appwnd.h"
 #include "common/colorset.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
-#include "panes/tickchartwnd.h"
-#include "panes/tickmodedata.h"
-#include "panes/tickpanewnd.h"
+#include "panes/tick/tickchartwnd.h"
+#include "panes/tick/tickmodedata.h"
+#include "panes/tick/tickpanewnd.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
 #include "resources/ui.h"

@@ -7,12 +7,12 @@
 //
 // Counters: ratio (panes against bare windows, measured in the same run) and
 // allocs (allocations per relayed second).
-#include "app/appwnd.h"
+#include "app/startup/appwnd.h"
 #include "common/colorset.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
-#include "panes/tickmodedata.h"
-#include "panes/tickpanewnd.h"
+#include "panes/tick/tickmodedata.h"
+#include "panes/tick/tickpanewnd.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
 #include "resources/ui.h"

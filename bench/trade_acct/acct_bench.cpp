@@ -6,9 +6,9 @@
 // fill window: the records merged, the rows of the orders view rebuilt, the
 // columns fitted and the window painted.
 #include "acct_records.h"
-#include "trade/acctmatchwnd.h"
-#include "trade/acctrecord.h"
-#include "trade/acctstats.h"
+#include "trade/acct/acctmatchwnd.h"
+#include "trade/acct/acctrecord.h"
+#include "trade/acct/acctstats.h"
 #include "win32/afxwin.h"
 #include "win32/wndtest.h"
 

@@ -6,8 +6,8 @@
 #include "qvstock/stockkey.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
-#include "trade/qtladderwnd.h"
-#include "trade/qtmodedata.h"
+#include "trade/quick/qtladderwnd.h"
+#include "trade/quick/qtmodedata.h"
 #include "qvtrade/order.h"
 #include "win32/wndtest.h"
 

@@ -5,7 +5,7 @@
 #include "qvreport/qvreport.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
-#include "trade/tradereportdlg.h"
+#include "trade/reports/tradereportdlg.h"
 #include "tshld/tsstockrecords.h"
 #include "win32/wndtest.h"
 

@@ -3,7 +3,7 @@
 // newest bar's column and the title labels that changed). The ratio counter
 // of BM_TickAgainstFullRepaint is the tick's time over the full repaint's,
 // both measured in the same run.
-#include "trade/strategykchart.h"
+#include "trade/strategy/strategykchart.h"
 
 #include "chart/taobj.h"
 #include "qvstock/qvdefs.h"

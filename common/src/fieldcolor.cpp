@@ -1,8 +1,8 @@
 // The text colour of a quote value (see fieldcolor.h).
 #include "common/fieldcolor.h"
 
-#include "app/appwnd.h"
-#include "app/mainframe.h"
+#include "app/startup/appwnd.h"
+#include "app/mainframe/mainframe.h"
 #include "common/colorset.h"
 #include "common/quotecheck.h"
 #include "qvstock/stockkey.h"

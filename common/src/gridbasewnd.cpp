@@ -2,8 +2,8 @@
 // hit testing, border drags and the notifications to the parent.
 #include "common/gridbasewnd.h"
 
-#include "app/appwnd.h"
-#include "app/mainframe.h"
+#include "app/startup/appwnd.h"
+#include "app/mainframe/mainframe.h"
 #include "common/colorset.h"
 #include "ridaravir/drawfunc.h"
 #include "zirevu/gdiguards.h"

@@ -2,14 +2,14 @@
 // change triangles, bars, glyphs, status marks and the fitting of the text.
 //
 // The quote-table model (the engine of the option and quote-table grids,
-// panes/quotetablemodel.h) supplies, when one is given, the cell highlights
+// panes/quotelist/quotetablemodel.h) supplies, when one is given, the cell highlights
 // and the extremes the change and volume bars scale by. Without a model every
 // cell reads its key, no cell is highlighted and the two scaled bars have no
 // scale and draw nothing.
 #include "common/quotecell.h"
 
-#include "app/appwnd.h"
-#include "app/mainframe.h"
+#include "app/startup/appwnd.h"
+#include "app/mainframe/mainframe.h"
 #include "common/colorset.h"
 #include "common/fieldcolor.h"
 #include "common/quotecheck.h"
@@ -18,7 +18,7 @@
 #include "common/symbolinput.h"
 #include "common/texthelpers.h"
 #include "dizi/fontref.h"
-#include "panes/quotetablemodel.h"
+#include "panes/quotelist/quotetablemodel.h"
 #include "pages/sysparam.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"

@@ -4,7 +4,7 @@
 
 #include "common/stockmgr.h"
 
-#include "app/qvcmgr.h"
+#include "app/startup/qvcmgr.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"

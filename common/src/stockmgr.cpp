@@ -2,9 +2,9 @@
 // the five service notifications; creation and release of the services.
 #include "common/stockmgr.h"
 
-#include "app/msgsymbol.h"
+#include "app/managers/msgsymbol.h"
 
-#include "app/qvcmgr.h"
+#include "app/startup/qvcmgr.h"
 #include "info/newscage.h"
 #include "pages/sysparam.h"
 #include "quote/vdapi.h"

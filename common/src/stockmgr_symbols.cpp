@@ -6,7 +6,7 @@
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
 
-#include "app/qvcmgr.h"
+#include "app/startup/qvcmgr.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"

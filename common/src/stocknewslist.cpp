@@ -1,7 +1,7 @@
 // The quote service's news of one symbol.
 #include "common/stocknewslist.h"
 
-#include "app/qvcmgr.h"
+#include "app/startup/qvcmgr.h"
 #include "quote/vdapi.h"
 
 #include <cstring>

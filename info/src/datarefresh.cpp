@@ -1,9 +1,9 @@
 // The refresh of reference data on the user's request.
 #include "info/datarefresh.h"
 
-#include "app/appwnd.h"
-#include "app/mgrvd.h"
-#include "app/qvcmgr.h"
+#include "app/startup/appwnd.h"
+#include "app/managers/mgrvd.h"
+#include "app/startup/qvcmgr.h"
 #include "dizi/gifanimation.h"
 #include "info/refreshdlg.h"
 #include "info/usersettings.h"

@@ -1,9 +1,9 @@
 // The reference-data refresh after a login.
 #include "info/refreshdlg.h"
 
-#include "app/mgrqvs.h"
-#include "app/mgrvd.h"
-#include "app/qvcmgr.h"
+#include "app/managers/mgrqvs.h"
+#include "app/managers/mgrvd.h"
+#include "app/startup/qvcmgr.h"
 #include "dizi/progressctrlex.h"
 #include "info/usersettings.h"
 #include "qvlog/qvlog.h"

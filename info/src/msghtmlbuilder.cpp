@@ -2,9 +2,9 @@
 // news as an HTML page in a floating bar with seven buttons.
 #include "info/msghtmlbuilder.h"
 
-#include "app/mainframe.h"
-#include "app/appwnd.h"
-#include "app/sorvikapp.h"
+#include "app/mainframe/mainframe.h"
+#include "app/startup/appwnd.h"
+#include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "dizi/qviconbutton.h"
 #include "info/newsdetailhtml.h"

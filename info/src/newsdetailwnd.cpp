@@ -2,7 +2,7 @@
 // mail, pin and close buttons over the article shown as an HTML page.
 #include "info/newswnds.h"
 
-#include "app/sorvikapp.h"
+#include "app/startup/sorvikapp.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "dizi/fontref.h"

@@ -1,6 +1,6 @@
 #include "info/usersettings.h"
 
-#include "app/mgrvd.h"
+#include "app/managers/mgrvd.h"
 #include "crypt/protect.h"
 #include "qvs/qvsapi.h"
 #include "zirevu/qvcutil.h"

@@ -1,8 +1,8 @@
 // The base of every mode's settings record and the list-id helpers.
 #include "pages/modedata.h"
 
-#include "app/appwnd.h"
-#include "app/mainframe.h"
+#include "app/startup/appwnd.h"
+#include "app/mainframe/mainframe.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "msxml/com.h"

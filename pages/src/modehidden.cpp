@@ -1,7 +1,7 @@
 // Which pane modes are offered.
 #include "pages/modehidden.h"
 
-#include "app/sorvikapp.h"
+#include "app/startup/sorvikapp.h"
 
 namespace {
 constexpr int kTradePaneMode = 5;

@@ -3,8 +3,8 @@
 // buttons and default walks.
 #include "pages/modesheet.h"
 
-#include "app/appwnd.h"
-#include "app/framemgr.h"
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
 #include "common/fontmgr.h"
 #include "pages/defaultpanerecord.h"
 #include "pages/modedata.h"

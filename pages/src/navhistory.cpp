@@ -1,11 +1,11 @@
 // Navigation history of a document window.
 #include "pages/navhistory.h"
 
-#include "app/mainframe.h"
-#include "app/pageurl.h"
-#include "app/qvcpathmgr.h"
-#include "app/qvdoc.h"
-#include "app/sorvikapp.h"
+#include "app/mainframe/mainframe.h"
+#include "app/doc/pageurl.h"
+#include "app/startup/qvcpathmgr.h"
+#include "app/doc/qvdoc.h"
+#include "app/startup/sorvikapp.h"
 
 #include "win32/files.h"
 

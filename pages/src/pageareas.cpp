@@ -12,11 +12,11 @@
 #include "pages/paneservices.h"
 #include "pages/panewnd.h"
 
-#include "app/appwnd.h"
-#include "app/mainframe.h"
-#include "app/qvdoc.h"
-#include "app/qvview.h"
-#include "app/pageurl.h"
+#include "app/startup/appwnd.h"
+#include "app/mainframe/mainframe.h"
+#include "app/doc/qvdoc.h"
+#include "app/doc/qvview.h"
+#include "app/doc/pageurl.h"
 #include "qvrcfile/qvrcfile.h"
 #include "win32/msgbox.h"
 

@@ -10,12 +10,12 @@
 #include "pages/panewnd.h"
 #include "pages/tabdialogs.h"
 
-#include "app/appwnd.h"
-#include "app/framemgr.h"
-#include "app/mainframe.h"
-#include "app/mainstatusbar.h"
-#include "app/pageclipboard.h"
-#include "app/qvdoc.h"
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/mainstatusbar.h"
+#include "app/doc/pageclipboard.h"
+#include "app/doc/qvdoc.h"
 #include "qvsymbol/qvsymbol.h"
 
 #include <memory>

@@ -2,12 +2,12 @@
 #include "pages/paneframe.h"
 #include "pages/tabdialogs.h"
 
-#include "app/appwnd.h"
-#include "app/childframe.h"
-#include "app/mainframe.h"
-#include "app/qvdoc.h"
-#include "app/qvview.h"
-#include "app/rotatetimedlg.h"
+#include "app/startup/appwnd.h"
+#include "app/doc/childframe.h"
+#include "app/mainframe/mainframe.h"
+#include "app/doc/qvdoc.h"
+#include "app/doc/qvview.h"
+#include "app/doc/rotatetimedlg.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
@@ -29,7 +29,7 @@
 #include "win32/msgbox.h"
 #include "zirevu/dbchecker.h"
 #include "kit/xtpcommandbars.h"
-#include "app/framemgr.h"
+#include "app/framemgr/framemgr.h"
 #include "win32/menu.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Pane record: "Param" and the "Mode" elements of the pane's modes.
 #include "pages/panerecord.h"
 
-#include "app/appwnd.h"
+#include "app/startup/appwnd.h"
 #include "common/stockmgr.h"
 #include "msxml/com.h"
 #include "pages/modedata.h"

@@ -1,11 +1,11 @@
 // The services every pane uses to reach its page: finding its frame, view,
 // document and records; the symbol of the pane and its link group; the
 // standard items of pane menus; forwards to the main frame.
-#include "app/appwnd.h"
-#include "app/framemgr.h"
-#include "app/mainframe.h"
-#include "app/qvdoc.h"
-#include "app/sorvikapp.h"
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/doc/qvdoc.h"
+#include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "pages/modedata.h"
 #include "pages/pagerecord.h"

@@ -3,10 +3,10 @@
 // default answers of the virtual operations.
 #include "pages/panewnd.h"
 
-#include "app/appwnd.h"
-#include "app/framemgr.h"
-#include "app/qvdoc.h"
-#include "app/sorvikapp.h"
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
+#include "app/doc/qvdoc.h"
+#include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/modeclasstable.h"

@@ -1,8 +1,8 @@
 // The pane of a tab without a mode.
 #include "pages/unassignedpanewnd.h"
 
-#include "app/appwnd.h"
-#include "app/sorvikapp.h"
+#include "app/startup/appwnd.h"
+#include "app/startup/sorvikapp.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
 #include "pages/paneservices.h"

@@ -3,7 +3,7 @@
 // object whose identity comes from a version file of its own (a unique
 // application id per test, so that tests running side by side never share a
 // single-instance mutex or registry key).
-#include "app/sorvikapp.h"
+#include "app/startup/sorvikapp.h"
 
 #include "test_home.h"
 

@@ -2,8 +2,8 @@
 // system XML document.
 #include "app_fixture.h"
 
-#include "app/appregconfig.h"
-#include "app/qvcpathmgr.h"
+#include "app/startup/appregconfig.h"
+#include "app/startup/qvcpathmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/files.h"
 #include "win32/registry.h"

@@ -2,7 +2,7 @@
 // header block of the maker's web pages.
 #include "app_fixture.h"
 
-#include "app/qvcpathmgr.h"
+#include "app/startup/qvcpathmgr.h"
 #include "common/stockmgr.h"
 #include "inet/wininet.h"
 #include "pages/sysparam.h"

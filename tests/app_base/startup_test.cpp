@@ -1,7 +1,7 @@
 // The start-up order, its failures and the second instance.
 #include "app_fixture.h"
 
-#include "app/appregconfig.h"
+#include "app/startup/appregconfig.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/process.h"
 #include "win32/wndtest.h"

@@ -1,8 +1,8 @@
 // Message boxes in the house style, the main frame of a window, agents.
 #include "app_fixture.h"
 
-#include "app/appwnd.h"
-#include "app/qvagent.h"
+#include "app/startup/appwnd.h"
+#include "app/startup/qvagent.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "win32/print.h"

@@ -1,6 +1,6 @@
 // View-window base: the function-key table; page-area clipboard.
-#include "app/childviewwnd.h"
-#include "app/pageclipboard.h"
+#include "app/doc/childviewwnd.h"
+#include "app/doc/pageclipboard.h"
 
 #include "pages/pagerecord.h"
 #include "pages/panerecord.h"

@@ -1,9 +1,9 @@
 // Page document: pages, layouts and links saved and read back; the errors of
 // addresses that do not open; a failed save keeps the old file.
-#include "app/qvdoc.h"
+#include "app/doc/qvdoc.h"
 
-#include "app/pageurl.h"
-#include "app/qvcpathmgr.h"
+#include "app/doc/pageurl.h"
+#include "app/startup/qvcpathmgr.h"
 #include "pages/navhistory.h"
 #include "pages/pagelayout.h"
 #include "pages/pagerecord.h"

@@ -3,7 +3,7 @@
 // settings without asking.
 #include "frame_fixture.h"
 
-#include "app/tradeconfigkeys.h"
+#include "app/startup/tradeconfigkeys.h"
 #include "win32/registry.h"
 
 namespace frametest {

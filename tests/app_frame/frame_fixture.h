@@ -2,10 +2,10 @@
 // A frame manager window with one main frame made the way the program makes
 // them (CFrameMgr::CreateMainFrames), in a fresh home folder, with message
 // boxes answered by the test.
-#include "app/framemgr.h"
-#include "app/mainframe.h"
-#include "app/menuconfig.h"
-#include "app/sorvikapp.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/startup/sorvikapp.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "resources/ui.h"

@@ -1,5 +1,5 @@
 // Registry key, bar-layout key and settings section of a main frame.
-#include "app/mainframe.h"
+#include "app/mainframe/mainframe.h"
 #include "test_home.h"
 #include "win32/app.h"
 

@@ -2,7 +2,7 @@
 // "state service-id"): the status bar's connection and trade indicators.
 #include "frame_fixture.h"
 
-#include "app/mainstatusbar.h"
+#include "app/mainframe/mainstatusbar.h"
 #include "qvs/qvsapi.h"
 
 #include <cstring>

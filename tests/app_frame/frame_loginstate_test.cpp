@@ -4,8 +4,8 @@
 // state and drops a shell command that waited for the login.
 #include "frame_fixture.h"
 
-#include "app/qvcmgr.h"
-#include "app/shellcmd.h"
+#include "app/startup/qvcmgr.h"
+#include "app/framemgr/shellcmd.h"
 #include "info/usersettings.h"
 #include "kit/xtpcommandbars.h"
 #include "qvs/qvsapi.h"

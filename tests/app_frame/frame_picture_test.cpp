@@ -3,7 +3,7 @@
 // into the test's own folder.
 #include "frame_fixture.h"
 
-#include "app/mainstatusbar.h"
+#include "app/mainframe/mainstatusbar.h"
 #include "kit/xtpcommandbars.h"
 
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // data folder.
 #include "frame_fixture.h"
 
-#include "app/mainstatusbar.h"
-#include "app/monitorlist.h"
+#include "app/mainframe/mainstatusbar.h"
+#include "app/framemgr/monitorlist.h"
 #include "pages/sysparam.h"
 #include "win32/files.h"
 #include "win32/registry.h"

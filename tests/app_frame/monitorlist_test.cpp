@@ -1,8 +1,8 @@
 // Monitor list: fitting a rectangle into a work area, the monitor of a
 // rectangle, and picking monitors free of other main frames.
-#include "app/mainframe.h"
-#include "app/monitorlist.h"
-#include "app/tradeconfigkeys.h"
+#include "app/mainframe/mainframe.h"
+#include "app/framemgr/monitorlist.h"
+#include "app/startup/tradeconfigkeys.h"
 #include "test_home.h"
 #include "win32/afxwin.h"
 #include "win32/wndtest.h"

@@ -1,7 +1,7 @@
 // Main status bar and its screen tabs, on a plain frame that records the
 // commands the bar sends it.
-#include "app/mainstatusbar.h"
-#include "app/sorvikapp.h"
+#include "app/mainframe/mainstatusbar.h"
+#include "app/startup/sorvikapp.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "test_home.h"

@@ -1,10 +1,10 @@
 // The login window against simulated session servers on loopback: the
 // primary server stopped (the login goes to the backup), a server answering
 // garbage (a clear error, logged out), the servers it offers, and its picture.
-#include "app/logindlg.h"
-#include "app/mgrqvs.h"
-#include "app/mgrvd.h"
-#include "app/qvcmgr.h"
+#include "app/login/logindlg.h"
+#include "app/managers/mgrqvs.h"
+#include "app/managers/mgrvd.h"
+#include "app/startup/qvcmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"
 #include "quote/vdapi.h"

@@ -1,8 +1,8 @@
 // The reference-data refresh after a login, on the simulated quote service,
 // and the worker-job base it runs on.
-#include "app/mgrvd.h"
-#include "app/qvcmgr.h"
-#include "app/threadjob.h"
+#include "app/managers/mgrvd.h"
+#include "app/startup/qvcmgr.h"
+#include "app/startup/threadjob.h"
 #include "info/refreshdlg.h"
 #include "info/usersettings.h"
 #include "qvs/qvsapi.h"

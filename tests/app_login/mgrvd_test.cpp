@@ -2,9 +2,9 @@
 // it connects the quote service and a subscribed symbol's quotes reach a
 // window registered with the stock manager; relogin commands and the default
 // exchange list.
-#include "app/mgrqvs.h"
-#include "app/mgrvd.h"
-#include "app/qvcmgr.h"
+#include "app/managers/mgrqvs.h"
+#include "app/managers/mgrvd.h"
+#include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "win32/timeutil.h"
 #include "common/stockmgr.h"

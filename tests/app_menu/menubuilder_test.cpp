@@ -3,7 +3,7 @@
 // binding of the menus to bar controls.
 #include "menu_services.h"
 
-#include "app/menubuilder.h"
+#include "app/mainframe/menubuilder.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "win32/menu.h"

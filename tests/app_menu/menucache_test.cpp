@@ -3,7 +3,7 @@
 // that a changed stamp, a changed setting or a replaced file is seen at once.
 #include "menu_services.h"
 
-#include "app/menubuilder.h"
+#include "app/mainframe/menubuilder.h"
 #include "test_home.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // the built-in system XML.
 #include "menu_services.h"
 
-#include "app/menuurltable.h"
-#include "app/tradeconfigkeys.h"
+#include "app/mainframe/menuurltable.h"
+#include "app/startup/tradeconfigkeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Pictures of the top menus built from the shipped system XML of each
 // edition, shown as the kit's pop-up: written to the test's folder, and also
 // to the folder APP_MENU_PNG names when it is set, for a person to look at.
-#include "app/menubuilder.h"
-#include "app/menuconfig.h"
-#include "app/menuconfigservices.h"
+#include "app/mainframe/menubuilder.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "resources/strings.h"

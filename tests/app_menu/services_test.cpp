@@ -1,8 +1,8 @@
 // The program's own answers to the menu configuration: page numbers and the
 // companion map go to the program's page-number table.
-#include "app/menuconfig.h"
-#include "app/menuconfigservices.h"
-#include "app/qvcpathmgr.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/mainframe/menuconfigservices.h"
+#include "app/startup/qvcpathmgr.h"
 #include "pages/pagenumbers.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"

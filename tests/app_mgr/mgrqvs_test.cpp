@@ -1,8 +1,8 @@
 // The session manager against the simulated session server: logins that
 // succeed, are refused, find no server or an unreadable one, and the
 // notifications that are handled here and not passed on to the panes.
-#include "app/mgrqvs.h"
-#include "app/qvcmgr.h"
+#include "app/managers/mgrqvs.h"
+#include "app/startup/qvcmgr.h"
 #include "common/stockmgr.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"

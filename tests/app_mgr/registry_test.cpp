@@ -1,9 +1,9 @@
 // The manager registry: the four passes in their order and on their threads,
 // a first pass that fails or asks to stop, a last pass that hangs or throws,
 // and the manager base's window.
-#include "app/mgrbase.h"
-#include "app/mgrqvs.h"
-#include "app/qvcmgr.h"
+#include "app/managers/mgrbase.h"
+#include "app/managers/mgrqvs.h"
+#include "app/startup/qvcmgr.h"
 #include "win32/app.h"
 #include "qvcommon/qvcommon.h"
 #include "scoped_responder.h"

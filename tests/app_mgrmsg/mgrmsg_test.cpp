@@ -3,7 +3,7 @@
 // (the CMsgSymbol with the rows), never those of a stream no user asked the
 // manager for; the last user unsubscribes; a new user is told about the rows
 // already held; the stock manager reads the relayed rows.
-#include "app/mgrmsg.h"
+#include "app/managers/mgrmsg.h"
 
 #include "common/stockmgr.h"
 #include "qvlog/qvlog.h"

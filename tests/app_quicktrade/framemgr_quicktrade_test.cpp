@@ -3,19 +3,19 @@
 // logout, the settings messages 0x5D6 / 0x5D7 / 0x5D9, and the records' file
 // read at a trade login and written at a logout and when the frame manager
 // goes.
-#include "app/framemgr.h"
-#include "app/mainframe.h"
-#include "app/menuconfig.h"
-#include "app/qvcpathmgr.h"
-#include "app/sorvikapp.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/startup/qvcpathmgr.h"
+#include "app/startup/sorvikapp.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "scoped_responder.h"
 #include "test_home.h"
-#include "trade/qtmodedata.h"
-#include "trade/quicktradedlg.h"
+#include "trade/quick/qtmodedata.h"
+#include "trade/quick/quicktradedlg.h"
 #include "win32/fileapi.h"
 #include "win32/wndtest.h"
 

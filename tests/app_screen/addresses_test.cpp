@@ -1,7 +1,7 @@
 // The main frame's address text rules: companion keys, the account-query
 // group, screen tab kinds, symbol placeholders of menu addresses, typed paths
 // and the outside browser.
-#include "app/mainframe.h"
+#include "app/mainframe/mainframe.h"
 
 #include "win32/fileapi.h"
 #include "win32/process.h"

@@ -4,7 +4,7 @@
 //   app_start_peer new              asks for another main frame
 // Exit code 0 when the running instance was reached, 3 when none was found,
 // 2 for a bad call.
-#include "app/framemgr.h"
+#include "app/framemgr/framemgr.h"
 #include "win32/ipc.h"
 
 #include <cstring>

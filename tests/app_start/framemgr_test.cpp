@@ -1,13 +1,13 @@
 // The frame manager's list of main frames: how many may be open, the screen
 // indexes they get, and the message when one too many is asked for.
-#include "app/framemgr.h"
-#include "app/mainframe.h"
-#include "app/menuconfig.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/menuconfig.h"
 #include "common/symbolhistory.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
-#include "trade/strategyhistory.h"
+#include "trade/strategy/strategyhistory.h"
 #include "win32/wndtest.h"
 
 #include "scoped_responder.h"

@@ -1,4 +1,4 @@
-#include "app/pageurl.h"
+#include "app/doc/pageurl.h"
 
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"

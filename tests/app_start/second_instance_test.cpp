@@ -1,8 +1,8 @@
 // A second process hands its command line to the running frame manager: a
 // shell command arrives as copied data, waits for the login when nobody is
 // logged in, and a start without arguments asks for another main frame.
-#include "app/framemgr.h"
-#include "app/shellcmd.h"
+#include "app/framemgr/framemgr.h"
+#include "app/framemgr/shellcmd.h"
 #include "qvs/qvsapi.h"
 #include "win32/ipc.h"
 #include "win32/wndtest.h"

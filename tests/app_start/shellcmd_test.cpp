@@ -1,4 +1,4 @@
-#include "app/shellcmd.h"
+#include "app/framemgr/shellcmd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The embedded simulated market: its command-line options, the session server
 // it starts with the default user, and the login-server list naming it.
-#include "app/loginserverlist.h"
-#include "app/mgrtor.h"
-#include "app/simmarket.h"
+#include "app/login/loginserverlist.h"
+#include "app/managers/mgrtor.h"
+#include "app/simmarket/simmarket.h"
 #include "futures_books.h"
 #include "quote/simexchange.h"
 #include "quote/vdapi.h"

@@ -1,10 +1,10 @@
 // After the default login on the embedded simulated market, the maker's pages
 // of its web sites get the page host interface and pages of any other host do
 // not; the trusted-host list that the login sets.
-#include "app/mgrqvs.h"
-#include "app/qvcmgr.h"
-#include "app/simmarket.h"
-#include "app/webtrust.h"
+#include "app/managers/mgrqvs.h"
+#include "app/startup/qvcmgr.h"
+#include "app/simmarket/simmarket.h"
+#include "app/startup/webtrust.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "test_home.h"

@@ -2,7 +2,7 @@
 // sub chart's indicator dialogs (the numbered list, parameters kept per
 // indicator, OK and Cancel).
 #include "chart/chartcommand.h"
-#include "panes/indicatordlg.h"
+#include "panes/kchart/indicatordlg.h"
 #include "chart/kchartmodedata.h"
 
 #include "resources/strings.h"

@@ -7,7 +7,7 @@
 #include "chart/symbolnewspanel.h"
 #include "chartwnd_fixture.h"
 
-#include "app/framemgr.h"
+#include "app/framemgr/framemgr.h"
 #include "common/stockmgr.h"
 #include "common/stocknewslist.h"
 #include "dizi/flatscrollbar.h"

@@ -2,7 +2,7 @@
 // A grid of five 60-pixel columns (two fixed) in a 300 x 200 client area,
 // inside a parent that records the grid's notifications, under a frame
 // manager window (the grid's main frame).
-#include "app/framemgr.h"
+#include "app/framemgr/framemgr.h"
 #include "common/gridbasewnd.h"
 #include "test_home.h"
 #include "win32/wndtest.h"

@@ -2,7 +2,7 @@
 // rises and falls, the limit backgrounds, the bars and glyphs, the fitting of
 // the text; and, with SORVIK_PICS_DIR set, a picture of a quote grid of 20
 // symbols for a person to look at.
-#include "app/framemgr.h"
+#include "app/framemgr/framemgr.h"
 #include "common/stocklist.h"
 #include "quote_market.h"
 #include "ridaravir/drawfunc.h"

@@ -3,7 +3,7 @@
 // the sign rule and the user's per-field rules.
 #include "common/fieldcolor.h"
 
-#include "app/mainframe.h"
+#include "app/mainframe/mainframe.h"
 #include "paint_fixture.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "common/fontmgr.h"
 #include "common/quoteformat.h"
 #include "common/texthelpers.h"
-#include "app/mainframe.h"
+#include "app/mainframe/mainframe.h"
 #include "paint_fixture.h"
 #include "resources/ui.h"
 #include "win32/wndtest.h"

@@ -4,7 +4,7 @@
 // simulated market through the relay.
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
-#include "app/msgsymbol.h"
+#include "app/managers/msgsymbol.h"
 #include "qvlog/qvlog.h"
 #include "qvnotice/qvnotice.h"
 #include "win32/timeutil.h"

@@ -1,8 +1,8 @@
 // The data refresh on request, on the simulated quote service: ticked items,
 // the progress dialog and its report (only what the service confirmed),
 // nothing ticked, cancel; and the login refresh's late cancel.
-#include "app/mgrvd.h"
-#include "app/qvcmgr.h"
+#include "app/managers/mgrvd.h"
+#include "app/startup/qvcmgr.h"
 #include "dizi/gifanimation.h"
 #include "info/datarefresh.h"
 #include "info/refreshdlg.h"

@@ -2,10 +2,10 @@
 // simulated market whose news panes (a headline list and a ticker) open the
 // headline the user clicks in it; a record without a story; saving; a picture
 // when SORVIK_MSG_PICTURES names a folder.
-#include "app/framemgr.h"
-#include "app/mainframe.h"
-#include "app/menuconfig.h"
-#include "app/sorvikapp.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "dizi/qviconbutton.h"
 #include "info/msghtmlbuilder.h"
@@ -14,8 +14,8 @@
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "pages/sysparam.h"
-#include "panes/newsmarqueewnd.h"
-#include "panes/newspanewnd.h"
+#include "panes/news/newsmarqueewnd.h"
+#include "panes/news/newspanewnd.h"
 #include "quote/vdapi.h"
 #include "qvcommon/qvcommon.h"
 #include "qvstock/qvstock.h"

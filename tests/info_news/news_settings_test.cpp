@@ -4,7 +4,7 @@
 #include "info/newsmodedata.h"
 #include "news_fixture.h"
 
-#include "app/qvdoc.h"
+#include "app/doc/qvdoc.h"
 #include "pages/modeclasstable.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"

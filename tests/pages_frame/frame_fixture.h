@@ -2,12 +2,12 @@
 // A main frame made the way the program makes it, in a fresh home folder,
 // showing a page file whose panes are test panes (modes 12 and 13) with test
 // settings that hold a symbol and a list.
-#include "app/framemgr.h"
-#include "app/mainframe.h"
-#include "app/menuconfig.h"
-#include "app/pagedoctemplate.h"
-#include "app/qvdoc.h"
-#include "app/sorvikapp.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/doc/pagedoctemplate.h"
+#include "app/doc/qvdoc.h"
+#include "app/startup/sorvikapp.h"
 #include "pages/modedata.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"

@@ -3,10 +3,10 @@
 // skipped once a login succeeds; a failed login opens nothing.
 #include "frame_fixture.h"
 
-#include "app/framemgr.h"
-#include "app/mainframe.h"
-#include "app/qvdoc.h"
-#include "app/sorvikapp.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/doc/qvdoc.h"
+#include "app/startup/sorvikapp.h"
 #include "qvs/qvsapi.h"
 
 #include <cstdint>

@@ -4,10 +4,10 @@
 // signal pane whenever it takes new settings.
 #include "frame_fixture.h"
 
-#include "panes/signalmodedata.h"
-#include "panes/signalpanewnd.h"
-#include "panes/timesalesmodedata.h"
-#include "panes/timesalespanewnd.h"
+#include "panes/signal/signalmodedata.h"
+#include "panes/signal/signalpanewnd.h"
+#include "panes/timesales/timesalesmodedata.h"
+#include "panes/timesales/timesalespanewnd.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // "def.xml" in the user data folder through the folder layout object.
 #include "modes_support.h"
 
-#include "app/qvcpathmgr.h"
-#include "app/sorvikapp.h"
+#include "app/startup/qvcpathmgr.h"
+#include "app/startup/sorvikapp.h"
 #include "pages/advmodedata.h"
 #include "pages/defaultpanerecord.h"
 #include "pages/panerecord.h"

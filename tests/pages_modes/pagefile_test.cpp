@@ -3,7 +3,7 @@
 // the whole page and leave the file as it was.
 #include "modes_support.h"
 
-#include "app/qvdoc.h"
+#include "app/doc/qvdoc.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
 #include "pages/panerecord.h"

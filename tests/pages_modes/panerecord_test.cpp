@@ -2,7 +2,7 @@
 // which modes are offered.
 #include "modes_support.h"
 
-#include "app/sorvikapp.h"
+#include "app/startup/sorvikapp.h"
 #include "pages/advmodedata.h"
 #include "pages/barmodedata.h"
 #include "pages/defaultpanerecord.h"

@@ -3,8 +3,8 @@
 // initialised flag, and one open sheet of a kind at a time.
 #include "pages/modesheet.h"
 
-#include "app/appwnd.h"
-#include "app/framemgr.h"
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
 #include "pages/modedata.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"

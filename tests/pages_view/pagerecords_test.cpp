@@ -4,7 +4,7 @@
 #include "pages/pagesetrecord.h"
 #include "pages/panerecord.h"
 
-#include "app/qvdoc.h"
+#include "app/doc/qvdoc.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "resources/ui.h"

@@ -5,7 +5,7 @@
 #include "chart/kchartmodedata.h"
 #include "common/stockmgr.h"
 #include "common/symbolinput.h"
-#include "panes/indicatordlg.h"
+#include "panes/kchart/indicatordlg.h"
 #include "quote/vdapi.h"
 #include "qvcommon/qvcommon.h"
 #include "qvstock/source.h"

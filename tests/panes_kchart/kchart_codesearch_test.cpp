@@ -3,7 +3,7 @@
 // their searches and stored in the sub chart on OK.
 #include "chart/kchartmodedata.h"
 #include "common/fontmgr.h"
-#include "panes/kchartmodesheet.h"
+#include "panes/kchart/kchartmodesheet.h"
 #include "qvcommon/qvcommon.h"
 #include "qvstock/source.h"
 #include "qvstock/stockkey.h"

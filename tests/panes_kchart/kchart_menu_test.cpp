@@ -11,7 +11,7 @@
 #include "pages/paneframe.h"
 #include "qvstock/qvstock.h"
 #include "pages/panerecord.h"
-#include "panes/kchartpanewnd.h"
+#include "panes/kchart/kchartpanewnd.h"
 #include "quote/vdapi.h"
 #include "sim/exchange.h"
 #include "pane_test_env.h"

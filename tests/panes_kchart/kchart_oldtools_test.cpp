@@ -1,8 +1,8 @@
 // The drawn figures of pages saved in older formats, brought up to date when
 // a K-line pane starts: format 105's tool numbers, and the compared symbol's
 // sub chart key "37,2" of formats before 115.
-#include "app/qvdoc.h"
-#include "app/qvview.h"
+#include "app/doc/qvdoc.h"
+#include "app/doc/qvview.h"
 #include "chart/tooldatastore.h"
 #include "common/fontmgr.h"
 #include "pages/pagerecord.h"
@@ -10,7 +10,7 @@
 #include "pages/pageviewwnd.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
-#include "panes/kchartpanewnd.h"
+#include "panes/kchart/kchartpanewnd.h"
 #include "pane_test_env.h"
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"

@@ -1,7 +1,7 @@
 // The K-line chart pane in a pane frame over the simulated exchange with a
 // test clock: the chart window it makes for a chart type, the default chart
 // of its symbol, quote notifications relayed to the chart, and a new symbol.
-#include "app/appwnd.h"
+#include "app/startup/appwnd.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tachartwnd.h"
 #include "chart/taindicator.h"
@@ -10,13 +10,13 @@
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "dizi/qviconbutton.h"
-#include "panes/inspectwnd.h"
+#include "panes/kchart/inspectwnd.h"
 #include "dizi/flatscrollbar.h"
 #include "pages/modeclasstable.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
-#include "panes/kchartmodesheet.h"
-#include "panes/kchartpanewnd.h"
+#include "panes/kchart/kchartmodesheet.h"
+#include "panes/kchart/kchartpanewnd.h"
 #include "win32/msgbox.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"

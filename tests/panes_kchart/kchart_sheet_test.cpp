@@ -1,13 +1,13 @@
 // The K-line chart settings sheet: a record through every page and back,
 // refusals that keep the sheet open, the page sets and their accelerators,
 // the frequency copy dialog and the indicator parameter map.
-#include "app/appwnd.h"
+#include "app/startup/appwnd.h"
 #include "chart/indicatorcatalog.h"
 #include "chart/kchartmodedata.h"
 #include "common/fontmgr.h"
 #include "pages/defaultpanerecord.h"
 #include "pages/panerecord.h"
-#include "panes/kchartmodesheet.h"
+#include "panes/kchart/kchartmodesheet.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "resources/ui.h"

@@ -1,15 +1,15 @@
 // A news pane in a pane frame over the stock manager on the simulated market:
 // the split of list and story, splitter drags, opening a story with its
 // symbols, new headlines entering on top, and a picture when asked for.
-#include "app/appwnd.h"
-#include "app/framemgr.h"
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "info/newslists.h"
 #include "info/newsmodedata.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
-#include "panes/newspanewnd.h"
+#include "panes/news/newspanewnd.h"
 #include "quote/vdapi.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"

@@ -1,7 +1,7 @@
 // The news pane's settings sheet over the simulated news service: the display
 // page's kinds, speed and font, the filter page's trees and their refusals,
 // Alt+G / Alt+R, and OK or Cancel through the pane's settings command.
-#include "app/framemgr.h"
+#include "app/framemgr/framemgr.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "info/checktreectrl.h"
@@ -9,8 +9,8 @@
 #include "info/newsmodedata.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
-#include "panes/newspanewnd.h"
-#include "panes/newssheet.h"
+#include "panes/news/newspanewnd.h"
+#include "panes/news/newssheet.h"
 #include "quote/vdapi.h"
 #include "qvcommon/qvcommon.h"
 #include "qvstock/qvstock.h"

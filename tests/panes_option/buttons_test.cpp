@@ -2,16 +2,16 @@
 // simulated exchange: where the arrows stand by the pane's width, what their
 // clicks scroll, what a row button press keeps, hover and tip texts, and a
 // pane whose tip control cannot be made.
-#include "app/framemgr.h"
+#include "app/framemgr/framemgr.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "pages/paneservices.h"
-#include "panes/optionmodedata.h"
-#include "panes/optionpanewnd.h"
-#include "panes/optionorder.h"
-#include "panes/quotetablemodel.h"
+#include "panes/option/optionmodedata.h"
+#include "panes/option/optionpanewnd.h"
+#include "panes/option/optionorder.h"
+#include "panes/quotelist/quotetablemodel.h"
 #include "qvtrade/order.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"

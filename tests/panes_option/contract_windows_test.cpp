@@ -2,15 +2,15 @@
 // quote panes and the contract comparison window follow the chosen
 // contracts and their quotes; the comparison grid's rows, columns and
 // column layout; bad input (no contract, unknown ids, missing quotes).
-#include "app/framemgr.h"
+#include "app/framemgr/framemgr.h"
 #include "common/stockmgr.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "pages/paneservices.h"
-#include "panes/optioncompare.h"
-#include "panes/optionmodedata.h"
-#include "panes/optionpanewnd.h"
-#include "panes/optionquotepanes.h"
+#include "panes/option/optioncompare.h"
+#include "panes/option/optionmodedata.h"
+#include "panes/option/optionpanewnd.h"
+#include "panes/option/optionquotepanes.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"

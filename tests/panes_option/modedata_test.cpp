@@ -1,5 +1,5 @@
 // The option pane's settings record: what it writes, reads and repairs.
-#include "panes/optionmodedata.h"
+#include "panes/option/optionmodedata.h"
 
 #include "pages/modeclasstable.h"
 #include "msxml/com.h"

@@ -3,13 +3,13 @@
 // pane tests start it: a frame manager host, the quote service on the test
 // date relaying its notifications to the stock manager, a user data folder of
 // the test's own, one colour scheme, and a pane frame holding a TXO pane.
-#include "app/framemgr.h"
+#include "app/framemgr/framemgr.h"
 #include "common/stockmgr.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "pages/paneservices.h"
-#include "panes/optionmodedata.h"
-#include "panes/optionpanewnd.h"
+#include "panes/option/optionmodedata.h"
+#include "panes/option/optionpanewnd.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"

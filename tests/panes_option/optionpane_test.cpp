@@ -1,15 +1,15 @@
 // The option T-quote pane on the simulated exchange with a test clock: the
 // TXO month it lists, what a quote repaints, page rotation, holding, the
 // arbitrage columns and the sort.
-#include "app/framemgr.h"
+#include "app/framemgr/framemgr.h"
 #include "common/stockmgr.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "pages/paneservices.h"
-#include "panes/optionmodedata.h"
-#include "panes/optionpanewnd.h"
-#include "panes/optionorder.h"
-#include "panes/quotetablemodel.h"
+#include "panes/option/optionmodedata.h"
+#include "panes/option/optionpanewnd.h"
+#include "panes/option/optionorder.h"
+#include "panes/quotelist/quotetablemodel.h"
 #include "qvtrade/order.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"

@@ -3,16 +3,16 @@
 // cells, a click showing the row in the panel, the splitter dragged by mouse
 // messages (kept as "Separator", the pane laid out again), drags past its
 // limits, a row button press reaching the panel, and the pane's image.
-#include "app/framemgr.h"
+#include "app/framemgr/framemgr.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "pages/paneservices.h"
-#include "panes/optioncompare.h"
-#include "panes/optionmodedata.h"
-#include "panes/optionpanewnd.h"
-#include "panes/optionquotepanes.h"
+#include "panes/option/optioncompare.h"
+#include "panes/option/optionmodedata.h"
+#include "panes/option/optionpanewnd.h"
+#include "panes/option/optionquotepanes.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"

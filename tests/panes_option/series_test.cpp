@@ -1,5 +1,5 @@
 // The option series model: descriptions, groups, order, rows.
-#include "panes/optionseries.h"
+#include "panes/option/optionseries.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The values behind the T-quote's cells: the option calculator against the
 // textbook formulas computed here, and the legs of the arbitrage orders.
-#include "panes/optionorder.h"
+#include "panes/option/optionorder.h"
 #include "qvstock/calcengine.h"
 
 #include <gtest/gtest.h>

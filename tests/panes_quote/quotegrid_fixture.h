@@ -5,13 +5,13 @@
 // the settings record, a quote pool, and the mouse actions it records.
 #include "quote_market.h"
 
-#include "app/appwnd.h"
-#include "app/framemgr.h"
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
 #include "common/quotetitleref.h"
 #include "common/stocklist.h"
-#include "panes/quotegridwnd.h"
-#include "panes/quotelistmodedata.h"
-#include "panes/quotetablemodel.h"
+#include "panes/quotelist/quotegridwnd.h"
+#include "panes/quotelist/quotelistmodedata.h"
+#include "panes/quotelist/quotetablemodel.h"
 #include "test_home.h"
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"

@@ -1,9 +1,9 @@
 // The quote-list settings record: its attribute set both ways, the alert
 // condition texts, the alert-list synchronisation and a page whose record
 // lacks a required attribute.
-#include "panes/quotelistmodedata.h"
+#include "panes/quotelist/quotelistmodedata.h"
 
-#include "app/qvdoc.h"
+#include "app/doc/qvdoc.h"
 #include "pages/modeclasstable.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"

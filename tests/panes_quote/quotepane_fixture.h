@@ -4,14 +4,14 @@
 // "Q200", 200 listed stocks in plain order, and "QSUB", 30 of them under two
 // headings. The service's notifications go through the stock manager's
 // notify window to the pane, as in the program.
-#include "app/appwnd.h"
-#include "app/framemgr.h"
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
-#include "panes/quotelistmodedata.h"
-#include "panes/quotepanewnd.h"
+#include "panes/quotelist/quotelistmodedata.h"
+#include "panes/quotelist/quotepanewnd.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
 #include "sim/exchange.h"

@@ -1,12 +1,12 @@
 // A saved page whose quote-list, sector or signal record lost a required
 // attribute: opening it is refused with the page-damaged message, the log
 // names the attribute, and the file stays on disk as it was.
-#include "app/qvdoc.h"
+#include "app/doc/qvdoc.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
 #include "pages/panerecord.h"
-#include "panes/sectormodedata.h"
-#include "panes/signalmodedata.h"
+#include "panes/sector/sectormodedata.h"
+#include "panes/signal/signalmodedata.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"

@@ -1,10 +1,10 @@
 // The ticker tape base: loading, stepping and refilling at the content's end,
 // the stop under the pointer, dragging with wrap-around, dropped duplicate
 // steps, and the posting worker's pause and stop.
-#include "panes/marqueetimer.h"
-#include "panes/marqueewnd.h"
+#include "panes/shared/marqueetimer.h"
+#include "panes/shared/marqueewnd.h"
 
-#include "app/framemgr.h"
+#include "app/framemgr/framemgr.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
 

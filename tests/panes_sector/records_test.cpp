@@ -1,10 +1,10 @@
 // The settings records of the sector and signal panes and the alert
 // conditions: defaults, what is written, what reading restores, and pages
 // whose records lack a required key.
-#include "panes/alertcondition.h"
-#include "panes/sectormodedata.h"
-#include "panes/signalmodedata.h"
-#include "panes/timesalesmodedata.h"
+#include "panes/shared/alertcondition.h"
+#include "panes/sector/sectormodedata.h"
+#include "panes/signal/signalmodedata.h"
+#include "panes/timesales/timesalesmodedata.h"
 
 #include "pages/panerecord.h"
 #include "msxml/com.h"

@@ -1,7 +1,7 @@
 // Sector groups from classification records, the group a pane shows (legacy
 // ids included) on the simulated market, and the header-click sort order.
-#include "panes/sectorgroups.h"
-#include "panes/sectormodedata.h"
+#include "panes/sector/sectorgroups.h"
+#include "panes/sector/sectormodedata.h"
 
 #include "quote/vdapi.h"
 #include "qvstock/qvdefs.h"

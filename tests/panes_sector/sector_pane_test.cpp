@@ -3,13 +3,13 @@
 // header sorting, value types by keys and rotation, live updates with their
 // marks, the layout rules, printing, and the pure rules of the member list
 // and the bar chart by tables.
-#include "panes/sectormodedata.h"
-#include "panes/sectorpanewnd.h"
-#include "panes/sectorsheet.h"
+#include "panes/sector/sectormodedata.h"
+#include "panes/sector/sectorpanewnd.h"
+#include "panes/sector/sectorsheet.h"
 #include "qvcommon/qvcommon.h"
 
-#include "app/appwnd.h"
-#include "app/framemgr.h"
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "common/colorset.h"

@@ -1,12 +1,12 @@
 // The time-and-sales grid over a ring of simulated trades: empty slots, price
 // and change colours, the change triangle switch and the name under the
 // pointer. With SORVIK_PICS set to a folder, the grid is written there.
-#include "panes/timesalesdisplay.h"
-#include "panes/timesalesgridwnd.h"
-#include "panes/timesalesmodedata.h"
-#include "panes/timesalesrows.h"
+#include "panes/timesales/timesalesdisplay.h"
+#include "panes/timesales/timesalesgridwnd.h"
+#include "panes/timesales/timesalesmodedata.h"
+#include "panes/timesales/timesalesrows.h"
 
-#include "app/framemgr.h"
+#include "app/framemgr/framemgr.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "quote/vdapi.h"

@@ -1,11 +1,11 @@
 // The time-and-sales ticker: the store's bound and order, rows without a
 // reference, the status item, colour states and hits; with SORVIK_PICS set,
 // a picture of the tape.
-#include "panes/timesalesmarquee.h"
-#include "panes/timesalesmodedata.h"
-#include "panes/timesalesrows.h"
+#include "panes/timesales/timesalesmarquee.h"
+#include "panes/timesales/timesalesmodedata.h"
+#include "panes/timesales/timesalesrows.h"
 
-#include "app/appwnd.h"
+#include "app/startup/appwnd.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "quote/vdapi.h"

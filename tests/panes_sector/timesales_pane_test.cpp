@@ -3,13 +3,13 @@
 // row, Type 3 prints grids and ticker, and the first data before a
 // connection state subscribes each pane once; the list messages of the page
 // and the login service replace the list.
-#include "panes/timesalesmodedata.h"
-#include "panes/timesalespanewnd.h"
-#include "panes/timesalessheet.h"
+#include "panes/timesales/timesalesmodedata.h"
+#include "panes/timesales/timesalespanewnd.h"
+#include "panes/timesales/timesalessheet.h"
 #include "qvcommon/qvcommon.h"
 
-#include "app/appwnd.h"
-#include "app/framemgr.h"
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"

@@ -1,6 +1,6 @@
 // Time-and-sales rows: the queue's bound, the ring's positions, display order
 // and resizing, and rows built from trades of simulated symbols.
-#include "panes/timesalesrows.h"
+#include "panes/timesales/timesalesrows.h"
 
 #include "common/stocklist.h"
 #include "common/symbolinput.h"

@@ -1,11 +1,11 @@
 // The signal pane in a pane frame over the simulated market: its alert list,
 // tabs, rows as the clock runs, rotation and keys, the caption of a single
 // alert symbol, and a picture of the table.
-#include "panes/signalmodedata.h"
-#include "panes/signalpanewnd.h"
+#include "panes/signal/signalmodedata.h"
+#include "panes/signal/signalpanewnd.h"
 
-#include "app/appwnd.h"
-#include "app/framemgr.h"
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
 #include "pages/paneframe.h"

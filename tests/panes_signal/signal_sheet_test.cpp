@@ -2,12 +2,12 @@
 // it a copy and takes it back on OK with its alert lists brought in line with
 // the conditions; each page's refusal; the threshold dialogs' bad input; the
 // alert list colours. Pictures of every page when SORVIK_PICS names a folder.
-#include "panes/signalmodedata.h"
-#include "panes/signalpanewnd.h"
-#include "panes/signalsheet.h"
+#include "panes/signal/signalmodedata.h"
+#include "panes/signal/signalpanewnd.h"
+#include "panes/signal/signalsheet.h"
 
-#include "app/appwnd.h"
-#include "app/framemgr.h"
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
 #include "common/stockmgr.h"
 #include "pages/defaultpanerecord.h"
 #include "pages/paneframe.h"

@@ -1,11 +1,11 @@
 // The signal table's side controls in the signal pane over the simulated
 // market: the scroll bar and the newest-row button while rows do not fit, the
 // column arrows while columns do not fit, the row tips, and a picture.
-#include "panes/signalmodedata.h"
-#include "panes/signalpanewnd.h"
+#include "panes/signal/signalmodedata.h"
+#include "panes/signal/signalpanewnd.h"
 
-#include "app/appwnd.h"
-#include "app/framemgr.h"
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"

@@ -1,8 +1,8 @@
 // The signal table's rows and the scrolling line's messages over the alert
 // symbols of the simulated market, with a stock manager and a test clock.
-#include "panes/signalmodedata.h"
-#include "panes/signalmsg.h"
-#include "panes/signaltablesource.h"
+#include "panes/signal/signalmodedata.h"
+#include "panes/signal/signalmsg.h"
+#include "panes/signal/signaltablesource.h"
 
 #include "common/stocklist.h"
 #include "common/stockmgr.h"

@@ -3,7 +3,7 @@
 #include "tick_pane_fixture.h"
 
 #include "common/stockmgr.h"
-#include "panes/tickbenchmark.h"
+#include "panes/tick/tickbenchmark.h"
 #include "qvcommon/qvcommon.h"
 #include "qvstock/stockkey.h"
 #include "scoped_responder.h"

@@ -4,10 +4,10 @@
 // under its new ids.
 #include "tick_pane_fixture.h"
 
-#include "panes/tickbenchmark.h"
-#include "panes/tickchartwnd.h"
-#include "panes/ticknoticefilter.h"
-#include "panes/tickquotewnd.h"
+#include "panes/tick/tickbenchmark.h"
+#include "panes/tick/tickchartwnd.h"
+#include "panes/tick/ticknoticefilter.h"
+#include "panes/tick/tickquotewnd.h"
 
 #include <cstring>
 #include <string>

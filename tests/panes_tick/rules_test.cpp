@@ -1,6 +1,6 @@
 // The tick pane's window-free rules: sub-mode lists, the sub-mode choice,
 // the split of a length and the five layouts.
-#include "panes/tickpanerules.h"
+#include "panes/tick/tickpanerules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The tick pane's settings sheet (6115): the kind lists of its pages, a
 // round trip of the settings record through the three pages, refusals that
 // keep the sheet open, and restoring and saving the default record.
-#include "panes/tickmodesheet.h"
+#include "panes/tick/tickmodesheet.h"
 
 #include "pages/defaultpanerecord.h"
 #include "qvcommon/qvcommon.h"

@@ -2,13 +2,13 @@
 // A tick pane in a pane frame over the simulated exchange with a test clock.
 // Quote notifications of the service are sent to the pane as the stock
 // manager relays them (message 1124, kind and record).
-#include "app/appwnd.h"
+#include "app/startup/appwnd.h"
 #include "common/colorset.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
-#include "panes/tickchildwnd.h"
-#include "panes/tickmodedata.h"
-#include "panes/tickpanewnd.h"
+#include "panes/tick/tickchildwnd.h"
+#include "panes/tick/tickmodedata.h"
+#include "panes/tick/tickpanewnd.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
 #include "sim/exchange.h"

@@ -3,7 +3,7 @@
 // of its title at the daily limit, and its pictures.
 #include "tick_pane_fixture.h"
 
-#include "panes/tickquotewnd.h"
+#include "panes/tick/tickquotewnd.h"
 
 #include "win32/wndtest.h"
 

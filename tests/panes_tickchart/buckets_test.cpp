@@ -1,6 +1,6 @@
 // Seconds mode on a busy day: the bucket worker, its take-over and its
 // faults.
-#include "panes/tickchartwnd.h"
+#include "panes/tick/tickchartwnd.h"
 #include "tick_pane_fixture.h"
 
 #include "common/quotecheck.h"

@@ -1,7 +1,7 @@
 // The tick chart in a tick pane over the simulated exchange with a test
 // clock: modes, scales and labels, repaint strips and pictures.
-#include "panes/tickbenchmark.h"
-#include "panes/tickchartwnd.h"
+#include "panes/tick/tickbenchmark.h"
+#include "panes/tick/tickchartwnd.h"
 #include "tick_pane_fixture.h"
 
 #include "qvstock/qvstock.h"

@@ -1,5 +1,5 @@
 // The tick chart's window-free rules, by tables of cases worked out by hand.
-#include "panes/tickchartrules.h"
+#include "panes/tick/tickchartrules.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // paint; a view scrolled back does not move.
 #include "../panes_tick/tick_pane_fixture.h"
 
-#include "panes/razbase.h"
+#include "panes/tick/razbase.h"
 
 #include <cstdlib>
 #include <string>

@@ -3,13 +3,13 @@
 // touched) and the time-and-sales record's edge cases.
 #include "../pages_modes/modes_support.h"
 
-#include "app/qvdoc.h"
+#include "app/doc/qvdoc.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
 #include "pages/panerecord.h"
-#include "panes/marqueewnd.h"
-#include "panes/tickmodedata.h"
-#include "panes/timesalesmodedata.h"
+#include "panes/shared/marqueewnd.h"
+#include "panes/tick/tickmodedata.h"
+#include "panes/timesales/timesalesmodedata.h"
 #include "qvcommon/qvcommon.h"
 #include "scoped_responder.h"
 #include "test_home.h"

@@ -7,7 +7,7 @@
 //
 // StartSimQuotes: the quote service on the simulated exchange, driven by a
 // test clock, its notifications handed to `relay` (with `context`).
-#include "app/appwnd.h"
+#include "app/startup/appwnd.h"
 #include "common/colorset.h"
 #include "quote/vdapi.h"
 #include "resources/ui.h"

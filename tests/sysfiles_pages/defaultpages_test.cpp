@@ -9,7 +9,7 @@
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
 #include "pages/panerecord.h"
-#include "panes/quotelistmodedata.h"
+#include "panes/quotelist/quotelistmodedata.h"
 #include "qvcommon/qvcommon.h"
 #include "qvsymbol/qvsymbol.h"
 #include "zirevu/attrset.h"

@@ -4,7 +4,7 @@
 
 #include "qvreport/customheader.h"
 #include "qvstock/stockkey.h"
-#include "trade/acctformat.h"
+#include "trade/acct/acctformat.h"
 
 #include <string>
 #include <vector>

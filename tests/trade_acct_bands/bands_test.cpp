@@ -11,16 +11,16 @@
 #include "kit/xtpcommandbarscontrols.h"
 #include "kit/xtpreportdefs.h"
 #include "pane_test_env.h"
-#include "panes/captionvaluegrid.h"
+#include "panes/shared/captionvaluegrid.h"
 #include "qvquery/torapi.h"
 #include "qvreport/customheader.h"
 #include "qvstock/stockkey.h"
 #include "sim/exchange.h"
-#include "trade/acctanswers.h"
-#include "trade/acctbands.h"
-#include "trade/acctformat.h"
-#include "trade/acctschema.h"
-#include "trade/acctstats.h"
+#include "trade/acct/acctanswers.h"
+#include "trade/acct/acctbands.h"
+#include "trade/acct/acctformat.h"
+#include "trade/acct/acctschema.h"
+#include "trade/acct/acctstats.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -4,9 +4,9 @@
 
 #include "dizi/fontref.h"
 #include "info/summarygrid.h"
-#include "panes/captionvaluegrid.h"
-#include "trade/acctbands.h"
-#include "trade/acctformat.h"
+#include "panes/shared/captionvaluegrid.h"
+#include "trade/acct/acctbands.h"
+#include "trade/acct/acctformat.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // The report colour table: light and dark colours by colour id.
-#include "trade/acctcolors.h"
+#include "trade/acct/acctcolors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The report settings of a main frame through the application's accessor.
-#include "trade/acctsettings.h"
+#include "trade/acct/acctsettings.h"
 
-#include "app/mainframe.h"
-#include "app/qvcpathmgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/startup/qvcpathmgr.h"
 #include "resources/ui.h"
 #include "test_home.h"
 #include "win32/wndtest.h"

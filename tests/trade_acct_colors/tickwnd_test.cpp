@@ -1,10 +1,10 @@
 // The report tick panes on the simulated market: fixed settings, the two
 // children, clicks to the view, the symbol message and the picture.
-#include "trade/accttickwnd.h"
+#include "trade/acct/accttickwnd.h"
 
 #include "pages/paneservices.h"
 #include "pane_test_env.h"
-#include "panes/tickbenchmark.h"
+#include "panes/tick/tickbenchmark.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
 #include "sim/exchange.h"

@@ -2,13 +2,13 @@
 // simulated account-query server: query ids are normalised and verified, the
 // verified login is kept by the frame, every failure is shown and leaves the
 // panel usable, and the change view changes the password.
-#include "trade/acctloginview.h"
-#include "trade/acctpassword.h"
+#include "trade/acct/acctloginview.h"
+#include "trade/acct/acctpassword.h"
 
-#include "app/mainframe.h"
-#include "app/menuconfig.h"
-#include "app/mgrtor.h"
-#include "app/qvcpathmgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/managers/mgrtor.h"
+#include "app/startup/qvcpathmgr.h"
 #include "pane_test_env.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"

@@ -1,9 +1,9 @@
 // The account-query manager's connect sets up the account reports' fee and
 // tax schedules from the login service's user texts; without texts (no
 // login) no stale schedule is kept.
-#include "app/mgrtor.h"
+#include "app/managers/mgrtor.h"
 #include "dizi/feespec.h"
-#include "trade/acctstats.h"
+#include "trade/acct/acctstats.h"
 
 #include <gtest/gtest.h>
 

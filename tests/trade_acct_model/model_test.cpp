@@ -4,10 +4,10 @@
 // the sell tax, merged fills, and the account-query answers.
 #include "acct_records.h"
 #include "dizi/feespec.h"
-#include "trade/acctanswers.h"
-#include "trade/acctformat.h"
-#include "trade/acctrecord.h"
-#include "trade/acctstats.h"
+#include "trade/acct/acctanswers.h"
+#include "trade/acct/acctformat.h"
+#include "trade/acct/acctrecord.h"
+#include "trade/acct/acctstats.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "qvstock/stockkey.h"
 #include "quote/vdapi.h"
 #include "sim/exchange.h"
-#include "trade/acctschema.h"
+#include "trade/acct/acctschema.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -5,7 +5,7 @@
 
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrow.h"
-#include "trade/acctbands.h"
+#include "trade/acct/acctbands.h"
 
 #include <algorithm>
 #include <iterator>

@@ -6,7 +6,7 @@
 
 #include "qvreport/customheader.h"
 #include "qvreport/paintmgr.h"
-#include "trade/acctschema.h"
+#include "trade/acct/acctschema.h"
 #include "win32/commctrl.h"
 #include "win32/wnddc.h"
 

@@ -5,7 +5,7 @@
 #include "qvreport/qvreport.h"
 #include "resources/strings.h"
 #include "test_home.h"
-#include "trade/acctreportctrl.h"
+#include "trade/acct/acctreportctrl.h"
 #include "win32/afxwin.h"
 #include "win32/wndtest.h"
 

@@ -7,7 +7,7 @@
 #include "qvreport/customheader.h"
 #include "qvreport/datreportcol.h"
 #include "resources/strings.h"
-#include "trade/acctschema.h"
+#include "trade/acct/acctschema.h"
 
 #include <sstream>
 

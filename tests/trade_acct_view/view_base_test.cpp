@@ -3,13 +3,13 @@
 // parameters that name a query id, the password panel giving way to the
 // report once the server verified the password, keys, commands and the
 // focus pane; and the message manager's count of stream users.
-#include "trade/acctviewbase.h"
+#include "trade/acct/acctviewbase.h"
 
-#include "app/mainframe.h"
-#include "app/menuconfig.h"
-#include "app/mgrmsg.h"
-#include "app/pageurl.h"
-#include "app/qvcpathmgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/managers/mgrmsg.h"
+#include "app/doc/pageurl.h"
+#include "app/startup/qvcpathmgr.h"
 #include "common/stockmgr.h"
 #include "pane_test_env.h"
 #include "qvcommon/qvcommon.h"

@@ -3,8 +3,8 @@
 // of an empty size, the scroll decision across reloads, and stream records
 // that are short or of another kind.
 #include "acct_records.h"
-#include "trade/acctfillrows.h"
-#include "trade/acctmatchwnd.h"
+#include "trade/acct/acctfillrows.h"
+#include "trade/acct/acctmatchwnd.h"
 
 #include "resources/ui.h"
 #include "win32/afxwin.h"

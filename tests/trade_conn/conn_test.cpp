@@ -2,12 +2,12 @@
 // customer in and out through the proxy and the real libtshld.so, the answers
 // reaching the manager's window; the login table with hand-made login
 // answers; the service's worker and its stop.
-#include "trade/mgrvt2.h"
-#include "trade/tradequerydlg.h"
-#include "trade/tradesvcloginreg.h"
-#include "trade/tradesvcqvc2.h"
+#include "trade/connection/mgrvt2.h"
+#include "trade/connection/tradequerydlg.h"
+#include "trade/connection/tradesvcloginreg.h"
+#include "trade/connection/tradesvcqvc2.h"
 
-#include "app/qvcmgr.h"
+#include "app/startup/qvcmgr.h"
 #include "qvcert/cadialogs.h"
 #include "qvcert/caplugin.h"
 #include "qvtrade/dealmgr.h"

@@ -2,14 +2,14 @@
 // manager, its pages filled as a person would, the login run against the
 // simulated broker through the real libtshld.so; the input checks; a refused
 // login; the page and fields the dialog opens with.
-#include "trade/loginhldtradedlg.h"
-#include "trade/mgrvt2.h"
-#include "trade/tradesvcloginreg.h"
-#include "trade/tradequerydlg.h"
-#include "trade/tradesvcqvc2.h"
+#include "trade/connection/loginhldtradedlg.h"
+#include "trade/connection/mgrvt2.h"
+#include "trade/connection/tradesvcloginreg.h"
+#include "trade/connection/tradequerydlg.h"
+#include "trade/connection/tradesvcqvc2.h"
 
-#include "app/framemgr.h"
-#include "app/qvcmgr.h"
+#include "app/framemgr/framemgr.h"
+#include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "pages/sysparam.h"
 #include "qvcommon/qvcommon.h"

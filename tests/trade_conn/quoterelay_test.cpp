@@ -4,8 +4,8 @@
 // symbol in the trade library's pool is updated from the simulated exchange
 // and a window registered with the trade library's stock manager receives
 // the quote notifications, with nothing forwarded by hand.
-#include "app/mgrvd.h"
-#include "app/qvcmgr.h"
+#include "app/managers/mgrvd.h"
+#include "app/startup/qvcmgr.h"
 #include "common/stockmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
@@ -19,7 +19,7 @@
 #include "sim/exchange.h"
 #include "simsession/server.h"
 #include "test_home.h"
-#include "trade/mgrvt2.h"
+#include "trade/connection/mgrvt2.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>

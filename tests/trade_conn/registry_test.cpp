@@ -1,6 +1,6 @@
 // The login registry alone: account and certificate records, the .uid file
 // (Big5 XML in USER/UID, written by an atomic save) and the X-Vexo- headers.
-#include "trade/tradesvcloginreg.h"
+#include "trade/connection/tradesvcloginreg.h"
 
 #include "qvtradeproxy/tradeproxy.h"
 #include "test_home.h"

@@ -1,13 +1,13 @@
 // The trade dates and holdings kept current by a service's worker, against
 // the simulated broker through the real libtshld.so; the store's rules for
 // the dates it is given; the start-up dialog that loads the trading services.
-#include "trade/mgrvt2.h"
-#include "trade/tradedates.h"
-#include "trade/tradestartdlg.h"
-#include "trade/tradesvcloginreg.h"
-#include "trade/tradesvcqvc2.h"
+#include "trade/connection/mgrvt2.h"
+#include "trade/connection/tradedates.h"
+#include "trade/connection/tradestartdlg.h"
+#include "trade/connection/tradesvcloginreg.h"
+#include "trade/connection/tradesvcqvc2.h"
 
-#include "app/qvcmgr.h"
+#include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"

@@ -2,13 +2,13 @@
 // simulated broker's login answer carries the session items, the trade
 // connection takes them over and logs the session in by the trade UID; a
 // session that refuses undoes the trade login.
-#include "trade/mgrvt2.h"
-#include "trade/tradesvcloginreg.h"
+#include "trade/connection/mgrvt2.h"
+#include "trade/connection/tradesvcloginreg.h"
 
-#include "app/mgrqvs.h"
-#include "app/mgrvd.h"
-#include "app/qvcmgr.h"
-#include "app/sorvikapp.h"
+#include "app/managers/mgrqvs.h"
+#include "app/managers/mgrvd.h"
+#include "app/startup/qvcmgr.h"
+#include "app/startup/sorvikapp.h"
 #include "info/usersettings.h"
 #include "login_session.h"
 #include "qvcommon/qvcommon.h"

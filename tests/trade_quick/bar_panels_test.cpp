@@ -2,10 +2,10 @@
 // broker's stock and futures accounts: which panel and inputs show for each
 // kind, the values they put into an order, the switch between them; and the
 // window's look-ups of the single orders that the proxy's notifications name.
-#include "trade/quicktradedlg.h"
+#include "trade/quick/quicktradedlg.h"
 
-#include "trade/mgrvt2.h"
-#include "trade/reportcontroller.h"
+#include "trade/connection/mgrvt2.h"
+#include "trade/reports/reportcontroller.h"
 
 #include "qvreport/qvreport.h"
 #include "qvs/qvsapi.h"

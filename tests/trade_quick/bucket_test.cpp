@@ -1,6 +1,6 @@
 // The order basket store and OrderBucket.xml (with the simulated broker's
 // login of ladder_test.cpp for the accounts and the quote layer for symbols).
-#include "trade/qtbucket.h"
+#include "trade/quick/qtbucket.h"
 
 #include "test_home.h"
 #include "win32/wndtest.h"

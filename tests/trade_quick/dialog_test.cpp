@@ -3,16 +3,16 @@
 // bottom edges within the least height, and the main frame's trade-context
 // message with code -9 opening the frame manager's dialogs on the simulated
 // broker (five at most).
-#include "trade/quicktradedlg.h"
+#include "trade/quick/quicktradedlg.h"
 
-#include "app/framemgr.h"
-#include "app/mainframe.h"
-#include "app/menuconfig.h"
-#include "app/menuconfigservices.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "zirevu/xmldoc.h"
-#include "app/qvcmgr.h"
-#include "app/qvcpathmgr.h"
-#include "app/sorvikapp.h"
+#include "app/startup/qvcmgr.h"
+#include "app/startup/qvcpathmgr.h"
+#include "app/startup/sorvikapp.h"
 #include "dizi/qvtooltip.h"
 #include "qvcommon/qvcommon.h"
 #include "qvtrade/dealmgr.h"

@@ -3,7 +3,7 @@
 // store's records of the tab handed to the views), the send checks, the
 // batch send, Keep orders, two grids of one tab kept in step, and the quantity
 // unit switch.
-#include "trade/viewtradem.h"
+#include "trade/orderentry/viewtradem.h"
 
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrow.h"

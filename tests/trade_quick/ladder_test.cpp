@@ -2,10 +2,10 @@
 // real libtshld.so through the trade-service proxy and the deal manager),
 // with the quote layer's symbols. Orders are placed and cancelled by mouse
 // and keys as a customer would, and the broker's book shows each once.
-#include "trade/quicktradedlg.h"
+#include "trade/quick/quicktradedlg.h"
 
-#include "trade/mgrvt2.h"
-#include "trade/tradesvcloginreg.h"
+#include "trade/connection/mgrvt2.h"
+#include "trade/connection/tradesvcloginreg.h"
 
 #include "kit/xtbutton.h"
 #include "kit/xtpreportcolumn.h"

@@ -1,8 +1,8 @@
 // The quick-trade settings record: defaults, its element text, the file of
 // the five records read back, damaged files, the shared fields and the
 // legacy registry text.
-#include "trade/qtmodedata.h"
-#include "trade/quicktradewnd.h"
+#include "trade/quick/qtmodedata.h"
+#include "trade/quick/quicktradewnd.h"
 
 #include "resources/strings.h"
 #include "test_home.h"

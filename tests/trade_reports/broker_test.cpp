@@ -5,8 +5,8 @@
 // and the broker's book agree, each order sent once. An action while a send
 // waits is refused; a cancel whose answer is lost still shows what the broker
 // booked.
-#include "trade/tradereportdlg.h"
-#include "trade/quickreportmodedata.h"
+#include "trade/reports/tradereportdlg.h"
+#include "trade/reports/quickreportmodedata.h"
 
 #include "qvcommon/qvcommon.h"
 #include "qvreport/qvreport.h"

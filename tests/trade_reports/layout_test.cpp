@@ -4,7 +4,7 @@
 #include "qvreport/qvreport.h"
 #include "resources/strings.h"
 #include "test_home.h"
-#include "trade/tradereportdlg.h"
+#include "trade/reports/tradereportdlg.h"
 #include "win32/wndtest.h"
 #include "zirevu/regconfig.h"
 #include "qvcommon/qvcommon.h"

@@ -3,7 +3,7 @@
 // a fill shows in both grids, a quantity change goes through the dialog and
 // a cancel from the row; the grids and the broker's book agree after each
 // step.
-#include "trade/tradereportdlg.h"
+#include "trade/reports/tradereportdlg.h"
 
 #include "overseas/overseas_books.h"
 #include "qvcommon/qvcommon.h"

@@ -3,11 +3,11 @@
 // setters' ranges, normalisation, and the kind fitted to the account's
 // markets without touching the kind that is saved.
 #include "pages/modeclasstable.h"
-#include "trade/quickreportmodedata.h"
-#include "trade/quickreportsheet.h"
+#include "trade/reports/quickreportmodedata.h"
+#include "trade/reports/quickreportsheet.h"
 #include "pages/defaultpanerecord.h"
 #include "pages/panerecord.h"
-#include "app/qvcpathmgr.h"
+#include "app/startup/qvcpathmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "test_home.h"
 #include "resources/strings.h"

@@ -3,8 +3,8 @@
 // with the decimals the broker wrote.
 #include "qvtrade/tradecolor.h"
 #include "resources/strings.h"
-#include "trade/reportorder.h"
-#include "trade/reportrows.h"
+#include "trade/reports/reportorder.h"
+#include "trade/reports/reportrows.h"
 #include "tshld/tsfutrecords.h"
 #include "tshld/tsstockrecords.h"
 

@@ -1,7 +1,7 @@
 // The strategy history store: the file's exact text, records read back, and
 // damaged files or records that lose nothing more than themselves.
 #include "test_home.h"
-#include "trade/strategyhistory.h"
+#include "trade/strategy/strategyhistory.h"
 #include "win32/files.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Splitting settings texts into tokens, and building long texts in blocks.
 #include "info/stringappender.h"
-#include "trade/tokeniterator.h"
+#include "trade/strategy/tokeniterator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The strategy analysis panes on the simulated market's index options:
 // payoffs at expiry worked out by hand, the value tip and list at a price,
 // a strategy without legs, the step checks and a picture of the chart.
-#include "trade/strategyanalysis.h"
-#include "trade/strategyplchart.h"
+#include "trade/strategy/strategyanalysis.h"
+#include "trade/strategy/strategyplchart.h"
 
 #include "qvtrade/stockmgr.h"
 #include "quote/vdapi.h"

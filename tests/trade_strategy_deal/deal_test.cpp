@@ -2,21 +2,21 @@
 // packs (0x560) and orders (0x563), the analysis panes show their payoff, the
 // send button places each ticked leg once after the confirmation, the order
 // report lists the orders and the strategy history keeps the strategy.
-#include "trade/strategydeal.h"
+#include "trade/strategy/strategydeal.h"
 
-#include "trade/datview.h"
-#include "trade/strategyanalysis.h"
-#include "trade/strategyhistory.h"
-#include "trade/strategykchart.h"
+#include "trade/orderentry/datview.h"
+#include "trade/strategy/strategyanalysis.h"
+#include "trade/strategy/strategyhistory.h"
+#include "trade/strategy/strategykchart.h"
 #include "chart/taobj.h"
-#include "trade/tradegroupdoc.h"
-#include "trade/tradepanes.h"
-#include "trade/tradereportcore.h"
-#include "trade/tradereportdlg.h"
-#include "trade/reportcontroller.h"
-#include "trade/reportmodedata.h"
+#include "trade/orderentry/tradegroupdoc.h"
+#include "trade/orderentry/tradepanes.h"
+#include "trade/reports/tradereportcore.h"
+#include "trade/reports/tradereportdlg.h"
+#include "trade/reports/reportcontroller.h"
+#include "trade/reports/reportmodedata.h"
 
-#include "app/qvcpathmgr.h"
+#include "app/startup/qvcpathmgr.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrow.h"

@@ -1,6 +1,6 @@
 // The value list's two-row header theme: its colours, and where it draws the
 // split, the separators and the gradient.
-#include "trade/strategyheadertheme.h"
+#include "trade/strategy/strategyheadertheme.h"
 
 #include "common/colorset.h"
 #include "resources/ui.h"

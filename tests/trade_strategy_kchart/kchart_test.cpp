@@ -2,7 +2,7 @@
 // and on the simulated market the index chart that follows the quotes: a
 // trade that adds no bar repaints only the newest column and the labels, a
 // trade that opens a bar repaints the chart.
-#include "trade/strategykchart.h"
+#include "trade/strategy/strategykchart.h"
 
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"

@@ -3,7 +3,7 @@
 // Build and ListCandidates through two small rules on the simulated market's
 // TXO chain and on chains made around a real quote's price; the quote-pool
 // subscriptions.
-#include "trade/strategyrule.h"
+#include "trade/strategy/strategyrule.h"
 
 #include "quote/vdapi.h"
 #include "qvstock/qvdefs.h"

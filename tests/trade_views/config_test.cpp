@@ -2,9 +2,9 @@
 // through the real libtshld.so and the deal manager (the test environment of
 // page_test.cpp brings them up): the cache, the look-ups the report grids and
 // trade views make, and the frame manager's cache reaching the trade page.
-#include "trade/tradesvcconfig.h"
+#include "trade/connection/tradesvcconfig.h"
 
-#include "app/framemgr.h"
+#include "app/framemgr/framemgr.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
 #include "win32/app.h"

@@ -1,8 +1,8 @@
 // The user's saved chart styles and ChartStyle.xml.
 #include "chart/chartstylelist.h"
 
-#include "app/qvcpathmgr.h"
-#include "app/sorvikapp.h"
+#include "app/startup/qvcpathmgr.h"
+#include "app/startup/sorvikapp.h"
 #include "msxml/com.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"

@@ -1,8 +1,8 @@
 // CTool and CBaseTool: the tool interface and the machinery the tools share.
 #include "chart/tool.h"
 
-#include "app/appwnd.h"
-#include "app/mainframe.h"
+#include "app/startup/appwnd.h"
+#include "app/mainframe/mainframe.h"
 #include "chart/toolgeom.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"

@@ -1,7 +1,7 @@
 // CToolMgr: the drawing tools, the current tool and the routing to it.
 #include "chart/toolmgr.h"
 
-#include "app/mainframe.h"
+#include "app/mainframe/mainframe.h"
 #include "chart/linetools.h"
 #include "chart/modifytool.h"
 #include "chart/toolpanebase.h"

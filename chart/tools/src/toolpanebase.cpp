@@ -2,8 +2,8 @@
 // the drawing of the figures kept in its pane record.
 #include "chart/toolpanebase.h"
 
-#include "app/appwnd.h"
-#include "app/mainframe.h"
+#include "app/startup/appwnd.h"
+#include "app/mainframe/mainframe.h"
 #include "chart/tool.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpendlg.h"

@@ -7,7 +7,7 @@
 // the tab is shown. The page view owns the current tab and the active area,
 // keeps the page records in step with the layout and passes commands to the
 // active area first.
-#include "app/childviewwnd.h"
+#include "app/doc/childviewwnd.h"
 
 #include <memory>
 #include <vector>

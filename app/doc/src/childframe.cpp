@@ -1,0 +1,152 @@
+// MDI child frame of one screen.
+#include "app/doc/childframe.h"
+
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/mainstatusbar.h"
+#include "app/mainframe/screentabs.h"
+#include "app/doc/pagedoctemplate.h"
+#include "app/doc/pageurl.h"
+#include "app/doc/qvdoc.h"
+#include "app/doc/qvview.h"
+#include "pages/pagerecord.h"
+#include "pages/panerecord.h"
+
+IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
+
+namespace {
+CString g_richPageMarker = "RichPage";
+} // namespace
+
+BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_MDIACTIVATE()
+    ON_WM_SYSCOMMAND()
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CChildFrame::CChildFrame() = default;
+CChildFrame::~CChildFrame() = default;
+
+void CChildFrame::SetRichPageMarker(LPCSTR marker) { g_richPageMarker = marker ? marker : ""; }
+CString CChildFrame::GetRichPageMarker() { return g_richPageMarker; }
+
+CMainFrame* CChildFrame::GetMainFrame() const
+{
+    if (m_pMainFrame)
+        return m_pMainFrame;
+    return GetSafeHwnd() ? dynamic_cast<CMainFrame*>(GetMDIFrame()) : nullptr;
+}
+
+BOOL CChildFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
+    if (!cs.lpszClass)
+        cs.lpszClass = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), nullptr, nullptr);
+    return CMDIChildWnd::PreCreateWindow(cs);
+}
+
+int CChildFrame::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CMDIChildWnd::OnCreate(lpcs) == -1)
+        return -1;
+    auto* mcs = static_cast<MDICREATESTRUCT*>(lpcs->lpCreateParams);
+    auto* context = mcs ? reinterpret_cast<CCreateContext*>(mcs->lParam) : nullptr;
+    auto* pageTemplate = context ? dynamic_cast<CPageDocTemplate*>(context->m_pNewDocTemplate) : nullptr;
+    if (pageTemplate) {
+        m_nScreen = pageTemplate->GetPendingScreen();
+        m_pMainFrame = pageTemplate->GetMainFrame();
+        if (m_pMainFrame)
+            m_pMainFrame->RegisterChildFrame(this);
+    }
+    return 0;
+}
+
+void CChildFrame::OnDestroy()
+{
+    if (CMainFrame* main = GetMainFrame())
+        main->UnregisterChildFrame(this);
+}
+
+void CChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd)
+{
+    if (m_nScreen >= 0) {
+        if (CMainFrame* main = GetMainFrame()) {
+            if (bActivate)
+                main->SetCurrentScreen(m_nScreen);
+            else if (main->GetCurrentScreen() == m_nScreen)
+                main->SetCurrentScreen(-1);
+        }
+        if (auto* view = dynamic_cast<CqvView*>(GetActiveView()))
+            view->OnFrameActivate(bActivate);
+        m_bActive = bActivate;
+    }
+    CMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
+}
+
+void CChildFrame::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    switch (nID & 0xFFF0) {
+    case SC_NEXTWINDOW:
+    case SC_PREVWINDOW:
+    case SC_CLOSE:
+        return;  // a screen closes only through the program's own commands
+    default:
+        Default();
+    }
+    (void)lParam;
+}
+
+void CChildFrame::OnSize(UINT nType, int cx, int cy)
+{
+    if (nType != SIZE_RESTORED)
+        CMDIChildWnd::OnSize(nType, cx, cy);
+}
+
+void CChildFrame::ActivateFrame(int)
+{
+    CMDIChildWnd::ActivateFrame(SW_SHOWMAXIMIZED);
+}
+
+void CChildFrame::OnUpdateFrameTitle(BOOL)
+{
+    UpdateTitle(FALSE);
+}
+
+void CChildFrame::UpdateTitle(BOOL bAddMode)
+{
+    auto* doc = dynamic_cast<CqvDoc*>(GetActiveDocument());
+    if (!doc)
+        return;
+    CString title = doc->GetTitle();
+    if (doc->GetModifiedLevel() == 1)
+        title += "*";
+    else if (doc->GetModifiedLevel() == 2)
+        title += "**";
+    const CPageRecord* page = doc->GetPageInfo();
+    if (bAddMode && page) {
+        const CPaneRecord* pane = page->GetActivePaneRecord(page->GetActiveArea());
+        CString mode;
+        mode.LoadString(36001 + static_cast<UINT>(pane ? pane->GetModeNo() : 0));
+        title += "-" + mode;
+    }
+    SetWindowText(title);
+
+    const CString plain = doc->GetTitle();
+    const int module = doc->IsModuleDoc() ? doc->GetModuleNo() : -1;
+    const BOOL moduleWithoutTab = module == 0 || (module >= 8 && module <= 16);
+    CMainFrame* main = GetMainFrame();
+    CMainStatusBar* bar = main ? main->GetStatusBar() : nullptr;
+    if (plain.IsEmpty() || !m_bActive || moduleWithoutTab || !bar || !bar->GetSafeHwnd())
+        return;
+    if (!g_richPageMarker.IsEmpty() && doc->GetAddress().Find(g_richPageMarker) >= 0)
+        return;
+    CScreenTabCtrl& tabs = bar->GetScreenTabs();
+    if (tabs.GetScreenKind(tabs.GetCurrentScreen()) == 1)
+        bar->SetTabText(tabs.GetCurrentScreenIndex(), plain);
+}
+
+void CChildFrame::NotifyTradeView(int)
+{
+    // Trade views pass the flag on once they exist (later).
+}

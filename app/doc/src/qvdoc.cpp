@@ -1,0 +1,613 @@
+// Page document: opening addresses, the modified level, titles and history.
+#include "app/doc/qvdoc.h"
+
+#include "app/doc/childframe.h"
+#include "app/doc/childviewwnd.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/doc/pageurl.h"
+#include "app/doc/qvview.h"
+#include "app/startup/sorvikapp.h"
+#include "pages/navhistory.h"
+#include "pages/pagelayout.h"
+#include "pages/pagerecord.h"
+#include "pages/pagesetrecord.h"
+#include "pages/sysparam.h"
+#include "trade/acct/acctcompositeview.h"
+
+#include "inet/wininet.h"
+#include "msxml/com.h"
+#include "qvcommon/qvcommon.h"
+#include "qvlog/qvlog.h"
+#include "qvrcfile/qvrcfile.h"
+#include "qvs/qvsapi.h"
+#include "win32/commctrl.h"
+#include "win32/encoding.h"
+#include "win32/files.h"
+#include "zirevu/attrset.h"
+#include "zirevu/xmldoc.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <string>
+
+IMPLEMENT_DYNCREATE(CqvDoc, CDocument)
+
+namespace {
+
+constexpr const char* kHelpMarker = ";TarvelHELP";
+constexpr const char* kReplaceCurNav = ";ReplaceCurNav";
+constexpr const char* kStorePrefix = "[SORVIK.RCFILE]";
+constexpr int kHistoryCapacity = 100;
+constexpr int kHistoryListLimit = 10;
+
+int g_untitledCounter = 1;
+
+// The wait cursor for a scope.
+struct WaitCursor {
+    explicit WaitCursor(CCmdTarget* target) : target(target) { target->BeginWaitCursor(); }
+    ~WaitCursor() { target->EndWaitCursor(); }
+    CCmdTarget* target;
+};
+
+CString LoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+CQVLog& DocLog()
+{
+    static CQVLog log("CqvDoc");
+    return log;
+}
+
+// The file error as the common library's error: the system's text with the path.
+void SetFileError(LPCSTR path, int osError)
+{
+    CString text;
+    text.Format("%s: %s", path ? path : "", std::strerror(osError ? osError : EIO));
+    qvSetErrText(osError ? osError : EIO, text);
+}
+
+BOOL StartsWithNoCase(const CString& text, LPCSTR prefix)
+{
+    const size_t n = std::strlen(prefix);
+    return text.GetLength() >= static_cast<int>(n) && text.Left(static_cast<int>(n)).CompareNoCase(prefix) == 0;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CqvDoc, CDocument)
+    ON_COMMAND(6003, OnFileSave)
+    ON_UPDATE_COMMAND_UI(6003, OnUpdateSavePage)
+    ON_COMMAND(6004, OnFileSaveAs)
+    ON_UPDATE_COMMAND_UI(6004, OnUpdateSavePage)
+    ON_COMMAND(6005, OnSaveLayout)
+    ON_UPDATE_COMMAND_UI(6005, OnUpdateSaveLayout)
+    ON_COMMAND(6201, OnGoBack)
+    ON_UPDATE_COMMAND_UI(6201, OnUpdateGoBack)
+    ON_COMMAND(6202, OnGoForward)
+    ON_UPDATE_COMMAND_UI(6202, OnUpdateGoForward)
+    ON_COMMAND_RANGE(6301, 6350, OnGoBackSteps)
+    ON_COMMAND_RANGE(6351, 6399, OnGoForwardSteps)
+    ON_COMMAND(6484, OnPageOpenRequest)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
+END_MESSAGE_MAP()
+
+CqvDoc::CqvDoc() : m_pHistory(std::make_unique<CNavHistory>()), m_pUrl(std::make_unique<CPageUrl>())
+{
+    m_pHistory->Init(this, kHistoryCapacity, kHistoryListLimit);
+}
+
+CqvDoc::~CqvDoc()
+{
+    m_pHistory->Clear();
+    delete m_pPageSet;
+    delete m_pPrevPageSet;
+}
+
+// ------------------------------------------------------------------ contents
+
+int CqvDoc::GetKind() const { return m_pUrl->GetKind(); }
+
+BOOL CqvDoc::IsWebDoc() const
+{
+    const int kind = GetKind();
+    return kind == URL_HTTP || kind == URL_HTTP_F10 || kind == URL_HTTP2;
+}
+
+CPageRecord* CqvDoc::GetPageInfo() const { return m_pPageSet ? m_pPageSet->GetCurrentPage() : nullptr; }
+CString CqvDoc::GetAddress() const { return m_pUrl->GetAddress(); }
+CPageUrl CqvDoc::GetPageUrl() const { return *m_pUrl; }
+CString CqvDoc::GetUrlText() const { return m_pUrl->GetUrl(); }
+
+BOOL CqvDoc::IsSystemPage() const
+{
+    return IsPageDoc() && m_pPageSet && m_pPageSet->m_nSystem != 0;
+}
+
+void CqvDoc::RestoreAddress(const CPageUrl& url, int nLevel)
+{
+    *m_pUrl = url;
+    m_nModified = nLevel;
+}
+
+BOOL CqvDoc::IsModified() { return CDocument::IsModified(); }
+void CqvDoc::SetModifiedFlag(BOOL) {}
+
+void CqvDoc::DeleteContents()
+{
+    m_pUrl->Reset();
+    for (CView* view : m_viewList)
+        if (auto* qv = dynamic_cast<CqvView*>(view))
+            if (CChildViewWnd* child = qv->GetChildWnd())
+                child->OnDocumentClearing(TRUE);
+    delete m_pPrevPageSet;
+    m_pPrevPageSet = m_pPageSet;
+    m_pPageSet = nullptr;
+    m_strWebAddress.Empty();
+    m_nModule = 0;
+}
+
+BOOL CqvDoc::SetPageModified(int nLevel, BOOL bRefresh, BOOL bForce)
+{
+    if (!m_pPageSet || !GetPageInfo())
+        return FALSE;
+    if (nLevel == 0 || (IsSystemPage() && !qvRcIsLoadFromRC()))
+        m_nModified = 0;
+    else if (bForce)
+        m_nModified = nLevel;
+    else if (nLevel > m_nModified)
+        m_nModified = nLevel;
+    if (bRefresh)
+        UpdateFrameCounts();
+    return TRUE;
+}
+
+BOOL CqvDoc::CanSavePage() const
+{
+    if (!IsPageDoc() || IsSystemPage())
+        return FALSE;
+    const CPageRecord* page = GetPageInfo();
+    if (!page)
+        return FALSE;
+    const CSorvikApp* app = GetSorvikApp();
+    return (app && app->GetEditSystemPage()) || page->GetContent().IsEmpty();
+}
+
+// -------------------------------------------------------------------- frames
+
+CChildFrame* CqvDoc::GetChildFrame() const
+{
+    if (m_viewList.empty() || !m_viewList.front())
+        return nullptr;
+    return dynamic_cast<CChildFrame*>(m_viewList.front()->GetParentFrame());
+}
+
+CMainFrame* CqvDoc::GetMainFrame() const
+{
+    CChildFrame* frame = GetChildFrame();
+    return frame ? frame->GetMainFrame() : nullptr;
+}
+
+CChildViewWnd* CqvDoc::GetViewWindow() const
+{
+    if (m_viewList.empty())
+        return nullptr;
+    auto* view = dynamic_cast<CqvView*>(m_viewList.front());
+    return view ? view->GetChildWnd() : nullptr;
+}
+
+// ------------------------------------------------------------------- opening
+
+BOOL CqvDoc::OnOpenDocument(LPCSTR lpszPathName)
+{
+    WaitCursor wait(this);
+    CString text = lpszPathName ? lpszPathName : "";
+    const int help = text.Find(kHelpMarker);
+    m_bHelp = help >= 0;
+    if (help >= 0)
+        text.Delete(help, static_cast<int>(std::strlen(kHelpMarker)));
+    if (CMainFrame* main = GetMainFrame())
+        main->StopActivityAnimation();
+
+    CPageUrl url;
+    if (!url.Parse(text)) {
+        _qvSetErrCode(kErrDocAddress, text);
+        return FALSE;
+    }
+    const int oldModule = IsModuleDoc() ? m_nModule : -1;
+    BOOL ok = FALSE;
+    switch (url.GetKind()) {
+    case URL_PAGE: ok = OpenPageAddress(url); break;
+    case URL_HTTP:
+    case URL_HTTP_F10:
+    case URL_HTTP2: ok = OpenWebAddress(url); break;
+    case URL_MODULE: ok = OpenModuleAddress(url); break;
+    case URL_OHTTP:
+    case URL_OHTTPS: ok = TRUE; break;
+    default: _qvSetErrCode(kErrDocAddress, text); break;
+    }
+    if (!ok)
+        return FALSE;
+
+    *m_pUrl = url;
+    SetPageModified(0, FALSE, FALSE);
+    const int newModule = url.GetKind() == URL_MODULE ? m_nModule : -1;
+    if (newModule != oldModule && (newModule == 23 || oldModule == 23))
+        if (CMainFrame* main = GetMainFrame())
+            main->SetTradeViewBarState(newModule == 23);
+    if (!(IsModuleDoc() && m_nModule == 0)) {
+        CString full = url.GetUrl();
+        const int at = full.Find(kReplaceCurNav);
+        if (at >= 0) {
+            full.Delete(at, static_cast<int>(std::strlen(kReplaceCurNav)));
+            m_pUrl->Parse(full);
+        } else {
+            m_pHistory->AddDocument(this);
+        }
+    }
+    return TRUE;
+}
+
+BOOL CqvDoc::IsValidWebAddress(const CString& address)
+{
+    const CString text = "http://" + address;
+    if (address.IsEmpty() || text.GetLength() > 2047)
+        return FALSE;
+    char canonical[4 * 2048] = {};
+    DWORD size = sizeof canonical;
+    if (!InternetCanonicalizeUrl(text, canonical, &size, ICU_BROWSER_MODE))
+        return FALSE;
+    // Escaping cracks into buffers of the parts.
+    std::string scheme(64, '\0'), host(sizeof canonical, '\0'), path(sizeof canonical, '\0'),
+        extra(sizeof canonical, '\0');
+    URL_COMPONENTS parts{};
+    parts.dwStructSize = sizeof parts;
+    parts.lpszScheme = scheme.data();
+    parts.dwSchemeLength = static_cast<DWORD>(scheme.size());
+    parts.lpszHostName = host.data();
+    parts.dwHostNameLength = static_cast<DWORD>(host.size());
+    parts.lpszUrlPath = path.data();
+    parts.dwUrlPathLength = static_cast<DWORD>(path.size());
+    parts.lpszExtraInfo = extra.data();
+    parts.dwExtraInfoLength = static_cast<DWORD>(extra.size());
+    return InternetCrackUrl(canonical, 0, ICU_ESCAPE, &parts);
+}
+
+BOOL CqvDoc::OpenWebAddress(const CPageUrl& url)
+{
+    const CString address = url.GetAddress();
+    if (!IsValidWebAddress(address)) {
+        _qvSetErrCode(kErrDocWebAddress, url.GetUrl());
+        return FALSE;
+    }
+    // The screen the page shows on: its frame's, else the main frame's current one.
+    const CChildFrame* frame = GetChildFrame();
+    const CMainFrame* main = GetMainFrame();
+    int screen = frame ? frame->GetScreenNo() : -1;
+    if (screen < 0 && main)
+        screen = main->GetCurrentScreen();
+    if (!(screen >= 5 && screen <= 7) && !QVSIsLogin()) {
+        _qvSetErrCode(kErrDocNotLoggedIn);
+        return FALSE;
+    }
+    DeleteContents();
+    m_strWebAddress = GetUrlSchemeText(url.GetKind()) + "://" + address;
+    if (!url.GetQuery().IsEmpty())
+        m_strWebAddress += "?" + url.GetQuery();
+    return TRUE;
+}
+
+BOOL CqvDoc::OpenModuleAddress(const CPageUrl& url)
+{
+    const CString address = url.GetAddress();
+    int module = 0;
+    BOOL digits = !address.IsEmpty();
+    for (int i = 0; i < address.GetLength() && digits; ++i) {
+        const char c = address[i];
+        if (c < '0' || c > '9')
+            digits = FALSE;
+        else if (module < 1000)
+            module = module * 10 + (c - '0');
+    }
+    if (!digits) {
+        DocLog().Write(8, "ParseModuleID() fail, sPath = %s, nModuleID = %d", address.GetString(), module);
+        _qvSetErrCode(kErrDocModule);
+        return FALSE;
+    }
+    if (!IsValidModuleID(module)) {
+        DocLog().Write(8, "IsValidModuleID() fail, nModuleID = %d", module);
+        _qvSetErrCode(kErrDocModule);
+        return FALSE;
+    }
+    // Every valid module is authorised; a refusal would set kErrDocModuleAuth.
+    DeleteContents();
+    m_nModule = module;
+    return TRUE;
+}
+
+BOOL CqvDoc::ReadPageSet(const CXmlDoc& xml, BOOL fromStore, std::unique_ptr<CPageSetRecord>& out)
+{
+    IAttrSetPtr root(CXmlAttrSet::Create(xml.GetRoot(), FALSE), false);
+    auto set = std::make_unique<CPageSetRecord>();
+    const CSorvikApp* app = GetSorvikApp();
+    const BOOL check = app ? app->GetCheckSanity() != 0 : TRUE;
+    if (!root || !set->Load(root, fromStore, check)) {
+        const CString reason = set->GetLoadErrorText();
+        DocLog().Write(64, "page set refused: %s", reason.GetString());
+        _qvSetErrCode(kErrDocPageSet, reason);
+        return FALSE;
+    }
+    out = std::move(set);
+    return TRUE;
+}
+
+BOOL CqvDoc::OpenPageAddress(const CPageUrl& url)
+{
+    const CString address = url.GetAddress();
+    std::unique_ptr<CPageSetRecord> read;
+    if (address.IsEmpty()) {
+        read = std::make_unique<CPageSetRecord>();
+    } else if (StartsWithNoCase(address, kStorePrefix)) {
+        CString name = address.Mid(static_cast<int>(std::strlen(kStorePrefix)));
+        if (!name.IsEmpty() && (name[0] == '\\' || name[0] == '/'))
+            name = name.Mid(1);
+        if (url.GetQuery().Find("FitMonitor") >= 0) {
+            int width = 0;
+            if (CMainFrame* main = GetMainFrame()) {
+                CRect rc;
+                main->GetWindowRect(&rc);
+                width = rc.Width();
+            }
+            name = FitMonitorName(name, width);
+        }
+        std::string bytes;
+        if (!qvRcLoadFile(name, bytes)) {
+            _qvSetErrCode(kErrDocSysFile, name);
+            return FALSE;
+        }
+        CXmlDoc probe;
+        if (!probe.LoadBytes(bytes)) {
+            qvRcDoResetSysFileByName(name);
+            _qvSetErrCode(kErrDocXml, name);
+            return FALSE;
+        }
+        if (!ReadPageSet(probe, TRUE, read))
+            return FALSE;
+    } else {
+        // The temporary-file store is asked first once it exists (later).
+        std::string bytes, error;
+        const std::string path = win32::ResolvePath(std::string(address.GetString()));
+        if (!win32::ReadWholeFile(path, bytes, &error)) {
+            const int osError = errno;
+            DocLog().Write(64, "file open error: %s errorcode:%s", address.GetString(), error.c_str());
+            SetFileError(address, osError);
+            DocLog().Write(64, "LoadFile() fail");
+            return FALSE;
+        }
+        CXmlDoc xml;
+        if (!xml.LoadBytes(bytes)) {
+            DocLog().Write(64, "xmlDoc.LoadFile() fail");
+            _qvSetErrCode(kErrDocXml, address);
+            return FALSE;
+        }
+        if (!ReadPageSet(xml, FALSE, read))
+            return FALSE;
+    }
+    DeleteContents();
+    m_pPageSet = read.release();
+    return TRUE;
+}
+
+BOOL CqvDoc::OnNewDocument()
+{
+    try {
+        if (CMainFrame* main = GetMainFrame())
+            main->StopActivityAnimation();
+        CPageLayout layout;
+        if (!CPageLayout::Pending().IsEmpty())
+            layout = CPageLayout::Pending();
+        else
+            layout.SetSinglePane(1000, 1000);
+        auto* page = new CPageRecord;
+        page->InitFromLayout(layout);
+        auto* set = new CPageSetRecord;
+        set->AddPage(-1, page);
+        set->m_nActive = 0;
+
+        DeleteContents();
+        SetTitle(NextUntitledTitle());
+        SetPageModified(0, TRUE, FALSE);
+        m_pPageSet = set;
+        m_pPageSet->m_nShowTab = g_pSysParam ? g_pSysParam->GetSingleBigTab() : 0;
+        m_pUrl->Set(URL_PAGE, CString());
+        m_bHelp = FALSE;
+        m_pHistory->AddDocument(this);
+        return TRUE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+BOOL CqvDoc::ReplaceWithPageSet(const CPageSetRecord& pageSet)
+{
+    auto* copy = new (std::nothrow) CPageSetRecord(pageSet);
+    if (!copy) {
+        _qvSetErrCode(kErrDocException);
+        return FALSE;
+    }
+    DeleteContents();
+    m_pPageSet = copy;
+    SetPageModified(0, TRUE, FALSE);
+    m_pUrl->Set(URL_PAGE, CString());
+    m_pHistory->AddDocument(this);
+    return TRUE;
+}
+
+// ------------------------------------------------------------ titles, history
+
+CString CqvDoc::FitMonitorName(const CString& name, int nWidth)
+{
+    if (nWidth > 0 && nWidth <= 800)
+        return name + "_800";
+    if (nWidth > 800 && nWidth <= 1024)
+        return name + "_1024";
+    return name;
+}
+
+CString CqvDoc::NextUntitledTitle()
+{
+    CString format = LoadText(61443);
+    if (format.IsEmpty())
+        format = "Untitled%d";
+    CString title;
+    title.Format(format.GetString(), g_untitledCounter);
+    if (++g_untitledCounter > 9999)
+        g_untitledCounter = 1;
+    return title;
+}
+
+void CqvDoc::SetPathName(LPCSTR, BOOL bAddToMRU)
+{
+    if (!bAddToMRU)
+        return;
+    UpdateTitleFromAddress();
+    // The main frame's recent-page list takes the document here once it exists (later).
+}
+
+void CqvDoc::UpdateTitleFromAddress()
+{
+    CMenuConfig* config = GetMenuConfig();
+    auto lookup = [config](const CString& key, CString& title) {
+        return config && !key.IsEmpty() && config->LookupAddressDesc(key, title);
+    };
+    CString title;
+    if (IsPageDoc()) {
+        CString text = m_pUrl->GetUrl();
+        if (!text.IsEmpty() && text[text.GetLength() - 1] == '?')
+            text = text.Left(text.GetLength() - 1);
+        const CString address = m_pUrl->GetAddress();
+        if (!lookup(text, title)) {
+            if (address.IsEmpty()) {
+                title = NextUntitledTitle();
+            } else if (!lookup(address, title)) {
+                CString file = address;
+                const int slash = std::max(file.ReverseFind('\\'), file.ReverseFind('/'));
+                if (slash >= 0)
+                    file = file.Mid(slash + 1);
+                const int dot = file.ReverseFind('.');
+                if (dot > 0)
+                    file = file.Left(dot);
+                title = file.IsEmpty() ? NextUntitledTitle() : file;
+            }
+        }
+    } else if (IsWebDoc()) {
+        title = LoadText(40000);
+    } else if (IsModuleDoc()) {
+        if (!lookup(m_pUrl->GetUrl(), title))
+            title = GetModuleTitle(m_nModule);
+    }
+    SetTitle(title);
+    if (!(IsModuleDoc() && m_nModule == 0))
+        m_pHistory->UpdateCurrent(this);
+}
+
+void CqvDoc::SetTitleText(LPCSTR lpszText)
+{
+    SetTitle(lpszText);
+    if (!(IsModuleDoc() && m_nModule == 0))
+        m_pHistory->UpdateCurrent(this);
+}
+
+BOOL CqvDoc::AddToRecent()
+{
+    if (m_pUrl->GetUrl().Find("QuentaWeb") >= 0)
+        return FALSE;
+    if (!m_pHistory->UpdateCurrent(this))
+        return FALSE;
+    // Added to the main frame's recent-page list once it exists (later).
+    return TRUE;
+}
+
+BOOL CqvDoc::PushToHistory()
+{
+    if (m_pUrl->GetUrl().Find("QuentaWeb") >= 0)
+        return FALSE;
+    return m_pHistory->AddDocument(this);
+}
+
+void CqvDoc::PushHistoryIfNew()
+{
+    if (IsPageDoc() && GetAddress().IsEmpty() && !m_pHistory->IsCurrent(this))
+        m_pHistory->AddDocument(this);
+}
+
+BOOL CqvDoc::SaveHistoryState()
+{
+    if (!m_pHistory->IsCurrent(this))
+        return FALSE;
+    AutoSave();
+    return m_pHistory->SaveState(this);
+}
+
+// ------------------------------------------------------------------ modules
+
+BOOL CqvDoc::IsValidModuleID(int nModule)
+{
+    return nModule == 0 || (nModule >= 2 && nModule <= 16) || (nModule >= 18 && nModule <= 23);
+}
+
+CString CqvDoc::GetModuleTitle(int nModule)
+{
+    static const struct { int module; UINT id; } kTitles[] = {
+        {0, 47291}, {7, 42067}, {16, 37001}, {18, 42180}, {19, 42190}, {20, 42181}, {21, 42182},
+    };
+    for (const auto& t : kTitles)
+        if (t.module == nModule)
+            return LoadText(t.id);
+    return CString();
+}
+
+CRuntimeClass* CqvDoc::GetModuleViewClass(int module)
+{
+    // The module view classes live with their own subsystems; a module
+    // without one (yet) shows no window. Naming the class links it into the
+    // program.
+    switch (module) {
+    case 8: return RUNTIME_CLASS(CReportView);  // the day's stock orders and fills
+    default: return nullptr;
+    }
+}
+
+CString CqvDoc::EmptyModuleAddress() { return BuildUrlText(URL_MODULE, "0", CString()); }
+CString CqvDoc::EmptyPageAddress() { return BuildUrlText(URL_PAGE, CString(), CString()); }
+
+CString CqvDoc::TakeParameter(LPCSTR key, CString& query)
+{
+    if (!key || !*key)
+        return CString();
+    int start = 0;
+    while (start <= query.GetLength()) {
+        int end = query.Find(';', start);
+        if (end < 0)
+            end = query.GetLength();
+        const CString item = query.Mid(start, end - start);
+        const int at = item.Find(key);
+        if (at >= 0) {
+            const CString value = item.Mid(at + static_cast<int>(std::strlen(key)));
+            // Remove ";" + item (or the item and its following ";" when first).
+            if (start > 0)
+                query.Delete(start - 1, end - start + 1);
+            else
+                query.Delete(0, end < query.GetLength() ? end + 1 : end);
+            return value;
+        }
+        start = end + 1;
+    }
+    return CString();
+}

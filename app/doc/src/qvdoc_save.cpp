@@ -1,0 +1,512 @@
+// Page document: saving pages, layouts and links, the close question, the
+// document's commands.
+#include "app/doc/qvdoc.h"
+
+#include "app/doc/childframe.h"
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/doc/pageurl.h"
+#include "app/startup/qvcpathmgr.h"
+#include "app/doc/qvview.h"
+#include "app/startup/sorvikapp.h"
+#include "pages/navhistory.h"
+#include "pages/pagelayout.h"
+#include "pages/pagerecord.h"
+#include "pages/pagesetrecord.h"
+#include "pages/panerecord.h"
+#include "pages/sysparam.h"
+
+#include "msxml/com.h"
+#include "qvcommon/qvcommon.h"
+#include "qvrcfile/qvrcfile.h"
+#include "qvs/qvsapi.h"
+#include "win32/commctrl.h"
+#include "win32/encoding.h"
+#include "win32/files.h"
+#include "zirevu/attrset.h"
+#include "zirevu/xmldoc.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+namespace {
+
+constexpr const char* kStorePrefix = "[SORVIK.RCFILE]";
+CString g_pageOpenToken;
+
+BOOL AutoSavePageOn()
+{
+    return g_pSysParam ? g_pSysParam->GetAutoSavePage() != 0 : TRUE;
+}
+
+// A root element of a new document made for writing.
+struct NewRoot {
+    explicit NewRoot(LPCSTR rootText)
+    {
+        if (doc.LoadString(rootText))
+            set = IAttrSetPtr(CXmlAttrSet::Create(doc.GetRoot(), TRUE), false);
+    }
+    CXmlDoc doc;
+    IAttrSetPtr set;
+};
+
+// A layout document's root read from XML text.
+BOOL ReadLayoutText(const CString& xml, CPageLayout& layout)
+{
+    CXmlDoc doc;
+    if (!doc.LoadString(xml)) {
+        _qvSetErrCode(kErrDocXml);
+        return FALSE;
+    }
+    IAttrSetPtr root(CXmlAttrSet::Create(doc.GetRoot(), FALSE), false);
+    if (!root || !layout.Read(root) || !layout.IsValid()) {
+        _qvSetErrCode(kErrDocLayout);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+CString StoreName(const CString& address)
+{
+    CString name = address.Mid(static_cast<int>(std::strlen(kStorePrefix)));
+    if (!name.IsEmpty() && (name[0] == '\\' || name[0] == '/'))
+        name = name.Mid(1);
+    return name;
+}
+
+} // namespace
+
+void CqvDoc::SetPageOpenToken(LPCSTR token) { g_pageOpenToken = token ? token : ""; }
+
+// ------------------------------------------------------------- file writing
+
+std::string CqvDoc::FileBytes(const CString& xml)
+{
+    const CString text = CXmlWriter::Declaration(CP_ACP) + "\n" + xml + "\n";
+    std::string bytes;
+    if (!win32::FromUtf8(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())), CP_ACP, bytes))
+        bytes.clear();
+    return bytes;
+}
+
+BOOL CqvDoc::WriteDocumentFile(LPCSTR lpszPath, const CString& xml, int nErrOther)
+{
+    const std::string bytes = FileBytes(xml);
+    if (bytes.empty()) {
+        _qvSetErrCode(nErrOther, lpszPath);
+        return FALSE;
+    }
+    std::string error;
+    if (!win32::AtomicSave(win32::ResolvePath(lpszPath), bytes, &error)) {
+        CString text;
+        text.Format("%s: %s", lpszPath, error.c_str());
+        qvSetErrText(nErrOther, text);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CqvDoc::WritePageXml(const CPageSetRecord& pageSet, CString& xml)
+{
+    NewRoot root("<Page/>");
+    if (!root.set || !pageSet.Save(root.set)) {
+        _qvSetErrCode(kErrDocPageWrite);
+        return FALSE;
+    }
+    xml = root.set->GetXml();
+    return TRUE;
+}
+
+// ------------------------------------------------------------------- pages
+
+BOOL CqvDoc::OnSaveDocument(LPCSTR lpszPathName)
+{
+    if (!IsPageDoc() || !m_pPageSet || !lpszPathName || !*lpszPathName)
+        return FALSE;
+    CString xml;
+    if (!WritePageXml(*m_pPageSet, xml) || !WriteDocumentFile(lpszPathName, xml, kErrDocPageWrite))
+        return FALSE;
+    SetPageModified(0, FALSE, FALSE);
+    m_pUrl->Set(URL_PAGE, lpszPathName);
+    return TRUE;
+}
+
+BOOL CqvDoc::DoFileSave()
+{
+    if (!IsPageDoc())
+        return FALSE;
+    return DoSave(GetAddress(), TRUE);
+}
+
+BOOL CqvDoc::DoSave(LPCSTR lpszPathName, BOOL bReplace)
+{
+    if (!IsPageDoc() || !m_pPageSet)
+        return FALSE;
+    CString path = lpszPathName ? lpszPathName : "";
+    if (path.IsEmpty()) {
+        // The main frame's page-save dialog proposes a path (later); without
+        // it there is nowhere to save.
+        return FALSE;
+    }
+    BeginWaitCursor();
+    qvResetErrCode();
+    const BOOL saved = OnSaveDocument(path);
+    EndWaitCursor();
+    if (saved) {
+        if (bReplace)
+            SetPathName(path, TRUE);
+        return TRUE;
+    }
+    if (CMainFrame* main = GetMainFrame())
+        main->ShowLastError(kErrDocSave, path);
+    return FALSE;
+}
+
+BOOL CqvDoc::SaveSystemPageToStore()
+{
+    if (m_nModified == 0 || !m_pPageSet)
+        return FALSE;
+    CString xml;
+    if (!WritePageXml(*m_pPageSet, xml))
+        return FALSE;
+    // A system page is stored without its zoomed panes.
+    xml.Replace(" Zoom=\"1\"", "");
+    const std::string bytes = FileBytes(xml);
+    SetPageModified(0, FALSE, FALSE);
+    if (GetQvcPathMgr().IsInit())
+        qvRCSetPath(GetQvcPathMgr().GetUserDataDir());
+    return qvRcSaveSysFile(StoreName(GetAddress()), bytes.data(), bytes.size());
+}
+
+BOOL CqvDoc::AutoSave()
+{
+    if (!AutoSavePageOn() || (IsPageDoc() && GetAddress().IsEmpty()))
+        return FALSE;
+    if (!IsPageDoc())
+        return FALSE;
+    if (IsSystemPage())
+        return SaveSystemPageToStore();
+    return DoFileSave();
+}
+
+// ---------------------------------------------------------------- closing
+
+void CqvDoc::SwitchToOwnScreen()
+{
+    // While the program closes, the screens switch without redrawing.
+    CMainFrame* main = GetMainFrame();
+    CChildFrame* frame = GetChildFrame();
+    const CFrameMgr* mgr = GetFrameMgr();
+    if (main && frame)
+        main->SwitchToScreen(frame->GetScreenNo(), !(mgr && mgr->IsClosing()), TRUE);
+}
+
+BOOL CqvDoc::AskToSave()
+{
+    SwitchToOwnScreen();
+    CMainFrame* main = GetMainFrame();
+    CString name = GetAddress();
+    if (name.IsEmpty())
+        name = GetTitle();
+    if (name.IsEmpty())
+        name = NextUntitledTitle();
+    CString format;
+    format.LoadString(61699);
+    if (format.Find("%s") < 0)
+        format = "Save changes to %s?";
+    CString text;
+    text.Format(format.GetString(), name.GetString());
+    switch (ShowMessageStr(main, text, MB_YESNOCANCEL)) {
+    case IDCANCEL: return FALSE;
+    case IDYES: return DoFileSave();
+    default: return TRUE;
+    }
+}
+
+BOOL CqvDoc::SaveModified()
+{
+    if (IsWebDoc() || IsModuleDoc())
+        return TRUE;
+    if (!m_pPageSet || !GetPageInfo())
+        return FALSE;
+    if (GetAddress().IsEmpty()) {
+        if (m_pPageSet->AllPagesEmpty() || m_pPageSet->m_nSystem)
+            return TRUE;
+        return AskToSave();
+    }
+    if (IsSystemPage()) {
+        AutoSave();
+        return TRUE;
+    }
+    switch (m_nModified) {
+    case 0: return TRUE;
+    case 1: {
+        SwitchToOwnScreen();
+        return DoFileSave();
+    }
+    default:
+        if (AutoSavePageOn()) {
+            AutoSave();
+            return TRUE;
+        }
+        return AskToSave();
+    }
+}
+
+void CqvDoc::OnCloseDocument() { CDocument::OnCloseDocument(); }
+
+// ---------------------------------------------------------------- layouts
+
+BOOL CqvDoc::SaveLayout(LPCSTR lpszPath)
+{
+    const CPageRecord* page = GetPageInfo();
+    if (!IsPageDoc() || !page || !lpszPath || !*lpszPath)
+        return FALSE;
+    CPageLayout layout;
+    layout.FromPageRecord(*page);
+    NewRoot root("<Layout/>");
+    if (!root.set || !layout.Write(root.set)) {
+        _qvSetErrCode(kErrDocLayoutWrite, lpszPath);
+        return FALSE;
+    }
+    return WriteDocumentFile(lpszPath, root.set->GetXml(), kErrDocLayoutWrite);
+}
+
+BOOL CqvDoc::ReadLayoutFile(LPCSTR lpszPath, CPageLayout& layout)
+{
+    if (!lpszPath || !*lpszPath)
+        return FALSE;
+    std::string bytes, error;
+    if (!win32::ReadWholeFile(win32::ResolvePath(lpszPath), bytes, &error)) {
+        CString text;
+        text.Format("%s: %s", lpszPath, error.c_str());
+        qvSetErrText(kErrDocLayout, text);
+        return FALSE;
+    }
+    CXmlDoc doc;
+    if (!doc.LoadBytes(bytes)) {
+        _qvSetErrCode(kErrDocXml, lpszPath);
+        return FALSE;
+    }
+    return ReadLayoutText(doc.GetRoot()->xml(), layout);
+}
+
+BOOL CqvDoc::ReadLayoutFromStore(LPCSTR lpszName, CPageLayout& layout)
+{
+    std::string bytes;
+    if (!lpszName || !qvRcLoadFile(lpszName, bytes)) {
+        _qvSetErrCode(kErrDocException);
+        return FALSE;
+    }
+    CXmlDoc doc;
+    doc.LoadBytes(bytes);
+    return ReadLayoutText(doc.GetRoot() ? doc.GetRoot()->xml() : CString(), layout);
+}
+
+BOOL CqvDoc::DrawLayoutFile(LPCSTR lpszPath, HDC hDC, int left, int top, int right, int bottom)
+{
+    CPageLayout layout;
+    if (!ReadLayoutFile(lpszPath, layout))
+        return FALSE;
+    layout.DrawPreview(CDC::FromHandle(hDC), left, top, right, bottom);
+    return TRUE;
+}
+
+BOOL CqvDoc::DrawLayoutFromStore(LPCSTR lpszName, HDC hDC, int left, int top, int right, int bottom)
+{
+    CPageLayout layout;
+    if (!ReadLayoutFromStore(lpszName, layout))
+        return FALSE;
+    layout.DrawPreview(CDC::FromHandle(hDC), left, top, right, bottom);
+    return TRUE;
+}
+
+// ------------------------------------------------------------------ links
+
+BOOL CqvDoc::SaveLink(LPCSTR lpszPath)
+{
+    if (GetKind() == URL_NONE || (IsPageDoc() && GetAddress().IsEmpty()) || !lpszPath || !*lpszPath)
+        return FALSE;
+    NewRoot root("<Link/>");
+    if (!root.set || !m_pUrl->Save(root.set)) {
+        _qvSetErrCode(kErrDocLinkWrite, lpszPath);
+        return FALSE;
+    }
+    return WriteDocumentFile(lpszPath, root.set->GetXml(), kErrDocLinkWrite);
+}
+
+BOOL CqvDoc::ReadLinkAddress(const msxml::IXMLDOMElementPtr& root, CString& strAddress)
+{
+    IAttrSetPtr set(CXmlAttrSet::Create(root, FALSE), false);
+    CPageUrl url;
+    if (!set || !url.Load(set) || url.GetKind() == URL_NONE)
+        return FALSE;
+    strAddress = url.GetUrl();
+    return TRUE;
+}
+
+BOOL CqvDoc::ReadLinkFile(LPCSTR lpszPath, CString& strAddress)
+{
+    std::string bytes, error;
+    if (!lpszPath || !win32::ReadWholeFile(win32::ResolvePath(lpszPath), bytes, &error)) {
+        CString text;
+        text.Format("%s: %s", lpszPath ? lpszPath : "", error.c_str());
+        qvSetErrText(kErrDocXml, text);
+        return FALSE;
+    }
+    CXmlDoc doc;
+    if (!doc.LoadBytes(bytes)) {
+        _qvSetErrCode(kErrDocXml, lpszPath);
+        return FALSE;
+    }
+    return ReadLinkAddress(doc.GetRoot(), strAddress);
+}
+
+// --------------------------------------------------------------- commands
+
+void CqvDoc::OnFileSave()
+{
+    if (!IsPageDoc())
+        return;
+    if (IsSystemPage()) {
+        if (AutoSavePageOn())
+            AutoSave();
+        else
+            OnFileSaveAs();
+        return;
+    }
+    DoFileSave();
+}
+
+void CqvDoc::OnFileSaveAs() { DoSave(nullptr, TRUE); }
+
+void CqvDoc::OnUpdateSavePage(CCmdUI* pCmdUI) { pCmdUI->Enable(CanSavePage()); }
+void CqvDoc::OnUpdateSaveLayout(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPageDoc()); }
+
+void CqvDoc::OnSaveLayout()
+{
+    // The main frame's layout-name dialog gives the path (later).
+}
+
+namespace {
+BOOL HistoryBlocked(CqvDoc* doc)
+{
+    CMainFrame* main = doc->GetMainFrame();
+    if (!main)
+        return FALSE;
+    if (main->GetCurrentScreen() == 3)
+        return TRUE;
+    CFrameWnd* active = main->GetActiveFrame();
+    auto* view = active ? dynamic_cast<CqvView*>(active->GetActiveView()) : nullptr;
+    return view && view->IsInPreview();
+}
+} // namespace
+
+void CqvDoc::OnGoBack()
+{
+    if (!HistoryBlocked(this))
+        m_pHistory->GoBack();
+}
+
+void CqvDoc::OnGoForward()
+{
+    if (!HistoryBlocked(this))
+        m_pHistory->GoForward();
+}
+
+void CqvDoc::OnUpdateGoBack(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pHistory->CanGoBack()); }
+void CqvDoc::OnUpdateGoForward(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pHistory->CanGoForward()); }
+
+void CqvDoc::OnGoBackSteps(UINT nID)
+{
+    const int steps = static_cast<int>(nID) - 6300;
+    if (m_pHistory->CanStep(-steps))
+        m_pHistory->Go(-steps);
+}
+
+void CqvDoc::OnGoForwardSteps(UINT nID)
+{
+    const int steps = static_cast<int>(nID) - 6350;
+    if (m_pHistory->CanStep(steps))
+        m_pHistory->Go(steps);
+}
+
+void CqvDoc::OnPageOpenRequest()
+{
+    // The request goes to the companion program over its bridge once that
+    // exists (later); the page then goes home.
+    GoHome(FALSE, TRUE);
+}
+
+UINT CqvDoc::ToolTipStringOf(UINT nControl) const
+{
+    const CPageRecord* page = GetPageInfo();
+    switch (nControl) {
+    case 5062: {
+        const CPaneRecord* pane = page ? page->GetActivePaneRecord(page->GetActiveArea()) : nullptr;
+        return pane && pane->GetSyncID() >= 0 ? 43771 : 43772;
+    }
+    case 5063: return page && page->GetZoom() ? 43773 : 43774;
+    case 5064: return m_pPageSet && m_pPageSet->m_nLock ? 43775 : 43776;
+    case 5073: return 5073;
+    default: return 0;
+    }
+}
+
+BOOL CqvDoc::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
+{
+    if (!pNMHDR)
+        return FALSE;
+    auto* a = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
+    UINT control = static_cast<UINT>(pNMHDR->idFrom);
+    if (a->uFlags & TTF_IDISHWND)
+        control = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(pNMHDR->idFrom)));
+    const UINT id = ToolTipStringOf(control);
+    if (id == 0)
+        return FALSE;
+    CString text;
+    text.LoadString(id);
+    const std::string_view utf8(text.GetString(), static_cast<size_t>(text.GetLength()));
+    if (pNMHDR->code == TTN_NEEDTEXTW) {
+        auto* w = reinterpret_cast<NMTTDISPINFOW*>(pNMHDR);
+        const std::u16string wide = win32::Utf8ToUtf16(utf8);
+        const size_t n = std::min(wide.size(), std::size(w->szText) - 1);
+        std::copy_n(wide.data(), n, w->szText);
+        w->szText[n] = 0;
+    } else {
+        // Cut on a character boundary so the buffer holds whole characters.
+        const size_t n = win32::EncodedBoundary(utf8, CP_UTF8, sizeof a->szText - 1);
+        std::memcpy(a->szText, utf8.data(), n);
+        a->szText[n] = 0;
+    }
+    if (pResult)
+        *pResult = 0;
+    ::SetWindowPos(pNMHDR->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOOWNERZORDER);
+    return TRUE;
+}
+
+void CqvDoc::GoHome(BOOL bResetHistory, BOOL bAutoSave)
+{
+    if (bAutoSave)
+        AutoSave();
+    if (bResetHistory)
+        m_pHistory->Clear();
+    CMainFrame* main = GetMainFrame();
+    if (!main)
+        return;
+    const int screen = main->GetCurrentScreen();
+    if (screen == 3) {
+        main->OpenExtraScreenHome(3);
+        return;
+    }
+    if (screen >= 4 && screen <= 7)
+        return;
+    CString title;
+    CString url = main->GetScreenStartUrl(screen, title);
+    if (url.IsEmpty())
+        url = EmptyPageAddress();
+    main->ExecuteUrl(url);
+}

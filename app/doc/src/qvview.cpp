@@ -1,0 +1,417 @@
+// The view of a child frame: hosts one view window chosen by the document.
+#include "app/doc/qvview.h"
+
+#include "app/doc/childviewwnd.h"
+#include "app/startup/appwnd.h"
+#include "app/mainframe/mainframe.h"
+#include "app/doc/pageurl.h"
+#include "app/doc/qvdoc.h"
+#include "app/startup/sorvikapp.h"
+#include "pages/pagerecord.h"
+#include "pages/pagesetrecord.h"
+#include "pages/pageviewwnd.h"
+
+#include "qvcommon/qvcommon.h"
+#include "win32/afxdlgs.h"
+#include "win32/preview.h"
+#include "win32/print.h"
+#include "qvlog/qvlog.h"
+#include "qvsavebmp/qvsavebmp.h"
+#include "zirevu/dbchecker.h"
+
+IMPLEMENT_DYNCREATE(CqvView, CView)
+
+BEGIN_MESSAGE_MAP(CqvView, CView)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_SETFOCUS()
+    ON_WM_ERASEBKGND()
+    ON_WM_DESTROY()
+    ON_MESSAGE(kMsgViewSymbol, OnViewSymbol)
+    ON_MESSAGE(kMsgViewSymbolList, OnViewSymbolList)
+    ON_COMMAND(6007, OnFilePrintPreview)
+    ON_COMMAND(6008, OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+    ON_COMMAND(6009, OnSaveBitmap)
+    ON_UPDATE_COMMAND_UI(6007, OnUpdatePrint)
+    ON_UPDATE_COMMAND_UI(6008, OnUpdatePrint)
+    ON_UPDATE_COMMAND_UI(6009, OnUpdateSaveBitmap)
+END_MESSAGE_MAP()
+
+CqvView::CqvView() = default;
+CqvView::~CqvView() { delete m_pPreviewState; }
+
+CqvDoc* CqvView::GetDocument() const { return dynamic_cast<CqvDoc*>(m_pDocument); }
+
+CMainFrame* CqvView::GetMainFrame() const
+{
+    CqvDoc* doc = GetDocument();
+    return doc ? doc->GetMainFrame() : nullptr;
+}
+
+BOOL CqvView::HasChildWindow() const { return m_pChild && m_pChild->GetSafeHwnd(); }
+
+BOOL CqvView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.style |= WS_CLIPCHILDREN;
+    if (!cs.lpszClass)
+        cs.lpszClass = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), nullptr, nullptr);
+    return CView::PreCreateWindow(cs);
+}
+
+int CqvView::OnCreate(LPCREATESTRUCT lpcs)
+{
+    return CView::OnCreate(lpcs) == -1 ? -1 : 0;
+}
+
+CRuntimeClass* CqvView::ChooseChildClass() const
+{
+    const CqvDoc* doc = GetDocument();
+    if (!doc)
+        return nullptr;
+    switch (doc->GetKind()) {
+    case URL_PAGE: {
+        const CPageRecord* page = doc->GetPageInfo();
+        if (page && page->GetContent() == "SplitPage")
+            return CRuntimeClass::FromName("CSplitPageView");
+        return RUNTIME_CLASS(CPageViewWnd);
+    }
+    case URL_HTTP:
+    case URL_HTTP2: return CRuntimeClass::FromName("CHtmlViewWnd");
+    case URL_HTTP_F10: return CRuntimeClass::FromName("CF10ProfileView");
+    case URL_MODULE: return CqvDoc::GetModuleViewClass(doc->GetModuleNo());
+    default: return nullptr;
+    }
+}
+
+void CqvView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    // Re-using a browser view for another web address comes with the browser
+    // view (later); every update builds the window afresh.
+    if (m_pChild) {
+        if (m_pChild->GetSafeHwnd())
+            m_pChild->DestroyWindow();  // deletes itself
+        m_pChild = nullptr;
+    }
+    CRuntimeClass* cls = ChooseChildClass();
+    if (!cls)
+        return;
+    auto* child = dynamic_cast<CChildViewWnd*>(cls->CreateObject());
+    if (!child) {
+        CQVLog().Write(8, "CqvView::OnInitialUpdate():CreateObject() Fail!");
+        return;
+    }
+    CRect rect;
+    GetClientRect(&rect);
+    const CqvDoc* doc = GetDocument();
+    if (doc && doc->IsPageDoc() && doc->GetPageSet() && doc->GetPageSet()->m_nShowTab)
+        rect.DeflateRect(2, 2);
+    rect.left = 0;
+    if (!child->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, this, 1)) {
+        m_pChild = nullptr;  // a window that failed to create deletes itself
+        return;
+    }
+    m_pChild = child;
+    m_pChild->OnInitialUpdate();
+    m_pChild->SetFocus();
+}
+
+BOOL CqvView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return HasChildWindow() && m_pChild->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CqvView::OnDraw(CDC*)
+{
+    // The page view window covers the client area; the background fill in
+    // the frame's colour scheme comes with the colour schemes (later).
+}
+
+BOOL CqvView::OnPreparePrinting(CPrintInfo* pInfo) { return CView::OnPreparePrinting(pInfo); }
+void CqvView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (HasChildWindow())
+        m_pChild->OnBeginPrinting(pDC, pInfo);
+}
+void CqvView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (HasChildWindow())
+        m_pChild->PrintContent(pDC, m_nPrintMode, 0, pInfo);
+}
+void CqvView::OnEndPrinting(CDC*, CPrintInfo*)
+{
+    if (HasChildWindow())
+        m_pChild->OnEndPrinting();
+}
+
+void CqvView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView)
+{
+    if (CMainFrame* main = GetMainFrame())
+        main->SetPreviewState(TRUE);
+    m_bPreview = FALSE;
+    CSorvikApp* app = GetSorvikApp();
+    if (app)
+        app->SetMainWndOverride(GetMainFrame());
+    try {
+        CView::OnEndPrintPreview(pDC, pInfo, point, pView);
+    } catch (...) {
+        if (app)
+            app->SetMainWndOverride(nullptr);
+        throw;
+    }
+    if (app)
+        app->SetMainWndOverride(nullptr);
+    delete m_pPreviewState;
+    m_pPreviewState = nullptr;
+}
+
+BOOL CqvView::PrintsItself() const
+{
+    const CqvDoc* doc = GetDocument();
+    if (!doc || doc->GetKind() == URL_HTTP || doc->GetKind() == URL_HTTP2)
+        return FALSE;  // the browser view prints web pages (later)
+    if (doc->IsModuleDoc()) {
+        switch (doc->GetModuleNo()) {
+        case 0: case 2: case 3: case 8: case 9: case 10: case 11: case 14: case 22: case 23: return FALSE;
+        default: break;
+        }
+    }
+    return TRUE;
+}
+
+BOOL CqvView::AskPrintMode(HDC* phDC)
+{
+    const CqvDoc* doc = GetDocument();
+    PRINTDLG pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = GetSafeHwnd();
+    pd.Flags = PD_RETURNDC | PD_NOPAGENUMS;
+    if (doc && doc->IsModuleDoc())
+        pd.Flags |= PD_NOSELECTION;
+    pd.nFromPage = pd.nToPage = pd.nMinPage = 1;
+    pd.nMaxPage = 0xFFFF;
+    if (win32::print::AppPrintDialog(&pd) != IDOK) {
+        m_nPrintMode = 0;
+        if (pd.hDC)
+            ::DeleteDC(pd.hDC);
+        return FALSE;
+    }
+    m_nPrintMode = (pd.Flags & PD_SELECTION) ? 3 : (pd.Flags & PD_PAGENUMS) ? 2 : 1;
+    *phDC = pd.hDC;
+    return pd.hDC != nullptr;
+}
+
+void CqvView::OnFilePrint()
+{
+    CSingleDBChecker checker;
+    if (!CanPrintNow() || !checker.Check(this))
+        return;
+    m_bPreview = FALSE;
+    if (!PrintsItself())
+        return;
+    HDC hdc = nullptr;
+    if (!AskPrintMode(&hdc))
+        return;
+    CDC* dc = CDC::FromHandle(hdc);
+    CPrintInfo info;
+    info.SetMaxPage(1);
+    CMainFrame* main = GetMainFrame();
+    if (main)
+        main->EnableWindow(FALSE);
+    OnBeginPrinting(dc, &info);
+    const CString title = GetDocument() ? GetDocument()->GetTitle() : CString();
+    DOCINFO di{sizeof(DOCINFO), title.GetString(), nullptr, nullptr, 0};
+    win32::print::PrintJobCallbacks callbacks;
+    callbacks.preparePage = [&info](HDC, UINT page) { return page <= info.GetMaxPage(); };
+    callbacks.printPage = [&](HDC h, UINT page) {
+        info.m_nCurPage = page;
+        OnPrint(CDC::FromHandle(h), &info);
+    };
+    win32::print::RunPrintJob(hdc, di, 1, info.GetMaxPage(), callbacks);
+    OnEndPrinting(dc, &info);
+    if (main)
+        main->EnableWindow(TRUE);
+    ::DeleteDC(hdc);
+}
+
+void CqvView::OnFilePrintPreview()
+{
+    CSingleDBChecker checker;
+    if (!CanPrintNow() || !checker.Check(this) || !PrintsItself())
+        return;
+    delete m_pPreviewState;
+    m_pPreviewState = new CPrintPreviewState;
+    m_bPreview = TRUE;
+    CSorvikApp* app = GetSorvikApp();
+    CMainFrame* main = GetMainFrame();
+    if (app)
+        app->SetMainWndOverride(main);
+    const BOOL ok = DoPrintPreview(8436, this, RUNTIME_CLASS(CPreviewView), m_pPreviewState);
+    if (app)
+        app->SetMainWndOverride(nullptr);
+    if (!ok) {
+        m_bPreview = FALSE;
+        delete m_pPreviewState;
+        m_pPreviewState = nullptr;
+        ShowMessageId(this, 61705);
+        return;
+    }
+    if (main)
+        main->SetPreviewState(FALSE);
+}
+
+void CqvView::OnSize(UINT nType, int cx, int cy)
+{
+    Default();
+    if (nType == SIZE_MINIMIZED || cx == 0 || cy == 0)
+        return;
+    CMainFrame* main = GetMainFrame();
+    if (HasChildWindow()) {
+        const CqvDoc* doc = GetDocument();
+        const BOOL tabs = doc && doc->IsPageDoc() && doc->GetPageSet() && doc->GetPageSet()->m_nShowTab;
+        const int b = tabs && !(main && main->GetLayoutMode() == 2) ? 2 : 0;
+        m_pChild->SetWindowPos(nullptr, 0, b, cx - b, cy - 2 * b, SWP_NOACTIVATE | SWP_NOZORDER);
+    }
+    if (main && main->GetSafeHwnd())
+        main->PostMessage(kMsgMainViewResized, 0, 0);
+}
+
+void CqvView::OnSetFocus(CWnd*)
+{
+    if (HasChildWindow())
+        m_pChild->SendMessage(WM_SETFOCUS, 0, 0);
+}
+
+BOOL CqvView::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CqvView::OnDestroy()
+{
+    if (HasChildWindow())
+        m_pChild->DestroyWindow();
+    m_pChild = nullptr;
+    CView::OnDestroy();
+}
+
+LRESULT CqvView::OnViewSymbol(WPARAM wParam, LPARAM lParam)
+{
+    return HasChildWindow() ? m_pChild->SendMessage(kMsgViewSymbol, wParam, lParam) : 0;
+}
+
+LRESULT CqvView::OnViewSymbolList(WPARAM wParam, LPARAM lParam)
+{
+    if (!HasChildWindow() || !m_pChild->IsKindOf(CRuntimeClass::FromName("CPageViewWnd")))
+        return 0;
+    return m_pChild->SendMessage(kMsgViewSymbolList, wParam, lParam);
+}
+
+void CqvView::OnFrameActivate(BOOL bActivate)
+{
+    if (!HasChildWindow())
+        return;
+    if (bActivate) {
+        m_pChild->OnFrameActivate(TRUE);
+        m_pChild->ShowWindow(SW_SHOW);
+    } else {
+        m_pChild->ShowWindow(SW_HIDE);
+        m_pChild->OnFrameActivate(FALSE);
+    }
+}
+
+BOOL CqvView::CanTakeSymbol(LPCSTR, int)
+{
+    const CqvDoc* doc = GetDocument();
+    if (!doc)
+        return FALSE;
+    if (doc->IsModuleDoc()) {
+        const int module = doc->GetModuleNo();
+        return module == 7 || module == 15 || module == 16;
+    }
+    // Page and web documents ask their page or browser view, which answer
+    // once they exist (later); until then no symbol is taken.
+    return FALSE;
+}
+
+BOOL CqvView::CanTypeSymbol()
+{
+    return HasChildWindow() && m_pChild->CanTypeSymbol(FALSE);
+}
+
+BOOL CqvView::InterpretSymbolText(CMainFrame*, CString&)
+{
+    // A page view interprets the typed text once it exists (later).
+    return TRUE;
+}
+
+BOOL CqvView::CanPrintNow() const
+{
+    const CMainFrame* main = GetMainFrame();
+    return m_bPrintAllowed && !(main && main->GetLayoutMode() == 2);
+}
+
+BOOL CqvView::CanSaveBitmap() const
+{
+    const CqvDoc* doc = GetDocument();
+    if (!m_bPrintAllowed || !doc)
+        return FALSE;
+    if (doc->IsModuleDoc()) {
+        switch (doc->GetModuleNo()) {
+        case 0: case 3: case 4: case 5: case 6: case 15: return TRUE;
+        case 2: case 22: case 23: return FALSE;
+        default: break;
+        }
+    }
+    return doc->GetKind() != URL_HTTP && doc->GetKind() != URL_HTTP2;
+}
+
+void CqvView::OnUpdatePrint(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bPrintAllowed); }
+void CqvView::OnUpdateSaveBitmap(CCmdUI* pCmdUI) { pCmdUI->Enable(CanSaveBitmap()); }
+
+void CqvView::OnSaveBitmap()
+{
+    CSingleDBChecker checker;
+    const CqvDoc* doc = GetDocument();
+    if (!doc || doc->IsWebDoc() || !CanPrintNow() || !checker.Check(this))
+        return;
+    CString filter;
+    filter.LoadString(47258);
+    CFileDialog dlg(FALSE, "Bmp", "*.bmp", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXTENSIONDIFFERENT,
+                    filter.IsEmpty() ? "Bitmap (*.bmp)|*.bmp||" : filter.GetString(), this);
+    CString folder;
+    if (CSorvikApp* app = GetSorvikApp())
+        folder = app->GetProfileString("Setting", "LastDirectory", "");
+    if (!folder.IsEmpty())
+        dlg.m_ofn.lpstrInitialDir = folder.GetString();
+    if (dlg.DoModal() != IDOK)
+        return;
+    CString path = dlg.GetPathName();
+    if (path.IsEmpty())
+        return;
+    if (path.GetLength() < 4 || path.Right(4).CompareNoCase(".bmp") != 0)
+        path += ".bmp";
+    CClientDC client(this);
+    CDC mem;
+    if (!mem.CreateCompatibleDC(&client)) {
+        ShowMessageId(this, 35075);
+        return;
+    }
+    CRect rect;
+    GetClientRect(&rect);
+    CBitmap bitmap;
+    if (!bitmap.CreateCompatibleBitmap(&client, rect.Width(), rect.Height())) {
+        ShowMessageId(this, 35076);
+        return;
+    }
+    CBitmap* old = mem.SelectObject(&bitmap);
+    mem.FillSolidRect(rect, RGB(255, 255, 255));
+    if (HasChildWindow())
+        m_pChild->PrintContent(&mem, 1, 0, nullptr);
+    mem.SelectObject(old);
+    SaveDIB(path, &bitmap);
+    const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+    if (slash > 0)
+        if (CSorvikApp* app = GetSorvikApp())
+            app->WriteProfileString("Setting", "LastDirectory", path.Left(slash));
+}

@@ -1,0 +1,315 @@
+// The frame manager window: creation, initialisation order, the list of main
+// frames, the login-state fan-out and the shutdown order. The shell-command
+// side (copied data, 0x5BB, 0x784, the second instance) is in
+// framemgr_shell.cpp.
+#include "app/framemgr/framemgr.h"
+
+#include "app/startup/appwnd.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/startup/qvcmgr.h"
+#include "app/startup/qvcpathmgr.h"
+#include "app/startup/sorvikapp.h"
+#include "common/stockmgr.h"
+#include "common/symbolhistory.h"
+#include "qvcommon/qvcommon.h"
+#include "qvcommon/qvwindows.h"
+#include "qvlog/qvlog.h"
+#include "qvs/qvsapi.h"
+#include "trade/quick/quicktradedlg.h"
+#include "trade/connection/mgrvt2.h"
+#include "trade/strategy/strategyhistory.h"
+#include "trade/connection/tradesvcconfig.h"
+#include "win32/sysinfo.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kMainFrameResource = 2;
+constexpr UINT kErrTooManyFrames = 35002;
+constexpr UINT kMsgTooManyFrames = 35006;
+constexpr UINT kAppTitleString = 0xE000;
+constexpr UINT kCmdNewWindowPage = 6464;
+constexpr UINT kCmdNewFramePage = 6463;
+
+CWnd* FirstMainFrameOf(CFrameMgr* pMgr) {
+    return pMgr ? pMgr->GetMainFrame(0) : nullptr;
+}
+
+void InstallWndHooks() {
+    CAppWndHooks hooks = GetAppWndHooks();
+    hooks.firstMainFrame = &FirstMainFrameOf;
+    SetAppWndHooks(hooks);
+}
+
+// Number of screens the main frames may be spread over.
+int ScreenCount() {
+    return std::max(0, GetSystemMetrics(SM_CMONITORS));
+}
+
+CQVLog& Log() {
+    static CQVLog log("CFrameMgr");
+    return log;
+}
+
+BOOL InitFailed(const char* step) {
+    Log().Write(QVLOG_ERROR, "CFrameMgr::Init: %s failed", step);
+    return FALSE;
+}
+
+} // namespace
+
+IMPLEMENT_DYNCREATE(CFrameMgr, CXTPFrameWnd)
+
+BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
+    ON_WM_DESTROY()
+    ON_WM_COPYDATA()
+    ON_MESSAGE(WM_FRAMEMGR_SHELLCMD, OnShellCommand)
+    ON_COMMAND(1932, OnDataRefresh)
+    ON_MESSAGE(WM_FRAMEMGR_NEWMAINFRAME, OnNewMainFrame)
+    ON_MESSAGE(WM_QVS_NOTIFY, OnSessionNotify)
+    ON_MESSAGE(WM_FRAMEMGR_SERVERTIME, OnServerTime)
+    ON_MESSAGE(WM_QT_SETTINGS_CHANGED, OnQuickTradeSettings)
+    ON_MESSAGE(WM_QT_DIALOG_CLOSING, OnQuickTradeClosing)
+    ON_MESSAGE(WM_QT_DIALOG_GONE, OnQuickTradeGone)
+END_MESSAGE_MAP()
+
+CFrameMgr::CFrameMgr()
+    : m_pTradeSvcConfigs(std::make_unique<CTradeSvcConfigCache>()),
+      m_pStrategyHistory(std::make_unique<CStrategyHistory>()) {
+    InstallWndHooks();
+    CreateQuickTradeRecords();
+}
+
+void CFrameMgr::ReloadUserStores(const CString& folder) {
+    if (m_pStrategyHistory && !folder.IsEmpty())
+        m_pStrategyHistory->Load(folder);
+}
+
+CFrameMgr::~CFrameMgr() {
+    // Without a window nothing was shown or changed: nothing is written.
+    DestroyQuickTradeBars(FALSE);
+    if (m_pTradeSvcConfigs)
+        QVSetReportConfigUtil(nullptr);
+}
+
+BOOL CFrameMgr::PreCreateWindow(CREATESTRUCT& cs) {
+    if (!CXTPFrameWnd::PreCreateWindow(cs)) return FALSE;
+    // The window gets a class of its own name, so that another instance can
+    // find it with FindWindow.
+    static CString className;
+    className = GetFrameMgrClassName();
+    WNDCLASS wc{};
+    if (!::GetClassInfo(AfxGetInstanceHandle(), cs.lpszClass, &wc)) return FALSE;
+    wc.lpszClassName = className.GetString();
+    if (!::GetClassInfo(AfxGetInstanceHandle(), className, &wc) && !AfxRegisterClass(&wc)) return FALSE;
+    cs.lpszClass = className.GetString();
+    return TRUE;
+}
+
+BOOL CFrameMgr::Init(int extraFrames) {
+    CTimeCostLog scope("CFrameMgr::Init");
+    // 1. The hidden window.
+    m_nExtraFrames = extraFrames;
+    if (!Create(nullptr, "", 0, rectDefault, nullptr, nullptr)) return InitFailed("window");
+    // 2. Own command bars, tray menu and owned windows: built with the frame
+    //    manager's owned windows (not yet part of the program).
+    // 3. The managers' second initialisation, on this thread.
+    CQvcMgr* mgr = GetQvcMgr();
+    if (!mgr || !mgr->InitPos(this)) return InitFailed("managers");
+    m_bManagersUp = TRUE;
+    // 4. The trade connection's menu in the tray menu: with the trade library.
+    // 5. Stock manager, menu configuration, default pane modes.
+    if (!g_pStockMgr || !g_pStockMgr->CreateNotifyWnd(this) || !g_pStockMgr->Init()) return InitFailed("stock manager");
+    g_pStockMgr->AddNotifyWnd(m_hWnd);
+    //    The trade library's stock manager hears the quotes through it
+    //    (registered already when the relay existed at the managers' pass).
+    CMgrVT2::JoinQuoteRelay();
+    if (!GetMenuConfig()->Load()) return InitFailed("menu configuration");
+    m_bMenuConfigLoaded = TRUE;
+    //    The recent symbols, before the login reads the symbol table (ids
+    //    that cannot be checked yet are kept).
+    GetSymbolHistory().Load();
+    //    The default settings of every pane mode, from the user's def.xml.
+    GetQvcPathMgr().LoadDefaultPaneRecord();
+    //    The quick-trade dialogs' settings, from the user's file.
+    LoadQuickTradeBars();
+    // 6. Every start begins in the simplified interface.
+    m_nSimpleMode = 1;
+    // 7-13. Trade colours, trade library, order basket, strategy store,
+    //    auxiliary interface and account manager: with the trade library.
+    // 14. Mini-mode hot keys: with the mini mode.
+    // 15. This window alone filters dialog keys of the common library.
+    qvSetFilterHwnd(m_hWnd);
+    // 16. Host service, redirect window and plug-ins: with the plug-in host.
+    // 17. The server-time event of the quote service, which drives the
+    //     clock listeners. Watchdog and daily alert timers: with the rest of
+    //     the frame manager's timers.
+    StartClockEvents();
+    // 18. Companion bridge: with the companion bridge.
+    return TRUE;
+}
+
+BOOL CFrameMgr::CreateMainFrames(int kind, LPARAM param) {
+    if (!m_hWnd || m_nFramesLocked) return FALSE;
+    const int allowed = std::max(1, ScreenCount() + m_nExtraFrames);
+    const int open = GetMainFrameCount();
+    if (open >= 2 * allowed) {
+        _qvSetErrCode(kErrTooManyFrames);
+        CString title;
+        title.LoadString(kAppTitleString);
+        qvShowMessage(m_hWnd, kMsgTooManyFrames, MB_OK, 2, title.GetString());
+        return FALSE;
+    }
+    int count = 1;
+    if (kind == 0) {
+        count = allowed - open;
+        if (m_nStartFrameCount != 0 && m_nStartFrameCount < count) count = m_nStartFrameCount;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int index = NextScreenIndex();
+        auto* frame = new CMainFrame;
+        frame->SetFrameNumber(index);
+        // A frame whose creation fails destroys its window and, with it,
+        // itself (PostNcDestroy): it is not touched again.
+        if (!frame->LoadFrame(kMainFrameResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) return FALSE;
+        m_mainFrames.push_back(frame);
+        frame->InitialShow(kind, reinterpret_cast<HWND>(param));
+        if (kind == 2)
+            frame->SendMessage(WM_COMMAND, kCmdNewWindowPage, 0);
+        else if (kind == 3)
+            frame->SendMessage(WM_COMMAND, kCmdNewFramePage, 0);
+    }
+    if (!m_mainFrames.empty()) ActivateMainFrame(kind != 0 ? m_mainFrames.back() : m_mainFrames.front());
+    return TRUE;
+}
+
+void CFrameMgr::ActivateMainFrame(CMainFrame* frame) {
+    if (!frame || !frame->m_hWnd) return;
+    frame->BringWindowToTop();
+    frame->SetActiveWindow();
+}
+
+CMainFrame* CFrameMgr::GetMainFrame(int index) const {
+    if (index < 0 || index >= GetMainFrameCount()) return nullptr;
+    return m_mainFrames[static_cast<size_t>(index)];
+}
+
+BOOL CFrameMgr::SendToMainFrames(UINT msg, WPARAM wParam, LPARAM lParam, BOOL checkBroadcast) {
+    // The application's broadcast switch belongs to the frame manager's
+    // private messages; until it exists nothing is broadcast on request.
+    if (checkBroadcast) return FALSE;
+    if (m_mainFrames.empty()) return FALSE;
+    // A frame may go away while it handles the message: walk a copy.
+    const std::vector<CMainFrame*> frames = m_mainFrames;
+    for (CMainFrame* frame : frames)
+        if (std::find(m_mainFrames.begin(), m_mainFrames.end(), frame) != m_mainFrames.end())
+            frame->SendMessage(msg, wParam, lParam);
+    return TRUE;
+}
+
+BOOL CFrameMgr::RemoveMainFrame(CMainFrame* frame) {
+    auto it = std::find(m_mainFrames.begin(), m_mainFrames.end(), frame);
+    if (it == m_mainFrames.end()) return FALSE;
+    m_mainFrames.erase(it);
+    if (m_mainFrames.empty()) {
+        // The last main window is gone: the program closes.
+        m_nFramesLocked = 1;
+        if (m_hWnd) PostMessage(WM_CLOSE);
+    }
+    return TRUE;
+}
+
+int CFrameMgr::NextScreenIndex() const {
+    for (int index = 1;; ++index) {
+        const bool used = std::any_of(m_mainFrames.begin(), m_mainFrames.end(),
+                                      [index](const CMainFrame* f) { return f->GetScreenIndex() == index; });
+        if (!used) return index;
+    }
+}
+
+CMainFrame* CFrameMgr::FindActiveMainFrame() const {
+    const HWND active = ::GetActiveWindow();
+    for (CMainFrame* frame : m_mainFrames)
+        if (frame->m_hWnd && frame->m_hWnd == active) return frame;
+    for (CMainFrame* frame : m_mainFrames)
+        if (frame->m_hWnd) return frame;
+    return nullptr;
+}
+
+int CFrameMgr::IsSimpleMode() const {
+    return m_nSimpleMode;
+}
+
+void CFrameMgr::SetSimpleMode(int value) {
+    if (IsSimpleMode() == value) return;
+    m_nSimpleMode = value;
+    SendToMainFrames(0x5B1, 2, 0, FALSE);
+}
+
+void CFrameMgr::ApplyLoginState(int state, LPCSTR text) {
+    if (state != FRAMEMGR_LOGGED_OUT && state != FRAMEMGR_LOGGED_IN) return;
+    // The dialog bar, the trade windows and the order basket follow the login
+    // state; they come with the trade library.
+    ApplyQuickTradeLoginState(state, text);
+}
+
+BOOL CFrameMgr::PreTranslateMessage(MSG* pMsg) {
+    // The alert history window and the mini window get the message first once
+    // they exist; then the kit frame.
+    return CXTPFrameWnd::PreTranslateMessage(pMsg);
+}
+
+void CFrameMgr::SaveExitSettings() {
+    // The application's registry key (the framework's profile).
+    CWinApp* app = AfxGetApp();
+    if (!app) return;
+    app->WriteProfileInt("Settings", "VerType", m_nSimpleMode);
+    char type[261] = {};
+    const CString text = QVSGetUserInfo(31, type, sizeof(type)) ? CString(type) : CString("Normal");
+    app->WriteProfileString("Settings", "TarvelAPType",
+                            !text.IsEmpty() && text.CompareNoCase("<ECCenter/>") != 0 ? "EC" : "");
+}
+
+void CFrameMgr::OnDestroy() {
+    CTimeCostLog scope("CFrameMgr::OnDestroy");
+    StopClockEvents();
+    // The quick-trade dialogs go first and their settings are written while
+    // the user's folder is still known.
+    DestroyQuickTradeBars(TRUE);
+    // 1-5. Other timers, notice pop-up, plug-ins, symbol alerts and the trade
+    //      library: with those parts.
+    // 6. Menu configuration, then the stock manager.
+    if (m_bMenuConfigLoaded) {
+        GetMenuConfig()->Clear();
+        m_bMenuConfigLoaded = FALSE;
+    }
+    if (CStockMgr* stockMgr = g_pStockMgr) {
+        stockMgr->RemoveNotifyWnd(m_hWnd);
+        // Relays that arrive from now on are dropped (RelayToStockMgr).
+        g_pStockMgr = nullptr;
+        stockMgr->Fini();
+        delete stockMgr;
+    }
+    // 7. The interface flag at exit and the recent symbols, while the
+    //    application's profile is still open.
+    SaveExitSettings();
+    GetSymbolHistory().Close();
+    // The report library no longer reads a configuration of the cache.
+    QVSetReportConfigUtil(nullptr);
+    m_pTradeSvcConfigs.reset();
+    // The entered strategies go to the file they were read from.
+    if (m_pStrategyHistory) {
+        m_pStrategyHistory->Save();
+        m_pStrategyHistory.reset();
+    }
+    // 8. The managers' termination.
+    if (m_bManagersUp) {
+        if (CQvcMgr* mgr = GetQvcMgr()) mgr->Term();
+        m_bManagersUp = FALSE;
+    }
+    // 9-10. Hook library, plug-in host, redirect window and companion bridge:
+    //       with those parts.
+    CXTPFrameWnd::OnDestroy();
+}

@@ -1,0 +1,544 @@
+// CMainFrame: window class, creation, first showing, closing and destruction,
+// window-size handling and accessors.
+#include "app/mainframe/mainframe.h"
+#include "app/doc/pagefiledlg.h"
+#include "win32/afxdlgs.h"
+
+#include "app/startup/appwnd.h"
+#include "app/doc/childframe.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainstatusbar.h"
+#include "app/mainframe/menubuilder.h"
+#include "app/framemgr/monitorlist.h"
+#include "app/doc/pagedoctemplate.h"
+#include "app/doc/qvdoc.h"
+#include "app/doc/qvview.h"
+#include "app/startup/sorvikapp.h"
+#include "app/startup/tradeconfigkeys.h"
+#include "chart/toolmgr.h"
+#include "common/colorset.h"
+#include "common/stockmgr.h"
+#include "dizi/gifanimation.h"
+#include "info/msghtmlbuilder.h"
+#include "kit/xtpedit.h"
+#include "pages/sysparam.h"
+#include "qvcommon/qvcommon.h"
+#include "qvlog/qvlog.h"
+#include "resources/strings.h"
+#include "win32/afxext.h"
+#include "win32/dlg.h"
+#include "win32/preview.h"
+#include "win32/doc.h"
+#include "zirevu/dbchecker.h"
+#include "trade/orderentry/tradepage.h"
+#include "trade/orderentry/tradepanemanager.h"
+#include "app/mainframe/tradepaneswitch.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/order.h"
+
+IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
+
+namespace {
+
+constexpr UINT kStrAppTitle = 57344;
+constexpr UINT kStrAskClose = 230;
+constexpr UINT kStrAskCloseChoice = 44310;
+constexpr UINT kStrCreateFailed = 35021;
+constexpr UINT kTemplatePage = 2;
+constexpr UINT kIdleTimerMs = 250;
+constexpr int kFloatAway = 3000;  // floating bars start off screen
+
+// One docking bar of the frame: template, caption string and bar id.
+struct DockBarSpec {
+    CControlBar* CMainFrame::*member;
+    UINT templateId;
+    UINT caption;
+    UINT barId;
+    enum Place { FloatHidden, DockBottomHidden } place;
+};
+
+const DockBarSpec kDockBars[] = {
+    {&CMainFrame::m_inspectorBar, 9484, 44300, 59425, DockBarSpec::FloatHidden},
+    {&CMainFrame::m_messageBar, 9486, 44301, 59429, DockBarSpec::FloatHidden},
+    {&CMainFrame::m_htmlBar, 9486, 44301, 59429, DockBarSpec::FloatHidden},
+    {&CMainFrame::m_noticeBar, 9486, 44302, 59430, DockBarSpec::FloatHidden},
+    {&CMainFrame::m_newsBar, 9486, 44302, 59431, DockBarSpec::DockBottomHidden},
+    {&CMainFrame::m_fillReportBar, 9486, 44302, 59440, DockBarSpec::FloatHidden},
+};
+
+CString AppTitle() { return CStrUtil::LoadResourceString(kStrAppTitle); }
+
+} // namespace
+
+CMsgHtmlBuilder* CMainFrame::GetMsgHtmlBuilder() const { return dynamic_cast<CMsgHtmlBuilder*>(m_messageBar); }
+
+CMainFrame::CMainFrame() {
+    m_commonPageUrls.SetSize(20);
+    m_commonPageNames.SetSize(20);
+}
+
+CMainFrame::~CMainFrame() {
+    SetQueryLogin("", "");
+    delete m_toolMgr;
+    delete m_menuBuilder;
+    delete m_busyAnimation;
+    delete m_statusBar;
+    for (const DockBarSpec& spec : kDockBars) {
+        CControlBar*& bar = this->*spec.member;
+        delete bar;
+        bar = nullptr;
+    }
+    delete m_seventhBar;
+    // The templates belong to the document manager.
+    delete m_docManager;
+    if (m_colorSet) m_colorSet->Destroy();
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    // The frame writes its whole title itself (OnUpdateFrameTitle).
+    cs.style &= ~static_cast<LONG>(FWS_ADDTOTITLE);
+    cs.style |= WS_CLIPCHILDREN;
+    if (!CXTPMDIFrameWnd::PreCreateWindow(cs)) return FALSE;
+
+    WNDCLASS wc{};
+    HINSTANCE hInst = AfxGetInstanceHandle();
+    if (!::GetClassInfo(hInst, szMainWndClass, &wc)) {
+        if (!::GetClassInfo(hInst, cs.lpszClass, &wc)) return FALSE;
+        wc.cbWndExtra = 4;
+        wc.hIcon = ::LoadIcon(hInst, MAKEINTRESOURCE(2));
+        wc.lpszClassName = szMainWndClass;
+        if (!AfxRegisterClass(&wc)) return FALSE;
+    }
+    cs.lpszClass = szMainWndClass;
+    return TRUE;
+}
+
+BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
+    if (!CXTPMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext)) return FALSE;
+    // Keys are translated by the command bars only once they hold their own
+    // accelerators.
+    CXTPCommandBars* bars = GetCommandBars();
+    if (bars && bars->GetShortcutManager() && bars->GetShortcutManager()->GetDefaultAccelerator()) m_hAccelTable = nullptr;
+    return TRUE;
+}
+
+BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext*) {
+    CMenu* pWindowMenu = nullptr;
+    if (!m_hMenuDefault) {
+        CMenu* menu = GetMenu();
+        int count = menu ? menu->GetMenuItemCount() : 0;
+        if (count >= 3) pWindowMenu = menu->GetSubMenu(count - 3);
+    }
+    return CreateClient(lpcs, pWindowMenu);
+}
+
+HMENU CMainFrame::GetWindowMenuPopup(HMENU) { return nullptr; }
+
+BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    // The kit frame hands the command bars every message first.
+    return CXTPMDIFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+void CMainFrame::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
+    // The kit frame tells the command bars first, then the base.
+    CXTPMDIFrameWnd::OnSetPreviewMode(bPreview, pState);
+}
+
+// ---- creation ----
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CXTPMDIFrameWnd::OnCreate(lpCreateStruct) == -1) {
+        qvShowMessage(m_hWnd, kStrCreateFailed);
+        return -1;
+    }
+    // The colour scheme of this frame's windows: the built-in presets, the
+    // stored preset selected once the settings are read (InitialShow).
+    if (!m_colorSet) {
+        m_colorSet = new CColorSet;
+        CColorSet::LoadPresets(kColorSetResourceId);
+        m_colorSet->SetPreset(m_colorPreset);
+        m_colorSet->SelectPreset(m_colorPreset);
+    }
+
+    // The drawing tools of every chart window of this frame.
+    if (!m_toolMgr) {
+        m_toolMgr = new CToolMgr;
+        if (!m_toolMgr->Create(this)) {
+            qvShowMessage(m_hWnd, kStrCreateFailed);
+            return -1;
+        }
+    }
+
+    // The page template over the page document, child frame and page view.
+    m_docManager = new CDocManager;
+    m_pageTemplate = new CPageDocTemplate(kTemplatePage, RUNTIME_CLASS(CqvDoc), RUNTIME_CLASS(CChildFrame),
+                                          RUNTIME_CLASS(CqvView));
+    m_pageTemplate->SetMainFrame(this);
+    m_docManager->AddDocTemplate(m_pageTemplate);
+    // The data template (resource 1014): the trade page of screen 4.
+    m_dataTemplate = CreateTradePageTemplate(this);
+    m_docManager->AddDocTemplate(m_dataTemplate);
+
+    SetWindowText(AppTitle());
+    ::SetWindowLong(m_hWnd, 0, m_frameNumber);
+
+    m_statusBar = new CMainStatusBar;
+    for (const DockBarSpec& spec : kDockBars)
+        this->*spec.member = spec.member == &CMainFrame::m_messageBar ? new CMsgHtmlBuilder : new CDialogBar;
+
+    if (!InitCommandBars()) {
+        qvShowErrMessage(m_hWnd);
+        return -1;
+    }
+    EnableDocking(CBRS_ALIGN_ANY);
+    if (g_pStockMgr) g_pStockMgr->AddNotifyWnd(m_hWnd);
+    if (!CreateDockingBars()) return -1;
+    // The docking trade panes: with the trade library.
+    if (DealMgr()) {
+        auto* trade = new CTradePaneManager;
+        trade->Init(this, &m_registry);
+        m_tradePaneManager = trade;
+        // The status bar's switch shows and hides the trade panes.
+        if (m_statusBar && m_statusBar->m_hWnd) {
+            m_tradePaneSwitch = new CTradePaneSwitchWnd;
+            if (!m_tradePaneSwitch->Create(m_statusBar, trade))
+                CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: the trade-pane switch is incomplete");
+        }
+    }
+
+    m_idleTimer = SetTimer(kIdleTimerId, kIdleTimerMs, nullptr);
+    m_startPagePending = 1;
+    PostMessage(WM_COMMAND, kCmdRestorePages, 0);
+    return 0;
+}
+
+BOOL CMainFrame::CreateDockingBars() {
+    if (!m_barFont.GetSafeHandle()) {
+        LOGFONT lf{};
+        if (CFont* gui = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)))) gui->GetLogFont(&lf);
+        lf.lfHeight = -15;
+        m_barFont.CreateFontIndirect(&lf);
+    }
+    for (const DockBarSpec& spec : kDockBars) {
+        if (auto* message = dynamic_cast<CMsgHtmlBuilder*>(this->*spec.member)) {
+            // The message window floats on its own and is hidden until a headline is opened.
+            if (!message->Create(this, spec.caption, spec.barId, nullptr))
+                CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: message window not created");
+            continue;
+        }
+        auto* bar = static_cast<CDialogBar*>(this->*spec.member);
+        UINT style = WS_CHILD | CBRS_BOTTOM | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+        if (!bar->Create(this, spec.templateId, style, spec.barId)) {
+            CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: docking bar %u not created", spec.barId);
+            return FALSE;
+        }
+        bar->SetWindowText(CStrUtil::LoadResourceString(spec.caption));
+        if (m_barFont.GetSafeHandle()) bar->SetFont(&m_barFont, FALSE);
+        bar->EnableDocking(spec.place == DockBarSpec::DockBottomHidden ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_ANY);
+        if (spec.place == DockBarSpec::DockBottomHidden) {
+            DockControlBar(bar, AFX_IDW_DOCKBAR_BOTTOM);
+        } else {
+            FloatControlBar(bar, CPoint(kFloatAway, kFloatAway));
+        }
+        ShowControlBar(bar, FALSE, FALSE);
+    }
+    return TRUE;
+}
+
+// ---- first showing ----
+
+void CMainFrame::InitialShow(int nStartMode, HWND hWndCover) {
+    for (int screen = 0; screen < 3; ++screen)
+        if (!CreateScreen(screen)) break;
+
+    if (!LoadBarLayout()) {
+        if (CXTPCommandBars* bars = GetCommandBars()) {
+            for (int i = 0; i < bars->GetCount(); ++i)
+                if (CXTPToolBar* bar = bars->GetAt(i); bar && bar != bars->GetMenuBar()) bar->SetVisible(FALSE);
+            if (CXTPMenuBar* menuBar = bars->GetMenuBar()) menuBar->SetVisible(FALSE);
+        }
+        if (CXTPToolBar* easy = m_toolBars[kEasyBar]) easy->SetVisible(TRUE);
+        if (CXTPToolBar* left = m_toolBars[kLeftBar]) {
+            left->SetVisible(TRUE);
+            left->SetPosition(xtpBarLeft);
+        }
+        if (CXTPToolBar* html = m_toolBars[kHtmlBar]) html->SetVisible(FALSE);
+    }
+
+    m_statusBarVisible = m_statusBar && m_statusBar->m_hWnd && m_statusBar->IsWindowVisible();
+    LoadSettings();
+    if (m_colorSet) {
+        m_colorSet->SetPreset(m_colorPreset);
+        m_colorSet->SelectPreset(m_colorPreset);
+    }
+    ApplyScreenBars(m_currentScreen);
+    ShowBar(m_fillReportBar, FALSE);
+
+    CSorvikApp* app = GetSorvikApp();
+    const BOOL ready = app && app->IsAppStartStateReady();
+    if ((nStartMode == 0 || nStartMode == 1) && ready) {
+        SwitchToScreen(0, FALSE, FALSE);
+        LoadScreenStartPage();
+    }
+    if (nStartMode != 0 && ready) m_startPagePending = 1;
+
+    for (int screen : {3, 5, 6, 7}) RecreateExtraScreen(screen);
+
+    // Place the frame: over the given window, or on a monitor free of other
+    // main frames.
+    CMonitorList& monitors = CMonitorList::Instance();
+    CRect rc;
+    if (hWndCover && ::IsWindow(hWndCover)) {
+        ::GetWindowRect(hWndCover, &rc);
+    } else {
+        int last = m_registry.LoadInt(GetSettingSection(), "LastMonitor", -1);
+        if (last < 0 || last >= monitors.GetMonitorCount()) last = -1;
+        int monitor = monitors.PickFreeMonitor(last);
+        if (monitor < 0 || !monitors.GetMonitorWorkRect(monitor, rc)) {
+            ShowWindow(SW_SHOWMAXIMIZED);
+            UpdateWindow();
+            return;
+        }
+        monitors.EnumFrameWindows();
+        int fit = monitors.PickMonitorForRect(m_frameNumber, rc);
+        if (fit >= 0) {
+            CRect reference = rc;
+            monitors.FitRectToMonitor(fit, reference, rc);
+        }
+    }
+    MoveWindow(&rc, FALSE);
+    ShowWindow(SW_SHOWMAXIMIZED);
+    UpdateWindow();
+}
+
+// ---- closing ----
+
+void CMainFrame::OnClose() {
+    m_closing = 1;
+    BringWindowToTop();
+    // A view in print preview ends its preview first.
+    CMDIChildWnd* active = MDIGetActive();
+    CView* view = active ? active->GetActiveView() : nullptr;
+    if (view && view->IsKindOf(RUNTIME_CLASS(CPreviewView))) {
+        view->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+        CFrameMgr* closingMgr = GetFrameMgr();
+        if (!closingMgr || !closingMgr->IsClosing()) return;
+    }
+    CFrameMgr* mgr = GetFrameMgr();
+    if (mgr && !mgr->IsClosing()) {
+        if (mgr->GetMainFrameCount() <= 1) {
+            // The program closes with its last frame: ask first.
+            CString title = AppTitle();
+            if (qvShowMessage(m_hWnd, kStrAskClose, MB_YESNO | MB_ICONQUESTION, title.GetString()) == IDYES)
+                mgr->CloseApplication();
+            else
+                mgr->SetClosing(FALSE);
+            return;
+        }
+        CSingleDBChecker checker;
+        if (!checker.Check(this)) return;
+        // Several frames: this frame only, or the whole program.
+        int answer = qvShowMessage(m_hWnd, kStrAskCloseChoice, MB_YESNOCANCEL | MB_ICONQUESTION, AppTitle().GetString());
+        if (answer == IDCANCEL || answer == 0) return;
+        if (answer == IDYES) {
+            mgr->CloseApplication();
+            return;
+        }
+    }
+
+    SaveForClose();
+    if (m_docManager && !m_docManager->SaveAllModified()) {
+        if (mgr) mgr->PostMessage(kMsgCloseDone, 0, 0);
+        return;
+    }
+    SaveScreenUrls();
+    ShowWindow(SW_HIDE);
+    if (m_docManager) m_docManager->CloseAllDocuments(FALSE);
+    if (g_pStockMgr) g_pStockMgr->RemoveNotifyWnd(m_hWnd);
+    if (m_tradeMenuButton) {
+        m_tradeMenuButton->DestroyWindow();
+        delete m_tradeMenuButton;
+        m_tradeMenuButton = nullptr;
+    }
+    if (g_pSysParam) g_pSysParam->Save();
+    if (mgr) mgr->PostMessage(kMsgCloseDone, 0, 0);
+    CXTPMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::SaveForClose() {
+    SaveScreenMode();
+    SaveCustomBars();
+    SaveBarLayout();
+    SaveSettings();
+}
+
+// ---- destruction ----
+
+void CMainFrame::OnDestroy() {
+    if (m_idleTimer) KillTimer(kIdleTimerId);
+    if (m_rotationTimerId) KillTimer(kRotationTimerId);
+    if (m_autoPlayTimerId) KillTimer(kAutoPlayTimerId);
+    m_idleTimer = m_rotationTimerId = m_autoPlayTimerId = 0;
+
+    for (const DockBarSpec& spec : kDockBars) {
+        CControlBar*& bar = this->*spec.member;
+        if (bar && bar->m_hWnd) bar->DestroyWindow();
+    }
+    if (m_tradePaneSwitch) {
+        m_tradePaneSwitch->DestroyButtons();
+        if (m_statusBar) {
+            m_statusBar->SetTradePaneSwitch(nullptr);
+            if (CXTPStatusBarPane* pane = m_statusBar->FindPane(CMainStatusBar::kPaneTradeSwitch)) pane->SetControl(nullptr);
+        }
+        if (m_tradePaneSwitch->m_hWnd) m_tradePaneSwitch->DestroyWindow();
+        delete m_tradePaneSwitch;
+        m_tradePaneSwitch = nullptr;
+    }
+    if (m_statusBar && m_statusBar->m_hWnd) m_statusBar->DestroyWindow();
+    if (m_seventhBar && m_seventhBar->m_hWnd) m_seventhBar->DestroyWindow();
+    m_screenUrls.RemoveAll();
+    StopActivityAnimation();
+    // The trade panes keep their place and visibility for the next start.
+    if (auto* trade = dynamic_cast<CTradePaneManager*>(m_tradePaneManager)) trade->Term();
+
+    CXTPMDIFrameWnd::OnDestroy();
+    delete m_tradePaneManager;
+    m_tradePaneManager = nullptr;
+    ForgetBars();
+    if (CFrameMgr* mgr = GetFrameMgr()) mgr->RemoveMainFrame(this);
+}
+
+// ---- timers and window size ----
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == kIdleTimerId) {
+        UpdateIdleUI(FALSE);
+        if (m_tradePaneSwitch && m_tradePaneSwitch->m_hWnd) m_tradePaneSwitch->Refresh();
+        return;
+    }
+    CXTPMDIFrameWnd::OnTimer(nIDEvent);
+}
+
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
+    CXTPMDIFrameWnd::OnGetMinMaxInfo(lpMMI);
+    CMonitorList& monitors = CMonitorList::Instance();
+    if (monitors.GetMonitorCount() < 2) return;
+    int monitor = monitors.MonitorOfWindow(m_hWnd);
+    CRect rc;
+    if (monitor < 0 || !monitors.GetMonitorRect(monitor, rc)) return;
+    lpMMI->ptMaxTrackSize.x = rc.Width() + 12;
+    lpMMI->ptMaxTrackSize.y = rc.Height() + 12;
+}
+
+void CMainFrame::OnSysCommand(UINT nID, LPARAM lParam) {
+    if (m_statusBar && m_statusBar->m_hWnd) m_statusBar->EndTimedMessage();
+    CXTPMDIFrameWnd::OnSysCommand(nID, lParam);
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
+    // Keys other than Tab, Enter and Escape typed into a kit edit box are the
+    // box's own.
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && pMsg->wParam != VK_TAB &&
+        pMsg->wParam != VK_RETURN && pMsg->wParam != VK_ESCAPE) {
+        CWnd* focus = CWnd::GetFocus();
+        if (focus && (dynamic_cast<CXTPEdit*>(focus) || dynamic_cast<CXTPEdit*>(focus->GetParent()))) return FALSE;
+    }
+    return CXTPMDIFrameWnd::PreTranslateMessage(pMsg);
+}
+
+// ---- hosted dialogs ----
+
+INT_PTR CMainFrame::RunHostedDialog(CDialog& dlg) {
+    m_hostedDialog = &dlg;
+    INT_PTR result = dlg.DoModal();
+    m_hostedDialog = nullptr;
+    return result;
+}
+
+void CMainFrame::CancelHostedDialog() {
+    if (m_hostedDialog && m_hostedDialog->m_hWnd) m_hostedDialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+}
+
+// ---- accessors ----
+
+CXTPToolBar* CMainFrame::GetToolBar(int index) const {
+    return index >= 0 && index < kToolBarCount ? m_toolBars[index] : nullptr;
+}
+
+CMenuUrlTable* CMainFrame::GetUrlTable(int index) const {
+    if (!m_menuBuilder || index < 0 || index >= kUrlTableCount) return nullptr;
+    return &m_menuBuilder->GetTable(static_cast<CMenuBuilder::Table>(index));
+}
+
+CMenu* CMainFrame::GetTopMenu(int index) {
+    return m_menuBuilder && index >= 0 && index < kTopMenuCount ? m_menuBuilder->GetTopMenu(index) : nullptr;
+}
+
+CqvDoc* CMainFrame::GetActiveDoc() const {
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? dynamic_cast<CqvDoc*>(child->GetActiveDocument()) : nullptr;
+}
+
+CWnd* CMainFrame::GetActiveViewWnd() const {
+    CMDIChildWnd* child = MDIGetActive();
+    if (!child) return nullptr;
+    if (m_statusBar && m_statusBar->m_hWnd && m_statusBar->GetScreenKind(m_currentScreen) == 3) return m_tradeView;
+    return child->GetActiveView();
+}
+
+void CMainFrame::StopActivityAnimation() {
+    if (m_busyAnimation && m_busyAnimation->m_hWnd) m_busyAnimation->Stop();
+}
+
+BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_WM_TIMER()
+    ON_WM_GETMINMAXINFO()
+    ON_WM_SYSCOMMAND()
+    ON_MESSAGE(0x5F4, OnOpenMenuUrlMessage)
+    ON_MESSAGE(0x531, OnOpenBrowserMessage)
+    ON_COMMAND_RANGE(kCmdColorPresetFirst, kCmdColorPresetLast, OnColorPreset)
+    ON_UPDATE_COMMAND_UI_RANGE(kCmdColorPresetFirst, kCmdColorPresetLast, OnUpdateColorPreset)
+    ON_COMMAND_RANGE(kCmdTradeGroupFirst, kCmdTradeGroupLast, OnTradeGroupCommand)
+    ON_MESSAGE(0x55F, OnTradeViewJump)
+    ON_MESSAGE(kMsgMultiLegOrders, OnMultiLegOrders)
+    ON_COMMAND_RANGE(6621, 6622, OnOrderSideCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(6621, 6622, OnUpdateOrderSideCommand)
+    ON_MESSAGE(0x537, OnTradeContextMessage)
+    ON_MESSAGE(0x46E, OnLoginNotify)
+    ON_COMMAND(CTradePaneSwitchWnd::kCmdTrade, OnToggleTradePane)
+    ON_COMMAND(CTradePaneSwitchWnd::kCmdReport, OnToggleReportPane)
+    ON_UPDATE_COMMAND_UI(CTradePaneSwitchWnd::kCmdTrade, OnUpdateToggleTradePane)
+    ON_UPDATE_COMMAND_UI(CTradePaneSwitchWnd::kCmdReport, OnUpdateToggleReportPane)
+    ON_COMMAND_RANGE(5085, 5091, OnTradeBarLayout)
+    ON_UPDATE_COMMAND_UI_RANGE(5085, 5091, OnUpdateTradeBarLayout)
+    ON_COMMAND(kCmdOpenPageFile, OnOpenPageFile)
+    ON_COMMAND(kCmdOrganizeFavorites, OnOrganizeFavorites)
+END_MESSAGE_MAP()
+
+void CMainFrame::OnOpenPageFile()
+{
+    CSingleDBChecker checker;
+    if (!checker.Check(this))
+        return;
+    COpenPageDlg dialog(this);
+    if (qvDoModal(&dialog, 0, 1, 0) != IDOK)
+        return;
+    if (!OpenPageUrl(dialog.GetPagePath(), 0))
+        ShowLastError(35042, dialog.GetPagePath());
+}
+
+void CMainFrame::OnOrganizeFavorites()
+{
+    CSingleDBChecker checker;
+    if (!checker.Check(this))
+        return;
+    COrganizeFavoriteDlg dialog(this);
+    qvDoModal(&dialog, 0, 1, 0);
+}
+
+void CMainFrame::OnTradeGroupCommand(UINT nID) { ShowTradePage(this, static_cast<int>(nID - kCmdTradeGroupFirst)); }
+
+LRESULT CMainFrame::OnTradeViewJump(WPARAM wParam, LPARAM lParam) { return HandleTradeJump(this, wParam, lParam); }

@@ -1,0 +1,314 @@
+// Address menus and the frame's screen commands.
+//
+// Most menu items carry an address instead of a fixed command: the menu
+// builder stores it under a command id in one of the frame's address tables,
+// and the handlers here turn the id back into its address, fill in the symbol
+// placeholders, route it to the right screen and dispatch it (ExecuteUrl).
+//
+//   table  ids            handled as
+//   0      2001-3500      menu address command (top menus)
+//   1      50001-60000    address run as it is
+//   2      3501-4000      symbol pop-up item, re-posted as id + 500
+//   3      23001-24000    trade account switch
+//   4      24002-25000    menu address command (third-level menus)
+//
+// Screen commands: 9450-9459 select screen id - 9450; 6460-6468, 9242-9252
+// and 9254-9262 select the status-bar tab of a screen (which comes back as
+// 9450 + screen).
+#include "app/mainframe/mainframe.h"
+
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainstatusbar.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/mainframe/menuurltable.h"
+#include "app/mainframe/modulemap.h"
+#include "app/doc/pageurl.h"
+#include "app/doc/qvdoc.h"
+#include "app/startup/sorvikapp.h"
+#include "common/stockmgr.h"
+#include "qvsymbol/qvsymbol.h"
+#include "pages/sysparam.h"
+#include "resources/strings.h"
+
+namespace {
+
+enum TableIndex { kTopTable = 0, kSecondTable = 1, kSymbolPopupTable = 2, kAccountTable = 3, kThirdTable = 4 };
+
+struct IdRange {
+    UINT first, last;
+    bool Has(UINT id) const { return id >= first && id <= last; }
+};
+
+constexpr IdRange kTopMenuIds{2001, 3500};
+constexpr IdRange kSecondIds{50001, 60000};
+constexpr IdRange kSymbolPopupIds{3501, 4000};
+constexpr IdRange kSymbolPopupRepostIds{4001, 4500};
+constexpr IdRange kThirdLevelIds{24002, 25000};
+constexpr IdRange kSelectScreenIds{9450, 9459};
+constexpr IdRange kScreenTabIds{6460, 6468};
+constexpr IdRange kViewScreenTabIds{9242, 9252};
+constexpr IdRange kScreenTabIds2{9254, 9262};
+constexpr UINT kCmdFavourites = 6432;
+constexpr UINT kCmdNewsEmbed = 26078;
+constexpr UINT kCmdQuickTrade = 6264;
+constexpr int kFavouritesMapId = 2000;
+constexpr int kRichContentScreen = 5;
+
+constexpr const char* kMenuSymbol = "[SORVIK.MENUSYMBOL]";
+
+CString g_richContentMarker;
+
+} // namespace
+
+void CMainFrame::SetRichContentMarker(LPCSTR marker)
+{
+    g_richContentMarker = marker;
+}
+
+CString CMainFrame::GetRichContentMarker()
+{
+    return g_richContentMarker;
+}
+
+// ---- the symbol of menu addresses ---------------------------------------------
+
+void CMainFrame::RunMenuAddress(UINT nID, BOOL bThirdLevel)
+{
+    CMenuUrlTable* table = GetUrlTable(bThirdLevel ? kThirdTable : kTopTable);
+    CString url, caption, desc;
+    if (!table || !table->Lookup(nID, url, caption, desc))
+        return;
+    CSorvikApp* app = GetSorvikApp();
+    if (url.Find(kMenuSymbol) < 0) {
+        if (app)
+            url = app->ExpandUrlMacros(url);
+    } else {
+        // The symbol box's text made a full symbol id by the symbol table, and
+        // its exchange code; without a symbol table, the text itself and the
+        // text after its last '.'.
+        CString symbolId = GetMenuSymbol();
+        symbolId.Trim();
+        CString exch;
+        CSymbolTableMgr* symbols = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+        if (symbols) {
+            CString full;
+            if (!symbolId.IsEmpty() && symbols->LookUpSymbolGetString(1, symbolId, "", full)) {
+                symbolId = full;
+                symbols->LookUpSymbolGetString(112, symbolId, "", exch);
+            } else {
+                symbolId.Empty();
+            }
+        } else {
+            const int dot = symbolId.ReverseFind('.');
+            exch = dot < 0 ? CString() : symbolId.Mid(dot + 1);
+        }
+        const CString webExchanges = app ? app->GetHtmlKey(FALSE) : CString();
+        CString symbol;
+        url = ExpandMenuSymbolUrl(url, symbolId, exch, webExchanges, bThirdLevel, symbol);
+        if (app)
+            url = symbol.IsEmpty() ? app->ExpandUrlMacros(url) : app->ExpandUrlMacros(url, symbol);
+    }
+    AppendPageState(url);
+    OpenMenuUrl(url);
+}
+
+// ---- routing -------------------------------------------------------------------
+
+int CMainFrame::OpenMenuUrl(LPCSTR pszUrl)
+{
+    const CString url(pszUrl);
+    if (url.IsEmpty())
+        return 0;
+    const bool rich = !g_richContentMarker.IsEmpty() && url.Find(g_richContentMarker) >= 0;
+    const bool onRightScreen = rich ? m_currentScreen == kRichContentScreen : m_currentScreen != kRichContentScreen;
+    if (onRightScreen) {
+        ExecuteUrl(url, 0);
+        return 1;
+    }
+    SetRedraw(FALSE);
+    SelectScreen(rich ? kRichContentScreen : 0, FALSE, TRUE);
+    ExecuteUrl(CqvDoc::EmptyModuleAddress(), 0);
+    SetRedraw(TRUE);
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE | RDW_FRAME);
+    RecalcLayout();
+    ExecuteUrl(url, 0);
+    return 1;
+}
+
+LRESULT CMainFrame::OnOpenMenuUrlMessage(WPARAM wParam, LPARAM)
+{
+    OpenMenuUrl(reinterpret_cast<LPCSTR>(wParam));
+    return 1;
+}
+
+LRESULT CMainFrame::OnOpenBrowserMessage(WPARAM wParam, LPARAM)
+{
+    CString url(reinterpret_cast<LPCSTR>(wParam));
+    if (url.Find("http://") < 0)
+        url = "ohttp://" + url;
+    else
+        url.Replace("http://", "ohttp://");
+    OpenUrlInBrowser(url);
+    return 0;
+}
+
+void CMainFrame::ExecuteExpandedUrl(LPCSTR pszUrl)
+{
+    if (!pszUrl || !*pszUrl)
+        return;
+    CString url(pszUrl);
+    if (CSorvikApp* app = GetSorvikApp())
+        url = app->ExpandUrlMacros(url);
+    ExecuteUrl(url, 0);
+}
+
+void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const
+{
+    const int index = kTopMenuIds.Has(nID) ? kTopTable : kSecondIds.Has(nID) ? kSecondTable : -1;
+    if (index >= 0) {
+        CMenuUrlTable* table = GetUrlTable(index);
+        CString url, caption, desc;
+        if (table && table->Lookup(nID, url, caption, desc)) {
+            rMessage = desc;
+            return;
+        }
+    }
+    CXTPMDIFrameWnd::GetMessageString(nID, rMessage);
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CXTPMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    // Quick trade: the frame manager opens one more of its dialogs.
+    if (nID == kCmdQuickTrade) {
+        if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+            if (pExtra)
+                static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+            return TRUE;
+        }
+        if (nCode != CN_COMMAND)
+            return FALSE;
+        if (!pHandlerInfo)
+            if (CFrameMgr* mgr = GetFrameMgr())
+                mgr->OpenNextQuickTradeBar(this);
+        return TRUE;
+    }
+    if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI))
+        return OnUpdateAddressCommand(nID, static_cast<CCmdUI*>(pExtra));
+    if (nCode != CN_COMMAND)
+        return FALSE;
+    if (pHandlerInfo)
+        return HandlesAddressCommand(nID);
+    return OnAddressCommand(nID);
+}
+
+BOOL CMainFrame::OnUpdateAddressCommand(UINT nID, CCmdUI* pCmdUI)
+{
+    if (!pCmdUI)
+        return FALSE;
+    if (kTopMenuIds.Has(nID) || kThirdLevelIds.Has(nID) || kSecondIds.Has(nID)) {
+        pCmdUI->Enable(TRUE);
+        return TRUE;
+    }
+    if (nID == kCmdFavourites || nID == kCmdNewsEmbed) {
+        if (pCmdUI->m_pMenu)
+            pCmdUI->Enable(TRUE);
+        return TRUE;
+    }
+    if (kScreenTabIds.Has(nID)) {
+        pCmdUI->Enable(IsScreenAvailable(static_cast<int>(nID - kScreenTabIds.first)));
+        pCmdUI->SetCheck(static_cast<int>(nID - kScreenTabIds.first) == m_currentScreen);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CMainFrame::HandlesAddressCommand(UINT nID)
+{
+    for (const IdRange& r : {kTopMenuIds, kThirdLevelIds, kSecondIds, kSymbolPopupIds, kSymbolPopupRepostIds,
+                             kSelectScreenIds, kScreenTabIds, kViewScreenTabIds, kScreenTabIds2})
+        if (r.Has(nID))
+            return TRUE;
+    return nID == kCmdFavourites;
+}
+
+void CMainFrame::SelectScreenTab(int screen)
+{
+    if (!m_statusBar || !IsScreenAvailable(screen))
+        return;
+    // The tab strip answers with command 9450 + screen, which switches.
+    m_statusBar->SelectScreen(screen);
+    if (m_currentScreen != screen)
+        SelectScreen(screen, TRUE, TRUE);
+}
+
+BOOL CMainFrame::OnAddressCommand(UINT nID)
+{
+    if (kTopMenuIds.Has(nID)) {
+        RunMenuAddress(nID, FALSE);
+        return TRUE;
+    }
+    if (kThirdLevelIds.Has(nID)) {
+        RunMenuAddress(nID, TRUE);
+        return TRUE;
+    }
+    if (kSecondIds.Has(nID)) {
+        CString url, caption, desc;
+        CMenuUrlTable* table = GetUrlTable(kSecondTable);
+        if (table && table->Lookup(nID, url, caption, desc))
+            ExecuteUrl(url, 0);
+        return TRUE;
+    }
+    if (kSymbolPopupIds.Has(nID)) {
+        PostMessage(WM_COMMAND, MAKEWPARAM(nID + 500, 0), 0);
+        return TRUE;
+    }
+    if (kSymbolPopupRepostIds.Has(nID)) {
+        OnSymbolPopupItem(nID - 500);
+        return TRUE;
+    }
+    if (nID == kCmdFavourites) {
+        CMenuConfig* config = GetMenuConfig();
+        if (config && config->ReloadUrlMap(kFavouritesMapId, ""))
+            ExecuteUrl(MakeModuleAddress(kFavouritesMapId), 0);
+        return TRUE;
+    }
+    if (kSelectScreenIds.Has(nID)) {
+        SelectScreen(static_cast<int>(nID - kSelectScreenIds.first), TRUE, TRUE);
+        return TRUE;
+    }
+    if (kScreenTabIds.Has(nID)) {
+        SelectScreenTab(static_cast<int>(nID - kScreenTabIds.first));
+        return TRUE;
+    }
+    if (kViewScreenTabIds.Has(nID)) {
+        // The active view had these keys first (the routing above). In the
+        // keyboard mode where views take hot keys first, a view that did not
+        // take the key swallows it.
+        if (g_pSysParam->m_keyBoardType != 1)
+            SelectScreenTab(static_cast<int>(nID - kViewScreenTabIds.first));
+        return TRUE;
+    }
+    if (kScreenTabIds2.Has(nID)) {
+        SelectScreenTab(static_cast<int>(nID - kScreenTabIds2.first));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CMainFrame::OnSymbolPopupItem(UINT nID)
+{
+    CMenuUrlTable* table = GetUrlTable(kSymbolPopupTable);
+    CString url, caption, desc;
+    if (!table || !table->Lookup(nID, url, caption, desc))
+        return;
+    // The symbol-class address of the pending symbol comes with the default
+    // page map of the trade views; the item's own address is used.
+    CString url2 = url;
+    if (CSorvikApp* app = GetSorvikApp())
+        url2 = app->ExpandUrlMacros(url2, m_pendingSymbol);
+    if (!url2.IsEmpty())
+        OpenMenuUrl(url2);
+}

@@ -1,0 +1,330 @@
+// CMainFrame: command bars, menus and menu bar, tool bars, custom tool bars,
+// the status bar and the keyboard shortcuts.
+#include "app/mainframe/mainframe.h"
+
+#include "app/mainframe/mainstatusbar.h"
+#include "app/mainframe/menubuilder.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/mainframe/menuitemdata.h"
+#include "app/startup/qvcmgr.h"
+#include "app/startup/sorvikapp.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpimagemanager.h"
+#include "pages/sysparam.h"
+#include "qvlog/qvlog.h"
+#include "resources/strings.h"
+#include "win32/afxext.h"
+
+#include <mutex>
+
+namespace {
+
+constexpr UINT kStrIdleMessage = 43784;
+constexpr int kIdlePeriodSeconds = 300;
+constexpr UINT kAccelDefault = 15;
+constexpr UINT kAccelViewsFirst = 16;
+
+// The frame's tool bars by index: title string and tool-bar resource (one id).
+struct ToolBarSpec {
+    int index;
+    UINT resource;
+    XTPBarPosition position;
+    DWORD docking;   // 0: the kit's default
+    BOOL visible;
+};
+
+const ToolBarSpec kMainBars[] = {
+    {0, 6993, xtpBarTop, 0, TRUE},  {1, 6994, xtpBarTop, 0, TRUE},  {2, 6995, xtpBarTop, 0, TRUE},
+    {5, 7000, xtpBarFloating, 0x10, FALSE}, {6, 6992, xtpBarTop, 0, TRUE},
+};
+const ToolBarSpec kOtherBars[] = {
+    {7, 6999, xtpBarTop, 0x60, TRUE},
+    {8, 7010, xtpBarTop, 0x60, TRUE},
+    {9, 7001, xtpBarTop, 0x60, TRUE},
+    {10, 7011, xtpBarTop, 0x60, FALSE},
+};
+
+// Command ids of the frame's tool-bar resources. The menu buttons 5031-5039
+// carry the nine top menus; the other bars are filled by the commands of the
+// parts that own them.
+BOOL FrameToolBarResource(UINT id, XTP_TOOLBAR_RESOURCE& resource) {
+    static const UINT kMenuButtons[] = {5031, 5032, 5033, 5034, 5035, 5036, 5037, 5038, 5039};
+    resource = XTP_TOOLBAR_RESOURCE{};
+    switch (id) {
+    case 6999:
+    case 7010: resource.commands.assign(std::begin(kMenuButtons), std::end(kMenuButtons)); return TRUE;
+    case 6992:
+    case 6993:
+    case 6994:
+    case 6995:
+    case 6997:
+    case 6998:
+    case 7000:
+    case 7001:
+    case 7011: return TRUE;
+    default: return FALSE;
+    }
+}
+
+} // namespace
+
+BOOL CMainFrame::InitCommandBars(CRuntimeClass* pCommandBarsClass) {
+    if (!SetupCommandBars()) return FALSE;
+    if (!CreateStatusBar()) return FALSE;
+    // The trade panes and the help pane come with their own parts (later).
+    if (!InitMenus()) return FALSE;
+    if (!CreateMenuBar()) return FALSE;
+    if (!CreateToolBars()) return FALSE;
+    // The bookmark bar and the symbol edit bar come with their own parts (later).
+    return TRUE;
+}
+
+BOOL CMainFrame::CreateCommandBarsManager(CRuntimeClass* pClass) {
+    if (!CXTPMDIFrameWnd::InitCommandBars(pClass)) return FALSE;
+    CXTPCommandBars* bars = GetCommandBars();
+    if (!bars) return FALSE;
+    bars->SetSite(this);
+    bars->EnableDocking();
+    return TRUE;
+}
+
+BOOL CMainFrame::SetupCommandBars() {
+    static std::once_flag loader;
+    std::call_once(loader, [] { XTPSetToolBarResourceLoader(FrameToolBarResource); });
+    if (!CreateCommandBarsManager(RUNTIME_CLASS(CXTPCommandBars))) return FALSE;
+    CXTPCommandBars* bars = GetCommandBars();
+    if (CXTPToolTipContext* tips = bars->GetToolTipContext()) {
+        tips->SetStyle(static_cast<XTPToolTipStyle>(5));
+        tips->ShowTitleAndDescription(FALSE, 1);
+        tips->ShowImage(FALSE, 0);
+        tips->SetMargin(CRect(2, 2, 2, 2));
+        tips->SetMaxTipWidth(240);
+        if (CXTPPaintManager* paint = bars->GetPaintManager()) tips->SetFont(paint->GetRegularFont());
+    }
+    CXTPCommandBarsOptions* options = bars->GetCommandBarsOptions();
+    options->ShowKeyboardCues(static_cast<XTPKeyboardCuesShow>(2));
+    LoadAccelerators();
+    options->bAlwaysShowFullMenus = TRUE;
+    options->bShowPopupBarToolTips = TRUE;
+    options->bToolBarAccelTips = TRUE;
+    options->bShowExpandButtonAlways = FALSE;
+    options->bLargeIcons = FALSE;
+    return TRUE;
+}
+
+BOOL CMainFrame::CreateStatusBar() {
+    if (!m_statusBar) m_statusBar = new CMainStatusBar;
+    if (!m_statusBar->Create(this, 3, 0x50008200, kStatusBarId)) return FALSE;
+    if (CXTPCommandBars* bars = GetCommandBars()) {
+        if (CXTPPaintManager* paint = bars->GetPaintManager()) m_statusBar->SetFont(paint->GetRegularFont());
+        m_statusBar->SetDrawDisabledText(TRUE);
+        m_statusBar->SetCommandBars(bars);
+        m_statusBar->SendMessage(SB_SETMINHEIGHT, 22, 0);
+    }
+    m_statusBar->SetIdlePeriod(kIdlePeriodSeconds);
+    m_statusBar->SetIdleMessageId(kStrIdleMessage);
+    // The connection states as the managers know them now; later changes are
+    // reported by the managers.
+    m_statusBar->SetConnectionState(IsPrimaryConnected() ? 4 : 0);
+    // No trade connection is made by the frame: the trade indicator starts off.
+    m_statusBar->SetTradeState(2);
+    return TRUE;
+}
+
+BOOL CMainFrame::InitMenus() {
+    if (!m_menuBuilder) m_menuBuilder = new CMenuBuilder();
+    m_menuBuilder->InitTables();
+    return TRUE;
+}
+
+BOOL CMainFrame::CreateMenuBar() {
+    CXTPCommandBars* bars = GetCommandBars();
+    if (!bars || !m_menuBuilder) return FALSE;
+    // The menu bar holds one pop-up control per configured top menu
+    // (6450-6458); the builder gives each its menu.
+    CXTPMenuBar* menuBar = bars->SetMenu("Menu", 0);
+    if (!menuBar) return FALSE;
+    CXTPControls* controls = menuBar->GetControls();
+    CMenuConfig* config = GetMenuConfig();
+    for (int i = 0; i < kTopMenuCount; ++i) {
+        const CTopMenuData* node = config ? config->GetTopMenu(i) : nullptr;
+        if (!node) continue;
+        CString caption;
+        if (!node->GetText(caption) || caption.IsEmpty()) caption = node->GetName();
+        CXTPControl* control = controls->Add(xtpControlPopup, static_cast<int>(CMenuBuilder::kMenuBarFirstId + i));
+        if (control) control->SetCaption(caption);
+    }
+    return m_menuBuilder->RebuildMenus(bars);
+}
+
+static CXTPToolBar* AddToolBar(CXTPCommandBars* bars, CXTPToolBar*& slot, UINT resource, XTPBarPosition position) {
+    if (slot) {
+        bars->Remove(slot);
+        slot = nullptr;
+    }
+    CXTPToolBar* bar = bars->Add(CStrUtil::LoadResourceString(resource), position);
+    if (!bar) return nullptr;
+    bar->SetBarID(resource);
+    if (!bar->LoadToolBar(resource, FALSE)) {
+        bars->Remove(bar);
+        return nullptr;
+    }
+    slot = bar;
+    return bar;
+}
+
+BOOL CMainFrame::CreateToolBars() {
+    CXTPCommandBars* bars = GetCommandBars();
+    if (!bars) return FALSE;
+    for (const ToolBarSpec& spec : kMainBars) {
+        CXTPToolBar* bar = AddToolBar(bars, m_toolBars[spec.index], spec.resource, spec.position);
+        if (!bar) return FALSE;
+        if (spec.docking) bar->EnableDocking(spec.docking);
+        bar->SetVisible(spec.visible);
+    }
+    for (const ToolBarSpec& spec : kOtherBars) {
+        CXTPToolBar* bar = AddToolBar(bars, m_toolBars[spec.index], spec.resource, spec.position);
+        if (!bar) return FALSE;
+        bar->EnableDocking(spec.docking);
+        bar->SetVisible(spec.visible);
+    }
+    // The easy bar and the full-screen bar carry the top menus: one pop-up
+    // button per configured top menu.
+    CMenuConfig* config = GetMenuConfig();
+    for (int index : {static_cast<int>(kEasyBar), static_cast<int>(kFullScreenBar)}) {
+        CXTPControls* controls = m_toolBars[index]->GetControls();
+        for (int i = 0; i < kTopMenuCount; ++i) {
+            CXTPControl* button = controls->FindControl(static_cast<int>(CMenuBuilder::kToolBarFirstId + i));
+            if (!button) continue;
+            const CTopMenuData* node = config ? config->GetTopMenu(i) : nullptr;
+            if (!node) {
+                controls->Remove(button);
+                continue;
+            }
+            CString caption;
+            if (!node->GetText(caption) || caption.IsEmpty()) caption = node->GetName();
+            button = controls->SetControlType(button, xtpControlPopup);
+            if (button) {
+                button->SetCaption(caption);
+                button->SetStyle(xtpButtonCaption);
+            }
+        }
+    }
+    if (m_menuBuilder) {
+        m_menuBuilder->AttachMenusToBar(m_toolBars[kEasyBar], CMenuBuilder::kToolBarFirstId, CMenuBuilder::kToolBarLastId);
+        m_menuBuilder->AttachMenusToBar(m_toolBars[kFullScreenBar], CMenuBuilder::kToolBarFirstId,
+                                        CMenuBuilder::kToolBarLastId);
+    }
+    m_toolBars[kFullScreenBar]->SetVisible(FALSE);
+    LoadCustomBars();
+    for (int i = 0; i < 2; ++i)
+        if (m_customBars[i].commands.GetSize() > 0 && !BuildCustomToolBar(i, FALSE)) return FALSE;
+    return TRUE;
+}
+
+BOOL CMainFrame::BuildCustomToolBar(int index, BOOL bSetButtons) {
+    CXTPCommandBars* bars = GetCommandBars();
+    if ((index != 0 && index != 1) || !bars) return FALSE;
+    CustomBar& custom = m_customBars[index];
+    CXTPToolBar*& slot = m_toolBars[kCustomBar0 + index];
+    if (custom.commands.GetSize() == 0) {
+        if (slot) bars->Remove(slot);
+        slot = nullptr;
+        return TRUE;
+    }
+    BOOL visible = TRUE;
+    if (slot) {
+        visible = slot->IsVisible();
+    } else {
+        const UINT id = 6997 + index;
+        slot = bars->Add(CStrUtil::LoadResourceString(id), xtpBarTop);
+        if (!slot) return FALSE;
+        slot->SetBarID(id);
+        bSetButtons = TRUE;
+    }
+    slot->ShowTextBelowIcons(custom.textOption == 2);
+    if (bSetButtons && !slot->SetButtons(custom.commands.GetData(), static_cast<int>(custom.commands.GetSize())))
+        return FALSE;
+    slot->SetVisible(visible);
+    return TRUE;
+}
+
+void CMainFrame::LoadAccelerators() {
+    CXTPCommandBars* bars = GetCommandBars();
+    if (!bars || !bars->GetShortcutManager()) return;
+    const UINT id = g_pSysParam && g_pSysParam->GetKeyBoardType() == 1 ? kAccelViewsFirst : kAccelDefault;
+    HACCEL table = ::LoadAccelerators(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
+    bars->GetShortcutManager()->SetDefaultAccelerator(table);
+    bars->GetShortcutManager()->Reset();
+}
+
+void CMainFrame::OnReloadAccelerators() {
+    LoadAccelerators();
+    if (m_screenMode == 0) SaveBarLayout();
+}
+
+void CMainFrame::ForgetBars() {
+    for (CXTPToolBar*& bar : m_toolBars) bar = nullptr;
+    m_bookmarkBar = nullptr;
+}
+
+void CMainFrame::HideBar(CControlBar* pBar, int) {
+    // Only with the drawing tools' manager (later) is a floating bar hidden here.
+    if (!m_toolMgr || !pBar) return;
+    ShowControlBar(pBar, FALSE, FALSE);
+}
+
+void CMainFrame::ShowBar(CWnd* pBar, BOOL bShow) {
+    if (!pBar || !pBar->m_hWnd) return;
+    if (auto* control = dynamic_cast<CControlBar*>(pBar)) ShowControlBar(control, bShow, FALSE);
+    else if (auto* tool = dynamic_cast<CXTPToolBar*>(pBar)) tool->SetVisible(bShow);
+    else pBar->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
+
+void CMainFrame::SetPreviewState(BOOL bLeaving) {
+    CXTPCommandBars* bars = GetCommandBars();
+    if (!bLeaving) {
+        // Entering: hide the menu bar, the tool bars and the control bars
+        // that show now, and remember them.
+        m_previewHiddenToolBars.clear();
+        m_previewHiddenControlBars.clear();
+        for (int i = 0; bars && i < bars->GetCount(); ++i) {
+            CXTPToolBar* bar = bars->GetAt(i);
+            if (bar && bar->IsVisible()) {
+                m_previewHiddenToolBars.push_back(bar);
+                bar->SetVisible(FALSE);
+            }
+        }
+        if (bars && bars->GetMenuBar() && bars->GetMenuBar()->IsVisible()) {
+            m_previewHiddenToolBars.push_back(bars->GetMenuBar());
+            bars->GetMenuBar()->SetVisible(FALSE);
+        }
+        for (CControlBar* bar : {m_inspectorBar, m_messageBar, m_htmlBar, m_noticeBar, m_newsBar, m_fillReportBar}) {
+            if (bar && bar->m_hWnd && bar->IsWindowVisible()) {
+                m_previewHiddenControlBars.push_back(bar);
+                ShowControlBar(bar, FALSE, TRUE);
+            }
+        }
+    } else {
+        for (CXTPToolBar* bar : m_previewHiddenToolBars) bar->SetVisible(TRUE);
+        for (CControlBar* bar : m_previewHiddenControlBars)
+            if (bar->m_hWnd) ShowControlBar(bar, TRUE, TRUE);
+        m_previewHiddenToolBars.clear();
+        m_previewHiddenControlBars.clear();
+        SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(::LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(2))));
+    }
+    RecalcLayout();
+}
+
+void CMainFrame::SetTradeViewBarState(BOOL bHide) {
+    if (CXTPToolBar* bar = m_toolBars[kFillReportBar]) bar->SetVisible(!bHide);
+}
+
+void CMainFrame::RefreshState(int) {
+    OnUpdateFrameTitle(TRUE);
+    RefreshStatusBar();
+}
+
+void CMainFrame::RefreshStatusBar() {
+    if (m_statusBar && m_statusBar->m_hWnd) m_statusBar->Invalidate();
+}

@@ -1,0 +1,212 @@
+// Address dispatch: every request that names a place in the program (menus,
+// tool bars, bookmarks, recent files, panes, shell commands) arrives here as
+// an address text and becomes one of, in this order:
+//   1. a frame command: "command://<name>" posts WM_COMMAND with the id that
+//      the menu configuration gives the name (exact, case-sensitive); a query
+//      ("command://x?y") goes to the plug-in runner instead;
+//   2. a page of the companion program, when the companion map knows the
+//      address's key and the companion bridge takes it;
+//   3. the desktop's browser, for "ohttp"/"ohttps" addresses;
+//   4. a page document opened on the active screen (a new child frame when the
+//      screen has none, else the screen's page is replaced).
+// An address or file that opens nothing shows message 35042 (unless the quiet
+// flag 2 is given) and leaves the screens as they were.
+#include "app/mainframe/mainframe.h"
+
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/doc/pagedoctemplate.h"
+#include "app/doc/pageurl.h"
+#include "app/doc/qvdoc.h"
+#include "app/startup/sorvikapp.h"
+#include "pages/pagenumbers.h"
+#include "qvcommon/qvcommon.h"
+#include "qvlog/qvlog.h"
+#include "win32/fileapi.h"
+#include "win32/process.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kFlagQuiet = 2;
+constexpr UINT kMsgCannotOpen = 35042;
+constexpr const char* kCommandScheme = "command://";
+
+CQVLog& DispatchLog()
+{
+    static CQVLog log("MainFrame");
+    return log;
+}
+
+} // namespace
+
+// ---- the dispatcher -----------------------------------------------------------
+
+BOOL CMainFrame::ExecuteUrl(LPCSTR pszUrl, int nFlags)
+{
+    WORD id = 0;
+    if (RunCommandUrl(pszUrl, id))
+        return TRUE;
+    if (HandleTarvelUS(pszUrl))
+        return TRUE;
+    if (OpenUrlInBrowser(pszUrl))
+        return FALSE;
+    return OpenUrlAsDocument(pszUrl, nFlags) != nullptr;
+}
+
+BOOL CMainFrame::ExecuteUrlOnScreen(LPCSTR pszUrl, int screen, int nFlags)
+{
+    WORD id = 0;
+    if (RunCommandUrl(pszUrl, id))
+        return TRUE;
+    if (OpenUrlInBrowser(pszUrl))
+        return FALSE;
+    return OpenPageUrlOnScreen(pszUrl, screen, nFlags) != nullptr;
+}
+
+BOOL CMainFrame::RunCommandUrl(LPCSTR pszUrl, WORD& nCmdId)
+{
+    const CString text(pszUrl);
+    const int at = text.Find(kCommandScheme);
+    if (at < 0)
+        return FALSE;
+    const int nameStart = at + static_cast<int>(std::strlen(kCommandScheme));
+    int queryStart = text.Find('?', nameStart);
+    if (queryStart < 0)
+        queryStart = text.GetLength();
+    const CString name = text.Mid(nameStart, queryStart - nameStart);
+    const CString query = text.Mid(queryStart);
+    if (!query.IsEmpty()) {
+        OpenPluginByName(query, 1);
+        return TRUE;
+    }
+    UINT id = 0;
+    CMenuConfig* config = GetMenuConfig();
+    if (name.IsEmpty() || !config || !config->LookupCommandName(name, id))
+        return FALSE;
+    nCmdId = static_cast<WORD>(id);
+    PostMessage(WM_COMMAND, MAKEWPARAM(nCmdId, 0), 0);
+    return TRUE;
+}
+
+namespace {
+CMainFrame::PluginRunner g_pluginRunner = nullptr;
+}
+
+void CMainFrame::SetPluginRunner(PluginRunner runner)
+{
+    g_pluginRunner = runner;
+}
+
+void CMainFrame::OpenPluginByName(LPCSTR pszQuery, int nFlag)
+{
+    if (g_pluginRunner) {
+        g_pluginRunner(this, pszQuery, nFlag);
+        return;
+    }
+    CString name(pszQuery);
+    name.TrimLeft('?');
+    DispatchLog().Write(QVLOG_INFO, "CMainFrame: no plug-in library for %s", name.GetString());
+}
+
+BOOL CMainFrame::HandleTarvelUS(LPCSTR pszUrl)
+{
+    if (!GetFrameMgr())
+        return FALSE;
+    const CString key = BuildCompanionKey(pszUrl);
+    DispatchLog().Write(64, "CMainFrame::HandleTarvelUS() Key:%s", key.GetString());
+    CString page;
+    if (!CPageNoTable::Instance().GetCompanionTag(key, page))
+        return FALSE;
+    // The bridge to the US-market companion program is not part of this
+    // program yet: a mapped address falls through to the later steps.
+    DispatchLog().Write(QVLOG_INFO, "CMainFrame: no companion program for page %s", page.GetString());
+    return FALSE;
+}
+
+// ---- documents ----------------------------------------------------------------
+
+void CMainFrame::ShowLastError(UINT nMsgId, LPCSTR pszText, UINT nType)
+{
+    char error[256] = {};
+    qvGetErrString(error, static_cast<int>(sizeof error));
+    qvShowMessage(GetSafeHwnd(), nMsgId, nType, pszText ? pszText : "", error);
+}
+
+CqvDoc* CMainFrame::OpenUrlAsDocument(LPCSTR pszUrl, int nFlags)
+{
+    qvResetErrCode();
+    CqvDoc* doc = OpenPageUrl(pszUrl, nFlags);
+    if (!doc && !(nFlags & kFlagQuiet))
+        ShowLastError(kMsgCannotOpen, pszUrl, 0);
+    // The recent page list and the blank-page navigation note come with their
+    // own windows.
+    return doc;
+}
+
+namespace {
+
+// The address that opens a text: an address as it is; a path made whole and
+// read (page or link file). FALSE with the library's error code set.
+BOOL AddressOfText(LPCSTR pszText, CString& url)
+{
+    const CString text(pszText);
+    if (IsUrlText(text)) {
+        url = text;
+        return TRUE;
+    }
+    char path[MAX_PATH] = {};
+    ResolveShortcutPath(path, text);
+    CSorvikApp* app = GetSorvikApp();
+    if (!app) {
+        _qvSetErrCode(kErrDocAddress);
+        return FALSE;
+    }
+    return app->ResolvePageFile(path, url);
+}
+
+} // namespace
+
+CqvDoc* CMainFrame::OpenPageUrl(LPCSTR pszUrl, int nFlags)
+{
+    CString url;
+    if (!m_pageTemplate || !pszUrl || !*pszUrl || !AddressOfText(pszUrl, url))
+        return nullptr;
+    return m_pageTemplate->OpenPage(url, -1, nFlags);
+}
+
+CqvDoc* CMainFrame::OpenPageUrlOnScreen(LPCSTR pszUrl, int screen, int nFlags)
+{
+    CString url;
+    if (!m_pageTemplate || !pszUrl || !*pszUrl || !AddressOfText(pszUrl, url))
+        return nullptr;
+    const int current = m_currentScreen;
+    CqvDoc* doc = m_pageTemplate->OpenPageInBackground(url, screen, nFlags);
+    // A child frame made for the page activates itself; the current screen
+    // stays the one the user is on.
+    if (current >= 0 && m_currentScreen != current)
+        ActivateScreen(current, FALSE, FALSE);
+    return doc;
+}
+
+BOOL CMainFrame::AppendPageState(CString& url)
+{
+    CPageUrl parsed;
+    if (!parsed.Parse(url))
+        return FALSE;
+    const int kind = parsed.GetKind();
+    const int module = std::atoi(parsed.GetAddress());
+    if (!(kind == URL_PAGE || kind == URL_HTTP_F10 || (kind == URL_MODULE && (module == 7 || module == 16))))
+        return FALSE;
+    // The page state text is given by the page view of the pages library,
+    // which does not exist yet: no page has a state to append.
+    return FALSE;
+}
+
+void CMainFrame::OnRecentFile(UINT /*nID*/)
+{
+    // The recent page list (commands 57616-57631) is not built yet, so these
+    // commands have no entry to open.
+}

@@ -1,0 +1,256 @@
+// CMainFrame: the session's notifications (0x46E) that the frame follows:
+// the connection state of the session and of the trading services, shown by
+// the status bar's connection and trade indicators; the commands that show
+// and hide the trade panes through the status bar's switch.
+#include "app/mainframe/mainframe.h"
+
+#include "app/framemgr/framemgr.h"
+#include "app/startup/appwnd.h"
+#include "app/mainframe/mainstatusbar.h"
+#include "app/mainframe/menubuilder.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/doc/qvdoc.h"
+#include "app/startup/qvcmgr.h"
+#include "app/framemgr/shellcmd.h"
+#include "info/usersettings.h"
+#include "kit/xtpcommandbars.h"
+#include "win32/afxext.h"
+#include "win32/doc.h"
+#include "qvlog/qvlog.h"
+#include "qvs/qvsapi.h"
+#include "app/mainframe/tradepaneswitch.h"
+#include "kit/xtbutton.h"
+#include "trade/orderentry/tradepanemanager.h"
+#include "trade/reports/tradereportdlg.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kEventConnectionState = 18;
+// The bar layout commands.
+constexpr UINT kCmdOrderBarTop = 5085;
+constexpr UINT kCmdOrderBarBottom = 5086;
+constexpr UINT kCmdReportBarLeft = 5087;
+constexpr UINT kCmdReportBarBottom = 5090;
+constexpr UINT kCmdReportWindow = 5091;
+// The module whose documents keep the order pane where it is.
+constexpr int kFixedOrderBarModule = 23;
+// The application right that opens the fill-report bar.
+constexpr int kFillBarRight = 14;
+// Offsets in the notification block the session manager relays.
+constexpr size_t kEventTextOffset = 76;
+constexpr size_t kEventBlockSize = 512;
+
+// The indicator value of a connection state: 1-3 are for the trade
+// indicator (on, unchanged, off), 0 and 4-6 for the connection indicator
+// (off, on, off, blinking).
+int IndicatorOfState(int state) {
+    switch (state) {
+    case 0: return 2;
+    case 1: return 3;
+    case 2: return 1;
+    case 3: return 4;
+    case 4: return 6;
+    case 5: return 5;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+LRESULT CMainFrame::OnLoginNotify(WPARAM wParam, LPARAM lParam) {
+    if (wParam != QVS_NOTIFY_EVENT || !lParam)
+        return 0;
+    const char* block = reinterpret_cast<const char*>(lParam);
+    int32_t kind = 0;
+    std::memcpy(&kind, block, sizeof kind);
+    if (kind != kEventConnectionState)
+        return 0;
+    char text[kEventBlockSize - kEventTextOffset + 1] = {};
+    std::memcpy(text, block + kEventTextOffset, kEventBlockSize - kEventTextOffset);
+    int state = 0;
+    char tsid[64] = {};
+    if (std::sscanf(text, "%d %63s", &state, tsid) < 1)
+        return 0;
+    OnConnectionStateEvent(state, tsid);
+    return 0;
+}
+
+void CMainFrame::OnConnectionStateEvent(int state, const CString& tsid) {
+    CQVLog("MainFrame").Write(QVLOG_INFO, "connection state %d %s", state, tsid.GetString());
+    // The title names the connection.
+    OnUpdateFrameTitle(TRUE);
+    CString active;
+    if (auto* trade = dynamic_cast<CTradePaneManager*>(m_tradePaneManager))
+        active = trade->GetActiveTSID();
+    if (m_statusBar && m_statusBar->m_hWnd && (tsid.IsEmpty() || tsid.CompareNoCase(active) == 0)) {
+        const int indicator = IndicatorOfState(state);
+        if (indicator >= 1 && indicator <= 3)
+            m_statusBar->SetTradeState(indicator);
+        else
+            m_statusBar->SetConnectionState(indicator);
+    }
+    if (state == 2 || state == 0) {
+        OnLoginStateChanged(state);
+        // The frame manager's own windows follow the login too.
+        if (CFrameMgr* mgr = GetFrameMgr())
+            mgr->ApplyLoginState(state, tsid);
+    }
+}
+
+void CMainFrame::OnLoginStateChanged(int state) {
+    if (state == 2) {
+        // What the user may use came with the login: menus, tabs and start
+        // page follow it.
+        if (CMenuConfig* config = GetMenuConfig())
+            config->Load();
+        RecreateMenuBar();
+        UpdateScreenTabTitles();
+        LoadScreenStartPage();
+        ApplyFillBarRight(state);
+        RunPendingShellCmd(GetFrameMgr(), FRAMEMGR_LOGGED_IN);
+    } else if (state == 0) {
+        // A shell command that waited for the login is dropped.
+        ClearPendingShellCmd();
+        ApplyFillBarRight(state);
+        SaveBarLayout();
+        if (m_docManager)
+            m_docManager->SaveAllModified();
+    }
+}
+
+void CMainFrame::ApplyFillBarRight(int state) {
+    if (state == 0) {
+        m_loginState = 0;
+        return;
+    }
+    if (state != 2 || !m_fillReportBar || !m_fillReportBar->m_hWnd)
+        return;
+    const BOOL show = HasAppRight(kFillBarRight) && m_showFillBar;
+    const BOOL shown = (m_fillReportBar->GetStyle() & WS_VISIBLE) != 0;
+    if (show != shown)
+        ShowBar(m_fillReportBar, show);
+}
+
+BOOL CMainFrame::HasAppRight(int right) {
+    CUserSettings* settings = GetUserSettingStore();
+    if (!settings)
+        return FALSE;
+    const CString list = settings->AppID();
+    int start = 0;
+    for (CString item = list.Tokenize(",;", start); start >= 0; item = list.Tokenize(",;", start)) {
+        item.Trim();
+        if (!item.IsEmpty() && std::atoi(item) == right && item.SpanIncluding("0123456789") == item)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CMainFrame::RecreateMenuBar() {
+    CXTPCommandBars* bars = GetCommandBars();
+    CXTPMenuBar* menuBar = bars ? bars->GetMenuBar() : nullptr;
+    if (!menuBar)
+        return FALSE;
+    if (bars->IsTracking())
+        bars->ClosePopups();
+    menuBar->GetControls()->RemoveAll();
+    if (!InitMenus())
+        return FALSE;
+    return CreateMenuBar();
+}
+
+void CMainFrame::OnToggleTradePane() {
+    if (m_tradePaneSwitch && m_tradePaneSwitch->m_hWnd)
+        m_tradePaneSwitch->ToggleTradePane(CTradePaneSwitchWnd::kToggle);
+}
+
+void CMainFrame::OnToggleReportPane() {
+    if (m_tradePaneSwitch && m_tradePaneSwitch->m_hWnd)
+        m_tradePaneSwitch->ToggleDockPane(CTradePaneSwitchWnd::kToggle, TRUE);
+}
+
+namespace {
+
+// The pane state of command 5069 (trade) or 5074 (report).
+void UpdatePaneCommand(CCmdUI* pCmdUI, CTradePaneSwitchWnd* sw, CXTPDockingPaneManager* base, BOOL bReport) {
+    auto* manager = dynamic_cast<CTradePaneManager*>(base);
+    CTradePane* pane = nullptr;
+    if (sw && sw->m_hWnd && manager && manager->FindPane(bReport ? kTradeReportPaneId : 6600))
+        pane = manager->FindTradePane(bReport ? kTradeReportPaneId : -1);
+    BOOL enabled = pane != nullptr;
+    if (enabled && !bReport)
+        enabled = sw->GetTradeButton() && sw->GetTradeButton()->IsWindowEnabled();
+    pCmdUI->Enable(enabled);
+    pCmdUI->SetCheck(enabled && manager->IsPaneShown(pane) ? 1 : 0);
+}
+
+} // namespace
+
+void CMainFrame::OnUpdateToggleTradePane(CCmdUI* pCmdUI) {
+    UpdatePaneCommand(pCmdUI, m_tradePaneSwitch, m_tradePaneManager, FALSE);
+}
+
+void CMainFrame::OnUpdateToggleReportPane(CCmdUI* pCmdUI) {
+    UpdatePaneCommand(pCmdUI, m_tradePaneSwitch, m_tradePaneManager, TRUE);
+}
+
+namespace {
+
+BOOL IsOrderBarFixed(const CMainFrame* frame) {
+    const CqvDoc* doc = frame->GetActiveDoc();
+    return doc && doc->IsModuleDoc() && doc->GetModuleNo() == kFixedOrderBarModule;
+}
+
+} // namespace
+
+void CMainFrame::OnTradeBarLayout(UINT nID) {
+    auto* manager = dynamic_cast<CTradePaneManager*>(m_tradePaneManager);
+    if (!manager)
+        return;
+    const BOOL orderBar = nID == kCmdOrderBarTop || nID == kCmdOrderBarBottom;
+    if (orderBar && IsOrderBarFixed(this))
+        return;
+    if (nID >= kCmdReportBarLeft && nID <= kCmdReportBarBottom)
+        m_floating = 0;
+    else if (nID == kCmdReportWindow)
+        m_floating = 1;
+    // The report window follows the choice and is told to query again.
+    manager->ShowReportDialog(m_floating != 0);
+    if (CTradeReportDlg* dlg = manager->GetReportDialog(FALSE))
+        dlg->SendMessage(WM_TRADEREPORT_REQUERY, 0, 0);
+    if (m_floating) {
+        if (CTradePane* report = manager->FindTradePane(kTradeReportPaneId))
+            manager->ClosePane(report);
+        if (orderBar)
+            manager->ShowPaneDocked(nID == kCmdOrderBarTop ? 2 : 3, FALSE);
+    } else if (orderBar) {
+        manager->ShowPaneDocked(nID == kCmdOrderBarTop ? 2 : 3, FALSE);
+    } else {
+        manager->ShowPaneDocked(static_cast<int>(nID - kCmdReportBarLeft), TRUE);
+    }
+    if (m_tradePaneSwitch && m_tradePaneSwitch->m_hWnd)
+        m_tradePaneSwitch->Refresh();
+}
+
+void CMainFrame::OnUpdateTradeBarLayout(CCmdUI* pCmdUI) {
+    auto* manager = dynamic_cast<CTradePaneManager*>(m_tradePaneManager);
+    const UINT id = pCmdUI->m_nID;
+    if (!manager) {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    if (id == kCmdOrderBarTop || id == kCmdOrderBarBottom) {
+        pCmdUI->Enable(!IsOrderBarFixed(this));
+        pCmdUI->SetRadio(manager->GetOrderBarDirection() == (id == kCmdOrderBarTop ? 2 : 3));
+    } else if (id == kCmdReportWindow) {
+        pCmdUI->Enable(TRUE);
+        pCmdUI->SetRadio(m_floating != 0);
+    } else {
+        pCmdUI->Enable(TRUE);
+        pCmdUI->SetRadio(!m_floating && manager->GetReportBarDirection() == static_cast<int>(id - kCmdReportBarLeft));
+    }
+}

@@ -1,0 +1,256 @@
+// The main frame's screens: the list of its MDI child frames (one per
+// screen), the opening of the standard and extra screens with their default
+// pages, screen availability, the idle update and the account-query login pair.
+//
+// Screens and their tab kinds:
+//   0, 1, 2   standard screens, opened when the frame is set up      kind 1
+//   3         account-query screen (service configured, logged in)   kind 2
+//   4         the trade view, no child frame                         kind 3
+//   5, 6, 7   extra screens (no account-query service, connected)    kinds 4-6
+#include "app/mainframe/mainframe.h"
+
+#include "app/doc/childframe.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/mainframe/modulemap.h"
+#include "app/doc/pagedoctemplate.h"
+#include "app/doc/qvdoc.h"
+#include "app/mainframe/mainstatusbar.h"
+#include "app/startup/qvcmgr.h"
+#include "app/startup/sorvikapp.h"
+#include "common/stockmgr.h"
+#include "pages/pagenumbers.h"
+#include "qvs/qvsapi.h"
+#include "win32/winbase.h"
+
+namespace {
+
+constexpr int kQueryScreen = 3;
+constexpr int kTradeScreen = 4;
+constexpr int kSalesMapId = 1500;
+constexpr int kUserInfoChangePwd = 24;
+
+int QueryLoginKind()
+{
+    CSorvikApp* app = GetSorvikApp();
+    return app ? app->GetQueryLoginKind() : 0;
+}
+
+} // namespace
+
+// ---- screen list ----------------------------------------------------------
+
+CChildFrame* CMainFrame::GetScreenFrameAt(int pos) const
+{
+    if (pos < 0 || pos >= GetScreenFrameCount())
+        return nullptr;
+    return static_cast<CChildFrame*>(m_screens[pos]);
+}
+
+CChildFrame* CMainFrame::FindScreenFrame(int screen) const
+{
+    for (int i = 0; i < GetScreenFrameCount(); ++i) {
+        CChildFrame* frame = GetScreenFrameAt(i);
+        if (frame && frame->GetScreenNo() == screen)
+            return frame;
+    }
+    return nullptr;
+}
+
+BOOL CMainFrame::HasScreenFrame(int screen) const
+{
+    return FindScreenFrame(screen) != nullptr;
+}
+
+void CMainFrame::AddScreenFrame(CChildFrame* pFrame)
+{
+    if (pFrame)
+        m_screens.Add(pFrame);
+}
+
+BOOL CMainFrame::RemoveScreenFrame(CChildFrame* pFrame)
+{
+    for (int i = 0; i < GetScreenFrameCount(); ++i) {
+        if (m_screens[i] == pFrame) {
+            m_screens.RemoveAt(i);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CMainFrame::SetScreenViewEdge(int screen, BOOL bOn)
+{
+    auto apply = [bOn](CChildFrame* frame) {
+        CWnd* view = frame ? frame->GetActiveView() : nullptr;
+        if (!view || !view->GetSafeHwnd())
+            return;
+        view->ModifyStyleEx(bOn ? 0 : WS_EX_CLIENTEDGE, bOn ? WS_EX_CLIENTEDGE : 0,
+                            SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        view->Invalidate();
+    };
+    if (screen != -1) {
+        if (CChildFrame* frame = FindScreenFrame(screen)) {
+            apply(frame);
+            return;
+        }
+    }
+    for (int i = 0; i < GetScreenFrameCount(); ++i)
+        apply(GetScreenFrameAt(i));
+}
+
+// ---- opening screens -------------------------------------------------------
+
+BOOL CMainFrame::CreateScreen(int screen)
+{
+    CPageDocTemplate* tmpl =
+        (!m_statusBar || m_statusBar->GetScreenKind(screen) == 3) ? m_dataTemplate : m_pageTemplate;
+    if (!tmpl)
+        return FALSE;
+    return tmpl->OpenPage(CqvDoc::EmptyModuleAddress(), screen, 0) != nullptr;
+}
+
+BOOL CMainFrame::RecreateExtraScreen(int screen)
+{
+    if (CChildFrame* frame = FindScreenFrame(screen))
+        RemoveScreenFrame(frame);
+    CreateScreen(screen);
+    return LoadExtraScreenPage(screen);
+}
+
+BOOL CMainFrame::LoadExtraScreenPage(int screen)
+{
+    const int remembered = m_currentScreen;
+    if (!ActivateScreen(screen, FALSE, FALSE))
+        return FALSE;
+    // The colour scheme's forced preset 2 of special screens comes with the
+    // colour scheme of the quote windows (not built yet).
+
+    BOOL opened = FALSE;
+    CString url;
+    bool tryOpen = true;
+    if (screen == kQueryScreen) {
+        tryOpen = LookupMapText(QueryLoginKind(), url) && !url.IsEmpty();
+    } else if (screen >= 5 && screen <= 7) {
+        url = CqvDoc::EmptyModuleAddress();
+    }
+    if (tryOpen) {
+        if (!url.IsEmpty())
+            opened = OpenUrlAsDocument(url, 0) != nullptr;
+        if (!opened)
+            opened = OpenUrlAsDocument(CqvDoc::EmptyPageAddress(), 0) != nullptr;
+    }
+
+    const int back = (m_statusBar && m_statusBar->GetScreenKind(remembered) == 1) ? remembered : 0;
+    ActivateScreen(back, FALSE, FALSE);
+    return opened;
+}
+
+BOOL CMainFrame::LoadScreenPage(int screen, LPCSTR pszUrl, int nFlags)
+{
+    const int remembered = m_currentScreen;
+    ActivateScreen(screen, FALSE, FALSE);
+    BOOL opened = FALSE;
+    if (pszUrl && *pszUrl)
+        opened = OpenUrlAsDocument(pszUrl, nFlags) != nullptr;
+    if (!opened)
+        opened = OpenUrlAsDocument(CqvDoc::EmptyPageAddress(), 0) != nullptr;
+    ActivateScreen(TabKind(remembered) == 1 ? remembered : 0, TRUE, FALSE);
+    return opened;
+}
+
+int CMainFrame::TabKind(int screen) const
+{
+    return m_statusBar ? m_statusBar->GetScreenKind(screen) : GetScreenKind(screen);
+}
+
+BOOL CMainFrame::ShowExtraScreenTab(BOOL bShow, int screen)
+{
+    // The symbol input box's list refresh comes with the symbol box.
+    if (!m_statusBar)
+        return FALSE;
+    if (screen == kQueryScreen) {
+        if (QueryLoginKind() == 0)
+            return FALSE;
+        return bShow ? m_statusBar->AddReportScreenTab() : m_statusBar->RemoveReportScreenTab();
+    }
+    if (screen >= 5 && screen <= 7) {
+        if (bShow && !IsPrimaryConnected())
+            return FALSE;
+        if (QueryLoginKind() != 0)
+            return FALSE;
+        return bShow ? m_statusBar->AddExtraScreenTab(screen) : m_statusBar->RemoveExtraScreenTab(screen);
+    }
+    return FALSE;
+}
+
+// ---- availability -----------------------------------------------------------
+
+BOOL CMainFrame::IsScreenAvailable(int screen) const
+{
+    if (screen < kQueryScreen)
+        return TRUE;
+    CSorvikApp* app = GetSorvikApp();
+    if (!app)
+        return FALSE;
+    if (screen == kQueryScreen)
+        return app->GetQueryLoginKind() != 0 && g_pStockMgr && QVSIsLogin();
+    return screen == kTradeScreen;
+}
+
+BOOL CMainFrame::IsQueryPageNo(int pageNo) const
+{
+    return QueryLoginKind() != 0 && CPageNoTable::IsReservedNumber(pageNo);
+}
+
+BOOL CMainFrame::LookupMapText(int /*nIgnored*/, CString& url) const
+{
+    CMenuConfig* config = GetMenuConfig();
+    CModuleMap* map = config ? config->GetUrlMap(kSalesMapId) : nullptr;
+    if (!map)
+        return FALSE;
+    char info[1024] = {};
+    if (!QVSGetUserInfo(kUserInfoChangePwd, info, sizeof info, "ChangePwd"))
+        info[0] = '\0';
+    CModuleGroup group;
+    if (!map->GetGroup(GetQueryGroupId(info), group) || group.m_items.empty())
+        return FALSE;
+    url = group.m_items.front().m_strUrl;
+    return TRUE;
+}
+
+// ---- idle update and login pair ---------------------------------------------
+
+void CMainFrame::UpdateIdleUI(BOOL bSendUpdate)
+{
+    if (!GetSafeHwnd() || !IsWindowEnabled())
+        return;
+    // The drawing-tool manager's own idle update comes with the chart tools.
+    RefreshStatusBar();
+    if (bSendUpdate) {
+        SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
+        SendMessageToDescendants(WM_IDLEUPDATECMDUI, 1, 0, TRUE, TRUE);
+    }
+}
+
+void CMainFrame::SetQueryLogin(LPCSTR account, LPCSTR password)
+{
+    std::string& old = m_queryPassword.str();
+    SecureZeroMemory(old.data(), old.size());
+    old.clear();
+    m_queryAccount = account ? account : "";
+    m_queryPassword = password ? password : "";
+}
+
+int CMainFrame::GetReportMapId() const
+{
+    char info[1024] = {};
+    if (!QVSGetUserInfo(kUserInfoChangePwd, info, sizeof info, "ChangePwd"))
+        info[0] = '\0';
+    return GetQueryGroupId(info);
+}
+
+void CMainFrame::GetQueryLogin(CString& account, CString& password) const
+{
+    account = m_queryAccount;
+    password = m_queryPassword;
+}

@@ -1,0 +1,379 @@
+// Screen switching and the start pages of screens.
+//
+// m_currentScreen changes only when a screen's child frame is activated (the
+// child frame's activation handler stores its screen there), so every step of
+// a switch before the activation still sees the screen being left.
+//
+// Start page of a standard screen 0-2, by the system parameter HomePageType of
+// the screen: 0 the item of start-page map 1700, 1 the page of the last run,
+// 2 the user's own "title@address" (HomePageUrl). A page-file address whose
+// file is gone, and an empty one, fall back to the map's item.
+#include "app/mainframe/mainframe.h"
+
+#include "app/doc/childframe.h"
+#include "app/framemgr/framemgr.h"
+#include "app/startup/appwnd.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/mainframe/modulemap.h"
+#include "app/startup/qvcpathmgr.h"
+#include "app/mainframe/mainstatusbar.h"
+#include "app/doc/qvdoc.h"
+#include "app/startup/sorvikapp.h"
+#include "pages/sysparam.h"
+#include "resources/strings.h"
+#include "win32/files.h"
+#include "kit/xtpcommandbars.h"
+#include "trade/orderentry/tradepage.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr UINT kMsgLeavePage = 0x60E;
+constexpr UINT kMsgEnterQueryScreen = 0x60B;
+constexpr UINT kMsgEnterOtherScreen = 0x604;
+constexpr int kStartPageMapId = 1700;
+
+bool IsEmptyModulePage(const CqvDoc* doc)
+{
+    return doc && doc->IsModuleDoc() && doc->GetModuleNo() == 0;
+}
+
+bool AppReady()
+{
+    CSorvikApp* app = GetSorvikApp();
+    return app && app->IsAppStartStateReady();
+}
+
+} // namespace
+
+BOOL CMainFrame::ActivateScreen(int screen, BOOL bRedraw, BOOL bFreeze)
+{
+    if (screen < 0 || !HasScreenFrame(screen))
+        return FALSE;
+    if (screen == m_currentScreen)
+        return TRUE;
+    StopActivityAnimation();
+    // Detaching the drawing tool from the pane's tool window comes with the
+    // chart tools.
+    BroadcastToActivePage(kMsgLeavePage);
+
+    CChildFrame* frame = FindScreenFrame(screen);
+    if (!frame)
+        return FALSE;
+    const bool kindChanged = TabKind(m_currentScreen) != TabKind(screen);
+    if (bFreeze)
+        SetRedraw(FALSE);
+    MDIActivate(frame);
+    if (kindChanged)
+        SendMessageToDescendants(TabKind(screen) == 2 ? kMsgEnterQueryScreen : kMsgEnterOtherScreen, 0, 0,
+                                 TRUE, TRUE);
+    frame->ActivateFrame();
+    if (bFreeze)
+        SetRedraw(TRUE);
+    if (bRedraw) {
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE | RDW_FRAME);
+        RecalcLayout();
+        frame->NotifyTradeView(1);
+    }
+    if (m_statusBar)
+        m_statusBar->SelectScreen(m_currentScreen);
+    RefreshSymbolBars();
+    return m_currentScreen == screen;
+}
+
+void CMainFrame::SelectScreen(int screen, BOOL bRedraw, BOOL bFreeze)
+{
+    if (screen == m_currentScreen || !IsScreenAvailable(screen))
+        return;
+    m_previousScreen = m_currentScreen;
+    KillAutoPlayTimer();
+    // The trade page is made when it is first asked for.
+    if (screen == kTradePageScreen && !HasScreenFrame(screen)) {
+        ShowTradePage(this, -1);
+        return;
+    }
+    if (!ActivateScreen(screen, bRedraw, bFreeze))
+        return;
+    if (((screen >= 0 && screen <= 2) || (screen >= 5 && screen <= 7)) && AppReady())
+        LoadScreenStartPage(TRUE);
+}
+
+BOOL CMainFrame::SwitchToScreen(int screen, BOOL bRedraw, BOOL bLock)
+{
+    SelectScreen(screen, bRedraw, bLock);
+    return m_currentScreen == screen;
+}
+
+int CMainFrame::LoadScreenStartPage(BOOL bReload)
+{
+    CqvDoc* doc = GetActiveDoc();
+    if (!doc)
+        return 0;
+    if (!IsEmptyModulePage(doc)) {
+        if (!AppReady())
+            OpenExtraScreenPage();
+        return 0;
+    }
+    const int screen = m_currentScreen;
+    BOOL loaded = FALSE;
+    if (screen >= 0 && screen <= 2)
+        loaded = OpenRegularStartPage(screen, bReload);
+    else if (screen >= 5 && screen <= 7)
+        loaded = OpenExtraScreenHome(screen);
+    else {
+        RefreshSymbolBars();
+        return 1;
+    }
+    if (!loaded)
+        return 0;
+    RefreshSymbolBars();
+    return 1;
+}
+
+void CMainFrame::OpenSkippedStartPage()
+{
+    if (!m_hWnd || !AppReady())
+        return;
+    SwitchToScreen(0, FALSE, FALSE);
+    LoadScreenStartPage();
+}
+
+BOOL CMainFrame::GetStartPageItem(int item, CString& url, CString& title) const
+{
+    url.Empty();
+    title.Empty();
+    CMenuConfig* config = GetMenuConfig();
+    CModuleMap* map = config ? config->GetUrlMap(kStartPageMapId) : nullptr;
+    CModuleGroup group;
+    if (!map || !map->GetGroup(kStartPageMapId, group) || group.m_items.empty())
+        return FALSE;
+    const size_t index = item >= 0 && static_cast<size_t>(item) < group.m_items.size() ? static_cast<size_t>(item) : 0;
+    url = group.m_items[index].m_strUrl;
+    title = group.m_items[index].m_strName;
+    return TRUE;
+}
+
+BOOL CMainFrame::ReadLastRunPages(CStringArray& pages) const
+{
+    pages.RemoveAll();
+    const CString section = GetSettingSection();
+    CString user = "\\User";
+    const CString sub = GetQvcPathMgr().GetUserSubDir(FALSE);
+    if (!sub.IsEmpty())
+        user += "\\" + sub;
+    for (int i = 0; i < 3; ++i) {
+        CString key, titleKey;
+        key.Format("LastUrl%d", i);
+        titleKey.Format("LastUrlTitle%d", i);
+        CString url = m_registry.LoadString(section, key, "");
+        const CString title = m_registry.LoadString(section, titleKey, CStrUtil::LoadResourceString(61443));
+        if (url.Find(user) < 0) {
+            url.Replace("\\User", user);
+            url.Replace("\\[SORVIK.USER]", user);
+        }
+        if (!url.IsEmpty()) {
+            pages.Add(title);
+            pages.Add(url);
+        }
+    }
+    return pages.GetSize() > 0;
+}
+
+CString CMainFrame::GetScreenStartUrl(int screen, CString& title) const
+{
+    CString defaultUrl, defaultTitle;
+    GetStartPageItem(screen, defaultUrl, defaultTitle);
+    CString url = defaultUrl;
+    title = defaultTitle;
+    switch (g_pSysParam->GetHomePageType(screen)) {
+    case 1: {
+        CStringArray pages;
+        if (ReadLastRunPages(pages) && pages.GetSize() > 2 * screen + 1) {
+            title = pages[2 * screen];
+            url = pages[2 * screen + 1];
+        }
+        break;
+    }
+    case 2: {
+        const CString home = g_pSysParam->GetHomePageUrl(screen);
+        const int at = home.Find('@');
+        title = at < 0 ? home : home.Left(at);
+        url = at < 0 ? CString() : home.Mid(at + 1);
+        break;
+    }
+    default:
+        break;
+    }
+
+    bool useDefault = url.IsEmpty();
+    const CString ending = CStrUtil::LoadResourceString(36031);
+    if (!useDefault && !ending.IsEmpty() && url.Right(ending.GetLength()) == ending) {
+        CString path = url;
+        path.MakeLower();
+        path.Replace("page://", "");
+        std::error_code ec;
+        if (!std::filesystem::exists(win32::ResolvePath(path.str()), ec))
+            useDefault = true;
+    }
+    if (useDefault) {
+        url = defaultUrl;
+        title = defaultTitle;
+    }
+    return url;
+}
+
+BOOL CMainFrame::OpenRegularStartPage(int screen, BOOL bReload)
+{
+    if (screen < 0 || screen > 2)
+        return FALSE;
+    ActivateScreen(screen, FALSE, FALSE);
+    CString url;
+    CString saved;
+    if (bReload && m_screenUrls.Lookup(screen, saved)) {
+        m_screenUrls.RemoveKey(screen);
+        const int semi = saved.Find(';');
+        url = semi < 0 ? CString() : saved.Mid(semi + 1);
+    }
+    CqvDoc* doc = nullptr;
+    if (!url.IsEmpty()) {
+        doc = OpenUrlAsDocument(url, 2);
+    } else {
+        CString title;
+        const CString start = GetScreenStartUrl(screen, title);
+        if (!start.IsEmpty())
+            doc = OpenUrlAsDocument(start, 2);
+    }
+    // The trade-pane buttons of module page 23 come with the trade panes.
+    if (doc)
+        return TRUE;
+    return OpenUrlAsDocument(CqvDoc::EmptyPageAddress(), 0) != nullptr;
+}
+
+BOOL CMainFrame::OpenExtraScreenHome(int screen)
+{
+    CMenuConfig* config = GetMenuConfig();
+    if (!config || screen < 5 || screen > 7)
+        return FALSE;
+    CString url;
+    config->GetHomeUrl(screen - 5, url);
+    if (url.IsEmpty())
+        return FALSE;
+    CSorvikApp* app = GetSorvikApp();
+    if (app)
+        url = app->ExpandUrlMacros(url);
+    if (OpenUrlAsDocument(url, 2))
+        return TRUE;
+    return OpenUrlAsDocument(CqvDoc::EmptyPageAddress(), 0) != nullptr;
+}
+
+BOOL CMainFrame::OpenExtraScreenPage()
+{
+    if (m_currentScreen < 5 || m_currentScreen > 7)
+        return FALSE;
+    if (AppReady()) {
+        OpenExtraScreenHome(m_currentScreen);
+        return TRUE;
+    }
+    if (CMenuConfig* config = GetMenuConfig()) {
+        CString url;
+        config->GetHomeUrl(3, url);
+        if (CSorvikApp* app = GetSorvikApp())
+            url = app->ExpandUrlMacros(url);
+        if (!url.IsEmpty())
+            OpenUrlAsDocument(url, 2);
+        if (CqvDoc* doc = GetActiveDoc())
+            doc->UpdateAllViews(nullptr);
+    }
+    return TRUE;
+}
+
+void CMainFrame::UpdateScreenTabTitles()
+{
+    if (!m_statusBar)
+        return;
+    CScreenTabCtrl& tabs = m_statusBar->GetScreenTabs();
+    for (int screen = 0; screen <= 2; ++screen) {
+        CString title;
+        const CString url = GetScreenStartUrl(screen, title);
+        CChildFrame* frame = FindScreenFrame(screen);
+        CqvDoc* doc = frame ? dynamic_cast<CqvDoc*>(frame->GetActiveDocument()) : nullptr;
+        if (url.IsEmpty() || title.IsEmpty() || !IsEmptyModulePage(doc))
+            continue;
+        for (int pos = 0; pos < tabs.GetEntryCount(); ++pos)
+            if (tabs.GetEntry(pos).screen == screen)
+                tabs.RenameScreenTab(pos, title);
+    }
+}
+
+void CMainFrame::RefreshSymbolBars()
+{
+    // The seven symbol tool bars come with the symbol box; there is nothing
+    // to hand the active pane's mode to until they exist.
+}
+
+void CMainFrame::ResetSymbolBars()
+{
+    // See RefreshSymbolBars.
+}
+
+void CMainFrame::ApplyScreenBars(int /*screen*/)
+{
+    LoadCustomBars();
+    for (int i = 0; i < 2; ++i)
+        if (m_customBars[i].commands.GetSize() > 0 && !BuildCustomToolBar(i, TRUE))
+            break;
+    auto show = [this](int index, BOOL on) {
+        if (m_toolBars[index])
+            m_toolBars[index]->SetVisible(on);
+    };
+    show(kSymbolInputBar, FALSE);
+    show(kFullScreenBar, m_screenMode == 1);
+    show(kFillReportBar, FALSE);
+
+    CFrameMgr* mgr = GetFrameMgr();
+    CXTPCommandBars* bars = GetCommandBars();
+    if (mgr && mgr->IsSimpleMode() && bars) {
+        for (int i = 0; i < bars->GetCount(); ++i)
+            if (CXTPToolBar* bar = bars->GetAt(i))
+                bar->SetVisible(FALSE);
+        show(kEasyBar, m_showEasyBar);
+    }
+    const BOOL leftVisible = m_toolBars[kLeftBar] ? m_toolBars[kLeftBar]->IsVisible() : FALSE;
+    if (bars && bars->GetMenuBar())
+        bars->GetMenuBar()->SetVisible(FALSE);
+    show(kLeftBar, leftVisible);
+
+    if (m_bookmarkBar) {
+        const int visible = m_registry.LoadInt("BMBar", "Visible", 0);
+        m_bookmarkBar->SetVisible(visible && m_screenMode != 1 && m_screenMode != 2);
+    }
+}
+
+BOOL CMainFrame::IsInCurrentScreen(CWnd* pWnd) const
+{
+    CChildFrame* frame = FindScreenFrame(m_currentScreen);
+    if (!frame || !pWnd)
+        return FALSE;
+    for (HWND h = pWnd->GetSafeHwnd(); h; h = ::GetParent(h))
+        if (h == frame->GetSafeHwnd())
+            return TRUE;
+    return FALSE;
+}
+
+void CMainFrame::KillAutoPlayTimer()
+{
+    if (m_rotationTimer == -1)
+        return;
+    if (m_rotationTimerId)
+        KillTimer(m_rotationTimerId);
+    m_rotationTimerId = 0;
+    m_rotationTimer = -1;
+    m_rotationLeft = -1.0;
+}
+
+void CMainFrame::BroadcastToActivePage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (CChildFrame* frame = FindScreenFrame(m_currentScreen))
+        frame->SendMessageToDescendants(message, wParam, lParam, TRUE, TRUE);
+}

@@ -1,0 +1,213 @@
+// Order entry from quote windows: a clicked quote cell opens the current trade
+// pane's order entry filled with the symbol, side and price; a multi-leg cell
+// (the option T-quote's conversion and reversal columns) opens the trade
+// page's multi-order view with the legs. Nothing is sent from here: the
+// customer checks the order and sends it.
+#include "app/mainframe/mainframe.h"
+
+#include "app/startup/appwnd.h"
+#include "app/managers/mgrvd.h"
+#include "app/startup/qvcmgr.h"
+#include "pages/pageviewwnd.h"
+#include "pages/panewnd.h"
+#include "qvlog/qvlog.h"
+#include "qvstock/stockkey.h"
+#include "qvtrade/order.h"
+#include "trade/orderentry/datview.h"
+#include "trade/orderentry/tradegroupdoc.h"
+#include "trade/orderentry/tradepage.h"
+#include "trade/orderentry/tradepanemanager.h"
+#include "trade/orderentry/tradepanes.h"
+#include "trade/orderentry/viewtrade.h"
+#include "trade/orderentry/viewtradem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr double kNoPrice = -2147483648.0;
+constexpr int kFuturesOptionsGroup = 1;
+constexpr int kTradeContextOrder = -22;
+constexpr int kTradeContextEntry = -11;
+
+bool QuoteConnected() {
+    MgrVD* quotes = GetMgrVD();
+    const int state = quotes ? quotes->GetConnState() : 0;
+    return state == 2 || state == 3;
+}
+
+CString SymbolOf(CStockKey* key) {
+    CString symbol = key->GetReadID();
+    if (symbol.IsEmpty())
+        symbol = key->GetID();
+    return symbol;
+}
+
+// The price of a clicked field: the field, else the last price, else the
+// reference price; none when all three are "--".
+double PriceOfField(CStockKey* key, int field) {
+    for (int f : {field, 48, 6}) {
+        if (f <= 0 || f >= 1000)
+            continue;
+        CString text;
+        key->GetFieldString(f, text, 0);
+        text.Trim();
+        if (text.IsEmpty() || text == "--")
+            continue;
+        char* end = nullptr;
+        const double value = std::strtod(text, &end);
+        if (end && end != text.GetString())
+            return value;
+    }
+    return kNoPrice;
+}
+
+// The account kind of a deal kind: 1 stock, 2 futures and options, 3 overseas.
+int AccountKindOfDeal(int deal) {
+    switch (deal) {
+    case VT_DEAL_FUTURE:
+    case VT_DEAL_OPTION:
+    case VT_DEAL_OPTION_COMBO:
+    case VT_DEAL_FUTURE_COMBO: return 2;
+    case VT_DEAL_OVERSEAS: return 3;
+    default: return 1;
+    }
+}
+
+} // namespace
+
+CTradePaneManager* CMainFrame::GetTradePaneManager() const {
+    return dynamic_cast<CTradePaneManager*>(m_tradePaneManager);
+}
+
+BOOL CMainFrame::OpenOrderEntry(CStockKey* key, int field, BOOL cursorOnly, int extra) {
+    if (!key || !QuoteConnected())
+        return FALSE;
+    const CString symbol = SymbolOf(key);
+    const double price = PriceOfField(key, field);
+    CTradePaneManager* manager = GetTradePaneManager();
+    if (!manager || !manager->IsSymbolMarketSupported(symbol))
+        return FALSE;
+    if (cursorOnly)
+        return manager->CanTradeSymbol(key->GetSymbolType(), key->GetSubType(), symbol, field);
+    if (!CTradePaneManager::IsOrderField(field))
+        return FALSE;
+    if (!manager->SetContextOrder(key->GetSymbolType(), key->GetSubType(), symbol, price))
+        return FALSE;
+    manager->SetPendingTradeType(field);
+    return manager->RouteOrderToTradePane(CTradePaneManager::SideCommandOfField(field), nullptr, extra, TRUE);
+}
+
+BOOL CMainFrame::OpenOrderEntryAtPrice(CStockKey* key, double price, UINT commandId, BOOL cursorOnly, int route) {
+    if (!key || !QuoteConnected())
+        return FALSE;
+    const CString symbol = SymbolOf(key);
+    if (price == 0.0 || price == kNoPrice || !std::isfinite(price))
+        price = PriceOfField(key, 48);
+    CTradePaneManager* manager = GetTradePaneManager();
+    if (!manager || !manager->IsSymbolMarketSupported(symbol))
+        return FALSE;
+    if (cursorOnly)
+        return manager->CanTradeSymbol(key->GetSymbolType(), key->GetSubType(), symbol, 48);
+    if (!manager->SetContextOrder(key->GetSymbolType(), key->GetSubType(), symbol, price))
+        return FALSE;
+    manager->SetPendingTradeType(48);
+    return manager->RouteOrderToTradePane(commandId, nullptr, route, TRUE);
+}
+
+BOOL CMainFrame::OpenMultiLegOrder(CStockKey* key, int field, BOOL cursorOnly, const CString& text,
+                                   std::unique_ptr<COrderLegList> legs) {
+    // `legs` is freed on every path that does not post it.
+    if (!key || text == "--" || text.IsEmpty())
+        return FALSE;
+    CTradePaneManager* manager = GetTradePaneManager();
+    const CString symbol = SymbolOf(key);
+    if (!manager || !manager->IsSymbolMarketSupported(symbol))
+        return FALSE;
+    if (cursorOnly)
+        return manager->CanTradeSymbol(key->GetSymbolType(), key->GetSubType(), symbol, field);
+    if (!legs || legs->empty() || !CTradePaneManager::IsOrderField(field) || !m_hWnd)
+        return FALSE;
+    // The multi-order view of the futures-and-options group, as the current
+    // service's layout names it.
+    WPARAM target = kMultiLegDefaultTarget;
+    CTradePanes* panes = CTradePanes::Of(this, TRUE);
+    CTradePaneContext* store = panes ? panes->Find(-1) : nullptr;
+    if (store && !store->IsLoaded())
+        store->LoadAppProp();
+    if (store && store->IsLoaded()) {
+        if (auto group = CTradeGroupDoc::Load(store, kTradeGroupFirstId + kFuturesOptionsGroup)) {
+            const auto [groupId, tab] = group->targets[CTradeGroupDoc::OrderBucket];
+            if (groupId == kTradeGroupFirstId + kFuturesOptionsGroup && tab >= 0)
+                target = MAKELONG(kFuturesOptionsGroup, tab);
+        }
+    }
+    COrderLegList* list = legs.get();
+    m_pendingLegLists.push_back(std::move(legs));
+    if (!PostMessage(kMsgMultiLegOrders, target, reinterpret_cast<LPARAM>(list)))
+        m_pendingLegLists.pop_back();
+    return FALSE;
+}
+
+void CMainFrame::OnOrderSideCommand(UINT nID) {
+    CTradePaneManager* manager = GetTradePaneManager();
+    if (!manager || !manager->RouteOrderToTradePane(nID, nullptr, -1, FALSE))
+        return;
+    const CString symbol = manager->GetContextSymbol();
+    if (auto* page = dynamic_cast<CPageViewWnd*>(GetActiveViewWnd()); page && !symbol.IsEmpty())
+        if (CPaneWnd* pane = page->GetActivePane())
+            pane->NotifyPageSymbol(symbol, FALSE, TRUE, CString(), 0);
+}
+
+void CMainFrame::OnUpdateOrderSideCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+LRESULT CMainFrame::OnMultiLegOrders(WPARAM wParam, LPARAM lParam) {
+    // Only a list this frame posted is ever read; another value is ignored.
+    auto it = std::find_if(m_pendingLegLists.begin(), m_pendingLegLists.end(),
+                           [lParam](const auto& l) { return reinterpret_cast<LPARAM>(l.get()) == lParam; });
+    if (it == m_pendingLegLists.end())
+        return 1;
+    std::unique_ptr<COrderLegList> legs = std::move(*it);
+    m_pendingLegLists.erase(it);
+    const int kind = static_cast<short>(LOWORD(wParam));
+    CDatView* page = ShowTradePage(this, kind);
+    if (!page || !page->JumpToView(wParam, 0))
+        return 1;
+    auto* view = dynamic_cast<CViewTradeM*>(page->GetActiveView());
+    if (!view) {
+        CQVLog("MainFrame").Write(QVLOG_INFO, "multi-leg order: no multi-order view at group %d tab %d; legs dropped",
+                                  kind, static_cast<int>(HIWORD(wParam)));
+        return 1;
+    }
+    // Legs built without a service go to the current trade pane's.
+    const CString tsid = GetTradePaneManager() ? GetTradePaneManager()->GetActiveTSID() : CString();
+    for (std::unique_ptr<COrder>& leg : *legs) {
+        if (!leg)
+            continue;
+        if (leg->TSID.IsEmpty())
+            leg->TSID = tsid;
+        // The service's first account of the leg's market, as the basket fills its orders.
+        CViewTrade::FillOrderAccount(AccountKindOfDeal(leg->DealType), leg.get());
+        view->AddOrder(std::move(leg), TRUE, CString());
+    }
+    return 1;
+}
+
+LRESULT CMainFrame::OnTradeContextMessage(WPARAM wParam, LPARAM lParam) {
+    LRESULT opened = 0;
+    if (OnQuickTradeContext(wParam, lParam, &opened))
+        return opened;
+    CTradePaneManager* manager = GetTradePaneManager();
+    const int code = static_cast<int>(wParam);
+    if (code != kTradeContextOrder && code != kTradeContextEntry)
+        return manager ? manager->OnTradeCommand(wParam, lParam) : 1;
+    // These two carry an order the frame owns.
+    std::unique_ptr<COrder> order(reinterpret_cast<COrder*>(lParam));
+    if (!order || !manager || !QuoteConnected() || !manager->IsSymbolMarketSupported(order->StockID))
+        return 1;
+    // Routed straight to the trade pane: the frame is where the other routes end.
+    manager->RouteOrderToTradePane(CTradePaneManager::kCmdReadyOrder, order.get(), 0, 0);
+    return 1;
+}

@@ -1,0 +1,146 @@
+#pragma once
+// The login (session) service manager: starts and stops the session
+// library in the four manager passes, keeps the list of login servers and
+// the selected one, runs the login (HandleConn) silently or through the
+// login dialog, turns the library's notifications (message 1134) into
+// actions, and copies the logged-in user's values into the session settings.
+#include "app/managers/mgrbase.h"
+
+#include <atomic>
+#include <map>
+#include <thread>
+#include <vector>
+
+struct QVS_SERVERINFO;
+struct QVS_AUTHINFO;
+struct CUpItem;
+
+class MgrQvs : public CMgrBase {
+public:
+    MgrQvs();
+    ~MgrQvs() override;
+
+    int InitPre(int* pContinue) override;
+    int InitPos(CWnd* pParent) override;
+    int TermPre() override;
+    int TermPos() override;
+    int Connect(int on, int mode) override;
+    int GetConnState() override;
+    void SetConnState(int state) override;
+    LRESULT OnServiceNotify(WPARAM code, LPARAM data) override;
+
+    // Starts a login at the active server; no owner means a silent login.
+    // 1 when the request went out (the outcome comes as notification 0).
+    int HandleConn(const CString& userId, const CString& password, CWnd* pOwner, const CString& extra);
+
+    // ---- login servers ----
+    BOOL GetActiveServer(CString& host, CString& path) const;
+    BOOL CopySelectedServer(QVS_SERVERINFO& out) const;
+    BOOL SelectBackupServer(int n);
+    void ReloadServerList();
+    int GetServerCount() const { return m_nServerCount; }
+    const QVS_SERVERINFO* GetServer(int index) const;
+    int GetSelectedServer() const { return m_nSelected; }
+    void SetSelectedServer(int index) { m_nSelected = index; }
+    const CString& GetManualHost() const { return m_strManualHost; }
+    void SetManualHost(const CString& host) { m_strManualHost = host; }
+
+    // ---- session calls ----
+    BOOL RequestPasswordChange(const CString& newPassword);
+    CString GetLastErrorText() const;
+    BOOL RequestVersionCheck();
+    BOOL RequestMessageCheck();
+    BOOL ConfirmMessages();
+    void SetAppInitState(int state);
+    // Asks the other programs of the family to close and waits (up to 31
+    // rounds of a second) until this one is the last; then closes the program.
+    void CloseOtherPrograms();
+    BOOL IsWaitingForOthers() const { return m_nWaitFlag.load() != 0; }
+    BOOL IsWaitThreadRunning() const { return m_bWaitRunning.load(); }
+    void SetSessionKey(const CString& key) { m_strSessionKey = key; }
+    const CString& GetSessionKey() const { return m_strSessionKey; }
+    int GetInstanceId() const { return m_nInstanceId; }
+    int GetCmdLineResult() const { return m_nCmdLineResult; }
+
+    // ---- updates ----
+    // Fetches the update list of the session (kept until the next fetch).
+    void FetchUpdates();
+    // Code 5: a newer version may exist; refetches the list. TRUE when there
+    // is something to tell the user (items, or the user asked for a check).
+    BOOL HandleVersionUpdate();
+    // The newest entry of an item (largest version, with an address): its
+    // version, name, address and further text. FALSE when there is none.
+    BOOL FindNewestUpdate(const CString& item, CString& version, CString& name, CString& address,
+                          CString& further) const;
+
+    // ---- after a login ----
+    // Copies the session's login items into the session settings and hands
+    // the rights to the libraries; 1 done, 2 the data set changed.
+    int OnLoginSucceeded(CWnd* pOwner, void* pSkip = nullptr);
+    // The login data document (XML text) built from the session settings and
+    // the registry, handed to the library before any login.
+    CString BuildLoginData() const;
+    void SaveAuthRecords(const char* kindName, const QVS_AUTHINFO* records, int count);
+    void SaveHelpPaths(const std::map<CString, CString>& paths);
+    // Quote servers of the session for the quote manager, and the HTML host
+    // for the stock manager.
+    void LoadQuoteServerInfo();
+    void RefreshQuoteServerInfo();
+    // Moves the session to the default or the next server group.
+    BOOL SwitchServerGroup(BOOL toDefault, const CString& group);
+    void ApplyExchangeList();
+    void ApplyEchoSettings();
+    void ApplyBrokerQuoteSettings();
+    CString BuildServiceHeaders() const;
+    BOOL IsMessageCheckRequested() const { return m_nMessageCheck != 0; }
+    // Set for the rest of the run once a login brought another data set.
+    static bool IsDataSetChanged() { return s_bDataSetChanged; }
+
+    // The string id (and whether a retry makes sense) for a login result code.
+    static UINT LoginErrorTextId(long code, BOOL* pRetry = nullptr);
+    // A session event (notification 3) by its type.
+    void HandleEvent(int type, const char* text);
+    // The frame manager's command for a session event (0: none).
+    static UINT EventCommand(int type);
+    // Logs out the primary connection (when connected) and logs in again silently.
+    void Relogin();
+
+    // ---- rights from the trade login (trade-login mode) ----
+    // One right list of the broker's login answer: kind "Exch", "News" or the
+    // application's id, the list ("1,2") and its number of entries. The
+    // user's exchange, news and application rights take it over.
+    void SetTradeRightList(const CString& name, const CString& list, int count);
+    // The list last handed for `name`; empty when none was.
+    CString GetTradeRightList(const CString& name) const;
+    void SetTradeRightText(const CString& text) { m_strTradeRightText = text; }
+    const CString& GetTradeRightText() const { return m_strTradeRightText; }
+
+protected:
+    LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);
+    // Passes a handled notification on to the windows that follow the session.
+    LRESULT Relay(WPARAM code, LPARAM block);
+    void ShowSessionNotice(const CString& text);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    QVS_SERVERINFO* Servers() const;
+    int m_nCmdLineResult = 0;
+    int m_nServerCount = 0;
+    int m_nSelected = 0;             // -1: the manual host
+    CString m_strManualHost;
+    int m_nInstanceId = -1;
+    int m_nMessageCheck = 0;
+    int m_nVersionCheck = 0;
+    CString m_strSessionKey;
+    std::vector<CUpItem*> m_updates;  // owned
+    std::map<CString, CString> m_tradeRights;
+    CString m_strTradeRightText;
+    void FreeUpdates();
+    static inline bool s_bDataSetChanged = false;
+    std::atomic<int> m_nWaitFlag{0};   // 1 while waiting for the other programs
+    std::thread m_waitThread;
+    std::atomic<bool> m_bWaitRunning{false};
+    void StartWaitThread();
+    void StopWaitThread();
+};

@@ -1,0 +1,372 @@
+#include "app/startup/qvcmgr.h"
+
+#include "app/startup/appwnd.h"
+#include "app/login/loginserverlist.h"
+#include "app/managers/mgralert.h"
+#include "app/managers/mgrbase.h"
+#include "app/managers/mgrdde.h"
+#include "app/managers/mgrmsg.h"
+#include "app/managers/mgrqvs.h"
+#include "app/managers/mgrquoteapi.h"
+#include "app/managers/mgrrtd.h"
+#include "app/managers/mgrtor.h"
+#include "app/managers/mgrvd.h"
+#include "app/startup/sorvikapp.h"
+#include "info/usersettings.h"
+#include "qvcommon/qvcommon.h"
+#include "qvlog/qvlog.h"
+#include "quote/vdapi.h"
+#include "qvs/qvsapi.h"
+#include "resources/strings.h"
+#include "resources/version.h"
+#include "trade/connection/mgrvt2.h"
+#include "win32/msgbox.h"
+#include "win32/ole.h"
+#include "win32/sync.h"
+#include "zirevu/qvcutil.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+CQVLog g_log("CQvcMgr");
+
+
+CString VersionText() {
+    CFileVersion fv;
+    return fv.Open() ? fv.QvVerString(1) : CString();
+}
+
+CString LanguageText() {
+    CFileVersion fv;
+    return fv.Open() ? fv.QvLangString() : CString();
+}
+
+// String 37171 with the application title: start-up cannot go on.
+CString InitFailText() {
+    CString text;
+    text.Format(CStrUtil::LoadResourceString(37171).GetString(), CStrUtil::LoadResourceString(57344).GetString());
+    return text;
+}
+} // namespace
+
+// ---- members -------------------------------------------------------------------------
+
+// The managers, in member order.
+struct CQvcMgr::Members {
+    MgrQvs qvs;
+    MgrVD vd;
+    CMgrVT2 vt2;
+    MgrMsg msg;
+    MgrDDE dde;
+    MgrAlert alert;
+    MgrTOR tor;
+    MgrQuoteAPI quoteApi;
+    MgrRTD rtd;
+    CUserSettings settings;
+};
+
+// What the manager thread shares with the registry. Held by both, so that a
+// thread still running after StopManagerThread gave up on it never reaches
+// a registry that is gone.
+struct CQvcMgr::ThreadState {
+    std::deque<CMgrBase*> managers;
+    HANDLE terminate = nullptr;
+    HANDLE initDone = nullptr;
+    HANDLE terminated = nullptr;
+    std::atomic<int> result{0};
+    std::atomic<bool> running{false};
+    std::atomic<bool> initFailed{false};   // an InitPre returned 0 (a stop box is due)
+    ThreadState() {
+        terminate = ::CreateEvent(nullptr, FALSE, FALSE, nullptr);
+        initDone = ::CreateEvent(nullptr, FALSE, FALSE, nullptr);
+        terminated = ::CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    }
+    ~ThreadState() {
+        ::CloseHandle(terminate);
+        ::CloseHandle(initDone);
+        ::CloseHandle(terminated);
+    }
+};
+
+
+DWORD CQvcMgrThread::Run(LPVOID param) {
+    std::unique_ptr<std::shared_ptr<CQvcMgr::ThreadState>> holder(
+        static_cast<std::shared_ptr<CQvcMgr::ThreadState>*>(param));
+    CQvcMgr::ThreadState& st = **holder;
+    ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    int result = 1;
+    int flag = 1;
+    for (CMgrBase* m : st.managers) {
+        if (!m->InitPre(&flag)) {
+            // The stop box is shown by the user-interface thread, which is
+            // waiting for this pass and answers nothing meanwhile.
+            st.initFailed = true;
+            result = 0;
+            break;
+        }
+        if (flag == 0)
+            result = 0;
+    }
+    st.result = result;
+    ::SetEvent(st.initDone);
+    if (result == 1)
+        ::WaitForSingleObject(st.terminate, INFINITE);
+    try {
+        for (auto it = st.managers.rbegin(); it != st.managers.rend(); ++it)
+            (*it)->TermPos();
+    } catch (...) {
+        // A manager that throws ends the pass; the registry still hears the end.
+    }
+    ::SetEvent(st.terminated);
+    ::CoUninitialize();
+    st.running = false;
+    return 0;
+}
+
+// ---- construction ----------------------------------------------------------------------
+
+CQvcMgr::CQvcMgr() : m_members(std::make_unique<Members>()) {}
+
+CQvcMgr::~CQvcMgr() {
+    delete m_pServerList;
+    if (m_hThread)
+        ::CloseHandle(m_hThread);
+}
+
+CQvcMgr* GetQvcMgr() {
+    // Built on first use, so that it comes after the window layer's own
+    // static objects, and destroyed at exit in reverse order.
+    static CQvcMgr registry;
+    return &registry;
+}
+
+MgrQvs* CQvcMgr::GetMgrQvs() { return &m_members->qvs; }
+MgrVD* CQvcMgr::GetMgrVD() { return &m_members->vd; }
+CMgrVT2* CQvcMgr::GetMgrVT2() { return &m_members->vt2; }
+MgrMsg* CQvcMgr::GetMgrMsg() { return &m_members->msg; }
+MgrDDE* CQvcMgr::GetMgrDDE() { return &m_members->dde; }
+MgrAlert* CQvcMgr::GetMgrAlert() { return &m_members->alert; }
+MgrTOR* CQvcMgr::GetMgrTOR() { return &m_members->tor; }
+MgrQuoteAPI* CQvcMgr::GetMgrQuoteAPI() { return &m_members->quoteApi; }
+MgrRTD* CQvcMgr::GetMgrRTD() { return &m_members->rtd; }
+CMgrBase* CQvcMgr::GetQuoteManager() { return &m_members->vd; }
+CUserSettings* CQvcMgr::GetUserSettingStore() { return &m_members->settings; }
+
+MgrQvs* GetMgrQvs() { return GetQvcMgr()->GetMgrQvs(); }
+MgrVD* GetMgrVD() { return GetQvcMgr()->GetMgrVD(); }
+CMgrVT2* GetMgrVT2() { return GetQvcMgr()->GetMgrVT2(); }
+MgrMsg* GetMgrMsg() { return GetQvcMgr()->GetMgrMsg(); }
+MgrDDE* GetMgrDDE() { return GetQvcMgr()->GetMgrDDE(); }
+MgrAlert* GetMgrAlert() { return GetQvcMgr()->GetMgrAlert(); }
+MgrTOR* GetMgrTOR() { return GetQvcMgr()->GetMgrTOR(); }
+MgrRTD* GetMgrRTD() { return GetQvcMgr()->GetMgrRTD(); }
+CUserSettings* GetUserSettingStore() { return GetQvcMgr()->GetUserSettingStore(); }
+
+// ---- registration and the manager thread ------------------------------------------------
+
+void CQvcMgr::FillStartupTexts() {
+    const CVerInfo& id = GetVersionTexts();
+    m_strLocalIP.Empty();
+    char ip[128] = {};
+    if (CQvcUtil::GetLocalIP(ip, sizeof ip))
+        m_strLocalIP = ip;
+    CString version = VersionText();
+    m_strVersionKey.Format("%s,%s,%s", version.GetString(), LanguageText().GetString(), id[8].GetString());
+    m_strRegionVersionKey.Format("%s,%s,%s", version.GetString(),
+                                 sorvik::res::EditionRegion(sorvik::res::CurrentEdition()), id[8].GetString());
+    m_strQvsRegKey.Format("Software\\%s\\%s\\%s\\%s", id[1].GetString(), id[3].GetString(), id[8].GetString(),
+                          "Qvs");
+}
+
+BOOL CQvcMgr::RegisterManagers() {
+    delete m_pServerList;
+    m_pServerList = new CLoginServerList();
+    m_pServerList->Load();
+    FillStartupTexts();
+    // The automatic user's password is the installation's setting (qv.ini,
+    // section "Qvs", "UserAutoPassword").
+    CUserSettings::SetAutoUserPassword(
+        CStartupSettings::ReadText(CSorvikApp::GetQvIniPath(), "Qvs", "UserAutoPassword", 64));
+    Members& m = *m_members;
+    return RegisterManagers({&m.qvs, &m.vd, &m.vt2, &m.alert, &m.dde, &m.msg, &m.tor, &m.quoteApi, &m.rtd});
+}
+
+BOOL CQvcMgr::RegisterManagers(const std::deque<CMgrBase*>& managers) {
+    if (m_hThread)
+        return FALSE;  // registered once per run
+    m_managers = managers;
+    return StartManagerThread();
+}
+
+BOOL CQvcMgr::StartManagerThread() {
+    auto st = std::make_shared<ThreadState>();
+    st->managers = m_managers;
+    st->result = 0;
+    st->running = true;
+    m_thread = st;
+    auto* arg = new std::shared_ptr<ThreadState>(st);
+    m_hThread = ::CreateThread(nullptr, 0, &CQvcMgrThread::Run, arg, CREATE_SUSPENDED, nullptr);
+    if (!m_hThread) {
+        delete arg;
+        st->running = false;
+        g_log.Write(8, "CQvcMgr::StartManagerThread: no thread");
+        return FALSE;
+    }
+    ::ResetEvent(st->terminate);
+    ::ResetEvent(st->initDone);
+    ::ResumeThread(m_hThread);
+    ::WaitForSingleObject(st->initDone, INFINITE);
+    if (st->initFailed)
+        ShowTopMostMessage(InitFailText().GetString(), MB_ICONSTOP | MB_SYSTEMMODAL);
+    return st->result;
+}
+
+int CQvcMgr::GetPassResult() const { return m_thread ? m_thread->result.load() : 0; }
+
+BOOL CQvcMgr::IsManagerThreadRunning() const { return m_thread && m_thread->running; }
+
+int CQvcMgr::InitPos(CWnd* pFrameMgr) {
+    for (CMgrBase* m : m_managers) {
+        if (!m->InitPos(pFrameMgr)) {
+            g_log.Write(8, "CQvcMgr::InitPos Failed: %s\n", m->GetName().GetString());
+            StopSplash();
+            ShowTopMostMessage(InitFailText().GetString(), MB_ICONSTOP | MB_SYSTEMMODAL);
+            return 0;
+        }
+    }
+    VDServerOK();
+    return 1;
+}
+
+void CQvcMgr::Term() {
+    for (auto it = m_managers.rbegin(); it != m_managers.rend(); ++it)
+        (*it)->TermPre();
+    StopManagerThread();
+    m_managers.clear();
+}
+
+void CQvcMgr::StopManagerThread() {
+    if (!m_hThread)
+        return;
+    HANDLE thread = m_hThread;
+    m_hThread = nullptr;
+    std::shared_ptr<ThreadState> st = m_thread;
+    if (st->running) {
+        ::SetEvent(st->terminate);
+        // A manager whose TermPos hangs must not hold the program open: the
+        // wait for the pass and the thread's end are bounded together.
+        if (::WaitForSingleObject(st->terminated, kStopWaitMs) != WAIT_OBJECT_0) {
+            g_log.Write(8, "CQvcMgr::StopManagerThread: the manager thread did not end within %lu ms",
+                        static_cast<unsigned long>(kStopWaitMs));
+            ::CloseHandle(thread);
+            return;
+        }
+    }
+    ::WaitForSingleObject(thread, kStopWaitMs);
+    ::CloseHandle(thread);
+}
+
+// ---- splash -----------------------------------------------------------------------------
+
+// The splash window is not built yet: nothing is shown while the program
+// starts or closes.
+void CQvcMgr::ShowSplash(int, CWnd*) {}
+void CQvcMgr::StopSplash() {}
+
+// ---- primary connection ------------------------------------------------------------------
+
+bool UsesTradeLogin() {
+    // The application's identity once it was read (the program's own version
+    // record), else the version record itself.
+    if (CSorvikApp* app = GetSorvikApp(); app && !GetQvAppId().IsEmpty())
+        return app->UsesTradeLogin() != FALSE;
+    return !GetVersionTexts()[10].IsEmpty();
+}
+
+CMgrBase* GetPrimaryManager() {
+    if (UsesTradeLogin())
+        return GetMgrVT2();
+    return GetMgrQvs();
+}
+
+bool IsPrimaryConnected() {
+    CMgrBase* p = GetPrimaryManager();
+    return p && p->GetConnState() != 0;
+}
+
+int SetPrimaryConnState(int state) {
+    CMgrBase* p = GetPrimaryManager();
+    if (!p)
+        return 0;
+    p->SetConnState(state);
+    return 1;
+}
+
+int GetPrimaryConnState() {
+    CMgrBase* p = GetPrimaryManager();
+    return p ? p->GetConnState() : 0;
+}
+
+// The trade connection's services are not built yet: none is connected.
+bool IsTradeServiceConnected(int) { return false; }
+
+void LogoutPrimary(int mode) {
+    CMgrBase* p = GetPrimaryManager();
+    if (!p || !p->Connect(0, mode))
+        return;
+    if (CMgrBase* quote = GetQvcMgr()->GetQuoteManager())
+        quote->Connect(0, 3);
+    GetUserSettingStore()->ClearRightsExpiry();
+    p->SetConnState(0);
+}
+
+void ReloginPrimary(int mode) {
+    CMgrBase* p = GetPrimaryManager();
+    if (!p || !GetFrameMgr())
+        return;
+    CMgrBase* quote = GetQvcMgr()->GetQuoteManager();
+    if (IsPrimaryConnected()) {
+        if (!p->Connect(0, mode))
+            return;
+        if (quote)
+            quote->Connect(0, 3);
+        GetUserSettingStore()->ClearRightsExpiry();
+        if (mode == 0 && !UsesTradeLogin())
+            GetUserSettingStore()->AutoPro = 0;
+        // The frame manager's forced-logout flag (a multi-account check asks
+        // for this relogin) is not kept yet: the logout stands.
+        p->SetConnState(0);
+        return;
+    }
+    if (quote)
+        quote->Connect(0, 3);
+    p->Connect(1, mode);
+}
+
+bool GetPrimaryServer(CString& host, CString& path) {
+    // In trade-login mode too the session logs in at the selected login
+    // server (after the trade login).
+    MgrQvs* qvs = GetMgrQvs();
+    return qvs && qvs->GetActiveServer(host, path) != FALSE;
+}
+
+int GetQueryLoginKind() {
+    QVS_TORINFO info;
+    std::memset(&info, 0, sizeof info);
+    if (!QVSGetTORInfo(&info))
+        return 0;
+    int kind = 0;
+    if (info.UserName[0] != '\0') {
+        switch (info.Type) {
+        case 0: kind = 0; break;
+        case 1: kind = 4; break;
+        case 3: kind = 2; break;
+        default: kind = 1; break;
+        }
+    }
+    QVSFreeTORInfo(&info);
+    return kind;
+}
+
+bool HasQueryLogin() { return GetQueryLoginKind() != 0; }

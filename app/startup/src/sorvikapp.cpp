@@ -1,0 +1,307 @@
+// The application object: start-up (InitInstance) and shutdown (ExitInstance)
+// in their fixed order, idle processing, the main window and help.
+//
+// Start-up steps:
+//   1 Lang of qv.ini           2 login-server list (string 44320)
+//   3 resource module, region  4 packed system store      5 crash reports
+//   6 logging                  7 system information       8 "QV App InitInstance"
+//   9 identity                 10 frame manager class     11 message-box caption
+//   12 single-instance mutex   13 arguments logged        14 second instance
+//   15 OLE                     16 frame manager object    17 set-up commands
+//   18 installed application, registry key                19 XML component
+//   20 managers' first pass    21 control container       22 DoInitApp
+//   23 process priority        24 mini mode               25 frame manager window
+//   26 main window             27 spreadsheet server      28 managers' last pass
+//   29 report configuration    30 start state             31 last monitor
+//   32 main frames             33 Internet settings       34 launch command / login
+//   35 thread priority, sales menu
+#include "app/startup/sorvikapp.h"
+
+#include "app/startup/appregconfig.h"
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/startup/qvcmgr.h"
+#include "app/startup/qvcpathmgr.h"
+#include "common/fontmgr.h"
+#include "common/stockmgr.h"
+#include "trade/acct/acctsettings.h"
+
+#include "msxml/msxml.h"
+#include "qvcommon/qvcommon.h"
+#include "qvexcelap/qvexcelap.h"
+#include "qvlog/qvlog.h"
+#include "qvminiapp/qvminiapp.h"
+#include "qvrcfile/qvrcfile.h"
+#include "qvs/qvsapi.h"
+#include "resources/strings.h"
+#include "win32/crashreport.h"
+#include "win32/files.h"
+#include "win32/ipc.h"
+#include "win32/ole.h"
+#include "win32/print.h"
+#include "win32/process.h"
+#include "win32/timeutil.h"
+#include "zirevu/qvcutil.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+CQVLog g_log("CSorvikApp");
+
+// The single-instance mutex's name: this text followed by the application id.
+constexpr char kInstanceMutexPrefix[] = "E24078EE-475B-4031-B3AF-52DACD68BE42";
+
+// Keeps the single-instance mutex open until the program ends. Made at its
+// first use, after the handle table of the platform layer, so that it closes
+// the handle while that table still stands.
+struct InstanceMutexes {
+    std::vector<HANDLE> handles;
+    ~InstanceMutexes() {
+        for (HANDLE h : handles) CloseHandle(h);
+    }
+};
+
+void KeepInstanceMutex(HANDLE h) {
+    static InstanceMutexes mutexes;
+    if (h) mutexes.handles.push_back(h);
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CSorvikApp, CWinApp)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, CWinApp::OnFilePrintSetup)
+END_MESSAGE_MAP()
+
+CSorvikApp* GetSorvikApp() { return dynamic_cast<CSorvikApp*>(AfxGetApp()); }
+
+CSorvikApp::CSorvikApp() {
+    LARGE_INTEGER frequency{};
+    if (QueryPerformanceFrequency(&frequency) && frequency.QuadPart >= 1000)
+        m_nCountsPerMs = static_cast<unsigned long long>(frequency.QuadPart) / 1000;
+}
+
+CSorvikApp::~CSorvikApp() = default;
+
+CString CSorvikApp::GetModeName(int nMode) const {
+    return nMode >= 0 && nMode < 18 ? m_strModeNames[nMode] : CString();
+}
+
+BOOL CSorvikApp::InitInstance() {
+    // 1-3. Language, login servers, resource module and region.
+    m_settings.nLang = CStartupSettings::ReadInt(GetQvIniPath(), "App", "Lang", 0);
+    m_strLoginServerList = CStrUtil::LoadResourceString(44320);
+    SelectResourceModule(m_settings.nLang);
+    // 4. The packed system store of the region.
+    qvRCFileInit(m_strRegion);
+    // 5. Crash reports go to the home folder's "Crash" folder.
+    win32::InstallCrashHandler(win32::HomeFolder() + "/Crash", m_pszExeName ? m_pszExeName : "sorvikhld");
+    // 6-8. Logging.
+    SetupLogging();
+    LogSystemInfo();
+    g_log.Write(64, "QV App InitInstance");
+    // 9-11. Identity, window class, caption.
+    ReadVersionInfo(m_strVersionModule);
+    qvSetCaption(CStrUtil::LoadResourceString(57344));
+    // 12. One instance per application id.
+    win32::ipc::InstanceCheck check = win32::ipc::CheckSingleInstance(CString(kInstanceMutexPrefix) + GetQvAppId());
+    m_hInstanceMutex = check.mutex;
+    KeepInstanceMutex(check.mutex);
+    m_dwMutexError = check.error;
+    // 13. The arguments.
+    const std::vector<std::string>& args = win32::CommandLineArgs();
+    g_log.Write(64, "argc : %d", static_cast<int>(args.size()));
+    std::vector<const char*> argv;
+    for (size_t i = 0; i < args.size(); ++i) {
+        g_log.Write(64, "argv[%d] : %s", static_cast<int>(i), args[i].c_str());
+        argv.push_back(args[i].c_str());
+    }
+    m_strJoinedArgs = win32::ipc::JoinArguments(static_cast<int>(argv.size()), argv.data()).c_str();
+    // 14. A second instance hands its work to the first and ends.
+    if (m_dwMutexError == ERROR_ALREADY_EXISTS) {
+        if (m_strJoinedArgs.IsEmpty()) g_log.Write(64, "QV another instance running");
+        StepNotifyRunningInstance(m_strJoinedArgs);
+        return FALSE;
+    }
+    if (!m_strJoinedArgs.IsEmpty()) StepSetPendingShellCmd(m_strJoinedArgs);
+    // 15-16.
+    OleInitialize(nullptr);
+    StepCreateFrameMgr();
+    // 17. Set-up commands of the installer.
+    if (StepProcessSetupCommands()) {
+        g_log.Write(64, "QV Process Installer Command");
+        return FALSE;
+    }
+    // 18. This installation and the application's registry key.
+    RecordInstalledApp();
+    // 19-20.
+    auto earlyCleanUp = [this] {
+        StepQvcTerm();
+        StepDeleteFrameMgr();
+        return FALSE;
+    };
+    if (!StepCheckComponent()) return earlyCleanUp();
+    {
+        CTimeCostLog cost("QvcInitPre");
+        if (!StepQvcInitPre()) {
+            g_log.Write(8, "Qvc Init Pre Fail");
+            return earlyCleanUp();
+        }
+    }
+    // 21. The control container needs no set-up here.
+    // 22.
+    {
+        CTimeCostLog cost("DoInitApp");
+        if (!StepDoInitApp()) {
+            g_log.Write(8, "DoInitApp Fail");
+            qvShowErrMessage(nullptr);
+            // The managers' first pass ran: undo it, and the frame manager
+            // object goes with it.
+            return earlyCleanUp();
+        }
+    }
+    // 23-24.
+    SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
+    if (!InitMiniTarvel()) g_log.Write(8, "InitMiniTarvel fail");
+    // 25.
+    {
+        CTimeCostLog cost("CFrameMgr::Init");
+        if (!StepFrameMgrInit(m_settings.nAddAP)) {
+            g_log.Write(8, "Frame manager init fail");
+            StepStopSplash();
+            _qvSetErrCode(35001);
+            qvShowErrMessage(nullptr);
+            return earlyCleanUp();
+        }
+    }
+    // 26. The frame manager is the main window from here on.
+    m_pMainWnd = FrameMgrWindow();
+    // 27.
+    if (!InitExcelServer(UsesTradeLogin() ? 1 : 0, 0)) g_log.Write(8, "ExcelServer init fail");
+    // 28.
+    {
+        CTimeCostLog cost("QvcInitPos");
+        if (!StepQvcInitPos()) {
+            g_log.Write(8, "Qvc Init Pos Fail");
+            return FALSE;
+        }
+    }
+    // 29-31.
+    StepSetupReportConfig();
+    RefreshAppStartState();
+    StepSetLastMonitor(m_nLastMonitorOpened);
+    // 32.
+    if (!StepCreateMainFrames()) {
+        g_log.Write(8, "Frame manager create main window fail");
+        return FALSE;
+    }
+    // 33. There is no user-chosen offline mode of the system to undo here.
+    // 34. A launch command of the command line, else the login.
+    if (!StepHandleLaunchCommand() && !QVSIsLogin()) QVSCall("", -1, 3, "");
+    // 35.
+    ::SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
+    m_pSalesMenu = std::make_unique<CSalesMenu>();
+    m_pReportSettings = std::make_unique<CReportFrameSettings>();
+    return TRUE;
+}
+
+int CSorvikApp::ExitInstance() {
+    // 1. The priority class, for the record (also after a start-up that ended
+    //    before the registry configurations were set up).
+    if (!GetAppRegConfig().IsOpen() && !m_identity.strCompanyKey.IsEmpty())
+        GetAppRegConfig().InitKey(CAppRegConfig::kApplication);
+    GetAppRegConfig().Save("Setting", "ProcessPriority", static_cast<int>(GetPriorityClass(GetCurrentProcess())));
+    // 2. The symbol-entry history and the fonts are saved and released by
+    //    their own objects as they go.
+    // 3.
+    StepStopSplash();
+    StepRunPendingInstaller();
+    // 4.
+    QVLogFini();
+    FiniExcelServer();
+    FiniMiniTarvel();
+    // 5.
+    m_pSalesMenu.reset();
+    m_pReportSettings.reset();
+    // The stock manager normally goes with the frame manager's window.
+    delete g_pStockMgr;
+    g_pFontMgr->Term();
+    return CWinApp::ExitInstance();
+}
+
+BOOL CSorvikApp::OnIdle(LONG lCount) {
+    if (CFrameMgr* mgr = GetFrameMgr()) {
+        for (int i = 0; i < mgr->GetMainFrameCount(); ++i)
+            if (CMainFrame* frame = mgr->GetMainFrame(i)) frame->UpdateIdleUI(FALSE);
+    }
+    return CWinApp::OnIdle(lCount);
+}
+
+CWnd* CSorvikApp::GetMainWnd() { return m_pMainWndOverride ? m_pMainWndOverride : CWinApp::GetMainWnd(); }
+
+void CSorvikApp::WinHelp(DWORD_PTR, UINT) {
+    char buf[1024] = {};
+    if (!QVSGetUserInfo(23, buf, sizeof buf, GetQvAppId())) return;
+    CString text = buf;
+    int sep = text.Find("://");
+    if (sep < 0) return;
+    CString rest = text.Mid(sep + 3);
+    CString address = rest, query;
+    int q = rest.Find('?');
+    if (q >= 0) {
+        address = rest.Left(q);
+        query = rest.Mid(q + 1);
+    }
+    // The help address "ohttp/help://<address>[?<query>]" opens in the
+    // outside browser, which takes its plain http form.
+    CString browser = "http://" + address + (query.IsEmpty() ? CString() : "?" + query);
+    CQvcUtil::IEBrowser(browser);
+}
+
+BOOL CSorvikApp::SetPrintOrientation(short nOrientation) {
+    PRINTDLG pd{};
+    pd.lStructSize = sizeof pd;
+    if (!win32::print::AppPrinterDefaults(&pd) || !pd.hDevMode) return FALSE;
+    auto* dm = static_cast<DEVMODE*>(GlobalLock(pd.hDevMode));
+    if (!dm) return FALSE;
+    dm->dmOrientation = nOrientation;
+    GlobalUnlock(pd.hDevMode);
+    return TRUE;
+}
+
+// ---- steps carried out by other parts ------------------------------------------------
+// The frame manager, the service manager registry and the second instance
+// bring their own steps (sorvikapp_steps.cpp); these are the rest.
+
+BOOL CSorvikApp::StepProcessSetupCommands() {
+    // No installer set-up command is handled by this program.
+    return FALSE;
+}
+
+BOOL CSorvikApp::StepCheckComponent() {
+    msxml::IXMLDOMDocumentPtr doc;
+    if (SUCCEEDED(doc.CreateInstance(msxml::CLSID_DOMDocument30)) && doc) return TRUE;
+    CString text;
+    text.Format(CStrUtil::LoadResourceString(38970).GetString(), "C001", "MSXML2 error");
+    ShowMessageStr(nullptr, text, MB_OK | MB_ICONEXCLAMATION);
+    g_log.Write(8, "CQvcMgr::CheckComponent() : Create MSXML2 fail(C001)");
+    return FALSE;
+}
+
+void CSorvikApp::StepStopSplash() {
+    if (CQvcMgr* mgr = GetQvcMgr()) mgr->StopSplash();
+}
+
+void CSorvikApp::StepSetupReportConfig() {}
+void CSorvikApp::StepSetLastMonitor(int) {}
+BOOL CSorvikApp::StepHandleLaunchCommand() { return FALSE; }
+void CSorvikApp::StepRunPendingInstaller() {}
+CWnd* CSorvikApp::FrameMgrWindow() const { return m_pFrameMgr; }
+
+BOOL CSorvikApp::RefreshAppStartState() {
+    int state = 0;
+    if (QVSGetAppInitState(&state)) m_nAppStartStateReady = state == 2 || state == 3 ? 1 : 0;
+    return m_nAppStartStateReady;
+}

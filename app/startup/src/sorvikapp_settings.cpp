@@ -1,0 +1,242 @@
+// Start-up settings (qv.ini), the logging set-up, the system-information log
+// and the rest of the start-up (DoInitApp).
+#include "app/startup/appregconfig.h"
+#include "app/startup/qvcpathmgr.h"
+#include "app/startup/sorvikapp.h"
+#include "common/fontmgr.h"
+#include "common/stockmgr.h"
+#include "pages/pagenumbers.h"
+#include "pages/sysparam.h"
+
+#include "qvcommon/qvcommon.h"
+#include "qvlog/qvlog.h"
+#include "qvlog/qvlogmgr.h"
+#include "qvrcfile/qvundata.h"
+#include "resources/strings.h"
+#include "win32/monitor.h"
+#include "win32/profile.h"
+#include "win32/registry.h"
+#include "win32/sysinfo.h"
+#include "zirevu/regconfig.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+CQVLog g_log("CSorvikApp");
+// The program logger and the trade logger.
+CQVLog g_programLog;
+CQVLog g_tradeLog;
+
+bool ParseInt(const std::string& text, int& out) {
+    size_t b = text.find_first_not_of(" \t");
+    if (b == std::string::npos) return false;
+    size_t e = text.find_last_not_of(" \t");
+    std::string t = text.substr(b, e - b + 1);
+    if (t.empty()) return false;
+    size_t i = t[0] == '-' || t[0] == '+' ? 1 : 0;
+    if (i == t.size()) return false;
+    for (size_t k = i; k < t.size(); ++k)
+        if (t[k] < '0' || t[k] > '9') return false;
+    errno = 0;
+    long long v = std::strtoll(t.c_str(), nullptr, 10);
+    if (errno == ERANGE || v < -2147483648LL || v > 2147483647LL) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+} // namespace
+
+// ---- CStartupSettings --------------------------------------------------------
+
+int CStartupSettings::ReadInt(LPCSTR pszIniPath, LPCSTR pszSection, LPCSTR pszKey, int nDefault) {
+    static const char kMissing[] = "\x01";
+    char buf[64] = {};
+    GetPrivateProfileString(pszSection, pszKey, kMissing, buf, sizeof buf, pszIniPath);
+    int v = nDefault;
+    if (std::strcmp(buf, kMissing) == 0 || !ParseInt(buf, v)) return nDefault;
+    return v;
+}
+
+CString CStartupSettings::ReadText(LPCSTR pszIniPath, LPCSTR pszSection, LPCSTR pszKey, int nMaxBytes) {
+    std::vector<char> buf(static_cast<size_t>(nMaxBytes) + 1, 0);
+    GetPrivateProfileString(pszSection, pszKey, "", buf.data(), static_cast<DWORD>(buf.size()), pszIniPath);
+    return CString(buf.data());
+}
+
+void CStartupSettings::ReadLogging(LPCSTR ini) {
+    nLogEncrypt = ReadInt(ini, "App", "LogEncrypt", 1);
+    nLogLevel = ReadInt(ini, "App", "LogLevel", 255);
+    nLogPeriod = ReadInt(ini, "App", "LogPeriod", 30);
+}
+
+void CStartupSettings::ReadRest(LPCSTR ini) {
+    nCheckSanity = ReadInt(ini, "App", "CheckSanity", 1);
+    nEditSystemPage = ReadInt(ini, "App", "EditSystemPage", 0);
+    nRTVersion = ReadInt(ini, "App", "RTVersion", -1);
+    nSystemTimeInterval = ReadInt(ini, "App", "SystemTimeInterval", 200);
+    nExecOrder = ReadInt(ini, "App", "ExecOrder", 0);
+    nAddAP = ReadInt(ini, "App", "AddAP", 0);
+    if (nAddAP > 4) nAddAP = 4;
+    if (nAddAP < 0) nAddAP = 0;
+    nConnMsg = ReadInt(ini, "App", "ConnMsg", 1);
+    nQuoteAPIEnable = ReadInt(ini, "RT", "QuoteAPIEnable", -1);
+    nQuoteAPICount = ReadInt(ini, "RT", "QuoteAPICount", -1);
+    strQuoteAPIExch = ReadText(ini, "RT", "QuoteAPIExch", 259);
+    nMultiInst = ReadInt(ini, "App", "MultiInst", -1);
+    nUserLevel = ReadInt(ini, "User", "UserLevel", 0);
+    nLogPerformance = ReadInt(ini, "App", "LogPerformance", 0);
+    nShowSplash = ReadInt(ini, "App", "ShowSplash", 1);
+    nDebugPage = ReadInt(ini, "App", "DebugPage", 0);
+    nEcho = ReadInt(ini, "RT", "Echo", 1);
+    nNoDelay = ReadInt(ini, "RT", "NoDelay", 0);
+    nEchoPeriod = ReadInt(ini, "RT", "EchoPeriod", 100);
+    strMonitor = ReadText(ini, "RT", "Monitor", 1023);
+    strMonitor.TrimRight();
+}
+
+void CStartupSettings::ReadAll(LPCSTR ini) {
+    nLang = ReadInt(ini, "App", "Lang", 0);
+    ReadLogging(ini);
+    ReadRest(ini);
+}
+
+// ---- CSorvikApp ---------------------------------------------------------------
+
+CString CSorvikApp::GetQvIniPath() { return CQvcPathMgr::FindProgramFile("qv.ini"); }
+
+int CSorvikApp::IsQuoteApiOn() const { return CStartupSettings::ReadInt(GetQvIniPath(), "RT", "QuoteAPI", 1); }
+
+void CSorvikApp::SetupLogging() {
+    CString folder = QVLogDefaultFolder().c_str();
+    m_settings.ReadLogging(GetQvIniPath());
+    QVLogInit(folder, 15, static_cast<UINT>(m_settings.nLogLevel), m_settings.nLogEncrypt == 1,
+              m_settings.nLogPeriod != 0, 7);
+    g_programLog.storage(folder, "QV", "Qv", TRUE, FALSE);
+    g_tradeLog.storage(folder, "TS", "Qv", TRUE, TRUE);
+    CQvLogMgr::Init(&g_tradeLog);
+    // The report and trade-view libraries are set up here once they exist.
+}
+
+namespace {
+
+CString RegText(HKEY root, LPCSTR path, LPCSTR name, bool& opened) {
+    HKEY key = nullptr;
+    opened = RegOpenKeyEx(root, path, 0, KEY_READ, &key) == ERROR_SUCCESS;
+    if (!opened) return CString();
+    char buf[129] = {};
+    DWORD size = sizeof buf - 1;
+    DWORD type = 0;
+    RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
+    RegCloseKey(key);
+    return CString(buf);
+}
+
+} // namespace
+
+void CSorvikApp::LogSystemInfo() {
+    bool opened = false;
+    CString cpu = RegText(HKEY_LOCAL_MACHINE, "HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0",
+                          "ProcessorNameString", opened);
+    if (opened) g_log.Write(64, "CPU: %s", cpu.GetString());
+
+    MEMORYSTATUSEX mem{};
+    mem.dwLength = sizeof mem;
+    GlobalMemoryStatusEx(&mem);
+    g_log.Write(64, "Total Physical Mem: %dMB", static_cast<int>(mem.ullTotalPhys >> 20));
+
+    CString product = RegText(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", "ProductName", opened);
+    if (opened) {
+        CString sp = RegText(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", "CSDVersion", opened);
+        g_log.Write(64, "OS Version: %s %s", product.GetString(), sp.GetString());
+    }
+    CString ie = RegText(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Internet Explorer", "Version", opened);
+    if (opened) g_log.Write(64, "IE Version: %s", ie.GetString());
+
+    g_log.Write(64, "Monitor Count: %d", GetSystemMetrics(SM_CMONITORS));
+
+    std::vector<win32::AdapterAddress> adapters;
+    if (win32::ListAdapters(adapters) == ERROR_SUCCESS) {
+        for (const auto& a : adapters) {
+            std::string mac;
+            char part[4];
+            for (UINT i = 0; i < a.hardwareLength && i < 8; ++i) {
+                std::snprintf(part, sizeof part, i ? "-%02X" : "%02X", a.hardware[i]);
+                mac += part;
+            }
+            std::string ips;
+            for (const auto& ip : a.ipv4) ips += (ips.empty() ? "" : ",") + ip;
+            g_log.Write(64, "MACAddr & IP Info: %s %s %s", a.name.c_str(), mac.c_str(), ips.c_str());
+        }
+    }
+}
+
+namespace {
+
+BOOL CALLBACK CountMonitor(HMONITOR, HDC, LPRECT, LPARAM data) {
+    ++*reinterpret_cast<int*>(data);
+    return TRUE;
+}
+
+} // namespace
+
+BOOL CSorvikApp::DoInitApp() {
+    CQvcPathMgr& paths = GetQvcPathMgr();
+    paths.Init(nullptr);
+    CString ini = GetQvIniPath();
+    // The temporary-file store is cleared here once it exists.
+    m_settings.ReadRest(ini);
+    // The maker's Quenta web server is a deployment setting of qv.ini.
+    m_strQuentaServer = CStartupSettings::ReadText(ini, "App", "QuentaHtmlServer", 259);
+    m_strQuentaServer.Trim();
+    // The trade-message library takes ExecOrder once it exists.
+
+    int monitors = 0;
+    if (!EnumDisplayMonitors(nullptr, nullptr, CountMonitor, reinterpret_cast<LPARAM>(&monitors)) || monitors == 0) {
+        _qvSetErrCode(35001);
+        return FALSE;
+    }
+    // The quote and symbol service object, with the folders it works in.
+    if (!g_pStockMgr) {
+        try {
+            g_pStockMgr = new CStockMgr;
+        } catch (...) {
+            _qvSetErrCode(35001);
+            return FALSE;
+        }
+        g_pStockMgr->SetInstallFolder(paths.GetInstallDir());
+        g_pStockMgr->SetUserFolder(paths.GetUserRootDir(TRUE));
+        g_pStockMgr->SetUserDataFolder(paths.GetUserDataDir());
+        g_pStockMgr->SetRegion(m_strRegion);
+    }
+
+    GetMachineRegConfig().InitKey(CAppRegConfig::kMachine);
+    GetAppRegConfig().InitKey(CAppRegConfig::kApplication);
+    gfnBuildFolders(paths.GetSystemPageDir());
+    gfnBuildFolders(paths.GetSystemLayoutDir());
+    // The page numbers of the user data folder (PageNo.xml). The font
+    // manager's tables are prepared by the font manager itself.
+    CPageNoTable::Instance().SetFolderAndLoad(paths.GetUserDataDir());
+    for (int i = 0; i < 18; ++i) {
+        m_strModeNames[i] = CStrUtil::LoadResourceString(static_cast<UINT>(36001 + i));
+    }
+    // The system parameters of "<install>\User\Data" (SysParam.xml).
+    g_pSysParam->LoadFrom(paths.GetInstallDir() + "\\User\\Data");
+    // The font factory with the faces of the system parameters.
+    g_pFontMgr->Init();
+    CString textFace, digitFace;
+    g_pSysParam->GetDefaultFontFaces(textFace, digitFace);
+    g_pFontMgr->SetTextFace(textFace);
+    g_pFontMgr->SetDigitFace(digitFace);
+    DWORD last = 0;
+    CQvcRegMgr appKey(KEY_READ);
+    if (appKey.IsOpen() && appKey.GetProfileDword("Settings", "LastMonitorOpened", &last))
+        m_nLastMonitorOpened = static_cast<int>(last);
+    // The process-wide thread pool starts here with 1, 24 and 1024.
+    return TRUE;
+}

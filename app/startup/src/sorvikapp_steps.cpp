@@ -1,0 +1,133 @@
+// The start-up steps of the application object that bring up the service
+// managers, the frame manager and its main frames, and the embedded simulated
+// market with its silent login.
+#include "app/startup/sorvikapp.h"
+
+#include "app/framemgr/framemgr.h"
+#include "app/login/loginserverlist.h"
+#include "app/managers/mgrqvs.h"
+#include "app/managers/mgrvd.h"
+#include "app/startup/qvcmgr.h"
+#include "app/startup/qvcpathmgr.h"
+#include "app/framemgr/shellcmd.h"
+#include "app/simmarket/simmarket.h"
+#include "common/stockmgr.h"
+#include "qvlog/qvlog.h"
+#include "qvs/qvsapi.h"
+#include "qvtrade/dealmgr.h"
+#include "trade/connection/tradestartdlg.h"
+#include "win32/files.h"
+
+namespace {
+
+CQVLog& StepLog() {
+    static CQVLog log("CSorvikApp");
+    return log;
+}
+
+// Hands the servers of Qvs.cfg to the session library when nothing has done
+// so during the managers' first pass.
+void AddLoginServers() {
+    QVS_SERVERINFO* known = nullptr;
+    int count = 0;
+    const BOOL listed = QVSGetQVSInfo(&known, &count);
+    if (known) QVSFree(known);
+    if (listed && count > 0) return;
+    CLoginServerList list(win32::HomeProgramFolder().c_str());
+    if (!list.Load()) return;
+    for (const QVS_SERVERINFO* server : list.GetEntries()) {
+        CString hostAndPath;
+        hostAndPath.Format("%s//%s", server->Host, server->Path);
+        QVSAddIP(hostAndPath, server, server->Extra, server->Backup != 0);
+    }
+}
+
+} // namespace
+
+BOOL CSorvikApp::StepNotifyRunningInstance(const CString& strJoined) {
+    if (strJoined.IsEmpty()) return RequestNewMainFrame();
+    return ForwardShellCommand(strJoined);
+}
+
+void CSorvikApp::StepSetPendingShellCmd(const CString& strJoined) {
+    CShellCmd cmd;
+    if (ParseShellCmd(strJoined, cmd))
+        SetPendingShellCmd(cmd);
+    else
+        StepLog().Write(QVLOG_INFO, "shell command not understood: %s", strJoined.GetString());
+}
+
+void CSorvikApp::StepCreateFrameMgr() {
+    if (!m_pFrameMgr) m_pFrameMgr = new CFrameMgr;
+}
+
+BOOL CSorvikApp::StepQvcInitPre() {
+    // The embedded market comes first: the session manager reads the
+    // login-server list that names it.
+    CSimMarket& market = CSimMarket::Get();
+    if (market.IsEnabled()) {
+        CString error;
+        if (!market.Start(&error)) StepLog().Write(QVLOG_ERROR, "simulated market not started: %s", error.GetString());
+    }
+    CQvcMgr* mgr = GetQvcMgr();
+    if (!mgr || !mgr->RegisterManagers()) return FALSE;
+    AddLoginServers();
+    return TRUE;
+}
+
+BOOL CSorvikApp::StepFrameMgrInit(int nAddAP) {
+    if (!m_pFrameMgr) return FALSE;
+    if (!g_pStockMgr) {
+        // The quote and symbol service object, with the folders it works in.
+        CQvcPathMgr& paths = GetQvcPathMgr();
+        g_pStockMgr = new CStockMgr;
+        g_pStockMgr->SetInstallFolder(paths.GetInstallDir());
+        g_pStockMgr->SetUserFolder(paths.GetUserRootDir(TRUE));
+        g_pStockMgr->SetUserDataFolder(paths.GetUserDataDir());
+        g_pStockMgr->SetRegion(m_strRegion);
+    }
+    return m_pFrameMgr->Init(nAddAP);
+}
+
+BOOL CSorvikApp::StepQvcInitPos() {
+    if (MgrQvs* qvs = GetMgrQvs()) qvs->SetConnState(QVSIsLogin() ? 2 : 0);
+    if (CQvcMgr* mgr = GetQvcMgr()) mgr->StopSplash();
+    if (UsesTradeLogin()) {
+        // The trading services must be there before anything logs in to them.
+        CTradeStartDlg start(GetMgrVT2());
+        if (start.DoModal() != IDYES) {
+            StepLog().Write(QVLOG_ERROR, "trading services not loaded; start-up ends");
+            return FALSE;
+        }
+        if (CDealMgr* deal = DealMgr(); deal && !deal->SetActService(0)) {
+            StepLog().Write(QVLOG_ERROR, "the first trading service cannot be made the active one");
+            return FALSE;
+        }
+    }
+    if (MgrVD* vd = GetMgrVD()) vd->SetRegion(m_strRegion);
+    return TRUE;
+}
+
+BOOL CSorvikApp::StepCreateMainFrames() {
+    if (!m_pFrameMgr || !m_pFrameMgr->CreateMainFrames(0, 0)) return FALSE;
+    CSimMarket& market = CSimMarket::Get();
+    if (market.IsRunning() && !market.StartSilentLogin())
+        StepLog().Write(QVLOG_ERROR, "silent login of the simulated user did not start");
+    market.WatchForPicture();
+    market.WatchForFirstPaint();
+    return TRUE;
+}
+
+void CSorvikApp::StepQvcTerm() {
+    if (CQvcMgr* mgr = GetQvcMgr()) mgr->Term();
+}
+
+void CSorvikApp::StepDeleteFrameMgr() {
+    CFrameMgr* mgr = m_pFrameMgr;
+    m_pFrameMgr = nullptr;
+    if (!mgr) return;
+    if (mgr->m_hWnd)
+        mgr->DestroyWindow();  // the frame deletes itself
+    else
+        delete mgr;
+}

@@ -1,0 +1,313 @@
+// The K-line chart pane's inspect panel: when it is shown, where it lies,
+// what it shows, and the splitter between it and the chart.
+#include "panes/kchart/kchartpanewnd.h"
+
+#include "chart/kchartmodedata.h"
+#include "chart/tachartwnd.h"
+#include "chart/taindicator.h"
+#include "chart/taobj.h"
+#include "chart/tatoolpoint.h"
+#include "pages/pagerecord.h"
+#include "pages/pagesplitwnd.h"
+#include "pages/pageviewwnd.h"
+#include "pages/sysparam.h"
+#include "panes/kchart/inspectwnd.h"
+#include "qvstock/qvstock.h"
+#include "win32/wnddc.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+bool HasOwnWindowKind(int type) { return type == 3 || type == 4 || type == 6; }
+
+// Lines an indicator lists in the inspector (its shown title lines).
+int ShownLineCount(CTAIndicator& ind) {
+    int n = 0;
+    for (int line = 0; line < std::max(ind.GetTitleLineCount(), 1); ++line)
+        if (ind.IsLineShown(line)) ++n;
+    return n;
+}
+
+InspectItem ItemOfRow(const std::vector<CString>& rows, size_t row) {
+    InspectItem item;
+    item.Label = rows[row * 4];
+    item.Value = rows[row * 4 + 1];
+    item.Color = static_cast<COLORREF>(std::strtoul(rows[row * 4 + 2].GetString(), nullptr, 10));
+    item.Mark = rows[row * 4 + 3];
+    return item;
+}
+
+bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].left != b[i].left || a[i].top != b[i].top || a[i].right != b[i].right || a[i].bottom != b[i].bottom)
+            return false;
+    return true;
+}
+
+bool SameGroups(const std::vector<InspectGroup>& a, const std::vector<InspectGroup>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t g = 0; g < a.size(); ++g) {
+        if (a[g].Items.size() != b[g].Items.size()) return false;
+        for (size_t i = 0; i < a[g].Items.size(); ++i) {
+            const InspectItem& x = a[g].Items[i];
+            const InspectItem& y = b[g].Items[i];
+            if (x.Label != y.Label || x.Value != y.Value || x.Color != y.Color || x.Mark != y.Mark) return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- shown or hidden, and where ----
+
+BOOL CKChartPaneWnd::IsInspectPanelShown() {
+    CKChartModeData* data = GetChartModeData();
+    const int type = data ? data->GetMainChartType(data->GetFreqType()) : m_chartType;
+    if (HasOwnWindowKind(type)) return FALSE;
+    if (data && data->GetFixedShowInspectWnd()) return TRUE;
+    if (!g_pSysParam || !g_pSysParam->GetSingleFrameDockingInspect()) return FALSE;
+    CPageViewWnd* view = GetPageView();
+    CPageRecord* page = view ? view->GetPageRecord() : nullptr;
+    if (!page) return FALSE;
+    // Alone on its page, or the active pane of a page showing one area.
+    if (page->GetAreaCount() == 1) return TRUE;
+    if (view->GetActivePane() != this) return FALSE;
+    CPageSplitWnd* split = view->GetCurrentSplit();
+    return (split && split->GetAreaCount() == 1) || page->GetZoom() ? TRUE : FALSE;
+}
+
+void CKChartPaneWnd::LayoutInspectPanel(CRect& r) {
+    if (!m_inspect->GetSafeHwnd()) return;
+    const CRect oldSplitter = m_splitter;
+    if (IsInspectPanelShown()) {
+        CKChartModeData* data = GetChartModeData();
+        const int w = std::max(0, data ? data->GetInspWndWidth() : kDefaultInspectWidth);
+        m_inspect->MoveWindow(CRect(r.left, r.top, r.left + w, r.bottom), TRUE);
+        m_inspect->ShowWindow(SW_SHOW);
+        m_splitter = CRect(r.left + w, r.top, r.left + w + kSplitterWidth, r.bottom);
+        // A pane narrower than its panel keeps an empty chart, never an
+        // inverted one.
+        r.left = std::min(r.left + w + kSplitterWidth, r.right);
+    } else {
+        m_splitter.SetRectEmpty();
+        m_inspect->MoveWindow(CRect(0, 0, 0, 0), FALSE);
+        m_inspect->ShowWindow(SW_HIDE);
+    }
+    InvalidateRect(&oldSplitter, TRUE);
+    InvalidateRect(&m_splitter, TRUE);
+}
+
+// ---- what it shows ----
+
+BOOL CKChartPaneWnd::BuildInspectGroups(CTAChartWnd* chart, CStockKey* key, const ToolPoint& pt,
+                                        std::vector<InspectGroup>* out) {
+    if (!out) return FALSE;
+    out->clear();
+    CTAObj* engine = chart ? chart->GetEngine() : nullptr;
+    if (!engine || !key) return FALSE;
+    std::vector<CString> rows;
+    // Area -1: the values of the bar without the value under the cursor.
+    const int written = engine->GetInspectorRows(key, -1, pt, &rows, true);
+    if (written <= 0 || rows.size() < static_cast<size_t>(written) * 4) return FALSE;
+
+    std::vector<int> mainLines;
+    std::vector<int> subLines;
+    int indicatorRows = 0;
+    for (const auto& ind : engine->GetMainIndicators()) {
+        mainLines.push_back(ShownLineCount(*ind));
+        indicatorRows += mainLines.back();
+    }
+    for (const auto& ind : engine->GetSubIndicators()) {
+        subLines.push_back(ShownLineCount(*ind));
+        indicatorRows += subLines.back();
+    }
+    // The bar's rows: the date, the time (intraday), the symbol, open, high,
+    // low, close, the change and its percentage.
+    const int barRows = written - indicatorRows;
+    if (barRows < 8) return FALSE;
+    const int timeRows = barRows - 8;
+
+    InspectGroup head;
+    InspectGroup bar;
+    head.Id = 0;
+    bar.Id = 1;
+    size_t row = 0;
+    bar.Items.push_back(ItemOfRow(rows, row++));                        // date
+    for (int i = 0; i < timeRows; ++i) bar.Items.push_back(ItemOfRow(rows, row++));
+    InspectItem symbol = ItemOfRow(rows, row++);
+    symbol.Label = symbol.Value;                                        // the header: the symbol alone
+    symbol.Value.Empty();
+    head.Items.push_back(symbol);
+    for (int i = 0; i < 4; ++i) {
+        // Prices read as prices, without the sign of a change.
+        InspectItem price = ItemOfRow(rows, row++);
+        if (price.Value.GetLength() > 1 && price.Value[0] == '+') price.Value = price.Value.Mid(1);
+        bar.Items.push_back(price);
+    }
+    while (row < static_cast<size_t>(barRows)) head.Items.push_back(ItemOfRow(rows, row++));
+    for (int n : mainLines)
+        for (int i = 0; i < n; ++i) bar.Items.push_back(ItemOfRow(rows, row++));
+    out->push_back(std::move(head));
+    out->push_back(std::move(bar));
+
+    for (size_t k = 0; k < subLines.size(); ++k) {
+        InspectGroup sub;
+        sub.Id = static_cast<int>(k) + 2;
+        InspectItem title;
+        CTAIndicator& ind = *engine->GetSubIndicators()[k];
+        for (int line = 0; line < std::max(ind.GetTitleLineCount(), 1); ++line) {
+            if (!ind.IsLineShown(line) || ind.GetLineName(line).IsEmpty()) continue;
+            if (!title.Label.IsEmpty()) title.Label += " ";
+            title.Label += ind.GetLineName(line);
+        }
+        title.Color = out->front().Items.front().Color;
+        sub.Items.push_back(title);
+        for (int i = 0; i < subLines[k]; ++i) sub.Items.push_back(ItemOfRow(rows, row++));
+        out->push_back(std::move(sub));
+    }
+    return TRUE;
+}
+
+void CKChartPaneWnd::UpdateInspectPanel() {
+    if (!m_inspect->GetSafeHwnd() || !(m_inspect->GetStyle() & WS_VISIBLE)) return;
+    auto* chart = dynamic_cast<CTAChartWnd*>(m_chart);
+    if (!chart || !chart->GetSafeHwnd()) return;
+    // The areas, in the panel's coordinates.
+    std::vector<RECT> areas;
+    for (int i = 0; i < chart->GetAreaCount(); ++i) {
+        CRect a = chart->GetAreaRect(i);
+        if (a.IsRectEmpty()) continue;
+        chart->MapWindowPoints(m_inspect.get(), &a);
+        areas.push_back(a);
+    }
+    const bool mainShown = GetChartModeData() && GetChartModeData()->GetMainChartType(GetChartFreq()) != 5;
+    const bool areasChanged = !SameRects(areas, m_inspect->GetAreaRects()) || mainShown != m_inspect->IsShowMainValues();
+    m_inspect->SetShowMainValues(mainShown);
+    if (!areas.empty()) m_inspect->SetAreas(areas);
+
+    // The newest shown bar.
+    std::vector<InspectGroup> groups;
+    CTAObj* engine = chart->GetEngine();
+    int close = 0, date = 0, timeKey = 0;
+    ToolPoint pt;
+    int hasRange = 0;
+    if (m_key && engine && engine->GetLastBarInfo(m_key.get(), &close, &date, &timeKey, true) &&
+        engine->FindToolPoint(m_key.get(), true, date, timeKey, close, &pt, &hasRange))
+        BuildInspectGroups(chart, m_key.get(), pt, &groups);
+    if (!areasChanged && SameGroups(groups, m_inspect->GetGroups())) return;
+    m_inspect->SetGroups(groups);
+    m_inspect->Invalidate(FALSE);
+}
+
+BOOL CKChartPaneWnd::InspectAt(POINT chartPoint) {
+    auto* chart = dynamic_cast<CTAChartWnd*>(m_chart);
+    CTAObj* engine = chart ? chart->GetEngine() : nullptr;
+    if (!engine || !m_key || !m_inspect->GetSafeHwnd() || !(m_inspect->GetStyle() & WS_VISIBLE)) return FALSE;
+    ToolPoint pt;
+    bool beyond = false;
+    if (!engine->GetPointAt(m_key.get(), 0, chart->GetAreaRect(0), chartPoint.x, chartPoint.y, &pt, &beyond) || beyond)
+        return FALSE;
+    std::vector<InspectGroup> groups;
+    if (!BuildInspectGroups(chart, m_key.get(), pt, &groups)) return FALSE;
+    m_inspect->SetGroups(groups);
+    m_inspect->Invalidate(FALSE);
+    m_inspect->UpdateWindow();
+    return TRUE;
+}
+
+// ---- the splitter ----
+
+CRect CKChartPaneWnd::ClampSplitterBar(const CRect& client, const CRect& bar, int x) {
+    const int width = bar.Width();
+    CRect out(x, bar.top, x + width, bar.bottom);
+    if (out.left < client.left + kMinInspectEdge) out.OffsetRect(client.left + kMinInspectEdge - out.left, 0);
+    const int limit = client.left + client.Width() / 3;
+    if (out.right > limit) out.OffsetRect(limit - out.right, 0);
+    return out;
+}
+
+void CKChartPaneWnd::InvertSplitter(const CRect& bar) {
+    if (bar.IsRectEmpty()) return;
+    CClientDC dc(this);
+    CBrush brush;
+    brush.CreateSolidBrush(RGB(128, 128, 128));
+    CBrush* old = dc.SelectObject(&brush);
+    dc.PatBlt(bar.left, bar.top, bar.Width(), bar.Height(), PATINVERT);
+    dc.SelectObject(old);
+}
+
+void CKChartPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
+    if (!IsReady() || m_splitter.IsRectEmpty() || !m_splitter.PtInRect(point)) {
+        CPaneWnd::OnLButtonDown(flags, point);
+        return;
+    }
+    SetCapture();
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+    m_splitDrag = TRUE;
+    m_splitBar = m_splitter;
+    InvertSplitter(m_splitBar);
+}
+
+void CKChartPaneWnd::OnMouseMove(UINT flags, CPoint point) {
+    if (!m_splitDrag) {
+        if (!m_splitter.IsRectEmpty() && m_splitter.PtInRect(point)) ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+        CPaneWnd::OnMouseMove(flags, point);
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    InvertSplitter(m_splitBar);
+    m_splitBar = ClampSplitterBar(client, m_splitBar, point.x);
+    InvertSplitter(m_splitBar);
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+}
+
+void CKChartPaneWnd::EndSplitterDrag(BOOL commit, int x) {
+    if (!m_splitDrag) return;
+    CRect client;
+    GetClientRect(&client);
+    InvertSplitter(m_splitBar);
+    m_splitDrag = FALSE;
+    if (GetCapture() == this) ReleaseCapture();
+    if (!commit) return;
+    m_splitBar = ClampSplitterBar(client, m_splitBar, x);
+    CRect panel;
+    m_inspect->GetWindowRect(&panel);
+    ScreenToClient(&panel);
+    if (CKChartModeData* data = GetChartModeData()) {
+        const int width = m_splitBar.left - panel.left;
+        if (width != data->GetInspWndWidth()) {
+            data->SetInspWndWidth(width);
+            // The page keeps the new width when it is saved.
+            SetPageModified(2);
+        }
+    }
+    RelayoutClient(client);
+}
+
+void CKChartPaneWnd::OnLButtonUp(UINT flags, CPoint point) {
+    if (m_splitDrag) EndSplitterDrag(TRUE, point.x);
+    else CPaneWnd::OnLButtonUp(flags, point);
+}
+
+void CKChartPaneWnd::OnCancelMode() {
+    EndSplitterDrag(FALSE, 0);
+    CPaneWnd::OnCancelMode();
+}
+
+BOOL CKChartPaneWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+    if (wnd == this && hitTest == HTCLIENT) {
+        CPoint pt;
+        ::GetCursorPos(&pt);
+        ScreenToClient(&pt);
+        if (m_splitDrag || (!m_splitter.IsRectEmpty() && m_splitter.PtInRect(pt))) {
+            ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+            return TRUE;
+        }
+    }
+    return CPaneWnd::OnSetCursor(wnd, hitTest, message);
+}

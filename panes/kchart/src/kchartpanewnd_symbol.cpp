@@ -1,0 +1,284 @@
+// The K-line chart pane's symbol, its quote notifications and the settings
+// it applies.
+#include "panes/kchart/kchartpanewnd.h"
+
+#include "chart/kchartmodedata.h"
+#include "chart/tachartwnd.h"
+#include "common/stocklist.h"
+#include "common/stockmgr.h"
+#include "pages/paneframe.h"
+#include "qvstock/qvstock.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Byte offset of the event number in a session notification's record.
+constexpr size_t kEventTypeOffset = 72;
+
+} // namespace
+
+// ---- symbol and list ----
+
+BOOL CKChartPaneWnd::LoadSymbolList() {
+    CKChartModeData* data = GetChartModeData();
+    if (!data || !g_pStockMgr) return FALSE;
+    CListID list = data->GetWatchListID();
+    CStockList* stocks = nullptr;
+    if (!g_pStockMgr->CreateStockList(&list, &stocks, TRUE) || !stocks) return FALSE;
+    if (m_watchList) m_watchList->Release();
+    m_watchList = stocks;
+    return TRUE;
+}
+
+CString CKChartPaneWnd::GetFirstListSymbol() const {
+    CString symbol;
+    if (m_watchList && m_watchList->GetCount() > 0) m_watchList->GetSymbolIdString(0, symbol, FALSE);
+    symbol.Trim();
+    return symbol;
+}
+
+BOOL CKChartPaneWnd::ResubscribeSymbol() {
+    CKChartModeData* data = GetChartModeData();
+    // The pane's key is its whole pool: the one symbol it shows. It is a
+    // chart key, so that minute charts read the live minute bars.
+    if (m_key) m_key->Reset();
+    m_key.reset();
+    m_keySymbol.Empty();
+    if (!data) return FALSE;
+    CString symbol;
+    data->GetSymbol(symbol);
+    symbol.Trim();
+    if (symbol.IsEmpty()) return FALSE;
+    auto key = std::make_unique<CTAStockKey>();
+    if (!key->Setup(symbol)) return FALSE;
+    key->UpdateQuote();
+    // The trade ticks for day and longer charts, the minute ticks for
+    // minute charts.
+    key->UpdateTick(QVFrequencyMinutes(data->GetFreqType()) > 0 ? 51 : 1, 0, 0);
+    m_key = std::move(key);
+    m_keySymbol = symbol;
+    return TRUE;
+}
+
+void CKChartPaneWnd::TellChartSymbolChanged() {
+    FillViewSettings();
+    if (m_chart) m_chart->OnSymbolChanged();
+    UpdateInspectPanel();
+}
+
+BOOL CKChartPaneWnd::GetSymbolID(CString& out) {
+    out.Empty();
+    if (m_key) out = m_key->GetID();
+    return out.IsEmpty() ? FALSE : TRUE;
+}
+
+void CKChartPaneWnd::GetPaneTitle(CString* out, BOOL withSymbol) {
+    if (!out) return;
+    CPaneWnd::GetPaneTitle(out, FALSE);
+    if (!withSymbol || !GetChartModeData()) return;
+    CString name;
+    if (m_key) name = m_key->GetName();
+    if (name.IsEmpty()) GetChartModeData()->GetSymbol(name);
+    name.Trim();
+    if (!name.IsEmpty()) *out = name + " " + *out;
+}
+
+CPaneWnd* CKChartPaneWnd::AcceptsSymbol(const char* symbol) {
+    CKChartModeData* data = GetChartModeData();
+    if (!data || !data->IsSymbolLocked()) return this;
+    CString own;
+    data->GetSymbol(own);
+    return own == (symbol ? symbol : "") ? this : nullptr;
+}
+
+BOOL CKChartPaneWnd::ChangeSymbol(const CString& text, BOOL force) {
+    CKChartModeData* data = GetChartModeData();
+    if (!data) return FALSE;
+    CString symbol = text;
+    symbol.Trim();
+    if (symbol.IsEmpty()) {
+        // An empty symbol only for a list that carries no symbols of its own.
+        if (data->GetWatchListID().GetType() != 5) return FALSE;
+        data->SetSymbol(symbol, TRUE, FALSE);
+        return FALSE;
+    }
+    if (data->IsSymbolLocked() && !force) return FALSE;
+    CString current;
+    data->GetSymbol(current);
+    if (m_key && !force && current.CompareNoCase(symbol) == 0) return FALSE;
+    if (!data->SetSymbol(symbol, TRUE, TRUE)) return FALSE;
+    data->EnsureCompareSymbol();
+    if (!IsVisibleInPage()) return TRUE;   // the rest waits until the pane is shown
+    ResubscribeSymbol();
+    SetPageModified(1);
+    TellChartSymbolChanged();
+    if (CPaneFrame* frame = GetPaneFrame()) frame->UpdateTabNames(1);
+    return TRUE;
+}
+
+LRESULT CKChartPaneWnd::OnSymbolMessage(WPARAM wParam, LPARAM) {
+    if (!IsReady()) return 0;
+    ChangeSymbol(wParam ? reinterpret_cast<const char*>(wParam) : "", FALSE);
+    return 0;
+}
+
+LRESULT CKChartPaneWnd::OnForceSymbolMessage(WPARAM wParam, LPARAM) {
+    if (!IsReady()) return 0;
+    ChangeSymbol(wParam ? reinterpret_cast<const char*>(wParam) : "", TRUE);
+    if (CKChartModeData* data = GetChartModeData()) data->RefreshWatchList();
+    return 0;
+}
+
+void CKChartPaneWnd::SetSubscribed(BOOL active) {
+    CPaneWnd::SetSubscribed(active);
+    if (active) {
+        // A pane shown again after it was hidden has dropped its key; one
+        // that still holds the key of its symbol keeps its chart.
+        CString symbol;
+        if (CKChartModeData* data = GetChartModeData()) data->GetSymbol(symbol);
+        symbol.Trim();
+        if (!m_key || m_keySymbol != symbol) {
+            ResubscribeSymbol();
+            TellChartSymbolChanged();
+        }
+        PostMessage(kMsgPaneRelayout, 0, 0);
+    } else {
+        if (m_key) m_key->Reset();
+        m_key.reset();
+        m_keySymbol.Empty();
+    }
+    if (m_chart) m_chart->OnPaneActivate(active);
+}
+
+// ---- notifications ----
+
+LRESULT CKChartPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
+    if (!IsReady() || !IsVisibleInPage()) return 0;
+    const int kind = static_cast<int>(wParam);
+    if (kind == VDS_SYMBOL_TABLE || kind == VDS_EXCH_SYMBOL_CHANGE) {
+        ResubscribeSymbol();
+        if (m_key) m_key->OnVDSDataNotify(wParam, lParam);
+        TellChartSymbolChanged();
+        return 0;
+    }
+    if (kind == VDS_GROUP) {
+        if (CPaneFrame* frame = GetPaneFrame(); frame && frame->OnSymbolListChanged(reinterpret_cast<const void*>(lParam)))
+            if (CKChartModeData* data = GetChartModeData()) data->RefreshWatchList();
+    }
+    if (!m_key) return 0;
+    const BOOL handled = m_key->OnVDSDataNotify(wParam, lParam) ? TRUE : FALSE;
+    if (handled && (kind == VDS_GROUP_TYPE || kind == VDS_GROUP) && m_watchList) LoadSymbolList();
+    if (m_chart) m_chart->OnVDDataNotify(kind, reinterpret_cast<const char*>(lParam), handled);
+    if (handled) UpdateInspectPanel();
+    return handled;
+}
+
+LRESULT CKChartPaneWnd::OnReloadHistory(WPARAM, LPARAM) {
+    if (!IsReady() || !IsVisibleInPage() || !m_key) return 0;
+    m_key->UpdateQuote();
+    if (m_chart) m_chart->OnHistoryReset();
+    return 0;
+}
+
+LRESULT CKChartPaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
+    if (!IsReady() || !lParam) return 0;
+    const auto* bytes = reinterpret_cast<const char*>(lParam);
+    if (wParam == 0) {
+        int32_t state = 0;
+        std::memcpy(&state, bytes, sizeof(state));
+        if (m_chart) m_chart->OnLoginNotify(state);
+        return 0;
+    }
+    if (wParam != 3) return 0;
+    int32_t event = 0;
+    std::memcpy(&event, bytes + kEventTypeOffset, sizeof(event));
+    switch (event) {
+    case 4: {
+        // The symbol lists changed: a list that cannot follow in place is
+        // made again; a list that is gone leaves the settings another one.
+        CKChartModeData* data = GetChartModeData();
+        if (!data || !m_watchList || m_watchList->IsCurrent()) break;
+        const CListID before = data->GetWatchListID();
+        LoadSymbolList();
+        data->RefreshWatchList();
+        if (!(data->GetWatchListID() == before)) SetPageModified(1);
+        break;
+    }
+    case 26:
+        if (m_chart) m_chart->Invalidate(TRUE);
+        Invalidate(TRUE);
+        break;
+    case 27: {
+        CRect client;
+        GetClientRect(&client);
+        RelayoutClient(client);
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+// ---- settings ----
+
+void CKChartPaneWnd::ApplyModeData(CModeData* modeData) {
+    auto* wanted = dynamic_cast<CKChartModeData*>(modeData);
+    CKChartModeData* current = GetChartModeData();
+    if (!wanted || !current) return;
+    if (ApplySettings(current, wanted)) InvalidateRect(nullptr, TRUE);
+}
+
+BOOL CKChartPaneWnd::ApplySettings(CKChartModeData* current, CKChartModeData* wanted) {
+    if (!current || !wanted || current == wanted) return FALSE;
+    SetPageModified(2);
+    CString oldSymbol;
+    current->GetSymbol(oldSymbol);
+    CString newSymbol;
+    wanted->GetSymbol(newSymbol);
+    const int oldFreq = current->GetFreqType();
+    const int oldType = current->GetMainChartType(oldFreq);
+    const int newType = wanted->GetMainChartType(wanted->GetFreqType());
+    const KChartViewSettings oldView = m_view;
+    const bool rotationChanged = current->GetSymbolRotate() != wanted->GetSymbolRotate() ||
+                                 current->GetSymbolCycleTime() != wanted->GetSymbolCycleTime();
+    current->CopyFrom(*wanted);
+    if (rotationChanged) {
+        m_rotate = current->GetSymbolRotate() ? TRUE : FALSE;
+        UpdateRotateTimer();
+    }
+    const bool symbolChanged = (!newSymbol.IsEmpty() && newSymbol != oldSymbol) || !m_key;
+    if (symbolChanged) {
+        current->EnsureCompareSymbol();
+        ResubscribeSymbol();
+        if (CPaneFrame* frame = GetPaneFrame()) frame->UpdateTabNames(1);
+    }
+    FillViewSettings();
+    if (m_chart && newType == oldType) {
+        if (symbolChanged) m_chart->OnSymbolChanged();
+        else if (current->GetFreqType() != oldFreq) {
+            if (m_key) m_key->UpdateTick(QVFrequencyMinutes(current->GetFreqType()) > 0 ? 51 : 1, 0, 0);
+            m_chart->OnFreqChanged();
+        }
+        else {
+            KChartViewSettings before = oldView;
+            m_chart->OnSettingsChanged(&before, &m_view, 0);
+        }
+        // A new panel switch or width moves the chart.
+        CRect client;
+        GetClientRect(&client);
+        RelayoutClient(client);
+        return TRUE;
+    }
+    if (!CreateChartWnd(newType)) {
+        InvalidateRect(nullptr, TRUE);
+        return FALSE;
+    }
+    CRect client;
+    GetClientRect(&client);
+    RelayoutClient(client);
+    m_chart->ApplySettings();
+    return TRUE;
+}

@@ -1,0 +1,336 @@
+// The news pane.
+#include "panes/news/newspanewnd.h"
+
+#include "common/stocklist.h"
+#include "common/stockmgr.h"
+#include "info/newslists.h"
+#include "info/newsmodedata.h"
+#include "panes/news/newssheet.h"
+#include "qvlog/qvlog.h"
+#include "qvstock/qvdefs.h"
+#include "qvsymbol/qvsymbol.h"
+#include "zirevu/dbchecker.h"
+
+#include <cstring>
+
+namespace {
+
+CQVLog g_log("NewsPane");
+
+constexpr int kNewsMode = 11;
+
+bool InArray(const CStringArray& texts, const CString& text) {
+    for (INT_PTR i = 0; i < texts.GetSize(); ++i)
+        if (texts[i] == text) return true;
+    return false;
+}
+
+} // namespace
+
+IMPLEMENT_DYNCREATE(CNewsPaneWnd, CPaneWnd)
+
+BEGIN_MESSAGE_MAP(CNewsPaneWnd, CPaneWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_SETFOCUS()
+    ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
+    ON_MESSAGE(CNewsPaneWnd::kRefreshMessage, OnRefresh)
+    ON_MESSAGE(CNewsPaneWnd::kColorsMessage, OnColors)
+    ON_COMMAND(6115, OnSettings)
+END_MESSAGE_MAP()
+
+CNewsPaneWnd::CNewsPaneWnd() = default;
+
+CNewsPaneWnd::~CNewsPaneWnd() {
+    if (m_list) m_list->Release();
+}
+
+BOOL CNewsPaneWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.style |= WS_CLIPCHILDREN;
+    return CPaneWnd::PreCreateWindow(cs);
+}
+
+CNewsModeData* CNewsPaneWnd::GetNewsModeData() { return dynamic_cast<CNewsModeData*>(GetModeData(kNewsMode)); }
+
+int CNewsPaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CPaneWnd::OnCreate(lpcs) == -1) return -1;
+    if (!m_split.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kSplitId))
+        return -1;
+    if (!m_ticker.Create(this, static_cast<int>(kTickerId))) return -1;
+    m_ticker.PauseThread(TRUE);
+    return 0;
+}
+
+void CNewsPaneWnd::OnDestroy() {
+    if (m_split.GetSafeHwnd()) m_split.DestroyWindow();
+    if (m_ticker.GetSafeHwnd()) m_ticker.DestroyWindow();
+    CPaneWnd::OnDestroy();
+}
+
+void CNewsPaneWnd::InitialUpdate() {
+    if (IsReady()) return;
+    CNewsModeData* settings = GetNewsModeData();
+    CRect client;
+    GetClientRect(&client);
+    m_split.MoveWindow(&client, FALSE);
+    if (settings) {
+        if (QueryHeadlines()) m_ticker.ResetHeadlines(m_list);
+        m_ticker.ApplySpeedOf(settings);
+        Arrange();
+        settings->RebindWatchList();
+    }
+    CPaneWnd::InitialUpdate();
+}
+
+void CNewsPaneWnd::OnSize(UINT type, int cx, int cy) {
+    CWnd::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+    if (m_split.GetSafeHwnd()) m_split.MoveWindow(0, 0, cx, cy, TRUE);
+    if (m_ticker.GetSafeHwnd()) m_ticker.MoveWindow(0, 0, cx, cy, TRUE);
+}
+
+void CNewsPaneWnd::OnSetFocus(CWnd*) {
+    if (m_split.GetSafeHwnd()) m_split.SetFocus();
+}
+
+void CNewsPaneWnd::CollectWatchSymbols(CNewsTitleList* list, CStringArray& symbols) {
+    CNewsModeData* settings = GetNewsModeData();
+    if (!settings || !settings->GetFilterSymbol() || !g_pStockMgr || !list) return;
+    CListID id = settings->GetWatchListID();
+    CStockList* stocks = nullptr;
+    if (g_pStockMgr->CreateStockList(&id, &stocks, TRUE) && stocks) {
+        list->CollectSymbols(stocks, nullptr, symbols);
+        stocks->Release();
+    }
+}
+
+BOOL CNewsPaneWnd::FillFilterList(CNewsFilterList* filter) {
+    CNewsModeData* settings = GetNewsModeData();
+    if (!filter || !settings || !g_pStockMgr || !g_pStockMgr->FillNewsFilterList(filter)) return FALSE;
+    filter->SetCategoryFilter(settings->GetFilterCat());
+    filter->SetProviderFilter(settings->GetFilterProvider());
+    filter->SetSymbolFilter(settings->GetFilterSymbol());
+    int ticked = 0;
+    for (int i = 0; i < filter->GetProviderCount(); ++i) {
+        NewsProviderRecord p;
+        const bool on = filter->GetProvider(i, &p) &&
+                        InArray(settings->GetProviderList(), NewsFieldText(p.code, sizeof p.code));
+        filter->SetProviderCheck(i, on);
+        ticked += on;
+    }
+    if (ticked == 0) {
+        // none of the chosen providers is offered any more
+        filter->SetProviderFilter(FALSE);
+        if (settings->GetFilterProvider() || settings->GetProviderList().GetSize() > 0)
+            g_log.Write(QVLOG_INFO, "news pane: no chosen provider is offered; provider filter off");
+        settings->SetProviderList(CStringArray());
+        settings->SetFilterProvider(0);
+    }
+    for (int i = 0; i < filter->GetCategoryCount(); ++i) {
+        NewsCategoryRecord c;
+        filter->SetCategoryCheck(i, filter->GetCategory(i, &c) &&
+                                        InArray(settings->GetCategoryList(), NewsFieldText(c.code, sizeof c.code)));
+    }
+    return TRUE;
+}
+
+BOOL CNewsPaneWnd::QueryHeadlines() {
+    if (!g_pStockMgr) return FALSE;
+    CNewsTitleList* fresh = g_pStockMgr->NewNewsTitleList();
+    if (!fresh) return FALSE;
+    CNewsFilterList filter;
+    const BOOL haveFilter = FillFilterList(&filter);
+    CStringArray symbols, categories;
+    CollectWatchSymbols(fresh, symbols);
+    SortNewsTexts(symbols);
+    if (haveFilter && filter.IsCategoryFilter()) {
+        fresh->GetCheckedCategories(&filter, categories);
+        if (categories.GetSize() == 0) {
+            fresh->Release();
+            return FALSE;
+        }
+    }
+    if (!fresh->QueryTitles(haveFilter ? &filter : nullptr, &symbols, &categories, "", "", -1)) {
+        fresh->Release();
+        return FALSE;
+    }
+    if (m_list) m_list->Release();
+    m_list = fresh;
+    return TRUE;
+}
+
+int CNewsPaneWnd::MergeHeadline(const void* notify) {
+    if (!m_list || !notify) return 0;
+    CNewsFilterList filter;
+    const BOOL haveFilter = FillFilterList(&filter);
+    CStringArray symbols, categories;
+    CollectWatchSymbols(m_list, symbols);
+    SortNewsTexts(symbols);
+    if (haveFilter && filter.IsCategoryFilter()) m_list->GetCheckedCategories(&filter, categories);
+    return m_list->QueryTitlesEx(static_cast<const NewsNotifyRecord*>(notify), haveFilter ? &filter : nullptr,
+                                 &symbols, &categories, "", "", -1);
+}
+
+void CNewsPaneWnd::Arrange() {
+    CNewsModeData* settings = GetNewsModeData();
+    if (!settings || !m_split.GetSafeHwnd()) return;
+    const int type = settings->GetType();
+    CRect client;
+    GetClientRect(&client);
+    if (type == 3) {
+        m_split.ShowWindow(SW_HIDE);
+        m_ticker.MoveWindow(&client, FALSE);
+        m_ticker.ShowWindow(SW_SHOW);
+        m_ticker.SetActive(TRUE);
+        m_ticker.PauseThread(FALSE);
+        m_ticker.Invalidate(FALSE);
+        return;
+    }
+    m_ticker.SetActive(FALSE);
+    m_ticker.PauseThread(TRUE);
+    m_ticker.ShowWindow(SW_HIDE);
+    m_split.MoveWindow(&client, FALSE);
+    m_split.SetLayout(type == 2 || type == 4 ? type : 1, settings->GetShowDetailWnd());
+    m_split.ShowWindow(SW_SHOW);
+    m_split.TitleListChanged(TRUE);
+    if (type == 2 && settings->GetShowDetailWnd()) {
+        CNewsTitleWnd* titles = m_split.GetTitleWnd();
+        const int selected = titles ? titles->GetSelected() : -1;
+        if (selected >= 0) ShowArticle(selected);
+        else if (titles && m_list && m_list->GetCount() > 0) titles->Select(0);
+    } else if (type == 4) {
+        // The story alone has no list to choose from: it opens on the newest.
+        CNewsDetailWnd* detail = m_split.GetDetailWnd();
+        if (detail && detail->GetCurrentIndex() < 0 && m_list && m_list->GetCount() > 0) ShowArticle(0);
+    }
+    m_split.Invalidate(FALSE);
+}
+
+void CNewsPaneWnd::ShowArticle(int index) {
+    CNewsModeData* settings = GetNewsModeData();
+    if (!settings) return;
+    CNewsDetailWnd* detail = m_split.GetDetailWnd();
+    if (!detail && settings->GetType() == 2) {
+        // a headline chosen while the story is hidden shows it
+        settings->SetShowDetailWnd(1);
+        m_split.SetLayout(2, TRUE);
+        m_split.TitleListChanged(FALSE);
+        detail = m_split.GetDetailWnd();
+        SetPageModified(1, FALSE, FALSE);
+    }
+    // A pinned story stays until it is unpinned.
+    if (detail && (!detail->IsPinned() || detail->GetCurrentIndex() < 0)) detail->ShowHeadline(index);
+}
+
+void CNewsPaneWnd::OnNewsSettingsChanged() { SetPageModified(1, FALSE, FALSE); }
+
+void CNewsPaneWnd::ApplySettings() {
+    m_ticker.Clear();
+    if (!QueryHeadlines() && m_list) m_list->Clear();
+    m_ticker.ResetHeadlines(m_list);
+    m_ticker.ApplySpeedOf(GetNewsModeData());
+    m_split.ResetChildren();
+    m_split.ChildrenFontChanged();
+    Arrange();
+}
+
+void CNewsPaneWnd::OnSettings() {
+    CNewsModeData* settings = GetNewsModeData();
+    if (!settings || IsPageLocked()) return;
+    CSingleDBChecker gate;
+    if (!gate.Check(this)) return;
+    CNewsModeSheet sheet(this);
+    sheet.GetRecord().Assign(*settings);
+    sheet.GetRecord() = *settings;
+    if (qvDoModal(&sheet, 0, 1, 0) != IDOK) return;
+    SetPageModified(2, TRUE, 0);
+    settings->CopyFrom(sheet.GetRecord());
+    if (IsReady()) ApplySettings();
+    // the panes linked with this one and the main frame follow the watch list
+    SendListToSyncGroup(settings->GetListID(1));
+    SendListToMainFrame(kNewsMode, settings->GetListID(1));
+    Invalidate();
+}
+
+LRESULT CNewsPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
+    if (!IsReady() || !GetNewsModeData()) return 0;
+    switch (static_cast<int>(wParam)) {
+    case VDS_NEWS:
+    case VDS_NEWS_SYNC:
+    case VDS_NEWS_DAYS:
+    case VDS_NEWS_HEADLINES: {
+        const int before = m_list ? m_list->GetCount() : -1;
+        if (!QueryHeadlines()) {
+            // a failed query counts as an empty list
+            if (m_list) m_list->Release();
+            m_list = nullptr;
+        }
+        const int after = m_list ? m_list->GetCount() : -1;
+        m_ticker.AddHeadlines(m_list);
+        if (before != after || !m_list) {
+            CNewsTitleWnd* titles = m_split.GetTitleWnd();
+            m_split.TitleListChanged(titles && titles->GetTop() == 0);
+        }
+        break;
+    }
+    case VDS_NEWS_HEADLINE:
+        if (MergeHeadline(reinterpret_cast<const void*>(lParam)) > 0) {
+            m_ticker.AddHeadlines(m_list);
+            CNewsTitleWnd* titles = m_split.GetTitleWnd();
+            m_split.TitleListChanged(titles && titles->GetTop() == 0);
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+LRESULT CNewsPaneWnd::OnRefresh(WPARAM, LPARAM) {
+    CNewsModeData* settings = GetNewsModeData();
+    if (!IsReady() || !settings || !g_pStockMgr) return 0;
+    const CStringArray& providers = settings->GetProviderList();
+    if (providers.GetSize() > 0) {
+        for (INT_PTR i = 0; i < providers.GetSize(); ++i) g_pStockMgr->RemoveProviderNews(providers[i]);
+        if (m_list) m_list->UpdateNews(&providers);
+    } else {
+        g_pStockMgr->ClearNews();
+        if (m_list) m_list->UpdateNews(nullptr);
+    }
+    m_split.ResetChildren();
+    return 0;
+}
+
+LRESULT CNewsPaneWnd::OnColors(WPARAM, LPARAM) {
+    if (IsReady()) {
+        Invalidate(FALSE);
+        m_split.ChildrenColorsChanged();
+    }
+    return 0;
+}
+
+void CNewsPaneWnd::OnFontChanged() {
+    if (!IsReady()) return;
+    m_split.ChildrenFontChanged();
+    Arrange();
+}
+
+void CNewsPaneWnd::DrawContent(CDC* pDC, int scale) {
+    CNewsModeData* settings = GetNewsModeData();
+    if (pDC && settings && settings->GetType() == 3 && m_ticker.GetSafeHwnd()) {
+        const BOOL busy = m_ticker.SetBusy(TRUE);
+        m_ticker.PaintBuffered(pDC);
+        m_ticker.SetBusy(busy);
+        return;
+    }
+    if (!pDC || !m_split.GetSafeHwnd()) return;
+    for (int i = 0; i < m_split.GetAreaCount(); ++i) {
+        CNewsChildWnd* child = m_split.GetChild(i);
+        if (!child) continue;
+        CRect r;
+        child->GetWindowRect(&r);
+        ScreenToClient(&r);
+        child->DrawTo(pDC, r.left * scale / 100, r.top * scale / 100);
+    }
+}

@@ -1,0 +1,560 @@
+#pragma once
+// The option T-quote pane (mode 6) and its two quote grids.
+//
+// The pane shows the calls and puts of one option product: one row per
+// strike of the chosen expiry month (or per month of the chosen strike), the
+// call contracts' quote columns at the left, the strike (or month) in the
+// middle and the put contracts' columns at the right. Above the rows stand
+// the quotes of the underlying index and of the product's futures, and a
+// header band with the side captions and the month choice. The value cells
+// come from one quote-table engine per side (inner and time values, implied
+// volatility and the Greeks through the quote library's option calculator);
+// with the arbitrage columns on, the put side also shows the synthetic
+// futures prices and the conversion and reversal profits against a futures
+// contract.
+//
+// Only the visible rows are subscribed. A contract's quote repaints its own
+// row, an index or futures quote the title strips. While a menu or dialog
+// holds painting, updates only note that a repaint is owed; releasing the
+// hold repaints once. Timer 9160 rotates the pages, timer 9161 ends the
+// highlights of changed cells after a second.
+#include "pages/panewnd.h"
+#include "panes/option/optioncompare.h"
+#include "panes/option/optionquotepanes.h"
+#include "panes/option/optionseries.h"
+#include "qvstock/stockkey.h"
+#include "dizi/flatscrollbar.h"
+#include "dizi/qvcombos.h"
+#include "win32/ctrl.h"
+#include "win32/tooltip.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class COptionModeData;
+class COptionPaneWnd;
+class CQuoteTableModel;
+class CColorSet;
+class CFontRef;
+class COrder;
+
+// A row's small button at one end of its middle cell: the call button (ids
+// 100 + visible row) faces the calls, the put button (200 + visible row) the
+// puts. A press opens the row's contracts; the tool tip names the contract.
+struct COptRowButton {
+    int nID = -1;
+    CRect rc;
+    BOOL bCallSide = FALSE;
+};
+
+// The column-scroll arrows of the header cells: 1102 and 1103 show the next
+// column of the call and the put grid, 1104 and 1105 the previous one. The
+// button is owner drawn: a triangle in a raised frame, greyed without a frame
+// while disabled.
+class COptArrowButton : public CButton {
+    DECLARE_DYNAMIC(COptArrowButton)
+public:
+    static constexpr UINT kNextCallId = 1102;
+    static constexpr UINT kNextPutId = 1103;
+    static constexpr UINT kPrevCallId = 1104;
+    static constexpr UINT kPrevPutId = 1105;
+
+    BOOL Create(COptionPaneWnd* pane, UINT id);
+    // 1102 and 1103 point right, 1104 and 1105 left.
+    BOOL PointsRight() const;
+    void DrawItem(LPDRAWITEMSTRUCT dis) override;
+    // The button's look in `rect` of `dc` (also used for the pane's picture).
+    void Draw(CDC* dc, const CRect& rect, BOOL enabled);
+    // The raised (released) or sunken (held) frame on the button.
+    void DrawFrame(CDC* dc, BOOL sunken);
+
+protected:
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    BOOL OnEraseBkgnd(CDC* dc);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    COptionPaneWnd* m_pane = nullptr;
+    UINT m_nID = 0;
+};
+
+// One side's quote grid: a header row of column titles and a row per visible
+// strike, painted from the pane's engine of that side.
+class COptionQuoteGridWnd : public CWnd {
+    DECLARE_DYNAMIC(COptionQuoteGridWnd)
+public:
+    COptionQuoteGridWnd() = default;
+    BOOL Create(COptionPaneWnd* pane, BOOL callSide, UINT id);
+
+    BOOL IsCallSide() const { return m_bCall; }
+    // Column ids and their widths (pixels), in shown order.
+    void SetColumns(const CUIntArray& ids, const std::vector<int>& widths);
+    int GetColumnCount() const { return static_cast<int>(m_columns.GetSize()); }
+    UINT GetColumnID(int position) const;
+    int GetHeaderHeight() const { return m_nHeaderHeight; }
+    int GetRowHeight() const { return m_nRowHeight; }
+    void SetMetrics(int headerHeight, int rowHeight);
+    // Column scrolling: columns before the scroll column are not shown; the
+    // rest start at the grid's left edge (the call grid's stand against the
+    // middle column while they all fit). 1452 scrolls to the next column
+    // while the last one is cut, 1453 to the previous one; TRUE when the
+    // scroll column moved.
+    void SetScrollColumn(int column);
+    int GetScrollColumn() const { return m_nScrollCol; }
+    BOOL ScrollColumn(UINT command);
+    // 1 left, 2 right: the direction of the last column scroll, kept for
+    // the settings' "GridAlign".
+    void SetAlignMode(int mode) { m_nAlignMode = mode; }
+    int GetAlignMode() const { return m_nAlignMode; }
+    // First and last (partly) shown column, -1 without columns.
+    int GetFirstShownColumn() const;
+    int GetLastShownColumn() const;
+    BOOL IsColumnFullyShown(int position) const;
+    // A visible row's rectangle (row 0 the first below the header); one
+    // cell's rectangle; the header's.
+    CRect GetRowRect(int visibleRow) const;
+    CRect GetCellRect(int visibleRow, int position) const;
+    CRect GetHeaderRect() const;
+    void InvalidateRow(int visibleRow);
+    void InvalidateCell(int visibleRow, int position);
+    // The visible row and column position under a client point; FALSE for
+    // the header or outside the cells.
+    BOOL HitTestCell(CPoint point, int& visibleRow, int& position) const;
+    // The column position of a header point, -1 outside.
+    int HitTestHeader(CPoint point) const;
+
+    // Paints the part `box` of the grid into `dc` (the grid's top-left
+    // corner at the origin).
+    void Paint(CDC* dc, const CRect& box);
+
+protected:
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void PaintCell(CDC* dc, int visibleRow, int position, const CRect& cell);
+
+    COptionPaneWnd* m_pane = nullptr;
+    BOOL m_bCall = TRUE;
+    CUIntArray m_columns;
+    std::vector<int> m_widths;
+    int m_nHeaderHeight = 20;
+    int m_nRowHeight = 18;
+    int m_nScrollCol = 0;
+    int m_nAlignMode = 1;
+};
+
+class COptionPaneWnd : public CPaneWnd {
+    DECLARE_DYNCREATE(COptionPaneWnd)
+public:
+    static constexpr UINT kCallGridId = 10;
+    static constexpr UINT kPutGridId = 11;
+    static constexpr UINT kMonthComboId = 1275;
+    static constexpr UINT kCallSideComboId = 1276;
+    static constexpr UINT kPutSideComboId = 1277;
+    static constexpr UINT kProductComboId = 1278;
+    static constexpr UINT kFuturesComboId = 1279;
+    static constexpr UINT kScrollBarId = 9165;
+    static constexpr UINT kRotationTimer = 9160;
+    static constexpr UINT kHighlightTimer = 9161;
+    static constexpr int kArrowWidth = 16;
+    static constexpr UINT kRowOpenMsg = 0x5ac;
+
+    COptionPaneWnd();
+    ~COptionPaneWnd() override;
+
+    // ---- the pane base's operations ----
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void InitialUpdate() override;
+    void DrawBackground(CDC* pDC) override;
+    void ApplyModeData(CModeData* data) override;
+    void GetPaneTitle(CString* out, BOOL withSymbol) override;
+    void HoldRepaint(BOOL hold) override;
+
+    COptionModeData* GetSettings() const;
+
+    // ---- series and rows ----
+    // Loads the product again: newSymbol and rebuild remake the series.
+    BOOL Reload(BOOL newSymbol, BOOL rebuild, BOOL newList, BOOL keepCombos, BOOL quiet);
+    // Chooses month (or strike group) `index` of the combo and shows it;
+    // choosing the one on show does nothing.
+    void SelectGroup(int index);
+    // The chosen month (type 1) or strike group (type 2).
+    int GetGroupSel() const { return m_nType == 1 ? m_nMonthSel : m_nStrikeSel; }
+
+    // ---- product, month and side choice ----
+    // Shows option product `id` (any product the settings accept); FALSE for
+    // an empty id, the product on show or one the settings refuse.
+    BOOL ChangeSymbol(const CString& id);
+    // The product ids listed in the product combo, in its order.
+    const CStringArray& GetProducts() const { return m_arrProducts; }
+    CQVCustomizeComboBox& GetProductCombo() { return m_cbProduct; }
+    CQVCustomizeComboBox& GetMonthCombo() { return m_cbMonth; }
+    CQVCustomizeComboBox& GetSideCombo(BOOL callSide) { return callSide ? m_cbCallSide : m_cbPutSide; }
+    // Lays the pane out again for the settings' show type (1 both sides,
+    // 2 calls, 3 puts) and rebuilds what the shown rows need.
+    void ApplyShowType();
+    // The settings' "ActiveItem" as this view reads it: in the spread view a
+    // weekly month is read as its month.
+    CString GetActiveItemText(COptionModeData* settings) const;
+    BOOL HasWeeklyMonth() const;
+    // The first monthly series from *index on when the month there is weekly.
+    int FindStandardMonth(int* index) const;
+    // The first item whose text is `text`, -1 for none or an empty text.
+    static int FindComboItem(CComboBox* combo, const CString& text);
+    // "group,class,product id": the first product the user may see.
+    CString DefaultSymbolGroupInfo() const;
+    // Mends a stored "group,class,product id" against the products the
+    // user may see (stored back when the pane has settings).
+    void FixSymbolGroupInfo(CString& text);
+    // The (exchange name, product group) pairs of the option products, in
+    // table order, less the exchanges the user has no right to.
+    static void GetExchangeGroups(CStringArray& names, CStringArray& groups);
+    static void FilterGroupsByRights(CStringArray& names, CStringArray& groups);
+    const COptionSeries& GetSeries() const { return m_series; }
+    const COptionRowSet* GetRowSet() const { return m_pRowSet.get(); }
+    int GetTopRow() const { return m_pRowSet ? std::max(m_pRowSet->nTopRow, 0) : 0; }
+    int GetPageRows() const { return m_nPageRows; }
+    // Visible rows: the smaller of a page and the rows below the top row.
+    int GetVisibleRowCount() const;
+    // Scrolls so that `top` is the first row shown.
+    void ScrollToRow(int top);
+    // The row that the pane centres (nearest the index), -1 without one.
+    int GetATMRow() const;
+    void CentreATMRow();
+    CString GetAtTheMoneyStrike() const;
+    BOOL IsAtmContractFlagged() const;
+    int GetDaysValue() const { return m_nDaysValue; }
+
+    // ---- what the grids ask ----
+    CStockkeyPoolMgr& GetContractPool() { return m_poolContracts; }
+    CStockkeyPoolMgr& GetMainPool() { return m_poolMain; }
+    CQuoteTableModel* GetModel(BOOL callSide) const { return callSide ? m_pCallModel.get() : m_pPutModel.get(); }
+    COptContract* GetContract(int row, BOOL callSide) const;
+    const CUIntArray& GetShownColumns() const { return m_arrShownCols; }
+    CString GetColumnTitle(UINT id) const;
+    CColorSet* GetColorSet() const;
+    CFontRef* GetTextFont() const;
+    CFontRef* GetDigitFont() const;
+    COptionQuoteGridWnd& GetGrid(BOOL callSide) { return callSide ? m_gridCall : m_gridPut; }
+    BOOL IsArbitrage() const { return m_bArbitrage; }
+    int GetShowType() const { return m_nShowType; }
+    CString GetFuturesID() const { return m_strFuturesID; }
+    CString GetArbFuturesID() const { return m_strArbFutures; }
+    const CString& GetSpotID() const { return m_strSpotID; }
+
+    // ---- arbitrage columns ----
+    static CString GetDerivedColumnTitle(UINT id);
+    // The value of an arbitrage cell times 1000; -2147483648.0 without one.
+    double GetArbitrageValue(int row, UINT id) const;
+    // "%.1f" of the cell's value, "--" without one.
+    CString GetArbitrageText(int row, UINT id) const;
+    void ComputeArbitrage(BOOL visibleOnly);
+
+    // ---- sorting ----
+    void ToggleSortByColumn(int side, int position);
+    int GetSortState() const { return m_nAscending; }
+    int GetSortColumn() const { return m_nSortColumn; }
+    int GetSortSide() const { return m_nCallSetting; }
+
+    // ---- order entry from a cell ----
+    // Builds what a double click on (visible row, column) of a grid orders:
+    // the contract for a quote column, the three legs of an arbitrage column
+    // (1001 or 1003, put grid). `legs` receives the orders, unsent; FALSE
+    // when the cell orders nothing.
+    BOOL BuildOrderFromCell(BOOL callSide, int visibleRow, int position, CString& symbol, UINT& field,
+                            std::vector<std::unique_ptr<COrder>>& legs);
+
+    // ---- notifications and painting ----
+    LRESULT OnQuoteNotify(WPARAM kind, LPARAM data);
+    LRESULT OnSessionNotify(WPARAM code, LPARAM record);
+    // Holds painting (a menu or dialog is open); releasing repaints once when
+    // a repaint was owed meanwhile.
+    void SetMenuOpen(BOOL open);
+    BOOL IsRefreshPending() const { return m_bRefreshPending; }
+    void RefreshAll();
+    void ExpireHighlights();
+    // One rotation step of timer 9160.
+    void RotatePage();
+    // The pane as one picture (title, header, grids, middle column).
+    void DrawImage(CDC* dc);
+
+    // ---- the quote panel below the rows (optionquotepanes_panel.cpp) ----
+    // With "ShowQuote" on, the lower part of the pane shows the call quote
+    // pane, the contract comparison window and the put quote pane (9140,
+    // 9142, 9141) under a splitter kept as "Separator".
+    static constexpr UINT kCallQuoteId = 9140;
+    static constexpr UINT kPutQuoteId = 9141;
+    static constexpr UINT kContractWndId = 9142;
+    BOOL CreateQuotePanel();
+    // After the first load: the windows' own initial updates, pool, fonts,
+    // show type, splitter and the remembered contracts.
+    void InitQuotePanel();
+    // Cuts the panel from `area` (the rows' part is left in it) and places
+    // or hides the three windows.
+    void LayoutQuotePanel(CRect* area);
+    // The first call and/or put row's contract to the panel.
+    void SendContractsToQuotePanel(BOOL calls, BOOL puts);
+    void ShowContractsInQuotePanel(const CString& call, const CString& put);
+    void RestoreQuotePanelContracts();
+    void ApplyQuotePanelFonts();
+    BOOL IsContractOfProduct(const CString& id) const;
+    void LoadSplitterRect();
+    CRect DefaultSplitterRect() const;
+    void PassShowTypeToContractWnd();
+    // The show type and the fonts of the settings to the panel's windows.
+    void ApplyQuotePanelSettings();
+    // Repaints the shown panel windows; sends them 0x605.
+    void RefreshQuotePanel();
+    void RefreshQuotePanelData();
+    // The middle cell at visible row `m_nHitMiddleRow` was clicked: its
+    // row's contracts go to the panel and are remembered.
+    void OnMiddleCellClicked();
+    // Draws the shown panel windows at their places into the pane's image.
+    void DrawQuotePanelImage(CDC* dc);
+    BOOL IsQuotePanelShown() const { return m_bShowQuote; }
+    CCallQuotePaneWnd& GetCallQuotePane() { return m_wndCallQuote; }
+    CPutQuotePaneWnd& GetPutQuotePane() { return m_wndPutQuote; }
+    COptCallPutContractWnd& GetContractWnd() { return m_wndContract; }
+    const CRect& GetSplitterRect() const { return m_rcSplitter; }
+    void SetHitMiddleRow(int row) { m_nHitMiddleRow = row; }
+    int GetHitMiddleRow() const { return m_nHitMiddleRow; }
+    // The splitter's drag: a press on the band starts it, each move places
+    // the band at `y` (kept between the month choice and the panel's bottom
+    // strip) with its track inverted on the pane, the release stores the
+    // band as "Separator" and lays the pane out again.
+    void DrawSplitterTrack(CDC* dc);
+    void DragSplitter(int y);
+    // The up-down cursor over the band and during a drag, else the arrow.
+    void UpdateSplitterCursor(int x, int y);
+    BOOL IsSplitterPressed() const { return m_bMouseDown; }
+    BOOL IsDraggingSplitter() const { return m_bDragging; }
+
+    // ---- the middle cells ----
+    // The middle cells of the visible rows that show a strike (or month),
+    // each without the row buttons' width at either end, with the visible
+    // row each belongs to.
+    const std::vector<CRect>& GetMiddleCells() const { return m_arrMiddleCells; }
+    const std::vector<int>& GetMiddleCellRows() const { return m_arrMiddleRows; }
+    // The middle cell under a client point; its visible row becomes the
+    // hit row that a click shows in the quote panel.
+    BOOL HitTestMiddleCell(CPoint point, CRect* out);
+    BOOL IsHotCell() const { return m_bHotCell; }
+    BOOL IsPressedCell() const { return m_bPressedCell; }
+    const CRect& GetHotCell() const { return m_rcHotCell; }
+    const CRect& GetPressedCell() const { return m_rcPressedCell; }
+
+    // ---- column arrows, row buttons and tool tips ----
+    // Arrow button 1102 + i (i 0 to 3).
+    COptArrowButton& GetArrowButton(int i) { return m_btnArrow[i]; }
+    // Places, shows and hides the arrows by what the grids can scroll.
+    void PlaceArrowButtons();
+    // One column back or on in both grids (settings "GridAlign" 1 or 2,
+    // "FirstCol" the call grid's scroll column).
+    void ScrollColumnsPrev(BOOL thenRefresh);
+    void ScrollColumnsNext(BOOL thenRefresh);
+    int GetFirstShownCol() const { return m_nFirstShownCol; }
+    int GetLastShownCol() const { return m_nLastShownCol; }
+    const std::vector<COptRowButton>& GetRowButtons(BOOL callSide) const
+    {
+        return callSide ? m_arrCallButtons : m_arrPutButtons;
+    }
+    int GetRowButtonWidth() const;
+    // The row button under a client point.
+    BOOL HitTestRowButton(CPoint point, COptRowButton* out) const;
+    const COptRowButton& GetHotButton() const { return m_hotButton; }
+    BOOL IsHotButton() const { return m_bHotButton; }
+    BOOL IsPressedButton() const { return m_bPressedButton; }
+    // The pane's tool-tip control; null when it could not be made.
+    CToolTipCtrl* GetToolTip() const { return m_pToolTip.get(); }
+    // The tips of the row buttons, remade for the rows on show.
+    void UpdateRowTips();
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnDestroy();
+    void OnSize(UINT type, int cx, int cy);
+    void OnTimer(UINT_PTR id);
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+    void OnSelMonth();
+    void OnSelCallSide();
+    void OnSelPutSide();
+    void OnSelProduct();
+    LRESULT OnSetSymbol(WPARAM text, LPARAM);
+    void OnFuturesChosen();
+    LRESULT OnQuoteNotifyMsg(WPARAM kind, LPARAM data) { return OnQuoteNotify(kind, data); }
+    LRESULT OnSessionNotifyMsg(WPARAM code, LPARAM record) { return OnSessionNotify(code, record); }
+    void OnScrollColumns(UINT id);
+    void OnRowButton(UINT id);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnMouseLeave();
+    // The tool-tip control the pane makes when it is created.
+    virtual std::unique_ptr<CToolTipCtrl> NewToolTipCtrl();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ScrollBothGrids(int align, UINT command, BOOL thenRefresh);
+    friend class COptionQuoteGridWnd;
+
+    // The controls of the header and the tips: a failed tip control leaves
+    // the pane without tips, the other controls are still made.
+    BOOL CreateArrowsAndTips();
+    void RebuildRowButtons();
+    void PlaceLeftArrows();
+    void PlaceArrow(int i, const CRect& cell, BOOL next, int minLeft);
+    void ShowArrow(int i, BOOL show);
+    void SetGridsAlign(int mode);
+    void SendRowButtonCommand();
+    // Takes the splitter's track away; after a move, keeps the band as
+    // "Separator" and lays the pane out again.
+    void EndSplitterDrag();
+    void SendRowButtonDblClk();
+    void InvalidateButton(const COptRowButton& button);
+    void DrawRowButtons(CDC* dc);
+    CString RowTipText(COptContract* contract);
+
+    void TakeSettings();
+    // The show type, the arbitrage switch and the columns from the settings.
+    void TakeColumns();
+    BOOL LoadSeries(BOOL newSymbol, BOOL reset);
+    void FillGroupCombo();
+    void EnsureSorted();
+    BOOL BuildRowSet();
+    void SelectAndShow(BOOL reset, BOOL resort);
+    void SaveActiveItem();
+    void RestoreActiveItem();
+    // The product combo and the side combos.
+    BOOL FillProductCombo(const CString& symbol, CQVCustomizeComboBox& combo);
+    void SyncProductCombo(COptionModeData* settings);
+    void SelectProductInCombo();
+    void EnsureProductCombo();
+    void ValidateSymbolGroupInfo();
+    void SetGroupInfoSymbol(const CString& id);
+    void FillSideCombos();
+    void ResetSideCombo();
+    void PlaceSideCombos();
+    void ShowSideCombos();
+    void PlaceProductCombo();
+    void RefreshCombos();
+    BOOL FindProductOfSymbol(CString& id) const;
+    void OnSideChosen(BOOL callCombo);
+    void SaveScrollPos();
+    void RecalcColumns();
+    void Layout();
+    void UpdateScrollBar();
+    void SubscribeVisibleRows(BOOL visibleOnly);
+    void SubscribeSpots();
+    BOOL BuildEngines(BOOL rebuild, BOOL allRows);
+    void GetOptionValues(COptContract* contract, long& inner, CString& innerText, long& timeValue,
+                         CString& timeText);
+    void UpdateContractRow(COptContract* contract, CStockKey* key, BOOL call);
+    BOOL ComputeArbitrageCell(int row, UINT id, int position, BOOL highlight);
+    int UpdateArbitrageRow(int row);
+    void SubscribeFutures();
+    void FillFuturesCombo();
+    void SortRowsByColumn();
+    void RestoreRowOrder();
+    void ResetSort();
+    int GetSortValue(COptContract* contract, BOOL callSide, UINT id) const;
+    int ComputeDaysToExpiry(CStockKey* key) const;
+    BOOL DependsOnUnderlying() const;
+    void OnSpotQuoteChanged(const CString& spotId);
+    void Invalidated(BOOL held);
+    BOOL ConcernsMoneyRow(const CString& id) const;
+
+    // Painting.
+    void PaintPane(CDC* dc, const CRect& box);
+    void DrawQuoteStrip(CDC* dc, const CRect& rect, CStockKey* key);
+    void DrawHeaderBand(CDC* dc);
+    void DrawMiddleColumn(CDC* dc, const CRect& box);
+    CRect MiddleCellRect(int visibleRow) const;
+    // The contract whose strike (or month) a visible row's middle cell shows.
+    COptContract* MiddleCellContract(int visibleRow) const;
+    void RebuildMiddleCells();
+    void InvalidateCell(const CRect& cell);
+
+    // Symbols.
+    CString m_strSymbolID, m_strSpotID, m_strFuturesID, m_strArbFutures;
+    CStockkeyPoolMgr m_poolMain, m_poolSpot, m_poolContracts;
+    int m_nContractListID = 0;
+    std::map<CString, CString> m_mapReadID;
+    std::map<CString, int> m_mapContractIDs;
+    CStringArray m_arrFuturesChoices;
+    CStringArray m_arrVisibleIDs;
+    CStringArray m_arrProductIDs;   // every contract of the product
+    CStringArray m_arrProducts;     // the product ids of the product combo
+
+    // Series.
+    COptionSeries m_series;
+    std::unique_ptr<COptionRowSet> m_pRowSet;
+    int m_nMonthSel = -1, m_nStrikeSel = -1;
+    int m_nType = 1;
+    int m_nCycleMode = 1;
+    int m_nCycleSec = 10;
+    int m_nShowType = 1;
+    BOOL m_bStrikeAscending = TRUE;
+    BOOL m_bArbitrage = FALSE;
+    BOOL m_bCentred = FALSE;
+    int m_nHitMiddleRow = 0;
+    int m_nDaysValue = 0;
+    mutable int m_daysCache[3] = {0, 0, 0};   // last trading date, trade date, days
+
+    // Columns and engines.
+    CUIntArray m_arrShownCols, m_arrEngineCols;
+    std::unique_ptr<CQuoteTableModel> m_pCallModel, m_pPutModel;
+    std::map<std::pair<int, UINT>, double> m_derivedValues;
+    int m_nCallSetting = 1, m_nAscending = 0, m_nSortColumn = -1;
+
+    // Painting state.
+    BOOL m_bMenuOpen = FALSE, m_bRefreshPending = FALSE, m_bHoldUpdates = FALSE, m_bModalOpen = FALSE;
+    int m_nPageRows = 0;
+    int m_nMiddleWidth = 0;
+    CRect m_rcFrame, m_rcTitle, m_rcSpotQuote, m_rcFuturesQuote, m_rcHeader, m_rcBody, m_rcMiddle;
+    CRect m_rcMiddleHeader, m_rcCallHeader, m_rcPutHeader, m_rcTitleText;
+
+    // Children.
+    COptionQuoteGridWnd m_gridCall, m_gridPut;
+    CQVCustomizeComboBox m_cbMonth, m_cbFutures, m_cbCallSide, m_cbPutSide, m_cbProduct;
+    CFlatScrollbar m_sbVert;
+
+    // The quote panel.
+    CCallQuotePaneWnd m_wndCallQuote;
+    CPutQuotePaneWnd m_wndPutQuote;
+    COptCallPutContractWnd m_wndContract;
+    BOOL m_bShowQuote = FALSE;
+    BOOL m_bQuotePanelReady = FALSE;
+    CRect m_rcSplitter;
+    double m_dSplitRatio = 0.0;
+    int m_nSplitAreaHeight = 0;
+    CRect m_rcCallPanel, m_rcContractPanel, m_rcPutPanel;
+    BOOL m_bMouseDown = FALSE;   // the splitter band is held
+    BOOL m_bDragging = FALSE;    // and the mouse moved since
+
+    // Middle cells and their mouse states.
+    std::vector<CRect> m_arrMiddleCells;
+    std::vector<int> m_arrMiddleRows;
+    CRect m_rcHotCell, m_rcPressedCell;
+    BOOL m_bHotCell = FALSE, m_bPressedCell = FALSE;
+
+    COptArrowButton m_btnArrow[4];
+    std::unique_ptr<CToolTipCtrl> m_pToolTip;
+
+    // Column arrows and row buttons.
+    int m_nFirstShownCol = -1, m_nLastShownCol = -1;
+    int m_nCallFirstShownCol = -1, m_nCallLastShownCol = -1;
+    std::vector<COptRowButton> m_arrCallButtons, m_arrPutButtons;
+    COptRowButton m_hotButton;
+    BOOL m_bHotButton = FALSE, m_bPressedButton = FALSE;
+    BOOL m_bTrackingLeave = FALSE;
+    int m_nRowTipCount = 0;   // row tools added: ids 100.. and 200..
+};

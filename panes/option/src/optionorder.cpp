@@ -1,0 +1,168 @@
+// Orders from the cells of the option T-quote.
+#include "panes/option/optionorder.h"
+
+#include "app/startup/appwnd.h"
+#include "app/mainframe/mainframe.h"
+#include "panes/option/optionpanewnd.h"
+
+#include "qvstock/stockkey.h"
+#include "qvtrade/order.h"
+#include "qvtrade/orderutil.h"
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace optionorder {
+
+CString GetProductCode(const CString& optionId)
+{
+    CString code = optionId;
+    int cut = code.Find('0');
+    if (cut >= 0)
+        code = code.Left(cut);
+    cut = code.Find('1');
+    if (cut >= 0)
+        code = code.Left(cut);
+    return code;
+}
+
+CString FuturesLegID(const CString& futuresId, const CString& monthText)
+{
+    const int star = futuresId.Find('*');
+    if (star < 0 || monthText.IsEmpty())
+        return CString();
+    return futuresId.Left(star) + monthText + ".TF";
+}
+
+int LegRatioFromTable(const CString& futuresId, const CString& optionId,
+                      const std::vector<std::vector<CString>>& table)
+{
+    const int star = futuresId.Find('*');
+    if (star < 0)
+        return 0;
+    const CString futuresCode = futuresId.Left(star);
+    const CString optionCode = GetProductCode(optionId);
+    const CString* futuresMult = nullptr;
+    const CString* optionMult = nullptr;
+    for (const auto& row : table) {
+        if (row.size() <= 2)
+            continue;
+        if (!futuresMult && row[0].CompareNoCase(futuresCode) == 0)
+            futuresMult = &row[1];
+        if (!optionMult && row[0].CompareNoCase(optionCode) == 0)
+            optionMult = &row[1];
+    }
+    if (!futuresMult || !optionMult)
+        return 0;
+    const int option = std::atoi(*optionMult);
+    if (option == 0)
+        return 0;
+    return std::atoi(*futuresMult) / option;
+}
+
+int GetLegRatio(const CString& futuresId, const CString& optionId)
+{
+    std::vector<std::vector<CString>> table;
+    if (const CArray<CStringArray>* info = CStockKey::GetInfoArray(12)) {
+        for (INT_PTR i = 0; i < info->GetSize(); ++i) {
+            std::vector<CString> row;
+            for (INT_PTR j = 0; j < (*info)[i].GetSize(); ++j)
+                row.push_back((*info)[i][j]);
+            table.push_back(std::move(row));
+        }
+    }
+    return LegRatioFromTable(futuresId, optionId, table);
+}
+
+BOOL FillOrderLeg(CStockKey* key, char side, int quantity, const CString& tsid, COrder& order)
+{
+    if (!key || (side != VT_BS_BUY && side != VT_BS_SELL))
+        return FALSE;
+    int deal = 0, market = -1;
+    switch (key->GetSymbolType()) {
+    case 1: deal = 0; market = -1; break;
+    case 6:
+        if (key->GetSubType() == 1) {
+            deal = 6;
+            market = -1;
+        } else {
+            deal = 1;
+            market = 5;
+        }
+        break;
+    case 9: deal = 2; market = 6; break;
+    case 12: deal = 5; market = -1; break;
+    case 16: deal = 4; market = -1; break;
+    default: return FALSE;
+    }
+    order = COrder();
+    order.DealType = deal;
+    order.MarketNo = market;
+    order.BS = side;
+    order.Price = VTPrice();
+    order.PT = VT_PT_MARKET;
+    order.Cond = VT_COND_IOC;
+    order.OT = 0;
+    order.Vol = quantity;
+    order.TSID = tsid;
+    CString quoteId = key->GetReadID();
+    if (quoteId.IsEmpty())
+        quoteId = key->GetID();
+    order.StockID = quoteId;
+    CString code;
+    COrderUtil::ConvertSymbol(quoteId, deal, order.ID, code);
+    return TRUE;
+}
+
+BOOL BuildOptionLegs(CStockKey* call, CStockKey* put, unsigned field, int quantity, const CString& tsid,
+                     COrder& callLeg, COrder& putLeg)
+{
+    if (!call || !put)
+        return FALSE;
+    CString callText, putText;
+    char callSide, putSide;
+    if (field == 1001) {
+        call->GetFieldString(50, callText, 0);
+        put->GetFieldString(49, putText, 0);
+        callSide = VT_BS_BUY;
+        putSide = VT_BS_SELL;
+    } else if (field == 1003) {
+        call->GetFieldString(49, callText, 0);
+        put->GetFieldString(50, putText, 0);
+        callSide = VT_BS_SELL;
+        putSide = VT_BS_BUY;
+    } else {
+        return FALSE;
+    }
+    // The prices only check that both sides are quoted; the legs go at market.
+    if (callText.IsEmpty() || putText.IsEmpty() || callText == "--" || putText == "--")
+        return FALSE;
+    return FillOrderLeg(call, callSide, quantity, tsid, callLeg) && FillOrderLeg(put, putSide, quantity, tsid, putLeg);
+}
+
+BOOL OpenOrderFromCell(COptionPaneWnd* pane, BOOL callSide, int visibleRow, int position)
+{
+    if (!pane)
+        return FALSE;
+    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(pane));
+    if (!frame)
+        return FALSE;
+    CString symbol;
+    UINT field = 0;
+    std::vector<std::unique_ptr<COrder>> legs;
+    if (!pane->BuildOrderFromCell(callSide, visibleRow, position, symbol, field, legs))
+        return FALSE;
+    CStockKey* key = pane->GetContractPool().GetPoolStockKey(symbol.GetString());
+    if (!key)
+        return FALSE;
+    if (field < 1000)
+        return frame->OpenOrderEntry(key, static_cast<int>(field), FALSE, -1);
+    const int row = pane->GetTopRow() + visibleRow;
+    auto list = std::make_unique<COrderLegList>(std::move(legs));
+    // The frame owns the legs from here; they open unsent in its multi-order view.
+    return frame->OpenMultiLegOrder(key, static_cast<int>(field), FALSE, pane->GetArbitrageText(row, field),
+                                    std::move(list));
+}
+
+} // namespace optionorder

@@ -1,0 +1,980 @@
+// The option T-quote pane: creation, loading the product, series and rows,
+// layout, scrolling and page rotation.
+#include "panes/option/optionpanewnd.h"
+
+#include "app/startup/appwnd.h"
+#include "common/colorset.h"
+#include "common/stockmgr.h"
+#include "dizi/fontref.h"
+#include "pages/paneservices.h"
+#include "panes/option/optionmodedata.h"
+#include "panes/quotelist/quotetablemodel.h"
+#include "qvlog/qvlog.h"
+#include "qvstock/qvdefs.h"
+#include "win32/timeutil.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+CQVLog& PaneLog()
+{
+    static CQVLog log("OptionPane");
+    return log;
+}
+
+constexpr int kMode = 6;
+constexpr int kScrollWidth = 16;
+constexpr int kMonthItemData = 2;
+constexpr int kStrikeItemData = 1;
+
+// Columns whose values follow the underlying's price.
+constexpr UINT kUnderlyingColumns[] = {114, 151, 137, 138, 139, 140, 144, 265, 266, 267, 268,
+                                       269, 270, 143, 142, 271, 141, 272, 273, 320, 321};
+
+int TextHeight(CFontRef* font)
+{
+    return font ? font->GetHeight() : 14;
+}
+
+int TextWidth(CFontRef* font, const CString& text)
+{
+    return font ? font->CalcTextSizeCached(nullptr, text).cx : text.GetLength() * 8;
+}
+
+} // namespace
+
+IMPLEMENT_DYNCREATE(COptionPaneWnd, CPaneWnd)
+
+BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_TIMER()
+    ON_WM_ERASEBKGND()
+    ON_WM_VSCROLL()
+    ON_CONTROL(CBN_SELENDOK, COptionPaneWnd::kMonthComboId, OnSelMonth)
+    ON_CONTROL(CBN_SELENDOK, COptionPaneWnd::kCallSideComboId, OnSelCallSide)
+    ON_CONTROL(CBN_SELENDOK, COptionPaneWnd::kPutSideComboId, OnSelPutSide)
+    ON_CONTROL(CBN_SELENDOK, COptionPaneWnd::kProductComboId, OnSelProduct)
+    ON_MESSAGE(kMsgPaneSymbol, OnSetSymbol)
+    ON_CONTROL(CBN_SELENDOK, COptionPaneWnd::kFuturesComboId, OnFuturesChosen)
+    ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotifyMsg)
+    ON_MESSAGE(WM_SESSION_NOTIFY, OnSessionNotifyMsg)
+    ON_COMMAND_RANGE(COptArrowButton::kNextCallId, COptArrowButton::kPrevPutId, OnScrollColumns)
+    ON_COMMAND_RANGE(100, 299, OnRowButton)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOUSELEAVE()
+END_MESSAGE_MAP()
+
+COptionPaneWnd::COptionPaneWnd() = default;
+
+COptionPaneWnd::~COptionPaneWnd()
+{
+    if (m_pCallModel)
+        m_pCallModel->RemoveAllRows();
+    if (m_pPutModel)
+        m_pPutModel->RemoveAllRows();
+}
+
+BOOL COptionPaneWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.style |= WS_CLIPCHILDREN;
+    return CPaneWnd::PreCreateWindow(cs);
+}
+
+COptionModeData* COptionPaneWnd::GetSettings() const
+{
+    return dynamic_cast<COptionModeData*>(GetModeData(kMode));
+}
+
+CColorSet* COptionPaneWnd::GetColorSet() const
+{
+    return GetColorSetOfWnd(const_cast<COptionPaneWnd*>(this));
+}
+
+CFontRef* COptionPaneWnd::GetTextFont() const
+{
+    COptionModeData* s = GetSettings();
+    return s ? s->GetFont(0) : nullptr;
+}
+
+CFontRef* COptionPaneWnd::GetDigitFont() const
+{
+    COptionModeData* s = GetSettings();
+    return s ? s->GetFont(2) : nullptr;
+}
+
+int COptionPaneWnd::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CPaneWnd::OnCreate(lpcs) == -1)
+        return -1;
+    const CRect none(0, 0, 0, 0);
+    if (!m_gridCall.Create(this, TRUE, kCallGridId) || !m_gridPut.Create(this, FALSE, kPutGridId))
+        return -1;
+    if (!m_cbMonth.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 0, 200), this,
+                          kMonthComboId))
+        return -1;
+    if (!m_cbFutures.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 0, 200), this, kFuturesComboId))
+        return -1;
+    if (!m_cbCallSide.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 0, 60), this, kCallSideComboId) ||
+        !m_cbPutSide.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 0, 60), this, kPutSideComboId) ||
+        !m_cbProduct.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 0, 200), this, kProductComboId))
+        return -1;
+    if (!CreateArrowsAndTips())
+        return -1;
+    CColorSet* scheme = GetColorSet();
+    const int style = scheme ? scheme->GetStyle() % 3 : 1;
+    if (!m_sbVert.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, none, this, kScrollBarId, nullptr, style))
+        return -1;
+    if (!CreateQuotePanel())
+        return -1;
+    return 0;
+}
+
+void COptionPaneWnd::OnDestroy()
+{
+    KillTimer(kRotationTimer);
+    KillTimer(kHighlightTimer);
+    m_pRowSet.reset();
+    m_series.FreeSeries();
+    m_poolMain.ClearPoolStockKey();
+    m_poolSpot.ClearPoolStockKey();
+    if (m_nContractListID)
+        m_poolContracts.RemoveQuoteListWithData(m_nContractListID);
+    m_nContractListID = 0;
+    CPaneWnd::OnDestroy();
+}
+
+void COptionPaneWnd::TakeSettings()
+{
+    COptionModeData* s = GetSettings();
+    if (!s)
+        return;
+    // A new pane without a product shows the first one the quote service lists.
+    s->GetSymbol(m_strSymbolID);
+    m_nType = s->GetType() == 2 ? 2 : 1;
+    m_nCycleMode = s->GetCycleMode();
+    m_nCycleSec = std::clamp(s->GetCycleSec(), 3, 180);
+    m_bStrikeAscending = s->m_priceSortType != 2;
+    m_nCallSetting = s->GetCall();
+    m_nAscending = s->GetAscending();
+    m_nSortColumn = s->GetSortColumn();
+    TakeColumns();
+}
+
+void COptionPaneWnd::TakeColumns()
+{
+    COptionModeData* s = GetSettings();
+    if (!s)
+        return;
+    // Show type 4 (spread quotes) is shown as calls and puts.
+    m_nShowType = s->m_showType >= 1 && s->m_showType <= 3 ? s->m_showType : 1;
+    m_bArbitrage = s->m_showArbitrage && m_nShowType == 1;
+    // Columns: the settings' fields, then the arbitrage columns.
+    m_arrShownCols.RemoveAll();
+    m_arrEngineCols.RemoveAll();
+    const CUIntArray& titles = s->GetTitleID();
+    for (INT_PTR i = 0; i < titles.GetSize(); ++i) {
+        if (titles[i] >= 1000)
+            continue;
+        m_arrShownCols.Add(titles[i]);
+        m_arrEngineCols.Add(titles[i]);
+    }
+    if (m_bArbitrage)
+        for (UINT id = 1000; id <= 1003; ++id)
+            m_arrShownCols.Add(id);
+}
+
+void COptionPaneWnd::InitialUpdate()
+{
+    if (IsReady())
+        return;
+    m_poolMain.Init("");
+    m_poolSpot.Init("");
+    m_poolContracts.Init("");
+    CPaneWnd::InitialUpdate();
+    TakeSettings();
+    m_bMenuOpen = FALSE;
+    m_bRefreshPending = FALSE;
+    if (COptionModeData* s = GetSettings()) {
+        s->SetGridAlign(1);
+        if (s->GetFirstCol() < 0)
+            s->SetFirstCol(0);
+        // The grids come back scrolled to the stored first column.
+        for (COptionQuoteGridWnd* grid : {&m_gridCall, &m_gridPut}) {
+            grid->SetAlignMode(1);
+            grid->SetScrollColumn(s->GetFirstCol());
+        }
+    }
+    if (m_pToolTip && m_cbMonth.GetSafeHwnd()) {
+        CString tip;
+        tip.LoadString(m_nType == 2 ? 43404 : 43403);
+        m_pToolTip->UpdateTipText(tip.GetString(), &m_cbMonth);
+    }
+    FillSideCombos();
+    // The product list, and the product the stored group choice names.
+    EnsureProductCombo();
+    // The remembered series and its first row come back.
+    Reload(TRUE, TRUE, TRUE, TRUE, TRUE);
+    CentreATMRow();
+    InitQuotePanel();
+    RefreshAll();
+}
+
+void COptionPaneWnd::ApplyModeData(CModeData* data)
+{
+    if (COptionModeData* s = GetSettings(); s && data && data != s)
+        s->CopyFrom(*data);
+    if (!IsReady())
+        return;
+    const CString oldSymbol = m_strSymbolID;
+    TakeSettings();
+    ApplyQuotePanelSettings();
+    m_bCentred = FALSE;
+    Reload(oldSymbol != m_strSymbolID, TRUE, TRUE, FALSE, FALSE);
+    SyncProductCombo(GetSettings());
+    ResetSideCombo();
+    Layout();
+    CentreATMRow();
+    RefreshAll();
+}
+
+void COptionPaneWnd::GetPaneTitle(CString* out, BOOL /*withSymbol*/)
+{
+    if (!out)
+        return;
+    CStockKey* key = m_poolMain.GetPoolStockKey(m_strSymbolID.GetString());
+    *out = key ? key->GetName() : m_strSymbolID;
+}
+
+void COptionPaneWnd::HoldRepaint(BOOL hold)
+{
+    CPaneWnd::HoldRepaint(hold);
+    if (!hold && m_bRefreshPending && !m_bMenuOpen)
+        RefreshAll();
+}
+
+// ---- loading ----
+
+BOOL COptionPaneWnd::LoadSeries(BOOL newSymbol, BOOL reset)
+{
+    if (newSymbol) {
+        m_poolMain.ClearPoolStockKey();
+        if (!m_strSymbolID.IsEmpty())
+            m_poolMain.AddPoolStockKey(m_strSymbolID, false, true, true);
+    }
+    CStockKey* product = m_strSymbolID.IsEmpty() ? nullptr : m_poolMain.GetPoolStockKey(m_strSymbolID.GetString());
+    if (!product)
+        return FALSE;
+    CString futures;
+    product->GetExtAttrField(EXTATTR_LINKED_FUTURES, "V1", futures);
+    m_strFuturesID = futures;
+    m_mapReadID.clear();
+    if (!m_strFuturesID.IsEmpty()) {
+        m_poolMain.AddPoolStockKey(m_strFuturesID, false, true, true);
+        if (CStockKey* f = m_poolMain.GetPoolStockKey(m_strFuturesID.GetString())) {
+            const CString readId = f->GetReadID();
+            if (!readId.IsEmpty() && readId.CompareNoCase(m_strFuturesID) != 0) {
+                m_mapReadID[readId] = m_strFuturesID;
+                m_poolMain.AddPoolStockKey(readId, false, true, true);
+            }
+        }
+    }
+    m_strSpotID = product->GetSpotID();
+    if (!m_strSpotID.IsEmpty())
+        m_poolMain.AddPoolStockKey(m_strSpotID, false, true, true);
+    if (!newSymbol && !reset) {
+        FillFuturesCombo();
+        return TRUE;
+    }
+    CStringArray ids;
+    const BOOL ok = g_pStockMgr && g_pStockMgr->GetRelationIDs(m_strSymbolID, 4, ids);
+    m_mapContractIDs.clear();
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i)
+        m_mapContractIDs[ids[i]] = static_cast<int>(i);
+    m_arrProductIDs.Copy(ids);
+    FillFuturesCombo();
+    return ok && ids.GetSize() > 0;
+}
+
+BOOL COptionPaneWnd::Reload(BOOL newSymbol, BOOL rebuild, BOOL newList, BOOL keepCombos, BOOL quiet)
+{
+    if (newSymbol || rebuild) {
+        m_pRowSet.reset();
+        m_series.FreeSeries();
+        if (!keepCombos && m_cbMonth.GetSafeHwnd())
+            m_cbMonth.ResetContent();
+        KillTimer(kHighlightTimer);
+    }
+    if (!LoadSeries(newSymbol || newList, newSymbol || rebuild)) {
+        // The pane stays empty: frame, header and controls without rows.
+        RefreshFrameTabs();
+        m_arrVisibleIDs.RemoveAll();
+        Layout();
+        RefreshAll();
+        return FALSE;
+    }
+    if (rebuild) {
+        m_series.BuildContracts(m_arrProductIDs);
+        FillGroupCombo();
+        EnsureSorted();
+        ResetSort();
+        SelectAndShow(!keepCombos, !keepCombos);
+        SetTimer(kHighlightTimer, 500, nullptr);
+    }
+    if (!quiet)
+        RefreshFrameTabs();
+    return TRUE;
+}
+
+void COptionPaneWnd::FillGroupCombo()
+{
+    if (!m_cbMonth.GetSafeHwnd())
+        return;
+    m_cbMonth.ResetContent();
+    if (m_nType == 1) {
+        m_nMonthSel = m_series.FindStandardMonth(0);
+        for (const auto& m : m_series.Months()) {
+            const int item = m_cbMonth.AddString(m->Label());
+            m_cbMonth.SetItemData(item, kMonthItemData);
+        }
+    } else {
+        m_nStrikeSel = 0;
+        for (const auto& g : m_series.Strikes()) {
+            const int item = m_cbMonth.AddString(CString(g->szStrike));
+            m_cbMonth.SetItemData(item, kStrikeItemData);
+        }
+    }
+    RestoreActiveItem();
+    const int sel = m_nType == 1 ? m_nMonthSel : m_nStrikeSel;
+    m_cbMonth.SetCurSel(sel);
+    m_cbMonth.SetCurSelString("");
+    m_cbMonth.Invalidate(FALSE);
+}
+
+void COptionPaneWnd::SaveActiveItem()
+{
+    COptionModeData* s = GetSettings();
+    if (!s)
+        return;
+    CString text;
+    if (m_nType == 1) {
+        if (const COptionMonth* m = m_series.MonthAt(m_nMonthSel))
+            text.Format("%d,%s", 1, m->Label().GetString());
+    } else if (const COptionStrikeGroup* g = m_series.StrikeAt(m_nStrikeSel)) {
+        text.Format("%d,%s", 2, g->szStrike);
+    }
+    if (!text.IsEmpty()) {
+        s->SetActiveItem(text);
+        SetPageModified(2, 0, 0);
+    }
+}
+
+void COptionPaneWnd::RestoreActiveItem()
+{
+    COptionModeData* s = GetSettings();
+    if (!s)
+        return;
+    const CString text = GetActiveItemText(s);
+    const int comma = text.Find(',');
+    int found = -1;
+    if (comma > 0 && std::atoi(text.Left(comma)) == m_nType) {
+        const CString label = text.Mid(comma + 1);
+        found = m_nType == 1 ? m_series.FindMonth(label) : m_series.FindStrike(label);
+    }
+    if (found >= 0) {
+        (m_nType == 1 ? m_nMonthSel : m_nStrikeSel) = found;
+        return;
+    }
+    // A remembered series that no longer exists gives way to the first
+    // monthly series, which is remembered instead.
+    if (m_nType == 1)
+        m_nMonthSel = m_series.FindStandardMonth(0);
+    else
+        m_nStrikeSel = m_series.Strikes().empty() ? -1 : 0;
+    SaveActiveItem();
+}
+
+void COptionPaneWnd::SaveScrollPos()
+{
+    COptionModeData* s = GetSettings();
+    if (!s || !m_pRowSet)
+        return;
+    CString text;
+    text.Format("%s,%d", GetActiveItemText(s).GetString(), std::max(m_pRowSet->nTopRow, 0));
+    s->SetScrollPosInfo(text);
+}
+
+void COptionPaneWnd::EnsureSorted()
+{
+    if (m_nType == 1) {
+        if (COptionMonth* m = m_series.MonthAt(m_nMonthSel))
+            m_series.SortMonth(*m, m_bStrikeAscending);
+    } else if (COptionStrikeGroup* g = m_series.StrikeAt(m_nStrikeSel)) {
+        m_series.SortStrikeGroup(*g);
+    }
+}
+
+BOOL COptionPaneWnd::BuildRowSet()
+{
+    m_pRowSet.reset();
+    auto rows = std::make_unique<COptionRowSet>();
+    if (m_nType == 1) {
+        const COptionMonth* m = m_series.MonthAt(m_nMonthSel);
+        if (!m)
+            return FALSE;
+        rows->strLabel = m->szMonth;
+        rows->nTopRow = m->nTopRow;
+        rows->arrCalls = m->arrCalls;
+        rows->arrPuts = m->arrPuts;
+    } else {
+        const COptionStrikeGroup* g = m_series.StrikeAt(m_nStrikeSel);
+        if (!g)
+            return FALSE;
+        rows->strLabel = g->szStrike;
+        rows->nTopRow = g->nTopRow;
+        rows->arrCalls = g->arrCalls;
+        rows->arrPuts = g->arrPuts;
+    }
+    m_pRowSet = std::move(rows);
+    return TRUE;
+}
+
+void COptionPaneWnd::SelectAndShow(BOOL reset, BOOL resort)
+{
+    if (reset && m_cbMonth.GetSafeHwnd() && m_cbMonth.GetCount() > 0) {
+        SaveActiveItem();
+    }
+    if (reset || resort)
+        EnsureSorted();
+    BuildRowSet();
+    if (!reset && m_pRowSet) {
+        // The remembered first row of this series.
+        COptionModeData* s = GetSettings();
+        const CString key = s ? s->GetActiveItem() : CString();
+        const CString info = s ? s->GetScrollPosInfo() : CString();
+        if (!key.IsEmpty() && info.Left(key.GetLength()) == key && info.GetLength() > key.GetLength() + 1)
+            m_pRowSet->nTopRow = std::max(0, std::atoi(info.Mid(key.GetLength() + 1)));
+    }
+    SubscribeFutures();
+    RecalcColumns();
+    Layout();
+    m_poolSpot.ClearPoolStockKey();
+    SubscribeVisibleRows(reset || !resort);
+    SubscribeSpots();
+    BuildEngines(TRUE, FALSE);
+    if (m_nAscending)
+        SortRowsByColumn();
+    SendContractsToQuotePanel(TRUE, TRUE);
+}
+
+void COptionPaneWnd::SelectGroup(int index)
+{
+    const int count = m_nType == 1 ? static_cast<int>(m_series.Months().size())
+                                   : static_cast<int>(m_series.Strikes().size());
+    if (index < 0 || index >= count || index == GetGroupSel())
+        return;
+    (m_nType == 1 ? m_nMonthSel : m_nStrikeSel) = index;
+    if (m_cbMonth.GetSafeHwnd())
+        m_cbMonth.SetCurSel(index);
+    SaveActiveItem();
+    ResetSort();
+    SelectAndShow(FALSE, TRUE);
+    if (m_pRowSet)
+        m_pRowSet->nTopRow = 0;
+    m_bCentred = FALSE;
+    CentreATMRow();
+    RefreshAll();
+}
+
+void COptionPaneWnd::OnSelMonth()
+{
+    const int sel = m_cbMonth.GetCurSel();
+    if (sel < 0)
+        return;
+    m_cbMonth.SetCurSelString("");
+    m_cbMonth.Invalidate(FALSE);
+    if (sel == GetGroupSel())
+        return;
+    SetFocus();
+    SelectGroup(sel);
+}
+
+int COptionPaneWnd::GetVisibleRowCount() const
+{
+    if (!m_pRowSet)
+        return 0;
+    return std::max(0, std::min(m_nPageRows, m_pRowSet->GetRowCount() - GetTopRow()));
+}
+
+COptContract* COptionPaneWnd::GetContract(int row, BOOL callSide) const
+{
+    if (!m_pRowSet || row < 0 || row >= m_pRowSet->GetRowCount())
+        return nullptr;
+    return callSide ? m_pRowSet->arrCalls[static_cast<size_t>(row)] : m_pRowSet->arrPuts[static_cast<size_t>(row)];
+}
+
+// ---- the money ----
+
+CString COptionPaneWnd::GetAtTheMoneyStrike() const
+{
+    if (!m_pRowSet || m_nType != 1)
+        return CString();
+    const int row = GetATMRow();
+    COptContract* c = GetContract(row, m_nShowType != 3);
+    return c ? CString(c->key.szStrike) : CString();
+}
+
+int COptionPaneWnd::GetATMRow() const
+{
+    if (!m_pRowSet || m_nType != 1)
+        return -1;
+    CStockKey* spot = m_strSpotID.IsEmpty() ? nullptr : m_poolMain.GetPoolStockKey(m_strSpotID.GetString());
+    if (!spot)
+        return -1;
+    CString text;
+    for (int field : {48, 6}) {
+        const int v = spot->GetFieldString(field, text, 0);
+        if (v != static_cast<int>(QV_MISSING) && v > 0 && text != "--")
+            return COptionSeries::GetATMRow(*m_pRowSet, std::atof(text));
+    }
+    return -1;
+}
+
+BOOL COptionPaneWnd::IsAtmContractFlagged() const
+{
+    const int row = GetATMRow();
+    COptContract* c = GetContract(row, TRUE);
+    if (!c || c->nIndex < 0)
+        return FALSE;
+    CStockKey* key = const_cast<COptionPaneWnd*>(this)->m_poolContracts.GetPoolStockKey(c->szSymbolID);
+    if (!key)
+        return FALSE;
+    const int status = key->GetField(5);
+    return status == 52 || status == 53;
+}
+
+void COptionPaneWnd::CentreATMRow()
+{
+    if (m_nCycleMode || m_bCentred || !m_pRowSet || m_nPageRows <= 0 ||
+        m_pRowSet->GetRowCount() <= m_nPageRows)
+        return;
+    const int atm = GetATMRow();
+    if (atm < 0)
+        return;
+    ScrollToRow(COptionSeries::CentredTop(atm, m_nPageRows, m_pRowSet->GetRowCount()));
+    m_bCentred = TRUE;
+}
+
+void COptionPaneWnd::ScrollToRow(int top)
+{
+    if (!m_pRowSet)
+        return;
+    top = std::clamp(top, 0, std::max(0, m_pRowSet->GetRowCount() - m_nPageRows));
+    m_pRowSet->nTopRow = top;
+    if (m_nType == 1) {
+        if (COptionMonth* m = m_series.MonthAt(m_nMonthSel))
+            m->nTopRow = top;
+    } else if (COptionStrikeGroup* g = m_series.StrikeAt(m_nStrikeSel)) {
+        g->nTopRow = top;
+    }
+    UpdateScrollBar();
+    SaveScrollPos();
+    RebuildRowButtons();
+    UpdateRowTips();
+    SubscribeVisibleRows(TRUE);
+    SubscribeSpots();
+    BuildEngines(FALSE, FALSE);
+    if (m_bMenuOpen) {
+        m_bRefreshPending = TRUE;
+        return;
+    }
+    Invalidate(FALSE);
+    m_gridCall.Invalidate(FALSE);
+    m_gridPut.Invalidate(FALSE);
+}
+
+void COptionPaneWnd::RotatePage()
+{
+    if (m_bModalOpen || m_bHoldUpdates || !m_pRowSet)
+        return;
+    const int rows = m_pRowSet->GetRowCount();
+    if (rows <= m_nPageRows)
+        return;
+    ScrollToRow(COptionSeries::NextRotationTop(GetTopRow(), m_nPageRows, rows));
+    m_bCentred = TRUE;
+}
+
+void COptionPaneWnd::OnTimer(UINT_PTR id)
+{
+    if (m_bMenuOpen)
+        return;
+    if (id == kRotationTimer) {
+        if (m_nCycleMode)
+            RotatePage();
+    } else if (id == kHighlightTimer) {
+        if (!m_bHoldUpdates)
+            ExpireHighlights();
+    } else {
+        CPaneWnd::OnTimer(id);
+    }
+}
+
+void COptionPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar* /*bar*/)
+{
+    if (!m_pRowSet)
+        return;
+    int top = GetTopRow();
+    switch (code) {
+    case SB_LINEUP: --top; break;
+    case SB_LINEDOWN: ++top; break;
+    case SB_PAGEUP: top -= m_nPageRows; break;
+    case SB_PAGEDOWN: top += m_nPageRows; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: top = static_cast<int>(pos); break;
+    case SB_TOP: top = 0; break;
+    case SB_BOTTOM: top = m_pRowSet->GetRowCount(); break;
+    default: return;
+    }
+    m_bCentred = TRUE;
+    ScrollToRow(top);
+}
+
+void COptionPaneWnd::UpdateScrollBar()
+{
+    if (!m_sbVert.GetSafeHwnd())
+        return;
+    const int rows = m_pRowSet ? m_pRowSet->GetRowCount() : 0;
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    info.nMin = 0;
+    info.nMax = std::max(0, rows - 1);
+    info.nPage = static_cast<UINT>(std::max(m_nPageRows, 1));
+    info.nPos = GetTopRow();
+    m_sbVert.SetScrollInfo(&info, TRUE);
+    const bool scrolls = rows > m_nPageRows && m_nPageRows > 0;
+    if (scrolls && m_nCycleMode)
+        SetTimer(kRotationTimer, static_cast<UINT>(m_nCycleSec) * 1000, nullptr);
+    else
+        KillTimer(kRotationTimer);
+}
+
+// ---- columns and layout ----
+
+void COptionPaneWnd::RecalcColumns()
+{
+    CFontRef* digit = GetDigitFont();
+    CFontRef* text = GetTextFont();
+    const int wide = TextWidth(text, "國");
+    auto widthOf = [&](UINT id) {
+        const char* templ = "999.99";
+        switch (id) {
+        case 37: case 52: case 272: case 273: templ = "999999"; break;
+        case 51: templ = "999"; break;
+        case 78: templ = "999.999"; break;
+        case 79: templ = "+99.99"; break;
+        case 114: templ = "9999.99"; break;
+        case 137: case 138: case 139: case 140: case 141: case 142: templ = "99.9999"; break;
+        case 144: templ = "9.9999"; break;
+        case 151: templ = "+9999.99"; break;
+        default: if (id >= 1000) templ = "9999999"; break;
+        }
+        const int value = TextWidth(digit, templ) + TextWidth(digit, "0") / 2 + 4;
+        const int title = TextWidth(text, GetColumnTitle(id)) + wide * 8 / 10;
+        return std::max(value, title);
+    };
+    CUIntArray callCols, putCols;
+    std::vector<int> callWidths, putWidths;
+    for (INT_PTR i = 0; i < m_arrShownCols.GetSize(); ++i) {
+        const UINT id = m_arrShownCols[i];
+        const int w = widthOf(id);
+        if (id < 1000) {
+            callCols.Add(id);
+            callWidths.push_back(w);
+        }
+        putCols.Add(id);
+        putWidths.push_back(w);
+    }
+    m_gridCall.SetColumns(callCols, callWidths);
+    m_gridPut.SetColumns(putCols, putWidths);
+    const int rowHeight = std::max(TextHeight(digit), TextHeight(text)) + 4;
+    m_gridCall.SetMetrics(rowHeight + 2, rowHeight);
+    m_gridPut.SetMetrics(rowHeight + 2, rowHeight);
+    // The middle column: the widest of a strike or month label and the days cell.
+    CString widest = m_nType == 1 ? CString("99999.9") : CString("0000/00W0 ");
+    if (m_nType == 1)
+        for (const auto& m : m_series.Months())
+            widest = TextWidth(digit, m->Label()) > TextWidth(digit, widest) ? m->Label() : widest;
+    CString days;
+    days.LoadString(51808);
+    CString sample;
+    sample.Format(days.GetString(), 999);
+    // Room for the row buttons at both ends.
+    const int buttons = 2 * GetRowButtonWidth();
+    m_nMiddleWidth = std::max({TextWidth(digit, widest) + 30, TextWidth(digit, widest) + buttons + 8,
+                               TextWidth(text, sample) + 10, TextWidth(digit, "0000/00W0 ") + 30});
+}
+
+void COptionPaneWnd::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0 || !IsReady())
+        return;
+    Layout();
+    SubscribeVisibleRows(TRUE);
+    SubscribeSpots();
+    BuildEngines(FALSE, FALSE);
+    // The first size with whole rows is where the money row can be centred.
+    CentreATMRow();
+    RefreshAll();
+}
+
+void COptionPaneWnd::Layout()
+{
+    CRect client;
+    GetClientRect(&client);
+    if (client.IsRectEmpty())
+        return;
+    m_rcFrame = client;
+    m_rcFrame.DeflateRect(1, 1);
+    CFontRef* text = GetTextFont();
+    COptionModeData* s = GetSettings();
+    CFontRef* larger = s ? s->GetLargerFont(0) : nullptr;
+    const int line = TextHeight(text) + 2;
+    const int h = line + 4;
+    const int titleHeight = std::max(h, TextHeight(larger) + 2);
+    const int headerHeight = std::max(h, line + 6);
+    m_rcTitle = CRect(m_rcFrame.left, m_rcFrame.top, m_rcFrame.right, m_rcFrame.top + titleHeight + 2);
+    m_rcTitleText.SetRectEmpty();
+    PlaceProductCombo();
+    if (IsAtmContractFlagged() && larger) {
+        CString caption;
+        caption.LoadString(51809);
+        m_rcTitleText = m_rcTitle;
+        m_rcTitleText.right = std::min(m_rcTitle.right, m_rcTitle.left + TextWidth(larger, caption) + 4);
+        m_rcTitle.left = std::min(m_rcTitle.right, m_rcTitleText.right + 12);
+    }
+    // Quote strips: the index at the left half of the title, the futures at the right.
+    m_rcSpotQuote = m_rcTitle;
+    m_rcSpotQuote.right = m_rcTitle.left + m_rcTitle.Width() / 2;
+    m_rcFuturesQuote = m_rcTitle;
+    m_rcFuturesQuote.left = m_rcSpotQuote.right;
+    if (m_bArbitrage && m_cbFutures.GetCount() > 0) {
+        const int x = m_rcSpotQuote.right;
+        m_cbFutures.MoveWindow(x, m_rcTitle.top + 1, 160, 200);
+        m_cbFutures.ShowWindow(SW_SHOW);
+        m_rcFuturesQuote.left = std::min(m_rcTitle.right, x + 176);
+    } else if (m_cbFutures.GetSafeHwnd()) {
+        m_cbFutures.MoveWindow(0, 0, 0, 0);
+        m_cbFutures.ShowWindow(SW_HIDE);
+    }
+    m_rcBody = m_rcFrame;
+    m_rcBody.top = m_rcTitle.bottom + headerHeight + 1;
+    if (m_rcBody.bottom < m_rcBody.top)
+        m_rcBody.bottom = m_rcBody.top;
+    LayoutQuotePanel(&m_rcBody);
+    const int gridHeader = m_gridCall.GetHeaderHeight();
+    const int rowHeight = std::max(1, m_gridCall.GetRowHeight());
+    m_nPageRows = std::max(0, (m_rcBody.Height() - gridHeader) / rowHeight);
+    const bool scrolls = m_pRowSet && m_nPageRows > 0 && m_nPageRows < m_pRowSet->GetRowCount();
+    CRect area = m_rcBody;
+    if (scrolls)
+        area.right -= kScrollWidth;
+    // The split: call side, middle column, put side.
+    const int a = m_nMiddleWidth;
+    CRect callArea, putArea;
+    if (m_nShowType == 1) {
+        int side, rest = 0;
+        if (m_bArbitrage) {
+            side = std::max(0, (area.Width() - a) / 3);
+        } else {
+            side = std::max(0, (area.Width() - a) / 2);
+            rest = std::max(0, area.Width() - 2 * side - a);
+        }
+        callArea = CRect(area.left, area.top, area.left + side, area.bottom);
+        m_rcMiddle = CRect(callArea.right, area.top, callArea.right + a + rest, area.bottom);
+        putArea = CRect(m_rcMiddle.right, area.top, area.right, area.bottom);
+    } else {
+        m_rcMiddle = CRect(area.left, area.top, area.left + a, area.bottom);
+        CRect& sideArea = m_nShowType == 2 ? callArea : putArea;
+        sideArea = CRect(m_rcMiddle.right, area.top, area.right, area.bottom);
+    }
+    m_gridCall.MoveWindow(&callArea, FALSE);
+    m_gridCall.ShowWindow(callArea.IsRectEmpty() ? SW_HIDE : SW_SHOW);
+    m_gridPut.MoveWindow(&putArea, FALSE);
+    m_gridPut.ShowWindow(putArea.IsRectEmpty() ? SW_HIDE : SW_SHOW);
+    // The header band over the sides and the middle.
+    m_rcHeader = CRect(m_rcBody.left, m_rcTitle.bottom, area.right, m_rcTitle.bottom + headerHeight + 1);
+    m_rcMiddleHeader = CRect(m_rcMiddle.left, m_rcHeader.top, m_rcMiddle.right, m_rcHeader.bottom);
+    m_rcCallHeader = callArea.IsRectEmpty() ? CRect() : CRect(m_rcHeader.left, m_rcHeader.top, m_rcMiddle.left,
+                                                              m_rcHeader.bottom);
+    m_rcPutHeader = putArea.IsRectEmpty() ? CRect() : CRect(m_rcMiddle.right, m_rcHeader.top, m_rcHeader.right,
+                                                            m_rcHeader.bottom);
+    if (m_nShowType == 2)
+        m_rcCallHeader = CRect(m_rcMiddle.right, m_rcHeader.top, m_rcHeader.right, m_rcHeader.bottom);
+    PlaceSideCombos();
+    ShowSideCombos();
+    // The month (or strike) choice stands in the middle header cell.
+    if (m_cbMonth.GetSafeHwnd()) {
+        CRect combo = m_rcMiddleHeader;
+        combo.DeflateRect(1, 2);
+        combo.bottom = combo.top + 200;
+        m_cbMonth.MoveWindow(&combo, FALSE);
+        m_cbMonth.ShowWindow(SW_SHOW);
+    }
+    if (m_sbVert.GetSafeHwnd()) {
+        if (scrolls) {
+            m_sbVert.MoveWindow(area.right, m_rcBody.top + gridHeader, kScrollWidth,
+                                std::max(0, m_rcBody.Height() - gridHeader), FALSE);
+            m_sbVert.ShowWindow(SW_SHOW);
+        } else {
+            m_sbVert.ShowWindow(SW_HIDE);
+        }
+    }
+    UpdateScrollBar();
+    RebuildRowButtons();
+    UpdateRowTips();
+    PlaceArrowButtons();
+}
+
+CRect COptionPaneWnd::MiddleCellRect(int visibleRow) const
+{
+    const int top = m_rcBody.top + m_gridCall.GetHeaderHeight() + visibleRow * m_gridCall.GetRowHeight();
+    return CRect(m_rcMiddle.left, top, m_rcMiddle.right, top + m_gridCall.GetRowHeight());
+}
+
+// ---- subscription and engines ----
+
+void COptionPaneWnd::SubscribeVisibleRows(BOOL visibleOnly)
+{
+    m_arrVisibleIDs.RemoveAll();
+    if (!m_pRowSet)
+        return;
+    const int rows = m_pRowSet->GetRowCount();
+    const int first = visibleOnly ? GetTopRow() : 0;
+    const int last = visibleOnly ? std::min(rows, first + m_nPageRows) : rows;
+    CString joined;
+    auto add = [&](COptContract* c) {
+        if (!c || c->nIndex < 0 || c->IsPlaceholder())
+            return;
+        m_arrVisibleIDs.Add(c->szSymbolID);
+        if (!joined.IsEmpty())
+            joined += ",";
+        joined += c->szSymbolID;
+    };
+    for (int r = first; r < last; ++r)
+        add(m_pRowSet->arrCalls[static_cast<size_t>(r)]);
+    if (m_nShowType != 2)
+        for (int r = first; r < last; ++r)
+            add(m_pRowSet->arrPuts[static_cast<size_t>(r)]);
+    if (!joined.IsEmpty()) {
+        if (m_nContractListID)
+            m_poolContracts.UpdateQuoteListWithData(m_nContractListID, joined, true, false);
+        else
+            m_nContractListID = m_poolContracts.AddQuoteListWithData(joined, true, false, true);
+    }
+    m_derivedValues.clear();
+    ComputeArbitrage(TRUE);
+    const int atm = GetATMRow();
+    if (COptContract* c = GetContract(atm >= 0 ? atm : first, TRUE)) {
+        CStockKey* key = c->IsPlaceholder() ? nullptr : m_poolContracts.GetPoolStockKey(c->szSymbolID);
+        m_nDaysValue = ComputeDaysToExpiry(key);
+    }
+}
+
+BOOL COptionPaneWnd::DependsOnUnderlying() const
+{
+    for (INT_PTR i = 0; i < m_arrShownCols.GetSize(); ++i)
+        for (UINT id : kUnderlyingColumns)
+            if (m_arrShownCols[i] == id)
+                return TRUE;
+    return FALSE;
+}
+
+void COptionPaneWnd::SubscribeSpots()
+{
+    if (!m_pRowSet || !DependsOnUnderlying())
+        return;
+    const int first = GetTopRow();
+    const int last = std::min(m_pRowSet->GetRowCount(), first + m_nPageRows);
+    for (int r = first; r < last; ++r) {
+        for (BOOL call : {TRUE, FALSE}) {
+            if ((call && m_nShowType == 3) || (!call && m_nShowType == 2))
+                continue;
+            COptContract* c = GetContract(r, call);
+            CStockKey* key = c && !c->IsPlaceholder() ? m_poolContracts.GetPoolStockKey(c->szSymbolID) : nullptr;
+            if (!key)
+                continue;
+            c->strSpotID = key->GetSpotID();
+            if (!c->strSpotID.IsEmpty())
+                m_poolSpot.AddPoolStockKey(c->strSpotID, false, true, true);
+        }
+    }
+}
+
+BOOL COptionPaneWnd::BuildEngines(BOOL rebuild, BOOL allRows)
+{
+    if (!m_pRowSet)
+        return FALSE;
+    const int first = allRows ? 0 : GetTopRow();
+    const int last = allRows ? m_pRowSet->GetRowCount() : std::min(m_pRowSet->GetRowCount(), first + m_nPageRows);
+    BOOL built = FALSE;
+    for (BOOL call : {TRUE, FALSE}) {
+        if ((call && m_nShowType == 3) || (!call && m_nShowType == 2))
+            continue;
+        std::unique_ptr<CQuoteTableModel>& model = call ? m_pCallModel : m_pPutModel;
+        CStringArray ids;
+        CUIntArray keys;
+        for (int r = first; r < last; ++r) {
+            COptContract* c = GetContract(r, call);
+            if (!c || c->IsPlaceholder() || c->nIndex < 0)
+                continue;
+            ids.Add(c->szSymbolID);
+            keys.Add(static_cast<UINT>(c->nIndex));
+        }
+        if (rebuild || !model) {
+            if (model)
+                model->RemoveAllRows();
+            model = std::make_unique<CQuoteTableModel>();
+        }
+        if (ids.GetSize() > 0) {
+            CQuoteUpdateContext context;
+            model->BuildOptionRows(&m_poolContracts, &m_poolSpot, ids, m_arrEngineCols, keys, context, rebuild != 0);
+            built = TRUE;
+        }
+    }
+    return built;
+}
+
+int COptionPaneWnd::ComputeDaysToExpiry(CStockKey* key) const
+{
+    if (!key)
+        return 0;
+    const int last = key->GetField(FID_LAST_TRADING_DATE);
+    const int today = key->GetTradingDate();
+    if (last == static_cast<int>(QV_MISSING) || last <= 0 || today == static_cast<int>(QV_MISSING) || today <= 0)
+        return 0;
+    // Every contract of a month asks the same: the answer is kept.
+    if (last == m_daysCache[0] && today == m_daysCache[1])
+        return m_daysCache[2];
+    auto dayNumber = [](int date) {
+        CTime t(date / 10000, date / 100 % 100, date % 100, 12, 0, 0);
+        return static_cast<long long>(t.GetTime() / 86400);
+    };
+    const long long days = dayNumber(last) - dayNumber(today) + 1;
+    int answer = static_cast<int>(std::max(0LL, days));
+    if (days > 3 * 366) {
+        PaneLog().Write(QVLOG_WARN, "Last date greater than trade date over 3 years!");
+        answer = 0;
+    }
+    m_daysCache[0] = last;
+    m_daysCache[1] = today;
+    m_daysCache[2] = answer;
+    return answer;
+}

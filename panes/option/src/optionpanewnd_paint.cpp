@@ -1,0 +1,789 @@
+// The option T-quote pane's painting: title strips, header band, middle
+// column, row buttons and column arrows; and the quote grids of the two sides.
+#include "panes/option/optionpanewnd.h"
+#include "panes/option/optionorder.h"
+
+#include "common/colorset.h"
+#include "common/quotecell.h"
+#include "common/stockmgr.h"
+#include "dizi/fontref.h"
+#include "pages/paneservices.h"
+#include "panes/option/optionmodedata.h"
+#include "panes/quotelist/quotetablemodel.h"
+#include "qvstock/qvdefs.h"
+#include "qvtitle/qvtitle.h"
+#include "qvtrade/order.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+COLORREF Colour(CColorSet* scheme, int entry)
+{
+    return scheme ? scheme->GetColor(entry) : RGB(0, 0, 0);
+}
+
+// Draws `text` in the font and colour, vertically centred on one line.
+void DrawLine(CDC* dc, CFontRef* font, const CString& text, CRect rect, COLORREF colour, UINT align)
+{
+    CFont* old = font ? dc->SelectObject(font->GetFont()) : nullptr;
+    const COLORREF oldColour = dc->SetTextColor(colour);
+    dc->DrawText(text, &rect, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    dc->SetTextColor(oldColour);
+    if (old)
+        dc->SelectObject(old);
+}
+
+// `colour`, or black or white when it would not stand out on `back`.
+COLORREF Readable(COLORREF colour, COLORREF back)
+{
+    auto light = [](COLORREF c) { return GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114; };
+    if (std::abs(light(colour) - light(back)) >= 80000)
+        return colour;
+    return light(back) > 128000 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+}
+
+int Width(CFontRef* font, const CString& text)
+{
+    return font ? font->CalcTextSizeCached(nullptr, text).cx : text.GetLength() * 8;
+}
+
+// The box a glyph is drawn in: `rect` less 3 pixels each side, with odd
+// sides, neither side below half the other plus one.
+CRect GlyphBox(const CRect& rect)
+{
+    CRect box = rect;
+    box.DeflateRect(3, 3);
+    if (box.Height() % 2 == 0)
+        box.bottom += 1;
+    if (box.Width() % 2 == 0)
+        box.right += 1;
+    if (box.Width() < box.Height() / 2 + 1)
+        box.right = box.left + box.Height() / 2 + 1;
+    if (box.Height() < box.Width() / 2 + 1)
+        box.bottom = box.top + box.Width() / 2 + 1;
+    return box;
+}
+
+// A triangle of vertical bars pointing left or right: the first bar stands
+// over the whole height at the side away from the point, each further bar a
+// bar width nearer the point and `step` pixels shorter at either end.
+void DrawTriangleGlyph(CDC* dc, const CRect& box, BOOL right, COLORREF colour)
+{
+    const int w = box.Width();
+    const int h = box.Height();
+    if (w <= 0 || h <= 0)
+        return;
+    int bars = w / 3;
+    int barWidth = 3;
+    if (bars <= 9) {
+        bars = h / 2 + 1;
+        barWidth = 1;
+    }
+    const int step = std::max(1, (h - 1) / (2 * bars));
+    int top = box.top;
+    int bottom = box.bottom;
+    int x = right ? box.left : box.right - barWidth;
+    for (int i = 0; i < bars && top < bottom; ++i) {
+        if (x < box.left || x + barWidth > box.right)
+            break;
+        dc->FillSolidRect(x, top, barWidth, bottom - top, colour);
+        x += right ? barWidth : -barWidth;
+        top += step;
+        bottom -= step;
+    }
+}
+
+} // namespace
+
+CString COptionPaneWnd::GetColumnTitle(UINT id) const
+{
+    if (id >= 1000)
+        return GetDerivedColumnTitle(id);
+    CString name;
+    // The option's own values under their own names.
+    if (id == 114 || id == 151) {
+        name.LoadString(id == 114 ? 51810 : 51811);
+        return name;
+    }
+    if (g_pStockMgr && g_pStockMgr->GetTitleMgr())
+        name = g_pStockMgr->GetTitleMgr()->GetFieldName(static_cast<int>(id));
+    if (id == 79)
+        name += "%";
+    return name;
+}
+
+BOOL COptionPaneWnd::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+void COptionPaneWnd::DrawBackground(CDC* pDC)
+{
+    if (!IsReady() || !GetColorSet())
+        return;
+    CRect client, box;
+    GetClientRect(&client);
+    // Only what is to be repainted is painted and copied.
+    if (pDC->GetClipBox(&box) == NULLREGION || box.IsRectEmpty())
+        box = client;
+    box &= client;
+    CDC* mem = GetSharedMemDC(client.Width(), client.Height());
+    if (!mem) {
+        PaintPane(pDC, box);
+        return;
+    }
+    PaintPane(mem, box);
+    pDC->BitBlt(box.left, box.top, box.Width(), box.Height(), mem, box.left, box.top, SRCCOPY);
+}
+
+void COptionPaneWnd::PaintPane(CDC* dc, const CRect& box)
+{
+    CColorSet* scheme = GetColorSet();
+    dc->FillSolidRect(&box, Colour(scheme, 20));
+    CRect overlap;
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    if (!m_rcTitleText.IsRectEmpty()) {
+        CString caption;
+        caption.LoadString(51809);
+        COptionModeData* s = GetSettings();
+        DrawLine(dc, s ? s->GetLargerFont(0) : nullptr, caption, m_rcTitleText, Colour(scheme, 475), DT_LEFT);
+    }
+    if (overlap.IntersectRect(&box, &m_rcTitle)) {
+        DrawQuoteStrip(dc, m_rcSpotQuote, m_poolMain.GetPoolStockKey(m_strSpotID.GetString()));
+        CStockKey* futures =
+            m_poolMain.GetPoolStockKey((m_bArbitrage ? m_strArbFutures : m_strFuturesID).GetString());
+        DrawQuoteStrip(dc, m_rcFuturesQuote, futures);
+    }
+    if (overlap.IntersectRect(&box, &m_rcHeader))
+        DrawHeaderBand(dc);
+    if (overlap.IntersectRect(&box, &m_rcMiddle)) {
+        DrawMiddleColumn(dc, box);
+        DrawRowButtons(dc);
+    }
+    dc->SetBkMode(oldMode);
+}
+
+void COptionPaneWnd::DrawQuoteStrip(CDC* dc, const CRect& rect, CStockKey* key)
+{
+    COptionModeData* s = GetSettings();
+    if (rect.IsRectEmpty() || !key || !s)
+        return;
+    CColorSet* scheme = GetColorSet();
+    CFontRef* text = s->GetLargerFont(0);
+    CFontRef* digit = s->GetLargerFont(2);
+    if (!text || !digit)
+        return;
+    dc->FillSolidRect(&rect, Colour(scheme, 20));
+    int x = rect.left + 4;
+    auto item = [&](const CString& t, CFontRef* font, COLORREF colour, bool clip) {
+        if (x >= rect.right)
+            return false;
+        const int w = Width(font, t);
+        if (!clip && x + w > rect.right)
+            return false;
+        DrawLine(dc, font, t, CRect(x, rect.top, std::min(rect.right, x + w + 1), rect.bottom), colour, DT_LEFT);
+        x += w + 12;
+        return true;
+    };
+    // Name, price, change and percent change; rises red, falls green.
+    if (!item(key->GetName(), text, GetSymbolNameColor(key->GetID(), scheme), true))
+        return;
+    CString price, change, percent;
+    const int p = key->GetFieldString(48, price, 0);
+    const int ref = key->GetField(6);
+    int colour = 27;
+    if (p != static_cast<int>(QV_MISSING) && ref != static_cast<int>(QV_MISSING) && p != 0)
+        colour = p > ref ? 28 : (p < ref ? 29 : 27);
+    const bool noPrice = p == static_cast<int>(QV_MISSING) || p == 0;
+    if (!item(noPrice ? CString("--") : price, noPrice ? text : digit, Colour(scheme, colour), false))
+        return;
+    const int c = key->GetFieldString(78, change, 0);
+    const int changeColour = c == static_cast<int>(QV_MISSING) || c == 0 ? 27 : (c > 0 ? 28 : 29);
+    if (c != static_cast<int>(QV_MISSING) && c != 0) {
+        // The direction as a small triangle before the change.
+        const int h = std::min(rect.Height() - 4, 8);
+        const int mid = (rect.top + rect.bottom) / 2;
+        for (int i = 0; i < h / 2 + 1 && x + h < rect.right; ++i) {
+            const int y = c > 0 ? mid - h / 2 + i : mid + h / 2 - i;
+            dc->FillSolidRect(x + h / 2 - i, y, 2 * i + 1, 1, Colour(scheme, changeColour));
+        }
+        x += h + 2;
+    }
+    if (!item(c == static_cast<int>(QV_MISSING) ? CString("--") : change, c == static_cast<int>(QV_MISSING) ? text : digit,
+              Colour(scheme, changeColour), false))
+        return;
+    const int r = key->GetFieldString(79, percent, 0);
+    if (r != static_cast<int>(QV_MISSING))
+        percent += "%";
+    item(r == static_cast<int>(QV_MISSING) ? CString("--") : percent, r == static_cast<int>(QV_MISSING) ? text : digit,
+         GetChangeColor(key, scheme), false);
+}
+
+void COptionPaneWnd::DrawHeaderBand(CDC* dc)
+{
+    if (m_rcHeader.IsRectEmpty())
+        return;
+    CColorSet* scheme = GetColorSet();
+    CFontRef* text = GetTextFont();
+    dc->FillSolidRect(&m_rcMiddleHeader, Colour(scheme, 20));
+    if (!m_rcCallHeader.IsRectEmpty())
+        dc->FillSolidRect(&m_rcCallHeader, Colour(scheme, 211));
+    if (!m_rcPutHeader.IsRectEmpty())
+        dc->FillSolidRect(&m_rcPutHeader, Colour(scheme, 211));
+    if (m_nType == 2) {
+        CString caption;
+        caption.LoadString(51802);
+        DrawLine(dc, text, caption, m_rcMiddleHeader, Colour(scheme, 21), DT_CENTER);
+    }
+    CString call, put;
+    call.LoadString(51800);
+    put.LoadString(51801);
+    if (m_rcCallHeader.Width() > 32)
+        DrawLine(dc, text, call, m_rcCallHeader, Readable(Colour(scheme, 56), Colour(scheme, 211)), DT_CENTER);
+    if (m_rcPutHeader.Width() > 32)
+        DrawLine(dc, text, put, m_rcPutHeader, Readable(Colour(scheme, 56), Colour(scheme, 211)), DT_CENTER);
+}
+
+void COptionPaneWnd::DrawMiddleColumn(CDC* dc, const CRect& box)
+{
+    if (m_rcMiddle.IsRectEmpty())
+        return;
+    CColorSet* scheme = GetColorSet();
+    CFontRef* digit = GetDigitFont();
+    CFontRef* text = GetTextFont();
+    // The days cell stands over the middle column, beside the grids' titles.
+    CRect days(m_rcMiddle.left, m_rcBody.top, m_rcMiddle.right, m_rcBody.top + m_gridCall.GetHeaderHeight());
+    dc->FillSolidRect(&days, Colour(scheme, 211));
+    if (m_nType == 1) {
+        CString format, label;
+        format.LoadString(51808);
+        label.Format(format.GetString(), m_nDaysValue);
+        DrawLine(dc, text, label, days, Readable(Colour(scheme, 56), Colour(scheme, 211)), DT_CENTER);
+    }
+    RebuildMiddleCells();
+    if (!m_pRowSet)
+        return;
+    const CString atm = GetAtTheMoneyStrike();
+    const int buttons = GetRowButtonWidth();
+    // A held splitter or a drag shows no hover frame.
+    const bool hover = m_bHotCell && !m_bMouseDown && !m_bDragging;
+    for (size_t n = 0; n < m_arrMiddleCells.size(); ++n) {
+        const int i = m_arrMiddleRows[n];
+        COptContract* c = MiddleCellContract(i);
+        if (!c)
+            continue;
+        CRect cell = MiddleCellRect(i);
+        CRect overlap;
+        if (!overlap.IntersectRect(&cell, &box))
+            continue;
+        dc->FillSolidRect(&cell, Colour(scheme, i % 2 == 0 ? 212 : 213));
+        // Both sides shown: the text stands between the two row buttons.
+        if (m_nShowType == 1)
+            cell.DeflateRect(buttons, 0);
+        CString label;
+        if (m_nType == 1) {
+            label = c->key.szStrike;
+        } else {
+            label.Format("%d/%s", c->key.nYear, c->key.szMonth);
+            if (std::strcmp(c->key.szWeek, "W6") != 0)
+                label += c->key.szWeek;
+        }
+        const bool money = !atm.IsEmpty() && label == atm;
+        const COLORREF back = Colour(scheme, i % 2 == 0 ? 212 : 213);
+        COLORREF colour = Readable(Colour(scheme, 21), back);
+        if (money)
+            colour = Readable(Colour(scheme, 466), back);
+        DrawLine(dc, digit, label, cell, colour, DT_CENTER);
+        if (money) {
+            // The money row: its own colour where the scheme gives one that
+            // stands out, and a frame in any case.
+            CRect frame = cell;
+            frame.DeflateRect(1, 1);
+            dc->Draw3dRect(&frame, Colour(scheme, 28), Colour(scheme, 28));
+        }
+        if (cell.Width() <= 0 || cell.Height() <= 0)
+            continue;
+        // The cell under the mouse stands out raised, a held one sunken.
+        auto frameOn = [&](const CRect& state, int light, int dark) {
+            CRect frame;
+            if (!frame.IntersectRect(&state, &cell))
+                return;
+            frame.DeflateRect(1, 1);
+            if (!frame.IsRectEmpty())
+                dc->Draw3dRect(&frame, Colour(scheme, light), Colour(scheme, dark));
+        };
+        if (hover && m_rcHotCell == m_arrMiddleCells[n])
+            frameOn(m_rcHotCell, 52, 53);
+        if (m_bPressedCell && m_rcPressedCell == m_arrMiddleCells[n])
+            frameOn(m_rcPressedCell, 53, 52);
+    }
+}
+
+COptContract* COptionPaneWnd::MiddleCellContract(int visibleRow) const
+{
+    COptContract* c = GetContract(GetTopRow() + visibleRow, m_nShowType != 3);
+    // With one side shown, a row without a contract of that side has no cell.
+    if (c && (m_nShowType == 2 || m_nShowType == 3) && c->nIndex < 0)
+        return nullptr;
+    return c;
+}
+
+void COptionPaneWnd::RebuildMiddleCells()
+{
+    m_arrMiddleCells.clear();
+    m_arrMiddleRows.clear();
+    if (!m_pRowSet || m_rcMiddle.IsRectEmpty() || m_nShowType == 4 || m_nPageRows <= 0)
+        return;
+    const int buttons = GetRowButtonWidth();
+    const int visible = GetVisibleRowCount();
+    for (int i = 0; i < visible; ++i) {
+        if (!MiddleCellContract(i))
+            continue;
+        CRect cell = MiddleCellRect(i);
+        cell.DeflateRect(buttons, 0);
+        if (cell.right < cell.left)
+            cell.right = cell.left;
+        m_arrMiddleCells.push_back(cell);
+        m_arrMiddleRows.push_back(i);
+    }
+    // A hot or held cell that is gone is let go.
+    auto present = [&](const CRect& r) {
+        return std::find(m_arrMiddleCells.begin(), m_arrMiddleCells.end(), r) != m_arrMiddleCells.end();
+    };
+    if (m_bHotCell && !present(m_rcHotCell))
+        m_bHotCell = FALSE;
+    if (m_bPressedCell && !present(m_rcPressedCell))
+        m_bPressedCell = FALSE;
+}
+
+BOOL COptionPaneWnd::HitTestMiddleCell(CPoint point, CRect* out)
+{
+    for (size_t n = 0; n < m_arrMiddleCells.size(); ++n) {
+        if (!m_arrMiddleCells[n].PtInRect(point))
+            continue;
+        m_nHitMiddleRow = m_arrMiddleRows[n];
+        if (out)
+            *out = m_arrMiddleCells[n];
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void COptionPaneWnd::InvalidateCell(const CRect& cell)
+{
+    if (GetSafeHwnd() && !cell.IsRectEmpty())
+        InvalidateRect(&cell, FALSE);
+}
+
+void COptionPaneWnd::DrawImage(CDC* dc)
+{
+    if (!GetColorSet() || !dc)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    PaintPane(dc, client);
+    for (COptionQuoteGridWnd* grid : {&m_gridCall, &m_gridPut}) {
+        if (!grid->GetSafeHwnd() || !grid->IsWindowVisible())
+            continue;
+        CRect r;
+        grid->GetWindowRect(&r);
+        ScreenToClient(&r);
+        const CPoint old = dc->SetViewportOrg(r.left, r.top);
+        CRect all;
+        grid->GetClientRect(&all);
+        grid->Paint(dc, all);
+        dc->SetViewportOrg(old.x, old.y);
+    }
+    for (CQVCustomizeComboBox* combo : {&m_cbProduct, &m_cbMonth, &m_cbFutures, &m_cbCallSide, &m_cbPutSide}) {
+        if (!combo->GetSafeHwnd() || !combo->IsWindowVisible())
+            continue;
+        CRect r;
+        combo->GetWindowRect(&r);
+        ScreenToClient(&r);
+        const CPoint old = dc->SetViewportOrg(r.left, r.top);
+        combo->Printing(dc);
+        dc->SetViewportOrg(old.x, old.y);
+    }
+    if (m_sbVert.GetSafeHwnd() && m_sbVert.IsWindowVisible())
+        m_sbVert.Printing(dc);
+    for (COptArrowButton& arrow : m_btnArrow) {
+        if (!arrow.GetSafeHwnd() || !(arrow.GetStyle() & WS_VISIBLE))
+            continue;
+        CRect r;
+        arrow.GetWindowRect(&r);
+        ScreenToClient(&r);
+        arrow.Draw(dc, r, arrow.IsWindowEnabled());
+    }
+    DrawQuotePanelImage(dc);
+}
+
+// ---- the quote grids ----
+
+IMPLEMENT_DYNAMIC(COptionQuoteGridWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(COptionQuoteGridWnd, CWnd)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+END_MESSAGE_MAP()
+
+BOOL COptionQuoteGridWnd::Create(COptionPaneWnd* pane, BOOL callSide, UINT id)
+{
+    m_pane = pane;
+    m_bCall = callSide;
+    const CString cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW));
+    return CWnd::Create(cls, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pane, id);
+}
+
+void COptionQuoteGridWnd::SetColumns(const CUIntArray& ids, const std::vector<int>& widths)
+{
+    m_columns.Copy(ids);
+    m_widths = widths;
+    m_widths.resize(static_cast<size_t>(ids.GetSize()), 60);
+    SetScrollColumn(m_nScrollCol);
+}
+
+UINT COptionQuoteGridWnd::GetColumnID(int position) const
+{
+    return position >= 0 && position < m_columns.GetSize() ? m_columns[position] : 0;
+}
+
+void COptionQuoteGridWnd::SetMetrics(int headerHeight, int rowHeight)
+{
+    m_nHeaderHeight = headerHeight;
+    m_nRowHeight = std::max(rowHeight, 1);
+}
+
+CRect COptionQuoteGridWnd::GetHeaderRect() const
+{
+    CRect client;
+    GetClientRect(&client);
+    return CRect(0, 0, client.right, m_nHeaderHeight);
+}
+
+CRect COptionQuoteGridWnd::GetRowRect(int visibleRow) const
+{
+    CRect client;
+    GetClientRect(&client);
+    const int top = m_nHeaderHeight + visibleRow * m_nRowHeight;
+    return CRect(0, top, client.right, top + m_nRowHeight);
+}
+
+// Columns start at the scroll column, at the left edge; the call side's
+// stand against the middle column at the right while they all fit. Columns
+// before the scroll column have empty rectangles.
+CRect COptionQuoteGridWnd::GetCellRect(int visibleRow, int position) const
+{
+    CRect client;
+    GetClientRect(&client);
+    const int count = static_cast<int>(m_widths.size());
+    const CRect row = visibleRow < 0 ? GetHeaderRect() : GetRowRect(visibleRow);
+    if (position < 0 || position >= count || position < m_nScrollCol)
+        return CRect(0, row.top, 0, row.bottom);
+    int total = 0;
+    for (int p = m_nScrollCol; p < count; ++p)
+        total += m_widths[static_cast<size_t>(p)];
+    int x = m_bCall ? std::max(0, client.right - total) : 0;
+    for (int p = m_nScrollCol; p < position; ++p)
+        x += m_widths[static_cast<size_t>(p)];
+    return CRect(x, row.top, x + m_widths[static_cast<size_t>(position)], row.bottom);
+}
+
+void COptionQuoteGridWnd::SetScrollColumn(int column)
+{
+    // Before the columns are set the stored column is kept as it is.
+    m_nScrollCol = std::max(0, column);
+    if (GetColumnCount() > 0)
+        m_nScrollCol = std::min(m_nScrollCol, GetColumnCount() - 1);
+}
+
+BOOL COptionQuoteGridWnd::ScrollColumn(UINT command)
+{
+    const int count = GetColumnCount();
+    if (count == 0)
+        return FALSE;
+    if (command == 1452) {
+        if (IsColumnFullyShown(count - 1) || m_nScrollCol >= count - 1)
+            return FALSE;
+        ++m_nScrollCol;
+    } else if (command == 1453) {
+        if (m_nScrollCol <= 0)
+            return FALSE;
+        --m_nScrollCol;
+    } else {
+        return FALSE;
+    }
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+    return TRUE;
+}
+
+int COptionQuoteGridWnd::GetFirstShownColumn() const
+{
+    return GetColumnCount() > 0 ? m_nScrollCol : -1;
+}
+
+int COptionQuoteGridWnd::GetLastShownColumn() const
+{
+    const int count = GetColumnCount();
+    if (count == 0)
+        return -1;
+    CRect client;
+    GetClientRect(&client);
+    int last = m_nScrollCol;
+    for (int p = m_nScrollCol; p < count; ++p)
+        if (GetCellRect(-1, p).left < client.right)
+            last = p;
+    return last;
+}
+
+BOOL COptionQuoteGridWnd::IsColumnFullyShown(int position) const
+{
+    if (position < m_nScrollCol || position >= GetColumnCount())
+        return FALSE;
+    CRect client;
+    GetClientRect(&client);
+    const CRect cell = GetCellRect(-1, position);
+    return cell.left >= 0 && cell.right <= client.right;
+}
+
+void COptionQuoteGridWnd::InvalidateRow(int visibleRow)
+{
+    if (!GetSafeHwnd())
+        return;
+    const CRect r = GetRowRect(visibleRow);
+    InvalidateRect(&r, FALSE);
+}
+
+void COptionQuoteGridWnd::InvalidateCell(int visibleRow, int position)
+{
+    if (!GetSafeHwnd())
+        return;
+    const CRect r = GetCellRect(visibleRow, position);
+    InvalidateRect(&r, FALSE);
+}
+
+BOOL COptionQuoteGridWnd::HitTestCell(CPoint point, int& visibleRow, int& position) const
+{
+    if (point.y < m_nHeaderHeight)
+        return FALSE;
+    visibleRow = (point.y - m_nHeaderHeight) / m_nRowHeight;
+    if (!m_pane || visibleRow >= m_pane->GetVisibleRowCount())
+        return FALSE;
+    for (int p = 0; p < GetColumnCount(); ++p)
+        if (GetCellRect(visibleRow, p).PtInRect(point)) {
+            position = p;
+            return TRUE;
+        }
+    return FALSE;
+}
+
+int COptionQuoteGridWnd::HitTestHeader(CPoint point) const
+{
+    if (point.y < 0 || point.y >= m_nHeaderHeight)
+        return -1;
+    for (int p = 0; p < GetColumnCount(); ++p)
+        if (GetCellRect(-1, p).PtInRect(point))
+            return p;
+    return -1;
+}
+
+BOOL COptionQuoteGridWnd::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+void COptionQuoteGridWnd::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    if (client.IsRectEmpty())
+        return;
+    CRect box = dc.m_ps.rcPaint;
+    box &= client;
+    if (box.IsRectEmpty())
+        box = client;
+    CDC* mem = GetSharedMemDC(client.Width(), client.Height());
+    if (!mem) {
+        Paint(&dc, box);
+        return;
+    }
+    Paint(mem, box);
+    dc.BitBlt(box.left, box.top, box.Width(), box.Height(), mem, box.left, box.top, SRCCOPY);
+}
+
+void COptionQuoteGridWnd::Paint(CDC* dc, const CRect& box)
+{
+    if (!m_pane)
+        return;
+    CColorSet* scheme = m_pane->GetColorSet();
+    CFontRef* text = m_pane->GetTextFont();
+    dc->FillSolidRect(&box, Colour(scheme, 20));
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    // Titles, with the sort mark of the sorted column.
+    const CRect header = GetHeaderRect();
+    CRect overlap;
+    if (overlap.IntersectRect(&header, &box))
+        dc->FillSolidRect(&header, Colour(scheme, 211));
+    const int sortSide = m_bCall ? 1 : 0;
+    for (int p = 0; p < GetColumnCount() && overlap.IntersectRect(&header, &box); ++p) {
+        CRect cell = GetCellRect(-1, p);
+        if (cell.IsRectEmpty())
+            continue;
+        CString title = m_pane->GetColumnTitle(GetColumnID(p));
+        if (m_pane->GetSortState() && m_pane->GetSortSide() == sortSide &&
+            m_pane->GetSortColumn() == static_cast<int>(GetColumnID(p)))
+            title += m_pane->GetSortState() == 1 ? "▲" : "▼";
+        cell.DeflateRect(2, 0);
+        DrawLine(dc, text, title, cell, Readable(Colour(scheme, 56), Colour(scheme, 211)), DT_RIGHT);
+    }
+    const int visible = m_pane->GetVisibleRowCount();
+    for (int i = 0; i < visible; ++i) {
+        const CRect row = GetRowRect(i);
+        if (!overlap.IntersectRect(&row, &box))
+            continue;
+        if (i % 2 == 0)
+            dc->FillSolidRect(&row, Colour(scheme, 58));
+        for (int p = 0; p < GetColumnCount(); ++p) {
+            const CRect cell = GetCellRect(i, p);
+            if (!cell.IsRectEmpty())
+                PaintCell(dc, i, p, cell);
+        }
+    }
+    dc->SetBkMode(oldMode);
+}
+
+void COptionQuoteGridWnd::PaintCell(CDC* dc, int visibleRow, int position, const CRect& cell)
+{
+    CColorSet* scheme = m_pane->GetColorSet();
+    const int row = m_pane->GetTopRow() + visibleRow;
+    const UINT field = GetColumnID(position);
+    CRect textRect = cell;
+    textRect.DeflateRect(2, 0);
+    if (field >= 1000) {
+        const CString value = m_pane->GetArbitrageText(row, field);
+        const double v = m_pane->GetArbitrageValue(row, field);
+        COptContract* put = m_pane->GetContract(row, FALSE);
+        int colour = 21;
+        if ((field == 1001 || field == 1003) && v != kNoOptionValue)
+            colour = v > 0 ? 28 : (v < 0 ? 29 : 27);
+        COLORREF text = Colour(scheme, colour);
+        if (put && position < COptContract::kValueSlots && put->abChanged[position]) {
+            // A value that just changed: the cell lit until the highlight ends.
+            dc->FillSolidRect(&cell, Colour(scheme, 59));
+            text = Readable(text, Colour(scheme, 59));
+        }
+        DrawLine(dc, m_pane->GetDigitFont(), value, textRect, text, DT_RIGHT);
+        return;
+    }
+    COptContract* contract = m_pane->GetContract(row, m_bCall);
+    if (!contract || contract->nIndex < 0 || contract->IsPlaceholder())
+        return;
+    CStockKey* key = m_pane->GetContractPool().GetPoolStockKey(contract->szSymbolID);
+    if (quotetable::IsDerivedField(static_cast<int>(field))) {
+        // Volatility and Greeks come from the side's engine.
+        CString value = "--";
+        if (CQuoteTableModel* model = m_pane->GetModel(m_bCall))
+            model->GetCellText(static_cast<UINT>(contract->nIndex), static_cast<int>(field), value);
+        if (value.IsEmpty())
+            value = "--";
+        DrawLine(dc, m_pane->GetDigitFont(), value, textRect, Colour(scheme, 21), DT_RIGHT);
+        return;
+    }
+    QuoteCellPaint paint;
+    paint.pWnd = this;
+    paint.pDC = dc;
+    paint.pColorSet = scheme;
+    paint.nField = static_cast<int>(field);
+    paint.nDataRow = contract->nIndex;
+    paint.pKey = key;
+    paint.rcText = textRect;
+    paint.pFont = m_pane->GetDigitFont();
+    paint.rcCell = cell;
+    paint.nColumn = position;
+    paint.nVisibleRow = visibleRow;
+    paint.pModel = m_pane->GetModel(m_bCall);
+    paint.bChangeTriangle = TRUE;
+    paint.bStatusMark = TRUE;
+    DrawQuoteFieldCell(paint);
+}
+
+void COptionQuoteGridWnd::OnLButtonDown(UINT flags, CPoint point)
+{
+    const int position = HitTestHeader(point);
+    if (position >= 0 && m_pane) {
+        // The pane's column list: the call grid's positions are the same.
+        m_pane->ToggleSortByColumn(m_bCall ? 1 : 0, position);
+        Invalidate(FALSE);
+        return;
+    }
+    CWnd::OnLButtonDown(flags, point);
+}
+
+void COptionQuoteGridWnd::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    int row = -1, position = -1;
+    if (m_pane && HitTestCell(point, row, position)) {
+        const COptContract* contract = m_pane->GetContract(m_pane->GetTopRow() + row, m_bCall);
+        const CString symbol = contract ? CString(contract->szSymbolID) : CString();
+        if (optionorder::OpenOrderFromCell(m_pane, m_bCall, row, position) && !symbol.IsEmpty())
+            m_pane->NotifyPageSymbol(symbol, FALSE, TRUE, CString(), 0);
+    }
+    CWnd::OnLButtonDblClk(flags, point);
+}
+
+// ---- the row buttons and the column arrows ----
+
+void COptionPaneWnd::DrawRowButtons(CDC* dc)
+{
+    if (!m_pRowSet || m_nPageRows <= 0)
+        return;
+    CColorSet* scheme = GetColorSet();
+    const BOOL framesHot = !m_bPressedButton && GetCapture() != this;
+    for (const auto* list : {&m_arrCallButtons, &m_arrPutButtons}) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            const COptRowButton& b = (*list)[i];
+            if (b.nID < 0 || b.rc.IsRectEmpty())
+                continue;
+            dc->FillSolidRect(&b.rc, Colour(scheme, i % 2 == 0 ? 212 : 213));
+            const BOOL isHot = b.nID == m_hotButton.nID;
+            CRect frame = b.rc;
+            frame.DeflateRect(1, 1);
+            if (isHot && m_bPressedButton)
+                dc->Draw3dRect(&frame, Colour(scheme, 53), Colour(scheme, 52));
+            else if (isHot && m_bHotButton && framesHot)
+                dc->Draw3dRect(&frame, Colour(scheme, 52), Colour(scheme, 53));
+            // The call button points to the calls: left beside them (both
+            // sides shown), right when the calls stand right of the middle.
+            const BOOL right = b.bCallSide ? m_nShowType == 2 : TRUE;
+            DrawTriangleGlyph(dc, GlyphBox(b.rc), right,
+                              Readable(Colour(scheme, 21), Colour(scheme, i % 2 == 0 ? 212 : 213)));
+        }
+    }
+}
+
+void COptArrowButton::Draw(CDC* dc, const CRect& rect, BOOL enabled)
+{
+    CColorSet* scheme = m_pane ? m_pane->GetColorSet() : nullptr;
+    dc->FillSolidRect(&rect, Colour(scheme, 211));
+    // The disabled look: the glyph in the muted text colour, no frame.
+    const COLORREF back = Colour(scheme, 211);
+    const COLORREF glyph = enabled ? Readable(Colour(scheme, 56), back) : Colour(scheme, 27);
+    DrawTriangleGlyph(dc, GlyphBox(rect), PointsRight(), glyph);
+    if (enabled)
+        dc->Draw3dRect(&rect, Colour(scheme, 52), Colour(scheme, 53));
+}
+
+void COptArrowButton::DrawFrame(CDC* dc, BOOL sunken)
+{
+    CRect client;
+    GetClientRect(&client);
+    CColorSet* scheme = m_pane ? m_pane->GetColorSet() : nullptr;
+    const COLORREF light = Colour(scheme, 52), dark = Colour(scheme, 53);
+    dc->Draw3dRect(&client, sunken ? dark : light, sunken ? light : dark);
+}

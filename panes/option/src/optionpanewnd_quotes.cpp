@@ -1,0 +1,667 @@
+// The option T-quote pane: quote and session notifications, highlight
+// expiry, the arbitrage columns, sorting and orders from cells.
+#include "panes/option/optionpanewnd.h"
+
+#include "common/stockmgr.h"
+#include "panes/option/optionmodedata.h"
+#include "panes/option/optionorder.h"
+#include "panes/quotelist/quotetablemodel.h"
+#include "qvstock/qvdefs.h"
+#include "qvtrade/order.h"
+#include "win32/timeutil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// The symbol id at the start of a quote or tick notification record.
+CString NotifySymbol(LPARAM data)
+{
+    if (!data)
+        return CString();
+    const char* rec = reinterpret_cast<const char*>(data);
+    CString id(rec, static_cast<int>(strnlen(rec, 19)));
+    id.Trim();
+    return id;
+}
+
+// The event number and text of a relayed session event record.
+constexpr size_t kEventTypeOffset = 72;
+
+} // namespace
+
+// ---- holding and repainting ----
+
+void COptionPaneWnd::Invalidated(BOOL held)
+{
+    if (held)
+        m_bRefreshPending = TRUE;
+}
+
+void COptionPaneWnd::SetMenuOpen(BOOL open)
+{
+    m_bMenuOpen = open;
+    m_bModalOpen = open;
+    if (!open && m_bRefreshPending)
+        RefreshAll();
+}
+
+void COptionPaneWnd::RefreshAll()
+{
+    if (!GetSafeHwnd())
+        return;
+    if (m_bMenuOpen || IsHoldingRepaint()) {
+        m_bRefreshPending = TRUE;
+        return;
+    }
+    // The debt is paid by this repaint.
+    m_bRefreshPending = FALSE;
+    Invalidate(FALSE);
+    if (m_cbMonth.GetSafeHwnd())
+        m_cbMonth.Invalidate(FALSE);
+    if (m_cbFutures.GetSafeHwnd() && m_cbFutures.IsWindowVisible())
+        m_cbFutures.Invalidate(TRUE);
+    m_gridCall.Invalidate(FALSE);
+    m_gridPut.Invalidate(FALSE);
+    RefreshQuotePanel();
+}
+
+// ---- notifications ----
+
+LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
+{
+    const int kind = static_cast<int>(wParam);
+    if (!IsReady() || kind == 0)
+        return 0;
+    m_poolMain.DoVDSDataNotify(wParam, data);
+    COptionModeData* s = GetSettings();
+    if (!s)
+        return 0;
+    switch (kind) {
+    case VDS_SYMBOL_TABLE:
+        Reload(TRUE, TRUE, TRUE, FALSE, FALSE);
+        RefreshAll();
+        break;
+    case VDS_EXCH_SYMBOL_CHANGE: {
+        // A list of changed symbols: reloaded when it names a contract of ours.
+        const char* text = data ? reinterpret_cast<const char*>(data) + 4 : nullptr;
+        if (!text || !*text)
+            break;
+        bool ours = false;
+        for (const auto& entry : m_mapContractIDs)
+            if (std::strstr(text, entry.first.GetString())) {
+                ours = true;
+                break;
+            }
+        if (ours) {
+            Reload(TRUE, TRUE, TRUE, FALSE, FALSE);
+            RefreshAll();
+        }
+        break;
+    }
+    case VDS_QUOTE:
+    case VDS_QUOTE_TICK:
+    case VDS_TICK:
+    case VDS_TICK_RELOAD: {
+        const CString id = NotifySymbol(data);
+        if (id.IsEmpty())
+            break;
+        if (CStockKey* key = m_poolMain.GetPoolStockKey(id.GetString())) {
+            key->UpdateQuote();
+            if (m_bMenuOpen) {
+                m_bRefreshPending = TRUE;
+                break;
+            }
+            InvalidateRect(&m_rcTitle, FALSE);
+            if (m_bArbitrage && id.CompareNoCase(m_strArbFutures) == 0) {
+                const int visible = GetVisibleRowCount();
+                for (int i = 0; i < visible; ++i)
+                    if (UpdateArbitrageRow(GetTopRow() + i) && !m_bHoldUpdates)
+                        m_gridPut.InvalidateRow(i);
+            }
+            break;
+        }
+        m_poolSpot.DoVDSDataNotify(wParam, data);
+        if (CStockKey* key = m_poolSpot.GetPoolStockKey(id.GetString())) {
+            key->UpdateQuote();
+            if (m_bMenuOpen)
+                m_bRefreshPending = TRUE;
+            else
+                OnSpotQuoteChanged(id);
+            break;
+        }
+        if (!m_pRowSet || m_pRowSet->nTopRow < 0)
+            break;
+        if (!m_poolContracts.DoVDSDataNotify(wParam, data) && !m_poolContracts.GetPoolStockKey(id.GetString()))
+            break;
+        CStockKey* key = m_poolContracts.GetPoolStockKey(id.GetString());
+        if (!key)
+            break;
+        key->UpdateQuote();
+        CString right;
+        key->GetExtAttrField(EXTATTR_OPTION, "V4", right);
+        const BOOL call = right.CompareNoCase("C") == 0;
+        const int top = GetTopRow();
+        const int visible = GetVisibleRowCount();
+        for (int i = 0; i < visible; ++i) {
+            COptContract* c = GetContract(top + i, call);
+            if (!c || id.CompareNoCase(c->szSymbolID) != 0)
+                continue;
+            const int days = ComputeDaysToExpiry(key);
+            if (days != m_nDaysValue) {
+                m_nDaysValue = days;
+                if (!m_bMenuOpen)
+                    InvalidateRect(&m_rcMiddleHeader, FALSE);
+            }
+            UpdateContractRow(c, key, call);
+            UpdateArbitrageRow(top + i);
+            if (m_bMenuOpen || (kind != VDS_QUOTE && m_bHoldUpdates)) {
+                m_bRefreshPending = TRUE;
+            } else {
+                // Only the contract's own row is repainted.
+                (call ? m_gridCall : m_gridPut).InvalidateRow(i);
+                if (call && m_bArbitrage)
+                    m_gridPut.InvalidateRow(i);
+            }
+            break;
+        }
+        break;
+    }
+    case 13:
+    case 14:
+        // Product information: the product is checked again on a reload.
+        return 0;
+    default:
+        break;
+    }
+    // The at-the-money row is centred once; its flag changes the title.
+    if (!m_bCentred)
+        CentreATMRow();
+    if (kind >= VDS_QUOTE && kind <= VDS_TICK_RELOAD && !ConcernsMoneyRow(NotifySymbol(data)))
+        return 0;
+    if (IsAtmContractFlagged() == m_rcTitleText.IsRectEmpty() && !m_bMenuOpen) {
+        CRect old = m_rcTitleText | m_rcTitle;
+        Layout();
+        InvalidateRect(&old, TRUE);
+    }
+    return 0;
+}
+
+BOOL COptionPaneWnd::ConcernsMoneyRow(const CString& id) const
+{
+    // The index moves the money row; the money row's call flags it.
+    if (id.CompareNoCase(m_strSpotID) == 0)
+        return TRUE;
+    COptContract* call = GetContract(GetATMRow(), TRUE);
+    return call && id.CompareNoCase(call->szSymbolID) == 0;
+}
+
+LRESULT COptionPaneWnd::OnSessionNotify(WPARAM code, LPARAM record)
+{
+    if (!IsReady() || code != 3 || !record)
+        return 0;
+    int32_t type = 0;
+    std::memcpy(&type, reinterpret_cast<const char*>(record) + kEventTypeOffset, sizeof type);
+    const char* text = reinterpret_cast<const char*>(record) + kEventTypeOffset + sizeof type;
+    if (type == 18) {
+        if (std::atoi(text) != 0) {
+            SetTimer(kHighlightTimer, 500, nullptr);
+            SetPageModified(1, 0, 0);
+        } else {
+            KillTimer(kHighlightTimer);
+        }
+    } else if (type == 28 || type == 29) {
+        m_gridCall.Invalidate(FALSE);
+        m_gridPut.Invalidate(FALSE);
+    }
+    return 0;
+}
+
+void COptionPaneWnd::GetOptionValues(COptContract* contract, long& inner, CString& innerText, long& timeValue,
+                                     CString& timeText)
+{
+    inner = timeValue = static_cast<long>(QV_MISSING);
+    innerText.Empty();
+    timeText.Empty();
+    if (!contract || contract->IsPlaceholder())
+        return;
+    CStockKey* key = m_poolContracts.GetPoolStockKey(contract->szSymbolID);
+    CStockKey* spot = key ? m_poolSpot.GetPoolStockKey(key->GetSpotID().GetString()) : nullptr;
+    if (!key || !spot)
+        return;
+    const double i = key->GetOptInnerValueFieldString(spot, innerText);
+    if (i == QV_MISSING_DBL)
+        return;
+    inner = std::lround(i * 100);
+    const double t = key->GetOptTimeValueFieldString(spot, timeText);
+    if (t != QV_MISSING_DBL)
+        timeValue = std::lround(t * 100);
+}
+
+void COptionPaneWnd::UpdateContractRow(COptContract* contract, CStockKey* key, BOOL call)
+{
+    CQuoteTableModel* model = GetModel(call);
+    if (!model || !contract || contract->nIndex < 0)
+        return;
+    CStockKey* spot = m_poolSpot.GetPoolStockKey(key->GetSpotID().GetString());
+    if (spot)
+        key->SetUpInnerValueStockKey(spot);
+    CQuoteUpdateContext context;
+    model->UpdateOptionRow(key, spot, static_cast<UINT>(contract->nIndex), nullptr, context, FALSE, 0);
+}
+
+void COptionPaneWnd::OnSpotQuoteChanged(const CString& spotId)
+{
+    if (spotId.IsEmpty() || !m_pRowSet || !DependsOnUnderlying())
+        return;
+    const int top = GetTopRow();
+    const int visible = GetVisibleRowCount();
+    for (int i = 0; i < visible; ++i) {
+        for (BOOL call : {TRUE, FALSE}) {
+            COptContract* c = GetContract(top + i, call);
+            if (!c || c->strSpotID.CompareNoCase(spotId) != 0)
+                continue;
+            CStockKey* key = m_poolContracts.GetPoolStockKey(c->szSymbolID);
+            if (!key || !GetModel(call))
+                continue;
+            UpdateContractRow(c, key, call);
+            if (!m_bHoldUpdates)
+                GetGrid(call).InvalidateRow(i);
+        }
+    }
+}
+
+void COptionPaneWnd::ExpireHighlights()
+{
+    if (!m_pRowSet || m_pRowSet->nTopRow < 0)
+        return;
+    const CTime limit(CTime::GetCurrentTime().GetTime() - 1);
+    const int top = GetTopRow();
+    const int visible = GetVisibleRowCount();
+    for (BOOL call : {TRUE, FALSE}) {
+        CQuoteTableModel* model = GetModel(call);
+        if (!model)
+            continue;
+        COptionQuoteGridWnd& grid = GetGrid(call);
+        for (int i = 0; i < visible; ++i) {
+            COptContract* c = GetContract(top + i, call);
+            if (!c || c->nIndex < 0)
+                continue;
+            CQuoteRowData* row = model->FindRow(static_cast<UINT>(c->nIndex));
+            if (!row)
+                continue;
+            for (size_t cell = 0; cell < row->m_cells.size(); ++cell) {
+                const CQuoteCellValue& v = row->m_cells[cell];
+                if (!v.m_changed || !(v.m_changeTime < limit))
+                    continue;
+                const int field = v.m_fieldId;
+                model->ClearCellMarks(static_cast<UINT>(c->nIndex), static_cast<int>(cell));
+                for (int p = 0; p < grid.GetColumnCount(); ++p)
+                    if (static_cast<int>(grid.GetColumnID(p)) == field)
+                        grid.InvalidateCell(i, p);
+            }
+        }
+    }
+    if (!m_bArbitrage)
+        return;
+    for (int i = 0; i < visible; ++i) {
+        COptContract* put = GetContract(top + i, FALSE);
+        if (!put)
+            continue;
+        for (INT_PTR p = 0; p < m_arrShownCols.GetSize() && p < COptContract::kValueSlots; ++p) {
+            if (m_arrShownCols[p] < 1000)
+                continue;
+            if (put->abChanged2[p] >= 0)
+                --put->abChanged2[p];
+            if (put->abChanged[p] && put->abChanged2[p] < 0) {
+                put->abChanged[p] = 0;
+                m_gridPut.InvalidateCell(i, static_cast<int>(p));
+            }
+        }
+    }
+}
+
+// ---- arbitrage columns ----
+
+CString COptionPaneWnd::GetDerivedColumnTitle(UINT id)
+{
+    CString title;
+    if (id >= 1000 && id <= 1003)
+        title.LoadString(51804 + (id - 1000));
+    return title;
+}
+
+void COptionPaneWnd::SubscribeFutures()
+{
+    if (m_strFuturesID.IsEmpty())
+        return;
+    m_strArbFutures = m_strFuturesID;
+    // The futures of the row set's month: the two month characters before the
+    // market suffix become the series' month.
+    COptContract* first = m_pRowSet && !m_pRowSet->arrCalls.empty() ? m_pRowSet->arrCalls.front() : nullptr;
+    const int dot = m_strFuturesID.Find('.');
+    if (first && first->key.szMonth[0] && dot >= 2)
+        m_strArbFutures = m_strFuturesID.Left(dot - 2) + first->key.szMonth + m_strFuturesID.Mid(dot);
+    if (!m_poolMain.GetPoolStockKey(m_strArbFutures.GetString()))
+        m_poolMain.AddPoolStockKey(m_strArbFutures, false, true, true);
+    m_mapReadID[m_strArbFutures] = m_strArbFutures;
+    // The month contract may not exist: the continuous futures then stands in.
+    if (!m_poolMain.GetPoolStockKey(m_strArbFutures.GetString()))
+        m_strArbFutures = m_strFuturesID;
+}
+
+void COptionPaneWnd::FillFuturesCombo()
+{
+    if (!m_cbFutures.GetSafeHwnd())
+        return;
+    m_cbFutures.ResetContent();
+    m_arrFuturesChoices.RemoveAll();
+    if (!m_bArbitrage)
+        return;
+    CStringArray list;
+    if (!CStockKey::GetInfoStringArray(21, m_strSymbolID, list) || list.GetSize() < 2) {
+        m_cbFutures.ShowWindow(SW_HIDE);
+        return;
+    }
+    for (INT_PTR e = 1; e < list.GetSize(); ++e) {
+        CStringArray items;
+        int pos = 0;
+        for (CString item = list[e].Tokenize(",", pos); pos >= 0; item = list[e].Tokenize(",", pos))
+            items.Add(item);
+        if (items.GetSize() == 0)
+            continue;
+        m_arrFuturesChoices.Copy(items);
+        for (INT_PTR i = 0; i < items.GetSize(); ++i) {
+            m_poolMain.AddPoolStockKey(items[i], false, true, true);
+            CStockKey* key = m_poolMain.GetPoolStockKey(items[i].GetString());
+            m_cbFutures.AddString(key ? key->GetName() : items[i]);
+        }
+        m_strFuturesID = items[0];
+    }
+    m_cbFutures.SetCurSel(0);
+}
+
+void COptionPaneWnd::OnFuturesChosen()
+{
+    SetFocus();
+    const int sel = m_cbFutures.GetCurSel();
+    if (sel < 0 || sel >= m_arrFuturesChoices.GetSize())
+        return;
+    if (m_arrFuturesChoices[sel] == m_strFuturesID) {
+        m_cbFutures.Invalidate(FALSE);
+        return;
+    }
+    m_strFuturesID = m_arrFuturesChoices[sel];
+    SubscribeFutures();
+    SubscribeVisibleRows(TRUE);
+    BuildEngines(FALSE, FALSE);
+    Layout();
+    RefreshAll();
+}
+
+BOOL COptionPaneWnd::ComputeArbitrageCell(int row, UINT id, int position, BOOL highlight)
+{
+    if (!m_pRowSet || row < 0 || row >= m_pRowSet->GetRowCount())
+        return FALSE;
+    CStockKey* futures = m_poolMain.GetPoolStockKey(m_strArbFutures.GetString());
+    COptContract* call = GetContract(row, TRUE);
+    COptContract* put = GetContract(row, FALSE);
+    CStockKey* callKey = call && !call->IsPlaceholder() ? m_poolContracts.GetPoolStockKey(call->szSymbolID) : nullptr;
+    CStockKey* putKey = put && !put->IsPlaceholder() ? m_poolContracts.GetPoolStockKey(put->szSymbolID) : nullptr;
+    double value = kNoOptionValue;
+    if (futures && callKey && putKey) {
+        const double strike = call->Strike();
+        const BOOL flagged = IsAtmContractFlagged();
+        CString c, p, f;
+        const bool longSide = id == 1000 || id == 1001;
+        callKey->GetFieldString(longSide ? 50 : 49, c, 0);
+        putKey->GetFieldString(longSide ? 49 : 50, p, 0);
+        const double synthetic = SyntheticFuturesPrice(c, p, strike, flagged != 0);
+        if (id == 1000 || id == 1002) {
+            value = synthetic;
+        } else if (id == 1001) {
+            futures->GetFieldString(49, f, 0);
+            value = ConversionValue(synthetic, f);
+        } else if (id == 1003) {
+            futures->GetFieldString(50, f, 0);
+            value = ReversalValue(synthetic, f);
+        }
+    }
+    m_derivedValues[{row, id}] = value;
+    if (!put || position < 0 || position >= COptContract::kValueSlots)
+        return FALSE;
+    if (put->adValues[position] == value)
+        return FALSE;
+    put->adValues[position] = value;
+    if (highlight) {
+        put->abChanged[position] = 1;
+        put->abChanged2[position] = 1;
+    }
+    return TRUE;
+}
+
+int COptionPaneWnd::UpdateArbitrageRow(int row)
+{
+    if (!m_bArbitrage || !m_pRowSet || row < 0 || row >= m_pRowSet->GetRowCount())
+        return 0;
+    int changed = 0;
+    for (INT_PTR p = 0; p < m_arrShownCols.GetSize(); ++p)
+        if (m_arrShownCols[p] >= 1000)
+            changed |= ComputeArbitrageCell(row, m_arrShownCols[p], static_cast<int>(p), TRUE);
+    return changed;
+}
+
+void COptionPaneWnd::ComputeArbitrage(BOOL visibleOnly)
+{
+    m_derivedValues.clear();
+    if (!m_bArbitrage || !m_pRowSet)
+        return;
+    const int first = visibleOnly ? GetTopRow() : 0;
+    const int last = visibleOnly ? first + GetVisibleRowCount() : m_pRowSet->GetRowCount();
+    for (int r = first; r < last; ++r)
+        for (INT_PTR p = 0; p < m_arrShownCols.GetSize(); ++p)
+            if (m_arrShownCols[p] >= 1000)
+                ComputeArbitrageCell(r, m_arrShownCols[p], static_cast<int>(p), TRUE);
+}
+
+double COptionPaneWnd::GetArbitrageValue(int row, UINT id) const
+{
+    auto it = m_derivedValues.find({row, id});
+    if (it == m_derivedValues.end() || it->second == kNoOptionValue)
+        return kNoOptionValue;
+    return it->second * 1000;
+}
+
+CString COptionPaneWnd::GetArbitrageText(int row, UINT id) const
+{
+    auto it = m_derivedValues.find({row, id});
+    if (it == m_derivedValues.end() || it->second == kNoOptionValue)
+        return "--";
+    CString text;
+    text.Format("%.1f", it->second);
+    return text;
+}
+
+// ---- sorting ----
+
+void COptionPaneWnd::ResetSort()
+{
+    m_nAscending = 0;
+    m_nSortColumn = -1;
+    if (COptionModeData* s = GetSettings())
+        s->SetSortState(m_nCallSetting, -1, 0);
+}
+
+void COptionPaneWnd::ToggleSortByColumn(int side, int position)
+{
+    if (position < 0 || position >= m_arrShownCols.GetSize())
+        return;
+    const int id = static_cast<int>(m_arrShownCols[position]);
+    m_nAscending = NextSortState(m_nAscending, m_nSortColumn, m_nCallSetting, id, side);
+    m_nSortColumn = id;
+    m_nCallSetting = side;
+    if (COptionModeData* s = GetSettings()) {
+        s->SetSortState(side, id, m_nAscending);
+        SetPageModified(2, 0, 0);
+    }
+    if (m_nAscending)
+        SortRowsByColumn();
+    else
+        RestoreRowOrder();
+}
+
+int COptionPaneWnd::GetSortValue(COptContract* contract, BOOL callSide, UINT id) const
+{
+    CQuoteTableModel* model = GetModel(callSide);
+    if (!model || !contract)
+        return static_cast<int>(QV_MISSING);
+    CString text;
+    const int value = model->GetCellText(static_cast<UINT>(contract->nIndex), static_cast<int>(id), text);
+    switch (id) {
+    case 7: case 8: case 9: case 48: case 49: case 50: case 77: case 142: case 148:
+        if (value == 0)
+            return static_cast<int>(QV_MISSING);
+        break;
+    default:
+        break;
+    }
+    return value;
+}
+
+void COptionPaneWnd::SortRowsByColumn()
+{
+    if (!m_pRowSet || m_pRowSet->arrCalls.empty() || m_nAscending == 0)
+        return;
+    INT_PTR position = -1;
+    for (INT_PTR p = 0; p < m_arrShownCols.GetSize(); ++p)
+        if (static_cast<int>(m_arrShownCols[p]) == m_nSortColumn)
+            position = p;
+    if (position < 0)
+        return;
+    // Every row needs its values: subscribe and compute them all.
+    SubscribeVisibleRows(FALSE);
+    SubscribeSpots();
+    BuildEngines(TRUE, TRUE);
+    ComputeArbitrage(FALSE);
+    const int rows = m_pRowSet->GetRowCount();
+    struct Entry {
+        int row;
+        double value;
+        bool has;
+    };
+    std::vector<Entry> table;
+    table.reserve(static_cast<size_t>(rows));
+    const BOOL callSide = m_nCallSetting == 1;
+    for (int r = 0; r < rows; ++r) {
+        COptContract* c = GetContract(r, callSide);
+        Entry e{r, 0, false};
+        if (c && c->nIndex >= 0 && m_poolContracts.GetPoolStockKey(c->szSymbolID)) {
+            if (m_nSortColumn < 1000) {
+                const int v = GetSortValue(c, callSide, static_cast<UINT>(m_nSortColumn));
+                e.has = v != static_cast<int>(QV_MISSING);
+                e.value = v;
+            } else {
+                const double v = GetArbitrageValue(r, static_cast<UINT>(m_nSortColumn));
+                e.has = v != kNoOptionValue;
+                e.value = v;
+            }
+        }
+        table.push_back(e);
+    }
+    const bool ascending = m_nAscending == 1;
+    std::stable_sort(table.begin(), table.end(), [ascending](const Entry& a, const Entry& b) {
+        if (a.has != b.has)
+            return a.has;   // rows without a value go last in both orders
+        if (!a.has)
+            return false;
+        const long long x = static_cast<long long>(std::trunc(a.value));
+        const long long y = static_cast<long long>(std::trunc(b.value));
+        return ascending ? x < y : x > y;
+    });
+    std::vector<COptContract*> calls, puts;
+    for (const Entry& e : table) {
+        calls.push_back(m_pRowSet->arrCalls[static_cast<size_t>(e.row)]);
+        puts.push_back(m_pRowSet->arrPuts[static_cast<size_t>(e.row)]);
+    }
+    m_pRowSet->arrCalls = std::move(calls);
+    m_pRowSet->arrPuts = std::move(puts);
+    SubscribeVisibleRows(TRUE);
+    BuildEngines(TRUE, FALSE);
+    ComputeArbitrage(TRUE);
+    RefreshAll();
+}
+
+void COptionPaneWnd::RestoreRowOrder()
+{
+    if (!m_pRowSet || m_pRowSet->arrCalls.empty())
+        return;
+    const int top = GetTopRow();
+    BuildRowSet();
+    if (m_pRowSet)
+        m_pRowSet->nTopRow = top;
+    SubscribeVisibleRows(TRUE);
+    SubscribeSpots();
+    BuildEngines(TRUE, FALSE);
+    RefreshAll();
+}
+
+// ---- orders from cells ----
+
+BOOL COptionPaneWnd::BuildOrderFromCell(BOOL callSide, int visibleRow, int position, CString& symbol, UINT& field,
+                                        std::vector<std::unique_ptr<COrder>>& legs)
+{
+    legs.clear();
+    symbol.Empty();
+    const COptionQuoteGridWnd& grid = callSide ? m_gridCall : m_gridPut;
+    if (position < 0 || position >= grid.GetColumnCount() || visibleRow < 0 || visibleRow >= GetVisibleRowCount())
+        return FALSE;
+    const int row = GetTopRow() + visibleRow;
+    COptContract* contract = GetContract(row, callSide);
+    if (!contract || contract->nIndex < 0 || contract->IsPlaceholder())
+        return FALSE;
+    CStockKey* key = m_poolContracts.GetPoolStockKey(contract->szSymbolID);
+    if (!key)
+        return FALSE;
+    field = grid.GetColumnID(position);
+    symbol = contract->szSymbolID;
+    if (field < 1000) {
+        // A quote column: order entry for the contract, priced from the column.
+        CString text;
+        key->GetFieldString(static_cast<int>(field), text, 0);
+        return text != "--" && !text.IsEmpty();
+    }
+    if (callSide || (field != 1001 && field != 1003) || GetArbitrageText(row, field) == "--")
+        return FALSE;
+    COptContract* call = GetContract(row, TRUE);
+    CStockKey* callKey = call && !call->IsPlaceholder() ? m_poolContracts.GetPoolStockKey(call->szSymbolID) : nullptr;
+    if (!callKey)
+        return FALSE;
+    const int ratio = optionorder::GetLegRatio(m_strFuturesID, contract->szSymbolID);
+    const CString futuresId = optionorder::FuturesLegID(m_strFuturesID, contract->key.szMonth);
+    // A ratio of 0 or a futures that cannot be named orders nothing.
+    if (ratio <= 0 || futuresId.IsEmpty())
+        return FALSE;
+    // The order entry that takes the legs fills in its active trade service.
+    const CString tsid;
+    auto callLeg = std::make_unique<COrder>();
+    auto putLeg = std::make_unique<COrder>();
+    auto futuresLeg = std::make_unique<COrder>();
+    if (!optionorder::BuildOptionLegs(callKey, key, field, ratio, tsid, *callLeg, *putLeg))
+        return FALSE;
+    CStockKey* futuresKey = nullptr;
+    if (!g_pStockMgr || !g_pStockMgr->NewStockKey(futuresId, &futuresKey, 1) || !futuresKey)
+        return FALSE;
+    futuresKey->UpdateQuote();
+    const BOOL ok = optionorder::FillOrderLeg(futuresKey, field == 1001 ? 'S' : 'B', 1, tsid, *futuresLeg);
+    delete futuresKey;
+    if (!ok)
+        return FALSE;
+    legs.push_back(std::move(callLeg));
+    legs.push_back(std::move(putLeg));
+    legs.push_back(std::move(futuresLeg));
+    return TRUE;
+}

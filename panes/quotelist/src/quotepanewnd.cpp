@@ -1,0 +1,609 @@
+// The quote-list pane: creation, settings, rows, grids and subscriptions.
+#include "panes/quotelist/quotepanewnd.h"
+
+#include "app/managers/backprocprogressdlg.h"
+#include "common/gridbasewnd.h"
+
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
+#include "common/colorset.h"
+#include "dizi/fontref.h"
+#include "common/quotetitleref.h"
+#include "common/stocklist.h"
+#include "common/stockmgr.h"
+#include "pages/paneframe.h"
+#include "panes/quotelist/quotelistmodedata.h"
+#include "panes/quotelist/quotetablemodel.h"
+#include "qvlog/qvlog.h"
+#include "qvstock/qvstock.h"
+#include "qvsymbol/qvsymbol.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace {
+
+CQVLog& PaneLog() {
+    static CQVLog log("QuotePaneWnd");
+    return log;
+}
+
+constexpr UINT kFirstGridId = 8050;
+constexpr int kMaxGrids = 64;
+
+bool IsNameField(int field) {
+    return field == 2 || field == 155 || field == 156 || field == 157 || field == 164;
+}
+
+} // namespace
+
+IMPLEMENT_DYNCREATE(CQuotePaneWnd, CPaneWnd)
+
+BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_ERASEBKGND()
+    ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
+    ON_MESSAGE(WM_SESSION_NOTIFY, OnSessionNotify)
+    ON_MESSAGE(kMsgBackProcAnswer, OnBackProcAnswer)
+END_MESSAGE_MAP()
+
+CQuotePaneWnd::CQuotePaneWnd()
+    : m_idTable(std::make_unique<CStockTable>()), m_pool(std::make_unique<CStockkeyPoolMgr>()) {}
+
+CQuotePaneWnd::~CQuotePaneWnd() {
+    DestroyGrids();
+    if (m_pStockList) m_pStockList->Release();
+    delete m_pTitle;
+}
+
+BOOL CQuotePaneWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.style |= WS_CLIPCHILDREN;
+    return CPaneWnd::PreCreateWindow(cs);
+}
+
+CQuoteModeData* CQuotePaneWnd::GetQuoteModeData() { return dynamic_cast<CQuoteModeData*>(GetModeData(4)); }
+
+int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CPaneWnd::OnCreate(lpcs) == -1) return -1;
+    m_pProgressDlg = std::make_unique<CBackProcProgressDlg>(this);
+    return 0;
+}
+
+BOOL CQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    const auto* record = reinterpret_cast<const GRIDNOTIFY*>(lParam);
+    if (wParam == GN_HEADERCLICK && record) {
+        for (CQuoteGridWnd* grid : m_grids)
+            if (grid && grid->GetSafeHwnd() == record->hwndFrom) {
+                OnHeaderClick(grid, static_cast<int>(record->code));
+                if (pResult) *pResult = 0;
+                return TRUE;
+            }
+    }
+    return CPaneWnd::OnNotify(wParam, lParam, pResult);
+}
+
+void CQuotePaneWnd::OnDestroy() {
+    CPaneWnd::OnDestroy();
+    DestroyGrids();
+    m_rows.clear();
+    m_nRowCount = 0;
+    DropSubscriptions();
+    if (m_pTableModel) m_pTableModel->RemoveAllRows();
+    m_pool->ClearPoolStockKey();
+    if (m_pStockList) {
+        m_pStockList->Release();
+        m_pStockList = nullptr;
+    }
+}
+
+void CQuotePaneWnd::InitialUpdate() {
+    if (!IsReady()) {
+        m_pool->Init("quote list");
+        if (CQuoteModeData* data = GetQuoteModeData()) {
+            m_nSortField = data->GetSortColumn();
+            m_nSortState = data->GetAscending();
+            m_bShowSubTitle = data->GetShowSubTitle() != 0;
+            data->SyncAlertLists();
+            LoadFonts();
+            CreateGrids();
+            LoadList();
+            LoadTitle();
+            ComputeFixedColumns();
+            RebuildRows();
+            PassSettingsToGrids(TRUE);
+            CRect client;
+            GetClientRect(&client);
+            if (!client.IsRectEmpty()) LayoutPane(client.Width(), client.Height(), TRUE);
+        }
+    }
+    CPaneWnd::InitialUpdate();
+}
+
+void CQuotePaneWnd::LoadFonts() {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data) return;
+    m_pTextFont = data->GetFont(0);
+    m_pDigitFont = data->GetFont(1);
+}
+
+void CQuotePaneWnd::OnFontChanged() {
+    LoadFonts();
+    PassSettingsToGrids(TRUE);
+    if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
+    Invalidate(FALSE);
+}
+
+BOOL CQuotePaneWnd::LoadList() {
+    if (m_pStockList) {
+        m_pStockList->Release();
+        m_pStockList = nullptr;
+    }
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || !g_pStockMgr) return FALSE;
+    CListID* id = data->GetListID(1);
+    if (!id) return FALSE;
+    const CListID before = *id;
+    CStockList* list = nullptr;
+    if (!g_pStockMgr->CreateStockList(id, &list, TRUE) || !list) {
+        PaneLog().Write(QVLOG_INFO, "CQuotePaneWnd::LoadList no list for Type=%d, ID=%s", before.GetType(),
+                        static_cast<const char*>(before.GetID()));
+        return FALSE;
+    }
+    if (*id != before) {
+        // The list is gone: the stock manager gave the default group instead.
+        PaneLog().Write(QVLOG_INFO, "CQuotePaneWnd::LoadList list Type=%d, ID=%s replaced by Type=%d, ID=%s",
+                        before.GetType(), static_cast<const char*>(before.GetID()), id->GetType(),
+                        static_cast<const char*>(id->GetID()));
+        SetPageModified(1, 0, 0);
+    }
+    m_pStockList = list;
+    return TRUE;
+}
+
+BOOL CQuotePaneWnd::LoadTitle() {
+    delete m_pTitle;
+    m_pTitle = nullptr;
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || !g_pStockMgr) return FALSE;
+    CQuoteTitleRef* title = nullptr;
+    if (!g_pStockMgr->CreateTitleRefByName(data->GetTitleListID(), &title, FALSE) || !title) {
+        PaneLog().Write(QVLOG_INFO, "CQuotePaneWnd::LoadTitle no column set %s",
+                        static_cast<const char*>(data->GetTitleListID()));
+        return FALSE;
+    }
+    m_pTitle = title;
+    const int wanted = title->GetFieldCount() + (data->GetShowMessageField() ? 1 : 0);
+    if (data->GetColumnWidths().GetSize() != wanted) data->ResetColumnWidths(wanted);
+    return TRUE;
+}
+
+void CQuotePaneWnd::ComputeFixedColumns() {
+    m_nFixedCols = 1;
+    if (m_pTitle && m_pTitle->GetFieldCount() > 1 && m_pTitle->GetFieldID(0, 0) == 1 &&
+        IsNameField(m_pTitle->GetFieldID(0, 1)))
+        m_nFixedCols = 2;
+}
+
+void CQuotePaneWnd::BuildRows() {
+    m_rows.clear();
+    m_nSubTitleRows = 0;
+    if (!m_pStockList) return;
+    const auto& headings = m_pStockList->GetGroupEntries();
+    const int items = m_pStockList->GetCount();
+    const int total = items + static_cast<int>(headings.size());
+    m_rows.assign(static_cast<size_t>(total), QuoteRowEntry());
+    std::vector<bool> taken(static_cast<size_t>(total), false);
+    int k = 0;
+    for (const CStockListGroupEntry& heading : headings) {
+        // A heading outside the positions (a damaged list) goes to the end.
+        int position = heading.first;
+        if (position < 0 || position >= total || taken[static_cast<size_t>(position)]) {
+            position = -1;
+            for (int p = total - 1; p >= 0; --p)
+                if (!taken[static_cast<size_t>(p)]) {
+                    position = p;
+                    break;
+                }
+            if (position < 0) break;
+        }
+        ++k;
+        QuoteRowEntry& row = m_rows[static_cast<size_t>(position)];
+        row.listIndex = k * kQuoteCaptionRowBase;
+        row.rowId = position;
+        row.sortText = heading.second;
+        taken[static_cast<size_t>(position)] = true;
+    }
+    int item = 0;
+    for (int p = 0; p < total && item < items; ++p) {
+        if (taken[static_cast<size_t>(p)]) continue;
+        QuoteRowEntry& row = m_rows[static_cast<size_t>(p)];
+        row.listIndex = item;
+        row.rowId = p;
+        m_pStockList->GetSymbolIdString(item, row.text, FALSE);
+        ++item;
+    }
+    m_nSubTitleRows = k;
+    if (CQuoteModeData* data = GetQuoteModeData()) data->SetSubTitleCnt(k);
+}
+
+void CQuotePaneWnd::RebuildRows() {
+    BuildRows();
+    m_nRowCount = static_cast<int>(m_rows.size());
+    // A saved order of exactly this many rows is put back; another length
+    // belongs to another list and is ignored.
+    if (CQuoteModeData* data = GetQuoteModeData()) {
+        const CUIntArray& inList = data->GetSortIdxInList();
+        const CUIntArray& index = data->GetSortIdx();
+        if (data->GetAscending() != 0 && inList.GetSize() > 0 && inList.GetSize() == index.GetSize() &&
+            inList.GetSize() == m_nRowCount) {
+            std::vector<QuoteRowEntry> byListIndex(m_rows);
+            std::map<int, QuoteRowEntry> entries;
+            for (const QuoteRowEntry& row : m_rows) entries[row.listIndex] = row;
+            bool complete = true;
+            std::vector<QuoteRowEntry> ordered;
+            for (INT_PTR k = 0; k < index.GetSize(); ++k) {
+                auto it = entries.find(static_cast<int>(index[k]));
+                if (it == entries.end()) {
+                    complete = false;
+                    break;
+                }
+                QuoteRowEntry row = it->second;
+                row.rowId = static_cast<int>(inList[k]);
+                ordered.push_back(row);
+            }
+            if (complete) m_rows = std::move(ordered);
+        }
+    }
+    if (!m_bShowSubTitle && m_nSubTitleRows > 0)
+        // Hidden caption rows go to the end, after every symbol row.
+        std::stable_partition(m_rows.begin(), m_rows.end(),
+                              [](const QuoteRowEntry& r) { return r.listIndex < kQuoteCaptionRowBase; });
+    PassRowsToGrids();
+}
+
+int CQuotePaneWnd::GetShownRowCount() const {
+    return m_bShowSubTitle ? m_nRowCount : std::max(m_nRowCount - m_nSubTitleRows, 0);
+}
+
+QuoteDisplayRowList CQuotePaneWnd::DisplayRows() const {
+    QuoteDisplayRowList rows;
+    rows.reserve(m_rows.size());
+    for (const QuoteRowEntry& entry : m_rows) {
+        QuoteDisplayRow row;
+        row.symbolIndex = entry.listIndex;
+        row.second = entry.rowId;
+        row.sortValue = entry.sortValue;
+        row.keyText = entry.text;
+        row.caption = entry.sortText;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+CQuoteGridWnd* CQuotePaneWnd::GetGrid(int index) const {
+    return index >= 0 && index < GetGridCount() ? m_grids[static_cast<size_t>(index)] : nullptr;
+}
+
+void CQuotePaneWnd::DestroyGrids() {
+    for (CQuoteGridWnd* grid : m_grids) {
+        if (grid->GetSafeHwnd()) grid->DestroyWindow();
+        delete grid;
+    }
+    m_grids.clear();
+}
+
+BOOL CQuotePaneWnd::CreateGrids() {
+    DestroyGrids();
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || !m_hWnd) return FALSE;
+    const int count = std::clamp(std::max(data->GetRow(), 1) * std::max(data->GetColumn(), 1), 1, kMaxGrids);
+    for (int i = 0; i < count; ++i) {
+        auto grid = std::make_unique<CQuoteGridWnd>();
+        if (!grid->Create(this, CRect(0, 0, 0, 0), kFirstGridId + static_cast<UINT>(i), this)) {
+            PaneLog().Write(QVLOG_ERROR, "CQuotePaneWnd::CreateGrids grid %d failed", i);
+            return FALSE;
+        }
+        grid->ShowWindow(SW_SHOWNA);
+        m_grids.push_back(grid.release());
+    }
+    return TRUE;
+}
+
+void CQuotePaneWnd::PassRowsToGrids() {
+    const QuoteDisplayRowList rows = DisplayRows();
+    const int shown = GetShownRowCount();
+    for (CQuoteGridWnd* grid : m_grids) {
+        grid->SetStockList(m_pStockList);
+        grid->SetShowCaptionRows(m_bShowSubTitle);
+        grid->SetDisplayRows(rows, shown);
+        grid->SetRowCount(shown);
+        grid->SetSortState(m_nSortState);
+    }
+}
+
+void CQuotePaneWnd::PassSettingsToGrids(BOOL all) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data) return;
+    PassRowsToGrids();
+    if (!all) return;
+    // A width of 0 asks for fitting: the column gets room for its title and
+    // for a typical text of its field.
+    CUIntArray widths;
+    widths.Copy(data->GetColumnWidths());
+    if (m_pTitle && m_hWnd) {
+        CClientDC dc(this);
+        for (INT_PTR c = 0; c < widths.GetSize(); ++c) {
+            if (widths[c] != 0) continue;
+            const int column = static_cast<int>(c);
+            const int field = column < m_pTitle->GetFieldCount() ? m_pTitle->GetFieldID(0, column) : kQuoteMessageField;
+            char name[260] = {};
+            if (column < m_pTitle->GetFieldCount()) m_pTitle->GetFieldName(0, column, name, sizeof(name));
+            CFontRef* font = IsNameField(field) || field == kQuoteMessageField ? m_pTextFont : m_pDigitFont;
+            CFont* old = m_pTextFont ? dc.SelectObject(m_pTextFont->GetFont()) : nullptr;
+            const int title = dc.GetTextExtent(CString(name)).cx;
+            if (font) dc.SelectObject(font->GetFont());
+            const char* sample = IsNameField(field) ? "國國國國國" : field == 1 ? "000000" : "00000.00";
+            const int body = dc.GetTextExtent(CString(sample)).cx;
+            if (old) dc.SelectObject(old);
+            // Where the device measures nothing, from the text height: a
+            // full-width character is about as wide as it is high, a digit half.
+            const int h = std::max(m_grids.empty() ? 0 : m_grids[0]->GetTextHeight(), 12);
+            const int estimatedTitle = static_cast<int>(std::strlen(name)) / 3 * h + 4;
+            const int estimatedBody = IsNameField(field) ? 5 * h : field == 1 ? 3 * h : 4 * h;
+            widths[c] = static_cast<UINT>(std::max({title, body, estimatedTitle, estimatedBody}) + 8);
+        }
+    }
+    for (CQuoteGridWnd* grid : m_grids) {
+        grid->RemoveAllColumns();
+        if (m_pTitle) {
+            grid->SetColumns(widths);
+            grid->SetFixedColumns(m_nFixedCols);
+        }
+    }
+}
+
+int CQuotePaneWnd::GetRowsPerScreen() {
+    CQuoteModeData* data = GetQuoteModeData();
+    CQuoteGridWnd* first = GetGrid(0);
+    if (!data || !first || !first->GetSafeHwnd()) return 0;
+    // Laid out: the rows the grids show. Before: what the client height gives.
+    CRect rect;
+    first->GetClientRect(&rect);
+    if (!rect.IsRectEmpty()) {
+        int rows = 0;
+        for (CQuoteGridWnd* grid : m_grids) rows += grid->GetVisibleRowCount();
+        return rows;
+    }
+    const int gridRows = std::max(data->GetRow(), 1);
+    CRect client;
+    GetClientRect(&client);
+    return GetGridCount() * first->GetVisibleRowCount(std::max(client.Height() / gridRows - 2, 0));
+}
+
+void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || m_grids.empty()) return;
+    const int rows = std::max(data->GetRow(), 1);
+    const int cols = std::max(data->GetColumn(), 1);
+    for (int i = 0; i < GetGridCount(); ++i) {
+        const int r = i / cols, c = i % cols;
+        CRect rect(cx * c / cols, cy * r / rows, cx * (c + 1) / cols, cy * (r + 1) / rows);
+        m_grids[static_cast<size_t>(i)]->MoveWindow(&rect, FALSE);
+    }
+    // Grid i starts where grid i - 1 ends.
+    int top = m_nTopRow;
+    for (CQuoteGridWnd* grid : m_grids) {
+        grid->SetTopRow(top);
+        grid->RefreshLayout();
+        top += grid->GetVisibleRowCount();
+    }
+    if (request) RequestWindow(m_nTopRow, FALSE);
+    Invalidate(FALSE);
+}
+
+void CQuotePaneWnd::ScrollToRow(int row) {
+    const int shown = GetShownRowCount();
+    m_nTopRow = std::clamp(row, 0, std::max(shown - 1, 0));
+    if (CQuoteModeData* data = GetQuoteModeData()) data->SetScreenStart(m_nTopRow);
+    LayoutPane(m_cxClient, m_cyClient, TRUE);
+}
+
+void CQuotePaneWnd::DropSubscriptions() {
+    m_idTable->Clear();
+    m_strWindowCodes.Empty();
+    if (m_nQuoteListHandle != 0) m_pool->UpdateQuoteListWithData(m_nQuoteListHandle, "", true, false);
+}
+
+void CQuotePaneWnd::RequestWindow(int firstRow, BOOL refreshOnly) {
+    if (!m_pStockList || !m_pTitle || !m_bShown) return;
+    const int perScreen = GetRowsPerScreen();
+    const int start = std::max(firstRow - perScreen, 0);
+    const int count = std::min(m_nRowCount, 3 * perScreen);
+    m_idTable->Clear();
+    CString codes;
+    for (int r = start; r < start + count && r < m_nRowCount; ++r) {
+        const QuoteRowEntry& row = m_rows[static_cast<size_t>(r)];
+        if (row.listIndex < 0 || row.listIndex >= kQuoteCaptionRowBase || row.text.IsEmpty()) continue;
+        if (!codes.IsEmpty()) codes += ",";
+        codes += row.text;
+        m_idTable->AddEntry(row.text, row.listIndex);
+    }
+    m_strWindowCodes = codes;
+    if (m_nQuoteListHandle != 0)
+        m_pool->UpdateQuoteListWithData(m_nQuoteListHandle, codes, true, false);
+    else if (!codes.IsEmpty())
+        m_nQuoteListHandle = m_pool->AddQuoteListWithData(codes, true, false, true);
+    if (refreshOnly && m_pTableModel) {
+        for (int r = start; r < start + count && r < m_nRowCount; ++r) {
+            const QuoteRowEntry& row = m_rows[static_cast<size_t>(r)];
+            if (row.listIndex < 0 || row.listIndex >= kQuoteCaptionRowBase) continue;
+            if (CStockKey* key = m_pool->GetPoolStockKey(row.text.GetString())) UpdateOneRow(row.listIndex, key);
+        }
+        return;
+    }
+    RebuildTableModel(count, start);
+}
+
+void CQuotePaneWnd::RebuildTableModel(int count, int start) {
+    if (!m_pStockList || !m_pTitle) return;
+    m_pTableModel = std::make_unique<CQuoteTableModel>();
+    CUIntArray keys;
+    for (int r = start; r < start + count && r < m_nRowCount; ++r) {
+        const int index = m_rows[static_cast<size_t>(r)].listIndex;
+        if (index < 0) break;
+        if (index >= kQuoteCaptionRowBase) continue;
+        keys.Add(static_cast<UINT>(index));
+    }
+    std::map<int, CString> widest;
+    CQuoteUpdateContext context;
+    m_pTableModel->BuildListRows(m_pool.get(), nullptr, nullptr, m_pStockList, m_pTitle, keys, widest, context);
+    for (CQuoteGridWnd* grid : m_grids)
+        if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
+}
+
+void CQuotePaneWnd::SetSubscribed(BOOL active) {
+    CPaneWnd::SetSubscribed(active);
+    m_bShown = active != FALSE;
+    if (!IsReady()) return;
+    if (active) {
+        RequestWindow(m_nTopRow, m_bQuoteArrived ? FALSE : TRUE);
+        m_bQuoteArrived = false;
+    } else {
+        // Every subscription of the pane ends while it is hidden.
+        DropSubscriptions();
+    }
+}
+
+void CQuotePaneWnd::ReloadList() {
+    LoadList();
+    RebuildRows();
+    m_nTopRow = 0;
+    DropSubscriptions();
+    PassSettingsToGrids(FALSE);
+    if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
+}
+
+void CQuotePaneWnd::ReloadTitle(BOOL resetSort) {
+    if (resetSort) m_nSortField = -1;
+    if (!LoadTitle()) {
+        for (CQuoteGridWnd* grid : m_grids) grid->RemoveAllColumns();
+        m_pTableModel.reset();
+        Invalidate(FALSE);
+        return;
+    }
+    ComputeFixedColumns();
+    if (resetSort && m_pStockList) RebuildRows();
+    PassSettingsToGrids(TRUE);
+    if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
+}
+
+void CQuotePaneWnd::ApplyModeData(CModeData* modeData) {
+    auto* next = dynamic_cast<CQuoteModeData*>(modeData);
+    CQuoteModeData* current = GetQuoteModeData();
+    if (!next || !current || next == current) return;
+    ApplyModeDataChange(current, next);
+    Invalidate(FALSE);
+}
+
+BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData* next) {
+    SetPageModified(2, 0, 0);
+    const int oldGrids = current->GetRow() * current->GetColumn();
+    const int oldColumn = current->GetColumn();
+    const CString oldTitle = current->GetTitleListID();
+    const INT_PTR oldWidthCount = current->GetColumnWidths().GetSize();
+    CUIntArray oldWidths;
+    oldWidths.Copy(current->GetColumnWidths());
+    const int oldShowSub = current->GetShowSubTitle();
+    const int oldShowHeader = current->GetShowHeader();
+    const int oldFontSize = current->GetFontSize();
+    const CString oldTextFace = current->GetTextFontFace(), oldDigitFace = current->GetDigitFontFace();
+    CListID oldList;
+    if (CListID* id = current->GetListID(0)) oldList = *id;
+    const INT_PTR newWidthCount = next->GetColumnWidths().GetSize();
+    current->CopyFrom(*next);
+
+    bool layout = false;
+    CListID newList;
+    if (CListID* id = current->GetListID(1)) newList = *id;
+    if (newList != oldList) {
+        ReloadList();
+        layout = true;
+        if (!GetPaneRecord()) return FALSE;
+        if (CListID* id = current->GetListID(0)) SendListToMainFrame(4, id);
+    }
+    if (current->GetColumn() != oldColumn || current->GetRow() * current->GetColumn() != oldGrids) {
+        CreateGrids();
+        PassSettingsToGrids(TRUE);
+        layout = true;
+    }
+    if (current->GetTitleListID() != oldTitle || newWidthCount != oldWidthCount) {
+        ReloadTitle(TRUE);
+        layout = true;
+    } else {
+        bool same = oldWidths.GetSize() == current->GetColumnWidths().GetSize();
+        for (INT_PTR i = 0; same && i < oldWidths.GetSize(); ++i) same = oldWidths[i] == current->GetColumnWidths()[i];
+        if (!same) {
+            PassSettingsToGrids(TRUE);
+            layout = true;
+        }
+    }
+    if (current->GetShowSubTitle() != oldShowSub) {
+        m_bShowSubTitle = current->GetShowSubTitle() != 0;
+        RebuildRows();
+        layout = true;
+    }
+    if (current->GetFontSize() != oldFontSize || current->GetTextFontFace() != oldTextFace ||
+        current->GetDigitFontFace() != oldDigitFace) {
+        current->ResetFont();
+        LoadFonts();
+        PassSettingsToGrids(TRUE);
+        layout = true;
+    }
+    if (current->GetShowHeader() != oldShowHeader) layout = true;
+    if (layout && m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
+    for (CQuoteGridWnd* grid : m_grids) grid->Invalidate(FALSE);
+    return TRUE;
+}
+
+void CQuotePaneWnd::OnSize(UINT type, int cx, int cy) {
+    CWnd::OnSize(type, cx, cy);
+    m_cxClient = cx;
+    m_cyClient = cy;
+    if (IsReady() && cx > 0 && cy > 0) LayoutPane(cx, cy, TRUE);
+}
+
+BOOL CQuotePaneWnd::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CQuotePaneWnd::DrawBackground(CDC* pDC) {
+    CRect client;
+    GetClientRect(&client);
+    COLORREF back = RGB(0, 0, 0);
+    if (CColorSet* scheme = GetColorSetOfWnd(this)) back = scheme->GetColor(0);
+    pDC->FillSolidRect(&client, back);
+}
+
+CString CQuotePaneWnd::GetRowMark() {
+    CQuoteModeData* data = GetQuoteModeData();
+    return data && data->GetShowCursor() ? CString() : CString(">>");
+}
+
+int CQuotePaneWnd::GetLabelColorIndex(int, int) { return -1; }
+
+CStockKey* CQuotePaneWnd::GetPoolKey(const CString& symbol) { return m_pool->GetPoolStockKey(symbol.GetString()); }
+
+CStockKey* CQuotePaneWnd::GetUnderlyingKey(const CString&) { return nullptr; }
+
+int CQuotePaneWnd::LookupSubscribed(const char* id) const { return m_idTable->LookupFirst(id); }
+
+void CQuotePaneWnd::OnLinkOpen(CStockKey* key, CStockList*) {
+    if (key) NotifyPageSymbol(CString(key->GetID()), 0);
+}
+
+void CQuotePaneWnd::NotifyPageSymbol(const CString& symbol, int kind) {
+    if (symbol.IsEmpty()) return;
+    if (CQuoteModeData* data = GetQuoteModeData()) data->SetSymbol(symbol, TRUE, FALSE);
+    CPaneWnd::NotifyPageSymbol(symbol, kind == 1, FALSE, CString(), 0);
+}

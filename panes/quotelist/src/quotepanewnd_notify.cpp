@@ -1,0 +1,191 @@
+// The quote-list pane's quote and session notifications: a quote reaches the
+// one row of its symbol; list and column-set changes reload.
+#include "panes/quotelist/quotepanewnd.h"
+
+#include "common/quotetitleref.h"
+#include "common/stocklist.h"
+#include "common/stockmgr.h"
+#include "pages/paneframe.h"
+#include "panes/quotelist/quotelistmodedata.h"
+#include "panes/quotelist/quotetablemodel.h"
+#include "qvlog/qvlog.h"
+#include "qvstock/qvstock.h"
+#include "qvsymbol/qvsymbol.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+CQVLog& PaneLog() {
+    static CQVLog log("QuotePaneWnd");
+    return log;
+}
+
+// The event number and text of a relayed session event record.
+constexpr size_t kEventTypeOffset = 72;
+
+// The fields of a column set, row by row, to tell a changed set.
+std::vector<int> FieldsOf(const CQuoteTitleRef* title) {
+    std::vector<int> fields;
+    if (!title) return fields;
+    for (int row = 0; row < std::max(title->GetRowCount(), 1); ++row)
+        for (int c = 0; c < title->GetFieldCount(); ++c) fields.push_back(title->GetFieldID(row, c));
+    return fields;
+}
+
+} // namespace
+
+LRESULT CQuotePaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!IsReady() || !data) return 0;
+    const int kind = static_cast<int>(wParam);
+    if (kind == VDS_SYMBOL_TABLE && m_pStockList) {
+        // A new symbol table: the rows again, and a new subscription.
+        RebuildRows();
+        PassSettingsToGrids(FALSE);
+        if (m_nQuoteListHandle != 0) m_pool->RemoveQuoteListWithData(m_nQuoteListHandle);
+        m_nQuoteListHandle = 0;
+        if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
+    }
+    if (kind == VDS_GROUP)
+        if (CPaneFrame* frame = GetPaneFrame(); frame && frame->OnSymbolListChanged(reinterpret_cast<const void*>(lParam))) {
+            m_nSortField = 0;
+            ReloadList();
+        }
+    if (kind == VDS_BACK_PROGRESS) {
+        if (lParam) OnBackProgress(*reinterpret_cast<const VDSBackProgress*>(lParam));
+        return 0;
+    }
+    if (!m_pStockList) return 0;
+    // The list stays alive while a notification may replace it.
+    CStockList* list = m_pStockList;
+    list->AddRef();
+    struct ReleaseList {
+        CStockList* list;
+        ~ReleaseList() { list->Release(); }
+    } releaseList{list};
+
+    CUIntArray changed;
+    const int answer = list->MatchNotify(kind, lParam, &changed, m_idTable.get());
+    m_pool->DoVDSDataNotify(wParam, lParam);
+    switch (kind) {
+    case VDS_EXCH_SYMBOL_CHANGE:
+        if (answer) {
+            RebuildRows();
+            PassSettingsToGrids(FALSE);
+            if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
+        }
+        break;
+    case VDS_QUOTE:
+    case VDS_QUOTE_TICK:
+    case VDS_TICK:
+    case VDS_TICK_RELOAD:
+    case 25:
+        if (kind == VDS_QUOTE) m_bQuoteArrived = true;
+        if (kind == VDS_TICK && !lParam) break;
+        if (answer && changed.GetSize() > 0 && m_nRowCount > 0 && m_pTableModel) UpdateRows(kind, lParam, changed);
+        break;
+    case VDS_GROUP_TYPE:
+    case VDS_GROUP:
+        if (answer) {
+            m_nSortField = 0;
+            ReloadList();
+        }
+        break;
+    default:
+        break;
+    }
+    return answer;
+}
+
+void CQuotePaneWnd::UpdateRows(int, LPARAM, const CUIntArray& changed) {
+    for (INT_PTR i = 0; i < changed.GetSize(); ++i) {
+        const int index = static_cast<int>(changed[i]);
+        // An index outside the list ends the loop; caption rows never get here.
+        if (index < 0 || index >= m_pStockList->GetCount()) break;
+        CString id;
+        if (m_pStockList->GetSymbolIdString(index, id, FALSE) <= 0) continue;
+        if (m_idTable->LookupFirst(id) < 0) continue;
+        CStockKey* key = m_pool->GetPoolStockKey(id.GetString());
+        if (!key) continue;
+        key->UpdateQuote();
+        UpdateOneRow(index, key);
+    }
+}
+
+BOOL CQuotePaneWnd::UpdateOneRow(int listIndex, CStockKey* key) {
+    if (!m_pTableModel || !m_pTitle || !key) return FALSE;
+    const CQuoteUpdateContext context;
+    // The engine's cells first, for every field of the set, so that a row
+    // scrolled into view shows its latest values.
+    std::vector<int> changedFields;
+    const int rows = std::max(m_pTitle->GetRowCount(), 1);
+    for (int row = 0; row < rows && row < 3; ++row)
+        for (int c = 0; c < m_pTitle->GetFieldCount(); ++c) {
+            const int field = m_pTitle->GetFieldID(row, c);
+            if (field <= 0) continue;
+            if (m_pTableModel->UpdateRow(key, nullptr, nullptr, context, static_cast<UINT>(listIndex), nullptr,
+                                         FALSE, field) == 1)
+                changedFields.push_back(field);
+        }
+    if (changedFields.empty()) return FALSE;
+    // Then the one grid row that shows it: only its changed cells.
+    for (CQuoteGridWnd* grid : m_grids) {
+        if (!grid->GetSafeHwnd()) continue;
+        const int visible = grid->GetVisibleRowCount();
+        const int top = grid->GetTopRow();
+        for (int r = 0; r < visible; ++r) {
+            if (grid->GetDisplayRowSymbol(top + r) != listIndex) continue;
+            for (int c = 0; c < grid->GetColumnCount(); ++c)
+                if (std::find(changedFields.begin(), changedFields.end(), grid->GetColumnField(c)) !=
+                    changedFields.end())
+                    grid->RepaintCell(r, c);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+LRESULT CQuotePaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!IsReady() || !data || wParam != 3 || !lParam) return 0;
+    const auto* bytes = reinterpret_cast<const char*>(lParam);
+    int32_t event = 0;
+    std::memcpy(&event, bytes + kEventTypeOffset, sizeof(event));
+    if (event == 4) {
+        // Symbol lists changed ("ListCntChange", "ListNameChange").
+        if (!m_pStockList || m_pStockList->IsCurrent()) return 0;
+        CListID before;
+        if (CListID* id = data->GetListID(0)) before = *id;
+        m_bQuoteArrived = true;
+        m_nSortField = -1;
+        ReloadList();
+        CListID after;
+        if (CListID* id = data->GetListID(0)) after = *id;
+        if (after != before) {
+            PaneLog().Write(QVLOG_INFO, "CQuotePaneWnd list Type=%d, ID=%s gone, showing Type=%d, ID=%s",
+                            before.GetType(), static_cast<const char*>(before.GetID()), after.GetType(),
+                            static_cast<const char*>(after.GetID()));
+            SetPageModified(1, 0, 0);
+        }
+    } else if (event == 5) {
+        // The title library changed: reload when this set's fields did.
+        const std::vector<int> before = FieldsOf(m_pTitle);
+        const CString idBefore = m_pTitle ? m_pTitle->GetID() : CString();
+        CQuoteTitleRef* probe = nullptr;
+        const BOOL exists = g_pStockMgr && g_pStockMgr->CreateTitleRefByName(data->GetTitleListID(), &probe, FALSE) && probe;
+        const bool differs = !exists || FieldsOf(probe) != before || probe->GetID() != idBefore;
+        delete probe;
+        if (!differs) return 0;
+        m_bQuoteArrived = true;
+        ReloadTitle(TRUE);
+        if (m_pTitle && m_pTitle->GetID() != idBefore) {
+            data->SetTitleListID(m_pTitle->GetID());
+            SetPageModified(2, 0, 0);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,676 @@
+// The sector pane: children, group and subscriptions, order, layout,
+// painting and printing.
+#include "panes/sector/sectorpanewnd.h"
+
+#include "app/startup/appwnd.h"
+#include "common/colorset.h"
+#include "common/stocklist.h"
+#include "common/stockmgr.h"
+#include "dizi/fontref.h"
+#include "pages/modedata.h"
+#include "panes/sector/sectormodedata.h"
+#include "qvlog/qvlog.h"
+#include "qvstock/qvdefs.h"
+#include "resources/strings.h"
+#include "win32/wnddc.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+CQVLog g_log("CSectorPaneWnd");
+
+constexpr int kBack = 20;
+constexpr int kTitleText = 21;
+
+COLORREF Colour(CWnd* wnd, int entry)
+{
+    CColorSet* scheme = GetColorSetOfWnd(wnd);
+    return scheme ? scheme->GetColor(entry) : RGB(0, 0, 0);
+}
+
+} // namespace
+
+// ---- the value-type tab strip ----
+
+CSectorModeData* CSectorTabCtrl::GetSettings() const
+{
+    auto* pane = dynamic_cast<CPaneWnd*>(GetParent());
+    return pane ? dynamic_cast<CSectorModeData*>(pane->GetModeData(9)) : nullptr;
+}
+
+void CSectorTabCtrl::ApplyScheme() { ApplyTabStripScheme(*this, GetParent()); }
+
+void CSectorTabCtrl::FillTabs(int nationalIndex)
+{
+    RemoveAllTabs();
+    const int count = nationalIndex ? 1 : 3;
+    for (int i = 0; i < count; ++i)
+        InsertTab(i, CStrUtil::LoadResourceString(40311 + static_cast<UINT>(i)), 1);
+    ShowRotateButton(nationalIndex ? FALSE : TRUE);
+    SelectTypeTab();
+}
+
+void CSectorTabCtrl::SelectTypeTab()
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    const int tab = settings->GetType() - 1;
+    if (tab >= 0 && tab < GetTabCount())
+        SetCurSel(tab, FALSE);
+}
+
+// ---- the pane ----
+
+IMPLEMENT_DYNCREATE(CSectorPaneWnd, CPaneWnd)
+
+CSectorPaneWnd::CSectorPaneWnd() = default;
+
+CSectorPaneWnd::~CSectorPaneWnd()
+{
+    if (m_list)
+        m_list->Release();
+    m_list = nullptr;
+}
+
+BOOL CSectorPaneWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.style |= WS_CLIPCHILDREN;
+    return CPaneWnd::PreCreateWindow(cs);
+}
+
+CSectorModeData* CSectorPaneWnd::GetSettings() const { return dynamic_cast<CSectorModeData*>(GetModeData(9)); }
+
+int CSectorPaneWnd::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CPaneWnd::OnCreate(lpcs) == -1)
+        return -1;
+    const CRect none(0, 0, 0, 0);
+    if (!m_barChart.Create(this, none, kChartId))
+        return -1;
+    if (!m_tabs.Create(WS_CHILD | WS_VISIBLE, none, this, kTabId))
+        return -1;
+    if (m_memberList.Create(this, none, kListId) == -1)
+        return -1;
+    return 0;
+}
+
+void CSectorPaneWnd::OnDestroy()
+{
+    KillTimer(kRotationTimer);
+    if (m_sectorHandle)
+        m_sectorPool.RemoveQuoteListWithData(m_sectorHandle);
+    m_sectorHandle = 0;
+    m_benchmarkPool.ClearPoolStockKey();
+    m_benchmarks[0] = m_benchmarks[1] = nullptr;
+    CPaneWnd::OnDestroy();
+}
+
+void CSectorPaneWnd::InitialUpdate()
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    const int start = static_cast<int>(settings->GetScreenStart(0));
+    if (!IsReady()) {
+        BuildGroupTables();
+        m_benchmarkPool.Init("SectorPane");
+        m_sectorPool.Init("SectorPane");
+        StartSectorData();
+        ResetSectorOrder();
+        ResetViews();
+        m_barChart.Refresh();
+    }
+    m_tabs.FillTabs(settings->GetNationalIndex());
+    m_tabs.ApplyScheme();
+    m_memberList.SetFixedColumns();
+    m_memberList.UpdateTextHeight();
+    m_memberList.LoadCycleSettings();
+    m_memberList.SetTopRow(start);
+    if (CFontRef* font = settings->GetFont(0))
+        m_tabs.SetTabFont(font->GetFont(), FALSE);
+    m_order.SetDirection(0);
+    if (settings->GetSortType() != 0 && settings->GetSortColumn() >= 0) {
+        m_order.SetDirection(settings->GetSortType());
+        m_order.SetColumn(settings->GetSortColumn());
+        m_memberList.SetSortColumn(settings->GetSortColumn());
+        SortSectors(settings->GetSortColumn());
+        m_memberList.RefreshAll(TRUE);
+    }
+    m_memberList.SelectSymbol(settings->GetActiveSymbolID(0));
+    CRect client;
+    GetClientRect(&client);
+    RecalcLayout(client.Width(), client.Height());
+    m_memberList.LayoutScrollBar();
+    m_memberList.Invalidate(FALSE);
+    m_barChart.Invalidate(FALSE);
+    Invalidate();
+    m_tabs.SetTabRotate(settings->GetChartRotate());
+    CPaneWnd::InitialUpdate();
+}
+
+// ---- the group ----
+
+void CSectorPaneWnd::BuildGroupTables()
+{
+    const CArray<CStringArray>* records = CStockKey::GetInfoArray(INFO_SECTORS);
+    if (records)
+        m_tables.Build(*records);
+    else
+        m_tables.Build(CArray<CStringArray>());
+}
+
+CString CSectorPaneWnd::JoinIds(const std::vector<CString>& ids) const
+{
+    CString text;
+    for (const CString& id : ids) {
+        if (!text.IsEmpty())
+            text += ",";
+        text += id;
+    }
+    return text;
+}
+
+BOOL CSectorPaneWnd::LoadSectorGroup()
+{
+    CSectorModeData* settings = GetSettings();
+    m_sectorIds.clear();
+    if (m_list)
+        m_list->Release();
+    m_list = nullptr;
+    m_market.Empty();
+    m_sectorNames.clear();
+    if (!settings)
+        return FALSE;
+    std::vector<CString> sectors;
+    if (!sector::ResolveGroup(m_tables, *settings, sectors, m_title))
+        return FALSE;
+    if (sectors.empty())
+        return TRUE;
+    m_sectorIds = sectors;
+    const CString text = JoinIds(m_sectorIds);
+    if (m_sectorHandle)
+        m_sectorPool.UpdateQuoteListWithData(m_sectorHandle, text, true, false);
+    else
+        m_sectorHandle = m_sectorPool.AddQuoteListWithData(text, true, false, true);
+    // Sectors the quote service does not know are left out.
+    std::erase_if(m_sectorIds, [&](const CString& id) { return m_sectorPool.GetPoolStockKey(id.GetString()) == nullptr; });
+    if (m_sectorIds.empty())
+        return TRUE;
+    CListID listId(LISTTYPE_ADHOC, JoinIds(m_sectorIds));
+    if (!g_pStockMgr || !g_pStockMgr->CreateStockList(&listId, &m_list, FALSE) || !m_list) {
+        g_log.Write(QVLOG_WARN, "CSectorPaneWnd::LoadSectorGroup: no stock list for group %s",
+                    settings->GetGroupSubIdx().GetString());
+        m_list = nullptr;
+        return FALSE;
+    }
+    m_list->BuildIdTable();
+    if (CStockKey* first = m_sectorPool.GetPoolStockKey(m_sectorIds.front().GetString()))
+        m_market = first->GetSubExchange();
+    LoadSectorNames();
+    return TRUE;
+}
+
+void CSectorPaneWnd::LoadSectorNames()
+{
+    m_sectorNames.clear();
+    if (!m_list)
+        return;
+    for (int i = 0; i < m_list->GetCount(); ++i) {
+        CString id;
+        m_list->GetSymbolIdString(i, id, FALSE);
+        const CString name = m_tables.GetSectorName(id);
+        m_sectorNames.push_back(name.IsEmpty() ? id : name);
+    }
+}
+
+void CSectorPaneWnd::SubscribeBenchmarks()
+{
+    CSectorModeData* settings = GetSettings();
+    m_benchmarkPool.ClearPoolStockKey();
+    m_benchmarks[0] = m_benchmarks[1] = nullptr;
+    m_noBenchmark = 0;
+    if (!settings)
+        return;
+    const CString group = settings->GetGroupIdx();
+    std::vector<const char*> ids;
+    if (group.CompareNoCase("1") == 0) {
+        // The market code of the group's first sector: listed or over the counter.
+        const char first = m_market.IsEmpty() ? 0 : static_cast<char>(std::toupper(m_market[0]));
+        if (first == 'T')
+            ids = {"TSE.TW"};
+        else if (first == 'O')
+            ids = {"OTC.TW"};
+    } else if (group.CompareNoCase("2") == 0) {
+        ids = {"000001.SH", "399106.SZ"};
+    } else if (group.CompareNoCase("3") == 0) {
+        ids = {"HSI.HK"};
+    } else if (group.CompareNoCase("4") == 0) {
+        m_noBenchmark = 1;
+    }
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (!m_benchmarkPool.AddPoolStockKey(ids[i], false, true, true)) {
+            m_benchmarks[0] = m_benchmarks[1] = nullptr;
+            return;
+        }
+        m_benchmarks[i] = m_benchmarkPool.GetPoolStockKey(ids[i]);
+    }
+    for (CStockKey* key : m_benchmarks)
+        if (key) {
+            key->UpdateQuote();
+            key->UpdateTick(1, 0, 0);
+        }
+}
+
+void CSectorPaneWnd::StartSectorData()
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    SetTimer(kRotationTimer, static_cast<UINT>(std::max(settings->GetChartCycleTime(), 1)) * 1000, nullptr);
+    LoadSectorGroup();
+    SubscribeBenchmarks();
+}
+
+void CSectorPaneWnd::StopSectorData()
+{
+    KillTimer(kRotationTimer);
+    m_benchmarkPool.ClearPoolStockKey();
+    m_benchmarks[0] = m_benchmarks[1] = nullptr;
+    if (m_sectorHandle)
+        m_sectorPool.UpdateQuoteListWithData(m_sectorHandle, "", true, false);
+}
+
+void CSectorPaneWnd::SetSubscribed(BOOL subscribed)
+{
+    CPaneWnd::SetSubscribed(subscribed);
+    if (!IsReady())
+        return;
+    if (!subscribed) {
+        StopSectorData();
+        return;
+    }
+    StartSectorData();
+    // The group may have changed meanwhile: its order and rows start over.
+    if (static_cast<int>(m_order.GetItems().size()) != GetSectorCount()) {
+        ResetSectorOrder();
+        ResetViews();
+        UpdateActiveSector();
+    }
+    m_memberList.RefreshAll(TRUE);
+    m_barChart.Refresh();
+    RepaintViews();
+}
+
+// ---- what the children ask ----
+
+int CSectorPaneWnd::GetSectorCount() const { return m_list ? m_list->GetCount() : 0; }
+
+int CSectorPaneWnd::GetListIndex(int display) const
+{
+    if (display < 0 || display >= GetSectorCount())
+        return -1;
+    return m_order.GetListIndex(display);
+}
+
+int CSectorPaneWnd::FindDisplayIndex(int listIndex) const
+{
+    if (listIndex < 0 || listIndex >= GetSectorCount())
+        return -1;
+    const auto& items = m_order.GetItems();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].listIndex == listIndex)
+            return static_cast<int>(i);
+    return -1;
+}
+
+CStockKey* CSectorPaneWnd::GetSectorKey(int display) const
+{
+    const int index = GetListIndex(display);
+    if (index < 0 || !m_list)
+        return nullptr;
+    CString id;
+    m_list->GetSymbolIdString(index, id, FALSE);
+    return m_sectorPool.GetPoolStockKey(id.GetString());
+}
+
+BOOL CSectorPaneWnd::GetSectorID(int display, CString& id) const
+{
+    id.Empty();
+    if (!m_list)
+        return FALSE;
+    const int index = GetListIndex(display);
+    if (index >= 0)
+        m_list->GetSymbolIdString(index, id, FALSE);
+    return TRUE;
+}
+
+CString CSectorPaneWnd::GetSectorName(int display) const
+{
+    const int index = GetListIndex(display);
+    if (index < 0 || index >= static_cast<int>(m_sectorNames.size()))
+        return CString();
+    return m_sectorNames[static_cast<size_t>(index)];
+}
+
+CStockKey* CSectorPaneWnd::GetBenchmarkKey(int i) const { return i == 0 || i == 1 ? m_benchmarks[i] : nullptr; }
+
+CStockKey* CSectorPaneWnd::GetIndexKeyFor(int kind) const
+{
+    if (kind == 1)
+        return GetSectorKey(m_memberList.GetSelectedRow());
+    return nullptr;
+}
+
+void CSectorPaneWnd::SelectSector(const CString& id)
+{
+    CSectorModeData* settings = GetSettings();
+    if (settings && id.CompareNoCase(settings->GetActiveSymbolID(0)) != 0) {
+        settings->SetActiveSymbolID(0, id);
+        UpdateActiveSector();
+    }
+    m_memberList.SyncSelection();
+}
+
+void CSectorPaneWnd::SetActiveSectorIndex(int display)
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    CString id;
+    GetSectorID(display, id);
+    settings->SetActiveSymbolID(0, id);
+    SetPageModified(2, 0, 0);
+}
+
+void CSectorPaneWnd::UpdateActiveSector()
+{
+    if (CSectorModeData* settings = GetSettings())
+        m_memberList.SelectSymbol(settings->GetActiveSymbolID(0));
+}
+
+// ---- order ----
+
+void CSectorPaneWnd::ResetSectorOrder()
+{
+    const int column = m_order.GetColumn();
+    m_order.Reset(GetSectorCount());
+    m_order.SetColumn(column);
+}
+
+void CSectorPaneWnd::SortSectors(int column)
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    // Values are read at each sector's current display row, before the sort.
+    std::vector<double> byList(static_cast<size_t>(GetSectorCount()), 0.0);
+    auto field = [&](int listIndex, int fid) -> double {
+        const int display = FindDisplayIndex(listIndex);
+        CStockKey* key = GetSectorKey(display);
+        const int v = key ? key->GetField(fid) : QV_MISSING;
+        return v == QV_MISSING ? 0.0 : v;
+    };
+    auto share = [&]() {
+        double sum = 0;
+        std::vector<double> values(byList.size(), 0.0);
+        for (size_t i = 0; i < values.size(); ++i) {
+            CStockKey* key = GetSectorKey(FindDisplayIndex(static_cast<int>(i)));
+            const int v = key ? key->GetField(52) : QV_MISSING;
+            values[i] = v == QV_MISSING || v < -10000 ? 0.0 : v;
+            sum += values[i];
+        }
+        if (sum != 0)
+            for (double& v : values)
+                v = v / sum * 100;
+        return values;
+    };
+    auto listValue = [&](int array) {
+        std::vector<double> values(byList.size(), 0.0);
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = m_memberList.GetColumnValue(array, FindDisplayIndex(static_cast<int>(i)));
+        return values;
+    };
+    static const int kFields[] = {0, 47, 48, 78, 79, 52};
+    int effective = column;
+    if (column == 9)
+        effective = settings->GetType() == 1 ? 4 : settings->GetType() == 2 ? 6 : settings->GetType() == 3 ? 8 : -1;
+    if (effective == 0) {
+        m_order.Fill([&](CSectorOrder::Item& item) {
+            CStockKey* key = GetSectorKey(FindDisplayIndex(item.listIndex));
+            item.name = key ? key->GetName() : CString();
+        });
+    } else if (effective >= 1 && effective <= 5) {
+        m_order.Fill([&](CSectorOrder::Item& item) { item.value = field(item.listIndex, kFields[effective]); });
+    } else if (effective == 6 || effective == 7 || effective == 8) {
+        const std::vector<double> values = effective == 6 ? share() : listValue(effective == 7 ? 1 : 2);
+        m_order.Fill([&](CSectorOrder::Item& item) {
+            item.value = values[static_cast<size_t>(item.listIndex)];
+        });
+    }
+    m_order.Sort(effective == 0 ? 0 : 1);
+}
+
+void CSectorPaneWnd::SortByColumn(int column)
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    if (column != m_order.GetColumn()) {
+        // A new column starts from list order.
+        m_order.Reset(GetSectorCount());
+        m_memberList.FillField177Column();
+        m_memberList.RefreshAll(TRUE);
+        m_barChart.Refresh();
+    }
+    const BOOL sorted = m_order.OnHeaderClick(column, *settings);
+    m_memberList.SetSortColumn(m_order.GetColumn());
+    if (sorted)
+        SortSectors(column);
+    m_memberList.FillField177Column();
+    m_memberList.RefreshAll(TRUE);
+    m_barChart.Refresh();
+    m_memberList.Invalidate(FALSE);
+    m_barChart.Invalidate(FALSE);
+}
+
+// ---- views ----
+
+void CSectorPaneWnd::ResetViews()
+{
+    m_memberList.SetRowCount(GetSectorCount());
+    m_memberList.RefreshAll(TRUE);
+    m_memberList.FillField177Column();
+    m_memberList.RefreshAll(FALSE);
+    m_memberList.SetSortColumn(m_order.GetDirection() ? m_order.GetColumn() : -1);
+    m_memberList.UpdateScrollInfo();
+    m_memberList.LayoutScrollBar();
+    m_barChart.Reset();
+}
+
+void CSectorPaneWnd::RepaintViews()
+{
+    if (IsPageSplitBusy()) {
+        SetRepaintPending(TRUE);
+        return;
+    }
+    m_memberList.Invalidate(FALSE);
+    m_barChart.Invalidate(FALSE);
+}
+
+void CSectorPaneWnd::HoldRepaint(BOOL hold)
+{
+    const BOOL pending = IsRepaintPending();
+    CPaneWnd::HoldRepaint(hold);
+    if (!hold && pending) {
+        m_memberList.Invalidate(FALSE);
+        m_barChart.Invalidate(FALSE);
+        Invalidate();
+    }
+}
+
+// ---- layout ----
+
+int CSectorPaneWnd::GetTitleHeight() const
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings || !settings->GetShowTitle())
+        return 0;
+    CFontRef* larger = settings->GetLargerFont(0);
+    if (!larger || !GetSafeHwnd())
+        return 0;
+    CClientDC dc(const_cast<CSectorPaneWnd*>(this));
+    const int height = larger->CalcTextSize(&dc, CString("國")).cy;
+    return height / 2 + height;
+}
+
+void CSectorPaneWnd::RebuildListColumns()
+{
+    m_memberList.RemoveAllColumns();
+    m_memberList.SetupColumns();
+    m_memberList.SetFixedColumns();
+    m_memberList.LayoutScrollBar();
+    m_memberList.RefreshLayout();
+}
+
+void CSectorPaneWnd::RecalcLayout(int cx, int cy)
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings || !GetSafeHwnd())
+        return;
+    const int w = cx;
+    const int t = GetTitleHeight();
+    CFontRef* font = settings->GetFont(0);
+    const int h = font ? font->GetHeight() : 12;
+    const BOOL table = settings->GetShowTable();
+    const BOOL chart = settings->GetShowChart();
+    const int layout = settings->GetLayout();
+    auto hide = [](CWnd& wnd) {
+        wnd.MoveWindow(0, 0, 0, 0, TRUE);
+        wnd.ShowWindow(SW_HIDE);
+    };
+    auto place = [](CWnd& wnd, int x, int y, int width, int height) {
+        wnd.MoveWindow(x, y, std::max(width, 0), std::max(height, 0), TRUE);
+        wnd.ShowWindow(SW_SHOW);
+    };
+    if (chart && settings->GetShowTab() && !IsFullScreenBare(this)) {
+        cy -= kTabHeight;
+        place(m_tabs, 0, cy, w, kTabHeight);
+    } else {
+        m_tabs.ShowWindow(SW_HIDE);
+    }
+    if (table && chart) {
+        if (layout == 1) {
+            place(m_memberList, 0, t, w, cy - t);
+            m_barChart.MoveWindow(0, 0, 0, 0, TRUE);
+        } else if (layout == 2) {
+            int f = m_memberList.GetFullHeight() + 2 * t;
+            if (f <= 0)
+                f = (cy / 6) * 4;
+            if (cy - f < 12 * h)
+                f = std::max(cy - 12 * h, m_memberList.GetMinimumHeight() + t);
+            const int c = cy - f;
+            if (c > 6 * h) {
+                place(m_memberList, 0, t, w, f - t);
+                place(m_barChart, 0, f, w, c);
+            } else {
+                place(m_memberList, 0, t, w, cy - t);
+                hide(m_barChart);
+                hide(m_tabs);
+            }
+        }
+    } else if (chart) {
+        if (layout == 1) {
+            place(m_memberList, 0, t, w, cy - t);
+            hide(m_barChart);
+        } else if (layout == 2) {
+            place(m_barChart, 0, t, w, cy - t);
+            hide(m_memberList);
+        }
+    } else if (table) {
+        hide(m_barChart);
+        hide(m_tabs);
+        place(m_memberList, 0, t, w, cy - t);
+    }
+    RebuildListColumns();
+}
+
+void CSectorPaneWnd::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || cx == 0 || cy == 0 || !IsReady())
+        return;
+    RecalcLayout(cx, cy);
+}
+
+// ---- painting ----
+
+void CSectorPaneWnd::DrawBackground(CDC* pDC)
+{
+    CRect client;
+    GetClientRect(&client);
+    pDC->FillSolidRect(&client, Colour(this, kBack));
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    if (settings->GetShowTitle()) {
+        CFontRef* font = settings->GetLargerFont(0);
+        CFont* old = font ? pDC->SelectObject(font->GetFont()) : nullptr;
+        const int mode = pDC->SetBkMode(TRANSPARENT);
+        const COLORREF colour = pDC->SetTextColor(Colour(this, kTitleText));
+        CRect strip(2, 0, client.right, GetTitleHeight());
+        pDC->DrawText(m_title, &strip, DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        pDC->SetTextColor(colour);
+        pDC->SetBkMode(mode);
+        if (old)
+            pDC->SelectObject(old);
+    }
+    if (m_tabs.GetSafeHwnd())
+        m_tabs.SelectTypeTab();
+}
+
+void CSectorPaneWnd::DrawContent(CDC* pDC, int scale)
+{
+    CSectorModeData* settings = GetSettings();
+    if (!pDC || !settings)
+        return;
+    if (settings->GetShowTitle())
+        DrawBackground(pDC);
+    auto placeAt = [&](CWnd& child, auto&& paint) {
+        CRect r;
+        child.GetWindowRect(&r);
+        ScreenToClient(&r);
+        const CPoint origin = pDC->GetViewportOrg();
+        pDC->SetViewportOrg(origin.x + r.left * scale / 100, origin.y + r.top * scale / 100);
+        paint();
+        pDC->SetViewportOrg(origin);
+    };
+    if (settings->GetShowChart() && settings->GetLayout() == 1) {
+        placeAt(m_memberList, [&] { m_memberList.PrintTo(pDC, scale); });
+    } else {
+        if (settings->GetShowTable() && m_memberList.IsWindowVisible())
+            placeAt(m_memberList, [&] { m_memberList.PrintTo(pDC, scale); });
+        if (settings->GetShowChart() && m_barChart.IsWindowVisible())
+            placeAt(m_barChart, [&] { m_barChart.DrawTo(pDC); });
+    }
+    if (settings->GetShowTab() && settings->GetShowChart() && m_tabs.IsWindowVisible())
+        placeAt(m_tabs, [&] { m_tabs.PrintTabs(pDC); });
+}
+
+void CSectorPaneWnd::GetPaneTitle(CString* out, BOOL withSymbol)
+{
+    (void)withSymbol;
+    if (!out)
+        return;
+    *out = CStrUtil::LoadResourceString(36001 + 9);
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    if (m_tables.IsEmpty())
+        BuildGroupTables();
+    const CString group = m_tables.GetGroupName(settings->GetGroupIdx());
+    if (!group.IsEmpty())
+        *out = group + m_tables.GetSubGroupName(settings->GetGroupSubIdx()) + " " + *out;
+}

@@ -1,0 +1,670 @@
+// The sector pane: notifications, value types and rotation, keys, commands,
+// menus and applying new settings.
+#include "panes/sector/sectorpanewnd.h"
+
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
+#include "common/colorset.h"
+#include "common/stocklist.h"
+#include "common/stockmgr.h"
+#include "dizi/fontref.h"
+#include "kit/xtpcommandbars.h"
+#include "pages/modedata.h"
+#include "panes/sector/sectormodedata.h"
+#include "panes/sector/sectorsheet.h"
+#include "qvstock/qvdefs.h"
+#include "qvsymbol/qvsymbol.h"
+#include "resources/strings.h"
+#include "zirevu/dbchecker.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr UINT kCmdTitle = 7502;
+constexpr UINT kCmdHeader = 7503;
+constexpr UINT kCmdUpDown = 7505;
+constexpr UINT kCmdSuttle = 7506;
+constexpr UINT kCmdLarger = 6105;
+constexpr UINT kCmdDefaultSize = 6107;
+constexpr UINT kCmdAddToList = 6120;
+constexpr int kServiceCodeOffset = 72;
+
+bool NewTick(int kind, LPARAM data)
+{
+    if (!data)
+        return false;
+    VDSSymbolRecord rec;
+    std::memcpy(&rec, reinterpret_cast<const void*>(data), sizeof rec);
+    if (kind == VDS_TICK_RELOAD)
+        return rec.count == 1;
+    const int n = std::min<int>(std::max<int>(rec.count, 0), QV_NOTIFY_MAX_KINDS);
+    for (int i = 0; i < n; ++i)
+        if (rec.kinds[i] == 1)
+            return true;
+    return false;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CSectorPaneWnd, CPaneWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_TIMER()
+    ON_WM_KEYDOWN()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_CONTEXTMENU()
+    ON_COMMAND(7502, OnToggleTitle)
+    ON_COMMAND(7503, OnToggleHeader)
+    ON_COMMAND(7505, OnToggleUpDown)
+    ON_COMMAND(7506, OnToggleSuttle)
+    ON_UPDATE_COMMAND_UI(7502, OnUpdateToggle)
+    ON_UPDATE_COMMAND_UI(7503, OnUpdateToggle)
+    ON_UPDATE_COMMAND_UI(7505, OnUpdateToggle)
+    ON_UPDATE_COMMAND_UI(7506, OnUpdateToggle)
+    ON_COMMAND_RANGE(6105, 6107, OnFontSize)
+    ON_COMMAND(6120, OnAddToList)
+    ON_COMMAND(6121, OnRestorePage)
+    ON_COMMAND(6115, OnSettings)
+    ON_CONTROL(CQVTabCtrl::kTabChosen, CSectorPaneWnd::kTabId, OnTabSelChange)
+    ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
+    ON_MESSAGE(WM_SESSION_NOTIFY, OnServiceNotify)
+    ON_MESSAGE(0x604, OnColorSetChange)
+    ON_MESSAGE(0x605, OnReloadQuotes)
+END_MESSAGE_MAP()
+
+// ---- grid notifications and the rotation button ----
+
+BOOL CSectorPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const auto* record = reinterpret_cast<const GRIDNOTIFY*>(lParam);
+    if (record && record->hwndFrom == m_memberList.GetSafeHwnd()) {
+        const int code = static_cast<int>(record->code);
+        switch (wParam) {
+        case GN_HEADERCLICK:
+            SortByColumn(code);
+            m_memberList.SyncSelection();
+            return TRUE;
+        case GN_COLUMNDRAG:
+            m_gridFocus = code;
+            return TRUE;
+        case GN_CELLCLICK:
+            m_memberList.SelectVisibleRow(code);
+            return TRUE;
+        default:
+            break;
+        }
+    }
+    return CPaneWnd::OnNotify(wParam, lParam, pResult);
+}
+
+BOOL CSectorPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(wParam) == kTabId && HIWORD(wParam) == CQVTabCtrl::kRotateSwitched) {
+        // The rotation button: the timer keeps running and checks the switch.
+        if (CSectorModeData* settings = GetSettings())
+            settings->SetChartRotate(settings->GetChartRotate() ? 0 : 1);
+        return TRUE;
+    }
+    return CPaneWnd::OnCommand(wParam, lParam);
+}
+
+// ---- quote and service notifications ----
+
+void CSectorPaneWnd::RowStep(int listIndex)
+{
+    const int row = FindDisplayIndex(listIndex);
+    if (row < 0)
+        return;
+    m_memberList.RefreshRow(row, TRUE);
+    const BOOL widened = m_barChart.Refresh();
+    if (IsPageSplitBusy()) {
+        SetRepaintPending(TRUE);
+        return;
+    }
+    m_memberList.FlashCell(row, -1);
+    if (!m_barChart.IsWindowVisible())
+        return;
+    RECT slot;
+    m_barChart.GetSlotRect(row, &slot);
+    if (!widened && !::IsRectEmpty(&slot))
+        m_barChart.InvalidateRect(&slot, TRUE);
+    else
+        m_barChart.Invalidate(TRUE);
+    m_barChart.UpdateWindow();
+}
+
+void CSectorPaneWnd::BenchmarkStep(int kind, LPARAM data)
+{
+    for (CStockKey* key : m_benchmarks) {
+        if (!key || !key->OnVDSDataNotify(static_cast<WPARAM>(kind), data))
+            continue;
+        const BOOL held = IsPageSplitBusy();
+        if (kind == VDS_QUOTE) {
+            key->UpdateQuote();
+            key->UpdateTick(1, 0, 0);
+            m_memberList.FillField177Column();
+            m_memberList.RefreshAll(FALSE);
+            m_memberList.RefreshLayout();
+            m_barChart.Refresh();
+            const int top = m_memberList.GetTopRow();
+            m_memberList.SetTopRow(top < GetSectorCount() ? top : 0);
+            m_memberList.SetSortColumn(m_order.GetDirection() ? m_order.GetColumn() : -1);
+            m_memberList.UpdateScrollInfo();
+            if (held) {
+                SetRepaintPending(TRUE);
+                continue;
+            }
+            for (int row = 0; row < GetSectorCount(); ++row)
+                for (int column : {6, 8, 7})
+                    m_memberList.FlashCell(row, column);
+            m_barChart.Invalidate(TRUE);
+        } else if ((kind == VDS_QUOTE_TICK || kind == VDS_TICK || kind == VDS_TICK_RELOAD) && NewTick(kind, data) &&
+                   key->IsQuoteUpdated()) {
+            key->UpdateQuote();
+            m_memberList.RefreshAll(FALSE);
+            m_barChart.Refresh();
+            if (held) {
+                SetRepaintPending(TRUE);
+                continue;
+            }
+            for (int row = 0; row < GetSectorCount(); ++row)
+                for (int column : {6, 8})
+                    m_memberList.FlashCell(row, column);
+            m_barChart.Invalidate(TRUE);
+        }
+    }
+}
+
+LRESULT CSectorPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (!IsReady())
+        return 0;
+    const int kind = static_cast<int>(wParam);
+    if (kind == VDS_SYMBOL_TABLE || kind == VDS_EXCH_SYMBOL_CHANGE) {
+        StartSectorData();
+        ResetSectorOrder();
+        ResetViews();
+        m_barChart.Refresh();
+        UpdateActiveSector();
+        RepaintViews();
+        return 0;
+    }
+    if ((kind == VDS_GROUP_TYPE || kind == VDS_GROUP) && (!m_list || !m_list->IsCurrent())) {
+        LoadSectorGroup();
+        SubscribeBenchmarks();
+        ResetSectorOrder();
+        ResetViews();
+        m_barChart.Refresh();
+        UpdateActiveSector();
+        CRect client;
+        GetClientRect(&client);
+        RecalcLayout(client.Width(), client.Height());
+        RepaintViews();
+        Invalidate();
+        return 0;
+    }
+    if (!m_list || !(m_benchmarks[0] || m_noBenchmark))
+        return 0;
+    CStockList* list = m_list;
+    list->AddRef();
+    const int result = list->MatchNotify(kind, lParam);
+    m_sectorPool.DoVDSDataNotify(wParam, lParam);
+    if (kind == VDS_INFO_DATA && lParam) {
+        int table = 0;
+        std::memcpy(&table, reinterpret_cast<const void*>(lParam), sizeof table);
+        if (table == INFO_SECTORS) {
+            BuildGroupTables();
+            LoadSectorNames();
+        }
+    }
+    const int listIndex = (result >> 16) & 0xFFFF;
+    if (result == 0) {
+        BenchmarkStep(kind, lParam);
+    } else if (kind == VDS_QUOTE || ((kind == VDS_QUOTE_TICK || kind == VDS_TICK || kind == VDS_TICK_RELOAD) &&
+                                     NewTick(kind, lParam))) {
+        CStockKey* key = GetSectorKey(FindDisplayIndex(listIndex));
+        if (key) {
+            key->UpdateQuote();
+            if (kind != VDS_QUOTE)
+                m_memberList.FillField177Column();
+            if (!m_memberList.IsRowUnchanged(key, FindDisplayIndex(listIndex))) {
+                RowStep(listIndex);
+                BenchmarkStep(kind, lParam);
+            }
+        }
+    } else if (kind != VDS_QUOTE && kind != VDS_QUOTE_TICK && kind != VDS_TICK && kind != VDS_TICK_RELOAD) {
+        BenchmarkStep(kind, lParam);
+    }
+    list->Release();
+    return 0;
+}
+
+LRESULT CSectorPaneWnd::OnServiceNotify(WPARAM kind, LPARAM data)
+{
+    if (!IsReady() || kind != 3 || !data)
+        return 0;
+    int code = 0;
+    std::memcpy(&code, reinterpret_cast<const char*>(data) + kServiceCodeOffset, sizeof code);
+    if (code == 28 || code == 29)
+        Invalidate();
+    return 0;
+}
+
+LRESULT CSectorPaneWnd::OnReloadQuotes(WPARAM, LPARAM)
+{
+    auto reload = [](CStockKey* key) {
+        if (!key)
+            return;
+        key->ClearBuffer(1);
+        key->UpdateQuote();
+        key->UpdateTick(1, 0, 0);
+        key->UpdateData(1);
+    };
+    for (CStockKey* key : m_benchmarks)
+        reload(key);
+    for (int i = 0; i < GetSectorCount(); ++i)
+        reload(GetSectorKey(i));
+    m_memberList.ResetRows();
+    m_memberList.RefreshNames();
+    m_memberList.RefreshAll(TRUE);
+    m_barChart.Reset();
+    m_barChart.Refresh();
+    const int top = m_memberList.GetTopRow();
+    m_memberList.SetTopRow(top < GetSectorCount() ? top : 0);
+    m_memberList.UpdateScrollInfo();
+    Invalidate();
+    m_memberList.Invalidate(FALSE);
+    m_barChart.Invalidate(FALSE);
+    UpdateWindow();
+    return 0;
+}
+
+LRESULT CSectorPaneWnd::OnColorSetChange(WPARAM, LPARAM)
+{
+    m_memberList.SetColorSet(GetColorSetOfWnd(&m_memberList));
+    m_memberList.ApplyColorSetChange();
+    m_tabs.ApplyScheme();
+    Invalidate();
+    m_memberList.Invalidate(FALSE);
+    m_barChart.Invalidate(FALSE);
+    m_tabs.Invalidate(FALSE);
+    return 0;
+}
+
+// ---- value types and rotation ----
+
+void CSectorPaneWnd::AfterTypeChange(BOOL tabChange)
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    if (settings->GetLayout() == 1) {
+        if (tabChange && m_order.GetColumn() == 9 && m_order.GetDirection() != 0)
+            SortSectors(9);
+        m_memberList.RefreshAll(TRUE);
+        if (tabChange)
+            UpdateActiveSector();
+        m_memberList.Invalidate(FALSE);
+    } else if (settings->GetLayout() == 2) {
+        m_barChart.Refresh();
+        m_barChart.Invalidate(FALSE);
+    }
+    if (tabChange && !settings->GetShowTable())
+        m_barChart.Invalidate(FALSE);
+}
+
+void CSectorPaneWnd::OnTabSelChange()
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    settings->SetType(m_tabs.GetCurSel() + 1);
+    SetPageModified(1, 0, 0);
+    AfterTypeChange(TRUE);
+}
+
+void CSectorPaneWnd::StepType(UINT key)
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    const int tab = settings->GetType() - 1;
+    const int type = key == VK_BACK ? (tab + 2) % 3 + 1 : (tab + 1) % 3 + 1;
+    settings->SetType(type);
+    m_tabs.SelectTypeTab();
+    AfterTypeChange(FALSE);
+    SetPageModified(1, 0, 0);
+}
+
+void CSectorPaneWnd::Rotate()
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings || !settings->GetChartRotate() || m_rotationPause)
+        return;
+    settings->SetType(settings->GetType() % 3 + 1);
+    AfterTypeChange(FALSE);
+    Invalidate();
+    m_tabs.SelectTypeTab();
+}
+
+void CSectorPaneWnd::OnTimer(UINT_PTR id)
+{
+    if (id == kRotationTimer)
+        Rotate();
+    CWnd::OnTimer(id);
+}
+
+// ---- keys and wheel ----
+
+BOOL CSectorPaneWnd::WantsMessage(MSG* pMsg)
+{
+    return pMsg && pMsg->message == WM_CHAR && pMsg->wParam == ' ';
+}
+
+void CSectorPaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags)
+{
+    (void)repeat;
+    (void)flags;
+    switch (ch) {
+    case VK_BACK:
+    case VK_SPACE:
+        StepType(ch);
+        break;
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_SCROLL:
+        m_memberList.SendMessage(WM_KEYDOWN, ch, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+BOOL CSectorPaneWnd::OnMouseWheel(UINT, short delta, CPoint)
+{
+    if (m_memberList.NeedsScrollBar())
+        m_memberList.SendMessage(WM_VSCROLL, delta <= 0 ? SB_PAGEDOWN : SB_PAGEUP, 0);
+    return TRUE;
+}
+
+// ---- commands ----
+
+void CSectorPaneWnd::OnToggleTitle()
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    settings->SetShowTitle(settings->GetShowTitle() ? 0 : 1);
+    CRect client;
+    GetClientRect(&client);
+    RecalcLayout(client.Width(), client.Height());
+    Invalidate();
+    SetPageModified(2, 0, 0);
+}
+
+void CSectorPaneWnd::OnToggleHeader()
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    settings->SetShowHeader(settings->GetShowHeader() ? 0 : 1);
+    m_memberList.SetHeaderShown(settings->GetShowHeader());
+    SetPageModified(2, 0, 0);
+    CRect client;
+    GetClientRect(&client);
+    RecalcLayout(client.Width(), client.Height());
+    Invalidate();
+    m_memberList.Invalidate(FALSE);
+}
+
+void CSectorPaneWnd::OnToggleUpDown()
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    settings->SetShowUpDownSymbol(settings->GetShowUpDownSymbol() ? 0 : 1);
+    SetPageModified(2, 0, 0);
+    m_memberList.RefreshLayout();
+    m_memberList.Invalidate(FALSE);
+}
+
+void CSectorPaneWnd::OnToggleSuttle()
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    settings->SetShowSuttle(settings->GetShowSuttle() ? 0 : 1);
+    SetPageModified(2, 0, 0);
+    m_memberList.Invalidate(FALSE);
+}
+
+void CSectorPaneWnd::OnUpdateToggle(CCmdUI* pCmdUI)
+{
+    CSectorModeData* settings = GetSettings();
+    if (settings) {
+        int on = 0;
+        switch (pCmdUI->m_nID) {
+        case kCmdTitle: on = settings->GetShowTitle(); break;
+        case kCmdHeader: on = settings->GetShowHeader(); break;
+        case kCmdUpDown: on = settings->GetShowUpDownSymbol(); break;
+        case kCmdSuttle: on = settings->GetShowSuttle(); break;
+        default: break;
+        }
+        pCmdUI->SetCheck(on ? 1 : 0);
+    }
+    OnUpdatePaneCmd(pCmdUI);
+}
+
+void CSectorPaneWnd::OnFontSize(UINT id)
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings || !IsReady())
+        return;
+    const BOOL changed = id == kCmdLarger ? settings->IncreaseFontSize()
+                         : id == kCmdDefaultSize ? settings->ResetFontSize()
+                                                 : settings->DecreaseFontSize();
+    if (!changed)
+        return;
+    OnFontChanged();
+}
+
+void CSectorPaneWnd::OnFontChanged()
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings || !IsReady())
+        return;
+    m_memberList.UpdateTextHeight();
+    if (CFontRef* font = settings->GetFont(0))
+        m_tabs.SetTabFont(font->GetFont(), TRUE);
+    CRect client;
+    GetClientRect(&client);
+    RecalcLayout(client.Width(), client.Height());
+    Invalidate();
+    if (settings->GetShowTable() || settings->GetLayout() == 1)
+        m_memberList.Invalidate(FALSE);
+    if (settings->GetShowChart())
+        m_barChart.Invalidate(FALSE);
+    SetPageModified(2, 0, 0);
+}
+
+void CSectorPaneWnd::OnAddToList()
+{
+    if (m_list)
+        AddSymbolToList(m_menuSymbol, GetSettings());
+}
+
+void CSectorPaneWnd::OnRestorePage() { PostRestorePage(); }
+
+void CSectorPaneWnd::OnSettings()
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings || IsPageLocked())
+        return;
+    CSingleDBChecker gate;
+    if (!gate.Check(this))
+        return;
+    CSectorModeSheet sheet(this);
+    sheet.GetRecord().Assign(*settings);
+    sheet.GetRecord() = *settings;
+    if (qvDoModal(&sheet, 0, 1, 0) != IDOK)
+        return;
+    ApplyModeData(&sheet.GetRecord());
+    SetPageModified(2, TRUE, 0);
+    Invalidate();
+}
+
+// ---- menus ----
+
+void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point)
+{
+    CMenu menu;
+    if (!menu.LoadMenu(kMenuId))
+        return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup)
+        return;
+    ++m_rotationPause;
+    AppendPanePrefMenuItem(popup);
+    FilterContextMenu(popup);
+    HWND self = m_hWnd;
+    // The pane owns the menu: its update handlers check the switches and its
+    // commands stay enabled.
+    const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
+    if (!::IsWindow(self))
+        return;
+    --m_rotationPause;
+    // The pane's own commands run here; the others go the usual way.
+    if (chosen != 0)
+        SendMessage(WM_COMMAND, chosen, 0);
+}
+
+void CSectorPaneWnd::ShowSymbolMenu(CWnd*, CPoint at, int display, BOOL fromList)
+{
+    CString id;
+    GetSectorID(display, id);
+    CMenu menu;
+    if (id.IsEmpty() || !menu.CreatePopupMenu())
+        return;
+    m_menuSymbol = id;
+    menu.AppendMenu(MF_STRING, kCmdAddToList, CStrUtil::LoadResourceString(40031));
+    menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+    AppendSymbolCmdMenuItem(&menu);
+    CStockKey* key = GetSectorKey(display);
+    HWND self = m_hWnd;
+    ++m_rotationPause;
+    const UINT flags = TPM_RETURNCMD | (fromList ? TPM_RIGHTBUTTON : 0);
+    const UINT chosen = CXTPCommandBars::TrackPopupMenu(&menu, flags, at.x, at.y, this);
+    if (!::IsWindow(self))
+        return;
+    --m_rotationPause;
+    if (chosen == kCmdAddToList)
+        OnAddToList();
+    else if (chosen != 0)
+        DispatchSymbolCommand(chosen, key);
+}
+
+void CSectorPaneWnd::ShowSectorMenu(CWnd* wnd, CPoint screen, int display, const RECT& label)
+{
+    if (display < 0 || display >= GetSectorCount() || !wnd) {
+        OnContextMenu(wnd, screen);
+        return;
+    }
+    CPoint corner(label.left, label.bottom);
+    wnd->ClientToScreen(&corner);
+    ShowSymbolMenu(wnd, corner, display, FALSE);
+}
+
+void CSectorPaneWnd::ShowRowMenu(CWnd* wnd, CPoint screen, int row, int column, const RECT& cell)
+{
+    if (row < 0 || row >= GetSectorCount() || column != 0 || !wnd) {
+        OnContextMenu(wnd, screen);
+        return;
+    }
+    CPoint corner(cell.left, cell.bottom);
+    wnd->ClientToScreen(&corner);
+    ShowSymbolMenu(wnd, corner, row, TRUE);
+}
+
+// ---- settings ----
+
+void CSectorPaneWnd::ApplyModeData(CModeData* data)
+{
+    if (auto* edited = dynamic_cast<CSectorModeData*>(data)) {
+        ++m_rotationPause;
+        ApplySettings(*edited);
+        --m_rotationPause;
+        Invalidate();
+    }
+}
+
+BOOL CSectorPaneWnd::ApplySettings(const CSectorModeData& edited)
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return FALSE;
+    SetPageModified(2, 0, 0);
+    CSectorModeData old;
+    old = *settings;
+    old.CopyFrom(*settings);
+    settings->CopyFrom(edited);
+    auto relayout = [&] {
+        CRect client;
+        GetClientRect(&client);
+        RecalcLayout(client.Width(), client.Height());
+    };
+    if (old.GetCycleMode() != settings->GetCycleMode() || old.GetCycleSec() != settings->GetCycleSec())
+        m_memberList.SetCycle(settings->GetCycleMode(), settings->GetCycleSec());
+    if (old.GetNationalIndex() != settings->GetNationalIndex()) {
+        m_tabs.FillTabs(settings->GetNationalIndex());
+        m_tabs.RecalcTabLayout();
+    }
+    if (old.GetChartRotate() != settings->GetChartRotate() || old.GetChartCycleTime() != settings->GetChartCycleTime()) {
+        m_tabs.SetTabRotate(settings->GetChartRotate());
+        if (settings->GetChartRotate())
+            SetTimer(kRotationTimer, static_cast<UINT>(std::max(settings->GetChartCycleTime(), 1)) * 1000, nullptr);
+    }
+    const BOOL fontChanged = old.GetFontSize() != settings->GetFontSize() ||
+                             old.GetTextFontFace() != settings->GetTextFontFace() ||
+                             old.GetDigitFontFace() != settings->GetDigitFontFace();
+    if (fontChanged) {
+        m_memberList.UpdateTextHeight();
+        if (CFontRef* font = settings->GetFont(0))
+            m_tabs.SetTabFont(font->GetFont(), TRUE);
+    }
+    const BOOL groupChanged = old.GetGroupIdx() != settings->GetGroupIdx() ||
+                              old.GetGroupSubIdx().CompareNoCase(settings->GetGroupSubIdx()) != 0;
+    if (groupChanged) {
+        settings->SetSortType(0);
+        settings->SetSortColumn(-1);
+        m_order.SetDirection(0);
+        m_order.SetColumn(-1);
+        m_memberList.ResetRows();
+        m_barChart.Reset();
+        StartSectorData();
+        ResetSectorOrder();
+        ResetViews();
+        m_barChart.Refresh();
+        settings->SetScreenStart(0, 0);
+        m_memberList.SelectSymbol(CString());
+        SetActiveSectorIndex(0);
+        RefreshFrameTabs();
+    }
+    if (old.GetType() != settings->GetType()) {
+        AfterTypeChange(FALSE);
+        m_tabs.SelectTypeTab();
+    }
+    m_memberList.SetHeaderShown(settings->GetShowHeader());
+    // Everything that changes what is shown or where: lay out and repaint.
+    relayout();
+    m_memberList.RefreshAll(TRUE);
+    m_barChart.Refresh();
+    Invalidate();
+    m_memberList.Invalidate(FALSE);
+    m_barChart.Invalidate(FALSE);
+    m_tabs.Invalidate(FALSE);
+    return TRUE;
+}

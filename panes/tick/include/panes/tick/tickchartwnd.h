@@ -1,0 +1,316 @@
+#pragma once
+// CTickChartWnd: the intraday chart of the tick pane's symbol (child kind 1
+// of CTickPaneWnd). It draws the day's price curve from the minute ticks
+// (minute mode), from every trade (tick-by-tick mode, `Chart` 3) or from
+// buckets of a few seconds (seconds mode, `Chart` 5), the volume in an area
+// of its own or laid over the price area, the time axis over the trading
+// sessions, the price and volume scales and the market's status text.
+//
+// The chart keeps no settings: it reads the pane's CTickModeData each time.
+// Every read of quote and tick data goes through the five accessors
+// (GetTickFieldString ... GetFieldString), so a subclass can show other
+// data. The window-free rules (axis, scales, areas, buckets) are in
+// tickchartrules.h.
+//
+// Painting goes through the pane's shared memory DC and copies only the
+// clip box; after a trade only the strip at the right end of the curves is
+// invalidated and the curves redraw from a restart record (the draw state).
+//
+// Seconds mode folds the trades into buckets. A day of more than 3,000
+// trades is folded by one worker thread per chart on a private copy of the
+// key; it posts message 1404 when done and the chart takes the buckets over.
+#include "panes/tick/tickchartrules.h"
+#include "panes/tick/tickchildwnd.h"
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+class CFontRef;
+class CStockKey;
+class CTickModeData;
+
+// Message posted by the bucket worker to its chart when its buckets are built.
+inline constexpr UINT WM_TICKCHART_BUCKETS_READY = 1404;
+
+// What the incremental curve drawing has drawn so far.
+struct TickChartDrawState {
+    struct Curve {
+        int restart = -1;   // record to restart drawing from; -1 none
+        int restartX = 0;   // x at which that record was drawn
+        int last = -1;      // last record drawn
+    };
+    Curve minutePrice, secsPrice, volume;
+    void Reset() { *this = TickChartDrawState(); }
+};
+
+struct TickChartWorkJob;
+
+class CTickChartWnd : public CTickChildWnd {
+    DECLARE_DYNCREATE(CTickChartWnd)
+public:
+    CTickChartWnd();
+    ~CTickChartWnd() override;
+
+    // ---- the tick child protocol ----
+    void OnDraw(CDC* pDC) override;
+    void OnSymbolChanged() override;
+    void OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) override;
+    void OnFontChanged() override;
+    void OnColorChanged() override;
+    void OnShowChild(BOOL shown) override;
+    void OnDataReload() override;
+    void OnLineWidthChanged() override;
+    void DrawToDC(CDC* pDC, int scale) override;
+
+    // ---- settings changes the pane announces ----
+    virtual void OnYScaleChanged();
+    // After the benchmark dialog: the benchmark keys and the range again.
+    virtual void OnBenchmarkChanged();
+
+    // ---- benchmark curves ----
+    virtual BOOL IsBenchmarkShown();
+    // The benchmark list in use: 0 (performance against the reference) or
+    // 1 (levels); 1 without a settings record.
+    int GetBenchmarkKind();
+    // Reloads the keys of the checked benchmarks of the list in use (kept
+    // when the checked symbols did not change).
+    void LoadBenchmarks();
+    void ClearBenchmarks();
+    int GetBenchmarkCount() const { return static_cast<int>(m_arrBenchKeys[1].size() + m_arrBenchKeys[0].size()); }
+    // Benchmark key i of a list (null past the end).
+    CStockKey* GetBenchmarkKey(int list, int i) const {
+        if (list < 0 || list > 1 || i < 0 || i >= static_cast<int>(m_arrBenchKeys[static_cast<size_t>(list)].size()))
+            return nullptr;
+        return m_arrBenchKeys[static_cast<size_t>(list)][static_cast<size_t>(i)].get();
+    }
+    // A benchmark price on the chart's price axis: kind 0 scaled by the two
+    // reference prices, kind 1 rescaled between the two symbols' decimals.
+    int ScaleBenchmarkPrice(CStockKey* bench, int price, int chartRef, int benchRef);
+
+    // ---- data accessors (every read of quote and tick data) ----
+    virtual int GetTickFieldString(CStockKey* key, int kind, int index, int field, CString& text, int flag);
+    virtual int GetTickCurrentIndex(CStockKey* key, int kind);
+    virtual int GetTickField(CStockKey* key, int kind, int index, int field);
+    virtual int GetField(CStockKey* key, int field);
+    virtual int GetFieldString(CStockKey* key, int field, CString& text, int flag);
+
+    // ---- layout ----
+    // The areas of a client rectangle (tickchart::Area order) plus the CDP
+    // column; false when nothing can be laid out.
+    virtual BOOL CalcLayout(CDC* pDC, const RECT& client, tickchart::Areas& areas);
+    BOOL GetAreas(CDC* pDC, tickchart::Areas& areas);
+
+    // ---- modes and scales ----
+    BOOL IsTickMode() const { return m_bTickMode != 0; }
+    int GetVolMode() const { return m_nVolMode; }
+    BOOL IsSecsMode();
+    int GetMergeSecs() const { return m_nMergeSecs; }
+    int GetBucketsUsed() const { return m_nBucketsUsed; }
+    const std::vector<tickchart::TickBucket>& GetBuckets() const { return m_arrBuckets; }
+    const tickchart::Sessions& GetSessions() const { return m_sessions; }
+    int GetHighPrice() const { return m_nHighPrice; }
+    int GetLowPrice() const { return m_nLowPrice; }
+    const std::array<int, 10>& GetPriceLabels() const { return m_aPriceLabels; }
+    const std::array<int, 4>& GetVolumeLabels() const { return m_aVolLabels; }
+    int GetVolumeMax() const { return m_nVolMax; }
+    int GetTickFirst() const { return m_nTickFirst; }
+    int GetPxPerTick() const { return m_nPxPerTick; }
+    // The reference price of a key: quote field 6, else the first usable
+    // trade price; false when there is none.
+    virtual BOOL GetRefPrice(CStockKey* key, int& value);
+    // Price-scale kind (2 limits, 3 data range, 4 percent) and price class.
+    BOOL ScaleKind(CStockKey* key, int& kind, int& cls);
+    // Scale kind and where the reference stands in the range: 1 middle,
+    // 2 inside, 3 elsewhere (one linear scale).
+    BOOL RefPosition(CStockKey* key, int& kind, int& position);
+    virtual void FormatPrice(CStockKey* key, double value, CString& text);
+    int TimeToX(const RECT& rc, int time, BOOL clamp);
+    int TickIndexToX(const RECT& rc, int index) const;
+
+    // Recomputes the price range, the labels and the volume scale.
+    virtual BOOL RecalcAll(CDC* pDC, CStockKey* key);
+    BOOL CalcPriceRange(BOOL& changed);
+    virtual BOOL CalcPriceLabels(CDC* pDC);
+    BOOL CalcPriceLabelWidth(CDC* pDC);
+    virtual BOOL CalcVolumeMax(BOOL& changed);
+    BOOL CalcVolumeLabels(CDC* pDC);
+    int CalcVolumeLabelWidth(CDC* pDC);
+
+    // ---- repaint strips ----
+    BOOL CalcNewestPriceRect(CRect& out);
+    BOOL CalcNewestBucketRect(CRect& out);
+    BOOL CalcNewestVolumeRect(CRect& out);
+    // What the notifications since the last paint invalidated (empty when
+    // nothing).
+    const CRect& GetLastInvalidRect() const { return m_rcLastInvalid; }
+
+    // ---- seconds buckets ----
+    void InitChartDrawSecs();
+    // Folds trade ticks first..count-1: 0 nothing done, 1 a bucket changed,
+    // 2 no bucket changed.
+    int UpdateSecsBuckets(int first, int count);
+    void StartSecsThread();
+    BOOL IsWorkerRunning() const { return m_pWorkJob != nullptr; }
+    int GetPendingBuilds() const { return m_nPendingBuilds; }
+    // Widest monitor width the bucket width is chosen for (0: ask the
+    // monitors); tests set it.
+    static void SetScreenWidthForTest(int width);
+    // The worker waits before each tick while this is set (tests only).
+    static void SetWorkerHoldForTest(std::atomic<bool>* hold);
+    // The next workers fail as by an exception while this is set (tests only).
+    static void SetWorkerFailForTest(bool fail);
+    // What the bucket workers of the process did so far.
+    struct WorkerStats {
+        int started = 0;      // threads started
+        int delivered = 0;    // message 1404 posted with buckets
+        int abandoned = 0;    // ended by an error, or released without buckets
+        int stopped = 0;      // told to stop before the end
+    };
+    static WorkerStats GetWorkerStats();
+
+    // ---- messages ----
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnDestroy();
+    void OnSize(UINT type, int cx, int cy);
+    LRESULT OnBucketsReady(WPARAM, LPARAM);
+
+protected:
+    // Reloads everything for the pane's symbol.
+    void FullReload(BOOL remember);
+    void ResetData(BOOL withPoints);
+    void UpdateModes();
+    virtual void LoadSessions(CStockKey* key, CTickModeData* data);
+    BOOL LoadTickTimes();
+    BOOL ScrollTicksToEnd(BOOL& changed);
+    BOOL KeepLastTickVisible();
+    CRect OnQuoteNotify(WPARAM kind, LPARAM data);
+
+    // ---- painting ----
+    void PaintChart(CDC* pDC, const CRect& client, BOOL forPrint);
+    void DrawStatusText(CDC* pDC, const CRect& area);
+    void DrawSessionTimeAxis(CDC* pDC, CStockKey* key, const CRect& strip, CRect curve);
+    void DrawTickTimeAxis(CDC* pDC, CStockKey* key, const CRect& strip, const CRect& curve);
+    void DrawPriceScale(CDC* pDC, CStockKey* key, const CRect& column, const CRect& area, BOOL split);
+    void DrawPriceLabel(CDC* pDC, CStockKey* key, CFontRef* font, int price, const CRect& column, int y,
+                        BOOL percent);
+    void DrawAreaBorders(CDC* pDC, const tickchart::Areas& a);
+    void DrawVolumeLabels(CDC* pDC, const tickchart::Areas& a);
+    void DrawMinVol(CDC* pDC, CRect area);
+    void DrawTickVol(CDC* pDC, const CRect& area);
+    void DrawMaxMinVol(CDC* pDC, const tickchart::Areas& a);
+    void DrawPriceCurves(CDC* pDC, const CRect& area);
+    void DrawMinPrice(CDC* pDC, CStockKey* key, CRect upper, CRect lower, int top, int bottom, int ref, int count,
+                      BOOL single, BOOL buckets);
+    void DrawTickPrice(CDC* pDC, CStockKey* key, const CRect& upper, const CRect& lower, int top, int bottom,
+                       int ref, int count, BOOL single);
+    BOOL CalcPriceScale(CStockKey* key, const CRect& rc, CRect& upper, CRect& lower, int& top, int& bottom,
+                        int& ref, BOOL& single);
+    void DrawBenchMark(CDC* pDC, CStockKey* bench, CRect upper, CRect lower, int top, int bottom, int ref,
+                       BOOL single, int index);
+    BOOL CalcNewestBenchRect(CStockKey* bench, int index, CRect& out);
+    void DrawTickBenchMark(CDC* pDC, CStockKey* bench, const CRect& upper, const CRect& lower, int top, int bottom,
+                           int ref, BOOL single, int index);
+    // x of the first held trade at or after a time (left + 1 when none).
+    int TickTimeToX(const RECT& rc, int time) const;
+    // The trades of a key from the last one not after the first held trade's
+    // time to the last one not after the newest held trade's time.
+    BOOL GetShownTickRange(CStockKey* key, int count, int& first, int& last);
+    int LastTickNotAfter(CStockKey* key, int from, int to, int time);
+    CRect OnBenchmarkNotify(CStockKey* bench, int index, WPARAM kind);
+    BOOL WidenByBenchmarks(CStockKey* key, int& hi, int& lo);
+    // Whether two symbols trade at a common time of the day.
+    static BOOL BenchTradesWith(const CStockKey* a, const CStockKey* b);
+    BOOL SplitPriceArea(CStockKey* key, int ref, const CRect& rc, CRect& upper, CRect& lower, int& splitY);
+
+    CFontRef* GetChartFont(int kind);
+    int GetDigitLineHeight(CDC* pDC);
+    BOOL LogPerformance() const;
+    // Runs a step; with LogPerformance on, a step over 10 ms is logged.
+    void TimedStep(CStockKey* key, const char* step, const std::function<void()>& run);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void DoThreadProc(TickChartWorkJob* job);
+    // Every curve, the benchmarks' too, draws from its start next time.
+    void ResetDrawState();
+    // Folds trade ticks first..count-1 (the body of UpdateSecsBuckets).
+    int FoldTradeTicks(int first, int count);
+    void ReleaseWorkJob();
+    void ResetMarks();
+    // Whether the chart hears every notification: while its moved
+    // largest-volume mark waits for the repaint one brings.
+    void FollowMarkMove();
+    int PriceTickKind() const { return m_bTickMode ? m_nTradeTickKind : m_nMinuteTickKind; }
+    int MinuteHigh(CStockKey* key, int i);
+    int MinuteLow(CStockKey* key, int i);
+    BOOL CalcDataRange(CStockKey* key, int cls);
+    BOOL GetTickPriceRange(CStockKey* key, int first, int last, int& high, int& low);
+    BOOL CalcPercentRange(CStockKey* key, int& high, int& low, BOOL exact);
+    BOOL WalkBack(CStockKey* key, int kind, const CRect& rc, TickChartDrawState::Curve& curve, int bound,
+                  int& xNew, int& x0, BOOL buckets, BOOL everyPoint);
+    int StartIndex(CStockKey* key, int kind, const CRect& area, const CRect& clip,
+                   const TickChartDrawState::Curve& curve, BOOL buckets);
+
+    int m_bTickMode = 0;
+    tickchart::Sessions m_sessions;
+    // What the sessions were made from, and whether the last load changed them.
+    std::array<int, 4> m_sessionTimes{};
+    int m_nSessionExtension = -1;
+    bool m_bSessionsLoaded = false;
+    bool m_bSessionsChanged = false;
+    int m_nTickFirst = -1;
+    int m_nPxPerTick = 1;
+    std::vector<int> m_arrTickTimes;
+    int m_nHighPrice = 0;
+    int m_nLowPrice = 0;
+    int m_nScaleTop = 0;
+    int m_nScaleBottom = 0;
+    std::array<int, 10> m_aPriceLabels{};
+    int m_nPriceLabelW = 0;
+    int m_nVolMode = 0;
+    std::array<int, 4> m_aVolLabels{};
+    int m_nRefLineY = -1;
+    int m_nVolMax = 0;
+    int m_nVolScanned = 0;   // trades whose volume m_nVolMax covers (tick-by-tick mode)
+    int m_nVolLabelW = 0;
+    int m_nMinPriceIdx, m_nMinPrice, m_nMaxPriceIdx, m_nMaxPrice;
+    int m_nMaxMinVolX = 0, m_nMaxMinVolY = 0, m_nMaxMinVol = 0, m_nMaxMinVolShown = 0;
+    BOOL m_bMaxMinVolSet = FALSE;
+    CRect m_rcMaxMinVol, m_rcMaxMinVolShown;
+    int m_nTradeTickKind = 1;
+    int m_nMinuteTickKind = 50;
+    int m_nLastField5 = -1, m_nLastField12 = -1;
+    int m_nLastField10, m_nLastField11;
+    TickChartDrawState m_drawState;
+    CRect m_rcLastInvalid;
+    // The areas last worked out during a notification, and for what.
+    struct AreasKey {
+        unsigned serial = 0;
+        CRect client;
+        int volMode = 0, refLineY = 0, priceLabelW = 0, volLabelW = 0;
+        bool operator==(const AreasKey&) const = default;
+    };
+    AreasKey m_areasKey;
+    tickchart::Areas m_areasKept{};
+    BOOL m_bAreasKept = FALSE;
+    // Rectangles invalidated since the last paint (the first few).
+    std::array<CRect, 4> m_pendingRects{};
+    int m_nPendingRects = 0;
+    BOOL IsInvalidationPending(const CRect& r);
+
+    // Benchmark keys of lists 0 and 1 (the chart owns them) and the draw
+    // state of each curve of the list in use.
+    std::array<std::vector<std::unique_ptr<CStockKey>>, 2> m_arrBenchKeys;
+    std::vector<TickChartDrawState::Curve> m_benchState;
+
+    std::vector<tickchart::TickBucket> m_arrBuckets;
+    int m_nMergeSecs = 5;
+    int m_nBucketsUsed = 0;
+    int m_nPendingBuilds = 0;
+    std::unique_ptr<TickChartWorkJob> m_pWorkJob;
+};

@@ -1,0 +1,178 @@
+#pragma once
+// The base of every child window of a tick pane (CTickPaneWnd): the tick
+// chart, the quote table, the time-and-sales lists, the bid/ask tables and
+// the other per-symbol windows a tick pane lays out.
+//
+// A child does nothing on its own. The pane makes one object per child kind
+// from the kind's run-time class, hands it the pane (SetParentPane) and the
+// shared HTML sink (SetHtmlSink), creates its window the first time the kind
+// is shown (EnsureCreated, control id = kind) and then drives it through the
+// virtual operations below: quote notifications, symbol, font, colour and
+// visibility changes, deferred repainting, drawing-tool activation.
+//
+// The base also gives the drawing helpers many children share: line heights
+// and text widths in the pane's fonts, the layout metrics of the tick pane,
+// the notices for an unavailable sub-mode and a closed market, and the
+// trade-side volume sums with their ratio bar.
+//
+// Children never erase their background and paint their whole client area
+// in OnDraw, normally through the program's shared memory DC (GetMemDC).
+#include "panes/tick/ticknoticefilter.h"
+#include "win32/afxwin.h"
+
+#include <cstdint>
+#include <vector>
+
+class CColorSet;
+class CFontRef;
+class CStockKey;
+class CTickModeData;
+class CTickPaneWnd;
+
+class CTickChildWnd : public CWnd {
+    DECLARE_DYNCREATE(CTickChildWnd)
+public:
+    CTickChildWnd();
+    ~CTickChildWnd() override;
+    CTickChildWnd(const CTickChildWnd&) = delete;
+    CTickChildWnd& operator=(const CTickChildWnd&) = delete;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    // ---- the protocol through which the pane drives its children ----
+    virtual BOOL IsParentReady();
+    virtual void OnPrePaint(CDC* pDC);
+    virtual void OnPostPaint(CDC* pDC);
+    virtual void OnDraw(CDC* pDC);
+    virtual void OnSymbolChanged();
+    // The quote notifications the pane receives: all that concerned the
+    // pane's symbol (forThisSymbol), symbol tables and exchanges' symbol
+    // changes, those of other symbols that HearsOtherSymbol lets through and
+    // those about no symbol while HearsAllSymbols.
+    virtual void OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol);
+    // Whether the pane tells this child of a notification about another
+    // symbol than its own, the record's symbol head being `head`
+    // (CTickNoticeFilter::HeadOf). A child hears them all unless it says
+    // otherwise (SetHearsAllSymbols).
+    bool HearsOtherSymbol(uint64_t head) const { return m_hearsAllSymbols || m_otherSymbols.MayConcern(head); }
+    // Whether the child hears every notification, those about no symbol
+    // too (but for symbol tables and exchanges' symbol changes, which every
+    // child hears).
+    bool HearsAllSymbols() const { return m_hearsAllSymbols; }
+    virtual void OnFontChanged();
+    virtual void OnColorChanged();
+    virtual void OnShowChild(BOOL shown);
+    virtual void OnDataReload();
+    virtual BOOL IsMouseOver();
+    // Draws the whole content into a DC that is not the window's (printing,
+    // the pane's picture); the caller moved the viewport to the child.
+    virtual void DrawToDC(CDC* pDC, int scale);
+    // Whether the pane may offer this kind for the current symbol.
+    virtual BOOL IsAvailable();
+    virtual void OnViewShow(BOOL shown);
+    virtual void OnLineWidthChanged();
+    virtual void OnDeferredRepaint();
+    virtual void SetPaneRepaintPending(BOOL pending);
+    virtual BOOL IsPaneRepaintDeferred();
+    virtual void SetParentPane(CWnd* pane);
+    virtual CWnd* GetParentPane();
+    virtual void SetHtmlSink(CWnd* sink);
+    virtual BOOL DrawUnavailableText(CDC* pDC);
+    virtual void OnPaneActivate(BOOL active);
+    virtual BOOL DrawClosedNotice(CDC* pDC, CStockKey* key);
+    virtual int GetQuoteAreaHeight(CDC* pDC);
+    virtual BOOL IsToolTarget();
+    virtual void OnToolActivate(BOOL active);
+    virtual CStockKey* GetStockKey();
+    virtual CDC* GetMemDC(int cx, int cy, BOOL flag);
+    virtual CTickModeData* GetHostModeData();
+    // The tick pane above this child; *direct (when given) receives the
+    // window on the way whose parent is the pane.
+    virtual CTickPaneWnd* FindHostTickPane(CWnd** direct);
+
+    // ---- helpers for subclasses and the pane ----
+    // Creates the window unless it exists (control id index + 1).
+    BOOL EnsureCreated(CWnd* parent, int index);
+    CColorSet* GetColorScheme() const { return m_pColorSet; }
+    // A colour of the scheme (black without a scheme).
+    COLORREF SchemeColor(int entry) const;
+    // Height of a line in the record's font of a kind (0 text, 1 digit);
+    // -1 without a host settings record.
+    int GetLineHeight(CDC* pDC, int fontKind, BOOL smaller, BOOL addOne);
+    // Width of a text in that font; 10 without a host settings record.
+    int GetTextWidth(CDC* pDC, int fontKind, const CString& text, BOOL smaller);
+    void DrawCellText(CDC* pDC, const CString& text, int x, int y, const RECT* clip, CFontRef* font,
+                      COLORREF textColour, COLORREF backColour, UINT options);
+    // The "V1" entry of an extended attribute as a number; -1 when missing.
+    int GetExtAttrInt(int attribute, CStockKey* key, CString& raw);
+
+    int GetHalfWidth(CDC* pDC, const RECT& rect);
+    int GetHalfHeight(CDC* pDC, const RECT& rect);
+    int GetSideColumnWidth(CDC* pDC);
+    int GetSideTableWidth(CDC* pDC);
+    int GetExtraLinesHeight(CDC* pDC);
+
+    BOOL IsSubchartAvailable();
+    BOOL IsMarketClosed();
+
+    // ---- trade-side volumes of the pane's symbol ----
+    static int GetTradeTickKind(const CStockKey* key);
+    static BOOL HasTradeSideVolumes(const CStockKey* key);
+    static void GetTradeSideTotals(const CStockKey* key, int& side1, int& side2);
+    // The two sides' volumes of the last `minutes` minutes of trades.
+    static void GetTradeSideVolumesInMinutes(const CStockKey* key, int minutes, int& side1, int& side2);
+    // Totals and the last 15 minutes' volumes, in this order.
+    static BOOL GetTradeSideStats(const CStockKey* key, std::vector<int>* values);
+    static void DrawRatioBar(CDC* pDC, CColorSet* scheme, int a, int b, int c, int d, const RECT& rect);
+    static void DrawTradeSideBar(CDC* pDC, CColorSet* scheme, const RECT& rect, const CStockKey* key,
+                                 CFontRef* font, CString& side1Text, CString& side2Text,
+                                 const std::vector<int>& values);
+
+    // Invalidates `rect` of a window (the client when null) unless a repaint
+    // of it is already pending: a busy second brings many notifications
+    // before one paint.
+    static void InvalidateUnlessPending(CWnd* wnd, const RECT* rect, BOOL erase = TRUE);
+
+    // ---- messages ----
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnSysColorChange();
+    void OnLButtonDblClk(UINT flags, CPoint point);
+
+protected:
+    // Repaints now unless the pane defers painting (then remembers it).
+    void Repaint();
+    // The tick pane when it is this window's parent, else null. A pane makes
+    // and owns its children and never moves them to another parent, so the
+    // pane found is kept for as long as the window lives: the lookups made
+    // for every quote notification cost no window query.
+    CTickPaneWnd* GetDirectHostPane();
+    // A child that reacts to its pane's symbol only, and to the keys it puts
+    // in OtherSymbols, passes FALSE; TRUE brings back every notification
+    // (for as long as it has something to do on any of them).
+    void SetHearsAllSymbols(bool all) { m_hearsAllSymbols = all; }
+    CTickNoticeFilter& OtherSymbols() { return m_otherSymbols; }
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CWnd* m_pParentBeforeCreate = nullptr;
+    HWND m_hHostOf = nullptr;                 // the window GetDirectHostPane looked up for
+    CTickPaneWnd* m_pDirectHost = nullptr;    // its parent as a tick pane, or null
+    bool m_hearsAllSymbols = true;
+    CTickNoticeFilter m_otherSymbols;
+    CColorSet* m_pColorSet = nullptr;
+    CFontRef* m_pTextFont = nullptr;    // owned references taken at creation
+    CFontRef* m_pDigitFont = nullptr;
+};
+
+// A child kind whose window is still to come: it is never offered, and when
+// a saved page still asks for its place it shows the "not available" notice.
+class CTickPendingChildWnd : public CTickChildWnd {
+    DECLARE_DYNCREATE(CTickPendingChildWnd)
+public:
+    BOOL IsAvailable() override { return FALSE; }
+    void OnDraw(CDC* pDC) override;
+    void DrawToDC(CDC* pDC, int scale) override;
+};

@@ -1,0 +1,283 @@
+#pragma once
+// The tick pane (mode 1): one symbol at a time, shown by up to three child
+// windows over the client area: the tick chart, the quote table and one
+// sub-mode child chosen from 49 child kinds (kind numbers are the sub-mode
+// numbers of the settings record, the tab texts 39050 + kind and the menu
+// commands 7515 + kind).
+//
+// Layouts (CTickModeData::GetLayout):
+//   1  the sub-mode child alone
+//   2  tick chart over the sub-mode child
+//   3  tick chart beside the sub-mode child
+//   4  tick chart left; quote table over the sub-mode child right
+//   5  tick chart over quote table and sub-mode child side by side
+// The positions and the split of lengths are the rules of tickpanerules.h.
+//
+// Every child reads the pane's one CStockKey, which the pane keeps in a
+// subscription pool of its own. The pane is registered for quote
+// notifications by the content pane base; each notification is passed to the
+// key, and then to every shown child with whether it concerned the symbol.
+//
+// A title strip above the children shows the symbol's caption and a compact
+// quote line (time, price with a status mark, change, change in percent,
+// volume).
+#include "pages/panewnd.h"
+#include "panes/tick/tickchildwnd.h"
+#include "panes/tick/ticknoticefilter.h"
+#include "panes/tick/tickpanerules.h"
+#include "win32/afxwin.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CFontRef;
+class CMenu;
+class CQVColorTabCtrl;
+class CStockKey;
+class CStockList;
+class CStockkeyPoolMgr;
+class CTickChildWnd;
+class CTickModeData;
+
+class CTickPaneWnd : public CPaneWnd {
+    DECLARE_DYNCREATE(CTickPaneWnd)
+public:
+    CTickPaneWnd();
+    ~CTickPaneWnd() override;
+
+    // ---- base operations ----
+    void InitialUpdate() override;
+    void DrawBackground(CDC* pDC) override;
+    void DrawContent(CDC* pDC, int scale) override;
+    void ApplyModeData(CModeData* modeData) override;
+    void OnPaneActivate(BOOL active) override;
+    void OnViewShow(BOOL shown) override;
+    BOOL GetSymbolID(CString& out) override;
+    CPaneWnd* AcceptsSymbol(const char* symbol) override;
+    CWnd* GetToolWnd() override;
+    void HoldRepaint(BOOL hold) override;
+    void SetSubscribed(BOOL active) override;
+    void OnFontChanged() override;
+    void OnViewActivate(BOOL shown) override;
+    BOOL WantsMessage(MSG* pMsg) override;
+    BOOL RunQuickCode(const CString& code) override;
+    BOOL HandleHotKey(UINT key, int* pDefault) override;
+    void GetPaneTitle(CString* out, BOOL withSymbol) override;
+
+    // ---- operations of the tick pane ----
+    virtual void DrawToDC(CDC* pDC, int scale);
+    virtual BOOL IsPaintHeld();
+    // Index 1: the pane's settings record (null before it has one).
+    virtual CTickModeData* GetTickModeData(int index = 1);
+    // Non-zero while a quote notification is handled, a new number for each:
+    // what a child works out from settings that cannot change meanwhile may
+    // be kept under it.
+    unsigned GetNotifySerial() const { return m_notifyDepth > 0 ? m_notifySerial : 0; }
+    virtual void MarkPageModified(int level);
+    virtual void ArrangeChildren(CDC* pDC, int layout);
+    // The run-time class of a child kind (1..49); null outside.
+    virtual CRuntimeClass* GetChildClass(int kind);
+    virtual BOOL CreateChildObjects();
+    virtual void SelectChildren(int layout);
+
+    CStockKey* GetStockKey() const { return m_stockKey; }
+    BOOL IsPaneReady() { return IsReady(); }
+    CTickChildWnd* GetChild(int kind) const;
+    // The child shown at a position (0..7), or null.
+    CTickChildWnd* GetChildAt(int position) const;
+    int GetPositionKind(int position) const;
+
+    void RebuildSubModeList();
+    int ResolveSubMode(int kind, int layout);
+    BOOL SetSubMode(int kind);
+    int GetAllowedKindCount() const { return static_cast<int>(m_allowedKinds.size()); }
+    // The allowed kind at i (i itself when past the end).
+    int GetAllowedKind(int i) const;
+    int FindAllowedKind(int kind) const;
+    const std::vector<UINT>& GetAllowedKinds() const { return m_allowedKinds; }
+    void UpdateTabCtrl();
+    void ShowKindAtSubModePosition(int kind);
+    void SetTabStripFlag(int value);
+    void InvalidateTabStrip();
+    // Whether the symbol is a type-16 symbol of exchange 7 without the
+    // user's real-time right for exchange 7.
+    BOOL IsRestrictedSymbol() const;
+
+    void SendToChildren(UINT message, WPARAM wParam, LPARAM lParam);
+    void SendToChildAt(int position, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // ---- symbol and settings ----
+    BOOL SubscribeSymbol(BOOL cancelTool);
+    // Refreshes the record's two benchmark lists from the quote service's
+    // candidates for the symbol, keeping the user's check marks (from the
+    // lists stored with the symbol when `reload` or when the record's list is
+    // empty, else from the record's), and stores them with the symbol.
+    // TRUE when both lists were refreshed.
+    virtual BOOL LoadBenchmarkLists(CTickModeData* data, CStockKey* key, BOOL reload);
+    // A symbol of the active benchmark list, while benchmarks are shown.
+    BOOL IsBenchmarkSymbol(const CString& id);
+    // The benchmark dialog; what it changes is stored with the symbol.
+    void EditBenchmarks();
+    BOOL SetSymbol(const CString& text, BOOL force, BOOL always);
+    // The symbol after or before `current` in the list's ids (wrapping);
+    // the first when current is not in it; current for an empty list.
+    static CString NeighbourSymbol(const std::vector<CString>& ids, const CString& current, BOOL forward);
+    BOOL ApplySettings(CTickModeData* current, CTickModeData* edited);
+    // Binds the record's watch list (one reference held); TRUE when bound.
+    BOOL ReloadWatchList();
+    CStockList* GetWatchList() const { return m_watchList; }
+
+    // ---- commands, keys and timers (tickpanewnd_cmd.cpp) ----
+    // Previous (6204) or next (6205) symbol of the bound watch list.
+    BOOL StepSymbol(UINT commandId, BOOL fromUser);
+    // One tab back (backspace) or forward (space, or numeric * with the
+    // "/" keyboard); TRUE when the key was handled.
+    BOOL StepSubModeTab(UINT key);
+    // The sub-mode rotation's next kind (timer 1).
+    void StepRotation();
+    // Switches between the saved layout and the temporary layout 1.
+    void ToggleTempLayout();
+    void StartRotateTimer();
+    void StartSymbolRotateTimer();
+    // Trims the pane menu's popup: kinds not offered leave the sub-mode
+    // list, the percentage scale item is inserted into the scale list.
+    void PrepareContextMenu(CMenu* popup);
+    // The number of a quick code of the tick pane's set, or 0.
+    static int LookUpQuickCode(const CString& code);
+    // The layout shape for the hot keys: 2 or 3 children shown, 0 for a
+    // chart alone at position 0, 1 for any other child alone.
+    int GetLayoutShape() const;
+    BOOL IsMenuBusy() const { return m_menuBusy; }
+    BOOL IsRotateOn() const { return m_rotateOn; }
+
+    // ---- title ----
+    int GetTitleHeight(CDC* pDC);
+    CRect GetTitleRect() const { return m_titleRect; }
+    void DrawTitle(CDC* pDC, const CRect& rect);
+    // Draws one item of the quote line (fields 47, 48, 52, 78, 79) at x;
+    // returns its width. With measureOnly nothing is drawn.
+    int DrawQuoteItem(CDC* pDC, CFontRef* font, int x, const CRect& line, BOOL measureOnly, int fieldId);
+    // The colours the title's price item takes for a value: back is
+    // CLR_INVALID when the text is not boxed.
+    static void GetTitlePriceColors(int value, int upLimit, int downLimit, int reference, int& textEntry,
+                                    int& backEntry);
+
+    // ---- messages ----
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnDestroy();
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnSize(UINT type, int cx, int cy);
+    void OnSysColorChange();
+    LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnListNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetSymbolText(WPARAM wParam, LPARAM lParam);
+    LRESULT OnColorSchemeChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnReloadData(WPARAM wParam, LPARAM lParam);
+    LRESULT OnForceSymbol(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetWatchList(WPARAM wParam, LPARAM lParam);
+    void OnTabChosen();
+    void OnRotationSwitched();
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+    void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+    void OnKeyUp(UINT ch, UINT repeat, UINT flags);
+    void OnChar(UINT ch, UINT repeat, UINT flags);
+    void OnTimer(UINT_PTR id);
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    void OnFontSize(UINT id);
+    void OnSymbolSearch();
+    void OnUpdateSymbolSearch(CCmdUI* pCmdUI);
+    void OnStepSymbol(UINT id);
+    void OnUpdateStepSymbol(CCmdUI* pCmdUI);
+    void OnToggleTitle();
+    void OnUpdateToggleTitle(CCmdUI* pCmdUI);
+    void OnSubModeCmd(UINT id);
+    void OnUpdateSubModeCmd(CCmdUI* pCmdUI);
+    void OnYScaleCmd(UINT id);
+    void OnUpdateYScaleCmd(CCmdUI* pCmdUI);
+    void OnAddSymbolCmd();
+    void OnUpdateAddSymbolCmd(CCmdUI* pCmdUI);
+    void OnRestorePageCmd() { PostPageCommand(); }
+    void OnBenchmarks() { EditBenchmarks(); }
+    // 6115: the settings sheet edits a copy; OK applies it.
+    void OnSettings();
+    void OnUpdateBenchmarks(CCmdUI* pCmdUI);
+
+protected:
+    // Puts a table of new child objects (by kind - 1) in place of the
+    // pane's: any of them that already has a window is hidden and made
+    // inactive, the former children are destroyed and the layout positions
+    // cleared. `made` comes back empty.
+    void ReplaceChildObjects(std::array<CTickChildWnd*, 50>& made);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    tickpane::LayoutMetrics MeasureLayout(CDC* pDC);
+    void RepaintRect(const CRect* rect);
+    // A notification that does not concern the pane: about another symbol
+    // (a record whose symbol head is `head`) or about none. Told to the
+    // shown children that hear it, if any; FALSE.
+    LRESULT TellOthers(WPARAM wParam, LPARAM lParam, bool symbolRecord, uint64_t head);
+    // Tells the shown children that hear a notification (ChildHears).
+    void NotifyChildren(WPARAM wParam, LPARAM lParam, BOOL concerns, bool symbolRecord, uint64_t head);
+    // The whole handling of a notification that may concern the pane.
+    LRESULT HandleQuoteNotify(WPARAM wParam, LPARAM lParam, bool symbolRecord, uint64_t head);
+    // Whether a child hears a notification: every one that concerns the
+    // pane's symbol, others by what the child follows.
+    static bool ChildHears(const CTickChildWnd& child, int kind, BOOL concerns, bool symbolRecord, uint64_t head) {
+        if (concerns) return true;
+        if (symbolRecord) return child.HearsOtherSymbol(head);
+        // A symbol table or an exchange's symbol changes may concern any key.
+        return kind == VDS_SYMBOL_TABLE || kind == VDS_EXCH_SYMBOL_CHANGE || child.HearsAllSymbols();
+    }
+    // Keeps m_shown in step with the positions; after every change of them.
+    void RememberShownChildren();
+    void InvalidateShownChildren();
+    int SubModePosition(int layout) const;
+    void DestroyChildObjects(std::array<CTickChildWnd*, 50>& table);
+
+    std::unique_ptr<CQVColorTabCtrl> m_tabStrip;
+    std::vector<UINT> m_allowedKinds;
+    std::vector<UINT> m_rotationKinds;
+    std::array<int, tickpane::kPositionCount> m_position{};
+    std::array<CTickChildWnd*, 50> m_children{};
+    // The children at the positions in use, in order of position: what a
+    // quote notification walks.
+    struct ShownChild {
+        int position = 0;
+        CTickChildWnd* child = nullptr;
+    };
+    std::array<ShownChild, tickpane::kPositionCount> m_shown{};
+    int m_shownCount = 0;
+    CWnd* m_toolTarget = nullptr;
+    CStockKey* m_stockKey = nullptr;
+    CTickNoticeFilter m_keySymbols;   // the ids of m_stockKey, for quote notifications
+    CStockList* m_watchList = nullptr;
+    CString m_menuSymbol;
+    std::unique_ptr<CStockkeyPoolMgr> m_pool;
+    CString m_poolSymbol;
+    CRect m_titleRect;
+    CRect m_tabRect;
+    int m_tabStripFlag = 1;
+    bool m_rebuildingTabs = false;
+    BOOL m_menuBusy = FALSE;
+    BOOL m_rotateOn = FALSE;
+    // While a quote notification is handled the pane's settings record and
+    // the page's split-drag state cannot change: the first lookup of each is
+    // kept for the rest of it (the children ask many times).
+    struct NotifyScope;
+    int m_notifyDepth = 0;
+    unsigned m_notifySerial = 0;
+    bool m_notifyDataKnown = false;
+    CTickModeData* m_notifyData = nullptr;
+    bool m_notifySplitKnown = false;
+    BOOL m_notifySplit = FALSE;
+};
+
+// Whether the "TickMode" text of a symbol type and sub type holds kind 27.
+BOOL IsKind27InTickModeList(int symbolType, int subType);
+// TRUE for type 16 with sub type 2, 201, 203, 204 or 205.
+BOOL IsType16SpecialSubType(int symbolType, int subType);

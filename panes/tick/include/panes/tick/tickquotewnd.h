@@ -1,0 +1,137 @@
+#pragma once
+// The quote table child of the tick pane (child kind 2): the pane's symbol
+// as label/value pairs in two columns, a middle bar with the two trade-side
+// percentages, and under it more pairs or the best bid/ask levels with
+// volume bars. What a symbol type shows comes from the layout table and
+// field rules of tickquotelayout.h; the window measures its columns while it
+// paints and keeps them from growing back and forth on every tick.
+#include "panes/tick/tickchildwnd.h"
+#include "panes/tick/tickquotelayout.h"
+#include "panes/tick/tickquotestats.h"
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CQVTwoStateBtn;
+
+class CTickQuoteWnd : public CTickChildWnd {
+    DECLARE_DYNCREATE(CTickQuoteWnd)
+public:
+    CTickQuoteWnd();
+    ~CTickQuoteWnd() override;
+
+    BOOL IsAvailable() override { return TRUE; }
+    void OnDraw(CDC* pDC) override;
+    void DrawToDC(CDC* pDC, int scale) override;
+    void OnSymbolChanged() override;
+    void OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) override;
+    void OnFontChanged() override;
+    void OnColorChanged() override;
+    void OnShowChild(BOOL shown) override;
+    void OnDataReload() override;
+
+    // Fills the window's copy of the layout table (the main table here).
+    virtual void LoadLayoutTable();
+    virtual CString GetFieldLabel(int field);
+    // FALSE (style 0) without a key.
+    virtual BOOL GetDrawStyle(CStockKey* key, int& style);
+    // The raw value of a field and the text its cell shows.
+    virtual int GetFieldValueText(int field, CString& text);
+    // Paints the whole table in `area` by draw style.
+    virtual int DrawAll(CDC* pDC, const CRect& area, const CRect& clip);
+
+    // A value cell of the last painting: where, which field, the text and
+    // the colour-scheme entries it was drawn with (box -1 when not boxed).
+    struct PaintedCell {
+        CRect rect;
+        int field = 0;
+        CString text;
+        int textEntry = 0;
+        int boxEntry = -1;
+    };
+    const std::vector<PaintedCell>& GetPaintedCells() const { return m_cells; }
+    const PaintedCell* FindPaintedCell(int field) const;
+    // The field of the value cell under a point, 0 when none.
+    int HitTest(CPoint point) const;
+    // The best bid/ask table of the last painting: levels drawn and columns
+    // (4 without volume bars, 6 with), 0 when none.
+    int GetLastBookLevels() const { return m_lastBookLevels; }
+    int GetLastBookColumns() const { return m_lastBookColumns; }
+    // The market toggle of symbol type 2 (1 or 2), kept in the settings record.
+    int GetTSEMarket();
+    // Day totals of the two trade sides and their volumes of the last
+    // sixteen minutes of trades (empty for a symbol without trade sides).
+    const tickquote::MinuteStats& GetMinuteStats() {
+        if (m_sideDirty) UpdateTradeSideValues();
+        return m_stats;
+    }
+    const std::vector<int>& GetTradeSideValues() {
+        if (m_sideDirty) UpdateTradeSideValues();
+        return m_sideValues;
+    }
+
+    // ---- the market toggle of symbol type 2 and order entry ----
+    // Makes the two toggle buttons (1101 all trades, 1102 regular trades)
+    // once; they are placed and shown only for symbol type 2.
+    virtual void CreateToggleButtons();
+    CQVTwoStateBtn* GetToggleButton(int index) const {
+        return index == 0 || index == 1 ? m_toggle[static_cast<size_t>(index)].get() : nullptr;
+    }
+    // Whether a double click on a value cell opens order entry.
+    virtual BOOL IsOrderEntryEnabled() { return TRUE; }
+    // Order entry for the symbol at the price of a field, through the main
+    // frame's trade panes; with `query` only whether it is possible there.
+    virtual BOOL OpenOrderEntry(CStockKey* key, int field, BOOL query);
+    // The same for any quote window: `from` finds the main frame.
+    static BOOL OpenOrderEntryFrom(CWnd* from, CStockKey* key, int field, BOOL query);
+
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnSize(UINT type, int cx, int cy);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    BOOL OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message);
+    void OnToggleMarket(UINT id);
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+    int RowHeight(CDC* pDC);
+    // Pair rows from `top` in `area`, measured as they are drawn; returns
+    // the bottom of the last row drawn.
+    int DrawPairs(CDC* pDC, const CRect& area, int top, const std::vector<std::pair<int, int>>& rows);
+    void DrawLabelCell(CDC* pDC, const CRect& cell, int field, bool rightAligned);
+    void DrawValueCell(CDC* pDC, const CRect& cell, int field, bool inset = false);
+    void DrawBar(CDC* pDC, const CRect& bar);
+    // The best bid/ask table with `levels` levels; the bottom drawn.
+    int DrawBook(CDC* pDC, const CRect& rect, int levels);
+    void UpdateTradeSideValues();
+    // Brings the minute statistics up to the key's trades.
+    void UpdateMinuteStats();
+    // One trade of the key as the statistics read it.
+    static tickquote::TradeRow ReadTrade(CStockKey* key, int index);
+    void ResetMeasures();
+    // Shows the toggle buttons in `row` (symbol type 2) or hides them.
+    void PlaceToggleButtons(const CRect* row);
+    void LoadToggleBitmaps();
+
+    tickquote::LayoutTable m_table{};
+
+private:
+    void DrawText(CDC* pDC, CFontRef* font, const CString& text, const CRect& cell, bool right, COLORREF colour,
+                  bool ellipsis);
+
+    std::vector<PaintedCell> m_cells;
+    std::vector<int> m_sideValues;
+    int m_pairWidths[4] = {0, 0, 0, 0};
+    int m_stickyVolumeWidth = 0;
+    int m_lastBookLevels = 0;
+    int m_lastBookColumns = 0;
+    int m_lastLimitUp = tickquote::kMissing;
+    int m_lastLimitDown = tickquote::kMissing;
+    bool m_layoutDirty = true;
+    bool m_sideDirty = true;
+    bool m_statsRebuild = true;   // count every trade again at the next update
+    tickquote::MinuteStats m_stats;
+    std::array<std::unique_ptr<CQVTwoStateBtn>, 2> m_toggle;
+};

@@ -1,0 +1,107 @@
+#pragma once
+// The tick pane's time-and-sales list (child kind 3): the symbol's trades one
+// row each, with the event ticks (kind 28) of the symbols that have them
+// merged in (panes/tick/ticklist.h), a title row, a flat scroll bar and a small
+// button under it that switches between oldest-first and newest-first
+// ("LatestAtTop" of the pane's settings, saved with the page).
+//
+// Columns by symbol type (layouts 0..5): time, bid, ask, price, volume and
+// total for stocks and futures; time, price, volume, total for indexes; and
+// so on (GetLayoutForSymbolType). Prices are red above the reference, green
+// below, boxed at the limits; volumes take the trade's side colour.
+//
+// Quote notifications of kinds 4 and 5 only append rows; a view scrolled
+// back stays where it is (only the scroll bar changes), a view at the newest
+// rows follows them. Kinds 1 to 3 and 6 rebuild the rows. Ticks whose time is
+// missing, 0 or beyond 86400 are skipped and logged.
+#include "panes/tick/ticklistwnd.h"
+
+#include <memory>
+#include <vector>
+
+class CQVTwoStateBtn;
+class CQVToolTip;
+
+class CTickTSWnd : public CTickListWnd {
+    DECLARE_DYNCREATE(CTickTSWnd)
+public:
+    static constexpr UINT kOrderButtonId = 105000;
+    // The button's id as its click arrives (the low 16 bits).
+    static constexpr UINT kOrderCommand = kOrderButtonId & 0xFFFF;
+
+    CTickTSWnd();
+    ~CTickTSWnd() override;
+
+    // ---- the pane's hooks ----
+    void OnDraw(CDC* pDC) override;
+    void OnSymbolChanged() override;
+    void OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) override;
+    void OnFontChanged() override;
+    void OnColorChanged() override;
+    void OnShowChild(BOOL shown) override;
+    void OnDataReload() override;
+    void DrawToDC(CDC* pDC, int scale) override;
+
+    // ---- steps subclasses may replace ----
+    // The tick chart's cursor stands on a trade: bring it into view.
+    virtual void OnChartCursorTick(int tick);
+    virtual void DrawPriceCell(CDC* pDC, CFontRef* digit, CFontRef* text, const CRect& cell, int row, int code,
+                               int limit, int symbolType);
+    virtual void DrawTickVolumeCell(CDC* pDC, CFontRef* digit, CFontRef* text, const CRect& cell, int row, int code,
+                                    int limit, int symbolType);
+    virtual BOOL IsTradeTickUpdated(int kind);
+    virtual void PaintList(CDC* pDC, const CRect& rect);
+    virtual void ApplyLatestAtTop(BOOL toggle, BOOL markPageChanged);
+    virtual void LayoutParts(int cx, int cy);
+
+    // ---- state ----
+    // Symbols with event ticks: type 16 of sub-type 2, 201..205 or 301..304.
+    static BOOL HasInfoTicks(const CStockKey* key);
+    BOOL IsLatestAtTop() const { return m_latestAtTop; }
+    // The rows in view: oldest-first first <= last, newest-first first >= last;
+    // both -1 without rows.
+    void GetVisibleRowRange(BOOL scrollable, int& first, int& last);
+    // The rectangle of a cell (column, display row from the top); empty
+    // outside the layout or the page.
+    CRect GetCellRect(int column, int displayRow);
+    CQVTwoStateBtn* GetOrderButton() const { return m_orderButton.get(); }
+
+    BOOL RecalcColumnWidths(BOOL titles, BOOL cells);
+
+    // ---- messages ----
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnSize(UINT type, int cx, int cy);
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnOrderButton();
+
+protected:
+    // Reasons: 1 symbol, 2 fonts, 3 new data, 4 size, 5 reload, 6 order switched.
+    void UpdateScrollBar(int reason);
+    void RebuildRows(BOOL full);
+    void OnTicksAppended(int oldLastRow);
+    BOOL RefreshInfoTicks(CStockKey* key, BOOL flag);
+    void PlaceParts();
+    void RelayoutClient();
+    void RepaintAll();
+    // Moves the view to a position (clamped) and repaints as scrolling does.
+    void ScrollToPosition(int position) override;
+    // Whether a notification record names another symbol than the pane's.
+    BOOL IsOtherSymbol(LPARAM data);
+
+    // Half a blank and "國" in the smaller digit font for symbols with event
+    // ticks, else 0.
+    int GetMarkWidth(CDC* pDC);
+    void DrawContents(CDC* pDC, const CRect& clip);
+
+    DECLARE_MESSAGE_MAP()
+
+    int m_lastRow = -1;
+    std::unique_ptr<CQVToolTip> m_toolTip;
+    std::unique_ptr<CQVTwoStateBtn> m_orderButton;
+    int m_refPrice = 0;
+    BOOL m_latestAtTop = FALSE;
+    int m_limitUp;
+    int m_limitDown;
+    CRect m_rcBarPlaced;       // where PlaceParts last put the scroll bar
+    CRect m_rcButtonPlaced;    // and the order button
+};

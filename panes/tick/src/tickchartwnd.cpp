@@ -1,0 +1,629 @@
+// The tick chart: creation, data accessors, modes, sessions, reloads and
+// quote notifications. Scales and labels are in tickchartwnd_scale.cpp, the
+// painting in tickchartwnd_paint.cpp, the seconds buckets and their worker
+// in tickchartwnd_secs.cpp.
+#include "panes/tick/tickchartwnd.h"
+
+#include "app/startup/appwnd.h"
+#include "app/startup/sorvikapp.h"
+#include "dizi/fontref.h"
+#include "panes/tick/tickmodedata.h"
+#include "panes/tick/tickpanewnd.h"
+#include "qvlog/qvlog.h"
+#include "qvstock/qvstock.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
+using namespace tickchart;
+
+IMPLEMENT_DYNCREATE(CTickChartWnd, CTickChildWnd)
+
+BEGIN_MESSAGE_MAP(CTickChartWnd, CTickChildWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_MESSAGE(WM_TICKCHART_BUCKETS_READY, OnBucketsReady)
+END_MESSAGE_MAP()
+
+namespace {
+
+CQVLog& ChartLog() {
+    static CQVLog log("TickChartWnd");
+    return log;
+}
+
+constexpr int kFieldStatus = 5;
+constexpr int kFieldRef = 6;
+constexpr int kFieldLimitUp = 10;
+constexpr int kFieldLimitDown = 11;
+constexpr int kFieldMode = 12;
+constexpr int kTickTime = 47;
+
+// Symbol types that have a volume to show.
+bool HasVolume(int type) {
+    switch (type) {
+    case 1: case 2: case 3: case 4: case 6: case 9: case 11: case 12: case 13: case 15: case 16: case 17:
+    case 18: case 20: case 26: case 27: case 31: case 32:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int CTickChartWnd::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CTickChildWnd::OnCreate(lpcs) == -1) return -1;
+    return 0;
+}
+
+void CTickChartWnd::OnDestroy() {
+    // A running worker is stopped and joined before the window goes.
+    ReleaseWorkJob();
+    ClearBenchmarks();
+    CTickChildWnd::OnDestroy();
+}
+
+void CTickChartWnd::ResetMarks() {
+    m_nMinPriceIdx = QV_MISSING;
+    m_nMinPrice = INT_MAX;
+    m_nMaxPriceIdx = QV_MISSING;
+    m_nMaxPrice = QV_MISSING;
+    m_nMaxMinVolX = m_nMaxMinVolY = m_nMaxMinVol = m_nMaxMinVolShown = 0;
+    m_bMaxMinVolSet = FALSE;
+    m_rcMaxMinVol.SetRectEmpty();
+    m_rcMaxMinVolShown.SetRectEmpty();
+    FollowMarkMove();
+}
+
+void CTickChartWnd::FollowMarkMove() {
+    // A notification of any symbol repaints a moved mark (OnVDDataNotify):
+    // while one waits, with the mark shown, the chart hears them all.
+    bool waiting = m_bMaxMinVolSet && (m_rcMaxMinVol != m_rcMaxMinVolShown || m_nMaxMinVol != m_nMaxMinVolShown);
+    if (waiting) {
+        CTickModeData* data = GetHostModeData();
+        waiting = data && data->GetShowMaxMinuteVol();
+    }
+    SetHearsAllSymbols(waiting);
+}
+
+void CTickChartWnd::TimedStep(CStockKey* key, const char* step, const std::function<void()>& run) {
+    if (!LogPerformance()) {
+        run();
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    const long long ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    if (ms > 10)
+        ChartLog().Write(QVLOG_INFO, "[%s]TickChartWnd %s over elapse([%d]millisecs)!",
+                         key ? key->GetID().GetString() : "", step, static_cast<int>(ms));
+}
+
+BOOL CTickChartWnd::LogPerformance() const {
+    CSorvikApp* app = GetSorvikApp();
+    return app && app->GetSettings().nLogPerformance != 0;
+}
+
+// ---- data accessors ----
+
+int CTickChartWnd::GetTickFieldString(CStockKey* key, int kind, int index, int field, CString& text, int flag) {
+    text = "--";
+    if (!key) return QV_MISSING;
+    return key->GetTickFieldString(kind, index, field, text, flag);
+}
+
+int CTickChartWnd::GetTickCurrentIndex(CStockKey* key, int kind) { return key ? key->GetTickCurrentIndex(kind) : 0; }
+
+int CTickChartWnd::GetTickField(CStockKey* key, int kind, int index, int field) {
+    return key ? key->GetTickField(kind, index, field) : QV_MISSING;
+}
+
+int CTickChartWnd::GetField(CStockKey* key, int field) { return key ? key->GetField(field) : QV_MISSING; }
+
+int CTickChartWnd::GetFieldString(CStockKey* key, int field, CString& text, int flag) {
+    text = "--";
+    if (!key) return QV_MISSING;
+    return key->GetFieldString(field, text, flag);
+}
+
+// ---- fonts and layout ----
+
+CFontRef* CTickChartWnd::GetChartFont(int kind) {
+    CTickModeData* data = GetHostModeData();
+    return data ? data->GetSmallerFont(kind) : nullptr;
+}
+
+int CTickChartWnd::GetDigitLineHeight(CDC* pDC) {
+    CFontRef* font = GetChartFont(1);
+    if (!font) return 0;
+    return font->CalcTextSizeCached(pDC, "0").cy * 108 / 100;
+}
+
+BOOL CTickChartWnd::CalcLayout(CDC* pDC, const RECT& client, Areas& areas) {
+    CFontRef* font = GetChartFont(1);
+    for (CRect& r : areas) r.SetRectEmpty();
+    if (!font) return FALSE;
+    CTickModeData* data = GetHostModeData();
+    CRect rc(client);
+    int cdpWidth = 0;
+    if (data && data->GetShowCDP()) {
+        cdpWidth = font->CalcTextSizeCached(pDC, "*").cx * 3 / 2;
+        rc.right -= cdpWidth;
+    }
+    Metrics m;
+    const CSize t = font->CalcTextSizeCached(pDC, "00:00");
+    m.textHeight = t.cy;
+    m.textWidth = t.cx;
+    m.priceLabelW = m_nPriceLabelW;
+    m.volLabelW = m_nVolLabelW;
+    if (!tickchart::CalcAreas(rc, m, m_nVolMode, m_nRefLineY, areas)) return FALSE;
+    if (cdpWidth > 0 && !areas[kPrice].IsRectEmpty())
+        areas[kCdp] = CRect(client.right - cdpWidth, areas[kPrice].top, client.right, areas[kPrice].bottom);
+    return TRUE;
+}
+
+BOOL CTickChartWnd::GetAreas(CDC* pDC, Areas& areas) {
+    if (!GetSafeHwnd()) {
+        for (CRect& r : areas) r.SetRectEmpty();
+        return FALSE;
+    }
+    CRect client;
+    GetClientRect(&client);
+    // While the pane handles a notification the fonts and settings stay as
+    // they are: the areas of the same size and label widths are kept.
+    CTickPaneWnd* pane = pDC ? nullptr : GetDirectHostPane();
+    const unsigned serial = pane ? pane->GetNotifySerial() : 0;
+    const AreasKey key{serial, client, m_nVolMode, m_nRefLineY, m_nPriceLabelW, m_nVolLabelW};
+    if (serial != 0 && key == m_areasKey) {
+        areas = m_areasKept;
+        return m_bAreasKept;
+    }
+    const BOOL ok = CalcLayout(pDC, client, areas);
+    if (serial != 0) {
+        m_areasKey = key;
+        m_areasKept = areas;
+        m_bAreasKept = ok;
+    }
+    return ok;
+}
+
+int CTickChartWnd::TimeToX(const RECT& rc, int time, BOOL clamp) {
+    CStockKey* key = GetStockKey();
+    const int first = key && GetTickCurrentIndex(key, m_nMinuteTickKind) > 0
+                          ? GetTickField(key, m_nMinuteTickKind, 0, kTickTime)
+                          : QV_MISSING;
+    return tickchart::TimeToX(rc, time, clamp != FALSE, m_sessions, key != nullptr, first);
+}
+
+int CTickChartWnd::TickIndexToX(const RECT& rc, int index) const {
+    const int slot = index - m_nTickFirst;
+    return rc.left + 1 + std::max(slot, 0) * m_nPxPerTick;
+}
+
+// ---- modes and data ----
+
+BOOL CTickChartWnd::IsSecsMode() {
+    CTickModeData* data = GetHostModeData();
+    return data && data->GetChart() == 5 && m_nMergeSecs < 60;
+}
+
+void CTickChartWnd::ResetData(BOOL withPoints) {
+    (void)withPoints;
+    m_nTickFirst = -1;
+    m_arrTickTimes.clear();
+    m_nHighPrice = QV_MISSING;
+    m_nLowPrice = INT_MAX;
+    m_nVolMax = 0;
+}
+
+void CTickChartWnd::UpdateModes() {
+    m_bTickMode = 0;
+    m_nVolMode = 0;
+    CStockKey* key = GetStockKey();
+    CTickModeData* data = GetHostModeData();
+    if (!key || !data) return;
+    m_bTickMode = data->GetChart() == 3 ? 1 : 0;
+    const int volume = data->GetVolume();
+    if (volume == 1 || !HasVolume(key->GetSymbolType()))
+        m_nVolMode = 0;
+    else
+        m_nVolMode = volume == 2 ? 1 : 2;
+    LoadSessions(key, data);
+    if (m_bTickMode) {
+        BOOL changed = FALSE;
+        if (m_nTickFirst < 0)
+            ScrollTicksToEnd(changed);
+        else
+            KeepLastTickVisible();
+        LoadTickTimes();
+    }
+}
+
+void CTickChartWnd::LoadSessions(CStockKey* key, CTickModeData* data) {
+    std::array<int, 4> times{};
+    for (int i = 0; i < 4; ++i) times[static_cast<size_t>(i)] = key ? key->GetTradeTime(i) : QV_MISSING;
+    const bool bench = data && data->GetShowBenchmark();
+    const int extension = CloseExtension(bench, key ? key->GetSymbolType() : 0);
+    // The sessions follow the trade times alone: a quote that leaves them as
+    // they were costs nothing.
+    if (m_bSessionsLoaded && times == m_sessionTimes && extension == m_nSessionExtension) return;
+    Sessions next = SessionsFromTradeTimes(times, extension);
+    m_bSessionsLoaded = true;
+    m_sessionTimes = times;
+    m_nSessionExtension = extension;
+    if (next == m_sessions) return;
+    m_sessions = std::move(next);
+    m_bSessionsChanged = true;
+}
+
+BOOL CTickChartWnd::LoadTickTimes() {
+    m_arrTickTimes.clear();
+    if (m_nTickFirst < 0) return TRUE;
+    CStockKey* key = GetStockKey();
+    const int n = GetTickCurrentIndex(key, m_nTradeTickKind);
+    if (n <= m_nTickFirst) return TRUE;
+    try {
+        m_arrTickTimes.reserve(static_cast<size_t>(n - m_nTickFirst));
+    } catch (...) {
+        return FALSE;
+    }
+    for (int i = m_nTickFirst; i < n; ++i) m_arrTickTimes.push_back(GetTickField(key, m_nTradeTickKind, i, kTickTime));
+    return TRUE;
+}
+
+BOOL CTickChartWnd::ScrollTicksToEnd(BOOL& changed) {
+    const int before = m_nTickFirst;
+    CStockKey* key = GetStockKey();
+    const int count = GetTickCurrentIndex(key, m_nTradeTickKind);
+    if (count < m_nTickFirst) m_nTickFirst = -1;
+    Areas a;
+    GetAreas(nullptr, a);
+    const int w = a[kPrice].Width();
+    if (w > 0) {
+        int n = w - 2;
+        n = n > 1 ? n - 1 : 0;
+        m_nTickFirst = std::max(0, count - n / std::max(m_nPxPerTick, 1));
+    } else {
+        m_nTickFirst = -1;
+    }
+    changed = before != m_nTickFirst;
+    return TRUE;
+}
+
+BOOL CTickChartWnd::KeepLastTickVisible() {
+    CStockKey* key = GetStockKey();
+    const int count = GetTickCurrentIndex(key, m_nTradeTickKind);
+    if (count < m_nTickFirst) m_nTickFirst = -1;
+    Areas a;
+    GetAreas(nullptr, a);
+    const int w = a[kPrice].Width();
+    if (w <= 0) {
+        m_nTickFirst = -1;
+        return TRUE;
+    }
+    const int k = (w - 1) / std::max(m_nPxPerTick, 1);
+    if (count - m_nTickFirst >= k) m_nTickFirst = count - k;
+    m_nTickFirst = std::max(m_nTickFirst, 0);
+    return TRUE;
+}
+
+void CTickChartWnd::FullReload(BOOL remember) {
+    ResetData(TRUE);
+    CStockKey* key = GetStockKey();
+    if (key && remember) {
+        m_nLastField5 = GetField(key, kFieldStatus);
+        m_nLastField12 = GetField(key, kFieldMode);
+    }
+    LoadBenchmarks();
+    UpdateModes();
+    InitChartDrawSecs();
+    if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nTradeTickKind));
+    ResetMarks();
+    m_nLastField10 = m_nLastField11 = QV_MISSING;
+    ResetDrawState();
+    if (key) RecalcAll(nullptr, key);
+    if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
+}
+
+BOOL CTickChartWnd::RecalcAll(CDC* pDC, CStockKey* key) {
+    if (!key) return FALSE;
+    BOOL changed = FALSE;
+    if (m_bTickMode && m_nVolMode != 0) {
+        // In tick-by-tick mode the volume column is measured first, so that
+        // the trades are placed in the final price area.
+        CalcVolumeMax(changed);
+        CalcVolumeLabels(pDC);
+        CalcVolumeLabelWidth(pDC);
+    }
+    CalcPriceRange(changed);
+    CalcPriceLabels(pDC);
+    CalcPriceLabelWidth(pDC);
+    if (m_bTickMode) {
+        ScrollTicksToEnd(changed);
+        if (changed) {
+            CalcPriceRange(changed);
+            CalcPriceLabels(pDC);
+            CalcPriceLabelWidth(pDC);
+        }
+        KeepLastTickVisible();
+        LoadTickTimes();
+    }
+    if (m_nVolMode != 0) {
+        CalcVolumeMax(changed);
+        CalcVolumeLabels(pDC);
+        CalcVolumeLabelWidth(pDC);
+    }
+    return TRUE;
+}
+
+// ---- the pane's calls ----
+
+void CTickChartWnd::OnSymbolChanged() { FullReload(TRUE); }
+
+void CTickChartWnd::OnShowChild(BOOL shown) {
+    if (shown)
+        FullReload(FALSE);
+    else
+        ClearBenchmarks();
+}
+
+void CTickChartWnd::OnDataReload() {
+    ResetData(TRUE);
+    UpdateModes();
+    InitChartDrawSecs();
+    CStockKey* key = GetStockKey();
+    if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nTradeTickKind));
+    ResetDrawState();
+    if (key) {
+        RecalcAll(nullptr, key);
+        m_nLastField5 = GetField(key, kFieldStatus);
+        m_nLastField12 = GetField(key, kFieldMode);
+    }
+    ResetMarks();
+    m_nLastField10 = m_nLastField11 = QV_MISSING;
+    if (!GetSafeHwnd()) return;
+    InvalidateRect(nullptr, TRUE);
+    UpdateWindow();
+}
+
+void CTickChartWnd::OnYScaleChanged() {
+    ResetData(FALSE);
+    UpdateModes();
+    ResetDrawState();
+    CStockKey* key = GetStockKey();
+    if (key) {
+        if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nTradeTickKind));
+        RecalcAll(nullptr, key);
+        ResetMarks();
+        m_nLastField10 = m_nLastField11 = QV_MISSING;
+    }
+    if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
+}
+
+void CTickChartWnd::OnFontChanged() {
+    // Layout, font size or display settings changed: the label columns and
+    // the held ticks follow the new areas.
+    UpdateModes();
+    ResetDrawState();
+    CStockKey* key = GetStockKey();
+    if (key) RecalcAll(nullptr, key);
+    if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
+}
+
+void CTickChartWnd::OnColorChanged() {
+    ResetDrawState();
+    if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
+}
+
+void CTickChartWnd::OnLineWidthChanged() { OnColorChanged(); }
+
+void CTickChartWnd::OnSize(UINT type, int cx, int cy) {
+    CTickChildWnd::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) {
+        m_nPxPerTick = 1;
+        return;
+    }
+    const int firstBefore = m_nTickFirst;
+    if (m_bTickMode) {
+        KeepLastTickVisible();
+        if (firstBefore == -1) {
+            BOOL changed = FALSE;
+            ScrollTicksToEnd(changed);
+        }
+        LoadTickTimes();
+    }
+    ResetDrawState();
+    CStockKey* key = GetStockKey();
+    if (!key) return;
+    BOOL changed = FALSE;
+    if (m_nTickFirst != firstBefore) CalcPriceRange(changed);
+    CalcPriceLabels(nullptr);
+    CalcPriceLabelWidth(nullptr);
+    if (m_nVolMode != 0) {
+        CalcVolumeMax(changed);
+        CalcVolumeLabels(nullptr);
+        CalcVolumeLabelWidth(nullptr);
+    }
+}
+
+// ---- quote notifications ----
+
+void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
+    // The pane tells only the children of its current layout.
+    if (!GetSafeHwnd()) return;
+    CRect r;
+    if (forThisSymbol)
+        r = OnQuoteNotify(kind, data);
+    else
+        OtherSymbols().Refresh();   // a benchmark set up again is looked for under its new ids
+    // Most notifications concern other symbols: without benchmark keys and
+    // with the largest-volume mark where it was shown there is nothing to
+    // look up.
+    if (!m_arrBenchKeys[0].empty() || !m_arrBenchKeys[1].empty()) {
+        auto& bench = m_arrBenchKeys[static_cast<size_t>(GetBenchmarkKind())];
+        for (size_t i = 0; i < bench.size(); ++i)
+            if (bench[i] && bench[i]->OnVDSDataNotify(kind, data)) {
+                const CRect b = OnBenchmarkNotify(bench[i].get(), static_cast<int>(i), kind);
+                r.UnionRect(&r, &b);
+            }
+    }
+    CTickModeData* md = nullptr;
+    if (m_bMaxMinVolSet && (m_rcMaxMinVol != m_rcMaxMinVolShown || m_nMaxMinVol != m_nMaxMinVolShown)) {
+        md = GetHostModeData();
+        if (md && md->GetShowMaxMinuteVol()) {
+            // The largest-volume mark moves with its bar: both places repaint.
+            r.UnionRect(&r, &m_rcMaxMinVol);
+            r.UnionRect(&r, &m_rcMaxMinVolShown);
+            m_rcMaxMinVolShown = m_rcMaxMinVol;
+        }
+        FollowMarkMove();
+    }
+    if (r.IsRectEmpty()) return;
+    if (!md) md = GetHostModeData();
+    const int lineWidth = md ? md->GetLineWidth() : 2;
+    r.top = std::max<LONG>(0, r.top - lineWidth / 2);
+    if (IsPaneRepaintDeferred()) {
+        SetPaneRepaintPending(TRUE);
+        m_rcLastInvalid.UnionRect(&m_rcLastInvalid, &r);
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    if (!m_bTickMode && r.Width() >= client.Width()) ResetDrawState();
+    m_rcLastInvalid.UnionRect(&m_rcLastInvalid, &r);
+    if (IsInvalidationPending(r)) return;
+    InvalidateRect(&r, TRUE);
+    if (m_nPendingRects < static_cast<int>(m_pendingRects.size())) m_pendingRects[static_cast<size_t>(m_nPendingRects++)] = r;
+}
+
+BOOL CTickChartWnd::IsInvalidationPending(const CRect& r) {
+    // A busy second repaints the newest bar many times before one paint:
+    // a rectangle inside one invalidated since the last paint is still
+    // waiting for it (the window's pending bounds confirm that no paint came
+    // in between).
+    const CRect* kept = nullptr;
+    for (int i = 0; i < m_nPendingRects && !kept; ++i) {
+        CRect both;
+        both.UnionRect(&m_pendingRects[static_cast<size_t>(i)], &r);
+        if (both == m_pendingRects[static_cast<size_t>(i)]) kept = &m_pendingRects[static_cast<size_t>(i)];
+    }
+    if (!kept) return FALSE;
+    CRect pending;
+    if (!GetUpdateRect(&pending, FALSE)) {
+        m_nPendingRects = 0;
+        return FALSE;
+    }
+    CRect both;
+    both.UnionRect(&pending, kept);
+    return both == pending;
+}
+
+CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM) {
+    CRect client;
+    GetClientRect(&client);
+    CRect none;
+    CStockKey* key = GetStockKey();
+    CTickModeData* data = GetHostModeData();
+    if (!key || !data) return none;
+    switch (kind) {
+    case VDS_SYMBOL_TABLE:
+    case VDS_EXCH_SYMBOL_CHANGE:
+        FullReload(FALSE);
+        return client;
+    case VDS_QUOTE: {
+        // A quote without trades: only the limits and the market status can
+        // change what the chart shows.
+        CRect r;
+        const int up = GetField(key, kFieldLimitUp), down = GetField(key, kFieldLimitDown);
+        if (up != m_nLastField10 || down != m_nLastField11) {
+            m_nLastField10 = up;
+            m_nLastField11 = down;
+            BOOL changed = FALSE;
+            CalcPriceRange(changed);
+            if (changed) {
+                CalcPriceLabels(nullptr);
+                CalcPriceLabelWidth(nullptr);
+                ResetDrawState();
+                return client;
+            }
+        }
+        const int st = GetField(key, kFieldStatus), mode = GetField(key, kFieldMode);
+        if (st != m_nLastField5 || mode != m_nLastField12) {
+            m_nLastField5 = st;
+            m_nLastField12 = mode;
+            Areas a;
+            if (GetAreas(nullptr, a)) r = a[kCurve];
+        }
+        return r;
+    }
+    case VDS_QUOTE_TICK:
+    case VDS_TICK: {
+        const bool ticks = key->IsTickUpdated(m_nTradeTickKind) || key->IsTickUpdated(m_nMinuteTickKind);
+        const int up = GetField(key, kFieldLimitUp), down = GetField(key, kFieldLimitDown);
+        const bool limits = kind == VDS_QUOTE_TICK && key->IsQuoteUpdated() &&
+                            (up != m_nLastField10 || down != m_nLastField11);
+        CRect r;
+        if (ticks || limits) {
+            m_nLastField10 = up;
+            m_nLastField11 = down;
+            const int firstBefore = m_nTickFirst;
+            m_bSessionsChanged = false;
+            UpdateModes();
+            const bool sessionsChanged = m_bSessionsChanged;
+            bool whole = m_bTickMode && firstBefore != m_nTickFirst;
+            if (IsSecsMode() && !sessionsChanged && !m_arrBuckets.empty()) {
+                const int from = m_nBucketsUsed > 0 ? m_arrBuckets[static_cast<size_t>(m_nBucketsUsed - 1)].nEndTick : 0;
+                UpdateSecsBuckets(from, GetTickCurrentIndex(key, m_nTradeTickKind));
+            }
+            BOOL changed = FALSE;
+            TimedStep(key, "CalcPriceValue", [&] { CalcPriceRange(changed); });
+            if (changed) {
+                CalcPriceLabels(nullptr);
+                CalcPriceLabelWidth(nullptr);
+                whole = true;
+            }
+            if (m_nVolMode != 0) {
+                BOOL volChanged = FALSE;
+                TimedStep(key, m_nVolMode == 1 ? "CalcVolSepLabel" : "CalcVolOverLabel",
+                          [&] { CalcVolumeMax(volChanged); });
+                if (volChanged || (m_nVolMode == 2 && changed)) {
+                    CalcVolumeLabels(nullptr);
+                    CalcVolumeLabelWidth(nullptr);
+                    whole = true;
+                }
+            }
+            if (sessionsChanged) {
+                InitChartDrawSecs();
+                if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nTradeTickKind));
+                whole = true;
+            }
+            if (whole) {
+                ResetDrawState();
+                return client;
+            }
+            CRect price, volume;
+            CalcNewestPriceRect(price);
+            if (m_nVolMode != 0) CalcNewestVolumeRect(volume);
+            r.UnionRect(&price, &volume);
+        }
+        const int st = GetField(key, kFieldStatus), mode = GetField(key, kFieldMode);
+        if (st != m_nLastField5 || mode != m_nLastField12) {
+            m_nLastField5 = st;
+            m_nLastField12 = mode;
+            Areas a;
+            if (GetAreas(nullptr, a)) r.UnionRect(&r, &a[kCurve]);
+        }
+        return r;
+    }
+    case VDS_TICK_RELOAD:
+        ResetDrawState();
+        FullReload(FALSE);
+        return client;
+    default:
+        return none;
+    }
+}

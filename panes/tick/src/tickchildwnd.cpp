@@ -1,0 +1,652 @@
+#include "panes/tick/tickchildwnd.h"
+
+#include "app/startup/appwnd.h"
+#include "common/colorset.h"
+#include "dizi/fontref.h"
+#include "pages/paneservices.h"
+#include "panes/tick/tickmodedata.h"
+#include "panes/tick/tickpanewnd.h"
+#include "qvstock/qvstock.h"
+#include "zirevu/exchauth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+IMPLEMENT_DYNCREATE(CTickChildWnd, CWnd)
+IMPLEMENT_DYNCREATE(CTickPendingChildWnd, CTickChildWnd)
+
+BEGIN_MESSAGE_MAP(CTickChildWnd, CWnd)
+    ON_WM_CREATE()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_SYSCOLORCHANGE()
+    ON_WM_LBUTTONDBLCLK()
+END_MESSAGE_MAP()
+
+namespace {
+
+// Tick fields of a trade: its time in seconds, its volume and its side.
+constexpr int kTickTime = 47;
+constexpr int kTickVolume = 51;
+constexpr int kTickSide = 53;
+// Quote fields of the day's side-1 and side-2 volumes.
+constexpr int kSide1Volume = 14;
+constexpr int kSide2Volume = 15;
+// Strings: the tab text of a kind is 39050 + kind; the notice formats.
+constexpr UINT kStrKindBase = 39050;
+constexpr UINT kStrUnavailable = 62907;
+constexpr UINT kStrClosedPrefix = 39051;
+constexpr UINT kStrMarketClosed = 64615;
+
+bool Present(int v) { return v != QV_MISSING; }
+bool TimePresent(int v) { return v != QV_MISSING && v > 0; }
+
+int SymbolType(const CStockKey* key) { return key ? key->GetSymbolType() : 0; }
+
+void FillRect(CDC* pDC, const RECT& rect, COLORREF colour) {
+    if (!IsRectEmpty(&rect)) pDC->FillSolidRect(&rect, colour);
+}
+
+} // namespace
+
+CTickChildWnd::CTickChildWnd() = default;
+
+CTickChildWnd::~CTickChildWnd() {
+    if (m_pTextFont) m_pTextFont->Release();
+    if (m_pDigitFont) m_pDigitFont->Release();
+}
+
+BOOL CTickChildWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.style |= WS_CLIPCHILDREN;
+    return CWnd::PreCreateWindow(cs);
+}
+
+// ---- protocol ----
+
+BOOL CTickChildWnd::IsParentReady() {
+    auto* pane = dynamic_cast<CPaneWnd*>(GetParentPane());
+    return pane && pane->IsReady();
+}
+
+void CTickChildWnd::OnPrePaint(CDC*) {}
+void CTickChildWnd::OnPostPaint(CDC*) {}
+void CTickChildWnd::OnDraw(CDC*) {}
+void CTickChildWnd::OnSymbolChanged() { Repaint(); }
+
+void CTickChildWnd::OnVDDataNotify(WPARAM, LPARAM, BOOL forThisSymbol) {
+    if (forThisSymbol) Repaint();
+}
+
+void CTickChildWnd::OnFontChanged() { Repaint(); }
+void CTickChildWnd::OnColorChanged() { Repaint(); }
+
+void CTickChildWnd::OnShowChild(BOOL shown) {
+    if (shown) Repaint();
+}
+
+void CTickChildWnd::OnDataReload() {
+    if (!GetSafeHwnd()) return;
+    InvalidateRect(nullptr, TRUE);
+    UpdateWindow();
+}
+
+BOOL CTickChildWnd::IsMouseOver() { return FALSE; }
+
+void CTickChildWnd::DrawToDC(CDC* pDC, int) {
+    if (!pDC || !GetSafeHwnd()) return;
+    CRect client;
+    GetClientRect(&client);
+    FillRect(pDC, client, SchemeColor(20));
+}
+
+BOOL CTickChildWnd::IsAvailable() { return TRUE; }
+void CTickChildWnd::OnViewShow(BOOL) {}
+void CTickChildWnd::OnLineWidthChanged() { Repaint(); }
+void CTickChildWnd::OnDeferredRepaint() {
+    if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
+}
+
+void CTickChildWnd::SetPaneRepaintPending(BOOL pending) {
+    if (CTickPaneWnd* pane = GetDirectHostPane()) pane->SetRepaintPending(pending);
+}
+
+BOOL CTickChildWnd::IsPaneRepaintDeferred() {
+    CTickPaneWnd* pane = GetDirectHostPane();
+    return pane && pane->IsPaintHeld();
+}
+
+void CTickChildWnd::SetParentPane(CWnd* pane) { m_pParentBeforeCreate = pane; }
+
+CWnd* CTickChildWnd::GetParentPane() {
+    if (GetSafeHwnd()) return CWnd::FromHandle(::GetParent(GetSafeHwnd()));
+    return m_pParentBeforeCreate;
+}
+
+void CTickChildWnd::SetHtmlSink(CWnd*) {}
+void CTickChildWnd::OnPaneActivate(BOOL) {}
+BOOL CTickChildWnd::IsToolTarget() { return FALSE; }
+void CTickChildWnd::OnToolActivate(BOOL) {}
+
+CTickPaneWnd* CTickChildWnd::GetDirectHostPane() {
+    HWND self = GetSafeHwnd();
+    if (!self) return dynamic_cast<CTickPaneWnd*>(m_pParentBeforeCreate);
+    if (self != m_hHostOf) {
+        HWND parent = ::GetParent(self);
+        m_pDirectHost = parent ? dynamic_cast<CTickPaneWnd*>(CWnd::FromHandle(parent)) : nullptr;
+        m_hHostOf = self;
+    }
+    return m_pDirectHost;
+}
+
+CStockKey* CTickChildWnd::GetStockKey() {
+    CTickPaneWnd* pane = GetDirectHostPane();
+    return pane ? pane->GetStockKey() : nullptr;
+}
+
+CDC* CTickChildWnd::GetMemDC(int cx, int cy, BOOL flag) {
+    if (!GetDirectHostPane()) return nullptr;
+    return GetSharedMemDC(cx, cy, flag);
+}
+
+CTickModeData* CTickChildWnd::GetHostModeData() {
+    if (CTickPaneWnd* pane = GetDirectHostPane()) return pane->GetTickModeData(1);
+    for (CWnd* w = GetParentPane(); w; w = w->GetSafeHwnd() ? CWnd::FromHandle(::GetParent(w->GetSafeHwnd())) : nullptr) {
+        if (auto* pane = dynamic_cast<CTickPaneWnd*>(w)) return pane->GetTickModeData(1);
+        if (!w->GetSafeHwnd()) break;
+    }
+    return nullptr;
+}
+
+CTickPaneWnd* CTickChildWnd::FindHostTickPane(CWnd** direct) {
+    if (CTickPaneWnd* pane = GetDirectHostPane()) {
+        if (direct) *direct = this;
+        return pane;
+    }
+    CWnd* below = this;
+    CWnd* w = GetParentPane();
+    while (w) {
+        if (auto* pane = dynamic_cast<CTickPaneWnd*>(w)) {
+            if (direct) *direct = below;
+            return pane;
+        }
+        if (!w->GetSafeHwnd()) break;
+        below = w;
+        w = CWnd::FromHandle(::GetParent(w->GetSafeHwnd()));
+    }
+    return nullptr;
+}
+
+void CTickChildWnd::Repaint() {
+    if (!GetSafeHwnd()) return;
+    if (IsPaneRepaintDeferred()) {
+        SetPaneRepaintPending(TRUE);
+        return;
+    }
+    InvalidateUnlessPending(this, nullptr);
+}
+
+void CTickChildWnd::InvalidateUnlessPending(CWnd* wnd, const RECT* rect, BOOL erase) {
+    if (!wnd || !wnd->GetSafeHwnd()) return;
+    CRect want;
+    if (rect)
+        want = *rect;
+    else
+        wnd->GetClientRect(&want);
+    if (want.IsRectEmpty()) return;
+    // The pane and its children invalidate either a whole window or its
+    // title strip, so the pending region's bounds tell whether it is covered.
+    CRect pending;
+    if (wnd->GetUpdateRect(&pending, FALSE)) {
+        CRect both;
+        both.UnionRect(&pending, &want);
+        if (both == pending) return;
+    }
+    wnd->InvalidateRect(&want, erase);
+}
+
+// ---- helpers ----
+
+BOOL CTickChildWnd::EnsureCreated(CWnd* parent, int index) {
+    if (GetSafeHwnd()) return TRUE;
+    if (!parent) return FALSE;
+    Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), parent,
+           static_cast<UINT>(index + 1));
+    return GetSafeHwnd() != nullptr;
+}
+
+COLORREF CTickChildWnd::SchemeColor(int entry) const {
+    return m_pColorSet ? m_pColorSet->GetColor(entry) : RGB(0, 0, 0);
+}
+
+int CTickChildWnd::GetLineHeight(CDC* pDC, int fontKind, BOOL smaller, BOOL addOne) {
+    CTickModeData* data = GetHostModeData();
+    if (!data) return -1;
+    CFontRef* font = smaller ? data->GetSmallerFont(fontKind) : data->GetFont(fontKind);
+    if (!font) return 0;
+    const CSize size = font->CalcTextSizeCached(pDC, fontKind == 0 ? CString("國") : CString("0000000000"));
+    return size.cy + (addOne ? 1 : 0);
+}
+
+int CTickChildWnd::GetTextWidth(CDC* pDC, int fontKind, const CString& text, BOOL smaller) {
+    CTickModeData* data = GetHostModeData();
+    if (!data) return 10;
+    CFontRef* font = smaller ? data->GetSmallerFont(fontKind) : data->GetFont(fontKind);
+    if (!font || text.IsEmpty()) return 0;
+    return font->CalcTextSizeCached(pDC, text).cx;
+}
+
+void CTickChildWnd::DrawCellText(CDC* pDC, const CString& text, int x, int y, const RECT* clip, CFontRef* font,
+                                 COLORREF textColour, COLORREF backColour, UINT options) {
+    if (!pDC || !font) return;
+    const COLORREF oldText = pDC->SetTextColor(textColour);
+    const COLORREF oldBack = pDC->SetBkColor(backColour);
+    CFont* oldFont = pDC->SelectObject(font->GetFont());
+    pDC->ExtTextOut(x, y, options, clip, text, text.GetLength(), nullptr);
+    pDC->SelectObject(oldFont);
+    pDC->SetBkColor(oldBack);
+    pDC->SetTextColor(oldText);
+}
+
+int CTickChildWnd::GetExtAttrInt(int attribute, CStockKey* key, CString& raw) {
+    if (!key) return -1;
+    if (!key->GetExtendAttr(attribute, raw) || raw.IsEmpty()) return -1;
+    CString v1;
+    if (!CStockKey::ParseExtAttr(raw, "V1", v1) || v1.IsEmpty()) return -1;
+    return std::atoi(v1);
+}
+
+// ---- layout metrics ----
+
+int CTickChildWnd::GetHalfWidth(CDC*, const RECT& rect) { return (rect.right - rect.left) / 2; }
+int CTickChildWnd::GetHalfHeight(CDC*, const RECT& rect) { return (rect.bottom - rect.top) / 2; }
+
+int CTickChildWnd::GetSideColumnWidth(CDC* pDC) {
+    const int w = GetTextWidth(pDC, 0, "國", FALSE);
+    const int t = GetTextWidth(pDC, 1, "00:00:00", FALSE);
+    const int r = std::max(GetTextWidth(pDC, 1, "(000000)", FALSE), GetTextWidth(pDC, 1, "(0000.0)", FALSE));
+    switch (SymbolType(GetStockKey())) {
+    case 1: case 6: case 9: case 12: case 13:
+        return 2 + std::max(12 * w + 2 * t, 6 * w + 4 * r);
+    case 2: case 11:
+        return 2 + 11 * w + 2 * t;
+    default:
+        return 2 + 12 * w + 2 * t;
+    }
+}
+
+int CTickChildWnd::GetSideTableWidth(CDC* pDC) {
+    const int w = GetTextWidth(pDC, 0, "國", FALSE);
+    int n = 12;
+    switch (SymbolType(GetStockKey())) {
+    case 1: case 6: case 9: n = 25; break;
+    case 2: case 13: case 15: n = 21; break;
+    case 3: case 4: n = 19; break;
+    case 11: n = 16; break;
+    case 12: case 17: n = 18; break;
+    default: break;
+    }
+    return 18 + w * n;
+}
+
+int CTickChildWnd::GetExtraLinesHeight(CDC* pDC) {
+    return 2 * GetLineHeight(pDC, 1, TRUE, TRUE) + GetLineHeight(pDC, 0, FALSE, TRUE) + 2;
+}
+
+int CTickChildWnd::GetQuoteAreaHeight(CDC* pDC) {
+    CStockKey* key = GetStockKey();
+    if (!key) return 5;
+    const int text = GetLineHeight(pDC, 0, FALSE, TRUE);
+    const int digit = GetLineHeight(pDC, 1, FALSE, TRUE);
+    const int c = std::max(text, digit);
+    CString raw;
+    auto linesOf = [&] {
+        int n = 5;
+        if (!key->GetExtAttrIntField(8, "V1", n)) n = 5;
+        return n;
+    };
+    const int type = key->GetSymbolType();
+    switch (type) {
+    case 1:
+    case 16: {
+        const int a = type == 1 ? 9 : 8;
+        const int b = a - 1;
+        const int e = key->GetExchID() == 7 ? 2 : 1;
+        const int m = GetExtAttrInt(7, key, raw) == 1 ? 0 : 1;
+        const int n = linesOf();
+        const int d = GetLineHeight(pDC, 1, FALSE, TRUE);
+        if (n == -1) return 5 + (e + a) * c;
+        if (n == 0) return 5 + (e + b) * c;
+        if (n == 1) return 5 + (e + a + 1) * c;
+        return 5 + d * n + (m + e + a) * c;
+    }
+    case 2: return 15 * c + 5;
+    case 3: case 4: case 11: return 13 * c + 5;
+    case 6:
+    case 9: {
+        const int n = linesOf();
+        const int d = GetLineHeight(pDC, 1, FALSE, TRUE);
+        return GetExtAttrInt(15, key, raw) == 1 ? d * n + 6 * c + 9 : d * n + 9 * c + 9;
+    }
+    case 7: case 10: case 14: case 19: return 4 * c + 5;
+    case 8: return 7 * c + 5;
+    case 12: return static_cast<int>(c * 13.5) + 5;
+    case 13: return 9 * c + 9;
+    case 15: return key->GetSubType() == 1 ? 13 * c + 5 : 6 * c + 5;
+    case 17: return 8 * c + 5;
+    default: return 5 * c + 5;
+    }
+}
+
+// ---- notices ----
+
+BOOL CTickChildWnd::IsSubchartAvailable() {
+    CTickModeData* data = GetHostModeData();
+    if (!data) return FALSE;
+    const int layout = data->GetLayout();
+    if (layout != 1) return TRUE;
+    auto* pane = dynamic_cast<CTickPaneWnd*>(GetParentPane());
+    if (!pane) return FALSE;
+    return pane->ResolveSubMode(data->GetSubchart(), layout) == data->GetSubchart();
+}
+
+BOOL CTickChildWnd::DrawUnavailableText(CDC* pDC) {
+    auto* pane = dynamic_cast<CTickPaneWnd*>(GetParentPane());
+    if (!pane || !pDC || IsSubchartAvailable()) return FALSE;
+    CRect client;
+    GetClientRect(&client);
+    FillRect(pDC, client, SchemeColor(20));
+    CTickModeData* data = GetHostModeData();
+    if (!data) return FALSE;
+    pane->SetTabStripFlag(0);
+    pane->InvalidateTabStrip();
+    CFontRef* font = data->GetFont(0);
+    CFont* old = font ? pDC->SelectObject(font->GetFont()) : nullptr;
+    CString name;
+    name.LoadString(kStrKindBase + static_cast<UINT>(data->GetSubchart()));
+    CString format;
+    format.LoadString(kStrUnavailable);
+    CString text;
+    text.Format(format, name.GetString());
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(SchemeColor(21));
+    pDC->DrawText(text, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (old) pDC->SelectObject(old);
+    return TRUE;
+}
+
+BOOL CTickChildWnd::DrawClosedNotice(CDC* pDC, CStockKey* key) {
+    if (!dynamic_cast<CTickPaneWnd*>(GetParentPane()) || !IsSubchartAvailable() || !pDC || !key || !m_pColorSet)
+        return FALSE;
+    CTickModeData* data = GetHostModeData();
+    if (!data) return FALSE;
+    CRect client;
+    GetClientRect(&client);
+    FillRect(pDC, client, SchemeColor(20));
+    const int exchange = key->GetExchID();
+    const int entitlement = key->GetField(714);
+    // At the end of day the notice links to the companion program, which this
+    // program does not run: only the background is painted.
+    if (CExchAuthUtil::IsEOD(exchange, entitlement)) return FALSE;
+    if (!CExchAuthUtil::IsTWClose(exchange, entitlement) || !CExchAuthUtil::IsInTradingTime(key->GetField(5)))
+        return FALSE;
+    auto* pane = dynamic_cast<CTickPaneWnd*>(GetParentPane());
+    pane->SetTabStripFlag(0);
+    pane->InvalidateTabStrip();
+    CString first;
+    first.LoadString(kStrClosedPrefix);
+    CString second;
+    second.LoadString(kStrMarketClosed);
+    CFontRef* font = data->GetFont(0);
+    CFont* old = font ? pDC->SelectObject(font->GetFont()) : nullptr;
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(SchemeColor(21));
+    pDC->DrawText(first + second, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    if (old) pDC->SelectObject(old);
+    return TRUE;
+}
+
+BOOL CTickChildWnd::IsMarketClosed() {
+    CStockKey* key = GetStockKey();
+    if (!key) return FALSE;
+    const int exchange = key->GetExchID();
+    const int entitlement = key->GetField(714);
+    return CExchAuthUtil::IsEOD(exchange, entitlement) || CExchAuthUtil::IsTWClose(exchange, entitlement);
+}
+
+// ---- trade-side volumes ----
+
+int CTickChildWnd::GetTradeTickKind(const CStockKey* key) {
+    switch (SymbolType(key)) {
+    case 1: case 6: case 9: case 12: case 13: case 16: return 1;
+    case 2: case 3: case 4: case 11: case 15: return 5;
+    default: return 0;
+    }
+}
+
+BOOL CTickChildWnd::HasTradeSideVolumes(const CStockKey* key) {
+    switch (SymbolType(key)) {
+    case 1: case 2: case 3: case 4: case 6: case 9: case 11: case 12: case 13: case 15: case 16: return TRUE;
+    default: return FALSE;
+    }
+}
+
+void CTickChildWnd::GetTradeSideTotals(const CStockKey* key, int& side1, int& side2) {
+    side1 = side2 = 0;
+    const int kind = GetTradeTickKind(key);
+    int a = QV_MISSING;
+    int b = QV_MISSING;
+    if (kind == 1) {
+        a = key->GetField(kSide1Volume);
+        b = key->GetField(kSide2Volume);
+    } else if (kind == 5) {
+        const int n = key->GetTickCurrentIndex(5);
+        if (n <= 0) return;
+        a = key->GetTickField(5, n - 1, kSide1Volume);
+        b = key->GetTickField(5, n - 1, kSide2Volume);
+    }
+    if (!Present(a) || !Present(b)) return;
+    side1 = a;
+    side2 = b;
+}
+
+void CTickChildWnd::GetTradeSideVolumesInMinutes(const CStockKey* key, int minutes, int& side1, int& side2) {
+    side1 = side2 = 0;
+    const int kind = GetTradeTickKind(key);
+    if (kind == 0 || minutes == 0) return;
+    int count = key->GetTickCurrentIndex(kind);
+    if (count <= 0) return;
+    const int span = minutes * 60;
+    int start = -1;
+    // One tick a minute: the window is the last minutes + 1 ticks. With fewer
+    // ticks than that, the walk below finds the start instead of reading
+    // before the first tick.
+    if (count - 1 - minutes >= 0) {
+        const int last = key->GetTickField(kind, count - 1, kTickTime);
+        const int first = key->GetTickField(kind, count - 1 - minutes, kTickTime);
+        if (TimePresent(last) && TimePresent(first) && last - first == span) start = count - 1 - minutes;
+    }
+    if (start < 0) {
+        int end = count - 1;
+        while (end >= 0 && !TimePresent(key->GetTickField(kind, end, kTickTime))) --end;
+        if (end < 0) return;
+        count = end + 1;
+        const int endTime = key->GetTickField(kind, end, kTickTime);
+        int earliest = end;
+        for (int i = end; i >= 0; --i) {
+            const int t = key->GetTickField(kind, i, kTickTime);
+            if (!TimePresent(t)) continue;
+            earliest = i;
+            if (endTime - t >= span) {
+                start = i;
+                break;
+            }
+        }
+        if (start < 0) start = earliest;
+    }
+    const int end = count - 1;
+    if (kind == 1) {
+        CString side;
+        for (int i = start; i <= end; ++i) {
+            if (!TimePresent(key->GetTickField(kind, i, kTickTime))) continue;
+            const int volume = key->GetTickField(kind, i, kTickVolume);
+            if (!Present(volume)) continue;
+            key->GetTickFieldString(kind, i, kTickSide, side);
+            if (side == "1")
+                side1 += volume;
+            else if (side == "2")
+                side2 += volume;
+        }
+        return;
+    }
+    const int a1 = key->GetTickField(kind, end, kSide1Volume);
+    const int b1 = key->GetTickField(kind, end, kSide2Volume);
+    const int a0 = key->GetTickField(kind, start, kSide1Volume);
+    const int b0 = key->GetTickField(kind, start, kSide2Volume);
+    if (!Present(a1) || !Present(b1) || !Present(a0) || !Present(b0)) return;
+    side1 = a1 - a0;
+    side2 = b1 - b0;
+}
+
+BOOL CTickChildWnd::GetTradeSideStats(const CStockKey* key, std::vector<int>* values) {
+    if (values) values->clear();
+    if (!key || !values || !HasTradeSideVolumes(key)) return FALSE;
+    int a = 0, b = 0, c = 0, d = 0;
+    GetTradeSideTotals(key, a, b);
+    GetTradeSideVolumesInMinutes(key, 15, c, d);
+    *values = {a, b, c, d};
+    return TRUE;
+}
+
+void CTickChildWnd::DrawRatioBar(CDC* pDC, CColorSet* scheme, int a, int b, int c, int d, const RECT& rectIn) {
+    if (!pDC || !scheme) return;
+    const CRect rect(rectIn);
+    pDC->FillSolidRect(&rect, scheme->GetColor(301));
+    if (a == 0 && b == 0 && c == 0 && d == 0) {
+        CRect inner = rect;
+        inner.DeflateRect(1, 1);
+        FillRect(pDC, inner, scheme->GetColor(302));
+        return;
+    }
+    CRect work = rect;
+    work.left += 1;
+    work.right -= 1;
+    work.bottom -= 1;
+    if (c == 0 && d == 0) work.top += 1;
+    double pa = 0, pc = 0;
+    if (a + b > 0) pa = 100.0 * a / (a + b);
+    if (c + d > 0) pc = 100.0 * c / (c + d);
+    const int width = rect.right - rect.left - 2;
+    CRect sa = work, sb = work, sc = work, sd = work;
+    if (a == 0) sa.SetRectEmpty();
+    else if (pa > 0) sa.right = static_cast<int>(width * pa * 0.01 + sa.left);
+    sb.left = a == 0 ? work.left : sa.right + 1;
+    if (b == 0) sb.SetRectEmpty();
+    if (c == 0) sc.SetRectEmpty();
+    else if (pc > 0) sc.right = static_cast<int>(width * pc * 0.01 + sc.left);
+    sd.left = c == 0 ? work.left : sc.right + 1;
+    if (d == 0) sd.SetRectEmpty();
+    if (c != 0 || d != 0) {
+        const int h = std::max(4, rect.Height() / 3);
+        const int y = rect.top + h;
+        for (CRect* s : {&sc, &sd})
+            if (!s->IsRectEmpty()) {
+                s->bottom = y - 1;
+                s->top += 1;
+            }
+        for (CRect* s : {&sa, &sb})
+            if (!s->IsRectEmpty()) s->top = y;
+    }
+    FillRect(pDC, sa, scheme->GetColor(33));
+    FillRect(pDC, sc, scheme->GetColor(33));
+    FillRect(pDC, sb, scheme->GetColor(28));
+    FillRect(pDC, sd, scheme->GetColor(28));
+}
+
+void CTickChildWnd::DrawTradeSideBar(CDC* pDC, CColorSet* scheme, const RECT& rect, const CStockKey* key,
+                                     CFontRef* font, CString& side1Text, CString& side2Text,
+                                     const std::vector<int>& values) {
+    if (!key || !font || !HasTradeSideVolumes(key)) return;
+    const int kind = GetTradeTickKind(key);
+    if (kind == 0 || key->GetTickCurrentIndex(kind) <= 0) {
+        if (!IsRectEmpty(&rect)) DrawRatioBar(pDC, scheme, 0, 0, 0, 0, rect);
+        return;
+    }
+    int v[4] = {0, 0, 0, 0};
+    if (values.size() >= 4) std::copy(values.begin(), values.begin() + 4, v);
+    if (v[0] + v[1] == 0) {
+        side1Text = side2Text = "0.00%";
+    } else {
+        key->GetFieldString(80, side2Text);
+        CString number = side2Text;
+        number.Trim();
+        if (!number.IsEmpty() && number.CompareNoCase("--") != 0) {
+            number.TrimRight('%');
+            side1Text.Format("%.2f%%", 100.0 - std::atof(number));
+        } else {
+            side1Text = side2Text = "0.00%";
+        }
+    }
+    if (IsRectEmpty(&rect)) return;
+    DrawRatioBar(pDC, scheme, v[0], v[1], v[2], v[3], rect);
+}
+
+// ---- messages ----
+
+int CTickChildWnd::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CWnd::OnCreate(lpcs) == -1) return -1;
+    m_hHostOf = nullptr;
+    m_pDirectHost = nullptr;
+    m_pColorSet = GetColorSetOfWnd(this);
+    if (CTickModeData* data = GetHostModeData()) {
+        if ((m_pTextFont = data->GetFontUncached(0)) != nullptr) m_pTextFont->AddRef();
+        if ((m_pDigitFont = data->GetFontUncached(1)) != nullptr) m_pDigitFont->AddRef();
+    }
+    return 0;
+}
+
+void CTickChildWnd::OnPaint() {
+    CPaintDC dc(this);
+    OnPrePaint(&dc);
+    OnDraw(&dc);
+    OnPostPaint(&dc);
+}
+
+BOOL CTickChildWnd::OnEraseBkgnd(CDC*) { return TRUE; }
+void CTickChildWnd::OnSysColorChange() { Repaint(); }
+void CTickChildWnd::OnLButtonDblClk(UINT flags, CPoint point) { CWnd::OnLButtonDblClk(flags, point); }
+
+// ---- a kind still to come ----
+
+void CTickPendingChildWnd::OnDraw(CDC* pDC) {
+    CRect client;
+    GetClientRect(&client);
+    CDC* mem = GetMemDC(client.Width(), client.Height(), FALSE);
+    CDC* target = mem ? mem : pDC;
+    DrawToDC(target, 1);
+    if (mem) pDC->BitBlt(0, 0, client.Width(), client.Height(), mem, 0, 0, SRCCOPY);
+}
+
+void CTickPendingChildWnd::DrawToDC(CDC* pDC, int) {
+    if (!pDC || !GetSafeHwnd()) return;
+    CRect client;
+    GetClientRect(&client);
+    FillRect(pDC, client, SchemeColor(20));
+    CTickModeData* data = GetHostModeData();
+    CFontRef* font = data ? data->GetFont(0) : nullptr;
+    CFont* old = font ? pDC->SelectObject(font->GetFont()) : nullptr;
+    CString name;
+    name.LoadString(kStrKindBase + static_cast<UINT>(GetDlgCtrlID()));
+    CString format;
+    format.LoadString(kStrUnavailable);
+    CString text;
+    text.Format(format, name.GetString());
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(SchemeColor(21));
+    pDC->DrawText(text, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    if (old) pDC->SelectObject(old);
+    // The place's outline, so that the layout stays readable.
+    CRect frame = client;
+    frame.DeflateRect(1, 1);
+    pDC->Draw3dRect(&frame, SchemeColor(130), SchemeColor(130));
+}

@@ -1,0 +1,550 @@
+// The tick pane: creation, child kinds, the sub-mode list, the layouts and
+// painting. Notifications are in tickpanewnd_notify.cpp, the symbol and the
+// settings in tickpanewnd_symbol.cpp, the title strip in tickpanewnd_title.cpp.
+#include "panes/tick/tickpanewnd.h"
+#include "panes/tick/tickbestbuysell.h"
+#include "panes/tick/tickquotewnd.h"
+#include "panes/tick/ticktswnd.h"
+
+#include "app/startup/appwnd.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/startup/sorvikapp.h"
+#include "common/colorset.h"
+#include "common/stocklist.h"
+#include "common/stockmgr.h"
+#include "dizi/fontref.h"
+#include "dizi/qvcolortabctrl.h"
+#include "pages/paneframe.h"
+#include "pages/paneservices.h"
+#include "panes/tick/tickchartwnd.h"
+#include "panes/tick/tickchildwnd.h"
+#include "panes/tick/tickmodedata.h"
+#include "qvstock/qvstock.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CTickPaneWnd, CPaneWnd)
+
+BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_SIZE()
+    ON_WM_SYSCOLORCHANGE()
+    ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
+    ON_MESSAGE(WM_SESSION_NOTIFY, OnListNotify)
+    ON_MESSAGE(kMsgPaneSymbol, OnSetSymbolText)
+    ON_MESSAGE(kMsgPaneColorsChanged, OnColorSchemeChanged)
+    ON_MESSAGE(kMsgPaneReloadQuote, OnReloadData)
+    ON_MESSAGE(kMsgPaneSymbolList, OnSetWatchList)
+    ON_MESSAGE(0x608, OnForceSymbol)
+    ON_WM_CONTEXTMENU()
+    ON_WM_KEYDOWN()
+    ON_WM_KEYUP()
+    ON_WM_CHAR()
+    ON_WM_TIMER()
+    ON_WM_MOUSEWHEEL()
+    ON_COMMAND(7513, OnSymbolSearch)
+    ON_UPDATE_COMMAND_UI(7513, OnUpdateSymbolSearch)
+    ON_COMMAND_RANGE(6204, 6205, OnStepSymbol)
+    ON_UPDATE_COMMAND_UI_RANGE(6204, 6205, OnUpdateStepSymbol)
+    ON_COMMAND_RANGE(6105, 6107, OnFontSize)
+    ON_UPDATE_COMMAND_UI(7502, OnUpdateToggleTitle)
+    ON_COMMAND(7502, OnToggleTitle)
+    ON_COMMAND_RANGE(7516, 7564, OnSubModeCmd)
+    ON_UPDATE_COMMAND_UI_RANGE(7516, 7564, OnUpdateSubModeCmd)
+    ON_COMMAND_RANGE(7591, 7595, OnYScaleCmd)
+    ON_UPDATE_COMMAND_UI_RANGE(7591, 7595, OnUpdateYScaleCmd)
+    ON_CONTROL(CQVTabCtrl::kTabChosen, 9115, OnTabChosen)
+    ON_CONTROL(CQVTabCtrl::kRotateSwitched, 9115, OnRotationSwitched)
+    ON_COMMAND(6118, OnAddSymbolCmd)
+    ON_COMMAND(6123, OnAddSymbolCmd)
+    ON_UPDATE_COMMAND_UI(6118, OnUpdateAddSymbolCmd)
+    ON_COMMAND(6121, OnRestorePageCmd)
+    ON_COMMAND(7511, OnBenchmarks)
+    ON_COMMAND(6115, OnSettings)
+    ON_UPDATE_COMMAND_UI(7511, OnUpdateBenchmarks)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT kTabStripId = 9115;
+constexpr UINT kStrKindBase = 39050;
+
+} // namespace
+
+CTickPaneWnd::CTickPaneWnd() : m_pool(std::make_unique<CStockkeyPoolMgr>()) { m_position.fill(-1); }
+
+CTickPaneWnd::~CTickPaneWnd() {
+    m_shownCount = 0;
+    DestroyChildObjects(m_children);
+}
+
+void CTickPaneWnd::DestroyChildObjects(std::array<CTickChildWnd*, 50>& table) {
+    for (CTickChildWnd*& child : table) {
+        if (!child) continue;
+        if (child->GetSafeHwnd()) child->DestroyWindow();
+        delete child;
+        child = nullptr;
+    }
+}
+
+CTickModeData* CTickPaneWnd::GetTickModeData(int index) {
+    if (index != 1) return nullptr;
+    if (m_notifyDepth == 0) return dynamic_cast<CTickModeData*>(GetModeData(1));
+    if (!m_notifyDataKnown) {
+        m_notifyData = dynamic_cast<CTickModeData*>(GetModeData(1));
+        m_notifyDataKnown = true;
+    }
+    return m_notifyData;
+}
+
+CTickChildWnd* CTickPaneWnd::GetChild(int kind) const {
+    return kind >= 1 && kind <= tickpane::kKindCount ? m_children[static_cast<size_t>(kind - 1)] : nullptr;
+}
+
+CTickChildWnd* CTickPaneWnd::GetChildAt(int position) const {
+    if (position < 0 || position >= tickpane::kPositionCount) return nullptr;
+    const int index = m_position[static_cast<size_t>(position)];
+    return index < 0 ? nullptr : m_children[static_cast<size_t>(index)];
+}
+
+int CTickPaneWnd::GetPositionKind(int position) const {
+    if (position < 0 || position >= tickpane::kPositionCount) return 0;
+    return m_position[static_cast<size_t>(position)] + 1;
+}
+
+// ---- child kinds ----
+
+CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
+    // Kinds whose window is still to come are the pending child, which is
+    // never offered.
+    if (kind < 1 || kind > tickpane::kKindCount) return nullptr;
+    if (kind == tickpane::kTickChartKind) return RUNTIME_CLASS(CTickChartWnd);
+    if (kind == tickpane::kQuoteTableKind) return RUNTIME_CLASS(CTickQuoteWnd);
+    if (kind == 3) return RUNTIME_CLASS(CTickTSWnd);
+    if (kind == 30) return RUNTIME_CLASS(CTickBestBuySellExWnd2);
+    return RUNTIME_CLASS(CTickPendingChildWnd);
+}
+
+BOOL CTickPaneWnd::CreateChildObjects() {
+    std::array<CTickChildWnd*, 50> made{};
+    for (int kind = 1; kind <= tickpane::kKindCount; ++kind) {
+        CRuntimeClass* cls = GetChildClass(kind);
+        CObject* object = cls ? cls->CreateObject() : nullptr;
+        auto* child = dynamic_cast<CTickChildWnd*>(object);
+        if (!child) {
+            delete object;
+            DestroyChildObjects(made);
+            return FALSE;
+        }
+        child->SetParentPane(this);
+        child->SetHtmlSink(nullptr);
+        made[static_cast<size_t>(kind - 1)] = child;
+    }
+    ReplaceChildObjects(made);
+    return TRUE;
+}
+
+void CTickPaneWnd::ReplaceChildObjects(std::array<CTickChildWnd*, 50>& made) {
+    m_position.fill(-1);
+    RememberShownChildren();
+    std::swap(made, m_children);
+    for (CTickChildWnd* child : m_children) {
+        if (!child || !child->GetSafeHwnd()) continue;
+        child->ShowWindow(SW_HIDE);
+        child->OnPaneActivate(FALSE);
+    }
+    DestroyChildObjects(made);
+}
+
+void CTickPaneWnd::RememberShownChildren() {
+    m_shownCount = 0;
+    for (int p = 0; p < tickpane::kPositionCount; ++p)
+        if (CTickChildWnd* child = GetChildAt(p)) m_shown[static_cast<size_t>(m_shownCount++)] = ShownChild{p, child};
+}
+
+// ---- sub-mode list ----
+
+BOOL CTickPaneWnd::IsRestrictedSymbol() const {
+    if (!m_stockKey || m_stockKey->GetSymbolType() != 16 || m_stockKey->GetExchID() != 7) return FALSE;
+    CSorvikApp* app = GetSorvikApp();
+    const CString rights = app ? app->GetUserInfoValue("REALTIMEEXCHAUTH") : CString();
+    int start = 0;
+    while (start <= rights.GetLength()) {
+        int comma = rights.Find(',', start);
+        if (comma < 0) comma = rights.GetLength();
+        if (std::atoi(rights.Mid(start, comma - start)) == 7) return FALSE;
+        start = comma + 1;
+    }
+    return TRUE;
+}
+
+void CTickPaneWnd::RebuildSubModeList() {
+    CTickModeData* data = GetTickModeData(1);
+    tickpane::SubModeInput in;
+    if (data) {
+        const CUIntArray& ids = data->GetActiveRotatePaneIDs();
+        for (INT_PTR i = 0; i < ids.GetSize(); ++i) in.requested.push_back(ids[i]);
+        in.layout = data->GetSavedLayout();   // the temporary layout is suspended here
+    }
+    CMenuConfig* config = GetMenuConfig();
+    in.hasMenuConfig = config != nullptr;
+    in.hasKey = m_stockKey != nullptr;
+    if (config) {
+        if (!m_stockKey || !config->GetTickModes(m_stockKey->GetSymbolType(), m_stockKey->GetSubType(), in.tickModeText))
+            config->GetDefaultTickModes(in.tickModeText);
+    }
+    if (CSorvikApp* app = GetSorvikApp()) {
+        const CString features = ";" + app->GetUserInfoValue("FEATURES") + ";";
+        in.hasFeatureBS = features.Find(";BS;") >= 0;
+    }
+    if (m_stockKey) {
+        int kind = 0;
+        CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+        in.symbolKnown = table ? table->LookUpSymbolGetInt(110, m_stockKey->GetID(), "", &kind) != FALSE
+                               : m_stockKey->IsBound() != FALSE;
+        in.restricted = IsRestrictedSymbol() != FALSE;
+    }
+    m_allowedKinds = tickpane::BuildAllowedKinds(in, [this](int kind) {
+        CTickChildWnd* child = GetChild(kind);
+        return child && child->IsAvailable();
+    });
+}
+
+int CTickPaneWnd::ResolveSubMode(int kind, int layout) {
+    return tickpane::ResolveSubMode(kind, layout, m_allowedKinds, IsRestrictedSymbol() != FALSE);
+}
+
+int CTickPaneWnd::GetAllowedKind(int i) const {
+    return i >= 0 && i < GetAllowedKindCount() ? static_cast<int>(m_allowedKinds[static_cast<size_t>(i)]) : i;
+}
+
+int CTickPaneWnd::FindAllowedKind(int kind) const {
+    for (size_t i = 0; i < m_allowedKinds.size(); ++i)
+        if (static_cast<int>(m_allowedKinds[i]) == kind) return static_cast<int>(i);
+    return -1;
+}
+
+int CTickPaneWnd::SubModePosition(int layout) const {
+    if (layout == 1) return 0;
+    if (layout == 2 || layout == 3) return 1;
+    return 2;
+}
+
+void CTickPaneWnd::UpdateTabCtrl() {
+    CTickModeData* data = GetTickModeData(1);
+    RebuildSubModeList();
+    if (m_tabStrip && m_tabStrip->GetSafeHwnd() && data) {
+        ApplyTabStripScheme(*m_tabStrip, this);
+        if (CFontRef* font = data->GetFont(0)) m_tabStrip->SetTabFont(font->GetFont(), FALSE);
+        m_rebuildingTabs = true;
+        m_tabStrip->RemoveAllTabs();
+        if (m_allowedKinds.size() >= 2) {
+            for (UINT kind : m_allowedKinds) {
+                CString text;
+                text.LoadString(kStrKindBase + kind);
+                m_tabStrip->InsertTab(m_tabStrip->GetTabCount(), text, static_cast<LPARAM>(kind));
+            }
+        }
+        const int layout = data->GetLayout();
+        int kind = data->GetSubchart();
+        if (FindAllowedKind(kind) < 0)
+            kind = m_allowedKinds.empty() ? tickpane::LayoutDefaultKind(layout) : static_cast<int>(m_allowedKinds[0]);
+        if (GetPositionKind(SubModePosition(layout)) != kind && GetChildAt(SubModePosition(layout)))
+            ShowKindAtSubModePosition(kind);
+        const int tab = FindAllowedKind(kind);
+        if (m_tabStrip->GetTabCount() > 0) m_tabStrip->SetCurSel(tab < 0 ? 0 : tab, FALSE);
+        m_rebuildingTabs = false;
+        m_tabStripFlag = 1;
+        const bool show = data->GetShowTab() && m_tabStrip->GetTabCount() > 1;
+        m_tabStrip->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    }
+    m_rotationKinds = m_allowedKinds;
+}
+
+void CTickPaneWnd::ShowKindAtSubModePosition(int kind) {
+    CTickModeData* data = GetTickModeData(1);
+    if (!data || kind < 1 || kind > tickpane::kKindCount) return;
+    const int layout = data->GetLayout();
+    const size_t position = static_cast<size_t>(SubModePosition(layout));
+    if (CTickChildWnd* old = GetChildAt(static_cast<int>(position)); old && old->GetSafeHwnd()) {
+        old->ShowWindow(SW_HIDE);
+        old->OnShowChild(FALSE);
+    }
+    m_position[position] = kind - 1;
+    RememberShownChildren();
+    if (CTickChildWnd* child = GetChild(kind); child && child->EnsureCreated(this, kind - 1)) {
+        child->OnShowChild(TRUE);
+        child->ShowWindow(SW_SHOW);
+    }
+    CClientDC dc(this);
+    ArrangeChildren(&dc, layout);
+    if (layout == 1) RepaintRect(&m_titleRect);
+}
+
+BOOL CTickPaneWnd::SetSubMode(int kind) {
+    CTickModeData* data = GetTickModeData(1);
+    if (!data || FindAllowedKind(kind) < 0) return FALSE;
+    if (kind == data->GetSubchart() && GetPositionKind(SubModePosition(data->GetLayout())) == kind) return TRUE;
+    data->SetSubchart(kind);
+    ShowKindAtSubModePosition(kind);
+    const int tab = FindAllowedKind(kind);
+    if (m_tabStrip && m_tabStrip->GetSafeHwnd() && tab >= 0 && tab < m_tabStrip->GetTabCount())
+        m_tabStrip->SetCurSel(tab, FALSE);
+    m_tabStripFlag = 1;
+    MarkPageModified(1);
+    RefreshFrameTabs();
+    return TRUE;
+}
+
+void CTickPaneWnd::OnTabChosen() {
+    if (m_rebuildingTabs || !m_tabStrip) return;
+    const int index = m_tabStrip->GetCurSel();
+    if (index >= 0 && index < m_tabStrip->GetTabCount()) SetSubMode(static_cast<int>(m_tabStrip->GetTabData(index)));
+}
+
+void CTickPaneWnd::SetTabStripFlag(int value) {
+    if (m_tabStrip && m_tabStrip->GetSafeHwnd()) m_tabStripFlag = value;
+}
+
+void CTickPaneWnd::InvalidateTabStrip() {
+    if (m_tabStrip && m_tabStrip->GetSafeHwnd()) m_tabStrip->InvalidateRect(nullptr, TRUE);
+}
+
+// ---- children ----
+
+void CTickPaneWnd::SelectChildren(int layout) {
+    for (int p = 0; p < tickpane::kPositionCount; ++p) {
+        if (CTickChildWnd* child = GetChildAt(p); child && child->GetSafeHwnd()) {
+            child->ShowWindow(SW_HIDE);
+            child->OnShowChild(FALSE);
+        }
+        m_position[static_cast<size_t>(p)] = -1;
+    }
+    RememberShownChildren();
+    CTickModeData* data = GetTickModeData(1);
+    if (!data) return;
+    const int sub = ResolveSubMode(data->GetSubchart(), layout) - 1;
+    if (layout == 1) {
+        m_position[0] = sub;
+    } else if (layout == 2 || layout == 3) {
+        m_position[0] = 0;
+        m_position[1] = sub;
+    } else {
+        m_position[0] = 0;
+        m_position[1] = 1;
+        m_position[2] = sub;
+    }
+    RememberShownChildren();
+    for (int p = 0; p < tickpane::kPositionCount; ++p) {
+        const int index = m_position[static_cast<size_t>(p)];
+        CTickChildWnd* child = GetChildAt(p);
+        if (!child || !child->EnsureCreated(this, index)) continue;
+        child->ShowWindow(SW_SHOW);
+        child->OnShowChild(TRUE);
+    }
+    if (m_tabStrip && m_tabStrip->GetSafeHwnd())
+        m_tabStrip->ShowWindow(data->GetShowTab() && m_tabStrip->GetTabCount() > 1 ? SW_SHOW : SW_HIDE);
+}
+
+tickpane::LayoutMetrics CTickPaneWnd::MeasureLayout(CDC* pDC) {
+    tickpane::LayoutMetrics m;
+    m.titleHeight = GetTitleHeight(pDC);
+    if (CTickChildWnd* chart = GetChild(tickpane::kTickChartKind)) {
+        m.quoteAreaHeight = chart->GetQuoteAreaHeight(pDC);
+        m.sideColumnWidth = chart->GetSideColumnWidth(pDC);
+        m.sideTableWidth = chart->GetSideTableWidth(pDC);
+        m.extraLinesHeight = chart->GetExtraLinesHeight(pDC);
+        m.textLineHeight = chart->GetLineHeight(pDC, 0, FALSE, TRUE);
+    }
+    return m;
+}
+
+void CTickPaneWnd::ArrangeChildren(CDC* pDC, int layout) {
+    CTickModeData* data = GetTickModeData(1);
+    if (!data || !GetSafeHwnd()) return;
+    tickpane::LayoutInput in;
+    GetClientRect(&in.client);
+    in.layout = layout;
+    in.hasKey = m_stockKey != nullptr;
+    in.showTitle = data->GetShowTitle() != 0;
+    in.showGroupBand = false;   // the symbol's groups come with the quote proxy's group records
+    in.tabStripUsed = data->GetShowTab() && m_tabStrip && m_tabStrip->GetTabCount() > 1 && !IsFullScreenBare(this);
+    in.tabAlignType = data->GetTabAlignType();
+    in.metrics = MeasureLayout(pDC);
+    const tickpane::LayoutResult r = tickpane::ArrangeLayout(in);
+    for (int p = 0; p < 3; ++p)
+        if (CTickChildWnd* child = GetChildAt(p); child && child->GetSafeHwnd())
+            child->MoveWindow(&r.position[static_cast<size_t>(p)], TRUE);
+    m_tabRect = r.tabStrip;
+    if (m_tabStrip && m_tabStrip->GetSafeHwnd()) {
+        if (!r.tabStrip.IsRectEmpty()) m_tabStrip->MoveWindow(&r.tabStrip, TRUE);
+        m_tabStrip->ShowWindow(r.tabStrip.IsRectEmpty() ? SW_HIDE : SW_SHOW);
+    }
+    m_titleRect = in.showTitle ? r.title : CRect();
+    if (in.showTitle && m_titleRect.IsRectEmpty() && !in.hasKey) {
+        CRect client = in.client;
+        m_titleRect = CRect(client.left, client.top, client.right, client.top + in.metrics.titleHeight);
+    }
+}
+
+void CTickPaneWnd::SendToChildren(UINT message, WPARAM wParam, LPARAM lParam) {
+    for (int p = 0; p < tickpane::kPositionCount; ++p) SendToChildAt(p, message, wParam, lParam);
+}
+
+void CTickPaneWnd::SendToChildAt(int position, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (CTickChildWnd* child = GetChildAt(position); child && child->GetSafeHwnd())
+        child->SendMessage(message, wParam, lParam);
+}
+
+void CTickPaneWnd::InvalidateShownChildren() {
+    for (int p = 0; p < tickpane::kPositionCount; ++p)
+        if (CTickChildWnd* child = GetChildAt(p); child && child->GetSafeHwnd())
+            CTickChildWnd::InvalidateUnlessPending(child, nullptr);
+}
+
+BOOL CTickPaneWnd::IsPaintHeld() {
+    if (IsHoldingRepaint()) return TRUE;
+    if (m_notifyDepth == 0) return GetPageSplitState() ? TRUE : FALSE;
+    if (!m_notifySplitKnown) {
+        m_notifySplit = GetPageSplitState() ? TRUE : FALSE;
+        m_notifySplitKnown = true;
+    }
+    return m_notifySplit;
+}
+
+void CTickPaneWnd::RepaintRect(const CRect* rect) {
+    if (!GetSafeHwnd()) return;
+    if (IsPaintHeld()) {
+        SetRepaintPending(TRUE);
+        return;
+    }
+    CTickChildWnd::InvalidateUnlessPending(this, rect);
+}
+
+void CTickPaneWnd::HoldRepaint(BOOL hold) {
+    CPaneWnd::HoldRepaint(hold);
+    if (hold || !IsRepaintPending()) return;
+    SetRepaintPending(FALSE);
+    InvalidateRect(nullptr, TRUE);
+    for (int p = 0; p < tickpane::kPositionCount; ++p)
+        if (CTickChildWnd* child = GetChildAt(p); child && child->GetSafeHwnd()) child->OnDeferredRepaint();
+}
+
+void CTickPaneWnd::MarkPageModified(int level) { SetPageModified(level, TRUE, FALSE); }
+
+CWnd* CTickPaneWnd::GetToolWnd() {
+    // The drawing tools come with the chart children.
+    return nullptr;
+}
+
+// ---- window ----
+
+int CTickPaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CPaneWnd::OnCreate(lpcs) == -1) return -1;
+    m_tabStrip = std::make_unique<CQVColorTabCtrl>();
+    if (!m_tabStrip->Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kTabStripId)) return -1;
+    m_tabStrip->ShowWindow(SW_HIDE);
+    ApplyTabStripScheme(*m_tabStrip, this);
+    if (!CreateChildObjects()) return -1;
+    return 0;
+}
+
+void CTickPaneWnd::OnDestroy() {
+    KillTimer(1);
+    CPaneWnd::OnDestroy();
+    if (m_watchList) {
+        m_watchList->Release();
+        m_watchList = nullptr;
+    }
+    for (CTickChildWnd* child : m_children)
+        if (child && child->GetSafeHwnd()) child->DestroyWindow();
+    if (m_tabStrip && m_tabStrip->GetSafeHwnd()) m_tabStrip->DestroyWindow();
+    m_stockKey = nullptr;
+    m_keySymbols.Clear();
+    m_pool->ClearPoolStockKey();
+    m_poolSymbol.Empty();
+}
+
+BOOL CTickPaneWnd::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CTickPaneWnd::OnSysColorChange() { InvalidateRect(nullptr, TRUE); }
+
+void CTickPaneWnd::OnSize(UINT type, int cx, int cy) {
+    CWnd::OnSize(type, cx, cy);
+    CTickModeData* data = GetTickModeData(1);
+    if (cx <= 0 || cy <= 0 || !IsPaneReady() || !data) return;
+    CClientDC dc(this);
+    ArrangeChildren(&dc, data->GetLayout());
+    InvalidateRect(nullptr, TRUE);
+}
+
+void CTickPaneWnd::OnPaint() {
+    CPaintDC paint(this);
+    CRect client;
+    GetClientRect(&client);
+    CDC* mem = GetSharedMemDC(client.Width(), client.Height());
+    if (mem) {
+        DrawBackground(mem);
+        CRect clip;
+        paint.GetClipBox(&clip);
+        paint.BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), mem, clip.left, clip.top, SRCCOPY);
+    } else {
+        DrawBackground(&paint);
+    }
+    for (int p = 0; p < tickpane::kPositionCount; ++p)
+        if (GetPositionKind(p) == tickpane::kQuoteTableKind)
+            if (CTickChildWnd* child = GetChildAt(p); child && child->GetSafeHwnd()) child->UpdateWindow();
+}
+
+void CTickPaneWnd::DrawBackground(CDC* pDC) {
+    CTickModeData* data = GetTickModeData(1);
+    CRect client;
+    GetClientRect(&client);
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    pDC->FillSolidRect(&client, scheme ? scheme->GetColor(20) : RGB(0, 0, 0));
+    if (data && data->GetShowTitle() && !m_titleRect.IsRectEmpty()) DrawTitle(pDC, m_titleRect);
+}
+
+void CTickPaneWnd::DrawContent(CDC* pDC, int scale) { DrawToDC(pDC, scale); }
+
+void CTickPaneWnd::DrawToDC(CDC* pDC, int scale) {
+    if (!pDC || !GetTickModeData(1)) return;
+    DrawBackground(pDC);
+    for (int p = 0; p < tickpane::kPositionCount; ++p) {
+        CTickChildWnd* child = GetChildAt(p);
+        if (!child || !child->GetSafeHwnd()) continue;
+        CRect r;
+        child->GetWindowRect(&r);
+        ScreenToClient(&r);
+        if (r.IsRectEmpty()) continue;
+        const CPoint old = pDC->OffsetViewportOrg(r.left * scale, r.top * scale);
+        child->DrawToDC(pDC, scale);
+        pDC->SetViewportOrg(old);
+    }
+}
+
+void CTickPaneWnd::OnFontChanged() {
+    CTickModeData* data = GetTickModeData(1);
+    if (!data || !GetSafeHwnd()) return;
+    CClientDC dc(this);
+    ArrangeChildren(&dc, data->GetLayout());
+    for (int p = 0; p < tickpane::kPositionCount; ++p)
+        if (CTickChildWnd* child = GetChildAt(p); child && child->GetSafeHwnd()) child->OnFontChanged();
+    InvalidateRect(nullptr, TRUE);
+}
+
+BOOL IsKind27InTickModeList(int symbolType, int subType) {
+    CMenuConfig* config = GetMenuConfig();
+    CString text;
+    if (!config || !config->GetTickModes(symbolType, subType, text)) return FALSE;
+    for (UINT kind : tickpane::ParseTickModeText(text, true))
+        if (kind == tickpane::kQuickWatchKind) return TRUE;
+    return FALSE;
+}
+
+BOOL IsType16SpecialSubType(int symbolType, int subType) {
+    return symbolType == 16 && (subType == 2 || subType == 201 || subType == 203 || subType == 204 || subType == 205);
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The time-and-sales pane's settings dialog (mode 5): a working copy of the
+// pane's RAZModeData edited by two pages.
+// - Display page (dialog 309): the symbol list, grids (1 to 5 columns, header,
+//   triangles) or ticker (speed), lock, title and font. Every choice but the
+//   faces goes into the copy at once.
+// - Field page (dialog 310): the trade line's fields in order with their
+//   switches (a two-list chooser: available 1225, chosen 1226 with ticks, add
+//   1101, remove 1102, up 1103, down 1104) and how the symbol is named.
+//   Written when applied; neither symbol id nor name refuses.
+#include "dizi/qviconbutton.h"
+#include "pages/modesheet.h"
+#include "panes/timesales/timesalesmodedata.h"
+
+class RAZDisplayPage : public CModePropertyPage {
+public:
+    static constexpr UINT kTemplate = 309;
+    RAZDisplayPage() : CModePropertyPage(kTemplate) {}
+
+    BOOL ApplyChanges() override;
+    void InitControls() override;
+    BOOL OnInitDialog() override;
+    void OnOK() override {}
+    BOOL OnApply() override { return ApplyChanges(); }
+    // The name shown for a list id (kind and name).
+    static CString ListName(int kind, const CString& name);
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnGridsClicked();
+    void OnTickerClicked();
+    void OnLockClicked();
+    void OnTitleClicked();
+    void OnHeaderClicked();
+    void OnUpDownClicked();
+    void OnColumnChanged();
+    void OnSpeedChanged();
+    void OnFontSizeChanged();
+    void OnChooseList();
+    void OnPaint();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    RAZModeData* Record() const;
+    void EnableByType(int type);
+
+    CComboBox m_column;
+    CComboBox m_size;
+    CComboBox m_speed;
+    CComboBox m_textFace;
+    CComboBox m_digitFace;
+};
+
+class RAZFieldPage : public CModePropertyPage {
+public:
+    static constexpr UINT kTemplate = 310;
+    RAZFieldPage() : CModePropertyPage(kTemplate) {}
+
+    BOOL ApplyChanges() override;
+    void InitControls() override;
+    BOOL OnInitDialog() override;
+    void OnOK() override {}
+    BOOL OnApply() override { return ApplyChanges(); }
+    // The text of a trade-line field (string 43002 + id, '%' removed).
+    static CString FieldText(UINT id);
+
+    CListBox& GetAvailable() { return m_available; }
+    CCheckListBox& GetChosen() { return m_chosen; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnAdd();
+    void OnRemove();
+    void OnMoveUp();
+    void OnMoveDown();
+    void OnChosenChanged();
+    void OnNameClicked();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    RAZModeData* Record() const;
+    void Refill();
+    void ApplyMoveRule(int index);
+    void ApplyAddRemoveRule();
+    void Move(int delta);
+    // The first entry of `list` whose text begins with `text` (any case).
+    static int Find(CListBox& list, const CString& text);
+
+    CButton m_add;
+    CButton m_remove;
+    CQVIconButton m_up;
+    CQVIconButton m_down;
+    CListBox m_available;
+    CCheckListBox m_chosen;
+    CComboBox m_nameForm;
+};
+
+class RAZModeSheet : public CModePropertySheet {
+public:
+    explicit RAZModeSheet(CWnd* pane);
+    ~RAZModeSheet() override;
+
+    RAZModeData& GetRecord() { return m_record; }
+    RAZDisplayPage& GetDisplayPage() { return m_display; }
+    RAZFieldPage& GetFieldPage() { return m_fields; }
+
+    BOOL OnInitDialog() override;
+    void OnRestoreDefault() override;
+    BOOL OnSaveAsDefault() override;
+
+protected:
+    void OnSelectPage(UINT id);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    RAZModeData m_record;
+    RAZDisplayPage m_display;
+    RAZFieldPage m_fields;
+    CButton m_pageKeys[2];
+};

@@ -1,0 +1,548 @@
+// The time-and-sales pane: list, subscription, trades, layout, painting.
+#include "panes/timesales/timesalespanewnd.h"
+
+#include "app/startup/appwnd.h"
+#include "common/colorset.h"
+#include "common/stocklist.h"
+#include "common/stockmgr.h"
+#include "pages/paneservices.h"
+#include "dizi/fontref.h"
+#include "panes/timesales/timesalesmodedata.h"
+#include "qvlog/qvlog.h"
+#include "qvstock/qvdefs.h"
+#include "resources/strings.h"
+#include "win32/wnddc.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+CQVLog g_log("RAZPaneWnd");
+
+constexpr int kBack = 20;
+constexpr int kText = 21;
+constexpr int kStateConnected = 100;
+constexpr int kStateDisconnected = 101;
+// Column titles: strings 43002..43017.
+constexpr UINT kFirstTitle = 43002;
+
+struct Column {
+    int kind;
+    int field;
+    UINT title;
+};
+
+// Kinds 2..11 of the column chooser.
+constexpr Column kKinds[] = {
+    {2, 47, 43004}, {3, 48, 43005}, {4, 78, 43006}, {5, 79, 43007},  {6, 51, 43008},
+    {7, 52, 43009}, {8, 49, 43010}, {9, 50, 43011}, {10, 150, 43012}, {11, 112, 43013},
+};
+
+COLORREF Colour(CWnd* wnd, int entry)
+{
+    CColorSet* scheme = GetColorSetOfWnd(wnd);
+    return scheme ? scheme->GetColor(entry) : RGB(0, 0, 0);
+}
+
+} // namespace
+
+IMPLEMENT_DYNCREATE(RAZPaneWnd, CPaneWnd)
+
+BEGIN_MESSAGE_MAP(RAZPaneWnd, CPaneWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_TIMER()
+    ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
+    ON_MESSAGE(CMarqueeWnd::kStepMessage, OnStepMessage)
+    ON_WM_CONTEXTMENU()
+    ON_COMMAND(7502, OnToggleTitle)
+    ON_UPDATE_COMMAND_UI(7502, OnUpdateToggleTitle)
+    ON_COMMAND(6120, OnAddSymbol)
+    ON_COMMAND(6121, OnRestorePage)
+    ON_COMMAND_RANGE(9003, 9007, OnColumnCount)
+    ON_UPDATE_COMMAND_UI_RANGE(9003, 9007, OnUpdateColumnCount)
+    ON_COMMAND_RANGE(9008, 9010, OnTickerSpeed)
+    ON_UPDATE_COMMAND_UI_RANGE(9008, 9010, OnUpdateTickerSpeed)
+    ON_COMMAND(9015, OnSwitchView)
+    ON_COMMAND(9016, OnFitColumns)
+    ON_COMMAND(6115, OnSettings)
+    ON_COMMAND_RANGE(6105, 6107, OnFontSize)
+    ON_UPDATE_COMMAND_UI_RANGE(6105, 6107, OnUpdateFontSize)
+    ON_MESSAGE(0x604, OnRepaintAll)
+    ON_MESSAGE(0x605, OnAppearanceChanged)
+    ON_MESSAGE(WM_SESSION_NOTIFY, OnServiceNotify)
+    ON_MESSAGE(kMsgPaneSymbolList, OnSetList)
+    ON_MESSAGE(0x608, OnSetListText)
+END_MESSAGE_MAP()
+
+RAZPaneWnd::RAZPaneWnd() = default;
+
+RAZPaneWnd::~RAZPaneWnd()
+{
+    if (m_list)
+        m_list->Release();
+}
+
+BOOL RAZPaneWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.style |= WS_CLIPCHILDREN;
+    return CPaneWnd::PreCreateWindow(cs);
+}
+
+RAZModeData* RAZPaneWnd::GetSettings() const { return dynamic_cast<RAZModeData*>(GetModeData(5)); }
+
+int RAZPaneWnd::GetColumnCount() const
+{
+    RAZModeData* settings = GetSettings();
+    return settings ? std::clamp(settings->GetColumn(), 1, kGridCount) : 1;
+}
+
+int RAZPaneWnd::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CPaneWnd::OnCreate(lpcs) == -1)
+        return -1;
+    for (int i = 0; i < kGridCount; ++i) {
+        if (m_grids[i].OnCreateGrid(this, CRect(0, 0, 1, 1), kFirstGridId + static_cast<UINT>(i)) == -1)
+            return -1;
+        m_grids[i].SetGridIndex(i);
+        m_grids[i].SetRowStore(&m_ring);
+        m_grids[i].SetRowOrder(&m_display.GetOrder());
+        m_grids[i].UpdateFonts();
+    }
+    if (!m_marquee.Create(this, static_cast<int>(kMarqueeId)))
+        return -1;
+    m_marquee.PauseThread(TRUE);
+    return 0;
+}
+
+void RAZPaneWnd::OnDestroy()
+{
+    CPaneWnd::OnDestroy();
+    for (RAZGridWnd& grid : m_grids)
+        if (grid.GetSafeHwnd())
+            grid.DestroyWindow();
+    if (m_marquee.GetSafeHwnd())
+        m_marquee.DestroyWindow();
+    if (m_request)
+        m_pool.RemoveQuoteListWithData(m_request);
+    m_request = 0;
+    m_subscribedList = FALSE;
+}
+
+void RAZPaneWnd::InitialUpdate()
+{
+    if (!IsReady())
+        m_pool.Init("RAZPane");
+    CPaneWnd::InitialUpdate();
+    LoadList();
+    Invalidate();
+}
+
+// ---- the list ----
+
+void RAZPaneWnd::Subscribe(BOOL on)
+{
+    CString ids;
+    if (on && m_list) {
+        for (int i = 0; i < m_list->GetCount(); ++i) {
+            CString id;
+            m_list->GetSymbolIdString(i, id, FALSE);
+            if (id.IsEmpty())
+                continue;
+            if (!ids.IsEmpty())
+                ids += ",";
+            ids += id;
+        }
+    }
+    if (on && m_request == 0)
+        m_request = m_pool.AddQuoteListWithData(ids, true, true, true);
+    else if (m_request != 0)
+        m_pool.UpdateQuoteListWithData(m_request, ids, true, true);
+    m_subscribedList = on && m_request != 0;
+}
+
+void RAZPaneWnd::SetSubscribed(BOOL subscribed)
+{
+    CPaneWnd::SetSubscribed(subscribed);
+    Subscribe(subscribed);
+}
+
+void RAZPaneWnd::LoadList()
+{
+    RAZModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    if (m_list) {
+        m_list->Release();
+        m_list = nullptr;
+    }
+    if (g_pStockMgr)
+        g_pStockMgr->CreateStockList(settings->GetListID(1), &m_list, TRUE);
+    for (RAZGridRowFiller* f : std::initializer_list<RAZGridRowFiller*>{&m_queue, &m_ring}) {
+        f->SetStockList(m_list);
+        f->SetKeyPool(&m_pool);
+    }
+    m_queue.Reset(kQueueLimit);
+    m_ring.Reset(100);
+    for (RAZGridWnd& grid : m_grids)
+        grid.SetStockList(m_list);
+    m_marquee.SetStockList(m_list);
+    m_marquee.SetKeyPool(&m_pool);
+    m_marquee.SetSpeed(settings->GetMarqueeSpeed());
+    SetupGridColumns();
+    m_display.Reset(m_ring);
+    Layout();
+    FillDisplay(2);
+    if (m_list) {
+        m_list->BuildIdTable();
+        Subscribe(TRUE);
+    }
+    settings->ReloadListID();
+}
+
+void RAZPaneWnd::Rebuild(BOOL reset)
+{
+    const BOOL busy = m_busy;
+    m_busy = TRUE;
+    m_marquee.PauseThread(TRUE);
+    if (reset) {
+        m_queue.DeleteAll();
+        m_marquee.Reset();
+        m_display.Reset(m_ring);
+    }
+    LoadList();
+    Invalidate();
+    RepaintGrids();
+    m_busy = busy;
+    Layout();
+}
+
+void RAZPaneWnd::SetupGridColumns()
+{
+    RAZModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    static const int kNameFields[] = {2, 164, 155, 156, 157};
+    static const UINT kNameTitles[] = {43003, 43014, 43015, 43016, 43017};
+    const int nameField = std::clamp(settings->GetNameField(), 0, 4);
+    for (RAZGridWnd& grid : m_grids) {
+        grid.ResetColumns();
+        if (settings->GetShowSymbolIDField())
+            grid.AddColumn(CStrUtil::LoadResourceString(kFirstTitle), 0, TRUE, RAZGridWnd::kKindSymbolId, 1);
+        if (settings->GetShowSymbolnNameField())
+            grid.AddColumn(CStrUtil::LoadResourceString(kNameTitles[nameField]), 0, TRUE, RAZGridWnd::kKindName,
+                           kNameFields[nameField]);
+        for (UINT kind : settings->GetCheckField())
+            for (const Column& c : kKinds)
+                if (static_cast<UINT>(c.kind) == kind)
+                    grid.AddColumn(CStrUtil::LoadResourceString(c.title), 0, c.field != 150, c.kind, c.field);
+        grid.SetHeaderShown(settings->GetShowHeader());
+        // Every column fixed: no horizontal scrolling.
+        grid.SetFixedColumnCount(grid.GetColumnCount());
+        grid.SetScrollColumn(grid.GetColumnCount());
+        grid.UpdateFonts();
+    }
+    // Widths from the titles and sample texts in the grids' fonts.
+    if (!GetSafeHwnd())
+        return;
+    CClientDC dc(this);
+    CFontRef* text = settings->GetFont(0);
+    CFontRef* digit = settings->GetFont(1);
+    if (!text || !digit)
+        return;
+    const int eight = digit->CalcTextSize(&dc, CString("8")).cx;
+    const int wide = text->CalcTextSize(&dc, CString("國")).cx;
+    std::vector<int> widths;
+    const RAZGridWnd& first = m_grids[0];
+    for (int c = 0; c < first.GetColumnCount(); ++c) {
+        const int field = first.GetColumnFieldId(c);
+        const int title = text->CalcTextSize(&dc, first.GetColumn(c)->title).cx + wide;
+        int sample = 0;
+        switch (field) {
+        case 1: sample = 7 * eight; break;
+        case 2: case 155: case 156: case 157: case 164: sample = 5 * wide; break;
+        case 47: sample = digit->CalcTextSize(&dc, CString("88:88:888")).cx; break;
+        case 78: sample = 7 * eight + 2 * eight; break;
+        case 112: sample = 3 * wide; break;
+        default: sample = 8 * eight + eight / 2; break;
+        }
+        widths.push_back(field == 150 ? 0 : std::max(title, sample));
+    }
+    for (RAZGridWnd& grid : m_grids)
+        grid.SetColumnWidths(widths);
+}
+
+// ---- layout ----
+
+int RAZPaneWnd::TitleHeight() const
+{
+    RAZModeData* settings = GetSettings();
+    if (!settings || !settings->GetShowTitle())
+        return 0;
+    CFontRef* font = settings->GetLargerFont(0);
+    return (font ? font->GetHeight() : 16) + 4;
+}
+
+void RAZPaneWnd::Layout()
+{
+    RAZModeData* settings = GetSettings();
+    if (!settings || !GetSafeHwnd())
+        return;
+    CRect client;
+    GetClientRect(&client);
+    const int type = settings->GetType();
+    const int title = TitleHeight();
+    CRect area(client.left, client.top + title, client.right, client.bottom);
+    CFontRef* larger = settings->GetLargerFont(0);
+    const int strip = 2 * (larger ? larger->GetHeight() : 16);
+    if (type == 2) {
+        m_marquee.MoveWindow(&client);
+    } else if (type == 3) {
+        m_marquee.MoveWindow(area.left, area.bottom - strip, area.Width(), strip);
+        area.bottom -= strip;
+    }
+    const int n = GetColumnCount();
+    const int width = std::max(0, (area.Width() - n - 1) / n);
+    for (int i = 0; i < kGridCount; ++i) {
+        const bool shown = type != 2 && i < n;
+        if (shown) {
+            m_grids[i].MoveWindow(2 + i * (width + 1), area.top, width, area.Height());
+            m_grids[i].RefreshLayout();
+        }
+        m_grids[i].ShowWindow(shown ? SW_SHOW : SW_HIDE);
+    }
+    const bool ticker = type == 2 || type == 3;
+    m_marquee.ShowWindow(ticker ? SW_SHOW : SW_HIDE);
+    m_marquee.SetActive(ticker ? TRUE : FALSE);
+    m_marquee.PauseThread(ticker && IsReady() ? FALSE : TRUE);
+    m_display.SetGrids(n, m_grids[0].GetVisibleRowCount());
+}
+
+void RAZPaneWnd::FillDisplay(int kind)
+{
+    m_display.SetGrids(GetColumnCount(), m_grids[0].GetVisibleRowCount());
+    m_display.Fill(kind, m_ring);
+    RepaintGrids();
+}
+
+void RAZPaneWnd::RepaintGrids()
+{
+    for (RAZGridWnd& grid : m_grids)
+        if (grid.GetSafeHwnd())
+            grid.Invalidate(FALSE);
+}
+
+void RAZPaneWnd::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0)
+        return;
+    Layout();
+    FillDisplay(2);
+    Invalidate();
+}
+
+// ---- trades ----
+
+LRESULT RAZPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
+{
+    const int kind = static_cast<int>(wParam);
+    if (kind == VDS_CONNECT_STATE) {
+        int state = 0;
+        if (lParam)
+            std::memcpy(&state, reinterpret_cast<const void*>(lParam), sizeof state);
+        if (state == kStateConnected && !m_subscribedList)
+            Subscribe(TRUE);
+        else if (state == kStateDisconnected && m_subscribedList)
+            Subscribe(FALSE);
+        m_connected = TRUE;
+        return 0;
+    }
+    if (!m_connected) {
+        // Data before any connection state: the service is connected.
+        m_connected = TRUE;
+        if (!m_subscribedList)
+            Subscribe(TRUE);
+        g_log.Write(QVLOG_INFO, "RAZPaneWnd::OnQuoteNotify: data before a connection state");
+    }
+    if (!IsReady())
+        return 0;
+    if (kind == VDS_SYMBOL_TABLE) {
+        Rebuild(TRUE);
+        return 1;
+    }
+    if (!m_list)
+        return 0;
+    CStockList* list = m_list;
+    list->AddRef();
+    CUIntArray positions;
+    const int concerned = list->MatchNotify(kind, lParam, &positions);
+    m_pool.DoVDSDataNotify(wParam, lParam);
+    if (concerned && (kind == VDS_TICK || kind == VDS_QUOTE_TICK) && lParam) {
+        VDSSymbolRecord rec;
+        std::memcpy(&rec, reinterpret_cast<const void*>(lParam), sizeof rec);
+        if (rec.count > 0 && rec.kinds[0] == 1)
+            OnTrades(lParam, positions);
+    }
+    if ((kind == VDS_GROUP || kind == VDS_GROUP_TYPE) && concerned && !list->IsCurrent())
+        Rebuild(TRUE);
+    list->Release();
+    return 0;
+}
+
+void RAZPaneWnd::OnTrades(LPARAM data, const CUIntArray& positions)
+{
+    RAZModeData* settings = GetSettings();
+    VDSSymbolRecord rec;
+    std::memcpy(&rec, reinterpret_cast<const void*>(data), sizeof rec);
+    for (UINT index : positions) {
+        CString id;
+        m_list->GetSymbolIdString(static_cast<int>(index), id, FALSE);
+        CStockKey* key = m_pool.GetPoolStockKey(id.GetString());
+        if (!key)
+            continue;
+        RAZTradeData trade;
+        trade.refPrice = key->GetField(6);
+        trade.price = rec.lastPrice;
+        trade.bid = key->GetSymbolType() == 17 ? rec.lastPrice : key->GetField(49);
+        trade.ask = key->GetField(50);
+        trade.volume = rec.lastVolume;
+        trade.totalVolume = rec.lastTotal;
+        trade.field82 = key->GetField(82);
+        trade.field53 = rec.lastSide == 1 || rec.lastSide == '1' ? '1' : rec.lastSide == 2 || rec.lastSide == '2' ? '2' : '0';
+        trade.limitUp = key->GetField(10);
+        trade.limitDown = key->GetField(11);
+        trade.time = rec.lastTime;
+        if (settings && settings->GetType() == 2) {
+            m_marquee.RemoveSymbol(static_cast<int>(index));
+            m_marquee.OnTrade(static_cast<int>(index), trade);
+        } else {
+            m_queue.Push(static_cast<int>(index), trade, 1);
+            if (settings && settings->GetType() == 3) {
+                m_marquee.RemoveSymbol(static_cast<int>(index));
+                m_marquee.OnTrade(static_cast<int>(index), trade);
+            }
+        }
+    }
+    DrainQueue();
+}
+
+void RAZPaneWnd::DrainQueue()
+{
+    if (m_busy)
+        return;
+    const int lastColumn = m_display.GetLastColumn();
+    if (m_display.Drain(m_queue, m_ring) == 0)
+        return;
+    m_grids[lastColumn].ClearSelection();
+    m_grids[m_display.GetLastColumn()].SelectRow(m_display.GetLastRow());
+    RepaintGrids();
+}
+
+LRESULT RAZPaneWnd::OnStepMessage(WPARAM, LPARAM)
+{
+    MSG queued;
+    while (::PeekMessage(&queued, GetSafeHwnd(), CMarqueeWnd::kStepMessage, CMarqueeWnd::kStepMessage, PM_REMOVE)) {
+    }
+    DrainQueue();
+    return 1;
+}
+
+void RAZPaneWnd::OnTimer(UINT_PTR id)
+{
+    if (id == 9025 && !GetPageSplitState())
+        DrainQueue();
+}
+
+// ---- painting and titles ----
+
+CString RAZPaneWnd::GetListTitle() const
+{
+    if (!m_list)
+        return CString();
+    return m_list->GetListName();
+}
+
+void RAZPaneWnd::DrawBackground(CDC* pDC)
+{
+    CRect client;
+    GetClientRect(&client);
+    pDC->FillSolidRect(&client, Colour(const_cast<RAZPaneWnd*>(this), kBack));
+    RAZModeData* settings = GetSettings();
+    if (!settings || !settings->GetShowTitle() || !m_list)
+        return;
+    CFontRef* font = settings->GetLargerFont(0);
+    CFont* old = font ? pDC->SelectObject(font->GetFont()) : nullptr;
+    const int mode = pDC->SetBkMode(TRANSPARENT);
+    const COLORREF colour = pDC->SetTextColor(Colour(this, kText));
+    CRect strip(client.left + 1, client.top, client.right, client.top + TitleHeight());
+    pDC->DrawText(GetListTitle(), &strip, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    pDC->SetTextColor(colour);
+    pDC->SetBkMode(mode);
+    if (old)
+        pDC->SelectObject(old);
+}
+
+void RAZPaneWnd::DrawContent(CDC* pDC, int scale)
+{
+    RAZModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    const int type = settings->GetType();
+    auto placeAt = [&](CWnd& child, auto&& paint) {
+        CRect r;
+        child.GetWindowRect(&r);
+        ScreenToClient(&r);
+        const CPoint origin = pDC->GetViewportOrg();
+        pDC->SetViewportOrg(origin.x + r.left * scale / 100, origin.y + r.top * scale / 100);
+        paint();
+        pDC->SetViewportOrg(origin);
+    };
+    // Type 3 prints both parts: the grids and the ticker strip below them.
+    if (type == 1 || type == 3) {
+        DrawBackground(pDC);
+        for (int i = 0; i < GetColumnCount(); ++i)
+            placeAt(m_grids[i], [&] { m_grids[i].OnDraw(pDC); });
+    }
+    if (type == 2 || type == 3)
+        placeAt(m_marquee, [&] { m_marquee.PaintBuffered(pDC); });
+}
+
+void RAZPaneWnd::ApplyModeData(CModeData* data)
+{
+    auto* edited = dynamic_cast<RAZModeData*>(data);
+    RAZModeData* settings = GetSettings();
+    if (!edited || !settings)
+        return;
+    const bool listChanged = edited->GetListIDValue() != settings->GetListIDValue();
+    settings->CopyFrom(*edited);
+    if (listChanged) {
+        Rebuild(TRUE);
+        if (GetPaneRecord()) {
+            // the panes linked with this one and the main frame follow the new list
+            settings->ReloadListID();
+            CListID* list = settings->GetListID(0);
+            SendListToSyncGroup(list);
+            SendListToMainFrame(4, list);
+        }
+        m_marquee.SetSpeed(settings->GetMarqueeSpeed());
+        return;
+    }
+    m_marquee.SetSpeed(settings->GetMarqueeSpeed());
+    SetupGridColumns();
+    Layout();
+    FillDisplay(1);
+    Invalidate();
+}
+
+void RAZPaneWnd::GetPaneTitle(CString* out, BOOL withSymbol)
+{
+    CPaneWnd::GetPaneTitle(out, withSymbol);
+    if (!out)
+        return;
+    const CString name = GetListTitle();
+    if (!name.IsEmpty())
+        *out = name + " " + *out;
+}

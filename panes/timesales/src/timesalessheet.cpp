@@ -1,0 +1,582 @@
+// The time-and-sales pane's settings sheet: display and field pages.
+#include "panes/timesales/timesalessheet.h"
+
+#include "app/startup/appwnd.h"
+#include "app/startup/qvcpathmgr.h"
+#include "common/fontmgr.h"
+#include "common/stockmgr.h"
+#include "pages/defaultpanerecord.h"
+#include "pages/panerecord.h"
+#include "qvsymbol/qvsymbol.h"
+#include "resources/strings.h"
+#include "win32/wnddc.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kMode = 5;
+constexpr char kInstance[] = "D1BFAC37-51B6-4d57-A79A-69FC5EF07F99";
+constexpr UINT kSpeedTexts = 44002;     // 44002..44004
+constexpr UINT kOtherList = 44001;
+constexpr UINT kNoSelection = 43500;
+constexpr UINT kNeedIdOrName = 43521;
+constexpr UINT kFirstFieldText = 43002;
+constexpr UINT kOfferedFields[] = {2, 3, 4, 5, 6, 7, 8, 9, 11};
+
+} // namespace
+
+// ---- display page ----
+
+BEGIN_MESSAGE_MAP(RAZDisplayPage, CModePropertyPage)
+    ON_WM_PAINT()
+    ON_BN_CLICKED(1179, OnGridsClicked)
+    ON_BN_CLICKED(1178, OnTickerClicked)
+    ON_BN_CLICKED(1198, OnLockClicked)
+    ON_BN_CLICKED(1199, OnTitleClicked)
+    ON_BN_CLICKED(1200, OnHeaderClicked)
+    ON_BN_CLICKED(1201, OnUpDownClicked)
+    ON_BN_CLICKED(1101, OnChooseList)
+    ON_CONTROL(CBN_SELCHANGE, 1278, OnColumnChanged)
+    ON_CONTROL(CBN_SELCHANGE, 1276, OnSpeedChanged)
+    ON_CONTROL(CBN_SELCHANGE, 1277, OnFontSizeChanged)
+END_MESSAGE_MAP()
+
+RAZModeData* RAZDisplayPage::Record() const
+{
+    if (auto* bound = dynamic_cast<RAZModeData*>(GetBoundModeData()))
+        return bound;
+    auto* sheet = dynamic_cast<RAZModeSheet*>(GetParentSheet());
+    return sheet ? &sheet->GetRecord() : nullptr;
+}
+
+void RAZDisplayPage::DoDataExchange(CDataExchange* pDX)
+{
+    CModePropertyPage::DoDataExchange(pDX);
+    DDX_Control(pDX, 1278, m_column);
+    DDX_Control(pDX, 1277, m_size);
+    DDX_Control(pDX, 1276, m_speed);
+    DDX_Control(pDX, 1275, m_textFace);
+    DDX_Control(pDX, 1279, m_digitFace);
+}
+
+BOOL RAZDisplayPage::OnInitDialog()
+{
+    CModePropertyPage::OnInitDialog();
+    for (int id : {1156, 1157})
+        if (CWnd* item = GetDlgItem(id))
+            item->ShowWindow(SW_HIDE);
+    InitControls();
+    return TRUE;
+}
+
+void RAZDisplayPage::OnPaint()
+{
+    CPaintDC dc(this);
+    for (int id : {1156, 1157}) {
+        CWnd* item = GetDlgItem(id);
+        if (!item)
+            continue;
+        CRect r;
+        item->GetWindowRect(&r);
+        ScreenToClient(&r);
+        const int y = r.top + r.Height() / 2;
+        dc.FillSolidRect(r.left, y, r.Width() - 7, 1, ::GetSysColor(COLOR_3DSHADOW));
+        dc.FillSolidRect(r.left, y + 1, r.Width() - 7, 1, ::GetSysColor(COLOR_3DHILIGHT));
+    }
+}
+
+CString RAZDisplayPage::ListName(int kind, const CString& name)
+{
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    CString text;
+    switch (kind) {
+    case 1:
+    case 6:
+        if (lists && lists->GetQVSymbolListName(name.GetString(), text, kind))
+            return text;
+        return name;
+    case 2:
+    case 3:
+    case 7:
+        if (lists && lists->GetGroupName(kind == 2 ? 1 : kind == 3 ? 3 : 101, name.GetString(), text, 0))
+            return text;
+        return name;
+    case 4: return CStrUtil::LoadResourceString(46003);
+    default: break;
+    }
+    text = CStrUtil::LoadResourceString(kOtherList);
+    int index = -1;
+    if (lists && lists->GetDefaultListIdx(&index) && index >= 0) {
+        CString id, listName;
+        id.Format("%d", index);
+        if (lists->GetQVSymbolListName(id.GetString(), listName, 1)) {
+            CString both;
+            both.Format("%s(%s)", text.GetString(), listName.GetString());
+            return both;
+        }
+    }
+    return text;
+}
+
+void RAZDisplayPage::EnableByType(int type)
+{
+    const BOOL grids = type == 1;
+    for (int id : {1278, 1200, 1201})
+        if (CWnd* item = GetDlgItem(id))
+            item->EnableWindow(grids);
+    if (CWnd* item = GetDlgItem(1276))
+        item->EnableWindow(!grids);
+}
+
+void RAZDisplayPage::InitControls()
+{
+    RAZModeData* record = Record();
+    if (!record || !GetSafeHwnd())
+        return;
+    FillFaceCombo(m_textFace, record->GetTextFontFace());
+    FillFaceCombo(m_digitFace, record->GetDigitFontFace());
+    if (CWnd* name = GetDlgItem(1121)) {
+        name->EnableWindow(FALSE);
+        const CListID& list = record->GetListIDValue();
+        name->SetWindowText(ListName(list.GetType(), list.GetID()).GetString());
+    }
+    m_column.ResetContent();
+    for (int n = 1; n <= 5; ++n) {
+        CString text;
+        text.Format("%d", n);
+        m_column.AddString(text);
+    }
+    if (record->GetColumn() >= 1 && record->GetColumn() <= 5)
+        m_column.SetCurSel(record->GetColumn() - 1);
+    FillFontSizeCombo(&m_size);
+    SelectFontSizeCombo(&m_size, record->GetFontSize());
+    CheckDlgButton(1199, record->GetShowTitle() ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(1198, record->IsSymbolLocked() ? BST_CHECKED : BST_UNCHECKED);
+    m_speed.ResetContent();
+    for (UINT i = 0; i < 3; ++i)
+        m_speed.AddString(CStrUtil::LoadResourceString(kSpeedTexts + i));
+    m_speed.SetCurSel(std::clamp(record->GetMarqueeSpeed() / 3, 0, 2));
+    CheckDlgButton(1178, BST_UNCHECKED);
+    CheckDlgButton(1179, BST_UNCHECKED);
+    if (record->GetType() == 1) {
+        CheckDlgButton(1179, BST_CHECKED);
+        EnableByType(1);
+    } else if (record->GetType() == 2) {
+        CheckDlgButton(1178, BST_CHECKED);
+        EnableByType(2);
+    }
+    CheckDlgButton(1200, record->GetShowHeader() ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(1201, record->GetShowUpDownSymbol() ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void RAZDisplayPage::OnGridsClicked()
+{
+    CheckDlgButton(1178, BST_UNCHECKED);
+    CheckDlgButton(1179, BST_CHECKED);
+    EnableByType(1);
+    if (RAZModeData* record = Record())
+        record->SetType(1);
+}
+
+void RAZDisplayPage::OnTickerClicked()
+{
+    CheckDlgButton(1178, BST_CHECKED);
+    CheckDlgButton(1179, BST_UNCHECKED);
+    EnableByType(2);
+    if (RAZModeData* record = Record())
+        record->SetType(2);
+}
+
+void RAZDisplayPage::OnLockClicked()
+{
+    if (RAZModeData* record = Record())
+        record->SetLockSymbol(IsDlgButtonChecked(1198) == BST_CHECKED ? 1 : 0);
+}
+
+void RAZDisplayPage::OnTitleClicked()
+{
+    if (RAZModeData* record = Record())
+        record->SetShowTitle(IsDlgButtonChecked(1199) == BST_CHECKED ? 1 : 0);
+}
+
+void RAZDisplayPage::OnHeaderClicked()
+{
+    if (RAZModeData* record = Record())
+        record->SetShowHeader(IsDlgButtonChecked(1200) == BST_CHECKED ? 1 : 0);
+}
+
+void RAZDisplayPage::OnUpDownClicked()
+{
+    if (RAZModeData* record = Record())
+        record->SetShowUpDownSymbol(IsDlgButtonChecked(1201) == BST_CHECKED ? 1 : 0);
+}
+
+void RAZDisplayPage::OnColumnChanged()
+{
+    RAZModeData* record = Record();
+    const int at = m_column.GetCurSel();
+    if (!record || at < 0)
+        return;
+    CString text;
+    m_column.GetLBText(at, text);
+    record->SetColumn(std::atoi(text.GetString()));
+}
+
+void RAZDisplayPage::OnSpeedChanged()
+{
+    RAZModeData* record = Record();
+    const int at = m_speed.GetCurSel();
+    if (record && at >= 0)
+        record->SetMarqueeSpeed(3 * at);
+}
+
+void RAZDisplayPage::OnFontSizeChanged()
+{
+    if (RAZModeData* record = Record())
+        record->SetFontSize(GetFontSizeComboSel(&m_size));
+}
+
+void RAZDisplayPage::OnChooseList()
+{
+    RAZModeData* record = Record();
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    if (!record || !lists)
+        return;
+    const CListID& current = record->GetListIDValue();
+    int kind = current.GetType();
+    CString name = current.GetID();
+    if (!CQVSymbolListMgr::DoSelectUI(lists, g_pStockMgr->GetSymbolTableMgr(), m_hWnd, kind, name, 0, false))
+        return;
+    if (CWnd* edit = GetDlgItem(1121))
+        edit->SetWindowText(ListName(kind, name).GetString());
+    CListID chosen;
+    FillListIDByKind(&chosen, kind, name);
+    record->SetListID(chosen);
+}
+
+BOOL RAZDisplayPage::ApplyChanges()
+{
+    RAZModeData* record = Record();
+    if (!record)
+        return FALSE;
+    CString face;
+    if (m_textFace.GetCurSel() >= 0)
+        m_textFace.GetLBText(m_textFace.GetCurSel(), face);
+    record->SetTextFontFace(face);
+    face.Empty();
+    if (m_digitFace.GetCurSel() >= 0)
+        m_digitFace.GetLBText(m_digitFace.GetCurSel(), face);
+    record->SetDigitFontFace(face);
+    return TRUE;
+}
+
+// ---- field page ----
+
+BEGIN_MESSAGE_MAP(RAZFieldPage, CModePropertyPage)
+    ON_BN_CLICKED(1101, OnAdd)
+    ON_CONTROL(LBN_DBLCLK, 1225, OnAdd)
+    ON_BN_CLICKED(1102, OnRemove)
+    ON_BN_CLICKED(1103, OnMoveUp)
+    ON_BN_CLICKED(1104, OnMoveDown)
+    ON_CONTROL(LBN_SELCHANGE, 1226, OnChosenChanged)
+    ON_BN_CLICKED(1199, OnNameClicked)
+END_MESSAGE_MAP()
+
+RAZModeData* RAZFieldPage::Record() const
+{
+    if (auto* bound = dynamic_cast<RAZModeData*>(GetBoundModeData()))
+        return bound;
+    auto* sheet = dynamic_cast<RAZModeSheet*>(GetParentSheet());
+    return sheet ? &sheet->GetRecord() : nullptr;
+}
+
+CString RAZFieldPage::FieldText(UINT id)
+{
+    CString text = CStrUtil::LoadResourceString(kFirstFieldText + id);
+    text.Remove('%');
+    return text;
+}
+
+void RAZFieldPage::DoDataExchange(CDataExchange* pDX)
+{
+    CModePropertyPage::DoDataExchange(pDX);
+    DDX_Control(pDX, 1101, m_add);
+    DDX_Control(pDX, 1102, m_remove);
+    DDX_Control(pDX, 1103, m_up);
+    DDX_Control(pDX, 1104, m_down);
+    DDX_Control(pDX, 1225, m_available);
+    DDX_Control(pDX, 1226, m_chosen);
+    DDX_Control(pDX, 1275, m_nameForm);
+}
+
+BOOL RAZFieldPage::OnInitDialog()
+{
+    CModePropertyPage::OnInitDialog();
+    m_up.SetBitmap(55, 16, 16, 3, RGB(192, 192, 192));
+    m_down.SetBitmap(55, 16, 16, 4, RGB(192, 192, 192));
+    m_up.SetDisplayStyle(2, TRUE);
+    m_down.SetDisplayStyle(2, TRUE);
+    InitControls();
+    return TRUE;
+}
+
+int RAZFieldPage::Find(CListBox& list, const CString& text)
+{
+    return list.FindString(-1, text);
+}
+
+void RAZFieldPage::InitControls()
+{
+    RAZModeData* record = Record();
+    if (!record || !GetSafeHwnd())
+        return;
+    CheckDlgButton(1198, record->GetShowSymbolIDField() ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(1199, record->GetShowSymbolnNameField() ? BST_CHECKED : BST_UNCHECKED);
+    m_nameForm.ResetContent();
+    for (int k = 0; k < 5; ++k) {
+        const int at = m_nameForm.AddString(CStrUtil::LoadResourceString(k == 0 ? 43003 : 43013 + static_cast<UINT>(k)));
+        m_nameForm.SetItemData(at, static_cast<DWORD_PTR>(k));
+    }
+    m_nameForm.SetCurSel(std::clamp(record->GetNameField(), 0, 4));
+    m_nameForm.EnableWindow(record->GetShowSymbolnNameField() ? TRUE : FALSE);
+    m_chosen.ResetContent();
+    for (UINT id : record->GetSelectField()) {
+        if (id == 10)
+            continue;
+        const int at = m_chosen.AddString(FieldText(id));
+        m_chosen.SetItemData(at, id);
+    }
+    if (m_chosen.GetCount() > 0)
+        m_chosen.SetCurSel(m_chosen.GetCount() - 1);
+    ApplyMoveRule(m_chosen.GetCurSel());
+    for (UINT id : record->GetCheckField())
+        for (int i = 0; i < m_chosen.GetCount(); ++i)
+            if (m_chosen.GetItemData(i) == id) {
+                m_chosen.SetCheck(i, 1);
+                break;
+            }
+    Refill();
+}
+
+void RAZFieldPage::Refill()
+{
+    m_available.ResetContent();
+    for (UINT id : kOfferedFields) {
+        const int at = m_available.AddString(FieldText(id));
+        m_available.SetItemData(at, id);
+    }
+    for (int i = 0; i < m_chosen.GetCount(); ++i) {
+        CString text;
+        m_chosen.GetText(i, text);
+        const int at = Find(m_available, text);
+        if (at >= 0)
+            m_available.DeleteString(static_cast<UINT>(at));
+    }
+    if (m_available.GetCount() > 0)
+        m_available.SetCurSel(0);
+    if (m_chosen.GetCount() > 0 && m_chosen.GetCurSel() < 0) {
+        m_chosen.SetCurSel(0);
+        ApplyMoveRule(0);
+    }
+    ApplyAddRemoveRule();
+}
+
+void RAZFieldPage::ApplyMoveRule(int index)
+{
+    const int count = m_chosen.GetCount();
+    const BOOL valid = index >= 0 && index < count;
+    m_up.EnableWindow(valid && index > 0);
+    m_down.EnableWindow(valid && index < count - 1);
+    if (count > 0) {
+        m_remove.EnableWindow(TRUE);
+    } else {
+        m_add.SetFocus();
+        m_remove.EnableWindow(FALSE);
+    }
+}
+
+void RAZFieldPage::ApplyAddRemoveRule()
+{
+    if (m_available.GetCount() == 0) {
+        m_remove.SetFocus();
+        m_add.EnableWindow(FALSE);
+    } else {
+        m_add.EnableWindow(TRUE);
+    }
+    if (m_chosen.GetCount() == 0) {
+        m_add.SetFocus();
+        m_remove.EnableWindow(FALSE);
+    } else {
+        m_remove.EnableWindow(TRUE);
+    }
+}
+
+void RAZFieldPage::OnAdd()
+{
+    const int from = m_available.GetCurSel();
+    if (from < 0) {
+        ShowMessageId(this, kNoSelection);
+        ApplyAddRemoveRule();
+        return;
+    }
+    CString text;
+    m_available.GetText(from, text);
+    if (Find(m_chosen, text) >= 0) {
+        m_remove.SetFocus();
+        m_add.EnableWindow(FALSE);
+        return;
+    }
+    const UINT id = static_cast<UINT>(m_available.GetItemData(from));
+    const int selected = m_chosen.GetCurSel();
+    const int at = m_chosen.InsertString(selected < 0 ? -1 : selected + 1, text);
+    m_chosen.SetItemData(at, id);
+    m_chosen.SetCheck(at, 1);
+    m_chosen.SetCurSel(at);
+    ApplyMoveRule(at);
+    m_available.DeleteString(static_cast<UINT>(from));
+    const int left = m_available.GetCount();
+    if (left > 0)
+        m_available.SetCurSel(from < left ? from : left - 1);
+    ApplyAddRemoveRule();
+}
+
+void RAZFieldPage::OnRemove()
+{
+    const int at = m_chosen.GetCurSel();
+    if (at < 0) {
+        ShowMessageId(this, kNoSelection);
+        ApplyAddRemoveRule();
+        return;
+    }
+    const int count = m_chosen.GetCount();
+    const int next = count == 1 ? -1 : at == count - 1 ? at - 1 : at;
+    m_chosen.DeleteString(static_cast<UINT>(at));
+    if (next >= 0)
+        m_chosen.SetCurSel(next);
+    ApplyMoveRule(next);
+    Refill();
+}
+
+void RAZFieldPage::Move(int delta)
+{
+    const int at = m_chosen.GetCurSel();
+    if (at < 0) {
+        ShowMessageId(this, kNoSelection);
+        return;
+    }
+    const int target = at + delta;
+    if (target < 0 || target >= m_chosen.GetCount())
+        return;
+    // Swap texts, ids and ticks of the two entries.
+    struct Entry {
+        CString text;
+        DWORD_PTR id;
+        int check;
+    };
+    auto read = [&](int i) {
+        Entry e;
+        m_chosen.GetText(i, e.text);
+        e.id = m_chosen.GetItemData(i);
+        e.check = m_chosen.GetCheck(i);
+        return e;
+    };
+    const Entry moving = read(at);
+    const Entry other = read(target);
+    const int low = std::min(at, target);
+    const Entry& first = low == at ? other : moving;
+    const Entry& second = low == at ? moving : other;
+    m_chosen.DeleteString(static_cast<UINT>(low));
+    m_chosen.DeleteString(static_cast<UINT>(low));
+    m_chosen.InsertString(low, first.text);
+    m_chosen.InsertString(low + 1, second.text);
+    m_chosen.SetItemData(low, first.id);
+    m_chosen.SetItemData(low + 1, second.id);
+    m_chosen.SetCheck(low, first.check);
+    m_chosen.SetCheck(low + 1, second.check);
+    m_chosen.SetCurSel(target);
+    ApplyMoveRule(target);
+}
+
+void RAZFieldPage::OnMoveUp() { Move(-1); }
+
+void RAZFieldPage::OnMoveDown() { Move(1); }
+
+void RAZFieldPage::OnChosenChanged() { ApplyMoveRule(m_chosen.GetCurSel()); }
+
+void RAZFieldPage::OnNameClicked() { m_nameForm.EnableWindow(IsDlgButtonChecked(1199) == BST_CHECKED); }
+
+BOOL RAZFieldPage::ApplyChanges()
+{
+    RAZModeData* record = Record();
+    if (!record)
+        return FALSE;
+    const BOOL id = IsDlgButtonChecked(1198) == BST_CHECKED;
+    const BOOL name = IsDlgButtonChecked(1199) == BST_CHECKED;
+    record->SetShowSymbolIDField(id ? 1 : 0);
+    record->SetShowSymbolnNameField(name ? 1 : 0);
+    if (name && m_nameForm.GetCurSel() >= 0)
+        record->SetNameField(static_cast<int>(m_nameForm.GetItemData(m_nameForm.GetCurSel())));
+    CUIntArray select, check;
+    for (int i = 0; i < m_chosen.GetCount(); ++i) {
+        const UINT field = static_cast<UINT>(m_chosen.GetItemData(i));
+        select.Add(field);
+        if (m_chosen.GetCheck(i))
+            check.Add(field);
+    }
+    record->SetSelectField(select);
+    record->SetCheckField(check);
+    if (!id && !name) {
+        ShowMessageId(this, kNeedIdOrName);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// ---- sheet ----
+
+BEGIN_MESSAGE_MAP(RAZModeSheet, CModePropertySheet)
+    ON_COMMAND_RANGE(1115, 1116, OnSelectPage)
+END_MESSAGE_MAP()
+
+RAZModeSheet::RAZModeSheet(CWnd* pane) : CModePropertySheet(kInstance, pane, kMode)
+{
+    AddPage(&m_display);
+    AddPage(&m_fields);
+}
+
+RAZModeSheet::~RAZModeSheet() = default;
+
+BOOL RAZModeSheet::OnInitDialog()
+{
+    CModePropertySheet::OnInitDialog();
+    // Invisible buttons whose mnemonics switch pages: Alt+G display, Alt+Q fields.
+    m_pageKeys[0].Create("(&G)", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 1115);
+    m_pageKeys[1].Create("(&Q)", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 1116);
+    return TRUE;
+}
+
+void RAZModeSheet::OnSelectPage(UINT id) { SetActivePage(static_cast<int>(id - 1115)); }
+
+void RAZModeSheet::OnRestoreDefault()
+{
+    auto* defaults = dynamic_cast<RAZModeData*>(AskRestoreDefaults(kMode));
+    if (!defaults)
+        return;
+    m_record.Assign(*defaults);
+    m_record = *defaults;
+    m_record.Normalize();
+    RefreshOpenedPages();
+}
+
+BOOL RAZModeSheet::OnSaveAsDefault()
+{
+    auto* defaults = dynamic_cast<RAZModeData*>(ApplyAndAskSaveDefaults(kMode));
+    if (!defaults)
+        return FALSE;
+    defaults->Assign(m_record);
+    *defaults = m_record;
+    defaults->SetUseUserFont(TRUE);
+    return GetQvcPathMgr().SaveDefaultPaneRecord();
+}

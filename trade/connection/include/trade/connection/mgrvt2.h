@@ -1,0 +1,202 @@
+#pragma once
+// The trade connection manager: brings the trade-service proxy up and down,
+// makes one trading service object (CTradeSvcQvc2) per service the proxy
+// lists, logs a service in and out (silently for the program's own login),
+// keeps each service's connection state and offers the lookups by index and
+// by service id.
+#include "app/managers/mgrbase.h"
+#include "zirevu/procutil.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CDialog;
+class CTradeSvcQvc2;
+class ITSObject;
+class ITSResultLogin;
+struct VTP_NOTIFYPARAM;
+
+class CMgrVT2 : public CMgrBase {
+public:
+    // Posted to the manager's window when a proxy request has an answer
+    // (lParam: the tracker's request number).
+    static constexpr UINT WM_VT_REQUEST_DONE = WM_USER + 0x3A1;
+
+    CMgrVT2();
+    ~CMgrVT2() override;
+
+    int InitPre(int* pContinue) override;
+    int InitPos(CWnd* pParent) override;
+    int TermPre() override;
+    int TermPos() override;
+    // Service 0: on non-zero connects (mode non-zero: silently), 0 disconnects.
+    int Connect(int on, int mode) override;
+    int GetConnState() override;
+    void SetConnState(int state) override;
+    BOOL FilterMessage(MSG*) override { return FALSE; }
+
+    // Makes a service object for every service of the proxy's list that has
+    // none yet (InitPos; again when the session lists services later).
+    int LoadServices();
+
+    // ---- lookups
+    CTradeSvcQvc2* GetService(int index) const;
+    int GetServiceCount() const { return static_cast<int>(m_services.size()); }
+    CTradeSvcQvc2* FindService(const CString& id) const;
+    int FindServiceIndex(const CString& id) const;
+    CString GetTSID(int index) const;
+    CString GetServiceLoginID(int index, const CString& value = CString());
+    ITSObject* GetServiceObject(int index) const;
+    ITSObject* GetServiceObjectByID(const CString& id) const;
+    int TradeConnState(int index) const;
+    void SetTradeConnState(int index, int state, int force);
+
+    // Connects (connect non-zero) or disconnects the service; a non-null
+    // param means silent operation. Non-zero on success.
+    int Connect(int index, int connect, void* param);
+    int SetProcTradeData(int index, int start);
+    void RequestAccountRefresh(const CString& id, int accountType);
+    void RequestAccountRefreshAt(int index, int accountType);
+    void RequestTradeDateCheck(const CString& id);
+    void RefreshServiceNames();
+    BOOL BuildServiceMenu(CMenu* pMenu);
+
+    // ---- login and logout
+    int DoTradeConnect(int index, void* param);
+    int DoTradeDisconnect(int index, void* silent);
+    // Sends the login of the service and evaluates the answer. loginType and
+    // silent -1: derived. 1 on success; 0 with the last error text set.
+    int HandleConn(int index, HWND owner, int firstLogin, int loginType, int silent);
+    int HandleConnResult(int index, ITSResultLogin* result, int silent, HWND owner, int firstLogin);
+    int HandleDisconn(int index);
+    // Sends the logout of the service's login UID without waiting for it.
+    int SendLogoutRequest(int index);
+    int SendLogoutRequest(int index, const CString& uid);
+
+    // ---- signing certificates
+    // Posted to the manager's window: wParam 0x10000 + service index opens
+    // the certificate sign dialog (237) for that service, run modally.
+    static constexpr UINT WM_VT_CA_NOTICE = 0x5B4;
+    // After a login: examines the certificates the broker names for the
+    // service's accounts (GetCAInfo of each account's kind), once per
+    // certificate ("signer-signerKey-classId"). A certificate's notice is
+    // shown in a certificate message dialog (one per account kind and login,
+    // kept until TermPre, not blocking); a required certificate signs the
+    // orders of the accounts it serves and has its state checked
+    // (CheckCAStatus); one with a text to sign (sign mode 0 or 1) makes the
+    // manager post itself WM_VT_CA_NOTICE. Returns the state the check
+    // reported (VT_CA_STATE_*), or 1 when the broker requires no certificate.
+    int SetupCA(int index);
+    // The state of the certificates of the active service's accounts of
+    // `accountType` (-1: all kinds), each reported to the customer as the
+    // plug-in gives it (a broker's further text "1" asks for no check).
+    // Returns the worst state reported (VT_CA_STATE_*); 1 when none was checked.
+    int CheckCAStatus(int accountType);
+    // The text of the last certificate state reported ("" when none).
+    const CString& GetCAStatusText() const { return m_strCAStatus; }
+    // Stops signing the service's orders and resets its certificates'
+    // plug-ins (logout).
+    void ResetCA(int index);
+    // The certificate message dialog of an account kind and login, null
+    // when no notice was shown for them.
+    CDialog* GetCAMessageDialog(int accountType, const CString& uid) const;
+
+    const CString& GetLastErrorText() const { return m_strLastError; }
+    void ClearLastError() { m_strLastError.Empty(); }
+    int GetLoginCode() const { return m_nLoginCode; }
+    int GetLoginErrorNo() const { return m_nLoginErrNo; }
+    // The last login marked a test account.
+    BOOL IsTestAccount() const { return m_bTestAccount; }
+    // After a login by hand: the day's fills of the active service's accounts
+    // (only `uid`'s when given) are queried in the post-login query dialog,
+    // then the trade windows are asked to query again. Returns the dialog's
+    // result (IDYES when every query was sent); 0 for a test account.
+    int RunPostLoginQuery(CWnd* pOwner, const CString& uid = CString());
+    // The update value of a login refused with code 17 (forced update).
+    const CString& GetForceUpdateText() const { return m_strForceUpdate; }
+
+    // The login id of the user's current login kind (TradeMethod: 1
+    // TradePID, 2 TradeIVACNO, 4 TradeFOID, 8 TradeGenID, 16 TradeProID;
+    // empty for any other).
+    static CString GetTradeIDOfMethod();
+    // The trade password of the current login kind (the professional one for
+    // kind 16; the session password when no trade password is kept).
+    static CString GetTradePassword();
+
+    // Takes the login's data set: when it differs from the stored one the
+    // quote library's refresh must start before the new value is stored.
+    // 1 when the data set is in place (the same, or the refresh began).
+    int ApplyDataSet(const CString& dataSet, const CString& quoteServer, const CString& auth);
+    // Trade-login mode: the session's set-up from the login answer (the quote
+    // account information, the user extras and the data set). 1 when the
+    // session login may follow; 0 with the last error set.
+    int SetupSessionFromLogin(int index, ITSResultLogin* result, HWND owner);
+    // Trade-login mode: the session login by the service's trade UID and the
+    // trade password, started after the trade login; its answer reaches the
+    // session manager, which sets the connection state. 1 when it started.
+    int StartSessionLogin(int index);
+    // The session set-up after a trade login failed (the data set could not
+    // change): stays so for the rest of the run.
+    BOOL HasSessionSetupFailed() const { return m_bSessionSetupFailed; }
+
+    // ---- quote notifications (0x464)
+    // Registers the trade library's stock manager with the program's quote
+    // relay (g_pStockMgr) when both exist; called again by whichever comes
+    // later (registering twice keeps one entry). FALSE when either is missing
+    // or their windows belong to different threads.
+    static BOOL JoinQuoteRelay();
+    // Takes it off the relay again (before the stock manager goes).
+    static void LeaveQuoteRelay();
+
+    // ---- trade notifications (0x496)
+    // Lists a window that receives every trade notification (message 0x496
+    // only; a window already listed is not added again). FALSE otherwise.
+    BOOL RegisterNotifyWnd(UINT message, HWND wnd);
+    // Sends a notification record (valid during the call) to every listed
+    // window that still exists, in the order they were listed: wParam as the
+    // notification gives it, lParam the record. Nothing for another message.
+    void RelayTradeNotify(UINT message, WPARAM wParam, const void* record);
+    // The proxy's announcement of a trade notification (0x496 on this
+    // window: wParam the record's length, lParam its id): the record is
+    // fetched and, when its length is the announced one, relayed with its
+    // kind as wParam. Returns 0.
+    LRESULT OnTradeNotify(WPARAM wParam, LPARAM lParam);
+    int GetNotifyWndCount() const { return static_cast<int>(m_notifyWnds.size()); }
+
+    // Where the proxy reports an answer: this window, the request number.
+    VTP_NOTIFYPARAM GetNotifyParam(int request) const;
+    CRequestTracker& GetTracker() { return m_tracker; }
+
+protected:
+    LRESULT OnRequestDone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCANotice(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void SetLastErrorPos(const char* file, int line);
+    // The customer's own login: the broker's trade login dialog.
+    int DoTradeConnectByUser(int index);
+    // CheckCAStatus for the service `tsid`.
+    int CheckServiceCA(const CString& tsid, int accountType);
+    // Shows a certificate's notice in the message dialog of its account kind
+    // and login (made on first use).
+    void ShowCAMessage(int accountType, const CString& uid, const char* html);
+
+    std::vector<std::unique_ptr<CTradeSvcQvc2>> m_services;
+    CRequestTracker m_tracker;
+    CString m_strLastError;
+    int m_nLoginCode = 0;
+    int m_nLoginErrNo = 0;
+    int m_nChangePwdPending = 0;
+    BOOL m_bTestAccount = FALSE;
+    BOOL m_bProxyUp = FALSE;
+    BOOL m_bSessionSetupFailed = FALSE;
+    CString m_strForceUpdate;
+    // The certificate message dialogs by "accountType-uid".
+    std::map<CString, std::unique_ptr<CDialog>> m_caMsgDlgs;
+    CString m_strCAStatus;
+    // The windows that receive trade notifications.
+    std::vector<HWND> m_notifyWnds;
+    BOOL m_bOwnStockMgr = FALSE;
+};

@@ -1,0 +1,578 @@
+// CLoginTrade2Dlg: the trade login dialog (template 372).
+#include "trade/connection/logintrade2dlg.h"
+#include "qvs/qvsapi.h"
+
+#include "app/startup/appwnd.h"
+#include "app/managers/connsettingsdlg.h"
+#include "app/login/logindlg.h"
+#include "app/startup/qvcmgr.h"
+#include "info/usersettings.h"
+#include "pages/sysparam.h"
+#include "qvlog/qvlog.h"
+#include "qvtrade/autocalcmsgbox.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "resources/strings.h"
+#include "trade/connection/mgrvt2.h"
+
+#include <cctype>
+
+namespace {
+CQVLog g_log("CLoginTrade2Dlg");
+
+enum : UINT {
+    IDC_CAPTION_TYPES = 1151,
+    IDC_BANNER = 1152,
+    IDC_MODE_NORMAL = 1179,
+    IDC_MODE_SIMPLE = 1180,
+    IDC_SETTLE_ALL = 1184,
+    IDC_SETTLE_EACH = 1185,
+    IDC_REM_ACC = 1198,
+    IDC_FUTOPT_CONTINUE = 1199,
+    IDC_KEEP_PASS = 1200,
+    IDC_MULTI_MARKET = 1201,
+    IDC_BOOKKEEPING = 1202,
+    IDC_MSG_AREA = 1122,
+    IDC_BRANCH_LABEL = 6531,
+    IDC_BRANCH = 6532,
+    IDC_PASSWORD = 6534,
+    IDC_STATUS = 6535,
+    IDC_AREA = 6536,
+    IDC_LOGO = 6537,
+    IDC_ENV_TEST = 6851,
+    IDC_PROXY = 6900,
+    IDC_PAGE_TAB = 6945,
+};
+
+enum : UINT {
+    IDS_BROKER_UNREADABLE = 37059,
+    IDS_WAIT_ABORTED_TEXT = 37062,
+    IDS_MISSING_INPUT = 37069,
+    IDS_CANCEL = 37073,
+    IDS_LOGIN = 37074,
+    IDS_STOP = 37075,
+    IDS_SENT = 37080,
+    IDS_LOGIN_FAILED = 37047,
+    IDS_NO_BRANCH = 37091,
+    IDS_BRANCH_UNREADABLE = 37092,
+    IDS_BALLOON_TITLE = 38981,
+    IDS_BALLOON_TEXT = 38982,
+    IDS_NO_ID = 59387,
+    IDS_NO_PASSWORD = 59388,
+    IDS_BAD_ID = 59403,
+};
+
+constexpr DWORD kButtonStyle = 0x1010;
+constexpr UINT_PTR kFocusTimer = 2;
+// Trade-login mode: how often the dialog looks at the session login it
+// started after the trade login.
+constexpr UINT_PTR kSessionTimer = 3;
+constexpr UINT kSessionPollMs = 100;
+constexpr int kIdLimit = 10;
+constexpr UINT kBalloonMs = 10000;
+
+CString Text(UINT id) { return CStrUtil::LoadResourceString(id); }
+
+CTradeLoginSettings* Trade() {
+    CUserSettings* s = GetUserSettingStore();
+    return s ? &s->TradeLogin() : nullptr;
+}
+
+CString& IdOfType(CTradeLoginSettings& t, int type) {
+    switch (type) {
+    case 2: return t.TradeIVACNO;
+    case 4: return t.TradeFOID;
+    case 8: return t.TradeGenID;
+    case 16: return t.TradeProID;
+    default: return t.TradePID;
+    }
+}
+} // namespace
+
+const CLoginTrade2Dlg::IdType CLoginTrade2Dlg::kIdTypes[4] = {
+    {1, 6519, 6523, 6527}, {2, 6520, 6524, 6528}, {4, 6521, 6525, 6529}, {8, 6522, 6526, 6530}};
+
+BEGIN_MESSAGE_MAP(CLoginTrade2Dlg, CXTResizeDialog)
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+    ON_WM_MOVE()
+    ON_COMMAND_RANGE(6519, 6522, OnIdType)
+    ON_COMMAND(IDC_SETTLE_ALL, OnSettleType)
+    ON_COMMAND(IDC_SETTLE_EACH, OnSettleType)
+    ON_COMMAND(IDC_REM_ACC, OnRememberID)
+    ON_COMMAND(IDC_KEEP_PASS, OnKeepPassword)
+    ON_COMMAND(IDC_MULTI_MARKET, OnMultiMarket)
+    ON_COMMAND(IDC_PROXY, OnProxySettings)
+END_MESSAGE_MAP()
+
+CLoginTrade2Dlg::CLoginTrade2Dlg(CMgrVT2* mgr, CWnd* pParent) : CXTResizeDialog(IDD, pParent), m_pMgr(mgr) {}
+
+CLoginTrade2Dlg::~CLoginTrade2Dlg() {
+    if (m_bCounted)
+        --s_nOpen;
+    if (m_pConfig)
+        m_pConfig->Release();
+}
+
+void CLoginTrade2Dlg::SetService(int index, ITSConfig* config) {
+    m_nService = index;
+    if (config)
+        config->AddRef();
+    if (m_pConfig)
+        m_pConfig->Release();
+    m_pConfig = config;
+}
+
+BOOL CLoginTrade2Dlg::IsBadLoginID(const CString& id) {
+    for (int i = 0; i < id.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(id[i]);
+        if (c >= 0x80 || std::ispunct(c) || std::isspace(c))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void CLoginTrade2Dlg::DoDataExchange(CDataExchange* pDX) {
+    CXTResizeDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_STATUS, m_editStatus);
+    DDX_Control(pDX, IDC_PASSWORD, m_editPassword);
+    DDX_Control(pDX, IDC_BRANCH, m_cbBranch);
+    DDX_Control(pDX, IDOK, m_btnOK);
+    DDX_Control(pDX, IDCANCEL, m_btnCancel);
+    DDX_Control(pDX, IDC_PROXY, m_btnProxy);
+    DDX_Control(pDX, IDC_ENV_TEST, m_btnEnvTest);
+}
+
+CString CLoginTrade2Dlg::GetStatusText() const {
+    CString text;
+    GetDlgItemText(IDC_STATUS, text);
+    return text;
+}
+
+void CLoginTrade2Dlg::Report(const CString& text) { SetDlgItemText(IDC_STATUS, text); }
+
+int CLoginTrade2Dlg::ShowTop(UINT id) { return ShowMessageStr(this, Text(id), MB_OK | MB_TOPMOST); }
+
+BOOL CLoginTrade2Dlg::OnInitDialog() {
+    // The template already holds the final rows: the banner, the mode radios,
+    // 1199 and the environment test stay hidden.
+    CXTResizeDialog::OnInitDialog();
+    ++s_nOpen;
+    m_bCounted = TRUE;
+    m_editPassword.SetTitle(Text(IDS_BALLOON_TITLE));
+    m_editPassword.SetContent(Text(IDS_BALLOON_TEXT));
+    m_editPassword.SetTimeout(kBalloonMs);
+    ::SendDlgItemMessage(m_hWnd, static_cast<int>(kIdTypes[0].edit), EM_LIMITTEXT, kIdLimit, 0);
+    for (CXTButton* b : {&m_btnOK, &m_btnCancel, &m_btnProxy, &m_btnEnvTest})
+        b->SetXButtonStyle(kButtonStyle);
+    for (UINT id : {IDC_BANNER, IDC_MODE_NORMAL, IDC_MODE_SIMPLE, IDC_FUTOPT_CONTINUE, IDC_ENV_TEST, IDC_PAGE_TAB})
+        if (CWnd* w = GetDlgItem(id))
+            w->ShowWindow(SW_HIDE);
+
+    SetResize(IDC_PROXY, SZ_BOTTOM_LEFT, SZ_BOTTOM_LEFT);
+    SetResize(IDC_ENV_TEST, SZ_TOP_LEFT, SZ_TOP_LEFT);
+    SetResize(IDC_LOGO, SZ_TOP_LEFT, SZ_TOP_RIGHT);
+    SetResize(IDOK, SZ_BOTTOM_RIGHT, SZ_BOTTOM_RIGHT);
+    SetResize(IDCANCEL, SZ_BOTTOM_RIGHT, SZ_BOTTOM_RIGHT);
+    for (UINT id : {6523u, 6524u, 6525u, 6526u, static_cast<UINT>(IDC_BRANCH), static_cast<UINT>(IDC_PASSWORD), static_cast<UINT>(IDC_AREA)})
+        SetResize(id, SZ_TOP_LEFT, SZ_TOP_RIGHT);
+    SetResize(IDC_STATUS, SZ_TOP_LEFT, SZ_BOTTOM_RIGHT);
+
+    if (m_nService < 0 || !m_pConfig) {
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    if (!LoadBrokerInfo()) {
+        ShowTop(IDS_BROKER_UNREADABLE);
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    if (!SetupIdTypes()) {
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    LoadRememberedValues();
+    if (ShowLoginMessage()) {
+        CheckDlgButton(IDC_MODE_NORMAL, BST_CHECKED);
+        if (m_bSingleType) {
+            for (const IdType& t : kIdTypes)
+                if (CWnd* w = GetDlgItem(t.radio))
+                    w->ShowWindow(SW_HIDE);
+            if (CWnd* w = GetDlgItem(IDC_CAPTION_TYPES))
+                w->ShowWindow(SW_HIDE);
+        }
+        SetTimer(kFocusTimer, 100, nullptr);
+    }
+    return FALSE;
+}
+
+BOOL CLoginTrade2Dlg::LoadBrokerInfo() {
+    if (UsesTradeLogin()) {
+        SetWindowText(Text(57344));
+    } else {
+        VTP_BRANCH_INFO broker{};
+        if (!m_pConfig->GetBrokerRecord(&broker) || !broker.name[0])
+            return FALSE;
+        CString format, caption;
+        GetWindowText(format);
+        caption.Format(format.Find("%s") >= 0 ? format.GetString() : "%s", broker.name);
+        SetWindowText(caption);
+    }
+    m_cbBranch.ResetContent();
+    const int count = m_pConfig->GetBranchCount();
+    for (int i = 0; i < count; ++i) {
+        VTP_BRANCH_INFO b{};
+        if (!m_pConfig->GetBranch(i, &b) || !b.code[0])
+            continue;
+        CString item;
+        item.Format("%s-%s", b.name, b.code);
+        const int pos = m_cbBranch.AddString(item);
+        m_cbBranch.SetItemData(pos, static_cast<DWORD_PTR>(i));
+    }
+    m_cbBranch.SetCurSel(0);
+    return TRUE;
+}
+
+BOOL CLoginTrade2Dlg::SetupIdTypes() {
+    const int mask = m_pConfig ? m_pConfig->GetIDTypes() : 0;
+    int count = 0;
+    m_nFirstType = 0;
+    for (const IdType& t : kIdTypes) {
+        const BOOL accepted = (mask & t.type) != 0;
+        if (CWnd* w = GetDlgItem(t.radio))
+            w->EnableWindow(accepted);
+        if (accepted) {
+            if (!m_nFirstType)
+                m_nFirstType = t.type;
+            ++count;
+        }
+    }
+    if (count == 0)
+        return FALSE;
+    for (const IdType& t : kIdTypes)
+        CheckDlgButton(t.radio, t.type == m_nFirstType ? BST_CHECKED : BST_UNCHECKED);
+    ShowIdType(m_nFirstType);
+    m_bSingleType = count == 1;
+    return TRUE;
+}
+
+void CLoginTrade2Dlg::ShowIdType(int type) {
+    for (const IdType& t : kIdTypes) {
+        const BOOL on = t.type == type;
+        if (CWnd* e = GetDlgItem(t.edit)) {
+            e->EnableWindow(on);
+            e->ShowWindow(on ? SW_SHOW : SW_HIDE);
+        }
+        if (CWnd* l = GetDlgItem(t.label))
+            l->ShowWindow(on ? SW_SHOW : SW_HIDE);
+    }
+    const BOOL branch = type == 2;
+    m_cbBranch.EnableWindow(branch);
+    m_cbBranch.ShowWindow(branch ? SW_SHOW : SW_HIDE);
+    if (CWnd* l = GetDlgItem(IDC_BRANCH_LABEL))
+        l->ShowWindow(branch ? SW_SHOW : SW_HIDE);
+}
+
+int CLoginTrade2Dlg::CheckedIdType() const {
+    for (const IdType& t : kIdTypes)
+        if (IsDlgButtonChecked(t.radio) == BST_CHECKED)
+            return t.type;
+    return 0;
+}
+
+BOOL CLoginTrade2Dlg::LoadRememberedValues() {
+    CTradeLoginSettings* t = Trade();
+    if (!m_pConfig || !t)
+        return FALSE;
+    for (const IdType& type : kIdTypes)
+        SetDlgItemText(type.edit, IdOfType(*t, type.type));
+    if (!t->TradeRemAcc)
+        SetDlgItemText(kIdTypes[0].edit, "");
+    CheckDlgButton(IDC_REM_ACC, t->TradeRemAcc ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_FUTOPT_CONTINUE, t->TradeFutOptContinue ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_BOOKKEEPING, t->BookKeeping ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_KEEP_PASS, t->TradeKeepPass ? BST_CHECKED : BST_UNCHECKED);
+    if (t->TradeKeepPass && t->TradeRemAcc)
+        if (CUserSettings* s = GetUserSettingStore())
+            SetDlgItemText(IDC_PASSWORD, s->Password());
+    const DWORD settle = g_pSysParam->GetSettleTypeLogin();
+    CheckRadioButton(IDC_SETTLE_ALL, IDC_SETTLE_EACH, settle == 1 || settle == 10000 ? IDC_SETTLE_ALL : IDC_SETTLE_EACH);
+    CheckDlgButton(IDC_MULTI_MARKET, g_pSysParam->GetUseMultiMarket() ? BST_CHECKED : BST_UNCHECKED);
+    for (int i = 0; i < m_cbBranch.GetCount(); ++i) {
+        VTP_BRANCH_INFO b{};
+        if (m_pConfig->GetBranch(static_cast<int>(m_cbBranch.GetItemData(i)), &b) && t->TradeBID == b.code) {
+            m_cbBranch.SetCurSel(i);
+            break;
+        }
+    }
+    for (const IdType& type : kIdTypes) {
+        CWnd* radio = GetDlgItem(type.radio);
+        if (type.type == t->TradeMethod && radio && radio->IsWindowEnabled()) {
+            for (const IdType& other : kIdTypes)
+                CheckDlgButton(other.radio, other.type == type.type ? BST_CHECKED : BST_UNCHECKED);
+            ShowIdType(type.type);
+        }
+    }
+    return TRUE;
+}
+
+BOOL CLoginTrade2Dlg::ShowLoginMessage() {
+    EnableLoginControls(TRUE);
+    m_btnCancel.SetWindowText(Text(IDS_CANCEL));
+    Report(CString());
+    // The broker's login notice area is the place holder 1122; this broker
+    // publishes no login notice, so the place holder stays hidden.
+    if (CWnd* w = GetDlgItem(IDC_MSG_AREA))
+        w->ShowWindow(SW_HIDE);
+    return TRUE;
+}
+
+void CLoginTrade2Dlg::EnableLoginControls(BOOL enable) {
+    m_btnOK.EnableWindow(TRUE);
+    m_btnOK.SetWindowText(Text(enable ? IDS_LOGIN : IDS_STOP));
+    m_btnCancel.EnableWindow(enable);
+    m_btnProxy.EnableWindow(enable);
+    m_btnEnvTest.EnableWindow(enable);
+    if (m_pMgr)
+        m_pMgr->SetTradeConnState(m_nService, enable ? 0 : 1, 0);
+}
+
+void CLoginTrade2Dlg::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == kSessionTimer) {
+        OnSessionLoginTimer();
+        return;
+    }
+    if (nIDEvent != kFocusTimer) {
+        CXTResizeDialog::OnTimer(nIDEvent);
+        return;
+    }
+    KillTimer(kFocusTimer);
+    const int type = CheckedIdType();
+    for (const IdType& t : kIdTypes) {
+        if (t.type != type)
+            continue;
+        CString id;
+        GetDlgItemText(t.edit, id);
+        id.Trim();
+        CWnd* target = id.IsEmpty() ? GetDlgItem(t.edit) : GetDlgItem(IDC_PASSWORD);
+        if (target && target->IsWindowVisible())
+            target->SetFocus();
+    }
+}
+
+void CLoginTrade2Dlg::OnDestroy() {
+    KillTimer(kFocusTimer);
+    m_editPassword.HideBalloon();
+    CXTResizeDialog::OnDestroy();
+}
+
+void CLoginTrade2Dlg::OnMove(int, int) { m_editPassword.HideBalloon(); }
+
+void CLoginTrade2Dlg::OnIdType(UINT nID) {
+    for (const IdType& t : kIdTypes)
+        if (t.radio == nID)
+            ShowIdType(t.type);
+}
+
+void CLoginTrade2Dlg::OnSettleType() { SetDlgItemText(IDC_PASSWORD, ""); }
+
+void CLoginTrade2Dlg::OnRememberID() {
+    if (IsDlgButtonChecked(IDC_REM_ACC) != BST_CHECKED)
+        CheckDlgButton(IDC_KEEP_PASS, BST_UNCHECKED);
+}
+
+void CLoginTrade2Dlg::OnKeepPassword() {
+    if (IsDlgButtonChecked(IDC_KEEP_PASS) == BST_CHECKED)
+        CheckDlgButton(IDC_REM_ACC, BST_CHECKED);
+}
+
+void CLoginTrade2Dlg::OnMultiMarket() {
+    const BOOL on = IsDlgButtonChecked(IDC_MULTI_MARKET) == BST_CHECKED;
+    if (on) {
+        CAutoCalcMsgBox box(m_hWnd, Text(57344));
+        box.SetMsgText({Text(51682), Text(51683), Text(51684)}, 0, 0, 700);
+        box.DoModal();
+    }
+    g_pSysParam->SetUseMultiMarket(on ? 1 : 0);
+}
+
+void CLoginTrade2Dlg::OnProxySettings() {
+    if (CUserSettings* s = GetUserSettingStore())
+        CConnSettingsDlg::EditSessionSettings(this, s);
+}
+
+BOOL CLoginTrade2Dlg::PreCheck() {
+    // The id of the kind that is checked (of the first accepted kind when
+    // none is).
+    const int type = CheckedIdType() ? CheckedIdType() : m_nFirstType;
+    UINT editId = kIdTypes[0].edit;
+    for (const IdType& t : kIdTypes)
+        if (t.type == type)
+            editId = t.edit;
+    CString id, password;
+    GetDlgItemText(editId, id);
+    GetDlgItemText(IDC_PASSWORD, password);
+    CWnd* first = GetDlgItem(editId);
+    if (id.IsEmpty()) {
+        if (first)
+            first->SetFocus();
+        ShowMessageId(this, IDS_NO_ID);
+        return FALSE;
+    }
+    if (IsBadLoginID(id)) {
+        ShowTop(IDS_BAD_ID);
+        if (first)
+            first->SetFocus();
+        return FALSE;
+    }
+    if (password.IsEmpty()) {
+        m_editPassword.SetFocus();
+        ShowMessageId(this, IDS_NO_PASSWORD);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CLoginTrade2Dlg::ValidateAndSave() {
+    CTradeLoginSettings* t = Trade();
+    const int type = CheckedIdType();
+    if (!m_pConfig || !t || !type)
+        return FALSE;
+    t->TradeMethod = type;
+    UINT editId = 0;
+    for (const IdType& it : kIdTypes)
+        if (it.type == type)
+            editId = it.edit;
+    CString id;
+    GetDlgItemText(editId, id);
+    id.Trim();
+    if (id.IsEmpty()) {
+        ShowTop(IDS_MISSING_INPUT);
+        if (CWnd* w = GetDlgItem(editId))
+            w->SetFocus();
+        return FALSE;
+    }
+    g_pSysParam->SetSettleType(IsDlgButtonChecked(IDC_SETTLE_ALL) == BST_CHECKED ? 10000 : 4);
+    id.MakeUpper();
+    IdOfType(*t, type) = id;
+    t->TradeRemAcc = IsDlgButtonChecked(IDC_REM_ACC) == BST_CHECKED;
+    t->TradeFutOptContinue = IsDlgButtonChecked(IDC_FUTOPT_CONTINUE) == BST_CHECKED;
+    t->TradeKeepPass = IsDlgButtonChecked(IDC_KEEP_PASS) == BST_CHECKED;
+    t->BookKeeping = IsDlgButtonChecked(IDC_BOOKKEEPING) == BST_CHECKED;
+    CString password;
+    GetDlgItemText(IDC_PASSWORD, password);
+    password.Trim();
+    if (password.IsEmpty()) {
+        ShowTop(IDS_MISSING_INPUT);
+        m_editPassword.SetFocus();
+        return FALSE;
+    }
+    t->TradePWD = password;
+    if (type == 2) {
+        const int sel = m_cbBranch.GetCurSel();
+        if (sel < 0) {
+            ShowTop(IDS_NO_BRANCH);
+            m_cbBranch.SetFocus();
+            return FALSE;
+        }
+        VTP_BRANCH_INFO b{};
+        if (!m_pConfig->GetBranch(static_cast<int>(m_cbBranch.GetItemData(sel)), &b)) {
+            ShowTop(IDS_BRANCH_UNREADABLE);
+            return FALSE;
+        }
+        t->TradeBID = b.code;
+    }
+    return TRUE;
+}
+
+void CLoginTrade2Dlg::ResetPassword() {
+    SetDlgItemText(IDC_PASSWORD, "");
+    m_editPassword.SetFocus();
+}
+
+int CLoginTrade2Dlg::StartLogin() {
+    if (!ValidateAndSave())
+        return -1;
+    EnableLoginControls(FALSE);
+    Report(Text(IDS_SENT));
+    return m_pMgr && m_pMgr->HandleConn(m_nService, m_hWnd, 1, -1, -1) ? 1 : 0;
+}
+
+void CLoginTrade2Dlg::OnOK() {
+    if (CDealMgr* deals = DealMgr())
+        deals->bDelayQuery = 1;
+    m_bAbort = FALSE;
+    if (!PreCheck())
+        return;
+    if (m_pMgr && m_pMgr->TradeConnState(m_nService) != 0) {
+        // A login is running: the button aborts it.
+        m_bAbort = TRUE;
+        if (m_pMgr->GetTracker().GetPendingCount() > 0) {
+            m_pMgr->GetTracker().Abort(1);
+        } else {
+            int silent = 1;
+            m_pMgr->Connect(m_nService, 0, &silent);
+            Report(Text(IDS_WAIT_ABORTED_TEXT));
+        }
+        EnableLoginControls(TRUE);
+        return;
+    }
+    if (m_pMgr)
+        m_pMgr->ClearLastError();
+    int result = StartLogin();
+    if (result == 1) {
+        if (UsesTradeLogin()) {
+            // The trade login is the program's primary login: the session
+            // login by the trade UID follows; its end decides the dialog.
+            if (m_pMgr && m_pMgr->StartSessionLogin(m_nService)) {
+                SetTimer(kSessionTimer, kSessionPollMs, nullptr);
+                return;
+            }
+            result = 0;
+        } else {
+            FinishLogin();
+            return;
+        }
+    }
+    CString text = m_pMgr ? m_pMgr->GetLastErrorText() : CString();
+    if (text.IsEmpty())
+        text = Text(IDS_LOGIN_FAILED);
+    Report(text);
+    if (result == 0 && m_pMgr && m_pMgr->GetLoginErrorNo() != -1002 && m_pMgr->GetLoginErrorNo() != -1) {
+        ShowMessageStr(this, text, MB_OK | MB_ICONEXCLAMATION);
+        ResetPassword();
+    }
+    EnableLoginControls(TRUE);
+    if (m_pMgr && m_pMgr->GetLoginCode() == 17)
+        EndDialog(IDCANCEL);
+}
+
+void CLoginTrade2Dlg::OnSessionLoginTimer() {
+    // The session manager sets the primary state 2 when the session login
+    // succeeded; a login that ended otherwise has left the session.
+    if (m_pMgr && m_pMgr->TradeConnState(m_nService) == 2) {
+        KillTimer(kSessionTimer);
+        g_log.Write(64, "Trade login done. Service=%d", m_nService);
+        m_btnOK.EnableWindow(FALSE);
+        EndDialog(IDOK);
+        return;
+    }
+    if (QVSIsLogin())
+        return;
+    KillTimer(kSessionTimer);
+    CString text = QVSLastError();
+    if (text.IsEmpty())
+        text = Text(IDS_LOGIN_FAILED);
+    Report(text);
+    ShowMessageStr(this, text, MB_OK | MB_ICONEXCLAMATION);
+    ResetPassword();
+    EnableLoginControls(TRUE);
+}
+
+void CLoginTrade2Dlg::FinishLogin() {
+    m_btnOK.EnableWindow(FALSE);
+    EndDialog(IDOK);
+    if (m_pMgr)
+        m_pMgr->SetTradeConnState(m_nService, 2, 0);
+    g_log.Write(64, "Trade login done. Service=%d", m_nService);
+}

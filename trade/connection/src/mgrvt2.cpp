@@ -1,0 +1,1289 @@
+#include "trade/connection/mgrvt2.h"
+#include "trade/orderentry/tradepanes.h"
+
+#include "app/startup/appwnd.h"
+#include "app/login/logindlg.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/mainstatusbar.h"
+#include "app/managers/mgrqvs.h"
+#include "app/managers/mgrvd.h"
+#include "app/startup/sorvikapp.h"
+#include "app/startup/qvcmgr.h"
+#include "app/startup/qvcpathmgr.h"
+#include "common/stockmgr.h"
+#include "info/usersettings.h"
+#include "qvcert/cadialogs.h"
+#include "qvcert/caplugin.h"
+#include "qvcommon/qvcommon.h"
+#include "qvlog/qvlog.h"
+#include "qvnotice/qvnotice.h"
+#include "qvs/qvsapi.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "quote/vdapi.h"
+#include "resources/strings.h"
+#include "trade/connection/loginhldtradedlg.h"
+#include "trade/connection/tradequerydlg.h"
+#include "qvtrade/stockmgr.h"
+#include "trade/connection/tradesvcloginreg.h"
+#include "trade/connection/tradesvcqvc2.h"
+#include "win32/encoding.h"
+#include "win32/msgbox.h"
+#include "zirevu/dbchecker.h"
+#include "zirevu/regconfig.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <set>
+
+namespace {
+
+CQVLog g_log("CMgrVT2");
+constexpr int kLogError = 8;
+constexpr int kLogLogin = 64;
+
+constexpr UINT kStrLogoutAsk = 37024;
+constexpr UINT kStrMenuLogin = 37057;
+constexpr UINT kStrMenuLogout = 37058;
+constexpr UINT kStrServiceFails = 37060;
+constexpr UINT kStrErrTemplate = 37061;
+constexpr UINT kStrWaitTimeout = 37062;
+constexpr UINT kStrWaitAborted = 37063;
+constexpr UINT kStrReloginOtherUID = 38971;
+constexpr UINT kStrDataSetChanged = 59347;
+constexpr UINT kStrDefaultDataSet = 10018;
+constexpr int kLoginWaitSeconds = 120;
+constexpr UINT kStrCAStateOK = 38236;
+constexpr UINT kStrCAStateNearEnd = 38237;
+constexpr UINT kStrCAStateExpired = 38238;
+constexpr UINT kStrCAStateNotFound = 38239;
+constexpr UINT kStrCAStateError = 38240;
+constexpr UINT kStrCAAccountLabel = 47802;
+constexpr UINT kStrCAEndLabel = 37104;
+// A certificate within this many days of its end is reported as near it.
+constexpr int kCANearEndDays = 14;
+
+template <std::size_t N>
+void Put(char (&dst)[N], const CString& s) {
+    win32::CopyUtf8Field(dst, N, s.GetString());
+}
+
+CString Trimmed(const char* text) {
+    CString s(text ? text : "");
+    s.Trim();
+    return s;
+}
+
+// One right list of the broker's right text ("Exch:1,2;News:1"): the list
+// named `name` (exact, spaces around the parts ignored) and its number of
+// entries; empty with 0 when the text does not name it.
+CString RightListOf(const char* rightText, const CString& name, int* count) {
+    *count = 0;
+    const CString text(rightText ? rightText : "");
+    int start = 0;
+    while (start <= text.GetLength()) {
+        int end = text.Find(';', start);
+        if (end < 0)
+            end = text.GetLength();
+        CString part = text.Mid(start, end - start);
+        start = end + 1;
+        const int colon = part.Find(':');
+        if (colon < 0)
+            continue;
+        CString key = part.Left(colon), list = part.Mid(colon + 1);
+        key.Trim();
+        list.Trim();
+        if (key != name || name.IsEmpty())
+            continue;
+        CString joined;
+        int from = 0;
+        while (from <= list.GetLength()) {
+            int comma = list.Find(',', from);
+            if (comma < 0)
+                comma = list.GetLength();
+            CString item = list.Mid(from, comma - from);
+            from = comma + 1;
+            item.Trim();
+            if (item.IsEmpty())
+                continue;
+            if (!joined.IsEmpty())
+                joined += ",";
+            joined += item;
+            ++*count;
+        }
+        return joined;
+    }
+    return CString();
+}
+
+// Releases a proxy object at the end of a scope.
+template <class T>
+struct Held {
+    T* p = nullptr;
+    ~Held() {
+        if (p)
+            p->Release();
+    }
+};
+
+CString TradePassword() { return CMgrVT2::GetTradePassword(); }
+
+// The proxy's login type of the user's login kind.
+int LoginTypeOfMethod(int method) {
+    switch (method) {
+    case 2: return 1;
+    case 4: return 2;
+    case 8: return 9;
+    case 16: return 10;
+    default: return 0;
+    }
+}
+
+int TradeMethod() {
+    CUserSettings* s = GetUserSettingStore();
+    return s ? s->TradeLogin().TradeMethod : 0;
+}
+
+CString UserID() {
+    CUserSettings* s = GetUserSettingStore();
+    return s ? s->Name() : CString();
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMgrVT2, CMgrBase)
+    ON_MESSAGE(CMgrVT2::WM_VT_REQUEST_DONE, OnRequestDone)
+    ON_MESSAGE(CMgrVT2::WM_VT_CA_NOTICE, OnCANotice)
+    ON_MESSAGE(WM_VT_TRADE_NOTIFY, OnTradeNotify)
+END_MESSAGE_MAP()
+
+CMgrVT2::CMgrVT2() { m_strName = "MgrVT2"; }
+
+CMgrVT2::~CMgrVT2() {
+    m_tracker.Fini();
+    m_services.clear();
+}
+
+CString CMgrVT2::GetTradeIDOfMethod() {
+    CUserSettings* s = GetUserSettingStore();
+    if (!s)
+        return CString();
+    const CTradeLoginSettings& t = s->TradeLogin();
+    switch (t.TradeMethod) {
+    case 1: return t.TradePID;
+    case 2: return t.TradeIVACNO;
+    case 4: return t.TradeFOID;
+    case 8: return t.TradeGenID;
+    case 16: return t.TradeProID;
+    default: return CString();
+    }
+}
+
+CString CMgrVT2::GetTradePassword() {
+    CUserSettings* s = GetUserSettingStore();
+    if (!s)
+        return CString();
+    const CTradeLoginSettings& t = s->TradeLogin();
+    // The broker's trade login shares the session's credentials when no
+    // separate trade password is kept.
+    const CString& pwd = t.TradeMethod == 16 ? t.TradeProPWD : t.TradePWD;
+    return pwd.IsEmpty() ? s->Password() : pwd;
+}
+
+// ---- passes ----------------------------------------------------------------------
+
+int CMgrVT2::InitPre(int* pContinue) {
+    CTimeCostLog cost("MgrVT InitPre");
+    int ok = CMgrBase::InitPre(pContinue);
+    // The trading-service libraries are looked for beside the program.
+    if (ok && !VTInit(nullptr, "", "", nullptr)) {
+        g_log.Write(kLogError, "CMgrVT::InitPre() VTInit fails.");
+        return 0;
+    }
+    return ok;
+}
+
+int CMgrVT2::InitPos(CWnd* pParent) {
+    CTimeCostLog cost("MgrVT InitPos");
+    if (!CMgrBase::InitPos(pParent))
+        return 0;
+    if (!VTPInit(m_hWnd, "", 1)) {
+        g_log.Write(kLogError, "CMgrVT::InitPos() VTPInit fails.");
+        return 0;
+    }
+    m_bProxyUp = TRUE;
+    if (!m_tracker.Init(this, 1)) {
+        g_log.Write(kLogError, "CMgrVT::InitPos() Tracker Init fails.");
+        return 0;
+    }
+    LoadServices();
+    // The trade library's deal manager works on the same service objects;
+    // it takes over each login this manager makes.
+    CDealMgr::Create();
+    // The trade library's stock manager hands quotes and trade notifications
+    // on to the trade windows registered with it.
+    if (!StockMgr()) {
+        m_bOwnStockMgr = CStockMgr2::Create(m_hWnd, 0) != nullptr;
+    }
+    if (CStockMgr2* stocks = StockMgr()) {
+        RegisterNotifyWnd(WM_VT_TRADE_NOTIFY, stocks->GetSafeHwnd());
+        JoinQuoteRelay();
+    }
+    return 1;
+}
+
+BOOL CMgrVT2::JoinQuoteRelay() {
+    // The program's quote relay sends every quote notification on to the
+    // windows registered with it; the trade library's stock manager is one of
+    // them: it updates its pool and tells the trade windows. The relay sends
+    // on the thread of its own window, so the trade library's window must
+    // belong to that thread (the thread of the managers' second pass, which
+    // also makes the relay's window when it does not exist yet).
+    CStockMgr* relay = g_pStockMgr;
+    CStockMgr2* stocks = StockMgr();
+    HWND wnd = stocks ? stocks->GetSafeHwnd() : nullptr;
+    if (!relay || !wnd || !::IsWindow(wnd))
+        return FALSE;
+    HWND relayWnd = relay->GetSafeHwnd();
+    const DWORD relayThread =
+        relayWnd && ::IsWindow(relayWnd) ? ::GetWindowThreadProcessId(relayWnd, nullptr) : ::GetCurrentThreadId();
+    if (::GetWindowThreadProcessId(wnd, nullptr) != relayThread) {
+        g_log.Write(kLogError, "CMgrVT::JoinQuoteRelay() the trade stock manager belongs to another thread.");
+        return FALSE;
+    }
+    relay->AddNotifyWnd(wnd);   // FALSE when it is registered already
+    return TRUE;
+}
+
+void CMgrVT2::LeaveQuoteRelay() {
+    if (CStockMgr2* stocks = StockMgr(); stocks && g_pStockMgr)
+        g_pStockMgr->RemoveNotifyWnd(stocks->GetSafeHwnd());
+}
+
+BOOL CMgrVT2::RegisterNotifyWnd(UINT message, HWND wnd) {
+    if (message != WM_VT_TRADE_NOTIFY || !wnd)
+        return FALSE;
+    if (std::find(m_notifyWnds.begin(), m_notifyWnds.end(), wnd) == m_notifyWnds.end())
+        m_notifyWnds.push_back(wnd);
+    return TRUE;
+}
+
+void CMgrVT2::RelayTradeNotify(UINT message, WPARAM wParam, const void* record) {
+    if (message != WM_VT_TRADE_NOTIFY)
+        return;
+    // A copy of the list: a receiver may register another window meanwhile.
+    const std::vector<HWND> windows = m_notifyWnds;
+    for (HWND wnd : windows)
+        if (wnd && ::IsWindow(wnd))
+            ::SendMessage(wnd, message, wParam, reinterpret_cast<LPARAM>(record));
+}
+
+LRESULT CMgrVT2::OnTradeNotify(WPARAM wParam, LPARAM lParam) {
+    // The proxy announces a record by its length and id; one it no longer
+    // has, or of another length, is dropped. The windows get the record's
+    // kind, which is what they tell the notifications apart by.
+    alignas(VTP_TRADE_NOTIFY) unsigned char record[sizeof(VTP_TRADE_NOTIFY)];
+    int length = static_cast<int>(sizeof record);
+    if (!VTGetNotify(lParam, record, &length) || length != static_cast<int>(wParam))
+        return 0;
+    const auto* notice = reinterpret_cast<const VTP_TRADE_NOTIFY*>(record);
+    RelayTradeNotify(WM_VT_TRADE_NOTIFY, static_cast<WPARAM>(notice->kind), record);
+    return 0;
+}
+
+int CMgrVT2::LoadServices() {
+    if (!m_bProxyUp)
+        return 0;
+    CTradeSvcLoginRegistry& reg = GetTradeSvcLoginRegistry();
+    const int count = VTPGetTSCount();
+    for (int i = 0; i < count; ++i) {
+        VTP_TSINFO info{};
+        if (!VTPGetTSInfo(i, &info)) {
+            g_log.Write(kLogError, "CMgrVT::InitPos() VTPGetTSInfo fails. Index=%d", i);
+            continue;
+        }
+        CString id(info.id), name(info.name);
+        if (FindService(id))
+            continue;
+        m_services.push_back(std::make_unique<CTradeSvcQvc2>(id, name));
+        reg.AddEntry(id);
+        reg.SetServiceName(id, name);
+        // The session already lists the services the proxy reads back.
+    }
+    // The deal manager takes the proxy's services when it is made: one made
+    // before the session listed them is made again, while none of its
+    // services is logged in (nothing is lost).
+    if (CDealMgr* deal = DealMgr(); deal && deal->GetServiceCount() < count) {
+        bool busy = false;
+        for (int i = 0; i < deal->GetServiceCount(); ++i)
+            busy = busy || deal->TradeConnState(deal->GetServiceID(i)) != VT_CONN_NONE;
+        if (!busy) {
+            CDealMgr::Destroy();
+            CDealMgr::Create();
+        }
+    }
+    return GetServiceCount();
+}
+
+int CMgrVT2::TermPre() {
+    CTimeCostLog cost("MgrVT TermPre");
+    m_tracker.Fini();
+    for (auto& [key, dlg] : m_caMsgDlgs)
+        if (dlg && dlg->GetSafeHwnd())
+            dlg->DestroyWindow();
+    m_caMsgDlgs.clear();
+    CDealMgr::Destroy();
+    if (m_bOwnStockMgr) {
+        LeaveQuoteRelay();
+        m_notifyWnds.clear();
+        CStockMgr2::Destroy();
+        m_bOwnStockMgr = FALSE;
+    }
+    m_services.clear();   // each stops its worker
+    if (m_bProxyUp)
+        VTPFini();
+    m_bProxyUp = FALSE;
+    return CMgrBase::TermPre();
+}
+
+int CMgrVT2::TermPos() {
+    CTimeCostLog cost("MgrVT TermPos");
+    VTFini();
+    return CMgrBase::TermPos();
+}
+
+int CMgrVT2::Connect(int on, int mode) {
+    int silent = 1;
+    return Connect(0, on, mode ? &silent : nullptr);
+}
+
+int CMgrVT2::GetConnState() { return TradeConnState(0); }
+
+void CMgrVT2::SetConnState(int state) { SetTradeConnState(0, state, 0); }
+
+LRESULT CMgrVT2::OnRequestDone(WPARAM, LPARAM lParam) {
+    m_tracker.Complete(static_cast<int>(lParam), CRequestTracker::kDone);
+    return 0;
+}
+
+VTP_NOTIFYPARAM CMgrVT2::GetNotifyParam(int request) const {
+    VTP_NOTIFYPARAM p{};
+    p.hWnd = m_hWnd;
+    p.msg = WM_VT_REQUEST_DONE;
+    p.lParam = request;
+    return p;
+}
+
+// ---- lookups ----------------------------------------------------------------------
+
+CTradeSvcQvc2* CMgrVT2::GetService(int index) const {
+    if (index < 0 || index >= GetServiceCount())
+        return nullptr;
+    return m_services[static_cast<size_t>(index)].get();
+}
+
+CTradeSvcQvc2* CMgrVT2::FindService(const CString& id) const { return GetService(FindServiceIndex(id)); }
+
+int CMgrVT2::FindServiceIndex(const CString& id) const {
+    for (int i = 0; i < GetServiceCount(); ++i)
+        if (m_services[static_cast<size_t>(i)]->ServiceID() == id)
+            return i;
+    return -1;
+}
+
+CString CMgrVT2::GetTSID(int index) const {
+    CTradeSvcQvc2* s = GetService(index);
+    return s ? s->ServiceID() : CString();
+}
+
+CString CMgrVT2::GetServiceLoginID(int index, const CString& value) {
+    CTradeSvcQvc2* s = GetService(index);
+    return s ? s->LoginID(value) : CString();
+}
+
+ITSObject* CMgrVT2::GetServiceObject(int index) const {
+    CTradeSvcQvc2* s = GetService(index);
+    return s ? s->GetTSObject() : nullptr;
+}
+
+ITSObject* CMgrVT2::GetServiceObjectByID(const CString& id) const { return GetServiceObject(FindServiceIndex(id)); }
+
+int CMgrVT2::TradeConnState(int index) const {
+    ITSObject* obj = GetServiceObject(index);
+    return obj ? obj->GetState() : 0;
+}
+
+void CMgrVT2::SetTradeConnState(int index, int state, int force) {
+    ITSObject* obj = GetServiceObject(index);
+    if (!obj || (obj->GetState() == state && !force))
+        return;
+    obj->SetState(state);
+    if (UsesTradeLogin())
+        QVSSetConnState(state);
+    // The trade library and the trade pages follow the connection.
+    if (CTradeSvcQvc2* s = GetService(index)) {
+        const CString tsid = s->ServiceID();
+        if (CDealMgr* deal = DealMgr()) {
+            if (state == 2 && deal->AdoptLogin(tsid, s->LoginID()))
+                SetupCA(index);
+            else if (state == 0)
+                deal->ForgetLogin(tsid);
+        }
+        if (state == 2 || state == 0)
+            CTradePanes::NotifyTradeConnState(tsid, state, 0);
+    }
+    // The main frames' trade indicator: on while connected.
+    if (CFrameMgr* frames = GetFrameMgr()) {
+        for (int i = 0; i < frames->GetMainFrameCount(); ++i) {
+            CMainFrame* frame = frames->GetMainFrame(i);
+            if (frame && frame->GetStatusBar())
+                frame->GetStatusBar()->SetTradeState(state == 2 ? 1 : 2);
+        }
+    }
+}
+
+int CMgrVT2::SetProcTradeData(int index, int start) {
+    CTradeSvcQvc2* s = GetService(index);
+    if (!s)
+        return 0;
+    return start ? s->StartProcTradeData(this) : s->StopProcTradeData(this);
+}
+
+void CMgrVT2::RequestAccountRefreshAt(int index, int accountType) {
+    if (CTradeSvcQvc2* s = GetService(index)) {
+        s->MarkHoldingsForRefresh(accountType);
+        s->SignalRefresh();
+    }
+}
+
+void CMgrVT2::RequestAccountRefresh(const CString& id, int accountType) {
+    for (int i = 0; i < GetServiceCount(); ++i)
+        if (id.IsEmpty() || GetTSID(i) == id)
+            RequestAccountRefreshAt(i, accountType);
+}
+
+void CMgrVT2::RequestTradeDateCheck(const CString& id) {
+    for (int i = 0; i < GetServiceCount(); ++i)
+        if (id.IsEmpty() || GetTSID(i) == id)
+            GetService(i)->SignalTradeDateCheck();
+}
+
+void CMgrVT2::RefreshServiceNames() {
+    for (auto& s : m_services) {
+        s->RefreshServiceName();
+        GetTradeSvcLoginRegistry().SetServiceName(s->ServiceID(), s->DisplayName());
+    }
+}
+
+BOOL CMgrVT2::BuildServiceMenu(CMenu* pMenu) {
+    if (!pMenu)
+        return FALSE;
+    const CString login = CStrUtil::LoadResourceString(kStrMenuLogin);
+    const CString logout = CStrUtil::LoadResourceString(kStrMenuLogout);
+    for (int k = 0; k < GetServiceCount(); ++k) {
+        CTradeSvcQvc2* s = GetService(k);
+        CMenu popup;
+        popup.CreatePopupMenu();
+        s->m_nMenuCmd1 = 1950 + k;
+        s->m_nMenuCmd2 = 1975 + k;
+        popup.AppendMenu(MF_STRING, static_cast<UINT_PTR>(s->m_nMenuCmd1), login.GetString());
+        popup.AppendMenu(MF_STRING, static_cast<UINT_PTR>(s->m_nMenuCmd2), logout.GetString());
+        pMenu->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), s->DisplayName().GetString());
+    }
+    return TRUE;
+}
+
+// ---- connect and disconnect -------------------------------------------------------
+
+int CMgrVT2::Connect(int index, int connect, void* param) {
+    if (!GetService(index))
+        return 0;
+    const int result = connect ? DoTradeConnect(index, param) : DoTradeDisconnect(index, param);
+    if (!result)
+        return 0;
+    SetProcTradeData(index, connect);
+    if (!connect) {
+        if (ITSObject* obj = GetServiceObject(index))
+            obj->ClearAccounts();
+    }
+    return result;
+}
+
+int CMgrVT2::DoTradeConnect(int index, void* param) {
+    CTradeSvcQvc2* s = GetService(index);
+    if (!s)
+        return 0;
+    m_strLastError.Empty();
+    m_nLoginCode = 0;
+    g_log.Write(kLogLogin, "** Login ** VT DoTradeConnect: %s", param ? "Silence Mode" : "UserAction Mode");
+    if (!param)
+        return DoTradeConnectByUser(index);
+    if (!s->InitTSObject(this)) {
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    if (!HandleConn(index, m_hWnd, 1, -1, -1))
+        return 0;
+    if (UsesTradeLogin())
+        return StartSessionLogin(index);
+    SetTradeConnState(index, 2, 0);
+    return 1;
+}
+
+int CMgrVT2::DoTradeDisconnect(int index, void* silent) {
+    CTradeSvcQvc2* s = GetService(index);
+    if (!s)
+        return 0;
+    if (!silent && TradeConnState(index) != 0) {
+        CString text = CStrUtil::LoadResourceString(kStrLogoutAsk);
+        if (!UsesTradeLogin()) {
+            CString q;
+            q.Format("%s\n%s", s->DisplayName().GetString(), text.GetString());
+            text = q;
+        }
+        if (AfxMessageBox(text.GetString(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST) != IDYES)
+            return 0;
+    }
+    return HandleDisconn(index);
+}
+
+int CMgrVT2::DoTradeConnectByUser(int index) {
+    CTradeSvcQvc2* s = GetService(index);
+    CFrameMgr* frames = GetFrameMgr();
+    if (!s || !frames || !frames->GetSafeHwnd() || CLoginDlg::IsOpen() || CLoginTrade2Dlg::IsOpen() ||
+        TradeConnState(index) != 0)
+        return 0;
+    CString title;
+    title.Format("%s(%s)\n", s->DisplayName().GetString(), s->ServiceID().GetString());
+    const CString failText = title + CStrUtil::LoadResourceString(kStrServiceFails);
+    if (!s->InitTSObject(this)) {
+        g_log.Write(kLogError, "CMgrVT::DoTradeConnect() InitTSObject fail.");
+        ShowTopMostMessage(failText, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    ITSObject* obj = s->GetTSObject();
+    if (!obj) {
+        g_log.Write(kLogError, "CMgrVT::DoTradeConnect() GetTSObject fail.");
+        ShowTopMostMessage(failText, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    Held<ITSConfig> config;
+    if (!obj->GetConfig(&config.p) || !config.p) {
+        g_log.Write(kLogError, "CMgrVT::DoTradeConnect() GetConfig fail.");
+        ShowTopMostMessage(failText, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    CWnd* mainFrame = frames->FindActiveMainFrame();
+    if (!mainFrame && frames->GetMainFrameCount() > 0)
+        mainFrame = frames->GetMainFrame(0);
+    CSingleDBChecker gate;
+    if (!gate.Check(mainFrame))
+        return 0;
+    CLoginHLDTradeDlg dlg(this, mainFrame);
+    dlg.SetService(index, config.p);
+    if (dlg.DoModal() == IDOK) {
+        RunPostLoginQuery(mainFrame);
+        return 1;
+    }
+    if (m_nLoginCode == 17)
+        g_log.Write(kLogLogin, "CMgrVT::DoTradeConnect() Login Force Update: %s", m_strForceUpdate.GetString());
+    return 0;
+}
+
+int CMgrVT2::RunPostLoginQuery(CWnd* pOwner, const CString& uid) {
+    if (m_bTestAccount)
+        return 0;
+    CTradeQueryDlg dlg(pOwner);
+    dlg.SetUidFilter(uid);
+    const int result = static_cast<int>(dlg.DoModal());
+    // The trade windows query again, now that the library has the day's fills.
+    if (CStockMgr2* stocks = StockMgr(); stocks && stocks->GetSafeHwnd())
+        ::PostMessage(stocks->GetSafeHwnd(), WM_VT_REQUERY, 0, 0);
+    return result;
+}
+
+void CMgrVT2::SetLastErrorPos(const char* file, int line) {
+    const char* base = std::strrchr(file, '/');
+    CString tmpl = CStrUtil::LoadResourceString(kStrErrTemplate);
+    m_strLastError.Format(tmpl.IsEmpty() ? "%s(%d)" : tmpl.GetString(), base ? base + 1 : file, line);
+}
+
+int CMgrVT2::HandleConn(int index, HWND owner, int firstLogin, int loginType, int silent) {
+    CTradeSvcQvc2* s = GetService(index);
+    ITSObject* obj = s ? s->GetTSObject() : nullptr;
+    if (!obj) {
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    if (loginType == -1)
+        loginType = LoginTypeOfMethod(TradeMethod());
+    if (!(loginType >= 0 && loginType <= 4) && loginType != 9 && loginType != 10) {
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    VTP_LOGIN_INFO info{};
+    info.silent = silent != -1 ? silent : (UsesTradeLogin() ? 0 : 1);
+    info.loginType = loginType;
+    const CString user = UserID();
+    const CString loginId = GetTradeIDOfMethod();
+    Put(info.userId, user);
+    Put(info.loginId, loginId.IsEmpty() ? user : loginId);
+    Put(info.password, TradePassword());
+    info.multiMarket = 0;
+    info.userLevel = 0;
+    info.settleType = 1;
+    {
+        CQvcRegMgr reg(KEY_READ);
+        DWORD v = 0;
+        if (reg.GetProfileDword("Settings", "UseMultiMarket", &v))
+            info.multiMarket = static_cast<int>(v);
+        if (reg.GetProfileDword("Settings", "SettleType", &v))
+            info.settleType = static_cast<int>(v);
+    }
+    Held<ITSRequest> request;
+    const BOOL made = VTPRequest_Login(obj, &request.p, &info);
+    std::memset(info.password, 0, sizeof info.password);
+    if (!made || !request.p) {
+        g_log.Write(kLogError, "CMgrVT::HandleConn() VTPRequest_Login fail.");
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    const int number = m_tracker.Begin();
+    VTP_NOTIFYPARAM notify = GetNotifyParam(number);
+    const int called = request.p->Call(&notify);
+    if (called < 0) {
+        g_log.Write(kLogError, "CMgrVT::HandleConn() Call fail.%d", called);
+        m_tracker.Complete(number, CRequestTracker::kAborted);
+        m_tracker.Wait(number, 0);
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    int status = 0;
+    if (!m_tracker.Wait(number, kLoginWaitSeconds, &status) || status != 0) {
+        if (status == 0)
+            status = CRequestTracker::kTimedOut;
+        request.p->Cancel();
+        g_log.Write(kLogError, "CMgrVT::HandleConn() RequestTracker.Wait return %d", status);
+        if (status == CRequestTracker::kTimedOut)
+            m_strLastError = CStrUtil::LoadResourceString(kStrWaitTimeout);
+        else if (status == CRequestTracker::kAborted)
+            m_strLastError = CStrUtil::LoadResourceString(kStrWaitAborted);
+        else
+            SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    Held<ITSResult> result;
+    if (!request.p->GetResult(&result.p) || !result.p) {
+        g_log.Write(kLogError, "CMgrVT::HandleConn() GetResult fail.");
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    const int code = result.p->GetResultCode();
+    if (code != 0) {
+        g_log.Write(kLogError, "CMgrVT::HandleConn() GetResultCode() is %d", code);
+        CString text;
+        const char* desc = result.p->GetDescription();
+        const char* err = result.p->GetErrorCode();
+        if (desc && *desc) {
+            // The broker's own words for its refusal.
+            text.Format("%s(%s)", desc, err ? err : "");
+        } else if (code == VT_RESULT_NO_ANSWER || code == 8000 || code == 8100 || code == 8200) {
+            // The broker was not reached or gave no readable answer: the
+            // trade library's words for these speak of orders.
+            text = CStrUtil::LoadResourceString(kStrServiceFails);
+        } else if (!CDealMgr::XferErrorCode(code, text) && err && *err) {
+            text.Format("(%s)", err);
+        }
+        m_strLastError = text;
+        if (m_strLastError.IsEmpty())
+            SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    Held<ITSResultLogin> login;
+    if (!VTPResult_Login(result.p, &login.p) || !login.p) {
+        g_log.Write(kLogError, "CMgrVT::HandleConn() VTPResult_Login fail.");
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    return HandleConnResult(index, login.p, info.silent, owner, firstLogin);
+}
+
+int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWND owner, int firstLogin) {
+    g_log.Write(kLogLogin, "Login Result:");
+    CTradeSvcQvc2* s = GetService(index);
+    ITSObject* obj = s ? s->GetTSObject() : nullptr;
+    if (!obj || !result) {
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    m_nLoginCode = result->GetLoginCode();
+    if (m_nLoginCode != 0) {
+        const char* err = result->GetErrorCode();
+        const char* desc = result->GetDescription();
+        m_nLoginErrNo = std::atoi(err ? err : "");
+        g_log.Write(kLogError, "CMgrVT::HandleConnResult() Login fail:LoginCode=%d ErrCode=%s Desc=%s", m_nLoginCode,
+                    err ? err : "", desc ? desc : "");
+        m_strLastError.Empty();
+        if ((desc && *desc) || (err && *err))
+            m_strLastError.Format("%s(%s)", desc ? desc : "", err ? err : "");
+        if (m_nLoginCode == 17) {
+            g_log.Write(kLogLogin, "CMgrVT::HandleConnResult() Login Force Update");
+            m_strForceUpdate = desc ? desc : "";
+        }
+        return 0;
+    }
+    const long serverTime = result->GetServerTime();
+    if (serverTime > 0) {
+        time_t t = static_cast<time_t>(serverTime);
+        struct tm lt{};
+        localtime_r(&t, &lt);
+        g_log.Write(kLogLogin, "Server time: %04d%02d%02d %02d%02d%02d", lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday,
+                    lt.tm_hour, lt.tm_min, lt.tm_sec);
+    }
+    const CString uid = Trimmed(result->GetTradeID());
+    if (uid.IsEmpty()) {
+        g_log.Write(kLogError, "CMgrVT::HandleConnResult() GetTradeID is empty.");
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    if (!firstLogin && s->LoginID() != uid) {
+        // The broker now holds a login of another UID for this object: log
+        // that one out again and keep the service's own.
+        SendLogoutRequest(index, uid);
+        m_strLastError = CStrUtil::LoadResourceString(kStrReloginOtherUID);
+        qvShowMessage(owner, kStrReloginOtherUID, MB_OK | MB_ICONEXCLAMATION);
+        g_log.Write(kLogError, "CMgrVT::HandleConnResult() Relogin different UID account.");
+        return 0;
+    }
+    g_log.Write(kLogLogin, "Trade UID: %s", uid.GetString());
+    s->LoginID(uid);
+
+    const int count = result->GetAccCount();
+    m_bTestAccount = result->IsTestAccount() ? TRUE : FALSE;
+    if (m_bTestAccount) {
+        g_log.Write(kLogLogin, "Test Account !!");
+    } else if (count < 1) {
+        g_log.Write(kLogError, "CMgrVT::HandleConnResult() GetAccCount return 0.");
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+
+    CTradeSvcLoginRegistry& reg = GetTradeSvcLoginRegistry();
+    const CString tsid = s->ServiceID();
+    reg.AddEntry(tsid);
+    CTradeSvcLoginEntry* entry = reg.FindByServiceID(tsid);
+    if (entry->GetUIDCount() == 0) {
+        g_log.Write(kLogLogin, "Primary UID: %s", uid.GetString());
+        entry->MainUID(uid);
+        entry->SetCurrentUID(uid);
+    }
+    const CString password = TradePassword();
+    obj->SetLoginInfo(uid.GetString(), password.GetString());
+    if (firstLogin)
+        obj->ClearAccounts();
+
+    for (int i = 0; i < count; ++i) {
+        VTP_ACCOUNT_INFO acc{};
+        if (!result->GetAccount(i, &acc))
+            continue;
+        if (acc.messageFlag) {
+            acc.message[sizeof acc.message - 1] = 0;
+            qvShowMessageStr(owner, acc.message, MB_OK | MB_ICONINFORMATION);
+            std::memset(&acc, 0, sizeof acc);
+            continue;
+        }
+        win32::CopyUtf8Field(acc.password, sizeof acc.password, password.GetString());
+        if (!obj->UpdateAccount(&acc))
+            obj->AddAccount(&acc);
+        // The registry keeps no password.
+        std::memset(acc.password, 0, sizeof acc.password);
+        entry->AddAccount(acc);
+        g_log.Write(kLogLogin, "[Account] UID:%s TradeID:%s ChangePwd:%d Credit:%d", acc.uid, acc.tradeId,
+                    acc.changePassword, acc.credit);
+        std::memset(&acc, 0, sizeof acc);
+    }
+    // The UID's authentication key (never logged), then its certificates.
+    if (const char* key = result->GetAuthKey(); key && *key)
+        entry->SetAuthKey(uid, key);
+    entry->ClearCARecords(uid);
+    // The certificates the broker names for the login's accounts, kept with
+    // the service object for the certificate set-up (SetupCA).
+    for (int i = 0; i < result->GetCACount(); ++i) {
+        VTP_CAINFO ca{};
+        if (!result->GetCAInfo(i, &ca))
+            continue;
+        obj->AddCAInfo(&ca, uid.GetString());
+        g_log.Write(kLogLogin, "[CA] Type:%d Require:%d CLSID:%s Param:%s Msg:%s InitSignString:%s", ca.type,
+                    ca.require, ca.classId, ca.param, ca.message, ca.signText);
+        g_log.Write(kLogLogin, "Signer: %s", ca.signer);
+        std::memset(&ca, 0, sizeof ca);
+    }
+    // The session extras the answer carries (an answer without them leaves
+    // the session's as they are).
+    if (const char* extra = result->GetExtraText(0))
+        QVSSetExtra(extra);
+    if (const char* extra = result->GetExtraText(1))
+        QVSSetTradeExtra(extra);
+    if (entry->MainUID() == uid) {
+        char value[1024] = {};
+        if (QVSGetTradeExtraValue("", "MultiUID", value, sizeof value))
+            entry->SetMultiUID(std::atoi(value));
+        entry->LoadOrSave(1);
+    }
+    entry->SetLoggedIn(uid, 1);
+    s->StoreLoginTDates(result);
+    g_log.Write(kLogLogin, "Handle Trade Date...");
+    if (silent)
+        return 1;
+    return SetupSessionFromLogin(index, result, owner);
+}
+
+int CMgrVT2::SetupSessionFromLogin(int index, ITSResultLogin* result, HWND owner) {
+    CTradeSvcQvc2* s = GetService(index);
+    if (!s || !result) {
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    const CString uid = s->LoginID();
+    VTP_QUOTEACC_INFO quote{};
+    if (!result->GetQuoteAccInfo(&quote)) {
+        g_log.Write(kLogError, "CMgrVT::HandleConnResult() GetQuoteAccInfo Failed.");
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    if (Trimmed(quote.quoteUserId).IsEmpty()) {
+        g_log.Write(kLogError, "CMgrVT::HandleConnResult() %s(TradeUID:%s) has not any exchange right.",
+                    quote.userName, uid.GetString());
+        m_strLastError = CStrUtil::LoadResourceString(MgrQvs::LoginErrorTextId(QVS_RESULT_NO_RIGHT));
+        return 0;
+    }
+    if (const char* extra = result->GetExtraText(2))
+        QVSSetUserExtra(extra);
+    MgrVD* vd = GetMgrVD();
+    MgrQvs* qvs = GetMgrQvs();
+    // The broker's quote servers for the quote manager until the session
+    // names its own.
+    if (QVS_VDSINFO* rec = vd ? vd->GetServerInfo() : nullptr) {
+        char* const fields[4] = {rec->HTMLServer, rec->DBServer, rec->RTServer, rec->RTServerPull};
+        for (int i = 0; i < 4; ++i)
+            win32::CopyUtf8Field(fields[i], sizeof rec->HTMLServer, quote.server[i]);
+        rec->RTPort = static_cast<WORD>(quote.serverFlag);
+    }
+    {
+        CQvcRegMgr reg(KEY_WRITE);
+        DWORD settle = 1;
+        CQvcRegMgr(KEY_READ).GetProfileDword("Settings", "SettleType", &settle);
+        reg.WriteProfileDword("Settings", "SettleTypeLogin", settle);
+    }
+    // The rights the broker grants: exchanges, news and this application.
+    if (qvs) {
+        const CString names[3] = {"Exch", "News", GetQvAppId()};
+        for (const CString& name : names) {
+            int n = 0;
+            const CString list = RightListOf(quote.rightText, name, &n);
+            qvs->SetTradeRightList(name, list, n);
+        }
+        qvs->SetTradeRightText(quote.rightText);
+    }
+    if (CUserSettings* us = GetUserSettingStore()) {
+        VDSetAuth(us->Key(), us->ExchID(), us->NewsID(), us->AppID());
+        VDMsgSetAuth(us->Key());
+    }
+    char value[1024] = {};
+    if (vd && QVSGetUserExtraValue("", "RTVer", value, sizeof value) && value[0])
+        vd->SetRTVersion(std::atoi(value));
+    std::memset(value, 0, sizeof value);
+    if (!QVSGetUserExtraValue("", "ExchPullFreq", value, sizeof value) || !value[0])
+        win32::CopyUtf8Field(value, sizeof value, quote.pullFreq);
+    g_log.Write(kLogLogin, "ExchPullFreq: %s", value);
+    if (vd && value[0])
+        if (CUserSettings* us = GetUserSettingStore())
+            vd->SetPullFrequencies(us->ExchID(), value);
+    // The data set of the login: a change needs the quote library's refresh
+    // to begin before the new one is stored.
+    std::memset(value, 0, sizeof value);
+    QVSGetUserExtraValue("", "DataSet", value, sizeof value);
+    if (m_bSessionSetupFailed || !ApplyDataSet(value, quote.server[0], uid)) {
+        m_bSessionSetupFailed = TRUE;
+        m_nLoginErrNo = -1;
+        if (m_strLastError.IsEmpty())
+            m_strLastError = CStrUtil::LoadResourceString(kStrDataSetChanged);
+        (void)owner;
+        return 0;
+    }
+    return 1;
+}
+
+int CMgrVT2::StartSessionLogin(int index) {
+    CTradeSvcQvc2* s = GetService(index);
+    MgrQvs* qvs = GetMgrQvs();
+    if (!s || !qvs) {
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    const CString password = TradePassword();
+    if (!qvs->HandleConn(s->LoginID(), password, nullptr, s->ServiceID())) {
+        g_log.Write(kLogError, "CMgrVT::DoTradeConnect() session login did not start.");
+        m_strLastError = qvs->GetLastErrorText();
+        if (m_strLastError.IsEmpty())
+            SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    return 1;
+}
+
+int CMgrVT2::ApplyDataSet(const CString& dataSetIn, const CString& quoteServer, const CString& auth) {
+    CString dataSet = dataSetIn.IsEmpty() ? CStrUtil::LoadResourceString(kStrDefaultDataSet) : dataSetIn;
+    CString stored;
+    {
+        CQvcRegMgr reader(KEY_READ);
+        reader.GetProfileString("Settings", "DataSet", stored);
+    }
+    if (stored.IsEmpty())
+        stored = CStrUtil::LoadResourceString(kStrDefaultDataSet);
+    if (dataSet != stored &&
+        !VDRefreshBegin(quoteServer.GetString(), auth.GetString(), dataSet.GetString())) {
+        // The stored data set stays the one whose data the program holds.
+        g_log.Write(kLogError, "CMgrVT::ApplyDataSet() VDRefreshBegin fails.");
+        qvShowMessage(m_hWnd, kStrDataSetChanged, MB_OK | MB_ICONINFORMATION);
+        m_nLoginErrNo = -1;
+        return 0;
+    }
+    CQvcRegMgr writer(KEY_WRITE);
+    writer.WriteProfileString("Settings", "DataSet", dataSet.GetString());
+    return 1;
+}
+
+namespace {
+
+// A certificate as the broker names it: "signer-signerKey-classId".
+CString CAKey(const VTP_CAINFO& ca) {
+    CString key;
+    key.Format("%s-%s-%s", ca.signer, ca.signerKey, ca.classId);
+    return key;
+}
+
+// The broker asks the customer to sign its text with the certificate.
+bool CANeedsSignature(const VTP_CAINFO& ca) {
+    return ca.require && ca.signer[0] && ca.signText[0] && (ca.signMode == 0 || ca.signMode == 1);
+}
+
+// The bit of an account kind in the trade library's signed kinds (the
+// second stock kind signs as stock).
+int CAKindBit(int accountType) {
+    const int kind = accountType == VTP_ACC_STOCK2 ? VTP_ACC_STOCK : accountType;
+    return kind > 0 && kind < 31 ? 1 << kind : 0;
+}
+
+// The state of a certificate through its plug-in (command 4) and, for one
+// near or past its end, the end date (the second text of command 5).
+int QueryCAState(ICAPlugin* plugin, const VTP_CAINFO& ca, CString* endDate) {
+    VTP_CACOMMAND cmd{};
+    cmd.command = VT_CA_CMD_STATE;
+    win32::CopyUtf8Field(cmd.text1, sizeof cmd.text1, ca.signer);
+    win32::CopyUtf8Field(cmd.text2, sizeof cmd.text2, ca.signerKey);
+    cmd.value = kCANearEndDays;
+    if (!plugin->Execute(&cmd))
+        return VT_CA_STATE_ERROR;
+    const int state = cmd.value;
+    if (state == VT_CA_STATE_NEAR_END || state == VT_CA_STATE_EXPIRED) {
+        VTP_CACOMMAND detail{};
+        detail.command = VT_CA_CMD_DETAIL;
+        win32::CopyUtf8Field(detail.text1, sizeof detail.text1, ca.signer);
+        if (plugin->Execute(&detail) && detail.value == 1)
+            *endDate = detail.text2;
+    }
+    return state;
+}
+
+// Of two certificate states the one that matters more to the customer.
+int WorseCAState(int a, int b) {
+    auto rank = [](int s) {
+        switch (s) {
+        case VT_CA_STATE_OK: return 1;
+        case VT_CA_STATE_NEAR_END: return 2;
+        case VT_CA_STATE_EXPIRED: return 3;
+        case VT_CA_STATE_NOT_FOUND: return 4;
+        case VT_CA_STATE_ERROR: return 5;
+        default: return 0;
+        }
+    };
+    return rank(b) > rank(a) ? b : a;
+}
+
+} // namespace
+
+int CMgrVT2::SetupCA(int index) {
+    CTradeSvcQvc2* s = GetService(index);
+    CDealMgr* deal = DealMgr();
+    ITSObject* obj = GetServiceObject(index);
+    if (!s || !deal || !obj)
+        return VT_CA_STATE_ERROR;
+    const CString tsid = s->ServiceID();
+    // The certificates live in the user's own folder.
+    if (qvcert::GetCertStoreFolder().empty())
+        qvcert::SetCertStoreFolder((GetQvcPathMgr().GetUserDataDir() + "/certs").GetString());
+    deal->SetOrderSigner(tsid, nullptr, nullptr, 0);
+
+    bool needSign = false;
+    bool needCheck = false;
+    // The first required certificate signs the orders of the account kinds
+    // it serves.
+    VTP_CAINFO signer{};
+    CString signerKey;
+    int signKinds = 0;
+    std::set<CString> seen;
+    const int accounts = obj->GetAccCount();
+    for (int i = 0; i < accounts; ++i) {
+        VTP_ACCOUNT_INFO account{};
+        account.type = -1;
+        if (!obj->GetAccount(i, &account)) {
+            g_log.Write(kLogError, "SetupCA() Get Account Info Fail");
+            continue;
+        }
+        std::memset(account.password, 0, sizeof account.password);
+        VTP_CAINFO ca{};
+        if (!obj->GetCAInfo(account.type, &ca, account.uid)) {
+            g_log.Write(kLogError, "SetupCA() Get CAInfo Info Fail");
+            continue;
+        }
+        const CString key = CAKey(ca);
+        if (ca.require && ca.signer[0]) {
+            if (signerKey.IsEmpty()) {
+                signer = ca;
+                signerKey = key;
+            }
+            if (key == signerKey)
+                signKinds |= CAKindBit(account.type);
+            else
+                g_log.Write(kLogLogin, "[CA] Type:%d signs with a second certificate; its orders go unsigned",
+                            account.type);
+        }
+        if (!seen.insert(key).second)
+            continue;
+        if (ca.message[0])
+            ShowCAMessage(account.type, CString(account.uid), ca.message);
+        if (ca.require) {
+            needCheck = true;
+            if (CANeedsSignature(ca))
+                needSign = true;
+        }
+        std::memset(ca.signerKey, 0, sizeof ca.signerKey);
+    }
+
+    if (signKinds) {
+        void* raw = nullptr;
+        if (VTPGetCAObject(signer.classId, &raw) && raw) {
+            auto* plugin = static_cast<ICAPlugin*>(raw);
+            if (plugin->Init(signer.param))
+                deal->SetOrderSigner(tsid, plugin, signer.signer, signKinds);
+            else
+                g_log.Write(kLogError, "CMgrVT::SetupCA() ICAPlugin init fail.");
+            plugin->Release();
+        } else {
+            g_log.Write(kLogError, "CMgrVT::SetupCA() VTPGetCAObject fail.");
+        }
+    }
+    std::memset(signer.signerKey, 0, sizeof signer.signerKey);
+    if (needSign && m_hWnd)
+        PostMessage(WM_VT_CA_NOTICE, 0x10000 + static_cast<WPARAM>(index), 0);
+    return needCheck ? CheckServiceCA(tsid, -1) : 1;
+}
+
+void CMgrVT2::ShowCAMessage(int accountType, const CString& uid, const char* html) {
+    CString key;
+    key.Format("%d-%s", accountType, uid.GetString());
+    std::unique_ptr<CDialog>& slot = m_caMsgDlgs[key];
+    if (!slot)
+        slot = std::make_unique<CCAMsgDlg>(nullptr);
+    auto* dlg = static_cast<CCAMsgDlg*>(slot.get());
+    dlg->SetHtml(html);
+    if (!dlg->GetSafeHwnd() && !dlg->Create(CCAMsgDlg::IDD, nullptr)) {
+        g_log.Write(kLogError, "CMgrVT::SetupCA() certificate message dialog fail.");
+        return;
+    }
+    dlg->ShowWindow(SW_SHOW);
+}
+
+CDialog* CMgrVT2::GetCAMessageDialog(int accountType, const CString& uid) const {
+    CString key;
+    key.Format("%d-%s", accountType, uid.GetString());
+    auto it = m_caMsgDlgs.find(key);
+    return it == m_caMsgDlgs.end() ? nullptr : it->second.get();
+}
+
+LRESULT CMgrVT2::OnCANotice(WPARAM wParam, LPARAM) {
+    if (HIWORD(wParam) != 1)
+        return 0;
+    const int index = LOWORD(wParam);
+    ITSObject* obj = GetServiceObject(index);
+    CTradeSvcQvc2* s = GetService(index);
+    if (!obj || !s)
+        return 0;
+    CWnd* mainFrame = nullptr;
+    if (CFrameMgr* frames = GetFrameMgr()) {
+        mainFrame = frames->FindActiveMainFrame();
+        if (!mainFrame && frames->GetMainFrameCount() > 0)
+            mainFrame = frames->GetMainFrame(0);
+    }
+    CCASignDlg dlg(mainFrame);
+    dlg.SetServiceObject(obj);
+    dlg.SetServiceID(s->ServiceID().GetString());
+    qvDoModal(&dlg);
+    return 1;
+}
+
+int CMgrVT2::CheckCAStatus(int accountType) {
+    CDealMgr* deal = DealMgr();
+    return deal ? CheckServiceCA(deal->GetActServiceTSID(), accountType) : VT_CA_STATE_ERROR;
+}
+
+int CMgrVT2::CheckServiceCA(const CString& tsid, int accountType) {
+    m_strCAStatus.Empty();
+    ITSObject* obj = GetServiceObjectByID(tsid);
+    if (!obj)
+        return VT_CA_STATE_ERROR;
+    int worst = 1;
+    std::set<CString> seen;
+    const int accounts = obj->GetAccCount();
+    for (int i = 0; i < accounts; ++i) {
+        VTP_ACCOUNT_INFO account{};
+        account.type = -1;
+        if (!obj->GetAccount(i, &account))
+            continue;
+        std::memset(account.password, 0, sizeof account.password);
+        if (accountType >= 0 && account.type != accountType)
+            continue;
+        VTP_CAINFO ca{};
+        if (!obj->GetCAInfo(account.type, &ca, account.uid))
+            continue;
+        const bool first = seen.insert(CAKey(ca)).second;
+        if (!first || CString(ca.extra).CompareNoCase("1") == 0) {
+            std::memset(ca.signerKey, 0, sizeof ca.signerKey);
+            continue;
+        }
+        void* raw = nullptr;
+        if (!VTPGetCAObject(ca.classId, &raw) || !raw) {
+            g_log.Write(kLogError, "CMgrVT::CheckCAStatus() VTPGetCAObject fail.");
+            std::memset(ca.signerKey, 0, sizeof ca.signerKey);
+            continue;
+        }
+        auto* plugin = static_cast<ICAPlugin*>(raw);
+        CString endDate;
+        const int state = plugin->Init(ca.param) ? QueryCAState(plugin, ca, &endDate) : VT_CA_STATE_ERROR;
+        plugin->Release();
+        std::memset(ca.signerKey, 0, sizeof ca.signerKey);
+        g_log.Write(kLogLogin, "[CA] Signer:%s State:%d End:%s", ca.signer, state, endDate.GetString());
+        UINT stateText = 0;
+        switch (state) {
+        case VT_CA_STATE_OK: stateText = kStrCAStateOK; break;
+        case VT_CA_STATE_NEAR_END: stateText = kStrCAStateNearEnd; break;
+        case VT_CA_STATE_EXPIRED: stateText = kStrCAStateExpired; break;
+        case VT_CA_STATE_NOT_FOUND: stateText = kStrCAStateNotFound; break;
+        case VT_CA_STATE_ERROR: stateText = kStrCAStateError; break;
+        default: continue;
+        }
+        worst = worst == 1 ? state : WorseCAState(worst, state);
+        const CString display = account.displayUid[0] ? CString(account.displayUid) : CString(account.uid);
+        CString text;
+        text.Format("%s\n\n%s: %s(%s)", CStrUtil::LoadResourceString(stateText).GetString(),
+                    CStrUtil::LoadResourceString(kStrCAAccountLabel).GetString(), display.GetString(), account.uid);
+        if (state == VT_CA_STATE_NEAR_END || state == VT_CA_STATE_EXPIRED) {
+            CString line;
+            line.Format("\n\n%s: %s", CStrUtil::LoadResourceString(kStrCAEndLabel).GetString(), endDate.GetString());
+            text += line;
+        }
+        if (!m_strCAStatus.IsEmpty())
+            m_strCAStatus += "\n\n";
+        m_strCAStatus += text;
+        qvShowMessageStr(nullptr, text, MB_OK | (state == VT_CA_STATE_OK || state == VT_CA_STATE_NEAR_END
+                                                     ? MB_ICONINFORMATION
+                                                     : MB_ICONEXCLAMATION));
+    }
+    return worst;
+}
+
+void CMgrVT2::ResetCA(int index) {
+    CTradeSvcQvc2* s = GetService(index);
+    if (!s)
+        return;
+    if (CDealMgr* deal = DealMgr())
+        deal->SetOrderSigner(s->ServiceID(), nullptr, nullptr, 0);
+    ITSObject* obj = GetServiceObject(index);
+    if (!obj)
+        return;
+    std::set<CString> seen;
+    for (int i = 0; i < obj->GetAccCount(); ++i) {
+        VTP_ACCOUNT_INFO account{};
+        account.type = -1;
+        if (!obj->GetAccount(i, &account)) {
+            g_log.Write(kLogError, "ResetCA() Get Account Info Fail");
+            continue;
+        }
+        std::memset(account.password, 0, sizeof account.password);
+        VTP_CAINFO ca{};
+        if (!obj->GetCAInfo(account.type, &ca, account.uid)) {
+            g_log.Write(kLogError, "ResetCA() Get CAInfo Info Fail");
+            continue;
+        }
+        if (seen.insert(CAKey(ca)).second) {
+            void* raw = nullptr;
+            if (VTPGetCAObject(ca.classId, &raw) && raw) {
+                auto* plugin = static_cast<ICAPlugin*>(raw);
+                plugin->Reset();
+                plugin->Release();
+            }
+        }
+        std::memset(ca.signerKey, 0, sizeof ca.signerKey);
+    }
+}
+
+int CMgrVT2::HandleDisconn(int index) {
+    CTradeSvcQvc2* s = GetService(index);
+    ResetCA(index);
+    if (UsesTradeLogin())
+        if (MgrQvs* qvs = GetMgrQvs())
+            qvs->Connect(0, 1);
+    SetTradeConnState(index, 0, 0);
+    SendLogoutRequest(index);
+    if (s) {
+        CTradeSvcLoginRegistry& reg = GetTradeSvcLoginRegistry();
+        if (CTradeSvcLoginEntry* entry = reg.FindByServiceID(s->ServiceID())) {
+            entry->SetLoggedIn(s->LoginID(), 0);
+            entry->LoadOrSave(0);
+            entry->ClearAll(TRUE);
+        }
+    }
+    return 1;
+}
+
+int CMgrVT2::SendLogoutRequest(int index) {
+    CTradeSvcQvc2* s = GetService(index);
+    return s ? SendLogoutRequest(index, s->LoginID()) : 0;
+}
+
+int CMgrVT2::SendLogoutRequest(int index, const CString& uid) {
+    ITSObject* obj = GetServiceObject(index);
+    if (!obj)
+        return 0;
+    VTP_LOGOUT_INFO info{};
+    info.silent = UsesTradeLogin() ? 0 : 1;
+    info.loginType = 0;
+    Put(info.userId, UserID());
+    Put(info.loginId, uid);
+    if (!info.silent)
+        Put(info.uid, uid);
+    Held<ITSRequest> request;
+    if (!VTPRequest_Logout(obj, &request.p, &info) || !request.p) {
+        g_log.Write(kLogError, "CMgrVT::SendLogoutRequest() VTPRequest_Logout fail.");
+        return 0;
+    }
+    const int r = request.p->CallNoWait();
+    if (r < 0) {
+        g_log.Write(kLogError, "CMgrVT::SendLogoutRequest() CallNoWait fail.%d", r);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,65 @@
+// The main frame's trade page.
+#include "trade/orderentry/tradepage.h"
+
+#include "app/doc/childframe.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/mainstatusbar.h"
+#include "app/doc/pagedoctemplate.h"
+#include "app/doc/qvdoc.h"
+#include "qvtrade/order.h"
+#include "app/startup/tradeconfigkeys.h"
+#include "kit/xtppropexchange.h"
+#include "trade/orderentry/datview.h"
+#include "trade/orderentry/tradegroupdoc.h"
+#include "trade/orderentry/tradepanes.h"
+
+#include <memory>
+
+CPageDocTemplate* CreateTradePageTemplate(CMainFrame* pFrame) {
+    auto* tmpl = new CPageDocTemplate(kTradePageTemplateId, RUNTIME_CLASS(CqvDoc), RUNTIME_CLASS(CChildFrame),
+                                      RUNTIME_CLASS(CDatView));
+    tmpl->SetMainFrame(pFrame);
+    return tmpl;
+}
+
+CDatView* ShowTradePage(CMainFrame* pFrame, int nKind) {
+    if (!pFrame || !pFrame->m_hWnd)
+        return nullptr;
+    CTradePanes* panes = CTradePanes::Of(pFrame, TRUE);
+    if (!panes || panes->GetCount() == 0)
+        return nullptr;
+    // The current service's layout is read before the page is made: the page
+    // takes its shared bar from it.
+    CTradePaneContext* pane = panes->Find(-1);
+    if (pane && !pane->IsLoaded())
+        pane->LoadAppProp();
+    if (!pFrame->HasScreenFrame(kTradePageScreen) && !pFrame->CreateScreen(kTradePageScreen))
+        return nullptr;
+    auto* view = dynamic_cast<CDatView*>(pFrame->GetTradeView());
+    if (!view || !view->m_hWnd)
+        return nullptr;
+    pFrame->ActivateScreen(kTradePageScreen, TRUE, FALSE);
+    if (CMainStatusBar* bar = pFrame->GetStatusBar(); bar && bar->m_hWnd)
+        bar->SelectScreen(kTradePageScreen);
+    if (nKind < 0 && view->GetCurrentKind() >= kTradeGroupNone && pane && pane->IsLoaded()) {
+        // Shown without a group: the layout's start group (InitDoc) when the
+        // layout has it, else stock trading.
+        DWORD initDoc = kTradeGroupFirstId;
+        pane->SetLoading(TRUE);
+        PX_DWord(pane, szTcInitDoc, initDoc, kTradeGroupFirstId);
+        nKind = CTradeGroupDoc::Load(pane, initDoc) ? static_cast<int>(initDoc) - kTradeGroupFirstId : 0;
+    }
+    if (nKind >= 0 && nKind < kTradeGroupNone && nKind != view->GetCurrentKind())
+        view->SwitchGroup(nKind);
+    return view;
+}
+
+LRESULT HandleTradeJump(CMainFrame* pFrame, WPARAM wParam, LPARAM lParam) {
+    std::unique_ptr<COrder> order(reinterpret_cast<COrder*>(lParam));
+    const int kind = static_cast<short>(LOWORD(wParam));
+    CDatView* view = ShowTradePage(pFrame, kind);
+    if (!view)
+        return 0;
+    view->JumpToView(wParam, reinterpret_cast<LPARAM>(order.release()));
+    return 1;
+}

@@ -1,0 +1,615 @@
+// The docking trade panes of a main frame and their order-entry bars.
+#include "trade/orderentry/tradepanemanager.h"
+
+#include "app/startup/qvcmgr.h"
+#include "kit/xtppropexchange.h"
+#include "qvlog/qvlog.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/tradebar.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "trade/orderentry/datview.h"
+#include "trade/connection/mgrvt2.h"
+#include "trade/reports/reportmodedata.h"
+#include "trade/reports/tradereportdlg.h"
+#include "trade/orderentry/tradepanes.h"
+#include "trade/connection/tradesvcqvc2.h"
+#include "trade/orderentry/viewtrade.h"
+#include "win32/afxwin.h"
+#include "zirevu/regconfig.h"
+
+#include <algorithm>
+#include <vector>
+
+BOOL InitHostTradeBar(LPCTSTR lpszTSID, CTradeBar* pBar, CWnd* pHost, int nFlag, BOOL bQuote);
+
+namespace {
+
+constexpr char kOrderBarProp[] = "OrderBarProp";
+constexpr char kReportBarProp[] = "ReportBarProp";
+constexpr char kReportBarTradeModeProp[] = "ReportBarTradeModeProp";
+constexpr char kVisible[] = "Visible";
+constexpr char kDirection[] = "Direction";
+constexpr DWORD kTradePaneOptions = 4;
+constexpr UINT kReportPaneTitleString = 57880;
+constexpr UINT kReportPaneChildId = 11051;
+constexpr CSize kReportDockedSize(360, 170);
+
+// The managers of the frames that exist (user-interface thread only).
+std::vector<CTradePaneManager*>& Managers() {
+    static std::vector<CTradePaneManager*> managers;
+    return managers;
+}
+
+CString LoadText(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+} // namespace
+
+// The window a trade pane shows: it holds the pane's bar, fills itself with
+// it, and passes the bar's orders and their answers on.
+class CTradePaneWnd : public CWnd {
+public:
+    explicit CTradePaneWnd(CTradePaneManager* manager) : m_pManager(manager) {}
+    CTradeBar* m_pBar = nullptr;
+
+protected:
+    LRESULT OnTradeContext(WPARAM wParam, LPARAM lParam) {
+        return m_pManager ? m_pManager->OnTradeCommand(wParam, lParam) : 1;
+    }
+    LRESULT OnOrderResult(WPARAM, LPARAM lParam) {
+        CViewTrade::ShowOrderResult(this, reinterpret_cast<const VTOrderResult*>(lParam));
+        return 0;
+    }
+    void OnSize(UINT, int cx, int cy) {
+        if (m_pBar && m_pBar->m_hWnd)
+            m_pBar->MoveWindow(0, 0, cx, cy);
+    }
+    BOOL OnEraseBkgnd(CDC* pDC) {
+        CRect rc;
+        GetClientRect(&rc);
+        pDC->FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
+        return TRUE;
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CTradePaneManager* m_pManager;
+};
+
+BEGIN_MESSAGE_MAP(CTradePaneWnd, CWnd)
+    ON_MESSAGE(WM_VT_TRADE_CONTEXT, OnTradeContext)
+    ON_MESSAGE(WM_VT_ORDER_RESULT, OnOrderResult)
+    ON_WM_SIZE()
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+// ---- the pane ------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CTradePane, CXTPDockingPane)
+
+CTradePane::CTradePane() = default;
+
+CTradePane::~CTradePane() { DestroyContent(); }
+
+void CTradePane::DestroyContent() {
+    // Destroyed where it is: moving a window with controls to another parent
+    // is not safe in the window layer, so the content is never moved.
+    Attach(static_cast<HWND>(nullptr));
+    if (m_pWnd && m_pWnd->m_hWnd)
+        m_pWnd->DestroyWindow();
+    m_pBar.reset();
+    m_pWnd.reset();
+    if (m_pReport && m_pReport->m_hWnd)
+        m_pReport->DestroyWindow();
+    m_pReport.reset();
+}
+
+CWnd* CTradePane::GetContentWnd() const {
+    if (m_nKind == kKindReport)
+        return m_pReport && m_pReport->m_hWnd ? m_pReport.get() : nullptr;
+    return m_pWnd && m_pWnd->m_hWnd ? m_pWnd.get() : nullptr;
+}
+
+BOOL CTradePane::RebuildContent(CWnd* pParent, BOOL bKeepShown) {
+    if (!pParent || !pParent->GetSafeHwnd())
+        return FALSE;
+    if (m_nKind == kKindReport) {
+        if (GetContentWnd())
+            return TRUE;
+        auto* manager = dynamic_cast<CTradePaneManager*>(m_pManager);
+        auto report = std::make_unique<CTradeReportPane>(manager ? manager->GetReportModeData() : nullptr);
+        if (!report->Create(pParent, CRect(0, 0, 230, 115), kReportPaneChildId)) {
+            if (report->m_hWnd)
+                report->DestroyWindow();
+            return FALSE;
+        }
+        m_pReport = std::move(report);
+        if (!bKeepShown)
+            m_pReport->ShowWindow(SW_SHOW);
+        Attach(m_pReport.get());
+        return TRUE;
+    }
+    if (m_nKind != kKindTradeBar)
+        return FALSE;   // the web trade page and the keyboard bar are not made
+    if (GetContentWnd() && m_pBar && m_pBar->m_hWnd)
+        return TRUE;
+    auto* manager = dynamic_cast<CTradePaneManager*>(m_pManager);
+    auto wnd = std::make_unique<CTradePaneWnd>(manager);
+    if (!wnd->Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 100, 60), pParent, 11050 + m_nID % 100))
+        return FALSE;
+    auto bar = std::make_unique<CTradeBar>();
+    if (!InitHostTradeBar(m_strTSID, bar.get(), wnd.get(), 3, TRUE)) {
+        if (bar->m_hWnd)
+            bar->DestroyWindow();
+        wnd->DestroyWindow();
+        return FALSE;
+    }
+    bar->SetNotifyWnd(wnd->GetSafeHwnd());
+    bar->ShowWindow(SW_SHOW);
+    SIZE minSize{}, maxSize{};
+    bar->GetMinMaxSize(&minSize, &maxSize);
+    if (minSize.cx > 0 && minSize.cy > 0) {
+        // The pane's caption sits above the bar.
+        const int caption = m_pManager && m_pManager->GetPaintManager()
+                                ? m_pManager->GetPaintManager()->GetCaptionHeight()
+                                : 20;
+        SetMinTrackSize(CSize(minSize.cx, minSize.cy));
+        SetDockedSize(CSize(std::max<int>(GetDockedSize().cx, minSize.cx), minSize.cy + caption + 6));
+    }
+    if (maxSize.cx > 0 && maxSize.cy > 0)
+        SetMaxTrackSize(CSize(maxSize.cx, maxSize.cy));
+    wnd->m_pBar = bar.get();
+    m_pBar = std::move(bar);
+    m_pWnd = std::move(wnd);
+    if (!bKeepShown)
+        m_pWnd->ShowWindow(SW_SHOW);
+    Attach(m_pWnd.get());
+    if (CDealMgr* mgr = DealMgr())
+        EnableDeal(mgr->TradeConnState(m_strTSID) == VT_CONN_READY, 0);
+    return TRUE;
+}
+
+CString CTradePane::DisplayName() const {
+    CMgrVT2* mgr = GetMgrVT2();
+    CTradeSvcQvc2* service = mgr ? mgr->FindService(m_strTSID) : nullptr;
+    return service ? service->DisplayName() : CString();
+}
+
+void CTradePane::EnableDeal(BOOL bEnable, int flag) {
+    if (!m_pBar || !m_pBar->m_hWnd)
+        return;
+    if (CDealHelper* helper = m_pBar->GetActiveTradeDlgDealHelper())
+        helper->EnableDeal(m_strTSID, bEnable, flag);
+}
+
+// ---- the manager ---------------------------------------------------------------
+
+CTradePaneManager::CTradePaneManager() { Managers().push_back(this); }
+
+CTradePaneManager::~CTradePaneManager() {
+    auto& all = Managers();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+BOOL CTradePaneManager::Init(CFrameWnd* pFrame, CRegConfig* pRegistry) {
+    m_pFrame = pFrame;
+    m_pRegistry = pRegistry;
+    if (pRegistry) {
+        m_nOrderBarVisible = pRegistry->LoadInt(kOrderBarProp, kVisible, 1);
+        m_nOrderBarDirection = pRegistry->LoadInt(kOrderBarProp, kDirection, 3);
+        m_nReportBarVisible = pRegistry->LoadInt(kReportBarProp, kVisible, 1);
+        m_nReportBarDirection = pRegistry->LoadInt(kReportBarProp, kDirection, 3);
+        m_nReportBarTradeMode = pRegistry->LoadInt(kReportBarTradeModeProp, kVisible, 0);
+    }
+    if (m_nOrderBarDirection != 2 && m_nOrderBarDirection != 3)
+        m_nOrderBarDirection = 3;
+    if (m_nReportBarDirection < 0 || m_nReportBarDirection > 3)
+        m_nReportBarDirection = 3;
+    m_pReportMode = std::make_unique<CTradeReportModeData>();
+    if (pRegistry)
+        m_pReportMode->LoadFromRegistry(pRegistry);
+    if (!pFrame || !InstallDockingPanes(pFrame))
+        return FALSE;
+    SetTheme(xtpPaneThemeOffice2003);
+    CDealMgr* mgr = DealMgr();
+    if (!mgr)
+        return FALSE;
+    SyncPanes();
+    return TRUE;
+}
+
+int CTradePaneManager::SyncPanes() {
+    CDealMgr* mgr = DealMgr();
+    if (!mgr || !m_pFrame || !GetSite())
+        return 0;
+    CRect frameRect;
+    m_pFrame->GetClientRect(&frameRect);
+    const CString title = LoadText(kTradePaneTitleString);
+    int made = 0;
+    for (int i = 0; i < mgr->GetServiceCount(); ++i) {
+        if (FindPane(6600 + i))
+            continue;
+        CXTPDockingPane* base = CreatePane(6600 + i, CRect(0, 0, std::max<int>(frameRect.Width(), 200), 110),
+                                           static_cast<XTPDockingPaneDirection>(m_nOrderBarDirection));
+        auto* pane = dynamic_cast<CTradePane*>(base);
+        if (!pane)
+            continue;
+        ++made;
+        CQVLog("TradePane").Write(QVLOG_INFO, "CTradePaneManager: pane %d for service %s", 6600 + i,
+                                  mgr->GetServiceID(i).GetString());
+        pane->SetTSID(mgr->GetServiceID(i));
+        pane->SetKind(CTradePane::kKindTradeBar);
+        pane->SetTitle(title);
+        pane->SetOptions(kTradePaneOptions);
+        ClosePane(pane);
+    }
+    // The report pane first: where it lies decides where the trade pane goes.
+    const BOOL reportMade = !FindPane(kTradeReportPaneId);
+    MakeReportPane();
+    CTradePane* report = FindTradePane(kTradeReportPaneId);
+    if (reportMade && report && m_nReportBarVisible)
+        DockTradePane(report, m_nReportBarDirection);
+    // The current pane is shown as the settings say when it comes.
+    CTradePane* current = made > 0 ? FindTradePane(-1) : nullptr;
+    if (current && m_nOrderBarVisible && !IsPaneShown(current))
+        DockTradePane(current, m_nOrderBarDirection);
+    return made;
+}
+
+void CTradePaneManager::MakeReportPane() {
+    if (FindPane(kTradeReportPaneId) || !m_pFrame || GetPaneCount() == 0)
+        return;
+    CRect frameRect;
+    m_pFrame->GetClientRect(&frameRect);
+    const CRect size(0, 0, std::min<int>(frameRect.Width(), 230), std::min<int>(frameRect.Height(), 115));
+    auto* pane = dynamic_cast<CTradePane*>(
+        CreatePane(kTradeReportPaneId, size, static_cast<XTPDockingPaneDirection>(m_nReportBarDirection)));
+    if (!pane)
+        return;
+    pane->SetKind(CTradePane::kKindReport);
+    pane->SetTitle(LoadText(kReportPaneTitleString));
+    pane->SetOptions(kTradePaneOptions);
+    ClosePane(pane);
+}
+
+CTradeReportDlg* CTradePaneManager::GetReportDialog(BOOL create) {
+    if (m_pReportDlg && m_pReportDlg->GetSafeHwnd())
+        return m_pReportDlg.get();
+    if (!create || !m_pFrame)
+        return nullptr;
+    auto dlg = std::make_unique<CTradeReportDlg>(m_pReportMode.get());
+    CRect frameRect;
+    m_pFrame->GetWindowRect(&frameRect);
+    const int cx = std::min<int>(std::max<int>(frameRect.Width() * 2 / 3, 480), 900);
+    const int cy = 320;
+    const CRect rc(frameRect.left + (frameRect.Width() - cx) / 2, frameRect.bottom - cy - 50,
+                   frameRect.left + (frameRect.Width() + cx) / 2, frameRect.bottom - 50);
+    if (!dlg->Create(m_pFrame, rc)) {
+        if (dlg->GetSafeHwnd())
+            dlg->DestroyWindow();
+        return nullptr;
+    }
+    m_pReportDlg = std::move(dlg);
+    return m_pReportDlg.get();
+}
+
+void CTradePaneManager::ShowReportDialog(BOOL show) {
+    if (!show) {
+        CTradeReportDlg* dlg = GetReportDialog(FALSE);
+        if (dlg && dlg->IsWindowVisible()) {
+            if (m_pRegistry && m_pReportMode)
+                m_pReportMode->SaveToRegistry(m_pRegistry);
+            dlg->ShowWindow(SW_HIDE);
+        }
+        return;
+    }
+    CTradeReportDlg* dlg = GetReportDialog(TRUE);
+    if (!dlg)
+        return;
+    dlg->ShowWindow(SW_SHOW);
+    ReloadReportAccounts();
+}
+
+void CTradePaneManager::Term() {
+    if (m_pRegistry) {
+        CTradePane* current = FindTradePane(-1);
+        m_pRegistry->Save(kOrderBarProp, kVisible, current ? (IsPaneShown(current) ? 1 : 0) : 1);
+        int direction = m_nOrderBarDirection;
+        if (current) {
+            const int side = static_cast<int>(GetPaneDirection(current));
+            if (side == 2 || side == 3)
+                direction = side;
+        }
+        m_pRegistry->Save(kOrderBarProp, kDirection, direction);
+        if (CTradePane* report = FindTradePane(kTradeReportPaneId))
+            m_nReportBarVisible = IsPaneShown(report) ? 1 : 0;
+        m_pRegistry->Save(kReportBarProp, kVisible, m_nReportBarVisible);
+        m_pRegistry->Save(kReportBarProp, kDirection, m_nReportBarDirection);
+        m_pRegistry->Save(kReportBarTradeModeProp, kVisible, m_nReportBarTradeMode);
+        m_pRegistry->Save(kReportBarTradeModeProp, kDirection, 3);
+        if (m_pReportMode)
+            m_pReportMode->SaveToRegistry(m_pRegistry);
+    }
+    if (m_pReportDlg && m_pReportDlg->GetSafeHwnd())
+        m_pReportDlg->DestroyWindow();
+    m_pReportDlg.reset();
+    auto& list = GetPaneList();
+    POSITION pos = list.GetHeadPosition();
+    while (pos)
+        if (auto* pane = dynamic_cast<CTradePane*>(list.GetNext(pos)))
+            pane->DestroyContent();
+    DestroyAll();
+}
+
+CXTPDockingPaneBase* CTradePaneManager::OnCreatePane(XTPDockingPaneType type, CXTPDockingPaneLayout* pLayout) {
+    if (type == xtpPaneTypeDockingPane)
+        return new CTradePane;
+    return CXTPDockingPaneManager::OnCreatePane(type, pLayout);
+}
+
+BOOL CTradePaneManager::CanDockAt(CXTPDockingPane*, XTPDockingPaneDirection direction) {
+    return direction == xtpPaneDockTop || direction == xtpPaneDockBottom;
+}
+
+CTradePane* CTradePaneManager::FindTradePane(int id) const {
+    if (GetPaneCount() == 0)
+        return nullptr;
+    return dynamic_cast<CTradePane*>(FindPane(id < 0 ? m_nCurrentPane : id));
+}
+
+CTradePane* CTradePaneManager::FindTradePaneByTSID(LPCSTR tsid) const {
+    if (!tsid || !*tsid)
+        return FindTradePane(-1);
+    auto& list = const_cast<CTradePaneManager*>(this)->GetPaneList();
+    POSITION pos = list.GetHeadPosition();
+    while (pos) {
+        auto* pane = dynamic_cast<CTradePane*>(list.GetNext(pos));
+        if (pane && pane->GetTSID().CompareNoCase(tsid) == 0)
+            return pane;
+    }
+    return nullptr;
+}
+
+int CTradePaneManager::CountPanes(int kind) const {
+    int count = 0;
+    auto& list = const_cast<CTradePaneManager*>(this)->GetPaneList();
+    POSITION pos = list.GetHeadPosition();
+    while (pos) {
+        auto* pane = dynamic_cast<CTradePane*>(list.GetNext(pos));
+        if (pane && (kind == 0 || pane->GetKind() == kind))
+            ++count;
+    }
+    return count;
+}
+
+CString CTradePaneManager::GetActiveTSID() const {
+    CTradePane* pane = FindTradePane(-1);
+    return pane ? pane->GetTSID() : CString();
+}
+
+BOOL CTradePaneManager::ActivateTradePane(int id) {
+    m_nCurrentPane = id;
+    CTradePane* pane = FindTradePane(id);
+    if (!pane)
+        return FALSE;
+    // The layout store, the trade page's start group, the connection state
+    // and the deal manager's active service go with the frame's panes.
+    if (CTradePanes* panes = CTradePanes::Of(m_pFrame, TRUE))
+        panes->ActivateTradePane(id);
+    if (CDealMgr* mgr = DealMgr())
+        OnTradeConnState(pane->GetTSID(), mgr->TradeConnState(pane->GetTSID()), 0);
+    return TRUE;
+}
+
+BOOL CTradePaneManager::OnTradeConnState(LPCSTR tsid, int state, int flag) {
+    if (state == VT_CONN_LOGGING_IN)
+        return TRUE;
+    CTradePane* pane = tsid && *tsid ? FindTradePaneByTSID(tsid) : nullptr;
+    if (!pane && tsid && *tsid && SyncPanes() > 0)   // a service listed after the frame was made
+        pane = FindTradePaneByTSID(tsid);
+    if (!pane)
+        return FALSE;
+    if (state == VT_CONN_READY)
+        pane->EnableDeal(TRUE, flag);
+    else if (state == VT_CONN_NONE)
+        pane->EnableDeal(FALSE, flag);
+    // The report follows the current service's accounts.
+    if ((state == VT_CONN_READY || state == VT_CONN_NONE) && pane->GetID() == m_nCurrentPane)
+        ReloadReportAccounts(state);
+    return TRUE;
+}
+
+void CTradePaneManager::ReloadReportAccounts(int state) {
+    const CString tsid = GetActiveTSID();
+    CDealMgr* mgr = DealMgr();
+    if (state < 0)
+        state = mgr && !tsid.IsEmpty() ? mgr->TradeConnState(tsid) : VT_CONN_NONE;
+    const BOOL connected = state == VT_CONN_READY;
+    if (CTradePane* report = FindTradePane(kTradeReportPaneId))
+        if (CTradeReportPane* content = report->GetReportPane(); content && content->m_hWnd)
+            content->ReloadAccounts(tsid, connected);
+    if (CTradeReportDlg* dlg = GetReportDialog(FALSE); dlg && dlg->IsWindowVisible())
+        if (auto core = dlg->GetCore())
+            core->ReloadAccounts(tsid, connected);
+}
+
+void CTradePaneManager::NotifyTradeConnState(LPCSTR tsid, int state, int flag) {
+    const std::vector<CTradePaneManager*> all = Managers();
+    for (CTradePaneManager* manager : all)
+        manager->OnTradeConnState(tsid, state, flag);
+}
+
+LRESULT CTradePaneManager::OnTradeCommand(WPARAM code, LPARAM data) {
+    switch (static_cast<int>(code)) {
+    case -1:
+    case -13: {
+        CTradePane* pane = FindTradePane(-1);
+        CWnd* sender = pane ? pane->GetContentWnd() : nullptr;
+        if (!sender)
+            return 0;
+        if (static_cast<int>(code) == -1)
+            return CViewTrade::SendOrderFrom(sender, nullptr, reinterpret_cast<COrder*>(data));
+        auto* orders = reinterpret_cast<COrderArray*>(data);
+        int sent = 0;
+        for (int i = 0; orders && i < orders->GetSize(); ++i)
+            if (CViewTrade::SendOrderFrom(sender, nullptr, orders->GetAt(i)))
+                ++sent;
+        return sent;
+    }
+    case -8: {
+        const int id = data == 0 ? 6600 : static_cast<int>(data);
+        if (CTradePane* pane = FindTradePane(id)) {
+            pane->DestroyContent();
+            ClosePane(pane);
+        }
+        return 0;
+    }
+    case -5: {
+        CTradePane* pane = FindTradePane(-1);
+        CDealMgr* mgr = DealMgr();
+        if (pane && mgr) {
+            const int state = mgr->TradeConnState(pane->GetTSID());
+            if (state != VT_CONN_LOGGING_IN)
+                pane->EnableDeal(state != VT_CONN_NONE, 0);
+        }
+        return 0;
+    }
+    default: return 1;
+    }
+}
+
+void CTradePaneManager::DockTradePane(CTradePane* pPane, int direction) {
+    if (!pPane || !m_pFrame)
+        return;
+    const BOOL report = pPane->GetKind() == CTradePane::kKindReport;
+    if (direction < 0)
+        direction = static_cast<int>(GetPaneDirection(pPane));
+    if (report) {
+        if (direction < 0 || direction > 3)
+            direction = m_nReportBarDirection;
+    } else if (direction != 2 && direction != 3) {
+        direction = m_nOrderBarDirection;
+    }
+    // Beside the client area (the inner strip) or at the frame's edge.
+    CXTPDockingPaneBase* neighbour = nullptr;
+    // A pane not shown counts at the side it is kept at.
+    auto sideOf = [this](CTradePane* pane, int kept) {
+        if (!pane || !IsPaneShown(pane))
+            return kept;
+        return pane->IsFloating() ? -1 : static_cast<int>(GetPaneDirection(pane));
+    };
+    if (report) {
+        if (direction == 0 || direction == 1 || sideOf(FindTradePane(-1), m_nOrderBarDirection) == 2)
+            neighbour = GetClientPane();
+    } else if (CTradePane* other = FindTradePane(kTradeReportPaneId)) {
+        if (sideOf(other, m_nReportBarDirection) == 3)
+            neighbour = GetClientPane();
+    }
+    if (report)
+        m_nReportBarDirection = direction;
+    else
+        m_nOrderBarDirection = direction;
+    // The content is made afresh in the pane's container once the pane is in
+    // place (it is never moved from one container to another).
+    pPane->DestroyContent();
+    // The report keeps room for the tool band and a few rows of the grids.
+    const CSize wantedReport = pPane->GetDockedSize();
+    if (report)
+        pPane->SetDockedSize(CSize(std::max<int>(wantedReport.cx, kReportDockedSize.cx),
+                                   std::max<int>(wantedReport.cy, kReportDockedSize.cy)));
+    ShowPane(pPane, FALSE);
+    if (!pPane->IsDocked() || GetPaneDirection(pPane) != direction)
+        DockPane(pPane, static_cast<XTPDockingPaneDirection>(direction), neighbour);
+    const CSize before = pPane->GetDockedSize();
+    if (CWnd* container = pPane->GetTabbedContainer())
+        pPane->RebuildContent(container, FALSE);
+    if (!report && pPane->GetDockedSize() != before) {
+        // The bar needs another size than the pane was placed with: place it
+        // again at that size and make the content there.
+        pPane->DestroyContent();
+        DockPane(pPane, static_cast<XTPDockingPaneDirection>(direction), neighbour);
+        if (CWnd* container = pPane->GetTabbedContainer())
+            pPane->RebuildContent(container, FALSE);
+    }
+    if (CTradeReportPane* content = report ? pPane->GetReportPane() : nullptr) {
+        // The report lays itself out for its side and shows the current
+        // service's accounts.
+        ReloadReportAccounts();
+        content->ApplyDockPosition(direction);
+    }
+    RecalcFrameLayout();
+    // Docking again keeps the strip's former thickness: bring it to the
+    // pane's own size.
+    if (CXTPDockingPaneTabbedContainer* c = pPane->IsDocked() ? pPane->GetTabbedContainer() : nullptr;
+        c && c->GetSafeHwnd()) {
+        const BOOL across = direction == 0 || direction == 1;
+        const CSize wanted = report ? CSize(std::max<int>(wantedReport.cx, kReportDockedSize.cx),
+                                            std::max<int>(wantedReport.cy, kReportDockedSize.cy))
+                                    : pPane->GetDockedSize();
+        CRect rc;
+        c->GetClientRect(&rc);
+        const int delta = across ? static_cast<int>(wanted.cx) - rc.Width() : static_cast<int>(wanted.cy) - rc.Height();
+        if (delta != 0)
+            ResizeStripOf(c, delta);
+    }
+    if (CTradeReportPane* content = report ? pPane->GetReportPane() : nullptr)
+        content->RefitGrids();
+}
+
+void CTradePaneManager::ShowPaneDocked(int direction, BOOL bReportPane) {
+    DockTradePane(FindTradePane(bReportPane ? kTradeReportPaneId : -1), direction);
+}
+
+BOOL CTradePaneManager::IsPaneShown(CXTPDockingPane* pPane) const {
+    if (!pPane)
+        return FALSE;
+    if (pPane->IsFloating()) {
+        CXTPDockingPaneMiniWnd* mini = pPane->GetMiniWnd();
+        return mini && mini->IsFrameVisible();
+    }
+    if (pPane->IsHidden())
+        return const_cast<CTradePaneManager*>(this)->GetExpandedPane() == pPane;
+    return !pPane->IsClosed();
+}
+
+BOOL ApplyHomeLayout(CXTPPropExchangeXMLNode* pStore, const CString& groupDocXml) {
+    if (!pStore || groupDocXml.IsEmpty())
+        return FALSE;
+    CXTPPropExchangeXMLNode home(TRUE, nullptr, "GroupDoc");
+    if (!home.LoadFromString(groupDocXml) || home.GetSectionName() != "GroupDoc")
+        return FALSE;
+    int defaultHome = 1;
+    PX_Int(&home, "DefaultHome", defaultHome, 1);
+    home.SetLoading(FALSE);
+    home.SetCompactMode(TRUE);   // values as attributes, as the layout keeps them
+    DWORD id = 508;
+    PX_DWord(&home, "ID", id);
+    // An earlier home group goes: its element is emptied (no ID, no views).
+    pStore->SetLoading(TRUE);
+    {
+        CXTPPropExchangeEnumeratorPtr groups(pStore->GetEnumerator("GroupDoc"));
+        POSITION pos = groups->GetPosition(0, TRUE);
+        while (pos) {
+            CXTPPropExchangeSection group(groups->GetNext(pos));
+            DWORD groupId = 0;
+            PX_DWord(&group, "ID", groupId, 0);
+            if (groupId == 508)
+                group->EmptySection();
+        }
+    }
+    if (!pStore->PutSection(&home))
+        return FALSE;
+    if (defaultHome != 0) {
+        const BOOL compact = pStore->IsCompactMode();
+        pStore->SetCompactMode(TRUE);
+        pStore->SetLoading(FALSE);
+        DWORD initDoc = 508;
+        PX_DWord(pStore, "InitDoc", initDoc);
+        pStore->SetLoading(TRUE);
+        pStore->SetCompactMode(compact);
+    }
+    return TRUE;
+}

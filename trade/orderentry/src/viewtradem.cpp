@@ -1,0 +1,1160 @@
+// The multi-order grid of a basket tab.
+#include "trade/orderentry/viewtradem.h"
+#include "resources/strings.h"
+
+#include "app/startup/appwnd.h"
+#include "kit/xtbutton.h"
+#include "kit/xtppropexchange.h"
+#include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportheader.h"
+#include "kit/xtpreportrow.h"
+#include "qvlog/qvlogmgr.h"
+#include "qvreport/customheader.h"
+#include "qvreport/datreportcol.h"
+#include "qvstock/stockkey.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/orderutil.h"
+#include "qvtrade/stockmgr.h"
+#include "qvtrade/tradebar.h"
+#include "qvtrade/tradecolor.h"
+#include "qvtradeview/datviewinterface.h"
+#include "trade/orderentry/viewtitlebase.h"
+#include "win32/afxwin.h"
+#include "win32/msgbox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+IMPLEMENT_DYNCREATE(CViewTradeM, CViewTrade)
+
+BEGIN_MESSAGE_MAP(CViewTradeM, CViewTrade)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_BN_CLICKED(IDC_TRADEM_CHECK_ALL, OnCheckAll)
+    ON_BN_CLICKED(IDC_TRADEM_CLEAR_ALL, OnClearAll)
+    ON_BN_CLICKED(IDC_TRADEM_MARKET_ALL, OnMarketAll)
+    ON_BN_CLICKED(IDC_TRADEM_SEND, OnSend)
+    ON_BN_CLICKED(IDC_TRADEM_DELETE, OnDelete)
+    ON_BN_CLICKED(IDC_TRADEM_KEEP, OnKeepOrders)
+    ON_NOTIFY(DAT_NM_ACTIONCLICK, IDC_TRADEM_GRID, OnRowAction)
+    ON_NOTIFY(XTP_NM_REPORT_CHECKED, IDC_TRADEM_GRID, OnItemChecked)
+    ON_NOTIFY(NM_CLICK, IDC_TRADEM_GRID, OnGridClick)
+    ON_NOTIFY(XTP_NM_REPORT_VALUECHANGED, IDC_TRADEM_GRID, OnValueChanged)
+    ON_MESSAGE(WM_VT_TRADE_CONTEXT, OnTradeContextM)
+    ON_MESSAGE(WM_VT_QUOTE_NOTIFY, OnQuoteNotify)
+    ON_MESSAGE(WM_VT_ORDER_RESULT, OnOrderResultM)
+    ON_MESSAGE(WM_TRADEM_REMOVE_ROW, OnRemoveRow)
+END_MESSAGE_MAP()
+
+namespace {
+
+// Message ids of the grid.
+enum : UINT {
+    IDS_TRADEM_STOPPED = 37021,
+    IDS_TRADEM_NO_PRICE = 37452,
+    IDS_TRADEM_NO_SIDE = 37453,
+    IDS_TRADEM_NO_VOLUME = 37460,
+    IDS_TRADEM_NONE_TICKED = 37462,
+    IDS_TRADEM_ASK_DELETE = 37463,
+    IDS_TRADEM_TOO_MANY = 38875,
+    IDS_TRADEM_BAD_VOLUME = 59590,
+};
+
+constexpr int kTemplate = 402;
+constexpr UINT kButtonIds[7] = {IDC_TRADEM_CHECK_ALL, IDC_TRADEM_CLEAR_ALL, IDC_TRADEM_MARKET_ALL, IDC_TRADEM_SEND,
+                                IDC_TRADEM_DELETE, IDC_TRADEM_IMPORT, IDC_TRADEM_EXPORT};
+
+// The columns of the Taiwan stock grid.
+const SorvikFieldReport kColumns[TRADEM_COL_COUNT] = {
+    {RUNTIME_CLASS(CDatRepColCheck), TRADEM_COL_CHECK, 37500, 36, 0, 1, DT_CENTER | DT_VCENTER, 1, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), TRADEM_COL_DELETE, 37508, 38, -1, 0, DT_CENTER | DT_VCENTER, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), TRADEM_COL_ACCOUNT, 37502, 170, -1, 1, DT_CENTER | DT_VCENTER, 0, 1, 0},
+    {RUNTIME_CLASS(CDatRepColOT), TRADEM_COL_KIND, 37517, 80, -1, 1, DT_CENTER | DT_VCENTER, 1, 1, 0},
+    {RUNTIME_CLASS(CDatRepColOT), TRADEM_COL_CREDIT, 37503, 80, -1, 1, DT_CENTER | DT_VCENTER, 1, 1, 0},
+    {RUNTIME_CLASS(CDatRepColBS), TRADEM_COL_SIDE, 37504, 100, -1, 1, DT_CENTER | DT_VCENTER, 1, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), TRADEM_COL_MARKET, 37510, 96, -1, 1, DT_CENTER | DT_VCENTER, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), TRADEM_COL_SYMBOL, 37505, 180, -1, 1, DT_CENTER | DT_VCENTER, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), TRADEM_COL_PRICE_NOW, 37519, 64, -1, 1, DT_RIGHT | DT_VCENTER, 0, 1, 0},
+    {RUNTIME_CLASS(CDatRepColVol), TRADEM_COL_VOL, 37506, 96, 10, 1, DT_RIGHT | DT_VCENTER, 1, 1, 0},
+    {RUNTIME_CLASS(CDatRepColPrice), TRADEM_COL_PRICE, 37520, 204, 10, 1, DT_RIGHT | DT_VCENTER, 1, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), TRADEM_COL_CURRENCY, 37511, 64, -1, 1, DT_CENTER | DT_VCENTER, 0, 1, 0},
+    {RUNTIME_CLASS(CDatRepColCheck), TRADEM_COL_PT5, 37516, 80, -1, 1, DT_CENTER | DT_VCENTER, 1, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), TRADEM_COL_SEND, 37518, 38, -1, 0, DT_CENTER | DT_VCENTER, 0, 1, 0},
+};
+
+bool IsTwoLegKind(const COrder& o) { return o.TT == VT_TT_OPTION_COMBO || o.TT == VT_TT_FUTURE_COMBO; }
+
+// Whether the broker can take the volume: above zero, within the most one
+// order carries, whole lots for whole-lot stock orders.
+bool VolumeAccepted(const COrder& o) {
+    if (o.Vol <= 0)
+        return false;
+    const std::int64_t most = CTradeUtility::MaxOrderUnits(o);
+    if (most > 0 && o.Vol > most)
+        return false;
+    if (o.DealType == VT_DEAL_STOCK && o.TT != VT_TT_ODDLOT && o.Vol % 1000 != 0)
+        return false;
+    return true;
+}
+
+// Whether a price of 0 is missing for the order (batch send).
+bool MissingPrice(const COrder& o) {
+    if (!o.Price.IsZero())
+        return false;
+    switch (o.DealType) {
+    case VT_DEAL_EMERGING: return true;
+    case VT_DEAL_STOCK: return o.PT == VT_PT_LIMIT && o.TT != 2;
+    case VT_DEAL_FUTURE:
+    case VT_DEAL_OPTION: return o.PT == VT_PT_LIMIT;
+    case VT_DEAL_OPTION_COMBO: return o.Leg1BS == o.Leg2BS;
+    case VT_DEAL_OVERSEAS: return (o.PT == VT_PT_LIMIT || o.PT == 5) && o.TT != 2;
+    default: return false;
+    }
+}
+
+// The current price of a pooled symbol, or zero.
+VTPrice PriceNowOf(const CString& symbol) {
+    VTPrice price;
+    if (CStockMgr2* pool = StockMgr(); pool && !symbol.IsEmpty())
+        pool->GetPriceNow(symbol, &price);
+    return price;
+}
+
+// The quote symbols a row keeps in the pool.
+std::vector<CString> PoolSymbols(const COrder& o) {
+    std::vector<CString> ids;
+    if (!o.StockID.IsEmpty())
+        ids.push_back(o.StockID);
+    if (IsTwoLegKind(o) && !o.Leg2StockID.IsEmpty())
+        ids.push_back(o.Leg2StockID);
+    return ids;
+}
+
+void ReleaseSymbols(const COrder* o) {
+    CStockMgr2* pool = StockMgr();
+    if (!o || !pool)
+        return;
+    for (const CString& id : PoolSymbols(*o))
+        pool->DelPoolStockKey(id);
+}
+
+CString AccountDisplay(const COrder& o) {
+    CString text = o.Account;
+    if (!o.AccountText2.IsEmpty())
+        text += " " + o.AccountText2;
+    return text;
+}
+
+} // namespace
+
+// ---- cells and rows ---------------------------------------------------------------
+
+CString CTradeMVolItem::GetCaption(CXTPReportColumn* pColumn) {
+    if (m_dValue == 0)
+        return CString();
+    return CDatRecItemComboSpin::GetCaption(pColumn);
+}
+
+CTradeMRec::CTradeMRec(BOOL bChecked, CActionArgs* pDelete, std::unique_ptr<COrder> order, CActionArgs* pSend,
+                       const CString& basketKey)
+    : CStockTradeRec(bChecked, pDelete, order.get(), pSend), m_order(std::move(order)), m_strKey(basketKey) {}
+
+CTradeMRec::~CTradeMRec() { SetOrder(nullptr); }
+
+int CTradeMRec::VolUnit() const {
+    const COrder* o = m_order.get();
+    return o && o->DealType == VT_DEAL_STOCK && o->TT != VT_TT_ODDLOT ? 1000 : 1;
+}
+
+void CTradeMRec::BuildItems(int nDecimals) {
+    RemoveAll();
+    const COrder& o = *m_order;
+    AddItem(new CDatRecItemCheck(IsChecked(), ""));
+    AddItem(new CDatRecItemButton(TakeActions()));
+    AddItem(new CXTPReportRecordItemText(AccountDisplay(o)));
+    auto* kind = new CDatRecItemCombo(static_cast<DWORD_PTR>(o.TT));
+    AddItem(kind);
+    auto* credit = new CDatRecItemCombo(static_cast<DWORD_PTR>(o.OT < 0 ? 0 : o.OT));
+    credit->Enable(o.TT != VT_TT_ODDLOT);
+    AddItem(credit);
+    AddItem(new CDatRecItemCombo(static_cast<DWORD_PTR>(static_cast<unsigned char>(o.BS))));
+    AddItem(new CXTPReportRecordItemText(o.MarketName.IsEmpty() ? o.Exchange : o.MarketName));
+    AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), m_strName));
+    auto* now = new CReportRecordItemNumber(std::nan(""), nDecimals);
+    now->SetInvalidValueShowSpace(TRUE);
+    AddItem(now);
+    AddItem(new CTradeMVolItem(static_cast<double>(o.Vol / VolUnit())));
+    auto* price = new CDatRecItemComboSpinButton(o.Price.ToDouble(), o.PT == VT_PT_MARKET ? VT_PT_MARKET : 0,
+                                                 TRUE, nDecimals);
+    price->Enable(o.TT != 2);
+    AddItem(price);
+    AddItem(new CXTPReportRecordItemText(o.Currency));
+    AddItem(new CDatRecItemCheck(o.PT == 5, ""));
+    AddItem(new CDatRecItemButton(TakeActions2()));
+}
+
+CDatRecItemCheck* CTradeMRec::CheckItem() const { return dynamic_cast<CDatRecItemCheck*>(GetItem(TRADEM_COL_CHECK)); }
+CDatRecItemCombo* CTradeMRec::KindItem() const { return dynamic_cast<CDatRecItemCombo*>(GetItem(TRADEM_COL_KIND)); }
+CDatRecItemCombo* CTradeMRec::CreditItem() const {
+    return dynamic_cast<CDatRecItemCombo*>(GetItem(TRADEM_COL_CREDIT));
+}
+CDatRecItemCombo* CTradeMRec::SideItem() const { return dynamic_cast<CDatRecItemCombo*>(GetItem(TRADEM_COL_SIDE)); }
+CReportRecordItemNumber* CTradeMRec::PriceNowItem() const {
+    return dynamic_cast<CReportRecordItemNumber*>(GetItem(TRADEM_COL_PRICE_NOW));
+}
+CTradeMVolItem* CTradeMRec::VolItem() const { return dynamic_cast<CTradeMVolItem*>(GetItem(TRADEM_COL_VOL)); }
+CDatRecItemComboSpinButton* CTradeMRec::PriceItem() const {
+    return dynamic_cast<CDatRecItemComboSpinButton*>(GetItem(TRADEM_COL_PRICE));
+}
+CDatRecItemCheck* CTradeMRec::PT5Item() const { return dynamic_cast<CDatRecItemCheck*>(GetItem(TRADEM_COL_PT5)); }
+
+// ---- the view -----------------------------------------------------------------------
+
+CViewTradeM::CViewTradeM() : CViewTrade(kTemplate) { m_bar.SetTrade(VT_DEAL_STOCK); }
+
+CViewTradeM::~CViewTradeM() = default;
+
+CBucketOrderMgr* CViewTradeM::Store() const {
+    CDatViewInterface* face = GetDatViewFace();
+    return face ? face->GetBucketOrderMgr() : nullptr;
+}
+
+int CViewTradeM::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CViewTrade::OnCreate(lpcs) == -1)
+        return -1;
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP;
+    if (!m_grid.Create(this, IDC_TRADEM_GRID, CRect(0, 0, 0, 0), 32, 16, 74, style))
+        return -1;
+    if (!CreateColumns())
+        return -1;
+    m_grid.SetFocus();
+    if (CStockMgr2* relay = StockMgr())
+        relay->AddNotifyWnd(m_hWnd);
+    return 0;
+}
+
+BOOL CViewTradeM::CreateColumns() {
+    if (!CCustomReportHeader::InitHeader(&m_grid, kColumns, TRADEM_COL_COUNT))
+        return FALSE;
+    CXTPReportColumns* columns = m_grid.GetColumns();
+    if (auto* kind = dynamic_cast<CDatRepColOT*>(columns->Find(TRADEM_COL_KIND)))
+        kind->SetTTChoices();
+    if (auto* credit = dynamic_cast<CDatRepColOT*>(columns->Find(TRADEM_COL_CREDIT))) {
+        CDealMgr* mgr = DealMgr();
+        credit->SetOTChoices(TRUE, mgr ? mgr->GetConfigObject() : nullptr);
+        if (credit->GetEditOptions()->GetConstraints()->GetCount() == 0)
+            credit->SetOTChoices(FALSE, mgr ? mgr->GetConfigObject() : nullptr);
+    }
+    const int picker = m_bar.GetTrade() == VT_DEAL_OVERSEAS ? 6 : 0;
+    if (auto* vol = dynamic_cast<CDatReportCol*>(columns->Find(TRADEM_COL_VOL)))
+        vol->SetPicker(new CDatVolPicker(&m_grid, picker, 1), TRUE);
+    if (auto* price = dynamic_cast<CDatReportCol*>(columns->Find(TRADEM_COL_PRICE)))
+        price->SetPicker(new CDatPricePicker2(&m_grid, picker), TRUE);
+    return TRUE;
+}
+
+void CViewTradeM::OnDestroy() {
+    if (CStockMgr2* relay = StockMgr())
+        relay->RemoveNotifyWnd(m_hWnd);
+    ClearRows();
+    if (m_grid.m_hWnd)
+        m_grid.DestroyWindow();
+    CViewTrade::OnDestroy();
+}
+
+void CViewTradeM::OnSize(UINT nType, int cx, int cy) {
+    CViewTrade::OnSize(nType, cx, cy);
+    if (!m_grid.m_hWnd || !m_bInitialUpdated)
+        return;
+    CRect at;
+    m_grid.GetWindowRect(&at);
+    ScreenToClient(&at);
+    CRect client;
+    GetClientRect(&client);
+    ExcludeFooter(client);
+    m_grid.SetWindowPos(nullptr, 0, at.top, client.Width(), std::max<int>(0, client.bottom - at.top),
+                        SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CViewTradeM::OnInitialUpdate() {
+    CRect client;
+    GetClientRect(&client);
+    ExcludeFooter(client);
+    if (client.IsRectEmpty())
+        return;
+    CViewTrade::OnInitialUpdate();
+    for (int i = 0; i < 7; ++i)
+        if (!m_btn[i].m_hWnd && GetDlgItem(kButtonIds[i]))
+            m_btn[i].SubclassDlgItem(kButtonIds[i], this);
+    if (!m_btnKeep.m_hWnd && GetDlgItem(IDC_TRADEM_KEEP))
+        m_btnKeep.SubclassDlgItem(IDC_TRADEM_KEEP, this);
+    // The orders file is not offered by this grid.
+    for (int i = 5; i < 7; ++i)
+        if (m_btn[i].m_hWnd)
+            m_btn[i].EnableWindow(FALSE);
+
+    // The controls move down below the trade bar; without the market-price
+    // button those right of it close the gap.
+    int barHeight = 0;
+    if (HasBar()) {
+        CRect bar;
+        m_bar.GetWindowRect(&bar);
+        barHeight = bar.Height();
+    }
+    CWnd* place = GetDlgItem(IDC_TRADEM_PLACE);
+    CRect market;
+    const BOOL marketOff = m_btn[2].m_hWnd && !m_btn[2].IsWindowEnabled();
+    if (m_btn[2].m_hWnd) {
+        m_btn[2].GetWindowRect(&market);
+        ScreenToClient(&market);
+    }
+    const UINT moved[] = {IDC_TRADEM_CHECK_ALL, IDC_TRADEM_CLEAR_ALL, IDC_TRADEM_MARKET_ALL, IDC_TRADEM_SEND,
+                          IDC_TRADEM_DELETE, IDC_TRADEM_KEEP, IDC_TRADEM_PLACE};
+    for (UINT id : moved) {
+        CWnd* child = GetDlgItem(id);
+        if (!child)
+            continue;
+        CRect at;
+        child->GetWindowRect(&at);
+        ScreenToClient(&at);
+        int dx = 0;
+        if (marketOff && id != IDC_TRADEM_MARKET_ALL && at.left > market.left)
+            dx = -market.Width();
+        child->SetWindowPos(nullptr, at.left + dx, at.top + barHeight, 0, 0,
+                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    int top = barHeight;
+    if (place) {
+        CRect at;
+        place->GetWindowRect(&at);
+        ScreenToClient(&at);
+        top = at.top;
+        place->DestroyWindow();
+    }
+    GetClientRect(&client);
+    ExcludeFooter(client);
+    m_grid.SetWindowPos(nullptr, 0, top, client.Width(), std::max<int>(0, client.bottom - top),
+                        SWP_NOZORDER | SWP_NOACTIVATE);
+    // The Keep-orders choice is the basket tab's.
+    BOOL keep = m_bKeepLoaded ? m_bKeepValue : FALSE;
+    if (CBucketOrderMgr* store = Store())
+        if (CBucketTab* tab = store->FindTab(m_strTabKey))
+            keep = tab->GetKeepOrder() != 0;
+    if (m_btnKeep.m_hWnd)
+        m_btnKeep.SetCheck(keep ? BST_CHECKED : BST_UNCHECKED);
+    UpdateAccountColumn(GetDealTSID());
+    RefreshGrid();
+    AdjustButtons();
+}
+
+LRESULT CViewTradeM::OnPaintView() {
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    // A vertical gradient from the trade colour 6 to the trade colour 4.
+    const COLORREF from = GetColor(6), to = GetColor(4);
+    const int bands = 32;
+    for (int i = 0; i < bands; ++i) {
+        auto mix = [&](int a, int b) { return a + (b - a) * i / (bands - 1); };
+        CRect band(rc.left, rc.top + rc.Height() * i / bands, rc.right, rc.top + rc.Height() * (i + 1) / bands);
+        dc.FillSolidRect(&band, RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
+                                    mix(GetBValue(from), GetBValue(to))));
+    }
+    return 0;
+}
+
+void CViewTradeM::SetViewData(DWORD dwViewData) {
+    CViewTrade::SetViewData(dwViewData);
+    if (!m_grid.m_hWnd)
+        return;
+    CXTPReportColumns* columns = m_grid.GetColumns();
+    auto show = [columns](int item, BOOL visible) {
+        if (CXTPReportColumn* c = columns->Find(item))
+            c->SetVisible(visible);
+    };
+    if (dwViewData == 2) {
+        show(TRADEM_COL_PRICE, FALSE);
+        if (m_btn[2].m_hWnd) {
+            m_btn[2].ShowWindow(SW_HIDE);
+            m_btn[2].EnableWindow(FALSE);
+        }
+    }
+    if (m_bar.GetTrade() != VT_DEAL_OVERSEAS) {
+        show(TRADEM_COL_MARKET, FALSE);
+        show(TRADEM_COL_CURRENCY, FALSE);
+        show(TRADEM_COL_PT5, FALSE);
+    }
+    m_grid.RedrawControl();
+}
+
+void CViewTradeM::DoPropExchange(CXTPPropExchange* pPX) {
+    CViewTrade::DoPropExchange(pPX);
+    if (!pPX)
+        return;
+    CXTPPropExchangeSection section(pPX, "UserUI");
+    if (!section.operator->())
+        return;
+    DWORD keep = IsKeepOrders() ? 1 : 0;
+    PX_DWord(section.operator->(), "KeepOrder", keep);
+    if (pPX->IsLoading()) {
+        m_bKeepLoaded = TRUE;
+        m_bKeepValue = keep != 0;
+        if (m_btnKeep.m_hWnd)
+            m_btnKeep.SetCheck(keep ? BST_CHECKED : BST_UNCHECKED);
+    }
+}
+
+void CViewTradeM::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {
+    if (!bEnable) {
+        ClearRows();
+        RefreshGrid();
+    }
+    UpdateAccountColumn(lpszTSID);
+    CViewTrade::EnableDeal(lpszTSID, bEnable);
+}
+
+BOOL CViewTradeM::IsKeepOrders() const {
+    if (m_btnKeep.m_hWnd)
+        return m_btnKeep.GetCheck() == BST_CHECKED;
+    return m_bKeepValue;
+}
+
+void CViewTradeM::SetKeepOrders(BOOL bKeep) {
+    m_bKeepValue = bKeep;
+    if (m_btnKeep.m_hWnd)
+        m_btnKeep.SetCheck(bKeep ? BST_CHECKED : BST_UNCHECKED);
+    OnKeepOrders();
+}
+
+void CViewTradeM::OnKeepOrders() {
+    m_bKeepValue = IsKeepOrders();
+    if (CBucketOrderMgr* store = Store())
+        store->SetKeepOrder(m_strTabKey, m_bKeepValue ? 1 : 0);
+}
+
+BOOL CViewTradeM::AcceptsAccount(const AccInfo& account) const { return account.kind == 1; }
+
+void CViewTradeM::UpdateAccountColumn(LPCTSTR lpszTSID) {
+    if (!m_grid.m_hWnd)
+        return;
+    int accepted = 0;
+    CDealMgr* mgr = DealMgr();
+    CTradeServiceDat* service = mgr ? mgr->GetTradeService(lpszTSID && *lpszTSID ? lpszTSID : nullptr) : nullptr;
+    for (int i = 0; service && i < service->GetAccCount(); ++i)
+        if (const AccInfo* a = service->GetAccount(i); a && AcceptsAccount(*a))
+            ++accepted;
+    if (CXTPReportColumn* c = m_grid.GetColumns()->Find(TRADEM_COL_ACCOUNT))
+        c->SetVisible(accepted >= 2);
+}
+
+// ---- rows -----------------------------------------------------------------------------
+
+int CViewTradeM::GetRowCount() const {
+    CXTPReportRecords* records = m_grid.GetRecords();
+    return records ? records->GetCount() : 0;
+}
+
+CTradeMRec* CViewTradeM::GetRow(int nIndex) const {
+    CXTPReportRecords* records = m_grid.GetRecords();
+    return records ? dynamic_cast<CTradeMRec*>(records->GetAt(nIndex)) : nullptr;
+}
+
+CTradeMRec* CViewTradeM::FindRowByKey(const CString& key) const {
+    if (key.IsEmpty())
+        return nullptr;
+    for (int i = 0; i < GetRowCount(); ++i)
+        if (CTradeMRec* row = GetRow(i); row && row->GetBasketKey() == key)
+            return row;
+    return nullptr;
+}
+
+int CViewTradeM::SymbolDecimals(const COrder& order) const {
+    CStockMgr2* pool = StockMgr();
+    int base = pool ? pool->GetDecimalBase(order.StockID) : 0;
+    if (base <= 0)
+        return 2;
+    int decimals = 0;
+    while (base >= 10) {
+        base /= 10;
+        ++decimals;
+    }
+    return decimals;
+}
+
+void CViewTradeM::RefreshGrid() {
+    if (!m_grid.m_hWnd)
+        return;
+    m_grid.Populate();
+    m_grid.RedrawControl();
+}
+
+BOOL CViewTradeM::PlaceRow(std::unique_ptr<COrder> order, BOOL bChecked, const CString& basketKey, int nReplace) {
+    if (!order)
+        return FALSE;
+    if (order->Cond == ' ')
+        order->Cond = VT_COND_ROD;
+    // The symbol's name from the quote layer (both legs of a combination).
+    CString name;
+    if (CStockMgr2* pool = StockMgr()) {
+        if (CStockKey* key = pool->GetPoolStockKey(order->StockID))
+            name = key->GetName();
+        if (order->TT == VT_TT_OPTION_COMBO)
+            if (CStockKey* key2 = pool->GetPoolStockKey(order->Leg2StockID))
+                name += "/" + key2->GetName();
+    }
+    auto* deleteActions = new CActionArgs;
+    deleteActions->Add(DAT_ACTION_DELETE, 5);
+    auto* sendActions = new CActionArgs;
+    sendActions->Add(DAT_ACTION_SEND, 7);
+    const int decimals = SymbolDecimals(*order);
+    auto* row = new CTradeMRec(bChecked, deleteActions, std::move(order), sendActions, basketKey);
+    row->SetName(name);
+    row->BuildItems(decimals);
+    return m_grid.AddRecord2(row, nReplace < 0 ? 1 : 0, nReplace);
+}
+
+BOOL CViewTradeM::AddOrders(const std::vector<CBucketOrder*>& orders) {
+    for (const CBucketOrder* stored : orders) {
+        if (!stored)
+            continue;
+        auto order = std::make_unique<COrder>(stored->order);
+        if (!FillOrderAccount(1, order.get()))
+            return FALSE;
+        if (!AddOrder(std::move(order), TRUE, stored->key))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CViewTradeM::AddOrder(std::unique_ptr<COrder> order, BOOL bChecked, const CString& basketKey) {
+    if (!order)
+        return FALSE;
+    CDealMgr* mgr = DealMgr();
+    if (mgr)
+        (void)mgr->GetConfigObject(mgr->GetActServiceTSID());
+    CStockMgr2* pool = StockMgr();
+    if (!pool)
+        return FALSE;
+    // Every symbol of the row is held in the quote pool while the row lives.
+    const std::vector<CString> ids = PoolSymbols(*order);
+    if (ids.empty())
+        return FALSE;
+    std::vector<CString> held;
+    for (const CString& id : ids) {
+        if (!pool->AddPoolStockKey(id, 0) || !pool->GetPoolStockKey(id)) {
+            for (const CString& h : held)
+                pool->DelPoolStockKey(h);
+            return FALSE;
+        }
+        held.push_back(id);
+    }
+    const CString symbol = order->StockID;
+    if (!PlaceRow(std::move(order), bChecked, basketKey, -1)) {
+        for (const CString& h : held)
+            pool->DelPoolStockKey(h);
+        return FALSE;
+    }
+    UpdatePriceColumn(symbol);
+    RefreshGrid();
+    return TRUE;
+}
+
+void CViewTradeM::RemoveRow(CTradeMRec* pRow) {
+    if (!pRow)
+        return;
+    ReleaseSymbols(pRow->GetOrder());
+    m_grid.RemoveRecordEx(pRow);
+}
+
+void CViewTradeM::RemoveRowByKey(const CString& key) { RemoveRow(FindRowByKey(key)); }
+
+void CViewTradeM::ClearRows() {
+    for (int i = 0; i < GetRowCount(); ++i)
+        if (CTradeMRec* row = GetRow(i))
+            ReleaseSymbols(row->GetOrder());
+    if (m_grid.m_hWnd)
+        m_grid.ResetContent(FALSE);
+    else if (CXTPReportRecords* records = m_grid.GetRecords())
+        records->RemoveAll();
+    m_pending.clear();
+}
+
+void CViewTradeM::UpdateBucketOrder(CTradeMRec* pRow) {
+    CBucketOrderMgr* store = Store();
+    if (!store || !pRow || !pRow->GetOrder())
+        return;
+    const CDatRecItemCheck* check = pRow->CheckItem();
+    store->UpdateOrder(SenderId(), m_strTabKey, pRow->GetBasketKey(), *pRow->GetOrder(),
+                       check && check->IsChecked() ? 1 : 0);
+}
+
+void CViewTradeM::RemoveBucketOrder(CTradeMRec* pRow) {
+    if (CBucketOrderMgr* store = Store(); store && pRow)
+        store->RemoveOrder(SenderId(), m_strTabKey, pRow->GetBasketKey());
+}
+
+void CViewTradeM::UpdatePriceColumn(const CString& symbol) {
+    CStockMgr2* pool = StockMgr();
+    if (symbol.IsEmpty() || !pool || !pool->GetPoolStockKey(symbol))
+        return;
+    VTPrice price;
+    CString text;
+    const BOOL known = pool->GetPriceNow(symbol, &price, &text);
+    for (int i = 0; i < GetRowCount(); ++i) {
+        CTradeMRec* row = GetRow(i);
+        COrder* order = row ? row->GetOrder() : nullptr;
+        CReportRecordItemNumber* cell = row ? row->PriceNowItem() : nullptr;
+        if (!order || !cell)
+            continue;
+        if (IsTwoLegKind(*order)) {
+            UpdateLegPrice(symbol, row);
+            continue;
+        }
+        if (order->StockID != symbol)
+            continue;
+        cell->SetValue(known ? price.ToDouble() : std::nan(""));
+        order->PriceNow = known ? price : VTPrice();
+    }
+    if (m_grid.m_hWnd)
+        m_grid.RedrawControl();
+}
+
+LRESULT CViewTradeM::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
+    CStockMgr2* pool = StockMgr();
+    if (!pool || GetRowCount() == 0)
+        return 0;
+    std::set<std::string> seen;
+    for (int i = 0; i < GetRowCount(); ++i) {
+        CTradeMRec* row = GetRow(i);
+        const COrder* order = row ? row->GetOrder() : nullptr;
+        if (!order || !seen.insert(order->StockID.GetString()).second)
+            continue;
+        CStockKey* key = pool->GetPoolStockKey(order->StockID);
+        if (key && key->OnVDSDataNotify(wParam, lParam))
+            UpdatePriceColumn(order->StockID);
+    }
+    return 0;
+}
+
+// ---- ticks, market prices, deleting --------------------------------------------------
+
+void CViewTradeM::CheckAll(BOOL bCheck) {
+    m_grid.CheckAllItems(bCheck, TRADEM_COL_CHECK);
+    for (int i = 0; i < GetRowCount(); ++i)
+        if (CTradeMRec* row = GetRow(i)) {
+            row->SetChecked(bCheck);
+            UpdateBucketOrder(row);
+        }
+    m_grid.RedrawControl();
+}
+
+void CViewTradeM::SetMarketPriceAll() {
+    for (int i = 0; i < GetRowCount(); ++i) {
+        CTradeMRec* row = GetRow(i);
+        COrder* order = row ? row->GetOrder() : nullptr;
+        if (!order)
+            continue;
+        if (order->TT != 2) {
+            order->PT = VT_PT_MARKET;
+            if (CDatRecItemComboSpinButton* cell = row->PriceItem()) {
+                cell->SetPriceType(VT_PT_MARKET);
+                cell->SetValue(0);
+            }
+            order->Price = VTPrice();
+        }
+        UpdateBucketOrder(row);
+    }
+    RefreshGrid();
+}
+
+void CViewTradeM::DeleteCheckedRows() {
+    if (GetRowCount() == 0)
+        return;
+    COrderArray orders;
+    CViewStrategyTitleBase::CollectCheckedOrders(&m_grid, orders, TRADEM_COL_CHECK);
+    if (orders.GetSize() == 0) {
+        ShowTopMostMessage(CStrUtil::LoadResourceString(IDS_TRADEM_NONE_TICKED), MB_ICONWARNING);
+        return;
+    }
+    if (ShowTopMostMessage(CStrUtil::LoadResourceString(IDS_TRADEM_ASK_DELETE), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    std::vector<CTradeMRec*> rows;
+    for (INT_PTR i = 0; i < orders.GetSize(); ++i)
+        if (auto* row = dynamic_cast<CTradeMRec*>(orders[i]->Row))
+            rows.push_back(row);
+    for (CTradeMRec* row : rows) {
+        RemoveBucketOrder(row);
+        RemoveRow(row);
+    }
+    RefreshGrid();
+}
+
+// ---- sending ---------------------------------------------------------------------------
+
+void CViewTradeM::FailCheck(LPCTSTR lpszKey, UINT nMessageId, BOOL bTopMost, CTradeMRec* pRow) {
+    const CString text = CStrUtil::LoadResourceString(nMessageId);
+    if (bTopMost)
+        ShowTopMostMessage(text, MB_ICONWARNING);
+    else
+        ShowMessageId(this, nMessageId, MB_ICONWARNING);
+    CQvLogMgr::WriteLog("CViewTradeM", lpszKey, text);
+    if (pRow && m_grid.m_hWnd) {
+        m_grid.SetFocus();
+        m_grid.HandleFocusRow(pRow);
+    }
+}
+
+BOOL CViewTradeM::SendCheckedOrders(UINT* pFailedId) {
+    auto fail = [&](LPCTSTR key, UINT id, BOOL topMost, CTradeMRec* row) {
+        FailCheck(key, id, topMost, row);
+        if (pFailedId)
+            *pFailedId = id;
+        return FALSE;
+    };
+    if (pFailedId)
+        *pFailedId = 0;
+    CDealMgr* mgr = DealMgr();
+    CStockMgr2* pool = StockMgr();
+    if (GetRowCount() == 0)
+        return fail("CHECK_SEL", IDS_TRADEM_NONE_TICKED, FALSE, nullptr);
+    COrderArray orders;
+    CViewStrategyTitleBase::CollectCheckedOrders(&m_grid, orders, TRADEM_COL_CHECK);
+    if (orders.GetSize() == 0)
+        return fail("CHECK_SEL", IDS_TRADEM_NONE_TICKED, TRUE, nullptr);
+    if (!mgr)
+        return FALSE;
+    for (INT_PTR i = 0; i < orders.GetSize(); ++i) {
+        COrder* order = orders[i];
+        auto* row = dynamic_cast<CTradeMRec*>(order->Row);
+        order->StatusText.Empty();
+        mgr->GetOrderTDate(*order);
+        if (order->OrderFlags & VT_FLAG_NO_SEND)
+            return fail("CHECK_STOP", IDS_TRADEM_STOPPED, TRUE, nullptr);
+        if (order->BS != VT_BS_BUY && order->BS != VT_BS_SELL)
+            return fail("CHECK_BS", IDS_TRADEM_NO_SIDE, TRUE, row);
+        if (MissingPrice(*order))
+            return fail("CHECK_PRICE", IDS_TRADEM_NO_PRICE, TRUE, row);
+        if (!pool || !pool->GetPoolStockKey(order->StockID) || order->Vol == 0)
+            return fail("CHECK_VOL", IDS_TRADEM_NO_VOLUME, TRUE, row);
+        if (!VolumeAccepted(*order))
+            return fail("CHECK_VOL", IDS_TRADEM_BAD_VOLUME, TRUE, row);
+        // Emerging stocks trade in whole thousands, or below a thousand.
+        if (order->DealType == VT_DEAL_EMERGING && order->Vol >= 1000 && order->Vol % 1000 != 0)
+            return fail("CHECK_ZERO", IDS_TRADEM_BAD_VOLUME, TRUE, row);
+    }
+    COrderArray copies;
+    if (!CTradeUtility::DupOrderArray(orders, copies))
+        return FALSE;
+    BOOL confirm = FALSE;
+    for (INT_PTR i = 0; i < orders.GetSize(); ++i) {
+        const int deal = orders[i]->DealType;
+        if (deal != VT_DEAL_OVERSEAS && deal >= 0 && deal <= 6 && mgr->GetTradeSetting()->ConfirmFor(deal))
+            confirm = TRUE;
+    }
+    CWnd* frame = GetParentFrame();
+    if (!frame)
+        frame = GetParent();
+    int sent = 0;
+    const int result = mgr->SendOrder(copies, AUTH_NEW, &sent, m_hWnd, frame ? frame->GetSafeHwnd() : nullptr, confirm);
+    // The answers name the client reference each order left with.
+    for (INT_PTR i = 0; i < copies.GetSize(); ++i)
+        if (COrder* copy = copies[i]; copy && !copy->CID.IsEmpty())
+            if (auto* row = dynamic_cast<CTradeMRec*>(copy->Row))
+                m_pending[copy->CID] = row->GetBasketKey();
+    if (!CViewStrategyTitleBase::WriteBackOrders(&m_grid, copies, TRUE))
+        return FALSE;
+    // A row stays a prepared order: its next send places a new one.
+    for (INT_PTR i = 0; i < orders.GetSize(); ++i) {
+        orders[i]->CID.Empty();
+        orders[i]->OrderNo.Empty();
+        orders[i]->OID.Empty();
+        orders[i]->Row = nullptr;
+    }
+    RefreshGrid();
+    return result != 0 && sent > 0;
+}
+
+BOOL CViewTradeM::SendRow(CTradeMRec* pRow) {
+    COrder* order = pRow ? pRow->GetOrder() : nullptr;
+    if (!order)
+        return FALSE;
+    order->Row = pRow;
+    CStockMgr2* pool = StockMgr();
+    auto refuse = [](UINT id) {
+        ShowTopMostMessage(CStrUtil::LoadResourceString(id), MB_ICONWARNING);
+        return FALSE;
+    };
+    if (order->BS != VT_BS_BUY && order->BS != VT_BS_SELL)
+        return refuse(IDS_TRADEM_NO_SIDE);
+    if (!pool || !pool->GetPoolStockKey(order->StockID) || order->Vol == 0)
+        return refuse(IDS_TRADEM_NO_VOLUME);
+    if (!VolumeAccepted(*order))
+        return refuse(IDS_TRADEM_BAD_VOLUME);
+    const bool comboNoPrice = order->DealType == VT_DEAL_OPTION_COMBO && order->Price.IsZero() &&
+                              order->Leg1BS == order->Leg2BS && order->PT == VT_PT_LIMIT;
+    if ((order->DealType != VT_DEAL_OPTION_COMBO && MissingPrice(*order)) || comboNoPrice)
+        return refuse(IDS_TRADEM_NO_PRICE);
+    const int result = SendOneOrder(order, &m_grid);
+    if (result && !order->CID.IsEmpty())
+        m_pending[order->CID] = pRow->GetBasketKey();
+    order->CID.Empty();
+    order->OrderNo.Empty();
+    order->OID.Empty();
+    order->Row = nullptr;
+    return result != 0;
+}
+
+LRESULT CViewTradeM::OnOrderResultM(WPARAM, LPARAM lParam) {
+    const auto* result = reinterpret_cast<const VTOrderResult*>(lParam);
+    if (!result)
+        return 0;
+    CString key;
+    if (result->option == AUTH_NEW) {
+        auto it = m_pending.find(result->order.CID);
+        if (it != m_pending.end()) {
+            key = it->second;
+            m_pending.erase(it);
+        }
+    }
+    if (result->code != VT_RESULT_OK) {
+        ShowOrderResult(this, result);
+        return 0;
+    }
+    // Accepted: the order leaves the grid and the tab unless they keep it.
+    if (!key.IsEmpty() && !IsKeepOrders())
+        if (CTradeMRec* row = FindRowByKey(key)) {
+            RemoveBucketOrder(row);
+            RemoveRow(row);
+            RefreshGrid();
+        }
+    return 0;
+}
+
+// ---- editing in the grid -----------------------------------------------------------
+
+void CViewTradeM::FillCreditChoices(CTradeMRec* pRow) {
+    auto* column = dynamic_cast<CDatRepColOT*>(m_grid.GetColumns()->Find(TRADEM_COL_CREDIT));
+    if (!column || !pRow || !pRow->GetOrder())
+        return;
+    CDealMgr* mgr = DealMgr();
+    ITSConfig* config = mgr ? mgr->GetConfigObject() : nullptr;
+    // Credit choices only for accounts that may trade on credit.
+    CTradeServiceDat* service = mgr ? mgr->GetTradeService() : nullptr;
+    const AccInfo* account = service ? service->FindAccount(1, pRow->GetOrder()->Account) : nullptr;
+    const BOOL credit = account && mgr->GetCreditType() != 0;
+    column->SetOTChoices(credit, config);
+}
+
+void CViewTradeM::ChangeOrderKind(CTradeMRec* pRow, int nKind) {
+    COrder* order = pRow->GetOrder();
+    const int old = order->TT;
+    if (old == nKind)
+        return;
+    // The number of shares stays when the new unit can carry it: whole lots
+    // need whole thousands, odd lots fewer than a thousand. Otherwise the
+    // volume is cleared for the customer to enter again.
+    if (nKind == VT_TT_ODDLOT) {
+        if (order->Vol >= 1000)
+            order->Vol = 0;
+    } else if (old == VT_TT_ODDLOT) {
+        if (order->Vol % 1000 != 0)
+            order->Vol = 0;
+    }
+    order->TT = nKind;
+    if (CDatRecItemCombo* credit = pRow->CreditItem()) {
+        credit->Enable(nKind != VT_TT_ODDLOT);
+        if (nKind == VT_TT_ODDLOT) {
+            credit->SetSelItemData(0);
+            order->OT = 0;
+        }
+    }
+    CDatRecItemComboSpinButton* price = pRow->PriceItem();
+    const BOOL priceOn = nKind != 2;
+    if (price) {
+        price->Enable(priceOn);
+        if (!priceOn)
+            price->SetPriceType(0);
+    }
+    if (!priceOn)
+        order->PT = VT_PT_LIMIT;
+    if (order->PT != VT_PT_LIMIT || !priceOn) {
+        order->Price = VTPrice();
+    } else if (VTPrice now = PriceNowOf(order->StockID); !now.IsZero()) {
+        order->Price = now;
+    }
+    if (price)
+        price->SetValue(order->Price.ToDouble());
+    if (CTradeMVolItem* vol = pRow->VolItem())
+        vol->SetValue(static_cast<double>(order->Vol / pRow->VolUnit()));
+}
+
+void CViewTradeM::CommitVolume(CTradeMRec* pRow) {
+    COrder* order = pRow->GetOrder();
+    CTradeMVolItem* cell = pRow->VolItem();
+    const int unit = pRow->VolUnit();
+    const double value = cell->GetValue();
+    if (value < 0 || value != std::floor(value) || value * unit > 9.0e15) {
+        ShowTopMostMessage(CStrUtil::LoadResourceString(IDS_TRADEM_BAD_VOLUME), MB_ICONWARNING);
+        cell->SetValue(static_cast<double>(order->Vol / unit));
+        return;
+    }
+    order->Vol = static_cast<std::int64_t>(value) * unit;
+}
+
+void CViewTradeM::CommitPrice(CTradeMRec* pRow) {
+    COrder* order = pRow->GetOrder();
+    CDatRecItemComboSpinButton* cell = pRow->PriceItem();
+    cell->SetPriceType(0);
+    order->PT = VT_PT_LIMIT;
+    order->Price = VTPrice::FromDouble(cell->GetValue());
+}
+
+void CViewTradeM::OnValueChanged(NMHDR* pNMHDR, LRESULT* pResult) {
+    auto* nm = reinterpret_cast<XTP_NM_REPORTRECORDITEM*>(pNMHDR);
+    *pResult = 0;
+    CTradeMRec* row = nm && nm->pRow ? dynamic_cast<CTradeMRec*>(nm->pRow->GetRecord()) : nullptr;
+    if (!row || !row->GetOrder() || !nm->pColumn)
+        return;
+    COrder* order = row->GetOrder();
+    switch (nm->pColumn->GetItemIndex()) {
+    case TRADEM_COL_KIND:
+        if (CDatRecItemCombo* kind = row->KindItem())
+            ChangeOrderKind(row, static_cast<int>(kind->GetSelItemData()));
+        break;
+    case TRADEM_COL_CREDIT:
+        if (CDatRecItemCombo* credit = row->CreditItem())
+            order->OT = static_cast<int>(credit->GetSelItemData());
+        break;
+    case TRADEM_COL_SIDE:
+        if (CDatRecItemCombo* side = row->SideItem())
+            order->BS = static_cast<char>(side->GetSelItemData()) == VT_BS_SELL ? VT_BS_SELL : VT_BS_BUY;
+        *pResult = 1;
+        break;
+    case TRADEM_COL_VOL: CommitVolume(row); break;
+    case TRADEM_COL_PRICE: CommitPrice(row); break;
+    default: return;
+    }
+    UpdateBucketOrder(row);
+    m_grid.RedrawControl();
+}
+
+void CViewTradeM::OnItemChecked(NMHDR* pNMHDR, LRESULT* pResult) {
+    auto* nm = reinterpret_cast<XTP_NM_REPORTRECORDITEM*>(pNMHDR);
+    *pResult = 0;
+    CTradeMRec* row = nm && nm->pRow ? dynamic_cast<CTradeMRec*>(nm->pRow->GetRecord()) : nullptr;
+    if (!row || !nm->pItem || !nm->pColumn)
+        return;
+    if (nm->pColumn->GetItemIndex() == TRADEM_COL_CHECK) {
+        row->SetChecked(nm->pItem->IsChecked());
+        UpdateBucketOrder(row);
+    }
+}
+
+void CViewTradeM::OnGridClick(NMHDR* pNMHDR, LRESULT* pResult) {
+    auto* nm = reinterpret_cast<XTP_NM_REPORTRECORDITEM*>(pNMHDR);
+    *pResult = 0;
+    if (!nm || !nm->pColumn)
+        return;
+    if (!nm->pRow) {
+        // The check column's header ticks or clears every row.
+        const BYTE before = m_bCheckAll;
+        ToggleCheckAll(pNMHDR, pResult);
+        if (before != m_bCheckAll)
+            CheckAll(m_bCheckAll);
+        return;
+    }
+    CTradeMRec* row = dynamic_cast<CTradeMRec*>(nm->pRow->GetRecord());
+    if (!row || !row->GetOrder())
+        return;
+    const int column = nm->pColumn->GetItemIndex();
+    if (column == TRADEM_COL_CREDIT) {
+        FillCreditChoices(row);
+    } else if (column == TRADEM_COL_VOL || column == TRADEM_COL_PRICE) {
+        // Odd-lot rows pick from the odd-lot tables.
+        const COrder* order = row->GetOrder();
+        int type = -1;
+        switch (order->DealType) {
+        case VT_DEAL_STOCK: type = order->TT == VT_TT_ODDLOT ? 1 : 0; break;
+        case VT_DEAL_FUTURE: type = 2; break;
+        case VT_DEAL_OPTION: type = 4; break;
+        case VT_DEAL_OVERSEAS: type = 6; break;
+        default: break;
+        }
+        if (auto* col = dynamic_cast<CDatReportCol*>(nm->pColumn); col && type >= 0 &&
+                                                                 (!col->GetPicker() || col->GetPicker()->GetType() != type)) {
+            if (column == TRADEM_COL_VOL)
+                col->SetPicker(new CDatVolPicker(&m_grid, type, 1), TRUE);
+            else
+                col->SetPicker(new CDatPricePicker2(&m_grid, type), TRUE);
+        }
+    } else {
+        return;
+    }
+    UpdateBucketOrder(row);
+}
+
+void CViewTradeM::OnRowAction(NMHDR* pNMHDR, LRESULT* pResult) {
+    auto* nm = reinterpret_cast<DAT_NM_REPORTACTION*>(pNMHDR);
+    *pResult = 0;
+    CTradeMRec* row = nm && nm->item.pRow ? dynamic_cast<CTradeMRec*>(nm->item.pRow->GetRecord()) : nullptr;
+    if (!row || !row->GetOrder())
+        return;
+    const int column = nm->item.pColumn ? nm->item.pColumn->GetItemIndex() : -1;
+    if (column == TRADEM_COL_PRICE) {
+        // The price-type button: the market price, or back to a limit price
+        // at the symbol's current price.
+        COrder* order = row->GetOrder();
+        if (nm->nActionID == VT_PT_MARKET) {
+            order->PT = VT_PT_MARKET;
+            order->Price = VTPrice();
+        } else {
+            order->PT = VT_PT_LIMIT;
+            order->Price = PriceNowOf(order->StockID);
+        }
+        if (CDatRecItemComboSpinButton* cell = row->PriceItem())
+            cell->SetValue(order->Price.ToDouble());
+        UpdateBucketOrder(row);
+        m_grid.RedrawControl();
+        return;
+    }
+    if (nm->nActionID == DAT_ACTION_SEND) {
+        SendRow(row);
+        RefreshGrid();
+    } else if (nm->nActionID == DAT_ACTION_DELETE) {
+        if (ShowMessageId(this, IDS_TRADEM_ASK_DELETE, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        // The grid is still in the click on the row's cell: the row goes after it.
+        auto* key = new CString(row->GetBasketKey());
+        if (!PostMessage(WM_TRADEM_REMOVE_ROW, 0, reinterpret_cast<LPARAM>(key)))
+            delete key;
+    }
+}
+
+LRESULT CViewTradeM::OnRemoveRow(WPARAM, LPARAM lParam) {
+    std::unique_ptr<CString> key(reinterpret_cast<CString*>(lParam));
+    if (!key)
+        return 0;
+    if (CTradeMRec* row = FindRowByKey(*key)) {
+        RemoveBucketOrder(row);
+        RemoveRow(row);
+        RefreshGrid();
+    }
+    return 0;
+}
+
+BOOL CViewTradeM::PreTranslateMessage(MSG* pMsg) {
+    // Delete takes the focused row out of the grid (not out of the tab).
+    if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE && m_grid.m_hWnd &&
+        pMsg->hwnd == m_grid.m_hWnd) {
+        if (CXTPReportRow* focused = m_grid.GetFocusedRow())
+            if (auto* row = dynamic_cast<CTradeMRec*>(focused->GetRecord())) {
+                RemoveRow(row);
+                RefreshGrid();
+                return TRUE;
+            }
+    }
+    return CViewTrade::PreTranslateMessage(pMsg);
+}
+
+// ---- basket changes and orders handed to the view --------------------------------------
+
+void CViewTradeM::ApplyBucketChange(const BucketSyncData* pData) {
+    if (!pData || pData->sender == SenderId() || !pData->order)
+        return;
+    if (pData->tab && pData->tab->GetKey() != m_strTabKey)
+        return;
+    const CBucketOrder* stored = pData->order;
+    switch (pData->code) {
+    case BUCKET_ORDER_ADDED: {
+        auto order = std::make_unique<COrder>(stored->order);
+        if (!CheckOrder(order.get()))
+            return;
+        AddOrder(std::move(order), TRUE, stored->key);
+        break;
+    }
+    case BUCKET_ORDER_UPDATED: {
+        CTradeMRec* row = FindRowByKey(stored->key);
+        if (!row)
+            return;
+        const int index = row->GetIndex();
+        CStockMgr2* pool = StockMgr();
+        auto order = std::make_unique<COrder>(stored->order);
+        // The new row holds its symbols before the old one lets go of them.
+        std::vector<CString> held;
+        for (const CString& id : PoolSymbols(*order))
+            if (pool && pool->AddPoolStockKey(id, 0))
+                held.push_back(id);
+        ReleaseSymbols(row->GetOrder());
+        const CString symbol = order->StockID;
+        if (!PlaceRow(std::move(order), stored->selected != 0, stored->key, index)) {
+            for (const CString& id : held)
+                pool->DelPoolStockKey(id);
+            return;
+        }
+        UpdatePriceColumn(symbol);
+        break;
+    }
+    case BUCKET_ORDER_REMOVED:
+        if (stored->key.IsEmpty())
+            return;
+        RemoveRowByKey(stored->key);
+        break;
+    default: return;
+    }
+    RefreshGrid();
+}
+
+BOOL CViewTradeM::TakeContextOrders(const std::vector<COrder*>& orders) {
+    std::vector<std::unique_ptr<COrder>> accepted;
+    for (COrder* given : orders) {
+        if (!given)
+            continue;
+        if (GetRowCount() + static_cast<int>(accepted.size()) >= kTradeMMaxRows) {
+            ShowMessageId(this, IDS_TRADEM_TOO_MANY, MB_ICONWARNING);
+            return FALSE;
+        }
+        auto copy = std::make_unique<COrder>(*given);
+        if (!PrepareOrder(copy.get()))
+            return FALSE;
+        accepted.push_back(std::move(copy));
+    }
+    // Each order goes into the basket tab first, which gives it its key.
+    CBucketOrderMgr* store = Store();
+    for (auto& order : accepted) {
+        CString key;
+        if (store && !store->AddOrder(SenderId(), m_strTabKey, order.get(), 1, key))
+            return FALSE;
+        if (!AddOrder(std::move(order), TRUE, key)) {
+            if (store)
+                store->RemoveOrder(SenderId(), m_strTabKey, key);
+            return FALSE;
+        }
+    }
+    RefreshGrid();
+    return TRUE;
+}
+
+LRESULT CViewTradeM::OnTradeContextM(WPARAM wParam, LPARAM lParam) {
+    switch (static_cast<int>(wParam)) {
+    case -23:
+        ApplyBucketChange(reinterpret_cast<const BucketSyncData*>(lParam));
+        return 0;
+    case -2:
+        if (lParam)
+            TakeContextOrders({reinterpret_cast<COrder*>(lParam)});
+        return 0;
+    case -14: {
+        auto* list = reinterpret_cast<COrderArray*>(lParam);
+        if (!list || list->GetSize() == 0)
+            return 0;
+        std::vector<COrder*> orders;
+        for (INT_PTR i = 0; i < list->GetSize(); ++i)
+            orders.push_back(list->GetAt(i));
+        TakeContextOrders(orders);
+        return 0;
+    }
+    default: return OnTradeContext(wParam, lParam);
+    }
+}

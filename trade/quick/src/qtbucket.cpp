@@ -1,0 +1,453 @@
+// The order basket store and its file.
+#include "trade/quick/qtbucket.h"
+
+#include "qvlog/qvlogmgr.h"
+#include "qvtrade/dealmgr.h"
+#include "quote/vdapi.h"
+#include "win32/files.h"
+#include "win32/ole.h"
+#include "zirevu/xmldoc.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+const char* kFileName = "OrderBucket.xml";
+
+void Log(LPCTSTR text) { CQvLogMgr::WriteLog("CBucketOrderMgr", "Bucket", text); }
+
+CString Attr(const msxml::IXMLDOMNodePtr& n, LPCTSTR name) {
+    CString v;
+    CXmlUtil::GetAttr(n, name, v);
+    return v;
+}
+
+BOOL IntAttr(const msxml::IXMLDOMNodePtr& n, LPCTSTR name, int& out) {
+    CString v;
+    if (!CXmlUtil::GetAttr(n, name, v)) return FALSE;
+    out = atoi(v);
+    return TRUE;
+}
+
+BOOL Int64Attr(const msxml::IXMLDOMNodePtr& n, LPCTSTR name, std::int64_t& out) {
+    CString v;
+    if (!CXmlUtil::GetAttr(n, name, v)) return FALSE;
+    char* end = nullptr;
+    long long x = std::strtoll(v, &end, 10);
+    if (v.IsEmpty() || !end || *end) return FALSE;
+    out = x;
+    return TRUE;
+}
+
+BOOL PriceAttr(const msxml::IXMLDOMNodePtr& n, LPCTSTR name, VTPrice& out) {
+    CString v;
+    if (!CXmlUtil::GetAttr(n, name, v) || v.IsEmpty()) return TRUE;  // no price: 0
+    return VTPrice::FromText(v.GetString(), &out);
+}
+
+CString Esc(const CString& s) { return CXmlWriter::Escape(s); }
+
+// The market of an account for an order kind: 1 stock, 2 futures and
+// options, 3 overseas.
+int AccountKindOf(int deal) {
+    switch (deal) {
+    case VT_DEAL_FUTURE:
+    case VT_DEAL_OPTION:
+    case VT_DEAL_OPTION_COMBO:
+    case VT_DEAL_FUTURE_COMBO: return 2;
+    case VT_DEAL_OVERSEAS: return 3;
+    default: return 1;
+    }
+}
+
+BOOL IsKnownSymbol(const CString& quoteId, const CString& tradeId) {
+    char record[256] = {};
+    if (!quoteId.IsEmpty() && VDGetTradeSymbolInfo2(quoteId, record)) return TRUE;
+    return !tradeId.IsEmpty() && VDGetTradeSymbolInfo2(tradeId, record);
+}
+
+} // namespace
+
+CString FormatGuidText(const GUID& g) {
+    CString s;
+    s.Format("%08lX-%04X-%04x-%02X%02X-%02X%02X%02X%02X%02X%02X", static_cast<unsigned long>(g.Data1), g.Data2, g.Data3,
+             g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
+    return s;
+}
+
+CString QTOrderToXml(const COrder& o) {
+    CString s;
+    s.Format("<Order TSID='%s' Account='%s' AccountText='%s' AccountText2='%s' AccountText3='%s' UID='%s' Deal='%d' "
+             "TT='%d' BS='%d' OT='%d' PT='%d' Offset='%d' Cond='%d' ID='%s' StockID='%s' Leg2ID='%s' Leg2StockID='%s' "
+             "Leg1BS='%d' Leg2BS='%d' Vol='%lld' Price='%s' Price2='%s' Exchange='%s' Currency='%s' />",
+             Esc(o.TSID).GetString(), Esc(o.Account).GetString(), Esc(o.AccountText).GetString(),
+             Esc(o.AccountText2).GetString(), Esc(o.AccountText3).GetString(), Esc(o.UID).GetString(), o.DealType,
+             o.TT, static_cast<int>(o.BS), o.OT, o.PT, o.Offset, static_cast<int>(o.Cond), Esc(o.ID).GetString(),
+             Esc(o.StockID).GetString(), Esc(o.Leg2ID).GetString(), Esc(o.Leg2StockID).GetString(),
+             static_cast<int>(o.Leg1BS), static_cast<int>(o.Leg2BS), static_cast<long long>(o.Vol),
+             o.Price.IsZero() ? "" : o.Price.Text().c_str(), o.Price2.IsZero() ? "" : o.Price2.Text().c_str(),
+             Esc(o.Exchange).GetString(), Esc(o.Currency).GetString());
+    return s;
+}
+
+static BOOL ReadOrderNode(const msxml::IXMLDOMNodePtr& n, COrder& o) {
+    if (n == nullptr || n->nodeName() != "Order") return FALSE;
+    int bs = 0, cond = 'R', l1 = 'N', l2 = 'N';
+    o.TSID = Attr(n, "TSID");
+    o.Account = Attr(n, "Account");
+    o.AccountText = Attr(n, "AccountText");
+    o.AccountText2 = Attr(n, "AccountText2");
+    o.AccountText3 = Attr(n, "AccountText3");
+    o.UID = Attr(n, "UID");
+    IntAttr(n, "Deal", o.DealType);
+    IntAttr(n, "TT", o.TT);
+    IntAttr(n, "BS", bs);
+    IntAttr(n, "OT", o.OT);
+    IntAttr(n, "PT", o.PT);
+    IntAttr(n, "Offset", o.Offset);
+    IntAttr(n, "Cond", cond);
+    IntAttr(n, "Leg1BS", l1);
+    IntAttr(n, "Leg2BS", l2);
+    o.BS = static_cast<char>(bs);
+    o.Cond = static_cast<char>(cond);
+    o.Leg1BS = static_cast<char>(l1);
+    o.Leg2BS = static_cast<char>(l2);
+    o.ID = Attr(n, "ID");
+    o.StockID = Attr(n, "StockID");
+    o.Leg2ID = Attr(n, "Leg2ID");
+    o.Leg2StockID = Attr(n, "Leg2StockID");
+    o.Exchange = Attr(n, "Exchange");
+    o.Currency = Attr(n, "Currency");
+    std::int64_t vol = 0;
+    if (Int64Attr(n, "Vol", vol)) o.Vol = vol;
+    // A quantity or price that does not read drops the order, never a guess.
+    CString v;
+    if (CXmlUtil::GetAttr(n, "Vol", v) && !Int64Attr(n, "Vol", vol)) return FALSE;
+    return PriceAttr(n, "Price", o.Price) && PriceAttr(n, "Price2", o.Price2);
+}
+
+BOOL QTOrderFromXml(const CString& xml, COrder& order) {
+    CXmlDoc doc;
+    if (!doc.LoadString(xml)) return FALSE;
+    return ReadOrderNode(doc.GetRoot(), order);
+}
+
+// ---------------------------------------------------------------------------
+// Tabs
+
+CString CBucketTab::MakeOrderKey() {
+    ++m_counter;
+    CString key;
+    key.Format("%s_%d_%d", m_inst.GetString(), m_type, m_counter);
+    while (m_orders.count(key.GetString())) {
+        CString more;
+        more.Format("_%d", m_counter);
+        key += more;
+    }
+    return key;
+}
+
+std::vector<CBucketOrder*> CBucketTab::GetOrders() const {
+    std::vector<CBucketOrder*> out;
+    for (const CString& k : m_keys)
+        if (auto it = m_orders.find(k.GetString()); it != m_orders.end()) out.push_back(it->second.get());
+    return out;
+}
+
+CBucketOrder* CBucketTab::FindOrder(const CString& key) const {
+    auto it = key.IsEmpty() ? m_orders.end() : m_orders.find(key.GetString());
+    return it == m_orders.end() ? nullptr : it->second.get();
+}
+
+CBucketOrder* CBucketTab::AddOrder(const COrder& order, int selected) {
+    auto e = std::make_unique<CBucketOrder>();
+    e->order = order;
+    e->selected = selected == 1 ? 1 : 0;
+    e->key = MakeOrderKey();
+    CBucketOrder* p = e.get();
+    m_keys.push_back(e->key);
+    m_orders[e->key.GetString()] = std::move(e);
+    return p;
+}
+
+BOOL CBucketTab::UpdateOrder(const CString& key, const COrder& order, int selected) {
+    CBucketOrder* e = FindOrder(key);
+    if (!e) return FALSE;
+    e->order = order;
+    e->selected = selected == 1 ? 1 : 0;
+    return TRUE;
+}
+
+BOOL CBucketTab::RemoveOrder(const CString& key) {
+    if (key.IsEmpty()) return FALSE;
+    return m_orders.erase(key.GetString()) > 0;
+}
+
+void CBucketTab::GetXML(CString& text) const {
+    text.Format("<Tab Inst='%s' Type='%d' Name='%s' Key='%s' ActiveTab='%d' KeepOrder='%d' >", Esc(m_inst).GetString(),
+                m_type, Esc(m_name).GetString(), Esc(m_key).GetString(), m_active, m_keep);
+    for (const CBucketOrder* o : GetOrders()) text += QTOrderToXml(o->order);
+    text += "</Tab>";
+}
+
+// ---------------------------------------------------------------------------
+// The store
+
+void CBucketOrderMgr::Notify(BucketSyncData& data) const {
+    // A receiver may register or unregister while it is told: a copy is walked.
+    const std::vector<HWND> windows = m_windows;
+    for (HWND w : windows)
+        if (IsWindow(w)) ::SendMessage(w, WM_BUCKET_SYNC, reinterpret_cast<WPARAM>(&data), 0);
+}
+
+void CBucketOrderMgr::UnregisterWnd(HWND wnd) {
+    auto it = std::find(m_windows.begin(), m_windows.end(), wnd);
+    if (it != m_windows.end()) m_windows.erase(it);
+}
+
+CBucketTab* CBucketOrderMgr::AddTab(HWND sender, const CString& inst, int type, int position, const CString& name) {
+    std::vector<CBucketTab*> group;
+    GetTabs(inst, type, group);
+    if (static_cast<int>(group.size()) >= kMaxTabs) {
+        Log("CBucketOrderMgr::AddTab() exceeded max count ");
+        return nullptr;
+    }
+    auto tab = std::make_unique<CBucketTab>(inst, type, name);
+    GUID guid {};
+    if (FAILED(CoCreateGuid(&guid))) return nullptr;
+    tab->SetKey(FormatGuidText(guid));
+    CBucketTab* p = tab.get();
+    auto first = std::find_if(m_list.begin(), m_list.end(), [&](const std::unique_ptr<CBucketTab>& t) {
+        return t->GetInst() == inst && t->GetType() == type;
+    });
+    const size_t at = first == m_list.end() ? m_list.size() : static_cast<size_t>(first - m_list.begin());
+    if (first != m_list.end() && position >= 0 && at + static_cast<size_t>(position) < m_list.size())
+        m_list.insert(m_list.begin() + static_cast<long>(at + static_cast<size_t>(position)), std::move(tab));
+    else if (first != m_list.end())
+        // Past the end of its group: right after the group's last tab.
+        m_list.insert(m_list.begin() + static_cast<long>(at + group.size()), std::move(tab));
+    else
+        m_list.push_back(std::move(tab));
+    Log("CBucketOrderMgr::AddTab add new tab");
+    BucketSyncData d;
+    d.code = BUCKET_TAB_ADDED;
+    d.sender = sender;
+    d.inst = inst;
+    d.type = type;
+    d.position = position;
+    d.tab = p;
+    Notify(d);
+    return p;
+}
+
+CBucketTab* CBucketOrderMgr::FindTab(const CString& key) const {
+    // A key read twice from a file finds the later tab.
+    for (auto it = m_list.rbegin(); it != m_list.rend(); ++it)
+        if ((*it)->GetKey() == key) return it->get();
+    return nullptr;
+}
+
+void CBucketOrderMgr::GetTabs(const CString& inst, int type, std::vector<CBucketTab*>& out) const {
+    for (const auto& t : m_list)
+        if (t->GetInst() == inst && t->GetType() == type) out.push_back(t.get());
+}
+
+BOOL CBucketOrderMgr::IsTabNameUsed(const CString& name, int type, const CString& inst) const {
+    std::vector<CBucketTab*> group;
+    GetTabs(inst, type, group);
+    return std::any_of(group.begin(), group.end(), [&](CBucketTab* t) { return t->GetName() == name; });
+}
+
+BOOL CBucketOrderMgr::DeleteTab(HWND sender, const CString& key) {
+    for (auto it = m_list.begin(); it != m_list.end(); ++it) {
+        if ((*it)->GetKey() != key) continue;
+        BucketSyncData d;
+        d.code = BUCKET_TAB_DELETED;
+        d.sender = sender;
+        d.inst = (*it)->GetInst();
+        d.type = (*it)->GetType();
+        d.tab = it->get();
+        Notify(d);
+        // The receivers may have changed the list: look the tab up again.
+        auto again = std::find_if(m_list.begin(), m_list.end(), [&](const std::unique_ptr<CBucketTab>& t) { return t.get() == d.tab; });
+        if (again != m_list.end()) m_list.erase(again);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CBucketOrderMgr::RenameTab(HWND sender, const CString& key, const CString& name) {
+    CBucketTab* t = FindTab(key);
+    if (!t) return FALSE;
+    t->SetName(name);
+    BucketSyncData d;
+    d.code = BUCKET_TAB_RENAMED;
+    d.sender = sender;
+    d.inst = t->GetInst();
+    d.type = t->GetType();
+    d.tab = t;
+    Notify(d);
+    return TRUE;
+}
+
+BOOL CBucketOrderMgr::ReorderTabs(HWND sender, const CString& inst, int type, const std::vector<CBucketTab*>& order) {
+    std::vector<CBucketTab*> group;
+    GetTabs(inst, type, group);
+    // The list must hold exactly the group's tabs.
+    if (order.size() != group.size() || order.empty()) return FALSE;
+    for (CBucketTab* t : order)
+        if (std::find(group.begin(), group.end(), t) == group.end()) return FALSE;
+    size_t at = 0;
+    while (at < m_list.size() && !(m_list[at]->GetInst() == inst && m_list[at]->GetType() == type)) ++at;
+    std::vector<std::unique_ptr<CBucketTab>> owned;
+    for (size_t i = 0; i < group.size(); ++i) owned.push_back(std::move(m_list[at + i]));
+    for (size_t i = 0; i < order.size(); ++i)
+        for (auto& o : owned)
+            if (o.get() == order[i]) m_list[at + i] = std::move(o);
+    BucketSyncData d;
+    d.code = BUCKET_TABS_REORDERED;
+    d.sender = sender;
+    d.inst = order.back()->GetInst();
+    d.type = order.back()->GetType();
+    Notify(d);
+    return TRUE;
+}
+
+BOOL CBucketOrderMgr::SetActiveTab(const CString& inst, int type, int index) {
+    std::vector<CBucketTab*> group;
+    GetTabs(inst, type, group);
+    for (CBucketTab* t : group) t->SetActiveTab(0);
+    if (index < 0 || index >= static_cast<int>(group.size())) return FALSE;
+    group[static_cast<size_t>(index)]->SetActiveTab(1);
+    return TRUE;
+}
+
+BOOL CBucketOrderMgr::SetKeepOrder(const CString& key, int value) {
+    CBucketTab* t = FindTab(key);
+    if (!t) return FALSE;
+    t->SetKeepOrder(value);
+    return TRUE;
+}
+
+BOOL CBucketOrderMgr::AddOrder(HWND sender, const CString& tabKey, const COrder* order, int selected, CString& orderKey) {
+    CBucketTab* t = sender && order ? FindTab(tabKey) : nullptr;
+    if (!t) return FALSE;
+    CBucketOrder* e = t->AddOrder(*order, selected);
+    orderKey = e->key;
+    BucketSyncData d;
+    d.code = BUCKET_ORDER_ADDED;
+    d.sender = sender;
+    d.inst = t->GetInst();
+    d.type = t->GetType();
+    d.tab = t;
+    d.order = e;
+    Notify(d);
+    return TRUE;
+}
+
+BOOL CBucketOrderMgr::UpdateOrder(HWND sender, const CString& tabKey, const CString& orderKey, const COrder& order,
+                                  int selected) {
+    CBucketTab* t = FindTab(tabKey);
+    if (!t || !t->UpdateOrder(orderKey, order, selected)) return FALSE;
+    BucketSyncData d;
+    d.code = BUCKET_ORDER_UPDATED;
+    d.sender = sender;
+    d.inst = t->GetInst();
+    d.type = t->GetType();
+    d.tab = t;
+    d.order = t->FindOrder(orderKey);
+    Notify(d);
+    return TRUE;
+}
+
+BOOL CBucketOrderMgr::RemoveOrder(HWND sender, const CString& tabKey, const CString& orderKey) {
+    CBucketTab* t = FindTab(tabKey);
+    if (!t) return FALSE;
+    CBucketOrder gone;
+    if (CBucketOrder* e = t->FindOrder(orderKey)) gone = *e;
+    gone.key = orderKey;
+    BucketSyncData d;
+    d.code = BUCKET_ORDER_REMOVED;
+    d.sender = sender;
+    d.inst = t->GetInst();
+    d.type = t->GetType();
+    d.tab = t;
+    d.order = &gone;
+    Notify(d);
+    return t->RemoveOrder(orderKey);
+}
+
+std::unique_ptr<CBucketTab> CBucketOrderMgr::ReadTab(const void* node) const {
+    const auto& n = *static_cast<const msxml::IXMLDOMNodePtr*>(node);
+    int type = 0, active = 0, keep = 0;
+    IntAttr(n, "Type", type);
+    IntAttr(n, "ActiveTab", active);
+    IntAttr(n, "KeepOrder", keep);
+    auto tab = std::make_unique<CBucketTab>(Attr(n, "Inst"), type, Attr(n, "Name"));
+    tab->SetKey(Attr(n, "Key"));
+    tab->SetActiveTab(active);
+    tab->SetKeepOrder(keep);
+    CDealMgr* mgr = DealMgr();
+    const CString tsid = mgr ? mgr->GetActServiceTSID() : CString();
+    CTradeServiceDat* ts = mgr ? mgr->GetTradeService() : nullptr;
+    for (msxml::IXMLDOMNodePtr child = n->firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (child->nodeName() != "Order") continue;
+        COrder o;
+        if (!ReadOrderNode(child, o)) continue;
+        // The symbol must still be traded (both legs of a two-leg order).
+        if (!IsKnownSymbol(o.StockID, o.ID) || (o.IsTwoLeg() && !IsKnownSymbol(o.Leg2StockID, o.Leg2ID))) continue;
+        // The account texts from the active service; an order whose account
+        // the service does not offer now is kept as it was.
+        if (ts && (o.TSID.IsEmpty() || o.AccountText2.IsEmpty())) {
+            if (const AccInfo* a = ts->FindAccount(AccountKindOf(o.DealType), o.Account)) {
+                o.TSID = tsid;
+                o.AccountText2 = a->text2;
+                o.AccountText3 = a->text3;
+                o.UID = a->uid;
+            }
+        }
+        tab->AddOrder(o, 0);
+    }
+    return tab;
+}
+
+int CBucketOrderMgr::Load(LPCTSTR folder) {
+    m_list.clear();
+    m_path.Format("%s\\%s", folder ? folder : "", kFileName);
+    CXmlDoc doc;
+    if (!doc.LoadFile(m_path)) {
+        // A file that is there but does not read is kept aside, not overwritten.
+        std::error_code ec;
+        const std::string native = win32::NativePath(m_path.GetString());
+        if (std::filesystem::exists(native, ec)) {
+            std::filesystem::rename(native, native + ".bad", ec);
+            CString t;
+            t.Format("OrderBucket.xml does not read (%s); kept as OrderBucket.xml.bad", doc.GetLastError().GetString());
+            Log(t);
+        }
+        return 0;
+    }
+    msxml::IXMLDOMNodePtr root = doc.SelectSingleNode("/BucketTabs");
+    if (root == nullptr) return 0;
+    for (msxml::IXMLDOMNodePtr child = root->firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (child->nodeName() != "Tab") continue;
+        if (auto tab = ReadTab(&child)) m_list.push_back(std::move(tab));
+    }
+    return 1;
+}
+
+int CBucketOrderMgr::Save(LPCTSTR path) const {
+    CString file = path && *path ? CString(path) : m_path;
+    if (file.IsEmpty()) return 0;
+    CString text = CXmlWriter::Declaration();
+    text += "\n<BucketTabs>\n";
+    for (const auto& t : m_list) {
+        CString tab;
+        t->GetXML(tab);
+        text += tab;
+    }
+    text += "</BucketTabs>";
+    return CXmlWriter::SaveText(file, text) ? 1 : 0;
+}

@@ -1,0 +1,1186 @@
+// The quick-trade window: queries, filing by price and side, orders and cancels.
+#include "trade/quick/quicktradewnd.h"
+
+#include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
+#include "qvlog/qvlogmgr.h"
+#include "qvs/qvsapi.h"
+#include "qvstock/stockkey.h"
+#include "qvtrade/stockmgr.h"
+#include "qvtrade/tradecolor.h"
+#include "quote/vdapi.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "trade/reports/reportcontroller.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr char kPoolName[] = "QuickTrade";
+constexpr UINT kOrderTimeoutMs = 60000;
+
+int Today() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm {};
+    localtime_r(&now, &tm);
+    return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+}
+
+// Working: some of the order is neither filled nor cancelled.
+bool IsWorking(const COrder& o) { return o.Vol - o.MatchVol - o.CancelVol > 0 && !o.OrderNo.IsEmpty(); }
+
+std::string OrderKey(const COrder& o) {
+    CString k;
+    k.Format("%s-%s-%d", o.OID.GetString(), o.OrderNo.GetString(), o.OT);
+    return k.GetString();
+}
+
+std::string AltOrderKey(const COrder& o) {
+    CString k;
+    k.Format("%s-%s-%d", o.OrderNo.GetString(), "", o.OT);
+    return k.GetString();
+}
+
+void Log(LPCTSTR topic, LPCTSTR text) { CQvLogMgr::WriteLog("CQuickTradeWnd3", topic, text); }
+
+} // namespace
+
+int ClassifyTradeNotify(int type, const void* record, int mask, const char* tsid, const char* account,
+                        int accountKind) {
+    (void)mask;
+    if (!record) return 1;
+    const auto* r = static_cast<const QTTradeNotifyRecord*>(record);
+    if (!account || !*account || accountKind == -1) return 0;
+    if (std::strncmp(r->tsid, tsid ? tsid : "", sizeof r->tsid) != 0) return 0;
+    const bool same = std::strncmp(r->account, account, sizeof r->account) == 0 && r->accountKind == accountKind;
+    switch (type) {
+    case 0:
+        if (r->value == 100) return r->entries[0] ? 1 : 0;
+        return r->value == 300 ? 1 : 0;
+    case 1:
+        if (r->account[0] && !same) return 0;
+        return 1;
+    case 2:
+    case 3: return same ? 1 : 0;
+    case 4: return same ? 2 : 0;
+    case 5: return same ? 3 : 0;
+    default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The bar
+
+IMPLEMENT_DYNAMIC(CQuickBarWnd3, CWnd)
+
+namespace {
+// The context ids of the panels of slots 0-2 (stock, futures, options).
+constexpr int kBarCtxIds[3] = {30315, 30316, 30317};
+}
+
+CQuickBarWnd3::CQuickBarWnd3() {
+    for (UINT v : {1u, 2u, 3u, 5u, 10u, 15u, 20u, 50u}) m_presets.Add(v);
+}
+
+CQuickBarWnd3::~CQuickBarWnd3() {
+    if (GetSafeHwnd()) DestroyWindow();
+    FreeSlots();
+}
+
+BOOL CQuickBarWnd3::Create(CWnd* pParent, UINT nID) {
+    return CWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), pParent, nID);
+}
+
+void CQuickBarWnd3::FreeSlots() {
+    for (QTBarCtx3* ctx : m_slots) {
+        if (!ctx) continue;
+        if (ctx->pBar) {
+            if (ctx->pBar->GetSafeHwnd()) ctx->pBar->DestroyWindow();
+            delete ctx->pBar;
+        }
+        delete ctx;
+    }
+    m_slots.clear();
+}
+
+CQuickBarBase3* CQuickBarWnd3::GetBarOfSlot(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(m_slots.size()) || !m_slots[static_cast<size_t>(slot)]) return nullptr;
+    return m_slots[static_cast<size_t>(slot)]->pBar;
+}
+
+CQuickBarBase3* CQuickBarWnd3::GetCurrentBar() const { return GetBarOfSlot(m_nCurSlot); }
+
+int CQuickBarWnd3::GetDeal() const {
+    CQuickBarBase3* bar = GetCurrentBar();
+    return bar ? bar->GetDeal() : 99;
+}
+
+void CQuickBarWnd3::SelectBar(UINT id) {
+    if (id < kFirstBarCmd || id >= kFirstBarCmd + kSlots || m_slots.empty()) return;
+    if (CQuickBarBase3* shown = GetCurrentBar(); shown && shown->GetSafeHwnd()) shown->ShowWindow(SW_HIDE);
+    const int slot = static_cast<int>(id - kFirstBarCmd);
+    // A slot without a panel shows nothing, and nothing hidden orders.
+    m_nCurSlot = slot;
+    QTBarCtx3* ctx = m_slots[static_cast<size_t>(slot)];
+    if (!ctx) return;
+    if (!ctx->pBar) {
+        CObject* made = ctx->pClass ? ctx->pClass->CreateObject() : nullptr;
+        auto* panel = made && made->IsKindOf(RUNTIME_CLASS(CQuickBarBase3)) ? static_cast<CQuickBarBase3*>(made) : nullptr;
+        if (!panel) {
+            delete made;
+            return;
+        }
+        if (!panel->CtxCreate(ctx->nCtxId, this)) {
+            delete panel;
+            return;
+        }
+        CRect rc;
+        GetClientRect(&rc);
+        panel->SetWindowPos(nullptr, 0, 0, rc.Width(), rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ctx->pBar = panel;
+        panel->InitBar();
+    }
+    ctx->pBar->ShowWindow(SW_SHOW);
+    ctx->pBar->SetVolArray(m_presets);
+    Relayout();
+    if (GetSafeHwnd()) Invalidate();
+}
+
+BOOL CQuickBarWnd3::FillOrder(COrder& order) {
+    CQuickBarBase3* bar = GetCurrentBar();
+    return bar ? bar->FillOrder(order) : FALSE;
+}
+
+BOOL CQuickBarWnd3::GetAccount(AccInfo& account) const {
+    CQuickBarBase3* bar = GetCurrentBar();
+    return bar ? bar->GetAccount(account) : FALSE;
+}
+
+BOOL CQuickBarWnd3::ResolveSymbol(CString& symbol, int& deal) const {
+    CQuickBarBase3* bar = GetCurrentBar();
+    return bar ? bar->CheckSymbol(symbol, deal) : FALSE;
+}
+
+void CQuickBarWnd3::ShowSymbol(int deal, const CString& symbol) {
+    if (deal < 0 || deal > 2) return;
+    SelectBar(kFirstBarCmd + static_cast<UINT>(deal));
+    if (CQuickBarBase3* bar = GetCurrentBar()) bar->ShowSymbol(symbol);
+}
+
+void CQuickBarWnd3::ClearBar() {
+    if (CQuickBarBase3* bar = GetCurrentBar()) bar->ClearBar();
+}
+
+long long CQuickBarWnd3::GetQuantity() const {
+    CQuickBarBase3* bar = GetCurrentBar();
+    return bar ? bar->GetQuantity() : 0;
+}
+
+void CQuickBarWnd3::SetQuantity(long long qty) {
+    if (CQuickBarBase3* bar = GetCurrentBar()) bar->SetQuantity(qty);
+}
+
+int CQuickBarWnd3::SetVolArray(const CUIntArray& presets) {
+    m_presets.Copy(presets);
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        if (CQuickBarBase3* bar = GetBarOfSlot(static_cast<int>(i))) {
+            bar->SetVolArray(m_presets);
+            Relayout();
+        }
+    }
+    return 0;
+}
+
+int CQuickBarWnd3::SelectQuantityPreset(int digit) {
+    CQuickBarBase3* bar = GetCurrentBar();
+    if (!bar) return 0;
+    bar->SelectPreset(digit);
+    return 1;
+}
+
+void CQuickBarWnd3::NotifyBars(const void* login, int flag) {
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        if (CQuickBarBase3* bar = GetBarOfSlot(static_cast<int>(i))) {
+            bar->NotifyLogin(login, flag, 0);
+            Relayout();
+        }
+    }
+}
+
+void CQuickBarWnd3::Relayout() {
+    CQuickBarBase3* bar = GetCurrentBar();
+    if (!bar) return;
+    if (m_pSettings) bar->ChangeFontAndShowHide(m_pSettings->GetSideBar(), m_pSettings->GetFontSize());
+    else bar->ChangeFontAndShowHide(1, 1);
+}
+
+void CQuickBarWnd3::RestoreLastStock() {
+    CQuickBarBase3* bar = GetCurrentBar();
+    if (!bar || !m_pSettings) return;
+    QTBarLastInputs in;
+    m_pSettings->GetLastInputs(in.vol, in.offset, in.cond, in.tt, in.ot);
+    bar->SetLastInputs(in);
+}
+
+void CQuickBarWnd3::SaveLastStock() {
+    CQuickBarBase3* bar = GetCurrentBar();
+    if (!bar || !m_pSettings) return;
+    QTBarLastInputs out;  // 0, 4, 32, 999, 0 unless the panel has a value
+    bar->GetLastInputs(out);
+    m_pSettings->SetLastInputs(out.vol > 0 && out.vol < 32768 ? out.vol : 0, out.offset, out.cond, out.tt, out.ot);
+}
+
+int CQuickBarWnd3::GetReportWidth() const {
+    CQuickBarBase3* bar = GetCurrentBar();
+    if (!bar || !m_pSettings) return 0;
+    return bar->GetShowReportWidth(m_pSettings->GetFontSize());
+}
+
+LRESULT CQuickBarWnd3::OnPanelRequest(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!m_pOwner) return 1;
+    if (message == WM_QTBAR_SIDEPANEL) {
+        m_pOwner->ToggleInfoPanel(0);
+        m_pOwner->FocusLadderIfHotKeys();
+        return 1;
+    }
+    if (message == WM_QTBAR_FOCUS) {
+        m_pOwner->FocusLadderIfHotKeys();
+        return 1;
+    }
+    switch (wParam) {
+    case 0: {
+        CQuickBarBase3* bar = GetCurrentBar();
+        CString symbol;
+        int deal = 99;
+        if (!bar || !bar->GetSymbol(symbol, deal)) return 1;
+        if (lParam) symbol.Empty();
+        m_pOwner->SetSymbol(symbol, deal, lParam ? 1 : 0);
+        if (m_pSettings && m_pSettings->GetKeyEnable() && !lParam) m_pOwner->FocusLadder(1);
+        return 1;
+    }
+    case 1:
+        m_pOwner->FocusLadderIfHotKeys();
+        return 1;
+    case 2:
+        m_pOwner->RefreshOrders(1);
+        m_pOwner->FocusLadderIfHotKeys();
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+LRESULT CQuickBarWnd3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: {
+        if (CWnd::WindowProc(message, wParam, lParam) == -1) return -1;
+        FreeSlots();
+        for (int deal = 0; deal < 3; ++deal) m_slots.push_back(QTBarCtxHelper::GetQTBarCtx3(deal, kBarCtxIds[deal]));
+        m_slots.push_back(nullptr);  // slot 3 has no panel
+        SelectBar(kFirstBarCmd + static_cast<UINT>(m_nCurSlot));
+        return 0;
+    }
+    case WM_DESTROY:
+        FreeSlots();
+        break;
+    case WM_SIZE:
+        if (LOWORD(lParam) && HIWORD(lParam)) {
+            for (size_t i = 0; i < m_slots.size(); ++i)
+                if (CQuickBarBase3* bar = GetBarOfSlot(static_cast<int>(i)); bar && bar->GetSafeHwnd())
+                    bar->SetWindowPos(nullptr, 0, 0, LOWORD(lParam), HIWORD(lParam), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        break;
+    case WM_PAINT: {
+        CPaintDC dc(this);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_COMMAND: {
+        const UINT id = LOWORD(wParam);
+        if (lParam == 0 && id >= kFirstBarCmd && id < kFirstBarCmd + kSlots) {
+            if (static_cast<int>(id - kFirstBarCmd) != m_nCurSlot) SelectBar(id);
+            return 0;
+        }
+        break;
+    }
+    case WM_QTBAR_REQUEST:
+    case WM_QTBAR_SIDEPANEL:
+    case WM_QTBAR_FOCUS:
+        return OnPanelRequest(message, wParam, lParam);
+    case WM_KEYDOWN: {
+        LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+        if ((wParam == VK_ESCAPE || wParam == VK_HOME || wParam == VK_INSERT) && m_pOwner)
+            m_pOwner->HandleKey(static_cast<int>(wParam));
+        return r;
+    }
+    default:
+        break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------
+// The window
+
+CQuickTradeWnd3::CQuickTradeWnd3() = default;
+
+CQuickTradeWnd3::~CQuickTradeWnd3() {
+    if (GetSafeHwnd()) DestroyWindow();
+    if (m_pOrderRequest) m_pOrderRequest->Cancel(), m_pOrderRequest->Release();
+    if (m_pPosRequest) m_pPosRequest->Cancel(), m_pPosRequest->Release();
+}
+
+BOOL CQuickTradeWnd3::Create(CWnd* pParent, UINT nID, const RECT& rect) {
+    return CWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, pParent, nID);
+}
+
+CString CQuickTradeWnd3::PriceSideKey(const VTPrice& price, char side) {
+    CString k;
+    k.Format("%s-%d", price.Text(4).c_str(), static_cast<int>(side));
+    return k;
+}
+
+int CQuickTradeWnd3::GetFiledCount(const CString& key) const {
+    auto it = m_orders.find(key.GetString());
+    return it == m_orders.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+int CQuickTradeWnd3::GetFiledTotal() const {
+    int n = 0;
+    for (const auto& [k, level] : m_orders) n += static_cast<int>(level.size());
+    return n;
+}
+
+// ---- Host operations
+
+void CQuickTradeWnd3::LoadSettings(const QTModeData* s) {
+    if (!s) return;
+    ApplySettings(s, 0);
+    UpdateCaptionMark(s->GetKeyEnable());
+    m_pBar->SetOwner(this);
+    m_pBar->SetSettings(m_pSettings.get());
+    m_pBar->Relayout();
+    CString last;
+    int deal = 99;
+    s->GetLastStock(last, deal);
+    if (!last.IsEmpty() && deal != 99) SetSymbol(last, deal, 0);
+    m_pBar->RestoreLastStock();
+    FocusLadderIfHotKeys();
+}
+
+void CQuickTradeWnd3::MergeSettings(const QTModeData* s) {
+    if (!s || !m_pSettings) return;
+    m_pSettings->MergeShared(*s);
+    m_pLadder->ApplySettings(m_pSettings.get());
+    CUIntArray presets;
+    m_pSettings->GetPresets(presets);
+    m_pBar->SetVolArray(presets);
+    UpdateCaptionMark(m_pSettings->GetKeyEnable());
+    FocusLadderIfHotKeys();
+}
+
+int CQuickTradeWnd3::ApplySettings(const QTModeData* s, int notify) {
+    if (!s) return 0;
+    m_pSettings->CopyFrom(*s);
+    m_pLadder->ApplySettings(m_pSettings.get());
+    CUIntArray presets;
+    m_pSettings->GetPresets(presets);
+    m_pBar->SetVolArray(presets);
+    if (notify) {
+        if (CWnd* frame = GetFrameMgr(); frame && frame->GetSafeHwnd())
+            frame->PostMessage(WM_QT_SETTINGS_CHANGED, reinterpret_cast<WPARAM>(GetParent() ? GetParent()->GetSafeHwnd() : nullptr),
+                               reinterpret_cast<LPARAM>(m_pSettings.get()));
+    }
+    return 1;
+}
+
+void CQuickTradeWnd3::SaveLastStock() { m_pBar->SaveLastStock(); }
+
+void CQuickTradeWnd3::CentreLadder() { m_pLadder->CentreOnCurrentPrice(); }
+
+int CQuickTradeWnd3::GetReportWidth() const { return m_pBar ? m_pBar->GetReportWidth() : 0; }
+
+void CQuickTradeWnd3::UpdateCaptionMark(int flag) {
+    CWnd* parent = GetParent();
+    if (!parent || !parent->GetSafeHwnd() || (parent->GetStyle() & WS_CHILD)) return;
+    CString title;
+    parent->GetWindowText(title);
+    int open = title.Find('(');
+    if (open > 0) title = title.Left(open);
+    if (flag) {
+        CString mark;
+        mark.LoadString(62720);
+        CString t;
+        t.Format("%s(%s)", title.GetString(), mark.GetString());
+        title = t;
+    }
+    parent->SetWindowText(title);
+    parent->Invalidate();
+}
+
+void CQuickTradeWnd3::SetConnectionState(const void* login, int connected) {
+    if (connected) {
+        m_pBar->NotifyBars(login, 1);
+        // The symbol is subscribed and queried again for the new login.
+        CString symbol = m_strSymbol;
+        int deal = m_nDeal;
+        m_strSymbol.Empty();
+        if (!symbol.IsEmpty()) SetSymbol(symbol, deal, 0);
+        else RequestQueries();
+        return;
+    }
+    m_strSymbol.Empty();
+    if (m_pPool) m_pPool->ClearPoolStockKey();
+    EmptyOrders();
+    m_positions.clear();
+    m_pLadder->ClearSymbol(0);
+    m_pBar->NotifyBars(login, 0);
+}
+
+// ---- Symbol
+
+int CQuickTradeWnd3::SetSymbol(const CString& symbol, int deal, int clear) {
+    if (symbol.IsEmpty() && clear) return ClearSymbol(deal);
+    if (symbol.IsEmpty() || !m_pPool) return 0;
+    if (symbol == m_strSymbol) return 1;
+    CString text = symbol;
+    int kind = deal;
+    if (!m_strSymbol.IsEmpty()) m_pPool->DelPoolStockKey(m_strSymbol);
+    m_pPool->AddPoolStockKey(text, false, true, false);
+    if (!m_pPool->GetPoolStockKey(text.GetString())) {
+        if (!m_pBar || !m_pBar->ResolveSymbol(text, kind)) {
+            m_strSymbol.Empty();
+            return 0;
+        }
+        m_pPool->AddPoolStockKey(text, false, true, false);
+        if (!m_pPool->GetPoolStockKey(text.GetString())) {
+            m_strSymbol.Empty();
+            return 0;
+        }
+    }
+    m_strSymbol = text;
+    m_nDeal = kind;
+    EmptyOrders();
+    m_pLadder->SetStockPool(m_pPool.get());
+    m_pLadder->SetSymbol(text, kind);
+    m_pLadder->SetContext(this);
+    m_pBar->ShowSymbol(kind, text);
+    m_pSettings->SetLastStock(text, kind);
+    RequestQueries();
+    return 1;
+}
+
+int CQuickTradeWnd3::ClearSymbol(int flag) {
+    if (flag != 0) return 0;
+    if (m_strSymbol.IsEmpty()) return 1;
+    m_pPool->DelPoolStockKey(m_strSymbol);
+    m_strSymbol.Empty();
+    m_nDeal = 0;
+    EmptyOrders();
+    m_pLadder->SetStockPool(m_pPool.get());
+    m_pLadder->ClearSymbol(0);
+    m_pLadder->SetContext(this);
+    m_pBar->ShowSymbol(0, CString());
+    RequestQueries();
+    return 1;
+}
+
+void CQuickTradeWnd3::EmptyOrders() { m_orders.clear(); }
+
+// ---- Queries
+
+void CQuickTradeWnd3::RequestQueries() {
+    if (!GetSafeHwnd()) return;
+    SetTimer(kTimerOrderQuery, 1);
+    SetTimer(kTimerPosQuery, 1);
+    m_nQueued |= 3;
+}
+
+int CQuickTradeWnd3::RefreshOrders(int) {
+    RequestQueries();
+    return 1;
+}
+
+int CQuickTradeWnd3::TrimFinishedOrders() {
+    m_bTrimRequest = 1;
+    RequestQueries();
+    return 1;
+}
+
+int CQuickTradeWnd3::ResetQueries() {
+    m_nTrimMark = 0;
+    m_bOrderFirst = 0;
+    m_bPosFirst = 0;
+    RequestQueries();
+    return 1;
+}
+
+int CQuickTradeWnd3::TradeDate(int tt) const {
+    CDealMgr* mgr = DealMgr();
+    QVS_TDATE date {};
+    if (mgr && QVSGetTDate(mgr->GetActServiceTSID(), CDealMgr::ConvertTT2TDateType(tt), &date) &&
+        date.Value > 19000101)
+        return static_cast<int>(date.Value);
+    return Today();
+}
+
+BOOL CQuickTradeWnd3::AccountPart(ITSObject* object, VTP_ACCOUNT_INFO& info) const {
+    std::memset(&info, 0, sizeof info);
+    AccInfo acc;
+    CDealMgr* mgr = DealMgr();
+    if (!m_pBar || !mgr || !m_pBar->GetAccount(acc)) return FALSE;
+    return mgr->BuildRequestAccInfo(object, &info, acc.account, acc.text3, '5', -1);
+}
+
+BOOL CQuickTradeWnd3::StartRequest(ITSRequest* request, ITSObject* object, LPARAM kind) {
+    VTP_ACCOUNT_INFO info;
+    if (!AccountPart(object, info) || request->SetAccountInfo(&info) < 0) return FALSE;
+    VTP_NOTIFYPARAM notify {m_hWnd, WM_QT_REQUEST_DONE, kind};
+    return request->Call(&notify) >= 0;
+}
+
+void CQuickTradeWnd3::RunOrderQuery() {
+    AccInfo acc;
+    if (!m_pBar || !m_pBar->GetAccount(acc)) return;
+    CDealMgr* mgr = DealMgr();
+    ITSObject* object = mgr ? mgr->GetTSObject(mgr->GetActServiceTSID()) : nullptr;
+    if (!object) return;
+    ITSRequest* request = nullptr;
+    LPARAM kind = 0;
+    if (acc.kind == 1) {
+        // The service's trading date, as the position query takes it.
+        VTP_QUERY_INFO info {TradeDate(VT_TT_CASH), 4, m_bOrderFirst};
+        if (!VTPRequest_QueryAll(object, &request, &info) || !request) return;
+    } else if (acc.kind == 2) {
+        VTP_TFX_QUERY_INFO info {1, COrderUtil::Transform(7), m_bOrderFirst};
+        if (!VTPRequest_TFXQueryAll(object, &request, &info) || !request) return;
+        kind = 1;
+    } else {
+        return;
+    }
+    m_bOrderFirst = 1;
+    if (!StartRequest(request, object, kind)) {
+        request->Release();
+        return;
+    }
+    if (m_pOrderRequest) m_pOrderRequest->Cancel(), m_pOrderRequest->Release();
+    m_pOrderRequest = request;
+    m_nOrderKind = static_cast<int>(kind);
+    m_nAwaiting |= 1;
+    SetTimer(kTimerOrderTimeout, kOrderTimeoutMs);
+}
+
+void CQuickTradeWnd3::RunPositionQuery() {
+    AccInfo acc;
+    // Open positions belong to futures and options accounts.
+    if (!m_pBar || !m_pBar->GetAccount(acc) || acc.kind != 2) return;
+    CDealMgr* mgr = DealMgr();
+    ITSObject* object = mgr ? mgr->GetTSObject(mgr->GetActServiceTSID()) : nullptr;
+    if (!object) return;
+    VTP_TFX_QUERYOI_INFO info {TradeDate(VT_TT_FUTURE), COrderUtil::Transform(7), m_bPosFirst, 0};
+    ITSRequest* request = nullptr;
+    if (!VTPRequest_TFXQueryMyOI(object, &request, &info) || !request) return;
+    m_bPosFirst = 1;
+    if (!StartRequest(request, object, 2)) {
+        request->Release();
+        return;
+    }
+    if (m_pPosRequest) m_pPosRequest->Cancel(), m_pPosRequest->Release();
+    m_pPosRequest = request;
+    m_nAwaiting |= 2;
+    SetTimer(kTimerPosTimeout, kOrderTimeoutMs);
+}
+
+void CQuickTradeWnd3::OnRequestDone(LPARAM kind) {
+    if (kind < 0 || kind > 2) return;
+    if (kind <= 1) {
+        KillTimer(kTimerOrderTimeout);
+        if (m_pOrderRequest) PostMessage(WM_QT_REQUEST_READ, 0, kind);
+        else m_nAwaiting &= ~1;
+    } else {
+        KillTimer(kTimerPosTimeout);
+        if (m_pPosRequest) PostMessage(WM_QT_REQUEST_READ, 0, 2);
+        else m_nAwaiting &= ~2;
+    }
+}
+
+void CQuickTradeWnd3::OnRequestRead(LPARAM kind) {
+    ITSRequest* request = kind <= 1 ? m_pOrderRequest : m_pPosRequest;
+    if (!request || request->IsPending()) return;
+    m_nAwaiting &= kind <= 1 ? ~1 : ~2;
+    // Only the answer of the query sent last is read.
+    if (kind <= 1 && kind != m_nOrderKind) return;
+    ITSResult* result = nullptr;
+    if (!request->GetResult(&result) || !result) return;
+    if (result->GetResultCode() != 0) {
+        CString t;
+        t.Format("answer refused: %d %s", result->GetResultCode(), result->GetErrorCode());
+        Log("OnRequestRead", t);
+        result->Release();
+        return;
+    }
+    if (kind <= 1) OnOrderAnswer(result, static_cast<int>(kind));
+    else OnPositionAnswer(result);
+    result->Release();
+}
+
+void CQuickTradeWnd3::Stamp(COrder& order) const {
+    CDealMgr* mgr = DealMgr();
+    if (mgr) order.TSID = mgr->GetActServiceTSID();
+    AccInfo acc;
+    if (m_pBar && m_pBar->GetAccount(acc)) {
+        order.Account = acc.account;
+        order.AccountText2 = acc.text2;
+        order.AccountText3 = acc.text3;
+    }
+}
+
+void CQuickTradeWnd3::OnOrderAnswer(ITSResult* result, int kind) {
+    ITSResultList* list = nullptr;
+    BOOL ok = kind == 0 ? VTPResult_QueryAll(result, &list, nullptr) : VTPResult_TFXQueryAll(result, &list, nullptr);
+    if (!ok || !list) return;
+    std::vector<Filed> orders;
+    for (int i = 0; i < list->GetCount() && !m_strSymbol.IsEmpty(); ++i) {
+        auto o = std::make_unique<COrder>();
+        BOOL imported = kind == 0 ? o->ImportQueryResData(list->GetRecord(i)) : o->ImportQueryFutOptData(list->GetRecord(i));
+        if (!imported) continue;
+        if (kind == 0 && o->TT == VT_TT_ODDLOT) continue;  // odd lots are not on the ladder
+        if (!IsOfSymbol(*o)) continue;
+        Stamp(*o);
+        // The day's book keeps its order: the position is the order's sequence.
+        orders.push_back({std::move(o), i + 1});
+    }
+    list->Release();
+    FileOrders(orders);
+}
+
+void CQuickTradeWnd3::OnPositionAnswer(ITSResult* result) {
+    // The positions are kept for the information panel.
+    ITSResultHolding* holding = nullptr;
+    if (!VTPResult_TFXQueryMyOI(result, &holding) || !holding) return;
+    m_positions.clear();
+    for (int i = 0; i < holding->GetCount(); ++i) {
+        auto o = std::make_unique<COrder>();
+        o->ID = holding->GetSymbol(i, 0);
+        o->Leg2ID = holding->GetSymbol(i, 1);
+        Stamp(*o);
+        m_positions.push_back(std::move(o));
+    }
+    holding->Release();
+}
+
+void CQuickTradeWnd3::FileOrders(std::vector<Filed>& list) {
+    if (m_bTrimRequest && !list.empty()) {
+        m_nTrimMark = 0;
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            const COrder& o = *it->order;
+            if (o.MatchVol + o.CancelVol != o.Vol) break;
+            m_nTrimMark = it->sequence;
+        }
+        m_bTrimRequest = 0;
+    }
+    if (m_nTrimMark != 0)
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [this](const Filed& f) { return f.sequence <= m_nTrimMark; }),
+                   list.end());
+    m_orders.clear();
+    for (auto& f : list) {
+        std::unique_ptr<COrder>& o = f.order;
+        Level& level = m_orders[PriceSideKey(o->Price, o->BS).GetString()];
+        const std::string key = OrderKey(*o);
+        if (!level.count(key) && !o->OrderNo.IsEmpty()) level.erase(AltOrderKey(*o));
+        level[key] = std::move(o);
+    }
+    list.clear();
+    std::vector<const COrder*> filed;
+    for (const auto& [k, level] : m_orders)
+        for (const auto& [ok, o] : level) filed.push_back(o.get());
+    m_pLadder->SetOrders(&filed);
+}
+
+void CQuickTradeWnd3::OnTradeNotify(int type, const void* record) {
+    AccInfo acc;
+    if (!m_pBar || !m_pBar->GetAccount(acc)) return;
+    CDealMgr* mgr = DealMgr();
+    CString tsid = mgr ? mgr->GetActServiceTSID() : CString();
+    switch (ClassifyTradeNotify(type, record, 7, tsid, acc.account, acc.kind)) {
+    case 1:
+        RequestQueries();
+        break;
+    case 2:
+        QueryMultiOrders(acc.kind, record);
+        break;
+    case 3:
+        QueryOneOrder(acc.kind, record);
+        break;
+    default:
+        break;
+    }
+}
+
+BOOL CQuickTradeWnd3::IsOfSymbol(const COrder& o) const {
+    if (m_strSymbol.IsEmpty()) return FALSE;
+    if (o.StockID.CompareNoCase(m_strSymbol) == 0) return TRUE;
+    // A continuous month (TX00) is ordered as the month it stands for today:
+    // the broker's orders name that month.
+    char tradeId[32] = {};
+    return !o.ID.IsEmpty() && VDGetTradeID(m_strSymbol, tradeId, sizeof tradeId) && tradeId[0] &&
+           o.ID.CompareNoCase(tradeId) == 0;
+}
+
+void CQuickTradeWnd3::RequeryOrders() {
+    if (!GetSafeHwnd()) return;
+    SetTimer(kTimerOrderQuery, 1);
+    m_nQueued |= 1;
+}
+
+namespace {
+
+template <size_t N>
+void CopyKeyText(char (&dst)[N], const char* src, size_t srcSize) {
+    std::memset(dst, 0, N);
+    std::memcpy(dst, src, strnlen(src, std::min(N - 1, srcSize)));
+}
+
+} // namespace
+
+void CQuickTradeWnd3::QueryMultiOrders(int accountKind, const void* record) {
+    if (accountKind != 1 && accountKind != 2) return;
+    CDealMgr* mgr = DealMgr();
+    ITSObject* object = mgr ? mgr->GetTSObject() : nullptr;
+    VTP_ACCOUNT_INFO account;
+    if (!object || !AccountPart(object, account)) return;
+    const auto& n = *static_cast<const TradeNotice*>(record);
+    // At most the six orders the record holds.
+    if (n.value < 0 || n.value > TradeNotice::kMaxOrders) {
+        CString t;
+        t.Format("notification with %d entries, %d read", n.value, n.ListedOrders());
+        Log("QueryMultiOrders", t);
+    }
+    int failed = 0, filled = 0;
+    for (int i = 0; i < n.ListedOrders(); ++i) {
+        const CString id = n.ListedId(i);
+        ITSResultOrderMatch* match = nullptr;
+        BOOL ok;
+        if (accountKind == 1) {
+            VTP_QUERYOID_INFO key {};
+            key.value = n.ListedValue(i);
+            CopyKeyText(key.oid, id.GetString(), static_cast<size_t>(id.GetLength()));
+            key.kind = 1;
+            ok = VTPGet_QueryOrderMatch(object, &account, &key, &match);
+        } else {
+            VTP_TFX_QUERYOID_INFO key {};
+            key.value = n.ListedValue(i);
+            CopyKeyText(key.oid, id.GetString(), static_cast<size_t>(id.GetLength()));
+            key.kind = 1;
+            ok = VTPGet_TFXQueryOrderMatch(object, &account, &key, &match);
+        }
+        if (!ok || !match) {
+            CString t;
+            t.Format("%s fail (%d) OID:%s", accountKind == 1 ? "VTPGet_QueryOrderMatch" : "VTPGet_TFXQueryOrderMatch",
+                     VTPGetLastMatchError(), id.GetString());
+            Log("QueryMultiOrders", t);
+            ++failed;
+            continue;
+        }
+        int f = 0;
+        if (!UpdateOneOrder(accountKind, match->GetOrder(), n.action, f)) {
+            Log("QueryMultiOrders", "update fail");
+            ++failed;
+        }
+        filled |= f;
+        match->Release();
+    }
+    if (filled) {
+        SetTimer(kTimerPosQuery, 1);
+        m_nQueued |= 2;
+    }
+    if (failed) RequeryOrders();
+}
+
+void CQuickTradeWnd3::QueryOneOrder(int accountKind, const void* record) {
+    if (accountKind != 1 && accountKind != 2) return;
+    CDealMgr* mgr = DealMgr();
+    ITSObject* object = mgr ? mgr->GetTSObject() : nullptr;
+    VTP_ACCOUNT_INFO account;
+    if (!object || !AccountPart(object, account)) return;
+    const auto& n = *static_cast<const TradeNotice*>(record);
+    ITSResultOrderMatch* match = nullptr;
+    BOOL ok;
+    if (accountKind == 1) {
+        VTP_QUERYORDERNO_INFO key {};
+        key.value = n.value;
+        CopyKeyText(key.orderNo, n.orderNo, sizeof n.orderNo);
+        CopyKeyText(key.oid, n.oid, sizeof n.oid);
+        key.kind = 1;
+        ok = VTPGet_QueryOrderMatch2(object, &account, &key, &match);
+    } else {
+        VTP_TFX_QUERYORDERNO_INFO key {};
+        key.value = n.value;
+        CopyKeyText(key.orderNo, n.orderNo, sizeof n.orderNo);
+        CopyKeyText(key.key2, n.key2, sizeof n.key2);
+        CopyKeyText(key.oid, n.oid, sizeof n.oid);
+        key.kind = 1;
+        ok = VTPGet_TFXQueryOrderMatch2(object, &account, &key, &match);
+    }
+    if (!ok || !match) {
+        CString no(n.orderNo, static_cast<int>(strnlen(n.orderNo, sizeof n.orderNo)));
+        CString k2(n.key2, static_cast<int>(strnlen(n.key2, sizeof n.key2)));
+        CString oid(n.oid, static_cast<int>(strnlen(n.oid, sizeof n.oid)));
+        CString t;
+        t.Format("%s fail (%d) ID1:%s ID2:%s OrderNo:%s",
+                 accountKind == 1 ? "VTPGet_QueryOrderMatch2" : "VTPGet_TFXQueryOrderMatch2", VTPGetLastMatchError(),
+                 no.GetString(), k2.GetString(), oid.GetString());
+        Log("QueryOneOrder", t);
+        RequeryOrders();
+        return;
+    }
+    int filled = 0;
+    const BOOL updated = UpdateOneOrder(accountKind, match->GetOrder(), n.action, filled);
+    match->Release();
+    if (!updated) {
+        Log("QueryOneOrder", "update fail");
+        RequeryOrders();
+        return;
+    }
+    if (filled) {
+        // A fill changes the open positions: they are read again.
+        SetTimer(kTimerPosQuery, 1);
+        m_nQueued |= 2;
+    }
+}
+
+BOOL CQuickTradeWnd3::UpdateOneOrder(int accountKind, const RAZRecord* record, int action, int& filled) {
+    filled = 0;
+    if (!record) return FALSE;
+    auto o = std::make_unique<COrder>();
+    if (!(accountKind == 1 ? o->ImportQueryResData(record) : o->ImportQueryFutOptData(record))) return FALSE;
+    // An order of another symbol, or an odd-lot order, is not on the ladder.
+    if (!IsOfSymbol(*o)) return TRUE;
+    if (accountKind == 1 && o->TT == VT_TT_ODDLOT) return TRUE;
+    Stamp(*o);
+    if (accountKind == 2 && action == VTP_NOTIFY_ACT_CHANGE_PRICE) {
+        // A changed price moves the order: it leaves its old level first.
+        const std::string key = OrderKey(*o), alt = AltOrderKey(*o);
+        bool found = false;
+        for (int pass = 0; pass < 2 && !found; ++pass) {
+            if (pass == 1 && o->OrderNo.IsEmpty()) break;
+            const std::string& k = pass == 0 ? key : alt;
+            for (auto it = m_orders.begin(); it != m_orders.end(); ++it) {
+                auto hit = it->second.find(k);
+                if (hit == it->second.end()) continue;
+                const VTPrice oldPrice = hit->second->Price;
+                const char oldSide = hit->second->BS;
+                it->second.erase(hit);
+                const std::string levelKey = it->first;
+                if (it->second.empty()) m_orders.erase(it);
+                RedrawLevel(levelKey, oldPrice, oldSide);
+                found = true;
+                break;
+            }
+        }
+    }
+    // Fills change the open positions of a futures and options account.
+    filled = accountKind == 2 && o->MatchVol != 0 ? 1 : 0;
+    FileOne(std::move(o));
+    return TRUE;
+}
+
+void CQuickTradeWnd3::FileOne(std::unique_ptr<COrder> o) {
+    const VTPrice price = o->Price;
+    const char side = o->BS;
+    const std::string levelKey = PriceSideKey(price, side).GetString();
+    Level& level = m_orders[levelKey];
+    const std::string key = OrderKey(*o);
+    if (!level.count(key) && !o->OrderNo.IsEmpty()) level.erase(AltOrderKey(*o));
+    level[key] = std::move(o);
+    RedrawLevel(levelKey, price, side);
+}
+
+void CQuickTradeWnd3::RedrawLevel(const std::string& levelKey, const VTPrice& price, char side) {
+    if (!m_pLadder) return;
+    const int decimals = ScaledDecimals();
+    std::int64_t scaled = 0;
+    if (decimals < 0 || !price.ToScaled(decimals, &scaled) || scaled <= 0 || scaled > 0x7FFFFFFF) {
+        // A price off the symbol's units: the whole ladder takes the orders again.
+        std::vector<const COrder*> filed;
+        for (const auto& [k, lv] : m_orders)
+            for (const auto& [ok, ord] : lv) filed.push_back(ord.get());
+        m_pLadder->SetOrders(&filed);
+        return;
+    }
+    std::vector<const COrder*> orders;
+    if (auto it = m_orders.find(levelKey); it != m_orders.end())
+        for (const auto& [k, ord] : it->second) orders.push_back(ord.get());
+    m_pLadder->UpdatePriceLevel(static_cast<int>(scaled), side, orders);
+}
+
+// ---- Orders
+
+int CQuickTradeWnd3::ScaledDecimals() const {
+    CStockKey* key = m_pPool && !m_strSymbol.IsEmpty() ? m_pPool->GetPoolStockKey(m_strSymbol.GetString()) : nullptr;
+    return key ? key->GetDecimalPt() : -1;
+}
+
+int CQuickTradeWnd3::SendOrder(char side, int priceKind, int nPrice) {
+    auto o = std::make_unique<COrder>();
+    std::vector<std::unique_ptr<COrder>> orders;
+    o->BS = side;
+    const int decimals = ScaledDecimals();
+    if (decimals < 0) return 0;
+    CStockKey* key = m_pPool->GetPoolStockKey(m_strSymbol.GetString());
+    if (priceKind == QT_PRICE_MARKET) {
+        o->PT = VT_PT_MARKET;
+    } else {
+        int p = nPrice;
+        if (priceKind == QT_PRICE_LIMIT_UP) p = key->GetField(10);
+        if (priceKind == QT_PRICE_LIMIT_DOWN) p = key->GetField(11);
+        if (p <= 0 || p == 0x7FFFFFFF) return 0;
+        o->PT = VT_PT_LIMIT;
+        o->Price = VTPrice::FromScaled(p, decimals);
+    }
+    orders.push_back(std::move(o));
+    return SendNew(orders);
+}
+
+int CQuickTradeWnd3::SendOrders(char side, int priceKind, const std::vector<int>& prices) {
+    const int decimals = ScaledDecimals();
+    if (decimals < 0 || priceKind != QT_PRICE_LIMIT) return 0;
+    std::vector<std::unique_ptr<COrder>> orders;
+    for (size_t i = 0; i < prices.size() && i < 10; ++i) {
+        if (prices[i] <= 0) continue;
+        auto o = std::make_unique<COrder>();
+        o->BS = side;
+        o->PT = VT_PT_LIMIT;
+        o->Price = VTPrice::FromScaled(prices[i], decimals);
+        orders.push_back(std::move(o));
+    }
+    return SendNew(orders);
+}
+
+int CQuickTradeWnd3::SendNew(std::vector<std::unique_ptr<COrder>>& orders) {
+    CDealMgr* mgr = DealMgr();
+    if (!m_pBar || orders.empty() || !mgr) return 0;
+    COrderArray list;
+    for (auto& o : orders) {
+        // One order the bar cannot complete stops the whole batch.
+        if (!m_pBar->FillOrder(*o)) return 0;
+        if ((o->DealType == VT_DEAL_FUTURE || o->DealType == VT_DEAL_OPTION) && o->PT == VT_PT_MARKET &&
+            o->Cond == VT_COND_ROD)
+            o->Cond = VT_COND_IOC;
+        mgr->GetOrderTDate(*o);
+        list.Add(o.get());
+    }
+    int sent = 0;
+    CWnd* frame = GetFrameMgr();
+    const BOOL confirm = m_pSettings && m_pSettings->GetShowCom();
+    return mgr->SendOrder(list, AUTH_NEW, &sent, m_hWnd, frame ? frame->GetSafeHwnd() : nullptr, confirm);
+}
+
+int CQuickTradeWnd3::SendCancels(const std::vector<COrder*>& orders) {
+    CDealMgr* mgr = DealMgr();
+    if (orders.empty() || !mgr) return 0;
+    // Copies go: the filed orders stay as the broker last reported them.
+    std::vector<std::unique_ptr<COrder>> copies;
+    COrderArray list;
+    for (COrder* o : orders) {
+        copies.push_back(std::make_unique<COrder>(*o));
+        list.Add(copies.back().get());
+    }
+    int sent = 0;
+    CWnd* frame = GetFrameMgr();
+    const BOOL confirm = m_pSettings && m_pSettings->GetShowCom();
+    return mgr->SendOrder(list, AUTH_CANCEL, &sent, m_hWnd, frame ? frame->GetSafeHwnd() : nullptr, confirm);
+}
+
+int CQuickTradeWnd3::CancelAtPrice(int nPrice, char side) {
+    const int decimals = ScaledDecimals();
+    if (decimals < 0) return 0;
+    auto it = m_orders.find(PriceSideKey(VTPrice::FromScaled(nPrice, decimals), side).GetString());
+    if (it == m_orders.end()) return 0;
+    std::vector<COrder*> cancel;
+    for (auto& [k, o] : it->second)
+        if (IsWorking(*o)) cancel.push_back(o.get());
+    return SendCancels(cancel);
+}
+
+int CQuickTradeWnd3::CancelSide(char side) {
+    CString suffix;
+    suffix.Format("-%d", static_cast<int>(side));
+    std::vector<COrder*> cancel;
+    for (auto& [key, level] : m_orders) {
+        if (side != VT_BS_NONE && (key.size() < static_cast<size_t>(suffix.GetLength()) ||
+                                   key.compare(key.size() - suffix.GetLength(), std::string::npos, suffix.GetString()) != 0))
+            continue;
+        for (auto& [k, o] : level)
+            if (IsWorking(*o)) cancel.push_back(o.get());
+    }
+    return SendCancels(cancel);
+}
+
+void CQuickTradeWnd3::OnOrderResult(const VTOrderResult* result) {
+    if (!result) return;
+    AccInfo acc;
+    const COrder& o = result->order;
+    if (!result->answerLost && result->code == 0 && (!o.OrderNo.IsEmpty() || !o.OID.IsEmpty()) && m_pBar &&
+        m_pBar->GetAccount(acc) && o.Account == acc.account) {
+        // Booked: that one order is looked up and merged into its level, as
+        // its notification would have it.
+        TradeNotice n {};
+        n.accountKind = acc.kind;
+        n.value = static_cast<int>(o.TDate);
+        std::memcpy(n.orderNo, o.OrderNo.GetString(), std::min<size_t>(o.OrderNo.GetLength(), sizeof n.orderNo - 1));
+        std::memcpy(n.oid, o.OID.GetString(), std::min<size_t>(o.OID.GetLength(), sizeof n.oid - 1));
+        n.action = result->option == AUTH_CHANGE_PRICE ? VTP_NOTIFY_ACT_CHANGE_PRICE
+                   : result->option == AUTH_NEW        ? VTP_NOTIFY_ACT_NEW
+                                                       : VTP_NOTIFY_ACT_CANCEL;
+        QueryOneOrder(acc.kind, &n);
+        return;
+    }
+    if (result->answerLost || result->code != 0) {
+        CString t;
+        t.Format("order answer %d %s%s", result->code, result->errorCode.GetString(),
+                 result->answerLost ? " (lost: the day's orders are read again)" : "");
+        Log("OnOrderResult", t);
+    }
+    // Otherwise what the broker booked is read from the day's orders;
+    // nothing is sent again.
+    RequeryOrders();
+}
+
+// ---- Other context operations
+
+int CQuickTradeWnd3::ToggleInfoPanel(int) { return 0; }
+
+int CQuickTradeWnd3::SelectQuantityPreset(int digit) { return m_pBar ? m_pBar->SelectQuantityPreset(digit) : 0; }
+
+int CQuickTradeWnd3::FocusLadderIfHotKeys() {
+    if (!m_pSettings || !m_pSettings->GetKeyEnable()) return 0;
+    FocusLadder(1);
+    return 1;
+}
+
+int CQuickTradeWnd3::FocusLadder(int flag) {
+    if (flag == 1 && m_pLadder) m_pLadder->FocusGrid();
+    return 1;
+}
+
+int CQuickTradeWnd3::HandleKey(int vk) {
+    switch (vk) {
+    case VK_ESCAPE:
+        if (CWnd* parent = GetParent()) parent->SendMessage(WM_CLOSE);
+        return 1;
+    case VK_HOME:
+        m_pLadder->ToggleLock();
+        return 1;
+    case VK_INSERT:
+        ResetQueries();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+BOOL CQuickTradeWnd3::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd &&
+        (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_HOME || pMsg->wParam == VK_INSERT))
+        HandleKey(static_cast<int>(pMsg->wParam));
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+void CQuickTradeWnd3::Layout(int W, int H) {
+    if (W == 0 || H == 0) return;
+    const int fs = m_pSettings ? m_pSettings->GetFontSize() : 2;
+    const int B = fs == 0 ? 80 : fs == 1 ? 75 : 70;
+    m_pBar->MoveWindow(0, 0, W, B);
+    m_pBar->Relayout();
+    if (H > B) m_pLadder->MoveWindow(0, B, W, H - B);
+    else m_pLadder->MoveWindow(0, 0, 0, 0);
+}
+
+LRESULT CQuickTradeWnd3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: {
+        if (CWnd::WindowProc(message, wParam, lParam) == -1) return -1;
+        if (CStockMgr2* sm = StockMgr()) sm->AddNotifyWnd(m_hWnd);
+        m_pLadder = std::make_unique<CQTLadderWnd3>();
+        m_pPool = std::make_unique<CStockkeyPoolMgr>(0);
+        m_pSettings = std::make_unique<QTModeData>();
+        m_pBar = std::make_unique<CQuickBarWnd3>();
+        m_pPool->Init(kPoolName);
+        if (!m_pLadder->Create(this, kLadderId) || !m_pBar->Create(this, kBarId)) return -1;
+        m_pBar->SetOwner(this);
+        m_pBar->SetSettings(m_pSettings.get());
+        return 0;
+    }
+    case WM_DESTROY:
+        if (CStockMgr2* sm = StockMgr()) sm->RemoveNotifyWnd(m_hWnd);
+        if (m_pLadder && m_pLadder->GetSafeHwnd()) m_pLadder->DestroyWindow();
+        if (m_pBar && m_pBar->GetSafeHwnd()) m_pBar->DestroyWindow();
+        if (m_pPool) m_pPool->ClearPoolStockKey();
+        EmptyOrders();
+        m_positions.clear();
+        break;
+    case WM_SIZE:
+        Layout(LOWORD(lParam), HIWORD(lParam));
+        break;
+    case WM_PAINT: {
+        CPaintDC dc(this);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_TIMER:
+        switch (wParam) {
+        case kTimerOrderTimeout:
+            KillTimer(kTimerOrderTimeout);
+            m_nAwaiting &= ~1;
+            if (m_pOrderRequest) m_pOrderRequest->Cancel();
+            return 0;
+        case kTimerPosTimeout:
+            KillTimer(kTimerPosTimeout);
+            m_nAwaiting &= ~2;
+            if (m_pPosRequest) m_pPosRequest->Cancel();
+            return 0;
+        case kTimerOrderQuery:
+            KillTimer(kTimerOrderQuery);
+            m_nQueued &= ~1;
+            RunOrderQuery();
+            return 0;
+        case kTimerPosQuery:
+            KillTimer(kTimerPosQuery);
+            m_nQueued &= ~2;
+            RunPositionQuery();
+            return 0;
+        default:
+            break;
+        }
+        break;
+    case WM_QT_REQUEST_DONE:
+        OnRequestDone(lParam);
+        return 1;
+    case WM_QT_REQUEST_READ:
+        OnRequestRead(lParam);
+        return 1;
+    case WM_VT_TRADE_NOTIFY:
+        OnTradeNotify(static_cast<int>(wParam), reinterpret_cast<const void*>(lParam));
+        return 0;
+    case WM_VT_QUOTE_NOTIFY: {
+        CStockKey* key = m_pPool && !m_strSymbol.IsEmpty() ? m_pPool->GetPoolStockKey(m_strSymbol.GetString()) : nullptr;
+        if (key && key->OnVDSDataNotify(wParam, lParam)) {
+            m_pLadder->RefreshLadder();
+            return 1;
+        }
+        return 0;
+    }
+    case WM_VT_ORDER_RESULT:
+        OnOrderResult(reinterpret_cast<const VTOrderResult*>(lParam));
+        return 0;
+    default:
+        break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,236 @@
+#pragma once
+// CTradeReportCore: the body of the trade report. On its host window it
+// keeps the orders grid (6947) and the fills grid (6948) of one account of
+// the active trading service, one market at a time, with the tool band above
+// them: account box (1275), query button (6677), cancel-checked button (740),
+// fills button (741) and the market buttons (1178 stock, 1179 futures and
+// options, 1180 overseas). The host forwards its messages: WM_SIZE, WM_COMMAND,
+// WM_NOTIFY of the grids, the mouse on the splitter, 0x539 (a query
+// answered), 0x563 (query again), 0x496 (trade notice) and WM_VT_ORDER_RESULT
+// (an order action answered).
+//
+// Actions from the rows (cancel, change quantity, change price) and from the
+// checked rows go through one pipeline (RunAction): the orders are taken,
+// edited in the trade library's change dialog when the action needs it and
+// sent once with CDealMgr::SendOrder; every answer, also a failed or lost
+// one, makes the report query again, so what the broker booked is shown.
+// While a send waits for its answers a second action is refused.
+#include "qvreport/datreportctrl.h"
+#include "trade/reports/reportcontroller.h"
+#include "trade/reports/reportmodedata.h"
+#include "win32/afxwin.h"
+#include "kit/xtbutton.h"
+#include "win32/ctrl.h"
+#include "win32/menu.h"
+
+#include <map>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Messages of the report windows.
+enum : UINT {
+    WM_TRADEREPORT_DONE = 0x539,     // lParam: the grid tag of the answered query
+    WM_TRADEREPORT_REQUERY = 0x563,  // wParam: the sending window; lParam: market code (0 any)
+    WM_TRADEREPORT_NOTICE = 0x496,   // lParam: a TradeNotice
+};
+
+// Control ids of a report host.
+enum : UINT {
+    IDC_REPORT_ORDERS = 6947,
+    IDC_REPORT_FILLS = 6948,
+    IDC_REPORT_ACCOUNT = 1275,
+    IDC_REPORT_QUERY = 6677,
+    IDC_REPORT_CANCEL_CHECKED = 740,
+    IDC_REPORT_FILLS_BUTTON = 741,
+    IDC_REPORT_CHECK_MENU = 742,
+    IDC_REPORT_MARKET_STOCK = 1178,
+    IDC_REPORT_MARKET_FUTOPT = 1179,
+    IDC_REPORT_MARKET_OVERSEAS = 1180,
+};
+
+// Check menu commands.
+enum : UINT { ID_REPORT_CHECK_BUY = 58230, ID_REPORT_CHECK_SELL = 58231, ID_REPORT_CHECK_ALL = 58232, ID_REPORT_UNCHECK_ALL = 58233 };
+
+// Timers of the report host: the new-row flags of the orders and fills grids.
+enum : UINT_PTR { REPORT_TIMER_ORDERS_FLAGS = 9240, REPORT_TIMER_FILLS_FLAGS = 9241 };
+// How long new rows stay flagged (ms).
+constexpr UINT kReportFlagMillis = 3000;
+
+class CTradeReportCore;
+
+// The check-menu button: a button with a pop-up menu of commands, each
+// mapped to an operation of the report core; a small tick glyph at its
+// right end tells that it drops a menu.
+class CCheckMenuButton : public CXTButton {
+public:
+    using Operation = void (CTradeReportCore::*)();
+    CCheckMenuButton();
+    ~CCheckMenuButton() override;
+    CMenu& GetMenu() { return m_menu; }
+    // Empties the menu and the command table.
+    void ResetMenu();
+    void AddCommand(UINT id, const CString& text, Operation op);
+    // The operation of a command id, null for another id.
+    Operation Find(UINT id) const;
+    void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
+
+private:
+    CMenu m_menu;
+    std::map<UINT, Operation> m_commands;
+};
+
+// Statuses of an order action.
+enum : int {
+    REPORT_ACTION_SENT = 1,          // sent and the main frame told
+    REPORT_ACTION_EMPTY = 2,         // nothing to send
+    REPORT_ACTION_FAILED = 3,        // the change dialog was cancelled or the send refused
+    REPORT_ACTION_SENT_NO_FRAME = 4, // sent; no main frame to tell
+    REPORT_ACTION_NO_ORDER = 5,      // no order could be taken
+    REPORT_ACTION_INVALID = 6,       // not an order action
+    REPORT_ACTION_NONE = 10,         // the action needs orders and there were none (message shown)
+    REPORT_ACTION_BUSY = 11,         // a send still waits for its answers (message shown)
+    REPORT_ACTION_NOT_SENT = 0,      // the action sends nothing
+    REPORT_ACTION_UNEDITED = 9,      // a one-order change with another count of orders
+};
+
+// The splitter between the two grids: its place for a ratio and a size, kept
+// at least `minPane` pixels from either end (the middle when there is no room).
+int ReportSplitPosition(double ratio, int total, int bar, int minPane);
+
+class CTradeReportCore : public IReportOwner {
+public:
+    // `modeData` (the main frame's; may be null: one grid) is not owned.
+    CTradeReportCore(CWnd* host, CTradeReportModeData* modeData);
+    ~CTradeReportCore() override;
+    CTradeReportCore(const CTradeReportCore&) = delete;
+    CTradeReportCore& operator=(const CTradeReportCore&) = delete;
+
+    // Makes the controls on the host and registers the host for trade
+    // notices and re-query requests. OnDestroy undoes it.
+    BOOL Create();
+    void OnDestroy();
+
+    // ---- accounts and markets
+    // The accounts of a service (kinds 0-4); an account of the current one
+    // stays selected. Then the market of the selection is shown and queried
+    // quietly.
+    void ReloadAccounts(const char* tsid, BOOL connected);
+    int GetAccountCount() const;
+    BOOL SelectAccount(const char* account, int kind);
+    static BOOL IsStockAccount(int kind) { return kind == 0 || kind == 1 || kind == 4; }
+    static BOOL IsFutOptAccount(int kind) { return kind == 0 || kind == 2; }
+    static BOOL IsOverseasAccount(int kind) { return kind == 0 || kind == 3; }
+    // 0 stock, 1 futures and options, 2 overseas.
+    int GetShownMarket() const { return m_nShownMarket; }
+    int GetMarketCode() const { return m_nShownMarket >= 0 && m_nShownMarket <= 2 ? m_nShownMarket + 1 : -1; }
+    void OnMarketButton(int market);
+    void OnAccountChange();
+    // Whether a market button is shown (accounts of at least two markets).
+    BOOL IsMarketButtonShown(int market) const;
+
+    // ---- queries
+    void Refresh(BOOL quiet);
+    void OnQuery();
+    void OnRequestDone(int gridTag);
+    void OnRequery(HWND sender, int marketCode);
+    // A trade notice (0x496: the kind in wParam, the record in lParam).
+    void OnTradeNotice(int kind, const TradeNotice* notice);
+    BOOL IsQueryRunning() const;
+
+    // ---- layout: 0 orders only, 1 stacked, 2 side by side
+    int GetLayout() const;
+    void SetLayout(int layout);
+    void OnSize(int cx, int cy);
+    // The splitter under the mouse (host coordinates) and its drag.
+    BOOL OnLButtonDown(CPoint pt);
+    BOOL OnMouseMove(CPoint pt);
+    BOOL OnLButtonUp(CPoint pt);
+    CRect GetOrdersRect() const { return m_rcOrders; }
+    CRect GetFillsRect() const { return m_rcFills; }
+
+    // ---- commands and grid events
+    BOOL OnCommand(UINT id, UINT code);
+    BOOL OnNotify(NMHDR* hdr, LRESULT* result);
+    // A grid's question whether the point (its client coordinates) takes a
+    // hit: 1 over a link cell of the orders grid (the hand cursor).
+    LRESULT OnRowHit(int code, const POINT* point);
+    void OnCheckCommand(UINT id);
+    // The check menu under its button; runs the chosen command. Returns it (0 none).
+    UINT ShowCheckMenu();
+    void CheckBuyRows() { OnCheckCommand(ID_REPORT_CHECK_BUY); }
+    void CheckSellRows() { OnCheckCommand(ID_REPORT_CHECK_SELL); }
+    void CheckAllRows() { OnCheckCommand(ID_REPORT_CHECK_ALL); }
+    void UncheckAllRows() { OnCheckCommand(ID_REPORT_UNCHECK_ALL); }
+    CCheckMenuButton& GetCheckMenuButton() { return m_btnCheckMenu; }
+
+    // ---- new rows: after each answer the rows it brought are selected for a
+    // few seconds (timer 9240 orders, 9241 fills).
+    void FlagNewRows(int gridTag);
+    void OnTimer(UINT_PTR id);
+    unsigned GetNewRowsMark(int gridTag) const { return gridTag == REPORT_GRID_FILLS ? m_nFillsMark : m_nOrdersMark; }
+
+    // ---- order actions
+    // Runs action 6901, 6902, 6903 or 6906 on the order of an orders-grid
+    // row, or (row -1) 6901 on the checked rows. Returns the status.
+    int RunAction(int action, int row);
+    int OnOrderResult(const struct VTOrderResult* result);
+    int GetWaitingAnswers() const { return m_nWaiting; }
+    // Told the "Q:..." text of a sent order (the main frame's trade view).
+    void SetTradeViewOpener(std::function<void(const CString&)> opener) { m_openTradeView = std::move(opener); }
+
+    CTradeReportController* GetOrdersController() const { return m_orders.get(); }
+    CTradeReportController* GetFillsController() const { return m_fills.get(); }
+    CDatReportCtrl& GetOrdersGrid() { return m_gridOrders; }
+    CDatReportCtrl& GetFillsGrid() { return m_gridFills; }
+    CComboBox& GetAccountBox() { return m_comboAccount; }
+    CButton& GetQueryButton() { return m_btnQuery; }
+
+    // ---- IReportOwner
+    BOOL GetCurrentAccount(VTP_ACCOUNT_INFO* account) override;
+    ITSObject* GetServiceObject() override;
+    long GetTradingDate(int market) override;
+    BOOL SendAsyncRequest(ITSRequest* request, int gridTag) override;
+    BOOL CheckResult(ITSRequest* request, ITSResult** result) override;
+    void BroadcastRefresh(int marketCode) override;
+    void CompleteOrder(CReportOrder* order) override;
+    HWND GetOwnerHwnd() override { return m_pHost ? m_pHost->GetSafeHwnd() : nullptr; }
+
+private:
+    struct Account;
+    void BuildGrids(int market);
+    void ApplyMarketOfSelection();
+    void UpdateButtons();
+    void Arrange();
+    void EnableQueryButtons(BOOL enable);
+    void ShowMessage(UINT id, UINT flags);
+    int SendBatch(int action, std::vector<std::unique_ptr<CReportOrder>>& batch);
+    void BuildCheckMenu();
+    void EndFlags(int gridTag);
+    void ResetMarks();
+
+    CWnd* m_pHost;
+    CTradeReportModeData* m_pModeData;
+    CDatReportCtrl m_gridOrders;
+    CDatReportCtrl m_gridFills;
+    CComboBox m_comboAccount;
+    CButton m_btnQuery;
+    CButton m_btnCancelChecked;
+    CButton m_btnFills;
+    CCheckMenuButton m_btnCheckMenu;
+    unsigned m_nOrdersMark = 0;         // the newest stamp flagged in each grid
+    unsigned m_nFillsMark = 0;
+    CButton m_btnMarket[3];
+    std::vector<Account> m_accounts;
+    std::unique_ptr<Account> m_current;
+    CString m_tsid;
+    int m_nShownMarket = -1;
+    std::shared_ptr<CTradeReportController> m_orders;
+    std::shared_ptr<CTradeReportController> m_fills;
+    BOOL m_bCheckAll = FALSE;
+    int m_nWaiting = 0;                 // answers of sent actions still to come
+    BOOL m_bDragging = FALSE;
+    CRect m_rcOrders, m_rcFills, m_rcSplit;
+    std::function<void(const CString&)> m_openTradeView;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// The two hosts of the trade report: CTradeReportDlg, the floating window,
+// and CTradeReportPane, the content of the docking report pane 6703. Each
+// owns a report body (CTradeReportCore) and hands it its messages: size,
+// commands, grid notifications, the splitter's mouse, query answers (0x539),
+// re-query requests (0x563; with no sender and no market the report is
+// queried again), trade notices (0x496) and the answers of order actions.
+#include "trade/reports/tradereportcore.h"
+#include "win32/afxwin.h"
+
+#include <memory>
+
+class CTradeReportDlg : public CWnd {
+public:
+    // `modeData` (the main frame's settings; may be null) is not owned.
+    explicit CTradeReportDlg(CTradeReportModeData* modeData);
+    ~CTradeReportDlg() override;
+
+    // Creates the window (owned by `parent`, may be null) at `rect`, and its body.
+    BOOL Create(CWnd* parent, const CRect& rect);
+    std::shared_ptr<CTradeReportCore> GetCore() const { return m_core; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+private:
+    CTradeReportModeData* m_pModeData;
+    std::shared_ptr<CTradeReportCore> m_core;
+};
+
+class CTradeReportPane : public CWnd {
+public:
+    // `modeData` (the main frame's settings; may be null) is not owned.
+    explicit CTradeReportPane(CTradeReportModeData* modeData);
+    ~CTradeReportPane() override;
+
+    // Creates the pane as child `id` of `parent` at `rect`, and its body.
+    BOOL Create(CWnd* parent, const CRect& rect, UINT id);
+    std::shared_ptr<CTradeReportCore> GetCore() const { return m_core; }
+
+    // The accounts of a service; `connected` when it is logged in.
+    void ReloadAccounts(const char* tsid, BOOL connected);
+    // The pane docked at a side (0 left, 1 right, 2 top, 3 bottom): beside
+    // the client area both grids stack (layout 1), above or below it they
+    // sit side by side (layout 2); the orders-only layout stays. Other
+    // sides change no layout. The report is laid out anew in every case.
+    void ApplyDockPosition(int direction);
+    // Fits the grids to the pane's size again.
+    void RefitGrids();
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+private:
+    CTradeReportModeData* m_pModeData;
+    std::shared_ptr<CTradeReportCore> m_core;
+};

@@ -1,0 +1,934 @@
+// The trade report body: grids, accounts, markets, queries, layout and the
+// order-action pipeline.
+#include "trade/reports/tradereportcore.h"
+
+#include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportrow.h"
+#include "qvcommon/qvcommon.h"
+#include "qvreport/customheader.h"
+#include "qvreport/reportdefs.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/ordermodify.h"
+#include "qvtrade/stockmgr.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "trade/reports/reportcolumns.h"
+#include "trade/connection/tradesvcconfig.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+struct CTradeReportCore::Account {
+    VTP_ACCOUNT_INFO info;
+};
+
+namespace {
+
+constexpr int kBandHeight = 26;     // the tool band above the grids
+constexpr int kSplitBar = 5;        // the splitter between the grids
+constexpr int kMinPane = 48;        // the least a grid keeps beside the splitter
+
+CString Load(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+CString AccountText(const VTP_ACCOUNT_INFO& a) {
+    CString s(a.tradeId);
+    if (a.displayUid[0])
+        s += CString(" ") + a.displayUid;
+    return s;
+}
+
+} // namespace
+
+int ReportSplitPosition(double ratio, int total, int bar, int minPane) {
+    const int room = total - bar;
+    if (room < 2 * minPane)
+        return std::max(0, room / 2);
+    int pos = ratio > 0.0 && ratio < 1.0 ? static_cast<int>(ratio * total) : room / 2;
+    return std::clamp(pos, minPane, room - minPane);
+}
+
+CTradeReportCore::CTradeReportCore(CWnd* host, CTradeReportModeData* modeData)
+    : m_pHost(host), m_pModeData(modeData), m_current(std::make_unique<Account>()) {
+    std::memset(&m_current->info, 0, sizeof m_current->info);
+    m_current->info.type = -1;
+}
+
+CTradeReportCore::~CTradeReportCore() {
+    m_orders.reset();
+    m_fills.reset();
+}
+
+BOOL CTradeReportCore::Create() {
+    if (!m_pHost || !m_pHost->GetSafeHwnd())
+        return FALSE;
+    const CRect none(0, 0, 10, 10);
+    if (!m_comboAccount.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(0, 0, 160, 200), m_pHost,
+                               IDC_REPORT_ACCOUNT))
+        return FALSE;
+    m_btnQuery.Create(Load(50010), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, none, m_pHost, IDC_REPORT_QUERY);
+    m_btnCancelChecked.Create(Load(50011), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, none, m_pHost,
+                              IDC_REPORT_CANCEL_CHECKED);
+    m_btnFills.Create(Load(50012), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, none, m_pHost,
+                      IDC_REPORT_FILLS_BUTTON);
+    m_btnCheckMenu.Create(Load(51950), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_OWNERDRAW, none, m_pHost,
+                          IDC_REPORT_CHECK_MENU);
+    // The drawn button takes the face of the plain buttons beside it.
+    CFont* font = m_btnQuery.GetFont();
+    if (!font)
+        font = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+    if (font)
+        m_btnCheckMenu.SetFont(font);
+    BuildCheckMenu();
+    for (int i = 0; i < 3; ++i)
+        m_btnMarket[i].Create(Load(50013 + i), WS_CHILD | BS_PUSHLIKE | BS_AUTORADIOBUTTON, none, m_pHost,
+                              IDC_REPORT_MARKET_STOCK + i);
+    if (!m_gridOrders.Create(m_pHost, IDC_REPORT_ORDERS, none, 32, 16, 74, WS_CHILD | WS_VISIBLE | WS_TABSTOP) ||
+        !m_gridFills.Create(m_pHost, IDC_REPORT_FILLS, none, 32, 16, 74, WS_CHILD | WS_TABSTOP))
+        return FALSE;
+    BuildGrids(REPORT_MARKET_STOCK);
+    if (CStockMgr2* mgr = StockMgr())
+        mgr->AddNotifyWnd(m_pHost->GetSafeHwnd());
+    UpdateButtons();
+    Arrange();
+    return TRUE;
+}
+
+void CTradeReportCore::OnDestroy() {
+    if (CStockMgr2* mgr = StockMgr())
+        if (m_pHost)
+            mgr->RemoveNotifyWnd(m_pHost->GetSafeHwnd());
+    if (m_pHost && m_pHost->GetSafeHwnd()) {
+        m_pHost->KillTimer(REPORT_TIMER_ORDERS_FLAGS);
+        m_pHost->KillTimer(REPORT_TIMER_FILLS_FLAGS);
+    }
+    m_orders.reset();
+    m_fills.reset();
+}
+
+// ---- accounts and markets ---------------------------------------------------------------
+
+void CTradeReportCore::ReloadAccounts(const char* tsid, BOOL connected) {
+    m_tsid = tsid ? tsid : "";
+    m_accounts.clear();
+    if (m_comboAccount.GetSafeHwnd())
+        m_comboAccount.ResetContent();
+    EnableQueryButtons(TRUE);
+    ITSObject* object = connected && DealMgr() ? DealMgr()->GetTSObject(m_tsid) : nullptr;
+    if (object) {
+        const int n = object->GetAccCount();
+        for (int i = 0; i < n; ++i) {
+            Account a;
+            std::memset(&a.info, 0, sizeof a.info);
+            a.info.type = -1;
+            if (!object->GetAccount(i, &a.info))
+                continue;
+            const int k = a.info.type;
+            if (!IsStockAccount(k) && !IsFutOptAccount(k) && !IsOverseasAccount(k))
+                continue;
+            if (m_comboAccount.AddString(AccountText(a.info)) >= 0)
+                m_accounts.push_back(a);
+        }
+    }
+    if (!m_accounts.empty()) {
+        if (m_comboAccount.GetCurSel() < 0)
+            m_comboAccount.SetCurSel(0);
+        if (m_current->info.tradeId[0])
+            SelectAccount(m_current->info.tradeId, m_current->info.type);
+        const int sel = m_comboAccount.GetCurSel();
+        if (sel >= 0 && sel < static_cast<int>(m_accounts.size()))
+            m_current->info = m_accounts[static_cast<size_t>(sel)].info;
+    } else {
+        if (m_orders)
+            m_orders->ClearRows();
+        if (m_fills)
+            m_fills->ClearRows();
+    }
+    UpdateButtons();
+    ApplyMarketOfSelection();
+    Arrange();
+    if (!m_accounts.empty())
+        Refresh(TRUE);
+}
+
+int CTradeReportCore::GetAccountCount() const { return static_cast<int>(m_accounts.size()); }
+
+BOOL CTradeReportCore::SelectAccount(const char* account, int kind) {
+    if (!account || !m_comboAccount.GetSafeHwnd())
+        return FALSE;
+    for (size_t i = 0; i < m_accounts.size(); ++i) {
+        const auto& a = m_accounts[i].info;
+        if (a.type == kind && std::strncmp(a.tradeId, account, sizeof a.tradeId) == 0) {
+            m_comboAccount.SetCurSel(static_cast<int>(i));
+            // ReloadAccounts hands the current account's own text back in.
+            if (account != m_current->info.tradeId)
+                std::strncpy(m_current->info.tradeId, account, sizeof m_current->info.tradeId - 1);
+            m_current->info.type = kind;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CTradeReportCore::GetCurrentAccount(VTP_ACCOUNT_INFO* account) {
+    const int sel = m_comboAccount.GetSafeHwnd() ? m_comboAccount.GetCurSel() : -1;
+    if (!account || sel < 0 || m_comboAccount.GetCount() != static_cast<int>(m_accounts.size()))
+        return FALSE;
+    *account = m_accounts[static_cast<size_t>(sel)].info;
+    return TRUE;
+}
+
+void CTradeReportCore::BuildGrids(int market) {
+    if (market < REPORT_MARKET_STOCK || market > REPORT_MARKET_OVERSEAS)
+        return;
+    m_orders.reset();
+    m_fills.reset();
+    for (CDatReportCtrl* grid : {&m_gridOrders, &m_gridFills}) {
+        if (!grid->GetSafeHwnd())
+            continue;
+        grid->SetVirtualMode(nullptr, 0);
+        int n = 0;
+        const SorvikFieldReport* table =
+            TradeReportColumns(market, grid == &m_gridOrders ? REPORT_GRID_ORDERS : REPORT_GRID_FILLS, &n);
+        CCustomReportHeader::InitHeader(grid, table, n);
+        if (CCustomReportHeader* header = grid->GetCustomHeader()) {
+            header->DoSortReset();
+            // Columns keep their widths; a narrow window scrolls sideways.
+            header->SetAutoColumnSizing(FALSE);
+        }
+        grid->Populate();
+    }
+    switch (market) {
+    case REPORT_MARKET_STOCK:
+        m_orders = std::make_shared<CStockOrderController>(&m_gridOrders, this);
+        m_fills = std::make_shared<CStockMatchController>(&m_gridFills, this);
+        break;
+    case REPORT_MARKET_FUTOPT:
+        m_orders = std::make_shared<CFutOptOrderController>(&m_gridOrders, this);
+        m_fills = std::make_shared<CFutOptMatchController>(&m_gridFills, this);
+        break;
+    default:
+        m_orders = std::make_shared<CHKOrderController>(&m_gridOrders, this);
+        m_fills = std::make_shared<CHKMatchController>(&m_gridFills, this);
+        // The overseas fills show the fill's time, side, currency and
+        // symbol first.
+        if (CXTPReportColumns* columns = m_gridFills.GetSafeHwnd() ? m_gridFills.GetColumns() : nullptr) {
+            static const int kShown[] = {6, 3, 9, 2, 5, 4, 1, 10, 11, 7, 8, 0, 12};
+            for (int i = 0; i < columns->GetCount(); ++i)
+                columns->GetAt(i)->SetVisible(FALSE);
+            int pos = 0;
+            for (int item : kShown)
+                if (CXTPReportColumn* c = columns->Find(item)) {
+                    c->SetVisible(TRUE);
+                    columns->ChangeColumnOrder(pos++, columns->IndexOf(c));
+                }
+            m_gridFills.Populate();
+        }
+        break;
+    }
+    m_nShownMarket = market;
+    m_bCheckAll = FALSE;
+}
+
+void CTradeReportCore::ApplyMarketOfSelection() {
+    VTP_ACCOUNT_INFO a;
+    if (!GetCurrentAccount(&a))
+        return;
+    const int market = IsStockAccount(a.type)      ? REPORT_MARKET_STOCK
+                       : IsFutOptAccount(a.type)   ? REPORT_MARKET_FUTOPT
+                       : IsOverseasAccount(a.type) ? REPORT_MARKET_OVERSEAS
+                                                   : REPORT_MARKET_STOCK;
+    if (market != m_nShownMarket)
+        BuildGrids(market);
+    UpdateButtons();
+}
+
+BOOL CTradeReportCore::IsMarketButtonShown(int market) const {
+    BOOL has[3] = {FALSE, FALSE, FALSE};
+    for (const auto& a : m_accounts) {
+        has[0] |= a.info.type == 1 || a.info.type == 4 || a.info.type == 0;
+        has[1] |= IsFutOptAccount(a.info.type);
+        has[2] |= IsOverseasAccount(a.info.type);
+    }
+    const int markets = (has[0] ? 1 : 0) + (has[1] ? 1 : 0) + (has[2] ? 1 : 0);
+    return market >= 0 && market <= 2 && markets >= 2 && has[market];
+}
+
+void CTradeReportCore::UpdateButtons() {
+    for (int i = 0; i < 3; ++i) {
+        if (!m_btnMarket[i].GetSafeHwnd())
+            continue;
+        const BOOL shown = IsMarketButtonShown(i);
+        m_btnMarket[i].ShowWindow(shown ? SW_SHOW : SW_HIDE);
+        m_btnMarket[i].EnableWindow(shown);
+        m_btnMarket[i].SetCheck(i == m_nShownMarket ? BST_CHECKED : BST_UNCHECKED);
+    }
+}
+
+void CTradeReportCore::OnMarketButton(int market) {
+    if (market == m_nShownMarket || market < 0 || market > 2)
+        return;
+    BuildGrids(market);   // the old controllers go, and with them their queries
+    for (size_t i = 0; i < m_accounts.size(); ++i) {
+        const int k = m_accounts[i].info.type;
+        const BOOL fits = market == 0 ? IsStockAccount(k) : market == 1 ? IsFutOptAccount(k) : IsOverseasAccount(k);
+        if (fits) {
+            m_comboAccount.SetCurSel(static_cast<int>(i));
+            m_current->info = m_accounts[i].info;
+            break;
+        }
+    }
+    UpdateButtons();
+    ResetMarks();
+    Arrange();
+    Refresh(TRUE);
+}
+
+void CTradeReportCore::OnAccountChange() {
+    VTP_ACCOUNT_INFO a;
+    if (!GetCurrentAccount(&a))
+        return;
+    if (a.type == m_current->info.type && std::strncmp(a.tradeId, m_current->info.tradeId, sizeof a.tradeId) == 0)
+        return;
+    m_current->info = a;
+    ApplyMarketOfSelection();
+    ResetMarks();
+    Arrange();
+    Refresh(TRUE);
+}
+
+// ---- queries ------------------------------------------------------------------------------
+
+BOOL CTradeReportCore::IsQueryRunning() const {
+    return (m_orders && m_orders->IsQueryRunning()) || (m_fills && m_fills->IsQueryRunning());
+}
+
+void CTradeReportCore::Refresh(BOOL quiet) {
+    if (DealMgr() && DealMgr()->bDelayQuery == 1)
+        return;
+    EnableQueryButtons(FALSE);
+    BOOL running = FALSE;
+    if (m_orders)
+        running = m_orders->Query(quiet);
+    if (m_fills && GetLayout() != 0)
+        running = m_fills->Query(quiet) || running;
+    if (!running)
+        EnableQueryButtons(TRUE);
+}
+
+void CTradeReportCore::OnQuery() {
+    VTP_ACCOUNT_INFO a;
+    if (GetCurrentAccount(&a)) {
+        Refresh(FALSE);
+        return;
+    }
+    const int state = DealMgr() ? DealMgr()->TradeConnState(m_tsid.IsEmpty() ? nullptr : m_tsid.GetString()) : 0;
+    if (state != 2 && state != 3)
+        ShowMessage(37449, MB_OK);
+    else if (m_comboAccount.GetCount() == 0)
+        ShowMessage(37450, MB_OK);
+    else
+        ShowMessage(37451, MB_OK);
+    m_comboAccount.SetFocus();
+}
+
+void CTradeReportCore::OnRequestDone(int gridTag) {
+    CTradeReportController* c = gridTag == REPORT_GRID_ORDERS || gridTag == 2 ? m_orders.get()
+                                : gridTag == REPORT_GRID_FILLS              ? m_fills.get()
+                                                                            : nullptr;
+    if (c && c->OnQueryResult())
+        FlagNewRows(c->GetGridTag());
+    if (!IsQueryRunning())
+        EnableQueryButtons(TRUE);
+}
+
+void CTradeReportCore::OnRequery(HWND sender, int marketCode) {
+    if (sender && m_pHost && sender == m_pHost->GetSafeHwnd())
+        return;   // our own broadcast
+    if (marketCode != 0 && marketCode != GetMarketCode())
+        return;
+    Refresh(TRUE);
+}
+
+void CTradeReportCore::OnTradeNotice(int kind, const TradeNotice* notice) {
+    if (!notice)
+        return;
+    // Orders added or changed come as a list of ids, everything else names
+    // one order (or none: then the grids query again). The grids merge what
+    // the notice names; the rows it brought are flagged like a query's.
+    CTradeReportController* grids[] = {m_orders.get(), GetLayout() != 0 ? m_fills.get() : nullptr};
+    for (CTradeReportController* c : grids) {
+        if (!c)
+            continue;
+        const BOOL done = kind == TRADE_NOTICE_ORDERS ? c->AddOrders(notice) : c->UpdateOrder(notice);
+        if (done && !c->IsQueryRunning())
+            FlagNewRows(c->GetGridTag());
+    }
+}
+
+ITSObject* CTradeReportCore::GetServiceObject() {
+    if (!DealMgr())
+        return nullptr;
+    ITSObject* object = DealMgr()->GetTSObject(m_tsid.IsEmpty() ? nullptr : m_tsid.GetString());
+    if (object)
+        object->AddRef();
+    return object;
+}
+
+long CTradeReportCore::GetTradingDate(int) {
+    COrder probe;
+    if (DealMgr()) {
+        probe.TSID = m_tsid;
+        DealMgr()->GetOrderTDate(probe);
+        if (probe.TDate > 0)
+            return probe.TDate;
+    }
+    time_t now = time(nullptr);
+    struct tm t {};
+    localtime_r(&now, &t);
+    return (t.tm_year + 1900) * 10000L + (t.tm_mon + 1) * 100L + t.tm_mday;
+}
+
+BOOL CTradeReportCore::SendAsyncRequest(ITSRequest* request, int gridTag) {
+    if (!request || !m_pHost)
+        return FALSE;
+    VTP_NOTIFYPARAM notify {m_pHost->GetSafeHwnd(), WM_TRADEREPORT_DONE, static_cast<LPARAM>(gridTag)};
+    return request->Call(&notify) >= 0;
+}
+
+BOOL CTradeReportCore::CheckResult(ITSRequest* request, ITSResult** result) {
+    ITSResult* r = nullptr;
+    if (!request || !request->GetResult(&r) || !r) {
+        ShowMessage(37490, MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    if (r->GetResultCode() != 0) {
+        CString text;
+        if (!CDealMgr::XferErrorCode(r->GetResultCode(), text) || text.IsEmpty())
+            text.Format("%s:%s\n%s:%s", Load(37438).GetString(), r->GetErrorCode(), Load(37439).GetString(),
+                        r->GetDescription());
+        r->Release();
+        if (m_pHost)
+            qvShowMessageStr(m_pHost->GetSafeHwnd(), text, MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    *result = r;
+    return TRUE;
+}
+
+void CTradeReportCore::BroadcastRefresh(int marketCode) {
+    if (CStockMgr2* mgr = StockMgr())
+        ::PostMessage(mgr->GetSafeHwnd(), WM_TRADEREPORT_REQUERY, reinterpret_cast<WPARAM>(GetOwnerHwnd()),
+                      static_cast<LPARAM>(marketCode));
+}
+
+void CTradeReportCore::CompleteOrder(CReportOrder* order) {
+    if (!order)
+        return;
+    if (order->TSID.IsEmpty())
+        order->TSID = m_tsid;
+    // Overseas markets and currencies by the names the service gives them.
+    if (order->DealType == VT_DEAL_OVERSEAS)
+        if (CTradeSvcConfig* config = GetTradeSvcConfig(m_tsid.IsEmpty() ? nullptr : m_tsid.GetString())) {
+            config->ResolveExchangeName(order);
+            config->ResolveCurrencyName(order);
+        }
+    for (const auto& a : m_accounts)
+        if (order->Account == a.info.tradeId) {
+            order->AccountText2 = a.info.displayUid;
+            order->UID = a.info.uid;
+            break;
+        }
+}
+
+void CTradeReportCore::EnableQueryButtons(BOOL enable) {
+    if (m_btnQuery.GetSafeHwnd())
+        m_btnQuery.EnableWindow(enable);
+    if (m_btnFills.GetSafeHwnd())
+        m_btnFills.EnableWindow(enable);
+}
+
+void CTradeReportCore::ShowMessage(UINT id, UINT flags) {
+    qvShowMessageStr(m_pHost ? m_pHost->GetSafeHwnd() : nullptr, Load(id), flags);
+}
+
+// ---- layout ---------------------------------------------------------------------------------
+
+int CTradeReportCore::GetLayout() const {
+    const int layout = m_pModeData ? m_pModeData->GetLayout() : 0;
+    return layout >= 0 && layout <= 2 ? layout : 0;
+}
+
+void CTradeReportCore::SetLayout(int layout) {
+    if (!m_pModeData || layout < 0 || layout > 2)
+        return;
+    const int before = GetLayout();
+    m_pModeData->SetLayout(layout);
+    Arrange();
+    if (before == 0 && layout != 0 && m_fills)
+        m_fills->Query(TRUE);
+}
+
+void CTradeReportCore::OnSize(int cx, int cy) {
+    if (cx > 0 && cy > 0)
+        Arrange();
+}
+
+void CTradeReportCore::Arrange() {
+    if (!m_pHost || !m_pHost->GetSafeHwnd())
+        return;
+    CRect rc;
+    m_pHost->GetClientRect(&rc);
+    // The tool band: account box, query, cancel checked, fills, then the market buttons.
+    int x = 2;
+    const int y = 2, h = kBandHeight - 4;
+    auto place = [&](CWnd& w, int width) {
+        if (!w.GetSafeHwnd())
+            return;
+        w.MoveWindow(x, y, width, h);
+        x += width + 4;
+    };
+    place(m_comboAccount, 170);
+    place(m_btnQuery, 56);
+    place(m_btnCheckMenu, 56);
+    place(m_btnCancelChecked, 72);
+    place(m_btnFills, 56);
+    for (int i = 0; i < 3; ++i)
+        if (m_btnMarket[i].GetSafeHwnd() && IsMarketButtonShown(i))
+            place(m_btnMarket[i], 64);
+    CRect body(rc.left, rc.top + kBandHeight, rc.right, rc.bottom);
+    const int layout = GetLayout();
+    m_rcOrders = body;
+    m_rcFills.SetRectEmpty();
+    m_rcSplit.SetRectEmpty();
+    if (layout == 1) {
+        int pos = ReportSplitPosition(m_pModeData ? m_pModeData->GetPaneRatioY() : 0.0, body.Height(), kSplitBar, kMinPane);
+        m_rcOrders.bottom = body.top + pos;
+        m_rcSplit = CRect(body.left, m_rcOrders.bottom, body.right, m_rcOrders.bottom + kSplitBar);
+        m_rcFills = CRect(body.left, m_rcSplit.bottom, body.right, body.bottom);
+    } else if (layout == 2) {
+        int pos = ReportSplitPosition(m_pModeData ? m_pModeData->GetPaneRatioX() : 0.0, body.Width(), kSplitBar, kMinPane);
+        m_rcOrders.right = body.left + pos;
+        m_rcSplit = CRect(m_rcOrders.right, body.top, m_rcOrders.right + kSplitBar, body.bottom);
+        m_rcFills = CRect(m_rcSplit.right, body.top, body.right, body.bottom);
+    }
+    if (m_gridOrders.GetSafeHwnd())
+        m_gridOrders.MoveWindow(m_rcOrders.left, m_rcOrders.top, m_rcOrders.Width(), m_rcOrders.Height());
+    if (m_gridFills.GetSafeHwnd()) {
+        m_gridFills.ShowWindow(layout != 0 ? SW_SHOW : SW_HIDE);
+        if (layout != 0)
+            m_gridFills.MoveWindow(m_rcFills.left, m_rcFills.top, m_rcFills.Width(), m_rcFills.Height());
+    }
+    m_pHost->Invalidate();
+}
+
+BOOL CTradeReportCore::OnLButtonDown(CPoint pt) {
+    if (m_rcSplit.IsRectEmpty() || !m_rcSplit.PtInRect(pt))
+        return FALSE;
+    m_bDragging = TRUE;
+    m_pHost->SetCapture();
+    return TRUE;
+}
+
+BOOL CTradeReportCore::OnMouseMove(CPoint pt) {
+    if (!m_bDragging || !m_pModeData)
+        return FALSE;
+    CRect rc;
+    m_pHost->GetClientRect(&rc);
+    if (GetLayout() == 1) {
+        const int total = rc.Height() - kBandHeight;
+        const int pos = ReportSplitPosition(total > 0 ? double(pt.y - kBandHeight) / total : 0.0, total, kSplitBar, kMinPane);
+        m_pModeData->SetPaneRatioY(total > 0 ? double(pos) / total : 0.0);
+    } else {
+        const int total = rc.Width();
+        const int pos = ReportSplitPosition(total > 0 ? double(pt.x) / total : 0.0, total, kSplitBar, kMinPane);
+        m_pModeData->SetPaneRatioX(total > 0 ? double(pos) / total : 0.0);
+    }
+    Arrange();
+    return TRUE;
+}
+
+BOOL CTradeReportCore::OnLButtonUp(CPoint) {
+    if (!m_bDragging)
+        return FALSE;
+    m_bDragging = FALSE;
+    ::ReleaseCapture();
+    return TRUE;
+}
+
+// ---- commands and grid events ---------------------------------------------------------------
+
+BOOL CTradeReportCore::OnCommand(UINT id, UINT code) {
+    switch (id) {
+    case IDC_REPORT_QUERY: OnQuery(); return TRUE;
+    case IDC_REPORT_CHECK_MENU: ShowCheckMenu(); return TRUE;
+    case IDC_REPORT_CANCEL_CHECKED: RunAction(REPORT_ACT_CANCEL, -1); return TRUE;
+    case IDC_REPORT_FILLS_BUTTON: SetLayout(GetLayout() == 0 ? 2 : GetLayout() == 2 ? 0 : 1); return TRUE;
+    case IDC_REPORT_MARKET_STOCK:
+    case IDC_REPORT_MARKET_FUTOPT:
+    case IDC_REPORT_MARKET_OVERSEAS: OnMarketButton(static_cast<int>(id - IDC_REPORT_MARKET_STOCK)); return TRUE;
+    case IDC_REPORT_ACCOUNT:
+        if (code == CBN_SELCHANGE)
+            OnAccountChange();
+        return TRUE;
+    case ID_REPORT_CHECK_BUY:
+    case ID_REPORT_CHECK_SELL:
+    case ID_REPORT_CHECK_ALL:
+    case ID_REPORT_UNCHECK_ALL: OnCheckCommand(id); return TRUE;
+    default: return FALSE;
+    }
+}
+
+void CTradeReportCore::OnCheckCommand(UINT id) {
+    if (!m_orders)
+        return;
+    switch (id) {
+    case ID_REPORT_CHECK_BUY: m_orders->CheckRows(TRUE, FALSE); break;
+    case ID_REPORT_CHECK_SELL: m_orders->CheckRows(FALSE, FALSE); break;
+    case ID_REPORT_CHECK_ALL: m_orders->CheckRows(TRUE, TRUE); m_bCheckAll = TRUE; break;
+    case ID_REPORT_UNCHECK_ALL: m_orders->CheckRows(FALSE, TRUE); m_bCheckAll = FALSE; break;
+    default: return;
+    }
+    m_gridOrders.RedrawControl();
+}
+
+BOOL CTradeReportCore::OnNotify(NMHDR* hdr, LRESULT* result) {
+    if (!hdr)
+        return FALSE;
+    const bool orders = hdr->hwndFrom == m_gridOrders.GetSafeHwnd();
+    const bool fills = hdr->hwndFrom == m_gridFills.GetSafeHwnd();
+    if (!orders && !fills)
+        return FALSE;
+    CTradeReportController* c = orders ? m_orders.get() : m_fills.get();
+    auto* item = reinterpret_cast<XTP_NM_REPORTRECORDITEM*>(hdr);
+    switch (hdr->code) {
+    case XTP_NM_REPORT_SORTORDERCHANGED: {
+        CDatReportCtrl& grid = orders ? m_gridOrders : m_gridFills;
+        CCustomReportHeader* header = grid.GetCustomHeader();
+        if (c && header && item->pColumn) {
+            c->SetSortColumn(item->pColumn->GetItemIndex(), item->pColumn->IsSortable());
+            c->Sort(header->GetSortStatus());
+        }
+        return TRUE;
+    }
+    case NM_CLICK:
+        // A click on the check column's header checks every row, the next unchecks them.
+        if (orders && c && !item->pRow && item->pColumn && item->pColumn->GetItemIndex() == c->GetCheckColumn()) {
+            OnCheckCommand(m_bCheckAll ? ID_REPORT_UNCHECK_ALL : ID_REPORT_CHECK_ALL);
+            return TRUE;
+        }
+        return FALSE;
+    case XTP_NM_REPORT_HYPERLINK:
+        if (orders && c)
+            c->OnLinkClick(item);
+        return TRUE;
+    case XTP_NM_REPORT_CHECKED:
+        if (orders && c && item->pRow) {
+            c->ToggleRowCheck(item->pRow->GetIndex());
+            m_gridOrders.RedrawControl();
+        }
+        return TRUE;
+    default:
+        if (hdr->code == DAT_NM_ACTIONCLICK && orders && c && item->pRow && item->pColumn) {
+            auto* action = reinterpret_cast<DAT_NM_REPORTACTION*>(hdr);
+            const int row = item->pRow->GetIndex();
+            auto value = c->GetRowValue(row);
+            CActionArg entry;
+            if (value && c->GetActionState(item->pColumn->GetItemIndex(), action->nActionIndex, &entry, *value) == 1) {
+                if (entry.nActionID == REPORT_ACT_DETAIL)
+                    c->OpenOrderDetail(row);
+                else
+                    RunAction(entry.nActionID, row);
+            }
+            if (result)
+                *result = 1;
+            return TRUE;
+        }
+        return FALSE;
+    }
+}
+
+LRESULT CTradeReportCore::OnRowHit(int code, const POINT* point) {
+    // Both grids ask their common parent; only the orders grid has links,
+    // so the question counts only while the cursor is over that grid. A
+    // click on a link comes as the grid's link notification.
+    if (code != DAT_HIT_CURSOR || !point || !m_orders || !m_gridOrders.GetSafeHwnd())
+        return 0;
+    POINT cursor;
+    if (!::GetCursorPos(&cursor) || ::WindowFromPoint(cursor) != m_gridOrders.GetSafeHwnd())
+        return 0;
+    return m_orders->HitTestLink(CPoint(*point)) ? 1 : 0;
+}
+
+// ---- order actions ------------------------------------------------------------------------------
+
+int CTradeReportCore::RunAction(int action, int row) {
+    const bool known = action == REPORT_ACT_CANCEL || action == REPORT_ACT_CHANGE_VOL ||
+                       action == REPORT_ACT_CHANGE_PRICE || action == 6906 || action == REPORT_ACT_CANCEL_PREORDER;
+    if (!m_orders)
+        return REPORT_ACTION_NO_ORDER;
+    std::vector<std::unique_ptr<CReportOrder>> batch;
+    if (row >= 0) {
+        auto v = m_orders->GetRowValue(row);
+        if (!v)
+            return REPORT_ACTION_NO_ORDER;
+        if (v->code == 0)
+            batch.push_back(std::make_unique<CReportOrder>(*v->order));
+    } else if (!m_orders->GetCheckedOrders(batch)) {
+        return REPORT_ACTION_NO_ORDER;
+    }
+    if (!known)
+        return REPORT_ACTION_INVALID;
+    if (batch.empty()) {
+        ShowMessage(37462, MB_OK);
+        return REPORT_ACTION_NONE;
+    }
+    // One action at a time: until the answers of a send are in, what the
+    // rows show may already be out of date.
+    if (m_nWaiting > 0) {
+        ShowMessage(50016, MB_OK);
+        return REPORT_ACTION_BUSY;
+    }
+    if (action == REPORT_ACT_CHANGE_VOL || action == REPORT_ACT_CHANGE_PRICE) {
+        if (batch.size() != 1)
+            return REPORT_ACTION_UNEDITED;
+        CReportOrder& o = *batch.front();
+        const bool futures = o.DealType == VT_DEAL_FUTURE || o.DealType == VT_DEAL_OPTION ||
+                             o.DealType == VT_DEAL_OPTION_COMBO || o.DealType == VT_DEAL_FUTURE_COMBO;
+        INT_PTR answer;
+        if (o.DealType == VT_DEAL_OVERSEAS) {
+            // Overseas orders change their quantity in the dialog; a price
+            // change needs none.
+            if (action == REPORT_ACT_CHANGE_VOL) {
+                COrderModify dlg(&o, m_pHost);
+                dlg.SetCreditType(DealMgr() ? DealMgr()->GetCreditType() : 0);
+                answer = dlg.DoModal();
+            } else {
+                answer = IDOK;
+            }
+        } else if (futures) {
+            COrderModifyFutOpt::m_nModifyType = action == REPORT_ACT_CHANGE_VOL ? 1 : 0;
+            COrderModifyFutOpt dlg(&o, m_pHost);
+            dlg.SetCreditType(DealMgr() ? DealMgr()->GetCreditType() : 0);
+            answer = dlg.DoModal();
+        } else {
+            COrderModify3 dlg(&o, m_pHost, action == REPORT_ACT_CHANGE_VOL ? 0 : 1);
+            dlg.SetCreditType(DealMgr() ? DealMgr()->GetCreditType() : 0);
+            answer = dlg.DoModal();
+        }
+        if (answer != IDOK)
+            return REPORT_ACTION_FAILED;
+    }
+    return SendBatch(action, batch);
+}
+
+int CTradeReportCore::SendBatch(int action, std::vector<std::unique_ptr<CReportOrder>>& batch) {
+    CDealMgr* mgr = DealMgr();
+    if (!mgr)
+        return REPORT_ACTION_FAILED;
+    int kind = action == REPORT_ACT_CANCEL        ? AUTH_CANCEL
+               : action == REPORT_ACT_CHANGE_VOL  ? AUTH_CHANGE_VOL
+               : action == REPORT_ACT_CHANGE_PRICE ? AUTH_CHANGE_PRICE
+               : action == REPORT_ACT_CANCEL_PREORDER ? 6
+               : batch.size() == 1                ? AUTH_CANCEL_ONE
+                                                  : AUTH_CANCEL;
+    COrderArray orders;
+    BOOL confirm = FALSE;
+    for (auto& o : batch) {
+        orders.Add(new COrder(*o));
+        confirm |= mgr->GetTradeSetting()->ConfirmFor(o->DealType) ? TRUE : FALSE;
+    }
+    int sent = 0;
+    mgr->SendOrder(orders, kind, &sent, GetOwnerHwnd(), nullptr, confirm);
+    CTradeUtility::DeleteOrderArray(orders);
+    if (sent <= 0) {
+        // Refused before anything left (the reason was shown) or cancelled at
+        // the confirmation: query again so the rows show the broker's book.
+        m_pHost->PostMessage(WM_TRADEREPORT_REQUERY, 0, 0);
+        return REPORT_ACTION_FAILED;
+    }
+    m_nWaiting += sent;
+    m_pHost->PostMessage(WM_TRADEREPORT_REQUERY, 0, 0);
+    const CReportOrder& first = *batch.front();
+    if (!m_openTradeView)
+        return REPORT_ACTION_SENT_NO_FRAME;
+    CString text;
+    text.Format("Q:%s:%d:%d:%s:%d", first.TSID.GetString(), first.DealType, first.TT, first.Account.GetString(),
+                first.OrderFlags);
+    m_openTradeView(text);
+    return REPORT_ACTION_SENT;
+}
+
+int CTradeReportCore::OnOrderResult(const VTOrderResult* result) {
+    if (m_nWaiting > 0)
+        --m_nWaiting;
+    // Every answer, a refusal or a lost one included, is followed by a quiet
+    // query: the rows then show what the broker booked.
+    if (m_nWaiting == 0)
+        Refresh(TRUE);
+    if (result && result->code != 0 && !result->message.IsEmpty())
+        qvShowMessageStr(GetOwnerHwnd(), result->message, MB_OK | MB_ICONSTOP);
+    return m_nWaiting;
+}
+
+// ---- check menu ------------------------------------------------------------------------------------
+
+CCheckMenuButton::CCheckMenuButton() { m_menu.CreatePopupMenu(); }
+
+CCheckMenuButton::~CCheckMenuButton() { m_menu.DestroyMenu(); }
+
+void CCheckMenuButton::ResetMenu() {
+    for (int i = m_menu.GetMenuItemCount() - 1; i >= 0; --i)
+        m_menu.DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
+    m_commands.clear();
+}
+
+void CCheckMenuButton::AddCommand(UINT id, const CString& text, Operation op) {
+    m_menu.AppendMenu(MF_STRING, id, text);
+    m_commands[id] = op;
+}
+
+CCheckMenuButton::Operation CCheckMenuButton::Find(UINT id) const {
+    auto it = m_commands.find(id);
+    return it == m_commands.end() ? nullptr : it->second;
+}
+
+void CCheckMenuButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
+    CDC* dc = CDC::FromHandle(lpDIS->hDC);
+    if (!dc)
+        return;
+    // The caption is centred in what the glyph leaves of the button.
+    {
+        CString text;
+        GetWindowText(text);
+        CFont* font = GetFont();
+        CFont* before = font ? dc->SelectObject(font) : nullptr;
+        const CSize size = dc->GetTextExtent(text);
+        if (before)
+            dc->SelectObject(before);
+        const CRect item(lpDIS->rcItem);
+        SetTextAndImagePos(CPoint(0, 0),
+                           CPoint(item.left + std::max(2, (item.Width() - 10 - size.cx) / 2),
+                                  item.top + std::max(0, (item.Height() - size.cy) / 2)),
+                           FALSE);
+    }
+    CXTButton::DrawItem(lpDIS);
+    // A tick with a bar under it in the 10 pixels at the right end.
+    const CRect rc(lpDIS->rcItem);
+    const int x = rc.right - 12, y = rc.top + rc.Height() / 2 - 3;
+    const COLORREF ink = (lpDIS->itemState & ODS_DISABLED) ? ::GetSysColor(COLOR_GRAYTEXT) : RGB(0, 0, 0);
+    CPen pen(PS_SOLID, 1, ink);
+    CPen* old = dc->SelectObject(&pen);
+    dc->MoveTo(x, y + 2);
+    dc->LineTo(x + 2, y + 4);
+    dc->MoveTo(x + 2, y + 4);
+    dc->LineTo(x + 7, y - 1);
+    dc->MoveTo(x + 1, y + 4);
+    dc->LineTo(x + 3, y + 4);
+    dc->MoveTo(x, y + 7);
+    dc->LineTo(x + 8, y + 7);
+    dc->MoveTo(x, y + 8);
+    dc->LineTo(x + 8, y + 8);
+    dc->SelectObject(old);
+}
+
+void CTradeReportCore::BuildCheckMenu() {
+    m_btnCheckMenu.ResetMenu();
+    m_btnCheckMenu.AddCommand(ID_REPORT_CHECK_BUY, Load(58230), &CTradeReportCore::CheckBuyRows);
+    m_btnCheckMenu.AddCommand(ID_REPORT_CHECK_SELL, Load(58231), &CTradeReportCore::CheckSellRows);
+    m_btnCheckMenu.AddCommand(ID_REPORT_CHECK_ALL, Load(58232), &CTradeReportCore::CheckAllRows);
+    m_btnCheckMenu.AddCommand(ID_REPORT_UNCHECK_ALL, Load(58233), &CTradeReportCore::UncheckAllRows);
+}
+
+UINT CTradeReportCore::ShowCheckMenu() {
+    if (!m_btnCheckMenu.GetSafeHwnd() || !m_pHost)
+        return 0;
+    CRect rc;
+    m_btnCheckMenu.GetWindowRect(&rc);
+    const UINT chosen = static_cast<UINT>(::TrackPopupMenu(m_btnCheckMenu.GetMenu().GetSafeHmenu(),
+                                                           TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, rc.left,
+                                                           rc.bottom, 0, m_pHost->GetSafeHwnd(), nullptr));
+    if (CCheckMenuButton::Operation op = m_btnCheckMenu.Find(chosen)) {
+        (this->*op)();
+        return chosen;
+    }
+    return 0;
+}
+
+// ---- new rows ----------------------------------------------------------------------------------------
+
+void CTradeReportCore::ResetMarks() {
+    m_nOrdersMark = m_nFillsMark = 0;
+    for (CTradeReportController* c : {m_orders.get(), m_fills.get()})
+        if (c)
+            c->ResetNewRows();
+}
+
+void CTradeReportCore::FlagNewRows(int gridTag) {
+    const bool fills = gridTag == REPORT_GRID_FILLS;
+    CTradeReportController* c = fills ? m_fills.get() : m_orders.get();
+    CDatReportCtrl& grid = fills ? m_gridFills : m_gridOrders;
+    unsigned& mark = fills ? m_nFillsMark : m_nOrdersMark;
+    if (!c || !grid.GetSafeHwnd() || c->GetLastStamp() <= mark)
+        return;
+    // The rows the answer brought are selected, the first of them focused;
+    // the stamps are read from the slots, no record is imported.
+    CXTPReportRows* rows = grid.GetRows();
+    CXTPReportSelectedRows* selected = grid.GetSelectedRows();
+    if (!rows || !selected)
+        return;
+    selected->Clear();
+    CXTPReportRow* first = nullptr;
+    const int n = c->GetRowCount();
+    for (int i = 0; i < n; ++i) {
+        if (c->GetRowStamp(i) <= mark)
+            continue;
+        if (CXTPReportRow* row = rows->GetAt(i)) {
+            if (!first)
+                first = row;
+            selected->Add(row);
+        }
+    }
+    mark = c->GetLastStamp();
+    if (!first)
+        return;
+    grid.SetFocusedRow(first, TRUE);
+    grid.RedrawControl();
+    if (m_pHost && m_pHost->GetSafeHwnd())
+        m_pHost->SetTimer(fills ? REPORT_TIMER_FILLS_FLAGS : REPORT_TIMER_ORDERS_FLAGS, kReportFlagMillis, nullptr);
+}
+
+void CTradeReportCore::EndFlags(int gridTag) {
+    // The flags end on the stamp they started on: every row flagged up to
+    // the grid's mark is let go.
+    const bool fills = gridTag == REPORT_GRID_FILLS;
+    CTradeReportController* c = fills ? m_fills.get() : m_orders.get();
+    CDatReportCtrl& grid = fills ? m_gridFills : m_gridOrders;
+    const unsigned mark = fills ? m_nFillsMark : m_nOrdersMark;
+    if (!c || !grid.GetSafeHwnd())
+        return;
+    CXTPReportRows* rows = grid.GetRows();
+    CXTPReportSelectedRows* selected = grid.GetSelectedRows();
+    if (!rows || !selected)
+        return;
+    const int n = c->GetRowCount();
+    for (int i = 0; i < n; ++i) {
+        const unsigned stamp = c->GetRowStamp(i);
+        if (stamp == 0 || stamp > mark || !selected->ContainsIndex(i))
+            continue;
+        if (CXTPReportRow* row = rows->GetAt(i))
+            selected->Remove(row);
+    }
+    grid.RedrawControl();
+}
+
+void CTradeReportCore::OnTimer(UINT_PTR id) {
+    if (id != REPORT_TIMER_ORDERS_FLAGS && id != REPORT_TIMER_FILLS_FLAGS)
+        return;
+    if (m_pHost && m_pHost->GetSafeHwnd())
+        m_pHost->KillTimer(id);
+    EndFlags(id == REPORT_TIMER_FILLS_FLAGS ? REPORT_GRID_FILLS : REPORT_GRID_ORDERS);
+}
