@@ -18,7 +18,6 @@
 #include "panes/option/optionpanewnd.h"
 #include "qvcommon/qvcommon.h"
 #include "qvreport/qvreport.h"
-#include "qvs/qvsapi.h"
 #include "qvstock/qvstock.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
@@ -28,6 +27,7 @@
 #include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
+#include "broker_env.h"
 #include "scoped_responder.h"
 #include "sim/exchange.h"
 #include "simbroker/broker.h"
@@ -55,30 +55,10 @@
 
 namespace {
 
-constexpr int kDate = 20240605;
-const char* kService = "tshld";
-const char* kLogin = "D123456781";
-const char* kPassword = "order-Pw-5518";
+constexpr int kDate = sorvik::test::kSimDate;
+const char* kService = sorvik::test::kTradeService;
 const char* kStockAccount = "9800051";
 const char* kFutAccount = "F900051";
-
-std::vector<VTLoginResult> g_logins;
-
-LRESULT CALLBACK LoginProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_VT_LOGIN_RESULT) {
-        g_logins.push_back(*reinterpret_cast<const VTLoginResult*>(lp));
-        return 0;
-    }
-    return DefWindowProc(h, msg, wp, lp);
-}
-
-void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
-    if (message != WM_QUOTE_NOTIFY) return;
-    void* rec = nullptr;
-    int code = -1;
-    if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID) return;
-    RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
-}
 
 class OrderTestApp : public CSorvikApp {
 public:
@@ -88,72 +68,33 @@ public:
     }
 };
 
-// The broker, the trade library and the quote layer, once for all tests.
-class TradeOrderEnv : public ::testing::Environment {
+// The broker, the trade library and the quote layer, once for all tests: the
+// quote service on the simulated exchange driven by a test clock that the
+// program's clock follows, its notifications relayed to the stock manager.
+class TradeOrderEnv : public sorvik::test::BrokerEnv {
 public:
-    void SetUp() override {
-        win32ui::EnsureTestApplication();
-        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
-        sorvik::res::InstallResourceLoaders();
-        qvReportInit();
-        home = std::make_unique<sorvik::test::TempHome>();
-        win32::Clock::SetTestTime(clock.NowMs() * 1000);
-        VDSetSimulation(kDate, kDate);
-        VDSetClock(&clock);
-        VDSetNotifyCallback(&Relay, nullptr);
-        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
-        ASSERT_TRUE(VDInitData("", "test", "TW"));
-        VDRTConnectInfo info;
-        ASSERT_TRUE(VDRTConnect(&info));
-        VDPump();
-        broker = std::make_unique<sim::SimBroker>();
-        std::string error;
-        ASSERT_TRUE(broker->Start(&error)) << error;
-        sim::BrokerStore& s = broker->Store();
-        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "林選擇"));
-        ASSERT_TRUE(s.AddAccount({kStockAccount, kLogin, "S", "林選擇"}));
-        ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "林選擇"}));
-        QVS_TSINFO ts{};
-        std::strcpy(ts.ID, kService);
-        std::strcpy(ts.Name, "豪利達證券");
-        ASSERT_TRUE(QVSAddTS(&ts));
-        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
-        ASSERT_TRUE(VTPInit(nullptr, "", 1));
-        WNDCLASS wc{};
-        wc.lpfnWndProc = LoginProc;
-        wc.lpszClassName = "TradeOrderLogin";
-        RegisterClass(&wc);
-        ASSERT_NE(CDealMgr::Create(), nullptr);
-        ASSERT_NE(CStockMgr2::Create(nullptr, 0), nullptr);
-        ITSConfig* config = DealMgr()->GetConfigObject(kService);
-        ASSERT_NE(config, nullptr);
-        ASSERT_EQ(config->SetInitData(broker->SetupXml(1, 10).c_str()), 1);
-        config->SetProductMask(1 | 2 | 4 | 8);
-        login = CreateWindowEx(0, "TradeOrderLogin", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        ASSERT_TRUE(DealMgr()->Login(kService, kLogin, kPassword, login));
-        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_logins.empty(); }, 20000));
-        ASSERT_EQ(g_logins.front().code, 0);
-    }
-    void TearDown() override {
-        DestroyWindow(login);
-        CStockMgr2::Destroy();
-        CDealMgr::Destroy();
-        VTPFini();
-        broker->Stop();
-        broker.reset();
-        VDFini();
-        VDSetClock(nullptr);
-        VDSetNotifyCallback(nullptr, nullptr);
-        win32::Clock::ClearTestTime();
-        home.reset();
-    }
+    TradeOrderEnv()
+        : BrokerEnv({
+              .login = "D123456781",
+              .password = "order-Pw-5518",
+              .customer = "林選擇",
+              .accounts = {{kStockAccount, "S"}, {kFutAccount, "F"}},
+          }) {}
     sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
-    HWND login = nullptr;
-    std::unique_ptr<sorvik::test::TempHome> home;
-    std::unique_ptr<sim::SimBroker> broker;
+
+protected:
+    void StartQuotes() override {
+        sorvik::res::InstallResourceLoaders();
+        win32::Clock::SetTestTime(clock.NowMs() * 1000);
+        ASSERT_TRUE(sorvik::test::StartSimQuotes(kDate, kDate, &clock, &sorvik::test::RelayQuoteToStockMgr, nullptr));
+    }
+    void StopQuotes() override {
+        sorvik::test::StopSimQuotes();
+        win32::Clock::ClearTestTime();
+    }
 };
 
-TradeOrderEnv* g_env = static_cast<TradeOrderEnv*>(::testing::AddGlobalTestEnvironment(new TradeOrderEnv));
+TradeOrderEnv* g_env = sorvik::test::AddBrokerEnv<TradeOrderEnv>();
 
 std::vector<sim::futures::Order> FuturesBook() {
     sim::futures::FuturesBooks books(g_env->broker->Store());

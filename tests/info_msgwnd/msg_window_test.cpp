@@ -14,6 +14,7 @@
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "pages/sysparam.h"
+#include "pane_test_env.h"
 #include "panes/news/newsmarqueewnd.h"
 #include "panes/news/newspanewnd.h"
 #include "quote/vdapi.h"
@@ -80,14 +81,6 @@ TEST(MsgPage, SaveNameGetsHtmOnce) {
 
 constexpr int kDate = 20240605;
 
-void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
-    if (message != WM_QUOTE_NOTIFY) return;
-    void* rec = nullptr;
-    int code = -1;
-    if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID) return;
-    RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
-}
-
 class MsgTestApp : public CSorvikApp {
 public:
     MsgTestApp() {
@@ -111,19 +104,9 @@ protected:
         ASSERT_TRUE(frames->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
         framesHwnd = frames->m_hWnd;
         app->m_pMainWnd = frames;
-        VDSetSimulation(kDate, kDate);
-        VDSetClock(&clock);
-        VDSetNotifyCallback(&Relay, nullptr);
-        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
-        ASSERT_TRUE(VDInitData("", "test", "TW"));
-        mgr = new CStockMgr;
-        g_pStockMgr = mgr;
-        ASSERT_TRUE(mgr->CreateNotifyWnd(frames));
-        mgr->SetUserDataFolder(home->str().c_str());
-        ASSERT_TRUE(mgr->Init());
-        VDRTConnectInfo info;
-        ASSERT_TRUE(VDRTConnect(&info));
-        VDPump();
+        ASSERT_TRUE(sorvik::test::InitSimQuotes(kDate, kDate, &clock, &sorvik::test::RelayQuoteToStockMgr, nullptr));
+        ASSERT_NO_FATAL_FAILURE(sorvik::test::StartStockMgr(mgr, frames, home->str().c_str()));
+        ASSERT_TRUE(sorvik::test::ConnectSimQuotes());
         ASSERT_GT(mgr->GetNewsCage()->GetTitleCount(), 20);
         ASSERT_TRUE(frames->CreateMainFrames(1, 0));
         frame = frames->GetMainFrame(0);
@@ -156,9 +139,7 @@ protected:
         }
         mgr = nullptr;
         win32ui::PumpPendingMessages();
-        VDFini();
-        VDSetClock(nullptr);
-        VDSetNotifyCallback(nullptr, nullptr);
+        sorvik::test::StopSimQuotes();
         win32::Clock::ClearTestTime();
         responder.Restore();
         if (app) app->m_pMainWnd = nullptr;

@@ -2,11 +2,12 @@
 // The news service of a stock manager over the quote service on the
 // simulated exchange: a test clock moves the market, and every notification
 // the service delivers reaches the stock manager as the quote manager relays
-// it (record read with VDGetNotify, then message 1124). A message-only window
+// it (sorvik::test::RelayQuoteToStockMgr). A message-only window
 // registered with the stock manager records what is relayed to the windows.
 #include "common/stockmgr.h"
 #include "info/newscage.h"
 #include "info/newslists.h"
+#include "pane_test_env.h"
 #include "quote/vdapi.h"
 #include "qvstock/qvstock.h"
 #include "sim/exchange.h"
@@ -50,20 +51,11 @@ protected:
         win32ui::EnsureTestApplication();
         RelayedLog().clear();
         ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
-        VDSetSimulation(kDate, kDate);
-        VDSetClock(&clock);
-        VDSetNotifyCallback(&NewsFixture::Relay, nullptr);
-        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
-        ASSERT_TRUE(VDInitData("", "test", "TW"));
-        mgr = new CStockMgr();
-        g_pStockMgr = mgr;
-        ASSERT_TRUE(mgr->CreateNotifyWnd(&frame));
-        mgr->SetUserDataFolder(home.str().c_str());
-        ASSERT_TRUE(mgr->Init());
+        ASSERT_TRUE(sorvik::test::InitSimQuotes(kDate, kDate, &clock, &sorvik::test::RelayQuoteToStockMgr, nullptr));
+        ASSERT_NO_FATAL_FAILURE(sorvik::test::StartStockMgr(mgr, &frame, home.str().c_str()));
         ASSERT_NE(mgr->GetNewsCage(), nullptr);
-        VDRTConnectInfo info;
-        ASSERT_TRUE(VDRTConnect(&info));
-        VDPump();   // connecting asks for a synchronisation of every provider
+        // Connecting asks for a synchronisation of every provider.
+        ASSERT_TRUE(sorvik::test::ConnectSimQuotes());
         static bool registered = false;
         if (!registered) {
             WNDCLASS wc{};
@@ -78,17 +70,8 @@ protected:
         if (mgr) mgr->RemoveNotifyWnd(recorder);
         DestroyWindow(recorder);
         delete mgr;
-        VDFini();
-        VDSetNotifyCallback(nullptr, nullptr);
-        VDSetClock(nullptr);
+        sorvik::test::StopSimQuotes();
         frame.DestroyWindow();
-    }
-    static void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
-        if (message != WM_QUOTE_NOTIFY) return;
-        void* record = nullptr;
-        int code = -1;
-        if (!VDGetNotify(handle, &record, &code, kind) || code == VDS_INVALID) return;
-        RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(record));
     }
     void Run(int seconds) {
         clock.Advance(static_cast<int64_t>(seconds) * 1000);

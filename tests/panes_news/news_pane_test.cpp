@@ -15,7 +15,7 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "sim/exchange.h"
-#include "pane_test_env.h"
+#include "pane_fixtures.h"
 #include "test_home.h"
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
@@ -32,61 +32,15 @@
 
 namespace {
 
-constexpr int kDate = 20240605;
-void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
-    if (message != WM_QUOTE_NOTIFY) return;
-    void* rec = nullptr;
-    int code = -1;
-    if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID) return;
-    RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
-}
-
-class NewsPane : public ::testing::Test {
+class NewsPane : public sorvik::test::PaneHostFixture {
 protected:
+    NewsPane() : PaneHostFixture({.width = 1000, .height = 900, .connectAfterStockMgr = true}) {}
     void SetUp() override {
-        win32ui::EnsureTestApplication();
-        sorvik::res::InstallResourceLoaders();
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
-        ASSERT_TRUE(scheme.ok());
-        win32::Clock::SetTestTime(clock.NowMs() * 1000);
-        host = new CFrameMgr;
-        ASSERT_TRUE(host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 1000, 900), nullptr, 0));
-        hostHwnd = host->m_hWnd;
-        VDSetSimulation(kDate, kDate);
-        VDSetClock(&clock);
-        VDSetNotifyCallback(&Relay, nullptr);
-        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
-        ASSERT_TRUE(VDInitData("", "test", "TW"));
-        mgr = new CStockMgr;
-        g_pStockMgr = mgr;
-        ASSERT_TRUE(mgr->CreateNotifyWnd(host));
-        mgr->SetUserDataFolder(home.str().c_str());
-        ASSERT_TRUE(mgr->Init());
-        VDRTConnectInfo info;
-        ASSERT_TRUE(VDRTConnect(&info));
-        VDPump();
+        ASSERT_NO_FATAL_FAILURE(PaneHostFixture::SetUp());
         ASSERT_GT(mgr->GetNewsCage()->GetTitleCount(), 20);
     }
-    void TearDown() override {
-        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
-        else delete frame;
-        records.clear();
-        delete record;
-        if (mgr) {
-            g_pStockMgr = nullptr;
-            mgr->Fini();
-            delete mgr;
-        }
-        if (::IsWindow(hostHwnd)) ::DestroyWindow(hostHwnd);
-        win32ui::PumpPendingMessages();
-        VDFini();
-        VDSetClock(nullptr);
-        VDSetNotifyCallback(nullptr, nullptr);
-        win32::Clock::ClearTestTime();
-    }
     CNewsPaneWnd* MakePane(int type, int showDetail, int top, int down, int width, int height) {
-        record = new CPaneRecord;
-        record->SetModeNo(11);
         auto* data = new CNewsModeData;
         data->SetInit(1);
         data->SetType(type);
@@ -95,15 +49,9 @@ protected:
         data->SetFontSize(14);
         data->Normalize();
         settings = data;
-        record->AddModeData(data, 11);
-        records.push_back(record);
-        frame = new CPaneFrame;
-        if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, width, height), host,
-                             1, &records)) {
-            ADD_FAILURE() << "no pane frame";
-            return nullptr;
-        }
-        pane = dynamic_cast<CNewsPaneWnd*>(frame->GetPaneWnd(0));
+        CPaneWnd* made = MakePaneFrame(11, data, CRect(0, 0, width, height));
+        if (!frame) return nullptr;
+        pane = dynamic_cast<CNewsPaneWnd*>(made);
         if (!pane) {
             ADD_FAILURE() << "no news pane in the frame";
             return nullptr;
@@ -152,15 +100,6 @@ protected:
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
     }
 
-    sorvik::test::TempHome home;
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
-    sorvik::test::TestColorScheme scheme;
-    CFrameMgr* host = nullptr;
-    HWND hostHwnd = nullptr;
-    CStockMgr* mgr = nullptr;
-    CPaneFrame* frame = nullptr;
-    CPaneRecord* record = nullptr;
-    CPaneRecordList records;
     CNewsPaneWnd* pane = nullptr;
     CNewsModeData* settings = nullptr;
 };

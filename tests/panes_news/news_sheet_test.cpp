@@ -17,7 +17,7 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "sim/exchange.h"
-#include "pane_test_env.h"
+#include "pane_fixtures.h"
 #include "test_home.h"
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
@@ -33,16 +33,6 @@
 
 namespace {
 
-constexpr int kDate = 20240605;
-
-void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
-    if (message != WM_QUOTE_NOTIFY) return;
-    void* rec = nullptr;
-    int code = -1;
-    if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID) return;
-    RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
-}
-
 std::vector<std::string> Texts(const CStringArray& a) {
     std::vector<std::string> out;
     for (INT_PTR i = 0; i < a.GetSize(); ++i) out.emplace_back(a[i].GetString());
@@ -57,30 +47,12 @@ NewsCategoryRecord Category(const char* parent, const char* code, const char* na
     return r;
 }
 
-class NewsSheet : public ::testing::Test {
+class NewsSheet : public sorvik::test::PaneHostFixture {
 protected:
+    NewsSheet() : PaneHostFixture({.width = 800, .height = 600, .connectAfterStockMgr = true}) {}
     void SetUp() override {
-        win32ui::EnsureTestApplication();
-        sorvik::res::InstallResourceLoaders();
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
-        ASSERT_TRUE(scheme.ok());
-        win32::Clock::SetTestTime(clock.NowMs() * 1000);
-        host = new CFrameMgr;
-        ASSERT_TRUE(host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 800, 600), nullptr, 0));
-        hostHwnd = host->m_hWnd;
-        VDSetSimulation(kDate, kDate);
-        VDSetClock(&clock);
-        VDSetNotifyCallback(&Relay, nullptr);
-        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
-        ASSERT_TRUE(VDInitData("", "test", "TW"));
-        mgr = new CStockMgr;
-        g_pStockMgr = mgr;
-        ASSERT_TRUE(mgr->CreateNotifyWnd(host));
-        mgr->SetUserDataFolder(home.str().c_str());
-        ASSERT_TRUE(mgr->Init());
-        VDRTConnectInfo info;
-        ASSERT_TRUE(VDRTConnect(&info));
-        VDPump();
+        ASSERT_NO_FATAL_FAILURE(PaneHostFixture::SetUp());
         qvSetMessageResponder([this](const QvMessageBox& box) {
             messages.push_back(box.text);
             return IDOK;
@@ -89,40 +61,18 @@ protected:
     void TearDown() override {
         win32ui::SetDialogResponder(nullptr);
         qvSetMessageResponder(nullptr);
-        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
-        else delete frame;
-        records.clear();
-        delete record;
-        if (mgr) {
-            g_pStockMgr = nullptr;
-            mgr->Fini();
-            delete mgr;
-        }
-        if (::IsWindow(hostHwnd)) ::DestroyWindow(hostHwnd);
-        win32ui::PumpPendingMessages();
-        VDFini();
-        VDSetClock(nullptr);
-        VDSetNotifyCallback(nullptr, nullptr);
-        win32::Clock::ClearTestTime();
+        PaneHostFixture::TearDown();
     }
     CNewsPaneWnd* MakePane(int type) {
-        record = new CPaneRecord;
-        record->SetModeNo(11);
         auto* data = new CNewsModeData;
         data->SetInit(1);
         data->SetType(type);
         data->SetFontSize(14);
         data->Normalize();
         settings = data;
-        record->AddModeData(data, 11);
-        records.push_back(record);
-        frame = new CPaneFrame;
-        if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 700, 500), host, 1,
-                             &records)) {
-            ADD_FAILURE() << "no pane frame";
-            return nullptr;
-        }
-        pane = dynamic_cast<CNewsPaneWnd*>(frame->GetPaneWnd(0));
+        CPaneWnd* made = MakePaneFrame(11, data, CRect(0, 0, 700, 500));
+        if (!frame) return nullptr;
+        pane = dynamic_cast<CNewsPaneWnd*>(made);
         if (!pane) {
             ADD_FAILURE() << "no news pane";
             return nullptr;
@@ -156,15 +106,6 @@ protected:
         return item;
     }
 
-    sorvik::test::TempHome home;
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
-    sorvik::test::TestColorScheme scheme;
-    CFrameMgr* host = nullptr;
-    HWND hostHwnd = nullptr;
-    CStockMgr* mgr = nullptr;
-    CPaneFrame* frame = nullptr;
-    CPaneRecord* record = nullptr;
-    CPaneRecordList records;
     CNewsPaneWnd* pane = nullptr;
     CNewsModeData* settings = nullptr;
     std::vector<std::string> messages;

@@ -1,22 +1,14 @@
 #pragma once
 // The option T-quote pane on the simulated exchange with a test clock, as the
-// pane tests start it: a frame manager host, the quote service on the test
-// date relaying its notifications to the stock manager, a user data folder of
-// the test's own, one colour scheme, and a pane frame holding a TXO pane.
-#include "app/framemgr/framemgr.h"
-#include "common/stockmgr.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
+// pane tests start it: a pane frame holding a TXO pane under the frame
+// manager host of sorvik::test::PaneHostFixture.
 #include "pages/paneservices.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionpanewnd.h"
+#include "pane_fixtures.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
-#include "resources/ui.h"
-#include "sim/exchange.h"
-#include "pane_test_env.h"
-#include "test_home.h"
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
 
@@ -30,72 +22,20 @@
 
 namespace optiontest {
 
-inline constexpr int kDate = 20240605;
-
-// Hands the quote service's notifications to the stock manager.
-inline void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
-    if (message != WM_QUOTE_NOTIFY) return;
-    void* rec = nullptr;
-    int code = -1;
-    if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID) return;
-    RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
-}
-
-class OptionFixture : public ::testing::Test {
+class OptionFixture : public sorvik::test::PaneHostFixture {
 protected:
-    void SetUp() override {
-        win32ui::EnsureTestApplication();
-        sorvik::res::InstallResourceLoaders();
-        ASSERT_TRUE(scheme.ok());
-        win32::Clock::SetTestTime(clock.NowMs() * 1000);
-        host = new CFrameMgr;
-        ASSERT_TRUE(host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 1400, 900), nullptr, 0));
-        hostHwnd = host->m_hWnd;
-        VDSetSimulation(kDate, kDate);
-        VDSetClock(&clock);
-        VDSetNotifyCallback(&Relay, nullptr);
-        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
-        ASSERT_TRUE(VDInitData("", "test", "TW"));
-        VDRTConnectInfo info;
-        ASSERT_TRUE(VDRTConnect(&info));
-        VDPump();
-        mgr = new CStockMgr;
-        g_pStockMgr = mgr;
-        ASSERT_TRUE(mgr->CreateNotifyWnd(host));
-        mgr->SetUserDataFolder(home.str().c_str());
-        ASSERT_TRUE(mgr->Init());
-    }
+    OptionFixture() : PaneHostFixture({.width = 1400, .height = 900}) {}
 
     void TearDown() override {
         if (loggedIn) QVSDefaultLogin("<Result><Data/></Result>");
         // The product table comes back from the quote service as listed.
         CStockKey::RemoveInfoData(17);
-        DropPane();
-        if (mgr) {
-            g_pStockMgr = nullptr;
-            mgr->Fini();
-            delete mgr;
-        }
-        if (::IsWindow(hostHwnd)) ::DestroyWindow(hostHwnd);
-        win32ui::PumpPendingMessages();
-        VDFini();
-        VDSetClock(nullptr);
-        VDSetNotifyCallback(nullptr, nullptr);
-        win32::Clock::ClearTestTime();
+        PaneHostFixture::TearDown();
+        pane = nullptr;
     }
 
-    // Windows a test made of its own beside the pane frame, closed once the
-    // frame is gone and before its records are.
-    virtual void DropOwnWindows() {}
-
     void DropPane() {
-        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
-        else delete frame;
-        frame = nullptr;
-        DropOwnWindows();
-        records.clear();
-        delete record;
-        record = nullptr;
+        DropPaneFrame();
         pane = nullptr;
     }
 
@@ -104,8 +44,6 @@ protected:
     // `prepare` set the rest of the pane's settings.
     COptionPaneWnd* MakeTxoPane(int width, int height, std::initializer_list<UINT> titleIds,
                                 const std::function<void(COptionModeData&)>& settings) {
-        record = new CPaneRecord;
-        record->SetModeNo(6);
         auto* data = new COptionModeData;
         data->SetInit(1);
         data->SetSymbolID("TXO");
@@ -116,15 +54,9 @@ protected:
         settings(*data);
         if (prepare) prepare(*data);
         data->Normalize();
-        record->AddModeData(data, 6);
-        records.push_back(record);
-        frame = new CPaneFrame;
-        if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, width, height), host,
-                             1, &records)) {
-            ADD_FAILURE() << "the pane frame was not created";
-            return nullptr;
-        }
-        pane = dynamic_cast<COptionPaneWnd*>(frame->GetPaneWnd(0));
+        CPaneWnd* made = MakePaneFrame(6, data, CRect(0, 0, width, height));
+        if (!frame) return nullptr;
+        pane = dynamic_cast<COptionPaneWnd*>(made);
         if (!pane) {
             ADD_FAILURE() << "no option pane in the frame";
             return nullptr;
@@ -136,14 +68,6 @@ protected:
         pane->ShowWindow(SW_SHOW);
         pane->SendMessage(WM_SIZE, 0, MAKELPARAM(width, height));
         return pane;
-    }
-
-    void Run(int seconds) {
-        for (int s = 0; s < seconds; ++s) {
-            clock.Advance(1000);
-            win32::Clock::Advance(1000000);
-            VDPump();
-        }
     }
 
     // Paints everything that is owed, so that later invalidations stand alone.
@@ -216,15 +140,6 @@ protected:
 
     std::function<void(COptionModeData&)> prepare;
     bool loggedIn = false;
-    sorvik::test::TempHome home;
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
-    sorvik::test::TestColorScheme scheme;
-    CFrameMgr* host = nullptr;
-    HWND hostHwnd = nullptr;
-    CStockMgr* mgr = nullptr;
-    CPaneFrame* frame = nullptr;
-    CPaneRecord* record = nullptr;
-    CPaneRecordList records;
     COptionPaneWnd* pane = nullptr;
 };
 

@@ -13,14 +13,6 @@ namespace panetest {
 
 namespace {
 
-void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
-    if (message != WM_QUOTE_NOTIFY) return;
-    void* rec = nullptr;
-    int code = -1;
-    if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID) return;
-    RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
-}
-
 // Listed stocks of the simulated exchange, in group order, each once.
 std::vector<std::string> ListedStocks(size_t wanted) {
     std::vector<std::string> out;
@@ -51,25 +43,8 @@ std::vector<std::string> ListedStocks(size_t wanted) {
 
 } // namespace
 
-void QuotePaneFixture::SetUp() {
-    win32ui::EnsureTestApplication();
-    sorvik::res::InstallResourceLoaders();
-    ASSERT_TRUE(scheme.ok());
-    win32::Clock::SetTestTime(clock.NowMs() * 1000);
-
-    host = new CFrameMgr;
-    ASSERT_TRUE(host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 1000, 900), nullptr, 0));
-    hostHwnd = host->m_hWnd;
-
-    VDSetSimulation(kDate, kDate);
-    VDSetClock(&clock);
-    VDSetNotifyCallback(&Relay, nullptr);
-    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
-    ASSERT_TRUE(VDInitData("", "test", "TW"));
-    VDRTConnectInfo info;
-    ASSERT_TRUE(VDRTConnect(&info));
-    VDPump();
-
+// The user's lists, written before the stock manager reads them.
+void QuotePaneFixture::BeforeStockMgr() {
     ids = ListedStocks(kListSize);
     ASSERT_EQ(ids.size(), static_cast<size_t>(kListSize)) << "the simulated exchange lists enough stocks";
     std::string all, sub = ":Chips,";
@@ -80,47 +55,27 @@ void QuotePaneFixture::SetUp() {
         << "<List Type=\"1\" ID=\"Q200\" Name=\"Two hundred\">" << all << "</List>"
         << "<List Type=\"1\" ID=\"QSUB\" Name=\"Headed\">" << sub << "</List>"
         << "</SymbolList>";
+}
 
-    mgr = new CStockMgr;
-    g_pStockMgr = mgr;
-    ASSERT_TRUE(mgr->CreateNotifyWnd(host));
-    mgr->SetUserDataFolder(home.str().c_str());
-    ASSERT_TRUE(mgr->Init());
+void QuotePaneFixture::SetUp() {
+    ASSERT_NO_FATAL_FAILURE(PaneHostFixture::SetUp());
     RODIvuviRer* titles = mgr->GetTitleMgr();
     ASSERT_NE(titles, nullptr);
     ASSERT_TRUE(titles->AddNewTitle("UQ", "Quote list", 5, kFieldList));
 }
 
 void QuotePaneFixture::TearDownPane() {
-    if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
-    else delete frame;
-    frame = nullptr;
+    DropPaneFrame();
     pane = nullptr;
-    records.clear();
-    delete record;
-    record = nullptr;
 }
 
 void QuotePaneFixture::TearDown() {
-    TearDownPane();
-    if (mgr) {
-        g_pStockMgr = nullptr;
-        mgr->Fini();
-        delete mgr;
-        mgr = nullptr;
-    }
-    if (::IsWindow(hostHwnd)) ::DestroyWindow(hostHwnd);
-    win32ui::PumpPendingMessages();
-    VDFini();
-    VDSetClock(nullptr);
-    VDSetNotifyCallback(nullptr, nullptr);
-    win32::Clock::ClearTestTime();
+    PaneHostFixture::TearDown();
+    pane = nullptr;
 }
 
 CQuotePaneWnd* QuotePaneFixture::MakePane(const char* listId, int rows, int columns, int rowsPerGrid,
                                           bool showSubTitle, int width) {
-    record = new CPaneRecord;
-    record->SetModeNo(4);
     auto* data = new CQuoteModeData;
     data->SetInit(1);
     // A page's user list carries its symbols (the settings register them).
@@ -133,18 +88,9 @@ CQuotePaneWnd* QuotePaneFixture::MakePane(const char* listId, int rows, int colu
     data->SetShowSubTitle(showSubTitle ? 1 : 0);
     data->SetFontSize(14);
     data->Normalize();
-    record->AddModeData(data, 4);
-    records.push_back(record);
-    frame = new CPaneFrame;
-    CRect client(0, 0, width, 600);
-    if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, host, 1, &records)) {
-        ADD_FAILURE() << "the pane frame was not created";
-        if (frame->GetSafeHwnd()) frame->DestroyWindow();
-        else delete frame;
-        frame = nullptr;
-        return nullptr;
-    }
-    pane = dynamic_cast<CQuotePaneWnd*>(frame->GetPaneWnd(0));
+    CPaneWnd* made = MakePaneFrame(4, data, CRect(0, 0, width, 600));
+    if (!frame) return nullptr;
+    pane = dynamic_cast<CQuotePaneWnd*>(made);
     if (!pane) {
         ADD_FAILURE() << "no quote-list pane in the frame";
         return nullptr;
@@ -164,14 +110,6 @@ CQuotePaneWnd* QuotePaneFixture::MakePane(const char* listId, int rows, int colu
     pane->ShowWindow(SW_SHOW);
     pane->SendMessage(WM_SIZE, 0, MAKELPARAM(width, height));
     return pane;
-}
-
-void QuotePaneFixture::Run(int seconds) {
-    for (int s = 0; s < seconds; ++s) {
-        clock.Advance(1000);
-        win32::Clock::Advance(1000000);
-        VDPump();
-    }
 }
 
 void QuotePaneFixture::SendSessionEvent(int subKind, const char* text) {

@@ -4,20 +4,10 @@
 // "Q200", 200 listed stocks in plain order, and "QSUB", 30 of them under two
 // headings. The service's notifications go through the stock manager's
 // notify window to the pane, as in the program.
-#include "app/startup/appwnd.h"
-#include "app/framemgr/framemgr.h"
-#include "common/colorset.h"
-#include "common/stockmgr.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/quotelist/quotepanewnd.h"
+#include "pane_fixtures.h"
 #include "qvstock/qvstock.h"
-#include "quote/vdapi.h"
-#include "sim/exchange.h"
-#include "pane_test_env.h"
-#include "test_home.h"
-#include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +16,13 @@
 
 namespace panetest {
 
-inline constexpr int kDate = 20240605;
 inline constexpr int kListSize = 200;
 // Code, name, price, change, ratio, volume, bid, ask, high, low.
 inline const char* kFieldList = "1,2,48,78,79,52,49,50,8,9";
 
-class QuotePaneFixture : public ::testing::Test {
+class QuotePaneFixture : public sorvik::test::PaneHostFixture {
 protected:
+    void BeforeStockMgr() override;
     void SetUp() override;
     void TearDown() override;
     // A pane of `rows` x `columns` grids on list `listId` (kind 1), sized so
@@ -40,20 +30,9 @@ protected:
     CQuotePaneWnd* MakePane(const char* listId, int rows, int columns, int rowsPerGrid, bool showSubTitle = true,
                             int width = 900);
     void TearDownPane();
-    // Moves the market and the program's clock, delivering what results.
-    void Run(int seconds);
     // Sends a session event (message 1134, kind 3) with a sub-kind and a text.
     void SendSessionEvent(int subKind, const char* text);
 
-    sorvik::test::TempHome home;
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
-    sorvik::test::TestColorScheme scheme;
-    CFrameMgr* host = nullptr;
-    HWND hostHwnd = nullptr;
-    CStockMgr* mgr = nullptr;
-    CPaneFrame* frame = nullptr;
-    CPaneRecord* record = nullptr;
-    CPaneRecordList records;
     CQuotePaneWnd* pane = nullptr;
     std::vector<std::string> ids;   // the 200 listed stocks of Q200
 };

@@ -9,23 +9,17 @@
 #include "qvcommon/qvcommon.h"
 
 #include "app/startup/appwnd.h"
-#include "app/framemgr/framemgr.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
 #include "dizi/fontref.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
-#include "quote/vdapi.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "ridaravir/drawfunc.h"
-#include "sim/exchange.h"
-#include "pane_test_env.h"
-#include "test_home.h"
+#include "pane_fixtures.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -38,68 +32,12 @@
 
 namespace {
 
-constexpr int kDate = 20240605;
-class SectorPane : public ::testing::Test {
+class SectorPane : public sorvik::test::PaneFrameFixture {
 protected:
-    void SetUp() override {
-        win32ui::EnsureTestApplication();
-        sorvik::res::InstallResourceLoaders();
-        ASSERT_TRUE(scheme.ok());
-
-        ASSERT_TRUE(notify.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
-        VDSetSimulation(kDate, kDate);
-        VDSetClock(&clock);
-        VDSetNotifyCallback(&SectorPane::Relay, nullptr);
-        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
-        ASSERT_TRUE(VDInitData("", "test", "TW"));
-        VDRTConnectInfo info;
-        ASSERT_TRUE(VDRTConnect(&info));
-        mgr = new CStockMgr();
-        g_pStockMgr = mgr;
-        ASSERT_TRUE(mgr->CreateNotifyWnd(&notify));
-        mgr->SetUserDataFolder(home.str().c_str());
-        ASSERT_TRUE(mgr->Init());
-        VDPump();
-    }
-    void TearDown() override {
-        if (frame && frame->GetSafeHwnd())
-            frame->DestroyWindow();
-        frame = nullptr;
-        if (::IsWindow(hostHwnd))
-            ::DestroyWindow(hostHwnd);
-        win32ui::PumpPendingMessages();
-        records.clear();
-        delete record;
-        if (g_pStockMgr == mgr)
-            delete mgr;
-        g_pStockMgr = nullptr;
-        VDFini();
-        VDSetNotifyCallback(nullptr, nullptr);
-        VDSetClock(nullptr);
-        notify.DestroyWindow();
-    }
-    static void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
-        if (message != WM_QUOTE_NOTIFY)
-            return;
-        void* rec = nullptr;
-        int code = -1;
-        if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID)
-            return;
-        RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
-    }
+    SectorPane() : PaneFrameFixture({.afterConnect = false}) {}
     // A sector pane in a frame under a frame manager (grids count rows only there).
     CSectorPaneWnd* MakePane(const char* groupId, const char* groupIdx, const char* subIdx, int layout,
                              int width = 760, int height = 520) {
-        auto* host = new CFrameMgr;
-        if (!host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED | WS_CLIPCHILDREN, CRect(0, 0, width, height),
-                            nullptr, 0)) {
-            ADD_FAILURE() << "no frame";
-            return nullptr;
-        }
-        hostHwnd = host->m_hWnd;
-        host->ShowWindow(SW_SHOW);
-        record = new CPaneRecord;
-        record->SetModeNo(9);
         auto* data = new CSectorModeData;
         data->SetInit(1);
         data->SetFontSize(14);
@@ -109,34 +47,7 @@ protected:
         data->SetGroupIdx(groupIdx);
         data->SetGroupSubIdx(subIdx);
         data->SetLayout(layout);
-        record->AddModeData(data, 9);
-        records.push_back(record);
-        frame = new CPaneFrame;
-        CRect client;
-        host->GetClientRect(&client);
-        if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, host, 1, &records)) {
-            ADD_FAILURE() << "no pane frame";
-            return nullptr;
-        }
-        auto* pane = dynamic_cast<CSectorPaneWnd*>(frame->GetPaneWnd(0));
-        if (!pane) {
-            ADD_FAILURE() << "no sector pane";
-            return nullptr;
-        }
-        CRect inside;
-        frame->GetClientRect(&inside);
-        pane->MoveWindow(&inside, TRUE);
-        pane->ShowWindow(SW_SHOW);
-        if (!pane->IsReady())
-            pane->InitialUpdate();
-        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(inside.Width(), inside.Height()));
-        return pane;
-    }
-    void Run(int seconds) {
-        for (int i = 0; i < seconds; ++i) {
-            clock.Advance(1000);
-            VDPump();
-        }
+        return PaneFrameFixture::MakePane<CSectorPaneWnd>(9, data, width, height, "sector pane");
     }
     static void ClickHeader(CSectorPaneWnd* pane, int column) {
         GRIDNOTIFY record{pane->GetMemberList().m_hWnd, CSectorPaneWnd::kListId, static_cast<UINT>(column)};
@@ -164,23 +75,9 @@ protected:
                 n += dc->GetPixel(x, y) == colour;
         return n;
     }
-    void SavePicture(CSectorPaneWnd* pane, const char* name) {
-        const char* dir = std::getenv("SORVIK_PICS");
-        if (!dir || !*dir)
-            return;
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/" + name).c_str()));
+    static void SavePicture(CSectorPaneWnd* pane, const char* name) {
+        PaneFrameFixture::SavePicture(pane->m_hWnd, name);
     }
-
-    sorvik::test::TempHome home;
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
-    sorvik::test::TestColorScheme scheme;
-    CWnd notify;
-    CStockMgr* mgr = nullptr;
-    HWND hostHwnd = nullptr;
-    CPaneFrame* frame = nullptr;
-    CPaneRecord* record = nullptr;
-    CPaneRecordList records;
 };
 
 TEST_F(SectorPane, ALegacyGroupIdLoadsTheMarketIndexesWithTheirQuotes) {

@@ -9,22 +9,16 @@
 #include "qvcommon/qvcommon.h"
 
 #include "app/startup/appwnd.h"
-#include "app/framemgr/framemgr.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
 #include "kit/xtpcommandbars.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
 #include "pages/paneservices.h"
 #include "pages/sysparam.h"
-#include "quote/vdapi.h"
 #include "qvstock/qvstock.h"
 #include "resources/ui.h"
 #include "ridaravir/drawfunc.h"
-#include "sim/exchange.h"
-#include "pane_test_env.h"
-#include "test_home.h"
+#include "pane_fixtures.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -38,68 +32,12 @@
 
 namespace {
 
-constexpr int kDate = 20240605;
-class TimeSalesPane : public ::testing::Test {
+class TimeSalesPane : public sorvik::test::PaneFrameFixture {
 protected:
-    void SetUp() override {
-        win32ui::EnsureTestApplication();
-        sorvik::res::InstallResourceLoaders();
-        ASSERT_TRUE(scheme.ok());
-
-        ASSERT_TRUE(notify.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
-        VDSetSimulation(kDate, kDate);
-        VDSetClock(&clock);
-        VDSetNotifyCallback(&TimeSalesPane::Relay, nullptr);
-        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
-        ASSERT_TRUE(VDInitData("", "test", "TW"));
-        VDRTConnectInfo info;
-        ASSERT_TRUE(VDRTConnect(&info));
-        mgr = new CStockMgr();
-        g_pStockMgr = mgr;
-        ASSERT_TRUE(mgr->CreateNotifyWnd(&notify));
-        mgr->SetUserDataFolder(home.str().c_str());
-        ASSERT_TRUE(mgr->Init());
-    }
-    void TearDown() override {
-        if (frame && frame->GetSafeHwnd())
-            frame->DestroyWindow();
-        frame = nullptr;
-        if (::IsWindow(hostHwnd))
-            ::DestroyWindow(hostHwnd);
-        win32ui::PumpPendingMessages();
-        records.clear();
-        delete record;
-        // The frame manager ends the stock manager it finds when its window goes.
-        if (g_pStockMgr == mgr)
-            delete mgr;
-        g_pStockMgr = nullptr;
-        VDFini();
-        VDSetNotifyCallback(nullptr, nullptr);
-        VDSetClock(nullptr);
-        notify.DestroyWindow();
-    }
-    static void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
-        if (message != WM_QUOTE_NOTIFY)
-            return;
-        void* rec = nullptr;
-        int code = -1;
-        if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID)
-            return;
-        RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
-    }
+    TimeSalesPane() : PaneFrameFixture({.afterConnect = false, .afterStockMgr = false}) {}
+    // The grids count their rows only under a main frame.
     RAZPaneWnd* MakePane(int type, int columns, int width = 1000, int height = 420,
                          CListID list = CListID(LISTTYPE_ADHOC, "2330.TW,2317.TW,1101.TW")) {
-        // The grids count their rows only under a main frame.
-        auto* host = new CFrameMgr;
-        if (!host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED | WS_CLIPCHILDREN, CRect(0, 0, width, height),
-                            nullptr, 0)) {
-            ADD_FAILURE() << "no frame";
-            return nullptr;
-        }
-        hostHwnd = host->m_hWnd;
-        host->ShowWindow(SW_SHOW);
-        record = new CPaneRecord;
-        record->SetModeNo(5);
         auto* data = new RAZModeData;
         data->SetInit(1);
         data->SetFontSize(14);
@@ -107,48 +45,11 @@ protected:
         data->SetColumn(columns);
         data->SetListID(list);
         data->Normalize();
-        record->AddModeData(data, 5);
-        records.push_back(record);
-        frame = new CPaneFrame;
-        CRect client;
-        host->GetClientRect(&client);
-        if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, host, 1, &records)) {
-            ADD_FAILURE() << "no pane frame";
-            return nullptr;
-        }
-        auto* pane = dynamic_cast<RAZPaneWnd*>(frame->GetPaneWnd(0));
-        if (!pane) {
-            ADD_FAILURE() << "no time-and-sales pane";
-            return nullptr;
-        }
-        CRect inside;
-        frame->GetClientRect(&inside);
-        pane->MoveWindow(&inside, TRUE);
-        pane->ShowWindow(SW_SHOW);
-        if (!pane->IsReady())
-            pane->InitialUpdate();
-        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(inside.Width(), inside.Height()));
-        return pane;
-    }
-    void Run(int seconds) {
-        for (int i = 0; i < seconds; ++i) {
-            clock.Advance(1000);
-            VDPump();
-        }
+        return PaneFrameFixture::MakePane<RAZPaneWnd>(5, data, width, height, "time-and-sales pane");
     }
     static int Trades(const RAZDisplay& d) {
         return static_cast<int>(std::count_if(d.GetOrder().begin(), d.GetOrder().end(), [](int s) { return s >= 0; }));
     }
-
-    sorvik::test::TempHome home;
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
-    sorvik::test::TestColorScheme scheme;
-    CWnd notify;
-    CStockMgr* mgr = nullptr;
-    HWND hostHwnd = nullptr;
-    CPaneFrame* frame = nullptr;
-    CPaneRecord* record = nullptr;
-    CPaneRecordList records;
 };
 
 TEST_F(TimeSalesPane, ABurstFillsTheShownGridsWithTheSeparatorRow) {
@@ -172,11 +73,7 @@ TEST_F(TimeSalesPane, ABurstFillsTheShownGridsWithTheSeparatorRow) {
     EXPECT_EQ(display.GetOrder()[static_cast<size_t>(display.GetWritePosition())], -1);  // the separator
     EXPECT_EQ(display.GetWriteColumn() * rows + display.GetWriteRow(), display.GetWritePosition());
 
-    const char* dir = std::getenv("SORVIK_PICS");
-    if (dir && *dir) {
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/timesales-pane-type1.png").c_str()));
-    }
+    SavePicture(pane->m_hWnd, "timesales-pane-type1.png");
 }
 
 TEST_F(TimeSalesPane, TypeThreeShowsAndPrintsGridsAndTicker) {
@@ -208,11 +105,7 @@ TEST_F(TimeSalesPane, TypeThreeShowsAndPrintsGridsAndTicker) {
     EXPECT_GT(painted(tape), 0);                                           // the ticker printed
     EXPECT_GT(painted(CRect(0, 0, client.Width(), tape.top)), 0);          // the grids printed
 
-    const char* dir = std::getenv("SORVIK_PICS");
-    if (dir && *dir) {
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/timesales-pane-type3.png").c_str()));
-    }
+    SavePicture(pane->m_hWnd, "timesales-pane-type3.png");
 }
 
 TEST_F(TimeSalesPane, DataBeforeAConnectionStateSubscribesEachPaneOnce) {
@@ -259,20 +152,8 @@ TEST_F(TimeSalesPane, MenusSwitchTheTitleAndKeepTheRowSymbol) {
 
 namespace {
 
-struct StateCmdUI : CCmdUI {
-    int enabled = -1;
-    int checked = -1;
-    void Enable(BOOL on) override { enabled = on ? 1 : 0; }
-    void SetCheck(int check) override { checked = check; }
-};
-
-StateCmdUI AskState(CWnd* wnd, UINT id)
-{
-    StateCmdUI ui;
-    ui.m_nID = id;
-    ui.DoUpdate(wnd, FALSE);
-    return ui;
-}
+using sorvik::test::AskState;
+using sorvik::test::StateCmdUI;
 
 // Commands 9003-9007 choose one to five grids; the ticker alone disables them.
 TEST_F(TimeSalesPane, GridCountCommandsShowThatManyGrids) {

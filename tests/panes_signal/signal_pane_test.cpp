@@ -4,145 +4,20 @@
 #include "panes/signal/signalmodedata.h"
 #include "panes/signal/signalpanewnd.h"
 
-#include "app/startup/appwnd.h"
-#include "app/framemgr/framemgr.h"
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
-#include "pane_test_env.h"
-#include "quote/vdapi.h"
-#include "qvstock/qvstock.h"
-#include "resources/strings.h"
-#include "resources/ui.h"
-#include "ridaravir/drawfunc.h"
+#include "common/colorset.h"
 #include "dizi/fontref.h"
-#include "sim/exchange.h"
-#include "test_home.h"
+#include "ridaravir/drawfunc.h"
+#include "signal_fixture.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kDate = 20240605;
-
-class SignalPane : public ::testing::Test {
-protected:
-    void SetUp() override {
-        win32ui::EnsureTestApplication();
-        sorvik::res::InstallResourceLoaders();
-        ASSERT_TRUE(scheme.ok());
-        ASSERT_TRUE(notify.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
-        ASSERT_TRUE(sorvik::test::StartSimQuotes(kDate, kDate, &clock, &SignalPane::Relay, nullptr));
-        mgr = new CStockMgr();
-        g_pStockMgr = mgr;
-        ASSERT_TRUE(mgr->CreateNotifyWnd(&notify));
-        mgr->SetUserDataFolder(home.str().c_str());
-        ASSERT_TRUE(mgr->Init());
-        VDPump();
-    }
-    void TearDown() override {
-        if (frame && frame->GetSafeHwnd())
-            frame->DestroyWindow();
-        frame = nullptr;
-        if (::IsWindow(hostHwnd))
-            ::DestroyWindow(hostHwnd);
-        win32ui::PumpPendingMessages();
-        records.clear();
-        delete record;
-        // the frame manager ends the stock manager it found
-        if (g_pStockMgr == mgr)
-            delete mgr;
-        g_pStockMgr = nullptr;
-        VDFini();
-        VDSetNotifyCallback(nullptr, nullptr);
-        VDSetClock(nullptr);
-        notify.DestroyWindow();
-    }
-    static void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
-        if (message != WM_QUOTE_NOTIFY)
-            return;
-        void* rec = nullptr;
-        int code = -1;
-        if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID)
-            return;
-        RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
-    }
-    CSignalPaneWnd* MakePane(std::vector<const char*> alerts, int width = 760, int height = 420) {
-        auto* host = new CFrameMgr;
-        if (!host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED | WS_CLIPCHILDREN, CRect(0, 0, width, height),
-                            nullptr, 0)) {
-            ADD_FAILURE() << "no frame";
-            return nullptr;
-        }
-        hostHwnd = host->m_hWnd;
-        host->ShowWindow(SW_SHOW);
-        record = new CPaneRecord;
-        record->SetModeNo(8);
-        auto* data = new CSignalModeData;
-        data->SetInit(1);
-        data->SetFontSize(14);
-        data->SetTextFontFace(CStrUtil::LoadResourceString(36021));
-        data->SetDigitFontFace(CStrUtil::LoadResourceString(36022));
-        CStringArray ids;
-        for (const char* a : alerts)
-            ids.Add(a);
-        data->SetAlertID(ids);
-        data->SetShowTab(1);
-        data->Normalize();
-        record->AddModeData(data, 8);
-        records.push_back(record);
-        frame = new CPaneFrame;
-        CRect client;
-        host->GetClientRect(&client);
-        if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, host, 1, &records)) {
-            ADD_FAILURE() << "no pane frame";
-            return nullptr;
-        }
-        auto* pane = dynamic_cast<CSignalPaneWnd*>(frame->GetPaneWnd(0));
-        if (!pane) {
-            ADD_FAILURE() << "no signal pane";
-            return nullptr;
-        }
-        CRect inside;
-        frame->GetClientRect(&inside);
-        pane->MoveWindow(&inside, TRUE);
-        pane->ShowWindow(SW_SHOW);
-        if (!pane->IsReady())
-            pane->InitialUpdate();
-        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(inside.Width(), inside.Height()));
-        return pane;
-    }
-    void Run(int seconds, int step = 5) {
-        for (int i = 0; i < seconds; i += step) {
-            clock.Advance(step * 1000);
-            VDPump();
-        }
-    }
-    void SavePicture(CSignalPaneWnd* pane, const char* name) {
-        const char* dir = std::getenv("SORVIK_PICS");
-        if (!dir || !*dir)
-            return;
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/" + name).c_str()));
-    }
-
-    sorvik::test::TempHome home;
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
-    sorvik::test::TestColorScheme scheme;
-    CWnd notify;
-    CStockMgr* mgr = nullptr;
-    HWND hostHwnd = nullptr;
-    CPaneRecord* record = nullptr;
-    CPaneRecordList records;
-    CPaneFrame* frame = nullptr;
-};
+class SignalPane : public signaltest::SignalPaneFixture {};
 
 // Two alert symbols: a tab for all and one for each, the rows of both
 // newest first, and new signals entering on top as the clock runs.
@@ -255,20 +130,8 @@ TEST_F(SignalPane, ColumnWidthsAreKeptPerTab) {
     EXPECT_EQ(table.GetColumn(2)->width, automatic);
 }
 
-struct StateCmdUI : CCmdUI {
-    int enabled = -1;
-    int checked = -1;
-    void Enable(BOOL on) override { enabled = on ? 1 : 0; }
-    void SetCheck(int check) override { checked = check; }
-};
-
-StateCmdUI AskState(CWnd* wnd, UINT id)
-{
-    StateCmdUI ui;
-    ui.m_nID = id;
-    ui.DoUpdate(wnd, FALSE);
-    return ui;
-}
+using sorvik::test::AskState;
+using sorvik::test::StateCmdUI;
 
 // Type 2: the ticker fills the pane and runs, the table and strip are
 // hidden; new signals become its messages and it prints in place.

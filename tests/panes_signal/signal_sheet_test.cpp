@@ -6,97 +6,41 @@
 #include "panes/signal/signalpanewnd.h"
 #include "panes/signal/signalsheet.h"
 
-#include "app/startup/appwnd.h"
-#include "app/framemgr/framemgr.h"
-#include "common/stockmgr.h"
 #include "pages/defaultpanerecord.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
-#include "pane_test_env.h"
-#include "quote/vdapi.h"
+#include "pane_fixtures.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
-#include "resources/ui.h"
 #include "scoped_responder.h"
-#include "sim/exchange.h"
-#include "test_home.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kDate = 20240605;
-
 std::string Text(UINT id) { return CStrUtil::LoadResourceString(id).GetString(); }
 
-class SignalSheet : public ::testing::Test {
+class SignalSheet : public sorvik::test::PaneFrameFixture {
 protected:
     void SetUp() override {
-        win32ui::EnsureTestApplication();
-        sorvik::res::InstallResourceLoaders();
-        ASSERT_TRUE(scheme.ok());
         // The login's rights: Taiwan (exchange 1) only.
         ASSERT_TRUE(QVSDefaultLogin("<Result><Data><ExchAuth><Exch ID=\"1\" Valid=\"Y\"/></ExchAuth></Data></Result>"));
-        ASSERT_TRUE(notify.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
-        ASSERT_TRUE(sorvik::test::StartSimQuotes(kDate, kDate, &clock, &SignalSheet::Relay, nullptr));
-        mgr = new CStockMgr();
-        g_pStockMgr = mgr;
-        ASSERT_TRUE(mgr->CreateNotifyWnd(&notify));
-        mgr->SetUserDataFolder(home.str().c_str());
-        ASSERT_TRUE(mgr->Init());
-        VDPump();
+        ASSERT_NO_FATAL_FAILURE(PaneFrameFixture::SetUp());
         qvBoxes.Install(qvSetMessageResponder, sorvik::test::Answer(IDOK, &messages));
         winBoxes.Install(win32ui::SetMessageBoxResponder, sorvik::test::Answer(IDOK, &messages));
     }
     void TearDown() override {
         win32ui::SetDialogResponder(nullptr);
-        if (frame && frame->GetSafeHwnd())
-            frame->DestroyWindow();
-        frame = nullptr;
-        if (::IsWindow(hostHwnd))
-            ::DestroyWindow(hostHwnd);
-        win32ui::PumpPendingMessages();
-        records.clear();
-        delete record;
-        if (g_pStockMgr == mgr)
-            delete mgr;
-        g_pStockMgr = nullptr;
-        VDFini();
-        VDSetNotifyCallback(nullptr, nullptr);
-        VDSetClock(nullptr);
-        notify.DestroyWindow();
+        PaneFrameFixture::TearDown();
         QVSDefaultLogin("<Result><Data/></Result>");
-    }
-    static void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
-        if (message != WM_QUOTE_NOTIFY)
-            return;
-        void* rec = nullptr;
-        int code = -1;
-        if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID)
-            return;
-        RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
     }
     // A signal pane on "AL000001.TW"; `edit` adjusts its record first.
     CSignalPaneWnd* MakePane(const std::function<void(CSignalModeData&)>& edit = {}) {
-        auto* host = new CFrameMgr;
-        if (!host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED | WS_CLIPCHILDREN, CRect(0, 0, 760, 420), nullptr,
-                            0)) {
-            ADD_FAILURE() << "no frame";
-            return nullptr;
-        }
-        hostHwnd = host->m_hWnd;
-        host->ShowWindow(SW_SHOW);
-        record = new CPaneRecord;
-        record->SetModeNo(8);
         auto* data = new CSignalModeData;
         data->SetInit(1);
         data->SetFontSize(14);
@@ -107,23 +51,7 @@ protected:
         if (edit)
             edit(*data);
         data->Normalize();
-        record->AddModeData(data, 8);
-        records.push_back(record);
-        frame = new CPaneFrame;
-        CRect client;
-        host->GetClientRect(&client);
-        if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, host, 1, &records)) {
-            ADD_FAILURE() << "no pane frame";
-            return nullptr;
-        }
-        auto* pane = dynamic_cast<CSignalPaneWnd*>(frame->GetPaneWnd(0));
-        if (!pane) {
-            ADD_FAILURE() << "no signal pane";
-            return nullptr;
-        }
-        if (!pane->IsReady())
-            pane->InitialUpdate();
-        return pane;
+        return PaneFrameFixture::MakePane<CSignalPaneWnd>(8, data, 760, 420, "signal pane", false);
     }
     // Runs the pane's settings command with `body` working the sheet.
     void RunSheet(CSignalPaneWnd* pane, const std::function<void(CSignalModeSheet&, HWND)>& body) {
@@ -136,11 +64,7 @@ protected:
     }
     static void Picture(HWND hwnd, const char* name) {
         win32ui::PumpPendingMessages();
-        const char* dir = std::getenv("SORVIK_PICS");
-        if (!dir || !*dir)
-            return;
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(win32ui::RenderWindowToPng(hwnd, (std::string(dir) + "/" + name).c_str()));
+        SavePicture(hwnd, name);
     }
     static void SetSpin(CWnd* page, int id, const char* text) { page->GetDlgItem(id)->SetWindowText(text); }
     // The sheet pressed OK: TRUE when it ended.
@@ -149,15 +73,6 @@ protected:
         return sheet.IsEnded() != FALSE;
     }
 
-    sorvik::test::TempHome home;
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
-    sorvik::test::TestColorScheme scheme;
-    CWnd notify;
-    CStockMgr* mgr = nullptr;
-    HWND hostHwnd = nullptr;
-    CPaneRecord* record = nullptr;
-    CPaneRecordList records;
-    CPaneFrame* frame = nullptr;
     std::vector<std::string> messages;
     sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes;
     sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> winBoxes;

@@ -5,32 +5,33 @@
 // (a preset of the program's colour resource) through the application's
 // scheme hook; the hooks as they were come back when it goes.
 //
-// StartSimQuotes: the quote service on the simulated exchange, driven by a
-// test clock, its notifications handed to `relay` (with `context`).
+// The quote service on the simulated exchange, driven by a test clock, its
+// notifications handed to a callback: InitSimQuotes starts it,
+// ConnectSimQuotes connects it, StartSimQuotes does both and StopSimQuotes
+// ends it. RelayQuoteToStockMgr is the callback that hands every
+// notification to the stock manager as the quote manager relays it (record
+// read with VDGetNotify, then message 1124), and StartStockMgr starts the
+// program's stock manager.
 #include "app/startup/appwnd.h"
 #include "common/colorset.h"
 #include "quote/vdapi.h"
 #include "resources/ui.h"
 #include "win32/wndtest.h"
 
+#include <cstdint>
+
+class CStockMgr;
+class CWnd;
+
 namespace sorvik::test {
+
+// The listing date of the simulated market the pane tests run on (a Wednesday).
+inline constexpr int kSimDate = 20240605;
 
 class TestColorScheme {
 public:
-    explicit TestColorScheme(int preset = 0) {
-        win32ui::EnsureTestApplication();
-        sorvik::res::InstallResourceLoaders();
-        m_ok = CColorSet::LoadPresets(141) && m_scheme.SelectPreset(preset);
-        m_saved = GetAppWndHooks();
-        Current() = &m_scheme;
-        CAppWndHooks hooks = m_saved;
-        hooks.colorSetOfWindow = &Answer;
-        SetAppWndHooks(hooks);
-    }
-    ~TestColorScheme() {
-        Current() = nullptr;
-        SetAppWndHooks(m_saved);
-    }
+    explicit TestColorScheme(int preset = 0);
+    ~TestColorScheme();
     TestColorScheme(const TestColorScheme&) = delete;
     TestColorScheme& operator=(const TestColorScheme&) = delete;
 
@@ -38,31 +39,28 @@ public:
     CColorSet* get() { return &m_scheme; }
 
 private:
-    static CColorSet*& Current() {
-        static CColorSet* scheme = nullptr;
-        return scheme;
-    }
-    static int Answer(CWnd*, CColorSet** out) {
-        if (!Current()) return 0;
-        *out = Current();
-        return 1;
-    }
-
     CColorSet m_scheme;
     CAppWndHooks m_saved;
     bool m_ok = false;
 };
 
-// Starts the quote service; false when a step fails. VDFini ends it.
-inline bool StartSimQuotes(uint64_t seed, int date, sim::Clock* clock, VDNotifyCallback relay, void* context) {
-    VDSetSimulation(seed, date);
-    VDSetClock(clock);
-    VDSetNotifyCallback(relay, context);
-    if (!VDInit(nullptr, "", "", "") || !VDInitData("", "test", "TW")) return false;
-    VDRTConnectInfo info;
-    if (!VDRTConnect(&info)) return false;
-    VDPump();
-    return true;
-}
+// Starts the quote service on the market of `seed` listed on `date`, without
+// connecting it; false when a step fails. VDFini ends it.
+bool InitSimQuotes(uint64_t seed, int date, sim::Clock* clock, VDNotifyCallback relay, void* context);
+// Connects the started service; with `pump`, delivers what connecting brings.
+bool ConnectSimQuotes(bool pump = true);
+// InitSimQuotes, then ConnectSimQuotes.
+bool StartSimQuotes(uint64_t seed, int date, sim::Clock* clock, VDNotifyCallback relay, void* context);
+// Ends the service and lets go of its clock and callback.
+void StopSimQuotes();
+
+// A quote-service callback handing each notification to the stock manager.
+void RelayQuoteToStockMgr(void* context, UINT message, WPARAM kind, LPARAM handle);
+
+// Makes a stock manager the program's (g_pStockMgr), with its notify window
+// on `wnd` and the user files of `folder`, and starts it. `mgr` holds it from
+// the first step, so that a tear-down ends it when a later step fails (a
+// fatal failure then).
+void StartStockMgr(CStockMgr*& mgr, CWnd* wnd, const char* folder);
 
 } // namespace sorvik::test

@@ -14,17 +14,16 @@
 #include "kit/xtpreportrow.h"
 #include "qvcommon/qvcommon.h"
 #include "qvreport/qvreport.h"
-#include "qvs/qvsapi.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
+#include "broker_env.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
 #include "stock/stock_books.h"
-#include "test_home.h"
 #include "win32/afxwin.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
@@ -40,77 +39,19 @@
 
 namespace {
 
-const char* kService = "tshld";
-const char* kLogin = "D223456786";
-const char* kPassword = "quick-Pw-7730";
+const char* kService = sorvik::test::kTradeService;
 const char* kStockAccount = "9800077";
 const char* kFutAccount = "F900077";
 const char* kSymbol = "2330.TW";
 
-std::vector<VTLoginResult> g_logins;
-
-LRESULT CALLBACK ResultProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_VT_LOGIN_RESULT) {
-        g_logins.push_back(*reinterpret_cast<const VTLoginResult*>(lp));
-        return 0;
-    }
-    return DefWindowProc(h, msg, wp, lp);
-}
-
-class BrokerEnv : public ::testing::Environment {
-public:
-    void SetUp() override {
-        win32ui::EnsureTestApplication();
-        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
-        qvReportInit();
-        home = std::make_unique<sorvik::test::TempHome>();
-        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
-        ASSERT_TRUE(VDInitData("", "test", "TW"));
-        broker = std::make_unique<sim::SimBroker>();
-        std::string error;
-        ASSERT_TRUE(broker->Start(&error)) << error;
-        sim::BrokerStore& s = broker->Store();
-        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "陳快單"));
-        ASSERT_TRUE(s.AddAccount({kStockAccount, kLogin, "S", "陳快單"}));
-        ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "陳快單"}));
-        QVS_TSINFO ts {};
-        std::strcpy(ts.ID, kService);
-        std::strcpy(ts.Name, "豪利達證券");
-        ASSERT_TRUE(QVSAddTS(&ts));
-        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
-        ASSERT_TRUE(VTPInit(nullptr, "", 1));
-        WNDCLASS wc {};
-        wc.lpfnWndProc = ResultProc;
-        wc.lpszClassName = "QuickTradeResults";
-        RegisterClass(&wc);
-        ASSERT_NE(CDealMgr::Create(), nullptr);
-        ASSERT_NE(CStockMgr2::Create(nullptr, 0), nullptr);
-        ITSConfig* config = DealMgr()->GetConfigObject(kService);
-        ASSERT_NE(config, nullptr);
-        ASSERT_EQ(config->SetInitData(broker->SetupXml(1, 10).c_str()), 1);
-        config->SetProductMask(1 | 2 | 4 | 8);
-        results = CreateWindowEx(0, "QuickTradeResults", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        ASSERT_TRUE(DealMgr()->Login(kService, kLogin, kPassword, results));
-        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_logins.empty(); }, 20000));
-        ASSERT_EQ(g_logins.front().code, 0);
-    }
-    void TearDown() override {
-        DestroyWindow(results);
-        CStockMgr2::Destroy();
-        CDealMgr::Destroy();
-        VTPFini();
-        broker->Stop();
-        broker.reset();
-        VDFini();
-        home.reset();
-    }
-    HWND results = nullptr;
-    std::unique_ptr<sorvik::test::TempHome> home;
-    std::unique_ptr<sim::SimBroker> broker;
-};
-
-BrokerEnv* g_env = static_cast<BrokerEnv*>(::testing::AddGlobalTestEnvironment(new BrokerEnv));
-sim::SimBroker& Broker() { return *g_env->broker; }
+sorvik::test::BrokerEnv* g_env = sorvik::test::AddBrokerEnv(sorvik::test::BrokerEnv::Options{
+    .login = "D223456786",
+    .password = "quick-Pw-7730",
+    .customer = "陳快單",
+    .accounts = {{kStockAccount, "S"}, {kFutAccount, "F"}},
+    .listedSymbols = true,
+});
+sim::SimBroker& Broker() { return g_env->Broker(); }
 
 std::vector<sim::stock::Order> Books() { return sim::stock::Orders(Broker().Store(), {kStockAccount}); }
 

@@ -10,16 +10,15 @@
 
 #include "qvcommon/qvcommon.h"
 #include "qvreport/qvreport.h"
-#include "qvs/qvsapi.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/ordermodify.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
+#include "broker_env.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
 #include "stock/stock_books.h"
-#include "test_home.h"
 #include "win32/afxwin.h"
 #include "win32/dlg.h"
 #include "win32/wndtest.h"
@@ -36,84 +35,17 @@
 
 namespace {
 
-const char* kService = "tshld";
-const char* kLogin = "D223456785";
-const char* kPassword = "reports-Pw-5521";
+const char* kService = sorvik::test::kTradeService;
 const char* kStockAccount = "9800051";
 const char* kFutAccount = "F900051";
 
-std::vector<VTLoginResult> g_logins;
-std::vector<VTOrderResult> g_orders;
-std::vector<std::pair<WPARAM, LPARAM>> g_requeries;   // 0x563 relayed by the stock manager
-
-LRESULT CALLBACK ResultProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_VT_LOGIN_RESULT) {
-        g_logins.push_back(*reinterpret_cast<const VTLoginResult*>(lp));
-        return 0;
-    }
-    if (msg == WM_VT_ORDER_RESULT) {
-        g_orders.push_back(*reinterpret_cast<const VTOrderResult*>(lp));
-        return 0;
-    }
-    if (msg == WM_VT_REQUERY) {
-        g_requeries.push_back({wp, lp});
-        return 0;
-    }
-    return DefWindowProc(h, msg, wp, lp);
-}
-
-class BrokerEnv : public ::testing::Environment {
-public:
-    void SetUp() override {
-        win32ui::EnsureTestApplication();
-        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
-        qvReportInit();
-        home = std::make_unique<sorvik::test::TempHome>();
-        broker = std::make_unique<sim::SimBroker>();
-        std::string error;
-        ASSERT_TRUE(broker->Start(&error)) << error;
-        sim::BrokerStore& s = broker->Store();
-        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "林回報"));
-        ASSERT_TRUE(s.AddAccount({kStockAccount, kLogin, "S", "林回報"}));
-        ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "林回報"}));
-        QVS_TSINFO ts {};
-        std::strcpy(ts.ID, kService);
-        std::strcpy(ts.Name, "豪利達證券");
-        ASSERT_TRUE(QVSAddTS(&ts));
-        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
-        ASSERT_TRUE(VTPInit(nullptr, "", 1));
-        WNDCLASS wc {};
-        wc.lpfnWndProc = ResultProc;
-        wc.lpszClassName = "TradeReportsResults";
-        RegisterClass(&wc);
-        ASSERT_NE(CDealMgr::Create(), nullptr);
-        ASSERT_NE(CStockMgr2::Create(nullptr, 0), nullptr);
-        ITSConfig* config = DealMgr()->GetConfigObject(kService);
-        ASSERT_NE(config, nullptr);
-        ASSERT_EQ(config->SetInitData(broker->SetupXml(1, 10).c_str()), 1);
-        config->SetProductMask(1 | 2 | 4 | 8);
-        results = CreateWindowEx(0, "TradeReportsResults", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        g_logins.clear();
-        ASSERT_TRUE(DealMgr()->Login(kService, kLogin, kPassword, results));
-        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_logins.empty(); }, 20000));
-        ASSERT_EQ(g_logins.front().code, 0);
-    }
-    void TearDown() override {
-        DestroyWindow(results);
-        CStockMgr2::Destroy();
-        CDealMgr::Destroy();
-        VTPFini();
-        broker->Stop();
-        broker.reset();
-        home.reset();
-    }
-    HWND results = nullptr;
-    std::unique_ptr<sorvik::test::TempHome> home;
-    std::unique_ptr<sim::SimBroker> broker;
-};
-
-BrokerEnv* g_env = static_cast<BrokerEnv*>(::testing::AddGlobalTestEnvironment(new BrokerEnv));
-sim::SimBroker& Broker() { return *g_env->broker; }
+sorvik::test::BrokerEnv* g_env = sorvik::test::AddBrokerEnv(sorvik::test::BrokerEnv::Options{
+    .login = "D223456785",
+    .password = "reports-Pw-5521",
+    .customer = "林回報",
+    .accounts = {{kStockAccount, "S"}, {kFutAccount, "F"}},
+});
+sim::SimBroker& Broker() { return g_env->Broker(); }
 
 std::vector<sim::stock::Order> Books() { return sim::stock::Orders(Broker().Store(), {kStockAccount}); }
 sim::stock::Order Book(const CString& orderNo) {
@@ -138,13 +70,7 @@ COrder Place(const char* price, std::int64_t shares) {
     o.BS = VT_BS_BUY;
     o.Vol = shares;
     o.Price = P(price);
-    COrderArray list;
-    list.Add(&o);
-    g_orders.clear();
-    int sent = 0;
-    EXPECT_NE(DealMgr()->SendOrder(list, AUTH_NEW, &sent, g_env->results, nullptr, FALSE), 0);
-    EXPECT_TRUE(win32ui::PumpMessagesUntil([] { return !g_orders.empty(); }, 20000));
-    return g_orders.empty() ? COrder() : g_orders.front().order;
+    return g_env->PlaceNew(o);
 }
 
 class ReportOnBroker : public ::testing::Test {
@@ -333,17 +259,17 @@ TEST_F(ReportOnBroker, NoticesMergeTheirOrdersAndFillsWithoutQueryingTheLists) {
 }
 
 TEST_F(ReportOnBroker, OnlyAQueryTheUserAskedForMakesOtherReportsQuery) {
-    HWND other = CreateWindowEx(0, "TradeReportsResults", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    HWND other = g_env->NewResultsWindow();
     ASSERT_TRUE(StockMgr()->AddNotifyWnd(other));
-    g_requeries.clear();
+    g_env->requeries.clear();
     core_->Refresh(TRUE);
     ASSERT_TRUE(Settle());
     win32ui::PumpPendingMessages();
-    EXPECT_TRUE(g_requeries.empty()) << "a quiet query tells nobody";
+    EXPECT_TRUE(g_env->requeries.empty()) << "a quiet query tells nobody";
     Query();
-    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_requeries.empty(); }, 5000));
-    EXPECT_EQ(g_requeries.front().first, reinterpret_cast<WPARAM>(dlg_.GetSafeHwnd()));
-    EXPECT_EQ(g_requeries.front().second, 1) << "the stock market";
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_env->requeries.empty(); }, 5000));
+    EXPECT_EQ(g_env->requeries.front().first, reinterpret_cast<WPARAM>(dlg_.GetSafeHwnd()));
+    EXPECT_EQ(g_env->requeries.front().second, 1) << "the stock market";
     ASSERT_TRUE(Settle());
     EXPECT_FALSE(core_->IsQueryRunning()) << "the report does not answer its own request";
     StockMgr()->RemoveNotifyWnd(other);

@@ -8,15 +8,14 @@
 #include "overseas/overseas_books.h"
 #include "qvcommon/qvcommon.h"
 #include "qvreport/qvreport.h"
-#include "qvs/qvsapi.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/ordermodify.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
+#include "broker_env.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
-#include "test_home.h"
 #include "win32/afxwin.h"
 #include "win32/dlg.h"
 #include "win32/wndtest.h"
@@ -30,76 +29,28 @@
 
 namespace {
 
-const char* kService = "tshld";
-const char* kLogin = "E223456781";
-const char* kPassword = "overseas-Rp-7730";
+const char* kService = sorvik::test::kTradeService;
 const char* kHKAccount = "H800051";
 
-std::vector<VTLoginResult> g_logins;
-std::vector<VTOrderResult> g_orders;
-
-LRESULT CALLBACK ResultProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_VT_LOGIN_RESULT) {
-        g_logins.push_back(*reinterpret_cast<const VTLoginResult*>(lp));
-        return 0;
-    }
-    if (msg == WM_VT_ORDER_RESULT) {
-        g_orders.push_back(*reinterpret_cast<const VTOrderResult*>(lp));
-        return 0;
-    }
-    return DefWindowProc(h, msg, wp, lp);
-}
-
-class OverseasEnv : public ::testing::Environment {
+// The overseas account with its Hong Kong dollars.
+class OverseasEnv : public sorvik::test::BrokerEnv {
 public:
-    void SetUp() override {
-        win32ui::EnsureTestApplication();
-        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
-        qvReportInit();
-        home = std::make_unique<sorvik::test::TempHome>();
-        broker = std::make_unique<sim::SimBroker>();
-        std::string error;
-        ASSERT_TRUE(broker->Start(&error)) << error;
-        sim::BrokerStore& s = broker->Store();
-        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "何海外"));
-        ASSERT_TRUE(s.AddAccount({kHKAccount, kLogin, "HK", "何海外"}));
-        ASSERT_TRUE(sim::overseas::OverseasBooks(s).SetBalance(kHKAccount, "HKD", 100000000));
-        QVS_TSINFO ts {};
-        std::strcpy(ts.ID, kService);
-        std::strcpy(ts.Name, "豪利達證券");
-        ASSERT_TRUE(QVSAddTS(&ts));
-        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
-        ASSERT_TRUE(VTPInit(nullptr, "", 1));
-        WNDCLASS wc {};
-        wc.lpfnWndProc = ResultProc;
-        wc.lpszClassName = "OverseasReportsResults";
-        RegisterClass(&wc);
-        ASSERT_NE(CDealMgr::Create(), nullptr);
-        ASSERT_NE(CStockMgr2::Create(nullptr, 0), nullptr);
-        ITSConfig* config = DealMgr()->GetConfigObject(kService);
-        ASSERT_NE(config, nullptr);
-        ASSERT_EQ(config->SetInitData(broker->SetupXml(1, 10).c_str()), 1);
-        config->SetProductMask(1 | 2 | 4 | 8 | 16);
-        results = CreateWindowEx(0, "OverseasReportsResults", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        ASSERT_TRUE(DealMgr()->Login(kService, kLogin, kPassword, results));
-        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_logins.empty(); }, 20000));
-        ASSERT_EQ(g_logins.front().code, 0);
+    OverseasEnv()
+        : BrokerEnv({
+              .login = "E223456781",
+              .password = "overseas-Rp-7730",
+              .customer = "何海外",
+              .accounts = {{kHKAccount, "HK"}},
+              .productMask = 1 | 2 | 4 | 8 | 16,
+          }) {}
+
+protected:
+    void PrepareStore(sim::BrokerStore& store) override {
+        ASSERT_TRUE(sim::overseas::OverseasBooks(store).SetBalance(kHKAccount, "HKD", 100000000));
     }
-    void TearDown() override {
-        DestroyWindow(results);
-        CStockMgr2::Destroy();
-        CDealMgr::Destroy();
-        VTPFini();
-        broker->Stop();
-        broker.reset();
-        home.reset();
-    }
-    HWND results = nullptr;
-    std::unique_ptr<sorvik::test::TempHome> home;
-    std::unique_ptr<sim::SimBroker> broker;
 };
 
-OverseasEnv* g_env = static_cast<OverseasEnv*>(::testing::AddGlobalTestEnvironment(new OverseasEnv));
+OverseasEnv* g_env = sorvik::test::AddBrokerEnv<OverseasEnv>();
 
 VTPrice P(const char* text) {
     VTPrice p;
@@ -125,13 +76,7 @@ COrder Place(const char* price, std::int64_t shares, int orderType = VT_OT_ORDIN
     o.BS = VT_BS_BUY;
     o.Vol = shares;
     o.Price = P(price);
-    COrderArray list;
-    list.Add(&o);
-    g_orders.clear();
-    int sent = 0;
-    EXPECT_NE(DealMgr()->SendOrder(list, AUTH_NEW, &sent, g_env->results, nullptr, FALSE), 0);
-    EXPECT_TRUE(win32ui::PumpMessagesUntil([] { return !g_orders.empty(); }, 20000));
-    return g_orders.empty() ? COrder() : g_orders.front().order;
+    return g_env->PlaceNew(o);
 }
 
 TEST(OverseasReportOnBroker, OrderListedFilledChangedAndCancelled) {

@@ -22,7 +22,6 @@
 #include "kit/xtpreportrow.h"
 #include "qvcommon/qvcommon.h"
 #include "qvreport/qvreport.h"
-#include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/optchain.h"
@@ -31,10 +30,10 @@
 #include "qvtradeproxy/tradeproxy.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
+#include "broker_env.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
 #include "futures/futures_books.h"
-#include "test_home.h"
 #include "win32/afxwin.h"
 #include "win32/dlgtemplate.h"
 #include "win32/msgbox.h"
@@ -53,81 +52,38 @@
 
 namespace {
 
-const char* kService = "tshld";
-const char* kLogin = "D323456782";
-const char* kPassword = "deal-Pw-5521";
+const char* kService = sorvik::test::kTradeService;
 const char* kStockAccount = "9800041";
 const char* kFutAccount = "F900041";
 
-std::vector<VTLoginResult> g_logins;
-
-LRESULT CALLBACK LoginProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_VT_LOGIN_RESULT) {
-        g_logins.push_back(*reinterpret_cast<const VTLoginResult*>(lp));
-        return 0;
-    }
-    return DefWindowProc(h, msg, wp, lp);
-}
-
-class DealEnv : public ::testing::Environment {
+// The program's form templates (the view's is 421), and the quote layer's
+// option chains of the index.
+class DealEnv : public sorvik::test::BrokerEnv {
 public:
+    DealEnv()
+        : BrokerEnv({
+              .login = "D323456782",
+              .password = "deal-Pw-5521",
+              .customer = "吳策略",
+              .accounts = {{kStockAccount, "S"}, {kFutAccount, "F"}},
+              .listedSymbols = true,
+          }) {}
     void SetUp() override {
-        win32ui::EnsureTestApplication();
-        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
-        qvReportInit();
-        // The program's form templates (the view's is 421).
         AfxSetDialogTemplateLoader(&sorvik_dialog_template);
-        home = std::make_unique<sorvik::test::TempHome>();
-        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
-        ASSERT_TRUE(VDInitData("", "test", "TW"));
-        broker = std::make_unique<sim::SimBroker>();
-        std::string error;
-        ASSERT_TRUE(broker->Start(&error)) << error;
-        sim::BrokerStore& s = broker->Store();
-        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "吳策略"));
-        ASSERT_TRUE(s.AddAccount({kStockAccount, kLogin, "S", "吳策略"}));
-        ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "吳策略"}));
-        QVS_TSINFO ts{};
-        std::strcpy(ts.ID, kService);
-        std::strcpy(ts.Name, "豪利達證券");
-        ASSERT_TRUE(QVSAddTS(&ts));
-        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
-        ASSERT_TRUE(VTPInit(nullptr, "", 1));
-        WNDCLASS wc{};
-        wc.lpfnWndProc = LoginProc;
-        wc.lpszClassName = "StrategyDealLogin";
-        RegisterClass(&wc);
-        ASSERT_NE(CDealMgr::Create(), nullptr);
-        ASSERT_NE(CStockMgr2::Create(nullptr, 0), nullptr);
-        ASSERT_TRUE(StockMgr()->LoadChains("TSE.TW"));
-        ITSConfig* config = DealMgr()->GetConfigObject(kService);
-        ASSERT_NE(config, nullptr);
-        ASSERT_EQ(config->SetInitData(broker->SetupXml(1, 10).c_str()), 1);
-        config->SetProductMask(1 | 2 | 4 | 8);
-        owner = CreateWindowEx(0, "StrategyDealLogin", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        ASSERT_TRUE(DealMgr()->Login(kService, kLogin, kPassword, owner));
-        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_logins.empty(); }, 20000));
-        ASSERT_EQ(g_logins.front().code, 0);
+        BrokerEnv::SetUp();
     }
     void TearDown() override {
-        DestroyWindow(owner);
-        CStockMgr2::Destroy();
-        CDealMgr::Destroy();
-        VTPFini();
-        broker->Stop();
-        broker.reset();
-        VDFini();
+        BrokerEnv::TearDown();
         AfxSetDialogTemplateLoader(nullptr);
-        home.reset();
     }
-    HWND owner = nullptr;
-    std::unique_ptr<sorvik::test::TempHome> home;
-    std::unique_ptr<sim::SimBroker> broker;
+
+protected:
+    void PrepareTrade() override { ASSERT_TRUE(StockMgr()->LoadChains("TSE.TW")); }
 };
 
-DealEnv* g_env = static_cast<DealEnv*>(::testing::AddGlobalTestEnvironment(new DealEnv));
+DealEnv* g_env = sorvik::test::AddBrokerEnv<DealEnv>();
 
-sim::SimBroker& Broker() { return *g_env->broker; }
+sim::SimBroker& Broker() { return g_env->Broker(); }
 
 CString Str(UINT id) {
     CString s;

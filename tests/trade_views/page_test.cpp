@@ -24,15 +24,14 @@
 #include "kit/xtppropexchange.h"
 #include "qvcommon/qvcommon.h"
 #include "qvreport/qvreport.h"
-#include "qvs/qvsapi.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/tradebar.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
+#include "broker_env.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
 #include "stock/stock_books.h"
-#include "test_home.h"
 #include "resources/ui.h"
 #include "win32/afxwin.h"
 #include "win32/app.h"
@@ -51,9 +50,7 @@
 
 namespace {
 
-const char* kService = "tshld";
-const char* kLogin = "D123456781";
-const char* kPassword = "views-Pw-3317";
+const char* kService = sorvik::test::kTradeService;
 const char* kStockAccount = "9800031";
 const char* kFutAccount = "F900031";
 
@@ -63,67 +60,24 @@ CString Str(UINT id) {
     return s;
 }
 
-std::vector<VTLoginResult> g_logins;
-
-LRESULT CALLBACK LoginProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_VT_LOGIN_RESULT) {
-        g_logins.push_back(*reinterpret_cast<const VTLoginResult*>(lp));
-        return 0;
-    }
-    return DefWindowProc(h, msg, wp, lp);
-}
-
-class ViewsEnv : public ::testing::Environment {
-public:
-    void SetUp() override {
-        win32ui::EnsureTestApplication();
-        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
-        home = std::make_unique<sorvik::test::TempHome>();
-        broker = std::make_unique<sim::SimBroker>();
-        std::string error;
-        ASSERT_TRUE(broker->Start(&error)) << error;
-        sim::BrokerStore& s = broker->Store();
-        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "王下單"));
-        ASSERT_TRUE(s.AddAccount({kStockAccount, kLogin, "S", "王下單"}));
-        ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "王下單"}));
-        QVS_TSINFO ts{};
-        std::strcpy(ts.ID, kService);
-        std::strcpy(ts.Name, "豪利達證券");
-        ASSERT_TRUE(QVSAddTS(&ts));
-        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
-        ASSERT_TRUE(VTPInit(nullptr, "", 1));
-        WNDCLASS wc{};
-        wc.lpfnWndProc = LoginProc;
-        wc.lpszClassName = "TradeViewsLogin";
-        RegisterClass(&wc);
-        ASSERT_NE(CDealMgr::Create(), nullptr);
-        ITSConfig* config = DealMgr()->GetConfigObject(kService);
-        ASSERT_NE(config, nullptr);
-        ASSERT_EQ(config->SetInitData(broker->SetupXml(1, 10).c_str()), 1);
-        config->SetProductMask(1 | 2 | 4 | 8);
-    }
-    void TearDown() override {
-        CDealMgr::Destroy();
-        VTPFini();
-        broker->Stop();
-        broker.reset();
-        home.reset();
-    }
-    std::unique_ptr<sorvik::test::TempHome> home;
-    std::unique_ptr<sim::SimBroker> broker;
-};
-
-ViewsEnv* g_env = static_cast<ViewsEnv*>(::testing::AddGlobalTestEnvironment(new ViewsEnv));
-sim::SimBroker& Broker() { return *g_env->broker; }
+// The customer logs in when a test first needs the connection.
+sorvik::test::BrokerEnv* g_env = sorvik::test::AddBrokerEnv(sorvik::test::BrokerEnv::Options{
+    .login = "D123456781",
+    .password = "views-Pw-3317",
+    .customer = "王下單",
+    .accounts = {{kStockAccount, "S"}, {kFutAccount, "F"}},
+    .reportGrids = false,
+    .tradeStockMgr = false,
+    .logIn = false,
+});
+sim::SimBroker& Broker() { return g_env->Broker(); }
 
 bool EnsureLoggedIn() {
     CDealMgr* mgr = DealMgr();
     if (mgr->TradeConnState(kService) == VT_CONN_READY)
         return true;
-    HWND owner = CreateWindowEx(0, "TradeViewsLogin", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    g_logins.clear();
-    bool ok = mgr->Login(kService, kLogin, kPassword, owner) &&
-              win32ui::PumpMessagesUntil([] { return !g_logins.empty(); }, 20000) && g_logins.front().code == 0;
+    HWND owner = g_env->NewResultsWindow();
+    bool ok = g_env->LogIn(owner);
     DestroyWindow(owner);
     return ok && mgr->TradeConnState(kService) == VT_CONN_READY;
 }
