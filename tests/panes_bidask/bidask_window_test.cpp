@@ -2,7 +2,7 @@
 // the table on the simulated market, their narrow forms, the layout button
 // and its tip, "--" quotes, and quotes that repaint only the rows they
 // change.
-#include "../panes_tick/tick_pane_fixture.h"
+#include "tick_pane_fixture.h"
 #include "panes/tick/tickbestbuysell.h"
 #include "resources/strings.h"
 

@@ -1,6 +1,6 @@
 // The extended best bid/ask window's ten-level ladder and columns, its
 // exchange right, and the scroll bar of the five-level window.
-#include "../panes_tick/tick_pane_fixture.h"
+#include "tick_pane_fixture.h"
 #include "panes/tick/tickbestbuysell.h"
 #include "qvs/qvsapi.h"
 

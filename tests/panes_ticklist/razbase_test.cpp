@@ -2,7 +2,7 @@
 // appended by notifications are painted alone, at the row height the rows are
 // drawn with, so that the window after many partial repaints equals a full
 // paint; a view scrolled back does not move.
-#include "../panes_tick/tick_pane_fixture.h"
+#include "tick_pane_fixture.h"
 
 #include "panes/tick/razbase.h"
 

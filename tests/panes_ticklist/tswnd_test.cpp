@@ -2,7 +2,7 @@
 // exchange: its rows and columns, a view scrolled back that stays, the
 // newest-first switch saved with the page, the limit colours, notifications
 // it must ignore, and its pictures.
-#include "../panes_tick/tick_pane_fixture.h"
+#include "tick_pane_fixture.h"
 
 #include "dizi/flatscrollbar.h"
 #include "dizi/qvtwostatebtn.h"
