@@ -18,7 +18,13 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD=${SORVIK_BUILD:-build}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVIK_TESTS=OFF -DSORVIK_BENCH=OFF >/dev/null
-cmake --build "$BUILD" -j "$(nproc)"
+# Only what the terminal needs: the program and the trading-service library it
+# loads (and the simulated servers when they run alone).
+TARGETS=(sorvikhld tshld)
+if [[ "${1:-}" == "--servers" ]]; then
+  TARGETS+=(sorvik-simsession sorvik-simservices sorvik-simbroker)
+fi
+cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]}"
 DATA=${SORVIK_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/sorvik}
 mkdir -p "$DATA"
 

@@ -2,12 +2,15 @@
 # Installs what is missing, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test; then builds the fuzz targets
 # with clang's libFuzzer and runs each for a fixed number of inputs.
+#
+# The test build links every library as a shared library (the program's parts
+# as one, sorvik_program), so that each test program is small and links fast.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD=${SORVIK_TEST_BUILD:-build-test}
 JOBS=${JOBS:-$(nproc)}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORVIK_SANITIZE=ON \
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORVIK_SANITIZE=ON -DSORVIK_SHARED_LIBS=ON \
       -DSORVIK_UNITY=${SORVIK_UNITY:-OFF} -DSORVIK_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 (cd "$BUILD" && ctest --output-on-failure -j "$JOBS" "$@")
