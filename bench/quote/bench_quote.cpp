@@ -1,6 +1,6 @@
 // Speed of the quote layer: updates applied into symbol stores, the fan-out of
 // one quote notification to 200 registered windows, and the generation of a
-// year of one-minute bars.
+// year of one-minute bars and of daily bars.
 #include "qvstock/qvstock.h"
 #include "qvstock/updater.h"
 #include "quote/vdapi.h"
@@ -234,6 +234,27 @@ void BM_YearOfMinuteBars(benchmark::State& state) {
     state.SetItemsProcessed(bars);
 }
 BENCHMARK(BM_YearOfMinuteBars)->Unit(benchmark::kMillisecond);
+
+// A year of daily bars of one symbol, generated from nothing: one day at a
+// time, and all at once as a history walk asks for them (the days side by side).
+void BM_YearOfDailyBars(benchmark::State& state) {
+    const bool together = state.range(0) != 0;
+    static uint64_t seed = 1000;     // a market of its own each time: no bar made yet
+    int64_t bars = 0;
+    for (auto _ : state) {
+        sim::Exchange ex(++seed, kDate);
+        const int idx = ex.Find("2330.TW");
+        std::vector<int> dates;
+        for (int d = ex.NextTradingDay(idx, 20230601); dates.size() < 250; d = ex.NextTradingDay(idx, d)) dates.push_back(d);
+        if (together) {
+            bars += static_cast<int64_t>(ex.Dailies(idx, dates).size());
+        } else {
+            for (int d : dates) bars += ex.Daily(idx, d).date != 0;
+        }
+    }
+    state.SetItemsProcessed(bars);
+}
+BENCHMARK(BM_YearOfDailyBars)->ArgName("together")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same through the data library: a key asks for a year of one-minute bars.
 void BM_YearOfMinuteBarsThroughAKey(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -216,6 +217,51 @@ TEST(SimExchange, HistoryReachesYearsBack) {
     EXPECT_GT(old.close, 0);
     EXPECT_EQ(ex.Daily(idx, 20100104).close, old.close) << "generated again the same";
     EXPECT_EQ(ex.Daily(idx, 20100103).date, 0) << "a Sunday has no bar";
+}
+
+// A daily bar made on its own, without keeping the day's trades, several days
+// at once as a walk over history asks for them, is the bar the day's tape sums
+// up to; days without trading have none.
+TEST(SimExchange, DailyBarsMadeWithoutTheirTapesAreTheTapes) {
+    constexpr uint64_t kSeed = 29;   // a market whose days no other test makes
+    sim::Exchange walk(kSeed, kDate), tapes(kSeed, kDate);
+    std::vector<int> dates = {20240231, 20240501};   // no date, a holiday
+    for (int d = kDate; d > 20240518; d = sim::AddDays(d, -1)) dates.push_back(d);
+    const int option = walk.At(walk.Find("TXO")).members.front();
+    const std::vector<int> picks = {walk.Find("2330.TW"), walk.Find("TSE.TW"), walk.Find("TX00.TF"),
+                                    walk.Find("0005.HK"), walk.Find("TWD.FX"), option};
+    for (int idx : picks) {
+        ASSERT_GE(idx, 0);
+        const std::string id = walk.At(idx).id;
+        const std::vector<sim::DailyBar> bars = walk.Dailies(idx, dates);
+        ASSERT_EQ(bars.size(), dates.size()) << id;
+        int traded = 0;
+        for (size_t i = 0; i < dates.size(); ++i) {
+            const sim::DailyBar& b = bars[i];
+            auto tape = tapes.Tape(idx, dates[i]);
+            if (!tape) {
+                EXPECT_EQ(b.date, 0) << id << " " << dates[i];
+                continue;
+            }
+            ++traded;
+            const sim::DailyBar& t = tape->daily;
+            EXPECT_EQ(b.date, t.date) << id;
+            EXPECT_EQ(b.open, t.open) << id << " " << b.date;
+            EXPECT_EQ(b.high, t.high) << id << " " << b.date;
+            EXPECT_EQ(b.low, t.low) << id << " " << b.date;
+            EXPECT_EQ(b.close, t.close) << id << " " << b.date;
+            EXPECT_EQ(b.ref, t.ref) << id << " " << b.date;
+            EXPECT_EQ(b.limitUp, t.limitUp) << id << " " << b.date;
+            EXPECT_EQ(b.limitDown, t.limitDown) << id << " " << b.date;
+            EXPECT_EQ(b.volume, t.volume) << id << " " << b.date;
+            EXPECT_EQ(b.volume1, t.volume1) << id << " " << b.date;
+            EXPECT_EQ(b.volume2, t.volume2) << id << " " << b.date;
+            EXPECT_EQ(b.turnover, t.turnover) << id << " " << b.date;
+            EXPECT_EQ(b.trades, t.trades) << id << " " << b.date;
+            EXPECT_EQ(walk.Daily(idx, dates[i]).turnover, t.turnover) << id << " " << b.date;
+        }
+        EXPECT_GE(traded, 8) << id;
+    }
 }
 
 // The option product's quote is its underlying index's, the level its strike

@@ -36,6 +36,18 @@ int PeriodKey(int freq, int date) {
     }
 }
 
+// Trading days a period can hold, at most about.
+int DaysPerPeriod(int freq) {
+    switch (freq) {
+    case FREQ_WEEK: return 5;
+    case FREQ_MONTH: return 23;
+    case FREQ_QUARTER: return 66;
+    case FREQ_HALF_YEAR: return 131;
+    case FREQ_YEAR: return 262;
+    default: return 1;
+    }
+}
+
 std::string PriceText(int price, int decimals) {
     if (price == sim::kNone || price == QV_MISSING) return "--";
     decimals = std::clamp(decimals, 0, 9);
@@ -148,14 +160,23 @@ std::vector<QuoteService::PeriodBar> QuoteService::PeriodBars(int index, int fre
         if (skipped < skip) { ++skipped; return; }
         out.push_back(bar);
     };
+    // The daily bars are fetched ahead, as many days as the bars still wanted
+    // can take, so that a walk over years makes its days side by side.
+    std::vector<sim::DailyBar> ahead;          // the bars of the days from aheadFrom to the walk's last
+    auto aheadFrom = pos;
     for (auto it = pos; it != days.begin() && static_cast<int>(out.size()) < count;) {
+        if (it == aheadFrom) {
+            const int64_t wanted = count - static_cast<int64_t>(out.size()) + std::max(0, skip - skipped);
+            aheadFrom = it - std::min<int64_t>(wanted * DaysPerPeriod(freq) + 1, it - days.begin());
+            ahead = exchange_->Dailies(index, std::vector<int>(aheadFrom, it));
+        }
         --it;
         int d = *it;
         while (nextAction > 0 && actions[nextAction - 1].date > d) {
             const sim::CorporateAction& a = actions[--nextAction];
             factor *= static_cast<double>(a.ref) / a.prevClose;
         }
-        sim::DailyBar db = exchange_->Daily(index, d);
+        sim::DailyBar db = ahead[static_cast<size_t>(it - aheadFrom)];
         if (!db.date || db.open == sim::kNone) continue;
         db.open = scale(db.open);
         db.high = scale(db.high);

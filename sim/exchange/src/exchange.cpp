@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <map>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <list>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace sim {
@@ -175,6 +178,59 @@ int32_t Clamp(int32_t p, int32_t lo, int32_t hi) {
     return p;
 }
 
+// Daily bars of one market (a seed and a listing date), kept for the whole
+// process: an exchange made again on the same market (the quote service
+// started anew, every test of a program) finds the history already generated
+// instead of generating its days again. Every exchange of the market gives the
+// same bars, so which one made a bar does not matter.
+class DailyStore {
+public:
+    static std::shared_ptr<DailyStore> Of(uint64_t seed, int listingDate);
+
+    bool Find(uint64_t key, DailyBar* out) {
+        std::lock_guard<std::mutex> lock(mu_);
+        auto it = bars_.find(key);
+        if (it == bars_.end()) return false;
+        *out = it->second;
+        return true;
+    }
+    void Put(uint64_t key, const DailyBar& bar) {
+        std::lock_guard<std::mutex> lock(mu_);
+        if (bars_.size() < kMaxBars) bars_.emplace(key, bar);
+    }
+
+private:
+    static constexpr size_t kMaxBars = 400000;
+    std::mutex mu_;
+    std::unordered_map<uint64_t, DailyBar> bars_;
+};
+
+std::shared_ptr<DailyStore> DailyStore::Of(uint64_t seed, int listingDate) {
+    // the stores of the markets used last, the most recent first; of those no
+    // exchange holds any more, only the newest few are kept
+    constexpr size_t kKeptUnused = 4;
+    struct Entry {
+        uint64_t seed;
+        int listingDate;
+        std::shared_ptr<DailyStore> store;
+    };
+    static std::mutex mu;
+    static std::list<Entry> stores;
+    std::lock_guard<std::mutex> lock(mu);
+    for (auto it = stores.begin(); it != stores.end(); ++it) {
+        if (it->seed != seed || it->listingDate != listingDate) continue;
+        stores.splice(stores.begin(), stores, it);
+        return stores.front().store;
+    }
+    stores.push_front(Entry{seed, listingDate, std::make_shared<DailyStore>()});
+    size_t unused = 0;
+    for (auto it = stores.begin(); it != stores.end();) {
+        if (it->store.use_count() == 1 && ++unused > kKeptUnused) it = stores.erase(it);
+        else ++it;
+    }
+    return stores.front().store;
+}
+
 } // namespace
 
 // ---- implementation ---------------------------------------------------------------
@@ -189,9 +245,9 @@ struct Exchange::Impl {
     // Least recently used day tapes.
     mutable std::list<uint64_t> tapeOrder;
     mutable std::unordered_map<uint64_t, std::pair<std::shared_ptr<const DayTape>, std::list<uint64_t>::iterator>> tapes;
-    mutable std::unordered_map<uint64_t, DailyBar> dailies;
     static constexpr size_t kMaxTapes = 3000;
-    static constexpr size_t kMaxDailies = 400000;
+    // Daily bars, shared with the other exchanges of the same market.
+    std::shared_ptr<DailyStore> dailies;
 
     static uint64_t Key(int idx, int date) { return (static_cast<uint64_t>(idx) << 32) | static_cast<uint32_t>(date); }
 
@@ -344,8 +400,16 @@ struct Exchange::Impl {
     // without generating any trade.
     bool DayLimits(int idx, int date, int32_t* ref, int32_t* up, int32_t* down) const;
 
+    // What a generation keeps: the whole tape, or only its daily bar (the
+    // trades are made and summed up one by one but not stored), which is all a
+    // walk over daily history needs.
+    enum class Keep : uint8_t { Tape, DailyOnly };
+
     std::shared_ptr<const DayTape> Generate(int idx, int date) const;
-    std::shared_ptr<const DayTape> GenerateBase(int idx, int date) const;
+    // The daily bar Generate's tape would hold (date 0 when it would be null).
+    DailyBar GenerateDaily(int idx, int date) const;
+    DailyBar DailyOf(int idx, int date) const;   // from the cache, else GenerateDaily
+    std::shared_ptr<const DayTape> GenerateBase(int idx, int date, Keep keep) const;
     std::shared_ptr<const DayTape> GenerateDerivative(int idx, int date) const;
     std::shared_ptr<const DayTape> GetTape(int idx, int date) const;
     static void Aggregate(DayTape& tape);
@@ -389,37 +453,57 @@ void SetBestPrices(Trade& t, TickRule rule, int32_t up, int32_t down) {
     if (down != kNone && t.bid != kNone && t.bid < down) t.bid = kNone;
 }
 
+// The daily bar of a day's trades, summed up one trade at a time.
+class DayTotals {
+public:
+    explicit DayTotals(const DayTape& tape) {
+        d_.date = tape.date;
+        d_.ref = tape.ref;
+        d_.limitUp = tape.limitUp;
+        d_.limitDown = tape.limitDown;
+    }
+    void Add(int32_t price, int32_t volume, int8_t side) {
+        if (d_.open == kNone) d_.open = d_.high = d_.low = price;
+        if (price > d_.high) d_.high = price;
+        if (price < d_.low) d_.low = price;
+        d_.close = price;
+        d_.volume += volume;
+        if (side == 1) d_.volume1 += volume;
+        else if (side == 2) d_.volume2 += volume;
+        d_.turnover += static_cast<int64_t>(price) * volume;
+        d_.trades += 1;
+    }
+    const DailyBar& Daily() const { return d_; }
+private:
+    DailyBar d_;
+};
+
 } // namespace
 
 void Exchange::Impl::Aggregate(DayTape& tape) {
     tape.minutes.clear();
-    DailyBar& d = tape.daily;
-    d = DailyBar{};
-    d.date = tape.date;
-    d.ref = tape.ref;
-    d.limitUp = tape.limitUp;
-    d.limitDown = tape.limitDown;
-    for (const Trade& t : tape.trades) {
-        int32_t m = static_cast<int32_t>(FloorDiv(t.secs, 60) * 60);
-        if (tape.minutes.empty() || tape.minutes.back().secs != m) {
-            tape.minutes.push_back(Bar{m, t.price, t.price, t.price, t.price, 0, 0});
+    DayTotals totals(tape);
+    const Trade* t = tape.trades.data();
+    const Trade* const end = t + tape.trades.size();
+    Bar bar{};
+    bool open = false;
+    for (; t != end; ++t) {
+        const int32_t p = t->price;
+        const int32_t m = static_cast<int32_t>(FloorDiv(t->secs, 60) * 60);
+        if (!open || bar.secs != m) {
+            if (open) tape.minutes.push_back(bar);
+            bar = Bar{m, p, p, p, p, 0, 0};
+            open = true;
         }
-        Bar& b = tape.minutes.back();
-        b.high = std::max(b.high, t.price);
-        b.low = std::min(b.low, t.price);
-        b.close = t.price;
-        b.volume += t.volume;
-        b.trades += 1;
-        if (d.open == kNone) { d.open = d.high = d.low = t.price; }
-        d.high = std::max(d.high, t.price);
-        d.low = std::min(d.low, t.price);
-        d.close = t.price;
-        d.volume += t.volume;
-        if (t.side == 1) d.volume1 += t.volume;
-        else if (t.side == 2) d.volume2 += t.volume;
-        d.turnover += static_cast<int64_t>(t.price) * t.volume;
-        d.trades += 1;
+        if (p > bar.high) bar.high = p;
+        if (p < bar.low) bar.low = p;
+        bar.close = p;
+        bar.volume += t->volume;
+        bar.trades += 1;
+        totals.Add(p, t->volume, t->side);
     }
+    if (open) tape.minutes.push_back(bar);
+    tape.daily = totals.Daily();
 }
 
 std::shared_ptr<const DayTape> Exchange::Impl::Generate(int idx, int date) const {
@@ -433,7 +517,23 @@ std::shared_ptr<const DayTape> Exchange::Impl::Generate(int idx, int date) const
     }
     // an option product trades as the index its contracts are listed on
     if (in.kind == Kind::Index && in.underlying >= 0) return GetTape(in.underlying, date);
-    return GenerateBase(idx, date);
+    return GenerateBase(idx, date, Keep::Tape);
+}
+
+DailyBar Exchange::Impl::GenerateDaily(int idx, int date) const {
+    // the same choices as Generate
+    const Instrument& in = inst[static_cast<size_t>(idx)];
+    if (IsHoliday(in.calendar, date) || !Listed(in, date)) return DailyBar{};
+    if (in.kind == Kind::Option || in.kind == Kind::Warrant) {
+        auto tape = GenerateDerivative(idx, date);   // priced along its underlying's trades
+        return tape ? tape->daily : DailyBar{};
+    }
+    if (in.rollRank >= 0) {
+        int c = CurrentContract(in, date);
+        if (c >= 0) return DailyOf(c, date);
+    }
+    if (in.kind == Kind::Index && in.underlying >= 0) return DailyOf(in.underlying, date);
+    return GenerateBase(idx, date, Keep::DailyOnly)->daily;
 }
 
 bool Exchange::Impl::DayLimits(int idx, int date, int32_t* ref, int32_t* up, int32_t* down) const {
@@ -456,7 +556,7 @@ bool Exchange::Impl::DayLimits(int idx, int date, int32_t* ref, int32_t* up, int
     return true;
 }
 
-std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date) const {
+std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date, Keep keep) const {
     const Instrument& in = inst[idx];
     auto tape = StartTape(in, date);
     const int32_t up = tape->limitUp, down = tape->limitDown;
@@ -479,7 +579,8 @@ std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date) c
         int count = std::max(2, static_cast<int>(n));
         if (in.tradesPerDay >= kBusyTrades) count = std::max(count, kBusyTrades);
         // draw the seconds into per-second counts: a counting sort
-        std::vector<uint16_t> perSecond(static_cast<size_t>(total), 0);
+        std::vector<uint16_t> perSecondCounts(static_cast<size_t>(total), 0);
+        uint16_t* const perSecond = perSecondCounts.data();
         for (int i = 0; i < count; ++i) {
             double u = r.Uniform();
             if (u < 0.35) {   // busier at both ends of the day
@@ -491,29 +592,34 @@ std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date) c
             }
             int64_t at = static_cast<int64_t>(u * total);
             if (at >= total) at = total - 1;
-            if (perSecond[static_cast<size_t>(at)] < 0xffff) ++perSecond[static_cast<size_t>(at)];
+            if (perSecond[at] < 0xffff) ++perSecond[at];
         }
         // every minute of continuous trading has at least one trade
         for (int m = 0; m < total; m += 60) {
             int end = std::min(total, m + 60);
             bool any = false;
-            for (int at = m; at < end && !any; ++at) any = perSecond[static_cast<size_t>(at)] != 0;
-            if (!any) perSecond[static_cast<size_t>(m + r.Below(end - m))] = 1;
+            for (int at = m; at < end && !any; ++at) any = perSecond[at] != 0;
+            if (!any) perSecond[m + r.Below(end - m)] = 1;
         }
-        times.reserve(static_cast<size_t>(count) + 1);
+        size_t drawn = 0;
+        for (int at = 0; at < total; ++at) drawn += perSecond[at];
+        times.resize(drawn);
+        int* next = times.data();
         for (int at = 0; at < total; ++at) {
-            int c = perSecond[static_cast<size_t>(at)];
+            int c = perSecond[at];
             if (c == 0) continue;
             int secs = SecsAtFraction(in.sessions, total, (at + 0.5) / total);
-            for (int k = 0; k < c; ++k) times.push_back(secs);
+            for (int k = 0; k < c; ++k) *next++ = secs;
         }
         if (in.preOpen != kNone) times.front() = in.sessions.front().start;   // opening auction
     }
     const size_t n = times.size();
+    const int* const at = times.data();
 
     // Price path: a random walk bent into a bridge from the open to the close,
     // with a hump towards a daily limit on a few days.
-    std::vector<double> x(n);
+    std::vector<double> walk(n);
+    double* const x = walk.data();
     double step = in.intraVol / std::sqrt(static_cast<double>(std::max<size_t>(n, 1)));
     x[0] = 0;
     for (size_t i = 1; i < n; ++i) x[i] = x[i - 1] + step * r.Gauss();
@@ -524,13 +630,17 @@ std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date) c
         double edge = toUp ? std::log(static_cast<double>(up) / open) : std::log(static_cast<double>(down) / open);
         hump = edge + (toUp ? 0.01 : -0.01);
     }
-    const double t0 = times.front();
-    const double span = std::max(1.0, static_cast<double>(times.back()) - t0);
-    tape->trades.reserve(n + 1);
+    const double t0 = at[0];
+    const double span = std::max(1.0, static_cast<double>(at[n - 1]) - t0);
+    // the tape's trades, or the daily bar they sum up to
+    const bool keepTrades = keep == Keep::Tape;
+    if (keepTrades) tape->trades.resize(n + (in.closeTime != kNone ? 1 : 0));
+    Trade* out = tape->trades.data();
+    DayTotals totals(*tape);
     int32_t prev = kNone;
     int8_t side = r.Uniform() < 0.5 ? 1 : 2;
     for (size_t i = 0; i < n; ++i) {
-        double f = (times[i] - t0) / span;
+        double f = (at[i] - t0) / span;
         double y = x[i] - f * x[n - 1] + f * target;
         if (hump != 0) {
             double s = std::sin(3.141592653589793 * f);
@@ -560,15 +670,19 @@ std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date) c
             if (p > prev) side = 2;
             else if (p < prev) side = 1;
         }
-        Trade t{times[i], p, vol, in.kind == Kind::Index ? int8_t(0) : side, kNone, kNone};
-        if (in.kind == Kind::Fx) {
-            t.side = 0;
-            t.bid = p;
-            t.ask = p + 10;
-        } else if (in.kind != Kind::Index) {
-            SetBestPrices(t, in.rule, up, down);
+        Trade t{at[i], p, vol, in.kind == Kind::Index ? int8_t(0) : side, kNone, kNone};
+        if (in.kind == Kind::Fx) t.side = 0;
+        if (keepTrades) {
+            if (in.kind == Kind::Fx) {
+                t.bid = p;
+                t.ask = p + 10;
+            } else if (in.kind != Kind::Index) {
+                SetBestPrices(t, in.rule, up, down);
+            }
+            *out++ = t;
+        } else {
+            totals.Add(t.price, t.volume, t.side);
         }
-        tape->trades.push_back(t);
         prev = p;
     }
     if (in.closeTime != kNone) {
@@ -582,10 +696,15 @@ std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date) c
         }
         int8_t s = close >= prev ? 2 : 1;
         Trade t{in.closeTime, close, vol, s, kNone, kNone};
-        SetBestPrices(t, in.rule, up, down);
-        tape->trades.push_back(t);
+        if (keepTrades) {
+            SetBestPrices(t, in.rule, up, down);
+            *out++ = t;
+        } else {
+            totals.Add(t.price, t.volume, t.side);
+        }
     }
-    Aggregate(*tape);
+    if (keepTrades) Aggregate(*tape);
+    else tape->daily = totals.Daily();
     return tape;
 }
 
@@ -661,12 +780,22 @@ std::shared_ptr<const DayTape> Exchange::Impl::GetTape(int idx, int date) const 
     if (it != tapes.end()) return it->second.first;
     tapeOrder.push_front(k);
     tapes.emplace(k, std::make_pair(tape, tapeOrder.begin()));
-    if (dailies.size() < kMaxDailies) dailies.emplace(k, tape->daily);
+    dailies->Put(k, tape->daily);
     while (tapes.size() > kMaxTapes) {
         tapes.erase(tapeOrder.back());
         tapeOrder.pop_back();
     }
     return tape;
+}
+
+DailyBar Exchange::Impl::DailyOf(int idx, int date) const {
+    uint64_t k = Key(idx, date);
+    DailyBar d;
+    if (dailies->Find(k, &d)) return d;
+    d = GenerateDaily(idx, date);    // no tape kept: history walks would evict the live days
+    if (!d.date) return DailyBar{};
+    dailies->Put(k, d);
+    return d;
 }
 
 // ---- public interface -------------------------------------------------------------
@@ -675,6 +804,7 @@ Exchange::Exchange(uint64_t seed, int listingDate) : impl_(std::make_unique<Impl
     impl_->seed = seed;
     if (listingDate == 0) listingDate = DateOfMs(WallClock().NowMs());
     impl_->listingDate = listingDate;
+    impl_->dailies = DailyStore::Of(seed, listingDate);
     Impl* p = impl_.get();
     auto closeOf = [p](const std::vector<Instrument>& list, int idx, int date) {
         const Instrument& in = list[static_cast<size_t>(idx)];
@@ -783,17 +913,35 @@ bool Exchange::DayLimits(int index, int date, int32_t* ref, int32_t* limitUp, in
 
 DailyBar Exchange::Daily(int index, int date) const {
     if (index < 0 || index >= Count() || !IsValidDate(date)) return DailyBar{};
-    uint64_t k = Impl::Key(index, date);
-    {
-        std::lock_guard<std::mutex> lock(impl_->mu);
-        auto it = impl_->dailies.find(k);
-        if (it != impl_->dailies.end()) return it->second;
+    return impl_->DailyOf(index, date);
+}
+
+std::vector<DailyBar> Exchange::Dailies(int index, const std::vector<int>& dates) const {
+    std::vector<DailyBar> out(dates.size());
+    if (index < 0 || index >= Count()) return out;
+    std::vector<size_t> missing;
+    for (size_t i = 0; i < dates.size(); ++i)
+        if (IsValidDate(dates[i]) && !impl_->dailies->Find(Impl::Key(index, dates[i]), &out[i])) missing.push_back(i);
+    // Every day is a function of the seed and the date alone, so the days are
+    // made in any order; a few of them are not worth a thread.
+    constexpr size_t kMaxWorkers = 8, kDaysPerWorker = 4;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t workers = std::min({kMaxWorkers, cores, missing.size() / kDaysPerWorker});
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k = next++; k < missing.size(); k = next++) out[missing[k]] = impl_->DailyOf(index, dates[missing[k]]);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < workers; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;      // no more threads: the ones there are do the rest
+        }
     }
-    auto tape = impl_->Generate(index, date);    // not kept: history walks would evict the live days
-    if (!tape) return DailyBar{};
-    std::lock_guard<std::mutex> lock(impl_->mu);
-    if (impl_->dailies.size() < Impl::kMaxDailies) impl_->dailies.emplace(k, tape->daily);
-    return tape->daily;
+    work();
+    for (std::thread& t : helpers) t.join();
+    return out;
 }
 
 Book Exchange::BookAt(int index, const DayTape& tape, int secs, int tradesDone) const {

@@ -6,8 +6,8 @@
 // session), index options, Hong Kong stocks and foreign exchange. Everything is
 // a pure function of the seed and the date: a day's trades, its minute bars,
 // its daily bar and years of history are generated on demand and agree with
-// one another, so that nothing has to be stored. Caches only remember recent
-// results.
+// one another, so that nothing has to be stored. Caches keep recent tapes, and
+// daily bars for every exchange of the same seed and listing date.
 //
 // Prices are integers: the price times 10^decimals of the instrument. Times of
 // day are seconds from the trade date's midnight in exchange time (UTC+8); a
@@ -281,6 +281,10 @@ public:
     bool DayLimits(int index, int date, int32_t* ref, int32_t* limitUp, int32_t* limitDown) const;
     // Daily bar of a trade date (date 0 when no data).
     DailyBar Daily(int index, int date) const;
+    // The daily bars of several trade dates, in the order given: the bars
+    // Daily gives, those not made yet generated side by side on a few threads
+    // (a walk over years of history).
+    std::vector<DailyBar> Dailies(int index, const std::vector<int>& dates) const;
 
     // The order book after `tradesDone` trades of the day at `secs`.
     Book BookAt(int index, const DayTape& tape, int secs, int tradesDone) const;
