@@ -21,6 +21,12 @@ if(SORVIK_UNITY)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# GCC collects its own garbage less often (after 256 MB instead of 128 MB): a
+# sixth less compile time on the large test files, at about 100 MB more memory
+# per compile; the code made is the same.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:--param=ggc-min-heapsize=262144>)
+endif()
 # GCC 12's optimiser reports impossible overlaps inside std::string's own
 # copies (-Wrestrict, GCC bug 105329) wherever strings are concatenated.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

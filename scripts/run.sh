@@ -18,9 +18,10 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD=${SORVIK_BUILD:-build}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVIK_TESTS=OFF -DSORVIK_BENCH=OFF >/dev/null
-# Only what the terminal needs: the program and the trading-service library it
-# loads (and the simulated servers when they run alone).
-TARGETS=(sorvikhld tshld)
+# Only what the terminal needs: the program with the trading-service library and
+# the packed system store it loads (and the simulated servers when they run
+# alone).
+TARGETS=(sorvikhld)
 if [[ "${1:-}" == "--servers" ]]; then
   TARGETS+=(sorvik-simsession sorvik-simservices sorvik-simbroker)
 fi
