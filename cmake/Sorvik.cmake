@@ -36,7 +36,7 @@ if(SORVIK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
   # Line tables are what the sanitizers' reports need; full debug information
-  # would triple the objects of the test build.
+  # makes the test build's objects 40% larger and its compiles slower.
   if(CMAKE_BUILD_TYPE STREQUAL "Debug")
     add_compile_options(-g1)
   endif()
