@@ -15,7 +15,7 @@
 #include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
 #include "pages/modedata.h"
-#include "panes/kchart/inspectwnd.h"
+#include "panes/kchart/inspwnd.h"
 #include "pages/sysparam.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"

@@ -128,7 +128,7 @@ public:
     // Places the bottom strip (scroll bar and buttons) at the bottom of r.
     void LayoutBottomStrip(const CRect& r);
 
-    // ---- inspect panel and splitter (kchartpanewnd_inspect.cpp) ----
+    // ---- inspect panel and splitter (kchartpanewnd_insp.cpp) ----
     CInspectWnd* GetInspectWnd() const { return m_inspect.get(); }
     // Whether the pane shows its inspect panel: never for chart types 3, 4
     // and 6; always with the settings' FixedShowInspectWnd; otherwise, with

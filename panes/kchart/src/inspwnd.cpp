@@ -1,6 +1,6 @@
 // The inspect panel beside a K-line chart: layout of the header, the area
 // rows and the footer, and the painting through one off-screen bitmap.
-#include "panes/kchart/inspectwnd.h"
+#include "panes/kchart/inspwnd.h"
 
 #include "app/startup/appwnd.h"
 #include "common/colorset.h"

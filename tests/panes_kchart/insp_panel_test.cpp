@@ -2,7 +2,7 @@
 // the chart's areas, which rows land where, the fit rule, and the splitter's
 // clamps of the K-line pane.
 #include "common/fontmgr.h"
-#include "panes/kchart/inspectwnd.h"
+#include "panes/kchart/inspwnd.h"
 #include "panes/kchart/kchartpanewnd.h"
 #include "pane_test_env.h"
 #include "win32/wnddc.h"

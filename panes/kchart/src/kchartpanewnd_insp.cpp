@@ -11,7 +11,7 @@
 #include "pages/pagesplitwnd.h"
 #include "pages/pageviewwnd.h"
 #include "pages/sysparam.h"
-#include "panes/kchart/inspectwnd.h"
+#include "panes/kchart/inspwnd.h"
 #include "qvstock/qvstock.h"
 #include "win32/wnddc.h"
 
