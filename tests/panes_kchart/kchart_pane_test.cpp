@@ -10,7 +10,7 @@
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "dizi/qviconbutton.h"
-#include "panes/kchart/inspectwnd.h"
+#include "panes/kchart/inspwnd.h"
 #include "dizi/flatscrollbar.h"
 #include "pages/modeclasstable.h"
 #include "pages/paneframe.h"
@@ -97,12 +97,7 @@ protected:
 
     static void Relay(void* ctx, UINT msg, WPARAM kind, LPARAM handle) {
         auto* self = static_cast<KChartPane*>(ctx);
-        if (msg != WM_QUOTE_NOTIFY) return;
-        void* rec = nullptr;
-        int code = 0;
-        if (!VDGetNotify(handle, &rec, &code, kind) || !rec) return;
-        const auto* bytes = static_cast<const unsigned char*>(rec);
-        self->relayed.emplace_back(code, std::vector<unsigned char>(bytes, bytes + 512));
+        sorvik::test::CopyQuoteNotice(msg, kind, handle, &self->relayed);
     }
 
     // Moves the clock and sends the service's notifications to the pane as
@@ -133,7 +128,7 @@ protected:
     CPaneRecord* record = nullptr;
     CPaneRecordList records;
     CKChartPaneWnd* pane = nullptr;
-    std::vector<std::pair<int, std::vector<unsigned char>>> relayed;
+    sorvik::test::QuoteNotices relayed;
 };
 
 struct ChartTypeCase {

@@ -38,12 +38,7 @@ void QuoteFixture::TearDown() {
 
 void QuoteFixture::Relay(void* ctx, UINT msg, WPARAM kind, LPARAM handle) {
     auto* self = static_cast<QuoteFixture*>(ctx);
-    if (msg != WM_QUOTE_NOTIFY) return;
-    void* rec = nullptr;
-    int code = 0;
-    if (!VDGetNotify(handle, &rec, &code, kind) || !rec) return;
-    const auto* bytes = static_cast<const unsigned char*>(rec);
-    self->relayed.emplace_back(code, std::vector<unsigned char>(bytes, bytes + 512));
+    sorvik::test::CopyQuoteNotice(msg, kind, handle, &self->relayed);
 }
 
 void QuoteFixture::Run(int seconds) {

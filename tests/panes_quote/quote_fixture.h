@@ -34,7 +34,7 @@ protected:
     sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
     sorvik::test::TestColorScheme scheme;
     CStockkeyPoolMgr pool;
-    std::vector<std::pair<int, std::vector<unsigned char>>> relayed;
+    sorvik::test::QuoteNotices relayed;
 };
 
 } // namespace quotetest

@@ -71,6 +71,15 @@ void RelayQuoteToStockMgr(void*, UINT message, WPARAM kind, LPARAM handle) {
     RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
 }
 
+void CopyQuoteNotice(UINT message, WPARAM kind, LPARAM handle, QuoteNotices* out) {
+    if (message != WM_QUOTE_NOTIFY) return;
+    void* rec = nullptr;
+    int code = 0;
+    if (!VDGetNotify(handle, &rec, &code, kind) || !rec) return;
+    const auto* bytes = static_cast<const unsigned char*>(rec);
+    out->emplace_back(code, std::vector<unsigned char>(bytes, bytes + 512));
+}
+
 void StartStockMgr(CStockMgr*& mgr, CWnd* wnd, const char* folder) {
     mgr = new CStockMgr;
     g_pStockMgr = mgr;

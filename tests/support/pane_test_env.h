@@ -11,7 +11,8 @@
 // ends it. RelayQuoteToStockMgr is the callback that hands every
 // notification to the stock manager as the quote manager relays it (record
 // read with VDGetNotify, then message 1124), and StartStockMgr starts the
-// program's stock manager.
+// program's stock manager. CopyQuoteNotice keeps a copy of a notification's
+// record (its code and 512 bytes) for a test that hands it on after a pump.
 #include "app/startup/appwnd.h"
 #include "common/colorset.h"
 #include "quote/vdapi.h"
@@ -19,6 +20,8 @@
 #include "win32/wndtest.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class CStockMgr;
 class CWnd;
@@ -62,5 +65,10 @@ void RelayQuoteToStockMgr(void* context, UINT message, WPARAM kind, LPARAM handl
 // the first step, so that a tear-down ends it when a later step fails (a
 // fatal failure then).
 void StartStockMgr(CStockMgr*& mgr, CWnd* wnd, const char* folder);
+
+// Notifications copied as they arrived: code and record.
+using QuoteNotices = std::vector<std::pair<int, std::vector<unsigned char>>>;
+// Appends the record of a quote notification (other messages are ignored).
+void CopyQuoteNotice(UINT message, WPARAM kind, LPARAM handle, QuoteNotices* out);
 
 } // namespace sorvik::test

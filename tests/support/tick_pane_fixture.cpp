@@ -74,12 +74,7 @@ CTickPaneWnd* TickPaneFixture::MakePane(const char* symbol, int layout, bool cou
 
 void TickPaneFixture::Relay(void* ctx, UINT msg, WPARAM kind, LPARAM handle) {
     auto* self = static_cast<TickPaneFixture*>(ctx);
-    if (msg != WM_QUOTE_NOTIFY) return;
-    void* rec = nullptr;
-    int code = 0;
-    if (!VDGetNotify(handle, &rec, &code, kind) || !rec) return;
-    const auto* bytes = static_cast<const unsigned char*>(rec);
-    self->relayed.emplace_back(code, std::vector<unsigned char>(bytes, bytes + 512));
+    sorvik::test::CopyQuoteNotice(msg, kind, handle, &self->relayed);
 }
 
 void TickPaneFixture::Run(int seconds) {

@@ -78,7 +78,7 @@ protected:
     CTickPaneWnd* pane = nullptr;
     // The pane class MakePane uses when set (else by `counting`).
     CRuntimeClass* paneClass = nullptr;
-    std::vector<std::pair<int, std::vector<unsigned char>>> relayed;
+    sorvik::test::QuoteNotices relayed;
 };
 
 } // namespace ticktest
