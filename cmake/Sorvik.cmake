@@ -100,6 +100,10 @@ endfunction()
 
 # sorvik_test(NAME SOURCES ... LIBS ...): one GoogleTest program, run by ctest.
 # Every test runs with no display, with its own empty home folder.
+# The leak checker does not follow dynamic TLS (intercept_tls_get_addr=0): at
+# exit it otherwise can read a stale entry of a thread's dynamic TLS table and
+# dies ("Tracer caught signal 11") in about one run of four of a test that
+# starts many threads.
 function(sorvik_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -109,7 +113,7 @@ function(sorvik_test name)
     set(A_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()
 
 # sorvik_bench(NAME SOURCES ... LIBS ...): one Google Benchmark program (never run by ctest).
