@@ -76,6 +76,20 @@ protected:
             return IDOK;
         });
     }
+    // A bundle of `names`, each with the text of the same place in `texts`
+    // ("<x/>" when there is none).
+    void WriteBundle(const std::vector<std::string>& names, const std::vector<std::string>& texts = {}) {
+        ISSStorage* s = nullptr;
+        ASSERT_TRUE(ssFileOpen(bundle.c_str(), "Settings", 0, SS_MODE_WRITE, &s));
+        const uint32_t n = static_cast<uint32_t>(names.size());
+        s->WriteStream("FileHeadFileCount", &n, sizeof(n));
+        for (size_t i = 0; i < names.size(); ++i) {
+            const std::string text = i < texts.size() ? texts[i] : "<x/>";
+            s->WriteStream(("FileContentFileName_" + std::to_string(i)).c_str(), names[i].data(), static_cast<DWORD>(names[i].size()));
+            s->WriteStream(("FileContentFileText_" + std::to_string(i)).c_str(), text.data(), static_cast<DWORD>(text.size()));
+        }
+        ASSERT_TRUE(s->Release());
+    }
     sorvik::test::TempHome home;
     fs::path from, to;
     std::string bundle;
@@ -124,6 +138,37 @@ TEST_F(SettingsFilesTest, NamesOutsideTheFolderAreNeverWritten) {
     EXPECT_FALSE(fs::exists(to / "a"));
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find("../escaped.xml"), std::string::npos);
+}
+
+TEST_F(SettingsFilesTest, NothingIsWrittenThroughASymbolicLinkInTheFolder) {
+    const fs::path outside = home.path() / "outside";
+    Put(outside / "victim.xml", "mine");
+    fs::create_directory_symlink(outside, to / "Linked");
+    fs::create_symlink(outside / "victim.xml", to / "Leaf.xml");
+    WriteBundle({"Linked/new.xml", "linked/victim.xml", "Leaf.xml", "ok.xml"});
+    SetSettingsFolder(to.string().c_str());
+    AnswerChoice(-1);
+    AnswerFile(bundle);
+    ASSERT_TRUE(ShowImportDlg());
+    EXPECT_FALSE(ShowImportFiles());
+    EXPECT_TRUE(fs::exists(to / "ok.xml"));
+    EXPECT_FALSE(fs::exists(outside / "new.xml"));
+    EXPECT_EQ(Get(outside / "victim.xml"), "mine");
+    EXPECT_TRUE(fs::is_symlink(to / "Leaf.xml"));
+    ASSERT_FALSE(boxes.empty());
+    for (const char* refused : {"Linked/new.xml", "linked/victim.xml", "Leaf.xml"})
+        EXPECT_NE(boxes.back().find(std::string(refused) + " ("), std::string::npos) << refused;
+    EXPECT_NE(boxes.back().find("符號連結"), std::string::npos);
+}
+
+TEST_F(SettingsFilesTest, ABundleWithAnEntryLargerThanTheExportTakesIsRefused) {
+    WriteBundle({"small.xml", "huge.xml"}, {"<x/>", std::string((64u << 20) + 1, 'x')});
+    std::vector<dizi::SettingsFile> files;
+    std::string error;
+    EXPECT_FALSE(dizi::ReadSettingsBundle(bundle, files, &error));
+    EXPECT_TRUE(files.empty());
+    EXPECT_NE(error.find("huge.xml"), std::string::npos) << error;
+    EXPECT_NE(error.find("64 MB"), std::string::npos) << error;
 }
 
 TEST_F(SettingsFilesTest, AFileThatIsNoBundleIsReported) {

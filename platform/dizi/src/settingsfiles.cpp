@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -108,6 +110,32 @@ bool Choose(CWnd* parent, bool exporting, const std::vector<std::string>& names,
     if (dlg.DoModal() != IDOK) return false;
     checked = dlg.m_checked;
     return true;
+}
+
+// True when a part of `target` below `root` (as the case-insensitive lookup
+// of the saves finds it) is a symbolic link; `error` then names it.
+bool LinkBelow(const std::string& root, const std::string& target, std::string& error) {
+    const std::string resolved = win32::ResolvePath(target);
+    std::string base = win32::ResolvePath(root);
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    if (resolved.compare(0, base.size() + 1, base + "/") != 0) {
+        error = dizi::EditionText("不在設定資料夾內", "不在设置文件夹内");
+        return true;
+    }
+    size_t pos = base.size() + 1;
+    while (pos <= resolved.size()) {
+        size_t end = resolved.find('/', pos);
+        if (end == std::string::npos) end = resolved.size();
+        const std::string part = resolved.substr(0, end);
+        struct stat st;
+        if (::lstat(part.c_str(), &st) != 0) return false;  // not made yet: nothing below it either
+        if (S_ISLNK(st.st_mode)) {
+            error = part.substr(base.size() + 1) + dizi::EditionText(" 是符號連結，不經由它寫入", " 是符号链接，不经由它写入");
+            return true;
+        }
+        pos = end + 1;
+    }
+    return false;
 }
 
 const char* Filter() { return dizi::EditionText("設定檔 (*.qsf)|*.qsf||", "设置文件 (*.qsf)|*.qsf||"); }
@@ -207,9 +235,16 @@ bool ReadSettingsBundle(const std::string& path, std::vector<SettingsFile>& file
         if (error) *error = ssGetLastError();
         return false;
     }
+    std::string tooLarge;  // the entry refused for its size
     auto read = [&](const std::string& name, std::string& out) {
         DWORD size = 0;
         if (!bundle->GetStreamSize(name.c_str(), &size)) return false;
+        // An entry is held whole in memory and written whole: none larger
+        // than the export takes.
+        if (size > kMaxFileSize) {
+            tooLarge = name;
+            return false;
+        }
         out.assign(size, '\0');
         DWORD got = 0;
         return size == 0 || (bundle->ReadStream(name.c_str(), out.data(), size, &got) && got == size);
@@ -220,13 +255,19 @@ bool ReadSettingsBundle(const std::string& path, std::vector<SettingsFile>& file
     if (ok) std::memcpy(&count, head.data(), sizeof(count));
     for (uint32_t i = 0; ok && i < count; ++i) {
         SettingsFile f;
-        ok = read(Stream("FileName", i), f.first) && read(Stream("FileText", i), f.second);
+        ok = read(Stream("FileName", i), f.first);
+        if (ok && !read(Stream("FileText", i), f.second)) {
+            ok = false;
+            if (!tooLarge.empty()) tooLarge = f.first;
+        }
         if (ok) files.push_back(std::move(f));
     }
     bundle->Release();
     if (!ok) {
         files.clear();
-        if (error) *error = dizi::EditionText("不是設定檔，或檔案已損壞。", "不是设置文件，或文件已损坏。");
+        if (error)
+            *error = tooLarge.empty() ? dizi::EditionText("不是設定檔，或檔案已損壞。", "不是设置文件，或文件已损坏。")
+                                      : tooLarge + dizi::EditionText("：檔案大於 64 MB，不予匯入。", "：文件大于 64 MB，不予导入。");
     }
     return ok;
 }
@@ -295,7 +336,11 @@ BOOL ShowImportFiles(CWnd* parent) {
             continue;
         }
         const fs::path target = fs::path(root) / fs::path(name);
-        if (!win32::CreateFolders(target.parent_path().string(), &error) || !win32::AtomicSave(target.string(), bytes, &error))
+        // A symbolic link below the folder would carry the file elsewhere:
+        // checked before the folders are made and again before the save.
+        bool ok = !LinkBelow(root, target.string(), error) && win32::CreateFolders(target.parent_path().string(), &error) &&
+                  !LinkBelow(root, target.string(), error) && win32::AtomicSave(target.string(), bytes, &error);
+        if (!ok)
             failed += name + (error.empty() ? "" : " (" + error + ")") + "\n";
     }
     if (!failed.empty()) {

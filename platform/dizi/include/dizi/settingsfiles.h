@@ -15,7 +15,9 @@
 // ones are kept for ShowImportFiles, which writes them into the settings
 // folder, each file replaced whole (write, then rename). Both report what
 // went wrong in a message box in the edition's words. A bundle's file name
-// that is absolute or climbs out of the folder ("..") is never written.
+// that is absolute or climbs out of the folder ("..") is never written, nor
+// one that would go through a symbolic link below the folder; a bundle with
+// an entry larger than the export takes (64 MB) is refused whole.
 #include "win32/afxwin.h"
 
 #include <string>
