@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -79,6 +80,33 @@ TEST_P(SimMarketOptions, TakesItsOwnOptionsOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SimMarketOptions, ::testing::ValuesIn(kOptions));
+
+// Offscreen the program's screen is a common desktop's, not the plug-in's
+// 800x800; a platform that brings its own arguments keeps them.
+TEST(SimMarket, OffscreenRunsOnADesktopSizedScreen) {
+    sorvik::test::TempHome home;
+    const std::string before = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+    char prog[] = "sorvikhld", png[] = "--png", file[] = "/tmp/a.png";
+    char* argv[] = {prog, png, file, nullptr};
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    CSimMarket market;
+    market.TakeOptions(3, argv);
+    const std::string platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string prefix = "offscreen:configfile=";
+    ASSERT_EQ(platform.rfind(prefix, 0), 0u) << platform;
+    std::string screen;
+    ASSERT_TRUE(win32::ReadWholeFile(platform.substr(prefix.size()), screen));
+    EXPECT_NE(screen.find("\"width\":1920"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\"height\":1080"), std::string::npos) << screen;
+
+    ::setenv("QT_QPA_PLATFORM", "offscreen:configfile=/elsewhere.json", 1);
+    char* again[] = {prog, png, file, nullptr};
+    CSimMarket other;
+    other.TakeOptions(3, again);
+    EXPECT_STREQ(std::getenv("QT_QPA_PLATFORM"), "offscreen:configfile=/elsewhere.json");
+    EXPECT_TRUE(other.IsOffscreen());
+    ::setenv("QT_QPA_PLATFORM", before.c_str(), 1);
+}
 
 TEST(SimMarket, StartsTheServerWithTheDefaultUserAndNamesItInTheServerList) {
     sorvik::test::TempHome home;

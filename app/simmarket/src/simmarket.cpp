@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include <sys/stat.h>
@@ -74,6 +75,28 @@ bool HasDisplay() {
 CQVLog& Log() {
     static CQVLog log("SimMarket");
     return log;
+}
+
+// "offscreen", with or without the plug-in's arguments.
+bool IsOffscreenPlatform(const char* platform) {
+    return platform && (!std::strcmp(platform, "offscreen") || !std::strncmp(platform, "offscreen:", 10));
+}
+
+// The offscreen plug-in's screen, 1920x1080 at 96 dpi, written once into the
+// home folder; empty when it cannot be written (the plug-in's own screen).
+std::string OffscreenScreenFile() {
+    std::string path = win32::HomeFolder() + "/offscreen-screen.json";
+    static constexpr std::string_view kScreen =
+        R"({"screens":[{"name":"Desktop","x":0,"y":0,"width":1920,"height":1080,)"
+        R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+    std::string have;
+    if (win32::ReadWholeFile(path, have) && have == kScreen) return path;
+    std::string why;
+    if (!win32::CreateFolders(win32::HomeFolder(), &why) || !win32::AtomicSave(path, kScreen, &why)) {
+        Log().Write(QVLOG_ERROR, "offscreen screen file %s: %s", path.c_str(), why.c_str());
+        return {};
+    }
+    return path;
 }
 
 // The port of the embedded server named by a login-server list this program
@@ -279,10 +302,14 @@ int CSimMarket::TakeOptions(int argc, char** argv, bool startEarly) {
     }
     if (out < argc) argv[out] = nullptr;
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (wantOffscreen || !HasDisplay()) {
-        if (!platform || std::strcmp(platform, "offscreen") != 0) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        m_offscreen = TRUE;
-    } else if (platform && !std::strcmp(platform, "offscreen")) {
+    if (wantOffscreen || !HasDisplay() || IsOffscreenPlatform(platform)) {
+        // Offscreen, the screen is as large as a common desktop's (the
+        // plug-in's own is 800x800), so that the main window and its picture
+        // show what a user sees. A platform with its own arguments is kept.
+        if (!platform || !std::strchr(platform, ':')) {
+            std::string screen = OffscreenScreenFile();
+            setenv("QT_QPA_PLATFORM", screen.empty() ? "offscreen" : ("offscreen:configfile=" + screen).c_str(), 1);
+        }
         m_offscreen = TRUE;
     }
     if (m_offscreen && !m_firstPaint && m_picturePath.IsEmpty()) m_picturePath = (win32::HomeFolder() + "/sorvikhld-main.png").c_str();
