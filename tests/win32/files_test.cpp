@@ -7,7 +7,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
+#include <iterator>
+#include <vector>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace win32;
@@ -134,6 +139,121 @@ TEST(Files, AtomicSaveFailureLeavesTheOldFileAndNoTemporary) {
         EXPECT_EQ(CountEntries(home.path()), 1u);
     }
     SetAtomicSaveHook(nullptr);
+}
+
+namespace {
+
+int g_savePipe = -1;
+
+// A process that has ended (and been waited for).
+pid_t EndedProcess() {
+    pid_t pid = fork();
+    if (pid == 0)
+        _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+void SetOld(const fs::path& p) {
+    fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+} // namespace
+
+TEST(Files, ASaveCutShortByKill9LeavesNoTemporaryAfterTheNextStart) {
+    sorvik::test::TempHome home;
+    fs::path p = home.path() / "program" / "User" / "Data" / "SysParam.xml";
+    WriteFile(p, "old");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        // The save stops before its rename and waits to be killed.
+        close(fds[0]);
+        g_savePipe = fds[1];
+        SetAtomicSaveHook([](const char* step) {
+            if (std::string(step) == "rename") {
+                (void)!write(g_savePipe, "r", 1);
+                for (;;)
+                    pause();
+            }
+            return true;
+        });
+        AtomicSave(p.string(), "new");
+        _exit(1);
+    }
+    close(fds[1]);
+    char c = 0;
+    ASSERT_EQ(read(fds[0], &c, 1), 1);
+    close(fds[0]);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(CountEntries(p.parent_path()), 2u);  // the file and the killed save's temporary file
+
+    EXPECT_EQ(RemoveSaveLeftovers(home.str(), 6), 1);
+    EXPECT_EQ(CountEntries(p.parent_path()), 1u);
+    EXPECT_EQ(Read(p), "old");
+}
+
+TEST(Files, OnlyLeftoversOfEndedOrOldSavesAreRemoved) {
+    sorvik::test::TempHome home;
+    const std::string self = std::to_string(getpid()), ended = std::to_string(EndedProcess());
+    struct Case {
+        std::string name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {".a.xml.tmp-" + self + "-Ab12Cd", false, false},   // a save of a running process
+        {".a.xml.tmp-" + self + "-Ab12Cd", true, true},     // ... left there long ago
+        {".a.xml.tmp-" + ended + "-Ab12Cd", false, true},   // its process has ended
+        {".a.xml.tmp-Ab12Cd", false, false},                // no process named: by age only
+        {".a.xml.tmp-Ab12Cd", true, true},
+        {".HKCU.reg.tmp-Zz99yY", true, true},
+        {"qvCommon.dll.tmp" + ended, false, true},
+        {"qvCommon.dll.tmp" + ended + "-journal", false, true},
+        {"qvCommon.dll.tmp" + self, false, false},
+        {"user.qsf.tmp" + self + "-journal", true, true},
+        // not ours, however old
+        {"notes.tmp", true, false},
+        {"a.xml", true, false},
+        {".tmp-Ab12Cd", true, false},
+        {".a.xml.tmp-Ab12", true, false},
+        {".a.xml.tmp-" + ended + "-Ab", true, false},
+        {"a.xml.tmp-Ab12Cd", true, false},
+        {"1.TMP", true, false},
+    };
+    std::vector<fs::path> made;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        fs::path p = home.path() / ("f" + std::to_string(i)) / cases[i].name;
+        WriteFile(p, "x");
+        if (cases[i].old)
+            SetOld(p);
+        made.push_back(p);
+    }
+    // Deeper than asked, in a hidden folder or behind a symbolic link: left alone.
+    const std::string stale = ".a.xml.tmp-" + ended + "-Ab12Cd";
+    fs::path deep = home.path() / "1" / "2" / "3" / stale, hidden = home.path() / ".git" / stale;
+    fs::path outside = home.path() / "1" / "2" / "3" / "4" / stale;
+    WriteFile(deep, "x");
+    WriteFile(hidden, "x");
+    WriteFile(outside, "x");
+    fs::create_directory_symlink(outside.parent_path(), home.path() / "link");
+    fs::create_symlink(deep, home.path() / stale);
+
+    int expected = 0;
+    for (const Case& c : cases)
+        expected += c.removed;
+    EXPECT_EQ(RemoveSaveLeftovers(home.str(), 2), expected);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(fs::exists(made[i]), !cases[i].removed) << cases[i].name << (cases[i].old ? " (old)" : "");
+    EXPECT_TRUE(fs::exists(deep));
+    EXPECT_TRUE(fs::exists(hidden));
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_TRUE(fs::is_symlink(home.path() / stale));
+    EXPECT_EQ(RemoveSaveLeftovers(home.str(), 3), 1);   // one level more reaches it
+    EXPECT_FALSE(fs::exists(deep));
 }
 
 TEST(Files, AtomicSaveIntoAReadOnlyFolderFailsCleanly) {

@@ -126,6 +126,9 @@ BOOL CSorvikApp::InitInstance() {
         return FALSE;
     }
     if (!m_strJoinedArgs.IsEmpty()) StepSetPendingShellCmd(m_strJoinedArgs);
+    // Temporary files of saves cut short when an earlier run was killed.
+    if (int removed = win32::RemoveSaveLeftovers(win32::HomeFolder(), 6))
+        g_log.Write(64, "QV removed %d temporary files of unfinished saves", removed);
     // 15-16.
     OleInitialize(nullptr);
     StepCreateFrameMgr();

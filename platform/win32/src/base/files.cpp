@@ -3,6 +3,7 @@
 
 #include "util.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -313,7 +315,9 @@ bool AtomicSave(const std::string& path, std::string_view data, std::string* err
         }
     }
     std::string dir = DirName(target);
-    std::string tmp = dir + "/." + BaseName(target) + ".tmp-XXXXXX";
+    // The process is named in the temporary file, so that the start of a
+    // later run can tell the leftovers of a killed save (RemoveSaveLeftovers).
+    std::string tmp = dir + "/." + BaseName(target) + ".tmp-" + std::to_string(::getpid()) + "-XXXXXX";
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
         if (error)
@@ -410,5 +414,115 @@ bool CreateFolders(const std::string& path, std::string* error) {
 }
 
 void SetAtomicSaveHook(AtomicSaveHook hook) { g_saveHook.store(hook); }
+
+namespace {
+
+bool AllDigits(std::string_view s) {
+    return !s.empty() && s.size() <= 10 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// mkstemp's six letters or digits.
+bool TempLetters(std::string_view s) {
+    return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+           });
+}
+
+// Whether `name` is a temporary file of one of the program's saves; `pid` is
+// then the process named in it, or 0 when the name carries none.
+//   .<name>.tmp-<pid>-XXXXXX   AtomicSave
+//   .<name>.tmp-XXXXXX         AtomicSave of earlier versions, the registry's
+//                              earlier text store
+//   <name>.tmp<pid>[-journal|-wal|-shm]   the packed stores and bundles
+bool SaveLeftover(std::string_view name, long& pid) {
+    pid = 0;
+    for (std::string_view journal : {"-journal", "-wal", "-shm"})
+        if (name.size() > journal.size() && name.substr(name.size() - journal.size()) == journal) {
+            std::string_view stem = name.substr(0, name.size() - journal.size());
+            size_t at = stem.rfind(".tmp");
+            if (at != std::string_view::npos && at > 0 && AllDigits(stem.substr(at + 4))) {
+                pid = std::atol(std::string(stem.substr(at + 4)).c_str());
+                return true;
+            }
+            return false;
+        }
+    size_t at = name.rfind(".tmp");
+    if (at == std::string_view::npos || at == 0)
+        return false;
+    std::string_view tail = name.substr(at + 4);
+    if (AllDigits(tail)) {
+        pid = std::atol(std::string(tail).c_str());
+        return true;
+    }
+    if (name[0] != '.' || at < 2 || tail.empty() || tail[0] != '-')
+        return false;
+    tail.remove_prefix(1);
+    if (TempLetters(tail))
+        return true;
+    size_t dash = tail.find('-');
+    if (dash == std::string_view::npos || !AllDigits(tail.substr(0, dash)) || !TempLetters(tail.substr(dash + 1)))
+        return false;
+    pid = std::atol(std::string(tail.substr(0, dash)).c_str());
+    return true;
+}
+
+bool ProcessGone(long pid) {
+    return pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+struct LeftoverWalk {
+    time_t before;      // files changed before this are old enough to go
+    size_t budget;      // folder entries still to be looked at
+    int removed = 0;
+};
+
+void RemoveLeftoversIn(int dirfd, int depth, LeftoverWalk& walk) {
+    DIR* d = ::fdopendir(dirfd);
+    if (!d) {
+        ::close(dirfd);
+        return;
+    }
+    std::vector<std::string> folders;
+    while (struct dirent* e = ::readdir(d)) {
+        if (walk.budget == 0)
+            break;
+        --walk.budget;
+        std::string_view name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat st;
+        if (::fstatat(dirfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (depth > 0 && name[0] != '.')
+                folders.emplace_back(name);
+            continue;
+        }
+        long pid;
+        if (!S_ISREG(st.st_mode) || !SaveLeftover(name, pid))
+            continue;
+        if ((st.st_mtim.tv_sec < walk.before || ProcessGone(pid)) && ::unlinkat(dirfd, e->d_name, 0) == 0)
+            ++walk.removed;
+    }
+    for (const std::string& f : folders) {
+        int fd = ::openat(dirfd, f.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0)
+            RemoveLeftoversIn(fd, depth - 1, walk);
+    }
+    ::closedir(d);
+}
+
+} // namespace
+
+int RemoveSaveLeftovers(const std::string& folder, int depth) {
+    constexpr time_t kOldEnough = 15 * 60;
+    int fd = ::open(NativePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    LeftoverWalk walk{std::time(nullptr) - kOldEnough, 200000};
+    RemoveLeftoversIn(fd, depth, walk);
+    return walk.removed;
+}
 
 } // namespace win32
