@@ -271,6 +271,59 @@ TEST(Registry, CorruptStoreIsKeptAsideAndReported) {
     EXPECT_TRUE(fs::exists(bad[0]));
 }
 
+TEST(Registry, DamagedStoreKeepsItsReadableValues) {
+    sorvik::test::TempHome home;
+    const int kCount = 250;
+    auto text = [](int i) { return "value " + std::to_string(i) + std::string(200, 'x'); };
+    for (const char* path : {"Software\\A", "Software\\Mixed Case"}) {
+        HKEY k = Create(HKEY_CURRENT_USER, path);
+        for (int i = 0; i < kCount; ++i)
+            SetString(k, ("v" + std::to_string(i)).c_str(), text(i).c_str());
+        RegCloseKey(k);
+    }
+    LeaveStore();
+    fs::path store = home.path() / "registry" / "HKCU.db";
+    std::string bytes;
+    ASSERT_TRUE(win32::ReadWholeFile(store.string(), bytes));
+    // Two leaf pages of the values' table, a third and two thirds into the
+    // file, are overwritten.
+    const size_t page = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    ASSERT_GE(page, 512u);
+    std::vector<size_t> leaves;
+    for (size_t at = page; at + page <= bytes.size(); at += page)
+        if (bytes[at] == 0x0D)
+            leaves.push_back(at);
+    ASSERT_GE(leaves.size(), 20u);
+    for (size_t at : {leaves[leaves.size() / 3], leaves[leaves.size() * 2 / 3]})
+        std::memset(&bytes[at], 0x5A, page);
+    std::ofstream(store, std::ios::binary | std::ios::trunc) << bytes;
+    const size_t perPage = page / 200 + 1;
+
+    HKEY k;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\A", 0, KEY_READ, &k), ERROR_REGISTRY_CORRUPT);
+    const std::string problem = win32::RegistryStoreProblem();
+    for (int pass = 0; pass < 2; ++pass) {  // as salvaged, then from the new store
+        SCOPED_TRACE(pass);
+        size_t lost = 0;
+        for (const char* path : {"Software\\A", "Software\\Mixed Case"})
+            for (int i = 0; i < kCount; ++i) {
+                std::string got = GetString(HKEY_CURRENT_USER, path, ("v" + std::to_string(i)).c_str());
+                if (got == "<2>")
+                    ++lost;
+                else
+                    EXPECT_EQ(got, text(i)) << path << " v" << i;
+            }
+        EXPECT_GE(lost, 2u);
+        EXPECT_LE(lost, 2 * perPage);
+        EXPECT_NE(problem.find("saved " + std::to_string(2 * kCount - lost) + " values"), std::string::npos) << problem;
+        EXPECT_NE(problem.find("; " + std::to_string(lost) + " values could not be read"), std::string::npos) << problem;
+        ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &k), ERROR_SUCCESS);
+        EXPECT_EQ(SubKeys(k), (std::vector<std::string>{"A", "Mixed Case"}));
+        RegCloseKey(k);
+        LeaveStore();
+    }
+}
+
 TEST(Registry, TruncatedStoreIsCorrupt) {
     sorvik::test::TempHome home;
     HKEY a = Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\A");
@@ -284,6 +337,8 @@ TEST(Registry, TruncatedStoreIsCorrupt) {
     std::ofstream(store, std::ios::binary | std::ios::trunc) << text.substr(0, text.size() / 2);
     HKEY k;
     EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\A", 0, KEY_READ, &k), ERROR_REGISTRY_CORRUPT);
+    // The values in the part left are kept.
+    EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, "SOFTWARE\\A", "v0"), std::string(100, 'x'));
 }
 
 TEST(Registry, FailedSaveKeepsTheStoreAndTheOldValue) {

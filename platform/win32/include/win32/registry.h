@@ -14,7 +14,9 @@
 //   temporary files its saves left behind are removed.
 // - A store that cannot be understood is renamed to "<file>.bad-<time>",
 //   reported on stderr and by RegistryStoreProblem(), and the call that found it
-//   fails with ERROR_REGISTRY_CORRUPT; the calls after it work on an empty store.
+//   fails with ERROR_REGISTRY_CORRUPT; the calls after it work on a new store
+//   holding every key and value that could still be read from the damaged one
+//   (the report counts those and the values that could not be read).
 //   A store that cannot be read at all makes the call fail with
 //   ERROR_REGISTRY_IO_FAILED, and it is never overwritten.
 // - Access masks are checked as Windows does for reading values

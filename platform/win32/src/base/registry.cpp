@@ -15,10 +15,12 @@
 
 #include "util.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -429,6 +431,8 @@ public:
                  : std::string();
     }
     long long ColInt(int i) const { return sqlite3_column_int64(st_, i); }
+    int Type(int i) const { return sqlite3_column_type(st_, i); }
+    sqlite3_stmt* get() const { return st_; }
 
 private:
     sqlite3_stmt* st_ = nullptr;
@@ -579,6 +583,145 @@ void RemoveLeftovers(const std::string& folder, const char* hive) {
     ::closedir(d);
 }
 
+// What could be read of a damaged store.
+struct Salvage {
+    Key root;
+    size_t values = 0;       // values read
+    size_t keys = 0;         // keys read with their names
+    size_t lostValues = 0;   // values the store lists that could not be read
+    bool valuesKnown = false;  // the list of the store's values was read whole
+    size_t lostKeys = 0;     // keys under values read whose own record could not be read
+    bool keysWhole = false;  // the key records were read to their end
+};
+
+// Reads every value and key of a damaged store that can still be read. The
+// values are read in runs by rowid: where a run meets a page that cannot be
+// read, reading starts again past it, at the next value the store's index of
+// values names (or, where the index is damaged too, at the next rowid).
+Salvage SalvageStore(sqlite3* db) {
+    Salvage out;
+    // Lets the schema be read from a file cut short (nothing is written).
+    Exec(db, "PRAGMA writable_schema=ON");
+    std::vector<long long> listed;  // rowids of the index of values, ascending
+    {
+        Stmt s(db, "SELECT rowid FROM vals INDEXED BY sqlite_autoindex_vals_1");
+        int rc;
+        while ((rc = s.Step()) == SQLITE_ROW)
+            listed.push_back(s.ColInt(0));
+        out.valuesKnown = s.ok() && rc == SQLITE_DONE;
+        std::sort(listed.begin(), listed.end());
+    }
+    long long last = listed.empty() ? 0 : listed.back();
+    {
+        Stmt s(db, "SELECT max(rowid) FROM vals");
+        if (s.Step() == SQLITE_ROW)
+            last = std::max(last, s.ColInt(0));
+    }
+    // Rowids tried one by one where nothing tells where the values are (the
+    // largest rowid unknown: up to this many).
+    constexpr long long kMaxProbes = 100000;
+    long long probes = 0;
+    long long from = 1;
+    std::vector<long long> read;
+    Stmt run(db, "SELECT rowid, key, name, type, data FROM vals WHERE rowid >= ?1 ORDER BY rowid");
+    while (run.ok()) {
+        sqlite3_reset(run.get());
+        run.Int(1, from);
+        int rc;
+        while ((rc = run.Step()) == SQLITE_ROW) {
+            long long rowid = run.ColInt(0);
+            from = rowid + 1;
+            if (run.Type(1) != SQLITE_TEXT || run.Type(2) != SQLITE_TEXT || run.Type(3) != SQLITE_INTEGER ||
+                run.ColInt(3) < 0 || run.ColInt(3) > 0xFFFFFFFFll)
+                continue;
+            Value v;
+            v.name = run.ColText(2);
+            v.type = static_cast<DWORD>(run.ColInt(3));
+            v.data = run.ColBlob(4);
+            MakePath(out.root, run.ColText(1))->values.push_back(std::move(v));
+            read.push_back(rowid);
+        }
+        if (rc == SQLITE_DONE)
+            break;
+        // Nothing from `from` on could be read: past it.
+        if (out.valuesKnown) {
+            auto next = std::lower_bound(listed.begin(), listed.end(), from);
+            if (next == listed.end())
+                break;
+            from = *next + 1;
+        } else if ((from < last || last == 0) && ++probes < kMaxProbes) {
+            ++from;
+        } else {
+            break;
+        }
+    }
+    out.values = read.size();
+    for (long long rowid : listed)
+        if (!std::binary_search(read.begin(), read.end(), rowid))
+            ++out.lostValues;
+
+    // The keys, in runs by path the same way; the paths of the values read
+    // tell where to start again past a page that cannot be read.
+    std::vector<std::string> implied;
+    std::function<void(const Key&, const std::string&)> collect = [&](const Key& k, const std::string& path) {
+        for (const auto& [folded, child] : k.subkeys) {
+            std::string p = path.empty() ? folded : path + "\\" + folded;
+            implied.push_back(p);
+            collect(*child, p);
+        }
+    };
+    collect(out.root, "");
+    std::sort(implied.begin(), implied.end());
+    std::vector<std::string> named;
+    std::string at;
+    Stmt keys(db, "SELECT path, name FROM keys WHERE path >= ?1 ORDER BY path");
+    while (keys.ok()) {
+        sqlite3_reset(keys.get());
+        keys.Text(1, at);
+        int rc;
+        while ((rc = keys.Step()) == SQLITE_ROW) {
+            std::string path = keys.ColText(0);
+            at = path + '\x01';
+            if (path.empty() || keys.Type(1) != SQLITE_TEXT)
+                continue;
+            MakePath(out.root, path)->name = keys.ColText(1);
+            named.push_back(path);
+        }
+        if (rc == SQLITE_DONE) {
+            out.keysWhole = true;
+            break;
+        }
+        auto next = std::lower_bound(implied.begin(), implied.end(), at);
+        if (next == implied.end())
+            break;
+        at = *next + '\x01';
+    }
+    out.keys = named.size();
+    std::sort(named.begin(), named.end());
+    for (const std::string& p : implied)
+        if (!std::binary_search(named.begin(), named.end(), p))
+            ++out.lostKeys;
+    return out;
+}
+
+// The log's account of a salvage.
+std::string Account(const Salvage& s) {
+    std::string text = "saved " + std::to_string(s.values) + " values and " + std::to_string(s.keys) + " keys from it";
+    if (s.lostValues || !s.valuesKnown) {
+        text += "; ";
+        if (!s.valuesKnown)
+            text += s.lostValues ? "at least " : "an unknown number of";
+        if (s.lostValues || s.valuesKnown)
+            text += std::to_string(s.lostValues);
+        text += " values could not be read";
+    }
+    if (s.lostKeys)
+        text += "; " + std::to_string(s.lostKeys) + " keys could not be read and were made again from the values below them";
+    if (!s.keysWhole)
+        text += "; keys without values in the damaged part are lost";
+    return text;
+}
+
 bool Healthy(sqlite3* db) {
     Stmt s(db, "PRAGMA quick_check");
     return s.Step() == SQLITE_ROW && s.ColText(0) == "ok";
@@ -599,6 +742,7 @@ LSTATUS OpenStore(int which, bool create) {
     }
     RemoveLeftovers(folder, kHiveNames[which]);
     LSTATUS status = ERROR_SUCCESS;
+    Salvage saved;
     for (int attempt = 0; attempt < 2; ++attempt) {
         CloseDb(h);
         int rc = sqlite3_open_v2(h.file.c_str(), &h.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -628,7 +772,10 @@ LSTATUS OpenStore(int which, bool create) {
             CloseDb(h);
             return ERROR_REGISTRY_IO_FAILED;
         }
-        // A damaged store is kept aside and work goes on with an empty one.
+        // A damaged store is kept aside, and work goes on with a new store
+        // holding what could still be read of it.
+        if (h.db)
+            saved = SalvageStore(h.db);
         CloseDb(h);
         std::string bad = SetAsideName(h.file);
         if (::rename(h.file.c_str(), bad.c_str()) != 0) {
@@ -637,11 +784,18 @@ LSTATUS OpenStore(int which, bool create) {
         }
         ::rename((h.file + "-wal").c_str(), (bad + "-wal").c_str());
         ::unlink((h.file + "-shm").c_str());
-        Report("store " + h.file + " is corrupt; kept as " + bad + "; starting with an empty store");
+        Report("store " + h.file + " is corrupt; kept as " + bad + "; " + Account(saved));
         status = ERROR_REGISTRY_CORRUPT;
     }
     if (!h.db)
         return ERROR_REGISTRY_IO_FAILED;
+    if (status == ERROR_REGISTRY_CORRUPT && (!saved.root.values.empty() || !saved.root.subkeys.empty())) {
+        bool ok = Exec(h.db, "BEGIN IMMEDIATE") && Insert(h.db, saved.root, "") && Exec(h.db, "COMMIT");
+        if (!ok) {
+            Report("cannot save what was read of the damaged store into " + h.file + ": " + sqlite3_errmsg(h.db));
+            Exec(h.db, "ROLLBACK");
+        }
+    }
 
     // A text store of an earlier version is moved into the new store once.
     std::string content;
