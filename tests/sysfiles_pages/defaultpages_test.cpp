@@ -126,8 +126,8 @@ private:
 TEST_F(DefaultPages, EveryPageOfBothEditionsReadsAsASystemPage)
 {
     const std::vector<StorePage> pages = StorePages();
-    // Five pages per edition and three templates for both.
-    ASSERT_EQ(pages.size(), 13u);
+    // Six pages per edition and three templates for both.
+    ASSERT_EQ(pages.size(), 15u);
     for (const StorePage& p : pages) {
         SCOPED_TRACE(p.Label());
         CXmlDoc doc;
@@ -138,7 +138,7 @@ TEST_F(DefaultPages, EveryPageOfBothEditionsReadsAsASystemPage)
         const CPageRecord* page = set.GetPage(0);
         ASSERT_NE(page, nullptr);
         EXPECT_FALSE(page->GetName().IsEmpty());
-        EXPECT_GE(page->GetAreaCount(), 3);
+        EXPECT_GE(page->GetAreaCount(), 2);
         // Every area is there with its panes; none is left an empty slot.
         for (int a = 0; a < page->GetAreaCount(); ++a) {
             const CPaneAreaRecord* area = page->GetArea(a);
@@ -216,9 +216,11 @@ TEST_F(DefaultPages, PanesNameSymbolsAndListsOfTheMarket)
         }
         // Pages name their symbols; templates leave them to the user.
         EXPECT_EQ(symbols > 0, p.readWrite);
-        // A link group holds a list and what it drives.
+        // A link group holds a list and what it drives; the symbol page's
+        // group is the one symbol its address names.
         for (const auto& [group, modes] : modesBySync) {
-            EXPECT_TRUE(modes.count(4)) << "group " << group;
+            if (p.name != "Quote\\Symbol.qvp")
+                EXPECT_TRUE(modes.count(4)) << "group " << group;
             EXPECT_GE(modes.size(), 2u) << "group " << group;
         }
     }
@@ -262,14 +264,38 @@ TEST_F(DefaultPages, EachEditionNamesItsPagesInItsOwnScript)
         ASSERT_TRUE(Read(p.bytes, set, doc)) << p.Label();
         names[p.name][p.region] = set.GetPage(0)->GetName().GetString();
     }
-    ASSERT_EQ(names.size(), 5u);
+    ASSERT_EQ(names.size(), 6u);
     const std::map<std::string, std::pair<std::string, std::string>> expected = {
         {"Quote\\TWStock.qvp", {"台股報價", "台股报价"}},     {"Quote\\TWFuture.qvp", {"期貨選擇權", "期货期权"}},
         {"Quote\\HKStock.qvp", {"港股報價", "港股报价"}},     {"Quote\\Forex.qvp", {"外匯報價", "外汇报价"}},
-        {"Quote\\Overview.qvp", {"市場總覽", "市场总览"}},
+        {"Quote\\Overview.qvp", {"市場總覽", "市场总览"}},   {"Quote\\Symbol.qvp", {"個股走勢", "个股走势"}},
     };
     for (const auto& [store, pair] : expected) {
         EXPECT_EQ(names[store]["TW"], pair.first) << store;
         EXPECT_EQ(names[store]["CN"], pair.second) << store;
     }
+}
+
+// The page a symbol address opens ("x tick 2330.TW", the symbol menu) hands
+// the symbol to every area: each area's pane is in the one link group.
+TEST_F(DefaultPages, TheSymbolPageLinksEveryArea)
+{
+    int seen = 0;
+    for (const StorePage& p : StorePages()) {
+        if (p.name != "Quote\\Symbol.qvp")
+            continue;
+        SCOPED_TRACE(p.Label());
+        ++seen;
+        CXmlDoc doc;
+        CPageSetRecord set;
+        ASSERT_TRUE(Read(p.bytes, set, doc));
+        const CPageRecord* page = set.GetPage(0);
+        ASSERT_NE(page, nullptr);
+        for (int a = 0; a < page->GetAreaCount(); ++a) {
+            const CPaneRecord* pane = page->GetActivePaneRecord(a);
+            ASSERT_NE(pane, nullptr) << "area " << a;
+            EXPECT_EQ(pane->GetSyncID(), 0) << "area " << a;
+        }
+    }
+    EXPECT_EQ(seen, 2);
 }
