@@ -8,7 +8,11 @@ Env* g_env = static_cast<Env*>(::testing::AddGlobalTestEnvironment(new Env));
 
 void Env::SetUp() {
     home = std::make_unique<sorvik::test::TempHome>();
-    broker = std::make_unique<sim::SimBroker>();
+    sim::BrokerOptions options;
+    options.clock = &clock;
+    options.matchPeriodMs = 0;
+    broker = std::make_unique<sim::SimBroker>(options);
+    onMarket = std::make_unique<sim::MarketScope>(&market);
     std::string error;
     ASSERT_TRUE(broker->Start(&error)) << error;
     sim::BrokerStore& s = broker->Store();
@@ -24,11 +28,13 @@ void Env::TearDown() {
     host.Service()->Uninit();
     broker->Stop();
     broker.reset();
+    onMarket.reset();
     home.reset();
 }
 
 IRAZService* Svc() { return g_env->host.Service(); }
 sim::SimBroker& Broker() { return *g_env->broker; }
+sim::ManualClock& Clock() { return g_env->clock; }
 
 void StockTest::SetUp() {
     Broker().ClearFaults();

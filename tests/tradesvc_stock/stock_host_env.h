@@ -2,7 +2,9 @@
 // One home folder, one simulated broker and the loaded libtshld.so for the
 // whole host test program, with helpers that call the service object as the
 // trade-service proxy does and read the result XML and the records back.
+#include "sim/exchange.h"
 #include "simbroker/broker.h"
+#include "simbroker/page.h"
 #include "stock/stock_books.h"
 #include "stock_read.h"
 #include "test_home.h"
@@ -24,6 +26,8 @@ inline const char* kAccountB = "9800002";
 inline const char* kLogin2 = "S220000002";
 inline const char* kPassword2 = "tw-Secret-2";
 inline const char* kAccount2 = "9800003";
+// The trade date the tests' market clock starts on.
+inline constexpr int kTradeDate = 20240604;
 
 class Env : public ::testing::Environment {
 public:
@@ -31,12 +35,19 @@ public:
     void TearDown() override;
 
     std::unique_ptr<sorvik::test::TempHome> home;
+    // The market's clock: a Tuesday morning in continuous trading (Taiwan time).
+    sim::ManualClock clock{sim::ExchangeMs(kTradeDate, 10 * 3600)};
     std::unique_ptr<sim::SimBroker> broker;
+    // The tests read the broker's clock (BrokerToday and the like) on it.
+    sim::BrokerMarket market{nullptr, &clock};
+    std::unique_ptr<sim::MarketScope> onMarket;
     tshost::TSHost host;
 };
 
 IRAZService* Svc();
 sim::SimBroker& Broker();
+// The market's clock (tests that move it put it back).
+sim::ManualClock& Clock();
 
 struct Call {
     int outcome = -1;

@@ -17,7 +17,7 @@ class StockInput : public StockTest {};
 const std::string kAwkward = "A&B<C'D\"E台\xF0\xA0\x80\x8B\xF0\x9F\x98\x80";
 
 TEST_F(StockInput, AwkwardValuesReachTheServerAndComeBackIntact) {
-    Call placed = Ask(2, 1, {OrderItem("0", "1", "2303", "1", "L", "40", kAwkward)});
+    Call placed = Ask(2, 1, {OrderItem("0", "1", "0050", "1", "L", "40", kAwkward)});
     ASSERT_EQ(placed.outcome, RAZ_OUTCOME_OK) << placed.xml.str();
     EXPECT_EQ(Broker().LastParams("eOrder.aspx")["p9"], "A&B<C'D\"E台&#131083;&#128512;");
     std::string orderNo = placed.Rec<R>(0).Member(R::OrderNo).str();
@@ -49,16 +49,16 @@ TEST_F(StockInput, MultiItemValuesKeepTheirFields) {
     // The client order id of the first item holds "&" and "|": the item cannot
     // be sent as its fields, so it goes out empty and the server refuses it;
     // the second item is placed.
-    Call c = Ask(2, 10, {{kAccount, "", "0", "0", "1", "2303", "1", "L", "40", "x|y"},
-                         {kAccount, "", "0", "0", "1", "2303", "1", "L", "40", "a&b"}});
+    Call c = Ask(2, 10, {{kAccount, "", "0", "0", "1", "0050", "1", "L", "40", "x|y"},
+                         {kAccount, "", "0", "0", "1", "0050", "1", "L", "40", "a&b"}});
     ASSERT_EQ(c.outcome, RAZ_OUTCOME_OK) << c.xml.str();
     EXPECT_EQ(Broker().LastParams("eMultiOrder.aspx")["p1"], "");
-    EXPECT_EQ(Broker().LastParams("eMultiOrder.aspx")["p2"], std::string(kAccount) + "||0|0|B|2303|1|L|40|a&b");
+    EXPECT_EQ(Broker().LastParams("eMultiOrder.aspx")["p2"], std::string(kAccount) + "||0|0|B|0050|1|L|40|a&b");
     ASSERT_EQ(c.result.records.size(), 2u);
     EXPECT_EQ(c.result.records[0][0], "8200");
     EXPECT_EQ(c.result.records[1][0], "0");
     EXPECT_EQ(c.Rec<R>(0).Member(R::ErrCode), "E03");
-    EXPECT_EQ(c.Rec<R>(0).Member(R::StockID), "2303");  // the record keeps the host's values
+    EXPECT_EQ(c.Rec<R>(0).Member(R::StockID), "0050");  // the record keeps the host's values
     EXPECT_NE(c.Rec<R>(1).Member(R::OrderNo), "");
 }
 
@@ -72,7 +72,7 @@ TEST_F(StockInput, AnAnswerThatIsNoXmlIsTheFormatError) {
 
     // An order whose answer cannot be read: the order record says so too.
     Broker().SetFault("eOrder.aspx", {sim::BrokerFault::Malformed, 0});
-    Call order = Ask(2, 1, {OrderItem("0", "1", "2303", "1", "L", "40")});
+    Call order = Ask(2, 1, {OrderItem("0", "1", "0050", "1", "L", "40")});
     EXPECT_EQ(order.outcome, RAZ_OUTCOME_FAIL);
     ASSERT_EQ(order.block.records.size(), 1u);
     EXPECT_EQ(order.Rec<R>(0).Member(R::ErrCode), "8200");

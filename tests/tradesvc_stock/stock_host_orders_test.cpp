@@ -28,7 +28,7 @@ const Record* FindRow(const Call& c, int field, const std::string& value) {
 class StockOrders : public StockTest {};
 
 TEST_F(StockOrders, PlacedChangedCancelledAndFoundAgain) {
-    Call placed = Ask(2, 1, {OrderItem("0", "1", "2330", "2", "L", "590", "C-1")});
+    Call placed = Ask(2, 1, {OrderItem("0", "1", "2330", "2", "L", "450", "C-1")});
     ASSERT_EQ(placed.outcome, RAZ_OUTCOME_OK) << placed.xml.str();
     ASSERT_EQ(placed.result.records.size(), 1u);
     const Record& ack = placed.result.records[0];
@@ -139,14 +139,14 @@ TEST_F(StockOrders, FillsReachTheFillQueriesAndTheHoldings) {
             held += std::atoll(rec->Member(9));
     ASSERT_GT(held, 0);
 
-    // A market order fills at once at the reference price.
+    // A market order fills at once at the book's best ask (68.90, 14 lots).
     Call bought = Ask(2, 1, {OrderItem("0", "1", "1101", "3", "M", "")});
     ASSERT_EQ(bought.outcome, RAZ_OUTCOME_OK) << bought.xml.str();
     TSOrderRecord& order = bought.Rec<TSOrderRecord>(0);
     EXPECT_EQ(order.Member(R::Qoriginal), "3000");
     EXPECT_EQ(order.Member(R::Qmatched), "3000");
     EXPECT_EQ(order.Member(R::State), "80");
-    EXPECT_EQ(order.Member(R::AvgPrice), "40.00");
+    EXPECT_EQ(order.Member(R::AvgPrice), "68.90");
     std::string orderNo = order.Member(R::OrderNo).str();
 
     Call fills = Ask(2, 4);
@@ -157,14 +157,14 @@ TEST_F(StockOrders, FillsReachTheFillQueriesAndTheHoldings) {
             fill = static_cast<const TSMatchRecord*>(rec.get());
     ASSERT_NE(fill, nullptr);
     EXPECT_EQ(fill->Member(12), "3000");
-    EXPECT_EQ(fill->Member(13), "120000.00");
+    EXPECT_EQ(fill->Member(13), "206700.00");
     EXPECT_EQ(fill->Member(9), "1");
     EXPECT_EQ(fill->Member(15), sim::BrokerToday());
     EXPECT_EQ(fill->Member(16).GetLength(), 6);
     EXPECT_EQ(fill->GetDate(), std::atol(sim::BrokerToday().c_str()));
     const Record* row = FindRow(fills, 8, orderNo);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ((*row)[7], "120000.00");
+    EXPECT_EQ((*row)[7], "206700.00");
 
     Call after = Ask(2, 6);
     long long now = 0;
@@ -173,19 +173,19 @@ TEST_F(StockOrders, FillsReachTheFillQueriesAndTheHoldings) {
             now += std::atoll(rec->Member(9));
     EXPECT_EQ(now, held + 3000) << after.xml.str();
 
-    // A resting order filled in part by the exchange.
-    Call resting = Ask(2, 1, {OrderItem("0", "1", "2412", "2", "L", "110")});
+    // A resting order (below the bid of 494.50) filled in part by hand.
+    Call resting = Ask(2, 1, {OrderItem("0", "1", "2317", "2", "L", "480")});
     ASSERT_EQ(resting.outcome, RAZ_OUTCOME_OK) << resting.xml.str();
     std::string restingNo = resting.Rec<TSOrderRecord>(0).Member(R::OrderNo).str();
     EXPECT_EQ(resting.Rec<TSOrderRecord>(0).Member(R::Qmatched), "0");
-    ASSERT_TRUE(sim::stock::FillOrder(Broker().Store(), restingNo, 500, 110).Ok());
+    ASSERT_TRUE(sim::stock::FillOrder(Broker().Store(), restingNo, 500, 480).Ok());
     Call status = Ask(2, 3);
     const TSOrderRecord* found = FindOrder(status, restingNo);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->Member(R::Qmatched), "500");
     EXPECT_EQ(found->Member(R::Qremain), "1500");
     EXPECT_EQ(found->Member(R::State), "50");
-    EXPECT_EQ(found->Member(R::AvgPrice), "110.00");
+    EXPECT_EQ(found->Member(R::AvgPrice), "480.00");
     Call fills2 = Ask(2, 4);
     row = FindRow(fills2, 8, restingNo);
     ASSERT_NE(row, nullptr);
@@ -196,10 +196,10 @@ TEST_F(StockOrders, FillsReachTheFillQueriesAndTheHoldings) {
 }
 
 TEST_F(StockOrders, OddLotsAreSharesAndWholeLotsAreUnits) {
-    Call odd = Ask(2, 1, {OrderItem("1", "1", "2303", "300", "L", "40")});
+    Call odd = Ask(2, 1, {OrderItem("1", "1", "1101", "300", "L", "40")});
     ASSERT_EQ(odd.outcome, RAZ_OUTCOME_OK) << odd.xml.str();
     EXPECT_EQ(odd.Rec<TSOrderRecord>(0).Member(R::Qoriginal), "300");
-    Call whole = Ask(2, 1, {OrderItem("0", "1", "2303", "3", "L", "40")});
+    Call whole = Ask(2, 1, {OrderItem("0", "1", "1101", "3", "L", "40")});
     ASSERT_EQ(whole.outcome, RAZ_OUTCOME_OK) << whole.xml.str();
     EXPECT_EQ(whole.Rec<TSOrderRecord>(0).Member(R::Qoriginal), "3000");
     std::string oddNo = odd.Rec<TSOrderRecord>(0).Member(R::OrderNo).str();
@@ -214,7 +214,7 @@ TEST_F(StockOrders, OddLotsAreSharesAndWholeLotsAreUnits) {
     }
     // A thousand shares or more is no odd lot: the server refuses it, and the
     // refusal reaches the record as well as the result.
-    Call refused = Ask(2, 1, {OrderItem("1", "1", "2303", "1200", "L", "40")});
+    Call refused = Ask(2, 1, {OrderItem("1", "1", "1101", "1200", "L", "40")});
     EXPECT_EQ(refused.outcome, RAZ_OUTCOME_FAIL);
     EXPECT_EQ(refused.result.errCode, "E13");
     ASSERT_EQ(refused.block.records.size(), 1u);

@@ -13,7 +13,7 @@ protected:
     // A sale and a purchase that fill at once, so that the money pages have rows.
     void Trade() {
         ASSERT_EQ(Ask(2, 1, {OrderItem("0", "2", "1101", "1", "M", "")}).outcome, RAZ_OUTCOME_OK);
-        ASSERT_EQ(Ask(2, 1, {OrderItem("0", "1", "2412", "1", "M", "")}).outcome, RAZ_OUTCOME_OK);
+        ASSERT_EQ(Ask(2, 1, {OrderItem("0", "1", "2317", "1", "M", "")}).outcome, RAZ_OUTCOME_OK);
     }
 };
 

@@ -66,7 +66,7 @@ TEST_F(StockQueries, CombinedTradeQuerySplitsIntoOrderFillAndHoldingRecords) {
     EXPECT_EQ((*filledOrder->Details())[1]->Member(1), "6");
     EXPECT_EQ((*filledOrder->Details())[1]->Member(13), "1000");
     ASSERT_NE(fill, nullptr);
-    EXPECT_EQ(fill->Member(13), "40000.00");
+    EXPECT_EQ(fill->Member(13), "68900.00");  // at the best ask of 68.90
     EXPECT_EQ(fill->Member(1), kAccount);
 
     // Several accounts: the holding rows name their account.
@@ -98,7 +98,7 @@ RAZTextList CondItem(const std::string& side, const std::string& stock, const st
 }
 
 TEST_F(StockQueries, ConditionalOrderEnteredQueriedExecutedAndCancelled) {
-    Call set = Ask(2, 28, {CondItem("1", "2317", "1", "105")});
+    Call set = Ask(2, 28, {CondItem("1", "2317", "1", "500")});
     ASSERT_EQ(set.outcome, RAZ_OUTCOME_OK) << set.xml.str();
     EXPECT_EQ(Broker().LastParams("eIOrderSet.aspx")["p4"], "B");
     auto& entered = set.Rec<TSCondOrderRecord>(0);
@@ -132,7 +132,7 @@ TEST_F(StockQueries, ConditionalOrderEnteredQueriedExecutedAndCancelled) {
     Call after = Ask(2, 30);
     const TSCondOrderRecord* done = FindCond(after, id);
     ASSERT_NE(done, nullptr);
-    EXPECT_EQ(done->Member(24), "80");  // its child filled at once (105 meets 100)
+    EXPECT_EQ(done->Member(24), "80");  // its child filled at once (500 takes the ask of 495)
     EXPECT_EQ(done->Member(23), "1");
     EXPECT_EQ(done->Member(17), "1000");
     ASSERT_NE(done->Details(), nullptr);
@@ -254,7 +254,7 @@ TEST_F(StockQueries, SAOrderSetQueriedWithItsChildAndCancelled) {
     EXPECT_TRUE(sawRow);
 
     // Several at once: an unknown id is that item's error and makes no record.
-    Call again = Ask(2, 54, {{today, "0", "0", "1", "2412", "1", "L", "100", "", "", "", "", "", "", ""}});
+    Call again = Ask(2, 54, {{today, "0", "0", "1", "2317", "1", "L", "100", "", "", "", "", "", "", ""}});
     ASSERT_EQ(again.outcome, RAZ_OUTCOME_OK) << again.xml.str();
     std::string id2 = again.Rec<TSCondOrderRecord>(0).Member(15).str();
     Call multi = Ask(2, 56, {{id2}, {"424242"}});

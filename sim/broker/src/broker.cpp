@@ -5,18 +5,28 @@
 #include "pages/futures/futures_books.h"
 #include "pages/overseas/overseas_books.h"
 #include "qvcert/certstore.h"
+#include "sim/exchange.h"
+#include "stock/stock_books.h"
 #include "tshld/razcrypto.h"
 #include "tshld/raztext.h"
 #include "win32/encoding.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace sim {
+
+namespace {
+// The exchange the broker runs when it is given none: the quote service's
+// default market.
+constexpr std::uint64_t kDefaultSeed = 20240601;
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Page helpers
@@ -28,14 +38,31 @@ std::string BrokerCall::Param(const std::string& name) const {
 
 std::string BrokerXmlEscape(const std::string& text) { return XmlEscaped(text.c_str()).str(); }
 
-std::string BrokerNow() {
-    std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
+namespace {
+thread_local const BrokerMarket* t_market = nullptr;
+} // namespace
+
+const BrokerMarket* CurrentMarket() { return t_market; }
+
+MarketScope::MarketScope(const BrokerMarket* market) : previous_(t_market) { t_market = market; }
+MarketScope::~MarketScope() { t_market = previous_; }
+
+std::int64_t BrokerNowMs() {
+    const BrokerMarket* market = CurrentMarket();
+    if (market && market->clock)
+        return market->clock->NowMs();
+    return WallClock().NowMs();
+}
+
+std::string BrokerTimeText(std::int64_t epochMs) {
+    int date = DateOfMs(epochMs);
+    int secs = SecsOfMs(epochMs);
     char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d %H%M%S", &t);
+    std::snprintf(buf, sizeof buf, "%08d %02d%02d%02d", date, secs / 3600, secs / 60 % 60, secs % 60);
     return buf;
 }
+
+std::string BrokerNow() { return BrokerTimeText(BrokerNowMs()); }
 
 std::string BrokerToday() { return BrokerNow().substr(0, 8); }
 
@@ -63,6 +90,18 @@ struct SimBroker::Impl {
     std::map<std::string, std::map<std::string, std::string>> lastParams;
     std::string trustedCaPem;   // under mutex
     bool requireSignedOrders = false;   // under mutex
+    // The market: the options' exchange and clock, or the broker's own.
+    std::unique_ptr<Exchange> ownExchange;
+    std::unique_ptr<Clock> ownClock;
+    BrokerMarket market;
+    // The matcher: a thread that matches the working orders every period.
+    std::thread matcher;
+    std::mutex matcherMutex;
+    std::condition_variable matcherWake;
+    bool matcherStop = false;   // under matcherMutex
+
+    void MatchOrders();
+    void StopMatcher();
 
     HttpResponse Serve(const HttpRequest& request);
     // Checks the credential block and keeps in `loginIds` only the logins the
@@ -335,6 +374,10 @@ HttpResponse SimBroker::Impl::Serve(const HttpRequest& request) {
 
     BrokerAnswer answer;
     std::string why;
+    // The page runs on the market's clock, with the orders matched up to now.
+    MarketScope scope(&market);
+    if (info.needsLogin)
+        stock::MatchOrders(store);
     if (info.needsLogin && !Authenticate(call, why))
         answer.xml = BrokerError("E01", "登入失敗");
     else if (std::string code, words; signOrders && !OrderSignatureOk(call, &code, &words))
@@ -411,11 +454,55 @@ bool SimBroker::Start(std::string* error) {
     impl_->secrets = secrets;
     if (!impl_->store.Open(impl_->options.dbPath, error))
         return false;
+    if (!impl_->market.clock) {
+        if (!impl_->options.clock)
+            impl_->ownClock = std::make_unique<WallClock>();
+        impl_->market.clock = impl_->options.clock ? impl_->options.clock : impl_->ownClock.get();
+    }
+    if (!impl_->market.exchange) {
+        if (!impl_->options.exchange)
+            impl_->ownExchange = std::make_unique<Exchange>(kDefaultSeed, DateOfMs(impl_->market.clock->NowMs()));
+        impl_->market.exchange = impl_->options.exchange ? impl_->options.exchange : impl_->ownExchange.get();
+    }
+    if (impl_->options.matchPeriodMs > 0 && !impl_->matcher.joinable()) {
+        impl_->matcherStop = false;
+        impl_->matcher = std::thread([impl = impl_.get()] {
+            std::unique_lock<std::mutex> lock(impl->matcherMutex);
+            while (!impl->matcherWake.wait_for(lock, std::chrono::milliseconds(impl->options.matchPeriodMs),
+                                               [impl] { return impl->matcherStop; })) {
+                lock.unlock();
+                impl->MatchOrders();
+                lock.lock();
+            }
+        });
+    }
     impl_->server.SetFallback([this](const HttpRequest& r) { return impl_->Serve(r); });
     return impl_->server.Start(error, impl_->options.port);
 }
 
-void SimBroker::Stop() { impl_->server.Stop(); }
+void SimBroker::Stop() {
+    impl_->StopMatcher();
+    impl_->server.Stop();
+}
+
+void SimBroker::Impl::StopMatcher() {
+    {
+        std::lock_guard<std::mutex> lock(matcherMutex);
+        matcherStop = true;
+    }
+    matcherWake.notify_all();
+    if (matcher.joinable())
+        matcher.join();
+}
+
+void SimBroker::Impl::MatchOrders() {
+    if (!market.exchange)
+        return;
+    MarketScope scope(&market);
+    stock::MatchOrders(store);
+}
+
+void SimBroker::MatchOrders() { impl_->MatchOrders(); }
 
 std::string SimBroker::StockServer() const { return impl_->server.BaseUrl() + "/ts/"; }
 std::string SimBroker::OverseasServer() const { return impl_->server.BaseUrl() + "/hk/"; }

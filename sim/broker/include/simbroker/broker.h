@@ -15,6 +15,9 @@
 
 namespace sim {
 
+class Clock;
+class Exchange;
+
 struct BrokerOptions {
     std::string dbPath = ":memory:";  // the books
     std::string secretsPath;          // default: the home folder's secrets file
@@ -22,6 +25,15 @@ struct BrokerOptions {
     bool encryptAnswers = true;       // "M1" answers to "M1" requests
     std::uint16_t port = 0;           // 0: chosen by the system
     int tokenWindowSeconds = 600;     // accepted clock difference of t0
+    // The market orders match against (see SimBroker): the simulated
+    // exchange and the clock of its quotes. Without an exchange the broker
+    // runs one of its own (the quote service's default seed); without a
+    // clock it takes the machine's. Both outlive the broker.
+    const Exchange* exchange = nullptr;
+    const Clock* clock = nullptr;
+    // How often working orders are matched as the market moves; 0: only
+    // before each page and by MatchOrders.
+    int matchPeriodMs = 500;
 };
 
 // Faults a test can make a page answer with.
@@ -64,6 +76,17 @@ struct FuturesListing {
     std::vector<std::string> refused;  // ids of the rows refused ("#n" for the n-th row without an id)
 };
 
+// Stock orders match against the exchange's market at its clock: a new
+// order in continuous trading takes the book levels the exchange shows then,
+// at or better than its limit (a market order any level), and what is left
+// works on, filling at its limit as the market trades at or through it; the
+// opening and closing auctions, the odd-lot calls and the after-hours calls
+// fill at their own prices. An order entered outside its session (or a
+// pre-order) waits for the next one the exchange's rules name (board lots
+// after the close at the close price: the fixed-price session of the day;
+// otherwise the next trading day's open) and is booked on that trade date;
+// what a session leaves of an order expires at its end. Odd-lot orders are
+// taken at a limit only. Orders and fills carry the exchange's time.
 class SimBroker {
 public:
     explicit SimBroker(BrokerOptions options = {});
@@ -107,6 +130,9 @@ public:
     // an order without a good signature is refused (E65 unsigned, E62 bad
     // signature, E63 expired, E64 another authority) and not booked.
     void SetRequireSignedOrders(bool on);
+
+    // Matches the working orders with the market as it stands now.
+    void MatchOrders();
 
     std::size_t RequestCount() const;
     // The last request's decoded fields of a page (tests).

@@ -11,10 +11,39 @@
 // enciphered, gzip when the request accepts it).
 #include "simbroker/store.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace sim {
+
+class Clock;
+class Exchange;
+
+// The market the broker matches its orders against: the simulated exchange
+// and the clock of its quotes, so that orders, fills and quotes tell one
+// time (the exchange's, Taiwan time).
+struct BrokerMarket {
+    const Exchange* exchange = nullptr;
+    const Clock* clock = nullptr;
+};
+
+// The market of the call running on this thread: set by the broker around
+// each page and each round of matching; null outside them.
+const BrokerMarket* CurrentMarket();
+
+// Makes `market` the current market of this thread while it lives.
+class MarketScope {
+public:
+    explicit MarketScope(const BrokerMarket* market);
+    ~MarketScope();
+    MarketScope(const MarketScope&) = delete;
+    MarketScope& operator=(const MarketScope&) = delete;
+
+private:
+    const BrokerMarket* previous_;
+};
 
 struct BrokerCall {
     std::string page;                           // "eOrder.aspx"
@@ -52,8 +81,13 @@ std::string BrokerXmlEscape(const std::string& text);
 std::string BrokerResult(const std::string& inner);
 // "<Result ServerTime='...'><Error Code='..' Msg='..' /></Result>"
 std::string BrokerError(const std::string& code, const std::string& message);
-// The broker's clock: "YYYYMMDD hhmmss" and "YYYYMMDD".
+// The broker's clock in Taiwan time (the exchange's time zone, UTC+8): the
+// current market's clock, or the machine's outside a market's call.
+// Milliseconds since 1970 UTC, "YYYYMMDD hhmmss" and "YYYYMMDD".
+std::int64_t BrokerNowMs();
 std::string BrokerNow();
 std::string BrokerToday();
+// An instant as "YYYYMMDD hhmmss" in Taiwan time.
+std::string BrokerTimeText(std::int64_t epochMs);
 
 } // namespace sim

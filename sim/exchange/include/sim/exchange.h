@@ -9,7 +9,9 @@
 // one another, so that nothing has to be stored. Caches keep recent tapes, and
 // daily bars for every exchange of the same seed and listing date.
 //
-// Prices are integers: the price times 10^decimals of the instrument. Times of
+// Prices are integers: the price times 10^decimals of the instrument. The
+// volume of an index is the traded amount of its members in units of 10^4 of
+// the currency (NTD for the Taiwan indexes, HKD for Hang Seng). Times of
 // day are seconds from the trade date's midnight in exchange time (UTC+8); a
 // night session that starts the evening before has negative seconds.
 #include "market/tickrules.h"
@@ -121,7 +123,7 @@ struct Instrument {
     double amp = 1;          // scale of the day-to-day movement
     double intraVol = 0.01;  // intraday volatility (log)
     int tradesPerDay = 0;
-    double lotsPerTrade = 1;
+    double lotsPerTrade = 1;   // an index: its members' amount per five seconds (10^4 of the currency)
     double volatility = 0.25;// yearly, for option and warrant pricing
 };
 
@@ -236,6 +238,44 @@ struct AlertEvent {
     int8_t side = 0;          // 1 at the bid, 2 at the ask
 };
 
+// ---- Order sessions -----------------------------------------------------------
+
+// The boards a Taiwan order goes to: board lots, or odd lots (fewer shares
+// than a board lot, Taiwan stocks only).
+enum class OrderBoard : uint8_t { Lots, OddLots };
+
+// How a session matches its orders.
+enum class OrderMatching : uint8_t {
+    Continuous,  // against the book and the trades as they come; the opening and closing trades are auctions
+    Periodic,    // a call auction every `period` seconds from `start` to `end`, at the price of the trades then
+    AtClose,     // one call at `start`, at the day's close price only
+};
+
+// One session in which the market takes orders of a board, in seconds of its
+// trade date (negative: the evening before). Orders are taken from `accept`
+// and match from `start`; nothing matches at or after `end` and whatever is
+// left of a day's order then expires.
+struct OrderSession {
+    int date = 0;
+    int accept = 0;
+    int start = 0;
+    int end = 0;
+    OrderMatching matching = OrderMatching::Continuous;
+    int period = 0;
+};
+
+// An index's members at a moment of a trade date, each by its last trade up
+// to then against its reference price; a member without a trade yet counts as
+// unchanged. Those at a daily limit count in limitUp or limitDown as well as
+// in advancing or declining. Members not trading that day are not counted.
+struct MemberCounts {
+    int advancing = 0;
+    int declining = 0;
+    int unchanged = 0;
+    int limitUp = 0;
+    int limitDown = 0;
+};
+
 // ---- The exchange -------------------------------------------------------------
 
 class Exchange {
@@ -269,6 +309,22 @@ public:
     int TradeDateAt(int index, int64_t epochMs) const;
     Phase PhaseAt(int index, int date, int secs) const;
 
+    // The order sessions of a board on a trade date, in time order (empty
+    // when the instrument takes no orders of the board, or on a day it does
+    // not trade). Taiwan stocks (listed and OTC): board lots 08:30-13:30
+    // (continuous from 09:00, the closing auction matched at 13:30) and the
+    // fixed-price session 14:00-14:30 matched at 14:30 at the close; odd lots
+    // 08:30-13:30 matched every minute from 09:10, and after hours
+    // 13:40-14:30 matched at 14:30 at the close. Other instruments: board
+    // lots in their trading sessions (futures: the night session 15:00-05:00
+    // from the evening before and the day session 08:45-13:45), taken from
+    // the opening auction.
+    std::vector<OrderSession> OrderSessions(int index, OrderBoard board, int date) const;
+    // The first session of a board, on the trade date of `ms` or a later
+    // one, that still matches at `ms` or later; false when none within a
+    // month (an instrument that no longer trades).
+    bool NextOrderSession(int index, OrderBoard board, int64_t ms, OrderSession* out) const;
+
     // Prices of a trade date without generating the day (O(1)).
     int32_t ClosePrice(int index, int date) const;
     int32_t RefPrice(int index, int date) const;
@@ -296,6 +352,9 @@ public:
     std::vector<TrialMatch> TrialMatches(int index, const DayTape& tape, int untilSecs) const;
     // Open interest (futures and options) at the end of a trade date.
     int32_t OpenInterest(int index, int date) const;
+    // The members of an index at `secs` of a trade date (all 0 for an
+    // instrument without members).
+    MemberCounts MembersAt(int index, int date, int secs) const;
 
     // News of a date, time order; detail text of one item.
     std::vector<NewsItem> News(int date) const;

@@ -3,6 +3,7 @@
 #include "page_numbers.h"
 #include "stock/stock_page.h"
 
+#include "sim/exchange.h"
 #include "simbroker/page.h"
 #include "sqlite/sqlite.h"
 
@@ -68,6 +69,9 @@ CREATE TABLE IF NOT EXISTS tw_apps(
   id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL, stock_id TEXT NOT NULL,
   trade_date TEXT NOT NULL, status TEXT NOT NULL, UNIQUE(account, stock_id));
 CREATE TABLE IF NOT EXISTS tw_contacts(account TEXT PRIMARY KEY, phone TEXT NOT NULL, email TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS tw_work(
+  order_id INTEGER PRIMARY KEY, date INTEGER NOT NULL, accept INTEGER NOT NULL, start INTEGER NOT NULL,
+  end_secs INTEGER NOT NULL, matching INTEGER NOT NULL, period INTEGER NOT NULL, seen_ms INTEGER NOT NULL);
 )SQL";
 
 // Opening holdings of an account the books see for the first time.
@@ -308,18 +312,211 @@ bool ApplyFill(sqlite::Database& db, Order& o, std::int64_t shares, std::int64_t
     return true;
 }
 
-// Fills what is left of an order at the reference price when it meets it.
-bool MatchAtMarket(sqlite::Database& db, Order& o, const std::string& now) {
-    if (o.ot == "1" || !o.Open())
-        return true;
-    auto stock = FindStock(o.stockId);
-    if (!stock)
-        return true;
-    bool crosses = o.priceType == "M" || (IsBuy(o.side) ? o.price >= stock->refPrice : o.price <= stock->refPrice);
+// ---- Matching against the exchange ----------------------------------------
+
+// The exchange's instrument of a stock id (-1 when it lists none).
+int InstrumentOf(const Exchange& ex, const std::string& stockId) {
+    if (stockId.empty())
+        return -1;
+    int index = ex.Find(stockId + ".TW");
+    if (index < 0)
+        return -1;
+    const Instrument& in = ex.At(index);
+    bool share = in.kind == Kind::Stock || in.kind == Kind::Warrant;
+    return share && in.calendar == Calendar::Taiwan ? index : -1;
+}
+
+// An exchange price (price times 10^decimals) in the books' units.
+std::int64_t UnitsOf(const Instrument& in, std::int32_t price) {
+    std::int64_t units = price;
+    for (int d = in.decimals; d < kPriceDecimals; ++d)
+        units *= 10;
+    return units;
+}
+
+// Seconds of `date` at an instant, rounded down.
+int SecsOn(int date, std::int64_t ms) {
+    std::int64_t rel = ms - ExchangeMs(date, 0);
+    return static_cast<int>(rel >= 0 ? rel / 1000 : -((-rel + 999) / 1000));
+}
+
+OrderBoard BoardOf(const std::string& tt) { return tt == "1" || tt == "5" ? OrderBoard::OddLots : OrderBoard::Lots; }
+
+// A working order's session and how far the market has been matched for it.
+struct Work {
+    OrderSession session;
+    std::int64_t seenMs = 0;
+};
+
+std::optional<Work> LoadWork(sqlite::Database& db, std::int64_t orderId) {
+    sqlite::Statement q = db.Query(
+        "SELECT date, accept, start, end_secs, matching, period, seen_ms FROM tw_work WHERE order_id = ?1",
+        static_cast<long long>(orderId));
+    if (!q || q.Step() != sqlite::StepResult::Row)
+        return std::nullopt;
+    Work w;
+    w.session.date = static_cast<int>(q.GetInt64(0));
+    w.session.accept = static_cast<int>(q.GetInt64(1));
+    w.session.start = static_cast<int>(q.GetInt64(2));
+    w.session.end = static_cast<int>(q.GetInt64(3));
+    w.session.matching = static_cast<OrderMatching>(q.GetInt64(4));
+    w.session.period = static_cast<int>(q.GetInt64(5));
+    w.seenMs = q.GetInt64(6);
+    return w;
+}
+
+bool SaveWork(sqlite::Database& db, std::int64_t orderId, const Work& w) {
+    return db.Execute("INSERT INTO tw_work(order_id, date, accept, start, end_secs, matching, period, seen_ms) "
+                      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT(order_id) DO UPDATE SET seen_ms = ?8",
+                      static_cast<long long>(orderId), w.session.date, w.session.accept, w.session.start,
+                      w.session.end, static_cast<int>(w.session.matching), w.session.period,
+                      static_cast<long long>(w.seenMs));
+}
+
+// Whether an order takes a price (units): a market order any, a buy at or
+// below its limit, a sell at or above it.
+bool Takes(const Order& o, std::int64_t units) {
+    return o.priceType == "M" || (IsBuy(o.side) ? units <= o.price : units >= o.price);
+}
+
+// The session a new order goes to, or an error code and message. A pre-order
+// waits for the next trading day; board lots after the close go to the
+// day's fixed-price session only at the close price, else to the next open.
+bool ChooseSession(const Exchange& ex, int index, const OrderRequest& r, std::int64_t price, std::int64_t nowMs,
+                   OrderSession& out, Outcome& refusal) {
+    OrderBoard board = BoardOf(r.tt);
+    if (board == OrderBoard::OddLots && r.priceType != "L") {
+        refusal.code = "E15", refusal.message = "零股交易限以限價委託";
+        return false;
+    }
+    std::int64_t from = nowMs;
+    if (r.ot == "1")
+        from = ExchangeMs(ex.NextTradingDay(index, DateOfMs(nowMs)), 0);
+    for (int tries = 0; tries < 8; ++tries) {
+        if (!ex.NextOrderSession(index, board, from, &out)) {
+            refusal.code = "E17", refusal.message = "此商品目前無交易時段";
+            return false;
+        }
+        if (out.matching != OrderMatching::AtClose || board == OrderBoard::OddLots)
+            return true;
+        // The fixed-price session trades at the day's close only.
+        const Instrument& in = ex.At(index);
+        bool closed = in.closeTime != kNone && SecsOn(out.date, nowMs) > in.closeTime;
+        std::int32_t close = closed ? ex.ClosePrice(index, out.date) : kNone;
+        if (close != kNone && (r.priceType == "M" || price == UnitsOf(in, close)))
+            return true;
+        from = ExchangeMs(out.date, out.end);
+    }
+    refusal.code = "E17", refusal.message = "此商品目前無交易時段";
+    return false;
+}
+
+// Ends a day's order whose session is over: what is left expires.
+bool Expire(sqlite::Database& db, Order& o, std::int64_t ms) {
     std::int64_t left = o.qCurrent - o.qMatched;
-    if (!crosses || left <= 0)
+    o.qCurrent = o.qMatched;
+    o.state = o.qMatched > 0 ? "98" : "97";
+    o.stateMsg = o.qMatched > 0 ? "部分成交，餘量已失效" : "未成交，委託已失效";
+    o.updateTime = BrokerTimeText(ms);
+    return SaveOrder(db, o) && AddAction(db, o, "4", left, 0, o.price, "", 0, 0, 0);
+}
+
+// Fills up to `shares` of what is left at `units`, at the instant `ms`.
+bool FillSome(sqlite::Database& db, Order& o, std::int64_t shares, std::int64_t units, std::int64_t ms) {
+    std::int64_t left = o.qCurrent - o.qMatched;
+    shares = std::min(shares, left);
+    return shares <= 0 || ApplyFill(db, o, shares, units, BrokerTimeText(ms));
+}
+
+// Matches one working order with the market from where it was left up to
+// `nowMs`. With `takeBook` (an order just placed or repriced while the market
+// trades) it first takes the levels of the book the exchange shows now.
+bool MatchWork(sqlite::Database& db, const Exchange& ex, Order& o, Work& w, std::int64_t nowMs, bool takeBook) {
+    int index = InstrumentOf(ex, o.stockId);
+    const OrderSession& s = w.session;
+    if (index < 0 || !o.Open())
+        return db.Execute("DELETE FROM tw_work WHERE order_id = ?1", static_cast<long long>(o.id));
+    if (nowMs <= w.seenMs && !takeBook)
         return true;
-    return ApplyFill(db, o, left, stock->refPrice, now);
+    const Instrument& in = ex.At(index);
+    int nowSecs = SecsOn(s.date, nowMs);
+    int seenSecs = SecsOn(s.date, w.seenMs);
+    // A queued order is working once its session takes orders.
+    if (o.state == "10" && nowSecs >= s.accept) {
+        o.state = "30";
+        o.stateMsg = "委託成功";
+        o.confirmTime = BrokerTimeText(ExchangeMs(s.date, s.accept));
+        o.updateTime = o.confirmTime;
+        if (!SaveOrder(db, o))
+            return false;
+    }
+    std::shared_ptr<const DayTape> tape = nowSecs >= s.start ? ex.Tape(index, s.date) : nullptr;
+    int upTo = std::min(nowSecs, s.end - 1);
+    if (tape && upTo >= s.start) {
+        const std::vector<Trade>& trades = tape->trades;
+        switch (s.matching) {
+        case OrderMatching::Continuous: {
+            if (takeBook && nowSecs < s.end && ex.PhaseAt(index, s.date, nowSecs) == Phase::Continuous) {
+                int done = tape->TradesUntil(nowSecs);
+                Book book = ex.BookAt(index, *tape, nowSecs, done);
+                const BookLevel* levels = IsBuy(o.side) ? book.ask : book.bid;
+                for (int i = 0; i < 5 && o.Open(); ++i) {
+                    if (levels[i].price == kNone || !Takes(o, UnitsOf(in, levels[i].price)))
+                        break;
+                    std::int64_t shares = static_cast<std::int64_t>(levels[i].volume) * in.volUnit;
+                    if (!FillSome(db, o, shares, UnitsOf(in, levels[i].price), nowMs))
+                        return false;
+                }
+                seenSecs = std::max(seenSecs, nowSecs);
+            }
+            // The trades since: an auction's fills at its price, the others
+            // at the order's limit (a market order at the trade's price).
+            int openSecs = in.preOpen != kNone ? s.start : kNone;
+            int closeSecs = in.closeTime != kNone ? in.closeTime : kNone;
+            for (int i = tape->TradesUntil(std::max(seenSecs, s.start - 1)); i < tape->TradesUntil(upTo) && o.Open();
+                 ++i) {
+                const Trade& t = trades[static_cast<size_t>(i)];
+                std::int64_t units = UnitsOf(in, t.price);
+                if (!Takes(o, units))
+                    continue;
+                bool auction = t.secs == openSecs || t.secs == closeSecs;
+                std::int64_t shares =
+                    auction ? o.qCurrent - o.qMatched : static_cast<std::int64_t>(t.volume) * in.volUnit;
+                std::int64_t at = auction || o.priceType == "M" ? units : o.price;
+                if (!FillSome(db, o, shares, at, ExchangeMs(s.date, t.secs)))
+                    return false;
+            }
+            break;
+        }
+        case OrderMatching::Periodic: {
+            // A call every period, at the price of the regular trades up to
+            // the end of its period, as the quotes show it.
+            int period = std::max(1, s.period);
+            int first = std::max(s.start, seenSecs + 1);
+            int call = s.start + (first - s.start + period - 1) / period * period;
+            for (; call <= upTo && o.Open(); call += period) {
+                int k = tape->TradesUntil(call + period - 1);
+                if (k <= 0)
+                    continue;
+                std::int64_t units = UnitsOf(in, trades[static_cast<size_t>(k - 1)].price);
+                if (Takes(o, units) && !FillSome(db, o, o.qCurrent - o.qMatched, units, ExchangeMs(s.date, call)))
+                    return false;
+            }
+            break;
+        }
+        case OrderMatching::AtClose:
+            if (seenSecs < s.start && tape->close != kNone && Takes(o, UnitsOf(in, tape->close)) &&
+                !FillSome(db, o, o.qCurrent - o.qMatched, UnitsOf(in, tape->close), ExchangeMs(s.date, s.start)))
+                return false;
+            break;
+        }
+    }
+    if (o.Open() && nowSecs >= s.end && !Expire(db, o, ExchangeMs(s.date, s.end)))
+        return false;
+    w.seenMs = std::max(w.seenMs, nowMs);
+    if (!o.Open())
+        return db.Execute("DELETE FROM tw_work WHERE order_id = ?1", static_cast<long long>(o.id));
+    return SaveWork(db, o.id, w);
 }
 
 // Validates a new order and writes it (and its fill when it meets the market).
@@ -355,10 +552,24 @@ Outcome Place(sqlite::Database& db, const OrderRequest& r, const std::string& pa
         if (h.opening + h.bought - h.sold - PendingSells(db, r.account, r.stockId, family) < shares)
             return fail("E21", "庫存不足");
     }
-    std::string now = BrokerNow();
+    std::int64_t nowMs = BrokerNowMs();
+    std::string now = BrokerTimeText(nowMs);
+    const BrokerMarket* market = CurrentMarket();
+    const Exchange* ex = market ? market->exchange : nullptr;
+    std::optional<Work> work;
+    if (ex) {
+        int index = InstrumentOf(*ex, r.stockId);
+        if (index < 0)
+            return fail("E11", "股票代號錯誤");
+        work.emplace();
+        work->seenMs = nowMs;
+        if (!ChooseSession(*ex, index, r, price, nowMs, work->session, out))
+            return out;
+    }
+    bool queued = work ? nowMs < ExchangeMs(work->session.date, work->session.accept) : r.ot == "1";
     Order o;
     o.account = r.account;
-    o.tradeDate = now.substr(0, 8);
+    o.tradeDate = work ? std::to_string(work->session.date) : now.substr(0, 8);
     o.tt = r.tt;
     o.ot = r.ot;
     o.side = r.side;
@@ -368,11 +579,11 @@ Outcome Place(sqlite::Database& db, const OrderRequest& r, const std::string& pa
     o.price = price;
     o.qOriginal = shares;
     o.qCurrent = shares;
-    o.state = r.ot == "1" ? "10" : "30";
-    o.stateMsg = r.ot == "1" ? "預約單" : "委託成功";
+    o.state = queued ? "10" : "30";
+    o.stateMsg = queued ? "預約單" : "委託成功";
     o.createTime = now;
     o.updateTime = now;
-    o.confirmTime = r.ot == "1" ? "" : now;
+    o.confirmTime = queued ? "" : now;
     o.cid = r.cid;
     o.source = r.source;
     o.payType = r.payType;
@@ -393,7 +604,7 @@ Outcome Place(sqlite::Database& db, const OrderRequest& r, const std::string& pa
     std::snprintf(no, sizeof no, "W%05lld", static_cast<long long>(o.id));
     o.orderNo = no;
     if (!db.Execute("UPDATE tw_orders SET order_no = ?2 WHERE id = ?1", static_cast<long long>(o.id), o.orderNo) ||
-        !AddAction(db, o, "0", 0, 0, o.price, "", 0, 0, 0) || !MatchAtMarket(db, o, now))
+        !AddAction(db, o, "0", 0, 0, o.price, "", 0, 0, 0) || (work && !MatchWork(db, *ex, o, *work, nowMs, true)))
         return fail("E99", "系統錯誤");
     out.order = o;
     return out;
@@ -536,7 +747,37 @@ const std::vector<Stock>& Stocks() {
     return stocks;
 }
 
+void MatchOrders(BrokerStore& store) {
+    const BrokerMarket* market = CurrentMarket();
+    if (!market || !market->exchange)
+        return;
+    const Exchange& ex = *market->exchange;
+    std::int64_t nowMs = BrokerNowMs();
+    Run(store, [&](sqlite::Database& db) {
+        std::vector<Order> working = pages::AllRows(
+            db,
+            std::string("SELECT ") + kOrderColumns +
+                " FROM tw_orders WHERE id IN (SELECT order_id FROM tw_work) ORDER BY id",
+            ReadOrder);
+        for (Order& o : working) {
+            std::optional<Work> w = LoadWork(db, o.id);
+            if (w && !MatchWork(db, ex, o, *w, nowMs, false))
+                return false;
+        }
+        return true;
+    });
+}
+
 std::optional<Stock> FindStock(const std::string& id) {
+    if (const BrokerMarket* market = CurrentMarket(); market && market->exchange) {
+        const Exchange& ex = *market->exchange;
+        int index = InstrumentOf(ex, id);
+        if (index >= 0) {
+            const Instrument& in = ex.At(index);
+            std::int32_t ref = ex.RefPrice(index, ex.TradeDateAt(index, BrokerNowMs()));
+            return Stock{id, in.name, ref == kNone ? 0 : UnitsOf(in, ref), in.volUnit};
+        }
+    }
     for (const Stock& s : Stocks())
         if (s.id == id)
             return s;
@@ -626,8 +867,12 @@ Outcome ChangeOrder(BrokerStore& store, const std::vector<std::string>& accounts
             o.price = price;
             o.stateMsg = "改價成功";
             o.updateTime = now;
-            if (!SaveOrder(db, o) || !AddAction(db, o, "5", 0, 0, price, "", 0, 0, 0) ||
-                !MatchAtMarket(db, o, now))
+            if (!SaveOrder(db, o) || !AddAction(db, o, "5", 0, 0, price, "", 0, 0, 0))
+                return false;
+            // The new price takes what the book offers now.
+            const BrokerMarket* market = CurrentMarket();
+            std::optional<Work> work = market && market->exchange ? LoadWork(db, o.id) : std::nullopt;
+            if (work && !MatchWork(db, *market->exchange, o, *work, BrokerNowMs(), true))
                 return false;
         }
         out.order = o;

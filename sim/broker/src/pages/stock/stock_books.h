@@ -7,12 +7,14 @@
 // another: an order placed is found by the order, history and fill queries;
 // a fill moves the holding and books the gain of a sale.
 //
-// The market is simple and deterministic. Each listed stock has a reference
-// price and 1,000 shares per trading unit. A market order ("M") fills at once
-// at the reference price, as does a limit ("L") buy at or above it or a
-// limit sell at or below it; other orders rest until changed, cancelled or
-// filled through FillOrder. Pre-orders (order type "1") wait for the open and
-// never fill here.
+// Orders match against the current market (CurrentMarket): the simulated
+// exchange's book, trades and sessions at its clock, as SimBroker describes.
+// The exchange's Taiwan stocks and warrants are the stocks; a working order
+// is kept in "tw_work" with the session it belongs to and how far the market
+// has been matched for it. Pre-orders (order type "1") wait for the next
+// trading day's open. Outside a market's call (no current market) orders
+// rest until changed, cancelled or filled through FillOrder, on the stocks
+// of Stocks().
 //
 // Trade types: "0" cash in trading units, "1" odd lot in shares, "2" margin
 // in trading units, "5" periodic purchase in shares (with pay type and
@@ -66,7 +68,7 @@ struct Order {
     std::int64_t amount = 0;  // sum of the fills' price times quantity
     std::string state;
     std::string stateMsg;
-    std::string createTime;      // "YYYYMMDD hhmmss"
+    std::string createTime;      // "YYYYMMDD hhmmss", Taiwan time
     std::string updateTime;
     std::string confirmTime;
     std::string cid;
@@ -234,8 +236,11 @@ struct Outcome {
     bool Ok() const { return code.empty(); }
 };
 
-// The listed stocks.
+// The stocks the books know without a market.
 const std::vector<Stock>& Stocks();
+// Matches every working order with the current market up to its clock's now
+// (nothing without a current market).
+void MatchOrders(BrokerStore& store);
 std::optional<Stock> FindStock(const std::string& id);
 // Shares of a quantity text in the trade type's unit; false for a quantity
 // or trade type that is not accepted.
