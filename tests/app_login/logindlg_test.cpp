@@ -230,6 +230,72 @@ INSTANTIATE_TEST_SUITE_P(
                       GarbageCase{"TwoBackupsTaken", 2, IDYES, 2, 1}),
     [](const ::testing::TestParamInfo<GarbageCase>& info) { return std::string(info.param.name); });
 
+// A locked user is told how long the lock lasts when wrong passwords made it
+// (the server's answer names the end), and to see the broker when an
+// operator locked the user.
+struct LockCase {
+    const char* name;
+    int lockAfter, failDelayMs, wrongTries;
+    bool operatorLock;
+    UINT textId;
+    int count;  // what the text names (seconds or minutes); 0 for none
+};
+
+class LoginDialogLocked : public LoginDialog, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(LoginDialogLocked, TellsHowLongTheLockLasts) {
+    const LockCase& c = GetParam();
+    simsession::Options o;
+    o.dbPath = home.str() + "/session.db";
+    o.iterations = 1000;
+    o.lockAfter = c.lockAfter;
+    o.failDelayMs = c.failDelayMs;
+    o.lockSeconds = 900;
+    o.clockMs = [] { return std::int64_t{1700000000000}; };  // time stands still: the wait is exact
+    simsession::Server server(o);
+    std::string error;
+    ASSERT_TRUE(server.Start(&error)) << error;
+    ASSERT_TRUE(server.GetStore().AddUser("erin", kPassword, "Erin Wu"));
+    if (c.operatorLock) {
+        ASSERT_TRUE(server.GetStore().SetLocked("erin", true));
+    }
+    AddServer("", server.Address(), false);
+    MgrQvs& mgr = *GetMgrQvs();
+    mgr.ReloadServerList();
+    mgr.SetSelectedServer(0);
+    for (int i = 0; i < c.wrongTries; ++i) {
+        CLoginDlg wrong;
+        wrong.m_strUserID = "erin";
+        wrong.m_strPassword = "not-it";
+        RunDialog(wrong);
+        ASSERT_EQ(wrong.GetLastResult(), QVS_RESULT_BAD_PASSWORD);
+    }
+    CLoginDlg dlg;
+    dlg.m_strUserID = "erin";
+    dlg.m_strPassword = kPassword;
+    CString status;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+        win32ui::PumpMessagesUntil([&] { return dlg.GetLastResult() != -1; }, 10000);
+        win32ui::PumpPendingMessages();
+        status = dlg.GetStatusText();
+        if (const char* picture = std::getenv("SORVIK_LOCKED_PNG")) win32ui::RenderWindowToPng(e.hDlg, picture);
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(dlg.GetLastResult(), QVS_RESULT_LOCKED);
+    CString expected = Text(c.textId);
+    if (c.count) expected.Format(Text(c.textId), c.count);
+    EXPECT_EQ(status, expected) << status.GetString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, LoginDialogLocked,
+    ::testing::Values(LockCase{"ByTheOperator", 5, 0, 0, true, 37051, 0},
+                      LockCase{"ByWrongPasswordsForMinutes", 1, 0, 1, false, 37227, 15},
+                      LockCase{"DelayedForSeconds", 5, 30000, 2, false, 37226, 30}),
+    [](const ::testing::TestParamInfo<LockCase>& info) { return std::string(info.param.name); });
+
 TEST_F(LoginDialog, PressingLoginWhileALoginRunsStopsItAndALateAnswerIsIgnored) {
     GarbageServer silent(true);
     AddServer("", silent.Address(), false);

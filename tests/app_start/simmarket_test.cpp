@@ -8,6 +8,7 @@
 #include "quote/vdapi.h"
 #include "qvnotice/qvnotice.h"
 #include "qvquery/torapi.h"
+#include "qvs/netio.h"
 #include "qvs/qvsapi.h"
 #include "qvtrademsg/vtmsg.h"
 #include "simbroker/broker.h"
@@ -505,6 +506,52 @@ TEST(SimMarket, RunsTheMessageAndQueryServersForTheDefaultUser) {
         EXPECT_FALSE(Accepts(noticePort));
     }
     DestroyWindow(wnd);
+}
+
+// The code of a login answer from the session server at `port`.
+long long WireLogin(int port, const std::string& user, const std::string& password) {
+    std::string error;
+    const int fd = qvs::net::Connect("127.0.0.1", port, 2000, &error);
+    if (fd < 0) return -1;
+    qvs::wire::Message req(qvs::wire::Type::Login, 1), answer;
+    req.Add("user", user);
+    req.Add("password", password);
+    long long code = -1;
+    if (qvs::net::SendMessage(fd, req) && qvs::net::ReadMessage(fd, 10000, &answer, &error) == qvs::net::ReadResult::Ok)
+        code = answer.Int("code", -1);
+    qvs::net::Close(fd);
+    return code;
+}
+
+// Wrong passwords sent by anyone on the machine lock the default user of the
+// embedded market for a while; the next start of the program lets it in.
+TEST(SimMarket, AStartEndsTheDefaultUsersLockByWrongPasswords) {
+    sorvik::test::TempHome home;
+    std::string id, password;
+    {
+        CSimMarket market;
+        CString error;
+        ASSERT_TRUE(market.Start(&error)) << error.GetString();
+        ASSERT_TRUE(simsession::ReadDefaultUser(simsession::DefaultUserFile(), &id, &password));
+        market.Stop();
+    }
+    {
+        // the same store, without delays between the tries
+        simsession::Options o;
+        o.dbPath = win32::HomeFolder() + "/simsession/session.db";
+        o.failDelayMs = 0;
+        simsession::Server server(o);
+        std::string why;
+        ASSERT_TRUE(server.Start(&why)) << why;
+        for (int i = 0; i < o.lockAfter; ++i) ASSERT_EQ(WireLogin(server.Port(), id, "wrong"), QVS_RESULT_BAD_PASSWORD);
+        ASSERT_EQ(WireLogin(server.Port(), id, password), QVS_RESULT_LOCKED);
+    }
+    CSimMarket market;
+    CString error;
+    ASSERT_TRUE(market.Start(&error)) << error.GetString();
+    const std::string address = market.GetServerAddress().GetString();
+    EXPECT_EQ(WireLogin(std::atoi(address.substr(address.rfind(':') + 1).c_str()), id, password), QVS_RESULT_OK);
+    market.Stop();
 }
 
 TEST(SimMarket, SilentLoginNeedsTheRunningMarket) {

@@ -66,6 +66,7 @@ protected:
         o.dbPath = home.str() + "/session.db";
         o.iterations = 1000;
         o.lockAfter = 3;
+        o.failDelayMs = 0;  // wrong passwords lock without a delay between them
         o.heartbeatCheckMs = 100;
         o.name = name;
         return o;

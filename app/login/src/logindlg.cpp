@@ -19,6 +19,7 @@
 #include "zirevu/regconfig.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -52,6 +53,8 @@ enum : UINT {
     IDS_DATA_SET = 37088,
     IDS_USE_BACKUP = 37090,
     IDS_SERVER_TEXT = 37224,
+    IDS_LOCKED_SECONDS = 37226,
+    IDS_LOCKED_MINUTES = 37227,
     IDS_NOTE = 43785,
     IDS_DATASET_CHANGED = 59347,
 };
@@ -68,6 +71,22 @@ CString Text(UINT id) {
     CString s;
     s.LoadString(id);
     return s;
+}
+
+// A lock by wrong passwords ends: the server says when ("user locked; try
+// again in N seconds"); an operator's lock has no end and keeps `fixed`.
+CString LockedText(const CString& serverText, const CString& fixed) {
+    static const char kWhen[] = "try again in ";
+    const char* at = std::strstr(serverText.GetString(), kWhen);
+    const long seconds = at ? std::strtol(at + sizeof kWhen - 1, nullptr, 10) : 0;
+    if (seconds <= 0)
+        return fixed;
+    CString text;
+    if (seconds < 120)
+        text.Format(Text(IDS_LOCKED_SECONDS), static_cast<int>(seconds));
+    else
+        text.Format(Text(IDS_LOCKED_MINUTES), static_cast<int>((seconds + 59) / 60));
+    return text;
 }
 
 int AutoPro() {
@@ -307,6 +326,8 @@ LRESULT CLoginDlg::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         if (m_nLastResult == QVS_RESULT_SERVER_TEXT) {
             error = mgr ? mgr->GetLastErrorText() : CString();
             if (error.IsEmpty()) error = Text(IDS_SERVER_TEXT);
+        } else if (m_nLastResult == QVS_RESULT_LOCKED) {
+            error = LockedText(mgr ? mgr->GetLastErrorText() : CString(), Text(textId));
         } else {
             error = Text(textId);
         }

@@ -405,6 +405,10 @@ BOOL CSimMarket::DoStart(CString* error) {
         server->Stop();
         return FALSE;
     }
+    // Wrong passwords sent to this market's own server (by anyone on the
+    // machine) do not keep the default user out past a start; an operator's
+    // lock stays.
+    server->GetStore().ClearFailures(id);
     m_userId = id.c_str();
     m_impl->password = password;
     m_impl->server = std::move(server);

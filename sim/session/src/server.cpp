@@ -1,6 +1,6 @@
 // The simulated session server: one listening socket on 127.0.0.1, a thread
-// per connection, requests answered in order, pushes written under the
-// connection's write lock.
+// per connection (at most Options::maxConnections of them), requests
+// answered in order, pushes written under the connection's write lock.
 #include "store_impl.h"
 
 #include "qvs/netio.h"
@@ -8,7 +8,9 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -28,6 +30,11 @@ using qvs::wire::Type;
 
 namespace {
 
+std::int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 struct Conn {
     int fd = -1;
     std::mutex writeMutex;
@@ -36,6 +43,14 @@ struct Conn {
     std::string tokenHash;
     std::thread thread;
     std::atomic<bool> done{false};
+    // Since when the connection is without a session (steady milliseconds).
+    std::atomic<std::int64_t> pendingSince{SteadyMs()};
+    std::atomic<bool> busy{false};     // a request is being answered
+    bool evicted = false;              // under the server's connection lock
+    // Wrong passwords sent on this connection, and the end of their delay
+    // (the options' clock); its own thread's alone.
+    int failures = 0;
+    std::int64_t blockedUntil = 0;
 
     bool Send(const Message& m) {
         std::lock_guard lock(writeMutex);
@@ -49,8 +64,31 @@ struct Conn {
         std::lock_guard lock(stateMutex);
         userId = u;
         tokenHash = t;
+        if (u.empty())
+            pendingSince = SteadyMs();
+    }
+    bool LoggedIn() {
+        std::lock_guard lock(stateMutex);
+        return !userId.empty();
     }
 };
+
+// Tells a connection why the server ends it (notification 11, "no server"),
+// then ends it.
+void SendClosing(int fd, const char* reason) {
+    Message m(Type::Push);
+    m.AddInt("code", 11);
+    m.Add("text", reason);
+    qvs::net::SendMessage(fd, m);
+}
+
+// The wait after the n-th wrong password in a row.
+std::int64_t FailureDelayMs(const Options& o, int n) {
+    if (n < 2 || o.failDelayMs <= 0)
+        return 0;
+    std::int64_t d = static_cast<std::int64_t>(o.failDelayMs) << std::min(n - 2, 20);
+    return o.failDelayMaxMs > 0 ? std::min<std::int64_t>(d, o.failDelayMaxMs) : d;
+}
 
 // Compares dotted version texts by their numbers ("1.10" > "1.9").
 int CompareVersions(const std::string& a, const std::string& b) {
@@ -173,6 +211,11 @@ std::string Server::Address() const { return "127.0.0.1:" + std::to_string(impl_
 Store& Server::GetStore() { return impl_->store; }
 int Server::BadFrames() const { return impl_->badFrames; }
 
+int Server::Connections() const {
+    std::lock_guard lock(impl_->connMutex);
+    return static_cast<int>(std::count_if(impl_->conns.begin(), impl_->conns.end(), [](const auto& c) { return !c->done; }));
+}
+
 int Server::LiveSessions() const {
     std::lock_guard lock(impl_->connMutex);
     int n = 0;
@@ -229,36 +272,78 @@ void Server::Impl::AcceptLoop() {
         }
         int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        auto c = std::make_shared<Conn>();
-        c->fd = fd;
-        std::lock_guard lock(connMutex);
-        // Finished connections are joined and dropped here.
-        for (auto it = conns.begin(); it != conns.end();) {
-            if ((*it)->done) {
-                if ((*it)->thread.joinable())
-                    (*it)->thread.join();
-                close((*it)->fd);
-                it = conns.erase(it);
-            } else {
-                ++it;
+        std::shared_ptr<Conn> evict;
+        bool refuse = false;
+        {
+            std::lock_guard lock(connMutex);
+            // Finished connections are joined and dropped here.
+            for (auto it = conns.begin(); it != conns.end();) {
+                if ((*it)->done) {
+                    if ((*it)->thread.joinable())
+                        (*it)->thread.join();
+                    close((*it)->fd);
+                    it = conns.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            int pending = 0;
+            for (const auto& c : conns)
+                if (!c->LoggedIn())
+                    ++pending;
+            if (static_cast<int>(conns.size()) >= options.maxConnections || pending >= options.maxPending) {
+                // The oldest connection that is not logged in and is not being
+                // answered makes room; without one the new connection goes.
+                for (const auto& c : conns)
+                    if (!c->evicted && !c->busy && !c->LoggedIn() &&
+                        (!evict || c->pendingSince < evict->pendingSince))
+                        evict = c;
+                if (evict)
+                    evict->evicted = true;
+                else
+                    refuse = true;
             }
         }
-        if (static_cast<int>(conns.size()) >= options.maxConnections) {
+        if (refuse) {
             std::fprintf(stderr, "simsession %s: too many connections, one refused\n", options.name.c_str());
+            SendClosing(fd, "too many connections");
             close(fd);
             continue;
         }
+        if (evict) {
+            SendClosing(evict->fd, "too many connections not logged in");
+            qvs::net::Shutdown(evict->fd);
+            if (evict->thread.joinable())
+                evict->thread.join();
+            std::lock_guard lock(connMutex);
+            conns.remove(evict);
+            close(evict->fd);
+        }
+        auto c = std::make_shared<Conn>();
+        c->fd = fd;
+        std::lock_guard lock(connMutex);
         conns.push_back(c);
         c->thread = std::thread([this, c] { Serve(c); });
     }
 }
 
+// Reads the connection's requests into a buffer of one frame at most: a frame
+// longer than Options::maxFrameBytes or one that does not decode ends the
+// connection at once, as do the login and idle time-outs.
 void Server::Impl::Serve(const std::shared_ptr<Conn>& c) {
+    std::string frame;
+    std::size_t frameSize = 0;  // header and payload, once the header is in
+    std::int64_t lastRequest = SteadyMs(), lastCheck = lastRequest;
+    const char* closing = nullptr;
+    auto bad = [&](const char* what) {
+        ++badFrames;
+        std::fprintf(stderr, "simsession %s: dropped a connection: %s\n", options.name.c_str(), what);
+    };
     for (;;) {
-        Message m;
-        std::string error;
-        auto r = qvs::net::ReadMessage(c->fd, options.heartbeatCheckMs, &m, &error);
-        if (r == qvs::net::ReadResult::Timeout) {
+        const std::int64_t now = SteadyMs();
+        const bool loggedIn = c->LoggedIn();
+        if (loggedIn && now - lastCheck >= options.heartbeatCheckMs) {
+            lastCheck = now;
             auto [user, token] = c->Session();
             if (!user.empty() && !SessionValid(user, token)) {
                 // Another login of the same user took the session over.
@@ -268,21 +353,66 @@ void Server::Impl::Serve(const std::shared_ptr<Conn>& c) {
                 c->Bind("", "");
                 break;
             }
+        }
+        const std::int64_t deadline =
+            loggedIn ? lastRequest + options.idleTimeoutMs : c->pendingSince + options.loginTimeoutMs;
+        if (now >= deadline) {
+            closing = loggedIn ? "no request in time" : "no login in time";
+            break;
+        }
+        std::int64_t wait = deadline - now;
+        if (loggedIn)
+            wait = std::min<std::int64_t>(wait, std::max<std::int64_t>(1, lastCheck + options.heartbeatCheckMs - now));
+        pollfd pfd{c->fd, POLLIN, 0};
+        int rc = poll(&pfd, 1, static_cast<int>(std::min<std::int64_t>(wait, 60000)));
+        if (rc < 0 && errno == EINTR)
             continue;
-        }
-        if (r == qvs::net::ReadResult::Bad) {
-            ++badFrames;
-            std::fprintf(stderr, "simsession %s: dropped a connection: %s\n", options.name.c_str(), error.c_str());
+        if (rc < 0)
+            break;
+        if (rc == 0)
+            continue;
+        char chunk[16384];
+        std::size_t want = frameSize ? frameSize - frame.size() : qvs::wire::kHeaderSize - frame.size();
+        ssize_t n = recv(c->fd, chunk, std::min(want, sizeof chunk), 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0) {
+            if (!frame.empty())
+                bad("message truncated");
             break;
         }
-        if (r != qvs::net::ReadResult::Ok)
-            break;
-        if (m.id == 0) {
-            ++badFrames;
+        frame.append(chunk, static_cast<std::size_t>(n));
+        if (!frameSize && frame.size() == qvs::wire::kHeaderSize) {
+            std::uint32_t len = 0;
+            for (int i = 3; i >= 0; --i)
+                len = len << 8 | static_cast<unsigned char>(frame[static_cast<std::size_t>(i)]);
+            if (len > static_cast<std::uint32_t>(std::max(options.maxFrameBytes, 0)) || len > qvs::wire::kMaxPayload) {
+                bad("frame too long");
+                break;
+            }
+            frameSize = qvs::wire::kHeaderSize + len;
+        }
+        if (!frameSize || frame.size() < frameSize)
+            continue;
+        std::string error;
+        auto m = qvs::wire::DecodePayload(std::string_view(frame).substr(qvs::wire::kHeaderSize), &error);
+        frame.clear();
+        frameSize = 0;
+        if (!m) {
+            bad(("malformed message: " + error).c_str());
             break;
         }
-        Handle(c, m);
+        if (m->id == 0) {
+            bad("request without an id");
+            break;
+        }
+        lastRequest = SteadyMs();
+        c->busy = true;
+        Handle(c, *m);
+        c->busy = false;
     }
+    if (closing)
+        SendClosing(c->fd, closing);
     qvs::net::Shutdown(c->fd);
     c->done = true;
 }
@@ -421,37 +551,72 @@ void Server::Impl::HandleLogin(const std::shared_ptr<Conn>& c, const Message& m)
     if (!minVersion.empty() && CompareVersions(m.Text("version"), minVersion) < 0)
         return answer(17, "this program is older than the server accepts");
 
+    // A delay or lock from wrong passwords is told with how long it lasts
+    // ("user locked; try again in N seconds"), an operator's lock without.
+    const std::int64_t now = store.impl().NowMs();
+    auto answerLocked = [&](std::int64_t untilMs) {
+        const long long seconds = (untilMs - now + 999) / 1000;
+        out.AddInt("wait", seconds);
+        const std::string text = "user locked; try again in " + std::to_string(seconds) + " seconds";
+        answer(4, text.c_str());
+    };
+    // A wrong password on this connection also delays its next try, for any
+    // user.
+    auto failedHere = [&] {
+        ++c->failures;
+        c->blockedUntil = now + FailureDelayMs(options, c->failures);
+    };
+    if (now < c->blockedUntil)
+        return answerLocked(c->blockedUntil);
+
+    // The try counts as a wrong password before the password is checked
+    // (tries at the same time see each other's delay); a right password then
+    // ends the count.
     std::string salt, hash;
-    int iterations = 0, locked = 0, failures = 0, expired = 0;
+    int iterations = 0, expired = 0;
     {
         std::lock_guard lock(store.impl().mutex);
         sqlite::Statement q = store.impl().db.Query(
-            "SELECT salt, hash, iterations, locked, failures, expired FROM users WHERE user_id=?", user);
-        if (!q || q.Step() != sqlite::StepResult::Row)
+            "SELECT salt, hash, iterations, locked, failures, expired, blocked_until FROM users WHERE user_id=?", user);
+        if (!q || q.Step() != sqlite::StepResult::Row) {
+            failedHere();
             return answer(1, "unknown user");
+        }
         auto s = q.GetBlob(0), h = q.GetBlob(1);
         salt.assign(s.begin(), s.end());
         hash.assign(h.begin(), h.end());
         iterations = q.GetInt(2);
-        locked = q.GetInt(3);
-        failures = q.GetInt(4);
+        const int locked = q.GetInt(3);
+        int failures = q.GetInt(4);
         expired = q.GetInt(5);
+        const std::int64_t blockedUntil = q.GetInt64(6);
+        q = sqlite::Statement();
+        if (locked)
+            return answer(4, "user locked");
+        if (now < blockedUntil)
+            return answerLocked(blockedUntil);
+        // A lock that has ended starts the count again.
+        if (options.lockAfter > 0 && failures >= options.lockAfter)
+            failures = 0;
+        const int n = failures + 1;
+        const std::int64_t until = options.lockAfter > 0 && n >= options.lockAfter
+                                       ? now + 1000LL * options.lockSeconds
+                                       : now + FailureDelayMs(options, n);
+        store.impl().db.Execute("UPDATE users SET failures=?, blocked_until=? WHERE user_id=?", n,
+                                static_cast<long long>(until), user);
     }
-    if (locked)
-        return answer(4, "user locked");
     if (iterations <= 0 || !SameBytes(HashPassword(password, salt, iterations), hash)) {
-        std::lock_guard lock(store.impl().mutex);
-        int lockNow = options.lockAfter > 0 && failures + 1 >= options.lockAfter ? 1 : 0;
-        store.impl().db.Execute("UPDATE users SET failures=failures+1, locked=MAX(locked, ?) WHERE user_id=?", lockNow,
-                                user);
+        failedHere();
         return answer(2, "wrong password");
+    }
+    c->failures = 0;
+    c->blockedUntil = 0;
+    {
+        std::lock_guard lock(store.impl().mutex);
+        store.impl().db.Execute("UPDATE users SET failures=0, blocked_until=0 WHERE user_id=?", user);
     }
     if (expired)
         return answer(5, "the account has ended");
-    if (failures) {
-        std::lock_guard lock(store.impl().mutex);
-        store.impl().db.Execute("UPDATE users SET failures=0 WHERE user_id=?", user);
-    }
     std::string token = StartSession(user);
     if (token.empty())
         return answer(10, "the session could not be started");

@@ -1,8 +1,12 @@
 // The session server's store, one SQLite file:
 //
-//   users(user_id, salt, hash, iterations, locked, failures, expired, full_name)
+//   users(user_id, salt, hash, iterations, locked, failures, expired, full_name,
+//         blocked_until)
 //       salt 16 random bytes, hash = PBKDF2-HMAC-SHA256(password, salt,
-//       iterations), 32 bytes; the password itself is never stored.
+//       iterations), 32 bytes; the password itself is never stored. locked is
+//       an operator's lock; failures counts wrong passwords in a row, and
+//       blocked_until (milliseconds since 1970) ends the delay or lock they
+//       made.
 //   rights(user_id, kind, seq, id, start_date, end_date, valid, substitute, exch_title, real_exch)
 //   items(user_id, scope, item, key, value)  scope: login, user, extra, tor;
 //       user_id '' holds the values every user has unless overridden.
@@ -15,12 +19,17 @@
 #include "store_impl.h"
 
 #include "crypt/crypto.h"
+#include "win32/files.h"
 
 #include <nettle/pbkdf2.h>
 #include <nettle/sha2.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace simsession {
 
@@ -30,7 +39,7 @@ PRAGMA journal_mode=WAL;
 PRAGMA synchronous=NORMAL;
 CREATE TABLE IF NOT EXISTS users(user_id TEXT PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL,
   iterations INTEGER NOT NULL, locked INTEGER NOT NULL DEFAULT 0, failures INTEGER NOT NULL DEFAULT 0,
-  expired INTEGER NOT NULL DEFAULT 0, full_name TEXT NOT NULL DEFAULT '');
+  expired INTEGER NOT NULL DEFAULT 0, full_name TEXT NOT NULL DEFAULT '', blocked_until INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS rights(user_id TEXT NOT NULL, kind INTEGER NOT NULL, seq INTEGER PRIMARY KEY AUTOINCREMENT,
   id TEXT, start_date TEXT, end_date TEXT, valid INTEGER, substitute TEXT, exch_title TEXT, real_exch TEXT);
 CREATE TABLE IF NOT EXISTS items(user_id TEXT NOT NULL, scope TEXT NOT NULL, item INTEGER NOT NULL, key TEXT NOT NULL,
@@ -80,15 +89,68 @@ std::string RandomToken() {
 Store::Store(const Options& options) : impl_(std::make_unique<Impl>()) { impl_->options = options; }
 Store::~Store() = default;
 
+std::int64_t Store::Impl::NowMs() const {
+    if (options.clockMs)
+        return options.clockMs();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+namespace {
+
+// The store holds password hashes and session tokens: the file is made (or
+// set) 0600 before SQLite opens it, and SQLite gives its journals the mode of
+// the database file; journals left by an earlier run are set too.
+bool MakePrivate(const std::string& path, std::string* error) {
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 || fchmod(fd, 0600) != 0) {
+        if (error)
+            *error = "cannot make " + path + " private: " + std::strerror(errno);
+        if (fd >= 0)
+            close(fd);
+        return false;
+    }
+    close(fd);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::string journal = path + suffix;
+        int jfd = open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (jfd >= 0) {
+            fchmod(jfd, 0600);
+            close(jfd);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool Store::Open(std::string* error) {
     std::lock_guard lock(impl_->mutex);
-    if (!impl_->db.Open(impl_->options.dbPath, error))
+    const std::string& path = impl_->options.dbPath;
+    if (path != ":memory:" && !path.empty() && !MakePrivate(win32::ResolvePath(path), error))
+        return false;
+    if (!impl_->db.Open(path, error))
         return false;
     if (!impl_->db.Exec(kSchema, error))
         return false;
-    // The store holds password hashes: the user's alone.
-    if (impl_->options.dbPath != ":memory:")
-        chmod(impl_->options.dbPath.c_str(), 0600);
+    // A store of an earlier version: the column of the delays and locks by
+    // wrong passwords, and its locks by wrong passwords (they had no end)
+    // turned into locks that end.
+    bool hasBlocked = false;
+    {
+        sqlite::Statement q = impl_->db.Query("SELECT 1 FROM pragma_table_info('users') WHERE name='blocked_until'");
+        hasBlocked = q && q.Step() == sqlite::StepResult::Row;
+    }
+    if (!hasBlocked) {
+        if (!impl_->db.Exec("ALTER TABLE users ADD COLUMN blocked_until INTEGER NOT NULL DEFAULT 0", error))
+            return false;
+        const long long until = impl_->NowMs() + 1000LL * impl_->options.lockSeconds;
+        if (!impl_->db.Execute("UPDATE users SET locked=0, blocked_until=? WHERE locked<>0 AND failures>0", until)) {
+            if (error)
+                *error = impl_->db.LastError();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -104,7 +166,7 @@ bool Store::AddUser(const std::string& userId, const std::string& password, cons
     sqlite::Statement st = impl_->db.Prepare(
         "INSERT INTO users(user_id, salt, hash, iterations, full_name) VALUES(?, ?, ?, ?, ?) "
         "ON CONFLICT(user_id) DO UPDATE SET salt=excluded.salt, hash=excluded.hash, iterations=excluded.iterations, "
-        "full_name=excluded.full_name, failures=0");
+        "full_name=excluded.full_name, failures=0, blocked_until=0");
     return st && st.Bind(1, userId) && st.BindBlob(2, s.data(), s.size()) && st.BindBlob(3, hash.data(), hash.size()) &&
            st.Bind(4, impl_->options.iterations) && st.Bind(5, fullName) && st.Run();
 }
@@ -116,14 +178,21 @@ bool Store::SetPassword(const std::string& userId, const std::string& password) 
     std::string s(reinterpret_cast<char*>(salt), sizeof salt);
     std::string hash = HashPassword(password, s, impl_->options.iterations);
     std::lock_guard lock(impl_->mutex);
-    sqlite::Statement st = impl_->db.Prepare("UPDATE users SET salt=?, hash=?, iterations=?, failures=0 WHERE user_id=?");
+    sqlite::Statement st = impl_->db.Prepare("UPDATE users SET salt=?, hash=?, iterations=?, failures=0, blocked_until=0 WHERE user_id=?");
     return st && st.BindBlob(1, s.data(), s.size()) && st.BindBlob(2, hash.data(), hash.size()) &&
            st.Bind(3, impl_->options.iterations) && st.Bind(4, userId) && st.Run() && impl_->db.Changes() == 1;
 }
 
 bool Store::SetLocked(const std::string& userId, bool locked) {
     std::lock_guard lock(impl_->mutex);
-    return impl_->db.Execute("UPDATE users SET locked=?, failures=0 WHERE user_id=?", locked ? 1 : 0, userId) &&
+    return impl_->db.Execute("UPDATE users SET locked=?, failures=0, blocked_until=0 WHERE user_id=?", locked ? 1 : 0,
+                             userId) &&
+           impl_->db.Changes() == 1;
+}
+
+bool Store::ClearFailures(const std::string& userId) {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->db.Execute("UPDATE users SET failures=0, blocked_until=0 WHERE user_id=?", userId) &&
            impl_->db.Changes() == 1;
 }
 

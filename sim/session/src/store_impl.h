@@ -2,6 +2,7 @@
 #include "simsession/server.h"
 #include "sqlite/sqlite.h"
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -12,6 +13,7 @@ struct Store::Impl {
     std::mutex mutex;  // one statement at a time on the connection
     sqlite::Database db;
     std::string SettingLocked(const std::string& name, const std::string& fallback);
+    std::int64_t NowMs() const;  // the options' clock
 };
 
 std::string HashPassword(const std::string& password, const std::string& salt, int iterations);

@@ -8,6 +8,7 @@
 // a session token taken on one is honoured by the others, and a second login
 // of a user ends the first session on whichever server holds it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,9 +19,31 @@ struct Options {
     std::string dbPath = "session.db";
     int port = 0;                    // 0: any free port
     int iterations = 100000;         // PBKDF2-HMAC-SHA256 rounds for new passwords
-    int lockAfter = 5;               // wrong passwords in a row that lock a user
+    // Wrong passwords: after the n-th in a row (n >= 2) the user, and the
+    // connection that sent it, get no answer but "locked" for
+    // failDelayMs * 2^(n-2) (at most failDelayMaxMs); the lockAfter-th locks
+    // the user for lockSeconds. A right password ends the count. The answer
+    // (code 4) then says "user locked; try again in N seconds" and carries
+    // "wait" (N); an operator's lock says "user locked".
+    int lockAfter = 5;
+    int failDelayMs = 1000;
+    int failDelayMaxMs = 30000;
+    int lockSeconds = 15 * 60;
+    // Milliseconds since 1970 for the delays and locks (kept in the store
+    // across restarts); empty: the system clock.
+    std::function<std::int64_t()> clockMs;
     int heartbeatCheckMs = 1000;     // how often live sessions are checked against the store
-    int maxConnections = 256;        // further connections are closed at once
+    // Connections: at most maxConnections at a time, of which at most
+    // maxPending not logged in; a new connection beyond either takes the place
+    // of the oldest idle one not logged in, or is closed at once when there is
+    // none. A connection not logged in within loginTimeoutMs, or logged in and
+    // silent (no whole request) for idleTimeoutMs, is closed; so is one whose
+    // request frame would be longer than maxFrameBytes.
+    int maxConnections = 64;
+    int maxPending = 16;
+    int loginTimeoutMs = 10000;
+    int idleTimeoutMs = 60000;
+    int maxFrameBytes = 64 * 1024;
     std::string name = "primary";    // for the log
 };
 
@@ -49,7 +72,11 @@ public:
 
     bool AddUser(const std::string& userId, const std::string& password, const std::string& fullName);
     bool SetPassword(const std::string& userId, const std::string& password);
+    // An operator's lock (no expiry); false also ends a lock by wrong passwords.
     bool SetLocked(const std::string& userId, bool locked);
+    // Ends the count of wrong passwords and the delay or lock they made; an
+    // operator's lock stays.
+    bool ClearFailures(const std::string& userId);
     bool SetExpired(const std::string& userId, bool expired);
     bool AddRight(const std::string& userId, const Right& right);
     bool ClearRights(const std::string& userId);
@@ -125,6 +152,8 @@ public:
     int LiveSessions() const;
     // Protocol faults seen (malformed or oversized frames).
     int BadFrames() const;
+    // Connections open now (logged in or not).
+    int Connections() const;
 
     struct Impl;
 

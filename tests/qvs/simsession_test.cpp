@@ -1,0 +1,397 @@
+// The simulated session server on its own, through the wire: wrong passwords
+// delay and then lock for a while (on a clock of the test's), the limits on
+// connections, and the modes of the store's files.
+#include "qvs/netio.h"
+#include "simsession/server.h"
+#include "sqlite/sqlite.h"
+
+#include "test_home.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <dirent.h>
+#include <fstream>
+#include <memory>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using qvs::wire::Message;
+using qvs::wire::Type;
+
+constexpr const char* kPassword = "Alice-pw-1234";
+
+int ThreadCount() {
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                ++n;
+        closedir(d);
+    }
+    return n;
+}
+
+long RssKiB() {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (in >> key) {
+        if (key == "VmRSS:") {
+            in >> value;
+            return value;
+        }
+        in.ignore(1 << 16, '\n');
+    }
+    return 0;
+}
+
+int Connect(int port) {
+    std::string error;
+    int fd = qvs::net::Connect("127.0.0.1", port, 2000, &error);
+    EXPECT_GE(fd, 0) << error;
+    return fd;
+}
+
+// The answer to a login on `fd`; code -1 when none came.
+Message LoginOn(int fd, const std::string& user, const std::string& password) {
+    Message req(Type::Login, 7), answer;
+    req.Add("user", user);
+    req.Add("password", password);
+    std::string error;
+    if (!qvs::net::SendMessage(fd, req))
+        return answer;
+    while (qvs::net::ReadMessage(fd, 10000, &answer, &error) == qvs::net::ReadResult::Ok)
+        if (answer.id == req.id)
+            return answer;
+    return Message();
+}
+
+struct LoginAnswer {
+    long long code, wait;
+};
+
+LoginAnswer Login(int port, const std::string& user, const std::string& password) {
+    int fd = Connect(port);
+    Message m = LoginOn(fd, user, password);
+    qvs::net::Close(fd);
+    return {m.Int("code", -1), m.Int("wait", 0)};
+}
+
+// Waits (bounded) for the server to end `fd`; the reason it sent, if any,
+// goes to `reason`.
+bool EndedByServer(int fd, std::string* reason = nullptr) {
+    for (;;) {
+        Message m;
+        std::string error;
+        auto r = qvs::net::ReadMessage(fd, 10000, &m, &error);
+        if (r == qvs::net::ReadResult::Ok) {
+            if (reason && m.type == Type::Push && m.Int("code", -1) == 11)
+                *reason = m.Text("text");
+            continue;
+        }
+        return r != qvs::net::ReadResult::Timeout;
+    }
+}
+
+// Waits (bounded) until `done` holds.
+template <typename F>
+bool WaitFor(F done) {
+    for (int i = 0; i < 1000; ++i) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+class SimSession : public ::testing::Test {
+protected:
+    sorvik::test::TempHome home;
+    std::atomic<std::int64_t> now{1700000000000};
+    std::unique_ptr<simsession::Server> server;
+
+    simsession::Options Base() {
+        simsession::Options o;
+        o.dbPath = home.str() + "/simsession.db";
+        o.iterations = 1000;
+        o.heartbeatCheckMs = 50;
+        o.clockMs = [this] { return now.load(); };
+        return o;
+    }
+
+    void Start(const simsession::Options& o) {
+        server = std::make_unique<simsession::Server>(o);
+        std::string error;
+        ASSERT_TRUE(server->Start(&error)) << error;
+        ASSERT_TRUE(server->GetStore().AddUser("alice", kPassword, "Alice")) << server->GetStore().LastError();
+        ASSERT_TRUE(server->GetStore().AddUser("bob", "bob-pw", "Bob"));
+    }
+};
+
+// Each step: the clock moves on, then a login on a connection of its own.
+struct Step {
+    std::int64_t advanceMs;
+    const char* password;
+    long long code, wait;
+    bool restartBefore = false;
+};
+
+TEST_F(SimSession, WrongPasswordsDelayThenLockForAWhile) {
+    simsession::Options o = Base();
+    o.failDelayMs = 1000;
+    o.failDelayMaxMs = 30000;
+    o.lockAfter = 5;
+    o.lockSeconds = 900;
+    Start(o);
+    const Step steps[] = {
+        {0, "wrong", 2, 0},                 // a first slip costs nothing
+        {0, "wrong", 2, 0},                 // the second makes the user wait 1 s
+        {0, kPassword, 4, 1},               // ... even with the right password
+        {999, "wrong", 4, 1},               // not counted, not checked
+        {1, "wrong", 2, 0},                 // third: 2 s
+        {2000, "wrong", 2, 0},              // fourth: 4 s
+        {4000, "wrong", 2, 0},              // fifth: locked for 900 s
+        {0, kPassword, 4, 900},
+        {1000, kPassword, 4, 899, true},    // the lock outlives a restart
+        {899000, kPassword, 0, 0},          // and ends
+        {0, "wrong", 2, 0},                 // the right password ended the count
+        {0, kPassword, 0, 0},
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        if (s.restartBefore) {
+            server.reset();
+            server = std::make_unique<simsession::Server>(o);
+            std::string error;
+            ASSERT_TRUE(server->Start(&error)) << error;
+        }
+        now += s.advanceMs;
+        LoginAnswer a = Login(server->Port(), "alice", s.password);
+        EXPECT_EQ(a.code, s.code) << "step " << i;
+        EXPECT_EQ(a.wait, s.wait) << "step " << i;
+        ++i;
+    }
+}
+
+TEST_F(SimSession, WrongPasswordsDelayTheirConnectionForAnyUser) {
+    simsession::Options o = Base();
+    o.failDelayMs = 1000;
+    Start(o);
+    int fd = Connect(server->Port());
+    EXPECT_EQ(LoginOn(fd, "alice", "wrong").Int("code", -1), 2);
+    EXPECT_EQ(LoginOn(fd, "nobody", "x").Int("code", -1), 1);
+    Message held = LoginOn(fd, "bob", "bob-pw");
+    EXPECT_EQ(held.Int("code", -1), 4) << "the connection waits 1 s";
+    EXPECT_NE(held.Text("error").find("try again in 1 seconds"), std::string::npos) << held.Text("error");
+    EXPECT_EQ(Login(server->Port(), "bob", "bob-pw").code, 0) << "bob from another connection is not held";
+    now += 1000;
+    EXPECT_EQ(LoginOn(fd, "bob", "bob-pw").Int("code", -1), 0);
+    qvs::net::Close(fd);
+}
+
+TEST_F(SimSession, OperatorLockHasNoEndAndClearingFailuresKeepsIt) {
+    simsession::Options o = Base();
+    o.failDelayMs = 0;
+    o.lockAfter = 2;
+    Start(o);
+    simsession::Store& store = server->GetStore();
+    EXPECT_EQ(Login(server->Port(), "alice", "wrong").code, 2);
+    EXPECT_EQ(Login(server->Port(), "alice", "wrong").code, 2);
+    EXPECT_EQ(Login(server->Port(), "alice", kPassword).wait, o.lockSeconds);
+    ASSERT_TRUE(store.ClearFailures("alice"));
+    EXPECT_EQ(Login(server->Port(), "alice", kPassword).code, 0);
+
+    ASSERT_TRUE(store.SetLocked("bob", true));
+    now += 365LL * 24 * 3600 * 1000;
+    ASSERT_TRUE(store.ClearFailures("bob"));
+    LoginAnswer a = Login(server->Port(), "bob", "bob-pw");
+    EXPECT_EQ(a.code, 4);
+    EXPECT_EQ(a.wait, 0) << "no end is told";
+}
+
+// A store of the earlier version locked a user for good after wrong
+// passwords; opened now, that lock ends like any other.
+TEST_F(SimSession, AnEarlierStoresLockByWrongPasswordsEnds) {
+    simsession::Options o = Base();
+    Start(o);
+    server.reset();
+    {
+        sqlite::Database db;
+        std::string error;
+        ASSERT_TRUE(db.Open(o.dbPath, &error)) << error;
+        ASSERT_TRUE(db.Exec("ALTER TABLE users DROP COLUMN blocked_until; "
+                            "UPDATE users SET locked=1, failures=5 WHERE user_id='alice'; "
+                            "UPDATE users SET locked=1, failures=0 WHERE user_id='bob';",
+                            &error))
+            << error;
+    }
+    server = std::make_unique<simsession::Server>(o);
+    std::string error;
+    ASSERT_TRUE(server->Start(&error)) << error;
+    EXPECT_EQ(Login(server->Port(), "alice", kPassword).wait, o.lockSeconds);
+    EXPECT_EQ(Login(server->Port(), "bob", "bob-pw").wait, 0) << "an operator's lock stays";
+    now += 1000LL * o.lockSeconds;
+    EXPECT_EQ(Login(server->Port(), "alice", kPassword).code, 0);
+    EXPECT_EQ(Login(server->Port(), "bob", "bob-pw").code, 4);
+}
+
+// Floods of connections that never log in: the server's threads stay within
+// its connection cap, it holds no more than a frame's bytes for each, every
+// flooding connection is ended, and a real login gets in while they are open.
+struct Flood {
+    const char* name;
+    std::string bytes;  // what each flooding connection sends
+};
+
+class SimSessionFlood : public SimSession, public ::testing::WithParamInterface<Flood> {};
+
+std::string Header(std::uint32_t len) {
+    return std::string{static_cast<char>(len), static_cast<char>(len >> 8), static_cast<char>(len >> 16),
+                       static_cast<char>(len >> 24)};
+}
+
+TEST_P(SimSessionFlood, StaysBoundedAndLetsARealLoginIn) {
+    simsession::Options o = Base();
+    o.maxConnections = 8;
+    o.maxPending = 4;
+    o.loginTimeoutMs = 300;
+    o.maxFrameBytes = 4096;
+    Start(o);
+    const int threadsBefore = ThreadCount();
+    const long rssBefore = RssKiB();
+    int mostThreads = 0;
+    long mostRss = 0;
+    std::vector<int> flood;
+    for (int i = 0; i < 256; ++i) {
+        int fd = Connect(server->Port());
+        ASSERT_GE(fd, 0);
+        if (!GetParam().bytes.empty())
+            qvs::net::SendAll(fd, GetParam().bytes);
+        flood.push_back(fd);
+        mostThreads = std::max(mostThreads, ThreadCount());
+        mostRss = std::max(mostRss, RssKiB());
+    }
+    // one acceptor and a thread a connection
+    EXPECT_LE(mostThreads - threadsBefore, o.maxConnections + 1);
+    EXPECT_LT(mostRss - rssBefore, 64 * 1024) << "KiB";
+    EXPECT_LE(server->Connections(), o.maxConnections);
+
+    EXPECT_EQ(Login(server->Port(), "alice", kPassword).code, 0);
+
+    int ended = 0;
+    for (int fd : flood) {
+        ended += EndedByServer(fd) ? 1 : 0;
+        qvs::net::Close(fd);
+    }
+    EXPECT_EQ(ended, 256);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SimSessionFlood,
+    ::testing::Values(Flood{"Idle", ""},
+                      Flood{"HalfFrame", Header(4000) + std::string(100, 'x')},
+                      Flood{"FrameOverTheCap", Header(qvs::wire::kMaxPayload) + std::string(100, 'x')},
+                      Flood{"Garbage", "GET / HTTP/1.1\r\n\r\n"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SimSession, AFrameOverTheCapEndsItsConnectionAtOnce) {
+    simsession::Options o = Base();
+    o.maxFrameBytes = 4096;
+    o.loginTimeoutMs = 600000;  // only the frame can end it
+    Start(o);
+    int fd = Connect(server->Port());
+    ASSERT_TRUE(qvs::net::SendAll(fd, Header(4097) + "x"));
+    EXPECT_TRUE(EndedByServer(fd));
+    qvs::net::Close(fd);
+    EXPECT_EQ(server->BadFrames(), 1);
+}
+
+// A connection that does not log in in time, or is logged in and silent for
+// too long, is told why and ended.
+struct Quiet {
+    const char* name;
+    bool loggedIn;
+    const char* reason;
+};
+
+class SimSessionQuiet : public SimSession, public ::testing::WithParamInterface<Quiet> {};
+
+TEST_P(SimSessionQuiet, ConnectionIsEndedWithAReason) {
+    simsession::Options o = Base();
+    o.loginTimeoutMs = 200;
+    o.idleTimeoutMs = 300;
+    Start(o);
+    int fd = Connect(server->Port());
+    if (GetParam().loggedIn) {
+        ASSERT_EQ(LoginOn(fd, "alice", kPassword).Int("code", -1), 0);
+    }
+    std::string reason;
+    EXPECT_TRUE(EndedByServer(fd, &reason));
+    EXPECT_EQ(reason, GetParam().reason);
+    qvs::net::Close(fd);
+    EXPECT_TRUE(WaitFor([&] { return server->LiveSessions() == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SimSessionQuiet,
+                         ::testing::Values(Quiet{"NotLoggedIn", false, "no login in time"},
+                                           Quiet{"LoggedInAndIdle", true, "no request in time"}),
+                         [](const auto& info) { return info.param.name; });
+
+// With every place taken by logged-in sessions, a new connection is refused
+// at once and told why.
+TEST_F(SimSession, ConnectionsBeyondTheCapAreRefusedWithAReason) {
+    simsession::Options o = Base();
+    o.maxConnections = 3;
+    o.maxPending = 3;
+    Start(o);
+    std::vector<int> sessions;
+    for (int i = 0; i < o.maxConnections; ++i) {
+        const std::string user = "user" + std::to_string(i);
+        ASSERT_TRUE(server->GetStore().AddUser(user, "pw", user));
+        sessions.push_back(Connect(server->Port()));
+        ASSERT_EQ(LoginOn(sessions.back(), user, "pw").Int("code", -1), 0);
+    }
+    int fd = Connect(server->Port());
+    std::string reason;
+    EXPECT_TRUE(EndedByServer(fd, &reason));
+    EXPECT_EQ(reason, "too many connections");
+    qvs::net::Close(fd);
+    EXPECT_EQ(server->LiveSessions(), o.maxConnections);
+    for (int s : sessions)
+        qvs::net::Close(s);
+}
+
+// The store and its journals are the user's alone, made so or set so when an
+// earlier run left them open to others.
+TEST_F(SimSession, StoreAndJournalsAreTheUsersAlone) {
+    const mode_t before = umask(022);
+    simsession::Options o = Base();
+    for (const bool earlierFiles : {false, true}) {
+        if (earlierFiles) {
+            ASSERT_EQ(chmod(o.dbPath.c_str(), 0644), 0);
+        }
+        server = std::make_unique<simsession::Server>(o);
+        std::string error;
+        ASSERT_TRUE(server->Start(&error)) << error;
+        ASSERT_TRUE(server->GetStore().AddUser("carol", "pw", "Carol"));
+        for (const std::string& f : {o.dbPath, o.dbPath + "-wal", o.dbPath + "-shm"}) {
+            struct stat st {};
+            ASSERT_EQ(stat(f.c_str(), &st), 0) << f;
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << f << (earlierFiles ? " (earlier files)" : "");
+        }
+        server.reset();
+    }
+    umask(before);
+}
+
+} // namespace
