@@ -321,7 +321,15 @@ TEST_F(FrameQuickTrade, ADamagedFileLeavesTheRecordsAndTheFileAsTheyWere) {
     }
     mgr->LoadQuickTradeBars();
     EXPECT_EQ(mgr->GetQuickTradeRecord(0)->GetDblClk(), 1);
-    EXPECT_EQ(ReadFile(file), "<Result><QTModeData Index='0'><Normal DblClk='0'");
+    // The damaged file is kept under a time-stamped name; the records' save
+    // writes a new one beside it.
+    EXPECT_TRUE(mgr->SaveQuickTradeBars());
+    std::vector<std::string> kept;
+    const std::filesystem::path path(file);
+    for (const auto& e : std::filesystem::directory_iterator(path.parent_path()))
+        if (e.path().filename().string().rfind(path.filename().string() + ".bad-", 0) == 0)
+            kept.push_back(ReadFile(e.path().string()));
+    EXPECT_EQ(kept, std::vector<std::string>{"<Result><QTModeData Index='0'><Normal DblClk='0'"});
 }
 
 // Through a main frame: its quick-trade command opens a dialog, and its

@@ -127,13 +127,19 @@ TEST_F(StyleFiles, FilesThatCannotBeUsedWhole)
         int count;
     } rows[] = {
         {"not XML", "<Mode ModeNo=", FALSE, 0},
-        {"no count", "<Mode><Modes Index=\"0\" StrKey=\"A\" BCheck=\"1\" Freq=\"8\"/></Mode>", TRUE, 0},
+        {"another root", "<Modes Index=\"0\" StrKey=\"A\" BCheck=\"1\" Freq=\"8\"/>", FALSE, 0},
+        // Every style is read, whatever the count says.
+        {"no count", "<Mode><Modes Index=\"0\" StrKey=\"A\" BCheck=\"1\" Freq=\"8\"/></Mode>", TRUE, 1},
         {"count 0", "<Mode ModeNo=\"0\"/>", TRUE, 0},
-        // A gap in the indexes: the styles before it stay.
+        {"count short", "<Mode ModeNo=\"1\"><Modes Index=\"0\" StrKey=\"A\" BCheck=\"1\" Freq=\"8\"/>"
+         "<Modes Index=\"1\" StrKey=\"B\" BCheck=\"1\" Freq=\"8\"/></Mode>", TRUE, 2},
+        // A gap in the indexes: the styles on both sides of it.
         {"gap",
          "<Mode ModeNo=\"3\"><Modes Index=\"0\" StrKey=\"A\" BCheck=\"1\" Freq=\"8\"/>"
          "<Modes Index=\"2\" StrKey=\"C\" BCheck=\"1\" Freq=\"8\"/></Mode>",
-         TRUE, 1},
+         TRUE, 2},
+        {"no index", "<Mode ModeNo=\"2\"><Modes StrKey=\"N\" BCheck=\"1\" Freq=\"8\"/>"
+         "<Modes Index=\"x\" StrKey=\"X\" BCheck=\"1\" Freq=\"8\"/></Mode>", TRUE, 2},
         // Elements are found by index, not by place.
         {"any order",
          "<Mode ModeNo=\"2\"><Modes Index=\"1\" StrKey=\"B\" BCheck=\"0\" Freq=\"9\"/>"
@@ -166,6 +172,27 @@ TEST_F(StyleFiles, FilesThatCannotBeUsedWhole)
     ASSERT_TRUE(ordered.Load(&scratch, User(), System()));
     EXPECT_EQ(ordered.GetName(0), CString("A"));
     EXPECT_EQ(ordered.GetStyle("b")->GetFreq(), 9);
+}
+
+TEST_F(StyleFiles, StylesAfterAGapInTheIndexesSurviveASave)
+{
+    Write(user, "<Mode ModeNo=\"4\"><Modes Index=\"3\" StrKey=\"D\" BCheck=\"0\" Freq=\"9\"/>"
+                "<Modes StrKey=\"E\" BCheck=\"1\" Freq=\"8\"/>"
+                "<Modes Index=\"0\" StrKey=\"A\" BCheck=\"1\" Freq=\"8\"/></Mode>");
+    CKChartModeData scratch;
+    ChartStyleList list;
+    ASSERT_TRUE(list.Load(&scratch, User(), System()));
+    ASSERT_TRUE(list.Save(User()));
+    ChartStyleList back;
+    ASSERT_TRUE(back.Load(&scratch, User(), System()));
+    ASSERT_EQ(back.GetCount(), 3);
+    // In the order of the indexes, the one without an index last.
+    EXPECT_EQ(back.GetName(0), CString("A"));
+    EXPECT_EQ(back.GetName(1), CString("D"));
+    EXPECT_EQ(back.GetName(2), CString("E"));
+    EXPECT_EQ(back.GetStyle("D")->GetFreq(), 9);
+    EXPECT_EQ(back.IsChecked("D"), 0);
+    EXPECT_NE(Read(user).find("<Mode ModeNo=\"3\">"), std::string::npos) << Read(user);
 }
 
 TEST_F(StyleFiles, NamesDifferingInCaseAndANameWithoutStyle)

@@ -19,6 +19,7 @@
 #include "pane_test_env.h"
 #include "test_home.h"
 #include "win32/afxdlgs.h"
+#include "win32/files.h"
 #include "win32/msgbox.h"
 #include "win32/ole.h"
 #include "win32/wndtest.h"
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -318,4 +320,49 @@ TEST_F(KChartEdit, StylesSavedPickedAndManaged) {
     });
     pane->SendMessage(WM_COMMAND, 8562, 0);
     EXPECT_EQ(listed, CKChartPaneWnd::kMaxStyles);
+}
+
+// A damaged style file: saving a style from the pane keeps it under a
+// time-stamped name; one that cannot be set aside opens no dialog and is
+// left as it was.
+TEST_F(KChartEdit, ADamagedStyleFileIsKeptNotSavedOver) {
+    ASSERT_TRUE(MakePane("2330.TW"));
+    const std::filesystem::path file = win32::ResolvePath(ChartStyleList::GetUserFile().GetString());
+    const std::string damaged = "<Mode ModeNo=\"1\"><Modes Index=\"0\" StrKey=\"Lost";
+    auto kept = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+            if (e.path().filename().string().rfind("ChartStyle.xml.bad-", 0) == 0) names.push_back(e.path().string());
+        return names;
+    };
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+    win32::SetKeepDamagedFileHook([](const std::string&) { return false; });
+    Answer([](CDialog*, HWND h) { win32ui::ClickDlgItem(h, IDCANCEL); });
+    dialogs = 0;
+    pane->SendMessage(WM_COMMAND, 8561, 0);
+    pane->SendMessage(WM_COMMAND, 8560, 0);
+    pane->SendMessage(WM_COMMAND, 8562, 0);
+    win32::SetKeepDamagedFileHook(nullptr);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(pane->AddCurrentStyle("Mine"));
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+    EXPECT_TRUE(kept().empty());
+    EXPECT_EQ(messages.size(), 1u) << "told once";
+
+    Answer([](CDialog*, HWND h) {
+        ::SetDlgItemText(h, CChartStyleNameDlg::kNameEdit, "Mine");
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    pane->SendMessage(WM_COMMAND, 8561, 0);
+    EXPECT_EQ(dialogs, 1);
+    const std::vector<std::string> names = kept();
+    ASSERT_EQ(names.size(), 1u);
+    std::ifstream copy(names[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), damaged);
+    ChartStyleList read;
+    CKChartModeData scratch;
+    ASSERT_TRUE(read.Load(&scratch));
+    EXPECT_TRUE(read.Contains("Mine"));
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -170,19 +171,26 @@ TEST_F(Bucket, DamagedFilesAndUnknownSymbols) {
     EXPECT_EQ(t->GetKeepOrder(), 0);
     ASSERT_EQ(t->GetOrders().size(), 1u) << "the unknown symbol and the unreadable quantity are dropped";
 
-    const std::string junk = "<BucketTabs><Tab Inst='X' ";
-    {
-        std::ofstream f(file, std::ios::binary | std::ios::trunc);
-        f << junk;
+    // Each damaged file is kept under a name of its own, whatever came
+    // before it; a saved basket replaces none of them.
+    const std::string junk[] = {"<BucketTabs><Tab Inst='X' ", "<Other/>"};
+    for (const std::string& text : junk) {
+        {
+            std::ofstream f(file, std::ios::binary | std::ios::trunc);
+            f << text;
+        }
+        CBucketOrderMgr broken;
+        EXPECT_EQ(broken.Load(home_.str().c_str()), 0) << text;
+        EXPECT_EQ(broken.GetTabCount(), 0);
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_NE(broken.AddTab(wnd_, "X", 0, 0, "new"), nullptr);
+        EXPECT_EQ(broken.Save(), 1);
     }
-    CBucketOrderMgr broken;
-    EXPECT_EQ(broken.Load(home_.str().c_str()), 0);
-    EXPECT_EQ(broken.GetTabCount(), 0);
-    EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_EQ(Read(home_.path() / "OrderBucket.xml.bad"), junk) << "kept aside, not overwritten";
-    EXPECT_NE(broken.AddTab(wnd_, "X", 0, 0, "new"), nullptr);
-    EXPECT_EQ(broken.Save(), 1);
-    EXPECT_EQ(Read(home_.path() / "OrderBucket.xml.bad"), junk);
+    std::vector<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(home_.path()))
+        if (e.path().filename().string().rfind("OrderBucket.xml.bad-", 0) == 0) kept.push_back(Read(e.path()));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, std::vector<std::string>({junk[0], junk[1]})) << "kept aside, not overwritten";
 }
 
 TEST(BucketKeys, GuidText) {

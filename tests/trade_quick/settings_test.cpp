@@ -128,13 +128,14 @@ TEST_F(QuickSettings, DamagedFilesLeaveTheRecordAndTheFileAsTheyWere) {
     const Case cases[] = {
         {"cut short", "<?xml version='1.0' encoding='big5' ?>\n<Result>\n<QTModeData Index='0' >\n\t<Normal DblClk='0'", false},
         {"not xml", "\x01\x02garbage", false},
-        {"wrong root", "<Other><QTModeData Index='0'><Normal DblClk='0' /></QTModeData></Other>", true},
+        {"wrong root", "<Other><QTModeData Index='0'><Normal DblClk='0' /></QTModeData></Other>", false},
         {"junk values",
          "<Result><QTModeData Index='0'><Normal DblClk='x' SpreadNum='5000' SpreadPt='0' Vol='1,abc' />"
          "<ColorSet FontSize='99'><Item Index='0' /></ColorSet></QTModeData></Result>",
          true},
     };
     for (const Case& c : cases) {
+        for (const auto& e : std::filesystem::directory_iterator(home_.path())) std::filesystem::remove(e.path());
         {
             std::ofstream f(file_, std::ios::binary | std::ios::trunc);
             f << c.bytes;
@@ -143,7 +144,15 @@ TEST_F(QuickSettings, DamagedFilesLeaveTheRecordAndTheFileAsTheyWere) {
         const std::string before = Xml(r);
         EXPECT_EQ(r.LoadFrom(file_.c_str(), 0) != FALSE, c.parses) << c.name;
         EXPECT_EQ(Xml(r), before) << c.name;
-        EXPECT_EQ(Read(file_), c.bytes) << c.name << ": the file is kept";
+        // A file that reads stays; one that does not is kept under a
+        // time-stamped name of its own.
+        std::string kept = file_;
+        if (!c.parses) {
+            EXPECT_FALSE(std::filesystem::exists(file_)) << c.name;
+            for (const auto& e : std::filesystem::directory_iterator(home_.path()))
+                if (e.path().filename().string().rfind("QTBarSetting.xml.bad-", 0) == 0) kept = e.path().string();
+        }
+        EXPECT_EQ(Read(kept), c.bytes) << c.name << ": the file is kept";
     }
     QTModeData missing;
     EXPECT_FALSE(missing.LoadFrom((home_.path() / "none.xml").string().c_str(), 0));

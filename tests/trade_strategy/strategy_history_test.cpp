@@ -9,6 +9,8 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -109,15 +111,21 @@ TEST_F(StrategyHistory, DamagedRecordsDropOnlyThemselves) {
 }
 
 TEST_F(StrategyHistory, UnreadableFileIsKeptAside) {
-    for (const std::string& text : {std::string("not xml <"), std::string(kHeader).replace(39, 13, "<Other>") +
-                                                                   "</Other>"}) {
+    const std::string texts[] = {std::string("not xml <"),
+                                 std::string(kHeader).replace(39, 13, "<Other>") + "</Other>"};
+    for (const std::string& text : texts) {
         Write(text);
         CStrategyHistory store;
         EXPECT_FALSE(store.Load(Folder())) << text;
         EXPECT_EQ(store.GetCount(), 0);
         ASSERT_TRUE(store.Save());  // the empty store does not replace what the user had
-        EXPECT_EQ(Read(home.path() / "StrategyHistory.xml.bad"), text);
     }
+    // Each damaged file under a name of its own: the second does not replace the first.
+    std::set<std::string> kept;
+    for (const auto& e : fs::directory_iterator(home.path()))
+        if (e.path().filename().string().rfind("StrategyHistory.xml.bad-", 0) == 0)
+            kept.insert(Read(e.path()));
+    EXPECT_EQ(kept, std::set<std::string>(std::begin(texts), std::end(texts)));
 }
 
 TEST_F(StrategyHistory, KeysAndRemoval) {

@@ -7,12 +7,16 @@
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "win32/files.h"
+#include "win32/msgbox.h"
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -35,6 +39,19 @@ CString IndexText(int i)
 std::string Native(const CString& path)
 {
     return win32::ResolvePath(std::string(path.GetString()));
+}
+
+// A style's index: a whole number of digits; -1 (after every index) when it
+// has none.
+long long IndexOf(const msxml::IXMLDOMElementPtr& el)
+{
+    CString v;
+    if (el->getAttribute("Index", &v) != S_OK || v.IsEmpty() || v.GetLength() > 9)
+        return -1;
+    for (int i = 0; i < v.GetLength(); ++i)
+        if (v[i] < '0' || v[i] > '9')
+            return -1;
+    return std::atoll(v.GetString());
 }
 
 } // namespace
@@ -111,6 +128,11 @@ BOOL ChartStyleList::Save() const
 
 BOOL ChartStyleList::Save(const CString& path) const
 {
+    if (!m_held.empty() && Native(path) == m_held) {
+        StyleLog().Write(QVLOG_WARN, "ChartStyleList::Save: %s could not be read; it is not saved over",
+                         m_held.c_str());
+        return FALSE;
+    }
     // Every listed name has its style before anything is written.
     for (const CString& name : m_names)
         if (!Find(name)) {
@@ -159,43 +181,67 @@ BOOL ChartStyleList::Load(CKChartModeData* scratch, const CString& path, const C
     m_styles.clear();
     m_names.clear();
     m_checks.clear();
+    m_held.clear();
     {
         std::ifstream probe(Native(path), std::ios::binary);
         if (!probe && !CopyDefaultFile(defaultPath, path))
             return FALSE;
     }
     CXmlDoc doc;
-    if (!doc.LoadFile(path)) {
-        _qvSetErrCode(kUnreadableFile);
-        StyleLog().Write(QVLOG_WARN, "ChartStyleList::Load: %s does not parse", path.GetString());
+    IAttrSetPtr set;
+    if (doc.LoadFile(path))
+        set.Attach(CXmlAttrSet::Create(doc.GetRoot(), FALSE));
+    if (!set || set->GetName() != "Mode") {
+        SetDamagedFileAside(path, set ? "has no Mode element" : "does not parse");
         return FALSE;
     }
-    IAttrSetPtr set(CXmlAttrSet::Create(doc.GetRoot(), FALSE), false);
-    if (!set)
-        return FALSE;
-    int count = 0;
-    try {
-        CAttrSetHelper(set).GetOptionalAttr("ModeNo", count, 0);
-    } catch (const _com_error& e) {
-        StyleLog().Write(QVLOG_WARN, "ChartStyleList::Load: %s", e.ErrorMessage());
-        count = 0;
+    // Every style the file holds, in the order of its index (a gap or a
+    // count that does not match loses nothing); one without a readable index
+    // goes after them in the file's order.
+    std::vector<std::pair<long long, msxml::IXMLDOMElementPtr>> found;
+    for (msxml::IXMLDOMNodePtr c = set->GetElement()->firstChild(); c; c = c->nextSibling()) {
+        if (c->nodeType() != msxml::NODE_ELEMENT || c->nodeName().str() != "Modes")
+            continue;
+        msxml::IXMLDOMElementPtr el(c);
+        found.emplace_back(IndexOf(el), el);
     }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return static_cast<unsigned long long>(a.first) < static_cast<unsigned long long>(b.first);
+    });
+    if (!scratch)
+        return TRUE;
     CString name;
     BOOL check = FALSE;
-    for (int i = 0; i < count; ++i) {
-        IAttrSetPtr child(set->GetChild("Modes", "Index", IndexText(i)), false);
-        if (!child) {
-            // The styles before the gap stay.
-            StyleLog().Write(QVLOG_WARN, "ChartStyleList::Load: style %d of %d is missing", i, count);
-            break;
-        }
-        if (!scratch)
+    for (const auto& entry : found) {
+        IAttrSetPtr child(CXmlAttrSet::Create(entry.second, FALSE), false);
+        if (!child)
             continue;
         scratch->LoadStyle(child, kStyleVersion, name, check);
         AddStyle(name, *scratch);
         SetChecked(name, check ? 1 : 0);
     }
     return TRUE;
+}
+
+void ChartStyleList::SetDamagedFileAside(const CString& path, const char* why)
+{
+    _qvSetErrCode(kUnreadableFile);
+    const std::string file = Native(path);
+    const std::string kept = win32::KeepDamagedFile(file);
+    if (kept.empty()) {
+        // Nothing the user had is written over while it stays unread.
+        m_held = file;
+        StyleLog().Write(QVLOG_ERROR, "ChartStyleList::Load: %s %s and cannot be set aside; it is not saved over",
+                         file.c_str(), why);
+    } else {
+        StyleLog().Write(QVLOG_WARN, "ChartStyleList::Load: %s %s; kept as %s", file.c_str(), why, kept.c_str());
+    }
+    if (win32::FirstDamagedFileNotice(file)) {
+        if (kept.empty())
+            qvShowMessage(nullptr, 35097, MB_OK | MB_ICONWARNING, file.c_str());
+        else
+            qvShowMessage(nullptr, 35096, MB_OK | MB_ICONWARNING, file.c_str(), kept.c_str());
+    }
 }
 
 bool ChartStyleList::CopyDefaultFile(const CString& source, const CString& target)

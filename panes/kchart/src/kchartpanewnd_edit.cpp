@@ -169,21 +169,23 @@ BOOL CKChartPaneWnd::ExportToSpreadsheet() {
 
 // ---- chart styles ----
 
+BOOL CKChartPaneWnd::LoadStyles(const CKChartModeData& data) {
+    CKChartModeData scratch(data);
+    // A damaged file that was set aside leaves an empty list to start anew;
+    // one left in place stops the commands that would save over it.
+    return m_styles.Load(&scratch) || !m_styles.IsFileHeld();
+}
+
 void CKChartPaneWnd::OnSelectStyleCommand() {
     CKChartModeData* data = GetChartModeData();
     if (!data || IsPageLocked()) return;
     CSingleDBChecker gate;
     if (!gate.Check(this)) return;
-    {
-        CKChartModeData scratch(*data);
-        m_styles.Load(&scratch);
-    }
+    // A damaged file that could not be set aside is not saved over.
+    if (!LoadStyles(*data)) return;
     CKChartSelGraDlg dlg(&m_styles, this);
     if (qvDoModal(&dlg, 0, 1, 0) != IDOK) return;
-    {
-        CKChartModeData scratch(*data);
-        m_styles.Load(&scratch);
-    }
+    if (!LoadStyles(*data)) return;
     const CString name = dlg.GetSelName();
     if (name.IsEmpty()) {
         m_styles.Save();
@@ -213,10 +215,7 @@ void CKChartPaneWnd::OnSaveStyleCommand() {
     CSingleDBChecker gate;
     if (!gate.Check(this)) return;
     // Another pane may have saved styles since this one read them.
-    {
-        CKChartModeData scratch(*data);
-        m_styles.Load(&scratch);
-    }
+    if (!LoadStyles(*data)) return;
     if (m_styles.GetCount() >= kMaxStyles) {
         CString text;
         text.LoadString(kTooManyStylesMessage);
@@ -233,10 +232,7 @@ void CKChartPaneWnd::OnManageStylesCommand() {
     if (!data || IsPageLocked()) return;
     CSingleDBChecker gate;
     if (!gate.Check(this)) return;
-    {
-        CKChartModeData scratch(*data);
-        m_styles.Load(&scratch);
-    }
+    if (!LoadStyles(*data)) return;
     CKChartGraSetDlg dlg(&m_styles, 0, this);
     qvDoModal(&dlg, 0, 1, 0);
 }

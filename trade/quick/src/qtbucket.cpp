@@ -1,16 +1,20 @@
 // The order basket store and its file.
 #include "trade/quick/qtbucket.h"
 
+#include "qvcommon/qvcommon.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvtrade/dealmgr.h"
 #include "quote/vdapi.h"
 #include "win32/files.h"
+#include "win32/msgbox.h"
 #include "win32/ole.h"
 #include "zirevu/xmldoc.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -415,22 +419,36 @@ std::unique_ptr<CBucketTab> CBucketOrderMgr::ReadTab(const void* node) const {
 
 int CBucketOrderMgr::Load(LPCTSTR folder) {
     m_list.clear();
+    m_held.clear();
     m_path.Format("%s\\%s", folder ? folder : "", kFileName);
+    const std::string native = win32::ResolvePath(m_path.GetString());
+    struct stat st;
+    if (::lstat(native.c_str(), &st) != 0) return 0;  // no file yet
     CXmlDoc doc;
-    if (!doc.LoadFile(m_path)) {
+    msxml::IXMLDOMNodePtr root;
+    if (doc.LoadFile(m_path)) root = doc.SelectSingleNode("/BucketTabs");
+    if (root == nullptr) {
         // A file that is there but does not read is kept aside, not overwritten.
-        std::error_code ec;
-        const std::string native = win32::NativePath(m_path.GetString());
-        if (std::filesystem::exists(native, ec)) {
-            std::filesystem::rename(native, native + ".bad", ec);
-            CString t;
-            t.Format("OrderBucket.xml does not read (%s); kept as OrderBucket.xml.bad", doc.GetLastError().GetString());
-            Log(t);
+        CString why = doc.GetLastError();
+        if (why.IsEmpty()) why = "no BucketTabs element";
+        const std::string kept = win32::KeepDamagedFile(native);
+        CString t;
+        if (kept.empty()) {
+            m_held = native;
+            t.Format("%s does not read (%s) and cannot be set aside; it is not saved over", native.c_str(),
+                     why.GetString());
+        } else {
+            t.Format("%s does not read (%s); kept as %s", native.c_str(), why.GetString(), kept.c_str());
+        }
+        Log(t);
+        if (win32::FirstDamagedFileNotice(native)) {
+            if (kept.empty())
+                qvShowMessage(nullptr, 35097, MB_OK | MB_ICONWARNING, native.c_str());
+            else
+                qvShowMessage(nullptr, 35096, MB_OK | MB_ICONWARNING, native.c_str(), kept.c_str());
         }
         return 0;
     }
-    msxml::IXMLDOMNodePtr root = doc.SelectSingleNode("/BucketTabs");
-    if (root == nullptr) return 0;
     for (msxml::IXMLDOMNodePtr child = root->firstChild(); child != nullptr; child = child->nextSibling()) {
         if (child->nodeName() != "Tab") continue;
         if (auto tab = ReadTab(&child)) m_list.push_back(std::move(tab));
@@ -441,6 +459,10 @@ int CBucketOrderMgr::Load(LPCTSTR folder) {
 int CBucketOrderMgr::Save(LPCTSTR path) const {
     CString file = path && *path ? CString(path) : m_path;
     if (file.IsEmpty()) return 0;
+    if (!m_held.empty() && win32::ResolvePath(file.GetString()) == m_held) {
+        Log(CString("not saved over the unread ") + m_held.c_str());
+        return 0;
+    }
     CString text = CXmlWriter::Declaration();
     text += "\n<BucketTabs>\n";
     for (const auto& t : m_list) {

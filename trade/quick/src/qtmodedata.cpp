@@ -2,8 +2,11 @@
 #include "trade/quick/qtmodedata.h"
 
 #include "app/startup/qvcpathmgr.h"
+#include "qvcommon/qvcommon.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvtrade/tradecolor.h"
+#include "win32/files.h"
+#include "win32/msgbox.h"
 #include "zirevu/regconfig.h"
 #include "zirevu/textutil.h"
 #include "zirevu/xmldoc.h"
@@ -11,10 +14,56 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
 const char* kFileName = "QTBarSetting.xml";
+
+// Settings files that did not read and could not be set aside: not saved
+// over until they read again.
+std::mutex g_heldMutex;
+std::set<std::string> g_held;
+
+bool IsSettingsFileHeld(const CString& file) {
+    std::lock_guard<std::mutex> lock(g_heldMutex);
+    return g_held.count(win32::ResolvePath(file.GetString())) != 0;
+}
+
+void ReleaseSettingsFile(const CString& file) {
+    std::lock_guard<std::mutex> lock(g_heldMutex);
+    g_held.erase(win32::ResolvePath(file.GetString()));
+}
+
+// A settings file that is there but does not read is kept aside under a
+// time-stamped name, and the user is told once.
+void KeepDamagedSettings(const CString& file) {
+    const std::string native = win32::ResolvePath(file.GetString());
+    struct stat st;
+    if (::lstat(native.c_str(), &st) != 0) return;  // no file: nothing to keep
+    const std::string kept = win32::KeepDamagedFile(native);
+    if (kept.empty()) {
+        {
+            std::lock_guard<std::mutex> lock(g_heldMutex);
+            g_held.insert(native);
+        }
+        CQvLogMgr::WriteLog("QTModeData", "Load",
+                            CString(native.c_str()) + " cannot be set aside; it is not saved over");
+    } else {
+        ReleaseSettingsFile(file);
+        CQvLogMgr::WriteLog("QTModeData", "Load", CString(native.c_str()) + " kept as " + kept.c_str());
+    }
+    if (win32::FirstDamagedFileNotice(native)) {
+        if (kept.empty())
+            qvShowMessage(nullptr, 35097, MB_OK | MB_ICONWARNING, native.c_str());
+        else
+            qvShowMessage(nullptr, 35096, MB_OK | MB_ICONWARNING, native.c_str(), kept.c_str());
+    }
+}
 
 // Default colours: item index and trade colour of its background.
 constexpr int kDefaultColours[QTModeData::kMaxColourItems][2] = {
@@ -226,12 +275,17 @@ BOOL QTModeData::Load(int index) { return LoadFrom(nullptr, index); }
 BOOL QTModeData::LoadFrom(LPCTSTR path, int index) {
     m_nIndex = index;
     CString file = path && *path ? CString(path) : QTSettingsFilePath();
+    if (file.IsEmpty()) return FALSE;
     CXmlDoc doc;
-    if (file.IsEmpty() || !doc.LoadFile(file)) {
-        if (!file.IsEmpty())
-            CQvLogMgr::WriteLog("QTModeData", "Load", CString("settings not read: ") + doc.GetLastError());
+    const bool read = doc.LoadFile(file) && doc.SelectSingleNode("/Result") != nullptr;
+    if (!read) {
+        CString why = doc.GetLastError();
+        if (why.IsEmpty()) why = "no Result element";
+        CQvLogMgr::WriteLog("QTModeData", "Load", CString("settings not read: ") + why);
+        KeepDamagedSettings(file);
         return FALSE;
     }
+    ReleaseSettingsFile(file);
     for (const msxml::IXMLDOMNodePtr& rec : doc.SelectNodes("/Result/QTModeData")) {
         int idx = -1;
         ReadInt(rec, "Index", idx);
@@ -406,6 +460,10 @@ CString QTSettingsFilePath() {
 BOOL QTSaveSettingsFile(const QTModeData* records, int count, LPCTSTR path, CString* error) {
     CString file = path && *path ? CString(path) : QTSettingsFilePath();
     if (!records || file.IsEmpty()) return FALSE;
+    if (IsSettingsFileHeld(file)) {
+        if (error) *error = file + " could not be read; it is not saved over";
+        return FALSE;
+    }
     CString text = CXmlWriter::Declaration();
     text += "\n<Result>\n";
     for (int i = 0; i < count; ++i) {

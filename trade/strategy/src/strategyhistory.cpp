@@ -1,8 +1,10 @@
 #include "trade/strategy/strategyhistory.h"
 
 #include "msxml/msxml.h"
+#include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "win32/files.h"
+#include "win32/msgbox.h"
 #include "win32/ole.h"
 #include "win32/winbase.h"
 #include "zirevu/xmldoc.h"
@@ -10,6 +12,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -91,23 +96,35 @@ void CStrategyRecord::Write(CString& text) const {
 
 BOOL CStrategyHistory::Load(const CString& folder) {
     m_records.clear();
+    m_held.clear();
     m_path = folder + "\\" + kFileName;
-    std::string bytes;
-    if (!win32::ReadWholeFile(win32::ResolvePath(m_path.str()), bytes))
+    const std::string native = win32::ResolvePath(m_path.str());
+    struct stat st;
+    if (::lstat(native.c_str(), &st) != 0)
         return FALSE;  // no file yet: an empty store, the next save creates it
 
     msxml::IXMLDOMDocumentPtr doc;
     CString error;
     msxml::IXMLDOMNodePtr root;
-    if (CXMLHelper::ParseXMLFile(m_path, doc, &error))
+    std::string bytes;
+    if (!win32::ReadWholeFile(native, bytes))
+        error = "cannot be read";
+    else if (CXMLHelper::ParseXMLFile(m_path, doc, &error))
         root = doc->selectSingleNode("/V3Strategys");
     if (!root) {
         // Kept aside: saving the empty store over it would lose every record.
-        const CString aside = m_path + ".bad";
-        const BOOL kept = ::MoveFileEx(m_path, aside, MOVEFILE_REPLACE_EXISTING);
-        s_log.Write(QVLOG_WARN, "%s: %s; file %s %s", m_path.GetString(),
+        const std::string kept = win32::KeepDamagedFile(native);
+        if (kept.empty())
+            m_held = native;
+        s_log.Write(QVLOG_WARN, "%s: %s; %s %s", native.c_str(),
                     error.IsEmpty() ? "no V3Strategys element" : error.GetString(),
-                    kept ? "kept as" : "could not be kept as", aside.GetString());
+                    kept.empty() ? "could not be set aside, it is not saved over" : "kept as", kept.c_str());
+        if (win32::FirstDamagedFileNotice(native)) {
+            if (kept.empty())
+                qvShowMessage(nullptr, 35097, MB_OK | MB_ICONWARNING, native.c_str());
+            else
+                qvShowMessage(nullptr, 35096, MB_OK | MB_ICONWARNING, native.c_str(), kept.c_str());
+        }
         return FALSE;
     }
     int dropped = 0;
@@ -137,6 +154,10 @@ BOOL CStrategyHistory::Save(const CString& path) {
     const CString target = path.IsEmpty() ? m_path : path;
     if (target.IsEmpty())
         return FALSE;
+    if (!m_held.empty() && win32::ResolvePath(target.str()) == m_held) {
+        s_log.Write(QVLOG_WARN, "%s: not saved over the file that could not be read", m_held.c_str());
+        return FALSE;
+    }
     CString error;
     if (!CXmlWriter::SaveText(target, BuildText(), CP_ACP, &error)) {
         s_log.Write(QVLOG_WARN, "%s: not saved: %s", target.GetString(), error.GetString());

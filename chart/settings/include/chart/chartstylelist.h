@@ -10,9 +10,11 @@
 //     <Modes Index="0" StrKey="name" BCheck="1" Freq="8"><Main .../>...</Modes>
 //     ...
 //   </Mode>
-// one "Modes" element per style, found by its Index (0 to ModeNo - 1), each
-// holding the record in its style form (version 109: CKChartModeData::
-// SaveStyle / LoadStyle). The text is in the edition's code page.
+// one "Modes" element per style, in the order of its Index (0 to ModeNo - 1
+// as written; reading takes every "Modes" element, whatever the count and
+// gaps), each holding the record in its style form (version 109:
+// CKChartModeData::SaveStyle / LoadStyle). The text is in the edition's code
+// page.
 //
 // Names are looked up without regard to case (the first in byte order wins)
 // and filed under the exact name given. Every K-line pane holds a list of its
@@ -22,6 +24,7 @@
 #include "win32/types.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 class ChartStyleList {
@@ -55,7 +58,8 @@ public:
     static CString GetSystemFile();
     // Writes the list to the user's file (to `path`) by write-then-rename:
     // the old file stays whole when it fails. FALSE when a name of the order
-    // has no style or the file cannot be written.
+    // has no style, the file cannot be written or it is the file the last
+    // Load could neither read nor set aside (IsFileHeld).
     BOOL Save() const;
     BOOL Save(const CString& path) const;
     // Replaces the list by the user's file (by `path`, with the default copy
@@ -63,9 +67,14 @@ public:
     // over `scratch` (a copy of the asking pane's record: what a style does
     // not hold keeps the pane's values); without a scratch record the list
     // stays empty. FALSE (and an empty list) when neither file can be read or
-    // the file does not parse (error code 35052).
+    // the file does not parse or has no "Mode" root (error code 35052). Such
+    // a file is set aside ("ChartStyle.xml.bad-<time>", win32::
+    // KeepDamagedFile) and the user is told once; when it cannot be set
+    // aside it stays held: not saved over until a Load reads it.
     BOOL Load(CKChartModeData* scratch);
     BOOL Load(CKChartModeData* scratch, const CString& path, const CString& defaultPath);
+    // The last Load found the file damaged and could not set it aside.
+    BOOL IsFileHeld() const { return !m_held.empty(); }
     // Copies the default file over the user's; false when the default cannot
     // be read.
     static bool CopyDefaultFile(const CString& source, const CString& target);
@@ -74,6 +83,8 @@ private:
     std::map<CString, CKChartModeData> m_styles;
     std::map<CString, int> m_checks;
     std::vector<CString> m_names;
+    std::string m_held;  // the damaged file left in place (native path)
 
     const CKChartModeData* Find(const CString& name) const;
+    void SetDamagedFileAside(const CString& path, const char* why);
 };

@@ -35,21 +35,28 @@ std::string ResolvePath(std::string_view path);
 // file is removed, and `error` (when given) says why.
 bool AtomicSave(const std::string& path, std::string_view data, std::string* error = nullptr);
 
-// Removes the temporary files that saves of the program leave behind when
-// their process is killed (AtomicSave's ".<name>.tmp-<pid>-XXXXXX", the packed
-// stores' "<name>.tmp<pid>" and their journals) from `folder` and its folders
-// down to `depth` levels below it. Symbolic links and hidden folders are not
-// followed. A file goes when the process its name carries has ended or when it
-// is older than a quarter of an hour, so the save of another running instance
-// is left alone. Returns how many were removed.
-int RemoveSaveLeftovers(const std::string& folder, int depth);
-
 // Reads a whole file; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& out, std::string* error = nullptr);
 
 // Creates `path` and every missing parent folder (Windows or native path).
 // True when the folder exists afterwards.
 bool CreateFolders(const std::string& path, std::string* error = nullptr);
+
+// Sets a file that could not be read aside under its own name with the local
+// time, "<name>.bad-YYYYMMDD-HHMMSS" ("-1", "-2", ... added when that name is
+// taken), so that the next save does not replace what the user had. Never
+// replaces a file. Returns the new (native) name; empty when there is no such
+// file or it could not be moved (then it is left where it was).
+std::string KeepDamagedFile(const std::string& path);
+
+// True the first time it is asked for a file in this run: the user is told
+// once about each file that could not be read.
+bool FirstDamagedFileNotice(const std::string& path);
+
+// Tests only: when set, KeepDamagedFile fails (leaving the file in place) for
+// every path the hook returns false for. Pass nullptr to clear.
+using KeepDamagedFileHook = bool (*)(const std::string& path);
+void SetKeepDamagedFileHook(KeepDamagedFileHook hook);
 
 // Tests only: when set, AtomicSave calls the hook before each step ("write",
 // "fsync", "rename") and fails that step when it returns false. Pass nullptr to

@@ -280,6 +280,9 @@ public:
     // dialog): flagged for the menu while fewer than kMaxMenuStyles are.
     BOOL AddCurrentStyle(const CString& name);
     ChartStyleList& GetStyles() { return m_styles; }
+    // Reads the saved styles again over a copy of `data`; FALSE when the
+    // file is damaged and stays in place (the commands then save nothing).
+    BOOL LoadStyles(const CKChartModeData& data);
 
     // ---- bottom strip ----
     CQVIconButton* GetStripButton(int i) const;

@@ -93,11 +93,14 @@ public:
     virtual ~CBucketOrderMgr() = default;
 
     // Reads "OrderBucket.xml" of a folder (the tabs in memory go first). A
-    // file that does not read is moved aside ("OrderBucket.xml.bad") so that
-    // the next save does not lose it. 1 when the file was read.
+    // file that does not read is moved aside ("OrderBucket.xml.bad-<time>",
+    // win32::KeepDamagedFile) so that the next save does not lose it, and the
+    // user is told once; one that cannot be moved is not saved over. 1 when
+    // the file was read.
     int Load(LPCTSTR folder);
     // Writes the file (the remembered one when `path` is empty), replacing
-    // it only when the new one is wholly written. 0 when nothing was written.
+    // it only when the new one is wholly written. 0 when nothing was written
+    // (also for the damaged file the last Load left in place).
     int Save(LPCTSTR path = nullptr) const;
     const CString& GetFilePath() const { return m_path; }
 
@@ -125,6 +128,7 @@ private:
     std::unique_ptr<CBucketTab> ReadTab(const void* node) const;
 
     CString m_path;
+    std::string m_held;  // the damaged file the last Load left in place
     std::vector<std::unique_ptr<CBucketTab>> m_list;
     std::vector<HWND> m_windows;
 };

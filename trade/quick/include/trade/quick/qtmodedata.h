@@ -25,7 +25,10 @@ public:
 
     // Sets the index and reads that record from the file in the user's data
     // folder (or from `path`); what the file does not give keeps its value.
-    // FALSE when the file is missing or does not parse (the record unchanged).
+    // FALSE when the file is missing or does not parse or has no "Result"
+    // root (the record unchanged); such a file is set aside under a
+    // time-stamped name (win32::KeepDamagedFile) and the user told once, or,
+    // when it cannot be set aside, left in place and not saved over.
     BOOL Load(int index);
     BOOL LoadFrom(LPCTSTR path, int index);
     // The record's element text.
@@ -141,5 +144,6 @@ private:
 CString QTSettingsFilePath();
 // Writes the five records (in index order) to `path` (the user's file when
 // null): the edition's declaration, "<Result>", each record's element text,
-// "</Result>". The file is replaced only when the new one is wholly written.
+// "</Result>". The file is replaced only when the new one is wholly written,
+// and never while it is a damaged file a load could not set aside.
 BOOL QTSaveSettingsFile(const QTModeData* records, int count, LPCTSTR path = nullptr, CString* error = nullptr);

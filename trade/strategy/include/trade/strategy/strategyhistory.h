@@ -15,6 +15,7 @@
 #include "win32/cstring.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace msxml { class IXMLDOMNodePtr; }
@@ -68,11 +69,14 @@ public:
 
     // Replaces the content with the file of `folder` and remembers its path.
     // FALSE when there is no usable file (the store is then empty). A file that
-    // is there but cannot be read is moved aside to "StrategyHistory.xml.bad",
-    // so that the next save does not replace it with an empty store.
+    // is there but cannot be read is moved aside to "StrategyHistory.xml.bad-
+    // <time>" (win32::KeepDamagedFile), so that the next save does not replace
+    // it with an empty store, and the user is told once; one that cannot be
+    // moved stays where it is and is not saved over.
     BOOL Load(const CString& folder);
     // Writes the store to `path` (the remembered one when empty) by an atomic
-    // save: the old file stays whole when writing fails.
+    // save: the old file stays whole when writing fails. FALSE, writing
+    // nothing, for the damaged file the last Load left in place.
     BOOL Save(const CString& path = CString());
 
     // Gives the record a new key, takes it and returns the key ("" for null).
@@ -92,6 +96,7 @@ public:
 private:
     std::vector<std::unique_ptr<CStrategyRecord>> m_records;
     CString m_path;
+    std::string m_held;  // the damaged file the last Load left in place
 };
 
 // A new key: a random GUID as "XXXXXXXX-XXXX-xxxx-XXXX-XXXXXXXXXXXX" (the
