@@ -35,6 +35,15 @@ std::string ResolvePath(std::string_view path);
 // file is removed, and `error` (when given) says why.
 bool AtomicSave(const std::string& path, std::string_view data, std::string* error = nullptr);
 
+// Removes the temporary files that saves of the program leave behind when
+// their process is killed (AtomicSave's ".<name>.tmp-<pid>-XXXXXX", the packed
+// stores' "<name>.tmp<pid>" and their journals) from `folder` and its folders
+// down to `depth` levels below it. Symbolic links and hidden folders are not
+// followed. A file goes when the process its name carries has ended or when it
+// is older than a quarter of an hour, so the save of another running instance
+// is left alone. Returns how many were removed.
+int RemoveSaveLeftovers(const std::string& folder, int depth);
+
 // Reads a whole file; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& out, std::string* error = nullptr);
 
