@@ -4,14 +4,26 @@
 // view is a Qt child of the window's peer widget and fills its client area.
 // Three scripts go into every document of the control's page:
 //   - the host bridge (main world): window.external with the 59 slots; a call
-//     is a prompt ("sorvikhost:<token>", the call as JSON) that the page
+//     is a prompt ("sorvikhost:<key>", the call as JSON) that the page
 //     object answers on this thread while the page's script waits, so the
-//     script gets its answer synchronously; the bridge holds the control's
-//     token only when the document's origin is trusted;
+//     script gets its answer synchronously; the bridge holds a key only in
+//     documents reached by a trusted navigation (below), and works only when
+//     the document's origin is trusted too;
 //   - the link watcher (an isolated world the page's scripts cannot see):
 //     mouse presses and "TarvelEvent" links become notifications;
 //   - the view switches (scroll bars, selection) as a style sheet.
-// The page object checks the calling document's origin again on every call.
+// The page object checks the key and the calling document's origin again on
+// every call.
+//
+// A trusted navigation is one that the program started (Navigate, a reload or
+// a history step to an address it reached that way) or that a document reached
+// by a trusted navigation started, every hop of it (server redirects) on a
+// trusted host. Only these carry the header text and give their document a
+// bridge key; a navigation that a page of another host or shown HTML text
+// started reaches even a trusted host without either, and the keys given out
+// before stop working as it starts. HTML text (SetHTML) is the program's and
+// not a trusted host's: it is shown with an opaque origin of its own and
+// without the host interface; its base only resolves its relative addresses.
 #include "web/qvhtmlctrl.h"
 
 #include "engine.h"
@@ -51,6 +63,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,17 +122,18 @@ QString SlotsJson() {
 
 // window.external for the page. A trusted origin is also one whose host has
 // any port when the trusted entry names no port: the list holds both forms.
-QString BridgeScript(const QString& token) {
+QString BridgeScript(const QString& key) {
     static const char* kBody = R"JS(
 (function () {
   'use strict';
   var origins = %ORIGINS%, slots = %SLOTS%;
-  var o = location.origin, ok = origins.indexOf(o) >= 0;
-  if (!ok) {
+  var tok = '%KEY%';
+  var o = location.origin, ok = tok !== '' && origins.indexOf(o) >= 0;
+  if (!ok && tok !== '') {
     var h = location.hostname.toLowerCase(), p = location.protocol;
     ok = (p === 'http:' || p === 'https:') && (origins.indexOf(p + '//' + h) >= 0);
   }
-  var tok = ok ? '%TOKEN%' : '';
+  if (!ok) tok = '';
   var ask = window.prompt, stringify = JSON.stringify, parse = JSON.parse, apply = Reflect.apply;
   function call(slot, args) {
     var info = slots[slot];
@@ -159,7 +173,7 @@ QString BridgeScript(const QString& token) {
     QString s = QString::fromUtf8(kBody);
     s.replace("%ORIGINS%", TrustedOriginsJson());
     s.replace("%SLOTS%", SlotsJson());
-    s.replace("%TOKEN%", token);
+    s.replace("%KEY%", key);
     return s;
 }
 
@@ -229,6 +243,37 @@ struct CQVHtmlCtrl::Impl : public SchemeClient {
     unsigned scriptGeneration = 0;
     std::shared_ptr<int> alive = std::make_shared<int>(1);
 
+    // Trust of the main frame's navigations (see the top of the file).
+    bool chainTrusted = false;  // the navigation in flight was started by the program or a trusted document
+    QUrl chainUrl;              // its last hop so far; empty once it has loaded
+    bool docTrusted = false;    // the last hop was trusted: its document may start trusted navigations
+    std::set<QString> trustedVisited;  // addresses reached by trusted navigations
+    QUrl redirectUrl;                  // the main frame's last navigation, when the engine called it a redirect
+    QString bridgeKey;                 // the key of the bridges and of the calls answered; empty: none
+    bool showingText = false;          // HTML text is shown (SetHTML)
+    QString textBase;                  // its base, the control's location meanwhile
+    bool chainHeaders = false;  // a hop of it carried the header text
+    // What a main-frame request gets: nothing, the header text, or (a server
+    // sent a request that carried the header text on to an address that must
+    // not get it; the engine keeps a request's headers over redirects) a
+    // fresh navigation to that address in its place.
+    enum class Hop { Plain, Headers, Afresh };
+    Hop DecideHop(const QUrl& url, QWebEngineUrlRequestInfo::NavigationType type, const QUrl& initiator);
+    void LoadAfresh(const QUrl& url);
+    // True for a server's redirect of a request that carried the header text
+    // to an address that must not get it: the engine would send the request's
+    // headers along.
+    bool LeavesWithHeaders(const QUrl& url, QWebEnginePage::NavigationType type) const {
+        return type == QWebEnginePage::NavigationTypeRedirect && chainHeaders && !chainUrl.isEmpty() &&
+               !TrustedAddressOf(url);
+    }
+    static bool TrustedAddressOf(const QUrl& url) { return web::IsTrustedUrl(url.toString().toStdString()); }
+    void GrantKey();
+    void RevokeKeys();
+    bool KeyValid(const QString& key) const;
+    // The page's address; the base of shown text while that is shown.
+    QString Location() const;
+
     ~Impl() override;
     bool Make(HWND hwnd);
     void Destroy();
@@ -252,6 +297,13 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
         if (!isMainFrame) return true;
+        // The request of a server's redirect reaches the interceptor with the
+        // type of the navigation it continues; this call names it.
+        owner_->redirectUrl = type == NavigationTypeRedirect ? url : QUrl();
+        if (owner_->LeavesWithHeaders(url, type)) {
+            owner_->LoadAfresh(url);
+            return false;
+        }
         const QString scheme = url.scheme().toLower();
         if (scheme == kHostScheme) return false;
         if (owner_->handleLink && type == NavigationTypeLinkClicked) {
@@ -278,12 +330,18 @@ protected:
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
 
-    // Host calls of the bridge arrive as prompts "sorvikhost:<token>" with
+    // Host calls of the bridge arrive as prompts "sorvikhost:<key>" with
     // the call as the default text; the answer is the prompt's value.
     bool javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& call, QString* result) override {
         static const QString kPrefix = QString(kHostScheme) + ':';
         if (msg.startsWith(kPrefix)) {
-            if (msg.mid(kPrefix.size()) != owner_->token || owner_->token.isEmpty()) return false;
+            if (!owner_->KeyValid(msg.mid(kPrefix.size()))) {
+                web_detail::Log().Write(QVLOG_WARN, "CQVHtmlCtrl: host call refused for a document of %s reached "
+                                                    "by an untrusted navigation", qPrintable(origin.toString()));
+                *result = QJsonDocument(QJsonObject{{"e", "the host interface is not available to this page"}})
+                              .toJson(QJsonDocument::Compact);
+                return true;
+            }
             *result = QString::fromUtf8(owner_->OnHostCall(origin, call.toUtf8()));
             return true;
         }
@@ -304,13 +362,19 @@ private:
     Impl* owner_;
 };
 
-// Adds the control's header text to top-level requests to trusted hosts.
+// Adds the control's header text to the main frame's requests of trusted
+// navigations to trusted hosts. Runs on the user-interface thread.
 class CQVHtmlCtrl::Impl::Interceptor : public QWebEngineUrlRequestInterceptor {
 public:
     explicit Interceptor(Impl* owner) : owner_(owner) {}
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
         if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame) return;
-        if (!web::IsTrustedUrl(info.requestUrl().toString().toStdString())) return;
+        const Impl::Hop hop = owner_->DecideHop(info.requestUrl(), info.navigationType(), info.initiator());
+        if (hop == Impl::Hop::Afresh) {  // a redirect that did not ask first: refused
+            info.block(true);
+            return;
+        }
+        if (hop != Impl::Hop::Headers) return;
         for (const auto& [name, value] : ParseHeaders(owner_->headerText)) info.setHttpHeader(name, value);
     }
 
@@ -362,11 +426,12 @@ bool CQVHtmlCtrl::Impl::Make(HWND hwnd) {
     });
     QObject::connect(page, &QWebEnginePage::loadFinished, view, [this, weak](bool ok) {
         if (finished < started) ++finished;
+        chainUrl.clear();  // a later redirect is a new navigation's
         if (!ok) web_detail::Log().Write(QVLOG_WARN, "CQVHtmlCtrl: page did not load: %s", qPrintable(page->url().toString()));
         if (host) {
             host->OnProgress(0, 0);
             if (weak.expired() || !host) return;
-            CString address = C(page->url().toString());
+            CString address = C(Location());
             host->OnDocumentComplete(address);
         }
     });
@@ -421,7 +486,7 @@ void CQVHtmlCtrl::Impl::InstallScripts() {
     bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
     bridge.setWorldId(QWebEngineScript::MainWorld);
     bridge.setRunsOnSubFrames(false);
-    bridge.setSourceCode(BridgeScript(token));
+    bridge.setSourceCode(BridgeScript(bridgeKey));
     scripts.insert(bridge);
     QWebEngineScript watcher;
     watcher.setName("sorvik-watcher");
@@ -442,6 +507,90 @@ void CQVHtmlCtrl::Impl::InstallScripts() {
                            ";(document.head||document.documentElement).appendChild(s);})();");
         scripts.insert(look);
     }
+}
+
+namespace {
+bool TrustedAddress(const QUrl& url) { return CQVHtmlCtrl::Impl::TrustedAddressOf(url); }
+QString VisitKey(const QUrl& url) { return url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded); }
+constexpr size_t kVisitLimit = 512;
+} // namespace
+
+// Decides one main-frame request: whether its navigation is trusted and the
+// request goes to a trusted host. The initiator is the origin of the document
+// that started the navigation; it is empty for the program's own loads and
+// for documents of an opaque origin (shown text), which the navigation type
+// tells apart: only the program's loads are typed.
+CQVHtmlCtrl::Impl::Hop CQVHtmlCtrl::Impl::DecideHop(const QUrl& url, QWebEngineUrlRequestInfo::NavigationType type,
+                                                    const QUrl& initiator) {
+    using Info = QWebEngineUrlRequestInfo;
+    const bool fromDocument = !initiator.isEmpty();
+    const bool initiatorTrusted = fromDocument && TrustedAddress(initiator);
+    const bool redirect = type == Info::NavigationTypeRedirect || (!redirectUrl.isEmpty() && redirectUrl == url);
+    redirectUrl.clear();
+    const bool hop = redirect && !chainUrl.isEmpty() && (!fromDocument || initiatorTrusted);
+    const bool carried = hop && chainHeaders;
+    if (hop) {
+        // The server of the hop before sent the navigation on (or the
+        // document it gave, still loading, did).
+        chainTrusted = chainTrusted && TrustedAddress(chainUrl);
+    } else if (type == Info::NavigationTypeTyped) {
+        chainTrusted = !fromDocument;
+    } else if (type == Info::NavigationTypeReload || type == Info::NavigationTypeBackForward) {
+        chainTrusted = trustedVisited.count(VisitKey(url)) > 0;
+    } else {
+        chainTrusted = initiatorTrusted && docTrusted;
+    }
+    chainUrl = url;
+    docTrusted = chainTrusted && TrustedAddress(url);
+    if (docTrusted) {
+        if (trustedVisited.size() >= kVisitLimit) trustedVisited.clear();
+        trustedVisited.insert(VisitKey(url));
+        GrantKey();
+    } else {
+        RevokeKeys();
+    }
+    chainHeaders = docTrusted || carried;
+    if (carried && !docTrusted) return Hop::Afresh;
+    return docTrusted ? Hop::Headers : Hop::Plain;
+}
+
+// Loads `url` afresh (a GET without the header text), from the event loop.
+void CQVHtmlCtrl::Impl::LoadAfresh(const QUrl& url) {
+    web_detail::Log().Write(QVLOG_INFO, "CQVHtmlCtrl: redirect to %s followed without the header text",
+                            qPrintable(url.toString()));
+    chainHeaders = false;
+    std::weak_ptr<int> weak = alive;
+    QTimer::singleShot(0, view, [this, weak, url] {
+        if (weak.expired() || !page) return;
+        if (!Loading()) pending = true;  // else the load goes on as the same one
+        page->load(url);
+    });
+}
+
+// A key for the bridges of trusted documents: it stays the same over trusted
+// navigations and ends when an untrusted one starts (its documents' bridges
+// get none, and a bridge made before with the old key is no longer answered).
+void CQVHtmlCtrl::Impl::GrantKey() {
+    if (!bridgeKey.isEmpty()) return;
+    bridgeKey = NewToken();
+    InstallScripts();
+}
+
+void CQVHtmlCtrl::Impl::RevokeKeys() {
+    if (bridgeKey.isEmpty()) return;
+    bridgeKey.clear();
+    InstallScripts();
+}
+
+QString CQVHtmlCtrl::Impl::Location() const {
+    const QUrl url = page ? page->url() : QUrl();
+    const QString scheme = url.scheme().toLower();
+    if (showingText && (url.isEmpty() || scheme == "data" || scheme == "about")) return textBase;
+    return url.toString();
+}
+
+bool CQVHtmlCtrl::Impl::KeyValid(const QString& key) const {
+    return !key.isEmpty() && key == bridgeKey;
 }
 
 bool CQVHtmlCtrl::Impl::Eval(const QString& js, QVariant* out, int timeoutMs) {
@@ -690,6 +839,11 @@ BOOL CQVHtmlCtrl::Navigate(LPCSTR url, DWORD, LPCSTR, LPCSTR headers, const void
         return FALSE;
     }
     if (headers) d.headerText = Q(headers);
+    d.showingText = false;
+    // The program's own navigation: its document's bridge is ready before it
+    // loads (the request decides again).
+    if (TrustedAddress(target)) d.GrantKey();
+    else d.RevokeKeys();
     if (d.scriptGeneration != web_detail::g_trustGeneration.load()) d.InstallScripts();
     d.pending = true;
     if (postData && postLength > 0) {
@@ -723,9 +877,27 @@ BOOL CQVHtmlCtrl::SetHTML(LPCSTR html, int, LPCSTR baseUrl) {
         const auto hosts = web::TrustedHosts();
         if (!hosts.empty()) base = QUrl(QString::fromStdString("http://" + hosts.front() + "/"));
     }
+    // The text gets an opaque origin (no base for the engine): it is the same
+    // origin as no host's and has no host interface. A base element gives its
+    // relative addresses, ahead of any of the text's own.
+    QString text = Q(html);
+    const QString scheme = base.scheme().toLower();
+    if (base.isValid() && (scheme == "http" || scheme == "https")) {
+        int at = 0;
+        const QString head = text.left(64).trimmed();
+        if (head.startsWith("<!doctype", Qt::CaseInsensitive)) at = text.indexOf('>') + 1;
+        text.insert(at, "<base href=\"" + base.toString(QUrl::FullyEncoded).toHtmlEscaped() + "\">");
+    }
+    d.chainUrl.clear();
+    d.chainHeaders = false;
+    d.chainTrusted = false;
+    d.docTrusted = false;
+    d.RevokeKeys();
+    d.showingText = true;
+    d.textBase = base.isValid() && !base.isEmpty() ? base.toString() : QString("about:blank");
     if (d.scriptGeneration != web_detail::g_trustGeneration.load()) d.InstallScripts();
     d.pending = true;
-    d.page->setHtml(Q(html), base);
+    d.page->setHtml(text, QUrl());
     d.WaitLoaded(kScriptWaitMs);
     return TRUE;
 }
@@ -808,7 +980,7 @@ void CQVHtmlCtrl::Refresh() {
     m_impl->page->triggerAction(QWebEnginePage::Reload);
 }
 
-CString CQVHtmlCtrl::GetLocationURL() const { return m_impl->page ? C(m_impl->page->url().toString()) : CString(); }
+CString CQVHtmlCtrl::GetLocationURL() const { return m_impl->page ? C(m_impl->Location()) : CString(); }
 CString CQVHtmlCtrl::GetLocationName() const { return m_impl->page ? C(m_impl->page->title()) : CString(); }
 
 namespace {

@@ -13,8 +13,11 @@
 // Message 0x52D posted to the control lays the page out again.
 //
 // Only pages whose address is on a trusted host (web::SetTrustedHosts) reach
-// the host interface and get the control's header text (session headers);
-// any other page gets neither. Downloads are never run.
+// the host interface and get the control's header text (session headers),
+// and only when the program loaded them or a page that got them led there
+// (a link, a form, a script, a trusted server's redirect). A page that a
+// page of any other host, or HTML text shown with SetHTML, led to gets
+// neither, even on a trusted host. Downloads are never run.
 #include "web/htmlexternal.h"
 #include "win32/afxwin.h"
 
@@ -49,9 +52,12 @@ public:
                   const void* postData = nullptr, DWORD postLength = 0);
     BOOL Navigate2(LPCSTR url, DWORD flags = 0, LPCSTR targetFrame = nullptr, LPCSTR headers = nullptr,
                    const void* postData = nullptr, DWORD postLength = 0);
-    // Shows HTML text. `baseUrl` gives relative addresses and the page's
-    // origin; without one the first trusted host is the base. Returns when
-    // the text is shown (or after 10 s); FALSE without a window.
+    // Shows HTML text (news stories, messages: text the program did not load
+    // from a trusted host). It runs with an opaque origin of its own, the same
+    // as no host's, and without the host interface; its link notifications
+    // work. `baseUrl` (without one, the first trusted host) resolves its
+    // relative addresses; GetLocationURL gives it while the text is shown.
+    // Returns when the text is shown (or after 10 s); FALSE without a window.
     BOOL SetHTML(LPCSTR html, int mode = 1, LPCSTR baseUrl = nullptr);
 
     void SetHtmlExternal(CHtmlExternal* host);
