@@ -14,10 +14,11 @@
 // The first six attributes are required on reading; the others are read when
 // present. Font sizes outside 10..32 are repaired to the screen's size. A
 // file that does not parse or lacks a required attribute gives the defaults
-// and is moved aside to "SysParam.xml.bad" (with a log line). The file is
+// and is moved aside to "SysParam.xml.bad-<time>" (with a log line). The file is
 // written by write-then-rename, so a failed save leaves the old file whole.
 #include "pages/sysparam.h"
 
+#include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
@@ -194,16 +195,27 @@ BOOL CSysParam::Reload()
 }
 
 // A file that is there but cannot be used: the defaults stay, the file is
-// logged and kept as "SysParam.xml.bad" so that the next save does not
-// overwrite the only copy of what the user had.
+// logged and kept aside under a time-stamped name ("SysParam.xml.bad-<time>")
+// so that the next save does not overwrite the only copy of what the user had;
+// the user is told once. When it cannot be set aside it is not saved over.
 BOOL CSysParam::RejectFile(const CString& path, LPCSTR reason, int savedByAcc)
 {
     ResetDefaults();
     m_saveSettingByAcc = savedByAcc;
-    const CString bad = path + ".bad";
-    const BOOL kept = ::MoveFileEx(path, bad, MOVEFILE_REPLACE_EXISTING);
-    g_log.Write(QVLOG_WARN, "%s: %s; defaults used, file %s %s", path.GetString(), reason,
-                kept ? "kept as" : "could not be kept as", bad.GetString());
+    const std::string native = win32::ResolvePath(path.str());
+    const std::string kept = win32::KeepDamagedFile(native);
+    m_damagedHeld = kept.empty();
+    if (kept.empty())
+        g_log.Write(QVLOG_WARN, "%s: %s; defaults used, the file could not be set aside and is not saved over",
+                    path.GetString(), reason);
+    else
+        g_log.Write(QVLOG_WARN, "%s: %s; defaults used, file kept as %s", path.GetString(), reason, kept.c_str());
+    if (win32::FirstDamagedFileNotice(native)) {
+        if (kept.empty())
+            qvShowMessage(nullptr, 35097, MB_OK | MB_ICONWARNING, native.c_str());
+        else
+            qvShowMessage(nullptr, 35096, MB_OK | MB_ICONWARNING, native.c_str(), kept.c_str());
+    }
     return FALSE;
 }
 
@@ -211,6 +223,7 @@ BOOL CSysParam::LoadFile()
 {
     const int savedByAcc = m_saveSettingByAcc;
     ResetDefaults();
+    m_damagedHeld = FALSE;
     const CString path = m_folder + "\\SysParam.xml";
     std::string bytes;
     if (!win32::ReadWholeFile(win32::ResolvePath(path.str()), bytes)) {
@@ -361,6 +374,10 @@ BOOL CSysParam::Save()
 {
     if (m_folder.IsEmpty())
         return FALSE;  // no data folder yet: nothing is written to the current folder's root
+    if (m_damagedHeld) {
+        g_log.Write(QVLOG_WARN, "%s\\SysParam.xml could not be read or set aside: not saved over", m_folder.GetString());
+        return FALSE;
+    }
     if (!CXmlWriter::SaveText(m_folder + "\\SysParam.xml", BuildText()))
         return FALSE;
     QVSCall("", -1, 12, "");

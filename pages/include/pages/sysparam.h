@@ -149,6 +149,7 @@ private:
     BYTE m_showSimQuote = 1;
     BYTE m_rtSortRight = 0;
     int m_showAlertHist = 0;
+    BOOL m_damagedHeld = FALSE;  // the file did not read and could not be set aside
 
     BOOL LoadFile();
     BOOL RejectFile(const CString& path, LPCSTR reason, int savedByAcc);
