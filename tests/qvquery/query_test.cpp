@@ -80,6 +80,9 @@ protected:
         qo.books = &broker->Store();
         qo.notices = notices.get();
         qo.pageBase = "http://127.0.0.1:1/service";
+        qo.failDelayMs = 1;  // wrong tries are answered without waiting here
+        qo.maxFailDelayMs = 4;
+        qo.hashIterations = 1000;
         server = std::make_unique<sim::QueryServer>(qo);
         ASSERT_TRUE(server->Start(&error)) << error;
         ASSERT_TRUE(server->SetQueryPassword(kAccount, kQueryPassword));

@@ -107,6 +107,7 @@ struct Engine::Impl {
     VDMsgNotifyFn fn = nullptr;
     void* fnContext = nullptr;
     std::string auth;
+    std::map<std::string, std::string> streamTokens;  // query id -> token
 
     struct Slot {
         unsigned id = 0;
@@ -192,6 +193,7 @@ struct Engine::Impl {
     bool ApplyRows(RowsFrame& rf, std::vector<Out>& out);
     void FailQueries(const std::string& channel, int status);
     void Subscribe(Channel& ch);
+    void PresentTokens(Channel& ch);
     void StopChannel(const std::shared_ptr<Channel>& ch);
 };
 
@@ -235,6 +237,21 @@ int Engine::GetNotify(unsigned id, MsgNotifyRecord* record) {
 void Engine::SetAuth(const std::string& key) {
     std::lock_guard<std::mutex> lock(impl_->mu);
     impl_->auth = key;
+}
+
+void Engine::SetStreamToken(const std::string& queryId, const std::string& token) {
+    if (queryId.empty() || token.empty())
+        return;
+    std::vector<std::shared_ptr<Channel>> up;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mu);
+        impl_->streamTokens[queryId] = token;
+        for (auto& [k, ch] : impl_->channels)
+            if (ch->up && ch->spec.dataMode == MSG_CONN_QUERY)
+                up.push_back(ch);
+    }
+    for (auto& ch : up)
+        ch->Send(Frame{'K', {queryId, token}});
 }
 
 bool Engine::AddConnectInfo(const std::string& key, const std::string& host, int port) {
@@ -357,6 +374,18 @@ void Engine::Impl::Subscribe(Channel& ch) {
         ch.Send(Frame{'A', {id, key}});
 }
 
+void Engine::Impl::PresentTokens(Channel& ch) {
+    if (ch.spec.dataMode != MSG_CONN_QUERY)
+        return;
+    std::vector<std::pair<std::string, std::string>> tokens;
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        tokens.assign(streamTokens.begin(), streamTokens.end());
+    }
+    for (const auto& [id, token] : tokens)
+        ch.Send(Frame{'K', {id, token}});
+}
+
 void Engine::Impl::RunChannel(std::shared_ptr<Channel> ch) {
     bool everUp = false;
     int lastFailure = 0;
@@ -381,6 +410,12 @@ void Engine::Impl::RunChannel(std::shared_ptr<Channel> ch) {
                 if (lastFailure != code)
                     NotifyStatus(ch->spec.key, code);
                 lastFailure = code;
+            } else if (answer.IntField(0) == MSGS_LOST) {
+                // the server has no room now: tried again like a lost connection
+                MsgLog().Write(8, "Msg channel %s: %s", ch->spec.key.c_str(), answer.Field(1).c_str());
+                if (lastFailure != MSGS_LOST)
+                    NotifyStatus(ch->spec.key, MSGS_LOST);
+                lastFailure = MSGS_LOST;
             } else if (answer.IntField(0) != MSGS_CONNECTED) {
                 MsgLog().Write(8, "Msg channel %s refused: %s", ch->spec.key.c_str(), answer.Field(1).c_str());
                 NotifyStatus(ch->spec.key, MSGS_REFUSED);
@@ -397,6 +432,7 @@ void Engine::Impl::RunChannel(std::shared_ptr<Channel> ch) {
                 NotifyStatus(ch->spec.key, everUp ? MSGS_RECONNECTED : MSGS_CONNECTED);
                 everUp = true;
                 lastFailure = 0;
+                PresentTokens(*ch);
                 Subscribe(*ch);
                 bool bad = false;
                 while (!ch->stop) {
@@ -736,6 +772,7 @@ void Engine::Shutdown() {
     impl_->symbols.clear();
     impl_->handles.clear();
     impl_->queries.clear();
+    impl_->streamTokens.clear();
     impl_->wnd = nullptr;
     impl_->fn = nullptr;
     impl_->fnContext = nullptr;

@@ -3,6 +3,7 @@
 #include "qvquery/torapi.h"
 
 #include "qvlog/qvlog.h"
+#include "qvnotice/msgengine.h"
 #include "qvnotice/msgwire.h"
 #include "win32/winerror.h"
 #include "win32/winuser.h"
@@ -486,6 +487,13 @@ private:
                         r.verify.result.status = status;
                         std::strncpy(r.verify.result.queryId, in.Field(3).c_str(), sizeof r.verify.result.queryId - 1);
                         std::strncpy(r.verify.result.message, in.Field(2).c_str(), sizeof r.verify.result.message - 1);
+                        int left = 0;
+                        if (status == TOR_STATUS_LOCKED && qvmsg::ParseInt(in.Field(5), left) && left > 0)
+                            r.verify.result.lockSeconds = left;
+                        // the verification opens the id's account streams to
+                        // this program's message channels, through its token
+                        if (status == TOR_STATUS_OK && !in.Field(4).empty())
+                            qvmsg::Engine::Get().SetStreamToken(in.Field(3), in.Field(4));
                         wp = 0;
                     } else {
                         wp = TOR_FAIL_BAD_ANSWER;

@@ -6,6 +6,9 @@
 #include "sqlite/sqlite.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sim {
 
@@ -99,6 +102,24 @@ BrokerStore::~BrokerStore() = default;
 
 bool BrokerStore::Open(const std::string& path, std::string* error) {
     std::lock_guard<std::mutex> lock(mutex_);
+    // The books hold password hashes: the file and its journals are the
+    // user's alone. The file is made 0600 before SQLite opens it (SQLite
+    // gives its journals the mode of the database file); files an earlier
+    // version left readable are narrowed.
+    if (!path.empty() && path != ":memory:" && path.rfind("file:", 0) != 0) {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+            error_ = "cannot make the books' file " + path + " private";
+            if (fd >= 0)
+                ::close(fd);
+            if (error)
+                *error = error_;
+            return false;
+        }
+        ::close(fd);
+        for (const char* journal : {"-journal", "-wal", "-shm"})
+            ::chmod((path + journal).c_str(), 0600);
+    }
     if (!impl_->db.Open(path, &error_) || !impl_->db.Exec(store_detail::kSchema, &error_)) {
         if (error)
             *error = error_;

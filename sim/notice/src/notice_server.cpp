@@ -1,7 +1,9 @@
 #include "simnotice/notice_server.h"
 
+#include "crypt/crypto.h"
 #include "qvnotice/msgwire.h"
 #include "simbroker/page.h"
+#include "simnotice/frame_server.h"
 #include "simbroker/store.h"
 #include "futures/futures_books.h"
 #include "stock/stock_books.h"
@@ -267,29 +269,38 @@ struct Stream {
     std::set<std::string> seen;  // event keys already appended (book streams)
 };
 
+// What the server knows of one connection.
 struct Conn {
-    qvmsg::Link link;
+    bool hello = false;
     std::set<std::pair<std::string, std::string>> subs;
-    std::thread thread;
-    std::atomic<bool> done{false};
-    explicit Conn(int fd) : link(fd) {}
+    std::map<std::string, std::string> verified;  // query id -> the token that opened its streams here
 };
+
+bool IsAccountStream(const std::string& id) { return id == "TS" || id == "TF" || id == "TQ"; }
+bool IsBookStream(const std::string& id) { return id == "TS" || id == "TF"; }
+
+std::string NewToken() {
+    unsigned char raw[16];
+    if (!crypto::RandomBytes(raw, sizeof raw))
+        return {};
+    return crypto::HexLower(raw, sizeof raw);
+}
 
 } // namespace
 
 struct NoticeServer::Impl {
     NoticeOptions options;
-    qvmsg::Listener listener;
+    std::unique_ptr<FrameServer> server;
     std::atomic<bool> running{false};
-    std::thread acceptThread;
     std::thread pollThread;
     std::mutex waitMu;
     std::condition_variable wake;
 
-    mutable std::mutex mu;  // streams and connections; sends happen under it, so rows go out in order
+    // streams, connections and tokens; sends are queued under it, so rows go out in order
+    mutable std::mutex mu;
     std::map<std::pair<std::string, std::string>, Stream> streams;
-    std::vector<std::shared_ptr<Conn>> conns;
-    std::set<std::string> authorised;  // query ids whose account streams are open
+    std::map<FrameServer::ConnId, Conn> conns;
+    std::map<std::string, std::string> tokens;  // token -> query id
     bool closeMidAnswer = false;
 
     Stream& StreamOf(const std::string& id, const std::string& key) {
@@ -300,7 +311,8 @@ struct NoticeServer::Impl {
     }
 
     // Sends rows from..end of a stream to a connection (mu held).
-    static void SendRows(Conn& c, const std::string& id, const std::string& key, const Stream& s, std::size_t from) {
+    void SendRows(FrameServer::ConnId c, const std::string& id, const std::string& key, const Stream& s,
+                  std::size_t from) {
         if (from >= s.rows.size() && from != 0)
             return;
         std::size_t at = from;
@@ -310,27 +322,22 @@ struct NoticeServer::Impl {
             std::size_t end = std::min(s.rows.size(), at + kRowsPerFrame);
             for (std::size_t i = at; i < end; ++i)
                 f.fields.push_back(s.rows[i]);
-            c.link.Send(f);
+            server->Send(c, f);
             at = end;
         } while (at < s.rows.size());
     }
 
-    static bool IsAccountStream(const std::string& id) { return id == "TS" || id == "TF" || id == "TQ"; }
-
-    // Whether a stream may be read (mu held).
-    bool Open(const std::string& id, const std::string& key) const {
-        return !options.verifiedStreamsOnly || !IsAccountStream(id) || authorised.count(key) != 0;
+    // Whether a connection may read a stream (mu held): an account stream
+    // only with a live token of its key presented on this connection.
+    bool Open(const Conn& c, const std::string& id, const std::string& key) const {
+        return !options.verifiedStreamsOnly || !IsAccountStream(id) || c.verified.count(key) != 0;
     }
 
     void Fanout(const std::string& id, const std::string& key, const Stream& s, std::size_t from) {
-        if (!Open(id, key))
-            return;
-        for (auto& c : conns)
-            if (!c->done && c->subs.count({id, key}))
-                SendRows(*c, id, key, s, from);
+        for (auto& [cid, c] : conns)
+            if (c.hello && c.subs.count({id, key}) && Open(c, id, key))
+                SendRows(cid, id, key, s, from);
     }
-
-    static bool IsBookStream(const std::string& id) { return id == "TS" || id == "TF"; }
 
     // Appends the account's new book events to a book stream (mu held).
     void PollAccount(const std::string& id, const std::string& account) {
@@ -357,110 +364,135 @@ struct NoticeServer::Impl {
 
     void PollAll() {
         std::lock_guard<std::mutex> lock(mu);
-        std::set<std::pair<std::string, std::string>> streams;
-        for (auto& c : conns)
-            for (const auto& sub : c->subs)
-                if (IsBookStream(sub.first) && Open(sub.first, sub.second))
-                    streams.insert(sub);
-        for (const auto& [id, account] : streams)
+        std::set<std::pair<std::string, std::string>> wanted;
+        for (auto& [cid, c] : conns)
+            for (const auto& sub : c.subs)
+                if (IsBookStream(sub.first) && Open(c, sub.first, sub.second))
+                    wanted.insert(sub);
+        for (const auto& [id, account] : wanted)
             PollAccount(id, account);
     }
 
-    void Serve(std::shared_ptr<Conn> c) {
-        qvmsg::Frame f;
-        if (!c->link.Read(f, 5000) || f.op != 'H') {
-            c->done = true;
-            c->link.Shutdown();
-            return;
+    // The account streams of a query id that a connection holds (mu held).
+    void SendAccountStreams(FrameServer::ConnId cid, Conn& c, const std::string& queryId) {
+        for (const auto& [id, key] : c.subs) {
+            if (key != queryId || !IsAccountStream(id))
+                continue;
+            if (IsBookStream(id))
+                PollAccount(id, key);
+            SendRows(cid, id, key, StreamOf(id, key), 0);
         }
-        {
-            std::lock_guard<std::mutex> lock(mu);
-            if (!options.authKey.empty() && f.Field(0) != options.authKey) {
-                c->link.Send(qvmsg::Frame{'S', {"202", "not authorised"}});
-                c->done = true;
-                c->link.Shutdown();
+    }
+
+    void OnFrame(FrameServer::ConnId cid, const qvmsg::Frame& f) {
+        std::lock_guard<std::mutex> lock(mu);
+        Conn& c = conns[cid];
+        if (!c.hello) {
+            if (f.op != 'H') {
+                server->Close(cid);
                 return;
             }
-            c->link.Send(qvmsg::Frame{'S', {"100", "ok"}});
-        }
-        while (running) {
-            bool timedOut = false;
-            if (!c->link.Read(f, 200, nullptr, &timedOut)) {
-                if (timedOut)
-                    continue;
-                break;
+            if (!options.authKey.empty() && f.Field(0) != options.authKey) {
+                server->Send(cid, qvmsg::Frame{'S', {"202", "not authorised"}});
+                server->Close(cid, true);
+                return;
             }
-            std::lock_guard<std::mutex> lock(mu);
-            const std::string& id = f.Field(0);
-            const std::string& key = f.Field(1);
-            if (f.op == 'A' || f.op == 'U') {
-                if (!ValidStream(id, key)) {
-                    c->link.Send(qvmsg::Frame{'E', {"bad stream name"}});
-                    continue;
-                }
-                if (f.op == 'U') {
-                    c->subs.erase({id, key});
-                    continue;
-                }
-                c->subs.insert({id, key});
-                if (!Open(id, key)) {
-                    // kept, so that the rows come once the id is verified
-                    c->link.Send(qvmsg::Frame{'E', {"stream not verified"}});
-                    continue;
-                }
-                if (IsBookStream(id))
-                    PollAccount(id, key);
-                SendRows(*c, id, key, StreamOf(id, key), 0);
-            } else if (f.op == 'Q') {
-                // handle, id, key, mark (date, last sequence number, generation)
-                const std::string& handle = f.Field(0);
-                const std::string& qid = f.Field(1);
-                const std::string& qkey = f.Field(2);
-                int m0 = 0, m1 = 0, m2 = 0, h = 0;
-                if (!qvmsg::ParseInt(handle, h) || !ValidStream(qid, qkey) || !qvmsg::ParseInt(f.Field(3), m0) ||
-                    !qvmsg::ParseInt(f.Field(4), m1) || !qvmsg::ParseInt(f.Field(5), m2)) {
-                    c->link.Send(qvmsg::Frame{'D', {handle, "1", "0", "0", "0", "0", "0", ""}});
-                    continue;
-                }
-                if (!Open(qid, qkey)) {
-                    c->link.Send(qvmsg::Frame{'D', {handle, "9", "0", "0", "0", "0", "0", ""}});
-                    continue;
-                }
-                if (IsBookStream(qid))
-                    PollAccount(qid, qkey);
-                Stream& s = StreamOf(qid, qkey);
-                bool whole = m0 != s.date || m2 != s.generation || m1 < 0 ||
-                             static_cast<std::size_t>(m1) > s.rows.size();
-                std::size_t from = whole ? 0 : static_cast<std::size_t>(m1);
-                std::size_t len = 0;
-                for (std::size_t i = from; i < s.rows.size(); ++i)
-                    len = std::max(len, s.rows[i].size());
-                std::string recs;
-                for (std::size_t i = from; i < s.rows.size(); ++i) {
-                    recs += s.rows[i];
-                    recs.append(len - s.rows[i].size(), '\0');
-                }
-                qvmsg::Frame answer{'D', {handle, "0", whole ? "1" : "0", std::to_string(s.date),
-                                          std::to_string(s.rows.size()), std::to_string(s.generation),
-                                          std::to_string(len), recs}};
-                if (closeMidAnswer) {
-                    closeMidAnswer = false;
-                    std::string bytes = qvmsg::EncodeFrame(answer);
-                    c->link.SendBytes(std::string_view(bytes).substr(0, bytes.size() / 2));
-                    c->link.Shutdown();
-                    continue;
-                }
-                c->link.Send(answer);
-            } else {
-                c->link.Send(qvmsg::Frame{'E', {"unknown operation"}});
-            }
+            c.hello = true;
+            server->SetLoggedIn(cid);
+            server->Send(cid, qvmsg::Frame{'S', {"100", "ok"}});
+            return;
         }
-        c->done = true;
+        const std::string& id = f.Field(0);
+        const std::string& key = f.Field(1);
+        if (f.op == 'A' || f.op == 'U') {
+            if (!ValidStream(id, key)) {
+                server->Send(cid, qvmsg::Frame{'E', {"bad stream name"}});
+                return;
+            }
+            if (f.op == 'U') {
+                c.subs.erase({id, key});
+                return;
+            }
+            c.subs.insert({id, key});
+            if (!Open(c, id, key)) {
+                // kept, so that the rows come once the id is verified here
+                server->Send(cid, qvmsg::Frame{'E', {"stream not verified"}});
+                return;
+            }
+            if (IsBookStream(id))
+                PollAccount(id, key);
+            SendRows(cid, id, key, StreamOf(id, key), 0);
+        } else if (f.op == 'K') {
+            // query id, token: the token the account-query server gave the
+            // connection that verified the id's password
+            auto t = tokens.find(key);
+            if (id.empty() || t == tokens.end() || t->second != id) {
+                server->Send(cid, qvmsg::Frame{'E', {"stream not verified"}});
+                return;
+            }
+            bool fresh = c.verified.count(id) == 0;
+            c.verified[id] = key;
+            if (fresh)
+                SendAccountStreams(cid, c, id);
+        } else if (f.op == 'Q') {
+            // handle, id, key, mark (date, last sequence number, generation)
+            const std::string& handle = f.Field(0);
+            const std::string& qid = f.Field(1);
+            const std::string& qkey = f.Field(2);
+            int m0 = 0, m1 = 0, m2 = 0, h = 0;
+            if (!qvmsg::ParseInt(handle, h) || !ValidStream(qid, qkey) || !qvmsg::ParseInt(f.Field(3), m0) ||
+                !qvmsg::ParseInt(f.Field(4), m1) || !qvmsg::ParseInt(f.Field(5), m2)) {
+                server->Send(cid, qvmsg::Frame{'D', {handle, "1", "0", "0", "0", "0", "0", ""}});
+                return;
+            }
+            if (!Open(c, qid, qkey)) {
+                server->Send(cid, qvmsg::Frame{'D', {handle, "9", "0", "0", "0", "0", "0", ""}});
+                return;
+            }
+            if (IsBookStream(qid))
+                PollAccount(qid, qkey);
+            Stream& s = StreamOf(qid, qkey);
+            bool whole = m0 != s.date || m2 != s.generation || m1 < 0 ||
+                         static_cast<std::size_t>(m1) > s.rows.size();
+            std::size_t from = whole ? 0 : static_cast<std::size_t>(m1);
+            std::size_t len = 0;
+            for (std::size_t i = from; i < s.rows.size(); ++i)
+                len = std::max(len, s.rows[i].size());
+            std::string recs;
+            for (std::size_t i = from; i < s.rows.size(); ++i) {
+                recs += s.rows[i];
+                recs.append(len - s.rows[i].size(), '\0');
+            }
+            qvmsg::Frame answer{'D', {handle, "0", whole ? "1" : "0", std::to_string(s.date),
+                                      std::to_string(s.rows.size()), std::to_string(s.generation),
+                                      std::to_string(len), recs}};
+            if (closeMidAnswer) {
+                closeMidAnswer = false;
+                std::string bytes = qvmsg::EncodeFrame(answer);
+                server->SendBytes(cid, std::string_view(bytes).substr(0, bytes.size() / 2));
+                server->Close(cid, true);
+                return;
+            }
+            server->Send(cid, answer);
+        } else {
+            server->Send(cid, qvmsg::Frame{'E', {"unknown operation"}});
+        }
+    }
+
+    void OnClosed(FrameServer::ConnId cid) {
+        std::lock_guard<std::mutex> lock(mu);
+        conns.erase(cid);
     }
 };
 
 NoticeServer::NoticeServer(NoticeOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
+    Impl* impl = impl_.get();
+    impl_->server = std::make_unique<FrameServer>(
+        impl_->options.limits, [impl](FrameServer::ConnId c, const qvmsg::Frame& f) { impl->OnFrame(c, f); },
+        [impl](FrameServer::ConnId c) { impl->OnClosed(c); },
+        // a channel refused for want of room tries again later
+        qvmsg::EncodeFrame('S', {"201", "too many connections"}));
 }
 
 NoticeServer::~NoticeServer() { Stop(); }
@@ -468,13 +500,9 @@ NoticeServer::~NoticeServer() { Stop(); }
 bool NoticeServer::Start(std::string* error) {
     if (impl_->running)
         return true;
-    if (!impl_->listener.Listen(impl_->options.port, error))
+    if (!impl_->server->Start(impl_->options.port, error))
         return false;
     impl_->running = true;
-    impl_->acceptThread = std::thread([this] {
-        qvmsg::AcceptConnections(impl_->listener, impl_->running, impl_->mu, impl_->conns,
-                                 [this](const std::shared_ptr<Conn>& c) { impl_->Serve(c); });
-    });
     impl_->pollThread = std::thread([this] {
         while (impl_->running) {
             {
@@ -492,16 +520,16 @@ bool NoticeServer::Start(std::string* error) {
 void NoticeServer::Stop() {
     if (!impl_->running.exchange(false))
         return;
+    {
+        std::lock_guard<std::mutex> lock(impl_->waitMu);
+    }
     impl_->wake.notify_all();
-    if (impl_->acceptThread.joinable())
-        impl_->acceptThread.join();
     if (impl_->pollThread.joinable())
         impl_->pollThread.join();
-    qvmsg::CloseConnections(impl_->mu, impl_->conns);
-    impl_->listener.Close();
+    impl_->server->Stop();
 }
 
-int NoticeServer::Port() const { return impl_->listener.Port(); }
+int NoticeServer::Port() const { return impl_->server->Port(); }
 
 int NoticeServer::Push(const std::string& msgId, const std::string& msgKey, const std::string& text) {
     if (!ValidStream(msgId, msgKey))
@@ -518,9 +546,9 @@ int NoticeServer::PushNews(const std::string& text) { return Push("NEWS", "ALL",
 
 void NoticeServer::SetInstance(const std::string& msgId, const std::string& msgKey, const std::string& text) {
     std::lock_guard<std::mutex> lock(impl_->mu);
-    for (auto& c : impl_->conns)
-        if (!c->done && c->subs.count({msgId, msgKey}))
-            c->link.Send(qvmsg::Frame{'I', {msgId, msgKey, text}});
+    for (auto& [cid, c] : impl_->conns)
+        if (c.hello && c.subs.count({msgId, msgKey}) && impl_->Open(c, msgId, msgKey))
+            impl_->server->Send(cid, qvmsg::Frame{'I', {msgId, msgKey, text}});
 }
 
 void NoticeServer::RestartStream(const std::string& msgId, const std::string& msgKey) {
@@ -532,28 +560,43 @@ void NoticeServer::RestartStream(const std::string& msgId, const std::string& ms
     s.date = TodayNumber();
 }
 
-void NoticeServer::AuthoriseKey(const std::string& queryId) {
+std::string NoticeServer::IssueToken(const std::string& queryId) {
     if (queryId.empty() || queryId.size() > kMaxKey)
-        return;
+        return {};
+    std::string token = NewToken();
+    if (token.empty())
+        return {};
     std::lock_guard<std::mutex> lock(impl_->mu);
-    if (!impl_->authorised.insert(queryId).second)
+    impl_->tokens[token] = queryId;
+    return token;
+}
+
+void NoticeServer::RevokeToken(const std::string& token) {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    if (impl_->tokens.erase(token) == 0)
         return;
-    for (auto& c : impl_->conns) {
-        if (c->done)
-            continue;
-        for (const auto& [id, key] : c->subs) {
-            if (key != queryId || !Impl::IsAccountStream(id))
+    for (auto& [cid, c] : impl_->conns) {
+        for (auto it = c.verified.begin(); it != c.verified.end();) {
+            if (it->second != token) {
+                ++it;
                 continue;
-            if (Impl::IsBookStream(id))
-                impl_->PollAccount(id, key);
-            Impl::SendRows(*c, id, key, impl_->StreamOf(id, key), 0);
+            }
+            const std::string queryId = it->first;
+            it = c.verified.erase(it);
+            // the connection's account streams of the id end here
+            for (const auto& [id, key] : c.subs)
+                if (key == queryId && IsAccountStream(id))
+                    impl_->server->Send(cid, qvmsg::Frame{'E', {"stream not verified"}});
         }
     }
 }
 
 bool NoticeServer::IsAuthorised(const std::string& queryId) const {
     std::lock_guard<std::mutex> lock(impl_->mu);
-    return impl_->authorised.count(queryId) != 0;
+    for (const auto& [token, id] : impl_->tokens)
+        if (id == queryId)
+            return true;
+    return false;
 }
 
 void NoticeServer::PollBooks() { impl_->PollAll(); }
@@ -564,25 +607,17 @@ std::vector<std::string> NoticeServer::Rows(const std::string& msgId, const std:
     return it == impl_->streams.end() ? std::vector<std::string>{} : it->second.rows;
 }
 
-int NoticeServer::Connections() const {
-    std::lock_guard<std::mutex> lock(impl_->mu);
-    int n = 0;
-    for (auto& c : impl_->conns)
-        n += c->done ? 0 : 1;
-    return n;
-}
+int NoticeServer::Connections() const { return impl_->server->Count(); }
 
 void NoticeServer::DropConnections() {
-    std::lock_guard<std::mutex> lock(impl_->mu);
-    for (auto& c : impl_->conns)
-        c->link.Shutdown();
+    for (auto id : impl_->server->Ids())
+        impl_->server->Close(id);
 }
 
 void NoticeServer::SendRaw(const std::string& bytes) {
     std::lock_guard<std::mutex> lock(impl_->mu);
-    for (auto& c : impl_->conns)
-        if (!c->done)
-            c->link.SendBytes(bytes);
+    for (auto id : impl_->server->Ids())
+        impl_->server->SendBytes(id, bytes);
 }
 
 void NoticeServer::CloseMidNextAnswer() {

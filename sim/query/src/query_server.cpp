@@ -5,36 +5,104 @@
 #include "crypt/crypto.h"
 #include "qvnotice/msgwire.h"
 #include "simbroker/store.h"
+#include "simnotice/frame_server.h"
 #include "simnotice/notice_server.h"
 #include "sqlite/sqlite.h"
 
+#include <nettle/pbkdf2.h>
+
 #include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <set>
-#include <thread>
+#include <string.h>
 
 namespace sim {
 
 namespace {
 
-constexpr int kMaxTries = 5;
 constexpr std::size_t kMaxId = 10;
 constexpr std::size_t kMaxPassword = 10;
+constexpr std::size_t kSaltBytes = 16;
+constexpr std::size_t kHashBytes = 32;
 
 enum Status { kOk = 6, kUnknown = 7, kWrong = 8, kLocked = 9, kBadInput = 10, kServerError = 12 };
 
+// tor_users: a query id's password as PBKDF2-HMAC-SHA256 (hex salt of 16
+// bytes, hex hash of 32, its rounds), or for rows of earlier versions
+// (iterations 0) one SHA-1 of salt, newline and password, replaced by the
+// slow hash at the next right password; the wrong tries in a row and the
+// time (seconds since the epoch) a lock ends.
 const char* kSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS tor_users(
   query_id TEXT PRIMARY KEY,
   pwd_salt TEXT NOT NULL,
   pwd_hash TEXT NOT NULL,
-  failures INTEGER NOT NULL DEFAULT 0);
+  failures INTEGER NOT NULL DEFAULT 0,
+  iterations INTEGER NOT NULL DEFAULT 0,
+  locked_until INTEGER NOT NULL DEFAULT 0);
 )SQL";
 
-std::string Digest(const std::string& salt, const std::string& password) {
+// The columns later versions added to a table made by an earlier one.
+bool UpgradeSchema(sqlite::Database& db) {
+    if (!db.Exec(kSchema))
+        return false;
+    std::set<std::string> have;
+    auto q = db.Prepare("PRAGMA table_info(tor_users)");
+    while (q && q.Step() == sqlite::StepResult::Row)
+        have.insert(q.GetText(1));
+    q = sqlite::Statement();
+    if (!have.count("iterations") && !db.Exec("ALTER TABLE tor_users ADD COLUMN iterations INTEGER NOT NULL DEFAULT 0"))
+        return false;
+    if (!have.count("locked_until") &&
+        !db.Exec("ALTER TABLE tor_users ADD COLUMN locked_until INTEGER NOT NULL DEFAULT 0"))
+        return false;
+    return true;
+}
+
+std::string LegacyDigest(const std::string& salt, const std::string& password) {
     return crypto::HexLower(crypto::Sha1(salt + "\n" + password));
+}
+
+bool FromHex(const std::string& hex, std::string& out) {
+    auto nibble = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    if (hex.size() % 2)
+        return false;
+    out.clear();
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        int hi = nibble(hex[i]), lo = nibble(hex[i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        out.push_back(static_cast<char>(hi * 16 + lo));
+    }
+    return true;
+}
+
+// PBKDF2-HMAC-SHA256 of the password over the salt's bytes, in hex.
+std::string SlowHash(const std::string& password, const std::string& saltHex, int iterations) {
+    std::string salt;
+    if (iterations <= 0 || !FromHex(saltHex, salt))
+        return {};
+    unsigned char out[kHashBytes];
+    pbkdf2_hmac_sha256(password.size(), reinterpret_cast<const uint8_t*>(password.data()),
+                       static_cast<unsigned>(iterations), salt.size(), reinterpret_cast<const uint8_t*>(salt.data()),
+                       sizeof out, out);
+    std::string hex = crypto::HexLower(out, sizeof out);
+    ::explicit_bzero(out, sizeof out);
+    return hex;
+}
+
+bool SameText(const std::string& a, const std::string& b) {
+    if (a.size() != b.size() || a.empty())
+        return false;
+    unsigned char diff = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
 }
 
 std::string RandomHex(std::size_t bytes) {
@@ -63,13 +131,18 @@ std::vector<std::string> SplitCodes(const std::string& text) {
     return out;
 }
 
+// What the server knows of one connection.
 struct Conn {
-    qvmsg::Link link;
-    std::thread thread;
-    std::atomic<bool> done{false};
-    std::set<std::string> verified;
+    bool hello = false;
+    int failedTries = 0;                        // wrong verifications of this connection
+    std::map<std::string, std::string> tokens;  // verified query id -> its message-stream token
     std::map<std::string, std::vector<QueryItem>> tickets;
-    explicit Conn(int fd) : link(fd) {}
+};
+
+// The outcome of a password check; `lockLeft` the seconds a lock still lasts.
+struct CheckResult {
+    int status = kServerError;
+    std::int64_t lockLeft = 0;
 };
 
 qvmsg::Frame ItemsFrame(const std::string& handle, int status, const std::vector<QueryItem>& items) {
@@ -90,53 +163,106 @@ qvmsg::Frame ItemsFrame(const std::string& handle, int status, const std::vector
 
 struct QueryServer::Impl {
     QueryOptions options;
-    qvmsg::Listener listener;
+    std::unique_ptr<FrameServer> server;
     std::atomic<bool> running{false};
-    std::thread acceptThread;
-    std::mutex mu;
-    std::vector<std::shared_ptr<Conn>> conns;
+    std::mutex mu;  // conns and fault
+    std::map<FrameServer::ConnId, Conn> conns;
     QueryFault fault = QueryFault::None;
+    std::once_flag schemaOnce;
+    bool schemaOk = false;
 
-    int Check(const std::string& id, const std::string& password) {
-        if (id.empty() || id.size() > kMaxId || password.size() > kMaxPassword)
-            return kBadInput;
-        int status = kServerError;
+    std::int64_t Now() const {
+        return options.clock ? options.clock() : static_cast<std::int64_t>(std::time(nullptr));
+    }
+
+    bool Schema() {
+        std::call_once(schemaOnce, [this] {
+            schemaOk = options.books->WithDatabase([](sqlite::Database& db) { return UpgradeSchema(db); });
+        });
+        return schemaOk;
+    }
+
+    CheckResult Check(const std::string& id, const std::string& password) {
+        CheckResult r;
+        if (id.empty() || id.size() > kMaxId || password.size() > kMaxPassword) {
+            r.status = kBadInput;
+            return r;
+        }
+        if (!Schema())
+            return r;
+        const std::int64_t now = Now();
+        const int tries = std::max(1, options.lockTries);
         options.books->WithDatabase([&](sqlite::Database& db) {
-            if (!db.Exec(kSchema))
-                return false;
-            auto q = db.Prepare("SELECT pwd_salt, pwd_hash, failures FROM tor_users WHERE query_id = ?");
+            auto q = db.Prepare(
+                "SELECT pwd_salt, pwd_hash, failures, iterations, locked_until FROM tor_users WHERE query_id = ?");
             if (!q || !q.BindAll(id))
                 return false;
             if (q.Step() != sqlite::StepResult::Row) {
-                status = kUnknown;
+                r.status = kUnknown;
                 return true;
             }
-            std::string salt = q.GetText(0), hash = q.GetText(1);
-            int failures = q.GetInt(2);
-            if (failures >= kMaxTries) {
-                status = kLocked;
+            const std::string salt = q.GetText(0), hash = q.GetText(1);
+            std::int64_t failures = q.GetInt64(2);
+            const int iterations = q.GetInt(3);
+            const std::int64_t lockedUntil = q.GetInt64(4);
+            q = sqlite::Statement();
+            if (lockedUntil > now) {
+                r.status = kLocked;
+                r.lockLeft = lockedUntil - now;
                 return true;
             }
-            if (Digest(salt, password) == hash) {
-                status = kOk;
-                return db.Execute("UPDATE tor_users SET failures = 0 WHERE query_id = ?", id);
+            // A lock that has ended frees the id; so does the lock for good
+            // of earlier versions (a count at the limit with no end time).
+            if (lockedUntil != 0 || failures >= tries)
+                failures = 0;
+            const bool right = iterations > 0 ? SameText(SlowHash(password, salt, iterations), hash)
+                                              : SameText(LegacyDigest(salt, password), hash);
+            if (right) {
+                r.status = kOk;
+                if (iterations <= 0)  // a row of an earlier version: kept as the slow hash from now on
+                    return StoreHash(db, id, password);
+                return db.Execute("UPDATE tor_users SET failures = 0, locked_until = 0 WHERE query_id = ?", id);
             }
-            status = failures + 1 >= kMaxTries ? kLocked : kWrong;
-            return db.Execute("UPDATE tor_users SET failures = failures + 1 WHERE query_id = ?", id);
+            ++failures;
+            std::int64_t until = 0;
+            if (failures >= tries) {
+                until = now + std::max(1, options.lockSeconds);
+                r.status = kLocked;
+                r.lockLeft = until - now;
+            } else {
+                r.status = kWrong;
+            }
+            return db.Execute("UPDATE tor_users SET failures = ?, locked_until = ? WHERE query_id = ?",
+                              static_cast<long long>(failures), static_cast<long long>(until), id);
         });
-        return status;
+        return r;
+    }
+
+    // A new salt and slow hash of the password; the count and lock cleared.
+    bool StoreHash(sqlite::Database& db, const std::string& id, const std::string& password) {
+        std::string salt = RandomHex(kSaltBytes);
+        const int iterations = std::max(1, options.hashIterations);
+        std::string hash = SlowHash(password, salt, iterations);
+        if (salt.empty() || hash.empty())
+            return false;
+        return db.Execute("INSERT OR REPLACE INTO tor_users(query_id, pwd_salt, pwd_hash, failures, iterations, "
+                          "locked_until) VALUES(?, ?, ?, 0, ?, 0)",
+                          id, salt, hash, iterations);
     }
 
     bool SetPassword(const std::string& id, const std::string& password) {
-        std::string salt = RandomHex(12);
-        if (salt.empty())
+        if (!Schema())
             return false;
-        return options.books->WithDatabase([&](sqlite::Database& db) {
-            return db.Exec(kSchema) &&
-                   db.Execute("INSERT OR REPLACE INTO tor_users(query_id, pwd_salt, pwd_hash, failures) "
-                              "VALUES(?, ?, ?, 0)",
-                              id, salt, Digest(salt, password));
-        });
+        return options.books->WithDatabase([&](sqlite::Database& db) { return StoreHash(db, id, password); });
+    }
+
+    // How long a connection's answer to its n-th wrong try waits: doubling
+    // from the first delay, up to the longest.
+    int FailDelay(int n) const {
+        long long ms = std::max(0, options.failDelayMs);
+        for (int i = 1; i < n && ms < options.maxFailDelayMs; ++i)
+            ms *= 2;
+        return static_cast<int>(std::min<long long>(ms, std::max(0, options.maxFailDelayMs)));
     }
 
     QueryFault TakeFault() {
@@ -147,148 +273,216 @@ struct QueryServer::Impl {
     }
 
     // Sends a query answer, or the fault a test asked for.
-    void SendAnswer(Conn& c, const qvmsg::Frame& f) {
+    void SendAnswer(FrameServer::ConnId c, const qvmsg::Frame& f) {
         switch (TakeFault()) {
         case QueryFault::CloseMidAnswer: {
             std::string bytes = qvmsg::EncodeFrame(f);
-            c.link.SendBytes(std::string_view(bytes).substr(0, bytes.size() / 2));
-            c.link.Shutdown();
+            server->SendBytes(c, std::string_view(bytes).substr(0, bytes.size() / 2));
+            server->Close(c, true);
             return;
         }
         case QueryFault::Garbage:
             // a whole frame whose one field claims more bytes than the frame has
-            c.link.SendBytes(std::string("\x10\x00\x00\x00", 4) + "t" + std::string("\xff\xff\xff\xff", 4) +
-                             "garbage0000");
+            server->SendBytes(c, std::string("\x10\x00\x00\x00", 4) + "t" + std::string("\xff\xff\xff\xff", 4) +
+                                     "garbage0000");
             return;
         case QueryFault::None:
-            c.link.Send(f);
+            server->Send(c, f);
             return;
         }
     }
 
-    void Serve(std::shared_ptr<Conn> c) {
-        qvmsg::Frame f;
-        if (!c->link.Read(f, 5000) || f.op != 'H') {
-            c->done = true;
+    // Sends an answer to a password check: at once when it was right, after
+    // the connection's growing delay when it was not.
+    void AnswerCheck(FrameServer::ConnId cid, const CheckResult& r, qvmsg::Frame answer) {
+        if (r.status == kOk || r.status == kBadInput || r.status == kServerError) {
+            server->Send(cid, answer);
             return;
         }
-        if (f.Field(0) != options.path) {
-            c->link.Send(qvmsg::Frame{'S', {"202", "no such service"}});
-            c->done = true;
-            return;
+        int n = 0;
+        {
+            std::lock_guard<std::mutex> lock(mu);
+            n = ++conns[cid].failedTries;
         }
-        c->link.Send(qvmsg::Frame{'S', {"100", "ok"}});
-        while (running) {
-            bool timedOut = false;
-            if (!c->link.Read(f, 200, nullptr, &timedOut)) {
-                if (timedOut)
-                    continue;
-                break;
+        auto shared = std::make_shared<qvmsg::Frame>(std::move(answer));
+        server->Defer(cid, FailDelay(n), [this, cid, shared] { server->Send(cid, *shared); });
+    }
+
+    void OnFrame(FrameServer::ConnId cid, const qvmsg::Frame& f) {
+        bool hello;
+        {
+            std::lock_guard<std::mutex> lock(mu);
+            hello = conns[cid].hello;
+        }
+        if (!hello) {
+            if (f.op != 'H') {
+                server->Close(cid);
+                return;
             }
-            Handle(*c, f);
+            if (f.Field(0) != options.path) {
+                server->Send(cid, qvmsg::Frame{'S', {"202", "no such service"}});
+                server->Close(cid, true);
+                return;
+            }
+            {
+                std::lock_guard<std::mutex> lock(mu);
+                conns[cid].hello = true;
+            }
+            server->SetLoggedIn(cid);
+            server->Send(cid, qvmsg::Frame{'S', {"100", "ok"}});
+            return;
         }
-        c->done = true;
+        Handle(cid, f);
     }
 
-    void Handle(Conn& c, const qvmsg::Frame& f) {
+    void OnClosed(FrameServer::ConnId cid) {
+        std::map<std::string, std::string> tokens;
+        {
+            std::lock_guard<std::mutex> lock(mu);
+            auto it = conns.find(cid);
+            if (it == conns.end())
+                return;
+            tokens.swap(it->second.tokens);
+            conns.erase(it);
+        }
+        // the streams this connection's verifications opened end with it
+        if (options.notices)
+            for (const auto& [id, token] : tokens)
+                options.notices->RevokeToken(token);
+    }
+
+    bool Verified(FrameServer::ConnId cid, const std::string& id) {
+        std::lock_guard<std::mutex> lock(mu);
+        auto it = conns.find(cid);
+        return it != conns.end() && it->second.tokens.count(id) != 0;
+    }
+
+    void Handle(FrameServer::ConnId cid, const qvmsg::Frame& f) {
         const std::string& handle = f.Field(0);
         switch (f.op) {
         case 'V': {  // handle, user, branch, query id, login name, password
+            // answer: handle, status, message, query id, the token of the id's
+            // message streams (status 6), the seconds a lock lasts (status 9)
             const std::string& id = f.Field(3);
-            int status = Check(id, f.Field(5));
-            if (status == kOk) {
-                c.verified.insert(id);
-                if (options.notices)
-                    options.notices->AuthoriseKey(id);
+            CheckResult r = Check(id, f.Field(5));
+            std::string token;
+            if (r.status == kOk) {
+                std::lock_guard<std::mutex> lock(mu);
+                auto& tokens = conns[cid].tokens;
+                auto it = tokens.find(id);
+                if (it == tokens.end())
+                    it = tokens.emplace(id, options.notices ? options.notices->IssueToken(id) : std::string()).first;
+                token = it->second;
             }
-            c.link.Send(qvmsg::Frame{'v', {handle, std::to_string(status), "", id.substr(0, kMaxId)}});
+            AnswerCheck(cid, r,
+                        qvmsg::Frame{'v', {handle, std::to_string(r.status), "", id.substr(0, kMaxId), token,
+                                           r.status == kLocked ? std::to_string(r.lockLeft) : std::string()}});
             return;
         }
         case 'P': {  // handle, user, branch, query id, old, new
             const std::string& id = f.Field(3);
             const std::string& fresh = f.Field(5);
-            int status = Check(id, f.Field(4));
-            if (status == kOk) {
+            CheckResult r = Check(id, f.Field(4));
+            if (r.status == kOk) {
                 if (fresh.size() < 4 || fresh.size() > kMaxPassword || !Printable(fresh) || fresh == f.Field(4))
-                    status = kBadInput;
+                    r.status = kBadInput;
                 else if (!SetPassword(id, fresh))
-                    status = kServerError;
+                    r.status = kServerError;
             }
-            c.link.Send(qvmsg::Frame{'p', {handle, std::to_string(status)}});
+            AnswerCheck(cid, r,
+                        qvmsg::Frame{'p', {handle, std::to_string(r.status),
+                                           r.status == kLocked ? std::to_string(r.lockLeft) : std::string()}});
             return;
         }
         case 'T': {  // handle, user, branch, query id, codes, re-query, asynchronous
             const std::string& id = f.Field(3);
             bool async = f.Field(6) == "1";
-            if (!c.verified.count(id)) {
+            if (!Verified(cid, id)) {
                 if (async)
-                    c.link.Send(qvmsg::Frame{'a', {handle, std::to_string(kLocked), ""}});
+                    server->Send(cid, qvmsg::Frame{'a', {handle, std::to_string(kLocked), ""}});
                 else
-                    SendAnswer(c, qvmsg::Frame{'t', {handle, std::to_string(kLocked), "0"}});
+                    SendAnswer(cid, qvmsg::Frame{'t', {handle, std::to_string(kLocked), "0"}});
                 return;
             }
             auto items = BuildQueryItems(*options.books, id, SplitCodes(f.Field(4)));
             if (!async) {
-                SendAnswer(c, ItemsFrame(handle, kOk, items));
+                SendAnswer(cid, ItemsFrame(handle, kOk, items));
                 return;
             }
             std::string ticket = RandomHex(8);
             if (!options.notices || ticket.size() != 16) {
-                c.link.Send(qvmsg::Frame{'a', {handle, std::to_string(kServerError), ""}});
+                server->Send(cid, qvmsg::Frame{'a', {handle, std::to_string(kServerError), ""}});
                 return;
             }
-            c.tickets[ticket] = std::move(items);
-            c.link.Send(qvmsg::Frame{'a', {handle, "0", ticket}});
+            {
+                std::lock_guard<std::mutex> lock(mu);
+                auto& tickets = conns[cid].tickets;
+                if (tickets.size() >= 64)
+                    tickets.erase(tickets.begin());  // answers never fetched do not pile up
+                tickets[ticket] = std::move(items);
+            }
+            server->Send(cid, qvmsg::Frame{'a', {handle, "0", ticket}});
             options.notices->Push("TQ", id, "12" + ticket);
             return;
         }
         case 'G': {  // handle, ticket
-            auto it = c.tickets.find(f.Field(1));
-            if (it == c.tickets.end()) {
-                SendAnswer(c, qvmsg::Frame{'t', {handle, std::to_string(kServerError), "0"}});
-                return;
+            std::vector<QueryItem> items;
+            bool found = false;
+            {
+                std::lock_guard<std::mutex> lock(mu);
+                auto& tickets = conns[cid].tickets;
+                auto it = tickets.find(f.Field(1));
+                if (it != tickets.end()) {
+                    items = std::move(it->second);
+                    tickets.erase(it);
+                    found = true;
+                }
             }
-            auto items = std::move(it->second);
-            c.tickets.erase(it);
-            SendAnswer(c, ItemsFrame(handle, kOk, items));
+            SendAnswer(cid, found ? ItemsFrame(handle, kOk, items)
+                                  : qvmsg::Frame{'t', {handle, std::to_string(kServerError), "0"}});
             return;
         }
         case 'O': {  // user, branch, query id, login name, page
             const std::string& id = f.Field(2);
             int page = 0;
-            if (!c.verified.count(id) || options.pageBase.empty() || !qvmsg::ParseInt(f.Field(4), page) || page < 0) {
-                c.link.Send(qvmsg::Frame{'o', {std::to_string(kLocked), ""}});
+            if (!Verified(cid, id) || options.pageBase.empty() || !qvmsg::ParseInt(f.Field(4), page) || page < 0) {
+                server->Send(cid, qvmsg::Frame{'o', {std::to_string(kLocked), ""}});
                 return;
             }
-            c.link.Send(qvmsg::Frame{'o', {"6", options.pageBase + "?page=" + std::to_string(page) + "&id=" + id}});
+            server->Send(cid, qvmsg::Frame{'o', {"6", options.pageBase + "?page=" + std::to_string(page) + "&id=" + id}});
             return;
         }
         case 'A': {  // user name, account
             const std::string& user = f.Field(0);
             auto acct = options.books->FindAccount(f.Field(1));
             if (user.empty() || !acct || acct->loginId != user) {
-                c.link.Send(qvmsg::Frame{'s', {std::to_string(kLocked)}});
+                server->Send(cid, qvmsg::Frame{'s', {std::to_string(kLocked)}});
                 return;
             }
             qvmsg::Frame out{'s', {"6"}};
             for (const auto& a : options.books->Accounts(user))
                 out.fields.push_back(a.accountId);
-            c.link.Send(out);
+            server->Send(cid, out);
             return;
         }
         case 'U': {  // account, type
             bool known = options.books->FindAccount(f.Field(0)).has_value();
-            c.link.Send(qvmsg::Frame{'u', {std::to_string(known ? kOk : kUnknown)}});
+            server->Send(cid, qvmsg::Frame{'u', {std::to_string(known ? kOk : kUnknown)}});
             return;
         }
         default:
-            c.link.Send(qvmsg::Frame{'E', {"unknown operation"}});
+            server->Send(cid, qvmsg::Frame{'E', {"unknown operation"}});
         }
     }
 };
 
 QueryServer::QueryServer(QueryOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
+    Impl* impl = impl_.get();
+    impl_->server = std::make_unique<FrameServer>(
+        impl_->options.limits, [impl](FrameServer::ConnId c, const qvmsg::Frame& f) { impl->OnFrame(c, f); },
+        [impl](FrameServer::ConnId c) { impl->OnClosed(c); },
+        qvmsg::EncodeFrame('S', {"203", "too many connections"}));
 }
 
 QueryServer::~QueryServer() { Stop(); }
@@ -301,26 +495,19 @@ bool QueryServer::Start(std::string* error) {
             *error = "no books";
         return false;
     }
-    if (!impl_->listener.Listen(impl_->options.port, error))
+    if (!impl_->server->Start(impl_->options.port, error))
         return false;
     impl_->running = true;
-    impl_->acceptThread = std::thread([this] {
-        qvmsg::AcceptConnections(impl_->listener, impl_->running, impl_->mu, impl_->conns,
-                                 [this](const std::shared_ptr<Conn>& c) { impl_->Serve(c); });
-    });
     return true;
 }
 
 void QueryServer::Stop() {
     if (!impl_->running.exchange(false))
         return;
-    if (impl_->acceptThread.joinable())
-        impl_->acceptThread.join();
-    qvmsg::CloseConnections(impl_->mu, impl_->conns);
-    impl_->listener.Close();
+    impl_->server->Stop();
 }
 
-int QueryServer::Port() const { return impl_->listener.Port(); }
+int QueryServer::Port() const { return impl_->server->Port(); }
 
 std::string QueryServer::Host() const { return "127.0.0.1:" + std::to_string(Port()); }
 
@@ -333,9 +520,9 @@ bool QueryServer::SetQueryPassword(const std::string& queryId, const std::string
 
 bool QueryServer::HasQueryPassword(const std::string& queryId) {
     bool found = false;
+    if (!impl_->Schema())
+        return false;
     impl_->options.books->WithDatabase([&](sqlite::Database& db) {
-        if (!db.Exec(kSchema))
-            return false;
         auto q = db.Prepare("SELECT 1 FROM tor_users WHERE query_id = ?");
         found = q && q.BindAll(queryId) && q.Step() == sqlite::StepResult::Row;
         return true;
@@ -343,16 +530,23 @@ bool QueryServer::HasQueryPassword(const std::string& queryId) {
     return found;
 }
 
-bool QueryServer::IsLocked(const std::string& queryId) {
-    bool locked = false;
+std::int64_t QueryServer::LockLeft(const std::string& queryId) {
+    std::int64_t left = 0;
+    if (!impl_->Schema())
+        return 0;
+    const std::int64_t now = impl_->Now();
     impl_->options.books->WithDatabase([&](sqlite::Database& db) {
-        auto q = db.Prepare("SELECT failures FROM tor_users WHERE query_id = ?");
+        auto q = db.Prepare("SELECT locked_until FROM tor_users WHERE query_id = ?");
         if (q && q.BindAll(queryId) && q.Step() == sqlite::StepResult::Row)
-            locked = q.GetInt(0) >= kMaxTries;
+            left = std::max<std::int64_t>(0, q.GetInt64(0) - now);
         return true;
     });
-    return locked;
+    return left;
 }
+
+bool QueryServer::IsLocked(const std::string& queryId) { return LockLeft(queryId) > 0; }
+
+int QueryServer::Connections() const { return impl_->server->Count(); }
 
 void QueryServer::SetFault(QueryFault fault) {
     std::lock_guard<std::mutex> lock(impl_->mu);

@@ -40,6 +40,7 @@ enum : UINT {
     IDS_NO_IDENTITY = 52100,     // the account-query login record cannot be read
     IDS_NOT_SENT = 52101,        // the service refused the request
     IDS_TOO_LONG = 52102,        // a field is longer than the service takes
+    IDS_LOCKED_FOR = 52103,      // locked, with the minutes the lock still lasts
 };
 
 void Wipe(CString& text) {
@@ -272,6 +273,7 @@ LRESULT CQueryPasswordPanel::OnQueryNotify(WPARAM wParam, LPARAM lParam) {
     case TOR_FAIL_CLOSED: ShowMessageId(this, IDS_FAIL_CLOSED); break;
     case 0: {
         int status = -1;
+        int lockSeconds = 0;
         if (m_mode == 1) {
             ITORChangePasswd* answer = nullptr;
             if (TORGetInterfaceChangePasswd(handle, &answer) && answer)
@@ -279,9 +281,10 @@ LRESULT CQueryPasswordPanel::OnQueryNotify(WPARAM wParam, LPARAM lParam) {
         } else {
             ITORVerify* answer = nullptr;
             if (TORGetInterfaceVerify(handle, &answer) && answer) {
-                if (const TORVerifyResult* result = answer->GetResult())
+                if (const TORVerifyResult* result = answer->GetResult()) {
                     status = result->status;
-                else
+                    lockSeconds = result->lockSeconds;
+                } else
                     ShowMessageId(this, IDS_NO_RESULT);
             }
         }
@@ -317,7 +320,15 @@ LRESULT CQueryPasswordPanel::OnQueryNotify(WPARAM wParam, LPARAM lParam) {
             ShowMessageId(this, IDS_STATUS_8);
             focus = 2;
             break;
-        case 9: ShowMessageId(this, IDS_STATUS_9); break;
+        case 9:
+            if (lockSeconds > 0) {
+                CString text;
+                text.Format(CStrUtil::LoadResourceString(IDS_LOCKED_FOR), (lockSeconds + 59) / 60);
+                ShowMessageStr(this, text);
+            } else {
+                ShowMessageId(this, IDS_STATUS_9);
+            }
+            break;
         case 10: ShowMessageId(this, IDS_STATUS_10); break;
         case 12: ShowMessageId(this, IDS_STATUS_12); break;
         default: break;

@@ -30,6 +30,10 @@ public:
     int GetNotify(unsigned id, MsgNotifyRecord* record);
 
     void SetAuth(const std::string& key);
+    // The token the account-query server gave for a verified query id: it is
+    // presented on every account-query channel (now and after each
+    // connection), which opens the id's account streams there.
+    void SetStreamToken(const std::string& queryId, const std::string& token);
     bool AddConnectInfo(const std::string& key, const std::string& host, int port);
     bool RemoveConnectInfo(const std::string& key);
     bool Connect(const std::string& key, int dataMode);

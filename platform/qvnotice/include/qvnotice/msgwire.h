@@ -36,8 +36,10 @@ enum class Decode { Ok, NeedMore, Bad };
 // Reads one frame from the start of `data`. Ok: `frame` is filled and
 // `consumed` says how many bytes it took. NeedMore: the frame is not complete
 // yet. Bad: the bytes can never be a frame (`error` says why); the stream is
-// to be dropped.
-Decode DecodeFrame(std::string_view data, Frame& frame, std::size_t& consumed, std::string* error = nullptr);
+// to be dropped. `maxFrame` is the largest payload taken (at most kMaxFrame):
+// a length above it is Bad at once, so no more than that is ever buffered.
+Decode DecodeFrame(std::string_view data, Frame& frame, std::size_t& consumed, std::string* error = nullptr,
+                   std::size_t maxFrame = kMaxFrame);
 
 // Parses a decimal int; false for anything else (sign allowed, no blanks,
 // no overflow).

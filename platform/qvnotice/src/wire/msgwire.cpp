@@ -77,12 +77,13 @@ std::string EncodeFrame(char op, const std::vector<std::string>& fields) {
     return EncodeFrame(f);
 }
 
-Decode DecodeFrame(std::string_view data, Frame& frame, std::size_t& consumed, std::string* error) {
+Decode DecodeFrame(std::string_view data, Frame& frame, std::size_t& consumed, std::string* error,
+                   std::size_t maxFrame) {
     consumed = 0;
     if (data.size() < 4)
         return Decode::NeedMore;
     std::uint32_t size = GetU32(data.data());
-    if (size == 0 || size > kMaxFrame) {
+    if (size == 0 || size > kMaxFrame || size > maxFrame) {
         SetError(error, "frame length out of range");
         return Decode::Bad;
     }

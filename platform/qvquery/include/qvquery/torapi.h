@@ -103,11 +103,13 @@ struct TORParamUniqueAID {
 };
 static_assert(sizeof(TORParamUniqueAID) == 16);
 
-// The verification answer: the query id and the status at byte 11.
+// The verification answer: the query id and the status at byte 11; for a
+// locked id (status 9) the seconds the lock still lasts (0: not told).
 struct TORVerifyResult {
     char queryId[11];
     std::int32_t status;
     char message[81];
+    std::int32_t lockSeconds;
 };
 #pragma pack(pop)
 

@@ -102,7 +102,8 @@ public:
     BrokerStore(const BrokerStore&) = delete;
     BrokerStore& operator=(const BrokerStore&) = delete;
 
-    // Opens (creating) the database and its tables; ":memory:" for a private one.
+    // Opens (creating) the database and its tables; ":memory:" for a private
+    // one. The file and its journals (-journal, -wal, -shm) are 0600.
     bool Open(const std::string& path, std::string* error = nullptr);
 
     // Users log in with a login id and a password (kept as a salted digest).

@@ -15,6 +15,8 @@
 //   ("TQ",   <query id>) readiness texts of asynchronous account queries
 // and any other stream a caller pushes to (Push), e.g. the account-query
 // server's readiness texts.
+#include "simnotice/frame_server.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,11 +31,16 @@ struct NoticeOptions {
     std::string authKey;        // the key a channel must present; empty: any
     BrokerStore* books = nullptr;
     int pollMs = 200;           // how often the books are read for subscribed accounts
-    // The account streams ("TS", "TF", "TQ") of a query id are refused until
-    // the id has been verified (AuthoriseKey, called by the account-query
-    // server on a correct query password): a subscription gets an error and
-    // no rows, a query a failed answer (status 9).
+    // The account streams ("TS", "TF", "TQ") of a query id are refused to a
+    // connection until it presents a token of the id ('K' frame: query id,
+    // token), which the account-query server gives the connection that
+    // verified the id's password (IssueToken) and revokes when that
+    // connection ends (RevokeToken): a subscription gets an error and no
+    // rows, a query a failed answer (status 9).
     bool verifiedStreamsOnly = false;
+    // Connections are served by one thread within these limits (a channel
+    // over the cap gets status 201, "try again").
+    ConnectionLimits limits = {256};
 };
 
 class NoticeServer {
@@ -57,14 +64,21 @@ public:
     void SetInstance(const std::string& msgId, const std::string& msgKey, const std::string& text);
     // Starts a stream again (a new generation, no rows).
     void RestartStream(const std::string& msgId, const std::string& msgKey);
-    // Opens the account streams of a verified query id: subscriptions made
-    // while it was refused get the stream's rows now.
-    void AuthoriseKey(const std::string& queryId);
+    // A token that opens the account streams of a query id to the
+    // connections that present it, until it is revoked; subscriptions made
+    // before it was presented get the stream's rows then. Empty when none
+    // can be made.
+    std::string IssueToken(const std::string& queryId);
+    // Ends the account streams the token opened (their connections get an
+    // error frame and no more rows).
+    void RevokeToken(const std::string& token);
+    // Whether a live token of the query id exists.
     bool IsAuthorised(const std::string& queryId) const;
     // Reads the books for every subscribed account now.
     void PollBooks();
     std::vector<std::string> Rows(const std::string& msgId, const std::string& msgKey);
 
+    // Connections open now (logged in or not).
     int Connections() const;
     // Tests: closes every connection; writes raw bytes to every connection.
     void DropConnections();

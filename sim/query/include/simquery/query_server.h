@@ -5,14 +5,24 @@
 // orders, fills and positions.
 //
 // A query id is a customer's account id of the books. Its query password is
-// kept as a salted digest in the books' database (table tor_users), with a
-// count of wrong tries: the fifth wrong try in a row locks the id. A
-// connection must verify an id before it queries it.
+// kept as a salted slow hash (PBKDF2-HMAC-SHA256) in the books' database
+// (table tor_users), with the count of wrong tries in a row and the end of a
+// lock: the lockTries-th wrong try in a row (from any connection) locks the
+// id for lockSeconds, and the answer says how long the lock lasts. The lock
+// is kept in the books, so a restart does not end it; once it has ended the
+// id is free. A connection's answers to its wrong tries come after a delay
+// that doubles with each of them. A connection must verify an id before it
+// queries it; the verification gives it a token that opens the id's account
+// streams on the message server, revoked when the connection ends.
 //
 // Answer codes: "F011" inventory, "F022", "F030", "F031", "F040" stock
 // summaries, "F023" margin details, "Q011" futures summary, "Q020" futures
 // closed lots, "Q030" futures open interest, "Q050" its open lots, "Q040"
 // the order and fill history as an HTML page. Other codes give no item.
+#include "simnotice/frame_server.h"
+
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +43,16 @@ struct QueryOptions {
     BrokerStore* books = nullptr;     // required
     NoticeServer* notices = nullptr;  // readiness of asynchronous answers; without it they are refused
     std::string pageBase;             // service pages: pageBase + "?page=<n>&id=<query id>"; empty: none
+    int lockTries = 5;                // wrong tries in a row that lock an id
+    int lockSeconds = 15 * 60;        // how long the lock lasts
+    int failDelayMs = 1000;           // the answer to a connection's first wrong try waits this long,
+    int maxFailDelayMs = 8000;        // twice as long for each further one, up to this
+    int hashIterations = 100000;      // PBKDF2 rounds of a password set (or upgraded) here
+    // The time in seconds since the epoch; empty: the system clock.
+    std::function<std::int64_t()> clock;
+    // Connections are served by one thread within these limits (one over
+    // the cap gets status 203 and is closed).
+    ConnectionLimits limits = {64};
 };
 
 class QueryServer {
@@ -53,6 +73,10 @@ public:
     // Whether a password has been set for the query id.
     bool HasQueryPassword(const std::string& queryId);
     bool IsLocked(const std::string& queryId);
+    // The seconds the query id's lock still lasts; 0 when it is not locked.
+    std::int64_t LockLeft(const std::string& queryId);
+    // Connections open now (logged in or not).
+    int Connections() const;
     void SetFault(QueryFault fault);
 
     struct Impl;

@@ -1,0 +1,400 @@
+#include "simnotice/frame_server.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <string.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace sim {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kReadChunk = 16384;
+
+struct Conn {
+    int fd = -1;
+    std::string in;            // loop thread only
+    std::string out;           // under mu
+    bool loggedIn = false;     // under mu
+    bool closeWhenSent = false;
+    std::atomic<bool> dead{false};
+    Clock::time_point opened, active;
+    // a deferred step (loop thread only): input waits until it has run
+    Clock::time_point due;
+    std::function<void()> deferred;
+};
+
+void SetError(std::string* error, const char* text) {
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+struct FrameServer::Impl {
+    ConnectionLimits limits;
+    FrameFn onFrame;
+    ClosedFn onClosed;
+    std::string refusal;
+
+    int listenFd = -1;
+    int wakeFd = -1;
+    int port = 0;
+    std::atomic<bool> running{false};
+    std::thread loop;
+
+    mutable std::mutex mu;
+    std::map<ConnId, std::shared_ptr<Conn>> conns;
+    ConnId nextId = 1;
+
+    void Wake() {
+        if (wakeFd >= 0) {
+            std::uint64_t one = 1;
+            [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
+        }
+    }
+
+    // Writes what is queued as far as the socket takes it (mu held); false
+    // when the connection failed.
+    static bool Flush(Conn& c) {
+        while (!c.out.empty() && c.fd >= 0) {
+            ssize_t n = ::send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                c.out.erase(0, static_cast<std::size_t>(n));
+                c.active = Clock::now();
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return true;
+            return false;
+        }
+        return true;
+    }
+
+    bool Queue(ConnId id, std::string_view bytes) {
+        bool wake = false;
+        {
+            std::lock_guard<std::mutex> lock(mu);
+            auto it = conns.find(id);
+            if (it == conns.end() || it->second->dead || it->second->fd < 0)
+                return false;
+            Conn& c = *it->second;
+            if (c.out.size() + bytes.size() > limits.maxQueuedBytes) {
+                c.dead = true;  // a peer that does not read its answers
+                wake = true;
+            } else {
+                c.out.append(bytes);
+                if (!Flush(c))
+                    c.dead = true;
+                wake = c.dead || !c.out.empty();
+            }
+        }
+        if (wake)
+            Wake();
+        return true;
+    }
+
+    void Accept() {
+        for (;;) {
+            int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (fd < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;  // EAGAIN, or out of descriptors: the peer waits in the backlog
+            }
+            int one = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            std::lock_guard<std::mutex> lock(mu);
+            if (static_cast<int>(conns.size()) >= limits.maxConnections) {
+                // one more than the cap: the reason, then closed at once
+                [[maybe_unused]] ssize_t n =
+                    ::send(fd, refusal.data(), refusal.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                ::shutdown(fd, SHUT_RDWR);
+                ::close(fd);
+                continue;
+            }
+            auto c = std::make_shared<Conn>();
+            c->fd = fd;
+            c->opened = c->active = Clock::now();
+            conns[nextId++] = c;
+        }
+    }
+
+    // Reads one block of what the socket has (the rest waits for the next
+    // round, after the frames read are handled); false at its end or on an
+    // error.
+    bool ReadInput(Conn& c) {
+        char buf[kReadChunk];
+        for (;;) {
+            ssize_t n = ::recv(c.fd, buf, sizeof buf, MSG_DONTWAIT);
+            if (n > 0) {
+                c.in.append(buf, static_cast<std::size_t>(n));
+                std::lock_guard<std::mutex> lock(mu);
+                c.active = Clock::now();
+                return true;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        }
+    }
+
+    // Hands the connection's whole frames to the callback until one is
+    // deferred; false for bytes that are not a frame.
+    bool Dispatch(ConnId id, Conn& c) {
+        while (!c.deferred && !c.dead) {
+            qvmsg::Frame f;
+            std::size_t used = 0;
+            qvmsg::Decode d = qvmsg::DecodeFrame(c.in, f, used, nullptr, limits.maxFrameBytes);
+            if (d == qvmsg::Decode::Bad)
+                return false;
+            if (d == qvmsg::Decode::NeedMore)
+                return true;
+            c.in.erase(0, used);
+            onFrame(id, f);
+            std::lock_guard<std::mutex> lock(mu);
+            if (c.dead)
+                return true;
+        }
+        return true;
+    }
+
+    void Drop(ConnId id, const std::shared_ptr<Conn>& c) {
+        {
+            std::lock_guard<std::mutex> lock(mu);
+            if (c->fd >= 0) {
+                ::shutdown(c->fd, SHUT_RDWR);
+                ::close(c->fd);
+                c->fd = -1;
+            }
+            c->dead = true;
+            c->out.clear();
+            conns.erase(id);
+        }
+        std::string().swap(c->in);
+        c->deferred = nullptr;
+        if (onClosed)
+            onClosed(id);
+    }
+
+    void Run() {
+        std::vector<pollfd> fds;
+        std::vector<std::pair<ConnId, std::shared_ptr<Conn>>> polled;
+        while (running) {
+            fds.clear();
+            polled.clear();
+            fds.push_back({listenFd, POLLIN, 0});
+            fds.push_back({wakeFd, POLLIN, 0});
+            Clock::time_point now = Clock::now();
+            auto next = now + std::chrono::milliseconds(200);
+            {
+                std::lock_guard<std::mutex> lock(mu);
+                for (auto& [id, c] : conns) {
+                    short events = 0;
+                    if (!c->deferred && !c->dead && !c->closeWhenSent)
+                        events |= POLLIN;
+                    if (!c->out.empty())
+                        events |= POLLOUT;
+                    fds.push_back({c->fd, events, 0});
+                    polled.emplace_back(id, c);
+                    if (c->deferred)
+                        next = std::min(next, c->due);
+                }
+            }
+            int wait = static_cast<int>(
+                std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()));
+            int rc = ::poll(fds.data(), fds.size(), wait);
+            if (rc < 0 && errno != EINTR)
+                break;
+            if (!running)
+                break;
+            if (fds[1].revents & POLLIN) {
+                std::uint64_t v;
+                [[maybe_unused]] ssize_t n = ::read(wakeFd, &v, sizeof v);
+            }
+            if (fds[0].revents & POLLIN)
+                Accept();
+            now = Clock::now();
+            for (std::size_t i = 0; i < polled.size(); ++i) {
+                auto& [id, c] = polled[i];
+                short rev = rc > 0 ? fds[i + 2].revents : 0;
+                bool fail = false;
+                if (rev & POLLOUT) {
+                    std::lock_guard<std::mutex> lock(mu);
+                    fail = !Flush(*c);
+                }
+                if (!fail && (rev & (POLLIN | POLLHUP | POLLERR))) {
+                    if (c->deferred)
+                        fail = (rev & (POLLHUP | POLLERR)) != 0;  // gone while it waits
+                    else
+                        fail = !ReadInput(*c);
+                }
+                if (!fail && c->deferred && Clock::now() >= c->due) {
+                    auto fn = std::move(c->deferred);
+                    c->deferred = nullptr;
+                    fn();
+                }
+                // frames already read are dispatched even when the peer has
+                // gone, so that its last request is still answered in order
+                if (!Dispatch(id, *c))
+                    fail = true;
+                std::lock_guard<std::mutex> lock(mu);
+                now = Clock::now();
+                if (!c->loggedIn && now - c->opened > std::chrono::milliseconds(limits.loginTimeoutMs))
+                    fail = true;
+                if (now - c->active > std::chrono::milliseconds(limits.idleTimeoutMs) && !c->deferred)
+                    fail = true;
+                if (c->closeWhenSent && c->out.empty())
+                    fail = true;
+                if (c->dead)
+                    fail = true;
+                if (fail)
+                    c->dead = true;
+            }
+            for (auto& [id, c] : polled)
+                if (c->dead)
+                    Drop(id, c);
+        }
+    }
+};
+
+FrameServer::FrameServer(ConnectionLimits limits, FrameFn onFrame, ClosedFn onClosed, std::string refusal)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->limits = limits;
+    impl_->limits.maxFrameBytes = std::clamp<std::size_t>(impl_->limits.maxFrameBytes, 16, qvmsg::kMaxFrame);
+    impl_->limits.maxConnections = std::max(1, impl_->limits.maxConnections);
+    impl_->onFrame = std::move(onFrame);
+    impl_->onClosed = std::move(onClosed);
+    impl_->refusal = std::move(refusal);
+}
+
+FrameServer::~FrameServer() { Stop(); }
+
+bool FrameServer::Start(int port, std::string* error) {
+    if (impl_->running)
+        return true;
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        SetError(error, "no socket");
+        return false;
+    }
+    int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 512) != 0) {
+        ::close(fd);
+        SetError(error, "cannot listen on the port");
+        return false;
+    }
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake < 0) {
+        ::close(fd);
+        SetError(error, "no event descriptor");
+        return false;
+    }
+    impl_->listenFd = fd;
+    impl_->wakeFd = wake;
+    impl_->port = ntohs(addr.sin_port);
+    impl_->running = true;
+    impl_->loop = std::thread([this] { impl_->Run(); });
+    return true;
+}
+
+void FrameServer::Stop() {
+    if (!impl_->running.exchange(false))
+        return;
+    impl_->Wake();
+    if (impl_->loop.joinable())
+        impl_->loop.join();
+    std::vector<std::pair<ConnId, std::shared_ptr<Conn>>> all;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mu);
+        all.assign(impl_->conns.begin(), impl_->conns.end());
+    }
+    for (auto& [id, c] : all)
+        impl_->Drop(id, c);
+    ::close(impl_->listenFd);
+    ::close(impl_->wakeFd);
+    impl_->listenFd = impl_->wakeFd = -1;
+}
+
+int FrameServer::Port() const { return impl_->port; }
+
+bool FrameServer::Send(ConnId id, const qvmsg::Frame& frame) {
+    std::string bytes = qvmsg::EncodeFrame(frame);
+    bool ok = impl_->Queue(id, bytes);
+    ::explicit_bzero(bytes.data(), bytes.size());
+    return ok;
+}
+
+bool FrameServer::SendBytes(ConnId id, std::string_view bytes) { return impl_->Queue(id, bytes); }
+
+void FrameServer::Close(ConnId id, bool afterQueued) {
+    {
+        std::lock_guard<std::mutex> lock(impl_->mu);
+        auto it = impl_->conns.find(id);
+        if (it == impl_->conns.end())
+            return;
+        if (afterQueued)
+            it->second->closeWhenSent = true;
+        else
+            it->second->dead = true;
+    }
+    impl_->Wake();
+}
+
+void FrameServer::SetLoggedIn(ConnId id) {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    auto it = impl_->conns.find(id);
+    if (it != impl_->conns.end())
+        it->second->loggedIn = true;
+}
+
+void FrameServer::Defer(ConnId id, int ms, std::function<void()> fn) {
+    std::shared_ptr<Conn> c;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mu);
+        auto it = impl_->conns.find(id);
+        if (it == impl_->conns.end())
+            return;
+        c = it->second;
+    }
+    c->due = Clock::now() + std::chrono::milliseconds(std::max(0, ms));
+    c->deferred = std::move(fn);
+}
+
+int FrameServer::Count() const {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    return static_cast<int>(impl_->conns.size());
+}
+
+std::vector<FrameServer::ConnId> FrameServer::Ids() const {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    std::vector<ConnId> out;
+    for (const auto& [id, c] : impl_->conns)
+        if (!c->dead)
+            out.push_back(id);
+    return out;
+}
+
+} // namespace sim
