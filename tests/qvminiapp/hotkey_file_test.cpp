@@ -1,12 +1,15 @@
 // The mini mode's hot-key settings file.
+#include "qvcommon/qvcommon.h"
 #include "qvminiapp/qvminiapp.h"
 #include "test_home.h"
 #include "win32/files.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -64,13 +67,41 @@ TEST_F(HotkeyFileTest, BadValuesAreRefusedAndBadFilesNotLost) {
     EXPECT_FALSE(GetHotkey(key, 1, file.c_str(), FALSE));
     EXPECT_EQ(key, 7);
 
-    Write("<MiniMode><HotKey Index=");   // cut short
-    ASSERT_TRUE(SetHotkey(0, 114, file.c_str()));
-    ASSERT_TRUE(GetHotkey(key, 0, file.c_str(), FALSE));
-    EXPECT_EQ(key, 114);
-    std::string kept;
-    ASSERT_TRUE(win32::ReadWholeFile(file + ".bad", kept));
-    EXPECT_EQ(kept, "<MiniMode><HotKey Index=");
+    // Two damaged files in a row are each kept under their own name (the
+    // user told once); one that cannot be set aside is not written over.
+    int told = 0;
+    qvSetMessageResponder([&told](const QvMessageBox&) {
+        ++told;
+        return IDOK;
+    });
+    const std::string damaged[] = {"<MiniMode><HotKey Index=", "<MiniMode"};
+    for (const std::string& d : damaged) {
+        Write(d);   // cut short
+        ASSERT_TRUE(SetHotkey(0, 114, file.c_str()));
+        ASSERT_TRUE(GetHotkey(key, 0, file.c_str(), FALSE));
+        EXPECT_EQ(key, 114);
+    }
+    std::vector<std::string> kept;
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    const std::string prefix = std::filesystem::path(file).filename().string() + ".bad-";
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) {
+            std::string bytes;
+            ASSERT_TRUE(win32::ReadWholeFile(e.path().string(), bytes));
+            kept.push_back(bytes);
+        }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"<MiniMode", "<MiniMode><HotKey Index="}));
+
+    win32::SetKeepDamagedFileHook([](const std::string&) { return false; });
+    Write("<MiniMode");
+    EXPECT_FALSE(SetHotkey(0, 115, file.c_str()));
+    win32::SetKeepDamagedFileHook(nullptr);
+    qvSetMessageResponder(nullptr);
+    EXPECT_EQ(told, 1);
+    std::string still;
+    ASSERT_TRUE(win32::ReadWholeFile(file, still));
+    EXPECT_EQ(still, "<MiniMode");
 }
 
 TEST(HotkeyNoFileTest, SetWithoutAnyFileFails) {

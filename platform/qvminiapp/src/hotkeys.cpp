@@ -2,6 +2,7 @@
 //   <MiniMode><HotKey Index="0" Key="112"/><HotKey Index="1" Key="113"/></MiniMode>
 #include "qvminiapp/qvminiapp.h"
 
+#include "qvcommon/qvcommon.h"
 #include "win32/files.h"
 
 #include <pugixml.hpp>
@@ -70,8 +71,17 @@ BOOL SetHotkey(int index, int key, const char* file) {
     pugi::xml_document doc;
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !doc.load_file(path.c_str())) {
-        // An unreadable file is not overwritten blindly: it is kept beside.
-        std::filesystem::copy_file(path, path + ".bad", std::filesystem::copy_options::overwrite_existing, ec);
+        // An unreadable file is not overwritten: it is set aside under a
+        // time-stamped name first (the user is told once), and when that
+        // fails nothing is written over it.
+        const std::string kept = win32::KeepDamagedFile(path);
+        if (win32::FirstDamagedFileNotice(path)) {
+            if (kept.empty())
+                qvShowMessage(nullptr, 35097, MB_OK | MB_ICONWARNING, path.c_str());
+            else
+                qvShowMessage(nullptr, 35096, MB_OK | MB_ICONWARNING, path.c_str(), kept.c_str());
+        }
+        if (kept.empty()) return FALSE;
         doc.reset();
     }
     pugi::xml_node root = doc.child("MiniMode");
