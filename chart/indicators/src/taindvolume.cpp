@@ -2,6 +2,7 @@
 
 #include "chart/taformulas.h"
 #include "chart/taobj.h"
+#include "qvstock/stockkey.h"
 #include "win32/gdi.h"
 
 #include <algorithm>
@@ -46,13 +47,31 @@ CTAInd2001::CTAInd2001(const TAIndicatorParam& param, CTAObj* owner) : CTAIndica
     for (size_t i = 0; i < 4; ++i) p[i + 1] = i < given.size() ? given[i] : 0;
 }
 
-BOOL CTAInd2001::Calculate(CStockKey*, const std::vector<TAKData>* bars, int, int, int) {
+namespace {
+bool VolumesAreAmounts(CStockKey* key) {
+    const int type = key ? key->GetSymbolType() : 0;
+    return (type >= 2 && type <= 4) || type == 11;
+}
+
+double LargestVolume(const std::vector<TAKData>* bars) {
+    double v = 0;
+    if (bars)
+        for (const TAKData& b : *bars) v = std::max(v, b.volume);
+    return v;
+}
+} // namespace
+
+BOOL CTAInd2001::Calculate(CStockKey* key, const std::vector<TAKData>* bars, int, int, int) {
+    m_amounts = VolumesAreAmounts(key);
+    m_largest = LargestVolume(bars);
     if (!bars || bars->empty()) return FALSE;
     return CalcVolumeMA(*bars, m_values, m_param.params, 0, m_nBarCount) ? TRUE : FALSE;
 }
 
 BOOL CTAInd2001::CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
                              int recordKind) {
+    m_amounts = VolumesAreAmounts(key);
+    m_largest = LargestVolume(bars);
     // The running sums continue from the point before the tail; a pass keeps
     // them only for its last bars, so where the bar before holds none the
     // series is computed in full (which gives the same values).
@@ -82,8 +101,22 @@ CString CTAInd2001::GetLineName(int line) const {
 
 CString CTAInd2001::FormatValue(double v, int line, int) const {
     if (!IsValidValue(v, line)) return Res(41169);
+    if (m_amounts) {
+        // as the volume scale reads: in units of 10^4 from a scale of 10^4 on
+        char buf[64];
+        if (std::max(v, AmountHigh()) >= 10000) std::snprintf(buf, sizeof buf, "%.2f", v / 10000 + 1e-8);
+        else std::snprintf(buf, sizeof buf, "%.0f", v);
+        return CString(buf);
+    }
     return VolumeText(v);
 }
+
+CString CTAInd2001::GetUnitText(int line) const {
+    if (!m_amounts) return CTAIndicator::GetUnitText(line);
+    return Res(AmountHigh() >= 10000 ? 41062 : 41167);
+}
+
+double CTAInd2001::AmountHigh() const { return std::max(m_largest, m_dMax == kTAMissing ? 0.0 : m_dMax); }
 
 void CTAInd2001::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) {
     if (!dc) return;

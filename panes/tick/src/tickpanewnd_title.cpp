@@ -10,6 +10,7 @@
 #include "common/colorset.h"
 #include "dizi/fontref.h"
 #include "panes/tick/tickmodedata.h"
+#include "panes/tick/tickquotelayout.h"
 #include "qvstock/qvstock.h"
 #include "ridaravir/drawfunc.h"
 #include "zirevu/exchauth.h"
@@ -107,7 +108,9 @@ int CTickPaneWnd::DrawQuoteItem(CDC* pDC, CFontRef* font, int x, const CRect& li
         break;
     }
     case kFieldVolume:
+        // as the quote table reads it, with its unit
         textEntry = 27;
+        if (value != QV_MISSING) text = tickquote::VolumeWithUnit(m_stockKey);
         break;
     default:
         break;

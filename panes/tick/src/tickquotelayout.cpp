@@ -4,6 +4,7 @@
 #include "common/quotecell.h"
 #include "common/quotecheck.h"
 #include "common/quoteformat.h"
+#include "common/texthelpers.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
 
@@ -16,6 +17,10 @@ namespace tickquote {
 namespace {
 
 bool In(int v, int first, int last) { return v >= first && v <= last; }
+
+// Open interest (96) and the price/earnings ratio (217) have no meaning for
+// an index: its cells stay blank, label and value.
+bool IsStockOnlyField(int field) { return field == 96 || field == 217; }
 
 void SetRow(LayoutTable& t, int row, std::initializer_list<int> upper, std::initializer_list<int> lower = {}) {
     int i = 0;
@@ -73,6 +78,20 @@ bool IsSkippedInStyle6(int id) { return id == 22 || id == 32 || id == 49 || id =
 CString Str(UINT id) { return CStrUtil::LoadResourceString(id); }
 
 } // namespace
+
+bool IsIndexType(int symbolType) { return In(symbolType, 2, 4) || symbolType == 11; }
+
+CString VolumeWithUnit(CStockKey* key) {
+    CString text;
+    if (!key) return text;
+    const int value = key->GetField(52);
+    if (value == kMissing) return "--";
+    FormatQuoteValue(key->GetID(), key->GetSymbolType(), key->GetSubType(), &text, value, 52, key->GetField(13),
+                     key->GetField(128), nullptr, 1);
+    CString unit;
+    GetQuantityUnitText(key, &unit);
+    return text + unit;
+}
 
 const LayoutTable& MainLayoutTable() {
     static const LayoutTable table = BuildMain();
@@ -194,6 +213,7 @@ Style6Plan PlanStyle6(int subType, int depth, bool depthText, bool singleRow, bo
 }
 
 LabelIds FieldLabelIds(int field, int t) {
+    if (IsIndexType(t) && IsStockOnlyField(field)) return {};
     switch (field) {
     case 6: return {40008};
     case 7: return {40010};
@@ -459,6 +479,7 @@ int FieldValueText(CStockKey* key, int field, int tseMarket, CString& text) {
     const bool tse2 = type == 2 && tseMarket == 2;
     const bool statusPrice = UsesStatusPriceField(key) != FALSE;
     int value = kMissing;
+    if (IsIndexType(type) && IsStockOnlyField(field)) return kMissing;
 
     if (In(field, 6, 9) || In(field, 17, 21) || In(field, 27, 31) || field == 49 || field == 50 || field == 77 ||
         field == 104) {

@@ -558,6 +558,7 @@ void QuoteService::SetupDay(Feed& f, int td) {
         kinds.push_back(TICK_SIDE_VOLUME);
         kinds.push_back(TICK_MINUTE_STATS);
         kinds.push_back(TICK_ADV_DECL);
+        for (int k : {TICK_SUB_MARKET1, TICK_SUB_MARKET2, TICK_REGULAR_SIDES, TICK_REGULAR_ADV_DECL}) kinds.push_back(k);
     }
     for (int k : kinds) {
         qv::TickSeries* s = d.EnsureTicks(k);
@@ -752,19 +753,16 @@ void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim:
 
 void QuoteService::IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, int trades) {
     qv::SymbolData& d = *f.data;
-    const sim::Instrument& in = exchange_->At(f.index);
     double ratio = ref > 0 ? (static_cast<double>(price) - ref) / ref : 0;
-    int members = static_cast<int>(in.members.size());
     double upShare = std::clamp(0.45 + ratio * 25, 0.05, 0.9);
-    int adv = static_cast<int>(members * upShare);
-    int decl = static_cast<int>(members * std::clamp(0.9 - upShare, 0.05, 0.9));
-    if (adv + decl > members) decl = members - adv;
-    int unch = members - adv - decl;
+    // the members as they stand at this moment, from their own trades
+    const sim::MemberCounts members = exchange_->MembersAt(f.index, f.tradeDate, at);
+    const int adv = members.advancing, decl = members.declining;
     d.SetField(FID_ADVANCING, adv);
     d.SetField(FID_DECLINING, decl);
-    d.SetField(FID_UNCHANGED, unch);
-    d.SetField(FID_LIMIT_UP_COUNT, ratio > 0.015 ? adv / 20 : 0);
-    d.SetField(FID_LIMIT_DOWN_COUNT, ratio < -0.015 ? decl / 20 : 0);
+    d.SetField(FID_UNCHANGED, members.unchanged);
+    d.SetField(FID_LIMIT_UP_COUNT, members.limitUp);
+    d.SetField(FID_LIMIT_DOWN_COUNT, members.limitDown);
     int64_t vol = f.statVolume;
     int32_t count = trades * 12;
     int32_t bidVol = static_cast<int32_t>(vol * (0.9 + 0.2 * upShare) + 5000);
@@ -792,10 +790,27 @@ void QuoteService::IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, in
         r[5] = static_cast<int32_t>(vol); r[6] = count;
         f.dirtyKinds |= Bit(TICK_MARKET_STATS);
     }
-    if (qv::TickSeries* s = d.Ticks(TICK_SIDE_VOLUME)) {
+    // The index's figures are its members' regular trading alone: the same
+    // side volumes and counts for regular trading, nothing from the other
+    // sub-markets.
+    for (int kind : {TICK_SIDE_VOLUME, TICK_REGULAR_SIDES}) {
+        if (qv::TickSeries* s = d.Ticks(kind)) {
+            int32_t* r = s->AppendRow();
+            r[0] = tod; r[1] = d.Field(FID_SIDE1_VOLUME); r[2] = d.Field(FID_SIDE2_VOLUME);
+            f.dirtyKinds |= Bit(kind);
+        }
+    }
+    for (int kind : {TICK_SUB_MARKET1, TICK_SUB_MARKET2}) {
+        if (qv::TickSeries* s = d.Ticks(kind)) {
+            int32_t* r = s->AppendRow();
+            r[0] = tod; r[1] = 0; r[2] = 0; r[3] = 0; r[4] = 0; r[5] = 0; r[6] = 0;
+            f.dirtyKinds |= Bit(kind);
+        }
+    }
+    if (qv::TickSeries* s = d.Ticks(TICK_REGULAR_ADV_DECL)) {
         int32_t* r = s->AppendRow();
-        r[0] = tod; r[1] = d.Field(FID_SIDE1_VOLUME); r[2] = d.Field(FID_SIDE2_VOLUME);
-        f.dirtyKinds |= Bit(TICK_SIDE_VOLUME);
+        r[0] = tod; r[1] = adv; r[2] = decl; r[3] = members.unchanged; r[4] = members.limitUp; r[5] = members.limitDown;
+        f.dirtyKinds |= Bit(TICK_REGULAR_ADV_DECL);
     }
     int64_t minute = at >= 0 ? at / 60 : -((-at + 59) / 60);
     if (minute != f.minuteStat) {
@@ -958,7 +973,23 @@ void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
                     if (in.kind == sim::Kind::HongKong) ApplyBrokers(f, ex.BrokerQueue(f.index, book, td, bookSecs));
                 }
             }
-            if (in.symbolType == 2) ApplyIndexStats(f, secs, n, tape);
+            if (in.symbolType == 2) {
+                ApplyIndexStats(f, secs, n, tape);
+            } else if (in.kind == sim::Kind::Index && !in.members.empty() && phase != sim::Phase::BeforeOpen) {
+                // the other indexes' member counts, every five seconds as the members trade
+                int64_t bucket = secs >= 0 ? secs / 5 : -((-secs + 4) / 5);
+                if (bucket != f.statBucket) {
+                    f.statBucket = bucket;
+                    const sim::MemberCounts c = ex.MembersAt(f.index, td, static_cast<int>(bucket * 5));
+                    qv::SymbolData& d = *f.data;
+                    d.SetField(FID_ADVANCING, c.advancing);
+                    d.SetField(FID_DECLINING, c.declining);
+                    d.SetField(FID_UNCHANGED, c.unchanged);
+                    d.SetField(FID_LIMIT_UP_COUNT, c.limitUp);
+                    d.SetField(FID_LIMIT_DOWN_COUNT, c.limitDown);
+                    f.dirtyQuote = true;
+                }
+            }
             if (in.kind == sim::Kind::Stock && in.subType == 0 && in.exch <= 2) ApplyOddLots(f, tape, secs);
             SetStatus(f, phase, secs);
             if (traded || f.dirtyQuote) Derive(f, secs);

@@ -32,6 +32,8 @@ const std::vector<int16_t>& TickKindFields(int kind) {
     static const std::vector<int16_t> kBroker = {FID_BROKER_CODE, FID_BROKER_QTY, FID_ODD_LAST_VOLUME, FID_PRICE,
                                                  FID_LEVEL_SIDE};
     static const std::vector<int16_t> kAdvDecl = {FID_TIME, FID_ADV_COUNT, FID_DECL_COUNT};
+    static const std::vector<int16_t> kMembers = {FID_TIME, FID_ADVANCING, FID_DECLINING, FID_UNCHANGED,
+                                                  FID_LIMIT_UP_COUNT, FID_LIMIT_DOWN_COUNT};
     static const std::vector<int16_t> kNotes = {FID_NOTE_TEXT, FID_NOTE_TRADE};
     static const std::vector<int16_t> kQueue = {FID_TIME, FID_PRICE, FID_TICK_TEXT};
     static const std::vector<int16_t> kTrial = {FID_TIME, FID_PRICE, FID_VOLUME, FID_TOTAL_VOLUME, FID_SIDE};
@@ -47,6 +49,10 @@ const std::vector<int16_t>& TickKindFields(int kind) {
     case TICK_MINUTE_STATS: return kMinuteStats;
     case TICK_BROKER_QUEUE: return kBroker;
     case TICK_ADV_DECL: return kAdvDecl;
+    case TICK_SUB_MARKET1:
+    case TICK_SUB_MARKET2: return kStats;
+    case TICK_REGULAR_SIDES: return kSide;
+    case TICK_REGULAR_ADV_DECL: return kMembers;
     case TICK_NOTES: return kNotes;
     case TICK_BID_QUEUE:
     case TICK_ASK_QUEUE: return kQueue;

@@ -653,7 +653,10 @@ std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date, K
 
         int32_t vol;
         if (in.kind == Kind::Index) {
-            vol = std::max(1, static_cast<int>(std::lround(40 * VolumeShape(f) * std::exp(0.4 * r.Gauss()))));
+            // the members' amount of the five seconds, about its mean over the day
+            constexpr double kMeanRow = 1.375 * 1.0833;   // mean of VolumeShape times that of e^(0.4 g)
+            const double amount = in.lotsPerTrade * VolumeShape(f) * std::exp(0.4 * r.Gauss()) / kMeanRow;
+            vol = std::max(1, static_cast<int>(std::min(std::lround(amount), static_cast<long>(INT32_MAX))));
         } else if (in.kind == Kind::Fx) {
             vol = 1;
         } else {
@@ -1050,6 +1053,27 @@ int32_t Exchange::OpenInterest(int index, int date) const {
     double base = in.kind == Kind::Future ? 60000 : 3000;
     double v = base * (1 + 0.3 * OctaveNoise(impl_->seed, in.key, 3, t) + 0.1 * OctaveNoise(impl_->seed, in.key, 1, t));
     return static_cast<int32_t>(std::lround(v));
+}
+
+MemberCounts Exchange::MembersAt(int index, int date, int secs) const {
+    MemberCounts c;
+    if (index < 0 || index >= Count() || !IsValidDate(date)) return c;
+    for (int m : At(index).members) {
+        auto tape = Tape(m, date);
+        if (!tape) continue;
+        const int k = tape->TradesUntil(secs);
+        const int32_t last = k > 0 ? tape->trades[static_cast<size_t>(k - 1)].price : kNone;
+        if (last == kNone || tape->ref == kNone || last == tape->ref) {
+            ++c.unchanged;
+        } else if (last > tape->ref) {
+            ++c.advancing;
+            if (last == tape->limitUp) ++c.limitUp;
+        } else {
+            ++c.declining;
+            if (last == tape->limitDown) ++c.limitDown;
+        }
+    }
+    return c;
 }
 
 int32_t Exchange::OptionPrice(int index, int32_t underlyingPrice, int date, int secs) const {

@@ -269,7 +269,25 @@ private:
         in.amp = 0.7;
         in.intraVol = 0.006;
         in.members = members;
+        in.lotsPerTrade = MemberAmountPerRow(in);
         return Push(std::move(in));
+    }
+
+    // What the members of an index trade on an ordinary day, in 10^4 of the
+    // currency per five seconds of the index's sessions: the mean volume of
+    // the index's rows. A trade's size is log-normal (mean e^0.245 of its
+    // typical lots) and larger at both ends of the day (a mean of 1.375).
+    double MemberAmountPerRow(const Instrument& index) const {
+        constexpr double kMeanTradeSize = 1.2776 * 1.375;
+        double amount = 0;
+        for (int m : index.members) {
+            const Instrument& s = out_[static_cast<size_t>(m)];
+            const double price = s.basePrice / std::pow(10.0, s.decimals);
+            amount += s.tradesPerDay * s.lotsPerTrade * kMeanTradeSize * s.volUnit * price;
+        }
+        int secs = 0;
+        for (const Session& x : index.sessions) secs += x.end - x.start;
+        return secs > 0 ? amount / 10000.0 / (secs / 5.0) : 0;
     }
 
     // The weighted and OTC indexes, one index per listed industry, Taiwan 50.
@@ -336,6 +354,7 @@ private:
         in.amp = 0.8;
         in.intraVol = 0.007;
         in.members = std::move(hkIdx);
+        in.lotsPerTrade = MemberAmountPerRow(in);
         Push(std::move(in));
     }
 

@@ -19,7 +19,17 @@ public:
     COLORREF GetLineColor(int line) const override { return GetColor(line == 0 ? 21 : 222 + line); }
     CString GetLineName(int line) const override;
     CString FormatValue(double v, int line, int decimals) const override;
+    // An index's volumes are amounts (10^4 of the currency): shown in 10^8
+    // with that unit once the scale reaches 10^4, else in 10^4.
+    CString GetUnitText(int line) const override;
     int GetDrawKind() const override { return 9; }
+
+private:
+    // The largest of the scale and the bars' volumes: what decides the unit.
+    double AmountHigh() const;
+
+    bool m_amounts = false;   // the symbol's volumes are amounts (symbol types 2-4 and 11)
+    double m_largest = 0;     // the largest volume of the bars last calculated
 };
 
 class CTAInd2007 : public CTAIndicator {

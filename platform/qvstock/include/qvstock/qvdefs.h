@@ -86,6 +86,10 @@ enum QVTickKind : int {
     TICK_BROKER_QUEUE = 9, TICK_ADV_DECL = 26, TICK_NOTES = 28, TICK_BID_QUEUE = 30, TICK_ASK_QUEUE = 31,
     TICK_TRIAL = 48, TICK_MINUTE_SERIES = 50, TICK_MINUTE_BARS = 51,
     TICK_SIGNAL_UP = 24, TICK_SIGNAL_DOWN = 25,   // signals of an alert symbol
+    // an index's statistics of regular trading alone: the parts of its two
+    // other sub-markets (market statistics' columns), the inner and outer
+    // volumes and the member counts
+    TICK_SUB_MARKET1 = 36, TICK_SUB_MARKET2 = 37, TICK_REGULAR_SIDES = 44, TICK_REGULAR_ADV_DECL = 45,
 };
 inline constexpr int QV_TICK_KIND_COUNT = 64;  // tick kinds are below this
 

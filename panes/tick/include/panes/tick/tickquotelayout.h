@@ -154,6 +154,11 @@ int FieldValueText(CStockKey* key, int field, int tseMarket, CString& text);
 // A raw value formatted for the field with the quote scale of the symbol
 // (symbol type 12: only its volume-like fields take the scale).
 CString FormatScaledValue(CStockKey* key, int field, int value, int flag);
+// Symbol types of indexes (2-4 and 11): no open interest, no P/E.
+bool IsIndexType(int symbolType);
+// The total volume (field 52) as the quote table reads it, followed by the
+// symbol's unit ("--" when missing): an index's amount in 10^8.
+CString VolumeWithUnit(CStockKey* key);
 // Fields 17, 27, 49 and 50 holding the market-price marker.
 bool IsMarketPriceMarker(int field, int value);
 // Exchange 12 with symbol type 16.
