@@ -50,9 +50,8 @@ struct FrameServer::Impl {
     ClosedFn onClosed;
     std::string refusal;
 
-    int listenFd = -1;
+    qvmsg::Listener listener;
     int wakeFd = -1;
-    int port = 0;
     std::atomic<bool> running{false};
     std::thread loop;
 
@@ -111,7 +110,7 @@ struct FrameServer::Impl {
 
     void Accept() {
         for (;;) {
-            int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            int fd = ::accept4(listener.Fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd < 0) {
                 if (errno == EINTR)
                     continue;
@@ -198,7 +197,7 @@ struct FrameServer::Impl {
         while (running) {
             fds.clear();
             polled.clear();
-            fds.push_back({listenFd, POLLIN, 0});
+            fds.push_back({listener.Fd(), POLLIN, 0});
             fds.push_back({wakeFd, POLLIN, 0});
             Clock::time_point now = Clock::now();
             auto next = now + std::chrono::milliseconds(200);
@@ -288,33 +287,15 @@ FrameServer::~FrameServer() { Stop(); }
 bool FrameServer::Start(int port, std::string* error) {
     if (impl_->running)
         return true;
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) {
-        SetError(error, "no socket");
+    if (!impl_->listener.Listen(port, error, 512))
         return false;
-    }
-    int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<std::uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 512) != 0) {
-        ::close(fd);
-        SetError(error, "cannot listen on the port");
-        return false;
-    }
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
     int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wake < 0) {
-        ::close(fd);
+        impl_->listener.Close();
         SetError(error, "no event descriptor");
         return false;
     }
-    impl_->listenFd = fd;
     impl_->wakeFd = wake;
-    impl_->port = ntohs(addr.sin_port);
     impl_->running = true;
     impl_->loop = std::thread([this] { impl_->Run(); });
     return true;
@@ -333,12 +314,12 @@ void FrameServer::Stop() {
     }
     for (auto& [id, c] : all)
         impl_->Drop(id, c);
-    ::close(impl_->listenFd);
+    impl_->listener.Close();
     ::close(impl_->wakeFd);
-    impl_->listenFd = impl_->wakeFd = -1;
+    impl_->wakeFd = -1;
 }
 
-int FrameServer::Port() const { return impl_->port; }
+int FrameServer::Port() const { return impl_->listener.Port(); }
 
 bool FrameServer::Send(ConnId id, const qvmsg::Frame& frame) {
     std::string bytes = qvmsg::EncodeFrame(frame);

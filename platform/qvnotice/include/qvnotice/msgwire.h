@@ -5,13 +5,10 @@
 // each a 32-bit little-endian length and that many bytes. Both directions use
 // the same frames; the operations are listed where they are used.
 #include <cstddef>
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace qvmsg {
@@ -76,15 +73,16 @@ private:
     std::string in_;
 };
 
-// A listening TCP socket on 127.0.0.1.
+// A listening TCP socket on 127.0.0.1, non-blocking (for a poll loop too).
 class Listener {
 public:
     Listener() = default;
     ~Listener();
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;
-    bool Listen(int port, std::string* error = nullptr);  // 0: any free port
+    bool Listen(int port, std::string* error = nullptr, int backlog = 64);  // 0: any free port
     int Port() const { return port_; }
+    int Fd() const { return fd_; }
     // Waits up to timeoutMs for a connection; -1 when none (or closed).
     int Accept(int timeoutMs);
     void Close();
@@ -93,48 +91,6 @@ private:
     int fd_ = -1;
     int port_ = 0;
 };
-
-// Accepts connections until `running` goes false, each served on a thread of
-// its own by `serve`; connections that have ended (their `done` set) are joined
-// and forgotten as new ones arrive. Conn is made from the accepted socket and
-// has `std::thread thread` and `std::atomic<bool> done`.
-template <class Conn, class Serve>
-void AcceptConnections(Listener& listener, const std::atomic<bool>& running, std::mutex& mu,
-                       std::vector<std::shared_ptr<Conn>>& conns, Serve serve) {
-    while (running) {
-        int fd = listener.Accept(200);
-        if (fd < 0)
-            continue;
-        auto c = std::make_shared<Conn>(fd);
-        std::lock_guard<std::mutex> lock(mu);
-        for (auto it = conns.begin(); it != conns.end();) {
-            if ((*it)->done && (*it)->thread.joinable()) {
-                (*it)->thread.join();
-                it = conns.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        conns.push_back(c);
-        c->thread = std::thread([serve, c] { serve(c); });
-    }
-}
-
-// Ends every connection AcceptConnections made: each link is shut down, so its
-// serving thread returns, and the threads are joined. Conn has `link` too.
-template <class Conn>
-void CloseConnections(std::mutex& mu, std::vector<std::shared_ptr<Conn>>& conns) {
-    std::vector<std::shared_ptr<Conn>> ending;
-    {
-        std::lock_guard<std::mutex> lock(mu);
-        ending.swap(conns);
-        for (auto& c : ending)
-            c->link.Shutdown();
-    }
-    for (auto& c : ending)
-        if (c->thread.joinable())
-            c->thread.join();
-}
 
 } // namespace qvmsg
 

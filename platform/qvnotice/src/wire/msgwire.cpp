@@ -262,9 +262,9 @@ void Link::TakeFrom(Link& other) {
 
 Listener::~Listener() { Close(); }
 
-bool Listener::Listen(int port, std::string* error) {
+bool Listener::Listen(int port, std::string* error, int backlog) {
     Close();
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         SetError(error, "no socket");
         return false;
@@ -275,7 +275,7 @@ bool Listener::Listen(int port, std::string* error) {
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<std::uint16_t>(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 64) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, backlog) != 0) {
         ::close(fd);
         SetError(error, "cannot listen on the port");
         return false;
