@@ -2,6 +2,7 @@
 // MFC's standard dialogs: CDialog (dlg.h), the file dialog, property sheets
 // and pages, and the common library's modal runner qvDoModal.
 #include "win32/dlg.h"
+#include "win32/print.h"
 
 #include <functional>
 #include <string>
@@ -79,11 +80,39 @@ public:
     POSITION GetStartPosition() const;
     CString GetNextPathName(POSITION& pos) const;
 
+    // Radio buttons shown in place of the file-type row: the row's label
+    // becomes `label`, the file-type list is hidden and one radio button per
+    // text stands in its place (in the face `fontFace` at 9 points when
+    // given); `chosen` (0-based) starts checked. GetChoice gives the one
+    // checked when the dialog ended with OK, else the starting one.
+    void SetChoices(const CString& label, const std::vector<CString>& texts, int chosen, const CString& fontFace);
+    int GetChoice() const { return m_nChoice; }
+
+protected:
+    BOOL m_bPickFolders = FALSE;      // CFolderPickerDialog: folders, not files
+    std::string m_choiceLabel;
+    std::vector<std::string> m_choices;
+    std::string m_choiceFont;
+    int m_nChoice = -1;
+
 private:
     std::string m_filter;             // in the structure's form
     std::vector<char> m_fileBuffer;
     std::string m_title;
     std::vector<std::string> m_chosen;
+};
+
+// The folder browser: picks one existing folder, starting in `lpszFolder`
+// (m_ofn.lpstrTitle gives the caption). GetPathName / GetFolderPath give the
+// chosen folder.
+class CFolderPickerDialog : public CFileDialog {
+    DECLARE_DYNAMIC(CFolderPickerDialog)
+public:
+    explicit CFolderPickerDialog(LPCSTR lpszFolder = nullptr, DWORD dwFlags = 0, CWnd* pParentWnd = nullptr);
+    CString GetFolderPath() const { return GetPathName(); }
+
+private:
+    std::string m_startFolder;
 };
 
 namespace win32ui {
@@ -98,12 +127,86 @@ struct FileDialogEvent {
     std::string defaultExt;
     std::vector<std::pair<std::string, std::string>> filters;  // (text, patterns)
     DWORD flags = 0;
+    bool folders = false;   // a folder browser: `files` gets the one folder
+    // Radio buttons in place of the file-type row (CFileDialog::SetChoices);
+    // the responder may change `chosen`.
+    std::string choiceLabel;
+    std::vector<std::string> choices;
+    std::string choiceFont;
+    int chosen = -1;
     std::vector<std::string> files;
 };
 using FileDialogResponder = std::function<int(FileDialogEvent&)>;
 FileDialogResponder SetFileDialogResponder(FileDialogResponder responder);
 
 } // namespace win32ui
+
+// ---------------------------------------------------------------------------
+// Print dialog
+
+// Controls of a print template (PD_ENABLEPRINTTEMPLATE): the printer's name
+// (static or list), the button that opens the printer's full settings (paper,
+// orientation, copies: the system's print dialog in set-up mode), the range
+// radios with the page edits, and the copies edit. A template may leave any
+// of them out.
+#define IDC_PRINT_PRINTER 1139
+#define IDC_PRINT_PROPERTIES 1025
+#define IDC_PRINT_ALL 1056
+#define IDC_PRINT_SELECTION 1057
+#define IDC_PRINT_PAGES 1058
+#define IDC_PRINT_FROM 1152
+#define IDC_PRINT_TO 1153
+#define IDC_PRINT_COPIES 1154
+
+// MFC's print dialog over PRINTDLG (m_pd). Without a template DoModal is the
+// system's print dialog (PrintDlg). With PD_ENABLEPRINTTEMPLATE and
+// m_pd.lpPrintTemplateName (MAKEINTRESOURCE id of a registered dialog
+// template) it is a dialog of that template: OnInitDialog fills the controls
+// above from m_pd, OnOK takes them back (range flags, pages, copies) and, with
+// PD_RETURNDC, makes the printer DC. Derived dialogs add controls of their own
+// to the template and handle them as in any dialog.
+class CPrintDialog : public CDialog {
+    DECLARE_DYNAMIC(CPrintDialog)
+public:
+    explicit CPrintDialog(BOOL bPrintSetupOnly,
+                          DWORD dwFlags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |
+                                          PD_NOSELECTION,
+                          CWnd* pParentWnd = nullptr);
+    ~CPrintDialog() override;
+
+    PRINTDLG m_pd{};
+
+    INT_PTR DoModal() override;
+    // The default printer's settings into m_pd without showing anything.
+    BOOL GetDefaults();
+    // A DC for the printer of m_pd (kept in m_pd.hDC, deleted with the dialog
+    // unless the caller takes it).
+    HDC CreatePrinterDC();
+    HDC GetPrinterDC() const { return m_pd.hDC; }
+    // The settings block, locked (unlocked by the dialog's destruction); null
+    // without one.
+    DEVMODE* GetDevMode() const;
+    CString GetDeviceName() const;
+    int GetCopies() const;
+    int GetFromPage() const { return m_pd.nFromPage; }
+    int GetToPage() const { return m_pd.nToPage; }
+    BOOL PrintSelection() const { return (m_pd.Flags & PD_SELECTION) != 0; }
+    BOOL PrintRange() const { return (m_pd.Flags & PD_PAGENUMS) != 0; }
+    BOOL PrintAll() const { return !PrintSelection() && !PrintRange(); }
+    // Whether DoModal shows the template dialog (else the system's dialog).
+    BOOL UsesTemplate() const;
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+protected:
+    BOOL LoadDialogTemplate(DlgTemplateEx& out) override;
+    void OnPrinterProperties();
+    // Enables the page edits while the page range is chosen.
+    void UpdatePageEdits();
+    mutable HGLOBAL m_hLockedDevMode = nullptr;
+    DECLARE_MESSAGE_MAP()
+};
 
 // ---------------------------------------------------------------------------
 // Property sheets

@@ -373,6 +373,11 @@ LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         }
         return 0;
     }
+    case WM_RBUTTONUP:
+        // As the system's header: a right click is told to the parent; the
+        // column is where the cursor stands (HDM_HITTEST).
+        NotifyParentCode(h, NM_RCLICK);
+        return 0;
     case WM_LBUTTONDBLCLK: {
         bool divider = false;
         int i = HitItem(st, static_cast<short>(LOWORD(lp)), &divider);

@@ -4,7 +4,13 @@
 #include "win32/afxdlgs.h"
 #include "win32/app.h"
 
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
 
 #include <cstring>
 #include <mutex>
@@ -50,8 +56,52 @@ QWidget* OwnerPeer(HWND owner) {
     return r ? r->peer.data() : nullptr;
 }
 
+// What CFileDialog adds to the structure: a folder browser, or radio
+// choices in place of the file-type row.
+struct DialogExtras {
+    bool folders = false;
+    std::string choiceLabel;
+    std::vector<std::string> choices;
+    std::string choiceFont;
+    int chosen = -1;
+};
+
+// Puts radio buttons in place of the file-type list of Qt's dialog.
+std::vector<QRadioButton*> AddChoices(QFileDialog& dlg, const DialogExtras& extras) {
+    std::vector<QRadioButton*> radios;
+    auto* grid = qobject_cast<QGridLayout*>(dlg.layout());
+    auto* combo = dlg.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (!grid || !combo) return radios;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    grid->getItemPosition(grid->indexOf(combo), &row, &column, &rows, &columns);
+    combo->hide();
+    if (auto* label = dlg.findChild<QLabel*>(QStringLiteral("fileTypeLabel")))
+        label->setText(QString::fromUtf8(extras.choiceLabel.c_str()));
+    auto* box = new QWidget(&dlg);
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(5);
+    auto* group = new QButtonGroup(box);
+    for (size_t i = 0; i < extras.choices.size(); ++i) {
+        auto* radio = new QRadioButton(QString::fromUtf8(extras.choices[i].c_str()), box);
+        if (!extras.choiceFont.empty()) {
+            QFont font(QString::fromUtf8(extras.choiceFont.c_str()));
+            font.setPointSize(9);
+            radio->setFont(font);
+        }
+        radio->setChecked(static_cast<int>(i) == extras.chosen);
+        group->addButton(radio, static_cast<int>(i));
+        line->addWidget(radio);
+        radios.push_back(radio);
+    }
+    line->addStretch(1);
+    grid->addWidget(box, row, column, rows, columns);
+    return radios;
+}
+
 // Runs the dialog; fills `files` and the chosen filter index (1-based).
-int RunFileDialog(bool open, OPENFILENAME* ofn, std::vector<std::string>& files) {
+int RunFileDialog(bool open, OPENFILENAME* ofn, std::vector<std::string>& files, DialogExtras* extras = nullptr) {
+    const bool folders = extras && extras->folders;
     win32ui::FileDialogEvent ev;
     ev.open = open;
     ev.title = ofn->lpstrTitle ? ofn->lpstrTitle : "";
@@ -60,6 +110,13 @@ int RunFileDialog(bool open, OPENFILENAME* ofn, std::vector<std::string>& files)
     ev.defaultExt = ofn->lpstrDefExt ? ofn->lpstrDefExt : "";
     ev.filters = SplitFilter(ofn->lpstrFilter);
     ev.flags = ofn->Flags;
+    ev.folders = folders;
+    if (extras) {
+        ev.choiceLabel = extras->choiceLabel;
+        ev.choices = extras->choices;
+        ev.choiceFont = extras->choiceFont;
+        ev.chosen = extras->chosen;
+    }
     win32ui::FileDialogResponder responder;
     {
         std::lock_guard lk(g_lock);
@@ -69,16 +126,17 @@ int RunFileDialog(bool open, OPENFILENAME* ofn, std::vector<std::string>& files)
     // thread while the worker waits for the answer.
     if (!win32ui::IsUiThread() && (responder || !win32ui::NobodyToAnswer())) {
         int r = IDCANCEL;
-        if (win32ui::RunOnUiThreadAndWait([&] { r = RunFileDialog(open, ofn, files); })) return r;
+        if (win32ui::RunOnUiThreadAndWait([&] { r = RunFileDialog(open, ofn, files, extras); })) return r;
     }
     if (responder) {
         int r = responder(ev);
         if (r != IDOK || ev.files.empty()) return IDCANCEL;
         files = ev.files;
+        if (extras && ev.chosen >= 0 && ev.chosen < static_cast<int>(extras->choices.size())) extras->chosen = ev.chosen;
         return IDOK;
     }
     if (win32ui::NobodyToAnswer() || !win32ui::IsUiThread()) {
-        win32ui::LogModal(std::string(open ? "open" : "save") + " file dialog \"" + ev.title + "\": nobody answered; cancelled");
+        win32ui::LogModal(std::string(folders ? "folder" : open ? "open" : "save") + " file dialog \"" + ev.title + "\": nobody answered; cancelled");
         return IDCANCEL;
     }
     QFileDialog dlg(OwnerPeer(ofn->hwndOwner), QString::fromUtf8(ev.title.c_str()));
@@ -90,6 +148,10 @@ int RunFileDialog(bool open, OPENFILENAME* ofn, std::vector<std::string>& files)
     else
         dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setOption(QFileDialog::DontConfirmOverwrite, !(ofn->Flags & OFN_OVERWRITEPROMPT));
+    if (folders) {
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    }
     if (!ev.initialDir.empty()) dlg.setDirectory(QString::fromUtf8(ev.initialDir.c_str()));
     if (!ev.defaultExt.empty()) dlg.setDefaultSuffix(QString::fromUtf8(ev.defaultExt.c_str()));
     QStringList filters;
@@ -105,7 +167,11 @@ int RunFileDialog(bool open, OPENFILENAME* ofn, std::vector<std::string>& files)
         if (idx >= 0 && idx < filters.size()) dlg.selectNameFilter(filters[idx]);
     }
     if (!ev.fileName.empty()) dlg.selectFile(QString::fromUtf8(ev.fileName.c_str()));
+    std::vector<QRadioButton*> radios;
+    if (extras && !extras->choices.empty()) radios = AddChoices(dlg, *extras);
     if (dlg.exec() != QDialog::Accepted) return IDCANCEL;
+    for (size_t i = 0; i < radios.size(); ++i)
+        if (radios[i]->isChecked()) extras->chosen = static_cast<int>(i);
     for (const QString& f : dlg.selectedFiles()) files.push_back(f.toStdString());
     int sel = static_cast<int>(filters.indexOf(dlg.selectedNameFilter()));
     if (sel >= 0) ofn->nFilterIndex = static_cast<DWORD>(sel + 1);
@@ -205,7 +271,14 @@ INT_PTR CFileDialog::DoModal() {
     HWND owner = m_ofn.hwndOwner ? GetAncestor(m_ofn.hwndOwner, GA_ROOT) : nullptr;
     bool reenable = owner && ::IsWindowEnabled(owner);
     if (reenable) ::EnableWindow(owner, FALSE);
-    int r = RunFileDialog(m_bOpenFileDialog != FALSE, &m_ofn, m_chosen);
+    DialogExtras extras;
+    extras.folders = m_bPickFolders != FALSE;
+    extras.choiceLabel = m_choiceLabel;
+    extras.choices = m_choices;
+    extras.choiceFont = m_choiceFont;
+    extras.chosen = m_nChoice;
+    int r = RunFileDialog(m_bOpenFileDialog != FALSE, &m_ofn, m_chosen, &extras);
+    if (r == IDOK) m_nChoice = extras.chosen;
     if (reenable && ::IsWindow(owner)) ::EnableWindow(owner, TRUE);
     if (r == IDOK && !StoreResult(&m_ofn, m_chosen)) r = IDCANCEL;
     if (r != IDOK) m_chosen.clear();
@@ -235,6 +308,23 @@ CString CFileDialog::GetFolderPath() const {
     std::string p = GetPathName().GetString();
     size_t s = p.find_last_of("/\\");
     return CString(s == std::string::npos ? std::string() : p.substr(0, s));
+}
+
+void CFileDialog::SetChoices(const CString& label, const std::vector<CString>& texts, int chosen, const CString& fontFace) {
+    m_choiceLabel = label.GetString();
+    m_choices.clear();
+    for (const CString& t : texts) m_choices.emplace_back(t.GetString());
+    m_choiceFont = fontFace.GetString();
+    m_nChoice = chosen;
+}
+
+IMPLEMENT_DYNAMIC(CFolderPickerDialog, CFileDialog)
+
+CFolderPickerDialog::CFolderPickerDialog(LPCSTR lpszFolder, DWORD dwFlags, CWnd* pParentWnd)
+    : CFileDialog(TRUE, nullptr, nullptr, dwFlags | OFN_PATHMUSTEXIST, nullptr, pParentWnd),
+      m_startFolder(lpszFolder ? lpszFolder : "") {
+    m_bPickFolders = TRUE;
+    if (!m_startFolder.empty()) m_ofn.lpstrInitialDir = m_startFolder.c_str();
 }
 
 POSITION CFileDialog::GetStartPosition() const {
