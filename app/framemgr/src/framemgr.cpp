@@ -5,6 +5,7 @@
 #include "app/framemgr/framemgr.h"
 
 #include "app/startup/appwnd.h"
+#include "app/startup/logviewerdlg.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/startup/qvcmgr.h"
@@ -32,6 +33,7 @@ constexpr UINT kMsgTooManyFrames = 35006;
 constexpr UINT kAppTitleString = 0xE000;
 constexpr UINT kCmdNewWindowPage = 6464;
 constexpr UINT kCmdNewFramePage = 6463;
+constexpr UINT kCmdShowLogViewer = 1923;
 
 CWnd* FirstMainFrameOf(CFrameMgr* pMgr) {
     return pMgr ? pMgr->GetMainFrame(0) : nullptr;
@@ -67,6 +69,8 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_WM_COPYDATA()
     ON_MESSAGE(WM_FRAMEMGR_SHELLCMD, OnShellCommand)
     ON_COMMAND(1932, OnDataRefresh)
+    ON_COMMAND(kCmdShowLogViewer, OnShowLogViewer)
+    ON_UPDATE_COMMAND_UI(kCmdShowLogViewer, OnUpdateShowLogViewer)
     ON_MESSAGE(WM_FRAMEMGR_NEWMAINFRAME, OnNewMainFrame)
     ON_MESSAGE(WM_QVS_NOTIFY, OnSessionNotify)
     ON_MESSAGE(WM_FRAMEMGR_SERVERTIME, OnServerTime)
@@ -77,10 +81,17 @@ END_MESSAGE_MAP()
 
 CFrameMgr::CFrameMgr()
     : m_pTradeSvcConfigs(std::make_unique<CTradeSvcConfigCache>()),
-      m_pStrategyHistory(std::make_unique<CStrategyHistory>()) {
+      m_pStrategyHistory(std::make_unique<CStrategyHistory>()),
+      m_pLogViewer(std::make_unique<CLogViewerDlg>()) {
     InstallWndHooks();
     CreateQuickTradeRecords();
 }
+
+void CFrameMgr::OnShowLogViewer() {
+    if (m_pLogViewer) m_pLogViewer->ShowViewer(this);
+}
+
+void CFrameMgr::OnUpdateShowLogViewer(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPrimaryConnected() && m_pLogViewer); }
 
 void CFrameMgr::ReloadUserStores(const CString& folder) {
     if (m_pStrategyHistory && !folder.IsEmpty())
@@ -275,6 +286,9 @@ void CFrameMgr::SaveExitSettings() {
 void CFrameMgr::OnDestroy() {
     CTimeCostLog scope("CFrameMgr::OnDestroy");
     StopClockEvents();
+    // The owned windows go with this window.
+    if (m_pLogViewer && m_pLogViewer->GetSafeHwnd()) m_pLogViewer->DestroyWindow();
+    m_pLogViewer.reset();
     // The quick-trade dialogs go first and their settings are written while
     // the user's folder is still known.
     DestroyQuickTradeBars(TRUE);

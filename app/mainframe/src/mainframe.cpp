@@ -4,7 +4,9 @@
 #include "app/doc/pagefiledlg.h"
 #include "win32/afxdlgs.h"
 
+#include "app/startup/adapterinfodlg.h"
 #include "app/startup/appwnd.h"
+#include "app/startup/qvcmgr.h"
 #include "app/doc/childframe.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainstatusbar.h"
@@ -490,6 +492,11 @@ void CMainFrame::StopActivityAnimation() {
     if (m_busyAnimation && m_busyAnimation->m_hWnd) m_busyAnimation->Stop();
 }
 
+namespace {
+constexpr UINT kCmdShowLogViewer = 1923;  // the frame manager's log-file viewer
+constexpr UINT kCmdAdapterInfo = 25178;   // the network adapter list
+} // namespace
+
 BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
@@ -516,7 +523,36 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_UPDATE_COMMAND_UI_RANGE(5085, 5091, OnUpdateTradeBarLayout)
     ON_COMMAND(kCmdOpenPageFile, OnOpenPageFile)
     ON_COMMAND(kCmdOrganizeFavorites, OnOrganizeFavorites)
+    ON_COMMAND(kCmdShowLogViewer, OnShowLogViewer)
+    ON_UPDATE_COMMAND_UI(kCmdShowLogViewer, OnUpdateShowLogViewer)
+    ON_COMMAND(kCmdAdapterInfo, OnAdapterInfo)
+    ON_UPDATE_COMMAND_UI(kCmdAdapterInfo, OnUpdateAdapterInfo)
 END_MESSAGE_MAP()
+
+void CMainFrame::OnShowLogViewer()
+{
+    if (CFrameMgr* mgr = GetFrameMgr())
+        mgr->SendMessage(WM_COMMAND, kCmdShowLogViewer, 0);
+}
+
+void CMainFrame::OnUpdateShowLogViewer(CCmdUI* pCmdUI)
+{
+    if (CFrameMgr* mgr = GetFrameMgr())
+        mgr->OnUpdateShowLogViewer(pCmdUI);
+    else
+        pCmdUI->Enable(FALSE);
+}
+
+void CMainFrame::OnAdapterInfo()
+{
+    CSingleDBChecker checker;
+    if (!checker.Check(this))
+        return;
+    CAdapterInfoDlg dlg(this);
+    dlg.DoModal();
+}
+
+void CMainFrame::OnUpdateAdapterInfo(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPrimaryConnected()); }
 
 void CMainFrame::OnOpenPageFile()
 {

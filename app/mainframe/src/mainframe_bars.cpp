@@ -21,6 +21,7 @@ namespace {
 
 constexpr UINT kStrIdleMessage = 43784;
 constexpr int kIdlePeriodSeconds = 300;
+constexpr UINT kMainMenuResource = 2;   // the fixed pop-ups of the menu bar
 constexpr UINT kAccelDefault = 15;
 constexpr UINT kAccelViewsFirst = 16;
 
@@ -154,6 +155,10 @@ BOOL CMainFrame::CreateMenuBar() {
         CXTPControl* control = controls->Add(xtpControlPopup, static_cast<int>(CMenuBuilder::kMenuBarFirstId + i));
         if (control) control->SetCaption(caption);
     }
+    // Then the fixed pop-ups of menu resource 2 (connection and status
+    // windows, printing the active view).
+    CMenu fixed;
+    if (fixed.LoadMenu(kMainMenuResource)) menuBar->LoadMenu(&fixed, FALSE);
     return m_menuBuilder->RebuildMenus(bars);
 }
 

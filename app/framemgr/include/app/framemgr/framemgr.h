@@ -32,6 +32,7 @@ class QTModeData;
 class CTradeSvcConfigCache;
 class CStrategyHistory;
 class CShellCmd;
+class CLogViewerDlg;
 struct COPYDATASTRUCT;
 
 // Private messages of the frame manager.
@@ -189,6 +190,13 @@ public:
     LRESULT OnShellCommand(WPARAM wParam, LPARAM lParam);
     // Command 1932 (tray menu): the data refresh on request.
     void OnDataRefresh();
+    // Command 1923: shows the log-file viewer (its window made on first use);
+    // enabled while the primary connection is up.
+    void OnShowLogViewer();
+    void OnUpdateShowLogViewer(CCmdUI* pCmdUI);
+    // The log-file viewer, made with the frame manager (null after its window
+    // is gone).
+    CLogViewerDlg* GetLogViewer() const { return m_pLogViewer.get(); }
     LRESULT OnNewMainFrame(WPARAM wParam, LPARAM lParam);
     // Session notifications relayed by the stock manager: a completed login
     // runs the pending shell command.
@@ -225,6 +233,7 @@ protected:
     int m_nServerTime = 0;
     std::unique_ptr<CTradeSvcConfigCache> m_pTradeSvcConfigs;
     std::unique_ptr<CStrategyHistory> m_pStrategyHistory;
+    std::unique_ptr<CLogViewerDlg> m_pLogViewer;
     std::vector<QTModeData*> m_quickTradeRecords;   // owned, ids 0-4
     std::vector<CQuickTradeDlg3*> m_quickTradeDlgs;  // owned, 5 slots once used
     int m_nQuickTradeLogin = -1;                    // last trade login state acted on

@@ -390,6 +390,13 @@ public:
     // organise-favourites dialog.
     void OnOpenPageFile();
     void OnOrganizeFavorites();
+    // 1923: the frame manager shows its log-file viewer (its update rule);
+    // 25178: the network adapter list, modal, while the primary connection
+    // is up.
+    void OnShowLogViewer();
+    void OnUpdateShowLogViewer(CCmdUI* pCmdUI);
+    void OnAdapterInfo();
+    void OnUpdateAdapterInfo(CCmdUI* pCmdUI);
     // Message 0x55F: the trade page at a group and tab (wParam (tab << 16) |
     // (group id - 500)), with an order (lParam, the frame's) or 0.
     LRESULT OnTradeViewJump(WPARAM wParam, LPARAM lParam);
