@@ -121,6 +121,44 @@ const char* HttpReason(int status) {
     }
 }
 
+int ParseRequestHead(std::string_view head, HttpRequest& out) {
+    size_t lineEnd = head.find("\r\n");
+    std::string_view line = head.substr(0, lineEnd);
+    size_t sp1 = line.find(' ');
+    size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
+    if (sp1 == std::string_view::npos || sp2 == std::string_view::npos || sp1 == 0 || sp2 == sp1 + 1)
+        return 400;
+    out.method = line.substr(0, sp1);
+    out.target = line.substr(sp1 + 1, sp2 - sp1 - 1);
+    out.version = line.substr(sp2 + 1);
+    if (out.version != "HTTP/1.1" && out.version != "HTTP/1.0") return 400;
+    size_t q = out.target.find('?');
+    out.path = out.target.substr(0, q);
+    if (q != std::string::npos) out.query = out.target.substr(q + 1);
+    size_t pos = lineEnd == std::string_view::npos ? head.size() : lineEnd + 2;
+    while (pos < head.size()) {
+        size_t e = head.find("\r\n", pos);
+        if (e == std::string_view::npos) e = head.size();
+        std::string_view h = head.substr(pos, e - pos);
+        pos = e + 2;
+        size_t colon = h.find(':');
+        if (colon == std::string_view::npos || colon == 0) return 400;
+        out.headers.emplace_back(std::string(h.substr(0, colon)), std::string(Trim(h.substr(colon + 1))));
+    }
+    return 0;
+}
+
+int ParseBodyLength(const HttpRequest& req, std::size_t& length) {
+    length = 0;
+    if (!req.Header("Transfer-Encoding").empty()) return 411;
+    std::string cl = req.Header("Content-Length");
+    if (!cl.empty()) {
+        if (cl.size() > 19 || cl.find_first_not_of("0123456789") != std::string::npos) return 400;
+        length = std::stoull(cl);
+    }
+    return 0;
+}
+
 struct HttpServer::Impl {
     HttpServerOptions options;
     mutable std::mutex mutex;  // handlers, connections
@@ -245,39 +283,11 @@ void HttpServer::Impl::Serve(int fd) {
         }
         if (end + 4 > options.maxHeaderBytes) return fail(431);
         HttpRequest req;
-        std::string_view head(buffer.data(), end);
-        size_t lineEnd = head.find("\r\n");
-        std::string_view line = head.substr(0, lineEnd);
-        size_t sp1 = line.find(' ');
-        size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
-        if (sp1 == std::string_view::npos || sp2 == std::string_view::npos || sp1 == 0 || sp2 == sp1 + 1)
-            return fail(400);
-        req.method = line.substr(0, sp1);
-        req.target = line.substr(sp1 + 1, sp2 - sp1 - 1);
-        req.version = line.substr(sp2 + 1);
-        if (req.version != "HTTP/1.1" && req.version != "HTTP/1.0") return fail(400);
-        size_t q = req.target.find('?');
-        req.path = req.target.substr(0, q);
-        if (q != std::string::npos) req.query = req.target.substr(q + 1);
-        size_t pos = lineEnd == std::string_view::npos ? head.size() : lineEnd + 2;
-        while (pos < head.size()) {
-            size_t e = head.find("\r\n", pos);
-            if (e == std::string_view::npos) e = head.size();
-            std::string_view h = head.substr(pos, e - pos);
-            pos = e + 2;
-            size_t colon = h.find(':');
-            if (colon == std::string_view::npos || colon == 0) return fail(400);
-            req.headers.emplace_back(std::string(h.substr(0, colon)), std::string(Trim(h.substr(colon + 1))));
-        }
+        if (int status = ParseRequestHead(std::string_view(buffer.data(), end), req)) return fail(status);
         buffer.erase(0, end + 4);
 
-        if (!req.Header("Transfer-Encoding").empty()) return fail(411);
         size_t length = 0;
-        std::string cl = req.Header("Content-Length");
-        if (!cl.empty()) {
-            if (cl.size() > 19 || cl.find_first_not_of("0123456789") != std::string::npos) return fail(400);
-            length = std::stoull(cl);
-        }
+        if (int status = ParseBodyLength(req, length)) return fail(status);
         if (length > options.maxBodyBytes) return fail(413);
         if (length > buffer.size() && ContainsToken(req.Header("Expect"), "100-continue"))
             if (!SendAll(fd, "HTTP/1.1 100 Continue\r\n\r\n")) return;

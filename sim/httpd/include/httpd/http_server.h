@@ -87,6 +87,14 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// Reads a request line and its headers (`head`: the bytes before the blank
+// line that ends them) into `out`; 0, or the status that refuses them (400).
+int ParseRequestHead(std::string_view head, HttpRequest& out);
+// The body length a request announces (0 without Content-Length); 0, or the
+// status that refuses the request (411 for Transfer-Encoding, 400 for a
+// length that is not a decimal number).
+int ParseBodyLength(const HttpRequest& req, std::size_t& length);
+
 // The reason phrase of a status code ("OK", "Not Found", ...).
 const char* HttpReason(int status);
 
