@@ -347,7 +347,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"<a/>\n<b/>", XML_E_MULTIPLEROOTS, 2},
                       ParseCase{"text<a/>", XML_E_SYNTAX, 1},
                       ParseCase{"<a x='1></a>", XML_E_SYNTAX, 1},
-                      ParseCase{"<a>\xB0\xAA</a>", XML_E_INVALIDCHAR, 1}));
+                      ParseCase{"<a>\xB0\xAA</a>", XML_E_INVALIDCHAR, 1},
+                      // Characters no document may hold, as themselves or by reference.
+                      ParseCase{"<a>\x01</a>", XML_E_INVALIDCHAR, 1},
+                      ParseCase{"<a>&#1;</a>", XML_E_INVALIDCHAR, 1},
+                      ParseCase{"<a>\n<b v='&#x1D;'/></a>", XML_E_INVALIDCHAR, 2},
+                      ParseCase{"<a>&#xD800;</a>", XML_E_INVALIDCHAR, 1},
+                      ParseCase{"<a>&#1114112;</a>", XML_E_INVALIDCHAR, 1},
+                      ParseCase{"<a>&#3600899999999999999999999999999999999999999;</a>", XML_E_INVALIDCHAR, 1}));
 
 TEST(Load, SuccessClearsTheError) {
     IXMLDOMDocumentPtr doc = CreateDOMDocument();
@@ -541,6 +548,27 @@ TEST(Escape, ReplacesTheFiveCharactersAmpersandFirst) {
     EXPECT_EQ(XmlEscape("a&b<c"), "a&amp;b&lt;c");
     EXPECT_EQ(XmlEscape("abc"), "abc");
     EXPECT_EQ(XmlEscape("'\">"), "&apos;&quot;&gt;");
+}
+
+// What is escaped into an attribute reads back as it was: white space kept by
+// references, control characters (which no document can hold) left out so
+// that the document still reads.
+TEST(Escape, AttributeValuesReadBackAndTheDocumentStaysReadable) {
+    const struct {
+        const char* value;
+        const char* read;
+    } cases[] = {
+        {"tab\there", "tab\there"},
+        {"two\r\nlines\n", "two\r\nlines\n"},
+        {"ctl\x01\x1d\x7f", "ctl\x7f"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = "<a v='" + XmlEscape(c.value) + "'>" + XmlEscape(c.value) + "</a>";
+        IXMLDOMDocumentPtr doc;
+        ASSERT_EQ(doc.CreateInstance(CLSID_DOMDocument30), S_OK);
+        ASSERT_EQ(doc->loadXML(text.c_str()), VARIANT_TRUE) << c.value;
+        EXPECT_EQ(doc->documentElement()->getAttribute("v").ToString().str(), c.read) << c.value;
+    }
 }
 
 TEST(Documents, CreateInstanceAcceptsKnownClassesOnly) {

@@ -527,6 +527,39 @@ void ReasonFor(const pugi::xml_parse_result& res, ParseErrorData& e) {
     e.reason += "\r\n";
 }
 
+// Whether a text of the tree holds only characters a document may hold:
+// valid UTF-8 (nothing past U+10FFFF, no surrogates) and no control character
+// but tab, line feed and carriage return.
+bool IsDocumentText(std::string_view s) {
+    return IsValidUtf8(s) && std::none_of(s.begin(), s.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 && u != '\t' && u != '\n' && u != '\r';
+    });
+}
+
+// The first node (document order) whose name, value or attributes hold a
+// character no document may: pugixml takes control characters and decodes
+// character references without asking whether they name a character.
+pugi::xml_node FirstBadText(const pugi::xml_node& root) {
+    for (pugi::xml_node n = root.first_child(); n;) {
+        bool good = IsDocumentText(n.name()) && IsDocumentText(n.value());
+        for (pugi::xml_attribute a = n.first_attribute(); good && a; a = a.next_attribute())
+            good = IsDocumentText(a.name()) && IsDocumentText(a.value());
+        if (!good)
+            return n;
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && !n.next_sibling() && n != root)
+            n = n.parent();
+        if (!n || n == root)
+            break;
+        n = n.next_sibling();
+    }
+    return pugi::xml_node();
+}
+
 // Parses UTF-8 text into a new tree; on failure fills `e`.
 std::shared_ptr<Tree> ParseUtf8(std::string_view text, bool preserveWhiteSpace, ParseErrorData& e) {
     auto tree = std::make_shared<Tree>();
@@ -565,6 +598,12 @@ std::shared_ptr<Tree> ParseUtf8(std::string_view text, bool preserveWhiteSpace, 
         e.code = XML_E_MISSINGROOT;
         e.reason = "XML document must have a top level element.\r\n";
         LocateError(text, text.size(), e);
+        return nullptr;
+    }
+    if (pugi::xml_node bad = FirstBadText(tree->doc)) {
+        e.code = XML_E_INVALIDCHAR;
+        e.reason = "An invalid character was found in text content.\r\n";
+        LocateError(text, static_cast<size_t>(bad.offset_debug() >= 0 ? bad.offset_debug() : 0), e);
         return nullptr;
     }
     for (pugi::xml_node c = tree->doc.first_child(); c;) {
@@ -1821,7 +1860,10 @@ std::string EncodeWithCharRefs(std::string_view utf8, UINT codePage) {
 }
 
 std::string XmlEscape(std::string_view text) {
-    if (text.find_first_of("&<>\"'") == std::string_view::npos)
+    const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'';
+    });
+    if (plain)
         return std::string(text);
     std::string out;
     out.reserve(text.size() + 16);
@@ -1832,7 +1874,17 @@ std::string XmlEscape(std::string_view text) {
         case '<': out += "&lt;"; break;
         case '"': out += "&quot;"; break;
         case '\'': out += "&apos;"; break;
-        default: out += c;
+        // An attribute's value reads white space as blanks: these stay
+        // themselves only as references.
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        default:
+            // No other control character can be in an XML document, neither
+            // as itself nor as a reference: the text is left without it
+            // rather than making a document that does not read.
+            if (static_cast<unsigned char>(c) >= 0x20)
+                out += c;
         }
     }
     return out;

@@ -623,7 +623,10 @@ private:
 };
 
 // Escapes text for XML content and attribute values: & < > " ' become
-// &amp; &lt; &gt; &quot; &apos; (the ampersand first).
+// &amp; &lt; &gt; &quot; &apos; (the ampersand first), tab, line feed and
+// carriage return the references &#9; &#10; &#13; (an attribute value reads
+// them as themselves only so); other control characters, which no XML
+// document can hold, are left out.
 std::string XmlEscape(std::string_view text);
 
 // UTF-8 XML text as bytes in `codePage` (CP_UTF8 keeps it as it is), the
