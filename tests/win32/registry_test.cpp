@@ -402,6 +402,26 @@ TEST(Registry, TextStoreOfAnEarlierVersionIsMovedOnceAndLeftoversRemoved) {
     RegCloseKey(k);
 }
 
+// A key or value name with a zero byte could never be opened or read by name:
+// a text store holding one was not written by the registry and is set aside.
+TEST(Registry, TextStoreWithAZeroByteInANameIsCorrupt) {
+    const char* const records[] = {
+        "K \"Soft\\x00ware\"\n",
+        "K \"Software\"\nV \"a\\x00b\" 1 s\"text\"\n",
+    };
+    for (const char* record : records) {
+        sorvik::test::TempHome home;
+        fs::create_directories(home.path() / "registry");
+        std::string body = std::string("SORVIK-REGISTRY 1\n") + record;
+        body += "END 2 " + Fnv(body) + "\n";
+        std::ofstream(home.path() / "registry" / "HKCU.reg", std::ios::binary) << body;
+        HKEY k = nullptr;
+        EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Soft", 0, KEY_READ, &k), ERROR_REGISTRY_CORRUPT) << record;
+        EXPECT_NE(win32::RegistryStoreProblem().find("HKCU.reg is corrupt"), std::string::npos) << record;
+        EXPECT_FALSE(fs::exists(home.path() / "registry" / "HKCU.reg.migrated")) << record;
+    }
+}
+
 TEST(Registry, EveryCompletedWriteSurvivesKill9) {
     sorvik::test::TempHome home;
     RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\K"));

@@ -266,7 +266,8 @@ bool Parse(const std::string& text, Key& root, std::string& why) {
             current = &root;
             std::string comp;
             while (!p.AtEnd()) {
-                if (!p.Quoted(comp) || comp.empty() || comp.find('\\') != std::string::npos) {
+                // A name with a zero byte could never be opened by name.
+                if (!p.Quoted(comp) || comp.empty() || comp.find_first_of(std::string_view("\\\0", 2)) != std::string::npos) {
                     why = "bad key on line " + std::to_string(lineNo);
                     return false;
                 }
@@ -280,7 +281,8 @@ bool Parse(const std::string& text, Key& root, std::string& why) {
         } else if (p.Char('V')) {
             Value v;
             unsigned long long type;
-            if (!p.Quoted(v.name) || !p.Number(type) || type > 0xFFFFFFFFull || !ParseData(p, v) || !p.AtEnd()) {
+            if (!p.Quoted(v.name) || v.name.find('\0') != std::string::npos || !p.Number(type) || type > 0xFFFFFFFFull ||
+                !ParseData(p, v) || !p.AtEnd()) {
                 why = "bad value on line " + std::to_string(lineNo);
                 return false;
             }
