@@ -384,24 +384,12 @@ BOOL CBucketOrderMgr::RemoveOrder(HWND sender, const CString& tabKey, const CStr
 }
 
 std::unique_ptr<CBucketTab> CBucketOrderMgr::ReadTab(const void* node) const {
-    const auto& n = *static_cast<const msxml::IXMLDOMNodePtr*>(node);
-    int type = 0, active = 0, keep = 0;
-    IntAttr(n, "Type", type);
-    IntAttr(n, "ActiveTab", active);
-    IntAttr(n, "KeepOrder", keep);
-    auto tab = std::make_unique<CBucketTab>(Attr(n, "Inst"), type, Attr(n, "Name"));
-    tab->SetKey(Attr(n, "Key"));
-    tab->SetActiveTab(active);
-    tab->SetKeepOrder(keep);
     CDealMgr* mgr = DealMgr();
     const CString tsid = mgr ? mgr->GetActServiceTSID() : CString();
     CTradeServiceDat* ts = mgr ? mgr->GetTradeService() : nullptr;
-    for (msxml::IXMLDOMNodePtr child = n->firstChild(); child != nullptr; child = child->nextSibling()) {
-        if (child->nodeName() != "Order") continue;
-        COrder o;
-        if (!ReadOrderNode(child, o)) continue;
+    return ReadTabElement(node, [&](COrder& o) {
         // The symbol must still be traded (both legs of a two-leg order).
-        if (!IsKnownSymbol(o.StockID, o.ID) || (o.IsTwoLeg() && !IsKnownSymbol(o.Leg2StockID, o.Leg2ID))) continue;
+        if (!IsKnownSymbol(o.StockID, o.ID) || (o.IsTwoLeg() && !IsKnownSymbol(o.Leg2StockID, o.Leg2ID))) return false;
         // The account texts from the active service; an order whose account
         // the service does not offer now is kept as it was.
         if (ts && (o.TSID.IsEmpty() || o.AccountText2.IsEmpty())) {
@@ -412,6 +400,25 @@ std::unique_ptr<CBucketTab> CBucketOrderMgr::ReadTab(const void* node) const {
                 o.UID = a->uid;
             }
         }
+        return true;
+    });
+}
+
+std::unique_ptr<CBucketTab> CBucketOrderMgr::ReadTabElement(const void* node,
+                                                            const std::function<bool(COrder&)>& accept) {
+    const auto& n = *static_cast<const msxml::IXMLDOMNodePtr*>(node);
+    int type = 0, active = 0, keep = 0;
+    IntAttr(n, "Type", type);
+    IntAttr(n, "ActiveTab", active);
+    IntAttr(n, "KeepOrder", keep);
+    auto tab = std::make_unique<CBucketTab>(Attr(n, "Inst"), type, Attr(n, "Name"));
+    tab->SetKey(Attr(n, "Key"));
+    tab->SetActiveTab(active);
+    tab->SetKeepOrder(keep);
+    for (msxml::IXMLDOMNodePtr child = n->firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (child->nodeName() != "Order") continue;
+        COrder o;
+        if (!ReadOrderNode(child, o) || !accept(o)) continue;
         tab->AddOrder(o, 0);
     }
     return tab;

@@ -286,6 +286,11 @@ BOOL QTModeData::LoadFrom(LPCTSTR path, int index) {
         return FALSE;
     }
     ReleaseSettingsFile(file);
+    ReadFrom(doc, index);
+    return TRUE;
+}
+
+void QTModeData::ReadFrom(const CXmlDoc& doc, int index) {
     for (const msxml::IXMLDOMNodePtr& rec : doc.SelectNodes("/Result/QTModeData")) {
         int idx = -1;
         ReadInt(rec, "Index", idx);
@@ -361,7 +366,6 @@ BOOL QTModeData::LoadFrom(LPCTSTR path, int index) {
             }
         }
     }
-    return TRUE;
 }
 
 void QTModeData::ApplyLegacyText(const CString& text) {

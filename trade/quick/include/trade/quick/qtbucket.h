@@ -7,6 +7,7 @@
 #include "win32/afxwin.h"
 #include "win32/ole.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -122,6 +123,12 @@ public:
 
     void RegisterWnd(HWND wnd) { m_windows.push_back(wnd); }
     void UnregisterWnd(HWND wnd);
+
+    // The reading of one "Tab" element of the file (`node`: its
+    // msxml::IXMLDOMNodePtr): its attributes and the orders that read and
+    // that `accept` takes (it may fill them in), in file order. Load's own
+    // check of symbols and accounts is such a test.
+    static std::unique_ptr<CBucketTab> ReadTabElement(const void* node, const std::function<bool(COrder&)>& accept);
 
 private:
     void Notify(BucketSyncData& data) const;

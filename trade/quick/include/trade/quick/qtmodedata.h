@@ -10,6 +10,8 @@
 #include "win32/cstring.h"
 #include "win32/types.h"
 
+class CXmlDoc;
+
 class QTModeData {
 public:
     static constexpr int kMaxColourItems = 14;
@@ -31,6 +33,9 @@ public:
     // when it cannot be set aside, left in place and not saved over.
     BOOL Load(int index);
     BOOL LoadFrom(LPCTSTR path, int index);
+    // The part of LoadFrom after the file is read: takes record `index` from
+    // a settings document; what it does not give keeps its value.
+    void ReadFrom(const CXmlDoc& doc, int index);
     // The record's element text.
     void ToXml(CString& text) const;
     // Every member except the legacy text.
