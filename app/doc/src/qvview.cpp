@@ -6,10 +6,12 @@
 #include "app/mainframe/mainframe.h"
 #include "app/doc/pageurl.h"
 #include "app/doc/qvdoc.h"
+#include "app/doc/qvprintdialog.h"
 #include "app/startup/sorvikapp.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
 #include "pages/pageviewwnd.h"
+#include "pages/panewnd.h"
 
 #include "qvcommon/qvcommon.h"
 #include "win32/afxdlgs.h"
@@ -185,23 +187,29 @@ BOOL CqvView::PrintsItself() const
 BOOL CqvView::AskPrintMode(HDC* phDC)
 {
     const CqvDoc* doc = GetDocument();
-    PRINTDLG pd{};
-    pd.lStructSize = sizeof pd;
-    pd.hwndOwner = GetSafeHwnd();
-    pd.Flags = PD_RETURNDC | PD_NOPAGENUMS;
+    CQVPrintDialog dlg(FALSE, TRUE, PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE | PD_NOPAGENUMS, this);
+    dlg.m_pd.Flags |= PD_ENABLEPRINTTEMPLATE | PD_RETURNDC;
+    dlg.m_pd.lpPrintTemplateName = MAKEINTRESOURCE(kPrintTemplate);
     if (doc && doc->IsModuleDoc())
-        pd.Flags |= PD_NOSELECTION;
-    pd.nFromPage = pd.nToPage = pd.nMinPage = 1;
-    pd.nMaxPage = 0xFFFF;
-    if (win32::print::AppPrintDialog(&pd) != IDOK) {
+        dlg.m_pd.Flags |= PD_NOSELECTION;
+    dlg.m_pd.nFromPage = dlg.m_pd.nToPage = dlg.m_pd.nMinPage = 1;
+    dlg.m_pd.nMaxPage = 0xFFFF;
+    // The dialog works on the application's printer settings and leaves
+    // its choices there (orientation included).
+    PRINTDLG app{};
+    app.lStructSize = sizeof app;
+    if (win32::print::AppPrinterDefaults(&app)) {
+        dlg.m_pd.hDevNames = app.hDevNames;
+        dlg.m_pd.hDevMode = app.hDevMode;
+    }
+    if (dlg.DoModal() != IDOK) {
         m_nPrintMode = 0;
-        if (pd.hDC)
-            ::DeleteDC(pd.hDC);
         return FALSE;
     }
-    m_nPrintMode = (pd.Flags & PD_SELECTION) ? 3 : (pd.Flags & PD_PAGENUMS) ? 2 : 1;
-    *phDC = pd.hDC;
-    return pd.hDC != nullptr;
+    m_nPrintMode = dlg.PrintSelection() ? 3 : dlg.PrintRange() ? 2 : 1;
+    *phDC = dlg.m_pd.hDC;
+    dlg.m_pd.hDC = nullptr;  // the caller's now
+    return *phDC != nullptr;
 }
 
 void CqvView::OnFilePrint()
@@ -377,8 +385,8 @@ void CqvView::OnSaveBitmap()
         return;
     CString filter;
     filter.LoadString(47258);
-    CFileDialog dlg(FALSE, "Bmp", "*.bmp", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXTENSIONDIFFERENT,
-                    filter.IsEmpty() ? "Bitmap (*.bmp)|*.bmp||" : filter.GetString(), this);
+    CQVImageFileDialog dlg(FALSE, "Bmp", "*.bmp", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXTENSIONDIFFERENT,
+                           filter.IsEmpty() ? "Bitmap (*.bmp)|*.bmp||" : filter.GetString(), 1, this);
     CString folder;
     if (CSorvikApp* app = GetSorvikApp())
         folder = app->GetProfileString("Setting", "LastDirectory", "");
@@ -397,8 +405,14 @@ void CqvView::OnSaveBitmap()
         ShowMessageId(this, 35075);
         return;
     }
+    // The whole view (choice 1) or the active pane's window (choice 2).
+    const int choice = dlg.GetChoice();
     CRect rect;
     GetClientRect(&rect);
+    if (choice == 2)
+        if (auto* page = dynamic_cast<CPageViewWnd*>(m_pChild))
+            if (CWnd* pane = page->GetActivePane(); pane && pane->GetSafeHwnd())
+                pane->GetClientRect(&rect);
     CBitmap bitmap;
     if (!bitmap.CreateCompatibleBitmap(&client, rect.Width(), rect.Height())) {
         ShowMessageId(this, 35076);
@@ -407,7 +421,7 @@ void CqvView::OnSaveBitmap()
     CBitmap* old = mem.SelectObject(&bitmap);
     mem.FillSolidRect(rect, RGB(255, 255, 255));
     if (HasChildWindow())
-        m_pChild->PrintContent(&mem, 1, 0, nullptr);
+        m_pChild->PrintContent(&mem, choice == 2 ? 3 : 1, 0, nullptr);
     mem.SelectObject(old);
     SaveDIB(path, &bitmap);
     const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
