@@ -1,7 +1,7 @@
 // An index's volume, an amount in 10^4 of the currency, reads in one unit
 // (10^8) in every window that shows it: the tick pane's quote table and
 // title, the quote list and the K chart's volume chart. The same quote of
-// TSE.TW goes through each reader.
+// TSE.TW goes through each reader; a stock's volume, in lots, likewise.
 #include "chart_market.h"
 #include "chart/taindvolume.h"
 #include "common/quoteformat.h"
@@ -68,6 +68,43 @@ TEST_F(IndexVolumeUnits, EveryReaderShowsTheAmountInHundredMillions) {
         const double shown = std::strtod(text.GetString(), &end);
         EXPECT_NEAR(shown, hundredMillions, 0.51);
         if (r.withUnit) EXPECT_EQ(std::string(end), Str(41062));
+        else EXPECT_EQ(std::string(end), "");
+    }
+}
+
+// A Taiwan stock's volume is a count of lots (張): the quote table, the title
+// and the quote list show the count itself, the title with its unit, and the
+// K chart's bar holds the same count (not the shares: 1000 to a lot).
+TEST_F(IndexVolumeUnits, AStocksVolumeReadsInLotsEverywhere) {
+    Open(20240605, 11 * 3600, "2330.TW");
+    Run(5);
+    const int total = key.GetField(52);
+    ASSERT_GT(total, 0);
+    Chart(8, 100);
+    auto price = obj.GetPriceSeries();
+    ASSERT_TRUE(price);
+    const QVHistData& bar = price->GetBars()[price->GetLead() + price->GetShown() - 1];
+    EXPECT_DOUBLE_EQ(bar.volume, total);
+
+    struct Reader {
+        const char* name;
+        std::function<CString()> text;
+        bool withUnit;
+    } readers[] = {
+        {"quote table", [&] { CString t; tickquote::FieldValueText(&key, 52, 1, t); return t; }, false},
+        {"tick pane title", [&] { return tickquote::VolumeWithUnit(&key); }, true},
+        {"quote list", [&] {
+             CQuoteCellValue cell;
+             CQuoteRowData::FormatCell(&key, nullptr, nullptr, 52, cell, CTime());
+             return cell.m_text;
+         }, false},
+    };
+    for (const Reader& r : readers) {
+        const CString text = r.text();
+        SCOPED_TRACE(std::string(r.name) + ": " + text.GetString());
+        char* end = nullptr;
+        EXPECT_EQ(std::strtol(text.GetString(), &end, 10), total);
+        if (r.withUnit) EXPECT_EQ(std::string(end), Str(41059));
         else EXPECT_EQ(std::string(end), "");
     }
 }

@@ -510,7 +510,7 @@ bool QuoteService::PastDay(const qv::SymbolData& data, int date, qv::SymbolData&
     out.SetField(FID_TOTAL_VOLUME, static_cast<int32_t>(std::min<int64_t>(tape->daily.volume, INT32_MAX)));
     out.SetField(FID_SIDE1_VOLUME, static_cast<int32_t>(std::min<int64_t>(tape->daily.volume1, INT32_MAX)));
     out.SetField(FID_SIDE2_VOLUME, static_cast<int32_t>(std::min<int64_t>(tape->daily.volume2, INT32_MAX)));
-    out.SetField(FID_VOLUME_UNIT, data.Static().volUnit);
+    out.SetField(FID_VOLUME_UNIT, 1);  // volumes are kept in the units shown
     if (tape->ref != sim::kNone) {
         out.SetField(FID_CHANGE, tape->daily.close - tape->ref);
         out.SetField(FID_CHANGE_RATIO, tape->ref ? static_cast<int32_t>(static_cast<int64_t>(tape->daily.close - tape->ref) * 10000 / tape->ref) : QV_MISSING);

@@ -591,7 +591,10 @@ void QuoteService::SetupDay(Feed& f, int td) {
     }
     d.SetField(FID_PREV_HIGH, pd.date ? pd.high : QV_MISSING);
     d.SetField(FID_PREV_LOW, pd.date ? pd.low : QV_MISSING);
-    d.SetField(FID_VOLUME_UNIT, in.volUnit);
+    // Volumes are kept in the units they are shown in (lots of Taiwan stocks,
+    // contracts, shares of Hong Kong stocks): the multiplier the windows'
+    // formatters apply to them is 1. The lot size is the symbol table's.
+    d.SetField(FID_VOLUME_UNIT, 1);
     d.SetField(FID_ENTITLEMENT, 0);
     d.SetField(FID_TRADE_MODE, '0');
     d.SetField(FID_TOTAL_VOLUME, 0);
