@@ -2,6 +2,7 @@
 // customer in and out through the proxy and the real libtshld.so, the answers
 // reaching the manager's window; the login table with hand-made login
 // answers; the service's worker and its stop.
+#include "trade/connection/accountmgr.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradequerydlg.h"
 #include "trade/connection/tradesvcloginreg.h"
@@ -27,6 +28,7 @@
 #include "test_ca.h"
 #include "test_home.h"
 #include "win32/dlg.h"
+#include "win32/files.h"
 #include "win32/msgbox.h"
 #include "win32/winuser.h"
 #include "win32/wndtest.h"
@@ -182,6 +184,63 @@ TEST_F(Conn, ConnectLogsInWithTheBrokersAccountsAndLogoutUndoesIt) {
     EXPECT_TRUE(texts.empty());   // silent: nothing asked or shown
     // A second login of the same service brings the same UID.
     ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    EXPECT_EQ(mgr.GetConnState(), 2);
+}
+
+// The multi-account store is read at each main login and a stored UID takes
+// that login's accounts.
+TEST_F(Conn, AMainLoginReadsTheAccountStoreAndRebuildsTheStoredUIDsAccounts) {
+    ASSERT_NE(GetAccountMgr(), nullptr);
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    CAccountMgr* store = GetAccountMgr();
+    EXPECT_EQ(store->GetFileName(), CString(kLogin) + "-AccountMgr.xml");
+    CUIDItem* u = store->AddUIDItem(kLogin, kPassword);
+    u->AddAcc(kStockAccount, 1);
+    u->AddAcc("9800999", 1);
+    ASSERT_EQ(store->Save(), 1);
+    ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);
+    store->Clear();
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    EXPECT_EQ(store->GetErrorCode(), 0u);
+    ASSERT_EQ(store->GetUIDCount(), 1);
+    u = store->GetUIDItem(0);
+    EXPECT_EQ(u->GetPassword(), CString(kPassword));
+    ASSERT_EQ(u->GetAccCount(), 2);
+    EXPECT_EQ(u->GetAccUse(kStockAccount), 1);
+    EXPECT_EQ(u->GetAccUse(kFutAccount), 0);
+    EXPECT_EQ(u->GetAccUse("9800999"), 0);   // dropped
+    std::filesystem::remove(std::string(win32::NativePath(store->GetPath().GetString())));
+}
+
+// A further UID: verifying it changes nothing; logging it in brings its
+// accounts into the login entry and the service; logging it out keeps its
+// entry without accounts.
+TEST_F(Conn, AFurtherUIDIsVerifiedLoggedInAndOut) {
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(kService);
+    ITSObject* obj = mgr.GetServiceObject(0);
+    const int accounts = obj->GetAccCount();
+    EXPECT_EQ(mgr.VerifyUID(kService, kLogin2, "wrong-Pw", nullptr), 0);
+    EXPECT_FALSE(mgr.GetLastErrorText().IsEmpty());
+    EXPECT_EQ(mgr.VerifyUID("other", kLogin2, kPassword2, nullptr), 0);
+    ASSERT_EQ(mgr.VerifyUID(kService, kLogin2, kPassword2, nullptr), 1) << mgr.GetLastErrorText().GetString();
+    EXPECT_EQ(entry->FindUID(kLogin2), nullptr);
+    EXPECT_EQ(obj->GetAccCount(), accounts);
+
+    ASSERT_EQ(mgr.ConnectUID(kService, kLogin2, kPassword2, nullptr, 1), 1) << mgr.GetLastErrorText().GetString();
+    CTradeSvcUIDEntry* e = entry->FindUID(kLogin2);
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->m_accounts.size(), 1u);
+    EXPECT_STREQ(e->m_accounts[0]->tradeId, "9800022");
+    EXPECT_EQ(e->m_accounts[0]->password[0], 0);
+    EXPECT_EQ(e->m_bLoggedIn, 1);
+    EXPECT_EQ(entry->MainUID(), CString(kLogin));   // the primary login stays
+
+    ASSERT_EQ(mgr.ConnectUID(kService, kLogin2, "", nullptr, 0), 1);
+    e = entry->FindUID(kLogin2);
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->m_accounts.empty());
+    EXPECT_EQ(e->m_bLoggedIn, 0);
     EXPECT_EQ(mgr.GetConnState(), 2);
 }
 

@@ -6,6 +6,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
+#include "app/managers/mgrmsg.h"
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrvd.h"
 #include "app/startup/sorvikapp.h"
@@ -23,6 +24,7 @@
 #include "qvtradeproxy/tradeproxy.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
+#include "trade/connection/accountmgr.h"
 #include "trade/connection/loginhldtradedlg.h"
 #include "trade/connection/tradequerydlg.h"
 #include "qvtrade/stockmgr.h"
@@ -219,6 +221,9 @@ int CMgrVT2::InitPos(CWnd* pParent) {
         return 0;
     }
     LoadServices();
+    // The customer's multi-account store, filled at each main login.
+    if (!GetAccountMgr())
+        SetAccountMgr(std::make_unique<CAccountMgr>());
     // The trade library's deal manager works on the same service objects;
     // it takes over each login this manager makes.
     CDealMgr::Create();
@@ -334,6 +339,10 @@ int CMgrVT2::TermPre() {
         if (dlg && dlg->GetSafeHwnd())
             dlg->DestroyWindow();
     m_caMsgDlgs.clear();
+    // Saved once more; a store that failed its check is not signed anew here.
+    if (std::unique_ptr<CAccountMgr> store = TakeAccountMgr();
+        store && !store->GetPath().IsEmpty() && store->GetErrorCode() == 0)
+        store->Save();
     CDealMgr::Destroy();
     if (m_bOwnStockMgr) {
         LeaveQuoteRelay();
@@ -504,7 +513,20 @@ int CMgrVT2::Connect(int index, int connect, void* param) {
     if (!result)
         return 0;
     SetProcTradeData(index, connect);
-    if (!connect) {
+    // The message service carries the service's order and fill reports to the
+    // program's stock manager, which hands them to the report windows.
+    MgrMsg* msg = GetMgrMsg();
+    if (connect) {
+        if (msg) {
+            if (g_pStockMgr && g_pStockMgr->GetSafeHwnd())
+                msg->RegisterNotifyWnd(WM_MSG_NOTIFY, g_pStockMgr->GetSafeHwnd());
+            msg->Connect(1, index);
+        }
+    } else {
+        // The stock manager stays registered: the account-query channels
+        // still bring it their reports.
+        if (msg)
+            msg->Connect(0, index);
         if (ITSObject* obj = GetServiceObject(index))
             obj->ClearAccounts();
     }
@@ -543,7 +565,9 @@ int CMgrVT2::DoTradeDisconnect(int index, void* silent) {
             q.Format("%s\n%s", s->DisplayName().GetString(), text.GetString());
             text = q;
         }
-        if (AfxMessageBox(text.GetString(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST) != IDYES)
+        if (!GetFrameMgr())
+            return 0;
+        if (ShowTopMostMessage(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return 0;
     }
     return HandleDisconn(index);
@@ -598,6 +622,8 @@ int CMgrVT2::RunPostLoginQuery(CWnd* pOwner, const CString& uid) {
     CTradeQueryDlg dlg(pOwner);
     dlg.SetUidFilter(uid);
     const int result = static_cast<int>(dlg.DoModal());
+    if (CDealMgr* deal = DealMgr())
+        deal->bDelayQuery = 0;
     // The trade windows query again, now that the library has the day's fills.
     if (CStockMgr2* stocks = StockMgr(); stocks && stocks->GetSafeHwnd())
         ::PostMessage(stocks->GetSafeHwnd(), WM_VT_REQUERY, 0, 0);
@@ -642,11 +668,20 @@ int CMgrVT2::HandleConn(int index, HWND owner, int firstLogin, int loginType, in
         if (reg.GetProfileDword("Settings", "SettleType", &v))
             info.settleType = static_cast<int>(v);
     }
+    Held<ITSResultLogin> login;
+    const int sent = RequestLogin(obj, info, "CMgrVT::HandleConn()", &login.p);
+    std::memset(info.password, 0, sizeof info.password);
+    if (!sent)
+        return 0;
+    return HandleConnResult(index, login.p, info.silent, owner, firstLogin);
+}
+
+int CMgrVT2::RequestLogin(ITSObject* obj, const VTP_LOGIN_INFO& info, const char* where, ITSResultLogin** out) {
+    *out = nullptr;
     Held<ITSRequest> request;
     const BOOL made = VTPRequest_Login(obj, &request.p, &info);
-    std::memset(info.password, 0, sizeof info.password);
     if (!made || !request.p) {
-        g_log.Write(kLogError, "CMgrVT::HandleConn() VTPRequest_Login fail.");
+        g_log.Write(kLogError, "%s VTPRequest_Login fail.", where);
         SetLastErrorPos(__FILE__, __LINE__);
         return 0;
     }
@@ -654,7 +689,7 @@ int CMgrVT2::HandleConn(int index, HWND owner, int firstLogin, int loginType, in
     VTP_NOTIFYPARAM notify = GetNotifyParam(number);
     const int called = request.p->Call(&notify);
     if (called < 0) {
-        g_log.Write(kLogError, "CMgrVT::HandleConn() Call fail.%d", called);
+        g_log.Write(kLogError, "%s Call fail.%d", where, called);
         m_tracker.Complete(number, CRequestTracker::kAborted);
         m_tracker.Wait(number, 0);
         SetLastErrorPos(__FILE__, __LINE__);
@@ -665,7 +700,7 @@ int CMgrVT2::HandleConn(int index, HWND owner, int firstLogin, int loginType, in
         if (status == 0)
             status = CRequestTracker::kTimedOut;
         request.p->Cancel();
-        g_log.Write(kLogError, "CMgrVT::HandleConn() RequestTracker.Wait return %d", status);
+        g_log.Write(kLogError, "%s RequestTracker.Wait return %d", where, status);
         if (status == CRequestTracker::kTimedOut)
             m_strLastError = CStrUtil::LoadResourceString(kStrWaitTimeout);
         else if (status == CRequestTracker::kAborted)
@@ -676,13 +711,13 @@ int CMgrVT2::HandleConn(int index, HWND owner, int firstLogin, int loginType, in
     }
     Held<ITSResult> result;
     if (!request.p->GetResult(&result.p) || !result.p) {
-        g_log.Write(kLogError, "CMgrVT::HandleConn() GetResult fail.");
+        g_log.Write(kLogError, "%s GetResult fail.", where);
         SetLastErrorPos(__FILE__, __LINE__);
         return 0;
     }
     const int code = result.p->GetResultCode();
     if (code != 0) {
-        g_log.Write(kLogError, "CMgrVT::HandleConn() GetResultCode() is %d", code);
+        g_log.Write(kLogError, "%s GetResultCode() is %d", where, code);
         CString text;
         const char* desc = result.p->GetDescription();
         const char* err = result.p->GetErrorCode();
@@ -701,13 +736,12 @@ int CMgrVT2::HandleConn(int index, HWND owner, int firstLogin, int loginType, in
             SetLastErrorPos(__FILE__, __LINE__);
         return 0;
     }
-    Held<ITSResultLogin> login;
-    if (!VTPResult_Login(result.p, &login.p) || !login.p) {
-        g_log.Write(kLogError, "CMgrVT::HandleConn() VTPResult_Login fail.");
+    if (!VTPResult_Login(result.p, out) || !*out) {
+        g_log.Write(kLogError, "%s VTPResult_Login fail.", where);
         SetLastErrorPos(__FILE__, __LINE__);
         return 0;
     }
-    return HandleConnResult(index, login.p, info.silent, owner, firstLogin);
+    return 1;
 }
 
 int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWND owner, int firstLogin) {
@@ -784,6 +818,7 @@ int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWN
     if (firstLogin)
         obj->ClearAccounts();
 
+    std::vector<CString> accountIds;
     for (int i = 0; i < count; ++i) {
         VTP_ACCOUNT_INFO acc{};
         if (!result->GetAccount(i, &acc))
@@ -802,7 +837,16 @@ int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWN
         entry->AddAccount(acc);
         g_log.Write(kLogLogin, "[Account] UID:%s TradeID:%s ChangePwd:%d Credit:%d", acc.uid, acc.tradeId,
                     acc.changePassword, acc.credit);
+        accountIds.push_back(CString(acc.tradeId));
         std::memset(&acc, 0, sizeof acc);
+    }
+    // The customer's further UIDs of this main UID; a stored UID takes the
+    // login's accounts (known ones keep their use flag).
+    if (CAccountMgr* store = GetAccountMgr()) {
+        if (entry->MainUID() == uid)
+            store->LoadFor(GetQvcPathMgr().GetUserDataDir(), tsid);
+        if (store->FindUIDItem(uid))
+            store->RebuildAccounts(uid, accountIds);
     }
     // The UID's authentication key (never logged), then its certificates.
     if (const char* key = result->GetAuthKey(); key && *key)
@@ -1238,6 +1282,126 @@ void CMgrVT2::ResetCA(int index) {
         }
         std::memset(ca.signerKey, 0, sizeof ca.signerKey);
     }
+}
+
+// ---- further UIDs -----------------------------------------------------------------
+
+int CMgrVT2::HandleConnUID(const CString& serviceId, const CString& uid, const CString& password, HWND owner,
+                           int addToService, int verifyOnly) {
+    (void)owner;
+    ITSObject* obj = GetServiceObjectByID(serviceId);
+    if (!obj) {
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    VTP_LOGIN_INFO info{};
+    info.silent = 1;
+    info.loginType = 0;
+    Put(info.loginId, uid);
+    Put(info.password, password);
+    {
+        CQvcRegMgr reg(KEY_READ);
+        DWORD v = 0;
+        if (reg.GetProfileDword("Settings", "UseMultiMarket", &v))
+            info.multiMarket = static_cast<int>(v);
+    }
+    Held<ITSResultLogin> login;
+    const int sent = RequestLogin(obj, info, "CMgrVT::HandleConnUID()", &login.p);
+    std::memset(info.password, 0, sizeof info.password);
+    if (!sent)
+        return 0;
+    ITSResultLogin* result = login.p;
+    if (const int code = result->GetLoginCode(); code != 0) {
+        const char* err = result->GetErrorCode();
+        const char* desc = result->GetDescription();
+        g_log.Write(kLogError, "CMgrVT::HandleConnUID() Login fail:LoginCode=%d ErrCode=%s Desc=%s", code,
+                    err ? err : "", desc ? desc : "");
+        m_strLastError.Empty();
+        if ((desc && *desc) || (err && *err))
+            m_strLastError.Format("%s(%s)", desc ? desc : "", err ? err : "");
+        else
+            SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    const CString tradeId = Trimmed(result->GetTradeID());
+    if (tradeId.IsEmpty()) {
+        g_log.Write(kLogError, "CMgrVT::HandleConnUID() GetTradeID is empty.");
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    const int count = result->GetAccCount();
+    if (count < 1) {
+        g_log.Write(kLogError, "CMgrVT::HandleConnUID() GetAccCount return 0.");
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    if (verifyOnly)
+        return 1;
+    CTradeSvcLoginRegistry& reg = GetTradeSvcLoginRegistry();
+    reg.AddEntry(serviceId);
+    CTradeSvcLoginEntry* entry = reg.FindByServiceID(serviceId);
+    for (int i = 0; i < count; ++i) {
+        VTP_ACCOUNT_INFO acc{};
+        if (!result->GetAccount(i, &acc))
+            continue;
+        if (!acc.uid[0])
+            win32::CopyUtf8Field(acc.uid, sizeof acc.uid, uid.GetString());
+        if (addToService) {
+            win32::CopyUtf8Field(acc.password, sizeof acc.password, password.GetString());
+            if (!obj->UpdateAccount(&acc))
+                obj->AddAccount(&acc);
+        }
+        // The registry keeps no password.
+        std::memset(acc.password, 0, sizeof acc.password);
+        entry->AddAccount(acc);
+        std::memset(&acc, 0, sizeof acc);
+    }
+    entry->AddUID(uid, uid);
+    if (const char* key = result->GetAuthKey(); key && *key)
+        entry->SetAuthKey(uid, key);
+    entry->ClearCARecords(uid);
+    for (int i = 0; i < result->GetCACount(); ++i) {
+        VTP_CAINFO ca{};
+        if (!result->GetCAInfo(i, &ca))
+            continue;
+        obj->AddCAInfo(&ca, uid.GetString());
+        entry->AddCARecord(uid, std::string(reinterpret_cast<const char*>(&ca), sizeof ca));
+        g_log.Write(kLogLogin, "[CA] Type:%d Require:%d CLSID:%s Param:%s Msg:%s InitSignString:%s", ca.type,
+                    ca.require, ca.classId, ca.param, ca.message, ca.signText);
+        g_log.Write(kLogLogin, "Signer: %s", ca.signer);
+        std::memset(&ca, 0, sizeof ca);
+    }
+    entry->SetLoggedIn(uid, 1);
+    return 1;
+}
+
+int CMgrVT2::HandleDisconnUID(const CString& serviceId, const CString& uid, HWND owner) {
+    (void)owner;
+    const int index = FindServiceIndex(serviceId);
+    if (!GetServiceObject(index))
+        return 0;
+    if (!SendLogoutRequest(index, uid))
+        return 0;
+    if (CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(serviceId)) {
+        entry->SetLoggedIn(uid, 0);
+        entry->ClearUID(uid, FALSE);
+    }
+    return 1;
+}
+
+int CMgrVT2::VerifyUID(const CString& serviceId, const CString& uid, const CString& password, HWND owner) {
+    if (FindServiceIndex(serviceId) < 0)
+        return 0;
+    m_strLastError.Empty();
+    return HandleConnUID(serviceId, uid, password, owner, 1, 1);
+}
+
+int CMgrVT2::ConnectUID(const CString& serviceId, const CString& uid, const CString& password, HWND owner,
+                        int connect) {
+    m_strLastError.Empty();
+    if (!connect)
+        return HandleDisconnUID(serviceId, uid, owner);
+    return HandleConnUID(serviceId, uid, password, owner, 0, 0);
 }
 
 int CMgrVT2::HandleDisconn(int index) {

@@ -16,6 +16,7 @@ class CTradeSvcQvc2;
 class ITSObject;
 class ITSResultLogin;
 struct VTP_NOTIFYPARAM;
+struct VTP_LOGIN_INFO;
 
 class CMgrVT2 : public CMgrBase {
 public:
@@ -70,6 +71,20 @@ public:
     int HandleConn(int index, HWND owner, int firstLogin, int loginType, int silent);
     int HandleConnResult(int index, ITSResultLogin* result, int silent, HWND owner, int firstLogin);
     int HandleDisconn(int index);
+
+    // ---- further UIDs of a service
+    // Logs a further UID in (connect non-zero, with its password) or out.
+    int ConnectUID(const CString& serviceId, const CString& uid, const CString& password, HWND owner, int connect);
+    // The login of a further UID: its accounts and certificates join the
+    // service's login entry (and, with addToService, the service object);
+    // verifyOnly checks the UID and password and changes nothing. 1 on
+    // success; 0 with the last error text set.
+    int HandleConnUID(const CString& serviceId, const CString& uid, const CString& password, HWND owner,
+                      int addToService, int verifyOnly);
+    // Sends the UID's logout; its entry stays listed, without accounts.
+    int HandleDisconnUID(const CString& serviceId, const CString& uid, HWND owner);
+    // Checks a UID and its password by logging it in; nothing is kept.
+    int VerifyUID(const CString& serviceId, const CString& uid, const CString& password, HWND owner);
     // Sends the logout of the service's login UID without waiting for it.
     int SendLogoutRequest(int index);
     int SendLogoutRequest(int index, const CString& uid);
@@ -175,6 +190,10 @@ protected:
 
 private:
     void SetLastErrorPos(const char* file, int line);
+    // Sends a login request and waits for its answer (logs name `where`).
+    // 1 with the login answer (one reference for the caller); 0 with the
+    // last error set.
+    int RequestLogin(ITSObject* obj, const VTP_LOGIN_INFO& info, const char* where, ITSResultLogin** out);
     // The customer's own login: the broker's trade login dialog.
     int DoTradeConnectByUser(int index);
     // CheckCAStatus for the service `tsid`.
@@ -200,3 +219,6 @@ private:
     std::vector<HWND> m_notifyWnds;
     BOOL m_bOwnStockMgr = FALSE;
 };
+
+// The manager's operations log under this name ("CMgrVT::Connect() ...").
+using CMgrVT = CMgrVT2;
