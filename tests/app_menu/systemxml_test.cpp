@@ -58,7 +58,7 @@ protected:
 
 // Loaded through the program's own services: menus, module groups and typed
 // addresses, every address leading to a page of the packed store or to a
-// module group of the document.
+// module group of the document, or to a command the configuration names.
 TEST_P(BuiltInSystemXml, LoadsAndLeadsOnlyToAddressesThatExist) {
     sorvik::res::SelectEdition(GetParam());
     BuiltInServices services;
@@ -86,6 +86,9 @@ TEST_P(BuiltInSystemXml, LoadsAndLeadsOnlyToAddressesThatExist) {
         } else if (url.rfind("module://5?", 0) == 0) {
             CModuleGroup group;
             EXPECT_TRUE(config.GetUrlMap(std::stoi(url.substr(11)))->GetGroup(std::stoi(url.substr(11)), group)) << url;
+        } else if (url.rfind("command://", 0) == 0) {
+            UINT id = 0;
+            EXPECT_TRUE(config.LookupCommandName(url.substr(10).c_str(), id)) << url;
         } else {
             ADD_FAILURE() << "address of no page of this program: " << url;
         }

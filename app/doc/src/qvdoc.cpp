@@ -5,6 +5,7 @@
 #include "app/doc/childviewwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
+#include "app/mainframe/recentpagelist.h"
 #include "app/doc/pageurl.h"
 #include "app/doc/qvview.h"
 #include "app/startup/sorvikapp.h"
@@ -477,7 +478,7 @@ void CqvDoc::SetPathName(LPCSTR, BOOL bAddToMRU)
     if (!bAddToMRU)
         return;
     UpdateTitleFromAddress();
-    // The main frame's recent-page list takes the document here once it exists (later).
+    AddToRecent();
 }
 
 void CqvDoc::UpdateTitleFromAddress()
@@ -528,10 +529,10 @@ BOOL CqvDoc::AddToRecent()
 {
     if (m_pUrl->GetUrl().Find("QuentaWeb") >= 0)
         return FALSE;
-    if (!m_pHistory->UpdateCurrent(this))
-        return FALSE;
-    // Added to the main frame's recent-page list once it exists (later).
-    return TRUE;
+    m_pHistory->UpdateCurrent(this);
+    CMainFrame* frame = GetMainFrame();
+    CRecentPageList* recent = frame ? frame->GetRecentList() : nullptr;
+    return recent && recent->AddDocument(this);
 }
 
 BOOL CqvDoc::PushToHistory()

@@ -11,6 +11,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/menubuilder.h"
+#include "app/mainframe/recentpagelist.h"
 #include "app/framemgr/monitorlist.h"
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/qvdoc.h"
@@ -22,6 +23,7 @@
 #include "common/stockmgr.h"
 #include "dizi/gifanimation.h"
 #include "info/msghtmlbuilder.h"
+#include "kit/xtpcommandbarsdefs.h"
 #include "kit/xtpedit.h"
 #include "pages/sysparam.h"
 #include "qvcommon/qvcommon.h"
@@ -81,6 +83,7 @@ CMainFrame::CMainFrame() {
 
 CMainFrame::~CMainFrame() {
     SetQueryLogin("", "");
+    delete m_recentList;
     delete m_toolMgr;
     delete m_menuBuilder;
     delete m_busyAnimation;
@@ -183,6 +186,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
     SetWindowText(AppTitle());
     ::SetWindowLong(m_hWnd, 0, m_frameNumber);
+
+    // The recently opened pages of this frame's user.
+    m_recentList = new CRecentPageList;
+    m_recentList->SetCapacity(8);
+    m_recentList->Load(m_registry);
 
     m_statusBar = new CMainStatusBar;
     for (const DockBarSpec& spec : kDockBars)
@@ -526,6 +534,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND(kCmdShowLogViewer, OnShowLogViewer)
     ON_UPDATE_COMMAND_UI(kCmdShowLogViewer, OnUpdateShowLogViewer)
     ON_COMMAND(kCmdAdapterInfo, OnAdapterInfo)
+    ON_COMMAND_RANGE(CRecentPageList::kFirstCommand, CRecentPageList::kLastCommand, OnRecentFile)
+    ON_MESSAGE(WM_XTP_INITCOMMANDSPOPUP, OnInitCommandsPopup)
     ON_UPDATE_COMMAND_UI(kCmdAdapterInfo, OnUpdateAdapterInfo)
 END_MESSAGE_MAP()
 

@@ -16,6 +16,11 @@
 #include "app/startup/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/menuconfig.h"
+#include "app/mainframe/recentpagelist.h"
+#include "common/stockmgr.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
+#include "kit/xtpcommandbarsdefs.h"
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/pageurl.h"
 #include "app/doc/qvdoc.h"
@@ -26,6 +31,7 @@
 #include "win32/fileapi.h"
 #include "win32/process.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -33,6 +39,8 @@ namespace {
 constexpr int kFlagQuiet = 2;
 constexpr UINT kMsgCannotOpen = 35042;
 constexpr const char* kCommandScheme = "command://";
+// The frame manager's new-window command for a module of its own window.
+constexpr UINT kCmdNewWindowModule = 6463;
 
 CQVLog& DispatchLog()
 {
@@ -139,10 +147,14 @@ CqvDoc* CMainFrame::OpenUrlAsDocument(LPCSTR pszUrl, int nFlags)
 {
     qvResetErrCode();
     CqvDoc* doc = OpenPageUrl(pszUrl, nFlags);
-    if (!doc && !(nFlags & kFlagQuiet))
-        ShowLastError(kMsgCannotOpen, pszUrl, 0);
-    // The recent page list and the blank-page navigation note come with their
-    // own windows.
+    if (!doc) {
+        if (!(nFlags & kFlagQuiet))
+            ShowLastError(kMsgCannotOpen, pszUrl, 0);
+        // A link file that no longer opens leaves the recent list (an
+        // address is never in it).
+        if (m_recentList && pszUrl)
+            m_recentList->Remove(pszUrl);
+    }
     return doc;
 }
 
@@ -205,8 +217,50 @@ BOOL CMainFrame::AppendPageState(CString& url)
     return FALSE;
 }
 
-void CMainFrame::OnRecentFile(UINT /*nID*/)
+void CMainFrame::OnRecentFile(UINT nID)
 {
-    // The recent page list (commands 57616-57631) is not built yet, so these
-    // commands have no entry to open.
+    if (!m_recentList)
+        return;
+    const CString entry = m_recentList->GetAt(static_cast<int>(nID - CRecentPageList::kFirstCommand));
+    if (entry.IsEmpty())
+        return;
+    if (!IsUrlText(entry)) {
+        // A link file of a module that opens in a window of its own (8-15)
+        // goes through the new-window command and leaves the list.
+        char path[MAX_PATH] = {};
+        ResolveShortcutPath(path, entry);
+        CString url;
+        CSorvikApp* app = GetSorvikApp();
+        CPageUrl parsed;
+        if (app && app->ResolvePageFile(path, url) && parsed.Parse(url) && parsed.GetKind() == URL_MODULE) {
+            const int module = std::atoi(parsed.GetAddress());
+            if (module >= 8 && module <= 15) {
+                SendMessage(WM_COMMAND, kCmdNewWindowModule, 0);
+                m_recentList->Remove(entry);
+                ExecuteUrl(url, 0);
+                return;
+            }
+        }
+    }
+    OpenUrlAsDocument(entry, 0);
+}
+
+void CMainFrame::ReloadRecentListForUser()
+{
+    const CString user = g_pStockMgr ? g_pStockMgr->GetUserID() : CString();
+    if (!m_recentList || m_recentList->GetUserId() == user)
+        return;
+    m_recentList->SetCapacity(8);
+    m_recentList->Load(m_registry);
+}
+
+LRESULT CMainFrame::OnInitCommandsPopup(WPARAM, LPARAM lParam)
+{
+    auto* popup = reinterpret_cast<CXTPPopupBar*>(lParam);
+    CXTPControls* controls = popup ? popup->GetControls() : nullptr;
+    if (!controls || !m_recentList)
+        return 0;
+    if (CXTPControl* placeholder = controls->FindControl(xtpControlError, CRecentPageList::kFirstCommand, FALSE, TRUE))
+        m_recentList->UpdateMenu(placeholder);
+    return 0;
 }

@@ -109,6 +109,7 @@ void CMainFrame::OnLoginStateChanged(int state) {
         if (CMenuConfig* config = GetMenuConfig())
             config->Load();
         RecreateMenuBar();
+        ReloadRecentListForUser();
         UpdateScreenTabTitles();
         LoadScreenStartPage();
         ApplyFillBarRight(state);

@@ -17,6 +17,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/menuconfig.h"
+#include "app/mainframe/recentpagelist.h"
 #include "app/framemgr/monitorlist.h"
 #include "app/startup/qvcpathmgr.h"
 #include "app/doc/qvdoc.h"
@@ -151,6 +152,7 @@ void CMainFrame::SaveSettings() {
         }
     }
     m_registry.Save(section, "ShowMatchReporBar", m_showFillBar);
+    if (m_recentList) m_recentList->Save(m_registry);
     m_registry.Save(section, "Floaging", m_floating);
     m_registry.Save(section, "ShowEasyBar", m_showEasyBar);
 }

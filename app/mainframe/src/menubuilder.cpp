@@ -25,6 +25,7 @@ constexpr unsigned kIdsAllNews = 43692;
 constexpr unsigned kIdsNewsDescFormat = 43693;
 constexpr unsigned kIdsAllNewsCode = 43696;
 constexpr unsigned kIdsTradeOnlyItem = 64905;
+constexpr UINT kRecentPagePlaceholderId = 57616;
 
 constexpr const char* kFuncTag = ";FUNC:";
 constexpr const char* kExchAuthCaptionTag = ";EXCHAUTH:";
@@ -215,6 +216,15 @@ BOOL CMenuBuilder::BuildMenuItem2(CMenuUrlTable& table, const CMenuItemData& nod
 
 void CMenuBuilder::AppendUrlMenuItem(CMenuUrlTable& table, CMenu& menu, LPCTSTR url, LPCTSTR caption,
                                      LPCTSTR desc) {
+    // The recent-page placeholder keeps its own command id: the frame fills
+    // the pop-up that holds it with the recently opened pages.
+    const CString address(url ? url : "");
+    UINT command = 0;
+    if (address.Find("command://") == 0 && Config().LookupCommandName(address.Mid(10), command) &&
+        command == kRecentPagePlaceholderId) {
+        menu.AppendMenu(MF_STRING, command, DoubleAmpersands(caption ? caption : ""));
+        return;
+    }
     UINT id = table.Add(url, caption, desc);
     if (!id) return;
     menu.AppendMenu(MF_STRING, id, DoubleAmpersands(caption ? caption : ""));

@@ -94,6 +94,9 @@ const CommandName kCommandNames[] = {
     {"sz_Map_SysColor3", 6403},     {"sz_Map_SysColor4", 6404},   {"sz_Map_SysColor5", 6405},
     {"sz_Map_SysColor6", 6406},     {"sz_MAP_Report_Main", 6470}, {"sz_MAP_Plugin", 9472},
     {"sz_MAP_BRV_FUNDWEB", 9615},   {"sz_Map_NewsEmbed", 26078},
+    // The recent-page placeholder: a menu item of this command stands where
+    // the recently opened pages are listed.
+    {"sz_Map_RecentPage", 57616},
 };
 
 } // namespace

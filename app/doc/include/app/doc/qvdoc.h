@@ -76,6 +76,8 @@ public:
     BOOL IsPageDoc() const { return GetKind() == 1; }
     BOOL IsWebDoc() const;           // kinds 2, 6, 7
     BOOL IsModuleDoc() const { return GetKind() == 3; }
+    // A page document without an address (an empty page).
+    BOOL IsBlankPage() const { return IsPageDoc() && GetAddress().IsEmpty(); }
     int GetModuleNo() const { return m_nModule; }
     BOOL IsHelp() const { return m_bHelp; }
     const CString& GetWebAddress() const { return m_strWebAddress; }

@@ -44,6 +44,8 @@ class CDialog;
 class COrder;
 class CStockKey;
 class CTradePaneManager;
+class CRecentPageList;
+class CXTPPopupBar;
 
 // The legs of a multi-leg order that a quote window builds (the conversion
 // and reversal columns of the option T-quote): unsent orders, owned by the
@@ -340,7 +342,15 @@ public:
     CqvDoc* OpenPageUrl(LPCSTR pszUrl, int nFlags);
     CqvDoc* OpenPageUrlOnScreen(LPCSTR pszUrl, int screen, int nFlags);
     BOOL AppendPageState(CString& url);
+    // Commands 57616-57631: the entry of the recent-page list reopened.
     void OnRecentFile(UINT nID);
+    CRecentPageList* GetRecentList() const { return m_recentList; }
+    // The recent list emptied and read again when the logged-in user is not
+    // the one it was read for.
+    void ReloadRecentListForUser();
+    // Message 0x285B (a command-bar pop-up about to open): a pop-up holding
+    // the recent-page placeholder 57616 gets the list's entries.
+    LRESULT OnInitCommandsPopup(WPARAM wParam, LPARAM lParam);
     // The key of an address in the companion page map.
     static CString BuildCompanionKey(LPCSTR pszUrl);
     // Hands the query of a command address to the plug-in runner; the address
@@ -544,7 +554,8 @@ public:
     int m_frameNumber = 0;
     CRegConfig m_registry;
     CString m_registryPath;
-    void* m_recentList = nullptr;   // the recent-page list, not built yet
+    // The recently opened pages (entries 57616 upward of the recent pop-up).
+    CRecentPageList* m_recentList = nullptr;
     int m_currentScreen = -1;
     CPtrArray m_screens;
     CToolMgr* m_toolMgr = nullptr;
