@@ -232,6 +232,9 @@ BOOL CXTPCommandBar::LoadMenu(CMenu* pMenu, BOOL bRemoveControls) {
     BOOL beginGroup = FALSE;
     for (int i = 0; i < n; ++i) {
         UINT state = pMenu->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION);
+        // An item that opens a sub-menu has its flags in the low byte and the
+        // sub-menu's item count in the high byte.
+        if (state & MF_POPUP) state &= 0xFF;
         if (state & MF_SEPARATOR) {
             beginGroup = TRUE;
             continue;
