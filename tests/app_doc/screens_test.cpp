@@ -20,6 +20,7 @@
 
 #include "qvcommon/qvcommon.h"
 #include "resources/ui.h"
+#include "scoped_responder.h"
 #include "test_home.h"
 #include "win32/afxdlgs.h"
 #include "win32/app.h"
@@ -227,17 +228,19 @@ TEST_F(ScreensTest, ViewPostsResizesAndBlocksPrintingInLayoutModeTwo)
                   c.posts) << c.type << " " << c.cx;
     }
 
-    static int asked;
-    asked = 0;
-    auto previous = win32::print::SetPrintDlgResponder([](PRINTDLG&) {
-        ++asked;
-        return FALSE;  // cancelled
-    });
-    for (int mode : {2, 0}) {
-        main_->SetLayoutMode(mode);
-        view->SendMessage(WM_COMMAND, 6008, 0);
+    int asked = 0;
+    {
+        // The print dialog (the program's own template) is cancelled.
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> answer(
+            win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+                ++asked;
+                ::EndDialog(e.hDlg, IDCANCEL);
+            });
+        for (int mode : {2, 0}) {
+            main_->SetLayoutMode(mode);
+            view->SendMessage(WM_COMMAND, 6008, 0);
+        }
     }
-    win32::print::SetPrintDlgResponder(previous);
     EXPECT_EQ(asked, 1);  // only outside layout mode 2
     EXPECT_EQ(view->GetPrintMode(), 0);
 
