@@ -234,6 +234,18 @@ TEST(QueryOwnership, WrongPasswordsWaitLongerEachTimeAndTheLockEnds) {
     EXPECT_EQ(in.frame.IntField(1), 6);
     EXPECT_FALSE(server->IsLocked(kAccount));
     EXPECT_EQ(Verify(*link, "wrong").frame.IntField(1), 8) << "the count starts again";
+
+    // a lock the program's start forgets (the embedded market's own id)
+    link = QueryLink(server->Port());
+    ASSERT_TRUE(link);
+    for (int i = 0; i < 5; ++i)
+        Verify(*link, "wrong");
+    ASSERT_TRUE(server->IsLocked(kAccount));
+    ASSERT_TRUE(server->ClearFailures(kAccount));
+    EXPECT_FALSE(server->IsLocked(kAccount));
+    link = QueryLink(server->Port());
+    ASSERT_TRUE(link);
+    EXPECT_EQ(Verify(*link, kPassword).frame.IntField(1), 6);
 }
 
 TEST(QueryOwnership, PasswordsAreSlowHashesAndOldDigestsAreUpgraded) {

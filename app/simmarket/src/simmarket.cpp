@@ -466,6 +466,10 @@ void CSimMarket::StartAccountServers() {
         !password.empty() && ((!made && queries->HasQueryPassword(kStockAccount)) ||
                               queries->SetQueryPassword(kStockAccount, password));
     std::fill(password.begin(), password.end(), '\0');
+    // Wrong query passwords tried on the embedded market itself lock the
+    // default user's query id only until the program starts again.
+    if (passwordSet && !queries->ClearFailures(kStockAccount))
+        Log().Write(QVLOG_WARN, "the wrong query passwords of %s could not be forgotten", kStockAccount);
     if (!passwordSet) {
         Log().Write(QVLOG_ERROR, "account-query servers not started: no query password for %s%s%s", kStockAccount,
                     why.empty() ? "" : ": ", why.c_str());

@@ -546,6 +546,14 @@ std::int64_t QueryServer::LockLeft(const std::string& queryId) {
 
 bool QueryServer::IsLocked(const std::string& queryId) { return LockLeft(queryId) > 0; }
 
+bool QueryServer::ClearFailures(const std::string& queryId) {
+    if (!impl_->Schema())
+        return false;
+    return impl_->options.books->WithDatabase([&](sqlite::Database& db) {
+        return db.Execute("UPDATE tor_users SET failures = 0, locked_until = 0 WHERE query_id = ?", queryId);
+    });
+}
+
 int QueryServer::Connections() const { return impl_->server->Count(); }
 
 void QueryServer::SetFault(QueryFault fault) {

@@ -75,6 +75,8 @@ public:
     bool IsLocked(const std::string& queryId);
     // The seconds the query id's lock still lasts; 0 when it is not locked.
     std::int64_t LockLeft(const std::string& queryId);
+    // Forgets the query id's wrong tries and ends its lock.
+    bool ClearFailures(const std::string& queryId);
     // Connections open now (logged in or not).
     int Connections() const;
     void SetFault(QueryFault fault);
