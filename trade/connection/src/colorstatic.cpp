@@ -1,18 +1,16 @@
 // The coloured transparent label.
-#include "trade/orderentry/colorstatic.h"
+#include "trade/connection/colorstatic.h"
 
 #include "win32/afxwin.h"
 
-IMPLEMENT_DYNAMIC(CColorStatic, CStatic)
+IMPLEMENT_DYNAMIC(CColorStatic, CFontStatic)
 
-BEGIN_MESSAGE_MAP(CColorStatic, CStatic)
-    ON_WM_CREATE()
+BEGIN_MESSAGE_MAP(CColorStatic, CFontStatic)
     ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
 CColorStatic::CColorStatic(int nFontHeight, BOOL bBold)
-    : m_nFontHeight(nFontHeight > 0 ? nFontHeight : 14),
-      m_bBold(bBold),
+    : CFontStatic(bBold ? kBold : 0, bBold ? 0 : kBold, nFontHeight > 0 ? nFontHeight : 14),
       m_crText(::GetSysColor(COLOR_BTNTEXT)),
       m_crBack(::GetSysColor(COLOR_BTNFACE)),
       m_crDisabledText(::GetSysColor(COLOR_GRAYTEXT)),
@@ -39,30 +37,9 @@ COLORREF CColorStatic::GetDrawColor() const {
 }
 
 CFont* CColorStatic::GetLabelFont() {
-    if (!m_font.GetSafeHandle()) {
-        LOGFONT lf{};
-        if (CWnd* parent = m_hWnd ? GetParent() : nullptr; parent && parent->GetFont())
-            parent->GetFont()->GetLogFont(&lf);
-        else
-            ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
-        lf.lfHeight = -m_nFontHeight;
-        lf.lfWidth = 0;
-        lf.lfWeight = m_bBold ? FW_BOLD : FW_NORMAL;
-        m_font.CreateFontIndirect(&lf);
-    }
-    return &m_font;
-}
-
-void CColorStatic::PreSubclassWindow() {
-    CStatic::PreSubclassWindow();
-    SetFont(GetLabelFont(), FALSE);
-}
-
-int CColorStatic::OnCreate(LPCREATESTRUCT lpcs) {
-    if (CStatic::OnCreate(lpcs) == -1)
-        return -1;
-    SetFont(GetLabelFont(), FALSE);
-    return 0;
+    if (!GetOwnFont())
+        ApplyFont();
+    return GetOwnFont();
 }
 
 HBRUSH CColorStatic::CtlColor(CDC* pDC, UINT) {
@@ -72,16 +49,4 @@ HBRUSH CColorStatic::CtlColor(CDC* pDC, UINT) {
     return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
 }
 
-void CColorStatic::SetTextAndRepaintParent(LPCTSTR lpszText) {
-    if (!m_hWnd)
-        return;
-    SetWindowText(lpszText ? lpszText : "");
-    UpdateWindow();
-    if (CWnd* parent = GetParent()) {
-        CRect rc;
-        GetWindowRect(&rc);
-        parent->ScreenToClient(&rc);
-        parent->InvalidateRect(&rc, TRUE);
-        parent->UpdateWindow();
-    }
-}
+void CColorStatic::SetTextAndRepaintParent(LPCTSTR lpszText) { SetLabelText(*this, lpszText); }

@@ -1,12 +1,11 @@
 #pragma once
-// CColorStatic: a bold label with a font of its own height and its own text
+// CColorStatic: a bold label (a CFontStatic) with a font of its own height and its own text
 // colours, drawn on a transparent background (the parent's shows through).
 // The trade dialogs and the titled trade views use it for their captions,
 // account names and status lines.
-#include "win32/ctrl.h"
-#include "win32/gdi.h"
+#include "trade/connection/fontstatic.h"
 
-class CColorStatic : public CStatic {
+class CColorStatic : public CFontStatic {
     DECLARE_DYNAMIC(CColorStatic)
 public:
     // Font height in pixels (14 in the dialogs; the titled views use 20, 18
@@ -14,7 +13,6 @@ public:
     explicit CColorStatic(int nFontHeight = 14, BOOL bBold = TRUE);
     ~CColorStatic() override;
 
-    int GetFontHeight() const { return m_nFontHeight; }
     void SetTextColors(COLORREF crText, COLORREF crBack);
     void SetDisabledColors(COLORREF crText, COLORREF crBack);
     COLORREF GetTextColor() const { return m_crText; }
@@ -30,17 +28,12 @@ public:
     CFont* GetLabelFont();
 
 protected:
-    void PreSubclassWindow() override;
-    int OnCreate(LPCREATESTRUCT lpcs);
     HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
     DECLARE_MESSAGE_MAP()
 
 private:
-    int m_nFontHeight;
-    BOOL m_bBold;
     COLORREF m_crText;
     COLORREF m_crBack;
     COLORREF m_crDisabledText;
     COLORREF m_crDisabledBack;
-    CFont m_font;
 };

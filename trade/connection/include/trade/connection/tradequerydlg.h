@@ -6,7 +6,7 @@
 // trades before the windows ask for them. An error answer is shown in its
 // text line; it ends with IDYES when every query was sent, IDOK or IDCANCEL
 // when the customer closes it first.
-#include "trade/orderentry/colorstatic.h"
+#include "trade/connection/colorstatic.h"
 #include "win32/ctrl.h"
 #include "win32/dlg.h"
 #include "zirevu/procutil.h"

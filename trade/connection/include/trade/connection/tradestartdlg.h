@@ -6,7 +6,7 @@
 // when all of them are there. Otherwise it lists the services that failed,
 // each with the proxy's reason, and offers a retry (IDRETRY) and a button
 // to go on (IDOK), which ends with IDYES when at least one service loaded.
-#include "trade/orderentry/colorstatic.h"
+#include "trade/connection/colorstatic.h"
 #include "win32/ctrl.h"
 #include "win32/dlg.h"
 

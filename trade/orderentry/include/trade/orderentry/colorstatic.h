@@ -1,0 +1,3 @@
+#pragma once
+// The coloured label lives with the trade connection's label classes.
+#include "trade/connection/colorstatic.h"
