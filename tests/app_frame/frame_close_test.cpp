@@ -4,6 +4,8 @@
 #include "frame_fixture.h"
 
 #include "app/startup/tradeconfigkeys.h"
+#include "pages/closechoicedlg.h"
+#include "win32/dlg.h"
 #include "win32/registry.h"
 
 namespace frametest {
@@ -77,7 +79,8 @@ namespace {
 
 struct SeveralCase {
     const char* name;
-    int answer;
+    int radio;      // the choice clicked (0: none)
+    int end;        // the button that ends the question
     int framesLeft;
 };
 
@@ -92,21 +95,28 @@ TEST_P(SeveralFramesClose, AsksWhetherTheWholeProgramCloses) {
     const CString key = second->GetRegistryPath();
     EXPECT_TRUE(key.Right(2) == "\\2" || key.Right(9) == "\\2-Simple") << key.GetString();
 
-    answer = GetParam().answer;
+    std::vector<UINT> shown;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        shown.push_back(e.templateId);
+        if (GetParam().radio) win32ui::ClickDlgItem(e.hDlg, GetParam().radio);
+        win32ui::ClickDlgItem(e.hDlg, GetParam().end);
+    });
     HWND hSecond = second->m_hWnd;
     ::SendMessage(hSecond, WM_CLOSE, 0, 0);
     win32ui::PumpPendingMessages();
     win32ui::PumpPendingMessages();
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].type & 0xF, static_cast<UINT>(MB_YESNOCANCEL));
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_TRUE(asked.empty()) << "the question is the close-choice dialog, not a message box";
+    EXPECT_EQ(shown, std::vector<UINT>{CCloseChoiceDlg::kTemplate});
     const int left = (::IsWindow(hFrame) ? 1 : 0) + (::IsWindow(hSecond) ? 1 : 0);
     EXPECT_EQ(left, GetParam().framesLeft);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainFrame, SeveralFramesClose,
-                         ::testing::Values(SeveralCase{"Cancel_keeps_both", IDCANCEL, 2},
-                                           SeveralCase{"No_closes_this_one", IDNO, 1},
-                                           SeveralCase{"Yes_closes_the_program", IDYES, 0}),
+                         ::testing::Values(SeveralCase{"Cancel_keeps_both", CCloseChoiceDlg::kAllWindows, IDCANCEL, 2},
+                                           SeveralCase{"Ok_untouched_closes_this_one", 0, IDOK, 1},
+                                           SeveralCase{"All_windows_closes_the_program", CCloseChoiceDlg::kAllWindows,
+                                                       IDOK, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

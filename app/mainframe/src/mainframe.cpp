@@ -25,6 +25,7 @@
 #include "info/msghtmlbuilder.h"
 #include "kit/xtpcommandbarsdefs.h"
 #include "kit/xtpedit.h"
+#include "pages/closechoicedlg.h"
 #include "pages/sysparam.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
@@ -46,7 +47,6 @@ namespace {
 
 constexpr UINT kStrAppTitle = 57344;
 constexpr UINT kStrAskClose = 230;
-constexpr UINT kStrAskCloseChoice = 44310;
 constexpr UINT kStrCreateFailed = 35021;
 constexpr UINT kTemplatePage = 2;
 constexpr UINT kIdleTimerMs = 250;
@@ -348,9 +348,10 @@ void CMainFrame::OnClose() {
         CSingleDBChecker checker;
         if (!checker.Check(this)) return;
         // Several frames: this frame only, or the whole program.
-        int answer = qvShowMessage(m_hWnd, kStrAskCloseChoice, MB_YESNOCANCEL | MB_ICONQUESTION, AppTitle().GetString());
-        if (answer == IDCANCEL || answer == 0) return;
-        if (answer == IDYES) {
+        CCloseChoiceDlg ask(this);
+        const int answer = static_cast<int>(qvDoModal(&ask));
+        if (answer == IDCANCEL || answer == -1) return;
+        if (ask.GetChoice() == 1) {
             mgr->CloseApplication();
             return;
         }
