@@ -9,6 +9,7 @@
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
 #include "pages/pagesplitwnd.h"
+#include "pages/pagetrigger.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "pages/panewnd.h"
@@ -19,6 +20,8 @@
 #include "app/doc/qvdoc.h"
 #include "app/startup/sorvikapp.h"
 #include "common/chartquickcode.h"
+#include "common/colorset.h"
+#include "app/startup/appwnd.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
 #include "qvstock/stockkey.h"
@@ -102,11 +105,15 @@ LRESULT CPageViewWnd::OnSetSymbol(WPARAM wParam, LPARAM lParam)
 
 LRESULT CPageViewWnd::OnSetSymbolList(WPARAM wParam, LPARAM lParam)
 {
+    auto* list = reinterpret_cast<CListID*>(wParam);
+    const CString extra = lParam ? reinterpret_cast<const char*>(lParam) : "";
+    const CString rule = extra.Find("sort") >= 0 ? extra : "SymbolListChange:" + extra;
+    if (m_pTrigger && m_pTrigger->HandleEvent(list, this, rule))
+        return 0;
     CPaneFrame* frame = m_pActiveFrame;
     CPaneWnd* pane = GetActivePane();
     if (!frame || !pane)
         return 0;
-    auto* list = reinterpret_cast<CListID*>(wParam);
     // A list of symbol groups does not move a tick pane or K-line chart off
     // its symbol.
     const bool passSymbol = !(list && list->GetType() == 3 &&
@@ -189,11 +196,13 @@ LRESULT CPageViewWnd::OnBroadcastSymbol(WPARAM wParam, LPARAM lParam)
 
 void CPageViewWnd::SyncLinkedPanes(CPageSplitWnd* split, int tab, CWnd* source, int syncID, const char* symbol)
 {
+    const CString text = symbol ? symbol : "";
+    if (m_pTrigger && m_pTrigger->HandleEvent(nullptr, this, text))
+        return;
     CPageSetRecord* set = GetPageSetRecord();
     CPageRecord* page = set ? set->GetPage(tab) : nullptr;
     if (syncID == -1 || !split || !page)
         return;
-    const CString text = symbol ? symbol : "";
     for (int i = 0; i < split->GetAreaCount(); ++i) {
         CPaneFrame* frame = FrameOf(split, i);
         CPaneAreaRecord* area = page->GetArea(i);
@@ -300,6 +309,102 @@ void CPageViewWnd::BroadcastSymbolList(CWnd* source, int syncID, WPARAM list)
         if (pane && record && record->GetSyncID() == syncID)
             pane->SendMessage(kMsgPageSymbolList, list, 0);
     }
+}
+
+// ------------------------------------------------------------------ pane symbols
+
+void CPageViewWnd::OnPaneSymbol(const CString& symbol, CWnd* source, BOOL toMainFrame, int, BOOL propagate,
+                                CString displayText, int)
+{
+    CPaneWnd* active = GetActivePane();
+    if (!source)
+        source = active;
+    CPaneRecord* activeRecord = m_pActiveFrame && active ? m_pActiveFrame->FindPaneRecord(active) : nullptr;
+    if (symbol.IsEmpty() || !source || !activeRecord)
+        return;
+    if (m_pTrigger && m_pTrigger->HandleEvent(nullptr, this, symbol))
+        return;
+    const CString shown = displayText.IsEmpty() ? symbol : displayText;
+    CMainFrame* main = GetMainFrame();
+    // The main frame keeps the text as its current symbol (its symbol box
+    // shows it).
+    if (main)
+        main->SetCurrentSymbolText(shown);
+    if (toMainFrame) {
+        auto* app = dynamic_cast<CSorvikApp*>(AfxGetApp());
+        const CString url = app ? app->GetSymbolPageUrl(TRUE, shown) : CString();
+        if (main && !url.IsEmpty())
+            main->ExecuteUrl(url);
+        return;
+    }
+    if (!propagate)
+        return;
+    if (source != active && !IsOfClassNamed(source, "CHKPageWnd")) {
+        CPaneWnd* taker = active->AcceptsSymbol(shown);
+        if (!taker)
+            return;
+        taker->SendMessage(kMsgPageSymbol, TextParam(shown), 0);
+        // The pane may have replaced itself while taking the symbol.
+        active = GetActivePane();
+        activeRecord = m_pActiveFrame && active ? m_pActiveFrame->FindPaneRecord(active) : nullptr;
+        if (!activeRecord)
+            return;
+    }
+    const int group = activeRecord->GetSyncID();
+    if (group == -1)
+        return;
+    CPageSplitWnd* split = GetCurrentSplit();
+    for (int i = 0; split && i < split->GetAreaCount(); ++i) {
+        CPaneFrame* frame = FrameOf(split, i);
+        if (!frame)
+            continue;
+        const BOOL multi = frame->IsMultiSync();
+        const int shownTab = frame->GetActiveIndex();
+        for (int k = 0; k < frame->GetPaneCount(); ++k) {
+            CPaneWnd* pane = frame->GetPaneWnd(k);
+            CPaneRecord* record = frame->GetPaneRecordAt(k);
+            if (!pane || !record || pane == source || pane == active || record->GetSyncID() != group)
+                continue;
+            if (multi || k == shownTab)
+                pane->SendMessage(kMsgPageSymbol, TextParam(shown), 0);
+        }
+        frame->UpdateTabNames(TRUE);
+    }
+}
+
+void CPageViewWnd::ApplySortText(const CString& text)
+{
+    const int ids = text.Find("IDs:");
+    if (text.Find("SortColumn") < 0 || ids < 0)
+        return;
+    CListID list;
+    list.SetData(5, text.Mid(ids + 4), 1);
+    CString sort = text.Left(ids);
+    sort.TrimRight('-');
+    sort.Replace("SortColumn", "");
+    sort.TrimLeft(':');
+    SendMessage(kMsgPageSymbolList, reinterpret_cast<WPARAM>(&list), reinterpret_cast<LPARAM>(sort.GetString()));
+}
+
+BOOL CPageViewWnd::AcceptTypedSymbol(CString* text, BOOL check)
+{
+    CPaneWnd* pane = GetActivePane();
+    if (!pane)
+        return FALSE;
+    if (!check)
+        return TRUE;
+    return text && pane->AcceptsSymbol(*text) != nullptr;
+}
+
+BOOL CPageViewWnd::GetLinkCursor(HCURSOR* out) const
+{
+    if (!IsLinkMode() || !out)
+        return FALSE;
+    CColorSet* scheme = GetSafeHwnd() ? GetColorSetOfWnd(const_cast<CPageViewWnd*>(this)) : nullptr;
+    const int style = scheme ? scheme->GetStyle() : 0;
+    const int id = style == 0 ? 996 : style == 1 ? 997 : 998;
+    *out = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
+    return *out != nullptr;
 }
 
 BOOL CPageViewWnd::ActivePaneHasLink() const

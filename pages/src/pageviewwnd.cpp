@@ -6,6 +6,8 @@
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
 #include "pages/pagesplitwnd.h"
+#include "pages/pagetrigger.h"
+#include "pages/savepagedlg.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "pages/panewnd.h"
@@ -19,6 +21,7 @@
 #include "common/fontmgr.h"
 #include "dizi/multidoctabctrl.h"
 #include "win32/afxdlgs.h"
+#include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"
 
@@ -79,6 +82,7 @@ BEGIN_MESSAGE_MAP(CPageViewWnd, CChildViewWnd)
     ON_UPDATE_COMMAND_UI(kCmdPageLockState, OnUpdateLockState)
     ON_COMMAND(kCmdPageLinkDisplay, OnLinkDisplay)
     ON_COMMAND(kCmdPageLinkAreas, OnLinkAreas)
+    ON_COMMAND(kCmdAddFavorite, OnAddFavorite)
     ON_UPDATE_COMMAND_UI(kCmdPageLinkAreas, OnUpdateLinkAreas)
     ON_UPDATE_COMMAND_UI(kCmdPageLinkDisplay, OnUpdateLinkDisplay)
     ON_COMMAND(kCmdPageUnlinkArea, OnUnlinkArea)
@@ -232,10 +236,12 @@ int CPageViewWnd::OnCreate(LPCREATESTRUCT lpcs)
     if (!set)
         return -1;
     m_nCurrentTab = set->m_nActive;
+    m_pTrigger = std::make_unique<CPageTriggerHandler>();
     for (int i = 0; i < set->m_nTabCount; ++i) {
         CPageRecord* page = set->GetPage(i);
         if (!page)
             return -1;
+        m_pTrigger->AddPageRules(page);
         auto* split = dynamic_cast<CPageSplitWnd*>(RUNTIME_CLASS(CPageSplitWnd)->CreateObject());
         if (!split || !split->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 1)) {
             // The page then has fewer split windows than tabs and is not built.
@@ -1022,6 +1028,24 @@ BOOL CPageViewWnd::RefreshAreas()
 }
 
 // ------------------------------------------------------------ small services
+
+void CPageViewWnd::OnAddFavorite() { AddToFavorites(); }
+
+BOOL CPageViewWnd::AddToFavorites()
+{
+    CqvDoc* doc = GetDocument();
+    if (!doc)
+        return FALSE;
+    CAddFavoriteDlg dialog(doc->GetTitle(), this);
+    if (RunModalDialog(&dialog) != IDOK)
+        return FALSE;
+    qvResetErrCode();
+    if (doc->SaveLink(dialog.GetPath()))
+        return TRUE;
+    if (CMainFrame* main = GetMainFrame())
+        main->ShowLastError(kErrFavoriteSave, dialog.GetPath());
+    return FALSE;
+}
 
 void CPageViewWnd::CancelActivePaneTool()
 {

@@ -1,5 +1,6 @@
 // The pane frame: one area of a page with its panes as tabs.
 #include "pages/paneframe.h"
+#include "info/msgwnd.h"
 #include "pages/tabdialogs.h"
 
 #include "app/startup/appwnd.h"
@@ -417,8 +418,19 @@ int CPaneFrame::OnCreate(LPCREATESTRUCT lpcs)
 
     ApplyColors();
 
-    // The message window that covers the panes of warrant pages belongs to
-    // the information views, which are not part of the program yet.
+    // The message window that covers the panes of a warrant page's area
+    // until the page gives the area its list.
+    CPageRecord* page = GetPageRecord();
+    if (page && page->IsWarrantPage()) {
+        auto* overlay = new CMsgWnd;
+        if (overlay->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kPaneFrameMsgWndId)) {
+            overlay->SetOwner(this);
+            overlay->Show(FALSE);
+            m_pMsgWnd = overlay;
+        } else {
+            delete overlay;
+        }
+    }
 
     m_zoomButton = std::make_unique<CQVTwoStateBtn>();
     if (!m_zoomButton->Create("", WS_CHILD | WS_VISIBLE | BS_CENTER, CRect(0, 0, 0, 0), this, kPaneFrameZoomId) ||
@@ -447,6 +459,12 @@ void CPaneFrame::OnDestroy()
     panelink::ForgetFrame(GetPageView(), this);
     if (m_tabStrip && m_tabStrip->m_hWnd)
         m_tabStrip->DestroyWindow();
+    if (m_pMsgWnd) {
+        if (m_pMsgWnd->m_hWnd)
+            m_pMsgWnd->DestroyWindow();
+        delete m_pMsgWnd;
+        m_pMsgWnd = nullptr;
+    }
     ClearTabs();
     CWnd::OnDestroy();
 }
@@ -584,6 +602,16 @@ void CPaneFrame::Printing(CDC* dc, int scale, int x, int y)
     GetClientRect(&client);
     client.OffsetRect(x, y);
     DrawBorder(dc, client);
+    auto* overlay = dynamic_cast<CMsgWnd*>(m_pMsgWnd);
+    if (overlay && overlay->m_hWnd && !overlay->GetText().IsEmpty()) {
+        CRect r;
+        overlay->GetWindowRect(&r);
+        ScreenToClient(&r);
+        const CPoint at = dc->GetViewportOrg();
+        dc->SetViewportOrg(at.x + x + r.left * scale, at.y + y + r.top * scale);
+        overlay->DrawTo(dc);
+        dc->SetViewportOrg(at);
+    }
     if (m_pMsgWnd && m_bMessageShown)
         return;
     const CPoint origin = dc->GetViewportOrg();

@@ -5,6 +5,7 @@
 #include "pages/pagesplitwnd.h"
 #include "pages/pageviewwnd.h"
 #include "pages/paneframe.h"
+#include "pages/panewnd.h"
 
 namespace panelink {
 
@@ -88,5 +89,14 @@ void SyncSymbolAcrossTabs(CPageViewWnd* view, const CString& symbol)
     if (view)
         view->SyncSymbolAcrossTabs(FALSE, nullptr, symbol);
 }
+
+void PaneSymbol(CPageViewWnd* view, CPaneWnd* source, const CString& id, BOOL openPage, BOOL link,
+                const CString& text, int inputArg)
+{
+    if (view)
+        view->OnPaneSymbol(id, source, openPage, 0, link, text, inputArg);
+}
+
+BOOL LinkCursor(const CPageViewWnd* view, HCURSOR* cursor) { return view && view->GetLinkCursor(cursor); }
 
 } // namespace panelink

@@ -40,5 +40,10 @@ CToolMgr* ToolMgrOf(const CPageViewWnd* view);
 CPageRecord* PageOfFrame(const CPaneFrame* frame);
 // With the page's shared symbol on, the other tabs follow the symbol.
 void SyncSymbolAcrossTabs(CPageViewWnd* view, const CString& symbol);
+// A symbol chosen in `source` goes to the page view (CPageViewWnd::OnPaneSymbol).
+void PaneSymbol(CPageViewWnd* view, CPaneWnd* source, const CString& id, BOOL openPage, BOOL link,
+                const CString& text, int inputArg);
+// The page's link-group cursor while its link dialog is up.
+BOOL LinkCursor(const CPageViewWnd* view, HCURSOR* cursor);
 
 } // namespace panelink

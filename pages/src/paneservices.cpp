@@ -180,11 +180,10 @@ BOOL CPaneWnd::IsInActiveChildFrame(CWnd* wnd) const
     return child->m_hWnd == wnd->m_hWnd || ::IsChild(child->m_hWnd, wnd->m_hWnd);
 }
 
-BOOL CPaneWnd::GetDragCursor(HCURSOR*) const
+BOOL CPaneWnd::GetDragCursor(HCURSOR* cursor) const
 {
-    // The page view does not drag panes between areas yet, so there is no
-    // drag cursor to give.
-    return FALSE;
+    // While the page's link dialog is up, the panes show the link cursor.
+    return panelink::LinkCursor(GetPageView(), cursor);
 }
 
 // ---- acting on the page ----
@@ -265,60 +264,9 @@ void CPaneWnd::SetCurrentSymbol(CStockAttr* attr, CListID* list, const CString& 
         main->SetCurrentSymbolText(joined);
 }
 
-namespace {
-
-// Sends a symbol to the panes of group `syncID` in every area of the view's
-// current tab, skipping `skip1` and `skip2`: in a multi-sync area `all` sends
-// to every tab, otherwise only the area's active tab receives it. Each area's
-// tab texts are refreshed afterwards.
-void SendToGroup(CPageViewWnd* view, int syncID, const CString& text, const CPaneWnd* skip1, const CPaneWnd* skip2)
+void CPaneWnd::NotifyPageSymbol(const CString& id, BOOL openPage, BOOL link, const CString& text, int extra)
 {
-    const int count = panelink::FrameCount(view);
-    for (int i = 0; i < count; ++i) {
-        CPaneFrame* frame = panelink::FrameAt(view, i);
-        if (!frame)
-            continue;
-        const BOOL multi = frame->IsMultiSync();
-        const int active = frame->GetActiveIndex();
-        for (int t = 0; t < frame->GetPaneCount(); ++t) {
-            CPaneWnd* pane = frame->GetPaneWnd(t);
-            CPaneRecord* record = frame->GetPaneRecordAt(t);
-            if (!pane || !record || pane == skip1 || pane == skip2 || record->GetSyncID() != syncID)
-                continue;
-            if (multi || t == active)
-                pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(text.GetString()), 0);
-        }
-        if (multi)
-            frame->UpdateTabNames(TRUE);
-        else
-            frame->RefreshTabNames();
-    }
-}
-
-} // namespace
-
-void CPaneWnd::NotifyPageSymbol(const CString& id, BOOL openPage, BOOL link, const CString& text, int)
-{
-    if (id.IsEmpty())
-        return;
-    CPageViewWnd* view = GetPageView();
-    CPaneWnd* active = panelink::ActivePane(view);
-    CPaneRecord* activeRecord = active ? active->GetPaneRecord() : nullptr;
-    if (!activeRecord)
-        return;
-    // The page's own symbol rules (pages that open another page for a symbol)
-    // and the main frame's symbol entry box are not part of the program yet.
-    const CString shown = text.IsEmpty() ? id : text;
-    if (openPage || !link)
-        return;
-    if (active != this) {
-        if (!active->AcceptsSymbol(shown))
-            return;
-        active->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(shown.GetString()), 0);
-    }
-    const int group = activeRecord->GetSyncID();
-    if (group != -1)
-        SendToGroup(view, group, shown, this, active);
+    panelink::PaneSymbol(GetPageView(), this, id, openPage, link, text, extra);
 }
 
 void CPaneWnd::SyncSymbol(CString text)

@@ -4,6 +4,10 @@
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
 #include "pages/pagesplitwnd.h"
+#include "pages/pagetrigger.h"
+#include "pages/savepagedlg.h"
+#include "common/filenames.h"
+#include "info/msgwnd.h"
 #include "pages/pageviewwnd.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
@@ -38,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -1192,4 +1197,222 @@ TEST_F(PageSymbolTest, DefaultFontsReachBuiltAndUnbuiltTabs)
     EXPECT_EQ(built->GetFontSize(), size);
     EXPECT_EQ(unbuilt->GetTextFontFace(), text);
     EXPECT_EQ(pv->ApplyDefaultFonts(), 0) << "nothing left to change";
+}
+
+TEST_F(PageSymbolTest, ASymbolChosenInAPaneReachesTheActivePaneAndItsGroup)
+{
+    CPageSetRecord set;
+    CPageRecord* tab = Tab("A", {3, 3, -1, 3});
+    // Area 3 is multi-sync with a second tab in the group.
+    tab->GetArea(3)->m_panes.push_back(Pane(3));
+    tab->GetArea(3)->m_bMultiSync = TRUE;
+    set.AddPage(-1, tab);
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    pv->SetActiveFrame(0, TRUE);
+    CPaneWnd* other = pv->GetFrame(2)->GetActivePane();
+    struct Case {
+        CPaneWnd* source;
+        BOOL propagate;
+        const char* symbol;
+        Log got;
+    };
+    const std::vector<Case> cases = {
+        // From an unlinked pane: the active pane takes it, then its group
+        // (every tab of the multi-sync area).
+        {other, TRUE, "2330.TW", {"A0:601:2330.TW", "A1:601:2330.TW", "A3:601:2330.TW", "A3b:601:2330.TW"}},
+        // From the active pane itself: only the others of its group.
+        {nullptr, TRUE, "2317.TW", {"A1:601:2317.TW", "A3:601:2317.TW", "A3b:601:2317.TW"}},
+        {other, FALSE, "2454.TW", {}},
+        {other, TRUE, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        g_log.clear();
+        pv->OnPaneSymbol(c.symbol, c.source, FALSE, 0, c.propagate, CString(), -1);
+        EXPECT_EQ(g_log, c.got);
+    }
+    // A pane's own call goes the same way.
+    g_log.clear();
+    other->NotifyPageSymbol("1101.TW", FALSE, TRUE, "", -1);
+    EXPECT_EQ(g_log.size(), 4u);
+}
+
+TEST_F(PageSymbolTest, ASortTextOfTheQuoteListsBecomesAnAdHocList)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {-1, -1}));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    pv->ApplySortText("SortColumn:sort:W1,0,3,1;Idxs:4,7--IDs:2330.TW,2317.TW");
+    EXPECT_EQ(g_log, (Log{"A0:602:5,2330.TW,2317.TW"}));
+    g_log.clear();
+    pv->ApplySortText("sort:W1,0,3,1;Idxs:4,7");  // no ids: nothing
+    EXPECT_TRUE(g_log.empty());
+}
+
+TEST_F(PageSymbolTest, TheLinkCursorShowsOnlyWhileLinking)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {-1, -1}));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    CPaneWnd* pane = pv->GetFrame(1)->GetActivePane();
+    HCURSOR cursor = nullptr;
+    EXPECT_FALSE(pane->GetDragCursor(&cursor));
+    pv->SetLinkMode(TRUE);
+    EXPECT_TRUE(pane->GetDragCursor(&cursor));
+    EXPECT_EQ(cursor, ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(996)));
+    pv->SetLinkMode(FALSE);
+    CString text = "2330.TW";
+    EXPECT_TRUE(pv->AcceptTypedSymbol(&text, FALSE));
+}
+
+// A warrant page: area 0 sets the conditions, area 1 lists the warrants,
+// area 2 shows the chosen warrant and area 3 its underlying stock.
+TEST_F(PageSymbolTest, TheRulesOfAWarrantPageDriveItsAreas)
+{
+    CPageSetRecord set;
+    CPageRecord* tab = Tab("W", {-1, 1, 1, -1});
+    tab->SetContent("Warrant:cond-1,pick-2,under-3");
+    set.AddPage(-1, tab);
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    ASSERT_TRUE(pv->GetTriggerHandler());
+    EXPECT_EQ(pv->GetTriggerHandler()->GetRuleCount(), 1);
+    CPaneFrame* list = pv->GetFrame(1);
+    auto* overlay = dynamic_cast<CMsgWnd*>(list->GetMessageWnd());
+    ASSERT_TRUE(overlay);
+    EXPECT_FALSE(overlay->IsShown());
+
+    // No conditions yet: the list area is covered.
+    CString none;
+    none.LoadString(35091);
+    EXPECT_EQ(SendSymbol(kMsgPageSymbolList, nullptr, reinterpret_cast<LPARAM>("")), 0);
+    EXPECT_TRUE(overlay->IsShown());
+    EXPECT_EQ(overlay->GetText(), none);
+    EXPECT_FALSE(list->GetActivePane()->GetStyle() & WS_VISIBLE);
+    EXPECT_TRUE(g_log.empty());
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
+        win32ui::RenderWindowToPng(host->GetSafeHwnd(), (std::string(dir) + "/warrant_page.png").c_str());
+
+    // Conditions that match: the list area shows the list.
+    EXPECT_EQ(SendSymbol(kMsgPageSymbolList, nullptr, reinterpret_cast<LPARAM>("030001.TW,030002.TW")), 0);
+    EXPECT_FALSE(overlay->IsShown());
+    EXPECT_TRUE(overlay->GetText().IsEmpty());
+    EXPECT_TRUE(list->GetActivePane()->GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(g_log, (Log{"W1:602:5,030001.TW,030002.TW"}));
+
+    // A list of another type is left to no rule, and nothing else moves.
+    g_log.clear();
+    CListID group(2, "TSE23");
+    EXPECT_EQ(view->SendMessage(kMsgPageSymbolList, reinterpret_cast<WPARAM>(&group), 0), 0);
+    EXPECT_TRUE(g_log.empty());
+
+    // A symbol goes to the warrant's area (and its linked symbol, none in
+    // the simulated market here, to the underlying's), not to the group.
+    pv->SetActiveFrame(1, TRUE);
+    g_log.clear();
+    pv->GetFrame(1)->GetActivePane()->NotifyPageSymbol("030001.TW", FALSE, TRUE, "", -1);
+    EXPECT_EQ(g_log, (Log{"W2:601:030001.TW", "W3:601:"}));
+}
+
+TEST(SaveNames, OnlyPlainNamesOfUpTo259CharactersAreTaken)
+{
+    const struct {
+        std::string name;
+        BOOL valid;
+    } cases[] = {
+        {"盤中走勢", TRUE}, {"a.b", FALSE}, {"a:b", FALSE}, {"a/b", FALSE}, {"a|b", FALSE},
+        {"", FALSE},        {std::string(259, 'x'), TRUE}, {std::string(260, 'x'), FALSE},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsValidFileName(c.name.c_str()), c.valid) << c.name;
+}
+
+TEST_F(PageSymbolTest, TheSaveDialogsCheckTheNameAndAskBeforeReplacing)
+{
+    ASSERT_TRUE(GetQvcPathMgr().Init());
+    GetQvcPathMgr().SetUserSubDir("T1");
+    CSavePageDlg::ForgetFolder();
+    const std::filesystem::path pages = win32::NativePath(GetQvcPathMgr().GetUserPageDir().GetString());
+    std::filesystem::create_directories(pages);
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {-1}));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+
+    // Each dialog event types the names in turn and presses OK; a refused
+    // name keeps the dialog open for the next one. With `cancel` the dialog
+    // is closed at the end.
+    std::vector<std::string> names;
+    std::string picture;
+    bool cancel = false;
+    auto type = [&](const win32ui::DialogEvent& e) {
+        if (!picture.empty())
+            if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
+                win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/" + picture).c_str());
+        for (const std::string& name : names) {
+            ::SetDlgItemText(e.hDlg, kSaveNameBox, name.c_str());
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+        }
+        if (cancel)
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    };
+    names = {"a.b", "  ", "盤中"};
+    picture = "dialog_203.png";
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, type);
+        ASSERT_TRUE(doc->DoSave(nullptr, TRUE));
+    }
+
+    EXPECT_TRUE(std::filesystem::exists(pages / "盤中.qap"));
+    CString bad;
+    bad.LoadString(35071);
+    // "a.b" by the name rule; blanks by the file system's own check.
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], bad.GetString());
+
+    // The same name again: replacing is asked, No keeps the dialog open.
+    asked.clear();
+    answer = IDNO;
+    names = {"盤中"};
+    picture.clear();
+    cancel = true;
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, type);
+        EXPECT_FALSE(doc->DoSave(nullptr, TRUE));
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("盤中"), std::string::npos);
+    answer = IDOK;
+    cancel = false;
+
+    // The page's favourite: a link file under the user's favourites.
+    const std::filesystem::path favorites = win32::NativePath(GetQvcPathMgr().GetUserFavoriteDir().GetString());
+    std::filesystem::create_directories(favorites);
+    names = {"常用"};
+    picture = "dialog_205.png";
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, type);
+        pv->SendMessage(WM_COMMAND, kCmdAddFavorite, 0);
+    }
+    EXPECT_TRUE(std::filesystem::exists(favorites / "常用.qal"));
+
+    // A layout in the user's layouts.
+    const std::filesystem::path layouts = win32::NativePath(GetQvcPathMgr().GetUserLayoutDir().GetString());
+    std::filesystem::create_directories(layouts);
+    names = {"四格"};
+    picture = "dialog_204.png";
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, type);
+        doc->OnCmdMsg(6005, CN_COMMAND, nullptr, nullptr);
+    }
+    EXPECT_TRUE(std::filesystem::exists(layouts / "四格.qao"));
+    CSavePageDlg::ForgetFolder();
 }

@@ -15,6 +15,7 @@
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
 #include "pages/panerecord.h"
+#include "pages/savepagedlg.h"
 #include "pages/sysparam.h"
 
 #include "msxml/com.h"
@@ -146,10 +147,17 @@ BOOL CqvDoc::DoSave(LPCSTR lpszPathName, BOOL bReplace)
     if (!IsPageDoc() || !m_pPageSet)
         return FALSE;
     CString path = lpszPathName ? lpszPathName : "";
+    const int oldSystem = m_pPageSet->m_nSystem;
     if (path.IsEmpty()) {
-        // The main frame's page-save dialog proposes a path (later); without
-        // it there is nowhere to save.
-        return FALSE;
+        // The user picks the file; a page saved as a system page is locked.
+        CSavePageDlg dialog(GetMainFrame(), GetPathName());
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        path = dialog.GetPath();
+        const int system = dialog.GetSystemPageFlag();
+        m_pPageSet->m_bSaveAsSystem = system ? TRUE : FALSE;
+        m_pPageSet->m_nLock = system ? 1 : 0;
+        m_pPageSet->m_nSystem = system ? m_pPageSet->m_nSystem : 0;
     }
     BeginWaitCursor();
     qvResetErrCode();
@@ -160,6 +168,7 @@ BOOL CqvDoc::DoSave(LPCSTR lpszPathName, BOOL bReplace)
             SetPathName(path, TRUE);
         return TRUE;
     }
+    m_pPageSet->m_nSystem = oldSystem;
     if (CMainFrame* main = GetMainFrame())
         main->ShowLastError(kErrDocSave, path);
     return FALSE;
@@ -388,7 +397,15 @@ void CqvDoc::OnUpdateSaveLayout(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPageDoc()); }
 
 void CqvDoc::OnSaveLayout()
 {
-    // The main frame's layout-name dialog gives the path (later).
+    if (!IsPageDoc())
+        return;
+    CSaveLayoutDlg dialog(GetMainFrame());
+    if (dialog.DoModal() != IDOK)
+        return;
+    qvResetErrCode();
+    if (!SaveLayout(dialog.GetPath()))
+        if (CMainFrame* main = GetMainFrame())
+            main->ShowLastError(kErrDocLayoutSave, dialog.GetPath());
 }
 
 namespace {

@@ -23,6 +23,7 @@ class CPageRecord;
 class CPageSetRecord;
 class CPageSplitWnd;
 class CPaneFrame;
+class CPageTriggerHandler;
 class CPaneWnd;
 class CToolMgr;
 
@@ -60,6 +61,7 @@ constexpr UINT kCmdPageUnlinkArea = 6104;
 constexpr UINT kCmdPageLinkState = 5062;
 constexpr UINT kCmdPageLinkDisplay = 6209;
 constexpr UINT kMsgColorsChanged = 0x604;
+constexpr UINT kErrFavoriteSave = 35044;
 // Symbol messages of the page view (and of its panes).
 constexpr UINT kMsgPageSymbol = 0x601;           // wParam: symbol text, lParam: passed on
 constexpr UINT kMsgPageSymbolList = 0x602;       // wParam: CListID*, lParam: text (sort column...)
@@ -166,6 +168,27 @@ public:
     // a new symbol opens that symbol's own page (TRUE) instead of changing
     // the panes.
     BOOL OpenSymbolPage(const CString& symbol, const CString& list);
+    // A symbol chosen in a pane (`source`, the active pane when null): the
+    // main frame shows `displayText` (else the symbol); with `toMainFrame`
+    // the main frame opens the symbol's page instead; with `propagate` the
+    // active pane (when it accepts the text) and the panes of its link group
+    // on the current tab take it. The page's rules take the event first.
+    void OnPaneSymbol(const CString& symbol, CWnd* source, BOOL toMainFrame, int unused, BOOL propagate,
+                      CString displayText, int inputArg);
+    // A sort text of the warrant quote lists ("...SortColumn...IDs:<ids>"):
+    // the ids become a list of type 5 that the page view sends itself with
+    // the sort text (message 0x602).
+    void ApplySortText(const CString& text);
+    // Whether the page takes a typed symbol: with `check` the active pane's
+    // symbol acceptance decides; FALSE without an active pane.
+    BOOL AcceptTypedSymbol(CString* text, BOOL check);
+    // The link-group cursor (996-998 by colour style) while the link dialog
+    // is up; FALSE otherwise.
+    BOOL GetLinkCursor(HCURSOR* out) const;
+    CPageTriggerHandler* GetTriggerHandler() const { return m_pTrigger.get(); }
+    // Command 6430: the page goes into the user's favourites under the name
+    // and folder the add-favourite dialog gives (message 35044 on failure).
+    BOOL AddToFavorites();
     // ---- page tabs ----
     // An empty tab (one area, one pane without a mode) after the current one.
     BOOL InsertEmptyTab();
@@ -310,6 +333,7 @@ protected:
     void OnUnlinkArea();
     void OnUpdateUnlinkArea(CCmdUI* pCmdUI);
     void OnUpdateLinkState(CCmdUI* pCmdUI);
+    void OnAddFavorite();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -329,6 +353,7 @@ private:
     CRect m_rcTabStrip;
     std::shared_ptr<CMultiDocTabCtrl> m_pTabStrip;
     std::unique_ptr<CFontSet> m_pTabFont;  // the strip's text font, size 13
+    std::unique_ptr<CPageTriggerHandler> m_pTrigger;  // the rules of every tab
     int m_nCurrentTab = 0;
     CDialog* m_pModalDialog = nullptr;
     int m_bApplyParams = 1;
