@@ -3,6 +3,7 @@
 
 #include "app/startup/appwnd.h"
 #include "common/colorset.h"
+#include "common/dcselector.h"
 #include "common/fontmgr.h"
 #include "dizi/fontref.h"
 
@@ -56,9 +57,8 @@ void CMsgWnd::DrawTo(CDC* dc)
     CFontRef* font = m_pFonts->GetFont(0, TRUE);
     if (!font || !font->GetSafeHandle())
         return;
-    CFont* old = dc->SelectObject(font->GetFont());
+    CDCObjectSelector selected(dc, font->GetFont());
     const COLORREF oldText = dc->SetTextColor(scheme->GetColor(kTextColor));
     dc->DrawText(m_strText, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc->SetTextColor(oldText);
-    dc->SelectObject(old);
 }

@@ -10,6 +10,7 @@
 #include "app/doc/childframe.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainstatusbar.h"
+#include "app/mainframe/changepwddlg.h"
 #include "app/mainframe/menubuilder.h"
 #include "app/mainframe/recentpagelist.h"
 #include "app/framemgr/monitorlist.h"
@@ -23,6 +24,7 @@
 #include "common/stockmgr.h"
 #include "dizi/gifanimation.h"
 #include "info/msghtmlbuilder.h"
+#include "info/usersettings.h"
 #include "kit/xtpcommandbarsdefs.h"
 #include "kit/xtpedit.h"
 #include "pages/closechoicedlg.h"
@@ -504,6 +506,7 @@ void CMainFrame::StopActivityAnimation() {
 namespace {
 constexpr UINT kCmdShowLogViewer = 1923;  // the frame manager's log-file viewer
 constexpr UINT kCmdAdapterInfo = 25178;   // the network adapter list
+constexpr UINT kCmdChangePassword = 1927;  // the login password's change
 } // namespace
 
 BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
@@ -537,6 +540,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND(kCmdAdapterInfo, OnAdapterInfo)
     ON_COMMAND_RANGE(CRecentPageList::kFirstCommand, CRecentPageList::kLastCommand, OnRecentFile)
     ON_MESSAGE(WM_XTP_INITCOMMANDSPOPUP, OnInitCommandsPopup)
+    ON_COMMAND(kCmdChangePassword, OnChangePassword)
+    ON_UPDATE_COMMAND_UI(kCmdChangePassword, OnUpdateChangePassword)
     ON_UPDATE_COMMAND_UI(kCmdAdapterInfo, OnUpdateAdapterInfo)
 END_MESSAGE_MAP()
 
@@ -589,3 +594,23 @@ void CMainFrame::OnOrganizeFavorites()
 void CMainFrame::OnTradeGroupCommand(UINT nID) { ShowTradePage(this, static_cast<int>(nID - kCmdTradeGroupFirst)); }
 
 LRESULT CMainFrame::OnTradeViewJump(WPARAM wParam, LPARAM lParam) { return HandleTradeJump(this, wParam, lParam); }
+
+void CMainFrame::OnChangePassword()
+{
+    CSingleDBChecker checker;
+    if (!checker.Check(this))
+        return;
+    CUserSettings* settings = GetUserSettingStore();
+    if (!settings || UsesTradeLogin())
+        return;
+    CChangePwdDlg dialog(this);
+    dialog.SetCurrentPassword(settings->Password());
+    if (qvDoModal(&dialog, 0, 1, 0) == IDOK)
+        settings->Password(dialog.GetNewPassword());
+}
+
+void CMainFrame::OnUpdateChangePassword(CCmdUI* pCmdUI)
+{
+    CUserSettings* settings = GetUserSettingStore();
+    pCmdUI->Enable(settings && settings->AutoPro != 2 && !UsesTradeLogin() && IsPrimaryConnected());
+}

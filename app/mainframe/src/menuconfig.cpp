@@ -97,6 +97,8 @@ const CommandName kCommandNames[] = {
     // The recent-page placeholder: a menu item of this command stands where
     // the recently opened pages are listed.
     {"sz_Map_RecentPage", 57616},
+    // The login password changed (CMainFrame::OnChangePassword).
+    {"sz_Map_ChangePwd", 1927},
 };
 
 } // namespace

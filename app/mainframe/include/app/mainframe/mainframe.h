@@ -407,6 +407,11 @@ public:
     void OnUpdateShowLogViewer(CCmdUI* pCmdUI);
     void OnAdapterInfo();
     void OnUpdateAdapterInfo(CCmdUI* pCmdUI);
+    // 1927: the login password changed in the password dialog; enabled while
+    // connected, unless the user logs in automatically (AutoPro 2) or the
+    // program logs in through a trading service.
+    void OnChangePassword();
+    void OnUpdateChangePassword(CCmdUI* pCmdUI);
     // Message 0x55F: the trade page at a group and tab (wParam (tab << 16) |
     // (group id - 500)), with an order (lParam, the frame's) or 0.
     LRESULT OnTradeViewJump(WPARAM wParam, LPARAM lParam);
