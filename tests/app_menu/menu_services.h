@@ -21,7 +21,7 @@ struct Symbol {
     std::string v1;
 };
 
-class Services : public CMenuServices {
+class Services : public IMenuServices {
 public:
     std::string systemXml;
     std::map<std::string, std::string> extra;   // user extra values

@@ -132,7 +132,7 @@ BOOL CMenuBuilder::BuildTopMenus() {
 }
 
 BOOL CMenuBuilder::BuildMenuItem2(CMenuUrlTable& table, const CMenuItemData& node, CMenu& menu, int) {
-    CMenuServices& services = Config().Services();
+    IMenuServices& services = Config().Services();
     const bool showTradeOnlyItem = services.GetTradeMenuFlag() == 1;
     const CString tradeOnlyCaption = menutext::LoadText(kIdsTradeOnlyItem);
     BOOL result = FALSE;

@@ -32,11 +32,6 @@ using menutext::SplitUrl;
 
 namespace {
 
-CMenuServices& DefaultServices() {
-    static CProgramMenuServices services;
-    return services;
-}
-
 // What a symbol menu's key is made of, in one text.
 void AddKeyPart(std::string& key, std::string_view part) {
     key.append(part);
@@ -168,7 +163,7 @@ CMenuConfig::CMenuConfig() : m_cache(std::make_unique<Cache>()) {
 
 CMenuConfig::~CMenuConfig() = default;
 
-void CMenuConfig::SetServices(CMenuServices* services) {
+void CMenuConfig::SetServices(IMenuServices* services) {
     m_services = services;
     DropCaches();
 }
@@ -203,7 +198,7 @@ const CXmlDoc* CMenuConfig::AcquireDoc(CXmlDoc& scratch) {
     return &scratch;
 }
 
-CMenuServices& CMenuConfig::Services() const { return m_services ? *m_services : DefaultServices(); }
+IMenuServices& CMenuConfig::Services() const { return m_services ? *m_services : ProgramMenuServices(); }
 
 BOOL CMenuConfig::LoadDoc(CXmlDoc& doc) const { return Services().LoadSystemXml(doc) && doc.GetRoot(); }
 

@@ -49,16 +49,17 @@ bool IsExchangeCodeAuthorized(const CString& code) {
 
 } // namespace
 
-CMenuServices::~CMenuServices() = default;
-
 BOOL CMenuServices::LoadSystemXml(CXmlDoc& doc) {
     (void)s_systemXmlSourceSet;
     return GetQvcPathMgr().LoadSystemXml(doc);
 }
 
-BOOL CMenuServices::GetSystemXmlStamp(CString&) { return FALSE; }
-
 BOOL CProgramMenuServices::GetSystemXmlStamp(CString& stamp) { return GetQvcPathMgr().GetSystemXmlStamp(stamp); }
+
+IMenuServices& ProgramMenuServices() {
+    static CProgramMenuServices services;
+    return services;
+}
 
 BOOL AppendFileStamp(LPCTSTR path, CString& stamp) {
     struct stat st {};
@@ -132,10 +133,6 @@ BOOL CMenuServices::IsQueryPageNo(int) {
     CSorvikApp* app = GetSorvikApp();
     return app && app->GetQueryLoginKind() != 0;
 }
-
-// The trading service's default settings come with the trade connection;
-// until then the item of string 64905 stays hidden.
-int CMenuServices::GetTradeMenuFlag() { return 0; }
 
 BOOL CMenuServices::IsSymbolExchAuthorized(LPCTSTR symbol) {
     CSymbolTableMgr* table = SymbolTable();

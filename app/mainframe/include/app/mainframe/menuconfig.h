@@ -23,7 +23,7 @@
 #include <vector>
 
 class CXmlDoc;
-class CMenuServices;
+class IMenuServices;
 namespace msxml {
 class IXMLDOMNodePtr;
 }
@@ -38,8 +38,8 @@ public:
     // Where the configuration reads the system XML and asks for the user's
     // rights; null restores the program's own services. The object stays the
     // caller's.
-    void SetServices(CMenuServices* services);
-    CMenuServices& Services() const;
+    void SetServices(IMenuServices* services);
+    IMenuServices& Services() const;
 
     // The full load: command names, top menus, typed-address descriptions,
     // tick modes, home document, module and sales maps, favourites. FALSE
@@ -149,7 +149,7 @@ private:
                       CString* desc = nullptr);
     const CString* FindRegisteredDesc(const std::string& key) const;
 
-    CMenuServices* m_services = nullptr;
+    IMenuServices* m_services = nullptr;
 
     std::vector<std::unique_ptr<CTopMenuData>> m_topMenus;
     // Descriptions by address: the one registered while the document was
