@@ -50,6 +50,8 @@ constexpr UINT kStrDeleteTabText = 59005;
 constexpr UINT kMsgToolState = kMsgPaneToolState;
 constexpr UINT kMsgFrameSwallow = 0x7E8;
 constexpr UINT kCmdFrameNothing = 6137;
+// A mode tool strip tells its parent that its settings copy changed.
+constexpr UINT kMsgModeToolChanged = 2024;
 constexpr UINT kCmdFramePaneWizard = 6102;
 constexpr UINT kStrWizardSameMode = 43511;
 
@@ -100,6 +102,7 @@ BEGIN_MESSAGE_MAP(CPaneFrame, CWnd)
     ON_COMMAND(kCmdFrameNextTab, OnNextTab)
     ON_COMMAND(kCmdFrameLayout, OnLayoutCmd)
     ON_COMMAND(kCmdFrameNothing, OnNothing)
+    ON_MESSAGE(kMsgModeToolChanged, OnModeToolChanged)
     ON_BN_CLICKED(kPaneFrameZoomId, OnZoomButton)
     ON_MESSAGE(CMultiDocTabCtrl::kTabClose, OnTabClosed)
     ON_COMMAND(kCmdFrameDeleteTab, OnDeleteTab)
@@ -1368,6 +1371,7 @@ void CPaneFrame::OnZoomButton()
 }
 
 void CPaneFrame::OnNothing() {}
+LRESULT CPaneFrame::OnModeToolChanged(WPARAM, LPARAM) { return 1; }
 
 void CPaneFrame::OnDeleteTab()
 {

@@ -229,6 +229,8 @@ public:
     void OnLayoutCmd();
     void OnZoomButton();
     void OnNothing();
+    // A mode tool strip's settings copy changed (message 2024): taken note of.
+    LRESULT OnModeToolChanged(WPARAM, LPARAM);
     void OnDeleteTab();
     void OnUpdateDeleteTab(CCmdUI* pCmdUI);
     void OnAddTab();
