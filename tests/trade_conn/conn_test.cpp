@@ -4,6 +4,7 @@
 // answers; the service's worker and its stop.
 #include "trade/connection/accountmgr.h"
 #include "trade/connection/mgrvt2.h"
+#include "trade/connection/multiaccsetdlg.h"
 #include "trade/connection/tradequerydlg.h"
 #include "trade/connection/tradesvcloginreg.h"
 #include "trade/connection/tradesvcqvc2.h"
@@ -242,6 +243,99 @@ TEST_F(Conn, AFurtherUIDIsVerifiedLoggedInAndOut) {
     EXPECT_TRUE(e->m_accounts.empty());
     EXPECT_EQ(e->m_bLoggedIn, 0);
     EXPECT_EQ(mgr.GetConnState(), 2);
+}
+
+// The account setting dialog: a UID is added only after its verifying
+// login and logged in when the dialog closes; the main UID cannot be ticked;
+// a deleted UID takes its default accounts along and is logged out.
+TEST_F(Conn, TheAccountSettingDialogAddsVerifiedUIDsAndDeletesTicked) {
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    CAccountMgr* store = GetAccountMgr();
+    ASSERT_NE(store, nullptr);
+    store->AddUIDItem(kLogin, "");
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(kService);
+    auto textOf = [](UINT id, const char* value = nullptr) {
+        CString t;
+        t.LoadString(id);
+        if (value) {
+            CString f;
+            f.Format(t.GetString(), value);
+            t = f;
+        }
+        return std::string(t.GetString());
+    };
+    int runs = 0;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        auto* dlg = dynamic_cast<CMultiAccSetDlg*>(e.dialog);
+        ASSERT_NE(dlg, nullptr);
+        ++runs;
+        texts.clear();
+        if (runs == 1) {
+            EXPECT_EQ(dlg->GetRowCount(), 1);
+            EXPECT_TRUE(dlg->GetRow(0) && !dlg->GetRow(0)->IsSelectable());   // the main UID
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(e.hDlg, CMultiAccSetDlg::IDC_DELETE)));
+            ::SetDlgItemText(e.hDlg, CMultiAccSetDlg::IDC_UID, kLogin2);
+            ::SetDlgItemText(e.hDlg, CMultiAccSetDlg::IDC_PWD, "wrong-Pw");
+            win32ui::ClickDlgItem(e.hDlg, CMultiAccSetDlg::IDC_ADD);
+            EXPECT_EQ(store->FindUIDItem(kLogin2), nullptr);
+            ::SetDlgItemText(e.hDlg, CMultiAccSetDlg::IDC_UID, " c198765432 ");
+            ::SetDlgItemText(e.hDlg, CMultiAccSetDlg::IDC_PWD, kPassword2);
+            win32ui::ClickDlgItem(e.hDlg, CMultiAccSetDlg::IDC_ADD);
+            EXPECT_TRUE(store->FindUIDItem(kLogin2) &&
+                        store->FindUIDItem(kLogin2)->GetPassword() == CString(kPassword2));
+            ::SetDlgItemText(e.hDlg, CMultiAccSetDlg::IDC_UID, kLogin2);
+            ::SetDlgItemText(e.hDlg, CMultiAccSetDlg::IDC_PWD, kPassword2);
+            win32ui::ClickDlgItem(e.hDlg, CMultiAccSetDlg::IDC_ADD);
+            ::SetDlgItemText(e.hDlg, CMultiAccSetDlg::IDC_PWD, "x");
+            win32ui::ClickDlgItem(e.hDlg, CMultiAccSetDlg::IDC_ADD);   // no UID
+            EXPECT_EQ(texts.size(), 4u);
+            if (texts.size() == 4u) {
+                EXPECT_FALSE(texts[0].empty());   // the broker's refusal
+                EXPECT_EQ(texts[1], textOf(47817, kLogin2));
+                EXPECT_EQ(texts[2], textOf(47818, kLogin2));
+                EXPECT_EQ(texts[3], textOf(47819));
+            }
+            if (const char* dir = std::getenv("SORVIK_MULTIACC_PNG"))
+                win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/multiaccset.png").c_str());
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);   // Esc does nothing
+            EXPECT_TRUE(::IsWindow(e.hDlg));
+        } else {
+            EXPECT_EQ(dlg->GetRowCount(), 2);
+            if (dlg->GetRowCount() == 2) {
+                EXPECT_EQ(dlg->GetRow(1)->GetUID(), CString(kLogin2));
+                EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(e.hDlg, CMultiAccSetDlg::IDC_DELETE)));
+                win32ui::ClickDlgItem(e.hDlg, CMultiAccSetDlg::IDC_DELETE);   // nothing ticked
+                dlg->GetRow(0)->SetTicked(TRUE);   // not tickable
+                dlg->GetRow(1)->SetTicked(TRUE);
+                win32ui::ClickDlgItem(e.hDlg, CMultiAccSetDlg::IDC_DELETE);
+                EXPECT_EQ(texts, (std::vector<std::string>{textOf(63674), textOf(47799, kLogin2)}));
+                EXPECT_EQ(dlg->GetRowCount(), 1);
+            }
+        }
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+    });
+    EXPECT_EQ(RunMultiAccountSetting(&mgr, nullptr), IDOK);
+    // Saved, and the new UID logged in with its account.
+    CAccountMgr again;
+    ASSERT_EQ(again.LoadFor(std::filesystem::path(win32::NativePath(store->GetPath().GetString())).parent_path().c_str(),
+                            kService), 1);
+    EXPECT_NE(again.FindUIDItem(kLogin2), nullptr);
+    CTradeSvcUIDEntry* e = entry->FindUID(kLogin2);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->m_bLoggedIn, 1);
+    ASSERT_EQ(e->m_accounts.size(), 1u);
+    store->SetDefAcc("S", "9800022");
+    store->SetDefAcc("F", kFutAccount);
+
+    EXPECT_EQ(RunMultiAccountSetting(&mgr, nullptr), IDOK);
+    win32ui::SetDialogResponder({});
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(store->FindUIDItem(kLogin2), nullptr);
+    EXPECT_EQ(store->GetDefAcc("S"), CString(""));
+    EXPECT_EQ(store->GetDefAcc("F"), CString(kFutAccount));
+    EXPECT_EQ(entry->FindUID(kLogin2)->m_bLoggedIn, 0);
+    std::filesystem::remove(std::string(win32::NativePath(store->GetPath().GetString())));
+    store->Clear();
 }
 
 // The post-login query asks the broker for the day's fills of each stock and

@@ -30,6 +30,7 @@
 #include "qvsymbol/qvsymbol.h"
 #include "pages/sysparam.h"
 #include "resources/strings.h"
+#include "trade/connection/tradeconncmds.h"
 
 namespace {
 
@@ -195,6 +196,9 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
                 mgr->OpenNextQuickTradeBar(this);
         return TRUE;
     }
+    // The trade connection's commands (account setting and the like).
+    if (TradeConnOnCmdMsg(this, nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
     if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI))
         return OnUpdateAddressCommand(nID, static_cast<CCmdUI*>(pExtra));
     if (nCode != CN_COMMAND)

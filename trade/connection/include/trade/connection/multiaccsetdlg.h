@@ -1,0 +1,81 @@
+#pragma once
+// CMultiAccSetDlg (template 26040): the customer's further login UIDs of the
+// active trading service, as the multi-account store keeps them. A UID is
+// added only after a verifying login with its password; ticked UIDs are
+// deleted (the main UID cannot be ticked), together with the default
+// accounts they held. The dialog always ends with OK; IsChanged tells the
+// caller whether the store changed.
+#include "kit/xtpreportrecord.h"
+#include "kit/xtresize.h"
+#include "win32/ctrl.h"
+
+#include <memory>
+
+class CAccountMgr;
+class CDatReportCtrl;
+class CMgrVT2;
+
+inline constexpr UINT kMultiAccSetDlgTemplate = 26040;
+
+// One row: a UID, its name and whether its check box may be ticked.
+class CMultiAccSetRec : public CXTPReportRecord {
+    DECLARE_DYNAMIC(CMultiAccSetRec)
+public:
+    CMultiAccSetRec(const CString& uid, const CString& name, BOOL selectable);
+    const CString& GetUID() const { return m_strUID; }
+    BOOL IsSelectable() const { return m_bSelectable; }
+    BOOL IsTicked() const;
+    void SetTicked(BOOL ticked);
+
+private:
+    CString m_strUID;
+    BOOL m_bSelectable;
+};
+
+class CMultiAccSetDlg : public CXTResizeDialog {
+    DECLARE_DYNAMIC(CMultiAccSetDlg)
+public:
+    enum : UINT { IDC_REPORT = 1152, IDC_PLACE = 665, IDC_ADD = 1101, IDC_DELETE = 1102, IDC_UID = 1121, IDC_PWD = 1122 };
+
+    CMultiAccSetDlg(CMgrVT2* pMgr, CWnd* pParent = nullptr);
+    ~CMultiAccSetDlg() override;
+
+    BOOL IsChanged() const { return m_bChanged; }
+    CDatReportCtrl* GetReport() const { return m_pReport.get(); }
+    int GetRowCount() const;
+    CMultiAccSetRec* GetRow(int index) const;
+    const CString& GetListedText() const { return m_strListed; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnClose();
+    void OnDestroy();
+    void OnAddAccount();
+    void OnDeleteAccount();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void BuildColumns();
+    void FillRows();
+    void UpdateDeleteButton();
+    void SetIdle();
+    void SetBusy();
+    CString ActiveTSID() const;
+    void Show(const CString& text, UINT flags);
+
+    CMgrVT2* m_pMgr;
+    std::unique_ptr<CDatReportCtrl> m_pReport;
+    CString m_strListed;
+    CAccountMgr* m_pStore = nullptr;
+    BOOL m_bChanged = FALSE;
+    BOOL m_bClosing = FALSE;
+    BOOL m_bIdle = TRUE;
+};
+
+// The account setting of the menu: runs the dialog over the active trading
+// service's store; when it changed, saves the store, logs the UIDs it added
+// in and those it deleted out. Shows why when the service is not logged in.
+// Returns the dialog's result (0 when it did not open).
+int RunMultiAccountSetting(CMgrVT2* pMgr, CWnd* pOwner);
