@@ -5,6 +5,7 @@
 #include "app/startup/sorvikapp.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
+#include "common/threadpool.h"
 #include "pages/pagenumbers.h"
 #include "pages/sysparam.h"
 
@@ -237,6 +238,7 @@ BOOL CSorvikApp::DoInitApp() {
     CQvcRegMgr appKey(KEY_READ);
     if (appKey.IsOpen() && appKey.GetProfileDword("Settings", "LastMonitorOpened", &last))
         m_nLastMonitorOpened = static_cast<int>(last);
-    // The process-wide thread pool starts here with 1, 24 and 1024.
+    // The process-wide worker pool: one worker, 24 thread slots, 1024 job records.
+    CThreadPool::Instance().Start(1, 24, 1024);
     return TRUE;
 }
