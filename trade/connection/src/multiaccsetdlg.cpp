@@ -356,7 +356,8 @@ int RunMultiAccountSetting(CMgrVT2* pMgr, CWnd* pOwner) {
     const HWND owner = pOwner ? pOwner->GetSafeHwnd() : nullptr;
     for (int i = 0; i < store->GetUIDCount(); ++i) {
         CUIDItem* item = store->GetUIDItem(i);
-        if (item && !entry->FindUID(item->GetID()) && !item->GetPassword().IsEmpty())
+        CTradeSvcUIDEntry* e = item ? entry->FindUID(item->GetID()) : nullptr;
+        if (item && (!e || !e->m_bLoggedIn) && item->GetID() != entry->MainUID() && !item->GetPassword().IsEmpty())
             pMgr->ConnectUID(tsid, item->GetID(), item->GetPassword(), owner, 1);
     }
     std::vector<CString> gone;
