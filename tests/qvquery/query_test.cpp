@@ -8,6 +8,7 @@
 #include "qvnotice/qvnotice.h"
 #include "qvquery/torapi.h"
 #include "qvtrademsg/vtmsg.h"
+#include "sim/exchange.h"
 #include "simbroker/broker.h"
 #include "simbroker/page.h"
 #include "simnotice/notice_server.h"
@@ -64,6 +65,8 @@ protected:
         QVLogInit((home.str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, 0);
         sim::BrokerOptions bo;
         bo.dbPath = home.str() + "/books.db";
+        bo.clock = &clock;
+        bo.matchPeriodMs = 0;
         broker = std::make_unique<sim::SimBroker>(bo);
         std::string error;
         ASSERT_TRUE(broker->Start(&error)) << error;
@@ -159,6 +162,9 @@ protected:
     }
 
     sorvik::test::TempHome home;
+    // The market's clock: a Tuesday morning in continuous trading (Taiwan
+    // time), so that orders meet the book at once.
+    sim::ManualClock clock{sim::ExchangeMs(20240604, 10 * 3600)};
     std::unique_ptr<sim::SimBroker> broker;
     std::unique_ptr<sim::NoticeServer> notices;
     std::unique_ptr<sim::QueryServer> server;

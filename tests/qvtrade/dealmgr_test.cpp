@@ -5,6 +5,7 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/layout.h"
 #include "qvtrade/ordermodify.h"
+#include "qvtrade/stockmgr.h"
 #include "qvtrade/tradecenter.h"
 #include "qvtrade/tradebar.h"
 #include "qvtrade/tradebarlayout.h"
@@ -16,6 +17,7 @@
 #include "qvreport/datreportcol.h"
 #include "resources/strings.h"
 #include "scoped_responder.h"
+#include "sim/exchange.h"
 #include "simbroker/broker.h"
 #include "stock/stock_books.h"
 #include "test_home.h"
@@ -85,7 +87,10 @@ public:
         win32ui::EnsureTestApplication();
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
         home = std::make_unique<sorvik::test::TempHome>();
-        broker = std::make_unique<sim::SimBroker>();
+        sim::BrokerOptions options;
+        options.clock = &clock;
+        options.matchPeriodMs = 0;
+        broker = std::make_unique<sim::SimBroker>(options);
         std::string error;
         ASSERT_TRUE(broker->Start(&error)) << error;
         sim::BrokerStore& s = broker->Store();
@@ -112,6 +117,10 @@ public:
         home.reset();
     }
     std::unique_ptr<sorvik::test::TempHome> home;
+    // The market's clock: a Monday morning in continuous trading (Taiwan
+    // time), 2330 bid 608 and offered at 609, so that the tests' buys of it
+    // at 578-590 rest until changed, cancelled or filled here.
+    sim::ManualClock clock{sim::ExchangeMs(20260518, 10 * 3600)};
     std::unique_ptr<sim::SimBroker> broker;
 };
 
@@ -754,6 +763,43 @@ TEST_F(Bar, AnOrderEnteredFromTheKeyboardIsSent) {
     EXPECT_EQ(Text(IDC_VTBAR_STATUS), "委託已送出，等待回報");
 }
 
+// The bar waits for the broker's report of the order it sent: a trade
+// notification of that order (as the stock manager relays it) puts the
+// order's state into the status line; one of another account, or of an
+// order that is not the bar's, leaves it waiting.
+TEST_F(Bar, TheReportOfTheSentOrderReplacesTheWaitingText) {
+    Type(IDC_VTBAR_SYMBOL, "2330");
+    Type(IDC_VTBAR_QTY, "1");
+    Type(IDC_VTBAR_PRICE, "610.00");   // above the ask of 609: filled at once
+    g_got.clear();
+    Key(IDC_VTBAR_PRICE, VK_RETURN);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));
+    const VTOrderResult r = g_got.front().order;
+    ASSERT_EQ(r.code, 0) << r.message.GetString();
+    ASSERT_EQ(StockBook(r.order.OrderNo).state, "80") << "filled";
+    EXPECT_EQ(Text(IDC_VTBAR_STATUS), "委託已送出，等待回報");
+
+    auto notice = [&](const char* account, const CString& orderNo) {
+        VTP_TRADE_NOTIFY n{};
+        std::strncpy(n.tsid, kService, sizeof n.tsid - 1);
+        std::strncpy(n.account, account, sizeof n.account - 1);
+        n.accountKind = VTP_ACC_STOCK;
+        n.kind = VTP_NOTIFY_ONE_ORDER;
+        n.action = VTP_NOTIFY_ACT_NEW;
+        std::strncpy(n.orderNo, orderNo.GetString(), sizeof n.orderNo - 1);
+        ::SendMessage(bar.GetSafeHwnd(), WM_VT_TRADE_NOTIFY, static_cast<WPARAM>(n.kind), reinterpret_cast<LPARAM>(&n));
+    };
+    notice(kFutAccount, r.order.OrderNo);
+    EXPECT_EQ(Text(IDC_VTBAR_STATUS), "委託已送出，等待回報") << "another account";
+    COrder resting = StockOrder("578", 1000);
+    VTOrderResult other = Send(resting, AUTH_NEW);
+    ASSERT_EQ(other.code, 0);
+    notice(kStockAccount, other.order.OrderNo);
+    EXPECT_EQ(Text(IDC_VTBAR_STATUS), "委託已送出，等待回報") << "an order the bar did not send";
+    notice(kStockAccount, r.order.OrderNo);
+    EXPECT_EQ(Text(IDC_VTBAR_STATUS), "全部成交") << "the order's state, from its report";
+}
+
 TEST_F(Bar, ABadEntryIsWordedAndNotSent) {
     size_t requests = Broker().RequestCount();
     Type(IDC_VTBAR_SYMBOL, "2330");
@@ -1060,7 +1106,13 @@ TEST_F(Deal, TheDaysFillsReadBackIntoOrders) {
     EXPECT_EQ(a->MatchVol, 1000) << "shares";
     EXPECT_GT(a->Price.Micros(), 0);
     EXPECT_TRUE(a->OrderFlags & VT_FLAG_FILL_REPORT);
-    EXPECT_NEAR(static_cast<double>(a->TradeTime), static_cast<double>(time(nullptr)), 24 * 3600.0);
+    // The fill's time as the broker books it: the market's clock, Taiwan time.
+    std::tm filled{};
+    const time_t tradeTime = a->TradeTime;
+    ASSERT_TRUE(localtime_r(&tradeTime, &filled));
+    char when[32];
+    std::strftime(when, sizeof when, "%Y%m%d %H%M%S", &filled);
+    EXPECT_STREQ(when, "20260518 100000");
 
     std::vector<COrder> futFills = DayOrders(true, true);
     const COrder* b = ByCid(futFills, f.CID);

@@ -11,6 +11,7 @@
 
 #include "futures/futures_books.h"
 #include "qvs/qvsapi.h"
+#include "sim/exchange.h"
 #include "simbroker/broker.h"
 #include "simbroker/page.h"
 #include "stock/stock_books.h"
@@ -43,6 +44,8 @@ const char* kLogin2 = "C198765432";
 const char* kPassword2 = "second-Pw-8";
 const char* kStockAccount2 = "9800012";
 constexpr UINT kDone = 0x539;
+// The trade date of the broker's market clock.
+constexpr int kMarketDate = 20260518;
 
 struct Received {
     HWND wnd;
@@ -72,7 +75,10 @@ public:
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
         sorvik::res::InstallResourceLoaders();
         home = std::make_unique<sorvik::test::TempHome>();
-        broker = std::make_unique<sim::SimBroker>();
+        sim::BrokerOptions options;
+        options.clock = &clock;
+        options.matchPeriodMs = 0;
+        broker = std::make_unique<sim::SimBroker>(options);
         std::string error;
         ASSERT_TRUE(broker->Start(&error)) << error;
         sim::BrokerStore& s = broker->Store();
@@ -101,6 +107,10 @@ public:
         home.reset();
     }
     std::unique_ptr<sorvik::test::TempHome> home;
+    // The market's clock: a Monday morning in continuous trading (Taiwan
+    // time), 2330 bid 608 and offered at 609, so that a buy of it at 590
+    // rests and a market order fills at once.
+    sim::ManualClock clock{sim::ExchangeMs(kMarketDate, 10 * 3600)};
     std::unique_ptr<sim::SimBroker> broker;
 };
 
@@ -351,7 +361,14 @@ TEST_F(Proxy, LogsInWithTheAccountsOfTheLogin) {
     ASSERT_TRUE(VTPResult_Login(a.result, &login));
     EXPECT_EQ(login->GetLoginCode(), 0);
     EXPECT_STREQ(login->GetTradeID(), kLogin);
-    EXPECT_NEAR(static_cast<double>(login->GetServerTime()), static_cast<double>(time(nullptr)), 600.0);
+    // The broker's time: its market clock, Taiwan time, read as a wall time.
+    std::tm market{};
+    market.tm_year = kMarketDate / 10000 - 1900;
+    market.tm_mon = kMarketDate / 100 % 100 - 1;
+    market.tm_mday = kMarketDate % 100;
+    market.tm_hour = 10;
+    market.tm_isdst = -1;
+    EXPECT_NEAR(static_cast<double>(login->GetServerTime()), static_cast<double>(std::mktime(&market)), 2.0);
     ASSERT_EQ(login->GetAccCount(), 2);
     std::vector<std::pair<int, std::string>> accounts;
     for (int i = 0; i < 2; ++i) {
@@ -822,7 +839,7 @@ TEST_F(Proxy, AnOrderWithoutAnAnswerIsReportedAndSentOnce) {
         config->Release();
         size_t before = StockOrders().size();
         Broker().SetFault("eOrder.aspx", c.fault);
-        Answer a = Send(2, 1, {{kStockAccount, "0", "0", "1", "2303", "1", "L", "40", "", c.cid}});
+        Answer a = Send(2, 1, {{kStockAccount, "0", "0", "1", "2801", "1", "L", "20", "", c.cid}});
         ASSERT_TRUE(a.arrived) << c.cid;
         EXPECT_NE(a.code, 0) << c.cid;
         EXPECT_NE(a.desc.find(c.desc), std::string::npos) << c.cid << ": " << a.desc;
@@ -849,7 +866,7 @@ TEST_F(Proxy, AfterLogoutNothingIsSentInTheCustomersName) {
     EXPECT_EQ(Run(req, 7).code, 0);
     EXPECT_EQ(obj->GetAccCount(), 0);
     size_t before = StockOrders().size();
-    Answer a = Send(2, 1, {{kStockAccount, "0", "0", "1", "2303", "1", "L", "40", "", ""}});
+    Answer a = Send(2, 1, {{kStockAccount, "0", "0", "1", "2801", "1", "L", "20", "", ""}});
     EXPECT_NE(a.code, 0);
     EXPECT_EQ(StockOrders().size(), before);
 }
@@ -857,7 +874,7 @@ TEST_F(Proxy, AfterLogoutNothingIsSentInTheCustomersName) {
 TEST_F(Proxy, AFurtherLoginsAccountsGoWithItsOwnCredentials) {
     ASSERT_EQ(Login().code, 0);
     ASSERT_EQ(Login(kPassword2, kLogin2).code, 0);
-    VTPRows order{{kStockAccount2, "0", "0", "1", "2303", "1", "L", "40", "", "UID-2"}};
+    VTPRows order{{kStockAccount2, "0", "0", "1", "2801", "1", "L", "20", "", "UID-2"}};
     size_t before = StockOrders(kStockAccount2).size();
 
     // Without the account the request goes as the main login, which does not own it.

@@ -16,6 +16,7 @@ namespace sorvik::test {
 namespace {
 
 const char* kResultsClass = "BrokerEnvResults";
+constexpr std::uint64_t kQuoteSeed = 20240601;
 BrokerEnv* g_current = nullptr;
 
 LRESULT CALLBACK ResultsProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -44,7 +45,11 @@ void BrokerEnv::SetUp() {
     home = std::make_unique<TempHome>();
     StartQuotes();
     if (::testing::Test::HasFatalFailure()) return;
-    broker = std::make_unique<sim::SimBroker>();
+    sim::BrokerOptions brokerOptions;
+    brokerOptions.clock = &clock;
+    brokerOptions.matchPeriodMs = 0;
+    broker = std::make_unique<sim::SimBroker>(brokerOptions);
+    onMarket = std::make_unique<sim::MarketScope>(&market);
     std::string error;
     ASSERT_TRUE(broker->Start(&error)) << error;
     sim::BrokerStore& store = broker->Store();
@@ -89,6 +94,7 @@ void BrokerEnv::TearDown() {
     VTPFini();
     if (broker) broker->Stop();
     broker.reset();
+    onMarket.reset();
     StopQuotes();
     home.reset();
     g_current = nullptr;
@@ -96,12 +102,18 @@ void BrokerEnv::TearDown() {
 
 void BrokerEnv::StartQuotes() {
     if (!options.listedSymbols) return;
+    // The market the broker runs by itself (the quote service's default seed,
+    // listed from the clock's date), at the broker's clock.
+    VDSetSimulation(kQuoteSeed, sim::DateOfMs(clock.NowMs()));
+    VDSetClock(&clock);
     ASSERT_TRUE(VDInit(nullptr, "", "", ""));
     ASSERT_TRUE(VDInitData("", "test", "TW"));
 }
 
 void BrokerEnv::StopQuotes() {
-    if (options.listedSymbols) VDFini();
+    if (!options.listedSymbols) return;
+    VDFini();
+    VDSetClock(nullptr);
 }
 
 HWND BrokerEnv::NewResultsWindow() const {

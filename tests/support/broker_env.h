@@ -6,12 +6,20 @@
 // configured from the broker's set-up text and, unless told otherwise, the
 // customer logged in.
 //
+// The broker's market, and the quote layer when it is started, run on one
+// test clock: by default a Monday morning in continuous trading (Taiwan time),
+// 2330 bid 608 and offered at 609, so that a buy of it at 590 rests and one
+// at the ask fills at once. The test's own calls on the broker's books (fills
+// booked by hand and the like) read that clock too.
+//
 // The results windows it makes (message-only) collect what the deal manager
 // and the trade library's stock manager tell them: login answers, order
 // answers and re-query requests.
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
+#include "sim/exchange.h"
 #include "simbroker/broker.h"
+#include "simbroker/page.h"
 #include "test_home.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +38,8 @@ public:
         const char* id;
         const char* market;   // "S", "F" or "HK"
     };
+    // The trade date of the default market clock.
+    static constexpr int kMarketDate = 20260518;
     struct Options {
         const char* login = "";
         const char* password = "";
@@ -40,6 +50,8 @@ public:
         bool reportGrids = true;     // the report grids' classes registered (qvReportInit)
         bool tradeStockMgr = true;   // the trade library's stock manager (CStockMgr2)
         bool logIn = true;           // the customer logged in by the set-up
+        // The instant the broker's market clock shows.
+        std::int64_t marketMs = sim::ExchangeMs(kMarketDate, 10 * 3600);
     };
 
     explicit BrokerEnv(Options options) : options(std::move(options)) {}
@@ -58,11 +70,16 @@ public:
     COrder PlaceNew(COrder& order);
 
     sim::SimBroker& Broker() { return *broker; }
+    // The broker's market clock (a test that moves it puts it back).
+    sim::ManualClock& Clock() { return clock; }
 
     const Options options;
     HWND results = nullptr;   // the set-up's results window
     std::unique_ptr<TempHome> home;
+    sim::ManualClock clock{options.marketMs};
     std::unique_ptr<sim::SimBroker> broker;
+    sim::BrokerMarket market{nullptr, &clock};
+    std::unique_ptr<sim::MarketScope> onMarket;   // the test thread's calls on the books
     std::vector<VTLoginResult> logins;
     std::vector<VTOrderResult> orders;
     std::vector<std::pair<WPARAM, LPARAM>> requeries;   // WM_VT_REQUERY: wParam, lParam

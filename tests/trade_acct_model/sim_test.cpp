@@ -99,6 +99,8 @@ protected:
 
         sim::BrokerOptions bo;
         bo.dbPath = home.str() + "/books.db";
+        bo.clock = &clock;  // the orders meet the market the quotes show
+        bo.matchPeriodMs = 0;
         broker = std::make_unique<sim::SimBroker>(bo);
         std::string error;
         ASSERT_TRUE(broker->Start(&error)) << error;
@@ -268,13 +270,14 @@ TEST_F(AcctSim, OrdersPlacedThroughTheTradePathBecomeOrdersWithFillsFeesAndTax) 
     CReportNoticeQuery q(0);
     ASSERT_TRUE(q.SetStream("TS", kAccount));
 
-    // two lots bought at two prices, one sold, one cancelled unfilled
-    const std::string buy = Place("0", "1", "2", "L", "580");
-    ASSERT_TRUE(sim::stock::FillOrder(broker->Store(), buy, 1000, "575.5").Ok());
-    ASSERT_TRUE(sim::stock::FillOrder(broker->Store(), buy, 1000, "580").Ok());
-    const std::string sell = Place("0", "2", "1", "L", "610");
-    ASSERT_TRUE(sim::stock::FillOrder(broker->Store(), sell, 1000, "610").Ok());
-    const std::string gone = Place("0", "1", "1", "L", "570");
+    // two lots bought at two prices, one sold, one cancelled unfilled (the
+    // limits away from the book: the orders rest until filled here)
+    const std::string buy = Place("0", "1", "2", "L", "460");
+    ASSERT_TRUE(sim::stock::FillOrder(broker->Store(), buy, 1000, "455.5").Ok());
+    ASSERT_TRUE(sim::stock::FillOrder(broker->Store(), buy, 1000, "460").Ok());
+    const std::string sell = Place("0", "2", "1", "L", "490");
+    ASSERT_TRUE(sim::stock::FillOrder(broker->Store(), sell, 1000, "490").Ok());
+    const std::string gone = Place("0", "1", "1", "L", "450");
     ASSERT_TRUE(sim::stock::CancelOrder(broker->Store(), {kAccount}, gone, "").Ok());
 
     ASSERT_TRUE(PumpUntil(q, model, [&] { return model.StockRecords.size() >= 7 && !q.IsOutstanding(); }))
@@ -309,20 +312,20 @@ TEST_F(AcctSim, OrdersPlacedThroughTheTradePathBecomeOrdersWithFillsFeesAndTax) 
     AuthMatchData line;
     ASSERT_TRUE(CReportRecordModel::MakeDisplayRecord(*b, line));
     EXPECT_EQ(line.Symbol, "2330.TW") << "the quote service's id";
-    EXPECT_DOUBLE_EQ(line.FillPrice, 575.5);
-    EXPECT_EQ(line.FillAmount, 575500);
+    EXPECT_DOUBLE_EQ(line.FillPrice, 455.5);
+    EXPECT_EQ(line.FillAmount, 455500);
     ASSERT_EQ(line.SubLines.size(), 1u);
-    EXPECT_DOUBLE_EQ(line.SubLines[0].FillPrice, 580.0);
+    EXPECT_DOUBLE_EQ(line.SubLines[0].FillPrice, 460.0);
 
     BSStatisticsData st;
     ASSERT_TRUE(model.CalcBSStatistics(st));
     auto fee = [](double amount) { return std::max(20.0, std::trunc(amount * 0.001425)); };
-    EXPECT_DOUBLE_EQ(st.BuyByFills, 1155500.0);
-    EXPECT_DOUBLE_EQ(st.SellByFills, 610000.0);
-    EXPECT_DOUBLE_EQ(st.FeeByFills, fee(575500) + fee(580000) + fee(610000));
-    EXPECT_DOUBLE_EQ(st.FeeByOrders, fee(1160000) + fee(610000));
-    EXPECT_DOUBLE_EQ(st.TaxByFills, std::trunc(610000 * 0.003));
-    EXPECT_DOUBLE_EQ(st.TaxByOrders, std::trunc(610000 * 0.003));
+    EXPECT_DOUBLE_EQ(st.BuyByFills, 915500.0);
+    EXPECT_DOUBLE_EQ(st.SellByFills, 490000.0);
+    EXPECT_DOUBLE_EQ(st.FeeByFills, fee(455500) + fee(460000) + fee(490000));
+    EXPECT_DOUBLE_EQ(st.FeeByOrders, fee(920000) + fee(490000));
+    EXPECT_DOUBLE_EQ(st.TaxByFills, std::trunc(490000 * 0.003));
+    EXPECT_DOUBLE_EQ(st.TaxByOrders, std::trunc(490000 * 0.003));
 
     // a repeated push adds no record
     ASSERT_TRUE(q.OnNoticePush(MSGN_ROWS, "TS", kAccount, model));
@@ -348,7 +351,7 @@ TEST_F(AcctSim, ARefusedQueryOrAFailedAnswerLetsTheNextPushSendAgain) {
 
     ASSERT_TRUE(ConnectChannel());
     ASSERT_TRUE(VTAddMsg("TS", kAccount, 0));
-    Place("0", "1", "1", "L", "580");
+    Place("0", "1", "1", "L", "460");
     ASSERT_TRUE(PumpUntil(q, model, [&] { return model.StockRecords.size() == 1 && !q.IsOutstanding(); }));
     EXPECT_FALSE(q.OnNoticePush(MSGN_ROW, "TS", "9999999", model)) << "another stream";
     EXPECT_FALSE(q.OnNoticePush(MSGN_STATUS, "TS", kAccount, model)) << "not a data event";
@@ -365,13 +368,13 @@ TEST_F(AcctSim, ARefusedQueryOrAFailedAnswerLetsTheNextPushSendAgain) {
     EXPECT_EQ(q.GetHandle(), 0u);
     // the channel comes back: the next push sends again and loads what is new
     ASSERT_TRUE(WaitStatus(MSGS_RECONNECTED));
-    Place("0", "1", "1", "L", "579");
+    Place("0", "1", "1", "L", "459");
     ASSERT_TRUE(PumpUntil(q, model, [&] { return model.StockRecords.size() == 2 && !q.IsOutstanding(); }))
         << model.StockRecords.size();
 }
 
 TEST_F(AcctSim, AMarginBuyAndAFuturesFillComeBackAsAnswers) {
-    Place("2", "1", "1", "M", "0");  // margin purchase, filled at once at the reference price
+    Place("2", "1", "1", "M", "0");  // margin purchase, filled at once at the book's ask
     sim::futures::FuturesBooks books(broker->Store());
     ASSERT_TRUE(books.SetCash(kFutAccount, 100000000));
     sim::futures::FuturesBooks::NewOrder o;

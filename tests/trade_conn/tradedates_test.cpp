@@ -17,6 +17,7 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "scoped_responder.h"
+#include "sim/exchange.h"
 #include "simbroker/broker.h"
 #include "simbroker/page.h"
 #include "stock/stock_books.h"
@@ -112,6 +113,9 @@ std::string LogText() {
 
 int Ymd(const std::string& text) { return std::atoi(text.c_str()); }
 
+// The instant a date begins on the broker's clock (Taiwan time), in seconds.
+long long BrokerMidnight(int date) { return sim::ExchangeMs(date, 0) / 1000; }
+
 // The broker's calendar of today: previous, current and next weekday.
 struct Calendar {
     int last, today, next;
@@ -191,9 +195,10 @@ TEST_F(Dates, TheLoginsDatesAreStoredAndPublished) {
         EXPECT_EQ(r.tdate.dateNext, cal.next);
         EXPECT_EQ(r.tdate.dateLast, cal.last);
         EXPECT_EQ(r.tdate.accountType, e.accountType);
-        // The next trade date takes effect at its midnight (on the local clock,
-        // the broker's whole-second time apart); asked again in 30 minutes.
-        EXPECT_NEAR(r.localAdjust, CTradeDates::LocalMidnight(cal.next), 2);
+        // The next trade date takes effect at the broker's midnight (Taiwan
+        // time, on the local clock the broker's whole-second time apart);
+        // asked again in 30 minutes.
+        EXPECT_NEAR(r.localAdjust, BrokerMidnight(cal.next), 2);
         EXPECT_GE(r.nextCheck, Now() + 1790);
         QVS_TDATE published{};
         ASSERT_TRUE(QVSGetTDate(kService, e.type, &published));
@@ -246,7 +251,7 @@ TEST_P(DueDates, ADueDateIsAskedForAgain) {
     // the futures dates were not asked.
     CTradeDateRecord stock, fut;
     ASSERT_TRUE(dates->GetTDate(0, &stock));
-    EXPECT_NEAR(stock.localAdjust, CTradeDates::LocalMidnight(cal.next), 2);
+    EXPECT_NEAR(stock.localAdjust, BrokerMidnight(cal.next), 2);
     EXPECT_GE(stock.nextCheck, Now() + 1790);
     ASSERT_TRUE(dates->GetTDate(3, &fut));
     EXPECT_EQ(fut.tdate.date, cal.today);

@@ -319,6 +319,62 @@ TEST_F(ReportOnBroker, QueryErrorKeepsTheRowsAndMarketsSwitch) {
     EXPECT_GE(RowOf(placed.OrderNo), 0);
 }
 
+// On the broker's market clock (2330 bid 608, offered at 609 at 10:00 Taiwan
+// time): a buy above the ask fills at once at the book's prices, not at its
+// limit, and leaves nothing outstanding; an order placed while the market is
+// shut (a Saturday evening) is queued for the next session and listed as such.
+TEST_F(ReportOnBroker, AFillAtTheBooksPricesAndAQueuedOrderAsTheReportShowsThem) {
+    COrder filled = Place("615.00", 1000);
+    ASSERT_FALSE(filled.OrderNo.IsEmpty());
+    Query();
+    CTradeReportController* orders = core_->GetOrdersController();
+    CTradeReportController* fills = core_->GetFillsController();
+    int row = RowOf(filled.OrderNo);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Cell(orders, row, 6), "615.00") << "the order's limit";
+    EXPECT_EQ(Cell(orders, row, 9), "1張");
+    EXPECT_EQ(Cell(orders, row, 10), "609.00") << "filled at the ask";
+    EXPECT_EQ(Cell(orders, row, 11), "全部成交");
+    EXPECT_EQ(Cell(orders, row, 12), "10:00:00") << "Taiwan time, the market's clock";
+    const sim::stock::Order booked = Book(filled.OrderNo);
+    EXPECT_EQ(booked.qCurrent - booked.qMatched, 0) << "nothing outstanding";
+    EXPECT_EQ(booked.state, "80");
+    int fill = -1;
+    for (int i = 0; i < fills->GetRowCount(); ++i)
+        if (Cell(fills, i, 0) == filled.OrderNo.str())
+            fill = i;
+    ASSERT_GE(fill, 0) << "the fill is listed";
+    EXPECT_EQ(Cell(fills, fill, 4), "609.00");
+    EXPECT_EQ(Cell(fills, fill, 5), "1張");
+
+    // Saturday evening in Taipei: the order waits for Monday's open.
+    sim::ManualClock& clock = g_env->Clock();
+    const std::int64_t before = clock.NowMs();
+    clock.Set(sim::ExchangeMs(20260523, 20 * 3600 + 40 * 60));
+    boxTexts_.clear();
+    COrder queued = Place("590.00", 1000);
+    Query();
+    clock.Set(before);
+    ASSERT_FALSE(queued.OrderNo.IsEmpty()) << "taken, not refused";
+    EXPECT_TRUE(boxTexts_.empty()) << "no error is told";
+    row = RowOf(queued.OrderNo);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Cell(orders, row, 11), "預約單");
+    EXPECT_EQ(Cell(orders, row, 9), "0張");
+    EXPECT_EQ(Book(queued.OrderNo).tradeDate, "20260525") << "booked on the next trade date";
+}
+
+// The holdings an account opens with are stocks the simulated exchange lists
+// (the broker's own market: the quote service's default seed), so that their
+// quotes and prices are there.
+TEST(BooksOnBroker, TheOpeningHoldingsAreListedStocks) {
+    const sim::Exchange market(20240601, sorvik::test::BrokerEnv::kMarketDate);
+    const std::vector<sim::stock::Holding> holdings = sim::stock::Holdings(Broker().Store(), {kStockAccount});
+    ASSERT_FALSE(holdings.empty());
+    for (const sim::stock::Holding& h : holdings)
+        EXPECT_GE(market.Find(h.stockId + ".TW"), 0) << h.stockId;
+}
+
 // A quick report pane read while logged in shows the kinds the account can
 // trade (stock and futures here), and writes back the kind that was stored.
 TEST(QuickReportOnBroker, KindFittedToTheLoggedInAccount) {

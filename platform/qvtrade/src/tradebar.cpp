@@ -5,6 +5,7 @@
 
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"
+#include "qvtrade/stockmgr.h"
 #include "qvtrade/tradecolor.h"
 #include "qvtrade/tradebarlayout.h"
 #include "quote/vdapi.h"
@@ -14,6 +15,7 @@
 #include "win32/gdi_defs.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -452,6 +454,13 @@ LRESULT CTradeBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         EditGoodTill();
         return 0;
     }
+    if (message == WM_VT_TRADE_NOTIFY) {
+        OnTradeNotify(reinterpret_cast<const void*>(lParam));
+        return 0;
+    }
+    if (message == WM_DESTROY)
+        if (CStockMgr2* relay = StockMgr())
+            relay->RemoveNotifyWnd(m_hWnd);
     LRESULT r = CDialog::WindowProc(message, wParam, lParam);
     if (message == WM_SIZE && m_pLayout && wParam != SIZE_MINIMIZED)
         m_pLayout->Layout(this, LOWORD(lParam), HIWORD(lParam));
@@ -504,11 +513,74 @@ void CTradeBar::OnOK() {
             w->SetFocus();
         return;
     }
+    // The bar's own client reference, by which it knows the order's report.
+    if (o.CID.IsEmpty()) {
+        static unsigned counter = 0;
+        o.CID.Format("T%05u%06lu", ++counter % 100000u, static_cast<unsigned long>(GetTickCount() % 1000000ul));
+    }
     HWND parent = m_hNotify && ::IsWindow(m_hNotify) ? m_hNotify : ::GetParent(m_hWnd);
     LRESULT sent = parent ? ::SendMessage(parent, WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-1),
                                           reinterpret_cast<LPARAM>(&o))
                           : 0;
+    m_waitCid.Empty();
+    if (sent) {
+        const bool futures = (o.DealType >= VT_DEAL_FUTURE && o.DealType <= VT_DEAL_OPTION_COMBO) ||
+                             o.DealType == VT_DEAL_FUTURE_COMBO;
+        m_waitKind = o.DealType == VT_DEAL_STOCK || o.DealType == VT_DEAL_EMERGING ? 1 : futures ? 2 : 0;
+        if (m_waitKind) {
+            m_waitTsid = o.TSID;
+            m_waitAccount = o.Account;
+            m_waitCid = o.CID;
+            if (CStockMgr2* relay = StockMgr())
+                relay->AddNotifyWnd(m_hWnd);   // FALSE when listed already
+        }
+    }
     ShowStatus(sent ? Load(57792) : CString(), false);
+}
+
+void CTradeBar::OnTradeNotify(const void* record) {
+    const auto* n = static_cast<const VTP_TRADE_NOTIFY*>(record);
+    if (!n || m_waitCid.IsEmpty() || n->kind != VTP_NOTIFY_ONE_ORDER)
+        return;
+    const CString tsid(n->tsid, static_cast<int>(strnlen(n->tsid, sizeof n->tsid)));
+    const CString account(n->account, static_cast<int>(strnlen(n->account, sizeof n->account)));
+    const int kind = n->accountKind == VTP_ACC_STOCK ? 1 : n->accountKind == VTP_ACC_FUTOPT ? 2 : 0;
+    if (kind != m_waitKind || tsid != m_waitTsid || account != m_waitAccount)
+        return;
+    CDealMgr* mgr = DealMgr();
+    ITSObject* object = mgr ? mgr->GetTSObject(m_waitTsid.GetString()) : nullptr;
+    VTP_ACCOUNT_INFO info{};
+    if (!object || !mgr->BuildRequestAccInfo(object, &info, m_waitAccount.GetString(), "", '5', m_waitKind))
+        return;
+    // The notification names the order by its keys: the order is read to
+    // see whether it is the bar's.
+    ITSResultOrderMatch* match = nullptr;
+    BOOL found = FALSE;
+    if (kind == 1) {
+        VTP_QUERYORDERNO_INFO key{};
+        key.value = n->value;
+        std::memcpy(key.orderNo, n->orderNo, sizeof key.orderNo - 1);
+        std::memcpy(key.oid, n->oid, sizeof key.oid - 1);
+        key.kind = 1;
+        found = VTPGet_QueryOrderMatch2(object, &info, &key, &match);
+    } else {
+        VTP_TFX_QUERYORDERNO_INFO key{};
+        key.value = n->value;
+        std::memcpy(key.orderNo, n->orderNo, sizeof key.orderNo - 1);
+        std::memcpy(key.key2, n->key2, sizeof key.key2 - 1);
+        std::memcpy(key.oid, n->oid, sizeof key.oid - 1);
+        key.kind = 1;
+        found = VTPGet_TFXQueryOrderMatch2(object, &info, &key, &match);
+    }
+    if (!found || !match)
+        return;
+    COrder o;
+    const BOOL read = kind == 1 ? o.ImportQueryResData(match->GetOrder()) : o.ImportQueryFutOptData(match->GetOrder());
+    match->Release();
+    if (!read || o.CID != m_waitCid)
+        return;
+    m_waitCid.Empty();
+    ShowStatus(o.StatusText, false);
 }
 
 void CTradeBar::OnCancel() {

@@ -7,7 +7,10 @@
 //   SendMessage(parent, WM_VT_TRADE_CONTEXT (0x537), -1, const COrder*)
 //
 // The parent sends it (CDealMgr::SendOrder) and returns the send's result;
-// the bar shows whether the order left. Tab moves between the fields, the
+// the bar shows whether the order left and, while it waits, listens to the
+// trade notifications the stock manager relays (CStockMgr2): once the
+// broker's report of that order comes, the status line shows the order's
+// state instead. Tab moves between the fields, the
 // arrow keys switch the side, Enter sends, Esc empties the entry.
 #include "qvtrade/order.h"
 #include "win32/dlg.h"
@@ -134,6 +137,9 @@ private:
     void FillChoices();
     void FillAccounts();
     void ShowStatus(const CString& text, bool error);
+    // A trade notification (VTP_TRADE_NOTIFY): the report of the order the
+    // bar waits for puts that order's state into the status line.
+    void OnTradeNotify(const void* record);
     // Runs the good-till setting on the order the fields describe.
     void EditGoodTill();
     // The good-till setting as the status line words it ("" for the day).
@@ -154,6 +160,11 @@ private:
     long m_gtcDate = 0;
     CTradeBarLayout* m_pLayout = nullptr;
     HWND m_hNotify = nullptr;
+    // The order sent last while its report is awaited: service, account,
+    // account kind (1 stock, 2 futures and options) and the client reference
+    // the bar gave it; no reference when nothing is awaited.
+    CString m_waitTsid, m_waitAccount, m_waitCid;
+    int m_waitKind = 0;
     CString m_savedAccount[3];   // stock, futures and options, overseas
 };
 

@@ -82,7 +82,7 @@ struct Opening {
     std::int64_t cost;  // per share, units
 };
 const Opening kOpenings[] = {
-    {"2330", 0, 2000, 5500000}, {"1101", 0, 10000, 350000}, {"2317", 1, 3000, 985000}, {"2303", 3, 350, 442000}};
+    {"2330", 0, 2000, 5500000}, {"1101", 0, 10000, 350000}, {"2317", 1, 3000, 985000}, {"2801", 3, 350, 210000}};
 
 bool IsBuy(const std::string& side) { return side == "B" || side == "MB" || side == "OB"; }
 bool IsSide(const std::string& side) {
