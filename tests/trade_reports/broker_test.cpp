@@ -346,6 +346,14 @@ TEST_F(ReportOnBroker, AFillAtTheBooksPricesAndAQueuedOrderAsTheReportShowsThem)
     ASSERT_GE(fill, 0) << "the fill is listed";
     EXPECT_EQ(Cell(fills, fill, 4), "609.00");
     EXPECT_EQ(Cell(fills, fill, 5), "1張");
+    if (const char* dir = std::getenv("SORVIK_PICS")) {
+        // Wide enough for every column of both grids.
+        dlg_.MoveWindow(0, 0, 2300, 300);
+        win32ui::PumpPendingMessages();
+        win32ui::RenderWindowToPng(dlg_.GetSafeHwnd(), (std::string(dir) + "/report-broker-fills.png").c_str());
+        dlg_.MoveWindow(0, 0, 1200, 520);
+        win32ui::PumpPendingMessages();
+    }
 
     // Saturday evening in Taipei: the order waits for Monday's open.
     sim::ManualClock& clock = g_env->Clock();
