@@ -72,7 +72,7 @@ struct EditionCase {
     Edition edition;
     const char* region;
     const char* loginCaption;
-    const char* loginItem;
+    const char* menuItem;
 };
 
 class PerEdition : public ResUi, public ::testing::WithParamInterface<EditionCase> {};
@@ -90,10 +90,10 @@ TEST_P(PerEdition, StringDialogMenuIconAndCursorLoadById) {
 
     HMENU menu = LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(2));
     ASSERT_TRUE(menu);
-    EXPECT_EQ(MenuText(menu, 1940), c.loginItem);
+    EXPECT_EQ(MenuText(menu, 1923), c.menuItem);
     HMENU tray = GetSubMenu(menu, 0);
     ASSERT_TRUE(tray);
-    EXPECT_EQ(GetMenuItemID(tray, 0), 1940u);
+    EXPECT_EQ(GetMenuItemID(tray, 0), 1923u);
     DestroyMenu(menu);
     HACCEL keys = LoadAccelerators(AfxGetResourceHandle(), MAKEINTRESOURCE(2));
     ASSERT_TRUE(keys);
@@ -130,8 +130,8 @@ TEST_P(PerEdition, StringDialogMenuIconAndCursorLoadById) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, PerEdition,
-                         ::testing::Values(EditionCase{Edition::Traditional, "TW", "登入", "登入(&L)"},
-                                           EditionCase{Edition::Simplified, "CN", "登录", "登录(&L)"}));
+                         ::testing::Values(EditionCase{Edition::Traditional, "TW", "登入", "系統記錄檔(&G)"},
+                                           EditionCase{Edition::Simplified, "CN", "登录", "系统日志(&G)"}));
 
 TEST_F(ResUi, CursorAndIconIdsOutsideTheResourcesGiveNothing) {
     struct Case {

@@ -2,14 +2,19 @@
 // the status bar and the keyboard shortcuts.
 #include "app/mainframe/mainframe.h"
 
+#include "app/framemgr/framemgr.h"
+
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/menubuilder.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/menuitemdata.h"
+#include "app/startup/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsdefs.h"
 #include "kit/xtpimagemanager.h"
+#include "kit/xtptheme.h"
 #include "pages/sysparam.h"
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"
@@ -21,7 +26,12 @@ namespace {
 
 constexpr UINT kStrIdleMessage = 43784;
 constexpr int kIdlePeriodSeconds = 300;
-constexpr UINT kMainMenuResource = 2;   // the fixed pop-ups of the menu bar
+constexpr UINT kMainMenuResource = 2;   // the menu bar
+constexpr const char* kMenuBarTitle = "SORVIK Menu";
+constexpr UINT kCmdShowMenuBar = 6225;   // the menu bar in place of the easy bar
+constexpr UINT kCmdShowEasyBar = 6226;   // the easy bar in place of the menu bar
+constexpr UINT kCmdDataRefresh = 1932;   // the frame manager's data refresh
+constexpr UINT kEasyBarId = 7010;
 constexpr UINT kAccelDefault = 15;
 constexpr UINT kAccelViewsFirst = 16;
 
@@ -48,12 +58,17 @@ const ToolBarSpec kOtherBars[] = {
 // Command ids of the frame's tool-bar resources. The menu buttons 5031-5039
 // carry the nine top menus; the other bars are filled by the commands of the
 // parts that own them.
+// The easy bar ends with the switch to the full menu bar.
 BOOL FrameToolBarResource(UINT id, XTP_TOOLBAR_RESOURCE& resource) {
     static const UINT kMenuButtons[] = {5031, 5032, 5033, 5034, 5035, 5036, 5037, 5038, 5039};
     resource = XTP_TOOLBAR_RESOURCE{};
     switch (id) {
-    case 6999:
-    case 7010: resource.commands.assign(std::begin(kMenuButtons), std::end(kMenuButtons)); return TRUE;
+    case 6999: resource.commands.assign(std::begin(kMenuButtons), std::end(kMenuButtons)); return TRUE;
+    case 7010:
+        resource.commands.assign(std::begin(kMenuButtons), std::end(kMenuButtons));
+        resource.commands.push_back(0);
+        resource.commands.push_back(kCmdShowMenuBar);
+        return TRUE;
     case 6992:
     case 6993:
     case 6994:
@@ -76,6 +91,7 @@ BOOL CMainFrame::InitCommandBars(CRuntimeClass* pCommandBarsClass) {
     if (!InitMenus()) return FALSE;
     if (!CreateMenuBar()) return FALSE;
     if (!CreateToolBars()) return FALSE;
+    if (!InitSymbolBox()) return FALSE;
     // The bookmark bar and the symbol edit bar come with their own parts (later).
     return TRUE;
 }
@@ -141,25 +157,100 @@ BOOL CMainFrame::InitMenus() {
 BOOL CMainFrame::CreateMenuBar() {
     CXTPCommandBars* bars = GetCommandBars();
     if (!bars || !m_menuBuilder) return FALSE;
-    // The menu bar holds one pop-up control per configured top menu
-    // (6450-6458); the builder gives each its menu.
-    CXTPMenuBar* menuBar = bars->SetMenu("Menu", 0);
+    // Menu resource 2 is the whole bar: its items 6450-6458 become the pop-ups
+    // of the configured top menus while the bar is loaded (OnCreateControl).
+    CXTPMenuBar* menuBar = bars->GetMenuBar();
+    if (menuBar) {
+        if (menuBar->IsTrackingMode()) menuBar->SetTrackingMode(FALSE);
+        menuBar = bars->SetMenu(kMenuBarTitle, kMainMenuResource);
+    } else {
+        menuBar = bars->SetMenu(kMenuBarTitle, kMainMenuResource);
+    }
     if (!menuBar) return FALSE;
-    CXTPControls* controls = menuBar->GetControls();
+    AdjustMenuBar(menuBar);
+    menuBar->EnableDocking(xtpFlagStretched);
+    menuBar->SetFlags(xtpFlagSmartLayout | xtpFlagHideMinimizeBox | xtpFlagHideMaximizeBox | xtpFlagHideMDIButtons, 0);
+    // Fixed in its row: no style bits of the kit, no remembered width, no
+    // customising.
+    menuBar->m_dwStyle &= ~(0xFFFFu | (1u << 22));
+    menuBar->m_nMRUWidth = 0;
+    menuBar->m_bCustomizable = FALSE;
+    return m_menuBuilder->RebuildMenus(bars);
+}
+
+void CMainFrame::AdjustMenuBar(CXTPCommandBar* pMenuBar) {
+    CXTPControls* controls = pMenuBar ? pMenuBar->GetControls() : nullptr;
+    if (!controls) return;
+    // The places of the top menus take the configured names; a place without
+    // a configured menu goes.
     CMenuConfig* config = GetMenuConfig();
     for (int i = 0; i < kTopMenuCount; ++i) {
-        const CTopMenuData* node = config ? config->GetTopMenu(i) : nullptr;
-        if (!node) continue;
+        CXTPControl* control = controls->FindControl(static_cast<int>(CMenuBuilder::kMenuBarFirstId + i));
+        if (!control) continue;
+        const CTopMenuData* node = config && i < config->GetTopMenuCount() ? config->GetTopMenu(i) : nullptr;
         CString caption;
-        if (!node->GetText(caption) || caption.IsEmpty()) caption = node->GetName();
-        CXTPControl* control = controls->Add(xtpControlPopup, static_cast<int>(CMenuBuilder::kMenuBarFirstId + i));
-        if (control) control->SetCaption(caption);
+        if (node && (!node->GetText(caption) || caption.IsEmpty())) caption = node->GetName();
+        if (!node || caption.IsEmpty()) {
+            controls->Remove(control);
+            continue;
+        }
+        control->SetCaption(caption);
+        if (auto* popup = dynamic_cast<CXTPControlPopup*>(control))
+            if (CXTPCommandBar* bar = popup->GetCommandBar()) bar->SetTitle(caption);
     }
-    // Then the fixed pop-ups of menu resource 2 (connection and status
-    // windows, printing the active view).
-    CMenu fixed;
-    if (fixed.LoadMenu(kMainMenuResource)) menuBar->LoadMenu(&fixed, FALSE);
-    return m_menuBuilder->RebuildMenus(bars);
+}
+
+LRESULT CMainFrame::OnCreateControl(WPARAM, LPARAM lParam) {
+    auto* cc = reinterpret_cast<XTP_COMMANDBARS_CREATECONTROL*>(lParam);
+    if (!cc || cc->bToolBar) return 0;
+    if (cc->nID < static_cast<int>(CMenuBuilder::kMenuBarFirstId) || cc->nID > static_cast<int>(CMenuBuilder::kMenuBarLastId))
+        return 0;
+    // A place of a top menu: a plain pop-up with the item's caption and the
+    // top menu (as built now; the menu builder attaches it again on every
+    // rebuild).
+    auto* popup = new CXTPControlPopup;
+    popup->SetControlType(xtpControlPopup);
+    popup->SetID(cc->nID);
+    popup->SetCaption(cc->strCaption.GetString());
+    popup->SetCommandBar(GetTopMenu(cc->nID - static_cast<int>(CMenuBuilder::kMenuBarFirstId)));
+    if (CXTPCommandBar* bar = popup->GetCommandBar())
+        bar->SetTitle(CXTPPaintManager::StripMnemonics(cc->strCaption.GetString()));
+    cc->pControl = popup;
+    return 1;
+}
+
+void CMainFrame::OnShowMenuBar() {
+    CXTPCommandBars* bars = GetCommandBars();
+    CXTPToolBar* easy = m_toolBars[kEasyBar];
+    if (!bars || !easy || !bars->GetMenuBar()) return;
+    easy->SetVisible(FALSE);
+    bars->GetMenuBar()->SetVisible(TRUE);
+    RecalcLayout();
+}
+
+void CMainFrame::OnUpdateShowMenuBar(CCmdUI* pCmdUI) {
+    CXTPToolBar* easy = m_toolBars[kEasyBar];
+    pCmdUI->Enable(easy != nullptr);
+    pCmdUI->SetCheck(!easy || !easy->IsVisible());
+}
+
+void CMainFrame::OnShowEasyBar() {
+    CXTPCommandBars* bars = GetCommandBars();
+    CXTPToolBar* easy = m_toolBars[kEasyBar];
+    if (!bars || !easy) return;
+    easy->SetVisible(TRUE);
+    if (CXTPMenuBar* menuBar = bars->GetMenuBar()) menuBar->SetVisible(FALSE);
+    RecalcLayout();
+}
+
+void CMainFrame::OnUpdateShowEasyBar(CCmdUI* pCmdUI) {
+    CXTPToolBar* easy = m_toolBars[kEasyBar];
+    pCmdUI->Enable(easy != nullptr);
+    pCmdUI->SetCheck(easy && easy->IsVisible());
+}
+
+void CMainFrame::OnDataRefresh() {
+    if (CFrameMgr* mgr = GetFrameMgr()) mgr->SendMessage(WM_COMMAND, kCmdDataRefresh, 0);
 }
 
 static CXTPToolBar* AddToolBar(CXTPCommandBars* bars, CXTPToolBar*& slot, UINT resource, XTPBarPosition position) {
@@ -215,6 +306,8 @@ BOOL CMainFrame::CreateToolBars() {
             }
         }
     }
+    if (CXTPControl* full = m_toolBars[kEasyBar]->GetControls()->FindControl(static_cast<int>(kCmdShowMenuBar)))
+        full->SetStyle(xtpButtonCaption);
     if (m_menuBuilder) {
         m_menuBuilder->AttachMenusToBar(m_toolBars[kEasyBar], CMenuBuilder::kToolBarFirstId, CMenuBuilder::kToolBarLastId);
         m_menuBuilder->AttachMenusToBar(m_toolBars[kFullScreenBar], CMenuBuilder::kToolBarFirstId,

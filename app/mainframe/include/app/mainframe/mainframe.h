@@ -46,6 +46,7 @@ class CStockKey;
 class CTradePaneManager;
 class CRecentPageList;
 class CXTPPopupBar;
+class CXTPCommandBar;
 
 // The legs of a multi-leg order that a quote window builds (the conversion
 // and reversal columns of the option T-quote): unsent orders, owned by the
@@ -246,7 +247,25 @@ public:
     void OnReloadAccelerators();
     void ForgetBars();
     BOOL InitMenus();
+    // The menu bar from menu resource 2 (made, or loaded again when it
+    // exists), its top-menu places named, and the menus built and attached.
     BOOL CreateMenuBar();
+    // The places 6450-6458 of the menu bar take the names of the configured
+    // top menus; a place without a configured menu is removed.
+    void AdjustMenuBar(CXTPCommandBar* pMenuBar);
+    // Message 0x285E (the command bars make a control from a resource item):
+    // an item 6450-6458 of the menu bar becomes a pop-up of top menu
+    // (id - 6450); 1 when the frame made the control, else 0.
+    LRESULT OnCreateControl(WPARAM wParam, LPARAM lParam);
+    // 6225: the menu bar shown in place of the easy bar (checked while the
+    // easy bar is hidden); 6226: the easy bar back in place of the menu bar
+    // (checked while it shows). Both disabled without the easy bar.
+    void OnShowMenuBar();
+    void OnUpdateShowMenuBar(CCmdUI* pCmdUI);
+    void OnShowEasyBar();
+    void OnUpdateShowEasyBar(CCmdUI* pCmdUI);
+    // 1932: the frame manager's data refresh.
+    void OnDataRefresh();
     BOOL CreateDockingBars();
     // Hides a floating bar of the frame.
     void HideBar(CControlBar* pBar, int nFlags = 0);

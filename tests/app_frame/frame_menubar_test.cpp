@@ -1,0 +1,164 @@
+// The main frame's menu bar, in both editions: the system pop-up, the
+// configured top menus in their places and the fixed pop-ups, every item a
+// command that the frame's routing handles; the easy bar's switch to the menu
+// bar and back; pictures of the bar and of opened pop-ups for a person to look
+// at (into SORVIK_FRAME_PICTURES when it names a folder, else the test's home).
+#include "frame_fixture.h"
+
+#include "app/mainframe/menubuilder.h"
+#include "kit/xtpcommandbars.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace frametest {
+namespace {
+
+class FrameMenuBar : public FrameTest, public ::testing::WithParamInterface<sorvik::res::Edition> {
+protected:
+    FrameMenuBar() { edition = GetParam(); }
+    std::string Tag() const { return GetParam() == sorvik::res::Edition::Traditional ? "tw" : "cn"; }
+    std::string PicturePath(const std::string& name) const {
+        const char* wanted = std::getenv("SORVIK_FRAME_PICTURES");
+        return (std::filesystem::path(wanted ? wanted : home->str()) / (name + "-" + Tag() + ".png")).string();
+    }
+    CXTPMenuBar* MenuBar() const { return frame->GetCommandBars()->GetMenuBar(); }
+};
+
+// Every control below a bar, with the captions of the pop-ups that lead to it.
+void Walk(CXTPCommandBar* bar, const std::string& path,
+          const std::function<void(CXTPControl*, const std::string&)>& visit) {
+    for (int i = 0; i < bar->GetControlCount(); ++i) {
+        CXTPControl* c = bar->GetControl(i);
+        const std::string here = path + "/" + std::string(c->GetCaption().GetString());
+        visit(c, here);
+        if (auto* popup = dynamic_cast<CXTPControlPopup*>(c))
+            if (CXTPCommandBar* sub = popup->GetCommandBar()) Walk(sub, here, visit);
+    }
+}
+
+TEST_P(FrameMenuBar, EveryItemIsACommandTheFrameHandles) {
+    CXTPMenuBar* menuBar = MenuBar();
+    ASSERT_TRUE(menuBar);
+    EXPECT_EQ(menuBar->GetTitle(), "SORVIK Menu");
+    ASSERT_TRUE(frame->GetActiveViewWnd());   // the page commands go to the active page
+    int items = 0;
+    Walk(menuBar, "", [&](CXTPControl* c, const std::string& path) {
+        EXPECT_FALSE(c->GetCaption().IsEmpty()) << path;
+        if (auto* popup = dynamic_cast<CXTPControlPopup*>(c)) {
+            ASSERT_TRUE(popup->GetCommandBar()) << path;
+            EXPECT_GT(popup->GetCommandBar()->GetControlCount(), 0) << path;
+            return;
+        }
+        ++items;
+        ASSERT_GT(c->GetID(), 0) << path;
+        AFX_CMDHANDLERINFO info{};
+        EXPECT_TRUE(frame->OnCmdMsg(static_cast<UINT>(c->GetID()), CN_COMMAND, nullptr, &info))
+            << path << " (" << c->GetID() << ") has no handler";
+    });
+    EXPECT_GT(items, 40);
+}
+
+TEST_P(FrameMenuBar, ConfiguredTopMenusTakeTheirPlacesAndTheRestGo) {
+    CXTPMenuBar* menuBar = MenuBar();
+    ASSERT_TRUE(menuBar);
+    CMenuConfig* config = GetMenuConfig();
+    const int configured = config->GetTopMenuCount();
+    ASSERT_GE(configured, 1);
+    ASSERT_LT(configured, CMainFrame::kTopMenuCount);
+    // The system pop-up first, then the top menus in order.
+    auto* system = dynamic_cast<CXTPControlPopup*>(menuBar->GetControl(0));
+    ASSERT_TRUE(system && system->GetCommandBar());
+    EXPECT_TRUE(system->GetCommandBar()->FindControl(1923));
+    for (int i = 0; i < CMainFrame::kTopMenuCount; ++i) {
+        CXTPControl* place = menuBar->FindControl(static_cast<int>(CMenuBuilder::kMenuBarFirstId) + i);
+        if (i >= configured) {
+            EXPECT_FALSE(place) << i;
+            continue;
+        }
+        ASSERT_TRUE(place) << i;
+        EXPECT_EQ(place->GetIndex(), i + 1);
+        CString name;
+        const CTopMenuData* node = config->GetTopMenu(i);
+        if (!node->GetText(name) || name.IsEmpty()) name = node->GetName();
+        EXPECT_EQ(place->GetCaption(), name);
+        auto* popup = dynamic_cast<CXTPControlPopup*>(place);
+        ASSERT_TRUE(popup && popup->GetCommandBar());
+        EXPECT_GT(popup->GetCommandBar()->GetControlCount(), 0);
+    }
+    // Loading the bar again (after a login) gives the same bar.
+    const int count = menuBar->GetControlCount();
+    ASSERT_TRUE(frame->RecreateMenuBar());
+    EXPECT_EQ(MenuBar()->GetControlCount(), count);
+    EXPECT_TRUE(MenuBar()->FindControl(static_cast<int>(CMenuBuilder::kMenuBarFirstId)));
+}
+
+TEST_P(FrameMenuBar, EasyBarAndMenuBarTakeTurns) {
+    CXTPToolBar* easy = frame->GetToolBar(CMainFrame::kEasyBar);
+    ASSERT_TRUE(easy && MenuBar());
+    ASSERT_TRUE(easy->FindControl(6225));
+    frame->ShowWindow(SW_RESTORE);
+    frame->MoveWindow(0, 0, 1200, 700);
+    frame->SendMessage(WM_COMMAND, 6226, 0);
+    EXPECT_TRUE(easy->IsVisible());
+    EXPECT_FALSE(MenuBar()->IsVisible());
+    frame->SendMessage(WM_COMMAND, 6225, 0);
+    EXPECT_FALSE(easy->IsVisible());
+    EXPECT_TRUE(MenuBar()->IsVisible());
+    frame->SendMessage(WM_COMMAND, 6226, 0);
+    EXPECT_TRUE(easy->IsVisible());
+    EXPECT_FALSE(MenuBar()->IsVisible());
+}
+
+TEST_P(FrameMenuBar, PicturesOfTheBarAndItsPopups) {
+    frame->ShowWindow(SW_RESTORE);
+    frame->MoveWindow(0, 0, 1200, 700);
+    frame->SendMessage(WM_COMMAND, 6225, 0);
+    frame->RecalcLayout();
+    frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    win32ui::PumpPendingMessages();
+    CXTPMenuBar* menuBar = MenuBar();
+    ASSERT_TRUE(menuBar && menuBar->IsWindowVisible());
+    ASSERT_TRUE(win32ui::RenderWindowToPng(frame->m_hWnd, PicturePath("menubar-frame").c_str()));
+    // Every control of the bar is laid out inside it.
+    CRect bar;
+    menuBar->GetClientRect(&bar);
+    for (int i = 0; i < menuBar->GetControlCount(); ++i) {
+        CRect rc = menuBar->GetControl(i)->GetRect();
+        EXPECT_FALSE(rc.IsRectEmpty()) << i;
+        EXPECT_LE(rc.right, bar.right) << i;
+    }
+    const struct {
+        int index;
+        const char* name;
+    } opened[] = {{0, "menubar-system"}, {menuBar->GetControlCount() - 4, "menubar-layout"},
+                  {menuBar->GetControlCount() - 2, "menubar-trade"}};
+    for (const auto& o : opened) {
+        bool rendered = false;
+        int shown = 0;
+        xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+            popup->UpdateWindow();
+            shown = popup->GetControlCount();
+            rendered = win32ui::RenderWindowToPng(popup->GetSafeHwnd(), PicturePath(o.name).c_str());
+            return 0;
+        });
+        CPoint p = menuBar->GetControl(o.index)->GetRect().CenterPoint();
+        win32ui::SimulateMouse(menuBar->GetSafeHwnd(), WM_LBUTTONDOWN, p.x, p.y, MK_LBUTTON);
+        win32ui::PumpPendingMessages();
+        xtpkit::SetPopupBarResponder(nullptr);
+        EXPECT_TRUE(rendered) << o.name;
+        EXPECT_GT(shown, 0) << o.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainFrame, FrameMenuBar,
+                         ::testing::Values(sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified),
+                         [](const auto& info) {
+                             return std::string(info.param == sorvik::res::Edition::Traditional ? "traditional"
+                                                                                                 : "simplified");
+                         });
+
+} // namespace
+} // namespace frametest
