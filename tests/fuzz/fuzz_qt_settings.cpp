@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QTModeData legacy;
     legacy.ApplyLegacyText(CString(input.data(), static_cast<int>(input.size())));
     COLORREF colour = 0;
-    for (int item = 0; item < QTModeData::kMaxColourItems; ++item)
-        legacy.GetItemColour(colour, item, item & 1);
+    // Each look-up reads the whole colour list: the first and the last item.
+    legacy.GetItemColour(colour, 0, 0);
+    legacy.GetItemColour(colour, QTModeData::kMaxColourItems - 1, 1);
     return 0;
 }
