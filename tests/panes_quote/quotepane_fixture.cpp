@@ -45,8 +45,14 @@ std::vector<std::string> ListedStocks(size_t wanted) {
 
 // The user's lists, written before the stock manager reads them.
 void QuotePaneFixture::BeforeStockMgr() {
-    ids = ListedStocks(kListSize);
-    ASSERT_EQ(ids.size(), static_cast<size_t>(kListSize)) << "the simulated exchange lists enough stocks";
+    ids = ListedStocks(kLongListSize);
+    ASSERT_EQ(ids.size(), static_cast<size_t>(kLongListSize)) << "the simulated exchange lists enough stocks";
+    std::string q300, q301;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i < 300) q300 += (i ? "," : "") + ids[i];
+        q301 += (i ? "," : "") + ids[i];
+    }
+    ids.resize(kListSize);
     std::string all, sub = ":Chips,";
     for (size_t i = 0; i < ids.size(); ++i) all += (i ? "," : "") + ids[i];
     for (size_t i = 0; i < 30; ++i) sub += ids[i] + (i == 14 ? ",:Others," : i + 1 < 30 ? "," : "");
@@ -54,6 +60,8 @@ void QuotePaneFixture::BeforeStockMgr() {
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SymbolList Version=\"1\" Default=\"1\">"
         << "<List Type=\"1\" ID=\"Q200\" Name=\"Two hundred\">" << all << "</List>"
         << "<List Type=\"1\" ID=\"QSUB\" Name=\"Headed\">" << sub << "</List>"
+        << "<List Type=\"1\" ID=\"Q300\" Name=\"Three hundred\">" << q300 << "</List>"
+        << "<List Type=\"1\" ID=\"Q301\" Name=\"Three hundred and one\">" << q301 << "</List>"
         << "</SymbolList>";
 }
 

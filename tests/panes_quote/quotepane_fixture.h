@@ -1,8 +1,8 @@
 #pragma once
 // A quote-list pane in a pane frame under a frame manager, over the stock
 // manager on the simulated exchange with a test clock. The user's lists:
-// "Q200", 200 listed stocks in plain order, and "QSUB", 30 of them under two
-// headings. The service's notifications go through the stock manager's
+// "Q200", 200 listed stocks in plain order, "QSUB", 30 of them under two
+// headings, and "Q300" and "Q301". The service's notifications go through the stock manager's
 // notify window to the pane, as in the program.
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/quotelist/quotepanewnd.h"
@@ -17,6 +17,8 @@
 namespace panetest {
 
 inline constexpr int kListSize = 200;
+// Q300 and Q301: the first 300 and 301 listed stocks.
+inline constexpr int kLongListSize = 301;
 // Code, name, price, change, ratio, volume, bid, ask, high, low.
 inline const char* kFieldList = "1,2,48,78,79,52,49,50,8,9";
 

@@ -698,3 +698,76 @@ BOOL CBaseTool::DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) {
     m_bErase = saved;
     return mapped;
 }
+
+// ---- routines of the figure tools ------------------------------------------------------------------
+
+BOOL CBaseTool::FindObjectArea(CToolPaneBase* pane, const ToolDrawObject& obj, BOOL keyFlag, int* area,
+                               ChartAreaInfo* info) {
+    if (!pane || !area || !info) return FALSE;
+    *area = pane->FindAreaByKey(obj.key, keyFlag);
+    return *area >= 0 && pane->GetAreaInfo(*area, info);
+}
+
+BOOL CBaseTool::MapTwoAnchors(CToolPaneBase* pane, const ToolDrawObject& obj, POINT* a, POINT* b, BOOL* fa,
+                              BOOL* fb, BOOL flag) {
+    if (!pane || obj.anchors.size() < 2) return FALSE;
+    BOOL f1 = FALSE, f2 = FALSE;
+    const BOOL ok = AnchorToPoint(pane, &obj, obj.Anchor(0), a, &f1, flag) &&
+                    AnchorToPoint(pane, &obj, obj.Anchor(1), b, &f2, flag);
+    if (fa) *fa = f1;
+    if (fb) *fb = f2;
+    return ok;
+}
+
+BOOL CBaseTool::PlacedAnchorsShown(CToolPaneBase* pane, BOOL firstOnly) {
+    if (!pane) return FALSE;
+    POINT p;
+    BOOL found = FALSE;
+    if (!AnchorToPoint(pane, &m_obj, m_obj.Anchor(0), &p, &found, TRUE) || !found) return FALSE;
+    if (firstOnly) return TRUE;
+    return AnchorToPoint(pane, &m_obj, m_obj.Anchor(1), &p, &found, TRUE) && found;
+}
+
+BOOL CBaseTool::RedrawObjectClipped(CToolPaneBase* pane, ToolDrawObject* obj, const RECT& area, BOOL toClientRight) {
+    RECT chart;
+    if (!pane || !obj || !pane->GetSafeHwnd() || !pane->GetAreaRect(&chart, -1)) return FALSE;
+    RECT r = area;
+    if (toClientRight) {
+        RECT client;
+        pane->GetClientRect(&client);
+        r.right = client.right;
+    } else {
+        r.right = chart.right;
+    }
+    CClientDC dc(pane);
+    CRgn clip;
+    if (!clip.CreateRectRgnIndirect(&r)) return FALSE;
+    dc.SelectClipRgn(&clip);
+    DrawObject(pane, &dc, obj, &clip);
+    dc.SelectClipRgn(nullptr);
+    return TRUE;
+}
+
+POINT CBaseTool::CursorInClient(CToolPaneBase* pane) {
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    if (pane) pane->ScreenToClient(&cursor);
+    return cursor;
+}
+
+int CBaseTool::FollowDragPoint(CToolPaneBase* pane, POINT* first, POINT* second) {
+    if (!pane || !first || !second) return 0;
+    POINT a, b;
+    BOOL fa = FALSE, fb = FALSE;
+    if (!MapTwoAnchors(pane, m_obj, &a, &b, &fa, &fb, TRUE)) return 0;
+    *first = a;
+    POINT drag = SamePoint(b, *second) ? b : CursorInClient(pane);
+    ToolPoint tp{};
+    if (MapPoint(pane, &drag, &tp, nullptr, WM_MOUSEMOVE, 0, 0, 0)) {
+        StoreAnchor(tp, &m_obj.Anchor(1));
+        m_obj.Anchor(1).barIndex = tp.barIndex;
+    }
+    if (!AnchorToPoint(pane, &m_obj, m_obj.Anchor(1), &b, &fb, TRUE)) return 0;
+    *second = b;
+    return fa && fb ? 2 : 1;
+}

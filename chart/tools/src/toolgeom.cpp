@@ -92,3 +92,67 @@ BOOL CreateToolPen(CPen* pen, int style, int width, COLORREF colour) {
     if (!h) return pen->CreatePen(style, width < 1 ? 1 : width, colour);
     return pen->Attach(h);
 }
+
+BOOL MakeLineRegion(CDC* dc, int x1, int y1, int x2, int y2, CRgn* out) {
+    if (!out || out->GetSafeHandle()) return FALSE;
+    POINT pts[4];
+    if (std::abs(y2 - y1) < std::abs(x2 - x1)) {
+        pts[0] = {x1 - 1, y1 - 1};
+        pts[1] = {x1 - 1, y1 + 1};
+        pts[2] = {x2 + 1, y2 + 1};
+        pts[3] = {x2 + 1, y2 - 1};
+    } else {
+        pts[0] = {x1 - 1, y1 + 1};
+        pts[1] = {x1 + 1, y1 + 1};
+        pts[2] = {x2 + 1, y2 - 1};
+        pts[3] = {x2 - 1, y2 - 1};
+    }
+    if (dc && dc->GetSafeHdc()) {
+        dc->BeginPath();
+        dc->Polygon(pts, 4);
+        dc->EndPath();
+        HRGN h = ::PathToRegion(dc->GetSafeHdc());
+        if (h) return out->Attach(h);
+    }
+    return out->CreatePolygonRgn(pts, 4, ALTERNATE);
+}
+
+BOOL ToolMean(const std::vector<double>& v, double* out) {
+    if (v.empty() || !out) return FALSE;
+    double sum = 0;
+    for (double d : v) sum += d;
+    *out = sum / static_cast<double>(v.size());
+    return TRUE;
+}
+
+BOOL ToolCovariance(const std::vector<double>& x, const std::vector<double>& y, double* out) {
+    if (!out || x.size() != y.size() || x.size() < 2) return FALSE;
+    double mx = 0, my = 0;
+    ToolMean(x, &mx);
+    ToolMean(y, &my);
+    double sum = 0;
+    for (size_t i = 0; i < x.size(); ++i) sum += (y[i] - my) * (x[i] - mx);
+    *out = sum / static_cast<double>(x.size() - 1);
+    return TRUE;
+}
+
+BOOL ToolStdDev(const std::vector<double>& x, double* out) {
+    if (!out || x.size() < 2) return FALSE;
+    double m = 0;
+    ToolMean(x, &m);
+    double sum = 0;
+    for (double d : x) sum += (d - m) * (d - m);
+    *out = std::sqrt(sum / static_cast<double>(x.size() - 1));
+    return TRUE;
+}
+
+BOOL ToolLineValue(double slope, double intercept, double v, double* out, BOOL forward) {
+    if (!out) return FALSE;
+    if (forward) {
+        *out = intercept + v * slope;
+        return TRUE;
+    }
+    if (slope == 0) return FALSE;
+    *out = (v - intercept) / slope;
+    return TRUE;
+}

@@ -2,8 +2,12 @@
 #include "chart/toolmgr.h"
 
 #include "app/mainframe/mainframe.h"
+#include "chart/erasertool.h"
+#include "chart/fibtools.h"
 #include "chart/linetools.h"
 #include "chart/modifytool.h"
+#include "chart/sectiontools.h"
+#include "chart/shapetools.h"
 #include "chart/toolpanebase.h"
 #include "pages/pageviewwnd.h"
 #include "pages/panewnd.h"
@@ -41,14 +45,24 @@ BOOL CToolMgr::IsCharHeld(int ch) {
 BOOL CToolMgr::Create(CWnd* mainFrame) {
     m_mainFrame = mainFrame;
     m_tools.clear();
-    // The figure tools beyond the lines have no object yet: their ids route
-    // to nothing. The select-and-edit tool answers as id 0 and as id 21.
+    // One object per tool id; the select-and-edit tool answers as id 0 and
+    // as id 21, the arrow as 15 (up) and 16 (down).
     m_tools[0] = std::make_shared<CModifyTool>();
     m_tools[21] = std::make_shared<CModifyTool>();
     m_tools[1] = std::make_shared<CTrendTool>();
     m_tools[2] = std::make_shared<CVertTool>();
     m_tools[3] = std::make_shared<CHorzTool>();
     m_tools[4] = std::make_shared<CParallelTool>();
+    m_tools[5] = std::make_shared<CFibRetracementTool>();
+    m_tools[6] = std::make_shared<CGannTool>();
+    m_tools[7] = std::make_shared<CFibArcTool>();
+    m_tools[9] = std::make_shared<CFibSectionTool>();
+    m_tools[11] = std::make_shared<CLRATool>();
+    m_tools[14] = std::make_shared<CEraserTool>();
+    m_tools[15] = std::make_shared<CArrowTool>(1);
+    m_tools[16] = std::make_shared<CArrowTool>(0);
+    m_tools[17] = std::make_shared<CRectTool>();
+    m_tools[18] = std::make_shared<CCircleTool>();
     for (auto& [id, tool] : m_tools) {
         tool->SetToolMgr(this);
         if (!tool->Init()) return FALSE;

@@ -237,6 +237,11 @@ int CTAChartWnd::GetBarWidth() {
     return s ? s->GetBarWidth() : 8;
 }
 
+int CTAChartWnd::GetToolMainChartType() {
+    KChartViewSettings* s = GetModeData();
+    return s ? s->GetMainChartType() : 1;
+}
+
 std::vector<ToolPoint> CTAChartWnd::GetBarsBetween(int date1, int time1, int date2, int time2) {
     return m_engine->GetPointsBetween(GetStockKey(), date1, time1, date2, time2);
 }

@@ -12,6 +12,7 @@
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
 #include "pages/paneframe.h"
+#include "pages/paneservices.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/quotelist/quotetablemodel.h"
 #include "qvlog/qvlog.h"
@@ -48,6 +49,9 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
     ON_MESSAGE(WM_SESSION_NOTIFY, OnSessionNotify)
     ON_MESSAGE(kMsgBackProcAnswer, OnBackProcAnswer)
+    ON_MESSAGE(kMsgPaneSymbolList, OnSetSymbolList)
+    ON_MESSAGE(kMsgAutoSortReply, OnAutoSortReply)
+    ON_MESSAGE(kMsgAutoSortEnded, OnAutoSortEnded)
 END_MESSAGE_MAP()
 
 CQuotePaneWnd::CQuotePaneWnd()
@@ -69,6 +73,7 @@ CQuoteModeData* CQuotePaneWnd::GetQuoteModeData() { return dynamic_cast<CQuoteMo
 int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CPaneWnd::OnCreate(lpcs) == -1) return -1;
     m_pProgressDlg = std::make_unique<CBackProcProgressDlg>(this);
+    m_pSortMgr = std::make_unique<CAutoSortRequestMgr>();
     return 0;
 }
 
@@ -86,6 +91,12 @@ BOOL CQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 }
 
 void CQuotePaneWnd::OnDestroy() {
+    if (m_pSortMgr && m_nSortRequestId != 0) {
+        m_pSortMgr->StopRequest(m_nSortRequestId);
+        m_pSortMgr->RemoveRequest(m_nSortRequestId);
+    }
+    m_nSortRequestId = 0;
+    m_pSortMgr.reset();
     CPaneWnd::OnDestroy();
     DestroyGrids();
     m_rows.clear();
@@ -107,6 +118,8 @@ void CQuotePaneWnd::InitialUpdate() {
             m_nSortState = data->GetAscending();
             m_bShowSubTitle = data->GetShowSubTitle() != 0;
             data->SyncAlertLists();
+            if (m_pSortMgr) m_pSortMgr->Init(GetParentFrame(), this);
+            LoadExchangeNames();
             LoadFonts();
             CreateGrids();
             LoadList();
@@ -160,6 +173,7 @@ BOOL CQuotePaneWnd::LoadList() {
         SetPageModified(1, 0, 0);
     }
     m_pStockList = list;
+    CheckAutoSortAllowed();
     return TRUE;
 }
 
@@ -231,6 +245,7 @@ void CQuotePaneWnd::BuildRows() {
 
 void CQuotePaneWnd::RebuildRows() {
     BuildRows();
+    BuildCodeToRow();
     m_nRowCount = static_cast<int>(m_rows.size());
     // A saved order of exactly this many rows is put back; another length
     // belongs to another list and is ignored.
@@ -400,6 +415,7 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
         grid->RefreshLayout();
         top += grid->GetVisibleRowCount();
     }
+    UpdateLocalAutoSort();
     if (request) RequestWindow(m_nTopRow, FALSE);
     Invalidate(FALSE);
 }

@@ -310,5 +310,7 @@ void CQuotePaneWnd::ApplySort(int field) {
     PassRowsToGrids();
     PassSettingsToGrids(FALSE);
     if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
+    TakeOrderCodes();
     SetPageModified(2, TRUE, FALSE);
+    SendSortToPage();
 }

@@ -156,6 +156,30 @@ public:
     BOOL CrossHairApplies(CToolPaneBase* pane) const;
     void ClearCaption(CToolPaneBase* pane);
 
+    // ---- routines of the figure tools ----
+    // The figure's area by its key and the area's geometry; FALSE when the
+    // chart does not show it.
+    static BOOL FindObjectArea(CToolPaneBase* pane, const ToolDrawObject& obj, BOOL keyFlag, int* area,
+                               ChartAreaInfo* info);
+    // Maps the first two anchors of a figure; FALSE unless both map. The
+    // found flags tell whether each point is shown.
+    BOOL MapTwoAnchors(CToolPaneBase* pane, const ToolDrawObject& obj, POINT* a, POINT* b, BOOL* fa, BOOL* fb,
+                       BOOL flag);
+    // Whether the first anchor (and, unless firstOnly, the second) of the
+    // figure being placed maps to a shown point.
+    BOOL PlacedAnchorsShown(CToolPaneBase* pane, BOOL firstOnly);
+    // Repaints a figure once through DrawObject on a client DC, clipped to
+    // the area widened to the chart's right edge (or the client's).
+    BOOL RedrawObjectClipped(CToolPaneBase* pane, ToolDrawObject* obj, const RECT& area, BOOL toClientRight);
+    // The second anchor of the figure being placed follows the drag point:
+    // anchor 1 is mapped into *first, anchor 2 re-taken from the drag point
+    // (the last one while it still equals anchor 2's point, else the cursor)
+    // and mapped into *second. 0: an anchor does not map; 1: an anchor is not
+    // shown; 2: both are shown.
+    int FollowDragPoint(CToolPaneBase* pane, POINT* first, POINT* second);
+    // The cursor in the pane's client coordinates.
+    static POINT CursorInClient(CToolPaneBase* pane);
+
 protected:
     BOOL m_bSnapped = FALSE;
     POINT m_ptSnap;

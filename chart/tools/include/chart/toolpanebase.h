@@ -109,6 +109,9 @@ public:
     // The strip in which the window writes its dates (the vertical line's
     // label); empty for windows without one.
     virtual RECT GetDateScaleRect() { return RECT{}; }
+    // The main chart's type of the shown frequency (0 the close line, 1 the
+    // candles, ...).
+    virtual int GetToolMainChartType() { return 1; }
 
     // ---- tool state ----
     BOOL IsToolTracking() const { return m_tracking; }

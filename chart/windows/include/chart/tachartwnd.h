@@ -160,6 +160,7 @@ public:
     BOOL SupportsInspector() override { return TRUE; }
     std::vector<ToolPoint> GetBarsBetween(int date1, int time1, int date2, int time2) override;
     RECT GetDateScaleRect() override { return m_rcTimeAxis; }
+    int GetToolMainChartType() override;
     // The key under which the pane record keeps this symbol's figures.
     CString GetToolDataKey() const;
     // Loads the symbol's figures into the pane record when it holds another

@@ -20,8 +20,10 @@
 // column-set changes (quote kinds 1, 2, 13, 14; session kind 3 sub-kinds 4
 // and 5) reload the rows.
 #include "pages/panewnd.h"
+#include "panes/quotelist/autosortrequestmgr.h"
 #include "panes/quotelist/quotegridwnd.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +47,7 @@ struct QuoteRowEntry {
     CString sortText;     // the caption of a caption row
 };
 
-class CQuotePaneWnd : public CPaneWnd, public CQuoteGridOwner {
+class CQuotePaneWnd : public CPaneWnd, public CQuoteGridOwner, public IQuoteSortSink {
     DECLARE_DYNCREATE(CQuotePaneWnd)
 public:
     CQuotePaneWnd();
@@ -111,6 +113,68 @@ public:
     BOOL RequestSort(int field, int state);
     void ApplySort(int field);
     int GetSortState() const { return m_nSortState; }
+    // ---- shared sorts and automatic-sort replies ----
+    // A "sort:" text of another quote list of the page (0x602 with a text):
+    // "sort:<symbol>,<first row>,<field>,<state>;<word>:<list indexes>".
+    void ApplySortCommand(const CString& text);
+    // TRUE when (state, field, indexes) differ from the pane's sort and order.
+    BOOL SortCommandChanged(int state, int field, const CUIntArray& indexes);
+    // Both saved order lists from a comma-joined text, then the saved order.
+    void SetSortIndexes(const CString& text);
+    // Puts back the saved order when it fits the rows (a sort column of the
+    // set, or a warrant page).
+    void RestoreSavedOrder();
+    // Writes the rows' order into the settings' saved order.
+    void SaveOrder();
+    // No automatic sort for a user list of more than 300 symbols.
+    void CheckAutoSortAllowed();
+    // The local automatic sort when every row fits on one screen.
+    void UpdateLocalAutoSort();
+    BOOL IsAutoSortActive();
+    BOOL IsLocalAutoSortActive() { return IsAutoSortActive() && m_bLocalAutoSort; }
+    // The text of a server sort request of the settings' list.
+    CString BuildSortRequestText(int field, int notDescending);
+    void SendAutoSortCommand();
+    // Exchange numbers and names of the quote service; FALSE without them.
+    BOOL LoadExchangeNames();
+    // "code.<exchange number>" to "code.<exchange name>" (toNames) or back;
+    // an empty text for a code without an exchange part.
+    CString ConvertCode(const CString& code, BOOL toNames) const;
+    CString ConvertCodeList(const CString& text, BOOL toNames) const;
+    // The ids of a sort reply "<Result ID="..."/>"; empty when it is not one.
+    static CString ParseSortReply(const CString& reply);
+    void BuildSortRanks();
+    void BuildCodeToRow();
+    void InsertSortRank(const CString& id, int rank);
+    void RenameSortRank(const CString& oldId, const CString& newId);
+    // Rows in the order of m_strOrderCodes.
+    void ApplyAutoSortOrder(BOOL keepSelection);
+    // The order text of all rows and the sort ranks from it.
+    void TakeOrderCodes();
+    // Hands the order to the page's other quote lists (warrant pages).
+    void SendSortToPage();
+    // Text of the symbol ids of the first `count` rows.
+    CString RowCodes(int count) const;
+    // The row (display order) of the settings' active symbol, -1 for none.
+    int FindActiveSymbolRow();
+    // Selects display row `row` in the grid that shows it.
+    void PlaceCursor();
+    CAutoSortRequestMgr* GetSortMgr() const { return m_pSortMgr.get(); }
+    int GetSortRequestId() const { return m_nSortRequestId; }
+    const CString& GetOrderCodes() const { return m_strOrderCodes; }
+    void SetOrderCodes(const CString& codes) { m_strOrderCodes = codes; }
+    const std::map<CString, int>& GetSortRanks() const { return m_sortRanks; }
+    BOOL IsAutoSortAllowed() const { return m_bAutoSortAllowed; }
+    BOOL IsLocalAutoSort() const { return m_bLocalAutoSort; }
+    int GetCurRow() const { return m_nCurRow; }
+    // The sort manager's notices (posted on to the window).
+    void OnRequestData(int requestId, int value, int reserved1, int reserved2) override;
+    void OnRequestEnd(int requestId, int reserved1, int reserved2) override;
+    LRESULT OnAutoSortReply(WPARAM wParam, LPARAM lParam);
+    LRESULT OnAutoSortEnded(WPARAM wParam, LPARAM lParam);
+    // 0x602: a list id (wParam) or, with a text in lParam, a shared sort.
+    LRESULT OnSetSymbolList(WPARAM wParam, LPARAM lParam);
+
     // Applies a new settings record against the current one by difference.
     BOOL ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData* next);
 
@@ -188,4 +252,22 @@ private:
     bool m_bShown = true;
     CFontRef* m_pTextFont = nullptr;
     CFontRef* m_pDigitFont = nullptr;
+
+    // Shared sorts and the automatic server sort.
+    std::unique_ptr<CAutoSortRequestMgr> m_pSortMgr;
+    int m_nSortRequestId = 0;
+    int m_nCurRow = -1;
+    int m_nPrevRow = -1;
+    CString m_strAutoSortReply;
+    CString m_strPrevOrderCodes;
+    CString m_strOrderCodes;
+    CString m_strSortParam;
+    bool m_bSortParamDue = true;
+    bool m_bAutoSortAllowed = true;
+    bool m_bLocalAutoSort = false;
+    // Row text (symbol id or caption) -> (list index, row id).
+    std::map<CString, std::pair<int, int>> m_codeToRow;
+    std::map<CString, int> m_sortRanks;
+    std::map<int, CString> m_exchangeNames;
+    std::map<CString, int> m_exchangeIds;
 };

@@ -1,0 +1,332 @@
+// The figure tools on the K-line chart window: each placed by the mouse,
+// stored in chart terms in the pane record's text, drawn in its kind's
+// colour, hit where it lies and removed by the eraser; and the geometry of
+// each figure.
+#include "chart/erasertool.h"
+#include "chart/fibtools.h"
+#include "chart/sectiontools.h"
+#include "chart/shapetools.h"
+#include "chart/taobj.h"
+#include "chart/tooldatastore.h"
+#include "chart/toolgeom.h"
+#include "chart/toolmgr.h"
+#include "chart/toolpanebase.h"
+#include "chartwnd_fixture.h"
+#include "pages/panerecord.h"
+#include "win32/wndtest.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+class ChartFigures : public ChartWindow {
+protected:
+    void SetUp() override {
+        ChartWindow::SetUp();
+        ASSERT_TRUE(tools.Create(nullptr));
+        pane.record = &record;
+        pane.tools = &tools;
+        OpenMarket(12 * 3600);
+        CreateChart(700, 420, 8);
+    }
+    void TearDown() override {
+        if (chart && chart->GetSafeHwnd()) tools.CancelTool(chart);
+        ChartWindow::TearDown();
+    }
+    void Send(UINT msg, POINT p, WPARAM flags = 0) { chart->SendMessage(msg, flags, MAKELPARAM(p.x, p.y)); }
+    POINT At(double fx, double fy) const {
+        const RECT a = chart->GetAreaRect(0);
+        const int right = a.right - CTAObj::kScaleWidth;
+        const int top = a.top + CTAObj::kTitleHeight;
+        return POINT{a.left + static_cast<int>((right - a.left) * fx), top + static_cast<int>((a.bottom - top) * fy)};
+    }
+    void Drag(int tool, POINT from, POINT to) {
+        tools.SetCurrentTool(tool);
+        Send(WM_LBUTTONDOWN, from, MK_LBUTTON);
+        Send(WM_MOUSEMOVE, POINT{(from.x + to.x) / 2, (from.y + to.y) / 2}, MK_LBUTTON);
+        Send(WM_MOUSEMOVE, to, MK_LBUTTON);
+        Send(WM_LBUTTONUP, to);
+    }
+    // Pixels of a colour inside the main chart's plot.
+    int CountOf(CDC* dc, COLORREF colour) {
+        const RECT a = chart->GetAreaRect(0);
+        int n = 0;
+        for (int y = a.top + CTAObj::kTitleHeight; y < a.bottom; ++y)
+            for (int x = a.left; x < a.right - CTAObj::kScaleWidth; ++x) n += dc->GetPixel(x, y) == colour;
+        return n;
+    }
+    BOOL Hits(POINT p) {
+        ToolDrawObject obj = record.GetToolObjects()->front();
+        obj.key = "2";
+        return tools.GetTool(obj.kind)->HitTest(chart, &p, &obj, FALSE, TRUE);
+    }
+
+    CPaneRecord record;
+    CToolMgr tools;
+};
+
+struct FigureCase {
+    int tool;
+    int colourEntry;   // the stored figure's line colour
+    int drawnEntry;    // what shows on the chart
+    char hitAt;        // 'a' the first anchor's point, 'm' the middle of the drag
+};
+
+} // namespace
+
+// Every figure tool: press, drag and release store one figure of its kind in
+// chart terms, read back from the record's text as it was; it shows on the
+// chart, is hit where it lies and the eraser's click there removes it.
+TEST_F(ChartFigures, EachToolPlacesDrawsHitsAndErases) {
+    const FigureCase cases[] = {
+        {5, 273, 273, 'a'}, {6, 274, 274, 'a'}, {7, 275, 275, 'a'}, {9, 277, 277, 'a'}, {11, 279, 279, 'a'},
+        {15, -1, 286, 'a'}, {16, -1, 287, 'a'}, {17, 288, 292, 'm'}, {18, 289, 291, 'm'},
+    };
+    const POINT from = At(0.3, 0.3), to = At(0.6, 0.7);
+    for (const FigureCase& c : cases) {
+        SCOPED_TRACE(c.tool);
+        record.GetToolObjects()->clear();
+        CDC* dc = Paint();
+        const int before = CountOf(dc, Color(c.drawnEntry));
+        Drag(c.tool, from, to);
+        EXPECT_EQ(::GetCapture(), nullptr);
+        ASSERT_EQ(record.GetToolObjectCount(), 1);
+        const ToolDrawObject& obj = record.GetToolObjects()->front();
+        EXPECT_EQ(obj.kind, c.tool);
+        EXPECT_EQ(obj.frequency, 8);
+        EXPECT_GT(obj.Anchor(0).date, 19000101);
+        if (c.colourEntry > 0) {
+            EXPECT_EQ(obj.pen.line, Color(c.colourEntry));
+        }
+        CString key;
+        record.GetToolDataKey(key);
+        ToolDrawObjectList back;
+        ASSERT_TRUE(CToolDataStore::ParseToolSection(key, record.GetToolDataCommand(), &back));
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_TRUE(back.front() == obj);
+        dc = Paint();
+        EXPECT_GT(CountOf(dc, Color(c.drawnEntry)), before + 10) << "the figure shows in its colour";
+        POINT hit{(from.x + to.x) / 2, (from.y + to.y) / 2};
+        if (c.hitAt == 'a') {
+            ToolDrawObject probe = obj;
+            probe.key = "2";
+            auto* tool = dynamic_cast<CBaseTool*>(tools.GetTool(c.tool).get());
+            ASSERT_TRUE(tool->AnchorToPoint(chart, &probe, probe.Anchor(0), &hit, nullptr, FALSE));
+        }
+        EXPECT_TRUE(Hits(hit));
+        EXPECT_FALSE(Hits(POINT{hit.x, hit.y + 2000})) << "nothing is hit outside the chart";
+        tools.SetCurrentTool(14);
+        Send(WM_LBUTTONDOWN, hit, MK_LBUTTON);
+        Send(WM_LBUTTONUP, hit);
+        EXPECT_EQ(record.GetToolObjectCount(), 0) << "the eraser removes it";
+    }
+}
+
+// A drag that ends where it began stores nothing, for every figure tool.
+TEST_F(ChartFigures, NoFigureFromOnePoint) {
+    for (int tool : {5, 6, 7, 11, 17, 18}) {
+        Drag(tool, At(0.5, 0.5), At(0.5, 0.5));
+        EXPECT_EQ(record.GetToolObjectCount(), 0) << tool;
+    }
+}
+
+// Levels at 0, 0.236, ... of the range from the later anchor's price toward
+// the earlier one's; equal dates keep the placing order.
+TEST(FibRetracement, LevelsOfTheDraggedRange) {
+    ToolDrawObject obj;
+    obj.Anchor(0) = ToolAnchor{20240101, 0, 200.0, 0};
+    obj.Anchor(1) = ToolAnchor{20240301, 0, 100.0, 0};
+    const ToolDrawObject o = CFibRetracementTool::Ordered(obj);
+    EXPECT_EQ(o.Anchor(0).value, 100.0) << "the later anchor comes first";
+    const double want[10] = {100, 123.6, 138.2, 150, 161.8, 176.4, 200, 261.8, 361.8, 523.6};
+    for (int i = 0; i < 10; ++i) EXPECT_NEAR(CFibRetracementTool::LevelPrice(o, i), want[i], 1e-9) << i;
+    obj.Anchor(1).date = 20240101;
+    EXPECT_EQ(CFibRetracementTool::Ordered(obj).Anchor(0).value, 200.0);
+    const char* texts[] = {"0", "0.236", "0.382", "0.500", "0.618", "0.764", "1.000", "1.618", "2.618", "4.236"};
+    for (int i = 0; i < 10; ++i) EXPECT_STREQ(CFibRetracementTool::RatioText(CFibRetracementTool::kLevels[i]), texts[i]);
+}
+
+// On the chart the levels stand in order on distinct rows between and beyond
+// the two anchors' rows.
+TEST_F(ChartFigures, RetracementRowsOnTheChart) {
+    Drag(5, At(0.3, 0.3), At(0.6, 0.5));
+    ASSERT_EQ(record.GetToolObjectCount(), 1);
+    ToolDrawObject obj = record.GetToolObjects()->front();
+    obj.key = "2";
+    auto* fib = dynamic_cast<CFibRetracementTool*>(tools.GetTool(5).get());
+    ChartAreaInfo info;
+    ASSERT_TRUE(chart->GetAreaInfo(0, &info));
+    const auto rows = fib->LevelRows(chart, obj, info.area, TRUE);
+    ASSERT_GE(rows.size(), 7u);
+    EXPECT_NEAR(rows[0].second, At(0.6, 0.5).y, 1) << "level 0 at the later anchor";
+    EXPECT_NEAR(rows[6].second, At(0.3, 0.3).y, 1) << "level 1 at the earlier anchor";
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i].second, rows[i - 1].second);
+    const int y382 = rows[2].second, y0 = rows[0].second, y1000 = rows[6].second;
+    EXPECT_NEAR(y0 - y382, (y0 - y1000) * 0.382, 1.5);
+}
+
+// The Gann rays: the box's slope times and divided by 8, 4, 3, 2, integer
+// divisions; the rays open toward the end point.
+TEST(GannFan, RaysAndExtension) {
+    const auto d = CGannTool::RayDirections(POINT{100, 100}, POINT{106, 80});
+    ASSERT_EQ(d.size(), 9u);
+    EXPECT_EQ(d[0].x, 0) << "a box narrower than 8 gives the vertical";
+    EXPECT_EQ(d[3].x, 3);
+    EXPECT_EQ(d[4].x, 6);
+    EXPECT_EQ(d[4].y, -20);
+    EXPECT_EQ(d[8].y, -10);
+    const RECT area{0, 0, 400, 300};
+    const RECT ext = CGannTool::ExtensionRect(POINT{200, 150}, POINT{150, 100}, area);
+    EXPECT_EQ(ext.left, 0);
+    EXPECT_EQ(ext.top, 0);
+    EXPECT_EQ(ext.right, 201);
+    EXPECT_EQ(ext.bottom, 151);
+    EXPECT_TRUE(CGannTool::HitFigure(POINT{100, 100}, POINT{180, 60}, area, POINT{180, 80})) << "the box's edge";
+    EXPECT_TRUE(CGannTool::HitFigure(POINT{100, 100}, POINT{180, 60}, area, POINT{260, 20})) << "the 1x1 ray";
+    EXPECT_FALSE(CGannTool::HitFigure(POINT{100, 100}, POINT{180, 60}, area, POINT{140, 75}));
+    EXPECT_FALSE(CGannTool::HitFigure(POINT{100, 100}, POINT{180, 60}, area, POINT{60, 140})) << "behind the start";
+}
+
+// The arcs centre on the right-hand anchor with radii 0.382, 0.5, 0.618 of
+// the distance; the figure is hit on an arc, not beside it.
+TEST(FibArc, BoxesAndRegion) {
+    const POINT l{100, 200}, c{200, 200};
+    const RECT r0 = CFibArcTool::ArcBox(l, c, 0), r2 = CFibArcTool::ArcBox(c, l, 2);
+    EXPECT_EQ(r0.left, 161);
+    EXPECT_EQ(r0.right, 238);
+    EXPECT_EQ(r2.left, 138);
+    EXPECT_EQ(r2.right, 261);
+    CRgn rgn;
+    ASSERT_TRUE(CFibArcTool::MakeFigureRegion(nullptr, l, c, &rgn));
+    EXPECT_TRUE(rgn.PtInRegion(POINT{150, 200})) << "the base line";
+    EXPECT_TRUE(rgn.PtInRegion(POINT{200, 162})) << "the inner arc";
+    EXPECT_FALSE(rgn.PtInRegion(POINT{134, 190})) << "outside the outer arc";
+    EXPECT_FALSE(rgn.PtInRegion(POINT{239, 200})) << "the right half has no arc";
+    CRgn none;
+    EXPECT_FALSE(CFibArcTool::MakeFigureRegion(nullptr, POINT{5, 5}, POINT{5, 50}, &none));
+}
+
+// Section lines stand at bars 1, 2, 3, 5, 8, 13, ... from the marked bar.
+TEST_F(ChartFigures, SectionLinesAtFibonacciCounts) {
+    auto* tool = dynamic_cast<CFibSectionTool*>(tools.GetTool(9).get());
+    const auto lines = tool->SectionLines(chart, At(0.05, 0.5).x);
+    ASSERT_GE(lines.size(), 6u);
+    const int counts[] = {1, 2, 3, 5, 8, 13};
+    const int w = chart->GetBarWidth();
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(lines[static_cast<size_t>(i)].second, counts[i]);
+        EXPECT_NEAR(lines[static_cast<size_t>(i)].first - lines[0].first, (counts[i] - 1) * w, 1) << i;
+    }
+}
+
+// The regression channel fits the closes of the dragged bars and spans the
+// whole area; the upper line lies above the centre, the lower below.
+TEST_F(ChartFigures, RegressionChannelOverTheRange) {
+    Drag(11, At(0.2, 0.4), At(0.7, 0.4));
+    ASSERT_EQ(record.GetToolObjectCount(), 1);
+    ToolDrawObject obj = record.GetToolObjects()->front();
+    obj.key = "2";
+    auto* lra = dynamic_cast<CLRATool*>(tools.GetTool(11).get());
+    ChartAreaInfo info;
+    ASSERT_TRUE(chart->GetAreaInfo(0, &info));
+    const auto lines = lra->Channel(chart, obj, info.area);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_GT(lra->GetRegressionPoints().size(), 10u);
+    for (const auto& [a, b] : lines) {
+        EXPECT_EQ(a.x, info.area.left);
+        EXPECT_EQ(b.x, info.area.right);
+    }
+    EXPECT_LE(lines[1].first.y, lines[0].first.y);
+    EXPECT_GE(lines[2].first.y, lines[0].first.y);
+    // A range of one bar is no channel.
+    obj.Anchor(1) = obj.Anchor(0);
+    EXPECT_TRUE(lra->Channel(chart, obj, info.area).empty());
+}
+
+// A drag that begins on a sub chart does not start the channel.
+TEST_F(ChartFigures, RegressionStartsOnlyOnThePriceChart) {
+    tools.SetCurrentTool(11);
+    const RECT sub = chart->GetAreaRect(1);
+    if (IsRectEmpty(&sub)) GTEST_SKIP() << "no sub chart";
+    Send(WM_LBUTTONDOWN, POINT{(sub.left + sub.right) / 2, (sub.top + sub.bottom) / 2}, MK_LBUTTON);
+    EXPECT_FALSE(chart->IsToolTracking());
+}
+
+// The arrow's seven points, its size 2 when the bar width gives none; boxes
+// hit alike whichever corners came first; circles not in the box's corners.
+TEST(ShapeTools, ArrowPolygonAndBoxHits) {
+    CArrowTool up(1), down(0);
+    const auto p = up.BuildArrowPolygon(100, 100, 6);
+    const POINT want[7] = {{100, 88}, {94, 94}, {97, 94}, {97, 106}, {103, 106}, {103, 94}, {106, 94}};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(p[static_cast<size_t>(i)].x, want[i].x) << i;
+        EXPECT_EQ(p[static_cast<size_t>(i)].y, want[i].y) << i;
+    }
+    EXPECT_EQ(down.BuildArrowPolygon(50, 50, 0)[0].y, 54) << "size 2: the tip 4 pixels below";
+    EXPECT_EQ(up.GetToolID(), 15);
+    EXPECT_EQ(down.GetToolID(), 16);
+    const RECT area{0, 0, 300, 300};
+    EXPECT_TRUE(up.HitArrow(POINT{100, 92}, POINT{100, 100}, 6, area));
+    EXPECT_FALSE(up.HitArrow(POINT{95, 104}, POINT{100, 100}, 6, area));
+    for (auto [a, b] : {std::pair{POINT{10, 10}, POINT{50, 40}}, std::pair{POINT{50, 40}, POINT{10, 10}}}) {
+        EXPECT_TRUE(CRectTool::HitRect(POINT{10, 10}, a, b, area));
+        EXPECT_FALSE(CRectTool::HitRect(POINT{50, 40}, a, b, area));
+        EXPECT_TRUE(CRectTool::HitEllipse(POINT{30, 25}, a, b, area));
+        EXPECT_FALSE(CRectTool::HitEllipse(POINT{11, 11}, a, b, area));
+    }
+    EXPECT_FALSE(CRectTool::HitRect(POINT{20, 20}, POINT{10, 10}, POINT{50, 40}, RECT{30, 30, 60, 60}));
+}
+
+// A rectangle whose line colour equals colour 0 is outlined in the kind's.
+TEST_F(ChartFigures, RectangleOutlineFallsBackToItsKind) {
+    Drag(17, At(0.3, 0.3), At(0.5, 0.5));
+    ASSERT_EQ(record.GetToolObjectCount(), 1);
+    record.GetToolObjects()->front().pen.line = Color(0);
+    CDC* dc = Paint();
+    EXPECT_GT(CountOf(dc, Color(288)), 40);
+}
+
+// The eraser's keys move the cursor 1 pixel, 3 with Ctrl, never out of the
+// chart.
+TEST(Eraser, CursorSteps) {
+    const RECT chart{10, 10, 100, 80};
+    EXPECT_EQ(CEraserTool::StepCursor(POINT{50, 50}, VK_RIGHT, FALSE, chart).x, 51);
+    EXPECT_EQ(CEraserTool::StepCursor(POINT{50, 50}, VK_UP, TRUE, chart).y, 47);
+    EXPECT_EQ(CEraserTool::StepCursor(POINT{99, 79}, VK_RIGHT, TRUE, chart).x, 99);
+    EXPECT_EQ(CEraserTool::StepCursor(POINT{99, 79}, VK_DOWN, FALSE, chart).y, 79);
+    EXPECT_EQ(CEraserTool::StepCursor(POINT{11, 11}, VK_LEFT, TRUE, chart).x, 10);
+}
+
+// Regression statistics: undefined for fewer than two values or a flat line.
+TEST(ToolStats, Edges) {
+    double v = 0;
+    EXPECT_FALSE(ToolStdDev({3.0}, &v));
+    EXPECT_TRUE(ToolStdDev({1.0, 3.0}, &v));
+    EXPECT_NEAR(v, std::sqrt(2.0), 1e-12);
+    EXPECT_TRUE(ToolCovariance({1, 2, 3}, {2, 4, 6}, &v));
+    EXPECT_NEAR(v, 2.0, 1e-12);
+    EXPECT_FALSE(ToolLineValue(0.0, 1.0, 5.0, &v, FALSE));
+    EXPECT_TRUE(ToolLineValue(2.0, 1.0, 5.0, &v, FALSE));
+    EXPECT_EQ(v, 2.0);
+}
+
+// The picture: each figure on the chart of the simulated market.
+TEST_F(ChartFigures, Picture) {
+    const char* dir = std::getenv("SORVIK_PICS_DIR");
+    if (!dir || !*dir) return;
+    pane.ShowWindow(SW_SHOW);
+    Drag(5, At(0.05, 0.15), At(0.3, 0.45));
+    Drag(6, At(0.35, 0.8), At(0.45, 0.6));
+    Drag(7, At(0.5, 0.2), At(0.65, 0.35));
+    Drag(11, At(0.6, 0.5), At(0.9, 0.5));
+    Drag(15, At(0.7, 0.9), At(0.7, 0.9));
+    Drag(16, At(0.75, 0.1), At(0.75, 0.1));
+    Drag(17, At(0.1, 0.7), At(0.2, 0.85));
+    Drag(18, At(0.22, 0.7), At(0.3, 0.85));
+    Drag(9, At(0.02, 0.5), At(0.02, 0.5));
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/chart_figures.png").c_str()));
+}
