@@ -42,6 +42,28 @@ TEST(Crypto, Md5AndSha1KnownAnswers) {
     EXPECT_FALSE(crypto::EncryptMD5(nullptr, digest, 16));
 }
 
+// PBKDF2-HMAC-SHA256 known answers (RFC 7914's vectors for c = 1 and 2),
+// the slow hash's edge cases and the comparison of equal and unequal bytes.
+TEST(Crypto, PasswordHashKnownAnswersAndSameBytes) {
+    const struct {
+        unsigned rounds;
+        const char* hex;
+    } cases[] = {
+        {1, "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"},
+        {2, "ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43"},
+    };
+    for (const auto& c : cases) {
+        const std::string h = crypto::PasswordHash("password", "salt", c.rounds);
+        EXPECT_EQ(crypto::HexLower(h.data(), h.size()), c.hex) << c.rounds;
+    }
+    EXPECT_TRUE(crypto::PasswordHash("password", "salt", 0).empty());
+    EXPECT_EQ(crypto::PasswordHash("password", "salt", 1, 16).size(), 16u);
+    EXPECT_TRUE(crypto::SameBytes("abc", "abc"));
+    EXPECT_TRUE(crypto::SameBytes("", ""));
+    EXPECT_FALSE(crypto::SameBytes("abc", "abd"));
+    EXPECT_FALSE(crypto::SameBytes("abc", "abcd"));
+}
+
 TEST(Crypto, Base64RoundTripAndRejects) {
     const std::pair<const char*, const char*> cases[] = {
         {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},

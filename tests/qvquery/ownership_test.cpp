@@ -291,6 +291,49 @@ TEST(QueryOwnership, PasswordsAreSlowHashesAndOldDigestsAreUpgraded) {
     EXPECT_EQ(Verify(*link, "New-Pw-9").frame.IntField(1), 6);
 }
 
+// The broker's login passwords are kept the same way: a slow salted hash; a
+// row of books an earlier version made (one SHA-1, no rounds column) still
+// logs in and is rewritten as the slow hash.
+TEST(BrokerLogins, PasswordsAreSlowHashesAndOldDigestsAreUpgraded) {
+    sorvik::test::TempHome home;
+    const std::string path = home.str() + "/simbroker.db";
+    const std::string salt = "00112233445566778899aabb";
+    const std::string old = crypto::HexLower(crypto::Sha1(salt + "\n" + kPassword));
+    {
+        sqlite::Database db;
+        ASSERT_TRUE(db.Open(path));
+        ASSERT_TRUE(db.Exec("CREATE TABLE users(login_id TEXT PRIMARY KEY, name TEXT NOT NULL DEFAULT '', "
+                            "pwd_salt TEXT NOT NULL, pwd_hash TEXT NOT NULL)"));
+        ASSERT_TRUE(db.Execute("INSERT INTO users VALUES(?, '', ?, ?)", kLogin, salt, old));
+    }
+    sim::BrokerStore store;
+    ASSERT_TRUE(store.Open(path));
+    auto row = [&](const std::string& login) {
+        std::pair<std::string, int> out;
+        store.WithDatabase([&](sqlite::Database& db) {
+            auto q = db.Prepare("SELECT pwd_hash, iterations FROM users WHERE login_id = ?");
+            if (q && q.BindAll(login) && q.Step() == sqlite::StepResult::Row)
+                out = {q.GetText(0), q.GetInt(1)};
+            return true;
+        });
+        return out;
+    };
+    EXPECT_FALSE(store.CheckPassword(kLogin, "wrong"));
+    EXPECT_EQ(row(kLogin).first, old) << "a wrong password changes nothing";
+    EXPECT_TRUE(store.CheckPassword(kLogin, kPassword)) << "the old digest still logs in";
+    const auto upgraded = row(kLogin);
+    EXPECT_EQ(upgraded.second, 100000);
+    EXPECT_EQ(upgraded.first.size(), 64u);
+    EXPECT_NE(upgraded.first, old);
+    EXPECT_TRUE(store.CheckPassword(kLogin, kPassword)) << "and logs in by the slow hash";
+    EXPECT_FALSE(store.CheckPassword(kLogin, "wrong"));
+    EXPECT_FALSE(store.CheckPassword("nobody", kPassword));
+
+    ASSERT_TRUE(store.AddUser("A2", "Second-pw-1", "second"));
+    EXPECT_EQ(row("A2").second, 100000);
+    EXPECT_TRUE(store.CheckPassword("A2", "Second-pw-1"));
+}
+
 TEST(QueryOwnership, TheBooksAndTheirJournalsAreTheUsersAlone) {
     sorvik::test::TempHome home;
     const std::string path = home.str() + "/simbroker.db";

@@ -3,6 +3,7 @@
 
 #include <nettle/arcfour.h>
 #include <nettle/md5.h>
+#include <nettle/pbkdf2.h>
 #include <nettle/sha1.h>
 
 #include <pthread.h>
@@ -223,6 +224,22 @@ bool RandomBytes(void* buffer, std::size_t size) {
     std::memset(from, 0, size);
     block.left -= size;
     return true;
+}
+
+std::string PasswordHash(std::string_view password, std::string_view salt, unsigned iterations, std::size_t size) {
+    if (iterations == 0 || size == 0) return {};
+    std::string out(size, '\0');
+    pbkdf2_hmac_sha256(password.size(), reinterpret_cast<const std::uint8_t*>(password.data()), iterations,
+                       salt.size(), reinterpret_cast<const std::uint8_t*>(salt.data()), out.size(),
+                       reinterpret_cast<std::uint8_t*>(out.data()));
+    return out;
+}
+
+bool SameBytes(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
 }
 
 } // namespace crypto

@@ -23,7 +23,8 @@ CREATE TABLE IF NOT EXISTS users(
   login_id TEXT PRIMARY KEY,
   name TEXT NOT NULL DEFAULT '',
   pwd_salt TEXT NOT NULL,
-  pwd_hash TEXT NOT NULL);
+  pwd_hash TEXT NOT NULL,
+  iterations INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS accounts(
   account_id TEXT PRIMARY KEY,
   login_id TEXT NOT NULL REFERENCES users(login_id),
@@ -66,8 +67,25 @@ CREATE INDEX IF NOT EXISTS orders_by_account ON orders(account_id, trade_date);
 CREATE INDEX IF NOT EXISTS fills_by_account ON fills(account_id, time);
 )SQL";
 
-std::string Digest(const std::string& salt, const std::string& password) {
-    return crypto::HexLower(crypto::Sha1(salt + "\n" + password));
+// Login passwords are kept as the slow salted hash (PBKDF2-HMAC-SHA256 over
+// the salt's text) with its rounds; a row of an earlier version holds one
+// SHA-1 of salt, newline and password (rounds 0) and is rewritten at its next
+// right password.
+constexpr unsigned kHashIterations = 100000;
+
+std::string Digest(const std::string& salt, const std::string& password, int iterations) {
+    if (iterations <= 0)
+        return crypto::HexLower(crypto::Sha1(salt + "\n" + password));
+    const std::string raw = crypto::PasswordHash(password, salt, static_cast<unsigned>(iterations));
+    return crypto::HexLower(raw.data(), raw.size());
+}
+
+// Adds the rounds column to the users of books an earlier version made.
+bool AddRoundsColumn(sqlite::Database& db) {
+    sqlite::Statement q = db.Query("SELECT 1 FROM pragma_table_info('users') WHERE name = 'iterations'");
+    if (q && q.Step() == sqlite::StepResult::Row)
+        return true;
+    return db.Exec("ALTER TABLE users ADD COLUMN iterations INTEGER NOT NULL DEFAULT 0");
 }
 
 const char* kOrderColumns =
@@ -120,7 +138,10 @@ bool BrokerStore::Open(const std::string& path, std::string* error) {
         for (const char* journal : {"-journal", "-wal", "-shm"})
             ::chmod((path + journal).c_str(), 0600);
     }
-    if (!impl_->db.Open(path, &error_) || !impl_->db.Exec(store_detail::kSchema, &error_)) {
+    if (!impl_->db.Open(path, &error_) || !impl_->db.Exec(store_detail::kSchema, &error_) ||
+        !store_detail::AddRoundsColumn(impl_->db)) {
+        if (error_.empty())
+            error_ = impl_->db.LastError();
         if (error)
             *error = error_;
         return false;
@@ -129,13 +150,16 @@ bool BrokerStore::Open(const std::string& path, std::string* error) {
 }
 
 bool BrokerStore::AddUser(const std::string& loginId, const std::string& password, const std::string& name) {
-    unsigned char raw[12];
+    unsigned char raw[16];
     if (!crypto::RandomBytes(raw, sizeof raw))
         return false;
     std::string salt = crypto::HexLower(raw, sizeof raw);
+    const int rounds = static_cast<int>(store_detail::kHashIterations);
+    const std::string hash = store_detail::Digest(salt, password, rounds);
     std::lock_guard<std::mutex> lock(mutex_);
-    bool ok = impl_->db.Execute("INSERT OR REPLACE INTO users(login_id, name, pwd_salt, pwd_hash) VALUES(?, ?, ?, ?)",
-                                loginId, name, salt, store_detail::Digest(salt, password));
+    bool ok = impl_->db.Execute(
+        "INSERT OR REPLACE INTO users(login_id, name, pwd_salt, pwd_hash, iterations) VALUES(?, ?, ?, ?, ?)", loginId,
+        name, salt, hash, rounds);
     if (!ok)
         error_ = impl_->db.LastError();
     return ok;
@@ -143,10 +167,26 @@ bool BrokerStore::AddUser(const std::string& loginId, const std::string& passwor
 
 bool BrokerStore::CheckPassword(const std::string& loginId, const std::string& password) {
     std::lock_guard<std::mutex> lock(mutex_);
-    sqlite::Statement q = impl_->db.Query("SELECT pwd_salt, pwd_hash FROM users WHERE login_id = ?", loginId);
-    if (!q || q.Step() != sqlite::StepResult::Row)
+    std::string salt, hash;
+    int rounds = 0;
+    {
+        sqlite::Statement q =
+            impl_->db.Query("SELECT pwd_salt, pwd_hash, iterations FROM users WHERE login_id = ?", loginId);
+        if (!q || q.Step() != sqlite::StepResult::Row)
+            return false;
+        salt = q.GetText(0);
+        hash = q.GetText(1);
+        rounds = q.GetInt(2);
+    }
+    if (hash.empty() || !crypto::SameBytes(store_detail::Digest(salt, password, rounds), hash))
         return false;
-    return store_detail::Digest(q.GetText(0), password) == q.GetText(1);
+    if (rounds <= 0) {
+        // A digest of an earlier version: kept from now on as the slow hash.
+        const int slow = static_cast<int>(store_detail::kHashIterations);
+        impl_->db.Execute("UPDATE users SET pwd_hash = ?, iterations = ? WHERE login_id = ?",
+                          store_detail::Digest(salt, password, slow), slow, loginId);
+    }
+    return true;
 }
 
 bool BrokerStore::HasUser(const std::string& loginId) {

@@ -9,7 +9,6 @@
 #include "simnotice/notice_server.h"
 #include "sqlite/sqlite.h"
 
-#include <nettle/pbkdf2.h>
 
 #include <algorithm>
 #include <atomic>
@@ -87,23 +86,13 @@ std::string SlowHash(const std::string& password, const std::string& saltHex, in
     std::string salt;
     if (iterations <= 0 || !FromHex(saltHex, salt))
         return {};
-    unsigned char out[kHashBytes];
-    pbkdf2_hmac_sha256(password.size(), reinterpret_cast<const uint8_t*>(password.data()),
-                       static_cast<unsigned>(iterations), salt.size(), reinterpret_cast<const uint8_t*>(salt.data()),
-                       sizeof out, out);
-    std::string hex = crypto::HexLower(out, sizeof out);
-    ::explicit_bzero(out, sizeof out);
+    std::string out = crypto::PasswordHash(password, salt, static_cast<unsigned>(iterations), kHashBytes);
+    std::string hex = crypto::HexLower(out.data(), out.size());
+    ::explicit_bzero(out.data(), out.size());
     return hex;
 }
 
-bool SameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size() || a.empty())
-        return false;
-    unsigned char diff = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
+bool SameText(const std::string& a, const std::string& b) { return !a.empty() && crypto::SameBytes(a, b); }
 
 std::string RandomHex(std::size_t bytes) {
     std::string raw(bytes, '\0');

@@ -3,6 +3,7 @@
 // answered in order, pushes written under the connection's write lock.
 #include "store_impl.h"
 
+#include "crypt/crypto.h"
 #include "qvs/netio.h"
 #include "win32/files.h"
 
@@ -476,7 +477,7 @@ void Server::Impl::Handle(const std::shared_ptr<Conn>& c, const Message& m) {
                     iterations = q.GetInt(2);
                 }
             }
-            if (iterations <= 0 || !SameBytes(HashPassword(oldPwd, salt, iterations), hash)) {
+            if (iterations <= 0 || !crypto::SameBytes(HashPassword(oldPwd, salt, iterations), hash)) {
                 ack.AddInt("code", 2);
                 ack.Add("error", "the current password is wrong");
             } else if (!store.SetPassword(user, newPwd)) {
@@ -505,7 +506,7 @@ void Server::Impl::Handle(const std::shared_ptr<Conn>& c, const Message& m) {
 bool Server::Impl::SessionValid(const std::string& userId, const std::string& tokenHash) {
     std::lock_guard lock(store.impl().mutex);
     sqlite::Statement q = store.impl().db.Query("SELECT token_hash FROM sessions WHERE user_id=?", userId);
-    return q && q.Step() == sqlite::StepResult::Row && SameBytes(q.GetText(0), tokenHash);
+    return q && q.Step() == sqlite::StepResult::Row && crypto::SameBytes(q.GetText(0), tokenHash);
 }
 
 void Server::Impl::KickOthers(const std::string& userId, const std::shared_ptr<Conn>& keep) {
@@ -605,7 +606,7 @@ void Server::Impl::HandleLogin(const std::shared_ptr<Conn>& c, const Message& m)
         store.impl().db.Execute("UPDATE users SET failures=?, blocked_until=? WHERE user_id=?", n,
                                 static_cast<long long>(until), user);
     }
-    if (iterations <= 0 || !SameBytes(HashPassword(password, salt, iterations), hash)) {
+    if (iterations <= 0 || !crypto::SameBytes(HashPassword(password, salt, iterations), hash)) {
         failedHere();
         return answer(2, "wrong password");
     }

@@ -21,7 +21,6 @@
 #include "crypt/crypto.h"
 #include "win32/files.h"
 
-#include <nettle/pbkdf2.h>
 #include <nettle/sha2.h>
 
 #include <cerrno>
@@ -54,11 +53,7 @@ CREATE TABLE IF NOT EXISTS updates(seq INTEGER PRIMARY KEY AUTOINCREMENT, item T
 } // namespace
 
 std::string HashPassword(const std::string& password, const std::string& salt, int iterations) {
-    std::string out(32, '\0');
-    pbkdf2_hmac_sha256(password.size(), reinterpret_cast<const uint8_t*>(password.data()),
-                       static_cast<unsigned>(iterations), salt.size(), reinterpret_cast<const uint8_t*>(salt.data()),
-                       out.size(), reinterpret_cast<uint8_t*>(out.data()));
-    return out;
+    return iterations > 0 ? crypto::PasswordHash(password, salt, static_cast<unsigned>(iterations)) : std::string();
 }
 
 std::string TokenHash(const std::string& token) {
@@ -68,15 +63,6 @@ std::string TokenHash(const std::string& token) {
     uint8_t digest[SHA256_DIGEST_SIZE];
     sha256_digest(&ctx, sizeof digest, digest);
     return crypto::HexLower(digest, sizeof digest);
-}
-
-bool SameBytes(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
 }
 
 std::string RandomToken() {

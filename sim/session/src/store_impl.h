@@ -18,7 +18,6 @@ struct Store::Impl {
 
 std::string HashPassword(const std::string& password, const std::string& salt, int iterations);
 std::string TokenHash(const std::string& token);
-bool SameBytes(const std::string& a, const std::string& b);
 std::string RandomToken();
 
 } // namespace simsession

@@ -43,6 +43,16 @@ bool Rc4Apply(std::string_view key, std::uint8_t* data, std::size_t size);
 std::string DeriveRc4Key(std::string_view hashValue, unsigned keyBits, bool noSalt = false,
                          bool saltFromHash = false);
 
+// The slow salted hash passwords are kept as: PBKDF2-HMAC-SHA256 of
+// `password` over the bytes of `salt`, `size` bytes. Empty when `iterations`
+// is 0.
+std::string PasswordHash(std::string_view password, std::string_view salt, unsigned iterations,
+                         std::size_t size = 32);
+
+// Whether `a` and `b` hold the same bytes, in a time that does not depend on
+// where they differ (for comparing hashes and tokens).
+bool SameBytes(std::string_view a, std::string_view b);
+
 // Fills `buffer` with bytes from the system's random source (requests of up to
 // 64 bytes from a per-thread block of them); false when it fails.
 bool RandomBytes(void* buffer, std::size_t size);
