@@ -314,7 +314,7 @@ void CPageViewWnd::BroadcastSymbolList(CWnd* source, int syncID, WPARAM list)
 // ------------------------------------------------------------------ pane symbols
 
 void CPageViewWnd::OnPaneSymbol(const CString& symbol, CWnd* source, BOOL toMainFrame, int, BOOL propagate,
-                                CString displayText, int)
+                                CString displayText, int inputArg)
 {
     CPaneWnd* active = GetActivePane();
     if (!source)
@@ -326,10 +326,12 @@ void CPageViewWnd::OnPaneSymbol(const CString& symbol, CWnd* source, BOOL toMain
         return;
     const CString shown = displayText.IsEmpty() ? symbol : displayText;
     CMainFrame* main = GetMainFrame();
-    // The main frame keeps the text as its current symbol (its symbol box
-    // shows it).
-    if (main)
+    // The main frame keeps the text as its current symbol and shows it in
+    // its symbol box.
+    if (main) {
         main->SetCurrentSymbolText(shown);
+        main->ShowSymbolInputStr(shown, FALSE, 0, inputArg);
+    }
     if (toMainFrame) {
         auto* app = dynamic_cast<CSorvikApp*>(AfxGetApp());
         const CString url = app ? app->GetSymbolPageUrl(TRUE, shown) : CString();

@@ -168,8 +168,32 @@ BOOL CChildViewWnd::PreTranslateMessage(MSG* pMsg)
         if (hotKeys && TranslateHotKey(static_cast<UINT>(pMsg->wParam), FALSE))
             return TRUE;
     }
-    // Typed characters go to the main frame's symbol entry once it exists
-    // (later); until then they reach the view as they are.
+    // Typed characters (a double-byte character as its two bytes) open the
+    // main frame's symbol box with them: the box takes the focus and the
+    // rest of the typing.
+    if (pMsg->message == WM_CHAR) {
+        static unsigned leadByte = 0;
+        const unsigned ch = static_cast<unsigned>(pMsg->wParam) & 0xFF;
+        CMainFrame* main = MainFrameOf(this);
+        if (main && (main->GetScreenMode() < 3 || CanTypeSymbol(FALSE))) {
+            if (leadByte) {
+                const char text[3] = {static_cast<char>(leadByte), static_cast<char>(ch), 0};
+                leadByte = 0;
+                main->ShowSymbolInput(text, TRUE, 0, 0);
+                return TRUE;
+            }
+            if (ch >= 0x81 && ch <= 0xFE) {
+                leadByte = ch;
+                return TRUE;
+            }
+            if (ch > 0x20 && ch < 0x7F) {
+                const char text[2] = {static_cast<char>(ch), 0};
+                main->ShowSymbolInput(text, TRUE, 0, 0);
+                return TRUE;
+            }
+        }
+        leadByte = 0;
+    }
     return CWnd::PreTranslateMessage(pMsg);
 }
 

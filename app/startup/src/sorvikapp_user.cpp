@@ -437,6 +437,11 @@ CString CSorvikApp::GetSymbolPageUrl(BOOL bFirst, LPCSTR pszSymbol) const {
         url.Format("page://%s?[SORVIK.SYMBOL]", custom.GetString());
         return ExpandUrlMacros(url, symbol);
     }
+    return GetDefaultSymbolPageUrl(bFirst, pszSymbol);
+}
+
+CString CSorvikApp::GetDefaultSymbolPageUrl(BOOL bFirst, LPCSTR pszSymbol) const {
+    const CString symbol = pszSymbol ? pszSymbol : "";
     CString id = symbol;
     int bar = id.Find('|');
     if (bar >= 0) id = id.Left(bar);

@@ -523,6 +523,73 @@ public:
     // Lists posted and not yet handled.
     int GetPendingLegListCount() const { return static_cast<int>(m_pendingLegLists.size()); }
 
+    // ---- symbol box and symbol requests (mainframe_symbol.cpp) ----
+    // Request kinds of the symbol box: the ids of its controls, whose execute
+    // notifications (WM_NOTIFY) reach the frame, and the kind of a typed text.
+    static constexpr UINT kSymbolComboEnter = 5013;   // Enter in a combo box
+    static constexpr UINT kSymbolEditEnter = 5014;    // Enter in a symbol edit
+    static constexpr UINT kSymbolSearch = 5015;       // the search button
+    static constexpr UINT kSymbolFirstPage = 5016;    // straight to the first symbol page
+    static constexpr UINT kSymbolSecondPage = 5017;   // straight to the second symbol page
+    static constexpr UINT kSymbolActionEnter = 5018;  // Enter with an action (6475/6476)
+    static constexpr UINT kCmdEnterSymbolBox = 6483;
+    // Puts the symbol box on the symbol-input bar (7000) and the easy bar.
+    BOOL InitSymbolBox();
+    // The symbol edit window on the frame's monitor: the symbol-input bar's,
+    // the fill-report bar's or the easy bar's, the full-screen bar's in a
+    // screen mode, else the first of bars 0-6. With bShow and none found the
+    // symbol-input bar floats at the frame's top right corner and gives its.
+    CWnd* FindSymbolEdit(int reserved, BOOL bShow);
+    // Type-ahead: the text goes into the box (focused when asked, caret at
+    // the end) while the active view takes typed symbols.
+    void ShowSymbolInput(LPCSTR pszText, BOOL bFocus, int reserved, int actionType);
+    void ShowSymbolInputStr(const CString& text, BOOL bFocus, int reserved, int actionType);
+    // The box's text, trimmed; empty without a box.
+    CString GetSymbolBoxText();
+    // Execute notifications of controls 5013-5017; always handled.
+    BOOL OnSymbolBoxNotify(UINT nID, NMHDR* pNotify, LRESULT* pResult);
+    // 6483: the text of the box (shown when hidden) run as kind 5014.
+    void OnEnterSymbolBox();
+    // The box and its buttons (5013-5017) are always enabled.
+    void OnUpdateSymbolBox(CCmdUI* pCmdUI);
+    // A typed text of a request kind: a page number, a typed command or a
+    // symbol for the active view (or its symbol page). FALSE: nothing done.
+    BOOL ProcessSymbolText(CString text, int kind);
+    // One to three digits: a page number of the page-number table opened.
+    BOOL TryPageNumber(const CString& text);
+    // The typed text as a symbol id: the page's own reading, the symbol
+    // table, else the symbol search dialog (which the search-request flag
+    // forces).
+    BOOL ResolveSymbolText(const CString& text, CString& symbol);
+    // The active view takes the symbol, else by "InvalidIDType" a beep or a
+    // symbol page (with an action: commands 6475/6476).
+    BOOL DispatchSymbolToView(const CString& symbol, BOOL bWithAction);
+    BOOL RunSymbolAction(const CString& symbol, BOOL bFirstPage);
+    // The user's symbol page (or the default one); a custom page that does
+    // not open may be dropped after asking (message 47090).
+    BOOL OpenSymbolPage(const CString& symbol, BOOL bFirstPage, int reserved = -1);
+    // "symbol|list" when the active pane's symbol list holds the symbol.
+    BOOL QualifySymbolWithList(CString& symbol);
+    // 5015: the search dialog; the chosen symbol goes to the active view.
+    void OnSymbolSearch(const CString& text);
+    void ShowScreenWithSymbol(int screen, int actionType, LPCSTR pszText);
+    // Stores the symbol action and posts its command; FALSE for a type
+    // without one.
+    BOOL PostSymbolCommand(int actionType, LPCSTR pszText);
+    // A symbol was chosen: bit 2 of the flags tells the active page.
+    void OnSymbolChosen(LPCSTR pszSymbol, int nFlags);
+    // The search-request flag: the next resolution opens the search dialog.
+    int GetSymbolRequest() const { return m_symbolRequest; }
+    void SetSymbolRequest(int request) { m_symbolRequest = request; }
+    // Typed commands of the box: "." with a name (kind 0), the prefix ("/"
+    // with "KeyBoardType" on, else "*") and two or more characters (kind 1)
+    // or exactly one (kind 2).
+    static CString TypedCommandPrefix();
+    static BOOL ClassifyTypedCommand(const CString& text, int& kind);
+    BOOL RunTypedCommand(const CString& text, int kind, int requestId);
+    // "98" -> "981", "89" -> "891".
+    static BOOL TranslatePageCode(const CString& text, CString& out);
+
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();

@@ -152,6 +152,8 @@ public:
     // or the second custom page of the system parameters), else the typed
     // page of the symbol's kind from the menu configuration; empty when none.
     CString GetSymbolPageUrl(BOOL bFirst, LPCSTR pszSymbol) const;
+    // The typed page of the symbol's kind alone (no custom page).
+    CString GetDefaultSymbolPageUrl(BOOL bFirst, LPCSTR pszSymbol) const;
     BOOL BuildWebHeaders(LPCSTR pszUrl, CString& strHeaders) const;
     // The host of the maker's Quenta web server (a setting; empty when unset).
     const CString& GetQuentaHtmlServer() const { return m_strQuentaServer; }

@@ -1,0 +1,605 @@
+// CMainFrame: the symbol box of the frame's bars and what it does with a typed
+// text (a page number, a typed command or a symbol), the symbol hand-over to
+// the active view, the symbol pages and the symbol actions posted to the frame.
+#include "app/mainframe/mainframe.h"
+
+#include "app/doc/childframe.h"
+#include "app/doc/qvdoc.h"
+#include "app/doc/qvview.h"
+#include "app/framemgr/monitorlist.h"
+#include "app/mainframe/mainstatusbar.h"
+#include "app/startup/appwnd.h"
+#include "app/startup/sorvikapp.h"
+#include "common/chartquickcode.h"
+#include "common/stockmgr.h"
+#include "common/symbolhistory.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "pages/pagenumbers.h"
+#include "pages/pageviewwnd.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "pages/panewnd.h"
+#include "pages/sysparam.h"
+#include "qvstock/qvdefs.h"
+#include "qvsymbol/qvsymbol.h"
+#include "resources/strings.h"
+#include "win32/msgbox.h"
+#include "win32/sound.h"
+#include "zirevu/dbchecker.h"
+
+namespace {
+
+constexpr UINT kStrSymbolBoxLabel = 5014;     // caption before the box
+constexpr UINT kStrCustomPageFailed = 47090;  // ask whether to drop the custom page
+constexpr UINT kStrFirstCustomPage = 47094;
+constexpr UINT kStrSecondCustomPage = 47095;
+constexpr UINT kMsgOpenMenuUrl = 0x5F4;
+constexpr UINT kCmdFirstScreenTab = 6460;  // 6460 + n: the tab of screen n
+constexpr int kSymbolBoxWidth = 150;
+
+// The control of a bar that holds a typed symbol: the combo box 5013 or the
+// symbol edit 5014 (the combo first).
+CXTPControl* FindSymbolControl(CXTPCommandBar* bar, UINT id) {
+    if (!bar || !bar->GetControls()) return nullptr;
+    return bar->GetControls()->FindControl(id);
+}
+
+// The edit window of a symbol control (null while the bar does not show it).
+CWnd* EditWindowOf(CXTPControl* control) {
+    if (auto* edit = dynamic_cast<CXTPControlEdit*>(control)) {
+        CWnd* wnd = edit->GetEditCtrl();
+        return wnd && wnd->GetSafeHwnd() ? wnd : nullptr;
+    }
+    if (auto* combo = dynamic_cast<CXTPControlComboBox*>(control)) {
+        CWnd* wnd = combo->GetEditCtrl();
+        return wnd && wnd->GetSafeHwnd() ? wnd : nullptr;
+    }
+    return nullptr;
+}
+
+// The visible symbol edit of a visible bar: its combo's edit, else its edit.
+CWnd* VisibleSymbolEdit(CXTPToolBar* bar) {
+    if (!bar || !bar->GetSafeHwnd() || !bar->IsVisible()) return nullptr;
+    for (UINT id : {CMainFrame::kSymbolComboEnter, CMainFrame::kSymbolEditEnter}) {
+        CXTPControl* control = FindSymbolControl(bar, id);
+        if (!control || !control->IsVisible()) continue;
+        CWnd* edit = EditWindowOf(control);
+        if (edit && edit->IsWindowVisible()) return edit;
+    }
+    return nullptr;
+}
+
+BOOL Meets(CWnd* wnd, const RECT& monitor) {
+    if (!wnd) return FALSE;
+    CRect rc, common;
+    wnd->GetWindowRect(&rc);
+    return common.IntersectRect(&rc, &monitor);
+}
+
+// Puts a text into a symbol control and its edit window, caret at the end.
+void SetControlText(CXTPControl* control, const CString& text) {
+    if (auto* edit = dynamic_cast<CXTPControlEdit*>(control)) edit->SetEditText(text);
+    else if (auto* combo = dynamic_cast<CXTPControlComboBox*>(control)) combo->SetEditText(text);
+}
+
+CString ControlText(CXTPControl* control) {
+    if (CWnd* wnd = EditWindowOf(control)) {
+        CString text;
+        wnd->GetWindowText(text);
+        return text;
+    }
+    if (auto* edit = dynamic_cast<CXTPControlEdit*>(control)) return edit->GetEditText();
+    if (auto* combo = dynamic_cast<CXTPControlComboBox*>(control)) return combo->GetEditText();
+    return CString();
+}
+
+void FocusAndSelect(CWnd* edit) {
+    if (!edit || !edit->GetSafeHwnd()) return;
+    edit->SetFocus();
+    edit->SendMessage(EM_SETSEL, 0, -1);
+}
+
+CSorvikApp* App() { return dynamic_cast<CSorvikApp*>(AfxGetApp()); }
+
+// The page view a view window hosts, or null.
+CPageViewWnd* PageViewOf(CWnd* view) {
+    auto* qv = dynamic_cast<CqvView*>(view);
+    return qv ? dynamic_cast<CPageViewWnd*>(reinterpret_cast<CWnd*>(qv->GetChildWnd())) : nullptr;
+}
+
+// The user's exchange order of the search dialog as text ("1,2,4").
+CString ExchangeOrderText() {
+    CUIntArray order;
+    if (g_pSysParam) g_pSysParam->GetUserDefExchOrder(order);
+    CString text;
+    for (INT_PTR i = 0; i < order.GetSize(); ++i) text.AppendFormat(i ? ",%u" : "%u", order[i]);
+    return text;
+}
+
+BOOL IsAllDigits(const CString& text) {
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (text[i] < '0' || text[i] > '9') return FALSE;
+    return !text.IsEmpty();
+}
+
+} // namespace
+
+// ---- the box ------------------------------------------------------------------
+
+BOOL CMainFrame::InitSymbolBox() {
+    // The symbol-input bar and the easy bar each get a box; typing in either
+    // and pressing Enter runs the box's request (notification 5014).
+    const CString label = CStrUtil::LoadResourceString(kStrSymbolBoxLabel);
+    for (int index : {static_cast<int>(kSymbolInputBar), static_cast<int>(kEasyBar)}) {
+        CXTPToolBar* bar = m_toolBars[index];
+        if (!bar || !bar->GetControls()) continue;
+        if (bar->GetControls()->FindControl(kSymbolEditEnter)) continue;
+        CXTPControl* control = bar->GetControls()->Add(xtpControlEdit, static_cast<int>(kSymbolEditEnter));
+        auto* edit = dynamic_cast<CXTPControlEdit*>(control);
+        if (!edit) return FALSE;
+        edit->SetCaption(label);
+        edit->SetTooltip(label);
+        edit->ShowLabel(index == kSymbolInputBar);
+        edit->SetWidth(kSymbolBoxWidth);
+        if (index == kEasyBar) edit->SetBeginGroup(TRUE);
+        // A floating bar's frame takes its size when the bar starts floating:
+        // float it again now that it holds the box.
+        if (bar->GetPosition() == xtpBarFloating) {
+            const BOOL visible = bar->IsVisible();
+            bar->SetVisible(FALSE);
+            bar->SetPosition(xtpBarTop);
+            bar->SetPosition(xtpBarFloating);
+            bar->SetVisible(visible);
+        }
+    }
+    return TRUE;
+}
+
+CWnd* CMainFrame::FindSymbolEdit(int, BOOL bShow) {
+    CMonitorList& monitors = CMonitorList::Instance();
+    if (monitors.GetMonitorCount() == 0) monitors.EnumMonitors();
+    const int monitor = monitors.MonitorOfWindow(m_hWnd);
+    RECT area{};
+    if (monitor < 0 || !monitors.GetMonitorRect(monitor, area)) return nullptr;
+
+    CWnd* found = nullptr;
+    CXTPToolBar* input = m_toolBars[kSymbolInputBar];
+    if (input && input->GetSafeHwnd() && input->IsVisible()) {
+        CWnd* edit = VisibleSymbolEdit(input);
+        if (Meets(edit, area)) return edit;
+        input->SetVisible(FALSE);
+    } else if (m_toolBars[kFillReportBar] && m_toolBars[kFillReportBar]->IsVisible()) {
+        CWnd* edit = VisibleSymbolEdit(m_toolBars[kFillReportBar]);
+        if (Meets(edit, area)) return edit;
+    } else if (m_toolBars[kEasyBar] && m_toolBars[kEasyBar]->IsVisible()) {
+        CWnd* edit = VisibleSymbolEdit(m_toolBars[kEasyBar]);
+        if (Meets(edit, area)) return edit;
+    }
+    if (m_screenMode != 0 && m_toolBars[kFullScreenBar]) {
+        found = VisibleSymbolEdit(m_toolBars[kFullScreenBar]);
+    } else {
+        for (int i = 0; i <= kLeftBar && !found; ++i) {
+            CWnd* edit = VisibleSymbolEdit(m_toolBars[i]);
+            if (Meets(edit, area)) found = edit;
+        }
+    }
+    if (!bShow || found) return found;
+    if (!input) return nullptr;
+
+    // The floating symbol-input bar at the frame's top right corner.
+    auto place = [&] {
+        if (input->GetPosition() != xtpBarFloating) input->SetPosition(xtpBarFloating);
+        input->SetVisible(TRUE);
+        CWnd* floating = input->GetSafeHwnd() ? input->GetParent() : nullptr;
+        if (!floating || !floating->GetSafeHwnd()) return;
+        CRect frame, bar;
+        GetWindowRect(&frame);
+        floating->GetWindowRect(&bar);
+        const int x = frame.right - bar.Width() - ::GetSystemMetrics(SM_CXFRAME);
+        const int y = frame.top + ::GetSystemMetrics(SM_CYFRAME);
+        floating->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        input->SetFloatingRect(CRect(x, y, x + bar.Width(), y + bar.Height()));
+    };
+    place();
+    CWnd* edit = VisibleSymbolEdit(input);
+    if (edit && !Meets(edit, area)) {
+        Invalidate();
+        place();
+        edit = VisibleSymbolEdit(input);
+    }
+    return edit;
+}
+
+void CMainFrame::ShowSymbolInput(LPCSTR pszText, BOOL bFocus, int, int actionType) {
+    auto* view = dynamic_cast<CqvView*>(GetActiveViewWnd());
+    if (!view || !view->CanTypeSymbol()) return;
+    CWnd* edit = FindSymbolEdit(0, TRUE);
+    if (!edit) return;
+    const CString text = pszText ? pszText : "";
+    if (bFocus) edit->SetFocus();
+    edit->SetWindowText(text);
+    edit->SendMessage(EM_SETSEL, text.GetLength(), text.GetLength());
+    edit->SendMessage(EM_SCROLLCARET, 0, 0);
+    OnSymbolChosen(text, actionType);
+}
+
+void CMainFrame::ShowSymbolInputStr(const CString& text, BOOL bFocus, int reserved, int actionType) {
+    ShowSymbolInput(text, bFocus, reserved, actionType);
+}
+
+CString CMainFrame::GetSymbolBoxText() {
+    CWnd* edit = FindSymbolEdit(0, FALSE);
+    if (!edit) return CString();
+    CString text;
+    edit->GetWindowText(text);
+    text.Trim();
+    return text;
+}
+
+BOOL CMainFrame::OnSymbolBoxNotify(UINT nID, NMHDR* pNotify, LRESULT* pResult) {
+    auto* nm = reinterpret_cast<NMXTPCONTROL*>(pNotify);
+    CXTPControl* control = nm ? nm->pControl : nullptr;
+    CXTPCommandBar* bar = control ? control->GetParent() : nullptr;
+    if (pResult) *pResult = 1;
+    if (nID == kSymbolComboEnter) {
+        auto* combo = dynamic_cast<CXTPControlComboBox*>(control);
+        if (!combo) return TRUE;
+        CString text = ControlText(combo);
+        text.Trim();
+        if (text.IsEmpty()) {
+            combo->SetEditText("");
+            if (pResult) *pResult = 0;
+            return TRUE;
+        }
+        if (CXTPControl* edit = FindSymbolControl(bar, kSymbolEditEnter)) SetControlText(edit, text);
+        if (!ProcessSymbolText(text, kSymbolEditEnter)) FocusAndSelect(EditWindowOf(combo));
+        return TRUE;
+    }
+    CXTPControl* combo = FindSymbolControl(bar, kSymbolComboEnter);
+    CXTPControl* edit = FindSymbolControl(bar, kSymbolEditEnter);
+    CXTPControl* source = combo ? combo : edit;
+    if (!source) return TRUE;
+    CString text = ControlText(source);
+    text.Trim();
+    if (combo && edit) SetControlText(edit, text);
+    if (nID == kSymbolSearch) {
+        OnSymbolSearch(text);
+        return TRUE;
+    }
+    if (!ProcessSymbolText(text, static_cast<int>(nID))) FocusAndSelect(EditWindowOf(source));
+    return TRUE;
+}
+
+void CMainFrame::OnEnterSymbolBox() {
+    CWnd* edit = FindSymbolEdit(0, TRUE);
+    if (!edit) return;
+    CString text;
+    edit->GetWindowText(text);
+    text.Trim();
+    if (!ProcessSymbolText(text, kSymbolEditEnter)) FocusAndSelect(edit);
+}
+
+// ---- what a typed text is -------------------------------------------------------
+
+BOOL CMainFrame::ProcessSymbolText(CString text, int kind) {
+    if (!GetActiveViewWnd()) return FALSE;
+    text.Trim();
+    CString symbol;
+    if (kind == static_cast<int>(kSymbolEditEnter) || kind == static_cast<int>(kSymbolActionEnter)) {
+        if (!m_symbolRequest) {
+            CString translated;
+            if (TranslatePageCode(text, translated)) text = translated;
+            if (TryPageNumber(text)) return TRUE;
+            int typed = -1;
+            if (ClassifyTypedCommand(text, typed)) return RunTypedCommand(text, typed, kind);
+        }
+        if (!ResolveSymbolText(text, symbol)) return FALSE;
+        if (g_pSysParam && g_pSysParam->m_remRecentSymbol) GetSymbolHistory().Add(symbol);
+        BOOL done;
+        CPageViewWnd* page = PageViewOf(GetActiveViewWnd());
+        CPaneWnd* pane = page ? page->GetActivePane() : nullptr;
+        CPaneFrame* paneFrame = pane ? pane->GetPaneFrame() : nullptr;
+        CPaneRecord* record = paneFrame ? paneFrame->GetActivePaneRecord() : nullptr;
+        if (!record || record->GetModeNo() != 4)
+            done = DispatchSymbolToView(symbol, kind == static_cast<int>(kSymbolActionEnter));
+        else
+            done = OpenSymbolPage(symbol, TRUE);
+        if (done) OnSymbolChosen(symbol, -1);
+        return done;
+    }
+    if (kind == static_cast<int>(kSymbolFirstPage) || kind == static_cast<int>(kSymbolSecondPage)) {
+        if (!ResolveSymbolText(text, symbol)) return FALSE;
+        QualifySymbolWithList(symbol);
+        const BOOL done = OpenSymbolPage(symbol, kind == static_cast<int>(kSymbolFirstPage));
+        if (done) OnSymbolChosen(symbol, -1);
+        return done;
+    }
+    return FALSE;
+}
+
+BOOL CMainFrame::TryPageNumber(const CString& text) {
+    if (text.GetLength() < 1 || text.GetLength() > 3 || !IsAllDigits(text)) return FALSE;
+    const int n = std::atoi(text);
+    const BOOL trade = CPageNoTable::IsReservedNumber(n);
+    const int screenKind = TabKind(m_currentScreen);
+    if (trade) {
+        if (!g_pStockMgr || !g_pStockMgr->IsLogin()) return FALSE;
+        CSorvikApp* app = App();
+        if (!app || app->GetQueryLoginKind() == 0) return FALSE;
+    } else if (!m_statusBar || (screenKind != 1 && screenKind != 2)) {
+        return FALSE;
+    }
+    CString address, title;
+    if (!CPageNoTable::Instance().Get(n, &address, &title) || address.IsEmpty()) return FALSE;
+    if (trade) {
+        static const struct {
+            int number;
+            UINT command;
+        } kTradeCommands[] = {{891, 6278}, {893, 6279}, {895, 6280}, {981, 6275}, {983, 6276}, {985, 6277}};
+        if (!g_pStockMgr || !g_pStockMgr->IsLogin()) return FALSE;
+        for (const auto& entry : kTradeCommands)
+            if (entry.number == n) SendMessage(WM_COMMAND, entry.command, 0);
+        return TRUE;
+    }
+    if (CPageNoTable::IsUserNumber(n)) {
+        if (screenKind == 2) SendMessage(WM_COMMAND, kCmdFirstScreenTab, 0);
+        OpenUrlAsDocument(address, 0);
+        return TRUE;
+    }
+    CSorvikApp* app = App();
+    CString url = app ? app->ExpandUrlMacros(address) : address;
+    if (url.IsEmpty()) return FALSE;
+    AppendPageState(url);
+    if (screenKind == 2) SendMessage(WM_COMMAND, kCmdFirstScreenTab, 0);
+    ExecuteUrl(url, 0);
+    return TRUE;
+}
+
+BOOL CMainFrame::ResolveSymbolText(const CString& input, CString& symbol) {
+    CString text = input;
+    text.Trim();
+    CWnd* view = GetActiveViewWnd();
+    if (!view) return FALSE;
+    // A page may read the text as a symbol of its own.
+    if (CPageViewWnd* page = PageViewOf(view)) {
+        int handled = 0;
+        page->CheckTypedSymbol(this, &handled);
+        if (handled) {
+            symbol = text;
+            return TRUE;
+        }
+    }
+    CString found;
+    if (g_pStockMgr && !text.IsEmpty() && g_pStockMgr->LookUpSymbolGetString(SYMFLD_EXISTS, text, "", found) &&
+        !found.IsEmpty() && !m_symbolRequest) {
+        symbol = found;
+        return TRUE;
+    }
+    m_symbolRequest = 0;
+    CSingleDBChecker checker;
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    if (!lists || !checker.Check(this)) return FALSE;
+    const CString order = ExchangeOrderText();
+    if (!order.IsEmpty()) lists->LoadDefExchOrder(order);
+    CString chosen;
+    if (!CQVSymbolListMgr::DoSearchUI(lists, order, text, m_hWnd, TRUE, chosen) || chosen.IsEmpty()) return FALSE;
+    symbol = chosen;
+    if (CWnd* edit = FindSymbolEdit(0, TRUE)) edit->SetWindowText(chosen);
+    return TRUE;
+}
+
+BOOL CMainFrame::DispatchSymbolToView(const CString& symbol, BOOL bWithAction) {
+    CWnd* view = GetActiveViewWnd();
+    if (!view || GetMainFrameOfWnd(view) != this) return FALSE;
+    if (CPageViewWnd* page = PageViewOf(view)) {
+        CString shown = symbol;
+        if (page->AcceptTypedSymbol(&shown, TRUE)) {
+            page->SendMessage(kMsgPageSymbol, reinterpret_cast<WPARAM>(static_cast<LPCSTR>(shown)), 0);
+            return TRUE;
+        }
+    } else if (auto* qv = dynamic_cast<CqvView*>(view)) {
+        if (qv->CanTakeSymbol(symbol, 0) &&
+            view->SendMessage(kMsgViewSymbol, reinterpret_cast<WPARAM>(static_cast<LPCSTR>(symbol)), 0) != -1)
+            return TRUE;
+    }
+    BOOL firstPage;
+    switch (g_pSysParam ? g_pSysParam->m_invalidIDType : 0) {
+    case 0:
+        if (!::Beep(500, 600)) ::MessageBeep(MB_ICONWARNING);
+        return FALSE;
+    case 1: firstPage = TRUE; break;
+    case 2: firstPage = FALSE; break;
+    default: return FALSE;
+    }
+    return bWithAction ? RunSymbolAction(symbol, firstPage) : OpenSymbolPage(symbol, firstPage);
+}
+
+BOOL CMainFrame::RunSymbolAction(const CString& symbol, BOOL bFirstPage) {
+    if (symbol.IsEmpty()) return FALSE;
+    m_menuSymbol = symbol;
+    SendMessage(WM_COMMAND, bFirstPage ? 6475 : 6476, 0);
+    return TRUE;
+}
+
+BOOL CMainFrame::OpenSymbolPage(const CString& symbol, BOOL bFirstPage, int reserved) {
+    CSorvikApp* app = App();
+    if (symbol.IsEmpty() || !app) return FALSE;
+    const CString url = app->GetSymbolPageUrl(bFirstPage, symbol);
+    if (url.IsEmpty()) return FALSE;
+    if (TabKind(m_currentScreen) == 3 || m_currentScreen == 5) {
+        OpenMenuUrl(url);
+        return TRUE;
+    }
+    if (ExecuteUrl(url, 2)) return TRUE;
+    const CString fallback = app->GetDefaultSymbolPageUrl(bFirstPage, symbol);
+    if (fallback.IsEmpty()) return FALSE;
+    if (fallback.CompareNoCase(url) == 0) {
+        ShowLastError(35042, CStrUtil::LoadResourceString(bFirstPage ? kStrFirstCustomPage : kStrSecondCustomPage));
+        return FALSE;
+    }
+    if (ShowMessageId(this, kStrCustomPageFailed, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return TRUE;
+    if (g_pSysParam) {
+        if (bFirstPage) g_pSysParam->SetCustomPage0(CString());
+        else g_pSysParam->SetCustomPage1(CString());
+        g_pSysParam->Save();
+    }
+    return OpenSymbolPage(symbol, bFirstPage, reserved);
+}
+
+BOOL CMainFrame::QualifySymbolWithList(CString& symbol) {
+    CPageViewWnd* page = PageViewOf(GetActiveViewWnd());
+    CPaneWnd* pane = page ? page->GetActivePane() : nullptr;
+    CListID* list = pane ? pane->GetSymbolList() : nullptr;
+    if (!list || list->GetType() == 3) return FALSE;
+    CString upper = symbol;
+    upper.MakeUpper();
+    BOOL found;
+    if (list->GetType() == 2 || list->GetType() == 7) {
+        CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+        found = lists && lists->FindSymoblInGroupList(*list, upper);
+    } else {
+        CString members = list->GetSymbolList();
+        members.MakeUpper();
+        found = !upper.IsEmpty() && members.Find(upper) >= 0;
+    }
+    if (!found) return FALSE;
+    CString qualified;
+    qualified.Format("%s|%s", symbol.GetString(), list->ToString().GetString());
+    symbol = qualified;
+    return TRUE;
+}
+
+void CMainFrame::OnSymbolSearch(const CString& input) {
+    if (!GetActiveViewWnd()) return;
+    CSingleDBChecker checker;
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    if (!lists || !checker.Check(this)) return;
+    CString text = input;
+    text.Trim();
+    CString chosen;
+    if (!CQVSymbolListMgr::DoSearchUI(lists, ExchangeOrderText(), text, m_hWnd, TRUE, chosen) || chosen.IsEmpty())
+        return;
+    if (!DispatchSymbolToView(chosen, FALSE)) return;
+    OnSymbolChosen(chosen, -1);
+    GetSymbolHistory().Add(chosen);
+}
+
+// ---- symbol actions posted to the frame ----------------------------------------
+
+void CMainFrame::ShowScreenWithSymbol(int screen, int actionType, LPCSTR pszText) {
+    SelectScreen(screen, FALSE, TRUE);
+    SetRedraw(FALSE);
+    ExecuteUrl(CqvDoc::EmptyModuleAddress(), 0);
+    SetRedraw(TRUE);
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE | RDW_FRAME);
+    RecalcLayout();
+    if (CChildFrame* child = FindScreenFrame(screen)) MDIActivate(child);
+    PostSymbolCommand(actionType, pszText);
+}
+
+BOOL CMainFrame::PostSymbolCommand(int type, LPCSTR pszText) {
+    const CString text = pszText ? pszText : "";
+    UINT command = 0;
+    switch (type) {
+    case 51: command = 6477; break;
+    case 52: command = 6478; break;
+    case 50: command = 6480; break;
+    case 31: command = 6485; break;
+    case 32: command = 6486; break;
+    case 62:
+        m_pendingSymbol = text;
+        m_pendingAction = -1;
+        PostMessage(kMsgOpenMenuUrl, reinterpret_cast<WPARAM>(static_cast<LPCSTR>(m_pendingSymbol)), 0);
+        return TRUE;
+    default: break;
+    }
+    if (command) {
+        m_pendingSymbol = text;
+        m_pendingAction = type;
+        PostMessage(WM_COMMAND, command, 0);
+        return TRUE;
+    }
+    const bool plain = (type >= 0 && type <= 2) || type == 5 || type == 6 || (type >= 63 && type <= 91) || type == 96 ||
+                       type == 100;
+    const bool group = type >= 11 && type <= 49;
+    if (!plain && !group) return FALSE;
+    m_pendingSymbol2 = text;
+    if (group) {
+        CListID list;
+        if (list.ConvertFromGroupID(text)) m_pendingSymbol2 = list.ToString();
+    }
+    m_pendingAction = type;
+    PostMessage(WM_COMMAND, 6479, 0);
+    return TRUE;
+}
+
+void CMainFrame::OnSymbolChosen(LPCSTR pszSymbol, int nFlags) {
+    // Bit 2: the active page shows the symbol too (message 0x60D).
+    if ((nFlags & 2) && pszSymbol && *pszSymbol)
+        if (CPageViewWnd* page = PageViewOf(GetActiveViewWnd()))
+            page->SendMessage(kMsgPageBroadcastSymbol, reinterpret_cast<WPARAM>(pszSymbol), 1);
+}
+
+// ---- typed commands -------------------------------------------------------------
+
+CString CMainFrame::TypedCommandPrefix() { return g_pSysParam && g_pSysParam->GetKeyBoardType() > 0 ? "/" : "*"; }
+
+BOOL CMainFrame::ClassifyTypedCommand(const CString& text, int& kind) {
+    kind = -1;
+    if (text.IsEmpty()) return FALSE;
+    if (text[0] == '.' && text.GetLength() >= 3) {
+        kind = 0;
+        return TRUE;
+    }
+    if (text.Left(1) == TypedCommandPrefix()) {
+        if (text.GetLength() >= 3) kind = 1;
+        else if (text.GetLength() == 2) kind = 2;
+        return text.GetLength() >= 2;
+    }
+    return FALSE;
+}
+
+BOOL CMainFrame::RunTypedCommand(const CString& text, int kind, int requestId) {
+    const BOOL withAction = requestId == static_cast<int>(kSymbolActionEnter);
+    auto resolveAndDispatch = [&](const CString& name) {
+        CString symbol;
+        return ResolveSymbolText(name, symbol) ? DispatchSymbolToView(symbol, withAction) : FALSE;
+    };
+    switch (kind) {
+    case 0: {
+        const CString rest = text.Mid(text.Find('.') + 1);
+        if (rest.IsEmpty()) return FALSE;
+        return resolveAndDispatch(rest[0] >= '0' && rest[0] <= '9' ? text : rest);
+    }
+    case 1: {
+        auto* view = dynamic_cast<CqvView*>(GetActiveViewWnd());
+        CString typed = text;
+        if (view && view->GetChildWnd() && view->GetChildWnd()->OnSymbolEntry(typed, FALSE)) return TRUE;
+        return resolveAndDispatch(text);
+    }
+    case 2: {
+        static const ChartQuickCodeMap codes = [] {
+            ChartQuickCodeMap map;
+            map.Load(2, 0);
+            return map;
+        }();
+        int n = -1;
+        if (codes.Lookup(text, n)) {
+            SendMessage(WM_COMMAND, kCmdFirstScreenTab + n, 0);
+            return TRUE;
+        }
+        return resolveAndDispatch(text);
+    }
+    default: return TRUE;
+    }
+}
+
+BOOL CMainFrame::TranslatePageCode(const CString& text, CString& out) {
+    out.Empty();
+    if (text == "98") out = "981";
+    else if (text == "89") out = "891";
+    return !out.IsEmpty();
+}
+
+void CMainFrame::OnUpdateSymbolBox(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }

@@ -1,0 +1,201 @@
+// The main frame's symbol box: where it is found, what a typed text becomes
+// (page numbers, typed commands, symbols) and the symbol actions posted to
+// the frame.
+#include "frame_fixture.h"
+
+#include "app/doc/qvdoc.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "pages/pagenumbers.h"
+#include "pages/sysparam.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace frametest {
+namespace {
+
+class SymbolBoxTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        frame->ShowWindow(SW_RESTORE);
+        // Inside the screen (the offscreen screen is 800 by 600).
+        frame->MoveWindow(20, 20, 740, 520);
+        frame->RecalcLayout();
+        win32ui::PumpPendingMessages();
+    }
+    void TearDown() override {
+        CPageNoTable::Instance().ClearSystemEntries();
+        g_pSysParam->m_keyBoardType = 0;
+        FrameTest::TearDown();
+    }
+    CXTPControlEdit* BoxOf(int bar) {
+        CXTPToolBar* toolBar = frame->GetToolBar(bar);
+        return toolBar ? dynamic_cast<CXTPControlEdit*>(toolBar->GetControls()->FindControl(CMainFrame::kSymbolEditEnter))
+                       : nullptr;
+    }
+    // The posted message of the frame in the range, taken from the queue.
+    bool TakePosted(UINT first, UINT last, MSG& msg) {
+        return ::PeekMessage(&msg, hFrame, first, last, PM_REMOVE) != FALSE;
+    }
+};
+
+TEST(SymbolBoxText, TypedCommandsByPrefixAndLength) {
+    struct Case {
+        const char* text;
+        int keyboard;  // "KeyBoardType": 1 makes "/" the prefix
+        BOOL result;
+        int kind;
+    } const cases[] = {
+        {"*1", 0, TRUE, 2},   {"*12", 0, TRUE, 1}, {"*", 0, FALSE, -1}, {".ab", 0, TRUE, 0},
+        {".a", 0, FALSE, -1}, {"2330", 0, FALSE, -1}, {"", 0, FALSE, -1}, {"/3", 0, FALSE, -1},
+        {"/3", 1, TRUE, 2},   {"*3", 1, FALSE, -1}, {"/abc", 1, TRUE, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        g_pSysParam->m_keyBoardType = c.keyboard;
+        int kind = 99;
+        EXPECT_EQ(CMainFrame::ClassifyTypedCommand(c.text, kind), c.result);
+        EXPECT_EQ(kind, c.kind);
+    }
+    g_pSysParam->m_keyBoardType = 0;
+}
+
+TEST(SymbolBoxText, ShortAccountCodesBecomePageNumbers) {
+    CString out = "x";
+    EXPECT_TRUE(CMainFrame::TranslatePageCode("98", out));
+    EXPECT_EQ(out, "981");
+    EXPECT_TRUE(CMainFrame::TranslatePageCode("89", out));
+    EXPECT_EQ(out, "891");
+    EXPECT_FALSE(CMainFrame::TranslatePageCode("981", out));
+    EXPECT_TRUE(out.IsEmpty());
+}
+
+TEST_F(SymbolBoxTest, TheBoxStandsOnTheEasyBarAndTheInputBar) {
+    ASSERT_NE(BoxOf(CMainFrame::kEasyBar), nullptr);
+    ASSERT_NE(BoxOf(CMainFrame::kSymbolInputBar), nullptr);
+    CXTPToolBar* easy = frame->GetToolBar(CMainFrame::kEasyBar);
+    ASSERT_TRUE(easy->IsVisible());
+    CWnd* edit = frame->FindSymbolEdit(0, FALSE);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetParent(), easy);
+    EXPECT_FALSE(frame->GetToolBar(CMainFrame::kSymbolInputBar)->IsVisible());
+}
+
+TEST_F(SymbolBoxTest, WithoutAVisibleBoxTheInputBarFloatsAtTheTopRight) {
+    frame->GetToolBar(CMainFrame::kEasyBar)->SetVisible(FALSE);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(frame->FindSymbolEdit(0, FALSE), nullptr);
+    CWnd* edit = frame->FindSymbolEdit(0, TRUE);
+    ASSERT_NE(edit, nullptr);
+    CXTPToolBar* input = frame->GetToolBar(CMainFrame::kSymbolInputBar);
+    EXPECT_TRUE(input->IsVisible());
+    EXPECT_EQ(input->GetPosition(), xtpBarFloating);
+    CRect frameRect, barRect;
+    frame->GetWindowRect(&frameRect);
+    edit->GetWindowRect(&barRect);
+    EXPECT_GT(barRect.left, frameRect.CenterPoint().x);
+    EXPECT_LE(barRect.right, frameRect.right);
+    EXPECT_LT(barRect.top, frameRect.top + 60);
+    // Found again without showing while it floats there.
+    EXPECT_EQ(frame->FindSymbolEdit(0, FALSE), edit);
+    // Its picture, for a person to look at (SORVIK_FRAME_PICTURES or the
+    // test's own folder).
+    edit->SetWindowText("2330.TW");
+    win32ui::PumpPendingMessages();
+    const char* wanted = std::getenv("SORVIK_FRAME_PICTURES");
+    const std::string png = std::string(wanted ? wanted : home->str().c_str()) + "/symbol-input-bar.png";
+    EXPECT_TRUE(win32ui::RenderWindowToPng(input->GetParent()->GetSafeHwnd(), png.c_str()));
+}
+
+TEST_F(SymbolBoxTest, PageNumbersTypedInTheBox) {
+    CPageNoTable& numbers = CPageNoTable::Instance();
+    numbers.SetSystemEntry(5, CqvDoc::EmptyModuleAddress(), "Five");
+    CXTPControlEdit* box = BoxOf(CMainFrame::kEasyBar);
+    ASSERT_NE(box, nullptr);
+    struct Case {
+        const char* text;
+        BOOL page;
+    } const cases[] = {
+        {"5", TRUE},     // menu page 5
+        {"0005", FALSE}, // four digits: a symbol, not a page number
+        {"6", FALSE},    // no entry
+        {"891", FALSE},  // an account page while nobody is logged in
+        {"5a", FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(frame->TryPageNumber(c.text), c.page);
+    }
+    // Enter in the box opens the page: the empty module on the current screen.
+    box->SetEditText("5");
+    box->OnExecute();
+    win32ui::PumpPendingMessages();
+    CqvDoc* doc = frame->GetActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->IsModuleDoc());
+    EXPECT_EQ(doc->GetModuleNo(), 0);
+}
+
+TEST_F(SymbolBoxTest, AnUnknownTextStaysInTheBoxSelected) {
+    CXTPControlEdit* box = BoxOf(CMainFrame::kEasyBar);
+    ASSERT_NE(box, nullptr);
+    frame->SendMessage(WM_COMMAND, CMainFrame::kCmdEnterSymbolBox, 0);
+    box->SetEditText("NOSUCH");
+    box->OnExecute();
+    win32ui::PumpPendingMessages();
+    CWnd* edit = frame->FindSymbolEdit(0, FALSE);
+    ASSERT_NE(edit, nullptr);
+    CString text;
+    edit->GetWindowText(text);
+    EXPECT_EQ(text, "NOSUCH");
+    const DWORD sel = static_cast<DWORD>(edit->SendMessage(EM_GETSEL, 0, 0));
+    EXPECT_EQ(LOWORD(sel), 0);
+    EXPECT_EQ(HIWORD(sel), 6);
+}
+
+TEST_F(SymbolBoxTest, SymbolActionsPostTheirCommands) {
+    MSG msg;
+    while (TakePosted(WM_COMMAND, WM_COMMAND, msg)) {}
+    struct Case {
+        int type;
+        UINT command;  // 0: nothing posted
+        bool second;   // stored as the second text
+    } const cases[] = {
+        {51, 6477, false}, {52, 6478, false}, {50, 6480, false}, {31, 6485, false}, {32, 6486, false},
+        {0, 6479, true},   {6, 6479, true},   {70, 6479, true},  {100, 6479, true}, {3, 0, false},
+        {99, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        frame->m_pendingSymbol = "before";
+        frame->m_pendingSymbol2 = "before";
+        EXPECT_EQ(frame->PostSymbolCommand(c.type, "2330.TW"), c.command != 0);
+        const bool posted = TakePosted(WM_COMMAND, WM_COMMAND, msg);
+        EXPECT_EQ(posted, c.command != 0);
+        if (posted) EXPECT_EQ(LOWORD(msg.wParam), c.command);
+        if (c.command) EXPECT_EQ(frame->m_pendingAction, c.type);
+        EXPECT_EQ(c.second ? frame->m_pendingSymbol2 : frame->m_pendingSymbol,
+                  c.command ? CString("2330.TW") : CString("before"));
+    }
+    // Type 62 posts 0x5F4 with the frame's own copy of the text.
+    EXPECT_TRUE(frame->PostSymbolCommand(62, "page://x"));
+    ASSERT_TRUE(TakePosted(0x5F4, 0x5F4, msg));
+    EXPECT_EQ(reinterpret_cast<LPCSTR>(msg.wParam), static_cast<LPCSTR>(frame->m_pendingSymbol));
+    EXPECT_EQ(frame->m_pendingAction, -1);
+}
+
+TEST_F(SymbolBoxTest, TypedStarCodesSwitchScreens) {
+    // "*2" is screen command 6460 + 1: the tab of screen 1.
+    ASSERT_EQ(frame->GetActiveScreen(), 0);
+    EXPECT_TRUE(frame->RunTypedCommand("*2", 2, CMainFrame::kSymbolEditEnter));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(frame->GetActiveScreen(), 1);
+    // An unknown code goes on as a symbol, which nothing resolves here.
+    EXPECT_FALSE(frame->RunTypedCommand("*7", 2, CMainFrame::kSymbolEditEnter));
+    EXPECT_EQ(frame->GetActiveScreen(), 1);
+}
+
+} // namespace
+} // namespace frametest
