@@ -7,6 +7,7 @@
 #include "common/filenames.h"
 #include "dizi/qvfolderlistctrl.h"
 #include "dizi/qvspinbox.h"
+#include "pages/newpagedlg.h"
 #include "pages/pagenumbers.h"
 #include "qvs/qvsapi.h"
 #include "win32/files.h"
@@ -308,13 +309,22 @@ void CSaveLayoutDlg::OnInitFrame()
     SetResize(kSavePlaceButton, SZ_TOP_LEFT, SZ_TOP_LEFT);
 }
 
+std::unique_ptr<CQVFolderListCtrl> CSaveLayoutDlg::CreateFolderList()
+{
+    auto list = std::make_unique<CLayoutFolderListCtrl>();
+    list->SetMode(CLayoutFolderListCtrl::kFolderMode);
+    return list;
+}
+
 BOOL CSaveLayoutDlg::OnInitDialog()
 {
     CPageFileDlgBase::OnInitDialog();
-    // One flat folder: no moving, no new folders.
+    // One flat folder with thumbnails: delete and rename only (operation
+    // mask 51 allows no moving and no new folders).
     if (m_list) {
-        m_list->SetOp(CQVFolderListCtrl::OpDelete | CQVFolderListCtrl::OpRename);
+        m_list->SetOp(51);
         m_list->SetSortStyle(1);
+        m_list->SetDispStyle(3);
         m_list->Show(GetRoot(), GetRoot(), GetExtension(), 0, "");
     }
     UpdateButtons();

@@ -35,6 +35,12 @@ struct StorePage {
     std::string Label() const { return name + (region.empty() ? "" : " (" + region + ")"); }
 };
 
+// The built-in layouts of the new-page dialog (".qao") are no pages.
+bool IsLayoutName(const std::string& name)
+{
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".qao") == 0;
+}
+
 std::vector<StorePage> StorePages()
 {
     std::vector<StorePage> pages;
@@ -44,7 +50,7 @@ std::vector<StorePage> StorePages()
     const unsigned char* data;
     std::size_t size;
     for (std::size_t i = 0; sorvik_system_file_at(i, &id, &name, &region, &rw, &title, &data, &size); ++i)
-        if (!title)
+        if (!title && !IsLayoutName(name))
             pages.push_back({name, region, rw != 0, std::string(reinterpret_cast<const char*>(data), size)});
     return pages;
 }

@@ -131,6 +131,8 @@ CPageFileDlgBase::CPageFileDlgBase(UINT templateId, int styleButton, CWnd* paren
 
 CPageFileDlgBase::~CPageFileDlgBase() = default;
 
+std::unique_ptr<CQVFolderListCtrl> CPageFileDlgBase::CreateFolderList() { return std::make_unique<CQVFolderListCtrl>(); }
+
 LRESULT CPageFileDlgBase::ListNotify(UINT code, LPARAM param, CWnd* owner)
 {
     auto* dialog = dynamic_cast<CPageFileDlgBase*>(owner);
@@ -140,8 +142,8 @@ LRESULT CPageFileDlgBase::ListNotify(UINT code, LPARAM param, CWnd* owner)
 BOOL CPageFileDlgBase::OnInitDialog()
 {
     CXTResizeDialog::OnInitDialog();
-    m_list = std::make_unique<CQVFolderListCtrl>();
-    if (!m_list->SubclassDlgItem(kPageFileList, this)) {
+    m_list = CreateFolderList();
+    if (!m_list || !m_list->SubclassDlgItem(kPageFileList, this)) {
         m_list.reset();
         EndDialog(IDCANCEL);
         return FALSE;

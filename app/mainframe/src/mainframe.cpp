@@ -2,6 +2,8 @@
 // window-size handling and accessors.
 #include "app/mainframe/mainframe.h"
 #include "app/doc/pagefiledlg.h"
+#include "pages/newpagedlg.h"
+#include "pages/pagelayout.h"
 #include "win32/afxdlgs.h"
 
 #include "app/startup/adapterinfodlg.h"
@@ -537,6 +539,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND_RANGE(5085, 5091, OnTradeBarLayout)
     ON_UPDATE_COMMAND_UI_RANGE(5085, 5091, OnUpdateTradeBarLayout)
     ON_COMMAND(kCmdOpenPageFile, OnOpenPageFile)
+    ON_COMMAND(kCmdNewPage, OnNewPage)
     ON_COMMAND(kCmdOrganizeFavorites, OnOrganizeFavorites)
     ON_COMMAND(kCmdShowLogViewer, OnShowLogViewer)
     ON_UPDATE_COMMAND_UI(kCmdShowLogViewer, OnUpdateShowLogViewer)
@@ -589,6 +592,38 @@ void CMainFrame::OnOpenPageFile()
         return;
     if (!OpenPageUrl(dialog.GetPagePath(), 0))
         ShowLastError(35042, dialog.GetPagePath());
+}
+
+void CMainFrame::OnNewPage()
+{
+    CSingleDBChecker checker;
+    if (!checker.Check(this))
+        return;
+    CNewPageDlg dialog(this);
+    if (qvDoModal(&dialog, 0, 1, 0) != IDOK)
+        return;
+    NewPageFromLayout(dialog.GetLayout(), TRUE);
+}
+
+BOOL CMainFrame::NewPageFromLayout(LPCSTR name, BOOL bFromStore)
+{
+    if (!m_pageTemplate || !name || !*name)
+        return FALSE;
+    CPageLayout& pending = CPageLayout::Pending();
+    pending.Clear();
+    if (CString(name) != "Blank") {
+        qvResetErrCode();
+        CPageLayout layout;
+        const BOOL read = bFromStore ? CqvDoc::ReadLayoutFromStore(name, layout) : CqvDoc::ReadLayoutFile(name, layout);
+        if (!read) {
+            ShowLastError(35042, name);
+            return FALSE;
+        }
+        pending = layout;
+    }
+    CqvDoc* doc = m_pageTemplate->OpenPage(nullptr, -1, 0);
+    pending.Clear();
+    return doc != nullptr;
 }
 
 void CMainFrame::OnOrganizeFavorites()

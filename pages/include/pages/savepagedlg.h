@@ -5,7 +5,8 @@
 // CSavePageDlg (template 203): a page file under the user's Page folder; the
 //   folder saved into is remembered for the process. With the EditSystemPage
 //   setting it also asks whether the page is saved as a system page.
-// CSaveLayoutDlg (template 204): a layout file in the user's Layout folder.
+// CSaveLayoutDlg (template 204): a layout file in the user's Layout folder,
+//   listed with a thumbnail of each layout.
 // CAddFavoriteDlg (template 205): a favourite under the user's Favorite
 //   folder; it can also give the favourite a user page number (500-999).
 //
@@ -80,6 +81,8 @@ public:
     const CString& GetPath() const { return m_strPath; }
 
 protected:
+    // The layout list in file mode: the user's layouts with thumbnails.
+    std::unique_ptr<CQVFolderListCtrl> CreateFolderList() override;
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

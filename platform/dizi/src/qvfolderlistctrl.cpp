@@ -24,6 +24,7 @@ IMPLEMENT_DYNAMIC(CQVFolderListCtrl, CListCtrl)
 BEGIN_MESSAGE_MAP(CQVFolderListCtrl, CListCtrl)
     ON_NOTIFY_REFLECT_EX(LVN_ITEMCHANGED, OnItemChanged)
     ON_NOTIFY_REFLECT_EX(NM_DBLCLK, OnDblClick)
+    ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
     ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
@@ -92,13 +93,98 @@ void CQVFolderListCtrl::SetNotifyProc(QVFolderNotifyProc proc, CWnd* owner) {
     m_pOwner = owner;
 }
 
-LRESULT CQVFolderListCtrl::Notify(UINT code, LPARAM param) {
+LRESULT CQVFolderListCtrl::Notify(UINT code, LPARAM param) { return SendNotify(code, param); }
+
+LRESULT CQVFolderListCtrl::SendNotify(UINT code, LPARAM param) {
     return m_pProc ? m_pProc(code, param, m_pOwner) : 0;
 }
 
 void CQVFolderListCtrl::SetDispStyle(int style) {
-    m_nDisp = style == 4 ? 4 : 1;
-    if (m_hWnd) Fill();
+    m_nDisp = style == 4 || style == 3 ? style : 1;
+    if (m_hWnd && !m_bRecords) Fill();
+}
+
+void CQVFolderListCtrl::InitUserImageList() {
+    if (!m_hWnd) return;
+    if (!m_thumbImages) {
+        m_thumbImages = std::make_unique<CImageList>();
+        // Blank cells: the list uses their height for its rows; the thumbnails
+        // themselves are drawn item by item.
+        if (!m_thumbImages->Create(kThumbWidth + 8, kThumbHeight + 8, ILC_COLOR24, 0, 1)) {
+            m_thumbImages.reset();
+            return;
+        }
+    }
+    SetImageList(m_thumbImages.get(), LVSIL_SMALL);
+}
+
+void CQVFolderListCtrl::InitSystemImageList() {
+    if (m_hWnd && GetImageList(LVSIL_SMALL)) SetImageList(nullptr, LVSIL_SMALL);
+}
+
+int CQVFolderListCtrl::AppendRecordItem(const FolderItemInfo& record) {
+    if (!m_bRecords) {
+        m_entries.clear();
+        m_bRecords = true;
+    }
+    m_records.push_back(std::make_unique<FolderItemInfo>(record));
+    FolderItemInfo* item = m_records.back().get();
+    m_bFilling = true;
+    const int row = InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, GetItemCount(), item->name, 0, 0,
+                               I_IMAGECALLBACK, reinterpret_cast<LPARAM>(item));
+    m_bFilling = false;
+    return row;
+}
+
+void CQVFolderListCtrl::DeleteRecordItems() {
+    m_bFilling = true;
+    if (m_hWnd) {
+        DeleteAllItems();
+        while (DeleteColumn(0)) {
+        }
+    }
+    m_bFilling = false;
+    m_records.clear();
+    m_entries.clear();
+    m_bRecords = true;
+}
+
+BOOL CQVFolderListCtrl::GetItemInfo(int index, FolderItemInfo& info) const {
+    if (m_bRecords) {
+        if (index < 0 || index >= static_cast<int>(m_records.size())) return FALSE;
+        info = *m_records[static_cast<size_t>(index)];
+        return TRUE;
+    }
+    if (index < 0 || index >= static_cast<int>(m_entries.size())) return FALSE;
+    const Entry& e = m_entries[static_cast<size_t>(index)];
+    info.path = PathOf(index).c_str();
+    info.name = DisplayName(e);
+    info.folder = e.folder;
+    info.image = -1;
+    info.value = 0;
+    return TRUE;
+}
+
+int CQVFolderListCtrl::GetSpecifiedIndex(LPCSTR path) const {
+    if (!path || !*path) return -1;
+    const int count = m_bRecords ? static_cast<int>(m_records.size()) : static_cast<int>(m_entries.size());
+    FolderItemInfo info;
+    for (int i = 0; i < count; ++i)
+        if (GetItemInfo(i, info) && info.path.CompareNoCase(path) == 0) return i;
+    return -1;
+}
+
+void CQVFolderListCtrl::SetFocusIndex(int index) {
+    const int count = m_hWnd ? GetItemCount() : 0;
+    if (count <= 0) return;
+    index = std::clamp(index, 0, count - 1);
+    SetItemState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EnsureVisible(index, FALSE);
+}
+
+void CQVFolderListCtrl::ChangeCaption() {
+    CWnd* owner = m_pOwner ? m_pOwner : GetParent();
+    if (owner && owner->m_hWnd && !m_strTitle.IsEmpty()) owner->SetWindowText(m_strTitle);
 }
 
 void CQVFolderListCtrl::Report(const CString& text) {
@@ -107,24 +193,37 @@ void CQVFolderListCtrl::Report(const CString& text) {
     ::MessageBox(owner ? owner->m_hWnd : m_hWnd, text, T("資料夾", "文件夹"), MB_OK | MB_ICONEXCLAMATION);
 }
 
-BOOL CQVFolderListCtrl::Show(LPCSTR root, LPCSTR start, LPCSTR ext, int, LPCSTR) {
+BOOL CQVFolderListCtrl::Show(LPCSTR root, LPCSTR start, LPCSTR ext, int, LPCSTR title) {
     if (!root || !*root) return FALSE;
     m_root = Clean(root);
     m_ext = ext ? Lower(ext) : "";
     if (!m_ext.empty() && m_ext[0] != '.') m_ext.insert(0, 1, '.');
+    m_strTitle = title ? title : "";
     std::string folder = start && *start ? Clean(start) : m_root;
     if (!IsUnder(folder, m_root)) folder = m_root;
-    return ShowFolder(folder, true);
+    // The listing itself is Refresh's, so that a derived list lists its own way.
+    m_showTarget = folder;
+    m_bShowReport = true;
+    const BOOL shown = Refresh(-1);
+    m_showTarget.clear();
+    m_bShowReport = false;
+    return shown;
 }
 
-BOOL CQVFolderListCtrl::Refresh() {
-    return m_folder.empty() ? FALSE : ShowFolder(m_folder, false);
+BOOL CQVFolderListCtrl::Refresh(int focusIndex) {
+    const std::string folder = m_showTarget.empty() ? m_folder : m_showTarget;
+    if (folder.empty()) return FALSE;
+    const BOOL shown = ShowFolder(folder, m_bShowReport);
+    if (shown && focusIndex != -1) SetFocusIndex(focusIndex);
+    return shown;
 }
 
 BOOL CQVFolderListCtrl::ShowFolder(const std::string& folder, bool report) {
     std::vector<Entry> entries;
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
+    m_records.clear();
+    m_bRecords = false;
     if (ec) {
         m_entries.clear();
         m_folder = folder;
@@ -186,6 +285,8 @@ void CQVFolderListCtrl::Fill() {
     }
     CRect client;
     GetClientRect(&client);
+    if (m_nDisp == 3) InitUserImageList();
+    else InitSystemImageList();
     if (m_nDisp == 4) {
         InsertColumn(0, T("名稱", "名称"), LVCFMT_LEFT, std::max<int>(120, client.Width() - 230));
         InsertColumn(1, T("大小", "大小"), LVCFMT_RIGHT, 80);
@@ -220,11 +321,11 @@ int CQVFolderListCtrl::GetSelectedIndex() const {
 }
 
 BOOL CQVFolderListCtrl::GetCurSelInfo(CString& path, CString& name, BOOL& isFolder) const {
-    const int index = GetSelectedIndex();
-    if (index < 0 || index >= static_cast<int>(m_entries.size())) return FALSE;
-    path = PathOf(index).c_str();
-    name = DisplayName(m_entries[index]);
-    isFolder = m_entries[index].folder;
+    FolderItemInfo info;
+    if (!GetItemInfo(GetSelectedIndex(), info)) return FALSE;
+    path = info.path;
+    name = info.name;
+    isFolder = info.folder;
     return TRUE;
 }
 
@@ -270,7 +371,7 @@ bool CQVFolderListCtrl::IsValidName(const CString& name) const {
 }
 
 BOOL CQVFolderListCtrl::DoDeleteItem(int index) {
-    if (!(m_nOp & OpDelete) || index < 0 || index >= static_cast<int>(m_entries.size())) return FALSE;
+    if (!(m_nOp & OpDelete) || m_bRecords || index < 0 || index >= static_cast<int>(m_entries.size())) return FALSE;
     const Entry e = m_entries[index];
     CString question;
     question.Format(e.folder ? T("確定要刪除資料夾「%s」及其中的所有檔案嗎？", "确定要删除文件夹“%s”及其中的所有文件吗？")
@@ -322,7 +423,7 @@ BOOL CQVFolderListCtrl::AskName(LPCSTR caption, CString& name) {
 }
 
 BOOL CQVFolderListCtrl::DoUIRenameItem(int index) {
-    if (!(m_nOp & OpRename) || index < 0 || index >= static_cast<int>(m_entries.size())) return FALSE;
+    if (!(m_nOp & OpRename) || m_bRecords || index < 0 || index >= static_cast<int>(m_entries.size())) return FALSE;
     const Entry e = m_entries[index];
     CString name = DisplayName(e);
     if (!AskName(T("重新命名", "重命名"), name) || name == DisplayName(e)) return FALSE;
@@ -357,7 +458,7 @@ BOOL CQVFolderListCtrl::DoUIRenameItem(int index) {
 }
 
 BOOL CQVFolderListCtrl::DoUINewFolder(LPCSTR proposed) {
-    if (!(m_nOp & OpNewFolder) || m_folder.empty()) return FALSE;
+    if (!(m_nOp & OpNewFolder) || m_bRecords || m_folder.empty()) return FALSE;
     CString name = proposed ? proposed : T("新資料夾", "新建文件夹");
     if (!proposed && !AskName(T("新增資料夾", "新建文件夹"), name)) return FALSE;
     if (!IsValidName(name)) {
@@ -388,6 +489,59 @@ BOOL CQVFolderListCtrl::OnDblClick(NMHDR*, LRESULT*) {
     const int index = GetSelectedIndex();
     if (index >= 0) Notify(kActivated, index);
     return FALSE;
+}
+
+void CQVFolderListCtrl::OnCustomDraw(NMHDR* header, LRESULT* result) {
+    auto* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
+    *result = CDRF_DODEFAULT;
+    if (m_nDisp != 3) return;
+    if (cd->nmcd.dwDrawStage == CDDS_PREPAINT) {
+        *result = CDRF_NOTIFYITEMDRAW;
+        return;
+    }
+    if (cd->nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return;
+    const int index = static_cast<int>(cd->nmcd.dwItemSpec);
+    RECT row = cd->nmcd.rc;
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    row.left = client.left;
+    row.right = client.right;
+    DrawThumbItem(cd->nmcd.hdc, index, row, (cd->nmcd.uItemState & CDIS_SELECTED) != 0,
+                  (cd->nmcd.uItemState & CDIS_FOCUS) != 0);
+    *result = CDRF_SKIPDEFAULT;
+}
+
+// One row of display style 3: the thumbnail in a frame at the left, the name
+// beside it.
+void CQVFolderListCtrl::DrawThumbItem(HDC dc, int index, const RECT& row, bool selected, bool focused) {
+    FolderItemInfo info;
+    if (!GetItemInfo(index, info)) return;
+    const bool active = ::GetFocus() == m_hWnd;
+    const COLORREF back = selected ? ::GetSysColor(active ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : ::GetSysColor(COLOR_WINDOW);
+    const COLORREF text = selected && active ? ::GetSysColor(COLOR_HIGHLIGHTTEXT) : ::GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF oldBk = ::SetBkColor(dc, back);
+    ::ExtTextOut(dc, 0, 0, ETO_OPAQUE, &row, nullptr, 0, nullptr);
+    const int top = row.top + (row.bottom - row.top - kThumbHeight) / 2;
+    RECT thumb{row.left + 6, top, row.left + 6 + kThumbWidth, top + kThumbHeight};
+    FolderPreviewParam param{index, dc, thumb.left + 1, thumb.top + 1, thumb.right - 1, thumb.bottom - 1};
+    if (info.folder || !SendNotify(kPreview, reinterpret_cast<LPARAM>(&param))) {
+        RECT inside{thumb.left + 1, thumb.top + 1, thumb.right - 1, thumb.bottom - 1};
+        ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
+        ::ExtTextOut(dc, 0, 0, ETO_OPAQUE, &inside, nullptr, 0, nullptr);
+    }
+    ::FrameRect(dc, &thumb, ::GetSysColorBrush(COLOR_BTNSHADOW));
+    RECT label{thumb.right + 8, row.top, row.right - 4, row.bottom};
+    CString name = info.folder ? "[" + info.name + "]" : info.name;
+    const COLORREF oldText = ::SetTextColor(dc, text);
+    const int oldMode = ::SetBkMode(dc, TRANSPARENT);
+    ::DrawText(dc, name, name.GetLength(), &label, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    ::SetBkMode(dc, oldMode);
+    ::SetTextColor(dc, oldText);
+    ::SetBkColor(dc, oldBk);
+    if (focused && active) {
+        RECT focus = row;
+        ::DrawFocusRect(dc, &focus);
+    }
 }
 
 void CQVFolderListCtrl::OnKeyDown(UINT ch, UINT repeat, UINT flags) {

@@ -72,6 +72,8 @@ protected:
     virtual CString GetExtension() const = 0;
     // Called after the standard set-up, before the folder is shown.
     virtual void OnInitFrame() {}
+    // The folder list of control 1225 (a derived list where a dialog needs one).
+    virtual std::unique_ptr<CQVFolderListCtrl> CreateFolderList();
     virtual LRESULT OnListNotify(UINT code, LPARAM param) = 0;
     virtual void UpdateButtons() = 0;
     // Remembered width and height of the dialog class.

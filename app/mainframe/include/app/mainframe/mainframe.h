@@ -418,6 +418,12 @@ public:
     // 6002: a page file chosen in the open-page dialog opens; 6431: the
     // organise-favourites dialog.
     void OnOpenPageFile();
+    // 6001: a new page from a layout chosen in the new-page dialog.
+    void OnNewPage();
+    // A new page of the layout `name` (a built-in layout of the packed
+    // system store with bFromStore, else a layout file); "Blank" is one area.
+    // FALSE, with message 35042, when the layout cannot be read.
+    BOOL NewPageFromLayout(LPCSTR name, BOOL bFromStore);
     void OnOrganizeFavorites();
     // 1923: the frame manager shows its log-file viewer (its update rule);
     // 25178: the network adapter list, modal, while the primary connection
