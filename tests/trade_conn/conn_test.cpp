@@ -1184,6 +1184,29 @@ TEST_F(Notify, AnOrderAndItsCancelReachEveryListedWindowOnceWithTheirRecords) {
     EXPECT_EQ(watcher.got.size(), 2u);
 }
 
+// The trade-safety settings hold a new order before it leaves.
+TEST_F(Notify, ABlockedProductIsRefusedBeforeTheOrderLeaves) {
+    CTradePriceSetting* setting = DealMgr()->GetTradeSetting();
+    const CTradePriceSetting kept = *setting;
+    setting->safe.stockFlags = CTradeSafeSetting::kStockBlocked;
+    CStringArray blocked;
+    blocked.Add("2330");
+    setting->safe.SetArNoProd(blocked);
+    const size_t before = Books().size();
+    COrder o = StockBuy("580");
+    COrderArray list;
+    list.Add(&o);
+    int sent = 0;
+    texts.clear();
+    EXPECT_FALSE(DealMgr()->SendOrder(list, AUTH_NEW, &sent, nullptr, nullptr, FALSE));
+    EXPECT_EQ(sent, 0);
+    CString refusal;
+    refusal.LoadString(62736);
+    EXPECT_EQ(texts, std::vector<std::string>{refusal.GetString()});
+    EXPECT_EQ(Books().size(), before);
+    *setting = kept;
+}
+
 TEST_F(Notify, AFuturesOrderIsOfTheFuturesKind) {
     EXPECT_TRUE(mgr.RegisterNotifyWnd(WM_VT_TRADE_NOTIFY, watcher.GetSafeHwnd()));
     COrder o;

@@ -19,6 +19,8 @@
 #include "win32/winuser.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -245,6 +247,107 @@ int CTradeServiceDat::GetAccountKinds() const {
     return bits;
 }
 
+// ---- CTradeSafeSetting ------------------------------------------------------------
+
+namespace {
+
+// The refusals of the trade-safety settings.
+enum : UINT {
+    kSafeStockLots = 62730, kSafeStockAmount = 62731, kSafeNoMargin = 62732, kSafeNoShort = 62733,
+    kSafeNoOddLot = 62734, kSafeNoMarket = 62735, kSafeBlocked = 62736, kSafeNotAllowed = 62737,
+    kSafeFutLots = 62738, kSafeNoFutures = 62739, kSafeNoOptions = 62740, kSafeHKLimitOnly = 62741,
+    kSafeHKSellOnly = 62742,
+};
+
+// A product list as kept: trade ids of letters and digits, each once, at most
+// the list's size.
+std::vector<CString> ProductList(const CStringArray& list) {
+    std::vector<CString> out;
+    for (INT_PTR i = 0; i < list.GetSize() && static_cast<int>(out.size()) < CTradeSafeSetting::kMaxProducts; ++i) {
+        CString id = list.GetAt(i);
+        id.Trim();
+        bool plain = !id.IsEmpty() && id.GetLength() <= 16;
+        for (int k = 0; plain && k < id.GetLength(); ++k)
+            plain = std::isalnum(static_cast<unsigned char>(id[k])) != 0;
+        if (plain && std::none_of(out.begin(), out.end(), [&](const CString& x) { return x.CompareNoCase(id) == 0; }))
+            out.push_back(id);
+    }
+    return out;
+}
+
+bool Listed(const std::vector<CString>& list, const CString& id) {
+    return std::any_of(list.begin(), list.end(), [&](const CString& x) { return x.CompareNoCase(id) == 0; });
+}
+
+void ToArray(const std::vector<CString>& from, CStringArray& to) {
+    to.RemoveAll();
+    for (const CString& x : from)
+        to.Add(x);
+}
+
+} // namespace
+
+void CTradeSafeSetting::GetArNoProd(CStringArray& list) const { ToArray(noProd_, list); }
+void CTradeSafeSetting::GetArUseProd(CStringArray& list) const { ToArray(useProd_, list); }
+
+void CTradeSafeSetting::SetArNoProd(const CStringArray& list) {
+    noProd_ = ProductList(list);
+    useProd_.erase(std::remove_if(useProd_.begin(), useProd_.end(), [&](const CString& x) { return Listed(noProd_, x); }),
+                   useProd_.end());
+}
+
+void CTradeSafeSetting::SetArUseProd(const CStringArray& list) {
+    useProd_ = ProductList(list);
+    noProd_.erase(std::remove_if(noProd_.begin(), noProd_.end(), [&](const CString& x) { return Listed(useProd_, x); }),
+                  noProd_.end());
+}
+
+UINT CTradeSafeSetting::Check(const COrder& o, CString* why) const {
+    UINT id = 0;
+    int limit = 0;
+    const int unit = std::max(1, o.GetVolUnit());
+    if (o.DealType == VT_DEAL_STOCK || o.DealType == VT_DEAL_EMERGING) {
+        const double price = o.PT == VT_PT_MARKET || o.Price.IsZero() ? o.PriceNow.ToDouble() : o.Price.ToDouble();
+        if ((stockFlags & kStockBlocked) && Listed(noProd_, o.ID))
+            id = kSafeBlocked;
+        else if ((stockFlags & kStockAllowedOnly) && !Listed(useProd_, o.ID))
+            id = kSafeNotAllowed;
+        else if ((stockFlags & kStockCredit) && (stockExtra & kNoMargin) && o.TT == VT_TT_MARGIN)
+            id = kSafeNoMargin;
+        else if ((stockFlags & kStockCredit) && (stockExtra & kNoShort) && o.TT == VT_TT_SHORT)
+            id = kSafeNoShort;
+        else if ((stockFlags & kStockKinds) && (stockExtra & kNoOddLot) && o.TT == VT_TT_ODDLOT)
+            id = kSafeNoOddLot;
+        else if ((stockFlags & kStockKinds) && (stockExtra & kNoStockMarket) && o.PT == VT_PT_MARKET)
+            id = kSafeNoMarket;
+        else if ((stockFlags & kStockMaxLots) && o.TT != VT_TT_ODDLOT && stockLimitA > 0 && o.Vol / unit > stockLimitA)
+            id = kSafeStockLots, limit = stockLimitA;
+        // An order whose price is not known cannot be held to the amount.
+        else if ((stockFlags & kStockMaxAmount) && stockLimitB > 0 &&
+                 (price <= 0 || price * static_cast<double>(o.Vol) > stockLimitB * 10000.0))
+            id = kSafeStockAmount, limit = stockLimitB;
+    } else if (IsFutOpt(o.DealType)) {
+        const bool options = o.DealType == VT_DEAL_OPTION || o.DealType == VT_DEAL_OPTION_COMBO;
+        if ((futFlags & kFutProducts) && (futExtra & kNoFutures) && !options)
+            id = kSafeNoFutures;
+        else if ((futFlags & kFutProducts) && (futExtra & kNoOptions) && options)
+            id = kSafeNoOptions;
+        else if ((futFlags & kFutNoMarket) && o.PT == VT_PT_MARKET)
+            id = kSafeNoMarket;
+        else if ((futFlags & kFutMaxLots) && futLimit > 0 && o.Vol / unit > futLimit)
+            id = kSafeFutLots, limit = futLimit;
+    } else if (o.DealType == VT_DEAL_OVERSEAS && (hkFlags & kHKRestrict)) {
+        if (hkMode == 0 && o.PT == VT_PT_MARKET)
+            id = kSafeHKLimitOnly;
+        else if (hkMode == 1 && o.BS == VT_BS_BUY)
+            id = kSafeHKSellOnly;
+    }
+    if (id && why) {
+        why->Format(Load(id).GetString(), limit);
+    }
+    return id;
+}
+
 DWORD CTradePriceSetting::WordOfDeal(int deal) const {
     if (deal == VT_DEAL_STOCK || deal == VT_DEAL_EMERGING)
         return words[kStockWord];
@@ -265,6 +368,17 @@ bool CTradePriceSetting::Load(const std::string& path) {
         if (eq == std::string::npos)
             continue;
         std::string key = line.substr(0, eq);
+        if (key == "safe.noProducts" || key == "safe.useProducts") {
+            CStringArray list;
+            std::stringstream items(line.substr(eq + 1));
+            for (std::string item; std::getline(items, item, ',');)
+                list.Add(CString(item.c_str()));
+            if (key == "safe.noProducts")
+                safe.SetArNoProd(list);
+            else
+                safe.SetArUseProd(list);
+            continue;
+        }
         char* end = nullptr;
         unsigned long v = std::strtoul(line.c_str() + eq + 1, &end, 10);
         if (end == line.c_str() + eq + 1)
@@ -277,6 +391,24 @@ bool CTradePriceSetting::Load(const std::string& path) {
             words[kFutOptWord] = static_cast<DWORD>(v);
         else if (key == "overseas")
             words[kOverseasWord] = static_cast<DWORD>(v);
+        else if (key == "safe.stock")
+            safe.stockFlags = static_cast<int>(v);
+        else if (key == "safe.futopt")
+            safe.futFlags = static_cast<int>(v);
+        else if (key == "safe.overseas")
+            safe.hkFlags = static_cast<int>(v);
+        else if (key == "safe.stockLots")
+            safe.stockLimitA = static_cast<int>(std::min(v, 499ul));
+        else if (key == "safe.futLots")
+            safe.futLimit = static_cast<int>(std::min(v, 100ul));
+        else if (key == "safe.stockAmount")
+            safe.stockLimitB = static_cast<int>(std::min(v, 999ul));
+        else if (key == "safe.overseasMode")
+            safe.hkMode = v ? 1 : 0;
+        else if (key == "safe.stockExtra")
+            safe.stockExtra = static_cast<int>(v);
+        else if (key == "safe.futoptExtra")
+            safe.futExtra = static_cast<int>(v);
     }
     return true;
 }
@@ -285,7 +417,40 @@ bool CTradePriceSetting::Save(const std::string& path, std::string* error) const
     std::ostringstream out;
     out << "route=" << route << "\nstock=" << words[kStockWord] << "\nfutopt=" << words[kFutOptWord]
         << "\noverseas=" << words[kOverseasWord] << "\n";
+    out << "safe.stock=" << safe.stockFlags << "\nsafe.futopt=" << safe.futFlags << "\nsafe.overseas=" << safe.hkFlags
+        << "\nsafe.stockLots=" << safe.stockLimitA << "\nsafe.futLots=" << safe.futLimit
+        << "\nsafe.stockAmount=" << safe.stockLimitB << "\nsafe.overseasMode=" << safe.hkMode
+        << "\nsafe.stockExtra=" << safe.stockExtra << "\nsafe.futoptExtra=" << safe.futExtra << "\n";
+    for (const auto& [key, list] : {std::make_pair("safe.noProducts", &safe.NoProducts()),
+                                    std::make_pair("safe.useProducts", &safe.UseProducts())}) {
+        out << key << "=";
+        for (size_t i = 0; i < list->size(); ++i)
+            out << (i ? "," : "") << (*list)[i].GetString();
+        out << "\n";
+    }
     return win32::AtomicSave(path, out.str(), error);
+}
+
+BOOL CDealMgr::LoadTradeSetting(const char* path) {
+    settingPath_ = path ? path : "";
+    if (settingPath_.empty())
+        return FALSE;
+    std::error_code ec;
+    if (!std::filesystem::exists(settingPath_, ec))
+        return TRUE;
+    CTradePriceSetting read;
+    if (!read.Load(settingPath_))
+        return FALSE;
+    setting_ = read;
+    return TRUE;
+}
+
+BOOL CDealMgr::SaveTradeSetting() {
+    if (settingPath_.empty())
+        return FALSE;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(settingPath_).parent_path(), ec);
+    return setting_.Save(settingPath_) ? TRUE : FALSE;
 }
 
 // ---- the manager ------------------------------------------------------------------
@@ -952,6 +1117,12 @@ int CDealMgr::SendOrder(COrderArray& orders, int option, int* sent, HWND owner, 
         }
         if (o->TDate == 0)
             GetOrderTDate(*o);
+        // The customer's trade-safety settings hold new orders.
+        if (option == AUTH_NEW) {
+            CString why;
+            if (setting_.safe.Check(*o, &why))
+                return refuse(why);
+        }
         Prepared p;
         p.order = o;
         p.service = s;

@@ -31,6 +31,7 @@
 #include "trade/connection/tradesvcloginreg.h"
 #include "trade/connection/tradesvcqvc2.h"
 #include "win32/encoding.h"
+#include "win32/files.h"
 #include "win32/msgbox.h"
 #include "zirevu/dbchecker.h"
 #include "zirevu/regconfig.h"
@@ -842,6 +843,10 @@ int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWN
     }
     // The customer's further UIDs of this main UID; a stored UID takes the
     // login's accounts (known ones keep their use flag).
+    // The user's order and trade-safety settings of the trade library.
+    if (CDealMgr* deal = DealMgr(); deal && entry->MainUID() == uid)
+        deal->LoadTradeSetting(
+            win32::NativePath((GetQvcPathMgr().GetUserDataDir() + "\\TradePriceSetting.txt").GetString()).c_str());
     if (CAccountMgr* store = GetAccountMgr()) {
         if (entry->MainUID() == uid)
             store->LoadFor(GetQvcPathMgr().GetUserDataDir(), tsid);

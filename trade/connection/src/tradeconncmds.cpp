@@ -4,9 +4,10 @@
 #include "app/startup/qvcmgr.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/multiaccsetdlg.h"
+#include "trade/connection/tradesafedlg.h"
 
 BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    if (nID != kCmdMultiAccount)
+    if (nID != kCmdMultiAccount && nID != kCmdTradeSafeSettings)
         return FALSE;
     if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
         if (pExtra)
@@ -15,7 +16,11 @@ BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDH
     }
     if (nCode != CN_COMMAND)
         return FALSE;
-    if (!pHandlerInfo)
+    if (pHandlerInfo)
+        return TRUE;
+    if (nID == kCmdMultiAccount)
         RunMultiAccountSetting(GetMgrVT2(), pFrame);
+    else
+        RunTradeSafeSetting(pFrame);
     return TRUE;
 }

@@ -17,6 +17,7 @@
 // connection) is reported as such and never sent again; whether the broker
 // booked it is found by querying the day's orders.
 #include "qvtrade/order.h"
+#include "win32/afxcoll.h"
 #include "qvtrade/tradeconfig.h"
 #include "qvtrade/orderutil.h"
 #include "qvtradeproxy/tradeproxy.h"
@@ -93,6 +94,57 @@ private:
     std::vector<AccInfo> accounts_;
 };
 
+// What the customer allows to be ordered from this program, per market: a
+// flag word of switches, the limits and choices of the switches that have
+// them, and for stocks the blocked and the allowed products (trade ids, at
+// most kMaxProducts each, a product never in both).
+class CTradeSafeSetting {
+public:
+    // Stock switches, and the extra bits of the credit and kind switches.
+    enum : int {
+        kStockMaxLots = 0x1,       // lots of one order at most stockLimitA (1-499)
+        kStockMaxAmount = 0x2,     // price times shares at most stockLimitB ten-thousands (1-999)
+        kStockCredit = 0x4,        // the credit trades of stockExtra refused
+        kStockKinds = 0x8,         // the order kinds of stockExtra refused
+        kStockBlocked = 0x10,      // the blocked products refused
+        kStockAllowedOnly = 0x20,  // only the allowed products
+    };
+    enum : int { kNoMargin = 0x1, kNoShort = 0x2, kNoOddLot = 0x4, kNoStockMarket = 0x8 };
+    // Futures and options switches, and the extra bits of the product switch.
+    enum : int { kFutMaxLots = 0x1, kFutNoMarket = 0x2, kFutProducts = 0x4 };
+    enum : int { kNoFutures = 0x1, kNoOptions = 0x2 };
+    // The overseas switch; hkMode 0 limit orders only, 1 sell orders only.
+    enum : int { kHKRestrict = 0x1 };
+    static constexpr int kMaxProducts = 20;
+
+    virtual ~CTradeSafeSetting() = default;
+
+    int stockFlags = 0;
+    int futFlags = 0;
+    int hkFlags = 0;
+    int stockLimitA = 0;
+    int futLimit = 0;
+    int stockLimitB = 0;
+    int hkMode = 0;
+    int stockExtra = 0;
+    int futExtra = 0;
+
+    void GetArNoProd(CStringArray& list) const;
+    void SetArNoProd(const CStringArray& list);
+    void GetArUseProd(CStringArray& list) const;
+    void SetArUseProd(const CStringArray& list);
+    const std::vector<CString>& NoProducts() const { return noProd_; }
+    const std::vector<CString>& UseProducts() const { return useProd_; }
+
+    // 0 when a new order may be sent; else the id of the message that says
+    // which switch refuses it (`why`: its text, with the limit it names).
+    UINT Check(const COrder& order, CString* why = nullptr) const;
+
+private:
+    std::vector<CString> noProd_;
+    std::vector<CString> useProd_;
+};
+
 // Order settings: one flag word per market (stock, futures and options,
 // overseas) and the route value. Bit 0x001 or 0x400 of a word asks for a
 // confirmation before an order of that market is sent.
@@ -102,6 +154,7 @@ public:
     enum : DWORD { kConfirm = 0x001, kConfirm2 = 0x400 };
     int route = 0;
     DWORD words[3] = {kConfirm2, kConfirm2, kConfirm2};
+    CTradeSafeSetting safe;
     // The word of an order's market kind (0 and 5 stock, 1-3 and 6 futures
     // and options, 4 overseas).
     DWORD WordOfDeal(int deal) const;
@@ -230,6 +283,12 @@ public:
 
     // ---- orders
     CTradePriceSetting* GetTradeSetting() { return &setting_; }
+    // Reads the settings of the user's file (kept as the file SaveTradeSetting
+    // writes); a missing file leaves the defaults. FALSE when it cannot be read.
+    BOOL LoadTradeSetting(const char* path);
+    // Writes the settings to the file of the last LoadTradeSetting; FALSE
+    // without one or when it cannot be written.
+    BOOL SaveTradeSetting();
     // The confirmation flag of a list as the senders compute it.
     BOOL NeedConfirm(const COrderArray& orders) const;
     // Sets an order's trading date: the service's published date (VTSetTDate),
@@ -274,6 +333,7 @@ private:
     static LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
     std::unique_ptr<Impl> impl_;
     CTradePriceSetting setting_;
+    std::string settingPath_;
     int creditType_ = 0;
 };
 
