@@ -350,7 +350,10 @@ void ApplyCtlColors(ControlState* st, UINT msg) {
     pal.setColor(QPalette::ButtonText, tc);
     if (solid) {
         QColor bc = win32::gdi::ColorOf(back);
-        if (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX)
+        // A read-only edit asks with WM_CTLCOLORSTATIC but paints its text
+        // area in the base colour.
+        const bool editBox = w->inherits("QLineEdit") || w->inherits("QPlainTextEdit") || w->inherits("QTextEdit");
+        if (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX || editBox)
             pal.setColor(QPalette::Base, bc);
         else
             pal.setColor(QPalette::Window, bc);
