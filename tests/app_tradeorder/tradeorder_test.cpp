@@ -79,6 +79,7 @@ public:
               .password = "order-Pw-5518",
               .customer = "林選擇",
               .accounts = {{kStockAccount, "S"}, {kFutAccount, "F"}},
+              .marketMs = sim::ExchangeMs(kDate, 10 * 3600),   // the broker's market lists the quotes' contracts
           }) {}
     sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
 

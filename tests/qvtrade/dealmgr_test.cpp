@@ -203,7 +203,7 @@ protected:
         o.Account = kFutAccount;
         o.DealType = VT_DEAL_OPTION;
         o.TT = VT_TT_OPTION;
-        o.ID = "TXO17500F4";
+        o.ID = "TXO16000E6";
         o.BS = VT_BS_BUY;
         o.Vol = 3;
         o.Price = P("100");
@@ -343,7 +343,7 @@ TEST_F(Deal, OptionOrderPlacedReducedAndCancelled) {
     sim::futures::Order booked = FutBook(placed.order.OrderNo);
     EXPECT_EQ(booked.quantity, 3);
     EXPECT_EQ(booked.price, 100 * sim::kPriceScale);
-    EXPECT_EQ(booked.commId, "TXO17500F4");
+    EXPECT_EQ(booked.commId, "TXO16000E6");
 
     COrder change = placed.order;
     change.NewVol = 2;
@@ -574,7 +574,7 @@ TEST_F(Deal, TheDaysOrdersReadBackIntoOrders) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->DealType, VT_DEAL_OPTION);
     EXPECT_EQ(b->Account, kFutAccount);
-    EXPECT_EQ(b->ID, "TXO17500F4");
+    EXPECT_EQ(b->ID, "TXO16000E6");
     EXPECT_EQ(b->BS, VT_BS_BUY);
     EXPECT_EQ(b->Vol, 3);
     EXPECT_EQ(b->Price, P("100"));
@@ -836,7 +836,7 @@ TEST_F(Bar, FuturesEntryAndALoadedOrder) {
     o.Cond = VT_COND_IOC;
     o.Price = P("102");
     ASSERT_TRUE(bar.GetActiveTradeDlgInterface()->LoadOrder(&o, 1, 0));
-    EXPECT_EQ(Text(IDC_VTBAR_SYMBOL), "TXO17500F4");
+    EXPECT_EQ(Text(IDC_VTBAR_SYMBOL), "TXO16000E6");
     EXPECT_EQ(Text(IDC_VTBAR_QTY), "3");
     EXPECT_EQ(Text(IDC_VTBAR_PRICE), "102.0");
     COrder back = bar.GetOrder();
@@ -932,7 +932,7 @@ TEST_F(Deal, TheChangeDialogsTakeANewQuantityOrPrice) {
         win32ui::SetDialogResponder(nullptr);
     }
     EXPECT_EQ(working.Price, before.Price);
-    EXPECT_NE(summaries.back().find("TXO17500F4"), std::string::npos) << summaries.back();
+    EXPECT_NE(summaries.back().find("TXO16000E6"), std::string::npos) << summaries.back();
 }
 
 TEST_F(Deal, TheOverseasChangeDialogTakesShares) {
@@ -1090,7 +1090,7 @@ TEST_F(Deal, TheDaysFillsReadBackIntoOrders) {
     COrder f = OptionOrder();
     f.DealType = VT_DEAL_FUTURE;
     f.TT = VT_TT_FUTURE;
-    f.ID = "TXFF4";
+    f.ID = "TXFF6";
     f.PT = VT_PT_MARKET;
     f.Cond = VT_COND_IOC;
     f.Price = VTPrice();
@@ -1118,7 +1118,7 @@ TEST_F(Deal, TheDaysFillsReadBackIntoOrders) {
     const COrder* b = ByCid(futFills, f.CID);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->DealType, VT_DEAL_FUTURE);
-    EXPECT_EQ(b->ID, "TXFF4");
+    EXPECT_EQ(b->ID, "TXFF6");
     EXPECT_EQ(b->MatchVol, 1);
     EXPECT_EQ(b->OrderNo, placedF.order.OrderNo);
     EXPECT_GT(b->Price.Micros(), 0);
@@ -1380,7 +1380,7 @@ TEST_F(KBBar, TheColumnFitsItsPaneAndTakesSingleLegOrders) {
     COrder o = OptionOrder();
     ASSERT_TRUE(kb.ChangeTrade(VT_DEAL_OPTION));
     ASSERT_TRUE(kb.Order2Ui(&o, 1, 0));
-    EXPECT_EQ(KText(IDC_VTBAR_SYMBOL), "TXO17500F4");
+    EXPECT_EQ(KText(IDC_VTBAR_SYMBOL), "TXO16000E6");
     EXPECT_EQ(kb.GetUiBS(), VT_BS_BUY);
     // A bar for futures and options alone starts on futures.
     CKBTradeBar fut;

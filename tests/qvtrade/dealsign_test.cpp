@@ -9,6 +9,7 @@
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "scoped_responder.h"
+#include "sim/exchange.h"
 #include "simbroker/broker.h"
 #include "futures/futures_books.h"
 #include "overseas/overseas_books.h"
@@ -60,7 +61,9 @@ public:
         win32ui::EnsureTestApplication();
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
         home = std::make_unique<sorvik::test::TempHome>();
-        broker = std::make_unique<sim::SimBroker>();
+        sim::BrokerOptions options;
+        options.clock = &clock;
+        broker = std::make_unique<sim::SimBroker>(options);
         std::string error;
         ASSERT_TRUE(broker->Start(&error)) << error;
         sim::BrokerStore& s = broker->Store();
@@ -111,6 +114,8 @@ public:
         home.reset();
     }
     std::unique_ptr<sorvik::test::TempHome> home;
+    // The broker's market clock: a Monday morning in trading (Taiwan time).
+    sim::ManualClock clock{sim::ExchangeMs(20260518, 10 * 3600)};
     std::unique_ptr<sim::SimBroker> broker;
     std::unique_ptr<testca::TestCA> ca;
 };
@@ -173,7 +178,7 @@ protected:
         o.Account = kFutAccount;
         o.DealType = VT_DEAL_OPTION;
         o.TT = VT_TT_OPTION;
-        o.ID = "TXO17500F4";
+        o.ID = "TXO16000E6";
         o.BS = VT_BS_BUY;
         o.Vol = 2;
         EXPECT_TRUE(VTPrice::FromText("100", &o.Price));

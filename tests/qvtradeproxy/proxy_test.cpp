@@ -652,7 +652,7 @@ TEST_F(Proxy, FuturesOrderPlacedReducedAndCancelled) {
     ASSERT_EQ(Login().code, 0);
     sim::futures::FuturesBooks books(Broker().Store());
     size_t before = books.Orders(kFutAccount, "", "").size();
-    Answer placed = Send(4, 1, {{kFutAccount, "1", "TXO17500F4", "1", "L", "100", "3", "0", "0", "", "", "0", "P-2"}});
+    Answer placed = Send(4, 1, {{kFutAccount, "1", "TXO16000E6", "1", "L", "100", "3", "0", "0", "", "", "0", "P-2"}});
     ASSERT_TRUE(placed.arrived);
     ASSERT_EQ(placed.code, 0) << placed.desc;
     auto orders = books.Orders(kFutAccount, "", "");
@@ -663,7 +663,7 @@ TEST_F(Proxy, FuturesOrderPlacedReducedAndCancelled) {
     VTP_TFX_QUERY_INFO query{1, 8, 0};
     EXPECT_TRUE(ListHolds([&](ITSRequest** r) { return VTPRequest_TFXQueryAll(obj, r, &query); },
                           [](ITSResult* r, ITSResultList** l) { return VTPResult_TFXQueryAll(r, l); }, no));
-    ASSERT_EQ(Send(4, 1, {{kFutAccount, "", "TXFF4", "1", "M", "", "1", "0", "0", "", "", "0", "P-FM"}}).code, 0);
+    ASSERT_EQ(Send(4, 1, {{kFutAccount, "", "TXFF6", "1", "M", "", "1", "0", "0", "", "", "0", "P-FM"}}).code, 0);
     const std::string filled = books.Orders(kFutAccount, "", "").back().orderNo;
     EXPECT_TRUE(ListHolds([&](ITSRequest** r) { return VTPRequest_TFXQueryMatch(obj, r, &query); },
                           [](ITSResult* r, ITSResultList** l) { return VTPResult_TFXQueryMatch(r, l); }, filled));
@@ -787,11 +787,11 @@ TEST_F(Proxy, OneStockOrderAndItsFillsAtOnce) {
 TEST_F(Proxy, OneFuturesOrderOfTwoLegsAndItsFillsAtOnce) {
     ASSERT_EQ(Login().code, 0);
     sim::futures::FuturesBooks books(Broker().Store());
-    Answer spread = Send(4, 1, {{kFutAccount, "", "TXFF4", "1", "L", "10", "1", "0", "0", "TXFG4", "2", "0", "P-SP"}});
+    Answer spread = Send(4, 1, {{kFutAccount, "", "TXFF6", "1", "L", "50", "1", "0", "0", "TXFG6", "2", "0", "P-SP"}});
     ASSERT_EQ(spread.code, 0) << spread.desc;
     const sim::futures::Order two = books.Orders(kFutAccount, "", "").back();
-    ASSERT_EQ(two.commId2, "TXFG4");
-    ASSERT_EQ(Send(4, 1, {{kFutAccount, "", "TXFF4", "1", "M", "", "1", "0", "0", "", "", "0", "P-FM2"}}).code, 0);
+    ASSERT_EQ(two.commId2, "TXFG6");
+    ASSERT_EQ(Send(4, 1, {{kFutAccount, "", "TXFF6", "1", "M", "", "1", "0", "0", "", "", "0", "P-FM2"}}).code, 0);
     const sim::futures::Order filled = books.Orders(kFutAccount, "", "").back();
     const VTP_ACCOUNT_INFO acc = AccountBlock(VTP_ACC_FUTOPT, kFutAccount);
     VTP_TFX_QUERYORDERNO_INFO key{};
@@ -800,9 +800,9 @@ TEST_F(Proxy, OneFuturesOrderOfTwoLegsAndItsFillsAtOnce) {
     key.kind = 2;
     ITSResultOrderMatch* m = nullptr;
     ASSERT_TRUE(VTPGet_TFXQueryOrderMatch2(obj, &acc, &key, &m));
-    EXPECT_EQ(std::string(m->GetOrder()->Member(TSFutOrderRecord::CommID).GetString()), "TXFF4");
-    EXPECT_EQ(std::string(m->GetOrder()->Member(TSFutOrderRecord::CommID2).GetString()), "TXFG4");
-    // The spread crossed the legs' prices: its fill (and nothing else) is listed with it.
+    EXPECT_EQ(std::string(m->GetOrder()->Member(TSFutOrderRecord::CommID).GetString()), "TXFF6");
+    EXPECT_EQ(std::string(m->GetOrder()->Member(TSFutOrderRecord::CommID2).GetString()), "TXFG6");
+    // The spread (a net of 38 at the legs' books) filled: its fill (and nothing else) is listed with it.
     ASSERT_EQ(m->GetMatchCount(), 1);
     EXPECT_EQ(std::string(m->GetMatch(0)->Member(TSFutMatchRecord::OrderNo).GetString()), two.orderNo);
     m->Release();

@@ -408,7 +408,11 @@ TEST_F(StrategyDeal, KeptLegsStayAndASecondSendPlacesNewOrders) {
 }
 
 TEST_F(StrategyDeal, ALegTheBrokerRefusesStaysInTheGrid) {
-    // A put the broker's books do not list.
+    // A put bought without the money for its premium: the broker refuses it.
+    sim::futures::FuturesBooks books(Broker().Store());
+    ASSERT_TRUE(books.MoneyOf(kFutAccount));
+    const std::int64_t cash = books.MoneyOf(kFutAccount)->cashCents;
+    ASSERT_TRUE(books.SetCash(kFutAccount, 0));
     CSymbolInfoFutOpt* info = nullptr;
     CStrikeMonth* chain = CStockMgr2::arrOption.GetStrikeMonth(calls_.low->id, &info);
     ASSERT_TRUE(chain && info);
@@ -426,6 +430,7 @@ TEST_F(StrategyDeal, ALegTheBrokerRefusesStaysInTheGrid) {
     Settle();
     EXPECT_EQ(FutBooks().size(), before);
     EXPECT_EQ(boxTexts_.size(), 2u) << "the confirmation and the broker's refusal";
+    EXPECT_TRUE(books.SetCash(kFutAccount, cash));
     ASSERT_EQ(view_->GetLegCount(), 1) << "a refused leg is not lost";
     EXPECT_TRUE(Leg(0)->CID.IsEmpty());
 }

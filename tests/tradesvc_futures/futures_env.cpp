@@ -109,6 +109,11 @@ void Env::TearDown() {
 
 IRAZService* Svc() { return g_env->host.Service(); }
 
+sim::ManualClock& Clock() {
+    static sim::ManualClock clock{sim::ExchangeMs(kTradeDate, 10 * 3600)};
+    return clock;
+}
+
 const RAZTextList& Customer() {
     static const RAZTextList a = tshost::MakeAccount(kLogin, kPassword);
     return a;
@@ -125,7 +130,12 @@ const RAZTextList& Stranger() {
 }
 
 void FuturesTest::SetUp() {
-    broker_ = std::make_unique<sim::SimBroker>();
+    Clock().Set(sim::ExchangeMs(kTradeDate, 10 * 3600));
+    sim::BrokerOptions options;
+    options.clock = &Clock();
+    options.matchPeriodMs = 0;
+    broker_ = std::make_unique<sim::SimBroker>(options);
+    onMarket_ = std::make_unique<sim::MarketScope>(&market_);
     std::string error;
     ASSERT_TRUE(broker_->Start(&error)) << error;
     sim::BrokerStore& s = broker_->Store();
@@ -147,6 +157,7 @@ void FuturesTest::SetUp() {
 void FuturesTest::TearDown() {
     broker_->Stop();
     broker_.reset();
+    onMarket_.reset();
     std::lock_guard<std::mutex> lock(g_cannedMutex);
     g_canned.clear();
 }

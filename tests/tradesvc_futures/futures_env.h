@@ -4,7 +4,9 @@
 // helpers that call the service object as the trade-service proxy does and
 // read the result XML and the records back.
 #include "futures_books.h"
+#include "sim/exchange.h"
 #include "simbroker/broker.h"
+#include "simbroker/page.h"
 #include "test_home.h"
 #include "tshld/tsfutrecords.h"
 #include "tshost.h"
@@ -73,6 +75,9 @@ struct Call {
     std::string T(size_t i, int n) const { return Rec(i).Member(n).str(); }
 };
 
+// The trade date the market clock of every test starts on.
+inline constexpr int kTradeDate = 20240604;
+
 class Env : public ::testing::Environment {
 public:
     void SetUp() override;
@@ -82,6 +87,10 @@ public:
 };
 
 IRAZService* Svc();
+// The brokers' market clock: a Tuesday morning in the day session (Taiwan
+// time); each test starts there, and the test thread's calls on the books
+// read it too.
+sim::ManualClock& Clock();
 
 // The account records of the three logins.
 const RAZTextList& Customer();
@@ -118,6 +127,8 @@ protected:
 
 private:
     std::unique_ptr<sim::SimBroker> broker_;
+    sim::BrokerMarket market_{nullptr, &Clock()};
+    std::unique_ptr<sim::MarketScope> onMarket_;
 };
 
 } // namespace futtest

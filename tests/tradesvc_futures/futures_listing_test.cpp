@@ -145,23 +145,27 @@ TEST_F(FuturesTest, BadListingRowsAreRefusedAndTheGoodOnesListed) {
     EXPECT_FALSE(Books().FindContract("TXO1'--"));
 }
 
-TEST_F(FuturesTest, AnOrderOnAListedOptionIsTakenAndFillsAtItsReferencePrice) {
-    // Not listed yet: the broker does not know the contract.
+TEST_F(FuturesTest, OrdersTakeTheContractsTheExchangeListsOnly) {
+    // In the books but not listed by the exchange: refused as unknown.
+    ASSERT_TRUE(Broker().ListFuturesContracts({Call2612("TXO23500L6", 120)}).ok);
     Call unknown = Ask(1, {OrderItem("TXO23500L6", "1", "L", "130", "2", "0")});
     EXPECT_EQ(unknown.outcome, RAZ_OUTCOME_FAIL);
     EXPECT_EQ(unknown.result.errCode, "F23");
 
-    ASSERT_TRUE(Broker().ListFuturesContracts({Call2612("TXO23500L6", 120)}).ok);
-    Call placed = Place(RAZTextList{kAccount, "1", "TXO23500L6", "1", "L", "130", "2", "0", "0", "", "", "0", "c-1"});
+    // Listed by the exchange and new to the books: taken with the exchange's
+    // name and terms, resting below the book.
+    ASSERT_FALSE(Books().FindContract("TXO17700F4"));
+    Call placed = Place(RAZTextList{kAccount, "1", "TXO17700F4", "1", "L", "1", "2", "0", "0", "", "", "0", "c-1"});
     ASSERT_EQ(placed.Count(), 1u) << placed.xml.str();
-    EXPECT_EQ(placed.T(0, R::CommID), "TXO23500L6");
-    EXPECT_EQ(placed.T(0, R::CommName), "臺指選12買23500");
-    EXPECT_EQ(placed.T(0, R::State), "80") << "a limit buy above the reference price fills at once";
-    EXPECT_EQ(placed.T(0, R::AvgPrice), "120");
-    const std::vector<sim::futures::Position> held = Books().Positions(kAccount);
-    ASSERT_EQ(held.size(), 1u);
-    EXPECT_EQ(held[0].commId, "TXO23500L6");
-    EXPECT_EQ(held[0].quantity, 2);
+    EXPECT_EQ(placed.T(0, R::CommID), "TXO17700F4");
+    EXPECT_EQ(placed.T(0, R::CommName), "臺指選06買17700");
+    EXPECT_EQ(placed.T(0, R::State), "30");
+    std::optional<sim::futures::Contract> added = Books().FindContract("TXO17700F4");
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(added->IsOption());
+    EXPECT_EQ(added->multiplier, 50);
+    EXPECT_EQ(added->longName, "臺指選擇權 2024/06 17700 買權");
+    EXPECT_GT(added->refPrice, 0);
 }
 
 } // namespace futtest

@@ -99,11 +99,11 @@ TEST_F(FuturesTest, WithdrawalPasswordTextFollowsThePasswordLevel) {
 }
 
 TEST_F(FuturesTest, EquityMarginsTransactionsAndBankAccounts) {
-    Place(OrderItem("TXFF4", "1", "M", "", "1", "0"));  // fee 60.00, tax 70.00
+    Place(OrderItem("TXFF4", "1", "M", "", "1", "0"));  // at the ask of 17480: fee 60.00, tax 69.92
 
     Call equity = Ask(8, {{kAccount}});
     ASSERT_EQ(equity.outcome, RAZ_OUTCOME_OK) << equity.xml.str();
-    EXPECT_NE(equity.result.infoData.find("999870.00"), std::string::npos) << equity.result.infoData;
+    EXPECT_NE(equity.result.infoData.find("999870.08"), std::string::npos) << equity.result.infoData;
     EXPECT_NE(equity.result.infoData.find("張期貨"), std::string::npos);
     EXPECT_NE(equity.xml.str().find("<Info><Data><![CDATA[<html>"), std::string::npos);
 
@@ -111,10 +111,10 @@ TEST_F(FuturesTest, EquityMarginsTransactionsAndBankAccounts) {
     ASSERT_EQ(history.result.records.size(), 1u) << history.xml.str();
     EXPECT_EQ(history.result.F(0, 0), Today());
     EXPECT_EQ(history.result.F(0, 1), "TWD");
-    EXPECT_EQ(history.result.F(0, 2), "999870.00");
+    EXPECT_EQ(history.result.F(0, 2), "999870.08");
     EXPECT_EQ(history.result.F(0, 6), "184000.00");
     EXPECT_EQ(history.result.F(0, 10), "60.00");
-    EXPECT_EQ(history.result.F(0, 11), "70.00");
+    EXPECT_EQ(history.result.F(0, 11), "69.92");
 
     Call margin = Ask(41, {{"TXFF4"}});
     ASSERT_EQ(margin.result.records.size(), 1u);
@@ -124,12 +124,14 @@ TEST_F(FuturesTest, EquityMarginsTransactionsAndBankAccounts) {
     EXPECT_EQ(Ask(41).result.records.size(), 7u);
 
     EXPECT_EQ(Ask(23, {{kAccount}}).result.records.size(), 0u);
-    ASSERT_TRUE(Books().SetCash(kAccount, 10000000));  // 100,000.00 against 141,000.00 maintenance
+    // 100,000.00 and 4,000.00 floating (20 points up at the reference price)
+    // against 141,000.00 maintenance.
+    ASSERT_TRUE(Books().SetCash(kAccount, 10000000));
     Call call = Ask(23, {{kAccount}});
     ASSERT_EQ(call.result.records.size(), 1u) << call.xml.str();
     EXPECT_EQ(call.result.F(0, 0), kAccount);
-    EXPECT_EQ(call.result.F(0, 2), "100000.00");
-    EXPECT_EQ(call.result.F(0, 9), "84000.00");
+    EXPECT_EQ(call.result.F(0, 2), "104000.00");
+    EXPECT_EQ(call.result.F(0, 9), "80000.00");
     EXPECT_EQ(call.result.F(0, 10), "TWD");
 
     EXPECT_EQ(Ask(24, {{kAccount}}).result.records.size(), 0u);
@@ -151,9 +153,9 @@ TEST_F(FuturesTest, EquityMarginsTransactionsAndBankAccounts) {
     EXPECT_EQ(rows.result.F(0, 1), "TXFF4");
     EXPECT_EQ(rows.result.F(0, 3), "1");
     EXPECT_EQ(rows.result.F(0, 4), "1");
-    EXPECT_EQ(rows.result.F(0, 5), "17500");
+    EXPECT_EQ(rows.result.F(0, 5), "17480");
     EXPECT_EQ(rows.result.F(0, 6), "60.00");
-    EXPECT_EQ(rows.result.F(0, 7), "70.00");
+    EXPECT_EQ(rows.result.F(0, 7), "69.92");
     EXPECT_EQ(rows.result.F(0, 11), "F000001");
     Call text = Ask(42, {{kAccount}});
     EXPECT_TRUE(text.result.records.empty());

@@ -51,7 +51,7 @@ TEST_F(FuturesTest, MarketOrderFillsAndIsFoundByStatusFillAndPositionQueries) {
     EXPECT_EQ(placed.T(0, R::State), "80");
     EXPECT_EQ(placed.T(0, R::StateMark), "0");
     EXPECT_EQ(placed.T(0, R::Permissions), "0");
-    EXPECT_EQ(placed.T(0, R::AvgPrice), "17500");
+    EXPECT_EQ(placed.T(0, R::AvgPrice), "17480");  // the best ask then: 17480 for 4
     EXPECT_EQ(placed.T(0, R::CreateDate), Today());
     EXPECT_EQ(rec.GetDate(), std::atol(Today().c_str()));
 
@@ -67,7 +67,7 @@ TEST_F(FuturesTest, MarketOrderFillsAndIsFoundByStatusFillAndPositionQueries) {
     ASSERT_EQ(status.result.records[0].details.size(), 2u);
     EXPECT_EQ(status.result.D(0, 0, 0), "0");
     EXPECT_EQ(status.result.D(0, 1, 0), "9");
-    EXPECT_EQ(status.result.D(0, 1, 5), "17500");
+    EXPECT_EQ(status.result.D(0, 1, 5), "17480");
     EXPECT_EQ(status.result.D(0, 1, 6), "2");
     ASSERT_EQ(status.Count(), 1u);
     auto& order = static_cast<R&>(status.Rec(0));
@@ -79,7 +79,7 @@ TEST_F(FuturesTest, MarketOrderFillsAndIsFoundByStatusFillAndPositionQueries) {
     EXPECT_EQ(fillAction.Member(ActionRec::Action), "9");
     EXPECT_EQ(fillAction.Member(ActionRec::CommID), "TXFF4");
     EXPECT_EQ(fillAction.Member(ActionRec::BS), "1");
-    EXPECT_EQ(fillAction.Member(ActionRec::PriceMatch), "17500");
+    EXPECT_EQ(fillAction.Member(ActionRec::PriceMatch), "17480");
     EXPECT_EQ(fillAction.Member(ActionRec::QtyMatch), "2");
     EXPECT_FALSE(fillAction.Member(ActionRec::OMID).IsEmpty());
 
@@ -89,14 +89,14 @@ TEST_F(FuturesTest, MarketOrderFillsAndIsFoundByStatusFillAndPositionQueries) {
     EXPECT_EQ(fills.result.F(0, 4), "1");
     EXPECT_TRUE(fills.result.Has(0, 5));
     EXPECT_EQ(fills.result.F(0, 5), "");
-    EXPECT_EQ(fills.result.F(0, 6), "17500");
+    EXPECT_EQ(fills.result.F(0, 6), "17480");
     EXPECT_EQ(fills.result.F(0, 7), "2");
     EXPECT_EQ(fills.result.F(0, 15), "F000001");
     ASSERT_EQ(fills.Count(), 1u);
     EXPECT_EQ(fills.Rec(0).MemberCount(), 28);
     EXPECT_EQ(fills.T(0, FillRec::AID), kAccount);
     EXPECT_EQ(fills.T(0, FillRec::BS), "1");
-    EXPECT_EQ(fills.T(0, FillRec::PriceMatch), "17500");
+    EXPECT_EQ(fills.T(0, FillRec::PriceMatch), "17480");
     EXPECT_EQ(fills.T(0, FillRec::OrderNo), "F000001");
     EXPECT_EQ(fills.Rec(0).GetDate(), std::atol(Today().c_str()));
 
@@ -317,7 +317,7 @@ TEST_F(FuturesTest, TwoLegCombinationOrdersFillBothLegs) {
     Call fills = Ask(4);
     ASSERT_EQ(fills.result.records.size(), 2u);
     size_t fill = fills.result.F(0, 15) == "F000001" ? 0 : 1;
-    EXPECT_EQ(fills.result.F(fill, 13), "17520");
+    EXPECT_EQ(fills.result.F(fill, 13), "17419");  // leg 2 sold at its best bid
     EXPECT_EQ(fills.result.F(fill, 14), "1");
     EXPECT_EQ(fills.T(fill, FillRec::BS2), "2");
     // The two orders offset each other leg by leg: nothing stays open.

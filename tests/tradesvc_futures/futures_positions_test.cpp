@@ -30,8 +30,8 @@ TEST_F(FuturesTest, FillsOpenPositionsAndAnOffsettingOrderClosesThem) {
     EXPECT_EQ(f.F(1, 1), "TXFF4");
     EXPECT_EQ(f.F(1, 3), "1");
     EXPECT_EQ(f.F(1, 7), "2");
-    EXPECT_EQ(f.F(1, 8), "17500");
-    EXPECT_EQ(f.F(1, 9), "40000.00");
+    EXPECT_EQ(f.F(1, 8), "17480");      // bought at the best ask
+    EXPECT_EQ(f.F(1, 9), "48000.00");   // 120 points up at the reference price
     EXPECT_EQ(f.F(1, 11), "368000.00");
     EXPECT_EQ(f.F(1, 24), "2");
     EXPECT_EQ(f.F(1, 26), "2");  // opened today
@@ -53,10 +53,10 @@ TEST_F(FuturesTest, FillsOpenPositionsAndAnOffsettingOrderClosesThem) {
 
     Call plain = Ask(43, {{kAccount}});
     EXPECT_EQ(plain.result.records.size(), 3u);
-    EXPECT_EQ(plain.result.F(1, 9), "40000.00");
+    EXPECT_EQ(plain.result.F(1, 9), "48000.00");
     EXPECT_EQ(plain.Count(), 0u);
 
-    // Closing the two long contracts.
+    // Closing the two long contracts: sold at the best bid, a point below.
     Call close = Place(OrderItem("TXFF4", "2", "M", "", "2", "1"));
     EXPECT_EQ(close.T(0, R::State), "80");
     Call after = Ask(7, {{kAccount}});
@@ -74,16 +74,16 @@ TEST_F(FuturesTest, FillsOpenPositionsAndAnOffsettingOrderClosesThem) {
     EXPECT_EQ(c.F(0, 3), "TXFF4");
     EXPECT_EQ(c.F(0, 4), "2");
     EXPECT_EQ(c.F(0, 5), "2");
-    EXPECT_EQ(c.F(0, 6), "17500");
-    EXPECT_EQ(c.F(0, 12), "17600");
-    EXPECT_EQ(c.F(0, 17), "40000.00");
+    EXPECT_EQ(c.F(0, 6), "17480");
+    EXPECT_EQ(c.F(0, 12), "17479");
+    EXPECT_EQ(c.F(0, 17), "-400.00");
     EXPECT_TRUE(c.Has(0, 21));
     EXPECT_EQ(c.F(0, 21), "");
     ASSERT_EQ(c.records[0].details.size(), 1u);
     EXPECT_EQ(c.D(0, 0, 0), Today());
     EXPECT_EQ(c.D(0, 0, 2), "F000001");
     EXPECT_EQ(c.D(0, 0, 3), "2");
-    EXPECT_EQ(c.D(0, 0, 4), "17500");
+    EXPECT_EQ(c.D(0, 0, 4), "17480");
     EXPECT_EQ(c.D(0, 0, 7), "1");
     EXPECT_EQ(closed.Count(), 0u);
 

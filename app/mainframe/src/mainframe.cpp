@@ -2,6 +2,7 @@
 // window-size handling and accessors.
 #include "app/mainframe/mainframe.h"
 #include "app/doc/pagefiledlg.h"
+#include "pages/commonpagedlg.h"
 #include "pages/newpagedlg.h"
 #include "pages/pagelayout.h"
 #include "win32/afxdlgs.h"
@@ -540,6 +541,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_UPDATE_COMMAND_UI_RANGE(5085, 5091, OnUpdateTradeBarLayout)
     ON_COMMAND(kCmdOpenPageFile, OnOpenPageFile)
     ON_COMMAND(kCmdNewPage, OnNewPage)
+    ON_COMMAND(kCmdOrganizeCommonPages, OnOrganizeCommonPages)
     ON_COMMAND(kCmdOrganizeFavorites, OnOrganizeFavorites)
     ON_COMMAND(kCmdShowLogViewer, OnShowLogViewer)
     ON_UPDATE_COMMAND_UI(kCmdShowLogViewer, OnUpdateShowLogViewer)

@@ -376,8 +376,10 @@ HttpResponse SimBroker::Impl::Serve(const HttpRequest& request) {
     std::string why;
     // The page runs on the market's clock, with the orders matched up to now.
     MarketScope scope(&market);
-    if (info.needsLogin)
+    if (info.needsLogin) {
         stock::MatchOrders(store);
+        futures::MatchOrders(store);
+    }
     if (info.needsLogin && !Authenticate(call, why))
         answer.xml = BrokerError("E01", "登入失敗");
     else if (std::string code, words; signOrders && !OrderSignatureOk(call, &code, &words))
@@ -500,6 +502,7 @@ void SimBroker::Impl::MatchOrders() {
         return;
     MarketScope scope(&market);
     stock::MatchOrders(store);
+    futures::MatchOrders(store);
 }
 
 void SimBroker::MatchOrders() { impl_->MatchOrders(); }

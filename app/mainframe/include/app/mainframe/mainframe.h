@@ -420,6 +420,13 @@ public:
     void OnOpenPageFile();
     // 6001: a new page from a layout chosen in the new-page dialog.
     void OnNewPage();
+    // 6000: the common pages organiser edits the list, which is then stored.
+    void OnOrganizeCommonPages();
+    // CommonPage.xml of the user's data folder from and into the list of
+    // common pages (m_commonPageUrls, m_commonPageNames); a failed write
+    // says so (message 62960).
+    BOOL SaveCommonPages();
+    void LoadCommonPages();
     // A new page of the layout `name` (a built-in layout of the packed
     // system store with bFromStore, else a layout file); "Blank" is one area.
     // FALSE, with message 35042, when the layout cannot be read.

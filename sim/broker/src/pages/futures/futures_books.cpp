@@ -2,6 +2,7 @@
 #include "page_numbers.h"
 #include "futures_books.h"
 
+#include "sim/exchange.h"
 #include "simbroker/page.h"
 #include "sqlite/sqlite.h"
 
@@ -210,6 +211,14 @@ CREATE TABLE IF NOT EXISTS fut_conds(
   cancelled INTEGER NOT NULL DEFAULT 0,
   failed INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS fut_conds_by_account ON fut_conds(account_id);
+CREATE TABLE IF NOT EXISTS fut_work(
+  order_id INTEGER PRIMARY KEY,
+  date INTEGER NOT NULL,
+  accept INTEGER NOT NULL,
+  start INTEGER NOT NULL,
+  end_secs INTEGER NOT NULL,
+  seen_ms INTEGER NOT NULL,
+  took INTEGER NOT NULL);
 )SQL";
 
 struct SeedContract {
@@ -243,7 +252,7 @@ constexpr long long kOptionTaxParts = 1, kOptionTaxWhole = 1000;
 
 bool EnsureSchema(sqlite::Database& db) {
     {
-        sqlite::Statement q = db.Query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'fut_conds'");
+        sqlite::Statement q = db.Query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'fut_work'");
         if (q && q.Step() == sqlite::StepResult::Row)
             return true;
     }
@@ -581,16 +590,19 @@ bool BookLeg(sqlite::Database& db, const Order& order, const Contract& c, const 
     return true;
 }
 
-// Books a fill of `qty` against an order (inside the caller's transaction).
-Outcome ApplyFill(sqlite::Database& db, Order& order, std::int64_t qty, std::int64_t price, std::int64_t price2) {
+// Books a fill of `qty` against an order (inside the caller's transaction),
+// at the instant `atMs` (0: now) of the trade date `onDate` (empty: the
+// instant's date).
+Outcome ApplyFill(sqlite::Database& db, Order& order, std::int64_t qty, std::int64_t price, std::int64_t price2,
+                  std::int64_t atMs = 0, const std::string& onDate = std::string()) {
     std::optional<Contract> c1 = LoadContract(db, order.commId);
     std::optional<Contract> c2;
     if (order.IsCombination())
         c2 = LoadContract(db, order.commId2);
     if (!c1 || (order.IsCombination() && !c2))
         return Outcome::Fail(err::kContract, err::kContractMsg);
-    std::string time = BrokerNow();
-    std::string tradeDate = time.substr(0, 8);
+    std::string time = BrokerTimeText(atMs ? atMs : BrokerNowMs());
+    std::string tradeDate = onDate.empty() ? time.substr(0, 8) : onDate;
     std::int64_t fee1 = FeeCents(*c1, qty), tax1 = TaxCents(*c1, price, qty);
     std::int64_t fee2 = c2 ? FeeCents(*c2, qty) : 0, tax2 = c2 ? TaxCents(*c2, price2, qty) : 0;
     if (!db.Execute("INSERT INTO fut_fills(order_id, account_id, trade_date, price, quantity, price2, quantity2, time, "
@@ -679,40 +691,333 @@ bool CancelRest(sqlite::Database& db, Order& order, const std::string& time) {
     return AddAction(db, a);
 }
 
-// The price at which an open order trades at once, or nullopt.
-bool Marketable(const Order& o, const Contract& c1, const std::optional<Contract>& c2, std::int64_t& p1,
-                std::int64_t& p2) {
-    if (o.orderType == "1" || !o.IsOpen())
-        return false;
-    p1 = c1.refPrice;
-    p2 = c2 ? c2->refPrice : 0;
-    if (o.priceType == "M")
-        return true;
-    std::int64_t reference = c1.refPrice;
-    if (c2)
-        reference = o.side == o.side2 ? c1.refPrice + c2->refPrice : c1.refPrice - c2->refPrice;
-    return o.side == "B" ? o.price >= reference : o.price <= reference;
+// ---- Matching against the exchange ----------------------------------------
+
+const Exchange* MarketExchange() {
+    const BrokerMarket* market = CurrentMarket();
+    return market ? market->exchange : nullptr;
 }
 
-// Fills an open order at once when it is marketable; cancels the rest of an
-// IOC or FOK order that does not fill.
-Outcome Work(sqlite::Database& db, Order& order) {
-    std::optional<Contract> c1 = LoadContract(db, order.commId);
-    std::optional<Contract> c2;
-    if (order.IsCombination())
-        c2 = LoadContract(db, order.commId2);
-    if (!c1)
-        return Outcome::Fail(err::kContract, err::kContractMsg);
+// The exchange's instrument of a contract: the month future or the option it
+// lists under the contract's id (-1 when it lists none).
+int InstrumentOf(const Exchange& ex, const std::string& commId) {
+    if (commId.empty())
+        return -1;
+    int index = ex.Find(commId + ".TF");
+    if (index < 0)
+        return -1;
+    const Instrument& in = ex.At(index);
+    bool month = (in.kind == Kind::Future && in.listDate != 0) || in.kind == Kind::Option;
+    return month && in.code == commId ? index : -1;
+}
+
+// An exchange price (price times 10^decimals) in the books' units.
+std::int64_t UnitsOf(const Instrument& in, std::int32_t price) {
+    std::int64_t units = price;
+    for (int d = in.decimals; d < kPriceDecimals; ++d)
+        units *= 10;
+    return units;
+}
+
+// Seconds of `date` at an instant, rounded down.
+int SecsOn(int date, std::int64_t ms) {
+    std::int64_t rel = ms - ExchangeMs(date, 0);
+    return static_cast<int>(rel >= 0 ? rel / 1000 : -((-rel + 999) / 1000));
+}
+
+// Margins per contract of the exchange's products (cents): initial and
+// maintenance.
+struct ProductTerms {
+    const char* product;
+    const char* longName;
+    long long marginCents, keepCents;
+};
+constexpr ProductTerms kProducts[] = {
+    {"TX", "臺股期貨", 18400000, 14100000},
+    {"MTX", "小型臺指期貨", 4600000, 3525000},
+    {"TXO", "臺指選擇權", 3500000, 2700000},
+};
+
+// Adds to the books a contract the exchange lists and the books do not know:
+// its names, reference price and multiplier from the exchange.
+bool AddListedContract(sqlite::Database& db, const Exchange& ex, int index) {
+    const Instrument& in = ex.At(index);
+    const ProductTerms* terms = nullptr;
+    for (const ProductTerms& t : kProducts)
+        if (in.product == t.product)
+            terms = &t;
+    if (!terms)
+        return false;
+    std::int32_t ref = ex.RefPrice(index, ex.TradeDateAt(index, BrokerNowMs()));
+    if (ref == kNone || ref <= 0)
+        return false;
+    char longName[160];
+    int ym = in.expiry / 100;
+    if (in.kind == Kind::Option)
+        std::snprintf(longName, sizeof longName, "%s %04d/%02d %d %s", terms->longName, ym / 100, ym % 100,
+                      in.strike / 10, in.right == 'P' ? "賣權" : "買權");
+    else
+        std::snprintf(longName, sizeof longName, "%s %04d/%02d", terms->longName, ym / 100, ym % 100);
+    return db.Execute("INSERT OR IGNORE INTO fut_contracts(comm_id, name, long_name, product_type, currency, "
+                      "ref_price, multiplier, margin, keep) VALUES(?, ?, ?, ?, 'TWD', ?, ?, ?, ?)",
+                      in.code, in.name, std::string(longName), in.kind == Kind::Option ? "1" : "0",
+                      static_cast<long long>(UnitsOf(in, ref)), static_cast<long long>(in.multiplier),
+                      terms->marginCents, terms->keepCents);
+}
+
+// A contract an order may name: with a market, one the exchange lists (added
+// to the books when they do not know it yet); without one, the books'.
+std::optional<Contract> TradableContract(sqlite::Database& db, const std::string& commId) {
+    const Exchange* ex = MarketExchange();
+    if (!ex)
+        return LoadContract(db, commId);
+    int index = InstrumentOf(*ex, commId);
+    if (index < 0)
+        return std::nullopt;
+    std::optional<Contract> c = LoadContract(db, commId);
+    if (!c && AddListedContract(db, *ex, index))
+        c = LoadContract(db, commId);
+    return c;
+}
+
+// A working order's session, how far the market has been matched for it, and
+// whether it has met the book yet.
+struct Work {
+    OrderSession session;
+    std::int64_t seenMs = 0;
+    bool took = false;
+};
+
+std::optional<Work> LoadWork(sqlite::Database& db, std::int64_t orderId) {
+    sqlite::Statement q = db.Query("SELECT date, accept, start, end_secs, seen_ms, took FROM fut_work WHERE order_id = ?",
+                                   static_cast<long long>(orderId));
+    if (!q || q.Step() != sqlite::StepResult::Row)
+        return std::nullopt;
+    Work w;
+    w.session.date = static_cast<int>(q.GetInt64(0));
+    w.session.accept = static_cast<int>(q.GetInt64(1));
+    w.session.start = static_cast<int>(q.GetInt64(2));
+    w.session.end = static_cast<int>(q.GetInt64(3));
+    w.seenMs = q.GetInt64(4);
+    w.took = q.GetInt64(5) != 0;
+    return w;
+}
+
+bool SaveWork(sqlite::Database& db, std::int64_t orderId, const Work& w) {
+    return db.Execute("INSERT OR REPLACE INTO fut_work(order_id, date, accept, start, end_secs, seen_ms, took) "
+                      "VALUES(?, ?, ?, ?, ?, ?, ?)",
+                      static_cast<long long>(orderId), w.session.date, w.session.accept, w.session.start,
+                      w.session.end, static_cast<long long>(w.seenMs), w.took ? 1 : 0);
+}
+
+bool DropWork(sqlite::Database& db, std::int64_t orderId) {
+    return db.Execute("DELETE FROM fut_work WHERE order_id = ?", static_cast<long long>(orderId));
+}
+
+// The session a new order goes to: the one taking orders now or the next;
+// a pre-order the one after the session running now. False when the
+// contract has none (it no longer trades).
+bool ChooseSession(const Exchange& ex, int index, bool preOrder, std::int64_t nowMs, OrderSession& out) {
+    if (!ex.NextOrderSession(index, OrderBoard::Lots, nowMs, &out))
+        return false;
+    if (preOrder && nowMs >= ExchangeMs(out.date, out.accept))
+        return ex.NextOrderSession(index, OrderBoard::Lots, ExchangeMs(out.date, out.end), &out);
+    return true;
+}
+
+// A price level of a leg's book: price (units) and contracts.
+struct Level {
+    std::int64_t units = 0;
+    std::int64_t qty = 0;
+};
+
+// The levels a side takes at an instant while the contract trades
+// continuously: the asks for a buy, the bids for a sell, best first (none
+// outside continuous trading).
+std::vector<Level> TakenLevels(const Exchange& ex, int index, const std::string& side, int date, int secs) {
+    std::vector<Level> out;
+    if (index < 0 || ex.PhaseAt(index, date, secs) != Phase::Continuous)
+        return out;
+    std::shared_ptr<const DayTape> tape = ex.Tape(index, date);
+    if (!tape)
+        return out;
+    const Instrument& in = ex.At(index);
+    Book book = ex.BookAt(index, *tape, secs, tape->TradesUntil(secs));
+    const BookLevel* levels = side == "B" ? book.ask : book.bid;
+    for (int i = 0; i < 5 && levels[i].price != kNone; ++i)
+        out.push_back({UnitsOf(in, levels[i].price), static_cast<std::int64_t>(levels[i].volume) * in.volUnit});
+    return out;
+}
+
+// Whether an order takes a price: a market order any, a buy at or below its
+// limit, a sell at or above it (a combination: the legs' net price).
+bool Takes(const Order& o, std::int64_t units) {
+    return o.priceType == "M" || (o.side == "B" ? units <= o.price : units >= o.price);
+}
+
+// A combination's net price of its legs' prices: leg 1 minus leg 2 when the
+// legs' sides differ, their sum when they agree.
+std::int64_t NetPrice(const Order& o, std::int64_t p1, std::int64_t p2) {
+    return o.side == o.side2 ? p1 + p2 : p1 - p2;
+}
+
+// One fill of a walk over the books: contracts at the legs' prices.
+struct Take {
+    std::int64_t qty = 0;
     std::int64_t p1 = 0, p2 = 0;
-    if (Marketable(order, *c1, c2, p1, p2)) {
-        Outcome o = ApplyFill(db, order, order.Remaining(), p1, p2);
-        if (!o.ok())
-            return o;
-    } else if (order.orderType != "1" && order.IsOpen() && (order.cond == "I" || order.cond == "F")) {
-        if (!CancelRest(db, order, BrokerNow()))
-            return Outcome::Fail(err::kBooks, err::kBooksMsg);
+};
+
+// What an order takes of the books now, up to what is left of it: a single
+// contract level by level at or better than its limit; a combination leg by
+// leg, each leg at its own book's price, as long as the net price is at or
+// better than its limit (both books worsen the net as they go deeper).
+std::vector<Take> BookTakes(const Exchange& ex, const Order& o, int date, int secs) {
+    std::vector<Take> out;
+    std::int64_t left = o.Remaining();
+    std::vector<Level> l1 = TakenLevels(ex, InstrumentOf(ex, o.commId), o.side, date, secs);
+    if (!o.IsCombination()) {
+        for (const Level& l : l1) {
+            if (left <= 0 || !Takes(o, l.units))
+                break;
+            std::int64_t q = std::min(left, l.qty);
+            out.push_back({q, l.units, 0});
+            left -= q;
+        }
+        return out;
     }
-    return {};
+    std::vector<Level> l2 = TakenLevels(ex, InstrumentOf(ex, o.commId2), o.side2, date, secs);
+    size_t i = 0, j = 0;
+    while (left > 0 && i < l1.size() && j < l2.size()) {
+        if (!Takes(o, NetPrice(o, l1[i].units, l2[j].units)))
+            break;
+        std::int64_t q = std::min({left, l1[i].qty, l2[j].qty});
+        out.push_back({q, l1[i].units, l2[j].units});
+        left -= q;
+        if ((l1[i].qty -= q) == 0)
+            ++i;
+        if ((l2[j].qty -= q) == 0)
+            ++j;
+    }
+    return out;
+}
+
+std::int64_t TakenQty(const std::vector<Take>& takes) {
+    std::int64_t n = 0;
+    for (const Take& t : takes)
+        n += t.qty;
+    return n;
+}
+
+// Matches one working order with the market from where it was left up to
+// `nowMs`. An order meets the book once its session trades (at once when it
+// comes in then): it takes the levels its limit allows (FOK all or nothing),
+// and an IOC or FOK order, or a combination, has the rest cancelled then. A
+// single contract's rest works on, filling at its limit as the trades reach
+// it (the opening trade of the session an auction, at its price); what is
+// left at the session's end is cancelled.
+Outcome MatchWork(sqlite::Database& db, const Exchange& ex, Order& o, Work& w, std::int64_t nowMs) {
+    auto books = [] { return Outcome::Fail(err::kBooks, err::kBooksMsg); };
+    const OrderSession& s = w.session;
+    int index = InstrumentOf(ex, o.commId);
+    if (index < 0 || !o.IsOpen() || o.Remaining() <= 0)
+        return DropWork(db, o.id) ? Outcome{} : books();
+    int nowSecs = SecsOn(s.date, nowMs);
+    int seenSecs = SecsOn(s.date, w.seenMs);
+    std::string date = std::to_string(s.date);
+    // A queued order is working once its session takes orders.
+    if (o.state == kStateWaiting && nowSecs >= s.accept) {
+        std::string at = BrokerTimeText(ExchangeMs(s.date, s.accept));
+        if (!db.Execute("UPDATE fut_orders SET state = ?, confirm_time = ?, update_time = ? WHERE id = ?",
+                        kStateWorking, at, at, static_cast<long long>(o.id)))
+            return books();
+        o.state = kStateWorking;
+        o.confirmTime = o.updateTime = at;
+    }
+    int upTo = std::min(nowSecs, s.end - 1);
+    const Instrument& in = ex.At(index);
+    // The trades since it was last matched (a resting single contract).
+    if (!o.IsCombination() && w.took && upTo >= s.start && nowSecs > seenSecs) {
+        if (std::shared_ptr<const DayTape> tape = ex.Tape(index, s.date)) {
+            const std::vector<Trade>& trades = tape->trades;
+            for (int i = tape->TradesUntil(std::max(seenSecs, s.start - 1)); i < tape->TradesUntil(upTo) && o.IsOpen();
+                 ++i) {
+                const Trade& t = trades[static_cast<size_t>(i)];
+                std::int64_t units = UnitsOf(in, t.price);
+                if (!Takes(o, units))
+                    continue;
+                std::int64_t q = std::min(o.Remaining(), static_cast<std::int64_t>(t.volume) * in.volUnit);
+                std::int64_t at = o.priceType == "M" ? units : o.price;
+                Outcome f = ApplyFill(db, o, q, at, 0, ExchangeMs(s.date, t.secs), date);
+                if (!f.ok())
+                    return f;
+            }
+        }
+    }
+    // Meeting the book: at once in continuous trading; the session's opening
+    // trade for an order that waited for it.
+    if (!w.took && o.IsOpen() && nowSecs >= s.start && nowSecs < s.end) {
+        std::int64_t atMs = nowMs;
+        std::vector<Take> takes;
+        std::shared_ptr<const DayTape> tape = ex.Tape(index, s.date);
+        bool waited = seenSecs < s.start;
+        const Trade* opening = nullptr;
+        if (waited && !o.IsCombination() && tape) {
+            int k = tape->TradesUntil(s.start - 1);
+            if (k < static_cast<int>(tape->trades.size()) && tape->trades[static_cast<size_t>(k)].secs <= nowSecs)
+                opening = &tape->trades[static_cast<size_t>(k)];
+        }
+        if (opening) {
+            // The opening trade takes the whole order at its price when the
+            // limit allows; the book after it takes what the limit allows of
+            // an IOC or FOK order.
+            std::int64_t units = UnitsOf(in, opening->price);
+            if (Takes(o, units))
+                takes.push_back({o.Remaining(), units, 0});
+            atMs = ExchangeMs(s.date, opening->secs);
+        }
+        if (takes.empty())
+            takes = BookTakes(ex, o, s.date, nowSecs);
+        if (o.cond == "F" && TakenQty(takes) < o.Remaining())
+            takes.clear();
+        for (const Take& t : takes) {
+            Outcome f = ApplyFill(db, o, t.qty, t.p1, t.p2, atMs, date);
+            if (!f.ok())
+                return f;
+        }
+        w.took = true;
+        if (o.IsOpen() && (o.cond == "I" || o.cond == "F" || o.IsCombination()) &&
+            !CancelRest(db, o, BrokerTimeText(atMs)))
+            return books();
+    }
+    if (o.IsOpen() && nowSecs >= s.end && !CancelRest(db, o, BrokerTimeText(ExchangeMs(s.date, s.end))))
+        return books();
+    w.seenMs = std::max(w.seenMs, nowMs);
+    if (!o.IsOpen())
+        return DropWork(db, o.id) ? Outcome{} : books();
+    return SaveWork(db, o.id, w) ? Outcome{} : books();
+}
+
+// Lets the market work an order just placed or changed: with a market the
+// order gets its session (a new one) and meets the book; without one it
+// rests, and an IOC or FOK order is cancelled at once.
+Outcome WorkOrder(sqlite::Database& db, Order& order, const OrderSession* session) {
+    const Exchange* ex = MarketExchange();
+    if (!ex) {
+        if (order.IsOpen() && (order.cond == "I" || order.cond == "F") && !CancelRest(db, order, BrokerNow()))
+            return Outcome::Fail(err::kBooks, err::kBooksMsg);
+        return {};
+    }
+    std::int64_t nowMs = BrokerNowMs();
+    std::optional<Work> w = LoadWork(db, order.id);
+    if (session) {
+        w.emplace();
+        w->session = *session;
+        w->seenMs = nowMs;
+    }
+    if (!w)
+        return {};
+    w->took = false;
+    return MatchWork(db, *ex, order, *w, nowMs);
 }
 
 // Cash that the opening part of an order needs.
@@ -817,12 +1122,12 @@ std::optional<CondOrder> WaitingCond(sqlite::Database& db, const std::string& io
 Outcome InsertOrder(sqlite::Database& db, const FuturesBooks::NewOrder& n, Order* placed) {
     if (!EnsureAccount(db, n.accountId))
         return Outcome::Fail(err::kBooks, err::kBooksMsg);
-    std::optional<Contract> c1 = LoadContract(db, n.commId);
+    std::optional<Contract> c1 = TradableContract(db, n.commId);
     if (!c1)
         return Outcome::Fail(err::kContract, err::kContractMsg);
     std::optional<Contract> c2;
     if (!n.commId2.empty()) {
-        c2 = LoadContract(db, n.commId2);
+        c2 = TradableContract(db, n.commId2);
         if (!c2 || n.commId2 == n.commId)
             return Outcome::Fail(err::kContract, err::kContractMsg);
     }
@@ -871,16 +1176,46 @@ Outcome InsertOrder(sqlite::Database& db, const FuturesBooks::NewOrder& n, Order
     std::string productType = c1->productType;
     if (c2)
         productType = c1->IsOption() || c2->IsOption() ? "2" : "3";
-    std::string now = BrokerNow();
+    std::int64_t nowMs = BrokerNowMs();
+    std::string now = BrokerTimeText(nowMs);
     std::string orderType = n.orderType.empty() ? "0" : n.orderType;
-    const char* state = orderType == "1" ? kStateWaiting : kStateWorking;
+    bool queued = orderType == "1";
+    std::string tradeDate = now.substr(0, 8);
+    std::optional<OrderSession> session;
+    if (const Exchange* ex = MarketExchange()) {
+        // The session of leg 1; an order outside it waits for it, booked on
+        // its trade date.
+        session.emplace();
+        if (!ChooseSession(*ex, InstrumentOf(*ex, c1->commId), orderType == "1", nowMs, *session))
+            return Outcome::Fail(err::kContract, err::kContractMsg);
+        queued = nowMs < ExchangeMs(session->date, session->accept);
+        tradeDate = std::to_string(session->date);
+        // A combination in trading fills from the legs' books at once or
+        // not at all: refused when they cannot fill it as its limit and
+        // time in force allow.
+        if (c2 && nowMs >= ExchangeMs(session->date, session->start)) {
+            Order probe;
+            probe.commId = c1->commId;
+            probe.side = n.side;
+            probe.commId2 = c2->commId;
+            probe.side2 = n.side2;
+            probe.priceType = n.priceType;
+            probe.price = price;
+            probe.quantity = qty;
+            std::int64_t can = TakenQty(BookTakes(*ex, probe, session->date, SecsOn(session->date, nowMs)));
+            if (can == 0 || (cond == "F" && can < qty))
+                return Outcome::Fail(err::kCombination, err::kCombinationMsg);
+        }
+    }
+    const char* state = queued ? kStateWaiting : kStateWorking;
     if (!db.Execute("INSERT INTO fut_orders(account_id, trade_date, product_type, comm_id, side, comm_id2, side2, "
                     "price_type, price, quantity, offset_code, cond, order_type, state, create_time, update_time, "
                     "confirm_time, source, cid, cond_id) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                     "?, ?, ?)",
-                    n.accountId, now.substr(0, 8), productType, c1->commId, n.side, c2 ? c2->commId : std::string(),
+                    n.accountId, tradeDate, productType, c1->commId, n.side, c2 ? c2->commId : std::string(),
                     c2 ? n.side2 : std::string(), n.priceType, price, static_cast<long long>(qty), n.offset, cond,
-                    orderType, state, now, now, now, n.source, n.cid, static_cast<long long>(n.condId)))
+                    orderType, state, now, now, queued ? std::string() : now, n.source, n.cid,
+                    static_cast<long long>(n.condId)))
         return Outcome::Fail(err::kBooks, err::kBooksMsg);
     std::int64_t id = db.LastInsertRowId();
     if (!db.Execute("UPDATE fut_orders SET order_no = ? WHERE id = ?", Numbered("F", id), static_cast<long long>(id)))
@@ -899,7 +1234,7 @@ Outcome InsertOrder(sqlite::Database& db, const FuturesBooks::NewOrder& n, Order
     std::optional<Order> o = LoadOrder(db, id);
     if (!o)
         return Outcome::Fail(err::kBooks, err::kBooksMsg);
-    Outcome worked = Work(db, *o);
+    Outcome worked = WorkOrder(db, *o, session ? &*session : nullptr);
     if (!worked.ok())
         return worked;
     std::optional<Order> done = LoadOrder(db, id);
@@ -915,6 +1250,23 @@ std::string OrBound(const std::string& text, const char* fallback) { return text
 } // namespace store_detail
 
 using namespace store_detail;
+
+void MatchOrders(BrokerStore& store) {
+    const Exchange* ex = MarketExchange();
+    if (!ex)
+        return;
+    std::int64_t nowMs = BrokerNowMs();
+    pages::WithTables(store, EnsureSchema, [&](sqlite::Database& db) {
+        sqlite::Transaction tx(db);
+        std::vector<Order> working = LoadOrders(db, "WHERE o.id IN (SELECT order_id FROM fut_work)");
+        for (Order& o : working) {
+            std::optional<Work> w = LoadWork(db, o.id);
+            if (w && !MatchWork(db, *ex, o, *w, nowMs).ok())
+                return false;
+        }
+        return tx.Commit();
+    });
+}
 
 bool Order::IsOpen() const { return state == kStateWaiting || state == kStateWorking || state == kStatePartial; }
 
@@ -1219,7 +1571,8 @@ Outcome FuturesBooks::RepriceOrder(const std::string& oid, const std::string& or
         std::optional<Order> re = LoadOrder(db, o->id);
         if (!re)
             return false;
-        Outcome worked = Work(db, *re);
+        // The new price takes what the book offers now.
+        Outcome worked = WorkOrder(db, *re, nullptr);
         if (!worked.ok()) {
             out = worked;
             return false;
@@ -1740,10 +2093,10 @@ Outcome FuturesBooks::SetCondOrder(const NewCond& n, CondOrder* set) {
     store_.WithDatabase([&](sqlite::Database& db) {
         if (!EnsureAccount(db, n.accountId))
             return false;
-        std::optional<Contract> c1 = LoadContract(db, n.commId);
+        std::optional<Contract> c1 = TradableContract(db, n.commId);
         std::optional<Contract> c2;
         if (!n.commId2.empty())
-            c2 = LoadContract(db, n.commId2);
+            c2 = TradableContract(db, n.commId2);
         if (!c1 || (!n.commId2.empty() && !c2)) {
             out = Outcome::Fail(err::kContract, err::kContractMsg);
             return false;
@@ -1880,3 +2233,4 @@ std::vector<CondOrder> FuturesBooks::CondOrders(const std::string& accountId) {
 }
 
 } // namespace sim::futures
+

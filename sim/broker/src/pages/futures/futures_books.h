@@ -10,15 +10,27 @@
 // row and its opening cash (TWD 1,000,000.00) the first time these books see
 // it.
 //
-// The market is simple and deterministic:
-// - a market order fills at once at the contract's reference price, as does a
-//   limit buy at or above it or a limit sell at or below it; a two-leg order
-//   compares its price with the legs' net reference (leg 1 minus leg 2 when
-//   the legs' sides differ, their sum when they agree) and fills each leg at
-//   its own reference price;
-// - other orders rest until changed, cancelled or filled by AddFill; an IOC or
-//   FOK order that does not fill at once is cancelled at once;
-// - pre-orders (order type "1") wait for the open and never fill here.
+// Orders match against the current market (CurrentMarket): the simulated
+// exchange's book, trades and sessions at its clock. A contract is one the
+// exchange lists under its id (a month future or an option; one the books do
+// not know yet is added from the exchange's listing); with a market, others
+// are refused as unknown. An order goes to the session of its first leg
+// taking orders now or the next (futures: the night session 15:00-05:00,
+// booked on the next trade date, and the day session 08:45-13:45; options
+// the day session); outside it the order waits, and a pre-order (order type
+// "1") waits for the session after the one running. In trading an order
+// takes the book levels at or better than its limit (a market order any of
+// them; FOK all of its quantity or nothing) and an IOC or FOK order has the
+// rest cancelled at once; the rest of a limit order works on, filling at its
+// limit as the trades reach it, and is cancelled at the session's end. An
+// order that waited takes the session's opening trade at its price when the
+// limit allows. A two-leg order fills leg by leg at each leg's book as long
+// as the net price (leg 1 minus leg 2 when the legs' sides differ, their sum
+// when they agree) is at or better than its limit, and never rests: it is
+// refused when the books cannot fill it then, and its rest is cancelled.
+// Orders and fills carry the exchange's time (Taiwan time). Without a market
+// orders rest until changed, cancelled or filled by AddFill, and an IOC or
+// FOK order is cancelled at once.
 // A fill of an opening order opens position lots; an offsetting fill closes
 // the oldest lots of the other side first (offset "1" only closes, "0" only
 // opens, anything else closes what it can and opens the rest). Futures gains
@@ -239,6 +251,8 @@ inline constexpr const char* kPosition = "F22";
 inline constexpr const char* kPositionMsg = "可平倉口數不足";
 inline constexpr const char* kContract = "F23";
 inline constexpr const char* kContractMsg = "商品代碼錯誤";
+inline constexpr const char* kCombination = "F24";
+inline constexpr const char* kCombinationMsg = "組合委託無法成交";
 inline constexpr const char* kNoOrder = "F30";
 inline constexpr const char* kNoOrderMsg = "查無委託";
 inline constexpr const char* kNothingLeft = "F31";
@@ -360,6 +374,10 @@ public:
 private:
     BrokerStore& store_;
 };
+
+// Matches every working order with the current market up to its clock's now
+// (nothing without a current market).
+void MatchOrders(BrokerStore& store);
 
 // Number texts of the pages.
 std::string MoneyText(std::int64_t cents);   // "-1234.50"

@@ -138,7 +138,8 @@ std::vector<T> Collect(const std::vector<std::string>& accounts, F f) {
 
 } // namespace
 
-// "efQueryAll.aspx": the day's orders with their actions.
+// "efQueryAll.aspx": the day's orders (with those of a later trade date: the
+// night session's and the queued) with their actions.
 BrokerAnswer PageFutQueryAll(BrokerCall& call) {
     std::optional<std::vector<std::string>> accounts = CallAccounts(call, call.Param("p0"));
     if (!accounts)
@@ -147,7 +148,7 @@ BrokerAnswer PageFutQueryAll(BrokerCall& call) {
     Names names(books);
     std::string today = BrokerToday();
     std::vector<Order> orders =
-        Collect<Order>(*accounts, [&](const std::string& a) { return books.Orders(a, today, today); });
+        Collect<Order>(*accounts, [&](const std::string& a) { return books.Orders(a, today, ""); });
     return RowsAnswer(OrderRows(books, names, orders, false));
 }
 
@@ -164,7 +165,8 @@ BrokerAnswer PageFutQueryHisOrder(BrokerCall& call) {
     return RowsAnswer(OrderRows(books, names, orders, true));
 }
 
-// "efMatch.aspx": the day's fills.
+// "efMatch.aspx": the day's fills (with the night session's, booked on the
+// next trade date).
 BrokerAnswer PageFutMatch(BrokerCall& call) {
     std::optional<std::vector<std::string>> accounts = CallAccounts(call, call.Param("p0"));
     if (!accounts)
@@ -173,7 +175,7 @@ BrokerAnswer PageFutMatch(BrokerCall& call) {
     Names names(books);
     std::string today = BrokerToday();
     std::vector<Fill> fills =
-        Collect<Fill>(*accounts, [&](const std::string& a) { return books.Fills(a, today, today); });
+        Collect<Fill>(*accounts, [&](const std::string& a) { return books.Fills(a, today, ""); });
     return RowsAnswer(FillRows(names, fills));
 }
 
