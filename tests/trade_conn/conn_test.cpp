@@ -5,6 +5,7 @@
 #include "trade/connection/accountmgr.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/multiaccsetdlg.h"
+#include "trade/connection/tradesettingdlg.h"
 #include "trade/connection/tradequerydlg.h"
 #include "trade/connection/tradesvcloginreg.h"
 #include "trade/connection/tradesvcqvc2.h"
@@ -336,6 +337,60 @@ TEST_F(Conn, TheAccountSettingDialogAddsVerifiedUIDsAndDeletesTicked) {
     EXPECT_EQ(entry->FindUID(kLogin2)->m_bLoggedIn, 0);
     std::filesystem::remove(std::string(win32::NativePath(store->GetPath().GetString())));
     store->Clear();
+}
+
+// The order-entry settings: the price side of each market the service
+// trades, the route and the after-order options, taken over and saved on OK.
+TEST_F(Conn, TheOrderEntrySettingsEditACopyTakenOverOnOK) {
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    CTradePriceSetting* setting = DealMgr()->GetTradeSetting();
+    const CTradePriceSetting kept = *setting;
+    setting->route = 7;
+    setting->words[CTradePriceSetting::kStockWord] = 0x800 | 0x2;
+    setting->words[CTradePriceSetting::kFutOptWord] = 0x800 | 0x100;
+    int runs = 0;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        auto* sheet = dynamic_cast<CTradeSettingDlg*>(e.dialog);
+        ASSERT_NE(sheet, nullptr);
+        ++runs;
+        HWND page = sheet->GetActivePage()->GetSafeHwnd();
+        auto* price = dynamic_cast<CTradeSettingTab*>(sheet->GetActivePage());
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->GetListedTypes(), (std::vector<int>{0, 1, 6, 2}));   // futures twice, no overseas
+        win32ui::ClickDlgItem(page, 1179);   // stocks: the same side
+        sheet->SetActivePage(1);
+        EXPECT_EQ(::IsDlgButtonChecked(sheet->GetActivePage()->GetSafeHwnd(), 1178), BST_CHECKED);   // route 7
+        sheet->SetActivePage(2);
+        page = sheet->GetActivePage()->GetSafeHwnd();
+        EXPECT_EQ(::IsDlgButtonChecked(page, 1198), BST_CHECKED);   // the word's own bits
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(page, 1200)));   // no confirmation box for stocks
+        if (const char* dir = std::getenv("SORVIK_TRADESETTING_PNG"))
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/tradesetting.png").c_str());
+        ::SendMessage(::GetDlgItem(page, 1275), CB_SETCURSEL, 1, 0);
+        ::SendMessage(page, WM_COMMAND, MAKEWPARAM(1275, CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(page, 1275)));
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(page, 1200)));
+        win32ui::ClickDlgItem(page, 1200);   // futures: confirm, 0x800 dropped
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+    });
+    EXPECT_EQ(RunTradeSetting(nullptr), IDOK);
+    win32ui::SetDialogResponder({});
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(setting->GetTPSettingType(0)->GetRTBSType(), 1);
+    EXPECT_EQ(setting->GetTPSettingType(5)->GetRTBSType(), 1);   // follows stocks
+    EXPECT_EQ(setting->GetTPSettingType(1)->GetRTBSType(), 0);
+    EXPECT_EQ(setting->route, 7);
+    EXPECT_EQ(setting->words[CTradePriceSetting::kStockWord], 0x802u);   // untouched
+    EXPECT_EQ(setting->words[CTradePriceSetting::kFutOptWord], 0x500u);
+    EXPECT_TRUE(setting->ConfirmFor(VT_DEAL_FUTURE));
+    // Saved in the user's file and read back at the next login.
+    CTradePriceSetting changed = *setting;
+    *setting = kept;
+    ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1);
+    EXPECT_EQ(setting->GetTPSettingType(0)->GetRTBSType(), 1);
+    EXPECT_EQ(setting->words[CTradePriceSetting::kFutOptWord], 0x500u);
+    *setting = kept;
+    DealMgr()->SaveTradeSetting();
 }
 
 // The post-login query asks the broker for the day's fills of each stock and

@@ -391,6 +391,10 @@ bool CTradePriceSetting::Load(const std::string& path) {
             words[kFutOptWord] = static_cast<DWORD>(v);
         else if (key == "overseas")
             words[kOverseasWord] = static_cast<DWORD>(v);
+        else if (key.rfind("rtbs", 0) == 0 && key.size() == 5 && key[4] >= '0' && key[4] < '0' + kSettingTypes)
+            types[key[4] - '0'].SetRTBSType(static_cast<int>(v));
+        else if (key == "tradeBarPane")
+            tradeBarPaneType = static_cast<int>(v);
         else if (key == "safe.stock")
             safe.stockFlags = static_cast<int>(v);
         else if (key == "safe.futopt")
@@ -417,6 +421,9 @@ bool CTradePriceSetting::Save(const std::string& path, std::string* error) const
     std::ostringstream out;
     out << "route=" << route << "\nstock=" << words[kStockWord] << "\nfutopt=" << words[kFutOptWord]
         << "\noverseas=" << words[kOverseasWord] << "\n";
+    for (int t = 0; t < kSettingTypes; ++t)
+        out << "rtbs" << t << "=" << types[t].GetRTBSType() << "\n";
+    out << "tradeBarPane=" << tradeBarPaneType << "\n";
     out << "safe.stock=" << safe.stockFlags << "\nsafe.futopt=" << safe.futFlags << "\nsafe.overseas=" << safe.hkFlags
         << "\nsafe.stockLots=" << safe.stockLimitA << "\nsafe.futLots=" << safe.futLimit
         << "\nsafe.stockAmount=" << safe.stockLimitB << "\nsafe.overseasMode=" << safe.hkMode

@@ -5,9 +5,10 @@
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/multiaccsetdlg.h"
 #include "trade/connection/tradesafedlg.h"
+#include "trade/connection/tradesettingdlg.h"
 
 BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    if (nID != kCmdMultiAccount && nID != kCmdTradeSafeSettings)
+    if (nID != kCmdMultiAccount && nID != kCmdTradeSafeSettings && nID != kCmdTradeOrderSettings)
         return FALSE;
     if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
         if (pExtra)
@@ -20,7 +21,9 @@ BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDH
         return TRUE;
     if (nID == kCmdMultiAccount)
         RunMultiAccountSetting(GetMgrVT2(), pFrame);
-    else
+    else if (nID == kCmdTradeSafeSettings)
         RunTradeSafeSetting(pFrame);
+    else
+        RunTradeSetting(pFrame);
     return TRUE;
 }

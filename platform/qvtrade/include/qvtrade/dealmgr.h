@@ -145,6 +145,18 @@ private:
     std::vector<CString> useProd_;
 };
 
+// The order entry's settings of one setting type (0 stocks, 1 and 6
+// futures, 2 options, 4 overseas, 5 stocks of the second kind): the
+// price-side rule, 0, 1 or 2.
+class CTPSettingType {
+public:
+    int GetRTBSType() const { return m_nRTBSType; }
+    void SetRTBSType(int rule) { m_nRTBSType = rule >= 0 && rule <= 2 ? rule : 0; }
+
+private:
+    int m_nRTBSType = 0;
+};
+
 // Order settings: one flag word per market (stock, futures and options,
 // overseas) and the route value. Bit 0x001 or 0x400 of a word asks for a
 // confirmation before an order of that market is sent.
@@ -155,6 +167,15 @@ public:
     int route = 0;
     DWORD words[3] = {kConfirm2, kConfirm2, kConfirm2};
     CTradeSafeSetting safe;
+    static constexpr int kSettingTypes = 7;
+    // The settings of a setting type (0-6), null for another.
+    CTPSettingType* GetTPSettingType(int type) {
+        return type >= 0 && type < kSettingTypes ? &types[type] : nullptr;
+    }
+    int GetTradeBarPaneType() const { return tradeBarPaneType; }
+    void SetTradeBarPaneType(int type) { tradeBarPaneType = type; }
+    CTPSettingType types[kSettingTypes];
+    int tradeBarPaneType = 0;
     // The word of an order's market kind (0 and 5 stock, 1-3 and 6 futures
     // and options, 4 overseas).
     DWORD WordOfDeal(int deal) const;
@@ -201,6 +222,9 @@ public:
     BOOL GetSupportCurrency(const char* tsid, std::vector<CCurrencyInfo>& currencies);
     BOOL GetSupportExchange(const char* tsid, std::vector<CExchangeInfo>& exchanges);
     BOOL GetTradeDefaultSetting(const char* tsid, TradeDefaultSetting& setting);
+    // The broker's default trade settings of the active service (its flag
+    // byte is the first value's low byte).
+    BOOL GetTradeDefault(TradeDefaultSetting& setting) { return GetTradeDefaultSetting(GetActServiceTSID(), setting); }
     BOOL GetViewSetting(const char* tsid, std::map<WORD, ViewSetting>& settings);
     BOOL GetExtraConfig(const char* tsid, std::map<CString, CString>& extra);
     BOOL GetSourceList(const char* tsid, CSourceLists& sources);
