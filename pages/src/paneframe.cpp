@@ -9,6 +9,9 @@
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
 #include "app/doc/rotatetimedlg.h"
+#include "chart/kchartmodedata.h"
+#include "chart/toolmgr.h"
+#include "chart/toolpanebase.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
@@ -78,6 +81,52 @@ int ListTypeOfChange(int change)
     }
 }
 
+// Drawing tools that need more than a chart: the inspector and the time
+// section (intraday K-line charts of 1 or 5 minutes, bar kinds only).
+constexpr int kToolInspector = 13;
+constexpr int kToolTimeSection = 20;
+constexpr int kKChartMode = 10;
+
+// Whether a pane is a K-line chart on which the time section can be drawn:
+// frequency 8 or 11 and a main chart other than the point-and-figure,
+// two-symbol and three-line-break kinds (3, 4, 6).
+bool TakesTimeSection(const CPaneRecord* record)
+{
+    if (!record || record->GetModeNo() != kKChartMode)
+        return false;
+    auto* data = dynamic_cast<CKChartModeData*>(record->GetCurrentModeData());
+    if (!data)
+        return false;
+    const int freq = data->GetFreqType();
+    if (freq != 8 && freq != 11)
+        return false;
+    const int type = data->GetMainChartType(freq);
+    return type != 3 && type != 4 && type != 6;
+}
+
+// The chart window of a pane that hosts the drawing tools, or null.
+CToolPaneBase* ToolTargetOf(CPaneWnd* pane)
+{
+    CWnd* wnd = pane ? pane->GetToolWnd() : nullptr;
+    auto* target = dynamic_cast<CToolPaneBase*>(wnd);
+    return target && target->GetSafeHwnd() ? target : nullptr;
+}
+
+// The cursor of a tool: the arrow for tool 0, else the tool's cursor of the
+// colour scheme's set (the arrow when the set has none).
+HCURSOR ToolCursor(CWnd* wnd, int tool)
+{
+    HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
+    if (tool == 0)
+        return arrow;
+    CColorSet* scheme = GetColorSetOfWnd(wnd);
+    const int base = scheme ? scheme->GetToolCursorResBase() : 0;
+    if (base <= 0)
+        return arrow;
+    HCURSOR cursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(base + tool - 1));
+    return cursor ? cursor : arrow;
+}
+
 // The list id of a mode's settings, or null.
 CListID* ListOf(CModeData* data) { return data && data->HasListID() ? data->GetListID(0) : nullptr; }
 
@@ -120,6 +169,8 @@ BEGIN_MESSAGE_MAP(CPaneFrame, CWnd)
     ON_UPDATE_COMMAND_UI(kCmdFrameRenameTab, OnUpdateRenameTab)
     ON_COMMAND(kCmdFrameRotation, OnRotation)
     ON_UPDATE_COMMAND_UI(kCmdFrameRotation, OnUpdateRotation)
+    ON_COMMAND_RANGE(kCmdFrameToolFirst, kCmdFrameToolLast, OnDrawingToolCmd)
+    ON_UPDATE_COMMAND_UI_RANGE(kCmdFrameToolFirst, kCmdFrameToolLast, OnUpdateDrawingToolCmd)
 END_MESSAGE_MAP()
 
 CPaneFrame::CPaneFrame() = default;
@@ -1733,4 +1784,63 @@ LRESULT CPaneFrame::OnTabContextMenu(WPARAM wParam, LPARAM)
     m_tabStrip->SetCurSel(tab);
     SendMessage(CMultiDocTabCtrl::kTabSelecting, static_cast<WPARAM>(tab), static_cast<LPARAM>(active));
     return 255;
+}
+
+// ---- drawing tools ----
+
+void CPaneFrame::OnDrawingToolCmd(UINT id)
+{
+    CPaneWnd* pane = GetActivePaneWnd();
+    if (!pane || id < kCmdFrameToolFirst || id > kCmdFrameToolLast)
+        return;
+    const int tool = static_cast<int>(id - kCmdFrameToolFirst);
+    if (tool == kToolTimeSection && !TakesTimeSection(GetActivePaneRecord()))
+        return;
+    HCURSOR cursor = ToolCursor(this, tool);
+    CToolMgr* mgr = GetToolMgr();
+    if (!mgr)
+        return;
+    CToolPaneBase* target = ToolTargetOf(pane);
+    if (tool != 0 && mgr->GetCurrentToolID() == tool) {
+        // Choosing the current tool again puts it away.
+        if (target)
+            mgr->CancelTool(target);
+        mgr->SetCurrentTool(0);
+        if (CPaneRecord* record = GetActivePaneRecord())
+            record->SetCurrentToolId(0);
+        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+        if (target)
+            target->Invalidate(FALSE);
+        return;
+    }
+    if (!target)
+        return;
+    const BOOL accepted = tool == 0 || target->CanUseTool(tool);
+    if (accepted) {
+        // The old tool lets go of the chart (a figure half drawn goes) and
+        // the new one starts on it with no points yet.
+        mgr->CancelTool(target);
+        mgr->SetCurrentTool(tool);
+        mgr->SetPaneAttached(target, TRUE);
+    }
+    if (CPaneRecord* record = GetActivePaneRecord())
+        record->SetCurrentToolId(mgr->GetCurrentToolID());
+    ::SetCursor(cursor);
+    target->Invalidate(FALSE);
+    if (tool == kToolInspector && accepted)
+        pane->SendMessage(kMsgToolState, static_cast<WPARAM>(kToolInspector), 1);
+}
+
+void CPaneFrame::OnUpdateDrawingToolCmd(CCmdUI* pCmdUI)
+{
+    if (!pCmdUI)
+        return;
+    const int tool = static_cast<int>(pCmdUI->m_nID) - static_cast<int>(kCmdFrameToolFirst);
+    CToolMgr* mgr = GetToolMgr();
+    pCmdUI->SetCheck(mgr && mgr->GetCurrentToolID() == tool ? 1 : 0);
+    CToolPaneBase* target = ToolTargetOf(GetActivePaneWnd());
+    BOOL enable = target && target->CanUseTool(tool);
+    if (tool == kToolTimeSection && !TakesTimeSection(GetActivePaneRecord()))
+        enable = FALSE;
+    pCmdUI->Enable(enable);
 }

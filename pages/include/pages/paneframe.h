@@ -55,6 +55,10 @@ inline constexpr UINT kCmdFrameRenameTab = 6130;
 inline constexpr UINT kCmdFrameShowTabs = 6133;
 inline constexpr UINT kCmdFrameRotation = 6135;
 inline constexpr UINT kCmdMainZoomArea = 6206;
+// Drawing tools: command 7150 + tool id (7150 the select-and-edit tool, 7163
+// the inspector, 7170 the time section).
+inline constexpr UINT kCmdFrameToolFirst = 7150;
+inline constexpr UINT kCmdFrameToolLast = 7170;
 
 using CPaneRecordList = std::vector<CPaneRecord*>;
 
@@ -246,6 +250,12 @@ public:
     void OnRotation();
     void OnUpdateRenameTab(CCmdUI* pCmdUI);
     void OnUpdateRotation(CCmdUI* pCmdUI);
+    // 7150-7170: makes tool id - 7150 the current drawing tool on the active
+    // pane's chart; the tool that is current already is switched off.
+    void OnDrawingToolCmd(UINT id);
+    // Checked for the current tool; enabled when the active pane's chart
+    // takes the tool.
+    void OnUpdateDrawingToolCmd(CCmdUI* pCmdUI);
 
 protected:
     DECLARE_MESSAGE_MAP()

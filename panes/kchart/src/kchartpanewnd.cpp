@@ -15,6 +15,7 @@
 #include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
 #include "pages/modedata.h"
+#include "pages/paneframe.h"
 #include "panes/kchart/inspwnd.h"
 #include "pages/sysparam.h"
 #include "qvlog/qvlog.h"
@@ -76,6 +77,8 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
     ON_UPDATE_COMMAND_UI(8994, OnUpdateSubChartCommand)
     ON_COMMAND(8990, OnInspectorCommand)
     ON_UPDATE_COMMAND_UI(8990, OnUpdateInspectorCommand)
+    ON_COMMAND_RANGE(kCmdFrameToolFirst, kCmdFrameToolLast, OnDrawingToolCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(kCmdFrameToolFirst, kCmdFrameToolLast, OnUpdateDrawingToolCommand)
     ON_COMMAND(8559, OnExportCommand)
     ON_COMMAND(8560, OnSelectStyleCommand)
     ON_COMMAND(8561, OnSaveStyleCommand)

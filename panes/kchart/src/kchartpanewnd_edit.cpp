@@ -10,6 +10,7 @@
 #include "chart/tooldatastore.h"
 #include "chart/toolmgr.h"
 #include "pages/pagerecord.h"
+#include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "qvcommon/qvcommon.h"
 #include "qvexcelap/qvexcelap.h"
@@ -130,6 +131,17 @@ void CKChartPaneWnd::OnUpdateInspectorCommand(CCmdUI* ui) {
     CToolMgr* tools = GetToolMgr();
     ui->Enable(TRUE);
     ui->SetCheck(tools && tools->GetCurrentToolID() == kInspectorTool ? 1 : 0);
+}
+
+void CKChartPaneWnd::OnDrawingToolCommand(UINT id) {
+    CFrameChartCommand command(static_cast<int>(id));
+    command.Execute(this);
+}
+
+void CKChartPaneWnd::OnUpdateDrawingToolCommand(CCmdUI* ui) {
+    if (!ui) return;
+    if (CPaneFrame* frame = GetPaneFrame()) frame->OnUpdateDrawingToolCmd(ui);
+    else ui->Enable(FALSE);
 }
 
 // ---- export ----

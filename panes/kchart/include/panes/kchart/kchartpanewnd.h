@@ -262,6 +262,10 @@ public:
     // current tool.
     void OnInspectorCommand();
     void OnUpdateInspectorCommand(CCmdUI* ui);
+    // 7150-7170 chosen in the context menu: the drawing tool goes to the main
+    // frame, whose active pane frame starts it; the update is the frame's.
+    void OnDrawingToolCommand(UINT id);
+    void OnUpdateDrawingToolCommand(CCmdUI* ui);
     // Whether the chart can be exported (a K-line window with bars).
     BOOL CanExport();
     // 8559: the shown bars and indicator values to the spreadsheet; message

@@ -1,0 +1,295 @@
+// The drawing tools chosen on a K-line pane of a page in the main frame:
+// commands 7150-7170 reach the page's active pane frame, which makes the tool
+// current on the pane's chart (the same command again puts it away), the
+// update handlers check the current tool, and a drag with the tool places its
+// figure in the pane record. The context menu offers every tool there is.
+#include "app/doc/pagedoctemplate.h"
+#include "app/doc/qvdoc.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/startup/sorvikapp.h"
+#include "chart/kchartmodedata.h"
+#include "chart/tabasewnd.h"
+#include "chart/taobj.h"
+#include "chart/toolmgr.h"
+#include "common/fontmgr.h"
+#include "common/stockmgr.h"
+#include "pages/pagesetrecord.h"
+#include "pages/pageviewwnd.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "pages/paneservices.h"
+#include "pane_fixtures.h"
+#include "pane_test_env.h"
+#include "panes/kchart/kchartpanewnd.h"
+#include "qvcommon/qvcommon.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "test_home.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sorvik::test::AskState;
+
+class DrawToolApp : public CSorvikApp {
+public:
+    DrawToolApp() {
+        SetRegistryKey("Velmora\\DrawToolTest");
+        m_pszProfileName = "SORVIKTEST";
+    }
+};
+
+class KChartDrawTools : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        sorvik::res::InstallResourceLoaders();
+        ASSERT_TRUE(scheme.ok());
+        app = std::make_unique<DrawToolApp>();
+        GetMenuConfig()->Load();
+        g_pFontMgr->Init();
+        win32::Clock::SetTestTime(clock.NowMs() * 1000);
+        mgr = new CFrameMgr;
+        ASSERT_TRUE(mgr->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+        mgrHwnd = mgr->m_hWnd;
+        app->m_pMainWnd = mgr;
+        ASSERT_TRUE(sorvik::test::StartSimQuotes(sorvik::test::kSimDate, sorvik::test::kSimDate, &clock,
+                                                 &sorvik::test::RelayQuoteToStockMgr, nullptr));
+        ASSERT_NO_FATAL_FAILURE(sorvik::test::StartStockMgr(stocks, mgr, home.str().c_str()));
+        ASSERT_TRUE(mgr->CreateMainFrames(1, 0));
+        main = mgr->GetMainFrame(0);
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(main->GetToolMgr());
+        win32ui::PumpPendingMessages();
+        ASSERT_NO_FATAL_FAILURE(OpenPage());
+    }
+
+    void TearDown() override {
+        if (CToolMgr* tools = main ? main->GetToolMgr() : nullptr) tools->SetCurrentTool(0);
+        if (::IsWindow(mgrHwnd)) {
+            mgr->SetClosing(TRUE);
+            std::vector<HWND> frames;
+            for (int i = 0; i < mgr->GetMainFrameCount(); ++i) frames.push_back(mgr->GetMainFrame(i)->m_hWnd);
+            for (HWND h : frames)
+                if (::IsWindow(h)) ::SendMessage(h, WM_CLOSE, 0, 0);
+        }
+        win32ui::PumpPendingMessages();
+        // The frame manager ends the stock manager when its last main frame
+        // closes; one still there is ended here.
+        if (stocks && g_pStockMgr == stocks) {
+            g_pStockMgr = nullptr;
+            stocks->Fini();
+            delete stocks;
+        }
+        stocks = nullptr;
+        if (::IsWindow(mgrHwnd)) ::DestroyWindow(mgrHwnd);
+        win32ui::PumpPendingMessages();
+        sorvik::test::StopSimQuotes();
+        win32::Clock::ClearTestTime();
+        if (app) app->m_pMainWnd = nullptr;
+        GetMenuConfig()->Clear();
+        app.reset();
+    }
+
+    // A page of one area holding one K-line pane, opened in the main frame
+    // and showing the day chart of 2330.TW.
+    void OpenPage() {
+        const std::string body =
+            "<Pages Index=\"0\"><Param Size=\"900,640\" Active=\"0\" PaneNo=\"1\" Zoom=\"0\" Inherit=\"0\"/>"
+            "<PageRule/><Pane Index=\"0\" ModeNo=\"1\" Active=\"0\"><Modes Index=\"0\"><Param "
+            "Rect=\"1,1,899,639\" Mode=\"10\" SyncID=\"-1\"/></Modes></Pane></Pages></Page>";
+        const std::string head = "<Page Version=\"116\" PageNo=\"1\" Active=\"0\"";
+        const CString sum = ComputePageCheckSum(CString((head + ">" + body).c_str()));
+        const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + head + " CheckSum=\"" +
+                                std::string(sum.GetString()) + "\">" + body + "\n";
+        const std::string path = (home.path() / "kchart tools.xml").string();
+        std::ofstream(path, std::ios::binary) << xml;
+        doc = main->GetPageTemplate()->OpenPage(("page://" + path).c_str(), 0, 0);
+        ASSERT_TRUE(doc) << qvGetErrText();
+        view = dynamic_cast<CPageViewWnd*>(doc->GetViewWindow());
+        ASSERT_TRUE(view);
+        win32ui::PumpPendingMessages();
+        frame = view->GetFrame(0);
+        ASSERT_TRUE(frame);
+        pane = dynamic_cast<CKChartPaneWnd*>(frame->GetActivePaneWnd());
+        ASSERT_TRUE(pane);
+        record = frame->GetActivePaneRecord();
+        ASSERT_TRUE(record);
+        // The pane starts again on settings of its symbol.
+        auto* data = dynamic_cast<CKChartModeData*>(record->GetCurrentModeData());
+        if (!data) {
+            data = new CKChartModeData;
+            record->AddModeData(data, 10);
+        }
+        data->SetInit(1);
+        data->SetSymbol("2330.TW", TRUE, FALSE);
+        data->Normalize();
+        pane->InitialUpdate();
+        CRect inside;
+        pane->GetClientRect(&inside);
+        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(inside.Width(), inside.Height()));
+        win32ui::PumpPendingMessages();
+        chart = pane->GetChartWnd();
+        ASSERT_TRUE(chart && chart->GetSafeHwnd());
+        ASSERT_GT(chart->GetBarWidth(), 0);
+    }
+
+    CToolMgr* Tools() const { return main->GetToolMgr(); }
+    void Command(UINT id) {
+        main->SendMessage(WM_COMMAND, id, 0);
+        win32ui::PumpPendingMessages();
+    }
+    // A point of the price chart at fractions of its plot.
+    POINT At(double fx, double fy) const {
+        RECT a{};
+        chart->GetChartAreaRect(0, &a);
+        const int right = a.right - CTAObj::kScaleWidth;
+        const int top = a.top + CTAObj::kTitleHeight;
+        return POINT{a.left + static_cast<int>((right - a.left) * fx), top + static_cast<int>((a.bottom - top) * fy)};
+    }
+    void Send(UINT msg, POINT p, WPARAM flags = 0) { chart->SendMessage(msg, flags, MAKELPARAM(p.x, p.y)); }
+    void Drag(POINT from, POINT to) {
+        Send(WM_LBUTTONDOWN, from, MK_LBUTTON);
+        Send(WM_MOUSEMOVE, POINT{(from.x + to.x) / 2, (from.y + to.y) / 2}, MK_LBUTTON);
+        Send(WM_MOUSEMOVE, to, MK_LBUTTON);
+        Send(WM_LBUTTONUP, to);
+        win32ui::PumpPendingMessages();
+    }
+    size_t Figures() const { return record->GetToolObjects()->size(); }
+
+    sorvik::test::TempHome home;
+    sorvik::test::TestColorScheme scheme;
+    sim::ManualClock clock{sim::ExchangeMs(sorvik::test::kSimDate, 13 * 3600)};
+    std::unique_ptr<DrawToolApp> app;
+    CFrameMgr* mgr = nullptr;
+    HWND mgrHwnd = nullptr;
+    CStockMgr* stocks = nullptr;
+    CMainFrame* main = nullptr;
+    CqvDoc* doc = nullptr;
+    CPageViewWnd* view = nullptr;
+    CPaneFrame* frame = nullptr;
+    CKChartPaneWnd* pane = nullptr;
+    CPaneRecord* record = nullptr;
+    CTABaseWnd* chart = nullptr;
+};
+
+// Every tool of the manager: its command makes it current on the pane (the
+// pane record keeps it) and checks it; the same command again puts it away.
+// Tools the manager lacks (the fan, the rate block, the inspector, ...) stay
+// disabled and do nothing.
+TEST_F(KChartDrawTools, CommandsChooseAndPutAwayTheTools) {
+    struct Case {
+        int tool;
+        bool exists;
+    };
+    const Case cases[] = {{1, true},  {2, true},   {3, true},   {4, true},   {5, true},  {6, true},  {7, true},
+                          {8, false}, {9, true},   {10, false}, {11, true},  {12, false}, {13, false}, {14, true},
+                          {15, true}, {16, true},  {17, true},  {18, true},  {19, false}, {20, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        const UINT id = 7150 + c.tool;
+        const auto before = AskState(frame, id);
+        EXPECT_EQ(before.enabled, c.exists ? 1 : 0);
+        EXPECT_EQ(before.checked, 0);
+        Command(id);
+        EXPECT_EQ(Tools()->GetCurrentToolID(), c.exists ? c.tool : 0);
+        EXPECT_EQ(record->GetCurrentToolId(), c.exists ? c.tool : 0);
+        if (!c.exists) continue;
+        EXPECT_EQ(AskState(frame, id).checked, 1);
+        EXPECT_EQ(AskState(frame, 7150).checked, 0);
+        // The pane answers for the frame in its own menus.
+        EXPECT_EQ(AskState(pane, id).checked, 1);
+        Command(id);
+        EXPECT_EQ(Tools()->GetCurrentToolID(), 0);
+        EXPECT_EQ(record->GetCurrentToolId(), 0);
+        EXPECT_EQ(AskState(frame, id).checked, 0);
+    }
+    // 7150 is the select-and-edit tool: always there, checked with no tool.
+    EXPECT_EQ(AskState(frame, 7150).checked, 1);
+    Command(7153);
+    Command(7150);
+    EXPECT_EQ(Tools()->GetCurrentToolID(), 0);
+}
+
+// A tool chosen from the pane's menu goes through the main frame to the
+// frame; a drag on the price chart then places its figure, which the chart
+// draws (the picture shows a trend line and Fibonacci sections with their
+// count labels).
+TEST_F(KChartDrawTools, ChosenFromThePaneADragPlacesTheFigure) {
+    struct Case {
+        UINT command;
+        int kind;
+        double x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {7151, 1, 0.15, 0.75, 0.55, 0.25},
+        {7159, 9, 0.30, 0.50, 0.30, 0.50},
+        {7167, 17, 0.62, 0.20, 0.85, 0.45},
+    };
+    size_t placed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        // As the context menu runs its choice: a command sent to the pane.
+        pane->SendMessage(WM_COMMAND, c.command, 0);
+        win32ui::PumpPendingMessages();
+        ASSERT_EQ(Tools()->GetCurrentToolID(), c.kind);
+        Drag(At(c.x1, c.y1), At(c.x2, c.y2));
+        ASSERT_EQ(Figures(), ++placed);
+        EXPECT_EQ(record->GetToolObjects()->back().kind, c.kind);
+    }
+    chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(view->m_hWnd, (std::string(dir) + "/kchart_drawtools.png").c_str()));
+    }
+    // Without a tool a drag places nothing.
+    Command(7150);
+    Drag(At(0.2, 0.3), At(0.4, 0.6));
+    EXPECT_EQ(Figures(), placed);
+}
+
+// The context menu's drawing-tool pop-up: in both editions, the tools the
+// manager has, enabled on the chart, and no command of a missing tool.
+TEST_F(KChartDrawTools, ContextMenuOffersTheTools) {
+    const std::vector<UINT> offered = {7150, 7151, 7154, 7153, 7152, 7155, 7157, 7159,
+                                       7156, 7161, 7165, 7166, 7167, 7168, 7164};
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(8580));
+        CMenu* items = menu.GetSubMenu(0);
+        ASSERT_TRUE(items);
+        CMenu* tools = nullptr;
+        for (int i = 0; i < items->GetMenuItemCount() && !tools; ++i) {
+            CMenu* sub = items->GetSubMenu(i);
+            if (sub && sub->GetMenuState(7151, MF_BYCOMMAND) != static_cast<UINT>(-1)) tools = sub;
+        }
+        ASSERT_TRUE(tools);
+        std::vector<UINT> ids;
+        for (int i = 0; i < tools->GetMenuItemCount(); ++i) {
+            const UINT id = tools->GetMenuItemID(i);
+            if (id == 0) continue;
+            ids.push_back(id);
+            CString text;
+            tools->GetMenuString(i, text, MF_BYPOSITION);
+            EXPECT_FALSE(text.IsEmpty()) << id;
+            EXPECT_EQ(AskState(pane, id).enabled, 1) << id;
+        }
+        EXPECT_EQ(ids, offered);
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+}
+
+} // namespace
