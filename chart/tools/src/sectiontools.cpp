@@ -102,7 +102,11 @@ BOOL CFibSectionTool::DrawSections(CToolPaneBase* pane, CDC* dc, int x, COLORREF
         RECT r{0, 0, 0, 0};
         dc->DrawText(text, -1, &r, DT_CALCRECT | DT_SINGLELINE);
         const int w = r.right - r.left, h = r.bottom - r.top;
-        r = RECT{lx - w / 2, chart.top, lx - w / 2 + w, chart.top + h};
+        // One text row below the chart's top: the top row holds the main
+        // chart's title (indicator names and values), which a count written
+        // into it would mix with.
+        const int top = chart.top + h + 1;
+        r = RECT{lx - w / 2, top, lx - w / 2 + w, top + h};
         dc->SetTextColor(colour);
         dc->DrawText(text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
