@@ -14,6 +14,7 @@
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
 #include "pages/sysparam.h"
+#include "panes/quotelist/fxtablewnd.h"
 #include "trade/acct/acctcompositeview.h"
 
 #include "inet/wininet.h"
@@ -580,6 +581,7 @@ CRuntimeClass* CqvDoc::GetModuleViewClass(int module)
     // without one (yet) shows no window. Naming the class links it into the
     // program.
     switch (module) {
+    case 6: return RUNTIME_CLASS(CFXTableViewWnd);  // the foreign-exchange cross-rate table
     case 8: return RUNTIME_CLASS(CReportView);  // the day's stock orders and fills
     default: return nullptr;
     }
