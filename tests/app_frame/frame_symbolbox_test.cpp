@@ -11,9 +11,15 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace frametest {
 namespace {
+
+// The addresses that reached the frame's dispatcher as plug-in requests
+// ("command://run?<name>").
+std::vector<std::string> g_ran;
+void RecordRun(CMainFrame*, LPCSTR query, int) { g_ran.emplace_back(query ? query : ""); }
 
 class SymbolBoxTest : public FrameTest {
 protected:
@@ -24,8 +30,11 @@ protected:
         frame->MoveWindow(20, 20, 740, 520);
         frame->RecalcLayout();
         win32ui::PumpPendingMessages();
+        CMainFrame::SetPluginRunner(RecordRun);
     }
     void TearDown() override {
+        CMainFrame::SetPluginRunner(nullptr);
+        g_ran.clear();
         CPageNoTable::Instance().ClearSystemEntries();
         g_pSysParam->m_keyBoardType = 0;
         FrameTest::TearDown();
@@ -111,7 +120,7 @@ TEST_F(SymbolBoxTest, WithoutAVisibleBoxTheInputBarFloatsAtTheTopRight) {
 
 TEST_F(SymbolBoxTest, PageNumbersTypedInTheBox) {
     CPageNoTable& numbers = CPageNoTable::Instance();
-    numbers.SetSystemEntry(5, CqvDoc::EmptyModuleAddress(), "Five");
+    numbers.SetSystemEntry(5, "command://run?page5", "Five");
     CXTPControlEdit* box = BoxOf(CMainFrame::kEasyBar);
     ASSERT_NE(box, nullptr);
     struct Case {
@@ -128,14 +137,13 @@ TEST_F(SymbolBoxTest, PageNumbersTypedInTheBox) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(frame->TryPageNumber(c.text), c.page);
     }
-    // Enter in the box opens the page: the empty module on the current screen.
+    EXPECT_EQ(g_ran, std::vector<std::string>{"?page5"});
+    // Enter in the box opens the page.
+    g_ran.clear();
     box->SetEditText("5");
     box->OnExecute();
     win32ui::PumpPendingMessages();
-    CqvDoc* doc = frame->GetActiveDoc();
-    ASSERT_NE(doc, nullptr);
-    EXPECT_TRUE(doc->IsModuleDoc());
-    EXPECT_EQ(doc->GetModuleNo(), 0);
+    EXPECT_EQ(g_ran, std::vector<std::string>{"?page5"});
 }
 
 TEST_F(SymbolBoxTest, AnUnknownTextStaysInTheBoxSelected) {
@@ -184,6 +192,19 @@ TEST_F(SymbolBoxTest, SymbolActionsPostTheirCommands) {
     ASSERT_TRUE(TakePosted(0x5F4, 0x5F4, msg));
     EXPECT_EQ(reinterpret_cast<LPCSTR>(msg.wParam), static_cast<LPCSTR>(frame->m_pendingSymbol));
     EXPECT_EQ(frame->m_pendingAction, -1);
+}
+
+TEST_F(SymbolBoxTest, PostedActionsRunWhenTheirCommandsArrive) {
+    // Action 50: the stored address opens as it is.
+    ASSERT_TRUE(frame->PostSymbolCommand(50, "command://run?action50"));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(g_ran, std::vector<std::string>{"?action50"});
+    // A menu's first-page item runs after the menu closed: posted as 6477.
+    MSG msg;
+    while (TakePosted(WM_COMMAND, WM_COMMAND, msg)) {}
+    frame->SendMessage(WM_COMMAND, CMainFrame::kCmdSymbolFirstPage, 0);
+    ASSERT_TRUE(TakePosted(WM_COMMAND, WM_COMMAND, msg));
+    EXPECT_EQ(LOWORD(msg.wParam), CMainFrame::kCmdPendingFirstPage);
 }
 
 TEST_F(SymbolBoxTest, TypedStarCodesSwitchScreens) {

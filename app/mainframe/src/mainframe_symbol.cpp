@@ -8,6 +8,7 @@
 #include "app/doc/qvview.h"
 #include "app/framemgr/monitorlist.h"
 #include "app/mainframe/mainstatusbar.h"
+#include "app/mainframe/menuconfig.h"
 #include "app/startup/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/chartquickcode.h"
@@ -22,6 +23,7 @@
 #include "pages/panewnd.h"
 #include "pages/sysparam.h"
 #include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 #include "win32/msgbox.h"
@@ -418,7 +420,7 @@ BOOL CMainFrame::DispatchSymbolToView(const CString& symbol, BOOL bWithAction) {
 BOOL CMainFrame::RunSymbolAction(const CString& symbol, BOOL bFirstPage) {
     if (symbol.IsEmpty()) return FALSE;
     m_menuSymbol = symbol;
-    SendMessage(WM_COMMAND, bFirstPage ? 6475 : 6476, 0);
+    SendMessage(WM_COMMAND, bFirstPage ? kCmdSymbolFirstPage : kCmdSymbolSecondPage, 0);
     return TRUE;
 }
 
@@ -502,11 +504,11 @@ BOOL CMainFrame::PostSymbolCommand(int type, LPCSTR pszText) {
     const CString text = pszText ? pszText : "";
     UINT command = 0;
     switch (type) {
-    case 51: command = 6477; break;
-    case 52: command = 6478; break;
-    case 50: command = 6480; break;
-    case 31: command = 6485; break;
-    case 32: command = 6486; break;
+    case 51: command = kCmdPendingFirstPage; break;
+    case 52: command = kCmdPendingSecondPage; break;
+    case 50: command = kCmdPendingAddress; break;
+    case 31: command = kCmdPendingSymbolUrl; break;
+    case 32: command = kCmdPendingSymbolUrl2; break;
     case 62:
         m_pendingSymbol = text;
         m_pendingAction = -1;
@@ -530,7 +532,7 @@ BOOL CMainFrame::PostSymbolCommand(int type, LPCSTR pszText) {
         if (list.ConvertFromGroupID(text)) m_pendingSymbol2 = list.ToString();
     }
     m_pendingAction = type;
-    PostMessage(WM_COMMAND, 6479, 0);
+    PostMessage(WM_COMMAND, kCmdPendingTypedUrl, 0);
     return TRUE;
 }
 
@@ -603,3 +605,57 @@ BOOL CMainFrame::TranslatePageCode(const CString& text, CString& out) {
 }
 
 void CMainFrame::OnUpdateSymbolBox(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+// ---- the symbol actions' commands --------------------------------------------
+
+void CMainFrame::OnSymbolActionCommand(UINT nID) {
+    CMenuConfig* config = GetMenuConfig();
+    CSorvikApp* app = App();
+    // The typed address of the pending action expanded with a symbol.
+    auto typedUrl = [&](const CString& symbol) {
+        CString url;
+        if (!config || !config->GetTypedUrl(m_pendingAction, url) || url.IsEmpty()) return CString();
+        return app ? app->ExpandUrlMacros(url, symbol) : url;
+    };
+    switch (nID) {
+    // From a pop-up menu: run after the menu has closed.
+    case kCmdSymbolFirstPage: PostMessage(WM_COMMAND, kCmdPendingFirstPage, 0); break;
+    case kCmdSymbolSecondPage: PostMessage(WM_COMMAND, kCmdPendingSecondPage, 0); break;
+    case kCmdPendingFirstPage:
+    case kCmdPendingSecondPage:
+        if (!m_pendingSymbol.IsEmpty()) OpenSymbolPage(m_pendingSymbol, nID == kCmdPendingFirstPage, -1);
+        break;
+    case kCmdPendingTypedUrl: {
+        const CString url = typedUrl(m_pendingSymbol2);
+        if (!url.IsEmpty()) ExecuteUrl(url, 0);
+        break;
+    }
+    case kCmdPendingAddress: {
+        const CString url = app && !m_pendingSymbol.IsEmpty() ? app->ExpandUrlMacros(m_pendingSymbol) : CString();
+        if (!url.IsEmpty()) ExecuteUrl(url, 0);
+        break;
+    }
+    case kCmdPendingSymbolUrl:
+    case kCmdPendingSymbolUrl2: {
+        if (m_pendingSymbol.IsEmpty()) break;
+        const CString url = typedUrl(m_pendingSymbol);
+        if (!url.IsEmpty()) ExecuteUrl(url, 2);
+        break;
+    }
+    case kCmdSymbolWebProfile: {
+        // The symbol's web-profile code ("1101.TW" -> "1101,TW") in the
+        // address of typed address 5.
+        const int bar = m_pendingSymbol.Find('|');
+        const CString symbol = bar >= 0 ? m_pendingSymbol.Left(bar) : m_pendingSymbol;
+        CString code, url;
+        if (symbol.IsEmpty() || !CStaticKey::GetExtAttrField(symbol, 16, "V1", code) || code.IsEmpty()) break;
+        code.Replace('.', ',');
+        if (!config || !config->GetTypedUrl(5, url) || url.IsEmpty()) break;
+        CString address;
+        address.Format(url.GetString(), code.GetString());
+        OpenMenuUrl(address);
+        break;
+    }
+    default: break;
+    }
+}

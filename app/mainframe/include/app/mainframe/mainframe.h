@@ -591,6 +591,21 @@ public:
     BOOL PostSymbolCommand(int actionType, LPCSTR pszText);
     // A symbol was chosen: bit 2 of the flags tells the active page.
     void OnSymbolChosen(LPCSTR pszSymbol, int nFlags);
+    // Commands of the symbol actions: 6475/6476 (from a pop-up menu) post
+    // 6477/6478, which open the pending symbol's first or second page; 6479
+    // runs the pending action's typed address with the second text, 6480 the
+    // pending address, 6485/6486 the typed address with the pending symbol
+    // (quietly); 8070 the symbol's web profile.
+    static constexpr UINT kCmdSymbolFirstPage = 6475;
+    static constexpr UINT kCmdSymbolSecondPage = 6476;
+    static constexpr UINT kCmdPendingFirstPage = 6477;
+    static constexpr UINT kCmdPendingSecondPage = 6478;
+    static constexpr UINT kCmdPendingTypedUrl = 6479;
+    static constexpr UINT kCmdPendingAddress = 6480;
+    static constexpr UINT kCmdPendingSymbolUrl = 6485;
+    static constexpr UINT kCmdPendingSymbolUrl2 = 6486;
+    static constexpr UINT kCmdSymbolWebProfile = 8070;
+    void OnSymbolActionCommand(UINT nID);
     // The search-request flag: the next resolution opens the search dialog.
     int GetSymbolRequest() const { return m_symbolRequest; }
     void SetSymbolRequest(int request) { m_symbolRequest = request; }
