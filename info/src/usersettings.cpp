@@ -204,6 +204,8 @@ void CUserSettings::SetAutoUserPassword(const CString& password) { AutoUserPassw
 
 CString CUserSettings::Name(const CString& v) { return Access(m_strName, v); }
 CString CUserSettings::Password(const CString& v) { return Access(m_strPassword, v); }
+CString CUserSettings::LoginID(const CString& v) { return Access(m_strLoginID, v); }
+CString CUserSettings::LoginPassword(const CString& v) { return Access(m_strLoginPassword, v); }
 CString CUserSettings::Key(const CString& v) { return Access(m_strKey, v); }
 CString CUserSettings::AppID(const CString& v) { return Access(m_strAppID, v); }
 CString CUserSettings::ExchID(const CString& v) { return Access(m_strExchID, v); }

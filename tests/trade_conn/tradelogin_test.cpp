@@ -200,6 +200,9 @@ TEST_F(TradeLogin, TheTradeLoginLogsTheSessionInByTheTradeUID) {
     const std::string key = uid->m_strAuthKey.GetString();
     EXPECT_EQ(key.size(), 32u);
     EXPECT_EQ(mgr.GetService(0)->GetTSObject()->GetAccCount(), 2);
+    // The login the broker's web pages are signed in with, kept for the run.
+    EXPECT_EQ(GetUserSettingStore()->LoginID(), CString(kLogin));
+    EXPECT_EQ(GetUserSettingStore()->LoginPassword(), CString(kPassword));
     for (const std::string& t : texts)
         ADD_FAILURE() << "shown: " << t;
 

@@ -84,8 +84,15 @@ public:
     CString RightsExpiry(const CString& value = CString());
     CString LoginValue31(const CString& value = CString());
     CString TradeFutOptPass(const CString& value = CString());
+    // The trade login's ID and password of this run (trade-login mode; kept
+    // in memory only, never saved). A non-empty argument replaces the value.
+    CString LoginID(const CString& value = CString());
+    CString LoginPassword(const CString& value = CString());
     // Clears the text values that a logout or a new user must not keep.
-    void ClearPassword() { m_strPassword.Empty(); }
+    void ClearPassword() {
+        m_strPassword.Empty();
+        m_strLoginPassword.Empty();
+    }
     void ClearRightsExpiry() { m_strRightsExpiry.Empty(); }
 
     // Login-info slots of the session library (fill-report options, automatic trade).
@@ -138,7 +145,7 @@ public:
 private:
     CString m_strName, m_strPassword, m_strKey, m_strAppID, m_strExchID, m_strNewsID, m_strLastAuthTime,
         m_strDefExch, m_strDefExchPush, m_strUserIDFull, m_strLogin13, m_strRightsExpiry, m_strLogin31,
-        m_strTradeFutOptPass, m_strUserIDFullCopy;
+        m_strTradeFutOptPass, m_strUserIDFullCopy, m_strLoginID, m_strLoginPassword;
     int m_nNoRealtime = 0;
     CTradeLoginSettings m_trade;
     CProxySettings m_proxy;

@@ -718,6 +718,22 @@ BOOL CDealMgr::AdoptLogin(const char* tsid, const char* loginId) {
     return TRUE;
 }
 
+BOOL CDealMgr::UpdateAccount(const char* tsid, int) {
+    const CString id = tsid && *tsid ? CString(tsid) : GetActServiceTSID();
+    Impl::Service* s = impl_->Find(id);
+    ITSObject* obj = s ? impl_->Object(s) : nullptr;
+    if (!obj || s->state != VT_CONN_READY)
+        return FALSE;
+    s->dat.accounts_.clear();
+    for (int i = 0; i < obj->GetAccCount(); ++i) {
+        VTP_ACCOUNT_INFO acc{};
+        if (obj->GetAccount(i, &acc))
+            impl_->AddAccount(*s, acc);
+        std::memset(acc.password, 0, sizeof acc.password);
+    }
+    return TRUE;
+}
+
 BOOL CDealMgr::ForgetLogin(const char* tsid) {
     Impl::Service* s = impl_->Find(tsid);
     if (!s)

@@ -843,6 +843,9 @@ int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWN
     }
     // The customer's further UIDs of this main UID; a stored UID takes the
     // login's accounts (known ones keep their use flag).
+    // A re-login of a connected service: the trade library takes its accounts again.
+    if (CDealMgr* deal = DealMgr())
+        deal->UpdateAccount(deal->GetActServiceTSID(), 0);
     // The user's order and trade-safety settings of the trade library.
     if (CDealMgr* deal = DealMgr(); deal && entry->MainUID() == uid)
         deal->LoadTradeSetting(
@@ -919,6 +922,11 @@ int CMgrVT2::SetupSessionFromLogin(int index, ITSResultLogin* result, HWND owner
         for (int i = 0; i < 4; ++i)
             win32::CopyUtf8Field(fields[i], sizeof rec->HTMLServer, quote.server[i]);
         rec->RTPort = static_cast<WORD>(quote.serverFlag);
+    }
+    // The login the broker's web pages are signed in with.
+    if (CUserSettings* us = GetUserSettingStore()) {
+        us->LoginID(uid);
+        us->LoginPassword(TradePassword());
     }
     {
         CQvcRegMgr reg(KEY_WRITE);
@@ -1377,6 +1385,10 @@ int CMgrVT2::HandleConnUID(const CString& serviceId, const CString& uid, const C
         std::memset(&ca, 0, sizeof ca);
     }
     entry->SetLoggedIn(uid, 1);
+    // The trade windows list the further UID's accounts too.
+    if (addToService)
+        if (CDealMgr* deal = DealMgr())
+            deal->UpdateAccount(serviceId);
     return 1;
 }
 

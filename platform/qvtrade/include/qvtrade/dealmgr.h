@@ -252,6 +252,10 @@ public:
     // The trade connection logged the service out: its accounts and login
     // are forgotten and outstanding answers dropped, without a request.
     BOOL ForgetLogin(const char* tsid);
+    // Reads the accounts of a logged-in service again from its service
+    // object (further logins add theirs); `reserved` is 0. FALSE for a
+    // service that is not logged in.
+    BOOL UpdateAccount(const char* tsid, int reserved = 0);
 
     // ---- signed orders
     // The certificate that signs the orders of the service's accounts whose
