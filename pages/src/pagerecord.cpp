@@ -2,10 +2,10 @@
 #include "pages/pagerecord.h"
 
 #include "pages/panerecord.h"
+#include "pages/pagerecordservices.h"
 #include "pages/pagesetrecord.h"
 #include "pages/sysparam.h"
 
-#include "common/stockmgr.h"
 #include "dizi/area.h"
 #include "msxml/com.h"
 #include "win32/afxcoll.h"
@@ -129,6 +129,9 @@ BOOL LoadAreaRecord(IAttrSet* element, int version, BOOL systemPage, CPaneAreaRe
         h.GetOptionalAttr("ShowModeTB", showModeTB, 0);
         h.GetOptionalAttr("RotateTime", rotateTime, 3);
         if (modeNo == -1 || active == -1)
+            return FALSE;
+        // An area lists its tabs' panes, and a page holds no more panes than this.
+        if (modeNo > kMaxPagePanes)
             return FALSE;
         std::vector<CPaneRecord*> panes;
         for (int i = 0; i < modeNo; ++i) {
@@ -525,10 +528,7 @@ BOOL CPageRecord::SaveEmbeddedLists(IAttrSet* page, const char* element, BOOL ti
                 if (!child || !p)
                     return FALSE;
                 // A pane without a user list or column set leaves its element bare.
-                if (titles)
-                    p->WriteTitleRef(child, &written);
-                else
-                    p->WriteListRef(child, &written);
+                ProgramPageRecordServices().WritePaneList(*p, child, &written, titles);
             }
         }
         return TRUE;
@@ -626,11 +626,13 @@ BOOL CPageRecord::Load(IAttrSet* page, BOOL systemPage, int version)
             r.GetOptionalAttr("Content", m_strContent, "");
             r.GetOptionalAttr("SplitData", m_strSplitData, "");
             r.GetOptionalAttr("WLinkAddrs", m_strWLinkAddrs, DefaultWLinkAddrs());
+            // A save leaves an empty text out: it is the default the page opens with then.
+            if (m_strWLinkAddrs.IsEmpty())
+                m_strWLinkAddrs = DefaultWLinkAddrs();
         }
         if (size.cx <= 0 || size.cy <= 0 || paneNo < 1 || paneNo > kMaxPageAreas)
             return FALSE;
-        if (g_pStockMgr)
-            ReadEmbeddedLists(page, g_pStockMgr->GetSymbolListMgr(), g_pStockMgr->GetTitleMgr());
+        ProgramPageRecordServices().ReadEmbeddedLists(page);
         m_nAreaCount = paneNo;
 
         for (int i = 0; i < paneNo; ++i) {

@@ -1,11 +1,10 @@
 // Pane record: "Param" and the "Mode" elements of the pane's modes.
 #include "pages/panerecord.h"
 
-#include "app/startup/appwnd.h"
 #include "common/stockmgr.h"
 #include "msxml/com.h"
 #include "pages/modedata.h"
-#include "pages/modehidden.h"
+#include "pages/pagerecordservices.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvtitle/qvtitle.h"
 #include "win32/afxcoll.h"
@@ -13,8 +12,6 @@
 #include "zirevu/xmldoc.h"
 
 namespace {
-
-constexpr UINT kModeDataRefusedMsg = 35090;
 
 [[noreturn]] void Fail()
 {
@@ -103,7 +100,7 @@ void CPaneRecord::CopyModes(const CPaneRecord& other)
         const CModeData* src = other.m_modeData[at];
         if (!src)
             continue;
-        CModeData* copy = CModeClassTable::CreateModeData(src->GetModeNo());
+        CModeData* copy = ProgramPageRecordServices().CreateModeData(src->GetModeNo());
         if (!copy)
             continue;
         copy->CopyFrom(*src);
@@ -167,7 +164,7 @@ void CPaneRecord::AddModeData(CModeData* data, int mode)
 
 CModeData* CPaneRecord::CreateModeData(int mode)
 {
-    CModeData* data = CModeClassTable::CreateModeData(mode);
+    CModeData* data = ProgramPageRecordServices().CreateModeData(mode);
     AddModeData(data, mode);
     return data;
 }
@@ -235,7 +232,7 @@ void CPaneRecord::ReadParam(IAttrSet* element)
     m_nKeptMode = -1;
     if (mode < 0 || mode > kMaxPaneMode) {
         m_nMode = 0;
-    } else if (mode != 0 && IsModeHidden(mode)) {
+    } else if (mode != 0 && ProgramPageRecordServices().IsModeHidden(mode)) {
         // Not shown to this user; kept as read for the next save.
         m_nMode = 0;
         m_nKeptMode = mode;
@@ -249,8 +246,9 @@ void CPaneRecord::LoadMode(IAttrSet* element, int mode, BOOL current, int versio
     IAttrSetPtr set = ModeElement(element, mode);
     if (!set)
         return;
+    IPageRecordServices& services = ProgramPageRecordServices();
     CModeData* data = GetModeData(mode);
-    if (!data && (mode == m_nKeptMode || !CModeClassTable::GetClass(mode))) {
+    if (!data && (mode == m_nKeptMode || !services.HasModeClass(mode))) {
         m_rawModes[mode] = set->GetXml();
         return;
     }
@@ -258,18 +256,8 @@ void CPaneRecord::LoadMode(IAttrSet* element, int mode, BOOL current, int versio
         data = CreateModeData(mode);
     if (!data)
         return;
-    if (current)
-        data->SetInit(1);
-    else
-        data->LoadInit(set, version);
-    if (!data->IsInit())
-        return;
-    if (!data->Load(set, version)) {
-        ShowMessageId(nullptr, kModeDataRefusedMsg);
+    if (!services.ReadModeData(*data, set, current, version))
         Fail();
-    }
-    if (data->IsInit())
-        data->Normalize();
 }
 
 BOOL CPaneRecord::LoadCurrentMode(IAttrSet* element, int version)
@@ -333,8 +321,7 @@ void CPaneRecord::SaveMode(IAttrSet* element, int mode, int version) const
         IAttrSetPtr set(element->GetChild("Mode", "Index", IndexText(data->GetModeNo())), false);
         if (!set)
             Fail();
-        data->SaveInit(set, version);
-        if (!data->Save(set, version))
+        if (!ProgramPageRecordServices().WriteModeData(*data, set, version))
             Fail();
         return;
     }

@@ -239,6 +239,44 @@ TEST(PageXml, AreaWithoutPanesLeavesAnEmptySlotThatIsNotSaved)
     EXPECT_FALSE(set.Save(root));
 }
 
+struct AreaCountCase {
+    int modeNo;       // the area's "ModeNo"
+    int childIndex;   // "Index" of its one "Modes" child
+    bool reads;
+};
+class PageXmlAreaCount : public ::testing::TestWithParam<AreaCountCase> {};
+TEST_P(PageXmlAreaCount, MorePanesThanAPageHoldsLeaveAnEmptySlot)
+{
+    // A page holds at most 64 panes: an area listing more is not looked
+    // through (a huge "ModeNo" would keep the reader busy for ever).
+    const AreaCountCase& c = GetParam();
+    auto in = Parse(OneTab("<Pane Index=\"1\" ModeNo=\"" + std::to_string(c.modeNo) + "\" Active=\"0\">"
+                           "<Modes Index=\"" + std::to_string(c.childIndex) + "\">" + kPane + "</Modes></Pane>"));
+    CPageSetRecord set;
+    ASSERT_TRUE(set.Load(in->root, FALSE, FALSE)) << set.GetLoadErrorText().GetString();
+    EXPECT_EQ(set.GetPage(0)->GetArea(1) != nullptr, c.reads);
+}
+INSTANTIATE_TEST_SUITE_P(Counts, PageXmlAreaCount,
+                         ::testing::Values(AreaCountCase{64, 63, true}, AreaCountCase{65, 64, false},
+                                           AreaCountCase{65, 0, false}));
+
+TEST(PageXml, EmptyLinkAddressesReadAsTheDefaultThatASaveKeeps)
+{
+    // A save leaves an empty text out, so an empty one reads as the default
+    // that the page has once saved and opened again.
+    auto in = Parse("<Page Version=\"116\" PageNo=\"1\" Active=\"0\"><Pages Index=\"0\">"
+                    "<Param Size=\"9,9\" Active=\"0\" PaneNo=\"1\"/><PageRule WLinkAddrs=\"\"/>"
+                    "<Pane Index=\"0\" ModeNo=\"1\" Active=\"0\"><Modes Index=\"0\">" + std::string(kPane) +
+                    "</Modes></Pane></Pages></Page>");
+    CPageSetRecord set;
+    ASSERT_TRUE(set.Load(in->root, FALSE, FALSE));
+    EXPECT_STREQ(set.GetPage(0)->GetWLinkAddrs(), CPageRecord::DefaultWLinkAddrs());
+    auto again = Parse(Write(set));
+    CPageSetRecord back;
+    ASSERT_TRUE(back.Load(again->root, FALSE, TRUE));
+    EXPECT_STREQ(back.GetPage(0)->GetWLinkAddrs(), set.GetPage(0)->GetWLinkAddrs());
+}
+
 // ----------------------------------------------------------------- checksum
 
 struct SumCase {

@@ -55,8 +55,9 @@ public:
 };
 
 // Reads an area element ("ModeNo", "Active", the flags and its "Modes"
-// children). FALSE when "ModeNo" or "Active" is missing, when a pane record
-// fails, or when no pane record is there; `failedPane` (may be null) is
+// children). FALSE when "ModeNo" or "Active" is missing, when "ModeNo" is
+// more than a page's panes (kMaxPagePanes), when a pane record fails, or when
+// no pane record is there; `failedPane` (may be null) is
 // set TRUE when a pane record failed (the whole page is then refused).
 BOOL LoadAreaRecord(IAttrSet* element, int version, BOOL systemPage, CPaneAreaRecord* area,
                     BOOL* failedPane = nullptr);

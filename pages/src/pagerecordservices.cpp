@@ -1,0 +1,66 @@
+// The program's services of the page records: the mode class table, the
+// user's rights and the stock manager's list and title managers.
+#include "pages/pagerecordservices.h"
+
+#include "app/startup/appwnd.h"
+#include "common/stockmgr.h"
+#include "pages/modeclasstable.h"
+#include "pages/modedata.h"
+#include "pages/modehidden.h"
+#include "pages/pagerecord.h"
+#include "pages/panerecord.h"
+
+namespace {
+
+constexpr UINT kModeDataRefusedMsg = 35090;
+
+class CProgramPageRecordServices : public IPageRecordServices {
+public:
+    BOOL HasModeClass(int mode) override { return CModeClassTable::GetClass(mode) != nullptr; }
+
+    CModeData* CreateModeData(int mode) override { return CModeClassTable::CreateModeData(mode); }
+
+    BOOL ReadModeData(CModeData& data, IAttrSet* mode, BOOL current, int version) override
+    {
+        if (current)
+            data.SetInit(1);
+        else
+            data.LoadInit(mode, version);
+        if (!data.IsInit())
+            return TRUE;
+        if (!data.Load(mode, version)) {
+            ShowMessageId(nullptr, kModeDataRefusedMsg);
+            return FALSE;
+        }
+        if (data.IsInit())
+            data.Normalize();
+        return TRUE;
+    }
+
+    BOOL WriteModeData(CModeData& data, IAttrSet* mode, int version) override
+    {
+        data.SaveInit(mode, version);
+        return data.Save(mode, version);
+    }
+
+    BOOL IsModeHidden(int mode) override { return ::IsModeHidden(mode); }
+
+    void ReadEmbeddedLists(IAttrSet* page) override
+    {
+        if (g_pStockMgr)
+            CPageRecord::ReadEmbeddedLists(page, g_pStockMgr->GetSymbolListMgr(), g_pStockMgr->GetTitleMgr());
+    }
+
+    BOOL WritePaneList(const CPaneRecord& pane, IAttrSet* element, CMapStringToPtr* written, BOOL titles) override
+    {
+        return titles ? pane.WriteTitleRef(element, written) : pane.WriteListRef(element, written);
+    }
+};
+
+} // namespace
+
+IPageRecordServices& ProgramPageRecordServices()
+{
+    static CProgramPageRecordServices services;
+    return services;
+}
