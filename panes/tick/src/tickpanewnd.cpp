@@ -18,6 +18,7 @@
 #include "pages/paneservices.h"
 #include "panes/tick/tickchartwnd.h"
 #include "panes/tick/tickchildwnd.h"
+#include "panes/tick/tickkwnd.h"
 #include "panes/tick/tickmodedata.h"
 #include "qvstock/qvstock.h"
 
@@ -124,6 +125,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == tickpane::kTickChartKind) return RUNTIME_CLASS(CTickChartWnd);
     if (kind == tickpane::kQuoteTableKind) return RUNTIME_CLASS(CTickQuoteWnd);
     if (kind == 3) return RUNTIME_CLASS(CTickTSWnd);
+    if (kind == 8) return RUNTIME_CLASS(CTickKWnd);
     if (kind == 30) return RUNTIME_CLASS(CTickBestBuySellExWnd2);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }

@@ -1,0 +1,147 @@
+#pragma once
+// The K-line child of a tick pane (kind 8): the bars of the pane's symbol at
+// the pane's chart frequency (the FreqType setting, the day by default), a
+// volume sub chart under them, a price scale on the right, a time axis at the
+// bottom and a 16 x 16 button in the chart's top-left corner that opens the
+// menu of chart frequencies (commands 8582-8603).
+//
+// The chart engine (CTAObj) loads, computes and draws the bars; it reads the
+// frequency from the pane's own settings record. This window owns the
+// geometry, decides how many 8-pixel bar slots fit and which are visible,
+// keeps the newest bar in view with a few empty slots after it (the right
+// margin) as trades arrive, and decides how much to repaint: a trade that
+// only changes the newest bar within the ranges shown repaints that bar's
+// column and the two title lines.
+#include "dizi/qviconbutton.h"
+#include "panes/tick/tickchildwnd.h"
+#include "panes/tick/tickkfreq.h"
+
+#include <memory>
+
+class CTAObj;
+class CTickModeData;
+
+
+class CTickKWnd : public CTickChildWnd {
+    DECLARE_DYNCREATE(CTickKWnd)
+public:
+    static constexpr int kSlotWidth = 8;
+    static constexpr UINT kButtonId = 8998;
+    static constexpr UINT kFirstFreqCmd = 8582;
+    static constexpr UINT kLastFreqCmd = 8603;
+    static constexpr UINT kFreqMenu = 8580;
+    static constexpr UINT kButtonBitmap = 9564;
+    // Slots asked for while the window has no size yet.
+    static constexpr int kUnsizedSlots = 200;
+
+    // ---- geometry (no window needed) ----
+    // The rectangles of the layout of a client rectangle for a measuring-font text width `w`
+    // (of "999999.") and height `h`; all empty for an empty client.
+    struct Geometry {
+        RECT chart{}, priceScale{}, timeAxis{}, button{};
+    };
+    static Geometry CalcLayout(const RECT& client, int w, int h);
+    // The chart split: the main area over the volume area, the split line a
+    // quarter of the height above the bottom.
+    static void SplitChartRect(const RECT& chart, RECT areas[2]);
+    // Slots of a chart width: the whole part of (width - 2) / 8, at least 1.
+    static int CalcBarCount(int width);
+    // Empty slots right of the newest bar after a load.
+    static int CalcRightMargin(int viewCount, int freq);
+    // The window after a load of `total` bars.
+    static void CalcWindow(int viewCount, int total, int margin, int* first, int* last);
+    // x offset of the first slot inside the chart.
+    static int CalcFirstBarX(int total, int viewCount, const RECT& chart, int first, int last);
+    // The sizes handed to the engine for a window of `count` slots: the slots
+    // holding a bar and the warm-up bars before the window.
+    static void CalcRequestRange(int count, int first, int last, int period, int total, int* shown, int* lead);
+    // Moves the window after `added` new bars (0: only the newest changed)
+    // of `total`, as the trades of a chart at `freq` do.
+    static void FollowNewBars(int freq, int viewCount, int total, int added, int* first, int* last, int* margin);
+    // The frequency shown: 8 without settings; the setting, with an adjusted
+    // day, week or month lowered to the plain one while the symbol has no
+    // adjusted data.
+    static int GetChartFreq(CStockKey* key, CTickModeData* settings);
+    static int ChartFreqOf(int freqType, bool hasAdjustedData);
+
+    CTickKWnd();
+    ~CTickKWnd() override;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    // ---- the tick child protocol ----
+    void OnDraw(CDC* pDC) override;
+    void OnSymbolChanged() override;
+    void OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) override;
+    void OnFontChanged() override;
+    void OnShowChild(BOOL shown) override;
+    void OnDataReload() override;
+    BOOL IsMouseOver() override;
+    void DrawToDC(CDC* pDC, int scale) override;
+
+    // The whole layout for a client rectangle (nothing without settings).
+    virtual void CalcLayoutFor(const RECT& client);
+
+    // Reloads the bars of `key` at `freq` for the window's width; FALSE (the
+    // window kept) when the chart cannot be set up.
+    BOOL LoadBars(CStockKey* key, int freq, BOOL reset);
+    // The value ranges of the two areas again; *changed set to 1 when one of
+    // them grew.
+    BOOL CalcRanges(CStockKey* key, int* changed);
+
+    // ---- frequency menu and commands ----
+    void OnFreqButton();
+    void OnFreqCommand(UINT id);
+    void OnUpdateFreqCommand(CCmdUI* pCmdUI);
+    // Prepares the frequency pop-up for a symbol: the adjusted items dropped
+    // without adjusted data, the tick item always, the chart's checked.
+    static void PrepareFreqMenu(CMenu* popup, int chartFreq, bool hasAdjustedData);
+
+    int GetFirstBar() const { return m_nFirstBar; }
+    int GetLastBar() const { return m_nLastBar; }
+    int GetViewCount() const { return m_nViewCount; }
+    int GetRightMargin() const { return m_nRightMargin; }
+    int GetFirstBarX() const { return m_nFirstBarX; }
+    const RECT& GetChartRect() const { return m_rcChart; }
+    const RECT& GetAreaRect(int i) const { return m_rcArea[i == 1 ? 1 : 0]; }
+    const RECT& GetButtonRect() const { return m_rcButton; }
+    CTAObj* GetEngine() const { return m_pTAObj.get(); }
+
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnSize(UINT type, int cx, int cy);
+    void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void DoLayout();
+    bool ComputeIndicators(CStockKey* key, int first, int last);
+    void CalcTimeMarks(CStockKey* key);
+    void TickUpdate(CStockKey* key);
+    void Reload(CStockKey* key);
+    // Repaints all unless the pane holds painting (then marks it).
+    void RepaintAll();
+    // Steps 4 to 7 of the painting into `dc`; `sized` tells whether the
+    // chart is big enough for bars.
+    void PaintChart(CDC* dc, bool* sized);
+    bool IsSizeFit(CDC* dc);
+    RECT LastBarColumn() const;
+
+    std::unique_ptr<CTAObj> m_pTAObj;
+    CQVIconButton m_btnFreq;
+    int m_nFirstBar = 0;
+    int m_nLastBar = 0;
+    int m_nFirstBarX = 0;
+    int m_nViewCount = 0;
+    int m_nRightMargin = 2;
+    RECT m_rcChart{};
+    RECT m_rcArea[2]{};
+    RECT m_rcLegendShown[2]{};
+    RECT m_rcPriceScale{};
+    RECT m_rcTimeAxis{};
+    RECT m_rcButton{};
+    int m_cxLast = 0;
+    int m_cyLast = 0;
+    double m_dMainHigh = 0, m_dSubHigh = 0, m_dMainLow = 0, m_dSubLow = 0;
+};

@@ -1,0 +1,201 @@
+// The K-line child of the tick pane: slots, margin, window moves, the
+// frequency shown and its menu, and the child on the simulated market.
+#include "tick_pane_fixture.h"
+
+#include "chart/taobj.h"
+#include "panes/tick/tickkwnd.h"
+
+#include "win32/menu.h"
+#include "win32/wndtest.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using namespace ticktest;
+
+namespace {
+
+// Frequency codes of the utility library.
+constexpr int kTick = 1, kMin1 = 2, kMin5 = 4, kDay = 8, kWeek = 9, kAdjDay = 11, kAdjWeek = 12, kAdjMonth = 13;
+
+TEST(TickKGeometry, SlotsMarginAndWindow) {
+    struct Slots {
+        int width, slots;
+    } slots[] = {{17, 1}, {18, 2}, {9, 1}, {0, 1}, {402, 50}};
+    for (const Slots& s : slots) EXPECT_EQ(CTickKWnd::CalcBarCount(s.width), s.slots) << s.width;
+    struct Margin {
+        int view, freq, margin;
+    } margins[] = {{50, kTick, 10}, {50, kMin1, 2}, {50, kDay, 2}, {2, kDay, 1}, {1, kTick, 0}};
+    for (const Margin& m : margins)
+        EXPECT_EQ(CTickKWnd::CalcRightMargin(m.view, m.freq), m.margin) << m.view << "/" << m.freq;
+    // 10 bars in 25 slots: the window is the slots, the bars from x offset 8.
+    int first = -1, last = -1;
+    CTickKWnd::CalcWindow(25, 10, 2, &first, &last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 24);
+    EXPECT_EQ(CTickKWnd::CalcFirstBarX(10, 25, RECT{0, 0, 300, 100}, first, last), 8);
+    // A full chart ends 2 pixels inside the right edge.
+    CTickKWnd::CalcWindow(25, 300, 2, &first, &last);
+    EXPECT_EQ(last, 301);
+    EXPECT_EQ(first, 277);
+    EXPECT_EQ(CTickKWnd::CalcFirstBarX(300, 25, RECT{4, 0, 300, 100}, first, last), 300 - 25 * 8 - 4 - 2);
+    int shown = 0, lead = 0;
+    CTickKWnd::CalcRequestRange(25, first, last, 60, 300, &shown, &lead);
+    EXPECT_EQ(shown, 23);
+    EXPECT_EQ(lead, 59);
+    CTickKWnd::CalcRequestRange(25, 0, 24, 60, 10, &shown, &lead);
+    EXPECT_EQ(shown, 10);
+    EXPECT_EQ(lead, 0);
+}
+
+TEST(TickKGeometry, LayoutAndSplit) {
+    const CTickKWnd::Geometry l = CTickKWnd::CalcLayout(RECT{0, 0, 300, 200}, 40, 12);
+    EXPECT_EQ(l.priceScale.left, 258);
+    EXPECT_EQ(l.timeAxis.top, 198 - 20);
+    EXPECT_EQ(l.chart.top, 8);
+    EXPECT_EQ(l.chart.right, 256);
+    EXPECT_EQ(l.chart.bottom, 178);
+    EXPECT_EQ(l.button.left, 4);
+    EXPECT_EQ(l.button.right - l.button.left, 16);
+    RECT areas[2];
+    CTickKWnd::SplitChartRect(l.chart, areas);
+    EXPECT_EQ(areas[0].top, 8);
+    EXPECT_EQ(areas[0].bottom, 8 + 170 - 170 / 4);
+    EXPECT_EQ(areas[1].top, areas[0].bottom);
+    EXPECT_EQ(areas[1].bottom, 178);
+    // A chart 16 pixels wide has no button; an empty client nothing at all.
+    const CTickKWnd::Geometry narrow = CTickKWnd::CalcLayout(RECT{0, 0, 62, 100}, 40, 12);
+    EXPECT_TRUE(IsRectEmpty(&narrow.button));
+    const CTickKWnd::Geometry none = CTickKWnd::CalcLayout(RECT{}, 40, 12);
+    EXPECT_TRUE(IsRectEmpty(&none.chart));
+    CTickKWnd::SplitChartRect(none.chart, areas);
+    EXPECT_TRUE(IsRectEmpty(&areas[0]) && IsRectEmpty(&areas[1]));
+}
+
+TEST(TickKGeometry, NewBarsFillTheMarginThenTheWindowJumps) {
+    // A minute chart of 20 slots over 100 bars with its 2 empty slots.
+    int first = 0, last = 0, margin = 2;
+    CTickKWnd::CalcWindow(20, 100, margin, &first, &last);
+    for (int total : {101, 102}) {
+        CTickKWnd::FollowNewBars(kMin1, 20, total, 1, &first, &last, &margin);
+        EXPECT_EQ(last, 101) << "bar " << total << " fills an empty slot";
+    }
+    CTickKWnd::FollowNewBars(kMin1, 20, 103, 1, &first, &last, &margin);
+    EXPECT_EQ(margin, 2);
+    EXPECT_EQ(last, 104);
+    EXPECT_EQ(first, 85);
+    // A daily chart moves by the bars added; the newest bar alone moves nothing.
+    CTickKWnd::FollowNewBars(kDay, 20, 104, 1, &first, &last, &margin);
+    EXPECT_EQ(first, 86);
+    CTickKWnd::FollowNewBars(kDay, 20, 104, 0, &first, &last, &margin);
+    EXPECT_EQ(first, 86);
+    // While the bars do not fill the chart the window stays.
+    first = 0, last = 19;
+    CTickKWnd::FollowNewBars(kMin1, 20, 12, 1, &first, &last, &margin);
+    EXPECT_EQ(last, 19);
+}
+
+TEST(TickKFrequency, AdjustedFrequenciesNeedAdjustedData) {
+    struct Case {
+        int setting;
+        bool adjusted;
+        int shown;
+    } cases[] = {{kAdjDay, false, kDay}, {kAdjWeek, false, kWeek}, {kAdjMonth, true, kAdjMonth},
+                 {kMin5, false, kMin5}};
+    for (const Case& c : cases) EXPECT_EQ(CTickKWnd::ChartFreqOf(c.setting, c.adjusted), c.shown) << c.setting;
+    EXPECT_EQ(CTickKWnd::GetChartFreq(nullptr, nullptr), kDay);
+}
+
+class TickKChild : public TickPaneFixture {
+protected:
+    // The pane in layout 2 with the K-line child in the sub-mode place, as
+    // the settings sheet's rotation list offers it.
+    CTickKWnd* ShowKChild(const char* symbol) {
+        if (!MakePane(symbol, 2, false)) return nullptr;
+        CTickModeData* data = pane->GetTickModeData(1);
+        CUIntArray kinds;
+        kinds.Add(3);
+        kinds.Add(8);
+        data->SetRotatePaneIDs(kinds);
+        pane->UpdateTabCtrl();
+        if (!pane->SetSubMode(8)) return nullptr;
+        return dynamic_cast<CTickKWnd*>(pane->GetChild(8));
+    }
+};
+
+TEST_F(TickKChild, ShowsTheNewestBarsAndFollowsTrades) {
+    CTickKWnd* chart = ShowKChild("2330.TW");
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(chart->GetSafeHwnd(), nullptr);
+    CRect client;
+    chart->GetClientRect(&client);
+    ASSERT_FALSE(client.IsRectEmpty());
+    const RECT& r = chart->GetChartRect();
+    EXPECT_EQ(chart->GetViewCount(), CTickKWnd::CalcBarCount(r.right - r.left));
+    EXPECT_EQ(chart->GetRightMargin(), 2) << "a daily chart keeps two empty slots";
+    const int total = chart->GetEngine()->GetTotalBarCount();
+    ASSERT_GT(total, chart->GetViewCount()) << "the simulated history is longer than the chart";
+    EXPECT_EQ(chart->GetLastBar(), total + 1);
+    EXPECT_EQ(chart->GetFirstBar(), total + 2 - chart->GetViewCount());
+    EXPECT_FALSE(chart->GetEngine()->GetSubIndicators().empty()) << "the volume sub chart";
+
+    Run(30);
+    for (auto& [code, bytes] : relayed)
+        if (std::string(reinterpret_cast<const char*>(bytes.data())) == "2330.TW")
+            chart->OnVDDataNotify(static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()), TRUE);
+    EXPECT_EQ(chart->GetEngine()->GetTotalBarCount(), total) << "the day's trades extend today's bar";
+    EXPECT_EQ(chart->GetLastBar(), total + 1);
+
+    host.ShowWindow(SW_SHOW);
+    pane->InvalidateRect(nullptr, TRUE);
+    win32ui::PumpMessagesUntil([] { return false; }, 100);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/tick-kline-day.png").c_str()));
+    }
+}
+
+TEST_F(TickKChild, FrequencyMenuOffersWhatTheSymbolHas) {
+    ASSERT_TRUE(MakePane("2330.TW", 2, false));
+    // The pop-up lacks the tick item and, without adjusted data, the three
+    // adjusted ones; the chart's frequency is checked.
+    for (bool adjusted : {false, true}) {
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(CTickKWnd::kFreqMenu));
+        CMenu* popup = menu.GetSubMenu(0)->GetSubMenu(0);
+        ASSERT_NE(popup, nullptr);
+        const int before = popup->GetMenuItemCount();
+        CTickKWnd::PrepareFreqMenu(popup, kWeek, adjusted);
+        EXPECT_EQ(popup->GetMenuItemCount(), before - (adjusted ? 1 : 4));
+        EXPECT_EQ(popup->GetMenuState(CTickKWnd::kFirstFreqCmd, MF_BYCOMMAND), 0xFFFFFFFFu);
+        EXPECT_TRUE(popup->GetMenuState(tickkfreq::CommandOf(kWeek), MF_BYCOMMAND) & MF_CHECKED);
+        EXPECT_EQ(popup->GetMenuState(8598, MF_BYCOMMAND) == 0xFFFFFFFFu, !adjusted);
+    }
+}
+
+TEST_F(TickKChild, FrequencyCommandKeepsTheChoiceInTheSettings) {
+    CTickKWnd* chart = ShowKChild("2330.TW");
+    ASSERT_NE(chart, nullptr);
+    CTickModeData* data = pane->GetTickModeData(1);
+    EXPECT_EQ(data->GetFreqType(), kDay);
+    const UINT fiveMinutes = tickkfreq::CommandOf(kMin5);
+    chart->SendMessage(WM_COMMAND, fiveMinutes, 0);
+    EXPECT_EQ(data->GetFreqType(), kMin5);
+    EXPECT_EQ(CTickKWnd::GetChartFreq(chart->GetStockKey(), data), kMin5);
+    EXPECT_GT(chart->GetEngine()->GetTotalBarCount(), 0) << "the morning's five-minute bars";
+    EXPECT_EQ(chart->GetRightMargin(), 2);
+    // The frequency already shown changes nothing.
+    const int last = chart->GetLastBar();
+    chart->SendMessage(WM_COMMAND, fiveMinutes, 0);
+    EXPECT_EQ(chart->GetLastBar(), last);
+    host.ShowWindow(SW_SHOW);
+    pane->InvalidateRect(nullptr, TRUE);
+    win32ui::PumpMessagesUntil([] { return false; }, 100);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/tick-kline-5min.png").c_str()));
+    }
+}
+
+} // namespace
