@@ -1,4 +1,5 @@
 #include "panes/tick/panechildwnd.h"
+#include "panes/tick/tickquotewnd.h"
 
 #include "app/mainframe/mainframe.h"
 #include "app/startup/appwnd.h"
@@ -94,6 +95,22 @@ BOOL CPaneChildWnd::TryOrderAt(int x, int y, BOOL probeOnly) {
         return TRUE;
     }
     return FALSE;
+}
+
+BOOL CPaneChildWnd::GetFieldAt(CPoint, int* field) {
+    if (field) *field = 1;
+    return FALSE;
+}
+
+BOOL CPaneChildWnd::HandleFieldClick(CPoint point, BOOL cursorOnly) {
+    int field = 1;
+    if (!GetFieldAt(point, &field)) return FALSE;
+    CStockKey* key = GetStockKey();
+    CTickPaneWnd* pane = GetHostTickPane();
+    if (!key || !pane) return FALSE;
+    if (!CTickQuoteWnd::OpenOrderEntryFrom(this, key, field, cursorOnly)) return FALSE;
+    if (!cursorOnly) pane->NotifyPageSymbol(key->GetID(), FALSE, TRUE, "", 0);
+    return TRUE;
 }
 
 int CPaneChildWnd::OnCreate(LPCREATESTRUCT lpcs) { return CWnd::OnCreate(lpcs) == -1 ? -1 : 0; }

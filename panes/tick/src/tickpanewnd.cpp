@@ -18,6 +18,7 @@
 #include "pages/paneservices.h"
 #include "panes/tick/tickchartwnd.h"
 #include "panes/tick/tickchildwnd.h"
+#include "panes/tick/integratedinfownd.h"
 #include "panes/tick/tickkwnd.h"
 #include "panes/tick/tickmodedata.h"
 #include "qvstock/qvstock.h"
@@ -127,6 +128,8 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == 3) return RUNTIME_CLASS(CTickTSWnd);
     if (kind == 8) return RUNTIME_CLASS(CTickKWnd);
     if (kind == 30) return RUNTIME_CLASS(CTickBestBuySellExWnd2);
+    if (kind == 39) return RUNTIME_CLASS(CIntegratedInfoWnd);
+    if (kind == 40) return RUNTIME_CLASS(CIntegratedInfoTwoWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }
 

@@ -40,6 +40,15 @@ public:
     // Whether `point` lies on an orderable price and that price. The base
     // has no prices: FALSE, *price 1.
     virtual BOOL HitTestPrice(CPoint point, double* price);
+    // The quote field drawn under `point`, or FALSE (*field 1). The base has
+    // no fields.
+    virtual BOOL GetFieldAt(CPoint point, int* field);
+    // A double click (cursorOnly FALSE) or the cursor over the field under
+    // `point`: inside a tick pane the main frame's order entry acts on that
+    // field of the symbol (with cursorOnly it only sets its cursor); after
+    // a double click it accepts, the page is told the symbol. TRUE when the
+    // main frame accepted.
+    BOOL HandleFieldClick(CPoint point, BOOL cursorOnly);
 
     // Order entry at the price under (x, y) in client coordinates: with
     // `probeOnly` it only tells whether an order could start there (the
