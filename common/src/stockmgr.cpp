@@ -6,6 +6,7 @@
 
 #include "app/startup/qvcmgr.h"
 #include "info/newscage.h"
+#include "pages/autoplaylist.h"
 #include "pages/sysparam.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"
@@ -312,6 +313,7 @@ LRESULT CStockMgr::OnMsgDirectNotify(WPARAM wParam, LPARAM lParam) {
 BOOL CStockMgr::Init() {
     if (!m_pSymbolListMgr) m_pSymbolListMgr = new CQVSymbolListMgr();
     if (!m_pTitleMgr) m_pTitleMgr = new RODIvuviRer();
+    if (!m_pAutoPlayStore) m_pAutoPlayStore = new CAutoPlayListStore();
 
     // Before the first login the session has no HTML host and no user id:
     // both stay empty until the login brings them.
@@ -350,6 +352,7 @@ BOOL CStockMgr::InitManagers() {
     if (!m_pSymbolListMgr->Init(m_userDataFolder, 0, 1, tradeMode, &tradeLists, 0, tradeMode)) return FALSE;
     if (!m_pTitleMgr->Init(m_userDataFolder)) return FALSE;
     m_pTitleMgr->InitVersion(1);
+    if (m_pAutoPlayStore) m_pAutoPlayStore->Load(m_userDataFolder);
     if (g_pSysParam->GetDefExchMode() == 1) {
         CUIntArray ids;
         g_pSysParam->GetUserDefExch(ids);
@@ -366,6 +369,8 @@ BOOL CStockMgr::InitManagers() {
 }
 
 void CStockMgr::Fini() {
+    delete m_pAutoPlayStore;
+    m_pAutoPlayStore = nullptr;
     if (m_pNewsCage) {
         m_pNewsCage->ReleaseProviders("");
         m_pNewsCage->FreeCategories();

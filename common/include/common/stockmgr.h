@@ -21,6 +21,7 @@
 
 #include <vector>
 
+class CAutoPlayListStore;
 class CListID;
 class CQuoteTitleRef;
 class CQVSymbolListMgr;
@@ -99,6 +100,8 @@ public:
     CQVSymbolListMgr* GetSymbolListMgr() override { return m_pSymbolListMgr; }
     CSymbolTableMgr* GetSymbolTableMgr() override;
     RODIvuviRer* GetTitleMgr() override { return m_pTitleMgr; }
+    // The auto-play lists (null before Init and after Fini).
+    CAutoPlayListStore* GetAutoPlayStore() const { return m_pAutoPlayStore; }
 
     // ---- symbol table (forwarded to the symbol-table manager; 0 without it) ----
     BOOL LookUpSymbolGetValue(int field, const char* symbol, const char* second, long* out) override;
@@ -269,6 +272,7 @@ private:
     CQVSymbolListMgr* m_pSymbolListMgr = nullptr;
     CNewsCage* m_pNewsCage = nullptr;
     RODIvuviRer* m_pTitleMgr = nullptr;
+    CAutoPlayListStore* m_pAutoPlayStore = nullptr;
     CString m_htmlServer;
     CString m_userId;
     CMapStringToString m_tradeSources[2];

@@ -336,6 +336,8 @@ public:
     void ApplyScreenBars(int screen);
     BOOL IsInCurrentScreen(CWnd* pWnd) const;
     void KillAutoPlayTimer();
+    // Command 6418: the system parameter sheet (mainframe_sysparam.cpp).
+    void OnSystemParams();
     // Item `item` of start-page map 1700 (item 0 past the end); FALSE when
     // the map or its group is missing or empty.
     BOOL GetStartPageItem(int item, CString& url, CString& title) const;
