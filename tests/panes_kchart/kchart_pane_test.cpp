@@ -6,6 +6,7 @@
 #include "chart/tachartwnd.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
+#include "chart/tlbchartwnd.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
@@ -333,7 +334,8 @@ TEST_F(KChartPane, SettingsChangeOfType) {
 
     edited.SetMainChartType(6);
     pane->ApplyModeData(&edited);
-    EXPECT_EQ(pane->GetChartWnd(), nullptr);
+    ASSERT_NE(pane->GetChartWnd(), nullptr);
+    EXPECT_TRUE(pane->GetChartWnd()->IsKindOf(RUNTIME_CLASS(CTLBChartWnd)));
 }
 
 // The splitter dragged by the mouse sets the panel's width (clamped to a

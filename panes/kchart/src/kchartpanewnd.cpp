@@ -8,6 +8,7 @@
 #include "chart/kchartengine.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tachartwnd.h"
+#include "chart/tlbchartwnd.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
@@ -129,6 +130,8 @@ CRuntimeClass* CKChartPaneWnd::GetChartWndClass(int type) {
     case 2:
     case 5:
         return RUNTIME_CLASS(CTAChartWnd);
+    case 6:
+        return RUNTIME_CLASS(CTLBChartWnd);
     default:
         return nullptr;
     }
@@ -414,6 +417,8 @@ void CKChartPaneWnd::FillViewSettings() {
     view.showSymbolID = data->GetShowSymbolID() != 0;
     view.showPriceAxis = data->ShowPriceAxis() != FALSE;
     view.coord = data->GetCoord();
+    int tlbLines = view.tlbLines;
+    if (data->GetTLBLines(tlbLines) && tlbLines > 0) view.tlbLines = tlbLines;
     view.selectedArea = data->GetSelectedArea();
     view.mainHeight = data->GetMainY(freq);
     view.mainRatio = data->GetMainYRatio(freq);

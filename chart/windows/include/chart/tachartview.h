@@ -42,6 +42,7 @@ struct KChartViewSettings {
     double subRatio[kTASubSlots] = {};
     int maximized = -1;             // -1 none, 0 the main chart, 1 + slot a sub chart
     bool layoutChanged = false;
+    int tlbLines = 3;               // TLB: lines a reversal of the three-line-break chart must pass
 
     // Bar width in pixels of zoom step i (0..21): 3, 4, 6, 8, ..., 24, 27, ...,
     // 54 and 1 for step 21; 8 for an unknown step.

@@ -56,8 +56,9 @@ public:
     ~CKChartPaneWnd() override;
 
     // The chart window class of a main-chart type: CTAChartWnd for 0, 1, 2
-    // and 5; null for the point-and-figure (3), two-symbol (4) and
-    // three-line-break (6) charts, whose windows are not part of the program.
+    // and 5, CTLBChartWnd for the three-line-break chart (6); null for the
+    // point-and-figure (3) and two-symbol (4) charts, whose windows are not
+    // part of the program.
     static CRuntimeClass* GetChartWndClass(int type);
     // The child id of the chart window of a type (100 + type; type 5 is
     // drawn by the K-line window of type 1).

@@ -1,0 +1,261 @@
+#pragma once
+// The engine of the three-line-break chart. It holds the daily (or other)
+// bars of one symbol at one frequency: the newest bars of the quote
+// library's history with the bar of the current day merged in, a cleaned
+// copy of them, and the lines (bricks) built from their closes. A new line
+// is added only when a close goes beyond the last line in its direction; a
+// line of the other colour (a reversal) only when the close goes beyond the
+// extreme of the last N lines, N being the pane's line count.
+//
+// The engine also keeps the layout state that its drawing uses (area
+// rectangles, value range, price and date marks) and paints the main chart,
+// the date axis and the title line into a device context its window gives.
+//
+// Prices are in the symbol's integer price unit (the price times 10 to the
+// power of its decimals); lines carry them as doubles.
+#include "chart/tachartview.h"
+#include "qvstock/qvdefs.h"
+#include "win32/cobject.h"
+#include "win32/cstring.h"
+#include "win32/types.h"
+
+#include <vector>
+
+class CDC;
+class CFont;
+class CColorSet;
+class CStockKey;
+
+// One line of the chart.
+struct TLBLine {
+    static constexpr double kNoValue = -2147483648.0;
+    static constexpr double kRising = 1.0;
+    static constexpr double kFalling = 2.0;
+
+    int startTradeDate = 0;
+    int endTradeDate = 0;     // 0: not used for matching
+    int startDate = 0;        // calendar dates, <= 0 when the bar has none
+    int endDate = 0;
+    int startTime = 0;
+    int endTime = 0;
+    double volume = kNoValue;
+    int seq = QV_MISSING;
+    int close = QV_MISSING, open = QV_MISSING, high = QV_MISSING, low = QV_MISSING;
+    std::vector<double> values;   // top, bottom, colour code
+
+    TLBLine() = default;
+    // A line made from a bar: start and end fields, volume, sequence value
+    // and prices from the bar, and the given values.
+    TLBLine(const QVHistData& bar, std::vector<double> v);
+    // Entry i of the values; kNoValue when there is none.
+    double GetValue(int i) const;
+    double Top() const { return GetValue(0); }
+    double Bottom() const { return GetValue(1); }
+    double Colour() const { return GetValue(2); }
+};
+
+// A label of the date axis.
+struct TLBDateMark {
+    int x = 0;
+    CString text;
+    bool bold = false;
+    RECT rect{};
+};
+
+// A label of the price axis.
+struct TLBPriceMark {
+    int y = 0;
+    CString text;
+};
+
+class CTATLBObj : public CObject {
+    DECLARE_DYNCREATE(CTATLBObj)
+
+public:
+    static constexpr int kAreas = 7;
+
+    CTATLBObj();
+    ~CTATLBObj() override;
+    CTATLBObj(const CTATLBObj&) = delete;
+    CTATLBObj& operator=(const CTATLBObj&) = delete;
+
+    // ---- binding (read on every call) ----
+    // The pane's settings; the line count and the chart frequency come from
+    // them. Without settings the chart is daily and builds no lines.
+    void SetSettings(KChartViewSettings* settings, int freq) {
+        m_settings = settings;
+        m_settingsFreq = freq;
+    }
+    KChartViewSettings* GetSettings() const { return m_settings; }
+    void SetColorSet(CColorSet* colors) { m_colors = colors; }
+    CColorSet* GetColorSet() const { return m_colors; }
+    void SetReserveCount(int n) { m_reserveCount = n; }
+    int GetReserveCount() const { return m_reserveCount; }
+    // The system parameter ShowTSEKData: listed stocks read the alternative
+    // daily-and-longer history (24-29).
+    void SetShowTSEKData(bool on) { m_showTSEKData = on; }
+    void SetLogScale(bool on) { m_logScale = on; }
+    void SetFirstVisible(int i) { m_firstVisible = i; }
+    int GetFirstVisible() const { return m_firstVisible; }
+    void SetValueLabels(bool on) { m_valueLabels = on; }
+
+    // ---- frequencies ----
+    int GetFrequency(CStockKey* key) const;
+    int GetHistFrequency(CStockKey* key, int freq) const;
+    // The line count N of the settings; 0 when there is none.
+    int GetLineBreakCount() const;
+
+    // ---- data load ----
+    // Resets (and with releaseTypes gives the history type back to the key);
+    // with load, reads the newest bar, the history count and the lot size
+    // and builds the day's bar. FALSE without a key or without load.
+    BOOL Init(CColorSet* colors, CStockKey* key, BOOL load, BOOL releaseTypes);
+    // Loads the newest fetch + reserve bars into a window of slots + reserve
+    // slots (the rest zero) and merges the day's bar in; an unchanged window
+    // is only synced.
+    BOOL LoadHistory(CStockKey* key, int slots, int fetch, int reserve);
+    // Takes bars read elsewhere (oldest first) as the whole history: the
+    // window holds exactly them and the bar copy is made from them.
+    void SetHistory(const QVHistData* records, int count);
+    // Rebuilds the day's bars: from the quote for daily and longer
+    // frequencies, from the minute bars for minute frequencies. Returns the
+    // number of new day's bars.
+    int UpdateDayBars(CStockKey* key);
+    // The day's bars and the quote's instant values (nothing beyond the bars
+    // is kept here): TRUE.
+    BOOL RefreshInstantData(CStockKey* key);
+    BOOL IsTickUpdated(CStockKey* key, int freq) const;
+    // Whether two dates lie in the same period of the chart's frequency.
+    BOOL IsSamePeriod(CStockKey* key, int date1, int date2, BOOL strict) const;
+    // Whether the newest data reach the month of the symbol's end date.
+    BOOL IsPeriodCovered(CStockKey* key, int freq) const;
+
+    // ---- lines ----
+    int BuildLines();
+    int ExtendLines(CStockKey* key);
+    void DropDayLines(CStockKey* key);
+    int GetLineCount() const { return static_cast<int>(m_lines.size()); }
+    const std::vector<TLBLine>& GetLines() const { return m_lines; }
+    COLORREF GetLineColor(int i) const;
+    CString GetLineStateText(int i) const;
+
+    // ---- queries ----
+    int GetTotalBarCount() const { return m_totalBars; }
+    int GetHistCount() const { return m_histCount; }
+    int GetDayBarCount() const { return static_cast<int>(m_dayBars.size()); }
+    const std::vector<QVHistData>& GetDayBars() const { return m_dayBars; }
+    const std::vector<QVHistData>& GetBarCopy() const { return m_bars; }
+    const std::vector<QVHistData>& GetHistory() const { return m_hist; }
+    bool HasHistory() const { return m_hasHist; }
+    int GetWindowSlots() const { return m_slots; }
+    int GetWindowFetch() const { return m_fetch; }
+    int GetWindowReserve() const { return m_reserve; }
+    int GetLotSize() const { return m_lotSize; }
+    int GetLastHistDate() const { return m_lastHistDate; }
+    int GetLastSlotDate() const { return m_lastSlotDate; }
+    bool HasVolume() const { return m_hasVolume; }
+    double GetAreaHigh(int area) const { return area >= 0 && area < kAreas ? m_high[area] : 0.0; }
+    double GetAreaLow(int area) const { return area >= 0 && area < kAreas ? m_low[area] : 0.0; }
+    int GetDecimals() const { return m_decimals; }
+    void SetDecimals(int d) { m_decimals = d; }
+    void SetAreaRect(int area, const RECT& r) {
+        if (area >= 0 && area < kAreas) m_area[area] = r;
+    }
+    RECT GetAreaRect(int area) const { return area >= 0 && area < kAreas ? m_area[area] : RECT{}; }
+    const std::vector<TLBPriceMark>& GetPriceMarks() const { return m_priceMarks; }
+    const std::vector<TLBDateMark>& GetDateMarks() const { return m_dateMarks; }
+
+    // ---- mapping ----
+    // The plot of an area for a left gap w: one pixel in, w / 2 to the left
+    // and the rest to the right.
+    static RECT PlotRect(const RECT& area, int gap);
+    static int IndexToX(const RECT* plot, int index, int first, int last);
+    static int ValueToY(double v, const RECT* plot, double max, double min, BOOL log);
+    static int XToIndex(const RECT* plot, int x, int count);
+    static double YToValue(const RECT* plot, int y, double max, double min, BOOL log);
+    // Brick width for n lines across a plot width: the bar width of the
+    // slot less a gap of a quarter of it (at least 1 pixel).
+    static int FitLineWidth(int plotWidth, int n);
+
+    // ---- range and axes ----
+    // The value range of the visible lines (first visible .. + slots - 1),
+    // padded, with the price-axis marks. high and low come in as -1e8 and
+    // 1e8 and leave as the range, or as they came without anything to
+    // measure.
+    void CalcMainRange(CStockKey* key, const RECT& chart, int lastVisible, double* high, double* low, BOOL reset);
+    void CalcPriceMarks(CStockKey* key, const RECT& chart, double* high, double* low);
+    void CalcDateAxis(CDC* dc, int first, int last, int freq, const RECT& plot, CFont* font);
+    void DrawPriceAxis(CDC* dc, CStockKey* key, const RECT& plot, const RECT& axis, BOOL grid, COLORREF colour,
+                       CFont* font);
+    BOOL FormatAreaValue(CStockKey* key, int area, double v, CString* out) const;
+    static void FormatPrice(CStockKey* key, CString* out, int value, int decimals);
+
+    // ---- drawing ----
+    void DrawMainChart(CDC* dc, CStockKey* key, const RECT& area, const RECT& axis, const RECT& clip, BOOL grid,
+                       int first, int last, int gap, COLORREF frame, CFont* font);
+    void DrawLines(CDC* dc, const RECT& plot, int first, int last, int width, double max, double min, BOOL log);
+    void DrawCaption(CDC* dc, const RECT& rect, int line, CFont* font);
+    void DrawTimeAxis(CDC* dc, const RECT& axis, int first, int last, COLORREF colour, CFont* font);
+    // The title row: symbol and frequency, date, open, high, low, close,
+    // volume and change of line `line` (the last visible one).
+    void DrawTitle(CDC* dc, CStockKey* key, const RECT& rect, int line, COLORREF colour, CFont* labelFont,
+                   CFont* valueFont, BOOL hover);
+    // rect's right becomes its left plus the width of the symbol caption.
+    void MeasureTitle(CDC* dc, CStockKey* key, RECT* rect, CFont* font) const;
+    static void DrawFrame(CDC* dc, const RECT& r, COLORREF colour);
+    static void DrawSegment(CDC* dc, int x1, int y1, int x2, int y2, COLORREF colour, int style);
+
+    // The caption of the symbol: its name (with the id when asked) and the
+    // frequency's short name.
+    CString GetSymbolCaption(CStockKey* key) const;
+
+private:
+    COLORREF Color(int entry) const;
+    void Reset(CStockKey* key, BOOL releaseTypes);
+    bool IsChartless(CStockKey* key) const;
+    void MakeBarCopy(const std::vector<QVHistData>& records);
+    void SyncWindow();
+    void MergeDayBarsAtLoad(CStockKey* key, std::vector<QVHistData>& slots, int filled);
+    void UpdateTotal(CStockKey* key);
+    bool ApplyBar(const QVHistData& bar, int n);
+    int LineOfDayBarFirst() const;
+
+    KChartViewSettings* m_settings = nullptr;
+    int m_settingsFreq = 8;
+    CColorSet* m_colors = nullptr;
+    bool m_showTSEKData = false;
+    bool m_logScale = false;
+    bool m_valueLabels = false;
+
+    // History window: slots + reserve records, the first fetch + reserve filled.
+    std::vector<QVHistData> m_hist;
+    bool m_hasHist = false;
+    int m_slots = 0, m_fetch = 0, m_reserve = 0;
+    int m_histFreq = 0;       // the history frequency the key was asked for
+
+    std::vector<QVHistData> m_bars;      // the cleaned copy
+    std::vector<QVHistData> m_dayBars;
+    std::vector<TLBLine> m_lines;
+    bool m_hasVolume = true;
+
+    int m_lastSlotDate = 0;
+    int m_lastHistDate = 0;
+    int m_lotSize = 0;
+    int m_place[3] = {-1, -1, -1};
+    double m_baseVolume = 0.0;
+    int m_totalBars = 0;
+    int m_histCount = 0;
+    int m_reserveCount = 0;
+    int m_reserveCopy = 0;
+    int m_firstVisible = 0;
+    int m_decimals = 0;
+    double m_high[kAreas]{};
+    double m_low[kAreas]{};
+    double m_steadyHigh = 0.0;
+    double m_steadyLow = 0.0;
+    double m_volumeHigh = -1.0;
+    RECT m_area[kAreas]{};
+
+    std::vector<TLBPriceMark> m_priceMarks;
+    std::vector<TLBDateMark> m_dateMarks;
+};

@@ -1,0 +1,148 @@
+#pragma once
+// The three-line-break chart window of a K-line chart pane: one symbol at
+// one frequency drawn as lines (bricks) built from the closes, one line per
+// slot, under a title row and above a date axis, with the price axis at the
+// right. It owns its engine (CTATLBObj), decides how many slots fit and
+// which lines are visible, asks the engine for history in steps of 200 bars
+// until the lines fill three widths of the chart (and further back when the
+// user scrolls to the left end), and answers the pane's scroll bar, keys and
+// zoom commands.
+#include "chart/tabasewnd.h"
+
+#include <memory>
+#include <vector>
+
+class CTATLBObj;
+class CFont;
+class CMemDC;
+
+class CTLBChartWnd : public CTABaseWnd {
+    DECLARE_DYNCREATE(CTLBChartWnd)
+
+public:
+    // History is asked for in steps of this many bars.
+    static constexpr int kHistoryStep = 200;
+    // A scroll that brings the first visible slot within this many slots of
+    // the first line pages further history in.
+    static constexpr int kPagingEdge = 18;
+    static constexpr int kUnsizedSlots = 200;
+
+    CTLBChartWnd();
+    ~CTLBChartWnd() override;
+
+    // ---- operations of the pane ----
+    void ApplySettings() override;
+    void OnSymbolChanged() override;
+    void OnHistoryReset() override;
+    void OnLoginNotify(int state) override;
+    void ResetLayout() override;
+    int RecalcLayout() override;
+    void OnFreqChanged() override;
+    void OnIndicatorsChanged() override;
+    void OnSettingsChanged(KChartViewSettings* oldSettings, KChartViewSettings* newSettings, int flag) override;
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    BOOL OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    void OnColorSetChanged() override;
+    void OnZoomCommand(UINT id) override;
+    BOOL SupportsRequest(const TAChartRequest& request) override;
+    BOOL WantsVerticalScrollBar() override { return FALSE; }
+    void PrintToDC(CDC* dc, int offsetFactor) override;
+    BOOL CalcChartInfo(BOOL reset, BOOL* changed) override;
+    void GetChartAreaRect(int area, RECT* out) override;
+    BOOL OnQuoteUpdated(CStockKey* key) override;
+    BOOL ScrollBy(int n) override;
+    void OnPaneActivate(BOOL active) override;
+
+    // ---- slots, history and scrolling ----
+    BOOL LoadChart(CStockKey* key, int freq, BOOL releaseTypes);
+    BOOL FetchHistory(CStockKey* key, KChartViewSettings* settings, int freq);
+    BOOL CheckHistory(CStockKey* key, KChartViewSettings* settings, int freq);
+    BOOL PageHistory(BOOL forward);
+    BOOL PushRequest(int value);
+    BOOL RebuildLines(int from, int to);
+    BOOL ExtendLinesChecked(int from, int to, int newBars);
+    int CalcVisibleWindow();
+    void UpdateScrollBar(int total, int page, int position);
+    BOOL ScrollSlots(int n);
+    BOOL ScrollPages(int& n);
+    // Slots that fit in a chart width at the settings' bar width (at least 1).
+    int CalcVisibleSlots(int chartWidth) const;
+    // Empty slots kept at the right for a visible slot count.
+    static int ReserveFor(int visible);
+
+    // ---- layout and painting ----
+    void CalcLayout(const RECT& client);
+    void CalcAreaRects();
+    void DrawChart(CDC* dc, const RECT& clip);
+    BOOL IsLogScale() const;
+    void RelayoutAll();
+
+    // ---- state ----
+    CTATLBObj* GetEngine() const { return m_engine.get(); }
+    int GetFirstVisible() const { return m_first; }
+    int GetLastVisible() const { return m_last; }
+    int GetTotalSlots() const { return m_total; }
+    int GetVisibleSlots() const { return m_visible; }
+    int GetReserve() const { return m_reserve; }
+    int GetLeftGap() const { return m_leftGap; }
+    int GetHistoryRequest() const { return m_request; }
+    int GetHistoryDepth() const { return m_depth; }
+    BOOL IsHistoryComplete() const { return m_complete; }
+    const std::vector<int>& GetRequestStack() const { return m_requests; }
+    RECT GetTitleRect() const { return m_rcTitle; }
+    RECT GetChartRect() const { return m_rcChart; }
+    RECT GetPriceAxisRect() const { return m_rcPriceAxis; }
+    RECT GetTimeAxisRect() const { return m_rcTimeAxis; }
+    const SCROLLINFO& GetScrollInfo() const { return m_scroll; }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(LPCREATESTRUCT cs);
+    void OnDestroy();
+    void OnSize(UINT type, int cx, int cy);
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnLButtonDown(UINT flags, CPoint point);
+
+private:
+    void EnsureFonts();
+    void ResetPaging();
+    void SetFirst(int v);
+    void SetLast(int v);
+    int TotalSlotsFor(int lines) const;
+    int ChartWidth() const { return m_rcChart.right - m_rcChart.left; }
+    void RepaintNow();
+    void WriteBackSettings();
+
+    std::unique_ptr<CTATLBObj> m_engine;
+    std::unique_ptr<CMemDC> m_memDC;
+    std::unique_ptr<CFont> m_titleFont;
+    std::unique_ptr<CFont> m_valueFont;
+    std::unique_ptr<CFont> m_smallFont;
+    int m_titleHeight = 0;
+    int m_smallHeight = 0;
+
+    int m_reserve = 3;
+    int m_first = 0;
+    int m_last = 0;
+    int m_lastBeforeReload = 0;
+    int m_total = 0;
+    int m_visible = 0;
+    int m_areaCount = 0;
+    int m_leftGap = 0;
+    RECT m_rcTitle{};
+    RECT m_rcPriceAxis{};
+    RECT m_rcTimeAxis{};
+    RECT m_rcChart{};
+    RECT m_rcArea[7]{};
+    double m_lastHigh = 0.0;
+    double m_lastLow = 0.0;
+    BOOL m_followEnd = TRUE;
+    BOOL m_mainShown = TRUE;
+    BOOL m_complete = FALSE;
+    int m_request = 0;
+    int m_depth = 0;
+    std::vector<int> m_requests;
+    SCROLLINFO m_scroll{};
+};

@@ -1,0 +1,463 @@
+// CTLBChartWnd: construction, layout, painting and the pane's operations of
+// the three-line-break chart window.
+#include "chart/tlbchartwnd.h"
+
+#include "chart/tatlbobj.h"
+#include "chart/toolmgr.h"
+#include "common/colorset.h"
+#include "qvstock/stockkey.h"
+#include "ridaravir/drawfunc.h"
+#include "win32/gdi.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CTLBChartWnd, CTABaseWnd)
+
+BEGIN_MESSAGE_MAP(CTLBChartWnd, CTABaseWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_KEYDOWN()
+    ON_WM_HSCROLL()
+    ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr const char* kFace = "Noto Sans CJK TC";
+
+// Colour entries.
+constexpr int kBackground = 20;
+constexpr int kText = 21;
+constexpr int kPlotBackground = 41;
+constexpr int kFrame = 70;
+constexpr int kTimeAxis = 74;
+constexpr int kSelectedFrame = 349;
+
+int Height(const RECT& r) { return r.bottom - r.top; }
+int Width(const RECT& r) { return r.right - r.left; }
+
+bool Meets(const RECT& a, const RECT& b) {
+    RECT both;
+    return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+} // namespace
+
+CTLBChartWnd::CTLBChartWnd() : m_engine(std::make_unique<CTATLBObj>()), m_memDC(std::make_unique<CMemDC>()) {
+    m_scroll.cbSize = sizeof m_scroll;
+}
+
+CTLBChartWnd::~CTLBChartWnd() = default;
+
+BOOL CTLBChartWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.style |= WS_CLIPCHILDREN;
+    return CTABaseWnd::PreCreateWindow(cs);
+}
+
+int CTLBChartWnd::OnCreate(LPCREATESTRUCT cs) {
+    if (CTABaseWnd::OnCreate(cs) == -1) return -1;
+    EnsureFonts();
+    m_engine->SetSettings(GetModeData(), GetFreq());
+    return 0;
+}
+
+void CTLBChartWnd::OnDestroy() {
+    if (CToolMgr* mgr = GetToolMgr()) mgr->OnPaneDestroyed(this);
+    CWnd::OnDestroy();
+}
+
+void CTLBChartWnd::EnsureFonts() {
+    if (m_titleFont) return;
+    m_titleFont = std::make_unique<CFont>();
+    m_titleFont->CreateFont(-15, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    m_valueFont = std::make_unique<CFont>();
+    m_valueFont->CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    m_smallFont = std::make_unique<CFont>();
+    m_smallFont->CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    TEXTMETRIC tm{};
+    CFont* old = dc.SelectObject(m_titleFont.get());
+    dc.GetTextMetrics(&tm);
+    m_titleHeight = std::max(static_cast<int>(tm.tmHeight), 12);
+    dc.SelectObject(m_smallFont.get());
+    dc.GetTextMetrics(&tm);
+    m_smallHeight = std::max(static_cast<int>(tm.tmHeight), 10);
+    dc.SelectObject(old);
+}
+
+BOOL CTLBChartWnd::SupportsRequest(const TAChartRequest& request) {
+    return request.kind == 258 && request.subKind == 32;
+}
+
+void CTLBChartWnd::GetChartAreaRect(int area, RECT* out) {
+    if (out && area >= 0 && area < 7) *out = m_rcArea[area];
+}
+
+BOOL CTLBChartWnd::IsLogScale() const {
+    KChartViewSettings* s = GetModeData();
+    return s && s->coord == 2;
+}
+
+void CTLBChartWnd::WriteBackSettings() {
+    if (CTAChartHost* host = GetKChartPane()) host->OnChartSettingsWritten();
+}
+
+void CTLBChartWnd::RepaintNow() {
+    if (!GetSafeHwnd()) return;
+    if (IsPageBusy()) {
+        m_repaintPending = TRUE;
+        return;
+    }
+    Invalidate(FALSE);
+    UpdateWindow();
+}
+
+// ---- layout ------------------------------------------------------------------------------------------
+
+void CTLBChartWnd::CalcLayout(const RECT& client) {
+    EnsureFonts();
+    KChartViewSettings* s = GetModeData();
+    RECT rc = client;
+    InflateRect(&rc, -2, -2);
+    if (rc.right <= rc.left || rc.bottom <= rc.top) rc = RECT{};
+    m_rcTitle = RECT{};
+    if (s && s->showTitle && !IsRectEmpty(&rc)) {
+        const int h = std::min(m_titleHeight + 4, Height(rc));
+        m_rcTitle = RECT{rc.left, rc.top, rc.right, rc.top + h};
+        rc.top = std::min(static_cast<int>(m_rcTitle.bottom) + 2, static_cast<int>(rc.bottom));
+    }
+    // The caption (the symbol's name) is what the title's hover follows.
+    m_captionRect = m_rcTitle;
+    if (!IsRectEmpty(&m_rcTitle)) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        m_engine->MeasureTitle(&dc, GetStockKey(), &m_captionRect, m_titleFont.get());
+    }
+    int axisWidth = 0;
+    if (s && s->showPriceAxis) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CFont* old = dc.SelectObject(m_smallFont.get());
+        axisWidth = static_cast<int>(dc.GetTextExtent("999999.").cx);
+        dc.SelectObject(old);
+    }
+    axisWidth = std::min(axisWidth, Width(rc));
+    m_rcPriceAxis = RECT{rc.right - axisWidth, rc.top, rc.right, rc.bottom};
+    RECT chart = rc;
+    chart.right = std::max(static_cast<int>(rc.left), static_cast<int>(m_rcPriceAxis.left) - (axisWidth > 0 ? 2 : 0));
+    const int h = m_smallHeight;
+    const int axis = std::min(h + h / 2 + 2, Height(chart));
+    m_rcTimeAxis = RECT{rc.left, chart.bottom - axis, rc.right, chart.bottom};
+    chart.bottom = m_rcTimeAxis.top;
+    m_rcPriceAxis.bottom = chart.bottom;
+    m_rcChart = chart.bottom > chart.top && chart.right > chart.left ? chart : RECT{};
+}
+
+void CTLBChartWnd::CalcAreaRects() {
+    for (RECT& r : m_rcArea) r = RECT{};
+    KChartViewSettings* s = GetModeData();
+    if (!s || Height(m_rcChart) <= 0) {
+        for (int i = 0; i < 7; ++i) m_engine->SetAreaRect(i, RECT{});
+        return;
+    }
+    m_areaCount = 1;
+    m_mainShown = s->IsMainChartShown();
+    if (m_mainShown) m_rcArea[0] = m_rcChart;
+    for (int i = 0; i < 7; ++i) m_engine->SetAreaRect(i, m_rcArea[i]);
+}
+
+void CTLBChartWnd::RelayoutAll() {
+    RECT client{};
+    GetClientRect(&client);
+    CalcLayout(client);
+    CalcAreaRects();
+    CalcChartInfo(TRUE, nullptr);
+    Invalidate(FALSE);
+}
+
+int CTLBChartWnd::RecalcLayout() {
+    RECT client{};
+    GetClientRect(&client);
+    CalcLayout(client);
+    CalcAreaRects();
+    Invalidate(FALSE);
+    UpdateWindow();
+    return 1;
+}
+
+BOOL CTLBChartWnd::CalcChartInfo(BOOL reset, BOOL* changed) {
+    if (changed) *changed = FALSE;
+    KChartViewSettings* s = GetModeData();
+    CStockKey* key = GetStockKey();
+    if (!key || !s) return FALSE;
+    const int w = s->GetBarWidth();
+    if (m_engine->GetLineCount() < m_visible) m_leftGap = w;
+    else m_leftGap = std::max(ChartWidth() - w * (m_last - m_first + 1) - 2, 0);
+    double high = -1e8, low = 1e8;
+    m_engine->SetFirstVisible(m_first);
+    m_engine->CalcMainRange(key, m_rcArea[0], m_last, &high, &low, reset);
+    if (high != m_lastHigh || low != m_lastLow) {
+        if (changed) *changed = TRUE;
+    }
+    m_lastHigh = high;
+    m_lastLow = low;
+    return TRUE;
+}
+
+// ---- painting ----------------------------------------------------------------------------------------
+
+BOOL CTLBChartWnd::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CTLBChartWnd::OnPaint() {
+    CPaintDC paint(this);
+    RECT client{};
+    GetClientRect(&client);
+    if (IsRectEmpty(&client)) return;
+    CDC* mem = m_memDC->GetDC(client.right, client.bottom);
+    if (!mem) return;
+    DrawChart(mem, client);
+    paint.BitBlt(0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+    if (!IsNoRubberBandAfterPaint())
+        if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) mgr->DrawRubberBand(this, &paint, FALSE);
+}
+
+void CTLBChartWnd::PrintToDC(CDC* dc, int) {
+    if (!dc) return;
+    RECT client{};
+    GetClientRect(&client);
+    DrawChart(dc, client);
+}
+
+void CTLBChartWnd::DrawChart(CDC* dc, const RECT& clip) {
+    CColorSet* colors = GetColorSet();
+    KChartViewSettings* s = GetModeData();
+    if (!dc || !colors || !s) return;
+    m_engine->SetColorSet(colors);
+    RECT client{};
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, colors->GetColor(kBackground));
+    if (Height(client) < Height(m_rcTitle)) return;
+    CStockKey* key = GetStockKey();
+    const int line = std::min(m_last, m_engine->GetLineCount() - 1);
+    if (!IsRectEmpty(&m_rcTitle) && Meets(m_rcTitle, clip))
+        m_engine->DrawTitle(dc, key, m_rcTitle, line, colors->GetColor(kText), m_titleFont.get(), m_valueFont.get(),
+                            FALSE);
+    if (Height(m_rcChart) < (m_smallHeight + 2) * std::max(m_areaCount, 1) - 2 || IsRectEmpty(&m_rcChart)) {
+        for (int i = 0; i < 5; ++i)
+            if (!IsRectEmpty(&m_rcArea[i])) dc->Draw3dRect(&m_rcArea[i], colors->GetColor(kFrame), colors->GetColor(kFrame));
+        return;
+    }
+    dc->FillSolidRect(&m_rcChart, colors->GetColor(kPlotBackground));
+    if (!IsRectEmpty(&m_rcArea[0]) && (Meets(m_rcArea[0], clip) || Meets(m_rcPriceAxis, clip))) {
+        m_engine->DrawMainChart(dc, key, m_rcArea[0], m_rcPriceAxis, clip, s->chart.showGrid, m_first, m_last,
+                                m_leftGap, colors->GetColor(kFrame), m_smallFont.get());
+    }
+    if (Meets(m_rcTimeAxis, clip))
+        m_engine->DrawTimeAxis(dc, m_rcTimeAxis, m_first, m_last, colors->GetColor(kTimeAxis), m_smallFont.get());
+    const int selected = s->selectedArea;
+    if (selected >= 0 && selected < 7 && !IsRectEmpty(&m_rcArea[selected])) {
+        CPen pen;
+        pen.CreatePen(PS_SOLID, 1, colors->GetColor(kSelectedFrame));
+        CPen* oldPen = dc->SelectObject(&pen);
+        CGdiObject* oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
+        const RECT& r = m_rcArea[selected];
+        dc->Rectangle(r.left, r.top, r.right, r.bottom);
+        dc->SelectObject(oldBrush);
+        dc->SelectObject(oldPen);
+    }
+}
+
+// ---- operations of the pane --------------------------------------------------------------------------
+
+void CTLBChartWnd::ApplySettings() {
+    CTABaseWnd::ApplySettings();
+    KChartViewSettings* s = GetModeData();
+    m_engine->SetSettings(s, GetFreq());
+    if (!s) return;
+    m_engine->SetLogScale(IsLogScale());
+    if (!s->IsMainChartShown()) s->SetSelectedArea(1);
+    RECT client{};
+    GetClientRect(&client);
+    CalcLayout(client);
+    CalcAreaRects();
+    LoadChart(GetStockKey(), GetFreq(), FALSE);
+    UpdateScrollBar(m_total, m_visible, m_first);
+    Invalidate(FALSE);
+    UpdateWindow();
+}
+
+void CTLBChartWnd::OnSymbolChanged() {
+    if (!GetModeData()) return;
+    LoadChart(GetStockKey(), GetFreq(), FALSE);
+    UpdateScrollBar(m_total, m_visible, m_first);
+    RECT client{};
+    GetClientRect(&client);
+    CalcLayout(client);
+    Invalidate(FALSE);
+}
+
+void CTLBChartWnd::OnHistoryReset() {
+    m_lastBeforeReload = m_last;
+    LoadChart(GetStockKey(), GetFreq(), TRUE);
+    UpdateScrollBar(m_total, m_visible, m_first);
+    Invalidate(FALSE);
+    UpdateWindow();
+}
+
+void CTLBChartWnd::OnLoginNotify(int state) {
+    if (state == 0) {
+        LoadChart(GetStockKey(), GetFreq(), FALSE);
+        UpdateScrollBar(m_total, m_visible, m_first);
+    }
+    Invalidate(FALSE);
+    UpdateWindow();
+}
+
+void CTLBChartWnd::ResetLayout() {
+    KChartViewSettings* s = GetModeData();
+    CStockKey* key = GetStockKey();
+    if (s) s->layoutChanged = false;
+    RECT client{};
+    GetClientRect(&client);
+    CalcLayout(client);
+    CalcAreaRects();
+    if (s && key) {
+        m_visible = CalcVisibleSlots(ChartWidth());
+        m_reserve = ReserveFor(m_visible);
+        m_engine->SetReserveCount(m_reserve);
+        CalcVisibleWindow();
+        if (m_engine->LoadHistory(key, m_visible, m_visible, m_request - m_visible) &&
+            CheckHistory(key, s, GetFreq()) && ExtendLinesChecked(m_first, m_last, 0)) {
+            UpdateScrollBar(m_total, m_visible, m_first);
+            CalcChartInfo(TRUE, nullptr);
+        }
+    }
+    Invalidate(FALSE);
+    UpdateWindow();
+}
+
+void CTLBChartWnd::OnFreqChanged() {
+    KChartViewSettings* s = GetModeData();
+    CStockKey* key = GetStockKey();
+    if (!s || !key) return;
+    m_engine->SetSettings(s, GetFreq());
+    RECT client{};
+    GetClientRect(&client);
+    CalcLayout(client);
+    CalcAreaRects();
+    LoadChart(key, GetFreq(), FALSE);
+    UpdateScrollBar(m_total, m_visible, m_first);
+    Invalidate(FALSE);
+    UpdateWindow();
+}
+
+void CTLBChartWnd::OnIndicatorsChanged() {
+    CStockKey* key = GetStockKey();
+    KChartViewSettings* s = GetModeData();
+    if (!key || !s) return;
+    if (m_engine->LoadHistory(key, m_visible, m_visible, m_request - m_visible) && CheckHistory(key, s, GetFreq()) &&
+        CalcChartInfo(TRUE, nullptr)) {
+        Invalidate(FALSE);
+        UpdateWindow();
+    }
+}
+
+void CTLBChartWnd::OnSettingsChanged(KChartViewSettings* oldSettings, KChartViewSettings* newSettings, int) {
+    KChartViewSettings* s = GetModeData();
+    if (!oldSettings || !newSettings || !s) return;
+    const CString oldSymbol = oldSettings->symbol;
+    const int oldLines = oldSettings->tlbLines;
+    const int oldCoord = oldSettings->coord;
+    const int oldFreq = m_engine->GetFrequency(GetStockKey());
+    if (newSettings != s) *s = *newSettings;
+    m_engine->SetSettings(s, GetFreq());
+    m_engine->SetLogScale(IsLogScale());
+    s->layoutChanged = false;
+    RECT client{};
+    GetClientRect(&client);
+    CalcLayout(client);
+    CalcAreaRects();
+    if (oldSymbol != s->symbol) {
+        OnSymbolChanged();
+    } else if (oldFreq != m_engine->GetFrequency(GetStockKey())) {
+        OnFreqChanged();
+    } else if (oldLines == s->tlbLines) {
+        if (oldCoord != s->coord) CalcChartInfo(TRUE, nullptr);
+        Invalidate(FALSE);
+        UpdateWindow();
+        return;
+    }
+    // A new symbol, frequency or line count: the chart starts again.
+    s->SetSelectedArea(s->IsMainChartShown() ? 0 : 1);
+    LoadChart(GetStockKey(), GetFreq(), FALSE);
+    UpdateScrollBar(m_total, m_visible, m_first);
+    Invalidate(FALSE);
+    UpdateWindow();
+}
+
+void CTLBChartWnd::OnColorSetChanged() {
+    m_engine->SetColorSet(GetColorSet());
+    Invalidate(FALSE);
+    UpdateWindow();
+}
+
+BOOL CTLBChartWnd::OnQuoteUpdated(CStockKey* key) {
+    if (m_last >= m_engine->GetLineCount() - 1 || m_engine->GetLineCount() == 0)
+        return m_engine->RefreshInstantData(key);
+    return TRUE;
+}
+
+void CTLBChartWnd::OnPaneActivate(BOOL) {}
+
+void CTLBChartWnd::OnLButtonDown(UINT flags, CPoint point) {
+    (void)flags;
+    (void)point;
+    CWnd* pane = GetParent();
+    if (pane) pane->SetFocus();
+}
+
+// ---- size --------------------------------------------------------------------------------------------
+
+void CTLBChartWnd::OnSize(UINT type, int cx, int cy) {
+    CWnd::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+    KChartViewSettings* s = GetModeData();
+    if (!s) return;
+    if (m_setUp) {
+        const bool wasEmpty = IsRectEmpty(&m_rcChart) != FALSE;
+        const int oldWidth = m_lastSize.cx;
+        CalcLayout(RECT{0, 0, cx, cy});
+        CalcAreaRects();
+        CStockKey* key = GetStockKey();
+        const int lines = m_engine->GetLineCount();
+        if (!wasEmpty && key && lines > 0) {
+            if (cx != oldWidth) {
+                m_visible = CalcVisibleSlots(ChartWidth());
+                m_reserve = ReserveFor(m_visible);
+                m_engine->SetReserveCount(m_reserve);
+                if (m_visible < lines + m_reserve) m_total = lines + m_reserve;
+                else m_visible = m_total = std::max(1, lines + m_reserve);
+                SetFirst(m_last - m_visible + 1);
+                SetLast(m_first + m_visible - 1);
+                if (m_visible <= 0) SetFirst(m_last);
+                CalcVisibleWindow();
+                if (m_engine->LoadHistory(key, m_visible, m_visible, m_request - m_visible) &&
+                    RebuildLines(m_first, m_last) && ExtendLinesChecked(m_first, m_last, 0) &&
+                    CalcChartInfo(TRUE, nullptr)) {
+                    UpdateScrollBar(m_total, m_visible, m_first);
+                }
+            } else if (CalcChartInfo(TRUE, nullptr)) {
+                UpdateScrollBar(m_total, m_visible, m_first);
+            }
+        } else {
+            LoadChart(key, GetFreq(), FALSE);
+            UpdateScrollBar(m_total, m_visible, m_first);
+        }
+    }
+    m_lastSize = SIZE{cx, cy};
+    Invalidate(FALSE);
+}

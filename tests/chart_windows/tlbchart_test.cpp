@@ -1,0 +1,262 @@
+// The three-line-break chart: line building on tables of closes, the slot
+// and value mappings, and the chart window on the simulated market's daily
+// bars (slots, history paging, scrolling, keys and zoom).
+#include "chart/tatlbobj.h"
+#include "chart/tlbchartwnd.h"
+#include "chartwnd_fixture.h"
+#include "qvstock/stockkey.h"
+#include "win32/gdi.h"
+#include "win32/wndtest.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Daily bars with the given closes, one day apart.
+std::vector<QVHistData> Bars(const std::vector<int>& closes) {
+    std::vector<QVHistData> out;
+    int day = 20240101;
+    for (int c : closes) {
+        QVHistData b{};
+        b.tradeDate = b.date = day++;
+        b.open = b.high = b.low = b.close = c;
+        b.volume = 10;
+        b.seq = QV_MISSING;
+        out.push_back(b);
+    }
+    return out;
+}
+
+struct Brick {
+    double top, bottom, colour;
+};
+
+struct LineCase {
+    const char* name;
+    int n;
+    std::vector<int> closes;
+    std::vector<Brick> lines;
+};
+
+class TLBLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(TLBLines, BuildsTheLinesOfTheCloses) {
+    const LineCase& c = GetParam();
+    KChartViewSettings settings;
+    settings.tlbLines = c.n;
+    CTATLBObj engine;
+    engine.SetSettings(&settings, 8);
+    const std::vector<QVHistData> bars = Bars(c.closes);
+    engine.SetHistory(bars.data(), static_cast<int>(bars.size()));
+    EXPECT_EQ(engine.BuildLines(), static_cast<int>(c.lines.size()));
+    ASSERT_EQ(engine.GetLineCount(), static_cast<int>(c.lines.size()));
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+        const TLBLine& l = engine.GetLines()[i];
+        EXPECT_EQ(l.Top(), c.lines[i].top) << "line " << i;
+        EXPECT_EQ(l.Bottom(), c.lines[i].bottom) << "line " << i;
+        EXPECT_EQ(l.Colour(), c.lines[i].colour) << "line " << i;
+    }
+}
+
+constexpr double R = TLBLine::kRising;
+constexpr double F = TLBLine::kFalling;
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, TLBLines,
+    ::testing::Values(
+        LineCase{"AllEqual", 3, {10, 10, 10, 10}, {}},
+        LineCase{"OneClose", 3, {10}, {}},
+        LineCase{"ReversalBelowLowestOfThree", 3, {10, 11, 12, 13, 9}, {{11, 10, R}, {12, 11, R}, {13, 12, R}, {12, 9, F}}},
+        LineCase{"EqualToTheExtremeAddsNothing", 3, {10, 11, 12, 13, 10}, {{11, 10, R}, {12, 11, R}, {13, 12, R}}},
+        LineCase{"ReversalAboveHighestOfThree", 3, {20, 19, 18, 17, 21},
+                 {{20, 19, F}, {19, 18, F}, {18, 17, F}, {21, 18, R}}},
+        LineCase{"OneLineBreak", 1, {1000, 1100, 1050, 990}, {{1100, 1000, R}, {1000, 990, F}}},
+        LineCase{"FewerLinesThanNPassAll", 3, {10, 12, 11, 9}, {{12, 10, R}, {10, 9, F}}},
+        LineCase{"CloseEqualToTopAddsNothing", 3, {10, 12, 12, 13}, {{12, 10, R}, {13, 12, R}}},
+        // Closes inside the last lines' range add nothing; a new high continues.
+        LineCase{"InsideTheRangeWaits", 3, {10, 11, 12, 11, 10, 13}, {{11, 10, R}, {12, 11, R}, {13, 12, R}}}),
+    [](const ::testing::TestParamInfo<LineCase>& i) { return std::string(i.param.name); });
+
+TEST(TLBLineBuild, ReversalStartsAtTheLineNBack) {
+    KChartViewSettings settings;
+    CTATLBObj engine;
+    engine.SetSettings(&settings, 8);
+    const std::vector<QVHistData> bars = Bars({10, 11, 12, 13, 14, 15, 16, 17, 9});
+    engine.SetHistory(bars.data(), static_cast<int>(bars.size()));
+    ASSERT_EQ(engine.BuildLines(), 8);
+    const auto& lines = engine.GetLines();
+    // 7 rising lines before the reversal: it starts where line 4 ends.
+    EXPECT_EQ(lines[7].startTradeDate, lines[4].endTradeDate);
+    EXPECT_EQ(lines[7].endTradeDate, bars[8].tradeDate);
+    // A continuing line starts where the last line ended; the first at the first close.
+    EXPECT_EQ(lines[6].startTradeDate, lines[5].endTradeDate);
+    EXPECT_EQ(lines[0].startTradeDate, bars[0].tradeDate);
+    EXPECT_EQ(lines[0].endTradeDate, bars[1].tradeDate);
+}
+
+TEST(TLBLineBuild, CleansTheBarCopy) {
+    KChartViewSettings settings;
+    CTATLBObj engine;
+    engine.SetSettings(&settings, 8);
+    std::vector<QVHistData> bars = Bars({0, 500, 0, 520, 530});
+    bars[2].open = 0;     // open and close 0: the previous close for both
+    engine.SetHistory(bars.data(), static_cast<int>(bars.size()));
+    const auto& copy = engine.GetBarCopy();
+    ASSERT_EQ(copy.size(), 5u);
+    EXPECT_EQ(copy[0].close, 500);   // before the first positive close: that close
+    EXPECT_EQ(copy[2].open, 500);
+    EXPECT_EQ(copy[2].close, 500);
+    ASSERT_EQ(engine.BuildLines(), 2);
+    EXPECT_EQ(engine.GetLines()[0].Top(), 520);
+    EXPECT_EQ(engine.GetLines()[0].Bottom(), 500);
+    // Without settings no line is built; an extension without lines builds them all.
+    CTATLBObj bare;
+    bare.SetHistory(bars.data(), static_cast<int>(bars.size()));
+    EXPECT_EQ(bare.BuildLines(), 0);
+    CTATLBObj fresh;
+    fresh.SetSettings(&settings, 8);
+    fresh.SetHistory(bars.data(), static_cast<int>(bars.size()));
+    EXPECT_EQ(fresh.ExtendLines(nullptr), 2);
+}
+
+TEST(TLBMapping, SlotsAndValues) {
+    const RECT plot{0, 0, 100, 200};
+    EXPECT_EQ(CTATLBObj::IndexToX(&plot, 0, 0, 3), 12);
+    EXPECT_EQ(CTATLBObj::IndexToX(&plot, 1, 0, 3), 37);
+    EXPECT_EQ(CTATLBObj::IndexToX(&plot, 2, 0, 3), 62);
+    EXPECT_EQ(CTATLBObj::IndexToX(&plot, 3, 0, 3), 87);
+    EXPECT_EQ(CTATLBObj::IndexToX(&plot, 1, 3, 2), 0);   // first > last
+    const RECT narrow{5, 0, 8, 10};
+    EXPECT_EQ(CTATLBObj::IndexToX(&narrow, 3, 0, 9), 5);  // narrower than the lines
+    EXPECT_EQ(CTATLBObj::XToIndex(&plot, 37, 4), 1);
+    EXPECT_EQ(CTATLBObj::XToIndex(&plot, 99, 4), 3);
+    EXPECT_EQ(CTATLBObj::ValueToY(500, &plot, 500, 100, FALSE), 0);
+    EXPECT_EQ(CTATLBObj::ValueToY(100, &plot, 500, 100, FALSE), 200);
+    EXPECT_EQ(CTATLBObj::ValueToY(300, &plot, 500, 100, FALSE), 100);
+    EXPECT_DOUBLE_EQ(CTATLBObj::YToValue(&plot, 100, 500, 100, FALSE), 300);
+    EXPECT_NEAR(CTATLBObj::YToValue(&plot, CTATLBObj::ValueToY(250, &plot, 400, 100, TRUE), 400, 100, TRUE), 250, 2.0);
+    const RECT gapped = CTATLBObj::PlotRect(RECT{10, 20, 110, 220}, 9);
+    EXPECT_EQ(gapped.left, 15);
+    EXPECT_EQ(gapped.right, 104);
+    EXPECT_EQ(gapped.bottom, 219);
+    EXPECT_EQ(gapped.top, 20);
+}
+
+// ---- the window on the simulated market ----
+
+class TLBChartWindow : public ChartWindow {
+protected:
+    void CreateTLB(int w, int h) {
+        pane.freq = 8;
+        pane.settings.chart.main.type = 6;
+        ASSERT_TRUE(pane.CreateEx(0, nullptr, "pane", WS_OVERLAPPED, CRect(0, 0, w + 40, h + 40), nullptr, 0));
+        tlb = new CTLBChartWnd;
+        ASSERT_TRUE(tlb->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, w, h), &pane, 106));
+        tlb->ApplySettings();
+    }
+    CTLBChartWnd* tlb = nullptr;
+};
+
+TEST_F(TLBChartWindow, ShowsTheDailyLinesAtTheEnd) {
+    OpenMarket(12 * 3600);
+    CreateTLB(900, 500);
+    CTATLBObj* engine = tlb->GetEngine();
+    const int lines = engine->GetLineCount();
+    ASSERT_GT(lines, 0);
+    const int chartWidth = tlb->GetChartRect().right - tlb->GetChartRect().left;
+    const int visible = (chartWidth - 2) / pane.settings.GetBarWidth();
+    EXPECT_EQ(tlb->GetVisibleSlots(), visible);
+    EXPECT_EQ(tlb->GetReserve(), 3);
+    // History comes in steps of 200 bars until three widths of lines or the
+    // library's end.
+    EXPECT_EQ(tlb->GetHistoryRequest() % CTLBChartWnd::kHistoryStep, 0);
+    EXPECT_TRUE(tlb->IsHistoryComplete());
+    EXPECT_TRUE(lines >= 3 * visible || engine->GetTotalBarCount() < tlb->GetHistoryRequest());
+    // The view ends with the reserve after the last line.
+    EXPECT_EQ(tlb->GetTotalSlots(), std::max(lines + 3, visible));
+    EXPECT_EQ(tlb->GetLastVisible(), tlb->GetTotalSlots() - 1);
+    EXPECT_EQ(tlb->GetFirstVisible(), std::max(0, tlb->GetLastVisible() - visible + 1));
+    EXPECT_EQ(pane.scroll.nMax, tlb->GetTotalSlots() - 1);
+    EXPECT_EQ(static_cast<int>(pane.scroll.nPage), visible);
+    EXPECT_EQ(pane.scroll.nPos, tlb->GetFirstVisible());
+    // The newest line's brick is painted in its colour at its slot.
+    CDC* dc = mem.GetDC(900, 500);
+    tlb->DrawChart(dc, RECT{0, 0, 900, 500});
+    const RECT plot = CTATLBObj::PlotRect(tlb->GetChartRect(), tlb->GetLeftGap());
+    const int last = lines - 1;
+    const TLBLine& l = engine->GetLines()[static_cast<size_t>(last)];
+    const int x = CTATLBObj::IndexToX(&plot, last, tlb->GetFirstVisible(), tlb->GetLastVisible());
+    const int y = CTATLBObj::ValueToY(l.Top(), &plot, engine->GetAreaHigh(0), engine->GetAreaLow(0), FALSE);
+    EXPECT_EQ(dc->GetPixel(x, y), engine->GetLineColor(last));
+    EXPECT_EQ(engine->GetLineColor(last), Color(l.Colour() == TLBLine::kRising ? 28 : 29));
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        tlb->Invalidate(FALSE);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(tlb->GetSafeHwnd(), (std::string(dir) + "/tlb_chart.png").c_str()));
+    }
+}
+
+TEST_F(TLBChartWindow, ScrollingToTheLeftEndPagesHistoryIn) {
+    OpenMarket(12 * 3600);
+    CreateTLB(600, 400);
+    CTATLBObj* engine = tlb->GetEngine();
+    const int request = tlb->GetHistoryRequest();
+    if (engine->GetTotalBarCount() <= request) GTEST_SKIP() << "the simulated history is shorter than one request";
+    const int linesBefore = engine->GetLineCount();
+    // Home and End are keys of keyboard type 1 only.
+    pane.keyBoardType = 0;
+    const int first = tlb->GetFirstVisible();
+    tlb->OnKeyDown(VK_HOME, 1, 0);
+    EXPECT_EQ(tlb->GetFirstVisible(), first);
+    pane.keyBoardType = 1;
+    tlb->OnKeyDown(VK_HOME, 1, 0);
+    // Within 18 slots of the first line 200 more bars come in and the view
+    // keeps 18 slots to its left.
+    EXPECT_EQ(tlb->GetHistoryRequest(), request + CTLBChartWnd::kHistoryStep);
+    EXPECT_EQ(tlb->GetHistoryDepth(), 1);
+    EXPECT_GT(engine->GetLineCount(), linesBefore);
+    EXPECT_EQ(tlb->GetFirstVisible(), CTLBChartWnd::kPagingEdge);
+    EXPECT_EQ(tlb->GetLastVisible(), tlb->GetFirstVisible() + tlb->GetVisibleSlots() - 1);
+    EXPECT_EQ(pane.scroll.nPos, CTLBChartWnd::kPagingEdge);
+    ASSERT_EQ(tlb->GetRequestStack().size(), 2u);
+    // End goes back to the last line.
+    tlb->OnKeyDown(VK_END, 1, 0);
+    EXPECT_EQ(tlb->GetLastVisible(), tlb->GetTotalSlots() - 1);
+    EXPECT_EQ(tlb->GetFirstVisible(), tlb->GetLastVisible() - tlb->GetVisibleSlots() + 1);
+    // Paging back takes the earlier request from the stack.
+    EXPECT_TRUE(tlb->PageHistory(FALSE));
+    EXPECT_EQ(tlb->GetHistoryRequest(), tlb->GetRequestStack()[0]);
+    EXPECT_FALSE(tlb->PageHistory(FALSE));
+}
+
+TEST_F(TLBChartWindow, ZoomAndSlotArithmetic) {
+    OpenMarket(12 * 3600);
+    CreateTLB(600, 400);
+    // 1, 2 or 3 visible slots keep 0, 1 or 2 empty; more keep 3.
+    EXPECT_EQ(CTLBChartWnd::ReserveFor(1), 0);
+    EXPECT_EQ(CTLBChartWnd::ReserveFor(2), 1);
+    EXPECT_EQ(CTLBChartWnd::ReserveFor(3), 2);
+    EXPECT_EQ(CTLBChartWnd::ReserveFor(4), 3);
+    EXPECT_EQ(tlb->CalcVisibleSlots(2), 1);
+    const int visible = tlb->GetVisibleSlots();
+    // Zoom in: wider bars, fewer slots; reset: the default step again.
+    tlb->OnZoomCommand(8553);
+    EXPECT_EQ(pane.settings.zoomStep, 4);
+    EXPECT_LT(tlb->GetVisibleSlots(), visible);
+    EXPECT_EQ(tlb->GetLastVisible(), tlb->GetTotalSlots() - 1);
+    tlb->OnZoomCommand(8554);
+    EXPECT_EQ(pane.settings.zoomStep, 3);
+    EXPECT_EQ(tlb->GetVisibleSlots(), visible);
+    // A new line count reloads the chart with it.
+    KChartViewSettings old = pane.settings;
+    KChartViewSettings wanted = pane.settings;
+    wanted.tlbLines = 1;
+    const int lines3 = tlb->GetEngine()->GetLineCount();
+    tlb->OnSettingsChanged(&old, &wanted, 0);
+    EXPECT_EQ(pane.settings.tlbLines, 1);
+    EXPECT_NE(tlb->GetEngine()->GetLineCount(), lines3);
+}
+
+} // namespace
