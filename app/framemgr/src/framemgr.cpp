@@ -5,6 +5,8 @@
 #include "app/framemgr/framemgr.h"
 
 #include "app/startup/appwnd.h"
+#include "app/startup/commlog.h"
+#include "app/startup/commstatusdlg.h"
 #include "app/startup/logviewerdlg.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
@@ -71,6 +73,10 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_COMMAND(1932, OnDataRefresh)
     ON_COMMAND(kCmdShowLogViewer, OnShowLogViewer)
     ON_UPDATE_COMMAND_UI(kCmdShowLogViewer, OnUpdateShowLogViewer)
+    ON_COMMAND(1920, OnShowCommStatus)
+    ON_COMMAND(1924, OnShowCommLogRealtime)
+    ON_COMMAND(1925, OnShowCommLogActReport)
+    ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
     ON_MESSAGE(WM_FRAMEMGR_NEWMAINFRAME, OnNewMainFrame)
     ON_MESSAGE(WM_QVS_NOTIFY, OnSessionNotify)
     ON_MESSAGE(WM_FRAMEMGR_SERVERTIME, OnServerTime)
@@ -82,7 +88,9 @@ END_MESSAGE_MAP()
 CFrameMgr::CFrameMgr()
     : m_pTradeSvcConfigs(std::make_unique<CTradeSvcConfigCache>()),
       m_pStrategyHistory(std::make_unique<CStrategyHistory>()),
-      m_pLogViewer(std::make_unique<CLogViewerDlg>()) {
+      m_pLogViewer(std::make_unique<CLogViewerDlg>()),
+      m_pCommStatus(std::make_unique<CCommStatusDlg>()),
+      m_pCommLogs{std::make_unique<CCommLogDlg>(COMMLOG_REALTIME), std::make_unique<CCommLogDlg>(COMMLOG_ACTREPORT)} {
     InstallWndHooks();
     CreateQuickTradeRecords();
 }
@@ -125,7 +133,9 @@ BOOL CFrameMgr::Init(int extraFrames) {
     m_nExtraFrames = extraFrames;
     if (!Create(nullptr, "", 0, rectDefault, nullptr, nullptr)) return InitFailed("window");
     // 2. Own command bars, tray menu and owned windows: built with the frame
-    //    manager's owned windows (not yet part of the program).
+    //    manager's owned windows (not yet part of the program). The
+    //    communication logs open with their first entries.
+    OpenCommLogs();
     // 3. The managers' second initialisation, on this thread.
     CQvcMgr* mgr = GetQvcMgr();
     if (!mgr || !mgr->InitPos(this)) return InitFailed("managers");
@@ -261,6 +271,7 @@ void CFrameMgr::SetSimpleMode(int value) {
 
 void CFrameMgr::ApplyLoginState(int state, LPCSTR text) {
     if (state != FRAMEMGR_LOGGED_OUT && state != FRAMEMGR_LOGGED_IN) return;
+    LogLoginState(state);
     // The dialog bar, the trade windows and the order basket follow the login
     // state; they come with the trade library.
     ApplyQuickTradeLoginState(state, text);
@@ -289,6 +300,7 @@ void CFrameMgr::OnDestroy() {
     // The owned windows go with this window.
     if (m_pLogViewer && m_pLogViewer->GetSafeHwnd()) m_pLogViewer->DestroyWindow();
     m_pLogViewer.reset();
+    CloseCommLogs();
     // The quick-trade dialogs go first and their settings are written while
     // the user's folder is still known.
     DestroyQuickTradeBars(TRUE);

@@ -548,6 +548,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND(kCmdOrganizeFavorites, OnOrganizeFavorites)
     ON_COMMAND(kCmdShowLogViewer, OnShowLogViewer)
     ON_UPDATE_COMMAND_UI(kCmdShowLogViewer, OnUpdateShowLogViewer)
+    ON_COMMAND_RANGE(1920, 1920, OnCommWindowCommand)
+    ON_COMMAND_RANGE(1924, 1925, OnCommWindowCommand)
     ON_COMMAND(kCmdAdapterInfo, OnAdapterInfo)
     ON_COMMAND_RANGE(CRecentPageList::kFirstCommand, CRecentPageList::kLastCommand, OnRecentFile)
     ON_MESSAGE(WM_XTP_INITCOMMANDSPOPUP, OnInitCommandsPopup)
@@ -575,6 +577,12 @@ void CMainFrame::OnUpdateShowLogViewer(CCmdUI* pCmdUI)
         mgr->OnUpdateShowLogViewer(pCmdUI);
     else
         pCmdUI->Enable(FALSE);
+}
+
+void CMainFrame::OnCommWindowCommand(UINT nID)
+{
+    if (CFrameMgr* mgr = GetFrameMgr())
+        mgr->SendMessage(WM_COMMAND, nID, 0);
 }
 
 void CMainFrame::OnAdapterInfo()

@@ -23,6 +23,7 @@
 #include "win32/afxcoll.h"
 #include "win32/cstring.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,8 @@ class CTradeSvcConfigCache;
 class CStrategyHistory;
 class CShellCmd;
 class CLogViewerDlg;
+class CCommStatusDlg;
+class CCommLogDlg;
 struct COPYDATASTRUCT;
 
 // Private messages of the frame manager.
@@ -197,6 +200,28 @@ public:
     // The log-file viewer, made with the frame manager (null after its window
     // is gone).
     CLogViewerDlg* GetLogViewer() const { return m_pLogViewer.get(); }
+    // ---- communication status and logs (framemgr_comm.cpp) ----
+    // Appends an entry to the communication log of `kind` (1 the activity
+    // reports, else the real-time connection) and shows it in that kind's
+    // log window when it has one. Always 1.
+    int AddCommLog(uint32_t kind, const CString& text, int value);
+    // Commands 1920 (status dialog), 1924 (real-time log), 1925 (activity
+    // report log): each window made on first use.
+    void OnShowCommStatus();
+    void OnShowCommLogRealtime();
+    void OnShowCommLogActReport();
+    CCommStatusDlg* GetCommStatusDlg() const { return m_pCommStatus.get(); }
+    CCommLogDlg* GetCommLogDlg(uint32_t kind) const;
+    // The last quote-connection status of the quote service (its system
+    // status notification), 0 before the first.
+    int GetQuoteStatusCode() const { return m_nQuoteStatus; }
+    // Quote notifications relayed by the stock manager: a system status
+    // becomes the status code and the status dialog's connection state.
+    LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
+    // The quote connection state (3 data flowing, 4 connecting, 5
+    // disconnected) for a system status; 0 for one that changes none.
+    static int QuoteStateOfStatus(int status);
+
     LRESULT OnNewMainFrame(WPARAM wParam, LPARAM lParam);
     // Session notifications relayed by the stock manager: a completed login
     // runs the pending shell command.
@@ -234,6 +259,18 @@ protected:
     std::unique_ptr<CTradeSvcConfigCache> m_pTradeSvcConfigs;
     std::unique_ptr<CStrategyHistory> m_pStrategyHistory;
     std::unique_ptr<CLogViewerDlg> m_pLogViewer;
+    std::unique_ptr<CCommStatusDlg> m_pCommStatus;
+    std::unique_ptr<CCommLogDlg> m_pCommLogs[2];   // by kind: real-time, activity reports
+    int m_nQuoteStatus = 0;
+    // Creates the log folder and writes the opening entries (Init); the
+    // closing ones and the windows' end (OnDestroy).
+    void OpenCommLogs();
+    void CloseCommLogs();
+    // Both logs note a change of the login state (every main frame reports
+    // the same change: it is written once).
+    void LogLoginState(int state);
+    int m_nLoggedLoginState = -1;
+    BOOL m_bCommLogsOpen = FALSE;
     std::vector<QTModeData*> m_quickTradeRecords;   // owned, ids 0-4
     std::vector<CQuickTradeDlg3*> m_quickTradeDlgs;  // owned, 5 slots once used
     int m_nQuickTradeLogin = -1;                    // last trade login state acted on

@@ -1,0 +1,118 @@
+// The frame manager's communication windows: the status dialog, the two
+// communication log windows, the one writer of the logs, and the quote
+// service's system status that the status dialog shows.
+#include "app/framemgr/framemgr.h"
+
+#include "app/startup/commlog.h"
+#include "app/startup/commstatusdlg.h"
+#include "qvlog/qvlog.h"
+#include "qvstock/qvdefs.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr UINT kIdsLogOpened = 37487;
+constexpr UINT kIdsLogClosed = 37488;
+constexpr UINT kIdsLoggedIn = 37182;
+constexpr UINT kIdsLoggedOut = 38991;
+// State texts of the quote connection shown in the status dialog.
+constexpr UINT kIdsQuoteConnected = 38993;
+constexpr UINT kIdsQuoteConnecting = 37181;
+constexpr UINT kIdsQuoteDisconnected = 38992;
+
+CString LoadText(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+} // namespace
+
+CCommLogDlg* CFrameMgr::GetCommLogDlg(uint32_t kind) const {
+    return m_pCommLogs[kind != COMMLOG_REALTIME ? 1 : 0].get();
+}
+
+int CFrameMgr::AddCommLog(uint32_t kind, const CString& text, int value) {
+    auto* entry = new CommLogEntry{kind, COleDateTime::GetCurrentTime(), text, value};
+    std::vector<CommLogEntry*> entries{entry};
+    if (!ExchangeCommLog(FALSE, kind, entries))
+        CQVLog("CFrameMgr").Write(QVLOG_WARN, "CFrameMgr::AddCommLog: the log of kind %u cannot be written", kind);
+    CCommLogDlg* dlg = GetCommLogDlg(kind);
+    if (!dlg || !dlg->AddEntries(entries))
+        for (CommLogEntry* e : entries) delete e;
+    return 1;
+}
+
+void CFrameMgr::OpenCommLogs() {
+    EnsureCommLogFolder();
+    m_bCommLogsOpen = TRUE;
+    const CString opened = LoadText(kIdsLogOpened);
+    AddCommLog(COMMLOG_ACTREPORT, opened, 0);
+    AddCommLog(COMMLOG_REALTIME, opened, 0);
+}
+
+void CFrameMgr::CloseCommLogs() {
+    const CString closed = LoadText(kIdsLogClosed);
+    for (uint32_t kind : {COMMLOG_ACTREPORT, COMMLOG_REALTIME}) {
+        if (!GetCommLogDlg(kind)) continue;
+        if (m_bCommLogsOpen) AddCommLog(kind, closed, 0);
+        m_pCommLogs[kind != COMMLOG_REALTIME ? 1 : 0].reset();
+    }
+    m_bCommLogsOpen = FALSE;
+    m_pCommStatus.reset();
+}
+
+void CFrameMgr::LogLoginState(int state) {
+    if (state == m_nLoggedLoginState) return;
+    m_nLoggedLoginState = state;
+    const CString text = LoadText(state == FRAMEMGR_LOGGED_IN ? kIdsLoggedIn : kIdsLoggedOut);
+    if (text.IsEmpty()) return;
+    AddCommLog(COMMLOG_REALTIME, text, state);
+    AddCommLog(COMMLOG_ACTREPORT, text, state);
+}
+
+void CFrameMgr::OnShowCommStatus() {
+    if (m_pCommStatus) m_pCommStatus->ShowStatus(this);
+}
+
+void CFrameMgr::OnShowCommLogRealtime() {
+    if (CCommLogDlg* dlg = GetCommLogDlg(COMMLOG_REALTIME)) dlg->ShowLog(this);
+}
+
+void CFrameMgr::OnShowCommLogActReport() {
+    if (CCommLogDlg* dlg = GetCommLogDlg(COMMLOG_ACTREPORT)) dlg->ShowLog(this);
+}
+
+int CFrameMgr::QuoteStateOfStatus(int status) {
+    switch (status) {
+    case VDCONN_UP:
+    case VDCONN_UP_PULL:
+    case VDCONN_UP_HTTP: return 3;
+    case VDCONN_DOWN:
+    case VDCONN_DOWN_PULL:
+    case VDCONN_DOWN_HTTP:
+    case VDCONN_SWAP_GROUP:
+    case VDCONN_RETRY: return 4;
+    case VDCONN_LOST:
+    case VDCONN_PULL_FAILED: return 5;
+    default: return 0;
+    }
+}
+
+LRESULT CFrameMgr::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
+    if (static_cast<int>(wParam) != VDS_CONNECT_STATE || !lParam) return 0;
+    int32_t status = 0;
+    std::memcpy(&status, reinterpret_cast<const void*>(lParam), sizeof status);
+    m_nQuoteStatus = status;
+    const int state = QuoteStateOfStatus(status);
+    if (status == VDCONN_RETRY) AddCommLog(COMMLOG_REALTIME, LoadText(38987), status);
+    if (state && m_pCommStatus) {
+        const UINT id = state == 3 ? kIdsQuoteConnected : state == 4 ? kIdsQuoteConnecting : kIdsQuoteDisconnected;
+        m_pCommStatus->SetConnectionState(state, LoadText(id));
+    } else if (m_pCommStatus) {
+        m_pCommStatus->RefreshStateInfo();
+    }
+    return 0;
+}
