@@ -3,6 +3,7 @@
 // the system XML (drawn, scrolled, flashing a changed rate).
 #include "quotepane_fixture.h"
 
+#include "app/doc/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/framemgr/fxtablemodel.h"
 #include "app/mainframe/menuconfig.h"
@@ -125,6 +126,9 @@ TEST_F(FXTable, TheWindowShowsTheConfiguredCurrenciesScrollsAndFlashesChanges) {
     }
     ASSERT_EQ(group.m_items.size(), 6u);
     EXPECT_EQ(CqvDoc::GetModuleViewClass(6), RUNTIME_CLASS(CFXTableViewWnd)) << "module://6?<list> opens the table";
+    CPageUrl address;
+    ASSERT_TRUE(address.Parse("module://6?1600"));
+    EXPECT_EQ(address.GetQuery(), "1600") << "the view's list number";
 
     CFXTableWnd table;
     table.SetListNumber(1600);
