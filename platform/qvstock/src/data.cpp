@@ -267,7 +267,7 @@ int CStockKey::GetHistAckDate(int freq) const {
 // The history counts volumes in the symbol's volume unit (lots of a Taiwan
 // share, contracts, index units), the unit that charts show and the quote's
 // volume fields count in: one history unit is one shown unit at every
-// frequency. (The shares in a unit are quote field 128, not this.)
+// frequency. (The shares in a lot are the symbol table's lot size.)
 int CStockKey::GetDBLotSize(int freq) const {
     (void)freq;
     return 1;
