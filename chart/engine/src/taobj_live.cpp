@@ -36,8 +36,8 @@ int AnchorDate(const QVHistData& b) { return IsValidPositive(b.date) ? b.date : 
 
 // Shown volume units in one unit of the quote's and the ticks' volume fields.
 // Those fields count in the symbol's volume unit (lots of a Taiwan share,
-// contracts), the unit the chart shows; quote field 128 gives the shares in
-// that unit and does not rescale them. A live bar's volume is this times the
+// contracts), the unit the chart shows (quote field 128, the multiplier the
+// windows' formatters apply, is 1 for them). A live bar's volume is this times the
 // quote's volume over the history's lot size (`m_lotSize`), so that it counts
 // as the history bars do.
 int QuoteVolumeFactor(CStockKey*) { return 1; }
