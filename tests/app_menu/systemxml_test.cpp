@@ -75,8 +75,17 @@ TEST_P(BuiltInSystemXml, LoadsAndLeadsOnlyToAddressesThatExist) {
     msxml::IXMLDOMNodeListPtr urls = doc.SelectNodes("//@Url | //@HomeDocModule");
     ASSERT_GT(urls.length(), 10);
     const std::string rcPrefix = "PAGE://[SORVIK.RCFILE]\\";
+    // The currencies of the cross-rate table (module 6) are a group whose
+    // nodes carry a direction ("t" or "f") in place of an address.
+    msxml::IXMLDOMNodeListPtr directions = doc.SelectNodes("//Map[@ID='1600']/Node/@Url");
+    ASSERT_GT(directions.length(), 0);
+    int directionsLeft = directions.length();
     for (msxml::IXMLDOMNodePtr attr : urls) {
         std::string url = attr.text().GetString();
+        if ((url == "t" || url == "f") && directionsLeft > 0) {
+            --directionsLeft;
+            continue;
+        }
         std::string upper = url;
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (upper.rfind(rcPrefix, 0) == 0) {
@@ -86,6 +95,10 @@ TEST_P(BuiltInSystemXml, LoadsAndLeadsOnlyToAddressesThatExist) {
         } else if (url.rfind("module://5?", 0) == 0) {
             CModuleGroup group;
             EXPECT_TRUE(config.GetUrlMap(std::stoi(url.substr(11)))->GetGroup(std::stoi(url.substr(11)), group)) << url;
+        } else if (url.rfind("module://6?", 0) == 0) {
+            CModuleGroup group;
+            EXPECT_TRUE(config.GetUrlMap(std::stoi(url.substr(11)))->GetGroup(std::stoi(url.substr(11)), group)) << url;
+            EXPECT_FALSE(group.m_items.empty()) << url;
         } else if (url.rfind("command://", 0) == 0) {
             UINT id = 0;
             EXPECT_TRUE(config.LookupCommandName(url.substr(10).c_str(), id)) << url;
