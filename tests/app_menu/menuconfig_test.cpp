@@ -525,6 +525,21 @@ TEST(MenuUrlTable, HandsOutIdsAfterTheCursorThenWraps) {
     EXPECT_EQ(t.Add("g", "G", ""), 11u);
 }
 
+TEST(MenuUrlTable, TopMenuRangeHandsOutItsLastIdsThenTheFirstThenNothing) {
+    CMenuUrlTable t(2001, 3500);
+    UINT id = 0;
+    for (int i = 0; i < 1498; ++i) id = t.Add("a", "A", "");
+    EXPECT_EQ(id, 3499u);
+    EXPECT_EQ(t.Add("b", "B", ""), 2001u);
+    EXPECT_EQ(t.Add("c", "C", ""), 0u);
+    // A new build forgets the old one's ids; a failed look-up leaves the texts.
+    t.Reset(2001, 3500);
+    CString url = "kept", caption, desc;
+    EXPECT_FALSE(t.Lookup(2002, url, caption, desc));
+    EXPECT_EQ(url, "kept");
+    EXPECT_EQ(t.Add("d", "D", ""), 2002u);
+}
+
 TEST(TradeConfigKeys, TextsAreDistinctAndCaseMatters) {
     ASSERT_EQ(g_tradeConfigKeyCount, 109u);
     std::set<std::string> seen;
