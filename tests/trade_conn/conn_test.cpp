@@ -61,6 +61,10 @@ const char* kPassword2 = "second-Pw-8812";
 const char* kLogin3 = "E198765437";
 const char* kPassword3 = "third-Pw-6630";
 const char* kHKAccount = "H800023";
+// An overseas customer whose positions no other test touches.
+const char* kLogin4 = "G198765438";
+const char* kPassword4 = "fourth-Pw-5521";
+const char* kHKAccount2 = "H800024";
 
 class ConnEnv : public ::testing::Environment {
 public:
@@ -81,6 +85,9 @@ public:
         ASSERT_TRUE(s.AddUser(kLogin3, kPassword3, "林海外"));
         ASSERT_TRUE(s.AddAccount({kHKAccount, kLogin3, "HK", "林海外"}));
         ASSERT_TRUE(sim::overseas::OverseasBooks(s).SetBalance(kHKAccount, "HKD", 100000000));
+        ASSERT_TRUE(s.AddUser(kLogin4, kPassword4, "林持股"));
+        ASSERT_TRUE(s.AddAccount({kHKAccount2, kLogin4, "HK", "林持股"}));
+        ASSERT_TRUE(sim::overseas::OverseasBooks(s).SetBalance(kHKAccount2, "HKD", 100000000));
         QVS_TSINFO ts{};
         std::strcpy(ts.ID, kService);
         std::strcpy(ts.Name, "豪利達證券");
@@ -244,6 +251,14 @@ TEST_F(Conn, AFurtherUIDIsVerifiedLoggedInAndOut) {
     EXPECT_TRUE(e->m_accounts.empty());
     EXPECT_EQ(e->m_bLoggedIn, 0);
     EXPECT_EQ(mgr.GetConnState(), 2);
+}
+
+TEST_F(Conn, TheAccountSettingAsksForATradeLoginFirst) {
+    texts.clear();
+    EXPECT_EQ(RunMultiAccountSetting(&mgr, nullptr), 0);
+    CString why;
+    why.LoadString(47820);
+    EXPECT_EQ(texts, std::vector<std::string>{why.GetString()});
 }
 
 // The account setting dialog: a UID is added only after its verifying
@@ -722,6 +737,50 @@ TEST_F(Conn, TheWorkerPublishesTheHeldSymbolsOfEachAccount) {
     ASSERT_TRUE(until([&] { return worker->holdingPasses.load() == 3; }));
     EXPECT_EQ(published(kFutAccount, 2), CString(""));
     EXPECT_EQ(published(kStockAccount, 1), CString("stale"));
+}
+
+// An overseas account's held symbols are its current positions.
+TEST_F(Conn, TheWorkerPublishesTheOverseasPositions) {
+    SetUser(kLogin4, kPassword4);
+    {
+        ITSObject* obj = nullptr;
+        ASSERT_TRUE(VTPGetTSObject(kService, &obj, nullptr));
+        ITSConfig* config = nullptr;
+        ASSERT_TRUE(obj->GetConfig(&config));
+        config->SetProductMask(1 | 2 | 4 | 8 | 16);
+        config->Release();
+        obj->Release();
+    }
+    sim::overseas::OverseasBooks books(Broker().Store());
+    sim::overseas::OverseasBooks::NewOrder n;
+    n.accountId = kHKAccount2;
+    n.tt = "HK";
+    n.stockId = "0700";
+    n.side = "B";
+    n.priceType = "L";
+    n.price = "300";
+    n.quantity = "100";
+    sim::overseas::Order placed;
+    const sim::overseas::Outcome out = books.PlaceOrder(n, &placed);
+    ASSERT_TRUE(out.ok()) << out.code << " " << out.message;
+    ASSERT_TRUE(books.AddFill(placed.orderNo, 100, "300").ok());
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    std::shared_ptr<CTradeSvcQvc2::Worker> worker = mgr.GetService(0)->GetWorker();
+    ASSERT_NE(worker, nullptr);
+    auto until = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 1000 && !done(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return done();
+    };
+    ASSERT_TRUE(until([&] { return worker->holdingPasses.load() == 1; }));
+    CString text;
+    ASSERT_TRUE(QVSGetAccountHolding(kService, kHKAccount2, 3, text));
+    EXPECT_EQ(text, CString("0700"));
+    ASSERT_TRUE(QVSSetAccountHolding(kService, kHKAccount2, 3, "stale"));
+    mgr.RequestAccountRefresh(kService, 3);
+    ASSERT_TRUE(until([&] { return worker->holdingPasses.load() == 2; }));
+    ASSERT_TRUE(QVSGetAccountHolding(kService, kHKAccount2, 3, text));
+    EXPECT_EQ(text, CString("0700"));
 }
 
 TEST_F(Conn, NoServiceMeansNothingToConnect) {

@@ -1122,13 +1122,14 @@ private:
 // stock id), members 6 and 9 of a futures position (the two legs' codes).
 class ResultHolding : public RefCounted<ITSResultHolding> {
 public:
-    ResultHolding(Result* owner, bool twoLegs) {
+    // `symbolMember`: the record member that holds the symbol.
+    ResultHolding(Result* owner, bool twoLegs, int symbolMember = 6) {
         for (const auto& r : owner->block.records) {
             if (!r)
                 continue;
             std::array<std::string, 2> legs;
-            if (r->MemberCount() >= 6)
-                legs[0] = r->Member(6).GetString();
+            if (r->MemberCount() >= symbolMember)
+                legs[0] = r->Member(symbolMember).GetString();
             if (twoLegs && r->MemberCount() >= 9)
                 legs[1] = r->Member(9).GetString();
             items_.push_back(std::move(legs));
@@ -1594,6 +1595,20 @@ BOOL VTPResult_QueryMyHolding(ITSResult* result, ITSResultHolding** holding) {
 }
 BOOL VTPResult_TFXQueryMyOI(ITSResult* result, ITSResultHolding** holding) {
     return MakeHolding(result, holding, true);
+}
+// The held symbols of an overseas account: the current-position page (type
+// 5, 7), each position's StockID (member 5).
+BOOL VTPRequest_QueryHKMyHolding(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO2* info) {
+    return MakeQuery(object, request, info, 5, 7);
+}
+BOOL VTPResult_QueryHKMyHolding(ITSResult* result, ITSResultHolding** holding) {
+    if (!holding)
+        return FALSE;
+    *holding = nullptr;
+    if (!result || result->GetResultCode() != 0)
+        return FALSE;
+    *holding = new ResultHolding(static_cast<Result*>(result), false, 5);
+    return TRUE;
 }
 
 // The overseas service (type 5): the day's orders (24), fills (5) and the

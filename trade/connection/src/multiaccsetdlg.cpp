@@ -37,7 +37,7 @@ constexpr UINT kStrNeedPassword = 59388;
 constexpr UINT kStrNeedUID = 47819;
 constexpr UINT kStrNoneTicked = 63674;
 // The trade service is not logged in.
-constexpr UINT kStrNotLoggedIn = 37060;
+constexpr UINT kStrNotLoggedIn = 47820;
 
 constexpr int kLeft = DT_LEFT | DT_VCENTER;
 

@@ -159,8 +159,10 @@ DWORD CTradeSvcQvc2::WaitForAnswer(Worker& w, HANDLE done, int ms) {
 }
 
 int CTradeSvcQvc2::UpdateHolding(Worker& w, const VTP_ACCOUNT_INFO& account) {
-    const char* prefix = account.type == 2 ? "CHoldingHanlderTFX::Update()" : "CTradeSvcQvc2::UpdateHolding()";
-    if (!w.object || (account.type != 1 && account.type != 2))
+    const char* prefix = account.type == 2   ? "CHoldingHanlderTFX::Update()"
+                         : account.type == 3 ? "CTradeSvcQvc2::UpdateHoldingHK()"
+                                             : "CTradeSvcQvc2::UpdateHolding()";
+    if (!w.object || account.type < 1 || account.type > 3)
         return 0;
     Held<ITSRequest> request;
     BOOL made = FALSE;
@@ -168,19 +170,26 @@ int CTradeSvcQvc2::UpdateHolding(Worker& w, const VTP_ACCOUNT_INFO& account) {
     // futures and options) when one is known, else today.
     int date = Today();
     CTradeDateRecord known;
-    if (w.dates && w.dates->GetTDate(account.type == 1 ? 0 : 3, &known) && known.tdate.dateLast != 0)
+    const int dateType = account.type == 1 ? 0 : account.type == 3 ? 100 : 3;
+    if (w.dates && w.dates->GetTDate(dateType, &known) && known.tdate.dateLast != 0)
         date = known.tdate.dateLast;
     if (account.type == 1) {
         VTP_QUERY_INFO2 info{date, 1};
         made = VTPRequest_QueryMyHolding(w.object, &request.p, &info);
+    } else if (account.type == 3) {
+        VTP_QUERY_INFO2 info{date, 1};
+        made = VTPRequest_QueryHKMyHolding(w.object, &request.p, &info);
     } else {
         VTP_TFX_QUERYOI_INFO info{date, 8, 1, 0};
         made = VTPRequest_TFXQueryMyOI(w.object, &request.p, &info);
     }
     if (!made || !request.p)
         return 0;
-    if (request.p->SetAccountInfo(&account) < 0)
+    if (request.p->SetAccountInfo(&account) < 0) {
+        if (account.type == 3)
+            g_log.Write(kLogError, "%s SetAccountInfo fail.", prefix);
         return 0;
+    }
     HANDLE done = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     if (!done)
         return 0;
@@ -215,10 +224,12 @@ int CTradeSvcQvc2::UpdateHolding(Worker& w, const VTP_ACCOUNT_INFO& account) {
         return 0;
     }
     Held<ITSResultHolding> holding;
-    const BOOL read = account.type == 1 ? VTPResult_QueryMyHolding(result.p, &holding.p)
-                                        : VTPResult_TFXQueryMyOI(result.p, &holding.p);
+    const BOOL read = account.type == 1   ? VTPResult_QueryMyHolding(result.p, &holding.p)
+                      : account.type == 3 ? VTPResult_QueryHKMyHolding(result.p, &holding.p)
+                                          : VTPResult_TFXQueryMyOI(result.p, &holding.p);
     if (!read || !holding.p) {
-        g_log.Write(kLogError, "%s VTPResult_QueryHolding fail.", prefix);
+        g_log.Write(kLogError, account.type == 3 ? "%s VTPResult_HKQueryHolding fail." : "%s VTPResult_QueryHolding fail.",
+                    prefix);
         return 0;
     }
     // The held symbols joined with ",": each trimmed on the right, empty ones
@@ -398,7 +409,7 @@ int CTradeSvcQvc2::StartThread() {
         w->object = m_pObject;
         for (int i = 0; i < m_pObject->GetAccCount(); ++i) {
             VTP_ACCOUNT_INFO a{};
-            if (m_pObject->GetAccount(i, &a) && (a.type == 1 || a.type == 2))
+            if (m_pObject->GetAccount(i, &a) && a.type >= 1 && a.type <= 3)
                 w->sync->accounts.push_back(a);
             std::memset(&a, 0, sizeof a);
         }

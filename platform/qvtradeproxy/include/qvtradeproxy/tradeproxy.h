@@ -574,6 +574,9 @@ BOOL VTPRequest_QueryMyHolding(ITSObject* object, ITSRequest** request, const VT
 BOOL VTPRequest_TFXQueryMyOI(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERYOI_INFO* info);
 BOOL VTPResult_QueryMyHolding(ITSResult* result, ITSResultHolding** holding);
 BOOL VTPResult_TFXQueryMyOI(ITSResult* result, ITSResultHolding** holding);
+// The held symbols of an overseas account (its current positions).
+BOOL VTPRequest_QueryHKMyHolding(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO2* info);
+BOOL VTPResult_QueryHKMyHolding(ITSResult* result, ITSResultHolding** holding);
 
 // The trading calendar of an account type's markets (type 2, sub-command 61
 // of the service: "etdate.aspx"); its answer as trade dates (0 for a failed
