@@ -1,0 +1,128 @@
+// The text pop-up of a chart comment: the prompt refused on OK, the style and
+// alignment bars, the font size chosen in the size box, the previews sent to
+// the chart tool, and its picture.
+#include "common/commenteditdlg.h"
+
+#include "qvcommon/qvcommon.h"
+#include "resources/ui.h"
+#include "scoped_responder.h"
+#include "win32/dlg.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Preview {
+    std::string text;
+    int size, align, style;
+    COLORREF colour;
+};
+
+class Previews : public CCommentPreview {
+public:
+    void PreviewComment(CWnd*, const CString& text, int size, int align, COLORREF colour, int style, int) override {
+        seen.push_back({std::string(text), size, align, style, colour});
+    }
+    std::vector<Preview> seen;
+};
+
+class CommentEdit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        boxes.Install(qvSetMessageResponder, sorvik::test::Answer(IDOK, &messages));
+    }
+    void TearDown() override { win32ui::SetDialogResponder(nullptr); }
+    int Run(CCommentEditDlg& dlg, const std::function<void(HWND)>& act) {
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            win32ui::PumpPendingMessages();
+            act(e.hDlg);
+        });
+        return dlg.DoModal();
+    }
+
+    sorvik::test::ScopedResponder<QvMessageResponder> boxes;
+    std::vector<std::string> messages;
+    Previews previews;
+};
+
+TEST_F(CommentEdit, PromptIsRefusedOnOkAndCancelAlwaysEnds) {
+    CCommentEditDlg dlg(nullptr);
+    std::string prompt;
+    const int result = Run(dlg, [&](HWND h) {
+        char buf[128] = {};
+        ::GetDlgItemText(h, CCommentEditDlg::kTextEdit, buf, sizeof buf);
+        prompt = buf;
+        win32ui::ClickDlgItem(h, IDOK);
+        EXPECT_TRUE(::IsWindow(h)) << "stays open";
+        win32ui::ClickDlgItem(h, IDCANCEL);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(prompt, std::string(CStrUtil::LoadResourceString(CCommentEditDlg::kPromptText)));
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(CommentEdit, BarsAndSizeBoxChangeTheCommentAndPreviewIt) {
+    CCommentEditDlg dlg(nullptr);
+    dlg.m_pPreview = &previews;
+    dlg.m_bPrompt = FALSE;
+    dlg.SetText("Note");
+    dlg.SetColor(RGB(0, 128, 0));
+    int alignAfterTwice = -1;
+    int centreAlign = -1;
+    bool boldChecked = false;
+    LONG smallHeight = 0, largeHeight = 0;
+    auto fontHeight = [](HWND h) {
+        LOGFONT lf{};
+        HFONT f = reinterpret_cast<HFONT>(::SendDlgItemMessage(h, CCommentEditDlg::kTextEdit, WM_GETFONT, 0, 0));
+        ::GetObject(f, sizeof lf, &lf);
+        return lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+    };
+    const int result = Run(dlg, [&](HWND h) {
+        smallHeight = fontHeight(h);
+        CWnd* wnd = CWnd::FromHandle(h);
+        wnd->SendMessage(WM_COMMAND, CCommentEditDlg::kAlignCentre);
+        centreAlign = dlg.m_nAlign;
+        wnd->SendMessage(WM_COMMAND, CCommentEditDlg::kAlignCentre);
+        alignAfterTwice = dlg.m_nAlign;
+        wnd->SendMessage(WM_COMMAND, CCommentEditDlg::kAlignRight);
+        wnd->SendMessage(WM_COMMAND, CCommentEditDlg::kBold);
+        boldChecked = dlg.m_nStyle == CCommentEditDlg::kBoldFlag;
+        HWND combo = ::GetDlgItem(h, CCommentEditDlg::kSizeCombo);
+        ::SendMessage(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("20"));
+        wnd->SendMessage(WM_COMMAND, MAKEWPARAM(CCommentEditDlg::kSizeCombo, CBN_SELENDOK),
+                         reinterpret_cast<LPARAM>(combo));
+        win32ui::PumpPendingMessages();
+        largeHeight = fontHeight(h);
+        if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            win32ui::RenderWindowToPng(h, (std::string(dir) + "/comment-edit.png").c_str());
+        }
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    ASSERT_EQ(result, IDOK);
+    EXPECT_EQ(centreAlign, 1);
+    EXPECT_EQ(alignAfterTwice, 0) << "the present alignment again goes back to 0";
+    EXPECT_TRUE(boldChecked);
+    EXPECT_GT(largeHeight, smallHeight);
+    ASSERT_FALSE(previews.seen.empty());
+    const Preview& last = previews.seen.back();
+    EXPECT_EQ(last.text, "Note");
+    EXPECT_EQ(last.size, 20);
+    EXPECT_EQ(last.align, 2);
+    EXPECT_EQ(last.style, CCommentEditDlg::kBoldFlag);
+    EXPECT_EQ(last.colour, RGB(0, 128, 0));
+    EXPECT_EQ(std::string(dlg.GetText()), "Note");
+    EXPECT_EQ(dlg.GetFontSize(), 20);
+    EXPECT_EQ(dlg.GetColor(), RGB(0, 128, 0));
+}
+
+} // namespace
