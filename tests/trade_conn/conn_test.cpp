@@ -24,6 +24,7 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "scoped_responder.h"
+#include "sim/exchange.h"
 #include "simbroker/broker.h"
 #include "overseas/overseas_books.h"
 #include "stock/stock_books.h"
@@ -73,7 +74,13 @@ public:
         sorvik::res::InstallResourceLoaders();
         home = std::make_unique<sorvik::test::TempHome>();
         ASSERT_TRUE(QVLogInit((home->str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, QVLOG_OPT_SYNC_ERRORS));
-        broker = std::make_unique<sim::SimBroker>();
+        // The broker's market on a test clock in continuous trading (Taiwan
+        // time): 2330 bid 608 and offered at 609, so the test's buys at
+        // 571-580 rest; the near futures month is TXFF6.
+        sim::BrokerOptions options;
+        options.clock = &clock;
+        options.matchPeriodMs = 0;
+        broker = std::make_unique<sim::SimBroker>(options);
         std::string error;
         ASSERT_TRUE(broker->Start(&error)) << error;
         sim::BrokerStore& s = broker->Store();
@@ -102,6 +109,7 @@ public:
         home.reset();
     }
     std::unique_ptr<sorvik::test::TempHome> home;
+    sim::ManualClock clock{sim::ExchangeMs(20260518, 10 * 3600)};
     std::unique_ptr<sim::SimBroker> broker;
 };
 
@@ -1328,10 +1336,12 @@ TEST_F(Notify, AFuturesOrderIsOfTheFuturesKind) {
     o.Account = kFutAccount;
     o.DealType = VT_DEAL_FUTURE;
     o.TT = VT_TT_FUTURE;
-    o.ID = "TXFF4";
+    o.ID = "TXFF6";
     o.BS = VT_BS_SELL;
     o.Vol = 1;
-    ASSERT_TRUE(VTPrice::FromText("17500", &o.Price));
+    o.PT = VT_PT_MARKET;
+    o.Cond = VT_COND_IOC;
+    o.Price = VTPrice();
     Send(o, AUTH_NEW);
     ASSERT_EQ(watcher.got.size(), 1u) << (texts.empty() ? "" : texts.back());
     const VTP_TRADE_NOTIFY& r = watcher.got[0].record;
