@@ -9,6 +9,7 @@
 #include "app/doc/pageurl.h"
 #include "app/doc/qvview.h"
 #include "app/startup/sorvikapp.h"
+#include "pages/exportdlgs.h"
 #include "pages/navhistory.h"
 #include "pages/pagelayout.h"
 #include "pages/pagerecord.h"
@@ -96,9 +97,14 @@ BEGIN_MESSAGE_MAP(CqvDoc, CDocument)
     ON_COMMAND_RANGE(6301, 6350, OnGoBackSteps)
     ON_COMMAND_RANGE(6351, 6399, OnGoForwardSteps)
     ON_COMMAND(6484, OnPageOpenRequest)
+    ON_COMMAND(kCmdExportPages, OnExportPages)
+    ON_COMMAND(kCmdExportSymbolLists, OnExportSymbolLists)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
+
+void CqvDoc::OnExportPages() { RunPageExport(GetMainFrame()); }
+void CqvDoc::OnExportSymbolLists() { RunSymbolListExport(GetMainFrame()); }
 
 CqvDoc::CqvDoc() : m_pHistory(std::make_unique<CNavHistory>()), m_pUrl(std::make_unique<CPageUrl>())
 {

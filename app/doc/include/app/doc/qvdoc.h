@@ -167,6 +167,9 @@ public:
     void OnGoBackSteps(UINT nID);
     void OnGoForwardSteps(UINT nID);
     void OnPageOpenRequest();
+    // 6015 and 6019: pages or symbol lists exported into a bundle file.
+    void OnExportPages();
+    void OnExportSymbolLists();
     // Tool-tip texts of the page's link (5062), zoom (5063) and lock (5064)
     // indicators and of control 5073.
     BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
