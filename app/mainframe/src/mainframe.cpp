@@ -145,6 +145,15 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext*) {
 HMENU CMainFrame::GetWindowMenuPopup(HMENU) { return nullptr; }
 
 BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    // Every bookmark bar is rebuilt after the bookmark file changed, and
+    // after a login (step 4 of its end).
+    if (message == kMsgRebuildBookmarkBars || (message == 1457 && wParam == 4)) {
+        RestoreBookmarkBar();
+        if (message == kMsgRebuildBookmarkBars) {
+            if (pResult) *pResult = 1;
+            return TRUE;
+        }
+    }
     // The kit frame hands the command bars every message first.
     return CXTPMDIFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
 }
@@ -384,6 +393,7 @@ void CMainFrame::OnClose() {
 void CMainFrame::SaveForClose() {
     SaveScreenMode();
     SaveCustomBars();
+    SaveBookmarkBarState();
     SaveBarLayout();
     SaveSettings();
 }

@@ -196,6 +196,9 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
                 mgr->OpenNextQuickTradeBar(this);
         return TRUE;
     }
+    // The bookmark bar's list, entries and pop-ups, and its show command.
+    if (BookmarkOnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
     // The trade connection's commands (account setting and the like).
     if (TradeConnOnCmdMsg(this, nID, nCode, pExtra, pHandlerInfo))
         return TRUE;

@@ -92,7 +92,8 @@ BOOL CMainFrame::InitCommandBars(CRuntimeClass* pCommandBarsClass) {
     if (!CreateMenuBar()) return FALSE;
     if (!CreateToolBars()) return FALSE;
     if (!InitSymbolBox()) return FALSE;
-    // The bookmark bar and the symbol edit bar come with their own parts (later).
+    if (!CreateBookmarkBar()) return FALSE;
+    // The symbol edit bar comes with its own part (later).
     return TRUE;
 }
 
@@ -364,6 +365,8 @@ void CMainFrame::OnReloadAccelerators() {
 void CMainFrame::ForgetBars() {
     for (CXTPToolBar*& bar : m_toolBars) bar = nullptr;
     m_bookmarkBar = nullptr;
+    m_bookmarkBarCommands.clear();
+    m_bookmarkMenuCommands.clear();
 }
 
 void CMainFrame::HideBar(CControlBar* pBar, int) {

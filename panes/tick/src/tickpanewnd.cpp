@@ -21,6 +21,7 @@
 #include "panes/tick/integratedinfownd.h"
 #include "panes/tick/tickkwnd.h"
 #include "panes/tick/tickmodedata.h"
+#include "panes/tick/tickrsinfownd.h"
 #include "qvstock/qvstock.h"
 
 #include <algorithm>
@@ -126,6 +127,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == tickpane::kTickChartKind) return RUNTIME_CLASS(CTickChartWnd);
     if (kind == tickpane::kQuoteTableKind) return RUNTIME_CLASS(CTickQuoteWnd);
     if (kind == 3) return RUNTIME_CLASS(CTickTSWnd);
+    if (kind == 6) return RUNTIME_CLASS(CTickRSInfoWnd);
     if (kind == 8) return RUNTIME_CLASS(CTickKWnd);
     if (kind == 30) return RUNTIME_CLASS(CTickBestBuySellExWnd2);
     if (kind == 39) return RUNTIME_CLASS(CIntegratedInfoWnd);

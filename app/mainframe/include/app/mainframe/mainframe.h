@@ -22,8 +22,10 @@
 #include "win32/afxwin.h"
 #include "win32/menu.h"
 #include "zirevu/regconfig.h"
+#include "app/mainframe/bookmarkbar.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CChildFrame;
@@ -622,6 +624,27 @@ public:
     BOOL RunTypedCommand(const CString& text, int kind, int requestId);
     // "98" -> "981", "89" -> "891".
     static BOOL TranslatePageCode(const CString& text, CString& out);
+
+    // ---- the bookmark bar (mainframe_bookmarks.cpp) ----
+    BOOL CreateBookmarkBar();
+    // "BMBar"/"Visible" and "LastGroup" into BuildBookmarkBar.
+    void RestoreBookmarkBar();
+    void SaveBookmarkBarState();
+    // After a category went or moved: the index of the category the list
+    // shows now is written as "LastGroup" (0 when it is gone).
+    void RememberBookmarkCategory();
+    BOOL BuildBookmarkBar(int category, int visible);
+    BOOL FillBookmarkBarModel(int& category, std::vector<UINT>& ids, CStringArray& names);
+    // An entry button: a folder opens its pop-up, an item its address.
+    BOOL OpenBarEntry(UINT nID);
+    // Runs the address of an ITEM element; FALSE for other elements.
+    BOOL OpenBookmarkElement(const msxml::IXMLDOMElementPtr& element);
+    // The bookmark commands and notifications, from OnCmdMsg.
+    BOOL BookmarkOnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+    void OnToggleBookmarkBar();
+    class CBookmarkToolBar* GetBookmarkBar() const;
+    std::unordered_map<int, BookmarkCommandInfo> m_bookmarkBarCommands;
+    std::unordered_map<int, BookmarkCommandInfo> m_bookmarkMenuCommands;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
