@@ -201,12 +201,12 @@ TEST_F(ScreensTest, KeysAndRightClicksStopAutoPlayExceptF6)
         bool stops;
     } cases[] = {{WM_KEYDOWN, 0x75, false}, {WM_KEYDOWN, 0x74, true}, {WM_RBUTTONDOWN, MK_RBUTTON, true}};
     for (const auto& c : cases) {
-        main_->m_rotationTimer = 5;  // auto-play running
+        main_->m_autoPlayIndex = 5;  // auto-play running
         MSG msg{view->GetSafeHwnd(), c.message, c.wParam, 0, 0, {0, 0}};
         view->PreTranslateMessage(&msg);
-        EXPECT_EQ(main_->m_rotationTimer == -1, c.stops) << c.message << " " << c.wParam;
+        EXPECT_EQ(main_->m_autoPlayIndex == -1, c.stops) << c.message << " " << c.wParam;
     }
-    main_->m_rotationTimer = -1;
+    main_->m_autoPlayIndex = -1;
     view->DestroyWindow();
 }
 

@@ -402,9 +402,9 @@ void CMainFrame::SaveForClose() {
 
 void CMainFrame::OnDestroy() {
     if (m_idleTimer) KillTimer(kIdleTimerId);
-    if (m_rotationTimerId) KillTimer(kRotationTimerId);
     if (m_autoPlayTimerId) KillTimer(kAutoPlayTimerId);
-    m_idleTimer = m_rotationTimerId = m_autoPlayTimerId = 0;
+    if (m_restoreTimerId) KillTimer(kRestoreTimerId);
+    m_idleTimer = m_autoPlayTimerId = m_restoreTimerId = 0;
 
     for (const DockBarSpec& spec : kDockBars) {
         CControlBar*& bar = this->*spec.member;
@@ -440,6 +440,10 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kIdleTimerId) {
         UpdateIdleUI(FALSE);
         if (m_tradePaneSwitch && m_tradePaneSwitch->m_hWnd) m_tradePaneSwitch->Refresh();
+        return;
+    }
+    if (nIDEvent == kAutoPlayTimerId) {
+        PostMessage(kMsgAutoPlayTick, 0, 0);
         return;
     }
     CXTPMDIFrameWnd::OnTimer(nIDEvent);
@@ -570,6 +574,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(6226, OnUpdateShowEasyBar)
     ON_COMMAND(1932, OnDataRefresh)
     ON_COMMAND(6418, OnSystemParams)
+    ON_COMMAND(kCmdAutoPlay, OnAutoPlay)
+    ON_MESSAGE(kMsgAutoPlayTick, OnAutoPlayTick)
     ON_COMMAND(kCmdChangePassword, OnChangePassword)
     ON_UPDATE_COMMAND_UI(kCmdChangePassword, OnUpdateChangePassword)
     ON_UPDATE_COMMAND_UI(kCmdAdapterInfo, OnUpdateAdapterInfo)

@@ -363,13 +363,13 @@ BOOL CMainFrame::IsInCurrentScreen(CWnd* pWnd) const
 
 void CMainFrame::KillAutoPlayTimer()
 {
-    if (m_rotationTimer == -1)
+    if (m_autoPlayIndex == -1)
         return;
-    if (m_rotationTimerId)
-        KillTimer(m_rotationTimerId);
-    m_rotationTimerId = 0;
-    m_rotationTimer = -1;
-    m_rotationLeft = -1.0;
+    if (m_autoPlayTimerId)
+        KillTimer(m_autoPlayTimerId);
+    m_autoPlayTimerId = 0;
+    m_autoPlayIndex = -1;
+    m_autoPlayLeft = -1.0;
 }
 
 void CMainFrame::BroadcastToActivePage(UINT message, WPARAM wParam, LPARAM lParam)

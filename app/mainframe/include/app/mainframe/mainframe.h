@@ -49,6 +49,7 @@ class CTradePaneManager;
 class CRecentPageList;
 class CXTPPopupBar;
 class CXTPCommandBar;
+class CAutoPlayItem;
 
 // The legs of a multi-leg order that a quote window builds (the conversion
 // and reversal columns of the option T-quote): unsent orders, owned by the
@@ -86,8 +87,13 @@ public:
     static constexpr int kMaxScreens = 8;
     // Timer of the idle-state refresh (250 ms).
     static constexpr UINT_PTR kIdleTimerId = 2;
-    static constexpr UINT_PTR kRotationTimerId = 3;
-    static constexpr UINT_PTR kAutoPlayTimerId = 4;
+    // Page auto-play (500 ms; each tick posts kMsgAutoPlayTick).
+    static constexpr UINT_PTR kAutoPlayTimerId = 3;
+    // The restore of the previous run's screen pages (1000 ms).
+    static constexpr UINT_PTR kRestoreTimerId = 4;
+    static constexpr UINT kAutoPlayTickMs = 500;
+    static constexpr UINT kMsgAutoPlayTick = 0x60A;
+    static constexpr UINT kCmdAutoPlay = 6017;          // the auto-play list dialog
     // Messages and commands of the frame.
     static constexpr UINT kMsgCloseDone = 0x5B5;        // to the frame manager when a close finished
     static constexpr UINT kCmdRestorePages = 6013;      // posted to itself after creation
@@ -338,6 +344,20 @@ public:
     void ApplyScreenBars(int screen);
     BOOL IsInCurrentScreen(CWnd* pWnd) const;
     void KillAutoPlayTimer();
+    // ---- page auto-play (mainframe_autoplay.cpp) ----
+    // Command 6017: the auto-play list dialog; OK plays the chosen list.
+    void OnAutoPlay();
+    // Plays this frame's chosen list from its first page.
+    void StartAutoPlay();
+    // Message 0x60A, one step of the auto-play; 1 when a step was counted.
+    LRESULT OnAutoPlayTick(WPARAM wParam, LPARAM lParam);
+    // The page at the current index of this frame's chosen list.
+    BOOL GetAutoPlayItem(CAutoPlayItem& item) const;
+    // Opens the current page and moves to the next (the first after the last).
+    void AutoPlayNext();
+    // -1 while auto-play is off.
+    int GetAutoPlayIndex() const { return m_autoPlayIndex; }
+    double GetAutoPlaySecondsLeft() const { return m_autoPlayLeft; }
     // Command 6418: the system parameter sheet (mainframe_sysparam.cpp).
     void OnSystemParams();
     // Item `item` of start-page map 1700 (item 0 past the end); FALSE when
@@ -707,12 +727,14 @@ public:
     CPtrArray m_screens;
     CToolMgr* m_toolMgr = nullptr;
     UINT_PTR m_idleTimer = 0;
-    UINT_PTR m_rotationTimerId = 0;
     UINT_PTR m_autoPlayTimerId = 0;
+    UINT_PTR m_restoreTimerId = 0;
     CColorSet* m_colorSet = nullptr;
     int m_colorPreset = 0;
-    int m_rotationTimer = -1;
-    double m_rotationLeft = -1.0;
+    // Auto-play: the index of the current page of the chosen list and the
+    // seconds it still stays.
+    int m_autoPlayIndex = -1;
+    double m_autoPlayLeft = -1.0;
     int m_previousScreen = -1;
     int m_showTickPane = 0;
     int m_loginState = 0;
