@@ -35,6 +35,11 @@ public:
     int GetChartFreq() override { return freq; }
     CColorSet* GetChartColorSet() override { return colors; }
     void SetChartScrollInfo(const SCROLLINFO& info) override { scroll = info; }
+    SCROLLINFO vscroll{};
+    void SetChartVScrollInfo(const SCROLLINFO& info) override {
+        if (info.fMask & SIF_RANGE) vscroll = info;
+        else vscroll.nPos = info.nPos;
+    }
     void SetPageModified(int level) override { modified = level; }
     int GetKeyBoardType() override { return keyBoardType; }
     void OnChartSettingsWritten() override { ++writes; }

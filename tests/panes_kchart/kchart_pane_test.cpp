@@ -6,6 +6,7 @@
 #include "chart/tachartwnd.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
+#include "chart/oxchartwnd.h"
 #include "chart/tlbchartwnd.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
@@ -277,7 +278,7 @@ TEST_F(KChartPane, NewSymbolReloads) {
 // A chart type whose window is not part of the program leaves the pane
 // empty and not ready.
 TEST_F(KChartPane, TypeWithoutWindowLeavesThePaneEmpty) {
-    ASSERT_TRUE(MakePane("2330.TW", 3));
+    ASSERT_TRUE(MakePane("2330.TW", 4));
     EXPECT_EQ(pane->GetChartWnd(), nullptr);
     EXPECT_FALSE(pane->IsReady());
     EXPECT_EQ(pane->GetToolWnd(), nullptr);
@@ -303,14 +304,14 @@ TEST_F(KChartPane, SettingsChangeOfType) {
     EXPECT_GT(Chart()->GetTotalBars(), 0);
 
     // The same by commands: the day chart again (8595), bars (8607); a kind
-    // without a window (8608) is refused and the chart stays.
+    // without a window (8609) is refused and the chart stays.
     pane->SendMessage(WM_COMMAND, 8595, 0);
     EXPECT_EQ(pane->GetChartFreq(), 8);
     EXPECT_EQ(Chart()->GetEngine()->GetFrequency(nullptr), 8);
     pane->SendMessage(WM_COMMAND, 8607, 0);
     EXPECT_EQ(pane->GetChartModeData()->GetMainChartType(8), 2);
     EXPECT_EQ(pane->GetChartWnd(), first);
-    pane->SendMessage(WM_COMMAND, 8608, 0);
+    pane->SendMessage(WM_COMMAND, 8609, 0);
     EXPECT_EQ(pane->GetChartModeData()->GetMainChartType(8), 2);
     EXPECT_EQ(pane->GetChartWnd(), first);
     // The frequency button's menu: no tick chart, the shown day chart checked.
@@ -336,6 +337,22 @@ TEST_F(KChartPane, SettingsChangeOfType) {
     pane->ApplyModeData(&edited);
     ASSERT_NE(pane->GetChartWnd(), nullptr);
     EXPECT_TRUE(pane->GetChartWnd()->IsKindOf(RUNTIME_CLASS(CTLBChartWnd)));
+
+    // The point-and-figure command: its window with columns, the pane's
+    // vertical scroll bar at its right.
+    pane->SendMessage(WM_COMMAND, 8608, 0);
+    EXPECT_EQ(pane->GetChartModeData()->GetMainChartType(8), 3);
+    ASSERT_NE(pane->GetChartWnd(), nullptr);
+    auto* ox = dynamic_cast<COXChartWnd*>(pane->GetChartWnd());
+    ASSERT_NE(ox, nullptr);
+    EXPECT_TRUE(ox->GetEngine()->HasColumns());
+    ASSERT_NE(pane->GetVScrollBar()->GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(pane->GetVScrollBar()->GetStyle() & WS_VISIBLE);
+    CRect chartRect, barRect;
+    ox->GetWindowRect(&chartRect);
+    pane->GetVScrollBar()->GetWindowRect(&barRect);
+    EXPECT_EQ(barRect.left, chartRect.right);
+    EXPECT_EQ(barRect.Width(), CKChartPaneWnd::kVScrollWidth);
 }
 
 // The splitter dragged by the mouse sets the panel's width (clamped to a

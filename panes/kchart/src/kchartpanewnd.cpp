@@ -7,6 +7,7 @@
 #include "app/startup/sorvikapp.h"
 #include "chart/kchartengine.h"
 #include "chart/kchartmodedata.h"
+#include "chart/oxchartwnd.h"
 #include "chart/tachartwnd.h"
 #include "chart/tlbchartwnd.h"
 #include "common/colorset.h"
@@ -109,7 +110,8 @@ constexpr UINT kButtonTips[CKChartPaneWnd::kButtonCount] = {43682, 43655, 43650,
 } // namespace
 
 CKChartPaneWnd::CKChartPaneWnd()
-    : m_hScroll(std::make_unique<CFlatScrollbar>()), m_inspect(std::make_unique<CInspectWnd>()) {
+    : m_hScroll(std::make_unique<CFlatScrollbar>()), m_vScroll(std::make_unique<CFlatScrollbar>()),
+      m_inspect(std::make_unique<CInspectWnd>()) {
     for (auto& button : m_buttons) button = std::make_unique<CQVIconButton>();
 }
 
@@ -130,6 +132,8 @@ CRuntimeClass* CKChartPaneWnd::GetChartWndClass(int type) {
     case 2:
     case 5:
         return RUNTIME_CLASS(CTAChartWnd);
+    case 3:
+        return RUNTIME_CLASS(COXChartWnd);
     case 6:
         return RUNTIME_CLASS(CTLBChartWnd);
     default:
@@ -180,6 +184,9 @@ int CKChartPaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (!m_hScroll->Create(nullptr, "", WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(0, 0, 0, 0), this, kScrollBarId, nullptr,
                            SchemeStyle(this)))
         return -1;
+    if (!m_vScroll->Create(nullptr, "", WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kVScrollBarId, nullptr,
+                           SchemeStyle(this)))
+        return -1;
     for (int i = 0; i < kButtonCount; ++i) {
         if (!m_buttons[i]->Create("", WS_CHILD | WS_VISIBLE | BS_CENTER, CRect(0, 0, 0, 0), this, kButtonIds[i]))
             return -1;
@@ -208,6 +215,7 @@ void CKChartPaneWnd::OnDestroy() {
 void CKChartPaneWnd::InitialUpdate() {
     CKChartModeData* data = GetChartModeData();
     if (m_hScroll->GetSafeHwnd()) m_hScroll->ColorSetChange(SchemeStyle(this));
+    if (m_vScroll->GetSafeHwnd()) m_vScroll->ColorSetChange(SchemeStyle(this));
     LoadSymbolList();
     if (data) {
         CString symbol;
@@ -275,7 +283,17 @@ void CKChartPaneWnd::RelayoutClient(const CRect& client) {
     if (!GetChartModeData() || !m_chart || !m_chart->GetSafeHwnd()) return;
     const CRect r = ChartAndStripRect(client);
     LayoutBottomStrip(r);
-    m_chart->MoveWindow(GetChartRect(r), TRUE);
+    CRect chart = GetChartRect(r);
+    // A chart that wants a vertical scroll bar has it along its right.
+    const bool vertical = m_chart->WantsVerticalScrollBar() && chart.Width() > kVScrollWidth;
+    if (m_vScroll->GetSafeHwnd()) {
+        if (vertical) {
+            chart.right -= kVScrollWidth;
+            m_vScroll->MoveWindow(CRect(chart.right, chart.top, chart.right + kVScrollWidth, chart.bottom), TRUE);
+        }
+        m_vScroll->ShowWindow(vertical ? SW_SHOW : SW_HIDE);
+    }
+    m_chart->MoveWindow(chart, TRUE);
     UpdateInspectPanel();
 }
 
@@ -314,6 +332,7 @@ LRESULT CKChartPaneWnd::OnColorChange(WPARAM, LPARAM) {
     }
     if (m_chart) m_chart->OnColorSetChanged();
     if (m_hScroll->GetSafeHwnd()) m_hScroll->ColorSetChange(SchemeStyle(this));
+    if (m_vScroll->GetSafeHwnd()) m_vScroll->ColorSetChange(SchemeStyle(this));
     if (m_inspect->GetSafeHwnd()) m_inspect->SendMessage(kMsgPaneColorsChanged, 0, 0);
     return 0;
 }
@@ -346,6 +365,16 @@ void CKChartPaneWnd::SetChartScrollInfo(const SCROLLINFO& info) {
     m_hScroll->SetScrollInfo(&copy, TRUE);
     // The view moved: the panel shows its newest bar.
     UpdateInspectPanel();
+}
+
+void CKChartPaneWnd::SetChartVScrollInfo(const SCROLLINFO& info) {
+    if (!m_vScroll->GetSafeHwnd()) return;
+    SCROLLINFO copy = info;
+    m_vScroll->SetScrollInfo(&copy, TRUE);
+}
+
+BOOL CKChartPaneWnd::GetChartVScrollInfo(SCROLLINFO* info) {
+    return info && m_vScroll->GetSafeHwnd() && m_vScroll->GetScrollInfo(info);
 }
 
 void CKChartPaneWnd::OnZoom(UINT id) {
@@ -417,6 +446,10 @@ void CKChartPaneWnd::FillViewSettings() {
     view.showSymbolID = data->GetShowSymbolID() != 0;
     view.showPriceAxis = data->ShowPriceAxis() != FALSE;
     view.coord = data->GetCoord();
+    for (int i = 0; i < 3; ++i) {
+        int ox = view.ox[i];
+        if (data->GetOXParam(i, ox)) view.ox[i] = ox;
+    }
     int tlbLines = view.tlbLines;
     if (data->GetTLBLines(tlbLines) && tlbLines > 0) view.tlbLines = tlbLines;
     view.selectedArea = data->GetSelectedArea();

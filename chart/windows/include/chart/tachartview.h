@@ -43,6 +43,7 @@ struct KChartViewSettings {
     int maximized = -1;             // -1 none, 0 the main chart, 1 + slot a sub chart
     bool layoutChanged = false;
     int tlbLines = 3;               // TLB: lines a reversal of the three-line-break chart must pass
+    int ox[3] = {1, 50, 3};         // OX: point-and-figure box method, box value, reversal count
 
     // Bar width in pixels of zoom step i (0..21): 3, 4, 6, 8, ..., 24, 27, ...,
     // 54 and 1 for step 21; 8 for an unknown step.
@@ -81,6 +82,10 @@ public:
     virtual CColorSet* GetChartColorSet() { return nullptr; }
     // The pane's horizontal scroll bar.
     virtual void SetChartScrollInfo(const SCROLLINFO& info) { (void)info; }
+    // The pane's vertical scroll bar, shown while the chart wants one; Get
+    // reads it back (the track position while the thumb is dragged).
+    virtual void SetChartVScrollInfo(const SCROLLINFO& info) { (void)info; }
+    virtual BOOL GetChartVScrollInfo(SCROLLINFO* info) { (void)info; return FALSE; }
     // While the page's split window is busy the chart defers its repaints.
     virtual BOOL IsPageBusy() { return FALSE; }
     virtual BOOL IsActiveChartPane() { return TRUE; }

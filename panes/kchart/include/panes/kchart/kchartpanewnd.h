@@ -41,6 +41,9 @@ class CKChartPaneWnd : public CPaneWnd, public CTAChartHost {
     DECLARE_DYNCREATE(CKChartPaneWnd)
 public:
     static constexpr UINT kScrollBarId = 8551;
+    // The vertical scroll bar at the chart's right, for charts that want one.
+    static constexpr UINT kVScrollBarId = 8550;
+    static constexpr int kVScrollWidth = 16;
     static constexpr int kStripHeight = 16;
     static constexpr UINT kInspectId = 9096;
     static constexpr int kSplitterWidth = 2;
@@ -56,9 +59,9 @@ public:
     ~CKChartPaneWnd() override;
 
     // The chart window class of a main-chart type: CTAChartWnd for 0, 1, 2
-    // and 5, CTLBChartWnd for the three-line-break chart (6); null for the
-    // point-and-figure (3) and two-symbol (4) charts, whose windows are not
-    // part of the program.
+    // and 5, COXChartWnd for the point-and-figure chart (3), CTLBChartWnd
+    // for the three-line-break chart (6); null for the two-symbol chart (4),
+    // whose window is not part of the program.
     static CRuntimeClass* GetChartWndClass(int type);
     // The child id of the chart window of a type (100 + type; type 5 is
     // drawn by the K-line window of type 1).
@@ -90,6 +93,8 @@ public:
     int GetChartFreq() override;
     CColorSet* GetChartColorSet() override;
     void SetChartScrollInfo(const SCROLLINFO& info) override;
+    void SetChartVScrollInfo(const SCROLLINFO& info) override;
+    BOOL GetChartVScrollInfo(SCROLLINFO* info) override;
     BOOL IsPageBusy() override;
     BOOL IsActiveChartPane() override;
     void SetPageModified(int level) override;
@@ -102,6 +107,7 @@ public:
     CTAStockKey* GetStockKey() const { return m_key.get(); }
     CTABaseWnd* GetChartWnd() const { return m_chart; }
     CFlatScrollbar* GetHScrollBar() const { return m_hScroll.get(); }
+    CFlatScrollbar* GetVScrollBar() const { return m_vScroll.get(); }
     int GetChartType() const { return m_chartType; }
     CStockList* GetWatchList() const { return m_watchList; }
 
@@ -340,6 +346,7 @@ private:
 
     CTABaseWnd* m_chart = nullptr;
     std::unique_ptr<CFlatScrollbar> m_hScroll;
+    std::unique_ptr<CFlatScrollbar> m_vScroll;
     std::unique_ptr<CInspectWnd> m_inspect;
     std::unique_ptr<CQVIconButton> m_buttons[kButtonCount];
     std::unique_ptr<CQVToolTip> m_toolTip;

@@ -1,0 +1,145 @@
+#pragma once
+// The point-and-figure chart window of a K-line chart pane: the columns that
+// its COXChartEngine builds, drawn as X and O marks on a grid of square
+// cells (one box by one column), with the price axis at the right and the
+// title line on top. The pane's horizontal scroll bar moves through the
+// columns (unloaded history counts as 50 more columns on either side), its
+// vertical scroll bar through the box rows; zoom picks the cell size.
+#include "chart/oxchartengine.h"
+#include "chart/tabasewnd.h"
+
+#include <algorithm>
+#include <memory>
+
+class CFont;
+class CMemDC;
+
+class COXChartWnd : public CTABaseWnd {
+    DECLARE_DYNCREATE(COXChartWnd)
+
+public:
+    static constexpr int kLevels = 5;
+    static constexpr int kDefaultLevel = 3;
+    static constexpr int kMargin = 4;
+    static constexpr UINT_PTR kCaptionTimer = 8996;
+    // Columns that unloaded history stands for on the scroll bar.
+    static constexpr int kUnloadedColumns = 50;
+
+    COXChartWnd();
+    ~COXChartWnd() override;
+
+    // Cell size in pixels of a zoom level (1, 2, 4, 8, 12); 8 outside 0..4.
+    static int CellSize(int level);
+
+    // ---- operations of the pane ----
+    void ApplySettings() override;
+    void OnVDDataNotify(int kind, const char* data, BOOL handled) override;
+    void OnSymbolChanged() override;
+    void OnHistoryReset() override;
+    void ResetLayout() override;
+    int RecalcLayout() override;
+    void OnFreqChanged() override;
+    void OnSettingsChanged(KChartViewSettings* oldSettings, KChartViewSettings* newSettings, int flag) override;
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    void OnColorSetChanged() override;
+    BOOL SupportsRequest(const TAChartRequest& request) override { return request.subKind == 32; }
+    BOOL WantsVerticalScrollBar() override { return TRUE; }
+    void OnZoomCommand(UINT id) override;
+    void PrintToDC(CDC* dc, int offsetFactor) override;
+    void GetChartAreaRect(int area, RECT* out) override;
+    void OnCaptionHover(POINT pt) override;
+    void UpdateNow() override;
+    void OnPaneActivate(BOOL active) override;
+
+    // ---- layout, loading and scales ----
+    void Layout();
+    void Reload();
+    // Fits the scroll bars and the visible rows to the engine; t0 and b0 are
+    // a price window to keep (0: none).
+    void Rescale(int t0, int b0);
+    void ResetScrollBars();
+    void DrawChart(CDC* dc);
+
+    // ---- mapping ----
+    int GetCell() const { return CellSize(m_zoom); }
+    // Price of the top visible row.
+    int WindowTopPrice() const;
+    int PriceOfRow(int row) const { return WindowTopPrice() - GetBoxSize() * row; }
+    int ColumnLeft(int c) const { return m_rcChart.left + c * GetCell(); }
+    int RowTop(int r) const { return m_rcChart.top + r * GetCell(); }
+    int GetBoxSize() const { return std::max(m_engine->GetBoxSize(), 1); }
+
+    // ---- state ----
+    COXChartEngine* GetEngine() { return m_engine.get(); }
+    int GetZoomLevel() const { return m_zoom; }
+    int GetRowsFit() const { return m_rows; }
+    int GetColumnsFit() const { return m_cols; }
+    int GetFirstRow() const { return m_firstRow; }
+    int GetLastRow() const { return m_lastRow; }
+    int GetGridTop() const { return m_gridTop; }
+    int GetGridBottom() const { return m_gridBottom; }
+    int GetScrollPos() const { return m_hPos; }
+    int GetLastIndex() const { return m_lastIndex; }
+    const SCROLLINFO& GetHScrollInfo() const { return m_hInfo; }
+    const SCROLLINFO& GetVScrollInfo() const { return m_vInfo; }
+    RECT GetTitleRect() const { return m_rcTitle; }
+    RECT GetAxisRect() const { return m_rcAxis; }
+    RECT GetFrameRect() const { return m_rcFrame; }
+    RECT GetChartRect() const { return m_rcChart; }
+    BOOL IsCaptionHover() const { return m_hover; }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(LPCREATESTRUCT cs);
+    void OnDestroy();
+    void OnSize(UINT type, int cx, int cy);
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnTimer(UINT_PTR id);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnEmptyCommand() {}
+    void OnZoom(UINT id) { OnZoomCommand(id); }
+
+private:
+    void EnsureFonts();
+    void Reload(bool keepWindow);
+    void SetHScroll(int min, int max, int page, int pos);
+    void SetVScroll(int max, int page, int pos);
+    void InvalidateChart();
+    void ScrollColumns(int delta);
+    void DrawTitle(CDC* dc);
+    void DrawLabelsAndGrid(CDC* dc);
+    void DrawColumns(CDC* dc);
+    void DrawPseudoColumn(CDC* dc);
+    bool LabelsWhole() const;
+
+    std::unique_ptr<COXChartEngine> m_engine;
+    std::unique_ptr<CMemDC> m_memDC;
+    std::unique_ptr<CFont> m_titleFont;
+    std::unique_ptr<CFont> m_digitFont;
+
+    RECT m_rcTitle{};
+    RECT m_rcAxis{};
+    RECT m_rcFrame{};
+    RECT m_rcChart{};
+    RECT m_rcIcon{};
+    int m_zoom = kDefaultLevel;
+    int m_rows = 0;
+    int m_cols = 0;
+    int m_hPos = 0;
+    int m_lastIndex = 0;
+    int m_firstRow = 0;
+    int m_lastRow = 0;
+    int m_gridTop = 0;
+    int m_gridBottom = 0;
+    BOOL m_hover = FALSE;
+    BOOL m_followLatest = TRUE;
+    BOOL m_hasPseudo = FALSE;
+    OXColumn m_pseudo{};
+    SCROLLINFO m_hInfo{};
+    SCROLLINFO m_vInfo{};
+};

@@ -1,0 +1,734 @@
+// COXChartWnd: layout, loading, scales, scrolling, zoom, painting and the
+// pane's operations of the point-and-figure chart window.
+#include "chart/oxchartwnd.h"
+
+#include "chart/toolmgr.h"
+#include "chartwndutil.h"
+#include "common/colorset.h"
+#include "qvstock/stockkey.h"
+#include "ridaravir/drawfunc.h"
+#include "win32/gdi.h"
+
+#include <algorithm>
+#include <cstdio>
+
+IMPLEMENT_DYNCREATE(COXChartWnd, CTABaseWnd)
+
+BEGIN_MESSAGE_MAP(COXChartWnd, CTABaseWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_MOUSEMOVE()
+    ON_WM_TIMER()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_COMMAND(8555, OnEmptyCommand)
+    ON_COMMAND_RANGE(8552, 8554, OnZoom)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr const char* kFace = "Noto Sans CJK TC";
+
+// Colour entries.
+constexpr int kBackground = 20;
+constexpr int kText = 21;
+constexpr int kPseudoMark = 27;
+constexpr int kRiseMark = 28;
+constexpr int kFallMark = 29;
+constexpr int kFrame = 70;
+constexpr int kGrid = 73;
+
+constexpr int kCells[COXChartWnd::kLevels] = {1, 2, 4, 8, 12};
+
+int Height(const RECT& r) { return r.bottom - r.top; }
+int Width(const RECT& r) { return r.right - r.left; }
+
+CString PriceText(int price, int decimals) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, price * 0.0001);
+    return buf;
+}
+
+bool IsWhole(int normalised) { return normalised % 10000 == 0; }
+
+} // namespace
+
+int COXChartWnd::CellSize(int level) { return level >= 0 && level < kLevels ? kCells[level] : 8; }
+
+COXChartWnd::COXChartWnd() : m_engine(std::make_unique<COXChartEngine>()), m_memDC(std::make_unique<CMemDC>()) {
+    m_hInfo.cbSize = sizeof m_hInfo;
+    m_vInfo.cbSize = sizeof m_vInfo;
+}
+
+COXChartWnd::~COXChartWnd() = default;
+
+BOOL COXChartWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.style |= WS_CLIPCHILDREN;
+    return CTABaseWnd::PreCreateWindow(cs);
+}
+
+int COXChartWnd::OnCreate(LPCREATESTRUCT cs) {
+    if (CTABaseWnd::OnCreate(cs) == -1) return -1;
+    EnsureFonts();
+    return 0;
+}
+
+void COXChartWnd::OnDestroy() {
+    KillTimer(kCaptionTimer);
+    if (CToolMgr* mgr = GetToolMgr()) mgr->OnPaneDestroyed(this);
+    CWnd::OnDestroy();
+}
+
+void COXChartWnd::EnsureFonts() {
+    if (m_titleFont) return;
+    m_titleFont = std::make_unique<CFont>();
+    m_titleFont->CreateFont(-15, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    m_digitFont = std::make_unique<CFont>();
+    m_digitFont->CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+}
+
+void COXChartWnd::GetChartAreaRect(int area, RECT* out) {
+    if (out && area == 0) *out = m_rcChart;
+}
+
+// ---- layout ------------------------------------------------------------------------------------------
+
+bool COXChartWnd::LabelsWhole() const {
+    KChartViewSettings* s = GetModeData();
+    return s && s->ox[0] == 0 && IsWhole(s->ox[1]);
+}
+
+void COXChartWnd::Layout() {
+    KChartViewSettings* s = GetModeData();
+    if (!s) return;
+    EnsureFonts();
+    m_rows = m_cols = 0;
+    RECT client{};
+    GetClientRect(&client);
+    if (IsRectEmpty(&client)) {
+        Invalidate(FALSE);
+        return;
+    }
+    const int w = client.right, h = client.bottom;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont* old = dc.SelectObject(m_titleFont.get());
+    const int titleHeight = static_cast<int>(dc.GetTextExtent("國").cy);
+    dc.SelectObject(m_digitFont.get());
+    const CString widest = PriceText(LabelsWhole() ? 9999 : 999999999, 4);
+    const CSize label = dc.GetTextExtent(widest);
+    dc.SelectObject(old);
+    const int labelWidth = s->showPriceAxis ? static_cast<int>(label.cx) : 0;
+    const int lineHeight = std::max(titleHeight, static_cast<int>(label.cy)) * 108 / 100 + 2;
+
+    m_rcTitle = RECT{};
+    if (s->showTitle) m_rcTitle = RECT{kMargin, kMargin, w - kMargin, kMargin + lineHeight};
+    const int below = m_rcTitle.bottom + kMargin;
+    m_rcAxis = RECT{w - kMargin - labelWidth, below, w - kMargin, h - kMargin};
+    m_rcChart = RECT{m_rcTitle.left, below, s->showPriceAxis ? m_rcAxis.left - kMargin : m_rcAxis.left, h - kMargin};
+    const int cell = GetCell();
+    if (Height(m_rcChart) > 0 && Width(m_rcChart) > 0) {
+        m_rows = Height(m_rcChart) / cell;
+        m_cols = std::max(0, (static_cast<int>(m_rcAxis.left) + (s->showPriceAxis ? 0 : kMargin) -
+                              static_cast<int>(m_rcChart.left) - kMargin) / cell);
+        // The rows fill the chart exactly.
+        const int down = Height(m_rcChart) % cell - 1;
+        m_rcChart.top += down;
+        m_rcAxis.top += down;
+        if (s->showPriceAxis) {
+            const int left = Width(m_rcChart) % cell;
+            m_rcChart.right -= left;
+            m_rcAxis.left -= left;
+        }
+    }
+    // The caption: the symbol and the frequency, after the status icon.
+    m_captionRect = m_rcTitle;
+    if (!IsRectEmpty(&m_rcTitle)) {
+        CString caption;
+        if (CStockKey* key = GetStockKey()) {
+            caption = s->showSymbolID ? key->GetID(TRUE) + " " + key->GetName() : key->GetName();
+            if (caption.IsEmpty()) caption = key->GetID(TRUE);
+        } else {
+            caption = s->symbol;
+        }
+        caption += " ";
+        caption += chartwnd::FreqTitleText(GetFreq());
+        dc.SelectObject(m_titleFont.get());
+        const int width = static_cast<int>(dc.GetTextExtent(caption).cx + dc.GetTextExtent("0").cx);
+        dc.SelectObject(old);
+        const int left = m_rcTitle.left + (IsRectEmpty(&m_rcIcon) ? 0 : Width(m_rcIcon) + 8);
+        m_captionRect.left = left;
+        m_captionRect.right = std::min(left + width, static_cast<int>(m_rcTitle.right));
+    }
+    m_rcFrame = m_rcChart;
+    InflateRect(&m_rcFrame, 2, 2);
+    Invalidate(FALSE);
+}
+
+int COXChartWnd::RecalcLayout() {
+    Layout();
+    return 1;
+}
+
+void COXChartWnd::OnSize(UINT type, int cx, int cy) {
+    CWnd::OnSize(type, cx, cy);
+    if (cx <= 0 || cy <= 0 || !IsSetUp()) return;
+    Layout();
+    if (m_engine->HasColumns()) Rescale(0, 0);
+    else Reload();
+}
+
+// ---- loading and scales ------------------------------------------------------------------------------
+
+void COXChartWnd::Reload() {
+    m_gridTop = m_gridBottom = 0;
+    m_hasPseudo = FALSE;
+    KChartViewSettings* s = GetModeData();
+    if (m_cols <= 0 || !m_engine->Load(s, GetStockKey(), GetFreq(), m_cols)) {
+        ResetScrollBars();
+        return;
+    }
+    Rescale(0, 0);
+}
+
+void COXChartWnd::ResetScrollBars() {
+    SetHScroll(0, 3, 4, 0);
+    SetVScroll(3, 4, 0);
+    m_hPos = m_lastIndex = 0;
+    m_firstRow = m_lastRow = 0;
+}
+
+void COXChartWnd::SetHScroll(int min, int max, int page, int pos) {
+    m_hInfo.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    m_hInfo.nMin = min;
+    m_hInfo.nMax = max;
+    m_hInfo.nPage = static_cast<UINT>(std::max(page, 0));
+    m_hInfo.nPos = pos;
+    m_hPos = pos;
+    if (CTAChartHost* host = GetKChartPane()) host->SetChartScrollInfo(m_hInfo);
+}
+
+void COXChartWnd::SetVScroll(int max, int page, int pos) {
+    m_vInfo.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    m_vInfo.nMin = 0;
+    m_vInfo.nMax = max;
+    m_vInfo.nPage = static_cast<UINT>(std::max(page, 0));
+    m_vInfo.nPos = pos;
+    if (CTAChartHost* host = GetKChartPane()) host->SetChartVScrollInfo(m_vInfo);
+}
+
+void COXChartWnd::Rescale(int t0, int b0) {
+    const int box = GetBoxSize();
+    const bool columns = m_engine->GetColumnCount() > 0 && m_engine->GetVisibleCount() > 0;
+    int lowRef = 0;
+    if (columns) {
+        const int vis = m_engine->GetVisibleCount();
+        const int d = std::min(vis, m_cols);
+        const int left = m_engine->IsOldestLoaded() ? m_engine->GetFirstVisible() : kUnloadedColumns;
+        int right = 0;
+        if (!m_engine->HasNewer(&right)) right = kUnloadedColumns;
+        m_lastIndex = left + vis - 1;
+        SetHScroll(0, left + vis + right - 1, d, left + vis - d);
+        lowRef = m_engine->GetVisibleColumn(vis - 1)->lowBox;
+        m_hasPseudo = FALSE;
+    } else {
+        m_hasPseudo = m_engine->FirstRecordColumn(m_pseudo);
+        if (!m_hasPseudo) {
+            ResetScrollBars();
+            return;
+        }
+        SetHScroll(0, 3, 4, 0);
+        m_lastIndex = 0;
+        lowRef = m_pseudo.lowBox;
+    }
+    const int top = columns ? m_engine->GetTop() : m_pseudo.highBox;
+    const int bottom = columns ? m_engine->GetBottom() : m_pseudo.lowBox;
+    m_gridTop = std::max({m_gridTop, top, t0});
+    int low = m_gridBottom;
+    for (int v : {bottom, b0})
+        if (v != 0 && (low == 0 || v < low)) low = v;
+    m_gridBottom = low;
+    const int o = std::max(0, (m_gridTop - m_gridBottom) / box);
+    const int u = std::max(0, std::min(o + 1, m_rows));
+    const int v = std::max((m_gridTop - (b0 != 0 ? b0 : lowRef)) / box, u - 1);
+    m_lastRow = v;
+    m_firstRow = v - u + 1;
+    SetVScroll(o, u, m_firstRow);
+}
+
+int COXChartWnd::WindowTopPrice() const {
+    const int top = m_gridTop != 0 ? m_gridTop : m_engine->GetTop();
+    return top - GetBoxSize() * m_firstRow;
+}
+
+void COXChartWnd::InvalidateChart() {
+    if (!GetSafeHwnd()) return;
+    if (IsPageBusy()) {
+        m_repaintPending = TRUE;
+        return;
+    }
+    InvalidateRect(&m_rcFrame, FALSE);
+    InvalidateRect(&m_rcAxis, FALSE);
+}
+
+// ---- scrolling and zoom ------------------------------------------------------------------------------
+
+void COXChartWnd::ScrollColumns(int delta) {
+    if (delta == 0) return;
+    KChartViewSettings* s = GetModeData();
+    const int box = GetBoxSize();
+    const int t0 = m_gridTop - box * m_firstRow;
+    const int b0 = m_gridTop - box * m_lastRow;
+    BOOL ok = TRUE;
+    if (delta < 0) {
+        if (m_hPos <= m_hInfo.nMin) return;
+        ok = m_engine->ScrollOlder(s, GetStockKey(), GetFreq(), -delta, m_cols);
+    } else {
+        if (m_lastIndex >= m_hInfo.nMax) return;
+        ok = m_engine->ScrollNewer(s, GetStockKey(), GetFreq(), delta, m_cols);
+    }
+    if (!ok) {
+        ResetScrollBars();
+    } else {
+        Rescale(t0, b0);
+        // The window follows the newest column while it shows it.
+        int right = 0;
+        m_followLatest = m_engine->HasNewer(&right) && right == 0;
+    }
+    InvalidateChart();
+}
+
+void COXChartWnd::OnHScroll(UINT code, UINT pos, CScrollBar*) {
+    if (!m_engine->HasColumns()) return;
+    int delta = 0;
+    switch (code) {
+    case SB_LINELEFT: delta = -1; break;
+    case SB_LINERIGHT: delta = 1; break;
+    case SB_PAGELEFT:
+    case SB_LEFT: delta = -4; break;
+    case SB_PAGERIGHT:
+    case SB_RIGHT: delta = 4; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: delta = static_cast<int>(pos) - m_hPos; break;
+    default: return;
+    }
+    ScrollColumns(delta);
+}
+
+void COXChartWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+    const int o = static_cast<int>(m_vInfo.nMax);
+    int delta = 0;
+    switch (code) {
+    case SB_LINEUP:
+        if (m_firstRow > 0) delta = -1;
+        break;
+    case SB_LINEDOWN:
+        if (m_lastRow + 1 <= o) delta = 1;
+        break;
+    case SB_PAGEUP: delta = -std::min(4, m_firstRow); break;
+    case SB_PAGEDOWN: delta = std::min(4, std::max(0, o - m_lastRow)); break;
+    case SB_TOP: delta = -m_firstRow; break;
+    case SB_BOTTOM: delta = std::max(0, o - m_lastRow); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        int track = static_cast<int>(pos);
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_TRACKPOS;
+        if (CTAChartHost* host = GetKChartPane(); host && host->GetChartVScrollInfo(&info)) track = info.nTrackPos;
+        track = std::clamp(track, 0, std::max(0, o - (m_lastRow - m_firstRow)));
+        delta = track - m_firstRow;
+        break;
+    }
+    default: return;
+    }
+    if (delta == 0) return;
+    m_firstRow += delta;
+    m_lastRow += delta;
+    m_vInfo.fMask = SIF_POS;
+    m_vInfo.nPos = m_firstRow;
+    if (CTAChartHost* host = GetKChartPane()) host->SetChartVScrollInfo(m_vInfo);
+    m_vInfo.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    InvalidateChart();
+}
+
+void COXChartWnd::OnZoomCommand(UINT id) {
+    int level = m_zoom;
+    if (id == 8552) level = std::max(level - 1, 0);
+    else if (id == 8553) level = std::min(level + 1, kLevels - 1);
+    else if (id == 8554) level = kDefaultLevel;
+    else return;
+    if (level == m_zoom && id != 8554) return;
+    m_zoom = level;
+    Layout();
+    Reload();
+    Invalidate(FALSE);
+}
+
+// ---- painting ----------------------------------------------------------------------------------------
+
+BOOL COXChartWnd::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void COXChartWnd::OnPaint() {
+    CPaintDC paint(this);
+    RECT client{};
+    GetClientRect(&client);
+    if (IsRectEmpty(&client)) return;
+    if (IsPageBusy()) {
+        m_repaintPending = TRUE;
+        return;
+    }
+    CDC* mem = m_memDC->GetDC(client.right, client.bottom);
+    if (!mem) return;
+    DrawChart(mem);
+    paint.BitBlt(0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+}
+
+void COXChartWnd::PrintToDC(CDC* dc, int) {
+    if (dc) DrawChart(dc);
+}
+
+void COXChartWnd::DrawChart(CDC* dc) {
+    CColorSet* colors = GetColorSet();
+    if (!dc || !colors) return;
+    RECT client{};
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, colors->GetColor(kBackground));
+    if (!GetModeData()) return;
+    DrawTitle(dc);
+    if (!IsRectEmpty(&m_rcChart)) {
+        CBrush frame;
+        frame.CreateSolidBrush(colors->GetColor(kFrame));
+        dc->FrameRect(&m_rcFrame, &frame);
+    }
+    if (m_rows < 3 || m_cols < 3) return;
+    DrawLabelsAndGrid(dc);
+    if (m_engine->HasColumns()) DrawColumns(dc);
+    else if (m_hasPseudo) DrawPseudoColumn(dc);
+}
+
+void COXChartWnd::DrawTitle(CDC* dc) {
+    if (IsRectEmpty(&m_rcTitle)) return;
+    CColorSet* colors = GetColorSet();
+    KChartViewSettings* s = GetModeData();
+    CStockKey* key = GetStockKey();
+    CFont* old = dc->SelectObject(m_titleFont.get());
+    dc->SetBkMode(TRANSPARENT);
+    RECT r = m_rcTitle;
+    m_rcIcon = RECT{};
+    if (key) {
+        CString mark;
+        COLORREF frame = 0, fill = 0;
+        const int side = static_cast<int>(dc->GetTextExtent("國").cy);
+        if (GetStatusMarkInfo(key->GetField(5), key->GetField(12), mark, &frame, &fill, colors) &&
+            Width(r) > side) {
+            const int top = r.top + (Height(r) - side) / 2;
+            m_rcIcon = RECT{r.left, top, r.left + side, top + side};
+            CDrawFunc::DrawContinuousTradeICON(dc, m_rcIcon, mark, frame, fill);
+            r.left += side + 8;
+        }
+    }
+    CString caption;
+    if (key) {
+        caption = s->showSymbolID ? key->GetID(TRUE) + " " + key->GetName() : key->GetName();
+        if (caption.IsEmpty()) caption = key->GetID(TRUE);
+    } else {
+        caption = s->symbol;
+    }
+    caption += " ";
+    caption += chartwnd::FreqTitleText(GetFreq());
+    dc->SetTextColor(colors->GetColor(m_hover ? 281 : kText));
+    dc->DrawText(caption, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    r.left += static_cast<int>(dc->GetTextExtent(caption).cx + dc->GetTextExtent("  ").cx);
+    // The quote: the last price and its change against the reference price.
+    if (key && r.left < r.right) {
+        const int last = key->GetField(48);
+        const int ref = key->GetField(6);
+        if (last > 0 && !QVIsMissing(last)) {
+            CString price, change;
+            key->GetPriceString(last, price);
+            COLORREF colour = colors->GetColor(kText);
+            if (ref > 0 && !QVIsMissing(ref)) {
+                key->GetPriceChangeString(last, ref, change, QVFMT_SIGNED);
+                colour = last > ref ? colors->GetColor(kRiseMark) : last < ref ? colors->GetColor(kFallMark) : colour;
+            }
+            dc->SelectObject(m_digitFont.get());
+            dc->SetTextColor(colour);
+            const CString text = change.IsEmpty() ? price : price + " " + change;
+            dc->DrawText(text, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+    }
+    dc->SelectObject(old);
+}
+
+void COXChartWnd::DrawLabelsAndGrid(CDC* dc) {
+    if (!m_engine->HasColumns() && !m_hasPseudo) return;
+    CColorSet* colors = GetColorSet();
+    KChartViewSettings* s = GetModeData();
+    const int box = GetBoxSize();
+    const int decimals = IsWhole(box) ? 0 : 4;
+    CFont* old = dc->SelectObject(m_digitFont.get());
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(colors->GetColor(kText));
+    const int labelHeight = static_cast<int>(dc->GetTextExtent("0").cy);
+    int prevBottom = m_rcChart.top;
+    for (int i = 1; i < m_rows; ++i) {
+        const int price = PriceOfRow(i);
+        if (price <= 0) break;
+        const int y = RowTop(i);
+        const int top = y - labelHeight / 2 - 1;
+        if (top < prevBottom || top + labelHeight > m_rcFrame.bottom) continue;
+        if (!IsRectEmpty(&m_rcAxis)) {
+            RECT r{m_rcAxis.left, top, m_rcAxis.right, top + labelHeight};
+            dc->DrawText(PriceText(price, decimals), &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+        }
+        prevBottom = top + labelHeight;
+        if (s->chart.showGrid)
+            CDrawFunc::DrawArtLine(dc, m_rcChart.left, y, m_rcChart.right, y, 170, colors->GetColor(kGrid),
+                                   colors->GetColor(kBackground));
+    }
+    dc->SelectObject(old);
+}
+
+void COXChartWnd::DrawColumns(CDC* dc) {
+    CColorSet* colors = GetColorSet();
+    KChartViewSettings* s = GetModeData();
+    const int cell = GetCell();
+    const int width = s ? std::clamp(s->chart.lineWidth, 1, 2) : 1;
+    CPen rise, fall;
+    rise.CreatePen(PS_SOLID, width, colors->GetColor(kRiseMark));
+    fall.CreatePen(PS_SOLID, width, colors->GetColor(kFallMark));
+    CPen* oldPen = dc->SelectObject(&rise);
+    CGdiObject* oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
+    const int vis = std::min(m_engine->GetVisibleCount(), m_cols);
+    for (int c = 0; c < vis; ++c) {
+        const OXColumn* col = m_engine->GetVisibleColumn(c);
+        if (!col) continue;
+        const int x = ColumnLeft(c);
+        dc->SelectObject(col->direction == 1 ? &rise : &fall);
+        for (int r = 0; r < m_rows; ++r) {
+            const int price = PriceOfRow(r);
+            if (price <= 0) break;
+            if (price < col->lowBox || price > col->highBox) continue;
+            const int y = RowTop(r);
+            if (cell < 4) {
+                dc->MoveTo(x + 1, y + 1);
+                dc->LineTo(x + 1, y + cell + 1);
+            } else if (col->direction == 1) {
+                dc->MoveTo(x + 1, y + 1);
+                dc->LineTo(x + cell, y + cell);
+                dc->MoveTo(x + 1, y + cell - 1);
+                dc->LineTo(x + cell, y);
+            } else {
+                const POINT topCentre{x + 1 + (cell - 1) / 2, y + 1};
+                dc->Arc(x + 1, y + 1, x + cell, y + cell, topCentre.x, topCentre.y, topCentre.x, topCentre.y);
+            }
+        }
+    }
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+}
+
+void COXChartWnd::DrawPseudoColumn(CDC* dc) {
+    CColorSet* colors = GetColorSet();
+    const int cell = GetCell();
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, colors->GetColor(kPseudoMark));
+    CPen* oldPen = dc->SelectObject(&pen);
+    const int x = ColumnLeft(0);
+    for (int r = 0; r < m_rows; ++r) {
+        const int price = PriceOfRow(r);
+        if (price <= 0) break;
+        if (price < m_pseudo.lowBox || price > m_pseudo.highBox) continue;
+        const int y = RowTop(r);
+        if (cell < 4) {
+            dc->MoveTo(x + 1, y + 1);
+            dc->LineTo(x + 1, y + cell + 1);
+        } else {
+            dc->MoveTo(x + 1, y + cell / 2);
+            dc->LineTo(x + cell, y + cell / 2);
+        }
+    }
+    dc->SelectObject(oldPen);
+}
+
+// ---- mouse -------------------------------------------------------------------------------------------
+
+void COXChartWnd::OnMouseMove(UINT flags, CPoint point) {
+    if (!GetModeData()) return;
+    OnCaptionHover(point);
+    RouteMouseToTool(WM_MOUSEMOVE, flags, point);
+}
+
+void COXChartWnd::OnCaptionHover(POINT point) {
+    const bool hover = GetStockKey() && PtInRect(&m_captionRect, point);
+    if (hover == static_cast<bool>(m_hover)) return;
+    m_hover = hover ? TRUE : FALSE;
+    if (hover) SetTimer(kCaptionTimer, 600);
+    else KillTimer(kCaptionTimer);
+    InvalidateRect(&m_captionRect, FALSE);
+    UpdateWindow();
+}
+
+void COXChartWnd::OnTimer(UINT_PTR id) {
+    if (id != kCaptionTimer) return;
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (m_hover && WindowFromPoint(cursor) != this) {
+        m_hover = FALSE;
+        KillTimer(kCaptionTimer);
+        InvalidateRect(&m_captionRect, FALSE);
+        UpdateWindow();
+    }
+}
+
+void COXChartWnd::OnLButtonDown(UINT flags, CPoint point) {
+    if (!GetModeData()) return;
+    SetFocus();
+    RouteMouseToTool(WM_LBUTTONDOWN, flags, point);
+}
+
+void COXChartWnd::OnLButtonUp(UINT flags, CPoint point) {
+    if (PtInRect(&m_rcChart, point)) InvalidateRect(&m_rcChart, FALSE);
+    if (RouteMouseToTool(WM_LBUTTONUP, flags, point)) return;
+    if (CTAChartHost* host = GetKChartPane()) host->SetPageModified(1);
+}
+
+// ---- operations of the pane --------------------------------------------------------------------------
+
+void COXChartWnd::ApplySettings() {
+    CTABaseWnd::ApplySettings();
+    Layout();
+    Reload();
+    Invalidate(FALSE);
+}
+
+void COXChartWnd::OnVDDataNotify(int kind, const char*, BOOL handled) {
+    if (!handled) return;
+    switch (kind) {
+    case VDS_QUOTE:
+        if (m_engine->HasColumns()) {
+            m_engine->MergeLive(GetModeData(), GetStockKey(), GetFreq(), m_cols);
+            Rescale(0, 0);
+            InvalidateChart();
+            InvalidateRect(&m_rcTitle, FALSE);
+        } else {
+            Reload();
+            Invalidate(FALSE);
+        }
+        break;
+    case VDS_TICK:
+    case VDS_TICK_RELOAD:
+        UpdateNow();
+        break;
+    case VDS_BAR_DATA:
+        Reload();
+        Invalidate(FALSE);
+        break;
+    default:
+        break;
+    }
+}
+
+void COXChartWnd::UpdateNow() {
+    if (!m_engine->HasColumns() || m_cols <= 0) {
+        ResetScrollBars();
+        return;
+    }
+    KChartViewSettings* s = GetModeData();
+    const int box = GetBoxSize();
+    const int top = m_gridTop != 0 ? m_gridTop : m_engine->GetTop();
+    const int windowTop = top - box * m_firstRow;
+    const int windowBottom = top - box * m_lastRow;
+    const int vis = m_engine->GetVisibleCount();
+    const OXColumn* lastBefore = m_engine->GetVisibleColumn(vis - 1);
+    const OXColumn before = lastBefore ? *lastBefore : OXColumn{};
+    if (m_engine->IsLiveMerged()) {
+        if (!m_engine->UpdateLive(s, GetStockKey(), GetFreq(), m_cols) || m_engine->GetColumnCount() == 0) {
+            ResetScrollBars();
+            return;
+        }
+        int t0 = windowTop, b0 = windowBottom;
+        int right = 0;
+        const bool atEnd = m_engine->HasNewer(&right) && right == 0;
+        const OXColumn* last = m_engine->GetColumn(m_engine->GetColumnCount() - 1);
+        if (atEnd && m_followLatest && last) {
+            if (last->direction == 1 && last->highBox > windowTop) {
+                t0 = last->highBox;
+                b0 = last->lowBox;
+            } else if (last->direction == 0 && last->lowBox < windowBottom) {
+                t0 = std::max(last->highBox, windowTop);
+                b0 = last->lowBox;
+            }
+        }
+        Rescale(t0, b0);
+    } else {
+        if (!m_engine->MergeLive(s, GetStockKey(), GetFreq(), m_cols) || m_engine->GetColumnCount() == 0) {
+            ResetScrollBars();
+            return;
+        }
+        Rescale(0, 0);
+    }
+    const int newTop = (m_gridTop != 0 ? m_gridTop : m_engine->GetTop()) - box * m_firstRow;
+    const int newBottom = (m_gridTop != 0 ? m_gridTop : m_engine->GetTop()) - box * m_lastRow;
+    const OXColumn* after = m_engine->GetVisibleColumn(m_engine->GetVisibleCount() - 1);
+    const bool columnChanged = !after || after->direction != before.direction || after->date != before.date ||
+                               after->time != before.time || after->lowBox != before.lowBox ||
+                               after->highBox != before.highBox;
+    if (newTop != windowTop || newBottom != windowBottom || m_engine->GetVisibleCount() != vis || columnChanged)
+        InvalidateChart();
+    InvalidateRect(&m_rcTitle, FALSE);
+}
+
+void COXChartWnd::OnSymbolChanged() {
+    if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) CancelToolMode();
+    Layout();
+    Reload();
+    m_followLatest = TRUE;
+    Invalidate(FALSE);
+}
+
+void COXChartWnd::OnFreqChanged() { OnSymbolChanged(); }
+
+void COXChartWnd::OnHistoryReset() {
+    m_engine->Reset();
+    ResetScrollBars();
+    CancelToolMode();
+    Invalidate(FALSE);
+}
+
+void COXChartWnd::ResetLayout() {
+    Layout();
+    if (m_engine->HasColumns()) Rescale(0, 0);
+    else Reload();
+}
+
+void COXChartWnd::OnSettingsChanged(KChartViewSettings* oldSettings, KChartViewSettings* newSettings, int flag) {
+    KChartViewSettings* s = GetModeData();
+    if (!s || !newSettings) return;
+    const KChartViewSettings before = oldSettings ? *oldSettings : *s;
+    bool oxChanged = false;
+    for (int i = 0; i < 3; ++i) oxChanged = oxChanged || before.ox[i] != newSettings->ox[i];
+    if (newSettings != s) *s = *newSettings;
+    if (flag) {
+        OnSymbolChanged();
+        return;
+    }
+    if (oxChanged) {
+        Layout();
+        Reload();
+    }
+    Layout();
+    if (m_engine->HasColumns()) Rescale(0, 0);
+    else Reload();
+    Invalidate(FALSE);
+}
+
+void COXChartWnd::OnColorSetChanged() {
+    if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+void COXChartWnd::OnPaneActivate(BOOL) {}
