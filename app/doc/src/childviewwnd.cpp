@@ -170,12 +170,15 @@ BOOL CChildViewWnd::PreTranslateMessage(MSG* pMsg)
     }
     // Typed characters (a double-byte character as its two bytes) open the
     // main frame's symbol box with them: the box takes the focus and the
-    // rest of the typing.
+    // rest of the typing. A printable character goes there only when this
+    // view takes symbols, so that typing into a field of the view (a
+    // password panel, say) stays in that field.
     if (pMsg->message == WM_CHAR) {
         static unsigned leadByte = 0;
         const unsigned ch = static_cast<unsigned>(pMsg->wParam) & 0xFF;
         CMainFrame* main = MainFrameOf(this);
-        if (main && (main->GetScreenMode() < 3 || CanTypeSymbol(FALSE))) {
+        const BOOL takesSymbols = CanTypeSymbol(FALSE);
+        if (main && (main->GetCurrentScreen() < 3 || takesSymbols)) {
             if (leadByte) {
                 const char text[3] = {static_cast<char>(leadByte), static_cast<char>(ch), 0};
                 leadByte = 0;
@@ -186,7 +189,7 @@ BOOL CChildViewWnd::PreTranslateMessage(MSG* pMsg)
                 leadByte = ch;
                 return TRUE;
             }
-            if (ch > 0x20 && ch < 0x7F) {
+            if (ch > 0x20 && ch < 0x7F && takesSymbols) {
                 const char text[2] = {static_cast<char>(ch), 0};
                 main->ShowSymbolInput(text, TRUE, 0, 0);
                 return TRUE;
