@@ -15,6 +15,7 @@
 #include "zirevu/textutil.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -103,6 +104,48 @@ void TakeSelectedName(CWnd* dialog, CQVFolderListCtrl* list)
     BOOL folder = FALSE;
     if (list && list->GetCurSelInfo(path, name, folder) && !folder)
         ::SetDlgItemText(dialog->m_hWnd, kSaveNameBox, name);
+}
+
+// What a save dialog does with its folder list's notices: its buttons follow
+// the list, and a file chosen gives its name to the name box. 1 when handled.
+LRESULT SaveListNotify(CWnd* dialog, CQVFolderListCtrl* list, UINT code, const std::function<void()>& update)
+{
+    switch (code) {
+    case CQVFolderListCtrl::kSelChanged:
+    case CQVFolderListCtrl::kFolderChanged:
+        update();
+        TakeSelectedName(dialog, list);
+        return 1;
+    case 4:
+    case CQVFolderListCtrl::kContentChanged:
+        update();
+        return 1;
+    case CQVFolderListCtrl::kActivated:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// The buttons of a dialog that saves under a typed name in a folder it
+// browses: the list's buttons by the selection; OK enters a chosen folder,
+// else (captioned `okText`) saves once a name is typed.
+void UpdateSaveButtons(HWND dialog, CQVFolderListCtrl& list, UINT okText)
+{
+    const BOOL selected = list.GetItemCount() > 0 && list.GetSelectedIndex() >= 0;
+    ::EnableWindow(::GetDlgItem(dialog, kPageFileUp), list.CanMoveUp());
+    ::EnableWindow(::GetDlgItem(dialog, kPageFileDelete), selected);
+    ::EnableWindow(::GetDlgItem(dialog, kPageFileNewFolder), TRUE);
+    ::EnableWindow(::GetDlgItem(dialog, kPageFileRename), selected);
+    CString path, name;
+    BOOL folder = FALSE;
+    if (list.GetCurSelInfo(path, name, folder) && folder) {
+        ::EnableWindow(::GetDlgItem(dialog, IDOK), TRUE);
+        ::SetDlgItemText(dialog, IDOK, LoadText(kStrEnterFolder));
+        return;
+    }
+    ::SetDlgItemText(dialog, IDOK, LoadText(okText));
+    ::EnableWindow(::GetDlgItem(dialog, IDOK), !NameBoxText(dialog).IsEmpty());
 }
 
 CSize g_savePageSize{0, 0};
@@ -208,41 +251,13 @@ BOOL CSavePageDlg::OnInitDialog()
 
 LRESULT CSavePageDlg::OnListNotify(UINT code, LPARAM)
 {
-    switch (code) {
-    case 4:
-    case CQVFolderListCtrl::kContentChanged:
-        UpdateButtons();
-        return 1;
-    case CQVFolderListCtrl::kSelChanged:
-    case CQVFolderListCtrl::kFolderChanged:
-        UpdateButtons();
-        TakeSelectedName(this, m_list.get());
-        return 1;
-    case CQVFolderListCtrl::kActivated:
-        return 1;
-    default:
-        return 0;
-    }
+    return SaveListNotify(this, m_list.get(), code, [this] { UpdateButtons(); });
 }
 
 void CSavePageDlg::UpdateButtons()
 {
-    if (!m_list)
-        return;
-    const BOOL selected = m_list->GetItemCount() > 0 && m_list->GetSelectedIndex() >= 0;
-    ::EnableWindow(Item(kPageFileUp), m_list->CanMoveUp());
-    ::EnableWindow(Item(kPageFileDelete), selected);
-    ::EnableWindow(Item(kPageFileNewFolder), TRUE);
-    ::EnableWindow(Item(kPageFileRename), selected);
-    CString path, name;
-    BOOL folder = FALSE;
-    if (m_list->GetCurSelInfo(path, name, folder) && folder) {
-        ::EnableWindow(Item(IDOK), TRUE);
-        ::SetDlgItemText(m_hWnd, IDOK, LoadText(kStrEnterFolder));
-        return;
-    }
-    ::SetDlgItemText(m_hWnd, IDOK, LoadText(kStrSavePage));
-    ::EnableWindow(Item(IDOK), !NameBoxText(m_hWnd).IsEmpty());
+    if (m_list)
+        UpdateSaveButtons(m_hWnd, *m_list, kStrSavePage);
 }
 
 BOOL CSavePageDlg::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -335,21 +350,7 @@ BOOL CSaveLayoutDlg::OnInitDialog()
 
 LRESULT CSaveLayoutDlg::OnListNotify(UINT code, LPARAM)
 {
-    switch (code) {
-    case CQVFolderListCtrl::kSelChanged:
-    case CQVFolderListCtrl::kFolderChanged:
-        UpdateButtons();
-        TakeSelectedName(this, m_list.get());
-        return 1;
-    case 4:
-    case CQVFolderListCtrl::kContentChanged:
-        UpdateButtons();
-        return 1;
-    case CQVFolderListCtrl::kActivated:
-        return 1;
-    default:
-        return 0;
-    }
+    return SaveListNotify(this, m_list.get(), code, [this] { UpdateButtons(); });
 }
 
 void CSaveLayoutDlg::UpdateButtons()
@@ -445,41 +446,13 @@ BOOL CAddFavoriteDlg::OnInitDialog()
 
 LRESULT CAddFavoriteDlg::OnListNotify(UINT code, LPARAM)
 {
-    switch (code) {
-    case 4:
-    case CQVFolderListCtrl::kContentChanged:
-        UpdateButtons();
-        return 1;
-    case CQVFolderListCtrl::kSelChanged:
-    case CQVFolderListCtrl::kFolderChanged:
-        UpdateButtons();
-        TakeSelectedName(this, m_list.get());
-        return 1;
-    case CQVFolderListCtrl::kActivated:
-        return 1;
-    default:
-        return 0;
-    }
+    return SaveListNotify(this, m_list.get(), code, [this] { UpdateButtons(); });
 }
 
 void CAddFavoriteDlg::UpdateButtons()
 {
-    if (!m_list)
-        return;
-    const BOOL selected = m_list->GetItemCount() > 0 && m_list->GetSelectedIndex() >= 0;
-    ::EnableWindow(Item(kPageFileUp), m_list->CanMoveUp());
-    ::EnableWindow(Item(kPageFileDelete), selected);
-    ::EnableWindow(Item(kPageFileNewFolder), TRUE);
-    ::EnableWindow(Item(kPageFileRename), selected);
-    CString path, name;
-    BOOL folder = FALSE;
-    if (m_list->GetCurSelInfo(path, name, folder) && folder) {
-        ::EnableWindow(Item(IDOK), TRUE);
-        ::SetDlgItemText(m_hWnd, IDOK, LoadText(kStrEnterFolder));
-        return;
-    }
-    ::SetDlgItemText(m_hWnd, IDOK, LoadText(kStrAddFavorite));
-    ::EnableWindow(Item(IDOK), !NameBoxText(m_hWnd).IsEmpty());
+    if (m_list)
+        UpdateSaveButtons(m_hWnd, *m_list, kStrAddFavorite);
 }
 
 BOOL CAddFavoriteDlg::OnCommand(WPARAM wParam, LPARAM lParam)
