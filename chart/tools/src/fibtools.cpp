@@ -258,7 +258,7 @@ BOOL CFibRetracementTool::DrawSegment(CToolPaneBase* pane, ToolDrawObject*, CDC*
     return TRUE;
 }
 
-void CFibRetracementTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn*) {
+void CDragFigureTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn*) {
     if (!pane || !dc || !obj) return;
     POINT a, b;
     BOOL fa = FALSE, fb = FALSE;
@@ -388,18 +388,6 @@ BOOL CGannTool::DrawSegment(CToolPaneBase* pane, ToolDrawObject* obj, CDC* dc, i
                             const RECT* clip, BOOL xorPass, BOOL) {
     if (!clip) return FALSE;
     return DrawFigure(pane, obj, dc, POINT{x1, y1}, POINT{x2, y2}, *clip, xorPass, GetColor(pane, 274), FALSE);
-}
-
-void CGannTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn*) {
-    if (!pane || !dc || !obj) return;
-    POINT a, b;
-    BOOL fa = FALSE, fb = FALSE;
-    if (!MapTwoAnchors(pane, *obj, &a, &b, &fa, &fb, FALSE) || !fa || !fb) return;
-    int area;
-    ChartAreaInfo info;
-    if (!FindObjectArea(pane, *obj, TRUE, &area, &info)) return;
-    FigurePen pen(dc, *obj);
-    DrawFigure(pane, obj, dc, a, b, info.area, FALSE, obj->pen.line, TRUE);
 }
 
 BOOL CGannTool::HitTest(CToolPaneBase* pane, POINT* pt, ToolDrawObject* obj, BOOL anyFrequency, BOOL keyFlag) {

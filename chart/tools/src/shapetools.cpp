@@ -156,9 +156,8 @@ void CRectTool::ShapeColours(CToolPaneBase* pane, const ToolDrawObject* obj, COL
     *line = obj && obj->pen.line != none && obj->pen.line != zero ? obj->pen.line : defLine;
 }
 
-BOOL CRectTool::DrawRect(CToolPaneBase* pane, CDC* dc, int left, int top, int right, int bottom, const RECT& clip,
-                         COLORREF line, const ToolDrawObject* obj, BOOL inverted) {
-    if (!pane || !dc || left == right || top == bottom) return FALSE;
+BOOL CRectTool::DrawShape(CToolPaneBase* pane, CDC* dc, int left, int top, int right, int bottom, const RECT& clip,
+                          COLORREF line, const ToolDrawObject* obj, BOOL inverted, bool ellipse) {
     CRgn rgn;
     if (!SelectRectClip(dc, clip, &rgn)) return FALSE;
     CGdiObject* oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
@@ -176,13 +175,20 @@ BOOL CRectTool::DrawRect(CToolPaneBase* pane, CDC* dc, int left, int top, int ri
         CPen* oldPen = dc->SelectObject(&pen);
         dc->SelectObject(&brush);
         const int oldRop = dc->SetROP2(R2_COPYPEN);
-        dc->Rectangle(left, top, right, bottom);
+        if (ellipse) dc->Ellipse(left, top, right, bottom);
+        else dc->Rectangle(left, top, right, bottom);
         dc->SetROP2(oldRop);
         dc->SelectObject(oldPen);
     }
     if (oldBrush) dc->SelectObject(oldBrush);
     dc->SelectClipRgn(nullptr);
     return TRUE;
+}
+
+BOOL CRectTool::DrawRect(CToolPaneBase* pane, CDC* dc, int left, int top, int right, int bottom, const RECT& clip,
+                         COLORREF line, const ToolDrawObject* obj, BOOL inverted) {
+    if (!pane || !dc || left == right || top == bottom) return FALSE;
+    return DrawShape(pane, dc, left, top, right, bottom, clip, line, obj, inverted, false);
 }
 
 BOOL CRectTool::DrawSegment(CToolPaneBase* pane, ToolDrawObject* obj, CDC* dc, int x1, int y1, int x2, int y2,
@@ -265,31 +271,7 @@ BOOL CRectTool::HitTest(CToolPaneBase* pane, POINT* pt, ToolDrawObject* obj, BOO
 BOOL CCircleTool::DrawEllipse(CToolPaneBase* pane, CDC* dc, int left, int top, int right, int bottom,
                               const RECT& clip, COLORREF line, const ToolDrawObject* obj, BOOL inverted) {
     if (!pane || !dc || (left == right && top == bottom)) return FALSE;
-    CRgn rgn;
-    if (!SelectRectClip(dc, clip, &rgn)) return FALSE;
-    CGdiObject* oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
-    if (inverted) {
-        // The bounding box while placing.
-        const int oldRop = dc->SetROP2(R2_NOT);
-        dc->Rectangle(left, top, right, bottom);
-        dc->SetROP2(oldRop);
-    } else {
-        COLORREF lineColour, fillColour;
-        ShapeColours(pane, obj, line, &lineColour, &fillColour);
-        CPen pen;
-        CreateToolPen(&pen, obj ? obj->pen.style : PS_SOLID, obj ? obj->pen.width : 1, lineColour);
-        CBrush brush;
-        brush.CreateSolidBrush(fillColour);
-        CPen* oldPen = dc->SelectObject(&pen);
-        dc->SelectObject(&brush);
-        const int oldRop = dc->SetROP2(R2_COPYPEN);
-        dc->Ellipse(left, top, right, bottom);
-        dc->SetROP2(oldRop);
-        dc->SelectObject(oldPen);
-    }
-    if (oldBrush) dc->SelectObject(oldBrush);
-    dc->SelectClipRgn(nullptr);
-    return TRUE;
+    return DrawShape(pane, dc, left, top, right, bottom, clip, line, obj, inverted, true);
 }
 
 BOOL CCircleTool::DrawSegment(CToolPaneBase* pane, ToolDrawObject* obj, CDC* dc, int x1, int y1, int x2, int y2,

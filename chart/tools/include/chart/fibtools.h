@@ -18,6 +18,8 @@ public:
     int OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, int x, int y) override;
     int OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags) override;
     BOOL DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) override;
+    // A stored figure, in its own pen, inside its area.
+    void DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn* clip) override;
     BOOL HasAnchorPoints(CToolPaneBase* pane, BOOL firstOnly) override { return PlacedAnchorsShown(pane, firstOnly); }
     void CancelCapture() override { ::ReleaseCapture(); }
 
@@ -44,7 +46,6 @@ public:
     static constexpr int kLevels[10] = {0, 236, 382, 500, 618, 764, 1000, 1618, 2618, 4236};
 
     int GetToolID() override { return 5; }
-    void DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn* clip) override;
     BOOL HitTest(CToolPaneBase* pane, POINT* pt, ToolDrawObject* obj, BOOL anyFrequency, BOOL keyFlag) override;
     BOOL DrawSegment(CToolPaneBase* pane, ToolDrawObject* obj, CDC* dc, int x1, int y1, int x2, int y2,
                      const RECT* clip, BOOL xorPass, BOOL final) override;
@@ -72,7 +73,6 @@ class CGannTool : public CDragFigureTool {
 
 public:
     int GetToolID() override { return 6; }
-    void DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn* clip) override;
     BOOL HitTest(CToolPaneBase* pane, POINT* pt, ToolDrawObject* obj, BOOL anyFrequency, BOOL keyFlag) override;
     BOOL DrawSegment(CToolPaneBase* pane, ToolDrawObject* obj, CDC* dc, int x1, int y1, int x2, int y2,
                      const RECT* clip, BOOL xorPass, BOOL final) override;

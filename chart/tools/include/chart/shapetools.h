@@ -67,6 +67,11 @@ protected:
     // The pen and brush of a stored shape: the figure's colours, the pane's
     // colour 0 for a missing fill, the kind's line colour for a missing line
     // or one equal to colour 0.
+    // A rectangle or an ellipse in the box, clipped to `clip`: inverted, the
+    // bounding box drawn over what is there (while placing); else outlined
+    // and filled in the figure's colours.
+    BOOL DrawShape(CToolPaneBase* pane, CDC* dc, int left, int top, int right, int bottom, const RECT& clip,
+                   COLORREF line, const ToolDrawObject* obj, BOOL inverted, bool ellipse);
     void ShapeColours(CToolPaneBase* pane, const ToolDrawObject* obj, COLORREF defLine, COLORREF* line,
                       COLORREF* fill);
     int DrawShapeBand(CToolPaneBase* pane, CDC* dc, BOOL erase);
