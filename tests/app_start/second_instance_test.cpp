@@ -83,11 +83,13 @@ protected:
         EXPECT_STREQ(cls, GetFrameMgrClassName());
         EXPECT_FALSE(mgr_->IsWindowVisible());
     }
-    // Runs the peer while this thread answers the frame manager's messages.
-    int RunPeer(std::vector<std::string> args) {
+    // Runs the peer while this thread answers the frame manager's messages;
+    // with `home` the peer runs on that user data folder.
+    int RunPeer(std::vector<std::string> args, const std::string& home = std::string()) {
         args.insert(args.begin(), APP_START_PEER_PATH);
         const pid_t pid = ::fork();
         if (pid == 0) {
+            if (!home.empty()) setenv("SORVIK_HOME", home.c_str(), 1);
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
@@ -114,6 +116,29 @@ protected:
 TEST_F(SecondInstance, NoRunningInstanceIsReported) {
     EXPECT_EQ(RunPeer({"forward", "x", "tick", "2330.TW"}), 3);
     EXPECT_EQ(RunPeer({"new"}), 3);
+}
+
+// One instance per user data folder: a start on another folder reaches
+// nothing, whatever it asks; the same folder through a link is the same one.
+TEST_F(SecondInstance, OnlyTheCopyOnTheSameUserFolderIsReached) {
+    CreateFrameMgr();
+    char title[256] = {};
+    ::GetWindowText(mgr_->m_hWnd, title, sizeof title);
+    EXPECT_STREQ(title, GetInstanceKey());
+    const std::filesystem::path other = home_.path() / "other";
+    const std::filesystem::path link = home_.path() / "link";
+    std::filesystem::create_directories(other);
+    std::filesystem::create_directory_symlink(home_.path(), link);
+    struct Case {
+        std::string home;
+        int exitCode;
+    };
+    for (const Case& c : {Case{other.string(), 3}, Case{link.string(), 0}}) {
+        EXPECT_EQ(RunPeer({"forward", "x", "tick", "2330.TW"}, c.home), c.exitCode) << c.home;
+        EXPECT_EQ(RunPeer({"new"}, c.home), c.exitCode) << c.home;
+    }
+    EXPECT_EQ(mgr_->newFrameRequests, 1);
+    EXPECT_EQ(GetPendingShellCmd()->m_nCommand, 9);
 }
 
 TEST_F(SecondInstance, StartWithoutArgumentsAsksForAnotherMainFrame) {

@@ -124,6 +124,12 @@ BOOL CFrameMgr::PreCreateWindow(CREATESTRUCT& cs) {
     wc.lpszClassName = className.GetString();
     if (!::GetClassInfo(AfxGetInstanceHandle(), className, &wc) && !AfxRegisterClass(&wc)) return FALSE;
     cs.lpszClass = className.GetString();
+    // The title is the key of the user data folder: a second start on the
+    // same folder looks for this class with this title, so that a copy on
+    // another folder is never the one that gets its command line.
+    static CString title;
+    title = GetInstanceKey();
+    cs.lpszName = title.GetString();
     return TRUE;
 }
 

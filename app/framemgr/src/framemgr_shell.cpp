@@ -132,7 +132,8 @@ BOOL ForwardShellCommand(LPCSTR arguments) {
     CString text;
     text.Format("%s%s", kShellPrefix, arguments ? arguments : "");
     const CString className = GetFrameMgrClassName();
-    return win32::ipc::ForwardCopyData(className, nullptr, 0, text.GetString(),
+    const CString key = GetInstanceKey();
+    return win32::ipc::ForwardCopyData(className, key, 0, text.GetString(),
                                        static_cast<DWORD>(text.GetLength()))
                ? TRUE
                : FALSE;
@@ -140,5 +141,6 @@ BOOL ForwardShellCommand(LPCSTR arguments) {
 
 BOOL RequestNewMainFrame() {
     const CString className = GetFrameMgrClassName();
-    return win32::ipc::PostToWindow(className, nullptr, WM_FRAMEMGR_NEWMAINFRAME, 0, 0) ? TRUE : FALSE;
+    const CString key = GetInstanceKey();
+    return win32::ipc::PostToWindow(className, key, WM_FRAMEMGR_NEWMAINFRAME, 0, 0) ? TRUE : FALSE;
 }

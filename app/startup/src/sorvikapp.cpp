@@ -105,8 +105,9 @@ BOOL CSorvikApp::InitInstance() {
     // 9-11. Identity, window class, caption.
     ReadVersionInfo(m_strVersionModule);
     qvSetCaption(CStrUtil::LoadResourceString(57344));
-    // 12. One instance per application id.
-    win32::ipc::InstanceCheck check = win32::ipc::CheckSingleInstance(CString(kInstanceMutexPrefix) + GetQvAppId());
+    // 12. One instance per application id and user data folder.
+    win32::ipc::InstanceCheck check =
+        win32::ipc::CheckSingleInstance(CString(kInstanceMutexPrefix) + GetQvAppId() + "-" + GetInstanceKey());
     m_hInstanceMutex = check.mutex;
     KeepInstanceMutex(check.mutex);
     m_dwMutexError = check.error;
@@ -122,7 +123,7 @@ BOOL CSorvikApp::InitInstance() {
     // 14. A second instance hands its work to the first and ends.
     if (m_dwMutexError == ERROR_ALREADY_EXISTS) {
         if (m_strJoinedArgs.IsEmpty()) g_log.Write(64, "QV another instance running");
-        StepNotifyRunningInstance(m_strJoinedArgs);
+        m_nExitCode = SecondStart(m_strJoinedArgs);
         return FALSE;
     }
     if (!m_strJoinedArgs.IsEmpty()) StepSetPendingShellCmd(m_strJoinedArgs);
@@ -231,7 +232,8 @@ int CSorvikApp::ExitInstance() {
     // The stock manager normally goes with the frame manager's window.
     delete g_pStockMgr;
     g_pFontMgr->Term();
-    return CWinApp::ExitInstance();
+    const int code = CWinApp::ExitInstance();
+    return m_nExitCode ? m_nExitCode : code;
 }
 
 BOOL CSorvikApp::OnIdle(LONG lCount) {

@@ -18,6 +18,8 @@
 #include "trade/connection/tradestartdlg.h"
 #include "win32/files.h"
 
+#include <cstdio>
+
 namespace {
 
 CQVLog& StepLog() {
@@ -47,6 +49,27 @@ void AddLoginServers() {
 BOOL CSorvikApp::StepNotifyRunningInstance(const CString& strJoined) {
     if (strJoined.IsEmpty()) return RequestNewMainFrame();
     return ForwardShellCommand(strJoined);
+}
+
+int CSorvikApp::SecondStart(const CString& strJoined) {
+    const CSimMarket& market = CSimMarket::Get();
+    const bool wantsOutput = market.IsFirstPaintRun() || (market.IsOffscreen() && !market.GetPicturePath().IsEmpty());
+    const std::string home = win32::HomeFolder();
+    if (strJoined.IsEmpty() && wantsOutput) {
+        std::fprintf(stderr, "sorvikhld: another copy is running on the user folder %s; nothing was written\n",
+                     home.c_str());
+        return 3;
+    }
+    const BOOL handed = StepNotifyRunningInstance(strJoined);
+    if (!handed)
+        std::fprintf(stderr, "sorvikhld: another copy holds the user folder %s but did not answer\n", home.c_str());
+    else if (strJoined.IsEmpty())
+        std::fprintf(stderr, "sorvikhld: another copy is running on the user folder %s; it opens another window\n",
+                     home.c_str());
+    else
+        std::fprintf(stderr, "sorvikhld: another copy is running on the user folder %s; the command line went to it\n",
+                     home.c_str());
+    return wantsOutput || !handed ? 3 : 0;
 }
 
 void CSorvikApp::StepSetPendingShellCmd(const CString& strJoined) {

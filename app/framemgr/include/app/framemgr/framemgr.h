@@ -66,8 +66,10 @@ public:
 };
 
 // The frame manager's window class name: "SORVIKFrameMgr" followed by the
-// application id (the application object answers it).
+// application id (the application object answers it). Its title is the key
+// of the user data folder (GetInstanceKey).
 CString GetFrameMgrClassName();
+CString GetInstanceKey();
 
 class CFrameMgr : public CXTPFrameWnd {
     DECLARE_DYNCREATE(CFrameMgr)
@@ -286,8 +288,9 @@ void RunPendingShellCmd(CFrameMgr* mgr, int state);
 
 // ---- the second instance ----
 // Sends "ShellCmd:" + `arguments` (the joined command line) to the running
-// instance's frame manager by WM_COPYDATA. FALSE when none runs.
+// instance's frame manager by WM_COPYDATA. FALSE when none runs on this
+// process's user data folder.
 BOOL ForwardShellCommand(LPCSTR arguments);
 // Posts the new-window request (0x784) to the running instance's frame
-// manager. FALSE when none runs.
+// manager. FALSE when none runs on this process's user data folder.
 BOOL RequestNewMainFrame();

@@ -172,6 +172,12 @@ protected:
     // TRUE on success; tests override them to watch the order and make one
     // fail. The numbers are those of the start-up order in sorvikapp.cpp.
     virtual BOOL StepNotifyRunningInstance(const CString& strJoined);   // 14
+    // Step 14 as a whole: hands the command line to the running copy (a
+    // start that only wanted a picture asks it for no window), says on the
+    // standard error what became of the start, and gives the exit code: 3
+    // when the start was asked for a picture or the first-paint line (the
+    // running copy writes neither) or the running copy did not answer, else 0.
+    int SecondStart(const CString& strJoined);
     virtual void StepSetPendingShellCmd(const CString& strJoined);      // 14
     virtual void StepCreateFrameMgr();                                  // 16
     virtual BOOL StepProcessSetupCommands();                            // 17: TRUE when one was handled
@@ -219,6 +225,8 @@ private:
     CString m_strModeNames[18];
     HANDLE m_hInstanceMutex = nullptr;
     DWORD m_dwMutexError = 0;
+    // Non-zero: what the program returns (a second start asked for a picture).
+    int m_nExitCode = 0;
     CString m_strVersionModule;
     CString m_strJoinedArgs;
 };
@@ -232,6 +240,13 @@ const CVerInfo& GetVersionTexts();
 const CString& GetQvAppId();
 // The frame manager's window class: "SORVIKFrameMgr" followed by the id.
 CString GetFrameMgrClassName();
+// The key of the user data folder this process runs on: "SORVIKHome"
+// followed by 16 hexadecimal digits of a hash of the folder's real path (the
+// same folder reached through a link gives the same key). One instance runs
+// per key: it ends the single-instance mutex's name and is the frame
+// manager's window title, by which a second start finds the copy it hands
+// its command line to.
+CString GetInstanceKey();
 // The date of a protected page save as the page files carry it: year, month
 // and day as "YYYYMMDD" (zero-padded, so that dates compare as numbers).
 CString FormatFileDate(const SYSTEMTIME& date);
