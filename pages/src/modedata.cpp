@@ -102,6 +102,8 @@ void CModeData::StripUserSettings()
 void CModeData::DropUnsavedSymbol() {}
 int CModeData::GetFreqType() const { return 8; }
 BOOL CModeData::IsSymbolLocked() const { return FALSE; }
+BOOL CModeData::GetPaneSwitch(int, int&) const { return FALSE; }
+BOOL CModeData::SetPaneSwitch(int, int) { return FALSE; }
 
 // ---- base part ----
 

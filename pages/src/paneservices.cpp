@@ -10,6 +10,7 @@
 #include "pages/modedata.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
+#include "pages/paneprefdlg.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "pages/paneservices.h"
@@ -442,8 +443,40 @@ void CPaneWnd::OnSendSymbolCmd(UINT)
 
 void CPaneWnd::OnPanePreferences()
 {
-    // The pane preference dialog belongs to the page-management dialogs,
-    // which are not part of the program yet.
+    CPaneRecord* record = GetPaneRecord();
+    if (!record)
+        return;
+    const int mode = record->GetModeNo();
+    CPanePrefDlg dlg(this, mode);
+    CModeData* data = record->GetCurrentModeData();
+    // The switches a mode does not keep stay clear; the dialog disables the
+    // boxes that do not apply to the mode.
+    struct Switch {
+        int flag;
+        int which;
+    };
+    static constexpr Switch kSwitches[] = {{CPanePrefDlg::kUserSubMode, kPaneSwitchUserSubMode},
+                                           {CPanePrefDlg::kUserDualSymbol, kPaneSwitchUserDualSymbol},
+                                           {CPanePrefDlg::kSyncTradeBar, kPaneSwitchSyncTradeBar}};
+    if (data) {
+        dlg.SetFlag(CPanePrefDlg::kUserFont, data->GetUseUserFont());
+        dlg.SetFlag(CPanePrefDlg::kUserSymbol, data->GetUseUserSymbol());
+        dlg.SetFlag(CPanePrefDlg::kUserList, data->GetUseUserList());
+        for (const Switch& s : kSwitches) {
+            int on = 0;
+            if (data->GetPaneSwitch(s.which, on))
+                dlg.SetFlag(s.flag, on);
+        }
+    }
+    if (dlg.DoModal() != IDOK || !data)
+        return;
+    // Written back as they are; the page is not marked changed.
+    data->SetUseUserFont(dlg.GetFlag(CPanePrefDlg::kUserFont));
+    data->SetUseUserSymbol(dlg.GetFlag(CPanePrefDlg::kUserSymbol));
+    data->SetUseUserList(dlg.GetFlag(CPanePrefDlg::kUserList));
+    for (const Switch& s : kSwitches)
+        if (CPanePrefDlg::AppliesTo(s.flag, mode))
+            data->SetPaneSwitch(s.which, dlg.GetFlag(s.flag));
 }
 
 void CPaneWnd::OnResetFonts()

@@ -295,6 +295,28 @@ void CKChartModeData::DropUnsavedSymbol()
         m_symbolID.Empty();
 }
 
+BOOL CKChartModeData::GetPaneSwitch(int which, int& on) const
+{
+    if (which == kPaneSwitchSyncTradeBar)
+        on = m_syncTradeBar;
+    else if (which == kPaneSwitchUserDualSymbol)
+        on = m_userDualSymbol;
+    else
+        return FALSE;
+    return TRUE;
+}
+
+BOOL CKChartModeData::SetPaneSwitch(int which, int on)
+{
+    if (which == kPaneSwitchSyncTradeBar)
+        SetSyncTradeBar(on ? 1 : 0);
+    else if (which == kPaneSwitchUserDualSymbol)
+        SetUserDualSymbol(on);
+    else
+        return FALSE;
+    return TRUE;
+}
+
 // ---- reading and writing ----
 
 BOOL CKChartModeData::Save(IAttrSet* set, int version)

@@ -30,6 +30,10 @@ class CCmdUI;
 class CFontSet;
 class CFontRef;
 
+inline constexpr int kPaneSwitchSyncTradeBar = 0;    // "SyncTradeBar": tick and K-line chart
+inline constexpr int kPaneSwitchUserSubMode = 1;     // "UserSubMode": tick
+inline constexpr int kPaneSwitchUserDualSymbol = 2;  // "UserDualSymbol": K-line chart
+
 class CModeData : public CObject {
     DECLARE_DYNCREATE(CModeData)
 public:
@@ -76,6 +80,12 @@ public:
     // Chart frequency the mode asks for (8 unless the mode has its own).
     virtual int GetFreqType() const;
     virtual BOOL IsSymbolLocked() const;
+    // The pane preference switches some modes keep beside the base's three
+    // (kPaneSwitchSyncTradeBar, kPaneSwitchUserSubMode,
+    // kPaneSwitchUserDualSymbol). FALSE, and nothing changed, for a switch the
+    // mode does not keep (the base keeps none of them).
+    virtual BOOL GetPaneSwitch(int which, int& on) const;
+    virtual BOOL SetPaneSwitch(int which, int on);
 
     // ---- base part ----
     // Copies the base part of `other` (font and every base field).

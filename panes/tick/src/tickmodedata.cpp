@@ -266,6 +266,20 @@ void CTickModeData::DropUnsavedSymbol() {
     if (m_loadedSymbolId.IsEmpty()) m_symbolId.Empty();
 }
 
+BOOL CTickModeData::GetPaneSwitch(int which, int& on) const {
+    if (which == kPaneSwitchSyncTradeBar) on = m_syncTradeBar;
+    else if (which == kPaneSwitchUserSubMode) on = m_userSubMode;
+    else return FALSE;
+    return TRUE;
+}
+
+BOOL CTickModeData::SetPaneSwitch(int which, int on) {
+    if (which == kPaneSwitchSyncTradeBar) m_syncTradeBar = on ? 1 : 0;
+    else if (which == kPaneSwitchUserSubMode) m_userSubMode = on ? 1 : 0;
+    else return FALSE;
+    return TRUE;
+}
+
 void CTickModeData::StripUserSettings() {
     if (!GetUseUserFont()) {
         SetFontSize(0);

@@ -95,6 +95,9 @@ public:
     void DropUnsavedSymbol() override;
     int GetFreqType() const override { return m_freq; }
     BOOL IsSymbolLocked() const override { return m_lockSymbol != 0; }
+    // SyncTradeBar and UserDualSymbol.
+    BOOL GetPaneSwitch(int which, int& on) const override;
+    BOOL SetPaneSwitch(int which, int on) override;
 
     // ---- chart styles ----
     // One style: "StrKey", "BCheck", "Freq", the template <Main/> and the

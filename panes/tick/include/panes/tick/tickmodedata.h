@@ -49,6 +49,9 @@ public:
     void DropUnsavedSymbol() override;
     int GetFreqType() const override { return m_freqType; }
     BOOL IsSymbolLocked() const override { return m_lockSymbol != 0; }
+    // SyncTradeBar and UserSubMode.
+    BOOL GetPaneSwitch(int which, int& on) const override;
+    BOOL SetPaneSwitch(int which, int on) override;
 
     // ---- fonts at the record's size and faces (0 text, 1 digit, 2 bold
     // digit); borrowed: a holder that keeps one takes a reference ----
