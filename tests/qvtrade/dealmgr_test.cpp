@@ -429,6 +429,36 @@ TEST_F(Deal, SeveralOrdersLeaveAsOneMultiItemRequest) {
     EXPECT_TRUE(boxTexts_.empty());
 }
 
+// The confirmation names the account each order leaves from (once for a run
+// of orders of one account) and each order's quantity with its unit and its
+// trade kind; nothing leaves when the customer says no.
+TEST_F(Deal, TheConfirmationNamesAccountUnitAndKind) {
+    COrder stock = StockOrder("588", 3000);
+    COrder odd = StockOrder("588", 25);
+    odd.TT = VT_TT_ODDLOT;
+    COrder option = OptionOrder();
+    option.Offset = VT_OFFSET_OPEN;
+    COrderArray list;
+    list.Add(&stock);
+    list.Add(&odd);
+    list.Add(&option);
+    confirmAnswer_ = IDNO;
+    int sent = -1;
+    EXPECT_EQ(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, TRUE), 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    const std::string& text = boxTexts_[0];
+    const std::string expected[] = {
+        std::string("\n帳號：") + kStockAccount + " 陳交易\n下單 買 2330 588.00 3張 限價 ROD（現股）",
+        "\n下單 買 2330 588.00 25股 限價 ROD（零股）",
+        std::string("\n帳號：") + kFutAccount + " 陳交易\n下單 買 TXO16000E6 100.0 3口 限價 ROD（新倉）",
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
+    EXPECT_EQ(text.find("帳號：" + std::string(kStockAccount)), text.rfind("帳號：" + std::string(kStockAccount)))
+        << "one account line for the two stock orders";
+    EXPECT_EQ(sent, 0);
+}
+
 TEST_F(Deal, TheCustomerConfirmsBeforeAnythingLeaves) {
     size_t before = StockBooks().size();
     COrder o = StockOrder("588");
@@ -670,8 +700,16 @@ TEST_F(Deal, SettingsAreWrittenWholeAndReadBack) {
     EXPECT_FALSE(CTradePriceSetting().Load(path + ".missing"));
 }
 
+// Orders the bar handed to its view; while g_sentFromBar is not negative the
+// view counts them there and sends nothing.
+int g_sentFromBar = -1;
+
 // A trade view's part: the bar's orders are sent through the deal manager.
 LRESULT CALLBACK ViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_VT_TRADE_CONTEXT && static_cast<int>(wp) == -1 && g_sentFromBar >= 0) {
+        ++g_sentFromBar;
+        return 0;
+    }
     if (msg == WM_VT_TRADE_CONTEXT && static_cast<int>(wp) == -1) {
         COrder copy = *reinterpret_cast<const COrder*>(lp);
         COrderArray list;
@@ -798,6 +836,54 @@ TEST_F(Bar, TheReportOfTheSentOrderReplacesTheWaitingText) {
     EXPECT_EQ(Text(IDC_VTBAR_STATUS), "委託已送出，等待回報") << "an order the bar did not send";
     notice(kStockAccount, r.order.OrderNo);
     EXPECT_EQ(Text(IDC_VTBAR_STATUS), "全部成交") << "the order's state, from its report";
+}
+
+// Enter goes on from field to field as an order is filled in and sends only
+// from the price (or the quantity of a market order) or the send button; in
+// the symbol field it first checks the symbol.
+TEST_F(Bar, EnterMovesThroughTheFieldsAndSendsFromThePrice) {
+    size_t requests = Broker().RequestCount();
+    struct Case {
+        int field;
+        const char* symbol;
+        int priceType;
+        int focusAfter;   // 0: the order is handed on to be sent
+        const char* status;
+    };
+    const Case cases[] = {
+        {IDC_VTBAR_SYMBOL, "2330", VT_PT_LIMIT, IDC_VTBAR_QTY, ""},
+        {IDC_VTBAR_SYMBOL, "", VT_PT_LIMIT, IDC_VTBAR_SYMBOL, "未指定商品或商品代碼錯誤"},
+        {IDC_VTBAR_SYMBOL, "23;30", VT_PT_LIMIT, IDC_VTBAR_SYMBOL, "未指定商品或商品代碼錯誤"},
+        {IDC_VTBAR_QTY, "2330", VT_PT_LIMIT, IDC_VTBAR_PRICE, ""},
+        {IDC_VTBAR_ACCOUNT, "2330", VT_PT_LIMIT, IDC_VTBAR_BUY, ""},
+        {IDC_VTBAR_KIND, "2330", VT_PT_LIMIT, IDC_VTBAR_QTY, ""},
+        {IDC_VTBAR_QTY, "2330", VT_PT_MARKET, 0, nullptr},
+        {IDC_VTBAR_PRICE, "2330", VT_PT_LIMIT, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        Key(IDC_VTBAR_SYMBOL, VK_ESCAPE);
+        ::SetWindowText(Field(IDC_VTBAR_SYMBOL), c.symbol);
+        ::SetWindowText(Field(IDC_VTBAR_QTY), "1");
+        ::SetWindowText(Field(IDC_VTBAR_PRICE), c.priceType == VT_PT_LIMIT ? "578" : "");
+        HWND type = Field(IDC_VTBAR_PRICETYPE);
+        for (int i = 0; i < static_cast<int>(::SendMessage(type, CB_GETCOUNT, 0, 0)); ++i)
+            if (::SendMessage(type, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) == c.priceType)
+                ::SendMessage(type, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        ::SetFocus(Field(c.field));
+        win32ui::PumpPendingMessages();
+        g_sentFromBar = 0;
+        Key(c.field, VK_RETURN);
+        if (c.focusAfter) {
+            EXPECT_EQ(::GetFocus(), Field(c.focusAfter)) << c.field << " " << c.symbol;
+            EXPECT_EQ(Text(IDC_VTBAR_STATUS), c.status) << c.field << " " << c.symbol;
+            EXPECT_EQ(g_sentFromBar, 0) << c.field << " " << c.symbol;
+        } else {
+            EXPECT_EQ(g_sentFromBar, 1) << c.field << " " << c.priceType;
+        }
+    }
+    g_sentFromBar = -1;
+    // The test's view answers the bar without sending.
+    EXPECT_EQ(Broker().RequestCount(), requests);
 }
 
 TEST_F(Bar, ABadEntryIsWordedAndNotSent) {

@@ -1164,20 +1164,49 @@ int CDealMgr::SendOrder(COrderArray& orders, int option, int* sent, HWND owner, 
                 return refuse(Load(57802));
 
     if (confirm) {
+        // What the customer checks before anything leaves: the account each
+        // order goes from (named once for orders of one account), then the
+        // action, side, symbol, price, quantity with its unit, price type and
+        // condition, and the symbol's name and trade kind.
         CString text = Load(57803);
+        CString lastAccount;
         for (const Prepared& p : work) {
             const COrder& o = *p.order;
             VTPriceRule rule = CTradeUtility::GetPriceRule(o);
+            CString account = o.Account;
+            CString holder = !o.AccountText2.IsEmpty() ? o.AccountText2
+                                                       : CString(p.account.message, static_cast<int>(strnlen(
+                                                                     p.account.message, sizeof p.account.message)));
+            if (!holder.IsEmpty())
+                account += " " + holder;
             CString line, kind;
+            if (account != lastAccount) {
+                line.Format("\n%s%s", Load(57816).GetString(), account.GetString());
+                text += line;
+                lastAccount = account;
+            }
             CTradeFormatUtil::FormatGTCType(o.PT, o.Cond, kind);
-            line.Format("\n%s %s %s %s %lld %s", CTradeFormatUtil::GetProcessString(option == AUTH_NEW ? 6904
+            CString price = o.PT == VT_PT_MARKET ? CString() : CString(o.Price.Text(rule.decimals).c_str()) + " ";
+            line.Format("\n%s %s %s %s%lld%s %s", CTradeFormatUtil::GetProcessString(option == AUTH_NEW ? 6904
                                                  : option == AUTH_CHANGE_VOL ? 6902
                                                  : option == AUTH_CHANGE_PRICE ? 6903 : 6901).GetString(),
                         CTradeFormatUtil::FormatSideString(o.BS).GetString(), o.FormatSymbolString(1).GetString(),
-                        o.PT == VT_PT_MARKET ? "" : o.Price.Text(rule.decimals).c_str(),
+                        price.GetString(),
                         static_cast<long long>((option == AUTH_CHANGE_VOL ? o.NewVol : o.Vol) / o.GetVolUnit()),
-                        kind.GetString());
+                        CTradeUtility::VolumeUnitText(o).GetString(), kind.GetString());
             text += line;
+            const bool fut = IsFutOpt(o.DealType);
+            CString name = CTradeUtility::SymbolName(o.StockID);
+            CString tradeKind = o.DealType == VT_DEAL_OVERSEAS ? CTradeUtility::OverseasMarket(o)
+                                : fut ? CTradeFormatUtil::FormatFutOptTypeString(o.Offset)
+                                      : CTradeFormatUtil::FormatStockTypeString(o.TT);
+            CString about = name;
+            if (!tradeKind.IsEmpty())
+                about += (about.IsEmpty() ? "" : "，") + tradeKind;
+            if (!about.IsEmpty()) {
+                line.Format(Load(57817), about.GetString());
+                text += line;
+            }
         }
         if (MessageBox(owner, text, Load(57804), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return 0;

@@ -207,6 +207,29 @@ VTPriceRule CTradeUtility::GetPriceRule(const COrder& order) {
     return rule;
 }
 
+CString CTradeUtility::SymbolName(const char* quoteId) {
+    if (!quoteId || !*quoteId)
+        return CString();
+    void* records = nullptr;
+    int count = 0;
+    CString name;
+    if (VDGetBaseAttrs(quoteId, &records, &count, 0) && count >= 1 && records) {
+        const SymbolInfo& info = static_cast<const QVBaseAttr*>(records)->info;
+        name = CString(info.name, static_cast<int>(strnlen(info.name, sizeof info.name)));
+        name.Trim();
+    }
+    VDFree(records);
+    return name;
+}
+
+CString CTradeUtility::VolumeUnitText(const COrder& order) {
+    const bool fut = (order.DealType >= VT_DEAL_FUTURE && order.DealType <= VT_DEAL_OPTION_COMBO) ||
+                     order.DealType == VT_DEAL_FUTURE_COMBO;
+    CString text;
+    text.LoadString(fut ? 57790 : order.GetVolUnit() > 1 ? 57789 : 57791);
+    return text;
+}
+
 CString CTradeUtility::OverseasMarket(const COrder& order) {
     CString m = order.Exchange;
     m.Trim();

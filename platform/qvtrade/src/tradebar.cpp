@@ -9,6 +9,8 @@
 #include "qvtrade/tradecolor.h"
 #include "qvtrade/tradebarlayout.h"
 #include "quote/vdapi.h"
+#include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
 #include "win32/ctrl.h"
 #include "win32/dlgtemplate.h"
 #include "win32/encoding.h"
@@ -50,7 +52,7 @@ DlgTemplateEx BarTemplate() {
     t.pointSize = 9;
     t.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
     t.cx = 314;
-    t.cy = 46;
+    t.cy = 56;
     const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
     const DWORD edit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
     t.items = {
@@ -70,7 +72,8 @@ DlgTemplateEx BarTemplate() {
         Item("ComboBox", IDC_VTBAR_COND, 200, 20, 40, 60, list),
         Item("Button", IDC_VTBAR_GTC, 200, 19, 40, 14, BS_PUSHBUTTON | WS_TABSTOP, Load(57815)),
         Item("Button", IDOK, 262, 19, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, Load(57788)),
-        Item("Static", IDC_VTBAR_STATUS, 4, 35, 306, 9, SS_LEFT | SS_NOPREFIX),
+        Item("Static", IDC_VTBAR_QUOTE, 4, 35, 306, 9, SS_LEFT | SS_NOPREFIX),
+        Item("Static", IDC_VTBAR_STATUS, 4, 45, 306, 9, SS_LEFT | SS_NOPREFIX),
     };
     return t;
 }
@@ -120,6 +123,7 @@ CTradeBar::CTradeBar() = default;
 CTradeBar::~CTradeBar() {
     if (m_hWnd)
         DestroyWindow();
+    ReleaseQuote();
     delete m_pLayout;
 }
 
@@ -162,6 +166,9 @@ BOOL CTradeBar::OnInitDialog() {
     FillChoices();
     FillAccounts();
     CheckRadioButton(IDC_VTBAR_BUY, IDC_VTBAR_SELL, IDC_VTBAR_BUY);
+    // Quote and trade notifications come through the stock manager.
+    if (CStockMgr2* relay = StockMgr())
+        relay->AddNotifyWnd(m_hWnd);
     return TRUE;
 }
 
@@ -389,6 +396,7 @@ BOOL CTradeBar::LoadOrder(const COrder* order, int, int) {
     if (order->BS == VT_BS_BUY || order->BS == VT_BS_SELL)
         CheckRadioButton(IDC_VTBAR_BUY, IDC_VTBAR_SELL, order->BS == VT_BS_BUY ? IDC_VTBAR_BUY : IDC_VTBAR_SELL);
     SetDlgItemText(IDC_VTBAR_SYMBOL, order->ID);
+    ShowSymbolQuote();
     if (m_deal == VT_DEAL_OVERSEAS) {
         Select(Combo(this, IDC_VTBAR_KIND), CTradeUtility::OverseasMarket(*order) == "US" ? 1 : 0);
         m_gtcRule = order->GoodTillDate() ? 1 : 0;
@@ -458,9 +466,31 @@ LRESULT CTradeBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnTradeNotify(reinterpret_cast<const void*>(lParam));
         return 0;
     }
-    if (message == WM_DESTROY)
+    if (message == WM_VT_QUOTE_NOTIFY) {
+        if (!m_quoteId.IsEmpty())
+            RefreshQuoteLine();
+        return 0;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == IDC_VTBAR_SYMBOL) {
+        // A symbol being typed has no name yet; leaving the field shows it.
+        if (HIWORD(wParam) == EN_CHANGE && !m_quoteId.IsEmpty()) {
+            CString text;
+            GetDlgItemText(IDC_VTBAR_SYMBOL, text);
+            text.Trim();
+            text.MakeUpper();
+            if (text != m_quoteCode) {
+                ReleaseQuote();
+                SetDlgItemText(IDC_VTBAR_QUOTE, "");
+            }
+        } else if (HIWORD(wParam) == EN_KILLFOCUS) {
+            ShowSymbolQuote();
+        }
+    }
+    if (message == WM_DESTROY) {
         if (CStockMgr2* relay = StockMgr())
             relay->RemoveNotifyWnd(m_hWnd);
+        ReleaseQuote();
+    }
     LRESULT r = CDialog::WindowProc(message, wParam, lParam);
     if (message == WM_SIZE && m_pLayout && wParam != SIZE_MINIMIZED)
         m_pLayout->Layout(this, LOWORD(lParam), HIWORD(lParam));
@@ -473,6 +503,8 @@ LRESULT CTradeBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             ::SetTextColor(dc, GetColor(VTC_BUY));
         else if (id == IDC_VTBAR_SELL)
             ::SetTextColor(dc, GetColor(VTC_SELL));
+        else if (id == IDC_VTBAR_QUOTE && m_quoteTrend)
+            ::SetTextColor(dc, GetColor(m_quoteTrend > 0 ? VTC_RISE : VTC_FALL));
     }
     return r;
 }
@@ -491,7 +523,124 @@ BOOL CTradeBar::PreTranslateMessage(MSG* msg) {
         ShowStatus(Load(57793), true);
         return TRUE;
     }
+    if (msg->wParam == VK_RETURN && msg->hwnd != m_hWnd && OnEnterInField(::GetDlgCtrlID(msg->hwnd)))
+        return TRUE;
     return ::IsDialogMessage(m_hWnd, msg);
+}
+
+BOOL CTradeBar::OnEnterInField(int id) {
+    auto focus = [this](int field) {
+        HWND w = ::GetDlgItem(m_hWnd, field);
+        if (!w || !::IsWindowVisible(w) || !::IsWindowEnabled(w))
+            return false;
+        ::SetFocus(w);
+        if (field == IDC_VTBAR_QTY || field == IDC_VTBAR_PRICE)
+            ::SendMessage(w, EM_SETSEL, 0, -1);
+        return true;
+    };
+    switch (id) {
+    case IDC_VTBAR_SYMBOL: {
+        CString text;
+        GetDlgItemText(IDC_VTBAR_SYMBOL, text);
+        text.Trim();
+        if (text.IsEmpty() || !COrderUtil::IsValidSymbol(text)) {
+            ShowStatus(COrderUtil::OrderCheckErrorString(VT_CHECK_NO_SYMBOL), true);
+            return TRUE;
+        }
+        ShowSymbolQuote();
+        if (m_statusError)
+            ShowStatus(CString(), false);
+        focus(IDC_VTBAR_QTY);
+        return TRUE;
+    }
+    case IDC_VTBAR_QTY:
+        // A market order has no price to enter: Enter sends it from here.
+        if (Selected(Combo(this, IDC_VTBAR_PRICETYPE), VT_PT_LIMIT) == VT_PT_MARKET)
+            return FALSE;
+        return focus(IDC_VTBAR_PRICE) ? TRUE : FALSE;
+    case IDC_VTBAR_ACCOUNT:
+    case IDC_VTBAR_BUY:
+    case IDC_VTBAR_SELL:
+    case IDC_VTBAR_KIND:
+    case IDC_VTBAR_PRICETYPE:
+    case IDC_VTBAR_COND: {
+        HWND next = ::GetNextDlgTabItem(m_hWnd, ::GetDlgItem(m_hWnd, id), FALSE);
+        if (next)
+            ::SetFocus(next);
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+void CTradeBar::ReleaseQuote() {
+    if (!m_quoteId.IsEmpty())
+        if (CStockMgr2* pool = StockMgr())
+            pool->DelPoolStockKey(m_quoteId);
+    m_quoteId.Empty();
+    m_quoteCode.Empty();
+    m_quoteTrend = 0;
+}
+
+void CTradeBar::ShowSymbolQuote() {
+    if (!m_hWnd)
+        return;
+    CString text;
+    GetDlgItemText(IDC_VTBAR_SYMBOL, text);
+    text.Trim();
+    text.MakeUpper();
+    if (!m_quoteId.IsEmpty() && text == m_quoteCode) {
+        RefreshQuoteLine();
+        return;
+    }
+    ReleaseQuote();
+    char quoteId[20] = {};
+    CStockMgr2* pool = StockMgr();
+    if (!text.IsEmpty() && VDGetTarvelID(-1, text, quoteId) && quoteId[0]) {
+        if (pool && pool->AddPoolStockKey(quoteId)) {
+            m_quoteId = quoteId;
+            m_quoteCode = text;
+            if (CStockKey* key = pool->GetPoolStockKey(m_quoteId))
+                key->UpdateQuote();
+        } else {
+            // No quote pool: the name alone.
+            SetDlgItemText(IDC_VTBAR_QUOTE, CTradeUtility::SymbolName(quoteId));
+            return;
+        }
+    }
+    RefreshQuoteLine();
+}
+
+void CTradeBar::RefreshQuoteLine() {
+    CStockMgr2* pool = StockMgr();
+    CStockKey* key = pool && !m_quoteId.IsEmpty() ? pool->GetPoolStockKey(m_quoteId) : nullptr;
+    CString line;
+    int trend = 0;
+    if (key) {
+        line = key->GetName();
+        if (line.IsEmpty())
+            line = CTradeUtility::SymbolName(m_quoteId);
+        const std::pair<int, UINT> fields[] = {{FID_PRICE, 57818}, {FID_BID, 57819}, {FID_ASK, 57820}};
+        for (const auto& [fid, label] : fields) {
+            CString value;
+            key->GetFieldString(fid, value);
+            if (value.IsEmpty())
+                value = "--";
+            line += "  " + Load(label) + " " + value;
+        }
+        const int last = key->GetField(FID_PRICE), ref = key->GetField(FID_REF);
+        if (!QVIsMissing(last) && !QVIsMissing(ref) && last > 0 && ref > 0)
+            trend = last > ref ? 1 : last < ref ? -1 : 0;
+    }
+    CString shown;
+    GetDlgItemText(IDC_VTBAR_QUOTE, shown);
+    if (shown == line && trend == m_quoteTrend)
+        return;
+    m_quoteTrend = trend;
+    SetDlgItemText(IDC_VTBAR_QUOTE, line);
+    if (CWnd* w = GetDlgItem(IDC_VTBAR_QUOTE))
+        w->Invalidate();
 }
 
 void CTradeBar::OnOK() {
@@ -586,6 +735,8 @@ void CTradeBar::OnTradeNotify(const void* record) {
 void CTradeBar::OnCancel() {
     // Esc empties the entry; the bar stays.
     SetDlgItemText(IDC_VTBAR_SYMBOL, "");
+    ReleaseQuote();
+    SetDlgItemText(IDC_VTBAR_QUOTE, "");
     SetDlgItemText(IDC_VTBAR_QTY, "");
     SetDlgItemText(IDC_VTBAR_PRICE, "");
     ShowStatus(CString(), false);

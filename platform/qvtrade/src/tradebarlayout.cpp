@@ -50,6 +50,8 @@ void CTradeBarLayout::Layout(CTradeBar* bar, int cx, int) {
           symbol.Height());
     Place(bar, IDOK, right - send.Width(), send.top, send.Width(), send.Height());
     Place(bar, IDC_VTBAR_STATUS, status.left, status.top, right - status.left, status.Height());
+    const CRect quote = FieldRect(bar, IDC_VTBAR_QUOTE);
+    Place(bar, IDC_VTBAR_QUOTE, quote.left, quote.top, right - quote.left, quote.Height());
 }
 
 SIZE CTradeBarLayout::GetMinSize(CTradeBar* bar) const {
@@ -59,15 +61,15 @@ SIZE CTradeBarLayout::GetMinSize(CTradeBar* bar) const {
 }
 
 namespace {
-// The column: 7 rows of at least one field's height, 2 pixels apart.
-constexpr int kMargin = 2, kGap = 2, kRows = 7, kRowMin = 20, kColumnMin = 120;
+// The column: 8 rows of at least one field's height, 2 pixels apart.
+constexpr int kMargin = 2, kGap = 2, kRows = 8, kRowMin = 20, kColumnMin = 120;
 } // namespace
 
 void CKBTradeBarLayout::Layout(CTradeBar* bar, int cx, int cy) {
     if (!bar || !bar->GetSafeHwnd())
         return;
     // Rows of the column: side | symbol | quantity, price | kind, price type
-    // | account | condition, send | status.
+    // | account | condition, send | name and quote | status.
     const int m = kMargin, gap = kGap;
     const int rowH = std::max(kRowMin, (cy - 2 * m - (kRows - 1) * gap) / kRows);
     const int w = std::max(cx, kColumnMin) - 2 * m;
@@ -93,6 +95,8 @@ void CKBTradeBarLayout::Layout(CTradeBar* bar, int cx, int cy) {
     Place(bar, IDC_VTBAR_COND, m, y, half, rowH * 6);
     Place(bar, IDC_VTBAR_GTC, m, y, half, rowH);
     Place(bar, IDOK, m + half + gap, y, half, rowH);
+    next();
+    Place(bar, IDC_VTBAR_QUOTE, m, y, w, rowH);
     next();
     Place(bar, IDC_VTBAR_STATUS, m, y, w, rowH);
 }

@@ -88,6 +88,11 @@ public:
     // The market of an overseas order: its exchange ("HK", "US"), "HK" when
     // none is given.
     static CString OverseasMarket(const COrder& order);
+    // The name the quote layer gives a quote id ("" when it does not know it).
+    static CString SymbolName(const char* quoteId);
+    // The quantity unit of an order as the customer counts it: 張 for board
+    // lots, 口 for futures and options, 股 for shares.
+    static CString VolumeUnitText(const COrder& order);
 
     // The price rule of an order's market: tick table and decimals of its
     // deal kind, refined (warrants, decimals, limits) by the quote layer's

@@ -10,8 +10,18 @@
 // the bar shows whether the order left and, while it waits, listens to the
 // trade notifications the stock manager relays (CStockMgr2): once the
 // broker's report of that order comes, the status line shows the order's
-// state instead. Tab moves between the fields, the
-// arrow keys switch the side, Enter sends, Esc empties the entry.
+// state instead. Tab moves between the fields and the arrow keys switch the
+// side. Enter goes on as a trader fills an order: in the symbol field it
+// checks the symbol (a wrong one is worded and the field keeps the focus)
+// and moves to the quantity, in the quantity to the price (a market order
+// is sent from there), in the other choices to the next field; Enter in the
+// price field or on the send button sends. Esc empties the entry.
+//
+// Under the fields a quote line names the symbol entered and shows its last
+// trade, bid and ask from the stock manager's quote pool (coloured against
+// the reference), kept current by the quote notifications it relays; it is
+// emptied while the symbol is being typed, so a name never stands beside a
+// code it does not belong to.
 #include "qvtrade/order.h"
 #include "win32/dlg.h"
 
@@ -35,6 +45,7 @@ enum : int {
     IDC_VTBAR_QTY_LABEL = 2214,
     IDC_VTBAR_PRICE_LABEL = 2215,
     IDC_VTBAR_GTC = 2216,       // overseas: the good-till setting (CDealMgr::GTCSettingDlg)
+    IDC_VTBAR_QUOTE = 2217,     // the symbol's name and quote
 };
 
 // What a trade view asks of the bar's active order entry.
@@ -140,6 +151,14 @@ private:
     // A trade notification (VTP_TRADE_NOTIFY): the report of the order the
     // bar waits for puts that order's state into the status line.
     void OnTradeNotify(const void* record);
+    // Enter in field `id`: FALSE leaves the key to the dialog (which sends).
+    BOOL OnEnterInField(int id);
+    // The quote line for the symbol field's text: the symbol is pooled
+    // (the previous one let go) and its name and quote shown; an empty or
+    // unknown symbol empties the line.
+    void ShowSymbolQuote();
+    void RefreshQuoteLine();
+    void ReleaseQuote();
     // Runs the good-till setting on the order the fields describe.
     void EditGoodTill();
     // The good-till setting as the status line words it ("" for the day).
@@ -166,6 +185,10 @@ private:
     CString m_waitTsid, m_waitAccount, m_waitCid;
     int m_waitKind = 0;
     CString m_savedAccount[3];   // stock, futures and options, overseas
+    // The quote id held in the stock manager's pool for the quote line, and
+    // the line's colour (0 none, 1 rising, -1 falling).
+    CString m_quoteId, m_quoteCode;
+    int m_quoteTrend = 0;
 };
 
 // The keyboard trade bar: the order-entry bar in one narrow column for a

@@ -13,7 +13,7 @@ public:
     CTradeBarLayout() = default;
     ~CTradeBarLayout() override = default;
 
-    // The order-entry bar's two rows: the status line takes the width, the
+    // The order-entry bar's two rows: the quote and status lines take the width, the
     // send button keeps to the right edge, the symbol edit takes what the
     // first row has left over.
     virtual void Layout(CTradeBar* bar, int cx, int cy);
@@ -22,7 +22,8 @@ public:
 };
 
 // The keyboard bar's layout: one narrow column (side, symbol, quantity and
-// price, kind and price type, account, condition and send, status), labels
+// price, kind and price type, account, condition and send, name and quote,
+// status), labels
 // hidden; rows of at least 20 pixels, at least 120 pixels wide.
 class CKBTradeBarLayout : public CTradeBarLayout {
     DECLARE_DYNCREATE(CKBTradeBarLayout)
