@@ -21,6 +21,7 @@
 #include "qvstock/qvstock.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
+#include "qvtrade/orderutil.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtrade/tradebar.h"
 #include "qvtradeproxy/tradeproxy.h"
@@ -580,6 +581,75 @@ TEST_F(TradeOrder, AnArbitrageCellWithoutAFuturesMonthOpensNothing) {
         EXPECT_FALSE(optionorder::OpenOrderFromCell(pane, FALSE, v, position));
     win32ui::PumpPendingMessages();
     EXPECT_EQ(frame->GetPendingLegListCount(), 0);
+}
+
+// A symbol typed into the order entry of the trade page and of the trade
+// pane stays when Tab leaves it, and the bar then names it with its quote;
+// Enter in the symbol field moves on to the quantity and opens no
+// confirmation; the confirmation of the order, once sent from the price,
+// names the account, the symbol's name and the unit.
+TEST_F(TradeOrder, TypedSymbolStaysIsNamedAndEnterGoesOn) {
+    frame->ShowWindow(SW_SHOW);
+    frame->SendMessage(WM_COMMAND, 500, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_NE(TradePage(), nullptr);
+    CTradePane* tradePane = manager->FindTradePane(-1);
+    ASSERT_NE(tradePane, nullptr);
+    const std::string name = CTradeUtility::SymbolName("2330.TW").GetString();
+    ASSERT_FALSE(name.empty()) << "the quote layer names 2330";
+    for (CTradeBar* bar : {TradePage()->GetTradeBar(), tradePane->GetTradeBar()}) {
+        ASSERT_NE(bar, nullptr);
+        auto field = [bar](int id) { return ::GetDlgItem(bar->m_hWnd, id); };
+        auto text = [&](int id) {
+            char buf[256] = {};
+            ::GetWindowText(field(id), buf, sizeof buf);
+            return std::string(buf);
+        };
+        auto key = [&](UINT vk, const char* typed = nullptr) {
+            HWND focus = ::GetFocus();
+            ASSERT_TRUE(win32ui::SimulateKey(focus, vk, true, 0, typed));
+            win32ui::SimulateKey(focus, vk, false, 0, typed);
+            win32ui::PumpPendingMessages();
+        };
+        ::SetFocus(field(IDC_VTBAR_SYMBOL));
+        win32ui::PumpPendingMessages();
+        ASSERT_EQ(::GetFocus(), field(IDC_VTBAR_SYMBOL));
+        for (const char* c : {"2", "3", "3", "0"})
+            key(static_cast<UINT>(*c), c);
+        EXPECT_EQ(text(IDC_VTBAR_SYMBOL), "2330");
+        key(VK_TAB);
+        EXPECT_EQ(text(IDC_VTBAR_SYMBOL), "2330") << "Tab keeps the typed symbol";
+        EXPECT_NE(::GetFocus(), field(IDC_VTBAR_SYMBOL));
+        const std::string quote = text(IDC_VTBAR_QUOTE);
+        EXPECT_EQ(quote.rfind(name, 0), 0u) << quote;
+        EXPECT_NE(quote.find("成交"), std::string::npos) << quote;
+        EXPECT_NE(quote.find("買進"), std::string::npos) << quote;
+
+        boxes.clear();
+        ::SetFocus(field(IDC_VTBAR_SYMBOL));
+        win32ui::PumpPendingMessages();
+        key(VK_RETURN);
+        EXPECT_TRUE(boxes.empty()) << "no confirmation from the symbol field";
+        EXPECT_EQ(::GetFocus(), field(IDC_VTBAR_QTY));
+        Picture(bar->GetParent(), bar == tradePane->GetTradeBar() ? "tradeorder_pane_bar" : "tradeorder_page_bar");
+    }
+    // An order from the pane's bar: the confirmation tells what leaves.
+    CTradeBar* bar = tradePane->GetTradeBar();
+    ::SetWindowText(::GetDlgItem(bar->m_hWnd, IDC_VTBAR_QTY), "1");
+    VTPrice ref;
+    ASSERT_TRUE(StockMgr() && StockMgr()->GetPriceNow("2330.TW", &ref));
+    ::SetWindowText(::GetDlgItem(bar->m_hWnd, IDC_VTBAR_PRICE), ref.Text(2).c_str());
+    ::SetFocus(::GetDlgItem(bar->m_hWnd, IDC_VTBAR_PRICE));
+    win32ui::PumpPendingMessages();
+    boxes.clear();
+    win32ui::SimulateKey(::GetFocus(), VK_RETURN, true);
+    win32ui::SimulateKey(::GetFocus(), VK_RETURN, false);
+    win32ui::PumpPendingMessages();
+    ASSERT_FALSE(boxes.empty());
+    const std::string& confirm = boxes.front();
+    for (const std::string part : {std::string("帳號：") + kStockAccount + " 林選擇", std::string("買 2330 "),
+                                   " 1張 限價 ROD（" + name + "，現股）"})
+        EXPECT_NE(confirm.find(part), std::string::npos) << part << "\nin\n" << confirm;
 }
 
 } // namespace
