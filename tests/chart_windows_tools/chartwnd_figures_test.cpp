@@ -3,6 +3,7 @@
 // colour, hit where it lies and removed by the eraser; and the geometry of
 // each figure.
 #include "chart/erasertool.h"
+#include "chart/fantools.h"
 #include "chart/fibtools.h"
 #include "chart/sectiontools.h"
 #include "chart/shapetools.h"
@@ -15,10 +16,12 @@
 #include "pages/panerecord.h"
 #include "win32/wndtest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,6 +87,7 @@ TEST_F(ChartFigures, EachToolPlacesDrawsHitsAndErases) {
     const FigureCase cases[] = {
         {5, 273, 273, 'a'}, {6, 274, 274, 'a'}, {7, 275, 275, 'a'}, {9, 277, 277, 'a'}, {11, 279, 279, 'a'},
         {15, -1, 286, 'a'}, {16, -1, 287, 'a'}, {17, 288, 292, 'm'}, {18, 289, 291, 'm'},
+        {8, 276, 276, 'a'}, {10, 278, 278, 'a'}, {12, 280, 280, 'a'},
     };
     const POINT from = At(0.3, 0.3), to = At(0.6, 0.7);
     for (const FigureCase& c : cases) {
@@ -127,7 +131,7 @@ TEST_F(ChartFigures, EachToolPlacesDrawsHitsAndErases) {
 
 // A drag that ends where it began stores nothing, for every figure tool.
 TEST_F(ChartFigures, NoFigureFromOnePoint) {
-    for (int tool : {5, 6, 7, 11, 17, 18}) {
+    for (int tool : {5, 6, 7, 8, 10, 11, 12, 17, 18}) {
         Drag(tool, At(0.5, 0.5), At(0.5, 0.5));
         EXPECT_EQ(record.GetToolObjectCount(), 0) << tool;
     }
@@ -329,4 +333,52 @@ TEST_F(ChartFigures, Picture) {
     Drag(9, At(0.02, 0.5), At(0.02, 0.5));
     win32ui::PumpPendingMessages();
     EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/chart_figures.png").c_str()));
+}
+
+// The fan's rays start at the left anchor whichever way it was dragged and
+// pass the right anchor's x at the ratios of the height; steep rays end on
+// the top or bottom edge, flat ones on the right edge; level anchors give one
+// horizontal, anchors on one x nothing.
+TEST(FanRays, EdgesAndDirections) {
+    const RECT area{0, 0, 400, 300};
+    struct Case {
+        POINT p1, p2;
+        std::vector<double> ratios;
+        std::vector<POINT> ends;
+    };
+    const Case cases[] = {
+        {{100, 100}, {200, 200}, {0.0}, {{300, 300}}},               // through the right anchor to the bottom
+        {{200, 200}, {100, 100}, {0.0}, {{300, 300}}},               // dragged right to left: the same
+        {{100, 100}, {200, 200}, {0.5}, {{400, 250}}},               // flat: the right edge
+        {{100, 200}, {200, 100}, {0.0, 0.5}, {{300, 0}, {400, 50}}}, // rising: the top, then the right edge
+        {{100, 150}, {300, 150}, {0.382, 0.5, 0.618}, {{400, 150}}}, // level: one horizontal
+        {{100, 100}, {100, 200}, {0.5}, {}},                         // one x: no ray
+    };
+    for (const Case& c : cases) {
+        const auto rays = ToolFanRays(c.p1, c.p2, area, c.ratios);
+        ASSERT_EQ(rays.size(), c.ends.size()) << c.p1.x << "," << c.p1.y;
+        for (size_t i = 0; i < rays.size(); ++i) {
+            EXPECT_EQ(rays[i].first.x, std::min(c.p1.x, c.p2.x));
+            EXPECT_EQ(rays[i].second.x, c.ends[i].x) << i;
+            EXPECT_EQ(rays[i].second.y, c.ends[i].y) << i;
+        }
+    }
+}
+
+// The figures are hit on their lines only: the fan on its dotted baseline and
+// rays, the line on its segment and not beyond its ends.
+TEST(FanRays, HitRegions) {
+    const RECT area{0, 0, 400, 300};
+    CFibFanTool fan;
+    CLineTool line;
+    CRateBlockTool rate;
+    EXPECT_TRUE(fan.HitFigure(POINT{100, 100}, POINT{200, 200}, area, POINT{150, 150})) << "the baseline";
+    EXPECT_TRUE(fan.HitFigure(POINT{100, 100}, POINT{200, 200}, area, POINT{200, 150})) << "the 0.5 ray";
+    EXPECT_FALSE(fan.HitFigure(POINT{100, 100}, POINT{200, 200}, area, POINT{150, 110}));
+    EXPECT_FALSE(fan.HitFigure(POINT{100, 100}, POINT{100, 200}, area, POINT{100, 150})) << "one x: nothing";
+    EXPECT_TRUE(rate.HitFigure(POINT{100, 150}, POINT{300, 150}, area, POINT{380, 150})) << "level: to the edge";
+    EXPECT_FALSE(rate.HitFigure(POINT{100, 100}, POINT{200, 200}, area, POINT{150, 110}));
+    EXPECT_TRUE(line.HitFigure(POINT{100, 100}, POINT{200, 200}, area, POINT{150, 150}));
+    EXPECT_FALSE(line.HitFigure(POINT{100, 100}, POINT{200, 200}, area, POINT{250, 250})) << "no extension";
+    EXPECT_FALSE(line.HitFigure(POINT{100, 100}, POINT{100, 100}, area, POINT{100, 100}));
 }

@@ -409,3 +409,26 @@ TEST_F(ChartTools, LaterFigureWinsSelection) {
     Send(WM_LBUTTONUP, At(0.9, 0.05));
     EXPECT_EQ(modify->GetSelected(), -1);
 }
+
+// A figure being placed on a minute chart survives trades inside the running
+// minute; a new minute moves the bars under it and ends the placing, with
+// nothing stored.
+TEST_F(ChartTools, NewBarEndsThePlacing) {
+    OpenMarket(12 * 3600 + 5);
+    pane.settings.nullSize = 0;
+    CreateChart(900, 600, 2);
+    tools.SetCurrentTool(CToolMgr::kTrend);
+    Send(WM_LBUTTONDOWN, At(0.3, 0.4), MK_LBUTTON);
+    ASSERT_TRUE(chart->IsToolTracking());
+    const int last = chart->GetLast();
+    Run(20);
+    EXPECT_EQ(chart->GetLast(), last);
+    EXPECT_TRUE(chart->IsToolTracking()) << "the bars stayed in place";
+    EXPECT_EQ(::GetCapture(), chart->GetSafeHwnd());
+    Run(60);
+    ASSERT_EQ(chart->GetLast(), last + 1);
+    EXPECT_FALSE(chart->IsToolTracking());
+    EXPECT_EQ(::GetCapture(), nullptr);
+    Send(WM_LBUTTONUP, At(0.6, 0.5));
+    EXPECT_EQ(record.GetToolObjectCount(), 0);
+}

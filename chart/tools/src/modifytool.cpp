@@ -2,6 +2,7 @@
 // of its handles, the figure menu, pen and deletion.
 #include "chart/modifytool.h"
 
+#include "chart/commenttool.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
 #include "pages/panerecord.h"
@@ -240,6 +241,18 @@ int CModifyTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, in
         const BOOL had = HasSelection();
         const BOOL hit = SelectAt(pane, pt);
         if (hit || had) pane->Invalidate(FALSE);
+        if (hit && m_obj.kind == 19) {
+            // The comment tool edits the comment's text in its pop-up.
+            CToolMgr* mgr = pane->GetToolMgr();
+            auto comment = mgr ? std::dynamic_pointer_cast<CCommentTool>(mgr->GetTool(19)) : nullptr;
+            const int position = m_nSelected;
+            if (comment && comment->EditComment(pane, m_obj, position) == 1) {
+                if (ToolDrawObject* fig = SelectedFigure(pane)) {
+                    *fig = m_obj;
+                    pane->GetPaneData()->StoreToolObjects();
+                }
+            }
+        }
         return kToolIgnored;
     }
     case WM_RBUTTONUP: {

@@ -2,7 +2,9 @@
 #include "chart/toolmgr.h"
 
 #include "app/mainframe/mainframe.h"
+#include "chart/commenttool.h"
 #include "chart/erasertool.h"
+#include "chart/fantools.h"
 #include "chart/fibtools.h"
 #include "chart/linetools.h"
 #include "chart/modifytool.h"
@@ -56,13 +58,17 @@ BOOL CToolMgr::Create(CWnd* mainFrame) {
     m_tools[5] = std::make_shared<CFibRetracementTool>();
     m_tools[6] = std::make_shared<CGannTool>();
     m_tools[7] = std::make_shared<CFibArcTool>();
+    m_tools[8] = std::make_shared<CFibFanTool>();
     m_tools[9] = std::make_shared<CFibSectionTool>();
+    m_tools[10] = std::make_shared<CRateBlockTool>();
     m_tools[11] = std::make_shared<CLRATool>();
+    m_tools[12] = std::make_shared<CLineTool>();
     m_tools[14] = std::make_shared<CEraserTool>();
     m_tools[15] = std::make_shared<CArrowTool>(1);
     m_tools[16] = std::make_shared<CArrowTool>(0);
     m_tools[17] = std::make_shared<CRectTool>();
     m_tools[18] = std::make_shared<CCircleTool>();
+    m_tools[19] = std::make_shared<CCommentTool>();
     for (auto& [id, tool] : m_tools) {
         tool->SetToolMgr(this);
         if (!tool->Init()) return FALSE;

@@ -375,8 +375,10 @@ void CTAChartWnd::OnLButtonUp(UINT flags, CPoint point) {
     if (CTAChartHost* host = GetKChartPane()) host->SetPageModified(1);
 }
 
-void CTAChartWnd::OnLButtonDblClk(UINT, CPoint point) {
+void CTAChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
     SelectArea(AreaAt(point));
+    // Then the drawing tools (the select-and-edit tool opens a comment).
+    CToolPaneBase::OnLButtonDblClk(flags, point);
 }
 
 void CTAChartWnd::OnRButtonDown(UINT flags, CPoint point) {

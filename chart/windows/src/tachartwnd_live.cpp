@@ -5,6 +5,8 @@
 #include "chart/tachartwnd.h"
 
 #include "chart/symbolnewspanel.h"
+#include "chart/toolmgr.h"
+#include "pages/panerecord.h"
 
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
@@ -89,12 +91,15 @@ void CTAChartWnd::OnVDDataNotify(int kind, const char* data, BOOL handled) {
         InvalidateChart(nullptr);
         break;
     }
-    case VDS_BAR_DATA:
+    case VDS_BAR_DATA: {
+        const int oldLast = m_last;
         ReloadChart(key, freq);
-        UpdateScrollBar();
         RefreshNews(FALSE);
+        UpdateScrollBar();
+        FollowToolsAfterUpdate(oldLast);
         InvalidateChart(nullptr);
         break;
+    }
     case VDS_NEWS:
     case VDS_NEWS_SYNC:
     case VDS_NEWS_DAYS:
@@ -106,8 +111,36 @@ void CTAChartWnd::OnVDDataNotify(int kind, const char* data, BOOL handled) {
     }
 }
 
-BOOL CTAChartWnd::OnQuoteUpdated(CStockKey*) {
-    return TRUE;
+BOOL CTAChartWnd::OnQuoteUpdated(CStockKey* key) {
+    // Only a view that shows the newest bar follows the quote.
+    const int total = GetTotalBars();
+    if (!key || (total > 0 && m_last < total - 1)) return TRUE;
+    const TALoadWindow w = CalcLoadWindow(m_first, m_last);
+    return m_engine->UpdateData(key, w.slots, w.shown, w.lead, w.future, w.after, 0, true) ? TRUE : FALSE;
+}
+
+void CTAChartWnd::FollowToolsAfterUpdate(int oldLast) {
+    CToolMgr* mgr = GetToolMgr();
+    if (!mgr) return;
+    if (mgr->IsToolOn(this) && m_last != oldLast && IsToolTracking()) {
+        // The bars moved under a figure being placed: the placing ends.
+        ::ReleaseCapture();
+        SendMessage(WM_CANCELMODE);
+        mgr->CancelTool(this);
+        AttachTool();
+        InvalidateChart(nullptr);
+    }
+    // A regression channel depends on every bar between its ends.
+    if (mgr->GetCurrentToolID() == 11 && IsToolTracking()) InvalidateChart(nullptr);
+    CPaneRecord* record = GetPaneData();
+    if (!record || IsRectEmpty(&m_rcArea[0])) return;
+    const int freq = GetFreq();
+    for (const ToolDrawObject& obj : *record->GetToolObjects()) {
+        if (obj.kind == 11 && obj.frequency == freq && FindAreaByKey(obj.key, TRUE) == 0) {
+            InvalidateChart(&m_rcArea[0]);
+            break;
+        }
+    }
 }
 
 BOOL CTAChartWnd::TickTouchesTitles(CStockKey* key) const {
@@ -252,6 +285,8 @@ void CTAChartWnd::DoUpdateTick(BOOL reset) {
     }
     UpdateScrollBar();
     CalcLastBarRect();
+    if (IsPageBusy()) m_repaintPending = TRUE;
+    else FollowToolsAfterUpdate(oldLast);
     if (!m_tickInvalidAll && followsEnd) {
         // The high and low marks and the title strip follow the quote.
         if (s->chart.showHighLowPrice && !IsRectEmpty(&m_rcArea[0])) {
@@ -298,8 +333,10 @@ void CTAChartWnd::OnLoginNotify(int state) {
 }
 
 void CTAChartWnd::OnLoginServiceNotify() {
+    const int oldLast = m_last;
     ReloadChart(GetStockKey(), GetFreq());
-    UpdateScrollBar();
     RefreshNews(FALSE);
+    UpdateScrollBar();
+    FollowToolsAfterUpdate(oldLast);
     InvalidateChart(nullptr);
 }

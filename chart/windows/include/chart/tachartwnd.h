@@ -121,6 +121,10 @@ public:
     // ---- live updates ----
     void DoUpdateTick(BOOL reset);
     BOOL TickTouchesTitles(CStockKey* key) const;
+    // After new data: a figure being placed is cancelled when the bars moved
+    // under it (the last visible slot is no longer `oldLast`), and the
+    // regression channels, which follow every bar, are repainted.
+    void FollowToolsAfterUpdate(int oldLast);
 
     // ---- mouse, keys, scrolling ----
     int BorderAt(int x, int y) const;
