@@ -139,3 +139,46 @@ TEST_F(SubGroups, BadArguments) {
 
 } // namespace
 } // namespace quotetest
+
+namespace quotetest {
+namespace {
+
+// The groups of a symbol: a header for each parent group whose sub-group
+// holds it, then those sub-groups; a symbol in no sub-group, or an unknown
+// one, has none.
+TEST_F(SubGroups, GroupsOfASymbol) {
+    struct Case {
+        const char* symbol;
+        std::vector<std::string> ids;   // header first, then its items
+        std::vector<int> headers;
+    };
+    const Case cases[] = {
+        {"2330.TW", {"TSE", "TSE23"}, {1, 0}},
+        {"TXFF.TF", {}, {}},
+        {"NOSUCH.TW", {}, {}},
+        {"", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        void* records = reinterpret_cast<void*>(1);
+        int count = -1;
+        ASSERT_TRUE(VDFindSymbolGroup(c.symbol, "", "", &records, &count));
+        std::vector<GroupInfo> got(static_cast<size_t>(count > 0 ? count : 0));
+        if (count > 0) std::memcpy(got.data(), records, sizeof(GroupInfo) * got.size());
+        VDFree(records);
+        std::vector<std::string> ids;
+        std::vector<int> headers;
+        for (const GroupInfo& g : got) {
+            ids.emplace_back(g.id);
+            headers.push_back(g.hasSubGroups);
+            EXPECT_NE(g.caption[0], '\0') << g.id;
+        }
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(headers, c.headers);
+    }
+    int count = 0;
+    EXPECT_FALSE(VDFindSymbolGroup("2330.TW", "", "", nullptr, &count));
+}
+
+} // namespace
+} // namespace quotetest

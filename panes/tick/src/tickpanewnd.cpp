@@ -23,6 +23,8 @@
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickrsinfownd.h"
 #include "qvstock/qvstock.h"
+#include "dizi/qviconbutton.h"
+#include "win32/commctrl.h"
 
 #include <algorithm>
 
@@ -68,6 +70,14 @@ BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
     ON_COMMAND(7511, OnBenchmarks)
     ON_COMMAND(6115, OnSettings)
     ON_UPDATE_COMMAND_UI(7511, OnUpdateBenchmarks)
+    ON_COMMAND(8987, OnGroupMenu)
+    ON_WM_MOUSEMOVE()
+    ON_WM_SETCURSOR()
+    ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnTitleTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnTitleTipText)
 END_MESSAGE_MAP()
 
 namespace {
@@ -377,11 +387,18 @@ void CTickPaneWnd::ArrangeChildren(CDC* pDC, int layout) {
     in.layout = layout;
     in.hasKey = m_stockKey != nullptr;
     in.showTitle = data->GetShowTitle() != 0;
-    in.showGroupBand = false;   // the symbol's groups come with the quote proxy's group records
+    in.showGroupBand = data->GetShowGroupInfo() && m_stockKey && !m_groups.empty();
     in.tabStripUsed = data->GetShowTab() && m_tabStrip && m_tabStrip->GetTabCount() > 1 && !IsFullScreenBare(this);
     in.tabAlignType = data->GetTabAlignType();
     in.metrics = MeasureLayout(pDC);
+    if (in.showGroupBand) in.metrics.groupBandHeight = GetGroupLineHeight(pDC) + 4;
     const tickpane::LayoutResult r = tickpane::ArrangeLayout(in);
+    if (r.groupBand.IsRectEmpty()) {
+        HideGroupBand();
+    } else {
+        CRect band = r.groupBand;
+        LayoutGroupBand(pDC, band);
+    }
     for (int p = 0; p < 3; ++p)
         if (CTickChildWnd* child = GetChildAt(p); child && child->GetSafeHwnd())
             child->MoveWindow(&r.position[static_cast<size_t>(p)], TRUE);
@@ -456,6 +473,7 @@ int CTickPaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
     m_tabStrip->ShowWindow(SW_HIDE);
     ApplyTabStripScheme(*m_tabStrip, this);
     if (!CreateChildObjects()) return -1;
+    EnableToolTips(TRUE);
     return 0;
 }
 
@@ -469,6 +487,7 @@ void CTickPaneWnd::OnDestroy() {
     for (CTickChildWnd* child : m_children)
         if (child && child->GetSafeHwnd()) child->DestroyWindow();
     if (m_tabStrip && m_tabStrip->GetSafeHwnd()) m_tabStrip->DestroyWindow();
+    if (m_groupButton && m_groupButton->GetSafeHwnd()) m_groupButton->DestroyWindow();
     m_stockKey = nullptr;
     m_keySymbols.Clear();
     m_pool->ClearPoolStockKey();
@@ -513,6 +532,10 @@ void CTickPaneWnd::DrawBackground(CDC* pDC) {
     CColorSet* scheme = GetColorSetOfWnd(this);
     pDC->FillSolidRect(&client, scheme ? scheme->GetColor(20) : RGB(0, 0, 0));
     if (data && data->GetShowTitle() && !m_titleRect.IsRectEmpty()) DrawTitle(pDC, m_titleRect);
+    if (!m_groupBandRect.IsRectEmpty()) {
+        DrawGroups(pDC);
+        DrawGroupBorder(pDC);
+    }
 }
 
 void CTickPaneWnd::DrawContent(CDC* pDC, int scale) { DrawToDC(pDC, scale); }

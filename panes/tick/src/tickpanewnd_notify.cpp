@@ -59,6 +59,15 @@ LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     // look at the id; then the pane has nothing to do, and only the children
     // that follow other symbols are told. Symbol tables, exchanges' symbol
     // changes, reloads and lists take the whole way below.
+    if (kind == VDS_INFO_DATA && lParam && *reinterpret_cast<const int16_t*>(lParam) == 22) {
+        // The information table the groups are narrowed by changed.
+        RebuildGroups();
+        if (CTickModeData* data = GetTickModeData(1)) {
+            CClientDC dc(this);
+            ArrangeChildren(&dc, data->GetLayout());
+        }
+        RepaintRect(nullptr);
+    }
     const bool symbolRecord = lParam && CTickNoticeFilter::IsSymbolRecordKind(kind);
     const uint64_t head = symbolRecord ? CTickNoticeFilter::HeadOf(reinterpret_cast<const void*>(lParam)) : 0;
     if (m_stockKey && kind != VDS_SYMBOL_TABLE && kind != VDS_EXCH_SYMBOL_CHANGE && kind != VDS_TICK_RELOAD &&

@@ -68,9 +68,13 @@ BOOL CTickPaneWnd::SubscribeSymbol(BOOL) {
     m_poolSymbol = id;
     m_stockKey = nullptr;
     m_keySymbols.Clear();
-    if (id.IsEmpty()) return FALSE;
+    if (id.IsEmpty()) {
+        RebuildGroups();
+        return FALSE;
+    }
     m_pool->AddPoolStockKey(id, false, true, true);
     m_stockKey = m_pool->GetPoolStockKey(static_cast<const char*>(id));
+    RebuildGroups();
     if (!m_stockKey) return FALSE;
     if (IsVisibleInPage()) {
         m_stockKey->UpdateQuote();
@@ -170,7 +174,10 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
         current->SetTabAlignType(edited->GetTabAlignType());
         relayout = true;
     }
-    if (current->SetShowGroupInfo(edited->GetShowGroupInfo())) relayout = true;
+    if (current->SetShowGroupInfo(edited->GetShowGroupInfo())) {
+        RebuildGroups();
+        relayout = true;
+    }
     if (current->GetFontSize() != edited->GetFontSize() || current->GetTextFontFace() != edited->GetTextFontFace() ||
         current->GetDigitFontFace() != edited->GetDigitFontFace()) {
         current->SetFontSize(edited->GetFontSize());

@@ -495,6 +495,44 @@ BOOL VDFindSymbolGroup(int groupType, const char* parentId, const char* reserved
     return TRUE;
 }
 
+BOOL VDFindSymbolGroup(const char* symbolId, const char* info2, const char* info3, void** records, int* count) {
+    (void)info2;
+    (void)info3;
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
+    const int idx = symbolId && *symbolId ? G().service->Find(symbolId) : -1;
+    std::vector<GroupInfo> out;
+    if (idx >= 0) {
+        const QuoteService& s = *G().service;
+        auto record = [](const Group& g, bool header) {
+            GroupInfo gi{};
+            gi.groupType = static_cast<int16_t>(g.type);
+            CopyText(gi.id, sizeof gi.id, g.id);
+            CopyText(gi.caption, sizeof gi.caption, g.caption);
+            gi.hasSubGroups = header ? 1 : 0;
+            return gi;
+        };
+        // Parents in the order of the group table, each with its sub-groups
+        // holding the symbol.
+        for (const Group& parent : s.Groups()) {
+            if (parent.children.empty()) continue;
+            bool headed = false;
+            for (const std::string& childId : parent.children) {
+                const Group* child = s.FindGroup(childId);
+                if (!child || std::find(child->members.begin(), child->members.end(), idx) == child->members.end())
+                    continue;
+                if (!headed) out.push_back(record(parent, true));
+                headed = true;
+                out.push_back(record(*child, false));
+            }
+        }
+    }
+    *records = Hand(out, count);
+    return TRUE;
+}
+
 BOOL VDGetSubGroup(const char* group, const char* name, void** records, int* count) {
     (void)name;
     if (records) *records = nullptr;

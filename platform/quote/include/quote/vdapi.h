@@ -115,6 +115,12 @@ BOOL VDGetTradeID(const char* id, char* buffer, int size);
 BOOL VDGetTradeSymbolInfo2(const char* id, void* record);
 // Groups (GroupInfo, 72 bytes) of a group type below a parent group id (empty: top).
 BOOL VDFindSymbolGroup(int groupType, const char* parentId, const char* reserved, void** records, int* count);
+// The groups a symbol belongs to (GroupInfo records): each group that has a
+// sub-group holding the symbol comes as a header (hasSubGroups 1) followed by
+// those sub-groups as its items (hasSubGroups 0). `info2` and `info3` are the
+// symbol's information texts the group query may be narrowed by; this market
+// keys its groups by the symbol alone. An unknown symbol has no groups.
+BOOL VDFindSymbolGroup(const char* symbolId, const char* info2, const char* info3, void** records, int* count);
 // Sub-groups (GroupInfo) of a group: `group` is a group id, or a group type
 // as a bare number ("1") for the top groups of that type; `name` is the
 // group's caption as the caller has it (not needed to find it). A type with no

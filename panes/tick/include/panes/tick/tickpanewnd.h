@@ -29,11 +29,13 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 class CFontRef;
 class CMenu;
+class CQVIconButton;
 class CQVColorTabCtrl;
 class CStockKey;
 class CStockList;
@@ -152,13 +154,70 @@ public:
     BOOL IsMenuBusy() const { return m_menuBusy; }
     BOOL IsRotateOn() const { return m_rotateOn; }
 
-    // ---- title ----
+    // ---- title (tickpanewnd_title.cpp) ----
     int GetTitleHeight(CDC* pDC);
     CRect GetTitleRect() const { return m_titleRect; }
+    // The title strip of a layout (its right edge short of the right column
+    // in layouts 3 and 4), or with symbolOnly the caption's rectangle in it,
+    // right of the continuous-trade icon; empty without a title.
+    CRect GetTitleRect(int layout, BOOL symbolOnly);
     void DrawTitle(CDC* pDC, const CRect& rect);
-    // Draws one item of the quote line (fields 47, 48, 52, 78, 79) at x;
-    // returns its width. With measureOnly nothing is drawn.
-    int DrawQuoteItem(CDC* pDC, CFontRef* font, int x, const CRect& line, BOOL measureOnly, int fieldId);
+    // Draws one item of the quote line (fields 47, 48, 52, 78, 79) at x, the
+    // volume's unit in unitFont; returns its width. With measureOnly nothing
+    // is drawn.
+    int DrawQuoteItem(CDC* pDC, CFontRef* font, CFontRef* unitFont, int x, const CRect& line, BOOL measureOnly,
+                      int fieldId);
+    // The continuous-trade icon's rectangle of the last title drawn (empty
+    // when none was due or it did not fit) and its tip text.
+    CRect GetTradeIconRect() const { return m_tradeIconRect; }
+    CString GetTradeIconTip() const;
+    BOOL IsTitleHover() const { return m_titleHover; }
+
+    // ---- group band (tickpanewnd_groups.cpp) ----
+    // One of the symbol's groups: its id and name, its items (id, name)
+    // sorted by id, the offset of its last item among the menu commands, and
+    // where the band shows it (empty when it does not fit).
+    struct GroupEntry {
+        int lastCommand = -1;
+        bool hover = false;
+        CRect rect;
+        CString id;
+        CString name;
+        std::vector<std::pair<CString, CString>> items;
+    };
+    // Asks the quote service for the symbol's groups (while ShowGroupInfo is
+    // on), orders them by the exchange's list and numbers their items.
+    void RebuildGroups();
+    void AddGroup(const CString& id, const CString& name);
+    void AddGroupItem(const CString& previousId, const CString& id, const CString& name);
+    // The listed ids that are present first, in list order, then the others
+    // in their order of arrival.
+    void OrderGroups(const CString& priorityIds);
+    void AssignGroupCommands();
+    // Places the band's button and entries in `rect` (the band).
+    void LayoutGroupBand(CDC* pDC, CRect& rect);
+    void HideGroupBand();
+    void DrawGroups(CDC* pDC);
+    void DrawGroupBorder(CDC* pDC);
+    // The entry under the point gets the hover mark; TRUE with its id and
+    // first item when there is one.
+    BOOL HitTestGroups(CPoint point, CString& id, CString& firstItem);
+    // Opens the group page (the menu configuration's address of type 9 for
+    // the group and item).
+    void OpenGroupLink(const CString& id, const CString& item);
+    // The group item of a menu command 1..100 (FALSE outside).
+    BOOL FindGroupCommand(int command, CString& id, CString& item) const;
+    void OnGroupMenu();
+    const std::vector<GroupEntry>& GetGroups() const { return m_groups; }
+    CRect GetGroupBandRect() const { return m_groupBandRect; }
+    // The group ids an exchange lists first (empty for the others).
+    static CString GroupPriorityIds(int exchange);
+    // The group page's address: the first two "%s" of the pattern become the
+    // group id and the item.
+    static CString GroupLinkUrl(const CString& pattern, const CString& id, const CString& item);
+    // The band's line height: "國" in the text font and "0" in the digit
+    // font, the larger, * 108 / 100 + 2.
+    int GetGroupLineHeight(CDC* pDC);
     // The colours the title's price item takes for a value: back is
     // CLR_INVALID when the text is not boxed.
     static void GetTitlePriceColors(int value, int upLimit, int downLimit, int reference, int& textEntry,
@@ -204,6 +263,13 @@ public:
     // 6115: the settings sheet edits a copy; OK applies it.
     void OnSettings();
     void OnUpdateBenchmarks(CCmdUI* pCmdUI);
+    void OnMouseMove(UINT flags, CPoint point);
+    BOOL OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message);
+    LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    BOOL OnTitleTipText(UINT id, NMHDR* pNMHDR, LRESULT* pResult);
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
 
 protected:
     // Puts a table of new child objects (by kind - 1) in place of the
@@ -260,6 +326,15 @@ private:
     std::unique_ptr<CStockkeyPoolMgr> m_pool;
     CString m_poolSymbol;
     CRect m_titleRect;
+    CRect m_tradeIconRect;
+    BOOL m_titleHover = FALSE;
+    bool m_trackingLeave = false;
+    std::vector<GroupEntry> m_groups;
+    std::map<CString, int> m_groupIndex;
+    CRect m_groupBandRect;
+    std::unique_ptr<CQVIconButton> m_groupButton;
+    // Sets the caption hover mark from the point; TRUE when it changed.
+    BOOL UpdateTitleHover(CPoint point);
     CRect m_tabRect;
     int m_tabStripFlag = 1;
     bool m_rebuildingTabs = false;

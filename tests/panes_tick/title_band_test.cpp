@@ -1,0 +1,156 @@
+// The tick pane's title and group band on the simulated exchange: the
+// symbol's groups in the band and the menu's command numbers, the group
+// order and item numbering, the group page address, the caption's hover mark
+// and its rectangle, and the picture.
+#include "tick_pane_fixture.h"
+
+#include <cstdlib>
+#include <string>
+
+using namespace ticktest;
+
+namespace {
+
+class TickTitle : public TickPaneFixture {
+protected:
+    // The pane on `symbol` with the group band switched on.
+    void MakeWithGroups(const char* symbol, int layout) {
+        ASSERT_TRUE(MakePane(symbol, layout, false));
+        CTickModeData* data = pane->GetTickModeData(1);
+        ASSERT_NE(data, nullptr);
+        data->SetShowGroupInfo(1);
+        pane->RebuildGroups();
+        CClientDC dc(pane);
+        pane->ArrangeChildren(&dc, layout);
+        Run(0);
+    }
+    std::vector<std::string> Ids() const {
+        std::vector<std::string> out;
+        for (const auto& g : pane->GetGroups()) out.emplace_back(g.id.GetString());
+        return out;
+    }
+};
+
+TEST_F(TickTitle, TheSymbolsGroupsFillTheBandAndOnlyWhileShown) {
+    MakeWithGroups("2330.TW", 4);
+    ASSERT_EQ(Ids(), (std::vector<std::string>{"TSE"}));
+    const auto& group = pane->GetGroups()[0];
+    ASSERT_EQ(group.items.size(), 1u);
+    EXPECT_EQ(group.items[0].first, "TSE23");
+    EXPECT_FALSE(group.items[0].second.IsEmpty());
+    EXPECT_EQ(group.lastCommand, 0);
+    const CRect band = pane->GetGroupBandRect();
+    ASSERT_FALSE(band.IsRectEmpty());
+    EXPECT_GE(band.top, pane->GetTitleRect().bottom) << "the band lies under the title";
+    EXPECT_FALSE(group.rect.IsRectEmpty());
+    EXPECT_TRUE(band.PtInRect(group.rect.TopLeft()));
+    CString id, item;
+    EXPECT_TRUE(pane->FindGroupCommand(1, id, item));
+    EXPECT_EQ(id, "TSE");
+    EXPECT_EQ(item, "TSE23");
+    EXPECT_FALSE(pane->FindGroupCommand(2, id, item));
+
+    // Hovering over the entry marks it and names its first item.
+    EXPECT_TRUE(pane->HitTestGroups(group.rect.CenterPoint(), id, item));
+    EXPECT_TRUE(pane->GetGroups()[0].hover);
+    EXPECT_FALSE(pane->HitTestGroups(CPoint(band.right + 5, band.bottom + 5), id, item));
+    EXPECT_FALSE(pane->GetGroups()[0].hover);
+
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/tick-title-band.png").c_str()));
+    }
+
+    // Switched off, the band goes and the children take its place.
+    pane->GetTickModeData(1)->SetShowGroupInfo(0);
+    pane->RebuildGroups();
+    CClientDC dc(pane);
+    pane->ArrangeChildren(&dc, 4);
+    EXPECT_TRUE(pane->GetGroups().empty());
+    EXPECT_TRUE(pane->GetGroupBandRect().IsRectEmpty());
+}
+
+TEST_F(TickTitle, ASymbolWithoutGroupsHasNoBand) {
+    MakeWithGroups("TXFF.TF", 4);
+    EXPECT_TRUE(pane->GetGroups().empty());
+    EXPECT_TRUE(pane->GetGroupBandRect().IsRectEmpty());
+}
+
+// Groups as they are added: a repeated header is listed once and keeps the
+// items given to it; an item of no group, or of a group not listed, is
+// dropped; the exchange's list decides the first groups; items are numbered
+// for the menu group after group.
+TEST_F(TickTitle, GroupsAreOrderedAndTheirItemsNumbered) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, false));
+    pane->AddGroupItem("", "X1", "orphan");
+    pane->AddGroup("G09999", "A");
+    pane->AddGroupItem("G09999", "A2", "a2");
+    pane->AddGroup("G04010", "B");
+    pane->AddGroupItem("G04010", "B1", "b1");
+    pane->AddGroup("G09999", "A again");
+    pane->AddGroupItem("G09999", "A1", "a1");
+    pane->AddGroup("G00030", "C");
+    pane->AddGroupItem("NOSUCH", "Z1", "dropped");
+    pane->OrderGroups(CTickPaneWnd::GroupPriorityIds(1));
+    pane->AssignGroupCommands();
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"G00030", "G04010", "G09999"}));
+    struct Case {
+        int command;
+        bool found;
+        const char* id;
+        const char* item;
+    };
+    // C has no items, B one (command 1), A two in arrival order (2, 3).
+    const Case cases[] = {{0, false, "", ""},         {1, true, "G04010", "B1"}, {2, true, "G09999", "A2"},
+                          {3, true, "G09999", "A1"}, {4, false, "", ""},        {101, false, "", ""}};
+    for (const Case& c : cases) {
+        CString id, item;
+        EXPECT_EQ(pane->FindGroupCommand(c.command, id, item) != FALSE, c.found) << c.command;
+        if (c.found) {
+            EXPECT_EQ(id, c.id) << c.command;
+            EXPECT_EQ(item, c.item) << c.command;
+        }
+    }
+    EXPECT_EQ(pane->GetGroups()[0].lastCommand, -1);
+    EXPECT_EQ(pane->GetGroups()[1].lastCommand, 0);
+    EXPECT_EQ(pane->GetGroups()[2].lastCommand, 2);
+}
+
+TEST(TickGroupLink, OnlyTheFirstTwoPlaceholdersTakeTheTexts) {
+    struct Case {
+        const char* pattern;
+        const char* url;
+    };
+    const Case cases[] = {
+        {"page://Quote.qvp?%s|2,%s", "page://Quote.qvp?TSE|2,TSE23"},
+        {"a%sb%sc%s", "aTSEbTSE23c%s"},
+        {"x%n%d%%s", "x%n%d%TSE"},
+        {"plain", "plain"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CTickPaneWnd::GroupLinkUrl(c.pattern, "TSE", "TSE23"), c.url) << c.pattern;
+}
+
+// The caption's rectangle starts the title; the mouse over it sets the hover
+// mark, leaving the caption or the pane clears it.
+TEST_F(TickTitle, HoverOverTheCaptionUnderlinesItUntilTheMouseLeaves) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, false));
+    Run(0);
+    const CRect title = pane->GetTitleRect();
+    const CRect caption = pane->GetTitleRect(4, TRUE);
+    ASSERT_FALSE(caption.IsRectEmpty());
+    EXPECT_EQ(caption.left, title.left + 2 + (pane->GetTradeIconRect().IsRectEmpty() ? 0 : pane->GetTradeIconRect().Width() + 8));
+    EXPECT_LE(caption.right, title.right);
+    const CPoint over = caption.CenterPoint();
+    pane->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y));
+    EXPECT_TRUE(pane->IsTitleHover());
+    pane->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(caption.right + 40, over.y));
+    EXPECT_FALSE(pane->IsTitleHover());
+    pane->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y));
+    pane->SendMessage(WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(pane->IsTitleHover());
+    // Without a title there is no caption.
+    pane->GetTickModeData(1)->SetShowTitle(0);
+    EXPECT_TRUE(pane->GetTitleRect(4, TRUE).IsRectEmpty());
+}
+
+} // namespace
