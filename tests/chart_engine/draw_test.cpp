@@ -662,3 +662,69 @@ TEST_F(ChartOnMarket, CloseLineRangeOverAllLoadedBars) {
 }
 
 } // namespace
+
+namespace {
+
+// What one drawing of a KD sub chart shows: the columns of its plot that
+// hold a dotted vertical line, whether its title band holds any ink, and
+// whether the plot's corners carry the frame colour.
+struct SubChartDraw {
+    int gridColumns = 0;
+    bool titleInk = false;
+    bool framed = false;
+};
+
+SubChartDraw DrawKDSubChart(CTAObj& obj, CStockKey& key, int w) {
+    CMemDC mem;
+    CDC* dc = mem.GetDC(w, 480);
+    obj.DrawMainChart(dc, &key, RECT{0, 0, w, 320});
+    const RECT rc{0, 320, w, 480};
+    obj.DrawSubChart(dc, &key, 1, rc);
+    const int top = rc.top + CTAObj::kTitleHeight, right = w - CTAObj::kScaleWidth;
+    const COLORREF grid = obj.GetColor(73), back = obj.GetColor(20), frame = obj.GetColor(70);
+    SubChartDraw d;
+    for (int x = 2; x < right - 2; ++x) {
+        int n = 0;
+        for (int y = top + 2; y < rc.bottom - 2; ++y) n += dc->GetPixel(x, y) == grid ? 1 : 0;
+        if (n > (rc.bottom - top) / 3) ++d.gridColumns;
+    }
+    for (int y = rc.top; y < top && !d.titleInk; ++y)
+        for (int x = 0; x < right && !d.titleInk; ++x) d.titleInk = dc->GetPixel(x, y) != back;
+    d.framed = dc->GetPixel(0, top) == frame && dc->GetPixel(right - 1, rc.bottom - 1) == frame;
+    return d;
+}
+
+} // namespace
+
+TEST_F(ChartOnMarket, SubChartTimeGridFollowsShowGridAndItsTitleTheTitleFlag) {
+    struct Case {
+        bool showGrid;
+        bool drawTitles;
+    };
+    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+        SCOPED_TRACE(testing::Message() << "grid " << c.showGrid << " titles " << c.drawTitles);
+        KChartSettings s;
+        s.subs.clear();
+        KChartSubChart kd;
+        kd.indicatorId = 1002;
+        kd.params[0] = 9;
+        kd.params[1] = 3;
+        kd.params[2] = 3;
+        s.subs.push_back(kd);
+        s.showGrid = c.showGrid;
+        s.drawTitles = c.drawTitles;
+        obj.SetChartSettings(s);
+        Load(90);
+        const SubChartDraw d = DrawKDSubChart(obj, key, 900);
+        ASSERT_FALSE(obj.GetTimeLabels().empty());
+        if (c.showGrid) EXPECT_GT(d.gridColumns, 0);
+        else EXPECT_EQ(d.gridColumns, 0);
+        EXPECT_EQ(d.titleInk, c.drawTitles);
+        EXPECT_TRUE(d.framed);
+    }
+}
+
+TEST(SubChartLineWidth, OneLessThanTheSettingsButAtLeastOne) {
+    const int cases[][2] = {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {5, 4}};
+    for (const auto& c : cases) EXPECT_EQ(CTAObj::SubChartLineWidth(c[0]), c[1]) << c[0];
+}

@@ -396,7 +396,7 @@ void CTAObj::DrawTimeAxis(CDC* dc, const RECT& plot, const RECT& axis) {
     for (const TATimeLabel& l : m_timeLabels) {
         int x = frame.BarX(l.bar);
         if (x < clip.left - 60 || x > clip.right + 60) continue;
-        if (gridShown && x >= clip.left && x < clip.right)
+        if (gridShown && m_settings.showGrid && x >= clip.left && x < clip.right)
             CDrawFunc::DrawArtLine(dc, x, plot.top + 1, x, plot.bottom - 1, 170, GetColor(73), GetColor(20));
         if (!axisShown) continue;
         dc->SetTextColor(GetColor(l.major ? 24 : 21));
@@ -514,7 +514,7 @@ int CTAObj::DrawTitles(CDC* dc, const std::vector<std::shared_ptr<CTAIndicator>>
 
 void CTAObj::DrawTitleLine(CDC* dc, CStockKey* key, int chartIndex) {
     auto price = GetPriceSeries();
-    if (!dc || !price || m_histCache.empty() || chartIndex < 0 || chartIndex >= 7 ||
+    if (!dc || !price || m_histCache.empty() || !m_settings.drawTitles || chartIndex < 0 || chartIndex >= 7 ||
         chartIndex > static_cast<int>(m_subIndicators.size()))
         return;
     const RECT band = m_rcTitle[chartIndex];
@@ -536,8 +536,8 @@ void CTAObj::DrawTitleLine(CDC* dc, CStockKey* key, int chartIndex) {
 
 RECT CTAObj::GetChangedTitleRect(CDC* dc, CStockKey* key, int chartIndex) {
     auto price = GetPriceSeries();
-    if (!dc || !price || m_histCache.empty() || chartIndex < 0 || chartIndex > static_cast<int>(m_subIndicators.size()) ||
-        chartIndex >= 7)
+    if (!dc || !price || m_histCache.empty() || !m_settings.drawTitles || chartIndex < 0 ||
+        chartIndex > static_cast<int>(m_subIndicators.size()) || chartIndex >= 7)
         return RECT{};
     const RECT band = m_rcTitle[chartIndex];
     if (IsRectEmpty(&band)) return RECT{};
@@ -620,6 +620,12 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     dc->SetBkMode(TRANSPARENT);
     RECT fill;
     if (IntersectRect(&fill, &rc, &clip)) dc->FillSolidRect(&fill, GetColor(20));
+    if (IsNoPriceSymbol(key) && IsWeekOrMonth(key)) {
+        // Weekly and monthly bars of a symbol without prices: the frame only.
+        DrawAreaFrame(dc, plot, GetColor(70));
+        dc->SelectObject(oldFont);
+        return;
+    }
     CPen frame;
     frame.CreatePen(PS_SOLID, 1, GetColor(70));
     CPen* oldPen = dc->SelectObject(&frame);
@@ -640,7 +646,7 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
         CalcTimeAxis(key, plot.right - plot.left, 9 * std::max(static_cast<int>(tm.tmAveCharWidth), 5));
     DrawPriceScale(dc, plot, scale, m_settings.showGrid);
     DrawTimeAxis(dc, plot, axis);
-    CDrawFunc::DrawChartBorder(dc, plot, GetColor(70), 1);
+    DrawAreaFrame(dc, plot, GetColor(70));
 
     TAChartFrame f;
     GetFrame(0, plot, &f);
@@ -664,9 +670,38 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
         if (m_settings.showHighLowPrice) DrawHighLowLabels(dc, f, decimals);
         dc->RestoreDC(saved);
     }
-    if (Meets(TitleInk(title, tm.tmHeight), clip)) DrawTitles(dc, m_mainIndicators, title, last, decimals);
+    if (m_settings.drawTitles && Meets(TitleInk(title, tm.tmHeight), clip))
+        DrawTitles(dc, m_mainIndicators, title, last, decimals);
     dc->SelectObject(oldPen);
     dc->SelectObject(oldFont);
+}
+
+bool CTAObj::IsNoPriceSymbol(CStockKey* key) {
+    return key && key->GetSymbolType() == 6 && key->GetSubType() == 1;
+}
+
+bool CTAObj::IsWeekOrMonth(CStockKey* key) const {
+    const int f = GetFrequency(key);
+    return tafreq::IsWAdjustW(f) || tafreq::IsMAdjustM(f);
+}
+
+void CTAObj::DrawAreaFrame(CDC* dc, const RECT& rc, COLORREF colour) {
+    if (!dc || rc.right <= rc.left || rc.bottom <= rc.top) return;
+    dc->Draw3dRect(&rc, colour, colour);
+}
+
+void CTAObj::DrawVerticalGrid(CDC* dc, const RECT& plot) const {
+    TAChartFrame frame;
+    if (!dc || !GetFrame(0, plot, &frame)) return;
+    const RECT clip = ClipOf(dc);
+    const int top = std::max(plot.top + 1, static_cast<int>(clip.top));
+    const int bottom = std::min(plot.bottom - 1, static_cast<int>(clip.bottom));
+    if (bottom <= top) return;
+    for (const TATimeLabel& l : m_timeLabels) {
+        const int x = frame.BarX(l.bar);
+        if (x <= plot.left || x >= plot.right - 1 || x < clip.left || x >= clip.right) continue;
+        CDrawFunc::DrawArtLine(dc, x, plot.top + 1, x, plot.bottom - 1, 170, GetColor(73), GetColor(20));
+    }
 }
 
 void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
@@ -680,6 +715,14 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
     CFont* oldFont = dc->SelectObject(&LabelFont());
     dc->SetBkMode(TRANSPARENT);
     dc->FillSolidRect(&rc, GetColor(20));
+    DrawAreaFrame(dc, plot, GetColor(70));
+    // Only the frame without a symbol, for the weekly and monthly bars of a
+    // symbol without prices, and for its charts other than the volume.
+    const bool noPrice = IsNoPriceSymbol(key);
+    if (!key || (noPrice && IsWeekOrMonth(key)) || (noPrice && ind->GetId() != 2001) || m_totalBars == 0) {
+        dc->SelectObject(oldFont);
+        return;
+    }
     // The value scale: padded and rounded to whole steps, labelled between
     // its bounds.
     const int labelHeight = std::max(static_cast<int>(dc->GetTextExtent(CString("9")).cy), 1);
@@ -701,6 +744,12 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
     const int first = price->GetLead();
     const int last = std::min(price->GetVisibleEnd(), static_cast<int>(m_histCache.size())) - 1;
     const RECT clip = ClipOf(dc);
+    if (m_timeLabels.empty()) {
+        TEXTMETRIC tm{};
+        dc->GetTextMetrics(&tm);
+        CalcTimeAxis(key, plot.right - plot.left, 9 * std::max(static_cast<int>(tm.tmAveCharWidth), 5));
+    }
+    if (m_settings.showGrid) DrawVerticalGrid(dc, plot);
     ind->DrawScaleGrid(dc, GridStart(plot.left + 1, clip.left), std::min(plot.right - 1, static_cast<int>(clip.right)),
                        plot.bottom - 2, m_settings.showGrid);
     if (ind->IsScaleChanged() || Meets(scale, clip)) {
@@ -714,17 +763,16 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
         dc->SelectObject(oldPen);
         ind->DrawScaleLabels(dc, scale.left + 6, scale.right);
     }
-    CDrawFunc::DrawChartBorder(dc, plot, GetColor(70), 1);
     const RECT inner{plot.left + 1, plot.top + 1, plot.right - 1, plot.bottom - 1};
     if (Meets(inner, clip)) {
         const int saved = dc->SaveDC();
         dc->IntersectClipRect(inner.left, inner.top, inner.right, inner.bottom);
         ind->Draw(dc, f, first, last, std::max(1, static_cast<int>(f.SlotWidth() * 0.7)),
-                  std::max(m_settings.lineWidth, 1));
+                  SubChartLineWidth(m_settings.lineWidth));
         dc->RestoreDC(saved);
     }
-    if (Meets(TitleInk(title, labelHeight), clip))
-        ind->DrawTitle(dc, title.left + 2, title.top + 1, title.right - 2, last, key ? key->GetDecimalPt() : 0);
+    if (m_settings.drawTitles && Meets(TitleInk(title, labelHeight), clip))
+        ind->DrawTitle(dc, title.left + 2, title.top + 1, title.right - 2, last, key->GetDecimalPt());
     dc->SelectObject(oldFont);
 }
 

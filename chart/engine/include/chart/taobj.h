@@ -84,6 +84,8 @@ struct KChartSettings {
     bool showGrid = true;
     bool showHighLowPrice = true;
     int lineWidth = 1;
+    // The indicators' title lines over the charts.
+    bool drawTitles = true;
 };
 
 // One label of the time axis.
@@ -360,8 +362,24 @@ public:
     // scale does. False for an index without an indicator.
     bool CalcSubChartRange(CStockKey* key, int subIndex, const RECT& plot, int labelHeight, double* max,
                            double* min, int* labelCount);
-    // Draws sub chart `index` (1-6) into `rc` with its scale and title.
+    // Draws sub chart `index` (1-6) into `rc`: the frame, the time grid and
+    // the value grid (with the settings' ShowGrid), the value scale, the
+    // indicator in the settings' line width less one (1 stays 1) and, with
+    // the settings' title flag, its title line. A symbol without prices
+    // shows only the volume sub chart, and at a weekly or monthly frequency
+    // no chart at all (only the frames).
     void DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc);
+    // A frame whose two edges both have `colour`.
+    static void DrawAreaFrame(CDC* dc, const RECT& rc, COLORREF colour);
+    // Dotted vertical lines through `plot` at the time axis' label columns
+    // (those inside the clip box).
+    void DrawVerticalGrid(CDC* dc, const RECT& plot) const;
+    // A symbol without prices: type 6, sub-type 1.
+    static bool IsNoPriceSymbol(CStockKey* key);
+    // The chart frequency is weekly or monthly, plain or adjusted.
+    bool IsWeekOrMonth(CStockKey* key) const;
+    // The pen width of the sub charts' lines for a settings' line width.
+    static int SubChartLineWidth(int lineWidth) { return lineWidth <= 1 ? 1 : lineWidth - 1; }
 
     // ---- info line, bar texts and export ----
     // The line above the main chart: the symbol and frequency, the bar's
