@@ -373,6 +373,10 @@ public:
     virtual void OnEditChanged();
     // Draws the edit's text into rcText of a DC (as CXTPControlEdit does).
     virtual void DrawEditText(CDC* pDC, CRect rcText);
+    // The edit window and the drop-down list the control makes (the caller
+    // owns them); a derived control makes its own kinds.
+    virtual CXTPControlComboBoxEditCtrl* CreateEditControl();
+    virtual CXTPControlComboBoxList* CreateComboBoxList();
 
     CSize GetSize(CDC* pDC) override;
     void Draw(CDC* pDC) override;

@@ -379,7 +379,8 @@ CRect CXTPControlComboBox::GetEditRect() const {
 void CXTPControlComboBox::EnsureEdit() {
     if (m_bDropDownList || !WindowsAllowed(this)) return;
     if (!m_pEdit) {
-        m_pEdit = std::make_unique<CXTPControlComboBoxEditCtrl>();
+        m_pEdit.reset(CreateEditControl());
+        if (!m_pEdit) return;
         m_pEdit->m_pControl = this;
     }
     if (!m_pEdit->GetSafeHwnd()) {
@@ -440,7 +441,8 @@ void CXTPControlComboBox::ShowDropDown(BOOL bShow) {
     }
     if (m_bDropped || !m_bEnabled || !m_pParent || !m_pParent->GetSafeHwnd()) return;
     if (!m_pList) {
-        m_pList = new CXTPControlComboBoxList;
+        m_pList = CreateComboBoxList();
+        if (!m_pList) return;
         m_pList->m_pCombo = this;
         m_pList->SetCommandBars(GetCommandBars());
     }
@@ -517,6 +519,10 @@ void CXTPControlComboBox::OnSelChanged() {
 }
 
 void CXTPControlComboBox::OnEditChanged() {}
+
+CXTPControlComboBoxEditCtrl* CXTPControlComboBox::CreateEditControl() { return new CXTPControlComboBoxEditCtrl; }
+
+CXTPControlComboBoxList* CXTPControlComboBox::CreateComboBoxList() { return new CXTPControlComboBoxList; }
 
 void CXTPControlComboBox::Copy(CXTPControl* pControl, BOOL bRecursive) {
     CXTPControl::Copy(pControl, bRecursive);

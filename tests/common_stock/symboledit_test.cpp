@@ -1,0 +1,294 @@
+// The symbol search behind the symbol boxes and the symbol edit bar: the
+// request on the simulated market, the drop-down's recent symbols, results,
+// separator and more-entry, its keys, and the bar's delayed show.
+#include "common/symboleditbar.h"
+#include "common/symbolhistory.h"
+#include "common/symbolsearch.h"
+#include "common/threadpool.h"
+#include "stock_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using stocktest::StockFixture;
+
+// The owner of a bar: counts executes of the symbol box and show requests,
+// and keeps the search results posted to it.
+class COwnerWnd : public CWnd {
+public:
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pInfo) override {
+        if (nID == static_cast<UINT>(kSymbolEditControlId) && nCode == MAKELONG(CBN_XTP_EXECUTE, WM_NOTIFY)) {
+            ++executes;
+            return TRUE;
+        }
+        return CWnd::OnCmdMsg(nID, nCode, pExtra, pInfo);
+    }
+    LRESULT OnShowBar(WPARAM, LPARAM) {
+        ++shows;
+        return 0;
+    }
+    LRESULT OnResult(WPARAM wParam, LPARAM) {
+        results.emplace_back(reinterpret_cast<CSymbolSearchResult*>(wParam));
+        return 0;
+    }
+    int executes = 0;
+    int shows = 0;
+    std::vector<std::unique_ptr<CSymbolSearchResult>> results;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(COwnerWnd, CWnd)
+    ON_MESSAGE(WM_SHOW_SYMBOL_BAR, OnShowBar)
+    ON_MESSAGE(WM_SYMBOLSEARCH_RESULT, OnResult)
+END_MESSAGE_MAP()
+
+void Pump() {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+std::vector<std::string> Ids(const CStringArray& ids) {
+    std::vector<std::string> out;
+    for (int i = 0; i < ids.GetSize(); ++i) out.emplace_back(ids.GetAt(i).GetString());
+    return out;
+}
+
+class SymbolEdit : public StockFixture {
+protected:
+    void SetUp() override {
+        StockFixture::SetUp();
+        ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPED, 0, 0, 300, 60, nullptr, nullptr));
+    }
+    void TearDown() override {
+        owner.DestroyWindow();
+        GetSymbolHistory().Clear();
+        StockFixture::TearDown();
+    }
+    // The result the request posts to the owner.
+    CSymbolSearchResult* Search(const char* text, const char* order, const char* allowed, BOOL* ran = nullptr) {
+        CSymbolSearchRequest request(&owner, text, mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), 51);
+        request.SetExchangeOrder(order);
+        request.SetAllowedExchanges(allowed);
+        const BOOL done = request.Run();
+        if (ran) *ran = done;
+        owner.results.clear();
+        Pump();
+        return owner.results.size() == 1 ? owner.results[0].get() : nullptr;
+    }
+    std::vector<std::string> Entries(CQVSymbolEditComboBox* combo) {
+        std::vector<std::string> out;
+        for (int i = 0; i < combo->GetCount(); ++i) out.emplace_back(combo->GetListBoxText(i).GetString());
+        return out;
+    }
+    COwnerWnd owner;
+};
+
+TEST_F(SymbolEdit, TheRequestPostsTheMatchingIdsOrEmptyResults) {
+    struct Case {
+        const char* text;
+        const char* order;
+        const char* allowed;
+        std::vector<std::string> expected;   // empty: no ids
+    } const cases[] = {
+        {".", "", "", {}},                      // a lone "." asks nothing
+        {"0050.TW", "", "HK", {}},             // the exchange is not allowed
+        {"2330.TW", "", "", {"2330.TW"}},      // an exact symbol
+        {"2330.TW", "", "tw,HK", {"2330.TW"}}, // allowed pieces ignore case
+    };
+    for (const Case& c : cases) {
+        CSymbolSearchResult* result = Search(c.text, c.order, c.allowed);
+        ASSERT_NE(result, nullptr) << c.text;
+        EXPECT_STREQ(result->m_strText.GetString(), c.text);
+        EXPECT_EQ(Ids(result->m_ids), c.expected) << c.text;
+    }
+}
+
+TEST_F(SymbolEdit, TypedCodesAreSearchedExchangeByExchangeInCodeOrder) {
+    CSymbolSearchResult* result = Search("23", "1", "");
+    ASSERT_NE(result, nullptr);
+    const std::vector<std::string> ids = Ids(result->m_ids);
+    ASSERT_FALSE(ids.empty());
+    for (const std::string& id : ids) EXPECT_EQ(id.rfind("23", 0), 0u) << id;
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end())) << "by code";
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "2330.TW"), ids.end());
+}
+
+TEST_F(SymbolEdit, WithoutServicesTheRunFailsAndStillAnswers) {
+    CSymbolSearchRequest request(&owner, "23", nullptr, nullptr, 51);
+    EXPECT_FALSE(request.Run());
+    owner.results.clear();
+    Pump();
+    ASSERT_EQ(owner.results.size(), 1u);
+    EXPECT_EQ(owner.results[0]->m_ids.GetSize(), 0);
+    // Without a window the result goes nowhere.
+    CSymbolSearchRequest alone(nullptr, "23", mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), 51);
+    EXPECT_TRUE(alone.Run());
+    owner.results.clear();
+    Pump();
+    EXPECT_TRUE(owner.results.empty());
+}
+
+class SymbolEditBar : public SymbolEdit {
+protected:
+    void SetUp() override {
+        SymbolEdit::SetUp();
+        ASSERT_TRUE(bar.CreateToolBar(CQVSymbolEditToolBar::kStyle, &owner));
+        bar.CreateSymbolCombo(110);
+        combo = bar.GetCombo();
+        ASSERT_NE(combo, nullptr);
+        ASSERT_NE(combo->GetSymbolEdit(), nullptr);
+        ASSERT_TRUE(combo->GetSymbolEdit()->GetSafeHwnd());
+    }
+    void TearDown() override {
+        bar.DestroyWindow();
+        SymbolEdit::TearDown();
+    }
+    CQVSymbolEditToolBar bar;
+    CQVSymbolEditComboBox* combo = nullptr;
+};
+
+TEST_F(SymbolEditBar, RecentSymbolsASeparatorFiftyResultsAndTheMoreEntry) {
+    GetSymbolHistory().Clear();
+    for (const char* id : {"2330.TW", "1101.TW"}) GetSymbolHistory().Add(id);
+    CStringArray results;
+    for (int i = 0; i < 60; ++i) {
+        CString id;
+        id.Format("%d.TW", 1000 + i);
+        results.Add(id);
+    }
+    combo->FillWithResults("1", results);
+    std::vector<std::string> entries = Entries(combo);
+    ASSERT_EQ(entries.size(), 53u);
+    EXPECT_EQ(entries[0], "1101.TW");   // the recent symbol that holds "1"
+    EXPECT_EQ(entries[1], "-");
+    EXPECT_EQ(entries[2], "1000.TW");
+    EXPECT_EQ(entries[51], "1049.TW");
+    EXPECT_EQ(entries[52], ">");
+    // No results: the recent symbols alone; an empty text takes every one.
+    combo->FillWithResults("1", CStringArray());
+    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"1101.TW"}));
+    EXPECT_EQ(combo->FillFromHistory(""), 2);
+    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"1101.TW", "2330.TW"}));
+
+    // A bar restricted to "TW" without history: no recent symbols, no "-",
+    // and an exchange outside the list starts no search.
+    bar.SetUseHistory(FALSE);
+    bar.SetAllowedExchanges("TW");
+    CStringArray mixed;
+    for (const char* id : {"2330.TW", "0005.HK", "2331.TW"}) mixed.Add(id);
+    combo->FillWithResults("23", mixed);
+    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"2330.TW", "2331.TW"}));
+    CQVSymbolEditComboBoxEdit* edit = combo->GetSymbolEdit();
+    edit->StartSearch(combo, "23");
+    EXPECT_STREQ(edit->GetLastSearched().GetString(), "23");
+    edit->StartSearch(combo, "0005.HK");
+    EXPECT_STREQ(edit->GetLastSearched().GetString(), "23");
+}
+
+TEST_F(SymbolEditBar, AResultForTheCurrentTextFillsTheListAndALateOneIsDropped) {
+    ASSERT_TRUE(CThreadPool::Instance().Start(1, 4, 16));
+    CQVSymbolEditComboBoxEdit* edit = combo->GetSymbolEdit();
+    edit->StartSearch(combo, "2330.TW");
+    EXPECT_EQ(edit->GetPendingCount(), 1);
+    // The worker's answer arrives as a posted message.
+    for (int i = 0; i < 2000 && edit->GetPendingCount() > 0; ++i) {
+        Pump();
+        ::Sleep(5);
+    }
+    EXPECT_EQ(edit->GetPendingCount(), 0);
+    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"2330.TW"}));
+    // A result for a text the user has typed past changes nothing.
+    auto* late = new CSymbolSearchResult;
+    late->m_strText = "23";
+    late->m_ids.Add("2303.TW");
+    edit->SendMessage(WM_SYMBOLSEARCH_RESULT, reinterpret_cast<WPARAM>(late), 0);
+    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"2330.TW"}));
+}
+
+TEST_F(SymbolEditBar, ListKeysStepOverTheSeparatorAndEnterExecutesOnce) {
+    GetSymbolHistory().Clear();
+    GetSymbolHistory().Add("2330.TW");
+    CStringArray results;
+    results.Add("2303.TW");
+    combo->FillWithResults("2", results);
+    ASSERT_EQ(Entries(combo), (std::vector<std::string>{"2330.TW", "-", "2303.TW"}));
+    // The combo's kind of drop-down, driven here without showing it.
+    struct TestList : CQVSymbolEditComboBoxList {
+        void Attach(CXTPControlComboBox* c) { m_pCombo = c; }
+    };
+    TestList testList;
+    testList.Attach(combo);
+    CQVSymbolEditComboBoxList* list = &testList;
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR")) {
+        list->SetSelection(2);
+        if (list->Popup(0, 0, nullptr)) {
+            Pump();
+            win32ui::RenderWindowToPng(list->GetSafeHwnd(), (std::string(dir) + "/symbol_edit_list.png").c_str());
+            list->SetPopuped(FALSE);
+        }
+        owner.ShowWindow(SW_SHOWNA);
+        bar.SetSymbolText("2330.TW");
+        Pump();
+        win32ui::RenderWindowToPng(bar.GetSafeHwnd(), (std::string(dir) + "/symbol_edit_bar.png").c_str());
+    }
+    list->SetSelection(0);
+    EXPECT_TRUE(list->OnHookKeyDown(VK_DOWN, 0));
+    EXPECT_EQ(list->GetSelection(), 2);
+    EXPECT_TRUE(list->OnHookKeyDown(VK_UP, 0));
+    EXPECT_EQ(list->GetSelection(), 0);
+    // Enter on an entry: its text, one execute, none from the loss of focus after.
+    list->SetSelection(2);
+    combo->GetSymbolEdit()->SetFocus();
+    EXPECT_TRUE(list->OnHookKeyDown(VK_RETURN, 0));
+    EXPECT_STREQ(bar.GetSymbolText().GetString(), "2303.TW");
+    EXPECT_EQ(owner.executes, 1);
+    owner.SetFocus();
+    EXPECT_EQ(owner.executes, 1);
+    // Enter on "-" does nothing (the loss of focus left the recent symbols alone).
+    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"2330.TW"}));
+    combo->FillWithResults("2", results);
+    list->SetSelection(1);
+    EXPECT_FALSE(list->OnHookKeyDown(VK_RETURN, 0));
+    EXPECT_EQ(owner.executes, 1);
+    // Losing the focus executes, unless the bar says not to.
+    combo->GetSymbolEdit()->SetFocus();
+    owner.SetFocus();
+    EXPECT_EQ(owner.executes, 2);
+    bar.SetExecuteOnKillFocus(FALSE);
+    combo->GetSymbolEdit()->SetFocus();
+    owner.SetFocus();
+    EXPECT_EQ(owner.executes, 2);
+}
+
+TEST_F(SymbolEditBar, ADelayedShowAsksTheOwnerOnceUntilTheBarIsHidden) {
+    bar.ShowDelayed(TRUE, FALSE);
+    bar.ShowDelayed(TRUE, FALSE);
+    EXPECT_TRUE(bar.IsDelayArmed());
+    bar.SendMessage(WM_TIMER, CQVSymbolEditToolBar::kShowTimer, 0);
+    EXPECT_EQ(owner.shows, 1);
+    // Still armed after its tick: a further delayed show waits for HideBar.
+    EXPECT_TRUE(bar.IsDelayArmed());
+    bar.HideBar(FALSE);
+    EXPECT_TRUE(bar.IsDelayArmed());
+    bar.HideBar(TRUE);
+    EXPECT_FALSE(bar.IsDelayArmed());
+    EXPECT_FALSE(bar.IsVisible());
+    bar.ShowDelayed(FALSE, TRUE);
+    EXPECT_TRUE(bar.IsVisible());
+    EXPECT_EQ(::GetFocus(), combo->GetSymbolEdit()->GetSafeHwnd());
+    bar.SetSymbolText("2330.TW");
+    EXPECT_STREQ(bar.GetSymbolText().GetString(), "2330.TW");
+    EXPECT_TRUE(bar.IsOwnWindow(combo->GetSymbolEdit()));
+    EXPECT_FALSE(bar.IsOwnWindow(&owner));
+}
+
+} // namespace
