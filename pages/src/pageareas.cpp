@@ -171,7 +171,7 @@ void CPageViewWnd::ToggleZoom()
 {
     if (CMainFrame* main = GetMainFrame())
         if (auto* active = dynamic_cast<CqvView*>(main->GetActiveViewWnd()))
-            if (active->GetPrintMode())
+            if (active->IsInPreview())
                 return;
     CPageSplitWnd* split = GetCurrentSplit();
     if (!split)

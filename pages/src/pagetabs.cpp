@@ -427,7 +427,7 @@ BOOL CPageViewWnd::ShowNextTab()
     CPageSetRecord* set = GetPageSetRecord();
     if (CMainFrame* main = GetMainFrame())
         if (auto* active = dynamic_cast<CqvView*>(main->GetActiveViewWnd()))
-            if (active->GetPrintMode())
+            if (active->IsInPreview())
                 return FALSE;
     if (!set || set->m_nTabCount <= 1 || !set->GetPage(m_nCurrentTab))
         return FALSE;

@@ -116,7 +116,7 @@ TEST_F(TickTitle, GroupsAreOrderedAndTheirItemsNumbered) {
     EXPECT_EQ(pane->GetGroups()[2].lastCommand, 2);
 }
 
-TEST(TickGroupLink, OnlyTheFirstTwoPlaceholdersTakeTheTexts) {
+TEST(TickGroupLink, PlaceholdersTakeTheGroupAndItemAndNothingElseIsFormatted) {
     struct Case {
         const char* pattern;
         const char* url;
@@ -126,6 +126,8 @@ TEST(TickGroupLink, OnlyTheFirstTwoPlaceholdersTakeTheTexts) {
         {"a%sb%sc%s", "aTSEbTSE23c%s"},
         {"x%n%d%%s", "x%n%d%TSE"},
         {"plain", "plain"},
+        {"q.qvp?|2,%2$s", "q.qvp?|2,TSE23"},
+        {"%2$s/%1$s/%s", "TSE23/TSE/TSE"},
     };
     for (const Case& c : cases) EXPECT_EQ(CTickPaneWnd::GroupLinkUrl(c.pattern, "TSE", "TSE23"), c.url) << c.pattern;
 }

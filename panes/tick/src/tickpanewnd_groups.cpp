@@ -42,13 +42,17 @@ CString MenuItemText(const CString& text) {
 } // namespace
 
 CString CTickPaneWnd::GroupLinkUrl(const CString& pattern, const CString& id, const CString& item) {
-    // Only the first two "%s" take the texts; the address is never used as a
+    // "%1$s" is the group id and "%2$s" the item anywhere; otherwise the
+    // first two "%s" take them in that order. The address is never used as a
     // format of its own.
     const std::string in = pattern.GetString();
     std::string out;
     int used = 0;
     for (size_t i = 0; i < in.size(); ++i) {
-        if (in[i] == '%' && i + 1 < in.size() && in[i + 1] == 's' && used < 2) {
+        if (in.compare(i, 4, "%1$s") == 0 || in.compare(i, 4, "%2$s") == 0) {
+            out += (in[i + 1] == '1' ? id : item).GetString();
+            i += 3;
+        } else if (in[i] == '%' && i + 1 < in.size() && in[i + 1] == 's' && used < 2) {
             out += (used++ == 0 ? id : item).GetString();
             ++i;
         } else {

@@ -212,8 +212,8 @@ public:
     CRect GetGroupBandRect() const { return m_groupBandRect; }
     // The group ids an exchange lists first (empty for the others).
     static CString GroupPriorityIds(int exchange);
-    // The group page's address: the first two "%s" of the pattern become the
-    // group id and the item.
+    // The group page's address: "%1$s" of the pattern becomes the group id
+    // and "%2$s" the item; else its first two "%s" take them in order.
     static CString GroupLinkUrl(const CString& pattern, const CString& id, const CString& item);
     // The band's line height: "國" in the text font and "0" in the digit
     // font, the larger, * 108 / 100 + 2.
