@@ -43,6 +43,7 @@
 #include "trade/orderentry/tradepage.h"
 #include "trade/orderentry/tradepanemanager.h"
 #include "app/mainframe/tradepaneswitch.h"
+#include "chart/inspectbar.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
 
@@ -208,7 +209,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
     m_statusBar = new CMainStatusBar;
     for (const DockBarSpec& spec : kDockBars)
-        this->*spec.member = spec.member == &CMainFrame::m_messageBar ? new CMsgHtmlBuilder : new CDialogBar;
+        this->*spec.member = spec.member == &CMainFrame::m_messageBar     ? static_cast<CControlBar*>(new CMsgHtmlBuilder)
+                             : spec.member == &CMainFrame::m_inspectorBar ? new CInspectBar
+                                                                          : new CDialogBar;
 
     if (!InitCommandBars()) {
         qvShowErrMessage(m_hWnd);
@@ -248,6 +251,15 @@ BOOL CMainFrame::CreateDockingBars() {
             // The message window floats on its own and is hidden until a headline is opened.
             if (!message->Create(this, spec.caption, spec.barId, nullptr))
                 CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: message window not created");
+            continue;
+        }
+        if (auto* inspect = dynamic_cast<CInspectBar*>(this->*spec.member)) {
+            // The inspection bar floats in a frame of its own, in the text
+            // font of size 15.
+            CFontSet fonts;
+            fonts.SetSize(15);
+            if (!inspect->Create(this, spec.caption, spec.barId, fonts))
+                CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: inspection bar not created");
             continue;
         }
         auto* bar = static_cast<CDialogBar*>(this->*spec.member);

@@ -6,6 +6,7 @@
 #include "chart/erasertool.h"
 #include "chart/fantools.h"
 #include "chart/fibtools.h"
+#include "chart/inspectortool.h"
 #include "chart/linetools.h"
 #include "chart/modifytool.h"
 #include "chart/sectiontools.h"
@@ -62,6 +63,7 @@ BOOL CToolMgr::Create(CWnd* mainFrame) {
     m_tools[9] = std::make_shared<CFibSectionTool>();
     m_tools[10] = std::make_shared<CRateBlockTool>();
     m_tools[11] = std::make_shared<CLRATool>();
+    m_tools[13] = std::make_shared<CInspectorTool>(TRUE);
     m_tools[12] = std::make_shared<CLineTool>();
     m_tools[14] = std::make_shared<CEraserTool>();
     m_tools[15] = std::make_shared<CArrowTool>(1);

@@ -170,6 +170,8 @@ BOOL CKChartPaneWnd::CreateChartWnd(int type) {
     if (m_chart && m_chart->GetSafeHwnd()) m_chart->DestroyWindow();
     m_chart = made;
     if (!m_chart) return FALSE;
+    // The inspect panel follows the data inspector's bar.
+    if (auto* ta = dynamic_cast<CTAChartWnd*>(m_chart)) ta->SetInspectListener([this](POINT pt) { return InspectAt(pt); });
     m_chartType = type;
     return TRUE;
 }

@@ -16,6 +16,7 @@ class CTool;
 class CPaneRecord;
 class CFont;
 class CColorSet;
+struct InspectItem;
 
 // Message sent to every window of the main frame after the figures of a
 // tool-data key changed (wParam the key text, lParam the sending window).
@@ -98,6 +99,19 @@ public:
     // The colour scheme the tools draw with (the main frame's by default).
     virtual CColorSet* GetToolColorSet();
     virtual BOOL SupportsInspector() { return FALSE; }
+    // The data inspector's lines for a point of an area, at most `max` of
+    // them into `items`; the count (0: nothing to show).
+    virtual int InspectAt(int area, const ToolPoint& pt, InspectItem* items, int max) {
+        (void)area; (void)pt; (void)items; (void)max;
+        return 0;
+    }
+    // Whether the inspector may show the main frame's inspection bar over
+    // this window (a window that shows the values itself answers FALSE).
+    virtual BOOL ToolQueryFlag() { return TRUE; }
+    // The inspector's position moved to this point of an area.
+    virtual void OnToolObjectSelect(int area, int frequency, int date, int time, double value) {
+        (void)area; (void)frequency; (void)date; (void)time; (void)value;
+    }
     virtual CPaneRecord* GetPaneData();
     virtual CWnd* GetParentWnd();
     virtual std::vector<ToolPoint> GetBarsBetween(int date1, int time1, int date2, int time2) {

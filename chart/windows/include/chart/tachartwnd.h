@@ -7,6 +7,7 @@
 // the mouse, the keys, the scroll bar and the zoom commands.
 #include "chart/tabasewnd.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -162,6 +163,15 @@ public:
     void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) override;
     int GetBarWidth() override;
     BOOL SupportsInspector() override { return TRUE; }
+    // The inspector's lines: the bar's date, prices and change and every
+    // indicator's values, with the value under the cursor in its area.
+    int InspectAt(int area, const ToolPoint& pt, InspectItem* items, int max) override;
+    // FALSE while the host shows the inspected values itself.
+    BOOL ToolQueryFlag() override { return !m_inspectShownByHost; }
+    void OnToolObjectSelect(int area, int frequency, int date, int time, double value) override;
+    // Told the client point of each inspected bar; answers whether the host
+    // showed its values (a K-line pane's inspect panel).
+    void SetInspectListener(std::function<BOOL(POINT)> listener) { m_inspectListener = std::move(listener); }
     std::vector<ToolPoint> GetBarsBetween(int date1, int time1, int date2, int time2) override;
     RECT GetDateScaleRect() override { return m_rcTimeAxis; }
     int GetToolMainChartType() override;
@@ -332,4 +342,6 @@ private:
     CSymbolNewsPanel* m_newsPanel = nullptr;
     int m_newsDate = 0;
     int m_newsCount = 0;
+    std::function<BOOL(POINT)> m_inspectListener;
+    BOOL m_inspectShownByHost = FALSE;
 };

@@ -14,26 +14,13 @@
 // The panel only lays out and paints; what it shows comes from its owner
 // (SetAreas after the chart's layout, SetGroups / Clear for the values).
 // A text is drawn only when it fits its rectangle whole.
+#include "chart/inspectitem.h"
 #include "win32/afxwin.h"
 
 #include <vector>
 
 class CColorSet;
 class CFontRef;
-
-// One row: label, value, text colour and a rise/fall mark ("U" an up arrow,
-// "D" a down arrow, "N" an "=", anything else nothing).
-struct InspectItem {
-    CString Label;
-    CString Value;
-    COLORREF Color = 0;
-    CString Mark;
-};
-
-struct InspectGroup {
-    int Id = 0;
-    std::vector<InspectItem> Items;
-};
 
 class CInspectWnd : public CWnd {
     DECLARE_DYNCREATE(CInspectWnd)

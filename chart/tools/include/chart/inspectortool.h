@@ -1,0 +1,69 @@
+#pragma once
+// The data inspector (13): it follows the cursor over a chart (while the
+// left button is held, with Shift, or always where the page shows a cross
+// line), marks the inspected bar with an inverted cross-hair and hands the
+// bar's values to the main frame's inspection bar and to the window itself
+// (a K-line pane's inspect panel follows them). The left and right arrow
+// keys step the inspected bar; putting the tool away hides the bar.
+#include "chart/inspectitem.h"
+#include "chart/tool.h"
+
+#include <vector>
+
+class CInspectorTool : public CBaseTool {
+    DECLARE_DYNAMIC(CInspectorTool)
+
+public:
+    // Most lines one inspection shows.
+    static constexpr int kMaxItems = 172;
+
+    explicit CInspectorTool(BOOL showBar = TRUE);
+    int GetToolFlags() override { return 0x3007; }
+    int GetToolID() override { return 13; }
+    BOOL Init() override;
+    int OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, int x, int y) override;
+    int OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags) override;
+    void OnCancelMode(CToolPaneBase* pane) override;
+    BOOL DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) override;
+    void TrackCursor(CToolPaneBase*, POINT*) override {}
+    void Activate(BOOL on) override;
+    void AttachPane(CToolPaneBase* pane, BOOL attach) override;
+    BOOL IsAttachedTo(CToolPaneBase* pane) override { return pane && pane == m_pInspectPane; }
+    int GetCurrentArea(CToolPaneBase* pane) override;
+    void CancelCapture() override;
+
+    // Inspects the bar under a client point of the pane: marks it, fills
+    // the inspection bar and tells the pane. FALSE when the point lies on no
+    // bar of an area.
+    BOOL InspectPoint(CToolPaneBase* pane, POINT pt);
+    // Fills the inspection bar with the values of the inspected point; FALSE
+    // when the pane gives no lines.
+    BOOL ShowInspect(CToolPaneBase* pane, BOOL show);
+    // Hides the inspection bar and forgets the pane.
+    void CloseInspect();
+
+    CToolPaneBase* GetInspectPane() const { return m_pInspectPane; }
+    const ToolPoint& GetInspected() const { return m_inspected; }
+    int GetInspectedArea() const { return m_nInspectArea; }
+    BOOL HasInspected() const { return m_bHasPoint; }
+    POINT GetMarker() const { return m_ptMarker; }
+    // Whether the cursor is followed without a button or Shift: the pane's
+    // page shows a cross line.
+    static BOOL IsCrossLineMode(CToolPaneBase* pane);
+
+private:
+    // The inverted cross-hair over the pane's chart rectangle at `pt`.
+    void DrawMarker(CToolPaneBase* pane, CDC* dc, POINT pt);
+    void MoveMarker(CToolPaneBase* pane, POINT to);
+    void EraseMarker(CToolPaneBase* pane);
+    BOOL ShowFrameFlag(CToolPaneBase* pane);
+
+    CToolPaneBase* m_pInspectPane = nullptr;
+    ToolPoint m_inspected{};
+    int m_nInspectArea = -1;
+    BOOL m_bHasPoint = FALSE;
+    POINT m_ptMarker{-1, -1};
+    BOOL m_bMarkerShown = FALSE;
+    BOOL m_bShowBar = TRUE;
+    std::vector<InspectItem> m_items;
+};

@@ -1,0 +1,248 @@
+// The data inspector tool: following the cursor, the inverted cross-hair
+// and feeding the inspection bar.
+#include "chart/inspectortool.h"
+
+#include "app/mainframe/mainframe.h"
+#include "chart/inspectbar.h"
+#include "chart/toolmgr.h"
+#include "chart/toolpanebase.h"
+#include "pages/pagerecord.h"
+#include "pages/pageviewwnd.h"
+#include "pages/panewnd.h"
+#include "win32/wnddc.h"
+
+IMPLEMENT_DYNAMIC(CInspectorTool, CBaseTool)
+
+namespace {
+
+constexpr int kCrossHairColour = 281;
+constexpr int kBackColour = 20;
+
+CInspectBar* InspectBarOf(CWnd* mainFrame) {
+    auto* frame = dynamic_cast<CMainFrame*>(mainFrame);
+    return frame ? dynamic_cast<CInspectBar*>(frame->GetInspectorBar()) : nullptr;
+}
+
+} // namespace
+
+CInspectorTool::CInspectorTool(BOOL showBar) : m_bShowBar(showBar) { m_bTrackDrag = FALSE; }
+
+BOOL CInspectorTool::Init() {
+    m_bTrackDrag = FALSE;
+    m_pInspectPane = nullptr;
+    return TRUE;
+}
+
+BOOL CInspectorTool::IsCrossLineMode(CToolPaneBase* pane) {
+    if (!pane || !pane->GetSafeHwnd() || !pane->SupportsInspector()) return FALSE;
+    auto* paneWnd = dynamic_cast<CPaneWnd*>(pane->GetParentWnd());
+    CPageViewWnd* view = paneWnd ? paneWnd->GetPageView() : nullptr;
+    CPageRecord* record = view ? view->GetPageRecord() : nullptr;
+    return record && record->GetShowCrossLine();
+}
+
+BOOL CInspectorTool::ShowFrameFlag(CToolPaneBase* pane) {
+    if (!m_bShowBar || !pane) return m_bShowBar;
+    return pane->ToolQueryFlag();
+}
+
+// ---- the marker ----
+
+void CInspectorTool::DrawMarker(CToolPaneBase* pane, CDC* dc, POINT pt) {
+    RECT chart;
+    if (!pane || !dc || !pane->GetAreaRect(&chart, -1) || !PtInRect(&chart, pt)) return;
+    auto line = [&](COLORREF colour) {
+        CPen pen;
+        pen.CreatePen(PS_SOLID, 1, colour);
+        CPen* old = dc->SelectObject(&pen);
+        dc->MoveTo(pt.x, chart.top);
+        dc->LineTo(pt.x, chart.bottom);
+        dc->MoveTo(chart.left, pt.y);
+        dc->LineTo(chart.right, pt.y);
+        dc->SelectObject(old);
+    };
+    if (dc->IsPrinting()) {
+        line(GetColor(pane, kCrossHairColour));
+        return;
+    }
+    // On the chart's background the two passes leave the cross-hair colour;
+    // drawing them again at the same point restores the background.
+    const int oldRop = dc->SetROP2(R2_XORPEN);
+    line(GetColor(pane, kBackColour));
+    line(GetColor(pane, kCrossHairColour));
+    dc->SetROP2(oldRop);
+}
+
+void CInspectorTool::EraseMarker(CToolPaneBase* pane) {
+    if (!m_bMarkerShown || !pane || !pane->GetSafeHwnd()) {
+        m_bMarkerShown = FALSE;
+        return;
+    }
+    CClientDC dc(pane);
+    DrawMarker(pane, &dc, m_ptMarker);
+    m_bMarkerShown = FALSE;
+}
+
+void CInspectorTool::MoveMarker(CToolPaneBase* pane, POINT to) {
+    if (m_bMarkerShown && to.x == m_ptMarker.x && to.y == m_ptMarker.y) return;
+    EraseMarker(pane);
+    if (!pane || !pane->GetSafeHwnd()) return;
+    CClientDC dc(pane);
+    DrawMarker(pane, &dc, to);
+    m_ptMarker = to;
+    m_bMarkerShown = TRUE;
+}
+
+// ---- inspecting ----
+
+BOOL CInspectorTool::InspectPoint(CToolPaneBase* pane, POINT pt) {
+    if (!pane || !pane->GetSafeHwnd()) return FALSE;
+    if (m_pInspectPane && m_pInspectPane != pane) CloseInspect();
+    POINT p = pt;
+    int area = pane->HitTestArea(&p, nullptr, FALSE);
+    if (area < 0) area = IsCrossLineMode(pane) ? 0 : -1;
+    ToolPoint tp{};
+    if (area < 0 || !pane->PointToToolPoint(area, &p, &tp)) return FALSE;
+    m_pInspectPane = pane;
+    m_nArea = m_nInspectArea = area;
+    m_inspected = tp;
+    m_bHasPoint = TRUE;
+    ChartAreaInfo info;
+    if (pane->GetAreaInfo(area, &info)) m_nFrequency = info.frequency;
+    // The cross-hair stands on the bar's column at the cursor's height.
+    POINT mark = pt;
+    ToolPoint at = tp;
+    POINT barPt{};
+    if (pane->ToolPointToPoint(area, &at, &barPt)) mark.x = barPt.x;
+    MoveMarker(pane, mark);
+    pane->OnToolObjectSelect(area, m_nFrequency, tp.tradeDate, tp.timeKey, tp.value);
+    return ShowInspect(pane, TRUE);
+}
+
+BOOL CInspectorTool::ShowInspect(CToolPaneBase* pane, BOOL show) {
+    if (!pane || !m_bHasPoint || m_nInspectArea < 0) return FALSE;
+    m_items.assign(kMaxItems, InspectItem{});
+    const int count = pane->InspectAt(m_nInspectArea, m_inspected, m_items.data(), kMaxItems);
+    if (count <= 0) return FALSE;
+    if (CInspectBar* bar = InspectBarOf(GetMainFrame()))
+        bar->ShowInspect(pane, m_inspected, m_nFrequency, m_nInspectArea, std::min(count, kMaxItems), m_items.data(),
+                         TRUE, show && ShowFrameFlag(pane));
+    return TRUE;
+}
+
+void CInspectorTool::CloseInspect() {
+    m_bHasPoint = FALSE;
+    if (m_pInspectPane) {
+        if (auto* frame = dynamic_cast<CFrameWnd*>(GetMainFrame()))
+            if (CInspectBar* bar = InspectBarOf(frame); bar && bar->GetSafeHwnd())
+                frame->ShowControlBar(bar, FALSE, FALSE);
+    }
+    m_pInspectPane = nullptr;
+}
+
+// ---- messages ----
+
+int CInspectorTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT, int x, int y) {
+    if (!pane) return kToolIgnored;
+    const POINT pt{x, y};
+    switch (msg) {
+    case WM_MOUSEMOVE:
+        if (pane->IsToolTracking()) {
+            InspectPoint(pane, pt);
+            return kToolConsumed;
+        }
+        if (::GetAsyncKeyState(VK_SHIFT) < 0 || IsCrossLineMode(pane)) InspectPoint(pane, pt);
+        return kToolIgnored;
+    case WM_LBUTTONDOWN: return InspectPoint(pane, pt) ? kToolStartTracking : kToolIgnored;
+    case WM_LBUTTONUP:
+        if (!pane->IsToolTracking()) return kToolIgnored;
+        InspectPoint(pane, pt);
+        return kToolEndTracking;
+    default: return kToolIgnored;
+    }
+}
+
+int CInspectorTool::OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT, UINT) {
+    if (!pane) return FALSE;
+    if (msg == WM_KEYUP && key == VK_ESCAPE && pane->IsToolTracking()) {
+        pane->SendMessage(WM_CANCELMODE);
+        return TRUE;
+    }
+    if (key != VK_LEFT && key != VK_RIGHT) return FALSE;
+    if (msg == WM_CHAR) return TRUE;
+    if (msg != WM_KEYDOWN || !m_bHasPoint || pane != m_pInspectPane) return FALSE;
+    // One bar left or right, the cursor along.
+    ToolPoint moved{};
+    ToolPoint from = m_inspected;
+    if (!pane->MoveToolPoint(m_nInspectArea, &from, &moved, key == VK_LEFT ? -1 : 1, 0)) return FALSE;
+    POINT p{};
+    if (!pane->ToolPointToPoint(m_nInspectArea, &moved, &p)) return FALSE;
+    p.y = m_bMarkerShown ? m_ptMarker.y : p.y;
+    if (m_bMarkerShown && p.x == m_ptMarker.x) return FALSE;
+    POINT screen = p;
+    pane->ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    return InspectPoint(pane, p);
+}
+
+void CInspectorTool::OnCancelMode(CToolPaneBase* pane) {
+    m_bErase = TRUE;
+    (void)pane;
+}
+
+BOOL CInspectorTool::DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) {
+    if (!pane || !dc || pane != m_pInspectPane || !m_bHasPoint) return FALSE;
+    if (erase) {
+        // Leaving the pane: the cross-hair goes.
+        if (m_bMarkerShown) DrawMarker(pane, dc, m_ptMarker);
+        m_bMarkerShown = FALSE;
+        m_bErase = TRUE;
+        return TRUE;
+    }
+    // After a repaint the chart holds no cross-hair: it is drawn afresh at
+    // the inspected bar, whose column may have moved.
+    ToolPoint at = m_inspected;
+    POINT p{};
+    if (pane->ToolPointToPoint(m_nInspectArea, &at, &p)) {
+        p.y = m_ptMarker.y >= 0 ? m_ptMarker.y : p.y;
+        DrawMarker(pane, dc, p);
+        m_ptMarker = p;
+        m_bMarkerShown = TRUE;
+    } else {
+        m_bMarkerShown = FALSE;
+    }
+    ShowInspect(pane, TRUE);
+    return TRUE;
+}
+
+void CInspectorTool::Activate(BOOL on) {
+    CBaseTool::Activate(on);
+    if (!on && m_pInspectPane) EraseMarker(m_pInspectPane);
+    CloseInspect();
+}
+
+void CInspectorTool::AttachPane(CToolPaneBase* pane, BOOL attach) {
+    if (attach) {
+        m_bErase = FALSE;
+        if (m_pInspectPane && pane != m_pInspectPane) CloseInspect();
+        return;
+    }
+    if (pane && pane == m_pInspectPane) {
+        EraseMarker(pane);
+        CloseInspect();
+    }
+}
+
+int CInspectorTool::GetCurrentArea(CToolPaneBase* pane) {
+    if (!pane) return -1;
+    if (!m_pInspectPane) m_pInspectPane = pane;
+    if (!pane->GetSafeHwnd()) return -1;
+    if (m_bHasPoint && pane == m_pInspectPane && pane->GetAreaInfo(m_nInspectArea, nullptr)) return m_nArea = m_nInspectArea;
+    for (int i = 0; i < pane->GetAreaCount(); ++i)
+        if (pane->GetAreaInfo(i, nullptr)) return m_nArea = i;
+    return m_nArea = -1;
+}
+
+void CInspectorTool::CancelCapture() {
+    if (::GetCapture()) ::ReleaseCapture();
+}

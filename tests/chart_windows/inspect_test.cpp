@@ -1,0 +1,378 @@
+// The data inspector: the inspection bar's column layouts, the choice of a
+// layout by the frame's size, the relayout test, the frame's place beside
+// the chart, the marks it paints and its life under a frame; the inspector
+// tool following a K-line chart window and reading the bar's values there.
+#include "chart/inspectbar.h"
+#include "chart/inspectortool.h"
+#include "chart/taobj.h"
+#include "chart/toolmgr.h"
+#include "chart/toolpanebase.h"
+#include "chartwnd_fixture.h"
+#include "common/colorset.h"
+#include "pages/panerecord.h"
+#include "resources/ui.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every character 7 pixels wide, a "." 2.
+int FixedWidth(const CString& s) {
+    int w = 0;
+    for (int i = 0; i < s.GetLength(); ++i) w += s[i] == '.' ? 2 : 7;
+    return w;
+}
+
+std::vector<InspectItem> Items(std::initializer_list<const char*> labels, const char* value = "100") {
+    std::vector<InspectItem> out;
+    for (const char* l : labels) out.push_back(InspectItem{CString(l), CString(value), RGB(255, 255, 255), CString()});
+    return out;
+}
+
+constexpr SIZE kBigScreen{1920, 1080};
+
+} // namespace
+
+TEST(InspectLayouts, ColumnsRunFromTallToWideWithoutTwoOfTheSameHeight) {
+    struct Case {
+        int items;
+        SIZE screen;
+        std::vector<std::pair<int, int>> colsRows;
+    };
+    const Case cases[] = {
+        // 3 columns need 2 rows as 2 columns do: skipped.
+        {4, kBigScreen, {{1, 4}, {2, 2}, {4, 1}}},
+        {5, kBigScreen, {{1, 5}, {2, 3}, {3, 2}, {5, 1}}},
+        // A screen too low for one tall column and too narrow for one row.
+        {4, SIZE{120, 50 + 3 * 14 + 7 * 2}, {{2, 2}}},
+        {1, kBigScreen, {{1, 1}}},
+        {0, kBigScreen, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<InspectItem> items;
+        for (int i = 0; i < c.items; ++i) items.push_back(InspectItem{"AB", "10", 0, ""});
+        const auto layouts = CInspectBar::CalcLayouts(items, FixedWidth, 14, 2, 14, c.screen);
+        ASSERT_EQ(layouts.size(), c.colsRows.size()) << c.items;
+        for (size_t i = 0; i < layouts.size(); ++i) {
+            EXPECT_EQ(layouts[i].Cols, c.colsRows[i].first) << c.items << " #" << i;
+            EXPECT_EQ(layouts[i].Rows, c.colsRows[i].second) << c.items << " #" << i;
+            EXPECT_EQ(layouts[i].ColumnWidths.size(), static_cast<size_t>(layouts[i].Cols));
+            EXPECT_EQ(layouts[i].Height, layouts[i].Rows * 14 + (layouts[i].Rows + 4) * 2);
+        }
+    }
+}
+
+TEST(InspectLayouts, ColumnWidthsAreTheWidestTextsOfEachColumn) {
+    // Items go down each column: column 0 holds items 0 and 1.
+    std::vector<InspectItem> items{{"Open", "1", 0, ""}, {"Hi", "12345", 0, "U"}, {"L", "9", 0, ""}};
+    const auto layouts = CInspectBar::CalcLayouts(items, FixedWidth, 14, 2, 10, kBigScreen);
+    ASSERT_GE(layouts.size(), 2u);
+    const InspectLayout& two = layouts[1];
+    ASSERT_EQ(two.Cols, 2);
+    EXPECT_EQ(two.ColumnWidths[0], std::make_pair(4 * 7, 6 * 7 + 2));   // "Open"; "12345" with its mark
+    EXPECT_EQ(two.ColumnWidths[1], std::make_pair(7, 7 + 2));
+    EXPECT_EQ(two.Width, (2 * 2 + 3) * 2 + (28 + 10 + 44) + (7 + 10 + 9));
+}
+
+TEST(InspectLayouts, ADragChoosesTheLayoutItsLengthAllows) {
+    const auto layouts = CInspectBar::CalcLayouts(Items({"A", "B", "C", "D", "E", "F"}), FixedWidth, 14, 2, 14,
+                                                  kBigScreen);
+    ASSERT_EQ(layouts.size(), 4u);   // 1x6, 2x3, 3x2, 6x1
+    struct Case {
+        int length;
+        bool byHeight;
+        int chosen;
+    };
+    const int w1 = layouts[1].Width, w2 = layouts[2].Width;
+    const Case cases[] = {
+        {layouts[0].Width - 5, false, 0},
+        {(w1 + w2) / 2, false, 1},             // between the 2- and 3-column widths
+        {w2, false, 2},
+        {100000, false, 3},
+        {layouts[0].Height, true, 0},
+        {layouts[1].Height + 1, true, 1},
+        {layouts[3].Height - 1, true, 3},      // nothing low enough: the last
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CInspectBar::ChooseLayout(layouts, c.length, c.byHeight), c.chosen) << c.length << " " << c.byHeight;
+    EXPECT_EQ(CInspectBar::ChooseLayout({}, 100, false), -1);
+}
+
+TEST(InspectLayouts, OnlyWiderTextsAskForNewLayouts) {
+    const std::vector<InspectItem> now{{"Close", "100", 0, ""}, {"Vol", "2,345", 0, "U"}};
+    struct Case {
+        InspectItem changed;
+        bool relayout;
+    };
+    const Case cases[] = {
+        {{"Close", "99", 0, ""}, false},
+        {{"Cl", "100", 0, ""}, false},
+        {{"Close", "2,345", 0, "D"}, false},   // as wide as the widest value
+        {{"Closing", "100", 0, ""}, true},     // a longer label
+        {{"Close", "123,456", 0, ""}, true},   // a wider value
+    };
+    for (const Case& c : cases) {
+        const InspectItem items[2] = {c.changed, now[1]};
+        EXPECT_EQ(CInspectBar::NeedsRelayout(now, items, 2, FixedWidth), c.relayout) << c.changed.Label.GetString()
+                                                                                      << " " << c.changed.Value.GetString();
+    }
+}
+
+TEST(InspectPlacement, BesideTheChartFirstThenAroundItThenInsideItsCorners) {
+    const RECT screen{0, 0, 1600, 1000};
+    struct Case {
+        const char* name;
+        RECT chart;
+        SIZE frame;
+        int pointX;
+        POINT at;
+    };
+    const Case cases[] = {
+        // A tall frame of a chart at the screen's left edge: its right side.
+        {"left edge, tall", {0, 100, 600, 700}, {150, 400}, 300, {600, 100}},
+        // Room on the left: the chart's left side first.
+        {"room left, tall", {400, 100, 900, 700}, {150, 400}, 600, {250, 100}},
+        // A wide frame: above the chart first.
+        {"wide", {100, 300, 900, 800}, {400, 150}, 500, {100, 150}},
+        // A chart filling the screen: inside its corners, off the cursor.
+        {"full, cursor left", {0, 0, 1600, 1000}, {200, 400}, 100, {1400, 0}},
+        {"full, cursor right", {0, 0, 1600, 1000}, {200, 400}, 1500, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const CPoint at = CInspectBar::CalcPlacement(c.chart, screen, screen, RECT{3000, 3000, 3100, 3100}, c.frame,
+                                                     c.pointX);
+        EXPECT_EQ(at.x, c.at.x) << c.name;
+        EXPECT_EQ(at.y, c.at.y) << c.name;
+    }
+}
+
+// ---- the bar under a frame ----
+
+namespace {
+
+// A chart that paints in a scheme of its own.
+class SchemeChart : public CToolPaneBase {
+public:
+    CColorSet* colors = nullptr;
+    CColorSet* GetToolColorSet() override { return colors; }
+};
+
+class InspectBarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        if (g_pFontMgr->GetTextFace().IsEmpty()) g_pFontMgr->Init();
+        ASSERT_TRUE(CColorSet::LoadPresets(kColorSetResourceId));
+        ASSERT_TRUE(scheme.SelectPreset(0));
+        chart.colors = &scheme;
+        frame = new CFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 700)));
+        chart.CreateEx(0, AFX_WND, "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 600, 500), frame, 101);
+        CFontSet fonts;
+        fonts.SetSize(15);
+        ASSERT_TRUE(bar.Create(frame, 44300, 59425, fonts));
+    }
+    void TearDown() override {
+        if (bar.GetSafeHwnd()) bar.DestroyWindow();
+        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+    }
+    void Show(const std::vector<InspectItem>& items, int ownerKey = 8) {
+        bar.ShowInspect(&chart, ToolPoint{}, ownerKey, 0, static_cast<int>(items.size()), items.data(), TRUE, TRUE);
+    }
+
+    CFrameWnd* frame = nullptr;
+    CColorSet scheme;
+    SchemeChart chart;
+    CInspectBar bar;
+};
+
+} // namespace
+
+TEST_F(InspectBarTest, FloatsHiddenInItsOwnFrameUntilTheFirstInspection) {
+    ASSERT_NE(bar.GetDockFrame(), nullptr);
+    EXPECT_TRUE(bar.GetDockFrame()->IsKindOf(RUNTIME_CLASS(CInspectFrame)));
+    EXPECT_FALSE(bar.GetDockFrame()->IsWindowVisible());
+    EXPECT_EQ(bar.GetCount(), 0);
+
+    Show(Items({"日期", "開盤", "最高", "最低"}), 8 + 1);
+    EXPECT_TRUE(bar.GetDockFrame()->IsWindowVisible());
+    EXPECT_EQ(bar.GetCount(), 4);
+    EXPECT_EQ(bar.GetOwnerChart(), &chart);
+    ASSERT_EQ(bar.GetLayouts().size(), 3u);
+    EXPECT_EQ(bar.GetCurLayout(), 0);
+    EXPECT_EQ(bar.GetBarSize().cx, bar.GetLayouts()[0].Width);
+    // The frame stays off the chart.
+    CRect f, c;
+    bar.GetDockFrame()->GetWindowRect(&f);
+    chart.GetWindowRect(&c);
+    CRect both;
+    EXPECT_FALSE(both.IntersectRect(&f, &c)) << f.left << "," << f.top;
+}
+
+TEST_F(InspectBarTest, HidingForgetsTheItemsSoTheNextShowLaysOutAgain) {
+    const auto items = Items({"A", "B"});
+    Show(items, 9);
+    ASSERT_EQ(bar.GetCount(), 2);
+    // The same shape copies the texts only.
+    auto changed = items;
+    changed[0].Value = "99";
+    Show(changed, 9);
+    EXPECT_EQ(bar.GetItems()[0].Value, CString("99"));
+
+    frame->ShowControlBar(&bar, FALSE, FALSE);
+    EXPECT_EQ(bar.GetCount(), 0);
+    EXPECT_EQ(bar.GetOwnerKey(), CInspectBar::kHiddenOwnerKey);
+    EXPECT_EQ(bar.GetOwnerChart(), nullptr);
+
+    Show(items, 9);
+    EXPECT_EQ(bar.GetCount(), 2);
+    EXPECT_FALSE(bar.GetLayouts().empty());
+    EXPECT_TRUE(bar.GetDockFrame()->IsWindowVisible());
+}
+
+TEST_F(InspectBarTest, AnotherChartHidesTheBarButItsOwnerDoesNot) {
+    Show(Items({"A"}), 9);
+    ASSERT_TRUE(bar.GetDockFrame()->IsWindowVisible());
+    bar.SendMessage(CInspectBar::kHideUnlessOwnerMsg, 0, reinterpret_cast<LPARAM>(&chart));
+    EXPECT_TRUE(bar.GetDockFrame()->IsWindowVisible());
+    bar.SendMessage(CInspectBar::kHideUnlessOwnerMsg, 0, reinterpret_cast<LPARAM>(frame));
+    EXPECT_FALSE(bar.GetDockFrame()->IsWindowVisible());
+    EXPECT_EQ(bar.GetCount(), 0);
+}
+
+TEST_F(InspectBarTest, MarksPaintAnEqualSignInTheFlatColourAndNothingForOthers) {
+    const COLORREF flat = scheme.GetColor(21), back = scheme.GetColor(20);
+    struct Case {
+        const char* mark;
+        bool flatInk;
+    };
+    for (const Case c : {Case{"N", true}, Case{"X", false}, Case{"", false}}) {
+        // No label and no value: inside the sunken edge only the mark can ink.
+        std::vector<InspectItem> items{{"", "", RGB(1, 2, 3), c.mark}};
+        Show(items, 20);
+        const CSize size = bar.GetBarSize();
+        CMemDC mem;
+        CDC* dc = mem.GetDC(size.cx, size.cy);
+        ASSERT_NE(dc, nullptr);
+        dc->FillSolidRect(0, 0, size.cx, size.cy, back);
+        bar.DoPaint(dc);
+        bool flatInk = false;
+        for (int x = 5; x < size.cx - 5 && !flatInk; ++x)
+            for (int y = 5; y < size.cy - 5 && !flatInk; ++y) flatInk = dc->GetPixel(x, y) == flat;
+        EXPECT_EQ(flatInk, c.flatInk) << c.mark;
+        frame->ShowControlBar(&bar, FALSE, FALSE);
+    }
+}
+
+// ---- the inspector on a chart window ----
+
+namespace {
+
+class ChartInspector : public ChartWindow {
+protected:
+    void SetUp() override {
+        ChartWindow::SetUp();
+        ASSERT_TRUE(tools.Create(nullptr));
+        pane.record = &record;
+        pane.tools = &tools;
+        OpenMarket(12 * 3600);
+        CreateChart(700, 420, 8);
+        tools.SetCurrentTool(CToolMgr::kInspector);
+        tools.SetPaneAttached(chart, TRUE);
+        Paint();
+    }
+    void TearDown() override {
+        if (chart && chart->GetSafeHwnd()) tools.CancelTool(chart);
+        ChartWindow::TearDown();
+    }
+    CInspectorTool& Tool() { return *std::dynamic_pointer_cast<CInspectorTool>(tools.GetTool(CToolMgr::kInspector)); }
+    POINT InMain(double fx) const {
+        const RECT a = chart->GetAreaRect(0);
+        const int right = a.right - CTAObj::kScaleWidth;
+        return POINT{a.left + static_cast<int>((right - a.left) * fx), (a.top + a.bottom) / 2};
+    }
+
+    CPaneRecord record;
+    CToolMgr tools;
+};
+
+} // namespace
+
+TEST_F(ChartInspector, APressInspectsTheBarUnderTheCursorAndTheChartGivesItsLines) {
+    ASSERT_NE(tools.GetTool(CToolMgr::kInspector), nullptr);
+    EXPECT_EQ(tools.GetCurrentToolID(), CToolMgr::kInspector);
+    const POINT p = InMain(0.5);
+    chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    CInspectorTool& tool = Tool();
+    ASSERT_TRUE(tool.HasInspected());
+    EXPECT_EQ(tool.GetInspectPane(), chart);
+    EXPECT_EQ(tool.GetInspectedArea(), 0);
+    EXPECT_TRUE(chart->IsToolTracking());
+    const ToolPoint first = tool.GetInspected();
+    EXPECT_GT(first.tradeDate, 0);
+
+    // The chart's lines of that bar: the date first, then the prices.
+    std::vector<InspectItem> items(CInspectorTool::kMaxItems);
+    const int n = chart->InspectAt(0, first, items.data(), CInspectorTool::kMaxItems);
+    ASSERT_GE(n, 8);
+    CString date;
+    date.Format("%02d/%02d/%02d", first.tradeDate / 10000, first.tradeDate / 100 % 100, first.tradeDate % 100);
+    EXPECT_EQ(items[0].Value, date);
+    // The open, high, low and close follow the symbol's row, without a sign.
+    for (int i = 2; i < 6; ++i) EXPECT_NE(items[i].Value.Left(1), CString("+")) << i;
+    EXPECT_EQ(chart->InspectAt(0, first, items.data(), 3), 3);
+
+    // Dragging right follows a later bar; the release ends the tracking.
+    const POINT q = InMain(0.8);
+    chart->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(q.x, q.y));
+    EXPECT_GT(tool.GetInspected().barIndex, first.barIndex);
+    chart->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(q.x, q.y));
+    EXPECT_FALSE(chart->IsToolTracking());
+
+    // Putting the tool away forgets the pane.
+    tools.CancelTool(chart);
+    EXPECT_FALSE(tool.HasInspected());
+    EXPECT_EQ(tool.GetInspectPane(), nullptr);
+}
+
+TEST_F(ChartInspector, APlainMoveInspectsNothingWithoutShiftOrACrossLine) {
+    const POINT p = InMain(0.5);
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_FALSE(Tool().HasInspected());
+    // Outside every area a press inspects nothing either.
+    chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    EXPECT_FALSE(Tool().HasInspected());
+}
+
+// With SORVIK_PICS_DIR set: the chart with the inspector's cross-hair and the
+// inspection bar showing that bar's lines.
+TEST_F(ChartInspector, Pictures) {
+    const char* dir = std::getenv("SORVIK_PICS_DIR");
+    if (!dir || !*dir) return;
+    if (g_pFontMgr->GetTextFace().IsEmpty()) g_pFontMgr->Init();
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 700)));
+    CInspectBar bar;
+    CFontSet fonts;
+    fonts.SetSize(15);
+    ASSERT_TRUE(bar.Create(frame, 44300, 59425, fonts));
+    const POINT p = InMain(0.6);
+    chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    chart->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    const ToolPoint at = Tool().GetInspected();
+    std::vector<InspectItem> items(CInspectorTool::kMaxItems);
+    const int n = chart->InspectAt(0, at, items.data(), CInspectorTool::kMaxItems);
+    ASSERT_GT(n, 0);
+    bar.ShowInspect(chart, at, 8, 0, n, items.data(), TRUE, TRUE);
+    const std::string base(dir);
+    EXPECT_TRUE(win32ui::RenderWindowToPng(bar.GetDockFrame()->GetSafeHwnd(), (base + "/inspect_bar.png").c_str()));
+    EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (base + "/inspect_chart.png").c_str()));
+    bar.DestroyWindow();
+    frame->DestroyWindow();
+}
