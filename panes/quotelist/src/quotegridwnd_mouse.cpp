@@ -191,8 +191,9 @@ void CQuoteGridWnd::OnLButtonDown(UINT nFlags, CPoint point) {
             Default();
             return;
         }
-        CGridBaseWnd::OnLButtonDown(nFlags, point);
     }
+    // The base tells the owner which row was clicked (it selects the row).
+    CGridBaseWnd::OnLButtonDown(nFlags, point);
     if (parent) parent->SetFocus();
 }
 

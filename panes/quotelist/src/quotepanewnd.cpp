@@ -7,6 +7,7 @@
 #include "app/startup/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "common/colorset.h"
+#include "dizi/flatscrollbar.h"
 #include "dizi/fontref.h"
 #include "common/quotetitleref.h"
 #include "common/stocklist.h"
@@ -31,6 +32,9 @@ CQVLog& PaneLog() {
 }
 
 constexpr UINT kFirstGridId = 8050;
+// Another window asks the pane to select a symbol among the rows of its
+// first grid (wParam: the symbol text).
+constexpr UINT kMsgSelectShownSymbol = 0x64a8;
 constexpr int kMaxGrids = 64;
 
 bool IsNameField(int field) {
@@ -46,6 +50,34 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
     ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
+    ON_WM_VSCROLL()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_KEYDOWN()
+    ON_WM_TIMER()
+    ON_MESSAGE(kMsgPaneSymbol, OnSelectSymbol)
+    ON_MESSAGE(kMsgSelectShownSymbol, OnSelectShownSymbol)
+    ON_WM_CONTEXTMENU()
+    ON_COMMAND_RANGE(1, 500, OnAddField)
+    ON_COMMAND(8155, OnRemoveColumn)
+    ON_COMMAND_RANGE(8002, 8006, OnGridColumns)
+    ON_UPDATE_COMMAND_UI_RANGE(8002, 8006, OnUpdateGridColumns)
+    ON_COMMAND(8007, OnFitColumns)
+    ON_COMMAND(8008, OnEditList)
+    ON_COMMAND(8031, OnToggleSubTitle)
+    ON_COMMAND_RANGE(8032, 8033, OnPartialSort)
+    ON_COMMAND_RANGE(7503, 7503, OnToggleFlag)
+    ON_COMMAND_RANGE(7505, 7506, OnToggleFlag)
+    ON_COMMAND_RANGE(8057, 8057, OnToggleFlag)
+    ON_COMMAND_RANGE(8068, 8069, OnScrollColumns)
+    ON_COMMAND_RANGE(6105, 6107, OnFontSize)
+    ON_COMMAND(6118, OnAddToList)
+    ON_COMMAND(6121, OnRestorePages)
+    ON_COMMAND_RANGE(8034, 8035, OnExport)
+    ON_UPDATE_COMMAND_UI_RANGE(8031, 8035, OnUpdateViewCmd)
+    ON_UPDATE_COMMAND_UI(7503, OnUpdateViewCmd)
+    ON_UPDATE_COMMAND_UI_RANGE(7505, 7506, OnUpdateViewCmd)
+    ON_UPDATE_COMMAND_UI(8057, OnUpdateViewCmd)
+    ON_UPDATE_COMMAND_UI(8008, OnUpdateViewCmd)
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
     ON_MESSAGE(WM_SESSION_NOTIFY, OnSessionNotify)
     ON_MESSAGE(kMsgBackProcAnswer, OnBackProcAnswer)
@@ -74,6 +106,11 @@ int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CPaneWnd::OnCreate(lpcs) == -1) return -1;
     m_pProgressDlg = std::make_unique<CBackProcProgressDlg>(this);
     m_pSortMgr = std::make_unique<CAutoSortRequestMgr>();
+    m_pScrollBar = std::make_unique<CFlatScrollbar>();
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    if (!m_pScrollBar->Create(nullptr, nullptr, WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollBarId, nullptr,
+                              scheme ? scheme->GetStyle() : 1))
+        m_pScrollBar.reset();
     return 0;
 }
 
@@ -87,6 +124,17 @@ BOOL CQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
                 return TRUE;
             }
     }
+    if (wParam == GN_CELLCLICK && record) {
+        // A click on a row of a grid selects it; the linked panes follow.
+        for (int i = 0; i < GetGridCount(); ++i) {
+            if (m_grids[static_cast<size_t>(i)]->GetSafeHwnd() != record->hwndFrom) continue;
+            const BOOL changed = SelectGridRow(static_cast<int>(record->code), i) && m_nCurRow != m_nPrevRow;
+            NotifySelection(changed, changed);
+            ActivateInPage();
+            if (pResult) *pResult = 0;
+            return TRUE;
+        }
+    }
     return CPaneWnd::OnNotify(wParam, lParam, pResult);
 }
 
@@ -97,6 +145,9 @@ void CQuotePaneWnd::OnDestroy() {
     }
     m_nSortRequestId = 0;
     m_pSortMgr.reset();
+    KillTimer(kCycleTimer);
+    KillTimer(kAutoSortStartTimer);
+    StopAutoSort();
     CPaneWnd::OnDestroy();
     DestroyGrids();
     m_rows.clear();
@@ -127,6 +178,11 @@ void CQuotePaneWnd::InitialUpdate() {
             ComputeFixedColumns();
             RebuildRows();
             PassSettingsToGrids(TRUE);
+            // The saved first row and the settings' symbol as the selection.
+            m_nTopRow = std::max(data->GetScreenStart(), 0);
+            m_nCurRow = FindActiveSymbolRow();
+            m_nCycleSeconds = data->GetCycleTime();
+            if (m_nCycleSeconds > 0) SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
             CRect client;
             GetClientRect(&client);
             if (!client.IsRectEmpty()) LayoutPane(client.Width(), client.Height(), TRUE);
@@ -403,19 +459,45 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
     if (!data || m_grids.empty()) return;
     const int rows = std::max(data->GetRow(), 1);
     const int cols = std::max(data->GetColumn(), 1);
-    for (int i = 0; i < GetGridCount(); ++i) {
-        const int r = i / cols, c = i % cols;
-        CRect rect(cx * c / cols, cy * r / rows, cx * (c + 1) / cols, cy * (r + 1) / rows);
-        m_grids[static_cast<size_t>(i)]->MoveWindow(&rect, FALSE);
+    auto tile = [&](int width) {
+        for (int i = 0; i < GetGridCount(); ++i) {
+            const int r = i / cols, c = i % cols;
+            CRect rect(width * c / cols, cy * r / rows, width * (c + 1) / cols, cy * (r + 1) / rows);
+            m_grids[static_cast<size_t>(i)]->MoveWindow(&rect, FALSE);
+        }
+    };
+    tile(cx);
+    // Rows that do not fit on one screen: the scroll bar takes a strip at
+    // the right (the rows per grid depend on the height alone).
+    const BOOL fit = RowsFit();
+    if (!fit && m_pScrollBar) tile(std::max(cx - kScrollWidth, 0));
+    if (fit) m_nTopRow = 0;
+    m_nTopRow = ClampScreenStart(m_nTopRow);
+    if (m_pScrollBar && m_pScrollBar->GetSafeHwnd()) {
+        if (fit) {
+            m_pScrollBar->ShowWindow(SW_HIDE);
+        } else {
+            m_pScrollBar->MoveWindow(cx - kScrollWidth, 0, kScrollWidth, cy, FALSE);
+            SCROLLINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+            info.nMin = 0;
+            info.nMax = std::max(GetLastRow(), 0);
+            info.nPage = static_cast<UINT>(std::max(GetRowsPerScreen(), 1));
+            info.nPos = m_nTopRow;
+            m_pScrollBar->SetScrollInfo(&info, TRUE);
+            m_pScrollBar->ShowWindow(SW_SHOWNA);
+            m_pScrollBar->Invalidate(FALSE);
+        }
     }
+    for (CQuoteGridWnd* grid : m_grids) grid->RefreshLayout();
     // Grid i starts where grid i - 1 ends.
-    int top = m_nTopRow;
-    for (CQuoteGridWnd* grid : m_grids) {
-        grid->SetTopRow(top);
-        grid->RefreshLayout();
-        top += grid->GetVisibleRowCount();
-    }
+    UpdateGrids();
     UpdateLocalAutoSort();
+    // A new screen may change where the automatic sort runs: it starts again
+    // through timer 8.
+    StopAutoSort();
+    ScheduleAutoSort();
     if (request) RequestWindow(m_nTopRow, FALSE);
     Invalidate(FALSE);
 }
@@ -423,8 +505,9 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
 void CQuotePaneWnd::ScrollToRow(int row) {
     const int shown = GetShownRowCount();
     m_nTopRow = std::clamp(row, 0, std::max(shown - 1, 0));
-    if (CQuoteModeData* data = GetQuoteModeData()) data->SetScreenStart(m_nTopRow);
-    LayoutPane(m_cxClient, m_cyClient, TRUE);
+    UpdateGrids();
+    RequestWindow(m_nTopRow, FALSE);
+    Invalidate(FALSE);
 }
 
 void CQuotePaneWnd::DropSubscriptions() {
@@ -487,9 +570,12 @@ void CQuotePaneWnd::SetSubscribed(BOOL active) {
     if (active) {
         RequestWindow(m_nTopRow, m_bQuoteArrived ? FALSE : TRUE);
         m_bQuoteArrived = false;
+        ScheduleAutoSort();
     } else {
         // Every subscription of the pane ends while it is hidden.
         DropSubscriptions();
+        StopAutoSort();
+        if (m_hWnd) KillTimer(kAutoSortStartTimer);
     }
 }
 
@@ -497,6 +583,7 @@ void CQuotePaneWnd::ReloadList() {
     LoadList();
     RebuildRows();
     m_nTopRow = 0;
+    m_nCurRow = FindActiveSymbolRow();
     DropSubscriptions();
     PassSettingsToGrids(FALSE);
     if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
@@ -579,6 +666,11 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
         layout = true;
     }
     if (current->GetShowHeader() != oldShowHeader) layout = true;
+    if (current->GetCycleTime() != m_nCycleSeconds) {
+        m_nCycleSeconds = current->GetCycleTime();
+        KillTimer(kCycleTimer);
+        if (m_nCycleSeconds > 0) SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
+    }
     if (layout && m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
     for (CQuoteGridWnd* grid : m_grids) grid->Invalidate(FALSE);
     return TRUE;

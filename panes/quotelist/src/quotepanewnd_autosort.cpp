@@ -5,6 +5,9 @@
 // replied order.
 #include "panes/quotelist/quotepanewnd.h"
 
+#include "app/managers/mgrvd.h"
+#include "app/startup/qvcmgr.h"
+
 #include "common/quotetitleref.h"
 #include "common/stocklist.h"
 #include "pages/pagerecord.h"
@@ -244,16 +247,7 @@ int CQuotePaneWnd::FindActiveSymbolRow() {
     return -1;
 }
 
-void CQuotePaneWnd::PlaceCursor() {
-    int first = m_nTopRow;
-    for (CQuoteGridWnd* grid : m_grids) {
-        if (!grid->GetSafeHwnd()) continue;
-        const int visible = grid->GetVisibleRowCount();
-        if (m_nCurRow >= first && m_nCurRow < first + visible) grid->SelectRow(m_nCurRow - first);
-        else grid->SelectRow(-1);
-        first += visible;
-    }
-}
+void CQuotePaneWnd::PlaceCursor() { UpdateGrids(); }
 
 // ------------------------------------------------------------------ automatic sorting
 
@@ -297,6 +291,54 @@ CString CQuotePaneWnd::BuildSortRequestText(int field, int notDescending) {
     text.Format(CStrUtil::LoadResourceString(kSortRequestFormatId).GetString(), group.GetString(), subGroup.GetString(), param.GetString(),
                 m_strSortParam.GetString());
     return text;
+}
+
+namespace {
+BOOL QuotesConnected() {
+    MgrVD* quotes = GetMgrVD();
+    const int state = quotes ? quotes->GetConnState() : 0;
+    return state == 2 || state == 3;
+}
+} // namespace
+
+void CQuotePaneWnd::StartAutoSort(BOOL restart) {
+    if (m_cxClient <= 0 || m_cyClient <= 0) return;
+    if (!restart && m_nSortRequestId != 0) return;
+    StopAutoSort();
+    if (!IsAutoSortActive() || !QuotesConnected() || !g_pSysParam) return;
+    if (m_bLocalAutoSort) {
+        RequestSort(m_nSortField, m_nSortState);
+        const int seconds = std::max(g_pSysParam->GetFieldAutoSortSecs(), 1);
+        SetTimer(kAutoSortTimer, static_cast<UINT>(seconds) * 1000, nullptr);
+        m_bSortTimer = true;
+        return;
+    }
+    if (!m_pSortMgr) return;
+    m_nSortRequestId = m_pSortMgr->CreateRequest(0);
+    if (m_nSortRequestId == 0) return;
+    SendAutoSortCommand();
+    m_pSortMgr->ResumeRequest(m_nSortRequestId);
+}
+
+void CQuotePaneWnd::StopAutoSort() {
+    if (m_bSortTimer) KillTimer(kAutoSortTimer);
+    m_bSortTimer = false;
+    if (m_pSortMgr && m_nSortRequestId != 0) {
+        m_pSortMgr->StopRequest(m_nSortRequestId);
+        m_pSortMgr->RemoveRequest(m_nSortRequestId);
+    }
+    m_nSortRequestId = 0;
+}
+
+void CQuotePaneWnd::ScheduleAutoSort() {
+    if (m_hWnd) SetTimer(kAutoSortStartTimer, 3000, nullptr);
+}
+
+void CQuotePaneWnd::OnPaneActivate(BOOL active) {
+    CPaneWnd::OnPaneActivate(active);
+    StopAutoSort();
+    if (active) ScheduleAutoSort();
+    else if (m_hWnd) KillTimer(kAutoSortStartTimer);
 }
 
 void CQuotePaneWnd::SendAutoSortCommand() {

@@ -180,7 +180,10 @@ void CQuotePaneWnd::OnHeaderClick(CQuoteGridWnd* grid, int column) {
     CSingleDBChecker gate;
     if (!gate.Check(this)) return;
     const int state = field != m_nSortField ? 1 : (m_nSortState + 1) % 3;
+    StopAutoSort();
     RequestSort(field, state);
+    // The automatic sort goes on in the new order from timer 8.
+    ScheduleAutoSort();
 }
 
 BOOL CQuotePaneWnd::RequestSort(int field, int state) {

@@ -19,6 +19,7 @@
 // frame manager's clock clears their highlights a second later. List and
 // column-set changes (quote kinds 1, 2, 13, 14; session kind 3 sub-kinds 4
 // and 5) reload the rows.
+#include "common/symbolorderdlg.h"
 #include "pages/panewnd.h"
 #include "panes/quotelist/autosortrequestmgr.h"
 #include "panes/quotelist/quotegridwnd.h"
@@ -29,6 +30,7 @@
 #include <vector>
 
 class CBackProcProgressDlg;
+class CFlatScrollbar;
 class CFontRef;
 struct VDSBackProgress;
 class CQuoteModeData;
@@ -47,7 +49,7 @@ struct QuoteRowEntry {
     CString sortText;     // the caption of a caption row
 };
 
-class CQuotePaneWnd : public CPaneWnd, public CQuoteGridOwner, public IQuoteSortSink {
+class CQuotePaneWnd : public CPaneWnd, public CQuoteGridOwner, public IQuoteSortSink, public CSymbolListEditor {
     DECLARE_DYNCREATE(CQuotePaneWnd)
 public:
     CQuotePaneWnd();
@@ -77,6 +79,10 @@ public:
     int GetPageSplitState() override { return CPaneWnd::GetPageSplitState(); }
     void OnLinkOpen(CStockKey* key, CStockList* list) override;
     void NotifyPageSymbol(const CString& symbol, int kind) override;
+    // Order entry from a double click on a price cell (the main frame's).
+    BOOL OpenOrderEntry(CStockKey* key, int field, BOOL probe) override;
+    // The selected row's symbol (the linked panes follow it).
+    BOOL GetSymbolID(CString& id) override;
 
     // ---- rows, columns and subscriptions ----
     // The settings' list through the stock manager (a list id that no longer
@@ -104,6 +110,97 @@ public:
     void ReloadList();
     // Reloads the column set (column-set changes); with `resetSort` the sort goes.
     void ReloadTitle(BOOL resetSort);
+    // ---- navigation ----
+    // Whole rows one grid shows (R), and the last shown row.
+    int GetRowsPerGrid();
+    int GetLastRow() const { return GetShownRowCount() - 1; }
+    // Whether every shown row fits on one screen.
+    BOOL RowsFit();
+    // A start row clamped so that a full screen is shown while the list is
+    // longer than one (0 when nothing is left to show).
+    int ClampScreenStart(int start);
+    // Each grid's first row and cursor from the screen start and the selection.
+    void UpdateGrids();
+    // Selects row `position` of grid `gridIndex` (a click); FALSE beyond the rows.
+    BOOL SelectGridRow(int position, int gridIndex);
+    // Selects display row `row` (a symbol row), scrolling it into view.
+    void SelectDisplayRow(int row);
+    // Keeps the selection on a symbol row, stores it as the settings' active
+    // symbol, marks the page changed and passes the symbol to the linked panes.
+    void NotifySelection(BOOL notifyPage, BOOL sync);
+    // The selected display row, -1 for none; the grid showing it, -1 for none.
+    int GetSelectedRow() const { return m_nCurRow; }
+    int GetCursorGrid() const { return m_nCurGrid; }
+    CFlatScrollbar* GetScrollBar() const { return m_pScrollBar.get(); }
+    // The row's symbol (empty for a caption row or none).
+    CString SymbolOfRow(int row) const;
+    int FindSymbolRow(const CString& symbol) const;
+    // One page down from the timer of the cycle mode.
+    void OnCycleTick();
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+    void OnTimer(UINT_PTR id);
+    LRESULT OnSelectSymbol(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSelectShownSymbol(WPARAM wParam, LPARAM lParam);
+    // ---- menus and commands ----
+    // The pane menu (resource 8101) or, on a grid's header, the header menu
+    // (8151 with the fields to insert); the chosen command goes to the pane.
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+    void EnablePaneMenu(CMenu* popup);
+    BOOL BuildHeaderMenu(CMenu& menu);
+    int GetHeaderColumn() const { return m_nHeaderCol; }
+    void SetHeaderColumn(int column) { m_nHeaderCol = column; }
+    // A field list with `field` inserted after `column` (appended after the
+    // last column, beyond the set and for a set of one column), and without
+    // `column` (never the first).
+    static CString InsertFieldText(const CString& list, int column, int field);
+    static CString RemoveColumnText(const CString& list, int column);
+    // Replaces the fields of the pane's column set (a user's set), saves the
+    // user's sets and tells the windows; FALSE when nothing changed.
+    BOOL ChangeColumnSet(const CString& fieldList);
+    BOOL CanEditColumnSet();
+    void OnAddField(UINT id);
+    void OnRemoveColumn();
+    void OnGridColumns(UINT id);
+    void OnUpdateGridColumns(CCmdUI* pCmdUI);
+    void OnToggleSubTitle();
+    void OnPartialSort(UINT id);
+    void OnToggleFlag(UINT id);
+    void OnUpdateViewCmd(CCmdUI* pCmdUI);
+    void OnScrollColumns(UINT id);
+    void OnFontSize(UINT id);
+    void OnFitColumns();
+    // Column widths from the headers and the cells in view; with `force` a
+    // column may also become narrower.
+    void FitColumns(BOOL force);
+    int MeasureColumn(int column, CDC* dc);
+    // The set's fields of every row (all) or of the selected row, written to
+    // a workbook (fields 253 and 126 left out); a failure is shown.
+    BOOL ExportToSpreadsheet(BOOL all);
+    void OnExport(UINT id);
+    void OnAddToList();
+    void OnRestorePages();
+    void OnEditList();
+    void OnDeleteKey();
+    // ---- the list-edit dialog's operations (a user list) ----
+    CWnd* GetListWnd() override { return this; }
+    int GetListRowCount() override { return GetShownRowCount() - (m_bShowSubTitle ? m_nSubTitleRows : 0); }
+    void SelectPrevRow(CString& current, BOOL& atTop, BOOL& atBottom) override;
+    void SelectNextRow(CString& current, BOOL& atTop, BOOL& atBottom) override;
+    void DeleteCurrentSymbol(CString& current, BOOL& atTop, BOOL& atBottom) override;
+    void MoveCurrentSymbolUp(CString& current, BOOL& atTop, BOOL& atBottom) override;
+    void MoveCurrentSymbolDown(CString& current, BOOL& atTop, BOOL& atBottom) override;
+    void InsertSymbolAtCurrent(const CString& symbol, CString& current, BOOL& atTop, BOOL& atBottom) override;
+    void InsertSymbolAfterCurrent(const CString& symbol, CString& current, BOOL& atTop, BOOL& atBottom) override;
+    void ReplaceCurrentSymbol(const CString& symbol, CString& current, BOOL& atTop, BOOL& atBottom) override;
+    // Whether the selected row is the first and the last symbol row.
+    void GetMoveLimits(BOOL& atTop, BOOL& atBottom) const;
+    BOOL IsUserList();
+    static constexpr UINT kScrollBarId = 8056;
+    static constexpr UINT_PTR kCycleTimer = 8060;
+    static constexpr int kScrollWidth = 16;
+
     // ---- sorting ----
     // A click on the header of a grid's column: none, largest first,
     // smallest first in turn.
@@ -130,6 +227,18 @@ public:
     void CheckAutoSortAllowed();
     // The local automatic sort when every row fits on one screen.
     void UpdateLocalAutoSort();
+    // Starts the automatic sort when it is active and the quote service is
+    // connected: every row on one screen sorts here again each
+    // FieldAutoSortSecs (timer 9); a longer list asks the sort manager. Without
+    // `restart` a held request is left running.
+    void StartAutoSort(BOOL restart);
+    void StopAutoSort();
+    BOOL IsAutoSortTimerRunning() const { return m_bSortTimer; }
+    // Timer 8 once, 3000 ms after the pane is shown or activated.
+    void ScheduleAutoSort();
+    void OnPaneActivate(BOOL active) override;
+    static constexpr UINT_PTR kAutoSortStartTimer = 8;
+    static constexpr UINT_PTR kAutoSortTimer = 9;
     BOOL IsAutoSortActive();
     BOOL IsLocalAutoSortActive() { return IsAutoSortActive() && m_bLocalAutoSort; }
     // The text of a server sort request of the settings' list.
@@ -223,6 +332,17 @@ private:
     void OnBackProgress(const VDSBackProgress& progress);
     void RestoreListOrder();
     void SortRanges(int state, bool textColumn);
+    void FinishViewCommand(BOOL layout);
+    void ReorderRows();
+    void ReportCurrent(CString& current, BOOL& atTop, BOOL& atBottom);
+    // Rows built again from the edited list, `select` selected (or the row
+    // now at the selection), the view and the subscriptions brought along.
+    void AfterListEdit(const CString& select);
+    void MoveSymbol(int step, CString& current, BOOL& atTop, BOOL& atBottom);
+    // A symbol the list holds already: its row selected and the user told.
+    BOOL RefuseListedSymbol(const CString& symbol);
+    void InsertSymbol(const CString& symbol, BOOL before);
+    void SaveEditedList();
 
     std::unique_ptr<CQuoteTableModel> m_pTableModel;
     CStockList* m_pStockList = nullptr;
@@ -235,6 +355,11 @@ private:
     int m_nQuoteListHandle = 0;
     CString m_strWindowCodes;
     std::vector<CQuoteGridWnd*> m_grids;
+    std::unique_ptr<CFlatScrollbar> m_pScrollBar;
+    int m_nCurGrid = -1;
+    int m_nHeaderCol = -1;
+    bool m_bMenuOpen = false;
+    int m_nCycleSeconds = 0;
     int m_cxClient = 0;
     int m_cyClient = 0;
     int m_nSortField = -1;
@@ -265,6 +390,7 @@ private:
     bool m_bSortParamDue = true;
     bool m_bAutoSortAllowed = true;
     bool m_bLocalAutoSort = false;
+    bool m_bSortTimer = false;
     // Row text (symbol id or caption) -> (list index, row id).
     std::map<CString, std::pair<int, int>> m_codeToRow;
     std::map<CString, int> m_sortRanks;

@@ -1,0 +1,623 @@
+// The quote-list pane's menus and commands: the pane menu and the column
+// header menu, the view commands (grids side by side, heading rows, partial
+// sort, header, marks, automatic paging, column fitting and scrolling, font
+// size), adding a field to the column set or removing one, the spreadsheet
+// export, adding the selected symbol to a list, and the editing of the user's
+// list through the list-edit dialog.
+#include "panes/quotelist/quotepanewnd.h"
+
+#include "common/quotetitleref.h"
+#include "common/stocklist.h"
+#include "common/stockmgr.h"
+#include "common/symbolorderdlg.h"
+#include "dizi/fontref.h"
+#include "kit/xtpcommandbars.h"
+#include "pages/paneservices.h"
+#include "panes/quotelist/quotelistmodedata.h"
+#include "panes/quotelist/quotetablemodel.h"
+#include "qvcommon/qvcommon.h"
+#include "qvexcelap/qvexcelap.h"
+#include "qvs/qvsapi.h"
+#include "qvstock/qvstock.h"
+#include "qvsymbol/qvsymbol.h"
+#include "qvtitle/qvtitle.h"
+#include "resources/strings.h"
+#include "zirevu/dbchecker.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kPaneMenu = 8101;
+constexpr UINT kHeaderMenu = 8151;
+// The name fields offered first in the header menu.
+constexpr int kQuickFields[] = {2, 164, 155, 156, 157};
+constexpr int kLastFieldCommand = 500;
+
+bool IsTextColumnField(int field) {
+    return field == 1 || field == 2 || field == 155 || field == 156 || field == 157 || field == 164 ||
+           field == 208 || field >= 1000;
+}
+
+// The fields of a field list text ("1,2,48/78,52": one entry per column).
+std::vector<CString> SplitColumns(const CString& list) {
+    std::vector<CString> out;
+    int start = 0;
+    while (start <= list.GetLength()) {
+        int comma = list.Find(',', start);
+        if (comma < 0) comma = list.GetLength();
+        const CString part = list.Mid(start, comma - start);
+        if (!part.IsEmpty()) out.push_back(part);
+        start = comma + 1;
+    }
+    return out;
+}
+
+CString JoinColumns(const std::vector<CString>& columns) {
+    CString out;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (i) out += ",";
+        out += columns[i];
+    }
+    return out;
+}
+
+void TellListsChanged() { QVSCall("", -1, 4, ""); }
+
+} // namespace
+
+// ---- the column set's field list --------------------------------------------------------
+
+CString CQuotePaneWnd::InsertFieldText(const CString& list, int column, int field) {
+    std::vector<CString> columns = SplitColumns(list);
+    CString added;
+    added.Format("%d", field);
+    if (columns.size() <= 1 || column < 0 || column >= static_cast<int>(columns.size()) - 1)
+        columns.push_back(added);
+    else
+        columns.insert(columns.begin() + column + 1, added);
+    return JoinColumns(columns);
+}
+
+CString CQuotePaneWnd::RemoveColumnText(const CString& list, int column) {
+    std::vector<CString> columns = SplitColumns(list);
+    if (column <= 0 || column >= static_cast<int>(columns.size())) return list;
+    columns.erase(columns.begin() + column);
+    return JoinColumns(columns);
+}
+
+BOOL CQuotePaneWnd::ChangeColumnSet(const CString& fieldList) {
+    CQuoteModeData* data = GetQuoteModeData();
+    RODIvuviRer* titles = g_pStockMgr ? g_pStockMgr->GetTitleMgr() : nullptr;
+    CQVTitle* title = data && titles ? titles->GetTitle(data->GetTitleListID(), FALSE) : nullptr;
+    if (!title || title->IsSystemTitle() || fieldList == title->GetFieldList()) return FALSE;
+    CQVTitle changed(*title);
+    if (!changed.ChangeTitleField(fieldList) || !titles->ReplaceTitle(changed) || !titles->SaveTitleList())
+        return FALSE;
+    // Every window showing the set reloads it.
+    QVSCall("", -1, 5, "");
+    ReloadTitle(FALSE);
+    return TRUE;
+}
+
+BOOL CQuotePaneWnd::CanEditColumnSet() {
+    CQuoteModeData* data = GetQuoteModeData();
+    RODIvuviRer* titles = g_pStockMgr ? g_pStockMgr->GetTitleMgr() : nullptr;
+    CQVTitle* title = data && titles ? titles->GetTitle(data->GetTitleListID(), FALSE) : nullptr;
+    return title && !title->IsSystemTitle();
+}
+
+void CQuotePaneWnd::OnAddField(UINT id) {
+    CQuoteModeData* data = GetQuoteModeData();
+    RODIvuviRer* titles = g_pStockMgr ? g_pStockMgr->GetTitleMgr() : nullptr;
+    CQVTitle* title = data && titles ? titles->GetTitle(data->GetTitleListID(), FALSE) : nullptr;
+    if (!title) return;
+    CSingleDBChecker gate;
+    if (!gate.Check(this)) return;
+    ChangeColumnSet(InsertFieldText(title->GetFieldList(), m_nHeaderCol, static_cast<int>(id)));
+}
+
+void CQuotePaneWnd::OnRemoveColumn() {
+    CQuoteModeData* data = GetQuoteModeData();
+    RODIvuviRer* titles = g_pStockMgr ? g_pStockMgr->GetTitleMgr() : nullptr;
+    CQVTitle* title = data && titles ? titles->GetTitle(data->GetTitleListID(), FALSE) : nullptr;
+    if (!title || m_nHeaderCol <= 0) return;
+    CSingleDBChecker gate;
+    if (!gate.Check(this)) return;
+    if (qvShowMessageStr(m_hWnd, CStrUtil::LoadResourceString(59305), MB_YESNO) != IDYES) return;
+    ChangeColumnSet(RemoveColumnText(title->GetFieldList(), m_nHeaderCol));
+}
+
+// ---- menus ------------------------------------------------------------------------------
+
+void CQuotePaneWnd::EnablePaneMenu(CMenu* popup) {
+    if (!popup) return;
+    BOOL headings = m_nSubTitleRows > 0;
+    BOOL symbols = m_nRowCount - m_nSubTitleRows > 0;
+    for (int position : {1, 3})
+        popup->EnableMenuItem(position, MF_BYPOSITION | (headings ? MF_ENABLED : MF_GRAYED));
+    popup->EnableMenuItem(7, MF_BYPOSITION | (symbols ? MF_ENABLED : MF_GRAYED));
+}
+
+BOOL CQuotePaneWnd::BuildHeaderMenu(CMenu& menu) {
+    if (!menu.LoadMenu(kHeaderMenu)) return FALSE;
+    CMenu* popup = menu.GetSubMenu(0);
+    RODIvuviRer* titles = g_pStockMgr ? g_pStockMgr->GetTitleMgr() : nullptr;
+    if (!popup || !titles) return popup != nullptr;
+    const BOOL editable = CanEditColumnSet();
+    const int columns = m_pTitle ? m_pTitle->GetFieldCount() : 0;
+    // Removing: not the first column, nor one beyond the set.
+    popup->EnableMenuItem(0, MF_BYPOSITION |
+                                 (editable && m_nHeaderCol > 0 && m_nHeaderCol < columns ? MF_ENABLED : MF_GRAYED));
+    CMenu insert;
+    insert.CreatePopupMenu();
+    insert.AppendMenu(MF_STRING, 1, CStrUtil::LoadResourceString(59291));
+    CMenu quick;
+    quick.CreatePopupMenu();
+    for (int field : kQuickFields) quick.AppendMenu(MF_STRING, static_cast<UINT_PTR>(field), titles->GetFieldName(field));
+    insert.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(quick.Detach()), CStrUtil::LoadResourceString(59292));
+    std::vector<QVFieldGroup> groups;
+    titles->GetFieldGroupNames(groups);
+    for (const QVFieldGroup& group : groups) {
+        CUIntArray fields;
+        if (!titles->GetFieldGroupContent(group.id, fields) || fields.GetSize() == 0) continue;
+        CMenu sub;
+        sub.CreatePopupMenu();
+        for (INT_PTR i = 0; i < fields.GetSize(); ++i) {
+            const int field = static_cast<int>(fields[i]);
+            if (field < 1 || field > kLastFieldCommand) continue;
+            sub.AppendMenu(MF_STRING, static_cast<UINT_PTR>(field), titles->GetFieldName(field));
+        }
+        insert.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), group.name);
+    }
+    popup->AppendMenu(MF_POPUP | (editable ? MF_ENABLED : MF_GRAYED), reinterpret_cast<UINT_PTR>(insert.Detach()),
+                      CStrUtil::LoadResourceString(59290));
+    return TRUE;
+}
+
+void CQuotePaneWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
+    if (!GetQuoteModeData()) return;
+    ActivateInPage();
+    if (point.x == -1 && point.y == -1) {
+        CRect r;
+        GetWindowRect(&r);
+        point = r.TopLeft();
+    }
+    m_nHeaderCol = -1;
+    for (CQuoteGridWnd* grid : m_grids) {
+        if (!pWnd || grid->GetSafeHwnd() != pWnd->GetSafeHwnd()) continue;
+        BOOL onHeader = FALSE;
+        const int column = grid->GetContextHeaderColumn(&onHeader);
+        if (onHeader) m_nHeaderCol = column;
+        break;
+    }
+    CMenu menu;
+    CMenu* popup = nullptr;
+    if (m_nHeaderCol >= 0) {
+        if (!BuildHeaderMenu(menu)) return;
+        popup = menu.GetSubMenu(0);
+    } else {
+        if (!menu.LoadMenu(kPaneMenu)) return;
+        popup = menu.GetSubMenu(0);
+        if (!popup) return;
+        EnablePaneMenu(popup);
+        FilterContextMenu(popup);
+        AppendPanePrefMenuItem(popup);
+    }
+    if (!popup) return;
+    HWND self = m_hWnd;
+    m_bMenuOpen = true;
+    const UINT chosen =
+        CXTPCommandBars::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this);
+    if (!::IsWindow(self)) return;
+    m_bMenuOpen = false;
+    if (chosen != 0) SendMessage(WM_COMMAND, chosen, 0);
+}
+
+// ---- view commands ----------------------------------------------------------------------
+
+void CQuotePaneWnd::FinishViewCommand(BOOL layout) {
+    if (layout && m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
+    SetPageModified(2, 0, 0);
+    for (CQuoteGridWnd* grid : m_grids) grid->Invalidate(FALSE);
+    Invalidate(FALSE);
+}
+
+void CQuotePaneWnd::OnGridColumns(UINT id) {
+    CQuoteModeData* data = GetQuoteModeData();
+    const int columns = static_cast<int>(id) - 8001;
+    if (!data || columns == data->GetColumn()) return;
+    data->SetColumn(columns);
+    CreateGrids();
+    PassSettingsToGrids(TRUE);
+    FinishViewCommand(TRUE);
+}
+
+void CQuotePaneWnd::OnUpdateGridColumns(CCmdUI* pCmdUI) {
+    CQuoteModeData* data = GetQuoteModeData();
+    pCmdUI->Enable(data != nullptr);
+    pCmdUI->SetCheck(data && static_cast<int>(pCmdUI->m_nID) == data->GetColumn() + 8001);
+}
+
+void CQuotePaneWnd::ReorderRows() {
+    if (m_nSortState != 0 && m_nSortField >= 0) {
+        RequestSort(m_nSortField, m_nSortState);
+        return;
+    }
+    RestoreListOrder();
+    PassRowsToGrids();
+}
+
+void CQuotePaneWnd::OnToggleSubTitle() {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data) return;
+    data->SetShowSubTitle(data->GetShowSubTitle() ? 0 : 1);
+    m_bShowSubTitle = data->GetShowSubTitle() != 0;
+    RebuildRows();
+    ReorderRows();
+    FinishViewCommand(TRUE);
+}
+
+void CQuotePaneWnd::OnPartialSort(UINT id) {
+    CQuoteModeData* data = GetQuoteModeData();
+    const bool partial = id == 8033;
+    if (!data || data->GetPartialSort() == partial) return;
+    data->SetPartialSort(partial);
+    ReorderRows();
+    FinishViewCommand(FALSE);
+}
+
+void CQuotePaneWnd::OnToggleFlag(UINT id) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data) return;
+    switch (id) {
+    case 7503:
+        data->SetShowHeader(data->GetShowHeader() ? 0 : 1);
+        for (CQuoteGridWnd* grid : m_grids) {
+            grid->SetHeaderShown(data->GetShowHeader());
+            grid->RefreshLayout();
+        }
+        FinishViewCommand(TRUE);
+        return;
+    case 7505: data->SetShowUpDownSymbol(data->GetShowUpDownSymbol() ? 0 : 1); break;
+    case 7506: data->SetShowSuttle(data->GetShowSuttle() ? 0 : 1); break;
+    case 8057: data->SetCycleMode(data->GetCycleMode() ? 0 : 1); break;
+    default: return;
+    }
+    FinishViewCommand(FALSE);
+}
+
+void CQuotePaneWnd::OnUpdateViewCmd(CCmdUI* pCmdUI) {
+    CQuoteModeData* data = GetQuoteModeData();
+    pCmdUI->Enable(data != nullptr);
+    if (!data) return;
+    switch (pCmdUI->m_nID) {
+    case 8031: pCmdUI->SetCheck(data->GetShowSubTitle() != 0); break;
+    case 8032: pCmdUI->SetCheck(!data->GetPartialSort()); break;
+    case 8033: pCmdUI->SetCheck(data->GetPartialSort()); break;
+    case 7503: pCmdUI->SetCheck(data->GetShowHeader() != 0); break;
+    case 7505: pCmdUI->SetCheck(data->GetShowUpDownSymbol() != 0); break;
+    case 7506: pCmdUI->SetCheck(data->GetShowSuttle() != 0); break;
+    case 8057: pCmdUI->SetCheck(data->GetCycleMode() != 0); break;
+    case 8008: {
+        CListID* list = data->GetListID(1);
+        pCmdUI->Enable(list && list->GetType() == LISTTYPE_USER && m_pStockList);
+        break;
+    }
+    case 8035: pCmdUI->Enable(!SymbolOfRow(m_nCurRow).IsEmpty()); break;
+    default: break;
+    }
+}
+
+void CQuotePaneWnd::OnScrollColumns(UINT id) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data) return;
+    const int command = id == 8069 ? GRID_SCROLL_NEXT : GRID_SCROLL_PREV;
+    BOOL moved = FALSE;
+    for (CQuoteGridWnd* grid : m_grids) moved = grid->ScrollColumn(command) || moved;
+    if (!moved) return;
+    if (CQuoteGridWnd* first = GetGrid(0)) data->SetFirstCol(first->GetScrollColumn());
+    FinishViewCommand(FALSE);
+}
+
+void CQuotePaneWnd::OnFontSize(UINT id) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || !IsReady()) return;
+    const BOOL changed = id == 6105 ? data->IncreaseFontSize() : id == 6106 ? data->DecreaseFontSize()
+                                                                             : data->ResetFontSize();
+    if (!changed) return;
+    data->ResetFont();
+    LoadFonts();
+    FitColumns(TRUE);
+    FinishViewCommand(TRUE);
+}
+
+// ---- column fitting ---------------------------------------------------------------------
+
+int CQuotePaneWnd::MeasureColumn(int column, CDC* dc) {
+    if (!m_pTitle || !dc) return 0;
+    const int fieldCount = m_pTitle->GetFieldCount();
+    const bool message = column >= fieldCount;
+    const int field = message ? kQuoteMessageField : m_pTitle->GetFieldID(0, column);
+    CFontRef* textFont = m_pTextFont;
+    CFontRef* cellFont = IsTextColumnField(field) ? m_pTextFont : m_pDigitFont;
+    if (!textFont || !cellFont) return 0;
+    const int u = textFont->CalcTextSize(dc, CString("國")).cx;
+    // The header: the field names of the column's rows, plus room for the sort mark.
+    int widest = 0;
+    for (int row = 0; row < std::max(m_pTitle->GetRowCount(), 1) && !message; ++row) {
+        char name[260] = {};
+        m_pTitle->GetFieldName(row, column, name, sizeof name);
+        CString text(name);
+        if (field == 79 || field == 270) text += "%";
+        widest = std::max(widest, textFont->CalcTextSize(dc, text).cx + u * 4 / 5);
+    }
+    if (column == 0) widest += textFont->CalcTextSize(dc, GetRowMark()).cx;
+    if (field == m_nSortField) widest += u;
+    // The cells of the rows in view.
+    if (m_pTableModel && !message) {
+        const int perScreen = GetRowsPerScreen();
+        for (int r = m_nTopRow; r < m_nTopRow + perScreen && r < static_cast<int>(m_rows.size()); ++r) {
+            const int index = m_rows[static_cast<size_t>(r)].listIndex;
+            if (index < 0 || index >= kQuoteCaptionRowBase) continue;
+            CString text;
+            if (!m_pTableModel->GetCellText(static_cast<UINT>(index), field, text) || text.IsEmpty()) continue;
+            int width = cellFont->CalcTextSize(dc, text).cx;
+            if (field == 1 || field == 2) width = std::min(width, 6 * u);
+            if (column == 0) width += textFont->CalcTextSize(dc, GetRowMark()).cx;
+            widest = std::max(widest, width + u);
+        }
+    }
+    return widest + 4;
+}
+
+void CQuotePaneWnd::FitColumns(BOOL force) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || !m_pTitle || !m_hWnd) return;
+    CClientDC dc(this);
+    CUIntArray& widths = data->GetColumnWidths();
+    BOOL changed = FALSE;
+    for (INT_PTR c = 0; c < widths.GetSize(); ++c) {
+        const int width = MeasureColumn(static_cast<int>(c), &dc);
+        if (width <= 0) continue;
+        if (force ? static_cast<int>(widths[c]) != width : static_cast<int>(widths[c]) < width) {
+            widths[c] = static_cast<UINT>(width);
+            changed = TRUE;
+        }
+    }
+    if (changed) PassSettingsToGrids(TRUE);
+}
+
+void CQuotePaneWnd::OnFitColumns() {
+    FitColumns(TRUE);
+    FinishViewCommand(TRUE);
+}
+
+// ---- export and lists -------------------------------------------------------------------
+
+BOOL CQuotePaneWnd::ExportToSpreadsheet(BOOL all) {
+    CQuoteModeData* data = GetQuoteModeData();
+    RODIvuviRer* titles = g_pStockMgr ? g_pStockMgr->GetTitleMgr() : nullptr;
+    CQVTitle* title = data && titles ? titles->GetTitle(data->GetTitleListID(), FALSE) : nullptr;
+    if (!title) return FALSE;
+    // The fields of the set's columns, without the K bar and the warrant chart.
+    CString fields;
+    for (int c = 0; c < title->GetCount(); ++c) {
+        QVTitleField column;
+        if (!title->GetTitleField(c, &column)) continue;
+        for (int fid : column.fid) {
+            if (fid <= 0 || fid == 253 || fid == 126) continue;
+            fields.AppendFormat("%d,", fid);
+        }
+    }
+    if (fields.IsEmpty()) return FALSE;
+    CString symbols;
+    if (all) {
+        for (int r = 0; r < static_cast<int>(m_rows.size()); ++r)
+            if (const CString s = SymbolOfRow(r); !s.IsEmpty()) symbols += s + ",";
+    } else {
+        symbols = SymbolOfRow(m_nCurRow);
+    }
+    if (symbols.IsEmpty()) return FALSE;
+    CSingleDBChecker gate;
+    if (!gate.Check(this)) return FALSE;
+    if (ddeQuoteSeltitle(this, CStrUtil::LoadResourceString(47300), CStrUtil::LoadResourceString(10022), symbols,
+                         fields, 1))
+        return TRUE;
+    CString text;
+    text.Format(CStrUtil::LoadResourceString(59306).GetString(), qvexcel::LastError().c_str());
+    qvShowMessageStr(m_hWnd, text, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+}
+
+void CQuotePaneWnd::OnExport(UINT id) { ExportToSpreadsheet(id == 8034); }
+
+void CQuotePaneWnd::OnAddToList() {
+    const CString symbol = SymbolOfRow(m_nCurRow);
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    if (symbol.IsEmpty() || !lists) return;
+    CSingleDBChecker gate;
+    if (!gate.Check(this)) return;
+    CQVSymbolListMgr::DoSymbolAddUI(lists, g_pStockMgr->GetSymbolTableMgr(), m_hWnd, symbol, nullptr);
+}
+
+void CQuotePaneWnd::OnRestorePages() { PostPageCommand(); }
+
+// ---- editing the user's list ------------------------------------------------------------
+
+BOOL CQuotePaneWnd::IsUserList() {
+    CQuoteModeData* data = GetQuoteModeData();
+    CListID* list = data ? data->GetListID(1) : nullptr;
+    return list && list->GetType() == LISTTYPE_USER && m_pStockList;
+}
+
+void CQuotePaneWnd::GetMoveLimits(BOOL& atTop, BOOL& atBottom) const {
+    int first = -1, last = -1;
+    for (int r = 0; r < static_cast<int>(m_rows.size()); ++r)
+        if (!SymbolOfRow(r).IsEmpty()) {
+            if (first < 0) first = r;
+            last = r;
+        }
+    atTop = m_nCurRow <= first;
+    atBottom = m_nCurRow >= last;
+}
+
+void CQuotePaneWnd::ReportCurrent(CString& current, BOOL& atTop, BOOL& atBottom) {
+    current = SymbolOfRow(m_nCurRow);
+    GetMoveLimits(atTop, atBottom);
+}
+
+void CQuotePaneWnd::AfterListEdit(const CString& select) {
+    RebuildRows();
+    m_nRowCount = static_cast<int>(m_rows.size());
+    int row = FindSymbolRow(select);
+    if (row < 0) row = std::min(m_nCurRow, GetLastRow());
+    while (row >= 0 && row <= GetLastRow() && SymbolOfRow(row).IsEmpty()) ++row;
+    if (row > GetLastRow()) row = -1;
+    m_nCurRow = -1;
+    m_nTopRow = ClampScreenStart(m_nTopRow);
+    if (row >= 0) SelectDisplayRow(row);
+    else UpdateGrids();
+    RequestWindow(m_nTopRow, FALSE);
+    if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, FALSE);
+    NotifySelection(TRUE, TRUE);
+}
+
+void CQuotePaneWnd::SelectPrevRow(CString& current, BOOL& atTop, BOOL& atBottom) {
+    SendMessage(WM_KEYDOWN, VK_UP, 1);
+    ReportCurrent(current, atTop, atBottom);
+}
+
+void CQuotePaneWnd::SelectNextRow(CString& current, BOOL& atTop, BOOL& atBottom) {
+    SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    ReportCurrent(current, atTop, atBottom);
+}
+
+void CQuotePaneWnd::DeleteCurrentSymbol(CString& current, BOOL& atTop, BOOL& atBottom) {
+    const CString symbol = SymbolOfRow(m_nCurRow);
+    if (IsUserList() && !symbol.IsEmpty()) {
+        const QuoteRowEntry row = m_rows[static_cast<size_t>(m_nCurRow)];
+        CListID* list = GetQuoteModeData()->GetListID(1);
+        if (m_pStockList->DeleteSymbol(list->GetID(), row.rowId, row.listIndex)) {
+            // The row after it takes the selection (the one before at the end).
+            CString next = SymbolOfRow(m_nCurRow + 1);
+            if (next.IsEmpty())
+                for (int r = m_nCurRow - 1; r >= 0 && next.IsEmpty(); --r) next = SymbolOfRow(r);
+            AfterListEdit(next);
+        }
+    }
+    ReportCurrent(current, atTop, atBottom);
+}
+
+void CQuotePaneWnd::MoveSymbol(int step, CString& current, BOOL& atTop, BOOL& atBottom) {
+    const CString symbol = SymbolOfRow(m_nCurRow);
+    if (IsUserList() && !symbol.IsEmpty()) {
+        int other = m_nCurRow + step;
+        while (other >= 0 && other <= GetLastRow() && SymbolOfRow(other).IsEmpty()) other += step;
+        if (other >= 0 && other <= GetLastRow()) {
+            const QuoteRowEntry a = m_rows[static_cast<size_t>(m_nCurRow)];
+            const QuoteRowEntry b = m_rows[static_cast<size_t>(other)];
+            CListID* list = GetQuoteModeData()->GetListID(1);
+            if (m_pStockList->SwapSymbols(list->GetID(), a.rowId, b.rowId, a.listIndex, b.listIndex))
+                AfterListEdit(symbol);
+        }
+    }
+    ReportCurrent(current, atTop, atBottom);
+}
+
+void CQuotePaneWnd::MoveCurrentSymbolUp(CString& current, BOOL& atTop, BOOL& atBottom) {
+    MoveSymbol(-1, current, atTop, atBottom);
+}
+
+void CQuotePaneWnd::MoveCurrentSymbolDown(CString& current, BOOL& atTop, BOOL& atBottom) {
+    MoveSymbol(1, current, atTop, atBottom);
+}
+
+BOOL CQuotePaneWnd::RefuseListedSymbol(const CString& symbol) {
+    const int row = FindSymbolRow(symbol);
+    if (row < 0) return FALSE;
+    SelectDisplayRow(row);
+    NotifySelection(TRUE, TRUE);
+    qvShowMessageStr(m_hWnd, CStrUtil::LoadResourceString(35074), MB_OK | MB_ICONINFORMATION);
+    return TRUE;
+}
+
+void CQuotePaneWnd::InsertSymbol(const CString& symbol, BOOL before) {
+    if (!IsUserList() || symbol.IsEmpty() || RefuseListedSymbol(symbol)) return;
+    CListID* list = GetQuoteModeData()->GetListID(1);
+    BOOL done = FALSE;
+    if (m_pStockList->GetCount() == 0 || SymbolOfRow(m_nCurRow).IsEmpty()) {
+        done = m_pStockList->InsertSymbol(list->GetID(), 0, 0, symbol, TRUE);
+    } else {
+        const QuoteRowEntry row = m_rows[static_cast<size_t>(m_nCurRow)];
+        done = m_pStockList->InsertSymbol(list->GetID(), row.rowId, row.listIndex, symbol, before);
+    }
+    if (done) AfterListEdit(symbol);
+}
+
+void CQuotePaneWnd::InsertSymbolAtCurrent(const CString& symbol, CString& current, BOOL& atTop, BOOL& atBottom) {
+    InsertSymbol(symbol, TRUE);
+    ReportCurrent(current, atTop, atBottom);
+}
+
+void CQuotePaneWnd::InsertSymbolAfterCurrent(const CString& symbol, CString& current, BOOL& atTop,
+                                             BOOL& atBottom) {
+    InsertSymbol(symbol, FALSE);
+    ReportCurrent(current, atTop, atBottom);
+}
+
+void CQuotePaneWnd::ReplaceCurrentSymbol(const CString& symbol, CString& current, BOOL& atTop, BOOL& atBottom) {
+    const CString old = SymbolOfRow(m_nCurRow);
+    if (IsUserList() && !old.IsEmpty() && !symbol.IsEmpty() && !RefuseListedSymbol(symbol)) {
+        const QuoteRowEntry row = m_rows[static_cast<size_t>(m_nCurRow)];
+        CListID* list = GetQuoteModeData()->GetListID(1);
+        if (m_pStockList->ReplaceSymbol(list->GetID(), row.rowId, row.listIndex, symbol)) {
+            RenameSortRank(old, symbol);
+            StopAutoSort();
+            AfterListEdit(symbol);
+        }
+    }
+    ReportCurrent(current, atTop, atBottom);
+}
+
+void CQuotePaneWnd::SaveEditedList() {
+    if (m_pStockList) m_pStockList->SaveSymbolList();
+    TellListsChanged();
+}
+
+void CQuotePaneWnd::OnEditList() {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || !IsUserList()) return;
+    CSingleDBChecker gate;
+    if (!gate.Check(this)) return;
+    if (data->GetCycleMode()) {
+        if (qvShowMessageStr(m_hWnd, CStrUtil::LoadResourceString(40042), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        data->SetCycleMode(0);
+        SetPageModified(2, 0, 0);
+    }
+    if (m_nCurRow < 0 || SymbolOfRow(m_nCurRow).IsEmpty()) {
+        for (int r = m_nTopRow; r <= GetLastRow(); ++r)
+            if (!SymbolOfRow(r).IsEmpty()) {
+                m_nCurRow = r;
+                break;
+            }
+    }
+    if (m_nCurRow >= 0) SelectDisplayRow(m_nCurRow);
+    CString current;
+    BOOL atTop = TRUE, atBottom = TRUE;
+    ReportCurrent(current, atTop, atBottom);
+    CSymbolOrderDlg dialog(current, atTop, atBottom, this);
+    qvDoModal(&dialog, 0, 1, 0);
+    SaveEditedList();
+}
+
+void CQuotePaneWnd::OnDeleteKey() {
+    if (!IsUserList() || SymbolOfRow(m_nCurRow).IsEmpty()) return;
+    CString current;
+    BOOL atTop = FALSE, atBottom = FALSE;
+    DeleteCurrentSymbol(current, atTop, atBottom);
+    SaveEditedList();
+}

@@ -1,0 +1,294 @@
+// The quote-list pane's navigation: the selected row and the first shown row
+// moved by clicks, keys, the mouse wheel, the scroll bar and the cycle timer;
+// the grids' first rows and cursor; the selection handed to the linked panes;
+// and order entry from a double click on a price.
+#include "panes/quotelist/quotepanewnd.h"
+
+#include "app/mainframe/mainframe.h"
+#include "common/gridbasewnd.h"
+#include "common/stocklist.h"
+#include "dizi/flatscrollbar.h"
+#include "pages/paneframe.h"
+#include "pages/paneservices.h"
+#include "panes/quotelist/quotelistmodedata.h"
+#include "qvstock/qvstock.h"
+
+#include <algorithm>
+
+namespace {
+
+bool CtrlDown() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+} // namespace
+
+// ---- geometry of the screen ---------------------------------------------------------------
+
+int CQuotePaneWnd::GetRowsPerGrid() {
+    CQuoteGridWnd* first = GetGrid(0);
+    if (!first || !first->GetSafeHwnd()) return 0;
+    CRect rect;
+    first->GetClientRect(&rect);
+    if (!rect.IsRectEmpty()) return first->GetVisibleRowCount();
+    const int perScreen = GetRowsPerScreen();
+    return GetGridCount() > 0 ? perScreen / GetGridCount() : 0;
+}
+
+BOOL CQuotePaneWnd::RowsFit() {
+    const int perScreen = GetRowsPerScreen();
+    return perScreen > 0 && GetShownRowCount() <= perScreen;
+}
+
+int CQuotePaneWnd::ClampScreenStart(int start) {
+    const int perScreen = GetRowsPerScreen();
+    const int last = GetLastRow();
+    if (last < 0 || perScreen <= 0) return 0;
+    if (start + perScreen > last + 1) start = last + 1 - perScreen;
+    return std::max(start, 0);
+}
+
+CString CQuotePaneWnd::SymbolOfRow(int row) const {
+    if (row < 0 || row >= static_cast<int>(m_rows.size())) return CString();
+    const QuoteRowEntry& entry = m_rows[static_cast<size_t>(row)];
+    if (entry.listIndex < 0 || entry.listIndex >= kQuoteCaptionRowBase) return CString();
+    return entry.text;
+}
+
+int CQuotePaneWnd::FindSymbolRow(const CString& symbol) const {
+    if (symbol.IsEmpty()) return -1;
+    const int shown = GetShownRowCount();
+    for (int r = 0; r < shown && r < static_cast<int>(m_rows.size()); ++r)
+        if (!SymbolOfRow(r).IsEmpty() && SymbolOfRow(r).CompareNoCase(symbol) == 0) return r;
+    return -1;
+}
+
+void CQuotePaneWnd::UpdateGrids() {
+    const int perGrid = GetRowsPerGrid();
+    m_nCurGrid = -1;
+    if (perGrid > 0 && m_nCurRow >= m_nTopRow && m_nCurRow < m_nTopRow + perGrid * GetGridCount())
+        m_nCurGrid = (m_nCurRow - m_nTopRow) / perGrid;
+    for (int i = 0; i < GetGridCount(); ++i) {
+        CQuoteGridWnd* grid = m_grids[static_cast<size_t>(i)];
+        grid->SetTopRow(m_nTopRow + i * perGrid);
+        grid->SetSelectionMode(1);
+        grid->SelectRow(i == m_nCurGrid ? m_nCurRow - m_nTopRow - i * perGrid : -1);
+    }
+    if (CQuoteModeData* data = GetQuoteModeData()) data->SetScreenStart(m_nTopRow);
+    if (m_pScrollBar && m_pScrollBar->GetSafeHwnd() && (m_pScrollBar->GetStyle() & WS_VISIBLE))
+        m_pScrollBar->SetScrollPos(m_nTopRow, TRUE);
+}
+
+// ---- selection ----------------------------------------------------------------------------
+
+BOOL CQuotePaneWnd::SelectGridRow(int position, int gridIndex) {
+    const int perGrid = GetRowsPerGrid();
+    if (position < 0 || gridIndex < 0 || gridIndex >= GetGridCount() || position >= perGrid) return FALSE;
+    const int row = m_nTopRow + gridIndex * perGrid + position;
+    if (row > GetLastRow() || SymbolOfRow(row).IsEmpty()) return FALSE;
+    m_nPrevRow = m_nCurRow;
+    m_nCurRow = row;
+    UpdateGrids();
+    return TRUE;
+}
+
+void CQuotePaneWnd::SelectDisplayRow(int row) {
+    if (row < 0 || row > GetLastRow()) return;
+    m_nPrevRow = m_nCurRow;
+    m_nCurRow = row;
+    const int perScreen = GetRowsPerScreen();
+    if (perScreen > 0 && (row < m_nTopRow || row >= m_nTopRow + perScreen)) {
+        m_nTopRow = ClampScreenStart(row < m_nTopRow ? row : row + 1 - perScreen);
+        UpdateGrids();
+        RequestWindow(m_nTopRow, FALSE);
+    } else {
+        UpdateGrids();
+    }
+}
+
+void CQuotePaneWnd::NotifySelection(BOOL notifyPage, BOOL sync) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data) return;
+    const CString symbol = SymbolOfRow(m_nCurRow);
+    if (symbol.IsEmpty()) return;
+    if (data->GetActiveSymbolID().CompareNoCase(symbol) != 0) data->SetSymbol(symbol, TRUE, FALSE);
+    if (notifyPage) SetPageModified(1, 0, 0);
+    if (sync && !data->GetLockSymbol()) SyncSymbol(CString());
+}
+
+BOOL CQuotePaneWnd::GetSymbolID(CString& id) {
+    id = SymbolOfRow(m_nCurRow);
+    if (id.IsEmpty())
+        if (CQuoteModeData* data = GetQuoteModeData()) id = data->GetActiveSymbolID();
+    return !id.IsEmpty();
+}
+
+LRESULT CQuotePaneWnd::OnSelectSymbol(WPARAM wParam, LPARAM) {
+    CQuoteModeData* data = GetQuoteModeData();
+    const char* text = reinterpret_cast<const char*>(wParam);
+    if (!data || !text || data->GetLockSymbol()) return 0;
+    CListID* list = data->GetListID(1);
+    if (list && list->GetType() == 5) return 0;
+    const int row = FindSymbolRow(CString(text));
+    if (row < 0) return 0;
+    SelectDisplayRow(row);
+    NotifySelection(TRUE, FALSE);
+    return 0;
+}
+
+LRESULT CQuotePaneWnd::OnSelectShownSymbol(WPARAM wParam, LPARAM) {
+    const char* text = reinterpret_cast<const char*>(wParam);
+    const int perGrid = GetRowsPerGrid();
+    if (!text || perGrid <= 0) return 0;
+    for (int r = m_nTopRow; r < m_nTopRow + perGrid && r <= GetLastRow(); ++r) {
+        if (SymbolOfRow(r).CompareNoCase(text) != 0) continue;
+        SelectDisplayRow(r);
+        NotifySelection(TRUE, TRUE);
+        break;
+    }
+    return 0;
+}
+
+BOOL CQuotePaneWnd::OpenOrderEntry(CStockKey* key, int field, BOOL probe) {
+    CMainFrame* main = GetMainFrame();
+    return main && key ? main->OpenOrderEntry(key, field, probe) : FALSE;
+}
+
+// ---- scrolling ----------------------------------------------------------------------------
+
+void CQuotePaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || m_grids.empty()) return;
+    m_nPrevRow = m_nCurRow;
+    const int perScreen = GetRowsPerScreen();
+    const int last = GetLastRow();
+    int start = m_nTopRow;
+    switch (code) {
+    case SB_LINEUP: start = std::max(m_nTopRow - 1, 0); break;
+    case SB_LINEDOWN:
+        if (m_nTopRow + perScreen <= last) start = m_nTopRow + 1;
+        break;
+    case SB_PAGEUP: start = std::max(m_nTopRow - perScreen, 0); break;
+    case SB_PAGEDOWN:
+        if (data->GetCycleMode() && m_nTopRow + perScreen > last) start = 0;
+        else if (m_nTopRow + 2 * perScreen <= last + 1) start = m_nTopRow + perScreen;
+        else start = ClampScreenStart(last + 1 - perScreen);
+        break;
+    case SB_THUMBPOSITION: start = ClampScreenStart(static_cast<int>(pos)); break;
+    default: return;
+    }
+    if (start < 0 || start > last || start == m_nTopRow) return;
+    m_nTopRow = start;
+    UpdateGrids();
+    for (CQuoteGridWnd* grid : m_grids)
+        if (grid->GetSafeHwnd()) grid->UpdateWindow();
+    RequestWindow(m_nTopRow, FALSE);
+    const BOOL changed = m_nCurRow != m_nPrevRow;
+    NotifySelection(changed, changed);
+}
+
+BOOL CQuotePaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
+    if (RowsFit() || delta == 0 || delta % WHEEL_DELTA != 0) return FALSE;
+    const HWND bar = m_pScrollBar && m_pScrollBar->GetSafeHwnd() ? m_pScrollBar->GetSafeHwnd() : nullptr;
+    SendMessage(WM_VSCROLL, MAKEWPARAM(delta > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0), reinterpret_cast<LPARAM>(bar));
+    return TRUE;
+}
+
+void CQuotePaneWnd::OnCycleTick() {
+    CQuoteModeData* data = GetQuoteModeData();
+    // Not while a menu of the pane is open.
+    if (!data || !data->GetCycleMode() || RowsFit() || m_bMenuOpen) return;
+    SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+}
+
+void CQuotePaneWnd::OnTimer(UINT_PTR id) {
+    const bool running = IsReady() && m_bShown && GetQuoteModeData() && m_pTitle;
+    switch (id) {
+    case kCycleTimer:
+        if (running) OnCycleTick();
+        return;
+    case kAutoSortStartTimer:
+        KillTimer(kAutoSortStartTimer);
+        if (running) StartAutoSort(TRUE);
+        return;
+    case kAutoSortTimer:
+        if (running && IsLocalAutoSortActive()) RequestSort(m_nSortField, m_nSortState);
+        return;
+    default: CPaneWnd::OnTimer(id); return;
+    }
+}
+
+// ---- keys ---------------------------------------------------------------------------------
+
+void CQuotePaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
+    const int last = GetLastRow();
+    if (!GetQuoteModeData() || last < 0) {
+        CPaneWnd::OnKeyDown(ch, repeat, flags);
+        return;
+    }
+    const int perScreen = std::max(GetRowsPerScreen(), 1);
+    const int perGrid = std::max(GetRowsPerGrid(), 1);
+    // The next symbol row from `row` in a direction, `row` itself when none.
+    auto symbolRow = [&](int row, int step) {
+        for (int r = row; r >= 0 && r <= last; r += step)
+            if (!SymbolOfRow(r).IsEmpty()) return r;
+        return -1;
+    };
+    bool moved = true;
+    m_nPrevRow = m_nCurRow;
+    int row = m_nCurRow;
+    switch (ch) {
+    case VK_PRIOR:
+        m_nTopRow = std::max(m_nTopRow - perScreen, 0);
+        row = row < 0 ? -1 : symbolRow(std::max(row - perScreen, 0), 1);
+        break;
+    case VK_NEXT:
+        if (m_nTopRow + perScreen > last) {
+            moved = false;
+            break;
+        }
+        m_nTopRow = ClampScreenStart(m_nTopRow + perScreen);
+        if (row >= 0) row = symbolRow(std::min(row + perScreen, last), -1);
+        break;
+    case VK_UP:
+        row = row < 0 ? symbolRow(m_nTopRow, 1) : symbolRow(row - 1, -1);
+        if (row < 0) row = m_nCurRow;
+        break;
+    case VK_DOWN:
+        row = row < 0 ? symbolRow(m_nTopRow, 1) : symbolRow(row + 1, 1);
+        if (row < 0) row = m_nCurRow;
+        break;
+    case VK_RIGHT:
+    case VK_LEFT:
+        if (CtrlDown()) {
+            const int command = ch == VK_RIGHT ? GRID_SCROLL_NEXT : GRID_SCROLL_PREV;
+            for (CQuoteGridWnd* grid : m_grids) grid->ScrollColumn(command);
+            moved = false;
+            break;
+        }
+        if (row >= 0 && m_nCurGrid >= 0) {
+            const int target = ch == VK_RIGHT ? row + perGrid : row - perGrid;
+            if (target >= m_nTopRow && target < m_nTopRow + perScreen && target <= last &&
+                !SymbolOfRow(target).IsEmpty())
+                row = target;
+        }
+        break;
+    case VK_DELETE:
+        OnDeleteKey();
+        moved = false;
+        break;
+    case VK_RETURN:
+        if (const CString symbol = SymbolOfRow(m_nCurRow); !symbol.IsEmpty())
+            if (CMainFrame* main = GetMainFrame()) main->OpenSymbolPage(symbol, !CtrlDown());
+        return;
+    default: moved = false; break;
+    }
+    if (moved) {
+        if (row >= 0) m_nCurRow = row;
+        if (m_nCurRow >= 0 && m_nCurRow < m_nTopRow) m_nTopRow = m_nCurRow;
+        if (m_nCurRow >= m_nTopRow + perScreen) m_nTopRow = ClampScreenStart(m_nCurRow + 1 - perScreen);
+        UpdateGrids();
+        RequestWindow(m_nTopRow, FALSE);
+        const BOOL changed = m_nCurRow != m_nPrevRow;
+        NotifySelection(changed, changed);
+    }
+    CPaneWnd::OnKeyDown(ch, repeat, flags);
+}

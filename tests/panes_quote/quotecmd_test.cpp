@@ -1,0 +1,240 @@
+// The quote-list pane's commands on the simulated exchange: the column set's
+// field list edited from the header menu, the view commands of the pane
+// menu, the spreadsheet export, and the user's list edited through the
+// operations of the list-edit dialog.
+#include "quotepane_fixture.h"
+
+#include "common/quotetitleref.h"
+#include "common/stocklist.h"
+#include "pages/paneservices.h"
+#include "qvcommon/qvcommon.h"
+#include "qvexcelap/qvexcelap.h"
+#include "qvtitle/qvtitle.h"
+#include "scoped_responder.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace panetest {
+namespace {
+
+using QuoteCmd = QuotePaneFixture;
+using sorvik::test::Answer;
+using sorvik::test::AskState;
+using sorvik::test::ScopedResponder;
+
+std::string FieldList(RODIvuviRer* titles) {
+    CQVTitle* title = titles->GetTitle("UQ", FALSE);
+    return title ? std::string(title->GetFieldList().GetString()) : std::string();
+}
+
+// The cells of row `row` of the workbook's first sheet.
+int CellsInRow(const std::string& path, int row) {
+    std::string sheet;
+    if (FILE* p = ::popen(("unzip -p '" + path + "' xl/worksheets/sheet1.xml 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) sheet.append(buffer, n);
+        ::pclose(p);
+    }
+    const std::regex cell("<c r=\"[A-Z]+" + std::to_string(row) + "\"");
+    return static_cast<int>(std::distance(std::sregex_iterator(sheet.begin(), sheet.end(), cell), std::sregex_iterator()));
+}
+
+TEST(QuoteFieldList, InsertingAfterAColumnAndRemovingOne) {
+    const struct {
+        const char* list;
+        int column, field;
+        const char* expected;
+    } inserts[] = {
+        {"1,2,3", 1, 9, "1,2,9,3"},  {"1,2,3", 2, 9, "1,2,3,9"},  // after the last: at the end
+        {"1", 0, 9, "1,9"},          {"1,2,3", 7, 9, "1,2,3,9"},  // beyond the set
+        {"1,2,48/78,52", 2, 9, "1,2,48/78,9,52"},
+    };
+    for (const auto& c : inserts)
+        EXPECT_STREQ(CQuotePaneWnd::InsertFieldText(c.list, c.column, c.field).GetString(), c.expected) << c.list;
+    const struct {
+        const char* list;
+        int column;
+        const char* expected;
+    } removals[] = {{"1,2,3", 0, "1,2,3"}, {"1,2,3", 2, "1,2"}, {"1,2,48/78,52", 2, "1,2,52"}, {"1,2,3", 5, "1,2,3"}};
+    for (const auto& c : removals)
+        EXPECT_STREQ(CQuotePaneWnd::RemoveColumnText(c.list, c.column).GetString(), c.expected) << c.list;
+}
+
+TEST_F(QuoteCmd, TheHeaderMenuInsertsAFieldTheExportLeavesOutTheKBarAndAColumnGoesAfterAYes) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    RODIvuviRer* titles = mgr->GetTitleMgr();
+    ASSERT_EQ(FieldList(titles), kFieldList);
+    ASSERT_TRUE(pane->CanEditColumnSet()) << "a set of the user";
+
+    // The K bar after the name column.
+    pane->SetHeaderColumn(1);
+    pane->SendMessage(WM_COMMAND, 253, 0);
+    EXPECT_EQ(FieldList(titles), "1,2,253,48,78,79,52,49,50,8,9");
+    ASSERT_NE(pane->GetTitleRef(), nullptr);
+    EXPECT_EQ(pane->GetTitleRef()->GetFieldID(0, 2), 253) << "the pane shows the new column";
+    EXPECT_EQ(pane->GetQuoteModeData()->GetColumnWidths().GetSize(), 11);
+    std::ifstream saved(home.path() / "TitleList.xml", std::ios::binary);
+    std::stringstream text;
+    text << saved.rdbuf();
+    EXPECT_NE(text.str().find("1,2,253,48"), std::string::npos) << "the user's sets are saved";
+
+    // Every row goes to the workbook with ten fields: not the K bar.
+    qvexcel::SetOpenAfterExport(false);
+    ASSERT_TRUE(InitExcelServer(0, 0));
+    ASSERT_TRUE(pane->ExportToSpreadsheet(TRUE)) << qvexcel::LastError();
+    const std::string path = qvexcel::LastExportPath();
+    EXPECT_EQ(CellsInRow(path, 2), 10);
+    EXPECT_EQ(CellsInRow(path, 2 + kListSize), 10) << "the last symbol";
+    EXPECT_EQ(CellsInRow(path, 3 + kListSize), 0);
+    pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(ids[7].c_str()), 0);
+    ASSERT_TRUE(pane->ExportToSpreadsheet(FALSE));
+    EXPECT_EQ(CellsInRow(qvexcel::LastExportPath(), 3), 10) << "the selected symbol";
+    EXPECT_EQ(CellsInRow(qvexcel::LastExportPath(), 4), 0);
+    FiniExcelServer();
+
+    // Removing asks first: No keeps the column, Yes takes it away.
+    std::vector<std::string> asked;
+    pane->SetHeaderColumn(2);
+    {
+        ScopedResponder boxes(qvSetMessageResponder, Answer(IDNO, &asked));
+        pane->SendMessage(WM_COMMAND, 8155, 0);
+    }
+    EXPECT_EQ(FieldList(titles), "1,2,253,48,78,79,52,49,50,8,9");
+    {
+        ScopedResponder boxes(qvSetMessageResponder, Answer(IDYES, &asked));
+        pane->SendMessage(WM_COMMAND, 8155, 0);
+    }
+    EXPECT_EQ(FieldList(titles), kFieldList);
+    EXPECT_EQ(asked.size(), 2u);
+    // The first column is never removed, and nothing is asked.
+    pane->SetHeaderColumn(0);
+    pane->SendMessage(WM_COMMAND, 8155, 0);
+    EXPECT_EQ(FieldList(titles), kFieldList);
+    EXPECT_EQ(asked.size(), 2u);
+}
+
+TEST_F(QuoteCmd, ViewCommandsToggleTheirSettingAndShowItAsAMark) {
+    ASSERT_NE(MakePane("QSUB", 1, 1, 40), nullptr);
+    CQuoteModeData* data = pane->GetQuoteModeData();
+    const struct {
+        UINT id;
+        int (*value)(CQuoteModeData*);
+    } toggles[] = {
+        {8031, [](CQuoteModeData* d) { return d->GetShowSubTitle(); }},
+        {7503, [](CQuoteModeData* d) { return d->GetShowHeader(); }},
+        {7505, [](CQuoteModeData* d) { return d->GetShowUpDownSymbol(); }},
+        {7506, [](CQuoteModeData* d) { return d->GetShowSuttle(); }},
+        {8057, [](CQuoteModeData* d) { return d->GetCycleMode(); }},
+    };
+    for (const auto& t : toggles) {
+        SCOPED_TRACE(t.id);
+        const int before = t.value(data) ? 1 : 0;
+        EXPECT_EQ(AskState(pane, t.id).checked, before);
+        pane->SendMessage(WM_COMMAND, t.id, 0);
+        EXPECT_EQ(t.value(data) ? 1 : 0, 1 - before);
+        EXPECT_EQ(AskState(pane, t.id).checked, 1 - before);
+        pane->SendMessage(WM_COMMAND, t.id, 0);
+        EXPECT_EQ(t.value(data) ? 1 : 0, before);
+    }
+    // Heading rows hidden: the caption rows leave the grids.
+    pane->SendMessage(WM_COMMAND, 8031, 0);
+    EXPECT_EQ(pane->GetShownRowCount(), 30);
+    pane->SendMessage(WM_COMMAND, 8031, 0);
+    EXPECT_EQ(pane->GetShownRowCount(), 32);
+    // Sorting within each heading, and back.
+    EXPECT_EQ(AskState(pane, 8032).checked, data->GetPartialSort() ? 0 : 1);
+    pane->SendMessage(WM_COMMAND, 8033, 0);
+    EXPECT_TRUE(data->GetPartialSort());
+    EXPECT_EQ(AskState(pane, 8033).checked, 1);
+    pane->SendMessage(WM_COMMAND, 8032, 0);
+    EXPECT_FALSE(data->GetPartialSort());
+    // Grids side by side: 8002 + n - 1 gives n grids.
+    for (UINT id : {8004u, 8002u}) {
+        pane->SendMessage(WM_COMMAND, id, 0);
+        EXPECT_EQ(data->GetColumn(), static_cast<int>(id) - 8001);
+        EXPECT_EQ(pane->GetGridCount(), static_cast<int>(id) - 8001);
+        EXPECT_EQ(AskState(pane, id).checked, 1);
+        EXPECT_EQ(AskState(pane, 8003).checked, 0);
+    }
+    EXPECT_EQ(AskState(pane, 8008).enabled, 1) << "a user list can be edited";
+}
+
+TEST_F(QuoteCmd, FittingMakesEveryColumnAsWideAsItsWidestTextInView) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    Run(5);
+    CUIntArray& widths = pane->GetQuoteModeData()->GetColumnWidths();
+    for (INT_PTR c = 0; c < widths.GetSize(); ++c) widths[c] = 300;
+    pane->SendMessage(WM_COMMAND, 8007, 0);
+    CClientDC dc(pane);
+    for (INT_PTR c = 0; c < widths.GetSize(); ++c) {
+        EXPECT_LT(widths[c], 300u) << "forced fitting narrows column " << c;
+        EXPECT_EQ(static_cast<int>(widths[c]), pane->MeasureColumn(static_cast<int>(c), &dc)) << c;
+        CGridBaseWnd::Column column;
+        ASSERT_TRUE(pane->GetGrid(0)->GetColumnInfo(static_cast<int>(c), &column));
+        EXPECT_EQ(column.width, static_cast<int>(widths[c])) << "the grid takes the width";
+    }
+}
+
+TEST_F(QuoteCmd, TheListEditOperationsChangeTheUserListAndItsRows) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CStockList* list = pane->GetStockList();
+    pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(ids[5].c_str()), 0);
+    ASSERT_EQ(pane->GetSelectedRow(), 5);
+    CString current;
+    BOOL atTop = TRUE, atBottom = TRUE;
+
+    pane->DeleteCurrentSymbol(current, atTop, atBottom);
+    EXPECT_EQ(list->GetCount(), kListSize - 1);
+    EXPECT_EQ(std::string(current.GetString()), ids[6]) << "the next symbol takes the row";
+    EXPECT_EQ(std::string(pane->GetRows()[5].text.GetString()), ids[6]);
+    EXPECT_FALSE(atTop);
+    EXPECT_FALSE(atBottom);
+
+    pane->MoveCurrentSymbolUp(current, atTop, atBottom);
+    EXPECT_EQ(std::string(current.GetString()), ids[6]);
+    EXPECT_EQ(pane->GetSelectedRow(), 4);
+    EXPECT_EQ(std::string(pane->GetRows()[5].text.GetString()), ids[4]);
+
+    pane->InsertSymbolAfterCurrent(ids[5].c_str(), current, atTop, atBottom);
+    EXPECT_EQ(list->GetCount(), kListSize);
+    EXPECT_EQ(std::string(current.GetString()), ids[5]);
+    EXPECT_EQ(std::string(pane->GetRows()[5].text.GetString()), ids[5]);
+
+    // A symbol listed already is only selected, and the user is told.
+    std::vector<std::string> told;
+    {
+        ScopedResponder boxes(qvSetMessageResponder, Answer(IDOK, &told));
+        pane->InsertSymbolAtCurrent(ids[100].c_str(), current, atTop, atBottom);
+    }
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_EQ(list->GetCount(), kListSize);
+    EXPECT_EQ(pane->GetSelectedRow(), 100);
+
+    // The first row: moving up changes nothing.
+    pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(ids[0].c_str()), 0);
+    pane->MoveCurrentSymbolUp(current, atTop, atBottom);
+    EXPECT_TRUE(atTop);
+    EXPECT_EQ(std::string(pane->GetRows()[0].text.GetString()), ids[0]);
+
+    // The Delete key removes the selected symbol and saves the list.
+    pane->SendMessage(WM_KEYDOWN, VK_DELETE, 1);
+    EXPECT_EQ(list->GetCount(), kListSize - 1);
+    std::ifstream saved(home.path() / "SymbolList.xml", std::ios::binary);
+    std::stringstream text;
+    text << saved.rdbuf();
+    const std::string all = text.str();
+    const size_t start = all.find("ID=\"Q200\"");
+    ASSERT_NE(start, std::string::npos);
+    const std::string q200 = all.substr(start, all.find("</List>", start) - start);
+    EXPECT_EQ(q200.find(ids[0]), std::string::npos) << "gone from the saved list";
+    EXPECT_NE(q200.find(ids[1]), std::string::npos);
+}
+
+} // namespace
+} // namespace panetest
