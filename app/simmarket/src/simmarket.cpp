@@ -776,7 +776,7 @@ bool CSimMarket::OnTopLevelPainted(HWND top) {
 }
 
 BOOL CSimMarket::WatchForPicture(DWORD timeoutMs) {
-    if (!m_offscreen || m_firstPaint || m_impl->watchTimer) return FALSE;
+    if (!m_offscreen || m_firstPaint || m_picturePath.IsEmpty() || m_impl->watchTimer) return FALSE;
     m_impl->watchStart = ::GetTickCount();
     m_impl->loggedInAt = 0;
     m_impl->timeoutMs = timeoutMs;

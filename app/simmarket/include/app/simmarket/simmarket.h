@@ -90,7 +90,8 @@ public:
     BOOL StartSilentLogin();
     // Offscreen: starts watching for the logged-in, painted main frame; then
     // writes the picture and closes the program (after `timeoutMs` at the
-    // latest, picture or not). FALSE when not offscreen.
+    // latest, picture or not). FALSE when not offscreen or when no picture
+    // path is set (a program that drives the frame itself and closes it).
     BOOL WatchForPicture(DWORD timeoutMs = 60000);
     // With --first-paint: once Qt has first painted the first main frame (its
     // bars and views with it), prints "first paint" and closes the program.

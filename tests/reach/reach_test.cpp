@@ -1,0 +1,640 @@
+// What a user can reach in the running terminal: the program starts offscreen
+// on the simulated market as sorvikhld does, logs the default user in, and
+// then every item of the main frame's menu bar and tool bars is sent as the
+// user's click would send it. Each must be followed by something the user
+// sees: a dialog, a message box, a file or print dialog, a pop-up menu, a new
+// window, or a change of the frame's windows or of a bar item's state. What
+// opened is closed again before the next item.
+//
+// Items whose window is not there yet are listed in kMissing, each with what it
+// is to open; an item of that table that starts to work fails too, so that the
+// table is kept to what is really missing. Items that end the session or the
+// program are in kLeftAlone with the reason, and are checked for a handler only.
+//
+// The edition follows the environment (LANG): ctest runs the program once in
+// each edition.
+#include "app/doc/qvview.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/simmarket/simmarket.h"
+#include "app/startup/appwnd.h"
+#include "app/startup/qvcmgr.h"
+#include "app/startup/sorvikapp.h"
+#include "kit/xtpcommandbars.h"
+#include "pages/modeclasstable.h"
+#include "pages/modehidden.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "pages/paneservices.h"
+#include "pages/pageviewwnd.h"
+#include "pages/unassignedpanewnd.h"
+#include "panes/tick/tickchildwnd.h"
+#include "panes/tick/tickmodedata.h"
+#include "panes/tick/tickpanerules.h"
+#include "panes/tick/tickpanewnd.h"
+#include "qvcommon/qvcommon.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "win32/afxdlgs.h"
+#include "win32/dlg.h"
+#include "win32/msgbox.h"
+#include "win32/preview.h"
+#include "win32/print.h"
+#include "win32/process.h"
+#include "win32/wndtest.h"
+
+#include "test_home.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Commands a user has, whose window is still to be built: id and what it is
+// to open.
+struct Missing {
+    int id;
+    const char* opens;
+};
+const Missing kMissing[] = {
+    {6621, "the order window on the buy side for the active page's symbol, opening it when it is closed"},
+    {6622, "the order window on the sell side for the active page's symbol, opening it when it is closed"},
+};
+
+// Pane modes whose pane is still to be built: mode and what it is to show.
+const Missing kMissingModes[] = {
+    {2, "指數看板 (index board)"},
+    {3, "漲跌家數 (advance/decline counts)"},
+    {7, "最佳五檔 (order book)"},
+    {12, "多股走勢 (multi-chart)"},
+    {13, "自訂視窗 (user pane)"},
+    {14, "成交回報 (fill reports)"},
+    {15, "快速回報 (quick report)"},
+    {16, "績效 (performance)"},
+    {17, "交易 (trade pane)"},
+};
+// Child kinds of the tick pane whose window is still to be built.
+const Missing kMissingKinds[] = {
+    {4, "分價量表"},
+    {5, "分價量圖"},
+    {7, "買賣盤表"},
+    {9, "個股新聞"},
+    {10, "公司基本資料"},
+    {11, "財務資料"},
+    {12, "買賣力道圖"},
+    {13, "開盤買賣"},
+    {14, "營收資訊"},
+    {15, "股利資訊"},
+    {16, "法人進出"},
+    {17, "融資融券"},
+    {18, "衍生商品"},
+    {19, "同類比較"},
+    {20, "主力進出"},
+    {21, "分價量明細"},
+    {22, "基本資訊"},
+    {23, "董監持股"},
+    {24, "財務比率"},
+    {25, "損益資訊"},
+    {26, "大盤比較"},
+    {27, "快速看盤"},
+    {28, "衍生委託"},
+    {29, "重大公告"},
+    {31, "零股交易"},
+    {32, "技術指標"},
+    {33, "券商分點"},
+    {34, "權證資訊"},
+    {35, "期貨資訊"},
+    {36, "選擇權資訊"},
+    {37, "量價分析"},
+    {38, "港股走勢"},
+    {41, "產業資訊"},
+    {42, "成交統計"},
+    {43, "歷史走勢"},
+    {44, "買賣分點"},
+    {45, "逐筆成交表"},
+    {46, "逐筆委託表"},
+    {47, "盤前試撮"},
+    {48, "模擬撮合"},
+    {49, "港股交易規則"},
+};
+
+// Commands that end what the walk stands on (the program, the session, the
+// frame): their handler must exist; they are not sent.
+struct LeftAlone {
+    int id;
+    const char* why;
+};
+const LeftAlone kLeftAlone[] = {
+    {57665, "closes the program"},
+};
+
+struct Item {
+    std::string path;
+    int id = 0;
+};
+
+// The state the frame's command routing gives an item (as a menu shows it).
+class StateUI : public CCmdUI {
+public:
+    void Enable(BOOL on) override { enabled = on != FALSE; }
+    void SetCheck(int check) override { checked = check; }
+    void SetRadio(BOOL on) override { checked = on ? 1 : 0; }
+    void SetText(LPCSTR t) override { text = t ? t : ""; }
+    bool enabled = true;
+    int checked = 0;
+    std::string text;
+};
+StateUI ItemState(CMainFrame* frame, int id) {
+    StateUI ui;
+    ui.m_nID = static_cast<UINT>(id);
+    ui.DoUpdate(frame, TRUE);
+    return ui;
+}
+
+// What came up while one command ran.
+struct Seen {
+    std::vector<std::string> what;
+    void Add(const std::string& s) { what.push_back(s); }
+};
+Seen* g_seen = nullptr;
+
+class ReachApp : public CSorvikApp {
+public:
+    BOOL InitInstance() override;
+};
+ReachApp theApp;
+
+const Missing* FindIn(const Missing* table, size_t n, int id) {
+    for (size_t i = 0; i < n; ++i)
+        if (table[i].id == id) return &table[i];
+    return nullptr;
+}
+
+struct Outcome {
+    std::vector<std::string> failures;      // items with no handler or no visible answer
+    std::vector<std::string> answered;      // "path (id): what came up", for the log
+    std::vector<std::string> greyed;        // items the frame does not offer now
+    std::vector<std::string> nowWorking;    // entries of the missing tables that work now
+    std::vector<std::string> modeFailures;  // pane modes that show no pane of theirs
+    std::vector<std::string> kindFailures;  // tick child kinds that show no window of theirs
+    std::vector<std::string> notOffered;    // modes this user may not choose, kinds not offered
+    int modes = 0;
+    int kinds = 0;
+    int pages = 0;
+    int walked = 0;
+    bool loggedIn = false;
+    bool done = false;
+};
+Outcome g_outcome;
+
+void Walk(CXTPCommandBar* bar, const std::string& path, std::vector<Item>& items) {
+    if (!bar) return;
+    for (int i = 0; i < bar->GetControlCount(); ++i) {
+        CXTPControl* c = bar->GetControl(i);
+        if (!c || !c->IsVisible()) continue;
+        const std::string here = path + "/" + std::string(c->GetCaption().GetString());
+        if (auto* popup = dynamic_cast<CXTPControlPopup*>(c)) {
+            if (CXTPCommandBar* sub = popup->GetCommandBar()) {
+                Walk(sub, here, items);
+                continue;
+            }
+        }
+        // Fields on a bar (a symbol box, a list) are typed into, not clicked.
+        if (dynamic_cast<CXTPControlEdit*>(c) || dynamic_cast<CXTPControlComboBox*>(c)) continue;
+        if (c->GetID() <= 0) continue;
+        items.push_back({here, c->GetID()});
+    }
+}
+
+// The visible windows of the process: handle, placement and the bars' item
+// states, as one text to compare before and after a command.
+BOOL CALLBACK AddChild(HWND h, LPARAM lp) {
+    auto* out = reinterpret_cast<std::string*>(lp);
+    if (!::IsWindowVisible(h)) return TRUE;
+    RECT r{};
+    ::GetWindowRect(h, &r);
+    char line[96];
+    std::snprintf(line, sizeof line, " %p:%d,%d,%d,%d", static_cast<void*>(h), static_cast<int>(r.left),
+                  static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom));
+    *out += line;
+    return TRUE;
+}
+BOOL CALLBACK AddTop(HWND h, LPARAM lp) {
+    auto* out = reinterpret_cast<std::string*>(lp);
+    if (!::IsWindowVisible(h)) return TRUE;
+    AddChild(h, lp);
+    char title[256] = "";
+    ::GetWindowText(h, title, sizeof title);
+    *out += std::string("[") + title + "]";
+    ::EnumChildWindows(h, AddChild, lp);
+    *out += "\n";
+    return TRUE;
+}
+std::set<HWND> g_tops;
+BOOL CALLBACK CollectTop(HWND h, LPARAM) {
+    if (::IsWindowVisible(h)) g_tops.insert(h);
+    return TRUE;
+}
+std::set<HWND> VisibleTops() {
+    g_tops.clear();
+    ::EnumWindows(CollectTop, 0);
+    return g_tops;
+}
+
+void BarStates(CXTPCommandBar* bar, std::string& out) {
+    if (!bar) return;
+    for (int i = 0; i < bar->GetControlCount(); ++i) {
+        CXTPControl* c = bar->GetControl(i);
+        if (!c) continue;
+        out += c->GetChecked() ? 'x' : '.';
+        out += c->GetEnabled() ? 'e' : '-';
+        if (auto* popup = dynamic_cast<CXTPControlPopup*>(c)) BarStates(popup->GetCommandBar(), out);
+    }
+}
+
+std::string Snapshot(CMainFrame* frame, const std::vector<Item>& items) {
+    frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    std::string s;
+    ::EnumWindows(AddTop, reinterpret_cast<LPARAM>(&s));
+    BarStates(frame->GetCommandBars()->GetMenuBar(), s);
+    for (int i = 0; i < CMainFrame::kToolBarCount; ++i) BarStates(frame->GetToolBar(i), s);
+    // Checks, radio marks and texts of every item (a colour scheme, a toggle).
+    for (const Item& item : items) {
+        const StateUI ui = ItemState(frame, item.id);
+        s += std::to_string(ui.checked) + (ui.enabled ? "e" : "-") + ui.text + ";";
+    }
+    return s;
+}
+
+const char* LeftAloneReason(int id) {
+    for (const LeftAlone& l : kLeftAlone)
+        if (l.id == id) return l.why;
+    return nullptr;
+}
+const Missing* FindMissing(int id) {
+    for (const Missing& m : kMissing)
+        if (m.id == id) return &m;
+    return nullptr;
+}
+
+// The page shown in the frame's active view, or null.
+CPageViewWnd* ActivePage(CMainFrame* frame) {
+    CWnd* view = frame->GetActiveViewWnd();
+    if (auto* page = dynamic_cast<CPageViewWnd*>(view)) return page;
+    if (auto* qv = dynamic_cast<CqvView*>(view)) return dynamic_cast<CPageViewWnd*>(qv->GetChildWnd());
+    return nullptr;
+}
+
+// Whether a window shows more than a blank area: its picture holds at least
+// three colours (a background, a frame edge and some text or lines).
+std::string g_pictureFolder;
+bool DrawsSomething(HWND h, const std::string& tag) {
+    const std::string path = g_pictureFolder + "/" + tag + ".png";
+    if (!win32ui::RenderWindowToPng(h, path.c_str())) return false;
+    QImage image(QString::fromStdString(path));
+    if (image.isNull()) return false;
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3) {
+            colours.insert(image.pixel(x, y));
+            if (colours.size() >= 3) return true;
+        }
+    return false;
+}
+
+// The new-page dialog's OK (its first layout) while set.
+bool g_acceptNewPage = false;
+// The page wizard of a mode (the area's mode menu) finished as it opens while set.
+bool g_finishWizard = false;
+bool g_wizardShown = false;
+constexpr UINT kNewPageDialog = 201;
+constexpr UINT kCmdNewPage = 6001;
+
+void MakeOwnPage(CMainFrame* frame) {
+    g_acceptNewPage = true;
+    frame->SendMessage(WM_COMMAND, kCmdNewPage, 0);
+    g_acceptNewPage = false;
+    win32ui::PumpPendingMessages();
+}
+
+constexpr const char* kTickSymbol = "2330.TW";
+
+// Every pane mode on an area of a page of the user's own, as the area's mode
+// menu chooses it; then every child kind of a tick pane.
+void WalkKinds(CTickPaneWnd* tick) {
+    if (!tick->GetStockKey()) {
+        g_outcome.kindFailures.push_back(std::string("the tick pane took no symbol from ") + kTickSymbol);
+        return;
+    }
+    // Every kind with a window of its own in the pane's rotation list, as the
+    // rotation page of the pane's settings puts them there.
+    CUIntArray built;
+    for (int kind = 1; kind <= tickpane::kKindCount; ++kind)
+        if (CRuntimeClass* cls = tick->GetChildClass(kind); cls && cls != RUNTIME_CLASS(CTickPendingChildWnd))
+            built.Add(static_cast<UINT>(kind));
+    if (CTickModeData* data = tick->GetTickModeData(1)) data->SetSelectRotatePaneIDs(built);
+    tick->UpdateTabCtrl();
+    for (int kind = 1; kind <= tickpane::kKindCount; ++kind) {
+        const Missing* missing = FindIn(kMissingKinds, std::size(kMissingKinds), kind);
+        CRuntimeClass* cls = tick->GetChildClass(kind);
+        const bool pending = !cls || cls == RUNTIME_CLASS(CTickPendingChildWnd);
+        if (pending) {
+            if (!missing) g_outcome.kindFailures.push_back("kind " + std::to_string(kind) + ": no window of its own");
+            continue;
+        }
+        if (missing) g_outcome.nowWorking.push_back("tick kind " + std::to_string(kind) + " shows " + missing->opens);
+        if (tick->FindAllowedKind(kind) < 0) {
+            g_outcome.notOffered.push_back("tick kind " + std::to_string(kind) + " (not offered for this symbol)");
+            continue;
+        }
+        ++g_outcome.kinds;
+        tick->ShowKindAtSubModePosition(kind);
+        win32ui::PumpMessagesUntil([] { return false; }, 100);
+        CTickChildWnd* child = tick->GetChild(kind);
+        if (!child || !child->GetSafeHwnd() || !child->IsWindowVisible() || !child->IsAvailable())
+            g_outcome.kindFailures.push_back("kind " + std::to_string(kind) + ": not shown when chosen");
+        else if (!DrawsSomething(child->m_hWnd, "kind-" + std::to_string(kind)))
+            g_outcome.kindFailures.push_back("kind " + std::to_string(kind) + ": draws nothing");
+    }
+}
+
+void WalkModes(CMainFrame* frame) {
+    MakeOwnPage(frame);
+    CPageViewWnd* page = ActivePage(frame);
+    CPaneWnd* first = page ? page->GetActivePane() : nullptr;
+    CPaneFrame* area = first ? first->GetPaneFrame() : nullptr;
+    if (!area) {
+        g_outcome.modeFailures.push_back("no area on a new page of the user's own");
+        return;
+    }
+    const HWND hArea = area->m_hWnd;
+    CTickPaneWnd* tick = nullptr;
+    for (int mode = 1; mode <= kMaxPaneMode; ++mode) {
+        const std::string tag = "mode " + std::to_string(mode);
+        const Missing* missing = FindIn(kMissingModes, std::size(kMissingModes), mode);
+        CRuntimeClass* cls = area->PaneClassOf(mode);
+        if (!cls) {
+            if (!missing) g_outcome.modeFailures.push_back(tag + ": no pane of its own");
+            continue;
+        }
+        if (missing) g_outcome.nowWorking.push_back(tag + " shows " + missing->opens);
+        if (IsModeHidden(mode)) {
+            g_outcome.notOffered.push_back(tag + " (hidden from this user)");
+            continue;
+        }
+        ++g_outcome.modes;
+        g_finishWizard = true;
+        g_wizardShown = false;
+        area->SendMessage(WM_COMMAND, kMenuPaneModes + static_cast<UINT>(mode), 0);
+        g_finishWizard = false;
+        win32ui::PumpPendingMessages();
+        if (::IsWindow(hArea) && area->GetActivePaneRecord() && area->GetActivePaneRecord()->GetModeNo() != mode) {
+            // The wizard's Finish did not take the settings as they open (a
+            // mode that asks for a symbol first): the area's direct choice
+            // of the mode, as the wizard's own Finish ends.
+            g_outcome.notOffered.push_back(tag + std::string(g_wizardShown ? " (its wizard" : " (no wizard") +
+                                           " did not finish on the settings it opens with; chosen directly)");
+            area->SendMessage(WM_COMMAND, kCmdFrameSelectModeFirst - 1 + static_cast<UINT>(mode), 0);
+        }
+        win32ui::PumpMessagesUntil([] { return false; }, 150);
+        if (!::IsWindow(hArea)) {
+            g_outcome.modeFailures.push_back(tag + ": the area went");
+            return;
+        }
+        CPaneWnd* pane = area->GetActivePane();
+        if (!pane || !pane->GetSafeHwnd() || pane->IsKindOf(RUNTIME_CLASS(CUnassignedPaneWnd)) || !pane->IsKindOf(cls))
+            g_outcome.modeFailures.push_back(tag + ": the area shows no pane of the mode");
+        else if (!DrawsSomething(pane->m_hWnd, "mode-" + std::to_string(mode)))
+            g_outcome.modeFailures.push_back(tag + ": its pane draws nothing");
+        else if (auto* t = dynamic_cast<CTickPaneWnd*>(pane); t && !tick) {
+            // The kinds a symbol offers: a listed stock, as typed into the pane.
+            t->SetSymbol(kTickSymbol, TRUE, TRUE);
+            win32ui::PumpMessagesUntil([] { return false; }, 300);
+            WalkKinds(t);
+            tick = t;
+        }
+    }
+}
+
+void RunWalk() {
+    CFrameMgr* mgr = GetFrameMgr();
+    CMainFrame* frame = mgr ? mgr->GetMainFrame(0) : nullptr;
+    if (!frame) {
+        g_outcome.failures.push_back("no main frame after the login");
+        return;
+    }
+    frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    std::vector<Item> items;
+    Walk(frame->GetCommandBars()->GetMenuBar(), "menu", items);
+    for (int i = 0; i < CMainFrame::kToolBarCount; ++i) {
+        if (CXTPToolBar* bar = frame->GetToolBar(i)) Walk(bar, "bar" + std::to_string(i), items);
+    }
+    // Each command once, in the order a user meets them.
+    std::set<int> seenIds;
+    std::vector<Item> unique;
+    for (const Item& item : items)
+        if (seenIds.insert(item.id).second) unique.push_back(item);
+    const HWND hFrame = frame->m_hWnd;
+    auto name = [](const Item& item) { return item.path + " (" + std::to_string(item.id) + ")"; };
+    // Sends one item; what a user saw, empty when nothing.
+    auto send = [&](const Item& item) {
+        const std::set<HWND> topsBefore = VisibleTops();
+        CPageViewWnd* viewBefore = ActivePage(frame);
+        const std::string before = Snapshot(frame, unique);
+        Seen seen;
+        g_seen = &seen;
+        frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(item.id), 0);
+        win32ui::PumpMessagesUntil([] { return false; }, 150);
+        const std::string after = ::IsWindow(hFrame) ? Snapshot(frame, unique) : std::string();
+        g_seen = nullptr;
+        // Windows that came up and stayed (floating and modeless windows).
+        for (HWND h : VisibleTops())
+            if (!topsBefore.count(h) && h != hFrame) {
+                char title[256] = "";
+                ::GetWindowText(h, title, sizeof title);
+                seen.Add(std::string("window \"") + title + "\"");
+                ::SendMessage(h, WM_CLOSE, 0, 0);
+            }
+        if (seen.what.empty() && before != after) seen.Add("the frame changed");
+        // A command that brought another page up: the page must draw.
+        if (::IsWindow(hFrame)) {
+            CPageViewWnd* view = ActivePage(frame);
+            if (view && view != viewBefore) {
+                ++g_outcome.pages;
+                if (!DrawsSomething(view->m_hWnd, "page-" + std::to_string(item.id)))
+                    g_outcome.failures.push_back(name(item) + ": the page it opens draws nothing");
+            }
+        }
+        // A print preview takes the page's place until its close button.
+        if (::IsWindow(hFrame))
+            if (auto* preview = dynamic_cast<CPreviewView*>(frame->GetActiveViewWnd()))
+                preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+        win32ui::PumpPendingMessages();
+        std::string all;
+        for (const std::string& w : seen.what) all += (all.empty() ? "" : "; ") + w;
+        return all;
+    };
+    std::vector<Item> silent;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::vector<Item> round = pass == 0 ? unique : silent;
+        silent.clear();
+        for (const Item& item : round) {
+            if (!::IsWindow(hFrame)) {
+                g_outcome.failures.push_back("the main frame went before " + item.path);
+                return;
+            }
+            if (pass == 0) {
+                // A page's own commands are offered on a page of the user's
+                // own: one is made, as a user would, when the page shown is
+                // a built-in one.
+                if (!ItemState(frame, item.id).enabled) MakeOwnPage(frame);
+                if (!ItemState(frame, item.id).enabled) {
+                    g_outcome.greyed.push_back(name(item));
+                    continue;
+                }
+                AFX_CMDHANDLERINFO info{};
+                if (!frame->OnCmdMsg(static_cast<UINT>(item.id), CN_COMMAND, nullptr, &info)) {
+                    g_outcome.failures.push_back(name(item) + ": offered, with no handler");
+                    continue;
+                }
+                if (LeftAloneReason(item.id)) continue;
+                ++g_outcome.walked;
+            } else if (!ItemState(frame, item.id).enabled) {
+                g_outcome.greyed.push_back(name(item) + " (after the others)");
+                continue;
+            }
+            const std::string all = send(item);
+            const Missing* missing = FindMissing(item.id);
+            if (all.empty()) {
+                // A radio item already chosen, a page already shown: tried
+                // again once the other items have run.
+                if (pass == 0) silent.push_back(item);
+                else if (!missing) g_outcome.failures.push_back(name(item) + ": nothing a user can see follows");
+                continue;
+            }
+            if (missing) g_outcome.nowWorking.push_back(name(item) + " opens " + missing->opens);
+            g_outcome.answered.push_back(name(item) + ": " + all);
+        }
+    }
+    WalkModes(frame);
+}
+
+void CALLBACK ReachTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    static DWORD start = ::GetTickCount();
+    static DWORD loggedInAt = 0;
+    static bool running = false;
+    if (running) return;
+    CFrameMgr* mgr = GetFrameMgr();
+    const bool loggedIn = GetPrimaryConnState() == FRAMEMGR_LOGGED_IN && mgr && mgr->GetMainFrame(0);
+    const DWORD now = ::GetTickCount();
+    if (loggedIn && !loggedInAt) loggedInAt = now;
+    if (!(loggedInAt && now - loggedInAt >= 3000) && now - start < 90000) return;
+    running = true;
+    ::KillTimer(nullptr, id);
+    g_outcome.loggedIn = loggedIn;
+    if (loggedIn) RunWalk();
+    g_outcome.done = true;
+    if (GetFrameMgr() && GetFrameMgr()->m_hWnd) GetFrameMgr()->PostMessage(WM_CLOSE);
+}
+
+BOOL ReachApp::InitInstance() {
+    const BOOL ok = CSorvikApp::InitInstance();
+    if (ok) ::SetTimer(nullptr, 0, 250, &ReachTimer);
+    return ok;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += "  " + l + "\n";
+    return s;
+}
+
+TEST(Reach, EveryMenuAndToolBarItemShowsSomething) {
+    sorvik::test::TempHome home;
+    // The program's single-instance rendezvous lives in the runtime folder:
+    // one of its own keeps other copies of the terminal out of this run.
+    const std::filesystem::path runtime = home.path() / "run";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+
+    std::string prog = "sorvikhld", offscreen = "--offscreen";
+    char* argv[] = {prog.data(), offscreen.data(), nullptr};
+    int argc = CSimMarket::Get().TakeOptions(2, argv, true);
+    CSimMarket::Get().SetPicturePath("");   // no picture: the walk closes the program
+    sorvik::res::InstallResourceLoaders();
+
+    // Every modal window is answered with a cancel and noted.
+    win32ui::SetDialogResponder([](const win32ui::DialogEvent& e) {
+        if (g_finishWizard) {
+            g_wizardShown = true;
+            win32ui::ClickDlgItem(e.hDlg, ID_WIZFINISH);
+            return;
+        }
+        if (g_acceptNewPage && e.templateId == kNewPageDialog) {
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+            return;
+        }
+        if (g_seen) g_seen->Add("dialog \"" + e.caption + "\" (" + std::to_string(e.templateId) + ")");
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    win32ui::SetMessageBoxResponder([](const win32ui::MessageBoxEvent& e) {
+        if (g_seen) g_seen->Add("message \"" + e.text + "\"");
+        return IDCANCEL;
+    });
+    qvSetMessageResponder([](const QvMessageBox& box) {
+        if (g_seen) g_seen->Add("message \"" + box.text + "\"");
+        return IDCANCEL;
+    });
+    win32ui::SetFileDialogResponder([](win32ui::FileDialogEvent& e) {
+        if (g_seen) g_seen->Add("file dialog \"" + e.title + "\"");
+        return IDCANCEL;
+    });
+    win32::print::SetPrintDlgResponder([](PRINTDLG&) {
+        if (g_seen) g_seen->Add("print dialog");
+        return FALSE;
+    });
+    win32ui::SetPopupMenuResponder([](HMENU) -> UINT {
+        if (g_seen) g_seen->Add("pop-up menu");
+        return 0;
+    });
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar*) {
+        if (g_seen) g_seen->Add("pop-up bar");
+        return 0;
+    });
+
+    const char* wanted = std::getenv("SORVIK_REACH_PICTURES");
+    g_pictureFolder = wanted && *wanted ? wanted : (home.path() / "pictures").string();
+    std::filesystem::create_directories(g_pictureFolder);
+
+    win32::SetCommandLine(argc, argv);
+    AfxWinMain(argc, argv);
+
+    ASSERT_TRUE(g_outcome.done) << "the program closed before the walk";
+    ASSERT_TRUE(g_outcome.loggedIn) << "no login within 90 s";
+    std::printf("%d items sent\n%s", g_outcome.walked, Join(g_outcome.answered).c_str());
+    if (!g_outcome.greyed.empty()) std::printf("greyed now:\n%s", Join(g_outcome.greyed).c_str());
+    std::printf("%d pages drawn, %d pane modes, %d tick child kinds\n", g_outcome.pages, g_outcome.modes,
+                g_outcome.kinds);
+    if (!g_outcome.notOffered.empty()) std::printf("not offered:\n%s", Join(g_outcome.notOffered).c_str());
+    EXPECT_GT(g_outcome.walked, 40);
+    EXPECT_GT(g_outcome.modes, 5);
+    EXPECT_GT(g_outcome.kinds, 3);
+    EXPECT_TRUE(g_outcome.modeFailures.empty()) << Join(g_outcome.modeFailures);
+    EXPECT_TRUE(g_outcome.kindFailures.empty()) << Join(g_outcome.kindFailures);
+    EXPECT_TRUE(g_outcome.failures.empty()) << Join(g_outcome.failures);
+    EXPECT_TRUE(g_outcome.nowWorking.empty()) << "built now, to come out of the missing table:\n"
+                                              << Join(g_outcome.nowWorking);
+}
+
+} // namespace
