@@ -133,7 +133,8 @@ TEST_P(FrameMenuBar, PicturesOfTheBarAndItsPopups) {
     const struct {
         int index;
         const char* name;
-    } opened[] = {{0, "menubar-system"}, {menuBar->GetControlCount() - 4, "menubar-layout"},
+    } opened[] = {{0, "menubar-system"}, {menuBar->GetControlCount() - 5, "menubar-layout"},
+                  {menuBar->GetControlCount() - 4, "menubar-drawtools"},
                   {menuBar->GetControlCount() - 2, "menubar-trade"}};
     for (const auto& o : opened) {
         bool rendered = false;

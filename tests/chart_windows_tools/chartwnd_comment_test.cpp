@@ -13,6 +13,7 @@
 #include "win32/dlg.h"
 #include "win32/wndtest.h"
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -149,11 +150,14 @@ TEST(CommentText, FontOfTheStyleFlags) {
 }
 
 // A spanned box opens the pop-up: OK stores the typed text with the chosen
-// attributes, Cancel takes the new box away again, a box of one point opens
+// attributes in the box as spanned (repaints of the chart behind the pop-up
+// leave it), Cancel takes the new box away again, a box of one point opens
 // nothing and stores nothing.
 TEST_F(ChartComment, NewCommentTakesTheTextOrGoesOnCancel) {
     const POINT from = At(0.2, 0.2), to = At(0.6, 0.6);
+    pane.ShowWindow(SW_SHOW);
     Answer([&](HWND h, CCommentEditDlg* dlg) {
+        chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         Type(h, "突破\n加碼");
         dlg->SetColor(kInk);
         ::SendMessage(h, WM_COMMAND, CCommentEditDlg::kBold, 0);
@@ -170,6 +174,8 @@ TEST_F(ChartComment, NewCommentTakesTheTextOrGoesOnCancel) {
     EXPECT_EQ(obj.text.colour, kInk);
     EXPECT_EQ(obj.text.styleFlags, CCommentEditDlg::kBoldFlag);
     EXPECT_EQ(obj.text.size, 12);
+    EXPECT_LT(obj.Anchor(0).date, obj.Anchor(1).date) << "the box runs left to right as spanned";
+    EXPECT_GT(obj.Anchor(0).value, obj.Anchor(1).value) << "and top to bottom";
     CString key;
     record.GetToolDataKey(key);
     ToolDrawObjectList back;
@@ -256,4 +262,32 @@ TEST_F(ChartComment, DoubleClickEditsTheComment) {
     ToolDrawObjectList back;
     ASSERT_TRUE(CToolDataStore::ParseToolSection(key, record.GetToolDataCommand(), &back));
     EXPECT_EQ(std::string(back.front().text.text), "new note");
+}
+
+// A picture of a chart with a comment, a Fibonacci fan, a rate block and a
+// line, and of the comment pop-up over it.
+TEST_F(ChartComment, Picture) {
+    const char* dir = std::getenv("SORVIK_PICS_DIR");
+    if (!dir || !*dir) return;
+    pane.ShowWindow(SW_SHOW);
+    Answer([&](HWND h, CCommentEditDlg*) {
+        Type(h, "突破前高\n留意量能是否放大");
+        win32ui::RenderWindowToPng(h, (std::string(dir) + "/chart_comment_dialog.png").c_str());
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    Span(At(0.05, 0.05), At(0.35, 0.25));
+    ASSERT_EQ(record.GetToolObjectCount(), 1);
+    EXPECT_EQ(std::string(record.GetToolObjects()->front().text.text), "突破前高\n留意量能是否放大");
+    auto drag = [&](int tool, POINT from, POINT to) {
+        tools.SetCurrentTool(tool);
+        Send(WM_LBUTTONDOWN, from, MK_LBUTTON);
+        Send(WM_MOUSEMOVE, to, MK_LBUTTON);
+        Send(WM_LBUTTONUP, to);
+    };
+    drag(8, At(0.1, 0.8), At(0.4, 0.4));
+    drag(10, At(0.5, 0.3), At(0.7, 0.6));
+    drag(12, At(0.6, 0.85), At(0.9, 0.7));
+    tools.SetCurrentTool(0);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/chart_comment_fan.png").c_str()));
 }

@@ -34,8 +34,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -187,18 +189,18 @@ protected:
 
 // Every tool of the manager: its command makes it current on the pane (the
 // pane record keeps it) and checks it; the same command again puts it away.
-// Tools the manager lacks (the fan, the rate block, the inspector, ...) stay
-// disabled and do nothing.
+// Tools the manager lacks (the time section) stay disabled and do nothing;
+// the inspector is judged by whether the manager has it.
 TEST_F(KChartDrawTools, CommandsChooseAndPutAwayTheTools) {
     struct Case {
         int tool;
-        bool exists;
+        int exists;   // -1: as the manager has it
     };
-    const Case cases[] = {{1, true},  {2, true},   {3, true},   {4, true},   {5, true},  {6, true},  {7, true},
-                          {8, false}, {9, true},   {10, false}, {11, true},  {12, false}, {13, false}, {14, true},
-                          {15, true}, {16, true},  {17, true},  {18, true},  {19, false}, {20, false}};
-    for (const Case& c : cases) {
+    const Case cases[] = {{1, 1},  {2, 1},  {3, 1},  {4, 1},  {5, 1},  {6, 1},  {7, 1},  {8, 1},  {9, 1},  {10, 1},
+                          {11, 1}, {12, 1}, {13, -1}, {14, 1}, {15, 1}, {16, 1}, {17, 1}, {18, 1}, {19, 1}, {20, 0}};
+    for (Case c : cases) {
         SCOPED_TRACE(c.tool);
+        if (c.exists < 0) c.exists = Tools()->GetTool(c.tool) != nullptr;
         const UINT id = 7150 + c.tool;
         const auto before = AskState(frame, id);
         EXPECT_EQ(before.enabled, c.exists ? 1 : 0);
@@ -263,19 +265,29 @@ TEST_F(KChartDrawTools, ChosenFromThePaneADragPlacesTheFigure) {
 // The context menu's drawing-tool pop-up: in both editions, the tools the
 // manager has, enabled on the chart, and no command of a missing tool.
 TEST_F(KChartDrawTools, ContextMenuOffersTheTools) {
-    const std::vector<UINT> offered = {7150, 7151, 7154, 7153, 7152, 7155, 7157, 7159,
-                                       7156, 7161, 7165, 7166, 7167, 7168, 7164};
-    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+    const std::vector<UINT> offered = {7150, 7151, 7154, 7153, 7152, 7162, 7155, 7157, 7158, 7160,
+                                       7159, 7156, 7161, 7165, 7166, 7167, 7168, 7169, 7164};
+    // The pop-up of a menu (at any depth) that holds the trend line.
+    std::function<CMenu*(CMenu*)> toolsOf = [&](CMenu* m) -> CMenu* {
+        for (int i = 0; m && i < m->GetMenuItemCount(); ++i) {
+            CMenu* sub = m->GetSubMenu(i);
+            if (!sub) continue;
+            if (sub->GetMenuItemID(0) == 7150 && sub->GetMenuState(7151, MF_BYCOMMAND) != static_cast<UINT>(-1))
+                return sub;
+            if (CMenu* deeper = toolsOf(sub)) return deeper;
+        }
+        return nullptr;
+    };
+    // The chart's context menu and the menu bar offer the same tools.
+    for (auto [edition, menuId] : {std::pair{sorvik::res::Edition::Traditional, 8580},
+                                   std::pair{sorvik::res::Edition::Simplified, 8580},
+                                   std::pair{sorvik::res::Edition::Traditional, 2},
+                                   std::pair{sorvik::res::Edition::Simplified, 2}}) {
+        SCOPED_TRACE(menuId);
         sorvik::res::SelectEdition(edition);
         CMenu menu;
-        ASSERT_TRUE(menu.LoadMenu(8580));
-        CMenu* items = menu.GetSubMenu(0);
-        ASSERT_TRUE(items);
-        CMenu* tools = nullptr;
-        for (int i = 0; i < items->GetMenuItemCount() && !tools; ++i) {
-            CMenu* sub = items->GetSubMenu(i);
-            if (sub && sub->GetMenuState(7151, MF_BYCOMMAND) != static_cast<UINT>(-1)) tools = sub;
-        }
+        ASSERT_TRUE(menu.LoadMenu(static_cast<UINT>(menuId)));
+        CMenu* tools = toolsOf(&menu);
         ASSERT_TRUE(tools);
         std::vector<UINT> ids;
         for (int i = 0; i < tools->GetMenuItemCount(); ++i) {

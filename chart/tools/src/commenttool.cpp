@@ -227,7 +227,7 @@ int CCommentTool::RunNewCommentDialog(CToolPaneBase* pane) {
         const int result = static_cast<int>(dlg.DoModal());
         if (result == IDOK) {
             TakeDialogStyle(dlg, &m_obj);
-            if (ToolDrawObject* last = FigureAt(record->GetToolObjects(), -1)) *last = m_obj;
+            if (ToolDrawObject* last = FigureAt(record->GetToolObjects(), -1)) last->text = m_obj.text;
         } else if (result == -1) {
             m_bEditing = FALSE;
             m_bDialogFailed = TRUE;
@@ -317,7 +317,7 @@ void CCommentTool::ApplyCommentText(CToolPaneBase* pane, const CString& text, in
     m_obj.text.size = size;
     ToolDrawObject* at = FigureAt(record->GetToolObjects(), position);
     if (!at) return;
-    *at = m_obj;
+    at->text = m_obj.text;
     pane->Invalidate(FALSE);
 }
 
@@ -430,6 +430,9 @@ void CCommentTool::DrawCommentLines(CToolPaneBase* pane, CDC* dc, const RECT& re
 }
 
 BOOL CCommentTool::DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) {
+    // While the pop-up is open the box is placed: repaints behind it leave
+    // the corners alone.
+    if (m_bEditing) return FALSE;
     if (!pane || !pane->IsToolTracking()) return CBaseTool::DrawRubberBand(pane, dc, erase);
     m_bErase = erase;
     const int state = FollowDragPoint(pane, &m_ptCorner1, &m_ptCorner2);
