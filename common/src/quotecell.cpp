@@ -356,6 +356,8 @@ void PaintCell(const QuoteCellPaint& c, const RowSource& rows, int colourOverrid
 
     const COLORREF oldColour = dc->SetTextColor(cell.colour);
     int align = 0;
+    // A number too wide for its cell is shortened keeping its leading digits.
+    const bool numberText = !textField && FitNumberText(dc, c.pFont, &cell.text, text.right - text.left);
     FitTextToCell(dc, c.pFont, &cell.text, &align, text, field);
     const UINT fitting = static_cast<UINT>(align);
 
@@ -373,7 +375,7 @@ void PaintCell(const QuoteCellPaint& c, const RowSource& rows, int colourOverrid
         }
         dc->DrawText(cell.text, &text, kTextFlags | DT_END_ELLIPSIS);
     } else if (field == FID_MID_PRICE || field == FID_TIME_TEXT) {
-        EllipsizeFront(dc, c.pFont, &cell.text, text);
+        if (!numberText) EllipsizeFront(dc, c.pFont, &cell.text, text);
         dc->DrawText(cell.text, &text, fitting | kTextFlags);
     } else if (IsChangeField(field) && !triangleDrawn && cell.text.IsEmpty()) {
         // Nothing to show.

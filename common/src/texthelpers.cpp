@@ -10,6 +10,7 @@
 #include "win32/encoding.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -134,6 +135,102 @@ void EllipsizeFront(CDC* dc, CFontRef* font, CString* text, RECT area) {
     int dropped = 0;
     while (first < count && dropped < dots) dropped += widths[static_cast<size_t>(first++)];
     *text = CString("...") + text->Mid(starts[static_cast<size_t>(first)]);
+}
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The parts of a number text: what stands before the first digit (a sign),
+// the digits with their "," and ".", and what follows (a mark). False when the
+// text holds no digit, when the part before holds more than signs and blanks,
+// or when a digit follows the number (a ratio "38/0", a date).
+struct NumberParts {
+    std::string head, digits, tail;
+};
+
+bool SplitNumber(std::string_view s, NumberParts* out) {
+    size_t first = 0;
+    while (first < s.size() && !IsDigit(s[first])) {
+        if (s[first] != '+' && s[first] != '-' && s[first] != ' ') return false;
+        ++first;
+    }
+    if (first == s.size()) return false;
+    size_t end = first;
+    bool dot = false;
+    while (end < s.size() && (IsDigit(s[end]) || s[end] == ',' || (s[end] == '.' && !dot))) {
+        if (s[end] == '.') dot = true;
+        ++end;
+    }
+    for (size_t i = end; i < s.size(); ++i)
+        if (IsDigit(s[i])) return false;
+    out->head.assign(s.substr(0, first));
+    out->digits.assign(s.substr(first, end - first));
+    out->tail.assign(s.substr(end));
+    return true;
+}
+
+bool IsClockText(std::string_view s) {
+    return s.size() == 8 && IsDigit(s[0]) && IsDigit(s[1]) && s[2] == ':' && IsDigit(s[3]) && IsDigit(s[4]) &&
+           s[5] == ':' && IsDigit(s[6]) && IsDigit(s[7]);
+}
+
+// The whole number in thousands or millions, rounded to whole units and,
+// below 100 units, first to one decimal: "738067" -> "738K"; "15272" ->
+// "15.3K", then "15K".
+void AddScaled(const NumberParts& parts, const std::string& whole, double divisor, char unit,
+               std::vector<std::string>* forms) {
+    double value = 0;
+    for (char c : whole)
+        if (IsDigit(c)) value = value * 10 + (c - '0');
+    const double units = value / divisor;
+    char buffer[48];
+    if (units < 99.95) {
+        std::snprintf(buffer, sizeof buffer, "%.1f%c", units, unit);
+        forms->push_back(parts.head + buffer + parts.tail);
+    }
+    std::snprintf(buffer, sizeof buffer, "%.0f%c", units, unit);
+    forms->push_back(parts.head + buffer + parts.tail);
+}
+
+} // namespace
+
+BOOL FitNumberText(CDC* dc, CFontRef* font, CString* text, int width) {
+    if (!text || text->IsEmpty()) return FALSE;
+    const std::string_view s(text->GetString(), static_cast<size_t>(text->GetLength()));
+    const bool clock = IsClockText(s);
+    NumberParts parts;
+    if (!clock && !SplitNumber(s, &parts)) return FALSE;
+    if (!font || width <= 0 || MeasureWidth(dc, font, *text) <= width) return TRUE;
+    // The shorter forms in the order they are tried; the first that fits is
+    // taken, else the shortest.
+    std::vector<std::string> forms;
+    if (clock) {
+        forms.emplace_back(s.substr(0, 5));
+    } else {
+        std::string digits = parts.digits;
+        const size_t dot = digits.find('.');
+        if (dot != std::string::npos) {
+            while (digits.size() > dot + 1) {
+                digits.pop_back();
+                forms.push_back(parts.head + digits + parts.tail);
+            }
+            digits.pop_back();
+            forms.push_back(parts.head + digits + parts.tail);
+        }
+        size_t count = 0;
+        for (char c : digits) count += IsDigit(c) ? 1 : 0;
+        if (count >= 5) AddScaled(parts, digits, 1e3, 'K', &forms);
+        if (count >= 7) AddScaled(parts, digits, 1e6, 'M', &forms);
+    }
+    for (const std::string& form : forms) {
+        if (MeasureWidth(dc, font, form.c_str()) <= width) {
+            *text = form.c_str();
+            return TRUE;
+        }
+    }
+    if (!forms.empty()) *text = forms.back().c_str();
+    return TRUE;
 }
 
 CString DoubleAmpersands(CString text) {

@@ -166,6 +166,47 @@ TEST(FitTextToCell, EmptiesOrAlignsByTheCellWidth) {
     font->Release();
 }
 
+// A number too wide for its cell keeps its leading digits: decimals go first,
+// then thousands or millions; a time loses its seconds; other texts are not
+// numbers and stay as they are.
+TEST(FitNumberText, KeepsTheLeadingDigits) {
+    win32ui::EnsureTestApplication();
+    CFontRef* font = CFontRef::Acquire("Arial", 14, FW_NORMAL);
+    ASSERT_NE(font, nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    const auto w = [&](const char* t) { return font->CalcTextSize(&dc, t).cx; };
+    struct Case {
+        const char* in;
+        int width;
+        const char* out;
+        BOOL number;
+    } const cases[] = {
+        {"10291.82", w("10291.82"), "10291.82", TRUE},   // fits: kept
+        {"10291.82", w("10291.8"), "10291.8", TRUE},
+        {"10291.82", w("10291"), "10291", TRUE},
+        {"738067", w("738K"), "738K", TRUE},
+        {"15272.25", w("15.3K"), "15.3K", TRUE},
+        {"101030456", w("101M"), "101M", TRUE},
+        {"-1.56%", w("-1.5%"), "-1.5%", TRUE},           // sign and mark stay
+        {"+141.08", w("+141"), "+141", TRUE},
+        {"13:30:00", w("13:30"), "13:30", TRUE},
+        {"738067", 1, "738K", TRUE},                       // nothing fits: the shortest
+        {"38/0", 1, "38/0", FALSE},
+        {"台積電", 1, "台積電", FALSE},
+        {"--", 1, "--", FALSE},
+    };
+    for (const Case& c : cases) {
+        CString text = c.in;
+        const BOOL number = FitNumberText(&dc, font, &text, c.width);
+        EXPECT_STREQ(text.GetString(), c.out) << c.in << " in " << c.width;
+        EXPECT_EQ(number, c.number) << c.in;
+        // Never a leading ellipsis on a number.
+        EXPECT_NE(std::string(text.GetString()).rfind("...", 0), 0u) << c.in;
+    }
+    font->Release();
+}
+
 // "&" marks the next character (as DrawText does without DT_NOPREFIX): the
 // fit measures the text as shown, not its bytes.
 TEST(FitTextToCell, PrefixMarksAreMeasuredAsDrawTextShowsThem) {

@@ -3,6 +3,7 @@
 
 #include "common/colorset.h"
 #include "common/quoteformat.h"
+#include "common/texthelpers.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/fontref.h"
 #include "panes/tick/tickmodedata.h"
@@ -358,6 +359,11 @@ BOOL CTickListWnd::FitCellText(CDC* pDC, CFontRef* font, CString& text, const CR
     if (!pDC || !font || text.IsEmpty()) return FALSE;
     const int width = font->CalcTextSizeCached(pDC, text).cx;
     if (width <= rect.Width()) return TRUE;
+    // A number keeps its leading digits: its decimals go first, then it is
+    // shown in thousands or millions.
+    if (digits && FitNumberText(pDC, font, &text, rect.Width()) &&
+        font->CalcTextSizeCached(pDC, text).cx <= rect.Width())
+        return TRUE;
     const int sample = font->CalcTextSizeCached(pDC, digits ? CString("9...") : CString("國...")).cx;
     if (rect.Width() < std::min(width, sample)) {
         text = CStrUtil::LoadResourceString(kStrTooNarrow);

@@ -356,7 +356,9 @@ void CTickQuoteWnd::DrawText(CDC* pDC, CFontRef* font, const CString& text, cons
                              COLORREF colour, bool ellipsis) {
     if (!font || cell.IsRectEmpty()) return;
     CString shown = text;
-    if (ellipsis) EllipsizeFront(pDC, font, &shown, cell);
+    // A number keeps its leading digits; another text keeps its end.
+    const bool number = right && FitNumberText(pDC, font, &shown, cell.Width());
+    if (ellipsis && !number) EllipsizeFront(pDC, font, &shown, cell);
     CFont* old = pDC->SelectObject(font->GetFont());
     const CSize size = pDC->GetTextExtent(shown);
     const int x = right ? cell.right - size.cx : cell.left;
