@@ -3,6 +3,8 @@
 // side (copied data, 0x5BB, 0x784, the second instance) is in
 // framemgr_shell.cpp.
 #include "app/framemgr/framemgr.h"
+#include "app/framemgr/popupnotice.h"
+#include "app/framemgr/subscription.h"
 
 #include "app/startup/appwnd.h"
 #include "app/startup/commlog.h"
@@ -83,6 +85,11 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_MESSAGE(WM_QT_SETTINGS_CHANGED, OnQuickTradeSettings)
     ON_MESSAGE(WM_QT_DIALOG_CLOSING, OnQuickTradeClosing)
     ON_MESSAGE(WM_QT_DIALOG_GONE, OnQuickTradeGone)
+    ON_MESSAGE(XTPWM_POPUPCONTROL_NOTIFY, OnPopupNotify)
+    ON_WM_TIMER()
+    ON_COMMAND_RANGE(1940, 1941, OnLoginCommand)
+    ON_UPDATE_COMMAND_UI(1940, OnUpdateLogin)
+    ON_UPDATE_COMMAND_UI(1941, OnUpdateLogout)
 END_MESSAGE_MAP()
 
 CFrameMgr::CFrameMgr()
@@ -90,7 +97,10 @@ CFrameMgr::CFrameMgr()
       m_pStrategyHistory(std::make_unique<CStrategyHistory>()),
       m_pLogViewer(std::make_unique<CLogViewerDlg>()),
       m_pCommStatus(std::make_unique<CCommStatusDlg>()),
-      m_pCommLogs{std::make_unique<CCommLogDlg>(COMMLOG_REALTIME), std::make_unique<CCommLogDlg>(COMMLOG_ACTREPORT)} {
+      m_pCommLogs{std::make_unique<CCommLogDlg>(COMMLOG_REALTIME), std::make_unique<CCommLogDlg>(COMMLOG_ACTREPORT)},
+      m_pGeneralRequest(std::make_unique<CPopupRequest>()),
+      m_pGeneralNotice(std::make_unique<CNoticePopup>()),
+      m_pRightsNotice(std::make_unique<CNoticePopup>()) {
     InstallWndHooks();
     CreateQuickTradeRecords();
 }
@@ -303,6 +313,9 @@ void CFrameMgr::SaveExitSettings() {
 void CFrameMgr::OnDestroy() {
     CTimeCostLog scope("CFrameMgr::OnDestroy");
     StopClockEvents();
+    // The notices go first: they are owned by this window.
+    DestroyNotices();
+    KillTimer(3);
     // The owned windows go with this window.
     if (m_pLogViewer && m_pLogViewer->GetSafeHwnd()) m_pLogViewer->DestroyWindow();
     m_pLogViewer.reset();

@@ -268,8 +268,15 @@ void CLoginDlg::OnOK() {
     if (!mgr) return;
     UpdateData(TRUE);
     m_bStopped = FALSE;
-    // The data-set refresh offered when the rights expired comes with the
-    // data-set refresh dialog.
+    // Rights that ended since the reference data were refreshed: the data
+    // set is refreshed first.
+    CFrameMgr* frameMgr = GetFrameMgr();
+    CUserSettings* userSettings = GetUserSettingStore();
+    if (frameMgr && frameMgr->IsRightsExpired() && userSettings && userSettings->DataRefreshDone) {
+        CLoginRefreshDlg refresh(this, FALSE, FALSE);
+        refresh.DoModal();
+        if (CWnd* owner = GetOwner() ? GetOwner() : GetMainFrameOfWnd(nullptr)) owner->RedrawWindow();
+    }
     if (QVSIsLogin()) {
         // a login is under way: stop it
         mgr->SetAppInitState(3);
@@ -369,6 +376,14 @@ LRESULT CLoginDlg::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
     if (settings) {
         settings->Name(m_strUserID);
         settings->Password(m_strPassword);
+    }
+    // The user's subscription items, and the rights that end soon or ended.
+    if (CFrameMgr* frameMgr = GetFrameMgr()) {
+        frameMgr->LoadSubscriptionItems();
+        if (settings && !settings->LoginValue31().IsEmpty()) {
+            frameMgr->NotifyExpiringRights();
+            frameMgr->CheckExpiredRights();
+        }
     }
     SetStatus(Text(IDS_LOGGED_IN));
     if (settings && settings->DataRefreshDone == 0) {

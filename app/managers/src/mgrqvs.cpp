@@ -1,3 +1,4 @@
+#include "app/framemgr/framemgr.h"
 #include "app/managers/mgrqvs.h"
 
 #include "app/startup/appwnd.h"
@@ -457,8 +458,13 @@ UINT MgrQvs::LoginErrorTextId(long code, BOOL* pRetry) {
 }
 
 void MgrQvs::ShowSessionNotice(const CString& text) {
-    // The frame manager's pop-up notices are not built yet: the notice is a
-    // message box with the notice's title.
+    // The frame manager's pop-up near the notification area; before its
+    // window exists, a message box with the notice's title.
+    CFrameMgr* frameMgr = GetFrameMgr();
+    if (frameMgr && frameMgr->GetSafeHwnd()) {
+        frameMgr->ShowSessionNotice(text);
+        return;
+    }
     CString title = CStrUtil::LoadResourceString(37067);
     CString shown = title.IsEmpty() ? text : title + "\n" + text;
     ShowMessageStr(GetMainFrameOfWnd(nullptr), shown, MB_OK | MB_ICONWARNING);
@@ -477,6 +483,15 @@ LRESULT MgrQvs::OnServiceNotify(WPARAM code, LPARAM data) {
             break;
         if (data == QVS_RESULT_OK) {
             OnLoginSucceeded(nullptr);
+            // A login without the login dialog checks the rights as the
+            // dialog does after its login.
+            if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd()) {
+                frameMgr->LoadSubscriptionItems();
+                if (!GetUserSettingStore()->LoginValue31().IsEmpty()) {
+                    frameMgr->NotifyExpiringRights();
+                    frameMgr->CheckExpiredRights();
+                }
+            }
             SetConnState(2);
             SetPrimaryConnState(2);
             if (CMgrBase* quote = GetQvcMgr()->GetQuoteManager())
@@ -690,6 +705,9 @@ int MgrQvs::OnLoginSucceeded(CWnd*, void* pSkip) {
         if (ok)
             (s->*it.set)(value);
     }
+    // The EC-centre text is known: the rights are checked every half hour.
+    if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+        frameMgr->StartRightsTimer();
     BOOL ok = FALSE;
     CString seq = LoginItem(8, &ok);
     if (ok && !seq.IsEmpty()) {

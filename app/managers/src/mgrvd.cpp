@@ -1,6 +1,8 @@
 // MgrVD: the quote service manager (passes, connections, notifications and
 // connection states, server-group swap, relogin and forced logout timers).
 // Real-time messages (message 1125) are in mgrvd_rtmsg.cpp.
+#include "app/framemgr/framemgr.h"
+#include "app/startup/appwnd.h"
 #include "app/managers/mgrvd.h"
 
 #include "app/login/logindlg.h"
@@ -331,7 +333,10 @@ LRESULT MgrVD::OnServiceNotify(WPARAM code, LPARAM data) {
     case kVdsDiffSession:
         g_log.Write(kLogInfo, "Command $VDS_DiffSession");
         LogoutPrimary(1);
-        qvShowMessageStr(nullptr, LoadText(37050), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+        if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+            frameMgr->ShowSessionNotice(LoadText(37050));
+        else
+            qvShowMessageStr(nullptr, LoadText(37050), MB_OK | MB_ICONWARNING | MB_TOPMOST);
         g_log.Write(kLogInfo, "DiffSession ShowPopupLogout");
         break;
     case kVdsWarning:
@@ -342,6 +347,8 @@ LRESULT MgrVD::OnServiceNotify(WPARAM code, LPARAM data) {
             std::memcpy(&param, static_cast<const char*>(block) + 4, sizeof param);
             const int extra = static_cast<const unsigned char*>(block)[8];
             g_log.Write(kLogWarn, "Received $VDS_WarningMsg WarningType : %d Param : %d %d", type, param, extra);
+            if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+                frameMgr->ShowServiceWarning(type, param, extra != 0);
         }
         break;
     default:

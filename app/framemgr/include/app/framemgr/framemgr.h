@@ -24,6 +24,7 @@
 #include "win32/cstring.h"
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,9 @@ class CShellCmd;
 class CLogViewerDlg;
 class CCommStatusDlg;
 class CCommLogDlg;
+class CNoticePopup;
+struct CPopupRequest;
+struct CSubscriptionItem;
 struct COPYDATASTRUCT;
 
 // Private messages of the frame manager.
@@ -224,6 +228,58 @@ public:
     // disconnected) for a system status; 0 for one that changes none.
     static int QuoteStateOfStatus(int status);
 
+    // ---- subscription items and login rights (framemgr_rights.cpp) ----
+    // The server time (seconds; 0 before the quote service has one); with
+    // `resync` read again from the quote service.
+    std::time_t GetServerTime(BOOL resync) const;
+    // The items of the session's EC-centre text, read again at every login.
+    void LoadSubscriptionItems();
+    const std::vector<CSubscriptionItem>& GetSubscriptionItems() const { return m_subscriptionItems; }
+    // The name of the item that grants a right (and sub-right); empty when none.
+    CString GetSubscriptionDisplay(const CString& rightId, const CString& subRightId) const;
+    // The rights notice of rights that end within five hours (none: nothing
+    // shown), and the check of rights that have ended, which marks them and
+    // asks the session for a new login.
+    void NotifyExpiringRights();
+    void CheckExpiredRights();
+    BOOL IsRightsExpired() const { return m_bRightsExpired; }
+    void SetRightsExpired(BOOL expired) { m_bRightsExpired = expired ? 1 : 0; }
+    const CString& GetExpiredRightsNames() const { return m_strExpiredRights; }
+    // Timer 3: both of the above every 30 minutes, once the session has an
+    // EC-centre text.
+    void StartRightsTimer();
+    void OnTimer(UINT_PTR nIDEvent);
+
+    // ---- pop-up notices (framemgr_notice.cpp) ----
+    // The general notice: the request the callers fill, whether it is
+    // showing, closing it, showing it (1 without showing while the notice
+    // switch is off or a main frame is in full-screen presentation; 0 when
+    // it is showing already), and the session notice (kind 3: the text with
+    // a link that logs in).
+    CPopupRequest& GetGeneralRequest();
+    BOOL IsGeneralNoticeIdle() const;
+    BOOL CloseGeneralNotice();
+    BOOL ShowGeneralNotice();
+    int ShowSessionNotice(const CString& text);
+    // The rights notice (expiring login rights).
+    BOOL ShowRightsNotice(const CPopupRequest& request);
+    BOOL IsRightsNoticeIdle() const;
+    BOOL CloseRightsNotice();
+    // A warning of the quote service: kind 1-4 with a value; show 0 takes
+    // the open warning of that kind away. An open warning of the same kind
+    // is replaced.
+    void ShowServiceWarning(int kind, int value, BOOL show);
+    CNoticePopup* GetGeneralNotice() const { return m_pGeneralNotice.get(); }
+    CNoticePopup* GetRightsNotice() const { return m_pRightsNotice.get(); }
+    CNoticePopup* GetServiceWarning(int kind) const;
+    // The kit's pop-up notification (an item clicked, a state changed).
+    LRESULT OnPopupNotify(WPARAM wParam, LPARAM lParam);
+    // Commands 1940 (log in) and 1941 (log out) of the primary connection;
+    // each is enabled, and acts, only in the state it changes.
+    void OnLoginCommand(UINT nID);
+    void OnUpdateLogin(CCmdUI* pCmdUI);
+    void OnUpdateLogout(CCmdUI* pCmdUI);
+
     LRESULT OnNewMainFrame(WPARAM wParam, LPARAM lParam);
     // Session notifications relayed by the stock manager: a completed login
     // runs the pending shell command.
@@ -264,6 +320,17 @@ protected:
     std::unique_ptr<CCommStatusDlg> m_pCommStatus;
     std::unique_ptr<CCommLogDlg> m_pCommLogs[2];   // by kind: real-time, activity reports
     int m_nQuoteStatus = 0;
+    std::vector<CSubscriptionItem> m_subscriptionItems;
+    BOOL m_bRightsExpired = 0;
+    CString m_strExpiredRights;
+    // Pop-up notices.
+    std::unique_ptr<CPopupRequest> m_pGeneralRequest;
+    std::unique_ptr<CNoticePopup> m_pGeneralNotice;
+    std::unique_ptr<CNoticePopup> m_pRightsNotice;
+    std::unique_ptr<CNoticePopup> m_pWarnings[4];   // by warning kind 1-4
+    // No notice while a main frame is in full-screen presentation.
+    BOOL AnyFrameFullScreen() const;
+    void DestroyNotices();
     // Creates the log folder and writes the opening entries (Init); the
     // closing ones and the windows' end (OnDestroy).
     void OpenCommLogs();

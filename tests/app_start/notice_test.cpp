@@ -1,0 +1,208 @@
+// The frame manager's pop-up notices: the session notice with its login
+// link, the rights notice stacked beside it, and the quote service's
+// warnings, one per kind; both editions' pictures.
+#include "app/framemgr/framemgr.h"
+#include "app/framemgr/popupnotice.h"
+#include "app/mainframe/popupedit.h"
+#include "info/usersettings.h"
+#include "app/startup/qvcmgr.h"
+#include "app/startup/qvcpathmgr.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "win32/wndtest.h"
+
+#include "test_home.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The frame manager's window alone, which records the commands posted to it.
+class CNoticeFrameMgr : public CFrameMgr {
+public:
+    int loginCommands = 0;
+    void OnLoginCommand() { ++loginCommands; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNoticeFrameMgr, CFrameMgr)
+    ON_COMMAND(1940, OnLoginCommand)
+END_MESSAGE_MAP()
+
+CString Str(UINT id) { return CStrUtil::LoadResourceString(id); }
+
+CString BoxText(CNoticePopup* popup) {
+    CString text;
+    if (popup && popup->GetTextBox()) popup->GetTextBox()->GetWindowText(text);
+    return text;
+}
+
+CXTPPopupItem* ItemWithId(CXTPPopupControl* popup, int id) {
+    for (int i = 0; i < popup->GetItemCount(); ++i)
+        if (popup->GetItem(i)->GetID() == id) return popup->GetItem(i);
+    return nullptr;
+}
+
+class Notices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        mgr_ = new CNoticeFrameMgr;
+        ASSERT_TRUE(mgr_->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr));
+        GetUserSettingStore()->ShowPopup = 1;
+    }
+    void TearDown() override {
+        if (mgr_ && mgr_->m_hWnd) mgr_->DestroyWindow();  // deletes itself
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        GetUserSettingStore()->ShowPopup = 1;
+    }
+    std::string Picture(const char* name) {
+        const char* wanted = std::getenv("SORVIK_NOTICE_PICTURES");
+        const std::string path =
+            (std::filesystem::path(wanted ? wanted : home_.str()) / (std::string(name) + ".png")).string();
+        std::printf("picture: %s\n", path.c_str());
+        return path;
+    }
+    sorvik::test::TempHome home_;
+    CNoticeFrameMgr* mgr_ = nullptr;
+};
+
+TEST_F(Notices, SessionNoticeShowsTheTextAndItsLinkLogsIn) {
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        const CString text = Str(37050);
+        ASSERT_EQ(mgr_->ShowSessionNotice(text), 1);
+        CNoticePopup* notice = mgr_->GetGeneralNotice();
+        ASSERT_FALSE(mgr_->IsGeneralNoticeIdle());
+        EXPECT_EQ(mgr_->GetGeneralRequest().nKind, 3);
+        EXPECT_EQ(mgr_->GetGeneralRequest().nShowTime, 0);
+        EXPECT_EQ(notice->GetPopupSize(), CSize(300, 170));
+        EXPECT_STREQ(BoxText(notice), text);
+        CXTPPopupItem* link = ItemWithId(notice, NOTICE_CMD_LOGIN);
+        ASSERT_NE(link, nullptr);
+        EXPECT_STREQ(link->GetCaption(), Str(37067));
+        ASSERT_TRUE(win32ui::RenderWindowToPng(
+            notice->GetSafeHwnd(),
+            Picture(edition == sorvik::res::Edition::Traditional ? "session-notice-tw" : "session-notice-cn").c_str()));
+        // A second notice replaces the first.
+        mgr_->ShowSessionNotice(Str(37210));
+        EXPECT_STREQ(BoxText(mgr_->GetGeneralNotice()), Str(37210));
+        // The link closes the notice and asks for the login.
+        const int before = mgr_->loginCommands;
+        mgr_->SendMessage(XTPWM_POPUPCONTROL_NOTIFY, XTP_PCN_ITEMCLICK,
+                          reinterpret_cast<LPARAM>(ItemWithId(mgr_->GetGeneralNotice(), NOTICE_CMD_LOGIN)));
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(mgr_->IsGeneralNoticeIdle());
+        EXPECT_EQ(mgr_->GetGeneralNotice()->GetTextBox(), nullptr);
+        EXPECT_EQ(mgr_->loginCommands, before + 1);
+    }
+}
+
+TEST_F(Notices, NoticeSwitchOffShowsNothing) {
+    GetUserSettingStore()->ShowPopup = 0;
+    EXPECT_EQ(mgr_->ShowSessionNotice("x"), 1);
+    CPopupRequest request;
+    request.strText = "x";
+    EXPECT_TRUE(mgr_->ShowRightsNotice(request));
+    EXPECT_TRUE(mgr_->IsGeneralNoticeIdle());
+    EXPECT_TRUE(mgr_->IsRightsNoticeIdle());
+}
+
+TEST_F(Notices, RightsNoticeStandsAboveTheGeneralNoticeAndClosesByItsButton) {
+    mgr_->ShowSessionNotice(Str(37050));
+    CPopupRequest request;
+    request.nShowTime = 0;
+    CString line;
+    line.Format(Str(63754).GetString(), 3, 20);
+    request.strText = "News" + line + "\r\n";
+    ASSERT_TRUE(mgr_->ShowRightsNotice(request));
+    // Only one at a time.
+    EXPECT_FALSE(mgr_->ShowRightsNotice(request));
+    CNoticePopup* rights = mgr_->GetRightsNotice();
+    CNoticePopup* general = mgr_->GetGeneralNotice();
+    CRect rr, gr;
+    rights->GetWindowRect(&rr);
+    general->GetWindowRect(&gr);
+    EXPECT_EQ(rr.bottom, gr.top);
+    EXPECT_EQ(rr.right, gr.right);
+    EXPECT_STREQ(BoxText(rights), "News" + line + "\r\n");
+    ASSERT_TRUE(win32ui::RenderWindowToPng(rights->GetSafeHwnd(), Picture("rights-notice-tw").c_str()));
+    mgr_->SendMessage(XTPWM_POPUPCONTROL_NOTIFY, XTP_PCN_ITEMCLICK,
+                      reinterpret_cast<LPARAM>(ItemWithId(rights, NOTICE_CMD_RIGHTS_CLOSE)));
+    EXPECT_TRUE(mgr_->IsRightsNoticeIdle());
+    EXPECT_FALSE(mgr_->IsGeneralNoticeIdle());
+}
+
+struct WarningCase {
+    int kind;
+    int value;
+    UINT textId;     // 0: no warning open afterwards
+    const char* value_text;
+};
+
+class ServiceWarnings : public Notices, public ::testing::WithParamInterface<WarningCase> {};
+
+TEST_P(ServiceWarnings, TextOfTheKind) {
+    const WarningCase& c = GetParam();
+    mgr_->ShowServiceWarning(c.kind, c.value, TRUE);
+    CNoticePopup* warning = mgr_->GetServiceWarning(c.kind);
+    if (!c.textId) {
+        EXPECT_EQ(warning, nullptr);
+        return;
+    }
+    ASSERT_NE(warning, nullptr);
+    CString expected;
+    const CString app = Str(57344);
+    if (c.kind == 4)
+        expected.Format(Str(c.textId).GetString(), "3", app.GetString(), GetQvcPathMgr().GetInstallDir().GetString(),
+                        app.GetString());
+    else
+        expected.Format(Str(c.textId).GetString(), c.value_text);
+    const CString shown = BoxText(warning);
+    // "hh:mm:ss " and the text.
+    EXPECT_EQ(shown.Mid(9), expected) << shown.GetString();
+    EXPECT_EQ(shown.GetAt(2), ':');
+    EXPECT_NE(ItemWithId(warning, NOTICE_CMD_CLOSE), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ServiceWarnings,
+                         ::testing::Values(WarningCase{1, 12, 64961, "12"}, WarningCase{2, 5, 64962, "5"},
+                                           WarningCase{2, 0, 64964, ""}, WarningCase{3, 7, 64963, ""},
+                                           WarningCase{4, 3, 64965, ""}, WarningCase{0, 1, 0, ""},
+                                           WarningCase{5, 1, 0, ""}));
+
+TEST_F(Notices, OneWarningPerKindAndShowZeroTakesItAway) {
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        mgr_->ShowServiceWarning(2, 5, TRUE);
+        mgr_->ShowServiceWarning(2, 6, TRUE);
+        CNoticePopup* warning = mgr_->GetServiceWarning(2);
+        ASSERT_NE(warning, nullptr);
+        CString expected;
+        expected.Format(Str(64962).GetString(), "6");
+        EXPECT_EQ(BoxText(warning).Mid(9), expected);
+        ASSERT_TRUE(win32ui::RenderWindowToPng(
+            warning->GetSafeHwnd(),
+            Picture(edition == sorvik::res::Edition::Traditional ? "warning-tw" : "warning-cn").c_str()));
+        // Another kind stacks above it.
+        mgr_->ShowServiceWarning(1, 12, TRUE);
+        CRect upper, lower;
+        mgr_->GetServiceWarning(1)->GetWindowRect(&upper);
+        warning->GetWindowRect(&lower);
+        EXPECT_EQ(upper.bottom, lower.top);
+        mgr_->ShowServiceWarning(2, 0, FALSE);
+        EXPECT_EQ(mgr_->GetServiceWarning(2), nullptr);
+        // The close button lets the last one go.
+        mgr_->SendMessage(XTPWM_POPUPCONTROL_NOTIFY, XTP_PCN_ITEMCLICK,
+                          reinterpret_cast<LPARAM>(ItemWithId(mgr_->GetServiceWarning(1), NOTICE_CMD_CLOSE)));
+        EXPECT_EQ(mgr_->GetServiceWarning(1), nullptr);
+    }
+}
+
+} // namespace
