@@ -8,6 +8,7 @@
 #include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "pages/modedata.h"
+#include "pages/newpagedlg.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
 #include "pages/paneprefdlg.h"
@@ -404,6 +405,16 @@ void CPaneWnd::FilterContextMenu(CMenu* menu)
     CPageSetRecord* set = GetPageSet();
     if (menu && !(set && set->m_nSystem))
         menu->RemoveMenu(kCmdPanePageDefaults, MF_BYCOMMAND);
+    // A system page is changed in a page of the user's own: a copy of this
+    // one (saved under a name, its modes then free) or a new page.
+    if (menu && set && set->m_nSystem) {
+        CString copy, fresh;
+        copy.LoadString(kStrSaveOwnPage);
+        fresh.LoadString(kStrNewOwnPage);
+        menu->AppendMenu(MF_SEPARATOR);
+        menu->AppendMenu(MF_STRING, kCmdSavePageAs, copy);
+        menu->AppendMenu(MF_STRING, kCmdNewPage, fresh);
+    }
 }
 
 BOOL CPaneWnd::DispatchSymbolCommand(UINT id, CStockAttr* attr)

@@ -12,6 +12,8 @@
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "pages/panewnd.h"
+#include "pages/paneservices.h"
+#include "pages/newpagedlg.h"
 #include "pages/modedata.h"
 #include "pages/sysparam.h"
 
@@ -477,6 +479,52 @@ TEST_F(PageSymbolTest, InsertingAndDeletingTabsKeepsRecordsSplitsAndStripInStep)
     EXPECT_EQ(ps->m_nShowTab, 0);
     EXPECT_EQ(pv->GetSplitRect().left, 0);
     EXPECT_FALSE(pv->DeleteCurrentTab(FALSE));
+}
+
+// A system page cannot be changed; its panes' menus offer a page of the
+// user's own: saved as a copy it is no longer a system page nor locked, and
+// the menus no longer offer the copy.
+TEST_F(PageSymbolTest, ASystemPagesPaneMenuOffersACopyOfTheUsersOwn)
+{
+    ASSERT_TRUE(GetQvcPathMgr().Init());
+    GetQvcPathMgr().SetUserSubDir("T1");
+    CSavePageDlg::ForgetFolder();
+    const std::filesystem::path pages = win32::NativePath(GetQvcPathMgr().GetUserPageDir().GetString());
+    std::filesystem::create_directories(pages);
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {-1}));
+    set.m_nActive = 0;
+    set.m_nSystem = 1;
+    set.m_nLock = 1;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    CPaneWnd* pane = pv->GetActivePane();
+    ASSERT_TRUE(pane);
+    auto offered = [&](std::vector<UINT> ids) {
+        CMenu menu;
+        menu.CreatePopupMenu();
+        menu.AppendMenu(MF_STRING, kCmdPanePageDefaults, "restore");
+        pane->FilterContextMenu(&menu);
+        for (UINT& id : ids)
+            id = menu.GetMenuState(id, MF_BYCOMMAND) == static_cast<UINT>(-1) ? 0 : 1;
+        menu.DestroyMenu();
+        return ids;
+    };
+    EXPECT_EQ(offered({kCmdPanePageDefaults, kCmdSavePageAs, kCmdNewPage}), (std::vector<UINT>{1, 1, 1}));
+
+    auto type = [&](const win32ui::DialogEvent& e) {
+        ::SetDlgItemText(e.hDlg, kSaveNameBox, "自選走勢");
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+    };
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, type);
+        ASSERT_TRUE(doc->OnCmdMsg(kCmdSavePageAs, CN_COMMAND, nullptr, nullptr));
+    }
+    EXPECT_TRUE(std::filesystem::exists(pages / "自選走勢.qap"));
+    EXPECT_EQ(doc->GetPageSet()->m_nSystem, 0);
+    EXPECT_EQ(doc->GetPageSet()->m_nLock, 0);
+    EXPECT_EQ(offered({kCmdPanePageDefaults, kCmdSavePageAs, kCmdNewPage}), (std::vector<UINT>{0, 0, 0}));
+    CSavePageDlg::ForgetFolder();
 }
 
 TEST_F(PageSymbolTest, TabCommandsAreRefusedOnLockedSystemOrFullPages)

@@ -17,6 +17,11 @@ inline constexpr UINT kMsgPaneClosePopup = 0x60E;
 // Commands of the pane base.
 inline constexpr UINT kCmdPaneModeChooser = 6102;    // posted to the frame
 inline constexpr UINT kCmdPanePageDefaults = 6121;
+// The page commands a system page's pane menus add: save the page as the
+// user's own, and a new page (kCmdNewPage, newpagedlg.h); with their texts.
+inline constexpr UINT kCmdSavePageAs = 6004;
+inline constexpr UINT kStrSaveOwnPage = 59337;
+inline constexpr UINT kStrNewOwnPage = 59338;
 inline constexpr UINT kCmdResetSystemPages = 6122;   // posted to the main frame
 inline constexpr UINT kCmdPanePreferences = 6131;
 inline constexpr UINT kCmdPaneResetFonts = 6198;
