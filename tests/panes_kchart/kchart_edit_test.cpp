@@ -5,6 +5,7 @@
 #include "chart/chartstylelist.h"
 #include "panes/kchart/indicatordlg.h"
 #include "chart/kchartmodedata.h"
+#include "chart/taobj.h"
 #include "chart/tachartwnd.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
@@ -365,4 +366,36 @@ TEST_F(KChartEdit, ADamagedStyleFileIsKeptNotSavedOver) {
     CKChartModeData scratch;
     ASSERT_TRUE(read.Load(&scratch));
     EXPECT_TRUE(read.Contains("Mine"));
+}
+
+// A double click on a sub chart's title selects that area and opens its
+// indicator choice; one in the plot below the title opens nothing.
+TEST_F(KChartEdit, DoubleClickOnATitleChangesItsIndicator) {
+    ASSERT_TRUE(MakePane("2330.TW"));
+    CKChartModeData* data = pane->GetChartModeData();
+    CTABaseWnd* chart = pane->GetChartWnd();
+    ASSERT_NE(chart, nullptr);
+    chart->UpdateWindow();
+    RECT sub{};
+    chart->GetChartAreaRect(1, &sub);
+    ASSERT_FALSE(IsRectEmpty(&sub));
+    data->SetSelectedArea(0);
+    bool chooser = false;
+    Answer([&](CDialog* dlg, HWND h) {
+        auto* select = dynamic_cast<CIndicatorSelectDlg*>(dlg);
+        chooser = select != nullptr && !select->IsNew();
+        win32ui::ClickDlgItem(h, IDCANCEL);
+    });
+    const POINT title{sub.left + 20, sub.top + CTAObj::kTitleHeight / 2};
+    chart->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(title.x, title.y));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(chooser) << "the choice for the shown sub chart";
+    EXPECT_EQ(data->GetSelectedArea(), 1);
+
+    dialogs = 0;
+    const POINT plot{sub.left + 20, (sub.top + sub.bottom) / 2 + CTAObj::kTitleHeight};
+    chart->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(plot.x, plot.y));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(dialogs, 0);
 }

@@ -376,7 +376,16 @@ void CTAChartWnd::OnLButtonUp(UINT flags, CPoint point) {
 }
 
 void CTAChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
-    SelectArea(AreaAt(point));
+    const int area = AreaAt(point);
+    SelectArea(area);
+    // On an indicator title (of a sub chart, or of the main chart when it
+    // has indicators): the pane's indicator choice for the selected area.
+    if (area >= 0 && m_areaSlot[area] != kTANewsSlot && GetParent()) {
+        const RECT& a = m_rcArea[area];
+        const RECT title{a.left, a.top, a.right - CTAObj::kScaleWidth, std::min(a.top + CTAObj::kTitleHeight, a.bottom)};
+        if (PtInRect(&title, point) && (area > 0 || !m_engine->GetMainIndicators().empty()))
+            GetParent()->PostMessage(WM_COMMAND, kChangeIndicatorCommand, 0);
+    }
     // Then the drawing tools (the select-and-edit tool opens a comment).
     CToolPaneBase::OnLButtonDblClk(flags, point);
 }

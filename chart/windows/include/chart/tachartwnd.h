@@ -52,6 +52,8 @@ public:
     static constexpr UINT_PTR kCaptionTimer = 8996;
     // Child id of the news panel.
     static constexpr UINT kNewsPanelId = 9090;
+    // The pane's command that changes the selected area's indicator.
+    static constexpr UINT kChangeIndicatorCommand = 8991;
 
     CTAChartWnd();
     ~CTAChartWnd() override;
