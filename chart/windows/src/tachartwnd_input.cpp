@@ -281,6 +281,7 @@ void CTAChartWnd::OnMouseMove(UINT flags, CPoint point) {
     if (!m_dragging) m_borderHover = FALSE;
     KChartViewSettings* s = GetModeData();
     if (!s) return;
+    m_drMarks.OnMouseMove(point.x, point.y, s->showDR ? TRUE : FALSE);
     bool hand = false;
     if (!m_dragging) {
         int hit = -1;

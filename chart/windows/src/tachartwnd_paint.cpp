@@ -293,6 +293,13 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& clip) {
                 Log("[%s]TAChartWnd PreDrawMainChart over elapse([%d]millisecs)!", id.GetString(), static_cast<int>(ms));
             if (drawn) {
                 m_engine->DrawMainChart(dc, key, MainEngineRect());
+                // The ex-dividend and ex-rights marks over the bars.
+                m_drMarks.SetOwner(this);
+                if (s->showDR)
+                    m_drMarks.ShowMarks(dc, key, GetFreq(), m_engine.get(), colors, m_engine->GetMainRect(),
+                                        s->GetMainChartType());
+                else
+                    m_drMarks.ClearAreas();
             } else {
                 dc->FillSolidRect(&m_rcArea[0], colors->GetColor(kBackground));
                 DrawAreaFrame(dc, m_rcArea[0]);

@@ -448,6 +448,7 @@ void CKChartPaneWnd::FillViewSettings() {
     view.showSymbolID = data->GetShowSymbolID() != 0;
     view.showPriceAxis = data->ShowPriceAxis() != FALSE;
     view.coord = data->GetCoord();
+    view.showDR = data->GetShowDRForFreq() != 0;
     for (int i = 0; i < 3; ++i) {
         int ox = view.ox[i];
         if (data->GetOXParam(i, ox)) view.ox[i] = ox;

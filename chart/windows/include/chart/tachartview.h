@@ -35,6 +35,7 @@ struct KChartViewSettings {
     bool showSymbolID = false;
     bool showPriceAxis = true;
     int coord = 0;                  // 2: logarithmic price scale
+    bool showDR = false;            // ex-dividend and ex-rights marks (ShowDR at frequencies 8-16)
     int selectedArea = 0;           // 0..6
     int mainHeight = 10;            // height weights
     int subHeight[kTASubSlots] = {5, 5, 5, 5, 5, 5};

@@ -5,6 +5,7 @@
 // engine (CTAObj), decides the bar window (capacity, span, visible slots),
 // lays out the areas, paints double buffered, follows live quotes and answers
 // the mouse, the keys, the scroll bar and the zoom commands.
+#include "chart/drmarks.h"
 #include "chart/tabasewnd.h"
 
 #include <functional>
@@ -186,6 +187,8 @@ public:
     // hidden).
     const CString& GetValueCaptionText() const { return m_valueCaption; }
     const CString& GetTimeCaptionText() const { return m_timeCaption; }
+    // The ex-dividend and ex-rights marks of the last paint.
+    CDRMarks& GetDRMarks() { return m_drMarks; }
 
     // ---- state ----
     CTAObj* GetEngine() const { return m_engine.get(); }
@@ -346,4 +349,5 @@ private:
     int m_newsCount = 0;
     std::function<BOOL(POINT)> m_inspectListener;
     BOOL m_inspectShownByHost = FALSE;
+    CDRMarks m_drMarks;
 };
