@@ -349,6 +349,75 @@ TEST_F(Notice, FuturesOrdersAndFillsBecomeFuturesRecords) {
     EXPECT_EQ(rows[1].substr(86, 8), "00000002");
 }
 
+// The report stream of an account: what happens after the subscription
+// comes as message instances, one broker report text each (an order taken,
+// then its fill, of a stock and of a futures account); what was there before
+// is not reported.
+TEST_F(Notice, OrderEventsAfterTheSubscriptionComeAsReports) {
+    ConnectQueryChannel();
+    sim::stock::OrderRequest r;
+    r.account = "9800001";
+    r.tt = "0";
+    r.ot = "0";
+    r.side = "B";
+    r.stockId = "2330";
+    r.quantity = "3";
+    r.priceType = "L";
+    r.price = "1";  // far below the market: rests
+    ASSERT_TRUE(sim::stock::PlaceOrder(broker->Store(), r).Ok()) << "an order before the subscription";
+    ASSERT_TRUE(VTAddMsg("TR", "9800001", 0));
+    ASSERT_TRUE(VTAddMsg("TR", "F900001", 0));
+    ASSERT_TRUE(win32ui::PumpMessagesUntil(
+        [&] { return server->Subscribers("TR", "9800001") == 1 && server->Subscribers("TR", "F900001") == 1; }));
+    server->PollBooks();
+    auto placed = sim::stock::PlaceOrder(broker->Store(), r);
+    ASSERT_TRUE(placed.Ok()) << placed.message;
+    ASSERT_TRUE(sim::stock::FillOrder(broker->Store(), placed.order.orderNo, 3000, 1.0).Ok());
+    sim::futures::FuturesBooks books(broker->Store());
+    ASSERT_TRUE(books.SetCash("F900001", 100000000));
+    sim::futures::FuturesBooks::NewOrder f;
+    f.accountId = "F900001";
+    f.commId = "TXFF4";
+    f.side = "S";
+    f.priceType = "L";
+    f.price = "17600";
+    f.quantity = "2";
+    f.cond = "R";
+    f.offset = "0";
+    f.orderType = "0";
+    sim::futures::Order fut;
+    ASSERT_TRUE(books.PlaceOrder(f, &fut).ok());
+    ASSERT_TRUE(books.AddFill(fut.orderNo, 1, 17600).ok());
+    server->PollBooks();
+    auto reports = [&](const std::string& key) {
+        std::vector<std::string> out;
+        for (const auto& g : g_got) {
+            MsgNotifyRecord rec{};
+            if (g.msg == WM_MSG_NOTIFY && g.wp == MSGN_INSTANCE &&
+                VTMGetNotify(static_cast<UINT>(g.lp), &rec) == MSGN_INSTANCE && Text(rec.bytes + 9, 17) == key)
+                out.push_back(Text(rec.bytes + 26, sizeof rec.bytes - 26));
+        }
+        return out;
+    };
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return reports("9800001").size() >= 2 && reports("F900001").size() >= 2; }));
+    const auto stock = reports("9800001");
+    ASSERT_EQ(stock.size(), 2u) << "the order before the subscription is not reported";
+    const std::string no = placed.order.orderNo.substr(placed.order.orderNo.size() - 5);
+    // type, status, order number, trade type, order type, symbol, price, price type, side, quantity
+    EXPECT_EQ(stock[0].substr(0, 4), "0330");
+    EXPECT_EQ(stock[0].substr(15, 31), no + " 02330  000001000B00000003");
+    EXPECT_EQ(stock[0].substr(54, 8), sim::BrokerToday());
+    EXPECT_EQ(stock[1].substr(0, 4), "0380") << "wholly filled";
+    EXPECT_EQ(stock[1].substr(38, 8), "00000003");
+    const auto futures = reports("F900001");
+    ASSERT_EQ(futures.size(), 2u);
+    const std::string fno = fut.orderNo.substr(fut.orderNo.size() - 5);
+    // type, product, status, order number, side, price type, condition, offset, symbol, side, price
+    EXPECT_EQ(futures[0].substr(0, 49), "04F30" + std::string(14, ' ') + fno + "SLR0TXFF4     S0017600000");
+    EXPECT_EQ(futures[1].substr(0, 5), "04F50") << "one of two contracts filled";
+    EXPECT_EQ(futures[1].substr(70, 4), "0001");
+}
+
 TEST_F(Notice, RowsThatDoNotFollowAskForTheStreamAgain) {
     ConnectQueryChannel();
     ASSERT_TRUE(VTAddMsg("BN", "ALL", 0));

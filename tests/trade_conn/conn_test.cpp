@@ -3,13 +3,16 @@
 // reaching the manager's window; the login table with hand-made login
 // answers; the service's worker and its stop.
 #include "trade/connection/accountmgr.h"
+#include "trade/connection/actreportnotify.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/multiaccsetdlg.h"
 #include "trade/connection/tradesettingdlg.h"
 #include "trade/connection/tradequerydlg.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "trade/connection/tradesvcloginreg.h"
 #include "trade/connection/tradesvcqvc2.h"
 
+#include "app/managers/msgsymbol.h"
 #include "app/startup/qvcmgr.h"
 #include "qvcert/cadialogs.h"
 #include "qvcert/caplugin.h"
@@ -1471,6 +1474,193 @@ TEST_F(Notify, ARecordIsFetchedOnceAndAStaleOrMismatchedOneIsNotRelayed) {
     Send(e, AUTH_NEW);
     EXPECT_EQ(watcher.got.size(), 4u);
     ASSERT_TRUE(VTPInit(mgr.GetSafeHwnd(), "", 1));
+}
+
+
+// ---- the broker's order and fill reports ----------------------------------------------
+
+// A report text of `length` blanks with fields put at their offsets.
+std::string ReportText(std::initializer_list<std::pair<int, std::string>> fields, int length = 128) {
+    std::string t(static_cast<size_t>(length), ' ');
+    for (const auto& [at, text] : fields)
+        t.replace(static_cast<size_t>(at), text.size(), text);
+    return t;
+}
+
+// A Taiwan stock report (type 3): status, order number, trade-type
+// character, symbol, price in hundredths, side, the two quantities, date and
+// time, the reject mark (offset 93) and the shares mark (offset 112).
+std::string Stock3(const char* status, const char* orderNo, char tt, const char* symbol, const char* price,
+                   char side, const char* x, const char* y, char reject = ' ', char shares = ' ') {
+    return ReportText({{0, "03"}, {2, status}, {15, orderNo}, {20, std::string(1, tt)}, {21, "0"}, {22, symbol},
+                       {28, price}, {36, "0"}, {37, std::string(1, side)}, {38, x}, {46, y}, {54, "20260518"},
+                       {62, "101502"}, {93, std::string(1, reject)}, {112, std::string(1, shares)}});
+}
+
+// A futures or options report (type 4).
+std::string Fut4(char fo, const char* status, const char* orderNo, char side, const char* leg1, char side1,
+                 const char* price1, const char* leg2, char side2, const char* price2, const char* x) {
+    return ReportText({{0, "04"}, {2, std::string(1, fo)}, {3, status}, {19, orderNo}, {24, std::string(1, side)},
+                       {25, "L"}, {26, "R"}, {27, "0"}, {28, leg1}, {38, std::string(1, side1)}, {39, price1},
+                       {49, leg2}, {59, std::string(1, side2)}, {60, price2}, {70, x}, {74, "0000"},
+                       {78, "20260518"}, {86, "101502"}});
+}
+
+// The report texts read into orders, with the statuses of the service's
+// report lists (the service is logged in for its configuration).
+TEST_F(Conn, ReportTextsBecomeOrders) {
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    struct Case {
+        const char* name;
+        std::string text;
+        BOOL read;
+        int deal, tt, flags;
+        const char* orderNo;
+        const char* id;
+        char side;
+        std::int64_t vol, matchVol, cancelVol;
+        std::int64_t priceMicros;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"stock order", Stock3("30", "A0001", ' ', "2330", "00058300", 'B', "00000002", "00000000"), TRUE,
+         VT_DEAL_STOCK, VT_TT_CASH, 1, "A0001", "2330", 'B', 2000, 0, 0, 583000000, "委託成功"},
+        {"stock fill", Stock3("80", "A0002", ' ', "2330", "00058400", 'S', "00000001", "00000000"), TRUE,
+         VT_DEAL_STOCK, VT_TT_CASH, 4, "A0002", "2330", 'S', 0, 1000, 0, 584000000, "完全成交"},
+        {"odd-lot fill", Stock3("80", "A0003", '2', "2330", "00058400", 'B', "00000025", "00000000"), TRUE,
+         VT_DEAL_STOCK, VT_TT_ODDLOT, 4, "A0003", "2330", 'B', 0, 25, 0, 584000000, "完全成交"},
+        {"rejected", Stock3("30", "A0004", ' ', "2330", "00058300", 'B', "00000001", "00000000", '3'), FALSE},
+        {"unknown status", Stock3("07", "A0005", ' ', "2330", "00058300", 'B', "00000001", "00000000"), TRUE,
+         VT_DEAL_STOCK, VT_TT_CASH, 0, "A0005", "2330", 'B', 0, 0, 0, 583000000, "07"},
+        {"futures fill", Fut4('F', "80", "F0001", 'B', "TXFF6", 'B', "0000175000", "", ' ', "0000000000", "0002"),
+         TRUE, VT_DEAL_FUTURE, VT_TT_FUTURE, 4, "F0001", "TXFF6", 'B', 0, 2, 0, 175000000, "完全成交"},
+        {"option spread fill",
+         Fut4('O', "80", "F0002", 'B', "TXO17500F6", 'B', "0000001500", "TXO17600F6", 'S', "0000004000", "0001"),
+         TRUE, VT_DEAL_OPTION_COMBO, VT_TT_OPTION_COMBO, 4, "F0002", "TXO17500F6", 'B', 0, 1, 0, 2500000,
+         "完全成交"},
+        {"unknown type", ReportText({{0, "09"}}), FALSE},
+        {"empty", std::string(), FALSE},
+        {"266 characters", Stock3("30", "A0006", ' ', "2330", "00058300", 'B', "00000001", "00000000") +
+                               std::string(266 - 128, ' '),
+         TRUE, VT_DEAL_STOCK, VT_TT_CASH, 1, "A0006", "2330", 'B', 1000, 0, 0, 583000000, "委託成功"},
+        {"267 characters", Stock3("30", "A0007", ' ', "2330", "00058300", 'B', "00000001", "00000000") +
+                               std::string(267 - 128, ' '),
+         FALSE},
+    };
+    CTradeSvcConfig config(kService);
+    ASSERT_TRUE(config.Load());
+    for (const Case& c : cases) {
+        COrder o;
+        const BOOL read =
+            CActReportNotifyWnd::ParseReport(c.text.c_str(), kService, kLogin, kStockAccount, &config, o);
+        ASSERT_EQ(read, c.read) << c.name;
+        if (!read)
+            continue;
+        EXPECT_EQ(o.TSID, kService) << c.name;
+        EXPECT_EQ(o.UID, kLogin) << c.name;
+        EXPECT_EQ(o.DealType, c.deal) << c.name;
+        EXPECT_EQ(o.TT, c.tt) << c.name;
+        EXPECT_EQ(o.OrderFlags, c.flags) << c.name;
+        EXPECT_EQ(o.OrderNo, c.orderNo) << c.name;
+        EXPECT_EQ(o.ID, c.id) << c.name;
+        EXPECT_EQ(o.BS, c.side) << c.name;
+        EXPECT_EQ(o.Vol, c.vol) << c.name;
+        EXPECT_EQ(o.MatchVol, c.matchVol) << c.name;
+        EXPECT_EQ(o.CancelVol, c.cancelVol) << c.name;
+        EXPECT_EQ(o.Price.Micros(), c.priceMicros) << c.name;
+        EXPECT_EQ(o.StatusText, c.status) << c.name;
+        EXPECT_EQ(o.TDate, 20260518) << c.name;
+    }
+}
+
+// The overseas quantities and the key of a clicked notification.
+TEST(ActReport, OverseasVolumesAndNotificationKeys) {
+    struct Split {
+        int flags;
+        std::int64_t a, b, c, d;
+        std::int64_t vol, match, fresh, cancel;
+    };
+    const Split splits[] = {
+        {1, 1000, 1000, 0, 600, 1000, 0, 1000, 400},
+        {4, 1000, 1000, 700, 600, 1000, 700, 1000, 0},    // d below c
+        {0x80, 1000, 1000, 0, 0, 1000, 0, 1000, 0},       // 0x80 without 0x20 or 0x40
+        {0x80 | 0x20, 1000, 1000, 0, 0, 1000, 0, 1000, 1000},
+        {1, 1000, 0, 0, 0, 1000, 0, 0, 0},                // b not above 0
+    };
+    for (const Split& s : splits) {
+        COrder o;
+        CActReportNotifyWnd::SplitVolumes(s.flags, s.a, s.b, s.c, s.d, o);
+        EXPECT_EQ(o.Vol, s.vol) << s.flags;
+        EXPECT_EQ(o.MatchVol, s.match) << s.flags;
+        EXPECT_EQ(o.NewVol, s.fresh) << s.flags;
+        EXPECT_EQ(o.CancelVol, s.cancel) << s.flags;
+    }
+    COrder o;
+    o.DealType = 4;
+    o.TT = 100;
+    o.UID = "A1";
+    o.OrderFlags = 4;
+    EXPECT_EQ(CActReportNotifyWnd::BuildActReportKey(&o, "S1"), "Q:S1:4:100:A1:4");
+    o.KeyTemplate = "[UID]:[TT]:[TYPE]:[TSID]";
+    EXPECT_EQ(CActReportNotifyWnd::BuildActReportKey(&o, "S1"), "A1:100:4:S1");
+    EXPECT_EQ(CActReportNotifyWnd::BuildActReportKey(nullptr, "S1"), "Q:S1:0:0::1");
+    const int kinds[][2] = {{1, 3}, {2, 3}, {3, 1}, {4, 2}, {5, 3}, {6, 4}, {7, 0}};
+    for (const auto& k : kinds)
+        EXPECT_EQ(CActReportNotifyWnd::HoldingsKindOfType(k[0]), k[1]) << k[0];
+}
+
+// A report of a fill made at the exchange is announced to the trade windows
+// as a notification of its order (with the fill mark); a message that is no
+// instance, and a report of no order, announce nothing.
+TEST_F(Conn, AFillReportIsAnnouncedToTheTradeWindows) {
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    CActReportNotifyWnd* reports = mgr.GetActReportWnd();
+    ASSERT_NE(reports, nullptr);
+    ASSERT_TRUE(::IsWindow(reports->GetSafeHwnd()));
+    struct Heard {
+        std::vector<VTP_TRADE_NOTIFY> got;
+    };
+    static Heard heard;
+    heard.got.clear();
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            if (m == WM_VT_TRADE_NOTIFY && l)
+                heard.got.push_back(*reinterpret_cast<const VTP_TRADE_NOTIFY*>(l));
+            return DefWindowProc(h, m, w, l);
+        };
+        wc.lpszClassName = "ActReportListener";
+        RegisterClass(&wc);
+        registered = true;
+    }
+    HWND listener = CreateWindowEx(0, "ActReportListener", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(listener);
+    ASSERT_TRUE(mgr.RegisterNotifyWnd(WM_VT_TRADE_NOTIFY, listener));
+    CMsgSymbol record(CMgrVT2::kReportStream, kStockAccount);
+    record.m_nServiceIndex = 0;
+    record.m_strOrigin = kStockAccount;
+    record.m_strInstData = Stock3("80", "A0002", ' ', "2330", "00058400", 'S', "00000001", "00000000").c_str();
+    EXPECT_EQ(reports->SendMessage(WM_MSG_NOTIFY, MSGN_ROW, reinterpret_cast<LPARAM>(&record)), 0)
+        << "only a message instance is a report";
+    EXPECT_TRUE(heard.got.empty());
+    EXPECT_EQ(reports->SendMessage(WM_MSG_NOTIFY, MSGN_INSTANCE, reinterpret_cast<LPARAM>(&record)), 1);
+    ASSERT_EQ(heard.got.size(), 1u);
+    const VTP_TRADE_NOTIFY& n = heard.got.front();
+    EXPECT_STREQ(n.tsid, kService);
+    EXPECT_STREQ(n.account, kStockAccount);
+    EXPECT_STREQ(n.orderNo, "A0002");
+    EXPECT_EQ(n.kind, VTP_NOTIFY_ONE_ORDER);
+    EXPECT_EQ(n.accountKind, VTP_ACC_STOCK);
+    EXPECT_EQ(n.fillFlag, 1);
+    EXPECT_EQ(n.value, 20260518);
+    EXPECT_EQ(reports->GetLastReport().MatchVol, 1000);
+    EXPECT_EQ(reports->GetLastReport().UID, kLogin) << "the account's login";
+    EXPECT_GT(reports->GetLastReport().NotifyTime, 0);
+    record.m_strInstData = ReportText({{0, "09"}}).c_str();
+    EXPECT_EQ(reports->SendMessage(WM_MSG_NOTIFY, MSGN_INSTANCE, reinterpret_cast<LPARAM>(&record)), 1);
+    EXPECT_EQ(heard.got.size(), 1u);
+    DestroyWindow(listener);
 }
 
 } // namespace

@@ -105,6 +105,75 @@ std::string FormatFuturesRecord(const FuturesEventRecord& r) {
 
 namespace {
 
+// A field of `width` characters at `offset` of a report text.
+void Put(std::string& out, std::size_t offset, const std::string& text) {
+    if (out.size() < offset + text.size())
+        out.resize(offset + text.size(), ' ');
+    out.replace(offset, text.size(), text);
+}
+
+std::string LastChars(const std::string& text, std::size_t n) { return text.size() > n ? text.substr(text.size() - n) : text; }
+
+// The report status of an event: taken, partly or wholly filled, cancelled.
+std::string ReportStatus(const std::string& event, std::int64_t filledTotal, std::int64_t ordered) {
+    if (event == "88")
+        return ordered > 0 && filledTotal >= ordered ? "80" : "50";
+    if (event == "04")
+        return filledTotal > 0 ? "98" : "97";
+    return "30";
+}
+
+std::string DateOf(const std::string& t) { return Fixed(t.substr(0, 8), 8); }
+std::string ClockOf(const std::string& t) { return Fixed(t.size() >= 15 ? t.substr(9, 6) : std::string("000000"), 6); }
+
+} // namespace
+
+std::string FormatStockReport(const StockEventRecord& r) {
+    std::string out(128, ' ');
+    Put(out, 0, "03");
+    Put(out, 2, ReportStatus(r.event, r.event == "88" ? r.quantity2 : 0, r.ordered));
+    Put(out, 15, Fixed(LastChars(r.orderNo, 5), 5));
+    Put(out, 20, r.tradeType == "1" || r.tradeType == "5" ? "2" : " ");
+    Put(out, 21, "0");
+    Put(out, 22, Fixed(r.symbol, 6));
+    Put(out, 28, Digits(std::llround(r.price * 100), 8));
+    Put(out, 36, "0");
+    Put(out, 37, r.side == "B" || r.side == "S" ? r.side : "N");
+    Put(out, 38, Digits(r.quantity, 8));
+    Put(out, 46, Digits(0, 8));
+    Put(out, 54, DateOf(r.time));
+    Put(out, 62, ClockOf(r.time));
+    return out;
+}
+
+std::string FormatFuturesReport(const FuturesEventRecord& r) {
+    std::string out(128, ' ');
+    Put(out, 0, "04");
+    Put(out, 2, r.option ? "O" : "F");
+    Put(out, 3, ReportStatus(r.event, r.event == "88" ? r.quantity2 : 0, r.ordered));
+    Put(out, 19, Fixed(LastChars(r.orderNo, 5), 5));
+    const std::string side = r.side == "B" || r.side == "S" ? r.side : "N";
+    Put(out, 24, side);
+    Put(out, 25, r.market ? "M" : "L");
+    Put(out, 26, r.cond == "I" || r.cond == "F" ? r.cond : "R");
+    Put(out, 27, r.offset == "1" ? "1" : r.offset == "0" ? "0" : "2");
+    Put(out, 28, Fixed(r.symbol, 10));
+    Put(out, 38, side);
+    Put(out, 39, Digits(std::llround(r.price * 1000), 10));
+    if (!r.symbol2.empty()) {
+        Put(out, 49, Fixed(r.symbol2, 10));
+        Put(out, 59, r.side2 == "B" || r.side2 == "S" ? r.side2 : " ");
+        Put(out, 60, Digits(std::llround(r.price2 * 1000), 10));
+    }
+    Put(out, 70, Digits(r.quantity, 4));
+    Put(out, 74, Digits(0, 4));
+    Put(out, 78, DateOf(r.time));
+    Put(out, 86, ClockOf(r.time));
+    return out;
+}
+
+namespace {
+
 // The account's futures order events and fills in the order they happened.
 std::vector<std::pair<std::string, FuturesEventRecord>> FuturesEvents(BrokerStore& store, const std::string& account) {
     futures::FuturesBooks books(store);
@@ -128,6 +197,7 @@ std::vector<std::pair<std::string, FuturesEventRecord>> FuturesEvents(BrokerStor
         r.symbol2 = o.commId2;
         r.side2 = o.side2;
         r.price = PriceValue(o.price);
+        r.ordered = o.quantity;
         return r;
     };
     for (const auto& o : books.Orders(account, "", "")) {
@@ -199,6 +269,7 @@ std::vector<std::pair<std::string, StockEventRecord>> StockEvents(BrokerStore& s
         r.tradeType = o.tt;
         r.side = o.side;
         r.symbol = o.stockId;
+        r.ordered = o.qOriginal / unitOf(o);
         return r;
     };
     struct Item {
@@ -276,8 +347,8 @@ struct Conn {
     std::map<std::string, std::string> verified;  // query id -> the token that opened its streams here
 };
 
-bool IsAccountStream(const std::string& id) { return id == "TS" || id == "TF" || id == "TQ"; }
-bool IsBookStream(const std::string& id) { return id == "TS" || id == "TF"; }
+bool IsAccountStream(const std::string& id) { return id == "TS" || id == "TF" || id == "TQ" || id == "TR"; }
+bool IsBookStream(const std::string& id) { return id == "TS" || id == "TF" || id == "TR"; }
 
 std::string NewToken() {
     unsigned char raw[16];
@@ -330,7 +401,19 @@ struct NoticeServer::Impl {
     // Whether a connection may read a stream (mu held): an account stream
     // only with a live token of its key presented on this connection.
     bool Open(const Conn& c, const std::string& id, const std::string& key) const {
-        return !options.verifiedStreamsOnly || !IsAccountStream(id) || c.verified.count(key) != 0;
+        if (!options.verifiedStreamsOnly || !IsAccountStream(id) || c.verified.count(key) != 0)
+            return true;
+        // The report stream of an account opens to a token of any query id
+        // of the account's login.
+        if (id != "TR" || !options.books)
+            return false;
+        const auto account = options.books->FindAccount(key);
+        if (!account)
+            return false;
+        for (const auto& [queryId, token] : c.verified)
+            if (const auto verified = options.books->FindAccount(queryId); verified && verified->loginId == account->loginId)
+                return true;
+        return false;
     }
 
     void Fanout(const std::string& id, const std::string& key, const Stream& s, std::size_t from) {
@@ -351,6 +434,25 @@ struct NoticeServer::Impl {
             rec.seq = static_cast<std::int64_t>(s.rows.size()) + 1;
             s.rows.push_back(format(rec));
         };
+        if (id == "TR") {
+            // Reports of what happens after the subscription, one instance each.
+            const bool primed = s.generation > 0 && !s.seen.empty();
+            std::vector<std::string> reports;
+            auto report = [&](const std::string& eventKey, const std::string& text) {
+                if (s.seen.insert(eventKey).second && primed)
+                    reports.push_back(text);
+            };
+            s.seen.insert("");   // the first poll only marks what is there
+            for (auto& [eventKey, rec] : StockEvents(*options.books, account))
+                report(eventKey, FormatStockReport(rec));
+            for (auto& [eventKey, rec] : FuturesEvents(*options.books, account))
+                report(eventKey, FormatFuturesReport(rec));
+            for (const std::string& text : reports)
+                for (auto& [cid, c] : conns)
+                    if (c.hello && c.subs.count({id, account}) && Open(c, id, account))
+                        server->Send(cid, qvmsg::Frame{'I', {id, account, text}});
+            return;
+        }
         if (id == "TS") {
             for (auto& [eventKey, rec] : StockEvents(*options.books, account))
                 append(eventKey, rec, FormatStockRecord);
@@ -608,6 +710,14 @@ std::vector<std::string> NoticeServer::Rows(const std::string& msgId, const std:
 }
 
 int NoticeServer::Connections() const { return impl_->server->Count(); }
+
+int NoticeServer::Subscribers(const std::string& msgId, const std::string& msgKey) const {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    int n = 0;
+    for (const auto& [cid, c] : impl_->conns)
+        n += c.hello && c.subs.count({msgId, msgKey}) ? 1 : 0;
+    return n;
+}
 
 void NoticeServer::DropConnections() {
     for (auto id : impl_->server->Ids())

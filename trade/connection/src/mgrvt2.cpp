@@ -25,6 +25,7 @@
 #include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "trade/connection/accountmgr.h"
+#include "trade/connection/actreportnotify.h"
 #include "trade/connection/loginhldtradedlg.h"
 #include "trade/connection/tradequerydlg.h"
 #include "qvtrade/stockmgr.h"
@@ -237,6 +238,15 @@ int CMgrVT2::InitPos(CWnd* pParent) {
         RegisterNotifyWnd(WM_VT_TRADE_NOTIFY, stocks->GetSafeHwnd());
         JoinQuoteRelay();
     }
+    // The broker's order and fill reports of the message service, read and
+    // announced to the trade windows.
+    if (!m_pActReport) {
+        m_pActReport = std::make_unique<CActReportNotifyWnd>();
+        if (!m_pActReport->CreateNotifyWnd(this)) {
+            g_log.Write(kLogError, "CMgrVT::InitPos() the report window was not created.");
+            m_pActReport.reset();
+        }
+    }
     return 1;
 }
 
@@ -344,6 +354,7 @@ int CMgrVT2::TermPre() {
     if (std::unique_ptr<CAccountMgr> store = TakeAccountMgr();
         store && !store->GetPath().IsEmpty() && store->GetErrorCode() == 0)
         store->Save();
+    m_pActReport.reset();
     CDealMgr::Destroy();
     if (m_bOwnStockMgr) {
         LeaveQuoteRelay();
@@ -522,16 +533,41 @@ int CMgrVT2::Connect(int index, int connect, void* param) {
             if (g_pStockMgr && g_pStockMgr->GetSafeHwnd())
                 msg->RegisterNotifyWnd(WM_MSG_NOTIFY, g_pStockMgr->GetSafeHwnd());
             msg->Connect(1, index);
+            SubscribeReports(msg, index, TRUE);
         }
     } else {
         // The stock manager stays registered: the account-query channels
         // still bring it their reports.
-        if (msg)
+        if (msg) {
+            SubscribeReports(msg, index, FALSE);
             msg->Connect(0, index);
+        }
         if (ITSObject* obj = GetServiceObject(index))
             obj->ClearAccounts();
     }
     return result;
+}
+
+void CMgrVT2::SubscribeReports(MgrMsg* msg, int index, BOOL on) {
+    std::vector<CString>& held = m_reportStreams[index];
+    for (const CString& account : held)
+        msg->ReleaseMsgRef(kReportStream, account);
+    held.clear();
+    if (!on)
+        return;
+    // Each Taiwan account's order and fill reports, read by the report
+    // window (CActReportNotifyWnd) as they come.
+    CDealMgr* deal = DealMgr();
+    CTradeServiceDat* ts = deal ? deal->GetTradeService(GetTSID(index)) : nullptr;
+    for (int i = 0; ts && i < ts->GetAccCount(); ++i) {
+        const AccInfo* a = ts->GetAccount(i);
+        if (!a || a->account.IsEmpty() || (a->kind != VTP_ACC_STOCK && a->kind != VTP_ACC_FUTOPT))
+            continue;
+        if (msg->AddMsgRef(kReportStream, a->account, index))
+            held.push_back(a->account);
+        else
+            g_log.Write(kLogError, "CMgrVT::Connect() the reports of %s are not followed.", a->account.GetString());
+    }
 }
 
 int CMgrVT2::DoTradeConnect(int index, void* param) {

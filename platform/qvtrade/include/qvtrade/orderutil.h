@@ -50,6 +50,9 @@ public:
     static std::int64_t ConvertTime(long date, long time) { return static_cast<std::int64_t>(date) * 1000000 + time; }
     // The query type of a trade type: 1 stock, 2 futures and options, 3 overseas.
     static int Transform(int tt);
+    // The order type of a report's order-type digit (0 ordinary, 1 pre-order;
+    // other digits as they stand).
+    static int ConvertVTP_OT_ForActRep(int value) { return value < 0 ? 0 : value; }
     // Whether a symbol text is one a trade id can be: 1 to 20 letters,
     // digits, '.', '/' or '-'.
     static BOOL IsValidSymbol(const char* text);

@@ -13,6 +13,13 @@
 //   ("TF",   <account>)  the account's futures and options order and fill
 //                        messages, likewise
 //   ("TQ",   <query id>) readiness texts of asynchronous account queries
+//   ("TR",   <account>)  the account's order and fill reports for the trade
+//                        windows: each order event and fill after the
+//                        subscription as one message instance, the broker's
+//                        fixed-width report text (type 03 Taiwan stock, 04
+//                        futures and options; FormatStockReport,
+//                        FormatFuturesReport); open to a connection that
+//                        presented a token of a query id of the same login
 // and any other stream a caller pushes to (Push), e.g. the account-query
 // server's readiness texts.
 #include "simnotice/frame_server.h"
@@ -80,6 +87,8 @@ public:
 
     // Connections open now (logged in or not).
     int Connections() const;
+    // Connections subscribed to a stream now.
+    int Subscribers(const std::string& msgId, const std::string& msgKey) const;
     // Tests: closes every connection; writes raw bytes to every connection.
     void DropConnections();
     void SendRaw(const std::string& bytes);
@@ -105,8 +114,12 @@ struct StockEventRecord {
     std::int64_t quantity2 = 0;  // of a reduction what the order had before it; the order's filled total after a fill
     std::string time;       // "YYYYMMDD hhmmss"
     std::int64_t seq = 0;
+    std::int64_t ordered = 0;    // the order's quantity in trading units (shares for odd lots)
 };
 std::string FormatStockRecord(const StockEventRecord& r);
+// The report text (type 03) of a stock order event or fill: status 30 taken,
+// 50 partly and 80 wholly filled, 97 cancelled, 98 cancelled after fills.
+std::string FormatStockReport(const StockEventRecord& r);
 
 // The 128-byte stream record of a futures or options order event or fill.
 struct FuturesEventRecord {
@@ -124,7 +137,10 @@ struct FuturesEventRecord {
     std::int64_t quantity2 = 0;  // of a reduction what the order had before it; the order's filled total after a fill
     std::string time;       // "YYYYMMDD hhmmss"
     std::int64_t seq = 0;
+    std::int64_t ordered = 0;    // the order's contracts
 };
 std::string FormatFuturesRecord(const FuturesEventRecord& r);
+// The report text (type 04) of a futures or options order event or fill.
+std::string FormatFuturesReport(const FuturesEventRecord& r);
 
 } // namespace sim

@@ -18,6 +18,8 @@ class ITSResultLogin;
 struct VTP_NOTIFYPARAM;
 struct VTP_LOGIN_INFO;
 
+class CActReportNotifyWnd;
+class MgrMsg;
 class CMgrVT2 : public CMgrBase {
 public:
     // Posted to the manager's window when a proxy request has an answer
@@ -59,6 +61,9 @@ public:
     int SetProcTradeData(int index, int start);
     void RequestAccountRefresh(const CString& id, int accountType);
     void RequestAccountRefreshAt(int index, int accountType);
+    // The window that reads the broker's order and fill reports (null before
+    // InitPos).
+    CActReportNotifyWnd* GetActReportWnd() const { return m_pActReport.get(); }
     void RequestTradeDateCheck(const CString& id);
     void RefreshServiceNames();
     BOOL BuildServiceMenu(CMenu* pMenu);
@@ -196,6 +201,9 @@ private:
     int RequestLogin(ITSObject* obj, const VTP_LOGIN_INFO& info, const char* where, ITSResultLogin** out);
     // The customer's own login: the broker's trade login dialog.
     int DoTradeConnectByUser(int index);
+    // Follows (on) or leaves the report streams of the service's Taiwan
+    // stock and futures accounts at the message service.
+    void SubscribeReports(MgrMsg* msg, int index, BOOL on);
     // CheckCAStatus for the service `tsid`.
     int CheckServiceCA(const CString& tsid, int accountType);
     // Shows a certificate's notice in the message dialog of its account kind
@@ -218,6 +226,14 @@ private:
     // The windows that receive trade notifications.
     std::vector<HWND> m_notifyWnds;
     BOOL m_bOwnStockMgr = FALSE;
+    // The order and fill report notification window (a child of this one).
+    std::unique_ptr<CActReportNotifyWnd> m_pActReport;
+    // The accounts whose report streams each service follows.
+    std::map<int, std::vector<CString>> m_reportStreams;
+
+public:
+    // The message id of an account's order and fill reports.
+    static constexpr const char* kReportStream = "TR";
 };
 
 // The manager's operations log under this name ("CMgrVT::Connect() ...").
