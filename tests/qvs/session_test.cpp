@@ -768,13 +768,16 @@ TEST_F(QvsSession, ARegistrationOfAnEndedProgramIsDropped) {
     ASSERT_EQ(QVSApCount(app.c_str()), 1);
     // Files beside ours: one of a process that has ended, one whose process id
     // was taken by a later process (this one).
+    // The family folder of this user data folder ("qvs-family-<key>").
     std::string dir;
-    for (const auto& e : std::filesystem::directory_iterator(
+    for (const auto& folder : std::filesystem::directory_iterator(
              std::getenv("XDG_RUNTIME_DIR") && *std::getenv("XDG_RUNTIME_DIR")
-                 ? std::string(std::getenv("XDG_RUNTIME_DIR")) + "/sorvik/qvs-family"
-                 : "/tmp/sorvik-" + std::to_string(getuid()) + "/qvs-family"))
-        if (e.path().filename().string().find(app) != std::string::npos)
-            dir = e.path().parent_path().string();
+                 ? std::string(std::getenv("XDG_RUNTIME_DIR")) + "/sorvik"
+                 : "/tmp/sorvik-" + std::to_string(getuid())))
+        if (folder.path().filename().string().rfind("qvs-family-", 0) == 0 && folder.is_directory())
+            for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+                if (e.path().filename().string().find(app) != std::string::npos)
+                    dir = e.path().parent_path().string();
     ASSERT_FALSE(dir.empty());
     const std::string ended = dir + "/qvs:" + app + ":1:999999999";
     const std::string reused = dir + "/qvs:" + app + ":2:" + std::to_string(getpid());
@@ -814,6 +817,38 @@ TEST_F(QvsSession, FamilyCallsCrossToAnotherProgram) {
     CloseHandle(process);
     EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return QVSApCount(peer.c_str()) == 0; }, 5000))
         << "a program that ended leaves the family";
+}
+
+// Programs on another user data folder are another family: they are not
+// counted and calls do not reach them.
+TEST_F(QvsSession, FamilyEndsAtTheUserDataFolder) {
+    const std::string peer = "QvsOther" + std::to_string(getpid());
+    const std::string otherHome = home.str() + "/other";
+    std::filesystem::create_directories(otherHome);
+    const std::string ownHome = std::getenv("SORVIK_HOME");
+    setenv("SORVIK_HOME", otherHome.c_str(), 1);
+    HANDLE process = nullptr;
+    const long pid = win32::SpawnProcess({QVS_FAMILY_PEER, peer, "QvsNobody"}, home.str(), &process);
+    setenv("SORVIK_HOME", ownHome.c_str(), 1);
+    ASSERT_GT(pid, 0);
+    // The peer's registration, in its own folder's family.
+    const std::string base = std::getenv("XDG_RUNTIME_DIR") && *std::getenv("XDG_RUNTIME_DIR")
+                                 ? std::string(std::getenv("XDG_RUNTIME_DIR")) + "/sorvik"
+                                 : "/tmp/sorvik-" + std::to_string(getuid());
+    auto registered = [&] {
+        std::error_code ec;
+        for (const auto& folder : std::filesystem::directory_iterator(base, ec))
+            if (folder.path().filename().string().rfind("qvs-family-", 0) == 0)
+                for (const auto& e : std::filesystem::directory_iterator(folder.path(), ec))
+                    if (e.path().filename().string().find(peer) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(win32ui::PumpMessagesUntil(registered, 15000));
+    EXPECT_EQ(QVSApCount(peer.c_str()), 0);
+    EXPECT_EQ(QVSCall(peer.c_str(), -1, 4, "ListCntChange"), 0);
+    TerminateProcess(process, 9);
+    WaitForSingleObject(process, 15000);
+    CloseHandle(process);
 }
 
 TEST(QvsDefaultUser, PasswordIsASettingWrittenAtFirstStart) {

@@ -23,6 +23,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/qvcpathmgr.h"
+#include "app/simmarket/simmarket.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "trade/acct/acctsettings.h"
@@ -202,8 +203,9 @@ BOOL CSorvikApp::InitInstance() {
         return FALSE;
     }
     // 33. There is no user-chosen offline mode of the system to undo here.
-    // 34. A launch command of the command line, else the login.
-    if (!StepHandleLaunchCommand() && !QVSIsLogin()) QVSCall("", -1, 3, "");
+    // 34. A launch command of the command line, else the login (the embedded
+    //     market logs its user in itself once the main frame has painted).
+    if (!StepHandleLaunchCommand() && !QVSIsLogin() && !CSimMarket::Get().IsRunning()) QVSCall("", -1, 3, "");
     // 35.
     ::SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
     m_pSalesMenu = std::make_unique<CSalesMenu>();

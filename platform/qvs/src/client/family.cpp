@@ -1,7 +1,7 @@
 // The family of programs on this machine that share the session: each
 // registered program (QVSRegister) owns a hidden window "qvs:<app>:<id>:<pid>"
 // of class "QvsFamilyWnd" and a file of that name in the runtime folder's
-// "qvs-family" folder (0700, the user's own) holding the title and the
+// "qvs-family-<key of the user data folder>" folder (0700, the user's own) holding the title and the
 // process's start time, so that a later process with the same id is not
 // taken for it. QVSCall finds the windows
 // through the window layer (other processes' windows over its sockets, peers
@@ -20,6 +20,10 @@
 #include "win32/winuser.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <dirent.h>
 #include <string>
@@ -47,11 +51,27 @@ int g_ownId = -1;
 std::string g_ownFile;
 int g_nextId = 0;
 
+// Programs share a session only when they run on the same user data folder:
+// the family's folder is named after the folder's real path.
+std::string HomeKey() {
+    const std::string home = win32::HomeFolder();
+    char real[PATH_MAX];
+    const std::string path = ::realpath(home.c_str(), real) ? std::string(real) : home;
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : path) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(hash));
+    return text;
+}
+
 std::string FamilyFolder() {
     const char* xdg = std::getenv("XDG_RUNTIME_DIR");
     std::string base = xdg && *xdg ? std::string(xdg) + "/sorvik" : "/tmp/sorvik-" + std::to_string(getuid());
     mkdir(base.c_str(), 0700);
-    std::string dir = base + "/qvs-family";
+    std::string dir = base + "/qvs-family-" + HomeKey();
     mkdir(dir.c_str(), 0700);
     struct stat st{};
     if (stat(dir.c_str(), &st) != 0 || st.st_uid != getuid() || (st.st_mode & 077) != 0)
