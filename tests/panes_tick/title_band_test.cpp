@@ -1,10 +1,14 @@
 // The tick pane's title and group band on the simulated exchange: the
 // symbol's groups in the band and the menu's command numbers, the group
 // order and item numbering, the group page address, the caption's hover mark
-// and its rectangle, and the picture.
+// and its rectangle, the title's symbol box, and the pictures.
 #include "tick_pane_fixture.h"
 
+#include "common/stockmgr.h"
+#include "common/symboleditbar.h"
+
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 using namespace ticktest;
@@ -13,6 +17,15 @@ namespace {
 
 class TickTitle : public TickPaneFixture {
 protected:
+    void TearDown() override {
+        TearDownPane();
+        if (mgr) {
+            g_pStockMgr = nullptr;
+            mgr->Fini();
+            mgr.reset();
+        }
+        TickPaneFixture::TearDown();
+    }
     // The pane on `symbol` with the group band switched on.
     void MakeWithGroups(const char* symbol, int layout) {
         ASSERT_TRUE(MakePane(symbol, layout, false));
@@ -24,6 +37,7 @@ protected:
         pane->ArrangeChildren(&dc, layout);
         Run(0);
     }
+    std::unique_ptr<CStockMgr> mgr;
     std::vector<std::string> Ids() const {
         std::vector<std::string> out;
         for (const auto& g : pane->GetGroups()) out.emplace_back(g.id.GetString());
@@ -153,6 +167,60 @@ TEST_F(TickTitle, HoverOverTheCaptionUnderlinesItUntilTheMouseLeaves) {
     // Without a title there is no caption.
     pane->GetTickModeData(1)->SetShowTitle(0);
     EXPECT_TRUE(pane->GetTitleRect(4, TRUE).IsRectEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The symbol box of the title: armed by the mouse resting on the caption,
+// shown in the caption's place when due, and a symbol confirmed in it becomes
+// the pane's; a click elsewhere in the pane takes it away.
+TEST_F(TickTitle, TheTitleSymbolBoxTakesTheCaptionsPlaceAndItsSymbol) {
+    // The symbol table that resolves a typed symbol.
+    mgr = std::make_unique<CStockMgr>();
+    mgr->SetUserDataFolder(home.path().string().c_str());
+    ASSERT_TRUE(mgr->Init());
+    g_pStockMgr = mgr.get();
+    ASSERT_TRUE(MakePane("2330.TW", 4, false));
+    host.ShowWindow(SW_SHOWNA);
+    Run(0);
+    // Not hovered: the box's due time changes nothing.
+    pane->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0);
+    EXPECT_FALSE(pane->IsTitleBoxShown());
+
+    const CPoint over = pane->GetTitleRect(4, TRUE).CenterPoint();
+    pane->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y));
+    CQVSymbolEditToolBar* box = pane->GetTitleBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->IsDelayArmed()) << "the box shows after its delay";
+    EXPECT_EQ(box->GetSymbolText(), "2330.TW");
+    pane->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0);
+    ASSERT_TRUE(pane->IsTitleBoxShown());
+    EXPECT_TRUE(box->IsWindowVisible());
+    const CRect placed = pane->GetTitleBoxRect();
+    EXPECT_EQ(placed.TopLeft(), CPoint(0, 0));
+    EXPECT_GT(placed.Width(), 0);
+    EXPECT_GE(pane->GetTitleRect().Height(), placed.Height()) << "the title is at least as high as the box";
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/tick-title-box.png").c_str()));
+    }
+
+    // A symbol confirmed in the box becomes the pane's, and the box goes.
+    box->SetSymbolText("2317.TW");
+    box->GetCombo()->Execute();
+    EXPECT_FALSE(pane->IsTitleBoxShown());
+    EXPECT_FALSE(box->IsWindowVisible());
+    EXPECT_EQ(pane->GetTickModeData(1)->GetSymbolID(), "2317.TW");
+
+    // Shown again, a click elsewhere in the pane takes it away.
+    pane->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y));
+    pane->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0);
+    ASSERT_TRUE(pane->IsTitleBoxShown());
+    MSG up{pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(300, 300)};
+    pane->PreTranslateMessage(&up);
+    EXPECT_FALSE(pane->IsTitleBoxShown());
 }
 
 } // namespace

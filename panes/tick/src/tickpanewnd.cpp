@@ -24,6 +24,8 @@
 #include "panes/tick/tickrsinfownd.h"
 #include "qvstock/qvstock.h"
 #include "dizi/qviconbutton.h"
+#include "common/symboleditbar.h"
+#include "kit/xtpcommandbarsdefs.h"
 #include "win32/commctrl.h"
 
 #include <algorithm>
@@ -76,6 +78,9 @@ BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
     ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
+    ON_MESSAGE(WM_SHOW_SYMBOL_BAR, OnTitleBoxDue)
+    ON_MESSAGE(0x668, OnTitleBoxGone)
+    ON_XTP_EXECUTE(kSymbolEditControlId, OnTitleBoxSymbol)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnTitleTipText)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnTitleTipText)
 END_MESSAGE_MAP()
@@ -382,6 +387,7 @@ tickpane::LayoutMetrics CTickPaneWnd::MeasureLayout(CDC* pDC) {
 void CTickPaneWnd::ArrangeChildren(CDC* pDC, int layout) {
     CTickModeData* data = GetTickModeData(1);
     if (!data || !GetSafeHwnd()) return;
+    if (m_titleBoxShown) PlaceTitleBox();
     tickpane::LayoutInput in;
     GetClientRect(&in.client);
     in.layout = layout;
@@ -488,6 +494,8 @@ void CTickPaneWnd::OnDestroy() {
         if (child && child->GetSafeHwnd()) child->DestroyWindow();
     if (m_tabStrip && m_tabStrip->GetSafeHwnd()) m_tabStrip->DestroyWindow();
     if (m_groupButton && m_groupButton->GetSafeHwnd()) m_groupButton->DestroyWindow();
+    HideTitleBox();
+    if (m_titleBox && m_titleBox->GetSafeHwnd()) m_titleBox->DestroyWindow();
     m_stockKey = nullptr;
     m_keySymbols.Clear();
     m_pool->ClearPoolStockKey();

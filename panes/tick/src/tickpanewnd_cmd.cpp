@@ -90,6 +90,7 @@ void CTickPaneWnd::PrepareContextMenu(CMenu* popup) {
 }
 
 void CTickPaneWnd::OnContextMenu(CWnd*, CPoint point) {
+    HideTitleBox();
     CTickModeData* data = GetTickModeData(1);
     if (!data) return;
     ActivateInPage();

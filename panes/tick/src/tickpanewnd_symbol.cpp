@@ -250,6 +250,7 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
 }
 
 void CTickPaneWnd::SetSubscribed(BOOL active) {
+    HideTitleBox();
     CTickModeData* data = GetTickModeData(1);
     if (active) {
         if (data) SetSymbol(data->GetSymbolID(), TRUE, TRUE);
@@ -264,11 +265,13 @@ void CTickPaneWnd::SetSubscribed(BOOL active) {
 }
 
 void CTickPaneWnd::OnViewActivate(BOOL shown) {
+    HideTitleBox();
     for (int p = 0; p < tickpane::kPositionCount; ++p)
         if (CTickChildWnd* child = GetChildAt(p); child && child->GetSafeHwnd()) child->OnPaneActivate(shown);
 }
 
 void CTickPaneWnd::OnPaneActivate(BOOL active) {
+    HideTitleBox();
     CPaneWnd::OnPaneActivate(active);
     for (int p = 0; p < tickpane::kPositionCount; ++p)
         if (CTickChildWnd* child = GetChildAt(p); child && child->GetSafeHwnd()) child->OnPaneActivate(active);

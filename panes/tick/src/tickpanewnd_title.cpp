@@ -12,6 +12,7 @@
 #include "common/colorset.h"
 #include "common/quotecheck.h"
 #include "common/quoteformat.h"
+#include "common/symboleditbar.h"
 #include "common/texthelpers.h"
 #include "dizi/fontref.h"
 #include "panes/tick/tickmodedata.h"
@@ -85,7 +86,10 @@ int CTickPaneWnd::GetTitleHeight(CDC* pDC) {
     int h = 0;
     if (CFontRef* text = data->GetLargerFont(0)) h = std::max(h, static_cast<int>(text->CalcTextSizeCached(pDC, "國").cy));
     if (CFontRef* digit = data->GetLargerFont(1)) h = std::max(h, static_cast<int>(digit->CalcTextSizeCached(pDC, "0").cy));
-    return h * 108 / 100 + 2;
+    h = h * 108 / 100 + 2;
+    if (m_titleBoxShown && m_titleBox && m_titleBox->GetSafeHwnd() && IsActivePaneOfPage())
+        h = std::max(h, std::max(m_titleBox->GetComboHeight(), static_cast<int>(m_titleBoxRect.Height())));
+    return h;
 }
 
 CRect CTickPaneWnd::GetTitleRect(int layout, BOOL symbolOnly) {
@@ -275,7 +279,10 @@ void CTickPaneWnd::DrawTitle(CDC* pDC, const CRect& rectIn) {
     // the font made 2 pixels smaller.
     CString mark;
     COLORREF markText = 0, markBack = 0;
-    if (GetStatusMarkInfo(m_stockKey->GetField(kFieldStatus), m_stockKey->GetField(12), mark, &markText, &markBack,
+    if (m_titleBoxShown && !m_titleBoxRect.IsRectEmpty()) {
+        // The symbol box stands in the caption's place.
+        x = m_titleBoxRect.right + 8;
+    } else if (GetStatusMarkInfo(m_stockKey->GetField(kFieldStatus), m_stockKey->GetField(12), mark, &markText, &markBack,
                           scheme)) {
         const int side = static_cast<int>(pDC->GetTextExtent("國").cy);
         const int top = rect.top + (rect.Height() - side) / 2;
@@ -299,20 +306,22 @@ void CTickPaneWnd::DrawTitle(CDC* pDC, const CRect& rectIn) {
     }
 
     // The caption on the status background, underlined while hovered.
-    const CString caption = KeyCaption(m_stockKey, data->GetShowSymbolID());
-    const CSize captionSize = font->CalcTextSizeCached(pDC, caption);
+    const bool boxShown = m_titleBoxShown && !m_titleBoxRect.IsRectEmpty();
+    const CString caption = boxShown ? CString() : KeyCaption(m_stockKey, data->GetShowSymbolID());
+    const CSize captionSize = boxShown ? CSize(0, 0) : font->CalcTextSizeCached(pDC, caption);
     CRect captionRect(x, rect.top, std::min(static_cast<int>(rect.right), x + static_cast<int>(captionSize.cx)),
                       rect.bottom);
     COLORREF captionColour = nameColour;
-    if (scheme) FillStatusBackground(m_stockKey, pDC, scheme, &captionRect, &captionColour, data->GetSymbolID());
+    if (scheme && !boxShown)
+        FillStatusBackground(m_stockKey, pDC, scheme, &captionRect, &captionColour, data->GetSymbolID());
     pDC->SetTextColor(captionColour);
     pDC->DrawText(caption, &captionRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    if (m_titleHover) {
+    if (m_titleHover && !boxShown) {
         CRect line(captionRect.left, rect.bottom - 1, captionRect.right, rect.bottom);
         pDC->FillSolidRect(&line, captionColour);
     }
     pDC->SelectObject(old);
-    x += captionSize.cx + 8;
+    if (!boxShown) x += captionSize.cx + 8;
 
     CFontRef* unitFont = data->GetFont(0);
     static constexpr std::array<int, 5> kPriority = {kFieldPrice, kFieldChange, kFieldVolume, kFieldChangePct, kFieldTime};
@@ -336,6 +345,18 @@ BOOL CTickPaneWnd::UpdateTitleHover(CPoint point) {
     if (m_stockKey) {
         CTickModeData* data = GetTickModeData(1);
         hover = GetTitleRect(data ? data->GetLayout() : 1, TRUE).PtInRect(point) ? TRUE : FALSE;
+    }
+    if (hover) {
+        if (IsActivePaneOfPage()) {
+            if (m_menuBusy) {
+                m_titleBoxShown = FALSE;
+            } else if (!m_titleBoxShown) {
+                UpdateTitleBox();
+                if (m_titleBox) m_titleBox->ShowDelayed(TRUE, FALSE);
+            }
+        }
+    } else if (IsActivePaneOfPage() && !m_titleBoxShown && m_titleBox) {
+        m_titleBox->HideBar(TRUE);
     }
     if (hover == m_titleHover) return FALSE;
     m_titleHover = hover;
@@ -379,6 +400,7 @@ BOOL CTickPaneWnd::OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message) {
 
 LRESULT CTickPaneWnd::OnMouseLeave(WPARAM, LPARAM) {
     m_trackingLeave = false;
+    if (IsActivePaneOfPage() && !m_titleBoxShown && m_titleBox) m_titleBox->HideBar(TRUE);
     for (GroupEntry& g : m_groups)
         if (g.hover) {
             g.hover = false;

@@ -36,6 +36,7 @@
 class CFontRef;
 class CMenu;
 class CQVIconButton;
+class CQVSymbolEditToolBar;
 class CQVColorTabCtrl;
 class CStockKey;
 class CStockList;
@@ -172,6 +173,29 @@ public:
     CRect GetTradeIconRect() const { return m_tradeIconRect; }
     CString GetTradeIconTip() const;
     BOOL IsTitleHover() const { return m_titleHover; }
+
+    // ---- the title's symbol box (tickpanewnd_titlebox.cpp) ----
+    // Hovering over the caption of the page's active pane arms the box; when
+    // it is due it takes the caption's place with the symbol as its text, and
+    // a symbol confirmed in it becomes the pane's. A pane outside a page is
+    // its own active pane.
+    BOOL IsActivePaneOfPage();
+    // Text, colours and font of the box from the pane's symbol and settings.
+    void UpdateTitleBox();
+    // Places the box at the top-left corner, as wide as the larger of its own
+    // text width for the symbol and the caption's width.
+    void PlaceTitleBox();
+    void ShowTitleBox(BOOL show);
+    // The box is gone: it is hidden, and while it stood over the title the
+    // title gets its caption back.
+    void HideTitleBox();
+    CQVSymbolEditToolBar* GetTitleBox() const { return m_titleBox.get(); }
+    BOOL IsTitleBoxShown() const { return m_titleBoxShown; }
+    CRect GetTitleBoxRect() const { return m_titleBoxRect; }
+    LRESULT OnTitleBoxDue(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTitleBoxGone(WPARAM wParam, LPARAM lParam);
+    void OnTitleBoxSymbol(NMHDR* pNMHDR, LRESULT* pResult);
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // ---- group band (tickpanewnd_groups.cpp) ----
     // One of the symbol's groups: its id and name, its items (id, name)
@@ -333,6 +357,12 @@ private:
     std::map<CString, int> m_groupIndex;
     CRect m_groupBandRect;
     std::unique_ptr<CQVIconButton> m_groupButton;
+    std::unique_ptr<CQVSymbolEditToolBar> m_titleBox;
+    BOOL m_titleBoxShown = FALSE;
+    CRect m_titleBoxRect;
+    // Makes the box on first use (hidden); null when it cannot be made.
+    CQVSymbolEditToolBar* EnsureTitleBox();
+    BOOL IsTitleBoxWindow(HWND hWnd) const;
     // Sets the caption hover mark from the point; TRUE when it changed.
     BOOL UpdateTitleHover(CPoint point);
     CRect m_tabRect;
