@@ -9,6 +9,7 @@
 #include "common/colorset.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/fontref.h"
+#include "dizi/qvcombos.h"
 #include "common/quotetitleref.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
@@ -57,6 +58,12 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
     ON_MESSAGE(kMsgPaneSymbol, OnSelectSymbol)
     ON_MESSAGE(kMsgSelectShownSymbol, OnSelectShownSymbol)
     ON_WM_CONTEXTMENU()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOUSELEAVE()
+    ON_CONTROL(CBN_SELENDOK, CQuotePaneWnd::kListComboId, OnListChosen)
+    ON_COMMAND(7502, OnToggleTitle)
+    ON_UPDATE_COMMAND_UI(7502, OnUpdateToggleTitle)
     ON_COMMAND_RANGE(1, 500, OnAddField)
     ON_COMMAND(8155, OnRemoveColumn)
     ON_COMMAND_RANGE(8002, 8006, OnGridColumns)
@@ -111,6 +118,7 @@ int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (!m_pScrollBar->Create(nullptr, nullptr, WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollBarId, nullptr,
                               scheme ? scheme->GetStyle() : 1))
         m_pScrollBar.reset();
+    CreateTitleBar();
     return 0;
 }
 
@@ -181,6 +189,8 @@ void CQuotePaneWnd::InitialUpdate() {
             // The saved first row and the settings' symbol as the selection.
             m_nTopRow = std::max(data->GetScreenStart(), 0);
             m_nCurRow = FindActiveSymbolRow();
+            ApplyTitleColours();
+            FillListCombo();
             m_nCycleSeconds = data->GetCycleTime();
             if (m_nCycleSeconds > 0) SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
             CRect client;
@@ -200,6 +210,7 @@ void CQuotePaneWnd::LoadFonts() {
 
 void CQuotePaneWnd::OnFontChanged() {
     LoadFonts();
+    ApplyTitleColours();
     PassSettingsToGrids(TRUE);
     if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
     Invalidate(FALSE);
@@ -451,7 +462,7 @@ int CQuotePaneWnd::GetRowsPerScreen() {
     const int gridRows = std::max(data->GetRow(), 1);
     CRect client;
     GetClientRect(&client);
-    return GetGridCount() * first->GetVisibleRowCount(std::max(client.Height() / gridRows - 2, 0));
+    return GetGridCount() * first->GetVisibleRowCount(std::max((client.Height() - GetTitleBarHeight(FALSE)) / gridRows - 2, 0));
 }
 
 void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
@@ -459,10 +470,15 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
     if (!data || m_grids.empty()) return;
     const int rows = std::max(data->GetRow(), 1);
     const int cols = std::max(data->GetColumn(), 1);
+    // The grids lie below the title bar.
+    LayoutTitleBar(cx);
+    const int top = GetTitleBarHeight(FALSE);
+    const int height = std::max(cy - top, 0);
     auto tile = [&](int width) {
         for (int i = 0; i < GetGridCount(); ++i) {
             const int r = i / cols, c = i % cols;
-            CRect rect(width * c / cols, cy * r / rows, width * (c + 1) / cols, cy * (r + 1) / rows);
+            CRect rect(width * c / cols, top + height * r / rows, width * (c + 1) / cols,
+                       top + height * (r + 1) / rows);
             m_grids[static_cast<size_t>(i)]->MoveWindow(&rect, FALSE);
         }
     };
@@ -477,7 +493,7 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
         if (fit) {
             m_pScrollBar->ShowWindow(SW_HIDE);
         } else {
-            m_pScrollBar->MoveWindow(cx - kScrollWidth, 0, kScrollWidth, cy, FALSE);
+            m_pScrollBar->MoveWindow(cx - kScrollWidth, top, kScrollWidth, height, FALSE);
             SCROLLINFO info{};
             info.cbSize = sizeof info;
             info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
@@ -584,6 +600,7 @@ void CQuotePaneWnd::ReloadList() {
     RebuildRows();
     m_nTopRow = 0;
     m_nCurRow = FindActiveSymbolRow();
+    FillListCombo();
     DropSubscriptions();
     PassSettingsToGrids(FALSE);
     if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
@@ -691,6 +708,7 @@ void CQuotePaneWnd::DrawBackground(CDC* pDC) {
     COLORREF back = RGB(0, 0, 0);
     if (CColorSet* scheme = GetColorSetOfWnd(this)) back = scheme->GetColor(0);
     pDC->FillSolidRect(&client, back);
+    DrawTitleBar(pDC);
 }
 
 CString CQuotePaneWnd::GetRowMark() {

@@ -30,6 +30,7 @@
 #include <vector>
 
 class CBackProcProgressDlg;
+class CQVCustomizeComboBox;
 class CFlatScrollbar;
 class CFontRef;
 struct VDSBackProgress;
@@ -197,6 +198,31 @@ public:
     // Whether the selected row is the first and the last symbol row.
     void GetMoveLimits(BOOL& atTop, BOOL& atBottom) const;
     BOOL IsUserList();
+    // ---- the title bar ----
+    // Its height: the list combo's or the text font's + 4; 0 while hidden
+    // (unless `always`) and for a list made of a text.
+    int GetTitleBarHeight(BOOL always);
+    BOOL CreateTitleBar();
+    void ApplyTitleColours();
+    // The list combo: the user's lists of the list's kind, or the market
+    // group that holds the list followed by its groups.
+    void FillListCombo();
+    CQVCustomizeComboBox* GetListCombo() const { return m_pListCombo.get(); }
+    // The list of combo entry `item` becomes the pane's (and its group's).
+    void ChooseListItem(int item);
+    void OnListChosen();
+    void LayoutTitleBar(int cx);
+    void DrawTitleBar(CDC* pDC);
+    const CRect& GetListLabelRect() const { return m_rcListLabel; }
+    const CRect& GetTitleLabelRect() const { return m_rcTitleLabel; }
+    // The list label edits the user's list groups, the column-set label the set.
+    void OnTitleBarClick(CPoint point);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnMouseLeave();
+    void OnToggleTitle();
+    void OnUpdateToggleTitle(CCmdUI* pCmdUI);
+    static constexpr UINT kListComboId = 1276;
     static constexpr UINT kScrollBarId = 8056;
     static constexpr UINT_PTR kCycleTimer = 8060;
     static constexpr int kScrollWidth = 16;
@@ -358,6 +384,12 @@ private:
     std::unique_ptr<CFlatScrollbar> m_pScrollBar;
     int m_nCurGrid = -1;
     int m_nHeaderCol = -1;
+    std::unique_ptr<CQVCustomizeComboBox> m_pListCombo;
+    std::vector<CListID> m_listChoices;
+    CRect m_rcListLabel;
+    CRect m_rcTitleLabel;
+    bool m_bListHover = false;
+    bool m_bTitleHover = false;
     bool m_bMenuOpen = false;
     int m_nCycleSeconds = 0;
     int m_cxClient = 0;

@@ -1,0 +1,270 @@
+// The quote-list pane's title bar: the list combo (the user's lists, or the
+// market group and its industry groups) that switches the pane's list, the
+// label that edits the user's list groups and the label that edits the
+// column set; their painting, hover underline and clicks.
+#include "panes/quotelist/quotepanewnd.h"
+
+#include "app/startup/appwnd.h"
+#include "common/colorset.h"
+#include "common/stocklist.h"
+#include "common/stockmgr.h"
+#include "dizi/fontref.h"
+#include "dizi/qvcombos.h"
+#include "pages/paneservices.h"
+#include "panes/quotelist/quotelistmodedata.h"
+#include "qvs/qvsapi.h"
+#include "qvstock/qvdefs.h"
+#include "qvsymbol/qvsymbol.h"
+#include "qvtitle/qvtitle.h"
+#include "resources/strings.h"
+#include "zirevu/dbchecker.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kComboWidth = 150;
+constexpr int kLabelGap = 6;
+constexpr UINT kListLabelText = 59288;
+constexpr UINT kTitleLabelText = 59289;
+
+COLORREF SchemeColour(CWnd* wnd, int index, COLORREF fallback) {
+    CColorSet* scheme = GetColorSetOfWnd(wnd);
+    return scheme ? scheme->GetColor(index) : fallback;
+}
+
+} // namespace
+
+int CQuotePaneWnd::GetTitleBarHeight(BOOL always) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data) return 0;
+    CListID* list = data->GetListID(1);
+    if ((!always && !data->GetShowTitle()) || (list && list->GetType() == 5)) return 0;
+    int height = m_pTextFont ? m_pTextFont->GetHeight() + 4 : 18;
+    if (m_pListCombo && m_pListCombo->GetSafeHwnd()) {
+        CRect rect;
+        m_pListCombo->GetWindowRect(&rect);
+        height = std::max<int>(height, rect.Height());
+        height = std::max(height, m_pListCombo->GetItemHeight(-1) + 6);
+    }
+    return height;
+}
+
+BOOL CQuotePaneWnd::CreateTitleBar() {
+    m_pListCombo = std::make_unique<CQVCustomizeComboBox>();
+    if (!m_pListCombo->Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, kComboWidth, 200), this,
+                              kListComboId)) {
+        m_pListCombo.reset();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CQuotePaneWnd::ApplyTitleColours() {
+    if (!m_pListCombo || !m_pListCombo->GetSafeHwnd()) return;
+    m_pListCombo->SetComboBackClr(SchemeColour(this, 20, RGB(0, 0, 0)));
+    m_pListCombo->SetComboForeClr(SchemeColour(this, 21, RGB(255, 255, 255)));
+    m_pListCombo->SetComboBorderClr(SchemeColour(this, 21, RGB(128, 128, 128)));
+    if (m_pTextFont) m_pListCombo->SetFont(m_pTextFont->GetFont(), FALSE);
+}
+
+void CQuotePaneWnd::FillListCombo() {
+    m_listChoices.clear();
+    if (!m_pListCombo || !m_pListCombo->GetSafeHwnd()) return;
+    m_pListCombo->ResetContent();
+    CQuoteModeData* data = GetQuoteModeData();
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    CListID* current = data ? data->GetListID(1) : nullptr;
+    if (!current || !lists) return;
+    const int kind = current->GetType();
+    int selected = -1;
+    auto add = [&](const CString& text, const CString& id) {
+        const int item = m_pListCombo->AddString(text);
+        m_pListCombo->SetItemData(item, m_listChoices.size());
+        m_listChoices.push_back(CListID(kind, id));
+        if (id.CompareNoCase(current->GetID()) == 0) selected = item;
+    };
+    if (kind == LISTTYPE_USER || kind == 6) {
+        // The user's lists of the kind.
+        for (int i = 0; i < lists->GetQVSymbolListCount(kind); ++i) {
+            QVSymbolListInfo info{};
+            if (lists->GetQVSymbolListInfo(i, &info, kind)) add(CString(info.name), CString(info.id));
+        }
+    } else if (kind == LISTTYPE_GROUP) {
+        // The market group that holds the list, then its groups.
+        const int tops = lists->GetGroupCount(1, nullptr);
+        for (int t = 0; t < tops && m_listChoices.empty(); ++t) {
+            GroupInfo top{};
+            void* handle = nullptr;
+            if (!lists->GetGroupInfo(1, nullptr, t, &top) || !lists->GetGroupHandle(1, top.id, &handle, 1) || !handle)
+                continue;
+            std::vector<GroupInfo> subs;
+            bool holds = current->GetID().CompareNoCase(top.id) == 0;
+            for (int s = 0; s < lists->GetGroupCount(1, handle); ++s) {
+                GroupInfo sub{};
+                if (!lists->GetGroupInfo(1, handle, s, &sub)) continue;
+                subs.push_back(sub);
+                holds = holds || current->GetID().CompareNoCase(sub.id) == 0;
+            }
+            if (!holds) continue;
+            add(CString(top.caption), CString(top.id));
+            for (const GroupInfo& sub : subs) add(CString(sub.caption), CString(sub.id));
+        }
+    }
+    if (selected >= 0) m_pListCombo->SetCurSel(selected);
+    m_pListCombo->SetCurSelString("");
+    // The drop-down as wide as its widest entry.
+    int widest = kComboWidth;
+    if (m_pTextFont) {
+        CClientDC dc(this);
+        for (int i = 0; i < m_pListCombo->GetCount(); ++i) {
+            CString text;
+            m_pListCombo->GetLBText(i, text);
+            widest = std::max<int>(widest, m_pTextFont->CalcTextSize(&dc, text).cx);
+        }
+    }
+    m_pListCombo->SetDroppedWidth(static_cast<UINT>(widest + ::GetSystemMetrics(SM_CXVSCROLL) +
+                                                    2 * ::GetSystemMetrics(SM_CXEDGE)));
+    m_pListCombo->EnableWindow(!data->GetLockSymbol());
+}
+
+void CQuotePaneWnd::ChooseListItem(int item) {
+    if (!m_pListCombo || item < 0 || item >= m_pListCombo->GetCount()) return;
+    const size_t index = static_cast<size_t>(m_pListCombo->GetItemData(item));
+    if (index >= m_listChoices.size()) return;
+    CListID chosen = m_listChoices[index];
+    SendMessage(kMsgPaneSymbolList, reinterpret_cast<WPARAM>(&chosen), 0);
+    SendListToSyncGroup(&chosen);
+    SendListToMainFrame(4, &chosen);
+    FillListCombo();
+    Invalidate(FALSE);
+}
+
+void CQuotePaneWnd::OnListChosen() {
+    if (m_pListCombo) ChooseListItem(m_pListCombo->GetCurSel());
+    if (CWnd* parent = GetParent()) parent->SetFocus();
+}
+
+void CQuotePaneWnd::LayoutTitleBar(int cx) {
+    const int height = GetTitleBarHeight(FALSE);
+    const BOOL shown = height > 0;
+    if (m_pListCombo && m_pListCombo->GetSafeHwnd()) {
+        m_pListCombo->MoveWindow(0, 0, kComboWidth, std::max(height, 1) * 7, FALSE);
+        m_pListCombo->ShowWindow(shown && m_pListCombo->GetCount() > 0 ? SW_SHOWNA : SW_HIDE);
+    }
+    m_rcListLabel.SetRectEmpty();
+    m_rcTitleLabel.SetRectEmpty();
+    if (!shown || !m_pTextFont) return;
+    CClientDC dc(this);
+    const CSize title = m_pTextFont->CalcTextSize(&dc, CStrUtil::LoadResourceString(kTitleLabelText));
+    m_rcTitleLabel.SetRect(cx - kLabelGap - title.cx, 0, cx - kLabelGap, height);
+    if (IsUserList()) {
+        const CSize list = m_pTextFont->CalcTextSize(&dc, CStrUtil::LoadResourceString(kListLabelText));
+        m_rcListLabel.SetRect(m_rcTitleLabel.left - kLabelGap - list.cx, 0, m_rcTitleLabel.left - kLabelGap, height);
+    }
+    // A label that runs into the combo is not shown.
+    const int comboRight = m_pListCombo && m_pListCombo->GetCount() > 0 ? kComboWidth : 0;
+    if (m_rcListLabel.left < comboRight) m_rcListLabel.SetRectEmpty();
+    if (m_rcTitleLabel.left < comboRight) m_rcTitleLabel.SetRectEmpty();
+}
+
+void CQuotePaneWnd::DrawTitleBar(CDC* pDC) {
+    const int height = GetTitleBarHeight(FALSE);
+    if (height <= 0 || !m_pTextFont) return;
+    const COLORREF text = SchemeColour(this, 21, RGB(255, 255, 255));
+    CFont* old = pDC->SelectObject(m_pTextFont->GetFont());
+    const COLORREF oldColour = pDC->SetTextColor(text);
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    const struct {
+        const CRect& rect;
+        UINT id;
+        bool hover;
+    } labels[] = {{m_rcListLabel, kListLabelText, m_bListHover}, {m_rcTitleLabel, kTitleLabelText, m_bTitleHover}};
+    for (const auto& label : labels) {
+        if (label.rect.IsRectEmpty()) continue;
+        CRect r(label.rect);
+        pDC->DrawText(CStrUtil::LoadResourceString(label.id), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        const int textHeight = m_pTextFont->GetHeight();
+        const int bottom = r.top + (r.Height() + textHeight) / 2;
+        if (label.hover) pDC->FillSolidRect(r.left, bottom, r.Width(), 1, text);
+    }
+    // A line after the list label.
+    if (!m_rcListLabel.IsRectEmpty())
+        pDC->FillSolidRect(m_rcListLabel.right + 2, m_rcListLabel.top + 3, 1, m_rcListLabel.Height() - 6, text);
+    pDC->SetBkMode(oldMode);
+    pDC->SetTextColor(oldColour);
+    pDC->SelectObject(old);
+}
+
+void CQuotePaneWnd::OnTitleBarClick(CPoint point) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || !g_pStockMgr) return;
+    if (m_rcListLabel.PtInRect(point)) {
+        CListID* list = data->GetListID(1);
+        CSingleDBChecker gate;
+        if (!list || !gate.Check(this)) return;
+        if (CQVSymbolListMgr::DoGroupListUI(g_pStockMgr->GetSymbolListMgr(), g_pStockMgr->GetSymbolTableMgr(),
+                                            list->GetID(), 0, m_hWnd, list->GetType())) {
+            QVSCall("", -1, 4, "");
+            ReloadList();
+            FillListCombo();
+        }
+        return;
+    }
+    if (m_rcTitleLabel.PtInRect(point)) {
+        RODIvuviRer* titles = g_pStockMgr->GetTitleMgr();
+        CSingleDBChecker gate;
+        if (!titles || !gate.Check(this)) return;
+        CString id = data->GetTitleListID();
+        if (!titles->GetTitle(id, FALSE) && titles->GetDefault()) id = titles->GetDefault()->GetID();
+        if (titles->DoTitleEditUI(id, 0, m_hWnd)) {
+            QVSCall("", -1, 5, "");
+            ReloadTitle(FALSE);
+        }
+    }
+}
+
+void CQuotePaneWnd::OnLButtonDown(UINT flags, CPoint point) {
+    if (point.y < GetTitleBarHeight(FALSE)) OnTitleBarClick(point);
+    CPaneWnd::OnLButtonDown(flags, point);
+}
+
+void CQuotePaneWnd::OnMouseMove(UINT flags, CPoint point) {
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = m_hWnd;
+    track.dwHoverTime = 1;
+    TrackMouseEvent(&track);
+    const bool list = m_rcListLabel.PtInRect(point) != FALSE;
+    const bool title = m_rcTitleLabel.PtInRect(point) != FALSE;
+    if (list != m_bListHover || title != m_bTitleHover) {
+        m_bListHover = list;
+        m_bTitleHover = title;
+        InvalidateRect(&m_rcListLabel, FALSE);
+        InvalidateRect(&m_rcTitleLabel, FALSE);
+    }
+    CPaneWnd::OnMouseMove(flags, point);
+}
+
+void CQuotePaneWnd::OnMouseLeave() {
+    if (m_bListHover || m_bTitleHover) {
+        m_bListHover = m_bTitleHover = false;
+        InvalidateRect(&m_rcListLabel, FALSE);
+        InvalidateRect(&m_rcTitleLabel, FALSE);
+    }
+}
+
+void CQuotePaneWnd::OnToggleTitle() {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data) return;
+    data->SetShowTitle(data->GetShowTitle() ? 0 : 1);
+    FinishViewCommand(TRUE);
+}
+
+void CQuotePaneWnd::OnUpdateToggleTitle(CCmdUI* pCmdUI) {
+    CQuoteModeData* data = GetQuoteModeData();
+    CListID* list = data ? data->GetListID(1) : nullptr;
+    pCmdUI->Enable(data && !(list && list->GetType() == 5));
+    pCmdUI->SetCheck(data && data->GetShowTitle());
+}
