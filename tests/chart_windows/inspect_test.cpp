@@ -236,6 +236,22 @@ TEST_F(InspectBarTest, HidingForgetsTheItemsSoTheNextShowLaysOutAgain) {
     EXPECT_TRUE(bar.GetDockFrame()->IsWindowVisible());
 }
 
+TEST_F(InspectBarTest, DraggingACornerSnapsToALayout) {
+    Show(Items({"A", "B", "C", "D", "E", "F"}), 9);
+    const auto layouts = bar.GetLayouts();
+    ASSERT_GE(layouts.size(), 3u);
+    // A width between the 2- and 3-column layouts: the 2-column one.
+    const CSize two = bar.CalcDynamicLayout((layouts[1].Width + layouts[2].Width) / 2, LM_HORZ | LM_COMMIT);
+    EXPECT_EQ(bar.GetCurLayout(), 1);
+    EXPECT_EQ(two, CSize(layouts[1].Width, layouts[1].Height));
+    // A height: the fewest columns that are low enough.
+    const CSize low = bar.CalcDynamicLayout(layouts[2].Height, LM_HORZ | LM_LENGTHY | LM_COMMIT);
+    EXPECT_EQ(bar.GetCurLayout(), 2);
+    EXPECT_EQ(low, CSize(layouts[2].Width, layouts[2].Height));
+    // The frame's own question takes the size in use.
+    EXPECT_EQ(bar.CalcDynamicLayout(-1, LM_HORZ | LM_MRUWIDTH), low);
+}
+
 TEST_F(InspectBarTest, AnotherChartHidesTheBarButItsOwnerDoesNot) {
     Show(Items({"A"}), 9);
     ASSERT_TRUE(bar.GetDockFrame()->IsWindowVisible());
