@@ -39,6 +39,7 @@
 #include "win32/dlg.h"
 #include "win32/menu.h"
 #include "win32/msgbox.h"
+#include "win32/preview.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -525,6 +527,65 @@ TEST_F(PageSymbolTest, ASystemPagesPaneMenuOffersACopyOfTheUsersOwn)
     EXPECT_EQ(doc->GetPageSet()->m_nLock, 0);
     EXPECT_EQ(offered({kCmdPanePageDefaults, kCmdSavePageAs, kCmdNewPage}), (std::vector<UINT>{0, 0, 0}));
     CSavePageDlg::ForgetFolder();
+}
+
+// The printed page's footer: the date and the time on a 12-hour dial.
+TEST(PagePrinting, TheFooterShowsTheHourOnATwelveHourDial)
+{
+    struct Case {
+        int hour, minute, second;
+        const char* text;
+    } const cases[] = {{13, 5, 9, "2026/12/19 01:05:09"}, {0, 0, 0, "2026/12/19 00:00:00"},
+                       {11, 59, 59, "2026/12/19 11:59:59"}, {12, 30, 1, "2026/12/19 00:30:01"}};
+    for (const Case& c : cases) {
+        struct tm local {};
+        local.tm_year = 126;
+        local.tm_mon = 11;
+        local.tm_mday = 19;
+        local.tm_hour = c.hour;
+        local.tm_min = c.minute;
+        local.tm_sec = c.second;
+        EXPECT_STREQ(CPageViewWnd::FormatPrintFooter(local).GetString(), c.text);
+    }
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    EXPECT_EQ(CPageViewWnd::ComputePrintScale(&dc, 100, 100, 0), 1) << "no page numbers: scale 1";
+}
+
+// The page prints its areas into a device context: without page numbers at
+// the view's own size, with them scaled up and under a header.
+TEST_F(PageSymbolTest, ThePagePrintsItsTabIntoADeviceContext)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {-1}));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    CRect client;
+    pv->GetClientRect(&client);
+    ASSERT_FALSE(client.IsRectEmpty());
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, client.Width() * 2, client.Height() * 2));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, client.Width() * 2, client.Height() * 2, RGB(255, 255, 255));
+    auto painted = [&](const CRect& r) {
+        int count = 0;
+        for (int y = r.top; y < r.bottom; y += 2)
+            for (int x = r.left; x < r.right; x += 2)
+                count += dc.GetPixel(x, y) != RGB(255, 255, 255) ? 1 : 0;
+        return count;
+    };
+    CRect area;
+    pv->GetFrame(0)->GetWindowRect(&area);
+    pv->ScreenToClient(&area);
+    const CRect outside(client.right + 2, client.bottom + 2, client.Width() * 2, client.Height() * 2);
+    pv->PrintContent(&dc, 0, 0, nullptr);
+    // At the view's own size: the area is painted, nothing beyond the view.
+    EXPECT_GT(painted(area), 0);   // the frame; the test panes paint nothing of their own
+    EXPECT_EQ(painted(outside), 0);
+    dc.SelectObject(old);
 }
 
 TEST_F(PageSymbolTest, TabCommandsAreRefusedOnLockedSystemOrFullPages)

@@ -9,6 +9,7 @@
 // active area first.
 #include "app/doc/childviewwnd.h"
 
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -102,6 +103,15 @@ public:
     virtual void OnSplitAction(int code);
     virtual void DrawTabSeparator(CDC* pDC);
     virtual void DrawPaneBorder(CDC* pDC, CWnd* area, const CRect& rect);
+
+    // ---- printing: the whole current tab, or the active pane alone (kind 3,
+    // and always while an area is zoomed), scaled to the page, with a header
+    // and a footer on numbered pages.
+    void PrintContent(CDC* pDC, int nPrintMode, int nOrientation, CPrintInfo* pInfo) override;
+    // 1 without page numbers; else the device's printable size over the content's.
+    static int ComputePrintScale(CDC* dc, int width, int height, int lastPage);
+    // "year/month/day hh:mm:ss" with the hour on a 12-hour dial.
+    static CString FormatPrintFooter(const struct tm& local);
 
     CPageSplitWnd* GetCurrentSplit() const;
     CPageSplitWnd* GetSplit(int tab) const;
@@ -282,6 +292,10 @@ protected:
     void OnSetFocus(CWnd* pOldWnd);
     void OnDestroy();
     void OnPaint();
+    void PrintWholeTab(CDC* dc, int layout, int page, int lastPage);
+    void PrintActivePane(CDC* dc, int layout, int page, int lastPage, BOOL preview);
+    void DrawPrintHeaderFooter(CDC* dc, int width, int height, int page, int lastPage);
+    CPoint PrintOffset(CDC* dc, int layout, int scale, int width) const;
     BOOL OnEraseBkgnd(CDC* pDC);
     LRESULT OnColorsChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnTabSelChanged(WPARAM wParam, LPARAM lParam);
