@@ -42,6 +42,16 @@ BOOL CBookmarkToolBar::SetBarButtons(const std::vector<UINT>& entryIds)
     if (!controls)
         return FALSE;
     controls->RemoveAll();
+    // The menu button: the current page as a bookmark, the organiser and the
+    // category commands.
+    if (CXTPControl* button = controls->Add(xtpControlPopup, static_cast<int>(kBookmarkMenuButton))) {
+        button->SetCaption(CStrUtil::LoadResourceString(kBookmarkMenuButton));
+        button->SetStyle(xtpButtonCaption);
+        CMenu menu;
+        if (auto* popup = dynamic_cast<CXTPControlPopup*>(button); popup && menu.LoadMenu(kBookmarkMenuResource))
+            if (CMenu* sub = menu.GetSubMenu(0))
+                popup->SetCommandBar(sub);
+    }
     auto* list = dynamic_cast<CXTPControlComboBox*>(controls->Add(xtpControlComboBox, kBookmarkCategoryList));
     if (!list)
         return FALSE;
@@ -503,6 +513,24 @@ BOOL CMainFrame::BookmarkOnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHAND
 {
     const bool entry = nID >= kBookmarkEntryFirst && nID <= kBookmarkEntryLast;
     const bool menu = nID >= kBookmarkMenuFirst && nID <= kBookmarkMenuLast;
+    const bool command = nID == kCmdBookmarkAddPage || nID == kCmdBookmarkOrganise ||
+                         (nID >= kCmdBookmarkAddCategory && nID <= kCmdBookmarkOrganiseBar);
+    if (command) {
+        if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+            auto* ui = static_cast<CCmdUI*>(pExtra);
+            if (!ui)
+                return FALSE;
+            // A new category needs only the bar; the others a chosen category.
+            CBookmarkToolBar* bar = GetBookmarkBar();
+            ui->Enable(bar && (nID == kCmdBookmarkAddCategory || bar->GetCategorySel() >= 0));
+            return TRUE;
+        }
+        if (nCode != static_cast<int>(CN_COMMAND))
+            return FALSE;
+        if (pHandlerInfo)
+            return TRUE;
+        return RunBookmarkCommand(nID);
+    }
     if (!entry && !menu && nID != kBookmarkCategoryList && nID != kCmdToggleBookmarkBar)
         return FALSE;
     if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {

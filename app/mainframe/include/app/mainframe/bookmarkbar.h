@@ -30,6 +30,16 @@ constexpr UINT kBookmarkItemIcon = 25357;
 constexpr UINT kBookmarkFolderIcon = 25358;
 constexpr UINT kMsgRebuildBookmarkBars = 1478;
 constexpr UINT kCmdToggleBookmarkBar = 6217;
+// The bar's menu button (caption 25342, menu 25351) and its commands.
+constexpr UINT kBookmarkMenuButton = 25342;
+constexpr UINT kBookmarkMenuResource = 25351;
+constexpr UINT kCmdBookmarkAddPage = 25343;
+constexpr UINT kCmdBookmarkOrganise = 25350;
+constexpr UINT kCmdBookmarkAddCategory = 25352;
+constexpr UINT kCmdBookmarkRenameCategory = 25353;
+constexpr UINT kCmdBookmarkDeleteCategory = 25354;
+constexpr UINT kCmdBookmarkOrderCategories = 25355;
+constexpr UINT kCmdBookmarkOrganiseBar = 25356;
 
 // The id the next generated pop-up control takes (all frames share it).
 extern int g_nextBookmarkMenuId;

@@ -663,6 +663,18 @@ public:
     BOOL BookmarkOnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
     void OnToggleBookmarkBar();
     class CBookmarkToolBar* GetBookmarkBar() const;
+    // The commands of the bar's menu (mainframe_bookmarkcmds.cpp); each ends
+    // quietly when its bar, selection or settings-dialog gate is missing.
+    BOOL RunBookmarkCommand(UINT nID);
+    BOOL AddCurrentPageBookmark();
+    BOOL OrganiseBookmarks();
+    BOOL AddCategoryFromBar();
+    BOOL RenameCategoryFromBar();
+    BOOL DeleteCategoryFromBar();
+    BOOL OrderCategoriesFromBar();
+    // Message 1478 to every main frame: each rebuilds its bar.
+    void BroadcastBookmarkChange();
+    void RememberBookmarkCategoryEverywhere();
     std::unordered_map<int, BookmarkCommandInfo> m_bookmarkBarCommands;
     std::unordered_map<int, BookmarkCommandInfo> m_bookmarkMenuCommands;
 
