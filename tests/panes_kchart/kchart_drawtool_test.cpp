@@ -27,6 +27,7 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "test_home.h"
+#include "win32/dlg.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +263,41 @@ TEST_F(KChartDrawTools, ChosenFromThePaneADragPlacesTheFigure) {
     EXPECT_EQ(Figures(), placed);
 }
 
+// The pane losing the focus ends a figure being placed, with nothing stored;
+// while the comment's text pop-up is open the comment goes on and is stored.
+TEST_F(KChartDrawTools, LosingTheFocusEndsThePlacing) {
+    pane->SendMessage(WM_COMMAND, 7151, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(Tools()->GetCurrentToolID(), 1);
+    Send(WM_LBUTTONDOWN, At(0.2, 0.3), MK_LBUTTON);
+    ASSERT_TRUE(chart->IsToolTracking());
+    pane->SendMessage(WM_KILLFOCUS, 0, 0);
+    EXPECT_FALSE(chart->IsToolTracking());
+    EXPECT_EQ(::GetCapture(), nullptr);
+    Send(WM_LBUTTONUP, At(0.5, 0.6));
+    EXPECT_EQ(Figures(), 0u);
+
+    pane->SendMessage(WM_COMMAND, 7169, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(Tools()->GetCurrentToolID(), 19);
+    bool trackingInPopup = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        win32ui::PumpPendingMessages();
+        pane->SendMessage(WM_KILLFOCUS, 0, 0);
+        trackingInPopup = chart->IsToolTracking() != FALSE;
+        ::SetFocus(::GetDlgItem(e.hDlg, 25016));
+        win32ui::PumpPendingMessages();
+        ::SetDlgItemText(e.hDlg, 25016, "note");
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+    });
+    Drag(At(0.2, 0.2), At(0.5, 0.4));
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_TRUE(trackingInPopup) << "the comment keeps its placing while its text is typed";
+    ASSERT_EQ(Figures(), 1u);
+    EXPECT_EQ(record->GetToolObjects()->back().kind, 19);
+    EXPECT_STREQ(record->GetToolObjects()->back().text.text, "note");
+}
+
 // The context menu's drawing-tool pop-up: in both editions, the tools the
 // manager has, enabled on the chart, and no command of a missing tool.
 TEST_F(KChartDrawTools, ContextMenuOffersTheTools) {
@@ -293,7 +329,8 @@ TEST_F(KChartDrawTools, ContextMenuOffersTheTools) {
         for (int i = 0; i < tools->GetMenuItemCount(); ++i) {
             const UINT id = tools->GetMenuItemID(i);
             if (id == 0) continue;
-            ids.push_back(id);
+            // The inspector (7163) may stand among them; its own tests place it.
+            if (id != 7163) ids.push_back(id);
             CString text;
             tools->GetMenuString(i, text, MF_BYPOSITION);
             EXPECT_FALSE(text.IsEmpty()) << id;

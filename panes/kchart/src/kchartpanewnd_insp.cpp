@@ -2,11 +2,13 @@
 // what it shows, and the splitter between it and the chart.
 #include "panes/kchart/kchartpanewnd.h"
 
+#include "chart/commenttool.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tachartwnd.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
 #include "chart/tatoolpoint.h"
+#include "chart/toolmgr.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesplitwnd.h"
 #include "pages/pageviewwnd.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -297,6 +300,19 @@ void CKChartPaneWnd::OnLButtonUp(UINT flags, CPoint point) {
 void CKChartPaneWnd::OnCancelMode() {
     EndSplitterDrag(FALSE, 0);
     CPaneWnd::OnCancelMode();
+}
+
+void CKChartPaneWnd::OnKillFocus(CWnd* newWnd) {
+    CPaneWnd::OnKillFocus(newWnd);
+    if (!m_chart || !m_chart->GetSafeHwnd() || !m_chart->IsToolTracking()) return;
+    CToolMgr* tools = GetToolMgr();
+    if (tools && tools->GetCurrentToolID() == CToolMgr::kComment) {
+        auto comment = std::dynamic_pointer_cast<CCommentTool>(tools->GetCurrentTool());
+        if (comment && comment->IsEditing()) return;
+    }
+    m_chart->SendMessage(WM_CANCELMODE);
+    m_chart->CancelTool();
+    m_chart->Invalidate(FALSE);
 }
 
 BOOL CKChartPaneWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {

@@ -325,6 +325,9 @@ public:
     void OnLButtonUp(UINT flags, CPoint point);
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     void OnCancelMode();
+    // Losing the focus ends a figure being placed on the chart, unless the
+    // comment tool has its text pop-up open.
+    void OnKillFocus(CWnd* newWnd);
 
 protected:
     DECLARE_MESSAGE_MAP()
