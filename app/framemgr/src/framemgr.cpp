@@ -5,6 +5,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/popupnotice.h"
 #include "app/framemgr/subscription.h"
+#include "app/framemgr/plugins.h"
 
 #include "app/startup/appwnd.h"
 #include "app/startup/commlog.h"
@@ -179,7 +180,9 @@ BOOL CFrameMgr::Init(int extraFrames) {
     // 14. Mini-mode hot keys: with the mini mode.
     // 15. This window alone filters dialog keys of the common library.
     qvSetFilterHwnd(m_hWnd);
-    // 16. Host service, redirect window and plug-ins: with the plug-in host.
+    // 16. The plug-in registry and host (the redirect window comes with the
+    //     page map).
+    InitPlugins();
     // 17. The server-time event of the quote service, which drives the
     //     clock listeners. Watchdog and daily alert timers: with the rest of
     //     the frame manager's timers.
@@ -291,6 +294,14 @@ void CFrameMgr::ApplyLoginState(int state, LPCSTR text) {
     // The dialog bar, the trade windows and the order basket follow the login
     // state; they come with the trade library.
     ApplyQuickTradeLoginState(state, text);
+    // The plug-ins hear of a trading service's login and logout once (every
+    // main frame reports the same change).
+    const CString service = text ? text : "";
+    if (!service.IsEmpty() && (state != m_nPluginTradeState || service != m_strPluginTradeService)) {
+        m_nPluginTradeState = state;
+        m_strPluginTradeService = service;
+        NotifyPluginsUIAction(state == FRAMEMGR_LOGGED_IN ? 5 : 3, 0);
+    }
 }
 
 BOOL CFrameMgr::PreTranslateMessage(MSG* pMsg) {
@@ -316,6 +327,8 @@ void CFrameMgr::OnDestroy() {
     // The notices go first: they are owned by this window.
     DestroyNotices();
     KillTimer(3);
+    // The plug-ins go before the windows and managers they may use.
+    UnloadPlugins();
     // The owned windows go with this window.
     if (m_pLogViewer && m_pLogViewer->GetSafeHwnd()) m_pLogViewer->DestroyWindow();
     m_pLogViewer.reset();

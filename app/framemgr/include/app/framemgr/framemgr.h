@@ -40,6 +40,9 @@ class CCommLogDlg;
 class CNoticePopup;
 struct CPopupRequest;
 struct CSubscriptionItem;
+class CPluginRegistry;
+class IPluginHost;
+class ITarvelPlugin;
 struct COPYDATASTRUCT;
 
 // Private messages of the frame manager.
@@ -228,6 +231,25 @@ public:
     // disconnected) for a system status; 0 for one that changes none.
     static int QuoteStateOfStatus(int status);
 
+    // ---- plug-ins (framemgr_plugins.cpp) ----
+    // The registry and the host (Init), and the main frames' opening of
+    // plug-ins by name.
+    void InitPlugins();
+    // Opens a plug-in library for a main frame (see CPluginRegistry::Open).
+    int OpenPlugin(const CString& fileName, const CString& path, BOOL show, CMainFrame* owner);
+    // A plug-in's request to be closed; every plug-in at the end.
+    void ReleasePlugin(ITarvelPlugin* plugin);
+    void UnloadPlugins();
+    // The UI action to every plug-in library that takes one: 5 after a
+    // trading service logged in, 3 after it logged out. 0 without a registry.
+    int NotifyPluginsUIAction(int action, int value);
+    // Mini mode hides the visible plug-ins and shows them again.
+    void HidePlugins();
+    void RestorePlugins();
+    void ShowPlugins(BOOL show);
+    CPluginRegistry* GetPluginRegistry() const { return m_pPluginRegistry.get(); }
+    IPluginHost* GetPluginHost() const { return m_pPluginHost.get(); }
+
     // ---- subscription items and login rights (framemgr_rights.cpp) ----
     // The server time (seconds; 0 before the quote service has one); with
     // `resync` read again from the quote service.
@@ -320,6 +342,10 @@ protected:
     std::unique_ptr<CCommStatusDlg> m_pCommStatus;
     std::unique_ptr<CCommLogDlg> m_pCommLogs[2];   // by kind: real-time, activity reports
     int m_nQuoteStatus = 0;
+    std::unique_ptr<CPluginRegistry> m_pPluginRegistry;
+    std::unique_ptr<IPluginHost> m_pPluginHost;
+    int m_nPluginTradeState = -1;                   // last trade login told to the plug-ins
+    CString m_strPluginTradeService;
     std::vector<CSubscriptionItem> m_subscriptionItems;
     BOOL m_bRightsExpired = 0;
     CString m_strExpiredRights;
