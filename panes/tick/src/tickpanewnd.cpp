@@ -20,6 +20,7 @@
 #include "panes/tick/tickchildwnd.h"
 #include "panes/tick/integratedinfownd.h"
 #include "panes/tick/tickkwnd.h"
+#include "panes/tick/ticknewswnd.h"
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickrsinfownd.h"
 #include "qvstock/qvstock.h"
@@ -144,6 +145,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == 3) return RUNTIME_CLASS(CTickTSWnd);
     if (kind == 6) return RUNTIME_CLASS(CTickRSInfoWnd);
     if (kind == 8) return RUNTIME_CLASS(CTickKWnd);
+    if (kind == 9) return RUNTIME_CLASS(CTickNewsWnd);
     if (kind == 30) return RUNTIME_CLASS(CTickBestBuySellExWnd2);
     if (kind == 39) return RUNTIME_CLASS(CIntegratedInfoWnd);
     if (kind == 40) return RUNTIME_CLASS(CIntegratedInfoTwoWnd);
