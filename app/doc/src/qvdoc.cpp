@@ -11,6 +11,7 @@
 #include "app/startup/sorvikapp.h"
 #include "pages/exportdlgs.h"
 #include "pages/navhistory.h"
+#include "pages/navigationview.h"
 #include "pages/pagelayout.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
@@ -587,6 +588,9 @@ CRuntimeClass* CqvDoc::GetModuleViewClass(int module)
     // without one (yet) shows no window. Naming the class links it into the
     // program.
     switch (module) {
+    case 0: return RUNTIME_CLASS(CNullViewWnd);  // nothing but the background
+    case 5: return RUNTIME_CLASS(CNavigationViewWnd);  // the links of one group of the address configuration
+    case 15: return RUNTIME_CLASS(CNavigationWnd);
     case 6: return RUNTIME_CLASS(CFXTableViewWnd);  // the foreign-exchange cross-rate table
     case 8: return RUNTIME_CLASS(CReportView);  // the day's stock orders and fills
     default: return nullptr;

@@ -1,0 +1,444 @@
+// The navigation list (see navlistctrl.h).
+#include "info/navlistctrl.h"
+
+#include "dizi/fontref.h"
+#include "resources/strings.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr UINT kStrDefaultTitle = 47262;
+constexpr UINT kStrNoLinks = 47263;
+
+CRect CalcText(CDC* dc, CFontRef* font, const CString& text) {
+    CRect r(0, 0, 0, 0);
+    if (!font) return r;
+    CFont* old = dc->SelectObject(font->GetFont());
+    dc->DrawText(text, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    dc->SelectObject(old);
+    return r;
+}
+
+int WidestText(CDC* dc, CFontRef* font, const CStringArray& texts) {
+    int widest = 0;
+    for (int i = 0; i < texts.GetSize(); ++i) widest = std::max(widest, CalcText(dc, font, texts.GetAt(i)).Width());
+    return widest;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the grid
+
+BEGIN_MESSAGE_MAP(CNavGridWnd, CWnd)
+    ON_WM_PAINT()
+    ON_WM_SIZE()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+CNavGridWnd::CNavGridWnd() = default;
+
+int CNavGridWnd::CalcRows() {
+    const int n = static_cast<int>(m_texts.GetSize());
+    m_rows = n == 0 || m_requested == 0 ? 0 : (n + m_requested - 1) / m_requested;
+    return m_rows;
+}
+
+void CNavGridWnd::Measure() {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFontRef* font = m_fonts.GetFont(0);
+    m_cellWidth = WidestText(&dc, font, m_texts) + 12;
+    m_rowHeight = CalcText(&dc, font, "國").Height() + 20;
+    CRect client(0, 0, 0, 0);
+    if (GetSafeHwnd()) GetClientRect(&client);
+    const int w = client.Width(), k = m_requested;
+    m_margin = 2;
+    if (m_cellWidth > 0 && w > 0 && k * m_cellWidth > 0 && k * m_cellWidth < w) {
+        int m = w / (k + 2);
+        if (m < m_cellWidth) m = (w - k * m_cellWidth) / 2;
+        m_margin = std::max(m, 2);
+    }
+}
+
+void CNavGridWnd::SetFontSize(int size) {
+    m_fonts.SetSize(size);
+    Measure();
+    m_columns = m_requested;
+    if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+void CNavGridWnd::FitFont() {
+    const int start = m_fonts.GetSize();
+    if (start == 0 || !GetSafeHwnd()) return;
+    CRect client;
+    GetClientRect(&client);
+    const int w = client.Width(), k = m_requested;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFontSet scratch(m_fonts);
+    // Down while the columns do not fit, then up while a larger size still fits.
+    while (true) {
+        CFontRef* font = scratch.GetFont(0);
+        if (!font) break;
+        if (k * (WidestText(&dc, font, m_texts) + 12) + 4 < w || !scratch.CanDecrease()) break;
+        scratch.Decrease();
+    }
+    while (scratch.CanIncrease()) {
+        CFontRef* larger = scratch.GetLargerFont(1, 0);
+        if (!larger || k * (WidestText(&dc, larger, m_texts) + 12) + 4 >= w) break;
+        scratch.Increase();
+    }
+    SetFontSize(scratch.GetSize());
+}
+
+int CNavGridWnd::ColumnWidth() {
+    if (m_columns == 0) return 1;
+    CRect client;
+    GetClientRect(&client);
+    return (client.Width() - 2 * m_margin) / m_columns;
+}
+
+int CNavGridWnd::GetVisibleRows() {
+    CRect client;
+    GetClientRect(&client);
+    int rows = 0;
+    for (int y = client.top + 2; m_rowHeight > 0 && y + m_rowHeight <= client.bottom - 2; y += m_rowHeight) ++rows;
+    return std::min(rows, m_rows);
+}
+
+CRect CNavGridWnd::GetItemRect(int index) {
+    if (m_rows <= 0) return CRect();
+    const int column = index / m_rows;
+    const int row = index % m_rows - m_first;
+    const int width = ColumnWidth();
+    const int left = m_margin + column * width;
+    const int top = 2 + row * m_rowHeight;
+    return CRect(left, top, left + width, top + m_rowHeight);
+}
+
+int CNavGridWnd::HitTest(CPoint point, CRect* cell) {
+    const int width = ColumnWidth();
+    if (m_bMessage || m_requested == 0 || width == 0 || m_rowHeight == 0) return -1;
+    CRect client;
+    GetClientRect(&client);
+    CRect area(client.left + m_margin, client.top + 2, client.right - m_margin, client.bottom - 2);
+    if (!area.PtInRect(point)) return -1;
+    const int c = (point.x - area.left) / width;
+    const int r = (point.y - area.top) / m_rowHeight;
+    if (c < 0 || c >= m_requested || r < 0 || r >= m_rows) return -1;
+    const int index = m_first + r + c * m_rows;
+    if (index >= m_texts.GetSize()) return -1;
+    if (cell) *cell = GetItemRect(index);
+    return index;
+}
+
+void CNavGridWnd::PaintTo(CDC* dc) {
+    CRect client;
+    GetClientRect(&client);
+    CFontRef* font = m_fonts.GetFont(0);
+    CFont* oldFont = font ? dc->SelectObject(font->GetFont()) : nullptr;
+    dc->FillSolidRect(&client, m_crBack);
+    const COLORREF oldBack = dc->SetBkColor(m_crBack);
+    const COLORREF oldText = dc->SetTextColor(m_crText);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const int width = ColumnWidth();
+    const int n = static_cast<int>(m_texts.GetSize());
+    for (int j = 0; m_columns > 0 && j < m_columns; ++j) {
+        for (int i = m_first + j * m_rows; i < n && i < (j + 1) * m_rows; ++i) {
+            const int top = 2 + (i - j * m_rows - m_first) * m_rowHeight;
+            CRect cell(m_margin + j * width, top, m_margin + (j + 1) * width, top + m_rowHeight);
+            if (cell.bottom > client.bottom - 2) break;
+            CRect text = cell;
+            text.DeflateRect(4, 4);
+            const bool current = i == m_current;
+            if (current) m_currentCell = cell;
+            dc->SetTextColor(current ? m_crCurrent : m_crText);
+            dc->DrawText(m_texts.GetAt(i), &text,
+                         DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (m_bCentred ? DT_CENTER : 0));
+        }
+    }
+    dc->SetBkMode(oldMode);
+    dc->SetTextColor(oldText);
+    dc->SetBkColor(oldBack);
+    if (oldFont) dc->SelectObject(oldFont);
+}
+
+void CNavGridWnd::OnPaint() {
+    CPaintDC dc(this);
+    PaintTo(&dc);
+}
+
+void CNavGridWnd::OnSize(UINT nType, int cx, int cy) {
+    CWnd::OnSize(nType, cx, cy);
+    FitFont();
+}
+
+void CNavGridWnd::OnMouseMove(UINT, CPoint point) {
+    if (point == m_lastMouse) return;
+    m_lastMouse = point;
+    CRect cell;
+    const int index = HitTest(point, &cell);
+    if (index < 0 || index == m_current) return;
+    if (!m_currentCell.IsRectEmpty()) InvalidateRect(&m_currentCell, FALSE);
+    m_current = index;
+    m_currentCell = cell;
+    InvalidateRect(&cell, FALSE);
+}
+
+void CNavGridWnd::Activate(int index) {
+    NMNAVLIST notice{};
+    notice.hdr.hwndFrom = m_hWnd;
+    notice.hdr.idFrom = kNavGridId;
+    notice.hdr.code = 0;
+    notice.nItem = index;
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_NOTIFY, kNavGridId, reinterpret_cast<LPARAM>(&notice));
+}
+
+void CNavGridWnd::OnLButtonDown(UINT, CPoint point) {
+    CRect cell;
+    const int index = HitTest(point, &cell);
+    if (index < 0) return;
+    m_current = index;
+    m_currentCell = cell;
+    Activate(index);
+}
+
+void CNavGridWnd::MoveTo(int index) {
+    const int n = static_cast<int>(m_texts.GetSize());
+    if (index == m_current || n == 0) return;
+    index = std::clamp(index, 0, n - 1);
+    if (!m_currentCell.IsRectEmpty() && GetSafeHwnd()) InvalidateRect(&m_currentCell, FALSE);
+    m_current = index;
+    // The item's row becomes the top row when it lies outside the view.
+    if (m_rows > 0) {
+        const int row = index % m_rows;
+        const int visible = std::max(GetSafeHwnd() ? GetVisibleRows() : m_rows, 1);
+        if (row < m_first) m_first = row;
+        if (row > m_first + visible - 1) m_first = row;
+    }
+    m_currentCell = GetItemRect(index);
+    if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+void CNavGridWnd::OnKey(UINT key) {
+    if (m_columns == 0 || m_requested == 0 || m_bMessage) return;
+    const int c = m_current, n = static_cast<int>(m_texts.GetSize()), k = m_requested, R = std::max(m_rows, 1);
+    const int V = std::max(GetSafeHwnd() ? GetVisibleRows() : R, 1);
+    const int columnTop = c >= 0 ? c - c % R : 0;
+    const int columnLast = std::min(columnTop + R - 1, n - 1);
+    switch (key) {
+    case VK_RETURN:
+        if (c >= 0) Activate(c);
+        return;
+    case VK_SPACE:
+    case VK_DOWN:
+        if (c >= n) return;
+        MoveTo(c + 1 >= n || c < 0 ? 0 : c + 1);
+        return;
+    case VK_RIGHT:
+        if (c >= n) return;
+        if (c < 0) MoveTo(0);
+        else MoveTo(c + R < n ? c + R : (c % R < n ? c % R : c));
+        return;
+    case VK_UP:
+        if (c < 0) return;
+        MoveTo(c == 0 ? n - 1 : c - 1);
+        return;
+    case VK_LEFT: {
+        if (c < 0) return;
+        if (c >= R) {
+            MoveTo(c - R);
+        } else {
+            int to = c + R * (k - 1);
+            if (to >= n) to -= R;
+            MoveTo(to);
+        }
+        return;
+    }
+    case VK_PRIOR:
+        if (c < 0) return;
+        MoveTo(std::max(c - V, columnTop));
+        return;
+    case VK_NEXT:
+        if (c >= n) return;
+        MoveTo(std::min(c + V, columnLast));
+        return;
+    default: return;
+    }
+}
+
+// ---------------------------------------------------------------- the container
+
+BEGIN_MESSAGE_MAP(CNavListCtrl, CWnd)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+CNavListCtrl::CNavListCtrl() = default;
+
+BOOL CNavListCtrl::Create(CWnd* parent, UINT id) {
+    return CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent ? parent->GetSafeHwnd() : nullptr,
+                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
+}
+
+int CNavListCtrl::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CWnd::OnCreate(lpcs) == -1) return -1;
+    if (!m_grid.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_hWnd,
+                         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kNavGridId))))
+        return -1;
+    m_strTitle = CStrUtil::LoadResourceString(kStrDefaultTitle);
+    return 0;
+}
+
+void CNavListCtrl::SetTitle(const CString& text) {
+    m_strTitle = text;
+    if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+BOOL CNavListCtrl::AddText(const CString& text) {
+    if (text.IsEmpty()) return FALSE;
+    m_grid.m_texts.Add(text);
+    return TRUE;
+}
+
+BOOL CNavListCtrl::AddKey(const CString& key) {
+    if (key.IsEmpty()) return FALSE;
+    m_grid.m_keys.Add(key);
+    return TRUE;
+}
+
+BOOL CNavListCtrl::GetItem(int index, CString* text, CString* key) const {
+    if (index < 0 || index >= GetItemCount()) return FALSE;
+    if (text) *text = m_grid.m_texts.GetAt(index);
+    if (key && index < m_grid.m_keys.GetSize()) *key = m_grid.m_keys.GetAt(index);
+    return TRUE;
+}
+
+BOOL CNavListCtrl::SetCurrent(int index) {
+    if (index < 0 || index >= GetItemCount()) return FALSE;
+    m_grid.m_current = index;
+    return TRUE;
+}
+
+void CNavListCtrl::ApplyFont(int gridSize, int titleSize) {
+    m_titleFonts.SetSize(titleSize);
+    m_grid.SetFontSize(gridSize);
+    if (GetSafeHwnd()) {
+        CRect client;
+        GetClientRect(&client);
+        if (!client.IsRectEmpty()) Layout(client.Width(), client.Height());
+        Invalidate(FALSE);
+    }
+}
+
+void CNavListCtrl::SetColors(int, COLORREF back, COLORREF titleText, COLORREF titleFrame, COLORREF itemText,
+                             COLORREF currentText) {
+    m_crBack = back;
+    m_crTitle = titleText;
+    m_crTitleFrame = titleFrame;
+    m_grid.m_crBack = back;
+    m_grid.m_crText = itemText;
+    m_grid.m_crCurrent = currentText;
+    if (GetSafeHwnd()) Invalidate(FALSE);
+    if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
+}
+
+void CNavListCtrl::OnKey(UINT key) { m_grid.OnKey(key); }
+
+void CNavListCtrl::ShowMessage(const CString& text) {
+    ClearTexts();
+    ClearKeys();
+    AddText(text.IsEmpty() ? CStrUtil::LoadResourceString(kStrNoLinks) : text);
+    m_grid.m_bMessage = TRUE;
+}
+
+BOOL CNavListCtrl::IsSameContent(const CStringArray& texts, const CStringArray& keys) const {
+    if (texts.GetSize() != m_grid.m_texts.GetSize() || keys.GetSize() != m_grid.m_keys.GetSize()) return FALSE;
+    for (int i = 0; i < texts.GetSize(); ++i)
+        if (texts.GetAt(i) != m_grid.m_texts.GetAt(i)) return FALSE;
+    for (int i = 0; i < keys.GetSize(); ++i)
+        if (keys.GetAt(i) != m_grid.m_keys.GetAt(i)) return FALSE;
+    return TRUE;
+}
+
+void CNavListCtrl::ScrollToStart() {
+    m_grid.m_first = 0;
+    if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
+}
+
+int CNavListCtrl::TitleHeight() {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    return CalcText(&dc, m_titleFonts.GetFont(0), m_strTitle.IsEmpty() ? CString("國") : m_strTitle).Height() + 16;
+}
+
+void CNavListCtrl::Layout(int width, int height) {
+    const int title = TitleHeight();
+    if (m_grid.m_requested == 0 || !m_grid.GetSafeHwnd()) return;
+    const int top = title + 48;
+    m_grid.SetWindowPos(nullptr, 0, top, width, std::max(height - top, 0), SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // Rows that do not fit start again from the first one.
+    if (m_grid.m_rows * m_grid.m_rowHeight <= height - top - 4) m_grid.m_first = 0;
+}
+
+void CNavListCtrl::OnSize(UINT nType, int cx, int cy) {
+    CWnd::OnSize(nType, cx, cy);
+    if (cx > 0 && cy > 0) Layout(cx, cy);
+}
+
+void CNavListCtrl::PaintFrame(CDC* dc) {
+    CRect client;
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, m_crBack);
+    CFontRef* font = m_titleFonts.GetFont(0);
+    const int height = TitleHeight();
+    const int textWidth = CalcText(dc, font, m_strTitle).Width();
+    const int margin = m_grid.m_margin;
+    CRect title = textWidth > client.Width() + 8 ? CRect(4, 24, client.Width() - 4, height + 24)
+                                                 : CRect(margin, 24, client.Width() - margin, height + 24);
+    dc->Draw3dRect(&title, m_crTitleFrame, m_crTitleFrame);
+    CFont* old = font ? dc->SelectObject(font->GetFont()) : nullptr;
+    const COLORREF oldText = dc->SetTextColor(m_crTitle);
+    const COLORREF oldBack = dc->SetBkColor(m_crBack);
+    dc->DrawText(m_strTitle, &title, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    dc->SetBkColor(oldBack);
+    dc->SetTextColor(oldText);
+    if (old) dc->SelectObject(old);
+}
+
+void CNavListCtrl::OnPaint() {
+    CPaintDC dc(this);
+    PaintFrame(&dc);
+}
+
+void CNavListCtrl::PrintTo(CDC* dc, int scale) {
+    if (!dc) return;
+    PaintFrame(dc);
+    if (!m_grid.GetSafeHwnd()) return;
+    CRect grid;
+    m_grid.GetWindowRect(&grid);
+    ScreenToClient(&grid);
+    dc->OffsetViewportOrg(grid.left * scale, grid.top * scale);
+    m_grid.PaintTo(dc);
+    dc->OffsetViewportOrg(-grid.left * scale, -grid.top * scale);
+}
+
+BOOL CNavListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    const auto* from = reinterpret_cast<const NMNAVLIST*>(lParam);
+    if (wParam != kNavGridId || !from) return CWnd::OnNotify(wParam, lParam, pResult);
+    NMNAVLIST notice{};
+    notice.hdr.hwndFrom = m_hWnd;
+    notice.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    notice.hdr.code = 0;
+    notice.nItem = from->nItem;
+    LRESULT answer = 0;
+    if (CWnd* parent = GetParent())
+        answer = parent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(&notice));
+    if (pResult) *pResult = answer;
+    return TRUE;
+}

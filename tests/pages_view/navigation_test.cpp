@@ -1,0 +1,111 @@
+// The navigation view: its address query, the rights rule of its links, and
+// its list laid out column by column, moved by keys and activated by a click.
+#include "pages/navigationview.h"
+
+#include "info/navlistctrl.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(NavigationView, TheQueryNamesTheGroupTheFirstLinkAndASuffix)
+{
+    struct Case {
+        const char* query;
+        int group, selected;
+        const char* suffix;
+    } const cases[] = {
+        {"12", 12, 0, ""}, {"12,0", 12, 0, ""}, {"12,3", 12, 3, ""}, {",5", 0, 0, ""},
+        {"12,3;X", 12, 3, ";X"}, {"100;tab=2", 100, 0, ";tab=2"},
+    };
+    for (const Case& c : cases) {
+        int group = -1, selected = -1;
+        CString suffix = "old";
+        CNavigationViewWnd::ParseQuery(c.query, &group, &selected, &suffix);
+        EXPECT_EQ(group, c.group) << c.query;
+        EXPECT_EQ(selected, c.selected) << c.query;
+        EXPECT_STREQ(suffix.GetString(), c.suffix) << c.query;
+    }
+    // A user of account-query level 1 sees the masks that share its bit.
+    for (int mask : {0, 1, 3, 5}) EXPECT_TRUE(CNavigationViewWnd::IsLinkAllowed(mask, 1)) << mask;
+    for (int mask : {2, 4}) EXPECT_FALSE(CNavigationViewWnd::IsLinkAllowed(mask, 1)) << mask;
+}
+
+// The parent of a list: the indexes it was told of.
+class CListParent : public CWnd {
+public:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        const auto* notice = reinterpret_cast<const NMNAVLIST*>(lParam);
+        if (wParam == kNavListId && notice)
+            picked.push_back(notice->nItem);
+        *pResult = 0;
+        return TRUE;
+    }
+    std::vector<int> picked;
+};
+
+TEST(NavigationList, ColumnsKeysAndClicks)
+{
+    win32ui::EnsureTestApplication();
+    CListParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "nav", WS_OVERLAPPED, 0, 0, 900, 500, nullptr, nullptr));
+    CNavListCtrl list;
+    ASSERT_TRUE(list.Create(&parent));
+    list.SetTitle("報價頁面");
+    const char* names[] = {"台股報價", "期貨選擇權", "港股報價", "外匯報價", "市場總覽",
+                           "上市類股", "上櫃類股", "熱門排行", "自選股", "新聞"};
+    for (const char* n : names) {
+        list.AddText(n);
+        list.AddKey(CString("page://") + n);
+    }
+    EXPECT_FALSE(list.AddText(""));
+    list.SetColumns(4);
+    EXPECT_EQ(list.CalcRows(), 3);   // four columns of ten: 0-2, 3-5, 6-8 and 9
+    list.ApplyFont(16, 16);
+    list.SetColors(0, RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 0), RGB(0, 255, 255));
+    list.SetWindowPos(nullptr, 0, 0, 900, 500, SWP_NOZORDER);
+    ASSERT_TRUE(list.SetCurrent(0));
+    EXPECT_FALSE(list.SetCurrent(10));
+    struct Step {
+        UINT key;
+        int current;
+    } const steps[] = {{VK_RIGHT, 3}, {VK_DOWN, 4}, {VK_UP, 3}, {VK_LEFT, 0},
+                       {VK_LEFT, 9},   // from the first column to the same row of the last one
+                       {VK_SPACE, 0},  // after the last item the first
+                       {VK_NEXT, 2},  {VK_PRIOR, 0}, {VK_RIGHT, 3}};
+    for (const Step& s : steps) {
+        list.OnKey(s.key);
+        EXPECT_EQ(list.GetCurrent(), s.current) << s.key;
+    }
+    list.OnKey(VK_RETURN);
+    ASSERT_EQ(parent.picked, std::vector<int>{3});
+    // A click on the cell of item 4 (second column, second row).
+    CNavGridWnd& grid = list.GetGrid();
+    const CRect cell = grid.GetItemRect(4);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.CenterPoint().x, cell.CenterPoint().y));
+    EXPECT_EQ(parent.picked, (std::vector<int>{3, 4}));
+    CString text, key;
+    ASSERT_TRUE(list.GetItem(4, &text, &key));
+    EXPECT_STREQ(key.GetString(), "page://市場總覽");
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR")) {
+        parent.ShowWindow(SW_SHOWNA);
+        win32ui::PumpPendingMessages();
+        win32ui::RenderWindowToPng(list.GetSafeHwnd(), (std::string(dir) + "/navigation_list.png").c_str());
+    }
+    // A message takes the place of the items and cannot be picked.
+    list.ShowMessage(CString());
+    EXPECT_EQ(list.GetItemCount(), 1);
+    list.OnKey(VK_RETURN);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grid.GetItemRect(0).CenterPoint().x, 10));
+    EXPECT_EQ(parent.picked.size(), 2u) << "neither a key nor a click picks the message";
+    list.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+} // namespace
