@@ -1,5 +1,7 @@
 #include "pages/modetooldlg.h"
 
+#include "panes/tick/tickmodetooldlg.h"
+
 #include "app/startup/appwnd.h"
 #include "common/colorset.h"
 #include "dizi/qvtwostatebtn.h"
@@ -34,6 +36,7 @@ CRuntimeClass* GetModeToolClass(int mode) {
     // The strips of the other modes are listed here as they are made.
     switch (mode) {
     case 0: case 15: case 17: return RUNTIME_CLASS(CBaseModeToolDlg);
+    case 1: return RUNTIME_CLASS(CTickModeToolDlg);
     default: return nullptr;
     }
 }
