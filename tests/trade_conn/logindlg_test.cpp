@@ -26,6 +26,8 @@
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
+#include "web/htmlmessagewnd.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -210,8 +212,23 @@ TEST_F(TradeLoginDialog, TheNormalPageLogsInWithTheBrokersAccounts) {
         EXPECT_EQ(caption.Find("%s"), -1);
         Type(dlg, 0, 6523, "b223344556");
         Type(dlg, 0, 6534, kPassword);
-        if (pictures)
+        // The broker's login notice stands in its place below the status box.
+        HWND notice = ::GetDlgItem(hDlg, 236);
+        ASSERT_TRUE(notice && ::IsWindowVisible(notice)) << "the login notice is shown";
+        CRect noticeRect, statusRect;
+        ::GetWindowRect(notice, &noticeRect);
+        ::GetWindowRect(::GetDlgItem(hDlg, 6535), &statusRect);
+        EXPECT_GE(noticeRect.top, statusRect.bottom);
+        EXPECT_GT(noticeRect.Height(), 40);
+        auto* area = dynamic_cast<CHtmlMessageWnd*>(CWnd::FromHandlePermanent(notice));
+        ASSERT_NE(area, nullptr);
+        CString shown;
+        EXPECT_TRUE(area->GetHtmlCtrl().ExecScript("document.body.innerText", &shown));
+        EXPECT_GE(shown.Find("豪利達證券提醒您"), 0) << shown.GetString();
+        if (pictures) {
             win32ui::RenderWindowToPng(hDlg, (std::string(pictures) + "/tradelogin-normal.png").c_str());
+            area->GetHtmlCtrl().SaveViewToImage((std::string(pictures) + "/tradelogin-notice.png").c_str());
+        }
         win32ui::ClickDlgItem(hDlg, IDOK);
     });
     ASSERT_EQ(result, 1) << status.GetString() << " / " << mgr.GetLastErrorText().GetString();

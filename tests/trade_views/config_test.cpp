@@ -180,6 +180,31 @@ TEST_F(Config, SourcesActionsAndBroker) {
     EXPECT_FALSE(info["BrokerName"].IsEmpty());
 }
 
+// The broker's HTML messages by number and key: the login notice is its
+// text; other numbers, keys and services have none.
+TEST_F(Config, TheBrokersLoginNotice) {
+    struct Case {
+        const char* tsid;
+        int number;
+        const char* key;
+        BOOL found;
+    };
+    const Case cases[] = {
+        {kTSID, 10002, "LoginDBMessage", TRUE}, {kTSID, 10002, "", TRUE},          {kTSID, 10002, "StartMessage", FALSE},
+        {kTSID, 10001, "StartMessage", FALSE},  {"unknown", 10002, "LoginDBMessage", FALSE},
+    };
+    for (const Case& c : cases) {
+        CString url = "x", text = "x";
+        int width = -1, height = -1;
+        EXPECT_EQ(DealMgr()->GetHtmlTextMessage(c.tsid, c.number, c.key, url, text, width, height), c.found)
+            << c.tsid << " " << c.number << " " << c.key;
+        EXPECT_TRUE(url.IsEmpty());
+        EXPECT_EQ(text.Find("豪利達證券提醒您") >= 0, c.found == TRUE) << text.GetString();
+        EXPECT_EQ(width, 0);
+        EXPECT_EQ(height, 0);
+    }
+}
+
 // The frame manager's cache answers GetTradeSvcConfig; without a frame
 // manager there is none.
 TEST(TradeSvcConfigCache, TheFrameManagerHoldsTheCache) {

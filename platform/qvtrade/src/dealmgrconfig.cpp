@@ -204,6 +204,27 @@ BOOL CDealMgr::GetActionList(const char* tsid, std::map<int, CString>& actions) 
     return TRUE;
 }
 
+BOOL CDealMgr::GetHtmlTextMessage(const char* tsid, int number, const char* key, CString& url, CString& text,
+                                  int& width, int& height) {
+    url.Empty();
+    text.Empty();
+    width = height = 0;
+    ConfigDoc doc = OpenConfig(this, tsid);
+    if (!doc.ok)
+        return FALSE;
+    BOOL found = FALSE;
+    ForEach(doc.config.get(), "Messages", "Message", [&](CXTPPropExchange* m) {
+        if (found || Int(m, "No") != number || (key && *key && Text(m, "Key") != key))
+            return;
+        url = Text(m, "Url");
+        text = Text(m, "Text");
+        width = Int(m, "Width");
+        height = Int(m, "Height");
+        found = !url.IsEmpty() || !text.IsEmpty();
+    });
+    return found;
+}
+
 BOOL CDealMgr::GetPwdSetting(const char* tsid, int& first, int& second) {
     first = second = 0;
     ConfigDoc doc = OpenConfig(this, tsid);

@@ -14,6 +14,7 @@
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
 #include "trade/connection/mgrvt2.h"
+#include "web/htmlmessagewnd.h"
 
 #include <cctype>
 
@@ -42,6 +43,7 @@ enum : UINT {
     IDC_ENV_TEST = 6851,
     IDC_PROXY = 6900,
     IDC_PAGE_TAB = 6945,
+    IDC_LOGIN_MESSAGE = 236,   // the broker's login notice, over 1122
 };
 
 enum : UINT {
@@ -63,6 +65,7 @@ enum : UINT {
 };
 
 constexpr DWORD kButtonStyle = 0x1010;
+constexpr int kLoginMessageNo = 10002;
 constexpr UINT_PTR kFocusTimer = 2;
 // Trade-login mode: how often the dialog looks at the session login it
 // started after the trade login.
@@ -320,10 +323,33 @@ BOOL CLoginTrade2Dlg::ShowLoginMessage() {
     EnableLoginControls(TRUE);
     m_btnCancel.SetWindowText(Text(IDS_CANCEL));
     Report(CString());
-    // The broker's login notice area is the place holder 1122; this broker
-    // publishes no login notice, so the place holder stays hidden.
-    if (CWnd* w = GetDlgItem(IDC_MSG_AREA))
-        w->ShowWindow(SW_HIDE);
+    // The broker's login notice takes the place holder 1122: the page the
+    // broker names, or its HTML text. Without a notice the place stays empty.
+    CWnd* place = GetDlgItem(IDC_MSG_AREA);
+    if (!place)
+        return TRUE;
+    place->ShowWindow(SW_HIDE);
+    CString url, text;
+    int width = 0, height = 0;
+    CDealMgr* deal = DealMgr();
+    const CString tsid = m_pMgr ? m_pMgr->GetTSID(m_nService) : CString();
+    if (!deal || tsid.IsEmpty() || !deal->GetHtmlTextMessage(tsid, kLoginMessageNo, "LoginDBMessage", url, text, width, height))
+        return TRUE;
+    CRect r;
+    place->GetWindowRect(&r);
+    ScreenToClient(&r);
+    m_pLoginMessage = std::make_unique<CHtmlMessageWnd>();
+    if (!m_pLoginMessage->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, r, this, IDC_LOGIN_MESSAGE)) {
+        g_log.Write(QVLOG_ERROR, "The login message area was not created.");
+        m_pLoginMessage.reset();
+        return FALSE;
+    }
+    m_pLoginMessage->SetScroll(FALSE);
+    if (!url.IsEmpty())
+        m_pLoginMessage->SetHtmlUrl(url, "");
+    else
+        m_pLoginMessage->SetHtmlText(text);
+    SetResize(IDC_LOGIN_MESSAGE, SZ_BOTTOM_LEFT, SZ_BOTTOM_RIGHT);
     return TRUE;
 }
 
@@ -364,6 +390,9 @@ void CLoginTrade2Dlg::OnDestroy() {
     KillTimer(kFocusTimer);
     m_editPassword.HideBalloon();
     CXTResizeDialog::OnDestroy();
+    if (m_pLoginMessage && m_pLoginMessage->GetSafeHwnd())
+        m_pLoginMessage->DestroyWindow();
+    m_pLoginMessage.reset();
 }
 
 void CLoginTrade2Dlg::OnMove(int, int) { m_editPassword.HideBalloon(); }

@@ -230,6 +230,12 @@ public:
     BOOL GetSourceList(const char* tsid, CSourceLists& sources);
     BOOL GetActionList(const char* tsid, std::map<int, CString>& actions);
     BOOL GetPwdSetting(const char* tsid, int& first, int& second);
+    // One of the broker's HTML messages of a service (the login notice
+    // 10002 "LoginDBMessage", the start message 10001 "StartMessage", ...):
+    // the page address or the HTML text to show and the size the broker
+    // asks for (0: the caller's). FALSE when the service has no such message.
+    BOOL GetHtmlTextMessage(const char* tsid, int number, const char* key, CString& url, CString& text, int& width,
+                            int& height);
     // "BrokerID" and "BrokerName" of the service's settings object.
     BOOL GetBrokerInfo(const char* tsid, std::map<CString, CString>& info);
     // The service's home view group: the "GroupDoc" element of the lists'

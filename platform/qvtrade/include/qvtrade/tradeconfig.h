@@ -17,6 +17,8 @@
 //     <Sources><Source Type='1' Code='W' Name='...' Index='0'/>...</Sources>
 //     <Actions><Action ID='1' Text='...'/>...</Actions>
 //     <PwdSetting First='0' Second='0'/>
+//     <Messages><Message No='10002' Key='LoginDBMessage' Url='' Text='...'
+//               Width='0' Height='0'/>...</Messages>
 //     <HomeLayout><GroupDoc DefaultHome='1' .../></HomeLayout>
 //   </TradeConfig>
 //

@@ -2,7 +2,8 @@
 // The trade login dialog (template 372): the broker's name in the caption,
 // the login-id kinds the trading service accepts (one radio, label and edit
 // each; the branch box for an account-number login), the trade password,
-// the remember and settlement choices, a status box. Login runs through the
+// the remember and settlement choices, a status box and the broker's login
+// notice (an HTML area in place of control 1122). Login runs through the
 // trade connection manager (CMgrVT2::HandleConn) while the dialog stays
 // responsive; pressing Login again during the wait aborts it.
 #include "dizi/balloonhelp.h"
@@ -10,6 +11,9 @@
 #include "kit/xtcontrols.h"
 #include "kit/xtresize.h"
 
+#include <memory>
+
+class CHtmlMessageWnd;
 class CMgrVT2;
 class ITSConfig;
 
@@ -90,6 +94,8 @@ protected:
     int m_nFirstType = 0;
     BOOL m_bAbort = FALSE;
     BOOL m_bSingleType = FALSE;
+    // The broker's login notice (over the place holder 1122), when it has one.
+    std::unique_ptr<CHtmlMessageWnd> m_pLoginMessage;
 
 private:
     static inline int s_nOpen = 0;
