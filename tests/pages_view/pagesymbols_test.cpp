@@ -13,6 +13,11 @@
 #include "pages/panerecord.h"
 #include "pages/panewnd.h"
 #include "pages/paneservices.h"
+#include "pages/navigationview.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/mainframe/modulemap.h"
+#include "app/doc/pageurl.h"
+#include "common/fontmgr.h"
 #include "pages/newpagedlg.h"
 #include "pages/modedata.h"
 #include "pages/sysparam.h"
@@ -586,6 +591,61 @@ TEST_F(PageSymbolTest, ThePagePrintsItsTabIntoADeviceContext)
     EXPECT_GT(painted(area), 0);   // the frame; the test panes paint nothing of their own
     EXPECT_EQ(painted(outside), 0);
     dc.SelectObject(old);
+}
+
+// module://5?100 (the menus' "all quote pages" and the home address) shows
+// the configured group: its title, its links and their addresses.
+TEST_F(PageSymbolTest, TheQuotePagesGroupOpensInTheNavigationView)
+{
+    ASSERT_NE(g_pMenuConfig, nullptr);
+    CModuleGroup group;
+    CModuleMap* map = g_pMenuConfig->GetUrlMap(100);
+    if (!map || !map->GetGroup(100, group)) {
+        ASSERT_TRUE(g_pMenuConfig->Load());
+        map = g_pMenuConfig->GetUrlMap(100);
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(map->GetGroup(100, group));
+    }
+    ASSERT_FALSE(group.m_items.empty());
+    CFontMgr fonts;
+    CFontMgr* previousFonts = g_pFontMgr;
+    g_pFontMgr = &fonts;
+    ASSERT_TRUE(fonts.Init());
+    doc = std::make_unique<CqvDoc>();
+    doc->m_bAutoDelete = FALSE;
+    CPageUrl url;
+    ASSERT_TRUE(url.Parse("module://5?100;tab=2"));
+    ASSERT_TRUE(doc->OnOpenDocument("module://5?100;tab=2"));
+    CCreateContext ctx;
+    ctx.m_pCurrentDoc = doc.get();
+    view = new CqvView;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 600), host,
+                             AFX_IDW_PANE_FIRST, &ctx));
+    view->OnInitialUpdate();
+    win32ui::PumpPendingMessages();
+    auto* nav = dynamic_cast<CNavigationViewWnd*>(view->GetChildWnd());
+    ASSERT_NE(nav, nullptr);
+    CNavListCtrl& list = nav->GetList();
+    EXPECT_STREQ(list.GetTitle().GetString(), group.m_strName.GetString());
+    ASSERT_EQ(list.GetItemCount(), static_cast<int>(group.m_items.size()));
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        CString name, address;
+        ASSERT_TRUE(list.GetItem(i, &name, &address));
+        EXPECT_STREQ(name.GetString(), group.m_items[static_cast<size_t>(i)].m_strName.GetString());
+        EXPECT_STREQ(address.GetString(), group.m_items[static_cast<size_t>(i)].m_strUrl.GetString());
+    }
+    EXPECT_STREQ(nav->GetSuffix().GetString(), ";tab=2");
+    EXPECT_EQ(list.GetColumns(), group.m_nCol);
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR")) {
+        host->ShowWindow(SW_SHOWNA);
+        nav->Invalidate(FALSE);
+        win32ui::PumpPendingMessages();
+        win32ui::RenderWindowToPng(nav->GetSafeHwnd(), (std::string(dir) + "/navigation_view.png").c_str());
+    }
+    view->DestroyWindow();
+    win32ui::PumpPendingMessages();
+    fonts.Term();
+    g_pFontMgr = previousFonts;
 }
 
 TEST_F(PageSymbolTest, TabCommandsAreRefusedOnLockedSystemOrFullPages)
