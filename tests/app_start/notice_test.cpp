@@ -139,6 +139,57 @@ TEST_F(Notices, RightsNoticeStandsAboveTheGeneralNoticeAndClosesByItsButton) {
     EXPECT_FALSE(mgr_->IsGeneralNoticeIdle());
 }
 
+CXTPPopupItem* ItemWithCaption(CXTPPopupControl* popup, const CString& caption) {
+    for (int i = 0; i < popup->GetItemCount(); ++i)
+        if (popup->GetItem(i)->GetCaption() == caption) return popup->GetItem(i);
+    return nullptr;
+}
+
+TEST_F(Notices, SystemMessagesStackAndTheirLinkHoldsTheAddress) {
+    struct Case {
+        const char* extra;
+        const char* tag;
+        const char* address;   // "" : no link
+    } cases[] = {
+        {"KSTMSG,20261219-093000,http://127.0.0.1/msg?id=7", "KSTMSG", "http://127.0.0.1/msg?id=7"},
+        {"MKT", "MKT", ""},
+    };
+    for (const Case& c : cases) {
+        CPopupRequest& request = mgr_->GetSystemMessageRequest();
+        request.nShowTime = 0;
+        request.strTitle = "盤後交易時段調整";
+        request.strText = "自下週一起，盤後定價交易時間調整為 14:00 至 14:30。";
+        request.strExtra = c.extra;
+        request.nCommand = NOTICE_CMD_OPEN_ADDRESS;
+        EXPECT_EQ(mgr_->ShowSystemMessage(), 0);
+    }
+    ASSERT_EQ(mgr_->GetOpenNoticeCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        CNoticePopup* notice = mgr_->GetOpenNotice(i);
+        CString heading;
+        heading.Format("%s [%s]", Str(37029).GetString(), cases[i].tag);
+        EXPECT_NE(ItemWithCaption(notice, heading), nullptr) << i;
+        CXTPPopupItem* more = ItemWithId(notice, NOTICE_CMD_OPEN_ADDRESS);
+        EXPECT_EQ(more != nullptr, *cases[i].address != '\0') << i;
+        CString address;
+        notice->GetWindowText(address);
+        EXPECT_STREQ(address, cases[i].address);
+        EXPECT_STREQ(BoxText(notice), "自下週一起，盤後定價交易時間調整為 14:00 至 14:30。");
+    }
+    CRect upper, lower;
+    mgr_->GetOpenNotice(1)->GetWindowRect(&upper);
+    mgr_->GetOpenNotice(0)->GetWindowRect(&lower);
+    EXPECT_EQ(upper.bottom, lower.top);
+    ASSERT_TRUE(win32ui::RenderWindowToPng(mgr_->GetOpenNotice(0)->GetSafeHwnd(), Picture("system-message-tw").c_str()));
+    // The close button takes the newer one away; the older stays.
+    mgr_->SendMessage(XTPWM_POPUPCONTROL_NOTIFY, XTP_PCN_ITEMCLICK,
+                      reinterpret_cast<LPARAM>(ItemWithId(mgr_->GetOpenNotice(1), NOTICE_CMD_CLOSE)));
+    ASSERT_EQ(mgr_->GetOpenNoticeCount(), 1);
+    CString address;
+    mgr_->GetOpenNotice(0)->GetWindowText(address);
+    EXPECT_STREQ(address, cases[0].address);
+}
+
 struct WarningCase {
     int kind;
     int value;

@@ -20,6 +20,7 @@
 #include "resources/strings.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <ctime>
 #include <vector>
 
@@ -31,6 +32,7 @@ constexpr UINT kDefaultLinkString = 37065;
 constexpr UINT kSessionTitleString = 37067;
 constexpr UINT kRightsHeadingString = 63756;
 constexpr UINT kMessageCentreString = 37094;
+constexpr UINT kMoreString = 37066;
 constexpr UINT kWarningTextString = 64961;      // kinds 1-3; 64964 kind 2 without a value; 64965 kind 4
 constexpr UINT kWarningTitleString = 64966;     // + kind - 1
 constexpr UINT kAppIcon = 2;
@@ -276,6 +278,49 @@ BOOL CFrameMgr::ShowRightsNotice(const CPopupRequest& request) {
     return TRUE;
 }
 
+// ---- system messages ----
+
+CPopupRequest& CFrameMgr::GetSystemMessageRequest() { return *m_pSystemMessageRequest; }
+
+CNoticePopup* CFrameMgr::GetOpenNotice(int index) const {
+    return index >= 0 && index < GetOpenNoticeCount() ? m_openNotices[static_cast<size_t>(index)].get() : nullptr;
+}
+
+int CFrameMgr::ShowSystemMessage() {
+    if (AnyFrameFullScreen() || !m_hWnd) return 0;
+    const CPopupRequest& request = *m_pSystemMessageRequest;
+    // The tag (its source) and the address (the last piece) of the extra text.
+    const std::vector<CString> pieces = NonEmptyPieces(request.strExtra);
+    const CString tag = pieces.empty() ? CString() : pieces.front();
+    const CString address = pieces.size() > 1 ? pieces.back() : CString();
+    auto popup = std::make_unique<CNoticePopup>();
+    Prepare(popup.get(), CSize(320, 240), request);
+    popup->AddItem(new CXTPPopupItem(CRect(0, 0, 320, 240), nullptr, 0xFFE1C0));
+    popup->AddItem(new CXTPPopupItem(CRect(5, 25, 315, 235), nullptr, 0xFFE8E1, 0x404040));
+    AddCaption(popup.get(), CRect(50, 28, 200, 42));
+    CXTPPopupItem* title = AddText(popup.get(), CRect(50, 50, 312, 66), request.strTitle, RGB(0, 0, 0), FALSE);
+    title->SetBackgroundColor(0xC0C0C0);
+    title->SetCaptionFont(PopupFont(popup.get(), PointsToPixels(11)));
+    if (!address.IsEmpty()) {
+        CXTPPopupItem* more = AddText(popup.get(), CRect(190, 28, 312, 45), Text(kMoreString), kCaptionColour, FALSE);
+        more->SetTextAlignment(DT_RIGHT | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+        more->SetHyperLink(TRUE);
+        more->SetID(request.nCommand);
+    }
+    AddIcon(popup.get(), CRect(12, 30, 44, 62), kAppIcon, 32, 0);
+    CString heading;
+    heading.Format("%s [%s]", Text(kGeneralKindString + 2).GetString(), tag.GetString());
+    AddText(popup.get(), CRect(5, 1, 320, 25), heading, RGB(255, 0, 0), TRUE);
+    AddIcon(popup.get(), CRect(300, 5, 317, 21), kCloseIcon, 16, NOTICE_CMD_CLOSE);
+    // Above the messages still open.
+    if (!m_openNotices.empty() && IsShowing(m_openNotices.back().get())) PlaceAbove(popup.get(), m_openNotices.back().get());
+    if (!popup->Show(this)) return 0;
+    popup->CreateTextBox(CRect(8, 70, 312, 232), request.strText, 0xFFE8E1, PopupFont(popup.get(), PointsToPixels(11)));
+    if (!address.IsEmpty()) popup->SetWindowText(address);
+    m_openNotices.push_back(std::move(popup));
+    return 0;
+}
+
 // ---- quote-service warnings ----
 
 CNoticePopup* CFrameMgr::GetServiceWarning(int kind) const {
@@ -351,8 +396,17 @@ void CFrameMgr::ShowServiceWarning(int kind, int value, BOOL show) {
 
 LRESULT CFrameMgr::OnPopupNotify(WPARAM wParam, LPARAM lParam) {
     if (wParam == XTP_PCN_STATECHANGED) {
-        // A warning that closed (its show time, the user) is let go.
+        // A warning or a system message that closed (its show time, the user)
+        // is let go.
         auto* popup = reinterpret_cast<CXTPPopupControl*>(lParam);
+        for (auto it = m_openNotices.begin(); it != m_openNotices.end(); ++it)
+            if (it->get() == popup && popup->GetPopupState() == xtpPopupStateClosed) {
+                // The kit touches nothing of the control after this news.
+                it->release();
+                m_openNotices.erase(it);
+                delete static_cast<CNoticePopup*>(popup);
+                return 1;
+            }
         for (auto& slot : m_pWarnings)
             if (slot && slot.get() == popup && popup->GetPopupState() == xtpPopupStateClosed) {
                 // The kit touches nothing of the control after this news.
@@ -373,6 +427,18 @@ LRESULT CFrameMgr::OnPopupNotify(WPARAM wParam, LPARAM lParam) {
                 std::unique_ptr<CNoticePopup> old = std::move(slot);
                 old->Close();
             }
+            return 1;
+        }
+    for (auto& notice : m_openNotices)
+        if (notice.get() == popup) {
+            CString address;
+            if (command == NOTICE_CMD_OPEN_ADDRESS) notice->GetWindowText(address);
+            // Closing takes the notice out of the list (its closed state).
+            std::unique_ptr<CNoticePopup> closing = std::move(notice);
+            m_openNotices.erase(std::remove(m_openNotices.begin(), m_openNotices.end(), nullptr), m_openNotices.end());
+            closing->Close();
+            if (command == NOTICE_CMD_OPEN_ADDRESS) OpenInBrowser(address);
+            else if (command == NOTICE_CMD_MESSAGE_CENTRE) OpenInBrowser(Text(kMessageCentreString));
             return 1;
         }
     if (popup == m_pRightsNotice.get()) {
@@ -421,6 +487,9 @@ LRESULT CFrameMgr::OnPopupNotify(WPARAM wParam, LPARAM lParam) {
 void CFrameMgr::DestroyNotices() {
     CloseGeneralNotice();
     CloseRightsNotice();
+    std::vector<std::unique_ptr<CNoticePopup>> open = std::move(m_openNotices);
+    m_openNotices.clear();
+    for (auto& notice : open) notice->Close();
     for (auto& slot : m_pWarnings) {
         std::unique_ptr<CNoticePopup> old = std::move(slot);
         if (old) old->Close();

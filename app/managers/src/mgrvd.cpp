@@ -120,6 +120,14 @@ void ShowTopMost(UINT id) {
     qvShowMessageStr(nullptr, LoadText(id), MB_OK | MB_ICONWARNING | MB_TOPMOST);
 }
 
+// A session notice of the frame manager; before its window exists, a message box.
+void ShowSessionNotice(const CString& text) {
+    if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+        frameMgr->ShowSessionNotice(text);
+    else
+        qvShowMessageStr(nullptr, text, MB_OK | MB_ICONWARNING | MB_TOPMOST);
+}
+
 void LogServers(const char* prefix, const QVS_VDSINFO& s) {
     g_log.Write(kLogInfo, "%s Server: Html[%s] DB[%s] RT[%s:%d] Pull[%s]", prefix, s.HTMLServer, s.DBServer,
                 s.RTServer, static_cast<int>(s.RTPort), s.RTServerPull);
@@ -333,10 +341,7 @@ LRESULT MgrVD::OnServiceNotify(WPARAM code, LPARAM data) {
     case kVdsDiffSession:
         g_log.Write(kLogInfo, "Command $VDS_DiffSession");
         LogoutPrimary(1);
-        if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
-            frameMgr->ShowSessionNotice(LoadText(37050));
-        else
-            qvShowMessageStr(nullptr, LoadText(37050), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+        ShowSessionNotice(LoadText(37050));
         g_log.Write(kLogInfo, "DiffSession ShowPopupLogout");
         break;
     case kVdsWarning:
@@ -536,7 +541,7 @@ void MgrVD::OnTimer(UINT_PTR nIDEvent) {
         KillTimer(kTimerForceLogout);
         m_nForceLogoutTimer = 0;
         LogoutPrimary(1);
-        qvShowMessageStr(nullptr, m_strForceLogoutText, MB_OK | MB_ICONWARNING | MB_TOPMOST);
+        ShowSessionNotice(m_strForceLogoutText);
         g_log.Write(kLogInfo, "RT Message ForceLogout After-Perform: %s", m_strForceLogoutText.GetString());
     }
 }

@@ -12,6 +12,10 @@
 // A frame time is "yyyymmdd" + separator + "hhmmss".
 #include "app/managers/mgrvd.h"
 
+#include "app/framemgr/framemgr.h"
+#include "app/framemgr/popupnotice.h"
+#include "app/startup/appwnd.h"
+
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "resources/version.h"
@@ -197,8 +201,18 @@ LRESULT MgrVD::HandleRTMessage(const char* text) {
             }
         }
         g_log.Write(kLogInfo, "RT Message SystemMessage [%s] %s", key.GetString(), m.title.GetString());
-        // The system message store and its pop-up show the message where
-        // the frame manager holds them.
+        // The frame manager's pop-up shows it (the message store window is
+        // not part of the program).
+        if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd()) {
+            CPopupRequest& request = frameMgr->GetSystemMessageRequest();
+            request.nShowTime = 0;
+            request.nKind = 2;
+            request.strText = m.text;
+            request.strTitle = m.title;
+            request.strExtra.Format("%s,%s,%s", source.GetString(), m.date.GetString(), m.url.GetString());
+            request.nCommand = NOTICE_CMD_OPEN_ADDRESS;
+            frameMgr->ShowSystemMessage();
+        }
         break;
     }
     default:

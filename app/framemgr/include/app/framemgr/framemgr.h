@@ -291,6 +291,14 @@ public:
     // the open warning of that kind away. An open warning of the same kind
     // is replaced.
     void ShowServiceWarning(int kind, int value, BOOL show);
+    // A system message of the quote service: the request the caller fills
+    // (text, title, extra "source,date,address"), shown in a pop-up of its
+    // own above the ones open; a click on its link opens the address.
+    // Always 0.
+    CPopupRequest& GetSystemMessageRequest();
+    int ShowSystemMessage();
+    int GetOpenNoticeCount() const { return static_cast<int>(m_openNotices.size()); }
+    CNoticePopup* GetOpenNotice(int index) const;
     CNoticePopup* GetGeneralNotice() const { return m_pGeneralNotice.get(); }
     CNoticePopup* GetRightsNotice() const { return m_pRightsNotice.get(); }
     CNoticePopup* GetServiceWarning(int kind) const;
@@ -354,6 +362,8 @@ protected:
     std::unique_ptr<CNoticePopup> m_pGeneralNotice;
     std::unique_ptr<CNoticePopup> m_pRightsNotice;
     std::unique_ptr<CNoticePopup> m_pWarnings[4];   // by warning kind 1-4
+    std::unique_ptr<CPopupRequest> m_pSystemMessageRequest;
+    std::vector<std::unique_ptr<CNoticePopup>> m_openNotices;   // system messages, oldest first
     // No notice while a main frame is in full-screen presentation.
     BOOL AnyFrameFullScreen() const;
     void DestroyNotices();
