@@ -11,6 +11,7 @@
 #include "common/fontmgr.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
+#include "panes/kchart/inspwnd.h"
 #include "panes/kchart/kchartpanewnd.h"
 #include "qvcommon/qvcommon.h"
 #include "qvexcelap/qvexcelap.h"
@@ -398,4 +399,29 @@ TEST_F(KChartEdit, DoubleClickOnATitleChangesItsIndicator) {
     chart->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(plot.x, plot.y));
     win32ui::PumpPendingMessages();
     EXPECT_EQ(dialogs, 0);
+}
+
+// The data panel keeps a group of values for every area after a sub chart
+// was added, the new one among them.
+TEST_F(KChartEdit, DataPanelFollowsAnAddedSubChart) {
+    ASSERT_TRUE(MakePane("2330.TW"));
+    CKChartModeData* data = pane->GetChartModeData();
+    if (!pane->IsInspectPanelShown()) pane->SendMessage(WM_COMMAND, 8990, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(pane->IsInspectPanelShown());
+    const size_t before = pane->GetInspectWnd()->GetGroups().size();
+    ASSERT_GT(before, 0u);
+    data->SetSelectedArea(0);
+    Answer([](CDialog* dlg, HWND h) {
+        auto* select = dynamic_cast<CIndicatorSelectDlg*>(dlg);
+        ASSERT_NE(select, nullptr);
+        select->GetList().SetCurSel(select->FindListPos(1012));
+        select->OnSelChange();
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    pane->SendMessage(WM_COMMAND, 8993, 0);
+    win32ui::PumpPendingMessages();
+    const auto& groups = pane->GetInspectWnd()->GetGroups();
+    EXPECT_EQ(groups.size(), before + 1);
+    for (const auto& g : groups) EXPECT_FALSE(g.Items.empty());
 }
