@@ -3,6 +3,8 @@
 // the frame.
 #include "frame_fixture.h"
 
+#include "common/symboleditbar.h"
+
 #include "app/doc/qvdoc.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
@@ -39,10 +41,21 @@ protected:
         g_pSysParam->m_keyBoardType = 0;
         FrameTest::TearDown();
     }
-    CXTPControlEdit* BoxOf(int bar) {
+    // The symbol box of a bar: the easy bar's searching combo box, the
+    // input bar's edit.
+    CXTPControl* BoxOf(int bar) {
         CXTPToolBar* toolBar = frame->GetToolBar(bar);
-        return toolBar ? dynamic_cast<CXTPControlEdit*>(toolBar->GetControls()->FindControl(CMainFrame::kSymbolEditEnter))
-                       : nullptr;
+        if (!toolBar) return nullptr;
+        if (CXTPControl* combo = toolBar->GetControls()->FindControl(CMainFrame::kSymbolComboEnter)) return combo;
+        return dynamic_cast<CXTPControlEdit*>(toolBar->GetControls()->FindControl(CMainFrame::kSymbolEditEnter));
+    }
+    static void SetBoxText(CXTPControl* box, const char* text) {
+        if (auto* combo = dynamic_cast<CQVSymbolEditComboBox*>(box)) combo->SetEditText(text);
+        else if (auto* edit = dynamic_cast<CXTPControlEdit*>(box)) edit->SetEditText(text);
+    }
+    static void RunBox(CXTPControl* box) {
+        if (auto* combo = dynamic_cast<CQVSymbolEditComboBox*>(box)) combo->Execute();
+        else if (auto* edit = dynamic_cast<CXTPControlEdit*>(box)) edit->OnExecute();
     }
     // The posted message of the frame in the range, taken from the queue.
     bool TakePosted(UINT first, UINT last, MSG& msg) {
@@ -84,6 +97,8 @@ TEST(SymbolBoxText, ShortAccountCodesBecomePageNumbers) {
 TEST_F(SymbolBoxTest, TheBoxStandsOnTheEasyBarAndTheInputBar) {
     ASSERT_NE(BoxOf(CMainFrame::kEasyBar), nullptr);
     ASSERT_NE(BoxOf(CMainFrame::kSymbolInputBar), nullptr);
+    // The easy bar's box searches while the user types.
+    EXPECT_NE(dynamic_cast<CQVSymbolEditComboBox*>(BoxOf(CMainFrame::kEasyBar)), nullptr);
     CXTPToolBar* easy = frame->GetToolBar(CMainFrame::kEasyBar);
     ASSERT_TRUE(easy->IsVisible());
     CWnd* edit = frame->FindSymbolEdit(0, FALSE);
@@ -121,7 +136,7 @@ TEST_F(SymbolBoxTest, WithoutAVisibleBoxTheInputBarFloatsAtTheTopRight) {
 TEST_F(SymbolBoxTest, PageNumbersTypedInTheBox) {
     CPageNoTable& numbers = CPageNoTable::Instance();
     numbers.SetSystemEntry(5, "command://run?page5", "Five");
-    CXTPControlEdit* box = BoxOf(CMainFrame::kEasyBar);
+    CXTPControl* box = BoxOf(CMainFrame::kEasyBar);
     ASSERT_NE(box, nullptr);
     struct Case {
         const char* text;
@@ -140,18 +155,18 @@ TEST_F(SymbolBoxTest, PageNumbersTypedInTheBox) {
     EXPECT_EQ(g_ran, std::vector<std::string>{"?page5"});
     // Enter in the box opens the page.
     g_ran.clear();
-    box->SetEditText("5");
-    box->OnExecute();
+    SetBoxText(box, "5");
+    RunBox(box);
     win32ui::PumpPendingMessages();
     EXPECT_EQ(g_ran, std::vector<std::string>{"?page5"});
 }
 
 TEST_F(SymbolBoxTest, AnUnknownTextStaysInTheBoxSelected) {
-    CXTPControlEdit* box = BoxOf(CMainFrame::kEasyBar);
+    CXTPControl* box = BoxOf(CMainFrame::kEasyBar);
     ASSERT_NE(box, nullptr);
     frame->SendMessage(WM_COMMAND, CMainFrame::kCmdEnterSymbolBox, 0);
-    box->SetEditText("NOSUCH");
-    box->OnExecute();
+    SetBoxText(box, "NOSUCH");
+    RunBox(box);
     win32ui::PumpPendingMessages();
     CWnd* edit = frame->FindSymbolEdit(0, FALSE);
     ASSERT_NE(edit, nullptr);

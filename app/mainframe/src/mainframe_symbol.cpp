@@ -13,6 +13,7 @@
 #include "app/startup/sorvikapp.h"
 #include "common/chartquickcode.h"
 #include "common/stockmgr.h"
+#include "common/symboleditbar.h"
 #include "common/symbolhistory.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
@@ -132,11 +133,26 @@ BOOL IsAllDigits(const CString& text) {
 BOOL CMainFrame::InitSymbolBox() {
     // The symbol-input bar and the easy bar each get a box; typing in either
     // and pressing Enter runs the box's request (notification 5014).
+    // The easy bar's box is the searching symbol box: while the user types,
+    // its drop-down lists the matching recent symbols and the quote
+    // service's matches (its execute notice is the combo box's, 5013).
     const CString label = CStrUtil::LoadResourceString(kStrSymbolBoxLabel);
     for (int index : {static_cast<int>(kSymbolInputBar), static_cast<int>(kEasyBar)}) {
         CXTPToolBar* bar = m_toolBars[index];
         if (!bar || !bar->GetControls()) continue;
-        if (bar->GetControls()->FindControl(kSymbolEditEnter)) continue;
+        if (bar->GetControls()->FindControl(kSymbolEditEnter) || bar->GetControls()->FindControl(kSymbolComboEnter))
+            continue;
+        if (index == kEasyBar) {
+            auto* combo = new CQVSymbolEditComboBox;
+            bar->GetControls()->Add(combo, static_cast<int>(kSymbolComboEnter));
+            combo->SetDropDownListStyle(FALSE);
+            combo->SetDropDownItemCount(20);
+            combo->SetCaption(label);
+            combo->SetTooltip(label);
+            combo->SetWidth(kSymbolBoxWidth);
+            combo->SetBeginGroup(TRUE);
+            continue;
+        }
         CXTPControl* control = bar->GetControls()->Add(xtpControlEdit, static_cast<int>(kSymbolEditEnter));
         auto* edit = dynamic_cast<CXTPControlEdit*>(control);
         if (!edit) return FALSE;
@@ -144,7 +160,6 @@ BOOL CMainFrame::InitSymbolBox() {
         edit->SetTooltip(label);
         edit->ShowLabel(index == kSymbolInputBar);
         edit->SetWidth(kSymbolBoxWidth);
-        if (index == kEasyBar) edit->SetBeginGroup(TRUE);
         // A floating bar's frame takes its size when the bar starts floating:
         // float it again now that it holds the box.
         if (bar->GetPosition() == xtpBarFloating) {
