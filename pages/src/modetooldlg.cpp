@@ -1,5 +1,6 @@
 #include "pages/modetooldlg.h"
 
+#include "pages/kchartmodetooldlg.h"
 #include "panes/tick/tickmodetooldlg.h"
 
 #include "app/startup/appwnd.h"
@@ -37,6 +38,7 @@ CRuntimeClass* GetModeToolClass(int mode) {
     switch (mode) {
     case 0: case 15: case 17: return RUNTIME_CLASS(CBaseModeToolDlg);
     case 1: return RUNTIME_CLASS(CTickModeToolDlg);
+    case 10: return RUNTIME_CLASS(CKChartModeToolDlg);
     default: return nullptr;
     }
 }
