@@ -212,8 +212,9 @@ BOOL CMenuConfig::Load() {
     BuildCommandNames();
     ReadConfiguration(*doc, false);
     ReloadUrlMap(2000, "");
-    // The default page map and the trade view tables are read by the trade
-    // views' own loaders.
+    // The default page map comes with every full load; the trade view
+    // tables are filled by the trade views when they need them.
+    m_defaultPages.Read(*doc);
     return TRUE;
 }
 

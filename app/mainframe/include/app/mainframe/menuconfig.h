@@ -11,6 +11,7 @@
 // what is asked) the /Configuration forms are used.
 #include "app/mainframe/menuitemdata.h"
 #include "app/mainframe/modulemap.h"
+#include "app/mainframe/tradeviewsets.h"
 
 #include "win32/cstring.h"
 #include "win32/types.h"
@@ -96,6 +97,13 @@ public:
     // ---- home document ----
     CString GetHomeDocModule() const { return m_strHomeDocModule; }
 
+    // ---- trade view groups and sets, default page map ----
+    // The groups are filled on demand by the trade views, the sets once per
+    // run; the page map by every full load.
+    CTradeViewGroupMap& GetTradeViewGroups() { return m_tradeViewGroups; }
+    CTradeViewSetTable& GetTradeViewSets() { return m_tradeViewSets; }
+    const CDefaultPageMap& GetDefaultPageMap() const { return m_defaultPages; }
+
     // The page numbers of the groups that the items of sales group `groupId`
     // name; FALSE when there is no such group or it has no items.
     BOOL CollectMenuPageNumbers(int groupId, std::vector<UINT>& ids);
@@ -173,6 +181,9 @@ private:
     CString m_strHomeDocModule;
     CModuleMap m_moduleMap;
     CModuleMap m_salesMap;
+    CTradeViewGroupMap m_tradeViewGroups;
+    CTradeViewSetTable m_tradeViewSets;
+    CDefaultPageMap m_defaultPages;
     CModuleMap m_newsMap;
     CModuleMap m_favoriteMap;
     std::vector<std::unique_ptr<CTopMenuData>> m_extraMenus1;
