@@ -34,6 +34,8 @@ public:
     virtual void ClearData() {}
     // The plot rectangle, its left edge 4 pixels in.
     virtual void SetRect(const RECT& rect);
+    // The plot rectangle as it is.
+    void SetLayerRect(const RECT& rect) { m_rect = rect; }
 
     void GetYRange(double* min, double* max) const {
         if (min) *min = m_yMin;
