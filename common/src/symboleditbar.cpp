@@ -4,6 +4,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/startup/appwnd.h"
 #include "common/stockmgr.h"
+#include "common/symbolbartheme.h"
 #include "common/symbolhistory.h"
 #include "common/threadpool.h"
 #include "kit/xtptheme.h"
@@ -117,10 +118,13 @@ CFont* CQVSymbolEditToolBar::SetBarFont(CFont* pFont) {
 
 void CQVSymbolEditToolBar::SetBackColor(COLORREF colour) {
     m_crBack = colour;
+    if (auto* theme = dynamic_cast<CSymbolBarTheme*>(GetPaintManager())) theme->SetBackColor(colour);
     if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
 void CQVSymbolEditToolBar::SetTextColor(COLORREF colour) {
+    if (auto* theme = dynamic_cast<CSymbolBarTheme*>(GetPaintManager())) theme->SetTextColor(colour);
+    if (GetSafeHwnd()) Invalidate(FALSE);
     if (m_pCombo) m_pCombo->SetTextColor(colour);
     if (m_pCombo && m_pCombo->GetEditCtrl() && m_pCombo->GetEditCtrl()->GetSafeHwnd())
         m_pCombo->GetEditCtrl()->Invalidate(FALSE);

@@ -1,6 +1,7 @@
 // The symbol search behind the symbol boxes and the symbol edit bar: the
 // request on the simulated market, the drop-down's recent symbols, results,
 // separator and more-entry, its keys, and the bar's delayed show.
+#include "common/symbolbartheme.h"
 #include "common/symboleditbar.h"
 #include "common/symbolhistory.h"
 #include "common/symbolsearch.h"
@@ -142,6 +143,7 @@ protected:
     void SetUp() override {
         SymbolEdit::SetUp();
         ASSERT_TRUE(bar.CreateToolBar(CQVSymbolEditToolBar::kStyle, &owner));
+        bar.SetPaintManager(new CSymbolBarTheme);
         bar.CreateSymbolCombo(110);
         combo = bar.GetCombo();
         ASSERT_NE(combo, nullptr);
@@ -239,6 +241,11 @@ TEST_F(SymbolEditBar, ListKeysStepOverTheSeparatorAndEnterExecutesOnce) {
         bar.SetSymbolText("2330.TW");
         Pump();
         win32ui::RenderWindowToPng(bar.GetSafeHwnd(), (std::string(dir) + "/symbol_edit_bar.png").c_str());
+        // On a dark pane: the pane's background and text colours.
+        bar.SetBackColor(RGB(0, 0, 0));
+        bar.SetTextColor(RGB(255, 255, 0));
+        Pump();
+        win32ui::RenderWindowToPng(bar.GetSafeHwnd(), (std::string(dir) + "/symbol_edit_bar_dark.png").c_str());
     }
     list->SetSelection(0);
     EXPECT_TRUE(list->OnHookKeyDown(VK_DOWN, 0));
@@ -289,6 +296,47 @@ TEST_F(SymbolEditBar, ADelayedShowAsksTheOwnerOnceUntilTheBarIsHidden) {
     EXPECT_STREQ(bar.GetSymbolText().GetString(), "2330.TW");
     EXPECT_TRUE(bar.IsOwnWindow(combo->GetSymbolEdit()));
     EXPECT_FALSE(bar.IsOwnWindow(&owner));
+}
+
+} // namespace
+
+namespace {
+
+// The symbol bar theme's rectangles: filled in the back colour and framed in
+// the text colour by state.
+TEST(SymbolBarTheme, RectanglesFollowTheControlState)
+{
+    win32ui::EnsureTestApplication();
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    CWindowDC screen(nullptr);   // a colour bitmap (a memory DC's own is one bit deep)
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 40, 40));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    CSymbolBarTheme theme;
+    const COLORREF back = RGB(0, 0, 64), text = RGB(255, 255, 0), paper = RGB(255, 255, 255);
+    theme.SetBackColor(back);
+    theme.SetTextColor(text);
+    EXPECT_EQ(theme.GetEditBackColor(), back);
+    struct Case {
+        BOOL selected, pressed, enabled, checked, popuped;
+        COLORREF edge, inside;
+    } const cases[] = {
+        {FALSE, FALSE, TRUE, FALSE, FALSE, paper, paper},   // nothing to draw
+        {TRUE, FALSE, TRUE, FALSE, FALSE, text, back},     // hovered: framed
+        {FALSE, FALSE, TRUE, TRUE, FALSE, back, back},     // checked: filled, no frame
+        {FALSE, FALSE, TRUE, FALSE, TRUE, text, text},     // popped up: all in the text colour
+        {TRUE, FALSE, FALSE, FALSE, FALSE, text, back},    // disabled but selected: framed
+        {FALSE, FALSE, FALSE, FALSE, FALSE, paper, paper}, // disabled: nothing
+    };
+    for (const Case& c : cases) {
+        dc.FillSolidRect(0, 0, 40, 40, paper);
+        theme.DrawRectangle(&dc, CRect(5, 5, 25, 25), c.selected, c.pressed, c.enabled, c.checked, c.popuped,
+                            xtpBarTypeNormal, xtpBarTop);
+        EXPECT_EQ(dc.GetPixel(5, 15), c.edge) << c.selected << c.enabled << c.checked << c.popuped;
+        EXPECT_EQ(dc.GetPixel(15, 15), c.inside) << c.selected << c.enabled << c.checked << c.popuped;
+    }
+    dc.SelectObject(old);
 }
 
 } // namespace
