@@ -302,5 +302,35 @@ TEST_F(BookmarkDialogs, BarMenuButtonCarriesTheCommandsTheFrameHandles) {
     EXPECT_EQ(list.GetSize(), 2);
 }
 
+// The simplified edition's dialogs, for a person to look at.
+class BookmarkDialogsSimplified : public BookmarkDialogs {
+protected:
+    BookmarkDialogsSimplified() { edition = sorvik::res::Edition::Simplified; }
+};
+
+TEST_F(BookmarkDialogsSimplified, Pictures) {
+    auto cancel = [](HWND h) { win32ui::ClickDlgItem(h, IDCANCEL); };
+    CString caption;
+    CBookmarkNameDlg name(frame, "", 2);
+    RunModal(name, [&](HWND h) {
+        char text[64] = {};
+        ::GetWindowText(h, text, sizeof text);
+        caption = text;
+        cancel(h);
+    }, "bookmark-name-cn");
+    EXPECT_EQ(caption, CStrUtil::LoadResourceString(62933));
+    CBookmarkAddDlg add(0, "台股", "page://a.qvp", frame);
+    RunModal(add, cancel, "bookmark-add-cn");
+    EXPECT_FALSE(add.WasAdded());
+    CBookmarkOrderDlg order(frame);
+    RunModal(order, cancel, "bookmark-order-cn");
+    CBookmarkOrganizeDlg organise(frame, 0, "行情");
+    RunModal(organise, [&](HWND h) {
+        organise.GetSourceList().SetCurSel(1);
+        organise.FillSourceTree();
+        cancel(h);
+    }, "bookmark-organise-cn");
+}
+
 } // namespace
 } // namespace frametest
