@@ -1,6 +1,7 @@
 #include "pages/modetooldlg.h"
 
 #include "pages/kchartmodetooldlg.h"
+#include "pages/modetoolstrips.h"
 #include "panes/tick/tickmodetooldlg.h"
 
 #include "app/startup/appwnd.h"
@@ -38,6 +39,9 @@ CRuntimeClass* GetModeToolClass(int mode) {
     switch (mode) {
     case 0: case 15: case 17: return RUNTIME_CLASS(CBaseModeToolDlg);
     case 1: return RUNTIME_CLASS(CTickModeToolDlg);
+    case 2: return RUNTIME_CLASS(CBarModeToolDlg);
+    case 8: return RUNTIME_CLASS(CSignalModeToolDlg);
+    case 9: return RUNTIME_CLASS(CSectorModeToolDlg);
     case 10: return RUNTIME_CLASS(CKChartModeToolDlg);
     default: return nullptr;
     }
