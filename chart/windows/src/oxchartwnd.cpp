@@ -186,6 +186,7 @@ void COXChartWnd::OnSize(UINT type, int cx, int cy) {
 void COXChartWnd::Reload() {
     m_gridTop = m_gridBottom = 0;
     m_hasPseudo = FALSE;
+    LoadToolData();
     KChartViewSettings* s = GetModeData();
     if (m_cols <= 0 || !m_engine->Load(s, GetStockKey(), GetFreq(), m_cols)) {
         ResetScrollBars();
@@ -408,6 +409,7 @@ void COXChartWnd::DrawChart(CDC* dc) {
     DrawLabelsAndGrid(dc);
     if (m_engine->HasColumns()) DrawColumns(dc);
     else if (m_hasPseudo) DrawPseudoColumn(dc);
+    DrawFigures(dc);
 }
 
 void COXChartWnd::DrawTitle(CDC* dc) {

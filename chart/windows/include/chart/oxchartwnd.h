@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 class CFont;
 class CMemDC;
@@ -89,6 +90,30 @@ public:
     RECT GetChartRect() const { return m_rcChart; }
     BOOL IsCaptionHover() const { return m_hover; }
 
+    // ---- host of the drawing tools (one area, key "3"; a column stands
+    // where a bar chart has its bar: its start date and its sequence) ----
+    int GetSupportedToolFlags() override { return 0x1006; }
+    BOOL GetAreaRect(RECT* out, int area) override;
+    int GetAreaCount() override { return 1; }
+    BOOL GetAreaKey(int area, CString* out) override;
+    int FindAreaByKey(const char* key, BOOL flag) override;
+    int GetDefaultArea() override { return 0; }
+    int HitTestArea(POINT* pt, ChartAreaInfo* out, BOOL byYOnly) override;
+    BOOL GetAreaInfo(int area, ChartAreaInfo* out) override;
+    BOOL PointToToolPoint(int area, POINT* pt, ToolPoint* out) override;
+    BOOL FormatValue(int area, double value, CString* out) override;
+    BOOL ToolPointToClient(int area, POINT* out, ToolPoint* in, BOOL flag, BOOL* found) override;
+    BOOL ToolPointToPoint(int area, ToolPoint* in, POINT* out) override;
+    BOOL AnchorToToolPoint(int area, int frequency, int date, int time, double value, ToolPoint* out,
+                           BOOL* found) override;
+    BOOL UpdateAnchorIndex(int delta, ToolPoint* pt, ToolAnchor* anchor) override;
+    BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
+    void OnToolObjectChanged(int area, const char* key) override { (void)area; (void)key; Invalidate(FALSE); }
+    int GetBarWidth() override { return GetCell(); }
+    std::vector<ToolPoint> GetBarsBetween(int date1, int time1, int date2, int time2) override;
+    // The figures of the pane record are kept under the symbol.
+    void LoadToolData();
+
 protected:
     DECLARE_MESSAGE_MAP()
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -116,6 +141,10 @@ private:
     void DrawColumns(CDC* dc);
     void DrawPseudoColumn(CDC* dc);
     bool LabelsWhole() const;
+    // Whether the chart has room and columns for the tools.
+    bool ToolsReady() const;
+    ToolPoint ColumnPoint(int index, double price) const;
+    void DrawFigures(CDC* dc);
 
     std::unique_ptr<COXChartEngine> m_engine;
     std::unique_ptr<CMemDC> m_memDC;

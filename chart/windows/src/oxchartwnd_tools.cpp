@@ -1,0 +1,179 @@
+// COXChartWnd as the host of the drawing tools: one chart area (key "3"),
+// points as (column, price), a column known by its start date and its
+// sequence among the columns of that date.
+#include "chart/oxchartwnd.h"
+
+#include "chart/toolmgr.h"
+#include "pages/panerecord.h"
+#include "qvstock/stockkey.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kAreaKey = "3";
+
+} // namespace
+
+bool COXChartWnd::ToolsReady() const {
+    return m_rows >= 3 && m_cols >= 3 && m_engine->HasColumns() && m_engine->GetVisibleCount() > 0;
+}
+
+ToolPoint COXChartWnd::ColumnPoint(int index, double price) const {
+    ToolPoint p{};
+    p.barIndex = index;
+    p.value = price;
+    if (const OXColumn* c = m_engine->GetVisibleColumn(index)) {
+        p.tradeDate = c->date;
+        p.time = c->time;
+        p.timeKey = c->sequence;
+        p.open = c->open;
+        p.high = c->highBox;
+        p.low = c->lowBox;
+        p.close = c->last;
+    }
+    return p;
+}
+
+BOOL COXChartWnd::GetAreaRect(RECT* out, int) {
+    if (!out || m_rows < 3 || m_cols < 3) return FALSE;
+    *out = m_rcChart;
+    return TRUE;
+}
+
+BOOL COXChartWnd::GetAreaKey(int area, CString* out) {
+    if (area != 0 || !out) return FALSE;
+    *out = kAreaKey;
+    return TRUE;
+}
+
+int COXChartWnd::FindAreaByKey(const char* key, BOOL) { return key && std::strcmp(key, kAreaKey) == 0 ? 0 : -1; }
+
+BOOL COXChartWnd::GetAreaInfo(int area, ChartAreaInfo* out) {
+    if (area != 0 || m_rows < 3 || m_cols < 3) return FALSE;
+    if (out) {
+        out->area = m_rcChart;
+        out->bars = RECT{m_rcChart.left, m_rcChart.top, m_rcChart.left + GetCell() * (m_cols - 1), m_rcChart.bottom};
+        out->frequency = GetFreq();
+    }
+    return TRUE;
+}
+
+int COXChartWnd::HitTestArea(POINT* pt, ChartAreaInfo* out, BOOL) {
+    if (!pt || !GetModeData() || !PtInRect(&m_rcChart, *pt) || !GetAreaInfo(0, out)) return -1;
+    return 0;
+}
+
+BOOL COXChartWnd::PointToToolPoint(int area, POINT* pt, ToolPoint* out) {
+    if (area != 0 || !pt || !out || !ToolsReady()) return FALSE;
+    const int cell = GetCell();
+    const int column = std::clamp(static_cast<int>((pt->x - m_rcChart.left) / cell), 0, m_engine->GetVisibleCount() - 1);
+    const int row = std::clamp(static_cast<int>((pt->y - m_rcChart.top) / cell), 0, m_rows - 1);
+    *out = ColumnPoint(column, PriceOfRow(row));
+    return TRUE;
+}
+
+BOOL COXChartWnd::ToolPointToClient(int area, POINT* out, ToolPoint* in, BOOL clamp, BOOL* found) {
+    if (found) *found = FALSE;
+    if (area != 0 || !out || !in || !ToolsReady()) return FALSE;
+    const int cell = GetCell();
+    const int count = m_engine->GetVisibleCount();
+    int x = m_rcChart.left + cell / 2 + cell * in->barIndex;
+    int y = static_cast<int>((WindowTopPrice() - in->value) / GetBoxSize() * cell) + m_rcChart.top;
+    const int firstX = m_rcChart.left + cell / 2, lastX = firstX + cell * (count - 1);
+    const int bottom = m_rcChart.top + m_rows * cell;
+    bool valid = x >= firstX && x <= lastX && y >= m_rcChart.top && y <= bottom;
+    if (clamp) {
+        x = std::clamp(x, firstX, lastX);
+        y = std::clamp(y, static_cast<int>(m_rcChart.top), bottom);
+        valid = true;
+    }
+    *out = POINT{x, y};
+    if (found) *found = valid ? TRUE : FALSE;
+    return valid ? TRUE : FALSE;
+}
+
+BOOL COXChartWnd::ToolPointToPoint(int area, ToolPoint* in, POINT* out) {
+    return ToolPointToClient(area, out, in, TRUE, nullptr);
+}
+
+BOOL COXChartWnd::FormatValue(int, double value, CString* out) {
+    CStockKey* key = GetStockKey();
+    if (!key || !out) return FALSE;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", std::max(m_engine->GetDecimals(), 0), value * 0.0001);
+    *out = buf;
+    return TRUE;
+}
+
+BOOL COXChartWnd::AnchorToToolPoint(int area, int, int date, int sequence, double value, ToolPoint* out,
+                                    BOOL* found) {
+    if (found) *found = FALSE;
+    if (area != 0 || !out || !ToolsReady()) return FALSE;
+    const int price = static_cast<int>(value);
+    for (int i = 0; i < m_engine->GetVisibleCount(); ++i) {
+        const OXColumn* c = m_engine->GetVisibleColumn(i);
+        if (!c) continue;
+        const bool match = date == -10 ? (c->lowBox <= price && price <= c->highBox)
+                                       : (c->date == date && c->sequence == sequence);
+        if (!match) continue;
+        *out = ColumnPoint(i, price);
+        out->tradeDate = date == -10 ? c->date : date;
+        out->timeKey = date == -10 ? c->sequence : sequence;
+        if (found) *found = TRUE;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL COXChartWnd::UpdateAnchorIndex(int, ToolPoint*, ToolAnchor* anchor) {
+    if (!anchor) return FALSE;
+    anchor->barIndex = std::clamp(anchor->barIndex, 0, std::max(m_engine->GetVisibleCount() - 1, 0));
+    return TRUE;
+}
+
+BOOL COXChartWnd::IsToolPointVisible(ToolPoint* pt, int frequency, int) {
+    if (!pt || !ToolsReady() || frequency != GetFreq()) return FALSE;
+    if (pt->barIndex < 0 || pt->barIndex >= m_engine->GetVisibleCount()) return FALSE;
+    const int top = WindowTopPrice();
+    const int bottom = std::max(0, top - GetBoxSize() * m_rows);
+    return pt->value >= bottom && pt->value <= top ? TRUE : FALSE;
+}
+
+std::vector<ToolPoint> COXChartWnd::GetBarsBetween(int date1, int sequence1, int date2, int sequence2) {
+    std::vector<ToolPoint> out;
+    if (!ToolsReady()) return out;
+    int first = -1;
+    for (int i = 0; i < m_engine->GetVisibleCount(); ++i) {
+        const OXColumn* c = m_engine->GetVisibleColumn(i);
+        if (!c) continue;
+        if (first < 0 && c->date == date1 && c->sequence == sequence1) first = i;
+        if (first < 0) continue;
+        out.push_back(ColumnPoint(i, c->last));
+        if (c->date == date2 && c->sequence == sequence2) break;
+    }
+    return out;
+}
+
+void COXChartWnd::LoadToolData() {
+    CPaneRecord* record = GetPaneData();
+    CStockKey* key = GetStockKey();
+    if (!record || !key) return;
+    CString current;
+    record->GetToolDataKey(current);
+    if (current.CompareNoCase(key->GetID()) != 0) record->LoadToolObjects(key->GetID());
+}
+
+void COXChartWnd::DrawFigures(CDC* dc) {
+    CPaneRecord* record = GetPaneData();
+    if (!dc || !record || record->GetToolObjectCount() == 0 || !ToolsReady()) return;
+    CRgn clip;
+    if (!clip.CreateRectRgnIndirect(&m_rcChart)) return;
+    dc->SelectClipRgn(&clip);
+    DrawShapeObjects(dc, GetFreq(), kAreaKey, &clip);
+    DrawToolObjects(dc, GetFreq(), kAreaKey, &clip);
+    DrawAllSymbolObjects(dc, GetFreq(), kAreaKey, &clip);
+    dc->SelectClipRgn(nullptr);
+}

@@ -1,0 +1,162 @@
+// The point-and-figure chart as the host of the drawing tools: its one area
+// (key "3"), points as columns and prices and back, anchors found by the
+// column's date and sequence, and a trend line placed, drawn and erased.
+#include "chart/oxchartwnd.h"
+#include "chart/toolmgr.h"
+#include "chart/toolpanebase.h"
+#include "chartwnd_fixture.h"
+#include "pages/panerecord.h"
+#include "win32/wndtest.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class OXChartTools : public ChartWindow {
+protected:
+    void SetUp() override {
+        ChartWindow::SetUp();
+        ASSERT_TRUE(tools.Create(nullptr));
+        pane.record = &record;
+        pane.tools = &tools;
+        OpenMarket(12 * 3600);
+        pane.freq = 8;
+        pane.settings.chart.main.type = 3;
+        ASSERT_TRUE(pane.CreateEx(0, nullptr, "pane", WS_OVERLAPPED, CRect(0, 0, 840, 540), nullptr, 0));
+        ox = new COXChartWnd;
+        ASSERT_TRUE(ox->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &pane, 103));
+        ox->ApplySettings();
+        ASSERT_TRUE(ox->GetEngine()->HasColumns());
+    }
+    void TearDown() override {
+        if (ox && ox->GetSafeHwnd()) tools.CancelTool(ox);
+        ChartWindow::TearDown();
+    }
+    void Send(UINT msg, POINT p, WPARAM flags = 0) { ox->SendMessage(msg, flags, MAKELPARAM(p.x, p.y)); }
+    // The centre of the cell of a visible column and a row.
+    POINT Cell(int column, int row) const {
+        const int cell = ox->GetCell();
+        return POINT{ox->ColumnLeft(column) + cell / 2, ox->RowTop(row) + cell / 2};
+    }
+
+    CPaneRecord record;
+    CToolMgr tools;
+    COXChartWnd* ox = nullptr;
+};
+
+} // namespace
+
+// One area under the key "3"; a point maps to its column and row, clamped
+// into the chart, and the column's centre maps back to the point.
+TEST_F(OXChartTools, PointsAreColumnsAndPrices) {
+    CString key;
+    ASSERT_TRUE(ox->GetAreaKey(0, &key));
+    EXPECT_STREQ(key, "3");
+    EXPECT_EQ(ox->FindAreaByKey("3", TRUE), 0);
+    EXPECT_EQ(ox->FindAreaByKey("2", TRUE), -1);
+    EXPECT_FALSE(ox->GetAreaKey(1, &key));
+    const RECT chart = ox->GetChartRect();
+    const int vis = ox->GetEngine()->GetVisibleCount();
+    const int rows = ox->GetRowsFit();
+    struct Case {
+        POINT at;
+        int column, row;
+    };
+    const Case cases[] = {
+        {Cell(2, 3), 2, 3},
+        {POINT{chart.left - 30, Cell(0, 5).y}, 0, 5},                 // left of the chart: column 0
+        {POINT{Cell(1, 0).x, chart.bottom + 40}, 1, rows - 1},          // below: the last row's price
+        {Cell(vis - 1, 0), vis - 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column * 1000 + c.row);
+        POINT at = c.at;
+        ToolPoint tp;
+        ASSERT_TRUE(ox->PointToToolPoint(0, &at, &tp));
+        EXPECT_EQ(tp.barIndex, c.column);
+        EXPECT_EQ(tp.value, ox->PriceOfRow(c.row));
+        const OXColumn* col = ox->GetEngine()->GetVisibleColumn(c.column);
+        EXPECT_EQ(tp.tradeDate, col->date);
+        EXPECT_EQ(tp.timeKey, col->sequence);
+        POINT back;
+        BOOL found = FALSE;
+        EXPECT_TRUE(ox->ToolPointToClient(0, &back, &tp, FALSE, &found));
+        EXPECT_TRUE(found);
+        EXPECT_EQ(back.x, Cell(c.column, 0).x);
+        EXPECT_EQ(back.y, ox->RowTop(c.row));
+    }
+}
+
+// An anchor finds its column by date and sequence; with the date -10 the
+// first column whose boxes hold the price; a column that is not shown, none.
+TEST_F(OXChartTools, AnchorsFindTheirColumns) {
+    COXChartEngine* engine = ox->GetEngine();
+    const int vis = engine->GetVisibleCount();
+    ASSERT_GE(vis, 3);
+    const OXColumn* c2 = engine->GetVisibleColumn(2);
+    ToolPoint tp;
+    BOOL found = FALSE;
+    ASSERT_TRUE(ox->AnchorToToolPoint(0, 8, c2->date, c2->sequence, c2->highBox, &tp, &found));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(tp.barIndex, 2);
+    int firstHolding = -1;
+    for (int i = 0; i < vis && firstHolding < 0; ++i) {
+        const OXColumn* c = engine->GetVisibleColumn(i);
+        if (c->lowBox <= c2->lowBox && c2->lowBox <= c->highBox) firstHolding = i;
+    }
+    ASSERT_TRUE(ox->AnchorToToolPoint(0, 8, -10, 0, c2->lowBox + 0.7, &tp, &found));
+    EXPECT_EQ(tp.barIndex, firstHolding);
+    EXPECT_EQ(tp.value, c2->lowBox) << "the price is taken whole";
+    EXPECT_FALSE(ox->AnchorToToolPoint(0, 8, 19000101, 0, c2->lowBox, &tp, &found));
+    EXPECT_FALSE(found);
+}
+
+// A trend line dragged over the columns is stored under the key "3" with the
+// columns' dates, is drawn in its colour inside the chart and goes again
+// with the eraser.
+TEST_F(OXChartTools, TrendLineOnTheColumns) {
+    const int vis = ox->GetEngine()->GetVisibleCount();
+    const POINT from = Cell(1, ox->GetRowsFit() - 2), to = Cell(vis - 2, 1);
+    tools.SetCurrentTool(CToolMgr::kTrend);
+    Send(WM_LBUTTONDOWN, from, MK_LBUTTON);
+    ASSERT_TRUE(ox->IsToolTracking());
+    Send(WM_MOUSEMOVE, POINT{(from.x + to.x) / 2, (from.y + to.y) / 2}, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, to, MK_LBUTTON);
+    Send(WM_LBUTTONUP, to);
+    EXPECT_FALSE(ox->IsToolTracking());
+    ASSERT_EQ(record.GetToolObjectCount(), 1);
+    const ToolDrawObject& obj = record.GetToolObjects()->front();
+    EXPECT_EQ(obj.kind, 1);
+    EXPECT_STREQ(obj.key, "3");
+    EXPECT_EQ(obj.frequency, 8);
+    EXPECT_EQ(obj.Anchor(0).date, ox->GetEngine()->GetVisibleColumn(1)->date);
+    EXPECT_EQ(obj.Anchor(1).date, ox->GetEngine()->GetVisibleColumn(vis - 2)->date);
+    EXPECT_GT(obj.Anchor(1).value, obj.Anchor(0).value) << "higher on the screen is a higher price";
+
+    CDC* dc = mem.GetDC(800, 500);
+    ox->DrawChart(dc);
+    const RECT chart = ox->GetChartRect();
+    int lit = 0, outside = 0;
+    for (int y = 0; y < 500; ++y)
+        for (int x = 0; x < 800; ++x) {
+            if (dc->GetPixel(x, y) != Color(269)) continue;
+            if (x >= chart.left && x < chart.right && y >= chart.top && y < chart.bottom) ++lit;
+            else ++outside;
+        }
+    EXPECT_GT(lit, 50) << "the line shows";
+    EXPECT_EQ(outside, 0) << "only inside the chart";
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        ox->Invalidate(FALSE);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(ox->GetSafeHwnd(), (std::string(dir) + "/ox_chart_trend.png").c_str()));
+    }
+
+    // The anchor stands on its row's price line.
+    tools.SetCurrentTool(14);
+    const POINT anchor{from.x, ox->RowTop(ox->GetRowsFit() - 2)};
+    Send(WM_LBUTTONDOWN, anchor, MK_LBUTTON);
+    Send(WM_LBUTTONUP, anchor);
+    EXPECT_EQ(record.GetToolObjectCount(), 0) << "the eraser removes it";
+}
