@@ -6,6 +6,7 @@
 #include "app/framemgr/popupnotice.h"
 #include "app/framemgr/subscription.h"
 #include "app/framemgr/plugins.h"
+#include "kit/xtptrayicon.h"
 
 #include "app/startup/appwnd.h"
 #include "app/startup/commlog.h"
@@ -87,6 +88,8 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_MESSAGE(WM_QT_DIALOG_CLOSING, OnQuickTradeClosing)
     ON_MESSAGE(WM_QT_DIALOG_GONE, OnQuickTradeGone)
     ON_MESSAGE(XTPWM_POPUPCONTROL_NOTIFY, OnPopupNotify)
+    ON_MESSAGE(XTWM_TRAYICON_NOTIFY, OnTrayNotify)
+    ON_MESSAGE(WM_FRAMEMGR_TRAYMENU, OnTrayMenu)
     ON_WM_TIMER()
     ON_COMMAND_RANGE(1940, 1941, OnLoginCommand)
     ON_UPDATE_COMMAND_UI(1940, OnUpdateLogin)
@@ -330,6 +333,9 @@ void CFrameMgr::OnDestroy() {
     KillTimer(3);
     // The plug-ins go before the windows and managers they may use.
     UnloadPlugins();
+    HideTrayIcons();
+    m_pTradeTray.reset();
+    m_pConnTray.reset();
     // The owned windows go with this window.
     if (m_pLogViewer && m_pLogViewer->GetSafeHwnd()) m_pLogViewer->DestroyWindow();
     m_pLogViewer.reset();

@@ -326,7 +326,9 @@ void MgrQvs::SetConnState(int state) {
     if (QVSGetConnState() == state)
         return;
     QVSSetConnState(state);
-    // The frame manager shows the state in its tray icon and status bar.
+    // The frame manager shows the state on its connection icon.
+    if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+        frameMgr->ShowConnectionState(state, CString());
 }
 
 int MgrQvs::HandleConn(const CString& userId, const CString& password, CWnd* pOwner, const CString& extra) {

@@ -362,6 +362,13 @@ LRESULT MgrVD::OnServiceNotify(WPARAM code, LPARAM data) {
     return Relay(code, blockParam);
 }
 
+void MgrVD::SetConnState(int state) {
+    if (m_nConnState == state) return;
+    m_nConnState = state;
+    if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+        frameMgr->ShowConnectionState(state, CString());
+}
+
 LRESULT MgrVD::Relay(WPARAM code, LPARAM block) {
     // The trade library's stock manager is one of the windows the relay
     // sends to (the trade manager registers it).

@@ -113,6 +113,9 @@ BOOL CSorvikApp::StepFrameMgrInit(int nAddAP) {
 }
 
 BOOL CSorvikApp::StepQvcInitPos() {
+    // The connection icon in the notification area shows the states from here on.
+    if (m_pFrameMgr && !m_pFrameMgr->CreateTrayIcons())
+        StepLog().Write(QVLOG_WARN, "connection icon not made");
     if (MgrQvs* qvs = GetMgrQvs()) qvs->SetConnState(QVSIsLogin() ? 2 : 0);
     if (CQvcMgr* mgr = GetQvcMgr()) mgr->StopSplash();
     if (UsesTradeLogin()) {

@@ -38,6 +38,7 @@ class CLogViewerDlg;
 class CCommStatusDlg;
 class CCommLogDlg;
 class CNoticePopup;
+class CXTPTrayIcon;
 struct CPopupRequest;
 struct CSubscriptionItem;
 class CPluginRegistry;
@@ -47,6 +48,7 @@ struct COPYDATASTRUCT;
 
 // Private messages of the frame manager.
 enum : UINT {
+    WM_FRAMEMGR_TRAYMENU = 0x5B7,
     WM_FRAMEMGR_SHELLCMD = 0x5BB,
     WM_FRAMEMGR_NEWMAINFRAME = 0x784,
     // The server time of a quote-service timer event (wParam yyyymmdd,
@@ -231,6 +233,28 @@ public:
     // disconnected) for a system status; 0 for one that changes none.
     static int QuoteStateOfStatus(int status);
 
+    // ---- icons in the notification area (framemgr_tray.cpp) ----
+    // The connection icon (and the trade icon when the trade login is the
+    // primary connection). FALSE when the connection icon cannot be made.
+    BOOL CreateTrayIcons();
+    // The trade icon made when missing; the main frames lay out again. 1.
+    int EnsureTradeTrayIcon();
+    // A connection state (0 not connected, 1 logging in, 2 logged in, 3
+    // quotes flowing, 4 connecting, 5 disconnected) on the connection icon,
+    // in the communication status dialog and in the communication logs.
+    void ShowConnectionState(int state, const CString& text);
+    void ShowTradeTrayState(int state, const CString& text);
+    void HideTrayIcons();
+    // The text of a state, and the icon's tooltip of it ("<title> - <text>").
+    static CString GetConnStateText(int state);
+    CString GetTrayText(int state) const;
+    int GetShownConnState() const { return m_nShownConnState; }
+    CXTPTrayIcon* GetConnTrayIcon() const { return m_pConnTray.get(); }
+    CXTPTrayIcon* GetTradeTrayIcon() const { return m_pTradeTray.get(); }
+    // The icon's mouse actions, and the system menu at the icon (0x5B7).
+    LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTrayMenu(WPARAM wParam, LPARAM lParam);
+
     // ---- plug-ins (framemgr_plugins.cpp) ----
     // The registry and the host (Init), and the main frames' opening of
     // plug-ins by name.
@@ -350,6 +374,11 @@ protected:
     std::unique_ptr<CCommStatusDlg> m_pCommStatus;
     std::unique_ptr<CCommLogDlg> m_pCommLogs[2];   // by kind: real-time, activity reports
     int m_nQuoteStatus = 0;
+    std::unique_ptr<CXTPTrayIcon> m_pConnTray;
+    std::unique_ptr<CXTPTrayIcon> m_pTradeTray;
+    CString m_strTrayTexts[6];
+    int m_nShownConnState = -1;
+    void CreateTradeTray();
     std::unique_ptr<CPluginRegistry> m_pPluginRegistry;
     std::unique_ptr<IPluginHost> m_pPluginHost;
     int m_nPluginTradeState = -1;                   // last trade login told to the plug-ins

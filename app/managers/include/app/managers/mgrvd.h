@@ -31,7 +31,9 @@ public:
     // on: 1 connect, 0 disconnect; parts: 1 real-time, 2 database, 3 both.
     int Connect(int on, int parts) override;
     int GetConnState() override { return m_nConnState; }
-    void SetConnState(int state) override { m_nConnState = state; }
+    // A change of the quote connection's state is shown on the frame
+    // manager's connection icon.
+    void SetConnState(int state) override;
     LRESULT OnServiceNotify(WPARAM code, LPARAM data) override;
 
     // Schedules a relogin after a pseudo-random delay unless the login is

@@ -1,0 +1,169 @@
+// The frame manager's icons in the notification area: the connection icon
+// (its state, tooltip, busy animation and balloons, a click that brings a
+// pending dialog forward or opens the system menu) and the trade icon of the
+// trading connection.
+#include "app/framemgr/framemgr.h"
+
+#include "app/startup/commlog.h"
+#include "app/startup/commstatusdlg.h"
+#include "app/startup/qvcmgr.h"
+#include "app/startup/sorvikapp.h"
+#include "app/mainframe/mainframe.h"
+#include "info/usersettings.h"
+#include "kit/xtptrayicon.h"
+#include "resources/strings.h"
+
+namespace {
+
+constexpr UINT kAppTitleString = 0xE000;
+constexpr UINT kTradeTrayString = 37237;
+constexpr UINT kIconConnected = 6687;
+constexpr UINT kIconIdle = 6688;
+constexpr UINT kIconTrade = 7020;
+constexpr UINT kIconTradeBusy = 7021;
+constexpr UINT kIconTradeOn = 7022;
+constexpr UINT kMenuBar = 2;
+constexpr UINT kCmdLogin = 1940;
+
+// The state texts of connection states 0-5.
+constexpr UINT kStateStrings[6] = {37374, 37375, 37376, 37379, 37378, 37380};
+
+HICON TrayIcon(UINT id) {
+    return static_cast<HICON>(::LoadImage(AfxGetInstanceHandle(), MAKEINTRESOURCE(id), IMAGE_ICON, 16, 16, LR_SHARED));
+}
+
+} // namespace
+
+CString CFrameMgr::GetConnStateText(int state) {
+    return state >= 0 && state < 6 ? CStrUtil::LoadResourceString(kStateStrings[state]) : CString();
+}
+
+CString CFrameMgr::GetTrayText(int state) const {
+    return state >= 0 && state < 6 ? m_strTrayTexts[state] : CString();
+}
+
+BOOL CFrameMgr::CreateTrayIcons() {
+    const CString title = CStrUtil::LoadResourceString(kAppTitleString);
+    for (int i = 0; i < 6; ++i) m_strTrayTexts[i] = title + " - " + GetConnStateText(i);
+    if (!m_pConnTray) {
+        CXTPTrayIcon::SetIconLoader(&TrayIcon);
+        auto tray = std::make_unique<CXTPTrayIcon>();
+        if (!tray->Create(title, 0, this, kIconIdle, kMenuBar, kCmdLogin)) return FALSE;
+        static const UINT frames[] = {159, 160, 161, 162};
+        tray->SetAnimationIcons(frames, 4);
+        tray->SetIcon(kIconIdle);
+        m_pConnTray = std::move(tray);
+    }
+    if (UsesTradeLogin()) CreateTradeTray();
+    return TRUE;
+}
+
+void CFrameMgr::CreateTradeTray() {
+    if (m_pTradeTray) return;
+    CString caption;
+    caption.Format("%s %s", CStrUtil::LoadResourceString(kAppTitleString).GetString(),
+                   CStrUtil::LoadResourceString(kTradeTrayString).GetString());
+    auto tray = std::make_unique<CXTPTrayIcon>();
+    if (!tray->Create(caption, 0, this, kIconTrade)) return;
+    static const UINT frames[] = {7023, 7024};
+    tray->SetAnimationIcons(frames, 2);
+    m_pTradeTray = std::move(tray);
+}
+
+int CFrameMgr::EnsureTradeTrayIcon() {
+    CreateTradeTray();
+    for (CMainFrame* frame : m_mainFrames)
+        if (frame && frame->m_hWnd) frame->RecalcLayout();
+    return 1;
+}
+
+void CFrameMgr::ShowConnectionState(int state, const CString& text) {
+    CXTPTrayIcon* tray = m_pConnTray.get();
+    const CString title = CStrUtil::LoadResourceString(kAppTitleString);
+    CString stateText;
+    if (tray) tray->ShowBalloonTip("", title, NIIF_INFO, 10);
+    if (state == 0 || state == 2 || state == 3) {
+        if (tray) {
+            tray->StopAnimation();
+            tray->SetIcon(state == 0 ? kIconIdle : kIconConnected);
+        }
+        if (state == 3) {
+            if (CUserSettings* settings = GetUserSettingStore()) settings->LoadSave(FALSE);
+        } else {
+            stateText = GetConnStateText(state);
+        }
+    } else if ((state == 1 || state == 4) && tray) {
+        tray->StartAnimation(200);
+        tray->ShowBalloonTip(GetTrayText(state), title, NIIF_INFO, 10);
+    }
+    if (tray) tray->SetTooltipText(GetTrayText(state));
+    if (m_pCommStatus && m_pCommStatus->GetSafeHwnd()) m_pCommStatus->SetConnectionState(state, GetTrayText(state));
+    if (!stateText.IsEmpty()) {
+        AddCommLog(COMMLOG_REALTIME, stateText, 0);
+        AddCommLog(COMMLOG_ACTREPORT, stateText, 0);
+    }
+    m_nShownConnState = state;
+    (void)text;
+}
+
+void CFrameMgr::ShowTradeTrayState(int state, const CString& text) {
+    CXTPTrayIcon* tray = m_pTradeTray.get();
+    if (!tray || !tray->GetSafeHwnd()) return;
+    if (tray->IsAnimating()) tray->StopAnimation();
+    if (state != 0) {
+        tray->ShowBalloonTip("", CStrUtil::LoadResourceString(kAppTitleString), NIIF_INFO, 10);
+        tray->SetIcon(state == 1 ? kIconTradeBusy : kIconTradeOn);
+        tray->SetTooltipText(text);
+        tray->ShowBalloonTip(text, CStrUtil::LoadResourceString(kAppTitleString), NIIF_INFO, 10);
+    } else {
+        tray->SetIcon(kIconTrade);
+        tray->SetTooltipText(text);
+    }
+}
+
+void CFrameMgr::HideTrayIcons() {
+    if (m_pConnTray) m_pConnTray->HideIcon();
+    if (m_pTradeTray) m_pTradeTray->HideIcon();
+}
+
+LRESULT CFrameMgr::OnTrayNotify(WPARAM /*wParam*/, LPARAM lParam) {
+    const UINT mouse = static_cast<UINT>(lParam);
+    if (mouse == WM_LBUTTONDBLCLK) return 1;
+    if (mouse != WM_LBUTTONUP && mouse != WM_RBUTTONUP) return 0;
+    // A dialog of the program that waits for an answer comes forward first.
+    for (CMainFrame* frame : m_mainFrames)
+        if (frame && frame->m_hWnd && !frame->IsWindowEnabled()) {
+            const HWND popup = ::GetLastActivePopup(frame->m_hWnd);
+            if (popup && popup != frame->m_hWnd) {
+                ::SetForegroundWindow(popup);
+                ::SetFocus(popup);
+            }
+            return 1;
+        }
+    // The trade icon flashing for a fill stops with the click.
+    if (m_pTradeTray && m_pTradeTray->IsAnimating()) {
+        m_pTradeTray->StopAnimation();
+        m_pTradeTray->SetIcon(kIconTrade);
+        return 1;
+    }
+    PostMessage(WM_FRAMEMGR_TRAYMENU, 0, 0);
+    return 1;
+}
+
+LRESULT CFrameMgr::OnTrayMenu(WPARAM, LPARAM) {
+    CMenu bar;
+    if (!bar.LoadMenu(kMenuBar)) return 0;
+    CMenu* popup = bar.GetSubMenu(0);
+    if (!popup) return 0;
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    // The system menu's commands go to the active main frame, as from its menu bar.
+    CWnd* target = FindActiveMainFrame();
+    if (!target) target = this;
+    target->SetForegroundWindow();
+    const UINT command = static_cast<UINT>(
+        ::TrackPopupMenu(popup->GetSafeHmenu(), TPM_RIGHTBUTTON | TPM_RETURNCMD, pt.x, pt.y, 0, target->m_hWnd, nullptr));
+    if (command) target->PostMessage(WM_COMMAND, command, 0);
+    PostMessage(WM_NULL, 0, 0);
+    return 1;
+}
