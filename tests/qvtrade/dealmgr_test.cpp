@@ -886,6 +886,45 @@ TEST_F(Bar, EnterMovesThroughTheFieldsAndSendsFromThePrice) {
     EXPECT_EQ(Broker().RequestCount(), requests);
 }
 
+// After its report the bar follows its order: a fill made at the exchange,
+// announced by a notice of the account that names the order in the broker's
+// own way, shows the order's new state; once nothing is left working the bar
+// follows it no longer.
+TEST_F(Bar, AFillAtTheExchangeReplacesTheOrdersState) {
+    Type(IDC_VTBAR_SYMBOL, "2330");
+    Type(IDC_VTBAR_QTY, "2");
+    Type(IDC_VTBAR_PRICE, "580.00");   // below the bid of 608: rests
+    g_got.clear();
+    Key(IDC_VTBAR_PRICE, VK_RETURN);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));
+    const VTOrderResult r = g_got.front().order;
+    ASSERT_EQ(r.code, 0) << r.message.GetString();
+    auto notice = [&](const CString& orderNo, int fill) {
+        VTP_TRADE_NOTIFY n{};
+        std::strncpy(n.tsid, kService, sizeof n.tsid - 1);
+        std::strncpy(n.account, kStockAccount, sizeof n.account - 1);
+        n.accountKind = VTP_ACC_STOCK;
+        n.kind = VTP_NOTIFY_ONE_ORDER;
+        n.action = VTP_NOTIFY_ACT_NEW;
+        n.fillFlag = fill;
+        std::strncpy(n.orderNo, orderNo.GetString(), sizeof n.orderNo - 1);
+        ::SendMessage(bar.GetSafeHwnd(), WM_VT_TRADE_NOTIFY, static_cast<WPARAM>(n.kind), reinterpret_cast<LPARAM>(&n));
+    };
+    notice(r.order.OrderNo, 0);
+    const CString resting = Text(IDC_VTBAR_STATUS);
+    EXPECT_NE(resting, "委託已送出，等待回報") << "the order's report came";
+    const CString shortNo = r.order.OrderNo.Right(5);
+    ASSERT_TRUE(sim::stock::FillOrder(Broker().Store(), r.order.OrderNo.GetString(), 1000, "580").Ok());
+    notice(shortNo, 1);
+    EXPECT_EQ(Text(IDC_VTBAR_STATUS), "部分成交") << "one of two lots filled at the exchange";
+    ASSERT_TRUE(sim::stock::FillOrder(Broker().Store(), r.order.OrderNo.GetString(), 1000, "580").Ok());
+    notice(shortNo, 1);
+    EXPECT_EQ(Text(IDC_VTBAR_STATUS), "全部成交");
+    ::SetWindowText(Field(IDC_VTBAR_STATUS), "");
+    notice(shortNo, 1);
+    EXPECT_EQ(Text(IDC_VTBAR_STATUS), "") << "a filled order is followed no longer";
+}
+
 TEST_F(Bar, ABadEntryIsWordedAndNotSent) {
     size_t requests = Broker().RequestCount();
     Type(IDC_VTBAR_SYMBOL, "2330");

@@ -672,6 +672,7 @@ void CTradeBar::OnOK() {
                                           reinterpret_cast<LPARAM>(&o))
                           : 0;
     m_waitCid.Empty();
+    m_followOrderNo.Empty();
     if (sent) {
         const bool futures = (o.DealType >= VT_DEAL_FUTURE && o.DealType <= VT_DEAL_OPTION_COMBO) ||
                              o.DealType == VT_DEAL_FUTURE_COMBO;
@@ -689,7 +690,7 @@ void CTradeBar::OnOK() {
 
 void CTradeBar::OnTradeNotify(const void* record) {
     const auto* n = static_cast<const VTP_TRADE_NOTIFY*>(record);
-    if (!n || m_waitCid.IsEmpty() || n->kind != VTP_NOTIFY_ONE_ORDER)
+    if (!n || (m_waitCid.IsEmpty() && m_followOrderNo.IsEmpty()) || n->kind != VTP_NOTIFY_ONE_ORDER)
         return;
     const CString tsid(n->tsid, static_cast<int>(strnlen(n->tsid, sizeof n->tsid)));
     const CString account(n->account, static_cast<int>(strnlen(n->account, sizeof n->account)));
@@ -702,22 +703,30 @@ void CTradeBar::OnTradeNotify(const void* record) {
     if (!object || !mgr->BuildRequestAccInfo(object, &info, m_waitAccount.GetString(), "", '5', m_waitKind))
         return;
     // The notification names the order by its keys: the order is read to
-    // see whether it is the bar's.
+    // see whether it is the bar's. Once the bar knows its order, any later
+    // notice of the account (the broker's report of a fill at the exchange
+    // names the order in its own way) reads that order again.
+    const bool following = m_waitCid.IsEmpty();
+    if (following && m_statusError)
+        return;   // a refusal of the entry being made stays in view
+    CString orderNo = following ? m_followOrderNo : CString(n->orderNo, static_cast<int>(strnlen(n->orderNo, sizeof n->orderNo)));
+    CString oid = following ? m_followOid : CString(n->oid, static_cast<int>(strnlen(n->oid, sizeof n->oid)));
     ITSResultOrderMatch* match = nullptr;
     BOOL found = FALSE;
     if (kind == 1) {
         VTP_QUERYORDERNO_INFO key{};
         key.value = n->value;
-        std::memcpy(key.orderNo, n->orderNo, sizeof key.orderNo - 1);
-        std::memcpy(key.oid, n->oid, sizeof key.oid - 1);
+        std::strncpy(key.orderNo, orderNo.GetString(), sizeof key.orderNo - 1);
+        std::strncpy(key.oid, oid.GetString(), sizeof key.oid - 1);
         key.kind = 1;
         found = VTPGet_QueryOrderMatch2(object, &info, &key, &match);
     } else {
         VTP_TFX_QUERYORDERNO_INFO key{};
         key.value = n->value;
-        std::memcpy(key.orderNo, n->orderNo, sizeof key.orderNo - 1);
-        std::memcpy(key.key2, n->key2, sizeof key.key2 - 1);
-        std::memcpy(key.oid, n->oid, sizeof key.oid - 1);
+        std::strncpy(key.orderNo, orderNo.GetString(), sizeof key.orderNo - 1);
+        if (!following)
+            std::memcpy(key.key2, n->key2, sizeof key.key2 - 1);
+        std::strncpy(key.oid, oid.GetString(), sizeof key.oid - 1);
         key.kind = 1;
         found = VTPGet_TFXQueryOrderMatch2(object, &info, &key, &match);
     }
@@ -726,15 +735,22 @@ void CTradeBar::OnTradeNotify(const void* record) {
     COrder o;
     const BOOL read = kind == 1 ? o.ImportQueryResData(match->GetOrder()) : o.ImportQueryFutOptData(match->GetOrder());
     match->Release();
-    if (!read || o.CID != m_waitCid)
+    if (!read || (!following && o.CID != m_waitCid) || (following && o.OrderNo != m_followOrderNo))
         return;
     m_waitCid.Empty();
+    m_followOrderNo = o.OrderNo;
+    m_followOid = o.OID;
+    // An order with nothing left working is followed no longer.
+    if (o.Vol > 0 && o.MatchVol + o.CancelVol >= o.Vol)
+        m_followOrderNo.Empty();
     ShowStatus(o.StatusText, false);
 }
 
 void CTradeBar::OnCancel() {
     // Esc empties the entry; the bar stays.
     SetDlgItemText(IDC_VTBAR_SYMBOL, "");
+    m_waitCid.Empty();
+    m_followOrderNo.Empty();
     ReleaseQuote();
     SetDlgItemText(IDC_VTBAR_QUOTE, "");
     SetDlgItemText(IDC_VTBAR_QTY, "");

@@ -10,8 +10,10 @@
 // the bar shows whether the order left and, while it waits, listens to the
 // trade notifications the stock manager relays (CStockMgr2): once the
 // broker's report of that order comes, the status line shows the order's
-// state instead. Tab moves between the fields and the arrow keys switch the
-// side. Enter goes on as a trader fills an order: in the symbol field it
+// state instead, and each later notice of the account (a fill at the
+// exchange) shows it again until nothing of the order is left working.
+// Tab moves between the fields and the arrow keys switch the side. Enter
+// goes on as a trader fills an order: in the symbol field it
 // checks the symbol (a wrong one is worded and the field keeps the focus)
 // and moves to the quantity, in the quantity to the price (a market order
 // is sent from there), in the other choices to the next field; Enter in the
@@ -184,6 +186,9 @@ private:
     // the bar gave it; no reference when nothing is awaited.
     CString m_waitTsid, m_waitAccount, m_waitCid;
     int m_waitKind = 0;
+    // Once its report came: the order the bar follows until nothing of it
+    // is left working, its state shown as the account's later notices come.
+    CString m_followOrderNo, m_followOid;
     CString m_savedAccount[3];   // stock, futures and options, overseas
     // The quote id held in the stock manager's pool for the quote line, and
     // the line's colour (0 none, 1 rising, -1 falling).
