@@ -7,12 +7,14 @@
 #include "common/quotetitleref.h"
 #include "common/stocklist.h"
 #include "pages/paneservices.h"
+#include "panes/quotelist/quotecolbutton.h"
 #include "qvcommon/qvcommon.h"
 #include "qvexcelap/qvexcelap.h"
 #include "qvtitle/qvtitle.h"
 #include "scoped_responder.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -26,6 +28,22 @@ using QuoteCmd = QuotePaneFixture;
 using sorvik::test::Answer;
 using sorvik::test::AskState;
 using sorvik::test::ScopedResponder;
+
+// The pane's picture in the folder SORVIK_PICTURES names, when it names one.
+void SavePictureOf(CFrameMgr* host, CQuotePaneWnd* pane, const char* name) {
+    const char* folder = std::getenv("SORVIK_PICTURES");
+    if (!folder || !*folder) return;
+    host->ShowWindow(SW_SHOW);
+    pane->ShowWindow(SW_SHOW);
+    pane->Invalidate(FALSE);
+    for (int i = 0; i < pane->GetGridCount(); ++i) pane->GetGrid(i)->Invalidate(FALSE);
+    win32ui::PumpPendingMessages();
+    pane->ShowWindow(SW_SHOW);
+    pane->UpdateWindow();
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(folder) + "/" + name).c_str()));
+    host->ShowWindow(SW_HIDE);
+}
 
 std::string FieldList(RODIvuviRer* titles) {
     CQVTitle* title = titles->GetTitle("UQ", FALSE);
@@ -179,6 +197,49 @@ TEST_F(QuoteCmd, FittingMakesEveryColumnAsWideAsItsWidestTextInView) {
         ASSERT_TRUE(pane->GetGrid(0)->GetColumnInfo(static_cast<int>(c), &column));
         EXPECT_EQ(column.width, static_cast<int>(widths[c])) << "the grid takes the width";
     }
+}
+
+TEST_F(QuoteCmd, ColumnButtonsShowWhileColumnsAreCutAndScrollThem) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20, true, 420), nullptr);
+    CQuoteColButton* back = pane->GetColumnButton(0);
+    CQuoteColButton* forward = pane->GetColumnButton(1);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(forward, nullptr);
+    ASSERT_TRUE(forward->GetStyle() & WS_VISIBLE) << "ten columns do not fit in 420 pixels";
+    EXPECT_TRUE(back->GetStyle() & WS_VISIBLE);
+    EXPECT_TRUE(forward->IsWindowEnabled());
+    EXPECT_FALSE(back->IsWindowEnabled()) << "nothing to go back to";
+    CRect a, b, header;
+    back->GetWindowRect(&a);
+    forward->GetWindowRect(&b);
+    EXPECT_EQ(a.Width(), 16);
+    EXPECT_EQ(a.bottom, b.top) << "one above the other";
+    CQuoteGridWnd* grid = pane->GetGrid(0);
+    // Whether a column shows whole.
+    auto whole = [grid](int c) {
+        CGridBaseWnd::Column column;
+        return grid->GetColumnInfo(c, &column) && column.visible && column.rect.right - column.rect.left >= column.width;
+    };
+    const int last = grid->GetColumnCount() - 1;
+    ASSERT_FALSE(whole(last));
+    for (int step = 0; step < 10 && forward->IsWindowEnabled(); ++step)
+        pane->SendMessage(WM_COMMAND, CQuoteColButton::kForwardId, 0);
+    EXPECT_TRUE(whole(last)) << "forward brings the last column in at the right end";
+    EXPECT_FALSE(forward->IsWindowEnabled());
+    EXPECT_TRUE(back->IsWindowEnabled());
+    EXPECT_EQ(pane->GetQuoteModeData()->GetGridAlign(), 2);
+    for (int step = 0; step < 10 && back->IsWindowEnabled(); ++step)
+        pane->SendMessage(WM_COMMAND, CQuoteColButton::kBackId, 0);
+    EXPECT_FALSE(back->IsWindowEnabled()) << "back returns to the first scrolled column";
+    EXPECT_TRUE(whole(grid->GetFixedColumnCount()));
+    EXPECT_FALSE(whole(last));
+    EXPECT_TRUE(forward->IsWindowEnabled());
+    SavePictureOf(host, pane, "quote_pane_column_buttons.png");
+    // A pane wide enough for every column shows neither.
+    TearDownPane();
+    ASSERT_NE(MakePane("Q200", 1, 1, 20, true, 1600), nullptr);
+    EXPECT_FALSE(pane->GetColumnButton(1)->GetStyle() & WS_VISIBLE);
+    EXPECT_FALSE(pane->GetColumnButton(0)->GetStyle() & WS_VISIBLE);
 }
 
 TEST_F(QuoteCmd, TheListEditOperationsChangeTheUserListAndItsRows) {

@@ -15,6 +15,7 @@
 #include "common/stockmgr.h"
 #include "pages/paneframe.h"
 #include "pages/paneservices.h"
+#include "panes/quotelist/quotecolbutton.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/quotelist/quotetablemodel.h"
 #include "qvlog/qvlog.h"
@@ -119,6 +120,11 @@ int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
                               scheme ? scheme->GetStyle() : 1))
         m_pScrollBar.reset();
     CreateTitleBar();
+    for (int i = 0; i < 2; ++i) {
+        m_pColButtons[i] = std::make_unique<CQuoteColButton>();
+        if (!m_pColButtons[i]->CreateButton(this, i ? CQuoteColButton::kForwardId : CQuoteColButton::kBackId))
+            m_pColButtons[i].reset();
+    }
     return 0;
 }
 
@@ -486,14 +492,19 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
     // Rows that do not fit on one screen: the scroll bar takes a strip at
     // the right (the rows per grid depend on the height alone).
     const BOOL fit = RowsFit();
-    if (!fit && m_pScrollBar) tile(std::max(cx - kScrollWidth, 0));
+    const int gridWidth = !fit && m_pScrollBar ? std::max(cx - kScrollWidth, 0) : cx;
+    if (gridWidth != cx) tile(gridWidth);
+    const BOOL buttons = LayoutColumnButtons(CRect(0, top, cx, cy), gridWidth / cols);
+    int barTop = top;
+    if (buttons)
+        if (CQuoteGridWnd* first = GetGrid(0)) barTop += first->GetHeaderHeight();
     if (fit) m_nTopRow = 0;
     m_nTopRow = ClampScreenStart(m_nTopRow);
     if (m_pScrollBar && m_pScrollBar->GetSafeHwnd()) {
         if (fit) {
             m_pScrollBar->ShowWindow(SW_HIDE);
         } else {
-            m_pScrollBar->MoveWindow(cx - kScrollWidth, top, kScrollWidth, height, FALSE);
+            m_pScrollBar->MoveWindow(cx - kScrollWidth, barTop, kScrollWidth, std::max(cy - barTop, 0), FALSE);
             SCROLLINFO info{};
             info.cbSize = sizeof info;
             info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
@@ -507,6 +518,7 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
         }
     }
     for (CQuoteGridWnd* grid : m_grids) grid->RefreshLayout();
+    EnableColumnButtons();
     // Grid i starts where grid i - 1 ends.
     UpdateGrids();
     UpdateLocalAutoSort();

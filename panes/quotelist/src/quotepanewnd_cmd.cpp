@@ -13,6 +13,7 @@
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/paneservices.h"
+#include "panes/quotelist/quotecolbutton.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/quotelist/quotetablemodel.h"
 #include "qvcommon/qvcommon.h"
@@ -314,12 +315,63 @@ void CQuotePaneWnd::OnUpdateViewCmd(CCmdUI* pCmdUI) {
 void CQuotePaneWnd::OnScrollColumns(UINT id) {
     CQuoteModeData* data = GetQuoteModeData();
     if (!data) return;
-    const int command = id == 8069 ? GRID_SCROLL_NEXT : GRID_SCROLL_PREV;
+    // Forward shows the next cut column at the right end, back the column
+    // before the first one at the left.
+    const bool forward = id == 8069;
+    const int command = forward ? GRID_SCROLL_NEXT : GRID_SCROLL_PREV;
+    data->SetGridAlign(forward ? 2 : 1);
     BOOL moved = FALSE;
-    for (CQuoteGridWnd* grid : m_grids) moved = grid->ScrollColumn(command) || moved;
+    for (CQuoteGridWnd* grid : m_grids) {
+        grid->SetLayoutMode(forward ? GRID_LAYOUT_RIGHT : GRID_LAYOUT_LEFT);
+        moved = grid->ScrollColumn(command) || moved;
+        grid->RefreshLayout();
+    }
     if (!moved) return;
     if (CQuoteGridWnd* first = GetGrid(0)) data->SetFirstCol(first->GetScrollColumn());
+    EnableColumnButtons();
     FinishViewCommand(FALSE);
+}
+
+BOOL CQuotePaneWnd::LayoutColumnButtons(const CRect& gridArea, int gridWidth) {
+    CQuoteGridWnd* first = GetGrid(0);
+    if (!first || !m_pColButtons[0] || !m_pColButtons[1]) return FALSE;
+    CUIntArray widths;
+    first->GetColumnWidths(widths);
+    int total = 0;
+    for (INT_PTR i = 0; i < widths.GetSize(); ++i) total += static_cast<int>(widths[i]);
+    const int header = first->IsHeaderShown() ? first->GetHeaderHeight() : 0;
+    const BOOL wanted = total > gridWidth && header >= 4;
+    for (int i = 0; i < 2; ++i) {
+        CQuoteColButton* button = m_pColButtons[i].get();
+        if (!wanted) {
+            button->ShowWindow(SW_HIDE);
+            continue;
+        }
+        const int half = header / 2;
+        button->SetWindowPos(&CWnd::wndTop, gridArea.left + gridWidth - kScrollWidth, gridArea.top + i * half,
+                             kScrollWidth, half, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        button->Invalidate(FALSE);
+    }
+    return wanted;
+}
+
+void CQuotePaneWnd::EnableColumnButtons() {
+    CQuoteGridWnd* first = GetGrid(0);
+    if (!first || !m_pColButtons[0] || !m_pColButtons[1]) return;
+    RECT header{};
+    first->GetHeaderRect(&header);
+    auto whole = [&](int c) {
+        CGridBaseWnd::Column column;
+        return first->GetColumnInfo(c, &column) && column.visible && column.rect.right <= header.right + 1 &&
+               column.rect.right - column.rect.left >= column.width;
+    };
+    const int count = first->GetColumnCount();
+    const int fixed = first->GetFixedColumnCount();
+    const BOOL cut = count > fixed && !whole(count - 1);
+    const BOOL scrolled = count > fixed && (first->GetScrollColumn() > fixed || !whole(fixed));
+    m_pColButtons[1]->EnableWindow(cut);
+    m_pColButtons[0]->EnableWindow(scrolled);
+    for (auto& button : m_pColButtons) button->Invalidate(FALSE);
 }
 
 void CQuotePaneWnd::OnFontSize(UINT id) {

@@ -271,6 +271,11 @@ void CQuotePaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
                 row = target;
         }
         break;
+    case VK_SCROLL:
+        // Scroll Lock turns automatic paging on or off.
+        if (CPaneFrame* frame = GetPaneFrame(); frame && frame->GetActivePaneWnd() == this) SendMessage(WM_COMMAND, 8057, 0);
+        moved = false;
+        break;
     case VK_DELETE:
         OnDeleteKey();
         moved = false;

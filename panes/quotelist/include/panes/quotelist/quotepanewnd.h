@@ -31,6 +31,7 @@
 
 class CBackProcProgressDlg;
 class CQVCustomizeComboBox;
+class CQuoteColButton;
 class CFlatScrollbar;
 class CFontRef;
 struct VDSBackProgress;
@@ -222,6 +223,15 @@ public:
     void OnMouseLeave();
     void OnToggleTitle();
     void OnUpdateToggleTitle(CCmdUI* pCmdUI);
+    // ---- the column-scroll buttons ----
+    // Placed at the right end of the first grid's header, one above the
+    // other, while the columns are wider than the grid; hidden otherwise.
+    // Returns whether they are shown.
+    BOOL LayoutColumnButtons(const CRect& gridArea, int gridWidth);
+    // 8069 while columns are cut at the right, 8068 while the grid is
+    // scrolled; both off when every column shows.
+    void EnableColumnButtons();
+    CQuoteColButton* GetColumnButton(int forward) const { return m_pColButtons[forward ? 1 : 0].get(); }
     static constexpr UINT kListComboId = 1276;
     static constexpr UINT kScrollBarId = 8056;
     static constexpr UINT_PTR kCycleTimer = 8060;
@@ -385,6 +395,7 @@ private:
     int m_nCurGrid = -1;
     int m_nHeaderCol = -1;
     std::unique_ptr<CQVCustomizeComboBox> m_pListCombo;
+    std::unique_ptr<CQuoteColButton> m_pColButtons[2];
     std::vector<CListID> m_listChoices;
     CRect m_rcListLabel;
     CRect m_rcTitleLabel;
