@@ -131,3 +131,39 @@ TEST_F(DRMarksOnChart, EventsAfterTodayAndChartsWithoutTheSettingShowNoMarks) {
     EXPECT_TRUE(chart->GetDRMarks().GetAreas().empty());
     EXPECT_FALSE(marks.ShowMarks(dc, nullptr, 9, chart->GetEngine(), &colors, RECT{0, 0, 10, 10}, 1));
 }
+
+// The two-symbol chart's placing by date: the same events on the same bars
+// as the K-line chart's, with icons over the close line's slots.
+TEST_F(DRMarksOnChart, MarksByDateOnASharedTimeAxisMatchTheBarsMarks) {
+    OpenWeekly();
+    const auto byBars = chart->GetDRMarks().GetAreas();
+    ASSERT_FALSE(byBars.empty());
+    CTAObj* engine = chart->GetEngine();
+    auto price = engine->GetPriceSeries();
+    ASSERT_TRUE(price && price->GetBars());
+    // The axis holds the shown bars, as the two-symbol chart collects them.
+    std::vector<std::pair<int, int>> slots;
+    for (int i = price->GetLead(); i < price->GetVisibleEnd() && i < price->GetDataCount(); ++i) {
+        const QVHistData& b = price->GetBars()[i];
+        slots.emplace_back(b.date > 0 ? b.date : b.tradeDate, b.time);
+    }
+    CMemDC mem;
+    CDC* dc = mem.GetDC(700, 420);
+    const RECT area = engine->GetMainRect();
+    CDRMarks marks;
+    ASSERT_TRUE(marks.ShowMarksByDate(dc, &key, 9, engine, &colors, slots, area.left, area.top, area.right, area.bottom,
+                                      0, 0, static_cast<int>(slots.size()) - 1));
+    ASSERT_EQ(marks.GetAreas().size(), byBars.size());
+    for (size_t i = 0; i < byBars.size(); ++i) {
+        ASSERT_EQ(marks.GetAreas()[i].Texts.size(), byBars[i].Texts.size());
+        EXPECT_EQ(marks.GetAreas()[i].Texts.front().Date, byBars[i].Texts.front().Date);
+        EXPECT_FALSE(IsRectEmpty(&marks.GetAreas()[i].Rect));
+    }
+    // Nothing on an axis that holds none of the bars.
+    ASSERT_TRUE(marks.ShowMarksByDate(dc, &key, 9, engine, &colors, {{19000101, 0}}, area.left, area.top, area.right,
+                                      area.bottom, 0, 0, 0));
+    EXPECT_TRUE(marks.GetAreas().empty());
+    EXPECT_EQ(CDRMarks::InsetBarRect(0, 0, 100, 50, 8).left, 5);
+    EXPECT_EQ(CDRMarks::InsetBarRect(0, 0, 100, 50, 8).right, 95);
+    EXPECT_EQ(CDRMarks::InsetBarRect(0, 0, 100, 50, 0).left, 1);
+}

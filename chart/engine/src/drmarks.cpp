@@ -9,6 +9,7 @@
 #include "common/quotecheck.h"
 #include "dizi/balloonhelp.h"
 #include "pages/chartpointmarker.h"
+#include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"
 #include "tafreq.h"
@@ -64,6 +65,45 @@ void CDRMarks::AddEvent(POINT anchor, const TipText& text) {
     area->Texts.insert(at, text);
 }
 
+RECT CDRMarks::InsetBarRect(int left, int top, int right, int bottom, int w) {
+    if (w > 0) return RECT{left + w / 2 + 1, top, right + w / 2 - w - 1, bottom};
+    return RECT{left + 1, top, right - 1, bottom};
+}
+
+void CDRMarks::SetBarCountFrom(CTAObj* chart) {
+    m_hasBarCount = 1;
+    auto price = chart ? chart->GetPriceSeries() : nullptr;
+    m_barCount = price ? price->GetDataEnd() : 0;
+}
+
+void CDRMarks::BuildAreas(CStockKey* key, int freq, const std::vector<QVHistDataRef>& chosen, int today) {
+    if (today == 0) today = LocalToday();
+    const int records = key->GetDBItemCount(kDividendRecords, "");
+    for (int r = 0; r < records; ++r) {
+        const CStringArray* rec = key->GetDBItemStringArrayAt(kDividendRecords, r, "");
+        if (!rec || rec->GetSize() < 3) continue;
+        const TipText text{rec->GetAt(0), rec->GetAt(1), rec->GetAt(2)};
+        const int d = ToInt(text.Date);
+        if (d > today) continue;
+        for (size_t k = 0; k < chosen.size(); ++k) {
+            const bool last = k + 1 == chosen.size();
+            if (EventMatches(freq, d, BarDateOf(*chosen[k].bar), chosen[k].next, last)) AddEvent(chosen[k].anchor, text);
+        }
+    }
+}
+
+void CDRMarks::DrawIcons(CDC* dc, CColorSet* colors, const RECT& rect) {
+    // The icons, inside the chart and in the scheme's style.
+    const int style = std::clamp(colors->GetStyle(), 0, 2);
+    for (MarkArea& a : m_areas) {
+        CChartPointMarker icon;
+        icon.SetClamp(TRUE);
+        a.Rect = RECT{};
+        if (icon.Draw(dc, rect.left, rect.top, rect.right, rect.bottom, a.Anchor.x, a.Anchor.y, style))
+            a.Rect = icon.GetDrawnRect();
+    }
+}
+
 bool CDRMarks::ShowMarks(CDC* dc, CStockKey* key, int freq, CTAObj* chart, CColorSet* colors, const RECT& rect,
                          int chartType, int today) {
     if (!dc || !key || !chart || !colors) return false;
@@ -88,32 +128,74 @@ bool CDRMarks::ShowMarks(CDC* dc, CStockKey* key, int freq, CTAObj* chart, CColo
     }
     TAChartFrame frame;
     if (chosen.empty() || !chart->GetFrame(0, chart->GetMainRect(), &frame)) return true;
-    if (today == 0) today = LocalToday();
-    const int records = key->GetDBItemCount(kDividendRecords, "");
-    for (int r = 0; r < records; ++r) {
-        const CStringArray* rec = key->GetDBItemStringArrayAt(kDividendRecords, r, "");
-        if (!rec || rec->GetSize() < 3) continue;
-        const TipText text{rec->GetAt(0), rec->GetAt(1), rec->GetAt(2)};
-        const int d = ToInt(text.Date);
-        if (d > today) continue;
-        for (size_t k = 0; k < chosen.size(); ++k) {
-            const QVHistData& b = bars[static_cast<size_t>(chosen[k])];
-            const bool last = k + 1 == chosen.size();
-            const int next = BarDateOf(bars[static_cast<size_t>(last ? chosen[k] : chosen[k + 1])]);
-            if (!EventMatches(freq, d, BarDateOf(b), next, last)) continue;
-            const POINT anchor{frame.BarX(chosen[k]), frame.ValueY(chartType != 0 ? b.high : b.close)};
-            AddEvent(anchor, text);
+    std::vector<QVHistDataRef> refs;
+    for (size_t k = 0; k < chosen.size(); ++k) {
+        const QVHistData& b = bars[static_cast<size_t>(chosen[k])];
+        const bool last = k + 1 == chosen.size();
+        QVHistDataRef ref;
+        ref.bar = &b;
+        ref.next = BarDateOf(bars[static_cast<size_t>(last ? chosen[k] : chosen[k + 1])]);
+        ref.anchor = POINT{frame.BarX(chosen[k]), frame.ValueY(chartType != 0 ? b.high : b.close)};
+        refs.push_back(ref);
+    }
+    BuildAreas(key, freq, refs, today);
+    DrawIcons(dc, colors, rect);
+    return true;
+}
+
+bool CDRMarks::ShowMarksByDate(CDC* dc, CStockKey* key, int freq, CTAObj* chart, CColorSet* colors,
+                               const std::vector<std::pair<int, int>>& slotTimes, int left, int top, int right,
+                               int bottom, int barWidth, int firstSlot, int lastSlot, int today) {
+    if (!dc || !key || !chart || !colors) return false;
+    auto price = chart->GetPriceSeries();
+    if (!price || !price->GetBars()) return false;
+    m_areas.clear();
+    const QVHistData* bars = price->GetBars();
+    const int count = price->GetDataCount();
+    // The (slot, bar) pairs of the bars on the axis, in series order.
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 0; i < count; ++i) {
+        const QVHistData& b = bars[i];
+        if (b.tradeDate < 1 || b.close < 1 || b.open < 1 || b.high < 1 || b.low < 1) continue;
+        const int s = CTAObj::FindBarByDateTime(slotTimes, BarDateOf(b), b.time, 0,
+                                                static_cast<int>(slotTimes.size()) - 1);
+        if (s >= 0) pairs.emplace_back(s, i);
+    }
+    std::vector<std::pair<int, int>> taken;
+    if (pairs.size() == 1) {
+        taken = pairs;
+    } else if (pairs.size() > 1) {
+        const bool weekOrMonth = tafreq::IsWAdjustW(freq) || tafreq::IsMAdjustM(freq);
+        bool lastTaken = false;
+        for (size_t k = 0; k + 1 < pairs.size(); ++k) {
+            if (pairs[k + 1].first - pairs[k].first == 1) {
+                taken.push_back(pairs[k]);
+            } else if (k + 2 == pairs.size() && weekOrMonth && (m_hasBarCount == 0 || m_barCount > 1)) {
+                taken.push_back(pairs[k]);
+                taken.emplace_back(pairs[k].first + 1, pairs[k + 1].second);
+                lastTaken = true;
+            }
         }
+        if (!lastTaken) taken.push_back(pairs.back());
     }
-    // The icons, inside the chart and in the scheme's style.
-    const int style = std::clamp(colors->GetStyle(), 0, 2);
-    for (MarkArea& a : m_areas) {
-        CChartPointMarker icon;
-        icon.SetClamp(TRUE);
-        a.Rect = RECT{};
-        if (icon.Draw(dc, rect.left, rect.top, rect.right, rect.bottom, a.Anchor.x, a.Anchor.y, style))
-            a.Rect = icon.GetDrawnRect();
+    TAChartFrame frame;
+    frame.plot = CTAObj::LineChartPlot(RECT{left, top, right, bottom}, barWidth);
+    frame.max = chart->GetChartMax(0);
+    frame.min = chart->GetChartMin(0);
+    frame.invert = chart->GetInvertScale();
+    frame.logScale = chart->IsLogScale();
+    std::vector<QVHistDataRef> refs;
+    for (size_t k = 0; k < taken.size(); ++k) {
+        const QVHistData& b = bars[taken[k].second];
+        const bool last = k + 1 == taken.size();
+        QVHistDataRef ref;
+        ref.bar = &b;
+        ref.next = BarDateOf(bars[last ? taken[k].second : taken[k + 1].second]);
+        ref.anchor = POINT{CTAObj::LineChartX(frame.plot, taken[k].first, firstSlot, lastSlot), frame.ValueY(b.close)};
+        refs.push_back(ref);
     }
+    BuildAreas(key, freq, refs, today);
+    DrawIcons(dc, colors, InsetBarRect(left, top, right, bottom, barWidth));
     return true;
 }
 

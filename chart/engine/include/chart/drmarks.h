@@ -8,9 +8,18 @@
 #include "win32/afxwin.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CBalloonHelp;
+struct QVHistData;
+
+// A chosen bar: its record and where its icon stands.
+struct QVHistDataRef {
+    const QVHistData* bar = nullptr;
+    int next = 0;       // the next chosen bar's date (its own for the last)
+    POINT anchor{};
+};
 class CColorSet;
 class CStockKey;
 class CTAObj;
@@ -54,6 +63,18 @@ public:
     // without a DC, key, chart or colours, or when the chart has no bars.
     bool ShowMarks(CDC* dc, CStockKey* key, int freq, CTAObj* chart, CColorSet* colors, const RECT& rect, int chartType,
                    int today = 0);
+    // The two-symbol chart's entry: the symbol's bars placed by date on the
+    // chart's shared time axis `slotTimes` (date, time per slot), slots
+    // firstSlot..lastSlot across the area (left, top, right, bottom) as
+    // the close line lays them out, anchored at the bars' closes. On an
+    // adjusted weekly or monthly chart the newest bar, not yet on the axis,
+    // takes the slot after the one before it (unless the other symbol has
+    // only one bar).
+    bool ShowMarksByDate(CDC* dc, CStockKey* key, int freq, CTAObj* chart, CColorSet* colors,
+                         const std::vector<std::pair<int, int>>& slotTimes, int left, int top, int right, int bottom,
+                         int barWidth, int firstSlot, int lastSlot, int today = 0);
+    // The other chart's bar count, for the newest-bar rule above.
+    void SetBarCountFrom(CTAObj* chart);
     // On every mouse move of the chart, with whether the marks are on: opens
     // the balloon of the icon under the point (keeping an open one), closes
     // it off the icons. 0 when nothing was looked at (marks off or the same
@@ -76,10 +97,18 @@ public:
     // keeping the area's texts in date order.
     void AddEvent(POINT anchor, const TipText& text);
     void ClearAreas() { m_areas.clear(); }
+    // The rectangle between the centres of the first and the last bar slot.
+    static RECT InsetBarRect(int left, int top, int right, int bottom, int barWidth);
 
 private:
+    // Events of the chosen (slot or bar, bar) pairs at their anchors.
+    void BuildAreas(CStockKey* key, int freq, const std::vector<QVHistDataRef>& chosen, int today);
+    void DrawIcons(CDC* dc, CColorSet* colors, const RECT& rect);
+
     std::unique_ptr<CBalloonHelp> m_balloon;
     CWnd* m_pOwner = nullptr;
     std::vector<MarkArea> m_areas;
     int m_current = -1;
+    int m_hasBarCount = 0;
+    int m_barCount = 0;
 };
