@@ -40,9 +40,11 @@ CRuntimeClass* GetModeToolClass(int mode) {
     case 0: case 15: case 17: return RUNTIME_CLASS(CBaseModeToolDlg);
     case 1: return RUNTIME_CLASS(CTickModeToolDlg);
     case 2: return RUNTIME_CLASS(CBarModeToolDlg);
+    case 4: return RUNTIME_CLASS(CQuoteModeToolDlg);
     case 8: return RUNTIME_CLASS(CSignalModeToolDlg);
     case 9: return RUNTIME_CLASS(CSectorModeToolDlg);
     case 10: return RUNTIME_CLASS(CKChartModeToolDlg);
+    case 12: return RUNTIME_CLASS(CMultiChartModeToolDlg);
     default: return nullptr;
     }
 }

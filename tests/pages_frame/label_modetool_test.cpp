@@ -1,15 +1,22 @@
 // The label-only mode tool strips: each is the strip of its mode, shows the
 // mode's name, copies a record of its mode's class and ignores any other.
+// The quote list and multi-chart strips: controls stretched to the strip's
+// height, messages that change nothing, the multi-chart drop-down's menu.
 #include "pages/modetoolstrips.h"
 
 #include "pages/advmodedata.h"
 #include "pages/modeclasstable.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "resources/ui.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace {
@@ -41,8 +48,12 @@ TEST_P(LabelModeTool, ShowsTheModesNameAndCopiesOnlyItsOwnRecord) {
     ASSERT_TRUE(strip->CreateDlg(&parent));
     CString label, expected;
     strip->GetDlgItem(CLabelModeToolDlg::kLabel)->GetWindowText(label);
-    expected.LoadString(c.nameString);
-    EXPECT_EQ(label, expected);
+    if (c.nameString) {
+        expected.LoadString(c.nameString);
+        EXPECT_EQ(label, expected);
+    } else {
+        EXPECT_FALSE(label.IsEmpty());
+    }
 
     // A record of the mode's class is copied, another class is ignored.
     std::unique_ptr<CModeData> own(CModeClassTable::CreateModeData(c.mode));
@@ -60,7 +71,78 @@ TEST_P(LabelModeTool, ShowsTheModesNameAndCopiesOnlyItsOwnRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, LabelModeTool,
                          ::testing::Values(StripCase{"IndexBoard", 2, 36003}, StripCase{"Signal", 8, 36009},
-                                           StripCase{"Sector", 9, 36010}),
+                                           StripCase{"Sector", 9, 36010}, StripCase{"QuoteList", 4, 0},
+                                           StripCase{"MultiChart", 12, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A parent that counts the strip's notices and commands.
+class CCountingParent : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_MODETOOL_CHANGED || message == WM_COMMAND) ++heard;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    int heard = 0;
+};
+
+struct ShownCase {
+    const char* name;
+    int mode;
+    std::vector<int> stretched;
+};
+
+class ShownModeTool : public ::testing::TestWithParam<ShownCase> {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "strip host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 60),
+                                    nullptr, 0));
+    }
+    void TearDown() override {
+        xtpkit::SetPopupBarResponder(nullptr);
+        parent.DestroyWindow();
+    }
+    CCountingParent parent;
+};
+
+TEST_P(ShownModeTool, ControlsTakeTheStripsHeightAndChangeNothing) {
+    const ShownCase& c = GetParam();
+    std::unique_ptr<CBaseModeToolDlg> strip(dynamic_cast<CBaseModeToolDlg*>(GetModeToolClass(c.mode)->CreateObject()));
+    ASSERT_TRUE(strip && strip->CreateDlg(&parent));
+    strip->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 26));
+    for (int id : c.stretched) {
+        CRect r;
+        strip->GetDlgItem(id)->GetWindowRect(&r);
+        strip->ScreenToClient(&r);
+        EXPECT_EQ(r.top, 0) << id;
+        EXPECT_EQ(r.bottom, 26) << id;
+    }
+    int menus = 0;
+    bool anyChecked = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        ++menus;
+        for (int i = 0; i < popup->GetControlCount(); ++i)
+            if (popup->GetControl(i) && popup->GetControl(i)->GetChecked()) anyChecked = true;
+        return 1;
+    });
+    const std::unique_ptr<CModeData> before(CModeClassTable::CreateModeData(c.mode));
+    for (int id : {741, 742, 1101}) strip->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    EXPECT_EQ(menus, c.mode == 12 ? 1 : 0) << "only the multi-chart drop-down has a menu";
+    EXPECT_FALSE(anyChecked);
+    EXPECT_EQ(parent.heard, 0) << "nothing is told to the parent";
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        parent.ShowWindow(SW_SHOWNA);
+        strip->MoveWindow(0, 0, 600, 24, TRUE);
+        strip->ShowWindow(SW_SHOWNA);
+        strip->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(strip->m_hWnd, (std::string(dir) + "/mode-strip-" + c.name + ".png").c_str()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ShownModeTool,
+                         ::testing::Values(ShownCase{"QuoteList", 4, {1121, 741, 742, 1101, 1102}},
+                                           ShownCase{"MultiChart", 12, {1121, 741, 1122, 1101, 742}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
