@@ -746,6 +746,9 @@ int MgrQvs::OnLoginSucceeded(CWnd*, void* pSkip) {
     ApplyExchangeList();
     ApplyEchoSettings();
     if (HasQueryLogin()) {
+        // The trade icon of the account-query login.
+        if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+            frameMgr->EnsureTradeTrayIcon();
         GetMgrTOR()->Connect(1, 0);
         GetMgrMsg()->Connect(1, -1);
     }
