@@ -9,6 +9,7 @@
 #include "win32/wndtest.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -124,8 +125,12 @@ TEST_F(OXChartTools, TrendLineOnTheColumns) {
     ASSERT_TRUE(ox->IsToolTracking());
     Send(WM_MOUSEMOVE, POINT{(from.x + to.x) / 2, (from.y + to.y) / 2}, MK_LBUTTON);
     Send(WM_MOUSEMOVE, to, MK_LBUTTON);
+    char price[32];
+    std::snprintf(price, sizeof price, "%.4f", ox->PriceOfRow(1) * 0.0001);
+    EXPECT_STREQ(ox->GetValueCaptionText(), price) << "the caption follows the drag";
     Send(WM_LBUTTONUP, to);
     EXPECT_FALSE(ox->IsToolTracking());
+    EXPECT_TRUE(ox->GetValueCaptionText().IsEmpty()) << "and goes with the placing";
     ASSERT_EQ(record.GetToolObjectCount(), 1);
     const ToolDrawObject& obj = record.GetToolObjects()->front();
     EXPECT_EQ(obj.kind, 1);

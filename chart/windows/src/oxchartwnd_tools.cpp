@@ -4,6 +4,7 @@
 #include "chart/oxchartwnd.h"
 
 #include "chart/toolmgr.h"
+#include "chart/toolyvaluewnd.h"
 #include "pages/panerecord.h"
 #include "qvstock/stockkey.h"
 
@@ -176,4 +177,38 @@ void COXChartWnd::DrawFigures(CDC* dc) {
     DrawToolObjects(dc, GetFreq(), kAreaKey, &clip);
     DrawAllSymbolObjects(dc, GetFreq(), kAreaKey, &clip);
     dc->SelectClipRgn(nullptr);
+}
+
+void COXChartWnd::ShowValueCaption(double value, int area, const ToolPoint&, COLORREF, BOOL) {
+    if (area != 0 || !ToolsReady() || !GetSafeHwnd()) {
+        m_valueCaption.Empty();
+        if (m_valueWnd && m_valueWnd->GetSafeHwnd() && m_valueWnd->IsWindowVisible()) m_valueWnd->ShowWindow(SW_HIDE);
+        return;
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f", value * 0.0001);
+    if (!m_valueWnd) {
+        m_valueWnd = new CToolYValueWnd;
+        if (!m_valueWnd->Create(nullptr, "", WS_CHILD, RECT{0, 0, 1, 1}, this, 0)) {
+            delete m_valueWnd;
+            m_valueWnd = nullptr;
+            return;
+        }
+    }
+    const int y = static_cast<int>((WindowTopPrice() - value) / GetBoxSize() * GetCell()) + m_rcChart.top;
+    RECT r{};
+    m_valueWnd->SetColorSet(GetColorSet());
+    m_valueWnd->SetWindowText(buf);
+    m_valueWnd->CalcTextRect(m_digitFont.get(), &r);
+    const int w = r.right + 4, h = r.bottom;
+    RECT now{};
+    m_valueWnd->GetWindowRect(&now);
+    ScreenToClient(&now);
+    const bool moved = now.left != m_rcAxis.left || now.top != y - h / 2 || !m_valueWnd->IsWindowVisible();
+    if (moved || m_valueCaption != buf) {
+        m_valueWnd->SetWindowPos(nullptr, m_rcAxis.left, y - h / 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        m_valueWnd->Invalidate(TRUE);
+        m_valueWnd->UpdateWindow();
+    }
+    m_valueCaption = buf;
 }

@@ -109,6 +109,11 @@ public:
     BOOL UpdateAnchorIndex(int delta, ToolPoint* pt, ToolAnchor* anchor) override;
     BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
     void OnToolObjectChanged(int area, const char* key) override { (void)area; (void)key; Invalidate(FALSE); }
+    // The price under a tool's point beside the axis ("%.4f"); area -1
+    // hides it.
+    void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) override;
+    CFont* GetToolValueFont() override { return m_digitFont.get(); }
+    const CString& GetValueCaptionText() const { return m_valueCaption; }
     int GetBarWidth() override { return GetCell(); }
     std::vector<ToolPoint> GetBarsBetween(int date1, int time1, int date2, int time2) override;
     // The figures of the pane record are kept under the symbol.
@@ -171,4 +176,6 @@ private:
     OXColumn m_pseudo{};
     SCROLLINFO m_hInfo{};
     SCROLLINFO m_vInfo{};
+    class CToolYValueWnd* m_valueWnd = nullptr;   // child window, deleted with its window
+    CString m_valueCaption;
 };
