@@ -10,7 +10,8 @@ if(SORVIK_CCACHE)
   # Paths are hashed relative to the source tree, so any clone of it reuses
   # the same cache entries.
   set(SORVIK_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
-      CCACHE_NOHASHDIR=1 ${SORVIK_CCACHE})
+      CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${SORVIK_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${SORVIK_CCACHE_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${SORVIK_CCACHE_LAUNCHER})
 endif()
@@ -108,6 +109,21 @@ function(sorvik_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} sorvik_test_support)
+  # The test programs' own sources (assertions and fixtures) leave out the
+  # undefined-behaviour checks of alignment and null pointers, which are a
+  # third of their compile time; the code under test keeps every check, and
+  # a null pointer a test follows still ends in the address checker's report.
+  if(SORVIK_SANITIZE)
+    target_compile_options(${name} PRIVATE -fno-sanitize=alignment,null)
+  endif()
+  # The test framework and the standard headers every test reads, parsed once
+  # per test program. The compiler cache keeps the precompiled header too, so
+  # that its users hit the cache in another clone (-fpch-preprocess and the
+  # cache's pch sloppiness above).
+  if(SORVIK_TEST_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <functional> <filesystem>)
+    target_compile_options(${name} PRIVATE -fpch-preprocess)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
