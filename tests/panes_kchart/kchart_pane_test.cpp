@@ -506,3 +506,28 @@ TEST_F(KChartPane, SettingsSheetCommands) {
 }
 
 } // namespace
+
+// The data inspector on the pane's chart: the inspect panel shows the bar
+// the inspector points at, and while the panel shows it the floating
+// inspection bar stays away.
+TEST_F(KChartPane, TheInspectPanelFollowsTheInspectedBar) {
+    ASSERT_TRUE(MakePane("2330.TW"));
+    CTAChartWnd* chart = Chart();
+    ASSERT_TRUE(chart);
+    CInspectWnd* panel = pane->GetInspectWnd();
+    ASSERT_TRUE(panel && (panel->GetStyle() & WS_VISIBLE));
+    ASSERT_GE(panel->GetGroups().size(), 2u);
+    const CString newest = panel->GetGroups()[1].Items.at(0).Value;
+    // A bar in the middle of the main chart.
+    const RECT a = chart->GetAreaRect(0);
+    POINT pt{(a.left + a.right) / 2, (a.top + a.bottom) / 2};
+    ToolPoint tp{};
+    ASSERT_TRUE(chart->PointToToolPoint(0, &pt, &tp));
+    chart->OnToolObjectSelect(0, 8, tp.tradeDate, tp.timeKey, tp.value);
+    ASSERT_GE(panel->GetGroups().size(), 2u);
+    CString date;
+    date.Format("%02d/%02d/%02d", tp.tradeDate / 10000, tp.tradeDate / 100 % 100, tp.tradeDate % 100);
+    EXPECT_EQ(panel->GetGroups()[1].Items.at(0).Value, date);
+    EXPECT_NE(date, newest);
+    EXPECT_FALSE(chart->ToolQueryFlag());
+}
