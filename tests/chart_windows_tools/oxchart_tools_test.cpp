@@ -165,3 +165,39 @@ TEST_F(OXChartTools, TrendLineOnTheColumns) {
     Send(WM_LBUTTONUP, anchor);
     EXPECT_EQ(record.GetToolObjectCount(), 0) << "the eraser removes it";
 }
+
+// The arrow keys' steps: a column step lands on the new column's end box (the
+// high box of an X column, the low box of an O column), a row step moves the
+// price by boxes, and the first and last shown columns are not passed.
+TEST_F(OXChartTools, StepsByColumnsAndBoxes) {
+    COXChartEngine* engine = ox->GetEngine();
+    const int vis = engine->GetVisibleCount();
+    const int box = ox->GetBoxSize();
+    ASSERT_GE(vis, 4);
+    const int mid = ox->PriceOfRow(ox->GetRowsFit() / 2);
+    struct Case {
+        int from, columns, rows;
+        int index;
+        int price;   // 0: the end box of the column
+    };
+    const Case cases[] = {
+        {2, 1, 0, 3, 0},
+        {2, -1, 0, 1, 0},
+        {2, 0, 1, 2, mid - box},
+        {2, 0, -2, 2, mid + 2 * box},
+        {vis - 1, 1, 0, vis - 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from * 100 + c.columns * 10 + c.rows);
+        ToolPoint in;
+        POINT at = Cell(c.from, ox->GetRowsFit() / 2);
+        ASSERT_TRUE(ox->PointToToolPoint(0, &at, &in));
+        ToolPoint out;
+        ASSERT_TRUE(ox->MoveToolPoint(0, &in, &out, c.columns, c.rows));
+        EXPECT_EQ(out.barIndex, c.index);
+        const OXColumn* col = engine->GetVisibleColumn(out.barIndex);
+        const int want = c.price ? c.price : (col->direction == 1 ? col->highBox : col->lowBox);
+        EXPECT_EQ(static_cast<int>(out.value), want);
+        EXPECT_EQ(out.tradeDate, col->date);
+    }
+}

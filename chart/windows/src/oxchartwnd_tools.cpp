@@ -212,3 +212,37 @@ void COXChartWnd::ShowValueCaption(double value, int area, const ToolPoint&, COL
     }
     m_valueCaption = buf;
 }
+
+BOOL COXChartWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int columnStep, int rowStep) {
+    if (area != 0 || !in || !out || !ToolsReady()) return FALSE;
+    const int box = GetBoxSize();
+    int index = in->barIndex + columnStep;
+    if (index < 0) {
+        if (!m_engine->IsOldestLoaded() || m_engine->GetFirstVisible() > 0) ScrollColumns(-1);
+        index = 0;
+    } else if (index > m_engine->GetVisibleCount() - 1) {
+        int right = 0;
+        if (m_engine->HasNewer(&right) || !m_engine->IsNewestLoaded()) ScrollColumns(1);
+        index = m_engine->GetVisibleCount() - 1;
+    }
+    const OXColumn* column = m_engine->GetVisibleColumn(index);
+    if (!column) return FALSE;
+    int price = static_cast<int>(in->value);
+    if (rowStep != 0) price -= rowStep * box;
+    else if (columnStep != 0) price = column->direction == 1 ? column->highBox : column->lowBox;
+    const int top = WindowTopPrice();
+    const int bottom = top - box * (m_rows - 1);
+    if (m_gridTop != 0 && price > m_gridTop) price = top;
+    else if (price < m_gridBottom - box) price = bottom;
+    else if (price > top || price < bottom) {
+        // Outside the shown rows: the rows scroll to it.
+        const int wantTop = rowStep != 0 ? (price > top ? price : price + box * (m_rows - 1))
+                                         : (column->direction == 1 ? price : price + box * (m_rows - 1));
+        const int row = std::clamp((m_gridTop - wantTop) / box, 0, std::max(static_cast<int>(m_vInfo.nMax), 0));
+        OnVScroll(SB_THUMBPOSITION, static_cast<UINT>(row), nullptr);
+    }
+    *out = ColumnPoint(index, price);
+    int right = 0;
+    SetFollowingLatest(index == m_engine->GetVisibleCount() - 1 && !m_engine->HasNewer(&right) ? TRUE : FALSE);
+    return TRUE;
+}

@@ -106,6 +106,9 @@ public:
     BOOL ToolPointToPoint(int area, ToolPoint* in, POINT* out) override;
     BOOL AnchorToToolPoint(int area, int frequency, int date, int time, double value, ToolPoint* out,
                            BOOL* found) override;
+    // Arrow keys: a column step (scrolling one column at either end), or a
+    // step of boxes; the price stays inside the grid.
+    BOOL MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int columnStep, int rowStep) override;
     BOOL UpdateAnchorIndex(int delta, ToolPoint* pt, ToolAnchor* anchor) override;
     BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
     void OnToolObjectChanged(int area, const char* key) override { (void)area; (void)key; Invalidate(FALSE); }
