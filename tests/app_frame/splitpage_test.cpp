@@ -12,6 +12,8 @@
 #include "app/mainframe/splitpageview.h"
 #include "common/fontmgr.h"
 #include "common/stocklist.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
 #include "dizi/qvmodeicon.h"
 #include "pages/pagerecord.h"
 #include "pages/paneframe.h"
@@ -253,6 +255,31 @@ TEST_F(SplitPageFrame, AnotherCountRebuildsTheLayoutFromItsTemplate) {
     EXPECT_EQ(view->GetSettings().BaseSymbolIndex, 0);
     for (int a = 0; a < 9; ++a) EXPECT_EQ(SymbolOf(view, a), ListSymbol(view, a)) << a;
     EXPECT_NE(view->GetPageRecord()->GetSplitData().Find("SymbolCount=\"9\""), -1);
+}
+
+TEST_F(SplitPageFrame, RightClickOnAPaneOpensTheViewMenu) {
+    CSplitPageView* view = Open();
+    ASSERT_TRUE(view && view->GetFrameCount() == 6);
+    bool countChecked = false, otherChecked = true, hasSettings = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* bar) -> UINT {
+        CXTPControl* three = bar->FindControl(xtpControlError, 8021, FALSE, TRUE);
+        CXTPControl* nine = bar->FindControl(xtpControlError, 8024, FALSE, TRUE);
+        countChecked = three && three->GetChecked();
+        otherChecked = nine && nine->GetChecked();
+        hasSettings = bar->FindControl(xtpControlError, 6115, FALSE, TRUE) != nullptr;
+        return 8024;
+    });
+    CPaneWnd* pane = view->GetFrame(4)->GetActivePaneWnd();
+    ASSERT_TRUE(pane);
+    MSG click{pane->m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(20, 20)};
+    EXPECT_TRUE(view->PreTranslateMessage(&click));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_TRUE(hasSettings);
+    EXPECT_TRUE(countChecked);
+    EXPECT_FALSE(otherChecked);
+    // The choice of nine symbols rebuilds the page from its template.
+    EXPECT_EQ(view->GetSettings().SymbolCount, 9);
+    EXPECT_EQ(view->GetFrameCount(), 9);
 }
 
 // The settings sheet, run on a copy of the settings.
