@@ -522,6 +522,34 @@ BOOL CQVSymbolEditComboBoxList::OnHookKeyDown(UINT nChar, LPARAM lParam) {
 
 void CQVSymbolEditComboBoxList::OnTrackLButtonDown(CPoint point) { TakeEntry(ItemFromPoint(point), false); }
 
+CSize CQVSymbolEditComboBoxList::CalcDynamicLayout(int nLength, DWORD dwMode) {
+    CQVSymbolEditComboBox* combo = Combo();
+    if (!combo) return CXTPControlComboBoxList::CalcDynamicLayout(nLength, dwMode);
+    const int width = std::max(combo->GetWidth() > 0 ? combo->GetWidth() : 120, combo->GetDropDownWidth());
+    if (m_bSizedOnce) return CSize(width, m_nHeight);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont* old = dc.SelectObject(GetPaintManager()->GetRegularFont());
+    const int glyph = dc.GetTextExtent("國").cy;
+    dc.SelectObject(old);
+    const int minimum = 5 * glyph + 6;
+    const int stored = GetSymbolHistory().GetWindowHeight();
+    int height = 0;
+    if (stored >= 0 && stored <= 65535) {
+        height = stored;
+    } else {
+        int rows = 0;
+        CSymbolHistory& history = GetSymbolHistory();
+        if (history.GetList())
+            for (int i = 0; i < history.GetCount(); ++i) rows += history.GetAt(i).IsEmpty() ? 0 : 1;
+        rows = std::max(std::min(rows, combo->GetDropDownItemCount()), 10);
+        height = rows * ItemHeight() + 4;
+    }
+    m_nHeight = std::max(height, minimum);
+    m_bSizedOnce = TRUE;
+    return CSize(width, m_nHeight);
+}
+
 void CQVSymbolEditComboBoxList::DrawCommandBar(CDC* pDC, CRect) {
     CRect rc;
     GetClientRect(&rc);

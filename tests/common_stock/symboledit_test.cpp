@@ -247,6 +247,17 @@ TEST_F(SymbolEditBar, ListKeysStepOverTheSeparatorAndEnterExecutesOnce) {
         Pump();
         win32ui::RenderWindowToPng(bar.GetSafeHwnd(), (std::string(dir) + "/symbol_edit_bar_dark.png").c_str());
     }
+    // The first drop-down is ten rows high with few recent symbols, and
+    // keeps its height afterwards.
+    TestList sizing;
+    sizing.Attach(combo);
+    const CSize first = sizing.CalcDynamicLayout(-1, 0);
+    EXPECT_GE(first.cy, 10 * 10);
+    EXPECT_GE(first.cx, combo->GetDropDownWidth());
+    for (int i = 0; i < 15; ++i) GetSymbolHistory().Add(CString("110") + char('0' + i % 10) + ".TW");
+    EXPECT_EQ(sizing.CalcDynamicLayout(-1, 0).cy, first.cy);
+    GetSymbolHistory().Clear();
+    GetSymbolHistory().Add("2330.TW");
     list->SetSelection(0);
     EXPECT_TRUE(list->OnHookKeyDown(VK_DOWN, 0));
     EXPECT_EQ(list->GetSelection(), 2);

@@ -145,6 +145,10 @@ public:
     BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
     void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
     void OnTrackLButtonDown(CPoint point) override;
+    // The first drop-down of the box is as high as the user left it
+    // ("SymbolWindowHeight"), else as the recent symbols (10 to the box's
+    // visible rows), never below five rows; later ones keep that height.
+    CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
     // The entry under the hot item, or -1.
     int GetSelection() const { return m_nHot; }
     void SetSelection(int item) { SetHotItem(item); }
@@ -154,5 +158,7 @@ protected:
     // "-" does nothing, another entry becomes the text; the control runs.
     BOOL TakeEntry(int item, bool byKey);
     CQVSymbolEditComboBox* Combo() const { return static_cast<CQVSymbolEditComboBox*>(m_pCombo); }
+    BOOL m_bSizedOnce = FALSE;
+    int m_nHeight = 0;
     DECLARE_MESSAGE_MAP()
 };
