@@ -81,4 +81,21 @@ TEST_F(Tray, AClickAsksForTheSystemMenuADoubleClickDoesNothing) {
     EXPECT_EQ(mgr_->menuRequests, 2);
 }
 
+TEST(SessionEnd, PastTheEndTimeOfTheLogin) {
+    struct {
+        const char* end;
+        int date, time;
+        BOOL ended;
+    } cases[] = {
+        {"20261219-133000", 20261219, 133001, TRUE},
+        {"20261219-133000", 20261219, 133000, FALSE},   // the end time itself is not past it
+        {"20261219-133000", 20261219, 92959, FALSE},    // hours below 10 keep their zero
+        {"20261219-133000", 20261220, 10, TRUE},
+        {"20991231-235959", 20261219, 133001, FALSE},   // far in the future
+        {"", 20261219, 133001, FALSE},                  // no end time
+        {"20261219-133000", 0, 0, FALSE},               // no server time yet
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsSessionEnded(c.end, c.date, c.time), c.ended) << c.end << " " << c.time;
+}
+
 } // namespace

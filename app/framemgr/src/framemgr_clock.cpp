@@ -3,11 +3,16 @@
 // highlights from it).
 #include "app/framemgr/framemgr.h"
 
+#include "app/startup/qvcmgr.h"
+#include "info/usersettings.h"
 #include "quote/vdapi.h"
+#include "resources/strings.h"
 
 #include <algorithm>
 
 namespace {
+
+constexpr UINT kSessionEndedString = 37381;
 
 // Runs 1, 2, 3, 4, 5, 1, ... with the quote service's timer events; the
 // server-time message calls the listeners when it stands at 5.
@@ -65,11 +70,27 @@ void CFrameMgr::StopClockEvents() {
     m_nClockEventId = 0;
 }
 
+BOOL IsSessionEnded(const CString& endText, int date, int time) {
+    if (endText.IsEmpty() || date <= 0) return FALSE;
+    CString now;
+    now.Format("%08d-%06d", date, time);
+    return now.Compare(endText) > 0 ? TRUE : FALSE;
+}
+
+void CFrameMgr::CheckSessionEnd(int date, int time) {
+    CUserSettings* settings = GetUserSettingStore();
+    if (!settings || !IsSessionEnded(settings->RightsExpiry(), date, time) || !IsPrimaryConnected()) return;
+    // Logged out without a question: the quote connection goes too and the
+    // end time is cleared.
+    LogoutPrimary(1);
+    if (!IsPrimaryConnected()) ShowSessionNotice(CStrUtil::LoadResourceString(kSessionEndedString));
+}
+
 LRESULT CFrameMgr::OnServerTime(WPARAM wParam, LPARAM lParam) {
     m_nServerDate = static_cast<int>(wParam);
     m_nServerTime = static_cast<int>(lParam);
     if (g_fiveStep >= 5) NotifyClockListeners();
-    // The status bars' clock panes and the session end check follow the
-    // server clock once it exists.
+    // The session ends at the end time the login gave.
+    CheckSessionEnd(m_nServerDate, m_nServerTime);
     return 0;
 }

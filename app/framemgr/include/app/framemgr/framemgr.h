@@ -74,6 +74,10 @@ public:
     virtual void OnClockTick() = 0;
 };
 
+// Whether the server time (yyyymmdd, hhmmss) is past a session end text
+// "yyyymmdd-hhmmss" (texts compared byte by byte); never for an empty text.
+BOOL IsSessionEnded(const CString& endText, int date, int time);
+
 // The frame manager's window class name: "SORVIKFrameMgr" followed by the
 // application id (the application object answers it). Its title is the key
 // of the user data folder (GetInstanceKey).
@@ -153,6 +157,10 @@ public:
     BOOL HasClockEvents() const { return m_nClockEventId != 0; }
     // 0x5C0: every fifth timer event calls the clock listeners.
     LRESULT OnServerTime(WPARAM wParam, LPARAM lParam);
+    // The session end check at a server time: past the login's end time
+    // ("yyyymmdd-hhmmss") while the primary connection is up, it logs out
+    // and says so in a session notice.
+    void CheckSessionEnd(int date, int time);
     // The last server time posted (yyyymmdd, hhmmss); 0 before the first.
     int GetLastServerDate() const { return m_nServerDate; }
     int GetLastServerTime() const { return m_nServerTime; }
