@@ -1,16 +1,19 @@
 // The point-and-figure chart as the host of the drawing tools: its one area
 // (key "3"), points as columns and prices and back, anchors found by the
 // column's date and sequence, and a trend line placed, drawn and erased.
+#include "chart/inspectitem.h"
 #include "chart/oxchartwnd.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
 #include "chartwnd_fixture.h"
 #include "pages/panerecord.h"
+#include "resources/strings.h"
 #include "win32/wndtest.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -200,4 +203,41 @@ TEST_F(OXChartTools, StepsByColumnsAndBoxes) {
         EXPECT_EQ(static_cast<int>(out.value), want);
         EXPECT_EQ(out.tradeDate, col->date);
     }
+}
+
+// The inspector's lines of a column: its date, the symbol, the open, the box
+// range, the last price and the price at the point; none for a point whose
+// column is no longer there.
+TEST_F(OXChartTools, InspectorLinesOfAColumn) {
+    ASSERT_TRUE(ox->SupportsInspector());
+    POINT at = Cell(2, 4);
+    ToolPoint tp;
+    ASSERT_TRUE(ox->PointToToolPoint(0, &at, &tp));
+    InspectItem items[12];
+    ASSERT_EQ(ox->InspectAt(0, tp, items, 12), 7);
+    const OXColumn* c = ox->GetEngine()->GetVisibleColumn(2);
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d/%02d/%02d", c->date / 10000, c->date / 100 % 100, c->date % 100);
+    const int decimals = ox->GetEngine()->GetDecimals();
+    auto price = [&](int p) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, p * 0.0001);
+        return std::string(buf);
+    };
+    const struct {
+        UINT label;
+        std::string value;
+    } want[] = {{39003, date},           {39016, std::string(key.GetName())}, {41051, price(c->open)},
+                {41052, price(c->highBox)}, {41053, price(c->lowBox)},           {41054, price(c->last)}};
+    for (size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ(std::string(items[i].Label), std::string(CStrUtil::LoadResourceString(want[i].label))) << i;
+        EXPECT_EQ(std::string(items[i].Value), want[i].value) << i;
+        EXPECT_EQ(items[i].Color, Color(21)) << i;
+    }
+    EXPECT_EQ(std::string(items[6].Label), std::string(CStrUtil::LoadResourceString(39018)));
+    EXPECT_FALSE(std::string(items[6].Value).empty());
+    ToolPoint stale = tp;
+    stale.tradeDate = 19000101;
+    EXPECT_EQ(ox->InspectAt(0, stale, items, 12), 0);
+    EXPECT_EQ(ox->InspectAt(0, tp, items, 3), 3) << "no more lines than room";
 }

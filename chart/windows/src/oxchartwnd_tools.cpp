@@ -3,10 +3,13 @@
 // sequence among the columns of that date.
 #include "chart/oxchartwnd.h"
 
+#include "chart/inspectitem.h"
 #include "chart/toolmgr.h"
+#include "common/colorset.h"
 #include "chart/toolyvaluewnd.h"
 #include "pages/panerecord.h"
 #include "qvstock/stockkey.h"
+#include "resources/strings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +18,9 @@
 namespace {
 
 constexpr const char* kAreaKey = "3";
+constexpr UINT kDateLabel = 39003, kSymbolLabel = 39016, kPriceLabel = 39018;
+constexpr UINT kOpenLabel = 41051, kHighLabel = 41052, kLowLabel = 41053, kLastLabel = 41054;
+constexpr int kTextColour = 21;
 
 } // namespace
 
@@ -245,4 +251,51 @@ BOOL COXChartWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int col
     int right = 0;
     SetFollowingLatest(index == m_engine->GetVisibleCount() - 1 && !m_engine->HasNewer(&right) ? TRUE : FALSE);
     return TRUE;
+}
+
+int COXChartWnd::InspectAt(int area, const ToolPoint& pt, InspectItem* items, int max) {
+    CStockKey* key = GetStockKey();
+    CColorSet* colors = GetColorSet();
+    if (area != 0 || !items || max <= 0 || !key || !colors || !ToolsReady()) return 0;
+    if (key->GetSymbolType() == 6 && key->GetSubType() == 1) return 0;
+    const OXColumn* c = m_engine->GetVisibleColumn(pt.barIndex);
+    if (!c || c->date != pt.tradeDate || c->sequence != pt.timeKey) return 0;
+    const COLORREF colour = colors->GetColor(kTextColour);
+    const int decimals = std::max(m_engine->GetDecimals(), 0);
+    int n = 0;
+    auto add = [&](UINT label, const CString& value) {
+        if (n >= max) return;
+        items[n].Label = label ? CStrUtil::LoadResourceString(label) : CString();
+        items[n].Value = value;
+        items[n].Color = colour;
+        items[n].Mark.Empty();
+        ++n;
+    };
+    auto price = [&](double p) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, p * 0.0001);
+        return CString(buf);
+    };
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", c->date / 10000, c->date / 100 % 100, c->date % 100);
+    add(kDateLabel, buf);
+    const int freq = GetFreq();
+    if (freq == 1 || (freq >= 2 && freq <= 7) || (freq >= 17 && freq <= 22)) {
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", c->time / 10000, c->time / 100 % 100, c->time % 100);
+        add(0, buf);
+    }
+    add(kSymbolLabel, key->GetName());
+    add(kOpenLabel, price(c->open));
+    add(kHighLabel, price(c->highBox));
+    add(kLowLabel, price(c->lowBox));
+    add(kLastLabel, price(c->last));
+    std::snprintf(buf, sizeof buf, "%.4f", static_cast<int>(pt.value) * 0.0001);
+    add(kPriceLabel, buf);
+    return n;
+}
+
+void COXChartWnd::OnToolObjectSelect(int, int, int date, int sequence, double) {
+    const int last = m_engine->GetVisibleCount() - 1;
+    const OXColumn* c = last >= 0 ? m_engine->GetVisibleColumn(last) : nullptr;
+    SetFollowingLatest(c && c->date == date && c->sequence == sequence ? TRUE : FALSE);
 }

@@ -116,6 +116,12 @@ public:
     // hides it.
     void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) override;
     CFont* GetToolValueFont() override { return m_digitFont.get(); }
+    // The inspector's lines of the column at the point: date (and time),
+    // symbol, open, high box, low box, last price and the point's price;
+    // none when the column there is no longer the point's.
+    BOOL SupportsInspector() override { return TRUE; }
+    int InspectAt(int area, const ToolPoint& pt, InspectItem* items, int max) override;
+    void OnToolObjectSelect(int area, int frequency, int date, int time, double value) override;
     const CString& GetValueCaptionText() const { return m_valueCaption; }
     int GetBarWidth() override { return GetCell(); }
     std::vector<ToolPoint> GetBarsBetween(int date1, int time1, int date2, int time2) override;
