@@ -218,6 +218,7 @@ void Walk(CXTPCommandBar* bar, const std::string& path, std::vector<Item>& items
 
 // The visible windows of the process: handle, placement and the bars' item
 // states, as one text to compare before and after a command.
+std::set<HWND> g_noisy;
 BOOL CALLBACK AddChild(HWND h, LPARAM lp) {
     auto* out = reinterpret_cast<std::string*>(lp);
     if (!::IsWindowVisible(h)) return TRUE;
@@ -227,6 +228,13 @@ BOOL CALLBACK AddChild(HWND h, LPARAM lp) {
     std::snprintf(line, sizeof line, " %p:%d,%d,%d,%d", static_cast<void*>(h), static_cast<int>(r.left),
                   static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom));
     *out += line;
+    // The texts of the fields (a side, a price, a caption), except those that
+    // change by themselves (clocks, quotes), found before the walk.
+    if (!g_noisy.count(h)) {
+        char text[128] = "";
+        ::GetWindowText(h, text, sizeof text);
+        *out += std::string("=") + text;
+    }
     return TRUE;
 }
 BOOL CALLBACK AddTop(HWND h, LPARAM lp) {
@@ -249,6 +257,30 @@ std::set<HWND> VisibleTops() {
     g_tops.clear();
     ::EnumWindows(CollectTop, 0);
     return g_tops;
+}
+
+std::map<HWND, std::string> g_texts;
+BOOL CALLBACK CollectText(HWND h, LPARAM) {
+    char text[128] = "";
+    ::GetWindowText(h, text, sizeof text);
+    g_texts[h] = text;
+    ::EnumChildWindows(h, CollectText, 0);
+    return TRUE;
+}
+// Windows whose text changes while nobody does anything.
+void FindNoisyWindows() {
+    for (int round = 0; round < 4; ++round) {
+        g_texts.clear();
+        ::EnumWindows(CollectText, 0);
+        const std::map<HWND, std::string> before = g_texts;
+        win32ui::PumpMessagesUntil([] { return false; }, 600);
+        g_texts.clear();
+        ::EnumWindows(CollectText, 0);
+        for (const auto& [h, text] : g_texts) {
+            auto it = before.find(h);
+            if (it == before.end() || it->second != text) g_noisy.insert(h);
+        }
+    }
 }
 
 void BarStates(CXTPCommandBar* bar, std::string& out) {
@@ -434,6 +466,7 @@ void RunWalk() {
         return;
     }
     frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    FindNoisyWindows();
     std::vector<Item> items;
     Walk(frame->GetCommandBars()->GetMenuBar(), "menu", items);
     for (int i = 0; i < CMainFrame::kToolBarCount; ++i) {
