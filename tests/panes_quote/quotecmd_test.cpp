@@ -12,7 +12,11 @@
 #include "qvexcelap/qvexcelap.h"
 #include "qvtitle/qvtitle.h"
 #include "scoped_responder.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "win32/wndtest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -240,6 +244,63 @@ TEST_F(QuoteCmd, ColumnButtonsShowWhileColumnsAreCutAndScrollThem) {
     ASSERT_NE(MakePane("Q200", 1, 1, 20, true, 1600), nullptr);
     EXPECT_FALSE(pane->GetColumnButton(1)->GetStyle() & WS_VISIBLE);
     EXPECT_FALSE(pane->GetColumnButton(0)->GetStyle() & WS_VISIBLE);
+}
+
+// The ids, among `wanted`, of the controls a pop-up holds (in its sub-pop-ups too).
+std::vector<UINT> FoundIds(CXTPPopupBar* popup, const std::vector<UINT>& wanted) {
+    std::vector<UINT> ids;
+    for (UINT id : wanted)
+        if (popup->FindControl(xtpControlError, static_cast<int>(id), FALSE, TRUE)) ids.push_back(id);
+    return ids;
+}
+
+bool Has(const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+TEST_F(QuoteCmd, RightClicksOfferTheSymbolMenuThePaneMenuAndTheHeaderMenu) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CQuoteGridWnd* grid = pane->GetGrid(0);
+    std::vector<UINT> ids;
+    const std::vector<UINT> wanted = {6118, 8008, 8034, 8002, 8031, 7503, 8057, 8007, 6105, 8035, 7502, 8155, 253};
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        ids = FoundIds(popup, wanted);
+        return 0;
+    });
+    auto rightClick = [&](CPoint client) {
+        CPoint screen = client;
+        grid->ClientToScreen(&screen);
+        grid->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid->m_hWnd), MAKELPARAM(screen.x, screen.y));
+    };
+    // The code of row 3 is a link: the pointer on it, then a right click.
+    RECT cell{};
+    ASSERT_TRUE(grid->GetCellRect(3, 0, &cell));
+    CPoint link(-1, -1);
+    for (int x = cell.left; x < cell.right && link.x < 0; ++x)
+        if (grid->HitTestLinkText(3, 0, CPoint(x, (cell.top + cell.bottom) / 2))) link = CPoint(x + 1, (cell.top + cell.bottom) / 2);
+    ASSERT_GE(link.x, 0);
+    grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(link.x, link.y));
+    ASSERT_EQ(grid->GetHoverColumn(), 0);
+    rightClick(link);
+    EXPECT_TRUE(Has(ids, 6118)) << "add to a list";
+    EXPECT_TRUE(Has(ids, 8008)) << "edit the user list";
+    EXPECT_FALSE(Has(ids, 8034)) << "not the pane menu";
+    EXPECT_EQ(pane->GetSelectedRow(), 3) << "the row of the menu is selected";
+    EXPECT_TRUE(pane->GetMenuSymbol().IsEmpty()) << "the menu's symbol is not kept";
+
+    // A price cell: the pane menu.
+    grid->SendMessage(WM_MOUSELEAVE, 0, 0);
+    ASSERT_TRUE(grid->GetCellRect(5, 4, &cell));
+    rightClick(CPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    for (UINT id : {8002u, 8031u, 7503u, 8057u, 8008u, 8007u, 6105u, 6118u, 8034u, 8035u, 7502u})
+        EXPECT_TRUE(Has(ids, id)) << id;
+
+    // A header cell: removing the column and the fields to insert.
+    RECT header{};
+    ASSERT_TRUE(grid->GetColumnRect(3, &header));
+    rightClick(CPoint((header.left + header.right) / 2, 3));
+    EXPECT_TRUE(Has(ids, 8155));
+    EXPECT_TRUE(Has(ids, 253)) << "a field of a field group";
+    EXPECT_EQ(pane->GetHeaderColumn(), 3);
+    xtpkit::SetPopupBarResponder(nullptr);
 }
 
 TEST_F(QuoteCmd, TheListEditOperationsChangeTheUserListAndItsRows) {

@@ -486,8 +486,43 @@ BOOL CQuotePaneWnd::ExportToSpreadsheet(BOOL all) {
 
 void CQuotePaneWnd::OnExport(UINT id) { ExportToSpreadsheet(id == 8034); }
 
+void CQuotePaneWnd::OnSymbolContextMenu(CWnd*, CPoint, int row, CPoint screen, int field) {
+    CString symbol = SymbolOfRow(row);
+    if (symbol.IsEmpty()) return;
+    if (field == 208) {
+        CString underlying;
+        quotetable::GetUnderlyingSymbolID(GetPoolKey(symbol), underlying, false);
+        if (underlying.IsEmpty()) return;
+        symbol = underlying;
+    } else {
+        SelectDisplayRow(row);
+        NotifySelection(TRUE, FALSE);
+    }
+    CMenu menu;
+    if (!menu.CreatePopupMenu()) return;
+    menu.AppendMenu(MF_STRING, 6118, CStrUtil::LoadResourceString(40031));
+    if (IsUserList()) menu.AppendMenu(MF_STRING, 8008, CStrUtil::LoadResourceString(40035));
+    menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+    AppendSymbolCmdMenuItem(&menu);
+    m_strMenuSymbol = symbol;
+    HWND self = m_hWnd;
+    m_bMenuOpen = true;
+    const UINT chosen = CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, this);
+    if (!::IsWindow(self)) return;
+    m_bMenuOpen = false;
+    if (chosen == 6118 || chosen == 8008) {
+        SendMessage(WM_COMMAND, chosen, 0);
+    } else if (chosen != 0) {
+        CStockKey key;
+        key.Setup(symbol.GetString());
+        DispatchSymbolCommand(chosen, &key);
+    }
+    m_strMenuSymbol.Empty();
+}
+
 void CQuotePaneWnd::OnAddToList() {
-    const CString symbol = SymbolOfRow(m_nCurRow);
+    // The symbol of the row menu, else the selected row's.
+    const CString symbol = m_strMenuSymbol.IsEmpty() ? SymbolOfRow(m_nCurRow) : m_strMenuSymbol;
     CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
     if (symbol.IsEmpty() || !lists) return;
     CSingleDBChecker gate;

@@ -80,6 +80,11 @@ public:
     BOOL IsInPage() override { return TRUE; }
     int GetPageSplitState() override { return CPaneWnd::GetPageSplitState(); }
     void OnLinkOpen(CStockKey* key, CStockList* list) override;
+    // A right click on a row's symbol link: the row's symbol menu (add the
+    // symbol to a list, edit a user list, send the symbol), for the
+    // underlying symbol on field 208.
+    void OnSymbolContextMenu(CWnd* wnd, CPoint client, int row, CPoint screen, int field) override;
+    const CString& GetMenuSymbol() const { return m_strMenuSymbol; }
     void NotifyPageSymbol(const CString& symbol, int kind) override;
     // Order entry from a double click on a price cell (the main frame's).
     BOOL OpenOrderEntry(CStockKey* key, int field, BOOL probe) override;
@@ -402,6 +407,7 @@ private:
     bool m_bListHover = false;
     bool m_bTitleHover = false;
     bool m_bMenuOpen = false;
+    CString m_strMenuSymbol;
     int m_nCycleSeconds = 0;
     int m_cxClient = 0;
     int m_cyClient = 0;
