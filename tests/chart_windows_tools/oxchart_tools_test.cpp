@@ -240,4 +240,14 @@ TEST_F(OXChartTools, InspectorLinesOfAColumn) {
     stale.tradeDate = 19000101;
     EXPECT_EQ(ox->InspectAt(0, stale, items, 12), 0);
     EXPECT_EQ(ox->InspectAt(0, tp, items, 3), 3) << "no more lines than room";
+    // The status-bar text of the point names the symbol, the date and the
+    // column's prices; a stale point gives none.
+    CString text;
+    ox->FormatToolPoint(0, &tp, &text);
+    EXPECT_NE(std::string(text).find(std::string(key.GetName())), std::string::npos) << text.GetString();
+    EXPECT_NE(std::string(text).find(date), std::string::npos) << text.GetString();
+    EXPECT_NE(std::string(text).find(price(c->last)), std::string::npos) << text.GetString();
+    CString none;
+    ox->FormatToolPoint(0, &stale, &none);
+    EXPECT_TRUE(none.IsEmpty());
 }

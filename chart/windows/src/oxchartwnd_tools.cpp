@@ -21,6 +21,7 @@ constexpr const char* kAreaKey = "3";
 constexpr UINT kDateLabel = 39003, kSymbolLabel = 39016, kPriceLabel = 39018;
 constexpr UINT kOpenLabel = 41051, kHighLabel = 41052, kLowLabel = 41053, kLastLabel = 41054;
 constexpr int kTextColour = 21;
+constexpr UINT kPointFormat = 43752;
 
 } // namespace
 
@@ -298,4 +299,22 @@ void COXChartWnd::OnToolObjectSelect(int, int, int date, int sequence, double) {
     const int last = m_engine->GetVisibleCount() - 1;
     const OXColumn* c = last >= 0 ? m_engine->GetVisibleColumn(last) : nullptr;
     SetFollowingLatest(c && c->date == date && c->sequence == sequence ? TRUE : FALSE);
+}
+
+void COXChartWnd::FormatToolPoint(int, ToolPoint* pt, CString* out) {
+    CStockKey* key = GetStockKey();
+    if (!pt || !out || !key || !ToolsReady()) return;
+    const OXColumn* c = m_engine->GetVisibleColumn(pt->barIndex);
+    if (!c || c->date != pt->tradeDate || c->sequence != pt->timeKey) return;
+    const int decimals = std::max(m_engine->GetDecimals(), 0);
+    auto price = [&](int p) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, p * 0.0001);
+        return CString(buf);
+    };
+    char date[32];
+    std::snprintf(date, sizeof date, "%02d/%02d/%02d", c->date / 10000, c->date / 100 % 100, c->date % 100);
+    out->Format(CStrUtil::LoadResourceString(kPointFormat).GetString(), key->GetName().GetString(), date,
+                price(c->open).GetString(), price(c->highest).GetString(), price(c->lowest).GetString(),
+                price(c->last).GetString());
 }

@@ -122,6 +122,9 @@ public:
     BOOL SupportsInspector() override { return TRUE; }
     int InspectAt(int area, const ToolPoint& pt, InspectItem* items, int max) override;
     void OnToolObjectSelect(int area, int frequency, int date, int time, double value) override;
+    // The status-bar text of a point: the symbol, the column's date and its
+    // open, highest, lowest and last price.
+    void FormatToolPoint(int area, ToolPoint* pt, CString* out) override;
     const CString& GetValueCaptionText() const { return m_valueCaption; }
     int GetBarWidth() override { return GetCell(); }
     std::vector<ToolPoint> GetBarsBetween(int date1, int time1, int date2, int time2) override;
