@@ -11,12 +11,14 @@
 #include "pages/panerecord.h"
 #include "pages/paneservices.h"
 #include "pages/panewnd.h"
+#include "trade/reports/quickreportmodedata.h"
 
 #include "app/startup/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
 #include "app/doc/pageurl.h"
+#include "dizi/multidoctabctrl.h"
 #include "qvrcfile/qvrcfile.h"
 #include "win32/msgbox.h"
 
@@ -350,4 +352,31 @@ void CPageViewWnd::OnUpdateLockState(CCmdUI* pCmdUI)
 {
     const CPageSetRecord* set = GetPageSetRecord();
     pCmdUI->SetCheck(set && (set->IsLocked() || set->IsSystem()) ? 1 : 0);
+}
+
+// ------------------------------------------------------------------ quick report
+
+CPaneWnd* CPageViewWnd::FindQuickReportPane(BOOL show)
+{
+    constexpr int kQuickReportMode = 15;
+    constexpr int kFillReportKind = 8;
+    for (int i = 0; i < GetFrameCount(); ++i) {
+        CPaneFrame* frame = GetFrame(i);
+        if (!frame || !frame->GetSafeHwnd())
+            continue;
+        for (int tab = 0; tab < frame->GetPaneCount(); ++tab) {
+            CPaneRecord* record = frame->GetPaneRecordAt(tab);
+            auto* report = record && record->GetModeNo() == kQuickReportMode
+                               ? dynamic_cast<CQuickReportModeData*>(record->GetCurrentModeData())
+                               : nullptr;
+            if (!report || report->GetLayout() != kFillReportKind)
+                continue;
+            CPaneWnd* pane = frame->GetPaneAt(tab);
+            if (show)
+                frame->SendMessage(CMultiDocTabCtrl::kTabSelecting, static_cast<WPARAM>(tab),
+                                   static_cast<LPARAM>(frame->GetActiveIndex()));
+            return pane;
+        }
+    }
+    return nullptr;
 }

@@ -14,6 +14,7 @@
 #include "pages/panewnd.h"
 #include "pages/paneservices.h"
 #include "pages/navigationview.h"
+#include "trade/reports/quickreportmodedata.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/modulemap.h"
 #include "app/doc/pageurl.h"
@@ -646,6 +647,44 @@ TEST_F(PageSymbolTest, TheQuotePagesGroupOpensInTheNavigationView)
     win32ui::PumpPendingMessages();
     fonts.Term();
     g_pFontMgr = previousFonts;
+}
+
+// The fill report pane of the current tab is found among the areas' tabs
+// and, when asked, shown in its area.
+TEST_F(PageSymbolTest, TheFillReportPaneIsFoundAndShownInItsArea)
+{
+    constexpr int kReportMode = 15;
+    CPaneFrame::SetPaneClassOf(kReportMode, RUNTIME_CLASS(CLogPane));
+    CPageSetRecord set;
+    CPageRecord* tab = Tab("A", {-1, -1});
+    // The second area gets a second pane tab: a quick report of kind 8.
+    CPaneAreaRecord* area = tab->GetArea(1);
+    ASSERT_NE(area, nullptr);
+    auto* report = new CPaneRecord;
+    report->SetModeNo(kReportMode);
+    auto* data = new CQuickReportModeData;
+    data->SetLayout(8);
+    report->AddModeData(data, kReportMode);
+    area->m_panes.push_back(report);
+    set.AddPage(-1, tab);
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    CPaneFrame* frame = pv->GetFrame(1);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->GetPaneCount(), 2);
+    EXPECT_EQ(frame->GetActiveIndex(), 0);
+    EXPECT_NE(pv->FindQuickReportPane(FALSE), nullptr);
+    EXPECT_EQ(frame->GetActiveIndex(), 0) << "found without showing";
+    pv->FindQuickReportPane(TRUE);
+    EXPECT_EQ(frame->GetActiveIndex(), 1);
+    auto* shown = dynamic_cast<CQuickReportModeData*>(frame->GetPaneRecordAt(1)->GetCurrentModeData());
+    ASSERT_NE(shown, nullptr);
+    shown->SetLayout(3);
+    EXPECT_EQ(pv->FindQuickReportPane(FALSE), nullptr) << "another report kind";
+    view->DestroyWindow();
+    win32ui::PumpPendingMessages();
+    CPaneFrame::SetPaneClassOf(kReportMode, nullptr);
 }
 
 TEST_F(PageSymbolTest, TabCommandsAreRefusedOnLockedSystemOrFullPages)

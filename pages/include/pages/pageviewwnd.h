@@ -122,6 +122,10 @@ public:
     int GetFrameIndex(CWnd* frame) const;
     CPaneFrame* GetActiveFrame() const { return m_pActiveFrame; }
     CPaneWnd* GetActivePane() const;
+    // The first pane of the current tab, area by area and area tab by area
+    // tab, that shows the quick report of kind 8; with `show` its area
+    // switches to it. Null when none.
+    CPaneWnd* FindQuickReportPane(BOOL show);
     CPageRecord* GetPageRecord() const;
     CPageSetRecord* GetPageSetRecord() const;
     int GetCurrentTab() const { return m_nCurrentTab; }
