@@ -5,6 +5,7 @@
 
 #include "dizi/flatscrollbar.h"
 #include "pages/paneservices.h"
+#include "win32/wndtest.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -144,6 +145,29 @@ TEST_F(QuoteNav, TheWheelTurnsPagesByWholeNotchesOnly) {
     EXPECT_FALSE(pane->GetScrollBar()->GetStyle() & WS_VISIBLE);
     EXPECT_EQ(pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0), FALSE);
     EXPECT_EQ(pane->GetTopRow(), 0);
+}
+
+TEST_F(QuoteNav, TheWheelAndAClickOnAGridReachThePane) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 40), nullptr);
+    host->ShowWindow(SW_SHOW);
+    pane->ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    CQuoteGridWnd* grid = pane->GetGrid(0);
+    RECT cell{};
+    ASSERT_TRUE(grid->GetCellRect(6, 4, &cell));
+    const int x = (cell.left + cell.right) / 2, y = (cell.top + cell.bottom) / 2;
+    // The grid passes the wheel on to the pane, which turns a page.
+    const int perScreen = pane->GetRowsPerScreen();
+    ASSERT_GT(perScreen, 10);
+    ASSERT_TRUE(win32ui::SimulateWheel(grid->m_hWnd, x, y, -120));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(pane->GetTopRow(), perScreen);
+    ASSERT_TRUE(win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONDOWN, x, y, MK_LBUTTON));
+    ASSERT_TRUE(win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONUP, x, y));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(pane->GetSelectedRow(), perScreen + 6);
+    EXPECT_EQ(Active(pane), ids[static_cast<size_t>(perScreen + 6)]);
+    host->ShowWindow(SW_HIDE);
 }
 
 TEST_F(QuoteNav, KeysMoveTheSelectionAndScrollWhenItLeavesTheScreen) {
