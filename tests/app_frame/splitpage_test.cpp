@@ -17,6 +17,7 @@
 #include "dizi/qvmodeicon.h"
 #include "pages/pagerecord.h"
 #include "pages/paneframe.h"
+#include "pages/panerecord.h"
 #include "pages/panewnd.h"
 #include "panes/tick/tickmodedata.h"
 #include "qvrcfile/qvrcfile.h"
@@ -255,6 +256,32 @@ TEST_F(SplitPageFrame, AnotherCountRebuildsTheLayoutFromItsTemplate) {
     EXPECT_EQ(view->GetSettings().BaseSymbolIndex, 0);
     for (int a = 0; a < 9; ++a) EXPECT_EQ(SymbolOf(view, a), ListSymbol(view, a)) << a;
     EXPECT_NE(view->GetPageRecord()->GetSplitData().Find("SymbolCount=\"9\""), -1);
+}
+
+TEST_F(SplitPageFrame, TheQuickReportVariantShowsSevenSymbolsInItsSlotOrder) {
+    CSplitPageView* view = Open();
+    ASSERT_TRUE(view);
+    CSplitPageSettings s = view->GetSettings();
+    s.Extra = "BRVSPPage";
+    s.SymbolCount = 4;   // the variant always has nine areas
+    view->ApplySettings(s);
+    ASSERT_EQ(view->GetSettings().SymbolCount, 9);
+    ASSERT_EQ(view->GetFrameCount(), 9);
+    const CPageRecord* page = view->GetPageRecord();
+    EXPECT_EQ(page->GetActivePaneRecord(4)->GetModeNo(), 15);
+    auto* tick3 = dynamic_cast<CTickModeData*>(page->GetActivePaneRecord(3)->GetCurrentModeData());
+    ASSERT_NE(tick3, nullptr);
+    EXPECT_EQ(tick3->GetSubchart(), 39);
+    const int slots[9] = {0, 1, 2, -1, -1, 3, 6, 5, 4};
+    for (int a : {0, 1, 2, 5, 6, 7, 8}) EXPECT_EQ(SymbolOf(view, a), ListSymbol(view, slots[a])) << a;
+    Picture("splitpage-variant-tw");
+    // Paging steps by seven; Space changes nothing.
+    view->SendMessage(WM_COMMAND, 6205, 0);
+    EXPECT_EQ(view->GetSettings().BaseSymbolIndex, 7);
+    MSG space{view->m_hWnd, WM_KEYDOWN, VK_SPACE, 0};
+    const int kind = view->GetSettings().SubChart1;
+    EXPECT_TRUE(view->PreTranslateMessage(&space));
+    EXPECT_EQ(view->GetSettings().SubChart1, kind);
 }
 
 TEST_F(SplitPageFrame, RightClickOnAPaneOpensTheViewMenu) {
