@@ -10,6 +10,7 @@
 #include "app/mainframe/menuconfig.h"
 #include "app/startup/sorvikapp.h"
 #include "chart/kchartmodedata.h"
+#include "chart/oxchartwnd.h"
 #include "chart/tabasewnd.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
@@ -261,6 +262,31 @@ TEST_F(KChartDrawTools, ChosenFromThePaneADragPlacesTheFigure) {
     Command(7150);
     Drag(At(0.2, 0.3), At(0.4, 0.6));
     EXPECT_EQ(Figures(), placed);
+}
+
+// On the point-and-figure chart (chart type 3) the tools are offered too: a
+// trend line dragged over its columns is kept under the chart's own key.
+TEST_F(KChartDrawTools, PointAndFigureChartTakesTheTools) {
+    pane->SendMessage(WM_COMMAND, 8608, 0);
+    win32ui::PumpPendingMessages();
+    auto* ox = dynamic_cast<COXChartWnd*>(pane->GetChartWnd());
+    ASSERT_NE(ox, nullptr);
+    ox->UpdateWindow();
+    ASSERT_TRUE(ox->GetEngine()->HasColumns());
+    EXPECT_EQ(AskState(pane, 7151).enabled, 1);
+    pane->SendMessage(WM_COMMAND, 7151, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(Tools()->GetCurrentToolID(), 1);
+    const RECT r = ox->GetChartRect();
+    const POINT from{r.left + (r.right - r.left) / 5, r.bottom - (r.bottom - r.top) / 4};
+    const POINT to{r.left + (r.right - r.left) * 3 / 5, r.top + (r.bottom - r.top) / 4};
+    ox->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    ox->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    ox->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(Figures(), 1u);
+    EXPECT_EQ(record->GetToolObjects()->back().kind, 1);
+    EXPECT_STREQ(record->GetToolObjects()->back().key, "3");
 }
 
 // The pane losing the focus ends a figure being placed, with nothing stored;
