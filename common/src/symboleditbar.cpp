@@ -51,6 +51,7 @@ BEGIN_MESSAGE_MAP(CQVSymbolEditToolBar, CXTPToolBar)
     ON_WM_PAINT()
     ON_WM_TIMER()
     ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+    ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CQVSymbolEditToolBar::CQVSymbolEditToolBar() = default;
@@ -186,6 +187,16 @@ void CQVSymbolEditToolBar::SetAllowedExchanges(const CString& text) {
 
 void CQVSymbolEditToolBar::SetUseHistory(BOOL bUse) {
     if (m_pCombo) m_pCombo->SetUseHistory(bUse);
+}
+
+HBRUSH CQVSymbolEditToolBar::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+    pDC->SetTextColor(RGB(68, 162, 255));
+    const bool own = pWnd && (pWnd->GetSafeHwnd() == m_hWnd ||
+                              (m_pCombo && m_pCombo->GetEditCtrl() &&
+                               m_pCombo->GetEditCtrl()->GetSafeHwnd() == pWnd->GetSafeHwnd()));
+    if (!own) return CXTPToolBar::OnCtlColor(pDC, pWnd, nCtlColor);
+    if (!m_whiteBrush.GetSafeHandle()) m_whiteBrush.CreateSolidBrush(RGB(255, 255, 255));
+    return static_cast<HBRUSH>(m_whiteBrush.GetSafeHandle());
 }
 
 void CQVSymbolEditToolBar::OnDestroy() {

@@ -60,6 +60,9 @@ protected:
     void OnPaint();
     void OnTimer(UINT_PTR nIDEvent);
     LRESULT OnSizeParent(WPARAM, LPARAM) { return 0; }
+    // The box's edit window and the bar sit on white, the text in light blue.
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    CBrush m_whiteBrush;
     CQVSymbolEditComboBox* m_pCombo = nullptr;
     BOOL m_bDelayArmed = FALSE;
     COLORREF m_crBack = RGB(255, 255, 255);
