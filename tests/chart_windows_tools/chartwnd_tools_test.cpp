@@ -432,3 +432,21 @@ TEST_F(ChartTools, NewBarEndsThePlacing) {
     Send(WM_LBUTTONUP, At(0.6, 0.5));
     EXPECT_EQ(record.GetToolObjectCount(), 0);
 }
+
+// Each tool has its own cursor over the chart, from the cursor set of the
+// chart's colour preset.
+TEST_F(ChartTools, EachToolHasItsCursor) {
+    OpenDayChart();
+    const int base = colors.GetToolCursorResBase();
+    ASSERT_GT(base, 0);
+    HCURSOR cross = ::LoadCursor(nullptr, IDC_CROSS);
+    for (int id : {1, 8, 12, 17, 19}) {
+        SCOPED_TRACE(id);
+        auto* tool = dynamic_cast<CBaseTool*>(tools.GetTool(id).get());
+        ASSERT_NE(tool, nullptr);
+        HCURSOR want = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(base + id - 1));
+        ASSERT_NE(want, nullptr);
+        EXPECT_EQ(tool->ToolCursor(chart), want);
+        EXPECT_NE(tool->ToolCursor(chart), cross);
+    }
+}

@@ -668,9 +668,18 @@ BOOL CBaseTool::OnSetCursor(CToolPaneBase* pane, UINT, UINT) {
     const BOOL hasChart = pane->GetAreaRect(&chart, -1);
     ChartAreaInfo info;
     const bool inArea = pane->IsToolTracking() || pane->HitTestArea(&cursor, &info, FALSE) >= 0;
-    if (GetToolID() != 0 && hasChart && inArea && PtInRect(&chart, cursor)) ::SetCursor(::LoadCursor(nullptr, IDC_CROSS));
+    if (GetToolID() != 0 && hasChart && inArea && PtInRect(&chart, cursor)) ::SetCursor(ToolCursor(pane));
     else ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
     return TRUE;
+}
+
+HCURSOR CBaseTool::ToolCursor(CToolPaneBase* pane) {
+    // The tool's own cursor of the scheme's set (one set per colour preset);
+    // the cross when the set lacks it.
+    CColorSet* colors = pane ? pane->GetToolColorSet() : nullptr;
+    const int base = colors ? colors->GetToolCursorResBase() : 0;
+    HCURSOR cursor = base > 0 ? ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(base + GetToolID() - 1)) : nullptr;
+    return cursor ? cursor : ::LoadCursor(nullptr, IDC_CROSS);
 }
 
 BOOL CBaseTool::RedrawTracker(CToolPaneBase* pane, CDC* dc) {

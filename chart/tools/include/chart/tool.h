@@ -152,6 +152,8 @@ public:
                         const std::function<int(UINT msg, int x, int y)>& mouse);
     // Redraws the tracker at the last point (after a repaint of the pane).
     BOOL RedrawTracker(CToolPaneBase* pane, CDC* dc);
+    // The cursor of this tool over a chart of the pane.
+    HCURSOR ToolCursor(CToolPaneBase* pane);
     // Whether the cross-hair follows the tracker now.
     BOOL CrossHairApplies(CToolPaneBase* pane) const;
     void ClearCaption(CToolPaneBase* pane);
