@@ -213,15 +213,17 @@ BOOL FitNumberText(CDC* dc, CFontRef* font, CString* text, int width) {
         if (dot != std::string::npos) {
             while (digits.size() > dot + 1) {
                 digits.pop_back();
-                forms.push_back(parts.head + digits + parts.tail);
+                if (digits.back() != '.') forms.push_back(parts.head + digits + parts.tail);
             }
             digits.pop_back();
             forms.push_back(parts.head + digits + parts.tail);
         }
         size_t count = 0;
         for (char c : digits) count += IsDigit(c) ? 1 : 0;
-        if (count >= 5) AddScaled(parts, digits, 1e3, 'K', &forms);
-        if (count >= 7) AddScaled(parts, digits, 1e6, 'M', &forms);
+        // A number with a unit of its own ("萬", "%") is not scaled again.
+        const bool plain = parts.tail.empty();
+        if (plain && count >= 5) AddScaled(parts, digits, 1e3, 'K', &forms);
+        if (plain && count >= 7) AddScaled(parts, digits, 1e6, 'M', &forms);
     }
     for (const std::string& form : forms) {
         if (MeasureWidth(dc, font, form.c_str()) <= width) {

@@ -185,12 +185,14 @@ TEST(FitNumberText, KeepsTheLeadingDigits) {
         {"10291.82", w("10291.82"), "10291.82", TRUE},   // fits: kept
         {"10291.82", w("10291.8"), "10291.8", TRUE},
         {"10291.82", w("10291"), "10291", TRUE},
+        {"10291.8", w("10291."), "10291", TRUE},    // never a bare decimal point
         {"738067", w("738K"), "738K", TRUE},
         {"15272.25", w("15.3K"), "15.3K", TRUE},
         {"101030456", w("101M"), "101M", TRUE},
         {"-1.56%", w("-1.5%"), "-1.5%", TRUE},           // sign and mark stay
         {"+141.08", w("+141"), "+141", TRUE},
         {"13:30:00", w("13:30"), "13:30", TRUE},
+        {"10292.5億", 1, "10292億", TRUE},   // a unit of its own: never in thousands
         {"738067", 1, "738K", TRUE},                       // nothing fits: the shortest
         {"38/0", 1, "38/0", FALSE},
         {"台積電", 1, "台積電", FALSE},
