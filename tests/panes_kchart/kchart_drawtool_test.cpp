@@ -264,6 +264,33 @@ TEST_F(KChartDrawTools, ChosenFromThePaneADragPlacesTheFigure) {
     EXPECT_EQ(Figures(), placed);
 }
 
+// A double click in the price chart off every figure turns the data
+// inspector on, the next one off again; on a figure it does not.
+TEST_F(KChartDrawTools, DoubleClickTurnsTheInspectorOnAndOff) {
+    ASSERT_TRUE(Tools()->GetTool(CToolMgr::kInspector));
+    const POINT empty = At(0.5, 0.1);
+    auto dblclk = [&](POINT p) {
+        chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        chart->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+        chart->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        chart->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+        win32ui::PumpPendingMessages();
+    };
+    dblclk(empty);
+    EXPECT_EQ(Tools()->GetCurrentToolID(), CToolMgr::kInspector);
+    dblclk(empty);
+    EXPECT_EQ(Tools()->GetCurrentToolID(), 0);
+
+    pane->SendMessage(WM_COMMAND, 7153, 0);   // a horizontal line across the chart
+    win32ui::PumpPendingMessages();
+    Drag(At(0.4, 0.5), At(0.4, 0.5));
+    ASSERT_EQ(Figures(), 1u);
+    Command(7150);
+    ASSERT_EQ(Tools()->GetCurrentToolID(), 0);
+    dblclk(At(0.7, 0.5));
+    EXPECT_EQ(Tools()->GetCurrentToolID(), 0) << "on a figure the inspector stays off";
+}
+
 // On the point-and-figure chart (chart type 3) the tools are offered too: a
 // trend line dragged over its columns is kept under the chart's own key.
 TEST_F(KChartDrawTools, PointAndFigureChartTakesTheTools) {

@@ -2,6 +2,10 @@
 // hover), the keys, the scroll bar and the zoom commands.
 #include "chart/tachartwnd.h"
 
+#include "chart/tool.h"
+#include "chart/toolmgr.h"
+#include "pages/panerecord.h"
+
 #include "chart/symbolnewspanel.h"
 
 #include "chart/taobj.h"
@@ -376,6 +380,21 @@ void CTAChartWnd::OnLButtonUp(UINT flags, CPoint point) {
     if (CTAChartHost* host = GetKChartPane()) host->SetPageModified(1);
 }
 
+BOOL CTAChartWnd::FigureAt(POINT point) {
+    CPaneRecord* record = GetPaneData();
+    CToolMgr* mgr = GetToolMgr();
+    if (!record || !mgr) return FALSE;
+    for (const ToolDrawObject& obj : *record->GetToolObjects()) {
+        if (obj.kind == 0 || obj.kind == CToolMgr::kInspector) continue;
+        std::shared_ptr<CTool> tool = mgr->GetTool(obj.kind);
+        if (!tool) continue;
+        ToolDrawObject copy = obj;
+        POINT at = point;
+        if (tool->HitTest(this, &at, &copy, FALSE, TRUE)) return TRUE;
+    }
+    return FALSE;
+}
+
 void CTAChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
     const int area = AreaAt(point);
     SelectArea(area);
@@ -384,8 +403,17 @@ void CTAChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
     if (area >= 0 && m_areaSlot[area] != kTANewsSlot && GetParent()) {
         const RECT& a = m_rcArea[area];
         const RECT title{a.left, a.top, a.right - CTAObj::kScaleWidth, std::min(a.top + CTAObj::kTitleHeight, a.bottom)};
-        if (PtInRect(&title, point) && (area > 0 || !m_engine->GetMainIndicators().empty()))
-            GetParent()->PostMessage(WM_COMMAND, kChangeIndicatorCommand, 0);
+        if (PtInRect(&title, point)) {
+            if (area > 0 || !m_engine->GetMainIndicators().empty())
+                GetParent()->PostMessage(WM_COMMAND, kChangeIndicatorCommand, 0);
+        } else if (!FigureAt(point)) {
+            // Elsewhere, off every figure, without a drawing tool: the data
+            // inspector goes on or off.
+            CToolMgr* mgr = GetToolMgr();
+            const int tool = mgr ? mgr->GetCurrentToolID() : -1;
+            if (tool == 0 || tool == CToolMgr::kInspector)
+                GetParent()->PostMessage(WM_COMMAND, kInspectorToolCommand, 0);
+        }
     }
     // Then the drawing tools (the select-and-edit tool opens a comment).
     CToolPaneBase::OnLButtonDblClk(flags, point);

@@ -55,6 +55,8 @@ public:
     static constexpr UINT kNewsPanelId = 9090;
     // The pane's command that changes the selected area's indicator.
     static constexpr UINT kChangeIndicatorCommand = 8991;
+    // The pane's command that turns the data inspector (tool 13) on or off.
+    static constexpr UINT kInspectorToolCommand = 7163;
 
     CTAChartWnd();
     ~CTAChartWnd() override;
@@ -129,6 +131,9 @@ public:
     // under it (the last visible slot is no longer `oldLast`), and the
     // regression channels, which follow every bar, are repainted.
     void FollowToolsAfterUpdate(int oldLast);
+    // Whether a stored figure of the chart lies at the point (its tool's hit
+    // test, which also redraws it).
+    BOOL FigureAt(POINT point);
 
     // ---- mouse, keys, scrolling ----
     int BorderAt(int x, int y) const;
