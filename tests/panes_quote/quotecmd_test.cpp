@@ -300,6 +300,14 @@ TEST_F(QuoteCmd, RightClicksOfferTheSymbolMenuThePaneMenuAndTheHeaderMenu) {
     EXPECT_TRUE(Has(ids, 8155));
     EXPECT_TRUE(Has(ids, 253)) << "a field of a field group";
     EXPECT_EQ(pane->GetHeaderColumn(), 3);
+
+    // Another window asks for a listed symbol's menu at a point.
+    ids.clear();
+    pane->SendMessage(0x64a7, reinterpret_cast<WPARAM>(""), MAKELPARAM(10, 10));
+    EXPECT_TRUE(ids.empty()) << "no symbol, no menu";
+    pane->SendMessage(0x64a7, reinterpret_cast<WPARAM>(this->ids[12].c_str()), MAKELPARAM(10, 10));
+    EXPECT_TRUE(Has(ids, 6118));
+    EXPECT_EQ(pane->GetSelectedRow(), 12);
     xtpkit::SetPopupBarResponder(nullptr);
 }
 

@@ -37,6 +37,9 @@ constexpr UINT kFirstGridId = 8050;
 // Another window asks the pane to select a symbol among the rows of its
 // first grid (wParam: the symbol text).
 constexpr UINT kMsgSelectShownSymbol = 0x64a8;
+// Other windows ask the pane to open a symbol's page and for a symbol's menu.
+constexpr UINT kMsgOpenSymbol = 0x64a6;
+constexpr UINT kMsgSymbolMenuAt = 0x64a7;
 constexpr int kMaxGrids = 64;
 
 bool IsNameField(int field) {
@@ -58,6 +61,8 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
     ON_WM_TIMER()
     ON_MESSAGE(kMsgPaneSymbol, OnSelectSymbol)
     ON_MESSAGE(kMsgSelectShownSymbol, OnSelectShownSymbol)
+    ON_MESSAGE(kMsgOpenSymbol, OnOpenSymbol)
+    ON_MESSAGE(kMsgSymbolMenuAt, OnSymbolMenuAt)
     ON_WM_CONTEXTMENU()
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()

@@ -6,6 +6,7 @@
 // list through the list-edit dialog.
 #include "panes/quotelist/quotepanewnd.h"
 
+#include "app/mainframe/mainframe.h"
 #include "common/quotetitleref.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
@@ -498,6 +499,11 @@ void CQuotePaneWnd::OnSymbolContextMenu(CWnd*, CPoint, int row, CPoint screen, i
         SelectDisplayRow(row);
         NotifySelection(TRUE, FALSE);
     }
+    ShowSymbolMenu(symbol, screen);
+}
+
+void CQuotePaneWnd::ShowSymbolMenu(const CString& symbol, CPoint screen) {
+    if (symbol.IsEmpty()) return;
     CMenu menu;
     if (!menu.CreatePopupMenu()) return;
     menu.AppendMenu(MF_STRING, 6118, CStrUtil::LoadResourceString(40031));
@@ -518,6 +524,25 @@ void CQuotePaneWnd::OnSymbolContextMenu(CWnd*, CPoint, int row, CPoint screen, i
         DispatchSymbolCommand(chosen, &key);
     }
     m_strMenuSymbol.Empty();
+}
+
+LRESULT CQuotePaneWnd::OnOpenSymbol(WPARAM wParam, LPARAM) {
+    const char* text = reinterpret_cast<const char*>(wParam);
+    if (!text || !*text || !GetPoolKey(CString(text))) return 0;
+    if (CMainFrame* main = GetMainFrame()) main->OpenSymbolPage(CString(text), TRUE);
+    return 0;
+}
+
+LRESULT CQuotePaneWnd::OnSymbolMenuAt(WPARAM wParam, LPARAM lParam) {
+    const char* text = reinterpret_cast<const char*>(wParam);
+    if (!text || !*text) return 0;
+    const CPoint screen(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    if (const int row = FindSymbolRow(CString(text)); row >= 0) {
+        SelectDisplayRow(row);
+        NotifySelection(TRUE, FALSE);
+    }
+    ShowSymbolMenu(CString(text), screen);
+    return 0;
 }
 
 void CQuotePaneWnd::OnAddToList() {

@@ -85,6 +85,12 @@ public:
     // underlying symbol on field 208.
     void OnSymbolContextMenu(CWnd* wnd, CPoint client, int row, CPoint screen, int field) override;
     const CString& GetMenuSymbol() const { return m_strMenuSymbol; }
+    // The symbol menu of `symbol` at a screen point (also for message 0x64a7).
+    void ShowSymbolMenu(const CString& symbol, CPoint screen);
+    // 0x64a6 (wParam: symbol text): a symbol of the pane opens its symbol page.
+    LRESULT OnOpenSymbol(WPARAM wParam, LPARAM lParam);
+    // 0x64a7 (wParam: symbol text, lParam: screen x and y, signed 16 bits).
+    LRESULT OnSymbolMenuAt(WPARAM wParam, LPARAM lParam);
     void NotifyPageSymbol(const CString& symbol, int kind) override;
     // Order entry from a double click on a price cell (the main frame's).
     BOOL OpenOrderEntry(CStockKey* key, int field, BOOL probe) override;
