@@ -421,9 +421,13 @@ TEST_F(ChartTools, NewBarEndsThePlacing) {
     Send(WM_LBUTTONDOWN, At(0.3, 0.4), MK_LBUTTON);
     ASSERT_TRUE(chart->IsToolTracking());
     const int last = chart->GetLast();
+    pane.ShowWindow(SW_SHOW);
+    Send(WM_MOUSEMOVE, At(0.5, 0.5), MK_LBUTTON);
+    ASSERT_TRUE(chart->IsValueCaptionShown());
     Run(20);
     EXPECT_EQ(chart->GetLast(), last);
     EXPECT_TRUE(chart->IsToolTracking()) << "the bars stayed in place";
+    EXPECT_FALSE(chart->IsValueCaptionShown()) << "the caption of the old scale is put away";
     EXPECT_EQ(::GetCapture(), chart->GetSafeHwnd());
     Run(60);
     ASSERT_EQ(chart->GetLast(), last + 1);

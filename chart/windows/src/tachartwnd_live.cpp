@@ -6,6 +6,7 @@
 
 #include "chart/symbolnewspanel.h"
 #include "chart/toolmgr.h"
+#include "chart/toolyvaluewnd.h"
 #include "pages/panerecord.h"
 
 #include "chart/tadataseries.h"
@@ -285,8 +286,15 @@ void CTAChartWnd::DoUpdateTick(BOOL reset) {
     }
     UpdateScrollBar();
     CalcLastBarRect();
-    if (IsPageBusy()) m_repaintPending = TRUE;
-    else FollowToolsAfterUpdate(oldLast);
+    if (IsPageBusy()) {
+        m_repaintPending = TRUE;
+    } else {
+        FollowToolsAfterUpdate(oldLast);
+        // The captions stood for the old scale: they come back with the
+        // next move of the tool.
+        for (CWnd* caption : {static_cast<CWnd*>(m_valueWnd), static_cast<CWnd*>(m_timeWnd)})
+            if (caption && caption->GetSafeHwnd() && caption->IsWindowVisible()) caption->ShowWindow(SW_HIDE);
+    }
     if (!m_tickInvalidAll && followsEnd) {
         // The high and low marks and the title strip follow the quote.
         if (s->chart.showHighLowPrice && !IsRectEmpty(&m_rcArea[0])) {

@@ -296,6 +296,10 @@ void CTAChartWnd::ShowValueCaption(double, int area, const ToolPoint& pt, COLORR
     if (!time.IsEmpty()) place(m_timeWnd, time, tp, true);
 }
 
+BOOL CTAChartWnd::IsValueCaptionShown() const {
+    return m_valueWnd && m_valueWnd->GetSafeHwnd() && m_valueWnd->IsWindowVisible() ? TRUE : FALSE;
+}
+
 CString CTAChartWnd::GetToolDataKey() const {
     CStockKey* key = GetStockKey();
     return key ? key->GetID() : CString();

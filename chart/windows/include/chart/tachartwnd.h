@@ -192,6 +192,8 @@ public:
     // hidden).
     const CString& GetValueCaptionText() const { return m_valueCaption; }
     const CString& GetTimeCaptionText() const { return m_timeCaption; }
+    // Whether the value caption beside the price axis is up.
+    BOOL IsValueCaptionShown() const;
     // The ex-dividend and ex-rights marks of the last paint.
     CDRMarks& GetDRMarks() { return m_drMarks; }
 
