@@ -84,8 +84,8 @@ void CPageViewWnd::DrawPrintHeaderFooter(CDC* dc, int width, int height, int pag
     dc->DrawText(when, &footer, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
     dc->SetBkColor(oldBack);
     dc->SetTextColor(oldText);
+    // The factory's font is borrowed: it stays the factory's.
     if (oldFont) dc->SelectObject(oldFont);
-    if (font) font->Release();
     dc->SetViewportExt(oldViewport.cx, oldViewport.cy);
     dc->SetWindowExt(oldWindow.cx, oldWindow.cy);
     dc->SetMapMode(oldMode);

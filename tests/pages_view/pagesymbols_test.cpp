@@ -591,6 +591,20 @@ TEST_F(PageSymbolTest, ThePagePrintsItsTabIntoADeviceContext)
     // At the view's own size: the area is painted, nothing beyond the view.
     EXPECT_GT(painted(area), 0);   // the frame; the test panes paint nothing of their own
     EXPECT_EQ(painted(outside), 0);
+    // Numbered pages, twice: the header's font is the font factory's and
+    // stays usable for the next page.
+    CFontMgr fonts;
+    CFontMgr* previousFonts = g_pFontMgr;
+    g_pFontMgr = &fonts;
+    ASSERT_TRUE(fonts.Init());
+    CPrintInfo info;
+    info.SetMaxPage(2);
+    for (UINT page = 1; page <= 2; ++page) {
+        info.m_nCurPage = page;
+        pv->PrintContent(&dc, 0, 0, &info);
+    }
+    fonts.Term();
+    g_pFontMgr = previousFonts;
     dc.SelectObject(old);
 }
 
