@@ -66,9 +66,7 @@ struct Missing {
     int id;
     const char* opens;
 };
-const Missing kMissing[] = {
-    {6621, "the order window on the buy side for the active page's symbol, opening it when it is closed"},
-    {6622, "the order window on the sell side for the active page's symbol, opening it when it is closed"},
+const std::vector<Missing> kMissing = {
 };
 
 // Pane modes whose pane is still to be built: mode and what it is to show.
@@ -88,7 +86,6 @@ const Missing kMissingKinds[] = {
     {4, "分價量表"},
     {5, "分價量圖"},
     {7, "買賣盤表"},
-    {9, "個股新聞"},
     {10, "公司基本資料"},
     {11, "財務資料"},
     {12, "買賣力道圖"},
