@@ -21,6 +21,7 @@
 #include "pages/modeclasstable.h"
 #include "pages/defaultpanerecord.h"
 #include "pages/modedata.h"
+#include "pages/modetooldlg.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
 #include "pages/pageviewwnd.h"
@@ -51,12 +52,13 @@ constexpr UINT kStrPaneNameUsed = 59325;
 constexpr UINT kStrDeleteTabCaption = 59004;
 constexpr UINT kStrDeleteTabText = 59005;
 constexpr UINT kMsgToolState = kMsgPaneToolState;
-constexpr UINT kMsgFrameSwallow = 0x7E8;
 constexpr UINT kCmdFrameNothing = 6137;
 // A mode tool strip tells its parent that its settings copy changed.
 constexpr UINT kMsgModeToolChanged = 2024;
 constexpr UINT kCmdFramePaneWizard = 6102;
 constexpr UINT kStrWizardSameMode = 43511;
+// The tab menu's entry of the mode tool strip.
+constexpr UINT kStrModeStrip = 62777;
 
 // Strip colours of a horizontal strip: background, selected tab, other tabs,
 // selected text, other texts (colour-scheme entries).
@@ -142,7 +144,6 @@ BEGIN_MESSAGE_MAP(CPaneFrame, CWnd)
     ON_WM_TIMER()
     ON_MESSAGE(CMultiDocTabCtrl::kTabSelecting, OnTabSelected)
     ON_MESSAGE(kMsgPaneColorsChanged, OnColorsChanged)
-    ON_MESSAGE(kMsgFrameSwallow, OnSwallow)
     ON_COMMAND_RANGE(kCmdFrameSelectModeFirst, kCmdFrameSelectModeLast, OnSelectModeCmd)
     ON_UPDATE_COMMAND_UI_RANGE(kCmdFrameSelectModeFirst, kCmdFrameSelectModeLast, OnUpdateSelectModeCmd)
     ON_COMMAND_RANGE(kCmdModeMenuFirst, kCmdModeMenuLast, OnModeWizardCmd)
@@ -150,7 +151,9 @@ BEGIN_MESSAGE_MAP(CPaneFrame, CWnd)
     ON_UPDATE_COMMAND_UI(kCmdFramePaneWizard, OnUpdatePaneWizard)
     ON_COMMAND(kCmdFrameNextTab, OnNextTab)
     ON_COMMAND(kCmdFrameLayout, OnLayoutCmd)
-    ON_COMMAND(kCmdFrameNothing, OnNothing)
+    ON_COMMAND(kCmdFrameNothing, OnModeStripCorner)
+    ON_COMMAND(kCmdFrameModeStrip, OnModeStripCmd)
+    ON_UPDATE_COMMAND_UI(kCmdFrameModeStrip, OnUpdateModeStripCmd)
     ON_MESSAGE(kMsgModeToolChanged, OnModeToolChanged)
     ON_BN_CLICKED(kPaneFrameZoomId, OnZoomButton)
     ON_MESSAGE(CMultiDocTabCtrl::kTabClose, OnTabClosed)
@@ -519,6 +522,7 @@ void CPaneFrame::OnDestroy()
         delete m_pMsgWnd;
         m_pMsgWnd = nullptr;
     }
+    m_modeStrip.reset();
     ClearTabs();
     CWnd::OnDestroy();
 }
@@ -535,6 +539,8 @@ CRect CPaneFrame::PaneRect() const
         rect.DeflateRect(2, 2);
     if (IsTabStripShown() && !bare)
         rect.top += kPaneFrameStripHeight + 1;
+    if (m_modeStrip && m_modeStrip->GetSafeHwnd())
+        rect.top += kPaneFrameModeStripHeight + 1;
     return rect;
 }
 
@@ -579,6 +585,16 @@ void CPaneFrame::RecalcLayout()
             m_tabStrip->RecalcLayout();
         }
         rect.top = row.bottom + 1;
+    }
+
+    UpdateModeStrip();
+    if (m_modeStrip && m_modeStrip->GetSafeHwnd()) {
+        const int height = std::min<int>(kPaneFrameModeStripHeight, std::max<int>(0, static_cast<int>(rect.Height())));
+        m_modeStrip->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), height, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_modeStrip->ShowWindow(m_bMessageShown ? SW_HIDE : SW_SHOW);
+        rect.top += kPaneFrameModeStripHeight + 1;
+        if (rect.top > rect.bottom)
+            rect.top = rect.bottom;
     }
 
     const int active = GetActiveIndex();
@@ -1224,7 +1240,6 @@ LRESULT CPaneFrame::OnColorsChanged(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CPaneFrame::OnSwallow(WPARAM, LPARAM) { return 1; }
 
 void CPaneFrame::ShowStripParts(BOOL show)
 {
@@ -1422,7 +1437,80 @@ void CPaneFrame::OnZoomButton()
 }
 
 void CPaneFrame::OnNothing() {}
-LRESULT CPaneFrame::OnModeToolChanged(WPARAM, LPARAM) { return 1; }
+
+// ---- the mode tool strip ----
+
+void CPaneFrame::SetModeStripOn(BOOL on)
+{
+    m_bModeStripOn = on ? TRUE : FALSE;
+    RecalcLayout();
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+void CPaneFrame::UpdateModeStrip()
+{
+    CPaneRecord* record = GetActivePaneRecord();
+    const int mode = record ? record->GetModeNo() : 0;
+    CModeData* data = record ? record->GetCurrentModeData() : nullptr;
+    CRuntimeClass* stripClass = mode > 0 && data ? GetModeToolClass(mode) : nullptr;
+    if (!m_bModeStripOn || !stripClass) {
+        m_modeStrip.reset();
+        m_modeStripRecord = nullptr;
+        m_modeStripMode = -1;
+        return;
+    }
+    if (m_modeStrip && m_modeStrip->GetSafeHwnd() && m_modeStripRecord == record && m_modeStripMode == mode)
+        return;
+    m_modeStrip.reset();
+    m_modeStripRecord = nullptr;
+    m_modeStripMode = -1;
+    std::unique_ptr<CBaseModeToolDlg> strip(dynamic_cast<CBaseModeToolDlg*>(stripClass->CreateObject()));
+    if (!strip)
+        return;
+    // The strip takes the colours of the pane's title band.
+    if (CColorSet* scheme = GetColorSetOfWnd(this)) {
+        strip->SetBackColor(scheme->GetColor(20));
+        strip->SetTextColor(scheme->GetColor(21));
+    }
+    if (!strip->CreateDlg(this))
+        return;
+    strip->SetModeData(data);
+    m_modeStrip = std::move(strip);
+    m_modeStripRecord = record;
+    m_modeStripMode = mode;
+}
+
+LRESULT CPaneFrame::OnModeToolChanged(WPARAM, LPARAM)
+{
+    CPaneRecord* record = GetActivePaneRecord();
+    CPaneWnd* pane = GetActivePaneWnd();
+    if (!m_modeStrip || !record || !pane || record != m_modeStripRecord)
+        return 1;
+    CModeData* edited = m_modeStrip->GetModeData();
+    if (edited && record->GetModeNo() == m_modeStripMode)
+        pane->ApplyModeData(edited);
+    return 1;
+}
+
+void CPaneFrame::OnModeStripCmd() { SetModeStripOn(!m_bModeStripOn); }
+
+void CPaneFrame::OnUpdateModeStripCmd(CCmdUI* pCmdUI)
+{
+    CPaneRecord* record = GetActivePaneRecord();
+    const int mode = record ? record->GetModeNo() : 0;
+    pCmdUI->Enable(mode > 0 && GetModeToolClass(mode) != nullptr);
+    pCmdUI->SetCheck(m_bModeStripOn ? 1 : 0);
+}
+
+void CPaneFrame::OnModeStripCorner()
+{
+    // The strip goes at the next layout: its button's click is still running.
+    if (!m_bModeStripOn)
+        return;
+    m_bModeStripOn = FALSE;
+    PostMessage(WM_COMMAND, kCmdFrameLayout, 0);
+}
 
 void CPaneFrame::OnDeleteTab()
 {
@@ -1765,6 +1853,17 @@ LRESULT CPaneFrame::OnTabContextMenu(WPARAM wParam, LPARAM)
             menu.AppendMenu(MF_STRING | (e.disabled ? MF_GRAYED : 0) | (e.checked ? MF_CHECKED : 0), id, text);
             commands.emplace_back(id, e.command);
         }
+    }
+    {
+        // The mode tool strip of the active pane, in every interface mode.
+        CPaneRecord* record = GetActivePaneRecord();
+        const int mode = record ? record->GetModeNo() : 0;
+        const bool stripped = mode > 0 && GetModeToolClass(mode) != nullptr;
+        menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCSTR>(nullptr));
+        const UINT id = static_cast<UINT>(menu.GetMenuItemCount());
+        menu.AppendMenu(MF_STRING | (stripped ? 0 : MF_GRAYED) | (m_bModeStripOn ? MF_CHECKED : 0), id,
+                        LoadText(kStrModeStrip));
+        commands.emplace_back(id, kCmdFrameModeStrip);
     }
     CPoint screen(point->x, point->y);
     ClientToScreen(&screen);

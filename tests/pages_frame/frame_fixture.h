@@ -84,6 +84,9 @@ public:
     }
     // The background of the colour scheme and the symbol of the settings.
     void DrawBackground(CDC* pDC) override;
+    // Notes the edited settings handed to the pane.
+    void ApplyModeData(CModeData* data) override { applied.push_back(data); }
+    std::vector<CModeData*> applied;
     std::vector<std::string> received;
     std::vector<CListID*> lists;
 

@@ -54,6 +54,9 @@ inline constexpr UINT kCmdFrameDeleteTab = 6128;
 inline constexpr UINT kCmdFrameRenameTab = 6130;
 inline constexpr UINT kCmdFrameShowTabs = 6133;
 inline constexpr UINT kCmdFrameRotation = 6135;
+// Shows or hides the mode tool strip of the area's active pane.
+inline constexpr UINT kCmdFrameModeStrip = 6138;
+inline constexpr int kPaneFrameModeStripHeight = 24;
 inline constexpr UINT kCmdMainZoomArea = 6206;
 // Drawing tools: command 7150 + tool id (7150 the select-and-edit tool, 7163
 // the inspector, 7170 the time section).
@@ -61,6 +64,8 @@ inline constexpr UINT kCmdFrameToolFirst = 7150;
 inline constexpr UINT kCmdFrameToolLast = 7170;
 
 using CPaneRecordList = std::vector<CPaneRecord*>;
+
+class CBaseModeToolDlg;
 
 class CPaneFrame : public CWnd {
     DECLARE_DYNCREATE(CPaneFrame)
@@ -106,6 +111,13 @@ public:
     void SetActiveIndex(int index);
     int GetActiveIndex() const;
     BOOL IsTabStripShown() const;
+    // The mode tool strip under the tab strip: a strip of the active pane's
+    // mode holding a copy of its settings; what the user changes in it goes
+    // to the pane at once. Shown while switched on and the active pane has
+    // a mode with a strip.
+    BOOL IsModeStripOn() const { return m_bModeStripOn; }
+    void SetModeStripOn(BOOL on);
+    CBaseModeToolDlg* GetModeStrip() const { return m_modeStrip.get(); }
 
     int GetPaneCount() const { return static_cast<int>(m_panes.size()); }
     CPaneWnd* GetPaneWnd(int i) const;
@@ -222,7 +234,6 @@ public:
     LRESULT OnTabSelected(WPARAM wParam, LPARAM lParam);
     LRESULT OnTabClosed(WPARAM wParam, LPARAM lParam);
     LRESULT OnColorsChanged(WPARAM wParam, LPARAM lParam);
-    LRESULT OnSwallow(WPARAM wParam, LPARAM lParam);
     void OnSelectModeCmd(UINT id);
     void OnUpdateSelectModeCmd(CCmdUI* pCmdUI);
     // 8476-8491: the page wizard for mode id - 8475; 6102: for the active pane.
@@ -233,8 +244,13 @@ public:
     void OnLayoutCmd();
     void OnZoomButton();
     void OnNothing();
-    // A mode tool strip's settings copy changed (message 2024): taken note of.
+    // The mode tool strip's settings copy changed (message 2024): the active
+    // pane takes the edited settings.
     LRESULT OnModeToolChanged(WPARAM, LPARAM);
+    // 6138: the mode tool strip on or off; 6137 (its corner button): off.
+    void OnModeStripCmd();
+    void OnUpdateModeStripCmd(CCmdUI* pCmdUI);
+    void OnModeStripCorner();
     void OnDeleteTab();
     void OnUpdateDeleteTab(CCmdUI* pCmdUI);
     void OnAddTab();
@@ -270,6 +286,8 @@ protected:
     void GetBorderColors(int* outer, int* inner) const;
     void DrawBorder(CDC* dc, const CRect& rect) const;
     CRect PaneRect() const;
+    // Makes, remakes or removes the mode tool strip for the active pane.
+    void UpdateModeStrip();
 
     std::vector<CPaneWnd*> m_panes;
     std::vector<CPaneRecord*> m_records;
@@ -280,4 +298,8 @@ protected:
     CWnd* m_pMsgWnd = nullptr;
     BOOL m_bMessageShown = FALSE;
     CString m_strCaption;
+    std::unique_ptr<CBaseModeToolDlg> m_modeStrip;
+    const CPaneRecord* m_modeStripRecord = nullptr;
+    int m_modeStripMode = -1;
+    BOOL m_bModeStripOn = FALSE;
 };
