@@ -129,6 +129,53 @@ TEST_F(ChartFigures, EachToolPlacesDrawsHitsAndErases) {
     }
 }
 
+// The figures that run to the edge of their area (extended lines, rays,
+// levels, the regression channel) end where the price scale begins: the
+// chart hands the tools its areas and its whole chart without that strip.
+TEST_F(ChartFigures, FiguresStopAtThePriceScale) {
+    const RECT main = chart->GetAreaRect(0);
+    ChartAreaInfo info;
+    ASSERT_TRUE(chart->GetAreaInfo(0, &info));
+    EXPECT_EQ(info.area.right, main.right - CTAObj::kScaleWidth);
+    RECT all{}, one{};
+    ASSERT_TRUE(chart->GetAreaRect(&all, -1));
+    ASSERT_TRUE(chart->GetAreaRect(&one, 0));
+    EXPECT_EQ(all.right, chart->GetPlotRect().right - CTAObj::kScaleWidth);
+    EXPECT_EQ(one.right, info.area.right);
+    const RECT scale{main.right - CTAObj::kScaleWidth, main.top, main.right, main.bottom};
+    auto inScale = [&](CDC* dc, COLORREF colour) {
+        int n = 0;
+        for (int y = scale.top; y < scale.bottom; ++y)
+            for (int x = scale.left; x < scale.right; ++x) n += dc->GetPixel(x, y) == colour;
+        return n;
+    };
+    struct Case {
+        int tool;
+        int colourEntry;
+        double x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {4, 272, 0.6, 0.3, 0.8, 0.5},  {5, 273, 0.6, 0.3, 0.8, 0.6},  {6, 274, 0.6, 0.3, 0.7, 0.4},
+        {8, 276, 0.6, 0.2, 0.8, 0.6},  {10, 278, 0.6, 0.2, 0.8, 0.6}, {11, 279, 0.6, 0.5, 0.9, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        record.GetToolObjects()->clear();
+        const int before = inScale(Paint(), Color(c.colourEntry));
+        Drag(c.tool, At(c.x1, c.y1), At(c.x2, c.y2));
+        if (c.tool == CToolMgr::kParallel) {
+            // The second press sets the channel's spacing.
+            Send(WM_MOUSEMOVE, At(c.x1, c.y1 + 0.2));
+            Send(WM_LBUTTONDOWN, At(c.x1, c.y1 + 0.2), MK_LBUTTON);
+            Send(WM_LBUTTONUP, At(c.x1, c.y1 + 0.2));
+        }
+        ASSERT_EQ(record.GetToolObjectCount(), 1);
+        CDC* dc = Paint();
+        EXPECT_GT(CountOf(dc, Color(c.colourEntry)), 10) << "the figure shows";
+        EXPECT_EQ(inScale(dc, Color(c.colourEntry)), before) << "nothing of it on the price scale";
+    }
+}
+
 // A drag that ends where it began stores nothing, for every figure tool.
 TEST_F(ChartFigures, NoFigureFromOnePoint) {
     for (int tool : {5, 6, 7, 8, 10, 11, 12, 17, 18}) {

@@ -39,14 +39,22 @@ RECT CTAChartWnd::EngineRect(int area) const {
     return area == 0 ? MainEngineRect() : (area > 0 && area < kMaxAreas ? m_rcArea[area] : RECT{});
 }
 
+// The tools draw left of the price scale, the right-hand strip of every
+// area that the engine writes its prices in.
+RECT CTAChartWnd::ToolRect(const RECT& r) {
+    RECT out = r;
+    if (!IsRectEmpty(&out)) out.right = std::max(out.right - CTAObj::kScaleWidth, out.left);
+    return out;
+}
+
 BOOL CTAChartWnd::GetAreaRect(RECT* out, int area) {
     if (!out) return FALSE;
     if (area == -1) {
-        *out = m_rcPlot;
+        *out = ToolRect(m_rcPlot);
         if (!IsRectEmpty(&m_rcNews) && m_rcNews.top > m_rcPlot.top) out->bottom = std::min(out->bottom, m_rcNews.top - 2);
         return TRUE;
     }
-    *out = area >= 0 && area < kMaxAreas ? m_rcArea[area] : RECT{};
+    *out = area >= 0 && area < kMaxAreas ? ToolRect(m_rcArea[area]) : RECT{};
     return TRUE;
 }
 
@@ -121,7 +129,7 @@ BOOL CTAChartWnd::GetAreaInfo(int area, ChartAreaInfo* out) {
     if (area < 0 || area >= kMaxAreas || SlotOfArea(area) == kTANewsSlot || IsRectEmpty(&m_rcArea[area])) return FALSE;
     if (area > 0 && SlotOfArea(area) < 0) return FALSE;
     if (out) {
-        out->area = m_rcArea[area];
+        out->area = ToolRect(m_rcArea[area]);
         out->bars = RECT{};
         m_engine->GetAreaBarRange(area, EngineRect(area), &out->bars);
         out->frequency = GetFreq();

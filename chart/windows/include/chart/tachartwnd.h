@@ -268,6 +268,8 @@ private:
     void DrawTimeAxis(CDC* dc);
     void DrawAreaFrame(CDC* dc, const RECT& rect);
     RECT MainEngineRect() const;
+    // An area without the price scale at its right.
+    static RECT ToolRect(const RECT& r);
     // The rectangle the engine draws area `area` into.
     RECT EngineRect(int area) const;
     void DrawFigures(CDC* dc, CRgn* clip);
