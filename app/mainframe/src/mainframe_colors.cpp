@@ -1,7 +1,150 @@
-// The main frame's colour preset commands.
+// The main frame's colour preset and colour rule commands.
 #include "app/mainframe/mainframe.h"
 
+#include "app/framemgr/framemgr.h"
+#include "app/startup/appwnd.h"
+#include "app/mainframe/colorruledlgs.h"
 #include "common/colorset.h"
+#include "common/stockmgr.h"
+#include "pages/sysparam.h"
+#include "qvs/qvsapi.h"
+#include "qvstock/stockkey.h"
+#include "qvtitle/qvtitle.h"
+#include "win32/afxdlgs.h"
+#include "zirevu/dbchecker.h"
+#include "zirevu/textutil.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int kSelectableColours = 64;
+constexpr int kCategoryInfoTable = 6;
+constexpr int kQvsColorRulesChanged = 25;
+// Scheme entries of the default colours of the first six categories, three
+// styles each.
+constexpr int kCategoryDefaultEntries[6] = {389, 392, 410, 413, 416, 419};
+constexpr int kLaterCategoryDefaults[3] = {0xFFFFFF, 0, 0};
+
+// The numbers of a comma-separated text.
+std::vector<int> ParseNumbers(const CString& text)
+{
+    CUIntArray2 numbers;
+    numbers.FromString(text);
+    std::vector<int> out;
+    for (INT_PTR i = 0; i < numbers.GetSize(); ++i) out.push_back(static_cast<int>(numbers[i]));
+    return out;
+}
+
+CString JoinRows(const std::vector<ColorRuleRow>& rows)
+{
+    CString text, one;
+    for (const ColorRuleRow& r : rows)
+        for (int v : r.value) {
+            // Stored as 32-bit unsigned numbers: a rule code -1 is 4294967295.
+            one.Format(text.IsEmpty() ? "%u" : ",%u", static_cast<unsigned>(v));
+            text += one;
+        }
+    return text;
+}
+
+// Every main frame's scheme rereads its rule tables and its windows repaint.
+void RefreshColorRulesEverywhere(CMainFrame* self)
+{
+    std::vector<CMainFrame*> frames;
+    if (CFrameMgr* mgr = GetFrameMgr())
+        for (int i = 0; i < mgr->GetMainFrameCount(); ++i)
+            if (CMainFrame* f = mgr->GetMainFrame(i)) frames.push_back(f);
+    if (frames.empty()) frames.push_back(self);
+    for (CMainFrame* f : frames) {
+        if (CColorSet* scheme = f->GetColorSet()) {
+            scheme->ReloadFieldRules();
+            scheme->ReloadSymbolColors();
+        }
+        if (!f->GetSafeHwnd()) continue;
+        f->SendMessageToDescendants(CMainFrame::kMsgColorsChanged, 0, 0, TRUE);
+        f->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
+    }
+}
+
+void LoadColumnPalettes(CColorSet* scheme, CColorRuleDlgBase& dlg)
+{
+    for (int style = 0; style < 3; ++style) {
+        std::vector<COLORREF> colours(kSelectableColours, 0);
+        if (scheme) scheme->LoadPalette(kSelectableColours, colours.data(), style);
+        dlg.SetColumnPalette(style, kSelectableColours, colours.data());
+    }
+}
+
+} // namespace
+
+void CMainFrame::OnCategoryColors()
+{
+    CSingleDBChecker checker;
+    if (!checker.Check(this) || !g_pSysParam)
+        return;
+    const CArray<CStringArray>* infos = CStockKey::GetInfoArray(kCategoryInfoTable);
+    const int categories = infos ? static_cast<int>(infos->GetSize()) : 0;
+    std::vector<int> stored = ParseNumbers(g_pSysParam->GetSymbolColor());
+    if (static_cast<int>(stored.size()) != 3 * categories)
+        stored.clear();
+    std::vector<ColorRuleRow> rows(static_cast<size_t>(categories));
+    for (int i = 0; i < categories; ++i) {
+        ColorRuleRow& row = rows[static_cast<size_t>(i)];
+        const CStringArray& entry = infos->GetAt(i);
+        row.name = entry.GetSize() > 1 ? entry.GetAt(1) : CString();
+        row.key = i;
+        for (int style = 0; style < 3; ++style) {
+            if (!stored.empty())
+                row.value[style] = stored[static_cast<size_t>(3 * i + style)];
+            else if (i < 6)
+                row.value[style] = m_colorSet ? static_cast<int>(m_colorSet->GetPresetColor(kCategoryDefaultEntries[i] + style, -1))
+                                              : kLaterCategoryDefaults[style];
+            else
+                row.value[style] = kLaterCategoryDefaults[style];
+        }
+    }
+    CCategoryColorDlg dlg(this);
+    dlg.SetRows(categories, rows.data());
+    LoadColumnPalettes(m_colorSet, dlg);
+    if (qvDoModal(&dlg) != IDOK)
+        return;
+    dlg.GetRows(categories, rows.data());
+    g_pSysParam->SetSymbolColor(JoinRows(rows));
+    g_pSysParam->Save();
+    RefreshColorRulesEverywhere(this);
+    QVSCall("", -1, kQvsColorRulesChanged, "");
+}
+
+void CMainFrame::OnFieldColorRules()
+{
+    CSingleDBChecker checker;
+    if (!checker.Check(this) || !g_pSysParam)
+        return;
+    RODIvuviRer* titles = g_pStockMgr ? g_pStockMgr->GetTitleMgr() : nullptr;
+    const int fields = titles ? titles->GetFieldCount() : 0;
+    const std::vector<int> stored = ParseNumbers(g_pSysParam->GetFieldColor());
+    std::vector<ColorRuleRow> rows(static_cast<size_t>(fields));
+    for (int i = 0; i < fields; ++i) {
+        ColorRuleRow& row = rows[static_cast<size_t>(i)];
+        row.name = titles->GetFieldName(i + 1).Left(32);
+        row.key = i + 1;
+        for (int style = 0; style < 3; ++style) {
+            const size_t at = static_cast<size_t>(3 * i + style);
+            row.value[style] = at < stored.size() && static_cast<size_t>(3 * i + 2) < stored.size() ? stored[at] : -1;
+        }
+    }
+    CFieldColorDlg dlg(this);
+    dlg.SetRows(fields, rows.data());
+    LoadColumnPalettes(m_colorSet, dlg);
+    if (qvDoModal(&dlg) != IDOK)
+        return;
+    dlg.GetRows(fields, rows.data());
+    g_pSysParam->SetFieldColor(JoinRows(rows));
+    g_pSysParam->Save();
+    RefreshColorRulesEverywhere(this);
+    QVSCall("", -1, kQvsColorRulesChanged, "");
+}
 
 void CMainFrame::OnColorPreset(UINT nID)
 {

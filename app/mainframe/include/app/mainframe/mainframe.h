@@ -435,6 +435,9 @@ public:
     // (presets other than 0-2 show the colours of 0); every window of the
     // frame is told (message 0x604) and repaints.
     void OnColorPreset(UINT nID);
+    // The category colours (6419) and field colour rules (6420) dialogs.
+    void OnCategoryColors();
+    void OnFieldColorRules();
     // Checks the item of the preset in use.
     void OnUpdateColorPreset(CCmdUI* pCmdUI);
     // Commands 500-514: the trade page with view group id - 500.
