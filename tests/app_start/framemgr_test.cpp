@@ -2,6 +2,7 @@
 // indexes they get, and the message when one too many is asked for.
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
+#include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/menuconfig.h"
 #include "common/symbolhistory.h"
 #include "qvcommon/qvcommon.h"
@@ -170,6 +171,21 @@ TEST_F(FrameMgrFrames, StrategyStoreIsReadAfterLoginAndSavedAtClose) {
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->GetUnitCount(), 1);
     EXPECT_EQ(read->GetUnit(0)->m_volume, -1);
+}
+
+// The server time the quote service posts shows in every main frame's status
+// bar clock.
+TEST_F(FrameMgrFrames, ServerTimeShowsInEveryStatusBarClock) {
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    ASSERT_TRUE(mgr_->CreateMainFrames(1, 0));
+    mgr_->SendMessage(WM_FRAMEMGR_SERVERTIME, 20240605, 93015);
+    for (int i = 0; i < mgr_->GetMainFrameCount(); ++i) {
+        CMainStatusBar* bar = mgr_->GetMainFrame(i)->GetStatusBar();
+        ASSERT_NE(bar, nullptr) << i;
+        const int pane = bar->CommandToIndex(CMainStatusBar::kPaneClock);
+        ASSERT_GE(pane, 0) << i;
+        EXPECT_STREQ(bar->GetPaneText(pane).GetString(), " 09:30:15 ") << i;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // animation, its tooltip, and a click that asks for the system menu.
 #include "app/framemgr/framemgr.h"
 #include "kit/xtptrayicon.h"
+#include "qvalert/symbolalertdata.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "win32/wndtest.h"
@@ -96,6 +97,88 @@ TEST(SessionEnd, PastTheEndTimeOfTheLogin) {
         {"20261219-133000", 0, 0, FALSE},               // no server time yet
     };
     for (const auto& c : cases) EXPECT_EQ(IsSessionEnded(c.end, c.date, c.time), c.ended) << c.end << " " << c.time;
+}
+
+// The watchdog's reports at the quote service's timer events: a stall of two
+// seconds or more once, and every 300 events the count of late or missing
+// ticks.
+TEST(FrameWatchdog, StallsAndCountsAreReported) {
+    FrameWatchdog dog;
+    dog.Tick(1000);
+    EXPECT_EQ(dog.lastInterval, 0u);   // the first tick measures nothing
+    dog.Tick(3500);                    // 2.5 s late
+    EXPECT_EQ(dog.busyTicks, 1u);
+    std::vector<CString> lines = dog.Event();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_STREQ(lines[0].GetString(), "TimerShift equal 2500 s (record when more than 2 seconds)");
+    EXPECT_TRUE(dog.Event().empty()) << "the stall is told once";
+
+    struct Case {
+        UINT ticks, busy;
+        bool counted;
+    } cases[] = {
+        {100, 0, false},    // an idle thread at 200 ms: nothing to say
+        {100, 30, false},   // 30 % late is not more than 30 %
+        {100, 31, true},
+        {99, 0, true},      // too few ticks came
+        {0, 0, true},
+    };
+    for (const Case& c : cases) {
+        FrameWatchdog d;
+        d.events = FrameWatchdog::kEventsPerCount - 1;
+        d.ticks = c.ticks;
+        d.busyTicks = c.busy;
+        EXPECT_TRUE(d.Event().empty()) << "event 299";
+        lines = d.Event();
+        EXPECT_EQ(lines.size(), c.counted ? 1u : 0u) << c.ticks << " " << c.busy;
+        if (c.counted && !lines.empty()) {
+            CString want;
+            want.Format("TimerShift WM_TIMER count : %u , WM_TIMER busy count : %u", c.ticks, c.busy);
+            EXPECT_STREQ(lines[0].GetString(), want.GetString());
+        }
+        EXPECT_EQ(d.ticks, 0u);
+        EXPECT_EQ(d.busyTicks, 0u);
+        EXPECT_EQ(d.events, 1u);
+    }
+}
+
+class CountingAlertData : public ITarvelSymbolAlertData {
+public:
+    int resets = 0;
+    CQvAlertMgr* GetAlertMgr() override { return nullptr; }
+    void Reset() override { ++resets; }
+};
+
+// Three-minute ticks through a morning: the alerts are reset once between
+// 07:00:00 and 07:09:59, the mark is cleared from 07:10:00 on, and a missing
+// alert data object leaves the mark clear so that the next tick tries again.
+TEST(DailyAlertReset, OnceEachMorning) {
+    CountingAlertData data;
+    struct Step {
+        int time;
+        bool withData;
+        int resets, done;
+    } steps[] = {
+        {65900, true, 0, 0},  {70000, false, 0, 0}, {70300, true, 1, 1}, {70600, true, 1, 1},
+        {70900, true, 1, 1},  {71000, true, 1, 0},  {71300, true, 1, 0}, {72000, true, 1, 0},
+        {70100, true, 2, 1},  // the next morning
+    };
+    int done = 0;
+    for (const Step& s : steps) {
+        RunDailyAlertReset(s.time, s.withData ? &data : nullptr, done);
+        EXPECT_EQ(data.resets, s.resets) << s.time;
+        EXPECT_EQ(done, s.done) << s.time;
+    }
+}
+
+// Timer 1's minute counter comes round every sixty ticks; setting the system
+// clock starts it again.
+TEST_F(Tray, MinuteCounterAndTimeChange) {
+    for (int i = 0; i < 61; ++i) mgr_->OnMinuteTimer();
+    EXPECT_EQ(mgr_->GetMinuteCounter(), 1);
+    mgr_->OnMinuteTimer();
+    mgr_->SendMessage(WM_TIMECHANGE);
+    EXPECT_EQ(mgr_->GetMinuteCounter(), 0);
 }
 
 } // namespace

@@ -91,6 +91,7 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_MESSAGE(XTWM_TRAYICON_NOTIFY, OnTrayNotify)
     ON_MESSAGE(WM_FRAMEMGR_TRAYMENU, OnTrayMenu)
     ON_WM_TIMER()
+    ON_WM_TIMECHANGE()
     ON_COMMAND_RANGE(1940, 1941, OnLoginCommand)
     ON_UPDATE_COMMAND_UI(1940, OnUpdateLogin)
     ON_UPDATE_COMMAND_UI(1941, OnUpdateLogout)
@@ -188,9 +189,10 @@ BOOL CFrameMgr::Init(int extraFrames) {
     //     page map).
     InitPlugins();
     // 17. The server-time event of the quote service, which drives the
-    //     clock listeners. Watchdog and daily alert timers: with the rest of
-    //     the frame manager's timers.
+    //     clock listeners and the status bar clocks; the watchdog and the
+    //     day-start alert reset.
     StartClockEvents();
+    StartClockTimers();
     // 18. Companion bridge: with the companion bridge.
     return TRUE;
 }
@@ -331,6 +333,8 @@ void CFrameMgr::OnDestroy() {
     // The notices go first: they are owned by this window.
     DestroyNotices();
     KillTimer(3);
+    KillTimer(4);
+    KillTimer(5);
     // The plug-ins go before the windows and managers they may use.
     UnloadPlugins();
     HideTrayIcons();

@@ -3,10 +3,16 @@
 // highlights from it).
 #include "app/framemgr/framemgr.h"
 
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/mainstatusbar.h"
 #include "app/startup/qvcmgr.h"
+#include "app/startup/sorvikapp.h"
 #include "info/usersettings.h"
+#include "qvalert/symbolalertdata.h"
+#include "qvlog/qvlog.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
+#include "win32/timeutil.h"
 
 #include <algorithm>
 
@@ -18,9 +24,18 @@ constexpr UINT kSessionEndedString = 37381;
 // server-time message calls the listeners when it stands at 5.
 int g_fiveStep = 0;
 
-// Called by the quote service on the thread that pumps it: counts the event
-// and posts the server time to the frame manager's window.
+constexpr UINT_PTR kMinuteTimer = 1;
+constexpr UINT_PTR kWatchdogTimer = 4;
+constexpr UINT_PTR kAlertResetTimer = 5;
+constexpr UINT kAlertResetMs = 3 * 60 * 1000;
+
+FrameWatchdog g_watchdog;
+
+// Called by the quote service on the thread that pumps it: reports the
+// watchdog, counts the event and posts the server time to the frame
+// manager's window.
 void ClockTimerEvent(void* context, int) {
+    for (const CString& line : g_watchdog.Event()) CQVLog("CFrameMgr").Write(QVLOG_INFO, "%s", line.GetString());
     if (g_fiveStep >= 5) g_fiveStep = 0;
     ++g_fiveStep;
     HWND hWnd = static_cast<HWND>(context);
@@ -30,6 +45,104 @@ void ClockTimerEvent(void* context, int) {
 }
 
 } // namespace
+
+FrameWatchdog& GetFrameWatchdog() { return g_watchdog; }
+
+void FrameWatchdog::Tick(DWORD now) {
+    if (previous == 0) previous = now;
+    ++ticks;
+    lastInterval = now - previous;
+    if (lastInterval > kBusyMs) ++busyTicks;
+    previous = now;
+}
+
+std::vector<CString> FrameWatchdog::Event() {
+    std::vector<CString> lines;
+    if (lastInterval >= kStallMs) {
+        CString line;
+        line.Format("TimerShift equal %u s (record when more than 2 seconds)", static_cast<unsigned>(lastInterval));
+        lines.push_back(line);
+        lastInterval = 0;
+    }
+    if (events >= kEventsPerCount) {
+        if ((ticks > 0 && busyTicks * 10 > ticks * 3) || ticks < kFewTicks) {
+            CString line;
+            line.Format("TimerShift WM_TIMER count : %u , WM_TIMER busy count : %u", ticks, busyTicks);
+            lines.push_back(line);
+        }
+        ticks = 0;
+        busyTicks = 0;
+        events = 0;
+    }
+    ++events;
+    return lines;
+}
+
+BOOL RunDailyAlertReset(int hhmmss, ITarvelSymbolAlertData* data, int& done) {
+    if (hhmmss < 70000 || hhmmss >= 72000) return FALSE;
+    if (hhmmss >= 71000) {
+        done = 0;
+        return FALSE;
+    }
+    if (done || !data) return FALSE;
+    done = 1;
+    data->Reset();
+    return TRUE;
+}
+
+void CFrameMgr::StartClockTimers() {
+    if (!m_hWnd) return;
+    CSorvikApp* app = GetSorvikApp();
+    const int interval = app ? app->GetSystemTimeInterval() : 200;
+    if (interval > 0) SetTimer(kWatchdogTimer, static_cast<UINT>(interval), nullptr);
+    SetTimer(kAlertResetTimer, kAlertResetMs, nullptr);
+}
+
+void CFrameMgr::OnMinuteTimer() {
+    m_nMinuteCounter = (m_nMinuteCounter + 1) % 60;
+    ClockTick(m_nMinuteCounter == 0);
+}
+
+void CFrameMgr::OnTimeChange() { m_nMinuteCounter = 0; }
+
+void CFrameMgr::OnWatchdogTimer() {
+    g_watchdog.Tick(::GetTickCount());
+    for (int i = 0; i < GetMainFrameCount(); ++i)
+        if (CMainFrame* frame = GetMainFrame(i); frame && frame->GetSafeHwnd()) frame->UpdateWindow();
+}
+
+void CFrameMgr::OnAlertResetTimer() {
+    const std::time_t now = GetServerTime(FALSE);
+    if (now == 0) return;
+    const CTime t(now);
+    RunDailyAlertReset(t.GetHour() * 10000 + t.GetMinute() * 100 + t.GetSecond(), GetITarvelSymbolAlertDataHandle(),
+                       m_nAlertResetDone);
+}
+
+namespace {
+
+// Every main frame's status bar clock at `when`.
+void SetStatusClocks(const CFrameMgr& mgr, std::time_t when) {
+    const CTime time(when);
+    for (int i = 0; i < mgr.GetMainFrameCount(); ++i) {
+        CMainFrame* frame = mgr.GetMainFrame(i);
+        CMainStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
+        if (bar && bar->GetSafeHwnd()) bar->SetClock(&time);
+    }
+}
+
+} // namespace
+
+void CFrameMgr::ClockTick(BOOL minute) {
+    const std::time_t now = GetServerTime(TRUE);
+    if (now == 0) return;
+    SetStatusClocks(*this, now);
+    if (minute) {
+        const CTime t(now);
+        CheckSessionEnd(t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay(),
+                        t.GetHour() * 10000 + t.GetMinute() * 100 + t.GetSecond());
+    }
+}
 
 void CFrameMgr::AddClockListener(IFrameClockListener* listener) {
     if (!listener || HasClockListener(listener)) return;
@@ -90,6 +203,7 @@ LRESULT CFrameMgr::OnServerTime(WPARAM wParam, LPARAM lParam) {
     m_nServerDate = static_cast<int>(wParam);
     m_nServerTime = static_cast<int>(lParam);
     if (g_fiveStep >= 5) NotifyClockListeners();
+    if (const std::time_t when = GetServerTime(FALSE)) SetStatusClocks(*this, when);
     // The session ends at the end time the login gave.
     CheckSessionEnd(m_nServerDate, m_nServerTime);
     return 0;

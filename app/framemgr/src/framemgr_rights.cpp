@@ -266,10 +266,15 @@ void CFrameMgr::StartRightsTimer() {
 }
 
 void CFrameMgr::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent == kRightsTimer) {
+    switch (nIDEvent) {
+    case kRightsTimer:
         NotifyExpiringRights();
         CheckExpiredRights();
         return;
+    case 1: OnMinuteTimer(); return;
+    case 4: OnWatchdogTimer(); return;
+    case 5: OnAlertResetTimer(); return;
+    default: break;
     }
     CXTPFrameWnd::OnTimer(nIDEvent);
 }

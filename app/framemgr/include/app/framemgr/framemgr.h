@@ -78,6 +78,39 @@ public:
 // "yyyymmdd-hhmmss" (texts compared byte by byte); never for an empty text.
 BOOL IsSessionEnded(const CString& endText, int date, int time);
 
+class ITarvelSymbolAlertData;
+
+// How late the user-interface thread serves the frame manager's watchdog
+// timer (timer 4), counted for the whole process. The timer events of the
+// quote service report it: a stall of two seconds or more at once, and every
+// 300 events a count of the ticks when more than 30 % of them came late (over
+// 250 ms) or when fewer than 100 came at all.
+struct FrameWatchdog {
+    static constexpr DWORD kBusyMs = 250;
+    static constexpr DWORD kStallMs = 2000;
+    static constexpr UINT kEventsPerCount = 300;
+    static constexpr UINT kFewTicks = 100;
+
+    DWORD previous = 0;       // tick count of the previous tick, 0 before the first
+    DWORD lastInterval = 0;   // ms between the last two ticks
+    UINT ticks = 0;
+    UINT busyTicks = 0;
+    UINT events = 0;          // timer events since the last count
+
+    // One watchdog tick at `now` (GetTickCount); the first measures 0.
+    void Tick(DWORD now);
+    // One timer event of the quote service: the lines it logs, in order.
+    std::vector<CString> Event();
+};
+FrameWatchdog& GetFrameWatchdog();
+
+// The day-start reset of the symbol alerts at a local time hhmmss (timer 5,
+// every three minutes): once between 07:00:00 and 07:09:59 while `done` is
+// clear, which it then sets; cleared between 07:10:00 and 07:19:59 for the
+// next day. Without alert data nothing happens and `done` stays clear. TRUE
+// when the reset ran.
+BOOL RunDailyAlertReset(int hhmmss, ITarvelSymbolAlertData* data, int& done);
+
 // The frame manager's window class name: "SORVIKFrameMgr" followed by the
 // application id (the application object answers it). Its title is the key
 // of the user data folder (GetInstanceKey).
@@ -155,8 +188,28 @@ public:
     BOOL StartClockEvents();
     void StopClockEvents();
     BOOL HasClockEvents() const { return m_nClockEventId != 0; }
-    // 0x5C0: every fifth timer event calls the clock listeners.
+    // 0x5C0: every fifth timer event calls the clock listeners; the time
+    // goes to every main frame's status bar clock and the session end check.
     LRESULT OnServerTime(WPARAM wParam, LPARAM lParam);
+    // Timers 4 (the watchdog, every SystemTimeInterval ms; not started for 0
+    // or less) and 5 (the day-start alert reset, every three minutes).
+    void StartClockTimers();
+    // Timer 1, for a caller that starts it: a minute counter that runs the
+    // clock with the minute flag each time it comes round to 0.
+    void OnMinuteTimer();
+    // Timer 4: the watchdog tick, then every main frame's pending paints.
+    void OnWatchdogTimer();
+    // Timer 5: the day-start alert reset at the server time (no clock yet:
+    // nothing).
+    void OnAlertResetTimer();
+    // Sets every main frame's status bar clock to the server time (a
+    // resynchronised reading) and, with the minute flag, runs the session
+    // end check.
+    void ClockTick(BOOL minute);
+    // The system clock was set: the minute counter starts again.
+    void OnTimeChange();
+    int GetMinuteCounter() const { return m_nMinuteCounter; }
+    int GetAlertResetDone() const { return m_nAlertResetDone; }
     // The session end check at a server time: past the login's end time
     // ("yyyymmdd-hhmmss") while the primary connection is up, it logs out
     // and says so in a session notice.
@@ -376,6 +429,8 @@ protected:
     int m_nClockEventId = 0;
     int m_nServerDate = 0;
     int m_nServerTime = 0;
+    int m_nMinuteCounter = 0;
+    int m_nAlertResetDone = 0;
     std::unique_ptr<CTradeSvcConfigCache> m_pTradeSvcConfigs;
     std::unique_ptr<CStrategyHistory> m_pStrategyHistory;
     std::unique_ptr<CLogViewerDlg> m_pLogViewer;
