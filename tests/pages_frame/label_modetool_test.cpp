@@ -72,7 +72,7 @@ TEST_P(LabelModeTool, ShowsTheModesNameAndCopiesOnlyItsOwnRecord) {
 INSTANTIATE_TEST_SUITE_P(Modes, LabelModeTool,
                          ::testing::Values(StripCase{"IndexBoard", 2, 36003}, StripCase{"Signal", 8, 36009},
                                            StripCase{"Sector", 9, 36010}, StripCase{"QuoteList", 4, 0},
-                                           StripCase{"MultiChart", 12, 0}),
+                                           StripCase{"MultiChart", 12, 0}, StripCase{"TimeAndSales", 5, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A parent that counts the strip's notices and commands.
@@ -89,6 +89,8 @@ struct ShownCase {
     const char* name;
     int mode;
     std::vector<int> stretched;
+    // The drop-downs among 741 to 743 that show a menu.
+    int menus;
 };
 
 class ShownModeTool : public ::testing::TestWithParam<ShownCase> {
@@ -127,8 +129,8 @@ TEST_P(ShownModeTool, ControlsTakeTheStripsHeightAndChangeNothing) {
         return 1;
     });
     const std::unique_ptr<CModeData> before(CModeClassTable::CreateModeData(c.mode));
-    for (int id : {741, 742, 1101}) strip->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
-    EXPECT_EQ(menus, c.mode == 12 ? 1 : 0) << "only the multi-chart drop-down has a menu";
+    for (int id : {741, 742, 743, 1101}) strip->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    EXPECT_EQ(menus, c.menus) << "each drop-down shows its menu";
     EXPECT_FALSE(anyChecked);
     EXPECT_EQ(parent.heard, 0) << "nothing is told to the parent";
     if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
@@ -141,8 +143,11 @@ TEST_P(ShownModeTool, ControlsTakeTheStripsHeightAndChangeNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ShownModeTool,
-                         ::testing::Values(ShownCase{"QuoteList", 4, {1121, 741, 742, 1101, 1102}},
-                                           ShownCase{"MultiChart", 12, {1121, 741, 1122, 1101, 742}}),
+                         ::testing::Values(ShownCase{"QuoteList", 4, {1121, 741, 742, 1101, 1102}, 0},
+                                           ShownCase{"MultiChart", 12, {1121, 741, 1122, 1101, 742}, 1},
+                                           ShownCase{"TimeAndSales", 5, {1121, 741, 742}, 1},
+                                           ShownCase{"Option", 6, {741, 742, 743}, 3},
+                                           ShownCase{"News", 11, {741}, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -10,14 +10,26 @@
 // multi-chart's drop-down 742 shows its menu and drops the choice. Each
 // stretches its controls to the strip's height in its order, stopping at the
 // first control that is missing.
+//
+// The advance/decline strip (mode 3, 25203) edits two settings of its copy:
+// the view of list 1275 and the display type of drop-down 741, each change
+// told to the parent. The time-and-sales (mode 5, 25205), option (mode 6,
+// 25206) and news (mode 11, 25211) strips show their controls; their
+// drop-downs show their menus and drop the choice.
 #include "dizi/qviconbutton.h"
+#include "info/newsmodedata.h"
+#include "pages/advmodedata.h"
 #include "pages/barmodedata.h"
 #include "pages/modetooldlg.h"
 #include "pages/multichartmodedata.h"
+#include "panes/option/optionmodedata.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/sector/sectormodedata.h"
 #include "panes/signal/signalmodedata.h"
+#include "panes/timesales/timesalesmodedata.h"
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 class CLabelModeToolDlg : public CBaseModeToolDlg {
@@ -119,4 +131,103 @@ private:
     CMultiChartModeData m_record;
     CQVIconButton m_icon;
     CDropMenuButton m_show;
+};
+
+class CAdvModeToolDlg : public CShownModeToolDlg {
+    DECLARE_DYNCREATE(CAdvModeToolDlg)
+public:
+    static constexpr int kViewList = 1275;
+    static constexpr int kTypeButton = 741;
+    static constexpr int kViewCount = 10;
+    static constexpr UINT kViewTextFirst = 44005;
+    CAdvModeToolDlg() : CShownModeToolDlg(25203) {}
+    // Copies an advance/decline record and shows its view in the list.
+    void SetModeData(CObject* data) override;
+    CModeData* GetModeData() override { return &m_record; }
+    void InitControls() override;
+    const std::vector<int>& GetStretchedControls() const override;
+    CDropMenuButton& GetTypeButton() { return m_type; }
+    // The list's ten views, the one of the record's AdvID selected (the
+    // first when the record's view is not among them).
+    void RefreshViews();
+    // The view picked in the list becomes the record's AdvID.
+    void OnViewChosen();
+    // The type menu with the record's type checked; another type chosen is stored.
+    void OnTypeButton();
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    CAdvModeData m_record;
+    CDropMenuButton m_type;
+};
+
+// A shown-only strip whose drop-downs show their menus and drop the choice.
+class CMenuShownModeToolDlg : public CBaseModeToolDlg {
+    DECLARE_DYNAMIC(CMenuShownModeToolDlg)
+public:
+    BOOL CreateDlg(CWnd* parent) override { return CreateFrom(m_templateId, parent); }
+    // The controls stretched to the strip's height, in order.
+    virtual const std::vector<int>& GetStretchedControls() const = 0;
+    // The drop-downs with their menus: (button id, [(item id, string id)]).
+    using MenuItems = std::vector<std::pair<UINT, UINT>>;
+    virtual const std::vector<std::pair<int, MenuItems>>& GetMenus() const = 0;
+    void InitControls() override;
+    CDropMenuButton* GetDropButton(int id);
+
+protected:
+    explicit CMenuShownModeToolDlg(UINT templateId) : CBaseModeToolDlg(templateId, nullptr), m_templateId(templateId) {}
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnSize(UINT type, int cx, int cy);
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    DECLARE_MESSAGE_MAP()
+
+private:
+    UINT m_templateId;
+    std::vector<std::pair<int, std::unique_ptr<CDropMenuButton>>> m_buttons;
+};
+
+class RAZModeToolDlg : public CMenuShownModeToolDlg {
+    DECLARE_DYNCREATE(RAZModeToolDlg)
+public:
+    RAZModeToolDlg() : CMenuShownModeToolDlg(25205) {}
+    void SetModeData(CObject* data) override;
+    CModeData* GetModeData() override { return &m_record; }
+    const std::vector<int>& GetStretchedControls() const override;
+    const std::vector<std::pair<int, MenuItems>>& GetMenus() const override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    RAZModeData m_record;
+    CModeToolLabel m_label;
+};
+
+class COptionModeToolDlg : public CMenuShownModeToolDlg {
+    DECLARE_DYNCREATE(COptionModeToolDlg)
+public:
+    COptionModeToolDlg() : CMenuShownModeToolDlg(25206) {}
+    void SetModeData(CObject* data) override;
+    CModeData* GetModeData() override { return &m_record; }
+    const std::vector<int>& GetStretchedControls() const override;
+    const std::vector<std::pair<int, MenuItems>>& GetMenus() const override;
+
+private:
+    COptionModeData m_record;
+};
+
+class CNewsModeToolDlg : public CMenuShownModeToolDlg {
+    DECLARE_DYNCREATE(CNewsModeToolDlg)
+public:
+    CNewsModeToolDlg() : CMenuShownModeToolDlg(25211) {}
+    void SetModeData(CObject* data) override;
+    CModeData* GetModeData() override { return &m_record; }
+    const std::vector<int>& GetStretchedControls() const override;
+    const std::vector<std::pair<int, MenuItems>>& GetMenus() const override;
+
+private:
+    CNewsModeData m_record;
 };
