@@ -8,6 +8,7 @@
 #include "chart/taobj.h"
 #include "chart/oxchartwnd.h"
 #include "chart/tlbchartwnd.h"
+#include "chart/duelchartwnd.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
@@ -277,11 +278,26 @@ TEST_F(KChartPane, NewSymbolReloads) {
 
 // A chart type whose window is not part of the program leaves the pane
 // empty and not ready.
-TEST_F(KChartPane, TypeWithoutWindowLeavesThePaneEmpty) {
+TEST_F(KChartPane, TwoSymbolTypeShowsTheTwoSymbolChart) {
     ASSERT_TRUE(MakePane("2330.TW", 4));
-    EXPECT_EQ(pane->GetChartWnd(), nullptr);
-    EXPECT_FALSE(pane->IsReady());
-    EXPECT_EQ(pane->GetToolWnd(), nullptr);
+    ASSERT_NE(pane->GetChartWnd(), nullptr);
+    EXPECT_TRUE(pane->GetChartWnd()->IsKindOf(RUNTIME_CLASS(CDuelChartWnd)));
+    EXPECT_TRUE(pane->IsReady());
+    EXPECT_EQ(pane->GetToolWnd(), pane->GetChartWnd());
+    // Without a compare symbol the chart shows the pane's symbol alone.
+    auto* alone = dynamic_cast<CDuelChartWnd*>(pane->GetChartWnd());
+    ASSERT_NE(alone, nullptr);
+    EXPECT_GT(alone->GetMainEngine()->GetTotalBarCount(), 0);
+    // The compare symbol of the settings page reaches the chart's second line.
+    CKChartModeData edited(*pane->GetChartModeData());
+    edited.SetCompareSymbol("2317.TW");
+    pane->ApplyModeData(&edited);
+    auto* duel = dynamic_cast<CDuelChartWnd*>(pane->GetChartWnd());
+    ASSERT_NE(duel, nullptr);
+    EXPECT_EQ(duel->GetCompareSymbol(), CString("2317.TW"));
+    ASSERT_NE(duel->GetSecondKey(), nullptr);
+    EXPECT_EQ(duel->GetSecondKey()->GetID(), CString("2317.TW"));
+    EXPECT_TRUE(duel->IsTwoSymbols());
 }
 
 // A settings change to another K-line type or frequency keeps the window,
@@ -303,8 +319,9 @@ TEST_F(KChartPane, SettingsChangeOfType) {
     EXPECT_EQ(Chart()->GetEngine()->GetFrequency(nullptr), 3);
     EXPECT_GT(Chart()->GetTotalBars(), 0);
 
-    // The same by commands: the day chart again (8595), bars (8607); a kind
-    // without a window (8609) is refused and the chart stays.
+    // The same by commands: the day chart again (8595), bars (8607); the
+    // two-symbol comparison (8609) takes its own window and bars (8607)
+    // bring a K-line window back.
     pane->SendMessage(WM_COMMAND, 8595, 0);
     EXPECT_EQ(pane->GetChartFreq(), 8);
     EXPECT_EQ(Chart()->GetEngine()->GetFrequency(nullptr), 8);
@@ -312,8 +329,13 @@ TEST_F(KChartPane, SettingsChangeOfType) {
     EXPECT_EQ(pane->GetChartModeData()->GetMainChartType(8), 2);
     EXPECT_EQ(pane->GetChartWnd(), first);
     pane->SendMessage(WM_COMMAND, 8609, 0);
+    EXPECT_EQ(pane->GetChartModeData()->GetMainChartType(8), 4);
+    ASSERT_NE(pane->GetChartWnd(), nullptr);
+    EXPECT_TRUE(pane->GetChartWnd()->IsKindOf(RUNTIME_CLASS(CDuelChartWnd)));
+    pane->SendMessage(WM_COMMAND, 8607, 0);
     EXPECT_EQ(pane->GetChartModeData()->GetMainChartType(8), 2);
-    EXPECT_EQ(pane->GetChartWnd(), first);
+    ASSERT_NE(pane->GetChartWnd(), nullptr);
+    EXPECT_TRUE(pane->GetChartWnd()->IsKindOf(RUNTIME_CLASS(CTAChartWnd)));
     // The frequency button's menu: no tick chart, the shown day chart checked.
     CMenu menu;
     ASSERT_TRUE(pane->BuildFreqMenu(&menu));

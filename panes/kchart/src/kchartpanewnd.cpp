@@ -7,6 +7,7 @@
 #include "app/startup/sorvikapp.h"
 #include "chart/kchartengine.h"
 #include "chart/kchartmodedata.h"
+#include "chart/duelchartwnd.h"
 #include "chart/oxchartwnd.h"
 #include "chart/tachartwnd.h"
 #include "chart/tlbchartwnd.h"
@@ -79,6 +80,7 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
     ON_COMMAND(8994, OnRemoveSubChart)
     ON_UPDATE_COMMAND_UI(8994, OnUpdateSubChartCommand)
     ON_COMMAND(8990, OnInspectorCommand)
+    ON_COMMAND(8641, OnCompareSymbolCommand)
     ON_UPDATE_COMMAND_UI(8990, OnUpdateInspectorCommand)
     ON_COMMAND_RANGE(kCmdFrameToolFirst, kCmdFrameToolLast, OnDrawingToolCommand)
     ON_UPDATE_COMMAND_UI_RANGE(kCmdFrameToolFirst, kCmdFrameToolLast, OnUpdateDrawingToolCommand)
@@ -135,6 +137,8 @@ CRuntimeClass* CKChartPaneWnd::GetChartWndClass(int type) {
         return RUNTIME_CLASS(CTAChartWnd);
     case 3:
         return RUNTIME_CLASS(COXChartWnd);
+    case 4:
+        return RUNTIME_CLASS(CDuelChartWnd);
     case 6:
         return RUNTIME_CLASS(CTLBChartWnd);
     default:
@@ -440,6 +444,8 @@ void CKChartPaneWnd::FillViewSettings() {
     }
     const int freq = data->GetFreqType();
     data->GetSymbol(view.symbol);
+    if (!data->ResolveCompareSymbol(view.compareSymbol) && data->EnsureCompareSymbol())
+        data->ResolveCompareSymbol(view.compareSymbol);
     FillEngineChartSettings(*data, freq, view.chart);
     view.newsShown = data->IsSubChartShown(freq, kTANewsSlot) != FALSE;
     view.zoomStep = data->GetStatusIdx();

@@ -26,6 +26,7 @@ inline constexpr int kTANewsSlot = 5;
 
 struct KChartViewSettings {
     CString symbol;                 // symbol text as the pane shows it
+    CString compareSymbol;          // the two-symbol chart's second symbol
     KChartSettings chart;           // main chart and the indicator sub charts (slots 0-4 in order)
     bool newsShown = false;         // sub-chart slot 5
     int zoomStep = 3;               // StatusIdx: index into the bar-width table
@@ -103,6 +104,12 @@ public:
     }
     // The window wrote into the settings (zoom, blank slots, ratios, selection).
     virtual void OnChartSettingsWritten() {}
+    // A click on a symbol's title in the chart: the symbol goes to the
+    // page's linked panes (with openPage, the symbol's page opens too).
+    virtual void LinkChartSymbol(const CString& id, BOOL openPage) {
+        (void)id;
+        (void)openPage;
+    }
     // The qv.ini switch LogPerformance.
     virtual BOOL IsLogPerformance() { return FALSE; }
     // The record that keeps the pane's drawn figures and the drawing-tool

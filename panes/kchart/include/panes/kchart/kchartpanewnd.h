@@ -101,6 +101,7 @@ public:
     int GetKeyBoardType() override;
     void OnChartSettingsWritten() override;
     BOOL IsLogPerformance() override;
+    void LinkChartSymbol(const CString& id, BOOL openPage) override;
 
     // ---- the pane's own ----
     CKChartModeData* GetChartModeData() const;
@@ -268,6 +269,8 @@ public:
     // 8990: the main frame's inspector tool (7163); checked while it is the
     // current tool.
     void OnInspectorCommand();
+    // Asks for the two-symbol chart's compare symbol.
+    void OnCompareSymbolCommand();
     void OnUpdateInspectorCommand(CCmdUI* ui);
     // 7150-7170 chosen in the context menu: the drawing tool goes to the main
     // frame, whose active pane frame starts it; the update is the frame's.

@@ -1,0 +1,210 @@
+#pragma once
+// The two-symbol chart window of a K-line chart pane: the closes of the
+// pane's symbol and of a compare symbol drawn as two lines over one time
+// axis (the main symbol's bars), each line on its own price range, the two
+// ranges widened to the same highest/lowest ratio so that equal heights are
+// equal percentage moves. The main symbol's scale is at the right, the
+// compare symbol's at the left; one title row per symbol. With a compare
+// symbol equal to the main symbol the window shows the main symbol alone.
+//
+// The window runs one chart engine per symbol, owns the compare symbol's
+// key, follows the pane's scroll bar, keys and zoom commands and the quote
+// notifications of both keys, and shows tips over the lines and the titles.
+#include "chart/tabasewnd.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CTAObj;
+class CTAStockKey;
+class CFont;
+class CMemDC;
+class CQVIconButton;
+class CQVToolTip;
+
+class CDuelChartWnd : public CTABaseWnd {
+    DECLARE_DYNCREATE(CDuelChartWnd)
+
+public:
+    // The compare button (it asks the pane for another compare symbol).
+    static constexpr UINT kCompareButtonId = 5015;
+    static constexpr UINT kCompareCommand = 8641;
+    static constexpr UINT kCompareBitmap = 25190;
+    static constexpr UINT kCompareTipString = 43681;
+    // Slots when the window has no size yet.
+    static constexpr int kUnsizedSlots = 200;
+    // Timer that clears a title's highlight once the mouse has left.
+    static constexpr UINT_PTR kHoverTimer = 8996;
+    static constexpr UINT kHoverMs = 600;
+    // Tip ids: the main line, the compare line.
+    enum TipId { kTipNone = -1, kTipMainCurve = 0, kTipSecondCurve = 1 };
+
+    // The window counts of a slot range: blank slots past the newest bar,
+    // bars shown, bars before the first shown one for the indicators.
+    struct WindowCounts {
+        int rightBlank = 0;
+        int shown = 0;
+        int lead = 0;
+    };
+
+    CDuelChartWnd();
+    ~CDuelChartWnd() override;
+
+    // ---- operations of the pane ----
+    void ApplySettings() override;
+    void OnVDDataNotify(int kind, const char* data, BOOL handled) override;
+    void OnSymbolChanged() override;
+    void OnHistoryReset() override;
+    void OnLoginNotify(int state) override;
+    void ResetLayout() override;
+    int RecalcLayout() override;
+    void OnFreqChanged() override;
+    void OnIndicatorsChanged() override;
+    void OnSettingsChanged(KChartViewSettings* oldSettings, KChartViewSettings* newSettings, int flag) override;
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    BOOL OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    void OnColorSetChanged() override;
+    void OnZoomCommand(UINT id) override;
+    BOOL SupportsRequest(const TAChartRequest& request) override;
+    BOOL WantsVerticalScrollBar() override { return FALSE; }
+    void PrintToDC(CDC* dc, int offsetFactor) override;
+    BOOL CalcChartInfo(BOOL reset, BOOL* changed) override;
+    void GetChartAreaRect(int area, RECT* out) override;
+    void OnCaptionHover(POINT pt) override;
+    BOOL OnQuoteUpdated(CStockKey* key) override;
+    RECT GetSecondCaptionRect() override { return m_secondHoverRect; }
+    BOOL ScrollBy(int bars) override;
+
+    // ---- arithmetic of the slots ----
+    // Bar slots in a chart width: 1 below 3 pixels, else (width - 2) / barWidth, at least 1.
+    static int BarsFit(int width, int barWidth);
+    // Blank slots kept right of the newest bar for a slot count.
+    static int CalcRightMargin(bool tick, int bars);
+    static WindowCounts CalcWindow(int barsInView, int first, int last, int period, int total);
+    // Widens both ranges around their geometric means to the larger of the
+    // two highest/lowest ratios (the range with that ratio stays).
+    static void EqualiseRanges(double* max1, double* min1, double* max2, double* min2);
+    // y of a close in rows top..bottom between max and min (logarithms with `log`).
+    static int CloseToY(double close, int top, int bottom, double max, double min, bool log);
+
+    // ---- loading, the window and scrolling ----
+    BOOL Reload();
+    BOOL LoadSecondSymbol();
+    BOOL LoadBars();
+    BOOL Recalc();
+    // Fits the window into the slots; answers the old last slot minus the new.
+    int ClampWindow();
+    BOOL Scroll(int n);
+    BOOL ScrollInSteps(int n);
+    void SetScrollBar();
+    BOOL AlignTimeAxis(bool endMode);
+    BOOL CalcPriceRanges(BOOL firstLoad);
+    void UpdateHighLowMarks();
+
+    // ---- layout, painting and the mouse ----
+    void Layout(const RECT& client);
+    void DrawChart(CDC* dc, const RECT& clip);
+    // The tip under a point: a line's band (2 pixels above and below its
+    // points; the main line wins where both meet), else kTipNone.
+    int HitTestTip(POINT pt) const;
+    // The points of a symbol's line as drawn (0 main, 1 compare).
+    std::vector<POINT> CurvePoints(int which) const;
+    CString TipText(int tip) const;
+
+    // ---- state ----
+    BOOL IsTwoSymbols() const;
+    CString GetCompareSymbol() const;
+    CTAStockKey* GetSecondKey() const { return m_secondKey.get(); }
+    CTAObj* GetMainEngine() const { return m_main.get(); }
+    CTAObj* GetSecondEngine() const { return m_second.get(); }
+    int GetBarsInView() const { return m_barsInView; }
+    int GetRightMargin() const { return m_rightMargin; }
+    int GetTotalSlots() const { return m_totalSlots; }
+    int GetFirstVisible() const { return m_firstVisible; }
+    int GetLastVisible() const { return m_lastVisible; }
+    int GetFirstSlot() const { return m_firstSlot; }
+    int GetLastSlot() const { return m_lastSlot; }
+    int GetFirstBarOffset() const { return m_firstBarOffset; }
+    const std::vector<std::pair<int, int>>& GetAlignedSlots() const { return m_aligned; }
+    double GetValueMax(int which) const { return m_valueMax[which & 1]; }
+    double GetValueMin(int which) const { return m_valueMin[which & 1]; }
+    RECT GetChartRect() const { return m_chartRect; }
+    RECT GetTitleRect() const { return m_titleRect; }
+    RECT GetSecondTitleRect() const { return m_secondTitleRect; }
+    RECT GetLeftAxisRect() const { return m_leftAxisRect; }
+    RECT GetRightAxisRect() const { return m_rightAxisRect; }
+    RECT GetTimeAxisRect() const { return m_timeAxisRect; }
+    int GetRowHeight() const { return m_rowHeight; }
+    BOOL IsMainTitleHover() const { return m_mainHover; }
+    BOOL IsSecondTitleHover() const { return m_secondHover; }
+    CWnd* GetCompareButton() const;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(LPCREATESTRUCT cs);
+    void OnDestroy();
+    void OnSize(UINT type, int cx, int cy);
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnTimer(UINT_PTR id);
+    void OnCompareButton();
+    BOOL OnTipText(UINT id, NMHDR* nm, LRESULT* result);
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override;
+
+private:
+    void EnsureFonts();
+    void SetFirstVisible(int v) { m_firstVisible = v < 0 ? 0 : v; }
+    void SetLastVisible(int v) { m_lastVisible = v < 0 ? 0 : v; }
+    void LoadSecondWindow(const WindowCounts& w);
+    void CollectMainKeys(std::vector<std::pair<int, int>>* out) const;
+    void DrawTitles(CDC* dc);
+    void DrawTitleRow(CDC* dc, CTAObj* engine, CStockKey* key, const RECT& row, bool hover, COLORREF colour);
+    void RepaintNow();
+    int ChartWidth() const { return m_chartRect.right - m_chartRect.left; }
+    bool IsTick() const;
+
+    std::unique_ptr<CTAObj> m_main;
+    std::unique_ptr<CTAObj> m_second;
+    std::unique_ptr<CTAStockKey> m_secondKey;
+    CString m_secondSymbol;
+    std::unique_ptr<CMemDC> m_memDC;
+    std::unique_ptr<CFont> m_textFont;
+    std::unique_ptr<CFont> m_digitFont;
+    std::unique_ptr<CFont> m_smallFont;
+    std::unique_ptr<CQVIconButton> m_compareButton;
+    std::unique_ptr<CQVToolTip> m_buttonTip;
+    int m_textHeight = 0;
+    int m_digitHeight = 0;
+    int m_smallHeight = 0;
+    int m_rowHeight = 0;
+
+    std::vector<std::pair<int, int>> m_aligned;   // (date, time); (0, 0) blank
+    int m_firstSlot = 0;
+    int m_lastSlot = 0;
+    int m_barsInView = 0;
+    int m_rightMargin = 3;
+    int m_totalSlots = 0;
+    int m_firstBarOffset = 0;
+    int m_firstVisible = 0;
+    int m_lastVisible = 0;
+    int m_lead = 0;
+    double m_valueMax[2] = {};
+    double m_valueMin[2] = {};
+    int m_highIndex[2] = {-1, -1};
+    int m_lowIndex[2] = {-1, -1};
+    BOOL m_mainHover = FALSE;
+    BOOL m_secondHover = FALSE;
+    RECT m_topLineRect{};
+    RECT m_titleRect{};
+    RECT m_secondTitleRect{};
+    RECT m_secondHoverRect{};
+    RECT m_leftAxisRect{};
+    RECT m_rightAxisRect{};
+    RECT m_timeAxisRect{};
+    RECT m_chartRect{};
+};

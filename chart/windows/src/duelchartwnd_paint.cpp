@@ -1,0 +1,471 @@
+// CDuelChartWnd: layout, the price ranges of both lines, painting, the
+// title rows, the tips over the lines and the mouse on the titles.
+#include "chart/duelchartwnd.h"
+
+#include "chart/tadataseries.h"
+#include "chart/taobj.h"
+#include "chart/toolmgr.h"
+#include "common/colorset.h"
+#include "dizi/qviconbutton.h"
+#include "qvstock/stockkey.h"
+#include "ridaravir/drawfunc.h"
+#include "win32/gdi.h"
+#include "win32/encoding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int kBackground = 20;
+constexpr int kChartBackground = 41;
+constexpr int kSecondTitle = 223;
+constexpr int kMainTitle = 224;
+// Room left of the compare symbol's caption for the compare button.
+constexpr int kButtonRoom = 20;
+
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
+
+// The bar before and the shown bar of a series' window (its newest bar).
+bool TitleBars(const CTAObj& engine, QVHistData out[3]) {
+    auto series = engine.GetPriceSeries();
+    if (!series || !series->GetBars()) return false;
+    const int end = std::min(series->GetDataEnd(), series->GetRecordCount());
+    if (end <= 0) return false;
+    const QVHistData* bars = series->GetBars();
+    out[0] = end >= 2 ? bars[end - 2] : QVHistData{};
+    out[1] = out[2] = bars[end - 1];
+    return true;
+}
+
+} // namespace
+
+// ---- layout ------------------------------------------------------------------------------------------
+
+void CDuelChartWnd::Layout(const RECT& client) {
+    KChartViewSettings* s = GetModeData();
+    if (!s || IsRectEmpty(&client)) return;
+    EnsureFonts();
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    int scaleWidth = 0;
+    if (s->showPriceAxis) {
+        CFont* old = dc.SelectObject(m_digitFont.get());
+        scaleWidth = static_cast<int>(dc.GetTextExtent(CString("999999M")).cx);
+        dc.SelectObject(old);
+    }
+    RECT rc = client;
+    InflateRect(&rc, -2, -2);
+    m_topLineRect = RECT{rc.left, rc.top, rc.right, rc.top};
+    rc.top += 2;
+    rc.bottom -= 2;
+    if (rc.bottom <= rc.top) return;
+    m_rowHeight = std::max({m_textHeight, m_digitHeight, 16}) * 108 / 100 + 2;
+    const bool two = IsTwoSymbols() != FALSE;
+    const int titleHeight = m_rowHeight * (two ? 2 : 1);
+    m_titleRect = RECT{rc.left, rc.top, rc.right, s->showTitle ? std::min(rc.top + titleHeight, rc.bottom) : rc.top};
+    // The hover rectangles: as wide as each symbol's caption.
+    CFont* old = dc.SelectObject(m_textFont.get());
+    auto captionWidth = [&](CStockKey* key) {
+        if (!key) return 0;
+        return static_cast<int>(dc.GetTextExtent(key->GetID()).cx) + 4;
+    };
+    // The compare button leads the compare symbol's row, or the main row
+    // while one symbol is shown; the caption follows it.
+    const int mainLeft = m_titleRect.left + (two ? 2 : kButtonRoom);
+    m_captionRect = RECT{mainLeft, m_titleRect.top, mainLeft + captionWidth(GetStockKey()), m_titleRect.bottom};
+    m_secondHoverRect = RECT{};
+    const int secondWidth = captionWidth(m_secondKey.get());
+    dc.SelectObject(old);
+
+    const int half = m_digitHeight / 2;
+    RECT chart{rc.left, m_titleRect.bottom + half, rc.right, rc.bottom};
+    m_leftAxisRect = m_rightAxisRect = m_timeAxisRect = RECT{};
+    if (Width(chart) > scaleWidth) {
+        m_rightAxisRect = RECT{chart.right - scaleWidth, chart.top, chart.right, chart.bottom};
+        const int fullLeft = chart.left, fullRight = chart.right;
+        chart.right = std::max(static_cast<int>(m_rightAxisRect.left) - (scaleWidth > 0 ? 2 : 0), fullLeft);
+        m_leftAxisRect = RECT{chart.left, chart.top, chart.left + scaleWidth, chart.bottom};
+        if (chart.left + scaleWidth + 2 < chart.right && scaleWidth > 0) chart.left += scaleWidth + 2;
+        m_timeAxisRect = RECT{chart.left, chart.bottom - (half + m_digitHeight + 2), chart.right, chart.bottom};
+        (void)fullRight;
+        chart.bottom = m_timeAxisRect.top;
+        m_rightAxisRect.bottom = m_leftAxisRect.bottom = chart.bottom;
+    } else {
+        chart.right = chart.left;
+    }
+    if (chart.bottom < chart.top) chart.bottom = chart.top;
+    if (chart.right < chart.left) chart.right = chart.left;
+    m_chartRect = chart;
+
+    if (two && s->showTitle) {
+        m_secondTitleRect = RECT{m_titleRect.left, m_titleRect.top + m_rowHeight, m_titleRect.right, m_titleRect.bottom};
+        m_titleRect.bottom = m_titleRect.top + m_rowHeight;
+        m_captionRect.bottom = m_titleRect.bottom;
+        const int captionLeft = m_secondTitleRect.left + kButtonRoom;
+        m_secondHoverRect = RECT{captionLeft, m_secondTitleRect.top, captionLeft + secondWidth, m_secondTitleRect.bottom};
+        if (m_compareButton && m_compareButton->GetSafeHwnd()) {
+            const int y = m_secondTitleRect.top + (Height(m_secondTitleRect) - 16) / 2;
+            m_compareButton->MoveWindow(m_secondTitleRect.left + 1, y, 16, 16, FALSE);
+            m_compareButton->ShowWindow(SW_SHOW);
+        }
+    } else {
+        m_secondTitleRect = RECT{};
+        if (m_compareButton && m_compareButton->GetSafeHwnd()) {
+            if (s->showTitle) {
+                const int y = m_titleRect.top + (Height(m_titleRect) - 16) / 2;
+                m_compareButton->MoveWindow(m_titleRect.left + 1, y, 16, 16, FALSE);
+                m_compareButton->ShowWindow(SW_SHOW);
+            } else {
+                m_compareButton->ShowWindow(SW_HIDE);
+            }
+        }
+    }
+}
+
+// ---- price ranges ------------------------------------------------------------------------------------
+
+BOOL CDuelChartWnd::CalcPriceRanges(BOOL) {
+    KChartViewSettings* s = GetModeData();
+    const int barWidth = s ? s->GetBarWidth() : 8;
+    m_firstBarOffset = barWidth;
+    if (m_main->GetTotalBarCount() >= m_barsInView)
+        m_firstBarOffset = std::min(m_firstBarOffset, ChartWidth() - barWidth * (m_lastVisible - m_firstVisible + 1) - 2);
+    m_firstBarOffset = std::max(m_firstBarOffset, 0);
+    double hi[2] = {-100000000.0, -100000000.0};
+    double lo[2] = {100000000.0, 100000000.0};
+    CTAObj* engines[2] = {m_main.get(), m_second.get()};
+    for (int k = 0; k < 2; ++k) {
+        auto series = engines[k]->GetPriceSeries();
+        if (!series || !series->GetBars() || (k == 1 && !IsTwoSymbols())) continue;
+        const QVHistData* bars = series->GetBars();
+        const int count = series->GetDataCount();
+        for (int i = 0; i < count; ++i) {
+            const QVHistData& b = bars[i];
+            if (b.close <= 0 || b.open <= 0 || b.high <= 0 || b.low <= 0) continue;
+            if (CTAObj::FindBarByDateTime(m_aligned, b.date > 0 ? b.date : b.tradeDate, b.time, m_firstSlot,
+                                          m_lastSlot) < 0)
+                continue;
+            hi[k] = std::max(hi[k], static_cast<double>(b.close));
+            lo[k] = std::min(lo[k], static_cast<double>(b.close));
+        }
+    }
+    if (IsTwoSymbols() && lo[0] <= hi[0] && lo[1] <= hi[1]) EqualiseRanges(&hi[0], &lo[0], &hi[1], &lo[1]);
+    bool changed = false;
+    for (int k = 0; k < 2; ++k) {
+        if (hi[k] < lo[k]) {
+            // No bar in the shown slots: the range stays unset.
+            engines[k]->SetChartMax(0, kTAMissing);
+            engines[k]->SetChartMin(0, kTARangeMin);
+        } else {
+            engines[k]->SetChartMax(0, hi[k]);
+            engines[k]->SetChartMin(0, lo[k]);
+        }
+        changed = changed || hi[k] != m_valueMax[k] || lo[k] != m_valueMin[k];
+        m_valueMax[k] = hi[k];
+        m_valueMin[k] = lo[k];
+    }
+    return changed ? TRUE : FALSE;
+}
+
+BOOL CDuelChartWnd::CalcChartInfo(BOOL reset, BOOL* changed) {
+    const BOOL c = CalcPriceRanges(reset);
+    if (changed) *changed = c;
+    return TRUE;
+}
+
+void CDuelChartWnd::UpdateHighLowMarks() {
+    KChartViewSettings* s = GetModeData();
+    CTAObj* engines[2] = {m_main.get(), m_second.get()};
+    for (int k = 0; k < 2; ++k) {
+        m_highIndex[k] = m_lowIndex[k] = -1;
+        if (!s || !s->chart.showHighLowPrice) continue;
+        auto series = engines[k]->GetPriceSeries();
+        if (!series || !series->GetBars()) continue;
+        const QVHistData* bars = series->GetBars();
+        double hi = -1e18, lo = 1e18;
+        for (int i = 0; i < series->GetDataCount(); ++i) {
+            const QVHistData& b = bars[i];
+            if (b.close <= 0) continue;
+            if (CTAObj::FindBarByDateTime(m_aligned, b.date > 0 ? b.date : b.tradeDate, b.time, m_firstSlot,
+                                          m_lastSlot) < 0)
+                continue;
+            if (b.close > hi) hi = b.close, m_highIndex[k] = i;
+            if (b.close < lo) lo = b.close, m_lowIndex[k] = i;
+        }
+    }
+}
+
+// ---- the lines' points and the tips -------------------------------------------------------------------
+
+std::vector<POINT> CDuelChartWnd::CurvePoints(int which) const {
+    std::vector<POINT> out;
+    if (which == 1 && !IsTwoSymbols()) return out;
+    const CTAObj* engine = which == 0 ? m_main.get() : m_second.get();
+    auto series = engine->GetPriceSeries();
+    if (!series || !series->GetBars() || m_aligned.empty()) return out;
+    KChartViewSettings* s = GetModeData();
+    const bool log = s && s->coord == 2;
+    const RECT plot = CTAObj::LineChartPlot(m_chartRect, m_firstBarOffset);
+    const double hi = engine->GetChartMax(0), lo = engine->GetChartMin(0);
+    if (hi == kTAMissing || lo == kTARangeMin || hi < lo) return out;
+    const QVHistData* bars = series->GetBars();
+    for (int i = 0; i < series->GetDataCount(); ++i) {
+        const QVHistData& b = bars[i];
+        if (b.tradeDate <= 0 || b.close <= 0 || b.open <= 0 || b.high <= 0 || b.low <= 0) continue;
+        const int slot =
+            CTAObj::FindBarByDateTime(m_aligned, b.date > 0 ? b.date : b.tradeDate, b.time, m_firstSlot, m_lastSlot);
+        if (slot < 0) continue;
+        out.push_back(POINT{CTAObj::LineChartX(plot, slot, m_firstSlot, m_lastSlot),
+                            CTAObj::YOfValue(b.close, plot.top, plot.bottom, hi, lo, log)});
+    }
+    return out;
+}
+
+namespace {
+
+// Whether pt lies within `band` pixels above or below the polyline.
+bool NearPolyline(const std::vector<POINT>& pts, POINT pt, int band) {
+    for (size_t k = 0; k + 1 < pts.size(); ++k) {
+        const POINT a = pts[k], b = pts[k + 1];
+        const int x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+        if (pt.x < x0 || pt.x > x1) continue;
+        const double t = x1 == x0 ? 0.0 : static_cast<double>(pt.x - a.x) / (b.x - a.x);
+        const double y = a.y + t * (b.y - a.y);
+        if (std::abs(pt.y - y) <= band) return true;
+    }
+    if (pts.size() == 1) return std::abs(pt.x - pts[0].x) <= band && std::abs(pt.y - pts[0].y) <= band;
+    return false;
+}
+
+} // namespace
+
+int CDuelChartWnd::HitTestTip(POINT pt) const {
+    if (!PtInRect(&m_chartRect, pt)) return kTipNone;
+    if (NearPolyline(CurvePoints(0), pt, 2)) return kTipMainCurve;
+    if (NearPolyline(CurvePoints(1), pt, 2)) return kTipSecondCurve;
+    return kTipNone;
+}
+
+CString CDuelChartWnd::TipText(int tip) const {
+    CStockKey* key = tip == kTipMainCurve ? GetStockKey() : tip == kTipSecondCurve ? m_secondKey.get() : nullptr;
+    return key ? key->GetName() : CString();
+}
+
+INT_PTR CDuelChartWnd::OnToolHitTest(CPoint point, TOOLINFO* info) const {
+    const int tip = HitTestTip(POINT{point.x, point.y});
+    if (tip == kTipNone) return -1;
+    if (info) {
+        info->hwnd = m_hWnd;
+        info->uId = static_cast<UINT_PTR>(tip);
+        info->rect = RECT{point.x, point.y, point.x + 1, point.y + 1};
+        info->lpszText = LPSTR_TEXTCALLBACK;
+    }
+    return tip;
+}
+
+BOOL CDuelChartWnd::OnTipText(UINT, NMHDR* nm, LRESULT* result) {
+    if (result) *result = 0;
+    if (!nm || (nm->idFrom != kTipMainCurve && nm->idFrom != kTipSecondCurve)) return FALSE;
+    if (CWnd* tip = CWnd::FromHandle(nm->hwndFrom))
+        tip->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const CString text = TipText(static_cast<int>(nm->idFrom));
+    if (nm->code == TTN_NEEDTEXTA) {
+        auto* t = reinterpret_cast<TOOLTIPTEXTA*>(nm);
+        std::snprintf(t->szText, sizeof t->szText, "%s", text.GetString());
+    } else {
+        auto* t = reinterpret_cast<TOOLTIPTEXTW*>(nm);
+        const std::u16string wide = win32::Utf8ToUtf16(text.GetString());
+        const size_t n = std::min<size_t>(wide.size(), 79);
+        for (size_t i = 0; i < n; ++i) t->szText[i] = wide[i];
+        t->szText[n] = 0;
+    }
+    return TRUE;
+}
+
+// ---- the mouse on the titles --------------------------------------------------------------------------
+
+void CDuelChartWnd::OnCaptionHover(POINT pt) {
+    const BOOL oldMain = m_mainHover, oldSecond = m_secondHover;
+    if (GetStockKey() && PtInRect(&m_captionRect, pt)) {
+        m_mainHover = TRUE;
+        m_secondHover = FALSE;
+    } else if (m_secondKey && PtInRect(&m_secondHoverRect, pt)) {
+        m_mainHover = FALSE;
+        m_secondHover = TRUE;
+    } else {
+        m_mainHover = m_secondHover = FALSE;
+    }
+    if (m_mainHover || m_secondHover) SetTimer(kHoverTimer, kHoverMs, nullptr);
+    else KillTimer(kHoverTimer);
+    if (oldMain != m_mainHover) InvalidateRect(&m_captionRect, FALSE);
+    if (oldSecond != m_secondHover) InvalidateRect(&m_secondHoverRect, FALSE);
+}
+
+void CDuelChartWnd::OnTimer(UINT_PTR id) {
+    if (id != kHoverTimer) {
+        CTABaseWnd::OnTimer(id);
+        return;
+    }
+    if (!m_mainHover && !m_secondHover) {
+        KillTimer(kHoverTimer);
+        return;
+    }
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    CWnd* under = CWnd::WindowFromPoint(CPoint(cursor.x, cursor.y));
+    if (under != this) {
+        m_mainHover = m_secondHover = FALSE;
+        KillTimer(kHoverTimer);
+        InvalidateRect(&m_captionRect, FALSE);
+        InvalidateRect(&m_secondHoverRect, FALSE);
+    }
+}
+
+void CDuelChartWnd::OnMouseMove(UINT flags, CPoint point) {
+    if (GetModeData()) OnCaptionHover(POINT{point.x, point.y});
+    CTABaseWnd::OnMouseMove(flags, point);
+}
+
+void CDuelChartWnd::OnLButtonDown(UINT flags, CPoint point) {
+    if (CWnd* pane = GetParent()) pane->SetFocus();
+    // A click on a title hands that symbol to the page's linked panes.
+    const POINT pt{point.x, point.y};
+    CTAChartHost* host = GetKChartPane();
+    if (host && GetStockKey() && PtInRect(&m_captionRect, pt)) host->LinkChartSymbol(GetStockKey()->GetID(), FALSE);
+    else if (host && m_secondKey && PtInRect(&m_secondHoverRect, pt)) host->LinkChartSymbol(m_secondKey->GetID(), FALSE);
+    CTABaseWnd::OnLButtonDown(flags, point);
+}
+
+void CDuelChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
+    const POINT pt{point.x, point.y};
+    // A double click on a title opens that symbol's page.
+    CTAChartHost* host = GetKChartPane();
+    if (host && GetStockKey() && PtInRect(&m_captionRect, pt)) {
+        host->LinkChartSymbol(GetStockKey()->GetID(), TRUE);
+        return;
+    }
+    if (host && m_secondKey && PtInRect(&m_secondHoverRect, pt)) {
+        host->LinkChartSymbol(m_secondKey->GetID(), TRUE);
+        return;
+    }
+    CTABaseWnd::OnLButtonDblClk(flags, point);
+}
+
+// ---- painting ----------------------------------------------------------------------------------------
+
+BOOL CDuelChartWnd::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CDuelChartWnd::OnPaint() {
+    CPaintDC paint(this);
+    RECT client{};
+    GetClientRect(&client);
+    if (IsRectEmpty(&client)) return;
+    CDC* mem = m_memDC->GetDC(client.right, client.bottom);
+    if (!mem) return;
+    DrawChart(mem, client);
+    paint.BitBlt(0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+    if (!IsNoRubberBandAfterPaint())
+        if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) mgr->DrawRubberBand(this, &paint, FALSE);
+}
+
+void CDuelChartWnd::PrintToDC(CDC* dc, int offsetFactor) {
+    if (!dc) return;
+    RECT client{};
+    GetClientRect(&client);
+    DrawChart(dc, client);
+    if (m_compareButton && m_compareButton->GetSafeHwnd() && m_compareButton->IsWindowVisible()) {
+        CRect r;
+        m_compareButton->GetWindowRect(&r);
+        ScreenToClient(&r);
+        const int f = std::max(offsetFactor, 1);
+        m_compareButton->Printing(dc, r.left * f, r.top * f, r.right * f, r.bottom * f);
+    }
+}
+
+void CDuelChartWnd::DrawTitleRow(CDC* dc, CTAObj* engine, CStockKey* key, const RECT& row, bool hover,
+                                 COLORREF colour) {
+    if (!key || IsRectEmpty(&row)) return;
+    QVHistData bars[3]{};
+    const bool have = TitleBars(*engine, bars);
+    RECT line = row;
+    const bool buttonRow = IsTwoSymbols() ? row.top == m_secondTitleRect.top : row.top == m_titleRect.top;
+    line.left += buttonRow ? kButtonRoom : 2;
+    engine->DrawInfoLine(dc, key, have ? bars : nullptr, line, row, true, hover, colour, 0);
+}
+
+void CDuelChartWnd::DrawTitles(CDC* dc) {
+    CColorSet* colors = GetColorSet();
+    if (!colors) return;
+    CFont* old = dc->SelectObject(m_textFont.get());
+    DrawTitleRow(dc, m_main.get(), GetStockKey(), m_titleRect, m_mainHover != FALSE, colors->GetColor(kMainTitle));
+    if (IsTwoSymbols())
+        DrawTitleRow(dc, m_second.get(), m_secondKey.get(), m_secondTitleRect, m_secondHover != FALSE,
+                     colors->GetColor(kSecondTitle));
+    dc->SelectObject(old);
+}
+
+void CDuelChartWnd::DrawChart(CDC* dc, const RECT& clip) {
+    CColorSet* colors = GetColorSet();
+    KChartViewSettings* s = GetModeData();
+    if (!dc || !colors || !s) return;
+    m_main->SetColorSet(colors);
+    m_second->SetColorSet(colors);
+    RECT client{};
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, colors->GetColor(kBackground));
+    if (s->showTitle) {
+        if (Height(client) >= Height(m_titleRect) + Height(m_secondTitleRect)) DrawTitles(dc);
+    } else if (m_compareButton && m_compareButton->GetSafeHwnd()) {
+        m_compareButton->ShowWindow(SW_HIDE);
+    }
+    if (IsRectEmpty(&m_chartRect)) return;
+    dc->FillSolidRect(&m_chartRect, colors->GetColor(kChartBackground));
+    if (Height(m_chartRect) < m_smallHeight + 2 - 2) return;
+    CStockKey* key = GetStockKey();
+    const bool two = IsTwoSymbols() != FALSE;
+    const bool log = s->coord == 2;
+    const bool grid = s->chart.showGrid;
+    m_main->DrawLineChartFrame(dc, m_chartRect);
+    CFont* old = dc->SelectObject(m_smallFont.get());
+    if (m_lastVisible >= m_firstVisible && m_main->GetTotalBarCount() > 0 && !m_aligned.empty()) {
+        m_main->CalcLineChartTimeAxis(dc, key, m_aligned, m_chartRect, m_firstSlot, m_lastSlot, m_firstBarOffset);
+        m_main->DrawLineChartGrid(dc, m_chartRect);
+        m_main->DrawLineChartTimeLabels(dc);
+    }
+    // The main symbol's scale at the right, the compare symbol's at the left
+    // with its labels on the rows of the main scale's labels.
+    RECT right = m_rightAxisRect;
+    right.top -= m_smallHeight / 2;
+    right.bottom += m_smallHeight / 2;
+    if (!IsRectEmpty(&m_rightAxisRect)) m_main->DrawLineChartScale(dc, key, m_chartRect, right, grid);
+    if (!IsRectEmpty(&m_leftAxisRect) && m_leftAxisRect.right <= m_chartRect.left) {
+        std::vector<int> ys;
+        m_main->GetLineChartMarkYs(&ys);
+        RECT left = m_leftAxisRect;
+        left.right -= 4;
+        if (two && m_secondKey)
+            m_second->DrawPriceScaleAtNoGrid(dc, m_secondKey.get(), m_chartRect, left, clip, m_second->GetChartMax(0),
+                                             m_second->GetChartMin(0), m_smallFont.get(), colors->GetColor(kSecondTitle),
+                                             &ys, log, DT_LEFT);
+        else if (key)
+            m_main->DrawPriceScaleAtNoGrid(dc, key, m_chartRect, left, clip, m_main->GetChartMax(0),
+                                           m_main->GetChartMin(0), m_smallFont.get(), colors->GetColor(kMainTitle),
+                                           &ys, log, DT_LEFT);
+    }
+    // The lines: the compare symbol's under the main symbol's.
+    const RECT chartClip = m_chartRect;
+    CRgn region;
+    region.CreateRectRgnIndirect(&chartClip);
+    dc->SelectClipRgn(&region);
+    if (two && m_secondKey && !m_aligned.empty())
+        m_second->DrawCloseLine(dc, m_secondKey.get(), m_aligned, m_chartRect, m_firstBarOffset, m_firstSlot,
+                                m_lastSlot, TRUE, s->chart.showHighLowPrice, m_highIndex[1], m_lowIndex[1]);
+    if (key && !m_aligned.empty())
+        m_main->DrawCloseLine(dc, key, m_aligned, m_chartRect, m_firstBarOffset, m_firstSlot, m_lastSlot, FALSE,
+                              s->chart.showHighLowPrice, m_highIndex[0], m_lowIndex[0]);
+    dc->SelectClipRgn(nullptr);
+    dc->SelectObject(old);
+}

@@ -1,0 +1,29 @@
+// CKChartPaneWnd: the compare symbol of the two-symbol chart and the symbols
+// its titles hand to the page.
+#include "panes/kchart/kchartpanewnd.h"
+
+#include "chart/kchartmodedata.h"
+#include "chart/tabasewnd.h"
+#include "common/symbolinput.h"
+
+void CKChartPaneWnd::OnCompareSymbolCommand() {
+    CKChartModeData* data = GetChartModeData();
+    if (!data) return;
+    CString symbol;
+    if (!ResolveSymbolInput(GetSafeHwnd(), CString(), symbol)) return;
+    symbol.Trim();
+    if (symbol.IsEmpty()) return;
+    data->SetCompareSymbol(symbol);
+    // Choosing a compare symbol shows the comparison.
+    if (data->GetMainChartType(data->GetFreqType()) != 4) {
+        SendMessage(WM_COMMAND, CommandOfChartType(4), 0);
+        return;
+    }
+    FillViewSettings();
+    if (m_chart) m_chart->OnSymbolChanged();
+}
+
+void CKChartPaneWnd::LinkChartSymbol(const CString& id, BOOL openPage) {
+    if (id.IsEmpty()) return;
+    NotifyPageSymbol(id, openPage, TRUE, CString(), -1);
+}

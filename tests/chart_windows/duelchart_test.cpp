@@ -1,0 +1,268 @@
+// The two-symbol chart: the slot arithmetic and the range equalisation on
+// tables of cases, and the window on the simulated market's daily bars
+// (two lines on one time axis, the title rows, scrolling, keys, tips).
+#include "chart/duelchartwnd.h"
+#include "chart/taobj.h"
+#include "chartwnd_fixture.h"
+#include "qvstock/stockkey.h"
+#include "quote/vdapi.h"
+#include "win32/gdi.h"
+#include "win32/wndtest.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct FitCase {
+    int width, barWidth, bars;
+};
+
+TEST(DuelChartArithmetic, BarsFitTheChartWidth) {
+    const FitCase cases[] = {{0, 8, 1}, {2, 8, 1}, {3, 8, 1}, {10, 8, 1}, {402, 8, 50}, {500, 3, 166}, {100, 0, 98}};
+    for (const FitCase& c : cases)
+        EXPECT_EQ(CDuelChartWnd::BarsFit(c.width, c.barWidth), c.bars) << c.width << " / " << c.barWidth;
+}
+
+TEST(DuelChartArithmetic, RightMarginByBarsAndFrequency) {
+    struct Case {
+        bool tick;
+        int bars, margin;
+    };
+    const Case cases[] = {{false, 0, 0}, {false, -2, 0}, {false, 1, 0}, {false, 3, 2},
+                          {false, 4, 3}, {false, 200, 3}, {true, 200, 40}, {true, 3, 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CDuelChartWnd::CalcRightMargin(c.tick, c.bars), c.margin) << c.tick << " " << c.bars;
+}
+
+TEST(DuelChartArithmetic, WindowCountsOfASlotRange) {
+    struct Case {
+        int barsInView, first, last, period, total;
+        int blank, shown, lead;
+    };
+    const Case cases[] = {
+        // The newest bars with three blank slots after them.
+        {50, 53, 102, 20, 100, 3, 47, 19},
+        // History only: no blank slot.
+        {50, 10, 59, 20, 100, 0, 50, 10},
+        // At the first slot no bar goes before the window.
+        {50, 0, 49, 20, 100, 0, 50, 0},
+        // An indicator period of 1 still keeps one bar before the window.
+        {50, 30, 79, 1, 100, 0, 50, 1},
+    };
+    for (const Case& c : cases) {
+        const auto w = CDuelChartWnd::CalcWindow(c.barsInView, c.first, c.last, c.period, c.total);
+        EXPECT_EQ(w.rightBlank, c.blank) << c.first;
+        EXPECT_EQ(w.shown, c.shown) << c.first;
+        EXPECT_EQ(w.lead, c.lead) << c.first;
+    }
+}
+
+TEST(DuelChartArithmetic, RangesWidenToTheSameRatio) {
+    struct Case {
+        double hi1, lo1, hi2, lo2;
+        double wantHi1, wantLo1, wantHi2, wantLo2;
+    };
+    const Case cases[] = {
+        // R = 1.2 from the second range: the first widens around its geometric mean.
+        {110, 100, 60, 50, 114.891, 95.743, 60, 50},
+        // The first range has the larger ratio and stays.
+        {200, 100, 60, 50, 200, 100, 77.460, 38.730},
+        // Equal ratios change nothing.
+        {20, 10, 4, 2, 20, 10, 4, 2},
+    };
+    for (const Case& c : cases) {
+        double hi1 = c.hi1, lo1 = c.lo1, hi2 = c.hi2, lo2 = c.lo2;
+        CDuelChartWnd::EqualiseRanges(&hi1, &lo1, &hi2, &lo2);
+        EXPECT_NEAR(hi1, c.wantHi1, 1e-3);
+        EXPECT_NEAR(lo1, c.wantLo1, 1e-3);
+        EXPECT_NEAR(hi2, c.wantHi2, 1e-3);
+        EXPECT_NEAR(lo2, c.wantLo2, 1e-3);
+        EXPECT_NEAR(hi1 / lo1, hi2 / lo2, 1e-9);
+    }
+}
+
+// ---- the window on the simulated market ----
+
+class DuelChartWindow : public ChartWindow {
+protected:
+    void CreateDuel(int w, int h, const char* compare) {
+        pane.freq = 8;
+        pane.settings.symbol = "2317.TW";
+        pane.settings.compareSymbol = compare;
+        pane.settings.chart.main.type = 4;
+        ASSERT_TRUE(pane.CreateEx(0, nullptr, "pane", WS_OVERLAPPED, CRect(0, 0, w + 40, h + 40), nullptr, 0));
+        duel = new CDuelChartWnd;
+        ASSERT_TRUE(duel->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, w, h), &pane, 104));
+        duel->ApplySettings();
+    }
+    CDC* PaintDuel() {
+        RECT client{};
+        duel->GetClientRect(&client);
+        CDC* dc = mem.GetDC(client.right, client.bottom);
+        duel->DrawChart(dc, client);
+        return dc;
+    }
+    // The market's notifications handed to the main key and then to the
+    // chart, as the pane does.
+    void RunDuel(int seconds) {
+        notes.clear();
+        clock->Advance(static_cast<int64_t>(seconds) * 1000);
+        VDPump();
+        for (auto [kind, handle] : notes) {
+            void* record = nullptr;
+            int code = 0;
+            if (!VDGetNotify(handle, &record, &code, kind) || code == VDS_INVALID) continue;
+            const BOOL handled = key.OnVDSDataNotify(kind, reinterpret_cast<LPARAM>(record)) ? TRUE : FALSE;
+            duel->OnVDDataNotify(static_cast<int>(kind), static_cast<const char*>(record), handled);
+        }
+    }
+    CDuelChartWnd* duel = nullptr;
+};
+
+TEST_F(DuelChartWindow, DrawsBothSymbolsOnTheMainTimeAxis) {
+    OpenMarket(12 * 3600);
+    CreateDuel(900, 460, "2330.TW");
+    ASSERT_TRUE(duel->IsTwoSymbols());
+    ASSERT_NE(duel->GetSecondKey(), nullptr);
+    const int total = duel->GetMainEngine()->GetTotalBarCount();
+    ASSERT_GT(total, 0);
+    const RECT chartRect = duel->GetChartRect();
+    const int fit = CDuelChartWnd::BarsFit(chartRect.right - chartRect.left, pane.settings.GetBarWidth());
+    EXPECT_EQ(duel->GetBarsInView(), std::min(fit, total + 3));
+    EXPECT_EQ(duel->GetRightMargin(), 3);
+    // The window ends with the margin after the newest bar.
+    EXPECT_EQ(duel->GetTotalSlots(), std::max(total + 3, duel->GetBarsInView()));
+    EXPECT_EQ(duel->GetLastVisible(), duel->GetTotalSlots() - 1);
+    EXPECT_EQ(duel->GetFirstVisible(), std::max(duel->GetLastVisible() + 1 - duel->GetBarsInView(), 0));
+    EXPECT_EQ(pane.scroll.nMax, duel->GetTotalSlots() - 1);
+    EXPECT_EQ(static_cast<int>(pane.scroll.nPage), duel->GetBarsInView());
+    EXPECT_EQ(pane.scroll.nPos, duel->GetFirstVisible());
+    // The axis holds a slot for every shown main bar, then blanks.
+    const auto& slots = duel->GetAlignedSlots();
+    ASSERT_EQ(static_cast<int>(slots.size()), duel->GetBarsInView());
+    EXPECT_GT(slots.front().first, 19000101);
+    EXPECT_EQ(slots.back(), std::make_pair(0, 0));
+    // Two title rows of one row height each; equal highest/lowest ratios.
+    EXPECT_EQ(duel->GetSecondTitleRect().top, duel->GetTitleRect().bottom);
+    EXPECT_EQ(duel->GetSecondTitleRect().bottom - duel->GetSecondTitleRect().top, duel->GetRowHeight());
+    EXPECT_NEAR(duel->GetValueMax(0) / duel->GetValueMin(0), duel->GetValueMax(1) / duel->GetValueMin(1), 1e-9);
+    EXPECT_NE(duel->GetCompareButton()->GetStyle() & WS_VISIBLE, 0u);
+    // Both lines pass through their points in their colours.
+    CDC* dc = PaintDuel();
+    const auto mainPts = duel->CurvePoints(0);
+    const auto secondPts = duel->CurvePoints(1);
+    ASSERT_GT(mainPts.size(), 10u);
+    ASSERT_GT(secondPts.size(), 10u);
+    const POINT m = mainPts[mainPts.size() / 2];
+    EXPECT_EQ(dc->GetPixel(m.x, m.y), Color(224));
+    int onSecond = 0;
+    for (const POINT& p : secondPts) onSecond += dc->GetPixel(p.x, p.y) == Color(223) ? 1 : 0;
+    // (the main line crosses it in places)
+    EXPECT_GT(onSecond, static_cast<int>(secondPts.size()) / 3);
+    // A point on either line names its symbol; away from both no tip.
+    EXPECT_EQ(duel->HitTestTip(POINT{m.x, m.y - 2}), CDuelChartWnd::kTipMainCurve);
+    EXPECT_EQ(duel->TipText(CDuelChartWnd::kTipMainCurve), key.GetName());
+    EXPECT_EQ(duel->TipText(CDuelChartWnd::kTipSecondCurve), duel->GetSecondKey()->GetName());
+    EXPECT_EQ(duel->HitTestTip(POINT{chartRect.left - 5, m.y}), CDuelChartWnd::kTipNone);
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        duel->Invalidate(FALSE);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(duel->GetSafeHwnd(), (std::string(dir) + "/duel_chart.png").c_str()));
+    }
+}
+
+TEST_F(DuelChartWindow, TheSameSymbolTwiceShowsOneLine) {
+    OpenMarket(12 * 3600);
+    CreateDuel(700, 360, "2317.TW");
+    EXPECT_FALSE(duel->IsTwoSymbols());
+    const RECT second = duel->GetSecondTitleRect();
+    EXPECT_TRUE(IsRectEmpty(&second));
+    EXPECT_TRUE(duel->CurvePoints(1).empty());
+    EXPECT_FALSE(duel->CurvePoints(0).empty());
+    // The compare button stays at the start of the title row, so that a
+    // compare symbol can be chosen; the caption follows it.
+    EXPECT_NE(duel->GetCompareButton()->GetStyle() & WS_VISIBLE, 0u);
+    CRect button;
+    duel->GetCompareButton()->GetWindowRect(&button);
+    duel->ScreenToClient(&button);
+    EXPECT_LT(button.right, duel->GetCaptionRect().left);
+    // Without a compare symbol the main symbol is shown alone too.
+    pane.settings.compareSymbol.Empty();
+    duel->OnSymbolChanged();
+    EXPECT_FALSE(duel->IsTwoSymbols());
+    EXPECT_FALSE(duel->CurvePoints(0).empty());
+    EXPECT_EQ(pane.scroll.nMax, duel->GetTotalSlots() - 1);
+    // Without a symbol at all nothing loads and the scroll bar is empty.
+    pane.key = nullptr;
+    duel->OnSymbolChanged();
+    EXPECT_EQ(pane.scroll.nMax, 0);
+    EXPECT_EQ(static_cast<int>(pane.scroll.nPage), 0);
+}
+
+TEST_F(DuelChartWindow, ScrollBarCodesAndKeysMoveTheWindow) {
+    OpenMarket(12 * 3600);
+    CreateDuel(1000, 360, "2330.TW");
+    const int page = duel->GetBarsInView();
+    ASSERT_GT(duel->GetFirstVisible(), page);
+    const int last = duel->GetLastVisible();
+    struct Step {
+        UINT code;
+        int move;
+    };
+    // SB_TOP and SB_BOTTOM step by one bar; the page codes by a page less one.
+    const Step steps[] = {{SB_TOP, -1}, {SB_LINEUP, -1}, {SB_PAGEUP, 1 - page}, {SB_PAGEDOWN, page - 1},
+                          {SB_BOTTOM, 1}, {SB_LINEDOWN, 1}};
+    int expected = last;
+    for (const Step& s : steps) {
+        duel->OnHScroll(s.code, 0, nullptr);
+        expected = std::min(expected + s.move, duel->GetTotalSlots() - 1);
+        EXPECT_EQ(duel->GetLastVisible(), expected) << s.code;
+        EXPECT_EQ(duel->GetFirstVisible(), expected - page + 1) << s.code;
+        EXPECT_EQ(pane.scroll.nPos, duel->GetFirstVisible());
+    }
+    // Keys: Left and Page Up move back, Right past the end stays at the end.
+    EXPECT_TRUE(duel->OnKeyDown(VK_LEFT, 1, 0));
+    EXPECT_EQ(duel->GetLastVisible(), expected - 1);
+    EXPECT_TRUE(duel->OnKeyDown(VK_RIGHT, 1, 0));
+    EXPECT_TRUE(duel->OnKeyDown(VK_RIGHT, 1, 0));
+    EXPECT_EQ(duel->GetLastVisible(), duel->GetTotalSlots() - 1);
+    EXPECT_FALSE(duel->OnKeyDown('A', 1, 0));
+    // The thumb dragged to the start walks there page by page; the axis then
+    // starts at the oldest shown bar and the lines still have points.
+    duel->OnHScroll(SB_THUMBTRACK, 0, nullptr);
+    EXPECT_EQ(duel->GetFirstVisible(), 0);
+    EXPECT_EQ(duel->GetLastVisible(), page - 1);
+    EXPECT_FALSE(duel->CurvePoints(0).empty());
+    EXPECT_FALSE(duel->CurvePoints(1).empty());
+    duel->OnHScroll(SB_LINEUP, 0, nullptr);
+    EXPECT_EQ(duel->GetFirstVisible(), 0);
+}
+
+TEST_F(DuelChartWindow, ZoomChangesTheBarsInView) {
+    OpenMarket(12 * 3600);
+    CreateDuel(600, 360, "2330.TW");
+    const int before = duel->GetBarsInView();
+    duel->OnZoomCommand(8553);
+    EXPECT_LT(duel->GetBarsInView(), before);
+    EXPECT_EQ(pane.writes > 0, true);
+    duel->OnZoomCommand(8554);
+    EXPECT_EQ(pane.settings.zoomStep, 3);
+    EXPECT_EQ(duel->GetBarsInView(), before);
+    EXPECT_EQ(duel->GetLastVisible(), duel->GetTotalSlots() - 1);
+}
+
+TEST_F(DuelChartWindow, FollowsTheMarketWhileShowingTheNewestBar) {
+    OpenMarket(9 * 3600 + 60);
+    CreateDuel(600, 360, "2330.TW");
+    ASSERT_GT(duel->GetMainEngine()->GetTotalBarCount(), 0);
+    RunDuel(600);
+    const int total = duel->GetMainEngine()->GetTotalBarCount();
+    EXPECT_EQ(duel->GetLastVisible(), duel->GetTotalSlots() - 1);
+    EXPECT_EQ(duel->GetTotalSlots(), std::max(total + duel->GetRightMargin(), duel->GetBarsInView()));
+    EXPECT_FALSE(duel->CurvePoints(0).empty());
+    EXPECT_FALSE(duel->CurvePoints(1).empty());
+}
+
+} // namespace
