@@ -205,6 +205,62 @@ TEST_F(OXChartTools, StepsByColumnsAndBoxes) {
     }
 }
 
+// Moving a whole figure with the select-and-edit tool past the first or the
+// last shown column stops the figure at that column: the chart neither
+// scrolls sideways nor to other rows, and the figure keeps its prices.
+TEST_F(OXChartTools, MovingAFigureDoesNotScroll) {
+    // Older and newer columns out of sight on both sides.
+    for (int i = 0; i < 4; ++i) ox->OnHScroll(SB_LINELEFT, 0, nullptr);
+    COXChartEngine* engine = ox->GetEngine();
+    const int vis = engine->GetVisibleCount();
+    ASSERT_GE(vis, 6);
+    ASSERT_GT(ox->GetScrollPos(), ox->GetHScrollInfo().nMin) << "older columns to scroll to";
+    ASSERT_LT(ox->GetLastIndex(), ox->GetHScrollInfo().nMax) << "newer columns to scroll to";
+    const int row = ox->GetRowsFit() / 2;
+    struct Case {
+        int first, second;   // the line's columns
+        int columns;         // the drag in columns
+        int firstAfter;      // where the first anchor ends
+    };
+    const Case cases[] = {
+        {1, 3, -4, 0},
+        {vis - 4, vis - 2, 4, vis - 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        record.GetToolObjects()->clear();
+        tools.SetCurrentTool(CToolMgr::kTrend);
+        Send(WM_LBUTTONDOWN, Cell(c.first, row), MK_LBUTTON);
+        Send(WM_MOUSEMOVE, Cell(c.second, row), MK_LBUTTON);
+        Send(WM_LBUTTONUP, Cell(c.second, row));
+        ASSERT_EQ(record.GetToolObjectCount(), 1);
+        const ToolDrawObject before = record.GetToolObjects()->front();
+        const int hPos = ox->GetScrollPos(), firstVisible = engine->GetFirstVisible(), firstRow = ox->GetFirstRow();
+        const int lastIndex = ox->GetLastIndex();
+        tools.SetCurrentTool(CToolMgr::kModify);
+        const POINT press{(Cell(c.first, row).x + Cell(c.second, row).x) / 2, ox->RowTop(row)};
+        Send(WM_LBUTTONDOWN, press, MK_LBUTTON);
+        ASSERT_TRUE(ox->IsToolTracking()) << "the press takes the line";
+        const int step = ox->GetCell() * (c.columns > 0 ? 1 : -1);
+        POINT at = press;
+        for (int i = 0; i < std::abs(c.columns); ++i) {
+            at.x += step;
+            Send(WM_MOUSEMOVE, at, MK_LBUTTON);
+        }
+        Send(WM_LBUTTONUP, at);
+        EXPECT_EQ(ox->GetScrollPos(), hPos);
+        EXPECT_EQ(engine->GetFirstVisible(), firstVisible);
+        EXPECT_EQ(ox->GetLastIndex(), lastIndex);
+        EXPECT_EQ(ox->GetFirstRow(), firstRow);
+        ASSERT_EQ(record.GetToolObjectCount(), 1);
+        const ToolDrawObject& after = record.GetToolObjects()->front();
+        EXPECT_EQ(after.Anchor(0).date, engine->GetVisibleColumn(c.firstAfter)->date);
+        EXPECT_EQ(after.Anchor(0).timeKey, engine->GetVisibleColumn(c.firstAfter)->sequence);
+        EXPECT_EQ(after.Anchor(0).value, before.Anchor(0).value);
+        EXPECT_EQ(after.Anchor(1).value, before.Anchor(1).value);
+    }
+}
+
 // The inspector's lines of a column: its date, the symbol, the open, the box
 // range, the last price and the price at the point; none for a point whose
 // column is no longer there.

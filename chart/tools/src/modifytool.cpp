@@ -364,14 +364,14 @@ BOOL CModifyTool::MoveFigure(CToolPaneBase* pane, ToolDrawObject* obj, POINT* fr
             break;
         }
         ToolPoint out = at[i];
-        if (!pane->MoveToolPoint(m_nArea, &at[i], &out, bars, 0)) out = at[i];
+        if (!pane->ShiftToolPoint(m_nArea, &at[i], &out, bars)) out = at[i];
         const int allowed = out.barIndex - at[i].barIndex;
         bars = (bars > 0) ? std::clamp(allowed, 0, bars) : std::clamp(allowed, bars, 0);
     }
     std::vector<ToolPoint> shifted(count);
     for (size_t i = 0; i < count && bars != 0; ++i) {
         shifted[i] = at[i];
-        if (!pane->MoveToolPoint(m_nArea, &at[i], &shifted[i], bars, 0) ||
+        if (!pane->ShiftToolPoint(m_nArea, &at[i], &shifted[i], bars) ||
             shifted[i].barIndex != at[i].barIndex + bars)
             bars = 0;
     }

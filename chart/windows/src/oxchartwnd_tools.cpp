@@ -254,6 +254,14 @@ BOOL COXChartWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int col
     return TRUE;
 }
 
+BOOL COXChartWnd::ShiftToolPoint(int area, ToolPoint* in, ToolPoint* out, int columnStep) {
+    if (area != 0 || !in || !out || !ToolsReady()) return FALSE;
+    const int index = std::clamp(in->barIndex + columnStep, 0, m_engine->GetVisibleCount() - 1);
+    if (!m_engine->GetVisibleColumn(index)) return FALSE;
+    *out = ColumnPoint(index, in->value);
+    return TRUE;
+}
+
 int COXChartWnd::InspectAt(int area, const ToolPoint& pt, InspectItem* items, int max) {
     CStockKey* key = GetStockKey();
     CColorSet* colors = GetColorSet();

@@ -69,6 +69,13 @@ public:
         (void)area; (void)in; (void)out; (void)barStep; (void)pixelStep;
         return FALSE;
     }
+    // Moves a point sideways by bars for a figure being moved: no further
+    // than the first and the last shown bar, the value kept, the chart not
+    // scrolled. The window's arrow-key step serves unless a window scrolls
+    // or snaps in it.
+    virtual BOOL ShiftToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep) {
+        return MoveToolPoint(area, in, out, barStep, 0);
+    }
     // The mapping of an anchor that lies outside the chart's bars.
     virtual BOOL AnchorToPointExt(int area, ToolDrawObject* obj, ToolAnchor* anchor, POINT* out, BOOL* found,
                                   BOOL flag) {

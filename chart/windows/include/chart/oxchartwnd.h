@@ -109,6 +109,9 @@ public:
     // Arrow keys: a column step (scrolling one column at either end), or a
     // step of boxes; the price stays inside the grid.
     BOOL MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int columnStep, int rowStep) override;
+    // A moved figure's sideways step: within the shown columns, the price
+    // kept, nothing scrolled.
+    BOOL ShiftToolPoint(int area, ToolPoint* in, ToolPoint* out, int columnStep) override;
     BOOL UpdateAnchorIndex(int delta, ToolPoint* pt, ToolAnchor* anchor) override;
     BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
     void OnToolObjectChanged(int area, const char* key) override { (void)area; (void)key; Invalidate(FALSE); }
