@@ -260,3 +260,44 @@ TEST_F(TLBChartWindow, ZoomAndSlotArithmetic) {
 }
 
 } // namespace
+
+// The data notifications rebuild the lines: a changed symbol or the symbol
+// table bring the view back to the last line; a reload of the day's ticks
+// keeps the slots the user had scrolled to; nothing happens unless handled
+// or, for the reload, without the symbol's text.
+TEST_F(TLBChartWindow, DataNotificationsReloadTheLines) {
+    OpenMarket(12 * 3600);
+    CreateTLB(600, 400);
+    ASSERT_GT(tlb->GetEngine()->GetLineCount(), 40);
+    struct Case {
+        int kind;
+        const char* data;
+        BOOL handled;
+        bool toEnd;   // false: the scrolled view stays
+    };
+    const Case cases[] = {
+        {VDS_SYMBOL_TABLE, nullptr, TRUE, true},
+        {VDS_EXCH_SYMBOL_CHANGE, nullptr, TRUE, true},
+        {VDS_QUOTE, "2317.TW", TRUE, true},
+        {VDS_BAR_DATA, nullptr, TRUE, true},
+        {VDS_TICK_RELOAD, "2317.TW", TRUE, false},
+        {VDS_TICK_RELOAD, nullptr, TRUE, false},
+        {VDS_EXCH_SYMBOL_CHANGE, nullptr, FALSE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind * 10 + c.handled);
+        tlb->OnKeyDown(VK_END, 1, 0);
+        ASSERT_TRUE(tlb->ScrollSlots(-10));
+        const int first = tlb->GetFirstVisible(), last = tlb->GetLastVisible();
+        ASSERT_LT(last, tlb->GetTotalSlots() - 1);
+        tlb->OnVDDataNotify(c.kind, c.data, c.handled);
+        if (c.toEnd) {
+            EXPECT_EQ(tlb->GetLastVisible(), tlb->GetTotalSlots() - 1);
+        } else {
+            EXPECT_EQ(tlb->GetFirstVisible(), first);
+            EXPECT_EQ(tlb->GetLastVisible(), last);
+        }
+        EXPECT_EQ(pane.scroll.nPos, tlb->GetFirstVisible()) << "the scroll bar follows";
+        EXPECT_EQ(pane.scroll.nMax, tlb->GetTotalSlots() - 1);
+    }
+}

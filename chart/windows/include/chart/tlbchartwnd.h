@@ -50,6 +50,10 @@ public:
     BOOL CalcChartInfo(BOOL reset, BOOL* changed) override;
     void GetChartAreaRect(int area, RECT* out) override;
     BOOL OnQuoteUpdated(CStockKey* key) override;
+    // The symbol table (1), a changed symbol (2), a quote (3), a reload of
+    // the day's ticks (6, with the symbol's text) and new bars (10) rebuild
+    // the lines; unless handled nothing happens.
+    void OnVDDataNotify(int kind, const char* data, BOOL handled) override;
     BOOL ScrollBy(int n) override;
     void OnPaneActivate(BOOL active) override;
 
