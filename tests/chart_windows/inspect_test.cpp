@@ -366,6 +366,66 @@ TEST_F(ChartInspector, APlainMoveInspectsNothingWithoutShiftOrACrossLine) {
     EXPECT_FALSE(Tool().HasInspected());
 }
 
+TEST_F(ChartInspector, TheChartsCursorLineFeedsTheInspectedBar) {
+    CInspectorTool& tool = Tool();
+    const POINT p = InMain(0.5), q = InMain(0.8);
+    chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    chart->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    const ToolPoint first = tool.GetInspected();
+    ASSERT_GT(first.tradeDate, 0);
+    // A pressed inspection shows the value caption of its bar.
+    EXPECT_FALSE(chart->GetValueCaptionText().IsEmpty());
+    chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(q.x, q.y));
+    chart->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(q.x, q.y));
+    ASSERT_GT(tool.GetInspected().barIndex, first.barIndex);
+
+    // Another window than the tool pane feeds nothing.
+    CToolPaneBase other;
+    tool.UpdateValue(&other, TRUE, first.value, first.tradeDate, first.timeKey);
+    EXPECT_FALSE(tool.IsUpdating());
+
+    // The feed of the first bar: the cross-hair waits for the end of the
+    // update, then stands on that bar's column and the bar is inspected.
+    tool.UpdateValue(chart, TRUE, first.value, first.tradeDate, first.timeKey);
+    EXPECT_TRUE(tool.IsUpdating());
+    EXPECT_EQ(tool.GetInspected().tradeDate, first.tradeDate);
+    EXPECT_TRUE(tool.EndUpdate(chart, TRUE));
+    EXPECT_FALSE(tool.IsUpdating());
+    ToolPoint at = first;
+    POINT column{};
+    ASSERT_TRUE(chart->ToolPointToPoint(0, &at, &column));
+    EXPECT_EQ(tool.GetMarker().x, column.x);
+    ToolAnchor anchor{};
+    ASSERT_TRUE(tool.GetAnchor(chart, &anchor));
+    EXPECT_EQ(anchor.date, first.tradeDate);
+    EXPECT_EQ(anchor.barIndex, first.barIndex);
+    EXPECT_FALSE(tool.GetAnchor(&other, &anchor));
+
+    // A passive feed keeps the bar's point; ending it without the flag
+    // inspects the bar there again.
+    tool.UpdateValue(chart, FALSE, 0, 0, 0);
+    EXPECT_TRUE(tool.EndUpdate(chart, FALSE));
+    EXPECT_TRUE(tool.HasInspected());
+    EXPECT_EQ(tool.GetInspected().tradeDate, first.tradeDate);
+
+    // A stored figure's first anchor becomes the inspected bar.
+    ToolDrawObject figure;
+    figure.kind = 3;
+    figure.key = "2";
+    figure.frequency = 8;
+    figure.anchors.resize(2);
+    const ToolPoint later = tool.GetInspected();
+    figure.Anchor(0) = ToolAnchor{later.tradeDate, later.timeKey, 123.0, later.barIndex};
+    tool.CloseInspect();
+    EXPECT_FALSE(tool.HasInspected());
+    tool.BeginEdit(chart, &figure);
+    EXPECT_TRUE(tool.HasInspected());
+    EXPECT_EQ(tool.GetInspectPane(), chart);
+    EXPECT_EQ(tool.GetInspectedArea(), 0);
+    EXPECT_EQ(tool.GetInspected().tradeDate, later.tradeDate);
+    EXPECT_DOUBLE_EQ(tool.GetInspected().value, 123.0);
+}
+
 // With SORVIK_PICS_DIR set: the chart with the inspector's cross-hair and the
 // inspection bar showing that bar's lines.
 TEST_F(ChartInspector, Pictures) {

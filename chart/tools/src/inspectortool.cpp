@@ -11,12 +11,16 @@
 #include "pages/panewnd.h"
 #include "win32/wnddc.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CInspectorTool, CBaseTool)
 
 namespace {
 
 constexpr int kCrossHairColour = 281;
 constexpr int kBackColour = 20;
+constexpr int kCaptionColour = 21;
+constexpr POINT kNoPoint{-1, -1};
 
 CInspectBar* InspectBarOf(CWnd* mainFrame) {
     auto* frame = dynamic_cast<CMainFrame*>(mainFrame);
@@ -30,6 +34,7 @@ CInspectorTool::CInspectorTool(BOOL showBar) : m_bShowBar(showBar) { m_bTrackDra
 BOOL CInspectorTool::Init() {
     m_bTrackDrag = FALSE;
     m_pInspectPane = nullptr;
+    m_nUpdateArea = 0;
     return TRUE;
 }
 
@@ -115,8 +120,120 @@ BOOL CInspectorTool::InspectPoint(CToolPaneBase* pane, POINT pt) {
     POINT barPt{};
     if (pane->ToolPointToPoint(area, &at, &barPt)) mark.x = barPt.x;
     MoveMarker(pane, mark);
+    ShowCaption(pane, TRUE);
     pane->OnToolObjectSelect(area, m_nFrequency, tp.tradeDate, tp.timeKey, tp.value);
     return ShowInspect(pane, TRUE);
+}
+
+void CInspectorTool::ShowCaption(CToolPaneBase* pane, BOOL last) {
+    if (!pane || !m_bHasPoint || m_nInspectArea < 0) return;
+    pane->ShowValueCaption(m_inspected.value, m_nInspectArea, m_inspected, GetColor(pane, kCaptionColour), last);
+}
+
+void CInspectorTool::MarkInspected(CToolPaneBase* pane, int y) {
+    ToolPoint at = m_inspected;
+    POINT p{};
+    if (!pane || !pane->ToolPointToPoint(m_nInspectArea, &at, &p)) {
+        EraseMarker(pane);
+        m_ptMarker = kNoPoint;
+        return;
+    }
+    if (y >= 0) p.y = y;
+    MoveMarker(pane, p);
+}
+
+// ---- the chart's cursor line ----
+
+void CInspectorTool::UpdateValue(CToolPaneBase* pane, BOOL active, double value, int date, int time) {
+    CToolMgr* mgr = GetToolMgr();
+    if (!pane || !mgr || mgr->GetToolPane() != pane) return;
+    if (!m_pInspectPane) m_pInspectPane = pane;
+    int area = m_bHasPoint ? m_nInspectArea : -1;
+    if (area < 0) area = pane->GetDefaultArea();
+    m_nArea = area;
+    if (active) {
+        if (pane->IsToolTracking()) {
+            m_bUpdating = FALSE;
+            return;
+        }
+        // The cross-hair and caption of the old bar go; the fed bar is drawn
+        // by EndUpdate.
+        EraseMarker(pane);
+        ShowCaption(pane, FALSE);
+        ToolPoint tp{};
+        BOOL found = FALSE;
+        ChartAreaInfo info;
+        if (area >= 0 && pane->GetAreaInfo(area, &info)) m_nFrequency = info.frequency;
+        if (area >= 0 && pane->AnchorToToolPoint(area, m_nFrequency, date, time, value, &tp, &found)) {
+            tp.value = value;
+            m_inspected = tp;
+            m_nInspectArea = area;
+            m_bHasPoint = TRUE;
+        }
+    } else {
+        ToolPoint at = m_inspected;
+        POINT p{};
+        m_ptUpdate = m_bHasPoint && pane->ToolPointToPoint(m_nInspectArea, &at, &p) ? p : kNoPoint;
+        m_nUpdateArea = m_bHasPoint ? m_nInspectArea : std::max(area, 0);
+    }
+    m_bUpdating = TRUE;
+}
+
+BOOL CInspectorTool::EndUpdate(CToolPaneBase* pane, BOOL flag) {
+    CToolMgr* mgr = GetToolMgr();
+    if (!pane || !mgr || mgr->GetToolPane() != pane) return TRUE;
+    if (!flag) {
+        ToolPoint tp{};
+        POINT p = m_ptUpdate;
+        if (m_ptUpdate.x >= 0 && pane->PointToToolPoint(m_nUpdateArea, &p, &tp)) {
+            m_pInspectPane = pane;
+            m_inspected = tp;
+            m_nInspectArea = m_nArea = m_nUpdateArea;
+            m_bHasPoint = TRUE;
+            MarkInspected(pane, m_ptUpdate.y);
+            ShowCaption(pane, TRUE);
+            ShowInspect(pane, TRUE);
+        } else {
+            EraseMarker(pane);
+            m_ptUpdate = kNoPoint;
+            m_bHasPoint = FALSE;
+        }
+        m_bUpdating = FALSE;
+        return TRUE;
+    }
+    if (!m_bUpdating) return TRUE;
+    m_bUpdating = FALSE;
+    if (!m_bHasPoint) return TRUE;
+    MarkInspected(pane, -1);
+    ShowCaption(pane, m_ptMarker.x >= 0 ? TRUE : FALSE);
+    ShowInspect(pane, TRUE);
+    return TRUE;
+}
+
+void CInspectorTool::BeginEdit(CToolPaneBase* pane, ToolDrawObject* obj) {
+    if (!pane || !obj || obj->anchors.empty()) return;
+    m_pInspectPane = pane;
+    const int area = pane->FindAreaByKey(obj->key.GetString(), TRUE);
+    m_nArea = area;
+    if (area < 0) return;
+    const ToolAnchor& a = obj->Anchor(0);
+    ToolPoint tp{};
+    BOOL found = FALSE;
+    if (!pane->AnchorToToolPoint(area, obj->frequency, a.date, a.timeKey, a.value, &tp, &found)) return;
+    tp.value = a.value;
+    m_inspected = tp;
+    m_nInspectArea = area;
+    m_nFrequency = obj->frequency;
+    m_bHasPoint = TRUE;
+}
+
+BOOL CInspectorTool::GetAnchor(CToolPaneBase* pane, ToolAnchor* out) const {
+    if (!pane || !out || pane != m_pInspectPane || !m_bHasPoint) return FALSE;
+    out->date = m_inspected.tradeDate;
+    out->timeKey = m_inspected.timeKey;
+    out->value = m_inspected.value;
+    out->barIndex = m_inspected.barIndex;
+    return TRUE;
 }
 
 BOOL CInspectorTool::ShowInspect(CToolPaneBase* pane, BOOL show) {
@@ -158,6 +275,16 @@ int CInspectorTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT, int x, i
         if (!pane->IsToolTracking()) return kToolIgnored;
         InspectPoint(pane, pt);
         return kToolEndTracking;
+    case WM_MOUSELEAVE: {
+        // Where the page shows a cross line the bar at the cursor's last
+        // place stays inspected.
+        if (!IsCrossLineMode(pane)) return kToolIgnored;
+        POINT cursor{};
+        ::GetCursorPos(&cursor);
+        pane->ScreenToClient(&cursor);
+        InspectPoint(pane, cursor);
+        return kToolIgnored;
+    }
     default: return kToolIgnored;
     }
 }
@@ -187,7 +314,8 @@ int CInspectorTool::OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT, 
 
 void CInspectorTool::OnCancelMode(CToolPaneBase* pane) {
     m_bErase = TRUE;
-    (void)pane;
+    // The caption stays, no longer marked as the cross-hair's.
+    if (pane && pane == m_pInspectPane) ShowCaption(pane, FALSE);
 }
 
 BOOL CInspectorTool::DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) {

@@ -30,7 +30,21 @@ public:
     void AttachPane(CToolPaneBase* pane, BOOL attach) override;
     BOOL IsAttachedTo(CToolPaneBase* pane) override { return pane && pane == m_pInspectPane; }
     int GetCurrentArea(CToolPaneBase* pane) override;
+    // The chart's own cursor line feeds the inspector: with `active` the bar
+    // of (date, time) at `value` becomes the inspected one (the cross-hair
+    // goes until EndUpdate); without, the inspected bar's point is kept for
+    // EndUpdate. Only the manager's tool pane is followed.
+    void UpdateValue(CToolPaneBase* pane, BOOL active, double value, int date, int time) override;
+    // Ends a feed: with `flag` the cross-hair, caption and bar move to the
+    // bar fed by UpdateValue; without, to the bar at the kept point (none:
+    // the inspection ends).
+    BOOL EndUpdate(CToolPaneBase* pane, BOOL flag) override;
+    // Inspects a stored figure's first anchor on the pane.
+    void BeginEdit(CToolPaneBase* pane, ToolDrawObject* obj) override;
     void CancelCapture() override;
+    // The inspected position when `pane` is the inspected pane.
+    BOOL GetAnchor(CToolPaneBase* pane, ToolAnchor* out) const;
+    BOOL IsUpdating() const { return m_bUpdating; }
 
     // Inspects the bar under a client point of the pane: marks it, fills
     // the inspection bar and tells the pane. FALSE when the point lies on no
@@ -57,6 +71,11 @@ private:
     void MoveMarker(CToolPaneBase* pane, POINT to);
     void EraseMarker(CToolPaneBase* pane);
     BOOL ShowFrameFlag(CToolPaneBase* pane);
+    // The inspected bar's value caption beside the scale (`last` while the
+    // cross-hair shows it).
+    void ShowCaption(CToolPaneBase* pane, BOOL last);
+    // The cross-hair onto the inspected bar's column at `y` (-1: the bar's value).
+    void MarkInspected(CToolPaneBase* pane, int y);
 
     CToolPaneBase* m_pInspectPane = nullptr;
     ToolPoint m_inspected{};
@@ -65,5 +84,8 @@ private:
     POINT m_ptMarker{-1, -1};
     BOOL m_bMarkerShown = FALSE;
     BOOL m_bShowBar = TRUE;
+    BOOL m_bUpdating = FALSE;
+    POINT m_ptUpdate{-1, -1};
+    int m_nUpdateArea = 0;
     std::vector<InspectItem> m_items;
 };
