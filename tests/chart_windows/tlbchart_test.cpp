@@ -144,6 +144,114 @@ TEST(TLBMapping, SlotsAndValues) {
     EXPECT_EQ(gapped.top, 20);
 }
 
+// A line body is the widest odd width (41 down to 3) that with a 2-pixel gap
+// fits the count of slots, 3 when none does.
+TEST(TLBLookups, LineBodyWidth) {
+    struct Case {
+        int width, count, body;
+    };
+    const Case cases[] = {{300, 20, 11}, {260, 20, 9}, {45, 1, 41}, {43, 1, 39}, {10, 5, 3}, {0, 0, 3}};
+    for (const Case& c : cases) EXPECT_EQ(CTATLBObj::GetLineBodyWidth(c.width, c.count), c.body) << c.width;
+}
+
+// A bar's open and close give the body's top and bottom (whichever is
+// higher on top), its high and low the two y; a missing price empties all.
+TEST(TLBLookups, BarToBody) {
+    const RECT plot{0, 0, 100, 200};
+    struct Case {
+        int open, high, low, close;
+        RECT body;
+        int yHigh, yLow;
+    };
+    const Case cases[] = {
+        {300, 400, 100, 200, {10, 100, 20, 150}, 50, 200},
+        {200, 400, 100, 300, {10, 100, 20, 150}, 50, 200},
+        {0, 400, 100, 300, {0, 0, 0, 0}, 0, 0},
+        {300, 400, 100, -5, {0, 0, 0, 0}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open * 1000 + c.close);
+        QVHistData bar{};
+        bar.open = c.open;
+        bar.high = c.high;
+        bar.low = c.low;
+        bar.close = c.close;
+        RECT body{10, 7, 20, 9};
+        int yHigh = -1, yLow = -1;
+        CTATLBObj::MapBarToRect(&bar, plot, 500, 100, &body, &yHigh, &yLow, FALSE);
+        EXPECT_EQ(body.left, c.body.left);
+        EXPECT_EQ(body.top, c.body.top);
+        EXPECT_EQ(body.right, c.body.right);
+        EXPECT_EQ(body.bottom, c.body.bottom);
+        EXPECT_EQ(yHigh, c.yHigh);
+        EXPECT_EQ(yLow, c.yLow);
+    }
+}
+
+// The line of a date: the first of a day, the last of a Sunday-to-Saturday
+// week or of a month, the first of a minute; the calendar end date in mode 4.
+TEST(TLBLookups, LineOfADateAndTime) {
+    std::vector<TLBLine> lines(6);
+    const int ends[][3] = {{20240603, 0, 93000}, {20240603, 0, 93045}, {20240605, 0, 100000},
+                           {20240609, 0, 100000}, {20240701, 20240628, 0}, {0, 0, 0}};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        lines[i].endTradeDate = ends[i][0];
+        lines[i].endDate = ends[i][1];
+        lines[i].endTime = ends[i][2];
+    }
+    struct Case {
+        int freq, date, time, mode, line;
+    };
+    const Case cases[] = {
+        {8, 20240603, 0, 0, 0},       // the first of several on the day
+        {11, 20240604, 0, 0, -1},
+        {9, 20240606, 0, 0, 2},       // Sunday 2 June .. Saturday 8 June: the last
+        {9, 20240609, 0, 0, 3},       // a Sunday starts the next week
+        {12, 20240601, 0, 0, -1},     // Saturday of the week before
+        {10, 20240615, 0, 0, 3},      // the last of June
+        {16, 20240720, 0, 0, 4},
+        {10, 20240815, 0, 0, -1},
+        {1, 20240603, 93010, 0, 0},   // the first of the minute 09:30
+        {1, 20240603, 93100, 0, -1},
+        {8, 20240628, 0, 4, 4},       // the calendar end date
+        {8, 20240628, 0, 0, -1},
+        {8, 0, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CTATLBObj::FindLineByTime(c.freq, c.date, c.time, lines.data(), static_cast<int>(lines.size()),
+                                            c.mode),
+                  c.line)
+            << c.freq << " " << c.date;
+    }
+    EXPECT_EQ(CTATLBObj::FindLineByTime(8, 20240603, 0, nullptr, 3, 0), -1);
+}
+
+// The strip a live update repaints: from half a body left of the last but
+// one fetched slot to the chart's right; the whole chart with nothing
+// fetched; nothing without history.
+TEST(TLBLookups, UpdateStrip) {
+    KChartViewSettings settings;
+    ASSERT_NE(settings.GetBarWidth(), 1);
+    CTATLBObj engine;
+    engine.SetSettings(&settings, 8);
+    const RECT chart{0, 0, 221, 100};
+    RECT out{};
+    EXPECT_FALSE(engine.GetUpdateRect(chart, 0, 9, 0, &out));
+    engine.SetHistory(nullptr, 0);
+    ASSERT_TRUE(engine.GetUpdateRect(chart, 0, 9, 0, &out));
+    EXPECT_EQ(out.left, 0);
+    EXPECT_EQ(out.right, 221);
+    const std::vector<QVHistData> bars = Bars({10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
+    engine.SetHistory(bars.data(), static_cast<int>(bars.size()));
+    ASSERT_TRUE(engine.GetUpdateRect(chart, 0, 9, 0, &out));
+    // Plot 1..220: slots of 219 / 11 = 19 pixels, slot 8 at 1 + 19 * 8.5;
+    // bodies of 19 pixels for ten lines.
+    EXPECT_EQ(out.left, 162 - 19 / 2);
+    EXPECT_EQ(out.top, 0);
+    EXPECT_EQ(out.right, 221);
+    EXPECT_EQ(out.bottom, 100);
+}
+
 // ---- the window on the simulated market ----
 
 class TLBChartWindow : public ChartWindow {

@@ -177,6 +177,27 @@ public:
     // slot less a gap of a quarter of it (at least 1 pixel).
     static int FitLineWidth(int plotWidth, int n);
 
+    // ---- lookups ----
+    // The plot of an area for the window's left gap.
+    static RECT GetPlotRect(const RECT& area, int leftGap);
+    // The widest odd body, 41 down to 3 pixels, that with a 2-pixel gap fits
+    // `count` times into `width` (3 when none does).
+    static int GetLineBodyWidth(int width, int count);
+    // A bar's open and close as the top and bottom of *body (its left and
+    // right kept) and its high and low as y; a bar with a price at or below
+    // 0 gives an empty body and 0 for both.
+    static void MapBarToRect(const QVHistData* bar, const RECT& plot, double top, double bottom, RECT* body,
+                             int* yHigh, int* yLow, BOOL log);
+    // The part of the chart a live update may change: from half a body left
+    // of the last but one fetched slot to the right edge (the whole chart
+    // while nothing is fetched). FALSE without history.
+    BOOL GetUpdateRect(const RECT& chart, int first, int last, int leftGap, RECT* out) const;
+    // The line of a date and time: daily the first line of that day, weekly
+    // the last of that Sunday-to-Saturday week, monthly and longer the last
+    // of that month, other frequencies the first of that minute; -1 when
+    // none. Mode 4 matches the lines' calendar end dates where they have one.
+    static int FindLineByTime(int freq, int date, int time, const TLBLine* lines, int count, int mode);
+
     // ---- range and axes ----
     // The value range of the visible lines (first visible .. + slots - 1),
     // padded, with the price-axis marks. high and low come in as -1e8 and
