@@ -1,6 +1,7 @@
 #include "app/startup/qvcmgr.h"
 
 #include "app/startup/appwnd.h"
+#include "app/mainframe/splashwnd.h"
 #include "app/login/loginserverlist.h"
 #include "app/managers/mgralert.h"
 #include "app/managers/mgrbase.h"
@@ -27,6 +28,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 
 namespace {
 CQVLog g_log("CQvcMgr");
@@ -269,10 +271,42 @@ void CQvcMgr::StopManagerThread() {
 
 // ---- splash -----------------------------------------------------------------------------
 
-// The splash window is not built yet: nothing is shown while the program
-// starts or closes.
-void CQvcMgr::ShowSplash(int, CWnd*) {}
-void CQvcMgr::StopSplash() {}
+// The splash window lives on this (the user-interface) thread: it is painted
+// when it is made and again whenever the thread handles its messages.
+namespace {
+
+std::unique_ptr<CSplashWnd> g_splash;
+
+// The closing splash has been up for a minute while this thread still runs
+// its messages: shutdown is slow, not stuck, so it goes on without the
+// splash.
+void SplashTimedOut()
+{
+    g_log.Write(QVLOG_WARN, "closing takes more than a minute");
+    if (g_splash) g_splash->CloseSplash();
+}
+
+} // namespace
+
+void CQvcMgr::ShowSplash(int mode, CWnd*) {
+    if (g_splash) return;
+    auto splash = std::make_unique<CSplashWnd>();
+    if (mode == 0)
+        SetUpStartupSplash(*splash, VersionText());
+    else
+        SetUpClosingSplash(*splash, &SplashTimedOut);
+    if (!splash->CreateSplash()) {
+        g_log.Write(QVLOG_WARN, "splash window not made");
+        return;
+    }
+    g_splash = std::move(splash);
+}
+
+void CQvcMgr::StopSplash() {
+    if (!g_splash) return;
+    g_splash->CloseSplash();
+    g_splash.reset();
+}
 
 // ---- primary connection ------------------------------------------------------------------
 

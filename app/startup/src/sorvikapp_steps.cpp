@@ -95,6 +95,7 @@ BOOL CSorvikApp::StepQvcInitPre() {
     CQvcMgr* mgr = GetQvcMgr();
     if (!mgr || !mgr->RegisterManagers()) return FALSE;
     AddLoginServers();
+    if (m_settings.nShowSplash == 1) mgr->ShowSplash(0, nullptr);
     return TRUE;
 }
 
