@@ -55,8 +55,10 @@ CSize CSymbolBarTheme::DrawControlComboBox(CDC* pDC, CXTPControlComboBox* pContr
             if (bar && bar->GetType() == xtpBarTypePopup) {
                 const COLORREF edge = GetXtremeColor(53);
                 pDC->Draw3dRect(&rc, edge, edge);
-                pDC->FillSolidRect(&button, m_crBack);
             }
+            // The kit's face of the button goes: the arrow is drawn in the
+            // text colour on the bar's background.
+            pDC->FillSolidRect(&button, m_crBack);
         }
     }
     if (IsPaintToDC()) {

@@ -119,11 +119,15 @@ CFont* CQVSymbolEditToolBar::SetBarFont(CFont* pFont) {
 
 void CQVSymbolEditToolBar::SetBackColor(COLORREF colour) {
     m_crBack = colour;
+    if (m_backBrush.GetSafeHandle()) m_backBrush.DeleteObject();
+    if (m_pCombo && m_pCombo->GetEditCtrl() && m_pCombo->GetEditCtrl()->GetSafeHwnd())
+        m_pCombo->GetEditCtrl()->Invalidate(FALSE);
     if (auto* theme = dynamic_cast<CSymbolBarTheme*>(GetPaintManager())) theme->SetBackColor(colour);
     if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
 void CQVSymbolEditToolBar::SetTextColor(COLORREF colour) {
+    m_crEditText = colour;
     if (auto* theme = dynamic_cast<CSymbolBarTheme*>(GetPaintManager())) theme->SetTextColor(colour);
     if (GetSafeHwnd()) Invalidate(FALSE);
     if (m_pCombo) m_pCombo->SetTextColor(colour);
@@ -190,13 +194,14 @@ void CQVSymbolEditToolBar::SetUseHistory(BOOL bUse) {
 }
 
 HBRUSH CQVSymbolEditToolBar::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-    pDC->SetTextColor(RGB(68, 162, 255));
+    pDC->SetTextColor(m_crEditText);
     const bool own = pWnd && (pWnd->GetSafeHwnd() == m_hWnd ||
                               (m_pCombo && m_pCombo->GetEditCtrl() &&
                                m_pCombo->GetEditCtrl()->GetSafeHwnd() == pWnd->GetSafeHwnd()));
     if (!own) return CXTPToolBar::OnCtlColor(pDC, pWnd, nCtlColor);
-    if (!m_whiteBrush.GetSafeHandle()) m_whiteBrush.CreateSolidBrush(RGB(255, 255, 255));
-    return static_cast<HBRUSH>(m_whiteBrush.GetSafeHandle());
+    pDC->SetBkColor(m_crBack);
+    if (!m_backBrush.GetSafeHandle()) m_backBrush.CreateSolidBrush(m_crBack);
+    return static_cast<HBRUSH>(m_backBrush.GetSafeHandle());
 }
 
 void CQVSymbolEditToolBar::OnDestroy() {

@@ -351,3 +351,54 @@ TEST(SymbolBarTheme, RectanglesFollowTheControlState)
 }
 
 } // namespace
+
+namespace {
+
+// A bar given a pane's colours shows its box in them: the edit window's
+// brush and text colour, and the drop-down button's face under the arrow.
+TEST_F(SymbolEditBar, ABarGivenColoursPaintsItsBoxInThem)
+{
+    const COLORREF back = RGB(0, 0, 0), text = RGB(255, 255, 0);
+    CWnd* edit = combo->GetEditCtrl();
+    ASSERT_TRUE(edit && edit->GetSafeHwnd());
+    CClientDC editDC(edit);
+    // Until then the box sits on white with light blue text.
+    struct Case {
+        bool coloured;
+        COLORREF brush, text;
+    } const cases[] = {{false, RGB(255, 255, 255), RGB(68, 162, 255)}, {true, back, text}};
+    for (const Case& c : cases) {
+        if (c.coloured) {
+            bar.SetBackColor(back);
+            bar.SetTextColor(text);
+        }
+        auto brush = reinterpret_cast<HBRUSH>(
+            bar.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(editDC.GetSafeHdc()),
+                            reinterpret_cast<LPARAM>(edit->GetSafeHwnd())));
+        LOGBRUSH lb{};
+        ASSERT_TRUE(brush && ::GetObject(brush, sizeof lb, &lb)) << c.coloured;
+        EXPECT_EQ(lb.lbColor, c.brush) << c.coloured;
+        EXPECT_EQ(editDC.GetTextColor(), c.text) << c.coloured;
+    }
+
+    CRect client;
+    bar.GetClientRect(&client);
+    CWindowDC screen(nullptr);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, client.Width() + 1, client.Height() + 1));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, client.Width() + 1, client.Height() + 1, RGB(255, 255, 255));
+    auto* theme = dynamic_cast<CSymbolBarTheme*>(bar.GetPaintManager());
+    ASSERT_TRUE(theme);
+    theme->DrawControlComboBox(&dc, combo, TRUE);
+    const CRect button = combo->GetDropDownButtonRect();
+    ASSERT_FALSE(button.IsRectEmpty());
+    // The corner of the button's face, away from the arrow in its middle.
+    EXPECT_EQ(dc.GetPixel(button.left + 2, button.top + 2), back);
+    EXPECT_EQ(dc.GetPixel(button.right - 3, button.bottom - 3), back);
+    dc.SelectObject(old);
+}
+
+} // namespace

@@ -60,12 +60,14 @@ protected:
     void OnPaint();
     void OnTimer(UINT_PTR nIDEvent);
     LRESULT OnSizeParent(WPARAM, LPARAM) { return 0; }
-    // The box's edit window and the bar sit on white, the text in light blue.
+    // The box's edit window and the bar sit on white, the text in light
+    // blue, until the bar is given colours of its own.
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-    CBrush m_whiteBrush;
+    CBrush m_backBrush;
     CQVSymbolEditComboBox* m_pCombo = nullptr;
     BOOL m_bDelayArmed = FALSE;
     COLORREF m_crBack = RGB(255, 255, 255);
+    COLORREF m_crEditText = RGB(68, 162, 255);
     DECLARE_MESSAGE_MAP()
 };
 

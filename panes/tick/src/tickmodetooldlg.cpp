@@ -1,6 +1,8 @@
 // The tick mode's tool strip (see tickmodetooldlg.h).
 #include "panes/tick/tickmodetooldlg.h"
 
+#include "common/symbolbartheme.h"
+
 #include "app/mainframe/mainframe.h"
 #include "app/startup/appwnd.h"
 #include "chart/toolmgr.h"
@@ -88,10 +90,12 @@ void CTickModeToolDlg::InitControls() {
 void CTickModeToolDlg::CreateSymbolBar() {
     auto bar = std::make_unique<CQVSymbolEditToolBar>();
     if (!bar->CreateToolBar(CQVSymbolEditToolBar::kStyle, this, kSymbolBarId)) return;
+    bar->SetPaintManager(new CSymbolBarTheme);
     bar->CreateSymbolCombo(kSymbolBoxWidth);
     bar->SetBackColor(m_backColor);
     bar->SetTextColor(m_textColor);
     bar->SetBarFont(GetFont());
+    CSymbolBarTheme::SetCommandBarPaintToDC(bar.get(), FALSE);
     m_symbolBar = std::move(bar);
     if (!m_symbol.IsEmpty()) {
         m_symbolBar->SetSymbolText(m_symbol);

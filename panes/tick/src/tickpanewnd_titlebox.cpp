@@ -7,6 +7,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/startup/appwnd.h"
 #include "common/colorset.h"
+#include "common/symbolbartheme.h"
 #include "common/symboleditbar.h"
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbarsdefs.h"
@@ -38,6 +39,8 @@ CQVSymbolEditToolBar* CTickPaneWnd::EnsureTitleBox() {
     if (!GetSafeHwnd()) return nullptr;
     auto box = std::make_unique<CQVSymbolEditToolBar>();
     if (!box->CreateToolBar(CQVSymbolEditToolBar::kStyle, this)) return nullptr;
+    // The box is painted in the pane's colours (20 and 21).
+    box->SetPaintManager(new CSymbolBarTheme);
     box->SetOwner(this);
     box->CreateSymbolCombo(kTitleBoxFallbackWidth);
     box->HideBar(TRUE);
