@@ -3,6 +3,10 @@
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
+#include "app/managers/mgrvd.h"
+#include "app/startup/qvcmgr.h"
+#include "qvhook/qvhook.h"
+#include "qvminiapp/qvminiapp.h"
 #include "app/mainframe/menuconfig.h"
 #include "common/symbolhistory.h"
 #include "qvcommon/qvcommon.h"
@@ -186,6 +190,99 @@ TEST_F(FrameMgrFrames, ServerTimeShowsInEveryStatusBarClock) {
         ASSERT_GE(pane, 0) << i;
         EXPECT_STREQ(bar->GetPaneText(pane).GetString(), " 09:30:15 ") << i;
     }
+}
+
+// The two hot keys (F1 mini mode, F2 hide) switch the program's windows
+// while the quote connection is up.
+TEST_F(FrameMgrFrames, HotKeysSwitchMiniModeAndTheHiddenState) {
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    CMainFrame* frame = mgr_->GetMainFrame(0);
+    frame->ShowWindow(SW_SHOW);
+    GetMgrVD()->SetConnState(3);
+    const WPARAM mini = static_cast<WPARAM>(mgr_->GetHotkeyValue(0));
+    const WPARAM hide = static_cast<WPARAM>(mgr_->GetHotkeyValue(1));
+    ASSERT_EQ(mini, 112u);
+    ASSERT_EQ(hide, 113u);
+    struct Step {
+        WPARAM key;
+        int state, prev;
+        bool frameShown, miniShown;
+    } steps[] = {
+        {hide, 2, 0, false, false},   // from normal: everything hidden
+        {mini, 2, 0, false, false},   // the mini-mode key does nothing while hidden
+        {hide, 0, 2, true, false},    // back to normal
+        {mini, 1, 0, false, true},    // mini mode: the mini window stands in
+        {hide, 2, 1, false, false},   // hides the mini window too
+        {hide, 1, 2, false, true},    // and brings mini mode back
+        {mini, 0, 1, true, false},
+        {999, 0, 1, true, false},     // any other key is not ours
+    };
+    for (const Step& s : steps) {
+        mgr_->SendMessage(WM_QV_HOTKEY, s.key, 0);
+        EXPECT_EQ(mgr_->GetMiniMode(), s.state) << s.key;
+        EXPECT_EQ(mgr_->GetPrevMiniMode(), s.prev) << s.key;
+        EXPECT_EQ(frame->IsWindowVisible() != FALSE, s.frameShown) << s.key << " " << s.state;
+        IMiniTarvel* wnd = mgr_->GetMiniWindow();
+        EXPECT_EQ(wnd && wnd->IsShown(), s.miniShown) << s.key << " " << s.state;
+    }
+    GetMgrVD()->SetConnState(5);
+}
+
+// Without quotes the keys and commands change the stored state alone.
+TEST_F(FrameMgrFrames, WithoutQuotesOnlyTheStateChanges) {
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    CMainFrame* frame = mgr_->GetMainFrame(0);
+    frame->ShowWindow(SW_SHOW);
+    GetMgrVD()->SetConnState(5);
+    mgr_->SendMessage(WM_COMMAND, CFrameMgr::kCmdMiniMode, 0);
+    EXPECT_EQ(mgr_->GetMiniMode(), 1);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_EQ(mgr_->GetMiniWindow(), nullptr);
+    mgr_->SendMessage(WM_COMMAND, CFrameMgr::kCmdMiniMode, 0);
+    EXPECT_EQ(mgr_->GetMiniMode(), 0);
+}
+
+// Closing the frame the mini window stands in for moves it to the next one.
+TEST_F(FrameMgrFrames, MiniWindowMovesToTheNextFrame) {
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    ASSERT_TRUE(mgr_->CreateMainFrames(1, 0));
+    GetMgrVD()->SetConnState(3);
+    mgr_->SendMessage(WM_COMMAND, CFrameMgr::kCmdMiniMode, 0);
+    IMiniTarvel* wnd = mgr_->GetMiniWindow();
+    ASSERT_NE(wnd, nullptr);
+    CMainFrame* first = mgr_->GetMainFrame(0);
+    CMainFrame* second = mgr_->GetMainFrame(1);
+    EXPECT_EQ(wnd->GetMainWnd(), first->m_hWnd);
+    first->DestroyWindow();
+    EXPECT_EQ(wnd->GetMainWnd(), second->m_hWnd);
+    mgr_->SendMessage(WM_COMMAND, CFrameMgr::kCmdMiniMode, 0);
+    GetMgrVD()->SetConnState(5);
+}
+
+// A key changed in the mini window is kept in the hot-key file; the menus
+// learn it only back in the normal state.
+TEST_F(FrameMgrFrames, ChangedHotKeyIsKeptAndWaitsForTheNormalState) {
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    GetMgrVD()->SetConnState(3);
+    mgr_->SendMessage(WM_COMMAND, CFrameMgr::kCmdMiniMode, 0);
+    ASSERT_EQ(mgr_->GetMiniMode(), 1);
+    EXPECT_TRUE(mgr_->OnHotkeyChanged(1, 114));
+    EXPECT_FALSE(mgr_->OnHotkeyChanged(2, 115));
+    EXPECT_EQ(mgr_->GetHotkeyValue(1), 114);
+    EXPECT_TRUE(mgr_->HotkeysPending());
+    int key = 0;
+    ASSERT_TRUE(GetHotkey(key, 1, mgr_->GetHotkeyFile(), FALSE));
+    EXPECT_EQ(key, 114);
+    mgr_->SendMessage(WM_QV_HOTKEY, 112, 0);
+    EXPECT_EQ(mgr_->GetMiniMode(), 0);
+    EXPECT_FALSE(mgr_->HotkeysPending());
+    // The new key hides the program now; the old one no longer does.
+    mgr_->SendMessage(WM_QV_HOTKEY, 113, 0);
+    EXPECT_EQ(mgr_->GetMiniMode(), 0);
+    mgr_->SendMessage(WM_QV_HOTKEY, 114, 0);
+    EXPECT_EQ(mgr_->GetMiniMode(), 2);
+    mgr_->SendMessage(WM_QV_HOTKEY, 114, 0);
+    GetMgrVD()->SetConnState(5);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "common/symbolhistory.h"
 #include "qvcommon/qvcommon.h"
 #include "qvcommon/qvwindows.h"
+#include "qvhook/qvhook.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "trade/quick/quicktradedlg.h"
@@ -93,6 +94,9 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_WM_TIMER()
     ON_WM_TIMECHANGE()
     ON_COMMAND_RANGE(1940, 1941, OnLoginCommand)
+    ON_COMMAND_RANGE(kCmdMiniMode, kCmdHideAll, OnMiniModeCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(kCmdMiniMode, kCmdHideAll, OnUpdateMiniModeCommand)
+    ON_MESSAGE(WM_QV_HOTKEY, OnHotKey)
     ON_UPDATE_COMMAND_UI(1940, OnUpdateLogin)
     ON_UPDATE_COMMAND_UI(1941, OnUpdateLogout)
 END_MESSAGE_MAP()
@@ -182,7 +186,9 @@ BOOL CFrameMgr::Init(int extraFrames) {
     m_nSimpleMode = 1;
     // 7-13. Trade colours, trade library, order basket, strategy store,
     //    auxiliary interface and account manager: with the trade library.
-    // 14. Mini-mode hot keys: with the mini mode.
+    // 14. The mini-mode hot keys from the user's hot-key file, registered
+    //     with the hook library.
+    ReloadHotkeys();
     // 15. This window alone filters dialog keys of the common library.
     qvSetFilterHwnd(m_hWnd);
     // 16. The plug-in registry and host (the redirect window comes with the
@@ -258,6 +264,8 @@ BOOL CFrameMgr::SendToMainFrames(UINT msg, WPARAM wParam, LPARAM lParam, BOOL ch
 BOOL CFrameMgr::RemoveMainFrame(CMainFrame* frame) {
     auto it = std::find(m_mainFrames.begin(), m_mainFrames.end(), frame);
     if (it == m_mainFrames.end()) return FALSE;
+    // The mini window moves to the next frame before this one goes.
+    RebindMiniWindow(frame);
     m_mainFrames.erase(it);
     if (m_mainFrames.empty()) {
         // The last main window is gone: the program closes.
@@ -335,6 +343,11 @@ void CFrameMgr::OnDestroy() {
     KillTimer(3);
     KillTimer(4);
     KillTimer(5);
+    qvHookStop();
+    if (m_pMiniWnd) {
+        mDestroyMiniTarvel(m_pMiniWnd);
+        m_pMiniWnd = nullptr;
+    }
     // The plug-ins go before the windows and managers they may use.
     UnloadPlugins();
     HideTrayIcons();

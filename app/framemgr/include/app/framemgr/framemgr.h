@@ -20,6 +20,7 @@
 //                (WM_QT_SETTINGS_CHANGED, WM_QT_DIALOG_CLOSING and
 //                WM_QT_DIALOG_GONE of the quick-trade headers)
 #include "kit/xtpframe.h"
+#include "qvminiapp/miniwnd.h"
 #include "win32/afxcoll.h"
 #include "win32/cstring.h"
 
@@ -117,7 +118,7 @@ BOOL RunDailyAlertReset(int hhmmss, ITarvelSymbolAlertData* data, int& done);
 CString GetFrameMgrClassName();
 CString GetInstanceKey();
 
-class CFrameMgr : public CXTPFrameWnd {
+class CFrameMgr : public CXTPFrameWnd, public IMiniTarvelHost {
     DECLARE_DYNCREATE(CFrameMgr)
 public:
     CFrameMgr();
@@ -173,6 +174,42 @@ public:
 
     // Login state fan-out (0 logged out, 2 logged in; other states do nothing).
     void ApplyLoginState(int state, LPCSTR text);
+
+    // ---- mini mode and hot keys (framemgr_minimode.cpp) ----
+    // States: 0 normal, 1 mini (the main frames hidden, the mini window
+    // shown), 2 hidden (nothing of the program on screen, no tray icons).
+    enum MiniState { kMiniNormal = 0, kMiniMini = 1, kMiniHidden = 2 };
+    static constexpr UINT kCmdMiniMode = 6266;
+    static constexpr UINT kCmdHideAll = 6267;
+    // Remembers the state left and applies the new one.
+    void SetMiniMode(int state);
+    // Switches the windows from the previous state to `state`; only while
+    // the quote connection is up (states 2 and 3), else the stored state
+    // changes alone.
+    void ApplyMiniMode(int state);
+    int GetMiniMode() const { return m_nMiniState; }
+    int GetPrevMiniMode() const { return m_nMiniPrevState; }
+    // 0x8065 from the hook library: key 1 toggles mini mode (not while
+    // hidden), key 2 hides everything or brings back the state before.
+    LRESULT OnHotKey(WPARAM key, LPARAM);
+    // The mini window asks to change a hot key: the hook and the hot-key file
+    // follow; the menus' key texts wait while the program is reduced.
+    bool OnHotkeyChanged(int index, int key) override;
+    // Reads both keys from the hot-key file and registers them with the hook.
+    void ReloadHotkeys();
+    int GetHotkeyValue(int index) const { return index == 0 || index == 1 ? m_nHotkeys[index] : 0; }
+    BOOL HotkeysPending() const { return m_bHotkeysPending; }
+    void ShowMainFrames(BOOL show);
+    BOOL ShowMiniWindow(BOOL show);
+    void ShowTrayIcons(BOOL show);
+    // A closing main frame that the mini window stands in for hands it to the
+    // first main frame left; the mini window's answer (0 when nothing moved).
+    int RebindMiniWindow(CMainFrame* removed);
+    IMiniTarvel* GetMiniWindow() const { return m_pMiniWnd; }
+    // The hot-key file: the user's data folder's minimode.xml.
+    CString GetHotkeyFile() const;
+    void OnMiniModeCommand(UINT id);
+    void OnUpdateMiniModeCommand(CCmdUI* pCmdUI);
 
     // ---- clock listeners (framemgr_clock.cpp) ----
     // Adds a listener once (a null one is ignored); removes one.
@@ -430,6 +467,12 @@ protected:
     int m_nServerDate = 0;
     int m_nServerTime = 0;
     int m_nMinuteCounter = 0;
+    int m_nMiniState = 0;
+    int m_nMiniPrevState = 0;
+    int m_nHotkeys[2] = {112, 113};
+    BOOL m_bHotkeysPending = FALSE;
+    IMiniTarvel* m_pMiniWnd = nullptr;
+    void FillMiniInit(mInitParameter& param, CMainFrame* frame, int state, CString& file) const;
     int m_nAlertResetDone = 0;
     std::unique_ptr<CTradeSvcConfigCache> m_pTradeSvcConfigs;
     std::unique_ptr<CStrategyHistory> m_pStrategyHistory;

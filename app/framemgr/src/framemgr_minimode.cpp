@@ -1,0 +1,235 @@
+// The frame manager's reduced states: mini mode, in which the main frames
+// are hidden and the mini window of the mini-mode library stands in for them,
+// and the hidden state, in which nothing of the program is on screen. Two
+// global hot keys (the hook library) and menu commands 6266 and 6267 switch
+// between them.
+#include "app/framemgr/framemgr.h"
+
+#include "app/mainframe/mainframe.h"
+#include "app/managers/mgrvd.h"
+#include "app/startup/qvcmgr.h"
+#include "app/startup/qvcpathmgr.h"
+#include "app/startup/sorvikapp.h"
+#include "common/fontmgr.h"
+#include "common/stockmgr.h"
+#include "pages/sysparam.h"
+#include "qvalert/alertmgr.h"
+#include "qvalert/symbolalertdata.h"
+#include "qvcommon/qvwindows.h"
+#include "qvhook/qvhook.h"
+#include "qvlog/qvlog.h"
+#include "qvminiapp/qvminiapp.h"
+#include "resources/strings.h"
+#include "kit/xtptrayicon.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr UINT kAppTitleString = 0xE000;
+
+// The windows switch only while the quote connection is up.
+bool QuotesUp() {
+    MgrVD* vd = GetMgrVD();
+    const int state = vd ? vd->GetConnState() : 0;
+    return state == 2 || state == 3;
+}
+
+void ShowAlertMessages(BOOL show) {
+    ITarvelSymbolAlertData* data = GetITarvelSymbolAlertDataHandle();
+    if (CQvAlertMgr* alerts = data ? data->GetAlertMgr() : nullptr) alerts->SetShowAletMsg(show);
+}
+
+void CopyField(char (&dst)[260], const CString& text) { std::snprintf(dst, sizeof dst, "%s", text.GetString()); }
+
+} // namespace
+
+CString CFrameMgr::GetHotkeyFile() const { return GetQvcPathMgr().GetUserDataDir() + "\\minimode.xml"; }
+
+void CFrameMgr::ReloadHotkeys() {
+    const CString file = GetHotkeyFile();
+    for (int i = 0; i < 2; ++i) {
+        int key = m_nHotkeys[i];
+        if (GetHotkey(key, i, file, FALSE)) m_nHotkeys[i] = key;
+    }
+    qvHookSetTarget(m_hWnd);
+    for (int key : m_nHotkeys)
+        if (!qvHookRegister(key, 1, 0))
+            CQVLog("CFrameMgr").Write(QVLOG_INFO, "hot key %d not registered: %s", key, qvHookLastError());
+    qvHookStart();
+}
+
+bool CFrameMgr::OnHotkeyChanged(int index, int key) {
+    bool changed = false;
+    if (index == 0 || index == 1) {
+        qvHookUnregister(m_nHotkeys[index], 1, 0);
+        m_nHotkeys[index] = key;
+        qvHookRegister(key, 1, 0);
+        changed = true;
+    }
+    SetHotkey(index, key, GetHotkeyFile());
+    if (changed) m_bHotkeysPending = m_nMiniState != kMiniNormal ? TRUE : FALSE;
+    return changed;
+}
+
+LRESULT CFrameMgr::OnHotKey(WPARAM wParam, LPARAM) {
+    const int key = static_cast<int>(wParam);
+    if (key == m_nHotkeys[0]) {
+        if (m_nMiniState == kMiniHidden) return 0;
+        m_nMiniPrevState = m_nMiniState;
+        m_nMiniState = m_nMiniState == kMiniNormal ? kMiniMini : kMiniNormal;
+    } else if (key == m_nHotkeys[1]) {
+        if (m_nMiniState == kMiniHidden) {
+            m_nMiniState = m_nMiniPrevState;
+            m_nMiniPrevState = kMiniHidden;
+        } else {
+            m_nMiniPrevState = m_nMiniState;
+            m_nMiniState = kMiniHidden;
+        }
+    } else {
+        return 0;
+    }
+    ApplyMiniMode(m_nMiniState);
+    return 0;
+}
+
+void CFrameMgr::SetMiniMode(int state) {
+    m_nMiniPrevState = m_nMiniState;
+    m_nMiniState = state;
+    ApplyMiniMode(state);
+}
+
+void CFrameMgr::ApplyMiniMode(int state) {
+    if (!QuotesUp()) return;
+    const int from = m_nMiniPrevState;
+    switch (state) {
+    case kMiniMini:
+        if (from == kMiniHidden) {
+            ShowTrayIcons(TRUE);
+            ShowMiniWindow(TRUE);
+        } else if (from == kMiniNormal) {
+            ShowAlertMessages(FALSE);
+            HidePlugins();
+            ShowPlugins(FALSE);
+            ShowMainFrames(FALSE);
+            ShowMiniWindow(TRUE);
+        }
+        break;
+    case kMiniHidden:
+        if (from == kMiniNormal) {
+            ShowAlertMessages(FALSE);
+            ShowMainFrames(FALSE);
+            ShowTrayIcons(FALSE);
+        } else if (from == kMiniMini) {
+            ShowTrayIcons(FALSE);
+            qvShowTopWindow(FALSE);
+            ShowMiniWindow(FALSE);
+        }
+        break;
+    case kMiniNormal:
+        if (from == kMiniHidden) {
+            ShowTrayIcons(TRUE);
+            ShowAlertMessages(TRUE);
+            ShowMainFrames(TRUE);
+        } else if (from == kMiniMini) {
+            ShowAlertMessages(TRUE);
+            ShowMiniWindow(FALSE);
+            ShowMainFrames(TRUE);
+            RestorePlugins();
+        }
+        m_bHotkeysPending = FALSE;
+        break;
+    default: break;
+    }
+}
+
+void CFrameMgr::ShowMainFrames(BOOL show) {
+    for (CMainFrame* frame : m_mainFrames) {
+        if (!frame || !frame->GetSafeHwnd()) continue;
+        if (show) {
+            frame->ShowWindow(SW_SHOW);
+        } else {
+            if (HWND focus = ::GetFocus(); focus && (focus == frame->m_hWnd || ::IsChild(frame->m_hWnd, focus)))
+                ::SendMessage(focus, WM_KILLFOCUS, 0, 0);
+            frame->ShowWindow(SW_HIDE);
+        }
+    }
+    qvShowTopWindow(show);
+}
+
+void CFrameMgr::ShowTrayIcons(BOOL show) {
+    for (CXTPTrayIcon* tray : {m_pConnTray.get(), m_pTradeTray.get()}) {
+        if (!tray) continue;
+        if (show)
+            tray->ShowIcon();
+        else
+            tray->HideIcon();
+    }
+}
+
+void CFrameMgr::FillMiniInit(mInitParameter& param, CMainFrame* frame, int state, CString& file) const {
+    file = GetHotkeyFile();
+    param.owner = const_cast<CFrameMgr*>(this);
+    param.mainWnd = frame;
+    param.settingsFile = &file;
+    CopyField(param.appId, GetQvAppId());
+    CopyField(param.title, CStrUtil::LoadResourceString(kAppTitleString));
+    param.quoteInterface = g_pStockMgr;
+    param.fontManager = g_pFontMgr;
+    param.symbolListManager = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    param.host = const_cast<CFrameMgr*>(this);
+    param.state = state;
+    param.showSimQuote = g_pSysParam ? g_pSysParam->GetShowSimQuote() : 1;
+}
+
+BOOL CFrameMgr::ShowMiniWindow(BOOL show) {
+    if (!show) {
+        if (!m_pMiniWnd) return FALSE;
+        m_pMiniWnd->Show(FALSE);
+        m_pMiniWnd->OnHidden();
+        return TRUE;
+    }
+    if (m_pMiniWnd) {
+        m_pMiniWnd->Show(TRUE);
+        return TRUE;
+    }
+    CMainFrame* first = GetMainFrame(0);
+    if (!first) return FALSE;
+    mInitParameter param;
+    CString file;
+    FillMiniInit(param, first, 3, file);
+    m_pMiniWnd = mCreateMiniTarvel(&param);
+    if (!m_pMiniWnd) return FALSE;
+    if (g_pStockMgr && m_pMiniWnd->GetHwnd()) g_pStockMgr->AddNotifyWnd(m_pMiniWnd->GetHwnd());
+    m_pMiniWnd->Show(TRUE);
+    return TRUE;
+}
+
+int CFrameMgr::RebindMiniWindow(CMainFrame* removed) {
+    if (!m_pMiniWnd || !m_pMiniWnd->GetHwnd() || !removed || m_pMiniWnd->GetMainWnd() != removed->GetSafeHwnd())
+        return 0;
+    CMainFrame* next = nullptr;
+    for (CMainFrame* frame : m_mainFrames)
+        if (frame && frame != removed) {
+            next = frame;
+            break;
+        }
+    if (!next) return 0;
+    mInitParameter param;
+    CString file;
+    FillMiniInit(param, next, 0, file);
+    return m_pMiniWnd->Bind(&param);
+}
+
+void CFrameMgr::OnMiniModeCommand(UINT id) {
+    if (id == kCmdMiniMode)
+        SetMiniMode(m_nMiniState == kMiniMini ? kMiniNormal : kMiniMini);
+    else if (id == kCmdHideAll)
+        SetMiniMode(kMiniHidden);
+}
+
+void CFrameMgr::OnUpdateMiniModeCommand(CCmdUI* pCmdUI) {
+    // Without quotes the commands still change the stored state.
+    pCmdUI->Enable(TRUE);
+    if (pCmdUI->m_nID == kCmdMiniMode) pCmdUI->SetCheck(m_nMiniState == kMiniMini ? 1 : 0);
+}
