@@ -19,6 +19,7 @@
 #include "win32/msgbox.h"
 #include "zirevu/xmldoc.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -32,7 +33,8 @@ bool InRange(int n) { return n >= 0 && n < CPageNoTable::kCount; }
 
 CString GetPageTitle(const CString& address)
 {
-    const int slash = address.ReverseFind('\\');
+    // The program's own paths use '/', addresses of Windows form '\\'.
+    const int slash = std::max(address.ReverseFind('\\'), address.ReverseFind('/'));
     if (slash < 0)
         return address;
     CString rest = address.Mid(slash + 1);

@@ -50,6 +50,7 @@ TEST_P(PageTitle, FromAddress)
 INSTANTIATE_TEST_SUITE_P(Cases, PageTitle,
                          ::testing::Values(TitleCase{"C:\\Data\\Page\\My.Page.qao", "My"},
                                            TitleCase{"abc.qao", "abc.qao"},
+                                           TitleCase{"/home/u/Page/盤後/My.Page.qap", "My"},
                                            TitleCase{"page://C:\\x\\Quotes", "Quotes"},
                                            TitleCase{"C:\\x\\", ""}));
 

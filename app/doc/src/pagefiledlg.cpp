@@ -7,6 +7,7 @@
 #include "dizi/qvfolderlistctrl.h"
 #include "dizi/qviconbutton.h"
 #include "kit/xtpcommandbars.h"
+#include "pages/pagenumberdlg.h"
 #include "win32/files.h"
 #include "win32/gdi.h"
 #include "win32/menu.h"
@@ -452,4 +453,21 @@ void COrganizeFavoriteDlg::OnOK()
     if (EnterSelectedFolder())
         return;
     EndDialog(IDOK);
+}
+
+// The page-number button stays at the bottom-left corner.
+void COrganizeFavoriteDlg::OnInitFrame()
+{
+    if (Item(kFavoritePageNumbers))
+        SetResize(kFavoritePageNumbers, SZ_BOTTOM_LEFT, SZ_BOTTOM_LEFT);
+}
+
+BOOL COrganizeFavoriteDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kFavoritePageNumbers) {
+        CPageNoDlg numbers(nullptr);
+        numbers.DoModal();
+        return TRUE;
+    }
+    return CPageFileDlgBase::OnCommand(wParam, lParam);
 }

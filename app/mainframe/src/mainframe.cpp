@@ -4,6 +4,7 @@
 #include "app/doc/pagefiledlg.h"
 #include "pages/commonpagedlg.h"
 #include "pages/newpagedlg.h"
+#include "pages/pagenumberdlg.h"
 #include "pages/pagelayout.h"
 #include "win32/afxdlgs.h"
 
@@ -572,6 +573,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND(kCmdNewPage, OnNewPage)
     ON_COMMAND(kCmdOrganizeCommonPages, OnOrganizeCommonPages)
     ON_COMMAND(kCmdOrganizeFavorites, OnOrganizeFavorites)
+    ON_COMMAND(kCmdPageNumbers, OnPageNumbers)
+    ON_COMMAND(kCmdPageNumberList, OnPageNumberList)
     ON_COMMAND(kCmdShowLogViewer, OnShowLogViewer)
     ON_UPDATE_COMMAND_UI(kCmdShowLogViewer, OnUpdateShowLogViewer)
     ON_COMMAND_RANGE(1920, 1920, OnCommWindowCommand)
@@ -677,6 +680,24 @@ void CMainFrame::OnOrganizeFavorites()
     if (!checker.Check(this))
         return;
     COrganizeFavoriteDlg dialog(this);
+    qvDoModal(&dialog, 0, 1, 0);
+}
+
+void CMainFrame::OnPageNumbers()
+{
+    CSingleDBChecker checker;
+    if (!checker.Check(this))
+        return;
+    CPageNoDlg dialog(this);
+    qvDoModal(&dialog, 0, 1, 0);
+}
+
+void CMainFrame::OnPageNumberList()
+{
+    CSingleDBChecker checker;
+    if (!checker.Check(this))
+        return;
+    CPageNoListDlg dialog(this);
     qvDoModal(&dialog, 0, 1, 0);
 }
 

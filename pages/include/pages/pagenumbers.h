@@ -88,7 +88,8 @@ private:
     CString FilePath(const CString& folder) const;
 };
 
-// The title of a page address: the text after its last backslash up to the
-// first '.' of that remainder; an address without a backslash is its own
-// title ("C:\Data\Page\My.Page.qao" -> "My", "abc.qao" -> "abc.qao").
+// The title of a page address: the text after its last backslash or slash up
+// to the first '.' of that remainder; an address without either is its own
+// title ("C:\Data\Page\My.Page.qao" -> "My", "/home/u/Page/My.qap" -> "My",
+// "abc.qao" -> "abc.qao").
 CString GetPageTitle(const CString& address);

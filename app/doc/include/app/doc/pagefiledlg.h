@@ -12,7 +12,8 @@
 // COpenPageDlg (template 202) picks an existing page file under the user's
 // Page folder and remembers the folder it was picked from; OK on a folder
 // enters it. COrganizeFavoriteDlg (template 211) deletes, renames and files
-// the user's favourites; its OK button enters a selected folder or closes.
+// the user's favourites; its OK button enters a selected folder or closes,
+// and its page-number button runs the page number dialog (CPageNoDlg).
 #include "kit/xtresize.h"
 #include "win32/afxwin.h"
 
@@ -133,6 +134,9 @@ public:
 
 protected:
     void OnOK() override;
+    // Button 1106 runs the page number dialog.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnInitFrame() override;
     CString GetRoot() const override;
     CString GetExtension() const override;
     LRESULT OnListNotify(UINT code, LPARAM param) override;

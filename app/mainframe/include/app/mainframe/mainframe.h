@@ -459,6 +459,9 @@ public:
     // FALSE, with message 35042, when the layout cannot be read.
     BOOL NewPageFromLayout(LPCSTR name, BOOL bFromStore);
     void OnOrganizeFavorites();
+    // 6006: the page number dialog; 6437: the list of every page number.
+    void OnPageNumbers();
+    void OnPageNumberList();
     // 1923: the frame manager shows its log-file viewer (its update rule);
     // 25178: the network adapter list, modal, while the primary connection
     // is up.
