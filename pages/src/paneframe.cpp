@@ -878,6 +878,11 @@ void CPaneFrame::UpdateTabName(int index, BOOL withSymbol)
         m_tabStrip->SetItemText(index, caption);
     }
     CPaneRecord* active = GetActivePaneRecord();
+    // The active pane's new symbol or settings show in its mode tool strip.
+    if (index == GetActiveIndex() && m_modeStrip && m_modeStrip->GetSafeHwnd() && active &&
+        active == m_modeStripRecord && active->GetModeNo() == m_modeStripMode)
+        if (CModeData* data = active->GetCurrentModeData())
+            m_modeStrip->SetModeData(data);
     if (!IsMultiSync()) {
         m_strCaption.Empty();
         return;

@@ -119,6 +119,13 @@ TEST_F(PageFrameTest, TickAndKLineStripsEditTheirPanes)
     Frame(0)->SendMessage(WM_MODETOOL_CHANGED, 0, 0);
     EXPECT_EQ(own->GetYScale(), scale);
 
+    // A symbol the pane takes by other roads shows in its strip.
+    ASSERT_TRUE(own->SetSymbol("2317.TW", TRUE, FALSE));
+    Frame(0)->UpdateTabNames(TRUE);
+    CString shown;
+    ASSERT_TRUE(copy->GetSymbol(shown));
+    EXPECT_EQ(shown, "2317.TW");
+
     win32ui::PumpMessagesUntil([] { return false; }, 200);
     if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
         std::filesystem::create_directories(dir);
