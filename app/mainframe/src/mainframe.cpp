@@ -580,6 +580,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND_RANGE(1920, 1920, OnCommWindowCommand)
     ON_COMMAND_RANGE(1924, 1925, OnCommWindowCommand)
     ON_COMMAND_RANGE(1940, 1941, OnCommWindowCommand)
+    // Mini mode and the hidden program: the frame manager switches every frame.
+    ON_COMMAND_RANGE(6266, 6267, OnCommWindowCommand)
     ON_COMMAND(kCmdAdapterInfo, OnAdapterInfo)
     ON_COMMAND_RANGE(CRecentPageList::kFirstCommand, CRecentPageList::kLastCommand, OnRecentFile)
     ON_MESSAGE(WM_XTP_INITCOMMANDSPOPUP, OnInitCommandsPopup)
