@@ -378,6 +378,10 @@ TEST_F(ChartFigures, Picture) {
     Drag(17, At(0.1, 0.7), At(0.2, 0.85));
     Drag(18, At(0.22, 0.7), At(0.3, 0.85));
     Drag(9, At(0.02, 0.5), At(0.02, 0.5));
+    // A fan near the right edge and a horizontal line with its price beside
+    // the scale.
+    Drag(8, At(0.8, 0.1), At(0.9, 0.4));
+    Drag(CToolMgr::kHorz, At(0.4, 0.95), At(0.4, 0.95));
     win32ui::PumpPendingMessages();
     EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/chart_figures.png").c_str()));
 }
