@@ -143,7 +143,8 @@ protected:
         }
         return rows;
     }
-    static void Palettes(CColorRuleDlgBase& dlg) {
+    template <class Dialog>
+    static void Palettes(Dialog& dlg) {
         std::vector<COLORREF> colours;
         for (int i = 0; i < 64; ++i) colours.push_back(RGB(i * 4, 255 - i * 4, (i * 37) & 0xFF));
         for (int c = 0; c < 3; ++c) dlg.SetColumnPalette(c, 64, colours.data());
@@ -458,6 +459,19 @@ TEST_P(ColorRulePictures, BothDialogs) {
         SelectGroup(e.hDlg, 1);
         win32ui::PumpPendingMessages();
         Picture(e.hDlg, "fieldcolor_" + tag + ".png");
+        // The rule pop-up of a cell, opened by a click as a person would.
+        CColorCellListCtrl* list = ListOf(e.hDlg);
+        const CRect cell = list->GetCellRect(0, 2);
+        win32ui::SimulateMouse(list->GetSafeHwnd(), WM_LBUTTONDOWN, cell.CenterPoint().x, cell.CenterPoint().y,
+                               MK_LBUTTON);
+        win32ui::SimulateMouse(list->GetSafeHwnd(), WM_LBUTTONUP, cell.CenterPoint().x, cell.CenterPoint().y);
+        win32ui::PumpPendingMessages();
+        HWND popup = ::GetFocus();
+        EXPECT_NE(dynamic_cast<CMyXTColorPopup2*>(CWnd::FromHandlePermanent(popup)), nullptr);
+        Picture(popup, "fieldcolor_popup_" + tag + ".png");
+        win32ui::SimulateKey(popup, VK_ESCAPE, true);
+        win32ui::PumpPendingMessages();
+        EXPECT_FALSE(list->GetCurrentCell(nullptr, nullptr));  // a cancel forgets the cell
         win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
     });
     std::vector<ColorRuleRow> cats(8);

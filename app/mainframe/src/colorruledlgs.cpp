@@ -82,19 +82,19 @@ BOOL CCategoryColorList::GetEditInfo(int row, int column, int* count, const COLO
 // ---------------------------------------------------------------------------
 // What both dialogs share
 
-BOOL CColorRuleDlgBase::SetRows(int count, const ColorRuleRow* rows) {
+BOOL CColorRuleDlgBase::StoreRows(int count, const ColorRuleRow* rows) {
     if (count <= 0 || !rows) return FALSE;
     m_rows.assign(rows, rows + count);
     return TRUE;
 }
 
-BOOL CColorRuleDlgBase::SetColumnPalette(int column, int count, const COLORREF* colors) {
+BOOL CColorRuleDlgBase::StorePalette(int column, int count, const COLORREF* colors) {
     if (column < 0 || column > 2 || count <= 0 || !colors) return FALSE;
     m_palettes[column].assign(colors, colors + count);
     return TRUE;
 }
 
-int CColorRuleDlgBase::GetRows(int count, ColorRuleRow* rows) const {
+int CColorRuleDlgBase::CopyRowsOut(int count, ColorRuleRow* rows) const {
     if (!rows || count <= 0) return 0;
     const int n = std::min(count, GetRowCount());
     std::copy(m_rows.begin(), m_rows.begin() + n, rows);
@@ -151,6 +151,12 @@ BEGIN_MESSAGE_MAP(CFieldColorDlg, CDialog)
 END_MESSAGE_MAP()
 
 CFieldColorDlg::CFieldColorDlg(CWnd* parent) : CColorRuleDlgBase(kTemplate, parent) {}
+
+BOOL CFieldColorDlg::SetRows(int count, const ColorRuleRow* rows) { return StoreRows(count, rows); }
+BOOL CFieldColorDlg::SetColumnPalette(int column, int count, const COLORREF* colors) {
+    return StorePalette(column, count, colors);
+}
+int CFieldColorDlg::GetRows(int count, ColorRuleRow* rows) const { return CopyRowsOut(count, rows); }
 
 void CFieldColorDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -248,6 +254,12 @@ BEGIN_MESSAGE_MAP(CCategoryColorDlg, CDialog)
 END_MESSAGE_MAP()
 
 CCategoryColorDlg::CCategoryColorDlg(CWnd* parent) : CColorRuleDlgBase(kTemplate, parent) {}
+
+BOOL CCategoryColorDlg::SetRows(int count, const ColorRuleRow* rows) { return StoreRows(count, rows); }
+BOOL CCategoryColorDlg::SetColumnPalette(int column, int count, const COLORREF* colors) {
+    return StorePalette(column, count, colors);
+}
+int CCategoryColorDlg::GetRows(int count, ColorRuleRow* rows) const { return CopyRowsOut(count, rows); }
 
 void CCategoryColorDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);

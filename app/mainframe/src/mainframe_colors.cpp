@@ -67,7 +67,8 @@ void RefreshColorRulesEverywhere(CMainFrame* self)
     }
 }
 
-void LoadColumnPalettes(CColorSet* scheme, CColorRuleDlgBase& dlg)
+template <class Dialog>
+void LoadColumnPalettes(CColorSet* scheme, Dialog& dlg)
 {
     for (int style = 0; style < 3; ++style) {
         std::vector<COLORREF> colours(kSelectableColours, 0);

@@ -57,18 +57,17 @@ public:
     static constexpr UINT kResetId = 1101;
     static constexpr int kMaxStyleColumnWidth = 150;
 
-    // FALSE (nothing changed) for no rows; otherwise the rows are copied.
-    BOOL SetRows(int count, const ColorRuleRow* rows);
-    // FALSE for a column outside 0-2, no colours.
-    BOOL SetColumnPalette(int column, int count, const COLORREF* colors);
-    // Copies at most `count` rows into `rows`; the number copied.
-    int GetRows(int count, ColorRuleRow* rows) const;
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
     const ColorRuleRow& GetRow(int i) const { return m_rows[static_cast<size_t>(i)]; }
     const std::vector<COLORREF>& GetPalette(int column) const { return m_palettes[column]; }
 
 protected:
     CColorRuleDlgBase(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {}
+    // The row and palette exchange both dialogs offer (SetRows,
+    // SetColumnPalette, GetRows).
+    BOOL StoreRows(int count, const ColorRuleRow* rows);
+    BOOL StorePalette(int column, int count, const COLORREF* colors);
+    int CopyRowsOut(int count, ColorRuleRow* rows) const;
     // Column 0 takes `firstWidth` (or, with -1, the width of its contents)
     // and the rest of the client width; the three style columns share what
     // is left, at most 150 pixels each.
@@ -86,6 +85,12 @@ public:
     static constexpr UINT kTemplate = 360;
     static constexpr UINT kGroupComboId = 1275;
     explicit CFieldColorDlg(CWnd* parent);
+    // FALSE (nothing changed) for no rows; otherwise the rows are copied.
+    BOOL SetRows(int count, const ColorRuleRow* rows);
+    // FALSE for a column outside 0-2, no colours.
+    BOOL SetColumnPalette(int column, int count, const COLORREF* colors);
+    // Copies at most `count` rows into `rows`; the number copied.
+    int GetRows(int count, ColorRuleRow* rows) const;
 
     // A cell's palette, default (-1) and row key; FALSE for a column outside
     // 1-3 or a row outside the rows shown.
@@ -116,6 +121,12 @@ class CCategoryColorDlg : public CColorRuleDlgBase {
 public:
     static constexpr UINT kTemplate = 359;
     explicit CCategoryColorDlg(CWnd* parent);
+    // FALSE (nothing changed) for no rows; otherwise the rows are copied.
+    BOOL SetRows(int count, const ColorRuleRow* rows);
+    // FALSE for a column outside 0-2, no colours.
+    BOOL SetColumnPalette(int column, int count, const COLORREF* colors);
+    // Copies at most `count` rows into `rows`; the number copied.
+    int GetRows(int count, ColorRuleRow* rows) const;
 
     // A column's palette and default (white, black, black).
     BOOL GetCellEditInfo(int row, int column, int* count, const COLORREF** palette, COLORREF* defaultColor);
