@@ -5,6 +5,10 @@
 #include "frame_fixture.h"
 
 #include "pages/modetooldlg.h"
+#include "dizi/multidoctabctrl.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "pages/kchartmodetooldlg.h"
 #include "pages/modetoolstrips.h"
 #include "panes/tick/tickmodedata.h"
@@ -89,6 +93,30 @@ TEST_F(PageFrameTest, ModeStripSitsUnderTheTabsAndHandsEditsToThePane)
     EXPECT_FALSE(area->IsModeStripOn());
     EXPECT_EQ(area->GetModeStrip(), nullptr);
     EXPECT_EQ(ChildRect(area, Pane(0, 0)).top, tabs.bottom + 1);
+
+    // The tab strip's menu offers the strip, unchecked, and brings it back.
+    CString entry;
+    entry.LoadString(62777);
+    ASSERT_FALSE(entry.IsEmpty());
+    int found = 0;
+    bool checked = true;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        for (int i = 0; i < popup->GetControlCount(); ++i) {
+            CXTPControl* control = popup->GetControl(i);
+            if (control->GetCaption() == entry) {
+                found = control->GetID();
+                checked = control->GetChecked() != FALSE;
+            }
+        }
+        return found;
+    });
+    POINT at{4, 4};
+    area->SendMessage(CMultiDocTabCtrl::kTabContextMenu, reinterpret_cast<WPARAM>(&at), 0);
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_GT(found, 0);
+    EXPECT_FALSE(checked);
+    EXPECT_TRUE(area->IsModeStripOn());
+    EXPECT_NE(area->GetModeStrip(), nullptr);
 }
 
 // A tick pane and a K-line chart pane side by side, each with its strip; a
