@@ -2,6 +2,9 @@
 // tables of cases, and the window on the simulated market's daily bars
 // (two lines on one time axis, the title rows, scrolling, keys, tips).
 #include "chart/duelchartwnd.h"
+#include "chart/inspectortool.h"
+#include "chart/toolmgr.h"
+#include "pages/panerecord.h"
 #include "chart/taobj.h"
 #include "chartwnd_fixture.h"
 #include "qvstock/stockkey.h"
@@ -263,6 +266,64 @@ TEST_F(DuelChartWindow, FollowsTheMarketWhileShowingTheNewestBar) {
     EXPECT_EQ(duel->GetTotalSlots(), std::max(total + duel->GetRightMargin(), duel->GetBarsInView()));
     EXPECT_FALSE(duel->CurvePoints(0).empty());
     EXPECT_FALSE(duel->CurvePoints(1).empty());
+}
+
+TEST_F(DuelChartWindow, TheDataInspectorReadsBothSymbolsAtTheBarUnderTheCursor) {
+    CPaneRecord record;
+    CToolMgr tools;
+    ASSERT_TRUE(tools.Create(nullptr));
+    pane.record = &record;
+    pane.tools = &tools;
+    OpenMarket(12 * 3600);
+    CreateDuel(800, 400, "2330.TW");
+    tools.SetCurrentTool(CToolMgr::kInspector);
+    tools.SetPaneAttached(duel, TRUE);
+    PaintDuel();
+    // One area keyed "4" over the chart rectangle.
+    const RECT c = duel->GetChartRect();
+    POINT inside{(c.left + c.right) / 2, (c.top + c.bottom) / 2}, outside{c.left - 3, c.top + 2};
+    EXPECT_EQ(duel->HitTestArea(&inside, nullptr, FALSE), 0);
+    EXPECT_EQ(duel->HitTestArea(&outside, nullptr, FALSE), -1);
+    CString areaKey;
+    ASSERT_TRUE(duel->GetAreaKey(0, &areaKey));
+    EXPECT_EQ(areaKey, CString("4"));
+    // A point maps to a bar of the main symbol and back onto its column.
+    ToolPoint tp{};
+    ASSERT_TRUE(duel->PointToToolPoint(0, &inside, &tp));
+    EXPECT_GT(tp.tradeDate, 0);
+    POINT back{};
+    ASSERT_TRUE(duel->ToolPointToPoint(0, &tp, &back));
+    EXPECT_LE(std::abs(back.x - inside.x), pane.settings.GetBarWidth() + 1);
+    ToolPoint again{};
+    BOOL found = FALSE;
+    ASSERT_TRUE(duel->AnchorToToolPoint(0, 8, tp.tradeDate, tp.timeKey, tp.value, &again, &found));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(again.barIndex, tp.barIndex);
+
+    // A press inspects that bar; the lines hold the main symbol's rows, then
+    // the compare symbol's without a second date row.
+    duel->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+    auto tool = std::dynamic_pointer_cast<CInspectorTool>(tools.GetTool(CToolMgr::kInspector));
+    ASSERT_TRUE(tool && tool->HasInspected());
+    EXPECT_EQ(tool->GetInspectPane(), duel);
+    EXPECT_EQ(tool->GetInspected().tradeDate, tp.tradeDate);
+    duel->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(inside.x, inside.y));
+    std::vector<InspectItem> items(CInspectorTool::kMaxItems);
+    const int n = duel->InspectAt(0, tool->GetInspected(), items.data(), CInspectorTool::kMaxItems);
+    ASSERT_GE(n, 12);
+    int dates = 0, symbols = 0;
+    for (int i = 0; i < n; ++i) {
+        dates += items[static_cast<size_t>(i)].Value.Find('/') == 4 ? 1 : 0;
+        symbols += items[static_cast<size_t>(i)].Value.Find(".TW") >= 0 ||
+                           items[static_cast<size_t>(i)].Value == key.GetName() ||
+                           items[static_cast<size_t>(i)].Value == duel->GetSecondKey()->GetName()
+                       ? 1
+                       : 0;
+    }
+    EXPECT_EQ(dates, 1);
+    EXPECT_EQ(symbols, 2);
+    tools.CancelTool(duel);
+    pane.DestroyWindow();
 }
 
 } // namespace

@@ -27,6 +27,7 @@ BEGIN_MESSAGE_MAP(CDuelChartWnd, CTABaseWnd)
     ON_WM_ERASEBKGND()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
+    ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
     ON_WM_TIMER()
     ON_BN_CLICKED(CDuelChartWnd::kCompareButtonId, OnCompareButton)
@@ -433,7 +434,8 @@ void CDuelChartWnd::OnHScroll(UINT code, UINT pos, CScrollBar*) {
     if (Scroll(step)) RepaintNow();
 }
 
-BOOL CDuelChartWnd::OnKeyDown(UINT key, UINT, UINT) {
+BOOL CDuelChartWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    if (RouteKeyDownToTool(key, repeat, flags)) return TRUE;
     int step;
     switch (key) {
     case VK_PRIOR: step = 1 - m_barsInView; break;

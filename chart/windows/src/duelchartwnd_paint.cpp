@@ -325,8 +325,14 @@ void CDuelChartWnd::OnTimer(UINT_PTR id) {
 }
 
 void CDuelChartWnd::OnMouseMove(UINT flags, CPoint point) {
-    if (GetModeData()) OnCaptionHover(POINT{point.x, point.y});
-    CTABaseWnd::OnMouseMove(flags, point);
+    if (!GetModeData()) return;
+    OnCaptionHover(POINT{point.x, point.y});
+    RouteMouseToTool(WM_MOUSEMOVE, flags, POINT{point.x, point.y});
+}
+
+void CDuelChartWnd::OnLButtonUp(UINT flags, CPoint point) {
+    if (RouteMouseToTool(WM_LBUTTONUP, flags, POINT{point.x, point.y})) return;
+    CTABaseWnd::OnLButtonUp(flags, point);
 }
 
 void CDuelChartWnd::OnLButtonDown(UINT flags, CPoint point) {
@@ -336,6 +342,7 @@ void CDuelChartWnd::OnLButtonDown(UINT flags, CPoint point) {
     CTAChartHost* host = GetKChartPane();
     if (host && GetStockKey() && PtInRect(&m_captionRect, pt)) host->LinkChartSymbol(GetStockKey()->GetID(), FALSE);
     else if (host && m_secondKey && PtInRect(&m_secondHoverRect, pt)) host->LinkChartSymbol(m_secondKey->GetID(), FALSE);
+    if (RouteMouseToTool(WM_LBUTTONDOWN, flags, pt)) return;
     CTABaseWnd::OnLButtonDown(flags, point);
 }
 
@@ -349,6 +356,11 @@ void CDuelChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
     }
     if (host && m_secondKey && PtInRect(&m_secondHoverRect, pt)) {
         host->LinkChartSymbol(m_secondKey->GetID(), TRUE);
+        return;
+    }
+    // In the chart a double click switches the data inspector on or off.
+    if (PtInRect(&m_chartRect, pt)) {
+        if (CWnd* pane = GetParent()) pane->SendMessage(WM_COMMAND, kInspectorCommand, 0);
         return;
     }
     CTABaseWnd::OnLButtonDblClk(flags, point);

@@ -32,6 +32,8 @@ public:
     static constexpr UINT kCompareCommand = 8641;
     static constexpr UINT kCompareBitmap = 25190;
     static constexpr UINT kCompareTipString = 43681;
+    // The pane's command that switches the data inspector on and off.
+    static constexpr UINT kInspectorCommand = 8990;
     // Slots when the window has no size yet.
     static constexpr int kUnsizedSlots = 200;
     // Timer that clears a title's highlight once the mouse has left.
@@ -112,6 +114,26 @@ public:
     std::vector<POINT> CurvePoints(int which) const;
     CString TipText(int tip) const;
 
+    // ---- drawing-tool host: one area (key "4"), the main symbol's bars ----
+    int GetSupportedToolFlags() override { return 0x3002; }
+    BOOL GetAreaRect(RECT* out, int area) override;
+    int GetAreaCount() override { return 1; }
+    BOOL GetAreaKey(int area, CString* out) override;
+    int FindAreaByKey(const char* key, BOOL flag) override;
+    int GetDefaultArea() override { return 0; }
+    int HitTestArea(POINT* pt, ChartAreaInfo* out, BOOL byYOnly) override;
+    BOOL GetAreaInfo(int area, ChartAreaInfo* out) override;
+    BOOL PointToToolPoint(int area, POINT* pt, ToolPoint* out) override;
+    BOOL ToolPointToPoint(int area, ToolPoint* in, POINT* out) override;
+    BOOL AnchorToToolPoint(int area, int frequency, int date, int time, double value, ToolPoint* out,
+                           BOOL* found) override;
+    BOOL MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep) override;
+    int GetBarWidth() override;
+    BOOL SupportsInspector() override { return TRUE; }
+    // The main symbol's inspection lines, then the compare symbol's (without
+    // its date line).
+    int InspectAt(int area, const ToolPoint& pt, InspectItem* items, int max) override;
+
     // ---- state ----
     BOOL IsTwoSymbols() const;
     CString GetCompareSymbol() const;
@@ -150,6 +172,7 @@ protected:
     BOOL OnEraseBkgnd(CDC* dc);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     void OnTimer(UINT_PTR id);
     void OnCompareButton();
@@ -158,6 +181,9 @@ protected:
 
 private:
     void EnsureFonts();
+    // The tool point of aligned slot `slot` (FALSE for a blank slot).
+    BOOL SlotToToolPoint(int slot, double value, ToolPoint* out) const;
+    int SlotOfX(int x) const;
     void SetFirstVisible(int v) { m_firstVisible = v < 0 ? 0 : v; }
     void SetLastVisible(int v) { m_lastVisible = v < 0 ? 0 : v; }
     void LoadSecondWindow(const WindowCounts& w);

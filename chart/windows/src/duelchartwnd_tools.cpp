@@ -1,0 +1,179 @@
+// CDuelChartWnd as the host of the drawing tools and the data inspector: one
+// area over the chart rectangle, points as the main symbol's bars on the
+// shared time axis and the main symbol's price range.
+#include "chart/duelchartwnd.h"
+
+#include "chart/inspectitem.h"
+#include "chart/tadataseries.h"
+#include "chart/taobj.h"
+#include "qvstock/stockkey.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The series index of the bar at (date, time) of an aligned slot; -1 none.
+int SeriesIndexOf(const CTAObj& engine, int date, int time) {
+    auto series = engine.GetPriceSeries();
+    if (!series || !series->GetBars()) return -1;
+    const QVHistData* bars = series->GetBars();
+    for (int i = 0; i < series->GetDataCount(); ++i) {
+        const QVHistData& b = bars[i];
+        if ((b.date > 0 ? b.date : b.tradeDate) == date && b.time == time) return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+BOOL CDuelChartWnd::GetAreaRect(RECT* out, int area) {
+    if (!out || (area != 0 && area != -1) || IsRectEmpty(&m_chartRect)) return FALSE;
+    *out = m_chartRect;
+    return TRUE;
+}
+
+BOOL CDuelChartWnd::GetAreaKey(int, CString* out) {
+    if (!out) return FALSE;
+    *out = "4";
+    return TRUE;
+}
+
+int CDuelChartWnd::FindAreaByKey(const char*, BOOL) { return 0; }
+
+int CDuelChartWnd::HitTestArea(POINT* pt, ChartAreaInfo* out, BOOL byYOnly) {
+    if (byYOnly) return 0;
+    if (!pt || !PtInRect(&m_chartRect, *pt)) return -1;
+    if (out && !GetAreaInfo(0, out)) return -1;
+    return 0;
+}
+
+BOOL CDuelChartWnd::GetAreaInfo(int area, ChartAreaInfo* out) {
+    if (area != 0 || IsRectEmpty(&m_chartRect)) return FALSE;
+    if (out) {
+        out->area = m_chartRect;
+        const RECT plot = CTAObj::LineChartPlot(m_chartRect, m_firstBarOffset);
+        out->bars = RECT{CTAObj::LineChartX(plot, m_firstSlot, m_firstSlot, m_lastSlot), plot.top,
+                         CTAObj::LineChartX(plot, m_lastSlot, m_firstSlot, m_lastSlot), plot.bottom};
+        out->frequency = GetFreq();
+    }
+    return TRUE;
+}
+
+int CDuelChartWnd::SlotOfX(int x) const {
+    const RECT plot = CTAObj::LineChartPlot(m_chartRect, m_firstBarOffset);
+    const int n = std::max(m_lastSlot - m_firstSlot + 1, 1);
+    const int width = std::max(static_cast<int>(plot.right - plot.left), 1);
+    const int slot = m_firstSlot + static_cast<int>(static_cast<long long>(x - plot.left) * n / width);
+    return std::clamp(slot, m_firstSlot, m_lastSlot);
+}
+
+BOOL CDuelChartWnd::SlotToToolPoint(int slot, double value, ToolPoint* out) const {
+    if (!out || slot < 0 || slot >= static_cast<int>(m_aligned.size())) return FALSE;
+    const auto [date, time] = m_aligned[static_cast<size_t>(slot)];
+    if (date <= 0) return FALSE;
+    const int i = SeriesIndexOf(*m_main, date, time);
+    auto series = m_main->GetPriceSeries();
+    if (i < 0 || !series) return FALSE;
+    const QVHistData& b = series->GetBars()[i];
+    *out = ToolPoint{};
+    out->barIndex = i - series->GetLead();
+    out->value = value;
+    out->tradeDate = b.tradeDate;
+    out->time = b.time;
+    out->timeKey = IsTick() ? b.seq : b.time;
+    out->open = b.open;
+    out->high = b.high;
+    out->low = b.low;
+    out->close = b.close;
+    return TRUE;
+}
+
+BOOL CDuelChartWnd::PointToToolPoint(int area, POINT* pt, ToolPoint* out) {
+    if (area != 0 || !pt || !out || m_aligned.empty()) return FALSE;
+    KChartViewSettings* s = GetModeData();
+    const RECT plot = CTAObj::LineChartPlot(m_chartRect, m_firstBarOffset);
+    const double value = CTAObj::ValueOfY(plot.top, plot.bottom, pt->y, m_valueMax[0], m_valueMin[0], s && s->coord == 2);
+    // A blank slot at the right takes the newest bar before it.
+    for (int slot = SlotOfX(pt->x); slot >= m_firstSlot; --slot)
+        if (SlotToToolPoint(slot, value, out)) return TRUE;
+    return FALSE;
+}
+
+BOOL CDuelChartWnd::ToolPointToPoint(int area, ToolPoint* in, POINT* out) {
+    if (area != 0 || !in || !out) return FALSE;
+    auto series = m_main->GetPriceSeries();
+    if (!series || !series->GetBars()) return FALSE;
+    const int i = in->barIndex + series->GetLead();
+    if (i < 0 || i >= series->GetDataCount()) return FALSE;
+    const QVHistData& b = series->GetBars()[i];
+    const int slot = CTAObj::FindBarByDateTime(m_aligned, b.date > 0 ? b.date : b.tradeDate, b.time, m_firstSlot,
+                                               m_lastSlot);
+    if (slot < 0) return FALSE;
+    KChartViewSettings* s = GetModeData();
+    const RECT plot = CTAObj::LineChartPlot(m_chartRect, m_firstBarOffset);
+    out->x = CTAObj::LineChartX(plot, slot, m_firstSlot, m_lastSlot);
+    out->y = CTAObj::YOfValue(in->value, plot.top, plot.bottom, m_valueMax[0], m_valueMin[0], s && s->coord == 2);
+    return TRUE;
+}
+
+BOOL CDuelChartWnd::AnchorToToolPoint(int area, int, int date, int time, double value, ToolPoint* out, BOOL* found) {
+    if (found) *found = FALSE;
+    if (area != 0 || !out) return FALSE;
+    for (int slot = m_firstSlot; slot <= m_lastSlot && slot < static_cast<int>(m_aligned.size()); ++slot) {
+        ToolPoint p{};
+        if (!SlotToToolPoint(slot, value, &p) || p.tradeDate != date) continue;
+        if (time != 0 && p.timeKey != time) continue;
+        *out = p;
+        if (found) *found = TRUE;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CDuelChartWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int) {
+    POINT p{};
+    if (area != 0 || !in || !out || !ToolPointToPoint(0, in, &p)) return FALSE;
+    const RECT plot = CTAObj::LineChartPlot(m_chartRect, m_firstBarOffset);
+    (void)plot;
+    const int slot = std::clamp(SlotOfX(p.x) + barStep, m_firstSlot, m_lastSlot);
+    return SlotToToolPoint(slot, in->value, out);
+}
+
+int CDuelChartWnd::GetBarWidth() {
+    KChartViewSettings* s = GetModeData();
+    return s ? s->GetBarWidth() : CTABaseWnd::GetBarWidth();
+}
+
+int CDuelChartWnd::InspectAt(int area, const ToolPoint& pt, InspectItem* items, int max) {
+    CStockKey* key = GetStockKey();
+    if (area != 0 || !items || max <= 0 || !key) return 0;
+    int count = 0;
+    auto append = [&](CTAObj& engine, CStockKey* k, const ToolPoint& p, int skip) {
+        std::vector<CString> rows;
+        const int written = engine.GetInspectorRows(k, 0, p, &rows, true);
+        for (int i = skip; i < written && count < max && static_cast<size_t>(i) * 4 + 3 < rows.size(); ++i) {
+            const size_t r = static_cast<size_t>(i) * 4;
+            items[count].Label = rows[r];
+            items[count].Value = rows[r + 1];
+            items[count].Color = static_cast<COLORREF>(std::strtoul(rows[r + 2].GetString(), nullptr, 10));
+            items[count].Mark = rows[r + 3];
+            ++count;
+        }
+    };
+    append(*m_main, key, pt, 0);
+    if (IsTwoSymbols() && m_secondKey) {
+        // The compare symbol's bar of the same date, its date line (and its
+        // time line at intraday frequencies) left out.
+        auto series = m_second->GetPriceSeries();
+        ToolPoint p = pt;
+        const int i = series ? SeriesIndexOf(*m_second, pt.tradeDate, pt.time) : -1;
+        if (i >= 0) {
+            p.barIndex = i - series->GetLead();
+            const int freq = GetFreq();
+            const bool dailyKind = freq >= 8;
+            append(*m_second, m_secondKey.get(), p, dailyKind ? 1 : 2);
+        }
+    }
+    return count;
+}
