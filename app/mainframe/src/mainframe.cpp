@@ -25,6 +25,7 @@
 #include "app/startup/tradeconfigkeys.h"
 #include "chart/toolmgr.h"
 #include "common/colorset.h"
+#include "common/exchauthdlg.h"
 #include "common/stockmgr.h"
 #include "dizi/gifanimation.h"
 #include "info/msghtmlbuilder.h"
@@ -575,6 +576,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND(kCmdOrganizeFavorites, OnOrganizeFavorites)
     ON_COMMAND(kCmdPageNumbers, OnPageNumbers)
     ON_COMMAND(kCmdPageNumberList, OnPageNumberList)
+    ON_COMMAND(kCmdExchAuth, OnExchAuth)
     ON_COMMAND(kCmdShowLogViewer, OnShowLogViewer)
     ON_UPDATE_COMMAND_UI(kCmdShowLogViewer, OnUpdateShowLogViewer)
     ON_COMMAND_RANGE(1920, 1920, OnCommWindowCommand)
@@ -700,6 +702,12 @@ void CMainFrame::OnPageNumberList()
     if (!checker.Check(this))
         return;
     CPageNoListDlg dialog(this);
+    qvDoModal(&dialog, 0, 1, 0);
+}
+
+void CMainFrame::OnExchAuth()
+{
+    CExchAuthDlg dialog(this);
     qvDoModal(&dialog, 0, 1, 0);
 }
 

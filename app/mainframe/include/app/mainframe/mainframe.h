@@ -462,6 +462,8 @@ public:
     // 6006: the page number dialog; 6437: the list of every page number.
     void OnPageNumbers();
     void OnPageNumberList();
+    // 25194: the exchanges the user is authorised for.
+    void OnExchAuth();
     // 1923: the frame manager shows its log-file viewer (its update rule);
     // 25178: the network adapter list, modal, while the primary connection
     // is up.
