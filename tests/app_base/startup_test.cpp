@@ -68,7 +68,7 @@ const FailCase kFails[] = {
     {"SetupCommand", "ProcessSetupCommands", {"StopSplash", "RunPendingInstaller"}, 0},
     {"XmlComponent", "CheckComponent", {"QvcTerm", "DeleteFrameMgr", "StopSplash", "RunPendingInstaller"}, 0},
     {"InitPre", "QvcInitPre", {"QvcTerm", "DeleteFrameMgr", "StopSplash", "RunPendingInstaller"}, 0},
-    {"DoInitApp", "DoInitApp", {"QvcTerm", "DeleteFrameMgr", "StopSplash", "RunPendingInstaller"}, 1},
+    {"DoInitApp", "DoInitApp", {"StopSplash", "QvcTerm", "DeleteFrameMgr", "StopSplash", "RunPendingInstaller"}, 1},
     {"FrameMgr", "FrameMgrInit:0",
      {"StopSplash", "QvcTerm", "DeleteFrameMgr", "StopSplash", "RunPendingInstaller"}, 1},
     {"InitPos", "QvcInitPos", {"StopSplash", "RunPendingInstaller"}, 0},

@@ -161,6 +161,7 @@ BOOL CSorvikApp::InitInstance() {
         CTimeCostLog cost("DoInitApp");
         if (!StepDoInitApp()) {
             g_log.Write(8, "DoInitApp Fail");
+            StepStopSplash();  // the topmost splash would hide the message
             qvShowErrMessage(nullptr);
             // The managers' first pass ran: undo it, and the frame manager
             // object goes with it.
