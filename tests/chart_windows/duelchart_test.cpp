@@ -268,7 +268,7 @@ TEST_F(DuelChartWindow, FollowsTheMarketWhileShowingTheNewestBar) {
     EXPECT_FALSE(duel->CurvePoints(1).empty());
 }
 
-TEST_F(DuelChartWindow, TheDataInspectorReadsBothSymbolsAtTheBarUnderTheCursor) {
+TEST_F(DuelChartWindow, HostsTheDataInspectorAndTheDrawnFigures) {
     CPaneRecord record;
     CToolMgr tools;
     ASSERT_TRUE(tools.Create(nullptr));
@@ -323,6 +323,36 @@ TEST_F(DuelChartWindow, TheDataInspectorReadsBothSymbolsAtTheBarUnderTheCursor) 
     EXPECT_EQ(dates, 1);
     EXPECT_EQ(symbols, 2);
     tools.CancelTool(duel);
+
+    // A trend line stored for this chart (key "4") is drawn between its
+    // anchors' bars on the main symbol's scale.
+    POINT left{c.left + (c.right - c.left) / 4, (c.top + c.bottom) / 2};
+    POINT right{c.left + (c.right - c.left) * 3 / 4, (c.top + c.bottom) / 2};
+    ToolPoint a{}, b{};
+    ASSERT_TRUE(duel->PointToToolPoint(0, &left, &a));
+    ASSERT_TRUE(duel->PointToToolPoint(0, &right, &b));
+    ToolDrawObject line;
+    line.kind = CToolMgr::kTrend;
+    line.key = "4";
+    line.frequency = 8;
+    line.anchors.resize(3);
+    line.Anchor(0) = ToolAnchor{a.tradeDate, a.timeKey, a.value, a.barIndex};
+    line.Anchor(1) = ToolAnchor{b.tradeDate, b.timeKey, a.value, b.barIndex};
+    line.pen = ToolPen{0, 1, RGB(0, 255, 255), RGB(0, 255, 255)};
+    ASSERT_TRUE(record.AddToolObject(line));
+    POINT pa{}, pb{};
+    ASSERT_TRUE(duel->ToolPointToPoint(0, &a, &pa));
+    ASSERT_TRUE(duel->ToolPointToPoint(0, &b, &pb));
+    CDC* dc = PaintDuel();
+    int cyan = 0;
+    for (int x = pa.x + 2; x < pb.x - 2; ++x)
+        for (int dy = -1; dy <= 1; ++dy) cyan += dc->GetPixel(x, pa.y + dy) == RGB(0, 255, 255) ? 1 : 0;
+    EXPECT_GT(cyan, (pb.x - pa.x) / 2);
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        duel->Invalidate(FALSE);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(duel->GetSafeHwnd(), (std::string(dir) + "/duel_figure.png").c_str()));
+    }
     pane.DestroyWindow();
 }
 

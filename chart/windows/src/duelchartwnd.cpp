@@ -7,6 +7,7 @@
 #include "chart/toolmgr.h"
 #include "chartwndutil.h"
 #include "common/colorset.h"
+#include "pages/panerecord.h"
 #include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
 #include "qvstock/qvdefs.h"
@@ -212,6 +213,13 @@ BOOL CDuelChartWnd::Reload() {
     Layout(client);
     m_main->SetColorSet(GetColorSet());
     m_second->SetColorSet(GetColorSet());
+    // The figures drawn for the pane's symbol.
+    CPaneRecord* record = GetPaneData();
+    if (CStockKey* key = GetStockKey(); record && key) {
+        CString current;
+        record->GetToolDataKey(current);
+        if (current.CompareNoCase(key->GetID()) != 0) record->LoadToolObjects(key->GetID());
+    }
     const BOOL second = LoadSecondSymbol();
     // The compare symbol's title row is measured with its key.
     if (second) Layout(client);

@@ -177,3 +177,28 @@ int CDuelChartWnd::InspectAt(int area, const ToolPoint& pt, InspectItem* items, 
     }
     return count;
 }
+
+BOOL CDuelChartWnd::AnchorToPointExt(int area, ToolDrawObject* obj, ToolAnchor* anchor, POINT* out, BOOL* found,
+                                     BOOL) {
+    if (found) *found = FALSE;
+    if (!anchor || !out) return FALSE;
+    ToolPoint p{};
+    BOOL at = FALSE;
+    if (!AnchorToToolPoint(area, obj ? obj->frequency : GetFreq(), anchor->date, anchor->timeKey, anchor->value, &p,
+                           &at) ||
+        !ToolPointToPoint(area, &p, out))
+        return FALSE;
+    if (found) *found = at;
+    return TRUE;
+}
+
+BOOL CDuelChartWnd::IsToolPointVisible(ToolPoint* pt, int, int area) {
+    POINT p{};
+    return pt && ToolPointToPoint(area < 0 ? 0 : area, pt, &p) ? TRUE : FALSE;
+}
+
+BOOL CDuelChartWnd::ToolPointToClient(int area, POINT* out, ToolPoint* in, BOOL, BOOL* found) {
+    const BOOL ok = ToolPointToPoint(area, in, out);
+    if (found) *found = ok;
+    return ok;
+}

@@ -125,9 +125,13 @@ public:
     BOOL GetAreaInfo(int area, ChartAreaInfo* out) override;
     BOOL PointToToolPoint(int area, POINT* pt, ToolPoint* out) override;
     BOOL ToolPointToPoint(int area, ToolPoint* in, POINT* out) override;
+    BOOL ToolPointToClient(int area, POINT* out, ToolPoint* in, BOOL flag, BOOL* found) override;
     BOOL AnchorToToolPoint(int area, int frequency, int date, int time, double value, ToolPoint* out,
                            BOOL* found) override;
     BOOL MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep) override;
+    BOOL AnchorToPointExt(int area, ToolDrawObject* obj, ToolAnchor* anchor, POINT* out, BOOL* found,
+                          BOOL flag) override;
+    BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
     int GetBarWidth() override;
     BOOL SupportsInspector() override { return TRUE; }
     // The main symbol's inspection lines, then the compare symbol's (without
