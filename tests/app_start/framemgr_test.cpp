@@ -4,6 +4,9 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/managers/mgrvd.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "app/startup/qvcmgr.h"
 #include "qvhook/qvhook.h"
 #include "qvminiapp/qvminiapp.h"
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -261,6 +265,14 @@ TEST_F(FrameMgrFrames, MiniWindowMovesToTheNextFrame) {
 
 // A key changed in the mini window is kept in the hot-key file; the menus
 // learn it only back in the normal state.
+TEST(HotkeyText, KeysAndModifiers) {
+    struct Case {
+        int key;
+        const char* text;
+    } cases[] = {{112, "F1"}, {0x200 | 113, "Ctrl+F2"}, {0x500 | 'M', "Shift+Alt+M"}, {0, ""}};
+    for (const Case& c : cases) EXPECT_STREQ(CFrameMgr::HotkeyText(c.key).GetString(), c.text) << c.key;
+}
+
 TEST_F(FrameMgrFrames, ChangedHotKeyIsKeptAndWaitsForTheNormalState) {
     ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
     GetMgrVD()->SetConnState(3);
@@ -273,9 +285,41 @@ TEST_F(FrameMgrFrames, ChangedHotKeyIsKeptAndWaitsForTheNormalState) {
     int key = 0;
     ASSERT_TRUE(GetHotkey(key, 1, mgr_->GetHotkeyFile(), FALSE));
     EXPECT_EQ(key, 114);
+    // The menu still names the old key while the program is reduced.
+    CXTPCommandBar* menu = mgr_->GetMainFrame(0)->GetCommandBars()->GetMenuBar();
+    ASSERT_NE(menu, nullptr);
+    CXTPControl* hideItem = menu->FindControl(xtpControlError, CFrameMgr::kCmdHideAll, FALSE, TRUE);
+    ASSERT_NE(hideItem, nullptr);
+    EXPECT_STREQ(hideItem->GetShortcutText().GetString(), "F2");
     mgr_->SendMessage(WM_QV_HOTKEY, 112, 0);
     EXPECT_EQ(mgr_->GetMiniMode(), 0);
     EXPECT_FALSE(mgr_->HotkeysPending());
+    EXPECT_STREQ(hideItem->GetShortcutText().GetString(), "F3");
+    CXTPControl* miniItem = menu->FindControl(xtpControlError, CFrameMgr::kCmdMiniMode, FALSE, TRUE);
+    ASSERT_NE(miniItem, nullptr);
+    EXPECT_STREQ(miniItem->GetShortcutText().GetString(), "F1");
+
+    // The system menu as the user opens it, with both keys beside the items.
+    CMainFrame* frame = mgr_->GetMainFrame(0);
+    frame->ShowWindow(SW_RESTORE);
+    frame->MoveWindow(0, 0, 1000, 600);
+    frame->SendMessage(WM_COMMAND, 6225, 0);   // the menu bar shown
+    frame->RecalcLayout();
+    win32ui::PumpPendingMessages();
+    const char* folder = std::getenv("SORVIK_FRAME_PICTURES");
+    const std::string picture =
+        (std::filesystem::path(folder ? folder : home_.str()) / "menubar-system-hotkeys.png").string();
+    bool rendered = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        popup->UpdateWindow();
+        rendered = win32ui::RenderWindowToPng(popup->GetSafeHwnd(), picture.c_str());
+        return 0;
+    });
+    const CPoint at = menu->GetControl(0)->GetRect().CenterPoint();
+    win32ui::SimulateMouse(menu->GetSafeHwnd(), WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+    win32ui::PumpPendingMessages();
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_TRUE(rendered);
     // The new key hides the program now; the old one no longer does.
     mgr_->SendMessage(WM_QV_HOTKEY, 113, 0);
     EXPECT_EQ(mgr_->GetMiniMode(), 0);

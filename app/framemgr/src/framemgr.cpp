@@ -228,6 +228,7 @@ BOOL CFrameMgr::CreateMainFrames(int kind, LPARAM param) {
         if (!frame->LoadFrame(kMainFrameResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) return FALSE;
         m_mainFrames.push_back(frame);
         frame->InitialShow(kind, reinterpret_cast<HWND>(param));
+        ApplyHotkeyTexts();
         if (kind == 2)
             frame->SendMessage(WM_COMMAND, kCmdNewWindowPage, 0);
         else if (kind == 3)

@@ -12,6 +12,10 @@
 #include "app/startup/sorvikapp.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
+#include "kit/xtptrayicon.h"
 #include "pages/sysparam.h"
 #include "qvalert/alertmgr.h"
 #include "qvalert/symbolalertdata.h"
@@ -20,7 +24,6 @@
 #include "qvlog/qvlog.h"
 #include "qvminiapp/qvminiapp.h"
 #include "resources/strings.h"
-#include "kit/xtptrayicon.h"
 
 #include <cstdio>
 
@@ -68,7 +71,14 @@ bool CFrameMgr::OnHotkeyChanged(int index, int key) {
         changed = true;
     }
     SetHotkey(index, key, GetHotkeyFile());
-    if (changed) m_bHotkeysPending = m_nMiniState != kMiniNormal ? TRUE : FALSE;
+    if (changed) {
+        if (m_nMiniState != kMiniNormal) {
+            m_bHotkeysPending = TRUE;
+        } else {
+            ApplyHotkeyTexts();
+            m_bHotkeysPending = FALSE;
+        }
+    }
     return changed;
 }
 
@@ -137,7 +147,10 @@ void CFrameMgr::ApplyMiniMode(int state) {
             ShowMainFrames(TRUE);
             RestorePlugins();
         }
-        m_bHotkeysPending = FALSE;
+        if (m_bHotkeysPending) {
+            ApplyHotkeyTexts();
+            m_bHotkeysPending = FALSE;
+        }
         break;
     default: break;
     }
@@ -232,4 +245,27 @@ void CFrameMgr::OnUpdateMiniModeCommand(CCmdUI* pCmdUI) {
     // Without quotes the commands still change the stored state.
     pCmdUI->Enable(TRUE);
     if (pCmdUI->m_nID == kCmdMiniMode) pCmdUI->SetCheck(m_nMiniState == kMiniMini ? 1 : 0);
+}
+
+CString CFrameMgr::HotkeyText(int key) {
+    ACCEL accel{};
+    accel.fVirt = FVIRTKEY;
+    const int mods = (key >> 8) & 0xFF;
+    if (mods & 1) accel.fVirt |= FSHIFT;
+    if (mods & 2) accel.fVirt |= FCONTROL;
+    if (mods & 4) accel.fVirt |= FALT;
+    accel.key = static_cast<WORD>(key & 0xFF);
+    return accel.key ? CXTPShortcutManager::FormatAccel(accel) : CString();
+}
+
+void CFrameMgr::ApplyHotkeyTexts() {
+    const CString texts[2] = {HotkeyText(m_nHotkeys[0]), HotkeyText(m_nHotkeys[1])};
+    for (CMainFrame* frame : m_mainFrames) {
+        CXTPCommandBars* bars = frame && frame->GetSafeHwnd() ? frame->GetCommandBars() : nullptr;
+        CXTPCommandBar* menuBar = bars ? bars->GetMenuBar() : nullptr;
+        if (!menuBar) continue;
+        for (int i = 0; i < 2; ++i)
+            if (CXTPControl* c = menuBar->FindControl(xtpControlError, static_cast<int>(kCmdMiniMode) + i, FALSE, TRUE))
+                c->SetShortcutText(texts[i]);
+    }
 }

@@ -208,6 +208,10 @@ public:
     IMiniTarvel* GetMiniWindow() const { return m_pMiniWnd; }
     // The hot-key file: the user's data folder's minimode.xml.
     CString GetHotkeyFile() const;
+    // Every main frame's menu shows the two keys beside commands 6266 and
+    // 6267 ("Ctrl+F1"); the text of a hot-key value.
+    void ApplyHotkeyTexts();
+    static CString HotkeyText(int key);
     void OnMiniModeCommand(UINT id);
     void OnUpdateMiniModeCommand(CCmdUI* pCmdUI);
 
