@@ -15,6 +15,7 @@
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
+#include "kit/xtpcommandbarstooltip.h"
 #include "kit/xtptrayicon.h"
 #include "pages/sysparam.h"
 #include "qvalert/alertmgr.h"
@@ -41,6 +42,16 @@ bool QuotesUp() {
 void ShowAlertMessages(BOOL show) {
     ITarvelSymbolAlertData* data = GetITarvelSymbolAlertDataHandle();
     if (CQvAlertMgr* alerts = data ? data->GetAlertMgr() : nullptr) alerts->SetShowAletMsg(show);
+}
+
+// The command bars' tool tips of every frame go away (a frame without
+// command bars ends the loop).
+void CancelBarToolTips(const std::vector<CMainFrame*>& frames) {
+    for (CMainFrame* frame : frames) {
+        CXTPCommandBars* bars = frame && frame->GetSafeHwnd() ? frame->GetCommandBars() : nullptr;
+        if (!bars) break;
+        if (CXTPToolTipContext* tips = bars->GetToolTipContext()) tips->CancelToolTips();
+    }
 }
 
 void CopyField(char (&dst)[260], const CString& text) { std::snprintf(dst, sizeof dst, "%s", text.GetString()); }
@@ -123,6 +134,7 @@ void CFrameMgr::ApplyMiniMode(int state) {
             ShowPlugins(FALSE);
             ShowMainFrames(FALSE);
             ShowMiniWindow(TRUE);
+            CancelBarToolTips(m_mainFrames);
         }
         break;
     case kMiniHidden:
@@ -146,6 +158,7 @@ void CFrameMgr::ApplyMiniMode(int state) {
             ShowMiniWindow(FALSE);
             ShowMainFrames(TRUE);
             RestorePlugins();
+            CancelBarToolTips(m_mainFrames);
         }
         if (m_bHotkeysPending) {
             ApplyHotkeyTexts();
