@@ -146,6 +146,8 @@ void CFrameMgr::ApplyMiniMode(int state) {
             ShowTrayIcons(FALSE);
             qvShowTopWindow(FALSE);
             ShowMiniWindow(FALSE);
+            for (CMainFrame* frame : m_mainFrames)
+                if (frame) frame->SetShownState(0);
         }
         break;
     case kMiniNormal:
@@ -173,8 +175,11 @@ void CFrameMgr::ShowMainFrames(BOOL show) {
     for (CMainFrame* frame : m_mainFrames) {
         if (!frame || !frame->GetSafeHwnd()) continue;
         if (show) {
+            frame->SetShownState(1);
             frame->ShowWindow(SW_SHOW);
         } else {
+            frame->SetActiveState(0);
+            frame->SetShownState(0);
             if (HWND focus = ::GetFocus(); focus && (focus == frame->m_hWnd || ::IsChild(frame->m_hWnd, focus)))
                 ::SendMessage(focus, WM_KILLFOCUS, 0, 0);
             frame->ShowWindow(SW_HIDE);
