@@ -1,7 +1,7 @@
 // The exchange authorisation dialog after a login on the simulated service:
 // one row per listed exchange with a right that has a text (the first such
 // right of the exchange), none for rights of unlisted exchanges, and a dialog
-// that closes at once when nothing is left; the login value reads.
+// that closes at once when nothing is left; the login values by key.
 #include "common/exchauthdlg.h"
 
 #include "qvs/qvsapi.h"
@@ -122,6 +122,32 @@ TEST_P(ExchAuthTest, ListsTheListedExchangesWithTheFirstRightThatHasAText)
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(shown);
     EXPECT_EQ(rows, c.rows);
+}
+
+TEST_P(ExchAuthTest, LoginValuesByKeyTheFurtherLevelAndTheMapOfTheUsersKeys)
+{
+    struct Value {
+        const char* key;
+        const char* text;
+    } const values[] = {{"8", "69"}, {"9", "69"}, {"A", "12"}, {"B", "0"}};
+    for (const Value& v : values)
+        ASSERT_TRUE(QVSSetLoginInfo(28, v.text, v.key)) << v.key;
+    int value = -1;
+    EXPECT_TRUE(GetLoginInfoInt("A", value));
+    EXPECT_EQ(value, 12);
+    EXPECT_FALSE(GetLoginInfoInt("B", value));   // a zero value
+    EXPECT_EQ(value, 0);
+    EXPECT_FALSE(IsExchangeLevelAuthorized(8));   // 8 needs 68
+    EXPECT_TRUE(IsExchangeLevelAuthorized(9));
+    ASSERT_TRUE(QVSSetUserInfo(0, "A,,B", ""));
+    CMapStringToString map;
+    ASSERT_TRUE(FillLoginInfoMap(map));
+    EXPECT_EQ(map.GetCount(), 2);
+    CString text;
+    EXPECT_TRUE(map.Lookup("A", text));
+    EXPECT_STREQ(text, "12");
+    EXPECT_TRUE(map.Lookup("B", text));
+    EXPECT_STREQ(text, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
