@@ -3,6 +3,7 @@
 // deal manager): a T-quote cell fills the current trade pane's order entry,
 // a multi-leg list reaches the trade page's multi-order view filled and
 // unsent, and only the customer's send places its legs.
+#include "app/doc/qvview.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
@@ -11,7 +12,9 @@
 #include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "kit/xtppropexchange.h"
+#include "pages/pageviewwnd.h"
 #include "pages/paneframe.h"
+#include "pages/panewnd.h"
 #include "pages/panerecord.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionorder.h"
@@ -650,6 +653,59 @@ TEST_F(TradeOrder, TypedSymbolStaysIsNamedAndEnterGoesOn) {
     for (const std::string part : {std::string("帳號：") + kStockAccount + " 林選擇", std::string("買 2330 "),
                                    " 1張 限價 ROD（" + name + "，現股）"})
         EXPECT_NE(confirm.find(part), std::string::npos) << part << "\nin\n" << confirm;
+}
+
+// The trade menu's buy and sell open the order window on their side, docking
+// it when it was closed, with the keyboard in the field to fill next: a
+// context menu's items for the symbol that menu was shown for, once; the menu
+// bar's for the active page's symbol, with an empty symbol field when the
+// page shows no tradable symbol.
+TEST_F(TradeOrder, TradeMenuBuyAndSellOpenTheOrderWindowOnTheirSide) {
+    frame->ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    auto* view = dynamic_cast<CqvView*>(frame->GetActiveViewWnd());
+    auto* page = view ? dynamic_cast<CPageViewWnd*>(reinterpret_cast<CWnd*>(view->GetChildWnd())) : nullptr;
+    CString pageSymbol;
+    if (page && page->GetActivePane()) page->GetActivePane()->GetSymbolID(pageSymbol);
+    ASSERT_TRUE(pageSymbol.IsEmpty()) << "the frame's page shows no symbol";
+    CTradePane* tradePane = manager->FindTradePane(-1);
+    ASSERT_NE(tradePane, nullptr);
+    struct Case {
+        const char* what;
+        const char* contextMenu;   // a context menu shown for it first
+        UINT command;
+        char side;
+        const char* field;         // the order window's symbol field
+    };
+    const Case cases[] = {
+        {"a context menu's sell", "2317.TW", 6622, 'S', "2317"},
+        {"menu bar buy after that context menu", nullptr, 6621, 'B', ""},
+        {"a context menu's buy", "2330.TW", 6621, 'B', "2330"},
+        {"menu bar sell, no page symbol", nullptr, 6622, 'S', ""},
+    };
+    for (const Case& c : cases) {
+        if (c.contextMenu) {
+            CMenu menu;
+            ASSERT_TRUE(menu.CreatePopupMenu());
+            ASSERT_TRUE(manager->AppendOrderItems(1, 0, c.contextMenu, &menu)) << c.what;
+        }
+        manager->ClosePane(tradePane);
+        ASSERT_FALSE(manager->IsPaneShown(tradePane));
+        frame->SendMessage(WM_COMMAND, c.command, 0);
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(manager->IsPaneShown(tradePane)) << c.what;
+        CTradeBar* bar = tradePane->GetTradeBar();
+        ASSERT_NE(bar, nullptr) << c.what;
+        char symbol[64] = {};
+        ::GetWindowText(::GetDlgItem(bar->m_hWnd, IDC_VTBAR_SYMBOL), symbol, sizeof symbol);
+        EXPECT_STREQ(symbol, c.field) << c.what;
+        EXPECT_EQ(bar->GetUiBS(), c.side) << c.what;
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(bar->m_hWnd, *c.field ? IDC_VTBAR_QTY : IDC_VTBAR_SYMBOL))
+            << c.what << ": the keyboard goes to the field to fill next";
+        if (c.contextMenu) Picture(bar->GetParent(), "tradeorder_menu_side");
+    }
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(DealMgr()->GetPendingCount(), 0) << "the order window only fills its fields";
 }
 
 } // namespace

@@ -226,12 +226,16 @@ BOOL CALLBACK AddChild(HWND h, LPARAM lp) {
                   static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom));
     *out += line;
     // The texts of the fields (a side, a price, a caption), except those that
-    // change by themselves (clocks, quotes), found before the walk.
+    // change by themselves (clocks, quotes), found before the walk; and the
+    // check state of the buttons (a side chosen by its radio button).
     if (!g_noisy.count(h)) {
         char text[128] = "";
         ::GetWindowText(h, text, sizeof text);
         *out += std::string("=") + text;
     }
+    char cls[32] = "";
+    if (::GetClassName(h, cls, sizeof cls) && std::string(cls) == "Button")
+        *out += "#" + std::to_string(static_cast<long>(::SendMessage(h, BM_GETCHECK, 0, 0)));
     return TRUE;
 }
 BOOL CALLBACK AddTop(HWND h, LPARAM lp) {
@@ -295,6 +299,10 @@ std::string Snapshot(CMainFrame* frame, const std::vector<Item>& items) {
     frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     std::string s;
     ::EnumWindows(AddTop, reinterpret_cast<LPARAM>(&s));
+    // The window the keyboard goes to (a field to fill next).
+    char focus[32];
+    std::snprintf(focus, sizeof focus, " focus %p", static_cast<void*>(::GetFocus()));
+    s += focus;
     BarStates(frame->GetCommandBars()->GetMenuBar(), s);
     for (int i = 0; i < CMainFrame::kToolBarCount; ++i) BarStates(frame->GetToolBar(i), s);
     // Checks, radio marks and texts of every item (a colour scheme, a toggle).

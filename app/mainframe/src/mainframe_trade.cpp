@@ -5,14 +5,17 @@
 // customer checks the order and sends it.
 #include "app/mainframe/mainframe.h"
 
+#include "app/doc/qvview.h"
 #include "app/startup/appwnd.h"
 #include "app/managers/mgrvd.h"
+#include "common/stockmgr.h"
 #include "app/startup/qvcmgr.h"
 #include "pages/pageviewwnd.h"
 #include "pages/panewnd.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/order.h"
+#include "qvtrade/tradebar.h"
 #include "trade/orderentry/datview.h"
 #include "trade/orderentry/tradegroupdoc.h"
 #include "trade/orderentry/tradepage.h"
@@ -24,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -151,12 +155,76 @@ BOOL CMainFrame::OpenMultiLegOrder(CStockKey* key, int field, BOOL cursorOnly, c
     return FALSE;
 }
 
+namespace {
+
+constexpr UINT kMsgNoTradeService = 47830;
+
+// The page view the frame's active view hosts, or null.
+CPageViewWnd* ActivePageOf(CMainFrame* frame) {
+    auto* view = dynamic_cast<CqvView*>(frame->GetActiveViewWnd());
+    return view ? dynamic_cast<CPageViewWnd*>(reinterpret_cast<CWnd*>(view->GetChildWnd())) : nullptr;
+}
+
+// The symbol of the active page's active pane as the context order, at its
+// last price; FALSE when the page shows none or the service cannot trade it.
+BOOL SetContextFromPage(CMainFrame* frame, CTradePaneManager* manager) {
+    CPageViewWnd* page = ActivePageOf(frame);
+    CPaneWnd* pane = page ? page->GetActivePane() : nullptr;
+    CString symbol;
+    if (!pane || !pane->GetSymbolID(symbol) || symbol.IsEmpty() || !g_pStockMgr)
+        return FALSE;
+    CStockKey* key = nullptr;
+    if (!g_pStockMgr->NewStockKey(symbol, &key, 1) || !key)
+        return FALSE;
+    std::unique_ptr<CStockKey> owned(key);
+    key->UpdateQuote();
+    return manager->SetContextOrder(key->GetSymbolType(), key->GetSubType(), SymbolOf(key), PriceOfField(key, 48));
+}
+
+// The keyboard goes to the order window's field to fill next: the symbol
+// when it is empty, else the quantity.
+void FocusOrderEntry(CTradePaneManager* manager) {
+    CTradePane* pane = manager->FindTradePane(-1);
+    CTradeBar* bar = pane ? pane->GetTradeBar() : nullptr;
+    if (!bar || !bar->m_hWnd || !::IsWindowVisible(bar->m_hWnd))
+        return;
+    CString symbol;
+    bar->GetDlgItemText(IDC_VTBAR_SYMBOL, symbol);
+    symbol.Trim();
+    if (CWnd* field = bar->GetDlgItem(symbol.IsEmpty() ? IDC_VTBAR_SYMBOL : IDC_VTBAR_QTY)) {
+        field->SetFocus();
+        field->SendMessage(EM_SETSEL, 0, -1);
+    }
+}
+
+} // namespace
+
 void CMainFrame::OnOrderSideCommand(UINT nID) {
     CTradePaneManager* manager = GetTradePaneManager();
-    if (!manager || !manager->RouteOrderToTradePane(nID, nullptr, -1, FALSE))
+    if (!manager || !manager->FindTradePane(-1)) {
+        ShowMessageId(this, kMsgNoTradeService, MB_OK | MB_ICONINFORMATION);
         return;
+    }
+    // A context menu's item takes the symbol it was shown for; the menu bar's
+    // the active page's symbol. Without a tradable symbol the order window
+    // still opens on the side chosen, its symbol field empty.
+    if (!manager->TakeMenuContext() && !SetContextFromPage(this, manager)) {
+        COrder order;
+        CTradePane* pane = manager->FindTradePane(-1);
+        CTradeBar* bar = pane->GetTradeBar();
+        order.DealType = bar && bar->m_hWnd ? bar->GetTrade() : VT_DEAL_STOCK;
+        order.TSID = pane->GetTSID();
+        order.BS = nID == CTradePaneManager::kCmdBuy ? VT_BS_BUY : VT_BS_SELL;
+        order.Cond = VT_COND_ROD;
+        if (manager->RouteOrderToTradePane(CTradePaneManager::kCmdReadyOrderInput, &order, 0, FALSE))
+            FocusOrderEntry(manager);
+        return;
+    }
+    if (!manager->RouteOrderToTradePane(nID, nullptr, -1, FALSE))
+        return;
+    FocusOrderEntry(manager);
     const CString symbol = manager->GetContextSymbol();
-    if (auto* page = dynamic_cast<CPageViewWnd*>(GetActiveViewWnd()); page && !symbol.IsEmpty())
+    if (CPageViewWnd* page = ActivePageOf(this); page && !symbol.IsEmpty())
         if (CPaneWnd* pane = page->GetActivePane())
             pane->NotifyPageSymbol(symbol, FALSE, TRUE, CString(), 0);
 }
@@ -211,3 +279,4 @@ LRESULT CMainFrame::OnTradeContextMessage(WPARAM wParam, LPARAM lParam) {
     manager->RouteOrderToTradePane(CTradePaneManager::kCmdReadyOrder, order.get(), 0, 0);
     return 1;
 }
+

@@ -117,6 +117,7 @@ BOOL CTradePaneManager::IsSymbolMarketSupported(LPCSTR symbol) const {
 BOOL CTradePaneManager::SetContextOrder(int kind, int subKind, LPCSTR symbol, double price) {
     m_strContextID.Empty();
     m_strContextID2.Empty();
+    m_bMenuContext = FALSE;
     if (!DealMgr() || !IsSymbolMarketSupported(symbol))
         return FALSE;
     if (TradeIdOf(symbol).IsEmpty())
@@ -150,7 +151,14 @@ BOOL CTradePaneManager::AppendOrderItems(int kind, int subKind, LPCSTR symbol, C
     pMenu->AppendMenu(MF_STRING, kCmdBuy, buy);
     pMenu->AppendMenu(MF_STRING, kCmdSell, sell);
     pMenu->AppendMenu(MF_SEPARATOR);
+    m_bMenuContext = TRUE;
     return TRUE;
+}
+
+BOOL CTradePaneManager::TakeMenuContext() {
+    const BOOL menu = m_bMenuContext;
+    m_bMenuContext = FALSE;
+    return menu;
 }
 
 void CTradePaneManager::SetPendingTradeType(int field) {

@@ -171,6 +171,10 @@ public:
     // order, a separator, the buy and sell items and a separator are
     // appended; FALSE (menu unchanged) otherwise.
     BOOL AppendOrderItems(int kind, int subKind, LPCSTR symbol, CMenu* pMenu);
+    // Whether the context order is the one a context menu's buy and sell
+    // items were just appended for; cleared by the call. The menu bar's buy
+    // and sell take the active page's symbol instead.
+    BOOL TakeMenuContext();
     const CString& GetContextSymbol() const { return m_strContextID; }
     const CString& GetContextSymbol2() const { return m_strContextID2; }
     double GetContextPrice() const { return m_dContextPrice; }
@@ -204,6 +208,7 @@ private:
     int m_nContextSubKind = 0;
     double m_dContextPrice = 0.0;
     int m_nPendingTradeType = 999;
+    BOOL m_bMenuContext = FALSE;
 };
 
 // Puts a service's home view group (a "GroupDoc" element, XML text) into a
