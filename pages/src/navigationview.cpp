@@ -119,6 +119,14 @@ BOOL CNavigationViewWnd::PreTranslateMessage(MSG* pMsg) {
     return CChildViewWnd::PreTranslateMessage(pMsg);
 }
 
+BOOL CNavigationViewWnd::IsLinkShown(int mask, int level, const CString& address) {
+    if (!IsLinkAllowed(mask, level)) return FALSE;
+    if (address.Find(";EXCHAUTH:") < 0) return TRUE;
+    CSorvikApp* app = GetSorvikApp();
+    CString item = address;
+    return app && app->IsExchAuthAllowed(item);
+}
+
 void CNavigationViewWnd::Refresh() {
     CqvDoc* doc = GetDocument();
     CString query = doc ? doc->GetPageUrl().GetQuery() : CString();
@@ -135,7 +143,7 @@ void CNavigationViewWnd::Refresh() {
         CSorvikApp* app = GetSorvikApp();
         const int level = app ? app->GetQueryLoginKind() : 0;
         for (const CModuleItem& item : links.m_items) {
-            if (!IsLinkAllowed(item.m_nAccFlag, level)) continue;
+            if (!IsLinkShown(item.m_nAccFlag, level, item.m_strUrl)) continue;
             if (item.m_strName.IsEmpty() || item.m_strUrl.IsEmpty()) continue;
             names.Add(item.m_strName);
             addresses.Add(item.m_strUrl);

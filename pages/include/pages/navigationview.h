@@ -39,6 +39,10 @@ public:
     static void ParseQuery(CString query, int* group, int* selected, CString* suffix);
     // Whether a link with the rights mask is shown to a user of the level.
     static BOOL IsLinkAllowed(int mask, int level) { return mask == 0 || (mask & level) != 0; }
+    // Whether a link is listed: its rights mask allows the level and, when its
+    // address is marked ";EXCHAUTH:<ids>", the application grants the user one
+    // of those exchanges (never without the application).
+    static BOOL IsLinkShown(int mask, int level, const CString& address);
     CNavListCtrl& GetList() { return m_list; }
     const CString& GetSuffix() const { return m_strSuffix; }
     // Opens the link (the list's index) through the main frame; FALSE for none.
