@@ -6,6 +6,7 @@
 #include "chart/taindicator.h"
 #include "chart/taindma.h"
 #include "chart/taindosc.h"
+#include "chart/taindratio.h"
 #include "chart/taindvolume.h"
 #include "common/quotecheck.h"
 #include "qvlog/qvlog.h"
@@ -48,6 +49,8 @@ std::shared_ptr<CTAIndicator> CTAObj::CreateIndicator(int id, int symbolType, in
     case 1032: return std::make_shared<CTAInd1032>(param, this);
     case 1013: case 1014: return std::make_shared<CTAInd1013>(param, this);
     case 1021: case 1023: case 1025: case 1026: case 1027: return std::make_shared<CTAIndRate>(param, this);
+    case 1005: case 1006: case 1007: case 1008: case 1010: case 1011: case 1015: case 1016: case 1017:
+    case 1019: case 1024: return std::make_shared<CTAIndRatio>(param, this);
     default: return nullptr;
     }
 }

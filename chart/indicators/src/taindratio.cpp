@@ -1,0 +1,101 @@
+// CTAIndRatio: the ratio indicators over their formulas.
+#include "chart/taindratio.h"
+
+#include "chart/taratioformulas.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+std::vector<int> RatioDefaults(int id) {
+    switch (id) {
+    case 1005:
+    case 1006: return {26};
+    case 1007: return {5, 10, 20};
+    case 1008: return {3, 6};
+    case 1010:
+    case 1011:
+    case 1024: return {10};
+    case 1015: return {12, 24};
+    case 1016: return {14, 28, 42};
+    case 1019: return {1};
+    default: return {};
+    }
+}
+
+int LinesOf(int id) {
+    switch (id) {
+    case 1007:
+    case 1016: return 3;
+    case 1010:
+    case 1015: return 2;
+    default: return 1;
+    }
+}
+
+CString Named(const char* name, int period) {
+    char buf[48];
+    if (period > 0) std::snprintf(buf, sizeof buf, "%s%d", name, period);
+    else std::snprintf(buf, sizeof buf, "%s", name);
+    return CString(buf);
+}
+
+} // namespace
+
+CTAIndRatio::CTAIndRatio(const TAIndicatorParam& param, CTAObj* owner)
+    : CTAIndOscBase(param, owner, RatioDefaults(param.id), LinesOf(param.id)) {}
+
+bool CTAIndRatio::IsRatioId(int id) {
+    switch (id) {
+    case 1005: case 1006: case 1007: case 1008: case 1010: case 1011:
+    case 1015: case 1016: case 1017: case 1019: case 1024: return true;
+    default: return false;
+    }
+}
+
+int CTAIndRatio::GetPeriod() const {
+    const int m = std::max({GetParam(0), GetParam(1), GetParam(2), 1});
+    switch (GetId()) {
+    case 1010:
+    case 1011: return 2 * m + 1;
+    case 1016: return 2 * m;
+    case 1006:
+    case 1015:
+    case 1024: return m + 1;
+    default: return m;
+    }
+}
+
+CString CTAIndRatio::GetLineName(int line) const {
+    switch (GetId()) {
+    case 1005: return line == 0 ? Named("AR", GetParam(0)) : CString();
+    case 1006: return line == 0 ? Named("BR", GetParam(0)) : CString();
+    case 1007: return line >= 0 && line < 3 ? Named("BIAS", GetParam(line)) : CString();
+    case 1008: return line == 0 ? CString("B-B") : CString();
+    case 1010: return line == 0 ? Named("MTM", GetParam(0)) : line == 1 ? Named("MA", GetParam(0)) : CString();
+    case 1011: return line == 0 ? Named("MTMC", GetParam(0)) : CString();
+    case 1015: return line == 0 || line == 1 ? Named("PSY", GetParam(line)) : CString();
+    case 1016: return line >= 0 && line < 3 ? Named("CCI", GetParam(line)) : CString();
+    case 1017: return line == 0 ? CString("ADO") : CString();
+    case 1019: return line == 0 ? CString("URR") : CString();
+    default: return line == 0 ? Named("PR", GetParam(0)) : CString();
+    }
+}
+
+bool CTAIndRatio::Range(const std::vector<TAKData>& bars, int from, int to) {
+    const std::vector<int>& p = m_param.params;
+    switch (GetId()) {
+    case 1005: return CalcAR(bars, m_values, p, from, to);
+    case 1006: return CalcBR(bars, m_values, p, from, to);
+    case 1007: return CalcBIAS(bars, m_values, p, from, to);
+    case 1008: return CalcBIASDiff(bars, m_values, p, from, to);
+    case 1010: return CalcMTM(bars, m_values, p, from, to);
+    case 1011: return CalcMTMChange(bars, m_values, p, from, to);
+    case 1015: return CalcPSY(bars, m_values, p, from, to);
+    case 1016: return CalcCCI(bars, m_values, p, from, to);
+    case 1017: return CalcADOsc(bars, m_values, from, to);
+    case 1019: return CalcUpRangeRatio(bars, m_values, p, from, to);
+    default: return CalcPriceRatio(bars, m_values, p, from, to);
+    }
+}
