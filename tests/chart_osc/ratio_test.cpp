@@ -154,6 +154,14 @@ TEST(RatioIndicators, TheEngineBuildsThemForTheirIds) {
     }
     auto bias = engine.CreateIndicator(1007, 1, 0, 0, 0, 0, CString(), {1, 1, 1, 1});
     EXPECT_EQ(bias->GetLineName(2), CString("BIAS20"));
+    // Every line of a ratio is drawn and titled.
+    struct Lines {
+        int id, lines;
+    };
+    for (const Lines& l : {Lines{1007, 3}, Lines{1010, 2}, Lines{1015, 2}, Lines{1016, 3}, Lines{1005, 1}}) {
+        auto ind = engine.CreateIndicator(l.id, 1, 0, 0, 0, 0, CString(), {1, 1, 1, 1});
+        EXPECT_EQ(ind->GetTitleLineCount(), l.lines) << l.id;
+    }
 }
 
 } // namespace

@@ -11,7 +11,8 @@ public:
     CTAIndRatio(const TAIndicatorParam& param, CTAObj* owner);
     int GetPeriod() const override;
     CString GetLineName(int line) const override;
-    int GetDrawKind() const override { return 1; }
+    // One, two or three plain lines.
+    int GetDrawKind() const override { return GetLineCount(); }
     // Whether an id is one of this class's.
     static bool IsRatioId(int id);
 
