@@ -116,12 +116,13 @@ function(sorvik_test name)
   if(SORVIK_SANITIZE)
     target_compile_options(${name} PRIVATE -fno-sanitize=alignment,null)
   endif()
-  # The test framework and the standard headers every test reads, parsed once
-  # per test program. The compiler cache keeps the precompiled header too, so
-  # that its users hit the cache in another clone (-fpch-preprocess and the
-  # cache's pch sloppiness above).
-  if(SORVIK_TEST_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <functional> <filesystem>)
+  # The precompiled test framework and standard headers (tests/CMakeLists.txt).
+  if(TARGET sorvik_test_pch)
+    if(A_LIBS MATCHES "Qt6::")
+      target_precompile_headers(${name} REUSE_FROM sorvik_test_pch_pic)
+    else()
+      target_precompile_headers(${name} REUSE_FROM sorvik_test_pch)
+    endif()
     target_compile_options(${name} PRIVATE -fpch-preprocess)
   endif()
   add_test(NAME ${name} COMMAND ${name})
