@@ -191,7 +191,7 @@ void CPageViewWnd::ToggleZoom()
 
 // ------------------------------------------------------------------ default fonts
 
-int CPageViewWnd::ApplyDefaultFonts()
+int CPageViewWnd::ApplyDefaultFonts(BOOL onlyCount)
 {
     CPageSetRecord* set = GetPageSetRecord();
     if (!set || !g_pSysParam)
@@ -207,6 +207,10 @@ int CPageViewWnd::ApplyDefaultFonts()
         if (data->GetFontSize() == size && data->GetTextFontFace().CompareNoCase(textFace) == 0 &&
             data->GetDigitFontFace().CompareNoCase(digitFace) == 0)
             return;
+        if (onlyCount) {
+            ++changed;
+            return;
+        }
         data->SetFontSize(size);
         data->SetTextFontFace(textFace);
         data->SetDigitFontFace(digitFace);
@@ -230,6 +234,20 @@ int CPageViewWnd::ApplyDefaultFonts()
                     apply(record, nullptr);
     }
     return changed;
+}
+
+void CPageViewWnd::OnUpdateNextTab(CCmdUI* pCmdUI)
+{
+    const CPageSetRecord* set = GetPageSetRecord();
+    pCmdUI->Enable(set && set->m_nTabCount > 1);
+}
+
+void CPageViewWnd::OnUpdateDefaultFonts(CCmdUI* pCmdUI) { pCmdUI->Enable(ApplyDefaultFonts(TRUE) > 0); }
+
+void CPageViewWnd::OnUpdateRestoreSystemPage(CCmdUI* pCmdUI)
+{
+    const CPageSetRecord* set = GetPageSetRecord();
+    pCmdUI->Enable(set && set->IsSystem());
 }
 
 // ------------------------------------------------------------------ system page

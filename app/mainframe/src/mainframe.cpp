@@ -582,6 +582,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND_RANGE(1920, 1920, OnCommWindowCommand)
     ON_COMMAND_RANGE(1924, 1925, OnCommWindowCommand)
     ON_COMMAND_RANGE(1940, 1941, OnCommWindowCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(1940, 1941, OnUpdateCommWindowCommand)
     // Mini mode and the hidden program: the frame manager switches every frame.
     ON_COMMAND_RANGE(6266, 6267, OnCommWindowCommand)
     ON_COMMAND(kCmdAdapterInfo, OnAdapterInfo)
@@ -621,6 +622,15 @@ void CMainFrame::OnCommWindowCommand(UINT nID)
 {
     if (CFrameMgr* mgr = GetFrameMgr())
         mgr->SendMessage(WM_COMMAND, nID, 0);
+}
+
+// The frame manager that runs these commands says whether they are offered
+// (log in only while logged out, log out only while logged in).
+void CMainFrame::OnUpdateCommWindowCommand(CCmdUI* pCmdUI)
+{
+    CFrameMgr* mgr = GetFrameMgr();
+    if (!mgr || !mgr->OnCmdMsg(pCmdUI->m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), pCmdUI, nullptr))
+        pCmdUI->Enable(mgr != nullptr);
 }
 
 void CMainFrame::OnAdapterInfo()

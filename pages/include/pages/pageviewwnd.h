@@ -262,7 +262,9 @@ public:
     BOOL TogglePageLock();
     // Every pane of every tab takes the system's default fonts; ready panes
     // apply them. The number of settings records changed.
-    int ApplyDefaultFonts();
+    // With `onlyCount` nothing changes: the count of panes whose fonts are
+    // not the defaults (what the command would change).
+    int ApplyDefaultFonts(BOOL onlyCount = FALSE);
     // A system page goes back to its delivered version: the store restores
     // the file and the page opens again in place.
     BOOL RestoreSystemPage();
@@ -341,6 +343,11 @@ protected:
     void OnUpdateZoomState(CCmdUI* pCmdUI);
     void OnDefaultFonts() { ApplyDefaultFonts(); }
     void OnRestoreSystemPage() { RestoreSystemPage(); }
+    // Offered only where they would change something: another tab to turn to,
+    // a pane off the default fonts, a built-in page to put back.
+    void OnUpdateNextTab(CCmdUI* pCmdUI);
+    void OnUpdateDefaultFonts(CCmdUI* pCmdUI);
+    void OnUpdateRestoreSystemPage(CCmdUI* pCmdUI);
     void OnLockPage();
     void OnUpdateLockPage(CCmdUI* pCmdUI);
     void OnUpdateLockState(CCmdUI* pCmdUI);

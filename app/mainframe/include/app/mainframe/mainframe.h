@@ -472,6 +472,7 @@ public:
     // Commands 1920, 1924 and 1925: the frame manager's communication status
     // and log windows.
     void OnCommWindowCommand(UINT nID);
+    void OnUpdateCommWindowCommand(CCmdUI* pCmdUI);
     void OnAdapterInfo();
     void OnUpdateAdapterInfo(CCmdUI* pCmdUI);
     // 1927: the login password changed in the password dialog; enabled while
