@@ -408,14 +408,15 @@ void WalkKinds(CTickPaneWnd* tick) {
     }
 }
 
-void WalkModes(CMainFrame* frame) {
+// The area the modes were walked on (null when there was none).
+CPaneFrame* WalkModes(CMainFrame* frame) {
     MakeOwnPage(frame);
     CPageViewWnd* page = ActivePage(frame);
     CPaneWnd* first = page ? page->GetActivePane() : nullptr;
     CPaneFrame* area = first ? first->GetPaneFrame() : nullptr;
     if (!area) {
         g_outcome.modeFailures.push_back("no area on a new page of the user's own");
-        return;
+        return nullptr;
     }
     const HWND hArea = area->m_hWnd;
     CTickPaneWnd* tick = nullptr;
@@ -449,7 +450,7 @@ void WalkModes(CMainFrame* frame) {
         win32ui::PumpMessagesUntil([] { return false; }, 150);
         if (!::IsWindow(hArea)) {
             g_outcome.modeFailures.push_back(tag + ": the area went");
-            return;
+            return nullptr;
         }
         CPaneWnd* pane = area->GetActivePane();
         if (!pane || !pane->GetSafeHwnd() || pane->IsKindOf(RUNTIME_CLASS(CUnassignedPaneWnd)) || !pane->IsKindOf(cls))
@@ -464,7 +465,10 @@ void WalkModes(CMainFrame* frame) {
             tick = t;
         }
     }
+    return area;
 }
+
+constexpr int kKLineChartMode = 10;
 
 void RunWalk() {
     CFrameMgr* mgr = GetFrameMgr();
@@ -525,7 +529,7 @@ void RunWalk() {
         for (const std::string& w : seen.what) all += (all.empty() ? "" : "; ") + w;
         return all;
     };
-    std::vector<Item> silent;
+    std::vector<Item> silent, greyed;
     for (int pass = 0; pass < 2; ++pass) {
         const std::vector<Item> round = pass == 0 ? unique : silent;
         silent.clear();
@@ -540,7 +544,7 @@ void RunWalk() {
                 // a built-in one.
                 if (!ItemState(frame, item.id).enabled) MakeOwnPage(frame);
                 if (!ItemState(frame, item.id).enabled) {
-                    g_outcome.greyed.push_back(name(item));
+                    greyed.push_back(item);
                     continue;
                 }
                 AFX_CMDHANDLERINFO info{};
@@ -567,7 +571,41 @@ void RunWalk() {
             g_outcome.answered.push_back(name(item) + ": " + all);
         }
     }
-    WalkModes(frame);
+    // Items greyed on the pages walked so far (a chart's drawing tools, the
+    // area's tool strip) are tried again with a K-line chart active on a page
+    // of the user's own.
+    CPaneFrame* area = WalkModes(frame);
+    if (area && ::IsWindow(area->m_hWnd)) {
+        area->SendMessage(WM_COMMAND, kCmdFrameSelectModeFirst - 1 + kKLineChartMode, 0);
+        if (CPaneWnd* pane = area->GetActivePane()) pane->SetFocus();
+        win32ui::PumpMessagesUntil([] { return false; }, 300);
+    }
+    // As above, an item already chosen (the select tool) is tried again after
+    // the others.
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::vector<Item> round = pass == 0 ? greyed : silent;
+        silent.clear();
+        for (const Item& item : round) {
+            if (!::IsWindow(hFrame)) return;
+            if (!ItemState(frame, item.id).enabled) {
+                g_outcome.greyed.push_back(name(item));
+                continue;
+            }
+            if (pass == 0) {
+                AFX_CMDHANDLERINFO info{};
+                if (!frame->OnCmdMsg(static_cast<UINT>(item.id), CN_COMMAND, nullptr, &info)) {
+                    g_outcome.failures.push_back(name(item) + ": offered, with no handler");
+                    continue;
+                }
+                if (LeftAloneReason(item.id)) continue;
+                ++g_outcome.walked;
+            }
+            const std::string all = send(item);
+            if (!all.empty()) g_outcome.answered.push_back(name(item) + " (on a K-line chart): " + all);
+            else if (pass == 0) silent.push_back(item);
+            else g_outcome.failures.push_back(name(item) + ": nothing a user can see follows (on a K-line chart)");
+        }
+    }
 }
 
 void CALLBACK ReachTimer(HWND, UINT, UINT_PTR id, DWORD) {
