@@ -5,12 +5,10 @@
 //     "GroupDoc" sections of a trade layout;
 //   - the trade view sets: the trade bar and view group of each numbered
 //     view set, read once from a "VexoConfig" text;
-//   - the default page map: the page a symbol of an exchange, type and
-//     sub-type opens, and the packed system pages that are special, read
-//     from the menu XML ("DefaultPageMap"/"ExchID"/"Symbol" and
-//     "SpPage"/"Page").
+//   - the default page map (defaultpagemap.h).
 // The trade tables are read through the kit's XML property exchange, every
 // section in compact mode (values as attributes, or as child elements).
+#include "app/mainframe/defaultpagemap.h"
 #include "win32/cstring.h"
 #include "win32/types.h"
 
@@ -87,20 +85,3 @@ private:
     BOOL m_loaded = FALSE;
 };
 
-class CDefaultPageMap {
-public:
-    // Adds the entries of the document's "DefaultPageMap" and "SpPage" to
-    // what is there. FALSE when either is missing or a child that must carry
-    // an attribute lacks it (what was read before stays).
-    BOOL Read(const CXmlDoc& doc);
-    // The page of a key "exchange,type,subtype"; empty when not mapped.
-    CString LookupMapPage(const CString& key) const;
-    // A page of the packed system store ("[SORVIK.RCFILE]\name") listed in
-    // "SpPage"; a path without the placeholder is not special.
-    BOOL IsSpecialPage(const CString& path) const;
-    void Clear();
-
-private:
-    std::map<CString, CString> m_pages;
-    std::map<CString, CString> m_special;
-};
