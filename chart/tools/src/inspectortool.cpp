@@ -1,5 +1,5 @@
-// The data inspector tool: following the cursor, the inverted cross-hair
-// and feeding the inspection bar.
+// The data window tool tool: following the cursor, the inverted cross-hair
+// and feeding the data bar.
 #include "chart/inspectortool.h"
 
 #include "app/mainframe/mainframe.h"
@@ -98,7 +98,7 @@ void CInspectorTool::MoveMarker(CToolPaneBase* pane, POINT to) {
     m_bMarkerShown = TRUE;
 }
 
-// ---- inspecting ----
+// ---- reading the bars ----
 
 BOOL CInspectorTool::InspectPoint(CToolPaneBase* pane, POINT pt) {
     if (!pane || !pane->GetSafeHwnd()) return FALSE;
@@ -277,7 +277,7 @@ int CInspectorTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT, int x, i
         return kToolEndTracking;
     case WM_MOUSELEAVE: {
         // Where the page shows a cross line the bar at the cursor's last
-        // place stays inspected.
+        // place stays chosen.
         if (!IsCrossLineMode(pane)) return kToolIgnored;
         POINT cursor{};
         ::GetCursorPos(&cursor);
@@ -328,7 +328,7 @@ BOOL CInspectorTool::DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) {
         return TRUE;
     }
     // After a repaint the chart holds no cross-hair: it is drawn afresh at
-    // the inspected bar, whose column may have moved.
+    // the chosen bar, whose column may have moved.
     ToolPoint at = m_inspected;
     POINT p{};
     if (pane->ToolPointToPoint(m_nInspectArea, &at, &p)) {

@@ -1,4 +1,4 @@
-// The inspection bar of the main frame and the frame it floats in: the
+// The data bar of the main frame and the frame it floats in: the
 // column layouts of the items, the frame's place beside the chart, the
 // answers to the frame's sizing and the painting of the cells.
 #include "chart/inspectbar.h"
@@ -251,7 +251,7 @@ void CInspectBar::MoveFrame(CPoint at, BOOL show, bool away) {
     m_pDockFrame->m_ptPlaced = placed.TopLeft();
 }
 
-// ---- the inspector's entry ----
+// ---- the data window tool's entry ----
 
 void CInspectBar::ShowInspect(CWnd* chart, const ToolPoint& pt, int ownerKey, int area, int count,
                               const InspectItem* items, BOOL follow, BOOL show) {
@@ -259,7 +259,7 @@ void CInspectBar::ShowInspect(CWnd* chart, const ToolPoint& pt, int ownerKey, in
     const bool wasVisible = m_pDockFrame->IsWindowVisible() != FALSE;
     CRect old;
     m_pDockFrame->GetWindowRect(&old);
-    // The screen position of the inspected point.
+    // The screen position of the chosen point.
     POINT screen{};
     ToolPoint p = pt;
     if (auto* host = dynamic_cast<CToolPaneBase*>(chart); !host || !host->ToolPointToPoint(area, &p, &screen))
@@ -502,8 +502,8 @@ LRESULT CInspectFrame::OnNcHitTest(CPoint point) {
 }
 
 void CInspectFrame::OnClose() {
-    // Closing the frame puts the inspector away; the frame stays for the
-    // next inspection.
+    // Closing the frame puts the data window tool away; the frame stays for the
+    // next reading.
     auto* main = dynamic_cast<CMainFrame*>(m_pDockSite);
     if (CToolMgr* tools = main ? main->GetToolMgr() : nullptr) {
         if (CToolPaneBase* pane = tools->GetToolPane()) tools->CancelTool(pane);

@@ -1,10 +1,10 @@
 #pragma once
-// The data inspector (13): it follows the cursor over a chart (while the
+// The data window tool (13): it follows the cursor over a chart (while the
 // left button is held, with Shift, or always where the page shows a cross
-// line), marks the inspected bar with an inverted cross-hair and hands the
-// bar's values to the main frame's inspection bar and to the window itself
-// (a K-line pane's inspect panel follows them). The left and right arrow
-// keys step the inspected bar; putting the tool away hides the bar.
+// line), marks the chosen bar with an inverted cross-hair and hands the
+// bar's values to the main frame's data bar and to the window itself
+// (a K-line pane's data panel follows them). The left and right arrow
+// keys step the chosen bar; putting the tool away hides the bar.
 #include "chart/inspectitem.h"
 #include "chart/tool.h"
 
@@ -14,7 +14,7 @@ class CInspectorTool : public CBaseTool {
     DECLARE_DYNAMIC(CInspectorTool)
 
 public:
-    // Most lines one inspection shows.
+    // Most lines one reading shows.
     static constexpr int kMaxItems = 172;
 
     explicit CInspectorTool(BOOL showBar = TRUE);
@@ -30,30 +30,30 @@ public:
     void AttachPane(CToolPaneBase* pane, BOOL attach) override;
     BOOL IsAttachedTo(CToolPaneBase* pane) override { return pane && pane == m_pInspectPane; }
     int GetCurrentArea(CToolPaneBase* pane) override;
-    // The chart's own cursor line feeds the inspector: with `active` the bar
-    // of (date, time) at `value` becomes the inspected one (the cross-hair
-    // goes until EndUpdate); without, the inspected bar's point is kept for
+    // The chart's own cursor line feeds the data window tool: with `active` the bar
+    // of (date, time) at `value` becomes the chosen one (the cross-hair
+    // goes until EndUpdate); without, the chosen bar's point is kept for
     // EndUpdate. Only the manager's tool pane is followed.
     void UpdateValue(CToolPaneBase* pane, BOOL active, double value, int date, int time) override;
     // Ends a feed: with `flag` the cross-hair, caption and bar move to the
     // bar fed by UpdateValue; without, to the bar at the kept point (none:
-    // the inspection ends).
+    // the reading ends).
     BOOL EndUpdate(CToolPaneBase* pane, BOOL flag) override;
-    // Inspects a stored figure's first anchor on the pane.
+    // Reads a stored figure's first anchor on the pane.
     void BeginEdit(CToolPaneBase* pane, ToolDrawObject* obj) override;
     void CancelCapture() override;
-    // The inspected position when `pane` is the inspected pane.
+    // The chosen position when `pane` is the chosen pane.
     BOOL GetAnchor(CToolPaneBase* pane, ToolAnchor* out) const;
     BOOL IsUpdating() const { return m_bUpdating; }
 
-    // Inspects the bar under a client point of the pane: marks it, fills
-    // the inspection bar and tells the pane. FALSE when the point lies on no
+    // Reads the bar under a client point of the pane: marks it, fills
+    // the data bar and tells the pane. FALSE when the point lies on no
     // bar of an area.
     BOOL InspectPoint(CToolPaneBase* pane, POINT pt);
-    // Fills the inspection bar with the values of the inspected point; FALSE
+    // Fills the data bar with the values of the chosen point; FALSE
     // when the pane gives no lines.
     BOOL ShowInspect(CToolPaneBase* pane, BOOL show);
-    // Hides the inspection bar and forgets the pane.
+    // Hides the data bar and forgets the pane.
     void CloseInspect();
 
     CToolPaneBase* GetInspectPane() const { return m_pInspectPane; }
@@ -71,10 +71,10 @@ private:
     void MoveMarker(CToolPaneBase* pane, POINT to);
     void EraseMarker(CToolPaneBase* pane);
     BOOL ShowFrameFlag(CToolPaneBase* pane);
-    // The inspected bar's value caption beside the scale (`last` while the
+    // The chosen bar's value caption beside the scale (`last` while the
     // cross-hair shows it).
     void ShowCaption(CToolPaneBase* pane, BOOL last);
-    // The cross-hair onto the inspected bar's column at `y` (-1: the bar's value).
+    // The cross-hair onto the chosen bar's column at `y` (-1: the bar's value).
     void MarkInspected(CToolPaneBase* pane, int y);
 
     CToolPaneBase* m_pInspectPane = nullptr;

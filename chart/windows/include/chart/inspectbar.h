@@ -1,15 +1,15 @@
 #pragma once
-// The inspection bar: the main frame's one floating window that shows the
-// values of the bar under the data inspector (date, prices, volume and the
+// The data bar: the main frame's one floating window that shows the
+// values of the bar under the data window tool (date, prices, volume and the
 // indicators' values, each in its colour with an optional rise/fall mark).
 //
 // The bar lays its items out column by column in as many columns as needed
 // so that it fits the screen (the candidate layouts run from one tall column
 // to one short row, never two of the same height), places its frame beside
-// the inspected chart without covering the cursor's column, and snaps to one
+// the chosen chart without covering the cursor's column, and snaps to one
 // of its layouts when the user drags a corner of the frame. It always floats
 // in its own frame (CInspectFrame), whose edges drag it and whose corners
-// size it; closing that frame puts the inspector away.
+// size it; closing that frame puts the data window tool away.
 #include "chart/inspectitem.h"
 #include "chart/tatoolpoint.h"
 #include "common/fontmgr.h"
@@ -58,7 +58,7 @@ public:
     BOOL Create(CFrameWnd* frame, UINT captionId, UINT barId, const CFontSet& fonts);
     using CDialogBar::Create;
 
-    // Shows the items of the inspected point of `chart` (area `area`, point
+    // Shows the items of the chosen point of `chart` (area `area`, point
     // `pt`): a new chart, item count or owner key lays the bar out again and
     // places it afresh; the same shape only copies the texts, grows the
     // layouts when a text got wider and, with `follow`, moves the frame off
@@ -151,8 +151,8 @@ private:
     CFontSet m_fontSetGood;
 };
 
-// The frame the inspection bar floats in: its edges drag it (only the
-// corners size it); closing it puts the inspector away and hides the bar.
+// The frame the data bar floats in: its edges drag it (only the
+// corners size it); closing it puts the data window tool away and hides the bar.
 class CInspectFrame : public CMiniDockFrameWnd {
     DECLARE_DYNCREATE(CInspectFrame)
 
