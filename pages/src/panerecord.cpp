@@ -132,7 +132,7 @@ void CPaneRecord::Reset()
     m_nCurrentToolId = 0;
     m_strToolData.Empty();
     m_strLoadedToolData.Empty();
-    LoadToolObjects(nullptr);
+    SetToolKey(nullptr);
     for (int mode = 1; mode <= kMaxPaneMode; ++mode)
         CreateModeData(mode);
 }

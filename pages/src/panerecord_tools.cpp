@@ -15,30 +15,41 @@ CPaneRecord::ToolList& CPaneRecord::ToolList::operator=(const ToolList& other) {
 }
 CPaneRecord::ToolList::~ToolList() { delete list; }
 
-ToolDrawObjectList* CPaneRecord::GetToolObjects() { return m_toolObjects.list; }
+ToolDrawObjectList* CPaneRecord::GetToolList() { return m_toolObjects.list; }
 
-int CPaneRecord::GetToolObjectCount() const { return static_cast<int>(m_toolObjects.list->size()); }
+int CPaneRecord::GetToolCount() const { return static_cast<int>(m_toolObjects.list->size()); }
 
-void CPaneRecord::LoadToolObjects(const char* key) {
+void CPaneRecord::SetToolKey(const char* key) {
     m_toolObjects.list->clear();
     m_strToolKey = key ? key : "";
     if (!m_strToolKey.IsEmpty())
         CToolDataStore::ParseToolSection(m_strToolKey, m_strToolData, m_toolObjects.list);
 }
 
-BOOL CPaneRecord::AddToolObject(const ToolDrawObject& obj) {
+int ToolsDiffer(const ToolDrawObject& a, const ToolDrawObject& b) { return a == b ? 0 : 1; }
+
+int CPaneRecord::FindTool(const ToolDrawObject& obj) const {
+    int at = 0;
+    for (const ToolDrawObject& tool : *m_toolObjects.list) {
+        if (ToolsDiffer(tool, obj) == 0) return at;
+        ++at;
+    }
+    return -1;
+}
+
+BOOL CPaneRecord::AddTool(const ToolDrawObject& obj) {
     ToolDrawObjectList& list = *m_toolObjects.list;
-    if (std::find(list.begin(), list.end(), obj) != list.end()) return TRUE;
+    if (FindTool(obj) >= 0) return TRUE;
     try {
         list.push_back(obj);
     } catch (const std::bad_alloc&) {
         return FALSE;
     }
-    StoreToolObjects();
+    StoreTools();
     return TRUE;
 }
 
-int CPaneRecord::RemoveToolObjects(const int* positions, int count) {
+int CPaneRecord::RemoveTools(const int* positions, int count) {
     ToolDrawObjectList& list = *m_toolObjects.list;
     int removed = 0;
     if (!positions) {
@@ -56,11 +67,11 @@ int CPaneRecord::RemoveToolObjects(const int* positions, int count) {
             }
         }
     }
-    StoreToolObjects();
+    StoreTools();
     return removed;
 }
 
-void CPaneRecord::StoreToolObjects() {
+void CPaneRecord::StoreTools() {
     if (m_strToolKey.IsEmpty()) return;
     m_strToolData =
         CToolDataStore::MergeToolSection(m_strToolKey, m_strToolData, CToolDataStore::FormatTools(*m_toolObjects.list));

@@ -144,29 +144,33 @@ TEST(ToolDataStore, SectionsByWholeName) {
 TEST(PaneRecordTools, AddRemoveAndReload) {
     CPaneRecord record;
     record.SetToolDataCommand("[1101.TW]3:2:8");
-    record.LoadToolObjects("2317.TW");
-    EXPECT_EQ(record.GetToolObjectCount(), 0);
-    EXPECT_TRUE(record.AddToolObject(Line(1, 5.0)));
-    EXPECT_TRUE(record.AddToolObject(Line(1, 5.0)));
-    EXPECT_EQ(record.GetToolObjectCount(), 1) << "an equal figure is not added twice";
-    EXPECT_TRUE(record.AddToolObject(Line(2, 6.0)));
-    EXPECT_TRUE(record.AddToolObject(Line(3, 7.0)));
+    record.SetToolKey("2317.TW");
+    EXPECT_EQ(record.GetToolCount(), 0);
+    EXPECT_TRUE(record.AddTool(Line(1, 5.0)));
+    EXPECT_TRUE(record.AddTool(Line(1, 5.0)));
+    EXPECT_EQ(record.GetToolCount(), 1) << "an equal figure is not added twice";
+    EXPECT_TRUE(record.AddTool(Line(2, 6.0)));
+    EXPECT_TRUE(record.AddTool(Line(3, 7.0)));
+    EXPECT_EQ(record.FindTool(Line(2, 6.0)), 1);
+    EXPECT_EQ(record.FindTool(Line(2, 6.5)), -1);
+    EXPECT_EQ(ToolsDiffer(Line(3, 7.0), Line(3, 7.0)), 0);
+    EXPECT_NE(ToolsDiffer(Line(3, 7.0), Line(3, 7.5)), 0);
     const int positions[] = {0, 2};
-    EXPECT_EQ(record.RemoveToolObjects(positions, 2), 2);
-    ASSERT_EQ(record.GetToolObjectCount(), 1);
-    EXPECT_EQ(record.GetToolObjects()->front().kind, 2);
+    EXPECT_EQ(record.RemoveTools(positions, 2), 2);
+    ASSERT_EQ(record.GetToolCount(), 1);
+    EXPECT_EQ(record.GetToolList()->front().kind, 2);
     // The text holds both keys; a reload reads back what was stored.
-    record.GetToolObjects()->push_back(Line(4, 1.0));
-    record.LoadToolObjects("2317.TW");
-    ASSERT_EQ(record.GetToolObjectCount(), 1);
-    EXPECT_TRUE(record.GetToolObjects()->front() == Line(2, 6.0));
+    record.GetToolList()->push_back(Line(4, 1.0));
+    record.SetToolKey("2317.TW");
+    ASSERT_EQ(record.GetToolCount(), 1);
+    EXPECT_TRUE(record.GetToolList()->front() == Line(2, 6.0));
     EXPECT_EQ(CString(record.GetToolDataCommand()).Find("[1101.TW]3:2:8"), 0);
-    EXPECT_EQ(record.RemoveToolObjects(nullptr, 0), 1);
+    EXPECT_EQ(record.RemoveTools(nullptr, 0), 1);
     EXPECT_STREQ(record.GetToolDataCommand(), "[1101.TW]3:2:8");
     // A copy of the record starts without figures.
-    record.AddToolObject(Line(1, 2.0));
+    record.AddTool(Line(1, 2.0));
     CPaneRecord copy(record);
-    EXPECT_EQ(copy.GetToolObjectCount(), 0);
+    EXPECT_EQ(copy.GetToolCount(), 0);
 }
 
 TEST(ToolGeometry, NearLineAndExtension) {
@@ -252,11 +256,11 @@ TEST(ParallelChannel, Lines) {
 // A record reset forgets its figures with its text.
 TEST(PaneRecordTools, ResetForgetsFigures) {
     CPaneRecord record;
-    record.LoadToolObjects("2317.TW");
-    ASSERT_TRUE(record.AddToolObject(Line(1, 3.0)));
+    record.SetToolKey("2317.TW");
+    ASSERT_TRUE(record.AddTool(Line(1, 3.0)));
     record.Reset();
-    EXPECT_EQ(record.GetToolObjectCount(), 0);
-    record.StoreToolObjects();
+    EXPECT_EQ(record.GetToolCount(), 0);
+    record.StoreTools();
     EXPECT_STREQ(record.GetToolDataCommand(), "");
 }
 

@@ -339,7 +339,7 @@ TEST_F(DuelChartWindow, HostsTheDataInspectorAndTheDrawnFigures) {
     line.Anchor(0) = ToolAnchor{a.tradeDate, a.timeKey, a.value, a.barIndex};
     line.Anchor(1) = ToolAnchor{b.tradeDate, b.timeKey, a.value, b.barIndex};
     line.pen = ToolPen{0, 1, RGB(0, 255, 255), RGB(0, 255, 255)};
-    ASSERT_TRUE(record.AddToolObject(line));
+    ASSERT_TRUE(record.AddTool(line));
     POINT pa{}, pb{};
     ASSERT_TRUE(duel->ToolPointToPoint(0, &a, &pa));
     ASSERT_TRUE(duel->ToolPointToPoint(0, &b, &pb));

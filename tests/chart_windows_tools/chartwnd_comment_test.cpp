@@ -167,8 +167,8 @@ TEST_F(ChartComment, NewCommentTakesTheTextOrGoesOnCancel) {
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(::GetCapture(), nullptr);
     EXPECT_FALSE(Comment()->IsEditing());
-    ASSERT_EQ(record.GetToolObjectCount(), 1);
-    const ToolDrawObject obj = record.GetToolObjects()->front();
+    ASSERT_EQ(record.GetToolCount(), 1);
+    const ToolDrawObject obj = record.GetToolList()->front();
     EXPECT_EQ(obj.kind, 19);
     EXPECT_EQ(std::string(obj.text.text), "突破\n加碼");
     EXPECT_EQ(obj.text.colour, kInk);
@@ -190,13 +190,13 @@ TEST_F(ChartComment, NewCommentTakesTheTextOrGoesOnCancel) {
     });
     Span(At(0.3, 0.3), At(0.5, 0.7));
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(record.GetToolObjectCount(), 1) << "Cancel leaves the list as before the box";
+    EXPECT_EQ(record.GetToolCount(), 1) << "Cancel leaves the list as before the box";
     EXPECT_EQ(std::string(record.GetToolDataCommand()), stored);
 
     Answer([&](HWND h, CCommentEditDlg*) { win32ui::ClickDlgItem(h, IDCANCEL); });
     Span(At(0.4, 0.4), At(0.4, 0.4));
     EXPECT_EQ(dialogs, 0);
-    EXPECT_EQ(record.GetToolObjectCount(), 1);
+    EXPECT_EQ(record.GetToolCount(), 1);
 }
 
 // The stored comment shows inside its box only; a long line wraps onto the
@@ -204,18 +204,18 @@ TEST_F(ChartComment, NewCommentTakesTheTextOrGoesOnCancel) {
 TEST_F(ChartComment, TextIsWrappedInsideItsBox) {
     const POINT from = At(0.2, 0.2), to = At(0.35, 0.8);
     PlaceComment(from, to, "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");
-    ASSERT_EQ(record.GetToolObjectCount(), 1);
+    ASSERT_EQ(record.GetToolCount(), 1);
     CDC* dc = Paint();
     const int lineHeight = 16;
     EXPECT_GT(InkIn(dc, from.y, from.y + lineHeight), 20) << "the first line";
     EXPECT_GT(InkIn(dc, from.y + lineHeight, from.y + 2 * lineHeight), 20) << "the rest wraps below";
     EXPECT_EQ(InkOutside(dc, from, to), 0) << "nothing outside the box";
 
-    record.GetToolObjects()->clear();
+    record.GetToolList()->clear();
     const POINT low1 = At(0.5, 0.5);
     const POINT low2{At(0.8, 0.5).x, low1.y + 6};
     PlaceComment(low1, low2, "M");
-    ASSERT_EQ(record.GetToolObjectCount(), 1);
+    ASSERT_EQ(record.GetToolCount(), 1);
     dc = Paint();
     EXPECT_EQ(InkIn(dc, chart->GetAreaRect(0).top, chart->GetAreaRect(0).bottom), 0);
 }
@@ -226,7 +226,7 @@ TEST_F(ChartComment, TextIsWrappedInsideItsBox) {
 TEST_F(ChartComment, DoubleClickEditsTheComment) {
     const POINT from = At(0.2, 0.2), to = At(0.6, 0.6);
     PlaceComment(from, to, "old note");
-    ASSERT_EQ(record.GetToolObjectCount(), 1);
+    ASSERT_EQ(record.GetToolCount(), 1);
     const POINT inside{(from.x + to.x) / 2, (from.y + to.y) / 2};
     tools.SetCurrentTool(0);
     std::string shown, whileOpen;
@@ -236,7 +236,7 @@ TEST_F(ChartComment, DoubleClickEditsTheComment) {
         shown = buf;
         Type(h, "new note");
         win32ui::ClickDlgItem(h, CCommentEditDlg::kApply);
-        whileOpen = std::string(record.GetToolObjects()->front().text.text);
+        whileOpen = std::string(record.GetToolList()->front().text.text);
         win32ui::ClickDlgItem(h, IDCANCEL);
     });
     Send(WM_LBUTTONDOWN, inside, MK_LBUTTON);
@@ -245,8 +245,8 @@ TEST_F(ChartComment, DoubleClickEditsTheComment) {
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(shown, "old note");
     EXPECT_EQ(whileOpen, "new note") << "the apply button previews on the chart";
-    ASSERT_EQ(record.GetToolObjectCount(), 1);
-    EXPECT_EQ(std::string(record.GetToolObjects()->front().text.text), "old note");
+    ASSERT_EQ(record.GetToolCount(), 1);
+    EXPECT_EQ(std::string(record.GetToolList()->front().text.text), "old note");
 
     Answer([&](HWND h, CCommentEditDlg*) {
         Type(h, "new note");
@@ -254,9 +254,9 @@ TEST_F(ChartComment, DoubleClickEditsTheComment) {
     });
     Send(WM_LBUTTONDBLCLK, inside, MK_LBUTTON);
     EXPECT_EQ(dialogs, 1);
-    ASSERT_EQ(record.GetToolObjectCount(), 1);
-    EXPECT_EQ(std::string(record.GetToolObjects()->front().text.text), "new note");
-    EXPECT_EQ(record.GetToolObjects()->front().text.colour, kInk) << "the colour stays";
+    ASSERT_EQ(record.GetToolCount(), 1);
+    EXPECT_EQ(std::string(record.GetToolList()->front().text.text), "new note");
+    EXPECT_EQ(record.GetToolList()->front().text.colour, kInk) << "the colour stays";
     CString key;
     record.GetToolDataKey(key);
     ToolDrawObjectList back;
@@ -276,8 +276,8 @@ TEST_F(ChartComment, Picture) {
         win32ui::ClickDlgItem(h, IDOK);
     });
     Span(At(0.05, 0.05), At(0.35, 0.25));
-    ASSERT_EQ(record.GetToolObjectCount(), 1);
-    EXPECT_EQ(std::string(record.GetToolObjects()->front().text.text), "突破前高\n留意量能是否放大");
+    ASSERT_EQ(record.GetToolCount(), 1);
+    EXPECT_EQ(std::string(record.GetToolList()->front().text.text), "突破前高\n留意量能是否放大");
     auto drag = [&](int tool, POINT from, POINT to) {
         tools.SetCurrentTool(tool);
         Send(WM_LBUTTONDOWN, from, MK_LBUTTON);

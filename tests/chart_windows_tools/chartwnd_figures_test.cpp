@@ -62,7 +62,7 @@ protected:
         return n;
     }
     BOOL Hits(POINT p) {
-        ToolDrawObject obj = record.GetToolObjects()->front();
+        ToolDrawObject obj = record.GetToolList()->front();
         obj.key = "2";
         return tools.GetTool(obj.kind)->HitTest(chart, &p, &obj, FALSE, TRUE);
     }
@@ -92,13 +92,13 @@ TEST_F(ChartFigures, EachToolPlacesDrawsHitsAndErases) {
     const POINT from = At(0.3, 0.3), to = At(0.6, 0.7);
     for (const FigureCase& c : cases) {
         SCOPED_TRACE(c.tool);
-        record.GetToolObjects()->clear();
+        record.GetToolList()->clear();
         CDC* dc = Paint();
         const int before = CountOf(dc, Color(c.drawnEntry));
         Drag(c.tool, from, to);
         EXPECT_EQ(::GetCapture(), nullptr);
-        ASSERT_EQ(record.GetToolObjectCount(), 1);
-        const ToolDrawObject& obj = record.GetToolObjects()->front();
+        ASSERT_EQ(record.GetToolCount(), 1);
+        const ToolDrawObject& obj = record.GetToolList()->front();
         EXPECT_EQ(obj.kind, c.tool);
         EXPECT_EQ(obj.frequency, 8);
         EXPECT_GT(obj.Anchor(0).date, 19000101);
@@ -125,7 +125,7 @@ TEST_F(ChartFigures, EachToolPlacesDrawsHitsAndErases) {
         tools.SetCurrentTool(14);
         Send(WM_LBUTTONDOWN, hit, MK_LBUTTON);
         Send(WM_LBUTTONUP, hit);
-        EXPECT_EQ(record.GetToolObjectCount(), 0) << "the eraser removes it";
+        EXPECT_EQ(record.GetToolCount(), 0) << "the eraser removes it";
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(ChartFigures, FiguresStopAtThePriceScale) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
-        record.GetToolObjects()->clear();
+        record.GetToolList()->clear();
         const int before = inScale(Paint(), Color(c.colourEntry));
         Drag(c.tool, At(c.x1, c.y1), At(c.x2, c.y2));
         if (c.tool == CToolMgr::kParallel) {
@@ -169,7 +169,7 @@ TEST_F(ChartFigures, FiguresStopAtThePriceScale) {
             Send(WM_LBUTTONDOWN, At(c.x1, c.y1 + 0.2), MK_LBUTTON);
             Send(WM_LBUTTONUP, At(c.x1, c.y1 + 0.2));
         }
-        ASSERT_EQ(record.GetToolObjectCount(), 1);
+        ASSERT_EQ(record.GetToolCount(), 1);
         CDC* dc = Paint();
         EXPECT_GT(CountOf(dc, Color(c.colourEntry)), 10) << "the figure shows";
         EXPECT_EQ(inScale(dc, Color(c.colourEntry)), before) << "nothing of it on the price scale";
@@ -180,7 +180,7 @@ TEST_F(ChartFigures, FiguresStopAtThePriceScale) {
 TEST_F(ChartFigures, NoFigureFromOnePoint) {
     for (int tool : {5, 6, 7, 8, 10, 11, 12, 17, 18}) {
         Drag(tool, At(0.5, 0.5), At(0.5, 0.5));
-        EXPECT_EQ(record.GetToolObjectCount(), 0) << tool;
+        EXPECT_EQ(record.GetToolCount(), 0) << tool;
     }
 }
 
@@ -204,8 +204,8 @@ TEST(FibRetracement, LevelsOfTheDraggedRange) {
 // the two anchors' rows.
 TEST_F(ChartFigures, RetracementRowsOnTheChart) {
     Drag(5, At(0.3, 0.3), At(0.6, 0.5));
-    ASSERT_EQ(record.GetToolObjectCount(), 1);
-    ToolDrawObject obj = record.GetToolObjects()->front();
+    ASSERT_EQ(record.GetToolCount(), 1);
+    ToolDrawObject obj = record.GetToolList()->front();
     obj.key = "2";
     auto* fib = dynamic_cast<CFibRetracementTool*>(tools.GetTool(5).get());
     ChartAreaInfo info;
@@ -277,8 +277,8 @@ TEST_F(ChartFigures, SectionLinesAtFibonacciCounts) {
 // whole area; the upper line lies above the centre, the lower below.
 TEST_F(ChartFigures, RegressionChannelOverTheRange) {
     Drag(11, At(0.2, 0.4), At(0.7, 0.4));
-    ASSERT_EQ(record.GetToolObjectCount(), 1);
-    ToolDrawObject obj = record.GetToolObjects()->front();
+    ASSERT_EQ(record.GetToolCount(), 1);
+    ToolDrawObject obj = record.GetToolList()->front();
     obj.key = "2";
     auto* lra = dynamic_cast<CLRATool*>(tools.GetTool(11).get());
     ChartAreaInfo info;
@@ -334,8 +334,8 @@ TEST(ShapeTools, ArrowPolygonAndBoxHits) {
 // A rectangle whose line colour equals colour 0 is outlined in the kind's.
 TEST_F(ChartFigures, RectangleOutlineFallsBackToItsKind) {
     Drag(17, At(0.3, 0.3), At(0.5, 0.5));
-    ASSERT_EQ(record.GetToolObjectCount(), 1);
-    record.GetToolObjects()->front().pen.line = Color(0);
+    ASSERT_EQ(record.GetToolCount(), 1);
+    record.GetToolList()->front().pen.line = Color(0);
     CDC* dc = Paint();
     EXPECT_GT(CountOf(dc, Color(288)), 40);
 }

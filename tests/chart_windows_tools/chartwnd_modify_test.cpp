@@ -46,7 +46,7 @@ protected:
         tools.SetCurrentTool(CToolMgr::kModify);
     }
     CModifyTool* Modify() { return dynamic_cast<CModifyTool*>(tools.GetTool(CToolMgr::kModify).get()); }
-    const ToolDrawObject& Figure(int i = 0) { return *std::next(record.GetToolObjects()->begin(), i); }
+    const ToolDrawObject& Figure(int i = 0) { return *std::next(record.GetToolList()->begin(), i); }
     // The figures as the record's tool-data text keeps them.
     ToolDrawObjectList Stored() {
         CString key;
@@ -103,7 +103,7 @@ TEST_F(ChartModify, DragsOfATrendLine) {
         {"capture lost", 0.5, 0.5, 60, 40, kCaptureLost, 1, false, false},
     };
     Place(CToolMgr::kTrend, At(0.2, 0.3), At(0.6, 0.6));
-    ASSERT_EQ(record.GetToolObjectCount(), 1);
+    ASSERT_EQ(record.GetToolCount(), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ToolDrawObject before = Figure();
@@ -130,7 +130,7 @@ TEST_F(ChartModify, DragsOfATrendLine) {
         EXPECT_EQ(::GetCapture(), nullptr);
         EXPECT_FALSE(chart->IsToolTracking());
         EXPECT_TRUE(chart->GetValueCaptionText().IsEmpty());
-        ASSERT_EQ(record.GetToolObjectCount(), 1);
+        ASSERT_EQ(record.GetToolCount(), 1);
         const ToolDrawObject& after = Figure();
         EXPECT_EQ(!AnchorsEqual(after.Anchor(0), before.Anchor(0)), c.first);
         EXPECT_EQ(!AnchorsEqual(after.Anchor(1), before.Anchor(1)), c.second);
@@ -167,7 +167,7 @@ TEST_F(ChartModify, DragsOfATrendLine) {
 TEST_F(ChartModify, OneAnchorFigures) {
     Place(CToolMgr::kHorz, At(0.4, 0.3), At(0.4, 0.3));
     Place(CToolMgr::kVert, At(0.7, 0.5), At(0.7, 0.5));
-    ASSERT_EQ(record.GetToolObjectCount(), 2);
+    ASSERT_EQ(record.GetToolCount(), 2);
     const ToolDrawObject horz = Figure(0), vert = Figure(1);
     // The horizontal line, away from the vertical one: down 30 pixels.
     const POINT onHorz{At(0.15, 0).x, PointOf(horz.Anchor(0)).y};

@@ -81,8 +81,8 @@ TEST_F(ChartTools, TrendLineByMouse) {
     EXPECT_EQ(::GetCapture(), nullptr);
     EXPECT_FALSE(chart->IsToolTracking());
 
-    ASSERT_EQ(record.GetToolObjectCount(), 1);
-    const ToolDrawObject& obj = record.GetToolObjects()->front();
+    ASSERT_EQ(record.GetToolCount(), 1);
+    const ToolDrawObject& obj = record.GetToolList()->front();
     EXPECT_EQ(obj.kind, 1);
     EXPECT_STREQ(obj.key, "2");
     EXPECT_EQ(obj.frequency, 8);
@@ -113,7 +113,7 @@ TEST_F(ChartTools, OnePixelOrOutsideCommitsNothing) {
     const POINT p = At(0.5, 0.5);
     Send(WM_LBUTTONDOWN, p, MK_LBUTTON);
     Send(WM_LBUTTONUP, p);
-    EXPECT_EQ(record.GetToolObjectCount(), 0);
+    EXPECT_EQ(record.GetToolCount(), 0);
     EXPECT_EQ(::GetCapture(), nullptr);
     const RECT title = chart->GetTitleStrip();
     Send(WM_LBUTTONDOWN, POINT{title.left + 5, title.top + 2}, MK_LBUTTON);
@@ -135,14 +135,14 @@ TEST_F(ChartTools, FiguresByFrequencyAndBadText) {
                   "[2317.TW]3:2:9:0:%d#0#%f#0;0#0#0#0;0#0#0#0:-1:0#1#-1#-1|77:2:8:0:%d#0#%f#0:-1:0#1#-1#-1|3:2|",
                   price, kDate, price, kDate, price);
     record.SetToolDataCommand(text);
-    record.LoadToolObjects("2317.TW");
-    ASSERT_EQ(record.GetToolObjectCount(), 3) << "every record of the section is read";
+    record.SetToolKey("2317.TW");
+    ASSERT_EQ(record.GetToolCount(), 3) << "every record of the section is read";
     dc = Paint();
     EXPECT_FALSE(HasRowOf(dc, Color(271))) << "a weekly line is not drawn on the day chart";
     EXPECT_STREQ(record.GetToolDataCommand(), text) << "drawing keeps the text";
     // The same line drawn on day bars shows across the main chart in its
     // kind's colour.
-    record.GetToolObjects()->front().frequency = 8;
+    record.GetToolList()->front().frequency = 8;
     dc = Paint();
     EXPECT_TRUE(HasRowOf(dc, Color(271)));
 }
@@ -169,17 +169,17 @@ TEST_F(ChartTools, OtherWindowOfTheKeyReloads) {
     ToolDrawObject loose;
     loose.kind = 3;
     loose.key = "2";
-    otherRecord.GetToolObjects()->push_back(loose);
-    record.GetToolObjects()->push_back(loose);
+    otherRecord.GetToolList()->push_back(loose);
+    record.GetToolList()->push_back(loose);
     // The message of a commit reaches the other window, not the sender.
     chart->SendMessage(kToolObjectsChangedMsg, reinterpret_cast<WPARAM>("2317.tw"), reinterpret_cast<LPARAM>(chart));
     other->SendMessage(kToolObjectsChangedMsg, reinterpret_cast<WPARAM>("2317.tw"), reinterpret_cast<LPARAM>(chart));
-    EXPECT_EQ(record.GetToolObjectCount(), 1) << "the sender does not reload";
-    EXPECT_EQ(otherRecord.GetToolObjectCount(), 0) << "the other window reloads its stored figures";
+    EXPECT_EQ(record.GetToolCount(), 1) << "the sender does not reload";
+    EXPECT_EQ(otherRecord.GetToolCount(), 0) << "the other window reloads its stored figures";
     // Another key changes nothing.
-    otherRecord.GetToolObjects()->push_back(loose);
+    otherRecord.GetToolList()->push_back(loose);
     other->SendMessage(kToolObjectsChangedMsg, reinterpret_cast<WPARAM>("1101.TW"), reinterpret_cast<LPARAM>(chart));
-    EXPECT_EQ(otherRecord.GetToolObjectCount(), 1);
+    EXPECT_EQ(otherRecord.GetToolCount(), 1);
     otherPane.DestroyWindow();
 }
 
@@ -194,9 +194,9 @@ TEST_F(ChartTools, HorizontalLineAndDuplicate) {
         Send(WM_LBUTTONUP, p);
         EXPECT_EQ(::GetCapture(), nullptr);
     }
-    ASSERT_EQ(record.GetToolObjectCount(), 1);
-    EXPECT_EQ(record.GetToolObjects()->front().kind, 3);
-    EXPECT_EQ(record.GetToolObjects()->front().pen.line, Color(271));
+    ASSERT_EQ(record.GetToolCount(), 1);
+    EXPECT_EQ(record.GetToolList()->front().kind, 3);
+    EXPECT_EQ(record.GetToolList()->front().pen.line, Color(271));
     CDC* dc = Paint();
     EXPECT_TRUE(HasRowOf(dc, Color(271)));
 }
@@ -240,12 +240,12 @@ TEST_F(ChartTools, ParallelChannelByMouse) {
     Send(WM_MOUSEMOVE, b, MK_LBUTTON);
     Send(WM_LBUTTONUP, b);
     EXPECT_EQ(::GetCapture(), chart->GetSafeHwnd()) << "the base line is fixed, the spacing is next";
-    EXPECT_EQ(record.GetToolObjectCount(), 0);
+    EXPECT_EQ(record.GetToolCount(), 0);
     Send(WM_MOUSEMOVE, c);
     Send(WM_LBUTTONDOWN, c, MK_LBUTTON);
     EXPECT_EQ(::GetCapture(), nullptr);
-    ASSERT_EQ(record.GetToolObjectCount(), 1);
-    const ToolDrawObject& obj = record.GetToolObjects()->front();
+    ASSERT_EQ(record.GetToolCount(), 1);
+    const ToolDrawObject& obj = record.GetToolList()->front();
     EXPECT_EQ(obj.kind, 4);
     EXPECT_STREQ(obj.key, "2");
     EXPECT_LT(obj.Anchor(0).date, obj.Anchor(1).date);
@@ -258,7 +258,7 @@ TEST_F(ChartTools, ParallelChannelByMouse) {
     chart->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_FALSE(chart->IsToolTracking());
     EXPECT_EQ(::GetCapture(), nullptr);
-    EXPECT_EQ(record.GetToolObjectCount(), 1);
+    EXPECT_EQ(record.GetToolCount(), 1);
 }
 
 // A vertical line marks one bar for every symbol of the frequency; a second
@@ -271,8 +271,8 @@ TEST_F(ChartTools, VerticalLineForEverySymbol) {
         Send(WM_LBUTTONDOWN, p, MK_LBUTTON);
         Send(WM_LBUTTONUP, p);
     }
-    ASSERT_EQ(record.GetToolObjectCount(), 1);
-    const ToolDrawObject& obj = record.GetToolObjects()->front();
+    ASSERT_EQ(record.GetToolCount(), 1);
+    const ToolDrawObject& obj = record.GetToolList()->front();
     EXPECT_EQ(obj.kind, 2);
     EXPECT_TRUE(obj.allSymbols);
     EXPECT_EQ(obj.Anchor(0).date, kDate);
@@ -295,7 +295,7 @@ TEST_F(ChartTools, SelectedFigurePenDialogs) {
     Send(WM_LBUTTONDOWN, start, MK_LBUTTON);
     Send(WM_MOUSEMOVE, end, MK_LBUTTON);
     Send(WM_LBUTTONUP, end);
-    ASSERT_EQ(record.GetToolObjectCount(), 1);
+    ASSERT_EQ(record.GetToolCount(), 1);
     const POINT mid{(start.x + end.x) / 2, (start.y + end.y) / 2};
 
     int dialogs = 0;
@@ -340,7 +340,7 @@ TEST_F(ChartTools, SelectedFigurePenDialogs) {
     win32ui::PumpPendingMessages();
     EXPECT_EQ(menus, 1);
     ASSERT_EQ(dialogs, 1);
-    ToolDrawObject obj = record.GetToolObjects()->front();
+    ToolDrawObject obj = record.GetToolList()->front();
     EXPECT_EQ(obj.pen.style, 3);
     EXPECT_EQ(obj.pen.width, 4);
     EXPECT_EQ(obj.pen.line, Color(269)) << "the colour stays";
@@ -353,7 +353,7 @@ TEST_F(ChartTools, SelectedFigurePenDialogs) {
     };
     chart->SendMessage(WM_COMMAND, kToolLineColourCmd, 0);
     ASSERT_EQ(dialogs, 2);
-    obj = record.GetToolObjects()->front();
+    obj = record.GetToolList()->front();
     EXPECT_EQ(obj.pen.line, RGB(0, 0, 255));
     EXPECT_EQ(obj.pen.style, 3);
     CString key;
@@ -373,9 +373,9 @@ TEST_F(ChartTools, SelectedFigurePenDialogs) {
     // A typed full stop (the same code as Delete) keeps the figure; Delete
     // removes it.
     chart->SendMessage(WM_CHAR, '.', 0);
-    EXPECT_EQ(record.GetToolObjectCount(), 1);
+    EXPECT_EQ(record.GetToolCount(), 1);
     chart->SendMessage(WM_KEYUP, VK_DELETE, 0);
-    EXPECT_EQ(record.GetToolObjectCount(), 0);
+    EXPECT_EQ(record.GetToolCount(), 0);
     chart->SendMessage(WM_COMMAND, kToolLineColourCmd, 0);
     EXPECT_EQ(dialogs, 2) << "nothing selected any more";
     win32ui::SetPopupMenuResponder(nullptr);
@@ -394,7 +394,7 @@ TEST_F(ChartTools, LaterFigureWinsSelection) {
     tools.SetCurrentTool(CToolMgr::kHorz);
     Send(WM_LBUTTONDOWN, mid, MK_LBUTTON);
     Send(WM_LBUTTONUP, mid);
-    ASSERT_EQ(record.GetToolObjectCount(), 2);
+    ASSERT_EQ(record.GetToolCount(), 2);
     tools.SetCurrentTool(CToolMgr::kModify);
     auto* modify = dynamic_cast<CModifyTool*>(tools.GetTool(CToolMgr::kModify).get());
     ASSERT_NE(modify, nullptr);
@@ -434,7 +434,7 @@ TEST_F(ChartTools, NewBarEndsThePlacing) {
     EXPECT_FALSE(chart->IsToolTracking());
     EXPECT_EQ(::GetCapture(), nullptr);
     Send(WM_LBUTTONUP, At(0.6, 0.5));
-    EXPECT_EQ(record.GetToolObjectCount(), 0);
+    EXPECT_EQ(record.GetToolCount(), 0);
 }
 
 // Each tool has its own cursor over the chart, from the cursor set of the

@@ -134,8 +134,8 @@ TEST_F(OXChartTools, TrendLineOnTheColumns) {
     Send(WM_LBUTTONUP, to);
     EXPECT_FALSE(ox->IsToolTracking());
     EXPECT_TRUE(ox->GetValueCaptionText().IsEmpty()) << "and goes with the placing";
-    ASSERT_EQ(record.GetToolObjectCount(), 1);
-    const ToolDrawObject& obj = record.GetToolObjects()->front();
+    ASSERT_EQ(record.GetToolCount(), 1);
+    const ToolDrawObject& obj = record.GetToolList()->front();
     EXPECT_EQ(obj.kind, 1);
     EXPECT_STREQ(obj.key, "3");
     EXPECT_EQ(obj.frequency, 8);
@@ -166,7 +166,7 @@ TEST_F(OXChartTools, TrendLineOnTheColumns) {
     const POINT anchor{from.x, ox->RowTop(ox->GetRowsFit() - 2)};
     Send(WM_LBUTTONDOWN, anchor, MK_LBUTTON);
     Send(WM_LBUTTONUP, anchor);
-    EXPECT_EQ(record.GetToolObjectCount(), 0) << "the eraser removes it";
+    EXPECT_EQ(record.GetToolCount(), 0) << "the eraser removes it";
 }
 
 // The arrow keys' steps: a column step lands on the new column's end box (the
@@ -228,13 +228,13 @@ TEST_F(OXChartTools, MovingAFigureDoesNotScroll) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.columns);
-        record.GetToolObjects()->clear();
+        record.GetToolList()->clear();
         tools.SetCurrentTool(CToolMgr::kTrend);
         Send(WM_LBUTTONDOWN, Cell(c.first, row), MK_LBUTTON);
         Send(WM_MOUSEMOVE, Cell(c.second, row), MK_LBUTTON);
         Send(WM_LBUTTONUP, Cell(c.second, row));
-        ASSERT_EQ(record.GetToolObjectCount(), 1);
-        const ToolDrawObject before = record.GetToolObjects()->front();
+        ASSERT_EQ(record.GetToolCount(), 1);
+        const ToolDrawObject before = record.GetToolList()->front();
         const int hPos = ox->GetScrollPos(), firstVisible = engine->GetFirstVisible(), firstRow = ox->GetFirstRow();
         const int lastIndex = ox->GetLastIndex();
         tools.SetCurrentTool(CToolMgr::kModify);
@@ -252,8 +252,8 @@ TEST_F(OXChartTools, MovingAFigureDoesNotScroll) {
         EXPECT_EQ(engine->GetFirstVisible(), firstVisible);
         EXPECT_EQ(ox->GetLastIndex(), lastIndex);
         EXPECT_EQ(ox->GetFirstRow(), firstRow);
-        ASSERT_EQ(record.GetToolObjectCount(), 1);
-        const ToolDrawObject& after = record.GetToolObjects()->front();
+        ASSERT_EQ(record.GetToolCount(), 1);
+        const ToolDrawObject& after = record.GetToolList()->front();
         EXPECT_EQ(after.Anchor(0).date, engine->GetVisibleColumn(c.firstAfter)->date);
         EXPECT_EQ(after.Anchor(0).timeKey, engine->GetVisibleColumn(c.firstAfter)->sequence);
         EXPECT_EQ(after.Anchor(0).value, before.Anchor(0).value);

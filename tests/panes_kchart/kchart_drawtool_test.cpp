@@ -171,7 +171,7 @@ protected:
         Send(WM_LBUTTONUP, to);
         win32ui::PumpPendingMessages();
     }
-    size_t Figures() const { return record->GetToolObjects()->size(); }
+    size_t Figures() const { return record->GetToolList()->size(); }
 
     sorvik::test::TempHome home;
     sorvik::test::TestColorScheme scheme;
@@ -251,7 +251,7 @@ TEST_F(KChartDrawTools, ChosenFromThePaneADragPlacesTheFigure) {
         ASSERT_EQ(Tools()->GetCurrentToolID(), c.kind);
         Drag(At(c.x1, c.y1), At(c.x2, c.y2));
         ASSERT_EQ(Figures(), ++placed);
-        EXPECT_EQ(record->GetToolObjects()->back().kind, c.kind);
+        EXPECT_EQ(record->GetToolList()->back().kind, c.kind);
     }
     chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
@@ -312,8 +312,8 @@ TEST_F(KChartDrawTools, PointAndFigureChartTakesTheTools) {
     ox->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
     win32ui::PumpPendingMessages();
     ASSERT_EQ(Figures(), 1u);
-    EXPECT_EQ(record->GetToolObjects()->back().kind, 1);
-    EXPECT_STREQ(record->GetToolObjects()->back().key, "3");
+    EXPECT_EQ(record->GetToolList()->back().kind, 1);
+    EXPECT_STREQ(record->GetToolList()->back().key, "3");
 }
 
 // The pane losing the focus ends a figure being placed, with nothing stored;
@@ -347,8 +347,8 @@ TEST_F(KChartDrawTools, LosingTheFocusEndsThePlacing) {
     win32ui::SetDialogResponder(nullptr);
     EXPECT_TRUE(trackingInPopup) << "the comment keeps its placing while its text is typed";
     ASSERT_EQ(Figures(), 1u);
-    EXPECT_EQ(record->GetToolObjects()->back().kind, 19);
-    EXPECT_STREQ(record->GetToolObjects()->back().text.text, "note");
+    EXPECT_EQ(record->GetToolList()->back().kind, 19);
+    EXPECT_STREQ(record->GetToolList()->back().text.text, "note");
 }
 
 // The context menu's drawing-tool pop-up: in both editions, the tools the

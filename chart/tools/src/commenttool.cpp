@@ -227,7 +227,7 @@ int CCommentTool::RunNewCommentDialog(CToolPaneBase* pane) {
         const int result = static_cast<int>(dlg.DoModal());
         if (result == IDOK) {
             TakeDialogStyle(dlg, &m_obj);
-            if (ToolDrawObject* last = FigureAt(record->GetToolObjects(), -1)) last->text = m_obj.text;
+            if (ToolDrawObject* last = FigureAt(record->GetToolList(), -1)) last->text = m_obj.text;
         } else if (result == -1) {
             m_bEditing = FALSE;
             m_bDialogFailed = TRUE;
@@ -242,7 +242,7 @@ int CCommentTool::RunNewCommentDialog(CToolPaneBase* pane) {
     m_bEditing = FALSE;
     m_pEditPane = nullptr;
     RestoreLayout();
-    record->StoreToolObjects();
+    record->StoreTools();
     CString key;
     record->GetToolDataKey(key);
     pane->BroadcastObjectsChanged(key);
@@ -277,8 +277,8 @@ int CCommentTool::EditComment(CToolPaneBase* pane, const ToolDrawObject& obj, in
     if (result == IDOK || result == IDCANCEL) {
         if (result == IDOK) {
             TakeDialogStyle(dlg, &m_obj);
-            if (ToolDrawObject* at = FigureAt(record->GetToolObjects(), position)) *at = m_obj;
-            record->StoreToolObjects();
+            if (ToolDrawObject* at = FigureAt(record->GetToolList(), position)) *at = m_obj;
+            record->StoreTools();
             CString key;
             record->GetToolDataKey(key);
             pane->BroadcastObjectsChanged(key);
@@ -286,7 +286,7 @@ int CCommentTool::EditComment(CToolPaneBase* pane, const ToolDrawObject& obj, in
             // What the previews changed goes; the stored figures come back.
             CString key;
             record->GetToolDataKey(key);
-            record->LoadToolObjects(key);
+            record->SetToolKey(key);
         }
         pane->Invalidate(FALSE);
         ResetTextStyle();
@@ -315,7 +315,7 @@ void CCommentTool::ApplyCommentText(CToolPaneBase* pane, const CString& text, in
     m_obj.text.colour = colour;
     m_obj.text.text = StoredText(text);
     m_obj.text.size = size;
-    ToolDrawObject* at = FigureAt(record->GetToolObjects(), position);
+    ToolDrawObject* at = FigureAt(record->GetToolList(), position);
     if (!at) return;
     at->text = m_obj.text;
     pane->Invalidate(FALSE);
@@ -329,8 +329,8 @@ void CCommentTool::PreviewComment(CWnd*, const CString& text, int fontSize, int 
 BOOL CCommentTool::RemoveLastFigure(CToolPaneBase* pane) {
     CPaneRecord* record = pane ? pane->GetPaneData() : nullptr;
     if (!record) return FALSE;
-    const int last = record->GetToolObjectCount() - 1;
-    if (last >= 0) record->RemoveToolObjects(&last, 1);
+    const int last = record->GetToolCount() - 1;
+    if (last >= 0) record->RemoveTools(&last, 1);
     pane->Invalidate(FALSE);
     return TRUE;
 }

@@ -274,8 +274,8 @@ BOOL CVertTool::HitTest(CToolPaneBase* pane, POINT* pt, ToolDrawObject* obj, BOO
 
 BOOL CVertTool::HasDuplicate(CToolPaneBase* pane, ToolDrawObject* obj) {
     CPaneRecord* record = pane ? pane->GetPaneData() : nullptr;
-    if (!record || !obj || record->GetToolObjectCount() == 0) return FALSE;
-    for (const ToolDrawObject& stored : *record->GetToolObjects()) {
+    if (!record || !obj || record->GetToolCount() == 0) return FALSE;
+    for (const ToolDrawObject& stored : *record->GetToolList()) {
         if (stored.kind == 2 && stored.frequency == obj->frequency && stored.Anchor(0).date == obj->Anchor(0).date &&
             stored.Anchor(0).timeKey == obj->Anchor(0).timeKey)
             return TRUE;
@@ -400,7 +400,7 @@ BOOL CHorzTool::HasDuplicate(CToolPaneBase* pane, ToolDrawObject* obj) {
     POINT mine;
     BOOL found = FALSE;
     const BOOL mapped = AnchorToPoint(pane, obj, obj->Anchor(0), &mine, &found, TRUE);
-    for (const ToolDrawObject& stored : *record->GetToolObjects()) {
+    for (const ToolDrawObject& stored : *record->GetToolList()) {
         if (stored.kind != 3 || stored.key.Compare(obj->key) != 0 || stored.frequency != obj->frequency) continue;
         if (stored.Anchor(0).value == obj->Anchor(0).value) return TRUE;
         POINT theirs;

@@ -94,7 +94,7 @@ ToolDrawObject* CModifyTool::SelectedFigure(CToolPaneBase* pane) {
     if (!pane || m_nSelected < 0 || pane != m_pSelectedOn) return nullptr;
     CPaneRecord* record = pane->GetPaneData();
     if (!record) return nullptr;
-    ToolDrawObjectList* list = record->GetToolObjects();
+    ToolDrawObjectList* list = record->GetToolList();
     if (!list || m_nSelected >= static_cast<int>(list->size())) return nullptr;
     return &*std::next(list->begin(), m_nSelected);
 }
@@ -111,7 +111,7 @@ BOOL CModifyTool::SelectAt(CToolPaneBase* pane, POINT pt) {
     CString key;
     if (!pane->GetAreaKey(m_nArea, &key)) return FALSE;
     pane->NormaliseKey(&key);
-    ToolDrawObjectList* list = record->GetToolObjects();
+    ToolDrawObjectList* list = record->GetToolList();
     // The figure drawn last is tested first.
     int pos = static_cast<int>(list->size()) - 1;
     for (auto it = list->rbegin(); it != list->rend(); ++it, --pos) {
@@ -249,7 +249,7 @@ int CModifyTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, in
             if (comment && comment->EditComment(pane, m_obj, position) == 1) {
                 if (ToolDrawObject* fig = SelectedFigure(pane)) {
                     *fig = m_obj;
-                    pane->GetPaneData()->StoreToolObjects();
+                    pane->GetPaneData()->StoreTools();
                 }
             }
         }
@@ -399,7 +399,7 @@ int CModifyTool::EndDrag(CToolPaneBase* pane, BOOL keep) {
         RoundAsStored(&m_obj);
         *fig = m_obj;
         CPaneRecord* record = pane->GetPaneData();
-        record->StoreToolObjects();
+        record->StoreTools();
         CString key;
         record->GetToolDataKey(key);
         pane->BroadcastObjectsChanged(key);
@@ -428,7 +428,7 @@ int CModifyTool::OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT, UIN
     CPaneRecord* record = pane->GetPaneData();
     if (SelectedFigure(pane)) {
         const int pos = m_nSelected;
-        record->RemoveToolObjects(&pos, 1);
+        record->RemoveTools(&pos, 1);
         ForgetSelection();
         CString key;
         record->GetToolDataKey(key);
@@ -543,7 +543,7 @@ BOOL CModifyTool::SetSelectedPen(CToolPaneBase* pane, const ToolPen& pen) {
     fig->pen = pen;
     m_obj = *fig;
     CPaneRecord* record = pane->GetPaneData();
-    record->StoreToolObjects();
+    record->StoreTools();
     CString key;
     record->GetToolDataKey(key);
     pane->BroadcastObjectsChanged(key);

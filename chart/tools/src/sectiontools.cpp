@@ -171,7 +171,7 @@ BOOL CFibSectionTool::HitTest(CToolPaneBase* pane, POINT* pt, ToolDrawObject* ob
 BOOL CFibSectionTool::HasDuplicate(CToolPaneBase* pane, ToolDrawObject* obj) {
     CPaneRecord* record = pane ? pane->GetPaneData() : nullptr;
     if (!record || !obj) return FALSE;
-    for (const ToolDrawObject& stored : *record->GetToolObjects()) {
+    for (const ToolDrawObject& stored : *record->GetToolList()) {
         if (stored.kind != 9) continue;
         ToolDrawObject copy = stored;
         pane->NormaliseKey(&copy.key);

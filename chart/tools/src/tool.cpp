@@ -605,7 +605,7 @@ BOOL CBaseTool::CommitObject(CToolPaneBase* pane, const ToolDrawObject& obj) {
         copy.pen.fill = GetColor(pane, 291);
         copy.pen.line = GetColor(pane, 289);
     }
-    if (!record->AddToolObject(copy)) return FALSE;
+    if (!record->AddTool(copy)) return FALSE;
     CString key;
     record->GetToolDataKey(key);
     pane->BroadcastObjectsChanged(key);

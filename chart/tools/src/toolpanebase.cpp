@@ -261,7 +261,7 @@ LRESULT CToolPaneBase::OnToolObjectsChanged(WPARAM wParam, LPARAM lParam) {
     CString mine;
     record->GetToolDataKey(mine);
     if (mine.CompareNoCase(key) != 0) return 0;
-    record->LoadToolObjects(mine);
+    record->SetToolKey(mine);
     Invalidate(FALSE);
     return 0;
 }
@@ -277,7 +277,7 @@ int CToolPaneBase::EraseObjectsAt(int area, POINT pt, BOOL all, BOOL allOfKey) {
     NormaliseKey(&normal);
     std::vector<int> marked;
     int position = 0;
-    for (ToolDrawObject& obj : *record->GetToolObjects()) {
+    for (ToolDrawObject& obj : *record->GetToolList()) {
         const int at = position++;
         std::shared_ptr<CTool> tool = mgr->GetTool(obj.kind);
         if (!tool) {
@@ -309,7 +309,7 @@ int CToolPaneBase::EraseObjectsAt(int area, POINT pt, BOOL all, BOOL allOfKey) {
     if (marked.empty()) return 0;
     int removed = 0;
     try {
-        removed = record->RemoveToolObjects(marked.data(), static_cast<int>(marked.size()));
+        removed = record->RemoveTools(marked.data(), static_cast<int>(marked.size()));
     } catch (...) {
         return 0;
     }
@@ -326,7 +326,7 @@ void CToolPaneBase::DrawFigures(CDC* dc, int frequency, const char* key, CRgn* c
     if (!dc || !record || !mgr) return;
     CString normal = key ? key : "";
     if (pass == 2) NormaliseKey(&normal);
-    for (ToolDrawObject& obj : *record->GetToolObjects()) {
+    for (ToolDrawObject& obj : *record->GetToolList()) {
         if (obj.frequency != frequency) continue;
         if (pass == 2) {
             if (!obj.allSymbols) continue;

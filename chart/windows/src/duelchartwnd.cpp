@@ -218,7 +218,7 @@ BOOL CDuelChartWnd::Reload() {
     if (CStockKey* key = GetStockKey(); record && key) {
         CString current;
         record->GetToolDataKey(current);
-        if (current.CompareNoCase(key->GetID()) != 0) record->LoadToolObjects(key->GetID());
+        if (current.CompareNoCase(key->GetID()) != 0) record->SetToolKey(key->GetID());
     }
     const BOOL second = LoadSecondSymbol();
     // The compare symbol's title row is measured with its key.

@@ -480,7 +480,7 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& clip) {
         m_main->DrawCloseLine(dc, key, m_aligned, m_chartRect, m_firstBarOffset, m_firstSlot, m_lastSlot, FALSE,
                               s->chart.showHighLowPrice, m_highIndex[0], m_lowIndex[0]);
     // The pane's figures drawn on this chart (key "4") at this frequency.
-    if (CPaneRecord* record = GetPaneData(); record && record->GetToolObjectCount() > 0 && !m_aligned.empty()) {
+    if (CPaneRecord* record = GetPaneData(); record && record->GetToolCount() > 0 && !m_aligned.empty()) {
         DrawShapeObjects(dc, GetFreq(), "4", &region);
         DrawToolObjects(dc, GetFreq(), "4", &region);
         DrawAllSymbolObjects(dc, GetFreq(), "4", &region);

@@ -171,12 +171,12 @@ void COXChartWnd::LoadToolData() {
     if (!record || !key) return;
     CString current;
     record->GetToolDataKey(current);
-    if (current.CompareNoCase(key->GetID()) != 0) record->LoadToolObjects(key->GetID());
+    if (current.CompareNoCase(key->GetID()) != 0) record->SetToolKey(key->GetID());
 }
 
 void COXChartWnd::DrawFigures(CDC* dc) {
     CPaneRecord* record = GetPaneData();
-    if (!dc || !record || record->GetToolObjectCount() == 0 || !ToolsReady()) return;
+    if (!dc || !record || record->GetToolCount() == 0 || !ToolsReady()) return;
     CRgn clip;
     if (!clip.CreateRectRgnIndirect(&m_rcChart)) return;
     dc->SelectClipRgn(&clip);

@@ -384,7 +384,7 @@ BOOL CTAChartWnd::FigureAt(POINT point) {
     CPaneRecord* record = GetPaneData();
     CToolMgr* mgr = GetToolMgr();
     if (!record || !mgr) return FALSE;
-    for (const ToolDrawObject& obj : *record->GetToolObjects()) {
+    for (const ToolDrawObject& obj : *record->GetToolList()) {
         if (obj.kind == 0 || obj.kind == CToolMgr::kInspector) continue;
         std::shared_ptr<CTool> tool = mgr->GetTool(obj.kind);
         if (!tool) continue;

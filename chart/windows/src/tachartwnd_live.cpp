@@ -136,7 +136,7 @@ void CTAChartWnd::FollowToolsAfterUpdate(int oldLast) {
     CPaneRecord* record = GetPaneData();
     if (!record || IsRectEmpty(&m_rcArea[0])) return;
     const int freq = GetFreq();
-    for (const ToolDrawObject& obj : *record->GetToolObjects()) {
+    for (const ToolDrawObject& obj : *record->GetToolList()) {
         if (obj.kind == 11 && obj.frequency == freq && FindAreaByKey(obj.key, TRUE) == 0) {
             InvalidateChart(&m_rcArea[0]);
             break;

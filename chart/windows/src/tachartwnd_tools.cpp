@@ -319,12 +319,12 @@ void CTAChartWnd::LoadToolData() {
     if (!record || key.IsEmpty()) return;
     CString current;
     record->GetToolDataKey(current);
-    if (current.CompareNoCase(key) != 0) record->LoadToolObjects(key);
+    if (current.CompareNoCase(key) != 0) record->SetToolKey(key);
 }
 
 void CTAChartWnd::DrawFigures(CDC* dc, CRgn* clip) {
     CPaneRecord* record = GetPaneData();
-    if (!dc || !record || record->GetToolObjectCount() == 0 || m_span == 0) return;
+    if (!dc || !record || record->GetToolCount() == 0 || m_span == 0) return;
     const int freq = GetFreq();
     for (int area = 0; area < kMaxAreas; ++area) {
         CString key;

@@ -35,6 +35,9 @@ class CMapStringToPtr;
 class ToolDrawObjectList;
 struct ToolDrawObject;
 
+// 0 when the two figures are equal in kind, area, anchors, text style and pen.
+int ToolsDiffer(const ToolDrawObject& a, const ToolDrawObject& b);
+
 class CPaneRecord {
 public:
     // Empty rectangle, mode 0, no settings records, SyncID -1.
@@ -114,21 +117,24 @@ public:
 
     // ---- drawn figures (panerecord_tools.cpp) ----
     // The figures of the current tool-data key, in drawing order (never null).
-    ToolDrawObjectList* GetToolObjects();
-    int GetToolObjectCount() const;
+    ToolDrawObjectList* GetToolList();
+    int GetToolCount() const;
     void GetToolDataKey(CString& key) const { key = m_strToolKey; }
     // Empties the list, sets the key (empty for null) and reads the key's
     // figures from the tool-data text; with the current key it drops changes
     // not stored.
-    void LoadToolObjects(const char* key);
+    void SetToolKey(const char* key);
+    // List position of the first figure equal to obj (ToolsDiffer), -1 when
+    // there is none.
+    int FindTool(const ToolDrawObject& obj) const;
     // Appends a copy and stores the list; TRUE without change when an equal
     // figure is already there.
-    BOOL AddToolObject(const ToolDrawObject& obj);
+    BOOL AddTool(const ToolDrawObject& obj);
     // Removes the figures at the ascending list positions (all of them for a
     // null array) and stores the list; answers how many went.
-    int RemoveToolObjects(const int* positions, int count);
+    int RemoveTools(const int* positions, int count);
     // Writes the list into the tool-data text under the current key.
-    void StoreToolObjects();
+    void StoreTools();
 
 private:
     CRect m_rect;

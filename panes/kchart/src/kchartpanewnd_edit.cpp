@@ -315,5 +315,5 @@ void CKChartPaneWnd::ConvertRecordToolData() {
     pane->SetToolDataCommand(text);
     CString key;
     pane->GetToolDataKey(key);
-    if (!key.IsEmpty()) pane->LoadToolObjects(key);
+    if (!key.IsEmpty()) pane->SetToolKey(key);
 }
