@@ -73,6 +73,12 @@ IMPLEMENT_DYNCREATE(CFrameMgr, CXTPFrameWnd)
 
 BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_WM_DESTROY()
+    ON_WM_CLOSE()
+    ON_WM_SYSCOMMAND()
+    ON_COMMAND(1942, OnExitCommand)
+    ON_MESSAGE(CMainFrame::kMsgCloseDone, OnMainFrameClosed)
+    ON_MESSAGE(WM_FRAMEMGR_OFFLINE, OnOfflineLogout)
+    ON_MESSAGE(WM_FRAMEMGR_LAUNCH, OnLaunchRequest)
     ON_WM_COPYDATA()
     ON_MESSAGE(WM_FRAMEMGR_SHELLCMD, OnShellCommand)
     ON_COMMAND(1932, OnDataRefresh)
@@ -271,7 +277,7 @@ BOOL CFrameMgr::RemoveMainFrame(CMainFrame* frame) {
     if (m_mainFrames.empty()) {
         // The last main window is gone: the program closes.
         m_nFramesLocked = 1;
-        if (m_hWnd) PostMessage(WM_CLOSE);
+        OnAllMainFramesClosed();
     }
     return TRUE;
 }
@@ -394,5 +400,7 @@ void CFrameMgr::OnDestroy() {
     }
     // 9-10. Hook library, plug-in host, redirect window and companion bridge:
     //       with those parts.
+    // The closing splash covered the managers' end; nothing is left to wait for.
+    if (CQvcMgr* mgr = GetQvcMgr()) mgr->StopSplash();
     CXTPFrameWnd::OnDestroy();
 }

@@ -502,6 +502,14 @@ void CFrameMgr::OnLoginCommand(UINT nID) {
     // Each command acts only in the state that it changes (the main frames'
     // menus pass it on without asking whether it is enabled).
     const bool connected = IsPrimaryConnected();
+    // Busy while it runs: a close meanwhile ends the login dialog's loop.
+    CDialog* const previous = m_pModalDlg;
+    m_pModalDlg = kModalBusy;
+    struct Restore {
+        CDialog*& slot;
+        CDialog* value;
+        ~Restore() { slot = value; }
+    } restore{m_pModalDlg, previous};
     if (nID == kCmdLogout && connected) {
         LogoutPrimary(0);
     } else if (nID == kCmdLogin && !connected) {

@@ -582,6 +582,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND_RANGE(1920, 1920, OnCommWindowCommand)
     ON_COMMAND_RANGE(1924, 1925, OnCommWindowCommand)
     ON_COMMAND_RANGE(1940, 1941, OnCommWindowCommand)
+    ON_COMMAND_RANGE(1942, 1942, OnCommWindowCommand)
     ON_UPDATE_COMMAND_UI_RANGE(1940, 1941, OnUpdateCommWindowCommand)
     // Mini mode and the hidden program: the frame manager switches every frame.
     ON_COMMAND_RANGE(6266, 6267, OnCommWindowCommand)

@@ -59,6 +59,14 @@ public:
     CString Further2;
     CString TradeProID;
     CString TradeProPWD;      // credential
+    // What the broker's web page handed over at a launch (kept in memory
+    // only, never saved): the login kind and service, the second value and
+    // the launch token, and whether the service's login came from a launch.
+    int LaunchKind = 0;
+    CString LaunchService;
+    CString LaunchParamB;
+    CString LaunchToken;      // credential
+    int Launched = 0;
 };
 
 class CUserSettings {

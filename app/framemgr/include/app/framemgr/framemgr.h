@@ -46,9 +46,13 @@ class CPluginRegistry;
 class IPluginHost;
 class ITarvelPlugin;
 struct COPYDATASTRUCT;
+class CUserSettings;
+class CDialog;
 
 // Private messages of the frame manager.
 enum : UINT {
+    WM_FRAMEMGR_OFFLINE = 0x5AF,
+    WM_FRAMEMGR_LAUNCH = 0x5B6,
     WM_FRAMEMGR_TRAYMENU = 0x5B7,
     WM_FRAMEMGR_SHELLCMD = 0x5BB,
     WM_FRAMEMGR_NEWMAINFRAME = 0x784,
@@ -160,15 +164,57 @@ public:
     // saves its settings without asking.
     BOOL IsClosing() const { return m_bClosing; }
     void SetClosing(BOOL bClosing) { m_bClosing = bClosing; }
-    // Sets the closing flag and closes every main frame.
-    // Sets the closing flag, records how many frames were open and closes
-    // every main frame (framemgr_close.cpp).
-    void CloseApplication();
+    // ---- closing and private messages (framemgr_close.cpp) ----
+    // The exit sequence: sets the closing flag, records how many frames were
+    // open (0 when one per screen) and closes every main frame, the first one
+    // last (the others synchronously, the first by a posted WM_CLOSE). With
+    // no main frame it goes straight on to OnAllMainFramesClosed.
+    void CloseAllMainFrames();
+    void CloseApplication() { CloseAllMainFrames(); }
+    // Command 1942: asks first (unless an installer waits for the program to
+    // end), then the exit sequence.
+    void OnExitCommand();
+    // The last main frame is gone: with no other program of the family on
+    // the session the frame manager closes itself (the exiting flag set);
+    // otherwise, during the exit sequence, the session manager tells the
+    // others and waits for them on its own thread.
+    void OnAllMainFramesClosed();
+    BOOL IsExiting() const { return m_bExiting; }
+    int GetFramesToReport() const { return m_nFramesToReport; }
+    // 0x5B5: a main frame finished its close.
+    LRESULT OnMainFrameClosed(WPARAM wParam, LPARAM lParam);
+    // WM_CLOSE: hides the tray icons, ends an open modal loop, removes the
+    // notices and owned windows, shows the closing splash, logs out, saves
+    // the user's settings and destroys the window.
+    void OnClose();
+    // WM_SYSCOMMAND: the hidden frame manager never minimises, restores or
+    // closes through system commands.
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    // 0x5AF from the session manager: the session service says the user went
+    // offline; the primary connection logs out and a session notice says why.
+    LRESULT OnOfflineLogout(WPARAM wParam, LPARAM lParam);
+    // 0x5B6: a launch request (action 0-5 in wParam, the URL-encoded launch
+    // text in lParam) from the broker's web page. Always 1.
+    LRESULT OnLaunchRequest(WPARAM wParam, LPARAM lParam);
+    // Reads a decoded launch text ("a=...&b=...&c=...") into the trade
+    // login's launch values: the login kind becomes 1 and the service
+    // "8840"; a missing or empty attribute keeps its stored value.
+    static void ParseLaunchText(const CString& text, CUserSettings& settings);
+
+    // The current modal dialog slot: the dialog DoModalTracked runs, the busy
+    // marker while a command marked busy runs, or null.
+    static CDialog* const kModalBusy;
+    CDialog* GetModalSlot() const { return m_pModalDlg; }
+    // Runs the dialog modally with the slot holding it (a null dialog: 1).
+    INT_PTR DoModalTracked(CDialog* dlg);
     // Dialogs of the main frames run through their own modal runner.
     BOOL IsHostedDialogMode() const { return m_bHostedDialogs; }
     // The text of the login state shown in the frames' titles.
     const CString& GetLoginStateText() const { return m_strLoginStateText; }
     BOOL m_bClosing = FALSE;
+    BOOL m_bExiting = FALSE;
+    int m_nFramesToReport = 0;
+    CDialog* m_pModalDlg = nullptr;
     BOOL m_bHostedDialogs = FALSE;
     CString m_strLoginStateText;
 
