@@ -10,6 +10,7 @@
 #include "test_ca.h"
 
 #include "futures/futures_books.h"
+#include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "sim/exchange.h"
 #include "simbroker/broker.h"
@@ -29,6 +30,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -612,6 +615,75 @@ TEST_F(Proxy, WrongPasswordIsTheBrokersRefusal) {
     EXPECT_NE(login->GetLoginCode(), 0);
     EXPECT_EQ(login->GetAccCount(), 0);
     login->Release();
+}
+
+// Every file under `dir` that holds `text`.
+std::vector<std::string> FilesHolding(const std::filesystem::path& dir, const std::string& text) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir, ec)) {
+        if (!e.is_regular_file())
+            continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (body.find(text) != std::string::npos)
+            out.push_back(e.path().string());
+    }
+    return out;
+}
+
+TEST_F(Proxy, APasswordChangeProvesTheOldOneAndGoesEnciphered) {
+    ASSERT_EQ(Login().code, 0);
+    auto change = [&](const char* oldPw, const char* newPw, const char* account = kLogin, int type = 0) {
+        VTP_CHANGEPWD_INFO info{};
+        info.type = type;
+        Put(info.account, account);
+        Put(info.oldPassword, oldPw);
+        Put(info.newPassword, newPw);
+        info.accountFlag = 1;
+        ITSRequest* req = nullptr;
+        VTP_CHANGEPWD_RESULT verdict{};
+        if (!VTPRequest_ChangePwd(obj, &req, &info))
+            return std::string("not made");
+        Answer a = Run(req);
+        if (!a.arrived)
+            return std::string("no answer");
+        BOOL answered = VTPResult_ChangePwd(a.result, &verdict);
+        EXPECT_EQ(verdict.ok, answered && std::string(verdict.code) == "0" ? 1 : 0);
+        return std::string(answered ? "" : "refused ") + verdict.code;
+    };
+    const struct {
+        const char *oldPw, *newPw, *account;
+        int type;
+        std::string outcome;
+    } cases[] = {
+        {kPassword, "", kLogin, 0, "not made"},               // no new password
+        {kPassword, "Fresh9x", "", 10, "not made"},           // a professional change names its login
+        {"wrong-pw", "Fresh9x", kLogin, 0, "refused E01"},    // the old password is proved
+        {kPassword, "abc", kLogin, 0, "E71"},                 // too short
+        {kPassword, "含中文密碼12", kLogin, 0, "E71"},         // letters and digits only
+        {kPassword, kPassword, kLogin, 0, "E71"},             // the old one has a hyphen: not a new one
+        {kPassword, "Fresh9x", kLogin2, 0, "refused E01"},    // another login's password is not this one's
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(change(c.oldPw, c.newPw, c.account, c.type), c.outcome) << c.newPw << " " << c.account;
+
+    const std::string fresh = "Fresh9xQ2";
+    ASSERT_EQ(change(kPassword, fresh.c_str()), "0");
+    // The new password went enciphered and is nowhere in the logs or files.
+    auto sent = Broker().LastParams("eChangePwd.aspx");
+    EXPECT_EQ(sent["p0"], kLogin);
+    EXPECT_FALSE(sent["n0"].empty());
+    EXPECT_EQ(sent["n0"].find(fresh), std::string::npos);
+    QVLogFlush();
+    EXPECT_EQ(FilesHolding(g_env->home->path(), fresh), std::vector<std::string>{});
+    // Requests in the login's name go with the new password; the old one no longer logs in.
+    EXPECT_EQ(Send(2, 3, {}).code, 0);
+    EXPECT_NE(Login().code, 0);
+    EXPECT_EQ(Login(fresh.c_str()).code, 0);
+    EXPECT_EQ(change(fresh.c_str(), fresh.c_str()), "E72");
+    ASSERT_EQ(change(fresh.c_str(), "proxyPw31"), "0");
+    ASSERT_TRUE(Broker().Store().SetPassword(kLogin, kPassword));
 }
 
 TEST_F(Proxy, StockOrderPlacedChangedAndCancelled) {

@@ -87,7 +87,7 @@ TEST_F(ServiceTest, WrongPasswordIsTheServersError) {
 
 TEST_F(ServiceTest, NoRequestForThePairIs8003) {
     RAZTextList account = tshldtest::Account();
-    Call c = RunCall(RAZ_TYPE_GENERAL, 12, account);
+    Call c = RunCall(RAZ_TYPE_GENERAL, 7, account);
     EXPECT_EQ(c.outcome, RAZ_OUTCOME_FAIL);
     EXPECT_EQ(c.view.code, 8003);
     EXPECT_EQ(c.view.clientError, 1);

@@ -209,7 +209,7 @@ const char* RAZParamBuilder::GetText() { return text_.GetText(); }
 CString RAZParamBuilder::GetTextCopy() { return CString(std::string(text_.View())); }
 
 bool RAZParamBuilder::IsSecretField(std::string_view name) {
-    return name == "u3" || name == "u4" || name == "t1" || name == "s0" || name == "s1";
+    return name == "u3" || name == "u4" || name == "t1" || name == "s0" || name == "s1" || name == "n0";
 }
 
 CString RAZParamBuilder::LogText(const char* paramText) {

@@ -524,6 +524,28 @@ std::map<std::string, std::string> ReadLoginSession(const std::string& xml) {
 
 // ---- service objects -----------------------------------------------------------
 
+// The verdict a page answers in the Data element of its info (the sign check
+// and the password change): its Code, Msg and Serial attributes.
+struct InfoVerdict {
+    std::string code, message, serial;
+};
+bool ReadInfoVerdict(const std::string& xml, InfoVerdict* out) {
+    try {
+        MSXML2::IXMLDOMDocumentPtr doc = MSXML2::CreateDOMDocument();
+        if (doc->loadXML(xml) != VARIANT_TRUE)
+            return false;
+        MSXML2::IXMLDOMElementPtr data = doc->selectSingleNode("/Result/Data/Info/Data");
+        if (data == nullptr)
+            return false;
+        out->code = data->getAttribute("Code").str();
+        out->message = data->getAttribute("Msg").str();
+        out->serial = data->getAttribute("Serial").str();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
 class TSObject;
 
 class Config : public RefCounted<ITSConfig> {
@@ -670,6 +692,26 @@ public:
             }
         }
         SetLoginInfo(uid.c_str(), password.c_str());
+    }
+    // The login a request names by default (the main login).
+    std::string MainLogin() {
+        std::lock_guard lock(mu_);
+        return loginId_;
+    }
+    // The broker changed `uid`'s password: what goes in its name from now on
+    // carries the new one (nothing for a login not known here).
+    void PasswordChanged(const std::string& uid, const std::string& password) {
+        std::lock_guard lock(mu_);
+        if (!uid.empty() && uid == loginId_) {
+            Wipe(password_);
+            password_ = password;
+            return;
+        }
+        auto it = further_.find(uid);
+        if (it != further_.end()) {
+            Wipe(it->second);
+            it->second = password;
+        }
     }
     // The notification records a logout of `uid` drops: every record of the
     // service for the main login, a further login's own.
@@ -821,6 +863,10 @@ public:
     }
     ~Request() override {
         Wipe(loginPassword_);
+        Wipe(newPassword_);
+        for (RAZTextList& row : rows_)
+            for (CString& field : row)
+                Wipe(field.str());
         if (result_)
             result_->Release();
         obj_->Release();
@@ -832,6 +878,17 @@ public:
         isLogin_ = true;
         loginId_ = loginId;
         loginPassword_ = password;
+    }
+
+    // A password change goes with the credentials of the login whose
+    // password changes (the old password proves it) and, answered with the
+    // broker's yes, gives the object's credentials of that login the new one.
+    void SetPasswordChange(const std::string& loginId, const std::string& oldPassword,
+                           const std::string& newPassword) {
+        isPwdChange_ = true;
+        loginId_ = loginId;
+        loginPassword_ = oldPassword;
+        newPassword_ = newPassword;
     }
 
     // A trade-date query: its answer keeps the account type asked for.
@@ -988,10 +1045,10 @@ private:
             return r;
         }
         r->tdateAccountType = tdateAccountType_;
-        RAZTextList credentials = isLogin_      ? RAZTextList(7)
+        RAZTextList credentials = isLogin_ || isPwdChange_ ? RAZTextList(7)
                                   : hasAccount_ ? obj_->Credentials(GetText(account_.uid))
                                                 : obj_->Credentials();
-        if (isLogin_) {
+        if (isLogin_ || isPwdChange_) {
             credentials[1] = loginId_.c_str();
             credentials[2] = loginPassword_.c_str();
             r->loginId = loginId_;
@@ -1026,9 +1083,14 @@ private:
                 r->tdates = ReadTDates(dateXml.str(), dateBlock.text[3].str(), 0);
         }
         for (CString& t : credentials)
-            t.Empty();
+            Wipe(t.str());
         if (isLogin_ && r->code == 0)
             obj_->LoggedIn(loginId_, loginPassword_);
+        if (isPwdChange_ && r->code == 0) {
+            InfoVerdict verdict;
+            if (ReadInfoVerdict(r->xml, &verdict) && verdict.code == "0")
+                obj_->PasswordChanged(loginId_, newPassword_);
+        }
         return r;
     }
 
@@ -1083,8 +1145,9 @@ private:
     RAZRowList rows_;
     bool isLogin_ = false;
     bool isLogout_ = false;
+    bool isPwdChange_ = false;
     int tdateAccountType_ = 0;
-    std::string loginId_, loginPassword_;
+    std::string loginId_, loginPassword_, newPassword_;
     std::string signText_, signError_;
     RAZTextList ca_;   // the certificate texts of a signed request
 
@@ -1486,21 +1549,60 @@ BOOL VTPResult_CASignCheck(ITSResult* result, VTP_CASIGNCHECK_RESULT* answer) {
         PutText(answer->message, r->desc);
         return FALSE;
     }
-    try {
-        MSXML2::IXMLDOMDocumentPtr doc = MSXML2::CreateDOMDocument();
-        if (doc->loadXML(r->xml) != VARIANT_TRUE)
-            return FALSE;
-        MSXML2::IXMLDOMElementPtr data = doc->selectSingleNode("/Result/Data/Info/Data");
-        if (data == nullptr)
-            return FALSE;
-        std::string code = data->getAttribute("Code").str();
-        PutText(answer->code, code);
-        PutText(answer->message, data->getAttribute("Msg").str());
-        PutText(answer->serial, data->getAttribute("Serial").str());
-        answer->ok = code == "0" ? 1 : 0;
-    } catch (const std::exception&) {
+    InfoVerdict verdict;
+    if (!ReadInfoVerdict(r->xml, &verdict))
+        return FALSE;
+    PutText(answer->code, verdict.code);
+    PutText(answer->message, verdict.message);
+    PutText(answer->serial, verdict.serial);
+    answer->ok = verdict.code == "0" ? 1 : 0;
+    return TRUE;
+}
+
+BOOL VTPRequest_ChangePwd(ITSObject* object, ITSRequest** request, const VTP_CHANGEPWD_INFO* info) {
+    if (!object || !request || !info)
+        return FALSE;
+    *request = nullptr;
+    std::string account = GetText(info->account);
+    std::string fresh = GetText(info->newPassword);
+    if ((info->type == 10 && account.empty()) || fresh.empty()) {
+        Wipe(fresh);
         return FALSE;
     }
+    if (account.empty())
+        account = Impl(object)->MainLogin();
+    if (account.empty()) {
+        Wipe(fresh);
+        return FALSE;
+    }
+    std::string old = GetText(info->oldPassword);
+    RAZRowList rows(1);
+    rows[0].emplace_back(account.c_str());
+    rows[0].emplace_back(fresh.c_str());
+    auto* r = new Request(Impl(object), 1, 12, std::move(rows));
+    r->SetPasswordChange(account, old, fresh);
+    Wipe(old);
+    Wipe(fresh);
+    *request = r;
+    return TRUE;
+}
+
+BOOL VTPResult_ChangePwd(ITSResult* result, VTP_CHANGEPWD_RESULT* answer) {
+    if (!result || !answer)
+        return FALSE;
+    *answer = VTP_CHANGEPWD_RESULT{};
+    auto* r = static_cast<Result*>(result);
+    if (r->code != 0) {
+        PutText(answer->code, r->errCode);
+        PutText(answer->message, r->desc);
+        return FALSE;
+    }
+    InfoVerdict verdict;
+    if (!ReadInfoVerdict(r->xml, &verdict))
+        return FALSE;
+    PutText(answer->code, verdict.code);
+    PutText(answer->message, verdict.message);
+    answer->ok = verdict.code == "0" ? 1 : 0;
     return TRUE;
 }
 
@@ -1564,6 +1666,10 @@ BOOL VTPResult_Login(ITSResult* result, ITSResultLogin** login) {
         l->accounts = ReadLoginAccounts(r->xml, r->loginId);
         l->certificates = ReadLoginCertificates(r->xml);
         l->session = ReadLoginSession(r->xml);
+        // The broker demands a new password before the login's accounts trade.
+        if (l->session["ChangePwd"] == "1")
+            for (VTP_ACCOUNT_INFO& a : l->accounts)
+                a.changePassword = 1;
         l->tdates = r->tdates.dates;
     }
     *login = l;

@@ -11,6 +11,7 @@
 #include "tshld/raztext.h"
 #include "win32/encoding.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -165,6 +166,29 @@ std::time_t StampTime(const std::string& stamp) {
     t.tm_isdst = -1;
     return std::mktime(&t);
 }
+
+} // namespace broker_detail
+
+bool BrokerCall::DecipherField(const std::string& field, const std::string& stampField, std::string& plain) const {
+    plain.clear();
+    if (!secrets || !secrets->HasKeySuffix() || !Has(field) || !Has(stampField))
+        return false;
+    const std::string stamp = Param(stampField);
+    const std::time_t at = broker_detail::StampTime(stamp);
+    if (at < 0 || std::llabs(static_cast<long long>(std::time(nullptr) - at)) > tokenWindowSeconds)
+        return false;
+    RAZCrypto& crypto = RAZAppCrypto();
+    crypto.Open();
+    std::string key, bytes, wire;
+    if (crypto.DeriveKeyText(stamp + secrets->keySuffix, key) != 0 || !Base64Decode(Param(field), bytes) ||
+        crypto.DecryptBytes(key, bytes, wire) != 0)
+        return false;
+    plain = win32::ToUtf8(wire, CP_ACP);
+    std::fill(wire.begin(), wire.end(), '\0');
+    return true;
+}
+
+namespace broker_detail {
 
 // Enciphers an answer with the "M1" key of now; false when it cannot.
 bool EncipherAnswer(const RAZSecrets& secrets, int shiftNumber, const std::string& plain, std::string& body,
@@ -345,6 +369,8 @@ HttpResponse SimBroker::Impl::Serve(const HttpRequest& request) {
     {
         std::lock_guard<std::mutex> lock(mutex);
         call.trustedCaPem = trustedCaPem;
+        call.secrets = &secrets;
+        call.tokenWindowSeconds = options.tokenWindowSeconds;
         signOrders = requireSignedOrders;
     }
     std::string form = request.body;

@@ -189,6 +189,22 @@ bool BrokerStore::CheckPassword(const std::string& loginId, const std::string& p
     return true;
 }
 
+bool BrokerStore::SetPassword(const std::string& loginId, const std::string& password) {
+    unsigned char raw[16];
+    if (!crypto::RandomBytes(raw, sizeof raw))
+        return false;
+    const std::string salt = crypto::HexLower(raw, sizeof raw);
+    const int rounds = static_cast<int>(store_detail::kHashIterations);
+    const std::string hash = store_detail::Digest(salt, password, rounds);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!impl_->db.Execute("UPDATE users SET pwd_salt = ?, pwd_hash = ?, iterations = ? WHERE login_id = ?", salt,
+                           hash, rounds, loginId)) {
+        error_ = impl_->db.LastError();
+        return false;
+    }
+    return impl_->db.Changes() > 0;
+}
+
 bool BrokerStore::HasUser(const std::string& loginId) {
     std::lock_guard<std::mutex> lock(mutex_);
     sqlite::Statement q = impl_->db.Query("SELECT 1 FROM users WHERE login_id = ?", loginId);

@@ -4,6 +4,7 @@
 #include "app/startup/appwnd.h"
 #include "app/login/logindlg.h"
 #include "app/framemgr/framemgr.h"
+#include "app/mainframe/changepwddlg.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/managers/mgrmsg.h"
@@ -56,6 +57,12 @@ constexpr UINT kStrErrTemplate = 37061;
 constexpr UINT kStrWaitTimeout = 37062;
 constexpr UINT kStrWaitAborted = 37063;
 constexpr UINT kStrReloginOtherUID = 38971;
+constexpr UINT kStrChangePwdTemplate = 37195;
+constexpr UINT kStrErrCodeLabel = 37438;
+constexpr UINT kStrErrDescLabel = 37439;
+constexpr UINT kStrChangePwdDropped = 47776;
+constexpr int kTradeMethodPro = 16;
+constexpr int kChangePwdTypePro = 10;
 constexpr UINT kStrDataSetChanged = 59347;
 constexpr UINT kStrDefaultDataSet = 10018;
 constexpr int kLoginWaitSeconds = 120;
@@ -160,6 +167,7 @@ CString UserID() {
 BEGIN_MESSAGE_MAP(CMgrVT2, CMgrBase)
     ON_MESSAGE(CMgrVT2::WM_VT_REQUEST_DONE, OnRequestDone)
     ON_MESSAGE(CMgrVT2::WM_VT_CA_NOTICE, OnCANotice)
+    ON_MESSAGE(CMgrVT2::WM_VT_CHANGE_PWD, OnChangePwdNotice)
     ON_MESSAGE(WM_VT_TRADE_NOTIFY, OnTradeNotify)
 END_MESSAGE_MAP()
 
@@ -667,9 +675,9 @@ int CMgrVT2::RunPostLoginQuery(CWnd* pOwner, const CString& uid) {
     return result;
 }
 
-void CMgrVT2::SetLastErrorPos(const char* file, int line) {
+void CMgrVT2::SetLastErrorPos(const char* file, int line, UINT templateId) {
     const char* base = std::strrchr(file, '/');
-    CString tmpl = CStrUtil::LoadResourceString(kStrErrTemplate);
+    CString tmpl = CStrUtil::LoadResourceString(templateId ? templateId : kStrErrTemplate);
     m_strLastError.Format(tmpl.IsEmpty() ? "%s(%d)" : tmpl.GetString(), base ? base + 1 : file, line);
 }
 
@@ -1503,4 +1511,244 @@ int CMgrVT2::SendLogoutRequest(int index, const CString& uid) {
         return 0;
     }
     return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Password change
+
+int CMgrVT2::CallAndWait(ITSRequest* request, const char* where, UINT templateId, ITSResult** out) {
+    *out = nullptr;
+    const int number = m_tracker.Begin();
+    VTP_NOTIFYPARAM notify = GetNotifyParam(number);
+    const int called = request->Call(&notify);
+    if (called < 0) {
+        g_log.Write(kLogError, "%s Call fail.%d", where, called);
+        m_tracker.Complete(number, CRequestTracker::kAborted);
+        m_tracker.Wait(number, 0);
+        SetLastErrorPos(__FILE__, __LINE__, templateId);
+        return 0;
+    }
+    int status = 0;
+    if (!m_tracker.Wait(number, kLoginWaitSeconds, &status)) {
+        request->Cancel();
+        g_log.Write(kLogError, "%s RequestTracker.Wait fails.", where);
+        SetLastErrorPos(__FILE__, __LINE__, templateId);
+        return 0;
+    }
+    if (status != 0) {
+        request->Cancel();
+        g_log.Write(kLogError, "%s RequestTracker.Wait return %d", where, status);
+        if (status == CRequestTracker::kTimedOut)
+            m_strLastError = CStrUtil::LoadResourceString(kStrWaitTimeout);
+        else if (status == CRequestTracker::kAborted)
+            m_strLastError = CStrUtil::LoadResourceString(kStrWaitAborted);
+        else
+            SetLastErrorPos(__FILE__, __LINE__, templateId);
+        return 0;
+    }
+    if (!request->GetResult(out) || !*out) {
+        g_log.Write(kLogError, "%s GetResult fail.", where);
+        SetLastErrorPos(__FILE__, __LINE__, templateId);
+        return 0;
+    }
+    return 1;
+}
+
+int CMgrVT2::ChangePwd(int index, const CString& newPassword, const CString& id, int type,
+                       const CString& accountText) {
+    ITSObject* obj = GetServiceObject(index);
+    if (!obj)
+        return 0;
+    VTP_CHANGEPWD_INFO info{};
+    info.type = type;
+    if (!id.IsEmpty())
+        Put(info.id, id);
+    CString account = accountText;
+    if (account.IsEmpty() && type == 0)
+        account = GetServiceLoginID(index);
+    if (type == kChangePwdTypePro && account.IsEmpty())
+        return 0;
+    Put(info.account, account);
+    {
+        CUserSettings* settings = GetUserSettingStore();
+        const CString old = type == kChangePwdTypePro ? (settings ? settings->TradeLogin().TradeProPWD : CString())
+                                                      : GetTradePassword();
+        Put(info.oldPassword, old);
+    }
+    Put(info.newPassword, newPassword);
+    // The flag of the active service's account whose owner is the login.
+    info.accountFlag = 1;
+    for (int i = 0, n = obj->GetAccCount(); i < n; ++i) {
+        VTP_ACCOUNT_INFO a{};
+        if (obj->GetAccount(i, &a) && account.CompareNoCase(type == kChangePwdTypePro ? a.tradeId : a.uid) == 0) {
+            info.accountFlag = a.credit;
+            break;
+        }
+    }
+    m_strLastError.Empty();
+    struct Wiper {
+        VTP_CHANGEPWD_INFO& r;
+        ~Wiper() {
+            std::memset(r.oldPassword, 0, sizeof r.oldPassword);
+            std::memset(r.newPassword, 0, sizeof r.newPassword);
+        }
+    } wipe{info};
+
+    Held<ITSRequest> request;
+    if (!VTPRequest_ChangePwd(obj, &request.p, &info) || !request.p) {
+        g_log.Write(kLogError, "CMgrVT::ChangePwd() VTPRequest_ChangePwd fail.");
+        SetLastErrorPos(__FILE__, __LINE__, kStrChangePwdTemplate);
+        return 0;
+    }
+    Held<ITSResult> result;
+    if (!CallAndWait(request.p, "CMgrVT::ChangePwd()", kStrChangePwdTemplate, &result.p))
+        return 0;
+    const int code = result.p->GetResultCode();
+    if (code != 0) {
+        g_log.Write(kLogError, "CMgrVT::ChangePwd() GetResultCode() is %d", code);
+        CString text;
+        if (!CDealMgr::XferErrorCode(code, text)) {
+            const CString err = result.p->GetErrorCode() ? result.p->GetErrorCode() : "";
+            const CString desc = result.p->GetDescription() ? result.p->GetDescription() : "";
+            if (!err.IsEmpty() || !desc.IsEmpty())
+                text.Format("%s:%s\n%s:%s", CStrUtil::LoadResourceString(kStrErrCodeLabel).GetString(),
+                            err.GetString(), CStrUtil::LoadResourceString(kStrErrDescLabel).GetString(),
+                            desc.GetString());
+        }
+        m_strLastError = text;
+        return 0;
+    }
+    VTP_CHANGEPWD_RESULT answer{};
+    if (!VTPResult_ChangePwd(result.p, &answer)) {
+        g_log.Write(kLogError, "CMgrVT::ChangePwd() VTPResult_ChangePwd fail.");
+        SetLastErrorPos(__FILE__, __LINE__, kStrChangePwdTemplate);
+        return 0;
+    }
+    if (!answer.ok) {
+        if (answer.message[0] || answer.code[0])
+            m_strLastError.Format("%s(%s)", answer.message, answer.code);
+        return 0;
+    }
+
+    // The kept password of the changed login's accounts, in the login entry
+    // and in the service object.
+    const CString tradeId = id.IsEmpty() ? account : id + "-" + account;
+    CTradeSvcQvc2* s = GetService(index);
+    CTradeSvcLoginEntry* entry = s ? GetTradeSvcLoginRegistry().FindByServiceID(s->ServiceID()) : nullptr;
+    for (int i = 0, n = obj->GetAccCount(); i < n; ++i) {
+        VTP_ACCOUNT_INFO a{};
+        if (!obj->GetAccount(i, &a) || (tradeId.CompareNoCase(a.tradeId) != 0 && account.CompareNoCase(a.uid) != 0))
+            continue;
+        Put(a.password, newPassword);
+        obj->UpdateAccount(&a);
+        if (entry)
+            entry->AddAccount(a);
+        std::memset(a.password, 0, sizeof a.password);
+    }
+    QVSChangePwd(newPassword, 0);
+    return 1;
+}
+
+int CMgrVT2::ShowChangePwdDialog(int index, int pending) {
+    CWnd* mainFrame = nullptr;
+    if (CFrameMgr* frames = GetFrameMgr()) {
+        mainFrame = frames->FindActiveMainFrame();
+        if (!mainFrame && frames->GetMainFrameCount() > 0)
+            mainFrame = frames->GetMainFrame(0);
+    }
+    if (pending) {
+        m_nChangePwdPending = 1;
+    } else {
+        CSingleDBChecker checker;
+        if (!checker.Check(mainFrame))
+            return 0;
+    }
+    CUserSettings* settings = GetUserSettingStore();
+    const BOOL pro = settings && settings->TradeLogin().TradeMethod == kTradeMethodPro;
+    CChangePwdDlg dialog(mainFrame);
+    dialog.SetTradeServiceIndex(index);
+    dialog.SetNoticeForm(pending ? TRUE : FALSE);
+    dialog.SetCurrentPassword(pro ? settings->TradeLogin().TradeProPWD : GetTradePassword());
+    const int result = static_cast<int>(qvDoModal(&dialog, 0, 1, 0));
+    if (result == IDOK && settings) {
+        const CString fresh = dialog.GetNewPassword();
+        if (pro)
+            settings->TradeLogin().TradeProPWD = fresh;
+        settings->LoginPassword(fresh);
+        settings->TradeLogin().TradePWD = fresh;
+    }
+    OnChangePwdDone(result);
+    return 1;
+}
+
+void CMgrVT2::OnChangePwdDone(int result) {
+    if (m_nChangePwdPending) {
+        TradeDefaultSetting defaults{};
+        CDealMgr* deal = DealMgr();
+        const BOOL logoutAfterChange = deal && deal->GetTradeDefault(defaults) && defaults.Values[7] == 1;
+        if (logoutAfterChange || (result != IDOK && result != IDYES))
+            PostMessage(WM_VT_CHANGE_PWD, 1, result);
+    }
+    m_nChangePwdPending = 0;
+}
+
+int CMgrVT2::CheckChangePwdAccounts(int index, int onlyAccount, const VTP_ACCOUNT_INFO* account) {
+    ITSObject* obj = GetServiceObject(index);
+    CDealMgr* deal = DealMgr();
+    CTradeSvcLoginEntry* entry =
+        deal ? GetTradeSvcLoginRegistry().FindByServiceID(deal->GetActServiceTSID()) : nullptr;
+    if (!obj || !entry)
+        return 0;
+    const CString primary = entry->MainUID();
+    std::vector<VTP_ACCOUNT_INFO> demanded;
+    std::vector<CString> further;
+    for (int i = 0, n = obj->GetAccCount(); i < n; ++i) {
+        VTP_ACCOUNT_INFO a{};
+        if (!obj->GetAccount(i, &a) || a.changePassword != 1)
+            continue;
+        std::memset(a.password, 0, sizeof a.password);
+        demanded.push_back(a);
+        const CString uid = a.uid;
+        if (uid.CompareNoCase(primary) != 0 &&
+            std::none_of(further.begin(), further.end(), [&](const CString& u) { return u.CompareNoCase(uid) == 0; }))
+            further.push_back(uid);
+    }
+    CAccountMgr* store = GetAccountMgr();
+    if (!further.empty() && GetFrameMgr() && store) {
+        CString text;
+        for (const CString& uid : further) {
+            text += uid + " ";
+            store->DelUIDItem(uid);
+        }
+        text += "\r\n" + CStrUtil::LoadResourceString(kStrChangePwdDropped);
+        qvShowMessageStr(nullptr, text, MB_OK | MB_ICONWARNING | MB_TOPMOST);
+        store->Save();
+        if (CFrameMgr* frames = GetFrameMgr())
+            frames->SendMessage(WM_COMMAND, 1941, 0);
+        return 1;
+    }
+    for (const VTP_ACCOUNT_INFO& a : demanded) {
+        if (!onlyAccount) {
+            PostMessage(WM_VT_CHANGE_PWD, 0, 0);
+            break;
+        }
+        if (!account)
+            break;
+        if (CString(a.tradeId).CompareNoCase(account->tradeId) == 0) {
+            PostMessage(WM_VT_CHANGE_PWD, 0, 0);
+            break;
+        }
+    }
+    return 1;
+}
+
+LRESULT CMgrVT2::OnChangePwdNotice(WPARAM wParam, LPARAM lParam) {
+    if (wParam == 0)
+        return ShowChangePwdDialog(0, 1);
+    if (wParam == 1) {
+        LogoutPrimary(0);
+        if ((lParam == IDOK || lParam == IDYES) && GetFrameMgr())
+            GetFrameMgr()->SendMessage(WM_COMMAND, 1940, 0);
+    }
+    return 0;
 }

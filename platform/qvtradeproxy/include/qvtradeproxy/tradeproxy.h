@@ -526,6 +526,37 @@ BOOL VTPRequest_CASignCheck(ITSObject* object, ITSRequest** request, const VTP_C
 // The broker's verdict of a sign check that was answered; 0 for a failed call.
 BOOL VTPResult_CASignCheck(ITSResult* result, VTP_CASIGNCHECK_RESULT* answer);
 
+#pragma pack(push, 4)
+// The password change of a login (808 bytes; texts zero-terminated UTF-8).
+// The login whose password changes is `account` (the service's main login
+// when empty); the old password proves it to the broker as the credentials of
+// that one request. The object's own credentials take the new password once
+// the broker has changed it.
+struct VTP_CHANGEPWD_INFO {
+    int type;                 // 0, or 10 for a professional login
+    char id[32];              // 4: the caller's ID (may be empty)
+    char account[256];        // 36: the login whose password changes
+    char oldPassword[256];    // 292
+    char newPassword[256];    // 548
+    int accountFlag;          // 804: the account's flag (1 when there is none)
+};
+#pragma pack(pop)
+static_assert(sizeof(VTP_CHANGEPWD_INFO) == 808);
+static_assert(offsetof(VTP_CHANGEPWD_INFO, oldPassword) == 292);
+static_assert(offsetof(VTP_CHANGEPWD_INFO, accountFlag) == 804);
+struct VTP_CHANGEPWD_RESULT {
+    int ok;                   // 1 when the broker changed the password
+    char code[32];            // the broker's code ("0" changed)
+    char message[256];        // the broker's words
+};
+// A password change (type 1, sub-command 12 of the service: "eChangePwd.aspx");
+// FALSE for a type-10 record without an account or a record without a new
+// password. The passwords are not kept beyond the request.
+BOOL VTPRequest_ChangePwd(ITSObject* object, ITSRequest** request, const VTP_CHANGEPWD_INFO* info);
+// The broker's verdict of an answered change; FALSE for a failed call (the
+// code and message of the failure are filled).
+BOOL VTPResult_ChangePwd(ITSResult* result, VTP_CHANGEPWD_RESULT* answer);
+
 // The day's orders and fills of the stock and the futures and options markets
 // (the date of the record is not sent: the service answers for its trading day).
 BOOL VTPRequest_QueryAll(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO* info);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+struct RAZSecrets;
+
 namespace sim {
 
 class Clock;
@@ -53,10 +55,17 @@ struct BrokerCall {
     BrokerStore* store = nullptr;
     bool enciphered = false;                    // the request came enciphered
     std::string trustedCaPem;                   // the sign check's authority (PEM), may be empty
+    const RAZSecrets* secrets = nullptr;        // the keys shared with the library
+    int tokenWindowSeconds = 600;               // accepted clock difference of time stamps
 
     // A field's value, empty when absent.
     std::string Param(const std::string& name) const;
     bool Has(const std::string& name) const { return params.count(name) != 0; }
+    // A secret field the library enciphered under the time stamp of field
+    // `stampField` and the shared key suffix (as the credential block's s0),
+    // deciphered into UTF-8 `plain`; false when a field is missing, the stamp
+    // lies outside the token window or the text does not decipher.
+    bool DecipherField(const std::string& field, const std::string& stampField, std::string& plain) const;
 };
 
 struct BrokerAnswer {

@@ -109,6 +109,9 @@ public:
     // Users log in with a login id and a password (kept as a salted digest).
     bool AddUser(const std::string& loginId, const std::string& password, const std::string& name);
     bool CheckPassword(const std::string& loginId, const std::string& password);
+    // Replaces a login's password (a fresh salt, the slow hash); false for
+    // an unknown login.
+    bool SetPassword(const std::string& loginId, const std::string& password);
     bool HasUser(const std::string& loginId);
     std::string UserName(const std::string& loginId);
     bool AddAccount(const BrokerAccount& account);

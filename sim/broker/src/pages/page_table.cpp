@@ -10,6 +10,7 @@ namespace sim {
 BrokerAnswer PageCheck(BrokerCall& call);
 BrokerAnswer PageAccountStatusHtm(BrokerCall& call);
 BrokerAnswer PageQueryAccountHtm(BrokerCall& call);
+BrokerAnswer PageChangePwd(BrokerCall& call);
 // The overseas pages keep their own table (overseas/overseas_pages.cpp).
 const BrokerPageInfo* OverseasBrokerPages(size_t* count);
 // The Taiwan stock pages keep their own table (stock/stock_pages.cpp).
@@ -24,6 +25,7 @@ const BrokerPageInfo kPages[] = {
     {"check.aspx", false, PageCheck},
     {"eAccountStatusHtm.aspx", true, PageAccountStatusHtm},
     {"eQueryAccountHtm.aspx", true, PageQueryAccountHtm},
+    {"eChangePwd.aspx", true, PageChangePwd},
 };
 
 } // namespace

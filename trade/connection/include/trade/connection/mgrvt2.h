@@ -17,6 +17,9 @@ class ITSObject;
 class ITSResultLogin;
 struct VTP_NOTIFYPARAM;
 struct VTP_LOGIN_INFO;
+struct VTP_ACCOUNT_INFO;
+class ITSRequest;
+class ITSResult;
 
 class CActReportNotifyWnd;
 class MgrMsg;
@@ -93,6 +96,36 @@ public:
     // Sends the logout of the service's login UID without waiting for it.
     int SendLogoutRequest(int index);
     int SendLogoutRequest(int index, const CString& uid);
+
+    // ---- password change
+    // Posted to the manager's window: wParam 0 opens the password dialog of
+    // service 0 as a demanded change; wParam 1 logs out and, when lParam is
+    // 1 (OK) or 6 (Yes), logs in again.
+    static constexpr UINT WM_VT_CHANGE_PWD = 0x5AE;
+    // Changes the trade password of the service at `index` at the broker:
+    // `accountText` names the login (empty: the service's login UID; type 10,
+    // a professional login, must name one), the old password is the user's
+    // trade password. On success the kept passwords of that login's accounts
+    // and the session's take the new one. 1 on success; 0 with the last error
+    // (GetLastMessage) set. No password is logged.
+    int ChangePwd(int index, const CString& newPassword, const CString& id, int type, const CString& accountText);
+    // The text of the last failed operation (the password dialog shows it).
+    CString GetLastMessage() const { return m_strLastError; }
+    // Runs the password dialog of the service; `pending` marks a change the
+    // broker demanded (the notice form; cancelling it logs out). Without
+    // pending only when no other single dialog is open. OK keeps the new
+    // password as the user's trade (and login) password. 1 when it ran.
+    int ShowChangePwdDialog(int index, int pending);
+    // After the dialog: a demanded change that was not made (or a broker
+    // that logs out after every change) posts WM_VT_CHANGE_PWD (1, result).
+    void OnChangePwdDone(int result);
+    // After a login: the accounts whose password the broker demands to be
+    // changed. Further UIDs among them are dropped from the account store
+    // and the customer is told to log in again (1); otherwise, with
+    // `onlyAccount` 0, the first such account opens the dialog, else only
+    // `account` when it is one of them. 0 without a logged-in service.
+    int CheckChangePwdAccounts(int index, int onlyAccount, const VTP_ACCOUNT_INFO* account);
+    BOOL IsChangePwdPending() const { return m_nChangePwdPending != 0; }
 
     // ---- signing certificates
     // Posted to the manager's window: wParam 0x10000 + service index opens
@@ -191,10 +224,15 @@ public:
 protected:
     LRESULT OnRequestDone(WPARAM wParam, LPARAM lParam);
     LRESULT OnCANotice(WPARAM wParam, LPARAM lParam);
+    LRESULT OnChangePwdNotice(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
-    void SetLastErrorPos(const char* file, int line);
+    void SetLastErrorPos(const char* file, int line, UINT templateId = 0);
+    // Calls a request with the manager's notify parameter and waits for its
+    // answer (at most 120 seconds); 1 with the result (one reference for the
+    // caller), 0 with the last error set from `templateId`.
+    int CallAndWait(ITSRequest* request, const char* where, UINT templateId, ITSResult** out);
     // Sends a login request and waits for its answer (logs name `where`).
     // 1 with the login answer (one reference for the caller); 0 with the
     // last error set.
