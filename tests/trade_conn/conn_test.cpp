@@ -19,6 +19,7 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/stockmgr.h"
 #include "info/usersettings.h"
+#include "login_session.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "qvlog/qvlogfile.h"
@@ -570,6 +571,95 @@ TEST_F(Conn, TheLogNeverHoldsThePassword) {
     ASSERT_TRUE(QVLogInit((g_env->home->str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, QVLOG_OPT_SYNC_ERRORS));
     EXPECT_NE(text.find("Trade UID: A123456789"), std::string::npos);
     EXPECT_EQ(text.find(kPassword), std::string::npos);
+}
+
+// Takes the password-change notice the manager posted itself; -1 when none.
+int TakeChangePwdNotice(CMgrVT2& mgr, LPARAM* lParam = nullptr) {
+    MSG msg{};
+    if (!PeekMessage(&msg, mgr.GetSafeHwnd(), CMgrVT2::WM_VT_CHANGE_PWD, CMgrVT2::WM_VT_CHANGE_PWD, PM_REMOVE))
+        return -1;
+    if (lParam)
+        *lParam = msg.lParam;
+    return static_cast<int>(msg.wParam);
+}
+
+TEST_F(Conn, ATradePasswordChangeIsTheBrokersAndLeavesTheLoginWorking) {
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    // A professional change names its login: refused before anything is sent.
+    const size_t before = Broker().RequestCount();
+    EXPECT_EQ(mgr.ChangePwd(0, "Fresh2468", "", 10, ""), 0);
+    EXPECT_EQ(Broker().RequestCount(), before);
+    // The broker's rule refuses with its words and code.
+    EXPECT_EQ(mgr.ChangePwd(0, "abc", "", 0, ""), 0);
+    EXPECT_NE(mgr.GetLastMessage().Find("(E71)"), -1) << mgr.GetLastMessage().GetString();
+
+    const char* fresh = "Fresh2468";
+    ASSERT_EQ(mgr.ChangePwd(0, fresh, "", 0, ""), 1) << mgr.GetLastMessage().GetString();
+    EXPECT_TRUE(mgr.GetLastMessage().IsEmpty());
+    EXPECT_TRUE(Broker().Store().CheckPassword(kLogin, fresh));
+    // The service goes on in the login's name with the new password.
+    CTradeSvcQvc2* svc = mgr.GetService(0);
+    ITSRequest* req = nullptr;
+    VTP_QUERY_INFO q{};
+    ASSERT_TRUE(VTPRequest_QueryAll(mgr.GetServiceObject(0), &req, &q));
+    ITSResult* result = nullptr;
+    ASSERT_EQ(svc ? 1 : 0, 1);
+    HANDLE done = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    VTP_NOTIFYPARAM notify{nullptr, 0, reinterpret_cast<LPARAM>(done)};
+    ASSERT_EQ(req->Call(&notify), 0);
+    ASSERT_EQ(WaitForSingleObject(done, 20000), WAIT_OBJECT_0);
+    ASSERT_TRUE(req->GetResult(&result));
+    EXPECT_EQ(result->GetResultCode(), 0) << result->GetDescription();
+    result->Release();
+    req->Release();
+    CloseHandle(done);
+    // The log holds no password.
+    CQVLog probe;
+    const std::string path = probe.GetFilePath();
+    QVLogFini();
+    std::string text;
+    ASSERT_TRUE(qvlog::ReadAllText(path, text));
+    ASSERT_TRUE(QVLogInit((g_env->home->str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, QVLOG_OPT_SYNC_ERRORS));
+    EXPECT_EQ(text.find(fresh), std::string::npos);
+    EXPECT_EQ(text.find(kPassword), std::string::npos);
+    ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);
+    ASSERT_TRUE(Broker().Store().SetPassword(kLogin, kPassword));
+}
+
+TEST_F(Conn, ADemandedChangeOpensTheNoticeFormAndCancellingItLogsOut) {
+    ASSERT_TRUE(sim::SetLoginSessionValue(Broker().Store(), kLogin, "ChangePwd", "1"));
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    ASSERT_TRUE(sim::SetLoginSessionValue(Broker().Store(), kLogin, "ChangePwd", "", true));
+    while (TakeChangePwdNotice(mgr) >= 0) {
+    }
+    VTP_ACCOUNT_INFO other{};
+    std::strcpy(other.tradeId, "0000000");
+    VTP_ACCOUNT_INFO stock{};
+    std::strcpy(stock.tradeId, kStockAccount);
+    const struct {
+        int onlyAccount;
+        const VTP_ACCOUNT_INFO* account;
+        int notice;   // the wParam posted, -1 none
+    } cases[] = {{0, nullptr, 0}, {1, nullptr, -1}, {1, &other, -1}, {1, &stock, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(mgr.CheckChangePwdAccounts(0, c.onlyAccount, c.account), 1);
+        EXPECT_EQ(TakeChangePwdNotice(mgr), c.notice) << c.onlyAccount;
+    }
+    // The notice form of the dialog, cancelled: the manager asks for the logout.
+    BOOL notice = FALSE;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        if (auto* dlg = dynamic_cast<CDialog*>(e.dialog)) {
+            notice = ::IsWindowVisible(::GetDlgItem(e.hDlg, 6964));
+            dlg->EndDialog(IDCANCEL);
+        }
+    });
+    EXPECT_EQ(mgr.ShowChangePwdDialog(0, 1), 1);
+    win32ui::SetDialogResponder({});
+    EXPECT_TRUE(notice);
+    EXPECT_FALSE(mgr.IsChangePwdPending());
+    LPARAM result = 0;
+    EXPECT_EQ(TakeChangePwdNotice(mgr, &result), 1);
+    EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST_F(Conn, ARefusedLoginGivesTheServersWordsAndStateZero) {

@@ -4,6 +4,8 @@
 
 #include "app/managers/mgrqvs.h"
 #include "app/startup/qvcmgr.h"
+#include "info/usersettings.h"
+#include "trade/connection/mgrvt2.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"
@@ -227,9 +229,22 @@ void CChangePwdDlg::Refuse(int boxId, const CString& message, UINT type)
 
 BOOL CChangePwdDlg::SendChange(CString& error)
 {
-    // The trading services' own passwords change through their trade
-    // connection, which has no change request; only the login's is sent.
-    MgrQvs* qvs = m_nTradeService < 0 ? GetMgrQvs() : nullptr;
+    // A trading service's password changes at its broker through the trade
+    // connection, for the account chosen (none: the service's login).
+    if (m_nTradeService >= 0) {
+        CMgrVT2* vt = GetMgrVT2();
+        if (!vt)
+            return FALSE;
+        CString account;
+        GetDlgItemText(kAccountCombo, account);
+        CUserSettings* settings = GetUserSettingStore();
+        const int type = settings && settings->TradeLogin().TradeMethod == 16 ? 10 : 0;
+        if (vt->ChangePwd(m_nTradeService, m_strNew, CString(), type, account.Trim()))
+            return TRUE;
+        error = vt->GetLastMessage();
+        return FALSE;
+    }
+    MgrQvs* qvs = GetMgrQvs();
     if (!qvs)
         return FALSE;
     if (qvs->RequestPasswordChange(m_strNew))

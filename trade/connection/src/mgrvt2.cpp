@@ -1630,20 +1630,18 @@ int CMgrVT2::ChangePwd(int index, const CString& newPassword, const CString& id,
         return 0;
     }
 
-    // The kept password of the changed login's accounts, in the login entry
-    // and in the service object.
-    const CString tradeId = id.IsEmpty() ? account : id + "-" + account;
-    CTradeSvcQvc2* s = GetService(index);
-    CTradeSvcLoginEntry* entry = s ? GetTradeSvcLoginRegistry().FindByServiceID(s->ServiceID()) : nullptr;
-    for (int i = 0, n = obj->GetAccCount(); i < n; ++i) {
-        VTP_ACCOUNT_INFO a{};
-        if (!obj->GetAccount(i, &a) || (tradeId.CompareNoCase(a.tradeId) != 0 && account.CompareNoCase(a.uid) != 0))
-            continue;
-        Put(a.password, newPassword);
-        obj->UpdateAccount(&a);
-        if (entry)
-            entry->AddAccount(a);
-        std::memset(a.password, 0, sizeof a.password);
+    // The proxy's credentials of the login now carry the new password; the
+    // accounts keep none. A further UID of the account store keeps its new
+    // password there (protected).
+    if (CAccountMgr* store = GetAccountMgr()) {
+        const CString tradeId = id.IsEmpty() ? account : id + "-" + account;
+        CUIDItem* item = store->FindUIDItem(tradeId);
+        if (!item && !id.IsEmpty())
+            item = store->FindUIDItem(account);
+        if (item) {
+            item->SetPassword(newPassword);
+            store->Save();
+        }
     }
     QVSChangePwd(newPassword, 0);
     return 1;

@@ -2,24 +2,44 @@
 #include "trade/connection/tradeconncmds.h"
 
 #include "app/startup/qvcmgr.h"
+#include "qvtrade/dealmgr.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/multiaccsetdlg.h"
 #include "trade/connection/tradesafedlg.h"
 #include "trade/connection/tradesettingdlg.h"
 
+namespace {
+
+// The index of the active trading service while it is logged in; -1 otherwise.
+int ActiveLoggedInService() {
+    CMgrVT2* vt = GetMgrVT2();
+    CDealMgr* deal = DealMgr();
+    if (!vt || !deal)
+        return -1;
+    const int index = vt->FindServiceIndex(deal->GetActServiceTSID());
+    return index >= 0 && vt->TradeConnState(index) == 2 ? index : -1;
+}
+
+} // namespace
+
 BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    if (nID != kCmdMultiAccount && nID != kCmdTradeSafeSettings && nID != kCmdTradeOrderSettings)
+    if (nID != kCmdMultiAccount && nID != kCmdTradeSafeSettings && nID != kCmdTradeOrderSettings &&
+        nID != kCmdTradeChangePwd)
         return FALSE;
     if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
         if (pExtra)
-            static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+            static_cast<CCmdUI*>(pExtra)->Enable(nID != kCmdTradeChangePwd || ActiveLoggedInService() >= 0);
         return TRUE;
     }
     if (nCode != CN_COMMAND)
         return FALSE;
     if (pHandlerInfo)
         return TRUE;
-    if (nID == kCmdMultiAccount)
+    if (nID == kCmdTradeChangePwd) {
+        const int index = ActiveLoggedInService();
+        if (index >= 0)
+            GetMgrVT2()->ShowChangePwdDialog(index, 0);
+    } else if (nID == kCmdMultiAccount)
         RunMultiAccountSetting(GetMgrVT2(), pFrame);
     else if (nID == kCmdTradeSafeSettings)
         RunTradeSafeSetting(pFrame);
