@@ -214,12 +214,7 @@ void CNavGridWnd::MoveTo(int index) {
     if (!m_currentCell.IsRectEmpty() && GetSafeHwnd()) InvalidateRect(&m_currentCell, FALSE);
     m_current = index;
     // The item's row becomes the top row when it lies outside the view.
-    if (m_rows > 0) {
-        const int row = index % m_rows;
-        const int visible = std::max(GetSafeHwnd() ? GetVisibleRows() : m_rows, 1);
-        if (row < m_first) m_first = row;
-        if (row > m_first + visible - 1) m_first = row;
-    }
+    if (m_owner) m_owner->ScrollIntoView(index);
     m_currentCell = GetItemRect(index);
     if (GetSafeHwnd()) Invalidate(FALSE);
 }
@@ -277,9 +272,10 @@ BEGIN_MESSAGE_MAP(CNavListCtrl, CWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_PAINT()
+    ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
-CNavListCtrl::CNavListCtrl() = default;
+CNavListCtrl::CNavListCtrl() { m_grid.m_owner = this; }
 
 BOOL CNavListCtrl::Create(CWnd* parent, UINT id) {
     return CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent ? parent->GetSafeHwnd() : nullptr,
@@ -290,6 +286,11 @@ int CNavListCtrl::OnCreate(LPCREATESTRUCT lpcs) {
     if (CWnd::OnCreate(lpcs) == -1) return -1;
     if (!m_grid.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_hWnd,
                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kNavGridId))))
+        return -1;
+    const CRect none(0, 0, 0, 0);
+    if (!m_vScroll.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, none, this, kNavVScrollId, nullptr, m_schemeStyle))
+        return -1;
+    if (!m_hScroll.Create(nullptr, nullptr, WS_CHILD | SBS_HORZ, none, this, kNavHScrollId, nullptr, m_schemeStyle))
         return -1;
     m_strTitle = CStrUtil::LoadResourceString(kStrDefaultTitle);
     return 0;
@@ -336,7 +337,7 @@ void CNavListCtrl::ApplyFont(int gridSize, int titleSize) {
     }
 }
 
-void CNavListCtrl::SetColors(int, COLORREF back, COLORREF titleText, COLORREF titleFrame, COLORREF itemText,
+void CNavListCtrl::SetColors(int style, COLORREF back, COLORREF titleText, COLORREF titleFrame, COLORREF itemText,
                              COLORREF currentText) {
     m_crBack = back;
     m_crTitle = titleText;
@@ -344,11 +345,19 @@ void CNavListCtrl::SetColors(int, COLORREF back, COLORREF titleText, COLORREF ti
     m_grid.m_crBack = back;
     m_grid.m_crText = itemText;
     m_grid.m_crCurrent = currentText;
+    m_schemeStyle = style;
+    if (m_vScroll.GetSafeHwnd()) m_vScroll.ColorSetChange(style);
+    if (m_hScroll.GetSafeHwnd()) m_hScroll.ColorSetChange(style);
     if (GetSafeHwnd()) Invalidate(FALSE);
     if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
 }
 
-void CNavListCtrl::OnKey(UINT key) { m_grid.OnKey(key); }
+void CNavListCtrl::OnKey(UINT key) {
+    // Page keys move the view a page first, then the current item.
+    if (key == VK_PRIOR) SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEUP, 0), 0);
+    else if (key == VK_NEXT) SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    m_grid.OnKey(key);
+}
 
 void CNavListCtrl::ShowMessage(const CString& text) {
     ClearTexts();
@@ -368,7 +377,61 @@ BOOL CNavListCtrl::IsSameContent(const CStringArray& texts, const CStringArray& 
 
 void CNavListCtrl::ScrollToStart() {
     m_grid.m_first = 0;
+    if (BarShown()) SetScrollValues(m_scrollMax, m_scrollPage, 0);
     if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
+}
+
+void CNavListCtrl::ScrollIntoView(int index) {
+    const int R = m_grid.m_rows;
+    if (R <= 0 || index < 0) return;
+    const int row = index % R, top = m_grid.m_first;
+    const int visible = std::max(m_grid.GetSafeHwnd() ? m_grid.GetVisibleRows() : R, 1);
+    if (!GetSafeHwnd()) return;
+    if (row < top)
+        for (int i = 0; i < top - row; ++i) SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
+    else if (row > top + visible - 1)
+        for (int i = 0; i < row - top; ++i) SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+}
+
+void CNavListCtrl::SetScrollValues(int maximum, int page, int position) {
+    if (maximum >= page && maximum + 1 < position + page) {
+        position = maximum - page + 1;
+        m_grid.m_first = position;
+    }
+    m_scrollMax = maximum;
+    m_scrollPage = page;
+    m_scrollPos = position;
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    info.nMin = 0;
+    info.nMax = maximum;
+    info.nPage = static_cast<UINT>(std::max(page, 0));
+    info.nPos = position;
+    if (m_vScroll.GetSafeHwnd()) m_vScroll.SetScrollInfo(&info, TRUE);
+}
+
+void CNavListCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
+    if (m_scrollMax < m_scrollPage || !BarShown()) return;
+    const int p = m_scrollPos, P = m_scrollPage, M = m_scrollMax;
+    int to = p;
+    switch (nSBCode) {
+    case SB_LINEUP:
+    case SB_TOP: to = std::max(p - 1, 0); break;
+    case SB_LINEDOWN:
+    case SB_BOTTOM: to = M >= P + p ? p + 1 : p; break;
+    case SB_PAGEUP: to = std::max(p - P, 0); break;
+    case SB_PAGEDOWN: to = M < p + 2 * P ? M - P + 1 : p + P; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: to = static_cast<int>(nPos); break;
+    default: break;
+    }
+    SetScrollValues(M, P, to);
+    if (m_scrollPos != p) {
+        m_grid.m_first = m_scrollPos;
+        if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
+        Invalidate(FALSE);
+    }
 }
 
 int CNavListCtrl::TitleHeight() {
@@ -381,9 +444,22 @@ void CNavListCtrl::Layout(int width, int height) {
     const int title = TitleHeight();
     if (m_grid.m_requested == 0 || !m_grid.GetSafeHwnd()) return;
     const int top = title + 48;
-    m_grid.SetWindowPos(nullptr, 0, top, width, std::max(height - top, 0), SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    // Rows that do not fit start again from the first one.
-    if (m_grid.m_rows * m_grid.m_rowHeight <= height - top - 4) m_grid.m_first = 0;
+    const int g = std::max(height - top, 0);
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW;
+    m_grid.SetWindowPos(nullptr, 0, top, width, g, flags);
+    const BOOL shown = BarShown();
+    if (m_grid.NeedsVScroll(g)) {
+        if (!shown) m_grid.m_first = 0;
+        // Narrowing the grid fits its font again, which may change its rows.
+        m_grid.SetWindowPos(nullptr, 0, top, std::max(width - 16, 0), g, flags);
+        if (m_grid.NeedsVScroll(g) && m_vScroll.GetSafeHwnd()) {
+            m_vScroll.SetWindowPos(nullptr, width - 16, top, 16, g, flags);
+            SetScrollValues(m_grid.m_rows - 1, m_grid.GetVisibleRows(), m_grid.m_first);
+            return;
+        }
+    }
+    if (shown) m_grid.m_first = 0;
+    if (m_vScroll.GetSafeHwnd()) m_vScroll.ShowWindow(SW_HIDE);
 }
 
 void CNavListCtrl::OnSize(UINT nType, int cx, int cy) {
@@ -426,6 +502,9 @@ void CNavListCtrl::PrintTo(CDC* dc, int scale) {
     dc->OffsetViewportOrg(grid.left * scale, grid.top * scale);
     m_grid.PaintTo(dc);
     dc->OffsetViewportOrg(-grid.left * scale, -grid.top * scale);
+    CRect client;
+    GetClientRect(&client);
+    if (m_vScroll.GetSafeHwnd() && m_grid.NeedsVScroll(client.Height() - TitleHeight() - 48)) m_vScroll.Printing(dc);
 }
 
 BOOL CNavListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

@@ -8,6 +8,8 @@
 #include "app/mainframe/modulemap.h"
 #include "app/startup/appwnd.h"
 #include "app/startup/sorvikapp.h"
+#include "pages/pageviewwnd.h"
+#include "win32/preview.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "dizi/fontref.h"
@@ -15,11 +17,17 @@
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 namespace {
 
 constexpr UINT kStrNoTitle = 47262;
+constexpr UINT kStrPageOfPages = 47021;
+constexpr UINT kCmdBack = 6490;
+constexpr UINT kCmdFirstScreen = 6460;
 constexpr UINT kMsgColoursChanged = 0x604;
 constexpr UINT kMsgApplyColours = 0x60B;
 constexpr int kLargestFontSize = 32;
@@ -123,8 +131,7 @@ BOOL CNavigationViewWnd::IsLinkShown(int mask, int level, const CString& address
     if (!IsLinkAllowed(mask, level)) return FALSE;
     if (address.Find(";EXCHAUTH:") < 0) return TRUE;
     CSorvikApp* app = GetSorvikApp();
-    CString item = address;
-    return app && app->IsExchAuthAllowed(item);
+    return app && app->IsAddressAuthorized(address);
 }
 
 void CNavigationViewWnd::Refresh() {
@@ -185,9 +192,24 @@ LRESULT CNavigationViewWnd::OnQuoteNotify(WPARAM wParam, LPARAM) {
     return 0;
 }
 
-LRESULT CNavigationViewWnd::OnSessionNotify(WPARAM wParam, LPARAM) {
-    // A change of the user's rights may change the links shown.
-    if (wParam == 3) Refresh();
+BOOL CNavigationViewWnd::IsRefreshingEvent(WPARAM wParam, LPARAM lParam) {
+    // A connection-state event (18) whose state is logged in (2) or connected
+    // (3) may bring other rights and so other links.
+    if (wParam != QVS_NOTIFY_EVENT || !lParam) return FALSE;
+    const char* block = reinterpret_cast<const char*>(lParam);
+    int32_t type = 0;
+    std::memcpy(&type, block, sizeof type);
+    if (type != QVS_EVENT_CONNSTATE) return FALSE;
+    char text[437] = {};
+    std::memcpy(text, block + 76, sizeof text - 1);
+    int state = -1;
+    char rest[437] = {};
+    if (!text[0] || std::sscanf(text, "%d %436s", &state, rest) < 1) return FALSE;
+    return state == QVS_CONNSTATE_LOGGEDIN || state == QVS_CONNSTATE_CONNECTED;
+}
+
+LRESULT CNavigationViewWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
+    if (IsRefreshingEvent(wParam, lParam)) Refresh();
     return 0;
 }
 
@@ -224,7 +246,36 @@ void CNavigationViewWnd::OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE
 
 void CNavigationViewWnd::OnUpdateModeControls(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
 
-void CNavigationViewWnd::PrintContent(CDC* pDC, int, int nOrientation, CPrintInfo*) {
+void CNavigationViewWnd::PrintHeaderAndFooter(CDC* pDC, int w, int h, int W, int H, CPrintInfo* pInfo) {
+    const int oldMode = pDC->SetMapMode(MM_ANISOTROPIC);
+    const CSize oldWindow = pDC->SetWindowExt(w, h);
+    const CSize oldViewport = pDC->SetViewportExt(2 * w, 2 * h);
+    CFontRef* font = nullptr;
+    if (g_pFontMgr) g_pFontMgr->GetTextFont(kLargestFontSize, &font);
+    CFont* oldFont = font ? pDC->SelectObject(font->GetFont()) : nullptr;
+    const COLORREF oldText = pDC->SetTextColor(SchemeColour(this, 46));
+    const COLORREF oldBack = pDC->SetBkColor(RGB(255, 255, 255));
+    CRect header(75, 0, (W - 150) / 2, 100);
+    CString title;
+    if (CWnd* main = GetMainFrameOfWnd(this)) main->GetWindowText(title);
+    pDC->DrawText(title, &header, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    CString pages;
+    pages.Format(CStrUtil::LoadResourceString(kStrPageOfPages).GetString(), pInfo->m_nCurPage, pInfo->GetMaxPage());
+    pDC->DrawText(pages, &header, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    CRect footer(75, (H - 100) / 2, (W - 150) / 2, H / 2);
+    const std::time_t now = std::time(nullptr);
+    struct tm local {};
+    localtime_r(&now, &local);
+    pDC->DrawText(CPageViewWnd::FormatPrintFooter(local), &footer, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    pDC->SetBkColor(oldBack);
+    pDC->SetTextColor(oldText);
+    if (oldFont) pDC->SelectObject(oldFont);
+    pDC->SetViewportExt(oldViewport.cx, oldViewport.cy);
+    pDC->SetWindowExt(oldWindow.cx, oldWindow.cy);
+    pDC->SetMapMode(oldMode);
+}
+
+void CNavigationViewWnd::PrintContent(CDC* pDC, int, int nOrientation, CPrintInfo* pInfo) {
     if (!pDC) return;
     CRect client;
     GetClientRect(&client);
@@ -234,6 +285,7 @@ void CNavigationViewWnd::PrintContent(CDC* pDC, int, int nOrientation, CPrintInf
     if (scale < 1) scale = 1;
     const int layout = nOrientation & 0xFFFF;
     const CPoint offset = layout == 1 || layout == 2 ? CPoint((W - w * scale) / 2, 200) : CPoint(0, 0);
+    if (pInfo && pInfo->GetMaxPage() > 0) PrintHeaderAndFooter(pDC, w, h, W, H, pInfo);
     const int oldMode = pDC->SetMapMode(MM_ANISOTROPIC);
     const CSize oldWindow = pDC->SetWindowExt(w, h);
     const CSize oldViewport = pDC->SetViewportExt(scale * w, scale * h);
@@ -250,6 +302,7 @@ void CNavigationViewWnd::PrintContent(CDC* pDC, int, int nOrientation, CPrintInf
 IMPLEMENT_DYNCREATE(CNavigationWnd, CNavigationViewWnd)
 
 BEGIN_MESSAGE_MAP(CNavigationWnd, CNavigationViewWnd)
+    ON_COMMAND(kCmdBack, OnBack)
     ON_MESSAGE(kMsgApplyColours, OnApplyColours)
     ON_MESSAGE(kMsgColoursChanged, OnNoColours)
 END_MESSAGE_MAP()
@@ -263,4 +316,12 @@ void CNavigationWnd::Refresh() {
 LRESULT CNavigationWnd::OnApplyColours(WPARAM, LPARAM) {
     ApplyFontAndColours(TRUE);
     return 0;
+}
+
+void CNavigationWnd::OnBack() {
+    // Back to the screen shown before this one, from the screens after the
+    // first three.
+    CMainFrame* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    if (!main || main->GetCurrentScreen() <= 2 || main->GetPreviousScreen() == -1) return;
+    main->SendMessage(WM_COMMAND, kCmdFirstScreen + main->GetPreviousScreen(), 0);
 }

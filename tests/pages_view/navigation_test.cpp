@@ -3,11 +3,14 @@
 #include "pages/navigationview.h"
 
 #include "info/navlistctrl.h"
+#include "qvs/qvsapi.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -104,6 +107,95 @@ TEST(NavigationList, ColumnsKeysAndClicks)
     list.OnKey(VK_RETURN);
     grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grid.GetItemRect(0).CenterPoint().x, 10));
     EXPECT_EQ(parent.picked.size(), 2u) << "neither a key nor a click picks the message";
+    list.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+TEST(NavigationView, OnlyConnectionStatesTwoAndThreeRefreshTheLinks)
+{
+    struct Case {
+        WPARAM code;
+        int32_t type;
+        const char* text;
+        bool refresh;
+    } const cases[] = {
+        {QVS_NOTIFY_EVENT, 18, "2 TS1", true}, {QVS_NOTIFY_EVENT, 18, "3", true},
+        {QVS_NOTIFY_EVENT, 18, "4 TS1", false}, {QVS_NOTIFY_EVENT, 18, "", false},
+        {QVS_NOTIFY_EVENT, 17, "2 TS1", false}, {QVS_NOTIFY_AUTHORITY, 18, "2", false},
+    };
+    for (const Case& c : cases) {
+        char block[512] = {};
+        std::memcpy(block, &c.type, sizeof c.type);
+        std::strcpy(block + 76, c.text);
+        EXPECT_EQ(!!CNavigationViewWnd::IsRefreshingEvent(c.code, reinterpret_cast<LPARAM>(block)), c.refresh)
+            << c.code << " " << c.type << " '" << c.text << "'";
+    }
+    EXPECT_FALSE(CNavigationViewWnd::IsRefreshingEvent(QVS_NOTIFY_EVENT, 0));
+}
+
+TEST(NavigationList, AScrollBarAppearsWhenTheRowsDoNotFitAndFollowsTheKeys)
+{
+    win32ui::EnsureTestApplication();
+    CListParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "nav", WS_OVERLAPPED, 0, 0, 600, 400, nullptr, nullptr));
+    CNavListCtrl list;
+    ASSERT_TRUE(list.Create(&parent));
+    list.SetTitle("報價頁面");
+    for (int i = 0; i < 40; ++i) {
+        CString name;
+        name.Format("畫面%02d", i);
+        list.AddText(name);
+        list.AddKey("page://" + name);
+    }
+    list.SetColumns(2);
+    ASSERT_EQ(list.CalcRows(), 20);
+    list.ApplyFont(16, 16);
+    list.SetColors(1, RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 0), RGB(0, 255, 255));
+    list.SetWindowPos(nullptr, 0, 0, 600, 200, SWP_NOZORDER);
+    CFlatScrollbar& bar = list.GetVScrollBar();
+    ASSERT_TRUE(bar.GetStyle() & WS_VISIBLE) << "twenty rows do not fit 200 pixels";
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(bar.GetScrollInfo(&info));
+    EXPECT_EQ(info.nMax, 19);
+    const int page = static_cast<int>(info.nPage);
+    ASSERT_EQ(page, 6) << "rows of the fixture's font in the grid's height";
+    CRect barRect;
+    bar.GetWindowRect(&barRect);
+    EXPECT_EQ(barRect.Width(), 16);
+    // Scroll codes, one after the other from the top.
+    struct Step {
+        UINT code, pos;
+        int first;
+    } const steps[] = {
+        {SB_LINEUP, 0, 0},      {SB_LINEDOWN, 0, 1},   {SB_PAGEDOWN, 0, 7},   {SB_PAGEDOWN, 0, 13},
+        {SB_PAGEDOWN, 0, 14},   // the last page
+        {SB_LINEDOWN, 0, 14},   {SB_PAGEUP, 0, 8},     {SB_THUMBTRACK, 3, 3}, {SB_TOP, 0, 2},
+        {SB_THUMBPOSITION, 40, 14},   // pulled back to the last page
+    };
+    for (const Step& st : steps) {
+        list.SendMessage(WM_VSCROLL, MAKEWPARAM(st.code, st.pos), 0);
+        EXPECT_EQ(list.GetFirstRow(), st.first) << st.code << " " << st.pos;
+    }
+    // A key move below the view makes the item's row the top row.
+    list.ScrollToStart();
+    EXPECT_EQ(list.GetFirstRow(), 0);
+    ASSERT_TRUE(list.SetCurrent(0));
+    for (int i = 0; i < page; ++i) list.OnKey(VK_DOWN);
+    EXPECT_EQ(list.GetCurrent(), page);
+    EXPECT_EQ(list.GetFirstRow(), page);
+    list.OnKey(VK_UP);
+    EXPECT_EQ(list.GetFirstRow(), page - 1);
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR")) {
+        parent.ShowWindow(SW_SHOWNA);
+        win32ui::PumpPendingMessages();
+        win32ui::RenderWindowToPng(list.GetSafeHwnd(), (std::string(dir) + "/navigation_list_scroll.png").c_str());
+    }
+    // A list that fits hides the bar and starts again at the top.
+    list.SetWindowPos(nullptr, 0, 0, 600, 2000, SWP_NOZORDER);
+    EXPECT_FALSE(bar.GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(list.GetFirstRow(), 0);
     list.DestroyWindow();
     parent.DestroyWindow();
 }

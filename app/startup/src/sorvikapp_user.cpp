@@ -301,6 +301,20 @@ BOOL CSorvikApp::IsExchAuthAllowed(CString& strItem) const {
     return FALSE;
 }
 
+BOOL CSorvikApp::IsAddressAuthorized(const CString& address) const {
+    if (address.IsEmpty()) return FALSE;
+    const int func = address.Find(";FUNC:");
+    if (func >= 0) {
+        // The function name runs to the next tag or the end.
+        CString tag = address.Mid(func);
+        const int end = tag.Find(';', 1);
+        if (end > 0) tag = tag.Left(end);
+        if (!IsFuncAllowed(tag)) return FALSE;
+    }
+    CString item = address;
+    return IsExchAuthAllowed(item);
+}
+
 // ---- placeholders --------------------------------------------------------------
 
 CString CSorvikApp::HtmlServerText() const { return g_pStockMgr ? g_pStockMgr->GetHtmlServer() : CString(); }

@@ -4,12 +4,17 @@
 // mouse or the keys; the list tells its parent with WM_NOTIFY (code 0,
 // control id 9570) whose block carries the item's index after the NMHDR.
 #include "common/fontmgr.h"
+#include "dizi/flatscrollbar.h"
 #include "win32/afxcoll.h"
 #include "win32/afxwin.h"
 #include "win32/cstring.h"
 
 inline constexpr UINT kNavListId = 9570;
 inline constexpr UINT kNavGridId = 9571;
+inline constexpr UINT kNavVScrollId = 9572;
+inline constexpr UINT kNavHScrollId = 9573;
+
+class CNavListCtrl;
 
 // The notice a link list sends: the header and the item's index.
 struct NMNAVLIST {
@@ -26,6 +31,8 @@ public:
     // rounded up.
     int CalcRows();
     int GetVisibleRows();
+    // Whether the rows need more than a grid of the height shows.
+    BOOL NeedsVScroll(int height) const { return m_rows > 0 && m_rows * m_rowHeight > height - 4; }
     // The item under a point, -1 for none; its cell.
     int HitTest(CPoint point, CRect* cell);
     CRect GetItemRect(int index);
@@ -51,6 +58,8 @@ public:
     CFontSet m_fonts;
     BOOL m_bMessage = FALSE;
     BOOL m_bCentred = FALSE;
+    // The list the grid belongs to; it scrolls a moved-to item into view.
+    CNavListCtrl* m_owner = nullptr;
 
 protected:
     void OnPaint();
@@ -96,17 +105,32 @@ public:
     void PrintTo(CDC* dc, int scale);
     // Scrolls back to the first row.
     void ScrollToStart();
+    // Scrolls by WM_VSCROLL steps until the row of the item is the top row
+    // (when it lies above or below the visible rows).
+    void ScrollIntoView(int index);
+    CFlatScrollbar& GetVScrollBar() { return m_vScroll; }
+    // The first visible row.
+    int GetFirstRow() const { return m_grid.m_first; }
 
 protected:
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT nType, int cx, int cy);
     void OnPaint();
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void Layout(int width, int height);
+    // Gives the scroll bar range, page and position; a position past the
+    // last page is pulled back and the first row follows it.
+    void SetScrollValues(int maximum, int page, int position);
+    BOOL BarShown() const { return m_vScroll.GetSafeHwnd() && (m_vScroll.GetStyle() & WS_VISIBLE) != 0; }
     void PaintFrame(CDC* dc);
     int TitleHeight();
 
     CNavGridWnd m_grid;
+    CFlatScrollbar m_vScroll;
+    CFlatScrollbar m_hScroll;   // never given an area: the grid is never wider
+    int m_scrollMax = 0, m_scrollPage = 0, m_scrollPos = 0;
+    int m_schemeStyle = 0;
     CString m_strTitle;
     CFontSet m_titleFonts;
     COLORREF m_crBack = RGB(0, 0, 0);

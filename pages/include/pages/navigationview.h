@@ -47,6 +47,9 @@ public:
     const CString& GetSuffix() const { return m_strSuffix; }
     // Opens the link (the list's index) through the main frame; FALSE for none.
     BOOL OpenLink(int index);
+    // Whether a session notification calls for a refresh: a connection-state
+    // event whose text starts with state 2 or 3.
+    static BOOL IsRefreshingEvent(WPARAM wParam, LPARAM lParam);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpcs);
@@ -62,6 +65,7 @@ protected:
     void OnUpdateDisabled(CCmdUI* pCmdUI);
     void OnUpdateModeControls(CCmdUI* pCmdUI);
     void ApplyFontAndColours(BOOL coloursOnly);
+    void PrintHeaderAndFooter(CDC* pDC, int w, int h, int W, int H, CPrintInfo* pInfo);
 
     CNavListCtrl m_list;
     CFontSet m_fonts;
@@ -78,6 +82,7 @@ public:
     void Refresh() override;
 
 protected:
+    void OnBack();
     LRESULT OnApplyColours(WPARAM, LPARAM);
     LRESULT OnNoColours(WPARAM, LPARAM) { return 0; }
     DECLARE_MESSAGE_MAP()

@@ -304,6 +304,8 @@ public:
     void SetScreenViewEdge(int screen, BOOL bOn);
     // Names the frame manager and the child frames use for the same list.
     int GetCurrentScreen() const { return m_currentScreen; }
+    // The screen shown before the current one; -1 none.
+    int GetPreviousScreen() const { return m_previousScreen; }
     void SetCurrentScreen(int screen) { m_currentScreen = screen; }
     void RegisterChildFrame(CChildFrame* pFrame) { AddScreenFrame(pFrame); }
     BOOL UnregisterChildFrame(CChildFrame* pFrame) { return RemoveScreenFrame(pFrame); }

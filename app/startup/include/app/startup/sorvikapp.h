@@ -142,6 +142,10 @@ public:
     CString GetCachedUserValue(LPCSTR pszKey) const;
     BOOL IsFuncAllowed(CString& strItem) const;
     BOOL IsExchAuthAllowed(CString& strItem) const;
+    // Whether the user may open an address: its ";FUNC:<name>" tag names a
+    // function the user holds and its ";EXCHAUTH:<ids>" tag an exchange the
+    // user may see (each when present); FALSE for an empty address.
+    BOOL IsAddressAuthorized(const CString& address) const;
 
     // ---- placeholders and addresses ---------------------------------------
     CString ExpandUrlMacros(const CString& strText, LPCSTR pszSymbol = nullptr) const;
