@@ -20,10 +20,7 @@ CFolderWatcher::CFolderWatcher()
     : m_hStop(::CreateEvent(nullptr, FALSE, FALSE, nullptr)), m_hWake(::CreateEvent(nullptr, FALSE, FALSE, nullptr)) {}
 
 CFolderWatcher::~CFolderWatcher() {
-    if (m_thread.joinable()) {
-        ::SetEvent(m_hStop);
-        m_thread.join();
-    }
+    Stop();
     if (m_hStop) ::CloseHandle(m_hStop);
     if (m_hWake) ::CloseHandle(m_hWake);
 }
@@ -45,13 +42,21 @@ CString CFolderWatcher::GetFolder() const {
 }
 
 BOOL CFolderWatcher::Start() {
-    if (m_thread.joinable() || !m_hStop || !m_hWake) return FALSE;
+    if (m_bStarted || !m_hStop || !m_hWake) return FALSE;
     m_thread = std::thread([this] { Run(); });
-    return TRUE;
+    m_bStarted = m_thread.joinable();
+    return m_bStarted ? TRUE : FALSE;
 }
 
-void CFolderWatcher::Wake() {
-    if (m_hWake) ::SetEvent(m_hWake);
+void CFolderWatcher::Rewatch() {
+    if (m_bStarted) ::SetEvent(m_hWake);
+}
+
+void CFolderWatcher::Stop() {
+    if (!m_bStarted) return;
+    ::SetEvent(m_hStop);
+    if (m_thread.joinable()) m_thread.join();
+    m_bStarted = false;
 }
 
 void CFolderWatcher::Run() {
@@ -83,10 +88,7 @@ void CFolderWatcher::Run() {
                 break;
             }
             if (r == WAIT_OBJECT_0 + 1) break;  // woken: the folder anew
-            if (r - WAIT_OBJECT_0 >= count) {
-                stop = true;  // the wait itself failed
-                break;
-            }
+            if (r - WAIT_OBJECT_0 >= count) break;  // a failed wait: watch anew
             const DWORD i = r - WAIT_OBJECT_0;
             if (target) ::PostMessage(target, WM_FOLDER_CHANGED, kinds[i], 0);
             ::FindNextChangeNotification(handles[i]);

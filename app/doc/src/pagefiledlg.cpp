@@ -4,6 +4,7 @@
 #include "app/doc/pagefiledlg.h"
 
 #include "app/startup/qvcpathmgr.h"
+#include "common/regservices.h"
 #include "dizi/qvfolderlistctrl.h"
 #include "dizi/qviconbutton.h"
 #include "kit/xtpcommandbars.h"
@@ -11,7 +12,6 @@
 #include "win32/files.h"
 #include "win32/gdi.h"
 #include "win32/menu.h"
-#include "zirevu/regconfig.h"
 
 #include <cctype>
 
@@ -100,17 +100,15 @@ END_MESSAGE_MAP()
 
 int GetPageFileDisplayStyle()
 {
-    CQvcRegMgr reg(KEY_READ);
     DWORD value = 0;
-    if (!reg.IsOpen() || !reg.GetProfileDword(kSettingsSection, kDisplayStyleEntry, &value))
+    if (!ReadUserRegDword(kDisplayStyleEntry, &value, kSettingsSection))
         return 0;
     return value == 1 ? 1 : 0;
 }
 
 BOOL SetPageFileDisplayStyle(int style)
 {
-    CQvcRegMgr reg(KEY_WRITE);
-    return reg.IsOpen() && reg.WriteProfileDword(kSettingsSection, kDisplayStyleEntry, style == 1 ? 1u : 0u);
+    return WriteUserRegDword(kDisplayStyleEntry, style == 1 ? 1u : 0u, kSettingsSection);
 }
 
 BOOL IsFolderUnderRoot(const CString& folder, const CString& root)

@@ -220,7 +220,7 @@ void CLogViewerDlg::ChangeFolder(const CString& folder) {
     UpdateCaption();
     if (m_pWatcher) {
         m_pWatcher->SetFolder(m_strFolder);
-        m_pWatcher->Wake();
+        m_pWatcher->Rewatch();
     }
     Reload();
 }

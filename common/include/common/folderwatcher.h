@@ -4,9 +4,10 @@
 //   wParam 24  a file was written or changed size
 //   wParam 1   a file name changed (created, deleted, renamed)
 //   wParam 2   a folder name changed
-// lParam is 0. The thread only posts; the window does the work. Wake makes
-// the thread watch the folder given last anew (after SetFolder); a folder
-// that does not exist is watched once it is given again and woken.
+// lParam is 0. The thread only posts; the window does the work. Rewatch
+// makes the thread watch the folder given last anew (after SetFolder); a
+// folder that does not exist is watched once it is given again and the
+// thread is told to rewatch.
 #include "win32/cstring.h"
 #include "win32/types.h"
 
@@ -32,9 +33,11 @@ public:
     CString GetFolder() const;
     // Runs the thread; once only (FALSE when it runs already or cannot start).
     BOOL Start();
-    // Makes the thread watch the present folder anew.
-    void Wake();
-    BOOL IsRunning() const { return m_thread.joinable(); }
+    // Makes a started thread watch the present folder anew.
+    void Rewatch();
+    // Ends a started thread and waits for it; nothing when not started.
+    void Stop();
+    BOOL IsRunning() const { return m_bStarted; }
 
 private:
     void Run();
@@ -45,4 +48,5 @@ private:
     mutable std::mutex m_mu;
     CString m_folder;
     std::thread m_thread;
+    bool m_bStarted = false;
 };

@@ -1,0 +1,243 @@
+// The registry services (user DWORDs, key trees, the one-time key copier),
+// the file services (reading a whole file, the shell copy) and the folder
+// watcher's messages.
+#include "common/filenames.h"
+#include "common/folderwatcher.h"
+#include "common/regservices.h"
+
+#include "test_home.h"
+#include "win32/afxwin.h"
+#include "win32/cfile.h"
+#include "win32/files.h"
+#include "win32/registry.h"
+#include "win32/winbase.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void SetString(HKEY root, const char* path, const char* name, const char* text) {
+    HKEY k = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueEx(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(std::strlen(text) + 1));
+    RegCloseKey(k);
+}
+
+void SetDword(HKEY root, const char* path, const char* name, DWORD v) {
+    HKEY k = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueEx(k, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v);
+    RegCloseKey(k);
+}
+
+bool KeyExists(HKEY root, const char* path) {
+    HKEY k = nullptr;
+    if (RegOpenKeyEx(root, path, 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
+    RegCloseKey(k);
+    return true;
+}
+
+std::string GetString(HKEY root, const char* path, const char* name) {
+    char buf[256] = {};
+    DWORD type = 0, size = sizeof buf;
+    if (SHGetValue(root, path, name, &type, buf, &size) != ERROR_SUCCESS) return "<none>";
+    return buf;
+}
+
+// An application with a registry key, as the program's.
+class CRegApp : public CWinApp {
+public:
+    CRegApp() : CWinApp("SORVIKHLD") { SetRegistryKey("Velmora\\Sorvik"); }
+};
+
+// The copier's log of what it wrote, on top of the real writes.
+class CLoggingCopier : public CRegKeyCopier {
+public:
+    std::vector<std::string> written;
+
+protected:
+    BOOL WriteString(LPCSTR name, LPCSTR text) override {
+        written.push_back(std::string(name) + "=" + text);
+        return CRegKeyCopier::WriteString(name, text);
+    }
+    BOOL WriteDword(LPCSTR name, DWORD value) override {
+        written.push_back(std::string(name) + "#" + std::to_string(value));
+        return CRegKeyCopier::WriteDword(name, value);
+    }
+};
+
+TEST(RegKeyCopier, CopiesLeafValuesIntoTheDestinationOnceAndSkipsTheNamedSubKey)
+{
+    sorvik::test::TempHome home;
+    const char* src = "Software\\Old\\Settings";
+    const char* dst = "Software\\New\\Settings";
+    SetString(HKEY_LOCAL_MACHINE, "Software\\Old\\Settings\\X", "V", "1");
+    SetDword(HKEY_LOCAL_MACHINE, "Software\\Old\\Settings\\Y\\Z", "W", 7);
+    SetString(HKEY_LOCAL_MACHINE, src, "OwnValue", "left out: its key has sub-keys");
+    struct Case {
+        const char* skip;
+        BOOL deleteSource;
+        std::vector<std::string> written;
+    } const cases[] = {
+        {"", FALSE, {"V=1", "W#7"}},
+        {"X", FALSE, {"W#7"}},
+        {"Y", TRUE, {"V=1"}},
+    };
+    for (const Case& c : cases) {
+        DeleteRegKeyTree(HKEY_CURRENT_USER, "Software\\New");
+        CLoggingCopier copier;
+        copier.Set(HKEY_LOCAL_MACHINE, src, HKEY_CURRENT_USER, dst, c.skip);
+        EXPECT_TRUE(copier.Run(c.deleteSource)) << c.skip;
+        EXPECT_EQ(copier.written, c.written) << c.skip;
+        EXPECT_EQ(GetString(HKEY_CURRENT_USER, dst, "V"), std::string(c.skip) == "X" ? "<none>" : "1") << c.skip;
+        EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE, src), !c.deleteSource) << c.skip;
+    }
+    // A destination that holds a value is left alone, and so is the source.
+    SetString(HKEY_LOCAL_MACHINE, "Software\\Old\\Settings\\X", "V", "2");
+    CLoggingCopier again;
+    again.Set(HKEY_LOCAL_MACHINE, src, HKEY_CURRENT_USER, dst);
+    EXPECT_TRUE(again.Run(TRUE));
+    EXPECT_TRUE(again.written.empty());
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, src));
+    EXPECT_EQ(GetString(HKEY_CURRENT_USER, dst, "V"), "1");
+    // Missing roots or paths.
+    CRegKeyCopier bad;
+    bad.Set(nullptr, src, HKEY_CURRENT_USER, dst);
+    EXPECT_FALSE(bad.Run(FALSE));
+    bad.Set(HKEY_LOCAL_MACHINE, src, HKEY_CURRENT_USER, "");
+    EXPECT_FALSE(bad.Run(FALSE));
+}
+
+TEST(RegServices, DeletesATreeThreeLevelsDeepAndKeepsUserDwords)
+{
+    sorvik::test::TempHome home;
+    SetDword(HKEY_CURRENT_USER, "Software\\T\\A\\B\\C", "n", 1);
+    SetDword(HKEY_CURRENT_USER, "Software\\T\\A\\B2", "n", 2);
+    SetDword(HKEY_CURRENT_USER, "Software\\T\\Keep", "n", 3);
+    DeleteRegKeyTree(HKEY_CURRENT_USER, "Software\\T\\A");
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "Software\\T\\A"));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\T\\Keep"));
+    DeleteRegKeyTree(HKEY_CURRENT_USER, "");   // nothing
+    DeleteRegKeyTree(nullptr, "Software\\T");  // nothing
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\T\\Keep"));
+
+    DWORD value = 99;
+    // Without an application there is no application key.
+    EXPECT_FALSE(WriteUserRegDword("DisplayStyle", 1, "Settings"));
+    EXPECT_FALSE(ReadUserRegDword("DisplayStyle", &value, "Settings"));
+    CRegApp app;
+    EXPECT_TRUE(WriteUserRegDword("DisplayStyle", 1, "Settings"));
+    EXPECT_TRUE(ReadUserRegDword("DisplayStyle", &value, "Settings"));
+    EXPECT_EQ(value, 1u);
+    value = 99;
+    EXPECT_FALSE(ReadUserRegDword("Missing", &value, "Settings"));
+    EXPECT_EQ(value, 99u);
+}
+
+TEST(FileServices, ReadsAWholeFileToItsFirstZeroAndCopiesThroughTheShell)
+{
+    sorvik::test::TempHome home;
+    const fs::path dir = home.path() / "files";
+    fs::create_directories(dir);
+    {
+        std::ofstream out(dir / "a.txt", std::ios::binary);
+        out.write("page\0tail", 9);
+    }
+    std::ofstream(dir / "empty.txt").close();
+    struct Case {
+        const char* name;
+        const char* text;
+    } const cases[] = {{"a.txt", "page"}, {"empty.txt", ""}};
+    for (const Case& c : cases) {
+        CFile file;
+        ASSERT_TRUE(file.Open((dir / c.name).string().c_str(), CFile::modeRead)) << c.name;
+        EXPECT_STREQ(ReadFileToString(file).GetString(), c.text) << c.name;
+    }
+    CFile closed;
+    EXPECT_TRUE(ReadFileToString(closed).IsEmpty());
+
+    const std::string from = (dir / "a.txt").string(), to = (dir / "b.txt").string();
+    EXPECT_EQ(ShellFileOperation("", to.c_str(), FO_COPY), 0);
+    EXPECT_FALSE(fs::exists(dir / "b.txt"));
+    EXPECT_EQ(ShellFileOperation(from.c_str(), to.c_str(), FO_COPY), 0);
+    EXPECT_EQ(fs::file_size(dir / "b.txt"), 9u);
+}
+
+// The window a watcher posts to: the kinds in order.
+class CChangeSink : public CWnd {
+public:
+    std::vector<WPARAM> kinds;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_FOLDER_CHANGED) kinds.push_back(wParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(FolderWatcher, PostsTheKindOfEachChangeOfTheFolderItself)
+{
+    win32ui::EnsureTestApplication();
+    sorvik::test::TempHome home;
+    const fs::path dir = home.path() / "logs";
+    fs::create_directories(dir / "sub");
+    std::ofstream(dir / "a.log") << "1";
+    std::ofstream(dir / "sub" / "b.log") << "1";
+    CChangeSink sink;
+    ASSERT_TRUE(sink.CreateEx(0, nullptr, "sink", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+
+    CFolderWatcher idle;
+    idle.Stop();   // never started: nothing
+    EXPECT_FALSE(idle.IsRunning());
+
+    CFolderWatcher watcher;
+    watcher.Init(sink.GetSafeHwnd(), dir.string().c_str());
+    ASSERT_TRUE(watcher.Start());
+    EXPECT_FALSE(watcher.Start());
+    // Until the thread watches the folder, make and remove a folder in it.
+    auto folderNamed = [&](const fs::path& where) {
+        return win32ui::PumpMessagesUntil([&] {
+            for (WPARAM k : sink.kinds)
+                if (k == CFolderWatcher::kFolderName) return true;
+            if (fs::exists(where / "mark")) fs::remove(where / "mark");
+            else fs::create_directories(where / "mark");
+            return false;
+        });
+    };
+    ASSERT_TRUE(folderNamed(dir));
+    sink.kinds.clear();
+
+    // A file in a sub-folder changes: nothing; then a rename in the folder.
+    std::ofstream(dir / "sub" / "b.log", std::ios::app) << "2";
+    fs::rename(dir / "a.log", dir / "c.log");
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !sink.kinds.empty(); }));
+    EXPECT_EQ(sink.kinds, std::vector<WPARAM>{CFolderWatcher::kFileName});
+    sink.kinds.clear();
+    std::ofstream(dir / "c.log", std::ios::app) << "3";
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !sink.kinds.empty(); }));
+    EXPECT_EQ(sink.kinds.front(), static_cast<WPARAM>(CFolderWatcher::kFileWritten));
+
+    // Another folder after a rewatch.
+    const fs::path other = home.path() / "other";
+    fs::create_directories(other);
+    watcher.SetFolder(other.string().c_str());
+    watcher.Rewatch();
+    sink.kinds.clear();
+    ASSERT_TRUE(folderNamed(other));
+    watcher.Stop();
+    EXPECT_FALSE(watcher.IsRunning());
+    sink.DestroyWindow();
+}
+
+} // namespace
