@@ -505,6 +505,13 @@ void CPageRecord::PrepareSystemSave(BOOL flag)
         StripPanesForSystem();
 }
 
+void CPageRecord::StopFontStorage()
+{
+    for (int i = 0; i < m_nAreaCount && i < kMaxPageAreas; ++i)
+        if (CPaneRecord* pane = GetActivePaneRecord(i))
+            pane->StopFontStorage();
+}
+
 void CPageRecord::StripPanesForSystem() const
 {
     for (int i = 0; i < kMaxPageAreas && m_areas[i]; ++i)

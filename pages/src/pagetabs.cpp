@@ -181,6 +181,7 @@ BOOL CPageViewWnd::InsertEmptyTab()
     SetPanesActive(FALSE);
     if (!set->InsertPage(a, page))
         return FALSE;
+    page->StopFontStorage();
     if (m_pActiveFrame)
         m_pActiveFrame->SetActive(FALSE);
     m_splits[static_cast<size_t>(a)]->ShowWindow(SW_HIDE);

@@ -176,6 +176,13 @@ void CPaneRecord::ClearInitFlags()
             data->SetInit(0);
 }
 
+void CPaneRecord::StopFontStorage()
+{
+    for (size_t i = 1; i < m_modeData.size(); ++i)
+        if (m_modeData[i])
+            m_modeData[i]->SetInit(0);
+}
+
 void CPaneRecord::StripUserSettings()
 {
     for (CModeData* data : m_modeData)

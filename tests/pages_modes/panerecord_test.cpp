@@ -10,6 +10,8 @@
 #include "pages/modedata.h"
 #include "pages/modehidden.h"
 #include "pages/multichartmodedata.h"
+#include "pages/pagelayout.h"
+#include "pages/pagerecord.h"
 #include "pages/panerecord.h"
 #include "msxml/com.h"
 #include "qvcommon/qvcommon.h"
@@ -339,3 +341,38 @@ TEST_F(ModesTest, ModesOffered)
         }
     }
 }
+
+namespace {
+
+TEST_F(ModesTest, AStoppedPaneWritesNoFontsAndAPageStopsItsActivePanes)
+{
+    // Two areas, the first with two panes of which the second is active.
+    CPageRecord page;
+    CPageLayout layout;
+    layout.SetSize(1000, 1000);
+    layout.SetPaneCount(2);
+    layout.SetPaneRect(0, CRect(0, 0, 500, 1000));
+    layout.SetPaneRect(1, CRect(500, 0, 1000, 1000));
+    page.InitFromLayout(layout);
+    auto* second = new CPaneRecord;
+    page.GetArea(0)->m_panes.push_back(second);
+    page.GetArea(0)->m_nActive = 1;
+    for (CPaneRecord* pane : {page.GetArea(0)->m_panes[0], second, page.GetArea(1)->m_panes[0]})
+        for (int mode : {2, 3}) {
+            CModeData* data = pane->CreateModeData(mode);
+            ASSERT_TRUE(data);
+            data->SetInit(1);
+            data->SetFontSize(20);
+        }
+    page.StopFontStorage();
+    struct Row {
+        CPaneRecord* pane;
+        int init;
+    } const rows[] = {{page.GetArea(0)->m_panes[0], 1}, {second, 0}, {page.GetArea(1)->m_panes[0], 0}};
+    for (const Row& r : rows)
+        for (int mode : {2, 3}) EXPECT_EQ(r.pane->GetModeData(mode)->IsInit(), r.init) << mode;
+    second->SetModeNo(3);
+    EXPECT_EQ(SavePane(*second).find("FontSize"), std::string::npos);
+}
+
+} // namespace

@@ -146,6 +146,8 @@ public:
     // With flag 1: every pane drops the user's own font and symbol unless its
     // settings ask to keep them (a system page opens with its reader's).
     void PrepareSystemSave(BOOL flag);
+    // The active pane record of every area stops storing its fonts.
+    void StopFontStorage();
 
     const CString& GetName() const { return m_strName; }
     void SetName(LPCSTR name) { m_strName = name ? name : ""; }

@@ -92,6 +92,9 @@ public:
     // has no class here.
     CModeData* CreateModeData(int mode);
     void ClearInitFlags();
+    // The records after the first stop writing their fonts (their
+    // initialised flag is cleared).
+    void StopFontStorage();
     void StripUserSettings();
     // Hands a page address's parameter text to the current mode's record.
     void ApplyCommandText(const CString& text, int flag);
