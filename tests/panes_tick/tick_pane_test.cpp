@@ -44,8 +44,8 @@ TEST_F(TickPane, KindsStillToComeAreNeverOffered) {
     EXPECT_EQ(pane->GetPositionKind(0), 3);
     EXPECT_TRUE(pane->GetChildAt(0)->IsAvailable());
     // A kind still to come is the pending child, never available.
-    ASSERT_NE(pane->GetChild(4), nullptr);
-    EXPECT_FALSE(pane->GetChild(4)->IsAvailable());
+    ASSERT_NE(pane->GetChild(47), nullptr);
+    EXPECT_FALSE(pane->GetChild(47)->IsAvailable());
     CObject* pending = pane->GetChildClass(44)->CreateObject();
     auto* child = dynamic_cast<CTickChildWnd*>(pending);
     ASSERT_NE(child, nullptr);

@@ -83,8 +83,6 @@ const Missing kMissingModes[] = {
 };
 // Child kinds of the tick pane whose window is still to be built.
 const Missing kMissingKinds[] = {
-    {4, "分價量表"},
-    {5, "分價量圖"},
     {7, "買賣盤表"},
     {10, "公司基本資料"},
     {11, "財務資料"},
@@ -97,7 +95,6 @@ const Missing kMissingKinds[] = {
     {18, "衍生商品"},
     {19, "同類比較"},
     {20, "主力進出"},
-    {21, "分價量明細"},
     {22, "基本資訊"},
     {23, "董監持股"},
     {24, "財務比率"},

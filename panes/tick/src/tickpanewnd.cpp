@@ -23,6 +23,7 @@
 #include "panes/tick/ticknewswnd.h"
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickrsinfownd.h"
+#include "panes/tick/tickpvhwnd.h"
 #include "qvstock/qvstock.h"
 #include "dizi/qviconbutton.h"
 #include "common/symboleditbar.h"
@@ -143,9 +144,12 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == tickpane::kTickChartKind) return RUNTIME_CLASS(CTickChartWnd);
     if (kind == tickpane::kQuoteTableKind) return RUNTIME_CLASS(CTickQuoteWnd);
     if (kind == 3) return RUNTIME_CLASS(CTickTSWnd);
+    if (kind == 4) return RUNTIME_CLASS(CTickPVHTableWnd);
+    if (kind == 5) return RUNTIME_CLASS(CTickPVHChartWnd);
     if (kind == 6) return RUNTIME_CLASS(CTickRSInfoWnd);
     if (kind == 8) return RUNTIME_CLASS(CTickKWnd);
     if (kind == 9) return RUNTIME_CLASS(CTickNewsWnd);
+    if (kind == 21) return RUNTIME_CLASS(CTickPVHTableWnd1);
     if (kind == 30) return RUNTIME_CLASS(CTickBestBuySellExWnd2);
     if (kind == 39) return RUNTIME_CLASS(CIntegratedInfoWnd);
     if (kind == 40) return RUNTIME_CLASS(CIntegratedInfoTwoWnd);
