@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,65 @@ TEST_F(FrameMgrClose, LaunchRequestsStoreTheLaunchValues) {
     EXPECT_EQ(login.Launched, 0);
     EXPECT_EQ(mgr_->SendMessage(WM_FRAMEMGR_LAUNCH, 0, 0), 1);
     login = CTradeLoginSettings();
+}
+
+} // namespace
+
+namespace {
+
+LRESULT SendCopied(CFrameMgr* mgr, const std::string& text) {
+    COPYDATASTRUCT data{};
+    data.cbData = static_cast<DWORD>(text.size());
+    data.lpData = const_cast<char*>(text.data());
+    return mgr->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+}
+
+TEST_F(FrameMgrClose, WebSessionCommandsBecomeLaunchRequests) {
+    CUserSettings* settings = GetUserSettingStore();
+    ASSERT_NE(settings, nullptr);
+    settings->TradeLogin() = CTradeLoginSettings();
+    struct Case {
+        const char* text;
+        const char* box;        // the command named, or null when not a command
+        const char* secondAfter;
+    } cases[] = {
+        {"logoutVask", "logoutVask", ""},                       // no launch text: accepted
+        {",,reloadVask,,a%3DU7%26b%3DW7", "reloadVask", "W7"},  // empty fields dropped
+        {"reloadVask2,b=W8", "reloadVask2", "W8"},
+        {"RELOADVASK,b=W9", nullptr, "W8"},                     // case counts: not a command
+        {"launchVask,b=W9", nullptr, "W8"},                     // the command-line form only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        boxes_.clear();
+        EXPECT_EQ(SendCopied(mgr_, c.text), 0);
+        if (c.box) {
+            ASSERT_EQ(boxes_.size(), 1u);
+            EXPECT_EQ(boxes_[0], c.box);
+        } else {
+            EXPECT_TRUE(boxes_.empty());
+        }
+        EXPECT_EQ(settings->TradeLogin().LaunchParamB, c.secondAfter);
+    }
+    settings->TradeLogin() = CTradeLoginSettings();
+}
+
+TEST_F(FrameMgrClose, OtherCopiedTextGoesToTheFirstFramesSymbolBox) {
+    // Without a main frame nobody takes it.
+    EXPECT_EQ(SendCopied(mgr_, "2330"), 0);
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    CMainFrame* frame = mgr_->GetMainFrame(0);
+    CWnd* box = frame->FindSymbolEdit(0, FALSE);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(SendCopied(mgr_, "2330"), 0);
+    CString text;
+    box->GetWindowText(text);
+    EXPECT_EQ(text, "2330");
+    // The frame is told to open what its box holds.
+    std::vector<UINT> commands;
+    MSG msg{};
+    while (::PeekMessage(&msg, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) commands.push_back(LOWORD(msg.wParam));
+    EXPECT_NE(std::find(commands.begin(), commands.end(), 6483u), commands.end());
 }
 
 } // namespace

@@ -5,15 +5,17 @@
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/framemgr/shellcmd.h"
+#include "app/startup/appwnd.h"
 #include "app/startup/sorvikapp.h"
-#include "kit/xtpedit.h"
 #include "qvlog/qvlog.h"
+#include "resources/strings.h"
 #include "qvs/qvsapi.h"
 #include "win32/ipc.h"
 
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -34,10 +36,36 @@ CQVLog& ShellLog() {
 
 BOOL CFrameMgr::OnCopyData(CWnd* /*pWnd*/, COPYDATASTRUCT* pCopyData) {
     if (!pCopyData || !pCopyData->lpData) return FALSE;
-    // Broker web-session commands come first once the broker web session is
-    // part of the program; then shell commands, then a symbol to show.
+    // Broker web-session commands first, then shell commands, then a symbol
+    // to show: the first reader that takes the text ends the chain.
+    if (HandleWebSessionCopyData(pCopyData)) return FALSE;
     if (OnShellCmdCopyData(pCopyData)) return FALSE;
-    HandOverSymbol(pCopyData);
+    HandleSymbolCopyData(pCopyData);
+    return FALSE;
+}
+
+BOOL CFrameMgr::HandleWebSessionCopyData(const COPYDATASTRUCT* pCopyData) {
+    if (!pCopyData || !pCopyData->lpData) return FALSE;
+    CString rest = CopiedText(pCopyData);
+    std::vector<CString> fields;
+    CString field;
+    while (CStrUtil::GetNextField(rest, field, ','))
+        if (!field.IsEmpty()) fields.push_back(field);
+    if (fields.empty()) return FALSE;
+    static const struct {
+        const char* name;
+        int action;
+    } kCommands[] = {
+        {"loginVask", 1}, {"logoutVask", 2}, {"reloadVask", 3}, {"reloginVask", 5}, {"reloadVask2", 4},
+    };
+    for (const auto& command : kCommands) {
+        if (fields[0] != command.name) continue;
+        ShowMessageStr(this, fields[0], 0);
+        // A command without a launch text hands on an empty one.
+        const CString launch = fields.size() > 1 ? fields[1] : CString();
+        SendMessage(WM_FRAMEMGR_LAUNCH, static_cast<WPARAM>(command.action), reinterpret_cast<LPARAM>(launch.GetString()));
+        return TRUE;
+    }
     return FALSE;
 }
 
@@ -104,10 +132,13 @@ LRESULT CFrameMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-BOOL CFrameMgr::HandOverSymbol(const COPYDATASTRUCT* pCopyData) {
+BOOL CFrameMgr::HandleSymbolCopyData(const COPYDATASTRUCT* pCopyData) {
+    if (!pCopyData || !pCopyData->lpData) return FALSE;
     CMainFrame* first = GetMainFrame(0);
-    if (!first || !first->m_symbolEditBar || !first->m_symbolEditBar->m_hWnd) return FALSE;
-    first->m_symbolEditBar->SetWindowText(CopiedText(pCopyData));
+    // The frame's symbol box that shows on its screen.
+    CWnd* box = first ? first->FindSymbolEdit(0, FALSE) : nullptr;
+    if (!box) return FALSE;
+    box->SetWindowText(CopiedText(pCopyData));
     first->PostMessage(WM_COMMAND, kCmdOpenTypedSymbol, 0);
     return TRUE;
 }

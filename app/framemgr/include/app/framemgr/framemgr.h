@@ -348,7 +348,15 @@ public:
 
     // Message handlers.
     BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyData);
+    // A broker web page's session command ("loginVask", "logoutVask",
+    // "reloadVask", "reloadVask2", "reloginVask", then the launch text, comma
+    // separated): named in a message box and handed on as a launch request.
+    // FALSE for any other text.
+    BOOL HandleWebSessionCopyData(const COPYDATASTRUCT* pCopyData);
     BOOL OnShellCmdCopyData(const COPYDATASTRUCT* pCopyData);
+    // The symbol hand-over: the text goes into the first main frame's symbol
+    // box, which then runs command 6483. FALSE when there is no such box.
+    BOOL HandleSymbolCopyData(const COPYDATASTRUCT* pCopyData);
     LRESULT OnShellCommand(WPARAM wParam, LPARAM lParam);
     // Command 1932 (tray menu): the data refresh on request.
     void OnDataRefresh();
@@ -489,9 +497,6 @@ public:
     void OnDestroy();
 
 protected:
-    // The symbol hand-over: the text goes into the first main frame's symbol
-    // box, which then runs command 6483. FALSE when there is no such box.
-    BOOL HandOverSymbol(const COPYDATASTRUCT* pCopyData);
     void ActivateMainFrame(CMainFrame* frame);
     // Settings/"VerType" and "TarvelAPType" at exit.
     void SaveExitSettings();
