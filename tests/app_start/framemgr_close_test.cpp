@@ -130,7 +130,7 @@ TEST_F(FrameMgrClose, ExitCommandAsksAndCloses) {
     answer_ = IDNO;
     mgr_->SendMessage(WM_COMMAND, 1942, 0);
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0], CStrUtil::LoadResourceString(37195).GetString());
+    EXPECT_EQ(boxes_[0], CStrUtil::LoadResourceString(37601).GetString());
     EXPECT_FALSE(mgr_->IsClosing());
     EXPECT_EQ(mgr_->GetMainFrameCount(), 1);
     answer_ = IDYES;

@@ -27,8 +27,8 @@ namespace {
 
 constexpr UINT kCmdLogin = 1940;
 constexpr UINT kStrOfflineDefault = 37224;
-constexpr UINT kStrAskExit = 37195;
-constexpr UINT kStrAskExitLast = 37199;
+constexpr UINT kStrAskExit = 37601;
+constexpr UINT kStrAskExitLast = 37602;
 // The trade service the broker's web page logs in to.
 constexpr const char* kLaunchService = "8840";
 
