@@ -24,6 +24,7 @@
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickrsinfownd.h"
 #include "panes/tick/tickpvhwnd.h"
+#include "panes/tick/pvhanalysiswnd.h"
 #include "qvstock/qvstock.h"
 #include "dizi/qviconbutton.h"
 #include "common/symboleditbar.h"
@@ -151,6 +152,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == 9) return RUNTIME_CLASS(CTickNewsWnd);
     if (kind == 21) return RUNTIME_CLASS(CTickPVHTableWnd1);
     if (kind == 30) return RUNTIME_CLASS(CTickBestBuySellExWnd2);
+    if (kind == 37) return RUNTIME_CLASS(CPVHAnalysisWnd);
     if (kind == 39) return RUNTIME_CLASS(CIntegratedInfoWnd);
     if (kind == 40) return RUNTIME_CLASS(CIntegratedInfoTwoWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);
