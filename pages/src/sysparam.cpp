@@ -183,10 +183,10 @@ void CSysParam::ResetDefaults()
 BOOL CSysParam::LoadFrom(const CString& folder)
 {
     m_folder = folder;
-    if (!LoadFile())
-        return FALSE;
+    // The alert history switch is never kept: every load clears it, also
+    // one that finds no file.
     m_showAlertHist = 0;
-    return TRUE;
+    return LoadFile();
 }
 
 BOOL CSysParam::Reload()

@@ -2,6 +2,7 @@
 // program asks of it, and the library counts its exports' calls. The test
 // reads the counts through the export "TestPluginCounts".
 #include "app/framemgr/plugins.h"
+#include "app/framemgr/tarvelapp.h"
 
 namespace {
 
@@ -10,6 +11,8 @@ struct Counts {
 } g_counts;
 
 IPluginHost* g_host = nullptr;
+// The login state the program's interface gave at the last start (-1: none given).
+int g_loginState = -1;
 
 class CTestPlugin final : public ITarvelPlugin {
 public:
@@ -37,8 +40,9 @@ private:
 
 extern "C" {
 
-__attribute__((visibility("default"))) ITarvelPlugin* TarvelPluginInit(void*, CFrameMgr*) {
+__attribute__((visibility("default"))) ITarvelPlugin* TarvelPluginInit(void* hostService, CFrameMgr*) {
     ++g_counts.inits;
+    g_loginState = hostService ? static_cast<ITarvelApp*>(hostService)->GetLoginState() : -1;
     return new CTestPlugin;
 }
 
@@ -55,4 +59,5 @@ __attribute__((visibility("default"))) void TarvelPluginUIAction(int action, int
 // The counts, in the order of the record above, and the host last given.
 __attribute__((visibility("default"))) const int* TestPluginCounts() { return &g_counts.inits; }
 __attribute__((visibility("default"))) IPluginHost* TestPluginHost() { return g_host; }
+__attribute__((visibility("default"))) int TestPluginLoginState() { return g_loginState; }
 }

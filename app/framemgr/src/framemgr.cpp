@@ -6,6 +6,7 @@
 #include "app/framemgr/popupnotice.h"
 #include "app/framemgr/subscription.h"
 #include "app/framemgr/plugins.h"
+#include "app/framemgr/tarvelapp.h"
 #include "kit/xtptrayicon.h"
 
 #include "app/startup/appwnd.h"
@@ -197,6 +198,8 @@ BOOL CFrameMgr::Init(int extraFrames) {
     ReloadHotkeys();
     // 15. This window alone filters dialog keys of the common library.
     qvSetFilterHwnd(m_hWnd);
+    //     The application interface of hosted components.
+    CreateHostService();
     // 16. The plug-in registry and host (the redirect window comes with the
     //     page map).
     InitPlugins();
@@ -312,6 +315,11 @@ void CFrameMgr::SetSimpleMode(int value) {
 void CFrameMgr::ApplyLoginState(int state, LPCSTR text) {
     if (state != FRAMEMGR_LOGGED_OUT && state != FRAMEMGR_LOGGED_IN) return;
     LogLoginState(state);
+    // Hosted components hear of each change once (0 logged in, 1 out).
+    if (state != m_nHostLoginState) {
+        m_nHostLoginState = state;
+        if (m_pHostService) m_pHostService->NotifyLogin(state == FRAMEMGR_LOGGED_IN ? 0 : 1);
+    }
     // The dialog bar, the trade windows and the order basket follow the login
     // state; they come with the trade library.
     ApplyQuickTradeLoginState(state, text);
@@ -357,6 +365,7 @@ void CFrameMgr::OnDestroy() {
     }
     // The plug-ins go before the windows and managers they may use.
     UnloadPlugins();
+    m_pHostService.reset();
     HideTrayIcons();
     m_pTradeTray.reset();
     m_pConnTray.reset();

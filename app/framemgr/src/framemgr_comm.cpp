@@ -2,6 +2,7 @@
 // communication log windows, the one writer of the logs, and the quote
 // service's system status that the status dialog shows.
 #include "app/framemgr/framemgr.h"
+#include "app/framemgr/tarvelapp.h"
 
 #include "app/startup/commlog.h"
 #include "app/startup/commstatusdlg.h"
@@ -106,6 +107,14 @@ LRESULT CFrameMgr::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     int32_t status = 0;
     std::memcpy(&status, reinterpret_cast<const void*>(lParam), sizeof status);
     m_nQuoteStatus = status;
+    // Hosted components hear whether quotes are up (0) or down (1).
+    const int hostState = status == 100 || status == 106 || status == 108   ? 0
+                          : status == 101 || status == 107 || status == 109 ? 1
+                                                                             : -1;
+    if (hostState >= 0 && m_pHostService) {
+        m_nHostQuoteState = hostState;
+        m_pHostService->NotifyQuoteConn(hostState);
+    }
     const int state = QuoteStateOfStatus(status);
     if (status == VDCONN_RETRY) AddCommLog(COMMLOG_REALTIME, LoadText(38987), status);
     if (state && m_pCommStatus) {

@@ -3,6 +3,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/hostservices.h"
 #include "app/framemgr/plugins.h"
+#include "app/framemgr/tarvelapp.h"
 
 #include "app/mainframe/mainframe.h"
 #include "app/startup/appwnd.h"
@@ -160,6 +161,11 @@ const CPluginRegistry::Record* CPluginRegistry::Find(const CString& fileName) co
 
 // ---- the frame manager's side ----
 
+CHostService* CFrameMgr::CreateHostService() {
+    if (!m_pHostService) m_pHostService = std::make_unique<CHostService>(this);
+    return m_pHostService.get();
+}
+
 void CFrameMgr::InitPlugins() {
     if (!m_pPluginRegistry) m_pPluginRegistry = std::make_unique<CPluginRegistry>();
     if (!m_pPluginHost) m_pPluginHost = std::make_unique<CPluginHost>(this);
@@ -168,7 +174,9 @@ void CFrameMgr::InitPlugins() {
 
 int CFrameMgr::OpenPlugin(const CString& fileName, const CString& path, BOOL show, CMainFrame* owner) {
     if (!m_pPluginRegistry) return 1;
-    return m_pPluginRegistry->Open(fileName, path, show, owner, GetHostServices(), this, m_pPluginHost.get());
+    // The plug-in calls the program back through the application interface.
+    ITarvelApp* app = CreateHostService();
+    return m_pPluginRegistry->Open(fileName, path, show, owner, app, this, m_pPluginHost.get());
 }
 
 void CFrameMgr::ReleasePlugin(ITarvelPlugin* plugin) {

@@ -2,6 +2,7 @@
 #include "app/mainframe/mainframe.h"
 
 #include "app/framemgr/framemgr.h"
+#include "app/framemgr/tarvelapp.h"
 #include "app/startup/appwnd.h"
 #include "app/mainframe/colorruledlgs.h"
 #include "common/colorset.h"
@@ -160,6 +161,9 @@ void CMainFrame::OnColorPreset(UINT nID)
     }
     SendMessageToDescendants(kMsgColorsChanged, 0, 0, TRUE);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
+    // Hosted components that read the scheme are told.
+    if (CFrameMgr* mgr = GetFrameMgr(); mgr && mgr->GetHostService() && mgr->GetMainFrame(0) == this)
+        mgr->GetHostService()->NotifyColorChanged();
 }
 
 void CMainFrame::OnUpdateColorPreset(CCmdUI* pCmdUI)

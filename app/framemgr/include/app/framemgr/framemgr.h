@@ -45,6 +45,7 @@ struct CSubscriptionItem;
 class CPluginRegistry;
 class IPluginHost;
 class ITarvelPlugin;
+class CHostService;
 struct COPYDATASTRUCT;
 class CUserSettings;
 class CDialog;
@@ -428,6 +429,11 @@ public:
     void RestorePlugins();
     void ShowPlugins(BOOL show);
     CPluginRegistry* GetPluginRegistry() const { return m_pPluginRegistry.get(); }
+    // The application interface hosted components call back through (made
+    // in Init, gone after the plug-ins in OnDestroy); null outside that time.
+    CHostService* GetHostService() const { return m_pHostService.get(); }
+    // Makes it when missing (Init).
+    CHostService* CreateHostService();
     IPluginHost* GetPluginHost() const { return m_pPluginHost.get(); }
 
     // ---- subscription items and login rights (framemgr_rights.cpp) ----
@@ -542,6 +548,9 @@ protected:
     void CreateTradeTray();
     std::unique_ptr<CPluginRegistry> m_pPluginRegistry;
     std::unique_ptr<IPluginHost> m_pPluginHost;
+    std::unique_ptr<CHostService> m_pHostService;
+    int m_nHostLoginState = -1;                     // last login state told to components
+    int m_nHostQuoteState = -1;                     // and quote connection state
     int m_nPluginTradeState = -1;                   // last trade login told to the plug-ins
     CString m_strPluginTradeService;
     std::vector<CSubscriptionItem> m_subscriptionItems;
