@@ -16,13 +16,16 @@ TEST(Factory, KnowsItsIdsAndBuildsTheDefaultChartClasses) {
     CTAObj obj;
     std::set<int> built = {3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009, 3010, 3011, 2001, 2007,
                           1001, 1002, 1003, 1004, 1013, 1014, 1021, 1023, 1025, 1026, 1027,
-                          1005, 1006, 1007, 1008, 1010, 1011, 1015, 1016, 1017, 1019, 1024};
+                          1005, 1006, 1007, 1008, 1010, 1011, 1015, 1016, 1017, 1019, 1024,
+                          1009, 1018, 1020, 1022, 1028, 1029, 1031, 1033, 2002, 2003, 2004, 2005, 2006, 2008,
+                          2009, 2010, 2011, 2012, 2013, 2014, 2015, 2016, 2017, 14, 15, 16, 17, 18, 19, 20, 21,
+                          32, 33, 45, 48, 54, 106, 107, 214, 218};
     for (int id : built) {
         auto ind = obj.CreateIndicator(id, 1, 5, 0, 0, 1, "", {});
         ASSERT_NE(ind, nullptr) << id;
         EXPECT_EQ(ind->GetId(), id) << "shared classes keep their own id";
     }
-    for (int id : {0, 104, 237, 3018, -1, 1009, 54}) EXPECT_EQ(obj.CreateIndicator(id, 1, 5, 0, 0, 1, "", {}), nullptr) << id;
+    for (int id : {0, 104, 237, 3018, -1, 1, 201}) EXPECT_EQ(obj.CreateIndicator(id, 1, 5, 0, 0, 1, "", {}), nullptr) << id;
 }
 
 TEST(Factory, LineCountsAndPeriods) {

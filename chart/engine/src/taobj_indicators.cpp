@@ -4,6 +4,7 @@
 
 #include "chart/tadate.h"
 #include "chart/taindicator.h"
+#include "chart/taindformula.h"
 #include "chart/taindma.h"
 #include "chart/taindosc.h"
 #include "chart/taindratio.h"
@@ -51,8 +52,10 @@ std::shared_ptr<CTAIndicator> CTAObj::CreateIndicator(int id, int symbolType, in
     case 1021: case 1023: case 1025: case 1026: case 1027: return std::make_shared<CTAIndRate>(param, this);
     case 1005: case 1006: case 1007: case 1008: case 1010: case 1011: case 1015: case 1016: case 1017:
     case 1019: case 1024: return std::make_shared<CTAIndRatio>(param, this);
-    default: return nullptr;
+    default: break;
     }
+    if (CTAIndFormula::IsFormulaId(id)) return std::make_shared<CTAIndFormula>(param, this);
+    return nullptr;
 }
 
 void CTAObj::ClearIndicators() {

@@ -31,6 +31,37 @@ bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<
 template <class Points>
 bool CalcVolumeMA(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                   int from, int to);
+// ---- the averages one by one (params: period, -, price type) ----
+// Slots: 0 average, 1 running sum, 2 missing.
+template <class Points>
+bool CalcSMA(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to);
+// Slot 0: the mean of bars 0..n-1 at bar n-1, then ((n-1) E + 2 P) / (n+1).
+template <class Points>
+bool CalcEMA(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to);
+// Slot 0: the linearly weighted average (the newest bar weighs n).
+template <class Points>
+bool CalcWMA(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to);
+// params: period, upper and lower width, smoothing period. Slot 0 the band
+// width in per cent of the mean, 1 its exponential average. `work` is kept
+// by the caller between calls (the band and the smoothed width of each bar).
+template <class Points>
+bool CalcBollingerWidth(const std::vector<TAKData>& bars, Points& out, std::vector<TAValueData>& work,
+                        const std::vector<int>& params, int from, int to);
+// params {n}: slot 0 the close less the average of n/2 + 1 bars before,
+// 1 the sum, 2 the average.
+template <class Points>
+bool CalcDPO(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to);
+// params {n, m}: slot 0 the n-bar average less the m-bar average of the
+// close, 1 and 2 the two sums.
+template <class Points>
+bool CalcMADiff(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to);
+// params {n, c}: slot 0 the change of the n-bar average over c bars, 1 the
+// sum, 2 the average.
+template <class Points>
+bool CalcMAChange(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to);
+// params {n}: slot 0 the volume's per-cent distance from its n-bar average.
+template <class Points>
+bool CalcVolumeOsc(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to);
 // Line 0 = extra value 0 of each bar (missing when 0).
 template <class Points>
 bool CalcExtraValue(const std::vector<TAKData>& bars, Points& out, int from, int to);

@@ -1,0 +1,52 @@
+#pragma once
+// Small steps the formula files share: parameter reads, the bar tests, the
+// end of a computation and the writing of a whole point. Every formula is a
+// template over the two point stores (a std::vector<TAValueData> and a
+// TALineSet); these helpers serve both.
+#include "chart/talineset.h"
+#include "chart/tarecords.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+namespace taformula {
+
+inline int Param(const std::vector<int>& p, size_t i) { return i < p.size() ? p[i] : 0; }
+// A bar with data: its date is above 0.
+inline bool Valid(const TAKData& b) { return TAIsValidDate(b.date); }
+inline bool Dated(const TAKData& b) { return b.date != 0; }
+inline bool Present(double v) { return v != kTAMissing; }
+
+// The end of a computation: `to`, cut to the bars and the points.
+template <class Points>
+int End(const std::vector<TAKData>& bars, const Points& out, int to) {
+    return std::min({to, static_cast<int>(bars.size()), static_cast<int>(out.size())});
+}
+
+// Replaces the values of point i by `values` (a point record then holds
+// exactly those; a line set writes them into its first slots).
+inline void PutSlots(std::vector<TAValueData>& out, size_t i, std::initializer_list<double> values) {
+    out[i].SetValues(std::vector<double>(values));
+}
+inline void PutSlots(TALineSet& out, size_t i, std::initializer_list<double> values) {
+    unsigned k = 0;
+    for (double v : values) out.SetValue(i, k++, v);
+}
+inline void PutSlots(std::vector<TAValueData>& out, size_t i, const std::vector<double>& values) {
+    out[i].SetValues(values);
+}
+inline void PutSlots(TALineSet& out, size_t i, const std::vector<double>& values) {
+    for (unsigned k = 0; k < values.size(); ++k) out.SetValue(i, k, values[k]);
+}
+
+template <class Points>
+double Slot(const Points& out, int i, unsigned k) {
+    return i >= 0 && i < static_cast<int>(out.size()) ? out[static_cast<size_t>(i)].GetValue(k) : kTAMissing;
+}
+template <class Points>
+void Set(Points& out, int i, unsigned k, double v) {
+    out[static_cast<size_t>(i)].SetValue(v, k);
+}
+
+} // namespace taformula

@@ -1,0 +1,302 @@
+#include "chart/taindformula.h"
+
+#include "chart/taextraformulas.h"
+#include "chart/taformulas.h"
+#include "chart/tatrendformulas.h"
+#include "chart/tavolformulas.h"
+#include "win32/gdi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+struct FormulaRow {
+    int id;
+    std::vector<int> defaults;
+    int lines;      // lines drawn and titled
+    int slots;      // slots of each point (lines and running state)
+};
+
+const FormulaRow kRows[] = {
+    {1009, {5, 10}, 1, 3},  {1018, {0}, 1, 3},        {1020, {3}, 2, 3},      {1022, {10}, 1, 3},
+    {1028, {}, 1, 3},       {1029, {10, 10}, 1, 3},   {1031, {3}, 2, 6},      {1033, {20, 200, 200, 3}, 2, 2},
+    {2002, {0}, 1, 3},      {2003, {}, 1, 3},         {2004, {}, 1, 3},       {2005, {26}, 1, 6},
+    {2006, {}, 1, 3},       {2008, {}, 1, 3},         {2009, {}, 1, 3},       {2010, {14}, 2, 5},
+    {2011, {6}, 1, 6},      {2012, {}, 1, 3},         {2013, {}, 1, 3},       {2014, {}, 1, 3},
+    {2015, {}, 1, 3},       {2016, {12}, 1, 3},       {2017, {10}, 1, 3},
+    {14, {}, 3, 3},         {15, {}, 1, 3},           {16, {}, 3, 3},         {17, {}, 2, 3},
+    {18, {}, 2, 3},         {19, {}, 3, 3},           {20, {}, 3, 3},         {21, {}, 1, 3},
+    {32, {}, 1, 3},         {33, {}, 1, 3},           {45, {}, 3, 3},         {48, {5, 10}, 3, 5},
+    {54, {}, 2, 2},         {106, {10}, 1, 3},        {107, {10}, 1, 3},      {214, {}, 1, 3},
+    {218, {}, 1, 3},
+};
+
+const FormulaRow* RowOf(int id) {
+    for (const FormulaRow& r : kRows)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+CString Named(const char* name, int period) {
+    char buf[48];
+    if (period > 0) std::snprintf(buf, sizeof buf, "%s%d", name, period);
+    else std::snprintf(buf, sizeof buf, "%s", name);
+    return CString(buf);
+}
+
+CString Text(unsigned id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+// Name string of the server-value indicators' single line (their entry in
+// the indicator catalogue).
+unsigned CatalogueName(int id) {
+    switch (id) {
+    case 15: return 44143;
+    case 21: return 44149;
+    case 32: return 44160;
+    case 33: return 44161;
+    case 106: return 44188;
+    case 107: return 44189;
+    case 214: return 44232;
+    case 218: return 44243;
+    case 2008: return 44205;
+    case 17: return 44145;
+    case 18: return 44146;
+    default: return 0;
+    }
+}
+
+// Indicators whose values are prices (shown in the symbol's decimals).
+bool IsPriceId(int id) {
+    switch (id) {
+    case 1009: case 1018: case 1020: case 1022: case 1028: case 1029: case 1031: return true;
+    default: return false;
+    }
+}
+
+// Indicators of volumes and other large amounts (shown without decimals).
+bool IsAmountId(int id) {
+    switch (id) {
+    case 2002: case 2003: case 2004: case 2008: case 2009: case 2014: case 2015:
+    case 14: case 16: case 17: case 18: case 19: case 20: case 45: case 214: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+CTAIndFormula::CTAIndFormula(const TAIndicatorParam& param, CTAObj* owner)
+    : CTAIndOscBase(param, owner, RowOf(param.id) ? RowOf(param.id)->defaults : std::vector<int>{},
+                    RowOf(param.id) ? RowOf(param.id)->lines : 1) {
+    // Periods, steps and divisors the settings leave at 0 take the defaults.
+    const FormulaRow* row = RowOf(param.id);
+    if (!row) return;
+    for (size_t i = 0; i < row->defaults.size() && i < m_param.params.size(); ++i)
+        if (m_param.params[i] <= 0 && row->defaults[i] > 0 && param.id != 48) m_param.params[i] = row->defaults[i];
+}
+
+bool CTAIndFormula::IsFormulaId(int id) { return RowOf(id) != nullptr; }
+
+int CTAIndFormula::GetAccumulationStart(const std::vector<TAKData>& bars, int count, int ref) {
+    count = std::min(count, static_cast<int>(bars.size()));
+    if (count <= 0 || ref < 0 || ref >= count) return 0;
+    int year = 0;
+    for (int i = ref; i < count && year == 0; ++i)
+        if (TAIsValidDate(bars[static_cast<size_t>(i)].date)) year = bars[static_cast<size_t>(i)].date / 10000;
+    if (year == 0) return 0;
+    const int first = year * 10000 + 101;
+    for (int i = 0; i < count; ++i)
+        if (TAIsValidDate(bars[static_cast<size_t>(i)].date) && bars[static_cast<size_t>(i)].date >= first) return i;
+    return 0;
+}
+
+BOOL CTAIndFormula::Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int recordKind) {
+    m_ref = to;
+    return CTAIndOscBase::Calculate(key, bars, barCount, to, recordKind);
+}
+
+int CTAIndFormula::GetPeriod() const {
+    const int m = std::max({GetParam(0), GetParam(1), 1});
+    switch (GetId()) {
+    case 1022: return m + m / 2 + 1;
+    case 1029: return GetParam(0) + GetParam(1);
+    case 1033: return 420;
+    case 2005: case 2011: case 2016: return m + 1;
+    case 2010: return m + 1;
+    case 1018: case 1028: case 2002: case 2004: case 2009: case 2012: case 2013: case 2014: case 2015: return 0;
+    default: return IsFormulaId(GetId()) && GetId() < 1000 ? 0 : m;
+    }
+}
+
+CString CTAIndFormula::GetLineName(int line) const {
+    if (line < 0 || line >= m_nLineCount) return CString();
+    const int id = GetId();
+    switch (id) {
+    case 1009: return CString("OSC");
+    case 1018: case 1028: return CString("WAD");
+    case 1020: return line == 0 ? Text(44120) : CString();
+    case 1022: return Named("DPO", GetParam(0));
+    case 1029: return Named("MAC", GetParam(0));
+    case 1031: return line == 0 ? Text(44231) : CString();
+    case 1033: return line == 0 ? CString("BBW") : Named("MA", GetParam(3));
+    case 2002: return CString("OBV");
+    case 2003: return CString("MFV");
+    case 2004: return CString("A/D");
+    case 2005: return Named("VR", GetParam(0));
+    case 2006: return CString("V/P");
+    case 2009: return CString("VF");
+    case 2010: return line == 0 ? CString("EMV") : Named("MA", GetParam(0));
+    case 2011: return Named("MFI", GetParam(0));
+    case 2012: return CString("NVI");
+    case 2013: return CString("PVI");
+    case 2014: return CString("PVT");
+    case 2015: return CString("II");
+    case 2016: return Named("VROC", GetParam(0));
+    case 2017: return Named("VOSC", GetParam(0));
+    case 14: return Text(line == 0 ? 44270 : line == 1 ? 44271 : 44272);
+    case 16: case 20: return Text(line == 0 ? 44274 : line == 1 ? 44275 : 44272);
+    case 19: return Text(line == 0 ? 44276 : line == 1 ? 44277 : 44272);
+    case 45: return Text(line == 0 ? 44278 : line == 1 ? 44279 : 44272);
+    case 17: case 18: return line == 0 ? Text(CatalogueName(id)) : Text(44273);
+    case 48: return line == 2 ? Text(44272) : Named("MA", GetParam(line));
+    case 54: return Text(line == 0 ? 44276 : 44277);
+    default: return Text(CatalogueName(id));
+    }
+}
+
+int CTAIndFormula::GetDrawKind() const { return std::min(m_nLineCount, 4); }
+
+int CTAIndFormula::GetTitleLineCount() const {
+    // The tower and the line-break chart title their close alone.
+    if (GetId() == 1020 || GetId() == 1031) return 1;
+    return m_nLineCount;
+}
+
+CString CTAIndFormula::FormatValue(double v, int line, int decimals) const {
+    if (!IsValidValue(v, line) || IsPriceId(GetId())) return CTAIndicator::FormatValue(v, line, decimals);
+    char buf[48];
+    if (IsAmountId(GetId()) || std::fabs(v) >= 100000.0) std::snprintf(buf, sizeof buf, "%.0f", v);
+    else if (GetId() == 2012 || GetId() == 2013) std::snprintf(buf, sizeof buf, "%.4f", v);
+    else std::snprintf(buf, sizeof buf, "%.2f", v);
+    return CString(buf);
+}
+
+CString CTAIndFormula::GetUnitText(int line) const {
+    switch (GetId()) {
+    case 15: case 107: case 2011: return CString("%");
+    default: return CTAIndicator::GetUnitText(line);
+    }
+}
+
+int CTAIndFormula::AllowsScaleBelowZero(CStockAttr* attr) const {
+    switch (GetId()) {
+    case 1020: case 1031: case 1033: case 2005: case 2006: case 2011: case 2012: case 2013: case 15: case 107:
+        return CTAIndicator::AllowsScaleBelowZero(attr);
+    default: return 1;
+    }
+}
+
+bool CTAIndFormula::Full(const std::vector<TAKData>& bars) {
+    const int n = std::min(m_nBarCount, static_cast<int>(bars.size()));
+    const std::vector<int>& p = m_param.params;
+    m_start = GetAccumulationStart(bars, n, m_ref);
+    switch (GetId()) {
+    case 1018: return CalcWilliamsAD(bars, m_values, p, m_ref);
+    case 2002: return CalcOBV(bars, m_values, p, m_ref);
+    case 1028: return CalcWilliamsADSum(bars, m_values, m_start, 0, n);
+    case 2004: return CalcChaikinAD(bars, m_values, m_start, 0, n);
+    case 2009: return CalcVolumeForce(bars, m_values, m_start, 0, n);
+    case 2012: return CalcNVI(bars, m_values, m_start, 0, n);
+    case 2013: return CalcPVI(bars, m_values, m_start, 0, n);
+    case 2014: return CalcPVT(bars, m_values, m_start, 0, n);
+    case 2015: return CalcIntradayIntensity(bars, m_values, m_start, 0, n);
+    case 2005: return CalcVR(bars, m_values, p, std::max(GetParam(0) - 1, 0), n);
+    case 1033: m_band.clear(); return CalcBollingerWidth(bars, m_values, m_band, p, 0, n);
+    case 14: case 16: return CalcExtraPairSpread(bars, m_values);
+    case 15: return CalcExtraShare(bars, m_values);
+    case 17: return CalcExtraChange(bars, m_values, 0);
+    case 18: return CalcExtraChange(bars, m_values, 1);
+    case 19: case 20: return CalcExtraPairAfterFirst(bars, m_values);
+    case 21: case 32: case 33: return CopyExtraValue(bars, m_values);
+    case 45: return CalcExtraPairDiff(bars, m_values);
+    case 54: return CalcExtraRelative(bars, m_values);
+    case 106: return CalcExtraRatioSum(bars, m_values, p);
+    case 107: return CalcExtraShareEMA(bars, m_values, p);
+    case 214: return CopyExtraValueNegated(bars, m_values);
+    case 218: return CopyExtraValueValid(bars, m_values);
+    default: return Range(bars, 0, n);
+    }
+}
+
+bool CTAIndFormula::Range(const std::vector<TAKData>& bars, int from, int to) {
+    const std::vector<int>& p = m_param.params;
+    switch (GetId()) {
+    case 1009: return CalcMADiff(bars, m_values, p, from, to);
+    case 1020: return CalcBreakoutState(bars, m_values, p, from, to);
+    case 1022: return CalcDPO(bars, m_values, p, from, to);
+    case 1029: return CalcMAChange(bars, m_values, p, from, to);
+    case 1031: return CalcLineBreak(bars, m_values, p, from, to);
+    case 1033: return from > 0 && CalcBollingerWidth(bars, m_values, m_band, p, from, to);
+    case 2002: return CalcOBVFrom(bars, m_values, from, to);
+    case 1028: return from > m_start && CalcWilliamsADSum(bars, m_values, m_start, from, to);
+    case 2004: return from > m_start && CalcChaikinAD(bars, m_values, m_start, from, to);
+    case 2009: return from > m_start && CalcVolumeForce(bars, m_values, m_start, from, to);
+    case 2012: return from > m_start && CalcNVI(bars, m_values, m_start, from, to);
+    case 2013: return from > m_start && CalcPVI(bars, m_values, m_start, from, to);
+    case 2014: return from > m_start && CalcPVT(bars, m_values, m_start, from, to);
+    case 2015: return from > m_start && CalcIntradayIntensity(bars, m_values, m_start, from, to);
+    case 2003: return CalcMoneyFlowVolume(bars, m_values, from, to);
+    case 2005: return from > GetParam(0) && CalcVR(bars, m_values, p, from, to);
+    case 2006: return CalcVolumePerPrice(bars, m_values, from, to);
+    case 2010: return CalcEMV(bars, m_values, p, from, to);
+    case 2011: return CalcMFI(bars, m_values, p, from, to);
+    case 2016: return CalcVolumeROC(bars, m_values, p, from, to);
+    case 2017: return CalcVolumeOsc(bars, m_values, p, from, to);
+    case 48: return CalcExtraDiffMA(bars, m_values, p, from, to);
+    case 2008: return CalcExtraDiffSum(bars, m_values, from, to);
+    default: return false;   // no range form: the indicator recomputes in full
+    }
+}
+
+void CTAIndFormula::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) {
+    if (!dc) return;
+    if (GetId() == 1020 || GetId() == 1031) {
+        DrawBoxes(dc, frame, first, last, barWidth);
+        return;
+    }
+    CTAIndicator::Draw(dc, frame, first, last, barWidth, penWidth);
+}
+
+void CTAIndFormula::DrawBoxes(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth) {
+    const int end = std::min(last, std::min(m_nBarCount, GetPointCount()) - 1);
+    const int w = std::max(barWidth, 1);
+    for (int i = std::max(first, 0); i <= end; ++i) {
+        double top, bottom;
+        bool rising;
+        if (GetId() == 1020) {
+            // The tower: the box from the close before to the close, red
+            // while the last breakout went up, green after one down.
+            const double a = GetValue(i, 0), b = GetValue(i, 1), state = GetValue(i, 2);
+            if (a == kTAMissing || b == kTAMissing || state == kTAMissing) continue;
+            top = std::max(a, b);
+            bottom = std::min(a, b);
+            rising = state == 1.0 || (state == 3.0 && b >= a);
+        } else {
+            // The line-break chart: the current line at every bar, red
+            // rising, green falling.
+            const double s = GetValue(i, 3), e = GetValue(i, 4);
+            if (s == kTAMissing || e == kTAMissing) continue;
+            top = std::max(s, e);
+            bottom = std::min(s, e);
+            rising = e >= s;
+        }
+        const int x = frame.BarX(i) - w / 2;
+        const int y0 = frame.ValueY(top), y1 = frame.ValueY(bottom);
+        dc->FillSolidRect(x, y0, w, std::max(y1 - y0, 1), GetColor(rising ? 28 : 29));
+    }
+}

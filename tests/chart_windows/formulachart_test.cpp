@@ -1,0 +1,57 @@
+// The volume, state and server-value indicators as sub charts of the K-line
+// chart window on the simulated market's daily bars.
+#include "chart/tachartwnd.h"
+#include "chart/taindicator.h"
+#include "chartwnd_fixture.h"
+#include "win32/wndtest.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Sub {
+    int id;
+    std::vector<int> params;
+};
+
+class FormulaChart : public ChartWindow {
+protected:
+    // Shows the sub charts, checks that each draws values and grabs the
+    // picture when asked.
+    void ShowSubs(const std::vector<Sub>& subs, const char* picture) {
+        OpenMarket(12 * 3600);
+        pane.settings.chart.subs.resize(subs.size());
+        for (size_t i = 0; i < subs.size(); ++i) {
+            auto& s = pane.settings.chart.subs[i];
+            s.indicatorId = subs[i].id;
+            for (size_t k = 0; k < 4; ++k) s.params[k] = k < subs[i].params.size() ? subs[i].params[k] : 0;
+            s.lineFlags[0] = s.lineFlags[1] = s.lineFlags[2] = 1;
+        }
+        CreateChart(900, 640, 8);
+        const auto& made = chart->GetEngine()->GetSubIndicators();
+        ASSERT_EQ(made.size(), subs.size());
+        for (size_t i = 0; i < made.size(); ++i) {
+            ASSERT_NE(made[i], nullptr) << subs[i].id;
+            int valued = 0;
+            for (int b = 0; b < made[i]->GetPointCount(); ++b) valued += made[i]->GetValue(b, 0) != kTAMissing ? 1 : 0;
+            EXPECT_GT(valued, 0) << subs[i].id;
+        }
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+            pane.ShowWindow(SW_SHOW);
+            chart->Invalidate(FALSE);
+            EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/" + picture).c_str()));
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(FormulaChart, VolumeAndStateIndicators) {
+    ShowSubs({{2002, {}}, {2005, {26}}, {1031, {3}}, {1020, {3}}}, "chart_volume_states.png");
+}
+
+TEST_F(FormulaChart, ServerValueIndicators) {
+    ShowSubs({{14, {}}, {15, {}}, {21, {}}, {2010, {14}}, {1033, {20, 200, 200, 3}}}, "chart_server_values.png");
+}
