@@ -102,3 +102,30 @@ TEST(KChartEngine, OverlaySwitchesFrequencyAndAreas)
     FillEngineChartSettings(only, 8, s);
     EXPECT_EQ(s.main.type, 1);
 }
+
+TEST(KChartEngine, TrendOverlaysReachTheEngine)
+{
+    CKChartModeData data;
+    kchart::KChartMainSettings* main = data.GetMainSettings(data.GetFreq());
+    main->SetSAR(TRUE);
+    main->SetSARParam(1, 3);
+    main->SetCDP(TRUE);
+    main->SetIKH(TRUE);
+    main->SetIKHParam(0, 7);
+    KChartSettings s;
+    FillEngineChartSettings(data, 0, s);
+    EXPECT_TRUE(s.main.sar);
+    EXPECT_EQ(s.main.sarValue[1], 3);
+    EXPECT_TRUE(s.main.cdp);
+    EXPECT_EQ(s.main.ikhValue[0], 7);
+    CTAObj engine;
+    engine.SetChartSettings(s);
+    ASSERT_TRUE(engine.ApplyChartSettings(nullptr));
+    EXPECT_EQ(Ids(engine.GetMainIndicators()), (std::vector<int>{3001, 3002, 3003, 3004, 3012, 3013, 3014}));
+    EXPECT_EQ(engine.GetMainIndicators()[4]->GetParam(1), 3);
+    EXPECT_EQ(engine.GetMainIndicators()[6]->GetParam(0), 7);
+    // The overlays switched off leave the engine without them.
+    data.ShowOverlays(FALSE);
+    FillEngineChartSettings(data, 0, s);
+    EXPECT_FALSE(s.main.sar || s.main.cdp || s.main.ikh);
+}

@@ -55,3 +55,25 @@ TEST_F(FormulaChart, VolumeAndStateIndicators) {
 TEST_F(FormulaChart, ServerValueIndicators) {
     ShowSubs({{14, {}}, {15, {}}, {21, {}}, {2010, {14}}, {1033, {20, 200, 200, 3}}}, "chart_server_values.png");
 }
+
+TEST_F(FormulaChart, TrendOverlaysOfTheMainChart) {
+    OpenMarket(12 * 3600);
+    pane.settings.chart.main.sar = true;
+    pane.settings.chart.main.ikh = true;
+    pane.settings.chart.main.cdp = true;
+    for (bool& shown : pane.settings.chart.main.maShown) shown = false;
+    CreateChart(900, 420, 8);
+    const auto& made = chart->GetEngine()->GetMainIndicators();
+    ASSERT_EQ(made.size(), 3u);
+    const int ids[3] = {3012, 3013, 3014};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(made[i]->GetId(), ids[i]);
+        const int last = made[i]->GetPointCount() - 1;
+        EXPECT_NE(made[i]->GetValue(last, ids[i] == 3014 ? 3 : 0), kTAMissing) << ids[i];
+    }
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        chart->Invalidate(FALSE);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/chart_trend_overlays.png").c_str()));
+    }
+}

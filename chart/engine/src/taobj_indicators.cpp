@@ -8,6 +8,7 @@
 #include "chart/taindma.h"
 #include "chart/taindosc.h"
 #include "chart/taindratio.h"
+#include "chart/taindtrend.h"
 #include "chart/taindvolume.h"
 #include "common/quotecheck.h"
 #include "qvlog/qvlog.h"
@@ -40,6 +41,7 @@ std::shared_ptr<CTAIndicator> CTAObj::CreateIndicator(int id, int symbolType, in
     case 3009: return std::make_shared<CTAIndAlligator>(param, this);
     case 3010: return std::make_shared<CTAIndMAChannel>(param, this);
     case 3011: return std::make_shared<CTAIndBBand>(param, this);
+    case 3012: case 3013: case 3014: return std::make_shared<CTAIndTrend>(param, this);
     case 2001: return std::make_shared<CTAInd2001>(param, this);
     case 2007: return std::make_shared<CTAInd2007>(param, this);
     case 1001: return std::make_shared<CTAInd1001>(param, this);
@@ -130,6 +132,9 @@ BOOL CTAObj::ApplyChartSettings(CStockKey* key) {
     if (m.bBand)
         AddMainIndicator(CreateIndicator(3011, symbolType, m.bBandValue[0], m.bBandValue[1], m.bBandValue[2],
                                          m.bBandValue[3], "", zeros));
+    if (m.sar) AddMainIndicator(CreateIndicator(3012, symbolType, m.sarValue[0], m.sarValue[1], m.sarValue[2], 0, "", zeros));
+    if (m.cdp) AddMainIndicator(CreateIndicator(3013, symbolType, 0, 0, 0, 0, "", zeros));
+    if (m.ikh) AddMainIndicator(CreateIndicator(3014, symbolType, m.ikhValue[0], m.ikhValue[1], m.ikhValue[2], 0, "", zeros));
     for (const KChartSubChart& s : m_settings.subs) {
         if (!s.shown || m_subIndicators.size() >= 6) continue;
         std::vector<int> flags(s.lineFlags, s.lineFlags + 4);

@@ -27,6 +27,13 @@ void FillEngineChartSettings(CKChartModeData& data, int freq, KChartSettings& ou
         out.main.maChannelValue[i] = main->GetMAChannelParam(i);
         out.main.bBandValue[i] = main->GetBBandParam(i);
     }
+    out.main.sar = overlays && main->GetSAR();
+    out.main.cdp = overlays && main->GetCDP();
+    out.main.ikh = overlays && main->GetIKH();
+    for (int i = 0; i < 3; ++i) {
+        out.main.sarValue[i] = main->GetSARParam(i);
+        out.main.ikhValue[i] = main->GetIKHParam(i);
+    }
 
     out.subs.clear();
     for (int j = 0; j < CKChartModeData::kSubCount; ++j) {

@@ -66,6 +66,11 @@ struct KChartMainSettings {
     int maChannelValue[4] = {10, 3, 3, 1};
     bool bBand = false;
     int bBandValue[4] = {20, 200, 200, 1};
+    bool sar = false;                   // parabolic stop and reverse
+    int sarValue[3] = {2, 2, 2};
+    bool cdp = false;                   // contrarian levels
+    bool ikh = false;                   // Ichimoku lines
+    int ikhValue[3] = {9, 26, 52};
 };
 
 // One sub chart: the indicator shown, its four parameters and line flags.
