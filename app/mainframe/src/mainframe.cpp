@@ -46,6 +46,8 @@
 #include "trade/orderentry/tradepanemanager.h"
 #include "app/mainframe/tradepaneswitch.h"
 #include "chart/inspectbar.h"
+#include "app/mainframe/newsbarhost.h"
+#include "info/newsbarmodedata.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
 
@@ -102,6 +104,7 @@ CMainFrame::~CMainFrame() {
         bar = nullptr;
     }
     delete m_seventhBar;
+    delete m_newsBarData;
     // The templates belong to the document manager.
     delete m_docManager;
     if (m_colorSet) m_colorSet->Destroy();
@@ -210,9 +213,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_recentList->Load(m_registry);
 
     m_statusBar = new CMainStatusBar;
+    if (!m_newsBarData) m_newsBarData = new CNewsBarModeData;
     for (const DockBarSpec& spec : kDockBars)
         this->*spec.member = spec.member == &CMainFrame::m_messageBar     ? static_cast<CControlBar*>(new CMsgHtmlBuilder)
                              : spec.member == &CMainFrame::m_inspectorBar ? new CInspectBar
+                             : spec.member == &CMainFrame::m_newsBar      ? new CNewsBarHost
                                                                           : new CDialogBar;
 
     if (!InitCommandBars()) {
@@ -253,6 +258,15 @@ BOOL CMainFrame::CreateDockingBars() {
             // The message window floats on its own and is hidden until a headline is opened.
             if (!message->Create(this, spec.caption, spec.barId, nullptr))
                 CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: message window not created");
+            continue;
+        }
+        if (auto* news = dynamic_cast<CNewsBarHost*>(this->*spec.member)) {
+            // Docked at the bottom and hidden; its switch shows it.
+            if (!news->Create(this, spec.caption, spec.barId, nullptr, m_newsBarData)) {
+                CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: news bar not created");
+                return FALSE;
+            }
+            if (m_barFont.GetSafeHandle()) news->SetFont(&m_barFont, FALSE);
             continue;
         }
         if (auto* inspect = dynamic_cast<CInspectBar*>(this->*spec.member)) {
@@ -310,6 +324,8 @@ void CMainFrame::InitialShow(int nStartMode, HWND hWndCover) {
         m_colorSet->SelectPreset(m_colorPreset);
     }
     ApplyScreenBars(m_currentScreen);
+    // The news bar fills itself and takes its height from its settings.
+    if (CNewsBarHost* news = GetNewsBarHost()) news->Refresh();
     ShowBar(m_fillReportBar, FALSE);
 
     CSorvikApp* app = GetSorvikApp();
@@ -601,6 +617,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND(kCmdAutoPlay, OnAutoPlay)
     ON_MESSAGE(kMsgAutoPlayTick, OnAutoPlayTick)
     ON_COMMAND(kCmdChangePassword, OnChangePassword)
+    ON_COMMAND(CNewsBarWnd::kCmdShowBar, OnToggleNewsBar)
+    ON_UPDATE_COMMAND_UI(CNewsBarWnd::kCmdShowBar, OnUpdateToggleNewsBar)
+    ON_COMMAND(CNewsBarWnd::kCmdSettings, OnNewsBarSettings)
     ON_UPDATE_COMMAND_UI(kCmdChangePassword, OnUpdateChangePassword)
     ON_UPDATE_COMMAND_UI(kCmdAdapterInfo, OnUpdateAdapterInfo)
 END_MESSAGE_MAP()

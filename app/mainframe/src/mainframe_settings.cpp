@@ -11,6 +11,7 @@
 //     CustomBar0, CustomBar1            "Data" (command ids), "TextOpt"
 //     BarState-...                      the command bars' layout (kit format)
 #include "app/mainframe/mainframe.h"
+#include "info/newsbarmodedata.h"
 
 #include "app/startup/appwnd.h"
 #include "app/doc/childframe.h"
@@ -123,6 +124,7 @@ void CMainFrame::LoadSettings() {
     m_matchColorSet = m_registry.LoadInt(section, "MatchColorSet", 0);
     m_helpDocked = 0;
     m_showNewsBar = m_registry.LoadInt(section, "ShowBottomNewsBar", 0);
+    if (m_newsBarData) m_newsBarData->LoadFromRegistry(&m_registry);
 
     // The fill-report bar's accounts: read from the user data folder, where
     // SaveSettings writes them too.
@@ -143,6 +145,7 @@ void CMainFrame::SaveSettings() {
     m_registry.Save(section, "MatchColorSet", m_matchColorSet);
     m_registry.Save(section, "TarvelHelpDock", m_helpDocked);
     m_registry.Save(section, "ShowBottomNewsBar", m_showNewsBar);
+    if (m_newsBarData) m_newsBarData->SaveToRegistry(&m_registry);
     if (!m_fillReportAccounts.IsEmpty()) {
         CXmlDoc accounts;
         if (accounts.LoadString(m_fillReportAccounts)) {

@@ -972,8 +972,13 @@ BOOL VDClearStockNewsHeadline(int handle, int flag) {
 BOOL VDReleaseStockNewsSymbol(int handle) { return G().stockNews.erase(handle) ? TRUE : Fail("unknown news handle"); }
 
 BOOL VDUpdateNews(const char* provider) {
-    (void)provider;
-    return Ready() ? TRUE : FALSE;
+    if (!Ready()) return FALSE;
+    // The provider's news (every provider's for an empty code) is delivered
+    // again: the service asks for its synchronisation as after a connect.
+    char code[8] = {};
+    if (provider) std::strncpy(code, provider, sizeof code - 1);
+    G().service->QueueRecord(VDS_NEWS_SYNC, code, sizeof code);
+    return TRUE;
 }
 
 namespace {

@@ -211,6 +211,8 @@ BOOL VDGetStockNewsDetail(int handle, const char* key1, const char* key2, int se
                           CString& text);
 BOOL VDClearStockNewsHeadline(int handle, int flag);
 BOOL VDReleaseStockNewsSymbol(int handle);
+// Delivers the news of a provider again (every provider for an empty code):
+// a synchronisation notice follows, as after a connect.
 BOOL VDUpdateNews(const char* provider);
 
 // ---- background processing ---------------------------------------------------------------------------

@@ -39,6 +39,8 @@ class CToolMgr;
 class CGifAnimation;
 class CControlBar;
 class CMsgHtmlBuilder;
+class CNewsBarModeData;
+class CNewsBarHost;
 class CDocManager;
 class CXTPDockingPaneManager;
 class CXTPEdit;
@@ -149,6 +151,10 @@ public:
     CControlBar* GetHtmlBar() const { return m_htmlBar; }
     CControlBar* GetNoticeBar() const { return m_noticeBar; }
     CControlBar* GetNewsBar() const { return m_newsBar; }
+    // The bottom news bar and its settings (read from and written to the
+    // frame's registry key with the frame's settings).
+    CNewsBarHost* GetNewsBarHost() const;
+    CNewsBarModeData* GetNewsBarData() const { return m_newsBarData; }
     CControlBar* GetFillReportBar() const { return m_fillReportBar; }
     CXTPToolBar* GetToolBar(int index) const;
     CToolMgr* GetToolMgr() const { return m_toolMgr; }
@@ -481,6 +487,10 @@ public:
     // connected, unless the user logs in automatically (AutoPro 2) or the
     // program logs in through a trading service.
     void OnChangePassword();
+    // 6253: the news bar shown or hidden; 6254: its settings dialog.
+    void OnToggleNewsBar();
+    void OnUpdateToggleNewsBar(CCmdUI* pCmdUI);
+    void OnNewsBarSettings();
     void OnUpdateChangePassword(CCmdUI* pCmdUI);
     // Message 0x55F: the trade page at a group and tab (wParam (tab << 16) |
     // (group id - 500)), with an order (lParam, the frame's) or 0.
@@ -769,6 +779,7 @@ public:
     int m_layoutMode = 0;
     CWnd* m_tradeView = nullptr;
     int m_showNewsBar = 0;
+    CNewsBarModeData* m_newsBarData = nullptr;
     int m_showFillBar = 0;
     CString m_rotationList;
     CString m_rotationName;

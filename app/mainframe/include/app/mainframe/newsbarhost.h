@@ -1,0 +1,48 @@
+#pragma once
+// The bar docked at the bottom of the main frame that holds the news bar
+// window (CNewsBarWnd, id 9230) and keeps its height in step with the news
+// bar's settings: rows times the row height plus 6 pixels. It is created
+// docked and hidden with its frame; the frame's news-bar switch shows it.
+#include "common/fontmgr.h"
+#include "info/newsbarwnd.h"
+#include "win32/afxext.h"
+
+class CFrameWnd;
+
+class CNewsBarHost : public CDialogBar {
+    DECLARE_DYNAMIC(CNewsBarHost)
+public:
+    enum : UINT { kTemplateId = 9486 };
+    CNewsBarHost();
+    ~CNewsBarHost() override;
+
+    // Creates the bar from the frame's dialog bar template, the news bar
+    // window inside it, and docks it hidden at the bottom.
+    BOOL Create(CFrameWnd* frame, UINT titleId, UINT barId, const CFontSet* fonts, const CNewsBarModeData* settings);
+    // Reloads the headlines, then AdjustHeight with the frame's settings,
+    // forced, and the colours.
+    void Refresh();
+    // Hands the news bar new settings: its filter is rebuilt when the
+    // choices differ; the height follows when the rows or the choices
+    // changed, or always with `force`; the bar is shown or hidden as the
+    // frame's switch says.
+    void AdjustHeight(const CNewsBarModeData* settings, BOOL force);
+    CNewsBarWnd* GetNewsBarWnd() { return &m_news; }
+    BOOL IsReady() const { return m_ready; }
+    int GetDockedHeight() const { return m_dockedSize.cy; }
+
+    CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void LayoutNews();
+    void UpdateDockedWidth();
+
+    CFrameWnd* m_frame = nullptr;
+    CFontSet m_fonts;
+    CNewsBarWnd m_news;
+    CSize m_dockedSize{0, 0};
+    BOOL m_ready = FALSE;
+};

@@ -1,0 +1,320 @@
+// The bottom news bar: its settings record (ranges, the registry form with
+// its joined lists, the filter comparison, an attribute set without font
+// keys), and the bar window on the simulated news service (the 10 newest
+// headlines that pass, new headlines, the reload message, row colours,
+// height) with its picture.
+#include "info/newsbarmodedata.h"
+#include "info/newsbarwnd.h"
+#include "news_fixture.h"
+
+#include "app/framemgr/framemgr.h"
+#include "dizi/flatscrollbar.h"
+#include "pages/sysparam.h"
+#include "zirevu/attrset.h"
+#include "zirevu/regconfig.h"
+#include "zirevu/xmldoc.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+CStringArray Texts(std::initializer_list<const char*> texts) {
+    CStringArray out;
+    for (const char* t : texts) out.Add(t);
+    return out;
+}
+
+std::vector<std::string> Std(const CStringArray& a) {
+    std::vector<std::string> out;
+    for (INT_PTR i = 0; i < a.GetSize(); ++i) out.emplace_back(a[i].GetString());
+    return out;
+}
+
+class NewsBarSettings : public ::testing::Test {
+protected:
+    void SetUp() override { win32ui::EnsureTestApplication(); }
+    sorvik::test::TempHome home;
+};
+
+TEST_F(NewsBarSettings, RowsOutsideThreeToTenBecomeThree) {
+    const struct {
+        int stored, normalized;
+    } cases[] = {{11, 3}, {2, 3}, {0, 3}, {-1, 3}, {10, 10}, {3, 3}, {7, 7}};
+    for (const auto& c : cases) {
+        CNewsBarModeData d;
+        d.SetRows(c.stored);
+        d.Normalize();
+        EXPECT_EQ(d.GetRows(), c.normalized) << c.stored;
+    }
+}
+
+TEST_F(NewsBarSettings, RegistryFormJoinsListsAndSkipsEmptyParts) {
+    CRegConfig reg;
+    ASSERT_TRUE(reg.Init("Software\\SorvikTest\\NewsBar"));
+    CNewsBarModeData d;
+    d.SetFilterProvider(1);
+    d.SetProviderList(Texts({"MKT", "CO"}));
+    d.SetCategoryList(Texts({"1"}));
+    d.SetRows(5);
+    d.SetFontSize(18);
+    d.SetTextFontFace("Noto Sans CJK TC");
+    ASSERT_TRUE(d.SaveToRegistry(&reg));
+    EXPECT_STREQ(reg.LoadString("Setting", "arProvider", "?"), "MKT,CO");
+    EXPECT_STREQ(reg.LoadString("Setting", "arCat", "?"), "1");
+
+    reg.Save("Setting", "arProvider", "MKT,,CO,");
+    reg.Save("Setting", "arCat", "");
+    CNewsBarModeData back;
+    ASSERT_TRUE(back.LoadFromRegistry(&reg));
+    EXPECT_EQ(Std(back.GetProviderList()), (std::vector<std::string>{"MKT", "CO"}));
+    EXPECT_EQ(back.GetCategoryList().GetSize(), 0);
+    EXPECT_EQ(back.GetFilterProvider(), 1);
+    EXPECT_EQ(back.GetFilterCat(), 0);
+    EXPECT_EQ(back.GetRows(), 5);
+    EXPECT_EQ(back.GetFontSize(), 18);
+    EXPECT_STREQ(back.GetTextFontFace(), "Noto Sans CJK TC");
+
+    reg.Save("Setting", "Rows", 12);
+    ASSERT_TRUE(back.LoadFromRegistry(&reg));
+    EXPECT_EQ(back.GetRows(), 3) << "normalised after reading";
+    EXPECT_FALSE(back.SaveToRegistry(nullptr));
+    EXPECT_FALSE(back.LoadFromRegistry(nullptr));
+}
+
+TEST_F(NewsBarSettings, FilterDifferenceIgnoresRowsAndFont) {
+    CNewsBarModeData base;
+    base.SetFilterProvider(1);
+    base.SetProviderList(Texts({"MKT", "CO"}));
+    base.SetCategoryList(Texts({"1"}));
+    const struct {
+        const char* name;
+        void (*change)(CNewsBarModeData&);
+        bool different;
+    } cases[] = {
+        {"rows", [](CNewsBarModeData& d) { d.SetRows(8); }, false},
+        {"font", [](CNewsBarModeData& d) { d.SetFontSize(20); }, false},
+        {"order", [](CNewsBarModeData& d) { d.SetProviderList(Texts({"CO", "MKT"})); }, true},
+        {"one more", [](CNewsBarModeData& d) { d.SetCategoryList(Texts({"1", "2"})); }, true},
+        {"switch", [](CNewsBarModeData& d) { d.SetFilterCat(1); }, true},
+    };
+    for (const auto& c : cases) {
+        CNewsBarModeData other;
+        other.CopyFrom(base);
+        c.change(other);
+        EXPECT_EQ(base.IsFilterDifferent(&other) != FALSE, c.different) << c.name;
+    }
+    EXPECT_TRUE(base.IsFilterDifferent(nullptr));
+}
+
+TEST_F(NewsBarSettings, AttributeSetWithoutFontKeysTakesTheDefaultFaces) {
+    CXmlDoc doc;
+    ASSERT_TRUE(doc.LoadString("<Mode FilterCat='1' arCat='2,5' Rows='4'/>"));
+    IAttrSetPtr set(CXmlAttrSet::Create(doc.GetRoot(), FALSE), false);
+    CNewsBarModeData d;
+    ASSERT_TRUE(d.Load(set, 0));
+    CString text, digit;
+    g_pSysParam->GetDefaultFontFaces(text, digit);
+    EXPECT_EQ(d.GetFontSize(), 0);
+    EXPECT_STREQ(d.GetTextFontFace(), text);
+    EXPECT_STREQ(d.GetDigitFontFace(), digit);
+    EXPECT_EQ(d.GetFilterCat(), 1);
+    EXPECT_EQ(Std(d.GetCategoryList()), (std::vector<std::string>{"2", "5"}));
+    EXPECT_EQ(d.GetRows(), 4);
+
+    CXmlDoc out;
+    ASSERT_TRUE(out.LoadString("<Mode/>"));
+    IAttrSetPtr written(CXmlAttrSet::Create(out.GetRoot(), TRUE), false);
+    ASSERT_TRUE(d.Save(written, 0));
+    CNewsBarModeData again;
+    ASSERT_TRUE(again.Load(written, 0));
+    EXPECT_FALSE(again.IsFilterDifferent(&d));
+    EXPECT_EQ(again.GetRows(), 4);
+}
+
+// ---- the bar window on the simulated news service ----
+
+class NewsBar : public newstest::NewsFixture {
+protected:
+    void SetUp() override {
+        NewsFixture::SetUp();
+        if (HasFatalFailure()) return;
+        // The grid counts rows only under a frame of the program.
+        host = new CFrameMgr;   // deleted with its window
+        ASSERT_TRUE(host->CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 200), nullptr, 0));
+    }
+    void TearDown() override {
+        if (bar.m_hWnd) bar.DestroyWindow();
+        NewsFixture::TearDown();
+        if (host && host->m_hWnd) host->DestroyWindow();
+    }
+    void Open(const CNewsBarModeData& settings, int height = 0) {
+        bar.SetModeData(settings);
+        ASSERT_TRUE(bar.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), host, CNewsBarWnd::kId));
+        bar.Reload();
+        bar.MoveWindow(0, 0, 880, height > 0 ? height : bar.GetBarHeight(0), TRUE);
+        win32ui::PumpPendingMessages();
+    }
+    std::vector<std::string> BarKeys() const {
+        std::vector<std::string> out;
+        CNewsTitleList* list = bar.GetList();
+        for (int i = 0; list && i < list->GetCount(); ++i) out.emplace_back(list->GetEntry(i)->KeyText.GetString());
+        return out;
+    }
+    // The keys of the store's newest headlines that pass `provider` (all
+    // when empty), at most `count`.
+    std::vector<std::string> StoreKeys(const char* provider, size_t count) {
+        std::vector<std::string> out;
+        for (const auto& [key, item] : cage()->GetTitleStore()) {
+            if (out.size() == count) break;
+            if (*provider && std::string(item->ProviderCode()) != provider) continue;
+            out.emplace_back(item->KeyText.GetString());
+        }
+        return out;
+    }
+    sorvik::test::TestColorScheme scheme;
+    CFrameMgr* host = nullptr;
+    CNewsBarWnd bar;
+};
+
+TEST_F(NewsBar, ListsTheTenNewestThatPass) {
+    ASSERT_GT(cage()->GetTitleCount(), kNewsBarMaxHeadlines);
+    CNewsBarModeData settings;
+    Open(settings);
+    EXPECT_EQ(BarKeys(), StoreKeys("", kNewsBarMaxHeadlines));
+
+    CNewsBarModeData onlyCo;
+    onlyCo.SetFilterProvider(1);
+    onlyCo.SetProviderList(Texts({"CO"}));
+    bar.SetModeData(onlyCo);
+    bar.ApplyFilterChange();
+    EXPECT_EQ(BarKeys(), StoreKeys("CO", kNewsBarMaxHeadlines));
+    EXPECT_EQ(bar.GetTitleWnd()->GetGrid()->GetTop(), 0);
+}
+
+TEST_F(NewsBar, ThreeRowsShowTheScrollBarAndTheWheelMovesOneRow) {
+    CNewsBarModeData settings;
+    settings.SetRows(3);
+    Open(settings);
+    CNewsBarGrid* grid = bar.GetTitleWnd()->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(bar.GetBarHeight(0), 3 * grid->GetRowHeight());
+    EXPECT_EQ(bar.GetBarHeight(5), 5 * grid->GetRowHeight());
+    EXPECT_TRUE(bar.GetTitleWnd()->GetScrollBar()->IsWindowVisible());
+    EXPECT_EQ(grid->RowColourEntry(0), 58);
+    EXPECT_EQ(grid->RowColourEntry(1), 20);
+    bar.GetTitleWnd()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(grid->GetTop(), 1);
+    EXPECT_EQ(grid->RowColourEntry(0), 20) << "colours go by position, not by row";
+    EXPECT_EQ(grid->GetSelected(), 0);
+}
+
+TEST_F(NewsBar, NewHeadlineOfAnUncheckedProviderLeavesTheListAlone) {
+    // Only the one provider of the first new headline is let through, or
+    // every other one: the two runs see the same headline arrive.
+    std::string firstProvider;
+    {
+        for (int step = 0; step < 240 && CountRelayed(VDS_NEWS_HEADLINE) == 0; ++step) Run(30);
+        ASSERT_GT(CountRelayed(VDS_NEWS_HEADLINE), 0u);
+        for (const newstest::Relayed& r : newstest::RelayedLog())
+            if (r.kind == VDS_NEWS_HEADLINE) {
+                firstProvider = r.notify.provider;
+                break;
+            }
+    }
+    ASSERT_FALSE(firstProvider.empty());
+    CNewsBarModeData settings;
+    settings.SetFilterProvider(1);
+    CNewsFilterList filter;
+    ASSERT_TRUE(mgr->FillNewsFilterList(&filter));
+    CStringArray others;
+    for (int i = 0; i < filter.GetProviderCount(); ++i) {
+        NewsProviderRecord p;
+        ASSERT_TRUE(filter.GetProvider(i, &p));
+        const CString code = NewsFieldText(p.code, sizeof p.code);
+        if (code != firstProvider.c_str()) others.Add(code);
+    }
+    settings.SetProviderList(others);
+    Open(settings);
+    const std::vector<std::string> before = BarKeys();
+    const size_t relayed = CountRelayed(VDS_NEWS_HEADLINE);
+    // The next headline of a provider the bar leaves out changes nothing;
+    // one of a provider it shows comes in at the top.
+    for (int step = 0; step < 480; ++step) {
+        Run(30);
+        win32ui::PumpPendingMessages();
+        if (CountRelayed(VDS_NEWS_HEADLINE) == relayed) continue;
+        const newstest::Relayed& r = newstest::RelayedLog().back();
+        if (r.kind != VDS_NEWS_HEADLINE) continue;
+        if (std::string(r.notify.provider) == firstProvider) {
+            EXPECT_EQ(BarKeys(), before) << "a left-out provider";
+        } else {
+            ASSERT_FALSE(BarKeys().empty());
+            EXPECT_EQ(BarKeys().front().substr(0, std::strlen(r.notify.provider)), r.notify.provider);
+            EXPECT_LE(BarKeys().size(), static_cast<size_t>(kNewsBarMaxHeadlines));
+            return;
+        }
+    }
+    ADD_FAILURE() << "no headline of a shown provider arrived";
+}
+
+TEST_F(NewsBar, ReloadMessageEmptiesTheBarUntilTheNewsComesAgain) {
+    CNewsBarModeData settings;
+    Open(settings);
+    ASSERT_FALSE(BarKeys().empty());
+    bar.SendMessage(CNewsBarWnd::kReloadMessage, 0, 0);
+    EXPECT_TRUE(BarKeys().empty());
+    EXPECT_EQ(cage()->GetTitleCount(), 0);
+    Run(1);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(BarKeys(), StoreKeys("", kNewsBarMaxHeadlines));
+    EXPECT_FALSE(BarKeys().empty());
+}
+
+TEST_F(NewsBar, SpaceIsTheBarsOwnKey) {
+    MSG space{bar.m_hWnd, WM_CHAR, ' ', 0, 0, {}};
+    MSG letter{bar.m_hWnd, WM_CHAR, 'a', 0, 0, {}};
+    MSG down{bar.m_hWnd, WM_KEYDOWN, VK_SPACE, 0, 0, {}};
+    EXPECT_TRUE(bar.IsSwallowedKey(&space));
+    EXPECT_FALSE(bar.IsSwallowedKey(&letter));
+    EXPECT_FALSE(bar.IsSwallowedKey(&down));
+}
+
+TEST_F(NewsBar, Picture) {
+    CNewsBarModeData settings;
+    settings.SetRows(4);
+    Open(settings);
+    const char* dir = std::getenv("SORVIK_TEST_PNG_DIR");
+    const std::string png = (std::filesystem::path(dir ? dir : home.str()) / "news-bar.png").string();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(host->m_hWnd, png.c_str()));
+}
+
+TEST(NewsBarView, ChangedWhenTheEdgesOfTheViewDiffer) {
+    CNewsCage cage;
+    auto add = [&](const char* provider, int serial, const char* title) {
+        QVNewsHeadline r{};
+        std::strcpy(r.provider, provider);
+        std::strcpy(r.date, "20240605");
+        std::snprintf(r.time, sizeof r.time, "%06d", 90000 + serial);
+        std::strcpy(r.title, title);
+        r.serial = static_cast<int16_t>(serial);
+        ASSERT_TRUE(StoreLoadedHeadline(cage.GetTitleStore(), 1, r));
+    };
+    for (int i = 1; i <= 6; ++i) add("MKT", i, ("T" + std::to_string(i)).c_str());
+    CNewsTitleList a, b;
+    a.Attach(&cage);
+    b.Attach(&cage);
+    ASSERT_TRUE(a.QueryTitles(nullptr, nullptr, nullptr, "", "", 5));
+    ASSERT_TRUE(b.QueryTitles(nullptr, nullptr, nullptr, "", "", 5));
+    EXPECT_FALSE(NewsBarViewChanged(&a, &b, 0, 3));
+    EXPECT_TRUE(NewsBarViewChanged(&a, nullptr, 0, 3));
+    EXPECT_TRUE(NewsBarViewChanged(&a, &b, 0, 5)) << "the view holds the whole list";
+    add("MKT", 7, "T7");
+    ASSERT_TRUE(b.QueryTitles(nullptr, nullptr, nullptr, "", "", 5));
+    EXPECT_TRUE(NewsBarViewChanged(&a, &b, 0, 3));
+    EXPECT_TRUE(NewsBarViewChanged(&a, &b, 1, 3));
+}
+
+} // namespace
