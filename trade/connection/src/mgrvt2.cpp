@@ -57,7 +57,7 @@ constexpr UINT kStrErrTemplate = 37061;
 constexpr UINT kStrWaitTimeout = 37062;
 constexpr UINT kStrWaitAborted = 37063;
 constexpr UINT kStrReloginOtherUID = 38971;
-constexpr UINT kStrChangePwdTemplate = 37195;
+constexpr UINT kStrChangePwdTemplate = 37223;
 constexpr UINT kStrErrCodeLabel = 37438;
 constexpr UINT kStrErrDescLabel = 37439;
 constexpr UINT kStrChangePwdDropped = 47776;
@@ -556,13 +556,27 @@ int CMgrVT2::Connect(int index, int connect, void* param) {
     return result;
 }
 
+void CMgrVT2::PresentReportToken(int index, const CString& uid, const char* token) {
+    if (index < 0 || uid.IsEmpty() || !token || !*token)
+        return;
+    VDMsgSetLoginToken(uid, token);
+    std::vector<CString>& logins = m_reportLogins[index];
+    if (std::find(logins.begin(), logins.end(), uid) == logins.end())
+        logins.push_back(uid);
+}
+
 void CMgrVT2::SubscribeReports(MgrMsg* msg, int index, BOOL on) {
     std::vector<CString>& held = m_reportStreams[index];
     for (const CString& account : held)
         msg->ReleaseMsgRef(kReportStream, account);
     held.clear();
-    if (!on)
+    if (!on) {
+        // The logins' report tokens are withdrawn with their streams.
+        for (const CString& uid : m_reportLogins[index])
+            VDMsgSetLoginToken(uid, nullptr);
+        m_reportLogins.erase(index);
         return;
+    }
     // Each Taiwan account's order and fill reports, read by the report
     // window (CActReportNotifyWnd) as they come.
     CDealMgr* deal = DealMgr();
@@ -903,6 +917,7 @@ int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWN
     // The UID's authentication key (never logged), then its certificates.
     if (const char* key = result->GetAuthKey(); key && *key)
         entry->SetAuthKey(uid, key);
+    PresentReportToken(index, uid, result->GetReportToken());
     entry->ClearCARecords(uid);
     // The certificates the broker names for the login's accounts, kept with
     // the service object for the certificate set-up (SetupCA).
@@ -1416,6 +1431,8 @@ int CMgrVT2::HandleConnUID(const CString& serviceId, const CString& uid, const C
     entry->AddUID(uid, uid);
     if (const char* key = result->GetAuthKey(); key && *key)
         entry->SetAuthKey(uid, key);
+    if (!verifyOnly)
+        PresentReportToken(FindServiceIndex(serviceId), uid, result->GetReportToken());
     entry->ClearCARecords(uid);
     for (int i = 0; i < result->GetCACount(); ++i) {
         VTP_CAINFO ca{};
@@ -1443,6 +1460,11 @@ int CMgrVT2::HandleDisconnUID(const CString& serviceId, const CString& uid, HWND
         return 0;
     if (!SendLogoutRequest(index, uid))
         return 0;
+    std::vector<CString>& logins = m_reportLogins[index];
+    if (auto it = std::find(logins.begin(), logins.end(), uid); it != logins.end()) {
+        VDMsgSetLoginToken(uid, nullptr);
+        logins.erase(it);
+    }
     if (CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(serviceId)) {
         entry->SetLoggedIn(uid, 0);
         entry->ClearUID(uid, FALSE);
