@@ -26,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -444,6 +445,84 @@ TEST_F(Query, AnUnverifiedQueryIdsStreamsAreRefusedByTheService) {
     EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return rowsHeld() == 1; })) << "the earlier subscription is served";
     EXPECT_EQ(queryStatus(), 0);
     EXPECT_FALSE(notices->IsAuthorised("9800002")) << "only the verified id";
+}
+
+// The trade login's own proof opens its accounts' order and fill reports: the
+// report token of the login answer, presented on the channel, brings the
+// reports without the account-query password; a wrong token, another login's
+// token or a withdrawn one brings none, and the query streams stay closed.
+TEST_F(Query, TheTradeLoginsReportTokenOpensItsReportsWithoutAQueryPassword) {
+    const char* kOther = "S120000002";
+    ASSERT_TRUE(broker->Store().AddUser(kOther, "other-Pw-3", "李別人"));
+    ASSERT_TRUE(broker->Store().AddAccount({"9800003", kOther, "S", "李別人"}));
+    auto loginToken = [&](const char* login, const char* password) {
+        if (!ts.Service()) {
+            std::string error;
+            EXPECT_TRUE(ts.Load(TSHLD_LIBRARY_PATH, &error)) << error;
+            EXPECT_EQ(ts.Service()->Init(broker->SetupXml(1, 10).c_str()), 1);
+            ts.Service()->SetProductMask(1 | 2 | 4 | 8);
+        }
+        RAZTextList account = tshost::MakeAccount(login, password);
+        auto r = ts.Request(1, 10, &account, {});
+        std::smatch m;
+        const std::string xml = r.xml.str();
+        return std::regex_search(xml, m, std::regex("ReportToken</td><td>([0-9a-f]{32})")) ? m[1].str()
+                                                                                                 : std::string();
+    };
+    const std::string token = loginToken(kLogin, kLoginPassword);
+    ASSERT_EQ(token.size(), 32u);
+    const std::string otherToken = loginToken(kOther, "other-Pw-3");
+    ASSERT_EQ(otherToken.size(), 32u);
+    EXPECT_NE(loginToken(kLogin, kLoginPassword), token) << "a fresh token for each login";
+
+    VTMInit(wnd);
+    ASSERT_TRUE(VDMsgAddConnectInfo("TOR", "127.0.0.1", "", notices->Port()));
+    ASSERT_TRUE(VDMsgConnect("TOR", MSG_CONN_QUERY));
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return qvmsg::Engine::Get().IsConnected("TOR"); }));
+    ASSERT_TRUE(VTAddMsg("TR", kAccount, 0));
+    // The report instances that name an order number.
+    auto reports = [&](const std::string& orderNo) {
+        int n = 0;
+        for (const auto& g : g_got) {
+            MsgNotifyRecord rec{};
+            if (g.msg == WM_MSG_NOTIFY && g.wp == MSGN_INSTANCE &&
+                VTMGetNotify(static_cast<UINT>(g.lp), &rec) == MSGN_INSTANCE &&
+                std::string(reinterpret_cast<const char*>(rec.bytes), sizeof rec.bytes).find(orderNo) != std::string::npos)
+                ++n;
+        }
+        return n;
+    };
+    // One order taken at the broker; whether a report of it arrives.
+    auto orderReported = [&] {
+        const std::string orderNo = PlaceThroughTshld("1");
+        const std::string no = orderNo.substr(orderNo.size() - 5);
+        notices->PollBooks();
+        return win32ui::PumpMessagesUntil([&] { return reports(no) > 0; }, 600);
+    };
+    struct Step {
+        const char* login;
+        std::string token;
+        bool reported;
+    };
+    const Step steps[] = {
+        {kLogin, "", false},                                  // nothing presented
+        {kLogin, std::string(32, 'a'), false},                // a token the broker never gave
+        {kLogin, otherToken, false},                          // another login's token
+        {kOther, otherToken, false},                          // another login's own token opens only its accounts
+        {kLogin, token, true},                                // the login's own token
+    };
+    for (const Step& s : steps) {
+        if (!s.token.empty())
+            VDMsgSetLoginToken(s.login, s.token.c_str());
+        if (s.reported)
+            ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return notices->HasReportLogin(s.login); }));
+        EXPECT_EQ(orderReported(), s.reported) << s.login << " " << s.token;
+    }
+    EXPECT_FALSE(notices->IsAuthorised(kAccount)) << "the query streams stay closed";
+    VDMsgSetLoginToken(kLogin, nullptr);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !notices->HasReportLogin(kLogin); }));
+    EXPECT_FALSE(orderReported()) << "a withdrawn token";
+    VDMsgSetLoginToken(kOther, nullptr);
 }
 
 TEST_F(Query, ServerFaultsEndTheRequestWithAFailure) {

@@ -387,6 +387,10 @@ TEST_F(Proxy, LogsInWithTheAccountsOfTheLogin) {
                                                                   {VTP_ACC_FUTOPT, kFutAccount}}));
     VTP_ACCOUNT_INFO none{};
     EXPECT_FALSE(login->GetAccount(2, &none));
+    // The login's report token, which the broker's message server knows.
+    const std::string token = login->GetReportToken();
+    EXPECT_TRUE(Broker().Store().CheckReportToken(kLogin, token)) << token;
+    EXPECT_FALSE(Broker().Store().CheckReportToken(kLogin2, token));
     login->Release();
 }
 

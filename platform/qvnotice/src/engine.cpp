@@ -108,6 +108,7 @@ struct Engine::Impl {
     void* fnContext = nullptr;
     std::string auth;
     std::map<std::string, std::string> streamTokens;  // query id -> token
+    std::map<std::string, std::string> loginTokens;   // trade login id -> report token
 
     struct Slot {
         unsigned id = 0;
@@ -254,6 +255,29 @@ void Engine::SetStreamToken(const std::string& queryId, const std::string& token
         ch->Send(Frame{'K', {queryId, token}});
 }
 
+void Engine::SetLoginToken(const std::string& loginId, const std::string& token) {
+    if (loginId.empty())
+        return;
+    std::vector<std::shared_ptr<Channel>> up;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mu);
+        auto it = impl_->loginTokens.find(loginId);
+        if (token.empty()) {
+            if (it == impl_->loginTokens.end())
+                return;
+            std::fill(it->second.begin(), it->second.end(), '\0');
+            impl_->loginTokens.erase(it);
+        } else {
+            impl_->loginTokens[loginId] = token;
+        }
+        for (auto& [k, ch] : impl_->channels)
+            if (ch->up && ch->spec.dataMode == MSG_CONN_QUERY)
+                up.push_back(ch);
+    }
+    for (auto& ch : up)
+        ch->Send(Frame{'L', {loginId, token}});
+}
+
 bool Engine::AddConnectInfo(const std::string& key, const std::string& host, int port) {
     if (key.empty() || key.size() > 128 || port <= 0 || port > 65535)
         return false;
@@ -384,6 +408,12 @@ void Engine::Impl::PresentTokens(Channel& ch) {
     }
     for (const auto& [id, token] : tokens)
         ch.Send(Frame{'K', {id, token}});
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        tokens.assign(loginTokens.begin(), loginTokens.end());
+    }
+    for (const auto& [id, token] : tokens)
+        ch.Send(Frame{'L', {id, token}});
 }
 
 void Engine::Impl::RunChannel(std::shared_ptr<Channel> ch) {
@@ -773,6 +803,7 @@ void Engine::Shutdown() {
     impl_->handles.clear();
     impl_->queries.clear();
     impl_->streamTokens.clear();
+    impl_->loginTokens.clear();
     impl_->wnd = nullptr;
     impl_->fn = nullptr;
     impl_->fnContext = nullptr;

@@ -30,6 +30,8 @@ BOOL VDMsgDisconnect(LPCSTR key) { return Result(qvmsg::Engine::Get().Disconnect
 
 void VDMsgSetAuth(LPCSTR key) { qvmsg::Engine::Get().SetAuth(Text(key)); }
 
+void VDMsgSetLoginToken(LPCSTR loginId, LPCSTR token) { qvmsg::Engine::Get().SetLoginToken(Text(loginId), Text(token)); }
+
 void VDMsgClearBuffer(LPCSTR msgId, LPCSTR msgKey) { qvmsg::Engine::Get().ClearBuffer(Text(msgId), Text(msgKey)); }
 
 BOOL VDMsgUpdateData(LPCSTR msgId, LPCSTR msgKey) {

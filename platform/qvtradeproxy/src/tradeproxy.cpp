@@ -373,6 +373,7 @@ public:
     std::map<std::string, std::string> session;
 
     const char* GetAuthKey() override { return Item("AuthKey"); }
+    const char* GetReportToken() override { return Item("ReportToken"); }
     const char* GetExtraText(int kind) override {
         static const char* const kNames[] = {"Extra", "TradeExtra", "UserExtra"};
         if (kind < 0 || kind > 2)

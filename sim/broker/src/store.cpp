@@ -6,6 +6,8 @@
 #include "sqlite/sqlite.h"
 
 #include <cstdio>
+#include <deque>
+#include <map>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +16,8 @@ namespace sim {
 
 struct BrokerStore::Impl {
     sqlite::Database db;
+    // The report tokens of this run by login id, newest last.
+    std::map<std::string, std::deque<std::string>> reportTokens;
 };
 
 namespace store_detail {
@@ -203,6 +207,32 @@ bool BrokerStore::SetPassword(const std::string& loginId, const std::string& pas
         return false;
     }
     return impl_->db.Changes() > 0;
+}
+
+std::string BrokerStore::NewReportToken(const std::string& loginId) {
+    unsigned char raw[16];
+    if (loginId.empty() || !crypto::RandomBytes(raw, sizeof raw))
+        return {};
+    std::string token = crypto::HexLower(raw, sizeof raw);
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::deque<std::string>& held = impl_->reportTokens[loginId];
+    held.push_back(token);
+    while (held.size() > kReportTokensPerLogin)
+        held.pop_front();
+    return token;
+}
+
+bool BrokerStore::CheckReportToken(const std::string& loginId, const std::string& token) {
+    if (token.size() != 32)
+        return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = impl_->reportTokens.find(loginId);
+    if (it == impl_->reportTokens.end())
+        return false;
+    bool found = false;
+    for (const std::string& held : it->second)
+        found |= crypto::SameBytes(held, token);
+    return found;
 }
 
 bool BrokerStore::HasUser(const std::string& loginId) {

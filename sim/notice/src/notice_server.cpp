@@ -345,6 +345,7 @@ struct Conn {
     bool hello = false;
     std::set<std::pair<std::string, std::string>> subs;
     std::map<std::string, std::string> verified;  // query id -> the token that opened its streams here
+    std::set<std::string> reportLogins;           // trade logins whose report token was presented here
 };
 
 bool IsAccountStream(const std::string& id) { return id == "TS" || id == "TF" || id == "TQ" || id == "TR"; }
@@ -403,13 +404,15 @@ struct NoticeServer::Impl {
     bool Open(const Conn& c, const std::string& id, const std::string& key) const {
         if (!options.verifiedStreamsOnly || !IsAccountStream(id) || c.verified.count(key) != 0)
             return true;
-        // The report stream of an account opens to a token of any query id
-        // of the account's login.
+        // The report stream of an account opens to the report token of its
+        // trade login, or to a token of any query id of that login.
         if (id != "TR" || !options.books)
             return false;
         const auto account = options.books->FindAccount(key);
         if (!account)
             return false;
+        if (c.reportLogins.count(account->loginId))
+            return true;
         for (const auto& [queryId, token] : c.verified)
             if (const auto verified = options.books->FindAccount(queryId); verified && verified->loginId == account->loginId)
                 return true;
@@ -536,6 +539,25 @@ struct NoticeServer::Impl {
             c.verified[id] = key;
             if (fresh)
                 SendAccountStreams(cid, c, id);
+        } else if (f.op == 'L') {
+            // trade login id, report token: the token the broker's login
+            // answer gave; an empty one withdraws the login's reports here
+            if (key.empty()) {
+                c.reportLogins.erase(id);
+                return;
+            }
+            if (id.empty() || !options.books || !options.books->CheckReportToken(id, key)) {
+                server->Send(cid, qvmsg::Frame{'E', {"stream not verified"}});
+                return;
+            }
+            if (!c.reportLogins.insert(id).second)
+                return;
+            // The report streams of the login's accounts this connection
+            // asked for before: primed now, their reports come from here on.
+            for (const auto& [sid, skey] : c.subs)
+                if (sid == "TR")
+                    if (const auto account = options.books->FindAccount(skey); account && account->loginId == id)
+                        PollAccount(sid, skey);
         } else if (f.op == 'Q') {
             // handle, id, key, mark (date, last sequence number, generation)
             const std::string& handle = f.Field(0);
@@ -697,6 +719,14 @@ bool NoticeServer::IsAuthorised(const std::string& queryId) const {
     std::lock_guard<std::mutex> lock(impl_->mu);
     for (const auto& [token, id] : impl_->tokens)
         if (id == queryId)
+            return true;
+    return false;
+}
+
+bool NoticeServer::HasReportLogin(const std::string& loginId) const {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    for (const auto& [cid, c] : impl_->conns)
+        if (c.reportLogins.count(loginId))
             return true;
     return false;
 }

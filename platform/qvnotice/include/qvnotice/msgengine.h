@@ -34,6 +34,11 @@ public:
     // presented on every account-query channel (now and after each
     // connection), which opens the id's account streams there.
     void SetStreamToken(const std::string& queryId, const std::string& token);
+    // The report token the broker gave a trade login: presented on every
+    // account-query channel (now and after each connection), it opens the
+    // order and fill report streams of that login's accounts there without an
+    // account-query password. An empty token withdraws it.
+    void SetLoginToken(const std::string& loginId, const std::string& token);
     bool AddConnectInfo(const std::string& key, const std::string& host, int port);
     bool RemoveConnectInfo(const std::string& key);
     bool Connect(const std::string& key, int dataMode);

@@ -101,6 +101,10 @@ BOOL VDMsgConnect(LPCSTR key, int dataMode);
 BOOL VDMsgDisconnect(LPCSTR key);
 // The authorisation key that every channel presents to its server.
 void VDMsgSetAuth(LPCSTR key);
+// The report token of a trade login (the broker's login answer gives it): it
+// opens the order and fill reports of the login's accounts on the account-query
+// channels; null or empty withdraws it (at logout).
+void VDMsgSetLoginToken(LPCSTR loginId, LPCSTR token);
 
 // Streams.
 void VDMsgClearBuffer(LPCSTR msgId, LPCSTR msgKey);

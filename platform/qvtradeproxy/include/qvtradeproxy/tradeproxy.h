@@ -405,6 +405,10 @@ public:
     // The authentication key of the login's UID (never logged); empty when
     // the answer has none.
     virtual const char* GetAuthKey() { return ""; }
+    // The report token of this login (never logged): presented to the
+    // message service, it opens the order and fill reports of the login's
+    // accounts; empty when the answer has none.
+    virtual const char* GetReportToken() { return ""; }
     // The session extras of the answer ("<key>value</key>" texts): kind 0 the
     // extra text, 1 the trade extra text, 2 the user extra text; null when
     // the answer does not carry that kind.

@@ -112,6 +112,14 @@ public:
     // Replaces a login's password (a fresh salt, the slow hash); false for
     // an unknown login.
     bool SetPassword(const std::string& loginId, const std::string& password);
+    // Report tokens: a fresh one for each login answer of a login (16 random
+    // bytes as hex), kept in memory for this run, the newest few per login.
+    // The message server opens the order and fill reports of a login's
+    // accounts to a connection that presents one of them, so the trade login
+    // itself proves who may read them.
+    static constexpr std::size_t kReportTokensPerLogin = 8;
+    std::string NewReportToken(const std::string& loginId);
+    bool CheckReportToken(const std::string& loginId, const std::string& token);
     bool HasUser(const std::string& loginId);
     std::string UserName(const std::string& loginId);
     bool AddAccount(const BrokerAccount& account);

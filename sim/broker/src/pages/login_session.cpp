@@ -68,6 +68,8 @@ std::string LoginSessionTable(BrokerStore& store, const std::string& loginId) {
         values["AuthKey"] = NewAuthKey();
         SetLoginSessionValue(store, loginId, "AuthKey", values["AuthKey"]);
     }
+    // A fresh report token of this login, never kept in the books.
+    values["ReportToken"] = store.NewReportToken(loginId);
     std::string html = "<table class=\"session\">";
     for (const auto& [name, value] : values)
         html += "<tr><td>" + BrokerXmlEscape(name) + "</td><td>" + BrokerXmlEscape(value) + "</td></tr>";

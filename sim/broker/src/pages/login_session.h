@@ -10,6 +10,8 @@
 // login id itself when not set), "QuoteServer1" to "QuoteServer4",
 // "QuoteServerFlag", "Rights", "PullFreq", and the extra texts "Extra",
 // "TradeExtra" and "UserExtra" ("<key>value</key>" texts, sent only when set).
+// Each answer also carries "ReportToken", a fresh token of the login that
+// opens its accounts' order and fill reports at the message server.
 #include "simbroker/store.h"
 
 #include <string>

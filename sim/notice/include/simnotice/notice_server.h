@@ -19,7 +19,11 @@
 //                        fixed-width report text (type 03 Taiwan stock, 04
 //                        futures and options; FormatStockReport,
 //                        FormatFuturesReport); open to a connection that
-//                        presented a token of a query id of the same login
+//                        presented the report token of the account's trade
+//                        login ('L' frame: login id, token; the broker's
+//                        login answer gives it, BrokerStore::CheckReportToken
+//                        checks it) or a token of a query id of the same
+//                        login
 // and any other stream a caller pushes to (Push), e.g. the account-query
 // server's readiness texts.
 #include "simnotice/frame_server.h"
@@ -81,6 +85,9 @@ public:
     void RevokeToken(const std::string& token);
     // Whether a live token of the query id exists.
     bool IsAuthorised(const std::string& queryId) const;
+    // Whether a connection holds the report streams of a trade login open by
+    // its report token.
+    bool HasReportLogin(const std::string& loginId) const;
     // Reads the books for every subscribed account now.
     void PollBooks();
     std::vector<std::string> Rows(const std::string& msgId, const std::string& msgKey);

@@ -242,6 +242,10 @@ private:
     // Follows (on) or leaves the report streams of the service's Taiwan
     // stock and futures accounts at the message service.
     void SubscribeReports(MgrMsg* msg, int index, BOOL on);
+    // Presents the report token of a login of the service (from its login
+    // answer) to the message service, so that its accounts' order and fill
+    // reports come without an account-query password; withdrawn at logout.
+    void PresentReportToken(int index, const CString& uid, const char* token);
     // CheckCAStatus for the service `tsid`.
     int CheckServiceCA(const CString& tsid, int accountType);
     // Shows a certificate's notice in the message dialog of its account kind
@@ -268,6 +272,8 @@ private:
     std::unique_ptr<CActReportNotifyWnd> m_pActReport;
     // The accounts whose report streams each service follows.
     std::map<int, std::vector<CString>> m_reportStreams;
+    // The logins whose report tokens each service presented.
+    std::map<int, std::vector<CString>> m_reportLogins;
 
 public:
     // The message id of an account's order and fill reports.
