@@ -83,7 +83,6 @@ const Missing kMissingModes[] = {
 };
 // Child kinds of the tick pane whose window is still to be built.
 const Missing kMissingKinds[] = {
-    {7, "買賣盤表"},
     {10, "公司基本資料"},
     {11, "財務資料"},
     {12, "買賣力道圖"},

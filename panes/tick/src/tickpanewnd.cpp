@@ -25,6 +25,7 @@
 #include "panes/tick/tickrsinfownd.h"
 #include "panes/tick/tickpvhwnd.h"
 #include "panes/tick/pvhanalysiswnd.h"
+#include "panes/tick/tickbatablewnd.h"
 #include "qvstock/qvstock.h"
 #include "dizi/qviconbutton.h"
 #include "common/symboleditbar.h"
@@ -148,6 +149,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == 4) return RUNTIME_CLASS(CTickPVHTableWnd);
     if (kind == 5) return RUNTIME_CLASS(CTickPVHChartWnd);
     if (kind == 6) return RUNTIME_CLASS(CTickRSInfoWnd);
+    if (kind == 7) return RUNTIME_CLASS(CTickBATableWnd);
     if (kind == 8) return RUNTIME_CLASS(CTickKWnd);
     if (kind == 9) return RUNTIME_CLASS(CTickNewsWnd);
     if (kind == 21) return RUNTIME_CLASS(CTickPVHTableWnd1);
