@@ -174,6 +174,8 @@ BEGIN_MESSAGE_MAP(CPaneFrame, CWnd)
     ON_UPDATE_COMMAND_UI(kCmdFrameRotation, OnUpdateRotation)
     ON_COMMAND_RANGE(kCmdFrameToolFirst, kCmdFrameToolLast, OnDrawingToolCmd)
     ON_UPDATE_COMMAND_UI_RANGE(kCmdFrameToolFirst, kCmdFrameToolLast, OnUpdateDrawingToolCmd)
+    ON_COMMAND_RANGE(kCmdFrameToolGroupFirst, kCmdFrameToolGroupLast, OnToolGroupCmd)
+    ON_UPDATE_COMMAND_UI_RANGE(kCmdFrameToolGroupFirst, kCmdFrameToolGroupLast, OnUpdateToolGroupCmd)
 END_MESSAGE_MAP()
 
 CPaneFrame::CPaneFrame() = default;
@@ -1944,6 +1946,33 @@ void CPaneFrame::OnUpdateDrawingToolCmd(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(mgr && mgr->GetCurrentToolID() == tool ? 1 : 0);
     CToolPaneBase* target = ToolTargetOf(GetActivePaneWnd());
     BOOL enable = target && target->CanUseTool(tool);
+    if (tool == kToolTimeSection && !TakesTimeSection(GetActivePaneRecord()))
+        enable = FALSE;
+    pCmdUI->Enable(enable);
+}
+
+void CPaneFrame::OnToolGroupCmd(UINT id)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    const int shown = frame ? frame->GetPaneToolbarIconId(id) : -1;
+    if (shown >= static_cast<int>(kCmdFrameToolFirst) && shown <= static_cast<int>(kCmdFrameToolLast))
+        frame->PostMessage(WM_COMMAND, static_cast<WPARAM>(shown), 0);
+}
+
+void CPaneFrame::OnUpdateToolGroupCmd(CCmdUI* pCmdUI)
+{
+    if (!pCmdUI)
+        return;
+    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    CToolMgr* mgr = GetToolMgr();
+    const int current = mgr ? mgr->GetCurrentToolID() : 0;
+    const BOOL inGroup = frame && current != 0 &&
+        frame->UpdatePaneToolbarSplitButton(kCmdFrameToolFirst + static_cast<UINT>(current), pCmdUI->m_nID);
+    pCmdUI->SetCheck(inGroup ? 1 : 0);
+    const int shown = frame ? frame->GetPaneToolbarIconId(pCmdUI->m_nID) : -1;
+    const int tool = shown - static_cast<int>(kCmdFrameToolFirst);
+    CToolPaneBase* target = ToolTargetOf(GetActivePaneWnd());
+    BOOL enable = shown >= 0 && tool >= 0 && target && target->CanUseTool(tool);
     if (tool == kToolTimeSection && !TakesTimeSection(GetActivePaneRecord()))
         enable = FALSE;
     pCmdUI->Enable(enable);

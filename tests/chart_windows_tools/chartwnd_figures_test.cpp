@@ -2,6 +2,7 @@
 // stored in chart terms in the pane record's text, drawn in its kind's
 // colour, hit where it lies and removed by the eraser; and the geometry of
 // each figure.
+#include "app/startup/intervalpage.h"
 #include "chart/erasertool.h"
 #include "chart/fantools.h"
 #include "chart/fibtools.h"
@@ -432,4 +433,79 @@ TEST(FanRays, HitRegions) {
     EXPECT_TRUE(line.HitFigure(POINT{100, 100}, POINT{200, 200}, area, POINT{150, 150}));
     EXPECT_FALSE(line.HitFigure(POINT{100, 100}, POINT{200, 200}, area, POINT{250, 250})) << "no extension";
     EXPECT_FALSE(line.HitFigure(POINT{100, 100}, POINT{100, 100}, area, POINT{100, 100}));
+}
+
+// ---- time section ----
+
+TEST(TimeSection, DateTexts) {
+    const struct { int date; const char* text; } cases[] = {
+        {20240605, "2024-06-05"}, {20231231, "2023-12-31"}, {9990101, "0999-01-01"}, {0, ""}, {19700101, ""},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(CTimeSectionTool::DateText(c.date), c.text) << c.date;
+}
+
+// A sweep on the price chart, in either direction, leaves the band between
+// its two ends and the dates of the band's left and right edges, the earlier
+// first; it stores no figure.
+TEST_F(ChartFigures, TimeSectionBandAndDatesEitherWay) {
+    auto* tool = dynamic_cast<CTimeSectionTool*>(tools.GetTool(20).get());
+    ASSERT_NE(tool, nullptr);
+    const POINT left = At(0.2, 0.5), right = At(0.6, 0.5);
+    auto dateAt = [&](int x) {
+        POINT p{x, chart->GetAreaRect(0).top};
+        ToolPoint tp{};
+        EXPECT_TRUE(chart->PointToToolPoint(0, &p, &tp));
+        return CTimeSectionTool::DateText(tp.tradeDate);
+    };
+    for (const auto& [from, to] : {std::pair{left, right}, std::pair{right, left}}) {
+        Drag(20, from, to);
+        EXPECT_FALSE(chart->IsToolTracking());
+        EXPECT_EQ(record.GetToolCount(), 0);
+        const RECT band = tool->GetBand();
+        EXPECT_LT(band.left, band.right);
+        EXPECT_LE(std::abs(band.left - left.x), chart->GetBarWidth());
+        EXPECT_LE(std::abs(band.right - right.x), chart->GetBarWidth());
+        CString first, last;
+        ASSERT_TRUE(CTimeSectionTool::BandDates(chart, band, &first, &last));
+        EXPECT_EQ(first, dateAt(band.left));
+        EXPECT_EQ(last, dateAt(band.right));
+        EXPECT_LT(std::string(first.GetString()), std::string(last.GetString()));
+    }
+    // A band narrower than a pixel has no dates; the test pane carries no
+    // page settings, so there is no symbol to open a page for.
+    CString first, last;
+    EXPECT_FALSE(CTimeSectionTool::BandDates(chart, RECT{left.x, 0, left.x, 10}, &first, &last));
+    EXPECT_TRUE(CTimeSectionTool::PaneSymbol(chart).IsEmpty());
+}
+
+TEST_F(ChartFigures, TimeSectionStartsOnlyOnThePriceChart) {
+    tools.SetCurrentTool(20);
+    const RECT sub = chart->GetAreaRect(1);
+    if (IsRectEmpty(&sub)) GTEST_SKIP() << "no sub chart";
+    Send(WM_LBUTTONDOWN, POINT{(sub.left + sub.right) / 2, (sub.top + sub.bottom) / 2}, MK_LBUTTON);
+    EXPECT_FALSE(chart->IsToolTracking());
+    Send(WM_LBUTTONDOWN, At(0.3, 0.5), MK_LBUTTON);
+    EXPECT_TRUE(chart->IsToolTracking());
+}
+
+namespace {
+class IntervalBar : public CDialogBar, public CIntervalPageHost {
+public:
+    void Open(const char* symbol, const char* firstDate, const char* lastDate) override {
+        opened.push_back(std::string(symbol) + " " + firstDate + " " + lastDate);
+    }
+    std::vector<std::string> opened;
+};
+} // namespace
+
+// The interval page goes to a web bar that shows pages; other bars and no
+// bar take nothing.
+TEST(TimeSection, IntervalPageGoesToTheWebBar) {
+    IntervalBar web;
+    ShowIntervalWebPage(&web, "2330.TW", "2024-01-02", "2024-03-29");
+    ASSERT_EQ(web.opened.size(), 1u);
+    EXPECT_EQ(web.opened[0], "2330.TW 2024-01-02 2024-03-29");
+    CDialogBar plain;
+    ShowIntervalWebPage(&plain, "2330.TW", "2024-01-02", "2024-03-29");
+    ShowIntervalWebPage(nullptr, "2330.TW", "2024-01-02", "2024-03-29");
 }

@@ -11,6 +11,7 @@
 #include "app/startup/sorvikapp.h"
 #include "chart/kchartmodedata.h"
 #include "chart/oxchartwnd.h"
+#include "chart/sectiontools.h"
 #include "chart/tabasewnd.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
@@ -191,15 +192,14 @@ protected:
 
 // Every tool of the manager: its command makes it current on the pane (the
 // pane record keeps it) and checks it; the same command again puts it away.
-// Tools the manager lacks (the time section) stay disabled and do nothing;
-// the inspector is judged by whether the manager has it.
+// The data window tool is judged by whether the manager has it.
 TEST_F(KChartDrawTools, CommandsChooseAndPutAwayTheTools) {
     struct Case {
         int tool;
         int exists;   // -1: as the manager has it
     };
     const Case cases[] = {{1, 1},  {2, 1},  {3, 1},  {4, 1},  {5, 1},  {6, 1},  {7, 1},  {8, 1},  {9, 1},  {10, 1},
-                          {11, 1}, {12, 1}, {13, -1}, {14, 1}, {15, 1}, {16, 1}, {17, 1}, {18, 1}, {19, 1}, {20, 0}};
+                          {11, 1}, {12, 1}, {13, -1}, {14, 1}, {15, 1}, {16, 1}, {17, 1}, {18, 1}, {19, 1}, {20, 1}};
     for (Case c : cases) {
         SCOPED_TRACE(c.tool);
         if (c.exists < 0) c.exists = Tools()->GetTool(c.tool) != nullptr;
@@ -225,6 +225,57 @@ TEST_F(KChartDrawTools, CommandsChooseAndPutAwayTheTools) {
     Command(7153);
     Command(7150);
     EXPECT_EQ(Tools()->GetCurrentToolID(), 0);
+}
+
+// The group buttons of the drawing-tool bar run the tool they show; a tool
+// chosen from a group's pop-up is then shown on its button, which is checked
+// while that tool is current.
+TEST_F(KChartDrawTools, GroupButtonsRunTheToolTheyShow) {
+    for (UINT button : {6227u, 6228u, 6229u}) {
+        EXPECT_EQ(AskState(frame, button).enabled, 1) << button;
+        EXPECT_EQ(AskState(frame, button).checked, 0) << button;
+    }
+    Command(6228);
+    EXPECT_EQ(Tools()->GetCurrentToolID(), 5);
+    EXPECT_EQ(AskState(frame, 6228).checked, 1);
+    EXPECT_EQ(AskState(frame, 6227).checked, 0);
+    Command(7157);
+    EXPECT_EQ(Tools()->GetCurrentToolID(), 7);
+    EXPECT_EQ(AskState(frame, 6228).checked, 1);
+    EXPECT_EQ(main->GetPaneToolbarIconId(6228), 7157);
+    // The button now runs the arc tool: current already, so it is put away.
+    Command(6228);
+    EXPECT_EQ(Tools()->GetCurrentToolID(), 0);
+    EXPECT_EQ(AskState(frame, 6228).checked, 0);
+
+    // A picture of the frame with the bar shown and the trend line chosen,
+    // for a person to look at (into SORVIK_FRAME_PICTURES when it names a
+    // folder).
+    Command(CMainFrame::kCmdShowDrawingToolBar);
+    Command(7151);
+    main->MoveWindow(0, 0, 1000, 700);
+    main->RecalcLayout();
+    main->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    win32ui::PumpPendingMessages();
+    const char* wanted = std::getenv("SORVIK_FRAME_PICTURES");
+    const std::string png = ((wanted ? std::filesystem::path(wanted) : home.path()) / "drawing-tool-bar.png").string();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(main->m_hWnd, png.c_str()));
+}
+
+// The time section on the pane's price chart: the band's dates come from the
+// chart and the symbol from the pane's settings; no figure is stored.
+TEST_F(KChartDrawTools, TimeSectionTakesThePaneSymbolAndStoresNothing) {
+    EXPECT_STREQ(CTimeSectionTool::PaneSymbol(chart), "2330.TW");
+    Command(7170);
+    ASSERT_EQ(Tools()->GetCurrentToolID(), 20);
+    Drag(At(0.3, 0.5), At(0.7, 0.5));
+    EXPECT_EQ(Figures(), 0u);
+    auto* tool = dynamic_cast<CTimeSectionTool*>(Tools()->GetTool(20).get());
+    ASSERT_TRUE(tool);
+    CString first, last;
+    ASSERT_TRUE(CTimeSectionTool::BandDates(chart, tool->GetBand(), &first, &last));
+    EXPECT_EQ(first.GetLength(), 10);
+    EXPECT_LT(std::string(first.GetString()), std::string(last.GetString()));
 }
 
 // A tool chosen from the pane's menu goes through the main frame to the
@@ -355,7 +406,7 @@ TEST_F(KChartDrawTools, LosingTheFocusEndsThePlacing) {
 // manager has, enabled on the chart, and no command of a missing tool.
 TEST_F(KChartDrawTools, ContextMenuOffersTheTools) {
     const std::vector<UINT> offered = {7150, 7151, 7154, 7153, 7152, 7162, 7155, 7157, 7158, 7160,
-                                       7159, 7156, 7161, 7165, 7166, 7167, 7168, 7169, 7164};
+                                       7159, 7156, 7161, 7170, 7165, 7166, 7167, 7168, 7169, 7164};
     // The pop-up of a menu (at any depth) that holds the trend line.
     std::function<CMenu*(CMenu*)> toolsOf = [&](CMenu* m) -> CMenu* {
         for (int i = 0; m && i < m->GetMenuItemCount(); ++i) {
@@ -382,6 +433,12 @@ TEST_F(KChartDrawTools, ContextMenuOffersTheTools) {
         for (int i = 0; i < tools->GetMenuItemCount(); ++i) {
             const UINT id = tools->GetMenuItemID(i);
             if (id == 0) continue;
+            // The menu bar's switch of the drawing-tool bar belongs to the
+            // main frame.
+            if (id == CMainFrame::kCmdShowDrawingToolBar) {
+                EXPECT_EQ(AskState(main, id).enabled, 1);
+                continue;
+            }
             // The inspector (7163) may stand among them; its own tests place it.
             if (id != 7163) ids.push_back(id);
             CString text;

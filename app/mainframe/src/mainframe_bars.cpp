@@ -70,8 +70,11 @@ BOOL FrameToolBarResource(UINT id, XTP_TOOLBAR_RESOURCE& resource) {
         resource.commands.push_back(kCmdShowMenuBar);
         return TRUE;
     case 6992:
-    case 6993:
     case 6994:
+        // The drawing-tool groups: lines, Fibonacci and analysis lines, marks.
+        resource.commands = {6227, 6228, 6229};
+        return TRUE;
+    case 6993:
     case 6995:
     case 6997:
     case 6998:
@@ -203,7 +206,15 @@ void CMainFrame::AdjustMenuBar(CXTPCommandBar* pMenuBar) {
 
 LRESULT CMainFrame::OnCreateControl(WPARAM, LPARAM lParam) {
     auto* cc = reinterpret_cast<XTP_COMMANDBARS_CREATECONTROL*>(lParam);
-    if (!cc || cc->bToolBar) return 0;
+    if (cc && cc->bToolBar) {
+        // The drawing-tool group buttons.
+        if (CXTPControl* group = CreateToolGroupButton(*cc)) {
+            cc->pControl = group;
+            return 1;
+        }
+        return 0;
+    }
+    if (!cc) return 0;
     if (cc->nID < static_cast<int>(CMenuBuilder::kMenuBarFirstId) || cc->nID > static_cast<int>(CMenuBuilder::kMenuBarLastId))
         return 0;
     // A place of a top menu: a plain pop-up with the item's caption and the

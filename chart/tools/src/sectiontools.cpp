@@ -1,9 +1,15 @@
-// The Fibonacci section and the linear regression channel tools.
+// The Fibonacci section, the time section and the linear regression channel
+// tools.
 #include "chart/sectiontools.h"
 
+#include "app/mainframe/mainframe.h"
+#include "app/startup/appwnd.h"
+#include "app/startup/intervalpage.h"
 #include "chart/toolgeom.h"
 #include "chart/toolpanebase.h"
+#include "pages/modedata.h"
 #include "pages/panerecord.h"
+#include "pages/panewnd.h"
 #include "win32/gdi.h"
 #include "win32/wnddc.h"
 
@@ -14,10 +20,12 @@
 
 IMPLEMENT_DYNAMIC(CFibSectionTool, CBaseTool)
 IMPLEMENT_DYNAMIC(CLRATool, CBaseTool)
+IMPLEMENT_DYNAMIC(CTimeSectionTool, CBaseTool)
 
 namespace {
 
 bool IsProbe(const POINT* pt) { return pt->x == -1 && pt->y == -1; }
+bool SamePoint(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 
 } // namespace
 
@@ -180,6 +188,182 @@ BOOL CFibSectionTool::HasDuplicate(CToolPaneBase* pane, ToolDrawObject* obj) {
             return TRUE;
     }
     return FALSE;
+}
+
+// ---- time section --------------------------------------------------------------------------------
+
+CTimeSectionTool::CTimeSectionTool() : m_ptStart(ToolNoPoint()), m_ptEnd(ToolNoPoint()) { m_bTrackDrag = TRUE; }
+
+BOOL CTimeSectionTool::Init() {
+    m_bTrackDrag = TRUE;
+    m_rcBand = RECT{0, 0, 0, 0};
+    return TRUE;
+}
+
+BOOL CTimeSectionTool::InPriceArea(CToolPaneBase* pane, POINT p) {
+    ChartAreaInfo info;
+    return pane && pane->HitTestArea(&p, &info, FALSE) == 0;
+}
+
+RECT CTimeSectionTool::AreaBand(CToolPaneBase* pane, int area, int x1, int x2) {
+    ChartAreaInfo info;
+    RECT r{0, 0, 0, 0};
+    if (!pane || !pane->GetAreaInfo(std::max(area, 0), &info)) return r;
+    r = RECT{std::min(x1, x2), info.area.top, std::max(x1, x2), info.area.bottom};
+    return r;
+}
+
+void CTimeSectionTool::InvertBand(CToolPaneBase* pane, CDC* dc, int x1, int x2) {
+    const RECT band = AreaBand(pane, m_nArea, x1, x2);
+    if (dc && band.right > band.left && band.bottom > band.top) dc->InvertRect(&band);
+}
+
+CString CTimeSectionTool::DateText(int date) {
+    if (date <= 0 || date == 19700101) return CString();
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date / 10000, (date / 100) % 100, date % 100);
+    return CString(text);
+}
+
+BOOL CTimeSectionTool::BandDates(CToolPaneBase* pane, const RECT& band, CString* first, CString* last) {
+    if (!pane || band.right - band.left < 1) return FALSE;
+    auto dateAt = [&](int x) {
+        POINT p{x, band.top};
+        ToolPoint tp{};
+        return pane->PointToToolPoint(0, &p, &tp) ? DateText(tp.tradeDate) : CString();
+    };
+    const CString a = dateAt(band.left), b = dateAt(band.right);
+    if (a.IsEmpty() || b.IsEmpty()) return FALSE;
+    if (first) *first = a;
+    if (last) *last = b;
+    return TRUE;
+}
+
+CString CTimeSectionTool::PaneSymbol(CToolPaneBase* pane) {
+    auto* content = pane ? dynamic_cast<CPaneWnd*>(pane->GetParentWnd()) : nullptr;
+    CModeData* data = content ? content->GetCurrentModeData() : nullptr;
+    CString symbol;
+    if (!data || !data->GetSymbol(symbol)) symbol.Empty();
+    return symbol;
+}
+
+BOOL CTimeSectionTool::DrawSegment(CToolPaneBase* pane, ToolDrawObject*, CDC* dc, int x1, int, int x2, int,
+                                   const RECT*, BOOL xorPass, BOOL) {
+    if (xorPass) {
+        m_rcBand = AreaBand(pane, m_nArea, x1, x2);
+        InvertBand(pane, dc, x1, x2);
+        return FALSE;
+    }
+    CString first, last;
+    if (m_rcBand.right - m_rcBand.left < 1) return FALSE;
+    const CString symbol = PaneSymbol(pane);
+    if (symbol.IsEmpty() || !BandDates(pane, m_rcBand, &first, &last)) return FALSE;
+    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(pane));
+    if (frame) ShowIntervalWebPage(frame->GetWebBar(), symbol, first, last);
+    return FALSE;
+}
+
+int CTimeSectionTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT, int x, int y) {
+    if (!pane) return 0;
+    const BOOL tracking = pane->IsToolTracking();
+    if (!tracking && !InPriceArea(pane, POINT{x, y})) return 0;
+    if (msg == WM_LBUTTONDOWN && !tracking) {
+        POINT p;
+        m_bCrossHairOff = FALSE;
+        if (!TrackTo(x, y, &p, &m_obj.Anchor(0), TRUE, FALSE)) return 0;
+        m_obj.Anchor(1) = m_obj.Anchor(0);
+        m_ptStart = m_ptEnd = p;
+        CClientDC dc(pane);
+        DrawSegment(pane, &m_obj, &dc, p.x, p.y, p.x, p.y, nullptr, TRUE, FALSE);
+        m_obj.kind = GetToolID();
+        CString key;
+        pane->GetAreaKey(m_nArea, &key);
+        m_obj.key = key;
+        m_obj.frequency = m_nFrequency;
+        m_obj.allSymbols = false;
+        m_obj.area = m_nArea;
+        return kToolStartTracking;
+    }
+    if (msg == WM_MOUSEMOVE && tracking) {
+        POINT p;
+        TrackTo(x, y, &p, &m_obj.Anchor(1), TRUE, FALSE);
+        CClientDC dc(pane);
+        InvertBand(pane, &dc, m_ptStart.x, m_ptEnd.x);
+        m_ptEnd = p;
+        DrawSegment(pane, &m_obj, &dc, m_ptStart.x, m_ptStart.y, m_ptEnd.x, m_ptEnd.y, nullptr, TRUE, FALSE);
+        if (HasAnchorPoints(pane, TRUE)) ShowAnchorCaption(pane, &m_obj, &m_obj.Anchor(1), FALSE);
+        else ClearCaption(pane);
+        return kToolConsumed;
+    }
+    if (msg == WM_MOUSEMOVE) {
+        POINT p;
+        TrackTo(x, y, &p, nullptr, FALSE, FALSE);
+        return 0;
+    }
+    if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP) && tracking) {
+        POINT p;
+        TrackTo(x, y, &p, &m_obj.Anchor(1), TRUE, TRUE);
+        CClientDC dc(pane);
+        InvertBand(pane, &dc, m_ptStart.x, m_ptEnd.x);
+        m_ptEnd = p;
+        // The band of the final position decides the dates.
+        m_rcBand = AreaBand(pane, m_nArea, m_ptStart.x, m_ptEnd.x);
+        if (!SamePoint(m_ptStart, m_ptEnd)) DrawSegment(pane, &m_obj, &dc, m_ptStart.x, 0, m_ptEnd.x, 0, nullptr,
+                                                        FALSE, TRUE);
+        pane->NormaliseKey(&m_obj.key);
+        pane->OnToolObjectChanged(m_nArea, m_obj.key);
+        ClearCaption(pane);
+        return kToolEndTracking;
+    }
+    return 0;
+}
+
+int CTimeSectionTool::OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags) {
+    if (!pane || !InPriceArea(pane, CursorInClient(pane))) return 0;
+    // Keys place the band as the mouse does; nothing is stored.
+    if (const int r = RouteKeyAsMouse(pane, msg, key, repeat, flags,
+                                      [&](UINT m, int x, int y) { return OnMouseMessage(pane, m, 0, x, y); }))
+        return r;
+    return CBaseTool::OnKeyMessage(pane, msg, key, repeat, flags);
+}
+
+BOOL CTimeSectionTool::DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) {
+    if (!pane || !pane->IsToolTracking()) return CBaseTool::DrawRubberBand(pane, dc, erase);
+    m_bErase = erase;
+    POINT first, second = m_ptEnd;
+    if (FollowDragPoint(pane, &first, &second) == 0) return FALSE;
+    m_ptStart = first;
+    m_ptEnd = second;
+    DrawSegment(pane, &m_obj, dc, m_ptStart.x, m_ptStart.y, m_ptEnd.x, m_ptEnd.y, nullptr, TRUE, FALSE);
+    return TRUE;
+}
+
+void CTimeSectionTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn*) {
+    if (!pane || !dc || !obj) return;
+    POINT a, b;
+    BOOL fa = FALSE, fb = FALSE;
+    if (!MapTwoAnchors(pane, *obj, &a, &b, &fa, &fb, FALSE)) return;
+    int area;
+    ChartAreaInfo info;
+    if (!FindObjectArea(pane, *obj, TRUE, &area, &info)) return;
+    RECT band{std::min(a.x, b.x), info.area.top, std::max(a.x, b.x), info.area.bottom};
+    if (band.right > band.left) dc->InvertRect(&band);
+}
+
+BOOL CTimeSectionTool::HitTest(CToolPaneBase* pane, POINT* pt, ToolDrawObject* obj, BOOL anyFrequency,
+                               BOOL keyFlag) {
+    if (!pane || !pt || !obj) return FALSE;
+    int area;
+    ChartAreaInfo info;
+    if (!FindObjectArea(pane, *obj, keyFlag, &area, &info)) return FALSE;
+    if (!IsProbe(pt)) {
+        if (!anyFrequency && obj->frequency != info.frequency) return FALSE;
+        POINT a, b;
+        BOOL fa = FALSE, fb = FALSE;
+        if (!MapTwoAnchors(pane, *obj, &a, &b, &fa, &fb, FALSE) || (!fa && !fb)) return FALSE;
+    }
+    if (obj->frequency == info.frequency) RedrawObjectClipped(pane, obj, info.area, FALSE);
+    return TRUE;
 }
 
 // ---- linear regression channel -------------------------------------------------------------------

@@ -71,6 +71,7 @@ BOOL CToolMgr::Create(CWnd* mainFrame) {
     m_tools[17] = std::make_shared<CRectTool>();
     m_tools[18] = std::make_shared<CCircleTool>();
     m_tools[19] = std::make_shared<CCommentTool>();
+    m_tools[20] = std::make_shared<CTimeSectionTool>();
     for (auto& [id, tool] : m_tools) {
         tool->SetToolMgr(this);
         if (!tool->Init()) return FALSE;

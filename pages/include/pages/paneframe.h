@@ -62,6 +62,9 @@ inline constexpr UINT kCmdMainZoomArea = 6206;
 // the inspector, 7170 the time section).
 inline constexpr UINT kCmdFrameToolFirst = 7150;
 inline constexpr UINT kCmdFrameToolLast = 7170;
+// The tool group buttons of the drawing-tool bar (lines, analysis, marks).
+inline constexpr UINT kCmdFrameToolGroupFirst = 6227;
+inline constexpr UINT kCmdFrameToolGroupLast = 6229;
 
 using CPaneRecordList = std::vector<CPaneRecord*>;
 
@@ -272,6 +275,11 @@ public:
     // Checked for the current tool; enabled when the active pane's chart
     // takes the tool.
     void OnUpdateDrawingToolCmd(CCmdUI* pCmdUI);
+    // 6227-6229: runs the tool the group button shows.
+    void OnToolGroupCmd(UINT id);
+    // Checked while the current tool is one of the group's (the button then
+    // shows it); enabled when the active pane's chart takes the tool shown.
+    void OnUpdateToolGroupCmd(CCmdUI* pCmdUI);
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -1,7 +1,9 @@
 #pragma once
 // The tools along the time axis: the Fibonacci sections (9), vertical lines
-// at the bars whose count from the marked bar is a Fibonacci number, and the
-// linear regression channel (11) over a dragged range of bars.
+// at the bars whose count from the marked bar is a Fibonacci number, the
+// linear regression channel (11) over a dragged range of bars and the time
+// section (20), a swept date range whose interval web page opens in the main
+// frame's web bar.
 #include "chart/tool.h"
 
 #include <vector>
@@ -31,6 +33,46 @@ public:
 
 private:
     POINT m_ptMark;
+};
+
+class CTimeSectionTool : public CBaseTool {
+    DECLARE_DYNAMIC(CTimeSectionTool)
+
+public:
+    CTimeSectionTool();
+    int GetToolFlags() override { return 0x3006; }
+    int GetToolID() override { return 20; }
+    BOOL Init() override;
+    int OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, int x, int y) override;
+    int OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags) override;
+    BOOL DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) override;
+    void DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn* clip) override;
+    BOOL HitTest(CToolPaneBase* pane, POINT* pt, ToolDrawObject* obj, BOOL anyFrequency, BOOL keyFlag) override;
+    BOOL HasAnchorPoints(CToolPaneBase* pane, BOOL firstOnly) override { return PlacedAnchorsShown(pane, firstOnly); }
+    void CancelCapture() override { ::ReleaseCapture(); }
+    // Inverted: the band between x1 and x2 over the area's height (and
+    // remembered). Not inverted: opens the interval page of the remembered
+    // band. FALSE in every case.
+    BOOL DrawSegment(CToolPaneBase* pane, ToolDrawObject* obj, CDC* dc, int x1, int y1, int x2, int y2,
+                     const RECT* clip, BOOL xorPass, BOOL final) override;
+
+    // The dates ("yyyy-mm-dd") of the band's left and right edges on the
+    // price chart; FALSE when the band is less than a pixel wide or an edge
+    // has no date.
+    static BOOL BandDates(CToolPaneBase* pane, const RECT& band, CString* first, CString* last);
+    // The symbol of the settings of the pane's content pane; empty without.
+    static CString PaneSymbol(CToolPaneBase* pane);
+    static CString DateText(int date);
+    const RECT& GetBand() const { return m_rcBand; }
+
+private:
+    BOOL InPriceArea(CToolPaneBase* pane, POINT p);
+    void InvertBand(CToolPaneBase* pane, CDC* dc, int x1, int x2);
+    RECT AreaBand(CToolPaneBase* pane, int area, int x1, int x2);
+
+    RECT m_rcBand{0, 0, 0, 0};
+    POINT m_ptStart;
+    POINT m_ptEnd;
 };
 
 class CLRATool : public CBaseTool {

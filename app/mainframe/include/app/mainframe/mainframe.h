@@ -51,6 +51,8 @@ class CTradePaneManager;
 class CRecentPageList;
 class CXTPPopupBar;
 class CXTPCommandBar;
+class CXTPControl;
+struct XTP_COMMANDBARS_CREATECONTROL;
 class CAutoPlayItem;
 
 // The legs of a multi-leg order that a quote window builds (the conversion
@@ -149,6 +151,9 @@ public:
     // The message window that shows one opened headline (the message bar).
     CMsgHtmlBuilder* GetMsgHtmlBuilder() const;
     CControlBar* GetHtmlBar() const { return m_htmlBar; }
+    // The web page bar (the time-section window) that shows a chart period's
+    // interval page.
+    CControlBar* GetWebBar() const { return m_htmlBar; }
     CControlBar* GetNoticeBar() const { return m_noticeBar; }
     CControlBar* GetNewsBar() const { return m_newsBar; }
     // The bottom news bar and its settings (read from and written to the
@@ -271,6 +276,23 @@ public:
     // an item 6450-6458 of the menu bar becomes a pop-up of top menu
     // (id - 6450); 1 when the frame made the control, else 0.
     LRESULT OnCreateControl(WPARAM wParam, LPARAM lParam);
+    // The drawing-tool group buttons 6227-6229 of a tool bar: split buttons
+    // whose pop-up (menu 25175-25177) lists the group's tools; the button
+    // shows the tool last chosen from it. Null for another id.
+    CXTPControl* CreateToolGroupButton(const XTP_COMMANDBARS_CREATECONTROL& request);
+    // The icon id (the command of the tool shown) of the control `id` on the
+    // tool bars 6994, 6997, 6998 and 6999, searched in this order; -1 when
+    // none has it.
+    int GetPaneToolbarIconId(UINT id);
+    // On each of those bars whose control `button` is a split pop-up: when
+    // its pop-up holds `chosen`, the button shows that tool (prompt, icon and
+    // caption); otherwise its prompt is the string of its current icon id.
+    // TRUE when `chosen` was found.
+    BOOL UpdatePaneToolbarSplitButton(UINT chosen, UINT button);
+    // 6230: shows or hides the drawing-tool bar (6994); checked while shown.
+    static constexpr UINT kCmdShowDrawingToolBar = 6230;
+    void OnShowDrawingToolBar();
+    void OnUpdateShowDrawingToolBar(CCmdUI* pCmdUI);
     // 6225: the menu bar shown in place of the easy bar (checked while the
     // easy bar is hidden); 6226: the easy bar back in place of the menu bar
     // (checked while it shows). Both disabled without the easy bar.
