@@ -454,3 +454,58 @@ TEST_F(ChartTools, EachToolHasItsCursor) {
         EXPECT_NE(tool->ToolCursor(chart), cross);
     }
 }
+
+// The newest shown bar's value by area: today's bar with its close on the
+// price chart and a value on the first sub chart; none for an area that is
+// not shown.
+TEST_F(ChartTools, ToolValueOfTheNewestShownBar) {
+    OpenDayChart();
+    double value = 0;
+    int date = 0, time = -1;
+    ASSERT_TRUE(chart->GetToolValue(0, &value, &date, &time));
+    EXPECT_EQ(date, kDate);
+    EXPECT_EQ(time, 0);
+    EXPECT_GT(value, 0.0);
+    if (const RECT sub = chart->GetAreaRect(1); !IsRectEmpty(&sub)) {
+        date = 0;
+        EXPECT_TRUE(chart->GetToolValue(1, &value, &date, &time));
+        EXPECT_EQ(date, kDate);
+    }
+    EXPECT_FALSE(chart->GetToolValue(7, &value, &date, &time));
+    EXPECT_FALSE(chart->GetToolValue(-1, &value, &date, &time));
+}
+
+// Stored anchors without a bar index get theirs again from their date; with
+// the refresh every anchor of a figure the records do not hold is mapped.
+TEST_F(ChartTools, StoredAnchorsGetTheirBarIndexes) {
+    OpenDayChart();
+    Send(WM_LBUTTONDOWN, At(0.2, 0.3), MK_LBUTTON);
+    Send(WM_MOUSEMOVE, At(0.5, 0.5), MK_LBUTTON);
+    Send(WM_LBUTTONUP, At(0.6, 0.6));
+    ASSERT_EQ(record.GetToolCount(), 1);
+    ToolDrawObject& obj = record.GetToolList()->front();
+    const int first = obj.Anchor(0).barIndex, second = obj.Anchor(1).barIndex;
+    ASSERT_GE(first, 0);
+    ASSERT_GT(second, first);
+    obj.Anchor(0).barIndex = -1;
+    obj.Anchor(1).barIndex = second + 5;
+    chart->UpdateToolData(FALSE);
+    EXPECT_EQ(obj.Anchor(0).barIndex, first);
+    EXPECT_EQ(obj.Anchor(1).barIndex, second + 5) << "an anchor with an index is left alone";
+    // A figure unlike the stored records is mapped whole.
+    obj.Anchor(1).value += 1.0;
+    chart->UpdateToolData(TRUE);
+    EXPECT_EQ(obj.Anchor(1).barIndex, second);
+}
+
+// The data window tool switched on starts at the newest shown bar and the
+// chart follows the newest bar.
+TEST_F(ChartTools, DataWindowToolStartsAtTheNewestBar) {
+    OpenDayChart(13);
+    if (!tools.GetTool(13)) GTEST_SKIP() << "no data window tool";
+    chart->SetFollowingLatest(FALSE);
+    chart->OnToolChanged(TRUE);
+    EXPECT_EQ(tools.GetToolPane(), chart);
+    EXPECT_TRUE(chart->IsFollowingLatest());
+    EXPECT_EQ(chart->RefreshToolValue(), 13);
+}

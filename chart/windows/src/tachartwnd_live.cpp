@@ -97,6 +97,7 @@ void CTAChartWnd::OnVDDataNotify(int kind, const char* data, BOOL handled) {
         ReloadChart(key, freq);
         RefreshNews(FALSE);
         UpdateScrollBar();
+        UpdateToolData(TRUE);
         FollowToolsAfterUpdate(oldLast);
         InvalidateChart(nullptr);
         break;
@@ -123,6 +124,8 @@ BOOL CTAChartWnd::OnQuoteUpdated(CStockKey* key) {
 void CTAChartWnd::FollowToolsAfterUpdate(int oldLast) {
     CToolMgr* mgr = GetToolMgr();
     if (!mgr) return;
+    // The data window tool stays on the newest bar.
+    if (mgr->IsToolOn(this)) RefreshToolValue();
     if (mgr->IsToolOn(this) && m_last != oldLast && IsToolTracking()) {
         // The bars moved under a figure being placed: the placing ends.
         ::ReleaseCapture();

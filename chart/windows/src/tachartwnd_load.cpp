@@ -270,6 +270,7 @@ void CTAChartWnd::UpdateScrollBar() {
     m_scroll.nPage = static_cast<UINT>(std::max(m_capacity, 0));
     m_scroll.nPos = m_first;
     if (CTAChartHost* host = GetKChartPane()) host->SetChartScrollInfo(m_scroll);
+    UpdateToolData(FALSE);
 }
 
 // ---- hooks ------------------------------------------------------------------------------------

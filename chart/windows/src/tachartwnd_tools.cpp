@@ -5,6 +5,7 @@
 
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
+#include "chart/tooldatastore.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
 #include "common/colorset.h"
@@ -332,5 +333,83 @@ void CTAChartWnd::DrawFigures(CDC* dc, CRgn* clip) {
         DrawShapeObjects(dc, freq, key, clip);
         DrawToolObjects(dc, freq, key, clip);
         DrawAllSymbolObjects(dc, freq, key, clip);
+    }
+}
+
+// ---- tool values and stored anchors ----------------------------------------------------------
+
+BOOL CTAChartWnd::GetToolValue(int area, double* value, int* date, int* time) {
+    CStockKey* key = GetStockKey();
+    if (!key || area < 0 || m_span == 0) return FALSE;
+    int d = 0, t = 0;
+    double v = 0;
+    if (area == 0) {
+        int close = 0;
+        if (!m_engine->GetLastBarInfo(key, &close, &d, &t, true)) return FALSE;
+        v = close;
+    } else if (!m_engine->GetSubChartValue(key, area - 1, &v, &d, &t, true)) {
+        return FALSE;
+    }
+    if (value) *value = v;
+    if (date) *date = d;
+    if (time) *time = t;
+    return TRUE;
+}
+
+void CTAChartWnd::OnToolChanged(BOOL on) {
+    if (!on) {
+        if (!IsRectEmpty(&m_rcNews)) RefreshNews(FALSE);
+        return;
+    }
+    CToolMgr* mgr = GetToolMgr();
+    if (!mgr) return;
+    CancelTool();
+    const int area = std::max(GetToolArea(), 0);
+    double value = 0;
+    int date = 0, time = 0;
+    if (!GetToolValue(area, &value, &date, &time)) return;
+    AttachTool();
+    mgr->UpdateValue(this, TRUE, value, date, time);
+    mgr->EndUpdate(this, TRUE);
+    SetFollowingLatest(TRUE);
+}
+
+int CTAChartWnd::RefreshToolValue() {
+    CToolMgr* mgr = GetToolMgr();
+    if (!mgr) return 0;
+    const int current = mgr->GetCurrentToolID();
+    if (current != 13 || !mgr->IsToolOn(this)) return current;
+    double value = 0;
+    int date = 0, time = 0;
+    if (GetToolValue(std::max(GetToolArea(), 0), &value, &date, &time)) {
+        mgr->UpdateValue(this, FALSE, value, date, time);
+        mgr->EndUpdate(this, FALSE);
+    }
+    return current;
+}
+
+void CTAChartWnd::UpdateToolData(BOOL refresh) {
+    CPaneRecord* record = GetPaneData();
+    ToolDrawObjectList* list = record ? record->GetToolList() : nullptr;
+    if (!list || list->empty() || m_span == 0) return;
+    ToolDrawObjectList stored;
+    if (refresh) CToolDataStore::ParseToolSection(GetToolDataKey(), record->GetToolDataCommand(), &stored);
+    const int freq = GetFreq();
+    const int added = std::max(GetTotalBars() - m_engine->GetHistCount(), 0);
+    for (ToolDrawObject& obj : *list) {
+        if (obj.frequency != freq) continue;
+        const int area = FindAreaByKey(obj.key, TRUE);
+        if (area < 0) continue;
+        if (refresh && std::find(stored.begin(), stored.end(), obj) != stored.end()) continue;
+        for (ToolAnchor& anchor : obj.anchors) {
+            if (anchor.date == -1 || (!refresh && anchor.barIndex != -1)) continue;
+            ToolPoint tp{};
+            BOOL found = FALSE;
+            if (AnchorToToolPoint(area, freq, anchor.date, anchor.timeKey, anchor.value, &tp, &found)) {
+                if (found) UpdateAnchorIndex(tp.barIndex, &tp, &anchor);
+            } else if (refresh && anchor.barIndex >= 0 && anchor.barIndex + added < m_span) {
+                SetAnchorBarIndex(anchor, anchor.barIndex + added, m_span - 1);
+            }
+        }
     }
 }

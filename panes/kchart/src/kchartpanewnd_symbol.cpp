@@ -270,6 +270,7 @@ BOOL CKChartPaneWnd::ApplySettings(CKChartModeData* current, CKChartModeData* wa
         CRect client;
         GetClientRect(&client);
         RelayoutClient(client);
+        m_chart->RefreshToolValue();
         return TRUE;
     }
     if (!CreateChartWnd(newType)) {

@@ -188,6 +188,20 @@ public:
     // Loads the symbol's figures into the pane record when it holds another
     // key's.
     void LoadToolData();
+    // The newest shown bar's value in `area` with its date and key: the
+    // close on the price chart, the sub chart's value on area k >= 1; FALSE
+    // when there is none.
+    BOOL GetToolValue(int area, double* value, int* date, int* time);
+    // A drawing tool switched on (message 0x603): the tool starts again at
+    // the newest shown bar of its area; off: the news area is refreshed.
+    void OnToolChanged(BOOL on) override;
+    // The data window tool, current on this chart, follows the newest shown
+    // bar; answers the current tool id otherwise.
+    int RefreshToolValue() override;
+    // Brings the bar indexes of the pane's stored figures of this frequency
+    // up to date: with `refresh` every anchor of a figure that differs from
+    // the stored tool records, else only anchors without an index.
+    virtual void UpdateToolData(BOOL refresh);
     // The cross-hair's value and time captions as last placed (empty when
     // hidden).
     const CString& GetValueCaptionText() const { return m_valueCaption; }
