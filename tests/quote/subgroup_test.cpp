@@ -54,7 +54,7 @@ TEST_F(SubGroups, ChildrenCoverTheirParent) {
         const char* parent;
         bool hasChildren;
     };
-    const Case cases[] = {{"TSE", true}, {"otc", true}, {"OPT", true}, {"FUT", false}, {"FX", false}};
+    const Case cases[] = {{"TSE", true}, {"otc", true}, {"OPT", true}, {"WRT", true}, {"FUT", false}, {"FX", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parent);
         std::vector<GroupInfo> children = SubGroupsOf(c.parent);

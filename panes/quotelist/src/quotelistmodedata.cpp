@@ -241,7 +241,9 @@ BOOL CQuoteModeData::Load(IAttrSet* set, int /*version*/) {
 CListID* CQuoteModeData::GetListID(int checkFlag) {
     const int type = m_listID.GetType();
     if (m_showType == 2) {
-        m_listID.SetData(type == 2 ? 2 : 5, m_listID.GetName().IsEmpty() ? "" : m_listID.GetName().GetString(), TRUE);
+        // A warrant analysis shows the group of the base symbol's warrants,
+        // or an empty list for a base without warrants.
+        if (type != 2) m_listID.SetData(5, m_listID.GetName().IsEmpty() ? "" : m_listID.GetName().GetString(), TRUE);
     } else if (type == 5) {
         m_listID.SetData(5, m_listID.GetName().GetString(), TRUE);
     } else {

@@ -16,6 +16,8 @@
 #include "pages/paneframe.h"
 #include "pages/paneservices.h"
 #include "panes/quotelist/quotecolbutton.h"
+#include "panes/quotelist/conditionsetdlg.h"
+#include "panes/quotelist/effectchartwnd.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/quotelist/quotetablemodel.h"
 #include "qvlog/qvlog.h"
@@ -97,6 +99,7 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
     ON_MESSAGE(kMsgPaneSymbolList, OnSetSymbolList)
     ON_MESSAGE(kMsgAutoSortReply, OnAutoSortReply)
     ON_MESSAGE(kMsgAutoSortEnded, OnAutoSortEnded)
+    ON_MESSAGE(kMsgWarrantAnalyze, OnWarrantAnalyze)
 END_MESSAGE_MAP()
 
 CQuotePaneWnd::CQuotePaneWnd()
@@ -174,6 +177,11 @@ void CQuotePaneWnd::OnDestroy() {
     DropSubscriptions();
     if (m_pTableModel) m_pTableModel->RemoveAllRows();
     m_pool->ClearPoolStockKey();
+    if (m_underlyingPool) {
+        if (m_nUnderlyingHandle != 0) m_underlyingPool->RemoveQuoteListWithData(m_nUnderlyingHandle);
+        m_nUnderlyingHandle = 0;
+        m_underlyingPool->ClearPoolStockKey();
+    }
     if (m_pStockList) {
         m_pStockList->Release();
         m_pStockList = nullptr;
@@ -184,6 +192,10 @@ void CQuotePaneWnd::InitialUpdate() {
     if (!IsReady()) {
         m_pool->Init("quote list");
         if (CQuoteModeData* data = GetQuoteModeData()) {
+            // A warrant analysis: the panel and the chart first, and the
+            // warrants of the base symbol as the list.
+            CreateWarrantPanel();
+            LoadWarrantsOfBase(data, FALSE);
             m_nSortField = data->GetSortColumn();
             m_nSortState = data->GetAscending();
             m_bShowSubTitle = data->GetShowSubTitle() != 0;
@@ -201,12 +213,16 @@ void CQuotePaneWnd::InitialUpdate() {
             m_nTopRow = std::max(data->GetScreenStart(), 0);
             m_nCurRow = FindActiveSymbolRow();
             ApplyTitleColours();
+            ApplyWarrantFonts();
+            ApplyWarrantColors();
             FillListCombo();
             m_nCycleSeconds = data->GetCycleTime();
             if (m_nCycleSeconds > 0) SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
             CRect client;
             GetClientRect(&client);
             if (!client.IsRectEmpty()) LayoutPane(client.Width(), client.Height(), TRUE);
+            SyncConditionDialog(TRUE);
+            BuildWarrantCurves();
         }
     }
     CPaneWnd::InitialUpdate();
@@ -222,6 +238,7 @@ void CQuotePaneWnd::LoadFonts() {
 void CQuotePaneWnd::OnFontChanged() {
     LoadFonts();
     ApplyTitleColours();
+    ApplyWarrantFonts();
     PassSettingsToGrids(TRUE);
     if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
     Invalidate(FALSE);
@@ -438,8 +455,9 @@ void CQuotePaneWnd::PassSettingsToGrids(BOOL all) {
             CFont* old = m_pTextFont ? dc.SelectObject(m_pTextFont->GetFont()) : nullptr;
             const int title = dc.GetTextExtent(CString(name)).cx;
             if (font) dc.SelectObject(font->GetFont());
-            const char* sample = IsNameField(field) ? "國國國國國" : field == 1 ? "000000" : "00000.00";
-            const int body = dc.GetTextExtent(CString(sample)).cx;
+            const char* sample = IsNameField(field) ? "國國國國國" : field == 1 ? "0000000" : "00000.00";
+            // The first column also holds the row mark of the selected row.
+            const int body = dc.GetTextExtent(CString(sample)).cx + (column == 0 ? dc.GetTextExtent(GetRowMark()).cx : 0);
             if (old) dc.SelectObject(old);
             // Where the device measures nothing, from the text height: a
             // full-width character is about as wide as it is high, a digit half.
@@ -483,7 +501,13 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
     const int cols = std::max(data->GetColumn(), 1);
     // The grids lie below the title bar.
     LayoutTitleBar(cx);
-    const int top = GetTitleBarHeight(FALSE);
+    int top = GetTitleBarHeight(FALSE);
+    // A warrant analysis keeps the condition panel above the grids and the
+    // chart below them.
+    CRect area(0, top, cx, cy);
+    ReserveWarrantPanel(area, TRUE);
+    top = area.top;
+    cy = area.bottom;
     const int height = std::max(cy - top, 0);
     auto tile = [&](int width) {
         for (int i = 0; i < GetGridCount(); ++i) {
@@ -532,6 +556,11 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
     StopAutoSort();
     ScheduleAutoSort();
     if (request) RequestWindow(m_nTopRow, FALSE);
+    if (m_nShowType == 2) {
+        ApplyWarrantChartColors();
+        BuildWarrantCurves();
+        if (m_pWarrantChart && m_pWarrantChart->GetSafeHwnd()) m_pWarrantChart->Invalidate(FALSE);
+    }
     Invalidate(FALSE);
 }
 
@@ -591,7 +620,8 @@ void CQuotePaneWnd::RebuildTableModel(int count, int start) {
     }
     std::map<int, CString> widest;
     CQuoteUpdateContext context;
-    m_pTableModel->BuildListRows(m_pool.get(), nullptr, nullptr, m_pStockList, m_pTitle, keys, widest, context);
+    m_pTableModel->BuildListRows(m_pool.get(), m_underlyingPool.get(), nullptr, m_pStockList, m_pTitle, keys, widest,
+                                 context);
     for (CQuoteGridWnd* grid : m_grids)
         if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
 }
@@ -737,7 +767,13 @@ int CQuotePaneWnd::GetLabelColorIndex(int, int) { return -1; }
 
 CStockKey* CQuotePaneWnd::GetPoolKey(const CString& symbol) { return m_pool->GetPoolStockKey(symbol.GetString()); }
 
-CStockKey* CQuotePaneWnd::GetUnderlyingKey(const CString&) { return nullptr; }
+CStockKey* CQuotePaneWnd::GetUnderlyingKey(const CString& symbol) {
+    // The underlying of a row (a warrant analysis subscribes its base).
+    if (!m_underlyingPool) return nullptr;
+    CString underlying;
+    quotetable::GetUnderlyingSymbolID(GetPoolKey(symbol), underlying, false);
+    return underlying.IsEmpty() ? nullptr : m_underlyingPool->GetPoolStockKey(underlying.GetString());
+}
 
 int CQuotePaneWnd::LookupSubscribed(const char* id) const { return m_idTable->LookupFirst(id); }
 

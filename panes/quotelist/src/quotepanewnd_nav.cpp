@@ -112,6 +112,7 @@ void CQuotePaneWnd::NotifySelection(BOOL notifyPage, BOOL sync) {
     if (data->GetActiveSymbolID().CompareNoCase(symbol) != 0) data->SetSymbol(symbol, TRUE, FALSE);
     if (notifyPage) SetPageModified(1, 0, 0);
     if (sync && !data->GetLockSymbol()) SyncSymbol(CString());
+    SyncSymbolToPage(symbol);
 }
 
 BOOL CQuotePaneWnd::GetSymbolID(CString& id) {

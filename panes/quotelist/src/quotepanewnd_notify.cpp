@@ -6,6 +6,7 @@
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
 #include "pages/paneframe.h"
+#include "panes/quotelist/effectchartwnd.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/quotelist/quotetablemodel.h"
 #include "qvlog/qvlog.h"
@@ -71,6 +72,24 @@ LRESULT CQuotePaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     CUIntArray changed;
     const int answer = list->MatchNotify(kind, lParam, &changed, m_idTable.get());
     m_pool->DoVDSDataNotify(wParam, lParam);
+    if (m_nShowType == 2 && m_underlyingPool && (kind == VDS_QUOTE || kind == VDS_QUOTE_TICK) && lParam) {
+        // The base symbol of a warrant analysis: its price into the panel
+        // while the user has not fixed one, and the curves again.
+        m_underlyingPool->DoVDSDataNotify(wParam, lParam);
+        const auto* record = reinterpret_cast<const VDSSymbolRecord*>(lParam);
+        char id[sizeof(record->symbol) + 1] = {};
+        std::memcpy(id, record->symbol, sizeof(record->symbol));
+        if (CQuoteModeData* settings = GetQuoteModeData(); settings && settings->GetBaseSymbol().CompareNoCase(id) == 0) {
+            if (CStockKey* base = GetBaseKey(FALSE)) base->UpdateQuote();
+            const double before = m_fBasePrice;
+            SyncConditionDialog(FALSE);
+            // The rows' cells of the base (its price, change and ratio).
+            for (const QuoteRowEntry& row : m_rows)
+                if (row.listIndex >= 0 && row.listIndex < kQuoteCaptionRowBase && m_idTable->LookupFirst(row.text) >= 0)
+                    if (CStockKey* key = m_pool->GetPoolStockKey(row.text.GetString())) UpdateOneRow(row.listIndex, key);
+            if (m_fBasePrice != before && BuildWarrantCurves() && m_pWarrantChart) m_pWarrantChart->Invalidate(FALSE);
+        }
+    }
     switch (kind) {
     case VDS_EXCH_SYMBOL_CHANGE:
         if (answer) {
@@ -113,6 +132,9 @@ void CQuotePaneWnd::UpdateRows(int, LPARAM, const CUIntArray& changed) {
         if (!key) continue;
         key->UpdateQuote();
         UpdateOneRow(index, key);
+        // A warrant whose curve inputs moved gets its curve again.
+        if (m_nShowType == 2 && UpdateCurveInputs(id) && UpdateWarrantCurve(id) && m_pWarrantChart)
+            m_pWarrantChart->Invalidate(FALSE);
     }
 }
 
@@ -127,8 +149,8 @@ BOOL CQuotePaneWnd::UpdateOneRow(int listIndex, CStockKey* key) {
         for (int c = 0; c < m_pTitle->GetFieldCount(); ++c) {
             const int field = m_pTitle->GetFieldID(row, c);
             if (field <= 0) continue;
-            if (m_pTableModel->UpdateRow(key, nullptr, nullptr, context, static_cast<UINT>(listIndex), nullptr,
-                                         FALSE, field) == 1)
+            if (m_pTableModel->UpdateRow(key, GetUnderlyingKey(CString(key->GetID())), nullptr, context,
+                                         static_cast<UINT>(listIndex), nullptr, FALSE, field) == 1)
                 changedFields.push_back(field);
         }
     if (changedFields.empty()) return FALSE;

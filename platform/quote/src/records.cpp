@@ -91,7 +91,15 @@ void QuoteService::BuildGroups() {
             sub = top + (in.industryCode < 10 ? "0" : "") + std::to_string(in.industryCode);
             subCaption = in.industry;
             break;
-        case sim::Kind::Warrant: top = "WRT"; break;
+        case sim::Kind::Warrant:
+            // one sub-group per underlying: the warrants issued on that stock
+            top = "WRT";
+            if (in.underlying >= 0) {
+                const sim::Instrument& u = all[static_cast<size_t>(in.underlying)];
+                sub = "WRT" + u.code;
+                subCaption = u.name + "權證";
+            }
+            break;
         case sim::Kind::Index: top = "IDX"; break;
         case sim::Kind::Future: top = "FUT"; break;
         case sim::Kind::Option:

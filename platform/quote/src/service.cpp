@@ -349,6 +349,9 @@ std::string QuoteService::ExtAttrText(int index, int group) const {
         if (in.preOpen == sim::kNone || in.sessions.empty() || in.kind != sim::Kind::Stock) return {};
         std::snprintf(buf, sizeof buf, "V1=%04d%04d", Hhmm(in.preOpen), Hhmm(in.sessions.front().start));
         return buf;
+    case EXTATTR_WARRANT_GROUP:
+        if (in.kind != sim::Kind::Stock || !FindGroup("WRT" + in.code)) return {};
+        return "V1=WRT" + in.code;
     case EXTATTR_WARRANT:
         if (in.kind != sim::Kind::Warrant) return {};
         std::snprintf(buf, sizeof buf, "V1=%s;V4=%c", exchange_->At(in.underlying).id.c_str(), in.right);
@@ -435,7 +438,7 @@ QuoteService::Feed* QuoteService::CreateFeed(std::string_view id) {
         if (st.exchId == 12) d.SetText(FID_HK_CURRENCY, "HKD");
         for (int g : {EXTATTR_OPTION, EXTATTR_NO_RATIO_BAR, EXTATTR_BOOK_DEPTH, EXTATTR_MEMBER_GROUP, EXTATTR_INDUSTRY,
                       EXTATTR_MEMBERS, EXTATTR_RELATED_GROUP, EXTATTR_LINKED_FUTURES, EXTATTR_SIM_SESSION,
-                      EXTATTR_WARRANT}) {
+                      EXTATTR_WARRANT, EXTATTR_WARRANT_GROUP}) {
             std::string t = ExtAttrText(index, g);
             if (!t.empty()) d.extAttrs.emplace_back(g, std::move(t));
         }

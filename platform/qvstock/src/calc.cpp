@@ -190,6 +190,19 @@ double CStockKey::GetOptValueText(int fid, CString& text) const {
 double CStockKey::GetWarrantFieldString(int fid, CStockKey* underlying, std::vector<double>* params, int calcFlag,
                                         CString& text) {
     (void)calcFlag;
+    if (fid == FID_WRT_ANALYSIS_VALUE) {
+        // The value of one unit at the analysis inputs: params = (volatility
+        // as a fraction, the underlying's price, years left); an entry that is
+        // missing keeps the symbol's own.
+        OptionInputs in = Inputs(*this, underlying ? underlying : m_innerValueKey, nullptr);
+        const auto given = [&](size_t i) {
+            return params && params->size() > i && (*params)[i] != QV_MISSING_DBL && std::isfinite((*params)[i]);
+        };
+        if (given(0) && (*params)[0] > 0) in.vol = (*params)[0];
+        if (given(1) && (*params)[1] > 0) in.s = (*params)[1];
+        if (given(2) && (*params)[2] >= 0) in.t = (*params)[2];
+        return Compute(FID_OPT_THEORY, in, GetDecimalPt(), text);
+    }
     return ValueOf(fid, Inputs(*this, underlying ? underlying : m_innerValueKey, params), GetDecimalPt(), text,
                    m_data ? m_data->Static().underlyingDecimals : 2);
 }

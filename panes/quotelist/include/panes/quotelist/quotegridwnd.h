@@ -119,6 +119,8 @@ public:
     int GetDisplayRowSymbol(int row) const;
     CString GetRowKeyText(int row) const;
     BOOL HasSymbolRows() const;
+    // The height that shows the header and `rows` rows.
+    int GetRowsHeight(int rows) { return GetHeaderHeight() + rows * GetRowHeight(); }
     void SetFixedColumns(int n);
     void SetSortState(int state) { m_sortState = state; }
     int GetSortState() const { return m_sortState; }

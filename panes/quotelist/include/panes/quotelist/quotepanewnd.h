@@ -30,6 +30,8 @@
 #include <vector>
 
 class CBackProcProgressDlg;
+class CConditionSetDlg;
+class CEffectChartWnd;
 class CQVCustomizeComboBox;
 class CQuoteColButton;
 class CFlatScrollbar;
@@ -331,6 +333,50 @@ public:
     // 0x602: a list id (wParam) or, with a text in lParam, a shared sort.
     LRESULT OnSetSymbolList(WPARAM wParam, LPARAM lParam);
 
+    // ---- warrant analysis (ShowType 2) ----
+    // Rows are the warrants of the settings' base symbol; a condition panel
+    // across the top holds the base symbol, base price, volatility and hold
+    // days, and the warrant chart under the grids draws each visible
+    // warrant's value as the base price moves 10 % each way. With any other
+    // ShowType these do nothing.
+    // The panel and the chart, at start-up with ShowType 2.
+    void CreateWarrantPanel();
+    // Places panel and chart in `rect` (the client area) and leaves there
+    // the part for the grids.
+    void ReserveWarrantPanel(CRect& rect, BOOL apply);
+    // The settings' list becomes the warrants of BaseSymbol; a base without
+    // warrants leaves an empty list (and, with `showMessage`, says so).
+    void LoadWarrantsOfBase(CQuoteModeData* data, BOOL showMessage);
+    // 0x68A (wParam: the condition text "WarrantAnalyze:symbol,price,vol,days").
+    LRESULT OnWarrantAnalyze(WPARAM wParam, LPARAM lParam);
+    BOOL TakeWarrantCondition(const CString& text);
+    // The settings into the panel (`first`: after a list or column change).
+    void SyncConditionDialog(BOOL first);
+    void SetWarrantChartTitles();
+    void ApplyWarrantFonts();
+    void ApplyWarrantColors();
+    void ApplyWarrantChartColors();
+    // Remaining life in years of every row's warrant (visible rows only when asked).
+    void ComputeRemainYears(BOOL visibleOnly);
+    void UpdateRemainYears(const CString& symbol);
+    double RemainYearsOf(CStockKey* key) const;
+    BOOL BuildWarrantCurves();
+    BOOL UpdateWarrantCurve(const CString& symbol);
+    BOOL UpdateCurveInputs(const CString& symbol);
+    // The selected symbol to the page; with ShowType 2 the chart marks it.
+    void SyncSymbolToPage(const CString& symbol);
+    // The base symbol's key (the pane's pools).
+    CStockKey* GetBaseKey(BOOL poolFirst);
+    // The warrant chart's page tab chosen (the settings keep it).
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    CConditionSetDlg* GetConditionDlg() const { return m_pConditionDlg.get(); }
+    CEffectChartWnd* GetWarrantChart() const { return m_pWarrantChart.get(); }
+    double GetBasePrice() const { return m_fBasePrice; }
+    double GetVolatility() const { return m_fVolatility; }
+    int GetHoldDays() const { return m_nHoldDays; }
+    const std::map<CString, double>& GetRemainYears() const { return m_remainYears; }
+    static constexpr int kWarrantChartRows = 12;
+
     // Applies a new settings record against the current one by difference.
     BOOL ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData* next);
 
@@ -450,5 +496,25 @@ private:
     std::map<CString, std::pair<int, int>> m_codeToRow;
     std::map<CString, int> m_sortRanks;
     std::map<int, CString> m_exchangeNames;
+
+    // The warrant analysis.
+    struct CurveInputs {
+        bool valid = false;
+        std::map<int, double> values;
+        bool operator==(const CurveInputs& o) const { return valid == o.valid && values == o.values; }
+    };
+    int m_nShowType = 1;
+    std::unique_ptr<CConditionSetDlg> m_pConditionDlg;
+    std::unique_ptr<CEffectChartWnd> m_pWarrantChart;
+    std::unique_ptr<CStockkeyPoolMgr> m_underlyingPool;
+    int m_nUnderlyingHandle = 0;
+    double m_fBasePrice = -2147483648.0;
+    double m_fVolatility = -2147483648.0;
+    int m_nHoldDays = 0;
+    int m_nWrtChartType = 0;
+    CString m_strUnderlyingCodes;
+    std::map<CString, double> m_remainYears;
+    std::map<std::pair<CString, int>, CurveInputs> m_curveInputs;
+    std::map<CString, double> m_warrantValues;
     std::map<CString, int> m_exchangeIds;
 };

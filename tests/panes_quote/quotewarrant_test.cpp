@@ -1,0 +1,244 @@
+// The quote list's warrant analysis (ShowType 2) on the simulated exchange:
+// the warrants of a base symbol as rows, the condition text and its values,
+// the layout of panel, grids and chart, and the warrant curves.
+#include "quotepane_fixture.h"
+
+#include "panes/quotelist/conditionsetdlg.h"
+#include "panes/quotelist/effectchartwnd.h"
+#include "qvstock/stockkey.h"
+#include "qvsymbol/qvsymbol.h"
+#include "resources/strings.h"
+#include "win32/wndtest.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace panetest {
+namespace {
+
+constexpr double kNone = -2147483648.0;
+
+CString Str(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+// The base symbol of the first warrant group of the exchange ("WRT2330"
+// lists the warrants on 2330.TW), with its warrant ids.
+std::string FirstWarrantBase(std::vector<std::string>* warrants) {
+    void* records = nullptr;
+    int count = 0;
+    if (!VDGetSubGroup("WRT", "", &records, &count) || count < 1) return {};
+    GroupInfo first{};
+    std::memcpy(&first, records, sizeof first);
+    VDFree(records);
+    const std::string group(first.id);
+    void* recs = nullptr;
+    int n = 0;
+    if (warrants && VDGetGroupSymbol(group.c_str(), "", &recs, &n, 1)) {
+        const auto* infos = static_cast<const SymbolInfo*>(recs);
+        for (int i = 0; i < n; ++i) {
+            char sid[21] = {};
+            std::memcpy(sid, infos[i].id, 20);
+            std::string s(sid);
+            while (!s.empty() && s.back() == ' ') s.pop_back();
+            warrants->push_back(s);
+        }
+        VDFree(recs);
+    }
+    return group.substr(3) + ".TW";
+}
+
+class QuoteWarrant : public QuotePaneFixture {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(QuotePaneFixture::SetUp());
+        base = FirstWarrantBase(&warrants);
+        ASSERT_FALSE(base.empty()) << "the exchange issues warrants";
+        ASSERT_GE(warrants.size(), 2u);
+        previous = win32ui::SetMessageBoxResponder([this](const win32ui::MessageBoxEvent& e) {
+            boxes.push_back(e.text);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        win32ui::SetMessageBoxResponder(previous);
+        QuotePaneFixture::TearDown();
+    }
+    CQuotePaneWnd* MakeWarrantPane(const std::string& symbol, int height) {
+        auto* data = new CQuoteModeData;
+        data->SetInit(1);
+        data->SetShowType(2);
+        data->SetBaseSymbol(symbol.c_str());
+        data->SetTitleListID("UQ");
+        data->SetFontSize(14);
+        data->Normalize();
+        CPaneWnd* made = MakePaneFrame(4, data, CRect(0, 0, 900, height));
+        pane = dynamic_cast<CQuotePaneWnd*>(made);
+        if (!pane) return nullptr;
+        if (!pane->IsReady()) pane->InitialUpdate();
+        pane->SetSubscribed(TRUE);
+        pane->MoveWindow(0, 0, 900, height, TRUE);
+        pane->ShowWindow(SW_SHOW);
+        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(900, height));
+        return pane;
+    }
+    BOOL Condition(const char* text) {
+        CString t(text);
+        return static_cast<BOOL>(pane->SendMessage(0x68A, reinterpret_cast<WPARAM>(&t), 0x68A));
+    }
+    std::string base;
+    std::vector<std::string> warrants;
+    std::vector<std::string> boxes;
+    win32ui::MessageBoxResponder previous;
+};
+
+TEST_F(QuoteWarrant, TheWarrantsOfTheBaseAreTheRowsAndEachVisibleOneHasACurve) {
+    CString group;
+    ASSERT_TRUE(CStaticKey::GetExtAttrField(base.c_str(), EXTATTR_WARRANT_GROUP, "V1", group));
+    EXPECT_EQ(std::string(group.GetString()), "WRT" + base.substr(0, base.find('.')));
+    ASSERT_NE(MakeWarrantPane(base, 900), nullptr);
+    Run(1);
+    CQuoteModeData* data = pane->GetQuoteModeData();
+    EXPECT_EQ(data->GetStoredListID().GetType(), LISTTYPE_GROUP);
+    ASSERT_EQ(pane->GetRowCount(), static_cast<int>(warrants.size()));
+    for (size_t i = 0; i < warrants.size(); ++i) EXPECT_EQ(pane->SymbolOfRow(static_cast<int>(i)), CString(warrants[i].c_str()));
+
+    // The panel across the top with the base symbol and its own price; the
+    // grids cut to twelve rows; the chart under them to the bottom.
+    CConditionSetDlg* panel = pane->GetConditionDlg();
+    CEffectChartWnd* chart = pane->GetWarrantChart();
+    ASSERT_TRUE(panel && panel->GetSafeHwnd());
+    ASSERT_TRUE(chart && chart->GetSafeHwnd());
+    EXPECT_EQ(panel->GetSymbol(), CString(base.c_str()));
+    CRect panelRect, gridRect, chartRect;
+    panel->GetWindowRect(&panelRect);
+    pane->GetGrid(0)->GetWindowRect(&gridRect);
+    chart->GetWindowRect(&chartRect);
+    pane->ScreenToClient(&panelRect);
+    pane->ScreenToClient(&gridRect);
+    pane->ScreenToClient(&chartRect);
+    EXPECT_EQ(gridRect.top, panelRect.bottom);
+    EXPECT_GT(pane->GetGrid(0)->GetColumnCount(), 5);
+    EXPECT_EQ(pane->GetGrid(0)->GetVisibleRowCount(), CQuotePaneWnd::kWarrantChartRows);
+    EXPECT_EQ(chartRect.top, gridRect.bottom);
+    EXPECT_EQ(chartRect.bottom, 900);
+    const std::vector<CString> values = panel->GetValues();
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_NE(values[0], CString("--"));
+    EXPECT_NEAR(pane->GetBasePrice(), std::atof(values[0]), 1e-9);
+
+    // 21 points each, from 10 % below the base price to 10 % above; a call
+    // gains with its base, a put loses.
+    const auto& curves = chart->GetCurves();
+    ASSERT_EQ(curves.size(), warrants.size());
+    for (const WarrantCurve& c : curves) {
+        SCOPED_TRACE(c.symbol.GetString());
+        ASSERT_EQ(c.points.size(), 21u);
+        EXPECT_NEAR(c.points[10].first, pane->GetBasePrice(), 1e-9);
+        EXPECT_NEAR(c.points[9].first, pane->GetBasePrice() * 0.9, 1e-6);
+        EXPECT_NEAR(c.points[20].first, pane->GetBasePrice() * 1.1, 1e-6);
+        CStockKey* key = pane->GetPoolKey(c.symbol);
+        ASSERT_NE(key, nullptr);
+        const bool call = key->GetSubType() == 0;
+        EXPECT_EQ(c.points[20].second > c.points[9].second, call);
+        EXPECT_EQ(c.colour, scheme.get()->GetColor(450 + c.index % 12));
+    }
+
+    // A selected row is the one the chart marks and the settings keep.
+    pane->SelectDisplayRow(1);
+    pane->NotifySelection(TRUE, FALSE);
+    EXPECT_EQ(chart->GetMarkedSymbol(), CString(warrants[1].c_str()));
+    EXPECT_EQ(data->GetWrtActiveID(), CString(warrants[1].c_str()));
+
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR")) {
+        host->ShowWindow(SW_SHOW);
+        pane->ShowWindow(SW_SHOW);
+        pane->Invalidate(FALSE);
+        for (int g = 0; g < pane->GetGridCount(); ++g) pane->GetGrid(g)->Invalidate(FALSE);
+        win32ui::PumpPendingMessages();
+        pane->ShowWindow(SW_SHOW);
+        pane->UpdateWindow();
+        pane->GetGrid(0)->UpdateWindow();
+        win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/warrant_analysis.png").c_str());
+        chart->SetPage(1);
+        chart->UpdateWindow();
+        win32ui::RenderWindowToPng(chart->m_hWnd, (std::string(dir) + "/warrant_chart_values.png").c_str());
+        host->ShowWindow(SW_HIDE);
+    }
+}
+
+TEST_F(QuoteWarrant, TheConditionTextSetsTheValuesOfTheAnalysis) {
+    ASSERT_NE(MakeWarrantPane(base, 700), nullptr);
+    Run(1);
+    CQuoteModeData* data = pane->GetQuoteModeData();
+    std::string lower = base;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    struct Case {
+        std::string text;
+        BOOL taken;
+        double price, volatility;
+        int days;
+        const char *priceText, *volatilityText, *daysText;
+    };
+    const Case cases[] = {
+        {"WarrantAnalyze:" + lower + ",--,30,5", TRUE, kNone, 0.3, 5, "--", "30", "5"},
+        {"WarrantAnalyze:" + base + ",580,25.5,0", TRUE, 580, 0.255, 0, "580", "25.5", "0"},
+        // The symbol alone: no price, no volatility, no hold days, and the
+        // stored texts stay.
+        {"WarrantAnalyze:" + base, TRUE, kNone, kNone, 0, "580", "25.5", "0"},
+        {"Analyze:" + base + ",1,1,1", FALSE, kNone, kNone, 0, "580", "25.5", "0"},
+        {"", FALSE, kNone, kNone, 0, "580", "25.5", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Condition(c.text.c_str()), c.taken);
+        EXPECT_EQ(data->GetBaseSymbol(), CString(base.c_str()));
+        EXPECT_DOUBLE_EQ(pane->GetBasePrice(), c.price);
+        EXPECT_DOUBLE_EQ(pane->GetVolatility(), c.volatility);
+        EXPECT_EQ(pane->GetHoldDays(), c.days);
+        EXPECT_EQ(data->GetBasePrice(), CString(c.priceText));
+        EXPECT_EQ(data->GetVolatility(), CString(c.volatilityText));
+        EXPECT_EQ(data->GetHoldDays(), CString(c.daysText));
+    }
+    EXPECT_EQ(pane->GetRowCount(), static_cast<int>(warrants.size())) << "the same base keeps its rows";
+    EXPECT_TRUE(boxes.empty());
+
+    // Holding longer than a warrant lives leaves it a tiny life, never none.
+    ASSERT_TRUE(Condition(("WarrantAnalyze:" + base + ",580,30,720").c_str()));
+    ASSERT_FALSE(pane->GetRemainYears().empty());
+    for (const auto& [id, years] : pane->GetRemainYears()) EXPECT_DOUBLE_EQ(years, 1e-10) << id.GetString();
+    ASSERT_TRUE(Condition(("WarrantAnalyze:" + base + ",580,30,0").c_str()));
+    for (const auto& [id, years] : pane->GetRemainYears()) EXPECT_GT(years, 100.0 / 365) << id.GetString();
+}
+
+TEST_F(QuoteWarrant, ABaseWithoutWarrantsLeavesAnEmptyListAndSaysSo) {
+    ASSERT_NE(MakeWarrantPane(base, 700), nullptr);
+    Run(1);
+    // A listed stock the exchange issued no warrant on.
+    std::string other;
+    for (const std::string& id : ids) {
+        CString group;
+        if (!CStaticKey::GetExtAttrField(id.c_str(), EXTATTR_WARRANT_GROUP, "V1", group) || group.IsEmpty()) {
+            other = id;
+            break;
+        }
+    }
+    ASSERT_FALSE(other.empty());
+    ASSERT_TRUE(Condition(("WarrantAnalyze:" + other + ",--,--,0").c_str()));
+    CQuoteModeData* data = pane->GetQuoteModeData();
+    EXPECT_EQ(data->GetBaseSymbol(), CString(other.c_str()));
+    EXPECT_EQ(data->GetStoredListID().GetType(), LISTTYPE_ADHOC);
+    EXPECT_EQ(pane->GetRowCount(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], std::string(Str(40146).GetString()));
+    EXPECT_TRUE(pane->GetWarrantChart()->GetCurves().empty());
+    // Back to the first base: its warrants again.
+    ASSERT_TRUE(Condition(("WarrantAnalyze:" + base).c_str()));
+    EXPECT_EQ(pane->GetRowCount(), static_cast<int>(warrants.size()));
+}
+
+} // namespace
+} // namespace panetest
