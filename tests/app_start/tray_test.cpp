@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class CTrayFrameMgr : public CFrameMgr {
@@ -179,6 +182,67 @@ TEST_F(Tray, MinuteCounterAndTimeChange) {
     mgr_->OnMinuteTimer();
     mgr_->SendMessage(WM_TIMECHANGE);
     EXPECT_EQ(mgr_->GetMinuteCounter(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A tray menu of `items` (0 a separator) and a trade menu with one
+// sub-menu per name.
+std::vector<std::string> MergedTexts(const std::vector<UINT>& items, const std::vector<const char*>& services,
+                                     int* moved) {
+    CMenu tray, trade;
+    tray.CreatePopupMenu();
+    trade.CreatePopupMenu();
+    for (UINT id : items) tray.AppendMenu(id ? MF_STRING : MF_SEPARATOR, id, id ? std::to_string(id).c_str() : "");
+    for (const char* name : services) {
+        CMenu sub;
+        sub.CreatePopupMenu();
+        sub.AppendMenu(MF_STRING, 1950, "in");
+        trade.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), name);
+    }
+    *moved = CFrameMgr::MergeTradeMenu(tray, trade);
+    std::vector<std::string> texts;
+    for (int i = 0; i < tray.GetMenuItemCount(); ++i) {
+        CString text;
+        tray.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+        texts.push_back(tray.GetSubMenu(i) ? "[" + std::string(text.GetString()) + "]" : std::string(text.GetString()));
+    }
+    EXPECT_EQ(trade.GetMenuItemCount(), 0);
+    return texts;
+}
+
+TEST(TrayMenu, TradeServicesTakeThePlaceHoldersPlace) {
+    struct Case {
+        std::vector<UINT> items;
+        std::vector<const char*> services;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {{1940, 1943, 1941}, {"A", "B"}, {"1940", "[A]", "[B]", "1941"}},
+        {{1940, 1941}, {"A"}, {"1940", "1941", "[A]"}},   // no place holder: at the end
+        {{1943, 1942}, {}, {"1942"}},                      // the place holder always goes
+    };
+    for (const Case& c : cases) {
+        int moved = -1;
+        EXPECT_EQ(MergedTexts(c.items, c.services, &moved), c.expected);
+        EXPECT_EQ(moved, static_cast<int>(c.services.size()));
+    }
+}
+
+TEST_F(Tray, TradingServiceCommandsNeedTheService) {
+    // Without the trade connection's service nothing is offered or done.
+    struct RecordingCmdUI : CCmdUI {
+        int enabled = -1;
+        void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    };
+    for (UINT id : {1950u, 1974u, 1975u, 1999u}) {
+        RecordingCmdUI ui;
+        ui.m_nID = id;
+        mgr_->OnUpdateServiceLoginCommand(&ui);
+        EXPECT_EQ(ui.enabled, 0) << id;
+        mgr_->SendMessage(WM_COMMAND, id, 0);
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "info/usersettings.h"
 #include "kit/xtptrayicon.h"
 #include "resources/strings.h"
+#include "trade/connection/mgrvt2.h"
 
 namespace {
 
@@ -155,15 +156,91 @@ LRESULT CFrameMgr::OnTrayMenu(WPARAM, LPARAM) {
     if (!bar.LoadMenu(kMenuBar)) return 0;
     CMenu* popup = bar.GetSubMenu(0);
     if (!popup) return 0;
+    MergeTradeMenuIntoTray(*popup);
     CPoint pt;
     ::GetCursorPos(&pt);
-    // The system menu's commands go to the active main frame, as from its menu bar.
+    // The system menu's commands go to the active main frame, as from its
+    // menu bar; the trading services' log in and out to this window.
     CWnd* target = FindActiveMainFrame();
     if (!target) target = this;
     target->SetForegroundWindow();
     const UINT command = static_cast<UINT>(
         ::TrackPopupMenu(popup->GetSafeHmenu(), TPM_RIGHTBUTTON | TPM_RETURNCMD, pt.x, pt.y, 0, target->m_hWnd, nullptr));
-    if (command) target->PostMessage(WM_COMMAND, command, 0);
+    if (command >= kCmdServiceLoginFirst && command <= kCmdServiceLogoutLast)
+        PostMessage(WM_COMMAND, command, 0);
+    else if (command)
+        target->PostMessage(WM_COMMAND, command, 0);
     PostMessage(WM_NULL, 0, 0);
     return 1;
+}
+
+int CFrameMgr::MergeTradeMenu(CMenu& tray, CMenu& trade) {
+    // The place holder, when the menu has one, marks where the trade menu goes.
+    int position = tray.GetMenuItemCount();
+    for (int i = 0; i < tray.GetMenuItemCount(); ++i) {
+        if (tray.GetMenuItemID(i) == kCmdTradeMenuPlace) {
+            tray.RemoveMenu(static_cast<UINT>(i), MF_BYPOSITION);
+            position = i;
+            break;
+        }
+    }
+    int moved = 0;
+    while (trade.GetMenuItemCount() > 0) {
+        CMenu* sub = trade.GetSubMenu(0);
+        CString text;
+        trade.GetMenuString(0, text, MF_BYPOSITION);
+        if (!sub) {
+            trade.RemoveMenu(0, MF_BYPOSITION);
+            continue;
+        }
+        const HMENU handle = sub->GetSafeHmenu();
+        // The sub-menu changes owner: the tray menu destroys it with itself.
+        trade.RemoveMenu(0, MF_BYPOSITION);
+        tray.InsertMenu(static_cast<UINT>(position + moved), MF_BYPOSITION | MF_POPUP,
+                        reinterpret_cast<UINT_PTR>(handle), text.GetString());
+        ++moved;
+    }
+    return moved;
+}
+
+void CFrameMgr::MergeTradeMenuIntoTray(CMenu& tray) {
+    CMgrVT2* trade = GetMgrVT2();
+    if (UsesTradeLogin() || !trade || trade->GetServiceCount() == 0) {
+        CMenu none;
+        none.CreatePopupMenu();
+        MergeTradeMenu(tray, none);   // the place holder still goes
+        return;
+    }
+    CMenu services;
+    services.CreatePopupMenu();
+    trade->BuildServiceMenu(&services);
+    if (services.GetMenuItemCount() > 0 && tray.GetMenuItemCount() > 0) tray.AppendMenu(MF_SEPARATOR);
+    MergeTradeMenu(tray, services);
+}
+
+// ---- the trading services' log in and out (1950-1974, 1975-1999) ----
+
+void CFrameMgr::OnServiceLoginCommand(UINT nID) {
+    CMgrVT2* trade = GetMgrVT2();
+    const bool login = nID <= kCmdServiceLoginLast;
+    const int index = static_cast<int>(nID - (login ? kCmdServiceLoginFirst : kCmdServiceLogoutFirst));
+    if (!trade || !trade->GetService(index)) return;
+    const bool connected = trade->TradeConnState(index) != 0;
+    if (login && !connected)
+        trade->Connect(index, 1, nullptr);
+    else if (!login && connected)
+        trade->Connect(index, 0, nullptr);
+}
+
+void CFrameMgr::OnUpdateServiceLoginCommand(CCmdUI* pCmdUI) {
+    CMgrVT2* trade = GetMgrVT2();
+    const UINT id = pCmdUI->m_nID;
+    const bool login = id <= kCmdServiceLoginLast;
+    const int index = static_cast<int>(id - (login ? kCmdServiceLoginFirst : kCmdServiceLogoutFirst));
+    if (!trade || !trade->GetService(index)) {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    const bool connected = trade->TradeConnState(index) != 0;
+    pCmdUI->Enable(login ? !connected : connected);
 }

@@ -49,6 +49,7 @@ class CHostService;
 struct COPYDATASTRUCT;
 class CUserSettings;
 class CDialog;
+class CMenu;
 
 // Private messages of the frame manager.
 enum : UINT {
@@ -411,6 +412,21 @@ public:
     // The icon's mouse actions, and the system menu at the icon (0x5B7).
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnTrayMenu(WPARAM wParam, LPARAM lParam);
+    // The trading services' log-in and log-out sub-menus in the tray menu
+    // (not in trade-login mode, where the trade login is the program's own).
+    static constexpr UINT kCmdTradeMenuPlace = 1943;
+    static constexpr UINT kCmdServiceLoginFirst = 1950;
+    static constexpr UINT kCmdServiceLoginLast = 1974;
+    static constexpr UINT kCmdServiceLogoutFirst = 1975;
+    static constexpr UINT kCmdServiceLogoutLast = 1999;
+    void MergeTradeMenuIntoTray(CMenu& tray);
+    // Moves every sub-menu of `trade` into `tray` where its place holder
+    // (1943) was, else at the end; the place holder goes. The number moved.
+    static int MergeTradeMenu(CMenu& tray, CMenu& trade);
+    // 1950-1974 log the trading service (id - 1950) in, 1975-1999 out; each
+    // enabled, and acting, only in the state it changes.
+    void OnServiceLoginCommand(UINT nID);
+    void OnUpdateServiceLoginCommand(CCmdUI* pCmdUI);
 
     // ---- plug-ins (framemgr_plugins.cpp) ----
     // The registry and the host (Init), and the main frames' opening of
