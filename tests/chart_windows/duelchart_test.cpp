@@ -4,6 +4,7 @@
 #include "chart/duelchartwnd.h"
 #include "chart/inspectortool.h"
 #include "chart/toolmgr.h"
+#include "chart/toolyvaluewnd.h"
 #include "pages/panerecord.h"
 #include "chart/taobj.h"
 #include "chartwnd_fixture.h"
@@ -357,3 +358,60 @@ TEST_F(DuelChartWindow, HostsTheDataInspectorAndTheDrawnFigures) {
 }
 
 } // namespace
+
+TEST_F(DuelChartWindow, MarksDividendsOfBothCurvesAndShowsBothCrossValues) {
+    OpenMarket(12 * 3600);
+    pane.settings.showDR = true;
+    pane.freq = 9;
+    pane.settings.symbol = "2317.TW";
+    pane.settings.compareSymbol = "2330.TW";
+    pane.settings.chart.main.type = 4;
+    ASSERT_TRUE(pane.CreateEx(0, nullptr, "pane", WS_OVERLAPPED, CRect(0, 0, 940, 500), nullptr, 0));
+    duel = new CDuelChartWnd;
+    ASSERT_TRUE(duel->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 900, 460), &pane, 104));
+    duel->ApplySettings();
+    ASSERT_TRUE(duel->IsTwoSymbols());
+    PaintDuel();
+    // Each curve marks its own events over its own points.
+    const RECT chartRect = duel->GetChartRect();
+    for (int which : {0, 1}) {
+        const auto& areas = duel->GetDRMarks(which).GetAreas();
+        ASSERT_FALSE(areas.empty()) << which;
+        for (const auto& a : areas) {
+            EXPECT_GE(a.Rect.left, chartRect.left - 16) << which;
+            EXPECT_LE(a.Rect.right, chartRect.right + 16) << which;
+        }
+    }
+    // A balloon opens over an icon and closes on a scroll.
+    const RECT icon = duel->GetDRMarks(0).GetAreas()[0].Rect;
+    EXPECT_EQ(duel->GetDRMarks(0).OnMouseMove((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2, TRUE), 1);
+    ASSERT_NE(duel->GetDRMarks(0).GetBalloon(), nullptr);
+    ASSERT_TRUE(duel->Scroll(-5));
+    EXPECT_EQ(duel->GetDRMarks(0).GetBalloon(), nullptr);
+    // The cross-hair's values: the main symbol's at the right, the compare
+    // symbol's (the same row of its own range) at the left.
+    const double mid = (duel->GetValueMax(0) + duel->GetValueMin(0)) / 2;
+    duel->ShowValueCaption(mid, 0, ToolPoint{}, 0, TRUE);
+    for (int which : {0, 1}) {
+        CToolYValueWnd* w = duel->GetValueWnd(which);
+        ASSERT_NE(w, nullptr) << which;
+        EXPECT_NE(w->GetStyle() & WS_VISIBLE, 0u) << which;
+        CString text;
+        w->GetWindowText(text);
+        const double shown = std::atof(text.GetString()) * (which == 0 ? std::pow(10.0, key.GetDecimalPt())
+                                                                        : std::pow(10.0, duel->GetSecondKey()->GetDecimalPt()));
+        const double want = (duel->GetValueMax(which) + duel->GetValueMin(which)) / 2;
+        EXPECT_NEAR(shown, want, (duel->GetValueMax(which) - duel->GetValueMin(which)) / 50) << which;
+    }
+    RECT right{};
+    duel->GetValueWnd(0)->GetWindowRect(&right);
+    duel->ScreenToClient(&right);
+    EXPECT_GE(right.left, duel->GetRightAxisRect().left);
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        duel->Invalidate(FALSE);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(duel->GetSafeHwnd(), (std::string(dir) + "/duel_marks.png").c_str()));
+    }
+    duel->ShowValueCaption(0, -1, ToolPoint{}, 0, FALSE);
+    EXPECT_EQ(duel->GetValueWnd(0)->GetStyle() & WS_VISIBLE, 0u);
+}

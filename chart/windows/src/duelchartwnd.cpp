@@ -397,6 +397,7 @@ BOOL CDuelChartWnd::Scroll(int n) {
     LoadSecondWindow(w);
     SetFirstVisible(first);
     SetLastVisible(last);
+    CloseDRBalloons();
     if (!AlignTimeAxis(n < 0)) {
         m_aligned.clear();
         return FALSE;
@@ -493,12 +494,18 @@ void CDuelChartWnd::ApplySettings() {
     RepaintNow();
 }
 
+void CDuelChartWnd::CloseDRBalloons() {
+    for (CDRMarks& marks : m_drMarks) marks.CloseBalloon();
+}
+
 void CDuelChartWnd::OnSymbolChanged() {
+    CloseDRBalloons();
     Reload();
     RepaintNow();
 }
 
 void CDuelChartWnd::OnHistoryReset() {
+    CloseDRBalloons();
     Reload();
     RepaintNow();
 }

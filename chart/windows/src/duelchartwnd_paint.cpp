@@ -75,7 +75,7 @@ void CDuelChartWnd::Layout(const RECT& client) {
     };
     // The compare button leads the compare symbol's row, or the main row
     // while one symbol is shown; the caption follows it.
-    const int mainLeft = m_titleRect.left + (two ? 2 : kButtonRoom);
+    const int mainLeft = m_titleRect.left + (two ? 2 : kButtonRoom) + StatusMarkWidth(GetStockKey());
     m_captionRect = RECT{mainLeft, m_titleRect.top, mainLeft + captionWidth(GetStockKey()), m_titleRect.bottom};
     m_secondHoverRect = RECT{};
     const int secondWidth = captionWidth(m_secondKey.get());
@@ -105,7 +105,7 @@ void CDuelChartWnd::Layout(const RECT& client) {
         m_secondTitleRect = RECT{m_titleRect.left, m_titleRect.top + m_rowHeight, m_titleRect.right, m_titleRect.bottom};
         m_titleRect.bottom = m_titleRect.top + m_rowHeight;
         m_captionRect.bottom = m_titleRect.bottom;
-        const int captionLeft = m_secondTitleRect.left + kButtonRoom;
+        const int captionLeft = m_secondTitleRect.left + kButtonRoom + StatusMarkWidth(m_secondKey.get());
         m_secondHoverRect = RECT{captionLeft, m_secondTitleRect.top, captionLeft + secondWidth, m_secondTitleRect.bottom};
         if (m_compareButton && m_compareButton->GetSafeHwnd()) {
             const int y = m_secondTitleRect.top + (Height(m_secondTitleRect) - 16) / 2;
@@ -244,6 +244,9 @@ bool NearPolyline(const std::vector<POINT>& pts, POINT pt, int band) {
 } // namespace
 
 int CDuelChartWnd::HitTestTip(POINT pt) const {
+    // A mark wins over a line passing beneath it.
+    if (PtInRect(&m_markRect[0], pt)) return kTipMainMark;
+    if (PtInRect(&m_markRect[1], pt)) return kTipSecondMark;
     if (!PtInRect(&m_chartRect, pt)) return kTipNone;
     if (NearPolyline(CurvePoints(0), pt, 2)) return kTipMainCurve;
     if (NearPolyline(CurvePoints(1), pt, 2)) return kTipSecondCurve;
@@ -251,6 +254,12 @@ int CDuelChartWnd::HitTestTip(POINT pt) const {
 }
 
 CString CDuelChartWnd::TipText(int tip) const {
+    if (tip == kTipMainMark || tip == kTipSecondMark) {
+        CStockKey* owner = tip == kTipMainMark ? GetStockKey() : m_secondKey.get();
+        CString text;
+        if (owner) GetStatusMarkTip(owner->GetField(5), owner->GetField(12), text);
+        return text;
+    }
     CStockKey* key = tip == kTipMainCurve ? GetStockKey() : tip == kTipSecondCurve ? m_secondKey.get() : nullptr;
     return key ? key->GetName() : CString();
 }
@@ -261,7 +270,8 @@ INT_PTR CDuelChartWnd::OnToolHitTest(CPoint point, TOOLINFO* info) const {
     if (info) {
         info->hwnd = m_hWnd;
         info->uId = static_cast<UINT_PTR>(tip);
-        info->rect = RECT{point.x, point.y, point.x + 1, point.y + 1};
+        info->rect = tip == kTipMainMark || tip == kTipSecondMark ? m_markRect[tip - kTipMainMark]
+                                                                  : RECT{point.x, point.y, point.x + 1, point.y + 1};
         info->lpszText = LPSTR_TEXTCALLBACK;
     }
     return tip;
@@ -269,7 +279,7 @@ INT_PTR CDuelChartWnd::OnToolHitTest(CPoint point, TOOLINFO* info) const {
 
 BOOL CDuelChartWnd::OnTipText(UINT, NMHDR* nm, LRESULT* result) {
     if (result) *result = 0;
-    if (!nm || (nm->idFrom != kTipMainCurve && nm->idFrom != kTipSecondCurve)) return FALSE;
+    if (!nm || nm->idFrom > kTipSecondMark) return FALSE;
     if (CWnd* tip = CWnd::FromHandle(nm->hwndFrom))
         tip->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     const CString text = TipText(static_cast<int>(nm->idFrom));
@@ -326,7 +336,14 @@ void CDuelChartWnd::OnTimer(UINT_PTR id) {
 }
 
 void CDuelChartWnd::OnMouseMove(UINT flags, CPoint point) {
-    if (!GetModeData()) return;
+    KChartViewSettings* s = GetModeData();
+    if (!s) return;
+    // One position for all two-symbol charts: a balloon opens once per move.
+    static POINT last{0, 0};
+    if (point.x != last.x || point.y != last.y) {
+        last = POINT{point.x, point.y};
+        for (int which : {0, 1}) m_drMarks[which].OnMouseMove(point.x, point.y, s->showDR ? TRUE : FALSE);
+    }
     OnCaptionHover(POINT{point.x, point.y});
     RouteMouseToTool(WM_MOUSEMOVE, flags, POINT{point.x, point.y});
 }
@@ -406,6 +423,22 @@ void CDuelChartWnd::DrawTitleRow(CDC* dc, CTAObj* engine, CStockKey* key, const 
     RECT line = row;
     const bool buttonRow = IsTwoSymbols() ? row.top == m_secondTitleRect.top : row.top == m_titleRect.top;
     line.left += buttonRow ? kButtonRoom : 2;
+    // The trading-status mark (halted, limit locked, ...) ahead of the
+    // caption, a square as high as the font, in a font 2 smaller.
+    RECT& mark = m_markRect[key == GetStockKey() ? 0 : 1];
+    mark = RECT{};
+    CString text;
+    COLORREF frame = 0, fill = 0;
+    const int side = m_textHeight;
+    if (GetStatusMarkInfo(key->GetField(5), key->GetField(12), text, &frame, &fill, GetColorSet()) &&
+        Width(line) >= 4 + side) {
+        const int top = line.top + (Height(line) - side) / 2;
+        mark = RECT{line.left + 2, top, line.left + 2 + side, top + side};
+        CFont* old = dc->SelectObject(m_smallFont.get());
+        CDrawFunc::DrawContinuousTradeICON(dc, mark, text, frame, fill);
+        dc->SelectObject(old);
+        line.left += side + 8;
+    }
     engine->DrawInfoLine(dc, key, have ? bars : nullptr, line, row, true, hover, colour, 0);
 }
 
@@ -473,6 +506,21 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& clip) {
     CRgn region;
     region.CreateRectRgnIndirect(&chartClip);
     dc->SelectClipRgn(&region);
+    // The ex-dividend and ex-rights marks of each curve, the compare
+    // symbol's first.
+    for (int which : {1, 0}) {
+        CDRMarks& marks = m_drMarks[which];
+        marks.SetOwner(this);
+        CStockKey* markKey = which == 0 ? key : (two ? m_secondKey.get() : nullptr);
+        CTAObj* engine = which == 0 ? m_main.get() : m_second.get();
+        if (!s->showDR || !markKey || m_aligned.empty()) {
+            marks.ClearAreas();
+            continue;
+        }
+        if (which == 1) marks.SetBarCountFrom(m_main.get());
+        marks.ShowMarksByDate(dc, markKey, GetFreq(), engine, colors, m_aligned, m_chartRect.left, m_chartRect.top,
+                              m_chartRect.right, m_chartRect.bottom, m_firstBarOffset, m_firstSlot, m_lastSlot);
+    }
     if (two && m_secondKey && !m_aligned.empty())
         m_second->DrawCloseLine(dc, m_secondKey.get(), m_aligned, m_chartRect, m_firstBarOffset, m_firstSlot,
                                 m_lastSlot, TRUE, s->chart.showHighLowPrice, m_highIndex[1], m_lowIndex[1]);
@@ -487,4 +535,12 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& clip) {
     }
     dc->SelectClipRgn(nullptr);
     dc->SelectObject(old);
+}
+
+int CDuelChartWnd::StatusMarkWidth(CStockKey* key) {
+    if (!key) return 0;
+    CString text;
+    COLORREF frame = 0, fill = 0;
+    return GetStatusMarkInfo(key->GetField(5), key->GetField(12), text, &frame, &fill, GetColorSet()) ? m_textHeight + 8
+                                                                                                       : 0;
 }

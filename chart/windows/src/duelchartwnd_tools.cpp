@@ -6,9 +6,12 @@
 #include "chart/inspectitem.h"
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
+#include "chart/toolyvaluewnd.h"
 #include "qvstock/stockkey.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -201,4 +204,66 @@ BOOL CDuelChartWnd::ToolPointToClient(int area, POINT* out, ToolPoint* in, BOOL,
     const BOOL ok = ToolPointToPoint(area, in, out);
     if (found) *found = ok;
     return ok;
+}
+
+namespace {
+
+// The price at row y between max (top) and min (bottom), on logarithms with `log`.
+double PriceAtY(int y, int top, int bottom, double max, double min, bool log) {
+    if (bottom <= top) return (max + min) / 2;
+    const double r = static_cast<double>(y - top) / (bottom - top);
+    if (log && max > 0 && min > 0) return std::exp(std::log(max) - r * (std::log(max) - std::log(min)));
+    return max - r * (max - min);
+}
+
+CString PriceText(double v, CStockKey* key) {
+    const int decimals = key ? std::max(key->GetDecimalPt(), 0) : 0;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v / std::pow(10.0, decimals));
+    return CString(buf);
+}
+
+} // namespace
+
+void CDuelChartWnd::ShowValueCaption(double value, int area, const ToolPoint&, COLORREF, BOOL) {
+    KChartViewSettings* s = GetModeData();
+    CStockKey* key = GetStockKey();
+    if (area != 0 || !key || !s || !GetSafeHwnd() || IsRectEmpty(&m_chartRect) || m_valueMax[0] <= m_valueMin[0]) {
+        for (CToolYValueWnd* w : m_valueWnd)
+            if (w && w->GetSafeHwnd() && w->IsWindowVisible()) w->ShowWindow(SW_HIDE);
+        return;
+    }
+    const bool log = s->coord == 2;
+    const int y = CloseToY(value, m_chartRect.top, m_chartRect.bottom, m_valueMax[0], m_valueMin[0], log);
+    CString texts[2] = {PriceText(value, key), CString()};
+    if (IsTwoSymbols() && m_secondKey && m_valueMax[1] > m_valueMin[1])
+        texts[1] = PriceText(PriceAtY(y, m_chartRect.top, m_chartRect.bottom, m_valueMax[1], m_valueMin[1], log),
+                             m_secondKey.get());
+    EnsureFonts();
+    for (int which = 0; which < 2; ++which) {
+        CToolYValueWnd*& wnd = m_valueWnd[which];
+        if (texts[which].IsEmpty()) {
+            if (wnd && wnd->GetSafeHwnd()) wnd->ShowWindow(SW_HIDE);
+            continue;
+        }
+        if (!wnd) {
+            wnd = new CToolYValueWnd;
+            if (!wnd->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, RECT{0, 0, 1, 1}, this, 9000)) {
+                delete wnd;
+                wnd = nullptr;
+                continue;
+            }
+        }
+        wnd->SetColorSet(GetColorSet());
+        wnd->SetWindowText(texts[which]);
+        RECT r{};
+        wnd->CalcTextRect(m_smallFont.get(), &r);
+        const int w = r.right + 4, h = r.bottom;
+        // The main symbol's value over the right scale, the compare
+        // symbol's over the left one, both on the cross-hair's row.
+        const RECT& strip = which == 0 ? m_rightAxisRect : m_leftAxisRect;
+        const int x = which == 0 ? strip.left + 1 : std::max(static_cast<int>(strip.right) - w, 0);
+        wnd->SetWindowPos(nullptr, x, y - h / 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        wnd->Invalidate(TRUE);
+    }
 }

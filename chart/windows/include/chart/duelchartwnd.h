@@ -10,6 +10,7 @@
 // The window runs one chart engine per symbol, owns the compare symbol's
 // key, follows the pane's scroll bar, keys and zoom commands and the quote
 // notifications of both keys, and shows tips over the lines and the titles.
+#include "chart/drmarks.h"
 #include "chart/tabasewnd.h"
 
 #include <memory>
@@ -22,6 +23,7 @@ class CFont;
 class CMemDC;
 class CQVIconButton;
 class CQVToolTip;
+class CToolYValueWnd;
 
 class CDuelChartWnd : public CTABaseWnd {
     DECLARE_DYNCREATE(CDuelChartWnd)
@@ -39,8 +41,9 @@ public:
     // Timer that clears a title's highlight once the mouse has left.
     static constexpr UINT_PTR kHoverTimer = 8996;
     static constexpr UINT kHoverMs = 600;
-    // Tip ids: the main line, the compare line.
-    enum TipId { kTipNone = -1, kTipMainCurve = 0, kTipSecondCurve = 1 };
+    // Tip ids: the main line, the compare line, the trading-status mark of
+    // each title row.
+    enum TipId { kTipNone = -1, kTipMainCurve = 0, kTipSecondCurve = 1, kTipMainMark = 2, kTipSecondMark = 3 };
 
     // The window counts of a slot range: blank slots past the newest bar,
     // bars shown, bars before the first shown one for the indicators.
@@ -77,6 +80,10 @@ public:
     BOOL OnQuoteUpdated(CStockKey* key) override;
     RECT GetSecondCaptionRect() override { return m_secondHoverRect; }
     BOOL ScrollBy(int bars) override;
+    // The cross-hair values of both symbols in two small windows over the
+    // scales (the main symbol's at the right, the compare symbol's at the
+    // left); area -1 hides them.
+    void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) override;
 
     // ---- arithmetic of the slots ----
     // Bar slots in a chart width: 1 below 3 pixels, else (width - 2) / barWidth, at least 1.
@@ -163,6 +170,12 @@ public:
     RECT GetTimeAxisRect() const { return m_timeAxisRect; }
     int GetRowHeight() const { return m_rowHeight; }
     BOOL IsMainTitleHover() const { return m_mainHover; }
+    // Where each title row's trading-status mark was drawn (0 main, 1 compare).
+    RECT GetMarkRect(int which) const { return m_markRect[which & 1]; }
+    // The ex-dividend and ex-rights marks of a curve (0 main, 1 compare).
+    CDRMarks& GetDRMarks(int which) { return m_drMarks[which & 1]; }
+    // The value windows of the cross-hair (0 main, 1 compare); null before the first.
+    CToolYValueWnd* GetValueWnd(int which) const { return m_valueWnd[which & 1]; }
     BOOL IsSecondTitleHover() const { return m_secondHover; }
     CWnd* GetCompareButton() const;
 
@@ -195,6 +208,10 @@ private:
     void DrawTitles(CDC* dc);
     void DrawTitleRow(CDC* dc, CTAObj* engine, CStockKey* key, const RECT& row, bool hover, COLORREF colour);
     void RepaintNow();
+    // The width a symbol's status mark takes in its title row (side + 8), 0 without one.
+    int StatusMarkWidth(CStockKey* key);
+    // Closes both curves' open dividend balloons.
+    void CloseDRBalloons();
     int ChartWidth() const { return m_chartRect.right - m_chartRect.left; }
     bool IsTick() const;
 
@@ -237,4 +254,7 @@ private:
     RECT m_rightAxisRect{};
     RECT m_timeAxisRect{};
     RECT m_chartRect{};
+    RECT m_markRect[2]{};
+    CDRMarks m_drMarks[2];
+    CToolYValueWnd* m_valueWnd[2] = {nullptr, nullptr};   // child windows, deleted with their window
 };
