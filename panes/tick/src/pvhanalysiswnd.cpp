@@ -172,17 +172,8 @@ void CPVHAnalysisWnd::PlaceControls() {
         button = CRect(bar.left, bar.bottom, bar.right, bar.bottom + kButtonSize);
     else
         bar.SetRectEmpty();
-    auto place = [](CWnd& w, const CRect& r) {
-        if (!w.GetSafeHwnd()) return;
-        if (r.IsRectEmpty()) {
-            w.ShowWindow(SW_HIDE);
-            return;
-        }
-        w.MoveWindow(&r, TRUE);
-        w.ShowWindow(SW_SHOW);
-    };
-    place(m_scrollBar, bar);
-    place(m_btnFollow, button);
+    PlaceControl(m_scrollBar, bar);
+    PlaceControl(m_btnFollow, button);
 }
 
 void CPVHAnalysisWnd::OnSize(UINT type, int cx, int cy) {
@@ -396,18 +387,7 @@ void CPVHAnalysisWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
     if (!m_scrollBar.GetSafeHwnd() || !m_scrollBar.IsWindowEnabled() || !m_scrollBar.GetScrollInfo(&info)) return;
-    const int page = static_cast<int>(info.nPage);
-    int at = info.nPos;
-    switch (code) {
-    case SB_LINEUP: --at; break;
-    case SB_LINEDOWN: ++at; break;
-    case SB_PAGEUP: at -= page - 1; break;
-    case SB_PAGEDOWN: at += page - 1; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: at = static_cast<int>(static_cast<short>(pos)); break;
-    default: break;
-    }
-    at = std::clamp(at, info.nMin, std::max(info.nMin, info.nMax - page + 1));
+    const int at = ScrollTarget(info, code, pos, static_cast<int>(info.nPage) - 1);
     if (at == info.nPos) return;
     if (m_bFollow) {
         m_bFollow = FALSE;
@@ -420,14 +400,8 @@ void CPVHAnalysisWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
 }
 
 void CPVHAnalysisWnd::OnKeyDown(UINT ch, UINT, UINT) {
-    int code = -1;
-    switch (ch) {
-    case VK_PRIOR: code = SB_PAGEUP; break;
-    case VK_NEXT: code = SB_PAGEDOWN; break;
-    case VK_UP: code = SB_LINEUP; break;
-    case VK_DOWN: code = SB_LINEDOWN; break;
-    default: return;
-    }
+    const int code = ScrollCodeOfKey(ch);
+    if (code < 0) return;
     SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(m_scrollBar.GetSafeHwnd()));
 }
 

@@ -276,20 +276,11 @@ void CPVHAnalysisWnd::DrawAnalysis(CDC* pDC, const CRect& clip) {
 
 void CPVHAnalysisWnd::OnDraw(CDC* pDC) {
     m_arrPriceHits.clear();
-    if (!pDC || !GetColorScheme() || !FindHostTickPane(nullptr)) return;
-    CRect client;
-    GetClientRect(&client);
-    CRect clip;
-    pDC->GetClipBox(&clip);
-    CDC* mem = GetMemDC(client.Width(), client.Height(), FALSE);
-    CDC* dc = mem ? mem : pDC;
-    const int saved = dc->SaveDC();
-    if (mem) mem->IntersectClipRect(clip.left, clip.top, clip.right, clip.bottom);
-    dc->FillSolidRect(&clip, SchemeColor(20));
-    CTickPaneWnd* pane = FindHostTickPane(nullptr);
-    if (pane && pane->IsPaneReady() && m_pKey && !DrawEntitlementNotice(dc, clip)) DrawAnalysis(dc, clip);
-    dc->RestoreDC(saved);
-    if (mem) pDC->BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), mem, clip.left, clip.top, SRCCOPY);
+    if (!GetColorScheme() || !FindHostTickPane(nullptr)) return;
+    PaintClipBox(pDC, [this](CDC* dc, const CRect& clip) {
+        CTickPaneWnd* pane = FindHostTickPane(nullptr);
+        if (pane && pane->IsPaneReady() && m_pKey && !DrawEntitlementNotice(dc, clip)) DrawAnalysis(dc, clip);
+    });
 }
 
 void CPVHAnalysisWnd::DrawToDC(CDC* pDC, int) {

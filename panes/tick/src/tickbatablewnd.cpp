@@ -351,18 +351,7 @@ void CTickBATableWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
     if (!m_scrollBar.GetSafeHwnd() || !m_scrollBar.GetScrollInfo(&info) || info.nMax == 0) return;
-    const int page = static_cast<int>(info.nPage);
-    int at = info.nPos;
-    switch (code) {
-    case SB_LINEUP: --at; break;
-    case SB_LINEDOWN: ++at; break;
-    case SB_PAGEUP: at -= page; break;
-    case SB_PAGEDOWN: at += page; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: at = static_cast<int>(static_cast<short>(pos)); break;
-    default: break;
-    }
-    at = std::clamp(at, info.nMin, std::max(info.nMin, info.nMax - page + 1));
+    const int at = ScrollTarget(info, code, pos, static_cast<int>(info.nPage));
     if (at == info.nPos) return;
     m_scrollBar.SetScrollPos(at, TRUE);
     CClientDC dc(this);
@@ -372,14 +361,8 @@ void CTickBATableWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
 }
 
 void CTickBATableWnd::OnKeyDown(UINT ch, UINT, UINT) {
-    int code = -1;
-    switch (ch) {
-    case VK_PRIOR: code = SB_PAGEUP; break;
-    case VK_NEXT: code = SB_PAGEDOWN; break;
-    case VK_UP: code = SB_LINEUP; break;
-    case VK_DOWN: code = SB_LINEDOWN; break;
-    default: return;
-    }
+    const int code = ScrollCodeOfKey(ch);
+    if (code < 0) return;
     SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(m_scrollBar.GetSafeHwnd()));
 }
 
@@ -781,22 +764,14 @@ void CTickBATableWnd::DrawTables(CDC* pDC, const CRect& client) {
 }
 
 void CTickBATableWnd::OnDraw(CDC* pDC) {
-    if (!pDC) return;
-    CRect client;
-    GetClientRect(&client);
-    CRect clip;
-    pDC->GetClipBox(&clip);
-    CDC* mem = GetMemDC(client.Width(), client.Height(), FALSE);
-    CDC* dc = mem ? mem : pDC;
-    const int saved = dc->SaveDC();
-    if (mem) mem->IntersectClipRect(clip.left, clip.top, clip.right, clip.bottom);
-    dc->FillSolidRect(&clip, SchemeColor(20));
-    CRect inner = client;
-    inner.DeflateRect(1, 1);
-    if (IsParentReady() && GetStockKey() && Meets(inner, clip)) DrawTables(dc, inner);
-    dc->RestoreDC(saved);
-    if (mem) pDC->BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), mem, clip.left, clip.top, SRCCOPY);
-    if (mem && m_bScrollNeeded && m_scrollBar.GetSafeHwnd() && m_scrollBar.IsWindowVisible()) {
+    PaintClipBox(pDC, [this](CDC* dc, const CRect& clip) {
+        CRect inner;
+        GetClientRect(&inner);
+        inner.DeflateRect(1, 1);
+        if (IsParentReady() && GetStockKey() && Meets(inner, clip)) DrawTables(dc, inner);
+    });
+    // The bar stays on top of what the memory DC copied.
+    if (m_bScrollNeeded && m_scrollBar.GetSafeHwnd() && m_scrollBar.IsWindowVisible()) {
         m_scrollBar.Invalidate(FALSE);
         m_scrollBar.UpdateWindow();
     }

@@ -7,6 +7,7 @@
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickpanewnd.h"
 #include "qvstock/qvstock.h"
+#include "win32/commctrl.h"
 #include "zirevu/exchauth.h"
 
 #include <algorithm>
@@ -184,6 +185,41 @@ void CTickChildWnd::Repaint() {
         return;
     }
     InvalidateUnlessPending(this, nullptr);
+}
+
+int CTickChildWnd::ScrollCodeOfKey(UINT key) {
+    switch (key) {
+    case VK_PRIOR: return SB_PAGEUP;
+    case VK_NEXT: return SB_PAGEDOWN;
+    case VK_UP: return SB_LINEUP;
+    case VK_DOWN: return SB_LINEDOWN;
+    default: return -1;
+    }
+}
+
+int CTickChildWnd::ScrollTarget(const SCROLLINFO& info, UINT code, UINT track, int pageStep) {
+    int at = info.nPos;
+    switch (code) {
+    case SB_LINEUP: --at; break;
+    case SB_LINEDOWN: ++at; break;
+    case SB_PAGEUP: at -= pageStep; break;
+    case SB_PAGEDOWN: at += pageStep; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: at = static_cast<int>(static_cast<short>(track)); break;
+    default: break;
+    }
+    const int page = static_cast<int>(info.nPage);
+    return std::clamp(at, info.nMin, std::max(info.nMin, info.nMax - page + 1));
+}
+
+void CTickChildWnd::PlaceControl(CWnd& control, const CRect& rect) {
+    if (!control.GetSafeHwnd()) return;
+    if (rect.IsRectEmpty()) {
+        control.ShowWindow(SW_HIDE);
+        return;
+    }
+    control.MoveWindow(&rect, TRUE);
+    control.ShowWindow(SW_SHOW);
 }
 
 void CTickChildWnd::InvalidateUnlessPending(CWnd* wnd, const RECT* rect, BOOL erase) {

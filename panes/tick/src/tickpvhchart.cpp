@@ -129,17 +129,9 @@ void CTickPVHChartWnd::LayoutControls() {
     std::array<CRect, 5> buttons;
     CRect scroll;
     GetControlRects(buttons, scroll);
-    auto place = [](CWnd* w, const CRect& r) {
-        if (!w || !w->GetSafeHwnd()) return;
-        if (r.IsRectEmpty()) {
-            w->ShowWindow(SW_HIDE);
-            return;
-        }
-        w->MoveWindow(&r, TRUE);
-        w->ShowWindow(SW_SHOW);
-    };
-    for (int i = 0; i < 5; ++i) place(GetButton(kZoomOutId + static_cast<UINT>(i)), buttons[static_cast<size_t>(i)]);
-    place(&m_scrollBar, scroll);
+    for (int i = 0; i < 5; ++i)
+        if (CWnd* button = GetButton(kZoomOutId + static_cast<UINT>(i))) PlaceControl(*button, buttons[static_cast<size_t>(i)]);
+    PlaceControl(m_scrollBar, scroll);
     // The chart shows all its rows: the bar only marks the strip.
     if (m_scrollBar.GetSafeHwnd()) m_scrollBar.EnableWindow(FALSE);
 }
@@ -376,19 +368,7 @@ void CTickPVHChartWnd::DrawAll(CDC* pDC, const CRect& clip) {
 }
 
 void CTickPVHChartWnd::OnDraw(CDC* pDC) {
-    if (!pDC) return;
-    CRect client;
-    GetClientRect(&client);
-    CRect clip;
-    pDC->GetClipBox(&clip);
-    CDC* mem = GetMemDC(client.Width(), client.Height(), FALSE);
-    CDC* dc = mem ? mem : pDC;
-    const int saved = dc->SaveDC();
-    if (mem) mem->IntersectClipRect(clip.left, clip.top, clip.right, clip.bottom);
-    dc->FillSolidRect(&clip, SchemeColor(20));
-    DrawAll(dc, clip);
-    dc->RestoreDC(saved);
-    if (mem) pDC->BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), mem, clip.left, clip.top, SRCCOPY);
+    PaintClipBox(pDC, [this](CDC* dc, const CRect& clip) { DrawAll(dc, clip); });
 }
 
 void CTickPVHChartWnd::DrawToDC(CDC* pDC, int) {

@@ -69,17 +69,9 @@ void CTickPVHTableWnd::LayoutControls() {
     std::array<CRect, 5> buttons;
     CRect scroll;
     GetControlRects(buttons, scroll);
-    auto place = [](CWnd* w, const CRect& r) {
-        if (!w || !w->GetSafeHwnd()) return;
-        if (r.IsRectEmpty()) {
-            w->ShowWindow(SW_HIDE);
-            return;
-        }
-        w->MoveWindow(&r, TRUE);
-        w->ShowWindow(SW_SHOW);
-    };
-    for (int i = 0; i < 5; ++i) place(GetButton(kZoomOutId + static_cast<UINT>(i)), buttons[static_cast<size_t>(i)]);
-    place(&m_scrollBar, scroll);
+    for (int i = 0; i < 5; ++i)
+        if (CWnd* button = GetButton(kZoomOutId + static_cast<UINT>(i))) PlaceControl(*button, buttons[static_cast<size_t>(i)]);
+    PlaceControl(m_scrollBar, scroll);
 }
 
 void CTickPVHTableWnd::FormatRowTexts(int index, CString& price, CString& volume) {
@@ -190,32 +182,15 @@ void CTickPVHTableWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
     if (!m_scrollBar.GetSafeHwnd() || !m_scrollBar.GetScrollInfo(&info)) return;
-    const int page = static_cast<int>(info.nPage);
-    int at = info.nPos;
-    switch (code) {
-    case SB_LINEUP: --at; break;
-    case SB_LINEDOWN: ++at; break;
-    case SB_PAGEUP: at -= page; break;
-    case SB_PAGEDOWN: at += page; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: at = static_cast<int>(static_cast<short>(pos)); break;
-    default: break;
-    }
-    at = std::clamp(at, info.nMin, std::max(info.nMin, info.nMax - page + 1));
+    const int at = ScrollTarget(info, code, pos, static_cast<int>(info.nPage));
     if (at == info.nPos) return;
     m_scrollBar.SetScrollPos(at, TRUE);
     Invalidate(FALSE);
 }
 
 void CTickPVHTableWnd::OnKeyDown(UINT ch, UINT, UINT) {
-    int code = -1;
-    switch (ch) {
-    case VK_PRIOR: code = SB_PAGEUP; break;
-    case VK_NEXT: code = SB_PAGEDOWN; break;
-    case VK_UP: code = SB_LINEUP; break;
-    case VK_DOWN: code = SB_LINEDOWN; break;
-    default: return;
-    }
+    const int code = ScrollCodeOfKey(ch);
+    if (code < 0) return;
     SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(m_scrollBar.GetSafeHwnd()));
 }
 
@@ -394,19 +369,7 @@ void CTickPVHTableWnd::DrawAll(CDC* pDC, const CRect& clip) {
 }
 
 void CTickPVHTableWnd::OnDraw(CDC* pDC) {
-    if (!pDC) return;
-    CRect client;
-    GetClientRect(&client);
-    CRect clip;
-    pDC->GetClipBox(&clip);
-    CDC* mem = GetMemDC(client.Width(), client.Height(), FALSE);
-    CDC* dc = mem ? mem : pDC;
-    const int saved = dc->SaveDC();
-    if (mem) mem->IntersectClipRect(clip.left, clip.top, clip.right, clip.bottom);
-    dc->FillSolidRect(&clip, SchemeColor(20));
-    DrawAll(dc, clip);
-    dc->RestoreDC(saved);
-    if (mem) pDC->BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), mem, clip.left, clip.top, SRCCOPY);
+    PaintClipBox(pDC, [this](CDC* dc, const CRect& clip) { DrawAll(dc, clip); });
 }
 
 void CTickPVHTableWnd::DrawToDC(CDC* pDC, int) {

@@ -133,6 +133,16 @@ public:
     // before one paint.
     static void InvalidateUnlessPending(CWnd* wnd, const RECT* rect, BOOL erase = TRUE);
 
+    // ---- helpers of the children with a scroll bar and controls ----
+    // The scroll code a key sends to the scroll bar (Page Up/Down, Up,
+    // Down); -1 for other keys.
+    static int ScrollCodeOfKey(UINT key);
+    // The position a scroll code moves to from `info` (pages of `pageStep`
+    // rows, `track` the thumb position), held within the range.
+    static int ScrollTarget(const SCROLLINFO& info, UINT code, UINT track, int pageStep);
+    // Moves a control to `rect` and shows it, or hides it for an empty one.
+    static void PlaceControl(CWnd& control, const CRect& rect);
+
     // ---- messages ----
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnPaint();
@@ -143,6 +153,25 @@ public:
 protected:
     // Repaints now unless the pane defers painting (then remembers it).
     void Repaint();
+    // Paints the clip box of pDC: through the pane's memory DC when there
+    // is one (clipped to the box, then copied), else straight; the box is
+    // filled with the background colour and `draw` paints the rest.
+    template <class Draw>
+    void PaintClipBox(CDC* pDC, Draw&& draw) {
+        if (!pDC) return;
+        CRect client;
+        GetClientRect(&client);
+        CRect clip;
+        pDC->GetClipBox(&clip);
+        CDC* mem = GetMemDC(client.Width(), client.Height(), FALSE);
+        CDC* dc = mem ? mem : pDC;
+        const int saved = dc->SaveDC();
+        if (mem) mem->IntersectClipRect(clip.left, clip.top, clip.right, clip.bottom);
+        dc->FillSolidRect(&clip, SchemeColor(20));
+        draw(dc, clip);
+        dc->RestoreDC(saved);
+        if (mem) pDC->BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), mem, clip.left, clip.top, SRCCOPY);
+    }
     // The tick pane when it is this window's parent, else null. A pane makes
     // and owns its children and never moves them to another parent, so the
     // pane found is kept for as long as the window lives: the lookups made
