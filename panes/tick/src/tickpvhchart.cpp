@@ -18,9 +18,6 @@
 
 IMPLEMENT_DYNCREATE(CTickPVHChartWnd, CTickPVHWnd)
 
-BEGIN_MESSAGE_MAP(CTickPVHChartWnd, CTickPVHWnd)
-    ON_WM_CREATE()
-END_MESSAGE_MAP()
 
 namespace {
 
@@ -99,16 +96,6 @@ int CTickPVHChartWnd::VolumeToX(double volume, double scaleMax, int left, int ri
 // ---- window ----
 
 CTickPVHChartWnd::CTickPVHChartWnd() = default;
-
-int CTickPVHChartWnd::OnCreate(LPCREATESTRUCT lpcs) {
-    if (CTickPVHWnd::OnCreate(lpcs) == -1) return -1;
-    CColorSet* scheme = GetColorScheme();
-    if (!m_scrollBar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollBarId,
-                            nullptr, scheme ? scheme->GetStyle() : 0))
-        return -1;
-    EnableToolTips(TRUE);
-    return 0;
-}
 
 CRect CTickPVHChartWnd::GetContentRect(BOOL strip) {
     CRect r;
@@ -383,41 +370,7 @@ void CTickPVHChartWnd::DrawToDC(CDC* pDC, int) {
 
 // ---- child events ----
 
-void CTickPVHChartWnd::OnSymbolChanged() {
-    ClearArrays();
-    if (IsSupportedSymbol() && GetStockKey()) {
-        FullReload(TRUE);
-        UpdateScrollRange(TRUE);
-        UpdatePriceRange();
-        UpdateFrequencyButtons();
-    }
-    if (CColorSet* scheme = GetColorScheme(); scheme && m_scrollBar.GetSafeHwnd())
-        m_scrollBar.ColorSetChange(scheme->GetStyle());
-    if (GetSafeHwnd()) Invalidate(FALSE);
-}
-
-void CTickPVHChartWnd::OnShowChild(BOOL shown) {
-    if (!shown) {
-        SaveZoom();
-        return;
-    }
-    LoadFrequency();
-    LoadZoom();
-    ClearArrays();
+BOOL CTickPVHChartWnd::ShowsData() {
     CStockKey* key = GetStockKey();
-    if (IsSupportedSymbol() && key && key->GetTickCurrentIndex(1) > 0) {
-        FullReload(FALSE);
-        UpdateScrollRange(TRUE);
-        UpdatePriceRange();
-        UpdateFrequencyButtons();
-        if (CColorSet* scheme = GetColorScheme(); scheme && m_scrollBar.GetSafeHwnd())
-            m_scrollBar.ColorSetChange(scheme->GetStyle());
-    }
-    if (GetSafeHwnd()) Invalidate(FALSE);
-}
-
-void CTickPVHChartWnd::OnColorChanged() {
-    if (CColorSet* scheme = GetColorScheme(); scheme && m_scrollBar.GetSafeHwnd())
-        m_scrollBar.ColorSetChange(scheme->GetStyle());
-    if (GetSafeHwnd()) Invalidate(FALSE);
+    return IsSupportedSymbol() && key && key->GetTickCurrentIndex(1) > 0;
 }

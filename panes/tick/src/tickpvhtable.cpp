@@ -17,7 +17,6 @@ IMPLEMENT_DYNCREATE(CTickPVHTableWnd, CTickPVHWnd)
 IMPLEMENT_DYNCREATE(CTickPVHTableWnd1, CTickPVHTableWnd)
 
 BEGIN_MESSAGE_MAP(CTickPVHTableWnd, CTickPVHWnd)
-    ON_WM_CREATE()
     ON_WM_VSCROLL()
     ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
@@ -48,16 +47,6 @@ CTickPVHTableWnd1::CTickPVHTableWnd1() { m_bPriceOrder = FALSE; }
 
 int CTickPVHTableWnd::RowAtPosition(int p) const { return m_arrShown.fnGetSize() - 1 - p; }
 int CTickPVHTableWnd1::RowAtPosition(int p) const { return p; }
-
-int CTickPVHTableWnd::OnCreate(LPCREATESTRUCT lpcs) {
-    if (CTickPVHWnd::OnCreate(lpcs) == -1) return -1;
-    CColorSet* scheme = GetColorScheme();
-    if (!m_scrollBar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollBarId,
-                            nullptr, scheme ? scheme->GetStyle() : 0))
-        return -1;
-    EnableToolTips(TRUE);
-    return 0;
-}
 
 // ---- layout ----
 
@@ -196,46 +185,9 @@ void CTickPVHTableWnd::OnKeyDown(UINT ch, UINT, UINT) {
 
 // ---- child events ----
 
-void CTickPVHTableWnd::OnSymbolChanged() {
-    ClearArrays();
-    if (IsSupportedSymbol() && GetStockKey()) {
-        FullReload(TRUE);
-        UpdateScrollRange(TRUE);
-        UpdateFrequencyButtons();
-    }
-    if (CColorSet* scheme = GetColorScheme(); scheme && m_scrollBar.GetSafeHwnd())
-        m_scrollBar.ColorSetChange(scheme->GetStyle());
-    if (GetSafeHwnd()) Invalidate(FALSE);
-}
-
-void CTickPVHTableWnd::OnShowChild(BOOL shown) {
-    if (!shown) {
-        SaveZoom();
-        return;
-    }
-    LoadFrequency();
-    LoadZoom();
-    ClearArrays();
-    if (IsSupportedSymbol() && GetStockKey()) {
-        FullReload(FALSE);
-        UpdateScrollRange(TRUE);
-        UpdateFrequencyButtons();
-        if (CColorSet* scheme = GetColorScheme(); scheme && m_scrollBar.GetSafeHwnd())
-            m_scrollBar.ColorSetChange(scheme->GetStyle());
-    } else if (GetSafeHwnd()) {
-        Invalidate(FALSE);
-    }
-}
-
 void CTickPVHTableWnd::OnFontChanged() {
     UpdateScrollRange(FALSE);
     UpdatePriceRange();
-    if (GetSafeHwnd()) Invalidate(FALSE);
-}
-
-void CTickPVHTableWnd::OnColorChanged() {
-    if (CColorSet* scheme = GetColorScheme(); scheme && m_scrollBar.GetSafeHwnd())
-        m_scrollBar.ColorSetChange(scheme->GetStyle());
     if (GetSafeHwnd()) Invalidate(FALSE);
 }
 

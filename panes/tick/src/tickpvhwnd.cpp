@@ -117,6 +117,10 @@ int CTickPVHWnd::OnCreate(LPCREATESTRUCT lpcs) {
         m_pButtonTips->AddWindowTool(buttons[i], CStrUtil::LoadResourceString(kStrTipFirst + static_cast<UINT>(i)));
     m_pToolTip = std::make_unique<CQVToolTip>();
     m_pToolTip->Create(this);
+    if (!m_scrollBar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollBarId,
+                            nullptr, style))
+        return -1;
+    EnableToolTips(TRUE);
     ClearArrays();
     return 0;
 }
@@ -465,7 +469,13 @@ void CTickPVHWnd::FullReload(BOOL resetZoom, BOOL keepLayoutFlag) {
     if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
-void CTickPVHWnd::OnSymbolChanged() { FullReload(TRUE); }
+void CTickPVHWnd::OnSymbolChanged() {
+    ClearArrays();
+    if (ShowsData()) FullReload(TRUE);
+    if (CColorSet* scheme = GetColorScheme(); scheme && m_scrollBar.GetSafeHwnd())
+        m_scrollBar.ColorSetChange(scheme->GetStyle());
+    if (GetSafeHwnd()) Invalidate(FALSE);
+}
 
 void CTickPVHWnd::OnShowChild(BOOL shown) {
     if (!shown) {
@@ -474,7 +484,19 @@ void CTickPVHWnd::OnShowChild(BOOL shown) {
     }
     LoadFrequency();
     LoadZoom();
-    FullReload(FALSE);
+    ClearArrays();
+    if (ShowsData()) {
+        FullReload(FALSE);
+        if (CColorSet* scheme = GetColorScheme(); scheme && m_scrollBar.GetSafeHwnd())
+            m_scrollBar.ColorSetChange(scheme->GetStyle());
+    }
+    if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+void CTickPVHWnd::OnColorChanged() {
+    if (CColorSet* scheme = GetColorScheme(); scheme && m_scrollBar.GetSafeHwnd())
+        m_scrollBar.ColorSetChange(scheme->GetStyle());
+    if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
 void CTickPVHWnd::OnDataReload() {

@@ -65,10 +65,13 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
+    // A new symbol, showing again and a new colour scheme: the histogram is
+    // rebuilt for a symbol that has one (ShowsData).
     void OnSymbolChanged() override;
     void OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) override;
     void OnShowChild(BOOL shown) override;
     void OnDataReload() override;
+    void OnColorChanged() override;
 
     // ---- own virtual operations ----
     virtual void LayoutControls() {}
@@ -85,6 +88,8 @@ public:
         m_bLayoutValid = TRUE;
     }
     virtual void UpdatePriceRange() {}
+    // Whether a symbol change or a show rebuilds the histogram.
+    virtual BOOL ShowsData() { return IsSupportedSymbol() && GetStockKey(); }
 
     // ---- data (public for the table, the chart and their checks) ----
     // Feeds today's trades not fed yet (all of them with reset); TRUE when
@@ -165,6 +170,7 @@ protected:
     std::unique_ptr<CQVToolTip> m_pButtonTips;
     std::unique_ptr<CQVToolTip> m_pToolTip;    // the rows' tips
     BOOL m_bPriceOrder = TRUE;
+    CFlatScrollbar m_scrollBar;    // the table scrolls with it; the chart keeps it in its strip
     int m_nLastLimitUp = QV_MISSING_PRICE;
     int m_nLastLimitDown = QV_MISSING_PRICE;
 
@@ -209,10 +215,7 @@ public:
 
     void OnDraw(CDC* pDC) override;
     void DrawToDC(CDC* pDC, int scale) override;
-    void OnSymbolChanged() override;
-    void OnShowChild(BOOL shown) override;
     void OnFontChanged() override;
-    void OnColorChanged() override;
 
     void LayoutControls() override;
     void GetControlRects(std::array<CRect, 5>& buttons, CRect& scroll) override;
@@ -229,12 +232,9 @@ protected:
     void DrawRow(CDC* pDC, const PVHSession& row, const CRect& priceCell, const CRect& volumeCell, UINT tipId);
     void DrawAll(CDC* pDC, const CRect& clip);
 
-    int OnCreate(LPCREATESTRUCT lpcs);
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     void OnKeyDown(UINT ch, UINT repeat, UINT flags);
     DECLARE_MESSAGE_MAP()
-
-    CFlatScrollbar m_scrollBar;
 };
 
 class CTickPVHTableWnd1 : public CTickPVHTableWnd {
@@ -261,9 +261,8 @@ public:
 
     void OnDraw(CDC* pDC) override;
     void DrawToDC(CDC* pDC, int scale) override;
-    void OnSymbolChanged() override;
-    void OnShowChild(BOOL shown) override;
-    void OnColorChanged() override;
+    // The chart shows a histogram once the symbol has traded.
+    BOOL ShowsData() override;
 
     void LayoutControls() override;
     void GetControlRects(std::array<CRect, 5>& buttons, CRect& scroll) override;
@@ -287,10 +286,6 @@ protected:
     void DrawBars(CDC* pDC, const CRect& plot, double scaleMax);
     void DrawAll(CDC* pDC, const CRect& clip);
 
-    int OnCreate(LPCREATESTRUCT lpcs);
-    DECLARE_MESSAGE_MAP()
-
-    CFlatScrollbar m_scrollBar;
     int m_nRangeHigh = -1;
     int m_nRangeLow = -1;
 };
