@@ -6,6 +6,9 @@
 #include "dizi/qvtooltip.h"
 #include "qvcommon/qvwindows.h"
 #include "qvlog/qvlogmgr.h"
+#include "qvtrade/dealmgr.h"
+#include "trade/connection/htmlmessagedlg.h"
+#include "win32/afxdlgs.h"
 #include "win32/dlgtemplate.h"
 #include "win32/msgbox.h"
 
@@ -18,6 +21,8 @@ int g_warningPending = 1;
 
 constexpr UINT IDS_TITLE = 52050;
 constexpr UINT IDS_RISK_WARNING = 52051;
+// The broker's risk warning among the HTML messages of its configuration.
+constexpr int kRiskMessageNo = 10003;
 constexpr UINT IDS_RISK_WARNING_KEYS = 52052;
 constexpr UINT IDS_MENU_TOPMOST = 63515;
 constexpr UINT IDS_MENU_HELP = 63516;
@@ -74,8 +79,24 @@ int CQuickTradeDlg3::ShowMsg(CWnd* owner, int hotKeys) {
     CString text, title;
     text.LoadString(hotKeys ? IDS_RISK_WARNING_KEYS : IDS_RISK_WARNING);
     title.LoadString(IDS_TITLE);
-    const int answer = (owner && owner->GetSafeHwnd() ? owner->MessageBox(text, title, MB_OKCANCEL | MB_ICONWARNING)
-                                                       : AfxMessageBox(text, MB_OKCANCEL | MB_ICONWARNING));
+    // The broker's own risk warning (an HTML message of its configuration)
+    // when it has one, else the program's.
+    CString url, html;
+    int width = 0, height = 0;
+    CDealMgr* deal = DealMgr();
+    int answer = 0;
+    if (deal && deal->GetHtmlTextMessage(deal->GetActServiceTSID(), kRiskMessageNo, "RiskWarning", url, html, width,
+                                         height)) {
+        CHtmlMessageDlg dialog(owner, width, height);
+        dialog.SetTitle(title);
+        dialog.SetHtmlText(html);
+        dialog.SetHtmlUrl(url);
+        dialog.SetButtonMode(1);
+        answer = static_cast<int>(qvDoModal(&dialog));
+    } else {
+        answer = owner && owner->GetSafeHwnd() ? owner->MessageBox(text, title, MB_OKCANCEL | MB_ICONWARNING)
+                                               : AfxMessageBox(text, MB_OKCANCEL | MB_ICONWARNING);
+    }
     if (answer == IDOK) {
         CQvLogMgr::WriteLog("CQuickTradeDlg3", "ShowMsg", "CQuickTradeDlg3::ShowMsg()--User Accept The Risk Warning");
         g_warningPending = 0;

@@ -1,0 +1,50 @@
+#pragma once
+// CHtmlMessageDlg: a resizable modal dialog (template 242) that shows one of
+// the broker's HTML messages (a risk warning, a notice) in an HTML message
+// window, with accept and refuse buttons (button mode 1) or one close button
+// (mode 0). The message is an HTML text or a page address; with both the
+// text is shown. The result is the pressed button's id (1 accept or close,
+// 2 refuse).
+#include "kit/xtresize.h"
+
+#include <memory>
+
+class CHtmlMessageWnd;
+
+inline constexpr UINT kHtmlMessageDlgTemplate = 242;
+
+class CHtmlMessageDlg : public CXTResizeDialog {
+public:
+    // `width` and `height` in pixels; 0 for either keeps the template's size.
+    explicit CHtmlMessageDlg(CWnd* pParent = nullptr, int width = 0, int height = 0);
+    ~CHtmlMessageDlg() override;
+
+    void SetSize(int width, int height) { m_nWidth = width, m_nHeight = height; }
+    void SetTitle(const CString& title) { m_strTitle = title; }
+    void SetHtmlText(const CString& html) { m_strHtml = html; }
+    void SetHtmlUrl(const CString& url) { m_strUrl = url; }
+    // 1: accept and refuse; 0: one close button; any other: laid out by
+    // nobody.
+    void SetButtonMode(int mode) { m_nButtonMode = mode; }
+
+    // The control id of the HTML window inside the dialog.
+    static constexpr UINT kHtmlId = 235;
+    CHtmlMessageWnd* GetHtmlWnd() const { return m_pHtml.get(); }
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnSize(UINT nType, int cx, int cy);
+    void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Places the buttons and the HTML window for the button mode.
+    void Layout();
+    void PlaceButton(int id, int x, int y);
+
+    CString m_strTitle, m_strHtml, m_strUrl;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    int m_nButtonMode = 1;
+    std::unique_ptr<CHtmlMessageWnd> m_pHtml;
+};
