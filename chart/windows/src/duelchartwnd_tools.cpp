@@ -230,7 +230,7 @@ void CDuelChartWnd::ShowValueCaption(double value, int area, const ToolPoint&, C
     CStockKey* key = GetStockKey();
     if (area != 0 || !key || !s || !GetSafeHwnd() || IsRectEmpty(&m_chartRect) || m_valueMax[0] <= m_valueMin[0]) {
         for (CToolYValueWnd* w : m_valueWnd)
-            if (w && w->GetSafeHwnd() && w->IsWindowVisible()) w->ShowWindow(SW_HIDE);
+            if (w && w->GetSafeHwnd() && (w->GetStyle() & WS_VISIBLE)) w->ShowWindow(SW_HIDE);
         return;
     }
     const bool log = s->coord == 2;
