@@ -246,3 +246,18 @@ TEST_F(Tray, TradingServiceCommandsNeedTheService) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Tray, IconRectangleFallsBackToTheScreensCorner) {
+    // The offscreen platform has no notification area to ask.
+    CRect rect(1, 2, 3, 4);
+    EXPECT_FALSE(mgr_->GetTrayIconRect(rect));
+    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_EQ(rect, CRect(cx - 40, cy - 20, cx, cy));
+    RECT untouched{5, 6, 7, 8};
+    EXPECT_FALSE(tray_->GetIconRect(&untouched));
+    EXPECT_EQ(untouched.left, 5);
+}
+
+} // namespace

@@ -157,8 +157,11 @@ LRESULT CFrameMgr::OnTrayMenu(WPARAM, LPARAM) {
     CMenu* popup = bar.GetSubMenu(0);
     if (!popup) return 0;
     MergeTradeMenuIntoTray(*popup);
+    // At the icon when the notification area tells where it is, else at the cursor.
     CPoint pt;
     ::GetCursorPos(&pt);
+    CRect icon;
+    if (GetTrayIconRect(icon)) pt = icon.TopLeft();
     // The system menu's commands go to the active main frame, as from its
     // menu bar; the trading services' log in and out to this window.
     CWnd* target = FindActiveMainFrame();
@@ -172,6 +175,18 @@ LRESULT CFrameMgr::OnTrayMenu(WPARAM, LPARAM) {
         target->PostMessage(WM_COMMAND, command, 0);
     PostMessage(WM_NULL, 0, 0);
     return 1;
+}
+
+BOOL CFrameMgr::GetTrayIconRect(CRect& rect) const {
+    RECT area{};
+    if (m_pConnTray && m_pConnTray->GetIconRect(&area)) {
+        rect = area;
+        return TRUE;
+    }
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN);
+    const int cy = ::GetSystemMetrics(SM_CYSCREEN);
+    rect.SetRect(cx - 40, cy - 20, cx, cy);
+    return FALSE;
 }
 
 int CFrameMgr::MergeTradeMenu(CMenu& tray, CMenu& trade) {

@@ -49,6 +49,10 @@ public:
     BOOL ShowIcon();
     BOOL HideIcon();
     BOOL IsIconVisible() const { return m_bVisible; }
+    // The icon's rectangle on the screen, where the notification area tells
+    // it; FALSE (rectangle untouched) while the icon is hidden or the area
+    // does not say.
+    BOOL GetIconRect(RECT* pRect) const;
 
     BOOL SetIcon(HICON hIcon);
     BOOL SetIcon(UINT nIDResource);

@@ -86,6 +86,17 @@ BOOL CXTPTrayIcon::IsTrayAvailable() {
 
 void CXTPTrayIcon::SetIconLoader(IconLoader loader) { g_loader = loader; }
 
+BOOL CXTPTrayIcon::GetIconRect(RECT* pRect) const {
+    if (!pRect || !m_bVisible || !m_impl->tray || !m_impl->tray->isVisible()) return FALSE;
+    const QRect area = m_impl->tray->geometry();
+    if (area.isEmpty()) return FALSE;
+    pRect->left = area.left();
+    pRect->top = area.top();
+    pRect->right = area.left() + area.width();
+    pRect->bottom = area.top() + area.height();
+    return TRUE;
+}
+
 BOOL CXTPTrayIcon::CreateCommon(LPCTSTR lpszCaption, CWnd* pParentWnd) {
     if (!pParentWnd || !pParentWnd->GetSafeHwnd() || m_hWnd) return FALSE;
     // A hidden window of its own carries the animation timer.

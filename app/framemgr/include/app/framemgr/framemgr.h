@@ -412,6 +412,10 @@ public:
     // The icon's mouse actions, and the system menu at the icon (0x5B7).
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnTrayMenu(WPARAM wParam, LPARAM lParam);
+    // The connection icon's rectangle on the screen. When the notification
+    // area does not tell it: a 40 x 20 rectangle in the screen's bottom right
+    // corner, and FALSE.
+    BOOL GetTrayIconRect(CRect& rect) const;
     // The trading services' log-in and log-out sub-menus in the tray menu
     // (not in trade-login mode, where the trade login is the program's own).
     static constexpr UINT kCmdTradeMenuPlace = 1943;
