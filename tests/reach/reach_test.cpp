@@ -102,7 +102,6 @@ const Missing kMissingKinds[] = {
     {27, "快速看盤"},
     {28, "衍生委託"},
     {29, "重大公告"},
-    {31, "零股交易"},
     {32, "技術指標"},
     {33, "券商分點"},
     {34, "權證資訊"},
@@ -117,7 +116,6 @@ const Missing kMissingKinds[] = {
     {46, "逐筆委託表"},
     {47, "盤前試撮"},
     {48, "模擬撮合"},
-    {49, "港股交易規則"},
 };
 
 // Commands that end what the walk stands on (the program, the session, the

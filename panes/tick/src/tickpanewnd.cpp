@@ -19,6 +19,7 @@
 #include "panes/tick/tickchartwnd.h"
 #include "panes/tick/tickchildwnd.h"
 #include "panes/tick/integratedinfownd.h"
+#include "panes/tick/tickhkrulewnd.h"
 #include "panes/tick/tickkwnd.h"
 #include "panes/tick/ticknewswnd.h"
 #include "panes/tick/tickmodedata.h"
@@ -155,6 +156,8 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == 21) return RUNTIME_CLASS(CTickPVHTableWnd1);
     if (kind == 30) return RUNTIME_CLASS(CTickBestBuySellExWnd2);
     if (kind == 37) return RUNTIME_CLASS(CPVHAnalysisWnd);
+    if (kind == CTickOddLotTradeWnd::kKind) return RUNTIME_CLASS(CTickOddLotTradeWnd);
+    if (kind == CHKMarketRuleWnd::kKind) return RUNTIME_CLASS(CHKMarketRuleWnd);
     if (kind == 39) return RUNTIME_CLASS(CIntegratedInfoWnd);
     if (kind == 40) return RUNTIME_CLASS(CIntegratedInfoTwoWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);

@@ -115,6 +115,9 @@ protected:
     void PlaceToggleButtons(const CRect* row);
     void LoadToggleBitmaps();
 
+    // A value cell painted by a subclass's own drawing, for hits and tests.
+    void AddPaintedCell(const PaintedCell& cell) { m_cells.push_back(cell); }
+
     tickquote::LayoutTable m_table{};
 
 private:
