@@ -103,14 +103,28 @@ bool CaptureLaunch(const std::vector<std::string>& argv)
     return true;
 }
 
+// The pages handed to the program's browser window: address and window name.
+std::vector<std::pair<std::string, std::string>> g_browsed;
+
+void CaptureBrowse(const CString& url, const CString& name, const CString&)
+{
+    g_browsed.emplace_back(url.GetString(), name.GetString());
+}
+
 class Browser : public ::testing::Test {
 protected:
     void SetUp() override
     {
         g_launched.clear();
+        g_browsed.clear();
         win32::SetShellLauncher(&CaptureLaunch);
+        SetBrowserOpener(&CaptureBrowse);
     }
-    void TearDown() override { win32::SetShellLauncher(nullptr); }
+    void TearDown() override
+    {
+        win32::SetShellLauncher(nullptr);
+        SetBrowserOpener(nullptr);
+    }
 };
 
 TEST_F(Browser, OutsideBrowserAddresses)
@@ -118,25 +132,28 @@ TEST_F(Browser, OutsideBrowserAddresses)
     struct Row {
         const char* url;
         BOOL taken;
-        const char* opened;  // nullptr: nothing launched
+        const char* opened;  // nullptr: nothing opened
+        const char* window;  // the browser window's name (the qualifier)
     } rows[] = {
-        {"ohttp/help://example.com/doc?x=1&y=2", TRUE, "http://example.com/doc?x=1&y=2"},
-        {"ohttps://example.com/a", TRUE, "https://example.com/a"},
-        {"OHTTP://example.com/b?", TRUE, "http://example.com/b"},
-        {"http://example.com/", FALSE, nullptr},
-        {"page://C:\\x.qap", FALSE, nullptr},
-        {"not an address", FALSE, nullptr},
+        {"ohttp/help://example.com/doc?x=1&y=2", TRUE, "http://example.com/doc?x=1&y=2", "help"},
+        {"ohttps://example.com/a", TRUE, "https://example.com/a", ""},
+        {"OHTTP://example.com/b?", TRUE, "http://example.com/b", ""},
+        {"http://example.com/", FALSE, nullptr, ""},
+        {"page://C:\\x.qap", FALSE, nullptr, ""},
+        {"not an address", FALSE, nullptr, ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.url);
-        g_launched.clear();
+        g_browsed.clear();
         EXPECT_EQ(OpenUrlInBrowser(r.url), r.taken);
+        EXPECT_TRUE(g_launched.empty()) << "the program's own browser window, not the desktop's";
         if (!r.opened) {
-            EXPECT_TRUE(g_launched.empty());
+            EXPECT_TRUE(g_browsed.empty());
             continue;
         }
-        ASSERT_EQ(g_launched.size(), 1u);
-        EXPECT_EQ(g_launched[0].back(), r.opened);
+        ASSERT_EQ(g_browsed.size(), 1u);
+        EXPECT_EQ(g_browsed[0].first, r.opened);
+        EXPECT_EQ(g_browsed[0].second, r.window);
     }
 }
 

@@ -44,6 +44,7 @@ bool CaptureLaunch(const std::vector<std::string>& argv)
     g_opened.push_back(argv.back());
     return true;
 }
+void CaptureBrowse(const CString& url, const CString&, const CString&) { g_opened.push_back(url.GetString()); }
 
 class FrameAutoPlay : public ::testing::Test {
 protected:
@@ -69,6 +70,7 @@ protected:
         responder_.Install(qvSetMessageResponder, [](const QvMessageBox& box) { return box.defaultAnswer; });
         g_opened.clear();
         win32::SetShellLauncher(&CaptureLaunch);
+        SetBrowserOpener(&CaptureBrowse);
 
         mgr_ = new CFrameMgr;
         ASSERT_TRUE(mgr_->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
@@ -94,6 +96,7 @@ protected:
         win32ui::PumpPendingMessages();
         responder_.Restore();
         win32::SetShellLauncher(nullptr);
+        SetBrowserOpener(nullptr);
         app_->m_pMainWnd = nullptr;
         GetMenuConfig()->Clear();
         // The frame manager deletes the stock manager when it goes.

@@ -63,6 +63,11 @@ bool CaptureLaunch(const std::vector<std::string>& argv)
     g_launched.push_back(argv);
     return true;
 }
+// Pages for the program's browser windows are recorded with the launches.
+void CaptureBrowse(const CString& url, const CString&, const CString&)
+{
+    g_launched.push_back({url.GetString()});
+}
 
 std::vector<std::string> g_plugins;
 void CapturePlugin(CMainFrame*, LPCSTR query, int)
@@ -91,6 +96,7 @@ protected:
         g_launched.clear();
         g_plugins.clear();
         win32::SetShellLauncher(&CaptureLaunch);
+        SetBrowserOpener(&CaptureBrowse);
         CMainFrame::SetPluginRunner(&CapturePlugin);
 
         mgr_ = new CFrameMgr;
@@ -123,6 +129,7 @@ protected:
         win32ui::PumpPendingMessages();
         responder_.Restore();
         win32::SetShellLauncher(nullptr);
+        SetBrowserOpener(nullptr);
         CMainFrame::SetPluginRunner(nullptr);
         app_->m_pMainWnd = nullptr;
         g_pMenuConfig->Clear();
@@ -217,6 +224,23 @@ TEST_F(FrameDispatch, OutsideBrowserAddressesReturnFalse)
     ASSERT_EQ(g_launched.size(), 2u);
     EXPECT_EQ(g_launched[0].back(), "http://example.com/a");
     EXPECT_EQ(g_launched[1].back(), "http://example.com/b?c=1");
+}
+
+TEST_F(FrameDispatch, HelpCommandsOpenTheirPagesInANewBrowserWindow)
+{
+    const struct {
+        UINT command;
+        const char* path;
+    } rows[] = {{6439, "/SORVIKWeb/help/index.htm"}, {6440, "/SORVIKWeb/usercenter/index.htm"}};
+    for (const auto& r : rows) {
+        g_launched.clear();
+        frame_->SendMessage(WM_COMMAND, r.command, 0);
+        ASSERT_EQ(g_launched.size(), 1u) << r.command;
+        const std::string& url = g_launched[0].back();
+        EXPECT_EQ(url.rfind("http://", 0), 0u) << url;
+        EXPECT_EQ(url.find("[SORVIK."), std::string::npos) << "placeholders expanded: " << url;
+        EXPECT_EQ(url.substr(url.size() - std::strlen(r.path)), r.path);
+    }
 }
 
 TEST_F(FrameDispatch, NewChildFrameOrReplacedPage)

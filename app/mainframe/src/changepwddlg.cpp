@@ -6,6 +6,7 @@
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "trade/connection/mgrvt2.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"
@@ -164,6 +165,12 @@ BOOL CChangePwdDlg::OnInitDialog()
     }
     ModifyStyle(WS_SYSMENU, 0);
 
+    // A trading service's rule comes from its configuration (the login
+    // password has none).
+    if (m_nTradeService >= 0 && m_nMinLength == 0 && m_nMaxLength == 0)
+        if (CMgrVT2* vt = GetMgrVT2())
+            if (CTradeSvcConfig* config = GetTradeSvcConfig(vt->GetTSID(m_nTradeService)))
+                config->GetPwdSetting(m_nMinLength, m_nMaxLength);
     if (m_nMinLength != 0 && m_nMaxLength != 0) {
         CString text;
         text.Format(Text(kStrRule).GetString(), m_nMinLength, m_nMaxLength);

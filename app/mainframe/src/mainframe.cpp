@@ -454,6 +454,8 @@ void CMainFrame::OnDestroy() {
     if (m_seventhBar && m_seventhBar->m_hWnd) m_seventhBar->DestroyWindow();
     m_screenUrls.RemoveAll();
     StopActivityAnimation();
+    // The browser windows opened from the frames go with the last of them.
+    if (CFrameMgr* mgr = GetFrameMgr(); !mgr || mgr->GetMainFrameCount() <= 1) CloseBrowserWindows();
     // The trade panes keep their place and visibility for the next start.
     if (auto* trade = dynamic_cast<CTradePaneManager*>(m_tradePaneManager)) trade->Term();
 
@@ -622,6 +624,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND(CNewsBarWnd::kCmdShowBar, OnToggleNewsBar)
     ON_UPDATE_COMMAND_UI(CNewsBarWnd::kCmdShowBar, OnUpdateToggleNewsBar)
     ON_COMMAND(CNewsBarWnd::kCmdSettings, OnNewsBarSettings)
+    ON_COMMAND_RANGE(CMainFrame::kCmdHelpPage, CMainFrame::kCmdUserCenterPage, OnWebHelpPage)
     ON_UPDATE_COMMAND_UI(kCmdChangePassword, OnUpdateChangePassword)
     ON_UPDATE_COMMAND_UI(kCmdAdapterInfo, OnUpdateAdapterInfo)
 END_MESSAGE_MAP()

@@ -4,11 +4,16 @@
 #include "app/mainframe/mainframe.h"
 
 #include "app/doc/pageurl.h"
+#include "app/startup/sorvikapp.h"
+#include "resources/strings.h"
+#include "web/htmlview.h"
 #include "qvlog/qvlog.h"
 #include "win32/fileapi.h"
 #include "win32/process.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -128,6 +133,64 @@ CString CMainFrame::ExpandMenuSymbolUrl(const CString& url, const CString& symbo
     return address;
 }
 
+namespace {
+
+// The browser windows opened for outside-browser addresses, with their
+// names; a closed one is dropped at the next opening.
+struct BrowserWindow {
+    CString name;
+    std::unique_ptr<CWebBrowserWnd> wnd;
+};
+
+std::vector<BrowserWindow>& BrowserWindows()
+{
+    static std::vector<BrowserWindow> windows;
+    return windows;
+}
+
+void OpenInBrowserWindow(const CString& url, const CString& name, const CString& headers)
+{
+    auto& windows = BrowserWindows();
+    std::erase_if(windows, [](const BrowserWindow& w) { return !w.wnd->IsOpen(); });
+    CWebBrowserWnd* target = nullptr;
+    if (!name.IsEmpty())
+        for (BrowserWindow& w : windows)
+            if (w.name == name)
+                target = w.wnd.get();
+    if (!target) {
+        auto wnd = std::make_unique<CWebBrowserWnd>();
+        if (!wnd->Open(CStrUtil::LoadResourceString(57344))) {
+            BrowserLog().Write(QVLOG_WARN, "CMainFrame: no browser window for %s", url.GetString());
+            return;
+        }
+        target = wnd.get();
+        windows.push_back({name, std::move(wnd)});
+    }
+    target->Navigate2(url, headers.IsEmpty() ? nullptr : headers.GetString());
+    target->ShowWindow(SW_SHOW);
+    target->SetForegroundWindow();
+}
+
+BrowserOpener g_browserOpener = nullptr;
+
+void OpenBrowser(const CString& url, const CString& name, const CString& headers)
+{
+    (g_browserOpener ? g_browserOpener : &OpenInBrowserWindow)(url, name, headers);
+}
+
+} // namespace
+
+void SetBrowserOpener(BrowserOpener opener) { g_browserOpener = opener; }
+
+void CloseBrowserWindows()
+{
+    auto& windows = BrowserWindows();
+    for (BrowserWindow& w : windows)
+        if (w.wnd->IsOpen())
+            w.wnd->Quit();
+    windows.clear();
+}
+
 BOOL OpenUrlInBrowser(LPCSTR pszUrl)
 {
     CPageUrl url;
@@ -135,13 +198,20 @@ BOOL OpenUrlInBrowser(LPCSTR pszUrl)
         return FALSE;
     if (url.GetKind() != URL_OHTTP && url.GetKind() != URL_OHTTPS)
         return FALSE;
-    // The desktop's handler opens the page in the user's browser. It cannot
-    // aim at a named browser window, so the qualifier has no effect, and the
-    // session's web headers are not sent to an outside browser.
+    // The page goes to the program's own browser window with the session's
+    // headers; a qualifier names the window that shows it.
     const CString target = BuildUrlText(url.GetKind(), url.GetAddress(), url.GetQuery());
-    if (reinterpret_cast<INT_PTR>(::ShellExecute(nullptr, "open", target, nullptr, nullptr, SW_SHOWNORMAL)) <= 32)
-        BrowserLog().Write(QVLOG_WARN, "CMainFrame: the browser did not take %s", target.GetString());
+    CString headers;
+    if (CSorvikApp* app = GetSorvikApp())
+        app->BuildWebHeaders(target, headers);
+    OpenBrowser(target, url.GetQualifier(), headers);
     return TRUE;
+}
+
+void OpenInNewBrowserWindow(LPCSTR pszUrl)
+{
+    if (pszUrl && *pszUrl)
+        OpenBrowser(pszUrl, CString(), CString());
 }
 
 BOOL ResolveShortcutPath(char* pszPath, LPCSTR pszText)

@@ -513,6 +513,11 @@ public:
     void OnToggleNewsBar();
     void OnUpdateToggleNewsBar(CCmdUI* pCmdUI);
     void OnNewsBarSettings();
+    // 6439: the program's help page; 6440: the user centre; each in a new
+    // browser window of the program.
+    static constexpr UINT kCmdHelpPage = 6439;
+    static constexpr UINT kCmdUserCenterPage = 6440;
+    void OnWebHelpPage(UINT nID);
     void OnUpdateChangePassword(CCmdUI* pCmdUI);
     // Message 0x55F: the trade page at a group and tab (wParam (tab << 16) |
     // (group id - 500)), with an order (lParam, the frame's) or 0.
@@ -837,9 +842,21 @@ public:
 };
 
 // ---- address dispatch helpers ----
-// Opens an "ohttp"/"ohttps" address in the desktop's browser under "http" or
-// "https"; TRUE when the address is of one of those kinds.
+// Opens an "ohttp"/"ohttps" address under "http" or "https" in a browser
+// window of the program, with the session's web headers: an address with a
+// qualifier in the window of that name (made when there is none), one
+// without in a new window. TRUE when the address is of one of those kinds.
 BOOL OpenUrlInBrowser(LPCSTR pszUrl);
+// Opens an address in a new browser window of the program (no headers).
+void OpenInNewBrowserWindow(LPCSTR pszUrl);
+// What opens a page in a browser window: the address, the window's name
+// (empty: a new window) and the request headers. The default makes or
+// reuses a top-level browser window; tests put their own in its place (null
+// puts the default back).
+using BrowserOpener = void (*)(const CString& url, const CString& name, const CString& headers);
+void SetBrowserOpener(BrowserOpener opener);
+// Closes every browser window the program opened (the last frame's end).
+void CloseBrowserWindows();
 // A typed or stored path made whole: one leading double quote skipped, cut at
 // the last double quote, made absolute (at most 259 characters kept).
 BOOL ResolveShortcutPath(char* pszPath /* 260 */, LPCSTR pszText);
