@@ -42,7 +42,10 @@ ResultView ReadResult(const CString& xml) {
 
 std::string WithoutServerTime(const CString& xml) {
     static const std::regex serverTime("<ServerTime>[^<]*</ServerTime>");
-    return std::regex_replace(xml.str(), serverTime, "<ServerTime/>");
+    // Each login answer carries a fresh report token of its own.
+    static const std::regex reportToken("<td>ReportToken</td><td>[^<]*</td>");
+    return std::regex_replace(std::regex_replace(xml.str(), serverTime, "<ServerTime/>"), reportToken,
+                              "<td>ReportToken</td><td/>");
 }
 
 RAZTextList MakeAccount(const std::string& loginId, const std::string& password) {

@@ -23,7 +23,8 @@ struct ResultView {
 };
 ResultView ReadResult(const CString& xml);
 
-// The result XML without its ServerTime element (for comparing two answers).
+// The result XML without its ServerTime element and the login's report token
+// (for comparing two answers).
 std::string WithoutServerTime(const CString& xml);
 
 // An account record: [1] login id, [2] password, [6] the u6 text.
