@@ -22,6 +22,8 @@ BEGIN_MESSAGE_MAP(CTLBChartWnd, CTABaseWnd)
     ON_WM_KEYDOWN()
     ON_WM_HSCROLL()
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -255,6 +257,7 @@ void CTLBChartWnd::DrawChart(CDC* dc, const RECT& clip) {
     if (!IsRectEmpty(&m_rcArea[0]) && (Meets(m_rcArea[0], clip) || Meets(m_rcPriceAxis, clip))) {
         m_engine->DrawMainChart(dc, key, m_rcArea[0], m_rcPriceAxis, clip, s->chart.showGrid, m_first, m_last,
                                 m_leftGap, colors->GetColor(kFrame), m_smallFont.get());
+        DrawFigures(dc);
     }
     if (Meets(m_rcTimeAxis, clip))
         m_engine->DrawTimeAxis(dc, m_rcTimeAxis, m_first, m_last, colors->GetColor(kTimeAxis), m_smallFont.get());
@@ -413,12 +416,6 @@ BOOL CTLBChartWnd::OnQuoteUpdated(CStockKey* key) {
 
 void CTLBChartWnd::OnPaneActivate(BOOL) {}
 
-void CTLBChartWnd::OnLButtonDown(UINT flags, CPoint point) {
-    (void)flags;
-    (void)point;
-    CWnd* pane = GetParent();
-    if (pane) pane->SetFocus();
-}
 
 // ---- size --------------------------------------------------------------------------------------------
 

@@ -89,6 +89,7 @@ BOOL CTLBChartWnd::LoadChart(CStockKey* key, int freq, BOOL releaseTypes) {
         return FALSE;
     }
     m_engine->RefreshInstantData(key);
+    LoadToolData();
     return TRUE;
 }
 
@@ -169,6 +170,7 @@ void CTLBChartWnd::UpdateScrollBar(int total, int page, int position) {
     m_scroll.nPos = position;
     m_scroll.nTrackPos = position;
     if (CTAChartHost* host = GetKChartPane()) host->SetChartScrollInfo(m_scroll);
+    UpdateToolData(FALSE);
 }
 
 BOOL CTLBChartWnd::ScrollSlots(int n) {

@@ -14,6 +14,8 @@
 // Prices are in the symbol's integer price unit (the price times 10 to the
 // power of its decimals); lines carry them as doubles.
 #include "chart/tachartview.h"
+#include "chart/tatoolpoint.h"
+#include "chart/inspectitem.h"
 #include "qvstock/qvdefs.h"
 #include "win32/cobject.h"
 #include "win32/cstring.h"
@@ -198,6 +200,57 @@ public:
     // none. Mode 4 matches the lines' calendar end dates where they have one.
     static int FindLineByTime(int freq, int date, int time, const TLBLine* lines, int count, int mode);
 
+    // ---- drawing-tool services ----
+    // A slot is a line: a point's bar position counts lines from the first
+    // visible one. `visible` is the view's slot count, `filled` the slots
+    // that hold a line.
+    static int FilledSlots(int visible, int first, int lines);
+    // The area with left and right at the x of slot 0 and of slot filled - 1.
+    static RECT GetPlotSpan(const RECT& area, int gap, int visible, int filled);
+    // The point of line `line` (slot = line - first visible) with `value`.
+    void FillToolPoint(CStockKey* key, int line, double value, ToolPoint* out) const;
+    // The line under a point, its prices and the value at y (snapped to the
+    // line's close within a pixel on the main chart, 0 on a sub chart); a
+    // point right of the filled slots takes the last one and sets *pastEnd.
+    BOOL PointToToolPoint(CStockKey* key, int area, const RECT& areaRect, int gap, POINT pt, int visible,
+                          ToolPoint* out, bool* pastEnd) const;
+    // x of the point's slot (clamped into the filled slots), y of its value
+    // written only when inside the plot; FALSE without lines.
+    BOOL ToolPointToPoint(int area, const RECT& areaRect, int gap, const ToolPoint& pt, int visible, POINT* out) const;
+    // As ToolPointToPoint, TRUE only when the slot lies in -first .. filled - 1;
+    // with `clamp` it is first moved into the visible slots; outside and
+    // unclamped the point is (0, 0).
+    BOOL ToolPointToPointChecked(int area, const RECT& areaRect, int gap, const ToolPoint& pt, int visible,
+                                 POINT* out, BOOL clamp) const;
+    // The first line ending on date with that time: the point with the given
+    // value; *valid when its slot is not left of the view and (keep, or the
+    // value lies in the main chart's range). FALSE when no line matches.
+    BOOL AnchorToToolPoint(CStockKey* key, BOOL keep, int date, int time, double value, ToolPoint* out,
+                           BOOL* valid) const;
+    // x of a slot also outside the view (first .. last), y of its value.
+    BOOL AnchorToPointExt(int area, const RECT& areaRect, int gap, const ToolPoint& pt, int first, int last,
+                          POINT* out) const;
+    // Whether a line of the filled slots ends on the point's date and time.
+    BOOL HasLineAt(CStockKey* key, const ToolPoint& pt, int visible) const;
+    // Whether the line ending on date and time is the last line.
+    BOOL IsLastLine(CStockKey* key, int date, int time) const;
+    // One point per line from the line ending on (date1, time1) to the one
+    // ending on (date2, time2), valued at the close; empty when either is
+    // missing or the second lies before the first.
+    std::vector<ToolPoint> GetBarsBetween(CStockKey* key, int date1, int time1, int date2, int time2) const;
+    // Close, end date and time of the line of the last filled slot.
+    BOOL GetInspectSlot(CStockKey* key, int visible, int* close, int* date, int* time) const;
+    // The status-bar text of a point: symbol, date, the line's prices and volume.
+    void FormatToolPoint(CStockKey* key, const ToolPoint& pt, int visible, CString* out) const;
+    // The data window rows of the line at the point: date, symbol, prices,
+    // the value, the line's state and its start, end, top and bottom.
+    int SetInspectSlot(CStockKey* key, const ToolPoint& pt, InspectItem* items, int max);
+    int GetInspectLine() const { return m_inspectLine; }
+    void ResetInspectSlot(int visible);
+    // The line's time as points and anchors carry it: the end time at tick
+    // and minute frequencies, 0 otherwise.
+    int LineTime(CStockKey* key, const TLBLine& line) const;
+
     // ---- range and axes ----
     // The value range of the visible lines (first visible .. + slots - 1),
     // padded, with the price-axis marks. high and low come in as -1e8 and
@@ -269,6 +322,7 @@ private:
     int m_reserveCount = 0;
     int m_reserveCopy = 0;
     int m_firstVisible = 0;
+    int m_inspectLine = -1;
     int m_decimals = 0;
     double m_high[kAreas]{};
     double m_low[kAreas]{};

@@ -57,6 +57,47 @@ public:
     BOOL ScrollBy(int n) override;
     void OnPaneActivate(BOOL active) override;
 
+    // ---- drawing-tool host (one area, key "5"; a slot is a line) ----
+    int GetSupportedToolFlags() override { return 0x3002; }
+    BOOL GetAreaRect(RECT* out, int area) override;
+    int GetAreaCount() override { return 1; }
+    BOOL GetAreaKey(int area, CString* out) override;
+    int FindAreaByKey(const char* key, BOOL flag) override;
+    void NormaliseKey(CString* key) override;
+    int HitTestArea(POINT* pt, ChartAreaInfo* out, BOOL byYOnly) override;
+    BOOL GetAreaInfo(int area, ChartAreaInfo* out) override;
+    BOOL PointToToolPoint(int area, POINT* pt, ToolPoint* out) override;
+    BOOL FormatValue(int area, double value, CString* out) override;
+    BOOL ToolPointToClient(int area, POINT* out, ToolPoint* in, BOOL flag, BOOL* found) override;
+    BOOL ToolPointToPoint(int area, ToolPoint* in, POINT* out) override;
+    BOOL AnchorToToolPoint(int area, int frequency, int date, int time, double value, ToolPoint* out,
+                           BOOL* found) override;
+    BOOL MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep) override;
+    BOOL AnchorToPointExt(int area, ToolDrawObject* obj, ToolAnchor* anchor, POINT* out, BOOL* found,
+                          BOOL flag) override;
+    BOOL UpdateAnchorIndex(int delta, ToolPoint* pt, ToolAnchor* anchor) override;
+    BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
+    void FormatToolPoint(int area, ToolPoint* pt, CString* out) override;
+    void OnToolObjectChanged(int area, const char* key) override;
+    CFont* GetToolValueFont() override { return m_smallFont.get(); }
+    void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) override;
+    int GetBarWidth() override;
+    BOOL SupportsInspector() override { return TRUE; }
+    int InspectAt(int area, const ToolPoint& pt, InspectItem* items, int max) override;
+    void OnToolObjectSelect(int area, int frequency, int date, int time, double value) override;
+    std::vector<ToolPoint> GetBarsBetween(int date1, int time1, int date2, int time2) override;
+    // The pane record keeps the figures under the symbol; the chart's own
+    // figures carry the area key "5".
+    void LoadToolData();
+    // Brings the slot indexes of the pane's stored figures of this frequency
+    // up to date: with `all` every anchor of a figure that differs from the
+    // stored tool records, else only anchors without an index.
+    void UpdateToolData(BOOL all);
+    // A drawing tool switched on (message 0x603): the tool starts again at
+    // the last filled slot.
+    void OnToolChanged(BOOL on) override;
+    const CString& GetValueCaptionText() const { return m_valueCaption; }
+
     // ---- slots, history and scrolling ----
     BOOL LoadChart(CStockKey* key, int freq, BOOL releaseTypes);
     BOOL FetchHistory(CStockKey* key, KChartViewSettings* settings, int freq);
@@ -108,6 +149,8 @@ protected:
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
     void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
 
 private:
     void EnsureFonts();
@@ -118,6 +161,8 @@ private:
     int ChartWidth() const { return m_rcChart.right - m_rcChart.left; }
     void RepaintNow();
     void WriteBackSettings();
+    void DrawFigures(CDC* dc);
+    RECT PlotArea() const { return m_rcArea[0]; }
 
     std::unique_ptr<CTATLBObj> m_engine;
     std::unique_ptr<CMemDC> m_memDC;
@@ -149,4 +194,6 @@ private:
     int m_depth = 0;
     std::vector<int> m_requests;
     SCROLLINFO m_scroll{};
+    class CToolYValueWnd* m_valueWnd = nullptr;   // child window, deleted with its window
+    CString m_valueCaption;
 };

@@ -1,0 +1,287 @@
+// CTATLBObj for the drawing tools and the cross-hair: points to lines and
+// values and back, lines found by their end date and time, the status-bar
+// text of a point and the rows of the data window tool.
+#include "chart/tatlbobj.h"
+
+#include "common/chartvalueformat.h"
+#include "common/colorset.h"
+#include "qvstock/stockkey.h"
+#include "resources/strings.h"
+#include "tlbfreq.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr UINT kDateLabel = 39003, kSymbolLabel = 39016, kPriceLabel = 39018;
+constexpr UINT kOpenLabel = 41051, kHighLabel = 41052, kLowLabel = 41053, kCloseLabel = 41054;
+constexpr UINT kNoValueText = 41169;
+constexpr UINT kLineLabel = 47375;
+constexpr UINT kStartLabel = 41230, kEndLabel = 41231, kTopLabel = 41232, kBottomLabel = 41233;
+constexpr UINT kPointFormat = 43754;
+constexpr UINT kDateFormat = 43760, kDayTimeFormat = 41200, kDayTimeSecFormat = 41201;
+constexpr int kTextColour = 21;
+
+CString Res(UINT id) { return CStrUtil::LoadResourceString(id); }
+
+CString DateText(int calendar, int trade) {
+    const int d = calendar > 0 ? calendar : trade;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", d / 10000, d / 100 % 100, d % 100);
+    return CString(buf);
+}
+
+CString TimeText(int t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t / 10000, t / 100 % 100, t % 100);
+    return CString(buf);
+}
+
+} // namespace
+
+int CTATLBObj::FilledSlots(int visible, int first, int lines) {
+    return std::clamp(lines - first, 0, std::max(visible, 0));
+}
+
+RECT CTATLBObj::GetPlotSpan(const RECT& area, int gap, int visible, int filled) {
+    const RECT plot = PlotRect(area, gap);
+    RECT out = area;
+    if (visible <= 0 || filled <= 0) return out;
+    out.left = IndexToX(&plot, 0, 0, visible - 1);
+    out.right = IndexToX(&plot, filled - 1, 0, visible - 1);
+    return out;
+}
+
+int CTATLBObj::LineTime(CStockKey* key, const TLBLine& line) const {
+    const int f = GetFrequency(key);
+    return tlbfreq::IsTick(f) || tlbfreq::IsMin(f) ? line.endTime : 0;
+}
+
+void CTATLBObj::FillToolPoint(CStockKey* key, int line, double value, ToolPoint* out) const {
+    if (!out || line < 0 || line >= GetLineCount()) return;
+    const TLBLine& l = m_lines[static_cast<size_t>(line)];
+    *out = ToolPoint{};
+    out->barIndex = line - m_firstVisible;
+    out->value = value;
+    out->tradeDate = l.endTradeDate;
+    out->time = LineTime(key, l);
+    out->timeKey = out->time;
+    out->open = l.open;
+    out->high = static_cast<int>(l.Top());
+    out->low = static_cast<int>(l.Bottom());
+    out->close = l.close;
+}
+
+BOOL CTATLBObj::PointToToolPoint(CStockKey* key, int area, const RECT& areaRect, int gap, POINT pt, int visible,
+                                 ToolPoint* out, bool* pastEnd) const {
+    if (pastEnd) *pastEnd = false;
+    const int lines = GetLineCount();
+    const int filled = FilledSlots(visible, m_firstVisible, lines);
+    if (!out || lines == 0 || visible <= 0 || filled <= 0) return TRUE;
+    const RECT plot = PlotRect(areaRect, gap);
+    int slot = pt.x > plot.right ? filled : pt.x < plot.left ? 0 : XToIndex(&plot, pt.x, visible);
+    slot = std::max(slot, 0);
+    if (slot >= filled) {
+        slot = filled - 1;
+        if (pastEnd) *pastEnd = true;
+    }
+    const int line = std::min(m_firstVisible + slot, lines - 1);
+    const double max = GetAreaHigh(area), min = GetAreaLow(area);
+    double value = 0;
+    if (area == 0) {
+        const double above = YToValue(&plot, pt.y - 1, max, min, m_logScale);
+        const double below = YToValue(&plot, pt.y + 1, max, min, m_logScale);
+        const double close = m_lines[static_cast<size_t>(line)].close;
+        value = close >= std::min(above, below) && close <= std::max(above, below)
+                    ? close
+                    : YToValue(&plot, pt.y, max, min, m_logScale);
+        value = std::clamp(value, std::min(min, max), std::max(min, max));
+        if (std::fabs(std::trunc(value)) == 1000000000.0) value = 0;
+    }
+    FillToolPoint(key, line, value, out);
+    return TRUE;
+}
+
+BOOL CTATLBObj::ToolPointToPoint(int area, const RECT& areaRect, int gap, const ToolPoint& pt, int visible,
+                                 POINT* out) const {
+    const int filled = FilledSlots(visible, m_firstVisible, GetLineCount());
+    if (!out || !m_hasHist || filled <= 0 || visible <= 0) return FALSE;
+    const RECT plot = PlotRect(areaRect, gap);
+    const int slot = std::clamp(pt.barIndex, 0, filled - 1);
+    out->x = IndexToX(&plot, m_firstVisible + slot, m_firstVisible, m_firstVisible + visible - 1);
+    if (area == 0) {
+        const int y = ValueToY(pt.value, &plot, GetAreaHigh(0), GetAreaLow(0), m_logScale);
+        if (y >= plot.top && y <= plot.bottom) out->y = y;
+    }
+    return TRUE;
+}
+
+BOOL CTATLBObj::ToolPointToPointChecked(int area, const RECT& areaRect, int gap, const ToolPoint& pt, int visible,
+                                        POINT* out, BOOL clamp) const {
+    const int filled = FilledSlots(visible, m_firstVisible, GetLineCount());
+    if (!out) return FALSE;
+    ToolPoint p = pt;
+    if (clamp) p.barIndex = std::clamp(p.barIndex, 0, std::max(filled - 1, 0));
+    if (p.barIndex < -m_firstVisible || p.barIndex > filled - 1 || visible <= 0) {
+        *out = POINT{0, 0};
+        return FALSE;
+    }
+    const RECT plot = PlotRect(areaRect, gap);
+    out->x = IndexToX(&plot, m_firstVisible + p.barIndex, m_firstVisible, m_firstVisible + visible - 1);
+    out->y = area == 0 ? ValueToY(p.value, &plot, GetAreaHigh(0), GetAreaLow(0), m_logScale) : plot.top;
+    return TRUE;
+}
+
+BOOL CTATLBObj::AnchorToToolPoint(CStockKey* key, BOOL keep, int date, int time, double value, ToolPoint* out,
+                                  BOOL* valid) const {
+    if (valid) *valid = FALSE;
+    if (!out || date == -10) return FALSE;
+    for (int i = 0; i < GetLineCount(); ++i) {
+        const TLBLine& l = m_lines[static_cast<size_t>(i)];
+        if (l.endTradeDate != date || LineTime(key, l) != time) continue;
+        FillToolPoint(key, i, value, out);
+        out->tradeDate = date;
+        const double max = GetAreaHigh(0), min = GetAreaLow(0);
+        const bool inRange = !(max == 0 && min == 0) && value >= min && value <= max;
+        if (valid) *valid = out->barIndex >= 0 && (keep || inRange) ? TRUE : FALSE;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CTATLBObj::AnchorToPointExt(int area, const RECT& areaRect, int gap, const ToolPoint& pt, int first, int last,
+                                 POINT* out) const {
+    if (!out || last < first) return FALSE;
+    const RECT plot = PlotRect(areaRect, gap);
+    out->x = IndexToX(&plot, first + pt.barIndex, first, last);
+    out->y = area == 0 ? ValueToY(pt.value, &plot, GetAreaHigh(0), GetAreaLow(0), m_logScale) : plot.top;
+    return TRUE;
+}
+
+BOOL CTATLBObj::HasLineAt(CStockKey* key, const ToolPoint& pt, int visible) const {
+    const int filled = FilledSlots(visible, m_firstVisible, GetLineCount());
+    for (int s = 0; s < filled; ++s) {
+        const TLBLine& l = m_lines[static_cast<size_t>(m_firstVisible + s)];
+        if (l.endTradeDate == pt.tradeDate && LineTime(key, l) == pt.timeKey) return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CTATLBObj::IsLastLine(CStockKey* key, int date, int time) const {
+    if (m_lines.empty()) return FALSE;
+    const TLBLine& l = m_lines.back();
+    return l.endTradeDate == date && LineTime(key, l) == time ? TRUE : FALSE;
+}
+
+std::vector<ToolPoint> CTATLBObj::GetBarsBetween(CStockKey* key, int date1, int time1, int date2, int time2) const {
+    std::vector<ToolPoint> out;
+    auto find = [&](int date, int time) {
+        for (int i = 0; i < GetLineCount(); ++i) {
+            const TLBLine& l = m_lines[static_cast<size_t>(i)];
+            if (l.endTradeDate == date && LineTime(key, l) == time) return i;
+        }
+        return -1;
+    };
+    const int a = find(date1, time1), b = find(date2, time2);
+    if (a < 0 || b < a) return out;
+    for (int i = a; i <= b; ++i) {
+        ToolPoint p{};
+        FillToolPoint(key, i, m_lines[static_cast<size_t>(i)].close, &p);
+        p.high = m_lines[static_cast<size_t>(i)].high;
+        p.low = m_lines[static_cast<size_t>(i)].low;
+        out.push_back(p);
+    }
+    return out;
+}
+
+BOOL CTATLBObj::GetInspectSlot(CStockKey* key, int visible, int* close, int* date, int* time) const {
+    const int filled = FilledSlots(visible, m_firstVisible, GetLineCount());
+    if (filled <= 0) return FALSE;
+    const TLBLine& l = m_lines[static_cast<size_t>(std::min(m_firstVisible + filled - 1, GetLineCount() - 1))];
+    if (close) *close = l.close;
+    if (date) *date = l.endTradeDate;
+    if (time) *time = LineTime(key, l);
+    return TRUE;
+}
+
+void CTATLBObj::ResetInspectSlot(int visible) {
+    m_inspectLine = m_firstVisible + FilledSlots(visible, m_firstVisible, GetLineCount()) - 1;
+}
+
+void CTATLBObj::FormatToolPoint(CStockKey* key, const ToolPoint& pt, int visible, CString* out) const {
+    const int filled = FilledSlots(visible, m_firstVisible, GetLineCount());
+    if (!out || !key || filled <= 0) return;
+    const int line = m_firstVisible + std::clamp(pt.barIndex, 0, filled - 1);
+    const TLBLine& l = m_lines[static_cast<size_t>(line)];
+    const int f = GetFrequency(key);
+    const int d = l.endDate > 0 ? l.endDate : l.endTradeDate;
+    CString date;
+    if (tlbfreq::IsMin(f)) date.Format(Res(kDayTimeFormat).GetString(), d % 100, l.endTime / 10000, l.endTime / 100 % 100);
+    else if (tlbfreq::IsTick(f))
+        date.Format(Res(kDayTimeSecFormat).GetString(), d % 100, l.endTime / 10000, l.endTime / 100 % 100,
+                    l.endTime % 100);
+    else date.Format(Res(kDateFormat).GetString(), d / 10000, d / 100 % 100, d % 100);
+    auto price = [&](int p) {
+        CString text;
+        key->GetPriceString(p, text);
+        return text;
+    };
+    CString volume;
+    if (l.volume != TLBLine::kNoValue) FormatVolumeText(key, std::max(l.volume, 0.0), 0.0, std::max(m_lotSize, 1), &volume);
+    if (volume.IsEmpty()) volume = Res(kNoValueText);
+    out->Format(Res(kPointFormat).GetString(), key->GetName().GetString(), date.GetString(),
+                price(pt.open).GetString(), price(pt.high).GetString(), price(pt.low).GetString(),
+                price(pt.close).GetString(), volume.GetString());
+}
+
+int CTATLBObj::SetInspectSlot(CStockKey* key, const ToolPoint& pt, InspectItem* items, int max) {
+    m_inspectLine = m_firstVisible + pt.barIndex;
+    if (!key || !items || max <= 0 || m_lines.empty()) return 0;
+    int line = -1;
+    for (int i = 0; i < GetLineCount() && line < 0; ++i) {
+        const TLBLine& l = m_lines[static_cast<size_t>(i)];
+        if (l.endTradeDate == pt.tradeDate && LineTime(key, l) == pt.timeKey) line = i;
+    }
+    if (line < 0) return 0;
+    const TLBLine& l = m_lines[static_cast<size_t>(line)];
+    const COLORREF colour = m_colors ? m_colors->GetColor(kTextColour) : RGB(255, 255, 255);
+    const bool minutes = tlbfreq::IsMin(GetFrequency(key)) || tlbfreq::IsTick(GetFrequency(key));
+    int n = 0;
+    auto add = [&](const CString& label, const CString& value, COLORREF c) {
+        if (n >= max) return;
+        items[n].Label = label;
+        items[n].Value = value;
+        items[n].Color = c;
+        items[n].Mark.Empty();
+        ++n;
+    };
+    auto price = [&](int p) {
+        CString text;
+        if (p <= 0 || QVIsMissing(p)) return Res(kNoValueText);
+        key->GetPriceString(p, text);
+        return text;
+    };
+    add(Res(kDateLabel), DateText(l.endDate, l.endTradeDate), colour);
+    if (minutes) add(CString(), TimeText(l.endTime), colour);
+    add(Res(kSymbolLabel), key->GetName(), colour);
+    add(Res(kOpenLabel), price(l.open), colour);
+    add(Res(kHighLabel), price(l.high), colour);
+    add(Res(kLowLabel), price(l.low), colour);
+    add(Res(kCloseLabel), price(l.close), colour);
+    char buf[64];
+    const int d = std::max(key->GetDecimalPt(), 0);
+    std::snprintf(buf, sizeof buf, "%.*f", d, pt.value / std::pow(10.0, d));
+    add(Res(kPriceLabel), CString(buf), colour);
+    CString count;
+    count.Format("%d", GetLineBreakCount());
+    add(count + Res(kLineLabel), GetLineStateText(line), GetLineColor(line));
+    add(Res(kStartLabel), DateText(l.startDate, l.startTradeDate), colour);
+    if (minutes) add(CString(), TimeText(l.startTime), colour);
+    add(Res(kEndLabel), DateText(l.endDate, l.endTradeDate), colour);
+    if (minutes) add(CString(), TimeText(l.endTime), colour);
+    add(Res(kTopLabel), price(static_cast<int>(l.Top())), colour);
+    add(Res(kBottomLabel), price(static_cast<int>(l.Bottom())), colour);
+    return n;
+}

@@ -1,0 +1,323 @@
+// CTLBChartWnd as the host of the drawing tools: one chart area with the
+// key "5" (the K-line chart's main chart is "2", so the two keep their own
+// figures), points as (line slot, price) and lines known by their end date
+// and time.
+#include "chart/tlbchartwnd.h"
+
+#include "chart/tatlbobj.h"
+#include "chart/tooldatastore.h"
+#include "chart/toolmgr.h"
+#include "chart/toolyvaluewnd.h"
+#include "common/colorset.h"
+#include "pages/panerecord.h"
+#include "qvstock/stockkey.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kAreaKey = "5";
+
+} // namespace
+
+BOOL CTLBChartWnd::GetAreaRect(RECT* out, int area) {
+    if (!out) return FALSE;
+    if (area == -1) {
+        if (!GetModeData()) return FALSE;
+        *out = m_rcChart;
+        return TRUE;
+    }
+    if (area < 0 || area >= 7) return FALSE;
+    *out = m_rcArea[area];
+    return TRUE;
+}
+
+BOOL CTLBChartWnd::GetAreaKey(int area, CString* out) {
+    if (!out || area != 0 || !GetModeData()) return FALSE;
+    *out = kAreaKey;
+    return TRUE;
+}
+
+int CTLBChartWnd::FindAreaByKey(const char* key, BOOL) {
+    if (!key || !GetModeData()) return -1;
+    if (std::strcmp(key, kAreaKey) == 0) return 0;
+    // Sub charts are never laid out in this window; a key of one (four
+    // commas, the area number last) names an area it does not have.
+    return -1;
+}
+
+void CTLBChartWnd::NormaliseKey(CString* key) {
+    if (!key || key->CompareNoCase(kAreaKey) == 0) return;
+    if (key->GetLength() >= 2) *key = key->Left(key->GetLength() - 2);
+}
+
+int CTLBChartWnd::HitTestArea(POINT* pt, ChartAreaInfo* out, BOOL byYOnly) {
+    if (!pt) return -1;
+    const RECT& a = m_rcArea[0];
+    int area = -1;
+    if (byYOnly) {
+        if (pt->y >= a.top && pt->y < a.bottom) area = 0;
+        else if (pt->y < a.top || pt->y >= a.bottom) area = 0;   // above the first or below the last (one area)
+    } else if (PtInRect(&a, *pt)) {
+        area = 0;
+    }
+    if (area < 0 || (out && !GetAreaInfo(area, out))) return -1;
+    return area;
+}
+
+BOOL CTLBChartWnd::GetAreaInfo(int area, ChartAreaInfo* out) {
+    if (area != 0 || !GetModeData() || IsRectEmpty(&m_rcArea[0])) return FALSE;
+    if (out) {
+        out->area = m_rcArea[0];
+        const int filled = CTATLBObj::FilledSlots(m_visible, m_first, m_engine->GetLineCount());
+        out->bars = CTATLBObj::GetPlotSpan(m_rcArea[0], m_leftGap, m_visible, filled);
+        out->frequency = GetFreq();
+    }
+    return TRUE;
+}
+
+BOOL CTLBChartWnd::PointToToolPoint(int area, POINT* pt, ToolPoint* out) {
+    CStockKey* key = GetStockKey();
+    if (!pt || !out || !key || !GetAreaInfo(area, nullptr)) return FALSE;
+    m_engine->SetFirstVisible(m_first);
+    bool pastEnd = false;
+    return m_engine->PointToToolPoint(key, area, m_rcArea[area], m_leftGap, *pt, m_visible, out, &pastEnd);
+}
+
+BOOL CTLBChartWnd::FormatValue(int area, double value, CString* out) {
+    CStockKey* key = GetStockKey();
+    return key && out ? m_engine->FormatAreaValue(key, area, value, out) : FALSE;
+}
+
+BOOL CTLBChartWnd::ToolPointToClient(int area, POINT* out, ToolPoint* in, BOOL flag, BOOL* found) {
+    if (found) *found = FALSE;
+    if (!GetModeData() || !in || !out || area != 0) return FALSE;
+    if (m_rcArea[0].bottom - m_rcArea[0].top < m_smallHeight) return FALSE;
+    m_engine->SetFirstVisible(m_first);
+    const BOOL ok = m_engine->ToolPointToPointChecked(area, m_rcArea[0], m_leftGap, *in, m_visible, out, flag);
+    if (found) *found = ok;
+    return ok;
+}
+
+BOOL CTLBChartWnd::ToolPointToPoint(int area, ToolPoint* in, POINT* out) {
+    if (!in || !out || area != 0) return FALSE;
+    m_engine->SetFirstVisible(m_first);
+    return m_engine->ToolPointToPoint(area, m_rcArea[0], m_leftGap, *in, m_visible, out);
+}
+
+BOOL CTLBChartWnd::AnchorToToolPoint(int area, int, int date, int time, double value, ToolPoint* out, BOOL* found) {
+    if (found) *found = FALSE;
+    CStockKey* key = GetStockKey();
+    if (!key || !out) return FALSE;
+    m_engine->SetFirstVisible(m_first);
+    // Only the main chart has the value tested against its range.
+    BOOL valid = FALSE;
+    const BOOL ok = m_engine->AnchorToToolPoint(key, area != 0, date, time, value, out, &valid);
+    if (found) *found = ok && valid;
+    return ok;
+}
+
+BOOL CTLBChartWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep) {
+    CStockKey* key = GetStockKey();
+    if (!key || !in || !out || area != 0 || !GetKChartPane()) return FALSE;
+    const int lines = m_engine->GetLineCount();
+    const int filled = CTATLBObj::FilledSlots(m_visible, m_first, lines);
+    if (filled <= 0) return FALSE;
+    int slot = in->barIndex + barStep;
+    if (slot < 0 || slot > filled - 1) {
+        // The view moves by the step and the point stays at its end.
+        const int oldLast = m_last;
+        if (barStep != 0) ScrollBy(barStep);
+        slot = std::clamp(slot, 0, CTATLBObj::FilledSlots(m_visible, m_first, lines) - 1);
+        if (m_last != oldLast) {
+            UpdateScrollBar(m_total, m_visible, m_first);
+            Invalidate(FALSE);
+            UpdateWindow();
+        }
+    }
+    m_engine->SetFirstVisible(m_first);
+    const int line = std::min(m_first + slot, lines - 1);
+    const TLBLine& l = m_engine->GetLines()[static_cast<size_t>(line)];
+    double value = in->value;
+    const RECT plot = CTATLBObj::PlotRect(m_rcArea[0], m_leftGap);
+    const double max = m_engine->GetAreaHigh(0), min = m_engine->GetAreaLow(0);
+    if (pixelStep != 0) {
+        const int y = std::clamp(CTATLBObj::ValueToY(value, &plot, max, min, IsLogScale()) + pixelStep,
+                                 static_cast<int>(plot.top), static_cast<int>(plot.bottom) - 2);
+        value = CTATLBObj::YToValue(&plot, y, max, min, IsLogScale());
+    } else if (barStep != 0) {
+        value = l.close > 0 ? l.close : in->value;
+    }
+    m_engine->FillToolPoint(key, line, value, out);
+    SetFollowingLatest(line == lines - 1 && m_last >= lines - 1 ? TRUE : FALSE);
+    return TRUE;
+}
+
+BOOL CTLBChartWnd::AnchorToPointExt(int area, ToolDrawObject*, ToolAnchor* anchor, POINT* out, BOOL* found, BOOL) {
+    if (found) *found = FALSE;
+    if (!GetModeData() || !anchor || !out || anchor->barIndex < 0) return FALSE;
+    ToolPoint p{};
+    p.barIndex = anchor->barIndex - m_first;
+    p.value = anchor->value;
+    return m_engine->AnchorToPointExt(area, m_rcArea[0], m_leftGap, p, m_first, m_first + m_visible - 1, out);
+}
+
+BOOL CTLBChartWnd::UpdateAnchorIndex(int delta, ToolPoint*, ToolAnchor* anchor) {
+    if (!anchor) return FALSE;
+    SetAnchorBarIndex(*anchor, std::max(m_first + delta, 0), m_total > 0 ? m_total - 1 : -1);
+    return TRUE;
+}
+
+BOOL CTLBChartWnd::IsToolPointVisible(ToolPoint* pt, int, int) {
+    CStockKey* key = GetStockKey();
+    if (!pt || !key) return FALSE;
+    m_engine->SetFirstVisible(m_first);
+    return m_engine->HasLineAt(key, *pt, m_visible);
+}
+
+void CTLBChartWnd::FormatToolPoint(int, ToolPoint* pt, CString* out) {
+    CStockKey* key = GetStockKey();
+    if (!key || !pt || !out) return;
+    m_engine->SetFirstVisible(m_first);
+    m_engine->FormatToolPoint(key, *pt, m_visible, out);
+}
+
+void CTLBChartWnd::OnToolObjectChanged(int, const char*) { Invalidate(FALSE); }
+
+int CTLBChartWnd::GetBarWidth() {
+    KChartViewSettings* s = GetModeData();
+    return s ? std::max(s->GetBarWidth(), 1) : 1;
+}
+
+void CTLBChartWnd::ShowValueCaption(double value, int area, const ToolPoint&, COLORREF, BOOL flag) {
+    CStockKey* key = GetStockKey();
+    CString text;
+    if (!flag || area != 0 || !key || !GetSafeHwnd() || !m_engine->FormatAreaValue(key, 0, value, &text) ||
+        text.IsEmpty()) {
+        m_valueCaption.Empty();
+        if (m_valueWnd && m_valueWnd->GetSafeHwnd() && (m_valueWnd->GetStyle() & WS_VISIBLE)) m_valueWnd->ShowWindow(SW_HIDE);
+        return;
+    }
+    if (!m_valueWnd) {
+        m_valueWnd = new CToolYValueWnd;
+        if (!m_valueWnd->Create(nullptr, "", WS_CHILD, RECT{0, 0, 1, 1}, this, 0)) {
+            delete m_valueWnd;
+            m_valueWnd = nullptr;
+            return;
+        }
+    }
+    const RECT plot = CTATLBObj::PlotRect(m_rcArea[0], m_leftGap);
+    const int y = CTATLBObj::ValueToY(value, &plot, m_engine->GetAreaHigh(0), m_engine->GetAreaLow(0), IsLogScale());
+    RECT r{};
+    m_valueWnd->SetColorSet(GetColorSet());
+    m_valueWnd->SetWindowText(text);
+    m_valueWnd->CalcTextRect(m_smallFont.get(), &r);
+    const int w = r.right + 4, h = r.bottom;
+    m_valueWnd->SetWindowPos(nullptr, m_rcPriceAxis.left, y - h / 2, w, h,
+                             SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    if (m_valueCaption != text) {
+        m_valueWnd->Invalidate(TRUE);
+        m_valueWnd->UpdateWindow();
+    }
+    m_valueCaption = text;
+}
+
+int CTLBChartWnd::InspectAt(int area, const ToolPoint& pt, InspectItem* items, int max) {
+    CStockKey* key = GetStockKey();
+    if (!GetModeData() || !GetKChartPane() || !key || area != 0) return 0;
+    m_engine->SetFirstVisible(m_first);
+    m_engine->SetColorSet(GetColorSet());
+    return m_engine->SetInspectSlot(key, pt, items, max);
+}
+
+void CTLBChartWnd::OnToolObjectSelect(int, int, int date, int time, double) {
+    CStockKey* key = GetStockKey();
+    const BOOL last = key && m_engine->IsLastLine(key, date, time);
+    SetFollowingLatest(last && m_last >= m_engine->GetLineCount() - 1 ? TRUE : FALSE);
+}
+
+std::vector<ToolPoint> CTLBChartWnd::GetBarsBetween(int date1, int time1, int date2, int time2) {
+    CStockKey* key = GetStockKey();
+    if (!key) return {};
+    m_engine->SetFirstVisible(m_first);
+    return m_engine->GetBarsBetween(key, date1, time1, date2, time2);
+}
+
+void CTLBChartWnd::LoadToolData() {
+    CPaneRecord* record = GetPaneData();
+    CStockKey* key = GetStockKey();
+    if (!record || !key) return;
+    CString current;
+    record->GetToolDataKey(current);
+    if (current.CompareNoCase(key->GetID()) != 0) record->SetToolKey(key->GetID());
+}
+
+void CTLBChartWnd::UpdateToolData(BOOL all) {
+    CPaneRecord* record = GetPaneData();
+    CStockKey* key = GetStockKey();
+    ToolDrawObjectList* list = record ? record->GetToolList() : nullptr;
+    if (!list || list->empty() || !key) return;
+    ToolDrawObjectList stored;
+    if (all) CToolDataStore::ParseToolSection(key->GetID(), record->GetToolDataCommand(), &stored);
+    const int freq = GetFreq();
+    for (ToolDrawObject& obj : *list) {
+        if (obj.frequency != freq) continue;
+        const int area = FindAreaByKey(obj.key, TRUE);
+        if (area < 0) continue;
+        if (all && std::find(stored.begin(), stored.end(), obj) != stored.end()) continue;
+        for (ToolAnchor& anchor : obj.anchors) {
+            if (anchor.date == -1 || anchor.value == 0 || (!all && anchor.barIndex != -1)) continue;
+            ToolPoint tp{};
+            BOOL found = FALSE;
+            if (AnchorToToolPoint(area, freq, anchor.date, anchor.timeKey, anchor.value, &tp, &found))
+                UpdateAnchorIndex(tp.barIndex, &tp, &anchor);
+        }
+    }
+}
+
+void CTLBChartWnd::OnToolChanged(BOOL on) {
+    CStockKey* key = GetStockKey();
+    CToolMgr* mgr = GetToolMgr();
+    if (!on || !GetModeData() || !key || !mgr) return;
+    CancelTool();
+    m_engine->SetFirstVisible(m_first);
+    int close = 0, date = 0, time = 0;
+    if (!m_engine->GetInspectSlot(key, m_visible, &close, &date, &time)) return;
+    AttachTool();
+    mgr->UpdateValue(this, TRUE, close, date, time);
+    mgr->EndUpdate(this, TRUE);
+    SetFollowingLatest(TRUE);
+}
+
+void CTLBChartWnd::DrawFigures(CDC* dc) {
+    CPaneRecord* record = GetPaneData();
+    if (!dc || !record || record->GetToolCount() == 0 || IsRectEmpty(&m_rcArea[0]) || m_engine->GetLineCount() == 0)
+        return;
+    CRgn clip;
+    if (!clip.CreateRectRgnIndirect(&m_rcArea[0])) return;
+    dc->SelectClipRgn(&clip);
+    m_engine->SetFirstVisible(m_first);
+    DrawShapeObjects(dc, GetFreq(), kAreaKey, &clip);
+    DrawToolObjects(dc, GetFreq(), kAreaKey, &clip);
+    DrawAllSymbolObjects(dc, GetFreq(), kAreaKey, &clip);
+    dc->SelectClipRgn(nullptr);
+}
+
+// ---- mouse -------------------------------------------------------------------------------------------
+
+void CTLBChartWnd::OnLButtonDown(UINT flags, CPoint point) {
+    if (!GetModeData()) return;
+    SetFocus();
+    RouteMouseToTool(WM_LBUTTONDOWN, flags, point);
+}
+
+void CTLBChartWnd::OnLButtonUp(UINT flags, CPoint point) {
+    if (RouteMouseToTool(WM_LBUTTONUP, flags, point)) return;
+    if (CTAChartHost* host = GetKChartPane()) host->SetPageModified(1);
+}
+
+void CTLBChartWnd::OnMouseMove(UINT flags, CPoint point) {
+    if (!GetModeData()) return;
+    RouteMouseToTool(WM_MOUSEMOVE, flags, point);
+}

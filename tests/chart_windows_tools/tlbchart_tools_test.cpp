@@ -1,0 +1,214 @@
+// The three-line-break chart as the host of the drawing tools: points to
+// lines and values and back, lines found by their end date, figures placed
+// on the chart under the key "5", the data window rows and the status text.
+#include "chart/inspectitem.h"
+#include "chart/tatlbobj.h"
+#include "chart/tlbchartwnd.h"
+#include "chart/tool.h"
+#include "chart/toolmgr.h"
+#include "chart/toolpanebase.h"
+#include "chartwnd_fixture.h"
+#include "pages/panerecord.h"
+#include "qvstock/stockkey.h"
+#include "resources/strings.h"
+#include "win32/wndtest.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// An engine over daily bars with the given closes, lines built, the first
+// line visible and a main range of 0..100.
+struct Lines {
+    explicit Lines(const std::vector<int>& closes) {
+        settings.tlbLines = 3;
+        engine.SetSettings(&settings, 8);
+        int day = 20240102;
+        for (int c : closes) {
+            QVHistData b{};
+            b.tradeDate = b.date = day++;
+            b.open = b.high = b.low = b.close = c;
+            b.volume = 10;
+            b.seq = QV_MISSING;
+            bars.push_back(b);
+        }
+        engine.SetHistory(bars.data(), static_cast<int>(bars.size()));
+        engine.BuildLines();
+    }
+    KChartViewSettings settings;
+    CTATLBObj engine;
+    std::vector<QVHistData> bars;
+};
+
+TEST(TLBToolPoints, LinesByDateAndTheirRange) {
+    Lines t({10, 11, 12, 13, 9, 8});
+    CTATLBObj& e = t.engine;
+    ASSERT_EQ(e.GetLineCount(), 5);
+    const std::vector<TLBLine>& lines = e.GetLines();
+    // Found by the end date: the point carries the slot and the line's prices.
+    ToolPoint p{};
+    BOOL valid = FALSE;
+    ASSERT_TRUE(e.AnchorToToolPoint(nullptr, TRUE, lines[2].endTradeDate, 0, 12, &p, &valid));
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(p.barIndex, 2);
+    EXPECT_EQ(p.close, lines[2].close);
+    EXPECT_EQ(p.high, static_cast<int>(lines[2].Top()));
+    EXPECT_FALSE(e.AnchorToToolPoint(nullptr, TRUE, 20300101, 0, 12, &p, &valid));
+    EXPECT_FALSE(valid);
+    // Lines between two dates, in order; none when the second lies first.
+    const auto between = e.GetBarsBetween(nullptr, lines[1].endTradeDate, 0, lines[3].endTradeDate, 0);
+    ASSERT_EQ(between.size(), 3u);
+    EXPECT_EQ(between[0].barIndex, 1);
+    EXPECT_EQ(between[2].value, lines[3].close);
+    EXPECT_TRUE(e.GetBarsBetween(nullptr, lines[3].endTradeDate, 0, lines[1].endTradeDate, 0).empty());
+    EXPECT_TRUE(e.IsLastLine(nullptr, lines[4].endTradeDate, 0));
+    EXPECT_FALSE(e.IsLastLine(nullptr, lines[3].endTradeDate, 0));
+    EXPECT_EQ(CTATLBObj::FilledSlots(10, 0, 5), 5);
+    EXPECT_EQ(CTATLBObj::FilledSlots(3, 4, 5), 1);
+    EXPECT_EQ(CTATLBObj::FilledSlots(3, 6, 5), 0);
+}
+
+// ---- the window on the simulated market ----
+
+class TLBChartTools : public ChartWindow {
+protected:
+    void SetUp() override {
+        ChartWindow::SetUp();
+        ASSERT_TRUE(tools.Create(nullptr));
+        pane.record = &record;
+        pane.tools = &tools;
+        OpenMarket(12 * 3600);
+        pane.freq = 8;
+        pane.settings.chart.main.type = 6;
+        ASSERT_TRUE(pane.CreateEx(0, nullptr, "pane", WS_OVERLAPPED, CRect(0, 0, 940, 540), nullptr, 0));
+        tlb = new CTLBChartWnd;
+        ASSERT_TRUE(tlb->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 900, 500), &pane, 106));
+        tlb->ApplySettings();
+        ASSERT_GT(tlb->GetEngine()->GetLineCount(), 3);
+    }
+    void TearDown() override {
+        if (tlb && tlb->GetSafeHwnd()) tools.CancelTool(tlb);
+        ChartWindow::TearDown();
+    }
+    // A point of the plot at fractions of its width and height.
+    POINT At(double fx, double fy) const {
+        const RECT plot = CTATLBObj::PlotRect(tlb->GetChartRect(), tlb->GetLeftGap());
+        return POINT{plot.left + static_cast<int>((plot.right - plot.left) * fx),
+                     plot.top + static_cast<int>((plot.bottom - plot.top) * fy)};
+    }
+    void Send(UINT msg, POINT p, WPARAM flags = 0) { tlb->SendMessage(msg, flags, MAKELPARAM(p.x, p.y)); }
+
+    CPaneRecord record;
+    CToolMgr tools;
+    CTLBChartWnd* tlb = nullptr;
+};
+
+TEST_F(TLBChartTools, AreaKeys) {
+    const struct { const char* key; int area; } cases[] = {{"5", 0}, {"2", -1}, {"4", -1}, {"", -1}, {"3,1,2,3,1", -1}};
+    for (const auto& c : cases) EXPECT_EQ(tlb->FindAreaByKey(c.key, TRUE), c.area) << c.key;
+    CString key;
+    ASSERT_TRUE(tlb->GetAreaKey(0, &key));
+    EXPECT_STREQ(key, "5");
+    EXPECT_FALSE(tlb->GetAreaKey(1, &key));
+    CString k = "5";
+    tlb->NormaliseKey(&k);
+    EXPECT_STREQ(k, "5");
+    k = "3,1,2,3,1";
+    tlb->NormaliseKey(&k);
+    EXPECT_STREQ(k, "3,1,2,3");
+}
+
+// A point maps to the line of its slot and back to the slot's x; a point
+// right of the last line takes the last line.
+TEST_F(TLBChartTools, PointsToLinesAndBack) {
+    CTATLBObj* e = tlb->GetEngine();
+    const int lines = e->GetLineCount();
+    ToolPoint tp{};
+    POINT p = At(0.5, 0.5);
+    ASSERT_TRUE(tlb->PointToToolPoint(0, &p, &tp));
+    const int line = tlb->GetFirstVisible() + tp.barIndex;
+    ASSERT_LT(line, lines);
+    EXPECT_EQ(tp.tradeDate, e->GetLines()[static_cast<size_t>(line)].endTradeDate);
+    POINT back{};
+    ASSERT_TRUE(tlb->ToolPointToPoint(0, &tp, &back));
+    const RECT plot = CTATLBObj::PlotRect(tlb->GetChartRect(), tlb->GetLeftGap());
+    EXPECT_EQ(back.x, CTATLBObj::IndexToX(&plot, line, tlb->GetFirstVisible(), tlb->GetLastVisible()));
+    EXPECT_LE(std::abs(back.y - p.y), 1);
+    POINT right{tlb->GetChartRect().right - 2, p.y};
+    ASSERT_TRUE(tlb->PointToToolPoint(0, &right, &tp));
+    EXPECT_EQ(tlb->GetFirstVisible() + tp.barIndex, lines - 1);
+    EXPECT_EQ(tp.tradeDate, e->GetLines().back().endTradeDate);
+    // The anchor of that line is found again and shown.
+    ToolPoint again{};
+    BOOL found = FALSE;
+    ASSERT_TRUE(tlb->AnchorToToolPoint(0, 8, tp.tradeDate, tp.timeKey, tp.value, &again, &found));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(again.barIndex, tp.barIndex);
+    EXPECT_TRUE(tlb->IsToolPointVisible(&again, 8, 0));
+}
+
+// A trend line dragged on the chart is kept under the key "5" with the end
+// dates of the lines under its ends, and is hit where it lies.
+TEST_F(TLBChartTools, TrendLineOnTheChart) {
+    tools.SetCurrentTool(CToolMgr::kTrend);
+    const POINT from = At(0.3, 0.3), to = At(0.7, 0.6);
+    Send(WM_LBUTTONDOWN, from, MK_LBUTTON);
+    EXPECT_TRUE(tlb->IsToolTracking());
+    Send(WM_MOUSEMOVE, POINT{(from.x + to.x) / 2, (from.y + to.y) / 2}, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, to, MK_LBUTTON);
+    Send(WM_LBUTTONUP, to);
+    EXPECT_FALSE(tlb->IsToolTracking());
+    ASSERT_EQ(record.GetToolCount(), 1);
+    const ToolDrawObject& obj = record.GetToolList()->front();
+    EXPECT_EQ(obj.kind, 1);
+    EXPECT_STREQ(obj.key, "5");
+    EXPECT_EQ(obj.frequency, 8);
+    ToolPoint a{}, b{};
+    POINT pa = from, pb = to;
+    ASSERT_TRUE(tlb->PointToToolPoint(0, &pa, &a));
+    ASSERT_TRUE(tlb->PointToToolPoint(0, &pb, &b));
+    EXPECT_EQ(obj.Anchor(0).date, a.tradeDate);
+    EXPECT_EQ(obj.Anchor(1).date, b.tradeDate);
+    ToolDrawObject copy = obj;
+    POINT mid{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    EXPECT_TRUE(tools.GetTool(1)->HitTest(tlb, &mid, &copy, FALSE, TRUE));
+    // The figure is drawn on the chart in its colour.
+    CDC* dc = mem.GetDC(900, 500);
+    tlb->DrawChart(dc, RECT{0, 0, 900, 500});
+    int n = 0;
+    for (int x = from.x; x <= to.x; ++x)
+        for (int y = from.y - 3; y <= to.y + 3; ++y) n += dc->GetPixel(x, y) == obj.pen.line;
+    EXPECT_GT(n, (to.x - from.x) / 2);
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        tlb->Invalidate(FALSE);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(tlb->GetSafeHwnd(), (std::string(dir) + "/tlb_trend.png").c_str()));
+    }
+}
+
+// The data window rows of a line: date, symbol, prices, the value, the
+// line's state and its start, end, top and bottom; the status text names
+// the symbol.
+TEST_F(TLBChartTools, DataWindowRowsAndStatusText) {
+    ToolPoint tp{};
+    POINT p = At(0.5, 0.5);
+    ASSERT_TRUE(tlb->PointToToolPoint(0, &p, &tp));
+    InspectItem items[20];
+    const int n = tlb->InspectAt(0, tp, items, 20);
+    ASSERT_EQ(n, 12);
+    const UINT labels[] = {39003, 39016, 41051, 41052, 41053, 41054, 39018};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(items[i].Label, CStrUtil::LoadResourceString(labels[i])) << i;
+    EXPECT_EQ(items[1].Value, key.GetName());
+    EXPECT_EQ(items[11].Label, CStrUtil::LoadResourceString(41233));
+    EXPECT_EQ(tlb->InspectAt(0, tp, items, 3), 3) << "no more rows than room";
+    ToolPoint stale = tp;
+    stale.tradeDate = 19000101;
+    EXPECT_EQ(tlb->InspectAt(0, stale, items, 20), 0);
+    CString text;
+    tlb->FormatToolPoint(0, &tp, &text);
+    EXPECT_NE(std::string(text).find(std::string(key.GetName())), std::string::npos) << text.GetString();
+}
+
+} // namespace
