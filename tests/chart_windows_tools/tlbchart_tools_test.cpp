@@ -10,6 +10,7 @@
 #include "chartwnd_fixture.h"
 #include "pages/panerecord.h"
 #include "qvstock/stockkey.h"
+#include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "win32/wndtest.h"
 
@@ -209,6 +210,39 @@ TEST_F(TLBChartTools, DataWindowRowsAndStatusText) {
     CString text;
     tlb->FormatToolPoint(0, &tp, &text);
     EXPECT_NE(std::string(text).find(std::string(key.GetName())), std::string::npos) << text.GetString();
+}
+
+// Ticks of the trading day reach the lines: after half an hour of trading
+// the live chart holds the same day's bar and lines as a chart opened then.
+TEST_F(TLBChartTools, TicksExtendTheLines) {
+    CTATLBObj* e = tlb->GetEngine();
+    const QVHistData before = e->GetBarCopy().back();
+    notes.clear();
+    clock->Advance(1800 * 1000);
+    VDPump();
+    int ticks = 0;
+    for (auto [kind, handle] : notes) {
+        void* data = nullptr;
+        int code = 0;
+        if (!VDGetNotify(handle, &data, &code, kind) || code == VDS_INVALID) continue;
+        const BOOL handled = key.OnVDSDataNotify(kind, reinterpret_cast<LPARAM>(data)) ? TRUE : FALSE;
+        ticks += kind == VDS_TICK || kind == VDS_QUOTE_TICK;
+        tlb->OnVDDataNotify(static_cast<int>(kind), static_cast<const char*>(data), handled);
+    }
+    ASSERT_GT(ticks, 0);
+    auto* fresh = new CTLBChartWnd;
+    ASSERT_TRUE(fresh->CreateEx(0, nullptr, "", WS_CHILD, CRect(0, 0, 900, 500), &pane, 107));
+    fresh->ApplySettings();
+    const QVHistData now = e->GetBarCopy().back(), want = fresh->GetEngine()->GetBarCopy().back();
+    ASSERT_NE(before.close, want.close) << "the price moved in the half hour";
+    EXPECT_EQ(now.tradeDate, before.tradeDate);
+    EXPECT_EQ(now.close, want.close);
+    EXPECT_EQ(now.high, want.high);
+    EXPECT_EQ(now.low, want.low);
+    ASSERT_EQ(e->GetLineCount(), fresh->GetEngine()->GetLineCount());
+    EXPECT_EQ(e->GetLines().back().close, fresh->GetEngine()->GetLines().back().close);
+    EXPECT_EQ(tlb->GetLastVisible(), tlb->GetTotalSlots() - 1) << "the view follows the end";
+    fresh->DestroyWindow();
 }
 
 } // namespace

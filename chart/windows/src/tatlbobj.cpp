@@ -267,6 +267,11 @@ BOOL CTATLBObj::LoadHistory(CStockKey* key, int slots, int fetch, int reserve) {
     return TRUE;
 }
 
+BOOL CTATLBObj::MergeDayBars(CStockKey* key, int, int slots, int fetch, int reserve) {
+    m_hasHist = false;
+    return LoadHistory(key, slots, fetch, reserve);
+}
+
 void CTATLBObj::SetHistory(const QVHistData* records, int count) {
     count = records ? std::max(count, 0) : 0;
     m_hist.assign(records, records + count);

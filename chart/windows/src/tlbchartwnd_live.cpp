@@ -1,17 +1,24 @@
 // CTLBChartWnd and the data notifications the pane passes on: the symbol
 // table, a changed symbol, a quote and a reload of the day's ticks or bars
 // each rebuild the lines; after a reload the view stays where the user had
-// scrolled to unless it was at the right end.
+// scrolled to unless it was at the right end. Ticks extend the lines at the
+// right end.
 #include "chart/tatlbobj.h"
 #include "chart/tlbchartwnd.h"
+#include "chart/toolmgr.h"
+#include "pages/panerecord.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
+
+#include <algorithm>
+#include <cstring>
 
 void CTLBChartWnd::OnVDDataNotify(int kind, const char* data, BOOL handled) {
     CStockKey* key = GetStockKey();
     if (!handled || !key || !GetModeData() || !GetKChartPane()) return;
     const int freq = GetFreq();
     const int position = m_scroll.nPos, page = static_cast<int>(m_scroll.nPage), max = m_scroll.nMax;
+    const int oldLast = m_last;
     switch (kind) {
     case VDS_SYMBOL_TABLE:
     case VDS_EXCH_SYMBOL_CHANGE:
@@ -31,8 +38,111 @@ void CTLBChartWnd::OnVDDataNotify(int kind, const char* data, BOOL handled) {
         }
         break;
     }
+    case VDS_QUOTE_TICK:   // a quote that carries the ticks
+    case VDS_TICK:
+        if (!key->IsQuoteUpdated() && !m_engine->IsTickUpdated(key, freq)) return;
+        UpdateNow();
+        return;
     default: return;
     }
     UpdateScrollBar(m_total, m_visible, m_first);
+    if (kind == VDS_BAR_DATA) {
+        UpdateToolData(TRUE);
+        FollowTools(oldLast);
+    }
     RepaintNow();
+}
+
+void CTLBChartWnd::UpdateNow() {
+    CStockKey* key = GetStockKey();
+    KChartViewSettings* s = GetModeData();
+    if (!key || !s) return;
+    const int freq = GetFreq();
+    const bool intraday = freq == 1 || (freq >= 2 && freq <= 7) || (freq >= 17 && freq <= 22);
+    const int oldFirst = m_first, oldLast = m_last;
+    const double oldHigh = m_engine->GetAreaHigh(0), oldLow = m_engine->GetAreaLow(0);
+    const int n = m_engine->UpdateDayBars(key);
+    if (n > 0) m_visible = CalcVisibleSlots(ChartWidth());
+    int r = m_reserve;
+    BOOL reset = FALSE;
+    if (intraday && n > 0) {
+        r -= n;
+        if (m_reserve + m_last - n - m_total + 1 < 0) {
+            if (freq != 1) r = m_visible < 4 ? m_visible - 1 : 3;
+            m_followEnd = FALSE;
+            reset = TRUE;
+        } else {
+            m_followEnd = TRUE;
+        }
+    }
+    r = std::max(r, 0);
+    m_engine->SetReserveCount(r);
+    const int lines = m_engine->GetLineCount();
+    if (lines == 0 || m_last + n >= lines - 1) {
+        const BOOL merged = m_engine->MergeDayBars(key, n, m_visible, m_visible, m_request - m_visible);
+        const BOOL built = merged && (m_followEnd ? ExtendLinesChecked(m_first, m_last, n) || RebuildLines(m_first, m_last)
+                                                  : RebuildLines(m_first, m_last));
+        if (!built) {
+            InvalidateRect(&m_rcTitle, FALSE);
+            return;
+        }
+        const int now = m_engine->GetLineCount();
+        m_total = m_visible < now + r ? now + r : m_visible;
+        if (m_visible >= now + r) SetLast(m_total - 1);
+        else if (!intraday) SetLast(std::min(m_last + n, m_total - 1));
+        else if (m_last < now - 1) SetLast(m_total - 1);
+        if (m_last != oldLast) SetFirst(std::max(m_last - m_visible + 1, 0));
+        if (!CalcChartInfo(reset || m_last != oldLast, nullptr)) {
+            InvalidateRect(&m_rcTitle, FALSE);
+            return;
+        }
+    }
+    const bool rangeChanged = m_engine->GetAreaHigh(0) != oldHigh || m_engine->GetAreaLow(0) != oldLow;
+    if (n > 0 || m_first != oldFirst || m_last != oldLast || rangeChanged) {
+        Invalidate(FALSE);
+    } else {
+        // Only the title, the bottom strip and the right end change.
+        InvalidateRect(&m_rcTitle, FALSE);
+        RECT strip{};
+        if (m_engine->GetUpdateRect(m_rcChart, m_first, m_last, m_leftGap, &strip)) {
+            strip.bottom = std::max(strip.bottom, m_rcTimeAxis.bottom);
+            InvalidateRect(&strip, FALSE);
+        }
+    }
+    UpdateScrollBar(m_total, m_visible, m_first);
+    if (IsPageBusy()) {
+        m_repaintPending = TRUE;
+        return;
+    }
+    FollowTools(oldLast);
+}
+
+void CTLBChartWnd::FollowTools(int oldLast) {
+    CToolMgr* mgr = GetToolMgr();
+    CStockKey* key = GetStockKey();
+    if (!mgr || !key) return;
+    if (mgr->IsToolOn(this) && m_last >= m_engine->GetLineCount() - 1) {
+        m_engine->SetFirstVisible(m_first);
+        int close = 0, date = 0, time = 0;
+        if (mgr->GetCurrentToolID() == 13 && m_engine->GetInspectSlot(key, m_visible, &close, &date, &time)) {
+            mgr->UpdateValue(this, TRUE, close, date, time);
+            mgr->EndUpdate(this, TRUE);
+        }
+        if (m_last != oldLast && IsToolTracking()) {
+            // The lines moved under a figure being placed: the placing ends.
+            ::ReleaseCapture();
+            SendMessage(WM_CANCELMODE);
+            mgr->CancelTool(this);
+            AttachTool();
+            Invalidate(FALSE);
+        }
+    }
+    if (mgr->GetCurrentToolID() == 11 && IsToolTracking()) Invalidate(FALSE);
+    if (CPaneRecord* record = GetPaneData()) {
+        for (const ToolDrawObject& obj : *record->GetToolList())
+            if (obj.kind == 11 && obj.frequency == GetFreq() && std::strcmp(obj.key, "5") == 0) {
+                InvalidateRect(&m_rcArea[0], FALSE);
+                break;
+            }
+    }
 }

@@ -116,6 +116,9 @@ public:
     // slots (the rest zero) and merges the day's bar in; an unchanged window
     // is only synced.
     BOOL LoadHistory(CStockKey* key, int slots, int fetch, int reserve);
+    // After new day's bars (UpdateDayBars): the window is read again with
+    // them merged in, as LoadHistory does.
+    BOOL MergeDayBars(CStockKey* key, int newBars, int slots, int fetch, int reserve);
     // Takes bars read elsewhere (oldest first) as the whole history: the
     // window holds exactly them and the bar copy is made from them.
     void SetHistory(const QVHistData* records, int count);

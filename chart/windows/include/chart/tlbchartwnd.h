@@ -50,9 +50,13 @@ public:
     BOOL CalcChartInfo(BOOL reset, BOOL* changed) override;
     void GetChartAreaRect(int area, RECT* out) override;
     BOOL OnQuoteUpdated(CStockKey* key) override;
+    // A tick or a quote arrived: the day's bars go into the lines at the
+    // right end; the view follows the end unless the user scrolled away.
+    void UpdateNow() override;
     // The symbol table (1), a changed symbol (2), a quote (3), a reload of
     // the day's ticks (6, with the symbol's text) and new bars (10) rebuild
-    // the lines; unless handled nothing happens.
+    // the lines; a tick (5) extends them (UpdateNow); unless handled nothing
+    // happens.
     void OnVDDataNotify(int kind, const char* data, BOOL handled) override;
     BOOL ScrollBy(int n) override;
     void OnPaneActivate(BOOL active) override;
@@ -162,6 +166,9 @@ private:
     void RepaintNow();
     void WriteBackSettings();
     void DrawFigures(CDC* dc);
+    // After new lines: the data window tool follows the last line while the
+    // view is at the end; a figure being placed ends when the lines moved.
+    void FollowTools(int oldLast);
     RECT PlotArea() const { return m_rcArea[0]; }
 
     std::unique_ptr<CTATLBObj> m_engine;
