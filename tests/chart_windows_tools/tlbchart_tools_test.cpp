@@ -148,6 +148,16 @@ TEST_F(TLBChartTools, PointsToLinesAndBack) {
     EXPECT_TRUE(found);
     EXPECT_EQ(again.barIndex, tp.barIndex);
     EXPECT_TRUE(tlb->IsToolPointVisible(&again, 8, 0));
+    // A figure being moved stays within the shown lines, its value kept and
+    // the view still.
+    const int first = tlb->GetFirstVisible();
+    for (const auto& [step, slot] : {std::pair{-100000, 0}, std::pair{100000, lines - 1 - first}, std::pair{0, tp.barIndex}}) {
+        ToolPoint moved{};
+        ASSERT_TRUE(tlb->ShiftToolPoint(0, &tp, &moved, step));
+        EXPECT_EQ(moved.barIndex, slot) << step;
+        EXPECT_EQ(moved.value, tp.value) << step;
+        EXPECT_EQ(tlb->GetFirstVisible(), first) << step;
+    }
 }
 
 // A trend line dragged on the chart is kept under the key "5" with the end

@@ -154,6 +154,18 @@ BOOL CTLBChartWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int ba
     return TRUE;
 }
 
+BOOL CTLBChartWnd::ShiftToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep) {
+    CStockKey* key = GetStockKey();
+    const int lines = m_engine->GetLineCount();
+    const int filled = CTATLBObj::FilledSlots(m_visible, m_first, lines);
+    if (!key || !in || !out || area != 0 || filled <= 0) return FALSE;
+    // A figure being moved stays within the shown lines; the view keeps still.
+    const int slot = std::clamp(in->barIndex + barStep, 0, filled - 1);
+    m_engine->SetFirstVisible(m_first);
+    m_engine->FillToolPoint(key, std::min(m_first + slot, lines - 1), in->value, out);
+    return TRUE;
+}
+
 BOOL CTLBChartWnd::AnchorToPointExt(int area, ToolDrawObject*, ToolAnchor* anchor, POINT* out, BOOL* found, BOOL) {
     if (found) *found = FALSE;
     if (!GetModeData() || !anchor || !out || anchor->barIndex < 0) return FALSE;

@@ -77,6 +77,7 @@ public:
     BOOL AnchorToToolPoint(int area, int frequency, int date, int time, double value, ToolPoint* out,
                            BOOL* found) override;
     BOOL MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep) override;
+    BOOL ShiftToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep) override;
     BOOL AnchorToPointExt(int area, ToolDrawObject* obj, ToolAnchor* anchor, POINT* out, BOOL* found,
                           BOOL flag) override;
     BOOL UpdateAnchorIndex(int delta, ToolPoint* pt, ToolAnchor* anchor) override;
