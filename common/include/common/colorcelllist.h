@@ -16,18 +16,14 @@
 // Derived lists change how values are written and read, what palette a
 // cell offers and which pop-up opens, through the virtual operations below
 // (their order is fixed).
-#include "win32/afxwin.h"
-#include "win32/ctrl.h"
+#include "common/colorgridlist.h"
 
-#include <set>
-#include <vector>
-
-class CColorCellListCtrl : public CListCtrl {
+// The colour list under the names the colour rule dialogs use; it is the
+// owner-drawn colour grid list, its operations mapped onto the grid's.
+class CColorCellListCtrl : public CColorGridListCtrl {
     DECLARE_DYNAMIC(CColorCellListCtrl)
 
 public:
-    static constexpr UINT kNotifyChosen = 10028;
-    static constexpr UINT kNotifyCancelled = 10029;
     static constexpr int kCellInset = 4;
 
     CColorCellListCtrl();
@@ -51,40 +47,31 @@ public:
     // or one that is not hexadecimal.
     virtual int ParseValue(const CString& text);
 
+    // The grid's operations, through the ones above.
+    BOOL SetCellColor(int row, int column, COLORREF value) override { return SetCellValue(row, column, static_cast<int>(value)); }
+    BOOL GetCellColor(int row, int column, int* value) override { return GetCellValue(row, column, value); }
+    BOOL GetPalette(int row, int column, int* count, COLORREF** colours, int* extra) override;
+    void OpenColorPopup(int row, int column) override { OpenEditor(row, column); }
+    CString ColorToText(COLORREF value) override { return FormatValue(static_cast<int>(value)); }
+    int TextToColor(CString text) override { return ParseValue(text); }
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+
     // Marks a colour column; 0 for a column outside the list, else 1.
-    int MarkColorColumn(int column);
-    BOOL IsColorColumn(int column) const { return m_colorColumns.count(column) != 0; }
+    int MarkColorColumn(int column) { return SetColorColumn(column) ? 1 : 0; }
     // The cell being edited; FALSE when none.
-    BOOL GetCurrentCell(int* row, int* column) const;
-    void ResetCurrentCell();
-    // Measures the row height again from the list's font (room for a swatch).
-    void RemeasureRows();
+    BOOL GetCurrentCell(int* row, int* column) const { return GetEditCell(row, column); }
+    void ResetCurrentCell() { ResetEditCell(); }
     // The list's own palette and default colour (used by GetEditInfo).
+    using CColorGridListCtrl::SetPalette;
     void SetPalette(int count, const COLORREF* colors);
     void SetDefaultColor(COLORREF color) { m_defaultColor = color; }
-    // A cell's rectangle in client coordinates (column 0 included); empty
-    // outside the list.
-    CRect GetCellRect(int row, int column) const;
-    // Paints one swatch (a colour or a rule code) into `rect`.
-    static void DrawSwatch(CDC* dc, const CRect& rect, int value);
 
 protected:
-    void OnCustomDraw(NMHDR* nmhdr, LRESULT* result);
-    void OnLButtonDown(UINT nFlags, CPoint point);
-    LRESULT OnColorChosen(WPARAM wParam, LPARAM lParam);
-    LRESULT OnColorCancelled(WPARAM wParam, LPARAM lParam);
-    DECLARE_MESSAGE_MAP()
-
     // Marks `row`, `column` current (the row selected and focused).
     void SetCurrentCell(int row, int column);
-    void NotifyParent(UINT code);
 
 private:
-    std::set<int> m_colorColumns;
-    std::vector<COLORREF> m_palette;
     COLORREF m_defaultColor = 0;
-    int m_currentRow = -1;
-    int m_currentColumn = -1;
 };
 
 // Quote fields that take no colour rule (names, codes, times, counts ...);

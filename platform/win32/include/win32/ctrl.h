@@ -419,7 +419,10 @@ public:
     BOOL SetColumnWidth(int nCol, int cx) {
         return static_cast<BOOL>(SendMessage(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(nCol), MAKELPARAM(cx, 0)));
     }
+    // Owner-drawn rows (LVS_OWNERDRAWFIXED): the reflected WM_DRAWITEM of
+    // each row and WM_MEASUREITEM of the row height.
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 private:

@@ -2,7 +2,9 @@
 // the other views are shown as a single-column list). Items with sub-item
 // texts, data, states and check boxes; columns kept in a header child; owner
 // data (LVS_OWNERDATA) asking LVN_GETDISPINFO for the visible rows only;
-// custom draw (NM_CUSTOMDRAW); the window's own scroll bars.
+// custom draw (NM_CUSTOMDRAW); owner-drawn rows (LVS_OWNERDRAWFIXED in the
+// report view: the parent measures the row height with WM_MEASUREITEM and
+// paints each row with WM_DRAWITEM); the window's own scroll bars.
 #include "ctrl/ctrl_internal.h"
 #include "win32/gdi_defs.h"
 #include "win32/wnddc.h"
@@ -325,7 +327,8 @@ int HitTest(ListViewState* st, HWND h, POINT pt, UINT* flags, int* subItem) {
     int col0Left = IsReport(h) ? ColumnLeft(st, 0) : 0;
     if ((st->exStyle & LVS_EX_CHECKBOXES) && col == 0 && x >= col0Left + 2 && x < col0Left + 4 + CheckBoxSize()) f = LVHT_ONITEMSTATEICON;
     if (col != 0 && !(st->exStyle & LVS_EX_FULLROWSELECT)) {
-        if (flags) *flags = LVHT_NOWHERE;
+        // A sub-item's text is its label for the sub-item hit test.
+        if (flags) *flags = subItem ? LVHT_ONITEMLABEL : LVHT_NOWHERE;
         return subItem ? row : -1;
     }
     if (flags) *flags = f;
@@ -400,12 +403,29 @@ void Paint(ListViewState* st, HWND h) {
         std::vector<int> order = ColumnOrder(st);
         if (!report) order = {0};
         COLORREF gridColor = GetSysColor(COLOR_BTNFACE);
+        const bool ownerDrawn = report && (StyleOf(h) & LVS_OWNERDRAWFIXED) != 0;
         for (int row = first; row <= last; ++row) {
             RECT rr = RowRect(st, h, row);
             if (rr.bottom <= ps.rcPaint.top || rr.top >= ps.rcPaint.bottom) continue;
             UINT state = StateRef(st, row);
             LPARAM lparam = st->ownerData ? 0 : st->items[static_cast<size_t>(row)].lParam;
             bool selected = (state & LVIS_SELECTED) && showSel;
+            if (ownerDrawn) {
+                DRAWITEMSTRUCT dis{};
+                dis.CtlType = ODT_LISTVIEW;
+                dis.CtlID = static_cast<UINT>(GetDlgCtrlID(h));
+                dis.itemID = static_cast<UINT>(row);
+                dis.itemAction = ODA_DRAWENTIRE;
+                dis.itemState = (selected ? ODS_SELECTED : 0) | ((state & LVIS_FOCUSED) && focused ? ODS_FOCUS : 0) |
+                                (IsWindowEnabled(h) ? 0 : ODS_DISABLED);
+                dis.hwndItem = h;
+                dis.hDC = dc;
+                dis.rcItem = rr;
+                dis.itemData = static_cast<ULONG_PTR>(lparam);
+                if (HWND parent = GetParent(h)) SendMessage(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+                if (!(st = StateAs<ListViewState>(h))) break;
+                continue;
+            }
             COLORREF itemText = TextColor(st), itemBk = TextBkColor(st);
             bool subNotify = false;
             HGDIOBJ itemFont = nullptr;
@@ -570,6 +590,15 @@ void ComputeRowHeight(ListViewState* st, HWND h) {
     SelectObject(dc, old);
     ReleaseDC(h, dc);
     st->rowHeight = std::max<int>(tm.tmHeight + 4, (st->exStyle & LVS_EX_CHECKBOXES) ? CheckBoxSize() + 4 : 0);
+    if ((StyleOf(h) & LVS_OWNERDRAWFIXED) && IsReport(h)) {
+        // The owner may change the height it is offered (the font's).
+        MEASUREITEMSTRUCT mis{};
+        mis.CtlType = ODT_LISTVIEW;
+        mis.CtlID = static_cast<UINT>(GetDlgCtrlID(h));
+        mis.itemHeight = static_cast<UINT>(tm.tmHeight);   // the owner adds its own room
+        if (HWND parent = GetParent(h)) SendMessage(parent, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+        if (mis.itemHeight > 0) st->rowHeight = static_cast<int>(mis.itemHeight);
+    }
 }
 
 void SetCellText(LvItem& it, int sub, const char* text) {
@@ -1301,6 +1330,14 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CREATE: return OnCreate(st, h, msg, wp, lp);
     case WM_SETFONT: return OnSetFont(st, h, msg, wp, lp);
     case WM_SIZE: return OnSize(st, h, msg, wp, lp);
+    case WM_WINDOWPOSCHANGED:
+        // An owner-drawn list asks its owner for the row height again.
+        if (StyleOf(h) & LVS_OWNERDRAWFIXED) {
+            ComputeRowHeight(st, h);
+            Layout(st, h);
+            InvalidateRect(h, nullptr, TRUE);
+        }
+        return DefWindowProc(h, msg, wp, lp);
     case WM_STYLECHANGED: return OnStyleChanged(st, h, msg, wp, lp);
     case WM_PAINT: Paint(st, h); return 0;
     case WM_ERASEBKGND: return 1;

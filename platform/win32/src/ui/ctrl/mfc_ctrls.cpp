@@ -354,8 +354,10 @@ int CListCtrl::InsertColumn(int nCol, LPCSTR lpszColumnHeading, int nFormat, int
 }
 
 void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) { t_notDrawn = true; }
+void CListCtrl::MeasureItem(LPMEASUREITEMSTRUCT) { t_notDrawn = true; }
 BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (ReflectOwnerDraw(this, message, lParam, pResult, [](CWnd* w, LPDRAWITEMSTRUCT d) { static_cast<CListCtrl*>(w)->DrawItem(d); }, nullptr))
+    if (ReflectOwnerDraw(this, message, lParam, pResult, [](CWnd* w, LPDRAWITEMSTRUCT d) { static_cast<CListCtrl*>(w)->DrawItem(d); },
+                         [](CWnd* w, LPMEASUREITEMSTRUCT m) { static_cast<CListCtrl*>(w)->MeasureItem(m); }))
         return TRUE;
     return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
