@@ -468,6 +468,9 @@ public:
     // The category colours (6419) and field colour rules (6420) dialogs.
     void OnCategoryColors();
     void OnFieldColorRules();
+    // The customisation sheet of the two user tool bars (6220): the buttons
+    // and text style of each; a changed bar is rebuilt and stored.
+    void OnCustomizeToolBars();
     // Checks the item of the preset in use.
     void OnUpdateColorPreset(CCmdUI* pCmdUI);
     // Commands 500-514: the trade page with view group id - 500.

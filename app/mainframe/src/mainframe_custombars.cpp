@@ -1,0 +1,40 @@
+// The main frame's customisation of its two user tool bars.
+#include "app/mainframe/mainframe.h"
+
+#include "common/toolbarcustomize.h"
+#include "qvcommon/qvcommon.h"
+#include "zirevu/dbchecker.h"
+
+void CMainFrame::OnCustomizeToolBars()
+{
+    CSingleDBChecker checker;
+    if (!checker.Check(this))
+        return;
+    CToolbarCustomizeSheet sheet(this, &GetCommandCatalogIds(), GetCommandBars());
+    for (int i = 0; i < 2; ++i) {
+        CToolbarCustomizePage* page = sheet.GetCustomizePage(i);
+        page->m_ids.RemoveAll();
+        page->m_ids.Append(m_customBars[i].commands);
+        page->m_nTextStyle = m_customBars[i].textOption;
+    }
+    if (qvDoModal(&sheet) != IDOK)
+        return;
+    BOOL changed = FALSE;
+    for (int i = 0; i < 2; ++i) {
+        CToolbarCustomizePage* page = sheet.GetCustomizePage(i);
+        CustomBar& bar = m_customBars[i];
+        BOOL same = page->m_nTextStyle == bar.textOption && page->m_ids.GetSize() == bar.commands.GetSize();
+        for (INT_PTR k = 0; same && k < page->m_ids.GetSize(); ++k) same = page->m_ids[k] == bar.commands[k];
+        if (same)
+            continue;   // the bar stays as it is
+        bar.commands.RemoveAll();
+        bar.commands.Append(page->m_ids);
+        bar.textOption = page->m_nTextStyle;
+        BuildCustomToolBar(i, TRUE);
+        changed = TRUE;
+    }
+    if (changed) {
+        SaveCustomBars();
+        RecalcLayout();
+    }
+}
