@@ -122,11 +122,11 @@ TEST_F(ScreensTest, WebPagesNeedALoginExceptOnScreensFiveToSeven)
 {
     ASSERT_TRUE(tmpl_->OpenPage(nullptr, 0, 0));
     qvResetErrCode();
-    EXPECT_FALSE(tmpl_->OpenPage("http://www.example.com/news", 0, 0));
+    EXPECT_FALSE(tmpl_->OpenPage("http://127.0.0.1:9/news", 0, 0));
     EXPECT_EQ(qvGetErrCode(), kErrDocNotLoggedIn);
-    CqvDoc* web = tmpl_->OpenPage("http://www.example.com/news?id=3", 6, 0);
+    CqvDoc* web = tmpl_->OpenPage("http://127.0.0.1:9/news?id=3", 6, 0);
     ASSERT_TRUE(web) << qvGetErrText();
-    EXPECT_STREQ(web->GetWebAddress(), "http://www.example.com/news?id=3");
+    EXPECT_STREQ(web->GetWebAddress(), "http://127.0.0.1:9/news?id=3");
 }
 
 TEST_F(ScreensTest, FrameIgnoresCloseAndCyclingAndRestoreSizes)

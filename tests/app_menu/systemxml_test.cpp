@@ -3,6 +3,7 @@
 
 #include "resources/strings.h"
 #include "resources/sysxml.h"
+#include "simweb/website.h"
 #include "test_home.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,10 @@ TEST_P(BuiltInSystemXml, LoadsAndLeadsOnlyToAddressesThatExist) {
             CModuleGroup group;
             EXPECT_TRUE(config.GetUrlMap(std::stoi(url.substr(11)))->GetGroup(std::stoi(url.substr(11)), group)) << url;
             EXPECT_FALSE(group.m_items.empty()) << url;
+        } else if (url.rfind("http-F10://[SORVIK.HTMLSERVER]", 0) == 0) {
+            // The company profile of the maker's site (the simulated one serves it).
+            const std::string profile = simweb::WebSite::ProfilePath("");
+            EXPECT_EQ(url.substr(30, url.find('?') - 30), profile.substr(0, profile.find('?'))) << url;
         } else if (url.rfind("command://", 0) == 0) {
             UINT id = 0;
             EXPECT_TRUE(config.LookupCommandName(url.substr(10).c_str(), id)) << url;

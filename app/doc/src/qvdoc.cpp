@@ -145,6 +145,16 @@ void CqvDoc::RestoreAddress(const CPageUrl& url, int nLevel)
     m_nModified = nLevel;
 }
 
+void CqvDoc::SetPageUrl(const CPageUrl& url)
+{
+    *m_pUrl = url;
+    if (IsWebDoc()) {
+        m_strWebAddress = GetUrlSchemeText(url.GetKind()) + "://" + url.GetAddress();
+        if (!url.GetQuery().IsEmpty())
+            m_strWebAddress += "?" + url.GetQuery();
+    }
+}
+
 BOOL CqvDoc::IsModified() { return CDocument::IsModified(); }
 void CqvDoc::SetModifiedFlag(BOOL) {}
 

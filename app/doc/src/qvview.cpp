@@ -8,6 +8,7 @@
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvprintdialog.h"
 #include "app/startup/sorvikapp.h"
+#include "info/htmlviewwnd.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
 #include "pages/pageviewwnd.h"
@@ -89,8 +90,18 @@ CRuntimeClass* CqvView::ChooseChildClass() const
 void CqvView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
-    // Re-using a browser view for another web address comes with the browser
-    // view (later); every update builds the window afresh.
+    // A browser view that has not navigated too often shows the next web
+    // address of its document itself.
+    {
+        CqvDoc* doc = GetDocument();
+        auto* html = dynamic_cast<CHtmlViewWnd*>(m_pChild);
+        if (doc && !doc->GetUrlText().IsEmpty() && html && html->GetSafeHwnd() &&
+            !m_pChild->IsKindOf(CRuntimeClass::FromName("CF10ProfileView")) &&
+            html->GetNavigationCount() < CHtmlViewWnd::kMaxReuseNavigations && doc->GetKind() == URL_HTTP) {
+            html->Reopen(doc->GetUrlText());
+            return;
+        }
+    }
     if (m_pChild) {
         if (m_pChild->GetSafeHwnd())
             m_pChild->DestroyWindow();  // deletes itself
@@ -174,7 +185,7 @@ BOOL CqvView::PrintsItself() const
 {
     const CqvDoc* doc = GetDocument();
     if (!doc || doc->GetKind() == URL_HTTP || doc->GetKind() == URL_HTTP2)
-        return FALSE;  // the browser view prints web pages (later)
+        return FALSE;  // the browser view prints web pages
     if (doc->IsModuleDoc()) {
         switch (doc->GetModuleNo()) {
         case 0: case 2: case 3: case 8: case 9: case 10: case 11: case 14: case 22: case 23: return FALSE;
@@ -182,6 +193,18 @@ BOOL CqvView::PrintsItself() const
         }
     }
     return TRUE;
+}
+
+CHtmlViewWnd* CqvView::BrowserChild() const
+{
+    // Web documents and the module views of modules 2 and 22 print through
+    // their browser.
+    const CqvDoc* doc = GetDocument();
+    if (!doc || !HasChildWindow())
+        return nullptr;
+    const BOOL web = doc->GetKind() == URL_HTTP || doc->GetKind() == URL_HTTP2;
+    const BOOL browserModule = doc->IsModuleDoc() && (doc->GetModuleNo() == 2 || doc->GetModuleNo() == 22);
+    return web || browserModule ? dynamic_cast<CHtmlViewWnd*>(m_pChild) : nullptr;
 }
 
 BOOL CqvView::AskPrintMode(HDC* phDC)
@@ -218,8 +241,11 @@ void CqvView::OnFilePrint()
     if (!CanPrintNow() || !checker.Check(this))
         return;
     m_bPreview = FALSE;
-    if (!PrintsItself())
+    if (!PrintsItself()) {
+        if (auto* html = BrowserChild())
+            html->Print();
         return;
+    }
     HDC hdc = nullptr;
     if (!AskPrintMode(&hdc))
         return;
@@ -248,8 +274,13 @@ void CqvView::OnFilePrint()
 void CqvView::OnFilePrintPreview()
 {
     CSingleDBChecker checker;
-    if (!CanPrintNow() || !checker.Check(this) || !PrintsItself())
+    if (!CanPrintNow() || !checker.Check(this))
         return;
+    if (!PrintsItself()) {
+        if (auto* html = BrowserChild())
+            html->PrintPreview();
+        return;
+    }
     delete m_pPreviewState;
     m_pPreviewState = new CPrintPreviewState;
     m_bPreview = TRUE;

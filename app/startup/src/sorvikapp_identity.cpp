@@ -4,6 +4,10 @@
 #include "app/startup/appregconfig.h"
 #include "app/startup/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
+#include "app/startup/appwnd.h"
+#include "common/colorset.h"
+#include "common/fontmgr.h"
+#include "pages/sysparam.h"
 
 #include "resources/ui.h"
 
@@ -191,4 +195,31 @@ void CSorvikApp::RecordInstalledApp() {
     s_profileName = g_appId;
     SetRegistryKey(s_registryKey);
     m_pszProfileName = s_profileName;
+}
+
+BOOL CSorvikApp::ExpandHtmlStyle(CString& strOut, CFontSet* pFonts, CColorSet* pColors) const {
+    if (!pColors) return FALSE;
+    const int base = pFonts ? pFonts->GetSize() : CSysParam::ScreenDefaultFontSize();
+    auto step = [](int size, int steps) { return g_pFontMgr ? g_pFontMgr->StepFontSize(size, steps) : size + steps; };
+    const int large = step(base, 1);
+    const int small = step(base, -1);
+    const int xsmall = step(small, -1);
+    const int xxsmall = step(xsmall, -1);
+    const int xxxsmall = step(xxsmall, -1);
+    pColors->GetHtmlStyle(strOut);
+    const struct {
+        const char* name;
+        int size;
+    } sizes[] = {{"[FONTSIZE_SMALL]", small},     {"[FONTSIZE_NORMAL]", base},     {"[FONTSIZE_LARGE]", large},
+                 {"[FONTSIZE_XSMALL]", xsmall},   {"[FONTSIZE_XXSMALL]", xxsmall}, {"[FONTSIZE_XXXSMALL]", xxxsmall}};
+    for (const auto& s : sizes) {
+        CString number;
+        number.Format("%d", s.size);
+        strOut.Replace(s.name, number);
+    }
+    return TRUE;
+}
+
+BOOL CSorvikApp::ExpandHtmlStyle(CString& strOut, CFontSet* pFonts, CWnd* pWnd) const {
+    return ExpandHtmlStyle(strOut, pFonts, GetColorSetOfWnd(pWnd));
 }

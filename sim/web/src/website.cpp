@@ -200,6 +200,8 @@ sim::HttpResponse NoticePage(const sim::HttpRequest& req) {
 
 sim::HttpResponse Profile(const sim::HttpRequest& req) {
     std::string symbol = FormValue(req.query, "symbol");
+    // The profile view's own form names the symbol "@symbolid".
+    if (symbol.empty()) symbol = FormValue(req.query, "@symbolid");
     const std::string code = symbol.substr(0, symbol.find('.'));
     for (const Company& c : Companies()) {
         if (code != c.code) continue;

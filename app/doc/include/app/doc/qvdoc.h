@@ -92,6 +92,9 @@ public:
     // Puts back the address and level a save changed (the history keeps the
     // page in a file of its own while the document keeps its address).
     void RestoreAddress(const CPageUrl& url, int nLevel);
+    // The address a web page view reports for the page it shows; the web
+    // address follows it (scheme, address and query).
+    void SetPageUrl(const CPageUrl& url);
 
     // Level 0 unchanged, 1 changed (saved unasked on close), 2 changed
     // (asked on close). Raises the level unless forced.

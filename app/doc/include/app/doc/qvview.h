@@ -8,6 +8,7 @@ class CChildViewWnd;
 class CqvDoc;
 class CPrintInfo;
 class CMainFrame;
+class CHtmlViewWnd;
 
 // Messages of the view.
 constexpr UINT kMsgViewSymbol = 0x601;       // a symbol text for the hosted window
@@ -68,6 +69,8 @@ protected:
     CMainFrame* GetMainFrame() const;
     // FALSE for documents that print through their browser or not at all.
     BOOL PrintsItself() const;
+    // The hosted browser view of a document that prints through it, or null.
+    CHtmlViewWnd* BrowserChild() const;
     // The print dialog; sets the print mode. FALSE when cancelled.
     BOOL AskPrintMode(HDC* phDC);
 

@@ -159,6 +159,11 @@ public:
     // The typed page of the symbol's kind alone (no custom page).
     CString GetDefaultSymbolPageUrl(BOOL bFirst, LPCSTR pszSymbol) const;
     BOOL BuildWebHeaders(LPCSTR pszUrl, CString& strHeaders) const;
+    // The colour scheme's HTML style with its font-size placeholders filled
+    // from the font set's size (the system default without one); FALSE
+    // without a colour scheme. The second form takes the window's scheme.
+    BOOL ExpandHtmlStyle(CString& strOut, CFontSet* pFonts, CColorSet* pColors) const;
+    BOOL ExpandHtmlStyle(CString& strOut, CFontSet* pFonts, CWnd* pWnd) const;
     // The host of the maker's Quenta web server (a setting; empty when unset).
     const CString& GetQuentaHtmlServer() const { return m_strQuentaServer; }
     void SetQuentaHtmlServer(LPCSTR pszHost) { m_strQuentaServer = pszHost ? pszHost : ""; }

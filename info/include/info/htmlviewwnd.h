@@ -1,0 +1,197 @@
+#pragma once
+// CHtmlViewWnd: the view window of a page document whose address is a web
+// page ("http" or "http2"). It shows the page in a browser control of its
+// own, is the page's host (window.external), and keeps the document in step
+// with the page: title, address (with the HTML server put back as
+// "[SORVIK.HTMLSERVER]"), recent pages and page history.
+//
+// Scripts of the page reach the host operations of CHtmlExternal; the view
+// calls script functions of the page ("OnSetCSS", "OnHtmlDataChange",
+// "OnGetHtmlMenuData", "OnSorvikExternalonunload") when styles, data
+// channels or the side menu change and when it goes.
+#include "app/doc/childviewwnd.h"
+#include "common/fontmgr.h"
+#include "web/htmlexternal.h"
+
+#include <map>
+#include <memory>
+
+class CQVHtmlCtrl;
+class CMainFrame;
+class CColorSet;
+
+// The side-menu state of a page: selected item, group, first side-pane
+// content, substitution list ("key$value,..."), second side-pane content.
+class CHtmlMenuRecord {
+public:
+    void Reset();
+    // `address` with every "[key]" of the substitution list replaced by its value.
+    CString ExpandAddress(const CString& address) const;
+
+    CString m_strItem = "-1";
+    CString m_strGroup = "-1";
+    CString m_strContent;
+    CString m_strSubstitutions;
+    CString m_strSecondContent;
+};
+
+class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
+    DECLARE_DYNCREATE(CHtmlViewWnd)
+public:
+    // A browser view is re-used for the next web address of its document
+    // while it navigated fewer times than this.
+    static constexpr int kMaxReuseNavigations = 500;
+    static constexpr UINT kMsgSymbol = 0x601;
+    static constexpr UINT kMsgColors = 0x604;
+    static constexpr UINT kMsgRefresh = 0x605;
+    static constexpr UINT kMsgLoginResult = 0x46E;
+    static constexpr UINT kMsgLayout = 0x52D;
+
+    CHtmlViewWnd();
+    ~CHtmlViewWnd() override;
+
+    // ---- view-window hooks
+    void OnInitialUpdate() override;
+    void PrintContent(CDC* pDC, int nPrintMode, int nOrientation, CPrintInfo* pInfo) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // ---- navigation
+    virtual BOOL IsKnownSymbol(const CString& symbol);
+    virtual void ResizeBrowser(int cx, int cy);
+    virtual void ShowSymbolList(const CString& symbols);
+    virtual void ShowSymbol(const CString& symbol);
+    // Makes the document follow a new page address; FALSE (nothing changed)
+    // before the page reported itself or for an address that is no web page.
+    virtual BOOL NavigateDocument(const CString& address, BOOL bKeepScheme, BOOL bHistory);
+    void NavigateTo(const CString& address, BOOL bKeepScheme, BOOL bHistory, BOOL bResolve);
+    void NavigateUrl(const CString& address, const CString& headers, BOOL bResolve);
+    // Re-uses the view for another address of its document (the owner view).
+    void Reopen(const CString& address);
+    void ResetPageState();
+    void DropDataChannels();
+    void ClearDataChannels();
+    void FireEvent(LPCSTR name, const CStringArray& args);
+    BOOL Print();
+    BOOL PrintPreview();
+    void UpdateSidePaneMenu();
+    void ExecuteMenuItem(const CString& text);
+    void ApplyKeyboardFilter();
+    int GetNavigationCount() const { return m_nNavigations; }
+    CQVHtmlCtrl* GetHtmlCtrl() const { return m_pCtrl.get(); }
+
+    // Removes the tag of an address: the part from its vertical bar up to,
+    // not including, the first "&c" after it (nothing without "&c").
+    static void StripAddressTag(CString& address);
+    // Exchange code -> page path from "path;code,path;code,...".
+    static void ParsePageKeyMap(const CString& text, std::map<CString, CString>& out);
+    // The key of a data channel: "[name1][name2][name3]".
+    static CString ChannelKey(const CString& n1, const CString& n2, const CString& n3);
+
+    // ---- what the page reported
+    const CString& GetDocAddress() const { return m_strDocAddress; }
+    const CString& GetPageAddress() const { return m_strPageAddress; }
+    const CString& GetPageTitle() const { return m_strPageTitle; }
+    const CString& GetSymbolId() const { return m_strSymbol; }
+    BOOL IsStyleMode() const { return m_nStyleMode != 0; }
+    const CString& GetStyleText() const { return m_strStyle; }
+
+    // ---- page host operations
+    void SetPageInfo(CString& address, CString& title) override;
+    void SetPageContext(CString& area, CString& symbol, CString& mode) override;
+    void OpenSymbol(CString& text, CString& mode) override;
+    void OpenSymbolChart(CString& text, CString& letter) override;
+    void ShowSymbolInput(CString& text) override;
+    void SetSharedValues(CString& first, CString& second, CString& third) override;
+    void GetSharedValue(int index, CString& out) override;
+    void SetNeighbourSymbols(CString& previous, CString& next) override;
+    void GetBrowserSize(CString& out) override;
+    void OnProgress(int progress, int maximum) override;
+    void OnDocumentComplete(CString& address) override;
+    void OnBeforeNavigate(CString& address, int flags, CString& targetFrame, CString& postData, CString& headers,
+                          BOOL* cancel) override;
+    void IsActiveView(int* active) override;
+    void SetNamedValue(CString& name, CString& value) override;
+    void GetNamedValue(CString& name, CString& out) override;
+    void OnWriteLog(CString& text) override;
+    void GetHtmlData(CString& name1, CString& name2, CString& name3, CString& out) override;
+    void AddHtmlData(CString& name1, CString& name2, CString& name3) override;
+    void RemoveHtmlData(CString& name1, CString& name2, CString& name3) override;
+    void ClearHtmlData(CString& name1, CString& name2, CString& name3) override;
+    void GetEnvValue(CString& name, CString& parameter, CString& a3, CString& out) override;
+    int SetStyleMode(CString& a, CString& b) override;
+    void OpenUrl(CString& address) override;
+    void OpenSymbolDefault(CString& text) override;
+    void SetParamsFromPage(CString&, CString&, CString&) override {}
+    void GetParamsForPage(CString&, CString&, CString&, CString&) override {}
+    void RegistryValueExists(CString& path, int* exists) override;
+    void RefreshLayout() override;
+    void OpenTypedUrl(CString& parameter) override;
+    void SetDetailParamsFromPage(CString&, CString&, CString&) override {}
+    void GetDetailParamsForPage(CString&, CString&, CString&, CString&) override {}
+    void ShowSymbolList(CString& symbols) override { ShowSymbolList(static_cast<const CString&>(symbols)); }
+    void Reserved44(CString&) override {}
+    void Reserved45(CString&, CString&) override {}
+    void Reserved46(CString&, CString&) override {}
+    void SelectMenu(CString group, CString item) override;
+    void SetMenuContent(CString& text) override;
+    void SetMenuSubstitutions(CString& text) override;
+    void SetMenuSecondContent(CString& text) override;
+    void GetSymbolDisplayName(CString& symbol, CString& out) override;
+    void SetPageKeyMap(CString& text) override;
+    void Reserved56(CString&, CString&) override {}
+
+    // The key of a shared page value: "<screen mode>_<kind>_<name>".
+    static CString SharedValueKey(int screenMode, char kind, const CString& name);
+
+protected:
+    CMainFrame* MainFrame() const;
+    BOOL IsActivePage() const;
+    // The page style text from the colour scheme's HTML style at the view's sizes.
+    void BuildStyleTexts();
+    void PostLayout();
+    // The page's data channel changed (quote notification kind 39).
+    void OnHtmlDataNotify(const char* record);
+
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnSetFocus(CWnd* pOldWnd);
+    void OnDestroy();
+    LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLoginResult(WPARAM wParam, LPARAM lParam);
+    LRESULT OnShowSymbolMsg(WPARAM wParam, LPARAM lParam);
+    LRESULT OnColorsChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRefreshMsg(WPARAM wParam, LPARAM lParam);
+    void OnCopy();
+    void OnPrevSymbol();
+    void OnNextSymbol();
+    void OnOpenSymbolPage(UINT nID);
+    void OnFontSize(UINT nID);
+    void OnUpdateEnabled(CCmdUI* pCmdUI);
+    void OnUpdateDisabled(CCmdUI* pCmdUI);
+    void OnUpdatePrevSymbol(CCmdUI* pCmdUI);
+    void OnUpdateNextSymbol(CCmdUI* pCmdUI);
+    void OnUpdateFontSize(CCmdUI* pCmdUI);
+
+    std::unique_ptr<CQVHtmlCtrl> m_pCtrl;
+    int m_nNavigations = 0;
+    CString m_strDocAddress;
+    CString m_strPageAddress;
+    CString m_strPageTitle;
+    CString m_strArea;
+    CString m_strSymbol;
+    CString m_strMode;
+    CString m_strPrevSymbol;
+    CString m_strNextSymbol;
+    // Data channels by key: their three names and the data last read.
+    CMapStringToString m_channelName1, m_channelName2, m_channelName3, m_channelData;
+    CString m_strStyle;
+    CFontSet m_fonts;
+    CString m_strStyle2;
+    int m_nStyleMode = 0;
+    std::unique_ptr<CHtmlMenuRecord> m_pMenu;
+    std::map<CString, CString> m_pageKeys;
+    BOOL m_bNotifyRegistered = FALSE;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,1111 @@
+// The web page view of a page document and the page's host.
+#include "info/htmlviewwnd.h"
+
+#include "app/doc/childframe.h"
+#include "app/doc/pageurl.h"
+#include "app/doc/qvdoc.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/startup/appwnd.h"
+#include "app/startup/sorvikapp.h"
+#include "common/colorset.h"
+#include "common/stockmgr.h"
+#include "common/symbolinput.h"
+#include "pages/sysparam.h"
+
+#include "quote/vdapi.h"
+#include "qvlog/qvlog.h"
+#include "qvs/qvsapi.h"
+#include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
+#include "web/qvhtmlctrl.h"
+#include "win32/registry.h"
+#include "resources/strings.h"
+
+#include <cstring>
+#include <map>
+#include <utility>
+
+IMPLEMENT_DYNCREATE(CHtmlViewWnd, CChildViewWnd)
+
+namespace {
+
+CQVLog& Log()
+{
+    static CQVLog log("CHtmlViewWnd");
+    return log;
+}
+
+constexpr const char* kHtmlServerMacro = "[SORVIK.HTMLSERVER]";
+constexpr const char* kHelpMarker = ";TarvelHELP";
+constexpr UINT kStrWebPage = 40000;
+
+// Page values kept for the pages of one main frame.
+std::map<std::pair<const void*, CString>, CString>& SharedValues()
+{
+    static std::map<std::pair<const void*, CString>, CString> values;
+    return values;
+}
+
+CString HtmlServerText()
+{
+    return g_pStockMgr ? g_pStockMgr->GetHtmlServer() : CString();
+}
+
+// The text between two positions of an upper-case copy of the query.
+CString QueryValue(const CString& text, LPCSTR key)
+{
+    CString upper = text;
+    upper.MakeUpper();
+    const int at = upper.Find(key);
+    if (at < 0)
+        return CString();
+    const int start = at + static_cast<int>(std::strlen(key));
+    const int end = text.Find('&', start);
+    return end < 0 ? text.Mid(start) : text.Mid(start, end - start);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- side menu
+
+void CHtmlMenuRecord::Reset()
+{
+    m_strItem = "-1";
+    m_strGroup = "-1";
+    m_strContent.Empty();
+    m_strSubstitutions.Empty();
+    m_strSecondContent.Empty();
+}
+
+CString CHtmlMenuRecord::ExpandAddress(const CString& address) const
+{
+    CString out = address;
+    int pos = 0;
+    for (CString item = m_strSubstitutions.Tokenize(",", pos); !item.IsEmpty();
+         item = m_strSubstitutions.Tokenize(",", pos)) {
+        const int dollar = item.Find('$');
+        if (dollar <= 0)
+            continue;
+        out.Replace("[" + item.Left(dollar) + "]", item.Mid(dollar + 1));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- the view
+
+BEGIN_MESSAGE_MAP(CHtmlViewWnd, CChildViewWnd)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_SETFOCUS()
+    ON_WM_DESTROY()
+    ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
+    ON_MESSAGE(CHtmlViewWnd::kMsgLoginResult, OnLoginResult)
+    ON_MESSAGE(CHtmlViewWnd::kMsgSymbol, OnShowSymbolMsg)
+    ON_MESSAGE(CHtmlViewWnd::kMsgColors, OnColorsChanged)
+    ON_MESSAGE(CHtmlViewWnd::kMsgRefresh, OnRefreshMsg)
+    ON_COMMAND(6113, OnCopy)
+    ON_COMMAND(6204, OnPrevSymbol)
+    ON_COMMAND(6205, OnNextSymbol)
+    ON_COMMAND_RANGE(6481, 6482, OnOpenSymbolPage)
+    ON_COMMAND_RANGE(6105, 6107, OnFontSize)
+    ON_UPDATE_COMMAND_UI(6113, OnUpdateEnabled)
+    ON_UPDATE_COMMAND_UI(6203, OnUpdateEnabled)
+    ON_UPDATE_COMMAND_UI(6204, OnUpdatePrevSymbol)
+    ON_UPDATE_COMMAND_UI(6205, OnUpdateNextSymbol)
+    ON_UPDATE_COMMAND_UI_RANGE(6105, 6107, OnUpdateFontSize)
+    ON_UPDATE_COMMAND_UI_RANGE(5022, 5023, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI_RANGE(6102, 6104, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI_RANGE(6108, 6112, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI_RANGE(6114, 6116, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(6118, OnUpdateDisabled)
+END_MESSAGE_MAP()
+
+CHtmlViewWnd::CHtmlViewWnd() = default;
+CHtmlViewWnd::~CHtmlViewWnd() = default;
+
+CMainFrame* CHtmlViewWnd::MainFrame() const
+{
+    return dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(const_cast<CHtmlViewWnd*>(this)));
+}
+
+BOOL CHtmlViewWnd::IsActivePage() const
+{
+    return IsOnCurrentScreen();
+}
+
+BOOL CHtmlViewWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
+    return CChildViewWnd::PreCreateWindow(cs);
+}
+
+int CHtmlViewWnd::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CChildViewWnd::OnCreate(lpcs) == -1)
+        return -1;
+    m_fonts.ResetSize();
+    if (!MainFrame())
+        return -1;
+    // The view's own control: the page runs inside this view only.
+    m_pCtrl = std::make_unique<CQVHtmlCtrl>();
+    CColorSet* colors = GetColorSetOfWnd(this);
+    if (!m_pCtrl->Create(CRect(0, 0, 0, 0), this, 1, 3, colors ? colors->GetStyle() : 0)) {
+        m_pCtrl.reset();
+        return -1;
+    }
+    m_pCtrl->SetHtmlExternal(this);
+    m_pCtrl->Navigate2("about:blank");
+    m_pCtrl->ShowWindow(SW_SHOW);
+    m_pCtrl->Set3DBorder(FALSE);
+    if (!g_pStockMgr || !g_pStockMgr->AddNotifyWnd(GetSafeHwnd()))
+        return -1;
+    m_bNotifyRegistered = TRUE;
+    m_pMenu = std::make_unique<CHtmlMenuRecord>();
+    return 0;
+}
+
+void CHtmlViewWnd::OnInitialUpdate()
+{
+    if (!m_pCtrl)
+        return;
+    m_pCtrl->SetHtmlExternal(this);
+    CqvDoc* doc = GetDocument();
+    m_strDocAddress = doc ? doc->GetUrlText() : CString();
+    StripAddressTag(m_strDocAddress);
+    CString address = m_strDocAddress;
+    if (doc && doc->GetKind() == URL_HTTP2)
+        address.Replace("http2", "http");
+    CString headers;
+    if (CSorvikApp* app = GetSorvikApp())
+        app->BuildWebHeaders(m_strDocAddress, headers);
+    BuildStyleTexts();
+    m_strPrevSymbol.Empty();
+    m_strNextSymbol.Empty();
+    ApplyKeyboardFilter();
+    m_pCtrl->SetHeaderText(headers);
+    NavigateUrl(address, headers, TRUE);
+    CRect rect;
+    GetClientRect(&rect);
+    ResizeBrowser(rect.Width(), rect.Height());
+}
+
+void CHtmlViewWnd::Reopen(const CString& address)
+{
+    if (!m_pCtrl)
+        return;
+    m_pCtrl->Stop();
+    ResetPageState();
+    NavigateTo(address, FALSE, FALSE, TRUE);
+}
+
+void CHtmlViewWnd::StripAddressTag(CString& address)
+{
+    const int bar = address.Find('|');
+    if (bar < 0)
+        return;
+    const int tag = address.Find("&c", bar);
+    if (tag < 0)
+        return;
+    address.Delete(bar, tag - bar);
+}
+
+void CHtmlViewWnd::ParsePageKeyMap(const CString& text, std::map<CString, CString>& out)
+{
+    out.clear();
+    int pos = 0;
+    for (CString part = text.Tokenize(",", pos); !part.IsEmpty(); part = text.Tokenize(",", pos)) {
+        const int semi = part.Find(';');
+        if (semi < 0)
+            continue;
+        int inner = semi + 1;
+        const CString code = part.Tokenize(";", inner);
+        const CString path = part.Left(semi);
+        if (!code.IsEmpty() && !path.IsEmpty())
+            out[code] = path;
+    }
+}
+
+CString CHtmlViewWnd::ChannelKey(const CString& n1, const CString& n2, const CString& n3)
+{
+    CString key;
+    key.Format("[%s][%s][%s]", n1.GetString(), n2.GetString(), n3.GetString());
+    return key;
+}
+
+CString CHtmlViewWnd::SharedValueKey(int screenMode, char kind, const CString& name)
+{
+    CString key;
+    key.Format("%d_%c_%s", screenMode, kind, name.GetString());
+    return key;
+}
+
+void CHtmlViewWnd::BuildStyleTexts()
+{
+    CSorvikApp* app = GetSorvikApp();
+    CColorSet* colors = GetColorSetOfWnd(this);
+    if (app && colors)
+        app->ExpandHtmlStyle(m_strStyle, &m_fonts, colors);
+    if (colors)
+        colors->GetHtmlStyle2(m_strStyle2);
+}
+
+void CHtmlViewWnd::PostLayout()
+{
+    if (m_pCtrl && m_pCtrl->GetSafeHwnd())
+        m_pCtrl->PostMessage(kMsgLayout, 0, 0);
+}
+
+void CHtmlViewWnd::ApplyKeyboardFilter()
+{
+    if (m_pCtrl)
+        m_pCtrl->SetbFilterKeyboard(g_pSysParam ? g_pSysParam->GetKeyBoardType() : 0);
+}
+
+BOOL CHtmlViewWnd::IsKnownSymbol(const CString& symbol)
+{
+    CString area;
+    return !symbol.IsEmpty() && CStaticKey::GetFieldString(symbol, FID_AREA_CODE, area) && !area.IsEmpty();
+}
+
+void CHtmlViewWnd::ResizeBrowser(int cx, int cy)
+{
+    if (m_pCtrl && m_pCtrl->GetSafeHwnd())
+        m_pCtrl->MoveWindow(0, 0, cx, cy, TRUE);
+}
+
+void CHtmlViewWnd::ShowSymbolList(const CString&) {}
+
+void CHtmlViewWnd::ResetPageState()
+{
+    DropDataChannels();
+}
+
+// ---------------------------------------------------------------- navigation
+
+void CHtmlViewWnd::NavigateTo(const CString& address, BOOL bKeepScheme, BOOL bHistory, BOOL bResolve)
+{
+    CSorvikApp* app = GetSorvikApp();
+    CString headers;
+    if (app)
+        app->BuildWebHeaders(address, headers);
+    ++m_nNavigations;
+    m_pageKeys.clear();
+    const CString expanded = app ? app->ExpandUrlMacros(address) : address;
+    NavigateDocument(expanded, bKeepScheme, bHistory);
+    NavigateUrl(expanded, headers, bResolve);
+}
+
+void CHtmlViewWnd::NavigateUrl(const CString& address, const CString& headers, BOOL)
+{
+    if (address.IsEmpty() || !m_pCtrl)
+        return;
+    CString url = address;
+    while (url.Replace(kHelpMarker, "") > 0) {
+    }
+    if (CSorvikApp* app = GetSorvikApp())
+        url = app->ExpandUrlMacros(url);
+    // A document of kind http2 navigates as plain http.
+    if (url.Left(8).CompareNoCase("http2://") == 0)
+        url = "http://" + url.Mid(8);
+    m_pCtrl->Navigate(url, 2, nullptr, headers.IsEmpty() ? nullptr : headers.GetString());
+}
+
+BOOL CHtmlViewWnd::NavigateDocument(const CString& address, BOOL bKeepScheme, BOOL bHistory)
+{
+    if (m_strPageAddress.IsEmpty())
+        return FALSE;
+    CPageUrl url;
+    if (!url.Parse(address) || (url.GetKind() != URL_HTTP && url.GetKind() != URL_HTTP2))
+        return FALSE;
+    CPageUrl old;
+    old.Parse(m_strPageAddress);
+    ResetPageState();
+    m_strPageAddress.Empty();
+    m_strPageTitle.Empty();
+    m_strArea.Empty();
+    m_strSymbol.Empty();
+    m_strMode.Empty();
+    m_strPrevSymbol.Empty();
+    m_strNextSymbol.Empty();
+    if (address.Right(4).CompareNoCase(".pdf") == 0)
+        return FALSE;
+    CString newAddress = address;
+    if (bKeepScheme && old.GetKind() != url.GetKind()) {
+        if (old.GetKind() == URL_HTTP)
+            newAddress.Replace("http2", "http");
+        else if (newAddress.Find("http2") < 0)
+            newAddress.Replace("http", "http2");
+    }
+    m_strDocAddress = newAddress;
+    CqvDoc* doc = GetDocument();
+    if (!doc)
+        return TRUE;
+    doc->SetTitleText(CStrUtil::LoadResourceString(kStrWebPage));
+    CPageUrl parsed;
+    if (parsed.Parse(newAddress))
+        doc->SetPageUrl(parsed);
+    if (bHistory)
+        doc->PushToHistory();
+    else
+        doc->AddToRecent();
+    return TRUE;
+}
+
+void CHtmlViewWnd::ShowSymbol(const CString& symbol)
+{
+    CqvDoc* doc = GetDocument();
+    CString area;
+    if (!doc || symbol.IsEmpty() || !CStaticKey::GetFieldString(symbol, FID_AREA_CODE, area) || area.IsEmpty())
+        return;
+    CSorvikApp* app = GetSorvikApp();
+    CString address;
+    if (!m_pageKeys.empty()) {
+        m_strSymbol = symbol;
+        CString exch;
+        if (g_pStockMgr)
+            g_pStockMgr->LookUpSymbolGetString(112, symbol, "", exch);
+        auto it = m_pageKeys.find(exch);
+        if (it != m_pageKeys.end()) {
+            address = CString("http://") + kHtmlServerMacro + "/SORVIKWeb/" + it->second + kHelpMarker;
+            if (app)
+                address = app->ExpandUrlMacros(address, m_strSymbol);
+        }
+    }
+    if (address.IsEmpty()) {
+        if (area.CompareNoCase(m_strArea) != 0) {
+            m_strArea = area;
+            m_strMode.Empty();
+        }
+        m_strSymbol = symbol;
+        CString format;
+        if (!g_pMenuConfig || !g_pMenuConfig->GetTypedUrl(4, format) || format.IsEmpty())
+            return;
+        address.Format(format.GetString(), m_strArea.GetString(), m_strSymbol.GetString(), m_strMode.GetString());
+        if (app)
+            address = app->ExpandUrlMacros(address);
+    }
+    if (doc->GetKind() == URL_HTTP2 && m_pCtrl) {
+        m_pCtrl->SetScroll(TRUE);
+        PostLayout();
+    }
+    NavigateTo(address, FALSE, TRUE, FALSE);
+}
+
+// ---------------------------------------------------------------- page reports
+
+void CHtmlViewWnd::SetPageInfo(CString& address, CString& title)
+{
+    CqvDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    m_strPageTitle = title;
+    CString reported = address;
+    const CString server = HtmlServerText();
+    if (!server.IsEmpty())
+        reported.Replace(server, kHtmlServerMacro);
+    const BOOL http2Doc = doc->GetKind() == URL_HTTP2;
+    auto adopt = [&](BOOL bFirst) {
+        m_strPageAddress = reported;
+        doc->SetTitleText(m_strPageTitle);
+        if (http2Doc && m_strPageAddress.Find("http2") < 0 && m_strPageAddress.Find("http") >= 0)
+            m_strPageAddress.Replace("http", "http2");
+        CPageUrl url;
+        if (url.Parse(m_strPageAddress)) {
+            if (bFirst)
+                url.SetTag("SET_TITLE");
+            doc->SetPageUrl(url);
+        }
+        if (bFirst)
+            doc->AddToRecent();
+        else
+            doc->PushToHistory();
+    };
+    auto keep = [&] {
+        doc->SetTitleText(m_strPageTitle);
+        doc->AddToRecent();
+    };
+    if (m_strPageAddress.IsEmpty()) {
+        adopt(TRUE);
+    } else if (m_strPageAddress == reported) {
+        keep();
+    } else if (m_strPageAddress.Find("http2") < 0) {
+        adopt(FALSE);
+    } else {
+        CString plain = m_strPageAddress;
+        plain.Replace("http2", "http");
+        if (plain == reported)
+            keep();
+        else
+            adopt(FALSE);
+    }
+}
+
+void CHtmlViewWnd::SetPageContext(CString& area, CString& symbol, CString& mode)
+{
+    m_strArea = area;
+    m_strSymbol = symbol;
+    m_strMode = mode;
+    m_strPrevSymbol.Empty();
+    m_strNextSymbol.Empty();
+}
+
+void CHtmlViewWnd::OnDocumentComplete(CString& address)
+{
+    CqvDoc* doc = GetDocument();
+    const CString server = HtmlServerText();
+    const BOOL skip = address == "about:blank" || (!server.IsEmpty() && address.Find(server) >= 0) ||
+                      (!m_strPageAddress.IsEmpty() && m_strPageAddress.Find(address) < 0) ||
+                      address.Find("javascript:") >= 0;
+    if (!skip && doc && m_pCtrl) {
+        const CString key = m_pCtrl->GetHtmltagContent("title");
+        doc->SetTitleText(key.IsEmpty() ? CString(address) : key);
+        if (m_strPageAddress.IsEmpty() && address.Find("QuentaWeb") < 0) {
+            m_strPageAddress = address;
+            CPageUrl url;
+            if (url.Parse(address))
+                doc->SetPageUrl(url);
+            doc->AddToRecent();
+        }
+    }
+    if (CMainFrame* main = MainFrame())
+        main->StopActivityAnimation();
+    if (m_pCtrl && m_pCtrl->GetSafeHwnd()) {
+        // An http2 page scrolls by itself; a plain page gets the view's bars.
+        m_pCtrl->SetScroll(!(doc && doc->GetKind() == URL_HTTP2));
+        PostLayout();
+        m_pCtrl->SetFocusToDocument();
+    }
+    Log().Write(64, "CHtmlViewWnd::OnDocumentComplete() : Url = %s", address.GetString());
+}
+
+void CHtmlViewWnd::OnBeforeNavigate(CString& address, int, CString& targetFrame, CString&, CString&, BOOL*)
+{
+    if (targetFrame.IsEmpty())
+        NavigateDocument(address, TRUE, TRUE);
+    if (address.Find("http://") >= 0)
+        Log().Write(64, "CHtmlViewWnd::OnBeforeNavigate() : Url = %s", address.GetString());
+}
+
+void CHtmlViewWnd::OnProgress(int progress, int maximum)
+{
+    CMainFrame* main = MainFrame();
+    if (!main)
+        return;
+    // The frame's busy animation runs by itself while a page loads; it is
+    // stopped here once the page is no longer loading.
+    if (!(IsActivePage() && maximum > 0 && progress <= maximum))
+        main->StopActivityAnimation();
+}
+
+void CHtmlViewWnd::GetBrowserSize(CString& out)
+{
+    out.Empty();
+    if (!IsActivePage() || !m_pCtrl || !m_pCtrl->GetSafeHwnd())
+        return;
+    CRect rect;
+    m_pCtrl->GetClientRect(&rect);
+    out.Format("%dX%d", rect.Width(), rect.Height());
+}
+
+void CHtmlViewWnd::IsActiveView(int* active)
+{
+    if (active)
+        *active = IsActivePage() ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- symbols and addresses
+
+void CHtmlViewWnd::OpenSymbol(CString& text, CString& mode)
+{
+    if (CMainFrame* main = MainFrame())
+        main->PostSymbolCommand(mode == "1" ? 0 : 51, text);
+}
+
+void CHtmlViewWnd::OpenSymbolDefault(CString& text)
+{
+    if (CMainFrame* main = MainFrame())
+        main->PostSymbolCommand(0, text);
+}
+
+void CHtmlViewWnd::OpenSymbolChart(CString& text, CString& letter)
+{
+    CMainFrame* main = MainFrame();
+    if (!main)
+        return;
+    int sub = 0;
+    if (letter == "A")
+        sub = 5;
+    else if (letter == "B")
+        sub = 6;
+    else if (letter == "C")
+        sub = 7;
+    else if (letter == "D")
+        sub = 12;
+    if (sub == 0) {
+        main->PostSymbolCommand(52, text);
+        return;
+    }
+    CString layout;
+    layout.Format("M_1_1,S0_%d_%d_%d_%d_%d,S1_%d_%d_%d_%d,S2_%d", 2001, 5, 10, 20, 60, 1002, 9, 3, 3, sub);
+    main->PostSymbolCommand(1, text + ";" + layout);
+}
+
+void CHtmlViewWnd::ShowSymbolInput(CString& text)
+{
+    if (CMainFrame* main = MainFrame()) {
+        main->KillAutoPlayTimer();
+        main->ShowSymbolInputStr(text, TRUE, 1, -1);
+    }
+}
+
+void CHtmlViewWnd::SetNeighbourSymbols(CString& previous, CString& next)
+{
+    m_strPrevSymbol = previous;
+    m_strNextSymbol = next;
+}
+
+void CHtmlViewWnd::OpenUrl(CString& address)
+{
+    CMainFrame* main = MainFrame();
+    CSorvikApp* app = GetSorvikApp();
+    if (address.IsEmpty() || !main)
+        return;
+    main->PostSymbolCommand(62, app ? app->ExpandUrlMacros(address, m_strSymbol) : address);
+}
+
+void CHtmlViewWnd::OpenTypedUrl(CString& parameter)
+{
+    CMainFrame* main = MainFrame();
+    CString format;
+    if (parameter.IsEmpty() || !main || !g_pMenuConfig || !g_pMenuConfig->GetTypedUrl(3, format) ||
+        format.IsEmpty())
+        return;
+    CString url;
+    url.Format(format.GetString(), parameter.GetString());
+    main->ExecuteUrl(url);
+}
+
+void CHtmlViewWnd::GetSymbolDisplayName(CString& symbol, CString& out)
+{
+    const int dot = symbol.Find('.');
+    if (symbol.IsEmpty() || dot < 0)
+        return;
+    out = symbol;
+    CString name;
+    if (g_pStockMgr && g_pStockMgr->LookUpSymbolGetString(2, symbol, "", name) && !name.IsEmpty())
+        out.Format("%s %s", symbol.Left(dot).GetString(), name.GetString());
+}
+
+void CHtmlViewWnd::SetPageKeyMap(CString& text)
+{
+    ParsePageKeyMap(text, m_pageKeys);
+}
+
+// ---------------------------------------------------------------- shared values
+
+void CHtmlViewWnd::SetSharedValues(CString& first, CString& second, CString& third)
+{
+    CMainFrame* main = MainFrame();
+    if (!main)
+        return;
+    const CString* values[] = {&first, &second, &third};
+    for (int i = 0; i < 3; ++i) {
+        CString name;
+        name.Format("%d", i);
+        SharedValues()[{main, SharedValueKey(main->GetScreenMode(), 's', name)}] = *values[i];
+    }
+}
+
+void CHtmlViewWnd::GetSharedValue(int index, CString& out)
+{
+    out.Empty();
+    CMainFrame* main = MainFrame();
+    if (!main)
+        return;
+    CString name;
+    name.Format("%d", index);
+    auto it = SharedValues().find({main, SharedValueKey(main->GetScreenMode(), 's', name)});
+    if (it != SharedValues().end())
+        out = it->second;
+}
+
+void CHtmlViewWnd::SetNamedValue(CString& name, CString& value)
+{
+    if (CMainFrame* main = MainFrame())
+        SharedValues()[{main, SharedValueKey(main->GetScreenMode(), 'n', name)}] = value;
+}
+
+void CHtmlViewWnd::GetNamedValue(CString& name, CString& out)
+{
+    out.Empty();
+    CMainFrame* main = MainFrame();
+    if (!main)
+        return;
+    auto it = SharedValues().find({main, SharedValueKey(main->GetScreenMode(), 'n', name)});
+    if (it != SharedValues().end())
+        out = it->second;
+}
+
+// ---------------------------------------------------------------- log, environment, styles
+
+void CHtmlViewWnd::OnWriteLog(CString& text)
+{
+    char fullId[1024] = {};
+    QVSGetUserInfo(9, fullId, sizeof fullId);
+    Log().Write(8, "CHtmlViewWnd::OnWriteLog() : FullID : %s\n", fullId);
+    Log().Write(8, "CHtmlViewWnd::OnWriteLog() : Url : %s\n", m_strPageAddress.GetString());
+    Log().Write(8, "CHtmlViewWnd::OnWriteLog() : Title : %s\n", m_strPageTitle.GetString());
+    Log().Write(8, "CHtmlViewWnd::OnWriteLog() : Area : %s\n", m_strArea.GetString());
+    Log().Write(8, "CHtmlViewWnd::OnWriteLog() : SymbolID : %s\n", m_strSymbol.GetString());
+    Log().Write(8, "CHtmlViewWnd::OnWriteLog() : Mode : %s\n", m_strMode.GetString());
+    Log().Write(8, "CHtmlViewWnd::OnWriteLog() : Log : %s\n", text.GetString());
+}
+
+void CHtmlViewWnd::GetEnvValue(CString& name, CString& parameter, CString&, CString& out)
+{
+    CSorvikApp* app = GetSorvikApp();
+    if (name == "APPVERSION") {
+        if (app)
+            out = app->GetIdentity().strFullVersion;
+    } else if (name == "CSSTYPE") {
+        if (m_nStyleMode)
+            out = m_strStyle;
+    } else if (name == "SLVTYPE") {
+        out = m_strStyle2;
+    } else if (name == "SYMBOLAUTH") {
+        BOOL authorized = FALSE;
+        if (g_pStockMgr)
+            g_pStockMgr->IsSymbolExchAuthorized(parameter, &authorized);
+        out = authorized ? "1" : "0";
+    } else if (name == "DATASET") {
+        out = CStrUtil::LoadResourceString(10018);
+    } else if (name == "DDESERVERNAME") {
+        out = CStrUtil::LoadResourceString(47300);
+    } else if (app) {
+        out = app->GetUserInfoValue(name);
+    }
+}
+
+int CHtmlViewWnd::SetStyleMode(CString& a, CString& b)
+{
+    const int first = std::atoi(a);
+    const int second = std::atoi(b);
+    if (first == 0 && second == 1)
+        m_nStyleMode = 1;
+    return second;
+}
+
+void CHtmlViewWnd::RefreshLayout()
+{
+    PostLayout();
+}
+
+void CHtmlViewWnd::RegistryValueExists(CString& path, int* exists)
+{
+    if (!exists)
+        return;
+    *exists = 0;
+    const int first = path.Find('\\');
+    const int last = path.ReverseFind('\\');
+    if (first <= 0 || last <= first)
+        return;
+    const CString root = path.Left(first);
+    const CString subKey = path.Mid(first + 1, last - first - 1);
+    const CString value = path.Mid(last + 1);
+    if (subKey.IsEmpty() || value.IsEmpty())
+        return;
+    HKEY hRoot = nullptr;
+    if (root == "HKEY_LOCAL_MACHINE")
+        hRoot = HKEY_LOCAL_MACHINE;
+    else if (root == "HKEY_CURRENT_USER")
+        hRoot = HKEY_CURRENT_USER;
+    else
+        return;
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(hRoot, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return;
+    std::vector<BYTE> buffer(65535);
+    DWORD size = static_cast<DWORD>(buffer.size());
+    DWORD type = 0;
+    if (RegQueryValueEx(key, value, nullptr, &type, buffer.data(), &size) == ERROR_SUCCESS)
+        *exists = 1;
+    RegCloseKey(key);
+}
+
+// ---------------------------------------------------------------- data channels
+
+void CHtmlViewWnd::AddHtmlData(CString& name1, CString& name2, CString& name3)
+{
+    const CString key = ChannelKey(name1, name2, name3);
+    CString first;
+    if (m_channelName1.Lookup(key, first) && first == name1)
+        return;
+    m_channelName1.SetAt(key, name1);
+    m_channelName2.SetAt(key, name2);
+    m_channelName3.SetAt(key, name3);
+    VDAddHtmlData(name1, name2, name3, 0);
+}
+
+void CHtmlViewWnd::RemoveHtmlData(CString& name1, CString& name2, CString& name3)
+{
+    const CString key = ChannelKey(name1, name2, name3);
+    CString first;
+    if (!m_channelName1.Lookup(key, first) || first != name1)
+        return;
+    m_channelName1.RemoveKey(key);
+    m_channelName2.RemoveKey(key);
+    m_channelName3.RemoveKey(key);
+    m_channelData.RemoveKey(key);
+    VDRemoveHtmlData(name1, name2, name3);
+}
+
+void CHtmlViewWnd::ClearHtmlData(CString& name1, CString& name2, CString& name3)
+{
+    VDClearHtmlData(name1, name2, name3);
+}
+
+void CHtmlViewWnd::GetHtmlData(CString& name1, CString& name2, CString& name3, CString& out)
+{
+    const CString key = ChannelKey(name1, name2, name3);
+    CString cached;
+    if (m_channelData.Lookup(key, cached)) {
+        out = cached;
+        return;
+    }
+    void* buffer = nullptr;
+    int length = 0;
+    CSorvikApp* app = GetSorvikApp();
+    const CString appId = app ? app->GetIdentity().strAppId : CString();
+    const BOOL ok = VDGetHtmlData(name1, name2, name3, &buffer, &length, appId);
+    if (ok && buffer) {
+        out = CString(static_cast<const char*>(buffer), length);
+        m_channelData.SetAt(key, out);
+    }
+    VDFree(buffer);
+}
+
+void CHtmlViewWnd::OnHtmlDataNotify(const char* record)
+{
+    if (!record)
+        return;
+    const CString n1(record, static_cast<int>(strnlen(record, 19)));
+    const CString n2(record + 20, static_cast<int>(strnlen(record + 20, 16)));
+    const CString n3(record + 37, static_cast<int>(strnlen(record + 37, 256)));
+    const CString key = ChannelKey(n1, n2, n3);
+    CString first;
+    if (!m_channelName1.Lookup(key, first) || first != n1)
+        return;
+    void* buffer = nullptr;
+    int length = 0;
+    CSorvikApp* app = GetSorvikApp();
+    const CString appId = app ? app->GetIdentity().strAppId : CString();
+    VDGetHtmlData(n1, n2, n3, &buffer, &length, appId);
+    m_channelData.SetAt(key, buffer ? CString(static_cast<const char*>(buffer), length) : CString());
+    VDFree(buffer);
+    CStringArray args;
+    args.Add(n1);
+    args.Add(n2);
+    args.Add(n3);
+    FireEvent("OnHtmlDataChange", args);
+}
+
+void CHtmlViewWnd::DropDataChannels()
+{
+    POSITION pos = m_channelName1.GetStartPosition();
+    while (pos) {
+        CString key, n1, n2, n3;
+        m_channelName1.GetNextAssoc(pos, key, n1);
+        if (m_channelName2.Lookup(key, n2) && m_channelName3.Lookup(key, n3))
+            VDRemoveHtmlData(n1, n2, n3);
+    }
+    m_channelName1.RemoveAll();
+    m_channelName2.RemoveAll();
+    m_channelName3.RemoveAll();
+    m_channelData.RemoveAll();
+}
+
+void CHtmlViewWnd::ClearDataChannels()
+{
+    POSITION pos = m_channelName1.GetStartPosition();
+    while (pos) {
+        CString key, n1, n2, n3;
+        m_channelName1.GetNextAssoc(pos, key, n1);
+        if (m_channelName2.Lookup(key, n2) && m_channelName3.Lookup(key, n3)) {
+            VDRemoveHtmlData(n1, n2, n3);
+            VDClearHtmlData(n1, n2, n3);
+        }
+    }
+    m_channelName1.RemoveAll();
+    m_channelName2.RemoveAll();
+    m_channelName3.RemoveAll();
+    m_channelData.RemoveAll();
+    if (m_pMenu)
+        m_pMenu->Reset();
+}
+
+void CHtmlViewWnd::FireEvent(LPCSTR name, const CStringArray& args)
+{
+    if (!name || !*name || !m_pCtrl)
+        return;
+    m_pCtrl->FireEvent(name, args);
+}
+
+// ---------------------------------------------------------------- side menu
+
+void CHtmlViewWnd::SelectMenu(CString group, CString item)
+{
+    if (!m_pMenu)
+        return;
+    if (group == "-1" || item == "-1") {
+        m_pMenu->m_strItem = "-1";
+        return;
+    }
+    if (m_pMenu->m_strGroup == group && m_pMenu->m_strItem == item) {
+        if (IsActivePage())
+            UpdateSidePaneMenu();
+        return;
+    }
+    if (!m_strSymbol.IsEmpty() && m_pMenu->m_strSubstitutions.Find(m_strSymbol) >= 0)
+        return;
+    m_pMenu->Reset();
+    m_pMenu->m_strGroup = group;
+    m_pMenu->m_strItem = item;
+    CStringArray args;
+    args.Add(item);
+    CSorvikApp* app = GetSorvikApp();
+    args.Add(app ? app->GetRegion() : CString());
+    FireEvent("OnGetHtmlMenuData", args);
+}
+
+void CHtmlViewWnd::SetMenuContent(CString& text)
+{
+    if (!m_pMenu)
+        return;
+    m_pMenu->m_strContent = text;
+    if (IsActivePage())
+        UpdateSidePaneMenu();
+}
+
+void CHtmlViewWnd::SetMenuSubstitutions(CString& text)
+{
+    if (m_pMenu)
+        m_pMenu->m_strSubstitutions = text;
+}
+
+void CHtmlViewWnd::SetMenuSecondContent(CString& text)
+{
+    if (m_pMenu)
+        m_pMenu->m_strSecondContent = text;
+}
+
+void CHtmlViewWnd::UpdateSidePaneMenu()
+{
+    // The main frame has no page side pane: the record keeps the contents the
+    // page gave for the items it runs (ExecuteMenuItem).
+}
+
+void CHtmlViewWnd::ExecuteMenuItem(const CString& text)
+{
+    CMainFrame* main = MainFrame();
+    if (text.IsEmpty() || !m_pMenu)
+        return;
+    if (text.CompareNoCase("ExecTick") == 0 || text.CompareNoCase("ExecK") == 0) {
+        if (main && !m_strSymbol.IsEmpty())
+            main->OpenSymbolPage(m_strSymbol, text.CompareNoCase("ExecTick") == 0);
+        return;
+    }
+    if (text.CompareNoCase("ExecWarrant") == 0) {
+        CString url;
+        if (main && g_pMenuConfig && g_pMenuConfig->GetTypedUrl(95, url) && !url.IsEmpty())
+            main->ExecuteUrl(url);
+        return;
+    }
+    if (m_pMenu->m_strSubstitutions.IsEmpty() || !main)
+        return;
+    CPageUrl url;
+    if (url.Parse(text) && url.GetKind() == URL_OHTTP) {
+        main->ExecuteUrl(m_pMenu->ExpandAddress(text));
+        return;
+    }
+    const CString address = m_pMenu->ExpandAddress(CString("http://") + kHtmlServerMacro + text);
+    ResetPageState();
+    NavigateTo(address, FALSE, TRUE, FALSE);
+}
+
+// ---------------------------------------------------------------- printing
+
+BOOL CHtmlViewWnd::Print()
+{
+    if (m_pCtrl)
+        m_pCtrl->IEDefaultPrint("&w&b&p/&P", "&u&b&d");
+    return TRUE;
+}
+
+BOOL CHtmlViewWnd::PrintPreview()
+{
+    if (m_pCtrl)
+        m_pCtrl->IEDefaultPrintPreview("&w&b&p/&P", "&u&b&d");
+    return TRUE;
+}
+
+void CHtmlViewWnd::PrintContent(CDC* pDC, int, int, CPrintInfo*)
+{
+    if (pDC && m_pCtrl)
+        m_pCtrl->Printing(pDC, 1.0);
+}
+
+// ---------------------------------------------------------------- messages
+
+BOOL CHtmlViewWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (CChildViewWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    if (!m_pCtrl || !m_pCtrl->GetSafeHwnd() || m_strDocAddress.IsEmpty())
+        return FALSE;
+    if (pMsg->message == WM_KEYDOWN && g_pSysParam && g_pSysParam->GetKeyBoardType() == 1)
+        return TranslateHotKey(static_cast<UINT>(pMsg->wParam), FALSE);
+    return FALSE;
+}
+
+void CHtmlViewWnd::OnSize(UINT nType, int cx, int cy)
+{
+    CChildViewWnd::OnSize(nType, cx, cy);
+    if (nType == SIZE_MINIMIZED || cx == 0 || cy == 0 || !m_pCtrl || !m_pCtrl->GetSafeHwnd())
+        return;
+    ResizeBrowser(cx, cy);
+}
+
+void CHtmlViewWnd::OnSetFocus(CWnd*)
+{
+    if (m_pCtrl && m_pCtrl->GetSafeHwnd())
+        m_pCtrl->SetFocusToDocument();
+}
+
+void CHtmlViewWnd::OnDestroy()
+{
+    if (m_pCtrl && m_pCtrl->GetSafeHwnd()) {
+        FireEvent("OnSorvikExternalonunload", CStringArray());
+        m_pCtrl->SetHtmlExternal(nullptr);
+        m_pCtrl->ShowWindow(SW_HIDE);
+        m_pCtrl->Stop();
+        m_pCtrl->DestroyWindow();
+    }
+    DropDataChannels();
+    if (m_bNotifyRegistered && g_pStockMgr)
+        g_pStockMgr->RemoveNotifyWnd(GetSafeHwnd());
+    m_bNotifyRegistered = FALSE;
+    CChildViewWnd::OnDestroy();
+}
+
+LRESULT CHtmlViewWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == 39)
+        OnHtmlDataNotify(reinterpret_cast<const char*>(lParam));
+    return 1;
+}
+
+LRESULT CHtmlViewWnd::OnLoginResult(WPARAM wParam, LPARAM lParam)
+{
+    const auto* result = reinterpret_cast<const int32_t*>(lParam);
+    if (wParam != 0 || !result || result[0] != 0 || !m_pMenu)
+        return 0;
+    CString headers;
+    if (CSorvikApp* app = GetSorvikApp())
+        app->BuildWebHeaders(m_strDocAddress, headers);
+    CStringArray args;
+    args.Add(m_pMenu->m_strItem);
+    CSorvikApp* app = GetSorvikApp();
+    args.Add(app ? app->GetRegion() : CString());
+    FireEvent("OnGetHtmlMenuData", args);
+    return 0;
+}
+
+LRESULT CHtmlViewWnd::OnShowSymbolMsg(WPARAM wParam, LPARAM)
+{
+    if (wParam)
+        ShowSymbol(reinterpret_cast<const char*>(wParam));
+    return 1;
+}
+
+LRESULT CHtmlViewWnd::OnColorsChanged(WPARAM, LPARAM)
+{
+    CColorSet* colors = GetColorSetOfWnd(this);
+    if (!m_nStyleMode || !colors)
+        return 0;
+    BuildStyleTexts();
+    FireEvent("OnSetCSS", CStringArray());
+    if (m_pCtrl) {
+        m_pCtrl->SetScrollBarColor(colors->GetStyle());
+        m_pCtrl->Invalidate();
+    }
+    return 0;
+}
+
+LRESULT CHtmlViewWnd::OnRefreshMsg(WPARAM, LPARAM)
+{
+    if (!m_pCtrl)
+        return 0;
+    m_pCtrl->MoveScrollBar(0);
+    ClearDataChannels();
+    m_pCtrl->Refresh();
+    PostLayout();
+    return 0;
+}
+
+void CHtmlViewWnd::OnCopy()
+{
+    if (m_pCtrl)
+        m_pCtrl->Copy();
+}
+
+void CHtmlViewWnd::OnPrevSymbol()
+{
+    if (!m_strPrevSymbol.IsEmpty())
+        ShowSymbol(CString(m_strPrevSymbol));
+}
+
+void CHtmlViewWnd::OnNextSymbol()
+{
+    if (!m_strNextSymbol.IsEmpty())
+        ShowSymbol(CString(m_strNextSymbol));
+}
+
+void CHtmlViewWnd::OnOpenSymbolPage(UINT nID)
+{
+    CMainFrame* main = MainFrame();
+    if (main && !m_strSymbol.IsEmpty() && IsKnownSymbol(m_strSymbol))
+        main->OpenSymbolPage(m_strSymbol, nID == 6481);
+}
+
+void CHtmlViewWnd::OnFontSize(UINT nID)
+{
+    if (!m_nStyleMode)
+        return;
+    const BOOL changed = nID == 6105 ? m_fonts.Increase() : nID == 6106 ? m_fonts.Decrease() : m_fonts.ResetSize();
+    if (!changed)
+        return;
+    CRect rect;
+    GetClientRect(&rect);
+    ResizeBrowser(rect.Width(), rect.Height());
+    BuildStyleTexts();
+    FireEvent("OnSetCSS", CStringArray());
+    PostLayout();
+}
+
+void CHtmlViewWnd::OnUpdateEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+void CHtmlViewWnd::OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+void CHtmlViewWnd::OnUpdatePrevSymbol(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_strPrevSymbol.IsEmpty()); }
+void CHtmlViewWnd::OnUpdateNextSymbol(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_strNextSymbol.IsEmpty()); }
+
+void CHtmlViewWnd::OnUpdateFontSize(CCmdUI* pCmdUI)
+{
+    if (!m_nStyleMode) {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    if (pCmdUI->m_nID == 6107)
+        pCmdUI->Enable(TRUE);
+    else
+        m_fonts.OnUpdateSizeCmd(pCmdUI);
+}

@@ -1,0 +1,156 @@
+// The address forms of the company-profile view and the web page view, the
+// quote strip's colour entries and the quote-field predicates.
+#include "info/f10profileview.h"
+#include "info/htmlviewwnd.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int kMissing = static_cast<int>(0x80000000);
+
+class ProfileAddress : public ::testing::Test {
+protected:
+    void SetUp() override { CF10ProfileView::ProfileListId() = "OLD"; }
+    void TearDown() override { CF10ProfileView::ProfileListId().Empty(); }
+};
+
+TEST_F(ProfileAddress, WebFormDropsSchemeSuffixAndListAndTakesTheList)
+{
+    struct Row {
+        const char* address;
+        const char* web;
+        const char* list;
+    } rows[] = {
+        {"http-F10://h/p.aspx?@symbolid=2330.TW|AL000134.TW&@funcid=0001", "http://h/p.aspx?@symbolid=2330.TW&@funcid=0001",
+         "AL000134.TW"},
+        {"http-F10://h/p.aspx?@symbolid=2330.TW|1,AL1;SetSymbolToDoc", "http://h/p.aspx?@symbolid=2330.TW", "AL1"},
+        {"http-F10://h/p.aspx?a=1&amp;b=2", "http://h/p.aspx?a=1&b=2", "OLD"},
+        {"", "", "OLD"},
+    };
+    for (const Row& r : rows) {
+        CF10ProfileView::ProfileListId() = "OLD";
+        CString address = r.address;
+        CF10ProfileView::ToWebForm(address);
+        CF10ProfileView::ExtractSymbolAndList(address);
+        EXPECT_STREQ(address, r.web) << r.address;
+        EXPECT_STREQ(CF10ProfileView::ProfileListId(), r.list) << r.address;
+    }
+}
+
+TEST_F(ProfileAddress, F10FormPutsTheListBeforeTheFunction)
+{
+    struct Row {
+        const char* address;
+        const char* list;
+        const char* f10;
+    } rows[] = {
+        {"http://h/p?@symbolid=2330.TW&@funcid=0001", "L1", "http-F10://h/p?@symbolid=2330.TW|L1&@funcid=0001"},
+        {"http://h/p?@symbolid=2330.TW", "L1", "http-F10://h/p?@symbolid=2330.TW|L1"},
+        {"http-F10://h/p?@symbolid=2330.TW|X&@funcid=1", "L1", "http-F10://h/p?@symbolid=2330.TW|X&@funcid=1"},
+        {"http://h/p?b=2330.TW", "L1", "http-F10://h/p?b=2330.TW"},
+        {"http://h/p?@symbolid=2330.TW", "", "http-F10://h/p?@symbolid=2330.TW"},
+    };
+    for (const Row& r : rows) {
+        CF10ProfileView::ProfileListId() = r.list;
+        CString address = r.address;
+        CF10ProfileView::ToF10Form(address);
+        EXPECT_STREQ(address, r.f10) << r.address;
+    }
+}
+
+TEST_F(ProfileAddress, SymbolAndListOfTheQuery)
+{
+    struct Row {
+        const char* query;
+        bool bForm;
+        const char* symbol;
+        const char* list;
+    } rows[] = {
+        {"@symbolid=2330.TW|AL000134.TW&@funcid=0001", false, "2330.TW", "AL000134.TW"},
+        {"@symbolid=2317.TW", false, "2317.TW", "OLD"},
+        {"@symbolid=2317.TW;@funcid=1", false, "2317.TW", "OLD"},
+        {"x=1", false, "", ""},
+        {"a=1&b=2330.TW|L5", true, "2330.TW", "L5"},
+        {"a=1&b=2330.TW", true, "2330.TW", ""},
+        {"a=1", true, "", ""},
+    };
+    for (const Row& r : rows) {
+        CString symbol, list;
+        if (r.bForm)
+            CF10ProfileView::ParseBParam(r.query, symbol, list);
+        else
+            CF10ProfileView::ParseSymbolParam(r.query, symbol, list);
+        EXPECT_STREQ(symbol, r.symbol) << r.query;
+        EXPECT_STREQ(list, r.list) << r.query;
+    }
+}
+
+TEST(ProfileStep, WrapsAtBothEnds)
+{
+    struct Row {
+        int index, count, direction, next;
+    } rows[] = {{0, 3, 1, 1}, {2, 3, 1, 0}, {0, 3, -1, 2}, {1, 3, -1, 0}, {-1, 3, 1, 0}, {0, 0, 1, 0}};
+    for (const Row& r : rows)
+        EXPECT_EQ(CF10ProfileView::StepIndex(r.index, r.count, r.direction), r.next)
+            << r.index << " of " << r.count << " by " << r.direction;
+}
+
+TEST(QuoteFieldPredicates, TextLabelAndOwnColourFields)
+{
+    struct Row {
+        int field;
+        BOOL text, label, own;
+    } rows[] = {{157, TRUE, TRUE, FALSE}, {81, TRUE, FALSE, FALSE}, {103, FALSE, FALSE, TRUE},
+                {102, FALSE, FALSE, FALSE}, {48, FALSE, FALSE, TRUE},  {270, FALSE, FALSE, TRUE},
+                {2, TRUE, TRUE, FALSE}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(CF10ProfileView::IsTextField(r.field), r.text) << r.field;
+        EXPECT_EQ(CF10ProfileView::IsLabelField(r.field), r.label) << r.field;
+        EXPECT_EQ(CF10ProfileView::IsOwnColorField(r.field), r.own) << r.field;
+    }
+}
+
+TEST(QuoteStrip, PriceBackgroundAndChangeColourEntries)
+{
+    EXPECT_EQ(CBaseAttrWnd::PriceBackgroundEntry(100, 100, 90), 31);
+    EXPECT_EQ(CBaseAttrWnd::PriceBackgroundEntry(100, 100, 100), 33) << "the limit down wins";
+    EXPECT_EQ(CBaseAttrWnd::PriceBackgroundEntry(100, 110, 90), 20);
+    EXPECT_EQ(CBaseAttrWnd::PriceBackgroundEntry(kMissing, kMissing, kMissing), 20) << "missing limits never match";
+    const struct {
+        int change, entry;
+    } changes[] = {{5, 28}, {-5, 29}, {0, 21}, {kMissing, 21}};
+    for (const auto& c : changes)
+        EXPECT_EQ(CBaseAttrWnd::ChangeEntry(c.change), c.entry) << c.change;
+}
+
+TEST(WebPageAddress, TagIsStrippedUpToTheCommand)
+{
+    struct Row {
+        const char* in;
+        const char* out;
+    } rows[] = {{"http://h/p?x|tag&c=1", "http://h/p?x&c=1"},
+                {"http://h/p?x|tag", "http://h/p?x|tag"},
+                {"http://h/p?x&c=1", "http://h/p?x&c=1"}};
+    for (const Row& r : rows) {
+        CString address = r.in;
+        CHtmlViewWnd::StripAddressTag(address);
+        EXPECT_STREQ(address, r.out) << r.in;
+    }
+}
+
+TEST(WebPageAddress, PageKeyMapByExchangeCode)
+{
+    std::map<CString, CString> keys{{"OLD", "x"}};
+    CHtmlViewWnd::ParsePageKeyMap("f10/a.aspx;TW,,hk/b.aspx;HK,bad,;US", keys);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_STREQ(keys["TW"], "f10/a.aspx");
+    EXPECT_STREQ(keys["HK"], "hk/b.aspx");
+    EXPECT_STREQ(CHtmlViewWnd::ChannelKey("MARKET", "SUMMARY", ""), "[MARKET][SUMMARY][]");
+    EXPECT_STREQ(CHtmlViewWnd::SharedValueKey(3, 's', "1"), "3_s_1");
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+// The web page views in the running terminal: the program starts offscreen on
+// the simulated market as sorvikhld does and logs the default user in; then a
+// company profile and two web pages open in the main frame the way a menu
+// item's address opens them.
+#include "app/doc/qvdoc.h"
+#include "app/doc/qvview.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/simmarket/simmarket.h"
+#include "app/startup/appwnd.h"
+#include "app/startup/qvcmgr.h"
+#include "app/startup/sorvikapp.h"
+#include "info/f10profileview.h"
+#include "info/htmlviewwnd.h"
+#include "qvcommon/qvcommon.h"
+#include "qvstock/stockkey.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "simweb/website.h"
+#include "web/qvhtmlctrl.h"
+#include "win32/msgbox.h"
+#include "win32/process.h"
+#include "win32/wndtest.h"
+
+#include "test_home.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    bool done = false;
+    bool loggedIn = false;
+    std::string profileClass, profileTitle, profileLocation, profileList, profileKey, profileDocUrl;
+    std::string webClass, webTitle, newsTitle;
+    bool webReused = false;
+    int webNavigations = -1;
+    bool picture = false;
+} g_outcome;
+
+std::string g_pictureFolder;
+
+CqvView* ActiveView(CMainFrame* frame)
+{
+    return dynamic_cast<CqvView*>(frame->GetActiveViewWnd());
+}
+
+CString ActiveTitle(CMainFrame* frame)
+{
+    CqvDoc* doc = frame->GetActiveDoc();
+    return doc ? doc->GetTitle() : CString();
+}
+
+void RunChecks()
+{
+    CMainFrame* frame = GetFrameMgr()->GetMainFrame(0);
+    const std::string host = CSimMarket::Get().GetWebAddress().GetString();
+    const CString profileTitle = CStrUtil::LoadResourceString(58401) + "(2330)";
+
+    // The company profile of 2330.TW, with a symbol list in its address.
+    frame->ExecuteUrl(
+        ("http-F10://" + host + "/SORVIKWeb/f10/profile.aspx?@symbolid=2330.TW|AL000134.TW&@funcid=0001").c_str());
+    win32ui::PumpMessagesUntil([&] { return ActiveTitle(frame) == profileTitle; }, 30000);
+    CqvView* view = ActiveView(frame);
+    auto* profile = view ? dynamic_cast<CF10ProfileView*>(view->GetChildWnd()) : nullptr;
+    g_outcome.profileClass = view && view->GetChildWnd() ? view->GetChildWnd()->GetRuntimeClass()->m_lpszClassName : "";
+    g_outcome.profileTitle = ActiveTitle(frame).GetString();
+    g_outcome.profileList = CF10ProfileView::ProfileListId().GetString();
+    if (profile) {
+        g_outcome.profileLocation = profile->GetHtmlCtrl()->GetLocationURL().GetString();
+        g_outcome.profileKey = profile->GetKey() ? profile->GetKey()->GetID().GetString() : "";
+        g_outcome.profileDocUrl = frame->GetActiveDoc()->GetUrlText().GetString();
+        win32ui::PumpMessagesUntil([] { return false; }, 1500);   // the page lays itself out
+        const std::string png = (std::filesystem::path(g_pictureFolder) / "profileview.png").string();
+        g_outcome.picture = win32ui::RenderWindowToPng(frame->m_hWnd, png.c_str());
+        // The page itself, as the browser shows it.
+        profile->GetHtmlCtrl()->SaveViewToImage(
+            (std::filesystem::path(g_pictureFolder) / "profileview-page.png").string().c_str());
+    }
+
+    // A web page of the maker's site takes its title from the page.
+    frame->ExecuteUrl(("http://" + host + simweb::WebSite::kUserCenterPath).c_str());
+    win32ui::PumpMessagesUntil([&] { return ActiveTitle(frame) == "會員中心" || ActiveTitle(frame) == "会员中心"; },
+                               30000);
+    view = ActiveView(frame);
+    auto* web = view ? dynamic_cast<CHtmlViewWnd*>(view->GetChildWnd()) : nullptr;
+    g_outcome.webClass = view && view->GetChildWnd() ? view->GetChildWnd()->GetRuntimeClass()->m_lpszClassName : "";
+    g_outcome.webTitle = ActiveTitle(frame).GetString();
+    if (web) {
+        const std::string png = (std::filesystem::path(g_pictureFolder) / "htmlview.png").string();
+        win32ui::RenderWindowToPng(frame->m_hWnd, png.c_str());
+    }
+
+    // The next web address of the document re-uses the same browser view.
+    frame->ExecuteUrl(("http://" + host + simweb::WebSite::NewsDetailPath(1)).c_str());
+    win32ui::PumpMessagesUntil([&] { return ActiveTitle(frame).Find("台積電") >= 0; }, 30000);
+    view = ActiveView(frame);
+    g_outcome.newsTitle = ActiveTitle(frame).GetString();
+    g_outcome.webReused = web && view && view->GetChildWnd() == web;
+    if (g_outcome.webReused)
+        g_outcome.webNavigations = web->GetNavigationCount();
+}
+
+void CALLBACK CheckTimer(HWND, UINT, UINT_PTR id, DWORD)
+{
+    static DWORD start = ::GetTickCount();
+    static DWORD loggedInAt = 0;
+    static bool running = false;
+    if (running)
+        return;
+    CFrameMgr* mgr = GetFrameMgr();
+    const bool loggedIn = GetPrimaryConnState() == FRAMEMGR_LOGGED_IN && mgr && mgr->GetMainFrame(0);
+    const DWORD now = ::GetTickCount();
+    if (loggedIn && !loggedInAt)
+        loggedInAt = now;
+    if (!(loggedInAt && now - loggedInAt >= 3000) && now - start < 90000)
+        return;
+    running = true;
+    ::KillTimer(nullptr, id);
+    g_outcome.loggedIn = loggedIn;
+    if (loggedIn)
+        RunChecks();
+    g_outcome.done = true;
+    if (GetFrameMgr() && GetFrameMgr()->m_hWnd)
+        GetFrameMgr()->PostMessage(WM_CLOSE);
+}
+
+class WebViewsApp : public CSorvikApp {
+public:
+    BOOL InitInstance() override
+    {
+        const BOOL ok = CSorvikApp::InitInstance();
+        if (ok)
+            ::SetTimer(nullptr, 0, 250, &CheckTimer);
+        return ok;
+    }
+};
+WebViewsApp theApp;
+
+TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
+{
+    sorvik::test::TempHome home;
+    const std::filesystem::path runtime = home.path() / "run";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    const char* wanted = std::getenv("SORVIK_WEBVIEW_PICTURES");
+    g_pictureFolder = wanted && *wanted ? wanted : home.path().string();
+
+    std::string prog = "sorvikhld", offscreen = "--offscreen";
+    char* argv[] = {prog.data(), offscreen.data(), nullptr};
+    int argc = CSimMarket::Get().TakeOptions(2, argv, true);
+    CSimMarket::Get().SetPicturePath("");
+    sorvik::res::InstallResourceLoaders();
+    win32ui::SetMessageBoxResponder([](const win32ui::MessageBoxEvent&) { return IDCANCEL; });
+    qvSetMessageResponder([](const QvMessageBox&) { return IDCANCEL; });
+    win32::SetCommandLine(argc, argv);
+    AfxWinMain(argc, argv);
+
+    ASSERT_TRUE(g_outcome.done);
+    ASSERT_TRUE(g_outcome.loggedIn) << "no login within 90 s";
+    EXPECT_EQ(g_outcome.profileClass, "CF10ProfileView");
+    EXPECT_EQ(g_outcome.profileTitle, std::string(CStrUtil::LoadResourceString(58401)) + "(2330)");
+    EXPECT_EQ(g_outcome.profileList, "AL000134.TW") << "the address's list is the profile list";
+    EXPECT_EQ(g_outcome.profileKey, "2330.TW");
+    EXPECT_NE(g_outcome.profileLocation.find("/SORVIKWeb/f10/profile.aspx?@symbolid=2330.TW&@funcid=0001"),
+              std::string::npos)
+        << "the browser gets the http form without the list: " << g_outcome.profileLocation;
+    EXPECT_EQ(g_outcome.profileDocUrl.rfind("http-F10://", 0), 0u) << g_outcome.profileDocUrl;
+    EXPECT_NE(g_outcome.profileDocUrl.find("|AL000134.TW"), std::string::npos) << g_outcome.profileDocUrl;
+    EXPECT_TRUE(g_outcome.picture);
+    EXPECT_EQ(g_outcome.webClass, "CHtmlViewWnd");
+    EXPECT_TRUE(g_outcome.webTitle == "會員中心" || g_outcome.webTitle == "会员中心") << g_outcome.webTitle;
+    EXPECT_EQ(g_outcome.newsTitle, "台積電第三季營收創新高，先進製程需求強勁");
+    EXPECT_TRUE(g_outcome.webReused);
+    EXPECT_EQ(g_outcome.webNavigations, 1);
+}
+
+} // namespace
