@@ -194,7 +194,7 @@ void CHtmlViewWnd::Reopen(const CString& address)
 {
     if (!m_pCtrl)
         return;
-    m_pCtrl->Stop();
+    // The new navigation ends the load of the page shown now.
     ResetPageState();
     NavigateTo(address, FALSE, FALSE, TRUE);
 }

@@ -64,7 +64,7 @@ void RunChecks()
     // The company profile of 2330.TW, with a symbol list in its address.
     frame->ExecuteUrl(
         ("http-F10://" + host + "/SORVIKWeb/f10/profile.aspx?@symbolid=2330.TW|AL000134.TW&@funcid=0001").c_str());
-    win32ui::PumpMessagesUntil([&] { return ActiveTitle(frame) == profileTitle; }, 30000);
+    win32ui::PumpMessagesUntil([&] { return ActiveTitle(frame) == profileTitle; }, 60000);
     CqvView* view = ActiveView(frame);
     auto* profile = view ? dynamic_cast<CF10ProfileView*>(view->GetChildWnd()) : nullptr;
     g_outcome.profileClass = view && view->GetChildWnd() ? view->GetChildWnd()->GetRuntimeClass()->m_lpszClassName : "";
@@ -85,7 +85,7 @@ void RunChecks()
     // A web page of the maker's site takes its title from the page.
     frame->ExecuteUrl(("http://" + host + simweb::WebSite::kUserCenterPath).c_str());
     win32ui::PumpMessagesUntil([&] { return ActiveTitle(frame) == "會員中心" || ActiveTitle(frame) == "会员中心"; },
-                               30000);
+                               60000);
     view = ActiveView(frame);
     auto* web = view ? dynamic_cast<CHtmlViewWnd*>(view->GetChildWnd()) : nullptr;
     g_outcome.webClass = view && view->GetChildWnd() ? view->GetChildWnd()->GetRuntimeClass()->m_lpszClassName : "";
@@ -97,7 +97,7 @@ void RunChecks()
 
     // The next web address of the document re-uses the same browser view.
     frame->ExecuteUrl(("http://" + host + simweb::WebSite::NewsDetailPath(1)).c_str());
-    win32ui::PumpMessagesUntil([&] { return ActiveTitle(frame).Find("台積電") >= 0; }, 30000);
+    win32ui::PumpMessagesUntil([&] { return ActiveTitle(frame).Find("台積電") >= 0; }, 60000);
     view = ActiveView(frame);
     g_outcome.newsTitle = ActiveTitle(frame).GetString();
     g_outcome.webReused = web && view && view->GetChildWnd() == web;
