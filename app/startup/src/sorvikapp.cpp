@@ -284,18 +284,13 @@ BOOL CSorvikApp::SetPrintOrientation(short nOrientation) {
 // bring their own steps (sorvikapp_steps.cpp); these are the rest.
 
 BOOL CSorvikApp::StepProcessSetupCommands() {
-    // No installer set-up command is handled by this program.
-    return FALSE;
+    CQvcMgr* mgr = GetQvcMgr();
+    return mgr && mgr->ProcessSetupCommands();
 }
 
 BOOL CSorvikApp::StepCheckComponent() {
-    msxml::IXMLDOMDocumentPtr doc;
-    if (SUCCEEDED(doc.CreateInstance(msxml::CLSID_DOMDocument30)) && doc) return TRUE;
-    CString text;
-    text.Format(CStrUtil::LoadResourceString(38970).GetString(), "C001", "MSXML2 error");
-    ShowMessageStr(nullptr, text, MB_OK | MB_ICONEXCLAMATION);
-    g_log.Write(8, "CQvcMgr::CheckComponent() : Create MSXML2 fail(C001)");
-    return FALSE;
+    CQvcMgr* mgr = GetQvcMgr();
+    return mgr && mgr->CheckComponent();
 }
 
 void CSorvikApp::StepStopSplash() {

@@ -29,6 +29,7 @@ class MgrRTD;
 class CUserSettings;
 class CFrameMgr;
 class CLoginServerList;
+class CSetupCmdLine;
 
 // The manager thread's procedure.
 class CQvcMgrThread {
@@ -60,6 +61,13 @@ public:
     // (logged) and Term goes on.
     void StopManagerThread();
     static constexpr DWORD kStopWaitMs = 5000;
+
+    // The installer's set-up options of the process command line (or of
+    // `cmd`); non-zero when one other than "Embedding" was recognised.
+    BOOL ProcessSetupCommands();
+    BOOL ProcessSetupCommands(CSetupCmdLine& cmd);
+    // Whether the XML component can be made; tells the user when it cannot.
+    BOOL CheckComponent();
 
     // Splash shown while the program starts (mode 0) or closes (mode 1).
     void ShowSplash(int mode, CWnd* pOwner);

@@ -170,6 +170,7 @@ public:
 
     // The version module read at start-up (empty: the program's own block).
     void SetVersionModule(LPCSTR pszPath) { m_strVersionModule = pszPath ? pszPath : ""; }
+    const CString& GetVersionModule() const { return m_strVersionModule; }
     // The joined command-line arguments of the last start-up ("x,tick,2330.TW,").
     const CString& GetJoinedArguments() const { return m_strJoinedArgs; }
 
