@@ -10,6 +10,7 @@
 #include "app/startup/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
+#include "app/startup/timesectionbar.h"
 #include "info/f10profileview.h"
 #include "info/htmlviewwnd.h"
 #include "qvcommon/qvcommon.h"
@@ -40,6 +41,8 @@ struct Outcome {
     bool webReused = false;
     int webNavigations = -1;
     bool picture = false;
+    bool periodShown = false;
+    std::string periodCaption, periodAddress;
 } g_outcome;
 
 std::string g_pictureFolder;
@@ -103,6 +106,27 @@ void RunChecks()
     g_outcome.webReused = web && view && view->GetChildWnd() == web;
     if (g_outcome.webReused)
         g_outcome.webNavigations = web->GetNavigationCount();
+
+    // The time-section tool's period of a chart: its page in the floating
+    // window, shown once the page names its caption.
+    auto* period = dynamic_cast<CTimeSectionBar*>(frame->GetWebBar());
+    if (!period)
+        return;
+    ShowIntervalWebPage(frame->GetWebBar(), "2330.TW", "2026-01-05", "2026-05-29");
+    CWnd* floating = period->GetParentFrame();
+    win32ui::PumpMessagesUntil([&] { return floating && floating->IsWindowVisible(); }, 60000);
+    g_outcome.periodShown = floating && floating->IsWindowVisible();
+    if (floating) {
+        CString caption;
+        floating->GetWindowText(caption);
+        g_outcome.periodCaption = caption.GetString();
+        win32ui::PumpMessagesUntil([] { return false; }, 1000);
+        win32ui::RenderWindowToPng(floating->m_hWnd,
+                                   (std::filesystem::path(g_pictureFolder) / "timesection.png").string().c_str());
+        period->GetHtmlCtrl()->SaveViewToImage(
+            (std::filesystem::path(g_pictureFolder) / "timesection-page.png").string().c_str());
+    }
+    g_outcome.periodAddress = period->GetLastAddress().GetString();
 }
 
 void CALLBACK CheckTimer(HWND, UINT, UINT_PTR id, DWORD)
@@ -178,6 +202,22 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_EQ(g_outcome.newsTitle, "台積電第三季營收創新高，先進製程需求強勁");
     EXPECT_TRUE(g_outcome.webReused);
     EXPECT_EQ(g_outcome.webNavigations, 1);
+    EXPECT_TRUE(g_outcome.periodShown);
+    EXPECT_EQ(g_outcome.periodCaption, "台積電(2330) 區間資訊 2026-01-05 ~ 2026-05-29");
+    EXPECT_NE(g_outcome.periodAddress.find(simweb::WebSite::PeriodPath("2330.TW", "2026-01-05", "2026-05-29")),
+              std::string::npos)
+        << g_outcome.periodAddress;
+}
+
+TEST(TimeSectionAddress, DatesAndFeatures)
+{
+    EXPECT_STREQ(CTimeSectionBar::BuildAddress("", "http://h/p?s=1&a=[SORVIK.DATE1]&b=[SORVIK.DATE2]&c=[SORVIK.DATE1]",
+                                               "2026-01-05", "2026-05-29"),
+                 "http://h/p?s=1&a=2026-01-05&b=2026-05-29&c=2026-01-05");
+    EXPECT_STREQ(CTimeSectionBar::BuildAddress("", "http://h/p?a=[SORVIK.DATE1]", "2026-01-05", "2026-05-29"),
+                 "http://h/p?a=2026-01-05")
+        << "a template without the second date gets only the first";
+    EXPECT_STREQ(CTimeSectionBar::WithFeatures("http://h/p?x=1", "A,B"), "http://h/p?x=1&Features=A,B");
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
 #include "app/startup/sorvikapp.h"
+#include "app/startup/timesectionbar.h"
 #include "app/startup/tradeconfigkeys.h"
 #include "chart/toolmgr.h"
 #include "common/colorset.h"
@@ -218,6 +219,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         this->*spec.member = spec.member == &CMainFrame::m_messageBar     ? static_cast<CControlBar*>(new CMsgHtmlBuilder)
                              : spec.member == &CMainFrame::m_inspectorBar ? new CInspectBar
                              : spec.member == &CMainFrame::m_newsBar      ? new CNewsBarHost
+                             : spec.member == &CMainFrame::m_htmlBar      ? new CTimeSectionBar
                                                                           : new CDialogBar;
 
     if (!InitCommandBars()) {
@@ -267,6 +269,14 @@ BOOL CMainFrame::CreateDockingBars() {
                 return FALSE;
             }
             if (m_barFont.GetSafeHandle()) news->SetFont(&m_barFont, FALSE);
+            continue;
+        }
+        if (auto* period = dynamic_cast<CTimeSectionBar*>(this->*spec.member)) {
+            // The time-section window floats hidden until its page asks to be seen.
+            if (!period->Create(this, spec.caption, spec.barId, nullptr)) {
+                CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: time-section window not created");
+                return FALSE;
+            }
             continue;
         }
         if (auto* inspect = dynamic_cast<CInspectBar*>(this->*spec.member)) {

@@ -228,7 +228,47 @@ sim::HttpResponse Profile(const sim::HttpRequest& req) {
     return NotFound("公司");
 }
 
+// The quarters of the profile that overlap a period ("yyyy-mm-dd" dates).
+sim::HttpResponse Period(const sim::HttpRequest& req) {
+    const std::string symbol = FormValue(req.query, "symbol");
+    const std::string from = FormValue(req.query, "d1"), to = FormValue(req.query, "d2");
+    const std::string code = symbol.substr(0, symbol.find('.'));
+    auto month = [](const std::string& date) {
+        return date.size() >= 7 ? std::atoi(date.substr(0, 4).c_str()) * 12 + std::atoi(date.substr(5, 2).c_str()) - 1
+                                : -1;
+    };
+    const int first = month(from), last = month(to);
+    for (const Company& c : Companies()) {
+        if (code != c.code || first < 0 || last < first) continue;
+        const struct {
+            const char* name;
+            int year, quarter;
+        } quarters[4] = {{"2025Q4", 2025, 4}, {"2026Q1", 2026, 1}, {"2026Q2", 2026, 2}, {"2026Q3", 2026, 3}};
+        std::string head, eps;
+        for (int i = 0; i < 4; ++i) {
+            const int start = quarters[i].year * 12 + (quarters[i].quarter - 1) * 3;
+            if (start + 2 < first || start > last) continue;
+            head += std::string("<th>") + quarters[i].name + "</th>";
+            eps += std::string("<td class=\"num\">") + c.eps[i] + "</td>";
+        }
+        std::string page = Content("period.htm");
+        Fill(page, "NAME", c.name);
+        Fill(page, "CODE", c.code);
+        Fill(page, "INDUSTRY", c.industry);
+        Fill(page, "FROM", Escape(from));
+        Fill(page, "TO", Escape(to));
+        Fill(page, "EPSTABLE", head.empty() ? std::string("<p>此區間無季度盈餘資料。</p>")
+                                            : "<table><tr>" + head + "</tr><tr>" + eps + "</tr></table>");
+        return Html(200, page);
+    }
+    return NotFound("公司");
+}
+
 } // namespace
+
+std::string WebSite::PeriodPath(const std::string& symbol, const std::string& from, const std::string& to) {
+    return "/SORVIKWeb/f10/period.aspx?symbol=" + symbol + "&d1=" + from + "&d2=" + to;
+}
 
 std::string WebSite::NewsDetailPath(int id) { return "/SORVIKWeb/news/detail.aspx?id=" + std::to_string(id); }
 std::string WebSite::NoticePath(int id) { return "/SORVIKWeb/notice/notice.aspx?id=" + std::to_string(id); }
@@ -242,6 +282,7 @@ WebSite::WebSite(sim::HttpServer& server) {
     server.Handle("/SORVIKWeb/news/detail.aspx", NewsDetail);
     server.Handle("/SORVIKWeb/notice/notice.aspx", NoticePage);
     server.Handle("/SORVIKWeb/f10/profile.aspx", Profile);
+    server.Handle("/SORVIKWeb/f10/period.aspx", Period);
     server.Handle(kHelpPath, [](const sim::HttpRequest&) { return Html(200, Content("help.htm")); });
     server.Handle(kUserCenterPath, [](const sim::HttpRequest& req) {
         std::string page = Content("usercenter.htm");

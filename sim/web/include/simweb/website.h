@@ -31,6 +31,8 @@ public:
     static std::string NewsDetailPath(int id);
     static std::string NoticePath(int id);
     static std::string ProfilePath(const std::string& symbol);
+    // The quarters of a symbol's profile within a period of "yyyy-mm-dd" dates.
+    static std::string PeriodPath(const std::string& symbol, const std::string& from, const std::string& to);
     static constexpr const char* kHelpPath = "/SORVIKWeb/help/index.htm";
     static constexpr const char* kUserCenterPath = "/SORVIKWeb/usercenter/index.htm";
     static constexpr const char* kBrokerLoginPath = "/broker/weblogin.aspx";
