@@ -64,26 +64,7 @@ TEST(TickBATableRules, ColumnFittingAndShortTexts) {
 
 class TickBATableChild : public TickPaneFixture {
 protected:
-    W* Show(const char* symbol, int layout = 2) {
-        if (!MakePane(symbol, layout, false)) return nullptr;
-        CTickModeData* data = pane->GetTickModeData(1);
-        CUIntArray kinds;
-        kinds.Add(3);
-        kinds.Add(7);
-        data->SetRotatePaneIDs(kinds);
-        pane->UpdateTabCtrl();
-        if (!pane->SetSubMode(7)) return nullptr;
-        return dynamic_cast<W*>(pane->GetChild(7));
-    }
-    void SavePicture(const char* name) {
-        host.ShowWindow(SW_SHOW);
-        pane->InvalidateRect(nullptr, TRUE);
-        win32ui::PumpMessagesUntil([] { return false; }, 100);
-        if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/" + name).c_str()));
-        }
-    }
+    W* Show(const char* symbol) { return dynamic_cast<W*>(ShowSubKind(symbol, 7)); }
 };
 
 TEST_F(TickBATableChild, LevelsOfTheDayScroll) {
@@ -98,7 +79,7 @@ TEST_F(TickBATableChild, LevelsOfTheDayScroll) {
     long long sum = 0;
     for (const auto& l : w->GetBidLevels()) sum += l.volume;
     EXPECT_EQ(sum, w->GetBidLevelTotal());
-    SavePicture("tick-batable.png");
+    SavePanePicture("tick-batable.png");
     if (w->IsScrollNeeded()) {
         EXPECT_EQ(w->GetScrollPosition(), 0);
         w->SendMessage(WM_KEYDOWN, VK_DOWN, 0);

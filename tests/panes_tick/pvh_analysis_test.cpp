@@ -66,26 +66,7 @@ TEST(PVHAnalysisRules, PriceCellLookAndSide) {
 
 class PVHAnalysisChild : public TickPaneFixture {
 protected:
-    W* Show(const char* symbol) {
-        if (!MakePane(symbol, 2, false)) return nullptr;
-        CTickModeData* data = pane->GetTickModeData(1);
-        CUIntArray kinds;
-        kinds.Add(3);
-        kinds.Add(37);
-        data->SetRotatePaneIDs(kinds);
-        pane->UpdateTabCtrl();
-        if (!pane->SetSubMode(37)) return nullptr;
-        return dynamic_cast<W*>(pane->GetChild(37));
-    }
-    void SavePicture(const char* name) {
-        host.ShowWindow(SW_SHOW);
-        pane->InvalidateRect(nullptr, TRUE);
-        win32ui::PumpMessagesUntil([] { return false; }, 100);
-        if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/" + name).c_str()));
-        }
-    }
+    W* Show(const char* symbol) { return dynamic_cast<W*>(ShowSubKind(symbol, 37)); }
     static void ExpectConsistent(const W& w, CStockKey* key) {
         const auto& rows = w.GetRows();
         double volume = 0;
@@ -129,7 +110,7 @@ TEST_F(PVHAnalysisChild, RowsOfTradesAndBookFollowTheMarket) {
     }
     EXPECT_EQ(bids, 5);
     EXPECT_EQ(asks, 5);
-    SavePicture("tick-pvh-analysis.png");
+    SavePanePicture("tick-pvh-analysis.png");
 
     Run(120);
     ExpectConsistent(*w, key);

@@ -83,15 +83,7 @@ class TickPVHChild : public TickPaneFixture {
 protected:
     template <class W>
     W* ShowKind(const char* symbol, int kind) {
-        if (!MakePane(symbol, 2, false)) return nullptr;
-        CTickModeData* data = pane->GetTickModeData(1);
-        CUIntArray kinds;
-        kinds.Add(3);
-        kinds.Add(static_cast<UINT>(kind));
-        data->SetRotatePaneIDs(kinds);
-        pane->UpdateTabCtrl();
-        if (!pane->SetSubMode(kind)) return nullptr;
-        return dynamic_cast<W*>(pane->GetChild(kind));
+        return dynamic_cast<W*>(ShowSubKind(symbol, kind));
     }
 
     // Sum of today's trade volumes of the key as the histogram counts them.
@@ -110,15 +102,6 @@ protected:
         return sum;
     }
 
-    void SavePicture(const char* name) {
-        host.ShowWindow(SW_SHOW);
-        pane->InvalidateRect(nullptr, TRUE);
-        win32ui::PumpMessagesUntil([] { return false; }, 100);
-        if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/" + name).c_str()));
-        }
-    }
 };
 
 TEST_F(TickPVHChild, TableHoldsTheDayAndFollowsTrades) {
@@ -137,7 +120,7 @@ TEST_F(TickPVHChild, TableHoldsTheDayAndFollowsTrades) {
     w->FormatRowTexts(w->RowAtPosition(0), price, volume);
     EXPECT_FALSE(price.IsEmpty());
     EXPECT_FALSE(volume.IsEmpty());
-    SavePicture("tick-pvh-table.png");
+    SavePanePicture("tick-pvh-table.png");
 
     Run(120);
     EXPECT_DOUBLE_EQ(ShownVolume(w->GetShown()), TodayVolume(key)) << "new trades are added as they come";
@@ -164,7 +147,7 @@ TEST_F(TickPVHChild, ZoomStepsAndTheirUndo) {
     EXPECT_EQ(w->GetZoom(), fitted - 1);
     EXPECT_LE(w->GetShown().fnGetSize(), CTickPVHWnd::GetZoomRowLimit(fitted - 1));
     EXPECT_DOUBLE_EQ(ShownVolume(w->GetShown()), volume) << "joining keeps the volume";
-    SavePicture("tick-pvh-table-zoomed.png");
+    SavePanePicture("tick-pvh-table-zoomed.png");
     // The default brings every price back.
     w->OnZoomCommand(CTickPVHWnd::kZoomResetId);
     EXPECT_EQ(w->GetZoom(), 0);
@@ -196,7 +179,7 @@ TEST_F(TickPVHChild, VolumeOrderTable) {
     for (int i = 1; i < a.fnGetSize(); ++i)
         EXPECT_GE(a.fnGetSession(i - 1, 0)->dVolume, a.fnGetSession(i, 0)->dVolume) << i;
     EXPECT_EQ(w->RowAtPosition(0), 0);
-    SavePicture("tick-pvh-volume-order.png");
+    SavePanePicture("tick-pvh-volume-order.png");
 }
 
 TEST_F(TickPVHChild, ChartRangeAndCurrentRow) {
@@ -208,7 +191,7 @@ TEST_F(TickPVHChild, ChartRangeAndCurrentRow) {
     ASSERT_GT(a.fnGetSize(), 1);
     EXPECT_EQ(w->GetRangeLow(), std::max(a.fnGetSession(0, 1)->nPrice, key->GetField(FID_LIMIT_DOWN)));
     EXPECT_EQ(w->GetRangeHigh(), std::min(a.fnGetSession(a.fnGetSize() - 1, 1)->nPrice, key->GetField(FID_LIMIT_UP)));
-    SavePicture("tick-pvh-chart.png");
+    SavePanePicture("tick-pvh-chart.png");
     ASSERT_GE(w->FindCurrentRow(), 0) << "the last price's row is marked";
     EXPECT_EQ(a.fnGetSession(w->FindCurrentRow(), 1)->nPrice, key->GetField(FID_PRICE));
 }

@@ -91,17 +91,7 @@ class TickRSInfoChild : public TickPaneFixture {
 protected:
     // The pane in layout 2 with the price-level child in the sub-mode place,
     // as the settings sheet's rotation list offers it.
-    CTickRSInfoWnd* ShowChild(const char* symbol) {
-        if (!MakePane(symbol, 2, false)) return nullptr;
-        CTickModeData* data = pane->GetTickModeData(1);
-        CUIntArray kinds;
-        kinds.Add(3);
-        kinds.Add(6);
-        data->SetRotatePaneIDs(kinds);
-        pane->UpdateTabCtrl();
-        if (!pane->SetSubMode(6)) return nullptr;
-        return dynamic_cast<CTickRSInfoWnd*>(pane->GetChild(6));
-    }
+    CTickRSInfoWnd* ShowChild(const char* symbol) { return dynamic_cast<CTickRSInfoWnd*>(ShowSubKind(symbol, 6)); }
 
     static void ExpectSorted(const CTickRSInfoWnd& w) {
         for (int i = 1; i <= w.GetLastIndex(); ++i)
@@ -121,15 +111,6 @@ protected:
         return n;
     }
 
-    void SavePicture(const char* name) {
-        host.ShowWindow(SW_SHOW);
-        pane->InvalidateRect(nullptr, TRUE);
-        win32ui::PumpMessagesUntil([] { return false; }, 100);
-        if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/" + name).c_str()));
-        }
-    }
 };
 
 TEST_F(TickRSInfoChild, ShowsTheLevelsAndPaintsTheCurrentPrice) {
@@ -176,7 +157,7 @@ TEST_F(TickRSInfoChild, ShowsTheLevelsAndPaintsTheCurrentPrice) {
     ASSERT_GE(up, 0);
     EXPECT_EQ(up, 0) << "the upper limit is the highest level";
     EXPECT_GT(CountPixels(*w, priceCell(up), scheme->GetColor(31)), rowHeight);
-    SavePicture("tick-rsinfo.png");
+    SavePanePicture("tick-rsinfo.png");
 }
 
 TEST_F(TickRSInfoChild, CurrentPriceFollowsTrades) {
@@ -197,7 +178,7 @@ TEST_F(TickRSInfoChild, CurrentPriceFollowsTrades) {
     EXPECT_EQ(w->GetEntry(at).m_nPrice, key->GetField(FID_PRICE));
     EXPECT_EQ(w->GetLastIndex(), rows) << "one current-price row";
     ExpectSorted(*w);
-    SavePicture("tick-rsinfo-trades.png");
+    SavePanePicture("tick-rsinfo-trades.png");
 }
 
 TEST_F(TickRSInfoChild, ScrollingLeavesFollowModeTheButtonBringsItBack) {
@@ -243,7 +224,7 @@ TEST_F(TickRSInfoChild, ShortViewScrollsAndFollows) {
     EXPECT_FALSE(w->IsFollowing());
     for (int i = 0; i < CTickRSInfoWnd::kMaxEntries; ++i) w->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
     EXPECT_EQ(w->GetScrollPosition(), w->GetLastIndex() - visible + 1) << "the last page is full";
-    SavePicture("tick-rsinfo-short.png");
+    SavePanePicture("tick-rsinfo-short.png");
 }
 
 } // namespace

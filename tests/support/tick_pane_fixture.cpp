@@ -2,7 +2,10 @@
 
 #include "resources/ui.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace ticktest {
 
@@ -75,6 +78,28 @@ CTickPaneWnd* TickPaneFixture::MakePane(const char* symbol, int layout, bool cou
 void TickPaneFixture::Relay(void* ctx, UINT msg, WPARAM kind, LPARAM handle) {
     auto* self = static_cast<TickPaneFixture*>(ctx);
     sorvik::test::CopyQuoteNotice(msg, kind, handle, &self->relayed);
+}
+
+CTickChildWnd* TickPaneFixture::ShowSubKind(const char* symbol, int kind, int layout) {
+    if (!MakePane(symbol, layout, false)) return nullptr;
+    CTickModeData* data = pane->GetTickModeData(1);
+    CUIntArray kinds;
+    kinds.Add(3);
+    kinds.Add(static_cast<UINT>(kind));
+    data->SetRotatePaneIDs(kinds);
+    pane->UpdateTabCtrl();
+    if (!pane->SetSubMode(kind)) return nullptr;
+    return pane->GetChild(kind);
+}
+
+void TickPaneFixture::SavePanePicture(const char* name) {
+    host.ShowWindow(SW_SHOW);
+    pane->InvalidateRect(nullptr, TRUE);
+    win32ui::PumpMessagesUntil([] { return false; }, 100);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/" + name).c_str()));
+    }
 }
 
 void TickPaneFixture::Run(int seconds) {

@@ -66,6 +66,12 @@ protected:
     void TearDownPane();
     // Moves the clock and sends the service's notifications to the pane.
     void Run(int seconds);
+    // The pane on `symbol` in `layout` showing child `kind` in the sub-mode
+    // place, offered beside the time-and-sales list as the settings sheet's
+    // rotation list does; null when the pane or the kind cannot be shown.
+    CTickChildWnd* ShowSubKind(const char* symbol, int kind, int layout = 2);
+    // Shows the pane and writes its picture to $SORVIK_PICS/name when set.
+    void SavePanePicture(const char* name);
     static void Relay(void* ctx, UINT msg, WPARAM kind, LPARAM handle);
 
     sorvik::test::TempHome home;

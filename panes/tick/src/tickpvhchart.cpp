@@ -345,28 +345,6 @@ void CTickPVHChartWnd::DrawChart(CDC* pDC, const CRect& clip) {
     if (Meets(plot, clip)) DrawBars(pDC, plot, scaleMax);
 }
 
-void CTickPVHChartWnd::DrawAll(CDC* pDC, const CRect& clip) {
-    if (!IsParentReady()) return;
-    if (DrawEntitlementNotice(pDC, clip)) return;
-    if (IsSupportedSymbol())
-        DrawChart(pDC, clip);
-    else
-        DrawUnsupportedNotice(pDC, clip, kStrChartTitle);
-}
-
-void CTickPVHChartWnd::OnDraw(CDC* pDC) {
-    PaintClipBox(pDC, [this](CDC* dc, const CRect& clip) { DrawAll(dc, clip); });
-}
-
-void CTickPVHChartWnd::DrawToDC(CDC* pDC, int) {
-    if (!pDC || !GetSafeHwnd()) return;
-    CRect client;
-    GetClientRect(&client);
-    pDC->FillSolidRect(&client, SchemeColor(20));
-    DrawAll(pDC, client);
-    if (m_scrollBar.GetSafeHwnd() && m_scrollBar.IsWindowVisible()) m_scrollBar.Printing(pDC);
-    DrawControls(pDC);
-}
 
 // ---- child events ----
 

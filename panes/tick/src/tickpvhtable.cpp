@@ -310,32 +310,3 @@ void CTickPVHTableWnd::DrawTable(CDC* pDC, const CRect& clip) {
     }
 }
 
-void CTickPVHTableWnd::DrawAll(CDC* pDC, const CRect& clip) {
-    CTickPaneWnd* pane = FindHostTickPane(nullptr);
-    if (!pane || !pane->IsPaneReady()) return;
-    if (DrawEntitlementNotice(pDC, clip)) return;
-    if (IsSupportedSymbol())
-        DrawTable(pDC, clip);
-    else
-        DrawUnsupportedNotice(pDC, clip, kStrTableTitle);
-}
-
-void CTickPVHTableWnd::OnDraw(CDC* pDC) {
-    PaintClipBox(pDC, [this](CDC* dc, const CRect& clip) { DrawAll(dc, clip); });
-}
-
-void CTickPVHTableWnd::DrawToDC(CDC* pDC, int) {
-    if (!pDC || !GetSafeHwnd()) return;
-    CRect client;
-    GetClientRect(&client);
-    pDC->FillSolidRect(&client, SchemeColor(20));
-    CTickPaneWnd* pane = FindHostTickPane(nullptr);
-    if (!pane || !pane->IsPaneReady()) return;
-    if (DrawEntitlementNotice(pDC, client)) return;
-    if (IsSupportedSymbol())
-        DrawTable(pDC, client);
-    else
-        DrawUnsupportedNotice(pDC, client, kStrTableTitle);
-    if (m_scrollBar.GetSafeHwnd() && m_scrollBar.IsWindowVisible()) m_scrollBar.Printing(pDC);
-    DrawControls(pDC);
-}

@@ -208,6 +208,29 @@ void CTickPVHWnd::DrawControls(CDC* pDC) {
     if (!rects[4].IsRectEmpty() && m_btnDays.GetSafeHwnd()) m_btnDays.Printing(pDC);
 }
 
+void CTickPVHWnd::DrawAll(CDC* pDC, const CRect& clip) {
+    if (!IsParentReady()) return;
+    if (DrawEntitlementNotice(pDC, clip)) return;
+    if (IsSupportedSymbol())
+        DrawHistogram(pDC, clip);
+    else
+        DrawUnsupportedNotice(pDC, clip, GetNoticeTitleId());
+}
+
+void CTickPVHWnd::OnDraw(CDC* pDC) {
+    PaintClipBox(pDC, [this](CDC* dc, const CRect& clip) { DrawAll(dc, clip); });
+}
+
+void CTickPVHWnd::DrawToDC(CDC* pDC, int) {
+    if (!pDC || !GetSafeHwnd()) return;
+    CRect client;
+    GetClientRect(&client);
+    pDC->FillSolidRect(&client, SchemeColor(20));
+    DrawAll(pDC, client);
+    if (m_scrollBar.GetSafeHwnd() && m_scrollBar.IsWindowVisible()) m_scrollBar.Printing(pDC);
+    DrawControls(pDC);
+}
+
 // ---- data ----
 
 void CTickPVHWnd::ClearArrays() {

@@ -90,6 +90,14 @@ public:
     virtual void UpdatePriceRange() {}
     // Whether a symbol change or a show rebuilds the histogram.
     virtual BOOL ShowsData() { return IsSupportedSymbol() && GetStockKey(); }
+    // The histogram itself within the clip rectangle, and the title of the
+    // notice for a symbol without one.
+    virtual void DrawHistogram(CDC* pDC, const CRect& clip) = 0;
+    virtual UINT GetNoticeTitleId() const = 0;
+
+    // Paints through the pane's memory DC; printing adds the controls.
+    void OnDraw(CDC* pDC) override;
+    void DrawToDC(CDC* pDC, int scale) override;
 
     // ---- data (public for the table, the chart and their checks) ----
     // Feeds today's trades not fed yet (all of them with reset); TRUE when
@@ -150,6 +158,8 @@ protected:
     BOOL DrawEntitlementNotice(CDC* pDC, const CRect& rect);
     void PlaceStrip(const CRect& strip, std::array<CRect, 5>& buttons, CRect& scroll, BOOL withScroll);
     void DrawControls(CDC* pDC);
+    // The notices or the histogram.
+    void DrawAll(CDC* pDC, const CRect& clip);
 
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT type, int cx, int cy);
@@ -213,8 +223,8 @@ public:
 
     CTickPVHTableWnd();
 
-    void OnDraw(CDC* pDC) override;
-    void DrawToDC(CDC* pDC, int scale) override;
+    void DrawHistogram(CDC* pDC, const CRect& clip) override { DrawTable(pDC, clip); }
+    UINT GetNoticeTitleId() const override { return kStrTableTitle; }
     void OnFontChanged() override;
 
     void LayoutControls() override;
@@ -230,7 +240,6 @@ public:
 
 protected:
     void DrawRow(CDC* pDC, const PVHSession& row, const CRect& priceCell, const CRect& volumeCell, UINT tipId);
-    void DrawAll(CDC* pDC, const CRect& clip);
 
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     void OnKeyDown(UINT ch, UINT repeat, UINT flags);
@@ -259,8 +268,8 @@ public:
 
     CTickPVHChartWnd();
 
-    void OnDraw(CDC* pDC) override;
-    void DrawToDC(CDC* pDC, int scale) override;
+    void DrawHistogram(CDC* pDC, const CRect& clip) override { DrawChart(pDC, clip); }
+    UINT GetNoticeTitleId() const override { return kStrChartTitle; }
     // The chart shows a histogram once the symbol has traded.
     BOOL ShowsData() override;
 
@@ -284,7 +293,6 @@ protected:
     void DrawPriceLabel(CDC* pDC, int price, int y, const CRect& plot, const CRect& area, CFontRef* font);
     void DrawVolumeAxis(CDC* pDC, const CRect& plot, const CRect& area, int divisions, double scaleMax);
     void DrawBars(CDC* pDC, const CRect& plot, double scaleMax);
-    void DrawAll(CDC* pDC, const CRect& clip);
 
     int m_nRangeHigh = -1;
     int m_nRangeLow = -1;
