@@ -45,6 +45,15 @@ public:
     void OnChartSettingsWritten() override { ++writes; }
     CPaneRecord* GetChartPaneRecord() override { return record; }
     CToolMgr* GetChartToolMgr() override { return tools; }
+    // Symbols handed to the linked panes (id, whether its page opens) and
+    // the commands the chart sent to the pane.
+    std::vector<std::pair<CString, BOOL>> links;
+    std::vector<UINT> commands;
+    void LinkChartSymbol(const CString& id, BOOL openPage) override { links.emplace_back(id, openPage); }
+    BOOL OnCommand(WPARAM wParam, LPARAM) override {
+        commands.push_back(LOWORD(wParam));
+        return TRUE;
+    }
 };
 
 class ChartWindow : public ::testing::Test {

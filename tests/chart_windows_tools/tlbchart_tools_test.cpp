@@ -14,6 +14,7 @@
 #include "resources/strings.h"
 #include "win32/wndtest.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -69,6 +70,31 @@ TEST(TLBToolPoints, LinesByDateAndTheirRange) {
     EXPECT_EQ(CTATLBObj::FilledSlots(10, 0, 5), 5);
     EXPECT_EQ(CTATLBObj::FilledSlots(3, 4, 5), 1);
     EXPECT_EQ(CTATLBObj::FilledSlots(3, 6, 5), 0);
+}
+
+// The time caption names the line of the slot in the form of the frequency;
+// a slot past the last line names the last line.
+TEST(TLBToolPoints, CaptionTexts) {
+    Lines t({10, 11, 12, 13, 9, 8});
+    const RECT plot{10, 10, 410, 210}, axis{410, 10, 470, 210};
+    const struct { int freq; int slot; const char* time; } cases[] = {
+        {8, 2, "2024/01/05"}, {10, 2, "2024/01/05"}, {12, 2, "2024/01/05"}, {14, 2, "2024/01"},
+        {16, 2, "2024"},      {2, 2, "01/05 00:00"}, {8, 40, "2024/01/07"},
+    };
+    for (const auto& c : cases) {
+        t.engine.SetSettings(&t.settings, c.freq);
+        CString price, time;
+        POINT pp{}, tp{};
+        ASSERT_TRUE(t.engine.GetCaptionTexts(nullptr, 0, 12, c.slot, 10, plot, axis, &price, &pp, &time, &tp)) << c.freq;
+        EXPECT_STREQ(time, c.time) << c.freq << " slot " << c.slot;
+        EXPECT_EQ(tp.y, plot.bottom + 2);
+        EXPECT_EQ(pp.x, axis.left);
+        const int line = std::min(c.slot, t.engine.GetLineCount() - 1);
+        EXPECT_EQ(tp.x, CTATLBObj::IndexToX(&plot, line, 0, 9));
+    }
+    CString price, time;
+    POINT pp{}, tp{};
+    EXPECT_FALSE(t.engine.GetCaptionTexts(nullptr, 1, 12, 0, 10, plot, axis, &price, &pp, &time, &tp));
 }
 
 // ---- the window on the simulated market ----
@@ -253,6 +279,104 @@ TEST_F(TLBChartTools, TicksExtendTheLines) {
     EXPECT_EQ(e->GetLines().back().close, fresh->GetEngine()->GetLines().back().close);
     EXPECT_EQ(tlb->GetLastVisible(), tlb->GetTotalSlots() - 1) << "the view follows the end";
     fresh->DestroyWindow();
+}
+
+// While a tool reports a value the cross-hair shows its price on the price
+// axis and the date of its line under the plot, inside the chart.
+TEST_F(TLBChartTools, CrossHairCaptions) {
+    CTATLBObj* e = tlb->GetEngine();
+    pane.ShowWindow(SW_SHOW);
+    ToolPoint tp{};
+    POINT p = At(0.5, 0.5);
+    ASSERT_TRUE(tlb->PointToToolPoint(0, &p, &tp));
+    const TLBLine& line = e->GetLines()[static_cast<size_t>(tlb->GetFirstVisible() + tp.barIndex)];
+    const int d = line.endDate > 0 ? line.endDate : line.endTradeDate;
+    CString date;
+    date.Format("%d/%02d/%02d", d / 10000, d / 100 % 100, d % 100);
+    tlb->ShowValueCaption(tp.value, 0, tp, 0, TRUE);
+    EXPECT_STREQ(tlb->GetTimeCaptionText(), date);
+    EXPECT_FALSE(tlb->GetValueCaptionText().IsEmpty());
+    CWnd* value = tlb->GetValueCaptionWnd();
+    CWnd* time = tlb->GetTimeCaptionWnd();
+    ASSERT_TRUE(value && time);
+    EXPECT_TRUE(value->IsWindowVisible());
+    EXPECT_TRUE(time->IsWindowVisible());
+    CRect vr, tr;
+    value->GetWindowRect(&vr);
+    time->GetWindowRect(&tr);
+    tlb->ScreenToClient(&vr);
+    tlb->ScreenToClient(&tr);
+    const RECT plot = CTATLBObj::GetPlotRect(tlb->GetChartRect(), tlb->GetLeftGap());
+    EXPECT_EQ(vr.left, tlb->GetPriceAxisRect().left);
+    EXPECT_LE(std::abs((vr.top + vr.bottom) / 2 - p.y), 2);
+    EXPECT_EQ(tr.top, plot.bottom + 2);
+    EXPECT_LE(std::abs((tr.left + tr.right) / 2 - p.x), tlb->GetBarWidth() + 2);
+    // At the right end the time caption stays left of the price axis.
+    ToolPoint last = tp;
+    last.barIndex = tlb->GetVisibleSlots() - 1;
+    tlb->ShowValueCaption(tp.value, 0, last, 0, TRUE);
+    time->GetWindowRect(&tr);
+    tlb->ScreenToClient(&tr);
+    EXPECT_LE(tr.right, tlb->GetPriceAxisRect().left);
+    EXPECT_GE(tr.left, plot.left);
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        tlb->ShowValueCaption(tp.value, 0, tp, 0, TRUE);
+        tlb->Invalidate(FALSE);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(tlb->GetSafeHwnd(), (std::string(dir) + "/tlb_crosshair.png").c_str()));
+    }
+    tlb->ShowValueCaption(tp.value, 0, tp, 0, FALSE);
+    EXPECT_FALSE(value->IsWindowVisible());
+    EXPECT_FALSE(time->IsWindowVisible());
+    EXPECT_TRUE(tlb->GetTimeCaptionText().IsEmpty());
+}
+
+// The caption hands the symbol to the linked panes (a double click opens its
+// page) and starts no drawing tool; a double click in the chart switches the
+// data window tool.
+TEST_F(TLBChartTools, CaptionAndChartClicks) {
+    pane.settings.symbol = "2317";
+    tools.SetCurrentTool(CToolMgr::kTrend);
+    const RECT caption = tlb->GetCaptionRect();
+    ASSERT_FALSE(IsRectEmpty(&caption));
+    const POINT onCaption{(caption.left + caption.right) / 2, (caption.top + caption.bottom) / 2};
+    Send(WM_LBUTTONDOWN, onCaption, MK_LBUTTON);
+    EXPECT_FALSE(tlb->IsToolTracking());
+    Send(WM_LBUTTONUP, onCaption);
+    Send(WM_LBUTTONDBLCLK, onCaption, MK_LBUTTON);
+    ASSERT_EQ(pane.links.size(), 2u);
+    EXPECT_STREQ(pane.links[0].first, key.GetID());
+    EXPECT_FALSE(pane.links[0].second);
+    EXPECT_TRUE(pane.links[1].second);
+    EXPECT_TRUE(pane.commands.empty());
+    tools.SetCurrentTool(CToolMgr::kModify);
+    Send(WM_LBUTTONDBLCLK, At(0.5, 0.5), MK_LBUTTON);
+    ASSERT_EQ(pane.commands.size(), 1u);
+    EXPECT_EQ(pane.commands[0], CTLBChartWnd::kDataWindowCommand);
+    EXPECT_EQ(pane.links.size(), 2u);
+}
+
+// The main chart is maximised and restored in turn; with the news area shown
+// nothing is maximised; the one area stays selected.
+TEST_F(TLBChartTools, MaximiseAndSelectTheArea) {
+    KChartViewSettings& s = pane.settings;
+    const RECT chart = tlb->GetChartRect();
+    tlb->ToggleAreaMaximized();
+    EXPECT_EQ(s.maximized, 0);
+    EXPECT_TRUE(s.IsAreaMaximized());
+    EXPECT_FALSE(s.layoutChanged);
+    const RECT maximised = tlb->GetChartRect();
+    EXPECT_TRUE(EqualRect(&chart, &maximised));
+    tlb->SelectNextArea(TRUE);
+    EXPECT_EQ(s.selectedArea, 0);
+    tlb->ToggleAreaMaximized();
+    EXPECT_EQ(s.maximized, -1);
+    s.SetSubChartShown(kTANewsSlot, true);
+    tlb->ToggleAreaMaximized();
+    EXPECT_EQ(s.maximized, -1);
+    for (BOOL forward : {TRUE, FALSE}) {
+        tlb->SelectNextArea(forward);
+        EXPECT_EQ(s.selectedArea, 0);
+    }
 }
 
 } // namespace

@@ -210,6 +210,31 @@ void CTATLBObj::ResetInspectSlot(int visible) {
     m_inspectLine = m_firstVisible + FilledSlots(visible, m_firstVisible, GetLineCount()) - 1;
 }
 
+BOOL CTATLBObj::GetCaptionTexts(CStockKey* key, int area, double value, int slot, int visible, const RECT& plot,
+                                const RECT& priceAxis, CString* priceText, POINT* pricePoint, CString* timeText,
+                                POINT* timePoint) const {
+    if (area != 0 || m_lines.empty() || visible <= 0 || !priceText || !pricePoint || !timeText || !timePoint)
+        return FALSE;
+    const int d = key ? std::max(key->GetDecimalPt(), 0) : 0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", std::max(m_decimals, 0), value / std::pow(10.0, d));
+    *priceText = buf;
+    *pricePoint = POINT{priceAxis.left, ValueToY(value, &plot, GetAreaHigh(0), GetAreaLow(0), m_logScale)};
+    const int line = std::clamp(m_firstVisible + slot, 0, GetLineCount() - 1);
+    const TLBLine& l = m_lines[static_cast<size_t>(line)];
+    const int date = l.endDate > 0 ? l.endDate : l.endTradeDate;
+    const int f = GetFrequency(key);
+    if (date <= 0) *timeText = Res(kNoValueText);
+    else if (f == 16) timeText->Format("%d", date / 10000);
+    else if (tlbfreq::IsQHY(f)) timeText->Format("%d/%02d", date / 10000, date / 100 % 100);
+    else if (tlbfreq::IsDWM(f) || tlbfreq::IsAdjustDWM(f))
+        timeText->Format("%d/%02d/%02d", date / 10000, date / 100 % 100, date % 100);
+    else
+        timeText->Format("%02d/%02d %02d:%02d", date / 100 % 100, date % 100, l.endTime / 10000, l.endTime / 100 % 100);
+    *timePoint = POINT{IndexToX(&plot, line, m_firstVisible, m_firstVisible + visible - 1), plot.bottom + 2};
+    return TRUE;
+}
+
 void CTATLBObj::FormatToolPoint(CStockKey* key, const ToolPoint& pt, int visible, CString* out) const {
     const int filled = FilledSlots(visible, m_firstVisible, GetLineCount());
     if (!out || !key || filled <= 0) return;

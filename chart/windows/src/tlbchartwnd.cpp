@@ -24,6 +24,7 @@ BEGIN_MESSAGE_MAP(CTLBChartWnd, CTABaseWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 namespace {
@@ -68,6 +69,8 @@ int CTLBChartWnd::OnCreate(LPCREATESTRUCT cs) {
 
 void CTLBChartWnd::OnDestroy() {
     if (CToolMgr* mgr = GetToolMgr()) mgr->OnPaneDestroyed(this);
+    m_valueWnd = nullptr;
+    m_timeWnd = nullptr;
     CWnd::OnDestroy();
 }
 

@@ -247,9 +247,14 @@ BOOL CTLBChartWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     const int type = host->GetKeyBoardType();
     if (type != 0 && type != 1) return FALSE;
     const bool ctrl = GetAsyncKeyState(VK_CONTROL) < 0;
-    // One area: maximising and selecting it change nothing.
-    if (ctrl && (key == VK_RETURN || key == VK_UP)) return TRUE;
-    if (key == VK_RETURN || key == VK_SPACE) return TRUE;
+    if (ctrl && (key == VK_RETURN || key == VK_UP)) {
+        ToggleAreaMaximized();
+        return TRUE;
+    }
+    if (key == VK_RETURN || key == VK_SPACE) {
+        SelectNextArea(TRUE);
+        return TRUE;
+    }
     const int lines = m_engine->GetLineCount();
     int n = 0;
     BOOL handled = TRUE;
@@ -272,6 +277,37 @@ BOOL CTLBChartWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     }
     if (n != 0 && ScrollBy(n)) UpdateWindow();
     return handled;
+}
+
+// ---- areas ------------------------------------------------------------------------------------------
+
+void CTLBChartWnd::ToggleAreaMaximized() {
+    KChartViewSettings* s = GetModeData();
+    if (!s || !GetStockKey()) return;
+    // The news area is the last area: with it shown the one chart area is
+    // not the last, and nothing is maximised over it.
+    if (s->IsSubChartShown(kTANewsSlot) && !s->IsAreaMaximized()) return;
+    s->maximized = s->IsAreaMaximized() ? -1 : 0;
+    s->layoutChanged = false;
+    RelayoutAll();
+    UpdateCaptionWindows();
+    UpdateScrollBar(m_total, m_visible, m_first);
+    if (CTAChartHost* host = GetKChartPane()) host->OnChartSettingsWritten();
+    UpdateWindow();
+}
+
+void CTLBChartWnd::SelectNextArea(BOOL forward) {
+    KChartViewSettings* s = GetModeData();
+    const int count = GetAreaCount();
+    if (!s || s->IsAreaMaximized() || count < 1) return;
+    const int old = std::clamp(s->selectedArea, 0, count - 1);
+    int area = (old + (forward ? 1 : count - 1)) % count;
+    if (area == 0 && !s->IsMainChartShown() && count > 1) area = 1;
+    if (old >= 0 && old < 7) InvalidateRect(&m_rcArea[old], FALSE);
+    s->SetSelectedArea(area);
+    InvalidateRect(&m_rcArea[area], FALSE);
+    if (area != old)
+        if (CTAChartHost* host = GetKChartPane()) host->OnChartSettingsWritten();
 }
 
 // ---- zoom --------------------------------------------------------------------------------------------

@@ -202,37 +202,69 @@ int CTLBChartWnd::GetBarWidth() {
     return s ? std::max(s->GetBarWidth(), 1) : 1;
 }
 
-void CTLBChartWnd::ShowValueCaption(double value, int area, const ToolPoint&, COLORREF, BOOL flag) {
+void CTLBChartWnd::ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF, BOOL flag) {
+    m_captionArea = area;
+    m_captionValue = value;
+    m_captionSlot = pt.barIndex;
+    m_captionShown = flag;
+    UpdateCaptionWindows();
+}
+
+CWnd* CTLBChartWnd::GetValueCaptionWnd() const { return m_valueWnd; }
+CWnd* CTLBChartWnd::GetTimeCaptionWnd() const { return m_timeWnd; }
+
+void CTLBChartWnd::UpdateCaptionWindows() {
     CStockKey* key = GetStockKey();
-    CString text;
-    if (!flag || area != 0 || !key || !GetSafeHwnd() || !m_engine->FormatAreaValue(key, 0, value, &text) ||
-        text.IsEmpty()) {
+    CString price, time;
+    POINT pricePt{}, timePt{};
+    const RECT plot = CTATLBObj::GetPlotRect(m_rcArea[0], m_leftGap);
+    // Without a price axis the captions stand at the plot's right edge.
+    const RECT axis = IsRectEmpty(&m_rcPriceAxis) ? RECT{plot.right, plot.top, plot.right, plot.bottom} : m_rcPriceAxis;
+    const BOOL have = m_captionShown && m_captionArea >= 0 && key && GetSafeHwnd() && GetModeData() &&
+                      m_engine->GetCaptionTexts(key, m_captionArea, m_captionValue, m_captionSlot, m_visible, plot,
+                                                axis, &price, &pricePt, &time, &timePt);
+    if (!have) {
         m_valueCaption.Empty();
-        if (m_valueWnd && m_valueWnd->GetSafeHwnd() && (m_valueWnd->GetStyle() & WS_VISIBLE)) m_valueWnd->ShowWindow(SW_HIDE);
+        m_timeCaption.Empty();
+        for (CToolYValueWnd* wnd : {m_valueWnd, m_timeWnd})
+            if (wnd && wnd->GetSafeHwnd() && (wnd->GetStyle() & WS_VISIBLE)) wnd->ShowWindow(SW_HIDE);
         return;
     }
-    if (!m_valueWnd) {
-        m_valueWnd = new CToolYValueWnd;
-        if (!m_valueWnd->Create(nullptr, "", WS_CHILD, RECT{0, 0, 1, 1}, this, 0)) {
-            delete m_valueWnd;
-            m_valueWnd = nullptr;
-            return;
+    EnsureFonts();
+    // The captions show the texts in the digit font; the price caption sits
+    // on the price axis at the value's height, the time caption centred on
+    // the slot below the plot, kept between the plot's left edge and the
+    // price axis.
+    auto place = [&](CToolYValueWnd*& wnd, CString& shown, const CString& text, POINT at, bool timeCaption) {
+        if (!wnd) {
+            wnd = new CToolYValueWnd;
+            if (!wnd->Create(nullptr, "", WS_CHILD, RECT{0, 0, 1, 1}, this, 0)) {
+                delete wnd;
+                wnd = nullptr;
+                return;
+            }
         }
-    }
-    const RECT plot = CTATLBObj::PlotRect(m_rcArea[0], m_leftGap);
-    const int y = CTATLBObj::ValueToY(value, &plot, m_engine->GetAreaHigh(0), m_engine->GetAreaLow(0), IsLogScale());
-    RECT r{};
-    m_valueWnd->SetColorSet(GetColorSet());
-    m_valueWnd->SetWindowText(text);
-    m_valueWnd->CalcTextRect(m_smallFont.get(), &r);
-    const int w = r.right + 4, h = r.bottom;
-    m_valueWnd->SetWindowPos(nullptr, m_rcPriceAxis.left, y - h / 2, w, h,
-                             SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    if (m_valueCaption != text) {
-        m_valueWnd->Invalidate(TRUE);
-        m_valueWnd->UpdateWindow();
-    }
-    m_valueCaption = text;
+        const bool moved = shown != text || !(wnd->GetStyle() & WS_VISIBLE);
+        wnd->SetColorSet(GetColorSet());
+        wnd->SetWindowText(text);
+        RECT r{};
+        wnd->CalcTextRect(m_smallFont.get(), &r);
+        const int w = r.right + 4, h = r.bottom;
+        int x = at.x, y = at.y - h / 2;
+        if (timeCaption) {
+            x = std::min(at.x - w / 2, static_cast<int>(axis.left) - w);
+            x = std::max(x, static_cast<int>(plot.left));
+            y = at.y;
+        }
+        wnd->SetWindowPos(nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        if (moved) {
+            wnd->Invalidate(TRUE);
+            wnd->UpdateWindow();
+        }
+        shown = text;
+    };
+    place(m_valueWnd, m_valueCaption, price, pricePt, false);
+    place(m_timeWnd, m_timeCaption, time, timePt, true);
 }
 
 int CTLBChartWnd::InspectAt(int area, const ToolPoint& pt, InspectItem* items, int max) {
@@ -318,10 +350,49 @@ void CTLBChartWnd::DrawFigures(CDC* dc) {
 
 // ---- mouse -------------------------------------------------------------------------------------------
 
+void CTLBChartWnd::SelectAreaAt(POINT point) {
+    KChartViewSettings* s = GetModeData();
+    if (!s || !PtInRect(&m_rcArea[0], point)) return;
+    const int old = s->selectedArea;
+    s->SetSelectedArea(0);
+    if (old != 0) {
+        InvalidateRect(&m_rcArea[0], FALSE);
+        if (CTAChartHost* host = GetKChartPane()) host->OnChartSettingsWritten();
+    }
+}
+
 void CTLBChartWnd::OnLButtonDown(UINT flags, CPoint point) {
-    if (!GetModeData()) return;
+    KChartViewSettings* s = GetModeData();
+    if (!s) return;
     SetFocus();
+    const POINT pt{point.x, point.y};
+    // A click on the symbol's caption hands the symbol to the page's linked
+    // panes and starts no drawing tool.
+    if (PtInRect(&m_captionRect, pt)) {
+        CStockKey* key = GetStockKey();
+        if (CTAChartHost* host = GetKChartPane(); host && key && !s->symbol.IsEmpty())
+            host->LinkChartSymbol(key->GetID(), FALSE);
+        return;
+    }
+    SelectAreaAt(pt);
     RouteMouseToTool(WM_LBUTTONDOWN, flags, point);
+}
+
+void CTLBChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
+    const POINT pt{point.x, point.y};
+    KChartViewSettings* s = GetModeData();
+    CStockKey* key = GetStockKey();
+    CTAChartHost* host = GetKChartPane();
+    // A double click on the caption opens the symbol's page.
+    if (PtInRect(&m_captionRect, pt) && s && key && host && !s->symbol.IsEmpty()) {
+        host->LinkChartSymbol(key->GetID(), TRUE);
+        return;
+    }
+    if (!PtInRect(&m_captionRect, pt)) SelectAreaAt(pt);
+    // In the chart the data window tool goes on or off.
+    if (PtInRect(&m_rcChart, pt))
+        if (CWnd* pane = GetParent()) pane->SendMessage(WM_COMMAND, kDataWindowCommand, 0);
+    CToolPaneBase::OnLButtonDblClk(flags, point);
 }
 
 void CTLBChartWnd::OnLButtonUp(UINT flags, CPoint point) {

@@ -243,6 +243,14 @@ public:
     std::vector<ToolPoint> GetBarsBetween(CStockKey* key, int date1, int time1, int date2, int time2) const;
     // Close, end date and time of the line of the last filled slot.
     BOOL GetInspectSlot(CStockKey* key, int visible, int* close, int* date, int* time) const;
+    // The cross-hair captions of the main chart (area 0): the value as a
+    // price with the area's decimals at its y beside the price axis, and the
+    // date (and time) of the line in slot `slot` (clamped to the last line)
+    // centred on that slot's x, 2 pixels below the plot. FALSE for another
+    // area or without lines.
+    BOOL GetCaptionTexts(CStockKey* key, int area, double value, int slot, int visible, const RECT& plot,
+                         const RECT& priceAxis, CString* priceText, POINT* pricePoint, CString* timeText,
+                         POINT* timePoint) const;
     // The status-bar text of a point: symbol, date, the line's prices and volume.
     void FormatToolPoint(CStockKey* key, const ToolPoint& pt, int visible, CString* out) const;
     // The data window rows of the line at the point: date, symbol, prices,

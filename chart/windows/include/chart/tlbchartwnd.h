@@ -26,6 +26,8 @@ public:
     // the first line pages further history in.
     static constexpr int kPagingEdge = 18;
     static constexpr int kUnsizedSlots = 200;
+    // The pane's command that switches the data window tool on or off.
+    static constexpr UINT kDataWindowCommand = 8990;
 
     CTLBChartWnd();
     ~CTLBChartWnd() override;
@@ -59,6 +61,12 @@ public:
     // happens.
     void OnVDDataNotify(int kind, const char* data, BOOL handled) override;
     BOOL ScrollBy(int n) override;
+    // The main chart maximised or back (the settings' maximised area); with
+    // the news area shown and nothing maximised nothing changes.
+    void ToggleAreaMaximized() override;
+    // The next (or previous) area becomes the selected one; nothing while an
+    // area is maximised. With the one area of this chart it stays 0.
+    void SelectNextArea(BOOL forward) override;
     void OnPaneActivate(BOOL active) override;
 
     // ---- drawing-tool host (one area, key "5"; a slot is a line) ----
@@ -102,6 +110,12 @@ public:
     // the last filled slot.
     void OnToolChanged(BOOL on) override;
     const CString& GetValueCaptionText() const { return m_valueCaption; }
+    const CString& GetTimeCaptionText() const { return m_timeCaption; }
+    // Places (or hides) the price and time captions of the cross-hair from
+    // the state the last ShowValueCaption stored.
+    void UpdateCaptionWindows();
+    CWnd* GetValueCaptionWnd() const;
+    CWnd* GetTimeCaptionWnd() const;
 
     // ---- slots, history and scrolling ----
     BOOL LoadChart(CStockKey* key, int freq, BOOL releaseTypes);
@@ -156,6 +170,7 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
 
 private:
     void EnsureFonts();
@@ -171,6 +186,8 @@ private:
     // view is at the end; a figure being placed ends when the lines moved.
     void FollowTools(int oldLast);
     RECT PlotArea() const { return m_rcArea[0]; }
+    // The area under a point becomes the selected one (-1: none, unchanged).
+    void SelectAreaAt(POINT point);
 
     std::unique_ptr<CTATLBObj> m_engine;
     std::unique_ptr<CMemDC> m_memDC;
@@ -204,4 +221,11 @@ private:
     SCROLLINFO m_scroll{};
     class CToolYValueWnd* m_valueWnd = nullptr;   // child window, deleted with its window
     CString m_valueCaption;
+    class CToolYValueWnd* m_timeWnd = nullptr;    // child window, deleted with its window
+    CString m_timeCaption;
+    // Cross-hair state of the last ShowValueCaption.
+    int m_captionArea = -1;
+    double m_captionValue = 0.0;
+    int m_captionSlot = 0;
+    BOOL m_captionShown = FALSE;
 };
