@@ -2,13 +2,16 @@
 // and the simulated broker (the real libtshld.so through the proxy and the
 // deal manager): a T-quote cell fills the current trade pane's order entry,
 // a multi-leg list reaches the trade page's multi-order view filled and
-// unsent, and only the customer's send places its legs.
+// unsent, and only the customer's send places its legs. The password
+// dialog lists the customer's further logins that the trading service knows.
 #include "app/doc/qvview.h"
 #include "app/framemgr/framemgr.h"
+#include "app/mainframe/changepwddlg.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"
+#include "info/usersettings.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "kit/xtppropexchange.h"
@@ -38,6 +41,8 @@
 #include "futures/futures_books.h"
 #include "pane_test_env.h"
 #include "test_home.h"
+#include "trade/connection/accountmgr.h"
+#include "trade/connection/tradesvcloginreg.h"
 #include "trade/orderentry/datview.h"
 #include "trade/orderentry/tradegroupdoc.h"
 #include "trade/orderentry/tradepanemanager.h"
@@ -706,6 +711,82 @@ TEST_F(TradeOrder, TradeMenuBuyAndSellOpenTheOrderWindowOnTheirSide) {
     }
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(DealMgr()->GetPendingCount(), 0) << "the order window only fills its fields";
+}
+
+// The password dialog's account combo: the further logins of the
+// multi-account store that the active service's login registry knows, in the
+// store's order, by login id or (trade login by account) by the login's first
+// account; the name beside it is that account's name after its first "-" and
+// follows the selection.
+TEST_F(TradeOrder, PasswordDialogListsTheStoresLoginsWithTheirNames) {
+    struct Login {
+        const char* uid;
+        const char* account;   // none: not logged in at the service
+        const char* name;
+    };
+    const Login logins[] = {{"A111111118", "9800061", "台北-陳一-甲"}, {"B222222227", nullptr, nullptr},
+                            {"C333333336", "9800062", "王二"}};
+    std::unique_ptr<CAccountMgr> kept = TakeAccountMgr();
+    auto store = std::make_unique<CAccountMgr>();
+    CTradeSvcLoginRegistry& registry = GetTradeSvcLoginRegistry();
+    registry.AddEntry(kService);
+    for (const Login& l : logins) {
+        ASSERT_NE(store->AddUIDItem(l.uid, ""), nullptr);
+        if (!l.account) continue;
+        VTP_ACCOUNT_INFO a{};
+        a.type = VTP_ACC_STOCK;
+        std::strcpy(a.tradeId, l.account);
+        std::strcpy(a.uid, l.uid);
+        std::strcpy(a.displayUid, l.uid);
+        std::strcpy(a.message, l.name);
+        ASSERT_TRUE(registry.AddAccount(kService, a));
+    }
+    SetAccountMgr(std::move(store));
+    CUserSettings* settings = GetUserSettingStore();
+    ASSERT_NE(settings, nullptr);
+    const int method = settings->TradeLogin().TradeMethod;
+
+    struct Case {
+        int method;
+        std::vector<std::string> entries;
+    };
+    const Case cases[] = {{0, {"A111111118", "C333333336"}}, {16, {"9800061", "9800062"}}};
+    for (const Case& c : cases) {
+        settings->TradeLogin().TradeMethod = c.method;
+        std::vector<std::string> entries;
+        std::string firstName, secondName;
+        bool shown = false;
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> run(
+            win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+                HWND combo = ::GetDlgItem(e.hDlg, 670);
+                shown = ::IsWindowVisible(combo) && ::IsWindowVisible(::GetDlgItem(e.hDlg, 651));
+                for (LRESULT i = 0; i < ::SendMessage(combo, CB_GETCOUNT, 0, 0); ++i) {
+                    char text[64] = {};
+                    ::SendMessage(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+                    entries.push_back(text);
+                }
+                char name[64] = {};
+                ::GetDlgItemText(e.hDlg, 651, name, sizeof name);
+                firstName = name;
+                ::SendMessage(combo, CB_SETCURSEL, 1, 0);
+                ::SendMessage(e.hDlg, WM_COMMAND, MAKEWPARAM(670, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+                ::GetDlgItemText(e.hDlg, 651, name, sizeof name);
+                secondName = name;
+                if (c.method == 0) Picture(CWnd::FromHandle(e.hDlg), "changepwd_accounts");
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+            });
+        CChangePwdDlg dlg(frame);
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_TRUE(shown) << c.method;
+        EXPECT_EQ(entries, c.entries) << c.method;
+        EXPECT_EQ(firstName, "陳一-甲") << c.method;
+        EXPECT_EQ(secondName, "王二") << c.method;
+    }
+
+    settings->TradeLogin().TradeMethod = method;
+    if (CTradeSvcLoginEntry* entry = registry.FindByServiceID(kService))
+        for (const Login& l : logins) entry->ClearUID(l.uid, TRUE);
+    SetAccountMgr(std::move(kept));
 }
 
 } // namespace

@@ -5,13 +5,19 @@
 #include "app/managers/mgrqvs.h"
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "trade/connection/accountmgr.h"
 #include "trade/connection/mgrvt2.h"
+#include "trade/connection/tradesvcloginreg.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"
 
 #include <cctype>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -58,6 +64,7 @@ IMPLEMENT_DYNAMIC(CChangePwdDlg, CDialog)
 BEGIN_MESSAGE_MAP(CChangePwdDlg, CDialog)
     ON_WM_CTLCOLOR()
     ON_WM_MOVE()
+    ON_CONTROL(CBN_SELCHANGE, kAccountCombo, OnAccountChange)
 END_MESSAGE_MAP()
 
 CChangePwdDlg::CChangePwdDlg(CWnd* pParent) : CDialog(kChangePwdDialog, pParent) {}
@@ -106,6 +113,21 @@ void CChangePwdDlg::PlaceAt(int id, CPoint pos)
 }
 
 namespace {
+
+// A zero-terminated text field of a fixed size (no terminator: the whole field).
+template <size_t N>
+CString FieldText(const char (&field)[N])
+{
+    return CString(field, static_cast<int>(strnlen(field, N)));
+}
+
+// The name part of an account's name text: what follows its first "-" (the
+// whole text when it has none).
+CString AccountNamePart(const VTP_ACCOUNT_INFO& account)
+{
+    const CString name = FieldText(account.message);
+    return name.Mid(name.Find('-') + 1);
+}
 
 CRect ItemRect(CWnd* dlg, int id)
 {
@@ -181,8 +203,9 @@ BOOL CChangePwdDlg::OnInitDialog()
         pos.y += rule.Height() + (rowRects[0][0].top - rule.bottom);
     }
 
-    // The account rows only while there are accounts to choose from (the
-    // login password has none).
+    // The account rows only while there are accounts to choose from.
+    FillAccounts();
+    m_bFirstFill = FALSE;
     const LRESULT accountCount = ::SendDlgItemMessage(m_hWnd, kAccountCombo, CB_GETCOUNT, 0, 0);
     const bool withAccounts = accountCount > 0;
     for (int r = withAccounts ? 0 : 2; r < 5; ++r) {
@@ -225,6 +248,52 @@ void CChangePwdDlg::OnMove(int x, int y)
     for (CBalloonEdit* box : {&m_editOld, &m_editNew, &m_editConfirm})
         if (box->GetSafeHwnd())
             box->HideBalloon();
+}
+
+void CChangePwdDlg::OnAccountChange() { FillAccounts(); }
+
+void CChangePwdDlg::FillAccounts()
+{
+    CString remembered;
+    if (!m_bFirstFill) {
+        const LRESULT sel = ::SendDlgItemMessage(m_hWnd, kAccountCombo, CB_GETCURSEL, 0, 0);
+        const LRESULT length = sel >= 0 ? ::SendDlgItemMessage(m_hWnd, kAccountCombo, CB_GETLBTEXTLEN, sel, 0) : -1;
+        if (length >= 0) {
+            std::string buffer(static_cast<size_t>(length) + 1, '\0');
+            ::SendDlgItemMessage(m_hWnd, kAccountCombo, CB_GETLBTEXT, sel, reinterpret_cast<LPARAM>(buffer.data()));
+            remembered = buffer.c_str();
+        }
+    }
+    CAccountMgr* store = GetAccountMgr();
+    CDealMgr* deal = DealMgr();
+    CTradeSvcLoginEntry* entry =
+        deal ? GetTradeSvcLoginRegistry().FindByServiceID(deal->GetActServiceTSID()) : nullptr;
+    if (!store || !entry)
+        return;
+    CUserSettings* settings = GetUserSettingStore();
+    const bool byAccount = settings && settings->TradeLogin().TradeMethod == 16;
+    bool named = false;
+    for (int i = 0; i < store->GetUIDCount(); ++i) {
+        const CUIDItem* item = store->GetUIDItem(i);
+        CTradeSvcUIDEntry* user = item ? entry->FindUID(item->GetID()) : nullptr;
+        if (!user || user->m_accounts.empty() || !user->m_accounts.front())
+            continue;
+        const VTP_ACCOUNT_INFO& account = *user->m_accounts.front();
+        // The entry as the combo shows it: the selection is matched by it.
+        const CString shown = byAccount ? FieldText(account.tradeId) : item->GetID();
+        if (m_bFirstFill) {
+            ::SendDlgItemMessage(m_hWnd, kAccountCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.GetString()));
+            if (!named)
+                SetDlgItemText(kAccountName, AccountNamePart(account));
+            named = true;
+        } else if (shown == remembered) {
+            SetDlgItemText(kAccountName, AccountNamePart(account));
+        }
+    }
+    if (m_bFirstFill)
+        ::SendDlgItemMessage(m_hWnd, kAccountCombo, CB_SETCURSEL, 0, 0);
+    for (int box : {kOldBox, kNewBox, kConfirmBox})
+        SetDlgItemText(box, "");
 }
 
 void CChangePwdDlg::Refuse(int boxId, const CString& message, UINT type)

@@ -10,6 +10,12 @@
 // The rows are laid out top to bottom from the notice line: the rule label
 // when there is a rule, the account rows when there are accounts, the three
 // password rows and the buttons; the dialog is shortened to what it shows.
+//
+// The account combo lists the further login ids of the multi-account store
+// that the active trading service's login registry knows: each by the id, or
+// by the first account of the id when the trade login is by account (kind
+// 16); the name beside it is that account's name after its first "-", and
+// follows the selection.
 #include "dizi/balloonhelp.h"
 #include "kit/xtbutton.h"
 #include "win32/dlg.h"
@@ -44,6 +50,7 @@ protected:
     void OnCancel() override;
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     void OnMove(int x, int y);
+    void OnAccountChange();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -53,6 +60,9 @@ private:
     void Refuse(int boxId, const CString& message, UINT type);
     // Sends the change; FALSE with the manager's text in `error`.
     BOOL SendChange(CString& error);
+    // Fills the account combo (the first time) or refreshes the name of the
+    // selected account (later), then clears the password boxes.
+    void FillAccounts();
 
     CXTButton m_btnOK;
     CXTButton m_btnCancel;
@@ -68,4 +78,5 @@ private:
     CString m_strConfirm;
     int m_nMinLength = 0;
     int m_nMaxLength = 0;
+    BOOL m_bFirstFill = TRUE;
 };
