@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -339,6 +340,11 @@ void CNavListCtrl::ApplyFont(int gridSize, int titleSize) {
 
 void CNavListCtrl::SetColors(int style, COLORREF back, COLORREF titleText, COLORREF titleFrame, COLORREF itemText,
                              COLORREF currentText) {
+    m_crSet[0] = back;
+    m_crSet[1] = titleText;
+    m_crSet[2] = titleFrame;
+    m_crSet[3] = itemText;
+    m_crSet[kColourCount - 1] = currentText;
     m_crBack = back;
     m_crTitle = titleText;
     m_crTitleFrame = titleFrame;
@@ -350,6 +356,11 @@ void CNavListCtrl::SetColors(int style, COLORREF back, COLORREF titleText, COLOR
     if (m_hScroll.GetSafeHwnd()) m_hScroll.ColorSetChange(style);
     if (GetSafeHwnd()) Invalidate(FALSE);
     if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
+}
+
+void CNavListCtrl::SetColors(int style, const COLORREF (&colours)[kColourCount]) {
+    SetColors(style, colours[0], colours[1], colours[2], colours[3], colours[kColourCount - 1]);
+    std::copy(std::begin(colours), std::end(colours), std::begin(m_crSet));
 }
 
 void CNavListCtrl::OnKey(UINT key) {

@@ -15,6 +15,7 @@
 #include "dizi/fontref.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "resources/strings.h"
 
 #include <cstdio>
@@ -102,6 +103,8 @@ int CNavigationViewWnd::OnCreate(LPCREATESTRUCT lpcs) {
     }
     if (!m_list.Create(this, kNavListId)) return -1;
     m_fonts.ResetSize();
+    // A list of links is no symbol list: the bars' list boxes show none.
+    if (CMainFrame* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this))) main->UpdateSymbolCombos();
     Refresh();
     ApplyFontAndColours(FALSE);
     return 0;
@@ -183,8 +186,12 @@ void CNavigationViewWnd::ApplyFontAndColours(BOOL coloursOnly) {
         m_list.ApplyFont(size, size);
     }
     CColorSet* scheme = GetColorSetOfWnd(this);
-    m_list.SetColors(scheme ? scheme->GetStyle() : 0, SchemeColour(this, 20), SchemeColour(this, 336),
-                     SchemeColour(this, 337), SchemeColour(this, 335), SchemeColour(this, 331));
+    const COLORREF colours[CNavListCtrl::kColourCount] = {
+        SchemeColour(this, 20),  SchemeColour(this, 336), SchemeColour(this, 337), SchemeColour(this, 335),
+        RGB(255, 0, 0),          SchemeColour(this, 331), SchemeColour(this, 330), SchemeColour(this, 333),
+        SchemeColour(this, 332), SchemeColour(this, 334),
+    };
+    m_list.SetColors(scheme ? scheme->GetStyle() : 0, colours);
 }
 
 LRESULT CNavigationViewWnd::OnQuoteNotify(WPARAM wParam, LPARAM) {
@@ -244,7 +251,13 @@ void CNavigationViewWnd::OnFontCommand(UINT id) {
 
 void CNavigationViewWnd::OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
 
-void CNavigationViewWnd::OnUpdateModeControls(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+void CNavigationViewWnd::OnUpdateModeControls(CCmdUI* pCmdUI) {
+    // The bars' category and list boxes choose nothing for a list of links.
+    if (auto* combo = dynamic_cast<CXTPControlComboBox*>(CXTPControl::FromUI(pCmdUI))) {
+        if (combo->GetCurSel() != -1) combo->SetCurSel(-1);
+    }
+    pCmdUI->Enable(FALSE);
+}
 
 void CNavigationViewWnd::PrintHeaderAndFooter(CDC* pDC, int w, int h, int W, int H, CPrintInfo* pInfo) {
     const int oldMode = pDC->SetMapMode(MM_ANISOTROPIC);

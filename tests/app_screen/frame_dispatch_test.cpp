@@ -10,7 +10,13 @@
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
+#include "app/startup/appwnd.h"
 #include "app/startup/sorvikapp.h"
+#include "common/colorset.h"
+#include "info/navlistctrl.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "pages/navigationview.h"
 #include "pages/sysparam.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"
@@ -504,6 +510,71 @@ TEST_F(FrameDispatch, KindChangesAreToldToEveryWindow)
     EXPECT_TRUE(frame_->ShowExtraScreenTab(FALSE, 3));
     app_->SetQueryLoginKind(0);
     recorder.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+// The category and list boxes (5022, 5023) of a command bar, with a choice
+// made in each.
+struct ListBoxes {
+    CXTPControlComboBox* category = nullptr;
+    CXTPControlComboBox* list = nullptr;
+};
+
+ListBoxes AddListBoxes(CXTPToolBar* bar)
+{
+    ListBoxes boxes;
+    for (int id : {5022, 5023}) {
+        auto* combo = new CXTPControlComboBox;
+        bar->GetControls()->Add(combo, id);
+        combo->AddString("上市");
+        combo->AddString("上櫃");
+        combo->SetCurSel(1);
+        (id == 5022 ? boxes.category : boxes.list) = combo;
+    }
+    return boxes;
+}
+
+// A navigation page shows links, no symbol list: opening it clears the
+// bars' list boxes, and while it is active the boxes stay clear and off.
+// Its list takes the colour set of its scheme in the order it paints with.
+TEST_F(FrameDispatch, TheNavigationPageClearsTheListBoxesAndTakesItsColours)
+{
+    CXTPToolBar* bar = frame_->GetToolBar(0);
+    ASSERT_TRUE(bar);
+    const ListBoxes boxes = AddListBoxes(bar);
+    ASSERT_TRUE(frame_->ExecuteUrl("module://5?100", 0));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(boxes.category->GetCurSel(), -1);
+    EXPECT_EQ(boxes.list->GetCurSel(), -1);
+
+    CqvDoc* doc = ActiveDoc();
+    ASSERT_TRUE(doc);
+    POSITION pos = doc->GetFirstViewPosition();
+    auto* view = dynamic_cast<CqvView*>(doc->GetNextView(pos));
+    ASSERT_TRUE(view);
+    auto* nav = dynamic_cast<CNavigationViewWnd*>(view->GetChildWnd());
+    ASSERT_TRUE(nav);
+    // The bar's idle update reaches the active page.
+    boxes.list->SetCurSel(0);
+    bar->OnUpdateCmdUI();
+    EXPECT_EQ(boxes.list->GetCurSel(), -1);
+    EXPECT_FALSE(boxes.list->GetEnabled());
+    EXPECT_FALSE(boxes.category->GetEnabled());
+
+    CColorSet* scheme = GetColorSetOfWnd(nav);
+    ASSERT_TRUE(scheme);
+    const int entries[] = {20, 336, 337, 335, -1, 331, 330, 333, 332, 334};
+    CNavListCtrl& list = nav->GetList();
+    for (int i = 0; i < CNavListCtrl::kColourCount; ++i) {
+        const COLORREF expected = entries[i] < 0 ? RGB(255, 0, 0) : scheme->GetColor(entries[i]);
+        EXPECT_EQ(list.GetColour(i), expected) << i;
+    }
+    EXPECT_EQ(list.GetSchemeStyle(), scheme->GetStyle());
+    EXPECT_EQ(list.GetGrid().m_crText, scheme->GetColor(335));
+    EXPECT_EQ(list.GetGrid().m_crCurrent, scheme->GetColor(334));
 }
 
 } // namespace

@@ -254,6 +254,22 @@ CString CMainFrame::GetSymbolBoxText() {
     return text;
 }
 
+void CMainFrame::UpdateSymbolCombos() {
+    for (int index = 0; index < 7; ++index) {
+        CXTPToolBar* bar = GetToolBar(index);
+        if (!bar) continue;
+        bool changed = false;
+        for (int id : {5022, 5023}) {
+            auto* combo = dynamic_cast<CXTPControlComboBox*>(bar->GetControls()->FindControl(id));
+            if (combo && combo->GetCurSel() != -1) {
+                combo->SetCurSel(-1);
+                changed = true;
+            }
+        }
+        if (changed) bar->DelayRedraw();
+    }
+}
+
 BOOL CMainFrame::OnSymbolBoxNotify(UINT nID, NMHDR* pNotify, LRESULT* pResult) {
     auto* nm = reinterpret_cast<NMXTPCONTROL*>(pNotify);
     CXTPControl* control = nm ? nm->pControl : nullptr;

@@ -96,6 +96,14 @@ public:
     void ApplyFont(int gridSize, int titleSize);
     void SetColors(int style, COLORREF back, COLORREF titleText, COLORREF titleFrame, COLORREF itemText,
                    COLORREF currentText);
+    // The full colour set of a navigation view, in its order: background,
+    // title text, title frame, item text, five colours the list keeps for
+    // its owner, current item text. The list paints with the first four and
+    // the last; the scroll bars take the style.
+    static constexpr int kColourCount = 10;
+    void SetColors(int style, const COLORREF (&colours)[kColourCount]);
+    COLORREF GetColour(int index) const { return index >= 0 && index < kColourCount ? m_crSet[index] : 0; }
+    int GetSchemeStyle() const { return m_schemeStyle; }
     void OnKey(UINT key);
     // One message in place of the items, never hovered, clicked nor keyed.
     void ShowMessage(const CString& text);
@@ -136,5 +144,6 @@ protected:
     COLORREF m_crBack = RGB(0, 0, 0);
     COLORREF m_crTitle = RGB(255, 255, 255);
     COLORREF m_crTitleFrame = RGB(255, 255, 255);
+    COLORREF m_crSet[kColourCount] = {};
     DECLARE_MESSAGE_MAP()
 };

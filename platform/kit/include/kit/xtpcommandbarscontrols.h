@@ -30,6 +30,9 @@ class CXTPControl : public CCmdTarget {
 public:
     CXTPControl();
     ~CXTPControl() override;
+    // The control a command update is run for; null when the update is for
+    // a menu item, a window or anything else than a command-bar control.
+    static CXTPControl* FromUI(CCmdUI* pCmdUI);
 
     // ---- identity and texts
     int GetID() const { return m_nId; }

@@ -20,6 +20,11 @@ IMPLEMENT_DYNAMIC(CXTPControls, CCmdTarget)
 // ----------------------------------------------------------------------------
 // Command update
 
+CXTPControl* CXTPControl::FromUI(CCmdUI* pCmdUI) {
+    auto* ui = dynamic_cast<CXTPControlCmdUI*>(pCmdUI);
+    return ui ? ui->m_pControl : nullptr;
+}
+
 void CXTPControlCmdUI::Enable(BOOL bOn) {
     if (m_pControl) m_pControl->SetEnabled(bOn);
     m_bEnableChanged = TRUE;

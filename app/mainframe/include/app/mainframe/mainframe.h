@@ -637,6 +637,10 @@ public:
     void ShowSymbolInputStr(const CString& text, BOOL bFocus, int reserved, int actionType);
     // The box's text, trimmed; empty without a box.
     CString GetSymbolBoxText();
+    // Shows no current symbol list: the category and list boxes (5022,
+    // 5023) on the first seven command bars lose their selection and those
+    // bars repaint.
+    void UpdateSymbolCombos();
     // Execute notifications of controls 5013-5017; always handled.
     BOOL OnSymbolBoxNotify(UINT nID, NMHDR* pNotify, LRESULT* pResult);
     // 6483: the text of the box (shown when hidden) run as kind 5014.
