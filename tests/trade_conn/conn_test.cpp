@@ -12,6 +12,7 @@
 #include "trade/connection/tradesvcloginreg.h"
 #include "trade/connection/tradesvcqvc2.h"
 
+#include "app/framemgr/framemgr.h"
 #include "app/managers/msgsymbol.h"
 #include "app/startup/qvcmgr.h"
 #include "qvcert/cadialogs.h"
@@ -660,6 +661,41 @@ TEST_F(Conn, ADemandedChangeOpensTheNoticeFormAndCancellingItLogsOut) {
     LPARAM result = 0;
     EXPECT_EQ(TakeChangePwdNotice(mgr, &result), 1);
     EXPECT_EQ(result, IDCANCEL);
+}
+
+// A further UID whose password the broker wants changed is dropped from the
+// account store, the customer is told so, and the frame manager is asked to
+// log the terminal out and in again (its re-login flag, then command 1941).
+TEST_F(Conn, AFurtherUIDThatMustChangeItsPasswordIsDroppedForANewLogin) {
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    ASSERT_TRUE(sim::SetLoginSessionValue(Broker().Store(), kLogin2, "ChangePwd", "1"));
+    ASSERT_EQ(mgr.HandleConnUID(kService, kLogin2, kPassword2, nullptr, 1, 0), 1) << mgr.GetLastErrorText().GetString();
+    ASSERT_TRUE(sim::SetLoginSessionValue(Broker().Store(), kLogin2, "ChangePwd", "", true));
+    CAccountMgr* store = GetAccountMgr();
+    ASSERT_NE(store, nullptr);
+    store->AddUIDItem(kLogin2, kPassword2);
+    std::unique_ptr<CWinApp> app;
+    if (!AfxGetApp())
+        app = std::make_unique<CWinApp>();
+    auto* frames = new CFrameMgr;
+    ASSERT_TRUE(frames->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+    const HWND framesHwnd = frames->m_hWnd;
+    AfxGetApp()->m_pMainWnd = frames;
+    while (TakeChangePwdNotice(mgr) >= 0) {
+    }
+    texts.clear();
+    EXPECT_EQ(mgr.CheckChangePwdAccounts(0, 0, nullptr), 1);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind(std::string(kLogin2) + " ", 0), 0u) << texts[0];
+    EXPECT_NE(texts[0].find(CStrUtil::LoadResourceString(47776).GetString()), std::string::npos);
+    EXPECT_FALSE(store->HasUIDAccount(kLogin2, 0));
+    EXPECT_EQ(frames->GetReloginFlag(), 1);
+    EXPECT_EQ(TakeChangePwdNotice(mgr), -1) << "no password dialog for the primary login";
+    AfxGetApp()->m_pMainWnd = nullptr;
+    ::DestroyWindow(framesHwnd);
+    win32ui::PumpPendingMessages();
+    app.reset();
+    mgr.ConnectUID(kService, kLogin2, "", nullptr, 0);
 }
 
 TEST_F(Conn, ARefusedLoginGivesTheServersWordsAndStateZero) {

@@ -2,9 +2,12 @@
 // simulated broker's login answer carries the session items, the trade
 // connection takes them over and logs the session in by the trade UID; a
 // session that refuses undoes the trade login.
+#include "trade/connection/loginhldtradedlg.h"
 #include "trade/connection/mgrvt2.h"
+#include "trade/connection/tradequerydlg.h"
 #include "trade/connection/tradesvcloginreg.h"
 
+#include "app/framemgr/framemgr.h"
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"
@@ -29,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -289,6 +293,71 @@ TEST_F(TradeLogin, ASessionThatRefusesUndoesTheTradeLogin) {
     EXPECT_FALSE(mgr.GetService(0)->IsWorkerRunning());
     EXPECT_EQ(mgr.GetService(0)->GetTSObject()->GetAccCount(), 0);
     EXPECT_FALSE(texts.empty()) << "the session's refusal is shown";
+}
+
+// Command 1941 of the frame manager logs the primary connection out; with the
+// re-login flag set it asks nothing, takes the flag back and opens the login
+// again, in which the customer logs in once more.
+TEST_F(TradeLogin, TheReloginFlagLogsOutWithoutAQuestionAndLogsInAgain) {
+    auto* frames = new CFrameMgr;
+    ASSERT_TRUE(frames->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+    const HWND framesHwnd = frames->m_hWnd;
+    AfxGetApp()->m_pMainWnd = frames;
+    const CString question = CStrUtil::LoadResourceString(37024);
+    const struct {
+        int flag;
+        int answer;        // to the logout question
+        bool asked;        // the question was shown
+        int loginDialogs;  // login dialogs opened after the logout
+        bool connected;    // at the end
+    } cases[] = {{0, IDNO, true, 0, true}, {0, IDYES, true, 0, false}, {1, IDNO, false, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag * 10 + c.answer);
+        SetUser(kLogin, kPassword);
+        ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return mgr.GetConnState() == 2; }, 15000));
+        std::vector<std::string> shown;
+        boxes.Install(win32ui::SetMessageBoxResponder, sorvik::test::Answer(c.answer, &shown));
+        qvBoxes.Install(qvSetMessageResponder, sorvik::test::Answer(c.answer, &shown));
+        int dialogs = 0;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            if (auto* query = dynamic_cast<CTradeQueryDlg*>(e.dialog)) {
+                win32ui::PumpMessagesUntil([&] { return query->IsEnded() != FALSE; }, 20000);
+                return;
+            }
+            auto* dlg = dynamic_cast<CLoginHLDTradeDlg*>(e.dialog);
+            ASSERT_NE(dlg, nullptr);
+            ++dialogs;
+            EXPECT_EQ(mgr.GetConnState(), 0) << "logged out before the login opens";
+            win32ui::PumpPendingMessages();
+            CLoginHLDPage* page = dlg->GetPageTab().GetPage(0);
+            ASSERT_NE(page, nullptr);
+            page->SetDlgItemText(6523, kLogin);
+            page->SetDlgItemText(6534, kPassword);
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+            // The session login follows the trade login before the dialog ends.
+            EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return dlg->IsEnded() != FALSE; }, 20000));
+            if (::IsWindow(e.hDlg) && !dlg->IsEnded())
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+        });
+        frames->SetReloginFlag(c.flag);
+        frames->SendMessage(WM_COMMAND, 1941, 0);
+        win32ui::SetDialogResponder({});
+        const bool asked = std::any_of(shown.begin(), shown.end(),
+                                       [&](const std::string& t) { return t.find(question.GetString()) != std::string::npos; });
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(dialogs, c.loginDialogs);
+        EXPECT_EQ(frames->GetReloginFlag(), 0);
+        EXPECT_EQ(mgr.GetConnState() == 2, c.connected);
+        EXPECT_EQ(mgr.GetServiceLoginID(0), CString(kLogin));
+        if (mgr.GetConnState() != 0)
+            mgr.Connect(0, 0, &silent);
+        win32ui::PumpMessagesUntil([] { return !QVSIsLogin(); }, 5000);
+        GetTradeSvcLoginRegistry().RemoveAll();
+    }
+    AfxGetApp()->m_pMainWnd = nullptr;
+    ::DestroyWindow(framesHwnd);
+    win32ui::PumpPendingMessages();
 }
 
 // In trade-login mode the start-up loads the trading services (the start

@@ -511,7 +511,11 @@ void CFrameMgr::OnLoginCommand(UINT nID) {
         ~Restore() { slot = value; }
     } restore{m_pModalDlg, previous};
     if (nID == kCmdLogout && connected) {
-        LogoutPrimary(0);
+        // Asked to log in again: the logout takes the flag back and logs in.
+        if (m_nRelogin)
+            ReloginPrimary(0);
+        else
+            LogoutPrimary(0);
     } else if (nID == kCmdLogin && !connected) {
         if (CMgrBase* primary = GetPrimaryManager()) primary->Connect(1, 0);
     }

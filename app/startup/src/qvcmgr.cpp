@@ -1,6 +1,7 @@
 #include "app/startup/qvcmgr.h"
 
 #include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
 #include "app/mainframe/splashwnd.h"
 #include "app/login/loginserverlist.h"
 #include "app/managers/mgralert.h"
@@ -368,9 +369,19 @@ void ReloginPrimary(int mode) {
         GetUserSettingStore()->ClearRightsExpiry();
         if (mode == 0 && !UsesTradeLogin())
             GetUserSettingStore()->AutoPro = 0;
-        // The frame manager's forced-logout flag (a multi-account check asks
-        // for this relogin) is not kept yet: the logout stands.
-        p->SetConnState(0);
+        // The frame manager's re-login flag (dropped UIDs or a changed
+        // account store ask for this relogin) is taken back here; set, the
+        // terminal logs in again.
+        CFrameMgr* frames = GetFrameMgr();
+        const int relogin = frames->GetReloginFlag();
+        frames->SetReloginFlag(0);
+        if (relogin != 1) {
+            p->SetConnState(0);
+            return;
+        }
+        if (quote)
+            quote->Connect(0, 3);
+        p->Connect(1, mode);
         return;
     }
     if (quote)

@@ -624,9 +624,12 @@ int CMgrVT2::DoTradeDisconnect(int index, void* silent) {
             q.Format("%s\n%s", s->DisplayName().GetString(), text.GetString());
             text = q;
         }
-        if (!GetFrameMgr())
+        CFrameMgr* frames = GetFrameMgr();
+        if (!frames)
             return 0;
-        if (ShowTopMostMessage(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        // Logging out to log in again (the re-login flag) asks nothing.
+        if (!frames->GetReloginFlag() &&
+            ShowTopMostMessage(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return 0;
     }
     return HandleDisconn(index);
@@ -1743,8 +1746,10 @@ int CMgrVT2::CheckChangePwdAccounts(int index, int onlyAccount, const VTP_ACCOUN
         text += "\r\n" + CStrUtil::LoadResourceString(kStrChangePwdDropped);
         qvShowMessageStr(nullptr, text, MB_OK | MB_ICONWARNING | MB_TOPMOST);
         store->Save();
-        if (CFrameMgr* frames = GetFrameMgr())
+        if (CFrameMgr* frames = GetFrameMgr()) {
+            frames->SetReloginFlag(1);
             frames->SendMessage(WM_COMMAND, 1941, 0);
+        }
         return 1;
     }
     for (const VTP_ACCOUNT_INFO& a : demanded) {

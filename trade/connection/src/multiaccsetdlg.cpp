@@ -1,6 +1,8 @@
 // The account setting dialog of the multi-account store.
 #include "trade/connection/multiaccsetdlg.h"
 
+#include "app/framemgr/framemgr.h"
+#include "app/startup/appwnd.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "qvreport/customheader.h"
@@ -152,6 +154,8 @@ BOOL CMultiAccSetDlg::OnInitDialog() {
     SetDlgItemText(IDC_ADD, Text(kStrAdd));
     m_bChanged = FALSE;
     m_bClosing = FALSE;
+    if (CFrameMgr* frames = GetFrameMgr())
+        frames->SetReloginFlag(0);
     m_bIdle = TRUE;
     if (m_pReport)
         SetResize(m_pReport.get(), SZ_TOP_LEFT, SZ_BOTTOM_RIGHT);

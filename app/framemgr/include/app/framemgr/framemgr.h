@@ -472,6 +472,12 @@ public:
     void CheckExpiredRights();
     BOOL IsRightsExpired() const { return m_bRightsExpired; }
     void SetRightsExpired(BOOL expired) { m_bRightsExpired = expired ? 1 : 0; }
+    // The re-login flag: set before command 1941 when the terminal must log
+    // out and in again (UIDs dropped from the account store, a changed store);
+    // while it is set the logout asks no question, and the logout of 1941
+    // takes it back and logs in again.
+    void SetReloginFlag(int flag) { m_nRelogin = flag; }
+    int GetReloginFlag() const { return m_nRelogin; }
     const CString& GetExpiredRightsNames() const { return m_strExpiredRights; }
     // Timer 3: both of the above every 30 minutes, once the session has an
     // EC-centre text.
@@ -575,6 +581,7 @@ protected:
     CString m_strPluginTradeService;
     std::vector<CSubscriptionItem> m_subscriptionItems;
     BOOL m_bRightsExpired = 0;
+    int m_nRelogin = 0;
     CString m_strExpiredRights;
     // Pop-up notices.
     std::unique_ptr<CPopupRequest> m_pGeneralRequest;
