@@ -4,6 +4,7 @@
 
 #include "app/doc/childframe.h"
 #include "app/startup/appwnd.h"
+#include "app/framemgr/companionbridge.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/doc/pageurl.h"
@@ -453,8 +454,11 @@ void CqvDoc::OnGoForwardSteps(UINT nID)
 
 void CqvDoc::OnPageOpenRequest()
 {
-    // The request goes to the companion program over its bridge once that
-    // exists (later); the page then goes home.
+    // A logged-in session hands the request to the companion program; the
+    // page then goes home.
+    CFrameMgr* mgr = GetFrameMgr();
+    CTarvelUSNamedPipeMgr* bridge = mgr ? mgr->GetCompanionBridge() : nullptr;
+    if (bridge && QVSIsLogin()) bridge->SendPageOpenRequest();
     GoHome(FALSE, TRUE);
 }
 

@@ -3,6 +3,8 @@
 // side (copied data, 0x5BB, 0x784, the second instance) is in
 // framemgr_shell.cpp.
 #include "app/framemgr/framemgr.h"
+#include "app/framemgr/companionbridge.h"
+#include "qvstock/stockkey.h"
 #include "app/framemgr/popupnotice.h"
 #include "app/framemgr/subscription.h"
 #include "app/framemgr/plugins.h"
@@ -210,8 +212,22 @@ BOOL CFrameMgr::Init(int extraFrames) {
     //     day-start alert reset.
     StartClockEvents();
     StartClockTimers();
-    // 18. Companion bridge: with the companion bridge.
+    // 18. The bridge to the US-market companion program, kept for the run.
+    CreateCompanionBridge();
     return TRUE;
+}
+
+void CFrameMgr::CreateCompanionBridge() {
+    m_pCompanion = std::make_unique<CTarvelUSNamedPipeMgr>();
+    m_pCompanion->Init(this, kCompanionBridgeId);
+    // The companion's order entry from a quote opens in the active main frame.
+    m_pCompanion->SetQuoteOrderHandler([this](const CString& symbol, char side, double price) {
+        CMainFrame* frame = FindActiveMainFrame();
+        CStockKey* key = nullptr;
+        if (!frame || !g_pStockMgr || !g_pStockMgr->NewStockKey(symbol, &key, 1) || !key) return;
+        std::unique_ptr<CStockKey> owned(key);
+        frame->OpenOrderEntryAtPrice(key, price, side == 'B' ? 6621u : 6622u, FALSE);
+    });
 }
 
 BOOL CFrameMgr::CreateMainFrames(int kind, LPARAM param) {
@@ -332,6 +348,8 @@ void CFrameMgr::ApplyLoginState(int state, LPCSTR text) {
         m_nPluginTradeState = state;
         m_strPluginTradeService = service;
         NotifyPluginsUIAction(state == FRAMEMGR_LOGGED_IN ? 5 : 3, 0);
+        // Commands that start or wake the companion wait for a trading login.
+        if (m_pCompanion) m_pCompanion->OnTradeLogin(state == FRAMEMGR_LOGGED_IN);
     }
 }
 
@@ -368,6 +386,8 @@ void CFrameMgr::OnDestroy() {
     // The plug-ins go before the windows and managers they may use.
     UnloadPlugins();
     m_pHostService.reset();
+    if (m_pCompanion) m_pCompanion->Close();
+    m_pCompanion.reset();
     HideTrayIcons();
     m_pTradeTray.reset();
     m_pConnTray.reset();

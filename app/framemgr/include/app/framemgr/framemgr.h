@@ -30,6 +30,7 @@
 #include <vector>
 
 class CMainFrame;
+class CTarvelUSNamedPipeMgr;
 class CQuickTradeDlg3;
 class QTModeData;
 class CTradeSvcConfigCache;
@@ -254,6 +255,10 @@ public:
     // first main frame left; the mini window's answer (0 when nothing moved).
     int RebindMiniWindow(CMainFrame* removed);
     IMiniTarvel* GetMiniWindow() const { return m_pMiniWnd; }
+    // The bridge to the US-market companion program (from the end of Init to
+    // OnDestroy); null outside that time.
+    CTarvelUSNamedPipeMgr* GetCompanionBridge() const { return m_pCompanion.get(); }
+    static constexpr UINT kCompanionBridgeId = 26077;
     // The hot-key file: the user's data folder's minimode.xml.
     CString GetHotkeyFile() const;
     // Every main frame's menu shows the two keys beside commands 6266 and
@@ -527,6 +532,7 @@ public:
     // runs the pending shell command.
     LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);
     void OnDestroy();
+    void CreateCompanionBridge();
 
 protected:
     void ActivateMainFrame(CMainFrame* frame);
@@ -575,6 +581,7 @@ protected:
     std::unique_ptr<CPluginRegistry> m_pPluginRegistry;
     std::unique_ptr<IPluginHost> m_pPluginHost;
     std::unique_ptr<CHostService> m_pHostService;
+    std::unique_ptr<CTarvelUSNamedPipeMgr> m_pCompanion;
     int m_nHostLoginState = -1;                     // last login state told to components
     int m_nHostQuoteState = -1;                     // and quote connection state
     int m_nPluginTradeState = -1;                   // last trade login told to the plug-ins
