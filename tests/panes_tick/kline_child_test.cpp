@@ -2,7 +2,9 @@
 // frequency shown and its menu, and the child on the simulated market.
 #include "tick_pane_fixture.h"
 
+#include "chart/inspectitem.h"
 #include "chart/taobj.h"
+#include "chart/toolyvaluewnd.h"
 #include "panes/tick/tickkwnd.h"
 
 #include "win32/menu.h"
@@ -47,6 +49,41 @@ TEST(TickKGeometry, SlotsMarginAndWindow) {
     CTickKWnd::CalcRequestRange(25, 0, 24, 60, 10, &shown, &lead);
     EXPECT_EQ(shown, 10);
     EXPECT_EQ(lead, 0);
+}
+
+TEST(TickKTools, AreaKeys) {
+    EXPECT_EQ(CTickKWnd::AreaKeyOf(0), CString("2"));
+    EXPECT_EQ(CTickKWnd::AreaKeyOf(1), CString("2001,5,10,2,1"));
+    struct Key {
+        const char* key;
+        int area;
+        const char* trimmed;
+    } keys[] = {
+        {"2001,5,10,2,1", 1, "2001,5,10,2"},
+        {"2", 0, "2"},
+        {"2001,5,10,1", 0, "2001,5,10"},   // three commas: no area number
+        {"", 0, ""},
+    };
+    for (const Key& k : keys) {
+        EXPECT_EQ(CTickKWnd::AreaOfKey(k.key), k.area) << k.key;
+        CString trimmed = k.key;
+        CTickKWnd::TrimKey(&trimmed);
+        EXPECT_EQ(trimmed, CString(k.trimmed)) << k.key;
+    }
+}
+
+TEST(TickKTools, AreaHitsAndTimeLabel) {
+    const RECT areas[2] = {{10, 10, 200, 100}, {10, 100, 200, 140}};
+    struct Hit {
+        POINT pt;
+        int area;
+    } hits[] = {
+        {{50, 50}, 0}, {{200, 99}, 0}, {{50, 100}, 0}, {{200, 140}, 1}, {{50, 120}, 1}, {{201, 50}, -1}, {{5, 50}, -1},
+    };
+    for (const Hit& h : hits) EXPECT_EQ(CTickKWnd::AreaAt(areas, h.pt), h.area) << h.pt.x << "," << h.pt.y;
+    // A time label past the price strip's right edge ends exactly there.
+    EXPECT_EQ(CTickKWnd::TimeLabelX(100, 40, 250), 100);
+    EXPECT_EQ(CTickKWnd::TimeLabelX(230, 40, 250), 210);
 }
 
 TEST(TickKGeometry, LayoutAndSplit) {
@@ -154,6 +191,59 @@ TEST_F(TickKChild, ShowsTheNewestBarsAndFollowsTrades) {
         std::filesystem::create_directories(dir);
         EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/tick-kline-day.png").c_str()));
     }
+}
+
+TEST_F(TickKChild, HostsTheDataWindowToolOnItsAreas) {
+    CTickKWnd* chart = ShowKChild("2330.TW");
+    ASSERT_NE(chart, nullptr);
+    host.ShowWindow(SW_SHOW);
+    win32ui::PumpMessagesUntil([] { return false; }, 50);
+    EXPECT_EQ(chart->GetSupportedToolFlags(), 0x1001);
+    EXPECT_TRUE(chart->SupportsInspector());
+    EXPECT_EQ(pane->GetToolTarget(), chart) << "the pane's only chart takes the tools";
+    EXPECT_EQ(pane->GetToolWnd(), chart);
+    ChartAreaInfo info;
+    ASSERT_TRUE(chart->GetAreaInfo(0, &info));
+    EXPECT_EQ(info.frequency, kDay);
+    EXPECT_LT(info.bars.left, info.bars.right);
+    EXPECT_FALSE(chart->GetAreaInfo(2, &info));
+    // The middle of the main chart: a bar of the window, back to its column.
+    const RECT& main = chart->GetAreaRect(0);
+    POINT mid{(main.left + main.right) / 2, (main.top + main.bottom) / 2};
+    ASSERT_EQ(chart->HitTestArea(&mid, &info, FALSE), 0);
+    ToolPoint tp;
+    ASSERT_TRUE(chart->PointToToolPoint(0, &mid, &tp));
+    EXPECT_GT(tp.tradeDate, 20000000);
+    POINT back{};
+    ASSERT_TRUE(chart->ToolPointToPoint(0, &tp, &back));
+    EXPECT_LE(std::abs(back.x - mid.x), CTickKWnd::kSlotWidth);
+    InspectItem items[40];
+    EXPECT_GT(chart->InspectAt(0, tp, items, 40), 4) << "the date, the symbol and the prices at least";
+    // The cross-hair labels: shown on the price scale and the time axis,
+    // gone for no area without moving.
+    chart->ShowValueCaption(tp.value, 0, tp, 0, TRUE);
+    ASSERT_NE(chart->GetPriceLabel(), nullptr);
+    ASSERT_NE(chart->GetTimeLabel(), nullptr);
+    auto shown = [](CWnd* label) { return (label->GetStyle() & WS_VISIBLE) != 0; };
+    EXPECT_TRUE(shown(chart->GetPriceLabel()));
+    EXPECT_TRUE(shown(chart->GetTimeLabel()));
+    CString text;
+    chart->GetTimeLabel()->GetWindowText(text);
+    EXPECT_FALSE(text.IsEmpty());
+    CRect before;
+    chart->GetPriceLabel()->GetWindowRect(&before);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        std::filesystem::create_directories(dir);
+        pane->InvalidateRect(nullptr, TRUE);
+        win32ui::PumpMessagesUntil([] { return false; }, 50);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/tick-kline-cross.png").c_str()));
+    }
+    chart->ShowValueCaption(tp.value, -1, tp, 0, FALSE);
+    EXPECT_FALSE(shown(chart->GetPriceLabel()));
+    EXPECT_FALSE(shown(chart->GetTimeLabel()));
+    CRect after;
+    chart->GetPriceLabel()->GetWindowRect(&after);
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(TickKChild, FrequencyMenuOffersWhatTheSymbolHas) {

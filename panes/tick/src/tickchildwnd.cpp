@@ -14,15 +14,18 @@
 #include <cmath>
 #include <cstdlib>
 
-IMPLEMENT_DYNCREATE(CTickChildWnd, CWnd)
+IMPLEMENT_DYNCREATE(CTickChildWnd, CToolPaneBase)
 IMPLEMENT_DYNCREATE(CTickPendingChildWnd, CTickChildWnd)
 
-BEGIN_MESSAGE_MAP(CTickChildWnd, CWnd)
+BEGIN_MESSAGE_MAP(CTickChildWnd, CToolPaneBase)
     ON_WM_CREATE()
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_SYSCOLORCHANGE()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
+    ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 namespace {
@@ -651,6 +654,35 @@ void CTickChildWnd::OnPaint() {
 BOOL CTickChildWnd::OnEraseBkgnd(CDC*) { return TRUE; }
 void CTickChildWnd::OnSysColorChange() { Repaint(); }
 void CTickChildWnd::OnLButtonDblClk(UINT flags, CPoint point) { CWnd::OnLButtonDblClk(flags, point); }
+
+void CTickChildWnd::OnLButtonDown(UINT flags, CPoint point) {
+    if (IsToolTarget()) {
+        CToolPaneBase::OnLButtonDown(flags, point);
+        return;
+    }
+    CWnd::OnLButtonDown(flags, point);
+}
+
+void CTickChildWnd::OnMouseMove(UINT flags, CPoint point) {
+    HCURSOR drag = nullptr;
+    if (auto* pane = dynamic_cast<CPaneWnd*>(GetParentPane()); pane && pane->GetDragCursor(&drag) && drag)
+        ::SetCursor(drag);
+    CWnd::OnMouseMove(flags, point);
+}
+
+BOOL CTickChildWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+    CTickModeData* settings = GetHostModeData();
+    if (settings && settings->GetLayout() != 6) {
+        HCURSOR drag = nullptr;
+        if (auto* pane = dynamic_cast<CPaneWnd*>(GetParentPane()); pane && pane->GetDragCursor(&drag) && drag) {
+            ::SetCursor(drag);
+            return TRUE;
+        }
+        if (const BOOL tool = CToolPaneBase::OnSetCursor(wnd, hitTest, message)) return tool;
+        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    }
+    return CWnd::OnSetCursor(wnd, hitTest, message);
+}
 
 // ---- a kind still to come ----
 

@@ -7,6 +7,7 @@
 #include "panes/tick/ticktswnd.h"
 
 #include "app/startup/appwnd.h"
+#include "chart/toolmgr.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/startup/sorvikapp.h"
 #include "common/colorset.h"
@@ -478,9 +479,51 @@ void CTickPaneWnd::HoldRepaint(BOOL hold) {
 
 void CTickPaneWnd::MarkPageModified(int level) { SetPageModified(level, TRUE, FALSE); }
 
-CWnd* CTickPaneWnd::GetToolWnd() {
-    // The drawing tools come with the chart children.
-    return nullptr;
+CWnd* CTickPaneWnd::GetToolWnd() { return GetToolTarget(); }
+
+namespace {
+
+// The children that take the drawing tools.
+bool IsToolChart(CTickChildWnd* child) {
+    return dynamic_cast<CTickKWnd*>(child) != nullptr || dynamic_cast<CTickChartWnd*>(child) != nullptr;
+}
+
+} // namespace
+
+CTickChildWnd* CTickPaneWnd::GetToolTarget() {
+    CTickModeData* data = GetTickModeData();
+    if (!data) return nullptr;
+    if (data->GetLayout() == 1) {
+        CTickChildWnd* first = GetChildAt(0);
+        return first && first->GetSafeHwnd() && IsToolChart(first) ? first : nullptr;
+    }
+    // The stored target counts only while the pane still shows it: the
+    // children are rebuilt with the layout.
+    CTickChildWnd* last = nullptr;
+    for (int p = 0; p < tickpane::kPositionCount; ++p)
+        if (m_toolTarget && GetChildAt(p) == m_toolTarget && m_toolTarget->GetSafeHwnd()) return m_toolTarget;
+    for (int p = 0; p < std::min(3, tickpane::kPositionCount); ++p) {
+        CTickChildWnd* child = GetChildAt(p);
+        if (!child || !child->GetSafeHwnd() || !IsToolChart(child)) continue;
+        if (child->IsMouseOver()) return child;
+        last = child;
+    }
+    return last;
+}
+
+void CTickPaneWnd::SetToolTarget(CTickChildWnd* child) {
+    if (!child) return;
+    CToolMgr* mgr = GetToolMgr();
+    if (child == m_toolTarget && mgr && mgr->IsToolOn(child)) return;
+    CTickChildWnd* old = nullptr;
+    for (int p = 0; p < tickpane::kPositionCount; ++p)
+        if (m_toolTarget && GetChildAt(p) == m_toolTarget) old = m_toolTarget;
+    if (old && old != child && old->GetSafeHwnd()) {
+        old->SendMessage(WM_CANCELMODE);
+        old->AttachIfUsable(FALSE);
+    }
+    m_toolTarget = child;
+    if (child->GetSafeHwnd()) child->AttachIfUsable(TRUE);
 }
 
 // ---- window ----

@@ -17,6 +17,12 @@
 //
 // Children never erase their background and paint their whole client area
 // in OnDraw, normally through the program's shared memory DC (GetMemDC).
+//
+// Every child is a drawing-tool host window (CToolPaneBase). The base takes
+// no tool (no tool carries its kind bit 0x08); the chart children widen the
+// tool flags and implement the host operations. A left press goes to the
+// tools only on a child that is a tool target (IsToolTarget).
+#include "chart/toolpanebase.h"
 #include "panes/tick/ticknoticefilter.h"
 #include "win32/afxwin.h"
 
@@ -29,7 +35,7 @@ class CStockKey;
 class CTickModeData;
 class CTickPaneWnd;
 
-class CTickChildWnd : public CWnd {
+class CTickChildWnd : public CToolPaneBase {
     DECLARE_DYNCREATE(CTickChildWnd)
 public:
     CTickChildWnd();
@@ -38,6 +44,8 @@ public:
     CTickChildWnd& operator=(const CTickChildWnd&) = delete;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The tick kind bit and the plain-chart flag.
+    int GetSupportedToolFlags() override { return 0x1008; }
 
     // ---- the protocol through which the pane drives its children ----
     virtual BOOL IsParentReady();
@@ -149,6 +157,13 @@ public:
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnSysColorChange();
     void OnLButtonDblClk(UINT flags, CPoint point);
+    // A left press goes to the drawing tools on a tool target only.
+    void OnLButtonDown(UINT flags, CPoint point);
+    // The page view's drag cursor while a pane is dragged; the move does not
+    // go to the drawing tools.
+    void OnMouseMove(UINT flags, CPoint point);
+    // The drag cursor, else the current drawing tool's, else the arrow.
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
 
 protected:
     // Repaints now unless the pane defers painting (then remembers it).

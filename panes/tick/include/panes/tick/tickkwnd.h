@@ -12,6 +12,7 @@
 // margin) as trades arrive, and decides how much to repaint: a trade that
 // only changes the newest bar within the ranges shown repaints that bar's
 // column and the two title lines.
+#include "chart/tatoolpoint.h"
 #include "dizi/qviconbutton.h"
 #include "panes/tick/tickchildwnd.h"
 #include "panes/tick/tickkfreq.h"
@@ -20,6 +21,7 @@
 
 class CTAObj;
 class CTickModeData;
+class CToolYValueWnd;
 
 
 class CTickKWnd : public CTickChildWnd {
@@ -107,6 +109,75 @@ public:
     const RECT& GetButtonRect() const { return m_rcButton; }
     CTAObj* GetEngine() const { return m_pTAObj.get(); }
 
+    // ---- drawing-tool host ----
+    // The window hosts the data window tool and the select-and-edit tool on its two
+    // areas, 0 the main chart and 1 the volume chart. An area is stored in a
+    // figure by its key: "2" for the main chart, "2001,5,10,2,n" for area n.
+    static CString AreaKeyOf(int area);
+    // The area of a key: 0 for "2" (any case) and for anything unknown; the
+    // last character's digit for a key with four commas.
+    static int AreaOfKey(const char* key);
+    // The key without its area number: "2" stays, others lose their last
+    // two characters.
+    static void TrimKey(CString* key);
+    // The area holding a point, each rectangle widened by one pixel to the
+    // right and the bottom; -1 for none.
+    static int AreaAt(const RECT areas[2], POINT pt);
+    // Where a time label of width `w` whose left edge would be at `x` goes:
+    // pulled left to end at the price strip's right edge `stripRight`.
+    static int TimeLabelX(int x, int w, int stripRight) { return x + w > stripRight ? stripRight - w : x; }
+
+    int GetSupportedToolFlags() override { return 0x1001; }
+    BOOL IsToolTarget() override;
+    BOOL GetAreaRect(RECT* out, int area) override;
+    int GetAreaCount() override { return 2; }
+    BOOL GetAreaKey(int area, CString* out) override;
+    int FindAreaByKey(const char* key, BOOL flag) override;
+    int GetDefaultArea() override { return 0; }
+    void NormaliseKey(CString* key) override { TrimKey(key); }
+    int HitTestArea(POINT* pt, ChartAreaInfo* out, BOOL byYOnly) override;
+    BOOL GetAreaInfo(int area, ChartAreaInfo* out) override;
+    BOOL PointToToolPoint(int area, POINT* pt, ToolPoint* out) override;
+    BOOL FormatValue(int area, double value, CString* out) override;
+    BOOL ToolPointToClient(int area, POINT* out, ToolPoint* in, BOOL flag, BOOL* found) override;
+    BOOL ToolPointToPoint(int area, ToolPoint* in, POINT* out) override;
+    BOOL AnchorToToolPoint(int area, int frequency, int date, int time, double value, ToolPoint* out,
+                           BOOL* found) override;
+    BOOL MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep) override;
+    BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
+    void FormatToolPoint(int area, ToolPoint* pt, CString* out) override;
+    void OnToolObjectChanged(int area, const char* key) override;
+    CFont* GetToolValueFont() override;
+    // Stores the cross value and moves the two labels (UpdateValueLabels);
+    // area -1 hides them.
+    void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) override;
+    int GetBarWidth() override { return kSlotWidth; }
+    BOOL SupportsInspector() override { return TRUE; }
+    int InspectAt(int area, const ToolPoint& pt, InspectItem* items, int max) override;
+    // The data window tool stands on a bar: the window follows new bars with the
+    // tool while that bar is the newest.
+    void OnToolObjectSelect(int area, int frequency, int date, int time, double value) override;
+    std::vector<ToolPoint> GetBarsBetween(int date1, int time1, int date2, int time2) override;
+    RECT GetDateScaleRect() override { return m_rcTimeAxis; }
+
+    // The stored cross value the labels show.
+    struct CrossValue {
+        double value = 0.0;
+        int area = -1;
+        ToolPoint point;
+        BOOL extra = FALSE;
+        BOOL show = FALSE;
+    };
+    const CrossValue& GetCrossValue() const { return m_crossValue; }
+    CToolYValueWnd* GetPriceLabel() const { return m_wndPriceLabel; }
+    CToolYValueWnd* GetTimeLabel() const { return m_wndTimeLabel; }
+    void UpdateValueLabels();
+
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT type, int cx, int cy);
     void OnKeyDown(UINT ch, UINT repeat, UINT flags);
@@ -127,6 +198,12 @@ private:
     void PaintChart(CDC* dc, bool* sized);
     bool IsSizeFit(CDC* dc);
     RECT LastBarColumn() const;
+    // The rectangle the engine draws an area into (its scale strip and, for
+    // the main chart, its own time axis included).
+    RECT EngineRect(int area) const;
+    // Places one label at `at` (the value label centred on y, the time label
+    // below it, ending at the price strip); whether it moved.
+    bool PlaceLabel(CToolYValueWnd*& wnd, const CString& text, POINT at, bool timeLabel);
 
     std::unique_ptr<CTAObj> m_pTAObj;
     CQVIconButton m_btnFreq;
@@ -144,4 +221,9 @@ private:
     int m_cxLast = 0;
     int m_cyLast = 0;
     double m_dMainHigh = 0, m_dSubHigh = 0, m_dMainLow = 0, m_dSubLow = 0;
+    // The cross-hair labels on the price scale and the time axis (child
+    // windows, deleted with their window).
+    CToolYValueWnd* m_wndPriceLabel = nullptr;
+    CToolYValueWnd* m_wndTimeLabel = nullptr;
+    CrossValue m_crossValue;
 };

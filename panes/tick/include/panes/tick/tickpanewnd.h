@@ -59,6 +59,7 @@ public:
     void OnViewShow(BOOL shown) override;
     BOOL GetSymbolID(CString& out) override;
     CPaneWnd* AcceptsSymbol(const char* symbol) override;
+    // The drawing tools' window: the tool target (GetToolTarget).
     CWnd* GetToolWnd() override;
     void HoldRepaint(BOOL hold) override;
     void SetSubscribed(BOOL active) override;
@@ -89,6 +90,16 @@ public:
     BOOL IsPaneReady() { return IsReady(); }
     CTickChildWnd* GetChild(int kind) const;
     // The child shown at a position (0..7), or null.
+    // The chart child that takes the drawing tools: in layout 1 the child
+    // at position 0 when it is a chart; else the stored target while it is
+    // still a child of the pane, else the first chart child (positions 0-2)
+    // with the cursor over it, else the last chart child found; null when
+    // the pane shows no chart.
+    CTickChildWnd* GetToolTarget();
+    // Makes a child the tool target: a different previous target gets
+    // WM_CANCELMODE and is detached from the current tool; nothing when the
+    // child already is the target and the tool is on it.
+    void SetToolTarget(CTickChildWnd* child);
     CTickChildWnd* GetChildAt(int position) const;
     int GetPositionKind(int position) const;
 
@@ -342,7 +353,7 @@ private:
     };
     std::array<ShownChild, tickpane::kPositionCount> m_shown{};
     int m_shownCount = 0;
-    CWnd* m_toolTarget = nullptr;
+    CTickChildWnd* m_toolTarget = nullptr;
     CStockKey* m_stockKey = nullptr;
     CTickNoticeFilter m_keySymbols;   // the ids of m_stockKey, for quote notifications
     CStockList* m_watchList = nullptr;
