@@ -2,7 +2,7 @@
 // tables of cases, and the window on the simulated market's daily bars
 // (two lines on one time axis, the title rows, scrolling, keys, tips).
 #include "chart/duelchartwnd.h"
-#include "chart/inspectortool.h"
+#include "chart/datawindowtool.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
 #include "pages/panerecord.h"

@@ -1,7 +1,7 @@
 // The point-and-figure chart as the host of the drawing tools: its one area
 // (key "3"), points as columns and prices and back, anchors found by the
 // column's date and sequence, and a trend line placed, drawn and erased.
-#include "chart/inspectitem.h"
+#include "chart/datawindowitem.h"
 #include "chart/oxchartwnd.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"

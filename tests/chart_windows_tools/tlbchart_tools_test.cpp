@@ -1,7 +1,7 @@
 // The three-line-break chart as the host of the drawing tools: points to
 // lines and values and back, lines found by their end date, figures placed
 // on the chart under the key "5", the data window rows and the status text.
-#include "chart/inspectitem.h"
+#include "chart/datawindowitem.h"
 #include "chart/tatlbobj.h"
 #include "chart/tlbchartwnd.h"
 #include "chart/tool.h"

@@ -2,7 +2,7 @@
 // frequency shown and its menu, and the child on the simulated market.
 #include "tick_pane_fixture.h"
 
-#include "chart/inspectitem.h"
+#include "chart/datawindowitem.h"
 #include "chart/taobj.h"
 #include "chart/toolyvaluewnd.h"
 #include "panes/tick/tickkwnd.h"

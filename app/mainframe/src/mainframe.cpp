@@ -46,7 +46,7 @@
 #include "trade/orderentry/tradepage.h"
 #include "trade/orderentry/tradepanemanager.h"
 #include "app/mainframe/tradepaneswitch.h"
-#include "chart/inspectbar.h"
+#include "chart/databar.h"
 #include "app/mainframe/newsbarhost.h"
 #include "info/newsbarmodedata.h"
 #include "qvtrade/dealmgr.h"

@@ -6,7 +6,7 @@
 #include "chart/erasertool.h"
 #include "chart/fantools.h"
 #include "chart/fibtools.h"
-#include "chart/inspectortool.h"
+#include "chart/datawindowtool.h"
 #include "chart/linetools.h"
 #include "chart/modifytool.h"
 #include "chart/sectiontools.h"

@@ -3,7 +3,7 @@
 // shared time axis and the main symbol's price range.
 #include "chart/duelchartwnd.h"
 
-#include "chart/inspectitem.h"
+#include "chart/datawindowitem.h"
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
 #include "chart/toolyvaluewnd.h"

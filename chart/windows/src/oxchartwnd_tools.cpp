@@ -3,7 +3,7 @@
 // sequence among the columns of that date.
 #include "chart/oxchartwnd.h"
 
-#include "chart/inspectitem.h"
+#include "chart/datawindowitem.h"
 #include "chart/toolmgr.h"
 #include "common/colorset.h"
 #include "chart/toolyvaluewnd.h"

@@ -5,7 +5,7 @@
 #include "panes/tick/tickkwnd.h"
 
 #include "app/startup/appwnd.h"
-#include "chart/inspectitem.h"
+#include "chart/datawindowitem.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"

@@ -15,7 +15,7 @@
 // power of its decimals); lines carry them as doubles.
 #include "chart/tachartview.h"
 #include "chart/tatoolpoint.h"
-#include "chart/inspectitem.h"
+#include "chart/datawindowitem.h"
 #include "qvstock/qvdefs.h"
 #include "win32/cobject.h"
 #include "win32/cstring.h"

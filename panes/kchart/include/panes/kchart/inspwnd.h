@@ -14,7 +14,7 @@
 // The panel only lays out and paints; what it shows comes from its owner
 // (SetAreas after the chart's layout, SetGroups / Clear for the values).
 // A text is drawn only when it fits its rectangle whole.
-#include "chart/inspectitem.h"
+#include "chart/datawindowitem.h"
 #include "win32/afxwin.h"
 
 #include <vector>

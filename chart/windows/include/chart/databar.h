@@ -10,7 +10,7 @@
 // of its layouts when the user drags a corner of the frame. It always floats
 // in its own frame (CInspectFrame), whose edges drag it and whose corners
 // size it; closing that frame puts the data window tool away.
-#include "chart/inspectitem.h"
+#include "chart/datawindowitem.h"
 #include "chart/tatoolpoint.h"
 #include "common/fontmgr.h"
 #include "win32/afxext.h"

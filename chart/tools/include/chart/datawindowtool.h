@@ -5,7 +5,7 @@
 // bar's values to the main frame's data bar and to the window itself
 // (a K-line pane's data panel follows them). The left and right arrow
 // keys step the chosen bar; putting the tool away hides the bar.
-#include "chart/inspectitem.h"
+#include "chart/datawindowitem.h"
 #include "chart/tool.h"
 
 #include <vector>
@@ -57,8 +57,8 @@ public:
     void CloseInspect();
 
     CToolPaneBase* GetInspectPane() const { return m_pInspectPane; }
-    const ToolPoint& GetInspected() const { return m_inspected; }
-    int GetInspectedArea() const { return m_nInspectArea; }
+    const ToolPoint& GetInspected() const { return m_chosenPoint; }
+    int GetInspectedArea() const { return m_nChosenArea; }
     BOOL HasInspected() const { return m_bHasPoint; }
     POINT GetMarker() const { return m_ptMarker; }
     // Whether the cursor is followed without a button or Shift: the pane's
@@ -75,11 +75,11 @@ private:
     // cross-hair shows it).
     void ShowCaption(CToolPaneBase* pane, BOOL last);
     // The cross-hair onto the chosen bar's column at `y` (-1: the bar's value).
-    void MarkInspected(CToolPaneBase* pane, int y);
+    void MarkChosenBar(CToolPaneBase* pane, int y);
 
     CToolPaneBase* m_pInspectPane = nullptr;
-    ToolPoint m_inspected{};
-    int m_nInspectArea = -1;
+    ToolPoint m_chosenPoint{};
+    int m_nChosenArea = -1;
     BOOL m_bHasPoint = FALSE;
     POINT m_ptMarker{-1, -1};
     BOOL m_bMarkerShown = FALSE;

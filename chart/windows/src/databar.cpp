@@ -1,7 +1,7 @@
 // The data bar of the main frame and the frame it floats in: the
 // column layouts of the items, the frame's place beside the chart, the
 // answers to the frame's sizing and the painting of the cells.
-#include "chart/inspectbar.h"
+#include "chart/databar.h"
 
 #include "app/mainframe/mainframe.h"
 #include "app/startup/appwnd.h"

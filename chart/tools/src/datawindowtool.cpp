@@ -1,9 +1,9 @@
 // The data window tool tool: following the cursor, the inverted cross-hair
 // and feeding the data bar.
-#include "chart/inspectortool.h"
+#include "chart/datawindowtool.h"
 
 #include "app/mainframe/mainframe.h"
-#include "chart/inspectbar.h"
+#include "chart/databar.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
 #include "pages/pagerecord.h"
@@ -109,8 +109,8 @@ BOOL CInspectorTool::InspectPoint(CToolPaneBase* pane, POINT pt) {
     ToolPoint tp{};
     if (area < 0 || !pane->PointToToolPoint(area, &p, &tp)) return FALSE;
     m_pInspectPane = pane;
-    m_nArea = m_nInspectArea = area;
-    m_inspected = tp;
+    m_nArea = m_nChosenArea = area;
+    m_chosenPoint = tp;
     m_bHasPoint = TRUE;
     ChartAreaInfo info;
     if (pane->GetAreaInfo(area, &info)) m_nFrequency = info.frequency;
@@ -126,14 +126,14 @@ BOOL CInspectorTool::InspectPoint(CToolPaneBase* pane, POINT pt) {
 }
 
 void CInspectorTool::ShowCaption(CToolPaneBase* pane, BOOL last) {
-    if (!pane || !m_bHasPoint || m_nInspectArea < 0) return;
-    pane->ShowValueCaption(m_inspected.value, m_nInspectArea, m_inspected, GetColor(pane, kCaptionColour), last);
+    if (!pane || !m_bHasPoint || m_nChosenArea < 0) return;
+    pane->ShowValueCaption(m_chosenPoint.value, m_nChosenArea, m_chosenPoint, GetColor(pane, kCaptionColour), last);
 }
 
-void CInspectorTool::MarkInspected(CToolPaneBase* pane, int y) {
-    ToolPoint at = m_inspected;
+void CInspectorTool::MarkChosenBar(CToolPaneBase* pane, int y) {
+    ToolPoint at = m_chosenPoint;
     POINT p{};
-    if (!pane || !pane->ToolPointToPoint(m_nInspectArea, &at, &p)) {
+    if (!pane || !pane->ToolPointToPoint(m_nChosenArea, &at, &p)) {
         EraseMarker(pane);
         m_ptMarker = kNoPoint;
         return;
@@ -148,7 +148,7 @@ void CInspectorTool::UpdateValue(CToolPaneBase* pane, BOOL active, double value,
     CToolMgr* mgr = GetToolMgr();
     if (!pane || !mgr || mgr->GetToolPane() != pane) return;
     if (!m_pInspectPane) m_pInspectPane = pane;
-    int area = m_bHasPoint ? m_nInspectArea : -1;
+    int area = m_bHasPoint ? m_nChosenArea : -1;
     if (area < 0) area = pane->GetDefaultArea();
     m_nArea = area;
     if (active) {
@@ -166,15 +166,15 @@ void CInspectorTool::UpdateValue(CToolPaneBase* pane, BOOL active, double value,
         if (area >= 0 && pane->GetAreaInfo(area, &info)) m_nFrequency = info.frequency;
         if (area >= 0 && pane->AnchorToToolPoint(area, m_nFrequency, date, time, value, &tp, &found)) {
             tp.value = value;
-            m_inspected = tp;
-            m_nInspectArea = area;
+            m_chosenPoint = tp;
+            m_nChosenArea = area;
             m_bHasPoint = TRUE;
         }
     } else {
-        ToolPoint at = m_inspected;
+        ToolPoint at = m_chosenPoint;
         POINT p{};
-        m_ptUpdate = m_bHasPoint && pane->ToolPointToPoint(m_nInspectArea, &at, &p) ? p : kNoPoint;
-        m_nUpdateArea = m_bHasPoint ? m_nInspectArea : std::max(area, 0);
+        m_ptUpdate = m_bHasPoint && pane->ToolPointToPoint(m_nChosenArea, &at, &p) ? p : kNoPoint;
+        m_nUpdateArea = m_bHasPoint ? m_nChosenArea : std::max(area, 0);
     }
     m_bUpdating = TRUE;
 }
@@ -187,10 +187,10 @@ BOOL CInspectorTool::EndUpdate(CToolPaneBase* pane, BOOL flag) {
         POINT p = m_ptUpdate;
         if (m_ptUpdate.x >= 0 && pane->PointToToolPoint(m_nUpdateArea, &p, &tp)) {
             m_pInspectPane = pane;
-            m_inspected = tp;
-            m_nInspectArea = m_nArea = m_nUpdateArea;
+            m_chosenPoint = tp;
+            m_nChosenArea = m_nArea = m_nUpdateArea;
             m_bHasPoint = TRUE;
-            MarkInspected(pane, m_ptUpdate.y);
+            MarkChosenBar(pane, m_ptUpdate.y);
             ShowCaption(pane, TRUE);
             ShowInspect(pane, TRUE);
         } else {
@@ -204,7 +204,7 @@ BOOL CInspectorTool::EndUpdate(CToolPaneBase* pane, BOOL flag) {
     if (!m_bUpdating) return TRUE;
     m_bUpdating = FALSE;
     if (!m_bHasPoint) return TRUE;
-    MarkInspected(pane, -1);
+    MarkChosenBar(pane, -1);
     ShowCaption(pane, m_ptMarker.x >= 0 ? TRUE : FALSE);
     ShowInspect(pane, TRUE);
     return TRUE;
@@ -221,28 +221,28 @@ void CInspectorTool::BeginEdit(CToolPaneBase* pane, ToolDrawObject* obj) {
     BOOL found = FALSE;
     if (!pane->AnchorToToolPoint(area, obj->frequency, a.date, a.timeKey, a.value, &tp, &found)) return;
     tp.value = a.value;
-    m_inspected = tp;
-    m_nInspectArea = area;
+    m_chosenPoint = tp;
+    m_nChosenArea = area;
     m_nFrequency = obj->frequency;
     m_bHasPoint = TRUE;
 }
 
 BOOL CInspectorTool::GetAnchor(CToolPaneBase* pane, ToolAnchor* out) const {
     if (!pane || !out || pane != m_pInspectPane || !m_bHasPoint) return FALSE;
-    out->date = m_inspected.tradeDate;
-    out->timeKey = m_inspected.timeKey;
-    out->value = m_inspected.value;
-    out->barIndex = m_inspected.barIndex;
+    out->date = m_chosenPoint.tradeDate;
+    out->timeKey = m_chosenPoint.timeKey;
+    out->value = m_chosenPoint.value;
+    out->barIndex = m_chosenPoint.barIndex;
     return TRUE;
 }
 
 BOOL CInspectorTool::ShowInspect(CToolPaneBase* pane, BOOL show) {
-    if (!pane || !m_bHasPoint || m_nInspectArea < 0) return FALSE;
+    if (!pane || !m_bHasPoint || m_nChosenArea < 0) return FALSE;
     m_items.assign(kMaxItems, InspectItem{});
-    const int count = pane->InspectAt(m_nInspectArea, m_inspected, m_items.data(), kMaxItems);
+    const int count = pane->InspectAt(m_nChosenArea, m_chosenPoint, m_items.data(), kMaxItems);
     if (count <= 0) return FALSE;
     if (CInspectBar* bar = InspectBarOf(GetMainFrame()))
-        bar->ShowInspect(pane, m_inspected, m_nFrequency, m_nInspectArea, std::min(count, kMaxItems), m_items.data(),
+        bar->ShowInspect(pane, m_chosenPoint, m_nFrequency, m_nChosenArea, std::min(count, kMaxItems), m_items.data(),
                          TRUE, show && ShowFrameFlag(pane));
     return TRUE;
 }
@@ -300,10 +300,10 @@ int CInspectorTool::OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT, 
     if (msg != WM_KEYDOWN || !m_bHasPoint || pane != m_pInspectPane) return FALSE;
     // One bar left or right, the cursor along.
     ToolPoint moved{};
-    ToolPoint from = m_inspected;
-    if (!pane->MoveToolPoint(m_nInspectArea, &from, &moved, key == VK_LEFT ? -1 : 1, 0)) return FALSE;
+    ToolPoint from = m_chosenPoint;
+    if (!pane->MoveToolPoint(m_nChosenArea, &from, &moved, key == VK_LEFT ? -1 : 1, 0)) return FALSE;
     POINT p{};
-    if (!pane->ToolPointToPoint(m_nInspectArea, &moved, &p)) return FALSE;
+    if (!pane->ToolPointToPoint(m_nChosenArea, &moved, &p)) return FALSE;
     p.y = m_bMarkerShown ? m_ptMarker.y : p.y;
     if (m_bMarkerShown && p.x == m_ptMarker.x) return FALSE;
     POINT screen = p;
@@ -329,9 +329,9 @@ BOOL CInspectorTool::DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) {
     }
     // After a repaint the chart holds no cross-hair: it is drawn afresh at
     // the chosen bar, whose column may have moved.
-    ToolPoint at = m_inspected;
+    ToolPoint at = m_chosenPoint;
     POINT p{};
-    if (pane->ToolPointToPoint(m_nInspectArea, &at, &p)) {
+    if (pane->ToolPointToPoint(m_nChosenArea, &at, &p)) {
         p.y = m_ptMarker.y >= 0 ? m_ptMarker.y : p.y;
         DrawMarker(pane, dc, p);
         m_ptMarker = p;
@@ -365,7 +365,7 @@ int CInspectorTool::GetCurrentArea(CToolPaneBase* pane) {
     if (!pane) return -1;
     if (!m_pInspectPane) m_pInspectPane = pane;
     if (!pane->GetSafeHwnd()) return -1;
-    if (m_bHasPoint && pane == m_pInspectPane && pane->GetAreaInfo(m_nInspectArea, nullptr)) return m_nArea = m_nInspectArea;
+    if (m_bHasPoint && pane == m_pInspectPane && pane->GetAreaInfo(m_nChosenArea, nullptr)) return m_nArea = m_nChosenArea;
     for (int i = 0; i < pane->GetAreaCount(); ++i)
         if (pane->GetAreaInfo(i, nullptr)) return m_nArea = i;
     return m_nArea = -1;

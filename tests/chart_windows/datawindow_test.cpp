@@ -2,8 +2,8 @@
 // layout by the frame's size, the relayout test, the frame's place beside
 // the chart, the marks it paints and its life under a frame; the inspector
 // tool following a K-line chart window and reading the bar's values there.
-#include "chart/inspectbar.h"
-#include "chart/inspectortool.h"
+#include "chart/databar.h"
+#include "chart/datawindowtool.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"

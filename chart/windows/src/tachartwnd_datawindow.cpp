@@ -1,6 +1,6 @@
 // The K-line chart window as the data inspector's host: the lines of the
 // inspected bar and the news of the inspected position for its pane.
-#include "chart/inspectitem.h"
+#include "chart/datawindowitem.h"
 #include "chart/tachartwnd.h"
 #include "chart/taobj.h"
 #include "qvstock/stockkey.h"
