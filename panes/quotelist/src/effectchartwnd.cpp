@@ -3,8 +3,11 @@
 #include "panes/quotelist/effectchartwnd.h"
 
 #include "chart/perfchart.h"
+#include "common/symbolinput.h"
+#include "dizi/qvtooltip.h"
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"
+#include "ridaravir/drawfunc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +16,15 @@ namespace {
 
 constexpr UINT kIdsPageCurves = 41070;
 constexpr UINT kIdsPageValues = 41071;
+constexpr UINT kIdsPointTip = 40147;     // base price and value of a point
+constexpr UINT kIdsBarTip = 40148;       // a bar's symbol and value
+constexpr UINT kIdsBarTipNone = 40150;   // a bar's symbol without a value
+
+CString Loaded(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
 
 bool SameSymbol(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
 
@@ -51,6 +63,11 @@ BEGIN_MESSAGE_MAP(CEffectChartWnd, CWnd)
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOUSELEAVE()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CEffectChartWnd::CEffectChartWnd() : m_pChart(std::make_unique<CPerformanceChart>()) {}
@@ -60,7 +77,97 @@ CEffectChartWnd::~CEffectChartWnd() = default;
 int CEffectChartWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CWnd::OnCreate(lpcs) == -1) return -1;
     InitPages();
+    // Without a tip control the chart works on, only without tips.
+    auto tips = std::make_unique<CQVToolTip>();
+    if (tips->Create(this, TTS_ALWAYSTIP)) m_pToolTip = std::move(tips);
     return 0;
+}
+
+void CEffectChartWnd::OnDestroy() {
+    if (m_pToolTip) {
+        m_pToolTip->ClearAllToolTip(this);
+        if (m_pToolTip->GetSafeHwnd()) m_pToolTip->DestroyWindow();
+        m_pToolTip.reset();
+    }
+    CWnd::OnDestroy();
+}
+
+CString CEffectChartWnd::SymbolCaption(const CString& symbol) {
+    const CString name = GetSymbolCaption(symbol);
+    return name.IsEmpty() || name == symbol ? CodeOf(symbol) : name;
+}
+
+bool CEffectChartWnd::IsExcluded(const CString& symbol) const {
+    if (symbol.IsEmpty() || m_strUnderlyingCodes.IsEmpty()) return false;
+    CString codes = m_strUnderlyingCodes, id = symbol;
+    codes.MakeUpper();
+    id.MakeUpper();
+    return codes.Find(id) >= 0;
+}
+
+void CEffectChartWnd::ApplyTips() {
+    if (!m_pToolTip || !m_pToolTip->GetSafeHwnd()) return;
+    m_pToolTip->ClearAllToolTip(this);
+    for (size_t i = 0; i < m_tipRects.size() && i < m_tipTexts.size(); ++i)
+        m_pToolTip->AddRectTool(this, m_tipTexts[i], &m_tipRects[i], static_cast<UINT_PTR>(i + 1));
+}
+
+void CEffectChartWnd::SetHover(int bar) {
+    if (bar == m_nHoverBar) return;
+    auto invalidate = [this](int k) {
+        if (k < 0 || k >= static_cast<int>(m_nameRects.size())) return;
+        CRect r(m_nameRects[static_cast<size_t>(k)]);
+        r.bottom += 2;
+        if (m_hWnd) InvalidateRect(&r, FALSE);
+    };
+    invalidate(m_nHoverBar);
+    m_nHoverBar = bar;
+    invalidate(m_nHoverBar);
+}
+
+void CEffectChartWnd::OnMouseMove(UINT flags, CPoint point) {
+    if (m_nPage == 1 && !m_nameRects.empty()) {
+        if (!m_bTracking) {
+            TRACKMOUSEEVENT tme{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 1};
+            m_bTracking = TrackMouseEvent(&tme) != FALSE;
+        }
+        int found = -1;
+        for (size_t k = 0; k < m_nameRects.size(); ++k)
+            if (CRect(m_nameRects[k]).PtInRect(point)) {
+                found = static_cast<int>(k);
+                break;
+            }
+        if (found < 0 && m_nHoverBar >= 0 && m_hWnd) {
+            const RECT axis = m_pChart->GetXAxisRect();
+            InvalidateRect(&axis, FALSE);
+        }
+        SetHover(found);
+    }
+    CWnd::OnMouseMove(flags, point);
+}
+
+void CEffectChartWnd::OnMouseLeave() {
+    m_bTracking = false;
+    SetHover(-1);
+}
+
+void CEffectChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
+    if (m_nPage == 1 && m_nHoverBar >= 0 && m_nHoverBar < static_cast<int>(m_barSymbols.size()))
+        if (CWnd* parent = GetParent())
+            parent->SendMessage(kMsgOpenSymbol, reinterpret_cast<WPARAM>(m_barSymbols[static_cast<size_t>(m_nHoverBar)].GetString()), 0);
+    CWnd::OnLButtonDblClk(flags, point);
+}
+
+void CEffectChartWnd::OnRButtonUp(UINT flags, CPoint point) {
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y));
+    CWnd* parent = GetParent();
+    if (!parent) return CWnd::OnRButtonUp(flags, point);
+    if (m_nPage == 1 && m_nHoverBar >= 0 && m_nHoverBar < static_cast<int>(m_barSymbols.size()))
+        parent->SendMessage(kMsgSymbolMenu, reinterpret_cast<WPARAM>(m_barSymbols[static_cast<size_t>(m_nHoverBar)].GetString()), at);
+    else
+        parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), at);
 }
 
 void CEffectChartWnd::InitPages() {
@@ -183,6 +290,9 @@ void CEffectChartWnd::OnLButtonDown(UINT flags, CPoint point) {
                 parent->SendMessage(WM_COMMAND, MAKEWPARAM(kControlId, static_cast<WORD>(i)), reinterpret_cast<LPARAM>(m_hWnd));
             return;
         }
+    if (m_nPage == 1 && m_nHoverBar >= 0 && m_nHoverBar < static_cast<int>(m_barSymbols.size()))
+        if (CWnd* parent = GetParent())
+            parent->SendMessage(kMsgSelectSymbol, reinterpret_cast<WPARAM>(m_barSymbols[static_cast<size_t>(m_nHoverBar)].GetString()), 0);
     CWnd::OnLButtonDown(flags, point);
 }
 
@@ -203,6 +313,7 @@ void CEffectChartWnd::OnPaint() {
     bmp.CreateCompatibleBitmap(&dc, std::max(client.Width(), 1), std::max(client.Height(), 1));
     CBitmap* oldBmp = mem.SelectObject(&bmp);
     PaintChart(&mem, client);
+    ApplyTips();
     dc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
     mem.SelectObject(oldBmp);
 }
@@ -238,9 +349,15 @@ void CEffectChartWnd::PaintChart(CDC* dc, const CRect& client) {
         dc->SelectObject(oldPen);
     }
 
-    // The chart below it.
+    // The chart below it; without curves only the tab strip.
+    m_barSymbols.clear();
+    m_nameRects.clear();
+    m_tipRects.clear();
+    m_tipTexts.clear();
     CRect area(client.left, tabH + 1, client.right, client.bottom);
-    if (area.Height() > 20 && area.Width() > 40) {
+    bool anyPoints = false;
+    for (const WarrantCurve& c : m_curves) anyPoints = anyPoints || !c.points.empty();
+    if (anyPoints && area.Height() > 20 && area.Width() > 40) {
         CPerformanceChart& chart = *m_pChart;
         chart.SetMode(m_nPage);
         chart.SetTitle(m_strYTitle, 1);
@@ -253,26 +370,28 @@ void CEffectChartWnd::PaintChart(CDC* dc, const CRect& client) {
         std::vector<double> xs;
         int emphasis = -1;
         for (const WarrantCurve& c : m_curves) {
-            if (c.points.empty()) continue;
+            // The value page leaves out the symbols of the underlying codes.
+            if (m_nPage == 1 && IsExcluded(c.symbol)) continue;
+            if (m_nPage == 0 && c.points.empty()) continue;
             ChartSeriesRec r;
             r.Index = static_cast<double>(series.size());
-            r.Name = CodeOf(c.symbol);
+            r.Name = SymbolCaption(c.symbol);
             r.Color = c.colour == static_cast<COLORREF>(-1) ? m_crText[0] : c.colour;
             // The base price's point is the middle one of the 21 points.
-            const size_t middle = c.points.size() > 10 ? 10 : c.points.size() - 1;
-            r.Value = c.points[middle].second;
+            r.Value = c.points.empty() ? QV_MISSING_DBL : c.points[c.points.size() / 2].second;
             WarrantCurve sorted = c;
             sorted.SortPoints(WarrantCurve::Order::XAscending);
             for (const auto& p : sorted.points) {
                 r.Points.push_back(ChartPair{p.first, p.second});
-                if (p.second != QV_MISSING_DBL) ys.push_back(p.second);
+                if (m_nPage == 0 && p.second != QV_MISSING_DBL) ys.push_back(p.second);
             }
             if (xs.empty())
                 for (const auto& p : sorted.points) xs.push_back(p.first);
             r.Emphasis = !m_strMarked.IsEmpty() && SameSymbol(c.symbol, m_strMarked);
             if (r.Emphasis) emphasis = static_cast<int>(series.size());
             names.push_back(r.Name);
-            if (r.Value != QV_MISSING_DBL) ys.push_back(r.Value);
+            if (m_nPage == 1 && r.Value != QV_MISSING_DBL) ys.push_back(r.Value);
+            m_barSymbols.push_back(c.symbol);
             series.push_back(std::move(r));
         }
         // The bars' zero line in the border colour.
@@ -296,6 +415,39 @@ void CEffectChartWnd::PaintChart(CDC* dc, const CRect& client) {
         chart.DrawLayer(dc);
         chart.DrawBorder(dc, col[0]);
         if (m_nPage == 0) chart.DrawMarkers(dc, m_crMark1);
+
+        const std::vector<RECT> hits = chart.GetHitRects();
+        if (m_nPage == 0 && emphasis >= 0) {
+            // A tip on each marked point of the picked symbol, in x order.
+            const ChartSeriesRec& picked = series[static_cast<size_t>(emphasis)];
+            const CString format = Loaded(kIdsPointTip);
+            const CString caption = SymbolCaption(m_strMarked);
+            size_t i = 0;
+            for (const ChartPair& p : picked.Points) {
+                if (p.From == QV_MISSING_DBL || p.To == QV_MISSING_DBL) continue;
+                if (i >= hits.size()) break;
+                CString text;
+                text.Format(format.GetString(), p.From, p.To);
+                m_tipRects.push_back(hits[i++]);
+                m_tipTexts.push_back(caption + " " + text);
+            }
+        } else if (m_nPage == 1) {
+            m_nameRects = chart.GetXLabelRects();
+            if (m_nHoverBar >= 0 && m_nHoverBar < static_cast<int>(m_nameRects.size())) {
+                const RECT& n = m_nameRects[static_cast<size_t>(m_nHoverBar)];
+                CDrawFunc::DrawChartBorder(dc, CRect(n.left, n.bottom, n.right, n.bottom), col[3], 1);
+            }
+            // Bar k stands on item 2k + 1 (a spacer before and after it).
+            for (size_t k = 0; k < series.size() && 2 * k + 1 < hits.size(); ++k) {
+                CString text;
+                if (series[k].Value == QV_MISSING_DBL)
+                    text.Format(Loaded(kIdsBarTipNone).GetString(), SymbolCaption(m_barSymbols[k]).GetString());
+                else
+                    text.Format(Loaded(kIdsBarTip).GetString(), SymbolCaption(m_barSymbols[k]).GetString(), series[k].Value);
+                m_tipRects.push_back(hits[2 * k + 1]);
+                m_tipTexts.push_back(text);
+            }
+        }
     }
     dc->SetTextColor(oldText);
     dc->SelectObject(oldFont);

@@ -1,0 +1,198 @@
+// The warrant chart's tips and its mouse: a tip on each point of the marked
+// warrant, a tip on each bar, the bar names that follow the mouse and the
+// messages a click, a double click and a right click send to the pane; the
+// underlying symbols get no bar.
+#include "quotepane_fixture.h"
+
+#include "common/symbolinput.h"
+#include "panes/quotelist/effectchartwnd.h"
+#include "win32/msgmap.h"
+#include "win32/wndtest.h"
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace panetest {
+namespace {
+
+constexpr double kNone = -2147483648.0;
+
+CString Str(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+// The window the chart sits in: it keeps the messages the chart sends it.
+class ChartHost : public CWnd {
+public:
+    std::vector<std::pair<UINT, std::string>> got;
+    std::vector<LPARAM> points;
+    LRESULT Keep(UINT msg, WPARAM wParam, LPARAM lParam) {
+        got.emplace_back(msg, msg == WM_CONTEXTMENU ? std::string() : std::string(reinterpret_cast<const char*>(wParam)));
+        points.push_back(lParam);
+        return 0;
+    }
+    LRESULT OnOpen(WPARAM w, LPARAM l) { return Keep(CEffectChartWnd::kMsgOpenSymbol, w, l); }
+    LRESULT OnMenu(WPARAM w, LPARAM l) { return Keep(CEffectChartWnd::kMsgSymbolMenu, w, l); }
+    LRESULT OnSelect(WPARAM w, LPARAM l) { return Keep(CEffectChartWnd::kMsgSelectSymbol, w, l); }
+    LRESULT OnContext(WPARAM w, LPARAM l) { return Keep(WM_CONTEXTMENU, w, l); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ChartHost, CWnd)
+    ON_MESSAGE(CEffectChartWnd::kMsgOpenSymbol, OnOpen)
+    ON_MESSAGE(CEffectChartWnd::kMsgSymbolMenu, OnMenu)
+    ON_MESSAGE(CEffectChartWnd::kMsgSelectSymbol, OnSelect)
+    ON_MESSAGE(WM_CONTEXTMENU, OnContext)
+END_MESSAGE_MAP()
+
+WarrantCurve Curve(const char* symbol, int index, COLORREF colour, std::vector<std::pair<double, double>> points) {
+    WarrantCurve c;
+    c.symbol = symbol;
+    c.index = index;
+    c.colour = colour;
+    c.points = std::move(points);
+    return c;
+}
+
+// 21 points from 90 to 110; the values rise by `slope` from `at100` at 100.
+std::vector<std::pair<double, double>> Points(double at100, double slope) {
+    std::vector<std::pair<double, double>> p;
+    for (int k = 1; k <= 10; ++k) p.emplace_back(100 - k, at100 - k * slope);
+    p.emplace_back(100, at100);
+    for (int k = 1; k <= 10; ++k) p.emplace_back(100 + k, at100 + k * slope);
+    return p;
+}
+
+class EffectChart : public QuotePaneFixture {
+protected:
+    void SetUp() override {
+        QuotePaneFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(chartHost.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 400),
+                                       CWnd::FromHandle(hostHwnd), 0));
+        ASSERT_TRUE(chart.Create(nullptr, "", 0x52000000, CRect(0, 0, 700, 400), &chartHost, CEffectChartWnd::kControlId));
+        chart.SetTitles("", Str(40149));
+        chart.SetColors(RGB(0, 0, 0), RGB(220, 220, 220), RGB(220, 220, 220), RGB(220, 220, 220));
+        WarrantChartColors colours;
+        for (COLORREF& c : colours.colours) c = RGB(128, 128, 128);
+        chart.SetChartColors(colours);
+    }
+    void TearDown() override {
+        if (chart.GetSafeHwnd()) chart.DestroyWindow();
+        if (chartHost.GetSafeHwnd()) chartHost.DestroyWindow();
+        QuotePaneFixture::TearDown();
+    }
+    void Paint() {
+        chart.Invalidate(FALSE);
+        chart.UpdateWindow();
+        win32ui::PumpPendingMessages();
+    }
+    CPoint Centre(const RECT& r) { return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+    ChartHost chartHost;
+    CEffectChartWnd chart;
+};
+
+TEST_F(EffectChart, EachPointOfTheMarkedWarrantHasATip) {
+    const std::string a = ids[0], b = ids[1];
+    chart.MarkSymbol(a.c_str(), RGB(0, 255, 0), RGB(0, 0, 255));
+    Paint();
+    EXPECT_TRUE(chart.GetTipRects().empty()) << "without curves only the tab strip";
+    chart.MarkSymbol("", RGB(0, 255, 0), RGB(0, 0, 255));
+    auto withGap = Points(5, 0.2);
+    withGap[3].second = kNone;   // a missing value has no point and no tip
+    chart.AddCurve(Curve(a.c_str(), 0, RGB(255, 0, 0), withGap));
+    chart.AddCurve(Curve(b.c_str(), 1, RGB(0, 255, 0), Points(3, -0.1)));
+    Paint();
+    EXPECT_TRUE(chart.GetTipTexts().empty()) << "no marked warrant, no tips";
+
+    chart.MarkSymbol(a.c_str(), RGB(0, 255, 0), RGB(0, 0, 255));
+    Paint();
+    ASSERT_EQ(chart.GetTipTexts().size(), 20u);
+    ASSERT_EQ(chart.GetTipRects().size(), 20u);
+    CString first, last;
+    first.Format(Str(40147).GetString(), 90.0, 5 - 10 * 0.2);
+    last.Format(Str(40147).GetString(), 110.0, 5 + 10 * 0.2);
+    const CString caption = GetSymbolCaption(a.c_str());
+    EXPECT_EQ(chart.GetTipTexts().front(), caption + " " + first);
+    EXPECT_EQ(chart.GetTipTexts().back(), caption + " " + last);
+    // Left to right, each 6 pixels square around its point.
+    EXPECT_LT(chart.GetTipRects().front().left, chart.GetTipRects().back().left);
+    EXPECT_EQ(chart.GetTipRects().front().right - chart.GetTipRects().front().left, 6);
+
+    // The curve page takes no hover and no bar messages; a right click is
+    // the pane's context menu.
+    const CPoint at = Centre(chart.GetTipRects()[5]);
+    win32ui::SimulateMouse(chart.m_hWnd, WM_MOUSEMOVE, at.x, at.y);
+    win32ui::SimulateMouse(chart.m_hWnd, WM_LBUTTONDBLCLK, at.x, at.y);
+    win32ui::SimulateMouse(chart.m_hWnd, WM_RBUTTONUP, at.x, at.y);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(chart.GetHoveredBar(), -1);
+    ASSERT_EQ(chartHost.got.size(), 1u);
+    EXPECT_EQ(chartHost.got[0].first, static_cast<UINT>(WM_CONTEXTMENU));
+}
+
+TEST_F(EffectChart, BarsLeaveOutTheUnderlyingAndTheirNamesTakeTheMouse) {
+    const std::string a = ids[0], b = ids[1], under = ids[2];
+    chart.AddCurve(Curve(a.c_str(), 0, RGB(255, 0, 0), Points(4, 0.1)));
+    chart.AddCurve(Curve(under.c_str(), 1, RGB(0, 0, 255), Points(7, 0.1)));
+    chart.AddCurve(Curve(b.c_str(), 2, RGB(0, 255, 0), {}));
+    chart.SetUnderlyingCodes(CString(under.c_str()) + ",");
+    chart.SetPage(1);
+    Paint();
+    ASSERT_EQ(chart.GetBarSymbols(), (std::vector<CString>{a.c_str(), b.c_str()}));
+    ASSERT_EQ(chart.GetTipTexts().size(), 2u);
+    CString withValue, without;
+    withValue.Format(Str(40148).GetString(), GetSymbolCaption(a.c_str()).GetString(), 4.0);
+    without.Format(Str(40150).GetString(), GetSymbolCaption(b.c_str()).GetString());
+    EXPECT_EQ(chart.GetTipTexts()[0], withValue);
+    EXPECT_EQ(chart.GetTipTexts()[1], without);
+    ASSERT_EQ(chart.GetBarNameRects().size(), 2u);
+
+    // Over the second name: hovered; a click selects its row, a double
+    // click opens it, a right click asks for its menu at the screen point.
+    const CPoint at = Centre(chart.GetBarNameRects()[1]);
+    win32ui::SimulateMouse(chart.m_hWnd, WM_MOUSEMOVE, at.x, at.y);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(chart.GetHoveredBar(), 1);
+    win32ui::SimulateMouse(chart.m_hWnd, WM_LBUTTONDOWN, at.x, at.y);
+    win32ui::SimulateMouse(chart.m_hWnd, WM_LBUTTONUP, at.x, at.y);
+    win32ui::SimulateMouse(chart.m_hWnd, WM_LBUTTONDBLCLK, at.x, at.y);
+    win32ui::SimulateMouse(chart.m_hWnd, WM_RBUTTONUP, at.x, at.y);
+    win32ui::PumpPendingMessages();
+    std::vector<UINT> kinds;
+    for (const auto& g : chartHost.got) {
+        if (g.first != WM_CONTEXTMENU) EXPECT_EQ(g.second, b);
+        kinds.push_back(g.first);
+    }
+    const std::vector<UINT> sent{CEffectChartWnd::kMsgSelectSymbol, CEffectChartWnd::kMsgSelectSymbol,
+                                 CEffectChartWnd::kMsgOpenSymbol, CEffectChartWnd::kMsgSymbolMenu};
+    // A double click arrives after a first press; both presses select.
+    EXPECT_TRUE(kinds == sent || kinds == std::vector<UINT>(sent.begin() + 1, sent.end())) << kinds.size();
+    CPoint screen = at;
+    chart.ClientToScreen(&screen);
+    EXPECT_EQ(static_cast<short>(LOWORD(chartHost.points.back())), screen.x);
+    EXPECT_EQ(static_cast<short>(HIWORD(chartHost.points.back())), screen.y);
+
+    // Off the names: nothing hovered, and a right click is the context menu.
+    chartHost.got.clear();
+    win32ui::SimulateMouse(chart.m_hWnd, WM_MOUSEMOVE, 5, 100);
+    win32ui::SimulateMouse(chart.m_hWnd, WM_LBUTTONDBLCLK, 5, 100);
+    win32ui::SimulateMouse(chart.m_hWnd, WM_RBUTTONUP, 5, 100);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(chart.GetHoveredBar(), -1);
+    ASSERT_EQ(chartHost.got.size(), 1u);
+    EXPECT_EQ(chartHost.got[0].first, static_cast<UINT>(WM_CONTEXTMENU));
+
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR")) {
+        win32ui::SimulateMouse(chart.m_hWnd, WM_MOUSEMOVE, at.x, at.y);
+        Paint();
+        win32ui::RenderWindowToPng(chart.m_hWnd, (std::string(dir) + "/warrant_chart_hover.png").c_str());
+    }
+}
+
+} // namespace
+} // namespace panetest
