@@ -44,6 +44,11 @@ BOOL CStockMgr::GetNewsEarliestDay(CString& text) {
     return m_pNewsCage ? m_pNewsCage->GetEarliestDay(text) : FALSE;
 }
 
+BOOL CStockMgr::GetNewsOldestDate(CString& text) {
+    text.Empty();
+    return m_pNewsCage ? m_pNewsCage->GetOldestDate(text) : FALSE;
+}
+
 void CStockMgr::SyncNews() {
     if (m_pNewsCage) m_pNewsCage->Sync("");
 }

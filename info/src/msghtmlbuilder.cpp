@@ -264,6 +264,16 @@ void CMsgHtmlBuilder::SetStockNews(const QVStockNews* record) {
     RenderStockNews();
 }
 
+void CMsgHtmlBuilder::ShowStockNews(const QVStockNews* record) {
+    ClearItem();
+    m_extra.Empty();
+    if (!record) return;
+    m_stockNews = *record;
+    m_stockNewsHandle = VDGetStockNewsSymbol(FieldText(m_stockNews.symbol, sizeof m_stockNews.symbol),
+                                             FieldText(m_stockNews.dateText, sizeof m_stockNews.dateText), 1);
+    RenderStockNews();
+}
+
 void CMsgHtmlBuilder::RenderHeadline() {
     m_detail.Empty();
     m_hasDetail = FALSE;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <new>
 #include <strings.h>
 
@@ -611,6 +612,30 @@ BOOL CNewsCage::GetEarliestDay(CString& text) const {
     text.Empty();
     if (earliest <= 0) return FALSE;
     text.Format("%08d", earliest);
+    return TRUE;
+}
+
+BOOL CNewsCage::GetOldestDate(CString& text) const {
+    // Oldest and newest stored date of each provider.
+    std::map<CString, std::pair<int, int>> spans;
+    for (const auto& [key, item] : m_store) {
+        const int d = DateNumber(item->Record.date, sizeof item->Record.date);
+        if (d <= 0) continue;
+        auto [it, added] = spans.try_emplace(key.Provider, d, d);
+        if (!added) {
+            it->second.first = std::min(it->second.first, d);
+            it->second.second = std::max(it->second.second, d);
+        }
+    }
+    int newest = 0, oldest = 0;
+    for (const auto& [provider, span] : spans)
+        if (span.second > newest || (span.second == newest && span.first > oldest)) {
+            newest = span.second;
+            oldest = span.first;
+        }
+    text.Empty();
+    if (oldest <= 0) return FALSE;
+    text.Format("%08d", oldest);
     return TRUE;
 }
 

@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -184,7 +186,7 @@ protected:
     // The oldest day the news service holds, as the list reads it.
     int OldestDay() {
         CString oldest;
-        return mgr->GetNewsEarliestDay(oldest) ? std::atoi(oldest) : 0;
+        return mgr->GetNewsOldestDate(oldest) ? std::atoi(oldest) : 0;
     }
 
     sorvik::test::TempHome home;
@@ -267,6 +269,37 @@ TEST_F(SymbolNews, EveryVisibleRowHasHitRectangles) {
     EXPECT_EQ(list->GetOpenedKind(), CSymbolNewsList::kCageItem);
     // Rows without an item have no hit rectangle.
     EXPECT_TRUE(list->GetHitRect(132, 2).IsRectEmpty());
+}
+
+// The oldest day of the stored headlines: that of the provider whose
+// headlines reach furthest, on a tie the one whose oldest is newer.
+TEST_F(SymbolNews, OldestDateOfTheNewestProvider) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> stored;   // provider, date
+        const char* oldest;
+    } cases[] = {
+        {{}, ""},
+        {{{"AA", "20240603"}, {"AA", "20240605"}, {"BB", "20240601"}, {"BB", "20240604"}}, "20240603"},
+        {{{"AA", "20240603"}, {"AA", "20240605"}, {"BB", "20240604"}, {"BB", "20240605"}}, "20240604"},
+        {{{"BB", "20240528"}, {"AA", "20240602"}, {"AA", "20240530"}}, "20240530"},
+    };
+    for (const Case& c : cases) {
+        NewsTitleStore& store = mgr->GetNewsCage()->GetTitleStore();
+        store.clear();
+        int serial = 1;
+        for (const auto& [provider, date] : c.stored) {
+            QVNewsHeadline r{};
+            std::snprintf(r.provider, sizeof r.provider, "%s", provider);
+            std::snprintf(r.date, sizeof r.date, "%s", date);
+            std::memcpy(r.time, "090000", 6);
+            std::snprintf(r.title, sizeof r.title, "頭條 %d", serial);
+            r.serial = static_cast<int16_t>(serial++);
+            ASSERT_TRUE(StoreLoadedHeadline(store, 0, r));
+        }
+        CString oldest = "x";
+        EXPECT_EQ(mgr->GetNewsOldestDate(oldest), *c.oldest != 0) << c.oldest;
+        EXPECT_STREQ(oldest, c.oldest);
+    }
 }
 
 // A query date that is not a date: no split, nothing from the news service,

@@ -7,6 +7,7 @@
 #include "app/mainframe/menuconfig.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
+#include "common/stocknewslist.h"
 #include "dizi/qviconbutton.h"
 #include "info/msghtmlbuilder.h"
 #include "info/newslists.h"
@@ -339,6 +340,25 @@ TEST_F(MsgWindow, AbsentOrUnknownStory) {
     EXPECT_TRUE(message->HasDetail());
     EXPECT_TRUE(message->GetExtraText().IsEmpty());
     list->Release();
+}
+
+// A symbol's news item that is not the newest of its day opens its own story;
+// no record drops the item shown.
+TEST_F(MsgWindow, SymbolNewsItemOpensItsOwnStory) {
+    CStockNewsList news;
+    ASSERT_TRUE(news.Open("TSE.TW", "20240605", 30));
+    const QVStockNews* older = nullptr;
+    for (int i = 1; i < news.GetCount() && !older; ++i)
+        if (std::strncmp(news.GetEntry(i)->dateText, news.GetEntry(i - 1)->dateText, sizeof older->dateText) == 0)
+            older = news.GetEntry(i);
+    ASSERT_NE(older, nullptr) << "two items of the index on one day";
+    message->ShowStockNews(older);
+    ASSERT_TRUE(message->HasDetail());
+    const CString title(older->title, static_cast<int>(strnlen(older->title, sizeof older->title)));
+    EXPECT_EQ(message->GetDetailText().Find(title), 0) << message->GetDetailText().GetString();
+    message->ShowStockNews(nullptr);
+    EXPECT_FALSE(message->HasDetail());
+    EXPECT_TRUE(message->GetDetailText().IsEmpty());
 }
 
 TEST_F(MsgWindow, FontStepsAndSaving) {

@@ -149,7 +149,7 @@ BOOL CSymbolNewsList::SetQuery(const char* symbol, const char* date, int days, i
         if (refetchService) fetched = FetchService(m_date, m_days, TRUE);
     } else if (mode == SYMBOL_NEWS_BOTH) {
         CString oldest;
-        if (g_pStockMgr) g_pStockMgr->GetNewsEarliestDay(oldest);
+        if (g_pStockMgr) g_pStockMgr->GetNewsOldestDate(oldest);
         m_split = SplitSymbolNewsPeriod(m_date, m_days, oldest);
         if (m_split.serviceStart.IsEmpty()) {
             delete m_service;
@@ -363,7 +363,7 @@ void CSymbolNewsList::OpenItem(int index) {
         if (message && !message->IsSaving()) message->SetMessage(&m_openedHeadline, nullptr);
     } else {
         m_openedStockNews = m_selectedStockNews;
-        if (message && !message->IsSaving()) message->SetStockNews(&m_openedStockNews);
+        if (message && !message->IsSaving()) message->ShowStockNews(&m_openedStockNews);
     }
 }
 

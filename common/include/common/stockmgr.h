@@ -179,6 +179,8 @@ public:
     BOOL GetNewsDetail(const QVNewsHeadline* record, CString* text, CString* extra);
     BOOL GetNewsLatestDay(CString& text);
     BOOL GetNewsEarliestDay(CString& text);
+    // The news service's CNewsCage::GetOldestDate; FALSE without one.
+    BOOL GetNewsOldestDate(CString& text);
     void SyncNews();
     void ClearNews();
     void RemoveProviderNews(const char* providerCode);

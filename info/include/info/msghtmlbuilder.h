@@ -70,6 +70,10 @@ public:
     void SetMessage(const NewsHeadlineRecord* record, LPCSTR extra);
     // Shows one piece of a symbol's news. Nothing happens without a record.
     void SetStockNews(const QVStockNews* record);
+    // Shows one piece of a symbol's news, asking the quote service for that
+    // item's day (the record's symbol and date, one day); without a record
+    // the item shown is dropped.
+    void ShowStockNews(const QVStockNews* record);
     // Selects preset 2 of the window's colour scheme again and re-applies the
     // page's style.
     void ReapplyColors();

@@ -187,6 +187,10 @@ public:
     BOOL GetDetail(const NewsHeadlineRecord* record, CString* text, CString* extra) const;
     BOOL GetLatestDay(CString& text) const;
     BOOL GetEarliestDay(CString& text) const;
+    // The oldest headline date held for the provider whose stored headlines
+    // reach furthest (of two reaching the same day, the one whose oldest is
+    // newer), as "%08d"; FALSE and an empty text when nothing is stored.
+    BOOL GetOldestDate(CString& text) const;
 
     int GetTitleCount() const { return static_cast<int>(m_store.size()); }
     NewsTitleStore& GetTitleStore() { return m_store; }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -36,6 +37,8 @@ struct Globals {
     struct StockNews {
         std::vector<QVStockNews> items;
         std::vector<int> dates;
+        int symbol = -1;
+        int start = 0;   // the day the listing went back from
     };
     std::map<int, StockNews> stockNews;
     int nextStockNews = 1;
@@ -902,15 +905,29 @@ BOOL VDGetQuote(void* block, int length, int count, const char* versionKey) {
 
 // ---- news ------------------------------------------------------------------------------------------------
 
+// The day a symbol's news listing starts from: a yyyymmdd or yymmdd text no
+// later than the news day, else the news day.
+static int StockNewsStart(const char* text, int newsDate) {
+    if (!text) return newsDate;
+    const size_t n = std::strlen(text);
+    if (n != 6 && n != 8) return newsDate;
+    for (size_t i = 0; i < n; ++i)
+        if (text[i] < '0' || text[i] > '9') return newsDate;
+    int date = std::atoi(text);
+    if (n == 6) date += 20000000;
+    return sim::IsValidDate(date) && date <= newsDate ? date : newsDate;
+}
+
 int VDGetStockNewsSymbol(const char* symbol, const char* text2, int count) {
-    (void)text2;
     if (!Ready()) return 0;
     QuoteService& s = *G().service;
     int idx = FindOne(symbol);
     if (idx < 0) return 0;
     Globals::StockNews list;
     int want = count > 0 ? count : 20;
-    int date = s.NewsDate();
+    int date = StockNewsStart(text2, s.NewsDate());
+    list.symbol = idx;
+    list.start = date;
     for (int back = 0; back < 10 && static_cast<int>(list.items.size()) < want; ++back) {
         std::vector<sim::NewsItem> items = s.NewsUntilNow(date);
         for (auto it = items.rbegin(); it != items.rend() && static_cast<int>(list.items.size()) < want; ++it) {
@@ -956,6 +973,14 @@ BOOL VDGetStockNewsDetail(int handle, const char* key1, const char* key2, int se
         if (r.serial != serial || (key2 && *key2 && std::strncmp(r.provider, key2, sizeof r.provider) != 0)) continue;
         text = G().service->Exchange().NewsDetail(it->second.dates[i], std::string(r.provider, strnlen(r.provider, sizeof r.provider)), serial).c_str();
         return TRUE;
+    }
+    // An item of the listing's first day that the listing's count left out.
+    if (key2 && *key2) {
+        for (const sim::NewsItem& n : G().service->NewsUntilNow(it->second.start)) {
+            if (n.symbol != it->second.symbol || n.serial != serial || n.provider != key2) continue;
+            text = G().service->Exchange().NewsDetail(it->second.start, n.provider, serial).c_str();
+            return TRUE;
+        }
     }
     return Fail("no such headline");
 }
