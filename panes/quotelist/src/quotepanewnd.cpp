@@ -120,7 +120,7 @@ CQuoteModeData* CQuotePaneWnd::GetQuoteModeData() { return dynamic_cast<CQuoteMo
 
 int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CPaneWnd::OnCreate(lpcs) == -1) return -1;
-    m_pProgressDlg = std::make_unique<CBackProcProgressDlg>(this);
+    m_pProgressDlg = std::make_unique<CQuoteSortProgressDlg>(this);
     m_pSortMgr = std::make_unique<CAutoSortRequestMgr>();
     m_pScrollBar = std::make_unique<CFlatScrollbar>();
     CColorSet* scheme = GetColorSetOfWnd(this);

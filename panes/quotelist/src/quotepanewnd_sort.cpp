@@ -223,7 +223,7 @@ void CQuotePaneWnd::OnBackProgress(const VDSBackProgress& progress) {
             m_nProgressState = kProgressIdle;
         } else if (m_pProgressDlg) {
             m_pProgressDlg->SetTotal(progress.total);
-            m_pProgressDlg->SetProgress(progress.done);
+            m_pProgressDlg->Update(progress.done);
         }
     } else if (progress.finished) {
         m_hBackProc = 0;

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-class CBackProcProgressDlg;
+class CQuoteSortProgressDlg;
 class CConditionSetDlg;
 class CEffectChartWnd;
 class CQVCustomizeComboBox;
@@ -470,7 +470,7 @@ private:
     int m_hBackProc = 0;
     int m_nProgressState = 888;
     bool m_bSortResultReady = false;
-    std::unique_ptr<CBackProcProgressDlg> m_pProgressDlg;
+    std::unique_ptr<CQuoteSortProgressDlg> m_pProgressDlg;
     int m_nTopRow = 0;
     int m_nFixedCols = 2;
     bool m_bShowSubTitle = true;
