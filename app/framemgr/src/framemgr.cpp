@@ -4,6 +4,7 @@
 // framemgr_shell.cpp.
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/companionbridge.h"
+#include "app/framemgr/minichartpopup.h"
 #include "qvstock/stockkey.h"
 #include "app/framemgr/popupnotice.h"
 #include "app/framemgr/subscription.h"
@@ -108,6 +109,7 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_COMMAND_RANGE(kCmdMiniMode, kCmdHideAll, OnMiniModeCommand)
     ON_UPDATE_COMMAND_UI_RANGE(kCmdMiniMode, kCmdHideAll, OnUpdateMiniModeCommand)
     ON_MESSAGE(WM_QV_HOTKEY, OnHotKey)
+    ON_MESSAGE(kMsgMiniOutsideCommand, OnFloatingSymbolRequest)
     ON_UPDATE_COMMAND_UI(1940, OnUpdateLogin)
     ON_UPDATE_COMMAND_UI(1941, OnUpdateLogout)
 END_MESSAGE_MAP()
@@ -383,6 +385,9 @@ void CFrameMgr::OnDestroy() {
         mDestroyMiniTarvel(m_pMiniWnd);
         m_pMiniWnd = nullptr;
     }
+    // The floating symbol window after the mini window it stood beside.
+    if (m_pFloatingSymbol && m_pFloatingSymbol->GetSafeHwnd()) m_pFloatingSymbol->DestroyWindow();
+    m_pFloatingSymbol.reset();
     // The plug-ins go before the windows and managers they may use.
     UnloadPlugins();
     m_pHostService.reset();

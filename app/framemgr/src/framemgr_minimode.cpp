@@ -4,6 +4,7 @@
 // global hot keys (the hook library) and menu commands 6266 and 6267 switch
 // between them.
 #include "app/framemgr/framemgr.h"
+#include "app/framemgr/minichartpopup.h"
 
 #include "app/mainframe/mainframe.h"
 #include "app/managers/mgrvd.h"
@@ -24,6 +25,8 @@
 #include "qvhook/qvhook.h"
 #include "qvlog/qvlog.h"
 #include "qvminiapp/qvminiapp.h"
+#include "qvtrade/stockmgr.h"
+#include "win32/monitor.h"
 #include "resources/strings.h"
 
 #include <cstdio>
@@ -31,6 +34,11 @@
 namespace {
 
 constexpr UINT kAppTitleString = 0xE000;
+// Sent to the trade library's stock manager when the main frames come back
+// from mini mode.
+constexpr UINT kMsgStockMgrRestored = 0x563;
+// The gap between the anchor and a floating window moved off a monitor edge.
+constexpr int kFloatingGap = 16;
 
 // The windows switch only while the quote connection is up.
 bool QuotesUp() {
@@ -161,6 +169,9 @@ void CFrameMgr::ApplyMiniMode(int state) {
             ShowMainFrames(TRUE);
             RestorePlugins();
             CancelBarToolTips(m_mainFrames);
+            // The trade library's windows take their quotes again.
+            if (CStockMgr2* stocks = StockMgr(); stocks && stocks->GetSafeHwnd())
+                ::SendMessage(stocks->GetSafeHwnd(), kMsgStockMgrRestored, 0, 0);
         }
         if (m_bHotkeysPending) {
             ApplyHotkeyTexts();
@@ -215,6 +226,8 @@ void CFrameMgr::FillMiniInit(mInitParameter& param, CMainFrame* frame, int state
 
 BOOL CFrameMgr::ShowMiniWindow(BOOL show) {
     if (!show) {
+        if (m_pFloatingSymbol && m_pFloatingSymbol->GetSafeHwnd() && m_pFloatingSymbol->IsWindowVisible())
+            m_pFloatingSymbol->ShowWindow(SW_HIDE);
         if (!m_pMiniWnd) return FALSE;
         m_pMiniWnd->Show(FALSE);
         m_pMiniWnd->OnHidden();
@@ -286,4 +299,83 @@ void CFrameMgr::ApplyHotkeyTexts() {
             if (CXTPControl* c = menuBar->FindControl(xtpControlError, static_cast<int>(kCmdMiniMode) + i, FALSE, TRUE))
                 c->SetShortcutText(texts[i]);
     }
+}
+
+// ---- the floating symbol window ----
+
+CRect CFrameMgr::PlaceFloatingRect(CPoint anchor, CSize size, const CRect& monitor, const CRect& mini, int placement) {
+    CRect rc(anchor.x, anchor.y, anchor.x + size.cx, anchor.y + size.cy);
+    CRect inside;
+    if (!(inside.IntersectRect(&rc, &monitor) && inside == rc)) {
+        if (rc.top < monitor.top) rc.OffsetRect(0, monitor.top - rc.top);
+        if (rc.bottom > monitor.bottom) {
+            int top = anchor.y - size.cy - kFloatingGap;
+            if (top < 0) top = kFloatingGap;
+            rc.OffsetRect(0, top - rc.top);
+        }
+        if (rc.right > monitor.right) rc.OffsetRect(anchor.x - size.cx - kFloatingGap - rc.left, 0);
+    }
+    CRect overlap;
+    if (!mini.IsRectEmpty() && overlap.IntersectRect(&rc, &mini)) {
+        bool right = placement == mFloatingSymbolRequest::kRightOfMini;
+        if (placement == mFloatingSymbolRequest::kAuto) right = mini.left - monitor.left < size.cx;
+        if (right)
+            rc.OffsetRect(mini.right - rc.left, 0);
+        else
+            rc.OffsetRect(mini.left - rc.right, 0);
+    }
+    return rc;
+}
+
+LRESULT CFrameMgr::OnFloatingSymbolRequest(WPARAM, LPARAM lParam) {
+    const auto* request = reinterpret_cast<const mFloatingSymbolRequest*>(lParam);
+    return request ? ShowFloatingSymbol(*request) : 0;
+}
+
+int CFrameMgr::ShowFloatingSymbol(const mFloatingSymbolRequest& request) {
+    if (!m_pFloatingSymbol && request.action == mFloatingSymbolRequest::kShow) {
+        auto popup = std::make_unique<CMiniChartPopupDlg>(this);
+        if (!popup->Create(this)) return 0;
+        popup->ShowWindow(SW_HIDE);
+        m_pFloatingSymbol = std::move(popup);
+    }
+    CMiniChartPopupDlg* popup = m_pFloatingSymbol.get();
+    if (!popup || !popup->GetSafeHwnd()) return 1;
+    popup->SetOwnerValue(request.owner);
+    switch (request.action) {
+    case mFloatingSymbolRequest::kShow: {
+        popup->SetSymbol(request.symbol);
+        CMainFrame* first = GetMainFrame(0);
+        popup->SetColorScheme(first ? first->GetColorSet() : nullptr);
+        popup->SetAlpha(255, TRUE);
+        const bool miniShown = m_pMiniWnd && m_pMiniWnd->IsShown();
+        if (!popup->m_bMovedByUser || miniShown) {
+            if (m_pMiniWnd) m_pMiniWnd->PrepareFloating(0);
+            if (miniShown) popup->m_bMovedByUser = FALSE;
+            CRect own;
+            popup->GetWindowRect(&own);
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            ::GetMonitorInfo(::MonitorFromPoint(request.anchor, MONITOR_DEFAULTTONEAREST), &info);
+            CRect mini;
+            if (miniShown && m_pMiniWnd->GetHwnd()) ::GetWindowRect(m_pMiniWnd->GetHwnd(), &mini);
+            const CRect at = PlaceFloatingRect(request.anchor, own.Size(), info.rcMonitor, mini, request.placement);
+            popup->SetWindowPos(&CWnd::wndTopMost, at.left, at.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        } else {
+            popup->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0,
+                                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        }
+        if (popup->IsWindowVisible()) popup->FadeIn(255, request.fadeLevel, request.fadeLimit);
+        break;
+    }
+    case mFloatingSymbolRequest::kHide:
+        if (popup->IsWindowVisible()) popup->ShowWindow(SW_HIDE);
+        break;
+    case mFloatingSymbolRequest::kUpdate:
+        popup->SetFadeLimit(request.fadeLimit);
+        break;
+    default:
+        break;
+    }
+    return 1;
 }

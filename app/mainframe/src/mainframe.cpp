@@ -1,6 +1,7 @@
 // CMainFrame: window class, creation, first showing, closing and destruction,
 // window-size handling and accessors.
 #include "app/mainframe/mainframe.h"
+#include "qvminiapp/miniwnd.h"
 #include "app/doc/pagefiledlg.h"
 #include "pages/commonpagedlg.h"
 #include "pages/newpagedlg.h"
@@ -585,6 +586,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND_RANGE(6621, 6622, OnOrderSideCommand)
     ON_UPDATE_COMMAND_UI_RANGE(6621, 6622, OnUpdateOrderSideCommand)
     ON_MESSAGE(0x537, OnTradeContextMessage)
+    ON_MESSAGE(kMsgMiniOutsideCommand, OnOutsideCommand)
     ON_MESSAGE(0x46E, OnLoginNotify)
     ON_NOTIFY_EX_RANGE(CBN_XTP_EXECUTE, kSymbolComboEnter, kSymbolSecondPage, OnSymbolBoxNotify)
     ON_UPDATE_COMMAND_UI_RANGE(kSymbolComboEnter, kSymbolSecondPage, OnUpdateSymbolBox)

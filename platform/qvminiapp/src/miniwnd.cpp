@@ -1,5 +1,6 @@
 // The mini-mode window: a title strip with the application's title and one
 // row per symbol (name, last price, change), rising prices red, falling green.
+// A click on a row asks for the symbol's floating window.
 #include "qvminiapp/miniwnd.h"
 
 #include "qvstock/stockkey.h"
@@ -19,6 +20,9 @@ constexpr int kWidth = 240;
 constexpr int kTitleHeight = 20;
 constexpr int kRowHeight = 20;
 constexpr UINT_PTR kRefreshTimer = 1;
+// The floating symbol window fades to level 3 (alpha 178) while the cursor
+// is neither over it nor over this window.
+constexpr int kPopupFadeLimit = 3;
 
 std::vector<std::string> SymbolsOf(const std::string& settingsFile) {
     std::vector<std::string> ids;
@@ -122,6 +126,23 @@ public:
             }
         if (changed) Invalidate(FALSE);
     }
+    // A click on a symbol's row asks the main frame for that symbol's
+    // floating window, beside this one at the row's height.
+    void OnLButtonDown(UINT, CPoint point) {
+        const int row = point.y < kTitleHeight ? -1 : (point.y - kTitleHeight) / kRowHeight;
+        if (row < 0 || row >= RowCount() || !mainWnd_ || !m_hWnd) return;
+        mFloatingSymbolRequest request;
+        request.action = mFloatingSymbolRequest::kShow;
+        std::snprintf(request.symbol, sizeof request.symbol, "%s", rows_[static_cast<size_t>(row)].id.c_str());
+        CRect window;
+        GetWindowRect(&window);
+        request.anchor.x = window.right;
+        request.anchor.y = window.top + kTitleHeight + row * kRowHeight;
+        request.alpha = alpha_;
+        request.fadeLevel = fade_;
+        request.fadeLimit = kPopupFadeLimit;
+        ::SendMessage(mainWnd_, kMsgMiniOutsideCommand, kMiniCmdFloatingSymbol, reinterpret_cast<LPARAM>(&request));
+    }
     void OnDestroy() {
         KillTimer(kRefreshTimer);
         CWnd::OnDestroy();
@@ -163,6 +184,7 @@ private:
 BEGIN_MESSAGE_MAP(CMiniTarvelWnd, CWnd)
     ON_WM_PAINT()
     ON_WM_TIMER()
+    ON_WM_LBUTTONDOWN()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 

@@ -32,6 +32,24 @@ struct mInitParameter {
     int showSimQuote = 1;
 };
 
+// A request about the floating symbol window, which the mini window sends to
+// the main frame it stands in for (message 0x40C, wParam 6, lParam the
+// request) and the main frame hands on to the frame manager.
+inline constexpr UINT kMsgMiniOutsideCommand = 0x40C;
+inline constexpr UINT kMiniCmdFloatingSymbol = 6;
+struct mFloatingSymbolRequest {
+    enum Action { kQuery = 1, kShow = 2, kHide = 3, kUpdate = 4 };
+    enum Placement { kAuto = 0, kRightOfMini = 1, kLeftOfMini = 2 };
+    int action = kQuery;
+    int alpha = 255;          // transparency, 0-255
+    char symbol[32] = {};     // symbol id
+    POINT anchor = {0, 0};    // screen point the window opens at
+    LPARAM owner = 0;         // handed to the window
+    int placement = kAuto;    // beside the mini window when they overlap
+    int fadeLevel = 0;        // the two display values: the window's fade
+    int fadeLimit = 0;        // level and the level it fades to
+};
+
 class IMiniTarvel {
 public:
     virtual ~IMiniTarvel() = default;

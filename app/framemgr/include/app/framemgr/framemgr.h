@@ -51,6 +51,7 @@ struct COPYDATASTRUCT;
 class CUserSettings;
 class CDialog;
 class CMenu;
+class CMiniChartPopupDlg;
 
 // Private messages of the frame manager.
 enum : UINT {
@@ -255,6 +256,22 @@ public:
     // first main frame left; the mini window's answer (0 when nothing moved).
     int RebindMiniWindow(CMainFrame* removed);
     IMiniTarvel* GetMiniWindow() const { return m_pMiniWnd; }
+    // The floating symbol window (message 0x40C from a main frame): made
+    // hidden on the first show request; show sets its symbol, scheme and
+    // place and fades it in; hide hides it; update hands it the fade
+    // limit. 0 when the window cannot be made, else 1.
+    int ShowFloatingSymbol(const mFloatingSymbolRequest& request);
+    LRESULT OnFloatingSymbolRequest(WPARAM wParam, LPARAM lParam);
+    CMiniChartPopupDlg* GetFloatingSymbolWindow() const { return m_pFloatingSymbol.get(); }
+    // Where a window of `size` opens at `anchor`: kept inside `monitor`
+    // (cut at the top: down to it; at the bottom: above the anchor, 16
+    // pixels off, not above 16; at the right: left of the anchor, 16 pixels
+    // off), then moved beside `mini` (empty: no mini window shown) when it
+    // overlaps it: right of it (placement 1), left of it (2), or on the side
+    // with room (0: right when the room left of the mini window is narrower
+    // than the window).
+    static CRect PlaceFloatingRect(CPoint anchor, CSize size, const CRect& monitor, const CRect& mini,
+                                   int placement);
     // The bridge to the US-market companion program (from the end of Init to
     // OnDestroy); null outside that time.
     CTarvelUSNamedPipeMgr* GetCompanionBridge() const { return m_pCompanion.get(); }
@@ -565,6 +582,7 @@ protected:
     int m_nHotkeys[2] = {112, 113};
     BOOL m_bHotkeysPending = FALSE;
     IMiniTarvel* m_pMiniWnd = nullptr;
+    std::unique_ptr<CMiniChartPopupDlg> m_pFloatingSymbol;
     void FillMiniInit(mInitParameter& param, CMainFrame* frame, int state, CString& file) const;
     int m_nAlertResetDone = 0;
     std::unique_ptr<CTradeSvcConfigCache> m_pTradeSvcConfigs;

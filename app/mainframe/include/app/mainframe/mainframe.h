@@ -611,6 +611,10 @@ public:
     // the frame) routed as a ready order to the current trade pane; other
     // codes go to the trade pane manager. The order is always deleted.
     LRESULT OnTradeContextMessage(WPARAM wParam, LPARAM lParam);
+    // 0x40C from outside the frame (the mini window): code 1 hides the
+    // program, 5 brings back the normal state, 6 hands a floating symbol
+    // request (lParam) to the frame manager. 1 for the codes handled here.
+    LRESULT OnOutsideCommand(WPARAM wParam, LPARAM lParam);
     // Lists posted and not yet handled.
     int GetPendingLegListCount() const { return static_cast<int>(m_pendingLegLists.size()); }
 

@@ -1,0 +1,171 @@
+#pragma once
+// The floating symbol window of mini mode: a small top-most pop-up that the
+// frame manager shows beside the mini window when the user picks a symbol
+// there. Its frame is painted by the window itself (border, a caption band
+// with the symbol's name and code, a status mark, a close button); its
+// client is a tick pane cut down to the tick chart over the quote table.
+//
+// The pop-up fades: while the cursor is over it the fade level steps down
+// to 0 (opaque), while the cursor is away from it and from the mini window
+// it steps up to the fade limit; each step sets the window's transparency
+// and tells the mini window, so that both fade together. The frame manager
+// makes the one pop-up hidden on the first show request and keeps it for
+// the program's life.
+#include "panes/tick/tickmodedata.h"
+#include "panes/tick/tickpanewnd.h"
+#include "panes/tick/tickquotewnd.h"
+#include "win32/afxwin.h"
+#include "win32/dlg.h"
+
+#include <memory>
+
+class CColorSet;
+class CToolTipCtrl;
+class IMiniTarvel;
+
+// The quote table of the pop-up: the tick pane's table without the order
+// entry of its price cells.
+class CMiniTarvelQuoteWnd : public CTickQuoteWnd {
+    DECLARE_DYNCREATE(CMiniTarvelQuoteWnd)
+public:
+    BOOL IsOrderEntryEnabled() override { return FALSE; }
+};
+
+// The client of the pop-up: the symbol's tick chart (kind 1) over its quote
+// table (kind 2), with fixed settings and no tab strip, menus or page. The
+// pane keeps its settings in a record of its own and answers the colour
+// scheme questions of its children with the scheme the pop-up gives it.
+// Its background is a gradient of scheme entries 435 to 436.
+class CMiniTarvelChartWnd : public CTickPaneWnd {
+    DECLARE_DYNCREATE(CMiniTarvelChartWnd)
+public:
+    CMiniTarvelChartWnd();
+    ~CMiniTarvelChartWnd() override;
+
+    void PostNcDestroy() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    CTickModeData* GetTickModeData(int index = 1) override;
+    BOOL IsPaintHeld() override;
+    void MarkPageModified(int level) override;
+    CRuntimeClass* GetChildClass(int kind) override;
+    BOOL CreateChildObjects() override;
+    BOOL LoadBenchmarkLists(CTickModeData* data, CStockKey* key, BOOL reload) override;
+    void DrawBackground(CDC* pDC) override;
+
+    // The scheme the pane and its children paint in (null: none yet).
+    void SetColorScheme(CColorSet* scheme);
+    CColorSet* GetColorScheme() const { return m_pScheme; }
+    // The pane's symbol (empty before one is set).
+    CString GetSymbol();
+    // The pane's symbol key (null without a symbol).
+    CStockKey* GetKey();
+
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CTickModeData m_modeData;
+    CColorSet* m_pScheme = nullptr;
+};
+
+class CMiniChartPopupDlg : public CDialog {
+    DECLARE_DYNAMIC(CMiniChartPopupDlg)
+public:
+    static constexpr UINT kTemplateId = 25532;
+    static constexpr UINT_PTR kFadeTimer = 12;
+    static constexpr UINT kFadeTimerMs = 50;
+    static constexpr UINT kChartId = 1009;
+    // Frame and caption metrics of the painted frame.
+    static constexpr int kFrame = 3;
+    static constexpr int kCaption = 20;
+
+    explicit CMiniChartPopupDlg(CWnd* parent = nullptr);
+    ~CMiniChartPopupDlg() override;
+
+    // Creates the window, hidden, owned by `parent` (the frame manager).
+    BOOL Create(CWnd* parent);
+
+    // The chart shows the symbol; the caption becomes "name(code)" with the
+    // code up to its last "." (the code itself when the symbol has no name).
+    void SetSymbol(const CString& symbol);
+    // A non-zero limit starts fading (timer 12), zero stops it.
+    void SetFadeLimit(int limit);
+    int GetFadeLimit() const { return m_nFadeLimit; }
+    BOOL IsFading() const { return m_bFading; }
+    // The window's transparency; unless silent the mini window learns it and
+    // the current fade level.
+    void SetAlpha(int alpha, BOOL silent);
+    void SetColorScheme(CColorSet* scheme);
+    void SetOwnerValue(LPARAM value) { m_ownerValue = value; }
+    LPARAM GetOwnerValue() const { return m_ownerValue; }
+    // Shows the window at `alpha` (silently) with the two display values:
+    // the fade level and the fade limit.
+    void FadeIn(int alpha, int fadeLevel, int fadeLimit);
+
+    // One step of the fade timer: the cursor over the pop-up lowers the
+    // level, the cursor away from both windows raises it, the cursor over
+    // the mini window keeps it. Returns whether the level changed.
+    static bool StepFadeLevel(int& level, int limit, bool overPopup, bool overMini);
+    // The alpha of a fade level: (10 - level) * 2550 / 100.
+    static int AlphaOfFadeLevel(int level) { return (10 - level) * 2550 / 100; }
+    // "name(code)": the display code is the code up to its last "."; an
+    // empty name is the whole code.
+    static CString MakeCaption(const CString& code, const CString& name);
+    // Runs one fade step as timer 12 does, for a cursor at `cursor`.
+    void RunFadeStep(CPoint cursor);
+
+    const CString& GetCaption() const { return m_strCaption; }
+    CMiniTarvelChartWnd* GetChart() const { return m_pChart.get(); }
+    CRect GetCloseRect() const;   // client coordinates
+    int GetAlpha() const { return m_nAlpha; }
+
+    // Set while the user drags the pop-up; read and cleared by the frame
+    // manager (it then leaves the window where the user put it).
+    BOOL m_bMovedByUser = FALSE;
+    int m_nFadeLevel = 0;
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnOK() override {}
+    void OnCancel() override;
+
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnSize(UINT type, int cx, int cy);
+    void OnTimer(UINT_PTR id);
+    void OnShowWindow(BOOL show, UINT status);
+    void OnClose();
+    void OnDestroy();
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnReloadAll(WPARAM wParam, LPARAM lParam);
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    IMiniTarvel* MiniWindow() const;
+    void DrawFrame(CDC* dc, const CRect& client);
+    void PlaceChart();
+    void InvalidateCaption();
+
+    std::unique_ptr<CMiniTarvelChartWnd> m_pChart;
+    std::unique_ptr<CToolTipCtrl> m_pTip;
+    CColorSet* m_pScheme = nullptr;
+    CString m_strCaption;
+    LPARAM m_ownerValue = 0;
+    int m_nFadeLimit = 0;
+    BOOL m_bFading = FALSE;
+    int m_nAlpha = 255;
+    int m_nLastStatus = -1;
+    int m_nLastLimitUp = static_cast<int>(0x80000000);
+    int m_nLastLimitDown = static_cast<int>(0x80000000);
+    BOOL m_bCloseHot = FALSE;
+    BOOL m_bDragging = FALSE;
+    CPoint m_dragFrom;
+};

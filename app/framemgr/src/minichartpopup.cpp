@@ -1,0 +1,523 @@
+// The floating symbol window of mini mode and its tick pane client.
+#include "app/framemgr/minichartpopup.h"
+
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/startup/appwnd.h"
+#include "common/colorset.h"
+#include "common/stockmgr.h"
+#include "common/symbolinput.h"
+#include "panes/tick/tickbenchmark.h"
+#include "panes/tick/tickchartwnd.h"
+#include "qvminiapp/miniwnd.h"
+#include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
+#include "resources/strings.h"
+#include "ridaravir/drawfunc.h"
+#include "win32/tooltip.h"
+
+#include <array>
+
+IMPLEMENT_DYNCREATE(CMiniTarvelQuoteWnd, CTickQuoteWnd)
+IMPLEMENT_DYNCREATE(CMiniTarvelChartWnd, CTickPaneWnd)
+IMPLEMENT_DYNAMIC(CMiniChartPopupDlg, CDialog)
+
+namespace {
+
+constexpr int kLayoutChartOverTable = 2;
+constexpr int kSubchartQuoteTable = 2;
+constexpr int kFontSize = 12;
+constexpr UINT kCloseTipString = 63106;
+constexpr int kCloseWidth = 23;
+constexpr int kCloseHeight = 16;
+constexpr int kMarkSize = 18;
+
+// The pane answers for its children (and itself) with the pop-up's scheme;
+// other windows go on to the answer given before.
+int (*g_previousSchemeHook)(CWnd*, CColorSet**) = nullptr;
+
+int SchemeOfMiniChart(CWnd* wnd, CColorSet** set) {
+    if (auto* pane = dynamic_cast<CMiniTarvelChartWnd*>(wnd)) {
+        *set = pane->GetColorScheme();
+        return 1;
+    }
+    return g_previousSchemeHook ? g_previousSchemeHook(wnd, set) : 0;
+}
+
+// Put in front of the answer in place (again after someone replaced it).
+void InstallSchemeHook() {
+    CAppWndHooks hooks = GetAppWndHooks();
+    if (hooks.colorSetOfWindow == &SchemeOfMiniChart) return;
+    g_previousSchemeHook = hooks.colorSetOfWindow;
+    hooks.colorSetOfWindow = &SchemeOfMiniChart;
+    SetAppWndHooks(hooks);
+}
+
+COLORREF SchemeColor(CColorSet* scheme, int entry, COLORREF fallback) {
+    return scheme ? scheme->GetColor(entry) : fallback;
+}
+
+} // namespace
+
+// ---- the tick pane client ----
+
+BEGIN_MESSAGE_MAP(CMiniTarvelChartWnd, CTickPaneWnd)
+    ON_WM_CREATE()
+    ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+CMiniTarvelChartWnd::CMiniTarvelChartWnd() { InstallSchemeHook(); }
+CMiniTarvelChartWnd::~CMiniTarvelChartWnd() = default;
+
+// The pane belongs to its pop-up.
+void CMiniTarvelChartWnd::PostNcDestroy() {}
+
+// No page: its menu and mode chooser filters do not apply.
+BOOL CMiniTarvelChartWnd::PreTranslateMessage(MSG* pMsg) { return CWnd::PreTranslateMessage(pMsg); }
+
+CTickModeData* CMiniTarvelChartWnd::GetTickModeData(int index) { return index == 1 ? &m_modeData : nullptr; }
+
+BOOL CMiniTarvelChartWnd::IsPaintHeld() { return IsHoldingRepaint(); }
+
+void CMiniTarvelChartWnd::MarkPageModified(int) {}
+
+CRuntimeClass* CMiniTarvelChartWnd::GetChildClass(int kind) {
+    if (kind == 1) return RUNTIME_CLASS(CTickChartWnd);
+    if (kind == 2) return RUNTIME_CLASS(CMiniTarvelQuoteWnd);
+    return nullptr;
+}
+
+BOOL CMiniTarvelChartWnd::CreateChildObjects() {
+    std::array<CTickChildWnd*, 50> made{};
+    for (int kind = 1; kind <= 49; ++kind) {
+        CRuntimeClass* cls = GetChildClass(kind);
+        if (!cls) continue;
+        CObject* object = cls->CreateObject();
+        auto* child = dynamic_cast<CTickChildWnd*>(object);
+        if (!child) {
+            delete object;
+            for (CTickChildWnd*& c : made) {
+                delete c;
+                c = nullptr;
+            }
+            return FALSE;
+        }
+        child->SetParentPane(this);
+        made[static_cast<size_t>(kind - 1)] = child;
+    }
+    ReplaceChildObjects(made);
+    return TRUE;
+}
+
+BOOL CMiniTarvelChartWnd::LoadBenchmarkLists(CTickModeData* data, CStockKey*, BOOL) {
+    if (data)
+        if (CTickBenchmarkList* list = data->GetBenchmarkList(data->GetBenchmarkListIndex())) list->GetItems().clear();
+    return TRUE;
+}
+
+void CMiniTarvelChartWnd::DrawBackground(CDC* pDC) {
+    CRect client;
+    GetClientRect(&client);
+    if (!m_pScheme) return;
+    CDrawFunc::DrawGradientFill(pDC, client, m_pScheme->GetColor(435), m_pScheme->GetColor(436), 0);
+}
+
+void CMiniTarvelChartWnd::SetColorScheme(CColorSet* scheme) {
+    if (m_pScheme == scheme) return;
+    m_pScheme = scheme;
+    if (GetSafeHwnd()) OnColorSchemeChanged(0, 0);
+}
+
+CString CMiniTarvelChartWnd::GetSymbol() { return m_modeData.GetSymbolID(); }
+
+CStockKey* CMiniTarvelChartWnd::GetKey() { return GetStockKey(); }
+
+int CMiniTarvelChartWnd::OnCreate(LPCREATESTRUCT lpcs) {
+    m_modeData.SetLayout(kLayoutChartOverTable);
+    m_modeData.SetSubchart(kSubchartQuoteTable);
+    m_modeData.SetShowTab(0);
+    m_modeData.SetShowTitle(0);
+    m_modeData.SetFontSize(kFontSize);
+    m_modeData.SetInd(0);
+    m_modeData.SetShowInd(0);
+    m_modeData.SetShowBenchmark(false);
+    m_modeData.SetTextFontFace("");
+    m_modeData.SetDigitFontFace("");
+    return CTickPaneWnd::OnCreate(lpcs) == -1 ? -1 : 0;
+}
+
+void CMiniTarvelChartWnd::OnContextMenu(CWnd*, CPoint) {}
+
+// ---- the pop-up ----
+
+BEGIN_MESSAGE_MAP(CMiniChartPopupDlg, CDialog)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_SIZE()
+    ON_WM_TIMER()
+    ON_WM_SHOWWINDOW()
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
+    ON_MESSAGE(kMsgPaneReloadQuote, OnReloadAll)
+END_MESSAGE_MAP()
+
+CMiniChartPopupDlg::CMiniChartPopupDlg(CWnd* parent) : CDialog(kTemplateId, parent) {}
+
+CMiniChartPopupDlg::~CMiniChartPopupDlg() {
+    if (GetSafeHwnd()) DestroyWindow();
+}
+
+BOOL CMiniChartPopupDlg::Create(CWnd* parent) { return CDialog::Create(kTemplateId, parent); }
+
+IMiniTarvel* CMiniChartPopupDlg::MiniWindow() const {
+    auto* mgr = dynamic_cast<CFrameMgr*>(GetParent());
+    if (!mgr) mgr = GetFrameMgr();
+    return mgr ? mgr->GetMiniWindow() : nullptr;
+}
+
+BOOL CMiniChartPopupDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_pTip = std::make_unique<CToolTipCtrl>();
+    if (!m_pTip->Create(this)) {
+        m_pTip.reset();
+        return FALSE;
+    }
+    m_pTip->AddTool(this, CStrUtil::LoadResourceString(kCloseTipString), GetCloseRect(), 1);
+    auto chart = std::make_unique<CMiniTarvelChartWnd>();
+    if (chart->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 10, 10),
+                      this, kChartId)) {
+        chart->SetColorScheme(m_pScheme);
+        m_pChart = std::move(chart);
+        PlaceChart();
+    }
+    SetTimer(kFadeTimer, kFadeTimerMs, nullptr);
+    if (g_pStockMgr) g_pStockMgr->AddNotifyWnd(m_hWnd);
+    return TRUE;
+}
+
+CRect CMiniChartPopupDlg::GetCloseRect() const {
+    CRect client;
+    if (GetSafeHwnd()) GetClientRect(&client);
+    const int right = client.right - kFrame - 5;
+    const int top = kFrame + (kCaption - kCloseHeight) / 2;
+    return CRect(right - kCloseWidth, top, right, top + kCloseHeight);
+}
+
+void CMiniChartPopupDlg::PlaceChart() {
+    if (!m_pChart || !m_pChart->GetSafeHwnd()) return;
+    CRect client;
+    GetClientRect(&client);
+    CRect rc(client.left + kFrame + 1, client.top + kFrame + kCaption, client.right - kFrame - 1,
+             client.bottom - kFrame);
+    if (rc.right < rc.left) rc.right = rc.left;
+    if (rc.bottom < rc.top) rc.bottom = rc.top;
+    m_pChart->MoveWindow(&rc);
+}
+
+CString CMiniChartPopupDlg::MakeCaption(const CString& code, const CString& name) {
+    const int dot = code.ReverseFind('.');
+    const CString shown = dot >= 0 ? code.Left(dot) : code;
+    CString caption;
+    caption.Format("%s(%s)", (name.IsEmpty() ? code : name).GetString(), shown.GetString());
+    return caption;
+}
+
+void CMiniChartPopupDlg::SetSymbol(const CString& symbol) {
+    if (m_pChart && m_pChart->GetSafeHwnd()) {
+        if (!m_pChart->IsPaneReady()) {
+            m_pChart->GetTickModeData(1)->SetSymbol(symbol, TRUE, FALSE);
+            m_pChart->InitialUpdate();
+            PlaceChart();
+        } else {
+            m_pChart->SetSymbol(symbol, TRUE, FALSE);
+        }
+    }
+    CString code = symbol;
+    if (CStockKey* key = m_pChart ? m_pChart->GetKey() : nullptr) code = key->GetID();
+    m_strCaption = MakeCaption(code, GetSymbolCaption(code));
+    SetWindowText(m_strCaption);
+    m_nLastStatus = -1;
+    InvalidateCaption();
+}
+
+void CMiniChartPopupDlg::SetFadeLimit(int limit) {
+    m_nFadeLimit = limit;
+    m_bFading = limit != 0;
+    if (!GetSafeHwnd()) return;
+    if (m_bFading)
+        SetTimer(kFadeTimer, kFadeTimerMs, nullptr);
+    else
+        KillTimer(kFadeTimer);
+}
+
+void CMiniChartPopupDlg::SetAlpha(int alpha, BOOL silent) {
+    m_nAlpha = alpha < 0 ? 0 : alpha > 255 ? 255 : alpha;
+    if (GetSafeHwnd()) {
+        ModifyStyleEx(0, WS_EX_LAYERED);
+        ::SetLayeredWindowAttributes(m_hWnd, 0, static_cast<BYTE>(m_nAlpha), LWA_ALPHA);
+    }
+    if (silent) return;
+    if (IMiniTarvel* mini = MiniWindow()) {
+        mini->SetTransparency(m_nAlpha, 0);
+        mini->SetFadeLevel(m_nFadeLevel);
+    }
+}
+
+void CMiniChartPopupDlg::SetColorScheme(CColorSet* scheme) {
+    m_pScheme = scheme;
+    if (m_pChart) m_pChart->SetColorScheme(scheme);
+    if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+void CMiniChartPopupDlg::FadeIn(int alpha, int fadeLevel, int fadeLimit) {
+    m_nFadeLevel = fadeLevel;
+    SetFadeLimit(fadeLimit);
+    SetAlpha(alpha, TRUE);
+}
+
+bool CMiniChartPopupDlg::StepFadeLevel(int& level, int limit, bool overPopup, bool overMini) {
+    if (overPopup) {
+        if (level - 1 < 0) return false;
+        --level;
+        return true;
+    }
+    if (overMini) return false;
+    if (level + 1 > limit) return false;
+    ++level;
+    return true;
+}
+
+void CMiniChartPopupDlg::RunFadeStep(CPoint cursor) {
+    CRect mine;
+    GetWindowRect(&mine);
+    IMiniTarvel* mini = MiniWindow();
+    HWND miniWnd = mini ? mini->GetHwnd() : nullptr;
+    CRect miniRect;
+    if (miniWnd) ::GetWindowRect(miniWnd, &miniRect);
+    const bool overPopup = mine.PtInRect(cursor) != FALSE;
+    const bool overMini = miniWnd && miniRect.PtInRect(cursor);
+    if (StepFadeLevel(m_nFadeLevel, m_nFadeLimit, overPopup, overMini))
+        SetAlpha(AlphaOfFadeLevel(m_nFadeLevel), FALSE);
+    if (miniWnd) mini->SetHover(overPopup ? TRUE : FALSE);
+}
+
+void CMiniChartPopupDlg::OnTimer(UINT_PTR id) {
+    if (id != kFadeTimer) {
+        CDialog::OnTimer(id);
+        return;
+    }
+    if (!IsWindowVisible()) return;
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    RunFadeStep(cursor);
+}
+
+void CMiniChartPopupDlg::OnShowWindow(BOOL show, UINT status) {
+    CDialog::OnShowWindow(show, status);
+    if (show) {
+        SetTimer(kFadeTimer, kFadeTimerMs, nullptr);
+        return;
+    }
+    if (IMiniTarvel* mini = MiniWindow()) mini->SetHover(FALSE);
+    KillTimer(kFadeTimer);
+}
+
+void CMiniChartPopupDlg::OnCancel() { OnClose(); }
+
+void CMiniChartPopupDlg::OnClose() {
+    if (IMiniTarvel* mini = MiniWindow()) {
+        mini->SetHover(FALSE);
+        if (HWND w = mini->GetHwnd()) ::SetFocus(w);
+    }
+    KillTimer(kFadeTimer);
+    ShowWindow(SW_HIDE);
+}
+
+void CMiniChartPopupDlg::OnDestroy() {
+    KillTimer(kFadeTimer);
+    if (g_pStockMgr) g_pStockMgr->RemoveNotifyWnd(m_hWnd);
+    if (m_pChart && m_pChart->GetSafeHwnd()) m_pChart->DestroyWindow();
+    if (m_pTip && m_pTip->GetSafeHwnd()) m_pTip->DestroyWindow();
+    m_pTip.reset();
+    CDialog::OnDestroy();
+}
+
+BOOL CMiniChartPopupDlg::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F5) {
+        SendMessageToDescendants(kMsgPaneReloadQuote, 0, 0, TRUE, FALSE);
+        if (CFrameMgr* mgr = GetFrameMgr()) mgr->PreTranslateMessage(pMsg);
+    }
+    if (m_pTip && m_pTip->GetSafeHwnd()) m_pTip->RelayEvent(pMsg);
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+LRESULT CMiniChartPopupDlg::OnReloadAll(WPARAM wParam, LPARAM lParam) {
+    SendMessageToDescendants(kMsgPaneReloadQuote, wParam, lParam, TRUE, FALSE);
+    return 0;
+}
+
+LRESULT CMiniChartPopupDlg::OnQuoteNotify(WPARAM wParam, LPARAM) {
+    if (wParam != 4 && wParam != 5) return 0;
+    CStockKey* key = m_pChart ? m_pChart->GetKey() : nullptr;
+    if (!key) return 0;
+    bool changed = false;
+    if (wParam == 4) {
+        const int up = key->GetField(10), down = key->GetField(11);
+        if (up != m_nLastLimitUp || down != m_nLastLimitDown) {
+            m_nLastLimitUp = up;
+            m_nLastLimitDown = down;
+            changed = true;
+        }
+    }
+    const int status = key->GetField(5);
+    if (status != m_nLastStatus) {
+        m_nLastStatus = status;
+        changed = true;
+    }
+    if (changed) InvalidateCaption();
+    return 0;
+}
+
+void CMiniChartPopupDlg::InvalidateCaption() {
+    if (!GetSafeHwnd()) return;
+    CRect client;
+    GetClientRect(&client);
+    client.bottom = kFrame + kCaption;
+    InvalidateRect(&client, FALSE);
+}
+
+BOOL CMiniChartPopupDlg::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CMiniChartPopupDlg::OnPaint() {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    DrawFrame(&dc, client);
+}
+
+void CMiniChartPopupDlg::DrawFrame(CDC* dc, const CRect& client) {
+    const COLORREF border = SchemeColor(m_pScheme, 422, RGB(178, 178, 178));
+    dc->FillSolidRect(client.left, client.top, client.Width(), kFrame, border);
+    dc->FillSolidRect(client.left, client.bottom - kFrame, client.Width(), kFrame, border);
+    dc->FillSolidRect(client.left, client.top, kFrame, client.Height(), border);
+    dc->FillSolidRect(client.right - kFrame, client.top, kFrame, client.Height(), border);
+    // The band under the chart's left and right edge keep the gradient.
+    if (!m_pScheme) return;
+    CRect band(kFrame, kFrame, client.right - kFrame, kFrame + kCaption);
+    if (band.right < band.left) band.right = band.left;
+    CDrawFunc::DrawGradientFill(dc, band, m_pScheme->GetColor(435), m_pScheme->GetColor(436), 0);
+    CRect sides(kFrame, kFrame + kCaption, kFrame + 1, client.bottom - kFrame);
+    dc->FillSolidRect(&sides, m_pScheme->GetColor(436));
+    sides.OffsetRect(client.Width() - 2 * kFrame - 1, 0);
+    dc->FillSolidRect(&sides, m_pScheme->GetColor(436));
+
+    // The close button: a cross, brighter while the cursor is over it.
+    const CRect close = GetCloseRect();
+    COLORREF text = m_pScheme->GetColor(21);
+    if (CStockKey* key = m_pChart ? m_pChart->GetKey() : nullptr)
+        text = GetSymbolNameColor(key->GetID(), m_pScheme);
+    if (m_bCloseHot) dc->FillSolidRect(&close, m_pScheme->GetColor(20));
+    CPen pen(PS_SOLID, 2, m_bCloseHot ? RGB(255, 255, 255) : m_pScheme->GetColor(21));
+    CPen* oldPen = dc->SelectObject(&pen);
+    const CPoint c = close.CenterPoint();
+    dc->MoveTo(c.x - 4, c.y - 4);
+    dc->LineTo(c.x + 5, c.y + 5);
+    dc->MoveTo(c.x + 4, c.y - 4);
+    dc->LineTo(c.x - 5, c.y + 5);
+    dc->SelectObject(oldPen);
+
+    // The caption: a status mark first when the symbol has one.
+    CRect textRect(2 * kFrame + 3, kFrame, close.left, kFrame + kCaption);
+    CFont font;
+    font.CreateFont(-14, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    CFont* oldFont = dc->SelectObject(&font);
+    dc->SetBkMode(TRANSPARENT);
+    CStockKey* key = m_pChart ? m_pChart->GetKey() : nullptr;
+    if (key) {
+        const int status = key->GetField(5), second = key->GetField(12);
+        CString mark;
+        COLORREF frame = 0, fill = 0;
+        if ((status == 50 || status == 51 || status == 55 || second == 49 || second == 50) &&
+            GetStatusMarkInfo(status, second, mark, &frame, &fill, m_pScheme)) {
+            CRect box(textRect.left, textRect.top + (kCaption - kMarkSize) / 2, textRect.left + kMarkSize,
+                      textRect.top + (kCaption - kMarkSize) / 2 + kMarkSize);
+            CFont markFont;
+            markFont.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+            CFont* before = dc->SelectObject(&markFont);
+            CDrawFunc::DrawContinuousTradeICON(dc, box, mark, frame, fill);
+            dc->SelectObject(before);
+            textRect.left += kMarkSize + 2;
+            CRect extent = textRect;
+            dc->DrawText(m_strCaption, &extent, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_CALCRECT);
+            extent.top = textRect.top;
+            extent.bottom = textRect.bottom;
+            FillStatusBackground(key, dc, m_pScheme, &extent, &text, key->GetID());
+        }
+    }
+    dc->SetTextColor(text);
+    // No prefix characters: an "&" of a name shows as it is.
+    dc->DrawText(m_strCaption, &textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
+    dc->SelectObject(oldFont);
+}
+
+void CMiniChartPopupDlg::OnSize(UINT type, int cx, int cy) {
+    CDialog::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+    const POINT corners[] = {{3, 2},      {cx - 3, 2},  {cx - 2, 3}, {cx - 2, cy - 3},
+                             {cx - 3, cy - 2}, {3, cy - 2}, {2, cy - 3}, {2, 3}};
+    CRgn region;
+    if (region.CreatePolygonRgn(corners, 8, WINDING)) ::SetWindowRgn(m_hWnd, static_cast<HRGN>(region.Detach()), TRUE);
+    PlaceChart();
+    if (m_pTip && m_pTip->GetSafeHwnd()) m_pTip->SetToolRect(this, 1, GetCloseRect());
+}
+
+void CMiniChartPopupDlg::OnLButtonDown(UINT flags, CPoint point) {
+    if (GetCloseRect().PtInRect(point)) {
+        SendMessage(WM_CLOSE);
+        return;
+    }
+    if (point.y < kFrame + kCaption) {
+        // The caption drags the window.
+        m_bDragging = TRUE;
+        ClientToScreen(&point);
+        m_dragFrom = point;
+        SetCapture();
+        return;
+    }
+    CDialog::OnLButtonDown(flags, point);
+}
+
+void CMiniChartPopupDlg::OnMouseMove(UINT flags, CPoint point) {
+    if (m_bDragging) {
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        const CSize by(screen.x - m_dragFrom.x, screen.y - m_dragFrom.y);
+        if (by.cx || by.cy) {
+            CRect rc;
+            GetWindowRect(&rc);
+            SetWindowPos(nullptr, rc.left + by.cx, rc.top + by.cy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            m_dragFrom = screen;
+            m_bMovedByUser = TRUE;
+        }
+        return;
+    }
+    const BOOL hot = GetCloseRect().PtInRect(point);
+    if (hot != m_bCloseHot) {
+        m_bCloseHot = hot;
+        InvalidateCaption();
+    }
+    CDialog::OnMouseMove(flags, point);
+}
+
+void CMiniChartPopupDlg::OnLButtonUp(UINT flags, CPoint point) {
+    if (m_bDragging) {
+        m_bDragging = FALSE;
+        ReleaseCapture();
+        return;
+    }
+    CDialog::OnLButtonUp(flags, point);
+}

@@ -1,0 +1,261 @@
+// The floating symbol window of mini mode: where it opens, how it fades, its
+// caption, and the way there from the mini window on the simulated market.
+#include "app/framemgr/framemgr.h"
+#include "app/framemgr/minichartpopup.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/managers/mgrvd.h"
+#include "app/startup/qvcmgr.h"
+#include "app/startup/sorvikapp.h"
+#include "common/fontmgr.h"
+#include "common/stockmgr.h"
+#include "pane_test_env.h"
+#include "qvminiapp/miniwnd.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "sim/exchange.h"
+#include "test_home.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(FloatingSymbolPlace, KeptOnTheMonitorAndBesideTheMiniWindow) {
+    const CRect monitor(0, 0, 1280, 1024);
+    const CSize size(300, 200);
+    struct Case {
+        CPoint anchor;
+        CRect mini;
+        int placement;
+        CRect expected;
+    } cases[] = {
+        // Inside the monitor and away from the mini window: at the anchor.
+        {{100, 100}, CRect(), 0, CRect(100, 100, 400, 300)},
+        // The bottom right corner: above and left of the anchor, 16 pixels off.
+        {{1270, 1010}, CRect(), 0, CRect(1270 - 300 - 16, 1010 - 200 - 16, 1270 - 16, 1010 - 16)},
+        // Cut at the top: down to the monitor's top.
+        {{100, -50}, CRect(), 0, CRect(100, 0, 400, 200)},
+        // Too low to go above the anchor's gap: top 16.
+        {{100, 150}, CRect(), 0, CRect(100, 150, 400, 350)},
+        // Over the mini window: right of it, left of it, or where there is room.
+        {{500, 100}, CRect(450, 80, 690, 300), 1, CRect(690, 100, 990, 300)},
+        {{500, 100}, CRect(450, 80, 690, 300), 2, CRect(150, 100, 450, 300)},
+        {{500, 100}, CRect(450, 80, 690, 300), 0, CRect(150, 100, 450, 300)},
+        {{200, 100}, CRect(150, 80, 390, 300), 0, CRect(390, 100, 690, 300)},
+    };
+    for (const Case& c : cases) {
+        const CRect got = CFrameMgr::PlaceFloatingRect(c.anchor, size, monitor, c.mini, c.placement);
+        EXPECT_EQ(got, c.expected) << c.anchor.x << "," << c.anchor.y << " placement " << c.placement;
+    }
+    // A tall window low on a short monitor would go above 0: it stops at 16.
+    const CRect low = CFrameMgr::PlaceFloatingRect(CPoint(10, 100), CSize(50, 150), CRect(0, 0, 800, 200), CRect(), 0);
+    EXPECT_EQ(low, CRect(10, 16, 60, 166));
+}
+
+TEST(FloatingSymbolFade, LevelsStepToTheLimitAndBack) {
+    struct Step {
+        bool overPopup, overMini;
+        int level;
+        bool changed;
+        int alpha;
+    } steps[] = {
+        {false, false, 1, true, 229}, {false, false, 2, true, 204}, {false, false, 3, true, 178},
+        {false, false, 3, false, 178},   // at the limit: nothing more
+        {false, true, 3, false, 178},    // over the mini window: kept
+        {true, false, 2, true, 204},     {true, false, 1, true, 229}, {true, false, 0, true, 255},
+        {true, false, 0, false, 255},    // opaque: nothing more
+    };
+    int level = 0;
+    for (const Step& s : steps) {
+        EXPECT_EQ(CMiniChartPopupDlg::StepFadeLevel(level, 3, s.overPopup, s.overMini), s.changed);
+        EXPECT_EQ(level, s.level);
+        EXPECT_EQ(CMiniChartPopupDlg::AlphaOfFadeLevel(level), s.alpha);
+    }
+    EXPECT_EQ(CMiniChartPopupDlg::AlphaOfFadeLevel(5), 127);
+    EXPECT_EQ(CMiniChartPopupDlg::AlphaOfFadeLevel(9), 25);
+    EXPECT_EQ(CMiniChartPopupDlg::AlphaOfFadeLevel(10), 0);
+}
+
+TEST(FloatingSymbolCaption, NameAndCodeWithoutItsSuffix) {
+    struct Case {
+        const char *code, *name, *caption;
+    } cases[] = {
+        {"2330.TW", "冠霖半導體", "冠霖半導體(2330)"},
+        {"TXF.1.TF", "", "TXF.1.TF(TXF.1)"},   // no name: the code, then the code up to its last "."
+        {"TSE", "", "TSE(TSE)"},               // no point: the code twice
+        {"AT&T.US", "AT&T", "AT&T(AT&T)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(CMiniChartPopupDlg::MakeCaption(c.code, c.name).GetString(), c.caption) << c.code;
+}
+
+class MiniApp : public CSorvikApp {
+public:
+    MiniApp() {
+        SetRegistryKey("Velmora\\MiniChartTest");
+        m_pszProfileName = "SORVIKTEST";
+    }
+};
+
+// A frame manager with one main frame on the simulated market, in mini mode.
+class FloatingSymbolWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        sorvik::res::InstallResourceLoaders();
+        ASSERT_TRUE(scheme.ok());
+        app = std::make_unique<MiniApp>();
+        GetMenuConfig()->Load();
+        g_pFontMgr->Init();
+        win32::Clock::SetTestTime(clock.NowMs() * 1000);
+        mgr = new CFrameMgr;
+        ASSERT_TRUE(mgr->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+        mgrHwnd = mgr->m_hWnd;
+        app->m_pMainWnd = mgr;
+        ASSERT_TRUE(sorvik::test::StartSimQuotes(sorvik::test::kSimDate, sorvik::test::kSimDate, &clock,
+                                                 &sorvik::test::RelayQuoteToStockMgr, nullptr));
+        ASSERT_NO_FATAL_FAILURE(sorvik::test::StartStockMgr(stocks, mgr, home.str().c_str()));
+        ASSERT_TRUE(mgr->CreateMainFrames(1, 0));
+        main = mgr->GetMainFrame(0);
+        ASSERT_TRUE(main);
+        win32ui::PumpPendingMessages();
+        GetMgrVD()->SetConnState(3);
+        mgr->SendMessage(WM_COMMAND, CFrameMgr::kCmdMiniMode, 0);
+        mini = mgr->GetMiniWindow();
+        ASSERT_TRUE(mini && mini->IsShown());
+    }
+
+    void TearDown() override {
+        GetMgrVD()->SetConnState(5);
+        if (::IsWindow(mgrHwnd)) {
+            mgr->SetClosing(TRUE);
+            std::vector<HWND> frames;
+            for (int i = 0; i < mgr->GetMainFrameCount(); ++i) frames.push_back(mgr->GetMainFrame(i)->m_hWnd);
+            for (HWND h : frames)
+                if (::IsWindow(h)) ::SendMessage(h, WM_CLOSE, 0, 0);
+        }
+        win32ui::PumpPendingMessages();
+        if (stocks && g_pStockMgr == stocks) {
+            g_pStockMgr = nullptr;
+            stocks->Fini();
+            delete stocks;
+        }
+        stocks = nullptr;
+        if (::IsWindow(mgrHwnd)) ::DestroyWindow(mgrHwnd);
+        win32ui::PumpPendingMessages();
+        sorvik::test::StopSimQuotes();
+        win32::Clock::ClearTestTime();
+        if (app) app->m_pMainWnd = nullptr;
+        GetMenuConfig()->Clear();
+        app.reset();
+    }
+
+    // The user clicks row `row` of the mini window.
+    void ClickMiniRow(int row) {
+        win32ui::SimulateMouse(mini->GetHwnd(), WM_LBUTTONDOWN, 40, 20 + row * 20 + 10, MK_LBUTTON);
+        win32ui::PumpPendingMessages();
+    }
+    void RunMarket(int seconds) {
+        clock.Advance(static_cast<int64_t>(seconds) * 1000);
+        VDPump();
+        win32ui::PumpMessagesUntil([] { return false; }, 50);
+    }
+
+    sorvik::test::TempHome home;
+    sim::ManualClock clock{sim::ExchangeMs(sorvik::test::kSimDate, 10 * 3600)};
+    sorvik::test::TestColorScheme scheme;
+    std::unique_ptr<MiniApp> app;
+    CFrameMgr* mgr = nullptr;
+    HWND mgrHwnd = nullptr;
+    CStockMgr* stocks = nullptr;
+    CMainFrame* main = nullptr;
+    IMiniTarvel* mini = nullptr;
+};
+
+TEST_F(FloatingSymbolWindow, MiniRowOpensTheSymbolBesideTheMiniWindow) {
+    EXPECT_EQ(mgr->GetFloatingSymbolWindow(), nullptr) << "made on the first show request";
+    ClickMiniRow(1);
+    CMiniChartPopupDlg* popup = mgr->GetFloatingSymbolWindow();
+    ASSERT_TRUE(popup && popup->GetSafeHwnd());
+    EXPECT_TRUE(popup->IsWindowVisible());
+    EXPECT_TRUE(popup->GetExStyle() & WS_EX_TOPMOST);
+    EXPECT_EQ(popup->GetParent(), mgr);
+    // The mini window's second row is the OTC index.
+    ASSERT_TRUE(popup->GetChart());
+    EXPECT_STREQ(popup->GetChart()->GetSymbol().GetString(), "OTC.TW");
+    const std::string caption = popup->GetCaption().GetString();
+    EXPECT_EQ(caption.substr(caption.size() - 5), "(OTC)") << caption;
+    EXPECT_EQ(popup->GetFadeLimit(), 3);
+    EXPECT_EQ(popup->GetAlpha(), 255);
+    CRect miniRect, popupRect, overlap;
+    ::GetWindowRect(mini->GetHwnd(), &miniRect);
+    popup->GetWindowRect(&popupRect);
+    EXPECT_FALSE(overlap.IntersectRect(&miniRect, &popupRect)) << "beside the mini window";
+
+    RunMarket(60);
+    popup->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const char* folder = std::getenv("SORVIK_FRAME_PICTURES");
+    const std::string picture =
+        (std::filesystem::path(folder ? folder : home.str()) / "mini-floating-symbol.png").string();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), picture.c_str()));
+
+    // Away from both windows it fades, and the mini window fades with it.
+    popup->RunFadeStep(CPoint(popupRect.right + 400, popupRect.bottom + 400));
+    EXPECT_EQ(popup->GetAlpha(), 229);
+    EXPECT_EQ(mini->GetTransparency(), 229);
+    popup->RunFadeStep(popupRect.CenterPoint());
+    EXPECT_EQ(popup->GetAlpha(), 255);
+
+    // Another row switches the symbol in place.
+    ClickMiniRow(0);
+    EXPECT_STREQ(popup->GetChart()->GetSymbol().GetString(), "TSE.TW");
+    EXPECT_EQ(mgr->GetFloatingSymbolWindow(), popup) << "one window for the program's life";
+
+    // The close button hides it; the mini window keeps standing in.
+    const CPoint close = popup->GetCloseRect().CenterPoint();
+    win32ui::SimulateMouse(popup->GetSafeHwnd(), WM_LBUTTONDOWN, close.x, close.y, MK_LBUTTON);
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(popup->IsWindowVisible());
+    EXPECT_TRUE(mini->IsShown());
+}
+
+TEST_F(FloatingSymbolWindow, LeavingMiniModeHidesItAndOutsideCodesSwitchTheState) {
+    ClickMiniRow(0);
+    CMiniChartPopupDlg* popup = mgr->GetFloatingSymbolWindow();
+    ASSERT_TRUE(popup && popup->IsWindowVisible());
+    mgr->SendMessage(WM_COMMAND, CFrameMgr::kCmdMiniMode, 0);
+    EXPECT_EQ(mgr->GetMiniMode(), 0);
+    EXPECT_FALSE(popup->IsWindowVisible());
+    EXPECT_TRUE(main->IsWindowVisible());
+
+    // Requests of the other actions: update the fade limit, hide, query.
+    mFloatingSymbolRequest request;
+    request.action = mFloatingSymbolRequest::kUpdate;
+    request.fadeLimit = 5;
+    EXPECT_EQ(main->SendMessage(kMsgMiniOutsideCommand, kMiniCmdFloatingSymbol, reinterpret_cast<LPARAM>(&request)), 1);
+    EXPECT_EQ(popup->GetFadeLimit(), 5);
+    request.action = mFloatingSymbolRequest::kQuery;
+    EXPECT_EQ(mgr->ShowFloatingSymbol(request), 1);
+    EXPECT_FALSE(popup->IsWindowVisible());
+
+    // Codes 1 and 5 of the frame's outside commands: hidden, then normal.
+    struct Code {
+        WPARAM code;
+        int state;
+    } codes[] = {{1, 2}, {5, 0}};
+    for (const Code& c : codes) {
+        EXPECT_EQ(main->SendMessage(kMsgMiniOutsideCommand, c.code, 0), 1);
+        EXPECT_EQ(mgr->GetMiniMode(), c.state) << c.code;
+    }
+    EXPECT_TRUE(main->IsWindowVisible());
+}
+
+} // namespace
