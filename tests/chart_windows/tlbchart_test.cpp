@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -337,6 +338,68 @@ TEST_F(TLBChartWindow, ScrollingToTheLeftEndPagesHistoryIn) {
     EXPECT_TRUE(tlb->PageHistory(FALSE));
     EXPECT_EQ(tlb->GetHistoryRequest(), tlb->GetRequestStack()[0]);
     EXPECT_FALSE(tlb->PageHistory(FALSE));
+}
+
+// The main chart's range: the visible lines' span padded by its share (half
+// under 10 units, a tenth under 40, else 3 %), the low never below 0; today's
+// limit prices widen a daily chart only when it shows the newest line; a
+// range strictly inside the axis keeps the axis; labels keep the axis font's
+// height plus 4 pixels apart.
+TEST_F(TLBChartWindow, PriceRangePaddingLimitsAndSteadyAxis) {
+    OpenMarket(12 * 3600);
+    const int up = key.GetField(10), down = key.GetField(11);
+    ASSERT_GT(down, 2000) << "a listed stock with today's limits";
+    ASSERT_EQ(key.GetSymbolType(), 1);
+    const RECT chart{0, 0, 400, 300};
+    CTATLBObj engine;
+    engine.SetSettings(&pane.settings, 8);
+    auto range = [&](const std::vector<int>& closes, int lastVisible, BOOL reset) {
+        const std::vector<QVHistData> bars = Bars(closes);
+        engine.SetHistory(bars.data(), static_cast<int>(bars.size()));
+        engine.BuildLines();
+        double high = -1e8, low = 1e8;
+        engine.CalcMainRange(&key, &pane.settings, chart, lastVisible, &high, &low, reset, FALSE, FALSE);
+        return std::pair<double, double>(high, low);
+    };
+    struct Case {
+        std::vector<int> closes;
+        double high, low;
+    } cases[] = {
+        {{1000, 1030}, 1033, 997},
+        {{1000, 1008}, 1012, 996},
+        {{2, 32}, 35, 2},
+        {{1000, 1100}, 1103, 997},
+    };
+    for (const Case& c : cases) {
+        const auto [high, low] = range(c.closes, 0, TRUE);
+        EXPECT_DOUBLE_EQ(high, c.high) << c.closes.back();
+        EXPECT_DOUBLE_EQ(low, c.low) << c.closes.back();
+        EXPECT_DOUBLE_EQ(engine.GetAreaHigh(0), c.high);
+    }
+    // Inside the axis: unchanged; reaching its top: the new range.
+    range({1000, 1030}, 0, TRUE);
+    EXPECT_EQ(range({1005, 1025}, 0, FALSE), std::make_pair(1033.0, 997.0));
+    EXPECT_EQ(range({1000, 1040}, 0, FALSE), std::make_pair(1041.2, 998.8));
+    // The newest line shown: up to today's limit up.
+    const auto [high, low] = range({1000, 1030}, 2, TRUE);
+    const double pad = (up - 1000) * 0.03;
+    EXPECT_DOUBLE_EQ(high, up + pad);
+    ASSERT_GT(pad, 1000);
+    EXPECT_DOUBLE_EQ(low, 1000) << "the low is not padded below 0";
+    const auto [high2, low2] = range({down + 100, down + 130}, 2, TRUE);
+    EXPECT_DOUBLE_EQ(high2, up + (up - down) * 0.03) << "between the limits: both";
+    EXPECT_DOUBLE_EQ(low2, down - (up - down) * 0.03);
+    // Labels by the axis font's height.
+    size_t previous = 0;
+    for (int h : {12, 30}) {
+        engine.SetAxisFontHeight(h);
+        range({down + 100, down + 130}, 2, TRUE);
+        const std::vector<TLBPriceMark>& marks = engine.GetPriceMarks();
+        ASSERT_GE(marks.size(), 3u) << h;
+        for (size_t i = 1; i < marks.size(); ++i) EXPECT_GE(marks[i].y - marks[i - 1].y, h + 3) << h << " " << i;
+        if (previous) EXPECT_LT(marks.size(), previous);
+        previous = marks.size();
+    }
 }
 
 TEST_F(TLBChartWindow, ZoomAndSlotArithmetic) {

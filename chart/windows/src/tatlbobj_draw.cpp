@@ -139,8 +139,8 @@ int CTATLBObj::FitLineWidth(int plotWidth, int n) {
 
 // ---- value range and price marks --------------------------------------------------------------------
 
-void CTATLBObj::CalcMainRange(CStockKey* key, const RECT& chart, int lastVisible, double* high, double* low,
-                              BOOL reset) {
+void CTATLBObj::CalcMainRange(CStockKey* key, KChartViewSettings* settings, const RECT& chart, int lastVisible,
+                              double* high, double* low, BOOL reset, BOOL flag, BOOL logScale) {
     if (m_lines.empty() || !m_hasHist || !key || !key->IsQuoteValid() || IsRectEmpty(&chart)) return;
     if (reset) {
         m_high[0] = -100000000.0;
@@ -179,17 +179,19 @@ void CTATLBObj::CalcMainRange(CStockKey* key, const RECT& chart, int lastVisible
         m_steadyLow = lo;
     }
     double h = m_steadyHigh, l = m_steadyLow;
-    CalcPriceMarks(key, chart, &h, &l);
+    CalcPriceMarks(key, settings, chart, &h, &l, flag, logScale);
     m_high[0] = h;
     m_low[0] = l;
     *high = h;
     *low = l;
 }
 
-void CTATLBObj::CalcPriceMarks(CStockKey* key, const RECT& chart, double* high, double* low) {
+void CTATLBObj::CalcPriceMarks(CStockKey* key, KChartViewSettings* settings, const RECT& chart, double* high,
+                               double* low, BOOL, BOOL logScale) {
+    (void)settings;
     m_priceMarks.clear();
     if (!key || !key->IsQuoteValid()) return;
-    const int h = 12;   // the axis font's line height
+    const int h = m_axisFontHeight;
     const int d = std::max(key->GetDecimalPt(), 0);
     const int type = key->GetSymbolType();
     int s = type == 17 ? key->FindSpread(1) : key->FindSpread(static_cast<int>(*high));
@@ -220,7 +222,7 @@ void CTATLBObj::CalcPriceMarks(CStockKey* key, const RECT& chart, double* high, 
     RECT r{chart.left, chart.top, chart.right, bottom};
     for (long long v = static_cast<long long>(*high) / step * step; v > *low; v -= step) {
         TLBPriceMark mark;
-        mark.y = ValueToY(static_cast<double>(v), &r, *high, *low, m_logScale);
+        mark.y = ValueToY(static_cast<double>(v), &r, *high, *low, logScale);
         FormatPrice(key, &mark.text, static_cast<int>(v), labelDecimals);
         m_priceMarks.push_back(mark);
     }

@@ -92,6 +92,7 @@ void CTLBChartWnd::EnsureFonts() {
     dc.GetTextMetrics(&tm);
     m_smallHeight = std::max(static_cast<int>(tm.tmHeight), 10);
     dc.SelectObject(old);
+    m_engine->SetAxisFontHeight(m_smallHeight);
 }
 
 BOOL CTLBChartWnd::SupportsRequest(const TAChartRequest& request) {
@@ -204,7 +205,7 @@ BOOL CTLBChartWnd::CalcChartInfo(BOOL reset, BOOL* changed) {
     else m_leftGap = std::max(ChartWidth() - w * (m_last - m_first + 1) - 2, 0);
     double high = -1e8, low = 1e8;
     m_engine->SetFirstVisible(m_first);
-    m_engine->CalcMainRange(key, m_rcArea[0], m_last, &high, &low, reset);
+    m_engine->CalcMainRange(key, s, m_rcArea[0], m_last, &high, &low, reset, FALSE, IsLogScale());
     if (high != m_lastHigh || low != m_lastLow) {
         if (changed) *changed = TRUE;
     }

@@ -267,8 +267,20 @@ public:
     // padded, with the price-axis marks. high and low come in as -1e8 and
     // 1e8 and leave as the range, or as they came without anything to
     // measure.
-    void CalcMainRange(CStockKey* key, const RECT& chart, int lastVisible, double* high, double* low, BOOL reset);
-    void CalcPriceMarks(CStockKey* key, const RECT& chart, double* high, double* low);
+    // On a daily or longer chart of a listed stock that shows the newest line,
+    // today's limit prices (quote fields 10 and 11) widen the range. A range
+    // strictly inside the current axis keeps the axis (a tick does not
+    // rescale the chart). `flag` is not read.
+    void CalcMainRange(CStockKey* key, KChartViewSettings* settings, const RECT& chart, int lastVisible, double* high,
+                       double* low, BOOL reset, BOOL flag, BOOL logScale);
+    // Pads the range (half the span under 10 units, a tenth under 40, else
+    // 3 %; the price tick at 1 without a span; the low never below 0) and
+    // lays out the axis labels at a whole number of price ticks that leaves
+    // the axis font's height plus 4 pixels between labels.
+    void CalcPriceMarks(CStockKey* key, KChartViewSettings* settings, const RECT& chart, double* high, double* low,
+                        BOOL flag, BOOL logScale);
+    // Line height of the window's smaller digit font, the axis labels' font.
+    void SetAxisFontHeight(int h) { m_axisFontHeight = h > 0 ? h : 12; }
     void CalcDateAxis(CDC* dc, int first, int last, int freq, const RECT& plot, CFont* font);
     void DrawPriceAxis(CDC* dc, CStockKey* key, const RECT& plot, const RECT& axis, BOOL grid, COLORREF colour,
                        CFont* font);
@@ -310,6 +322,7 @@ private:
     CColorSet* m_colors = nullptr;
     bool m_showTSEKData = false;
     bool m_logScale = false;
+    int m_axisFontHeight = 12;
     bool m_valueLabels = false;
 
     // History window: slots + reserve records, the first fetch + reserve filled.
