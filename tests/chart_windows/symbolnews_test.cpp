@@ -369,6 +369,27 @@ TEST_F(SymbolNews, ScrollBarAndNotifications) {
     EXPECT_FALSE(panel->OnNewsNotify(VDS_NEWS_DAYS, nullptr)) << "the quote service's news only";
 }
 
+// Printed into a DC whose origin is the panel's place, the scroll bar lands
+// beside the list there, not at the DC's corner.
+TEST_F(SymbolNews, PrintPutsTheScrollBarBesideTheList) {
+    StoreHeadlines(10, kSymbol, "20240605");
+    CreateChart(900, 700);
+    panel->SetNewsQuery(kSymbol, "20240605", 1, SYMBOL_NEWS_CAGE);
+    panel->MoveWindow(0, 0, 400, list->GetRowHeight() * 4 + 2, TRUE);
+    ASSERT_TRUE(panel->IsScrollBarShown());
+    const COLORREF mark = RGB(1, 2, 3);
+    CDC* dc = mem.GetDC(700, 400);
+    dc->FillSolidRect(0, 0, 700, 400, mark);
+    const CPoint org(200, 150);
+    dc->SetViewportOrg(org);
+    panel->Print(dc, 1);
+    dc->SetViewportOrg(0, 0);
+    const int x = 400 - CSymbolNewsPanel::kScrollWidth / 2, y = 8;
+    EXPECT_EQ(dc->GetPixel(x, y), mark) << "nothing at the DC's corner";
+    EXPECT_NE(dc->GetPixel(org.x + x, org.y + y), mark) << "the bar at the panel's place";
+    EXPECT_NE(dc->GetPixel(org.x + 100, org.y + y), mark) << "the list at the panel's place";
+}
+
 // Keys reach the list through the chart: Down moves the selection, Enter
 // opens it; the same query again keeps the selected item.
 TEST_F(SymbolNews, KeysAndSameQueryKeepSelection) {

@@ -6,6 +6,7 @@
 #include "panes/kchart/indicatordlg.h"
 #include "chart/kchartmodedata.h"
 #include "chart/taobj.h"
+#include "chart/symbolnewspanel.h"
 #include "chart/tachartwnd.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
@@ -424,4 +425,36 @@ TEST_F(KChartEdit, DataPanelFollowsAnAddedSubChart) {
     const auto& groups = pane->GetInspectWnd()->GetGroups();
     EXPECT_EQ(groups.size(), before + 1);
     for (const auto& g : groups) EXPECT_FALSE(g.Items.empty());
+}
+
+// 8997 shows the symbol's news under the K-line chart and hides it again; it
+// is not offered on a chart kind without a news area.
+TEST_F(KChartEdit, NewsAreaCommandShowsAndHidesTheSymbolNews) {
+    ASSERT_TRUE(MakePane("2330.TW"));
+    CKChartModeData* data = pane->GetChartModeData();
+    const int freq = data->GetFreqType();
+    Probe item = Update(8997);
+    EXPECT_TRUE(item.enabled);
+    EXPECT_EQ(item.checked, 0);
+    auto* chart = dynamic_cast<CTAChartWnd*>(pane->GetChartWnd());
+    ASSERT_NE(chart, nullptr);
+    const RECT none = chart->GetNewsRect();
+    ASSERT_TRUE(IsRectEmpty(&none));
+    pane->SendMessage(WM_COMMAND, 8997, 0);
+    EXPECT_TRUE(data->IsSubChartShown(freq, 5));
+    EXPECT_EQ(Update(8997).checked, 1);
+    const RECT news = chart->GetNewsRect();
+    EXPECT_FALSE(IsRectEmpty(&news));
+    CSymbolNewsPanel* panel = chart->GetNewsPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->GetStyle() & WS_VISIBLE);
+    EXPECT_STREQ(panel->GetQuerySymbol(), "2330.TW");
+    pane->SendMessage(WM_COMMAND, 8997, 0);
+    EXPECT_FALSE(data->IsSubChartShown(freq, 5));
+    EXPECT_FALSE(panel->GetStyle() & WS_VISIBLE);
+
+    pane->SendMessage(WM_COMMAND, 8610, 0);   // three-line break
+    item = Update(8997);
+    EXPECT_FALSE(item.enabled);
+    EXPECT_EQ(item.checked, 0);
 }

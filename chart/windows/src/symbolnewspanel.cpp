@@ -179,7 +179,20 @@ void CSymbolNewsPanel::Print(CDC* dc, double scale) {
     dc->SetViewportOrg(org.x + static_cast<int>(r.left * scale), org.y + static_cast<int>(r.top * scale));
     m_list->OnDraw(dc);
     dc->SetViewportOrg(org);
-    if (IsScrollBarShown()) m_scroll->Printing(dc);
+    if (IsScrollBarShown()) {
+        // The bar places itself by its position in the panel; the window
+        // origin adds the panel's own place in the DC and the scaling of
+        // that position.
+        CRect bar;
+        m_scroll->GetWindowRect(&bar);
+        ScreenToClient(&bar);
+        const CPoint shift(org.x + static_cast<int>(bar.left * scale) - bar.left,
+                           org.y + static_cast<int>(bar.top * scale) - bar.top);
+        const CPoint window = dc->SetWindowOrg(-shift.x, -shift.y);
+        m_scroll->Printing(dc);
+        dc->SetViewportOrg(org);
+        dc->SetWindowOrg(window);
+    }
 }
 
 BOOL CSymbolNewsPanel::IsScrollBarShown() const {

@@ -445,6 +445,28 @@ void CKChartPaneWnd::OnUpdateToggleHighLow(CCmdUI* ui) {
     ui->SetCheck(data && data->GetShowHighLowPrice() ? 1 : 0);
 }
 
+void CKChartPaneWnd::OnToggleNewsArea() {
+    CKChartModeData* data = GetChartModeData();
+    if (!IsReady() || !data || !dynamic_cast<CTAChartWnd*>(m_chart)) return;
+    auto* news = data->GetSubChart(data->GetFreqType(), kTANewsSlot);
+    if (!news) return;
+    const KChartViewSettings before = m_view;
+    news->SetShown(!news->IsShown());
+    FillViewSettings();
+    KChartViewSettings old = before;
+    m_chart->OnSettingsChanged(&old, &m_view, 0);
+    m_chart->Invalidate(TRUE);
+    SetPageModified(2);
+}
+
+void CKChartPaneWnd::OnUpdateToggleNewsArea(CCmdUI* ui) {
+    if (!ui) return;
+    CKChartModeData* data = GetChartModeData();
+    const bool offered = data && dynamic_cast<CTAChartWnd*>(m_chart);
+    ui->Enable(offered);
+    ui->SetCheck(offered && data->IsSubChartShown(data->GetFreqType(), kTANewsSlot) ? 1 : 0);
+}
+
 // ---- main-chart overlays ----
 
 int CKChartPaneWnd::GetOverlay(kchart::KChartMainSettings* main, UINT id) {

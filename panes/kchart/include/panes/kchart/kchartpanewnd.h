@@ -222,6 +222,10 @@ public:
     // main-chart pages. On OK the pane takes the edited record.
     void OnSettingsCommand(UINT id);
     void OnUpdateToggleHighLow(CCmdUI* ui);
+    // 8997: shows or hides the symbol's news under the K-line chart (sub-chart
+    // slot 5 of the shown frequency); offered only on the K-line chart.
+    void OnToggleNewsArea();
+    void OnUpdateToggleNewsArea(CCmdUI* ui);
     // Overlays of the main chart, commands 8620-8636: the moving averages
     // 0-7, the alligator, the moving-average channel, the Bollinger band,
     // SAR, CDP, Ichimoku, the price-volume histogram, the zig-zag and the
