@@ -22,8 +22,9 @@ set(SORVIK_LAYOUT_RULE
   "trade/quick=trade/reports"
   # the strategy view sends its legs through the order basket
   "trade/strategy=trade/quick"
-  # the account-query views show tick panes under their reports
-  "trade/acct=panes/shared panes/tick"
+  # the account-query views show tick panes under their reports; the margin and
+  # inventory windows draw their account band with the quote list's summary block
+  "trade/acct=panes/shared panes/tick panes/quotelist"
   # the pane factory by mode and the page wizard make every pane and the quick report pane
   "pages=panes/* trade/reports"
   # the frame

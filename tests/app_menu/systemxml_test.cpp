@@ -1,5 +1,6 @@
 // The built-in system XML of both editions, and the favourites map.
 #include "menu_services.h"
+#include "app/doc/qvdoc.h"
 
 #include "resources/strings.h"
 #include "resources/sysxml.h"
@@ -100,6 +101,9 @@ TEST_P(BuiltInSystemXml, LoadsAndLeadsOnlyToAddressesThatExist) {
             CModuleGroup group;
             EXPECT_TRUE(config.GetUrlMap(std::stoi(url.substr(11)))->GetGroup(std::stoi(url.substr(11)), group)) << url;
             EXPECT_FALSE(group.m_items.empty()) << url;
+        } else if (url.rfind("module://", 0) == 0 && url.find('?') == std::string::npos) {
+            // a module view of its own (the account-query reports)
+            EXPECT_NE(CqvDoc::GetModuleViewClass(std::stoi(url.substr(9))), nullptr) << url;
         } else if (url.rfind("http-F10://[SORVIK.HTMLSERVER]", 0) == 0) {
             // The company profile of the maker's site (the simulated one serves it).
             const std::string profile = simweb::WebSite::ProfilePath("");

@@ -18,6 +18,7 @@
 #include "pages/sysparam.h"
 #include "panes/quotelist/fxtablewnd.h"
 #include "trade/acct/acctcompositeview.h"
+#include "trade/acct/acctqueryviews.h"
 
 #include "inet/wininet.h"
 #include "msxml/com.h"
@@ -603,6 +604,8 @@ CRuntimeClass* CqvDoc::GetModuleViewClass(int module)
     case 15: return RUNTIME_CLASS(CNavigationWnd);
     case 6: return RUNTIME_CLASS(CFXTableViewWnd);  // the foreign-exchange cross-rate table
     case 8: return RUNTIME_CLASS(CReportView);  // the day's stock orders and fills
+    case 9: return RUNTIME_CLASS(CReportStoreQueryView);  // the stock inventory
+    case 10: return RUNTIME_CLASS(CReportFinanceQueryView);  // the margin and short-sale positions
     default: return nullptr;
     }
 }

@@ -6,6 +6,7 @@
 #include "sqlite/sqlite.h"
 #include "stock/stock_books.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -95,9 +96,12 @@ std::vector<QueryItem> BuildQueryItems(BrokerStore& books, const std::string& qu
                 std::uint16_t kind = h.family == 1 ? 1 : h.family == 2 ? 2 : 0;
                 PutU16(item.records, kind);
                 PutText(item.records, h.stockId, 6);
-                PutI32(item.records, static_cast<std::int32_t>(h.opening));
+                // the day's net is the third quantity of a cash record; the report counts that
+                // quantity for cash only, so margin and short records carry it in the balance
+                const bool cash = kind == 0;
+                PutI32(item.records, static_cast<std::int32_t>(cash ? h.opening : h.Net()));
                 PutI32(item.records, static_cast<std::int32_t>(h.pendingSell));
-                PutI32(item.records, static_cast<std::int32_t>(h.bought - h.sold));
+                PutI32(item.records, static_cast<std::int32_t>(cash ? h.bought - h.sold : 0));
             }
         } else if (code == "F022") {
             auto [buy, sell] = TodayAmounts(books, acc.stock);
@@ -105,28 +109,41 @@ std::vector<QueryItem> BuildQueryItems(BrokerStore& books, const std::string& qu
             PutF64(item.records, buy);
             PutF64(item.records, sell);
         } else if (code == "F031") {
-            // status, market value, cost, today's buys, today's sells, unrealised gain
-            double value = 0, cost = 0;
+            // the credit account: status (0 normal, 1 called below 130 %), collateral value of the
+            // margin purchases, amount called, margin loan, short-sale collateral, and the account's
+            // maintenance ratio in percent
+            double loan = 0, value = 0, shortCollateral = 0, shortValue = 0;
             for (const auto& h : stock::Holdings(books, acc.stock)) {
-                value += RefPrice(h.stockId, PriceValue(h.cost)) * static_cast<double>(h.Net());
-                cost += PriceValue(h.costValue);
+                if ((h.family != 1 && h.family != 2) || h.Net() == 0)
+                    continue;
+                const double market = RefPrice(h.stockId, PriceValue(h.cost)) * static_cast<double>(h.Net());
+                if (h.family == 1) {
+                    loan += std::round(PriceValue(h.costValue) * 0.6);
+                    value += market;
+                } else {
+                    shortCollateral += PriceValue(h.costValue);
+                    shortValue += market;
+                }
             }
-            auto [buy, sell] = TodayAmounts(books, acc.stock);
+            const double covered = value + shortCollateral;
+            const double owed = loan + shortValue;
+            const double ratio = owed > 0 ? std::round(covered / owed * 10000.0) / 100.0 : 0;
+            const bool called = owed > 0 && ratio < 130.0;
+            const double call = called ? std::round(owed * 1.66 - covered) : 0;
             item.recordLength = 42;
-            PutU16(item.records, 0);
-            for (double v : {value, cost, buy, sell, value - cost})
+            PutU16(item.records, called ? 1 : 0);
+            for (double v : {value, call, loan, shortCollateral, ratio})
                 PutF64(item.records, v);
         } else if (code == "F040") {
-            // realised gains and fees and taxes of today's sales
-            std::string d = BrokerToday();
-            double gain = 0, charges = 0;
-            for (const auto& g : stock::Gains(books, acc.stock, d, d)) {
-                gain += PriceValue(g.benefit);
-                charges += static_cast<double>(g.fee + g.tax);
-            }
+            // the margin limit still open and the part of it in use
+            constexpr double kMarginLimit = 5000000;
+            double loan = 0;
+            for (const auto& h : stock::Holdings(books, acc.stock))
+                if (h.family == 1 && h.Net() != 0)
+                    loan += std::round(PriceValue(h.costValue) * 0.6);
             item.recordLength = 16;
-            PutF64(item.records, gain);
-            PutF64(item.records, charges);
+            PutF64(item.records, std::max(kMarginLimit - loan, 0.0));
+            PutF64(item.records, loan);
         } else if (code == "F023") {
             // margin purchases (kind 1) and short sales (kind 2) held
             item.recordLength = 40;
@@ -134,13 +151,19 @@ std::vector<QueryItem> BuildQueryItems(BrokerStore& books, const std::string& qu
                 if ((h.family != 1 && h.family != 2) || h.Net() == 0)
                     continue;
                 double amount = PriceValue(h.costValue);
+                double financed = std::round(amount * 0.6);  // financed or deposited part
+                double value = RefPrice(h.stockId, PriceValue(h.cost)) * static_cast<double>(h.Net());
                 PutU16(item.records, h.family == 2 ? 2 : 1);
                 PutText(item.records, h.stockId, 6);
                 PutI32(item.records, today);
                 PutI32(item.records, static_cast<std::int32_t>(h.Net()));
-                PutF64(item.records, amount);
-                PutF64(item.records, std::round(amount * 0.6));  // financed or deposited part
-                PutF64(item.records, RefPrice(h.stockId, PriceValue(h.cost)) * static_cast<double>(h.Net()));
+                PutF64(item.records, financed);
+                PutF64(item.records, amount - financed);
+                // the maintenance ratio at the reference price, in percent: the market value over the
+                // financed amount (a short sale: collateral and deposit over the market value)
+                double ratio = h.family == 2 ? (value > 0 ? amount / value * 100.0 : 0)
+                                             : (financed > 0 ? value / financed * 100.0 : 0);
+                PutF64(item.records, std::round(ratio * 100.0) / 100.0);
             }
         } else if (code == "F030") {
             // credit state: '1' with margin or short positions, else '0'; loan, collateral value and

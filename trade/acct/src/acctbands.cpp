@@ -9,6 +9,7 @@
 #include "info/summarygrid.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpreportdefs.h"
+#include "panes/quotelist/querysummaryblock.h"
 #include "panes/shared/captionvaluegrid.h"
 #include "qvquery/torapi.h"
 #include "qvreport/customheader.h"
@@ -187,6 +188,25 @@ void CReportBandPainter::DrawAccountSummary(CDC* dc, CCaptionValueGrid& grid, co
     const int status = model.Summary.Status;
     grid.Draw(rect, dc, fonts.GetFont(0), fonts.GetFont(1), IDS_ACCT_SUMMARY_FIRST,
               (status == 1 || status == 2) ? 0 : 1);
+}
+
+void CReportBandPainter::DrawAccountSummary(CDC* dc, CQuerySummaryBlock& block, const CReportRecordModel& model,
+                                            const CRect& rect, const TORParamQueryTDF& query, COLORREF color,
+                                            const CReportFontSet& fonts) const {
+    if (!dc)
+        return;
+    block.SetLayout(1, 8, 3);
+    const std::vector<CString> texts = MakeAccountTexts(model, query);
+    CStringArray values;
+    for (const CString& text : texts)
+        values.Add(text);
+    const std::vector<COLORREF> colors(texts.size(), color);
+    block.SetItems(&values, &colors);
+    CFontRef* label = fonts.GetFont(0);
+    CFontRef* value = fonts.GetFont(1);
+    const int status = model.Summary.Status;
+    block.Draw(rect, dc, label ? label->GetFont() : nullptr, value ? value->GetFont() : nullptr,
+               IDS_ACCT_SUMMARY_FIRST, (status == 1 || status == 2) ? 0 : 1);
 }
 
 int CReportBandPainter::ParseNetRule(const char* text) {

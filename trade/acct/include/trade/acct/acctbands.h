@@ -12,6 +12,7 @@
 
 class CAuthMatchReportCtrl;
 class CCaptionValueGrid;
+class CQuerySummaryBlock;
 class CDC;
 class CFontRef;
 class CReportArranger;
@@ -86,6 +87,11 @@ public:
 
     // The account band: eight cells of the account summary in one colour.
     void DrawAccountSummary(CDC* dc, CCaptionValueGrid& grid, const CReportRecordModel& model, const CRect& rect,
+                            const TORParamQueryTDF& query, COLORREF color, const CReportFontSet& fonts) const;
+    // The same eight texts in the summary block of the margin and inventory
+    // windows (four lines in three column groups); the status value is red
+    // while the account is called or in disposal.
+    void DrawAccountSummary(CDC* dc, CQuerySummaryBlock& block, const CReportRecordModel& model, const CRect& rect,
                             const TORParamQueryTDF& query, COLORREF color, const CReportFontSet& fonts) const;
     // The totals band: the day's buy and sell statistics by fills and by
     // orders, coloured by the arranger's caption colours. Nothing is drawn

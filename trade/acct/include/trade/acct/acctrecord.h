@@ -29,6 +29,7 @@ struct TradeMergerData;
 struct BSStatisticsData;
 struct FinanceDetailData;
 struct FXOPTOIPair;
+struct StoreItemData;
 
 // Markets of the records.
 enum : int {
@@ -134,6 +135,7 @@ using AuthMatchList = std::vector<AuthMatchData>;
 using AuthArrangeList = std::vector<AuthArrangeData>;
 using FinanceDetailList = std::vector<std::shared_ptr<FinanceDetailData>>;
 using OIPairList = std::vector<std::shared_ptr<FXOPTOIPair>>;
+using StoreItemList = std::vector<std::shared_ptr<StoreItemData>>;
 
 // Which open-interest list an answer goes to.
 enum OIListKind : int { OI_HOLD = 0 /* "Q030" */, OI_DETAIL = 1 /* "Q050" */, OI_OFFSET = 2 /* "Q020" */ };
@@ -204,6 +206,18 @@ public:
     const OIPairList& GetOIDetail() const { return OIDetailList; }
     const OIPairList& GetOIOffset() const { return OIOffsetList; }
 
+    // ---- inventory lines (trade/acct/acctinventory.h) ----
+    // `count` "F011" records of `length` bytes: 1 when applied; a null
+    // pointer empties the lines and gives 0, as does a short record length.
+    int LoadInventory(const void* records, int count, int length);
+    void ClearInventory();
+    // The answer's balance date (yyyymmdd, 0 for none).
+    void SetBalanceDate(int yyyymmdd);
+    // The lines with the day's orders added (an order of a symbol without a
+    // line gets one when it has a fill, or always with `allOrders`), sorted
+    // by symbol and derived; kept in StoreList.
+    const StoreItemList& BuildStoreList(bool allOrders);
+
     ReportSummary Summary;
     FinanceDetailList FinanceDetails;
     time_t BalanceDate = 0;
@@ -217,6 +231,8 @@ public:
     MsgContinueMark FutOptMark;
     FinanceDetailList SortedFinance;
     OIPairList OIHoldList, OIDetailList, OIOffsetList;
+    StoreItemList InventoryItems;
+    StoreItemList StoreList;
 
 private:
     std::unordered_set<std::string> m_stockKeys, m_futOptKeys;

@@ -1,0 +1,422 @@
+// The inventory (module 9) and margin (module 10) report views in a real main
+// frame, on the simulated servers: the session login gives the account texts,
+// the panel verifies the query password, and each window asks the
+// account-query server for the summaries and its list in one query, reads the
+// account's stock stream for the totals and follows the live quotes.
+#include "trade/acct/acctqueryviews.h"
+
+#include "app/doc/qvdoc.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/managers/msgsymbol.h"
+#include "app/startup/qvcpathmgr.h"
+#include "common/stockmgr.h"
+#include "kit/xtpcommandbars.h"
+#include "pane_test_env.h"
+#include "qvcommon/qvcommon.h"
+#include "qvlog/qvlog.h"
+#include "qvquery/torapi.h"
+#include "qvs/qvsapi.h"
+#include "qvstock/stockkey.h"
+#include "qvtrademsg/vtmsg.h"
+#include "resources/strings.h"
+#include "scoped_responder.h"
+#include "sim/exchange.h"
+#include "simbroker/broker.h"
+#include "simnotice/notice_server.h"
+#include "simquery/query_server.h"
+#include "simsession/server.h"
+#include "stock/stock_books.h"
+#include "qvreport/customheader.h"
+#include "test_home.h"
+#include "win32/afxwin.h"
+#include "win32/app.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kLogin = "S120000002";
+const char* kLoginPassword = "tw-Login-78";
+const char* kSessionPassword = "Ses-pw-3319";
+const char* kAccount = "9800002";  // the stock account, also the query id
+const char* kQueryPassword = "qry-Pw-43";
+constexpr int kDate = 20240605;
+
+// The message manager's part: stream events become pushes of a CMsgSymbol to
+// the view; answers and account-query notifications go through the stock
+// manager's relay.
+HWND g_view = nullptr;
+std::vector<int> g_status;
+LRESULT CALLBACK RelayProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_MSG_NOTIFY) {
+        MsgNotifyRecord rec{};
+        const int kind = VTMGetNotify(static_cast<UINT>(lp), &rec);
+        if (kind == MSGN_STATUS) {
+            int status = 0;
+            std::memcpy(&status, rec.bytes + 276, 4);
+            g_status.push_back(status);
+        } else if (kind > 0 && g_view && ::IsWindow(g_view)) {
+            const auto* b = reinterpret_cast<const char*>(rec.bytes);
+            CMsgSymbol symbol(std::string(b, strnlen(b, 9)).c_str(), std::string(b + 9, strnlen(b + 9, 17)).c_str());
+            ::SendMessage(g_view, WM_MSG_NOTIFY, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(&symbol));
+        }
+        return 0;
+    }
+    if (msg == WM_MSG_DIRECT_NOTIFY || msg == WM_QUERY_NOTIFY) {
+        RelayToStockMgr(msg, wp, lp);
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+void QuoteRelay(void*, UINT msg, WPARAM kind, LPARAM handle) {
+    if (msg != WM_QUOTE_NOTIFY)
+        return;
+    void* rec = nullptr;
+    int code = 0;
+    if (VDGetNotify(handle, &rec, &code, kind) && rec)
+        RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
+}
+
+long g_loginResult = -1;
+LRESULT CALLBACK SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_QVS_NOTIFY && wp == QVS_NOTIFY_LOGIN && lp <= 255) {
+        g_loginResult = static_cast<long>(lp);
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+class WindowApp : public CWinApp {
+public:
+    WindowApp() : CWinApp("AcctQueryWindowTest") { SetRegistryKey("Velmora\\AcctQueryWindowTest"); }
+};
+
+std::string Caption(CXTPReportRecord* rec, int item) {
+    CXTPReportRecordItem* it = rec ? rec->GetItem(item) : nullptr;
+    return it ? std::string(it->GetCaption(nullptr).GetString()) : std::string("<none>");
+}
+double Value(CXTPReportRecord* rec, int item) {
+    auto* it = rec ? dynamic_cast<CXTPReportRecordItemNumber*>(rec->GetItem(item)) : nullptr;
+    return it ? it->GetValue() : -1;
+}
+
+class QueryWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        QVLogInit((home.str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, 0);
+        ASSERT_TRUE(notify.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+        ASSERT_TRUE(sorvik::test::StartSimQuotes(kDate, kDate, &clock, &QuoteRelay, nullptr));
+        stockMgr = new CStockMgr();
+        g_pStockMgr = stockMgr;
+        ASSERT_TRUE(stockMgr->CreateNotifyWnd(&notify));
+        stockMgr->SetUserDataFolder(home.str().c_str());
+        ASSERT_TRUE(stockMgr->Init());
+        VDPump();
+
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = SessionProc;
+            wc.lpszClassName = "AcctQuerySession";
+            RegisterClass(&wc);
+            wc.lpfnWndProc = RelayProc;
+            wc.lpszClassName = "AcctQueryRelay";
+            RegisterClass(&wc);
+            registered = true;
+        }
+        session = CreateWindowEx(0, "AcctQuerySession", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        simsession::Options so;
+        so.dbPath = home.str() + "/session.db";
+        so.iterations = 1000;
+        sessionServer = std::make_unique<simsession::Server>(so);
+        std::string error;
+        ASSERT_TRUE(sessionServer->Start(&error)) << error;
+        simsession::Store& store = sessionServer->GetStore();
+        ASSERT_TRUE(store.AddUser(kLogin, kSessionPassword, "林融資"));
+        ASSERT_TRUE(store.SetQueryInfo(kLogin, "9A00", kLogin, 3, kAccount));
+        ASSERT_TRUE(store.AddQueryBranch(kLogin, "TS", 1));
+        ASSERT_TRUE(QVSInit(nullptr, "a", "b"));
+        ASSERT_TRUE(QVSInitData2("7.2.0,7.2,SORVIK", "127.0.0.1", FALSE, "7.2.0,TW,SORVIK"));
+        g_loginResult = -1;
+        ASSERT_TRUE(QVSLogin(session, kLogin, kSessionPassword, sessionServer->Address().c_str(), "qvssvr", "", ""));
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_loginResult != -1; }, 8000));
+        ASSERT_EQ(g_loginResult, QVS_RESULT_OK) << QVSLastError().GetString();
+
+        sim::BrokerOptions bo;
+        bo.dbPath = home.str() + "/books.db";
+        broker = std::make_unique<sim::SimBroker>(bo);
+        ASSERT_TRUE(broker->Start(&error)) << error;
+        ASSERT_TRUE(broker->Store().AddUser(kLogin, kLoginPassword, "林融資"));
+        ASSERT_TRUE(broker->Store().AddAccount({kAccount, kLogin, "S", "林融資"}));
+        sim::NoticeOptions no;
+        no.books = &broker->Store();
+        no.authKey = "vd-key-2";
+        no.pollMs = 50;
+        no.verifiedStreamsOnly = true;
+        notices = std::make_unique<sim::NoticeServer>(no);
+        ASSERT_TRUE(notices->Start(&error)) << error;
+        sim::QueryOptions qo;
+        qo.books = &broker->Store();
+        qo.notices = notices.get();
+        qo.pageBase = "http://acct.example/page";
+        queries = std::make_unique<sim::QueryServer>(qo);
+        ASSERT_TRUE(queries->Start(&error)) << error;
+        ASSERT_TRUE(queries->SetQueryPassword(kAccount, kQueryPassword));
+        TORSetPageOpener([](const char*, void*) -> BOOL { return TRUE; }, nullptr);
+
+        relay = CreateWindowEx(0, "AcctQueryRelay", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(relay);
+        ASSERT_TRUE(VTMInit(relay));
+        VDMsgSetAuth("vd-key-2");
+        ASSERT_TRUE(TORInit(nullptr, "", "", ""));
+        ASSERT_TRUE(qvQueryProxyInit(relay, 1, "test", ""));
+        ASSERT_TRUE(TORConnect(queries->Host().c_str(), "TDS"));
+        g_status.clear();
+        ASSERT_TRUE(VDMsgAddConnectInfo("TOR1", "127.0.0.1", "127.0.0.1", notices->Port()));
+        ASSERT_TRUE(VDMsgConnect("TOR1", MSG_CONN_QUERY));
+        ASSERT_TRUE(win32ui::PumpMessagesUntil(
+            [] { return std::find(g_status.begin(), g_status.end(), MSGS_CONNECTED) != g_status.end(); }, 20000));
+
+        fonts.Init();
+        previousFonts = g_pFontMgr;
+        g_pFontMgr = &fonts;
+        boxes.Install(qvSetMessageResponder, sorvik::test::Answer(IDOK, &shown));
+        ASSERT_TRUE(GetQvcPathMgr().Init());
+        app = std::make_unique<WindowApp>();
+        ASSERT_TRUE(GetMenuConfig()->Load());
+        frame = new CMainFrame;
+        frame->SetFrameNumber(1);
+        ASSERT_TRUE(frame->LoadFrame(2, WS_OVERLAPPEDWINDOW, nullptr, nullptr));
+        frame->MoveWindow(0, 0, 1100, 760);
+        frame->ShowWindow(SW_SHOW);
+        win32ui::PumpPendingMessages();
+    }
+
+    void TearDown() override {
+        g_view = nullptr;
+        xtpkit::SetPopupBarResponder(nullptr);
+        if (view && ::IsWindow(view->GetSafeHwnd()))
+            view->DestroyWindow();  // the view deletes itself
+        view = nullptr;
+        if (frame && ::IsWindow(frame->GetSafeHwnd()))
+            frame->DestroyWindow();
+        win32ui::PumpPendingMessages();
+        app.reset();
+        TORSetPageOpener(nullptr, nullptr);
+        TORDisConnect();
+        TORFini();
+        VDMsgShutdown();
+        if (relay)
+            DestroyWindow(relay);
+        QVSLogout(nullptr);
+        QVSPFini();
+        QVSFiniData();
+        QVSFini();
+        if (session)
+            DestroyWindow(session);
+        queries.reset();
+        notices.reset();
+        broker.reset();
+        sessionServer.reset();
+        boxes.Restore();
+        g_pFontMgr = previousFonts;
+        fonts.Term();
+        if (g_pStockMgr == stockMgr)
+            g_pStockMgr = nullptr;
+        delete stockMgr;
+        VDFini();
+        VDSetNotifyCallback(nullptr, nullptr);
+        VDSetClock(nullptr);
+        notify.DestroyWindow();
+        QVLogFini();
+    }
+
+    // The view of a module id as the page document's view lookup makes it.
+    CReportQueryViewBase& OpenView(int module) {
+        CRuntimeClass* cls = CqvDoc::GetModuleViewClass(module);
+        EXPECT_TRUE(cls);
+        view = cls ? dynamic_cast<CReportQueryViewBase*>(cls->CreateObject()) : nullptr;
+        EXPECT_TRUE(view);
+        if (!view)
+            view = new CReportStoreQueryView;
+        view->SetModuleId(module);
+        EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 1060, 680), frame,
+                                 4400));
+        g_view = view->GetSafeHwnd();
+        view->OnInitialUpdate();
+        win32ui::PumpPendingMessages();
+        return *view;
+    }
+    // Types the password into the panel and waits for the first answer.
+    bool VerifyAndWait(CReportQueryViewBase& v, int rows) {
+        v.GetPasswordPanel().SetQueryId(kAccount);
+        v.GetPasswordPanel().GetDlgItem(CQueryPasswordPanel::IDC_PASSWORD_EDIT)->SetWindowText(kQueryPassword);
+        v.GetPasswordPanel().SendMessage(WM_COMMAND, CQueryPasswordPanel::IDC_LEFT_BUTTON);
+        CReportAccountQueryWnd& w = v.GetReportWindow();
+        return win32ui::PumpMessagesUntil(
+            [&] {
+                return w.IsWindowVisible() && w.GetQueryHandle() == 0 &&
+                       w.GetReportControl().GetRecords()->GetCount() >= rows;
+            },
+            15000);
+    }
+    CXTPReportRecord* RowOf(CReportAccountQueryWnd& w, const char* symbol) {
+        CXTPReportRecords* records = w.GetReportControl().GetRecords();
+        for (int i = 0; i < records->GetCount(); ++i) {
+            auto* store = dynamic_cast<CStoreQueryBaseRec*>(records->GetAt(i));
+            if (store && store->GetRecord().Symbol == symbol)
+                return store;
+            auto* fin = dynamic_cast<CFinanceQueryPreRec*>(records->GetAt(i));
+            if (fin && fin->GetRecord().Symbol == symbol)
+                return fin;
+        }
+        return nullptr;
+    }
+    void Paint(CWnd& wnd, const char* name) {
+        wnd.Invalidate();
+        wnd.UpdateWindow();
+        win32ui::PumpPendingMessages();
+        const char* dir = std::getenv("SORVIK_PICS");
+        if (dir && *dir) {
+            EXPECT_TRUE(win32ui::RenderWindowToPng(wnd.GetSafeHwnd(), (std::string(dir) + "/" + name).c_str()));
+        }
+    }
+    // A margin purchase of `lots` of 2330, filled at its reference price.
+    void BuyOnMargin(const char* lots) {
+        sim::stock::OrderRequest r;
+        r.account = kAccount;
+        r.tt = "2";
+        r.ot = "0";
+        r.side = "B";
+        r.stockId = "2330";
+        r.quantity = lots;
+        r.priceType = "L";
+        r.price = "580";
+        sim::stock::Outcome out = sim::stock::PlaceOrder(broker->Store(), r);
+        ASSERT_TRUE(out.Ok()) << out.message;
+        ASSERT_TRUE(sim::stock::FillOrder(broker->Store(), out.order.orderNo, std::atoll(lots) * 1000, "580").Ok());
+    }
+
+    sorvik::test::TempHome home;
+    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+    sorvik::test::TestColorScheme scheme{0};
+    CWnd notify;
+    CStockMgr* stockMgr = nullptr;
+    HWND session = nullptr;
+    std::unique_ptr<simsession::Server> sessionServer;
+    std::unique_ptr<sim::SimBroker> broker;
+    std::unique_ptr<sim::NoticeServer> notices;
+    std::unique_ptr<sim::QueryServer> queries;
+    HWND relay = nullptr;
+    CFontMgr fonts;
+    CFontMgr* previousFonts = nullptr;
+    sorvik::test::ScopedResponder<QvMessageResponder> boxes;
+    std::vector<std::string> shown;
+    std::unique_ptr<WindowApp> app;
+    CMainFrame* frame = nullptr;
+    CReportQueryViewBase* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(QueryWindows, MarginPositionsWithTheirRatioAtTheLivePrice) {
+    BuyOnMargin("2");
+    CReportQueryViewBase& v = OpenView(10);
+    ASSERT_TRUE(dynamic_cast<CReportFinanceQueryView*>(&v));
+    CReportAccountQueryWnd& w = v.GetReportWindow();
+    EXPECT_TRUE(v.GetPasswordPanel().IsWindowVisible());
+    // the books open with 3000 shares of 2317 on margin; 2330 was bought today
+    ASSERT_TRUE(VerifyAndWait(v, 2)) << (shown.empty() ? "" : shown.front());
+    EXPECT_STREQ(w.GetQueryRecord().codes, "F031,F040,F023");
+    EXPECT_STREQ(w.GetQueryRecord().queryId, kAccount);
+    EXPECT_EQ(w.GetQueryRecord().requery, 0);
+    ASSERT_EQ(w.GetReportControl().GetRecords()->GetCount(), 2);
+
+    auto* row = dynamic_cast<CFinanceQueryPreRec*>(RowOf(w, "2330"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(Caption(row, FQC_TYPE), CStrUtil::LoadResourceString(IDS_FINANCE_KIND_MARGIN).GetString());
+    EXPECT_EQ(Value(row, FQC_AMOUNT), 2) << "lots";
+    EXPECT_EQ(Value(row, FQC_COLLATERAL), 696000) << "60 % of 1,160,000 financed";
+    EXPECT_EQ(Value(row, FQC_GUARANTEE), 464000);
+    EXPECT_GT(Value(row, FQC_PREPRESERVERATIO), 100) << "the answer's ratio";
+    // the computed ratio follows the quote of the row's symbol
+    CStockKey* key = w.GetQuotePool().GetPoolStockKey("2330.TW");
+    ASSERT_TRUE(key);
+    const double price = key->GetField(48) / std::pow(10.0, key->GetDecimalPt());
+    EXPECT_NEAR(Value(row, FQC_PRESERVERATIO), price * 2000 / 696000 * 100, 1e-6);
+    EXPECT_EQ(Caption(row, FQC_PRICE), GetLastPriceText(key).Text.GetString());
+    for (int i = 0; i < 5; ++i) {
+        clock.Advance(60 * 1000);
+        VDPump();
+        win32ui::PumpPendingMessages();
+    }
+    const double moved = key->GetField(48) / std::pow(10.0, key->GetDecimalPt());
+    EXPECT_NE(moved, price) << "the simulated price moved";
+    EXPECT_NEAR(Value(row, FQC_PRESERVERATIO), moved * 2000 / 696000 * 100, 1e-6);
+    EXPECT_GT(w.GetBandPainter().GetMaintenanceRatio(), 0) << "the account's ratio over both positions";
+
+    // the account band: the account first, the other seven from the summaries
+    Paint(w, "acct_finance_view.png");
+    CQuerySummaryBlock& block = w.GetSummaryBlock();
+    ASSERT_TRUE(block.HasValues());
+    EXPECT_NE(std::string(block.GetValue(0).GetString()).find(kAccount), std::string::npos);
+    EXPECT_EQ(block.GetLabel(0), CStrUtil::LoadResourceString(IDS_ACCT_SUMMARY_FIRST));
+    EXPECT_EQ(block.GetValue(5), CStrUtil::LoadResourceString(IDS_ACCT_STATUS_NORMAL)) << "status 0 of the F031 answer";
+
+    // a re-query reads everything again, marked as one
+    w.SendMessage(WM_REPORT_REQUERY, 0, 0);
+    EXPECT_EQ(w.GetQueryRecord().requery, 1);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil(
+        [&] { return w.GetQueryHandle() == 0 && w.GetReportControl().GetRecords()->GetCount() == 2; }, 15000));
+}
+
+TEST_F(QueryWindows, InventoryPerStockAndCreditKind) {
+    BuyOnMargin("1");
+    CReportQueryViewBase& v = OpenView(9);
+    ASSERT_TRUE(dynamic_cast<CReportStoreQueryView*>(&v));
+    CReportAccountQueryWnd& w = v.GetReportWindow();
+    // the books open with 2330, 1101 and odd lots of 2801 in cash and 2317 on margin
+    ASSERT_TRUE(VerifyAndWait(v, 4)) << (shown.empty() ? "" : shown.front());
+    EXPECT_STREQ(w.GetQueryRecord().codes, "F031,F040,F011");
+    auto* tsmc = dynamic_cast<CStoreQueryBaseRec*>(RowOf(w, "2330"));
+    auto* hon = dynamic_cast<CStoreQueryBaseRec*>(RowOf(w, "2317"));
+    ASSERT_TRUE(tsmc && hon);
+    struct Cell {
+        CStoreQueryBaseRec* row;
+        int column;
+        double value;
+    } cells[] = {
+        {tsmc, SQC_CASHPRE, 2000},       {tsmc, SQC_CASHREMAINDER, 2000}, {tsmc, SQC_CASHUSABILITY, 2000},
+        {tsmc, SQC_AGENTPRE, 1000},      {tsmc, SQC_AGENTREMAINDER, 1000}, {tsmc, SQC_CERTIFICATEPRE, 0},
+        {hon, SQC_CASHPRE, 0},           {hon, SQC_AGENTPRE, 3000},         {hon, SQC_EQUEL, 0},
+    };
+    for (const Cell& c : cells)
+        EXPECT_EQ(Value(c.row, c.column), c.value) << c.row->GetRecord().Symbol.GetString() << " " << c.column;
+    EXPECT_EQ(Caption(tsmc, SQC_CERTIFICATEPRE), "0") << "a quantity 0 is shown";
+    // the live cells come from the symbol's quote
+    CStockKey* key = w.GetQuotePool().GetPoolStockKey("2330.TW");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(Caption(tsmc, SQC_PRICERT), GetLastPriceText(key).Text.GetString());
+    EXPECT_EQ(Caption(tsmc, SQC_PRICECHANGERATIO), GetChangeRatioText(key).Text.GetString());
+    // the two-level header names each quantity column under its credit kind
+    auto* header = dynamic_cast<CTreeReportHeader*>(w.GetReportControl().GetReportHeader());
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->GetColumnPath(w.GetReportControl().GetColumns()->GetAt(SQC_AGENTPRE)),
+              CStrUtil::LoadResourceString(50124) + " - " + CStrUtil::LoadResourceString(50126));
+    Paint(w, "acct_store_view.png");
+    EXPECT_TRUE(w.GetSummaryBlock().HasValues());
+}
