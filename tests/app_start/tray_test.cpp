@@ -2,6 +2,7 @@
 // animation, its tooltip, and a click that asks for the system menu.
 #include "app/framemgr/framemgr.h"
 #include "kit/xtptrayicon.h"
+#include "qvtrade/order.h"
 #include "qvalert/symbolalertdata.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,63 @@ TEST_F(Tray, AClickAsksForTheSystemMenuADoubleClickDoesNothing) {
     for (UINT mouse : {WM_LBUTTONUP, WM_RBUTTONUP}) tray_->OnTrayNotification(mouse);
     win32ui::PumpPendingMessages();
     EXPECT_EQ(mgr_->menuRequests, 2);
+}
+
+// A fill of the user's own account flashes the trade icon with a balloon
+// until the icon is clicked; other reports, and any report while the program
+// is reduced, do not.
+TEST_F(Tray, FillFlashesTheTradeIconUntilClicked) {
+    ASSERT_EQ(mgr_->EnsureTradeTrayIcon(), 1);
+    CXTPTrayIcon* trade = mgr_->GetTradeTrayIcon();
+    ASSERT_NE(trade, nullptr);
+    mgr_->ShowTradeTrayState(2, "on");
+    ASSERT_EQ(trade->GetIconID(), 7022u);
+    std::tm at{};
+    at.tm_year = 2024 - 1900;
+    at.tm_mon = 5;
+    at.tm_mday = 5;
+    at.tm_hour = 10;
+    at.tm_min = 1;
+    at.tm_sec = 5;
+    at.tm_isdst = -1;
+    COrder fill;
+    fill.ID = "2330";
+    fill.StockID = "2330.TW";
+    fill.TradeTime = std::mktime(&at);
+    struct Case {
+        int flags, miniState;
+        bool shown;
+    } cases[] = {
+        {0x04, 0, true},
+        {0x01, 0, false},           // an order report is no fill
+        {0x04 | 0x02, 0, false},    // a new-order answer is never shown
+        {0x04 | 0x800, 0, false},   // a second notice that did not fail
+        {0x04, 1, false},           // in mini mode
+        {0x04, 2, false},           // hidden
+    };
+    for (const Case& c : cases) {
+        mgr_->SetMiniMode(c.miniState);
+        fill.OrderFlags = c.flags;
+        EXPECT_EQ(mgr_->ShowOrderBalloon(fill) != FALSE, c.shown) << c.flags << " " << c.miniState;
+        EXPECT_EQ(trade->IsAnimating() != FALSE, c.shown) << c.flags << " " << c.miniState;
+        if (c.shown) {
+            EXPECT_STREQ(mgr_->GetLastOrderBalloon().GetString(), "10:01:05 2330 已成交");
+            // The click stops the flash and shows the connection's state again;
+            // no menu opens.
+            trade->OnTrayNotification(WM_LBUTTONUP);
+            win32ui::PumpPendingMessages();
+            EXPECT_FALSE(trade->IsAnimating());
+            EXPECT_EQ(trade->GetIconID(), 7022u);
+            EXPECT_EQ(mgr_->menuRequests, 0);
+        }
+    }
+    mgr_->SetMiniMode(0);
+    EXPECT_FALSE(mgr_->IsActWarningWanted(nullptr));
+    struct Icon {
+        int state;
+        UINT icon;
+    } icons[] = {{0, 7020}, {1, 7021}, {2, 7022}, {5, 7022}};
+    for (const Icon& i : icons) EXPECT_EQ(CFrameMgr::TradeTrayIconOf(i.state), i.icon) << i.state;
 }
 
 TEST(SessionEnd, PastTheEndTimeOfTheLogin) {

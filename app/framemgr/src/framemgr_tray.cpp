@@ -12,7 +12,11 @@
 #include "info/usersettings.h"
 #include "kit/xtptrayicon.h"
 #include "resources/strings.h"
+#include "qvtrade/order.h"
 #include "trade/connection/mgrvt2.h"
+#include "trade/connection/tradesvcconfig.h"
+
+#include <ctime>
 
 namespace {
 
@@ -25,6 +29,25 @@ constexpr UINT kIconTradeBusy = 7021;
 constexpr UINT kIconTradeOn = 7022;
 constexpr UINT kMenuBar = 2;
 constexpr UINT kCmdLogin = 1940;
+constexpr UINT kFillBalloonString = 58115;
+
+// Flags of a report (the status flags of the service's report lists).
+constexpr int kFlagNewOrder = 0x02;
+constexpr int kFlagFill = 0x04;
+constexpr int kFlagFailed = 0x80;
+constexpr int kFlagSecondNotice = 0x800;
+
+// The report list of the service's configuration that holds an order's
+// status: 1 Taiwan stocks, 2 futures and options, 3 overseas, 4 emerging
+// stocks.
+int ReportListOf(const COrder& order) {
+    switch (order.DealType) {
+    case VT_DEAL_STOCK: return 1;
+    case VT_DEAL_OVERSEAS: return 3;
+    case VT_DEAL_EMERGING: return 4;
+    default: return 2;
+    }
+}
 
 // The state texts of connection states 0-5.
 constexpr UINT kStateStrings[6] = {37374, 37375, 37376, 37379, 37378, 37380};
@@ -111,15 +134,57 @@ void CFrameMgr::ShowTradeTrayState(int state, const CString& text) {
     CXTPTrayIcon* tray = m_pTradeTray.get();
     if (!tray || !tray->GetSafeHwnd()) return;
     if (tray->IsAnimating()) tray->StopAnimation();
+    m_nTradeTrayState = state;
     if (state != 0) {
         tray->ShowBalloonTip("", CStrUtil::LoadResourceString(kAppTitleString), NIIF_INFO, 10);
-        tray->SetIcon(state == 1 ? kIconTradeBusy : kIconTradeOn);
+        tray->SetIcon(TradeTrayIconOf(state));
         tray->SetTooltipText(text);
         tray->ShowBalloonTip(text, CStrUtil::LoadResourceString(kAppTitleString), NIIF_INFO, 10);
     } else {
         tray->SetIcon(kIconTrade);
         tray->SetTooltipText(text);
     }
+}
+
+UINT CFrameMgr::TradeTrayIconOf(int state) {
+    return state == 0 ? kIconTrade : state == 1 ? kIconTradeBusy : kIconTradeOn;
+}
+
+BOOL CFrameMgr::IsActWarningWanted(const COrder* order) const {
+    if (!order) return FALSE;
+    const int flags = order->OrderFlags;
+    if ((flags & kFlagNewOrder) || ((flags & kFlagSecondNotice) && !(flags & kFlagFailed))) return FALSE;
+    if (CTradeSvcConfig* config = order->TSID.IsEmpty() ? nullptr : GetTradeSvcConfig(order->TSID))
+        if (config->GetActReportDisplay(ReportListOf(*order), order->ReportCode) <= 0) return FALSE;
+    return m_nMiniState == kMiniNormal;
+}
+
+CString CFrameMgr::OrderBalloonText(const COrder& order) {
+    const CString symbol = order.FormatSymbolString(order.IsTwoLeg() ? 1 : 0);
+    if (symbol.IsEmpty()) return CString();
+    const std::time_t at = order.TradeTime ? order.TradeTime : order.OrderTime ? order.OrderTime : order.NotifyTime;
+    char clock[16] = "";
+    if (at) {
+        std::tm local{};
+        localtime_r(&at, &local);
+        std::strftime(clock, sizeof clock, "%H:%M:%S", &local);
+    }
+    CString text;
+    text.Format(CStrUtil::LoadResourceString(kFillBalloonString), clock, symbol.GetString());
+    return text;
+}
+
+BOOL CFrameMgr::ShowOrderBalloon(const COrder& order) {
+    CXTPTrayIcon* tray = m_pTradeTray.get();
+    if (!tray || !tray->GetSafeHwnd() || !IsActWarningWanted(&order) || !(order.OrderFlags & kFlagFill)) return FALSE;
+    const CString title = CStrUtil::LoadResourceString(kAppTitleString);
+    tray->ShowBalloonTip("", title, NIIF_INFO, 10);
+    tray->StartAnimation(500);
+    const CString text = OrderBalloonText(order);
+    if (text.IsEmpty()) return FALSE;
+    tray->ShowBalloonTip(text, title, NIIF_INFO, 10);
+    m_strLastOrderBalloon = text;
+    return TRUE;
 }
 
 void CFrameMgr::HideTrayIcons() {
@@ -144,7 +209,7 @@ LRESULT CFrameMgr::OnTrayNotify(WPARAM /*wParam*/, LPARAM lParam) {
     // The trade icon flashing for a fill stops with the click.
     if (m_pTradeTray && m_pTradeTray->IsAnimating()) {
         m_pTradeTray->StopAnimation();
-        m_pTradeTray->SetIcon(kIconTrade);
+        m_pTradeTray->SetIcon(TradeTrayIconOf(m_nTradeTrayState));
         return 1;
     }
     PostMessage(WM_FRAMEMGR_TRAYMENU, 0, 0);

@@ -2,9 +2,12 @@
 // message service read into order records and announced to the trade windows.
 #include "trade/connection/actreportnotify.h"
 
+#include "app/framemgr/framemgr.h"
 #include "app/managers/msgsymbol.h"
+#include "app/startup/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "common/stockmgr.h"
+#include "info/usersettings.h"
 #include "qvnotice/qvnotice.h"
 #include "qvstock/qvdefs.h"
 #include "qvtrade/dealmgr.h"
@@ -415,6 +418,9 @@ int CActReportNotifyWnd::BuildReport(const CMsgSymbol* record) {
     m_last = o;
     ++m_count;
     AnnounceToTradeWindows(o, type);
+    // A fill flashes the trade icon with its balloon when the user wants it.
+    if (CUserSettings* settings = GetUserSettingStore(); settings && settings->GetActReportLight() == 1)
+        if (CFrameMgr* mgr = GetFrameMgr()) mgr->ShowOrderBalloon(o);
     if ((o.OrderFlags & 4) && vt)
         vt->RequestAccountRefreshAt(record->m_nServiceIndex, HoldingsKindOfType(type));
     return 1;

@@ -52,6 +52,7 @@ class CUserSettings;
 class CDialog;
 class CMenu;
 class CMiniChartPopupDlg;
+class COrder;
 
 // Private messages of the frame manager.
 enum : UINT {
@@ -424,6 +425,21 @@ public:
     // in the communication status dialog and in the communication logs.
     void ShowConnectionState(int state, const CString& text);
     void ShowTradeTrayState(int state, const CString& text);
+    // A report of the user's own account: shown (as a card or a balloon) only
+    // when it is neither a new-order answer nor a second order notice that
+    // did not fail, its service's configuration does not turn its status
+    // off, and the program is in the normal state.
+    BOOL IsActWarningWanted(const COrder* order) const;
+    // A fill report that passes IsActWarningWanted flashes the trade icon
+    // and shows the fill in its balloon (string 58115 with the report time
+    // and the symbol) until the icon is clicked. FALSE when nothing shows.
+    BOOL ShowOrderBalloon(const COrder& order);
+    // The balloon text of a fill; empty without a symbol.
+    static CString OrderBalloonText(const COrder& order);
+    const CString& GetLastOrderBalloon() const { return m_strLastOrderBalloon; }
+    // The trade icon's picture for a trade connection state (7020 off, 7021
+    // connecting, 7022 on).
+    static UINT TradeTrayIconOf(int state);
     void HideTrayIcons();
     // The text of a state, and the icon's tooltip of it ("<title> - <text>").
     static CString GetConnStateText(int state);
@@ -595,6 +611,8 @@ protected:
     std::unique_ptr<CXTPTrayIcon> m_pTradeTray;
     CString m_strTrayTexts[6];
     int m_nShownConnState = -1;
+    int m_nTradeTrayState = 0;   // the trade connection state the trade icon shows
+    CString m_strLastOrderBalloon;
     void CreateTradeTray();
     std::unique_ptr<CPluginRegistry> m_pPluginRegistry;
     std::unique_ptr<IPluginHost> m_pPluginHost;
