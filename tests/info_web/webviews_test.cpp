@@ -11,6 +11,7 @@
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "app/startup/timesectionbar.h"
+#include "app/startup/noticebar.h"
 #include "info/f10profileview.h"
 #include "info/htmlviewwnd.h"
 #include "qvcommon/qvcommon.h"
@@ -43,6 +44,8 @@ struct Outcome {
     bool picture = false;
     bool periodShown = false;
     std::string periodCaption, periodAddress;
+    bool noticeShown = false, noticeAgain = true;
+    std::string noticeAddress, noticeTitle;
 } g_outcome;
 
 std::string g_pictureFolder;
@@ -58,10 +61,36 @@ CString ActiveTitle(CMainFrame* frame)
     return doc ? doc->GetTitle() : CString();
 }
 
+// The broker's notice after the trade login: the notice window shows its
+// page; ticked and closed, the same notice does not show again.
+void CheckNotice(CMainFrame* frame)
+{
+    CNoticeBar* notice = frame->GetNoticeWindow();
+    if (!notice)
+        return;
+    win32ui::PumpMessagesUntil([&] { return notice->IsShown(); }, 30000);
+    g_outcome.noticeShown = notice->IsShown();
+    if (!g_outcome.noticeShown)
+        return;
+    g_outcome.noticeAddress = notice->GetShownAddress().GetString();
+    win32ui::PumpMessagesUntil([&] { return notice->GetHtmlCtrl()->IsDocumentComplete() &&
+                                            !notice->GetHtmlCtrl()->GetLocationName().IsEmpty(); }, 30000);
+    g_outcome.noticeTitle = notice->GetHtmlCtrl()->GetLocationName().GetString();
+    win32ui::PumpMessagesUntil([] { return false; }, 1000);
+    win32ui::RenderWindowToPng(notice->GetDockFrame()->m_hWnd,
+                               (std::filesystem::path(g_pictureFolder) / "notice.png").string().c_str());
+    notice->GetHtmlCtrl()->SaveViewToImage((std::filesystem::path(g_pictureFolder) / "notice-page.png").string().c_str());
+    notice->GetCheckBox().SetCheck(BST_CHECKED);
+    notice->GetDockFrame()->SendMessage(WM_CLOSE);
+    frame->SendMessage(CMainFrame::kMsgStartStep, 0, 0);
+    g_outcome.noticeAgain = notice->IsShown();
+}
+
 void RunChecks()
 {
     CMainFrame* frame = GetFrameMgr()->GetMainFrame(0);
     const std::string host = CSimMarket::Get().GetWebAddress().GetString();
+    CheckNotice(frame);
     const CString profileTitle = CStrUtil::LoadResourceString(58401) + "(2330)";
 
     // The company profile of 2330.TW, with a symbol list in its address.
@@ -202,6 +231,11 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_EQ(g_outcome.newsTitle, "台積電第三季營收創新高，先進製程需求強勁");
     EXPECT_TRUE(g_outcome.webReused);
     EXPECT_EQ(g_outcome.webNavigations, 1);
+    EXPECT_TRUE(g_outcome.noticeShown) << "the broker's notice after the trade login";
+    EXPECT_NE(g_outcome.noticeAddress.find("http://127.0.0.1:"), std::string::npos) << g_outcome.noticeAddress;
+    EXPECT_NE(g_outcome.noticeAddress.find(simweb::WebSite::NoticePath(1)), std::string::npos) << g_outcome.noticeAddress;
+    EXPECT_EQ(g_outcome.noticeTitle, "系統維護公告");
+    EXPECT_FALSE(g_outcome.noticeAgain) << "ticked and closed, the same notice stays away";
     EXPECT_TRUE(g_outcome.periodShown);
     EXPECT_EQ(g_outcome.periodCaption, "台積電(2330) 區間資訊 2026-01-05 ~ 2026-05-29");
     EXPECT_NE(g_outcome.periodAddress.find(simweb::WebSite::PeriodPath("2330.TW", "2026-01-05", "2026-05-29")),

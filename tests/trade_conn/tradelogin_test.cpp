@@ -295,6 +295,41 @@ TEST_F(TradeLogin, ASessionThatRefusesUndoesTheTradeLogin) {
     EXPECT_FALSE(texts.empty()) << "the session's refusal is shown";
 }
 
+// The notice the broker announces with a login reaches the trade connection
+// manager: the broker's current one, a login's own, or none.
+TEST_F(TradeLogin, TheLoginAnswerCarriesTheBrokersNotice) {
+    sim::BrokerStore& store = g_env->broker->Store();
+    const struct Case {
+        const char* what;
+        const char* notice;   // null: the login has no value of its own
+        const char* cookie;
+        const char* wantNotice;
+        const char* wantCookie;
+    } cases[] = {
+        {"the broker's current notice", nullptr, nullptr, sim::kBrokerNoticeUrl, sim::kBrokerNoticeCookie},
+        {"the login's own notice", "http://[SORVIK.HTMLSERVER]/n.aspx?id=7&x=<1>", "c-7",
+         "http://[SORVIK.HTMLSERVER]/n.aspx?id=7&x=<1>", "c-7"},
+        {"no notice", "", "", "", ""},
+    };
+    SetUser(kLogin, kPassword);
+    for (const Case& c : cases) {
+        for (const char* name : {"Notice", "NoticeCookie"})
+            sim::SetLoginSessionValue(store, kLogin, name, "", true);
+        if (c.notice) {
+            ASSERT_TRUE(sim::SetLoginSessionValue(store, kLogin, "Notice", c.notice));
+            ASSERT_TRUE(sim::SetLoginSessionValue(store, kLogin, "NoticeCookie", c.cookie));
+        }
+        ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << c.what << ": " << mgr.GetLastErrorText().GetString();
+        EXPECT_STREQ(mgr.GetNoticeText(), c.wantNotice) << c.what;
+        EXPECT_STREQ(mgr.GetNoticeCookie(), c.wantCookie) << c.what;
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return mgr.GetConnState() == 2; }, 15000)) << c.what;
+        ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !QVSIsLogin(); }, 5000)) << c.what;
+    }
+    for (const char* name : {"Notice", "NoticeCookie"})
+        sim::SetLoginSessionValue(store, kLogin, name, "", true);
+}
+
 // Command 1941 of the frame manager logs the primary connection out; with the
 // re-login flag set it asks nothing, takes the flag back and opens the login
 // again, in which the customer logs in once more.

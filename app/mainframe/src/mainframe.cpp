@@ -24,6 +24,7 @@
 #include "app/doc/qvview.h"
 #include "app/startup/sorvikapp.h"
 #include "app/startup/timesectionbar.h"
+#include "app/startup/noticebar.h"
 #include "app/startup/tradeconfigkeys.h"
 #include "chart/toolmgr.h"
 #include "common/colorset.h"
@@ -221,6 +222,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
                              : spec.member == &CMainFrame::m_inspectorBar ? new CInspectBar
                              : spec.member == &CMainFrame::m_newsBar      ? new CNewsBarHost
                              : spec.member == &CMainFrame::m_htmlBar      ? new CTimeSectionBar
+                             : spec.member == &CMainFrame::m_noticeBar    ? new CNoticeBar
                                                                           : new CDialogBar;
 
     if (!InitCommandBars()) {
@@ -277,6 +279,18 @@ BOOL CMainFrame::CreateDockingBars() {
             if (!period->Create(this, spec.caption, spec.barId, nullptr)) {
                 CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: time-section window not created");
                 return FALSE;
+            }
+            continue;
+        }
+        if (auto* notice = dynamic_cast<CNoticeBar*>(this->*spec.member)) {
+            // The notice window floats hidden until a trade login announces a notice.
+            if (!notice->Create(this, spec.caption, spec.barId, nullptr)) {
+                CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: notice window not created");
+                return FALSE;
+            }
+            if (m_barFont.GetSafeHandle()) {
+                notice->SetFont(&m_barFont, FALSE);
+                notice->GetCheckBox().SetFont(&m_barFont, FALSE);
             }
             continue;
         }
@@ -588,6 +602,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_MESSAGE(0x537, OnTradeContextMessage)
     ON_MESSAGE(kMsgMiniOutsideCommand, OnOutsideCommand)
     ON_MESSAGE(0x46E, OnLoginNotify)
+    ON_MESSAGE(kMsgStartStep, OnStartStep)
     ON_NOTIFY_EX_RANGE(CBN_XTP_EXECUTE, kSymbolComboEnter, kSymbolSecondPage, OnSymbolBoxNotify)
     ON_UPDATE_COMMAND_UI_RANGE(kSymbolComboEnter, kSymbolSecondPage, OnUpdateSymbolBox)
     ON_COMMAND(kCmdEnterSymbolBox, OnEnterSymbolBox)

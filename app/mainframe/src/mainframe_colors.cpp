@@ -1,5 +1,6 @@
 // The main frame's colour preset and colour rule commands.
 #include "app/mainframe/mainframe.h"
+#include "app/startup/noticebar.h"
 
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/tarvelapp.h"
@@ -160,6 +161,9 @@ void CMainFrame::OnColorPreset(UINT nID)
         m_colorSet->SetPreset(m_colorPreset);
     }
     SendMessageToDescendants(kMsgColorsChanged, 0, 0, TRUE);
+    // The notice window floats in a frame of its own.
+    if (CNoticeBar* notice = GetNoticeWindow(); notice && notice->GetSafeHwnd())
+        notice->ReapplyColors();
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
     // Hosted components that read the scheme are told.
     if (CFrameMgr* mgr = GetFrameMgr(); mgr && mgr->GetHostService() && mgr->GetMainFrame(0) == this)

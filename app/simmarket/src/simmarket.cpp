@@ -746,8 +746,13 @@ void CSimMarket::OnTradeTimer() {
     if (vt->FindServiceIndex(kTradeService) < 0) vt->LoadServices();
     const int index = vt->FindServiceIndex(kTradeService);
     int silent = 1;
-    if (index < 0 || !vt->Connect(index, 1, &silent))
+    if (index < 0 || !vt->Connect(index, 1, &silent)) {
         Log().Write(QVLOG_ERROR, "trade login of the simulated user failed: %s", vt->GetLastErrorText().GetString());
+        return;
+    }
+    // As after the login dialog: the main frame takes its steps after the
+    // login (the broker's notice).
+    if (CWnd* main = GetMainFrameOfWnd(nullptr); main && main->GetSafeHwnd()) main->PostMessage(0x5B1, 0, 0);
 }
 
 namespace {

@@ -381,6 +381,13 @@ public:
         auto it = session.find(kNames[kind]);
         return it == session.end() ? nullptr : it->second.c_str();
     }
+    const char* GetNotice(int kind) override {
+        static const char* const kNames[] = {"Notice", "NoticeCookie"};
+        if (kind < 0 || kind > 1)
+            return nullptr;
+        auto it = session.find(kNames[kind]);
+        return it == session.end() ? nullptr : it->second.c_str();
+    }
     int GetQuoteAccInfo(VTP_QUOTEACC_INFO* info) override {
         if (!info || !session.count("QuoteUserID"))
             return 0;

@@ -603,5 +603,8 @@ void CLoginTrade2Dlg::FinishLogin() {
     EndDialog(IDOK);
     if (m_pMgr)
         m_pMgr->SetTradeConnState(m_nService, 2, 0);
+    // The main frame takes its steps after the login (the broker's notice).
+    if (CWnd* main = GetMainFrameOfWnd(nullptr); main && main->GetSafeHwnd())
+        main->PostMessage(0x5B1, 0, 0);
     g_log.Write(64, "Trade login done. Service=%d", m_nService);
 }

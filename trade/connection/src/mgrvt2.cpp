@@ -934,6 +934,13 @@ int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWN
         g_log.Write(kLogLogin, "Signer: %s", ca.signer);
         std::memset(&ca, 0, sizeof ca);
     }
+    // The broker's notice of this login, shown by the main frames after it.
+    if (entry->MainUID() == uid) {
+        const char* notice = result->GetNotice(0);
+        const char* cookie = result->GetNotice(1);
+        m_strNotice = notice ? notice : "";
+        m_strNoticeCookie = cookie ? cookie : "";
+    }
     // The session extras the answer carries (an answer without them leaves
     // the session's as they are).
     if (const char* extra = result->GetExtraText(0))

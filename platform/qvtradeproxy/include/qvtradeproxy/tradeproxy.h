@@ -416,6 +416,12 @@ public:
         (void)kind;
         return nullptr;
     }
+    // The notice the broker announces with the login: kind 0 the page's
+    // address, 1 its cookie text; null when the answer has none.
+    virtual const char* GetNotice(int kind) {
+        (void)kind;
+        return nullptr;
+    }
     // The quote account information; 0 when the answer has none.
     virtual int GetQuoteAccInfo(VTP_QUOTEACC_INFO* info) {
         (void)info;

@@ -70,6 +70,16 @@ std::string LoginSessionTable(BrokerStore& store, const std::string& loginId) {
     }
     // A fresh report token of this login, never kept in the books.
     values["ReportToken"] = store.NewReportToken(loginId);
+    // The broker's current notice unless the login has its own; an empty
+    // address means no notice.
+    if (!values.count("Notice")) {
+        values["Notice"] = kBrokerNoticeUrl;
+        values["NoticeCookie"] = kBrokerNoticeCookie;
+    }
+    if (values["Notice"].empty() || values["NoticeCookie"].empty()) {
+        values.erase("Notice");
+        values.erase("NoticeCookie");
+    }
     std::string html = "<table class=\"session\">";
     for (const auto& [name, value] : values)
         html += "<tr><td>" + BrokerXmlEscape(name) + "</td><td>" + BrokerXmlEscape(value) + "</td></tr>";

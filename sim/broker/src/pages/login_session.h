@@ -11,12 +11,21 @@
 // "QuoteServerFlag", "Rights", "PullFreq", and the extra texts "Extra",
 // "TradeExtra" and "UserExtra" ("<key>value</key>" texts, sent only when set).
 // Each answer also carries "ReportToken", a fresh token of the login that
-// opens its accounts' order and fill reports at the message server.
+// opens its accounts' order and fill reports at the message server, and the
+// notice the broker announces: "Notice" (the page's address) and
+// "NoticeCookie" (the text that tells one notice from the next), the
+// broker's current notice below unless the login has values of its own (an
+// empty "Notice" value: no notice).
 #include "simbroker/store.h"
 
 #include <string>
 
 namespace sim {
+
+// The broker's current notice: a page of its web site on the program's HTML
+// server (the program fills in the placeholder), and the notice's cookie.
+inline constexpr const char* kBrokerNoticeUrl = "http://[SORVIK.HTMLSERVER]/SORVIKWeb/notice/notice.aspx?id=1";
+inline constexpr const char* kBrokerNoticeCookie = "20261217-1";
 
 // Sets (or, with `remove`, removes) one value of a login.
 bool SetLoginSessionValue(BrokerStore& store, const std::string& loginId, const std::string& name,

@@ -32,6 +32,7 @@ class CChildFrame;
 class CqvDoc;
 class CPageDocTemplate;
 class CMainStatusBar;
+class CNoticeBar;
 class CMenuUrlTable;
 class CMenuBuilder;
 class CColorSet;
@@ -155,6 +156,8 @@ public:
     // interval page.
     CControlBar* GetWebBar() const { return m_htmlBar; }
     CControlBar* GetNoticeBar() const { return m_noticeBar; }
+    // The notice window (the notice bar).
+    CNoticeBar* GetNoticeWindow() const;
     CControlBar* GetNewsBar() const { return m_newsBar; }
     // The bottom news bar and its settings (read from and written to the
     // frame's registry key with the frame's settings).
@@ -533,6 +536,13 @@ public:
     // manager): wParam 3 with event 18 ("state service-id") updates the
     // connection and trade indicators of the status bar; 0.
     LRESULT OnLoginNotify(WPARAM wParam, LPARAM lParam);
+    // Message 0x5B1 (the steps after a login), wParam 0: the trading
+    // service's notice in the notice window (ShowNoticeBar); 0.
+    static constexpr UINT kMsgStartStep = 0x5B1;
+    LRESULT OnStartStep(WPARAM wParam, LPARAM lParam);
+    // The notice the trade connection manager holds from the last trade
+    // login (its address and cookie), shown in the notice window.
+    void ShowNoticeBar();
     // Commands 5069 and 5074: the current trade pane and the report pane
     // shown or hidden through the status bar's switch; enabled while the
     // pane exists (5069 also needs the switch's trade button enabled),

@@ -168,6 +168,10 @@ public:
     int RunPostLoginQuery(CWnd* pOwner, const CString& uid = CString());
     // The update value of a login refused with code 17 (forced update).
     const CString& GetForceUpdateText() const { return m_strForceUpdate; }
+    // The notice the broker announced with the last login of a service: the
+    // page's address and its cookie text (both empty when none).
+    const CString& GetNoticeText() const { return m_strNotice; }
+    const CString& GetNoticeCookie() const { return m_strNoticeCookie; }
 
     // The login id of the user's current login kind (TradeMethod: 1
     // TradePID, 2 TradeIVACNO, 4 TradeFOID, 8 TradeGenID, 16 TradeProID;
@@ -262,6 +266,8 @@ private:
     BOOL m_bProxyUp = FALSE;
     BOOL m_bSessionSetupFailed = FALSE;
     CString m_strForceUpdate;
+    CString m_strNotice;
+    CString m_strNoticeCookie;
     // The certificate message dialogs by "accountType-uid".
     std::map<CString, std::unique_ptr<CDialog>> m_caMsgDlgs;
     CString m_strCAStatus;

@@ -1,0 +1,25 @@
+// CMainFrame: the steps after a trade login (message 0x5B1) that show the
+// trading service's notice in the frame's notice window.
+#include "app/mainframe/mainframe.h"
+
+#include "app/startup/noticebar.h"
+#include "app/startup/qvcmgr.h"
+#include "trade/connection/mgrvt2.h"
+
+CNoticeBar* CMainFrame::GetNoticeWindow() const { return dynamic_cast<CNoticeBar*>(m_noticeBar); }
+
+LRESULT CMainFrame::OnStartStep(WPARAM wParam, LPARAM) {
+    if (wParam == 0) ShowNoticeBar();
+    return 0;
+}
+
+void CMainFrame::ShowNoticeBar() {
+    CNoticeBar* notice = GetNoticeWindow();
+    CMgrVT2* vt = GetMgrVT2();
+    if (!notice || !notice->GetSafeHwnd() || !vt) return;
+    CNoticeRequest request;
+    request.url = vt->GetNoticeText();
+    request.cookie = vt->GetNoticeCookie();
+    if (request.url.IsEmpty() || request.cookie.IsEmpty()) return;
+    notice->ShowNotice(&request);
+}
