@@ -511,16 +511,17 @@ void CF10ProfileView::Load()
     if (!m_bNotifyRegistered && g_pStockMgr && g_pStockMgr->AddNotifyWnd(GetSafeHwnd()))
         m_bNotifyRegistered = TRUE;
     CqvDoc* doc = GetDocument();
-    if (!doc || !m_pCtrl)
+    if (!m_pCtrl)
         return;
     CSorvikApp* app = GetSorvikApp();
     CString address, symbol;
-    if (doc->GetKind() == URL_HTTP_F10) {
+    // Without a document of its own the view is hosted by a pane's child.
+    if (doc && doc->GetKind() == URL_HTTP_F10) {
         m_bEmbedded = FALSE;
         address = doc->GetUrlText();
         if (address.IsEmpty())
             return;
-    } else if (doc->GetKind() == URL_PAGE) {
+    } else if (!doc || doc->GetKind() == URL_PAGE) {
         m_bEmbedded = TRUE;
         CString listId;
         if (!HostSymbol(symbol, listId) || symbol.IsEmpty())
@@ -606,6 +607,8 @@ CString CF10ProfileView::GetProfileSymbol()
         } else if (doc->GetKind() == URL_PAGE) {
             HostSymbol(symbol, list);
         }
+    } else {
+        HostSymbol(symbol, list);
     }
     if (!list.IsEmpty()) {
         NormaliseListId(list);

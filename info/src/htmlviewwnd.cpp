@@ -825,6 +825,12 @@ void CHtmlViewWnd::DropDataChannels()
     m_channelData.RemoveAll();
 }
 
+void CHtmlViewWnd::ReleaseQuotes(int flag)
+{
+    if (flag == 0)
+        DropDataChannels();
+}
+
 void CHtmlViewWnd::ClearDataChannels()
 {
     POSITION pos = m_channelName1.GetStartPosition();

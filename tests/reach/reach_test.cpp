@@ -35,6 +35,7 @@
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
+#include "web/qvhtmlctrl.h"
 #include "win32/afxdlgs.h"
 #include "win32/dlg.h"
 #include "win32/msgbox.h"
@@ -99,7 +100,6 @@ const Missing kMissingKinds[] = {
     {24, "財務比率"},
     {25, "損益資訊"},
     {26, "大盤比較"},
-    {27, "快速看盤"},
     {28, "衍生委託"},
     {29, "重大公告"},
     {32, "技術指標"},
@@ -346,6 +346,41 @@ bool DrawsSomething(HWND h, const std::string& tag) {
     return false;
 }
 
+// The first browser control under a window (the page a child shows is drawn
+// by the browser, not into the window's own picture); null when none.
+CQVHtmlCtrl* BrowserUnder(HWND h) {
+    CQVHtmlCtrl* found = nullptr;
+    EnumChildWindows(
+        h,
+        [](HWND child, LPARAM out) -> BOOL {
+            auto* ctrl = dynamic_cast<CQVHtmlCtrl*>(CWnd::FromHandlePermanent(child));
+            if (!ctrl) return TRUE;
+            *reinterpret_cast<CQVHtmlCtrl**>(out) = ctrl;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// A child that shows a web page draws something once its page has come
+// (within 15 s).
+bool PageDrawsSomething(CQVHtmlCtrl* browser, const std::string& tag) {
+    const std::string path = g_pictureFolder + "/" + tag + "-page.png";
+    bool drawn = false;
+    win32ui::PumpMessagesUntil(
+        [&] {
+            if (!browser->SaveViewToImage(path.c_str())) return false;
+            QImage image(QString::fromStdString(path));
+            std::set<QRgb> colours;
+            for (int y = 0; y < image.height() && colours.size() < 3; y += 3)
+                for (int x = 0; x < image.width() && colours.size() < 3; x += 3) colours.insert(image.pixel(x, y));
+            drawn = colours.size() >= 3;
+            return drawn;
+        },
+        15000);
+    return drawn;
+}
+
 // The new-page dialog's OK (its first layout) while set.
 bool g_acceptNewPage = false;
 // The page wizard of a mode (the area's mode menu) finished as it opens while set.
@@ -397,7 +432,10 @@ void WalkKinds(CTickPaneWnd* tick) {
         CTickChildWnd* child = tick->GetChild(kind);
         if (!child || !child->GetSafeHwnd() || !child->IsWindowVisible() || !child->IsAvailable())
             g_outcome.kindFailures.push_back("kind " + std::to_string(kind) + ": not shown when chosen");
-        else if (!DrawsSomething(child->m_hWnd, "kind-" + std::to_string(kind)))
+        else if (CQVHtmlCtrl* browser = BrowserUnder(child->m_hWnd)) {
+            if (!PageDrawsSomething(browser, "kind-" + std::to_string(kind)))
+                g_outcome.kindFailures.push_back("kind " + std::to_string(kind) + ": its page draws nothing");
+        } else if (!DrawsSomething(child->m_hWnd, "kind-" + std::to_string(kind)))
             g_outcome.kindFailures.push_back("kind " + std::to_string(kind) + ": draws nothing");
     }
 }

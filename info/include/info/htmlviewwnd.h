@@ -70,6 +70,9 @@ public:
     void Reopen(const CString& address);
     void ResetPageState();
     void DropDataChannels();
+    // With flag 0 the page's quote subscriptions go: its data channels and
+    // the data read from them; with 1 nothing.
+    virtual void ReleaseQuotes(int flag);
     void ClearDataChannels();
     void FireEvent(LPCSTR name, const CStringArray& args);
     BOOL Print();

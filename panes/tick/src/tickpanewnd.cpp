@@ -20,6 +20,7 @@
 #include "panes/tick/tickchartwnd.h"
 #include "panes/tick/tickchildwnd.h"
 #include "panes/tick/integratedinfownd.h"
+#include "panes/tick/tickf10wnd.h"
 #include "panes/tick/tickhkrulewnd.h"
 #include "panes/tick/tickkwnd.h"
 #include "panes/tick/ticknewswnd.h"
@@ -159,6 +160,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == 37) return RUNTIME_CLASS(CPVHAnalysisWnd);
     if (kind == CTickOddLotTradeWnd::kKind) return RUNTIME_CLASS(CTickOddLotTradeWnd);
     if (kind == CHKMarketRuleWnd::kKind) return RUNTIME_CLASS(CHKMarketRuleWnd);
+    if (kind == CF10QuickWatchWnd::kKind) return RUNTIME_CLASS(CF10QuickWatchWnd);
     if (kind == 39) return RUNTIME_CLASS(CIntegratedInfoWnd);
     if (kind == 40) return RUNTIME_CLASS(CIntegratedInfoTwoWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);

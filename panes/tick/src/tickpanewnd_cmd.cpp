@@ -335,6 +335,17 @@ void CTickPaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
     CPaneWnd::OnKeyDown(ch, repeat, flags);
 }
 
+BOOL CTickPaneWnd::OnChildKey(UINT key) {
+    if (key == VK_UP && (::GetKeyState(VK_CONTROL) & 0x8000)) {
+        ToggleTempLayout();
+        return TRUE;
+    }
+    const bool tabKey = KeyBoardType() == 1 ? key == VK_MULTIPLY : key == VK_BACK || key == VK_SPACE;
+    if (!tabKey || IsWndOfClass(this, "CHKPageWnd")) return FALSE;
+    if (CTickChildWnd* target = GetToolTarget()) target->CancelTool();
+    return StepSubModeTab(key);
+}
+
 void CTickPaneWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
 
 void CTickPaneWnd::OnChar(UINT, UINT, UINT) { Default(); }

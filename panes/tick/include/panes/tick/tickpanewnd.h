@@ -153,6 +153,10 @@ public:
     void StepRotation();
     // Switches between the saved layout and the temporary layout 1.
     void ToggleTempLayout();
+    // Keys a child hands back to the pane: Ctrl+Up toggles the temporary
+    // layout; Backspace and Space (not in a Hong Kong page) cancel the
+    // drawing tool on the tool target and step the tab strip. TRUE when used.
+    BOOL OnChildKey(UINT key);
     void StartRotateTimer();
     void StartSymbolRotateTimer();
     // Trims the pane menu's popup: kinds not offered leave the sub-mode
