@@ -18,6 +18,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/tradepaneswitch.h"
+#include "app/mainframe/newsbarhost.h"
 #include "kit/xtbutton.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/startup/qvcpathmgr.h"
@@ -1473,6 +1474,72 @@ TEST_F(MainFramePage, TheTradePaneCommandsToggleThePaneThroughTheSwitch) {
         EXPECT_EQ(reportItem.enabled, TRUE);
         EXPECT_EQ(reportItem.checked, s.reportShown ? 1 : 0);
     }
+}
+
+// The trade screen shows without the frame's tool bars (those carrying the
+// menus stay), the bottom news bar and the switch's trade button; another
+// screen brings back what it hid, and a switch to the screen already shown
+// changes nothing.
+TEST_F(MainFramePage, TheTradeScreenHidesTheBarsAndTheNewsBarUntilAnotherScreen) {
+    CXTPCommandBars* bars = main_->GetCommandBars();
+    ASSERT_NE(bars, nullptr);
+    ASSERT_NE(main_->GetTradePaneSwitch(), nullptr);
+    main_->GetTradePaneSwitch()->Refresh();
+    CWnd* news = main_->GetNewsBarHost();
+    ASSERT_NE(news, nullptr);
+    if (!main_->IsNewsBarShown())
+        main_->SendMessage(WM_COMMAND, 6253);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(news->IsWindowVisible());
+    CXTPToolBar* keep = main_->GetToolBar(CMainFrame::kEasyBar);
+    std::vector<CXTPToolBar*> shown;
+    for (int i = 0; i < bars->GetCount(); ++i)
+        if (CXTPToolBar* bar = bars->GetAt(i); bar && bar->IsVisible() && bar != keep && bar != bars->GetMenuBar())
+            shown.push_back(bar);
+    ASSERT_FALSE(shown.empty());
+    for (int screen : {0, 1})
+        ASSERT_TRUE(main_->HasScreenFrame(screen) || main_->CreateScreen(screen)) << screen;
+    const BOOL keepShown = keep && keep->IsVisible();
+    CXTButton* tradeButton = main_->GetTradePaneSwitch()->GetTradeButton();
+    ASSERT_NE(tradeButton, nullptr);
+    // The button's own visibility (the status bar of this frame is not laid out).
+    auto buttonShown = [tradeButton] { return (tradeButton->GetStyle() & WS_VISIBLE) != 0; };
+    ASSERT_TRUE(buttonShown());
+
+    // A command, or with 0 the trade screen entered as the screen switch
+    // does (the switch asks the program whether the screen is available,
+    // and this test has no program).
+    struct Step {
+        const char* what;
+        UINT command;
+        int screen;
+        bool trade;
+    };
+    for (const Step& step : {Step{"a trade group", kCmdTradeGroupFirst, kTradePageScreen, true},
+                             Step{"screen 0", 9450, 0, false},
+                             Step{"the trade screen", 0, kTradePageScreen, true},
+                             Step{"the trade screen again", 0, kTradePageScreen, true},
+                             Step{"screen 1", 9451, 1, false}}) {
+        SCOPED_TRACE(step.what);
+        if (step.command)
+            main_->SendMessage(WM_COMMAND, step.command);
+        else
+            EXPECT_EQ(main_->EnterTradeScreen(kTradePageScreen, TRUE, TRUE), 1);
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(main_->GetActiveScreen(), step.screen);
+        EXPECT_EQ(main_->IsTradeScreenEntered(), step.trade ? TRUE : FALSE);
+        for (CXTPToolBar* bar : shown)
+            EXPECT_EQ(bar->IsVisible(), step.trade ? FALSE : TRUE) << bar->GetBarID();
+        if (keep)
+            EXPECT_EQ(keep->IsVisible(), keepShown) << "the bar with the menus stays";
+        EXPECT_EQ(news->IsWindowVisible(), step.trade ? FALSE : TRUE);
+        EXPECT_TRUE(main_->IsNewsBarShown()) << "the user's choice stays";
+        EXPECT_EQ(buttonShown(), !step.trade);
+        EXPECT_EQ(main_->EnterTradeScreen(step.screen, FALSE, FALSE), 1) << "the current screen";
+        if (const char* dir = std::getenv("SORVIK_TRADEVIEWS_PICTURE"); dir && step.command == kCmdTradeGroupFirst)
+            win32ui::RenderWindowToPng(main_->GetSafeHwnd(), (std::string(dir) + "/trade-screen.png").c_str());
+    }
+    EXPECT_EQ(main_->EnterTradeScreen(0, FALSE, FALSE), 0) << "another kind of screen is the caller's";
 }
 
 // Notes the radio mark of a bar-layout command.

@@ -86,13 +86,11 @@ void CMainFrame::SelectScreen(int screen, BOOL bRedraw, BOOL bFreeze)
 {
     if (screen == m_currentScreen || !IsScreenAvailable(screen))
         return;
+    // A trade-kind screen is entered there; any other is selected here.
+    if (EnterTradeScreen(screen, bRedraw, bFreeze))
+        return;
     m_previousScreen = m_currentScreen;
     KillAutoPlayTimer();
-    // The trade page is made when it is first asked for.
-    if (screen == kTradePageScreen && !HasScreenFrame(screen)) {
-        ShowTradePage(this, -1);
-        return;
-    }
     if (!ActivateScreen(screen, bRedraw, bFreeze))
         return;
     if (((screen >= 0 && screen <= 2) || (screen >= 5 && screen <= 7)) && AppReady())

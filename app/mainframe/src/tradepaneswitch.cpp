@@ -114,11 +114,38 @@ int CTradePaneSwitchWnd::GetSwitchWidth() const {
     int width = 0;
     if (m_report && m_report->IsWindowEnabled())
         width += m_reportWidth;
+    if (m_bTradeButtonsHidden)
+        return width;
     if (m_trade && m_trade->IsWindowEnabled())
         width += m_tradeWidth;
     if (m_service && m_service->IsWindowEnabled())
         width += m_serviceWidth;
     return width;
+}
+
+void CTradePaneSwitchWnd::SetTradeButtonsHidden(BOOL bHide) {
+    bHide = bHide ? TRUE : FALSE;
+    if (bHide == m_bTradeButtonsHidden)
+        return;
+    m_bTradeButtonsHidden = bHide;
+    for (CXTButton* button : {m_service.get(), m_trade.get()})
+        if (button && button->m_hWnd)
+            button->ShowWindow(bHide ? SW_HIDE : SW_SHOWNA);
+    ApplyWidth();
+}
+
+void CTradePaneSwitchWnd::ApplyWidth() {
+    if (!m_pBar || !m_hWnd)
+        return;
+    if (CXTPStatusBarPane* pane = m_pBar->FindPane(CMainStatusBar::kPaneTradeSwitch))
+        pane->SetWidth(GetSwitchWidth());
+    m_pBar->UpdateStretchWidth();
+    // The bar hides a control while its pane is empty.
+    ShowWindow(GetSwitchWidth() > 0 ? SW_SHOWNA : SW_HIDE);
+    m_pBar->Invalidate();
+    CRect rc;
+    GetClientRect(&rc);
+    Layout(rc.Width(), rc.Height());
 }
 
 void CTradePaneSwitchWnd::OnSize(UINT nType, int cx, int cy) {
@@ -129,14 +156,14 @@ void CTradePaneSwitchWnd::OnSize(UINT nType, int cx, int cy) {
 void CTradePaneSwitchWnd::Layout(int w, int h) {
     if (w <= 0 || h <= 0)
         return;
-    const BOOL trade = m_trade && m_trade->IsWindowEnabled();
+    const BOOL trade = !m_bTradeButtonsHidden && m_trade && m_trade->IsWindowEnabled();
     const BOOL report = m_report && m_report->IsWindowEnabled();
     auto place = [h](CXTButton* b, int x, int width) {
         if (b && b->m_hWnd)
             b->MoveWindow(x, 0, std::max(width, 0), width > 0 ? h : 0);
     };
     const int reportWidth = report ? m_reportWidth : 0;
-    if (m_service) {
+    if (m_service && !m_bTradeButtonsHidden) {
         if (trade) {
             place(m_service.get(), 0, w - reportWidth - m_tradeWidth - 1);
             place(m_trade.get(), w - reportWidth - m_tradeWidth, m_tradeWidth - 1);
@@ -197,15 +224,7 @@ void CTradePaneSwitchWnd::Refresh() {
     }
     if (changed && m_pBar) {
         CQVLog("MainFrame").Write(QVLOG_INFO, "trade-pane switch: trade panes %d, report pane %d", trades, reports);
-        if (CXTPStatusBarPane* pane = m_pBar->FindPane(CMainStatusBar::kPaneTradeSwitch))
-            pane->SetWidth(GetSwitchWidth());
-        m_pBar->UpdateStretchWidth();
-        // The bar hides a control while its pane is empty.
-        ShowWindow(GetSwitchWidth() > 0 ? SW_SHOWNA : SW_HIDE);
-        m_pBar->Invalidate();
-        CRect rc;
-        GetClientRect(&rc);
-        Layout(rc.Width(), rc.Height());
+        ApplyWidth();
     }
     if (CTradePane* pane = m_pManager->FindTradePane(-1))
         SetCaption(m_trade.get(), Label(m_pManager->IsPaneShown(pane), 37009));

@@ -337,7 +337,9 @@ public:
     int GetCurrentScreen() const { return m_currentScreen; }
     // The screen shown before the current one; -1 none.
     int GetPreviousScreen() const { return m_previousScreen; }
-    void SetCurrentScreen(int screen) { m_currentScreen = screen; }
+    // The screen whose child frame is now active (-1 none); a trade-kind
+    // screen hides the frame's bars, another kind brings them back.
+    void SetCurrentScreen(int screen);
     void RegisterChildFrame(CChildFrame* pFrame) { AddScreenFrame(pFrame); }
     BOOL UnregisterChildFrame(CChildFrame* pFrame) { return RemoveScreenFrame(pFrame); }
     void UpdateIdleUI(BOOL bSendUpdate);
@@ -377,6 +379,20 @@ public:
     void ApplyScreenBars(int screen);
     BOOL IsInCurrentScreen(CWnd* pWnd) const;
     void KillAutoPlayTimer();
+    // ---- the trade screen (mainframe_tradescreen.cpp) ----
+    // The switch to or from a trade-kind screen (the trade page, screen 4):
+    // 1 when the call handled it (the screen is current, or a trade screen
+    // that is now active), 0 when the target is another kind of screen, which
+    // the caller then selects itself. Entering hides every tool bar but the
+    // ones that carry the menus, the bottom news bar and the trade-pane
+    // switch's service and trade buttons; leaving (the first switch to another
+    // kind) brings back what entering hid. Redraw and freeze are those of
+    // SelectScreen.
+    int EnterTradeScreen(int screen, BOOL bRedraw, BOOL bFreeze);
+    BOOL IsTradeScreenEntered() const { return m_tradeScreenEntered; }
+    // Hides (TRUE) or shows the service and trade buttons of the status bar's
+    // trade-pane switch.
+    void ShowTradePaneButtons(BOOL bHide);
     // ---- page auto-play (mainframe_autoplay.cpp) ----
     // Command 6017: the auto-play list dialog; OK plays the chosen list.
     void OnAutoPlay();
@@ -857,6 +873,16 @@ public:
     // Bars hidden while a print preview shows, to be shown again after it.
     std::vector<CXTPToolBar*> m_previewHiddenToolBars;
     std::vector<CControlBar*> m_previewHiddenControlBars;
+    // What entering the trade screen hid, shown again when it is left.
+    BOOL m_tradeScreenEntered = FALSE;
+    std::vector<CXTPToolBar*> m_tradeHiddenToolBars;
+    BOOL m_tradeHidNewsBar = FALSE;
+    // Leaving the trade screen: the bars, the news bar and the trade-pane
+    // buttons back as they were before it was entered.
+    void RestoreTradeScreenBars();
+    // Entering it: the bars, the news bar and the trade-pane buttons hidden
+    // and remembered (once, until it is left).
+    void HideBarsForTradeScreen(BOOL bFreeze);
     // Multi-leg order lists posted to the frame and not yet handled (freed
     // with the frame when it goes first).
     std::vector<std::unique_ptr<COrderLegList>> m_pendingLegLists;

@@ -42,6 +42,10 @@ public:
     BOOL SelectTradePane(int id);
     // The width the enabled buttons take.
     int GetSwitchWidth() const;
+    // Hides (TRUE) or shows again the service and trade buttons; the report
+    // button stays (the trade screen hides the other two).
+    void SetTradeButtonsHidden(BOOL bHide);
+    BOOL AreTradeButtonsHidden() const { return m_bTradeButtonsHidden; }
 
     CXTButton* GetServiceButton() const { return m_service.get(); }
     CXTButton* GetTradeButton() const { return m_trade.get(); }
@@ -59,6 +63,9 @@ private:
     void MeasureButtons();
     void SetCaption(CXTButton* pButton, const CString& text);
     void RefreshServiceCaption();
+    // The pane's width, the bar's stretch and the buttons' places after the
+    // buttons changed.
+    void ApplyWidth();
     // The pop-up list of trade panes; the chosen pane id or 0.
     int ChooseTradePane();
 
@@ -68,4 +75,5 @@ private:
     int m_reportWidth = 0;
     CTradePaneManager* m_pManager = nullptr;
     CMainStatusBar* m_pBar = nullptr;
+    BOOL m_bTradeButtonsHidden = FALSE;
 };

@@ -1,0 +1,122 @@
+// Entering and leaving the trade screen: the trade page (screen 4) takes the
+// frame's place without the tool bars, the bottom news bar and the trade-pane
+// switch's service and trade buttons; leaving it brings back what entering
+// hid.
+#include "app/mainframe/mainframe.h"
+
+#include "app/mainframe/mainstatusbar.h"
+#include "app/mainframe/newsbarhost.h"
+#include "app/mainframe/tradepaneswitch.h"
+#include "kit/xtpcommandbars.h"
+#include "trade/orderentry/tradepage.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTradeScreenKind = 3;
+
+} // namespace
+
+void CMainFrame::ShowTradePaneButtons(BOOL bHide)
+{
+    if (m_tradePaneSwitch && m_tradePaneSwitch->m_hWnd)
+        m_tradePaneSwitch->SetTradeButtonsHidden(bHide);
+}
+
+void CMainFrame::RestoreTradeScreenBars()
+{
+    if (!m_tradeScreenEntered)
+        return;
+    m_tradeScreenEntered = FALSE;
+    // Only bars that still belong to the frame's command bars come back (a
+    // user bar may have been built again meanwhile).
+    if (CXTPCommandBars* bars = GetCommandBars()) {
+        for (int i = 0; i < bars->GetCount(); ++i) {
+            CXTPToolBar* bar = bars->GetAt(i);
+            if (bar && std::find(m_tradeHiddenToolBars.begin(), m_tradeHiddenToolBars.end(), bar) !=
+                           m_tradeHiddenToolBars.end())
+                bar->SetVisible(TRUE);
+        }
+    }
+    m_tradeHiddenToolBars.clear();
+    ShowTradePaneButtons(FALSE);
+    // The bottom news bar again when the user keeps it shown.
+    if (m_tradeHidNewsBar && m_showNewsBar)
+        ShowBar(GetNewsBarHost(), TRUE);
+    m_tradeHidNewsBar = FALSE;
+    RecalcLayout();
+}
+
+void CMainFrame::HideBarsForTradeScreen(BOOL bFreeze)
+{
+    CXTPCommandBars* bars = GetCommandBars();
+    if (m_tradeScreenEntered || !bars)
+        return;
+    m_tradeScreenEntered = TRUE;
+    ShowTradePaneButtons(TRUE);
+    if (bFreeze)
+        SetRedraw(FALSE);
+    // The tool bars that carry the menus stay as they are; every other shown
+    // bar is hidden and remembered.
+    m_tradeHiddenToolBars.clear();
+    for (int i = 0; i < bars->GetCount(); ++i) {
+        CXTPToolBar* bar = bars->GetAt(i);
+        if (!bar || bar == bars->GetMenuBar() || bar == m_toolBars[kEasyBar] || !bar->IsVisible())
+            continue;
+        bar->SetVisible(FALSE);
+        m_tradeHiddenToolBars.push_back(bar);
+    }
+    CNewsBarHost* news = GetNewsBarHost();
+    m_tradeHidNewsBar = m_showNewsBar && news && news->m_hWnd && news->IsWindowVisible();
+    if (m_tradeHidNewsBar)
+        ShowBar(news, FALSE);
+    if (bFreeze)
+        SetRedraw(TRUE);
+    RecalcLayout();
+}
+
+void CMainFrame::SetCurrentScreen(int screen)
+{
+    m_currentScreen = screen;
+    // Whichever road activated the screen, the trade screen shows without the
+    // frame's bars and they come back with the first screen of another kind.
+    if (screen < 0 || !m_hWnd)
+        return;
+    if (TabKind(screen) == kTradeScreenKind)
+        HideBarsForTradeScreen(FALSE);
+    else
+        RestoreTradeScreenBars();
+}
+
+int CMainFrame::EnterTradeScreen(int screen, BOOL bRedraw, BOOL bFreeze)
+{
+    if (screen == m_currentScreen)
+        return 1;
+    CXTPCommandBars* bars = GetCommandBars();
+    if (!bars)
+        return 0;
+    // Another kind of screen is the caller's to select; its activation
+    // brings back what the trade screen hid (SetCurrentScreen), so a switch
+    // that fails leaves the trade screen as it is.
+    if (!m_statusBar || !m_statusBar->m_hWnd || TabKind(screen) != kTradeScreenKind)
+        return 0;
+    // A full-screen mode ends before the trade screen's bars are set.
+    if (m_screenMode != 0) {
+        m_screenMode = 0;
+        if (m_toolBars[kFullScreenBar])
+            m_toolBars[kFullScreenBar]->SetVisible(FALSE);
+    }
+    // The page is made when it is first asked for; making it enters here again.
+    if (!HasScreenFrame(screen)) {
+        m_previousScreen = m_currentScreen;
+        KillAutoPlayTimer();
+        return screen == kTradePageScreen && ShowTradePage(this, -1) ? 1 : 0;
+    }
+
+    m_previousScreen = m_currentScreen;
+    KillAutoPlayTimer();
+    // Its activation hides the bars (SetCurrentScreen).
+    ActivateScreen(screen, bRedraw, bFreeze);
+    return 1;
+}
