@@ -776,10 +776,12 @@ void CPaneFrame::PublishActivePane()
     CModeData* data = record ? record->GetCurrentModeData() : nullptr;
     // Checking the list id lets the quote service replace a list that no
     // longer exists by the default group list.
+    CListID* list = nullptr;
     if (data && data->HasListID())
-        data->GetListID(1);
-    // The main toolbars that show the active pane's mode and list are not
-    // part of the program yet.
+        list = data->GetListID(1);
+    // The list selectors of the main frame's bars show the pane's mode and list.
+    if (auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this)))
+        frame->UpdateSymbolCombos(record ? record->GetModeNo() : 0, list);
 }
 
 BOOL CPaneFrame::SelectMode(int mode, BOOL force)

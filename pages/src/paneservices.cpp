@@ -216,10 +216,11 @@ void CPaneWnd::ShareAreaSymbol()
         active->ShareActiveSymbol();
 }
 
-void CPaneWnd::SendListToMainFrame(int, CListID*)
+void CPaneWnd::SendListToMainFrame(int kind, CListID* list)
 {
-    // The main frame's symbol-list bars that show the list are not part of
-    // the program yet; nothing shows a pane's list outside the pane.
+    // The list selectors of the main frame's bars show the pane's list.
+    if (auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this)))
+        frame->UpdateSymbolCombos(kind, list);
 }
 
 BOOL CPaneWnd::QueryCommandText(const char* text, int* result)

@@ -3,7 +3,7 @@
 // the frame.
 #include "frame_fixture.h"
 
-#include "common/symboleditbar.h"
+#include "common/symbolcombo.h"
 
 #include "app/doc/qvdoc.h"
 #include "kit/xtpcommandbars.h"
@@ -50,11 +50,11 @@ protected:
         return dynamic_cast<CXTPControlEdit*>(toolBar->GetControls()->FindControl(CMainFrame::kSymbolEditEnter));
     }
     static void SetBoxText(CXTPControl* box, const char* text) {
-        if (auto* combo = dynamic_cast<CQVSymbolEditComboBox*>(box)) combo->SetEditText(text);
+        if (auto* combo = dynamic_cast<CXTPControlComboBox*>(box)) combo->SetEditText(text);
         else if (auto* edit = dynamic_cast<CXTPControlEdit*>(box)) edit->SetEditText(text);
     }
     static void RunBox(CXTPControl* box) {
-        if (auto* combo = dynamic_cast<CQVSymbolEditComboBox*>(box)) combo->Execute();
+        if (auto* combo = dynamic_cast<CXTPControlComboBox*>(box)) combo->OnExecute();
         else if (auto* edit = dynamic_cast<CXTPControlEdit*>(box)) edit->OnExecute();
     }
     // The posted message of the frame in the range, taken from the queue.
@@ -98,7 +98,7 @@ TEST_F(SymbolBoxTest, TheBoxStandsOnTheEasyBarAndTheInputBar) {
     ASSERT_NE(BoxOf(CMainFrame::kEasyBar), nullptr);
     ASSERT_NE(BoxOf(CMainFrame::kSymbolInputBar), nullptr);
     // The easy bar's box searches while the user types.
-    EXPECT_NE(dynamic_cast<CQVSymbolEditComboBox*>(BoxOf(CMainFrame::kEasyBar)), nullptr);
+    EXPECT_NE(dynamic_cast<CGLNSymbolComboBox*>(BoxOf(CMainFrame::kEasyBar)), nullptr);
     CXTPToolBar* easy = frame->GetToolBar(CMainFrame::kEasyBar);
     ASSERT_TRUE(easy->IsVisible());
     CWnd* edit = frame->FindSymbolEdit(0, FALSE);

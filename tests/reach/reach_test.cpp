@@ -203,8 +203,11 @@ void Walk(CXTPCommandBar* bar, const std::string& path, std::vector<Item>& items
                 continue;
             }
         }
-        // Fields on a bar (a symbol box, a list) are typed into, not clicked.
-        if (dynamic_cast<CXTPControlEdit*>(c) || dynamic_cast<CXTPControlComboBox*>(c)) continue;
+        // Fields on a bar (a symbol box, a list) are typed into, not clicked;
+        // a label is read.
+        if (dynamic_cast<CXTPControlEdit*>(c) || dynamic_cast<CXTPControlComboBox*>(c) ||
+            dynamic_cast<CXTPControlLabel*>(c))
+            continue;
         if (c->GetID() <= 0) continue;
         items.push_back({here, c->GetID()});
     }

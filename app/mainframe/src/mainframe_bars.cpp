@@ -11,6 +11,8 @@
 #include "app/startup/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
+#include "common/qvtoolbar.h"
+#include "common/toolbarcustomize.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsdefs.h"
 #include "kit/xtpimagemanager.h"
@@ -42,17 +44,21 @@ struct ToolBarSpec {
     XTPBarPosition position;
     DWORD docking;   // 0: the kit's default
     BOOL visible;
+    CRuntimeClass* cls;   // the tool bar's class
 };
 
 const ToolBarSpec kMainBars[] = {
-    {0, 6993, xtpBarTop, 0, TRUE},  {1, 6994, xtpBarTop, 0, TRUE},  {2, 6995, xtpBarTop, 0, TRUE},
-    {5, 7000, xtpBarFloating, 0x10, FALSE}, {6, 6992, xtpBarTop, 0, TRUE},
+    {0, 6993, xtpBarTop, 0, TRUE, RUNTIME_CLASS(CQVToolBar)},
+    {1, 6994, xtpBarTop, 0, TRUE, RUNTIME_CLASS(CQVToolBar)},
+    {2, 6995, xtpBarTop, 0, TRUE, RUNTIME_CLASS(CQVToolBar)},
+    {5, 7000, xtpBarFloating, 0x10, FALSE, RUNTIME_CLASS(CQVToolBar)},
+    {6, 6992, xtpBarTop, 0, TRUE, RUNTIME_CLASS(CQVToolBar)},
 };
 const ToolBarSpec kOtherBars[] = {
-    {7, 6999, xtpBarTop, 0x60, TRUE},
-    {8, 7010, xtpBarTop, 0x60, TRUE},
-    {9, 7001, xtpBarTop, 0x60, TRUE},
-    {10, 7011, xtpBarTop, 0x60, FALSE},
+    {7, 6999, xtpBarTop, 0x60, TRUE, RUNTIME_CLASS(CFullScreenToolBar)},
+    {8, 7010, xtpBarTop, 0x60, TRUE, RUNTIME_CLASS(CWendoToolBar)},
+    {9, 7001, xtpBarTop, 0x60, TRUE, RUNTIME_CLASS(CMatchReportToolBar)},
+    {10, 7011, xtpBarTop, 0x60, FALSE, RUNTIME_CLASS(CHtmlToolBar)},
 };
 
 // Command ids of the frame's tool-bar resources. The menu buttons 5031-5039
@@ -65,20 +71,32 @@ BOOL FrameToolBarResource(UINT id, XTP_TOOLBAR_RESOURCE& resource) {
     switch (id) {
     case 6999: resource.commands.assign(std::begin(kMenuButtons), std::end(kMenuButtons)); return TRUE;
     case 7010:
+        // Then the searching symbol box with its buttons, the symbol-list
+        // selector and the pane-type box.
         resource.commands.assign(std::begin(kMenuButtons), std::end(kMenuButtons));
         resource.commands.push_back(0);
         resource.commands.push_back(kCmdShowMenuBar);
+        for (UINT group : {5011u, 5001u, 5021u}) {
+            resource.commands.push_back(0);
+            resource.commands.push_back(group);
+        }
+        return TRUE;
+    case 6993:
+        // The symbol-list selector and the pane-type box.
+        resource.commands = {5001, 0, 5021};
+        return TRUE;
+    case 7000:
+        // The quick symbol bar: the symbol box and its buttons.
+        resource.commands = {5011};
         return TRUE;
     case 6992:
     case 6994:
         // The drawing-tool groups: lines, Fibonacci and analysis lines, marks.
         resource.commands = {6227, 6228, 6229};
         return TRUE;
-    case 6993:
     case 6995:
     case 6997:
     case 6998:
-    case 7000:
     case 7001:
     case 7011: return TRUE;
     default: return FALSE;
@@ -207,6 +225,10 @@ void CMainFrame::AdjustMenuBar(CXTPCommandBar* pMenuBar) {
 LRESULT CMainFrame::OnCreateControl(WPARAM, LPARAM lParam) {
     auto* cc = reinterpret_cast<XTP_COMMANDBARS_CREATECONTROL*>(lParam);
     if (cc && cc->bToolBar) {
+        // The program's bars make their groups and styles first.
+        if (auto* bar = dynamic_cast<CQVToolBar*>(cc->pCommandBar); bar && bar->OnCreateControl(cc) && !cc->pControl &&
+            GetCommandCatalogKind(static_cast<UINT>(cc->nID)) != 1)
+            return 1;
         // The drawing-tool group buttons.
         if (CXTPControl* group = CreateToolGroupButton(*cc)) {
             cc->pControl = group;
@@ -265,18 +287,20 @@ void CMainFrame::OnDataRefresh() {
     if (CFrameMgr* mgr = GetFrameMgr()) mgr->SendMessage(WM_COMMAND, kCmdDataRefresh, 0);
 }
 
-static CXTPToolBar* AddToolBar(CXTPCommandBars* bars, CXTPToolBar*& slot, UINT resource, XTPBarPosition position) {
+static CXTPToolBar* AddToolBar(CXTPCommandBars* bars, CXTPToolBar*& slot, UINT resource, XTPBarPosition position,
+                               CRuntimeClass* cls) {
     if (slot) {
         bars->Remove(slot);
         slot = nullptr;
     }
-    CXTPToolBar* bar = bars->Add(CStrUtil::LoadResourceString(resource), position);
+    CXTPToolBar* bar = bars->Add(CStrUtil::LoadResourceString(resource), position, cls);
     if (!bar) return nullptr;
     bar->SetBarID(resource);
     if (!bar->LoadToolBar(resource, FALSE)) {
         bars->Remove(bar);
         return nullptr;
     }
+    if (auto* qv = dynamic_cast<CQVToolBar*>(bar)) qv->FinishControls();
     slot = bar;
     return bar;
 }
@@ -285,13 +309,13 @@ BOOL CMainFrame::CreateToolBars() {
     CXTPCommandBars* bars = GetCommandBars();
     if (!bars) return FALSE;
     for (const ToolBarSpec& spec : kMainBars) {
-        CXTPToolBar* bar = AddToolBar(bars, m_toolBars[spec.index], spec.resource, spec.position);
+        CXTPToolBar* bar = AddToolBar(bars, m_toolBars[spec.index], spec.resource, spec.position, spec.cls);
         if (!bar) return FALSE;
         if (spec.docking) bar->EnableDocking(spec.docking);
         bar->SetVisible(spec.visible);
     }
     for (const ToolBarSpec& spec : kOtherBars) {
-        CXTPToolBar* bar = AddToolBar(bars, m_toolBars[spec.index], spec.resource, spec.position);
+        CXTPToolBar* bar = AddToolBar(bars, m_toolBars[spec.index], spec.resource, spec.position, spec.cls);
         if (!bar) return FALSE;
         bar->EnableDocking(spec.docking);
         bar->SetVisible(spec.visible);
@@ -347,14 +371,18 @@ BOOL CMainFrame::BuildCustomToolBar(int index, BOOL bSetButtons) {
         visible = slot->IsVisible();
     } else {
         const UINT id = 6997 + index;
-        slot = bars->Add(CStrUtil::LoadResourceString(id), xtpBarTop);
+        slot = bars->Add(CStrUtil::LoadResourceString(id), xtpBarTop, RUNTIME_CLASS(CQVToolBar));
         if (!slot) return FALSE;
         slot->SetBarID(id);
         bSetButtons = TRUE;
     }
     slot->ShowTextBelowIcons(custom.textOption == 2);
+    auto* qv = dynamic_cast<CQVToolBar*>(slot);
+    if (qv) qv->SetTextStyle(custom.textOption);
+    if (bSetButtons && qv) qv->RemoveGroups();
     if (bSetButtons && !slot->SetButtons(custom.commands.GetData(), static_cast<int>(custom.commands.GetSize())))
         return FALSE;
+    if (qv) qv->FinishControls();
     slot->SetVisible(visible);
     return TRUE;
 }

@@ -19,6 +19,11 @@
 #include "app/mainframe/mainstatusbar.h"
 #include "app/doc/qvdoc.h"
 #include "app/startup/sorvikapp.h"
+#include "common/listgroupselector.h"
+#include "common/qvtoolbar.h"
+#include "pages/modedata.h"
+#include "pages/pagerecord.h"
+#include "pages/panerecord.h"
 #include "pages/sysparam.h"
 #include "resources/strings.h"
 #include "win32/files.h"
@@ -306,13 +311,24 @@ void CMainFrame::UpdateScreenTabTitles()
 
 void CMainFrame::RefreshSymbolBars()
 {
-    // The seven symbol tool bars come with the symbol box; there is nothing
-    // to hand the active pane's mode to until they exist.
+    // The bars' list selectors follow the active pane: its mode and its list.
+    CqvDoc* doc = GetActiveDoc();
+    CPageRecord* page = doc ? doc->GetPageInfo() : nullptr;
+    CPaneRecord* pane = page ? page->GetActivePaneRecord(page->GetActiveArea()) : nullptr;
+    CModeData* data = pane ? pane->GetModeData(pane->GetModeNo()) : nullptr;
+    UpdateSymbolCombos(pane ? pane->GetModeNo() : 0, data ? data->GetListID(0) : nullptr);
 }
 
 void CMainFrame::ResetSymbolBars()
 {
-    // See RefreshSymbolBars.
+    // Each bar's selector reloads the user and the system lists.
+    for (int i = 0; i < kToolBarCount; ++i)
+        if (auto* bar = dynamic_cast<CQVToolBar*>(m_toolBars[i]))
+            if (CSymbolListGroupSelector* selector = bar->GetGroupSelector()) {
+                selector->LoadUserLists(TRUE);
+                selector->LoadSystemLists(TRUE);
+                bar->DelayRedraw();
+            }
 }
 
 void CMainFrame::ApplyScreenBars(int /*screen*/)

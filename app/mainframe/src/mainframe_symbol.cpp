@@ -12,12 +12,16 @@
 #include "app/startup/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/chartquickcode.h"
+#include "common/listgroupselector.h"
+#include "common/qvtoolbar.h"
 #include "common/stockmgr.h"
 #include "common/symboleditbar.h"
 #include "common/symbolhistory.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "pages/pagenumbers.h"
+#include "pages/pagerecord.h"
+#include "pages/pagesetrecord.h"
 #include "pages/pageviewwnd.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
@@ -33,13 +37,11 @@
 
 namespace {
 
-constexpr UINT kStrSymbolBoxLabel = 5014;     // caption before the box
 constexpr UINT kStrCustomPageFailed = 47090;  // ask whether to drop the custom page
 constexpr UINT kStrFirstCustomPage = 47094;
 constexpr UINT kStrSecondCustomPage = 47095;
 constexpr UINT kMsgOpenMenuUrl = 0x5F4;
 constexpr UINT kCmdFirstScreenTab = 6460;  // 6460 + n: the tab of screen n
-constexpr int kSymbolBoxWidth = 150;
 
 // The control of a bar that holds a typed symbol: the combo box 5013 or the
 // symbol edit 5014 (the combo first).
@@ -131,44 +133,18 @@ BOOL IsAllDigits(const CString& text) {
 // ---- the box ------------------------------------------------------------------
 
 BOOL CMainFrame::InitSymbolBox() {
-    // The symbol-input bar and the easy bar each get a box; typing in either
-    // and pressing Enter runs the box's request (notification 5014).
-    // The easy bar's box is the searching symbol box: while the user types,
-    // its drop-down lists the matching recent symbols and the quote
-    // service's matches (its execute notice is the combo box's, 5013).
-    const CString label = CStrUtil::LoadResourceString(kStrSymbolBoxLabel);
-    for (int index : {static_cast<int>(kSymbolInputBar), static_cast<int>(kEasyBar)}) {
-        CXTPToolBar* bar = m_toolBars[index];
-        if (!bar || !bar->GetControls()) continue;
-        if (bar->GetControls()->FindControl(kSymbolEditEnter) || bar->GetControls()->FindControl(kSymbolComboEnter))
-            continue;
-        if (index == kEasyBar) {
-            auto* combo = new CQVSymbolEditComboBox;
-            bar->GetControls()->Add(combo, static_cast<int>(kSymbolComboEnter));
-            combo->SetDropDownListStyle(FALSE);
-            combo->SetDropDownItemCount(20);
-            combo->SetCaption(label);
-            combo->SetTooltip(label);
-            combo->SetWidth(kSymbolBoxWidth);
-            combo->SetBeginGroup(TRUE);
-            continue;
-        }
-        CXTPControl* control = bar->GetControls()->Add(xtpControlEdit, static_cast<int>(kSymbolEditEnter));
-        auto* edit = dynamic_cast<CXTPControlEdit*>(control);
-        if (!edit) return FALSE;
-        edit->SetCaption(label);
-        edit->SetTooltip(label);
-        edit->ShowLabel(index == kSymbolInputBar);
-        edit->SetWidth(kSymbolBoxWidth);
-        // A floating bar's frame takes its size when the bar starts floating:
-        // float it again now that it holds the box.
-        if (bar->GetPosition() == xtpBarFloating) {
-            const BOOL visible = bar->IsVisible();
-            bar->SetVisible(FALSE);
-            bar->SetPosition(xtpBarTop);
-            bar->SetPosition(xtpBarFloating);
-            bar->SetVisible(visible);
-        }
+    // The symbol-input bar and the easy bar hold the symbol group (5011) of
+    // their resources: the searching symbol box 5013 and its buttons 5014
+    // (enter), 5015 (search), 5016 and 5017 (the symbol's pages). A floating
+    // bar's frame takes its size when the bar starts floating: float the
+    // symbol-input bar again now that it holds the box.
+    CXTPToolBar* bar = m_toolBars[kSymbolInputBar];
+    if (bar && bar->GetPosition() == xtpBarFloating) {
+        const BOOL visible = bar->IsVisible();
+        bar->SetVisible(FALSE);
+        bar->SetPosition(xtpBarTop);
+        bar->SetPosition(xtpBarFloating);
+        bar->SetVisible(visible);
     }
     return TRUE;
 }
@@ -254,20 +230,133 @@ CString CMainFrame::GetSymbolBoxText() {
     return text;
 }
 
-void CMainFrame::UpdateSymbolCombos() {
-    for (int index = 0; index < 7; ++index) {
+void CMainFrame::UpdateSymbolCombos(int kind, CListID* list) {
+    // The first seven bars and the easy bar, which holds the groups too.
+    for (int index = 0; index < kToolBarCount; ++index) {
+        if (index > kLeftBar && index != kEasyBar) continue;
         CXTPToolBar* bar = GetToolBar(index);
         if (!bar) continue;
         bool changed = false;
-        for (int id : {5022, 5023}) {
-            auto* combo = dynamic_cast<CXTPControlComboBox*>(bar->GetControls()->FindControl(id));
-            if (combo && combo->GetCurSel() != -1) {
+        // The symbol-list selector shows the list for the pane kind (none
+        // without a list).
+        if (auto* qv = dynamic_cast<CQVToolBar*>(bar))
+            if (CSymbolListGroupSelector* selector = qv->GetGroupSelector()) {
+                selector->SelectListID(kind, list);
+                changed = true;
+            }
+        // Without a list the mode box shows no mode either.
+        for (int i = 0; !list && i < bar->GetControlCount(); ++i) {
+            CXTPControl* control = bar->GetControl(i);
+            auto* combo = dynamic_cast<CXTPControlComboBox*>(control);
+            if (combo && (control->GetID() == 5022 || control->GetID() == 5023) && combo->GetCurSel() != -1) {
                 combo->SetCurSel(-1);
                 changed = true;
             }
         }
         if (changed) bar->DelayRedraw();
     }
+}
+
+BOOL CMainFrame::OnListGroupNotify(UINT nID, NMHDR* pNotify, LRESULT* pResult) {
+    auto* nm = reinterpret_cast<NMXTPCONTROL*>(pNotify);
+    CXTPControl* control = nm ? nm->pControl : nullptr;
+    auto* source = control ? dynamic_cast<CQVToolBar*>(control->GetParent()) : nullptr;
+    if (pResult) *pResult = 1;
+    CSymbolListGroupSelector* selector = source ? source->GetGroupSelector() : nullptr;
+    if (!selector) return TRUE;
+    if (nID == CSymbolListGroupSelector::kOpenButtonId) {
+        OpenSelectedList(selector);
+        return TRUE;
+    }
+    // The other bars follow the choice.
+    const int index = nID == CSymbolListGroupSelector::kCategoryBoxId ? source->GetCategoryBox()->GetCurSel()
+                                                                      : source->GetListBox()->GetCurSel();
+    if (nID == CSymbolListGroupSelector::kCategoryBoxId) selector->FillListBox(source->GetCategoryBox(), FALSE);
+    for (int i = 0; i < kToolBarCount; ++i) {
+        auto* other = dynamic_cast<CQVToolBar*>(GetToolBar(i));
+        CSymbolListGroupSelector* follower = other && other != source ? other->GetGroupSelector() : nullptr;
+        if (!follower) continue;
+        if (nID == CSymbolListGroupSelector::kCategoryBoxId) follower->SelectCategory(index);
+        else follower->SelectList(index);
+        other->DelayRedraw();
+    }
+    return TRUE;
+}
+
+void CMainFrame::OnOpenSelectedList() {
+    for (int i = 0; i < kToolBarCount; ++i)
+        if (auto* bar = dynamic_cast<CQVToolBar*>(GetToolBar(i)); bar && bar->IsVisible() && bar->GetGroupSelector()) {
+            OpenSelectedList(bar->GetGroupSelector());
+            return;
+        }
+}
+
+void CMainFrame::OpenSelectedList(CSymbolListGroupSelector* selector) {
+    CWnd* view = GetActiveViewWnd();
+    if (!selector || !view) return;
+    CListID id;
+    selector->GetSelectedListID(id);
+    view->SendMessage(kMsgViewSymbolList, reinterpret_cast<WPARAM>(&id), 0);
+}
+
+BOOL CMainFrame::OnModeBoxNotify(UINT, NMHDR* pNotify, LRESULT* pResult) {
+    auto* nm = reinterpret_cast<NMXTPCONTROL*>(pNotify);
+    auto* box = nm ? dynamic_cast<CXTPControlComboBox*>(nm->pControl) : nullptr;
+    if (pResult) *pResult = 1;
+    const int sel = box ? box->GetCurSel() : -1;
+    CPageViewWnd* page = PageViewOf(GetActiveViewWnd());
+    CPaneWnd* pane = page ? page->GetActivePane() : nullptr;
+    CPaneFrame* area = pane ? pane->GetPaneFrame() : nullptr;
+    if (sel < 0 || !area) return TRUE;
+    area->SetActivePaneMode(static_cast<int>(box->GetItemData(sel)), 0);
+    return TRUE;
+}
+
+void CMainFrame::OnUpdateListGroup(CCmdUI* pCmdUI) {
+    // The open button needs a chosen list; the boxes are always enabled.
+    CXTPControl* control = CXTPControl::FromUI(pCmdUI);
+    auto* bar = control ? dynamic_cast<CQVToolBar*>(control->GetParent()) : nullptr;
+    if (pCmdUI->m_nID == CSymbolListGroupSelector::kOpenButtonId)
+        pCmdUI->Enable(bar && bar->GetListBox() && bar->GetListBox()->GetCurSel() >= 0);
+    else
+        pCmdUI->Enable(TRUE);
+}
+
+void CMainFrame::OnUpdateModeBox(CCmdUI* pCmdUI) {
+    auto* box = dynamic_cast<CXTPControlComboBox*>(CXTPControl::FromUI(pCmdUI));
+    CqvDoc* doc = GetActiveDoc();
+    CPageSetRecord* set = doc ? doc->GetPageSet() : nullptr;
+    CPageRecord* page = doc ? doc->GetPageInfo() : nullptr;
+    CPaneRecord* pane = page ? page->GetActivePaneRecord(page->GetActiveArea()) : nullptr;
+    if (!set || !pane || set->IsSystem()) {
+        if (box && box->GetCurSel() != -1) box->SetCurSel(-1);
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    const BOOL locked = set->IsLocked();
+    if (!box) {
+        pCmdUI->Enable(!locked);
+        return;
+    }
+    if (box->GetDroppedState()) return;
+    const int mode = pane->GetModeNo();
+    int found = -1;
+    for (int i = 0; mode != 0 && i < box->GetCount(); ++i)
+        if (static_cast<int>(box->GetItemData(i)) == mode) found = i;
+    if (box->GetCurSel() != found) box->SetCurSel(found);
+    pCmdUI->Enable(mode == 0 || found >= 0 ? !locked : FALSE);
+}
+
+void CMainFrame::OnSymbolGroupCommand(UINT nID) {
+    // A button of the symbol group run without its bar (a key or a command):
+    // the text of the frame's symbol box.
+    const CString text = GetSymbolBoxText();
+    if (nID == kSymbolSearch) {
+        OnSymbolSearch(text);
+        return;
+    }
+    if (!ProcessSymbolText(text, static_cast<int>(nID == kSymbolEditEnter ? kSymbolEditEnter : nID)))
+        FocusAndSelect(FindSymbolEdit(0, FALSE));
 }
 
 BOOL CMainFrame::OnSymbolBoxNotify(UINT nID, NMHDR* pNotify, LRESULT* pResult) {

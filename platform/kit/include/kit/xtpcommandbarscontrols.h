@@ -315,6 +315,9 @@ public:
     // and the DC's text colour); the paint manager calls it while painting
     // to a DC, where the edit window itself is not drawn.
     virtual void DrawEditText(CDC* pDC, CRect rcText);
+    // The edit window the control makes (the control owns it); a derived
+    // control makes its own kind.
+    virtual CXTPControlEditCtrl* CreateEditControl();
 
 protected:
     void EnsureEdit();

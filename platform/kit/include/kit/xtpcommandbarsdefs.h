@@ -82,6 +82,7 @@ enum XTPControlHideFlags {
     xtpHideScroll = 0x08,
     xtpHideCustomize = 0x10,
     xtpHideExpand = 0x20,
+    xtpHideDockingPosition = 0x40,   // not shown where its bar is docked now (a side)
 };
 
 // Flags of a bar (CXTPCommandBar::SetFlags, CXTPToolBar::EnableDocking).

@@ -317,6 +317,8 @@ CSize CXTPCommandBar::LayoutControls(int nLength, BOOL bVert, BOOL bCommit) {
     for (int i = 0; i < GetControlCount(); ++i) {
         CXTPControl* c = GetControl(i);
         c->m_dwHideFlags &= ~static_cast<DWORD>(xtpHideWrap);
+        // A control may hide itself for the bar's docking.
+        if (!popup) c->OnCalcDynamicSize(bVert ? LM_VERTDOCK : (LM_HORZ | LM_HORZDOCK));
         if (!c->IsVisible()) {
             if (bCommit) {
                 c->SetRect(CRect());

@@ -45,6 +45,10 @@ BOOL CXTPControlEditCtrl::PreTranslateMessage(MSG* pMsg) {
         const int answer = OfferSpecialKey(m_pControl, pMsg);
         if (answer == xtpSpecialKeyHandled) return TRUE;
         if (answer == xtpSpecialKeyPassThrough) return CEdit::PreTranslateMessage(pMsg);
+        // The control's own keys first: 1 used, 2 left to the edit window.
+        const BOOL hook = m_pControl->OnHookKeyDown(static_cast<UINT>(pMsg->wParam), pMsg->lParam);
+        if (hook == 2) return CEdit::PreTranslateMessage(pMsg);
+        if (hook) return TRUE;
         if (pMsg->wParam == VK_RETURN) {
             m_pControl->OnExecute();
             return TRUE;
@@ -81,7 +85,9 @@ BOOL CXTPControlComboBoxEditCtrl::PreTranslateMessage(MSG* pMsg) {
         const int answer = OfferSpecialKey(m_pControl, pMsg);
         if (answer == xtpSpecialKeyHandled) return TRUE;
         if (answer == xtpSpecialKeyPassThrough) return CEdit::PreTranslateMessage(pMsg);
-        if (m_pControl->OnHookKeyDown(static_cast<UINT>(pMsg->wParam), pMsg->lParam)) return TRUE;
+        // 1 used, 2 left to the edit window, 0 not used.
+        const BOOL hook = m_pControl->OnHookKeyDown(static_cast<UINT>(pMsg->wParam), pMsg->lParam);
+        if (hook == 1) return TRUE;
     }
     return CEdit::PreTranslateMessage(pMsg);
 }
@@ -161,7 +167,8 @@ CRect CXTPControlEdit::GetEditRect() const {
 void CXTPControlEdit::EnsureEdit() {
     if (!WindowsAllowed(this)) return;
     if (!m_pEdit) {
-        m_pEdit = std::make_unique<CXTPControlEditCtrl>();
+        m_pEdit.reset(CreateEditControl());
+        if (!m_pEdit) return;
         m_pEdit->m_pControl = this;
     }
     if (!m_pEdit->GetSafeHwnd()) {
@@ -231,6 +238,8 @@ void CXTPControlEdit::Copy(CXTPControl* pControl, BOOL bRecursive) {
         m_bReadOnly = other->m_bReadOnly;
     }
 }
+
+CXTPControlEditCtrl* CXTPControlEdit::CreateEditControl() { return new CXTPControlEditCtrl; }
 
 void CXTPControlEdit::OnEditChanged() {
     // The edit's text is the control's value; owners that need every change

@@ -29,6 +29,8 @@
 #include <vector>
 
 class CChildFrame;
+class CListID;
+class CSymbolListGroupSelector;
 class CqvDoc;
 class CPageDocTemplate;
 class CMainStatusBar;
@@ -667,10 +669,25 @@ public:
     void ShowSymbolInputStr(const CString& text, BOOL bFocus, int reserved, int actionType);
     // The box's text, trimmed; empty without a box.
     CString GetSymbolBoxText();
-    // Shows no current symbol list: the category and list boxes (5022,
-    // 5023) on the first seven command bars lose their selection and those
-    // bars repaint.
-    void UpdateSymbolCombos();
+    // The symbol-list selectors of the first seven command bars show the
+    // list for a pane kind (mode); without a list they show none and the
+    // mode box no mode. The bars repaint.
+    void UpdateSymbolCombos(int kind = 0, CListID* list = nullptr);
+    // Execute notices of the list selector (5003, 5004, 5005): the other
+    // bars follow a choice; 5005 opens the chosen list in the active view.
+    BOOL OnListGroupNotify(UINT nID, NMHDR* pNotify, LRESULT* pResult);
+    void OnOpenSelectedList();
+    void OpenSelectedList(CSymbolListGroupSelector* selector);
+    // The mode box (5023): the active pane takes the chosen mode.
+    BOOL OnModeBoxNotify(UINT nID, NMHDR* pNotify, LRESULT* pResult);
+    // Commands 5014-5017 without their bar's notice.
+    void OnSymbolGroupCommand(UINT nID);
+    // The list selector is always enabled.
+    void OnUpdateListGroup(CCmdUI* pCmdUI);
+    // The mode box shows the active pane's mode; it is enabled on a page
+    // that is neither a system page nor locked (never while its list is
+    // open: nothing changes then).
+    void OnUpdateModeBox(CCmdUI* pCmdUI);
     // Execute notifications of controls 5013-5017; always handled.
     BOOL OnSymbolBoxNotify(UINT nID, NMHDR* pNotify, LRESULT* pResult);
     // 6483: the text of the box (shown when hidden) run as kind 5014.

@@ -1,0 +1,156 @@
+// The program's tool bars: groups made once from their heads with their
+// placeholders gone, the text style of plain buttons, the key rules, the
+// menu pop-ups, the pane-type box and the list tips.
+#include "common/qvtoolbar.h"
+
+#include "common/barcontrols.h"
+#include "common/symbolcombo.h"
+#include "kit/xtpcommandbars.h"
+#include "pages/modehidden.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A site that hands the kit's control creation to the program's bars, as
+// the main frame does.
+class CBarSite : public CWnd {
+public:
+    LRESULT OnCreateControl(WPARAM, LPARAM lParam) {
+        auto* cc = reinterpret_cast<XTP_COMMANDBARS_CREATECONTROL*>(lParam);
+        auto* bar = cc ? dynamic_cast<CQVToolBar*>(cc->pCommandBar) : nullptr;
+        return bar ? bar->OnCreateControl(cc) : 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CBarSite, CWnd)
+    ON_MESSAGE(WM_XTP_CREATECONTROL, OnCreateControl)
+END_MESSAGE_MAP()
+
+class QVToolBar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        ASSERT_TRUE(site.CreateEx(0, nullptr, "site", WS_OVERLAPPEDWINDOW, 0, 0, 900, 300, nullptr, nullptr));
+        bars.SetSite(&site);
+        bars.EnableDocking();
+    }
+    void TearDown() override { site.DestroyWindow(); }
+    CQVToolBar* MakeBar(UINT id, std::vector<UINT> buttons, int textStyle) {
+        auto* bar = dynamic_cast<CQVToolBar*>(bars.Add("bar", xtpBarTop, RUNTIME_CLASS(CQVToolBar)));
+        if (!bar) return nullptr;
+        bar->SetBarID(id);
+        bar->SetTextStyle(textStyle);
+        bar->SetButtons(buttons.data(), static_cast<int>(buttons.size()));
+        bar->FinishControls();
+        return bar;
+    }
+    static int Count(CXTPCommandBar* bar, int id) {
+        int n = 0;
+        for (int i = 0; i < bar->GetControlCount(); ++i) n += bar->GetControl(i)->GetID() == id;
+        return n;
+    }
+    CBarSite site;
+    CXTPCommandBars bars;
+};
+
+TEST_F(QVToolBar, GroupsAreMadeOnceAndTheirPlaceholdersGo) {
+    CQVToolBar* bar = MakeBar(6993, {5011, 5011, 0, 5021, 6001}, 0);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(Count(bar, 5011), 0);
+    EXPECT_EQ(Count(bar, 5021), 0);
+    EXPECT_EQ(Count(bar, CQVToolBar::kSymbolBox), 1);
+    EXPECT_NE(dynamic_cast<CGLNSymbolComboBox*>(bar->GetSymbolBox()), nullptr);
+    for (int id = 5014; id <= 5017; ++id) EXPECT_EQ(Count(bar, id), 1) << id;
+    ASSERT_NE(bar->GetModeBox(), nullptr);
+    // The pane-type box: every offered mode with its number.
+    std::vector<int> modes;
+    for (int i = 0; i < bar->GetModeBox()->GetCount(); ++i)
+        modes.push_back(static_cast<int>(bar->GetModeBox()->GetItemData(i)));
+    std::vector<int> offered;
+    for (int mode = 1; mode <= 17; ++mode)
+        if (!IsModeHidden(mode)) offered.push_back(mode);
+    EXPECT_EQ(modes, offered);
+    // Taking the groups off empties the bar of their controls.
+    bar->RemoveGroups();
+    EXPECT_EQ(Count(bar, CQVToolBar::kSymbolBox), 0);
+    EXPECT_EQ(Count(bar, CQVToolBar::kModeBox), 0);
+    EXPECT_EQ(bar->GetSymbolEdit(), nullptr);
+}
+
+TEST_F(QVToolBar, TextStyleOneGivesPlainButtonsTheirCaptions) {
+    struct Case {
+        int style;
+        XTPButtonStyle button;
+    } const cases[] = {{0, xtpButtonAutomatic}, {1, xtpButtonIconAndCaption}, {2, xtpButtonAutomatic}};
+    for (const Case& c : cases) {
+        CQVToolBar* bar = MakeBar(6997, {6001, 6002}, c.style);
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->GetControls()->FindControl(6002)->GetStyle(), c.button) << c.style;
+    }
+}
+
+TEST_F(QVToolBar, EscapeIsSwallowedExceptOnTheQuickSymbolBar) {
+    CQVToolBar* quick = MakeBar(CQVToolBar::kQuickSymbolBar, {5011}, 0);
+    CQVToolBar* other = MakeBar(6993, {5011}, 0);
+    ASSERT_TRUE(quick && other);
+    EXPECT_EQ(other->ProcessSpecialKey(xtpKeyEscape), xtpSpecialKeyHandled);
+    EXPECT_NE(quick->ProcessSpecialKey(xtpKeyEscape), xtpSpecialKeyHandled);
+    for (CQVToolBar* bar : {quick, other}) {
+        EXPECT_EQ(bar->ProcessSpecialKey(xtpKeyNext), xtpSpecialKeyHandled);
+        EXPECT_EQ(bar->ProcessSpecialKey(xtpKeyPrev), xtpSpecialKeyHandled);
+    }
+}
+
+TEST_F(QVToolBar, MenuPopupsTakeTheFirstTenEntriesAndReplaceEarlierOnes) {
+    CQVToolBar* bar = MakeBar(7011, {6201}, 0);
+    ASSERT_TRUE(bar);
+    CStringArray entries;
+    for (int i = 0; i < 12; ++i) entries.Add(CString("menu"));
+    for (int round = 0; round < 2; ++round) {
+        bar->AddMenuPopups({}, entries);
+        for (int id = 7130; id <= 7139; ++id) EXPECT_EQ(Count(bar, id), 1) << id;
+        EXPECT_EQ(Count(bar, 7140), 0);
+        EXPECT_EQ(bar->GetControl(0)->GetID(), 7130);   // before the bar's own controls, in order
+    }
+    bar->RemoveMenuPopups();
+    EXPECT_EQ(Count(bar, 7130), 0);
+    EXPECT_EQ(Count(bar, 6201), 1);
+}
+
+TEST_F(QVToolBar, FittingAComboWidensItToItsEntries) {
+    CQVToolBar* bar = MakeBar(6993, {25341}, 0);
+    ASSERT_TRUE(bar && bar->GetTipBox());
+    CStringArray tips;
+    tips.Add("短");
+    tips.Add("一個很長很長很長很長很長的提示文字");
+    bar->SetTipList(tips);
+    EXPECT_EQ(bar->GetTipText(1), tips[1]);
+    EXPECT_TRUE(bar->GetTipText(-1).IsEmpty());
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CFont* old = dc.SelectObject(bar->GetPaintManager()->GetRegularFont());
+    const int glyph = dc.GetTextExtent("國").cx;
+    CXTPControlComboBox* box = bar->GetTipBox();
+    // Entries all shorter than the minimum: the minimum, 2 and the thumb.
+    box->SetWidth(0);
+    bar->SetTipList(CStringArray());
+    FitComboWidth(box, &dc, TRUE, 8 * glyph);
+    EXPECT_EQ(box->GetDropDownWidth(), 8 * glyph + 2 + ::GetSystemMetrics(SM_CXHTHUMB));
+    EXPECT_EQ(box->GetWidth(), box->GetDropDownWidth());
+    // Without widening a narrow control keeps its width.
+    box->SetWidth(10);
+    bar->SetTipList(tips);
+    FitComboWidth(box, &dc, FALSE, -1);
+    EXPECT_EQ(box->GetWidth(), 10);
+    EXPECT_EQ(box->GetDropDownWidth(), dc.GetTextExtent(tips[1]).cx + 2 + 2);
+    dc.SelectObject(old);
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+// The searching symbol box of the command bars on the simulated market: the
+// rows it shows for a typed text (recent symbols by code, the separator,
+// at most fifty results and the more-entry) and the first drop-down height.
+#include "common/symbolcombo.h"
+#include "common/symbolhistory.h"
+#include "stock_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using stocktest::StockFixture;
+
+std::vector<std::string> Rows(const CXTPControlComboBox& box) {
+    std::vector<std::string> out;
+    for (int i = 0; i < box.GetCount(); ++i) out.emplace_back(box.GetListBoxText(i).GetString());
+    return out;
+}
+
+class SymbolCombo : public StockFixture {
+protected:
+    void SetUp() override {
+        StockFixture::SetUp();
+        GetSymbolHistory().Clear();
+        // Most recent first: 2330.TW, then 0050.TW.
+        for (const char* id : {"0050.TW", "2330.TW"}) GetSymbolHistory().Add(id);
+    }
+    void TearDown() override {
+        GetSymbolHistory().Clear();
+        StockFixture::TearDown();
+    }
+};
+
+TEST_F(SymbolCombo, RecentSymbolsAreOrderedByCodeAndFilteredByTheTypedCode) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> rows;
+    } const cases[] = {
+        {"", {"0050.TW", "2330.TW"}},   // everything, by code rather than by recency
+        {"233", {"2330.TW"}},
+        {"9999", {}},
+    };
+    CGLNSymbolComboBox box;
+    for (const Case& c : cases) {
+        box.FillFromHistory(c.text);
+        EXPECT_EQ(Rows(box), c.rows) << c.text;
+        EXPECT_EQ(box.GetHighlightText(), c.text);
+    }
+}
+
+TEST_F(SymbolCombo, ResultsFollowASeparatorAndStopAtFiftyWithTheMoreEntry) {
+    CStringArray results;
+    for (int i = 0; i < 60; ++i) {
+        CString id;
+        id.Format("23%02d.TW", i);
+        results.Add(id);
+    }
+    CGLNSymbolComboBox box;
+    box.FillWithResults("23", results);
+    const std::vector<std::string> rows = Rows(box);
+    ASSERT_EQ(rows.size(), 53u);   // 2330.TW, "-", fifty results, ">"
+    EXPECT_EQ(rows[0], "2330.TW");
+    EXPECT_EQ(rows[1], kSymbolComboSeparator);
+    EXPECT_EQ(rows[2], "2300.TW");
+    EXPECT_EQ(rows[51], "2349.TW");
+    EXPECT_EQ(rows.back(), kSymbolComboMore);
+    // No recent symbol matches: no separator; no result: none either.
+    box.FillWithResults("2301", results);
+    EXPECT_EQ(Rows(box), (std::vector<std::string>{"2301.TW"}));
+    box.FillWithResults("233", CStringArray());
+    EXPECT_EQ(Rows(box), (std::vector<std::string>{"2330.TW"}));
+}
+
+TEST(SymbolComboHeight, TheFirstDropDownTakesTheStoredHeightElseTheRecentRows) {
+    struct Case {
+        int stored, recent, visible, minimum, height;
+    } const cases[] = {
+        {-1, 3, 20, 0, 10 * 18 + 4},    // at least ten rows
+        {-1, 15, 20, 0, 15 * 18 + 4},
+        {-1, 30, 20, 0, 20 * 18 + 4},   // at most the box's rows
+        {300, 3, 20, 0, 300},           // what the user left
+        {10, 3, 20, 96, 96},            // never below the minimum
+        {70000, 0, 20, 0, 10 * 18 + 4}, // a stored value out of range is ignored
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(symbolcombo::FirstDropHeight(c.stored, c.recent, c.visible, 18, c.minimum), c.height)
+            << c.stored << " " << c.recent;
+}
+
+} // namespace
