@@ -108,6 +108,9 @@ TEST_P(BuiltInSystemXml, LoadsAndLeadsOnlyToAddressesThatExist) {
             // The company profile of the maker's site (the simulated one serves it).
             const std::string profile = simweb::WebSite::ProfilePath("");
             EXPECT_EQ(url.substr(30, url.find('?') - 30), profile.substr(0, profile.find('?'))) << url;
+        } else if (url.rfind("http://[SORVIK.HTMLSERVER]", 0) == 0) {
+            // The tick panes' information pages of the maker's site.
+            EXPECT_EQ(url.substr(26, url.find('?') - 26), simweb::WebSite::kTickPagePath) << url;
         } else if (url.rfind("command://", 0) == 0) {
             UINT id = 0;
             EXPECT_TRUE(config.LookupCommandName(url.substr(10).c_str(), id)) << url;

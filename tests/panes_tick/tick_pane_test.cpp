@@ -37,8 +37,8 @@ TEST_F(TickPane, KindsStillToComeAreNeverOffered) {
     EXPECT_EQ(pane->GetChildClass(0), nullptr);
     EXPECT_EQ(pane->GetChildClass(50), nullptr);
     EXPECT_EQ(pane->GetChildClass(51), nullptr);
-    EXPECT_EQ(pane->GetChildClass(10), pane->GetChildClass(44));
-    EXPECT_NE(pane->GetChildClass(1), pane->GetChildClass(44));
+    EXPECT_EQ(pane->GetChildClass(12), pane->GetChildClass(47));
+    EXPECT_NE(pane->GetChildClass(1), pane->GetChildClass(47));
     // Layout 1 shows its sub-mode, the time-and-sales list.
     ASSERT_NE(pane->GetChildAt(0), nullptr);
     EXPECT_EQ(pane->GetPositionKind(0), 3);
@@ -46,7 +46,7 @@ TEST_F(TickPane, KindsStillToComeAreNeverOffered) {
     // A kind still to come is the pending child, never available.
     ASSERT_NE(pane->GetChild(47), nullptr);
     EXPECT_FALSE(pane->GetChild(47)->IsAvailable());
-    CObject* pending = pane->GetChildClass(44)->CreateObject();
+    CObject* pending = pane->GetChildClass(47)->CreateObject();
     auto* child = dynamic_cast<CTickChildWnd*>(pending);
     ASSERT_NE(child, nullptr);
     EXPECT_FALSE(child->IsAvailable());

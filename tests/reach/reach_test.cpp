@@ -29,6 +29,7 @@
 #include "pages/pageviewwnd.h"
 #include "pages/unassignedpanewnd.h"
 #include "panes/tick/tickchildwnd.h"
+#include "panes/tick/tickhtmlsink.h"
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickpanerules.h"
 #include "panes/tick/tickpanewnd.h"
@@ -84,34 +85,15 @@ const Missing kMissingModes[] = {
 };
 // Child kinds of the tick pane whose window is still to be built.
 const Missing kMissingKinds[] = {
-    {10, "公司基本資料"},
-    {11, "財務資料"},
     {12, "買賣力道圖"},
     {13, "開盤買賣"},
-    {14, "營收資訊"},
-    {15, "股利資訊"},
-    {16, "法人進出"},
-    {17, "融資融券"},
     {18, "衍生商品"},
     {19, "同類比較"},
-    {20, "主力進出"},
-    {22, "基本資訊"},
-    {23, "董監持股"},
-    {24, "財務比率"},
-    {25, "損益資訊"},
     {26, "大盤比較"},
     {28, "衍生委託"},
-    {29, "重大公告"},
-    {32, "技術指標"},
-    {33, "券商分點"},
-    {34, "權證資訊"},
-    {35, "期貨資訊"},
-    {36, "選擇權資訊"},
     {38, "港股走勢"},
-    {41, "產業資訊"},
     {42, "成交統計"},
     {43, "歷史走勢"},
-    {44, "買賣分點"},
     {45, "逐筆成交表"},
     {46, "逐筆委託表"},
     {47, "盤前試撮"},
@@ -332,14 +314,11 @@ CPageViewWnd* ActivePage(CMainFrame* frame) {
     return nullptr;
 }
 
-// Whether a window shows more than a blank area: its picture holds at least
-// three colours (a background, a frame edge and some text or lines).
 std::string g_pictureFolder;
-bool DrawsSomething(HWND h, const std::string& tag) {
-    const std::string path = g_pictureFolder + "/" + tag + ".png";
-    if (!win32ui::RenderWindowToPng(h, path.c_str())) return false;
-    QImage image(QString::fromStdString(path));
-    if (image.isNull()) return false;
+constexpr const char* kTickSymbol = "2330.TW";
+// Whether a picture shows more than a blank area: it holds at least three
+// colours (a background, a frame edge and some text or lines).
+bool HasSeveralColours(const QImage& image) {
     std::set<QRgb> colours;
     for (int y = 0; y < image.height(); y += 3)
         for (int x = 0; x < image.width(); x += 3) {
@@ -347,6 +326,13 @@ bool DrawsSomething(HWND h, const std::string& tag) {
             if (colours.size() >= 3) return true;
         }
     return false;
+}
+
+bool DrawsSomething(HWND h, const std::string& tag) {
+    const std::string path = g_pictureFolder + "/" + tag + ".png";
+    if (!win32ui::RenderWindowToPng(h, path.c_str())) return false;
+    QImage image(QString::fromStdString(path));
+    return !image.isNull() && HasSeveralColours(image);
 }
 
 // The first browser control under a window (the page a child shows is drawn
@@ -372,16 +358,28 @@ bool PageDrawsSomething(CQVHtmlCtrl* browser, const std::string& tag) {
     bool drawn = false;
     win32ui::PumpMessagesUntil(
         [&] {
-            if (!browser->SaveViewToImage(path.c_str())) return false;
-            QImage image(QString::fromStdString(path));
-            std::set<QRgb> colours;
-            for (int y = 0; y < image.height() && colours.size() < 3; y += 3)
-                for (int x = 0; x < image.width() && colours.size() < 3; x += 3) colours.insert(image.pixel(x, y));
-            drawn = colours.size() >= 3;
+            drawn = browser->SaveViewToImage(path.c_str()) && HasSeveralColours(QImage(QString::fromStdString(path)));
             return drawn;
         },
         15000);
     return drawn;
+}
+
+// A tick child that borrows the pane's browser view: the site's page of its
+// kind for the pane's symbol (not the site's "no such page"), drawn.
+bool SitePageDrawsSomething(CTickHtmlSinkBaseWnd* child, const std::string& tag) {
+    CTickHtmlSink* sink = child->GetSink();
+    CQVHtmlCtrl* ctrl = sink && sink->GetParent() == child ? sink->GetHtmlCtrl() : nullptr;
+    if (!ctrl) return false;
+    win32ui::PumpMessagesUntil(
+        [&] { return ctrl->IsDocumentComplete() && ctrl->GetLocationURL().Find("/tick/tickpage.aspx") >= 0; }, 10000);
+    const CString location = ctrl->GetLocationURL();
+    CString kind;
+    kind.Format("kind=%d&", CTickHtmlSinkBaseWnd::HtmlKindOf(child->GetDlgCtrlID()));
+    if (location.Find("/tick/tickpage.aspx?" + kind) < 0 || location.Find(CString("symbol=") + kTickSymbol) < 0 ||
+        ctrl->GetHtmltagContent("title") == "查無資料")
+        return false;
+    return PageDrawsSomething(ctrl, tag);
 }
 
 // The new-page dialog's OK (its first layout) while set.
@@ -399,7 +397,6 @@ void MakeOwnPage(CMainFrame* frame) {
     win32ui::PumpPendingMessages();
 }
 
-constexpr const char* kTickSymbol = "2330.TW";
 
 // Every pane mode on an area of a page of the user's own, as the area's mode
 // menu chooses it; then every child kind of a tick pane.
@@ -435,7 +432,10 @@ void WalkKinds(CTickPaneWnd* tick) {
         CTickChildWnd* child = tick->GetChild(kind);
         if (!child || !child->GetSafeHwnd() || !child->IsWindowVisible() || !child->IsAvailable())
             g_outcome.kindFailures.push_back("kind " + std::to_string(kind) + ": not shown when chosen");
-        else if (CQVHtmlCtrl* browser = BrowserUnder(child->m_hWnd)) {
+        else if (auto* web = dynamic_cast<CTickHtmlSinkBaseWnd*>(child)) {
+            if (!SitePageDrawsSomething(web, "kind-" + std::to_string(kind)))
+                g_outcome.kindFailures.push_back("kind " + std::to_string(kind) + ": its page draws nothing");
+        } else if (CQVHtmlCtrl* browser = BrowserUnder(child->m_hWnd)) {
             if (!PageDrawsSomething(browser, "kind-" + std::to_string(kind)))
                 g_outcome.kindFailures.push_back("kind " + std::to_string(kind) + ": its page draws nothing");
         } else if (!DrawsSomething(child->m_hWnd, "kind-" + std::to_string(kind)))

@@ -2,6 +2,7 @@
 // with their Chinese text, the host calls they make, the news links, the
 // broker's web login, and the pictures of a news detail and a notice in a
 // pane (written only when SORVIK_WEB_PICTURES names a folder).
+#include "simweb/tickpages.h"
 #include "simweb/website.h"
 #include "web_fixture.h"
 #include "win32/ctrl.h"
@@ -73,6 +74,21 @@ TEST_F(SimWebTest, CompanyProfileReportsItsSymbolToHost) {
     EXPECT_NE(std::string::npos, Eval("document.body.innerText").find("鴻海精密工業股份有限公司"));
 }
 
+TEST_F(SimWebTest, TickPageOfAKindNamesItsSymbolToHost) {
+    Load(SiteUrl(std::string(simweb::WebSite::kTickPagePath) + "?kind=7&type=1&sub=0&symbol=2330.TW"));
+    EXPECT_EQ("法人進出", std::string(ctrl_.GetLocationName()));
+    EXPECT_EQ("2330.TW", std::string(host_.symbol));
+    EXPECT_NE(std::string::npos, Eval("document.body.innerText").find("外資持股%"));
+}
+
+TEST_F(SimWebTest, TickPageTakesOnlyQuoteIdsAsSymbols) {
+    // A symbol that would end the page's script text is no quote id.
+    Load(SiteUrl(std::string(simweb::WebSite::kTickPagePath) + "?kind=7&symbol=2330%27%29%3Balert%281%29%3B%2F%2F"));
+    EXPECT_EQ("查無商品資料。", Eval("document.body.innerText"));
+    Load(SiteUrl(std::string(simweb::WebSite::kTickPagePath) + "?kind=77&symbol=2330.TW"));
+    EXPECT_EQ("查無此項資料。", Eval("document.body.innerText"));
+}
+
 TEST_F(SimWebTest, UnknownArticleIsNotFound) {
     Load(SiteUrl(simweb::WebSite::NewsDetailPath(999)));
     EXPECT_EQ("查無新聞資料。", Eval("document.body.innerText"));
@@ -142,6 +158,57 @@ TEST_F(SimWebTest, PicturesOfNewsDetailAndNoticeInPane) {
     Picture(page, "notice");
     page.DestroyWindow();
     pane_.DestroyWindow();
+}
+
+// Every page kind of the tick panes: its page, the same figures for the same
+// symbol each time, other figures for another symbol; the company pages only
+// for a company the site knows.
+TEST(SimTickPages, EveryKindGivesItsPageAndTheSameFiguresEachTime) {
+    const struct {
+        int kind;
+        const char* title;
+    } kinds[] = {{3, "公司基本資料"}, {4, "財務資料"}, {5, "股利資訊"},  {7, "法人進出"},   {8, "融資融券"},
+                 {10, "主力進出"},    {11, "基本資訊"}, {12, "董監持股"}, {13, "財務比率"},   {14, "損益資訊"},
+                 {18, "權證資訊"},    {19, "技術指標"}, {20, "券商分點"}, {21, "期貨資訊"},   {39, "重大公告"},
+                 {40, "選擇權資訊"},  {41, "營收資訊"}, {45, "產業資訊"}, {46, "買賣分點"}};
+    const simweb::CompanyText company{"台積電", "台灣積體電路製造股份有限公司", "半導體業", "魏哲家", "1987/02/21",
+                                      "2,593.30", "1994/09/05", "新竹", "晶圓", "41.07"};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        const std::string page = simweb::TickPageBody(k.kind, "2330.TW", &company);
+        EXPECT_NE(std::string::npos, page.find(std::string("<title>") + k.title + "</title>"));
+        EXPECT_EQ(page, simweb::TickPageBody(k.kind, "2330.TW", &company));
+        if (k.kind != 3)
+            EXPECT_NE(page, simweb::TickPageBody(k.kind, "2317.TW", &company)) << "figures drawn by symbol";
+    }
+    EXPECT_EQ("", simweb::TickPageBody(3, "9999.TW", nullptr));
+    EXPECT_EQ("", simweb::TickPageBody(11, "9999.TW", nullptr));
+    EXPECT_NE("", simweb::TickPageBody(7, "9999.TW", nullptr));
+    for (int kind : {0, 1, 2, 6, 9, 47, 99}) EXPECT_EQ("", simweb::TickPageBody(kind, "2330.TW", &company)) << kind;
+}
+
+// The year's sums of the revenue page start again in January.
+TEST(SimTickPages, RevenueSumsStartEachJanuary) {
+    const std::string page = simweb::TickPageBody(41, "2330.TW", nullptr);
+    auto cells = [&](const std::string& month) {
+        const size_t row = page.rfind("<tr>", page.find(">" + month + "<"));
+        std::vector<std::string> out;
+        for (size_t at = page.find("<td", row); at != std::string::npos && at < page.find("</tr>", row);
+             at = page.find("<td", at + 1)) {
+            const size_t open = page.find('>', at) + 1;
+            out.push_back(page.substr(open, page.find('<', open) - open));
+        }
+        return out;
+    };
+    const std::vector<std::string> january = cells("2026/01"), february = cells("2026/02");
+    ASSERT_EQ(7u, january.size());
+    ASSERT_EQ(7u, february.size());
+    EXPECT_EQ(january[1], january[5]) << "January's sum is its own revenue";
+    auto number = [](std::string text) {
+        std::erase(text, ',');
+        return std::stoll(text);
+    };
+    EXPECT_EQ(number(january[5]) + number(february[1]), number(february[5]));
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "panes/tick/tickpvhwnd.h"
 #include "panes/tick/pvhanalysiswnd.h"
 #include "panes/tick/tickbatablewnd.h"
+#include "panes/tick/tickhtmlsink.h"
 #include "qvstock/qvstock.h"
 #include "dizi/qviconbutton.h"
 #include "common/symboleditbar.h"
@@ -103,7 +104,16 @@ CTickPaneWnd::CTickPaneWnd() : m_pool(std::make_unique<CStockkeyPoolMgr>()) { m_
 
 CTickPaneWnd::~CTickPaneWnd() {
     m_shownCount = 0;
+    DetachHtmlSink();
     DestroyChildObjects(m_children);
+}
+
+void CTickPaneWnd::DetachHtmlSink() {
+    // The sink lives on while the children that borrow it go.
+    if (!m_htmlSink || !m_htmlSink->GetSafeHwnd()) return;
+    m_htmlSink->ShowWindow(SW_HIDE);
+    if (GetSafeHwnd()) m_htmlSink->SetParent(this);
+    else m_htmlSink->DestroyWindow();
 }
 
 void CTickPaneWnd::DestroyChildObjects(std::array<CTickChildWnd*, 50>& table) {
@@ -161,6 +171,8 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == CTickOddLotTradeWnd::kKind) return RUNTIME_CLASS(CTickOddLotTradeWnd);
     if (kind == CHKMarketRuleWnd::kKind) return RUNTIME_CLASS(CHKMarketRuleWnd);
     if (kind == CF10QuickWatchWnd::kKind) return RUNTIME_CLASS(CF10QuickWatchWnd);
+    if (kind == 22) return RUNTIME_CLASS(CTickBasicInfoWnd);
+    if (CTickHtmlSinkBaseWnd::HtmlKindOf(kind) != 0) return RUNTIME_CLASS(CTickHtmlSinkBaseWnd);
     if (kind == 39) return RUNTIME_CLASS(CIntegratedInfoWnd);
     if (kind == 40) return RUNTIME_CLASS(CIntegratedInfoTwoWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);
@@ -178,7 +190,7 @@ BOOL CTickPaneWnd::CreateChildObjects() {
             return FALSE;
         }
         child->SetParentPane(this);
-        child->SetHtmlSink(nullptr);
+        child->SetHtmlSink(m_htmlSink.get());
         made[static_cast<size_t>(kind - 1)] = child;
     }
     ReplaceChildObjects(made);
@@ -188,6 +200,7 @@ BOOL CTickPaneWnd::CreateChildObjects() {
 void CTickPaneWnd::ReplaceChildObjects(std::array<CTickChildWnd*, 50>& made) {
     m_position.fill(-1);
     RememberShownChildren();
+    DetachHtmlSink();
     std::swap(made, m_children);
     for (CTickChildWnd* child : m_children) {
         if (!child || !child->GetSafeHwnd()) continue;
@@ -536,6 +549,7 @@ int CTickPaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (!m_tabStrip->Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kTabStripId)) return -1;
     m_tabStrip->ShowWindow(SW_HIDE);
     ApplyTabStripScheme(*m_tabStrip, this);
+    m_htmlSink = std::make_unique<CTickHtmlSink>();
     if (!CreateChildObjects()) return -1;
     EnableToolTips(TRUE);
     return 0;
@@ -548,6 +562,7 @@ void CTickPaneWnd::OnDestroy() {
         m_watchList->Release();
         m_watchList = nullptr;
     }
+    if (m_htmlSink && m_htmlSink->GetSafeHwnd()) m_htmlSink->DestroyWindow();
     for (CTickChildWnd* child : m_children)
         if (child && child->GetSafeHwnd()) child->DestroyWindow();
     if (m_tabStrip && m_tabStrip->GetSafeHwnd()) m_tabStrip->DestroyWindow();

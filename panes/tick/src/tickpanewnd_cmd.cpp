@@ -350,6 +350,12 @@ void CTickPaneWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
 
 void CTickPaneWnd::OnChar(UINT, UINT, UINT) { Default(); }
 
+BOOL CTickPaneWnd::FilterChar(const MSG* msg) const {
+    if (!msg || msg->message != WM_CHAR) return FALSE;
+    const BOOL hotKeys = KeyBoardType() != 0;
+    return hotKeys ? msg->wParam == '*' : msg->wParam == ' ';
+}
+
 int CTickPaneWnd::GetLayoutShape() const {
     int shown = 0;
     for (int p = 0; p < 3; ++p)

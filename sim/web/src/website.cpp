@@ -1,9 +1,11 @@
 // The simulated maker's and broker's web sites: pages from the content files
 // with the articles, notices and company data filled in.
 #include "simweb/website.h"
+#include "simweb/tickpages.h"
 
 #include <cctype>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -228,6 +230,32 @@ sim::HttpResponse Profile(const sim::HttpRequest& req) {
     return NotFound("公司");
 }
 
+// A tick pane's information page of a symbol; the symbol is a quote id
+// ("2330.TW"): letters, digits, dots, underscores and hyphens only.
+sim::HttpResponse TickPage(const sim::HttpRequest& req) {
+    const std::string symbol = FormValue(req.query, "symbol");
+    const int kind = std::atoi(FormValue(req.query, "kind").c_str());
+    bool valid = !symbol.empty() && symbol.size() <= 32;
+    for (char ch : symbol)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '.' && ch != '_' && ch != '-') valid = false;
+    if (!valid) return NotFound("商品");
+    const std::string code = symbol.substr(0, symbol.find('.'));
+    CompanyText text{};
+    const CompanyText* company = nullptr;
+    for (const Company& c : Companies()) {
+        if (code != c.code) continue;
+        double eps = 0;
+        for (const char* q : c.eps) eps += std::atof(q);
+        char sum[16];
+        std::snprintf(sum, sizeof sum, "%.2f", eps);
+        text = {c.name, c.fullName, c.industry, c.chair, c.founded, c.capital, c.listed, c.address, c.business, sum};
+        company = &text;
+    }
+    std::string page = TickPageBody(kind, symbol, company);
+    if (page.empty()) return NotFound(kind == 3 || kind == 11 ? "公司" : "此項");
+    return Html(200, std::move(page));
+}
+
 // The quarters of the profile that overlap a period ("yyyy-mm-dd" dates).
 sim::HttpResponse Period(const sim::HttpRequest& req) {
     const std::string symbol = FormValue(req.query, "symbol");
@@ -283,6 +311,7 @@ WebSite::WebSite(sim::HttpServer& server) {
     server.Handle("/SORVIKWeb/notice/notice.aspx", NoticePage);
     server.Handle("/SORVIKWeb/f10/profile.aspx", Profile);
     server.Handle("/SORVIKWeb/f10/period.aspx", Period);
+    server.Handle(kTickPagePath, TickPage);
     server.Handle(kHelpPath, [](const sim::HttpRequest&) { return Html(200, Content("help.htm")); });
     server.Handle(kUserCenterPath, [](const sim::HttpRequest& req) {
         std::string page = Content("usercenter.htm");

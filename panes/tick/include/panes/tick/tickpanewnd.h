@@ -42,6 +42,7 @@ class CStockKey;
 class CStockList;
 class CStockkeyPoolMgr;
 class CTickChildWnd;
+class CTickHtmlSink;
 class CTickModeData;
 
 class CTickPaneWnd : public CPaneWnd {
@@ -75,6 +76,12 @@ public:
     virtual BOOL IsPaintHeld();
     // Index 1: the pane's settings record (null before it has one).
     virtual CTickModeData* GetTickModeData(int index = 1);
+    // The browser view the pane lends to its web-page children (its window
+    // is made when the first of them is shown).
+    CTickHtmlSink* GetHtmlSink() const { return m_htmlSink.get(); }
+    // The pane's character filter for its web pages: TRUE (swallowed) for a
+    // space while the keyboard setting is 0, for '*' while it is set.
+    BOOL FilterChar(const MSG* msg) const;
     // Non-zero while a quote notification is handled, a new number for each:
     // what a child works out from settings that cannot change meanwhile may
     // be kept under it.
@@ -343,8 +350,11 @@ private:
     void InvalidateShownChildren();
     int SubModePosition(int layout) const;
     void DestroyChildObjects(std::array<CTickChildWnd*, 50>& table);
+    // Takes the shared browser view back from the child that borrows it.
+    void DetachHtmlSink();
 
     std::unique_ptr<CQVColorTabCtrl> m_tabStrip;
+    std::unique_ptr<CTickHtmlSink> m_htmlSink;
     std::vector<UINT> m_allowedKinds;
     std::vector<UINT> m_rotationKinds;
     std::array<int, tickpane::kPositionCount> m_position{};
