@@ -1,5 +1,6 @@
 // The view of a child frame: hosts one view window chosen by the document.
 #include "app/doc/qvview.h"
+#include "app/doc/qvpreviewview.h"
 
 #include "app/doc/childviewwnd.h"
 #include "app/startup/appwnd.h"
@@ -288,7 +289,7 @@ void CqvView::OnFilePrintPreview()
     CMainFrame* main = GetMainFrame();
     if (app)
         app->SetMainWndOverride(main);
-    const BOOL ok = DoPrintPreview(8436, this, RUNTIME_CLASS(CPreviewView), m_pPreviewState);
+    const BOOL ok = DoPrintPreview(8436, this, RUNTIME_CLASS(CQVPreviewView), m_pPreviewState);
     if (app)
         app->SetMainWndOverride(nullptr);
     if (!ok) {

@@ -64,15 +64,16 @@ public:
     void OnUpdatePrint(CCmdUI* pCmdUI);
     void OnUpdateSaveBitmap(CCmdUI* pCmdUI);
 
+    // FALSE for documents that print through their browser or not at all.
+    BOOL PrintsItself() const;
+    // The print dialog; sets the print mode. FALSE when cancelled.
+    BOOL AskPrintMode(HDC* phDC);
+
 protected:
     CRuntimeClass* ChooseChildClass() const;
     CMainFrame* GetMainFrame() const;
-    // FALSE for documents that print through their browser or not at all.
-    BOOL PrintsItself() const;
     // The hosted browser view of a document that prints through it, or null.
     CHtmlViewWnd* BrowserChild() const;
-    // The print dialog; sets the print mode. FALSE when cancelled.
-    BOOL AskPrintMode(HDC* phDC);
 
     CChildViewWnd* m_pChild = nullptr;
     BOOL m_bPreview = FALSE;
