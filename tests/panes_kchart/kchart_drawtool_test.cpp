@@ -9,6 +9,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/startup/sorvikapp.h"
+#include "chart/databar.h"
 #include "chart/kchartmodedata.h"
 #include "chart/oxchartwnd.h"
 #include "chart/sectiontools.h"
@@ -22,6 +23,7 @@
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "pages/paneservices.h"
+#include "pages/sysparam.h"
 #include "pane_fixtures.h"
 #include "pane_test_env.h"
 #include "panes/kchart/kchartpanewnd.h"
@@ -340,6 +342,49 @@ TEST_F(KChartDrawTools, DoubleClickTurnsTheInspectorOnAndOff) {
     ASSERT_EQ(Tools()->GetCurrentToolID(), 0);
     dblclk(At(0.7, 0.5));
     EXPECT_EQ(Tools()->GetCurrentToolID(), 0) << "on a figure the inspector stays off";
+}
+
+// The data window tool shows the inspected bar's values in the main frame's
+// tool option bar; cancelling the tool on the chart hides the bar, and
+// another tool chosen afterwards leaves it hidden.
+TEST_F(KChartDrawTools, CancellingTheDataWindowToolHidesTheToolOptionBar) {
+    auto* bar = dynamic_cast<CInspectBar*>(main->GetToolOptionBar());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->GetDockFrame(), nullptr);
+    main->ShowWindow(SW_SHOW);
+    // The values go to the bar, not to the pane's own data panel.
+    ASSERT_NE(g_pSysParam, nullptr);
+    struct Restore {
+        int docking = g_pSysParam->GetSingleFrameDockingInspect();
+        ~Restore() { g_pSysParam->SetSingleFrameDockingInspect(docking); }
+    } restore;
+    g_pSysParam->SetSingleFrameDockingInspect(0);
+    pane->GetChartModeData()->SetFixedShowInspectWnd(0);
+    CRect inside;
+    pane->GetClientRect(&inside);
+    pane->SendMessage(WM_SIZE, 0, MAKELPARAM(inside.Width(), inside.Height()));
+    ASSERT_FALSE(pane->IsInspectPanelShown());
+    auto inspect = [&] {
+        Command(7163);
+        ASSERT_EQ(Tools()->GetCurrentToolID(), CToolMgr::kInspector);
+        const POINT p = At(0.5, 0.5);
+        Send(WM_LBUTTONDOWN, p, MK_LBUTTON);
+        Send(WM_LBUTTONUP, p);
+        win32ui::PumpPendingMessages();
+    };
+    for (int round = 0; round < 2; ++round) {
+        inspect();
+        ASSERT_GT(bar->GetCount(), 0) << round;
+        ASSERT_TRUE(bar->GetDockFrame()->IsWindowVisible()) << round;
+        auto* host = dynamic_cast<CToolPaneBase*>(chart);
+        ASSERT_NE(host, nullptr);
+        Tools()->CancelTool(host);
+        win32ui::PumpPendingMessages();
+        EXPECT_FALSE(bar->GetDockFrame()->IsWindowVisible()) << round;
+        EXPECT_EQ(bar->GetCount(), 0) << round;
+        Command(7151);
+        EXPECT_FALSE(bar->GetDockFrame()->IsWindowVisible()) << round;
+    }
 }
 
 // On the point-and-figure chart (chart type 3) the tools are offered too: a

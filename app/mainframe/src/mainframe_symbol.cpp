@@ -25,11 +25,13 @@
 #include "pages/pageviewwnd.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
+#include "pages/paneservices.h"
 #include "pages/panewnd.h"
 #include "pages/sysparam.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
+#include "win32/afxext.h"
 #include "resources/strings.h"
 #include "win32/msgbox.h"
 #include "win32/sound.h"
@@ -567,6 +569,16 @@ BOOL CMainFrame::OpenSymbolPage(const CString& symbol, BOOL bFirstPage, int rese
         g_pSysParam->Save();
     }
     return OpenSymbolPage(symbol, bFirstPage, reserved);
+}
+
+void CMainFrame::HideToolOptionBar(BOOL flag) {
+    if (!m_inspectorBar || !m_inspectorBar->GetSafeHwnd() || !m_inspectorBar->IsWindowVisible()) return;
+    // Hidden first, so that a pane cancelling its tool on the notice finds
+    // nothing more to hide.
+    ShowControlBar(m_inspectorBar, FALSE, FALSE);
+    CPageViewWnd* page = PageViewOf(GetActiveViewWnd());
+    if (CPaneWnd* pane = page ? page->GetActivePane() : nullptr; pane && pane->GetSafeHwnd())
+        pane->SendMessage(kMsgPaneToolState, MAKEWPARAM(13, flag ? 1 : 0), 0);
 }
 
 BOOL CMainFrame::QualifySymbolWithList(CString& symbol) {

@@ -24,7 +24,7 @@ constexpr POINT kNoPoint{-1, -1};
 
 CInspectBar* InspectBarOf(CWnd* mainFrame) {
     auto* frame = dynamic_cast<CMainFrame*>(mainFrame);
-    return frame ? dynamic_cast<CInspectBar*>(frame->GetInspectorBar()) : nullptr;
+    return frame ? dynamic_cast<CInspectBar*>(frame->GetToolOptionBar()) : nullptr;
 }
 
 } // namespace

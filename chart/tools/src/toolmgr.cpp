@@ -172,6 +172,9 @@ void CToolMgr::CancelTool(CToolPaneBase* pane) {
     SetPaneAttached(pane, FALSE);
     auto tool = GetCurrentTool();
     if (tool && pane && pane->GetSafeHwnd() && ::GetCapture() == pane->GetSafeHwnd()) tool->CancelCapture();
+    // The data window tool's values go with it.
+    if (tool && tool->GetToolID() == kInspector)
+        if (auto* frame = dynamic_cast<CMainFrame*>(m_mainFrame)) frame->HideToolOptionBar(FALSE);
 }
 
 BOOL CToolMgr::IsToolOn(CToolPaneBase* pane) {

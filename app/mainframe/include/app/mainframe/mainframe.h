@@ -149,7 +149,13 @@ public:
     // Registry key of the frame, relative to HKEY_CURRENT_USER.
     CString GetRegistryPath() const { return m_registryPath; }
     CMainStatusBar* GetStatusBar() const { return m_statusBar; }
-    CControlBar* GetInspectorBar() const { return m_inspectorBar; }
+    // The tool option bar: the floating bar in which the data window tool
+    // shows the values of the chart position it inspects.
+    CControlBar* GetToolOptionBar() const { return m_inspectorBar; }
+    // When the tool option bar is shown: hides it and tells the active pane
+    // that the data window tool is off (0x603, tool 13 with the flag in the
+    // high word).
+    void HideToolOptionBar(BOOL flag);
     CControlBar* GetMessageBar() const { return m_messageBar; }
     // The message window that shows one opened headline (the message bar).
     CMsgHtmlBuilder* GetMsgHtmlBuilder() const;
