@@ -16,6 +16,7 @@
 #include "pages/paneservices.h"
 #include "panes/quotelist/quotecolbutton.h"
 #include "panes/quotelist/quotelistmodedata.h"
+#include "panes/quotelist/quotemodesheet.h"
 #include "panes/quotelist/quotetablemodel.h"
 #include "qvcommon/qvcommon.h"
 #include "qvexcelap/qvexcelap.h"
@@ -556,6 +557,28 @@ void CQuotePaneWnd::OnAddToList() {
 }
 
 void CQuotePaneWnd::OnRestorePages() { PostPageCommand(); }
+
+BOOL CQuotePaneWnd::CanOpenSettings(BOOL proposed) { return proposed && GetQuoteModeData() && m_pTitle; }
+
+void CQuotePaneWnd::OnSettings() {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || !m_pTitle || IsPageLocked())
+        return;
+    CSingleDBChecker gate;
+    if (!gate.Check(this))
+        return;
+    CQuoteModeSheet sheet(this);
+    sheet.GetRecord().CopyFrom(*data);
+    if (qvDoModal(&sheet, 0, 1, 0) != IDOK || !::IsWindow(m_hWnd))
+        return;
+    sheet.GetRecord().SyncAlertLists();
+    if (!ApplyModeDataChange(data, &sheet.GetRecord()))
+        return;
+    QVSCall("", -1, 4, "ListCntChange");
+    data->SetAutoFit(1);
+    FillListCombo();
+    Invalidate(FALSE);
+}
 
 // ---- editing the user's list ------------------------------------------------------------
 

@@ -45,42 +45,7 @@ void DrawSeparators(CWnd* page, CDC& dc)
     }
 }
 
-// The up-down control whose buddy is `spin`.
-HWND ArrowsOf(CWnd* spin)
-{
-    CWnd* parent = spin && spin->GetSafeHwnd() ? spin->GetParent() : nullptr;
-    if (!parent)
-        return nullptr;
-    for (HWND child = ::GetWindow(parent->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        char name[32] = {};
-        ::GetClassName(child, name, sizeof name);
-        if (std::strcmp(name, UPDOWN_CLASS) == 0 &&
-            reinterpret_cast<HWND>(::SendMessage(child, UDM_GETBUDDY, 0, 0)) == spin->m_hWnd)
-            return child;
-    }
-    return nullptr;
-}
-
 } // namespace
-
-void EnableSpinBox(CWnd* spin, BOOL enable)
-{
-    if (!spin || !spin->GetSafeHwnd())
-        return;
-    spin->EnableWindow(enable);
-    if (HWND arrows = ArrowsOf(spin))
-        ::EnableWindow(arrows, enable);
-}
-
-void ShowSpinBox(CWnd* spin, BOOL show, BOOL enable)
-{
-    if (!spin || !spin->GetSafeHwnd())
-        return;
-    EnableSpinBox(spin, enable);
-    spin->ShowWindow(show ? SW_SHOW : SW_HIDE);
-    if (HWND arrows = ArrowsOf(spin))
-        ::ShowWindow(arrows, show ? SW_SHOW : SW_HIDE);
-}
 
 // ---- display page ----
 

@@ -196,6 +196,10 @@ public:
     void OnExport(UINT id);
     void OnAddToList();
     void OnRestorePages();
+    // The settings dialog (6115) on a copy of the settings, applied on OK.
+    void OnSettings();
+    // The settings may be opened once the column set is loaded.
+    BOOL CanOpenSettings(BOOL proposed) override;
     void OnEditList();
     void OnDeleteKey();
     // ---- the list-edit dialog's operations (a user list) ----

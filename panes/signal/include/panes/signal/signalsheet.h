@@ -18,38 +18,12 @@
 #include "dizi/qvtooltip.h"
 #include "pages/modesheet.h"
 #include "panes/shared/alertcondition.h"
+#include "panes/shared/alertlistbox.h"
 #include "panes/signal/signalmodedata.h"
 #include "qvstock/qvdefs.h"
 
 #include <memory>
 #include <vector>
-
-// ---- alert list boxes ----
-
-// Text colour of an alert list's row: class 0 red, class 1 green, others the
-// window-text colour (grey when the list box is disabled).
-COLORREF AlertRowColour(int colourClass, BOOL enabled);
-
-// Owner-drawn list of alert lists; each row's item data is a QVBaseAttr the
-// list does not own.
-class CAlertListBox : public CListBox {
-public:
-    void DrawItem(LPDRAWITEMSTRUCT dis) override;
-    void MeasureItem(LPMEASUREITEMSTRUCT mis) override;
-    // Byte order of the two rows' record texts (second against first).
-    static int CompareItem(DWORD_PTR first, DWORD_PTR second);
-};
-
-// Check list of alert lists, rows coloured as in CAlertListBox.
-class CAlertCheckListBox : public CCheckListBox {
-public:
-    void DrawItem(LPDRAWITEMSTRUCT dis) override;
-};
-
-// Shows or hides, enables or disables a spin box of a page together with the
-// arrows beside it.
-void ShowSpinBox(CWnd* spin, BOOL show, BOOL enable);
-void EnableSpinBox(CWnd* spin, BOOL enable);
 
 // ---- pages ----
 

@@ -1,0 +1,380 @@
+// The quote list settings sheet's group page: the lists and market groups
+// the pane pages through.
+#include "panes/quotelist/quotemodesheet.h"
+
+#include "app/startup/appwnd.h"
+#include "app/startup/sorvikapp.h"
+#include "common/stockmgr.h"
+#include "qvsymbol/qvsymbol.h"
+#include "resources/strings.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr UINT kNoSelection = 43500;
+constexpr UINT kUpTip = 43615;
+constexpr UINT kDownTip = 43616;
+constexpr UINT kUserLists = 46101;
+constexpr UINT kSystemLists = 46102;
+
+CQVSymbolListMgr* Lists() { return g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr; }
+
+BOOL HasFeature(const CString& features, const char* wanted) {
+    CString rest = features;
+    CString code;
+    while (CStrUtil::GetNextField(rest, code, ';')) {
+        code.Trim();
+        if (code.CompareNoCase(wanted) == 0)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+// The list kind of a group kind: 2 markets and industries, 7 the extra
+// groups, 3 any other.
+int ListKindOf(int groupKind) { return groupKind == 1 ? 2 : groupKind == 101 ? 7 : 3; }
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CQuoteGroupPage, CModePropertyPage)
+    ON_WM_DESTROY()
+    ON_CONTROL(LBN_SELCHANGE, 1225, OnAvailableChanged)
+    ON_CONTROL(LBN_SELCHANGE, 1226, OnChosenChanged)
+    ON_CONTROL(LBN_DBLCLK, 1225, OnAdd)
+    ON_BN_CLICKED(1101, OnMoveUp)
+    ON_BN_CLICKED(1102, OnMoveDown)
+    ON_BN_CLICKED(1103, OnAdd)
+    ON_BN_CLICKED(1104, OnRemove)
+END_MESSAGE_MAP()
+
+CQuoteGroupPage::~CQuoteGroupPage() {
+    if (m_tips && m_tips->GetSafeHwnd())
+        m_tips->DestroyWindow();
+}
+
+CQuoteModeData* CQuoteGroupPage::Record() const {
+    if (auto* bound = dynamic_cast<CQuoteModeData*>(GetBoundModeData()))
+        return bound;
+    auto* sheet = dynamic_cast<CQuoteModeSheet*>(GetParentSheet());
+    return sheet ? &sheet->GetRecord() : nullptr;
+}
+
+void CQuoteGroupPage::DoDataExchange(CDataExchange* pDX) {
+    CModePropertyPage::DoDataExchange(pDX);
+    DDX_Control(pDX, 1101, m_up);
+    DDX_Control(pDX, 1102, m_down);
+    DDX_Control(pDX, 1103, m_add);
+    DDX_Control(pDX, 1104, m_remove);
+    DDX_Control(pDX, 1225, m_available);
+    DDX_Control(pDX, 1226, m_chosen);
+}
+
+BOOL CQuoteGroupPage::OnInitDialog() {
+    CModePropertyPage::OnInitDialog();
+    m_tips = std::make_unique<CQVToolTip>();
+    if (m_tips->Create(this, 0)) {
+        m_tips->AddWindowTool(&m_up, CStrUtil::LoadResourceString(kUpTip));
+        m_tips->AddWindowTool(&m_down, CStrUtil::LoadResourceString(kDownTip));
+    } else {
+        m_tips.reset();   // the page works without its tips
+    }
+    m_up.SetBitmap(55, 16, 16, 3, RGB(192, 192, 192));
+    m_down.SetBitmap(55, 16, 16, 4, RGB(192, 192, 192));
+    m_up.SetDisplayStyle(2, TRUE);
+    m_down.SetDisplayStyle(2, TRUE);
+    InitControls();
+    return TRUE;
+}
+
+void CQuoteGroupPage::OnDestroy() {
+    m_available.ResetContent();
+    m_chosen.ResetContent();
+    FreeEntries();
+    CModePropertyPage::OnDestroy();
+}
+
+void CQuoteGroupPage::FreeEntries() {
+    m_texts.clear();
+    m_textEntries.clear();
+    m_entries.clear();
+}
+
+CQuoteGroupPage::GroupEntry* CQuoteGroupPage::AddEntry(int kind, const char* id) {
+    auto entry = std::make_unique<GroupEntry>();
+    entry->kind = kind;
+    std::strncpy(entry->id, id ? id : "", sizeof entry->id - 1);
+    m_entries.push_back(std::move(entry));
+    return m_entries.back().get();
+}
+
+const CQuoteGroupPage::GroupEntry* CQuoteGroupPage::EntryOf(const CListBox& list, int row) {
+    return row >= 0 && row < list.GetCount() ? reinterpret_cast<const GroupEntry*>(list.GetItemData(row)) : nullptr;
+}
+
+void CQuoteGroupPage::InitControls() {
+    CQuoteModeData* record = Record();
+    if (!record || !GetSafeHwnd())
+        return;
+    m_groupIDs.Copy(record->GetGroupIDs());
+    m_groupTypes.Copy(record->GetGroupTypes());
+    m_selected.Copy(record->GetSelectedGroups());
+    m_available.ResetContent();
+    m_chosen.ResetContent();
+    FreeEntries();
+    FillAvailableList();
+    FillChosenList();
+    DropChosenFromAvailable();
+}
+
+void CQuoteGroupPage::FillAvailableList() {
+    auto add = [&](const CString& text, int kind, const char* id) {
+        const GroupEntry* entry = AddEntry(kind, id);
+        const int at = m_available.AddString(text);
+        m_available.SetItemDataPtr(at, const_cast<GroupEntry*>(entry));
+        m_texts.push_back(text);
+        m_textEntries.push_back(entry);
+    };
+    add(CStrUtil::LoadResourceString(kUserLists), 1, "");
+    CQVSymbolListMgr* lists = Lists();
+    if (!lists)
+        return;
+    if (lists->GetQVSymbolListCount(6) != 0)
+        add(CStrUtil::LoadResourceString(kSystemLists), 6, "");
+    std::vector<int> kinds = {1, 3};
+    CSorvikApp* app = GetSorvikApp();
+    if (app && HasFeature(app->GetUserFeatures(FALSE), "BRV01"))
+        kinds.push_back(101);
+    for (int groupKind : kinds) {
+        const int count = lists->GetGroupCount(groupKind, nullptr);
+        for (int i = 0; i < count; ++i) {
+            GroupInfo info{};
+            if (!lists->GetGroupInfo(groupKind, nullptr, i, &info))
+                continue;
+            info.id[sizeof info.id - 1] = '\0';
+            info.caption[sizeof info.caption - 1] = '\0';
+            void* handle = nullptr;
+            // groups without sub-groups are not offered
+            if (!lists->GetGroupHandle(info.groupType, info.id, &handle, 0) || !handle ||
+                lists->GetGroupCount(info.groupType, handle) == 0)
+                continue;
+            add(info.caption, ListKindOf(info.groupType), info.id);
+        }
+    }
+}
+
+void CQuoteGroupPage::FillChosenList() {
+    std::vector<bool> marked(static_cast<size_t>(m_groupIDs.GetSize()), false);
+    for (INT_PTR i = 0; i < m_selected.GetSize(); ++i)
+        if (m_selected[i] < marked.size())
+            marked[m_selected[i]] = true;
+    for (INT_PTR p = 0; p < m_groupIDs.GetSize() && p < m_groupTypes.GetSize(); ++p) {
+        for (int a = 0; a < m_available.GetCount(); ++a) {
+            const GroupEntry* entry = EntryOf(m_available, a);
+            if (!entry || entry->kind != static_cast<int>(m_groupTypes[p]) ||
+                std::strcmp(entry->id, m_groupIDs[p].GetString()) != 0)
+                continue;
+            CString text;
+            m_available.GetText(a, text);
+            const int at = m_chosen.AddString(text);
+            m_chosen.SetItemDataPtr(at, const_cast<GroupEntry*>(entry));
+            m_chosen.SetCheck(at, marked[static_cast<size_t>(p)] ? 1 : 0);
+            break;
+        }
+    }
+    const int last = m_chosen.GetCount() - 1;
+    m_chosen.SetCurSel(last);
+    ApplyChosenRule(last);
+    for (INT_PTR i = 0; i < m_selected.GetSize(); ++i)
+        if (static_cast<int>(m_selected[i]) < m_chosen.GetCount())
+            m_chosen.SetCheck(static_cast<int>(m_selected[i]), 1);
+}
+
+BOOL CQuoteGroupPage::ChosenHasText(const CString& text, BOOL prefix) const {
+    for (int row = 0; row < m_chosen.GetCount(); ++row) {
+        CString chosen;
+        m_chosen.GetText(row, chosen);
+        if (prefix ? chosen.GetLength() >= text.GetLength() && chosen.Left(text.GetLength()).CompareNoCase(text) == 0
+                   : chosen.CompareNoCase(text) == 0)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void CQuoteGroupPage::DropChosenFromAvailable() {
+    for (int a = m_available.GetCount() - 1; a >= 0; --a) {
+        CString text;
+        m_available.GetText(a, text);
+        if (ChosenHasText(text, FALSE))
+            m_available.DeleteString(static_cast<UINT>(a));
+    }
+    m_available.SetCurSel(0);
+    if (m_chosen.GetCount() > 0 && m_chosen.GetCurSel() < 0)
+        m_chosen.SetCurSel(0);
+    ApplyListRule();
+}
+
+void CQuoteGroupPage::ApplyChosenRule(int index) {
+    const int count = m_chosen.GetCount();
+    BOOL up = TRUE, down = TRUE;
+    if (index < 0 || index >= count)
+        up = down = FALSE;
+    if (index == 0)
+        up = FALSE;
+    if (index == count - 1)
+        down = FALSE;
+    m_up.EnableWindow(up);
+    m_down.EnableWindow(down);
+    if (count > 0) {
+        m_remove.EnableWindow(TRUE);
+    } else {
+        m_add.SetFocus();
+        m_remove.EnableWindow(FALSE);
+    }
+}
+
+void CQuoteGroupPage::ApplyListRule() {
+    if (m_available.GetCount() == 0) {
+        m_remove.SetFocus();
+        m_add.EnableWindow(FALSE);
+    } else {
+        m_add.EnableWindow(TRUE);
+    }
+    if (m_chosen.GetCount() > 0) {
+        m_remove.EnableWindow(TRUE);
+    } else {
+        m_add.SetFocus();
+        m_remove.EnableWindow(FALSE);
+    }
+}
+
+void CQuoteGroupPage::OnAvailableChanged() {
+    const int at = m_available.GetCurSel();
+    CString text;
+    if (at >= 0)
+        m_available.GetText(at, text);
+    if (at >= 0 && ChosenHasText(text, FALSE)) {
+        m_remove.SetFocus();
+        m_add.EnableWindow(FALSE);
+    } else {
+        m_add.EnableWindow(TRUE);
+    }
+}
+
+void CQuoteGroupPage::OnChosenChanged() { ApplyChosenRule(m_chosen.GetCurSel()); }
+
+void CQuoteGroupPage::OnAdd() {
+    const int from = m_available.GetCurSel();
+    if (from < 0) {
+        ShowMessageId(this, kNoSelection);
+        ApplyListRule();
+        return;
+    }
+    CString text;
+    m_available.GetText(from, text);
+    if (ChosenHasText(text, FALSE)) {
+        m_remove.SetFocus();
+        m_add.EnableWindow(FALSE);
+        return;
+    }
+    const int selected = m_chosen.GetCurSel();
+    const int at = m_chosen.InsertString(selected < 0 ? -1 : selected + 1, text);
+    m_chosen.SetItemDataPtr(at, const_cast<GroupEntry*>(EntryOf(m_available, from)));
+    m_chosen.SetCheck(at, 1);
+    m_chosen.SetCurSel(at);
+    ApplyChosenRule(at);
+    m_available.DeleteString(static_cast<UINT>(from));
+    const int count = m_available.GetCount();
+    const int next = count == 0 ? -1 : from < count ? from : from - 1;
+    if (next >= 0) {
+        m_available.SetCurSel(next);
+        CString nextText;
+        m_available.GetText(next, nextText);
+        if (ChosenHasText(nextText, TRUE)) {
+            m_add.EnableWindow(FALSE);
+            m_remove.SetFocus();
+        } else {
+            m_add.EnableWindow(TRUE);
+        }
+    }
+    ApplyListRule();
+}
+
+void CQuoteGroupPage::OnRemove() {
+    const int at = m_chosen.GetCurSel();
+    if (at < 0) {
+        ShowMessageId(this, kNoSelection);
+        ApplyListRule();
+        return;
+    }
+    const int count = m_chosen.GetCount();
+    const int next = count == 1 ? -1 : at == count - 1 ? at - 1 : at;
+    m_chosen.DeleteString(static_cast<UINT>(at));
+    m_chosen.SetCurSel(next);
+    if (m_texts.size() == m_textEntries.size()) {
+        m_available.ResetContent();
+        for (size_t i = 0; i < m_texts.size(); ++i) {
+            const int row = m_available.AddString(m_texts[i]);
+            m_available.SetItemDataPtr(row, const_cast<GroupEntry*>(m_textEntries[i]));
+        }
+    }
+    DropChosenFromAvailable();
+    ApplyChosenRule(next);
+    ApplyListRule();
+}
+
+void CQuoteGroupPage::Move(int delta) {
+    const int at = m_chosen.GetCurSel();
+    if (at < 0) {
+        ShowMessageId(this, kNoSelection);
+        return;
+    }
+    const int target = at + delta;
+    if (target < 0 || target >= m_chosen.GetCount())
+        return;
+    if (EntryOf(m_chosen, at) && EntryOf(m_chosen, target)) {
+        const int low = std::min(at, target);
+        CString lowText, highText;
+        m_chosen.GetText(low, lowText);
+        m_chosen.GetText(low + 1, highText);
+        const DWORD_PTR lowData = m_chosen.GetItemData(low);
+        const DWORD_PTR highData = m_chosen.GetItemData(low + 1);
+        const int lowCheck = m_chosen.GetCheck(low);
+        const int highCheck = m_chosen.GetCheck(low + 1);
+        m_chosen.DeleteString(static_cast<UINT>(low));
+        m_chosen.DeleteString(static_cast<UINT>(low));
+        m_chosen.InsertString(low, highText);
+        m_chosen.InsertString(low + 1, lowText);
+        m_chosen.SetItemData(low, highData);
+        m_chosen.SetItemData(low + 1, lowData);
+        m_chosen.SetCheck(low, highCheck);
+        m_chosen.SetCheck(low + 1, lowCheck);
+    }
+    m_chosen.SetCurSel(target);
+    ApplyChosenRule(target);
+}
+
+void CQuoteGroupPage::OnMoveUp() { Move(-1); }
+
+void CQuoteGroupPage::OnMoveDown() { Move(1); }
+
+BOOL CQuoteGroupPage::ApplyChanges() {
+    CQuoteModeData* record = Record();
+    if (!record || !GetSafeHwnd())
+        return FALSE;
+    CStringArray ids;
+    CUIntArray types, selected;
+    for (int row = 0; row < m_chosen.GetCount(); ++row) {
+        const GroupEntry* entry = EntryOf(m_chosen, row);
+        if (!entry)
+            continue;
+        ids.Add(entry->id);
+        types.Add(static_cast<UINT>(entry->kind));
+        if (m_chosen.GetCheck(row))
+            selected.Add(static_cast<UINT>(row));
+    }
+    record->GetGroupIDs().Copy(ids);
+    record->GetGroupTypes().Copy(types);
+    record->GetSelectedGroups().Copy(selected);
+    return TRUE;
+}

@@ -1,0 +1,269 @@
+// The quote list's settings sheet over the simulated market: the pane hands
+// it a copy and takes it back on OK; each page's controls, the switches that
+// write the copy at once, the held row count, the group page's lists and
+// button rules, the alert page's items and conditions, restore default.
+// Pictures of every page when SORVIK_PICS names a folder.
+#include "panes/quotelist/quotemodesheet.h"
+#include "quotepane_fixture.h"
+
+#include "pages/defaultpanerecord.h"
+#include "qvcommon/qvcommon.h"
+#include "qvs/qvsapi.h"
+#include "resources/strings.h"
+#include "scoped_responder.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Text(UINT id) { return CStrUtil::LoadResourceString(id).GetString(); }
+
+std::string ItemText(CListBox& list, int row) {
+    CString text;
+    if (row >= 0 && row < list.GetCount())
+        list.GetText(row, text);
+    return text.GetString();
+}
+
+class QuoteSheet : public panetest::QuotePaneFixture {
+protected:
+    void SetUp() override {
+        // The login's rights: Taiwan (exchange 1) only.
+        ASSERT_TRUE(QVSDefaultLogin("<Result><Data><ExchAuth><Exch ID=\"1\" Valid=\"Y\"/></ExchAuth></Data></Result>"));
+        ASSERT_NO_FATAL_FAILURE(QuotePaneFixture::SetUp());
+        qvBoxes.Install(qvSetMessageResponder, sorvik::test::Answer(IDYES, &messages));
+        winBoxes.Install(win32ui::SetMessageBoxResponder, sorvik::test::Answer(IDYES, &messages));
+    }
+    void TearDown() override {
+        win32ui::SetDialogResponder(nullptr);
+        QuotePaneFixture::TearDown();
+        QVSDefaultLogin("<Result><Data/></Result>");
+    }
+    // Runs the pane's settings command with `body` working the sheet.
+    void RunSheet(const std::function<void(CQuoteModeSheet&, HWND)>& body) {
+        bool ran = false;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            if (auto* sheet = dynamic_cast<CQuoteModeSheet*>(ev.dialog)) {
+                ran = true;
+                body(*sheet, ev.hDlg);
+            }
+        });
+        pane->SendMessage(WM_COMMAND, 6115, 0);
+        win32ui::SetDialogResponder(nullptr);
+        EXPECT_TRUE(ran) << "the settings command opened the sheet";
+    }
+    static void Picture(HWND hwnd, const char* name) {
+        win32ui::PumpPendingMessages();
+        const char* dir = std::getenv("SORVIK_PICS");
+        if (dir && *dir) {
+            EXPECT_TRUE(win32ui::RenderWindowToPng(hwnd, (std::string(dir) + "/" + name).c_str()));
+        }
+    }
+    static bool PressOk(CQuoteModeSheet& sheet, HWND hDlg) {
+        win32ui::ClickDlgItem(hDlg, IDOK);
+        return sheet.IsEnded() != FALSE;
+    }
+
+    std::vector<std::string> messages;
+    sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> winBoxes;
+};
+
+} // namespace
+
+// Switches clicked go into the copy at once, the pane keeps its record until
+// OK; the spin boxes and faces are read on OK; a row count out of range keeps
+// the sheet open; Cancel drops everything.
+TEST_F(QuoteSheet, PaneTakesTheEditedCopyBackOnOk) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    CQuoteModeData* settings = pane->GetQuoteModeData();
+    ASSERT_NE(settings, nullptr);
+    const int title = settings->GetShowTitle();
+    bool copyOnly = false;
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        CQuoteDisplayPage& display = sheet.GetDisplayPage();
+        ASSERT_TRUE(display.IsInitialized());
+        EXPECT_GE(display.GetColumnSets().GetCurSel(), 0) << "the pane's column set is selected";
+        CString listName;
+        display.GetDlgItem(1121)->GetWindowText(listName);
+        EXPECT_FALSE(listName.IsEmpty());
+        EXPECT_TRUE(display.GetDlgItem(1104)->IsWindowEnabled()) << "a user list's groups can be edited";
+        CString fields;
+        display.GetDlgItem(1123)->GetWindowText(fields);
+        EXPECT_FALSE(fields.IsEmpty()) << "the column set's field names";
+        EXPECT_FALSE(display.GetDlgItem(1122)->IsWindowEnabled()) << "no paging: no paging time";
+        Picture(hDlg, "quote-sheet-display.png");
+
+        win32ui::ClickDlgItem(display.m_hWnd, 1199);
+        copyOnly = sheet.GetRecord().GetShowTitle() != title && settings->GetShowTitle() == title;
+        win32ui::ClickDlgItem(display.m_hWnd, 1202);
+        EXPECT_TRUE(display.GetDlgItem(1122)->IsWindowEnabled());
+        display.GetDlgItem(1122)->SetWindowText("20");
+        display.GetDlgItem(1125)->SetWindowText("2");
+        display.GetDlgItem(1124)->SetWindowText("9");
+        EXPECT_TRUE(PressOk(sheet, hDlg));
+    });
+    EXPECT_TRUE(copyOnly);
+    EXPECT_EQ(settings->GetShowTitle(), title ? 0 : 1);
+    EXPECT_EQ(settings->GetCycleMode(), 1);
+    EXPECT_EQ(settings->GetCycleTime(), 20);
+    EXPECT_EQ(settings->GetRow(), 5) << "held to 1..5";
+    EXPECT_EQ(settings->GetColumn(), 2);
+    EXPECT_EQ(pane->GetGridCount(), 10) << "the pane laid out its new grids";
+
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        win32ui::ClickDlgItem(sheet.GetDisplayPage().m_hWnd, 1199);
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(settings->GetShowTitle(), title ? 0 : 1) << "cancelled";
+}
+
+// The group page offers the user's lists and the market groups that have
+// sub-groups; add, remove and the move rules; the chosen entries and their
+// switches reach the record.
+TEST_F(QuoteSheet, GroupPageListsTheGroupsThePanePagesThrough) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    CQuoteModeData* settings = pane->GetQuoteModeData();
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        sheet.SetActivePage(1);
+        CQuoteGroupPage& groups = sheet.GetGroupPage();
+        ASSERT_TRUE(groups.IsInitialized());
+        CListBox& available = groups.GetAvailable();
+        CCheckListBox& chosen = groups.GetChosen();
+        ASSERT_GE(available.GetCount(), 2) << "the user's lists and at least one market";
+        EXPECT_EQ(ItemText(available, 0), Text(46101));
+        EXPECT_EQ(chosen.GetCount(), 0);
+        EXPECT_FALSE(groups.GetDlgItem(1104)->IsWindowEnabled()) << "nothing to remove";
+        const int offered = available.GetCount();
+        const std::string second = ItemText(available, 1);
+        // add the first two: each is checked and leaves the available list
+        available.SetCurSel(0);
+        win32ui::ClickDlgItem(groups.m_hWnd, 1103);
+        available.SetCurSel(0);
+        win32ui::ClickDlgItem(groups.m_hWnd, 1103);
+        ASSERT_EQ(chosen.GetCount(), 2);
+        EXPECT_EQ(available.GetCount(), offered - 2);
+        EXPECT_EQ(chosen.GetCheck(0), 1);
+        EXPECT_EQ(ItemText(chosen, 1), second);
+        // the last item cannot move down, the first moves down to the end
+        EXPECT_FALSE(groups.GetDlgItem(1102)->IsWindowEnabled());
+        chosen.SetCurSel(0);
+        groups.SendMessage(WM_COMMAND, MAKEWPARAM(1226, LBN_SELCHANGE), reinterpret_cast<LPARAM>(chosen.m_hWnd));
+        EXPECT_FALSE(groups.GetDlgItem(1101)->IsWindowEnabled());
+        win32ui::ClickDlgItem(groups.m_hWnd, 1102);
+        EXPECT_EQ(ItemText(chosen, 1), Text(46101));
+        chosen.SetCheck(1, 0);
+        Picture(hDlg, "quote-sheet-groups.png");
+        EXPECT_TRUE(PressOk(sheet, hDlg));
+    });
+    ASSERT_EQ(settings->GetGroupTypes().GetSize(), 2);
+    EXPECT_EQ(settings->GetGroupTypes()[0], 2u) << "a market group";
+    EXPECT_EQ(settings->GetGroupTypes()[1], 1u) << "the user's lists";
+    EXPECT_EQ(settings->GetGroupIDs()[1], CString(""));
+    ASSERT_EQ(settings->GetSelectedGroups().GetSize(), 1);
+    EXPECT_EQ(settings->GetSelectedGroups()[0], 0u);
+
+    // opened again: the chosen entries come back, removing both empties it
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        sheet.SetActivePage(1);
+        CQuoteGroupPage& groups = sheet.GetGroupPage();
+        CCheckListBox& chosen = groups.GetChosen();
+        ASSERT_EQ(chosen.GetCount(), 2);
+        EXPECT_EQ(chosen.GetCheck(0), 1);
+        EXPECT_EQ(chosen.GetCheck(1), 0);
+        win32ui::ClickDlgItem(groups.m_hWnd, 1104);
+        win32ui::ClickDlgItem(groups.m_hWnd, 1104);
+        EXPECT_EQ(chosen.GetCount(), 0);
+        EXPECT_FALSE(groups.GetDlgItem(1104)->IsWindowEnabled());
+        EXPECT_TRUE(PressOk(sheet, hDlg));
+    });
+    EXPECT_EQ(settings->GetGroupIDs().GetSize(), 0);
+}
+
+// The alert page offers the items of the alert categories by sub-category;
+// an added item carries its exchange's suffix; only the login's exchanges
+// show a condition; an unchecked condition keeps what was stored.
+TEST_F(QuoteSheet, AlertPageChoosesItemsAndConditions) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    CQuoteModeData* settings = pane->GetQuoteModeData();
+    QuoteAlertConditionList stored;
+    CAlertCondition kept(1, 0, 0);
+    kept.m_params = {300};
+    stored.push_back(kept);
+    settings->SetAlertConditions(stored);
+    std::string added;
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        sheet.SetActivePage(2);
+        CQuoteAlertPage& alerts = sheet.GetAlertPage();
+        ASSERT_TRUE(alerts.IsInitialized());
+        ASSERT_GT(alerts.GetCategories().GetCount(), 0) << "the alert categories of the symbol library";
+        ASSERT_GT(alerts.GetAvailable().GetCount(), 0);
+        // Taiwan only: Hong Kong and China are hidden with their parameters
+        EXPECT_TRUE(alerts.GetDlgItem(1198)->IsWindowVisible());
+        EXPECT_FALSE(alerts.GetDlgItem(1199)->IsWindowVisible());
+        EXPECT_FALSE(alerts.GetDlgItem(1122)->IsWindowVisible());
+        EXPECT_FALSE(alerts.GetDlgItem(1246)->IsWindowVisible());
+        EXPECT_EQ(alerts.GetSpin(0).GetValue(), 300) << "the stored parameter";
+        alerts.GetAvailable().SetCurSel(0);
+        added = ItemText(alerts.GetAvailable(), 0);
+        win32ui::ClickDlgItem(alerts.m_hWnd, 1107);
+        ASSERT_EQ(alerts.GetChosen().GetCount(), 1);
+        CString category;
+        alerts.GetCategories().GetLBText(alerts.GetCategories().GetCurSel(), category);
+        EXPECT_EQ(ItemText(alerts.GetChosen(), 0),
+                  added + CQuoteAlertPage::ExchangeSuffix(CQuoteAlertPage::ExchangeFromCategoryName(category)).GetString());
+        alerts.GetSpin(0).SetWindowText("900");   // unchecked: not kept
+        win32ui::ClickDlgItem(alerts.m_hWnd, 1201);
+        Picture(hDlg, "quote-sheet-alerts.png");
+        EXPECT_TRUE(PressOk(sheet, hDlg));
+    });
+    ASSERT_EQ(settings->GetSelectAlertID().GetSize(), 1);
+    EXPECT_EQ(settings->GetCheckedAlertID().GetSize(), 1) << "an added item is checked";
+    EXPECT_EQ(settings->GetShowMessageField(), 1);
+    const QuoteAlertConditionList& now = settings->GetAlertConditions();
+    ASSERT_EQ(now.size(), 3u) << "one condition per exchange of the page";
+    EXPECT_EQ(now[0].m_params, std::vector<int>{300});
+    EXPECT_FALSE(now[0].m_enabled);
+}
+
+// Restore default takes the default quote record without its column widths.
+TEST_F(QuoteSheet, RestoreDefaultDropsTheColumnWidths) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    auto* defaults = dynamic_cast<CQuoteModeData*>(GetDefaultPaneRecord()->GetModeData(4));
+    ASSERT_NE(defaults, nullptr);
+    defaults->ResetColumnWidths(4);
+    defaults->SetRow(3);
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        sheet.GetRecord().SetRow(1);
+        sheet.OnRestoreDefault();
+        EXPECT_EQ(sheet.GetRecord().GetRow(), 3);
+        EXPECT_EQ(sheet.GetRecord().GetColumnWidths().GetSize(), 0);
+        EXPECT_EQ(sheet.GetDisplayPage().GetRowSpin().GetValue(), 3) << "the opened page shows it";
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(defaults->GetColumnWidths().GetSize(), 4) << "the default record itself is unchanged";
+}
+
+// The field names break a line before the name that would cross the
+// line's width; each further line is one width longer.
+TEST(QuoteSheetFieldText, LinesBreakBeforeTheNameThatCrossesTheLimit) {
+    auto width = [](const CString& s) { return s.GetLength() * 10; };
+    struct Case {
+        std::vector<CString> names;
+        const char* text;
+    } cases[] = {
+        {{}, ""},
+        {{"AAAA"}, "AAAA"},
+        {{"AAAA", "BBBB", "CCCC"}, "AAAA BBBB\r\nCCCC"},        // 90 + 40 > 100
+        {{"AAAAAAAAAAAA", "BB", "CC"}, "AAAAAAAAAAAA\r\nBB CC"},  // the second line may run to 200
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CQuoteDisplayPage::BuildFieldText(c.names, 100, width), CString(c.text));
+}
