@@ -16,6 +16,7 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "trade/strategy/strategyhistory.h"
+#include "win32/registry.h"
 #include "win32/wndtest.h"
 
 #include "scoped_responder.h"
@@ -26,6 +27,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -327,6 +330,95 @@ TEST_F(FrameMgrFrames, ChangedHotKeyIsKeptAndWaitsForTheNormalState) {
     EXPECT_EQ(mgr_->GetMiniMode(), 2);
     mgr_->SendMessage(WM_QV_HOTKEY, 114, 0);
     GetMgrVD()->SetConnState(5);
+}
+
+// A user folder copied into another: the six subfolders whole and the
+// default files of Data; other folders and files stay behind, files the
+// target has already are kept, and the direction picks the source.
+TEST(UserFolderCopy, SubfoldersAndDefaultFilesWithoutOverwriting) {
+    sorvik::test::TempHome home;
+    namespace fs = std::filesystem;
+    const fs::path shared = home.path() / "User";
+    const fs::path own = home.path() / "User" / "A123";
+    const auto put = [](const fs::path& file, const char* text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    };
+    const auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    for (const char* sub : {"Favorite/f.xml", "Layout/l.xml", "Page/deep/p.xml", "Recent/r.xml", "Sound/s.wav",
+                            "Plugin/p.so", "Other/o.txt", "loose.txt", "Data/SysParam.xml", "Data/BookMark.xml",
+                            "Data/Unlisted.xml"})
+        put(shared / sub, "shared");
+    put(own / "Data" / "BookMark.xml", "mine");
+    const CString first(shared.string().c_str()), second(own.string().c_str());
+    CFrameMgr::CopyUserFolder(first, second, TRUE);
+    struct Expect {
+        const char* file;
+        const char* text;   // null: not copied
+    } expected[] = {
+        {"Favorite/f.xml", "shared"}, {"Layout/l.xml", "shared"}, {"Page/deep/p.xml", "shared"},
+        {"Recent/r.xml", "shared"},   {"Sound/s.wav", "shared"},  {"Plugin/p.so", "shared"},
+        {"Data/SysParam.xml", "shared"},
+        {"Data/BookMark.xml", "mine"},   // the user's own file is kept
+        {"Other/o.txt", nullptr},        {"loose.txt", nullptr},     {"Data/Unlisted.xml", nullptr},
+        {"Data/minimode.xml", nullptr},  // missing in the source: the others are copied all the same
+    };
+    for (const Expect& e : expected) {
+        EXPECT_EQ(fs::exists(own / e.file), e.text != nullptr) << e.file;
+        if (e.text) EXPECT_EQ(read(own / e.file), e.text) << e.file;
+    }
+    // The other direction: the per-user folder goes back to the shared one.
+    put(own / "Page" / "new.xml", "own");
+    CFrameMgr::CopyUserFolder(first, second, FALSE);
+    EXPECT_EQ(read(shared / "Page" / "new.xml"), "own");
+    EXPECT_EQ(read(shared / "Data" / "BookMark.xml"), "shared");
+    // A folder onto itself: nothing is made.
+    const fs::path alone = home.path() / "Alone";
+    CFrameMgr::CopyUserFolder(alone.string().c_str(), alone.string().c_str(), TRUE);
+    EXPECT_FALSE(fs::exists(alone));
+}
+
+// Each main frame's settings between the shared and the per-user key.
+TEST_F(FrameMgrFrames, FrameSettingsMoveToTheUserAndBackWithoutOverwriting) {
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    ASSERT_TRUE(mgr_->CreateMainFrames(1, 0));
+    CString shared[2], own[2];
+    for (int i = 0; i < 2; ++i) CFrameMgr::GetFrameSettingKeys(*mgr_->GetMainFrame(i), "A123", shared[i], own[i]);
+    ASSERT_STRNE(shared[0].GetString(), shared[1].GetString());
+    EXPECT_STREQ(own[0].Right(13).GetString(), "\\A123-Setting");
+    const auto write = [](const CString& key, const char* name, DWORD value) {
+        HKEY h = nullptr;
+        ASSERT_EQ(::RegCreateKeyEx(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
+                  ERROR_SUCCESS);
+        ::RegSetValueEx(h, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+        ::RegCloseKey(h);
+    };
+    const auto value = [](const CString& key, const char* name) -> long {
+        DWORD v = 0, size = sizeof v, type = 0;
+        HKEY h = nullptr;
+        if (::RegOpenKeyEx(HKEY_CURRENT_USER, key, 0, KEY_READ, &h) != ERROR_SUCCESS) return -1;
+        const LSTATUS rc = ::RegQueryValueEx(h, name, nullptr, &type, reinterpret_cast<BYTE*>(&v), &size);
+        ::RegCloseKey(h);
+        return rc == ERROR_SUCCESS ? static_cast<long>(v) : -1;
+    };
+    write(shared[0], "Zoom", 3);
+    write(shared[0] + "\\Bars", "Shown", 1);
+    write(shared[1], "Zoom", 4);
+    write(own[1], "Zoom", 9);   // the second frame has settings of the user already
+    mgr_->CopyFrameSettings(TRUE, "A123");
+    EXPECT_EQ(value(own[0], "Zoom"), 3);
+    EXPECT_EQ(value(own[0] + "\\Bars", "Shown"), 1) << "with its subkeys";
+    EXPECT_EQ(value(shared[0], "Zoom"), -1) << "the shared key is gone";
+    EXPECT_EQ(value(own[1], "Zoom"), 9) << "never overwritten";
+    EXPECT_EQ(value(shared[1], "Zoom"), 4) << "nothing deleted after a skipped copy";
+    // Back: the per-user key is copied and kept.
+    mgr_->CopyFrameSettings(FALSE, "A123");
+    EXPECT_EQ(value(shared[0], "Zoom"), 3);
+    EXPECT_EQ(value(own[0], "Zoom"), 3);
+    EXPECT_EQ(value(shared[1], "Zoom"), 4);
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 // animation, its tooltip, and a click that asks for the system menu.
 #include "app/framemgr/framemgr.h"
 #include "kit/xtptrayicon.h"
+#include "app/startup/qvcmgr.h"
+#include "info/usersettings.h"
 #include "qvtrade/order.h"
+#include "zirevu/regconfig.h"
 #include "qvalert/symbolalertdata.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
@@ -142,6 +145,47 @@ TEST_F(Tray, FillFlashesTheTradeIconUntilClicked) {
         UINT icon;
     } icons[] = {{0, 7020}, {1, 7021}, {2, 7022}, {5, 7022}};
     for (const Icon& i : icons) EXPECT_EQ(CFrameMgr::TradeTrayIconOf(i.state), i.icon) << i.state;
+}
+
+// The service's two-digit fill-report options reach the user settings and
+// the registry; a text of another length changes nothing.
+TEST_F(Tray, ServiceFillReportOptions) {
+    CUserSettings* settings = GetUserSettingStore();
+    ASSERT_NE(settings, nullptr);
+    CWinApp* app = AfxGetApp();
+    ASSERT_NE(app, nullptr);
+    if (!app->m_pszRegistryKey) app->SetRegistryKey("Velmora\\TrayTest");
+    const auto stored = [](const char* name) -> long {
+        CQvcRegMgr reg(KEY_READ);
+        DWORD v = 0;
+        return reg.GetProfileDword("Settings", name, &v) ? static_cast<long>(v) : -1;
+    };
+    struct Case {
+        const char* text;
+        BOOL taken;
+        int autoOption, sound;
+    } cases[] = {
+        {"35", TRUE, 3, 5},
+        {"1x", TRUE, 1, 5},    // a character that is no digit leaves its option
+        {"702", FALSE, 1, 5},  // three characters: nothing
+        {"", FALSE, 1, 5},
+        {"08", TRUE, 0, 8},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mgr_->SetActReportOptions(c.text), c.taken) << c.text;
+        EXPECT_EQ(settings->GetActReportAuto(), c.autoOption) << c.text;
+        EXPECT_EQ(settings->GetActReportSound(), c.sound) << c.text;
+        EXPECT_EQ(stored("ActReportAuto"), c.autoOption) << c.text;
+        EXPECT_EQ(stored("ActReportSound"), c.sound) << c.text;
+    }
+    // A password the service changed replaces the one in memory; an empty
+    // one is ignored.
+    settings->Password("old-secret");
+    EXPECT_FALSE(mgr_->ChangeSessionPassword(""));
+    EXPECT_STREQ(settings->Password().GetString(), "old-secret");
+    EXPECT_TRUE(mgr_->ChangeSessionPassword("new-secret"));
+    EXPECT_STREQ(settings->Password().GetString(), "new-secret");
+    settings->ClearPassword();
 }
 
 TEST(SessionEnd, PastTheEndTimeOfTheLogin) {

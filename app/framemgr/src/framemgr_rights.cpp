@@ -13,6 +13,7 @@
 #include "qvs/qvsapi.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
+#include "zirevu/regconfig.h"
 #include "zirevu/xmldoc.h"
 
 #include <cstdlib>
@@ -257,6 +258,36 @@ void CFrameMgr::CheckExpiredRights() {
     m_strExpiredRights = names;
     Log().Write(QVLOG_INFO, "login rights ended: %s", names.GetString());
     if (MgrQvs* qvs = GetMgrQvs()) qvs->Relogin();
+}
+
+BOOL CFrameMgr::SetActReportOptions(const CString& text) {
+    if (text.GetLength() != 2) return FALSE;
+    CUserSettings* settings = GetUserSettingStore();
+    struct Option {
+        char digit;
+        const char* name;
+        void (CUserSettings::*set)(int);
+    } options[] = {{text[0], "ActReportAuto", &CUserSettings::SetActReportAuto},
+                   {text[1], "ActReportSound", &CUserSettings::SetActReportSound}};
+    CQvcRegMgr reg(KEY_WRITE);
+    for (const Option& o : options) {
+        if (o.digit < '0' || o.digit > '9') continue;
+        const int value = o.digit - '0';
+        if (settings) (settings->*o.set)(value);
+        reg.WriteProfileDword("Settings", o.name, static_cast<DWORD>(value));
+    }
+    return TRUE;
+}
+
+BOOL CFrameMgr::ChangeSessionPassword(const CString& password) {
+    if (password.IsEmpty()) return FALSE;
+    QVSChangePwd(password, 0);
+    // Only the copies in memory change; nothing is logged.
+    if (CUserSettings* settings = GetUserSettingStore()) {
+        settings->Password(password);
+        if (!settings->LoginPassword().IsEmpty()) settings->LoginPassword(password);
+    }
+    return TRUE;
 }
 
 void CFrameMgr::StartRightsTimer() {

@@ -1,7 +1,8 @@
 // CMainFrame: the system parameter command (6418). The sheet edits the
 // program's system parameters; OK saves them. When the per-account choice
-// changed, the user's files are copied to the other settings folder where it
-// lacks them, and the folder texts stored in SysParam.xml, PageNo.xml and
+// changed, the user's folders and the frames' settings are copied to the
+// other settings place (CFrameMgr::CopyUserFolder, CopyFrameSettings), and
+// the folder texts stored in SysParam.xml, PageNo.xml and
 // AutoPlayList.xml are rewritten from the old folder to the new one.
 #include "app/mainframe/mainframe.h"
 
@@ -23,31 +24,6 @@
 namespace {
 
 constexpr UINT kCmdReloadShortcuts = 9253;
-
-// Copies the user's folders (pages, layouts, favourites, recent pages and
-// data) from one settings folder into another, keeping the files there.
-void CopyMissingFiles(const CString& from, const CString& to)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (const char* part : {"Page", "Layout", "Favorite", "Recent", "Data"}) {
-        const fs::path src = fs::path(win32::NativePath(std::string(from))) / part;
-        const fs::path dst = fs::path(win32::NativePath(std::string(to))) / part;
-        if (!fs::is_directory(src, ec))
-            continue;
-        fs::create_directories(dst, ec);
-        for (auto it = fs::recursive_directory_iterator(src, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
-            const fs::path target = dst / fs::relative(it->path(), src, ec);
-            if (ec)
-                break;
-            if (it->is_directory(ec))
-                fs::create_directories(target, ec);
-            else if (!fs::exists(target, ec))
-                fs::copy_file(it->path(), target, ec);
-        }
-    }
-}
 
 } // namespace
 
@@ -76,7 +52,13 @@ void CMainFrame::OnSystemParams()
     const CString oldRoot = paths.GetUserRootDir(TRUE);
     paths.SetUserSubDir(byAcc ? user.GetString() : "");
     const CString newRoot = paths.GetUserRootDir(TRUE);
-    CopyMissingFiles(oldRoot, newRoot);
+    // From the shared folder to the per-user one when settings are now kept
+    // per account, else back; the frames' registry settings go along.
+    const CString& shared = byAcc ? oldRoot : newRoot;
+    const CString& own = byAcc ? newRoot : oldRoot;
+    CFrameMgr::CopyUserFolder(shared, own, byAcc ? TRUE : FALSE);
+    if (CFrameMgr* mgr = GetFrameMgr())
+        mgr->CopyFrameSettings(byAcc ? TRUE : FALSE);
     g_pSysParam->ReplaceInDataFile(oldRoot, newRoot);
     CPageNoTable::Instance().ReplaceInFile(oldRoot, newRoot, paths.GetUserDataDir());
     CAutoPlayListStore::ReplaceInFile(oldRoot, newRoot, paths.GetUserDataDir());

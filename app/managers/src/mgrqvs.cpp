@@ -561,6 +561,8 @@ LRESULT MgrQvs::OnServiceNotify(WPARAM code, LPARAM data) {
             std::memcpy(&type, block, sizeof type);
             block[511] = 0;
             HandleEvent(type, reinterpret_cast<const char*>(block + 76));
+            // A changed password goes no further than the frame manager.
+            if (type == 37) std::memset(block + 76, 0, 511 - 76);
         }
         break;
     }
@@ -597,7 +599,7 @@ HWND FrameMgrWindow() {
 }
 } // namespace
 
-void MgrQvs::HandleEvent(int type, const char*) {
+void MgrQvs::HandleEvent(int type, const char* text) {
     UINT command = EventCommand(type);
     switch (type) {
     case 1:
@@ -620,10 +622,18 @@ void MgrQvs::HandleEvent(int type, const char*) {
         if (!CLoginDlg::IsOpen() && GetConnState() == 0)
             command = 1940;
         break;
+    case 36:
+        // The service's fill-report options for this user.
+        if (CFrameMgr* mgr = GetFrameMgr()) mgr->SetActReportOptions(text ? CString(text) : CString());
+        break;
+    case 37:
+        // The service changed the user's password.
+        if (CFrameMgr* mgr = GetFrameMgr()) mgr->ChangeSessionPassword(text ? CString(text) : CString());
+        break;
     default:
-        // Types 19, 21, 22, 23, 36 and 37 are for the frame manager's
-        // scheduler, update, version, help and fill-report windows, which
-        // the program does not have yet.
+        // Types 19, 21, 22 and 23 are for the frame manager's scheduler,
+        // update, version and help windows, which the program does not have
+        // yet.
         break;
     }
     if (command)

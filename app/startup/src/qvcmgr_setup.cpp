@@ -2,6 +2,7 @@
 // any window or manager exists.
 #include "app/startup/qvcmgr.h"
 
+#include "app/framemgr/framemgr.h"
 #include "app/startup/appwnd.h"
 #include "app/startup/qvcpathmgr.h"
 #include "app/startup/setupcmdline.h"
@@ -24,27 +25,11 @@ CQVLog& Log()
     return log;
 }
 
-// The sub-folders of a user folder that the shared user folder gives a new
-// user, and its files beside them; files the user has already are kept.
+// The shared user folder gives a new user its folders and default files
+// (the frame manager's user-folder copy).
 BOOL CopySharedUserFolder(const std::string& from, const std::string& to)
 {
-    namespace fs = std::filesystem;
-    static const char* const kFolders[] = {"Data", "Favorite", "Layout", "Page", "Recent"};
-    std::error_code ec;
-    if (!fs::is_directory(from, ec))
-        return FALSE;
-    fs::create_directories(to, ec);
-    if (ec)
-        return FALSE;
-    for (const fs::directory_entry& entry : fs::directory_iterator(from, ec))
-        if (entry.is_regular_file(ec))
-            fs::copy_file(entry.path(), fs::path(to) / entry.path().filename(), fs::copy_options::skip_existing, ec);
-    for (const char* folder : kFolders) {
-        const fs::path source = fs::path(from) / folder;
-        if (!fs::is_directory(source, ec))
-            continue;
-        fs::copy(source, fs::path(to) / folder, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
-    }
+    CFrameMgr::CopyUserFolder(from.c_str(), to.c_str(), TRUE);
     return TRUE;
 }
 

@@ -470,6 +470,28 @@ public:
     void OnServiceLoginCommand(UINT nID);
     void OnUpdateServiceLoginCommand(CCmdUI* pCmdUI);
 
+    // ---- user folders and the frames' settings (framemgr_userfolders.cpp) ----
+    // The default files of a user's Data folder that CopyUserFolder copies.
+    static constexpr const char* kDefaultUserFiles =
+        "qvSysFile.dll,qvSysTitle.dll,TitleList.xml,SymbolList.xml,AutoPlayList.xml,SysParam.xml,BookMark.xml,"
+        "minimode.xml,MiniTradeQuote.xml,ChartStyle.xml,OrderBucket.xml,CommonPage.xml,AlertList.xml,"
+        "TradeSetting.xml,StrategyHistory.xml";
+    // Copies a user folder into another: from `first` to `second` with
+    // `direction` set, else the other way. The subfolders Favorite, Layout,
+    // Page, Recent, Sound and Plugin with everything in them, then the
+    // default files of the Data folder. Files the target has already are
+    // kept; a missing source item is skipped. Nothing for equal folders.
+    static void CopyUserFolder(const CString& first, const CString& second, BOOL direction);
+    // Every main frame's registry settings: with `direction` the shared key
+    // ("<frame key>\Setting") goes to the per-user key ("<frame key>\<user
+    // id>-Setting") and the shared key is deleted; without it the per-user key
+    // is copied to the shared key and kept. A destination that holds a value
+    // or a subkey already is left alone (and nothing is deleted).
+    void CopyFrameSettings(BOOL direction);
+    // The same for the per-user keys of `user` (the session's user id above).
+    void CopyFrameSettings(BOOL direction, const CString& user);
+    static void GetFrameSettingKeys(const CMainFrame& frame, const CString& user, CString& shared, CString& own);
+
     // ---- plug-ins (framemgr_plugins.cpp) ----
     // The registry and the host (Init), and the main frames' opening of
     // plug-ins by name.
@@ -517,6 +539,15 @@ public:
     void SetReloginFlag(int flag) { m_nRelogin = flag; }
     int GetReloginFlag() const { return m_nRelogin; }
     const CString& GetExpiredRightsNames() const { return m_strExpiredRights; }
+    // The session service's fill-report options, a text of two digits: the
+    // first the automatic report option, the second the report sound; each
+    // goes to the user settings and to "ActReportAuto" / "ActReportSound"
+    // under "Settings". FALSE (nothing changed) for another length.
+    BOOL SetActReportOptions(const CString& text);
+    // A password the session service changed: handed back to the service
+    // and kept in memory in place of the old one (never written or logged).
+    // FALSE for an empty password.
+    BOOL ChangeSessionPassword(const CString& password);
     // Timer 3: both of the above every 30 minutes, once the session has an
     // EC-centre text.
     void StartRightsTimer();
