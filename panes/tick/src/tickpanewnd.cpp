@@ -30,6 +30,7 @@
 #include "panes/tick/pvhanalysiswnd.h"
 #include "panes/tick/tickbatablewnd.h"
 #include "panes/tick/tickhtmlsink.h"
+#include "panes/tick/histtickchartwnd.h"
 #include "qvstock/qvstock.h"
 #include "dizi/qviconbutton.h"
 #include "common/symboleditbar.h"
@@ -171,6 +172,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == CTickOddLotTradeWnd::kKind) return RUNTIME_CLASS(CTickOddLotTradeWnd);
     if (kind == CHKMarketRuleWnd::kKind) return RUNTIME_CLASS(CHKMarketRuleWnd);
     if (kind == CF10QuickWatchWnd::kKind) return RUNTIME_CLASS(CF10QuickWatchWnd);
+    if (kind == CHistTickChartWnd::kKind) return RUNTIME_CLASS(CHistTickChartWnd);
     if (kind == 22) return RUNTIME_CLASS(CTickBasicInfoWnd);
     if (CTickHtmlSinkBaseWnd::HtmlKindOf(kind) != 0) return RUNTIME_CLASS(CTickHtmlSinkBaseWnd);
     if (kind == 39) return RUNTIME_CLASS(CIntegratedInfoWnd);

@@ -641,14 +641,30 @@ bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view
         return true;
     }
     case DB_CALENDAR: {
+        // One item per month of the text ("yyyymm" months, comma-separated;
+        // without one the month of the trade date): element 0 lists the
+        // month's days that have closed with trades ("yyyymmdd,...").
         std::string t(text);
-        int ym = t.size() == 6 ? std::atoi(t.c_str()) : td / 100;
-        for (int day = 1; day <= 31; ++day) {
-            int d = ym * 100 + day;
-            if (!sim::IsValidDate(d)) break;
-            item({Num(d), CString(ex.IsTradingDay(index, d) ? "1" : "0")}, d);
+        if (t.empty()) t = std::to_string(td / 100);
+        const int last = LastHistDate(index);
+        size_t start = 0;
+        while (start <= t.size()) {
+            size_t comma = t.find(',', start);
+            if (comma == std::string::npos) comma = t.size();
+            const int ym = std::atoi(t.substr(start, comma - start).c_str());
+            start = comma + 1;
+            if (ym < 100001 || ym % 100 < 1 || ym % 100 > 12) continue;
+            std::string days;
+            for (int day = 1; day <= 31; ++day) {
+                const int d = ym * 100 + day;
+                if (!sim::IsValidDate(d)) break;
+                if (d > last || d < HistoryStart(index) || !ex.IsTradingDay(index, d)) continue;
+                if (!days.empty()) days += ',';
+                days += std::to_string(d);
+            }
+            item({CString(days.c_str()), Num(ym)}, ym * 100 + 1);
         }
-        if (date) *date = ym * 100 + 1;
+        if (date) *date = td;
         return true;
     }
     case DB_MARGIN: {

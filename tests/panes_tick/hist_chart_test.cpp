@@ -1,0 +1,115 @@
+// The history tick chart: the months of the day list, the default day, the
+// title line's figures, and the chart on the simulated market (the day
+// before the trade date shown, another day chosen, a day with no data).
+#include "tick_pane_fixture.h"
+
+#include "panes/tick/histtickchartwnd.h"
+#include "qvstock/stockkey.h"
+#include "win32/wndtest.h"
+
+using namespace ticktest;
+
+namespace {
+
+TEST(HistTickChartRules, SixMonthsEndingThisMonthAfter2011) {
+    EXPECT_STREQ("202607,202608,202609,202610,202611,202612", CHistTickChartWnd::GetHistMonthsText(20261219));
+    EXPECT_STREQ("202508,202509,202510,202511,202512,202601", CHistTickChartWnd::GetHistMonthsText(20260105));
+    EXPECT_STREQ("201101,201102,201103", CHistTickChartWnd::GetHistMonthsText(20110315)) << "months up to 201100 left out";
+}
+
+TEST(HistTickChartRules, DefaultDayIsTheLastListedBeforeTheTradeDate) {
+    EXPECT_EQ(20261216, CHistTickChartWnd::DefaultDateOf({20261211, 20261215, 20261216, 20261218}, 20261218));
+    EXPECT_EQ(20261217, CHistTickChartWnd::DefaultDateOf({}, 20261218)) << "no list: the day before";
+    EXPECT_EQ(20261231, CHistTickChartWnd::DefaultDateOf({20270104}, 20270101)) << "across a year end";
+}
+
+TEST(HistTickChartRules, TitleFiguresTakenByPriorityDrawnInTimeOrder) {
+    // field, width: room for two figures after x = 10 (8 pixels between).
+    const std::vector<std::pair<int, int>> widths{{48, 40}, {78, 30}, {52, 50}, {79, 30}, {47, 50}};
+    EXPECT_EQ((std::vector<int>{48, 78}), CHistTickChartWnd::TitleFieldsThatFit(widths, 10, 90));
+    EXPECT_EQ((std::vector<int>{47, 48, 78, 79, 52}), CHistTickChartWnd::TitleFieldsThatFit(widths, 0, 1000));
+    // A figure that does not fit is passed over for a narrower one after it.
+    EXPECT_EQ((std::vector<int>{48, 78, 79}), CHistTickChartWnd::TitleFieldsThatFit(widths, 0, 130));
+    EXPECT_EQ((std::vector<int>{48, 78, 52}), CHistTickChartWnd::TitleFieldsThatFit(widths, 0, 140));
+    EXPECT_TRUE(CHistTickChartWnd::TitleFieldsThatFit(widths, 500, 400).empty());
+}
+
+class HistTickChart : public TickPaneFixture {};
+
+TEST_F(HistTickChart, ShowsTheDayBeforeAndAChosenDay) {
+    auto* chart = dynamic_cast<CHistTickChartWnd*>(ShowSubKind("2330.TW", CHistTickChartWnd::kKind));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(chart->IsHistSupported());
+    CStockKey* key = chart->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    Run(1);
+    // The test clock's trade date is 2024-06-05 (a Wednesday).
+    EXPECT_EQ(20240604, chart->GetHistDate());
+    EXPECT_GT(chart->GetTickCurrentIndex(key, 1), 0) << "the day's trades";
+    EXPECT_EQ(key->GetHistDailyField(20240604, 48), chart->GetField(key, 48));
+    EXPECT_NE(key->GetField(48), QV_MISSING);
+    EXPECT_EQ(key->GetField(128), chart->GetField(key, 128)) << "the scale is the live one";
+    SavePanePicture("tick-hist-chart.png");
+
+    // Another day, as the calendar hands it over.
+    COleDateTime friday(2024, 5, 31, 0, 0, 0);
+    EXPECT_EQ(1, chart->SendMessage(WM_HIST_DATE_CHOSEN, 0, reinterpret_cast<LPARAM>(&friday)));
+    Run(1);
+    EXPECT_EQ(20240531, chart->GetHistDate());
+    EXPECT_GT(chart->GetTickCurrentIndex(key, 1), 0);
+    EXPECT_EQ(key->GetHistDailyField(20240531, 6), chart->GetField(key, 6));
+    // The same day again changes nothing; no date is refused.
+    EXPECT_EQ(1, chart->SendMessage(WM_HIST_DATE_CHOSEN, 0, reinterpret_cast<LPARAM>(&friday)));
+    EXPECT_EQ(0, chart->SendMessage(WM_HIST_DATE_CHOSEN, 0, 0));
+}
+
+TEST_F(HistTickChart, TheCalendarHandsTheChosenDayToTheChart) {
+    auto* chart = dynamic_cast<CHistTickChartWnd*>(ShowSubKind("2330.TW", CHistTickChartWnd::kKind));
+    ASSERT_NE(chart, nullptr);
+    Run(1);
+    COleDateTime friday(2024, 5, 31, 0, 0, 0);
+    chart->SendMessage(WM_HIST_DATE_CHOSEN, 0, reinterpret_cast<LPARAM>(&friday));
+    ASSERT_EQ(20240531, chart->GetHistDate());
+    CHistDateButton* button = chart->GetDateButton();
+    ASSERT_NE(button, nullptr);
+    // A day in the calendar.
+    button->OpenPopup();
+    CHistDatePopup* popup = button->GetPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->GetSafeHwnd());
+    ASSERT_TRUE(popup->GetCalendar().SetCurSel(COleDateTime(2024, 5, 28, 0, 0, 0)));
+    SavePanePicture("tick-hist-calendar.png");
+    popup->Close(TRUE);
+    EXPECT_FALSE(popup->GetSafeHwnd());
+    EXPECT_EQ(20240528, chart->GetHistDate());
+    // The last day offered is the default one: the calendar opens on a later
+    // day held to it.
+    button->SetDate(COleDateTime(2024, 6, 10, 0, 0, 0));
+    button->OpenPopup();
+    popup = button->GetPopup();
+    ASSERT_TRUE(popup && popup->GetSafeHwnd());
+    popup->Close(TRUE);
+    EXPECT_EQ(20240604, chart->GetHistDate());
+    // Escape closes it without a choice.
+    button->OpenPopup();
+    popup = button->GetPopup();
+    ASSERT_TRUE(popup && popup->GetSafeHwnd());
+    popup->GetCalendar().SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(popup->GetSafeHwnd());
+    EXPECT_EQ(20240604, chart->GetHistDate());
+}
+
+TEST_F(HistTickChart, ADayWithoutTradingShowsItHasNoData) {
+    auto* chart = dynamic_cast<CHistTickChartWnd*>(ShowSubKind("2330.TW", CHistTickChartWnd::kKind));
+    ASSERT_NE(chart, nullptr);
+    Run(1);
+    CClientDC dc(chart);
+    EXPECT_FALSE(chart->DrawUnavailableText(&dc));
+    COleDateTime saturday(2024, 6, 1, 0, 0, 0);
+    chart->SendMessage(WM_HIST_DATE_CHOSEN, 0, reinterpret_cast<LPARAM>(&saturday));
+    EXPECT_FALSE(chart->IsHistDateListed(20240601));
+    EXPECT_TRUE(chart->DrawUnavailableText(&dc)) << "the no-data text in place of the chart";
+}
+
+} // namespace
