@@ -402,6 +402,65 @@ TEST_F(TLBChartWindow, PriceRangePaddingLimitsAndSteadyAxis) {
     }
 }
 
+// The trading-status mark: a square as high as the title's font less 2
+// pixels, 4 pixels in, for the statuses that have one; the title and the
+// symbol caption move past it; its rectangle is the tip's tool. The caption
+// under the mouse is marked as hovered.
+TEST_F(TLBChartWindow, StatusMarkAheadOfTheTitleAndTheCaptionHover) {
+    OpenMarket(12 * 3600);
+    CreateTLB(900, 500);
+    CDC* dc = mem.GetDC(900, 500);
+    CFont font;
+    font.CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Noto Sans CJK TC");
+    CFont* old = dc->SelectObject(&font);
+    const RECT title = tlb->GetTitleRect();
+    const RECT caption = tlb->GetCaptionRect();
+    ASSERT_FALSE(IsRectEmpty(&caption));
+    struct Case {
+        int status, second;
+        bool mark;
+    } cases[] = {
+        {48, 48, false}, {50, 48, true}, {51, 48, true}, {55, 48, true}, {48, 49, true}, {48, 50, true}, {49, 0, false},
+    };
+    for (const Case& c : cases) {
+        RECT t = title;
+        tlb->DrawStatusMarkOf(dc, &t, c.status, c.second);
+        const RECT mark = tlb->GetStatusMarkRect();
+        ASSERT_EQ(!IsRectEmpty(&mark), c.mark) << c.status << " " << c.second;
+        TOOLINFO info{};
+        if (!c.mark) {
+            EXPECT_EQ(t.left, title.left);
+            EXPECT_EQ(tlb->GetCaptionRect().left, caption.left);
+            EXPECT_EQ(tlb->OnToolHitTest(CPoint(title.left + 8, (title.top + title.bottom) / 2), &info), -1);
+            continue;
+        }
+        EXPECT_EQ(mark.left, title.left + 4);
+        EXPECT_EQ(mark.right - mark.left, 13);
+        EXPECT_EQ(mark.top + mark.bottom, title.top + title.bottom) << "centred in the title";
+        EXPECT_EQ(t.left, title.left + 13 + 8);
+        EXPECT_EQ(tlb->GetCaptionRect().left, caption.left + 13 + 8);
+        ASSERT_EQ(tlb->OnToolHitTest(CPoint(mark.left + 2, mark.top + 2), &info), 1);
+        EXPECT_EQ(info.uId, 1u);
+        EXPECT_TRUE(EqualRect(&info.rect, &mark));
+        EXPECT_EQ(tlb->OnToolHitTest(CPoint(mark.right + 30, mark.top + 2), &info), -1);
+    }
+    // A title narrower than the mark's room shows none.
+    RECT narrow{title.left, title.top, title.left + 10, title.bottom};
+    tlb->DrawStatusMarkOf(dc, &narrow, 50, 48);
+    const RECT none = tlb->GetStatusMarkRect();
+    EXPECT_TRUE(IsRectEmpty(&none));
+    EXPECT_EQ(narrow.left, title.left);
+    dc->SelectObject(old);
+
+    // The caption under the mouse, and away from it.
+    const RECT now = tlb->GetCaptionRect();
+    const POINT in{(now.left + now.right) / 2, (now.top + now.bottom) / 2};
+    tlb->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(in.x, in.y));
+    EXPECT_TRUE(tlb->IsCaptionHover());
+    tlb->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(in.x, 300));
+    EXPECT_FALSE(tlb->IsCaptionHover());
+}
+
 TEST_F(TLBChartWindow, ZoomAndSlotArithmetic) {
     OpenMarket(12 * 3600);
     CreateTLB(600, 400);

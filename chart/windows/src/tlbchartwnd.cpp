@@ -7,9 +7,13 @@
 #include "common/colorset.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
+#include "win32/encoding.h"
 #include "win32/gdi.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 IMPLEMENT_DYNCREATE(CTLBChartWnd, CTABaseWnd)
 
@@ -25,6 +29,9 @@ BEGIN_MESSAGE_MAP(CTLBChartWnd, CTABaseWnd)
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDBLCLK()
+    ON_WM_TIMER()
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnTipText)
 END_MESSAGE_MAP()
 
 namespace {
@@ -64,6 +71,7 @@ int CTLBChartWnd::OnCreate(LPCREATESTRUCT cs) {
     if (CTABaseWnd::OnCreate(cs) == -1) return -1;
     EnsureFonts();
     m_engine->SetSettings(GetModeData(), GetFreq());
+    EnableToolTips(TRUE);
     return 0;
 }
 
@@ -143,6 +151,8 @@ void CTLBChartWnd::CalcLayout(const RECT& client) {
         dc.CreateCompatibleDC(nullptr);
         m_engine->MeasureTitle(&dc, GetStockKey(), &m_captionRect, m_titleFont.get());
     }
+    m_symbolCaption = m_captionRect;
+    if (!IsRectEmpty(&m_statusMarkRect)) OffsetRect(&m_captionRect, Width(m_statusMarkRect) + 8, 0);
     int axisWidth = 0;
     if (s && s->showPriceAxis) {
         CDC dc;
@@ -249,9 +259,14 @@ void CTLBChartWnd::DrawChart(CDC* dc, const RECT& clip) {
     if (Height(client) < Height(m_rcTitle)) return;
     CStockKey* key = GetStockKey();
     const int line = std::min(m_last, m_engine->GetLineCount() - 1);
-    if (!IsRectEmpty(&m_rcTitle) && Meets(m_rcTitle, clip))
-        m_engine->DrawTitle(dc, key, m_rcTitle, line, colors->GetColor(kText), m_titleFont.get(), m_valueFont.get(),
-                            FALSE);
+    if (!IsRectEmpty(&m_rcTitle) && Meets(m_rcTitle, clip)) {
+        RECT title = m_rcTitle;
+        CFont* old = dc->SelectObject(m_titleFont.get());
+        DrawStatusMark(dc, &title);
+        dc->SelectObject(old);
+        m_engine->DrawTitle(dc, key, title, line, colors->GetColor(kText), m_titleFont.get(), m_valueFont.get(),
+                            m_captionHover);
+    }
     if (Height(m_rcChart) < (m_smallHeight + 2) * std::max(m_areaCount, 1) - 2 || IsRectEmpty(&m_rcChart)) {
         for (int i = 0; i < 5; ++i)
             if (!IsRectEmpty(&m_rcArea[i])) dc->Draw3dRect(&m_rcArea[i], colors->GetColor(kFrame), colors->GetColor(kFrame));
@@ -461,4 +476,102 @@ void CTLBChartWnd::OnSize(UINT type, int cx, int cy) {
     }
     m_lastSize = SIZE{cx, cy};
     Invalidate(FALSE);
+}
+
+// ---- the title's status mark and the caption hover ----------------------------------------------------
+
+void CTLBChartWnd::DrawStatusMark(CDC* dc, RECT* title) {
+    CStockKey* key = GetStockKey();
+    if (!key) {
+        m_statusMarkRect = RECT{};
+        return;
+    }
+    DrawStatusMarkOf(dc, title, key->GetField(5), key->GetField(12));
+}
+
+void CTLBChartWnd::DrawStatusMarkOf(CDC* dc, RECT* title, int status, int second) {
+    m_statusMarkRect = RECT{};
+    CString text;
+    COLORREF textColour = 0, backColour = 0;
+    if (dc && title && GetStatusMarkInfo(status, second, text, &textColour, &backColour, GetColorSet())) {
+        // The mark's text in the title's font made 2 pixels smaller; the
+        // mark is a square of that height, centred in the title's height.
+        LOGFONT lf{};
+        CFont* current = dc->GetCurrentFont();
+        if (current) current->GetLogFont(&lf);
+        const int e = std::max(std::abs(static_cast<int>(lf.lfHeight)) - 2, 1);
+        lf.lfHeight = lf.lfHeight < 0 ? -e : e;
+        const double x = (Height(*title) - e) / 2.0;
+        const RECT mark{title->left + 4, title->top + static_cast<int>(x), title->left + 4 + e,
+                        title->bottom - static_cast<int>(x)};
+        if (title->right >= title->left + 4 + e) {
+            CFont font;
+            font.CreateFontIndirect(&lf);
+            CFont* old = dc->SelectObject(&font);
+            CDrawFunc::DrawContinuousTradeICON(dc, mark, text, textColour, backColour);
+            dc->SelectObject(old);
+            m_statusMarkRect = mark;
+            title->left += e + 8;
+        }
+    }
+    // The caption the hover follows makes room for the mark.
+    m_captionRect = m_symbolCaption;
+    if (!IsRectEmpty(&m_statusMarkRect)) OffsetRect(&m_captionRect, Width(m_statusMarkRect) + 8, 0);
+}
+
+INT_PTR CTLBChartWnd::OnToolHitTest(CPoint point, TOOLINFO* info) const {
+    if (IsRectEmpty(&m_statusMarkRect) || !PtInRect(&m_statusMarkRect, POINT{point.x, point.y})) return -1;
+    if (info) {
+        info->hwnd = m_hWnd;
+        info->uId = 1;
+        info->rect = m_statusMarkRect;
+        info->lpszText = LPSTR_TEXTCALLBACK;
+    }
+    return 1;
+}
+
+BOOL CTLBChartWnd::OnTipText(UINT, NMHDR* nm, LRESULT* result) {
+    if (result) *result = 0;
+    if (!nm || nm->idFrom != 1) return FALSE;
+    if (CWnd* tip = CWnd::FromHandle(nm->hwndFrom)) {
+        tip->SendMessage(TTM_SETMAXTIPWIDTH, 0, 500);
+        tip->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    CString text;
+    if (CStockKey* key = GetStockKey()) GetStatusMarkTip(key->GetField(5), key->GetField(12), text);
+    if (nm->code == TTN_NEEDTEXTA) {
+        auto* t = reinterpret_cast<TOOLTIPTEXTA*>(nm);
+        std::snprintf(t->szText, sizeof t->szText, "%s", text.GetString());
+    } else {
+        auto* t = reinterpret_cast<TOOLTIPTEXTW*>(nm);
+        const std::u16string wide = win32::Utf8ToUtf16(text.GetString());
+        const size_t n = std::min<size_t>(wide.size(), 79);
+        for (size_t i = 0; i < n; ++i) t->szText[i] = wide[i];
+        t->szText[n] = 0;
+    }
+    return TRUE;
+}
+
+void CTLBChartWnd::OnCaptionHover(POINT pt) {
+    const BOOL hover = GetStockKey() && PtInRect(&m_captionRect, pt) ? TRUE : FALSE;
+    if (hover == m_captionHover) return;
+    m_captionHover = hover;
+    if (hover) SetTimer(kCaptionTimer, 600, nullptr);
+    else KillTimer(kCaptionTimer);
+    InvalidateRect(&m_rcTitle, FALSE);
+    UpdateWindow();
+}
+
+void CTLBChartWnd::OnTimer(UINT_PTR id) {
+    if (id == kCaptionTimer && m_captionHover) {
+        POINT cursor{};
+        ::GetCursorPos(&cursor);
+        if (CWnd::WindowFromPoint(CPoint(cursor.x, cursor.y)) != this) {
+            m_captionHover = FALSE;
+            KillTimer(kCaptionTimer);
+            InvalidateRect(&m_rcTitle, FALSE);
+            UpdateWindow();
+        }
+    }
+    CTABaseWnd::OnTimer(id);
 }

@@ -402,5 +402,6 @@ void CTLBChartWnd::OnLButtonUp(UINT flags, CPoint point) {
 
 void CTLBChartWnd::OnMouseMove(UINT flags, CPoint point) {
     if (!GetModeData()) return;
+    OnCaptionHover(POINT{point.x, point.y});
     RouteMouseToTool(WM_MOUSEMOVE, flags, point);
 }

@@ -154,6 +154,20 @@ public:
     BOOL IsHistoryComplete() const { return m_complete; }
     const std::vector<int>& GetRequestStack() const { return m_requests; }
     RECT GetTitleRect() const { return m_rcTitle; }
+    // The symbol caption under the mouse: a flag and timer 8996 (600 ms)
+    // that drops it once the cursor has left the window.
+    static constexpr UINT_PTR kCaptionTimer = 8996;
+    void OnCaptionHover(POINT pt) override;
+    BOOL IsCaptionHover() const { return m_captionHover; }
+    // The trading-status mark (halted, delayed matching, special state, the
+    // price stabilisation measures) ahead of the title for the symbol's
+    // status fields 5 and 12; the title's left edge moves past it. Nothing
+    // (an empty mark) for a status without one or a title too narrow for it.
+    void DrawStatusMark(CDC* dc, RECT* title);
+    void DrawStatusMarkOf(CDC* dc, RECT* title, int status, int second);
+    RECT GetStatusMarkRect() const { return m_statusMarkRect; }
+    // The mark's tip: the status named in full.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override;
     RECT GetChartRect() const { return m_rcChart; }
     RECT GetPriceAxisRect() const { return m_rcPriceAxis; }
     RECT GetTimeAxisRect() const { return m_rcTimeAxis; }
@@ -171,6 +185,8 @@ protected:
     void OnLButtonUp(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnTimer(UINT_PTR id);
+    BOOL OnTipText(UINT id, NMHDR* nm, LRESULT* result);
 
 private:
     void EnsureFonts();
@@ -206,6 +222,9 @@ private:
     int m_areaCount = 0;
     int m_leftGap = 0;
     RECT m_rcTitle{};
+    RECT m_statusMarkRect{};
+    RECT m_symbolCaption{};   // the caption as measured, before the mark's room
+    BOOL m_captionHover = FALSE;
     RECT m_rcPriceAxis{};
     RECT m_rcTimeAxis{};
     RECT m_rcChart{};
