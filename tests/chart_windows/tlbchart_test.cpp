@@ -3,6 +3,7 @@
 // bars (slots, history paging, scrolling, keys and zoom).
 #include "chart/tatlbobj.h"
 #include "chart/tlbchartwnd.h"
+#include "common/symboleditbar.h"
 #include "chartwnd_fixture.h"
 #include "qvstock/stockkey.h"
 #include "win32/gdi.h"
@@ -459,6 +460,45 @@ TEST_F(TLBChartWindow, StatusMarkAheadOfTheTitleAndTheCaptionHover) {
     EXPECT_TRUE(tlb->IsCaptionHover());
     tlb->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(in.x, 300));
     EXPECT_FALSE(tlb->IsCaptionHover());
+}
+
+// Over the caption of the active pane's chart the symbol-entry bar is armed;
+// when its delay has come it shows over the caption with the pane's symbol;
+// a release on the chart puts it away.
+TEST_F(TLBChartWindow, SymbolEntryBarOverTheCaption) {
+    OpenMarket(12 * 3600);
+    pane.settings.symbol = "2317.TW";
+    CreateTLB(900, 500);
+    const RECT caption = tlb->GetCaptionRect();
+    const POINT in{(caption.left + caption.right) / 2, (caption.top + caption.bottom) / 2};
+    tlb->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(in.x, in.y));
+    CQVSymbolEditToolBar* bar = tlb->GetSymbolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsDelayArmed());
+    EXPECT_FALSE(bar->GetStyle() & WS_VISIBLE) << "not before its delay";
+    EXPECT_FALSE(tlb->IsSymbolBarShown());
+    EXPECT_EQ(tlb->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 1);
+    EXPECT_TRUE(tlb->IsSymbolBarShown());
+    EXPECT_TRUE(bar->GetStyle() & WS_VISIBLE);
+    EXPECT_STREQ(bar->GetSymbolText(), "2317.TW");
+    CRect placed;
+    bar->GetWindowRect(&placed);
+    tlb->ScreenToClient(&placed);
+    EXPECT_EQ(placed.left, caption.left);
+    EXPECT_EQ(placed.top, caption.top);
+    EXPECT_GE(placed.Width(), caption.right - caption.left);
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        tlb->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(tlb->GetSafeHwnd(), (std::string(dir) + "/tlb_symbol_bar.png").c_str()));
+    }
+    tlb->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(in.x, 300));
+    EXPECT_FALSE(tlb->IsSymbolBarShown());
+    EXPECT_FALSE(bar->GetStyle() & WS_VISIBLE);
+    // Away from the caption the delay is not due any more.
+    tlb->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(in.x, 300));
+    EXPECT_EQ(tlb->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 0);
+    EXPECT_FALSE(tlb->IsSymbolBarShown());
 }
 
 TEST_F(TLBChartWindow, ZoomAndSlotArithmetic) {

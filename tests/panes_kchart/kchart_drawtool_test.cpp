@@ -15,6 +15,9 @@
 #include "chart/sectiontools.h"
 #include "chart/tabasewnd.h"
 #include "chart/taobj.h"
+#include "chart/tlbchartwnd.h"
+#include "common/symboleditbar.h"
+#include "qvstock/stockkey.h"
 #include "chart/toolmgr.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
@@ -385,6 +388,25 @@ TEST_F(KChartDrawTools, CancellingTheDataWindowToolHidesTheToolOptionBar) {
         Command(7151);
         EXPECT_FALSE(bar->GetDockFrame()->IsWindowVisible()) << round;
     }
+}
+
+// A symbol typed into the three-line-break chart's symbol-entry bar becomes
+// the pane's symbol.
+TEST_F(KChartDrawTools, SymbolTypedOverTheThreeLineBreakCaption) {
+    pane->SendMessage(WM_COMMAND, 8610, 0);
+    win32ui::PumpPendingMessages();
+    auto* tlb = dynamic_cast<CTLBChartWnd*>(pane->GetChartWnd());
+    ASSERT_NE(tlb, nullptr);
+    tlb->RefreshSymbolBar();
+    CQVSymbolEditToolBar* bar = tlb->GetSymbolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_STREQ(bar->GetSymbolText(), "2330.TW");
+    bar->SetSymbolText("2317");
+    bar->GetCombo()->Execute();
+    win32ui::PumpPendingMessages();
+    ASSERT_NE(pane->GetStockKey(), nullptr);
+    EXPECT_STREQ(pane->GetStockKey()->GetID(), "2317.TW");
+    EXPECT_FALSE(tlb->IsSymbolBarShown());
 }
 
 // On the point-and-figure chart (chart type 3) the tools are offered too: a

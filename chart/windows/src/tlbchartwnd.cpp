@@ -2,9 +2,15 @@
 // the three-line-break chart window.
 #include "chart/tlbchartwnd.h"
 
+#include "app/mainframe/mainframe.h"
+#include "app/startup/appwnd.h"
 #include "chart/tatlbobj.h"
 #include "chart/toolmgr.h"
 #include "common/colorset.h"
+#include "common/symbolbartheme.h"
+#include "common/symboleditbar.h"
+#include "kit/xtpcommandbarsdefs.h"
+#include "pages/paneservices.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
 #include "win32/encoding.h"
@@ -30,6 +36,8 @@ BEGIN_MESSAGE_MAP(CTLBChartWnd, CTABaseWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_TIMER()
+    ON_MESSAGE(WM_SHOW_SYMBOL_BAR, OnSymbolBarDue)
+    ON_XTP_EXECUTE(kSymbolEditControlId, OnSymbolTyped)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnTipText)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnTipText)
 END_MESSAGE_MAP()
@@ -79,6 +87,9 @@ void CTLBChartWnd::OnDestroy() {
     if (CToolMgr* mgr = GetToolMgr()) mgr->OnPaneDestroyed(this);
     m_valueWnd = nullptr;
     m_timeWnd = nullptr;
+    KillTimer(kCaptionTimer);
+    if (m_symbolBar && m_symbolBar->GetSafeHwnd()) m_symbolBar->DestroyWindow();
+    m_symbolBar.reset();
     CWnd::OnDestroy();
 }
 
@@ -140,7 +151,14 @@ void CTLBChartWnd::CalcLayout(const RECT& client) {
     if (rc.right <= rc.left || rc.bottom <= rc.top) rc = RECT{};
     m_rcTitle = RECT{};
     if (s && s->showTitle && !IsRectEmpty(&rc)) {
-        const int h = std::min(m_titleHeight + 4, Height(rc));
+        int h = m_titleHeight + 4;
+        // The shown symbol-entry bar gets the title row's room.
+        if (m_symbolBarShown && m_symbolBar && m_symbolBar->GetSafeHwnd()) {
+            CRect bar;
+            m_symbolBar->GetWindowRect(&bar);
+            h = std::max(h, bar.Height());
+        }
+        h = std::min(h, Height(rc));
         m_rcTitle = RECT{rc.left, rc.top, rc.right, rc.top + h};
         rc.top = std::min(static_cast<int>(m_rcTitle.bottom) + 2, static_cast<int>(rc.bottom));
     }
@@ -264,6 +282,14 @@ void CTLBChartWnd::DrawChart(CDC* dc, const RECT& clip) {
         CFont* old = dc->SelectObject(m_titleFont.get());
         DrawStatusMark(dc, &title);
         dc->SelectObject(old);
+        // The shown symbol-entry bar takes the title's start; the title
+        // follows it.
+        if (m_symbolBarShown && m_symbolBar && m_symbolBar->GetSafeHwnd() && (m_symbolBar->GetStyle() & WS_VISIBLE)) {
+            CRect bar;
+            m_symbolBar->GetWindowRect(&bar);
+            ScreenToClient(&bar);
+            title.left = std::max(static_cast<int>(title.left), static_cast<int>(bar.right) + 4);
+        }
         m_engine->DrawTitle(dc, key, title, line, colors->GetColor(kText), m_titleFont.get(), m_valueFont.get(),
                             m_captionHover);
     }
@@ -554,12 +580,91 @@ BOOL CTLBChartWnd::OnTipText(UINT, NMHDR* nm, LRESULT* result) {
 
 void CTLBChartWnd::OnCaptionHover(POINT pt) {
     const BOOL hover = GetStockKey() && PtInRect(&m_captionRect, pt) ? TRUE : FALSE;
+    CTAChartHost* host = GetKChartPane();
+    const BOOL active = host && host->IsActiveChartPane();
+    if (hover) {
+        if (!m_captionHover) SetTimer(kCaptionTimer, 600, nullptr);
+        if (active) {
+            // The entry bar comes after its delay while the mouse stays.
+            if (!m_symbolBarShown) {
+                RefreshSymbolBar();
+                ShowSymbolBar(TRUE, TRUE);
+            }
+        } else {
+            m_symbolBarShown = FALSE;
+        }
+    } else {
+        KillTimer(kCaptionTimer);
+        if (active && !m_symbolBarShown) ShowSymbolBar(FALSE, FALSE);
+    }
     if (hover == m_captionHover) return;
     m_captionHover = hover;
-    if (hover) SetTimer(kCaptionTimer, 600, nullptr);
-    else KillTimer(kCaptionTimer);
     InvalidateRect(&m_rcTitle, FALSE);
     UpdateWindow();
+}
+
+void CTLBChartWnd::RefreshSymbolBar() {
+    KChartViewSettings* s = GetModeData();
+    if (!s || !m_hWnd) return;
+    EnsureFonts();
+    if (!m_symbolBar || !m_symbolBar->GetSafeHwnd()) {
+        auto bar = std::make_unique<CQVSymbolEditToolBar>();
+        if (!bar->CreateToolBar(CQVSymbolEditToolBar::kStyle, this)) return;
+        bar->SetPaintManager(new CSymbolBarTheme);
+        bar->SetOwner(this);
+        bar->CreateSymbolCombo(Width(m_symbolCaption));
+        bar->HideBar(TRUE);
+        m_symbolBar = std::move(bar);
+    }
+    CColorSet* colors = GetColorSet();
+    m_symbolBar->SetSymbolText(s->symbol);
+    if (colors) {
+        m_symbolBar->SetBackColor(colors->GetColor(kBackground));
+        m_symbolBar->SetTextColor(colors->GetColor(kText));
+    }
+    m_symbolBar->SetBarFont(m_titleFont.get());
+    // Over the caption, wide enough for the symbol text beside the box's
+    // drop-down button.
+    const int width = std::max(Width(m_captionRect), m_symbolBar->GetTextWidth(s->symbol) + 2 * GetSystemMetrics(SM_CXVSCROLL));
+    m_symbolBar->SetComboWidth(width);
+    constexpr DWORD kHorizontalDockLayout = 0x4A;   // LM_HORZ | LM_HORZDOCK | LM_COMMIT
+    const CSize size = m_symbolBar->CalcDockingLayout(32767, kHorizontalDockLayout);
+    const CRect place(m_captionRect.left, m_captionRect.top, m_captionRect.left + std::max(width, static_cast<int>(size.cx)),
+                      m_captionRect.top + std::max(m_symbolBar->GetComboHeight(), static_cast<int>(size.cy)));
+    m_symbolBar->MoveWindow(&place, TRUE);
+}
+
+void CTLBChartWnd::ShowSymbolBar(BOOL show, BOOL delayed) {
+    if (!m_symbolBar || !m_symbolBar->GetSafeHwnd()) return;
+    if (show) m_symbolBar->ShowDelayed(delayed, !delayed);
+    else m_symbolBar->HideBar(TRUE);
+}
+
+LRESULT CTLBChartWnd::OnSymbolBarDue(WPARAM, LPARAM) {
+    if (!GetModeData() || !m_captionHover) return 0;
+    m_symbolBarShown = TRUE;
+    RefreshSymbolBar();
+    RelayoutAll();
+    ShowSymbolBar(TRUE, FALSE);
+    return 1;
+}
+
+void CTLBChartWnd::OnSymbolTyped(NMHDR*, LRESULT* result) {
+    if (result) *result = 1;
+    KChartViewSettings* s = GetModeData();
+    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    if (!m_symbolBar || !s || !main) return;
+    const CString text = m_symbolBar->GetSymbolText();
+    CString symbol;
+    if (text.IsEmpty() || !main->ResolveSymbolText(text, symbol) || symbol.IsEmpty()) return;
+    ShowSymbolBar(FALSE, FALSE);
+    if (m_symbolBarShown) {
+        m_symbolBarShown = FALSE;
+        RelayoutAll();
+    }
+    if (symbol.CompareNoCase(s->symbol) == 0) return;
+    if (CWnd* pane = GetParent()) pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
+    if (CTAChartHost* host = GetKChartPane()) host->LinkChartSymbol(symbol, FALSE);
 }
 
 void CTLBChartWnd::OnTimer(UINT_PTR id) {

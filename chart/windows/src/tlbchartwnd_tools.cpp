@@ -396,6 +396,12 @@ void CTLBChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
 }
 
 void CTLBChartWnd::OnLButtonUp(UINT flags, CPoint point) {
+    // A release anywhere on the chart puts the symbol-entry bar away.
+    ShowSymbolBar(FALSE, FALSE);
+    if (m_symbolBarShown) {
+        m_symbolBarShown = FALSE;
+        RelayoutAll();
+    }
     if (RouteMouseToTool(WM_LBUTTONUP, flags, point)) return;
     if (CTAChartHost* host = GetKChartPane()) host->SetPageModified(1);
 }

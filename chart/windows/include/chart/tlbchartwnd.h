@@ -14,6 +14,7 @@
 
 class CTATLBObj;
 class CFont;
+class CQVSymbolEditToolBar;
 class CMemDC;
 
 class CTLBChartWnd : public CTABaseWnd {
@@ -159,6 +160,13 @@ public:
     static constexpr UINT_PTR kCaptionTimer = 8996;
     void OnCaptionHover(POINT pt) override;
     BOOL IsCaptionHover() const { return m_captionHover; }
+    // The symbol-entry bar over the caption: armed by the hover of the
+    // active pane's chart, shown when its delay has come (message 0x667);
+    // a symbol typed there becomes the pane's and its linked panes'.
+    CQVSymbolEditToolBar* GetSymbolBar() const { return m_symbolBar.get(); }
+    BOOL IsSymbolBarShown() const { return m_symbolBarShown; }
+    void RefreshSymbolBar();
+    void ShowSymbolBar(BOOL show, BOOL delayed);
     // The trading-status mark (halted, delayed matching, special state, the
     // price stabilisation measures) ahead of the title for the symbol's
     // status fields 5 and 12; the title's left edge moves past it. Nothing
@@ -186,6 +194,8 @@ protected:
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnTimer(UINT_PTR id);
+    LRESULT OnSymbolBarDue(WPARAM, LPARAM);
+    void OnSymbolTyped(NMHDR* nm, LRESULT* result);
     BOOL OnTipText(UINT id, NMHDR* nm, LRESULT* result);
 
 private:
@@ -225,6 +235,8 @@ private:
     RECT m_statusMarkRect{};
     RECT m_symbolCaption{};   // the caption as measured, before the mark's room
     BOOL m_captionHover = FALSE;
+    std::unique_ptr<CQVSymbolEditToolBar> m_symbolBar;
+    BOOL m_symbolBarShown = FALSE;
     RECT m_rcPriceAxis{};
     RECT m_rcTimeAxis{};
     RECT m_rcChart{};
