@@ -14,6 +14,9 @@
 #include "info/usersettings.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "kit/xtppropexchange.h"
 #include "pages/pageviewwnd.h"
 #include "pages/paneframe.h"
@@ -38,6 +41,8 @@
 #include "scoped_responder.h"
 #include "sim/exchange.h"
 #include "simbroker/broker.h"
+#include "simbroker/webpages.h"
+#include "sqlite/sqlite.h"
 #include "futures/futures_books.h"
 #include "pane_test_env.h"
 #include "test_home.h"
@@ -48,8 +53,12 @@
 #include "trade/orderentry/tradepanemanager.h"
 #include "trade/orderentry/tradepanes.h"
 #include "trade/orderentry/viewtradem.h"
+#include "trade/orderentry/webtradewnd.h"
+#include "qvtradeview/viewbase.h"
 #include "win32/msgbox.h"
 #include "win32/timeutil.h"
+#include "web/htmlview.h"
+#include "web/websettings.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +67,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -787,6 +798,380 @@ TEST_F(TradeOrder, PasswordDialogListsTheStoresLoginsWithTheirNames) {
     if (CTradeSvcLoginEntry* entry = registry.FindByServiceID(kService))
         for (const Login& l : logins) entry->ClearUID(l.uid, TRUE);
     SetAccountMgr(std::move(kept));
+}
+
+// The menu bar's broker functions (交易 › 券商功能): the current service's
+// trade menu, its view items opening a view of the trade page, its command
+// items posting their command and its web items opening the broker's pages
+// signed in as the customer: the pages of the simulated broker take what the
+// handlers send.
+TEST_F(TradeOrder, TradeMenuItemsOpenViewsCommandsAndSignedInPages) {
+    CXTPMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+    ASSERT_NE(menuBar, nullptr);
+    CXTPControl* place = menuBar->GetControls()->FindControl(xtpControlError, 6910, FALSE, TRUE);
+    ASSERT_NE(place, nullptr);
+    EXPECT_FALSE(place->IsVisible()) << "the service has a trade menu";
+    std::map<std::string, CXTPControl*> items;
+    std::vector<std::string> popups;
+    std::function<void(CXTPControls*, int)> walk = [&](CXTPControls* controls, int depth) {
+        for (int i = 0; i < controls->GetCount(); ++i) {
+            CXTPControl* c = controls->GetAt(i);
+            if (c == place) continue;
+            if (auto* popup = dynamic_cast<CXTPControlPopup*>(c); popup && popup->GetCommandBar()) {
+                if (depth == 0) popups.push_back(c->GetCaption().str());
+                walk(popup->GetCommandBar()->GetControls(), depth + 1);
+            } else {
+                items[c->GetCaption().str()] = c;
+            }
+        }
+    };
+    walk(place->GetControls(), 0);
+    EXPECT_EQ(popups, (std::vector<std::string>{"下單", "網路服務", "交易設定"}));
+    struct Item {
+        const char* caption;
+        DWORD tag;
+        const char* param;
+    };
+    const Item table[] = {
+        {"證券下單", PackTradeMenuAddress(500, 0), ""},
+        {"期權下單", 501u, ""},
+        {"海外下單", 509u, ""},
+        {"交易安全設定", 0, "CMD"},
+        {"新股申購", 0, "http://[SORVIK.HTMLSERVER]/broker/web/purchase.aspx"},
+        {"券商公告", 0, "http://[SORVIK.HTMLSERVER]/SORVIKWeb/notice/notice.aspx?id=1"},
+    };
+    for (const Item& it : table) {
+        ASSERT_TRUE(items.count(it.caption)) << it.caption;
+        CXTPControl* c = items[it.caption];
+        EXPECT_EQ(c->GetTag(), it.tag) << it.caption;
+        EXPECT_EQ(c->GetParameter(), CString(it.param)) << it.caption;
+        EXPECT_GE(c->GetID(), static_cast<int>(kTradeMenuFirstId)) << it.caption;
+        EXPECT_LE(c->GetID(), static_cast<int>(kTradeMenuLastId)) << it.caption;
+    }
+
+    // The menu as the customer opens it: 交易, then 券商功能 and 網路服務.
+    frame->ShowWindow(SW_SHOW);
+    if (std::getenv("SORVIK_PICTURES")) {
+        const char* names[] = {"trademenu_trade", "trademenu_broker", "trademenu_web"};
+        const char* opens[] = {"券商功能(&K)", "網路服務"};
+        std::function<void(CXTPPopupBar*, int)> show = [&](CXTPPopupBar* bar, int level) {
+            bar->UpdateWindow();
+            Picture(bar, names[level]);
+            for (int i = 0; level < 2 && i < bar->GetControlCount(); ++i)
+                if (auto* sub = dynamic_cast<CXTPControlPopup*>(bar->GetControl(i));
+                    sub && sub->GetCaption() == opens[level])
+                    if (auto* next = dynamic_cast<CXTPPopupBar*>(sub->GetCommandBar()); next && next->Popup(sub)) {
+                        win32ui::PumpPendingMessages();
+                        show(next, level + 1);
+                    }
+        };
+        xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+            show(popup, 0);
+            return 0;
+        });
+        for (int i = 0; i < menuBar->GetControlCount(); ++i)
+            if (menuBar->GetControl(i)->GetCaption().Find("交易") == 0) {
+                CPoint p = menuBar->GetControl(i)->GetRect().CenterPoint();
+                win32ui::SimulateMouse(menuBar->GetSafeHwnd(), WM_LBUTTONDOWN, p.x, p.y, MK_LBUTTON);
+                win32ui::PumpPendingMessages();
+            }
+        xtpkit::SetPopupBarResponder(nullptr);
+    }
+
+    // A view item: the trade page on that group and view.
+    frame->ShowWindow(SW_SHOW);
+    frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(items["海外下單"]->GetID()), 0);
+    win32ui::PumpPendingMessages();
+    CDatView* page = TradePage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetCurrentKind(), 9) << "view group 509";
+    ASSERT_NE(page->GetActiveView(), nullptr);
+    EXPECT_EQ(page->GetActiveView()->GetFooterID(), 1801u) << "the group's first view";
+
+    // A command item: its command posted to the frame (the trade-safety sheet).
+    std::vector<UINT> dialogs;
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> run(
+            win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+                dialogs.push_back(e.templateId);
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+            });
+        frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(items["交易安全設定"]->GetID()), 0);
+        win32ui::PumpPendingMessages();
+    }
+    EXPECT_EQ(dialogs.size(), 1u) << "the posted 6424 opened the trade-safety settings";
+
+    // The web items: the customer's login of the service, with the session
+    // key the broker gave it.
+    const std::string uid = g_env->options.login;
+    std::string authKey;
+    g_env->broker->Store().WithDatabase([&](sqlite::Database& db) {
+        sqlite::Statement q = db.Query("SELECT value FROM login_session WHERE login_id = ? AND name = 'AuthKey'", uid);
+        if (q && q.Step() == sqlite::StepResult::Row) authKey = q.GetText(0);
+        return true;
+    });
+    ASSERT_FALSE(authKey.empty()) << "the broker keeps the login's session key";
+    CTradeSvcLoginRegistry& registry = GetTradeSvcLoginRegistry();
+    registry.AddEntry(kService);
+    CTradeSvcLoginEntry* entry = registry.FindByServiceID(kService);
+    ASSERT_NE(entry, nullptr);
+    entry->AddUID(uid.c_str(), uid.c_str());
+    entry->SetCurrentUID(uid.c_str());
+    entry->SetAuthKey(uid.c_str(), authKey.c_str());
+    CUserSettings* settings = GetUserSettingStore();
+    ASSERT_NE(settings, nullptr);
+    settings->LoginID(uid.c_str());
+    settings->LoginPassword(g_env->options.password);
+
+    std::vector<CMenuWebRequest> opened;
+    MenuWebHook before = SetMenuWebHook([&](const CMenuWebRequest& r) {
+        opened.push_back(r);
+        return TRUE;
+    });
+    sim::BrokerWebPages pages(g_env->broker->Store());
+    auto asPage = [&](const CMenuWebRequest& r) {
+        sim::HttpRequest req;
+        req.method = r.body.empty() ? "GET" : "POST";
+        const std::string url = r.url.str();
+        const std::size_t q = url.find('?');
+        req.query = q == std::string::npos ? "" : url.substr(q + 1);
+        req.body = r.body;
+        std::string block = r.headers.str();
+        for (std::size_t start = 0; start < block.size();) {
+            std::size_t end = block.find("\r\n", start);
+            if (end == std::string::npos) end = block.size();
+            const std::string line = block.substr(start, end - start);
+            const std::size_t colon = line.find(':');
+            if (colon != std::string::npos) req.headers.emplace_back(line.substr(0, colon), line.substr(colon + 2));
+            start = end + 2;
+        }
+        return req;
+    };
+    struct Web {
+        const char* caption;
+        const char* path;        // of the address opened
+        sim::HttpResponse (sim::BrokerWebPages::*page)(const sim::HttpRequest&) const;
+        const char* shows;       // on the broker's answer
+    };
+    const Web web[] = {
+        {"新股申購", "/broker/web/purchase.aspx", &sim::BrokerWebPages::Purchase, "新股申購"},
+        {"身分驗證", "/broker/web/trust.aspx", &sim::BrokerWebPages::Trust, "身分驗證完成"},
+        {"券商公告", "/SORVIKWeb/notice/notice.aspx?id=1", nullptr, nullptr},
+    };
+    for (const Web& w : web) {
+        opened.clear();
+        frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(items[w.caption]->GetID()), 0);
+        ASSERT_EQ(opened.size(), 1u) << w.caption;
+        const CMenuWebRequest& r = opened.front();
+        EXPECT_NE(r.url.Find("http://"), -1) << w.caption;
+        EXPECT_EQ(r.url.Find("[SORVIK"), -1) << w.caption << ": the host is filled in";
+        EXPECT_NE(r.url.Find(w.path), -1) << w.caption << ": " << r.url.GetString();
+        if (!w.page) continue;
+        const sim::HttpResponse answer = (pages.*w.page)(asPage(r));
+        EXPECT_EQ(answer.status, 200) << w.caption << ": " << answer.body << " " << r.url.GetString();
+        EXPECT_NE(answer.body.find(w.shows), std::string::npos) << w.caption;
+        EXPECT_EQ(r.body.find(g_env->options.password), std::string::npos) << w.caption << ": nothing in the clear";
+        if (r.body.empty()) continue;
+        // The sealed body is the login's: another login's key cannot read it.
+        sim::HttpRequest other = asPage(r);
+        for (auto& [name, value] : other.headers)
+            if (name == "X-Vexo-AUTHKEY") value = "00" + value.substr(2);
+        EXPECT_EQ((pages.*w.page)(other).status, 403) << w.caption;
+    }
+    SetMenuWebHook(std::move(before));
+    entry->ClearUID(uid.c_str(), TRUE);
+}
+
+// The certificate centre's check codes: the digit-weighted code of the
+// menu's item 7001 (the last four digits of the login ID weigh month, day,
+// minute and second) and the date-sum code of items 7005 and 7006; the
+// broker's page takes an address made with the first and refuses it changed.
+TEST(TradeMenuCheckCodes, CodesOfTheCertificatePages) {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 11;   // December
+    t.tm_mday = 19;
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_sec = 30;
+    struct Case {
+        int item;
+        const char* login;
+        const char* code;
+    };
+    const Case cases[] = {
+        {7001, "D123456781", "D123456781275"},   // 6*12 + 7*19 + 8*5 + 1*30
+        {7001, "A12", "A12388"},                  // 0*12 + ('A'-'0')*19 + 1*5 + 2*30: a short ID's missing digit is 0
+        {7005, "D123456781", "31142"},            // (20261219 + 123456781) / 7 % 100000
+        {7006, "A12", "94461"},                   // (20261219 + 12) / 7 % 100000
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CCACheckCode> code = CCACheckCode::ForItem(c.item);
+        ASSERT_NE(code, nullptr) << c.item;
+        CString out;
+        code->Make(out, c.login, t);
+        EXPECT_EQ(out.str(), c.code) << c.item << " " << c.login;
+        if (c.item == 7001)
+            EXPECT_EQ(out.str(), sim::BrokerWebPages::DigitWeightedCode(c.login, 12, 19, 5, 30)) << "the broker agrees";
+    }
+    EXPECT_EQ(CCACheckCode::ForItem(7003), nullptr) << "other items open their address as it stands";
+}
+
+// The trade pane's menus from their texts: pop-ups, buttons with the packed
+// address of "Url" as tag, handler records and parameters of the items
+// without an address; the classic menu's sections and their separators.
+TEST_F(TradeOrder, TradeMenuTextsBecomeMenusAndMaps) {
+    CTradePane* pane = manager->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(frame->GetCommandBars());
+    UINT next = kTradeMenuFirstId;
+    const int added = pane->BuildTradeMenu2007FromXml(
+        "<TradeMenu2007><MenuItem Text='P'><MenuItem Text='view' Url='509,1' Param='x' Footer='1'/></MenuItem>"
+        "<MenuItem Text='cmd' Url='0,0' Param='CMD' Footer='7100'/>"
+        "<MenuItem Text='buy' Url='' Param='http://h/p' Footer='7101' Class='CMenuPurchaseHandler'/>"
+        "<MenuItem Text='bare'/></TradeMenu2007>",
+        bar->GetControls(), next);
+    EXPECT_EQ(added, 4);
+    ASSERT_EQ(bar->GetControlCount(), 4);
+    auto* popup = dynamic_cast<CXTPControlPopup*>(bar->GetControl(0));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->GetCommandBar()->GetControlCount(), 1);
+    struct Case {
+        CXTPControl* control;
+        DWORD tag;
+        int footer;          // of its handler record; 0: none
+        const char* cls;
+        const char* param;   // by footer
+    };
+    const Case cases[] = {
+        {popup->GetCommandBar()->GetControl(0), 0x10000u | 509u, 0, "", ""},
+        {bar->GetControl(1), 0, 7100, "", "CMD"},
+        {bar->GetControl(2), 0, 7101, "CMenuPurchaseHandler", "http://h/p"},
+        {bar->GetControl(3), 0, -1, "", ""},
+    };
+    for (const Case& c : cases) {
+        const UINT id = static_cast<UINT>(c.control->GetID());
+        EXPECT_EQ(c.control->GetTag(), c.tag) << c.control->GetCaption().str();
+        EXPECT_EQ(pane->LookupMenuAddress(id), c.tag) << c.control->GetCaption().str();
+        const CTradeMenuItemRecord* record = pane->LookupMenuRecord(id);
+        EXPECT_EQ(record != nullptr, c.footer != 0) << c.control->GetCaption().str();
+        if (!record) continue;
+        EXPECT_EQ(record->nFooter, c.footer);
+        EXPECT_EQ(record->strClass, CString(c.cls));
+        EXPECT_EQ(pane->LookupMenuParam(c.footer), CString(c.param));
+    }
+    EXPECT_EQ(next, kTradeMenuFirstId + 5) << "the top pop-up takes an id too";
+    bar->InternalRelease();
+
+    // Classic: "Trade" groups separated, "Query" and "Book" groups each followed by a separator.
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    next = kTradeMenuFirstId;
+    const CString classic =
+        "<TradeMenu><Trade Text='T'><PopupMenu Text='g1'><MenuItem Text='a' Url='500,0'/></PopupMenu>"
+        "<PopupMenu Text='g2'><MenuItem Text='b' Url='501,2'/></PopupMenu></Trade>"
+        "<Query Text='Q'><PopupMenu><MenuItem Text='c' Url='506,1'/></PopupMenu></Query></TradeMenu>";
+    EXPECT_EQ(pane->BuildClassicMenuFromXml(classic, &menu, next, FALSE), 3);
+    ASSERT_EQ(menu.GetMenuItemCount(), 2);
+    CMenu* trade = menu.GetSubMenu(0);
+    ASSERT_NE(trade, nullptr);
+    EXPECT_EQ(trade->GetMenuItemCount(), 3) << "a, separator, b";
+    EXPECT_EQ(menu.GetSubMenu(1)->GetMenuItemCount(), 2) << "c and a separator after its group";
+    EXPECT_EQ(pane->LookupMenuAddress(kTradeMenuFirstId + 1), PackTradeMenuAddress(501, 2));
+    CMenu flat;
+    ASSERT_TRUE(flat.CreatePopupMenu());
+    next = kTradeMenuFirstId;
+    EXPECT_EQ(pane->BuildClassicMenuFromXml(classic, &flat, next, TRUE), 3);
+    EXPECT_EQ(flat.GetMenuItemCount(), 3) << "g1, g2 and Q";
+}
+
+// The form fillers on the broker's login forms: the first page the browser
+// window completes, on a host the program trusts, gets the customer's ID and
+// password in each form holding both fields and is submitted; the broker
+// answers with the customer's report, or refuses a wrong password.
+TEST_F(TradeOrder, FormFillersSignTheCustomerIntoTheBrokersForms) {
+    sim::HttpServer server;
+    sim::BrokerWebPages pages(g_env->broker->Store());
+    pages.Register(server);
+    ASSERT_TRUE(server.Start());
+    web::AddTrustedHost("127.0.0.1:" + std::to_string(server.Port()));
+    struct Case {
+        CWebFormFiller::Kind kind;
+        const char* path;
+        const char* password;
+        const char* answer;   // the title of the page the window ends on
+        const char* picture;
+    };
+    const Case cases[] = {
+        {CWebFormFiller::kDayReport, "/broker/web/dayreport.aspx", g_env->options.password, "當日交易報表", "weblogin_dayreport"},
+        {CWebFormFiller::kKQF, "/broker/web/statement.aspx", g_env->options.password, "電子對帳單", "weblogin_statement"},
+        {CWebFormFiller::kDayReport, "/broker/web/dayreport.aspx", "not-the-password", "驗證失敗", nullptr},
+    };
+    auto windowTitled = [](const char* title) {
+        struct Find {
+            const char* title;
+            HWND found = nullptr;
+        } find{title};
+        ::EnumWindows(
+            [](HWND h, LPARAM lp) -> BOOL {
+                auto* f = reinterpret_cast<Find*>(lp);
+                char text[256] = "";
+                ::GetWindowText(h, text, sizeof text);
+                if (::IsWindowVisible(h) && std::string(text) == f->title) f->found = h;
+                return f->found == nullptr;
+            },
+            reinterpret_cast<LPARAM>(&find));
+        return find.found;
+    };
+    for (const Case& c : cases) {
+        const std::string url = server.BaseUrl() + c.path;
+        const std::size_t before = server.RequestCount();
+        (new CWebFormFiller(c.kind, url.c_str(), g_env->options.login, c.password))->Start();
+        HWND shown = nullptr;
+        win32ui::PumpMessagesUntil([&] { return (shown = windowTitled(c.answer)) != nullptr; }, 30000);
+        ASSERT_NE(shown, nullptr) << c.path << ": no window came to " << c.answer;
+        EXPECT_GT(server.RequestCount(), before + 1) << c.path << ": the form and its submission";
+        if (c.picture) {
+            auto* browser = dynamic_cast<CWebBrowserWnd*>(CWnd::FromHandlePermanent(shown));
+            const char* folder = std::getenv("SORVIK_PICTURES");
+            if (browser && folder && *folder)
+                EXPECT_TRUE(browser->GetHtmlCtrl().SaveViewToImage((std::string(folder) + "/" + c.picture + ".png").c_str()));
+        }
+        CloseMenuBrowserWindows();
+        win32ui::PumpPendingMessages();
+    }
+    server.Stop();
+}
+
+// The web trade page's address: the web-trade values after a "?" (even after
+// a query), then an order's code (up to its first "."), side ('B' buys, any
+// other sells), "h=0" and the price with two decimals.
+TEST(WebTradePage, AddressOfTheWebTradeValuesAndAnOrder) {
+    const CString base = AppendWebTradeParams("http://b/trade.aspx?x=1", "A123456789", "B7", "tok");
+    EXPECT_EQ(base.Find("http://b/trade.aspx?x=1?a=A123456789&b=B7&c="), 0) << base.GetString();
+    const int c = base.Find("&c="), d = base.Find("&d="), e = base.Find("&e=");
+    EXPECT_TRUE(c > 0 && d > c && e > d) << "c, d, e in this order";
+    EXPECT_EQ(base.Mid(d + 3, e - d - 3).GetLength(), 14) << "the time stamp";
+    EXPECT_EQ(base.Mid(e + 3).GetLength(), 64) << "the check value";
+    struct Case {
+        const char* id;
+        char side;
+        double price;
+        const char* tail;
+    };
+    const Case cases[] = {
+        {"2330.TW", 'B', 608.0, "&f=2330&g=B&h=0&i=608.00"},
+        {"TXFF4", 'S', 17500.5, "&f=TXFF4&g=S&h=0&i=17500.50"},
+        {"2317", 'N', 101.255, "&f=2317&g=S&h=0&i=101.25"},
+    };
+    for (const Case& k : cases) {
+        COrder order;
+        order.ID = k.id;
+        order.BS = k.side;
+        order.Price = VTPrice::FromDouble(k.price);
+        const CString url = AppendWebOrderParams("u", order);
+        EXPECT_EQ(url, CString("u") + k.tail) << k.id;
+    }
 }
 
 } // namespace

@@ -36,6 +36,7 @@
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
+#include "trade/orderentry/tradepage.h"
 #include "web/qvhtmlctrl.h"
 #include "win32/afxdlgs.h"
 #include "win32/dlg.h"
@@ -529,6 +530,7 @@ void RunWalk() {
     auto send = [&](const Item& item) {
         const std::set<HWND> topsBefore = VisibleTops();
         CPageViewWnd* viewBefore = ActivePage(frame);
+        const int screenBefore = frame->GetActiveScreen();
         const std::string before = Snapshot(frame, unique);
         Seen seen;
         g_seen = &seen;
@@ -545,6 +547,10 @@ void RunWalk() {
                 ::SendMessage(h, WM_CLOSE, 0, 0);
             }
         if (seen.what.empty() && before != after) seen.Add("the frame changed");
+        // An item that brought the trade page up (a trade menu's view): the
+        // walk goes on from the screen it was on.
+        if (::IsWindow(hFrame) && frame->GetActiveScreen() == kTradePageScreen && screenBefore != kTradePageScreen)
+            frame->ActivateScreen(screenBefore, TRUE, FALSE);
         // A command that brought another page up: the page must draw.
         if (::IsWindow(hFrame)) {
             CPageViewWnd* view = ActivePage(frame);

@@ -237,6 +237,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         auto* trade = new CTradePaneManager;
         trade->Init(this, &m_registry);
         m_tradePaneManager = trade;
+        trade->SetMenuChangedHandler([this] { RefreshTradeMenu(); });
+        RefreshTradeMenu();
         // The status bar's switch shows and hides the trade panes.
         if (m_statusBar && m_statusBar->m_hWnd) {
             m_tradePaneSwitch = new CTradePaneSwitchWnd;
@@ -595,6 +597,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND_RANGE(kCmdColorPresetFirst, kCmdColorPresetLast, OnColorPreset)
     ON_UPDATE_COMMAND_UI_RANGE(kCmdColorPresetFirst, kCmdColorPresetLast, OnUpdateColorPreset)
     ON_COMMAND_RANGE(kCmdTradeGroupFirst, kCmdTradeGroupLast, OnTradeGroupCommand)
+    ON_COMMAND_RANGE(kTradeMenuFirstId, kTradeMenuLastId, OnTradeMenuCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(kTradeMenuFirstId, kTradeMenuLastId, OnUpdateTradeMenuCommand)
+    ON_COMMAND(6910, RefreshTradeMenu)
     ON_MESSAGE(0x55F, OnTradeViewJump)
     ON_MESSAGE(kMsgMultiLegOrders, OnMultiLegOrders)
     ON_COMMAND_RANGE(6621, 6622, OnOrderSideCommand)

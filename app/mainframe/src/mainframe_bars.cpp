@@ -197,7 +197,9 @@ BOOL CMainFrame::CreateMenuBar() {
     menuBar->m_dwStyle &= ~(0xFFFFu | (1u << 22));
     menuBar->m_nMRUWidth = 0;
     menuBar->m_bCustomizable = FALSE;
-    return m_menuBuilder->RebuildMenus(bars);
+    const BOOL built = m_menuBuilder->RebuildMenus(bars);
+    RefreshTradeMenu();
+    return built;
 }
 
 void CMainFrame::AdjustMenuBar(CXTPCommandBar* pMenuBar) {

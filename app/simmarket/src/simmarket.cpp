@@ -16,6 +16,7 @@
 #include "qvtradeproxy/tradeproxy.h"
 #include "crypt/crypto.h"
 #include "simbroker/broker.h"
+#include "simbroker/webpages.h"
 #include "simnotice/notice_server.h"
 #include "simquery/query_server.h"
 #include "simsession/server.h"
@@ -261,6 +262,9 @@ struct CSimMarket::Impl {
     // The simulated web sites; stopped after the session server.
     std::unique_ptr<sim::HttpServer> web;
     std::unique_ptr<simweb::WebSite> site;
+    // The broker's web pages of the trade menu, on the web sites' server
+    // over the broker's books; the server stops before the broker goes.
+    std::unique_ptr<sim::BrokerWebPages> brokerWeb;
     std::string password;  // the default user's, from its 0600 file; never logged
     UINT_PTR watchTimer = 0;
     bool watchingPaint = false;
@@ -420,6 +424,10 @@ void CSimMarket::PrepareLogin() {
     if (!m_impl->web) StartWebSites();
     if (!m_impl->broker) StartBroker(m_userId.GetString(), m_impl->password);
     if (m_impl->broker && !m_impl->queries) StartAccountServers();
+    if (m_impl->broker && m_impl->web && !m_impl->brokerWeb) {
+        m_impl->brokerWeb = std::make_unique<sim::BrokerWebPages>(m_impl->broker->Store());
+        m_impl->brokerWeb->Register(*m_impl->web);
+    }
 }
 
 // The message server and the account-query server over the broker's books
@@ -587,6 +595,8 @@ void CSimMarket::Stop() {
         m_impl->notices->Stop();
         m_impl->notices.reset();
     }
+    // The broker's web pages read its books: their server stops first.
+    if (m_impl->brokerWeb && m_impl->web) m_impl->web->Stop();
     if (m_impl->broker) {
         m_impl->broker->Stop();
         m_impl->broker.reset();
@@ -600,6 +610,7 @@ void CSimMarket::Stop() {
         m_impl->site.reset();
         m_impl->web.reset();
     }
+    m_impl->brokerWeb.reset();
     // Overwrite the copy of the password before it goes.
     std::fill(m_impl->password.begin(), m_impl->password.end(), '\0');
     m_impl->password.clear();

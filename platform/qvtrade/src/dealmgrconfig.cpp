@@ -252,6 +252,16 @@ BOOL CDealMgr::GetBrokerInfo(const char* tsid, std::map<CString, CString>& info)
     return TRUE;
 }
 
+int CDealMgr::GetTradeBarType(const char* tsid) {
+    ConfigDoc doc = OpenConfig(this, tsid);
+    if (!doc.ok || !doc.root || !doc.root->IsSectionExists("GroupDocs"))
+        return 0;
+    CXTPPropExchangeSection docs(doc.root->GetSection("GroupDocs"));
+    int type = 0;
+    PX_Int(&docs, "TradeBarType", type, 0);
+    return type == 1 ? 1 : 0;
+}
+
 CString CDealMgr::GetHomeLayout(const char* tsid) {
     ConfigDoc doc = OpenConfig(this, tsid);
     if (!doc.ok || !doc.config || !doc.config->IsSectionExists("HomeLayout"))

@@ -954,6 +954,12 @@ int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWN
         entry->LoadOrSave(1);
     }
     entry->SetLoggedIn(uid, 1);
+    // The login the broker's web pages are signed in with (memory only),
+    // silent logins too.
+    if (CUserSettings* us = GetUserSettingStore(); us && entry->MainUID() == uid) {
+        us->LoginID(uid);
+        us->LoginPassword(password);
+    }
     s->StoreLoginTDates(result);
     g_log.Write(kLogLogin, "Handle Trade Date...");
     if (silent)

@@ -14,6 +14,7 @@
 #include "trade/orderentry/tradepanes.h"
 #include "trade/connection/tradesvcqvc2.h"
 #include "trade/orderentry/viewtrade.h"
+#include "trade/orderentry/webtradewnd.h"
 #include "win32/afxwin.h"
 #include "zirevu/regconfig.h"
 
@@ -88,6 +89,13 @@ END_MESSAGE_MAP()
 
 // ---- the pane ------------------------------------------------------------------
 
+namespace {
+BOOL IsServiceReady(const CString& tsid) {
+    CDealMgr* mgr = DealMgr();
+    return mgr && mgr->TradeConnState(tsid) == VT_CONN_READY ? TRUE : FALSE;
+}
+} // namespace
+
 IMPLEMENT_DYNCREATE(CTradePane, CXTPDockingPane)
 
 CTradePane::CTradePane() = default;
@@ -105,11 +113,16 @@ void CTradePane::DestroyContent() {
     if (m_pReport && m_pReport->m_hWnd)
         m_pReport->DestroyWindow();
     m_pReport.reset();
+    if (m_pWebTrade && m_pWebTrade->m_hWnd)
+        m_pWebTrade->DestroyWindow();
+    m_pWebTrade.reset();
 }
 
 CWnd* CTradePane::GetContentWnd() const {
     if (m_nKind == kKindReport)
         return m_pReport && m_pReport->m_hWnd ? m_pReport.get() : nullptr;
+    if (m_nKind == kKindWebTrade)
+        return m_pWebTrade && m_pWebTrade->m_hWnd ? m_pWebTrade.get() : nullptr;
     return m_pWnd && m_pWnd->m_hWnd ? m_pWnd.get() : nullptr;
 }
 
@@ -132,8 +145,24 @@ BOOL CTradePane::RebuildContent(CWnd* pParent, BOOL bKeepShown) {
         Attach(m_pReport.get());
         return TRUE;
     }
+    if (m_nKind == kKindWebTrade) {
+        if (GetContentWnd())
+            return TRUE;
+        auto web = std::make_unique<CWebTradeWnd>();
+        if (!web->Create(pParent, CRect(0, 0, 100, 55), kWebTradeChildId)) {
+            if (web->m_hWnd)
+                web->DestroyWindow();
+            return FALSE;
+        }
+        SetMinTrackSize(CSize(100, 55));
+        if (!bKeepShown && IsServiceReady(m_strTSID))
+            web->ShowTradePage();
+        m_pWebTrade = std::move(web);
+        Attach(m_pWebTrade.get());
+        return TRUE;
+    }
     if (m_nKind != kKindTradeBar)
-        return FALSE;   // the web trade page and the keyboard bar are not made
+        return FALSE;   // the keyboard bar is not made
     if (GetContentWnd() && m_pBar && m_pBar->m_hWnd)
         return TRUE;
     auto* manager = dynamic_cast<CTradePaneManager*>(m_pManager);
@@ -179,6 +208,14 @@ CString CTradePane::DisplayName() const {
 }
 
 void CTradePane::EnableDeal(BOOL bEnable, int flag) {
+    if (m_pWebTrade && m_pWebTrade->m_hWnd) {
+        // The web page follows the login: the working page or the logout page.
+        if (bEnable)
+            m_pWebTrade->ShowTradePage();
+        else
+            m_pWebTrade->ShowStartPage();
+        return;
+    }
     if (!m_pBar || !m_pBar->m_hWnd)
         return;
     if (CDealHelper* helper = m_pBar->GetActiveTradeDlgDealHelper())
@@ -192,6 +229,9 @@ CTradePaneManager::CTradePaneManager() { Managers().push_back(this); }
 CTradePaneManager::~CTradePaneManager() {
     auto& all = Managers();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    // The trade menus' browser windows go with the last frame.
+    if (all.empty())
+        CloseMenuBrowserWindows();
 }
 
 BOOL CTradePaneManager::Init(CFrameWnd* pFrame, CRegConfig* pRegistry) {
@@ -241,7 +281,8 @@ int CTradePaneManager::SyncPanes() {
         CQVLog("TradePane").Write(QVLOG_INFO, "CTradePaneManager: pane %d for service %s", 6600 + i,
                                   mgr->GetServiceID(i).GetString());
         pane->SetTSID(mgr->GetServiceID(i));
-        pane->SetKind(CTradePane::kKindTradeBar);
+        pane->SetKind(mgr->GetTradeBarType(mgr->GetServiceID(i)) == 1 ? CTradePane::kKindWebTrade
+                                                                       : CTradePane::kKindTradeBar);
         pane->SetTitle(title);
         pane->SetOptions(kTradePaneOptions);
         ClosePane(pane);
@@ -256,6 +297,8 @@ int CTradePaneManager::SyncPanes() {
     CTradePane* current = made > 0 ? FindTradePane(-1) : nullptr;
     if (current && m_nOrderBarVisible && !IsPaneShown(current))
         DockTradePane(current, m_nOrderBarDirection);
+    if (made > 0)
+        NotifyMenuChanged();
     return made;
 }
 
@@ -401,6 +444,7 @@ BOOL CTradePaneManager::ActivateTradePane(int id) {
         panes->ActivateTradePane(id);
     if (CDealMgr* mgr = DealMgr())
         OnTradeConnState(pane->GetTSID(), mgr->TradeConnState(pane->GetTSID()), 0);
+    NotifyMenuChanged();
     return TRUE;
 }
 
@@ -417,8 +461,10 @@ BOOL CTradePaneManager::OnTradeConnState(LPCSTR tsid, int state, int flag) {
     else if (state == VT_CONN_NONE)
         pane->EnableDeal(FALSE, flag);
     // The report follows the current service's accounts.
-    if ((state == VT_CONN_READY || state == VT_CONN_NONE) && pane->GetID() == m_nCurrentPane)
+    if ((state == VT_CONN_READY || state == VT_CONN_NONE) && pane->GetID() == m_nCurrentPane) {
         ReloadReportAccounts(state);
+        NotifyMenuChanged();
+    }
     return TRUE;
 }
 

@@ -11,6 +11,7 @@
 #include "qvtrade/tradeconfig.h"
 #include "quote/vdapi.h"
 #include "trade/connection/tradesvcconfig.h"
+#include "trade/orderentry/webtradewnd.h"
 #include "win32/afxwin.h"
 #include "win32/menu.h"
 
@@ -264,8 +265,14 @@ BOOL CTradePaneManager::RouteOrderToTradePane(UINT commandId, const COrder* pOrd
     CTradePane* pane = FindTradePane(-1);
     if (!pane)
         return FALSE;
+    if (pane->GetKind() == CTradePane::kKindWebTrade) {
+        if (!IsPaneShown(pane))
+            DockTradePane(pane, -1);
+        CWebTradeWnd* web = pane->GetWebTradeWnd();
+        return web && web->SendOrder(&order);
+    }
     if (pane->GetKind() != CTradePane::kKindTradeBar)
-        return FALSE;   // the web and keyboard surfaces take no orders from quotes
+        return FALSE;   // the keyboard bar takes no orders from quotes
     if ((!pane->GetTradeBar() || !pane->GetTradeBar()->m_hWnd) && m_pFrame)
         pane->RebuildContent(m_pFrame, FALSE);
     if (!IsPaneShown(pane))

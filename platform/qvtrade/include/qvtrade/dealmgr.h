@@ -242,6 +242,10 @@ public:
     // "HomeLayout" as XML text (its "DefaultHome" says whether the trade
     // page opens on it); empty when the layout has none.
     CString GetHomeLayout(const char* tsid);
+    // The order-entry surface of a service's trade pane: 1 when the broker
+    // takes orders on its web trade page (the layout's "GroupDocs"
+    // attribute "TradeBarType"), 0 for the program's order bar.
+    int GetTradeBarType(const char* tsid);
 
     // ---- login
     // Starts the login of a service; the answer goes to `notify` as

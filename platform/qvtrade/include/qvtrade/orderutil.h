@@ -109,4 +109,25 @@ public:
     // whole-lot stock order, 999 shares of an odd-lot one, 100 futures or
     // options contracts at a limit and 10 at the market; 0 without a cap.
     static std::int64_t MaxOrderUnits(const COrder& order);
+
+    // ---- web logins (weblogin.cpp)
+    // The two texts a broker's web page takes a customer's secret in: the
+    // time part (local time "yyyymmddhhmmss") and the secret part (the
+    // source in Base64); both go into the text EncryptData seals. `extra`
+    // is not used. FALSE for a null source.
+    static BOOL EncryptMessage(LPCSTR source, CString& timePart, CString& secretPart, LPCSTR extra = "");
+    // Seals a login text for the broker whose header block `headers` names
+    // the customer ("X-Vexo-UID") and the login's session key
+    // ("X-Vexo-AUTHKEY"): the body "data=<sealed>" (crypt/websession.h) in
+    // a new buffer the caller frees with delete[], and the header lines of
+    // the body's form added to `headers`. Null (length 0) when the block
+    // lacks either header or sealing fails.
+    static BYTE* EncryptData(LPCSTR text, CString& headers, DWORD& length);
+    // The three values a broker's web trade page checks, from the login ID,
+    // the launch parameter b and the launch token: the first the local time
+    // ("yyyymmddhhmmss"), the second the lower-case hexadecimal
+    // HMAC-SHA256, keyed by the token, of login ID, b and that time (each
+    // ended by a line feed), the third the login ID in Base64.
+    static void EncryptWebMessage(LPCSTR loginId, LPCSTR paramB, LPCSTR token, CString& first, CString& second,
+                                  CString& third);
 };

@@ -502,6 +502,14 @@ public:
     void OnUpdateColorPreset(CCmdUI* pCmdUI);
     // Commands 500-514: the trade page with view group id - 500.
     void OnTradeGroupCommand(UINT nID);
+    // The trade menu of the menu bar (mainframe_trademenu.cpp): the current
+    // trade pane's menu filled after item 6910, which shows only while the
+    // service has none and reads the menu again when chosen; its items
+    // 6705-6798 open a view of the trade page, post a command or run a web
+    // handler.
+    void RefreshTradeMenu();
+    void OnTradeMenuCommand(UINT nID);
+    void OnUpdateTradeMenuCommand(CCmdUI* pCmdUI);
     // 6002: a page file chosen in the open-page dialog opens; 6431: the
     // organise-favourites dialog.
     void OnOpenPageFile();

@@ -18,7 +18,10 @@
 // The bar of a pane hands its orders (0x537 with -1) to the pane's window,
 // which passes them to OnTradeCommand; they leave through the deal manager.
 #include "kit/xtpdocking.h"
+#include "trade/orderentry/menuhandlers.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 
 class CTradeBar;
@@ -27,10 +30,22 @@ class CTradeReportPane;
 class CTradeReportDlg;
 class CTradeReportModeData;
 class CTradePaneWnd;
+class CWebTradeWnd;
 class COrder;
+class CXTPControls;
+class CMenu;
 
 inline constexpr int kTradeReportPaneId = 6703;
 inline constexpr UINT kTradePaneTitleString = 37009;
+// Ids of the trade menu's items (the frame hands them to the pane manager).
+inline constexpr UINT kTradeMenuFirstId = 6705;
+inline constexpr UINT kTradeMenuLastId = 6798;
+// The trade button of the menu bar (the frame answers with the trade menu).
+inline constexpr UINT kCmdTradeMenuButton = 6799;
+// A trade menu item's address: view y of view group x, packed (y << 16) | x.
+inline constexpr DWORD PackTradeMenuAddress(int x, int y) {
+    return (static_cast<DWORD>(y) << 16) | (static_cast<DWORD>(x) & 0xFFFF);
+}
 
 class CTradePane : public CXTPDockingPane {
     DECLARE_DYNCREATE(CTradePane)
@@ -48,11 +63,14 @@ public:
     CTradeBar* GetTradeBar() const { return m_pBar.get(); }
     // The report of a report pane (null before the content is made).
     CTradeReportPane* GetReportPane() const { return m_pReport.get(); }
+    // The broker's web trade page of a kind-3 pane (null before it is made).
+    CWebTradeWnd* GetWebTradeWnd() const { return m_pWebTrade.get(); }
     CWnd* GetContentWnd() const;
 
     // Makes the surface of the pane's kind in a window of `pParent` (once)
     // and attaches it; FALSE when it cannot be made (the pane keeps what it
-    // had). The order-entry bar (kind 1) and the report (kind 2) exist.
+    // had). The order-entry bar (kind 1), the report (kind 2) and the
+    // broker's web trade page (kind 3) exist.
     BOOL RebuildContent(CWnd* pParent, BOOL bKeepShown);
     // The trading service's display name; empty when unknown.
     CString DisplayName() const;
@@ -61,12 +79,42 @@ public:
     // Enables or disables order entry on the bar.
     void EnableDeal(BOOL bEnable, int flag);
 
+    // ---- the trade menu (tradepanemenu.cpp)
+    // Fills `controls` from the service's "TradeMenu2007" menu: an element
+    // with items becomes a pop-up captioned "Text", any other a button
+    // (caption and description "Text", tip "Tips", parameter "Param", tag
+    // the packed "Url", id nextId on). A button whose address is 0 keeps its
+    // handler record ("Footer", "Class") and its "Param" by footer. The maps
+    // are cleared first at depth 0. The number of controls added at this
+    // depth; 0 when the service has no such menu.
+    int BuildTradeMenu2007(CXTPControls* controls, UINT& nextId, int depth, int& index);
+    // The same from a menu text.
+    int BuildTradeMenu2007FromXml(const CString& xml, CXTPControls* controls, UINT& nextId);
+    // Fills a menu (classic "TradeMenu": its "Trade", "Query" and "Book"
+    // sections as pop-ups; `flat`: each "Trade" group its own pop-up) from a
+    // menu text, ids from nextId on; the number of items added.
+    int BuildClassicMenuFromXml(const CString& xml, CMenu* target, UINT& nextId, BOOL flat);
+    DWORD LookupMenuAddress(UINT id) const;
+    CString LookupMenuParam(int footer) const;
+    // The handler record of an item; null when it has none.
+    const CTradeMenuItemRecord* LookupMenuRecord(UINT id) const;
+    // The "Param" of an item of the menu 2007 (empty when it has none).
+    CString LookupItemParam(UINT id) const;
+    void ClearMenuMaps();
+
 private:
     CString m_strTSID;
     int m_nKind = kKindTradeBar;
     std::unique_ptr<CTradePaneWnd> m_pWnd;
     std::unique_ptr<CTradeBar> m_pBar;
     std::unique_ptr<CTradeReportPane> m_pReport;
+    std::unique_ptr<CWebTradeWnd> m_pWebTrade;
+    // The trade menu: item id to packed address, item id to handler record,
+    // footer to "Param", item id to "Param".
+    std::map<UINT, DWORD> m_menuAddress;
+    std::map<UINT, std::unique_ptr<CTradeMenuItemRecord>> m_menuHandlers;
+    std::map<int, CString> m_menuParams;
+    std::map<UINT, CString> m_itemParams;
 };
 
 class CTradePaneManager : public CXTPDockingPaneManager {
@@ -180,6 +228,30 @@ public:
     double GetContextPrice() const { return m_dContextPrice; }
     int GetPendingTradeType() const { return m_nPendingTradeType; }
 
+    // ---- the trade menu (tradepanemenu.cpp)
+    // The current pane's classic menu: the "Trade", "Query" and "Book"
+    // pop-ups appended to `target`; the flat form makes each "Trade" group a
+    // pop-up and ends with the trade pane's toggle (5069). The number of
+    // items added.
+    int BuildTradeMenu(CMenu* target);
+    int BuildTradeMenuFlat(CMenu* menu);
+    // The current pane's menu 2007 into a control list; the number added.
+    int BuildTradeMenu2007(CXTPControls* controls);
+    DWORD LookupMenuAddress(UINT id) const;
+    CString LookupMenuParam(int footer) const;
+    CString LookupItemParam(UINT id) const;
+    // An item whose parameter is "CMD" posts its footer number as a command
+    // to the frame; FALSE for other items.
+    BOOL PostMenuCommand(UINT id, LPCSTR param);
+    // Runs the handler class of an item (the service's configuration may
+    // name another for its footer) on its page; FALSE when the item has no
+    // handler or the class is not a CMenuCustomHandler.
+    BOOL RunMenuHandler(UINT id, LPCSTR param);
+    // Called when the current pane's menu may have changed (a pane made or
+    // activated, its service logged in or out): the frame rebuilds the
+    // menu bar's trade menu.
+    void SetMenuChangedHandler(std::function<void()> handler) { m_onMenuChanged = std::move(handler); }
+
     CXTPDockingPaneBase* OnCreatePane(XTPDockingPaneType type, CXTPDockingPaneLayout* pLayout) override;
     // Trade panes dock at the top or the bottom only.
     BOOL CanDockAt(CXTPDockingPane* pPane, XTPDockingPaneDirection direction) override;
@@ -209,6 +281,11 @@ private:
     double m_dContextPrice = 0.0;
     int m_nPendingTradeType = 999;
     BOOL m_bMenuContext = FALSE;
+    std::function<void()> m_onMenuChanged;
+    void NotifyMenuChanged() {
+        if (m_onMenuChanged)
+            m_onMenuChanged();
+    }
 };
 
 // Puts a service's home view group (a "GroupDoc" element, XML text) into a

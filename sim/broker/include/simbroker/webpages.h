@@ -1,0 +1,56 @@
+#pragma once
+// The broker's web pages of the trade menu, on an HTTP server of the
+// simulated market (the HTML host, which the program trusts), over the
+// broker's books:
+//
+//   /broker/web/purchase.aspx   subscriptions (POST: the customer's password sealed for the login's session)
+//   /broker/web/trust.aspx      identity check (POST: the customer's login ID sealed for the session)
+//   /broker/web/dayreport.aspx  the day's orders and fills (GET: the login form "form1" CustId/CustPwd; POST: them)
+//   /broker/web/statement.aspx  the accounts' positions (GET: form "insert" _idno/_passwd; POST: them)
+//   /broker/web/ca.aspx         the certificate centre (?id=&d=yyyymmdd&t=hhmmss&k=<MD5 of the check code>)
+//
+// A sealed body ("data=W1...", crypt/websession.h) is read with the session key
+// of the login the headers X-Vexo-UID and X-Vexo-AUTHKEY name; it holds
+// "time=<yyyymmddhhmmss>&pwd=<Base64>", and a time more than ten minutes
+// from the page's clock is refused. Refusals answer 403 with a short page.
+#include "httpd/http_server.h"
+
+#include <ctime>
+#include <functional>
+#include <string>
+
+namespace sim {
+
+class BrokerStore;
+
+class BrokerWebPages {
+public:
+    explicit BrokerWebPages(BrokerStore& store);
+    // Registers the pages on `server`.
+    void Register(HttpServer& server);
+    // The page's clock (local time); tests set a fixed one.
+    void SetClock(std::function<std::time_t()> clock) { clock_ = std::move(clock); }
+
+    // The check text of the certificate centre's digit-weighted code for a
+    // login ID at a month, day, minute and second.
+    static std::string DigitWeightedCode(const std::string& loginId, int month, int day, int minute, int second);
+
+    HttpResponse Purchase(const HttpRequest& req) const;
+    HttpResponse Trust(const HttpRequest& req) const;
+    HttpResponse DayReport(const HttpRequest& req) const;
+    HttpResponse Statement(const HttpRequest& req) const;
+    HttpResponse CertificateCentre(const HttpRequest& req) const;
+
+private:
+    // The login a request's session headers prove; empty when they prove none.
+    std::string SessionLogin(const HttpRequest& req) const;
+    // The secret of a sealed body of that login; false when it cannot be read
+    // or is not fresh.
+    bool OpenSealed(const HttpRequest& req, const std::string& loginId, std::string& secret) const;
+    bool Fresh(const std::string& stamp) const;
+
+    BrokerStore& store_;
+    std::function<std::time_t()> clock_;
+};
+
+} // namespace sim

@@ -1,0 +1,152 @@
+#pragma once
+// The web items of a trade menu: each names a handler class, which the
+// trade pane makes by its name, asks to open the item's page once, and
+// deletes. The handlers differ in how they sign the customer in: not at all
+// (CMenuCustomHandler), by posting the customer's secret sealed for the
+// broker with the login's header block (CMenuPurchaseHandler, CTrustIE), by
+// filling the page's login form (CMenuKQFFormFiller, CMenuDayReportHandler),
+// or by putting a certificate session or a check code into the address
+// (CMenuCertHandler, CMenuCAHandler).
+//
+// Pages open in browser windows of the program; a window belongs to the
+// customer from then on (the program never closes it before it ends).
+#include "win32/afxwin.h"
+
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CWebBrowserWnd;
+
+// A web item of a trade menu as the trade pane keeps it: the number of its
+// handler (the item's "Footer") and the handler class the menu names.
+struct CTradeMenuItemRecord {
+    int nFooter = -1;
+    CString strClass;
+};
+
+class CMenuCustomHandler : public CWnd {
+    DECLARE_DYNCREATE(CMenuCustomHandler)
+public:
+    // Opens `page` (an address or an address pattern) for the trading
+    // service `tsid`; `item` may be null. Non-zero when the page was opened
+    // or is being opened.
+    virtual BOOL HandleMenuItem(LPCSTR page, LPCSTR tsid, const CTradeMenuItemRecord* item);
+
+    // The address with the program's place holders ("[SORVIK.HTMLSERVER]")
+    // filled in.
+    static CString ExpandAddress(LPCSTR page);
+};
+
+class CMenuPurchaseHandler : public CMenuCustomHandler {
+    DECLARE_DYNCREATE(CMenuPurchaseHandler)
+public:
+    BOOL HandleMenuItem(LPCSTR page, LPCSTR tsid, const CTradeMenuItemRecord* item) override;
+};
+
+class CTrustIE : public CMenuCustomHandler {
+    DECLARE_DYNCREATE(CTrustIE)
+public:
+    BOOL HandleMenuItem(LPCSTR page, LPCSTR tsid, const CTradeMenuItemRecord* item) override;
+};
+
+class CMenuKQFFormFiller : public CMenuCustomHandler {
+    DECLARE_DYNCREATE(CMenuKQFFormFiller)
+public:
+    BOOL HandleMenuItem(LPCSTR page, LPCSTR tsid, const CTradeMenuItemRecord* item) override;
+};
+
+class CMenuDayReportHandler : public CMenuCustomHandler {
+    DECLARE_DYNCREATE(CMenuDayReportHandler)
+public:
+    BOOL HandleMenuItem(LPCSTR page, LPCSTR tsid, const CTradeMenuItemRecord* item) override;
+};
+
+class CMenuCertHandler : public CMenuCustomHandler {
+    DECLARE_DYNCREATE(CMenuCertHandler)
+public:
+    BOOL HandleMenuItem(LPCSTR page, LPCSTR tsid, const CTradeMenuItemRecord* item) override;
+};
+
+class CMenuCAHandler : public CMenuCustomHandler {
+    DECLARE_DYNCREATE(CMenuCAHandler)
+public:
+    BOOL HandleMenuItem(LPCSTR page, LPCSTR tsid, const CTradeMenuItemRecord* item) override;
+};
+
+// The check text of the certificate-authority pages for a login ID at a
+// local time: the digit-weighted code (item 7001) or the date-sum code
+// (items 7005, 7006).
+class CCACheckCode {
+public:
+    virtual ~CCACheckCode() = default;
+    virtual void Make(CString& out, const CString& loginId, const struct tm& time) const = 0;
+    // The code of an item; null for items without one.
+    static std::unique_ptr<CCACheckCode> ForItem(int itemId);
+    // The date-sum code's constants, agreed with the broker's pages.
+    static constexpr int kDateSumDivisor = 7;
+    static constexpr int kDateSumModulus = 100000;
+};
+
+// The browser window a form filler watches: its top-level document
+// completing and its closing go to the owner.
+class CWebFormFiller;
+class CBrowserLink {
+public:
+    explicit CBrowserLink(CWebFormFiller* owner);
+    ~CBrowserLink();
+    // Opens a visible browser window on the address; FALSE (the owner is
+    // never called back) when it cannot be made or navigated.
+    BOOL Open(LPCSTR url);
+    // Lets the window go: closed when `quit` is set and it is still open,
+    // else handed to the customer's windows.
+    void Close(BOOL quit);
+    CWebBrowserWnd* GetBrowser() const { return m_pBrowser.get(); }
+    BOOL HasQuit() const { return m_bQuit; }
+
+private:
+    std::unique_ptr<CWebBrowserWnd> m_pBrowser;
+    CWebFormFiller* m_pOwner;
+    BOOL m_bQuit = TRUE;
+};
+
+// Fills the login form of the first page a browser window completes and
+// submits it, then deletes itself; made with new, never deleted by others.
+class CWebFormFiller {
+public:
+    enum Kind { kKQF, kDayReport };
+    CWebFormFiller(Kind kind, LPCSTR url, LPCSTR loginId, LPCSTR password);
+    virtual ~CWebFormFiller();
+    // Opens the page (nothing for an empty address); the filler lives on
+    // until the page completes or the window closes.
+    BOOL Start();
+    virtual void OnDocumentComplete(CWebBrowserWnd* browser);
+    virtual void OnBrowserQuit();
+    // The field names and the submit script of a kind.
+    static void FieldsOf(Kind kind, CString& idField, CString& passwordField, CString& submit);
+    // The script that fills every form holding both fields of a kind and
+    // submits each (values as script string literals); it answers the
+    // number of forms submitted.
+    static CString FillScript(Kind kind, const CString& loginId, const CString& password);
+
+private:
+    Kind m_kind;
+    CString m_strUrl, m_strLoginId, m_strPassword;
+    CBrowserLink m_link;
+};
+
+// Where the handlers' pages go: by default browser windows of the program.
+// A test puts a hook in its place; TRUE from it counts as opened.
+struct CMenuWebRequest {
+    CString url;
+    CString headers;
+    std::string body;       // posted when not empty
+    BOOL front = FALSE;     // the window is brought to the front
+};
+using MenuWebHook = std::function<BOOL(const CMenuWebRequest&)>;
+MenuWebHook SetMenuWebHook(MenuWebHook hook);
+// Opens one request in a new browser window of the customer's.
+BOOL OpenMenuWebRequest(const CMenuWebRequest& request);
+// Closes the browser windows the handlers opened (the program ends).
+void CloseMenuBrowserWindows();
