@@ -153,4 +153,20 @@ TEST_F(QVToolBar, FittingAComboWidensItToItsEntries) {
     dc.SelectObject(old);
 }
 
+TEST_F(QVToolBar, AnImagePopupWithoutItsBitmapKeepsTheKitsSize) {
+    CQVToolBar* bar = MakeBar(6993, {6201}, 0);
+    ASSERT_TRUE(bar);
+    auto* popup = new CImagePopupControl;
+    bar->GetControls()->Add(popup, 6290);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    const CSize before = popup->GetSize(&dc);
+    EXPECT_FALSE(popup->SetImageFromResource(16, 16, 59999));
+    EXPECT_EQ(popup->GetPopupImage(), nullptr);
+    EXPECT_EQ(popup->GetSize(&dc), before);
+    // A dropped-down test needs an open drop-down.
+    EXPECT_FALSE(IsComboDropped(bar->GetModeBox()));
+    EXPECT_FALSE(IsComboDropped(nullptr));
+}
+
 } // namespace

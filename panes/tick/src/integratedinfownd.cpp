@@ -5,6 +5,7 @@
 #include "panes/tick/panekwnd.h"
 #include "panes/tick/paneinfownd.h"
 #include "panes/tick/panebawnd.h"
+#include "panes/tick/panechartwnd.h"
 #include "panes/tick/tickpanewnd.h"
 #include "qvstock/qvstock.h"
 
@@ -42,7 +43,8 @@ CRuntimeClass* CIntegratedInfoWnd::GetChildClass(int position) {
     case 0: return RUNTIME_CLASS(CPaneKWnd);
     case 1: return RUNTIME_CLASS(CPaneAskWnd);
     case 2: return RUNTIME_CLASS(CPaneBidWnd);
-    default: return nullptr;   // 3: the intraday mini chart is not part of this program yet
+    case 3: return RUNTIME_CLASS(CPaneChartWnd);
+    default: return nullptr;
     }
 }
 

@@ -40,7 +40,7 @@ public:
     // Invalidates and at once repaints every visible child.
     void RepaintChildren();
     // The run-time class of the child at a position; null outside 0-3 (and
-    // for a position whose window this program does not have).
+    // for a position without a window).
     virtual CRuntimeClass* GetChildClass(int position);
 
     BOOL CreateChildren();
