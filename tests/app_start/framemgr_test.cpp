@@ -1,6 +1,7 @@
 // The frame manager's list of main frames: how many may be open, the screen
 // indexes they get, and the message when one too many is asked for.
 #include "app/framemgr/framemgr.h"
+#include "app/framemgr/qvbarsmgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/managers/mgrvd.h"
@@ -264,6 +265,46 @@ TEST_F(FrameMgrFrames, MiniWindowMovesToTheNextFrame) {
     EXPECT_EQ(wnd->GetMainWnd(), second->m_hWnd);
     mgr_->SendMessage(WM_COMMAND, CFrameMgr::kCmdMiniMode, 0);
     GetMgrVD()->SetConnState(5);
+}
+
+// The tool bars' right-click menu is the program's: the bars to show and the
+// customisation, fewer in the simplified interface.
+TEST_F(FrameMgrFrames, ToolBarsRightClickMenuIsTheProgramsOwn) {
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    CMainFrame* frame = mgr_->GetMainFrame(0);
+    frame->ShowWindow(SW_RESTORE);
+    frame->MoveWindow(0, 0, 1000, 600);
+    const int before = mgr_->IsSimpleMode();
+    struct Case {
+        int simple;
+        std::vector<int> ids;
+    } cases[] = {
+        {0, {6225, 6226, 6217, 6253, 6230, 6220}},
+        {1, {6225, 6226, 6217, 6253}},
+    };
+    const char* folder = std::getenv("SORVIK_FRAME_PICTURES");
+    for (const Case& c : cases) {
+        mgr_->SetSimpleMode(c.simple);
+        win32ui::PumpPendingMessages();
+        auto* bars = dynamic_cast<CQVBarsMgr*>(frame->GetCommandBars());
+        ASSERT_NE(bars, nullptr);
+        ASSERT_GT(bars->GetCount(), 0);
+        std::vector<int> shown;
+        xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+            for (int i = 0; i < popup->GetControlCount(); ++i) shown.push_back(popup->GetControl(i)->GetID());
+            if (c.simple == 0) {
+                popup->UpdateWindow();
+                const std::string picture =
+                    (std::filesystem::path(folder ? folder : home_.str()) / "toolbars-context-menu.png").string();
+                EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), picture.c_str()));
+            }
+            return 0;
+        });
+        bars->ContextMenu(bars->GetAt(0), CPoint(100, 100));
+        xtpkit::SetPopupBarResponder(nullptr);
+        EXPECT_EQ(shown, c.ids) << c.simple;
+    }
+    mgr_->SetSimpleMode(before);
 }
 
 // A key changed in the mini window is kept in the hot-key file; the menus

@@ -1,6 +1,7 @@
 // CMainFrame: command bars, menus and menu bar, tool bars, custom tool bars,
 // the status bar and the keyboard shortcuts.
 #include "app/mainframe/mainframe.h"
+#include "app/framemgr/qvbarsmgr.h"
 
 #include "app/framemgr/framemgr.h"
 
@@ -130,7 +131,8 @@ BOOL CMainFrame::CreateCommandBarsManager(CRuntimeClass* pClass) {
 BOOL CMainFrame::SetupCommandBars() {
     static std::once_flag loader;
     std::call_once(loader, [] { XTPSetToolBarResourceLoader(FrameToolBarResource); });
-    if (!CreateCommandBarsManager(RUNTIME_CLASS(CXTPCommandBars))) return FALSE;
+    // The program's command bars: its own right-click menu of the tool bars.
+    if (!CreateCommandBarsManager(RUNTIME_CLASS(CQVBarsMgr))) return FALSE;
     CXTPCommandBars* bars = GetCommandBars();
     if (CXTPToolTipContext* tips = bars->GetToolTipContext()) {
         tips->SetStyle(static_cast<XTPToolTipStyle>(5));
