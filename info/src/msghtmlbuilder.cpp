@@ -109,9 +109,9 @@ CString MsgSaveFileName(const CString& chosen) {
 
 // ---- the window ---------------------------------------------------------------------------------------------
 
-IMPLEMENT_DYNAMIC(CMsgHtmlBuilder, CDialogBar)
+IMPLEMENT_DYNAMIC(CMsgHtmlBuilder, CFloatDialogBar)
 
-BEGIN_MESSAGE_MAP(CMsgHtmlBuilder, CDialogBar)
+BEGIN_MESSAGE_MAP(CMsgHtmlBuilder, CFloatDialogBar)
     ON_WM_SIZE()
     ON_WM_VSCROLL()
     ON_WM_DESTROY()
@@ -129,7 +129,10 @@ BEGIN_MESSAGE_MAP(CMsgHtmlBuilder, CDialogBar)
     ON_MESSAGE(WM_QVHTML_LINK, OnOtherLink)
 END_MESSAGE_MAP()
 
-CMsgHtmlBuilder::CMsgHtmlBuilder() = default;
+CMsgHtmlBuilder::CMsgHtmlBuilder() {
+    m_floatSize = CSize(640, 480);
+    m_dynamicSize = TRUE;
+}
 
 CMsgHtmlBuilder::~CMsgHtmlBuilder() {
     *m_alive = false;
@@ -152,7 +155,7 @@ BOOL CMsgHtmlBuilder::Create(CFrameWnd* frame, UINT titleId, UINT barId, CFontSe
     SetWindowText(CStrUtil::LoadResourceString(titleId));
     // Never docked: it floats in a frame of its own, off screen until shown.
     EnableDocking(0);
-    frame->FloatControlBar(this, CPoint(3000, 3000), CBRS_ALIGN_TOP);
+    if (!CQvDockFrame::FloatBar(frame, this, CPoint(3000, 3000), CBRS_ALIGN_TOP)) return FALSE;
 
     m_scheme.SetPreset(kPagePreset);
     CColorSet::LoadPresets(kColorSetResourceId);
@@ -229,7 +232,8 @@ void CMsgHtmlBuilder::OnDestroy() {
     if (m_registered && g_pStockMgr) g_pStockMgr->RemoveNotifyWnd(m_hWnd);
     m_registered = FALSE;
     if (m_saveDialog && m_saveDialog->GetSafeHwnd()) m_saveDialog->EndDialog(IDCANCEL);
-    CDialogBar::OnDestroy();
+    if (auto* dock = dynamic_cast<CQvDockFrame*>(m_pMiniFrame)) dock->SetBar(nullptr);
+    CFloatDialogBar::OnDestroy();
 }
 
 // ---- items --------------------------------------------------------------------------------------------------

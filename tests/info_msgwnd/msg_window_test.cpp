@@ -5,6 +5,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
+#include "app/startup/qvdockframe.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "common/stocknewslist.h"
@@ -117,6 +118,9 @@ protected:
         message = frame->GetMsgHtmlBuilder();
         ASSERT_NE(message, nullptr) << "every main frame has its message window";
         ASSERT_NE(message->GetSafeHwnd(), nullptr);
+        auto* dock = dynamic_cast<CQvDockFrame*>(message->m_pMiniFrame);
+        ASSERT_NE(dock, nullptr) << "it floats in the program's dock frame";
+        EXPECT_EQ(dock->GetCarriedBar(), message);
     }
     void TearDown() override {
         if (paneFrame && paneFrame->GetSafeHwnd()) paneFrame->DestroyWindow();

@@ -43,6 +43,7 @@ struct Outcome {
     int webNavigations = -1;
     bool picture = false;
     bool periodShown = false;
+    bool periodDocked = false;
     std::string periodCaption, periodAddress;
     bool noticeShown = false, noticeAgain = true;
     std::string noticeAddress, noticeTitle;
@@ -143,6 +144,7 @@ void RunChecks()
         return;
     ShowIntervalWebPage(frame->GetWebBar(), "2330.TW", "2026-01-05", "2026-05-29");
     CWnd* floating = period->GetParentFrame();
+    g_outcome.periodDocked = dynamic_cast<CQvDockFrame*>(floating) != nullptr;
     win32ui::PumpMessagesUntil([&] { return floating && floating->IsWindowVisible(); }, 60000);
     g_outcome.periodShown = floating && floating->IsWindowVisible();
     if (floating) {
@@ -237,6 +239,7 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_EQ(g_outcome.noticeTitle, "系統維護公告");
     EXPECT_FALSE(g_outcome.noticeAgain) << "ticked and closed, the same notice stays away";
     EXPECT_TRUE(g_outcome.periodShown);
+    EXPECT_TRUE(g_outcome.periodDocked) << "the time-section window floats in the program's dock frame";
     EXPECT_EQ(g_outcome.periodCaption, "台積電(2330) 區間資訊 2026-01-05 ~ 2026-05-29");
     EXPECT_NE(g_outcome.periodAddress.find(simweb::WebSite::PeriodPath("2330.TW", "2026-01-05", "2026-05-29")),
               std::string::npos)

@@ -18,12 +18,17 @@ constexpr int kMinFloatWidth = 160;
 constexpr int kMinFloatHeight = 40;
 }
 
-BEGIN_MESSAGE_MAP(CTimeSectionBar, CDialogBar)
+BEGIN_MESSAGE_MAP(CTimeSectionBar, CFloatDialogBar)
     ON_WM_SIZE()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CTimeSectionBar::CTimeSectionBar() = default;
+CTimeSectionBar::CTimeSectionBar()
+{
+    m_dockSize = CSize(200, 100);
+    m_floatSize = CSize(640, 480);
+    m_dynamicSize = TRUE;
+}
 
 CTimeSectionBar::~CTimeSectionBar()
 {
@@ -40,7 +45,8 @@ BOOL CTimeSectionBar::Create(CFrameWnd* frame, UINT titleId, UINT barId, CFontSe
     SetWindowText(CStrUtil::LoadResourceString(titleId));
     // Never docked: it floats in a frame of its own, off screen until shown.
     EnableDocking(0);
-    frame->FloatControlBar(this, CPoint(3000, 3000), CBRS_ALIGN_TOP);
+    if (!CQvDockFrame::FloatBar(frame, this, CPoint(3000, 3000), CBRS_ALIGN_TOP))
+        return FALSE;
 
     // The page control (a browser engine) is made when the first period is
     // opened: a frame whose time-section window is never used does without it.
@@ -255,5 +261,7 @@ void CTimeSectionBar::OnDestroy()
     m_registered = FALSE;
     if (m_html)
         m_html->SetHtmlExternal(nullptr);
-    CDialogBar::OnDestroy();
+    if (auto* dock = dynamic_cast<CQvDockFrame*>(m_pMiniFrame))
+        dock->SetBar(nullptr);
+    CFloatDialogBar::OnDestroy();
 }

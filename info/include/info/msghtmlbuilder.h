@@ -9,6 +9,7 @@
 // (SetMessage). The page is built from a style sheet of the window's own
 // colour scheme (preset 2) and font size (the NewsFont system value), the
 // links and the story as the news service gives it.
+#include "app/startup/qvdockframe.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
 #include "info/newscage.h"
@@ -38,7 +39,7 @@ CString BuildMsgSymbolLinks(const CString& symbolsText);
 // The file a save writes: ".htm" added unless the name ends in it (any case).
 CString MsgSaveFileName(const CString& chosen);
 
-class CMsgHtmlBuilder : public CDialogBar {
+class CMsgHtmlBuilder : public CFloatDialogBar {
     DECLARE_DYNAMIC(CMsgHtmlBuilder)
 public:
     enum : UINT {
@@ -152,7 +153,6 @@ private:
     CFrameWnd* m_host = nullptr;
     CString m_page;
     CString m_title;
-    CSize m_floatSize{640, 480};
     BOOL m_registered = FALSE;
     std::vector<std::string> m_mailFiles;   // removed when the window goes
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -5,13 +5,14 @@
 // the host interface: it names the window's caption when it wants to be
 // seen, asks for environment values and opens addresses in the main frame.
 #include "app/startup/intervalpage.h"
+#include "app/startup/qvdockframe.h"
 #include "common/fontmgr.h"
 #include "web/htmlexternal.h"
 #include "win32/afxext.h"
 
 class CQVHtmlCtrl;
 
-class CTimeSectionBar : public CDialogBar, public CIntervalPageHost, public CHtmlExternal {
+class CTimeSectionBar : public CFloatDialogBar, public CIntervalPageHost, public CHtmlExternal {
 public:
     static constexpr UINT kTemplateId = 9486;
     static constexpr UINT kHtmlId = 9608;
@@ -61,8 +62,6 @@ private:
     CFrameWnd* m_host = nullptr;
     CQVHtmlCtrl* m_html = nullptr;
     CFontSet m_fonts;
-    CSize m_dockSize{200, 100};
-    CSize m_floatSize{640, 480};
     CString m_lastAddress;
     BOOL m_registered = FALSE;
 };
