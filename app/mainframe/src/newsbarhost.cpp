@@ -5,7 +5,7 @@
 #include "common/fontmgr.h"
 #include "resources/strings.h"
 
-IMPLEMENT_DYNAMIC(CNewsBarHost, CDialogBar)
+IMPLEMENT_DYNAMIC(CNewsBarHost, CFloatDialogBar)
 
 namespace {
 
@@ -39,7 +39,7 @@ BOOL CNewsBarHost::Create(CFrameWnd* frame, UINT titleId, UINT barId, const CFon
     if (HMONITOR monitor = ::MonitorFromWindow(frame->m_hWnd, MONITOR_DEFAULTTONEAREST);
         monitor && ::GetMonitorInfo(monitor, &info)) {
         const CRect area(info.rcMonitor);
-        m_dockedSize = CSize(area.Width(), area.Height() / 5);
+        m_dockSize = CSize(area.Width(), area.Height() / 5);
     }
     m_news.EnableWindow(TRUE);
     return TRUE;
@@ -59,7 +59,7 @@ void CNewsBarHost::UpdateDockedWidth() {
     if (!view || !view->m_hWnd) return;
     CRect rc;
     view->GetWindowRect(&rc);
-    m_dockedSize.cx = rc.Width();
+    m_dockSize.cx = rc.Width();
     LayoutNews();
 }
 
@@ -87,7 +87,7 @@ void CNewsBarHost::AdjustHeight(const CNewsBarModeData* settings, BOOL force) {
         changed = rowsDiffer || filterDiffers || fontDiffers;
     }
     if (!changed && !force) return;
-    m_dockedSize.cy = m_news.GetBarHeight(settings->GetRows()) + kExtraHeight;
+    m_dockSize.cy = m_news.GetBarHeight(settings->GetRows()) + kExtraHeight;
     auto* main = dynamic_cast<CMainFrame*>(m_frame);
     if (main) main->ShowControlBar(this, main->IsNewsBarShown(), FALSE);
     if (m_frame) m_frame->RecalcLayout();
@@ -96,18 +96,18 @@ void CNewsBarHost::AdjustHeight(const CNewsBarModeData* settings, BOOL force) {
 
 CSize CNewsBarHost::CalcDynamicLayout(int nLength, DWORD nMode) {
     if ((nMode & (LM_HORZDOCK | LM_VERTDOCK)) && (nMode & LM_STRETCH))
-        return (nMode & LM_HORZ) ? CSize(32767, m_dockedSize.cy) : CSize(m_dockedSize.cx, 32767);
+        return (nMode & LM_HORZ) ? CSize(32767, m_dockSize.cy) : CSize(m_dockSize.cx, 32767);
     if (nMode & (LM_HORZDOCK | LM_VERTDOCK)) {
         if (m_ready) UpdateDockedWidth();
-        return m_dockedSize;
+        return m_dockSize;
     }
     return CDialogBar::CalcDynamicLayout(nLength, nMode);
 }
 
 CSize CNewsBarHost::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
     if (IsFloating()) return CDialogBar::CalcFixedLayout(bStretch, bHorz);
-    if (bStretch) return bHorz ? CSize(32767, m_dockedSize.cy) : CSize(m_dockedSize.cx, 32767);
-    return m_dockedSize;
+    if (bStretch) return bHorz ? CSize(32767, m_dockSize.cy) : CSize(m_dockSize.cx, 32767);
+    return m_dockSize;
 }
 
 void CNewsBarHost::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {

@@ -3,13 +3,14 @@
 // window (CNewsBarWnd, id 9230) and keeps its height in step with the news
 // bar's settings: rows times the row height plus 6 pixels. It is created
 // docked and hidden with its frame; the frame's news-bar switch shows it.
+#include "app/startup/qvdockframe.h"
 #include "common/fontmgr.h"
 #include "info/newsbarwnd.h"
 #include "win32/afxext.h"
 
 class CFrameWnd;
 
-class CNewsBarHost : public CDialogBar {
+class CNewsBarHost : public CFloatDialogBar {
     DECLARE_DYNAMIC(CNewsBarHost)
 public:
     enum : UINT { kTemplateId = 9486 };
@@ -29,7 +30,7 @@ public:
     void AdjustHeight(const CNewsBarModeData* settings, BOOL force);
     CNewsBarWnd* GetNewsBarWnd() { return &m_news; }
     BOOL IsReady() const { return m_ready; }
-    int GetDockedHeight() const { return m_dockedSize.cy; }
+    int GetDockedHeight() const { return m_dockSize.cy; }
 
     CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
@@ -43,6 +44,5 @@ private:
     CFrameWnd* m_frame = nullptr;
     CFontSet m_fonts;
     CNewsBarWnd m_news;
-    CSize m_dockedSize{0, 0};
     BOOL m_ready = FALSE;
 };
