@@ -135,7 +135,8 @@ TEST_P(FrameMenuBar, PicturesOfTheBarAndItsPopups) {
         const char* name;
     } opened[] = {{0, "menubar-system"}, {menuBar->GetControlCount() - 5, "menubar-layout"},
                   {menuBar->GetControlCount() - 4, "menubar-drawtools"},
-                  {menuBar->GetControlCount() - 2, "menubar-trade"}};
+                  {menuBar->GetControlCount() - 2, "menubar-trade"},
+                  {menuBar->GetControlCount() - 1, "menubar-help"}};
     for (const auto& o : opened) {
         bool rendered = false;
         int shown = 0;

@@ -402,6 +402,19 @@ public:
     void OnShowCommStatus();
     void OnShowCommLogRealtime();
     void OnShowCommLogActReport();
+    // ---- alerts and the login password (framemgr_alerts.cpp) ----
+    // 1930: the alert set-up; 0x5A5 (lParam a symbol text): the set-up with
+    // that symbol; 1931: the alert history window. Enabled while connected.
+    void SetupAlertFor(LPCSTR pszSymbol);
+    void OnAlertSetup();
+    void OnAlertHistory();
+    void OnUpdateAlertCommand(CCmdUI* pCmdUI);
+    LRESULT OnSymbolAlertSetup(WPARAM wParam, LPARAM lParam);
+    // 1927: the trading service's password change with a trade login, else
+    // the session's, both through the first main frame; disabled while the
+    // user settings' AutoPro is 2, else enabled while connected.
+    void OnChangeLoginPassword();
+    void OnUpdateChangeLoginPassword(CCmdUI* pCmdUI);
     CCommStatusDlg* GetCommStatusDlg() const { return m_pCommStatus.get(); }
     CCommLogDlg* GetCommLogDlg(uint32_t kind) const;
     // The last quote-connection status of the quote service (its system

@@ -548,6 +548,18 @@ public:
     // program logs in through a trading service.
     void OnChangePassword();
     // 6253: the news bar shown or hidden; 6254: its settings dialog.
+    // 6412-6417: the login service's windows (session service codes 6-11:
+    // alerts, alert history, notices, network, the user's settings, the
+    // login password); 6438 its update (21), 6442 its version check (22,
+    // after a question); 6435 the application's help; 6426 the alert set-up
+    // of the menu symbol (0x5A5 to the frame manager).
+    void OnServiceWindowCommand(UINT nID);
+    void OnUpdateServiceWindowCommand(CCmdUI* pCmdUI);
+    void OnServiceUpdate();
+    void OnUpdateServiceUpdate(CCmdUI* pCmdUI);
+    void OnServiceVersion();
+    void OnAppHelp();
+    void OnSymbolAlertSetup();
     void OnToggleNewsBar();
     void OnUpdateToggleNewsBar(CCmdUI* pCmdUI);
     void OnNewsBarSettings();
