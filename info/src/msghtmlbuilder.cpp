@@ -197,6 +197,7 @@ BOOL CMsgHtmlBuilder::Create(CFrameWnd* frame, UINT titleId, UINT barId, CFontSe
     if (m_pMiniFrame) m_pMiniFrame->RecalcLayout();
     PlaceFrame(FALSE);
     ReapplyStyle();
+    m_mail.Load();
     return TRUE;
 }
 
@@ -232,6 +233,7 @@ void CMsgHtmlBuilder::OnDestroy() {
     if (m_registered && g_pStockMgr) g_pStockMgr->RemoveNotifyWnd(m_hWnd);
     m_registered = FALSE;
     if (m_saveDialog && m_saveDialog->GetSafeHwnd()) m_saveDialog->EndDialog(IDCANCEL);
+    m_mail.Unload();
     if (auto* dock = dynamic_cast<CQvDockFrame*>(m_pMiniFrame)) dock->SetBar(nullptr);
     CFloatDialogBar::OnDestroy();
 }
@@ -485,11 +487,17 @@ void CMsgHtmlBuilder::OnPrint() {
 }
 
 BOOL CMsgHtmlBuilder::SendByMail() {
-    // The page goes into a file of its own that only the user can read,
-    // named uniquely in the temporary folder.
+    // Without a mail program the command does nothing.
+    if (!m_mail.IsLoaded()) return FALSE;
+    // The item's text goes into a file of its own that only the user can
+    // read, named uniquely in the temporary folder (the user's home when
+    // there is none).
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-    if (ec || folder.empty()) folder = "/tmp";
+    if (ec || folder.empty()) {
+        const char* home = std::getenv("HOME");
+        folder = home && *home ? home : "/tmp";
+    }
     const std::string pattern = (folder / "sorvik-msg-XXXXXX.htm").string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -500,7 +508,7 @@ BOOL CMsgHtmlBuilder::SendByMail() {
     }
     ::fchmod(fd, S_IRUSR | S_IWUSR);
     bool written = true;
-    for (const char *p = m_page.GetString(), *end = p + m_page.GetLength(); p < end;) {
+    for (const char *p = m_detail.GetString(), *end = p + m_detail.GetLength(); p < end;) {
         const ssize_t n = ::write(fd, p, static_cast<size_t>(end - p));
         if (n <= 0) {
             written = false;
@@ -514,15 +522,14 @@ BOOL CMsgHtmlBuilder::SendByMail() {
         std::filesystem::remove(file, ec);
         return FALSE;
     }
+    // The mail program reads the file after this call: it stays until the
+    // window goes.
     m_mailFiles.push_back(file);
-    std::vector<std::string> argv{"xdg-email"};
-    if (!m_title.IsEmpty()) {
-        argv.push_back("--subject");
-        argv.push_back(m_title.GetString());
-    }
-    argv.push_back("--attach");
-    argv.push_back(file);
-    if (win32::SpawnProcess(argv, std::string()) < 0) {
+    CMapiMailMessage message;
+    message.subject = m_title;
+    message.pathName = file.c_str();
+    message.fileName = std::filesystem::path(file).filename().string().c_str();
+    if (!m_mail.SendMail(message)) {
         MsgLog().Write(QVLOG_WARN, "mail: the desktop's mail program could not be started");
         return FALSE;
     }

@@ -10,6 +10,7 @@
 #include "common/stockmgr.h"
 #include "common/stocknewslist.h"
 #include "dizi/qviconbutton.h"
+#include "info/mapifunctions.h"
 #include "info/msghtmlbuilder.h"
 #include "info/newslists.h"
 #include "info/newsmodedata.h"
@@ -310,6 +311,42 @@ TEST_F(MsgWindow, TickerClickOpensTheHeadline) {
     EXPECT_FALSE(MessageShown());
     EXPECT_FALSE(ticker.OpenHeadlineAt(0));
     EXPECT_FALSE(ticker.OpenHeadlineAt(99 * 10000 + 1));
+}
+
+// Mail goes through the desktop's mail program: without one the command
+// does nothing; a window that shows nothing offers a message without subject
+// whose attachment is an empty file only the user can read.
+TEST_F(MsgWindow, MailThroughTheDesktopsMailProgram) {
+    const std::string bin = (home->path() / "bin").string(), record = (home->path() / "mail-args.txt").string();
+    std::filesystem::create_directories(bin);
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    CMapiFunctions& mail = message->GetMailFunctions();
+
+    ::setenv("PATH", bin.c_str(), 1);
+    EXPECT_EQ(mail.Load(), 2) << "no mail program on the search path";
+    EXPECT_FALSE(message->SendByMail());
+
+    {
+        std::ofstream script(bin + "/xdg-email");
+        script << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > " << record << ".tmp && mv " << record
+               << ".tmp " << record << "\n";
+    }
+    std::filesystem::permissions(bin + "/xdg-email", std::filesystem::perms::owner_all);
+    EXPECT_EQ(mail.Load(), 0);
+    EXPECT_STREQ(mail.GetProgram(), (bin + "/xdg-email").c_str());
+    ::setenv("PATH", savedPath.c_str(), 1);
+    ASSERT_TRUE(message->SendByMail());
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return std::filesystem::exists(record); }, 10000));
+    std::ifstream in(record);
+    std::vector<std::string> args;
+    for (std::string line; std::getline(in, line);) args.push_back(line);
+    ASSERT_EQ(args.size(), 2u) << "no subject for a window that shows nothing";
+    EXPECT_EQ(args[0], "--attach");
+    EXPECT_TRUE(std::filesystem::exists(args[1]));
+    EXPECT_EQ(std::filesystem::file_size(args[1]), 0u);
+    EXPECT_EQ(std::filesystem::status(args[1]).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(MsgWindow, AbsentOrUnknownStory) {

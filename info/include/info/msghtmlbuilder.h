@@ -12,6 +12,7 @@
 #include "app/startup/qvdockframe.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
+#include "info/mapifunctions.h"
 #include "info/newscage.h"
 #include "qvstock/qvdefs.h"
 #include "win32/afxext.h"
@@ -98,6 +99,8 @@ public:
     // Hands the shown page to the desktop's mail program as a private file;
     // FALSE when that could not start.
     BOOL SendByMail();
+    // The mail program the window sends with (looked for when it is made).
+    CMapiFunctions& GetMailFunctions() { return m_mail; }
     // Font commands: one step larger (+1), smaller (-1) or the default (0).
     void ChangeFont(int step);
 
@@ -155,6 +158,7 @@ private:
     CString m_title;
     BOOL m_registered = FALSE;
     std::vector<std::string> m_mailFiles;   // removed when the window goes
+    CMapiFunctions m_mail;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
