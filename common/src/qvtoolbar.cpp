@@ -322,6 +322,23 @@ BOOL CQVToolBar::RefreshGroupSelector() {
     return TRUE;
 }
 
+void CQVToolBar::FollowGroupChoice(CQVToolBar* source, int controlId, const std::vector<CQVToolBar*>& others) {
+    CSymbolListGroupSelector* selector = source ? source->GetGroupSelector() : nullptr;
+    if (!selector) return;
+    const bool category = controlId == CSymbolListGroupSelector::kCategoryBoxId;
+    CXTPControlComboBox* box = category ? source->GetCategoryBox() : source->GetListBox();
+    if (!box) return;
+    const int index = box->GetCurSel();
+    if (category) selector->FillListBox(source->GetCategoryBox(), FALSE);
+    for (CQVToolBar* other : others) {
+        CSymbolListGroupSelector* follower = other && other != source ? other->GetGroupSelector() : nullptr;
+        if (!follower) continue;
+        if (category) follower->SelectCategory(index);
+        else follower->SelectList(index);
+        other->DelayRedraw();
+    }
+}
+
 BOOL CQVToolBar::IsFloatingBar(CXTPToolBar* pBar) {
     return pBar && pBar->GetSafeHwnd() && pBar->GetPosition() == xtpBarFloating;
 }

@@ -1,9 +1,13 @@
 // The searching symbol box of the command bars on the simulated market: the
 // rows it shows for a typed text (recent symbols by code, the separator,
 // at most fifty results and the more-entry) and the first drop-down height.
+#include "common/listgroupselector.h"
+#include "common/qvtoolbar.h"
 #include "common/symbolcombo.h"
 #include "common/symbolhistory.h"
 #include "stock_fixture.h"
+#include "kit/xtpcommandbars.h"
+#include "qvsymbol/qvsymbol.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +92,65 @@ TEST(SymbolComboHeight, TheFirstDropDownTakesTheStoredHeightElseTheRecentRows) {
     for (const Case& c : cases)
         EXPECT_EQ(symbolcombo::FirstDropHeight(c.stored, c.recent, c.visible, 18, c.minimum), c.height)
             << c.stored << " " << c.recent;
+}
+
+} // namespace
+
+namespace {
+
+// The symbol-list selectors of two program bars on the simulated market:
+// both show the list a pane hands them, a category chosen on one bar is
+// followed by the other, and without a list they show none.
+class CBarSite : public CWnd {
+public:
+    LRESULT OnCreateControl(WPARAM, LPARAM lParam) {
+        auto* cc = reinterpret_cast<XTP_COMMANDBARS_CREATECONTROL*>(lParam);
+        auto* bar = cc ? dynamic_cast<CQVToolBar*>(cc->pCommandBar) : nullptr;
+        return bar ? bar->OnCreateControl(cc) : 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CBarSite, CWnd)
+    ON_MESSAGE(WM_XTP_CREATECONTROL, OnCreateControl)
+END_MESSAGE_MAP()
+
+TEST_F(SymbolCombo, TheBarsListSelectorsShowThePanesListAndFollowEachOther) {
+    CBarSite site;
+    ASSERT_TRUE(site.CreateEx(0, nullptr, "site", WS_OVERLAPPEDWINDOW, 0, 0, 900, 200, nullptr, nullptr));
+    CXTPCommandBars bars;
+    bars.SetSite(&site);
+    bars.EnableDocking();
+    std::vector<CQVToolBar*> made;
+    for (UINT id : {6993u, 7010u}) {
+        auto* bar = dynamic_cast<CQVToolBar*>(bars.Add("bar", xtpBarTop, RUNTIME_CLASS(CQVToolBar)));
+        ASSERT_TRUE(bar);
+        bar->SetBarID(id);
+        const UINT buttons[] = {5001};
+        bar->SetButtons(buttons, 1);
+        bar->FinishControls();
+        ASSERT_TRUE(bar->GetGroupSelector());
+        made.push_back(bar);
+    }
+    CListID fallback(0, "");
+    for (CQVToolBar* bar : made) {
+        bar->GetGroupSelector()->SelectListID(4, &fallback);
+        ASSERT_GT(bar->GetCategoryBox()->GetCount(), 1) << "user lists and groups";
+        EXPECT_EQ(bar->GetCategoryBox()->GetCurSel(), 0);
+    }
+    const int last = made[0]->GetCategoryBox()->GetCount() - 1;
+    made[0]->GetCategoryBox()->SetCurSel(last);
+    CQVToolBar::FollowGroupChoice(made[0], CSymbolListGroupSelector::kCategoryBoxId, made);
+    EXPECT_EQ(made[1]->GetCategoryBox()->GetCurSel(), last);
+    EXPECT_GT(made[0]->GetListBox()->GetCount(), 0) << "the chosen group's members";
+    EXPECT_EQ(made[1]->GetListBox()->GetCount(), made[0]->GetListBox()->GetCount());
+    made[0]->GetListBox()->SetCurSel(made[0]->GetListBox()->GetCount() - 1);
+    CQVToolBar::FollowGroupChoice(made[0], CSymbolListGroupSelector::kListBoxId, made);
+    EXPECT_EQ(made[1]->GetListBox()->GetCurSel(), made[0]->GetListBox()->GetCurSel());
+    for (CQVToolBar* bar : made) {
+        bar->GetGroupSelector()->SelectListID(4, nullptr);
+        EXPECT_EQ(bar->GetCategoryBox()->GetCurSel(), -1);
+    }
+    site.DestroyWindow();
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 namespace {
 
 constexpr int kEventConnectionState = 18;
+constexpr int kEventSymbolBars = 4;
 // The bar layout commands.
 constexpr UINT kCmdOrderBarTop = 5085;
 constexpr UINT kCmdOrderBarBottom = 5086;
@@ -68,6 +69,13 @@ LRESULT CMainFrame::OnLoginNotify(WPARAM wParam, LPARAM lParam) {
     const char* block = reinterpret_cast<const char*>(lParam);
     int32_t kind = 0;
     std::memcpy(&kind, block, sizeof kind);
+    if (kind == kEventSymbolBars) {
+        // The symbol lists changed: the bars' selectors reload them and
+        // show the active pane's list again.
+        ResetSymbolBars();
+        RefreshSymbolBars();
+        return 0;
+    }
     if (kind != kEventConnectionState)
         return 0;
     char text[kEventBlockSize - kEventTextOffset + 1] = {};

@@ -271,17 +271,10 @@ BOOL CMainFrame::OnListGroupNotify(UINT nID, NMHDR* pNotify, LRESULT* pResult) {
         return TRUE;
     }
     // The other bars follow the choice.
-    const int index = nID == CSymbolListGroupSelector::kCategoryBoxId ? source->GetCategoryBox()->GetCurSel()
-                                                                      : source->GetListBox()->GetCurSel();
-    if (nID == CSymbolListGroupSelector::kCategoryBoxId) selector->FillListBox(source->GetCategoryBox(), FALSE);
-    for (int i = 0; i < kToolBarCount; ++i) {
-        auto* other = dynamic_cast<CQVToolBar*>(GetToolBar(i));
-        CSymbolListGroupSelector* follower = other && other != source ? other->GetGroupSelector() : nullptr;
-        if (!follower) continue;
-        if (nID == CSymbolListGroupSelector::kCategoryBoxId) follower->SelectCategory(index);
-        else follower->SelectList(index);
-        other->DelayRedraw();
-    }
+    std::vector<CQVToolBar*> others;
+    for (int i = 0; i < kToolBarCount; ++i)
+        if (auto* other = dynamic_cast<CQVToolBar*>(GetToolBar(i))) others.push_back(other);
+    CQVToolBar::FollowGroupChoice(source, static_cast<int>(nID), others);
     return TRUE;
 }
 

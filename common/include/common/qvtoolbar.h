@@ -15,6 +15,8 @@
 #include "kit/xtpcommandbarsdefs.h"
 #include "win32/afxcoll.h"
 
+#include <vector>
+
 class CSymbolListGroupSelector;
 class CGLNSymbolComboBox;
 class CListID;
@@ -87,6 +89,10 @@ public:
     CXTPControlComboBox* GetModeBox() const { return m_pModeBox; }
     // Clears the selector, reloads group types 1 and 3 and keeps the choice.
     BOOL RefreshGroupSelector();
+    // A choice in the selector of `source` (its category box 5003 or list
+    // box 5004): the source's list box follows its category, and the other
+    // bars' selectors choose the same entry.
+    static void FollowGroupChoice(CQVToolBar* source, int controlId, const std::vector<CQVToolBar*>& others);
     static BOOL IsFloatingBar(CXTPToolBar* pBar);
     void SetTipList(const CStringArray& texts);
     CString GetTipText(int index) const;
