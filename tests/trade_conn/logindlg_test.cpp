@@ -20,6 +20,7 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "scoped_responder.h"
+#include "login_session.h"
 #include "simbroker/broker.h"
 #include "test_home.h"
 #include "win32/dlg.h"
@@ -252,6 +253,44 @@ TEST_F(TradeLoginDialog, TheNormalPageLogsInWithTheBrokersAccounts) {
     ASSERT_TRUE(QVLogInit((g_env->home->str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, QVLOG_OPT_SYNC_ERRORS));
     EXPECT_NE(log.find("UserAction Mode"), std::string::npos);
     EXPECT_EQ(log.find(kPassword), std::string::npos);
+}
+
+// A login by hand whose password the broker wants changed: the password
+// dialog is asked for and the login's further steps wait; otherwise they run.
+TEST_F(TradeLoginDialog, ADemandedPasswordChangeComesFirst) {
+    for (const bool demanded : {true, false}) {
+        if (demanded)
+            ASSERT_TRUE(sim::SetLoginSessionValue(g_env->broker->Store(), kLogin, "ChangePwd", "1"));
+        std::vector<UINT> others;   // dialogs after the login dialog (the post-login query aside)
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            if (auto* query = dynamic_cast<CTradeQueryDlg*>(e.dialog)) {
+                win32ui::PumpMessagesUntil([&] { return query->IsEnded() != FALSE; }, 20000);
+                return;
+            }
+            auto* dlg = dynamic_cast<CLoginHLDTradeDlg*>(e.dialog);
+            if (!dlg) {
+                others.push_back(e.templateId);
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+                return;
+            }
+            win32ui::PumpPendingMessages();
+            Type(*dlg, 0, 6523, kLogin);
+            Type(*dlg, 0, 6534, kPassword);
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+        });
+        const int result = mgr.Connect(0, 1, nullptr);
+        const BOOL due = mgr.WasChangePwdDue();
+        win32ui::PumpPendingMessages();   // the posted request for the password dialog
+        win32ui::SetDialogResponder({});
+        ASSERT_TRUE(sim::SetLoginSessionValue(g_env->broker->Store(), kLogin, "ChangePwd", "", true));
+        ASSERT_EQ(result, 1) << mgr.GetLastErrorText().GetString();
+        EXPECT_EQ(due, demanded ? TRUE : FALSE) << demanded;
+        EXPECT_EQ(others, demanded ? std::vector<UINT>{370} : std::vector<UINT>{})
+            << "the password dialog opens only for a demanded change";
+        if (mgr.GetConnState() != 0)
+            mgr.Connect(0, 0, &silent);
+        win32ui::PumpPendingMessages();
+    }
 }
 
 TEST_F(TradeLoginDialog, TheProfessionalPageLogsInWithItsBranch) {

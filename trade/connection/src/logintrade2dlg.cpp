@@ -3,6 +3,7 @@
 #include "qvs/qvsapi.h"
 
 #include "app/startup/appwnd.h"
+#include "app/framemgr/framemgr.h"
 #include "app/managers/connsettingsdlg.h"
 #include "app/login/logindlg.h"
 #include "app/startup/qvcmgr.h"
@@ -603,8 +604,28 @@ void CLoginTrade2Dlg::FinishLogin() {
     EndDialog(IDOK);
     if (m_pMgr)
         m_pMgr->SetTradeConnState(m_nService, 2, 0);
+    // A password change the broker demands comes first (its dialog, or a new
+    // login for further UIDs that must change theirs): the login's other
+    // steps wait for the login after it.
+    if (m_pMgr) {
+        m_pMgr->CheckChangePwdAccounts(m_nService, 0, nullptr);
+        if (m_pMgr->WasChangePwdDue()) {
+            g_log.Write(64, "Trade login done, a password change is due. Service=%d", m_nService);
+            return;
+        }
+    }
     // The main frame takes its steps after the login (the broker's notice).
     if (CWnd* main = GetMainFrameOfWnd(nullptr); main && main->GetSafeHwnd())
         main->PostMessage(0x5B1, 0, 0);
+    // The interface the customer chose on the dialog, and the main frames'
+    // steps after a login.
+    if (CFrameMgr* frames = GetFrameMgr()) {
+        if (IsDlgButtonChecked(IDC_MODE_NORMAL) == BST_CHECKED)
+            frames->SetSimpleMode(0);
+        else if (IsDlgButtonChecked(IDC_MODE_SIMPLE) == BST_CHECKED)
+            frames->SetSimpleMode(1);
+        frames->SendToMainFrames(0x5B1, 3, 0, FALSE);
+        frames->SendToMainFrames(0x5B1, 4, 0, FALSE);
+    }
     g_log.Write(64, "Trade login done. Service=%d", m_nService);
 }

@@ -1729,6 +1729,7 @@ void CMgrVT2::OnChangePwdDone(int result) {
 }
 
 int CMgrVT2::CheckChangePwdAccounts(int index, int onlyAccount, const VTP_ACCOUNT_INFO* account) {
+    m_bChangePwdDue = FALSE;
     ITSObject* obj = GetServiceObject(index);
     CDealMgr* deal = DealMgr();
     CTradeSvcLoginEntry* entry =
@@ -1763,17 +1764,18 @@ int CMgrVT2::CheckChangePwdAccounts(int index, int onlyAccount, const VTP_ACCOUN
             frames->SetReloginFlag(1);
             frames->SendMessage(WM_COMMAND, 1941, 0);
         }
+        m_bChangePwdDue = TRUE;
         return 1;
     }
     for (const VTP_ACCOUNT_INFO& a : demanded) {
         if (!onlyAccount) {
-            PostMessage(WM_VT_CHANGE_PWD, 0, 0);
+            m_bChangePwdDue = PostMessage(WM_VT_CHANGE_PWD, 0, 0);
             break;
         }
         if (!account)
             break;
         if (CString(a.tradeId).CompareNoCase(account->tradeId) == 0) {
-            PostMessage(WM_VT_CHANGE_PWD, 0, 0);
+            m_bChangePwdDue = PostMessage(WM_VT_CHANGE_PWD, 0, 0);
             break;
         }
     }

@@ -125,6 +125,10 @@ public:
     // `onlyAccount` 0, the first such account opens the dialog, else only
     // `account` when it is one of them. 0 without a logged-in service.
     int CheckChangePwdAccounts(int index, int onlyAccount, const VTP_ACCOUNT_INFO* account);
+    // Whether the last CheckChangePwdAccounts found a change due (the
+    // password dialog was asked for, or further UIDs were dropped for a new
+    // login): the login's other steps wait for that.
+    BOOL WasChangePwdDue() const { return m_bChangePwdDue; }
     BOOL IsChangePwdPending() const { return m_nChangePwdPending != 0; }
 
     // ---- signing certificates
@@ -262,6 +266,7 @@ private:
     int m_nLoginCode = 0;
     int m_nLoginErrNo = 0;
     int m_nChangePwdPending = 0;
+    BOOL m_bChangePwdDue = FALSE;
     BOOL m_bTestAccount = FALSE;
     BOOL m_bProxyUp = FALSE;
     BOOL m_bSessionSetupFailed = FALSE;
