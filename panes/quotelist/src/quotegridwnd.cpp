@@ -506,13 +506,33 @@ void CQuoteGridWnd::DrawCell(int row, int column, const RECT* cellRect, CDC* pDC
             }
             text.left += markWidth;
         }
-        CStockKey* key = (field >= 268 && field <= 270) ? m_rowUnderlying : m_rowKey;
+        // The underlying's price, change and ratio come from its own quote
+        // when it is subscribed, else from the values the row's record carries.
+        // Values computed from the row's underlying (greeks, volatility,
+        // gearing and the like) are the engine's, not the record's.
+        CQuoteTableModel* model = m_owner->GetQuoteModel();
+        CString derived;
+        if (quotetable::IsDerivedField(field) && !(field >= 268 && field <= 270) && model &&
+            model->GetCellText(static_cast<UINT>(symbolIndex), field, derived) && !derived.IsEmpty()) {
+            CFont* old = font ? pDC->SelectObject(font->GetFont()) : nullptr;
+            const COLORREF oldColour = pDC->SetTextColor(Colour(scheme, CLR_FLAT));
+            pDC->DrawText(derived, &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            pDC->SetTextColor(oldColour);
+            if (old) pDC->SelectObject(old);
+            return;
+        }
+        CStockKey* key = m_rowKey;
+        int shownField = field;
+        if (field >= 268 && field <= 270 && m_rowUnderlying) {
+            key = m_rowUnderlying;
+            shownField = field == 268 ? 48 : field == 269 ? 78 : 79;
+        }
         if (IsLabel(field) && m_rowKey) DrawStatusMark(m_rowKey, symbol, column, text, pDC);
         QuoteCellPaintAlt paint;
         paint.pWnd = this;
         paint.pDC = pDC;
         paint.pColorSet = scheme;
-        paint.nField = field;
+        paint.nField = shownField;
         paint.nDataRow = symbolIndex;
         paint.pKey = key;
         paint.rcText = text;

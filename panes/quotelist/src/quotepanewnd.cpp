@@ -1,6 +1,8 @@
 // The quote-list pane: creation, settings, rows, grids and subscriptions.
 #include "panes/quotelist/quotepanewnd.h"
 
+#include "common/texthelpers.h"
+
 #include "app/managers/backprocprogressdlg.h"
 #include "common/gridbasewnd.h"
 
@@ -452,7 +454,8 @@ void CQuotePaneWnd::PassSettingsToGrids(BOOL all) {
             const int field = column < m_pTitle->GetFieldCount() ? m_pTitle->GetFieldID(0, column) : kQuoteMessageField;
             char name[260] = {};
             if (column < m_pTitle->GetFieldCount()) m_pTitle->GetFieldName(0, column, name, sizeof(name));
-            CFontRef* font = IsNameField(field) || field == kQuoteMessageField ? m_pTextFont : m_pDigitFont;
+            // the font the grid draws the column in (codes and names in the text font)
+            CFontRef* font = IsTextField(field) || field == kQuoteMessageField ? m_pTextFont : m_pDigitFont;
             CFont* old = m_pTextFont ? dc.SelectObject(m_pTextFont->GetFont()) : nullptr;
             const int title = dc.GetTextExtent(CString(name)).cx;
             if (font) dc.SelectObject(font->GetFont());
@@ -464,7 +467,10 @@ void CQuotePaneWnd::PassSettingsToGrids(BOOL all) {
             // full-width character is about as wide as it is high, a digit half.
             const int h = std::max(m_grids.empty() ? 0 : m_grids[0]->GetTextHeight(), 12);
             const int estimatedTitle = static_cast<int>(std::strlen(name)) / 3 * h + 4;
-            const int estimatedBody = IsNameField(field) ? 5 * h : field == 1 ? 3 * h : 4 * h;
+            // (a six-character code and the cell's margins three and a half
+            // such widths; the first column's row mark one more)
+            const int estimatedBody =
+                (IsNameField(field) ? 5 * h : field == 1 ? 7 * h / 2 : 4 * h) + (column == 0 ? h : 0);
             widths[c] = static_cast<UINT>(std::max({title, body, estimatedTitle, estimatedBody}) + 8);
         }
     }
@@ -598,6 +604,9 @@ void CQuotePaneWnd::RequestWindow(int firstRow, BOOL refreshOnly) {
         m_pool->UpdateQuoteListWithData(m_nQuoteListHandle, codes, true, false);
     else if (!codes.IsEmpty())
         m_nQuoteListHandle = m_pool->AddQuoteListWithData(codes, true, false, true);
+    // the underlyings of the window's warrants and options, and their volatility
+    CollectUnderlyings();
+    ComputeUnderlyingVolatility();
     if (refreshOnly && m_pTableModel) {
         for (int r = start; r < start + count && r < m_nRowCount; ++r) {
             const QuoteRowEntry& row = m_rows[static_cast<size_t>(r)];
@@ -621,6 +630,7 @@ void CQuotePaneWnd::RebuildTableModel(int count, int start) {
     }
     std::map<int, CString> widest;
     CQuoteUpdateContext context;
+    FillListContext(context);
     m_pTableModel->BuildListRows(m_pool.get(), m_underlyingPool.get(), nullptr, m_pStockList, m_pTitle, keys, widest,
                                  context);
     for (CQuoteGridWnd* grid : m_grids)
@@ -768,13 +778,7 @@ int CQuotePaneWnd::GetLabelColorIndex(int, int) { return -1; }
 
 CStockKey* CQuotePaneWnd::GetPoolKey(const CString& symbol) { return m_pool->GetPoolStockKey(symbol.GetString()); }
 
-CStockKey* CQuotePaneWnd::GetUnderlyingKey(const CString& symbol) {
-    // The underlying of a row (a warrant analysis subscribes its base).
-    if (!m_underlyingPool) return nullptr;
-    CString underlying;
-    quotetable::GetUnderlyingSymbolID(GetPoolKey(symbol), underlying, false);
-    return underlying.IsEmpty() ? nullptr : m_underlyingPool->GetPoolStockKey(underlying.GetString());
-}
+CStockKey* CQuotePaneWnd::GetUnderlyingKey(const CString& symbol) { return GetUnderlyingKeyOf(symbol); }
 
 int CQuotePaneWnd::LookupSubscribed(const char* id) const { return m_idTable->LookupFirst(id); }
 

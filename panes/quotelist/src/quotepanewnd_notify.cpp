@@ -72,6 +72,21 @@ LRESULT CQuotePaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     CUIntArray changed;
     const int answer = list->MatchNotify(kind, lParam, &changed, m_idTable.get());
     m_pool->DoVDSDataNotify(wParam, lParam);
+    if (m_nShowType != 2 && m_bWarrantColumns && (kind == VDS_QUOTE || kind == VDS_QUOTE_TICK) && lParam) {
+        // An underlying of the rows traded: their derived cells again.
+        if (m_underlyingPool) m_underlyingPool->DoVDSDataNotify(wParam, lParam);
+        const auto* record = reinterpret_cast<const VDSSymbolRecord*>(lParam);
+        char id[sizeof(record->symbol) + 1] = {};
+        std::memcpy(id, record->symbol, sizeof(record->symbol));
+        if (IsUnderlyingCode(id)) {
+            CStockKey* under = m_underlyingPool ? m_underlyingPool->GetPoolStockKey(id) : nullptr;
+            if (!under) under = m_pool->GetPoolStockKey(id);
+            if (under) {
+                under->UpdateQuote();
+                OnUnderlyingQuote(under);
+            }
+        }
+    }
     if (m_nShowType == 2 && m_underlyingPool && (kind == VDS_QUOTE || kind == VDS_QUOTE_TICK) && lParam) {
         // The base symbol of a warrant analysis: its price into the panel
         // while the user has not fixed one, and the curves again.
@@ -140,7 +155,11 @@ void CQuotePaneWnd::UpdateRows(int, LPARAM, const CUIntArray& changed) {
 
 BOOL CQuotePaneWnd::UpdateOneRow(int listIndex, CStockKey* key) {
     if (!m_pTableModel || !m_pTitle || !key) return FALSE;
-    const CQuoteUpdateContext context;
+    const CString id = key->GetID();
+    CString underlyingId;
+    quotetable::GetUnderlyingSymbolID(key, underlyingId, false);
+    CStockKey* underlying = GetUnderlyingKeyOf(id);
+    const CQuoteUpdateContext context = MakeRowContext(id, underlyingId);
     // The engine's cells first, for every field of the set, so that a row
     // scrolled into view shows its latest values.
     std::vector<int> changedFields;
@@ -149,7 +168,7 @@ BOOL CQuotePaneWnd::UpdateOneRow(int listIndex, CStockKey* key) {
         for (int c = 0; c < m_pTitle->GetFieldCount(); ++c) {
             const int field = m_pTitle->GetFieldID(row, c);
             if (field <= 0) continue;
-            if (m_pTableModel->UpdateRow(key, GetUnderlyingKey(CString(key->GetID())), nullptr, context,
+            if (m_pTableModel->UpdateRow(key, underlying, nullptr, context,
                                          static_cast<UINT>(listIndex), nullptr, FALSE, field) == 1)
                 changedFields.push_back(field);
         }

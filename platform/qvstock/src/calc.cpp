@@ -176,9 +176,45 @@ double ValueOf(int fid, const OptionInputs& in, int decimals, CString& text, int
 }
 } // namespace
 
+namespace {
+// The underlying's last price (268), change (269) and change ratio (270) as
+// a derivative shows them: from the underlying's own quote when there is
+// one, else from the values the derivative's record carries. Prices and
+// changes are whole units of the underlying's last decimal; the ratio is in
+// hundredths of a percent, its text in percent.
+double UnderlyingValue(int fid, const CStockKey& self, const CStockKey* underlying, CString& text) {
+    text = "--";
+    const qv::SymbolData* d = self.GetData();
+    int value = QV_MISSING;
+    int decimals = d ? d->Static().underlyingDecimals : 2;
+    if (underlying && underlying->GetData()) {
+        decimals = underlying->GetDecimalPt();
+        const int price = underlying->GetField(FID_PRICE);
+        const int ref = underlying->GetField(FID_REF);
+        const int shown = price != QV_MISSING && price > 0 ? price : ref;
+        if (fid == FID_UNDERLYING_PRICE) {
+            value = shown;
+        } else if (shown != QV_MISSING && ref != QV_MISSING && ref > 0) {
+            value = fid == FID_UNDERLYING_CHANGE
+                        ? shown - ref
+                        : static_cast<int>(static_cast<long long>(shown - ref) * 10000 / ref);
+        }
+    } else if (d) {
+        value = d->Field(fid);
+    }
+    if (value == QV_MISSING) return QV_MISSING_DBL;
+    if (fid == FID_UNDERLYING_RATIO)
+        text.Format("%.2f", value / 100.0);
+    else
+        text.Format("%.*f", std::max(decimals, 0), value / Pow10(std::max(decimals, 0)));
+    return value;
+}
+} // namespace
+
 double CStockKey::GetOptFieldString(int fid, const std::vector<double>& params, CStockKey* underlying, CString& text,
                                     int flag) {
     (void)flag;
+    if (fid >= FID_UNDERLYING_PRICE && fid <= FID_UNDERLYING_RATIO) return UnderlyingValue(fid, *this, underlying, text);
     return ValueOf(fid, Inputs(*this, underlying, &params), GetDecimalPt(), text,
                    m_data ? m_data->Static().underlyingDecimals : 2);
 }
@@ -190,6 +226,7 @@ double CStockKey::GetOptValueText(int fid, CString& text) const {
 double CStockKey::GetWarrantFieldString(int fid, CStockKey* underlying, std::vector<double>* params, int calcFlag,
                                         CString& text) {
     (void)calcFlag;
+    if (fid >= FID_UNDERLYING_PRICE && fid <= FID_UNDERLYING_RATIO) return UnderlyingValue(fid, *this, underlying, text);
     if (fid == FID_WRT_ANALYSIS_VALUE) {
         // The value of one unit at the analysis inputs: params = (volatility
         // as a fraction, the underlying's price, years left); an entry that is

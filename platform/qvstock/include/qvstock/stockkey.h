@@ -309,7 +309,10 @@ public:
                              int flag = 0);
     // Both also give the warrant indicators of CWarrantCalcEngine against the
     // symbol's own price: 261 gearing, 262 effective gearing, 263 break-even
-    // price of the underlying, 264 premium (a fraction, the text in percent).
+    // price of the underlying, 264 premium (a fraction, the text in percent),
+    // and the underlying's last price (268), change (269) and change ratio
+    // (270, hundredths of a percent) from the underlying's quote, else from
+    // the symbol's own record, as whole units of its last decimal.
     double GetWarrantFieldString(int fid, CStockKey* underlying, std::vector<double>* params, int calcFlag,
                                  CString& text);
     double GetOptInnerValueFieldString(CStockKey* underlying, CString& text);

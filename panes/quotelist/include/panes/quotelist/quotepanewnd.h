@@ -23,6 +23,7 @@
 #include "pages/panewnd.h"
 #include "panes/quotelist/autosortrequestmgr.h"
 #include "panes/quotelist/quotegridwnd.h"
+#include "panes/quotelist/quotetablemodel.h"
 
 #include <map>
 #include <memory>
@@ -381,6 +382,35 @@ public:
     const std::map<CString, double>& GetRemainYears() const { return m_remainYears; }
     static constexpr int kWarrantChartRows = 12;
 
+    // ---- warrant and option values of the rows (derived columns) ----
+    // The shown fields of the derived table (warrant and option values from
+    // the row's underlying), in table order; TRUE when any.
+    BOOL CollectDerivedFields(std::vector<int>& fields);
+    // Subscribes the underlying of every row in the subscribed window that
+    // has one, once each (`m_strUnderlyingCodes`); nothing without derived
+    // columns.
+    void CollectUnderlyings();
+    // The volatility of each underlying and each row (warrant field 141, the
+    // analysis' own volatility for its base).
+    void ComputeUnderlyingVolatility();
+    void ComputeWarrantVolatility(BOOL clear);
+    void UpdateSymbolVolatility(const CString& id);
+    // The underlying of a row's symbol: its key in the underlying pool, else
+    // in the rows' pool; null without one.
+    CStockKey* GetUnderlyingKeyOf(const CString& symbol);
+    BOOL IsUnderlyingCode(const CString& id) const;
+    // An underlying traded: the derived cells of its rows again.
+    void OnUnderlyingQuote(CStockKey* underlying);
+    BOOL HasWarrantColumns() const { return m_bWarrantColumns; }
+    const CString& GetUnderlyingCodes() const { return m_strUnderlyingCodes; }
+    const std::map<CString, double>& GetWarrantValues() const { return m_warrantValues; }
+    // The context of one row's derived cells: its volatility (its
+    // underlying's, else its own, in percent).
+    CQuoteUpdateContext MakeRowContext(const CString& symbol, const CString& underlying) const;
+    // The engine's rows' context: the per-symbol volatility, the underlying
+    // pool for the underlyings.
+    void FillListContext(CQuoteUpdateContext& context) const;
+
     // Applies a new settings record against the current one by difference.
     BOOL ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData* next);
 
@@ -520,5 +550,7 @@ private:
     std::map<CString, double> m_remainYears;
     std::map<std::pair<CString, int>, CurveInputs> m_curveInputs;
     std::map<CString, double> m_warrantValues;
+    bool m_bWarrantColumns = false;
+    std::vector<int> m_warrantFieldIds;
     std::map<CString, int> m_exchangeIds;
 };

@@ -1,0 +1,218 @@
+// The quote list's derived columns: warrant and option values computed from
+// each row's underlying and a volatility per symbol. The underlyings of the
+// rows in the subscribed window are subscribed once each in a pool of their
+// own; a trade of one recomputes the derived cells of its rows.
+#include "panes/quotelist/quotepanewnd.h"
+
+#include "common/quotetitleref.h"
+#include "common/stocklist.h"
+#include "panes/quotelist/quotelistmodedata.h"
+#include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kNone = -2147483648.0;
+constexpr int kDerivedFields[] = {114, 151, 137, 138, 139, 140, 144, 265, 266, 267, 208, 268,
+                                  269, 270, 143, 142, 141, 271, 213, 272, 273, 320, 321, 373};
+constexpr int kVolatilityField = 141;
+
+template <size_t N>
+BOOL CollectShown(const CQuoteTitleRef* title, const int (&table)[N], std::vector<int>& out) {
+    out.clear();
+    if (!title) return FALSE;
+    for (int field : table) {
+        bool shown = false;
+        for (int row = 0; row < std::max(title->GetRowCount(), 1) && !shown; ++row)
+            for (int c = 0; c < title->GetFieldCount() && !shown; ++c)
+                shown = title->GetFieldID(row, c) == field;
+        if (shown) out.push_back(field);
+    }
+    return !out.empty();
+}
+
+// Warrant field 141 of a key, the volatility its price implies, in percent
+// as the calculators take it.
+double ImpliedVolatility(CStockKey* key, CStockKey* underlying) {
+    if (!key) return kNone;
+    std::vector<double> params;
+    CString text;
+    const double v = key->GetWarrantFieldString(kVolatilityField, nullptr, &params,
+                                                quotetable::GetWarrantCrossMarketFlag(key, underlying), text);
+    return v == QV_MISSING_DBL || !(v > 0) ? kNone : v * 100.0;
+}
+
+// The analysis' own volatility (a fraction) in percent.
+double Percent(double fraction) { return fraction == kNone ? kNone : fraction * 100.0; }
+
+} // namespace
+
+BOOL CQuotePaneWnd::CollectDerivedFields(std::vector<int>& fields) { return CollectShown(m_pTitle, kDerivedFields, fields); }
+
+CStockKey* CQuotePaneWnd::GetUnderlyingKeyOf(const CString& symbol) {
+    CString underlying;
+    quotetable::GetUnderlyingSymbolID(GetPoolKey(symbol), underlying, false);
+    if (underlying.IsEmpty()) return nullptr;
+    CStockKey* key = m_underlyingPool ? m_underlyingPool->GetPoolStockKey(underlying.GetString()) : nullptr;
+    return key ? key : m_pool->GetPoolStockKey(underlying.GetString());
+}
+
+BOOL CQuotePaneWnd::IsUnderlyingCode(const CString& id) const {
+    return !id.IsEmpty() && m_strUnderlyingCodes.Find(id) >= 0;
+}
+
+void CQuotePaneWnd::CollectUnderlyings() {
+    m_bWarrantColumns = CollectDerivedFields(m_warrantFieldIds) != FALSE;
+    CQuoteModeData* data = GetQuoteModeData();
+    // The analysis keeps its base subscribed for its panel and curves.
+    const CString base = m_nShowType == 2 && data ? data->GetBaseSymbol() : CString();
+    if (!m_bWarrantColumns && base.IsEmpty()) return;
+    if (!data || !m_pStockList) return;
+    if (!m_underlyingPool) {
+        m_underlyingPool = std::make_unique<CStockkeyPoolMgr>();
+        m_underlyingPool->Init("underlyings");
+    }
+    CString codes, subscribe;
+    auto add = [&](const CString& id) {
+        if (id.IsEmpty() || codes.Find(id) >= 0) return;
+        codes += id + ",";
+        if (!m_pool->GetPoolStockKey(id.GetString())) subscribe += (subscribe.IsEmpty() ? "" : ",") + id;
+    };
+    if (!base.IsEmpty()) add(base);
+    if (m_bWarrantColumns) {
+        const int perScreen = GetRowsPerScreen();
+        const int start = std::max(m_nTopRow - perScreen, 0);
+        const int count = std::min(m_nRowCount, 3 * perScreen);
+        for (int r = start; r < start + count && r < m_nRowCount; ++r) {
+            const QuoteRowEntry& row = m_rows[static_cast<size_t>(r)];
+            if (row.listIndex < 0 || row.listIndex >= kQuoteCaptionRowBase || row.text.IsEmpty()) continue;
+            CStockKey* key = m_pool->GetPoolStockKey(row.text.GetString());
+            if (!key) continue;
+            CString underlying;
+            quotetable::GetUnderlyingSymbolID(key, underlying, false);
+            add(underlying);
+        }
+    }
+    if (!codes.IsEmpty()) codes.Delete(codes.GetLength() - 1);
+    m_strUnderlyingCodes = codes;
+    if (m_nUnderlyingHandle != 0)
+        m_underlyingPool->UpdateQuoteListWithData(m_nUnderlyingHandle, subscribe, true, false);
+    else if (!subscribe.IsEmpty())
+        m_nUnderlyingHandle = m_underlyingPool->AddQuoteListWithData(subscribe, true, false, true);
+}
+
+void CQuotePaneWnd::ComputeUnderlyingVolatility() {
+    m_warrantValues.clear();
+    CQuoteModeData* data = GetQuoteModeData();
+    if (m_strUnderlyingCodes.IsEmpty()) {
+        ComputeWarrantVolatility(TRUE);
+        return;
+    }
+    int start = 0;
+    while (start <= m_strUnderlyingCodes.GetLength()) {
+        int comma = m_strUnderlyingCodes.Find(',', start);
+        if (comma < 0) comma = m_strUnderlyingCodes.GetLength();
+        const CString id = m_strUnderlyingCodes.Mid(start, comma - start);
+        start = comma + 1;
+        CStockKey* key = m_underlyingPool ? m_underlyingPool->GetPoolStockKey(id.GetString()) : nullptr;
+        if (!key) key = m_pool->GetPoolStockKey(id.GetString());
+        if (!key) continue;
+        if (m_nShowType == 2 && data && id.CompareNoCase(data->GetBaseSymbol()) == 0)
+            m_warrantValues[id] = Percent(m_fVolatility);
+        else
+            m_warrantValues[id] = ImpliedVolatility(key, nullptr);
+    }
+    ComputeWarrantVolatility(FALSE);
+}
+
+void CQuotePaneWnd::ComputeWarrantVolatility(BOOL clear) {
+    if (clear) m_warrantValues.clear();
+    if (!m_bWarrantColumns) {
+        m_warrantValues.clear();
+        return;
+    }
+    CQuoteModeData* data = GetQuoteModeData();
+    const CString base = data ? data->GetBaseSymbol() : CString();
+    const int perScreen = GetRowsPerScreen();
+    const int start = std::max(m_nTopRow - perScreen, 0);
+    const int count = std::min(m_nRowCount, 3 * perScreen);
+    for (int r = start; r < start + count && r < m_nRowCount; ++r) {
+        const QuoteRowEntry& row = m_rows[static_cast<size_t>(r)];
+        if (row.listIndex < 0 || row.listIndex >= kQuoteCaptionRowBase || row.text.IsEmpty()) continue;
+        CStockKey* key = m_pool->GetPoolStockKey(row.text.GetString());
+        if (!key) continue;
+        CString underlying;
+        quotetable::GetUnderlyingSymbolID(key, underlying, false);
+        if (m_nShowType == 2) {
+            const bool ofBase = underlying.CompareNoCase(base) == 0 || row.text.CompareNoCase(base) == 0;
+            m_warrantValues[row.text] = ofBase ? Percent(m_fVolatility) : kNone;
+        } else {
+            const double v = ImpliedVolatility(key, GetUnderlyingKeyOf(row.text));
+            if (v > 0) m_warrantValues[row.text] = v;
+        }
+    }
+}
+
+void CQuotePaneWnd::UpdateSymbolVolatility(const CString& id) {
+    auto it = m_warrantValues.find(id);
+    if (it == m_warrantValues.end()) return;
+    CStockKey* key = m_underlyingPool ? m_underlyingPool->GetPoolStockKey(id.GetString()) : nullptr;
+    if (!key) key = m_pool->GetPoolStockKey(id.GetString());
+    if (!key) return;
+    CQuoteModeData* data = GetQuoteModeData();
+    if (m_nShowType == 2 && data && id.CompareNoCase(data->GetBaseSymbol()) == 0) {
+        it->second = Percent(m_fVolatility);
+        return;
+    }
+    CString underlying;
+    quotetable::GetUnderlyingSymbolID(key, underlying, false);
+    CStockKey* under = underlying.IsEmpty() ? nullptr : GetUnderlyingKeyOf(id);
+    it->second = ImpliedVolatility(key, under);
+}
+
+CQuoteUpdateContext CQuotePaneWnd::MakeRowContext(const CString& symbol, const CString& underlying) const {
+    CQuoteUpdateContext context;
+    auto value = [&](const CString& id) {
+        auto it = m_warrantValues.find(id);
+        return it == m_warrantValues.end() ? kNone : it->second;
+    };
+    double v = value(underlying);
+    if (!(v > 0)) v = value(symbol);
+    // The calculators read a second value as the interest rate: the
+    // analysis' base price and years go to its curves, not to the cells.
+    context.m_values.push_back(v);
+    return context;
+}
+
+void CQuotePaneWnd::FillListContext(CQuoteUpdateContext& context) const {
+    if (!m_bWarrantColumns) return;
+    context.m_useRelated = true;
+    context.m_firstValues = &m_warrantValues;
+}
+
+void CQuotePaneWnd::OnUnderlyingQuote(CStockKey* underlying) {
+    if (!m_pTableModel || !underlying || !m_bWarrantColumns || !m_pStockList) return;
+    const CString id = underlying->GetID();
+    if (id.IsEmpty()) return;
+    UpdateSymbolVolatility(id);
+    bool any = false;
+    for (const QuoteRowEntry& row : m_rows) {
+        if (row.listIndex < 0 || row.listIndex >= kQuoteCaptionRowBase || row.text.IsEmpty()) continue;
+        if (m_idTable->LookupFirst(row.text) < 0) continue;
+        CStockKey* key = m_pool->GetPoolStockKey(row.text.GetString());
+        if (!key) continue;
+        CString rowUnderlying;
+        quotetable::GetUnderlyingSymbolID(key, rowUnderlying, false);
+        if (rowUnderlying.CompareNoCase(id) != 0) continue;
+        const CQuoteUpdateContext context = MakeRowContext(row.text, rowUnderlying);
+        for (int field : m_warrantFieldIds)
+            m_pTableModel->UpdateRow(key, underlying, nullptr, context, static_cast<UINT>(row.listIndex), nullptr,
+                                     FALSE, field);
+        any = true;
+    }
+    if (!any) return;
+    for (CQuoteGridWnd* grid : m_grids)
+        if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
+}

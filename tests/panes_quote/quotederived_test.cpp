@@ -1,0 +1,158 @@
+// The quote list's derived columns on the simulated exchange: warrant values
+// computed from each row's underlying (subscribed once for every row that
+// has one) and a volatility per symbol, kept current as the underlying
+// trades; a column set without derived fields subscribes nothing more.
+#include "quotepane_fixture.h"
+
+#include "panes/quotelist/quotetablemodel.h"
+#include "dizi/fontref.h"
+#include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
+#include "qvsymbol/qvsymbol.h"
+#include "win32/wnddc.h"
+#include "win32/wndtest.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace panetest {
+namespace {
+
+// The warrants of the exchange's first warrant group and their base.
+std::string FirstWarrants(std::vector<std::string>& warrants) {
+    void* records = nullptr;
+    int count = 0;
+    if (!VDGetSubGroup("WRT", "", &records, &count) || count < 1) return {};
+    GroupInfo first{};
+    std::memcpy(&first, records, sizeof first);
+    VDFree(records);
+    const std::string group(first.id);
+    void* recs = nullptr;
+    int n = 0;
+    if (VDGetGroupSymbol(group.c_str(), "", &recs, &n, 1)) {
+        const auto* infos = static_cast<const SymbolInfo*>(recs);
+        for (int i = 0; i < n; ++i) {
+            char sid[21] = {};
+            std::memcpy(sid, infos[i].id, 20);
+            std::string s(sid);
+            while (!s.empty() && s.back() == ' ') s.pop_back();
+            warrants.push_back(s);
+        }
+        VDFree(recs);
+    }
+    return group.substr(3) + ".TW";
+}
+
+class QuoteDerived : public QuotePaneFixture {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(QuotePaneFixture::SetUp());
+        base = FirstWarrants(warrants);
+        ASSERT_FALSE(base.empty()) << "the exchange issues warrants";
+        ASSERT_GE(warrants.size(), 2u);
+    }
+    // A pane of the base's warrant group with the column set `title`.
+    CQuotePaneWnd* MakeGroupPane(const char* title, int showType) {
+        auto* data = new CQuoteModeData;
+        data->SetInit(1);
+        data->SetShowType(showType);
+        data->SetBaseSymbol(base.c_str());
+        CListID list(LISTTYPE_GROUP, ("WRT" + base.substr(0, base.find('.'))).c_str());
+        data->SetListID(list);
+        data->SetTitleListID(title);
+        data->SetFontSize(14);
+        data->Normalize();
+        CPaneWnd* made = MakePaneFrame(4, data, CRect(0, 0, 900, 500));
+        pane = dynamic_cast<CQuotePaneWnd*>(made);
+        if (!pane) return nullptr;
+        if (!pane->IsReady()) pane->InitialUpdate();
+        pane->SetSubscribed(TRUE);
+        pane->MoveWindow(0, 0, 900, 500, TRUE);
+        pane->ShowWindow(SW_SHOW);
+        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(900, 500));
+        Run(1);
+        return pane;
+    }
+    std::string Cell(int row, int field) {
+        CString text;
+        CQuoteTableModel* model = pane->GetQuoteModel();
+        if (!model) return "<no model>";
+        model->GetCellText(static_cast<UINT>(row), field, text);
+        return text.GetString();
+    }
+    std::string base;
+    std::vector<std::string> warrants;
+};
+
+} // namespace
+
+// In the warrant analysis and in a plain list of the same warrants, every
+// row's underlying is subscribed once, each row has its volatility, and the
+// underlying's price, change and ratio columns follow the underlying's quote.
+TEST_F(QuoteDerived, WarrantRowsFollowTheirUnderlying) {
+    for (int showType : {2, 1}) {
+        SCOPED_TRACE(showType);
+        ASSERT_NE(MakeGroupPane("S004", showType), nullptr);
+        ASSERT_GE(pane->GetRowCount(), 2);
+        EXPECT_TRUE(pane->HasWarrantColumns());
+        EXPECT_EQ(std::string(pane->GetUnderlyingCodes().GetString()), base) << "two warrants, one underlying";
+        CStockKey* under = pane->GetUnderlyingKeyOf(pane->SymbolOfRow(0));
+        ASSERT_NE(under, nullptr) << "the underlying is subscribed";
+        EXPECT_EQ(under, pane->GetUnderlyingKeyOf(pane->SymbolOfRow(1)));
+        CString price, change, ratio;
+        under->GetFieldString(FID_PRICE, price, 0);
+        for (int r = 0; r < 2; ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(Cell(r, 268), price.GetString());
+            EXPECT_NE(Cell(r, 141), "--") << "the implied volatility";
+            if (showType == 1) EXPECT_TRUE(pane->GetWarrantValues().count(pane->SymbolOfRow(r)));
+        }
+        // the underlying trades on: its price column follows without a refresh
+        for (int i = 0; i < 10; ++i) {
+            Run(60);
+            win32ui::PumpPendingMessages();
+        }
+        CString moved;
+        under->GetFieldString(FID_PRICE, moved, 0);
+        EXPECT_NE(moved, price) << "the simulated underlying traded";
+        EXPECT_EQ(Cell(0, 268), moved.GetString());
+        // the code column holds the six-character codes with the row mark
+        {
+            CClientDC dc(pane->GetGrid(0));
+            CFontRef* font = pane->GetTextFont();
+            ASSERT_NE(font, nullptr);
+            CUIntArray widths;
+            pane->GetGrid(0)->GetColumnWidths(widths);
+            ASSERT_GT(widths.GetSize(), 0);
+            const int needed = font->CalcTextSize(&dc, pane->SymbolOfRow(0).Left(6)).cx +
+                               font->CalcTextSize(&dc, pane->GetRowMark()).cx;
+            EXPECT_GE(static_cast<int>(widths[0]), needed + 4) << "the code and its margins are not cut";
+        }
+        if (showType == 2) {
+            if (const char* dir = std::getenv("SORVIK_PICS")) {
+                host->ShowWindow(SW_SHOW);
+                pane->Invalidate(FALSE);
+                for (int g = 0; g < pane->GetGridCount(); ++g) pane->GetGrid(g)->Invalidate(FALSE);
+                win32ui::PumpPendingMessages();
+                pane->ShowWindow(SW_SHOW);
+                pane->UpdateWindow();
+                pane->GetGrid(0)->UpdateWindow();
+                win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/quote_warrant_underlying.png").c_str());
+                host->ShowWindow(SW_HIDE);
+            }
+        }
+        TearDownPane();
+    }
+}
+
+// A column set without derived fields subscribes no underlying and keeps no
+// volatility.
+TEST_F(QuoteDerived, NoDerivedColumnsNoUnderlyings) {
+    ASSERT_NE(MakeGroupPane("UQ", 1), nullptr);
+    EXPECT_FALSE(pane->HasWarrantColumns());
+    EXPECT_TRUE(pane->GetUnderlyingCodes().IsEmpty());
+    EXPECT_TRUE(pane->GetWarrantValues().empty());
+}
+
+} // namespace panetest
