@@ -101,8 +101,8 @@ CMainFrame::~CMainFrame() {
     delete m_menuBuilder;
     delete m_busyAnimation;
     delete m_statusBar;
-    for (const DockBarSpec& spec : kDockBars) {
-        CControlBar*& bar = this->*spec.member;
+    for (const DockBarSpec& dock : kDockBars) {
+        CControlBar*& bar = this->*dock.member;
         delete bar;
         bar = nullptr;
     }
@@ -217,12 +217,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
     m_statusBar = new CMainStatusBar;
     if (!m_newsBarData) m_newsBarData = new CNewsBarModeData;
-    for (const DockBarSpec& spec : kDockBars)
-        this->*spec.member = spec.member == &CMainFrame::m_messageBar     ? static_cast<CControlBar*>(new CMsgHtmlBuilder)
-                             : spec.member == &CMainFrame::m_inspectorBar ? new CInspectBar
-                             : spec.member == &CMainFrame::m_newsBar      ? new CNewsBarHost
-                             : spec.member == &CMainFrame::m_htmlBar      ? new CTimeSectionBar
-                             : spec.member == &CMainFrame::m_noticeBar    ? new CNoticeBar
+    for (const DockBarSpec& dock : kDockBars)
+        this->*dock.member = dock.member == &CMainFrame::m_messageBar     ? static_cast<CControlBar*>(new CMsgHtmlBuilder)
+                             : dock.member == &CMainFrame::m_inspectorBar ? new CInspectBar
+                             : dock.member == &CMainFrame::m_newsBar      ? new CNewsBarHost
+                             : dock.member == &CMainFrame::m_htmlBar      ? new CTimeSectionBar
+                             : dock.member == &CMainFrame::m_noticeBar    ? new CNoticeBar
                                                                           : new CDialogBar;
 
     if (!InitCommandBars()) {
@@ -260,33 +260,33 @@ BOOL CMainFrame::CreateDockingBars() {
         lf.lfHeight = -15;
         m_barFont.CreateFontIndirect(&lf);
     }
-    for (const DockBarSpec& spec : kDockBars) {
-        if (auto* message = dynamic_cast<CMsgHtmlBuilder*>(this->*spec.member)) {
+    for (const DockBarSpec& dock : kDockBars) {
+        if (auto* message = dynamic_cast<CMsgHtmlBuilder*>(this->*dock.member)) {
             // The message window floats on its own and is hidden until a headline is opened.
-            if (!message->Create(this, spec.caption, spec.barId, nullptr))
+            if (!message->Create(this, dock.caption, dock.barId, nullptr))
                 CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: message window not created");
             continue;
         }
-        if (auto* news = dynamic_cast<CNewsBarHost*>(this->*spec.member)) {
+        if (auto* news = dynamic_cast<CNewsBarHost*>(this->*dock.member)) {
             // Docked at the bottom and hidden; its switch shows it.
-            if (!news->Create(this, spec.caption, spec.barId, nullptr, m_newsBarData)) {
+            if (!news->Create(this, dock.caption, dock.barId, nullptr, m_newsBarData)) {
                 CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: news bar not created");
                 return FALSE;
             }
             if (m_barFont.GetSafeHandle()) news->SetFont(&m_barFont, FALSE);
             continue;
         }
-        if (auto* period = dynamic_cast<CTimeSectionBar*>(this->*spec.member)) {
+        if (auto* period = dynamic_cast<CTimeSectionBar*>(this->*dock.member)) {
             // The time-section window floats hidden until its page asks to be seen.
-            if (!period->Create(this, spec.caption, spec.barId, nullptr)) {
+            if (!period->Create(this, dock.caption, dock.barId, nullptr)) {
                 CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: time-section window not created");
                 return FALSE;
             }
             continue;
         }
-        if (auto* notice = dynamic_cast<CNoticeBar*>(this->*spec.member)) {
+        if (auto* notice = dynamic_cast<CNoticeBar*>(this->*dock.member)) {
             // The notice window floats hidden until a trade login announces a notice.
-            if (!notice->Create(this, spec.caption, spec.barId, nullptr)) {
+            if (!notice->Create(this, dock.caption, dock.barId, nullptr)) {
                 CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: notice window not created");
                 return FALSE;
             }
@@ -296,25 +296,25 @@ BOOL CMainFrame::CreateDockingBars() {
             }
             continue;
         }
-        if (auto* inspect = dynamic_cast<CInspectBar*>(this->*spec.member)) {
+        if (auto* inspect = dynamic_cast<CInspectBar*>(this->*dock.member)) {
             // The inspection bar floats in a frame of its own, in the text
             // font of size 15.
             CFontSet fonts;
             fonts.SetSize(15);
-            if (!inspect->Create(this, spec.caption, spec.barId, fonts))
+            if (!inspect->Create(this, dock.caption, dock.barId, fonts))
                 CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: inspection bar not created");
             continue;
         }
-        auto* bar = static_cast<CDialogBar*>(this->*spec.member);
+        auto* bar = static_cast<CDialogBar*>(this->*dock.member);
         UINT style = WS_CHILD | CBRS_BOTTOM | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
-        if (!bar->Create(this, spec.templateId, style, spec.barId)) {
-            CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: docking bar %u not created", spec.barId);
+        if (!bar->Create(this, dock.templateId, style, dock.barId)) {
+            CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: docking bar %u not created", dock.barId);
             return FALSE;
         }
-        bar->SetWindowText(CStrUtil::LoadResourceString(spec.caption));
+        bar->SetWindowText(CStrUtil::LoadResourceString(dock.caption));
         if (m_barFont.GetSafeHandle()) bar->SetFont(&m_barFont, FALSE);
-        bar->EnableDocking(spec.place == DockBarSpec::DockBottomHidden ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_ANY);
-        if (spec.place == DockBarSpec::DockBottomHidden) {
+        bar->EnableDocking(dock.place == DockBarSpec::DockBottomHidden ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_ANY);
+        if (dock.place == DockBarSpec::DockBottomHidden) {
             DockControlBar(bar, AFX_IDW_DOCKBAR_BOTTOM);
         } else {
             FloatControlBar(bar, CPoint(kFloatAway, kFloatAway));
@@ -463,8 +463,8 @@ void CMainFrame::OnDestroy() {
     if (m_restoreTimerId) KillTimer(kRestoreTimerId);
     m_idleTimer = m_autoPlayTimerId = m_restoreTimerId = 0;
 
-    for (const DockBarSpec& spec : kDockBars) {
-        CControlBar*& bar = this->*spec.member;
+    for (const DockBarSpec& dock : kDockBars) {
+        CControlBar*& bar = this->*dock.member;
         if (bar && bar->m_hWnd) bar->DestroyWindow();
     }
     if (m_tradePaneSwitch) {

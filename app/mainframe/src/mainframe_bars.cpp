@@ -312,17 +312,17 @@ static CXTPToolBar* AddToolBar(CXTPCommandBars* bars, CXTPToolBar*& slot, UINT r
 BOOL CMainFrame::CreateToolBars() {
     CXTPCommandBars* bars = GetCommandBars();
     if (!bars) return FALSE;
-    for (const ToolBarSpec& spec : kMainBars) {
-        CXTPToolBar* bar = AddToolBar(bars, m_toolBars[spec.index], spec.resource, spec.position, spec.cls);
+    for (const ToolBarSpec& entry : kMainBars) {
+        CXTPToolBar* bar = AddToolBar(bars, m_toolBars[entry.index], entry.resource, entry.position, entry.cls);
         if (!bar) return FALSE;
-        if (spec.docking) bar->EnableDocking(spec.docking);
-        bar->SetVisible(spec.visible);
+        if (entry.docking) bar->EnableDocking(entry.docking);
+        bar->SetVisible(entry.visible);
     }
-    for (const ToolBarSpec& spec : kOtherBars) {
-        CXTPToolBar* bar = AddToolBar(bars, m_toolBars[spec.index], spec.resource, spec.position, spec.cls);
+    for (const ToolBarSpec& entry : kOtherBars) {
+        CXTPToolBar* bar = AddToolBar(bars, m_toolBars[entry.index], entry.resource, entry.position, entry.cls);
         if (!bar) return FALSE;
-        bar->EnableDocking(spec.docking);
-        bar->SetVisible(spec.visible);
+        bar->EnableDocking(entry.docking);
+        bar->SetVisible(entry.visible);
     }
     // The easy bar and the full-screen bar carry the top menus: one pop-up
     // button per configured top menu.

@@ -167,7 +167,7 @@ public:
     BOOL IsSymbolBarShown() const { return m_symbolBarShown; }
     void RefreshSymbolBar();
     void ShowSymbolBar(BOOL show, BOOL delayed);
-    // The trading-status mark (halted, delayed matching, special state, the
+    // The trading-status mark (halted, delayed matching, an unusual trading state, the
     // price stabilisation measures) ahead of the title for the symbol's
     // status fields 5 and 12; the title's left edge moves past it. Nothing
     // (an empty mark) for a status without one or a title too narrow for it.
