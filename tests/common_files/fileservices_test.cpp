@@ -216,6 +216,9 @@ TEST(FolderWatcher, PostsTheKindOfEachChangeOfTheFolderItself)
         });
     };
     ASSERT_TRUE(folderNamed(dir));
+    // The folder made or removed last may still be announced: let it come.
+    if (fs::exists(dir / "mark")) fs::remove(dir / "mark");
+    win32ui::PumpMessagesUntil([] { return false; }, 300);
     sink.kinds.clear();
 
     // A file in a sub-folder changes: nothing; then a rename in the folder.
