@@ -1,6 +1,7 @@
 // The alert item lists and the spin-box helpers of the settings pages.
 #include "panes/shared/alertlistbox.h"
 
+#include "qvsymbol/qvsymbol.h"
 #include "win32/commctrl.h"
 #include "win32/wnddc.h"
 
@@ -148,3 +149,27 @@ void ShowSpinBox(CWnd* spin, BOOL show, BOOL enable)
         ::ShowWindow(arrows, show ? SW_SHOW : SW_HIDE);
 }
 
+std::vector<std::vector<CString>> AlertSubGroupSymbols(CQVSymbolListMgr* lists, int kind, const char* id) {
+    std::vector<std::vector<CString>> out;
+    void* handle = nullptr;
+    if (!lists || !lists->GetGroupHandle(kind, id, &handle, 0) || !handle) return out;
+    const int subs = lists->GetGroupCount(kind, handle);
+    for (int j = 0; j < subs; ++j) {
+        std::vector<CString> ids;
+        GroupInfo sub{};
+        void* subHandle = nullptr;
+        if (lists->GetGroupInfo(kind, handle, j, &sub)) {
+            sub.id[sizeof sub.id - 1] = '\0';
+            if (lists->GetGroupHandle(sub.groupType, sub.id, &subHandle, 0) && subHandle) {
+                const int symbols = lists->GetGroupSymbolCount(subHandle);
+                for (int k = 0; k < symbols; ++k) {
+                    SymbolInfo symbol{};
+                    if (lists->GetGroupSymbolInfo(subHandle, k, &symbol))
+                        ids.emplace_back(symbol.id, static_cast<int>(strnlen(symbol.id, sizeof symbol.id)));
+                }
+            }
+        }
+        out.push_back(std::move(ids));
+    }
+    return out;
+}

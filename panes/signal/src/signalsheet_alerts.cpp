@@ -254,27 +254,7 @@ void CSignalAlertListPage::BuildTables()
                         VDFree(records);
                     }
                 }
-                void* handle = nullptr;
-                if (lists->GetGroupHandle(range.kind, info.id, &handle, 0) && handle) {
-                    const int subs = lists->GetGroupCount(range.kind, handle);
-                    for (int j = 0; j < subs; ++j) {
-                        std::vector<CString> ids;
-                        GroupInfo sub{};
-                        void* subHandle = nullptr;
-                        if (lists->GetGroupInfo(range.kind, handle, j, &sub)) {
-                            sub.id[sizeof sub.id - 1] = '\0';
-                            if (lists->GetGroupHandle(sub.groupType, sub.id, &subHandle, 0) && subHandle) {
-                                const int symbols = lists->GetGroupSymbolCount(subHandle);
-                                for (int k = 0; k < symbols; ++k) {
-                                    SymbolInfo symbol{};
-                                    if (lists->GetGroupSymbolInfo(subHandle, k, &symbol))
-                                        ids.push_back(Bounded(symbol.id));
-                                }
-                            }
-                        }
-                        category.subLists.push_back(std::move(ids));
-                    }
-                }
+                category.subLists = AlertSubGroupSymbols(lists, range.kind, info.id);
             }
             m_categories.push_back(std::move(category));
         }

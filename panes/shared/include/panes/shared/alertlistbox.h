@@ -8,6 +8,10 @@
 #include "win32/afxwin.h"
 #include "win32/ctrl.h"
 
+#include <vector>
+
+class CQVSymbolListMgr;
+
 // Text colour of an alert list's row: class 0 red, class 1 green, others the
 // window-text colour (grey when the list box is disabled).
 COLORREF AlertRowColour(int colourClass, BOOL enabled);
@@ -32,3 +36,8 @@ public:
 // arrows beside it.
 void ShowSpinBox(CWnd* spin, BOOL show, BOOL enable);
 void EnableSpinBox(CWnd* spin, BOOL enable);
+
+// The symbols of each sub-group of an alert category's group (`kind`, `id`),
+// one list per sub-group in order; an empty list for a sub-group that cannot
+// be read.
+std::vector<std::vector<CString>> AlertSubGroupSymbols(CQVSymbolListMgr* lists, int kind, const char* id);
