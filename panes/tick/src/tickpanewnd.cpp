@@ -29,6 +29,7 @@
 #include "panes/tick/tickpvhwnd.h"
 #include "panes/tick/pvhanalysiswnd.h"
 #include "panes/tick/tickbatablewnd.h"
+#include "panes/tick/tickmatchstatswnd.h"
 #include "panes/tick/tickhtmlsink.h"
 #include "panes/tick/histtickchartwnd.h"
 #include "qvstock/qvstock.h"
@@ -177,6 +178,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (CTickHtmlSinkBaseWnd::HtmlKindOf(kind) != 0) return RUNTIME_CLASS(CTickHtmlSinkBaseWnd);
     if (kind == 39) return RUNTIME_CLASS(CIntegratedInfoWnd);
     if (kind == 40) return RUNTIME_CLASS(CIntegratedInfoTwoWnd);
+    if (kind == CTickMatchStatisticsWnd::kKind) return RUNTIME_CLASS(CTickMatchStatisticsWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }
 

@@ -561,7 +561,9 @@ void QuoteService::SetupDay(Feed& f, int td) {
         kinds.push_back(TICK_SIDE_VOLUME);
         kinds.push_back(TICK_MINUTE_STATS);
         kinds.push_back(TICK_ADV_DECL);
-        for (int k : {TICK_SUB_MARKET1, TICK_SUB_MARKET2, TICK_REGULAR_SIDES, TICK_REGULAR_ADV_DECL}) kinds.push_back(k);
+        for (int k : {TICK_SUB_MARKET1, TICK_SUB_MARKET2, TICK_REGULAR_SIDES, TICK_REGULAR_ADV_DECL, TICK_STATS_WHOLE,
+                      TICK_STATS_AT_BID, TICK_STATS_AT_ASK})
+            kinds.push_back(k);
     }
     for (int k : kinds) {
         qv::TickSeries* s = d.EnsureTicks(k);
@@ -783,8 +785,6 @@ void QuoteService::IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, in
     d.SetField(FID_AVG_TRADE, count ? static_cast<int32_t>(vol * 100 / count) : QV_MISSING);
     d.SetField(FID_AVG_BID_ORDER, bidOrders ? static_cast<int32_t>(static_cast<int64_t>(bidVol) * 100 / bidOrders) : QV_MISSING);
     d.SetField(FID_AVG_ASK_ORDER, askOrders ? static_cast<int32_t>(static_cast<int64_t>(askVol) * 100 / askOrders) : QV_MISSING);
-    d.SetField(FID_ACC_BID_VOLUME, bidVol);
-    d.SetField(FID_ACC_ASK_VOLUME, askVol);
     d.SetField(FID_REGULAR_VOLUME, static_cast<int32_t>(vol * 97 / 100));
     d.SetField(FID_OTHER_VOLUME, static_cast<int32_t>(vol - vol * 97 / 100));
     d.SetField(FID_SIDE1_VOLUME, static_cast<int32_t>(vol * (1 - upShare) * 0.9));
@@ -795,6 +795,28 @@ void QuoteService::IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, in
         r[0] = tod; r[1] = bidVol; r[2] = bidOrders; r[3] = askVol; r[4] = askOrders;
         r[5] = static_cast<int32_t>(vol); r[6] = count;
         f.dirtyKinds |= Bit(TICK_MARKET_STATS);
+    }
+    // The whole market's statistics, and their parts traded at the ask (the
+    // rising share) and at the bid (the rest); the volumes traded at each
+    // side are also the quote's accumulated ask and bid volumes.
+    {
+        const int32_t whole[] = {bidVol, bidOrders, askVol, askOrders, static_cast<int32_t>(vol), count};
+        int32_t atAsk[6], atBid[6];
+        for (size_t i = 0; i < 6; ++i) {
+            atAsk[i] = static_cast<int32_t>(std::llround(whole[i] * upShare));
+            atBid[i] = whole[i] - atAsk[i];
+        }
+        d.SetField(FID_ACC_ASK_VOLUME, atAsk[4]);
+        d.SetField(FID_ACC_BID_VOLUME, atBid[4]);
+        for (auto [kind, values] : {std::pair<int, const int32_t*>{TICK_STATS_WHOLE, whole}, {TICK_STATS_AT_ASK, atAsk},
+                                    {TICK_STATS_AT_BID, atBid}}) {
+            if (qv::TickSeries* s = d.Ticks(kind)) {
+                int32_t* r = s->AppendRow();
+                r[0] = tod;
+                for (size_t i = 0; i < 6; ++i) r[i + 1] = values[i];
+                f.dirtyKinds |= Bit(kind);
+            }
+        }
     }
     // The index's figures are its members' regular trading alone: the same
     // side volumes and counts for regular trading, nothing from the other

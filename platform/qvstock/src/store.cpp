@@ -50,7 +50,10 @@ const std::vector<int16_t>& TickKindFields(int kind) {
     case TICK_BROKER_QUEUE: return kBroker;
     case TICK_ADV_DECL: return kAdvDecl;
     case TICK_SUB_MARKET1:
-    case TICK_SUB_MARKET2: return kStats;
+    case TICK_SUB_MARKET2:
+    case TICK_STATS_WHOLE:
+    case TICK_STATS_AT_BID:
+    case TICK_STATS_AT_ASK: return kStats;
     case TICK_REGULAR_SIDES: return kSide;
     case TICK_REGULAR_ADV_DECL: return kMembers;
     case TICK_NOTES: return kNotes;

@@ -91,6 +91,9 @@ enum QVTickKind : int {
     // other sub-markets (market statistics' columns), the inner and outer
     // volumes and the member counts
     TICK_SUB_MARKET1 = 36, TICK_SUB_MARKET2 = 37, TICK_REGULAR_SIDES = 44, TICK_REGULAR_ADV_DECL = 45,
+    // an index's trade statistics (market statistics' columns): the whole
+    // market, and its trades at the bid and at the ask
+    TICK_STATS_WHOLE = 33, TICK_STATS_AT_BID = 34, TICK_STATS_AT_ASK = 35,
 };
 inline constexpr int QV_TICK_KIND_COUNT = 64;  // tick kinds are below this
 
