@@ -7,12 +7,15 @@
 
 #include "pages/advmodedata.h"
 #include "pages/barmodedata.h"
+#include "pages/matchreportmodedata.h"
 #include "pages/multichartmodedata.h"
+#include "pages/userpanemodedata.h"
 
 #include "chart/kchartmodedata.h"
 #include "info/newsmodedata.h"
 #include "pages/unassignedpanewnd.h"
 #include "panes/kchart/kchartpanewnd.h"
+#include "panes/effect/effectmodedata.h"
 #include "panes/news/newspanewnd.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionpanewnd.h"
@@ -41,7 +44,10 @@ CModeClassTable::CModeClassTable() : m_classes{}
     m_classes[10] = RUNTIME_CLASS(CKChartModeData);
     m_classes[11] = RUNTIME_CLASS(CNewsModeData);
     m_classes[12] = RUNTIME_CLASS(CMultiChartModeData);
+    m_classes[13] = RUNTIME_CLASS(CUserPaneModeData);
+    m_classes[14] = RUNTIME_CLASS(CMatchReportModeData);
     m_classes[15] = RUNTIME_CLASS(CQuickReportModeData);
+    m_classes[16] = RUNTIME_CLASS(CEffectModeData);
 }
 
 const CModeClassTable& CModeClassTable::Get()

@@ -35,8 +35,6 @@ constexpr int kCornerSize = 16;
 
 CRuntimeClass* GetModeToolClass(int mode) {
     // Modes 0, 15 and 17 have no settings of their own: the base strip.
-    // Modes 7, 13, 14 and 16 have no strip: their panes are not part of
-    // the program.
     switch (mode) {
     case 0: case 15: case 17: return RUNTIME_CLASS(CBaseModeToolDlg);
     case 1: return RUNTIME_CLASS(CTickModeToolDlg);
@@ -45,11 +43,15 @@ CRuntimeClass* GetModeToolClass(int mode) {
     case 4: return RUNTIME_CLASS(CQuoteModeToolDlg);
     case 5: return RUNTIME_CLASS(RAZModeToolDlg);
     case 6: return RUNTIME_CLASS(COptionModeToolDlg);
+    case 7: return RUNTIME_CLASS(CBidAskModeToolDlg);
     case 8: return RUNTIME_CLASS(CSignalModeToolDlg);
     case 9: return RUNTIME_CLASS(CSectorModeToolDlg);
     case 10: return RUNTIME_CLASS(CKChartModeToolDlg);
     case 11: return RUNTIME_CLASS(CNewsModeToolDlg);
     case 12: return RUNTIME_CLASS(CMultiChartModeToolDlg);
+    case 13: return RUNTIME_CLASS(CUserModeToolDlg);
+    case 14: return RUNTIME_CLASS(CMatchReportModeToolDlg);
+    case 16: return RUNTIME_CLASS(CPerformanceModeToolDlg);
     default: return nullptr;
     }
 }

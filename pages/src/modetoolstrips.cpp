@@ -16,6 +16,10 @@ IMPLEMENT_DYNAMIC(CMenuShownModeToolDlg, CBaseModeToolDlg)
 IMPLEMENT_DYNCREATE(RAZModeToolDlg, CMenuShownModeToolDlg)
 IMPLEMENT_DYNCREATE(COptionModeToolDlg, CMenuShownModeToolDlg)
 IMPLEMENT_DYNCREATE(CNewsModeToolDlg, CMenuShownModeToolDlg)
+IMPLEMENT_DYNCREATE(CMatchReportModeToolDlg, CLabelModeToolDlg)
+IMPLEMENT_DYNCREATE(CUserModeToolDlg, CShownModeToolDlg)
+IMPLEMENT_DYNCREATE(CPerformanceModeToolDlg, CShownModeToolDlg)
+IMPLEMENT_DYNCREATE(CBidAskModeToolDlg, CMenuShownModeToolDlg)
 
 BEGIN_MESSAGE_MAP(CShownModeToolDlg, CLabelModeToolDlg)
     ON_WM_SIZE()
@@ -47,6 +51,10 @@ void CSignalModeToolDlg::SetModeData(CObject* data) {
 
 void CSectorModeToolDlg::SetModeData(CObject* data) {
     if (auto* record = dynamic_cast<CSectorModeData*>(data)) m_record.CopyFrom(*record);
+}
+
+void CMatchReportModeToolDlg::SetModeData(CObject* data) {
+    if (auto* record = dynamic_cast<CMatchReportModeData*>(data)) m_record.CopyFrom(*record);
 }
 
 namespace {
@@ -146,6 +154,53 @@ BOOL CMultiChartModeToolDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 const std::vector<int>& CMultiChartModeToolDlg::GetStretchedControls() const {
     static const std::vector<int> ids = {1121, 741, 1122, 1101, 742};
+    return ids;
+}
+
+// ---- user pane ----
+
+void CUserModeToolDlg::SetModeData(CObject* data) {
+    if (auto* record = dynamic_cast<CUserPaneModeData*>(data)) m_record.CopyFrom(*record);
+}
+
+const std::vector<int>& CUserModeToolDlg::GetStretchedControls() const {
+    static const std::vector<int> ids = {1121};
+    return ids;
+}
+
+// ---- performance ----
+
+void CPerformanceModeToolDlg::SetModeData(CObject* data) {
+    if (auto* record = dynamic_cast<CEffectModeData*>(data)) m_record.CopyFrom(*record);
+}
+
+void CPerformanceModeToolDlg::DoDataExchange(CDataExchange* pDX) {
+    CShownModeToolDlg::DoDataExchange(pDX);
+    for (int i = 0; i < 6; ++i) DDX_Control(pDX, 1101 + i, m_icons[i]);
+    DDX_Control(pDX, kFreqButton, m_freq);
+}
+
+void CPerformanceModeToolDlg::InitControls() {
+    m_freq.ResetMenu();
+    for (UINT item = 1; item <= 6; ++item) m_freq.GetMenu().AppendMenu(MF_STRING, item, LoadText(41014 + item));
+    for (CQVIconButton& icon : m_icons) {
+        icon.SetBitmap(kButtonBitmap, 16, 16, 2, kMaskColour);
+        icon.SetDisplayStyle(2, TRUE);
+    }
+    CShownModeToolDlg::InitControls();
+}
+
+BOOL CPerformanceModeToolDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // The frequency drop-down shows its menu; the choice changes nothing.
+    if (LOWORD(wParam) == kFreqButton && HIWORD(wParam) == BN_CLICKED) {
+        m_freq.ShowMenu(this);
+        return TRUE;
+    }
+    return CShownModeToolDlg::OnCommand(wParam, lParam);
+}
+
+const std::vector<int>& CPerformanceModeToolDlg::GetStretchedControls() const {
+    static const std::vector<int> ids = {1121, 1122, 1123, 1124, 1125, 1126, 1101, 1102, 1103, 1104, 1105, 1106, 741};
     return ids;
 }
 
@@ -319,5 +374,19 @@ const std::vector<int>& CNewsModeToolDlg::GetStretchedControls() const {
 const std::vector<std::pair<int, CMenuShownModeToolDlg::MenuItems>>& CNewsModeToolDlg::GetMenus() const {
     // The third item carries id 2 as well.
     static const std::vector<std::pair<int, MenuItems>> menus = {{741, {{1, 62775}, {2, 62776}, {2, 62763}}}};
+    return menus;
+}
+
+void CBidAskModeToolDlg::SetModeData(CObject* data) {
+    if (auto* record = dynamic_cast<CBidAskModeData*>(data)) m_record.CopyFrom(*record);
+}
+
+const std::vector<int>& CBidAskModeToolDlg::GetStretchedControls() const {
+    static const std::vector<int> ids = {741};
+    return ids;
+}
+
+const std::vector<std::pair<int, CMenuShownModeToolDlg::MenuItems>>& CBidAskModeToolDlg::GetMenus() const {
+    static const std::vector<std::pair<int, MenuItems>> menus = {{741, {{1, 62769}, {2, 62770}}}};
     return menus;
 }

@@ -6,6 +6,7 @@
 
 #include "pages/advmodedata.h"
 #include "pages/modeclasstable.h"
+#include "panes/bidask/bidaskmodedata.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
@@ -25,6 +26,9 @@ struct StripCase {
     const char* name;
     int mode;
     UINT nameString;
+    bool labelled = true;
+    // The record class when the mode table does not make the mode's record.
+    CRuntimeClass* record = nullptr;
 };
 
 class LabelModeTool : public ::testing::TestWithParam<StripCase> {
@@ -47,8 +51,10 @@ TEST_P(LabelModeTool, ShowsTheModesNameAndCopiesOnlyItsOwnRecord) {
     ASSERT_TRUE(strip);
     ASSERT_TRUE(strip->CreateDlg(&parent));
     CString label, expected;
-    strip->GetDlgItem(CLabelModeToolDlg::kLabel)->GetWindowText(label);
-    if (c.nameString) {
+    if (c.labelled) strip->GetDlgItem(CLabelModeToolDlg::kLabel)->GetWindowText(label);
+    if (!c.labelled) {
+        EXPECT_EQ(strip->GetDlgItem(CLabelModeToolDlg::kLabel), nullptr);
+    } else if (c.nameString) {
         expected.LoadString(c.nameString);
         EXPECT_EQ(label, expected);
     } else {
@@ -56,7 +62,8 @@ TEST_P(LabelModeTool, ShowsTheModesNameAndCopiesOnlyItsOwnRecord) {
     }
 
     // A record of the mode's class is copied, another class is ignored.
-    std::unique_ptr<CModeData> own(CModeClassTable::CreateModeData(c.mode));
+    std::unique_ptr<CModeData> own(c.record ? static_cast<CModeData*>(c.record->CreateObject())
+                                            : CModeClassTable::CreateModeData(c.mode));
     ASSERT_TRUE(own);
     own->SetFontSize(18);
     strip->SetModeData(own.get());
@@ -72,7 +79,9 @@ TEST_P(LabelModeTool, ShowsTheModesNameAndCopiesOnlyItsOwnRecord) {
 INSTANTIATE_TEST_SUITE_P(Modes, LabelModeTool,
                          ::testing::Values(StripCase{"IndexBoard", 2, 36003}, StripCase{"Signal", 8, 36009},
                                            StripCase{"Sector", 9, 36010}, StripCase{"QuoteList", 4, 0},
-                                           StripCase{"MultiChart", 12, 0}, StripCase{"TimeAndSales", 5, 0}),
+                                           StripCase{"MultiChart", 12, 0}, StripCase{"TimeAndSales", 5, 0},
+                                           StripCase{"UserPane", 13, 36014}, StripCase{"FillReport", 14, 36015},
+                                           StripCase{"Performance", 16, 36017}, StripCase{"BidAsk", 7, 0, false, RUNTIME_CLASS(CBidAskModeData)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A parent that counts the strip's notices and commands.
@@ -147,7 +156,13 @@ INSTANTIATE_TEST_SUITE_P(Modes, ShownModeTool,
                                            ShownCase{"MultiChart", 12, {1121, 741, 1122, 1101, 742}, 1},
                                            ShownCase{"TimeAndSales", 5, {1121, 741, 742}, 1},
                                            ShownCase{"Option", 6, {741, 742, 743}, 3},
-                                           ShownCase{"News", 11, {741}, 1}),
+                                           ShownCase{"News", 11, {741}, 1},
+                                           ShownCase{"BidAsk", 7, {741}, 1},
+                                           ShownCase{"UserPane", 13, {1121}, 0},
+                                           ShownCase{"Performance", 16,
+                                                     {1121, 1122, 1123, 1124, 1125, 1126, 1101, 1102, 1103, 1104, 1105,
+                                                      1106, 741},
+                                                     1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -49,7 +49,7 @@ std::pair<int, bool> StripCommandState(CPaneFrame* frame)
 
 TEST_F(PageFrameTest, ModeStripSitsUnderTheTabsAndHandsEditsToThePane)
 {
-    OpenPage({AreaSpec{{{12, -1}, {13, -1}}}});
+    OpenPage({AreaSpec{{{12, -1}, {0, -1}}}});
     CPaneFrame* area = Frame(0);
     ASSERT_TRUE(area && Pane(0, 0));
     EXPECT_EQ(area->GetModeStrip(), nullptr) << "off until asked for";

@@ -99,10 +99,12 @@ TEST_F(ModesTest, PanesOfAPageReadAndWriteBack)
         "ListID=\"2,TSE||\" MarkID=\"TSE.TW\" SymbolID=\"2330.TW\" LockSymbol=\"0\" Col=\"4\" Row=\"2\" "
         "Mark=\"1\" VolChart=\"0\" CycleMode=\"0\" CycleTime=\"3\" ScreenStart=\"0\" LineWidth=\"2\" "
         "ShowSymbolID=\"0\"/></Modes>",
-        // a user pane and a best bid/ask pane: kept as read while their
-        // settings classes are not in this program
+        // a user pane, read and written by its settings
         "<Modes Index=\"0\"><Param Rect=\"0,0,400,300\" Mode=\"13\" SyncID=\"0\"/>"
-        "<Mode Index=\"13\" Init=\"1\" Symbol=\"2330.TW\" Title=\"T1\"/></Modes>",
+        "<Mode Index=\"13\" Init=\"1\" LinkAddr=\"http://host/p.aspx?a=1\" ShowScroll=\"0\" WFilterParam=\"\" "
+        "ActiveItem=\"25221\" Collapse=\"0\" PreClient=\"0,0,0,0\"/></Modes>",
+        // a best bid/ask pane: kept as read while its settings class is not
+        // in this program
         "<Modes Index=\"0\"><Param Rect=\"0,0,400,300\" Mode=\"7\" SyncID=\"0\"/>"
         "<Mode Index=\"7\" Init=\"1\" Symbol=\"2330.TW\" Freq=\"8\"/></Modes>",
         // quick report (fills of stock)
@@ -124,10 +126,10 @@ TEST_F(ModesTest, PanesOfAPageReadAndWriteBack)
     ASSERT_TRUE(data);
     EXPECT_EQ(data->GetAdvID(), 12);
     EXPECT_EQ(data->IsInit(), 1);
-    auto quote = LoadPane(panes[3]);
-    EXPECT_EQ(quote->GetModeNo(), 13);
-    if (!CModeClassTable::GetClass(13)) {
-        EXPECT_NE(std::string(quote->GetModeXml()).find("Title=\"T1\""), std::string::npos);
+    auto quote = LoadPane(panes[4]);
+    EXPECT_EQ(quote->GetModeNo(), 7);
+    if (!CModeClassTable::GetClass(7)) {
+        EXPECT_NE(std::string(quote->GetModeXml()).find("Freq=\"8\""), std::string::npos);
     }
 }
 

@@ -11,6 +11,12 @@
 // stretches its controls to the strip's height in its order, stopping at the
 // first control that is missing.
 //
+// The fill-report strip (mode 14, 25214) shows only its label. The user pane
+// strip (mode 13, 25213) and the performance strip (mode 16, 25216) show
+// their controls only; the performance strip's frequency drop-down 741 shows
+// its menu and drops the choice. The bid/ask strip (mode 7, 25207) shows its
+// drop-down's menu and drops the choice.
+//
 // The advance/decline strip (mode 3, 25203) edits two settings of its copy:
 // the view of list 1275 and the display type of drop-down 741, each change
 // told to the parent. The time-and-sales (mode 5, 25205), option (mode 6,
@@ -21,7 +27,11 @@
 #include "pages/advmodedata.h"
 #include "pages/barmodedata.h"
 #include "pages/modetooldlg.h"
+#include "pages/matchreportmodedata.h"
 #include "pages/multichartmodedata.h"
+#include "pages/userpanemodedata.h"
+#include "panes/bidask/bidaskmodedata.h"
+#include "panes/effect/effectmodedata.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/sector/sectormodedata.h"
@@ -81,6 +91,17 @@ private:
     CSectorModeData m_record;
 };
 
+class CMatchReportModeToolDlg : public CLabelModeToolDlg {
+    DECLARE_DYNCREATE(CMatchReportModeToolDlg)
+public:
+    CMatchReportModeToolDlg() : CLabelModeToolDlg(25214) {}
+    void SetModeData(CObject* data) override;
+    CModeData* GetModeData() override { return &m_record; }
+
+private:
+    CMatchReportModeData m_record;
+};
+
 // The strips whose controls are shown only.
 class CShownModeToolDlg : public CLabelModeToolDlg {
     DECLARE_DYNAMIC(CShownModeToolDlg)
@@ -131,6 +152,39 @@ private:
     CMultiChartModeData m_record;
     CQVIconButton m_icon;
     CDropMenuButton m_show;
+};
+
+class CUserModeToolDlg : public CShownModeToolDlg {
+    DECLARE_DYNCREATE(CUserModeToolDlg)
+public:
+    CUserModeToolDlg() : CShownModeToolDlg(25213) {}
+    void SetModeData(CObject* data) override;
+    CModeData* GetModeData() override { return &m_record; }
+    const std::vector<int>& GetStretchedControls() const override;
+
+private:
+    CUserPaneModeData m_record;
+};
+
+class CPerformanceModeToolDlg : public CShownModeToolDlg {
+    DECLARE_DYNCREATE(CPerformanceModeToolDlg)
+public:
+    static constexpr int kFreqButton = 741;
+    CPerformanceModeToolDlg() : CShownModeToolDlg(25216) {}
+    void SetModeData(CObject* data) override;
+    CModeData* GetModeData() override { return &m_record; }
+    void InitControls() override;
+    const std::vector<int>& GetStretchedControls() const override;
+    CDropMenuButton& GetFreqButton() { return m_freq; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    CEffectModeData m_record;
+    CQVIconButton m_icons[6];
+    CDropMenuButton m_freq;
 };
 
 class CAdvModeToolDlg : public CShownModeToolDlg {
@@ -230,4 +284,17 @@ public:
 
 private:
     CNewsModeData m_record;
+};
+
+class CBidAskModeToolDlg : public CMenuShownModeToolDlg {
+    DECLARE_DYNCREATE(CBidAskModeToolDlg)
+public:
+    CBidAskModeToolDlg() : CMenuShownModeToolDlg(25207) {}
+    void SetModeData(CObject* data) override;
+    CModeData* GetModeData() override { return &m_record; }
+    const std::vector<int>& GetStretchedControls() const override;
+    const std::vector<std::pair<int, MenuItems>>& GetMenus() const override;
+
+private:
+    CBidAskModeData m_record;
 };
