@@ -266,6 +266,40 @@ TEST_F(Conn, AFurtherUIDIsVerifiedLoggedInAndOut) {
     EXPECT_EQ(mgr.GetConnState(), 2);
 }
 
+// Switching the service to another logged-in UID hands the service object
+// that UID's accounts, makes it current and queries its day's fills; a UID
+// the service does not hold changes nothing.
+TEST_F(Conn, SwitchingTheUIDHandsTheServiceItsAccounts) {
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    ASSERT_EQ(mgr.ConnectUID(kService, kLogin2, kPassword2, nullptr, 1), 1) << mgr.GetLastErrorText().GetString();
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(kService);
+    ITSObject* obj = mgr.GetServiceObject(0);
+    const int accounts = obj->GetAccCount();
+    std::vector<CString> queried;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        auto* dlg = dynamic_cast<CTradeQueryDlg*>(e.dialog);
+        ASSERT_NE(dlg, nullptr);
+        win32ui::PumpMessagesUntil([&] { return dlg->IsEnded() != FALSE; }, 20000);
+        queried.push_back(entry->GetCurrentUID());
+    });
+    EXPECT_EQ(mgr.SwitchUID(kService, "Z999999999"), 0);
+    EXPECT_EQ(mgr.SwitchUID("other", kLogin2), 0);
+    EXPECT_EQ(obj->GetAccCount(), accounts);
+    EXPECT_EQ(entry->GetCurrentUID(), CString(kLogin));
+
+    ASSERT_EQ(mgr.SwitchUID(kService, kLogin2), 1);
+    ASSERT_EQ(obj->GetAccCount(), 1);
+    VTP_ACCOUNT_INFO a{};
+    ASSERT_TRUE(obj->GetAccount(0, &a));
+    EXPECT_STREQ(a.tradeId, "9800022");
+    EXPECT_EQ(entry->GetCurrentUID(), CString(kLogin2));
+    ASSERT_EQ(mgr.SwitchUID(kService, kLogin), 1);
+    win32ui::SetDialogResponder({});
+    EXPECT_EQ(obj->GetAccCount(), accounts);
+    EXPECT_EQ(queried, (std::vector<CString>{kLogin2, kLogin}));
+    EXPECT_EQ(mgr.GetConnState(), 2);
+}
+
 TEST_F(Conn, TheAccountSettingAsksForATradeLoginFirst) {
     texts.clear();
     EXPECT_EQ(RunMultiAccountSetting(&mgr, nullptr), 0);

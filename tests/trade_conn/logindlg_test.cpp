@@ -3,6 +3,7 @@
 // simulated broker through the real libtshld.so; the input checks; a refused
 // login; the page and fields the dialog opens with.
 #include "trade/connection/loginhldtradedlg.h"
+#include "trade/connection/relogindlg.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradesvcloginreg.h"
 #include "trade/connection/tradequerydlg.h"
@@ -16,6 +17,7 @@
 #include "qvlog/qvlog.h"
 #include "qvlog/qvlogfile.h"
 #include "qvs/qvsapi.h"
+#include "qvtrade/dealmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
@@ -86,9 +88,18 @@ public:
     }
 };
 
-// The set-up text of the simulated broker with two branches.
-std::string SetupWithBranches() {
+// The set-up text of the simulated broker without its branches.
+std::string SetupWithoutBranches() {
     std::string xml = g_env->broker->SetupXml(1, 10);
+    const size_t own = xml.find("<Branches>");
+    if (own != std::string::npos)
+        xml.erase(own, xml.find("</Branches>", own) + std::strlen("</Branches>") - own);
+    return xml;
+}
+
+// The set-up text of the simulated broker with two branches of its own.
+std::string SetupWithBranches() {
+    std::string xml = SetupWithoutBranches();
     const std::string branches =
         "<Branches><Branch Code=\"9A00\" Name=\"總公司\" Market=\"S\"/>"
         "<Branch Code=\"9A6F\" Name=\"台中分公司\" Market=\"S\"/></Branches></TSInitData>";
@@ -344,7 +355,7 @@ TEST_P(TradeLoginInput, IsRefusedWithItsMessageAndNothingIsSent) {
         ASSERT_TRUE(VTPGetTSObject(kService, &obj, nullptr));
         ITSConfig* config = nullptr;
         ASSERT_TRUE(obj->GetConfig(&config));
-        ASSERT_EQ(config->SetInitData(g_env->broker->SetupXml(1, 10).c_str()), 1);
+        ASSERT_EQ(config->SetInitData(SetupWithoutBranches().c_str()), 1);
         config->Release();
         obj->Release();
     }
@@ -494,6 +505,180 @@ TEST_F(TradeLoginDialog, SeveralMarketsShowsItsNoticeAndIsStored) {
     EXPECT_EQ(stored, 1u);
     EXPECT_EQ(texts.size(), 1u);   // unchecking shows nothing
     EXPECT_EQ(g_pSysParam->GetUseMultiMarket(), 0u);
+}
+
+// ---- logins under another account --------------------------------------------------
+
+std::vector<std::string> ComboTexts(HWND hDlg, int id) {
+    std::vector<std::string> out;
+    const int n = static_cast<int>(::SendDlgItemMessage(hDlg, id, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[300] = {};
+        ::SendDlgItemMessage(hDlg, id, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        out.emplace_back(text);
+    }
+    return out;
+}
+
+void SelectKind(HWND hDlg, int item) {
+    ::SendDlgItemMessage(hDlg, RAZReLoginDlg::IDC_KIND, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(RAZReLoginDlg::IDC_KIND, CBN_SELCHANGE),
+                  reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, RAZReLoginDlg::IDC_KIND)));
+}
+
+// The customer logged in silently, the broker's own branches in the
+// service's set-up, a second customer whose account a re-login may name.
+class OtherAccountLogin : public TradeLoginDialog {
+protected:
+    void SetUp() override {
+        TradeLoginDialog::SetUp();
+        sim::BrokerStore& store = g_env->broker->Store();
+        if (!store.HasUser(kOther)) {
+            ASSERT_TRUE(store.AddUser(kOther, kOtherPassword, "王其他"));
+            ASSERT_TRUE(store.AddAccount({"9800032", kOther, "S", "王其他"}));
+        }
+        ITSConfig* config = nullptr;
+        ASSERT_TRUE(mgr.GetService(0)->InitTSObject(&mgr));
+        ASSERT_TRUE(mgr.GetServiceObject(0)->GetConfig(&config));
+        ASSERT_EQ(config->SetInitData(g_env->broker->SetupXml(1, 10).c_str()), 1);
+        config->Release();
+        GetUserSettingStore()->TradeLogin().TradePWD = kPassword;
+        ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+        ASSERT_EQ(DealMgr()->GetActServiceTSID(), CString(kService));
+    }
+    // Runs the re-login dialog; `person` acts in it, then Cancel is pressed
+    // when it is still open.
+    int RunReLogin(const std::function<void(HWND)>& person) {
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            ASSERT_NE(dynamic_cast<RAZReLoginDlg*>(e.dialog), nullptr);
+            person(e.hDlg);
+            if (!e.dialog->IsEnded())
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+        });
+        return mgr.LoginOtherAccount();
+    }
+    static void Fill(HWND hDlg, const char* account, const char* password) {
+        ::SetDlgItemText(hDlg, RAZReLoginDlg::IDC_ACCOUNT, account);
+        ::SetDlgItemText(hDlg, RAZReLoginDlg::IDC_PASSWORD, password);
+    }
+    static constexpr const char* kOther = "D334455667";
+    static constexpr const char* kOtherPassword = "other-Pw-7710";
+};
+
+TEST_F(OtherAccountLogin, TheKindChoosesItsBranchesAndTheAccountLogsInForTheSameCustomer) {
+    std::vector<std::string> stockBranches, futBranches, kinds;
+    std::vector<std::string> seen;
+    CString padded;
+    BOOL stayedOpen = FALSE;
+    const int done = RunReLogin([&](HWND hDlg) {
+        kinds = ComboTexts(hDlg, RAZReLoginDlg::IDC_KIND);
+        stockBranches = ComboTexts(hDlg, RAZReLoginDlg::IDC_BRANCH);
+        SelectKind(hDlg, 1);
+        futBranches = ComboTexts(hDlg, RAZReLoginDlg::IDC_BRANCH);
+        SelectKind(hDlg, 0);
+        if (const char* pictures = std::getenv("SORVIK_TRADELOGIN_PNG"))
+            win32ui::RenderWindowToPng(hDlg, (std::string(pictures) + "/relogin.png").c_str());
+        // Another customer's account is refused and this login stays.
+        Fill(hDlg, "9800032", kOtherPassword);
+        win32ui::ClickDlgItem(hDlg, IDOK);
+        seen = texts;
+        stayedOpen = ::IsWindow(hDlg);
+        // The customer's own account logs in.
+        Fill(hDlg, "9800031", kPassword);
+        win32ui::ClickDlgItem(hDlg, IDOK);
+    });
+    EXPECT_EQ(done, 1) << mgr.GetLastErrorText().GetString();
+    EXPECT_EQ(kinds, (std::vector<std::string>{Text(37497).GetString(), Text(37498).GetString()}));
+    EXPECT_EQ(stockBranches, std::vector<std::string>{"台北分公司-9800"});
+    EXPECT_EQ(futBranches, std::vector<std::string>{"期貨部-F900"});
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), Text(38971).GetString());
+    EXPECT_TRUE(stayedOpen);
+    const CTradeLoginSettings& t = GetUserSettingStore()->TradeLogin();
+    EXPECT_EQ(t.TradeMethod, 2);
+    EXPECT_EQ(t.TradeIVACNO, CString("9800031"));
+    EXPECT_EQ(t.TradeBID, CString("9800"));
+    // The broker was asked by branch and account and named the same UID.
+    EXPECT_EQ(g_env->broker->LastParams("eAccountStatusHtm.aspx")["u0"], "9800-9800031");
+    EXPECT_EQ(mgr.GetServiceLoginID(0), CString(kLogin));
+    EXPECT_EQ(mgr.GetConnState(), 2);
+}
+
+TEST_F(OtherAccountLogin, InputChecksAndAnAccountAlreadyHeldSendNothing) {
+    // The current login holds "9800-0000123" (as a broker naming its accounts
+    // by branch would).
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(kService);
+    ASSERT_NE(entry, nullptr);
+    VTP_ACCOUNT_INFO held{};
+    std::strcpy(held.tradeId, "9800-0000123");
+    std::strcpy(held.uid, kLogin);
+    entry->AddAccount(held);
+    struct Case {
+        const char* account;
+        const char* password;
+        UINT message;
+        const char* shownAccount;
+    };
+    const Case cases[] = {
+        {"", kPassword, 37507, ""},
+        {"  ", kPassword, 37507, "  "},
+        {"123", "", 59388, "123"},
+        {"123", kPassword, 37509, "0000123"},
+    };
+    for (const Case& c : cases) {
+        texts.clear();
+        const std::size_t requests = g_env->broker->RequestCount();
+        CString shown;
+        const int done = RunReLogin([&](HWND hDlg) {
+            Fill(hDlg, c.account, c.password);
+            win32ui::ClickDlgItem(hDlg, IDOK);
+            char text[64] = {};
+            ::GetDlgItemText(hDlg, RAZReLoginDlg::IDC_ACCOUNT, text, sizeof text);
+            shown = text;
+        });
+        EXPECT_EQ(done, 0) << c.account;
+        ASSERT_EQ(texts.size(), 1u) << c.account;
+        EXPECT_EQ(texts[0], Text(c.message).GetString()) << c.account;
+        EXPECT_EQ(shown, CString(c.shownAccount)) << c.account;
+        EXPECT_EQ(g_env->broker->RequestCount(), requests) << c.account;
+    }
+    EXPECT_EQ(RAZReLoginDlg::PadAccount("12345678"), CString("12345678"));
+    EXPECT_EQ(RAZReLoginDlg::PadAccount("1234567"), CString("1234567"));
+}
+
+TEST_F(OtherAccountLogin, TheFuturesPasswordLoginKeepsTheIdAndItsPassword) {
+    GetUserSettingStore()->LoginID(kLogin);
+    GetUserSettingStore()->TradeLogin().TradeKeepFutOptPass = 0;
+    CString idShown;
+    BOOL idEnabled = TRUE;
+    std::vector<std::string> seen;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        ASSERT_NE(dynamic_cast<CFutOptPassDlg*>(e.dialog), nullptr);
+        char text[64] = {};
+        ::GetDlgItemText(e.hDlg, CFutOptPassDlg::IDC_ID, text, sizeof text);
+        idShown = text;
+        idEnabled = ::IsWindowEnabled(::GetDlgItem(e.hDlg, CFutOptPassDlg::IDC_ID));
+        if (const char* pictures = std::getenv("SORVIK_TRADELOGIN_PNG"))
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(pictures) + "/futoptpassword.png").c_str());
+        ::SetDlgItemText(e.hDlg, CFutOptPassDlg::IDC_PASSWORD, "wrong-Pw-1");
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+        seen = texts;
+        ::SendDlgItemMessage(e.hDlg, CFutOptPassDlg::IDC_KEEP, BM_SETCHECK, BST_CHECKED, 0);
+        ::SetDlgItemText(e.hDlg, CFutOptPassDlg::IDC_PASSWORD, kPassword);
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+        if (!e.dialog->IsEnded())
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(mgr.LoginOtherAccountPrompt(), 1) << mgr.GetLastErrorText().GetString();
+    EXPECT_EQ(idShown, CString(kLogin));
+    EXPECT_FALSE(idEnabled);
+    EXPECT_EQ(seen.size(), 1u);   // the broker's refusal
+    const CTradeLoginSettings& t = GetUserSettingStore()->TradeLogin();
+    EXPECT_EQ(t.TradeFOID, CString(kLogin));
+    EXPECT_EQ(t.TradeFutOptPass, CString(kPassword));
+    EXPECT_EQ(t.TradeKeepFutOptPass, 1);
+    EXPECT_EQ(mgr.GetServiceLoginID(0), CString(kLogin));
+    EXPECT_EQ(mgr.GetConnState(), 2);
 }
 
 TEST(TradeLoginIds, BadIdsAreThoseWithWideCharactersPunctuationOrSpace) {

@@ -1078,6 +1078,16 @@ private:
             r->errCode = std::to_string(r->code);
         }
         if (isLogin_ && r->code == 0) {
+            // A login by account number acts for the account's owner: the
+            // broker names that UID, which the login's answer and the
+            // object's credentials then carry.
+            const std::string uid = ReadLoginSession(r->xml)["LoginID"];
+            if (!uid.empty() && uid != loginId_) {
+                r->loginId = uid;
+                credentials[1] = uid.c_str();
+            }
+        }
+        if (isLogin_ && r->code == 0) {
             // The login's trade dates: the broker's calendar of every market,
             // asked with the login's credentials. A calendar that cannot be
             // read leaves the login without dates.
@@ -1093,7 +1103,7 @@ private:
         for (CString& t : credentials)
             Wipe(t.str());
         if (isLogin_ && r->code == 0)
-            obj_->LoggedIn(loginId_, loginPassword_);
+            obj_->LoggedIn(r->loginId, loginPassword_);
         if (isPwdChange_ && r->code == 0) {
             InfoVerdict verdict;
             if (ReadInfoVerdict(r->xml, &verdict) && verdict.code == "0")

@@ -270,6 +270,27 @@ bool OrderSignatureOk(const BrokerCall& call, std::string* code, std::string* wo
 
 } // namespace
 
+bool ResolveAccountLogin(BrokerStore& store, const std::string& text, std::string* loginId, std::string* account) {
+    const size_t dash = text.find('-');
+    const std::string branch = dash == std::string::npos ? std::string() : text.substr(0, dash);
+    const std::string number = dash == std::string::npos ? text : text.substr(dash + 1);
+    if (number.empty())
+        return false;
+    const std::optional<BrokerAccount> found = store.FindAccount(number);
+    if (!found)
+        return false;
+    if (!branch.empty()) {
+        bool atBranch = false;
+        for (const BrokerBranch& b : kBrokerBranches)
+            atBranch = atBranch || (branch == b.code && found->market == b.market);
+        if (!atBranch)
+            return false;
+    }
+    *loginId = found->loginId;
+    *account = number;
+    return true;
+}
+
 bool SimBroker::Impl::Authenticate(BrokerCall& call, std::string& why) {
     if (!CheckCredentials(call, why))
         return false;
@@ -285,12 +306,21 @@ bool SimBroker::Impl::CheckCredentials(BrokerCall& call, std::string& why) {
         return false;
     }
     call.loginIds = Split(u0, ',');
-    for (const auto& id : call.loginIds)
-        if (!store.HasUser(id)) {
+    for (auto& id : call.loginIds) {
+        if (store.HasUser(id))
+            continue;
+        // A single login by account number acts for the account's owner,
+        // on that account only; the owner's password proves it.
+        std::string owner, account;
+        if (call.loginIds.size() != 1 || !ResolveAccountLogin(store, id, &owner, &account)) {
             why = "unknown login";
             return false;
         }
+        call.accountLogin = account;
+        id = owner;
+    }
     call.loginId = call.loginIds.back();
+    // The credential token is made over the text the library sent.
     RAZCrypto& crypto = RAZAppCrypto();
     crypto.Open();
     std::time_t now = std::time(nullptr);
@@ -541,9 +571,15 @@ std::string SimBroker::SetupXml(int encrypt, int httpTimeoutSeconds) const {
     std::snprintf(buf, sizeof buf,
                   "<?xml version='1.0' encoding='big5' ?><TSInitData><StockServer>%s</StockServer>"
                   "<HKStockServer>%s</HKStockServer><Encrypt>%d</Encrypt><EncryptMethod>M1</EncryptMethod>"
-                  "<HttpTimeout>%d</HttpTimeout><SocketTimeout>%d</SocketTimeout></TSInitData>",
+                  "<HttpTimeout>%d</HttpTimeout><SocketTimeout>%d</SocketTimeout>",
                   StockServer().c_str(), OverseasServer().c_str(), encrypt, httpTimeoutSeconds, httpTimeoutSeconds);
-    return buf;
+    std::string xml = buf;
+    // The branches an account-number login chooses from.
+    xml += "<Branches>";
+    for (const BrokerBranch& b : kBrokerBranches)
+        xml += std::string("<Branch Code='") + b.code + "' Name='" + b.name + "' Market='" + b.market + "'/>";
+    xml += "</Branches></TSInitData>";
+    return xml;
 }
 
 BrokerStore& SimBroker::Store() { return impl_->store; }

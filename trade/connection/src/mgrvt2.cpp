@@ -28,6 +28,7 @@
 #include "trade/connection/accountmgr.h"
 #include "trade/connection/actreportnotify.h"
 #include "trade/connection/loginhldtradedlg.h"
+#include "trade/connection/relogindlg.h"
 #include "trade/connection/tradequerydlg.h"
 #include "qvtrade/stockmgr.h"
 #include "trade/connection/tradesvcloginreg.h"
@@ -160,6 +161,41 @@ int TradeMethod() {
 CString UserID() {
     CUserSettings* s = GetUserSettingStore();
     return s ? s->Name() : CString();
+}
+
+// The login ID sent for a login of `loginType`: an account-number login (1
+// stock, 2 futures and options) names its branch when the user's branch
+// (TradeBID) is one of the service's branches of that market ("branch-
+// account"); every other login sends the ID as it is.
+CString LoginIDOfType(ITSObject* obj, int loginType, const CString& id) {
+    CUserSettings* us = GetUserSettingStore();
+    if ((loginType != 1 && loginType != 2) || !us || us->TradeLogin().TradeBID.IsEmpty() || id.IsEmpty())
+        return id;
+    ITSConfig* config = nullptr;
+    if (!obj || !obj->GetConfig(&config) || !config)
+        return id;
+    const CString branch = us->TradeLogin().TradeBID;
+    const CString market = loginType == 1 ? "S" : "F";
+    BOOL found = FALSE;
+    for (int i = 0; !found && i < config->GetBranchCount(); ++i) {
+        VTP_BRANCH_INFO b{};
+        if (!config->GetBranch(i, &b))
+            continue;
+        b.code[sizeof b.code - 1] = 0;
+        b.market[sizeof b.market - 1] = 0;
+        found = branch == b.code && market == b.market;
+    }
+    config->Release();
+    return found ? branch + "-" + id : id;
+}
+
+// The password of a login of `loginType`: the kept futures and options
+// password for type 4, otherwise the trade password of the user's kind.
+CString PasswordOfType(int loginType) {
+    CUserSettings* us = GetUserSettingStore();
+    if (loginType == 4 && us)
+        return us->TradeLogin().TradeFutOptPass;
+    return CMgrVT2::GetTradePassword();
 }
 
 }  // namespace
@@ -717,8 +753,8 @@ int CMgrVT2::HandleConn(int index, HWND owner, int firstLogin, int loginType, in
     const CString user = UserID();
     const CString loginId = GetTradeIDOfMethod();
     Put(info.userId, user);
-    Put(info.loginId, loginId.IsEmpty() ? user : loginId);
-    Put(info.password, TradePassword());
+    Put(info.loginId, loginId.IsEmpty() ? user : LoginIDOfType(obj, loginType, loginId));
+    Put(info.password, PasswordOfType(loginType));
     info.multiMarket = 0;
     info.userLevel = 0;
     info.settleType = 1;
@@ -735,7 +771,11 @@ int CMgrVT2::HandleConn(int index, HWND owner, int firstLogin, int loginType, in
     std::memset(info.password, 0, sizeof info.password);
     if (!sent)
         return 0;
-    return HandleConnResult(index, login.p, info.silent, owner, firstLogin);
+    // The answer's accounts and credentials take the password this login sent.
+    m_strSentPassword = PasswordOfType(loginType);
+    const int done = HandleConnResult(index, login.p, info.silent, owner, firstLogin);
+    m_strSentPassword.Empty();
+    return done;
 }
 
 int CMgrVT2::RequestLogin(ITSObject* obj, const VTP_LOGIN_INFO& info, const char* where, ITSResultLogin** out) {
@@ -875,7 +915,7 @@ int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWN
         entry->MainUID(uid);
         entry->SetCurrentUID(uid);
     }
-    const CString password = TradePassword();
+    const CString password = m_strSentPassword.IsEmpty() ? TradePassword() : m_strSentPassword;
     obj->SetLoginInfo(uid.GetString(), password.GetString());
     if (firstLogin)
         obj->ClearAccounts();
@@ -1501,6 +1541,118 @@ int CMgrVT2::ConnectUID(const CString& serviceId, const CString& uid, const CStr
     if (!connect)
         return HandleDisconnUID(serviceId, uid, owner);
     return HandleConnUID(serviceId, uid, password, owner, 0, 0);
+}
+
+int CMgrVT2::SwitchUID(const CString& serviceId, const CString& uid) {
+    const int index = FindServiceIndex(serviceId);
+    CTradeSvcQvc2* s = GetService(index);
+    ITSObject* obj = GetServiceObject(index);
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(serviceId);
+    CTradeSvcUIDEntry* target = entry ? entry->FindUID(uid) : nullptr;
+    if (!s || !obj || !target)
+        return 0;
+    MgrMsg* msg = GetMgrMsg();
+    // The message service leaves the service's streams while it switches.
+    if (msg)
+        msg->SetServiceMsgConnection(serviceId, uid, 1);
+    s->StopProcTradeData(this);
+    obj->ClearAccounts();
+    for (const auto& a : target->m_accounts)
+        if (a)
+            obj->AddAccount(a.get());
+    for (const std::string& record : target->m_caRecords) {
+        VTP_CAINFO ca{};
+        if (record.size() != sizeof ca)
+            continue;
+        std::memcpy(&ca, record.data(), sizeof ca);
+        obj->AddCAInfo(&ca, uid.GetString());
+        std::memset(&ca, 0, sizeof ca);
+    }
+    entry->SetCurrentUID(target->m_strUID);
+    g_log.Write(kLogLogin, "CMgrVT::SwitchUID() %s: %s", serviceId.GetString(), target->m_strUID.GetString());
+    // The trade windows list the UID's accounts, whose reports are followed.
+    if (CDealMgr* deal = DealMgr())
+        deal->UpdateAccount(serviceId);
+    CFrameMgr* frames = GetFrameMgr();
+    RunPostLoginQuery(frames ? frames->FindActiveMainFrame() : nullptr, target->m_strUID);
+    s->StartProcTradeData(this);
+    if (msg) {
+        SubscribeReports(msg, index, TRUE);
+        msg->SetServiceMsgConnection(serviceId, uid, 0);
+    }
+    return 1;
+}
+
+int CMgrVT2::ReloginService(const CString& serviceId, int index, CWnd* owner, int loginType) {
+    const int found = FindServiceIndex(serviceId);
+    if (found < 0)
+        return 0;
+    (void)index;
+    m_strLastError.Empty();
+    if (!HandleConn(found, owner ? owner->GetSafeHwnd() : nullptr, 0, loginType, 1))
+        return 0;
+    CTradeSvcQvc2* s = GetService(found);
+    s->StopProcTradeData(this);
+    s->StartProcTradeData(this);
+    if (MgrMsg* msg = GetMgrMsg()) {
+        msg->ReconnectService(serviceId);
+        SubscribeReports(msg, found, TRUE);
+    }
+    SetTradeConnState(found, 2, 1);
+    return 1;
+}
+
+int CMgrVT2::LoginOtherAccount() { return RunOtherAccountLogin(FALSE); }
+
+int CMgrVT2::LoginOtherAccountPrompt() { return RunOtherAccountLogin(TRUE); }
+
+int CMgrVT2::RunOtherAccountLogin(BOOL prompt) {
+    CFrameMgr* frames = GetFrameMgr();
+    CWnd* mainFrame = frames ? frames->FindActiveMainFrame() : nullptr;
+    if (!mainFrame && frames && frames->GetMainFrameCount() > 0)
+        mainFrame = frames->GetMainFrame(0);
+    CSingleDBChecker gate;
+    if (!gate.Check(mainFrame))
+        return 0;
+    CDealMgr* deal = DealMgr();
+    const CString tsid = deal ? deal->GetActServiceTSID() : CString();
+    ITSObject* obj = deal ? deal->GetTSObject(tsid.GetString()) : nullptr;
+    Held<ITSConfig> config;
+    if (!obj || !obj->GetConfig(&config.p) || !config.p) {
+        g_log.Write(kLogError, "CMgrVT2::LoginOtherAccount GetConfig fail.");
+        ShowTopMostMessage(CStrUtil::LoadResourceString(kStrServiceFails), MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    INT_PTR result = IDCANCEL;
+    if (prompt) {
+        CFutOptPassDlg dlg(this, mainFrame);
+        CUserSettings* us = GetUserSettingStore();
+        dlg.SetLoginID(us ? us->LoginID() : CString());
+        dlg.SetServiceID(tsid);
+        result = dlg.DoModal();
+    } else {
+        RAZReLoginDlg dlg(this, mainFrame);
+        dlg.SetService(FindServiceIndex(tsid), config.p, tsid);
+        result = dlg.DoModal();
+    }
+    if (result != IDOK)
+        return 0;
+    // The account of the new login: the branch's account ("branch-number")
+    // or the number alone, as the broker names it.
+    const CString id = GetTradeIDOfMethod();
+    CUserSettings* us = GetUserSettingStore();
+    const CString branchId = us && !us->TradeLogin().TradeBID.IsEmpty() ? us->TradeLogin().TradeBID + "-" + id : id;
+    ITSObject* service0 = GetServiceObject(0);
+    VTP_ACCOUNT_INFO account{};
+    BOOL matched = FALSE;
+    for (int i = 0, n = service0 ? service0->GetAccCount() : 0; i < n && !matched && !id.IsEmpty(); ++i) {
+        if (!service0->GetAccount(i, &account))
+            continue;
+        std::memset(account.password, 0, sizeof account.password);
+        matched = branchId == account.tradeId || id == account.tradeId;
+    }
+    CheckChangePwdAccounts(0, 1, matched ? &account : nullptr);
+    return 1;
 }
 
 int CMgrVT2::HandleDisconn(int index) {

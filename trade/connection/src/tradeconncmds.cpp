@@ -23,19 +23,32 @@ int ActiveLoggedInService() {
 } // namespace
 
 BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    const BOOL otherAccount = nID == kCmdLoginOtherAccount || nID == kCmdLoginFutOptPass;
     if (nID != kCmdMultiAccount && nID != kCmdTradeSafeSettings && nID != kCmdTradeOrderSettings &&
-        nID != kCmdTradeChangePwd)
+        nID != kCmdTradeChangePwd && !otherAccount)
         return FALSE;
     if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+        BOOL enable = TRUE;
+        if (nID == kCmdTradeChangePwd)
+            enable = ActiveLoggedInService() >= 0;
+        else if (otherAccount)
+            enable = GetMgrVT2() && GetMgrVT2()->GetConnState() == 2;
         if (pExtra)
-            static_cast<CCmdUI*>(pExtra)->Enable(nID != kCmdTradeChangePwd || ActiveLoggedInService() >= 0);
+            static_cast<CCmdUI*>(pExtra)->Enable(enable);
         return TRUE;
     }
     if (nCode != CN_COMMAND)
         return FALSE;
     if (pHandlerInfo)
         return TRUE;
-    if (nID == kCmdTradeChangePwd) {
+    if (otherAccount) {
+        if (CMgrVT2* vt = GetMgrVT2(); vt && vt->GetConnState() == 2) {
+            if (nID == kCmdLoginOtherAccount)
+                vt->LoginOtherAccount();
+            else
+                vt->LoginOtherAccountPrompt();
+        }
+    } else if (nID == kCmdTradeChangePwd) {
         const int index = ActiveLoggedInService();
         if (index >= 0)
             GetMgrVT2()->ShowChangePwdDialog(index, 0);

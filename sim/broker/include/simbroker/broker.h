@@ -18,6 +18,23 @@ namespace sim {
 class Clock;
 class Exchange;
 
+// The broker's branches, one per market: a login by account number names
+// the branch of the account's market ("9800-9800001") or the number alone.
+struct BrokerBranch {
+    const char* code;
+    const char* name;
+    const char* market;  // "S" or "F"
+};
+inline constexpr BrokerBranch kBrokerBranches[] = {
+    {"9800", "台北分公司", "S"},
+    {"F900", "期貨部", "F"},
+};
+// The owner login of a login by account number ("branch-account" or the
+// account alone) and the account; false when no such account is kept at
+// that branch.
+class BrokerStore;
+bool ResolveAccountLogin(BrokerStore& store, const std::string& text, std::string* loginId, std::string* account);
+
 struct BrokerOptions {
     std::string dbPath = ":memory:";  // the books
     std::string secretsPath;          // default: the home folder's secrets file

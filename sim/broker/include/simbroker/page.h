@@ -52,6 +52,7 @@ struct BrokerCall {
     std::map<std::string, std::string> params;  // decoded fields (UTF-8)
     std::string loginId;                        // the authenticated login id (pages with a login)
     std::vector<std::string> loginIds;          // every login id of u0 (multi-account requests)
+    std::string accountLogin;                   // a login by account number: that account (else empty)
     BrokerStore* store = nullptr;
     bool enciphered = false;                    // the request came enciphered
     std::string trustedCaPem;                   // the sign check's authority (PEM), may be empty

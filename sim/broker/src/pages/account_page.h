@@ -10,8 +10,10 @@ namespace sim {
 inline BrokerAnswer AccountPageAnswer(BrokerCall& call, const char* title, bool withSession = false) {
     std::string html = std::string("<html><body><h1>") + title + "</h1><p>" + call.store->UserName(call.loginId) +
                        "</p><table>";
+    // A login by account number answers with that account alone.
     for (const BrokerAccount& a : call.store->Accounts(call.loginId))
-        html += "<tr><td>" + a.accountId + "</td><td>" + a.market + "</td><td>" + a.name + "</td></tr>";
+        if (call.accountLogin.empty() || a.accountId == call.accountLogin)
+            html += "<tr><td>" + a.accountId + "</td><td>" + a.market + "</td><td>" + a.name + "</td></tr>";
     html += "</table>";
     // The certificates the login's accounts sign with, one row per market:
     // market, require flag, class id, parameter, signer, signer key, notice,

@@ -63,6 +63,9 @@ std::string LoginSessionTable(BrokerStore& store, const std::string& loginId) {
         values["QuoteUserID"] = loginId;
     if (!values.count("UserName"))
         values["UserName"] = store.UserName(loginId);
+    // The UID the login acts for (a login by account number names the
+    // account's owner here).
+    values["LoginID"] = loginId;
     // The UID's key: made at its first login and kept.
     if (values["AuthKey"].empty()) {
         values["AuthKey"] = NewAuthKey();

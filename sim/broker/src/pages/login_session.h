@@ -8,7 +8,8 @@
 // Kept per login id as name and value pairs: "QuoteUserID" (the session
 // login id; an empty value means the customer has no exchange right; the
 // login id itself when not set), "QuoteServer1" to "QuoteServer4",
-// "QuoteServerFlag", "Rights", "PullFreq", and the extra texts "Extra",
+// "QuoteServerFlag", "Rights", "PullFreq", "LoginID" (the UID the login acts
+// for, always sent), and the extra texts "Extra",
 // "TradeExtra" and "UserExtra" ("<key>value</key>" texts, sent only when set).
 // Each answer also carries "ReportToken", a fresh token of the login that
 // opens its accounts' order and fill reports at the message server, and the

@@ -93,6 +93,25 @@ public:
     int HandleDisconnUID(const CString& serviceId, const CString& uid, HWND owner);
     // Checks a UID and its password by logging it in; nothing is kept.
     int VerifyUID(const CString& serviceId, const CString& uid, const CString& password, HWND owner);
+    // Makes the service work with the accounts and certificates of another
+    // of its logged-in UIDs: the trade-data processing and the message
+    // service's streams stop, the service object takes that UID's records,
+    // the post-login query runs for it, then everything starts again. 1 on
+    // success; 0 when the service, its object or the UID is missing.
+    int SwitchUID(const CString& serviceId, const CString& uid);
+    // Logs the service at `index` in again with the current user (the UID
+    // must stay the same) under the login kind `loginType` (-1: the user's),
+    // then renews its trade data and message streams and sets state 2. 1 on
+    // success; 0 with the last error set.
+    int ReloginService(const CString& serviceId, int index, CWnd* owner, int loginType);
+    // The main frame's commands to log the active service in under another
+    // account: the re-login dialog (account kind, branch, number and
+    // password), or, with the prompt, the futures and options password
+    // dialog. After OK the changed-password check runs for the account of
+    // the new login. 1 when the dialog ended with OK.
+    int LoginOtherAccount();
+    int LoginOtherAccountPrompt();
+
     // Sends the logout of the service's login UID without waiting for it.
     int SendLogoutRequest(int index);
     int SendLogoutRequest(int index, const CString& uid);
@@ -247,6 +266,9 @@ private:
     int RequestLogin(ITSObject* obj, const VTP_LOGIN_INFO& info, const char* where, ITSResultLogin** out);
     // The customer's own login: the broker's trade login dialog.
     int DoTradeConnectByUser(int index);
+    // LoginOtherAccount and LoginOtherAccountPrompt: the dialog, then the
+    // changed-password check.
+    int RunOtherAccountLogin(BOOL prompt);
     // Follows (on) or leaves the report streams of the service's Taiwan
     // stock and futures accounts at the message service.
     void SubscribeReports(MgrMsg* msg, int index, BOOL on);
@@ -263,6 +285,9 @@ private:
     std::vector<std::unique_ptr<CTradeSvcQvc2>> m_services;
     CRequestTracker m_tracker;
     CString m_strLastError;
+    // The password of the login HandleConn is evaluating (memory only,
+    // emptied after it).
+    CString m_strSentPassword;
     int m_nLoginCode = 0;
     int m_nLoginErrNo = 0;
     int m_nChangePwdPending = 0;

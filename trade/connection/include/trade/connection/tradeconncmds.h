@@ -1,8 +1,10 @@
 #pragma once
 // The trade connection's commands of the main frames' menus: the account
 // setting of the multi-account store (11075), the trade-safety (6424) and
-// order-entry (6423) settings, and the trade password's change (6425, while
-// the active trading service is logged in). A main frame hands its command messages here
+// order-entry (6423) settings, the trade password's change (6425, while
+// the active trading service is logged in), and the login of the active
+// service under another account (6422) or with the futures and options
+// password (11069), both while the primary connection is up. A main frame hands its command messages here
 // before its own address commands.
 #include "win32/afxwin.h"
 
@@ -10,6 +12,8 @@ inline constexpr UINT kCmdTradeOrderSettings = 6423;
 inline constexpr UINT kCmdTradeSafeSettings = 6424;
 inline constexpr UINT kCmdMultiAccount = 11075;
 inline constexpr UINT kCmdTradeChangePwd = 6425;
+inline constexpr UINT kCmdLoginOtherAccount = 6422;
+inline constexpr UINT kCmdLoginFutOptPass = 11069;
 
 // TRUE when the command is one of these (handled, or its state set).
 BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
