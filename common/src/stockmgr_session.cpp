@@ -166,6 +166,9 @@ void CStockMgr::OnLogin() {
         // the user's own stores (entered strategies) from the user's folder
         if (CFrameMgr* frameMgr = GetFrameMgr()) frameMgr->ReloadUserStores(m_userDataFolder);
     }
+    // The alerts follow the user's folders; the symbol alerts start.
+    if (CQvcMgr* mgr = GetQvcMgr()) mgr->ResetAlertFolders();
+    if (CFrameMgr* frameMgr = GetFrameMgr()) frameMgr->InitSymbolAlerts();
     PrepareSystemFiles();
     RegisterSpreadsheetAddIn();
     InitManagers();
@@ -193,6 +196,7 @@ void CStockMgr::ApplyRealtimeSortRight() {
 }
 
 void CStockMgr::OnLogout() {
+    if (CFrameMgr* frameMgr = GetFrameMgr()) frameMgr->LogoutSymbolAlerts();
     ClearAuthorisedExchanges();
 }
 

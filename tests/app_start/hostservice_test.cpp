@@ -5,7 +5,10 @@
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/plugins.h"
 #include "app/framemgr/tarvelapp.h"
+#include "app/startup/qvcmgr.h"
+#include "app/startup/sorvikapp.h"
 #include "pages/sysparam.h"
+#include "qvalert/alertmgr.h"
 #include "qvalert/symbolalertdata.h"
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"
@@ -84,7 +87,9 @@ TEST_F(HostService, ServicesByNumberAndTheAttributeObject) {
     auto* attributes = static_cast<IAppAttributes*>(host_->GetService(20));
     ASSERT_NE(attributes, nullptr);
     EXPECT_EQ(host_->GetService(20), attributes);
-    for (int number : {7, 19, 21, -1}) EXPECT_EQ(host_->GetService(number), nullptr) << number;
+    EXPECT_EQ(host_->GetService(7), static_cast<void*>(GetQvcMgr()->GetAlertMgr()));
+    EXPECT_NE(host_->GetService(7), nullptr) << "the alert manager";
+    for (int number : {19, 21, -1}) EXPECT_EQ(host_->GetService(number), nullptr) << number;
 
     EXPECT_EQ(attributes->GetAttribute("m_bShowAlertHistDlg"), CString("FALSE"));
     EXPECT_FALSE(attributes->SetAttribute("m_bshowalerthistdlg", 1));
@@ -97,6 +102,39 @@ TEST_F(HostService, ServicesByNumberAndTheAttributeObject) {
     // The switch is not kept: loading the system parameters clears it.
     g_pSysParam->LoadFrom(CString(home_.path().c_str()));
     EXPECT_EQ(attributes->GetAttribute("m_bShowAlertHistDlg"), CString("FALSE"));
+}
+
+// At login the symbol-alert data is bound to the program's alert manager and
+// given the session's user; the host opens the history window's symbols.
+// Logout detaches the data; the end takes the host away. Without a host
+// nothing starts.
+TEST_F(HostService, SymbolAlertsStartAtLoginAndEndBeforeTheHost) {
+    CFrameMgr bare;
+    EXPECT_FALSE(bare.InitSymbolAlerts());
+    EXPECT_EQ(GetITarvelSymbolAlertData(), nullptr);
+
+    auto* alerts = dynamic_cast<CQvAlertMgr*>(static_cast<IAlertMgr*>(host_->GetService(7)));
+    ASSERT_NE(alerts, nullptr);
+    g_pSysParam->SetShowAlertHist(1);
+    ASSERT_TRUE(mgr_->InitSymbolAlerts());
+    ITarvelSymbolAlertData* data = GetITarvelSymbolAlertData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetAlertMgr(), alerts);
+    EXPECT_TRUE(data->IsEnabled());
+    ASSERT_EQ(data->GetUserRecord().size(), 9u);
+    EXPECT_EQ(data->GetUserRecord()[1], std::string(GetQvAppId()));
+    for (int empty : {0, 3, 6, 7}) EXPECT_TRUE(data->GetUserRecord()[static_cast<size_t>(empty)].empty()) << empty;
+    EXPECT_TRUE(alerts->GetShowAlertHistDlg());
+    EXPECT_EQ(alerts->GetAlertHistHost(), mgr_->GetAlertHistHost());
+    ASSERT_NE(mgr_->GetAlertHistHost(), nullptr);
+
+    mgr_->LogoutSymbolAlerts();
+    EXPECT_EQ(GetITarvelSymbolAlertData(), nullptr);
+    EXPECT_EQ(alerts->GetAlertHistHost(), mgr_->GetAlertHistHost()) << "kept until the end";
+    mgr_->FiniSymbolAlerts();
+    EXPECT_EQ(alerts->GetAlertHistHost(), nullptr);
+    g_pSysParam->SetShowAlertHist(0);
+    alerts->SetShowAlertHistDlg(FALSE);
 }
 
 TEST_F(HostService, TrackedMenuChoicesOfTheSymbolMenusGoToTheMainFrame) {

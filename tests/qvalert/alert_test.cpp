@@ -316,6 +316,53 @@ TEST_F(AlertFixture, WriteLockIsReentrantAndExcludesOtherThreads) {
 
 LRESULT CALLBACK PlainProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProc(h, msg, wp, lp); }
 
+class CRecordingHistHost : public IAlertHistHost {
+public:
+    std::vector<std::string> opened;
+    BOOL PostSymbol(const char* symbol, int mode) override {
+        opened.push_back(std::string(symbol) + "/" + std::to_string(mode));
+        return TRUE;
+    }
+};
+
+// After a login the alerts come from the account's own folder; the day's
+// raised alerts stay, and a row of the history (newest first) opens its
+// symbol through the registered program only.
+TEST_F(AlertFixture, AccountFolderAlertsAndHistoryRowsOpenTheirSymbol) {
+    const std::filesystem::path own = home.path() / "Acct" / "Data";
+    std::filesystem::create_directories(own);
+    { std::ofstream(own / "AlertList.xml") << "<AlertList><Symbol ID='2317.TW'><Alert Kind='48' Code='0' Value='1'/></Symbol></AlertList>"; }
+    CQvAlertMgr mgr(true);
+    ASSERT_EQ(mgr.Init(Folder().c_str(), "test", nullptr, ""), 1);
+    ASSERT_TRUE(mgr.AddAlert("2330.TW", {ALERT_PRICE, 0, "1", true, false}));
+    Step(mgr, "2330.TW", 5);
+    ASSERT_EQ(mgr.GetAlertHistory().size(), 1u);
+
+    EXPECT_TRUE(mgr.ResetFolder((own.string() + "/").c_str(), "/snd/"));
+    EXPECT_EQ(mgr.GetDataFolder(), own.string());
+    EXPECT_EQ(mgr.GetSoundFolder(), "/snd/");
+    {
+        CAlertWLockGuard lock(mgr);
+        ASSERT_EQ(mgr.AlertMap().size(), 1u);
+        EXPECT_NE(mgr.AlertMap().at("2317.TW").key, nullptr) << "subscribed anew";
+    }
+    EXPECT_TRUE(mgr.ResetFolder(own.string().c_str(), nullptr)) << "the folder in use: nothing";
+    Step(mgr, "2317.TW", 5);
+    ASSERT_EQ(mgr.GetAlertHistory().size(), 2u) << "the day's history stays";
+
+    CRecordingHistHost host, other;
+    EXPECT_FALSE(mgr.OpenHistorySymbol(0)) << "no program registered";
+    mgr.AddAlertHistDlg(&host);
+    mgr.RemoveAlertHistDlg(&other);
+    EXPECT_TRUE(mgr.OpenHistorySymbol(0));
+    EXPECT_TRUE(mgr.OpenHistorySymbol(1));
+    EXPECT_FALSE(mgr.OpenHistorySymbol(2));
+    EXPECT_FALSE(mgr.OpenHistorySymbol(-1));
+    EXPECT_EQ(host.opened, (std::vector<std::string>{"2317.TW/0", "2330.TW/0"}));
+    mgr.RemoveAlertHistDlg(&host);
+    EXPECT_EQ(mgr.GetAlertHistHost(), nullptr);
+}
+
 TEST_F(AlertFixture, RaisedAlertsArePostedToTheParentAtIdle) {
     win32ui::EnsureTestApplication();
     static ATOM cls = [] {

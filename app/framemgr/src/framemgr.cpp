@@ -18,11 +18,13 @@
 #include "app/startup/logviewerdlg.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
+#include "app/managers/mgralert.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "common/symbolhistory.h"
+#include "qvalert/alertmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "qvcommon/qvwindows.h"
 #include "qvhook/qvhook.h"
@@ -364,6 +366,7 @@ void CFrameMgr::ApplyLoginState(int state, LPCSTR text) {
 BOOL CFrameMgr::PreTranslateMessage(MSG* pMsg) {
     // The alert history window and the mini window get the message first once
     // they exist; then the kit frame.
+    if (MgrAlert* alerts = GetMgrAlert(); alerts && alerts->FilterMessage(pMsg)) return TRUE;
     return CXTPFrameWnd::PreTranslateMessage(pMsg);
 }
 
@@ -396,6 +399,8 @@ void CFrameMgr::OnDestroy() {
     m_pFloatingSymbol.reset();
     // The plug-ins go before the windows and managers they may use.
     UnloadPlugins();
+    // The symbol alerts let go of the host before it goes.
+    FiniSymbolAlerts();
     m_pHostService.reset();
     if (m_pCompanion) m_pCompanion->Close();
     m_pCompanion.reset();

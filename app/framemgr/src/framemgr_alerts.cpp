@@ -1,9 +1,15 @@
 // The frame manager's alert commands: the alert set-up (1930, and 0x5A5 for a
-// symbol) and the alert history (1931) of the symbol-alert library, and the
-// login password's change (1927) by the kind of login.
+// symbol) and the alert history (1931) of the symbol-alert library, the
+// symbol alerts' start at login, logout and end, and the login password's
+// change (1927) by the kind of login.
 #include "app/framemgr/framemgr.h"
 
+#include "app/framemgr/tarvelapp.h"
 #include "app/startup/appwnd.h"
+#include "app/startup/sorvikapp.h"
+#include "common/stockmgr.h"
+#include "pages/sysparam.h"
+#include "qvs/qvsapi.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/qvcpathmgr.h"
 #include "info/usersettings.h"
@@ -14,6 +20,9 @@ namespace {
 
 constexpr UINT kCmdChangeLoginPassword = 1927;
 constexpr UINT kCmdTradePassword = 6425;
+// The host's services: the alert manager and the symbol-alert data.
+constexpr int kServiceAlertMgr = 7;
+constexpr int kServiceSymbolAlertData = 18;
 
 CQvAlertMgr* AlertMgr()
 {
@@ -28,6 +37,67 @@ HWND MainFrameHwnd()
 }
 
 } // namespace
+
+// The alert history window opens its symbols through the host service.
+class CAlertHistHost : public IAlertHistHost {
+public:
+    explicit CAlertHistHost(CHostService* host) : m_pHost(host) {}
+    BOOL PostSymbol(const char* symbol, int mode) override { return m_pHost->PostSymbol(symbol, mode); }
+
+private:
+    CHostService* m_pHost;
+};
+
+std::vector<std::string> CFrameMgr::BuildAlertUserRecord() {
+    const CSorvikApp* app = GetSorvikApp();
+    QVS_VDSINFO vds{};
+    const std::string server = QVSGetVDSInfo(&vds) ? std::string(vds.RTServerPull) : std::string();
+    return {"",
+            std::string(GetQvAppId()),
+            g_pStockMgr ? std::string(g_pStockMgr->GetUserID()) : std::string(),
+            "",
+            app ? std::string(app->GetRegion()) : std::string(),
+            app ? std::string(app->GetUserInfoValue("VDKEY")) : std::string(),
+            "",
+            "",
+            server};
+}
+
+BOOL CFrameMgr::InitSymbolAlerts() {
+    CHostService* host = m_pHostService.get();
+    if (!host) return FALSE;
+    auto* alerts = static_cast<IAlertMgr*>(host->GetService(kServiceAlertMgr));
+    auto* mgr = dynamic_cast<CQvAlertMgr*>(alerts);
+    if (!mgr) return FALSE;
+    InitTarvelSymbolAlertData(mgr);
+    mgr->SetShowAlertHistDlg(g_pSysParam->GetShowAlertHist() != 0);
+    if (!m_pAlertHistHost || m_pAlertHistHostOf != host) {
+        if (m_pAlertHistHost) mgr->RemoveAlertHistDlg(m_pAlertHistHost.get());
+        m_pAlertHistHost = std::make_unique<CAlertHistHost>(host);
+        m_pAlertHistHostOf = host;
+    }
+    mgr->AddAlertHistDlg(m_pAlertHistHost.get());
+    auto* data = static_cast<ITarvelSymbolAlertData*>(host->GetService(kServiceSymbolAlertData));
+    if (!data) return TRUE;
+    InitTarvelSymbolAlertMgr(data, m_pAlertHistHost.get());
+    const CSorvikApp* app = GetSorvikApp();
+    data->SetUserRecord(BuildAlertUserRecord(), app ? std::string(app->GetUserInfoValue("EXCHAUTH")) : std::string());
+    data->Enable(1);
+    return TRUE;
+}
+
+void CFrameMgr::LogoutSymbolAlerts() { LogoutTarvelSymbolAlertData(); }
+
+void CFrameMgr::FiniSymbolAlerts() {
+    CHostService* host = m_pHostService.get();
+    if (!host) return;
+    if (auto* mgr = dynamic_cast<CQvAlertMgr*>(static_cast<IAlertMgr*>(host->GetService(kServiceAlertMgr))))
+        mgr->RemoveAlertHistDlg(m_pAlertHistHost.get());
+    FiniTarvelSymbolAlertMgr();
+    FinitTarvelSymbolAlertData();
+    m_pAlertHistHost.reset();
+    m_pAlertHistHostOf = nullptr;
+}
 
 void CFrameMgr::SetupAlertFor(LPCSTR pszSymbol)
 {
@@ -71,3 +141,5 @@ void CFrameMgr::OnUpdateChangeLoginPassword(CCmdUI* pCmdUI)
     CUserSettings* settings = GetUserSettingStore();
     pCmdUI->Enable(!(settings && settings->AutoPro == 2) && IsPrimaryConnected());
 }
+
+IAlertHistHost* CFrameMgr::GetAlertHistHost() const { return m_pAlertHistHost.get(); }

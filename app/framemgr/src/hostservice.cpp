@@ -4,6 +4,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
+#include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr const char kShowAlertHistDlg[] = "m_bShowAlertHistDlg";
+constexpr int kServiceAlertMgr = 7;
 constexpr int kServiceSymbolAlertData = 18;
 constexpr int kServiceAttributes = 20;
 
@@ -260,13 +262,16 @@ BOOL CHostService::RemoveListener(ITarvelAppListener* listener) { return RemoveA
 
 void* CHostService::GetService(int number) {
     switch (number) {
+    case kServiceAlertMgr: {
+        CQvcMgr* mgr = GetQvcMgr();
+        return mgr ? mgr->GetAlertMgr() : nullptr;
+    }
     case kServiceSymbolAlertData:
         return GetITarvelSymbolAlertData();
     case kServiceAttributes:
         if (!m_pAttributes) m_pAttributes = std::make_unique<CAppAttributes>();
         return static_cast<IAppAttributes*>(m_pAttributes.get());
     default:
-        // 7, the alert manager: the alert service manager holds none yet.
         return nullptr;
     }
 }

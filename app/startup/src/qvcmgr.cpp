@@ -13,6 +13,7 @@
 #include "app/managers/mgrrtd.h"
 #include "app/managers/mgrtor.h"
 #include "app/managers/mgrvd.h"
+#include "app/startup/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
@@ -22,6 +23,8 @@
 #include "resources/strings.h"
 #include "resources/version.h"
 #include "trade/connection/mgrvt2.h"
+#include "pages/sysparam.h"
+#include "win32/files.h"
 #include "win32/msgbox.h"
 #include "win32/ole.h"
 #include "win32/sync.h"
@@ -155,6 +158,17 @@ MgrQuoteAPI* CQvcMgr::GetMgrQuoteAPI() { return &m_members->quoteApi; }
 MgrRTD* CQvcMgr::GetMgrRTD() { return &m_members->rtd; }
 CMgrBase* CQvcMgr::GetQuoteManager() { return &m_members->vd; }
 CUserSettings* CQvcMgr::GetUserSettingStore() { return &m_members->settings; }
+
+IAlertMgr* CQvcMgr::GetAlertMgr() { return m_members->alert.getAlertMgr(); }
+
+void CQvcMgr::ResetAlertFolders() {
+    CQvcPathMgr& paths = GetQvcPathMgr();
+    if (!paths.IsInit()) return;
+    const CString sound = paths.GetUserRootDir(g_pSysParam->GetSaveSettingByAcc() ? TRUE : FALSE) + "\\Sound\\";
+    const CString data = paths.GetUserDataDir() + "\\";
+    m_members->alert.ResetFolder(win32::ResolvePath(std::string(data)).c_str(),
+                                 win32::ResolvePath(std::string(sound)).c_str());
+}
 
 MgrQvs* GetMgrQvs() { return GetQvcMgr()->GetMgrQvs(); }
 MgrVD* GetMgrVD() { return GetQvcMgr()->GetMgrVD(); }

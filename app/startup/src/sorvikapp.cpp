@@ -21,6 +21,7 @@
 #include "app/startup/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
+#include "app/managers/mgralert.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/qvcpathmgr.h"
 #include "app/simmarket/simmarket.h"
@@ -244,6 +245,9 @@ BOOL CSorvikApp::OnIdle(LONG lCount) {
         for (int i = 0; i < mgr->GetMainFrameCount(); ++i)
             if (CMainFrame* frame = mgr->GetMainFrame(i)) frame->UpdateIdleUI(FALSE);
     }
+    // Raised alerts go into the day's history (and its window).
+    if (lCount == 0)
+        if (MgrAlert* alerts = GetMgrAlert()) alerts->OnIdle();
     return CWinApp::OnIdle(lCount);
 }
 

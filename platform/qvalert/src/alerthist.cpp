@@ -80,6 +80,18 @@ protected:
         return CDialog::OnCommand(wParam, lParam);
     }
 
+    // A double click on a row opens that alert's symbol.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+        const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+        if (hdr && hdr->idFrom == kHistoryList && hdr->code == NM_DBLCLK) {
+            const auto* act = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
+            m_mgr.OpenHistorySymbol(act->iItem);
+            if (pResult) *pResult = 0;
+            return TRUE;
+        }
+        return CDialog::OnNotify(wParam, lParam, pResult);
+    }
+
     // Closing hides the window; it is made again only after the manager ends.
     void OnOK() override {}
     void OnCancel() override { ::ShowWindow(m_hWnd, SW_HIDE); }

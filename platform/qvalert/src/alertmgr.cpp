@@ -80,10 +80,11 @@ std::string CQvAlertMgr::GetAlertListPath() const {
     return (std::filesystem::path(m_folder) / "AlertList.xml").string();
 }
 
-int CQvAlertMgr::Init(const char* dataFolder, const char* /*appId*/, HWND parent, const char* /*soundFolder*/) {
+int CQvAlertMgr::Init(const char* dataFolder, const char* /*appId*/, HWND parent, const char* soundFolder) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
     Fini();
     m_folder = dataFolder ? dataFolder : "";
+    m_soundFolder = soundFolder ? soundFolder : "";
     m_parent = parent;
     m_pool = std::make_unique<CStockkeyPoolMgr>();
     m_pool->Init("QvAlert");
@@ -92,6 +93,42 @@ int CQvAlertMgr::Init(const char* dataFolder, const char* /*appId*/, HWND parent
     m_map = std::move(loaded);
     GetNewStockKey();
     return ok ? 1 : 0;
+}
+
+BOOL CQvAlertMgr::ResetFolder(const char* dataFolder, const char* soundFolder) {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    if (soundFolder) m_soundFolder = soundFolder;
+    std::string folder = dataFolder ? dataFolder : "";
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    std::string current = m_folder;
+    while (current.size() > 1 && (current.back() == '/' || current.back() == '\\')) current.pop_back();
+    if (folder.empty() || folder == current) return TRUE;
+    for (auto& [id, list] : m_map)
+        if (list.key && m_pool) m_pool->DelPoolStockKey(list.key);
+    m_byKey.clear();
+    m_map.clear();
+    m_folder = folder;
+    std::map<std::string, QvAlertList> loaded;
+    const bool ok = Load(loaded);
+    m_map = std::move(loaded);
+    GetNewStockKey();
+    return ok ? TRUE : FALSE;
+}
+
+void CQvAlertMgr::AddAlertHistDlg(IAlertHistHost* host) { m_histHost = host; }
+
+void CQvAlertMgr::RemoveAlertHistDlg(IAlertHistHost* host) {
+    if (host && host == m_histHost) m_histHost = nullptr;
+}
+
+BOOL CQvAlertMgr::OpenHistorySymbol(int row) {
+    std::string symbol;
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        if (!m_histHost || row < 0 || row >= static_cast<int>(m_history.size())) return FALSE;
+        symbol = m_history[m_history.size() - 1 - static_cast<size_t>(row)].symbol;
+    }
+    return m_histHost->PostSymbol(symbol.c_str(), 0);
 }
 
 void CQvAlertMgr::Fini() {

@@ -18,6 +18,9 @@ private:
 
 std::mutex g_lock;
 std::unique_ptr<SymbolAlertData> g_data;
+// The alert manager and program bound by InitTarvelSymbolAlertMgr.
+CQvAlertMgr* g_boundMgr = nullptr;
+IAlertHistHost* g_boundHost = nullptr;
 
 } // namespace
 
@@ -26,6 +29,22 @@ bool InitTarvelSymbolAlertData(CQvAlertMgr* mgr) {
     std::lock_guard<std::mutex> g(g_lock);
     g_data = std::make_unique<SymbolAlertData>(mgr);
     return true;
+}
+
+bool InitTarvelSymbolAlertMgr(ITarvelSymbolAlertData* data, IAlertHistHost* host) {
+    CQvAlertMgr* mgr = data ? data->GetAlertMgr() : nullptr;
+    if (!mgr) return false;
+    FiniTarvelSymbolAlertMgr();
+    mgr->AddAlertHistDlg(host);
+    g_boundMgr = mgr;
+    g_boundHost = host;
+    return true;
+}
+
+void FiniTarvelSymbolAlertMgr() {
+    if (g_boundMgr) g_boundMgr->RemoveAlertHistDlg(g_boundHost);
+    g_boundMgr = nullptr;
+    g_boundHost = nullptr;
 }
 
 void LogoutTarvelSymbolAlertData() {

@@ -47,6 +47,14 @@ struct QvAlertHit {
 
 class CAlertHistDlg;
 
+// The program behind the alert history window: a double click on a raised
+// alert opens its symbol through it (mode 0, the symbol's default page).
+class IAlertHistHost {
+public:
+    virtual ~IAlertHistHost() = default;
+    virtual BOOL PostSymbol(const char* symbol, int mode) = 0;
+};
+
 class IAlertMgr {
 public:
     virtual ~IAlertMgr() = default;
@@ -64,6 +72,13 @@ public:
     // untouched until alerts are changed).
     int Init(const char* dataFolder, const char* appId, HWND parent, const char* soundFolder);
     void Fini();
+    // The account's own folders after a login: the alerts are read again from
+    // <dataFolder>/AlertList.xml (the symbols subscribed anew); the raised
+    // alerts of the day stay. Nothing for the folder in use. FALSE when the
+    // file cannot be read.
+    BOOL ResetFolder(const char* dataFolder, const char* soundFolder);
+    const std::string& GetDataFolder() const { return m_folder; }
+    const std::string& GetSoundFolder() const { return m_soundFolder; }
 
     // A quote notification (kind and the record VDGetNotify gives): evaluates the alerts of its symbol. Returns 1 when
     // an alert was raised.
@@ -126,6 +141,14 @@ public:
     // The history window, null before it is made; hiding it keeps it.
     HWND GetAlertHistWnd() const;
     void CloseAlertHistory();
+    // The program that opens the symbols of the history window (one at a
+    // time; removing another than the one registered does nothing).
+    void AddAlertHistDlg(IAlertHistHost* host);
+    void RemoveAlertHistDlg(IAlertHistHost* host);
+    IAlertHistHost* GetAlertHistHost() const { return m_histHost; }
+    // A double click on row `row` of the history window (newest first): the
+    // alert's symbol goes to the host. FALSE without a host or such a row.
+    BOOL OpenHistorySymbol(int row);
 
 private:
     bool Load(std::map<std::string, QvAlertList>& out);
@@ -141,12 +164,14 @@ private:
     std::vector<QvAlertHit> m_pending;
     std::vector<QvAlertHit> m_history;
     std::string m_folder;
+    std::string m_soundFolder;
     std::string m_error;
     HWND m_parent = nullptr;
     BOOL m_showMsg = TRUE;
     bool m_main = false;
     bool m_showHist = false;
     CAlertHistDlg* m_histDlg = nullptr;   // the history window (alerthist.cpp)
+    IAlertHistHost* m_histHost = nullptr;
 };
 
 // Posted to the parent window by AlertIdleProc.

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CMainFrame;
@@ -89,6 +90,7 @@ public:
 BOOL IsSessionEnded(const CString& endText, int date, int time);
 
 class ITarvelSymbolAlertData;
+class IAlertHistHost;
 
 // How late the user-interface thread serves the frame manager's watchdog
 // timer (timer 4), counted for the whole process. The timer events of the
@@ -415,6 +417,21 @@ public:
     // user settings' AutoPro is 2, else enabled while connected.
     void OnChangeLoginPassword();
     void OnUpdateChangeLoginPassword(CCmdUI* pCmdUI);
+    // The symbol alerts of a session, through the host service object: at
+    // login the symbol-alert data is bound to the alert manager (with the
+    // history window's switch and the host that opens its symbols) and given
+    // the session's user record; FALSE without the host or its alert
+    // manager. Logout detaches the data; Fini (before the host goes) undoes
+    // all of it.
+    BOOL InitSymbolAlerts();
+    void LogoutSymbolAlerts();
+    void FiniSymbolAlerts();
+    // The program the alert history window opens its symbols through (the
+    // host service object's), null outside a session's symbol alerts.
+    IAlertHistHost* GetAlertHistHost() const;
+    // The nine texts of the session's user for the symbol-alert data: -,
+    // application id, user id, -, region, "VDKEY", -, -, quote server.
+    static std::vector<std::string> BuildAlertUserRecord();
     CCommStatusDlg* GetCommStatusDlg() const { return m_pCommStatus.get(); }
     CCommLogDlg* GetCommLogDlg(uint32_t kind) const;
     // The last quote-connection status of the quote service (its system
@@ -661,6 +678,8 @@ protected:
     std::unique_ptr<CPluginRegistry> m_pPluginRegistry;
     std::unique_ptr<IPluginHost> m_pPluginHost;
     std::unique_ptr<CHostService> m_pHostService;
+    std::unique_ptr<IAlertHistHost> m_pAlertHistHost;   // the host as the alert history's program
+    CHostService* m_pAlertHistHostOf = nullptr;         // whose
     std::unique_ptr<CTarvelUSNamedPipeMgr> m_pCompanion;
     int m_nHostLoginState = -1;                     // last login state told to components
     int m_nHostQuoteState = -1;                     // and quote connection state

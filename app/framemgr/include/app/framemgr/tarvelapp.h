@@ -126,7 +126,8 @@ public:
     // Each listener at most once, in registration order.
     virtual BOOL AddListener(ITarvelAppListener* listener) = 0;
     virtual BOOL RemoveListener(ITarvelAppListener* listener) = 0;
-    // 18 the symbol-alert data, 20 the attribute object; others null.
+    // 7 the alert manager (IAlertMgr), 18 the symbol-alert data, 20 the
+    // attribute object; others null.
     virtual void* GetService(int number) = 0;
     virtual ~ITarvelApp() = default;
 };

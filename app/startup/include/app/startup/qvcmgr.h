@@ -27,6 +27,7 @@ class MgrTOR;
 class MgrQuoteAPI;
 class MgrRTD;
 class CUserSettings;
+class IAlertMgr;
 class CFrameMgr;
 class CLoginServerList;
 class CSetupCmdLine;
@@ -100,6 +101,12 @@ public:
     // The quote manager as a manager (null while the program has none).
     CMgrBase* GetQuoteManager();
     CUserSettings* GetUserSettingStore();
+    // The alert manager as the alert library's interface (for the hosted
+    // components), and its folders moved to the user's own after a login:
+    // the user data folder and the user folder's Sound folder (the account's
+    // own when settings are kept per account).
+    IAlertMgr* GetAlertMgr();
+    void ResetAlertFolders();
 
 private:
     friend class CQvcMgrThread;
