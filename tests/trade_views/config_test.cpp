@@ -7,7 +7,14 @@
 #include "app/framemgr/framemgr.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
+#include "resources/ui.h"
+#include "trade/connection/htmlmessagedlg.h"
 #include "win32/app.h"
+#include "web/htmlmessagewnd.h"
+#include "win32/wndtest.h"
+
+#include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -180,18 +187,24 @@ TEST_F(Config, SourcesActionsAndBroker) {
     EXPECT_FALSE(info["BrokerName"].IsEmpty());
 }
 
-// The broker's HTML messages by number and key: the login notice is its
-// text; other numbers, keys and services have none.
+// The broker's HTML messages by number and key: the login notice and the
+// start message are its texts; other numbers, keys and services have none.
 TEST_F(Config, TheBrokersLoginNotice) {
     struct Case {
         const char* tsid;
         int number;
         const char* key;
         BOOL found;
+        const char* phrase;   // in the text when found
+        int width, height;
     };
     const Case cases[] = {
-        {kTSID, 10002, "LoginDBMessage", TRUE}, {kTSID, 10002, "", TRUE},          {kTSID, 10002, "StartMessage", FALSE},
-        {kTSID, 10001, "StartMessage", FALSE},  {"unknown", 10002, "LoginDBMessage", FALSE},
+        {kTSID, 10002, "LoginDBMessage", TRUE, "豪利達證券提醒您", 0, 0},
+        {kTSID, 10002, "", TRUE, "豪利達證券提醒您", 0, 0},
+        {kTSID, 10002, "StartMessage", FALSE, "", 0, 0},
+        {kTSID, 10001, "StartMessage", TRUE, "營業公告", 460, 300},
+        {kTSID, 10001, "LoginDBMessage", FALSE, "", 0, 0},
+        {"unknown", 10002, "LoginDBMessage", FALSE, "", 0, 0},
     };
     for (const Case& c : cases) {
         CString url = "x", text = "x";
@@ -199,10 +212,60 @@ TEST_F(Config, TheBrokersLoginNotice) {
         EXPECT_EQ(DealMgr()->GetHtmlTextMessage(c.tsid, c.number, c.key, url, text, width, height), c.found)
             << c.tsid << " " << c.number << " " << c.key;
         EXPECT_TRUE(url.IsEmpty());
-        EXPECT_EQ(text.Find("豪利達證券提醒您") >= 0, c.found == TRUE) << text.GetString();
-        EXPECT_EQ(width, 0);
-        EXPECT_EQ(height, 0);
+        if (c.found) {
+            EXPECT_GE(text.Find(c.phrase), 0) << text.GetString();
+        } else {
+            EXPECT_TRUE(text.IsEmpty());
+        }
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
     }
+}
+
+// After a trade login the frame manager shows the service's start message in
+// its dialog 234 without blocking, sized as the broker asks; closing hides it
+// and the next message makes it again. A service without one shows nothing;
+// before the dialog exists nothing is shown either.
+TEST(StartMessage, TheBrokersMessageInItsOwnDialog) {
+    CWinApp app("StartMessageTest");
+    sorvik::res::InstallResourceLoaders();
+    auto* mgr = new CFrameMgr;
+    ASSERT_TRUE(mgr->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr));
+    app.m_pMainWnd = mgr;
+    EXPECT_TRUE(mgr->ShowStartMessage(kTSID)) << "no dialog yet: nothing to show";
+    mgr->CreateStartMessageDlg();
+    CHtmlMessageDlg* dlg = mgr->GetStartMessageDlg();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(mgr->ShowStartMessage("unknown"));
+    EXPECT_EQ(dlg->GetSafeHwnd(), nullptr);
+
+    ASSERT_TRUE(mgr->ShowStartMessage(kTSID));
+    ASSERT_NE(dlg->GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    CRect rect;
+    dlg->GetWindowRect(&rect);
+    EXPECT_EQ(rect.Width(), 460);
+    EXPECT_EQ(rect.Height(), 300);
+    CString caption;
+    dlg->GetWindowText(caption);
+    EXPECT_EQ(caption, CString("券商公告"));
+    ASSERT_NE(dlg->GetHtmlWnd(), nullptr);
+    EXPECT_NE(dlg->GetHtmlWnd()->GetHtmlCtrl().GetHtmlBody().Find("營業公告"), -1);
+    win32ui::PumpPendingMessages();
+    if (const char* dir = std::getenv("START_MESSAGE_PNG_DIR")) {
+        win32ui::RenderWindowToPng(dlg->GetSafeHwnd(), (std::string(dir) + "/startmessage.png").c_str());
+        dlg->GetHtmlWnd()->GetHtmlCtrl().SaveViewToImage((std::string(dir) + "/startmessage-page.png").c_str());
+    }
+    win32ui::ClickDlgItem(dlg->GetSafeHwnd(), IDOK);
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(dlg->IsWindowVisible()) << "closing hides it";
+    ASSERT_TRUE(mgr->ShowStartMessage(kTSID));
+    EXPECT_TRUE(mgr->GetStartMessageDlg()->IsWindowVisible());
+    mgr->DestroyStartMessageDlg();
+    EXPECT_EQ(mgr->GetStartMessageDlg(), nullptr);
+    app.m_pMainWnd = nullptr;
+    mgr->DestroyWindow();
 }
 
 // The frame manager's cache answers GetTradeSvcConfig; without a frame

@@ -30,6 +30,7 @@
 #include "qvhook/qvhook.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
+#include "trade/connection/htmlmessagedlg.h"
 #include "trade/quick/quicktradedlg.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/strategy/strategyhistory.h"
@@ -181,8 +182,10 @@ BOOL CFrameMgr::Init(int extraFrames) {
     if (!Create(nullptr, "", 0, rectDefault, nullptr, nullptr)) return InitFailed("window");
     // 2. Own command bars, tray menu and owned windows: built with the frame
     //    manager's owned windows (not yet part of the program). The
-    //    communication logs open with their first entries.
+    //    communication logs open with their first entries; the start
+    //    message's dialog (its window on first use).
     OpenCommLogs();
+    CreateStartMessageDlg();
     // 3. The managers' second initialisation, on this thread.
     CQvcMgr* mgr = GetQvcMgr();
     if (!mgr || !mgr->InitPos(this)) return InitFailed("managers");
@@ -410,6 +413,7 @@ void CFrameMgr::OnDestroy() {
     // The owned windows go with this window.
     if (m_pLogViewer && m_pLogViewer->GetSafeHwnd()) m_pLogViewer->DestroyWindow();
     m_pLogViewer.reset();
+    DestroyStartMessageDlg();
     CloseCommLogs();
     // The quick-trade dialogs go first and their settings are written while
     // the user's folder is still known.

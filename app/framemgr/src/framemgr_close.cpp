@@ -143,6 +143,7 @@ void CFrameMgr::OnClose() {
     DestroyNotices();
     // 5. The owned windows; the quick-trade dialogs write their settings.
     if (m_pLogViewer && m_pLogViewer->GetSafeHwnd()) m_pLogViewer->DestroyWindow();
+    DestroyStartMessageDlg();
     DestroyQuickTradeBars(TRUE);
     // 6. The closing splash, unless the installation turned splashes off.
     const CSorvikApp* app = GetSorvikApp();

@@ -15,6 +15,7 @@
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "qvtrade/dealmgr.h"
+#include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradestartdlg.h"
 #include "win32/files.h"
 
@@ -126,6 +127,9 @@ BOOL CSorvikApp::StepQvcInitPos() {
             StepLog().Write(QVLOG_ERROR, "trading services not loaded; start-up ends");
             return FALSE;
         }
+        // The broker's start message of the first trading service.
+        if (CMgrVT2* vt = GetMgrVT2(); m_pFrameMgr && vt && vt->GetServiceCount() > 0)
+            m_pFrameMgr->ShowStartMessage(vt->GetTSID(0));
         if (CDealMgr* deal = DealMgr(); deal && !deal->SetActService(0)) {
             StepLog().Write(QVLOG_ERROR, "the first trading service cannot be made the active one");
             return FALSE;

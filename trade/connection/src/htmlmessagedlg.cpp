@@ -20,8 +20,8 @@ BEGIN_MESSAGE_MAP(CHtmlMessageDlg, CXTResizeDialog)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CHtmlMessageDlg::CHtmlMessageDlg(CWnd* pParent, int width, int height)
-    : CXTResizeDialog(kHtmlMessageDlgTemplate, pParent), m_nWidth(width), m_nHeight(height) {}
+CHtmlMessageDlg::CHtmlMessageDlg(CWnd* pParent, int width, int height, UINT templateId)
+    : CXTResizeDialog(templateId, pParent), m_nWidth(width), m_nHeight(height) {}
 
 CHtmlMessageDlg::~CHtmlMessageDlg() = default;
 

@@ -51,6 +51,7 @@ class CHostService;
 struct COPYDATASTRUCT;
 class CUserSettings;
 class CDialog;
+class CHtmlMessageDlg;
 class CMenu;
 class CMiniChartPopupDlg;
 class COrder;
@@ -227,6 +228,22 @@ public:
 
     // Login state fan-out (0 logged out, 2 logged in; other states do nothing).
     void ApplyLoginState(int state, LPCSTR text);
+
+    // ---- the start message and modeless dialogs (framemgr_startmsg.cpp) ----
+    // Shows a modeless dialog: its window made from the template on first
+    // use (with the frame manager as parent), restored when minimised, else
+    // shown, and brought forward. FALSE for no dialog or a window that
+    // cannot be made.
+    BOOL ShowModelessDialog(CDialog* dlg, UINT templateId);
+    // The broker's start message of a trading service (message 10001
+    // "StartMessage" of its configuration: a page address, else an HTML
+    // text, with its size) in dialog 234. FALSE when the service has no such
+    // message; TRUE without showing anything when there is no trade library
+    // or no dialog (before Init and after close).
+    BOOL ShowStartMessage(const CString& tsid);
+    CHtmlMessageDlg* GetStartMessageDlg() const { return m_pStartMessage.get(); }
+    void CreateStartMessageDlg();
+    void DestroyStartMessageDlg();
 
     // ---- mini mode and hot keys (framemgr_minimode.cpp) ----
     // States: 0 normal, 1 mini (the main frames hidden, the mini window
@@ -665,6 +682,7 @@ protected:
     std::unique_ptr<CTradeSvcConfigCache> m_pTradeSvcConfigs;
     std::unique_ptr<CStrategyHistory> m_pStrategyHistory;
     std::unique_ptr<CLogViewerDlg> m_pLogViewer;
+    std::unique_ptr<CHtmlMessageDlg> m_pStartMessage;
     std::unique_ptr<CCommStatusDlg> m_pCommStatus;
     std::unique_ptr<CCommLogDlg> m_pCommLogs[2];   // by kind: real-time, activity reports
     int m_nQuoteStatus = 0;

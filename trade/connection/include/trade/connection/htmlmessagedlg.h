@@ -16,7 +16,10 @@ inline constexpr UINT kHtmlMessageDlgTemplate = 242;
 class CHtmlMessageDlg : public CXTResizeDialog {
 public:
     // `width` and `height` in pixels; 0 for either keeps the template's size.
-    explicit CHtmlMessageDlg(CWnd* pParent = nullptr, int width = 0, int height = 0);
+    // Another template of the same controls may be given (the frame
+    // manager's start message, 234).
+    explicit CHtmlMessageDlg(CWnd* pParent = nullptr, int width = 0, int height = 0,
+                             UINT templateId = kHtmlMessageDlgTemplate);
     ~CHtmlMessageDlg() override;
 
     void SetSize(int width, int height) { m_nWidth = width, m_nHeight = height; }

@@ -1,0 +1,60 @@
+// The broker's start message after a trade login (dialog 234, shown without
+// blocking), and the frame manager's way of showing its modeless dialogs.
+#include "app/framemgr/framemgr.h"
+
+#include "qvtrade/dealmgr.h"
+#include "trade/connection/htmlmessagedlg.h"
+
+namespace {
+
+constexpr UINT kStartMessageTemplate = 234;
+constexpr int kStartMessageNo = 10001;
+constexpr const char kStartMessageKey[] = "StartMessage";
+
+// Closing the start message only hides it; the next login's message makes
+// its window again.
+class CStartMessageDlg : public CHtmlMessageDlg {
+public:
+    explicit CStartMessageDlg(CWnd* parent) : CHtmlMessageDlg(parent, 0, 0, kStartMessageTemplate) {
+        SetButtonMode(0);
+    }
+
+protected:
+    void OnOK() override { ShowWindow(SW_HIDE); }
+    void OnCancel() override { ShowWindow(SW_HIDE); }
+};
+
+} // namespace
+
+void CFrameMgr::CreateStartMessageDlg() {
+    if (!m_pStartMessage) m_pStartMessage = std::make_unique<CStartMessageDlg>(this);
+}
+
+void CFrameMgr::DestroyStartMessageDlg() {
+    if (m_pStartMessage && m_pStartMessage->GetSafeHwnd()) m_pStartMessage->DestroyWindow();
+    m_pStartMessage.reset();
+}
+
+BOOL CFrameMgr::ShowModelessDialog(CDialog* dlg, UINT templateId) {
+    if (!dlg) return FALSE;
+    if (!dlg->GetSafeHwnd() && !dlg->Create(templateId, this)) return FALSE;
+    dlg->ShowWindow(dlg->IsIconic() ? SW_RESTORE : SW_SHOW);
+    dlg->SetForegroundWindow();
+    dlg->BringWindowToTop();
+    return TRUE;
+}
+
+BOOL CFrameMgr::ShowStartMessage(const CString& tsid) {
+    CDealMgr* deal = DealMgr();
+    if (!m_pStartMessage || !deal) return TRUE;
+    CString url, text;
+    int width = 0, height = 0;
+    deal->GetHtmlTextMessage(tsid, kStartMessageNo, kStartMessageKey, url, text, width, height);
+    if (url.IsEmpty() && text.IsEmpty()) return FALSE;
+    // A new message: the window is made again with its size and content.
+    if (m_pStartMessage->GetSafeHwnd()) m_pStartMessage->DestroyWindow();
+    m_pStartMessage->SetSize(width, height);
+    m_pStartMessage->SetHtmlUrl(url.IsEmpty() ? CString() : url);
+    m_pStartMessage->SetHtmlText(url.IsEmpty() ? text : CString());
+    return ShowModelessDialog(m_pStartMessage.get(), kStartMessageTemplate);
+}
