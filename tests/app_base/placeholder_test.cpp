@@ -1,5 +1,6 @@
 // Placeholders of page paths and addresses, page files to addresses, and the
 // header block of the maker's web pages.
+#include "app/framemgr/framemgr.h"
 #include "app_fixture.h"
 
 #include "app/startup/qvcpathmgr.h"
@@ -192,6 +193,15 @@ TEST_F(WebHeaderTest, SessionKeyGoesOnlyToTheHtmlServer) {
     // A host that only begins like the HTML server's is another host.
     ASSERT_TRUE(app_->BuildWebHeaders("http://web.sorvik.test.evil.test/x", headers));
     EXPECT_EQ(std::string(headers).find("SESSIONKEY"), std::string::npos);
+}
+
+// The page map's address: the maker's template on the HTML server with the
+// application, the session's data set and the features in the at-sign form.
+TEST_F(WebHeaderTest, PageMapAddressOfTheSessionsUser) {
+    const std::string want = "http://web.sorvik.test:8080/z/xz/pagemapjsontarvel.xkshtm?App=" +
+                             std::string(GetQvAppId()) + "&sFilter=" + std::string(app_->GetUserInfoValue("DATASET")) +
+                             "&sFeatures=@KS10@A1@B2@";
+    EXPECT_EQ(std::string(CFrameMgr::BuildPageMapUrl()), want);
 }
 
 TEST_F(WebHeaderTest, GroupFeaturesAndMissingItems) {

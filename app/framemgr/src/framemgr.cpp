@@ -9,6 +9,7 @@
 #include "app/framemgr/popupnotice.h"
 #include "app/framemgr/subscription.h"
 #include "app/framemgr/plugins.h"
+#include "app/framemgr/redirecturlwnd.h"
 #include "app/framemgr/tarvelapp.h"
 #include "kit/xtptrayicon.h"
 
@@ -217,8 +218,9 @@ BOOL CFrameMgr::Init(int extraFrames) {
     qvSetFilterHwnd(m_hWnd);
     //     The application interface of hosted components.
     CreateHostService();
-    // 16. The plug-in registry and host (the redirect window comes with the
-    //     page map).
+    // 16. The plug-in registry and host (the hidden redirect window of the
+    //     page map is made when the first login asks for the page map, so
+    //     that no browser engine starts before it is needed).
     InitPlugins();
     // 17. The server-time event of the quote service, which drives the
     //     clock listeners and the status bar clocks; the watchdog and the
@@ -449,8 +451,9 @@ void CFrameMgr::OnDestroy() {
         if (CQvcMgr* mgr = GetQvcMgr()) mgr->Term();
         m_bManagersUp = FALSE;
     }
-    // 9-10. Hook library, plug-in host, redirect window and companion bridge:
-    //       with those parts.
+    // 9-10. Hook library, plug-in host and companion bridge: with those
+    //       parts; the redirect window.
+    DestroyRedirectWnd();
     // The closing splash covered the managers' end; nothing is left to wait for.
     if (CQvcMgr* mgr = GetQvcMgr()) mgr->StopSplash();
     CXTPFrameWnd::OnDestroy();

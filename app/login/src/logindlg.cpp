@@ -399,6 +399,10 @@ LRESULT CLoginDlg::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         }
     } else {
         ConnectQuotes(settings);
+        Finish();
+        // The maker's page map for the user.
+        if (CFrameMgr* frameMgr = GetFrameMgr()) frameMgr->RequestPageMap();
+        return 1;
     }
     Finish();
     return 1;

@@ -498,6 +498,9 @@ LRESULT MgrQvs::OnServiceNotify(WPARAM code, LPARAM data) {
             SetPrimaryConnState(2);
             if (CMgrBase* quote = GetQvcMgr()->GetQuoteManager())
                 quote->Connect(1, 3);
+            // The maker's page map for the user.
+            if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+                frameMgr->RequestPageMap();
             break;
         }
         Connect(0, 1);

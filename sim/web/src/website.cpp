@@ -320,6 +320,15 @@ WebSite::WebSite(sim::HttpServer& server) {
         return Html(200, page);
     });
     server.Handle(kBrokerLoginPath, [this](const sim::HttpRequest& req) { return BrokerLogin(req); });
+    // The page map and the plain addresses it maps the maker's pages to.
+    server.Handle(kPageMapPath, [](const sim::HttpRequest& req) {
+        std::string page = Content("pagemap.htm");
+        Fill(page, "APP", Escape(FormValue(req.query, "App")));
+        return Html(200, page);
+    });
+    server.Handle("/SORVIKWeb/news/detail.htm", NewsDetail);
+    server.Handle("/SORVIKWeb/notice/notice.htm", NoticePage);
+    server.Handle("/SORVIKWeb/f10/profile.htm", Profile);
 }
 
 void WebSite::SetBrokerLogin(std::string id, std::string password) {

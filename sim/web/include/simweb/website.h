@@ -10,6 +10,11 @@
 //   /SORVIKWeb/help/index.htm                  help
 //   /SORVIKWeb/usercenter/index.htm            the user centre (header UserID names the user)
 //   /broker/weblogin.aspx                      the broker's web login (GET: form, POST: ID, PWD)
+//   /z/xz/pagemapjsontarvel.xkshtm?App=...     the page map: its scripts getPageUrl and getPageJSON
+//                                              give the plain address of a maker's page by its
+//                                              group (NEWS, NOTICE, F10, HELP, USERCENTER)
+//   /SORVIKWeb/news/detail.htm, /SORVIKWeb/notice/notice.htm, /SORVIKWeb/f10/profile.htm
+//                                              the same pages under their plain addresses
 //
 // Unknown articles, notices and symbols answer 404 with a short page.
 #include "httpd/http_server.h"
@@ -38,6 +43,7 @@ public:
     static constexpr const char* kHelpPath = "/SORVIKWeb/help/index.htm";
     static constexpr const char* kUserCenterPath = "/SORVIKWeb/usercenter/index.htm";
     static constexpr const char* kBrokerLoginPath = "/broker/weblogin.aspx";
+    static constexpr const char* kPageMapPath = "/z/xz/pagemapjsontarvel.xkshtm";
 
     // The text of one content file ("notice.htm"); empty when there is none.
     static std::string ContentFile(const std::string& name);

@@ -52,6 +52,7 @@ struct COPYDATASTRUCT;
 class CUserSettings;
 class CDialog;
 class CHtmlMessageDlg;
+class CRedirectUrlWnd;
 class CMenu;
 class CMiniChartPopupDlg;
 class COrder;
@@ -600,6 +601,25 @@ public:
     void StartRightsTimer();
     void OnTimer(UINT_PTR nIDEvent);
 
+    // ---- the page map (framemgr_pagemap.cpp) ----
+    // The page map's address for the session's user: the maker's template
+    // with its placeholders expanded, the application id, the session's
+    // "DATASET" value and the user's features in the at-sign form.
+    static CString BuildPageMapUrl();
+    // The hidden redirect window (made by the first page map request, gone
+    // with OnDestroy), and the page map loaded into it after a login; FALSE
+    // when the window cannot be made or for an address that is not a web
+    // address.
+    BOOL CreateRedirectWnd();
+    void DestroyRedirectWnd();
+    CRedirectUrlWnd* GetRedirectWnd() const { return m_pRedirect.get(); }
+    BOOL RequestPageMap();
+    // The page map's answer for an address ([address, A, B, C] in `args`):
+    // the real address, or its JSON form; the text unchanged without the
+    // window or an answer.
+    CString ResolvePageUrl(const CStringArray& args, const CString& text);
+    CString ResolvePageJson(const CStringArray& args, const CString& text);
+
     // ---- pop-up notices (framemgr_notice.cpp) ----
     // The general notice: the request the callers fill, whether it is
     // showing, closing it, showing it (1 without showing while the notice
@@ -683,6 +703,7 @@ protected:
     std::unique_ptr<CStrategyHistory> m_pStrategyHistory;
     std::unique_ptr<CLogViewerDlg> m_pLogViewer;
     std::unique_ptr<CHtmlMessageDlg> m_pStartMessage;
+    std::unique_ptr<CRedirectUrlWnd> m_pRedirect;
     std::unique_ptr<CCommStatusDlg> m_pCommStatus;
     std::unique_ptr<CCommLogDlg> m_pCommLogs[2];   // by kind: real-time, activity reports
     int m_nQuoteStatus = 0;

@@ -1,0 +1,61 @@
+// The maker's page map: its address for the session's user, loaded into the
+// hidden redirect window after a login, and the two address questions the
+// page answers.
+#include "app/framemgr/framemgr.h"
+
+#include "app/framemgr/redirecturlwnd.h"
+#include "app/startup/sorvikapp.h"
+#include "qvlog/qvlog.h"
+
+namespace {
+
+constexpr const char kPageMapTemplate[] =
+    "http://[SORVIK.HTMLSERVER]/z/xz/pagemapjsontarvel.xkshtm?App={Appid}&sFilter={filter}&sFeatures={features}";
+
+} // namespace
+
+CString CFrameMgr::BuildPageMapUrl() {
+    const CSorvikApp* app = GetSorvikApp();
+    if (!app) return CString();
+    CString url = app->ExpandUrlMacros(kPageMapTemplate);
+    url.Replace("{Appid}", GetQvAppId());
+    url.Replace("{filter}", app->GetUserInfoValue("DATASET"));
+    url.Replace("{features}", app->GetUserFeatures(TRUE));
+    return url;
+}
+
+BOOL CFrameMgr::CreateRedirectWnd() {
+    if (m_pRedirect && m_pRedirect->GetSafeHwnd()) return TRUE;
+    auto wnd = std::make_unique<CRedirectUrlWnd>();
+    if (!wnd->Create(this)) return FALSE;
+    m_pRedirect = std::move(wnd);
+    return TRUE;
+}
+
+void CFrameMgr::DestroyRedirectWnd() {
+    if (m_pRedirect && m_pRedirect->GetSafeHwnd()) m_pRedirect->DestroyWindow();
+    m_pRedirect.reset();
+}
+
+BOOL CFrameMgr::RequestPageMap() {
+    if (!GetSafeHwnd() || !CreateRedirectWnd()) return FALSE;
+    const CString url = BuildPageMapUrl();
+    if (!m_pRedirect->LoadPageMap(url)) {
+        static CQVLog log("CFrameMgr");
+        log.Write(QVLOG_WARN, "CFrameMgr::RequestPageMap: the page map address is not a web address");
+        return FALSE;
+    }
+    return TRUE;
+}
+
+CString CFrameMgr::ResolvePageUrl(const CStringArray& args, const CString& text) {
+    CString out = text;
+    if (m_pRedirect) m_pRedirect->FirePageEvent("getPageUrl", args, out);
+    return out;
+}
+
+CString CFrameMgr::ResolvePageJson(const CStringArray& args, const CString& text) {
+    CString out = text;
+    if (m_pRedirect) m_pRedirect->FirePageEvent("getPageJSON", args, out);
+    return out;
+}
