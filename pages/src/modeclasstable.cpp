@@ -16,6 +16,7 @@
 #include "pages/unassignedpanewnd.h"
 #include "panes/kchart/kchartpanewnd.h"
 #include "panes/effect/effectmodedata.h"
+#include "panes/effect/effectpanewnd.h"
 #include "panes/news/newspanewnd.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionpanewnd.h"
@@ -95,5 +96,7 @@ CRuntimeClass* GetPaneClass(int mode)
         return nullptr;
     if (mode == 11)
         return RUNTIME_CLASS(CNewsPaneWnd);
+    if (mode == 16)
+        return RUNTIME_CLASS(CEffectPaneWnd);
     return classes[mode];
 }

@@ -81,7 +81,6 @@ const Missing kMissingModes[] = {
     {13, "自訂視窗 (user pane)"},
     {14, "成交回報 (fill reports)"},
     {15, "快速回報 (quick report)"},
-    {16, "績效 (performance)"},
     {17, "交易 (trade pane)"},
 };
 // Child kinds of the tick pane whose window is still to be built.

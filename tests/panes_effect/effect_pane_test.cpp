@@ -1,0 +1,229 @@
+// The performance pane in a pane frame over the simulated exchange: the
+// returns of its symbols on one date axis, the title's latest bar, the
+// compared symbols' rules, and the frequency and period commands.
+#include "app/startup/appwnd.h"
+#include "common/fontmgr.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "panes/effect/effectcomparewnd.h"
+#include "panes/effect/effectmodedata.h"
+#include "panes/effect/effectpanewnd.h"
+#include "quote/vdapi.h"
+#include "resources/strings.h"
+#include "sim/exchange.h"
+#include "pane_test_env.h"
+#include "test_home.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr uint64_t kSeed = 20240605;
+constexpr int kDate = sorvik::test::kSimDate;
+
+class EffectPane : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(scheme.ok());
+        if (g_pFontMgr->GetTextFace().IsEmpty())
+            g_pFontMgr->Init();
+        ASSERT_TRUE(sorvik::test::StartSimQuotes(kSeed, kDate, &clock, &EffectPane::Relay, this));
+    }
+
+    void TearDown() override
+    {
+        if (frame && frame->GetSafeHwnd())
+            frame->DestroyWindow();
+        else
+            delete frame;
+        frame = nullptr;
+        pane = nullptr;
+        if (host.GetSafeHwnd())
+            host.DestroyWindow();
+        records.clear();
+        delete record;
+        record = nullptr;
+        VDFini();
+        VDSetClock(nullptr);
+        VDSetNotifyCallback(nullptr, nullptr);
+    }
+
+    CEffectPaneWnd* MakePane(const char* symbol, std::initializer_list<const char*> others, int freqType = 0,
+                             int rangeType = 2, int width = 760, int height = 420)
+    {
+        host.CreateEx(0, AfxRegisterWndClass(0), "performance pane test", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                      CRect(0, 0, width, height), nullptr, 0);
+        record = new CPaneRecord;
+        record->SetModeNo(16);
+        auto* data = new CEffectModeData;
+        data->SetInit(1);
+        data->SetSymbolID(symbol, FALSE, FALSE);
+        CStringArray ids;
+        ids.SetSize(6);
+        int i = 0;
+        for (const char* o : others)
+            ids[i++] = o;
+        data->SetOthersID(ids);
+        data->SetFreqType(freqType);
+        data->SetRangeType(rangeType);
+        data->Normalize();
+        record->AddModeData(data, 16);
+        records.push_back(record);
+        frame = new CPaneFrame;
+        CRect client;
+        host.GetClientRect(&client);
+        if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, &host, 1, &records)) {
+            ADD_FAILURE() << "the pane frame was not created";
+            return nullptr;
+        }
+        pane = dynamic_cast<CEffectPaneWnd*>(frame->GetPaneWnd(0));
+        if (!pane) {
+            ADD_FAILURE() << "no performance pane in the frame";
+            return nullptr;
+        }
+        CRect inside;
+        frame->GetClientRect(&inside);
+        pane->MoveWindow(&inside, TRUE);
+        pane->ShowWindow(SW_SHOW);
+        if (!pane->IsReady())
+            pane->InitialUpdate();
+        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(inside.Width(), inside.Height()));
+        Run(2);
+        return pane;
+    }
+
+    static void Relay(void* ctx, UINT msg, WPARAM kind, LPARAM handle)
+    {
+        auto* self = static_cast<EffectPane*>(ctx);
+        sorvik::test::CopyQuoteNotice(msg, kind, handle, &self->relayed);
+    }
+
+    void Run(int seconds)
+    {
+        clock.Advance(static_cast<int64_t>(seconds) * 1000);
+        relayed.clear();
+        VDPump();
+        for (auto& [code, bytes] : relayed)
+            pane->SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
+    }
+
+    void Picture(const char* name)
+    {
+        const char* dir = std::getenv("SORVIK_PICS_DIR");
+        if (!dir || !*dir)
+            return;
+        host.ShowWindow(SW_SHOW);
+        host.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), (std::string(dir) + "/" + name).c_str()));
+    }
+
+    CEffectModeData* Settings() { return pane->GetEffectModeData(); }
+
+    sorvik::test::TempHome home;
+    sim::ManualClock clock{sim::ExchangeMs(kDate, 11 * 3600)};
+    sorvik::test::TestColorScheme scheme;
+    CWnd host;
+    CPaneFrame* frame = nullptr;
+    CPaneRecord* record = nullptr;
+    CPaneRecordList records;
+    CEffectPaneWnd* pane = nullptr;
+    sorvik::test::QuoteNotices relayed;
+};
+
+TEST_F(EffectPane, ReturnsOfTheSymbolsShareOneDateAxis)
+{
+    ASSERT_TRUE(MakePane("2330.TW", {"2317.TW"}));
+    CEffectCompareWnd* chart = pane->GetChart();
+    ASSERT_TRUE(pane->GetMainStockKey());
+    ASSERT_TRUE(pane->GetOtherStockKey(0));
+    ASSERT_TRUE(chart->FindSeries("2330.TW")) << "the main symbol's history is loaded";
+    ASSERT_TRUE(chart->FindSeries("2317.TW"));
+    const int slots = chart->BuildDateAxis();
+    ASSERT_GT(slots, 20) << "three months of trading days";
+    chart->ComputeReturns();
+    ASSERT_FALSE(chart->GetMainValues().empty());
+    EXPECT_DOUBLE_EQ(chart->GetMainValues().front(), 0.0) << "returns count from the first close";
+    EXPECT_LE(chart->GetBottomValue(), 0.0);
+    EXPECT_GE(chart->GetTopValue(), 0.0);
+    // The axis ends on the quotes' trade date, today's bar included.
+    EXPECT_EQ(chart->GetAxis().back(), kDate);
+    EXPECT_TRUE(std::is_sorted(chart->GetAxis().begin(), chart->GetAxis().end()));
+
+    // The title's latest bar.
+    const CEffectPaneWnd::Summary& s = pane->GetSummary();
+    EXPECT_GT(s.close, 0);
+    EXPECT_NE(s.change, effect::kMissingPrice);
+    EXPECT_EQ(effect::ToDateNumber(s.date), kDate);
+    EXPECT_FALSE(pane->GetTitleRect().IsRectEmpty());
+    EXPECT_EQ(pane->GetStripRect().Height(), CEffectPaneWnd::kStripHeight);
+
+    // The range bar shows the three months back to the trade date.
+    EXPECT_EQ(pane->GetRangeBar().GetEdit().GetRangeText(), "2024/03/05 - 2024/06/05");
+
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_FALSE(chart->GetDateLabelTexts().empty()) << "the paint placed date labels";
+    EXPECT_FALSE(chart->GetPercentLabels().empty());
+    Picture("effect-pane-daily.png");
+}
+
+TEST_F(EffectPane, ComparedSymbolsRefuseRepeatsAndASeventh)
+{
+    ASSERT_TRUE(MakePane("2330.TW", {"2317.TW", "2330.TW", "2317.TW"}));
+    // The main symbol and the repeat were emptied and written back.
+    const CStringArray& stored = Settings()->GetOthersID();
+    EXPECT_EQ(stored[0], "2317.TW");
+    EXPECT_TRUE(stored[1].IsEmpty());
+    EXPECT_TRUE(stored[2].IsEmpty());
+
+    EXPECT_EQ(pane->AddOtherSymbol("2317.TW"), 60060u);
+    for (const char* id : {"1101.TW", "1216.TW", "2002.TW", "2412.TW", "2882.TW"})
+        EXPECT_EQ(pane->AddOtherSymbol(id), 0u) << id;
+    EXPECT_EQ(pane->AddOtherSymbol("2881.TW"), 60061u) << "six at most";
+    EXPECT_EQ(pane->RemoveOtherSymbol("9999.TW"), 60063u);
+    EXPECT_EQ(pane->RemoveOtherSymbol("1216.TW"), 0u);
+    EXPECT_EQ(pane->AddOtherSymbol("2881.TW"), 0u) << "the freed slot takes it";
+}
+
+TEST_F(EffectPane, FrequencyAndPeriodCommands)
+{
+    ASSERT_TRUE(MakePane("2330.TW", {}));
+    CEffectCompareWnd* chart = pane->GetChart();
+    const int daily = chart->BuildDateAxis();
+
+    pane->SendMessage(WM_COMMAND, 8597, 0);   // monthly
+    Run(1);
+    EXPECT_EQ(Settings()->GetFreqType(), 2);
+    const int monthly = chart->BuildDateAxis();
+    EXPECT_GT(monthly, 0);
+    EXPECT_LT(monthly, daily);
+    EXPECT_EQ(chart->GetAxis().back(), kDate / 100) << "monthly keys are yyyymm";
+
+    pane->SendMessage(WM_COMMAND, 60031, 0);   // one year
+    EXPECT_EQ(Settings()->GetRangeMode(), 0);
+    EXPECT_EQ(Settings()->GetRangeType(), 5);
+    EXPECT_EQ(pane->GetRangeBar().GetEdit().GetRangeText(), "2023/06/05 - 2024/06/05");
+
+    pane->SendMessage(WM_COMMAND, CEffectPaneWnd::kCmdToggleTitle, 0);
+    EXPECT_EQ(Settings()->GetDrawTitle(), 0);
+    EXPECT_TRUE(pane->GetTitleRect().IsRectEmpty());
+    pane->SendMessage(WM_COMMAND, CEffectPaneWnd::kCmdHidePrice, 0);
+    EXPECT_EQ(Settings()->GetHidePrice(), 1);
+    Picture("effect-pane-monthly.png");
+}
+
+TEST_F(EffectPane, WithoutSymbolTheEmptyChartShowsTheRange)
+{
+    ASSERT_TRUE(MakePane("NONE.TW", {}));
+    EXPECT_EQ(pane->GetMainStockKey(), nullptr);
+    const CEffectPaneWnd::Summary& s = pane->GetSummary();
+    EXPECT_EQ(s.change, effect::kMissingPrice);
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_FALSE(pane->GetChart()->GetDateLabelTexts().empty()) << "the range's months label the empty plot";
+}
+
+} // namespace
