@@ -109,12 +109,13 @@ function(sorvik_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} sorvik_test_support)
-  # The test programs' own sources (assertions and fixtures) leave out the
-  # undefined-behaviour checks of alignment and null pointers, which are a
-  # third of their compile time; the code under test keeps every check, and
-  # a null pointer a test follows still ends in the address checker's report.
+  # The test programs' own sources (assertions and fixtures) are built with
+  # the address checker only: the undefined-behaviour checks around every
+  # assertion were more than a quarter of their compile time. The code under
+  # test keeps every check, and a bad pointer a test follows still ends in the
+  # address checker's report.
   if(SORVIK_SANITIZE)
-    target_compile_options(${name} PRIVATE -fno-sanitize=alignment,null)
+    target_compile_options(${name} PRIVATE -fno-sanitize=undefined)
   endif()
   # The precompiled test framework and standard headers (tests/CMakeLists.txt).
   if(TARGET sorvik_test_pch)
@@ -128,6 +129,11 @@ function(sorvik_test name)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
+  endif()
+  # Long programs start first (tests/CMakeLists.txt lists them), so that a run
+  # on few cores does not end waiting on one of them alone.
+  if(DEFINED SORVIK_TEST_SECONDS_${name})
+    set_tests_properties(${name} PROPERTIES COST ${SORVIK_TEST_SECONDS_${name}})
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")

@@ -369,11 +369,14 @@ bool SitePageDrawsSomething(CTickHtmlSinkBaseWnd* child, const std::string& tag)
     CTickHtmlSink* sink = child->GetSink();
     CQVHtmlCtrl* ctrl = sink && sink->GetParent() == child ? sink->GetHtmlCtrl() : nullptr;
     if (!ctrl) return false;
-    win32ui::PumpMessagesUntil(
-        [&] { return ctrl->IsDocumentComplete() && ctrl->GetLocationURL().Find("/tick/tickpage.aspx") >= 0; }, 10000);
-    const CString location = ctrl->GetLocationURL();
+    // The view is shared by the kinds: the wait is for this kind's own page,
+    // not the one the kind before left complete.
     CString kind;
     kind.Format("kind=%d&", CTickHtmlSinkBaseWnd::HtmlKindOf(child->GetDlgCtrlID()));
+    win32ui::PumpMessagesUntil(
+        [&] { return ctrl->IsDocumentComplete() && ctrl->GetLocationURL().Find("/tick/tickpage.aspx?" + kind) >= 0; },
+        10000);
+    const CString location = ctrl->GetLocationURL();
     if (location.Find("/tick/tickpage.aspx?" + kind) < 0 || location.Find(CString("symbol=") + kTickSymbol) < 0 ||
         ctrl->GetHtmltagContent("title") == "查無資料")
         return false;
