@@ -95,7 +95,6 @@ const Missing kMissingKinds[] = {
     {45, "逐筆成交表"},
     {46, "逐筆委託表"},
     {47, "盤前試撮"},
-    {48, "模擬撮合"},
 };
 
 // Commands that end what the walk stands on (the program, the session, the

@@ -30,6 +30,7 @@
 #include "panes/tick/pvhanalysiswnd.h"
 #include "panes/tick/tickbatablewnd.h"
 #include "panes/tick/tickmatchstatswnd.h"
+#include "panes/tick/ticksimulatewnd.h"
 #include "panes/tick/tickhtmlsink.h"
 #include "panes/tick/histtickchartwnd.h"
 #include "qvstock/qvstock.h"
@@ -179,6 +180,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == 39) return RUNTIME_CLASS(CIntegratedInfoWnd);
     if (kind == 40) return RUNTIME_CLASS(CIntegratedInfoTwoWnd);
     if (kind == CTickMatchStatisticsWnd::kKind) return RUNTIME_CLASS(CTickMatchStatisticsWnd);
+    if (kind == CTickStockSimulate::kKind) return RUNTIME_CLASS(CTickStockSimulate);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }
 

@@ -556,6 +556,7 @@ void QuoteService::SetupDay(Feed& f, int td) {
     }
     if (in.kind == sim::Kind::HongKong) kinds.push_back(TICK_BROKER_QUEUE);
     if (in.preOpen != sim::kNone && in.kind != sim::Kind::Index) kinds.push_back(TICK_TRIAL);
+    if (in.closeAuction != sim::kNone && in.kind != sim::Kind::Index) kinds.push_back(TICK_CLOSE_TRIAL);
     if (in.symbolType == 2) {
         kinds.push_back(TICK_MARKET_STATS);
         kinds.push_back(TICK_SIDE_VOLUME);
@@ -869,14 +870,20 @@ void QuoteService::ApplyTrials(Feed& f, const sim::DayTape& tape, int secs) {
         int32_t prevTotal = i > 0 && trials[i - 1].secs < t.secs && t.volume >= trials[i - 1].volume ? trials[i - 1].volume : 0;
         int32_t prevPrice = i > 0 ? trials[i - 1].price : ref;
         int side = prevPrice == QV_MISSING || t.price >= prevPrice ? '2' : '1';
-        if (s) {
-            int32_t* r = s->AppendRow();
+        // Each trial with the prices a tick below and above it; those of the
+        // closing auction also in a list of their own.
+        const bool closing = in.closeAuction != sim::kNone && SecsOfDay(t.secs) >= SecsOfDay(in.closeAuction);
+        for (qv::TickSeries* list : {s, closing ? d.Ticks(TICK_CLOSE_TRIAL) : nullptr}) {
+            if (!list) continue;
+            int32_t* r = list->AppendRow();
             r[0] = SecsOfDay(t.secs);
             r[1] = t.price;
             r[2] = t.volume - prevTotal;
             r[3] = t.volume;
             r[4] = side;
-            f.dirtyKinds |= Bit(TICK_TRIAL);
+            r[5] = PriceBelow(d, in.rule, t.price);
+            r[6] = PriceAbove(d, in.rule, t.price);
+            f.dirtyKinds |= Bit(list->Kind());
         }
         d.SetField(FID_TRIAL_TIME, SecsOfDay(t.secs));
         d.SetField(FID_TRIAL_PRICE_ALT, t.price);

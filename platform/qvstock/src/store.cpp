@@ -36,7 +36,7 @@ const std::vector<int16_t>& TickKindFields(int kind) {
                                                   FID_LIMIT_UP_COUNT, FID_LIMIT_DOWN_COUNT};
     static const std::vector<int16_t> kNotes = {FID_NOTE_TEXT, FID_NOTE_TRADE};
     static const std::vector<int16_t> kQueue = {FID_TIME, FID_PRICE, FID_TICK_TEXT};
-    static const std::vector<int16_t> kTrial = {FID_TIME, FID_PRICE, FID_VOLUME, FID_TOTAL_VOLUME, FID_SIDE};
+    static const std::vector<int16_t> kTrial = {FID_TIME, FID_PRICE, FID_VOLUME, FID_TOTAL_VOLUME, FID_SIDE, FID_BID, FID_ASK};
     static const std::vector<int16_t> kMinSeries = {FID_TIME, FID_MIN_PRICE, FID_MIN_VOLUME, FID_MIN_BASIS, FID_PRICE,
                                                     FID_VOLUME};
     static const std::vector<int16_t> kMinBars = {FID_TIME, FID_OPEN, FID_HIGH, FID_LOW, FID_PRICE, FID_VOLUME,
@@ -59,7 +59,8 @@ const std::vector<int16_t>& TickKindFields(int kind) {
     case TICK_NOTES: return kNotes;
     case TICK_BID_QUEUE:
     case TICK_ASK_QUEUE: return kQueue;
-    case TICK_TRIAL: return kTrial;
+    case TICK_TRIAL:
+    case TICK_CLOSE_TRIAL: return kTrial;
     case TICK_MINUTE_SERIES: return kMinSeries;
     case TICK_MINUTE_BARS: return kMinBars;
     default: return kNone;

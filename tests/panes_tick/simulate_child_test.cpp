@@ -1,0 +1,75 @@
+// The simulated-match list of the tick pane: a stock's auction trials on the
+// simulated market, the two buttons and their saved state, other symbols.
+#include "tick_pane_fixture.h"
+
+#include "dizi/qvtwostatebtn.h"
+#include "panes/tick/ticksimulatewnd.h"
+
+using namespace ticktest;
+
+namespace {
+
+using W = CTickStockSimulate;
+
+class SimulateChild : public TickPaneFixture {
+protected:
+    W* Show(const char* symbol) { return dynamic_cast<W*>(ShowSubKind(symbol, W::kKind)); }
+};
+
+// At 13:30 the day's list holds both auctions' trials, the closing list only
+// the closing auction's; the buttons switch the rows and the saved state.
+TEST_F(SimulateChild, ButtonsChooseTheDaysOrTheClosingTrials) {
+    W* w = Show("2330.TW");
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->GetSafeHwnd(), nullptr);
+    Run(3 * 3600 + 30 * 60);
+    CStockKey* key = w->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    const int day = key->GetTickCurrentIndex(TICK_TRIAL), closing = key->GetTickCurrentIndex(TICK_CLOSE_TRIAL);
+    ASSERT_GT(closing, 0) << "the closing auction's trials are served";
+    ASSERT_GT(day, closing) << "the day's trials hold the opening auction's too";
+    EXPECT_EQ(key->GetTickField(TICK_CLOSE_TRIAL, 0, FID_PRICE), key->GetTickField(TICK_TRIAL, day - closing, FID_PRICE));
+    EXPECT_NE(key->GetTickField(TICK_TRIAL, 0, FID_BID), QV_MISSING) << "each trial with the prices beside it";
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w->GetState(), 0);
+    EXPECT_EQ(w->GetRows().GetRowCount(), day);
+    EXPECT_EQ(w->GetButton(0)->GetCheck(), 1);
+    SavePanePicture("tick-simulate.png");
+
+    w->SendMessage(WM_COMMAND, W::kCloseButtonId, 0);
+    EXPECT_EQ(w->GetState(), 1);
+    EXPECT_EQ(w->GetTickKind(), TICK_CLOSE_TRIAL);
+    EXPECT_EQ(data->GetStockSimBtnState(), 1) << "the choice is the pane's setting";
+    EXPECT_EQ(w->GetRows().GetRowCount(), closing);
+    EXPECT_EQ(w->GetButton(0)->GetCheck(), 0);
+    EXPECT_EQ(w->GetButton(1)->GetCheck(), 1);
+    SavePanePicture("tick-simulate-close.png");
+
+    // The same button again changes nothing.
+    data->SetStockSimBtnState(5);
+    w->SendMessage(WM_COMMAND, W::kCloseButtonId, 0);
+    EXPECT_EQ(data->GetStockSimBtnState(), 5);
+
+    // A state the list does not know keeps the kind and the checks.
+    w->OnSymbolChanged();
+    EXPECT_EQ(w->GetTickKind(), TICK_CLOSE_TRIAL);
+    EXPECT_EQ(w->GetButton(1)->GetCheck(), 1);
+
+    data->SetStockSimBtnState(0);
+    w->OnSymbolChanged();
+    EXPECT_EQ(w->GetTickKind(), TICK_TRIAL);
+    EXPECT_EQ(w->GetRows().GetRowCount(), day);
+}
+
+// Other symbols get the stocks-only line without buttons.
+TEST_F(SimulateChild, OtherSymbolsShowOnlyTheLine) {
+    W* w = Show("TSE.TW");
+    ASSERT_NE(w, nullptr);
+    Run(5);
+    SavePanePicture("tick-simulate-index.png");
+    EXPECT_FALSE(w->GetButton(0)->IsWindowVisible());
+    EXPECT_FALSE(w->GetButton(1)->IsWindowVisible());
+}
+
+} // namespace
