@@ -36,6 +36,7 @@
 #include "test_ca.h"
 #include "test_home.h"
 #include "win32/dlg.h"
+#include "win32/encoding.h"
 #include "win32/files.h"
 #include "win32/msgbox.h"
 #include "win32/winuser.h"
@@ -264,6 +265,24 @@ TEST_F(Conn, AFurtherUIDIsVerifiedLoggedInAndOut) {
     EXPECT_TRUE(e->m_accounts.empty());
     EXPECT_EQ(e->m_bLoggedIn, 0);
     EXPECT_EQ(mgr.GetConnState(), 2);
+}
+
+// The broker answers in Big5, as its answers say, whatever edition the
+// program runs in: the simplified edition reads the account names (the
+// order entry's account text) as the broker wrote them.
+TEST_F(Conn, TheSimplifiedEditionReadsTheAccountNamesOfTheBrokersAnswer) {
+    const UINT before = win32::GetACP();
+    win32::SetACP(CP_GB2312);
+    const int connected = mgr.Connect(0, 1, &silent);
+    win32::SetACP(before);
+    ASSERT_EQ(connected, 1) << mgr.GetLastErrorText().GetString();
+    ITSObject* obj = mgr.GetServiceObject(0);
+    ASSERT_EQ(obj->GetAccCount(), 2);
+    for (int i = 0; i < obj->GetAccCount(); ++i) {
+        VTP_ACCOUNT_INFO a{};
+        ASSERT_TRUE(obj->GetAccount(i, &a));
+        EXPECT_STREQ(a.message, "林交易") << a.tradeId;
+    }
 }
 
 // Switching the service to another logged-in UID hands the service object

@@ -457,8 +457,10 @@ HttpResponse SimBroker::Impl::Serve(const HttpRequest& request) {
 
     HttpResponse response;
     response.status = 200;
+    // The answer is Big5, as it declares, whatever code page the program
+    // that embeds the broker runs under.
     std::string body = "<?xml version='1.0' encoding='big5' ?>" + answer.xml;
-    body = win32::FromUtf8(body, CP_ACP);
+    body = win32::FromUtf8(body, CP_BIG5);
     bool encipher = call.enciphered && encryptAnswers;
     if (fault.kind == BrokerFault::BadKeyHeader || fault.kind == BrokerFault::WrongKey)
         encipher = true;
