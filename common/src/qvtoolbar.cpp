@@ -2,6 +2,8 @@
 #include "common/qvtoolbar.h"
 
 #include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/menuconfig.h"
 #include "app/startup/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/barcontrols.h"
@@ -10,14 +12,17 @@
 #include "common/symbolcombo.h"
 #include "common/toolbarcustomize.h"
 #include "kit/xtpcommandbars.h"
+#include "kit/xtpimagemanager.h"
 #include "kit/xtptheme.h"
 #include "pages/modehidden.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
+#include "win32/icon.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -35,6 +40,15 @@ constexpr UINT kTradeViewLast = 6281;
 constexpr UINT kTradeViewPopup = 6290;
 constexpr UINT kReportMenuPopup = 6286;
 constexpr UINT kReportMenu = 14;
+// The fill-report bar's report buttons in their order: next report, next
+// display, tick panes, then the report font larger, smaller and default.
+constexpr UINT kReportButtons[] = {7121, 7122, 7123, 6105, 6106, 6107};
+constexpr int kDefaultReportMap = 1500;
+constexpr int kIconSize = 16;
+
+void RemoveAll(CXTPControls* controls, int id) {
+    while (CXTPControl* c = controls->FindControl(id)) controls->Remove(c);
+}
 
 // The widest text of a sample in a bar's font.
 int TextWidth(CXTPCommandBar* bar, const CString& text) {
@@ -81,6 +95,44 @@ CWindowGlyphButton::CWindowGlyphButton() {
 
 CSize CWindowGlyphButton::GetSize(CDC*) { return CSize(16, 15); }
 
+namespace {
+
+// The window glyphs of the Marlett font ("0" minimise, "1" maximise, "2"
+// restore, "r" close) drawn as lines, so they need no symbol font; false for
+// any other character.
+bool DrawWindowGlyph(CDC* pDC, char glyph, const CRect& rc, COLORREF colour) {
+    const int cx = rc.left + rc.Width() / 2;
+    const int cy = rc.top + rc.Height() / 2;
+    auto box = [&](int left, int top, int size) {
+        pDC->FillSolidRect(left, top, size, 2, colour);             // the title edge
+        pDC->FillSolidRect(left, top + size - 1, size, 1, colour);
+        pDC->FillSolidRect(left, top, 1, size, colour);
+        pDC->FillSolidRect(left + size - 1, top, 1, size, colour);
+    };
+    switch (glyph) {
+    case '0': pDC->FillSolidRect(cx - 4, cy + 2, 8, 2, colour); return true;
+    case '1': box(cx - 4, cy - 4, 9); return true;
+    case '2':
+        box(cx - 2, cy - 5, 7);
+        pDC->FillSolidRect(cx - 5, cy - 2, 8, 8, GetXtremeColor(XPCOLOR_TOOLBAR_FACE));
+        box(cx - 5, cy - 2, 7);
+        return true;
+    case 'r': {
+        CPen pen(PS_SOLID, 2, colour);
+        CPen* old = pDC->SelectObject(&pen);
+        pDC->MoveTo(cx - 4, cy - 4);
+        pDC->LineTo(cx + 4, cy + 4);
+        pDC->MoveTo(cx + 4, cy - 4);
+        pDC->LineTo(cx - 4, cy + 4);
+        pDC->SelectObject(old);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+} // namespace
+
 void CWindowGlyphButton::Draw(CDC* pDC) {
     CXTPPaintManager* pm = m_pParent ? m_pParent->GetPaintManager() : XTPPaintManager();
     // The face without a caption, then the glyph.
@@ -88,6 +140,9 @@ void CWindowGlyphButton::Draw(CDC* pDC) {
     m_strCaption.Empty();
     pm->DrawControl(pDC, this, TRUE);
     m_strCaption = caption;
+    CRect rc = GetRect();
+    const COLORREF colour = GetXtremeColor(XPCOLOR_TOOLBAR_TEXT);
+    if (m_strParameter.GetLength() == 1 && DrawWindowGlyph(pDC, m_strParameter[0], rc, colour)) return;
     LOGFONT lf{};
     const int dpi = std::max(1, pDC->GetDeviceCaps(LOGPIXELSX));
     lf.lfHeight = -(8 * 96 / dpi) * dpi / 72;
@@ -95,9 +150,8 @@ void CWindowGlyphButton::Draw(CDC* pDC) {
     CFont font;
     font.CreateFontIndirect(&lf);
     CFont* old = pDC->SelectObject(&font);
-    CRect rc = GetRect();
     pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(GetXtremeColor(XPCOLOR_TOOLBAR_TEXT));
+    pDC->SetTextColor(colour);
     pDC->DrawText(m_strParameter, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     pDC->SelectObject(old);
 }
@@ -484,6 +538,48 @@ void CMatchReportToolBar::FinishControls() {
     for (int id : {static_cast<int>(kSymbolBox), 5014})
         if (CXTPControl* c = GetControls()->FindControl(id))
             c->SetFlags(c->GetFlags() | xtpFlagRightAlign | xtpFlagManualUpdate | xtpFlagNoMovable);
+    // The report buttons and the report menu, once.
+    for (UINT id : kReportButtons) RemoveAll(GetControls(), static_cast<int>(id));
+    RemoveAll(GetControls(), static_cast<int>(kReportMenuPopup));
+    LoadReportIcons();
+    for (size_t i = 0; i < std::size(kReportButtons); ++i) {
+        CXTPControl* button =
+            GetControls()->Add(xtpControlButton, static_cast<int>(kReportButtons[i]), nullptr, static_cast<int>(i));
+        button->SetStyle(xtpButtonIcon);
+        button->SetBeginGroup(TRUE);
+    }
+    if (auto* popup = dynamic_cast<CXTPControlPopup*>(
+            GetControls()->Add(xtpControlPopup, static_cast<int>(kReportMenuPopup), nullptr, 0))) {
+        popup->SetStyle(xtpButtonCaption);
+        popup->SetCaption("");
+        CMenu menu;
+        if (menu.LoadMenu(kReportMenu))
+            if (CMenu* sub = menu.GetSubMenu(0)) popup->SetCommandBar(sub);
+    }
+    CUIntArray kinds;
+    TradeViewKinds(kinds);
+    RebuildTradeViewButtons(kinds);
+    DelayLayout();
+}
+
+void CMatchReportToolBar::TradeViewKinds(CUIntArray& kinds) const {
+    kinds.RemoveAll();
+    CMenuConfig* config = GetMenuConfig();
+    if (!config) return;
+    auto* frame = dynamic_cast<CMainFrame*>(GetSite());
+    std::vector<UINT> list;
+    config->CollectMenuPageNumbers(frame ? frame->GetReportMapId() : kDefaultReportMap, list);
+    for (UINT kind : list) kinds.Add(kind);
+}
+
+void CMatchReportToolBar::LoadReportIcons() {
+    CXTPCommandBars* bars = GetCommandBars();
+    CXTPImageManager* images = bars ? bars->GetImageManager() : nullptr;
+    if (!images) return;
+    for (UINT id : kReportButtons)
+        if (!images->GetImage(id, kIconSize))
+            if (HICON icon = win32::LoadIconState(id, kIconSize, kIconSize, win32::IconState::Normal))
+                images->SetIcon(icon, id, CSize(kIconSize, kIconSize));
 }
 
 void CMatchReportToolBar::RebuildTradeViewButtons(const CUIntArray& kinds) {

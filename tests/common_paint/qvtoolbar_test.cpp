@@ -153,6 +153,83 @@ TEST_F(QVToolBar, FittingAComboWidensItToItsEntries) {
     dc.SelectObject(old);
 }
 
+// The fill-report bar: its report menu and six report buttons before the
+// symbol box, which stands right-aligned without its page buttons.
+TEST_F(QVToolBar, TheFillReportBarPutsTheReportButtonsBeforeTheSymbolBox) {
+    auto* bar = dynamic_cast<CMatchReportToolBar*>(bars.Add("fill", xtpBarTop, RUNTIME_CLASS(CMatchReportToolBar)));
+    ASSERT_TRUE(bar);
+    bar->SetBarID(7001);
+    const UINT resource[] = {5011};
+    bar->SetButtons(resource, 1);
+    for (int round = 0; round < 2; ++round) {
+        bar->FinishControls();
+        std::vector<int> ids;
+        for (int i = 0; i < bar->GetControlCount(); ++i) ids.push_back(bar->GetControl(i)->GetID());
+        // No report group without a menu configuration: the trade-view pop-up alone.
+        EXPECT_EQ(ids, (std::vector<int>{6290, 6286, 7121, 7122, 7123, 6105, 6106, 6107, 5013, 5014})) << round;
+    }
+    for (int id : {7121, 7122, 7123, 6105, 6106, 6107}) {
+        CXTPControl* button = bar->GetControls()->FindControl(id);
+        EXPECT_EQ(button->GetStyle(), xtpButtonIcon) << id;
+        EXPECT_TRUE(button->GetBeginGroup()) << id;
+        EXPECT_NE(button->GetImage(16), nullptr) << id;
+        EXPECT_FALSE(button->GetTooltip().IsEmpty()) << id;
+    }
+    for (int id : {5013, 5014}) EXPECT_TRUE(bar->GetControls()->FindControl(id)->GetFlags() & xtpFlagRightAlign) << id;
+    auto* menu = dynamic_cast<CXTPControlPopup*>(bar->GetControls()->FindControl(6286));
+    ASSERT_TRUE(menu && menu->GetCommandBar());
+    EXPECT_TRUE(menu->GetCaption().IsEmpty());
+    std::vector<int> items;
+    for (int i = 0; i < menu->GetCommandBar()->GetControlCount(); ++i)
+        items.push_back(menu->GetCommandBar()->GetControl(i)->GetID());
+    EXPECT_EQ(items, (std::vector<int>{7121, 7122, 7123, 6105, 6106, 6107}));
+}
+
+// Trade-view kinds 8-14 become buttons 6275-6281 in list order (6281 never a
+// button), each also an entry of pop-up 6290; a kind outside 8-14 stops the
+// rebuilding with no pop-up.
+TEST_F(QVToolBar, TradeViewKindsBecomeButtonsInListOrder) {
+    auto* bar = dynamic_cast<CMatchReportToolBar*>(bars.Add("fill", xtpBarTop, RUNTIME_CLASS(CMatchReportToolBar)));
+    ASSERT_TRUE(bar);
+    const UINT resource[] = {5011};
+    bar->SetButtons(resource, 1);
+    bar->FinishControls();
+    struct Case {
+        std::vector<UINT> kinds;
+        std::vector<int> buttons;   // the trade-view controls from the bar's start
+        std::vector<int> entries;   // the pop-up's entries, none without a pop-up
+        bool popup;
+    } const cases[] = {
+        {{10, 8}, {6290, 6277, 6275}, {6277, 6275}, true},
+        {{8, 9, 14}, {6290, 6275, 6276}, {6275, 6276}, true},
+        {{8, 15, 9}, {}, {}, false},
+        {{}, {6290}, {}, true},
+    };
+    for (const Case& c : cases) {
+        CUIntArray kinds;
+        for (UINT k : c.kinds) kinds.Add(k);
+        bar->RebuildTradeViewButtons(kinds);
+        std::vector<int> ids;
+        for (int i = 0; i < bar->GetControlCount(); ++i) {
+            const int id = bar->GetControl(i)->GetID();
+            if ((id >= 6275 && id <= 6281) || id == 6290) ids.push_back(id);
+        }
+        EXPECT_EQ(ids, c.buttons) << c.kinds.size();
+        auto* popup = dynamic_cast<CXTPControlPopup*>(bar->GetControls()->FindControl(6290));
+        ASSERT_EQ(popup != nullptr, c.popup);
+        std::vector<int> entries;
+        for (int i = 0; popup && popup->GetCommandBar() && i < popup->GetCommandBar()->GetControlCount(); ++i) {
+            CXTPControl* entry = popup->GetCommandBar()->GetControl(i);
+            entries.push_back(entry->GetID());
+            // The entry's text is the command's caption line.
+            EXPECT_EQ(CString(entry->GetCaption()), CStrUtil::LoadResourceString(entry->GetID()).Mid(
+                                                         CStrUtil::LoadResourceString(entry->GetID()).Find('\n') + 1));
+        }
+        EXPECT_EQ(entries, c.entries);
+        if (popup) EXPECT_TRUE(popup->GetTooltip().IsEmpty());
+    }
+}
+
 TEST_F(QVToolBar, AnImagePopupWithoutItsBitmapKeepsTheKitsSize) {
     CQVToolBar* bar = MakeBar(6993, {6201}, 0);
     ASSERT_TRUE(bar);

@@ -107,6 +107,7 @@ const LeftAlone kLeftAlone[] = {
     {57665, "closes the program"},
     {1942, "closes the program (FrameMgrClose tests)"},
     {1941, "logs the session out, which the rest of the walk stands on"},
+    {6447, "closes the frame in full-screen mode (ScreenModeTest.FullScreenModesHideTheBarsAndComeBackAsTheyWere)"},
     {6266, "puts the main windows away for the mini window (FrameMgrFrames.HotKeysSwitchMiniModeAndTheHiddenState)"},
     {6267, "hides every window of the program until its hot key (FrameMgrFrames.HotKeysSwitchMiniModeAndTheHiddenState)"},
 };

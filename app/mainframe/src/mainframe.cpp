@@ -449,6 +449,8 @@ void CMainFrame::OnClose() {
 
 void CMainFrame::SaveForClose() {
     SaveScreenMode();
+    // The bars are saved as the normal mode shows them.
+    SetScreenMode(0);
     SaveCustomBars();
     SaveBookmarkBarState();
     SaveBarLayout();

@@ -199,6 +199,9 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     // The bookmark bar's list, entries and pop-ups, and its show command.
     if (BookmarkOnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
+    // The display modes and the account reports.
+    if (ScreenModeOnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
     // The trade connection's commands (account setting and the like).
     if (TradeConnOnCmdMsg(this, nID, nCode, pExtra, pHandlerInfo))
         return TRUE;

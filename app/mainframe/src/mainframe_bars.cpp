@@ -95,10 +95,14 @@ BOOL FrameToolBarResource(UINT id, XTP_TOOLBAR_RESOURCE& resource) {
         // The drawing-tool groups: lines, Fibonacci and analysis lines, marks.
         resource.commands = {6227, 6228, 6229};
         return TRUE;
+    case 7001:
+        // The fill-report bar: the symbol box (its report buttons and trade
+        // views come with the bar's own controls).
+        resource.commands = {5011};
+        return TRUE;
     case 6995:
     case 6997:
     case 6998:
-    case 7001:
     case 7011: return TRUE;
     default: return FALSE;
     }

@@ -66,14 +66,21 @@ BOOL CMainFrame::ActivateScreen(int screen, BOOL bRedraw, BOOL bFreeze)
     CChildFrame* frame = FindScreenFrame(screen);
     if (!frame)
         return FALSE;
-    const bool kindChanged = TabKind(m_currentScreen) != TabKind(screen);
+    const int oldKind = TabKind(m_currentScreen);
+    const bool kindChanged = oldKind != TabKind(screen);
     if (bFreeze)
         SetRedraw(FALSE);
+    // The account screen's bars go before another screen takes its place,
+    // and come once it is active (after what the trade screen brings back).
+    if (kindChanged && oldKind == 2)
+        ApplyScreenKind(oldKind, TabKind(screen), FALSE);
     MDIActivate(frame);
     if (kindChanged)
         SendMessageToDescendants(TabKind(screen) == 2 ? kMsgEnterQueryScreen : kMsgEnterOtherScreen, 0, 0,
                                  TRUE, TRUE);
     frame->ActivateFrame();
+    if (kindChanged && TabKind(screen) == 2)
+        ApplyScreenKind(oldKind, 2, FALSE);
     if (bFreeze)
         SetRedraw(TRUE);
     if (bRedraw) {

@@ -102,11 +102,8 @@ int CMainFrame::EnterTradeScreen(int screen, BOOL bRedraw, BOOL bFreeze)
     if (!m_statusBar || !m_statusBar->m_hWnd || TabKind(screen) != kTradeScreenKind)
         return 0;
     // A full-screen mode ends before the trade screen's bars are set.
-    if (m_screenMode != 0) {
-        m_screenMode = 0;
-        if (m_toolBars[kFullScreenBar])
-            m_toolBars[kFullScreenBar]->SetVisible(FALSE);
-    }
+    if (m_screenMode != 0)
+        SetScreenMode(0);
     // The page is made when it is first asked for; making it enters here again.
     if (!HasScreenFrame(screen)) {
         m_previousScreen = m_currentScreen;

@@ -157,17 +157,23 @@ public:
     void FinishControls() override;
 };
 
-// The fill-report bar: the symbol box right-aligned, the report and font
-// buttons, and a button per trade view of the menu configuration.
+// The fill-report bar: the symbol box right-aligned, the report menu 6286
+// with the report and font buttons (7121-7123, 6105-6107), and a button per
+// trade view of the menu configuration.
 class CMatchReportToolBar : public CQVToolBar {
     DECLARE_DYNCREATE(CMatchReportToolBar)
 public:
     void FinishControls() override;
+    // The trade-view kinds of the frame's report group (1500 without a
+    // frame), in menu order.
+    void TradeViewKinds(CUIntArray& kinds) const;
     // Rebuilds the trade-view buttons (6275-6281 for kinds 8-14) and pop-up
     // 6290 from the kinds in list order with their command strings.
     void RebuildTradeViewButtons(const CUIntArray& kinds);
 
 protected:
+    // The report buttons' pictures in the command bars' image manager.
+    void LoadReportIcons();
     void OnRButtonUp(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
 };

@@ -214,7 +214,18 @@ public:
     void SetColorPreset(int preset) { m_colorPreset = preset; }
     CColorSet* GetColorSet() const { return m_colorSet; }
     int GetScreenMode() const { return m_screenMode; }
-    void SetScreenMode(int mode) { m_screenMode = mode; }
+    // Display modes: 0 normal, 1 full screen with the full-screen bar, 2 full
+    // screen without any bar.
+    void SetScreenMode(int mode);
+    BOOL IsFullScreen() const;
+    BOOL IsBareFullScreen() const;
+    // The bars of the screen kind of `screen` when it differs from the
+    // current one's: the account screen (kind 2) shows the fill-report bar
+    // in place of the tool bars.
+    void SwitchScreenKind(int screen, BOOL bRecalc);
+    void ShowTradeScreenBars(int kind);
+    void HideStatusBar();
+    void RestoreStatusBar();
     // 2 in full-screen presentation (no pop-up notices then).
     int GetFullScreenState() const { return m_screenMode; }
     int GetLayoutMode() const { return m_layoutMode; }
@@ -789,6 +800,9 @@ public:
     BOOL OpenBookmarkElement(const msxml::IXMLDOMElementPtr& element);
     // The bookmark commands and notifications, from OnCmdMsg.
     BOOL BookmarkOnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+    // The display-mode commands (6207, 6251, 6445-6447) and the account
+    // reports (6275-6281).
+    BOOL ScreenModeOnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
     void OnToggleBookmarkBar();
     class CBookmarkToolBar* GetBookmarkBar() const;
     // The commands of the bar's menu (mainframe_bookmarkcmds.cpp); each ends
@@ -916,6 +930,18 @@ public:
     // Bars hidden while a print preview shows, to be shown again after it.
     std::vector<CXTPToolBar*> m_previewHiddenToolBars;
     std::vector<CControlBar*> m_previewHiddenControlBars;
+    // What a full-screen mode and the account screen hid, shown again when
+    // they are left; the window placement of the full-screen modes.
+    std::vector<CXTPToolBar*> m_screenModeBars;
+    std::vector<CXTPToolBar*> m_queryScreenBars;
+    BOOL m_queryScreenBarsShown = FALSE;
+    WINDOWPLACEMENT m_screenPlacement{};
+    BOOL m_screenPlacementSaved = FALSE;
+    // Hides the shown tool bars (with the menu bar and the easy bar when
+    // asked) and answers them.
+    std::vector<CXTPToolBar*> HideShownBars(BOOL bWithMenus);
+    void ShowHiddenBars(std::vector<CXTPToolBar*>& hidden);
+    void ApplyScreenKind(int oldKind, int newKind, BOOL bRecalc);
     // What entering the trade screen hid, shown again when it is left.
     BOOL m_tradeScreenEntered = FALSE;
     std::vector<CXTPToolBar*> m_tradeHiddenToolBars;
