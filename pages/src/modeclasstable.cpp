@@ -14,6 +14,8 @@
 #include "chart/kchartmodedata.h"
 #include "info/newsmodedata.h"
 #include "pages/unassignedpanewnd.h"
+#include "panes/bidask/bidaskmodedata.h"
+#include "panes/bidask/bidaskpanewnd.h"
 #include "panes/kchart/kchartpanewnd.h"
 #include "panes/effect/effectmodedata.h"
 #include "panes/effect/effectpanewnd.h"
@@ -40,6 +42,7 @@ CModeClassTable::CModeClassTable() : m_classes{}
     m_classes[4] = RUNTIME_CLASS(CQuoteModeData);
     m_classes[5] = RUNTIME_CLASS(RAZModeData);
     m_classes[6] = RUNTIME_CLASS(COptionModeData);
+    m_classes[7] = RUNTIME_CLASS(CBidAskModeData);
     m_classes[8] = RUNTIME_CLASS(CSignalModeData);
     m_classes[9] = RUNTIME_CLASS(CSectorModeData);
     m_classes[10] = RUNTIME_CLASS(CKChartModeData);
@@ -86,11 +89,11 @@ CRuntimeClass* GetPaneClass(int mode)
         RUNTIME_CLASS(CQuotePaneWnd),
         RUNTIME_CLASS(RAZPaneWnd),
         RUNTIME_CLASS(COptionPaneWnd),
-        nullptr,
+        RUNTIME_CLASS(CBidAskPaneWnd),
         RUNTIME_CLASS(CSignalPaneWnd),
         RUNTIME_CLASS(CSectorPaneWnd),
         RUNTIME_CLASS(CKChartPaneWnd),
-        // 7, 11..17 and 2, 3: the panes of the other modes join as they are built.
+        // 11..17 and 2, 3: the panes of the other modes join as they are built.
     };
     if (mode < 0 || mode > kMaxPaneMode)
         return nullptr;

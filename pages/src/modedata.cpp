@@ -85,6 +85,7 @@ BOOL CModeData::GetLinkSymbol(CString& out) const { return GetSymbol(out); }
 BOOL CModeData::GetSymbol(CString& /*out*/) const { return FALSE; }
 BOOL CModeData::SetSymbol(const CString& /*symbol*/, BOOL /*acceptUnknown*/, BOOL /*testOnly*/) { return TRUE; }
 BOOL CModeData::IsSymbolKnown(int /*reserved*/) const { return FALSE; }
+BOOL CModeData::IsGroupSymbol(const CString& /*symbol*/) const { return FALSE; }
 void CModeData::ClearSymbol() {}
 BOOL CModeData::GetTitleID(CString& /*out*/) const { return FALSE; }
 

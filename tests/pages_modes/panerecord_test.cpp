@@ -103,10 +103,12 @@ TEST_F(ModesTest, PanesOfAPageReadAndWriteBack)
         "<Modes Index=\"0\"><Param Rect=\"0,0,400,300\" Mode=\"13\" SyncID=\"0\"/>"
         "<Mode Index=\"13\" Init=\"1\" LinkAddr=\"http://host/p.aspx?a=1\" ShowScroll=\"0\" WFilterParam=\"\" "
         "ActiveItem=\"25221\" Collapse=\"0\" PreClient=\"0,0,0,0\"/></Modes>",
-        // a best bid/ask pane: kept as read while its settings class is not
-        // in this program
+        // a bid/ask pane on the OTC market, one row a minute
         "<Modes Index=\"0\"><Param Rect=\"0,0,400,300\" Mode=\"7\" SyncID=\"0\"/>"
-        "<Mode Index=\"7\" Init=\"1\" Symbol=\"2330.TW\" Freq=\"8\"/></Modes>",
+        "<Mode Index=\"7\" Init=\"1\" FontSize=\"12\" TextFontFace=\"SysText\" DigitFontFace=\"SysDigit\" "
+        "ID=\"OTC.TW\" Freq=\"101\" CycleTime=\"5\" DataMode=\"1\" "
+        "DataType=\"0\" UpDownLimit=\"1\" ChartID=\"0,1,2,3,4,5,6,7,8,9\" SelectChartID=\"0,1,2,3,4,5,6,7,8,9\" "
+        "ShowCol=\"1,1,1,1,1,1,1,1,1,1,1,1,1\" BidAskSet=\"0,0,0,0\"/></Modes>",
         // quick report (fills of stock)
         "<Modes Index=\"0\"><Param Rect=\"0,0,400,300\" Mode=\"15\" SyncID=\"0\"/>"
         "<Mode Index=\"15\" Init=\"1\" TextFontFace=\"SysText\" DigitFontFace=\"SysDigit\" "

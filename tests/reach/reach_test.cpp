@@ -76,7 +76,6 @@ const std::vector<Missing> kMissing = {
 const Missing kMissingModes[] = {
     {2, "指數看板 (index board)"},
     {3, "漲跌家數 (advance/decline counts)"},
-    {7, "最佳五檔 (order book)"},
     {12, "多股走勢 (multi-chart)"},
     {13, "自訂視窗 (user pane)"},
     {14, "成交回報 (fill reports)"},

@@ -71,6 +71,9 @@ public:
     // `acceptUnknown`. TRUE in the base.
     virtual BOOL SetSymbol(const CString& symbol, BOOL acceptUnknown, BOOL testOnly);
     virtual BOOL IsSymbolKnown(int reserved) const;
+    // Whether a symbol text is one of the symbols the mode's own group offers
+    // (the bid/ask pane's statistics symbols); FALSE in the base.
+    virtual BOOL IsGroupSymbol(const CString& symbol) const;
     virtual void ClearSymbol();
     virtual BOOL GetTitleID(CString& out) const;
     // Drops the font (unless UseUserFont) and the symbol (unless

@@ -1,9 +1,13 @@
 // Settings of the bid/ask pane.
 #include "panes/bidask/bidaskmodedata.h"
 
+#include "common/stockmgr.h"
 #include "msxml/com.h"
+#include "qvsymbol/qvsymbol.h"
 #include "qvlog/qvlog.h"
 #include "zirevu/attrset.h"
+
+#include <cstring>
 
 namespace {
 
@@ -84,6 +88,41 @@ const CUIntArray& CBidAskModeData::GetActiveChartIDs() const
     if (m_chartIds.GetSize() == 0)
         return m_allChartIds;
     return m_selectChartIds.GetSize() > 0 ? m_selectChartIds : m_chartIds;
+}
+
+BOOL CBidAskModeData::IsGroupSymbol(const CString& symbol) const
+{
+    if (symbol.IsEmpty() || !g_pStockMgr)
+        return FALSE;
+    CQVSymbolListMgr* lists = g_pStockMgr->GetSymbolListMgr();
+    if (!lists)
+        return FALSE;
+    const int groups = lists->GetGroupCount(kStatisticsGroupType, nullptr);
+    for (int g = 0; g < groups; ++g) {
+        GroupInfo top{};
+        void* handle = nullptr;
+        if (!lists->GetGroupInfo(kStatisticsGroupType, nullptr, g, &top))
+            continue;
+        top.id[sizeof top.id - 1] = '\0';
+        if (!lists->GetGroupHandle(kStatisticsGroupType, top.id, &handle, 0) || !handle)
+            continue;
+        const int subs = lists->GetGroupCount(kStatisticsGroupType, handle);
+        for (int j = 0; j < subs; ++j) {
+            GroupInfo sub{};
+            void* subHandle = nullptr;
+            if (!lists->GetGroupInfo(kStatisticsGroupType, handle, j, &sub))
+                continue;
+            sub.id[sizeof sub.id - 1] = '\0';
+            if (!lists->GetGroupHandle(kStatisticsGroupType, sub.id, &subHandle, 0) || !subHandle)
+                continue;
+            const int n = lists->GetGroupSymbolCount(subHandle);
+            SymbolInfo last{};
+            if (n > 0 && lists->GetGroupSymbolInfo(subHandle, n - 1, &last) &&
+                symbol.CompareNoCase(CString(last.id, static_cast<int>(strnlen(last.id, sizeof last.id)))) == 0)
+                return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 int CBidAskModeData::GetShowCol(int i) const

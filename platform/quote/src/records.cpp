@@ -131,6 +131,16 @@ void QuoteService::BuildGroups() {
     alerts.type = 12;
     for (size_t a = 0; a < exchange_->Alerts().size(); ++a)
         alerts.members.push_back(kAlertBase - static_cast<int>(a));
+    // the statistics symbols of the bid/ask pane (group type 4): one group
+    // whose sub-groups each hold one market's index
+    add("BAS", "委買賣統計", "").type = 4;
+    for (const char* market : {"TSE", "OTC"}) {
+        const std::string index = std::string(market) + ".TW";
+        Group& sub = add(std::string("BAS") + market, std::string(market) == "TSE" ? "集中市場" : "櫃買市場", "BAS");
+        sub.type = 4;
+        const int at = exchange_->Find(index);
+        if (at >= 0) sub.members.push_back(at);
+    }
     // ranking pseudo-symbols
     const char* kTables[][2] = {{"成交量排行", "Volume ranking"}, {"成交值排行", "Turnover ranking"},
                                 {"類股成交值排行", "Industry turnover ranking"},

@@ -493,7 +493,7 @@ BOOL VDFindSymbolGroup(int groupType, const char* parentId, const char* reserved
     if (!Ready()) return FALSE;
     if (!records || !count) return Fail("no place for the records");
     std::vector<GroupInfo> out;
-    if (groupType == 1 || groupType == 12) AppendGroups(Upper(parentId ? parentId : ""), groupType, out);
+    if (groupType == 1 || groupType == 4 || groupType == 12) AppendGroups(Upper(parentId ? parentId : ""), groupType, out);
     *records = Hand(out, count);
     return TRUE;
 }

@@ -28,6 +28,7 @@ public:
     static constexpr int kColumnFlags = 13;   // table columns 1..12, and one kept unused
     static constexpr int kDataSets = 4;
     static constexpr int kChartTypes = 10;
+    static constexpr int kStatisticsGroupType = 4;   // symbol groups of the statistics symbols
 
     CBidAskModeData();
     CBidAskModeData(const CBidAskModeData&) = delete;
@@ -41,6 +42,9 @@ public:
     void CopyFrom(const CModeData& other) override;
     BOOL Save(IAttrSet* set, int version) override;
     BOOL Load(IAttrSet* set, int version) override;
+    // Whether the text is a statistics symbol: the last symbol of one of the
+    // sub-groups of the symbol groups of kind 4 (FALSE for an empty text).
+    BOOL IsGroupSymbol(const CString& symbol) const override;
 
     int GetShowTitle() const { return m_showTitle; }
     void SetShowTitle(int v) { m_showTitle = v; }
