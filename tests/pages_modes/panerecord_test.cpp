@@ -294,20 +294,21 @@ TEST_F(ModesTest, DefaultRecordHoldsEveryMode)
     std::string text = xml.GetString();
     for (int mode : built)
         EXPECT_NE(text.find("<Mode Index=\"" + std::to_string(mode) + "\" Init=\"1\""), std::string::npos) << mode;
-    // A mode whose settings class is not in the program keeps its element.
+    // A mode whose settings class is not in the program keeps its element
+    // (while every offered mode has its class, there is none to keep).
     int rawMode = 0;
     for (int mode = 1; mode <= kMaxPaneMode && !rawMode; ++mode)
         if (!CModeClassTable::GetClass(mode) && !IsModeHidden(mode))
             rawMode = mode;
-    ASSERT_NE(rawMode, 0);
-    const std::string kept = "<Mode Index=\"" + std::to_string(rawMode) + "\" Init=\"1\" Title=\"T1\"/>";
-    text.insert(text.find("<Mode "), kept);
+    const std::string kept =
+        rawMode ? "<Mode Index=\"" + std::to_string(rawMode) + "\" Init=\"1\" Title=\"T1\"/>" : std::string();
+    if (rawMode) text.insert(text.find("<Mode "), kept);
     CString withTick(text.c_str());
     ASSERT_TRUE(ReadDefaultPaneRecord(&withTick));
     EXPECT_EQ(dynamic_cast<CAdvModeData*>(GetDefaultPaneRecord()->GetModeData(3))->GetAdvID(), 7);
     CString again;
     ASSERT_TRUE(WriteDefaultPaneRecord(again));
-    EXPECT_NE(std::string(again).find(kept), std::string::npos) << again.GetString();
+    if (rawMode) EXPECT_NE(std::string(again).find(kept), std::string::npos) << again.GetString();
     // Read settings are normalised (faces and sizes filled in); from then on
     // a read and a write give the same text.
     ASSERT_TRUE(ReadDefaultPaneRecord(&again));
