@@ -31,6 +31,7 @@
 #include "panes/tick/tickbatablewnd.h"
 #include "panes/tick/tickmatchstatswnd.h"
 #include "panes/tick/ticksimulatewnd.h"
+#include "panes/tick/tickderivedorderswnd.h"
 #include "panes/tick/tickhtmlsink.h"
 #include "panes/tick/histtickchartwnd.h"
 #include "qvstock/qvstock.h"
@@ -181,6 +182,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == 40) return RUNTIME_CLASS(CIntegratedInfoTwoWnd);
     if (kind == CTickMatchStatisticsWnd::kKind) return RUNTIME_CLASS(CTickMatchStatisticsWnd);
     if (kind == CTickStockSimulate::kKind) return RUNTIME_CLASS(CTickStockSimulate);
+    if (kind == CTickDerivedOrdersWnd::kKind) return RUNTIME_CLASS(CTickDerivedOrdersWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }
 
