@@ -10,6 +10,7 @@
 #include "app/framemgr/subscription.h"
 #include "app/framemgr/plugins.h"
 #include "app/framemgr/redirecturlwnd.h"
+#include "app/framemgr/tradebookbar.h"
 #include "app/framemgr/tarvelapp.h"
 #include "kit/xtptrayicon.h"
 
@@ -93,6 +94,8 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_COMMAND(kCmdShowLogViewer, OnShowLogViewer)
     ON_UPDATE_COMMAND_UI(kCmdShowLogViewer, OnUpdateShowLogViewer)
     ON_COMMAND(1920, OnShowCommStatus)
+    ON_COMMAND(kCmdTradeBook, OnShowTradeBook)
+    ON_UPDATE_COMMAND_UI(kCmdTradeBook, OnUpdateShowTradeBook)
     ON_COMMAND(1924, OnShowCommLogRealtime)
     ON_COMMAND(1925, OnShowCommLogActReport)
     ON_COMMAND(1930, OnAlertSetup)
@@ -218,6 +221,8 @@ BOOL CFrameMgr::Init(int extraFrames) {
     qvSetFilterHwnd(m_hWnd);
     //     The application interface of hosted components.
     CreateHostService();
+    //     The floating trade book.
+    if (!CreateTradeBookBar()) Log().Write(QVLOG_WARN, "CFrameMgr::Init: the trade book bar cannot be made");
     // 16. The plug-in registry and host (the hidden redirect window of the
     //     page map is made when the first login asks for the page map, so
     //     that no browser engine starts before it is needed).
@@ -363,6 +368,7 @@ void CFrameMgr::ApplyLoginState(int state, LPCSTR text) {
         m_nPluginTradeState = state;
         m_strPluginTradeService = service;
         NotifyPluginsUIAction(state == FRAMEMGR_LOGGED_IN ? 5 : 3, 0);
+        if (m_pTradeBookBar) m_pTradeBookBar->SetLoginState(state == FRAMEMGR_LOGGED_IN, service);
         // Commands that start or wake the companion wait for a trading login.
         if (m_pCompanion) m_pCompanion->OnTradeLogin(state == FRAMEMGR_LOGGED_IN);
     }
@@ -416,6 +422,7 @@ void CFrameMgr::OnDestroy() {
     if (m_pLogViewer && m_pLogViewer->GetSafeHwnd()) m_pLogViewer->DestroyWindow();
     m_pLogViewer.reset();
     DestroyStartMessageDlg();
+    DestroyTradeBookBar();
     CloseCommLogs();
     // The quick-trade dialogs go first and their settings are written while
     // the user's folder is still known.

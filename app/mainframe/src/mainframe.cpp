@@ -644,6 +644,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_UPDATE_COMMAND_UI_RANGE(1940, 1941, OnUpdateCommWindowCommand)
     // Mini mode and the hidden program: the frame manager switches every frame.
     ON_COMMAND_RANGE(6266, 6267, OnCommWindowCommand)
+    // The floating trade book of the frame manager.
+    ON_COMMAND_RANGE(5092, 5092, OnCommWindowCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(5092, 5092, OnUpdateCommWindowCommand)
     ON_COMMAND(kCmdAdapterInfo, OnAdapterInfo)
     ON_COMMAND_RANGE(CRecentPageList::kFirstCommand, CRecentPageList::kLastCommand, OnRecentFile)
     ON_MESSAGE(WM_XTP_INITCOMMANDSPOPUP, OnInitCommandsPopup)

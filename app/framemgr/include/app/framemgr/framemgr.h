@@ -53,6 +53,7 @@ class CUserSettings;
 class CDialog;
 class CHtmlMessageDlg;
 class CRedirectUrlWnd;
+class CTradeBookBar;
 class CMenu;
 class CMiniChartPopupDlg;
 class COrder;
@@ -601,6 +602,16 @@ public:
     void StartRightsTimer();
     void OnTimer(UINT_PTR nIDEvent);
 
+    // ---- the trade book (tradebookbar.cpp) ----
+    // Command 5092: shows the floating trade book (its bar made in Init),
+    // loaded from the active trading service's layout when not loaded.
+    static constexpr UINT kCmdTradeBook = 5092;
+    void OnShowTradeBook();
+    void OnUpdateShowTradeBook(CCmdUI* pCmdUI);
+    CTradeBookBar* GetTradeBookBar() const { return m_pTradeBookBar.get(); }
+    BOOL CreateTradeBookBar();
+    void DestroyTradeBookBar();
+
     // ---- the page map (framemgr_pagemap.cpp) ----
     // The page map's address for the session's user: the maker's template
     // with its placeholders expanded, the application id, the session's
@@ -704,6 +715,7 @@ protected:
     std::unique_ptr<CLogViewerDlg> m_pLogViewer;
     std::unique_ptr<CHtmlMessageDlg> m_pStartMessage;
     std::unique_ptr<CRedirectUrlWnd> m_pRedirect;
+    std::unique_ptr<CTradeBookBar> m_pTradeBookBar;
     std::unique_ptr<CCommStatusDlg> m_pCommStatus;
     std::unique_ptr<CCommLogDlg> m_pCommLogs[2];   // by kind: real-time, activity reports
     int m_nQuoteStatus = 0;

@@ -1,0 +1,112 @@
+// The trade book on the simulated broker: the accounting group of the
+// service's trade-book layout as tabs whose views are made on first
+// activation, unloaded by a logout and loaded again on the next showing; the
+// frame manager's floating bar that holds it, its size on the monitor, the
+// command that shows it and the login state it passes on once.
+#include "trade/orderentry/tradebookwnd.h"
+
+#include "app/framemgr/framemgr.h"
+#include "app/framemgr/tradebookbar.h"
+#include "qvtrade/dealmgr.h"
+#include "resources/ui.h"
+#include "win32/app.h"
+#include "win32/monitor.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void ActiveService() {
+    ASSERT_NE(DealMgr(), nullptr);
+    if (DealMgr()->GetActServiceTSID().IsEmpty()) ASSERT_TRUE(DealMgr()->SetActService(0));
+}
+
+TEST(TradeBook, TheAccountingGroupAsTabsLoadedAgainAfterALogout) {
+    ActiveService();
+    CFrameWnd* parent = new CFrameWnd;
+    ASSERT_TRUE(parent->Create(nullptr, "book", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 500)));
+    CTradeBookWnd book;
+    ASSERT_TRUE(book.Create(parent));
+    EXPECT_EQ(book.GetDlgCtrlID(), 9988);
+    EXPECT_FALSE(book.IsLoaded());
+    EXPECT_EQ(book.GetTabCount(), 0);
+
+    ASSERT_TRUE(book.LoadTradeBook());
+    EXPECT_TRUE(book.IsLoaded());
+    ASSERT_EQ(book.GetTabCount(), 2);
+    EXPECT_EQ(book.GetTabCaption(0), CString("證券帳務"));
+    EXPECT_EQ(book.GetTabCaption(1), CString("期貨帳務"));
+    EXPECT_EQ(book.GetTab().GetCurSel(), 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(book.GetView(1), nullptr) << "made on its first activation only";
+    EXPECT_EQ(book.GetGroupKind(), 13);
+    EXPECT_EQ(book.GetTradeBar(), nullptr);
+    EXPECT_EQ(book.GetActiveViewWnd(), nullptr);
+
+    book.EnableDealAll(FALSE, DealMgr()->GetActServiceTSID());
+    EXPECT_FALSE(book.IsLoaded()) << "a logout unloads the book";
+    ASSERT_TRUE(book.LoadTradeBook());
+    EXPECT_TRUE(book.IsLoaded());
+    EXPECT_EQ(book.GetTabCount(), 2) << "the views of the last load are gone";
+    book.DestroyWindow();
+    parent->DestroyWindow();
+}
+
+TEST(TradeBook, TheFrameManagersBarShowsTheBookOnItsCommand) {
+    ActiveService();
+    CWinApp app("TradeBookTest");
+    sorvik::res::InstallResourceLoaders();
+    auto* mgr = new CFrameMgr;
+    ASSERT_TRUE(mgr->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr));
+    app.m_pMainWnd = mgr;
+    ASSERT_TRUE(mgr->CreateTradeBookBar());
+    CTradeBookBar* bar = mgr->GetTradeBookBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->GetDockFrame(), nullptr);
+    EXPECT_FALSE(bar->IsBookShown()) << "hidden until asked for";
+    EXPECT_FALSE(bar->GetTradeBook()->IsLoaded());
+
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(::GetMonitorInfo(::MonitorFromWindow(mgr->m_hWnd, MONITOR_DEFAULTTONEAREST), &info));
+    const CRect area(info.rcMonitor);
+    EXPECT_EQ(bar->GetFloatingSize(), CSize(area.Width() * 4 / 5, area.Height() * 2 / 3));
+    CRect dock;
+    bar->GetDockFrame()->GetWindowRect(&dock);
+    EXPECT_EQ(dock.TopLeft(), CPoint(area.left + area.Width() / 10, area.top + area.Height() / 4));
+
+    // The trade menu's command shows the book, loaded.
+    mgr->SendMessage(WM_COMMAND, CFrameMgr::kCmdTradeBook, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(bar->IsBookShown());
+    EXPECT_TRUE(bar->GetTradeBook()->IsLoaded());
+    EXPECT_EQ(bar->GetTradeBook()->GetTabCount(), 2);
+    CString caption;
+    bar->GetWindowText(caption);
+    EXPECT_FALSE(caption.IsEmpty());
+    if (const char* dir = std::getenv("TRADE_BOOK_PNG_DIR"))
+        win32ui::RenderWindowToPng(bar->GetDockFrame()->GetSafeHwnd(), (std::string(dir) + "/tradebook.png").c_str());
+
+    // The login state reaches the book once per change.
+    const CString tsid = DealMgr()->GetActServiceTSID();
+    bar->SetLoginState(FALSE, tsid);
+    EXPECT_EQ(bar->GetLoginState(), 0);
+    EXPECT_FALSE(bar->GetTradeBook()->IsLoaded());
+    bar->EnsureLayout();
+    EXPECT_TRUE(bar->GetTradeBook()->IsLoaded());
+    bar->SetLoginState(FALSE, tsid);
+    EXPECT_TRUE(bar->GetTradeBook()->IsLoaded()) << "the same state again does nothing";
+    bar->SetLoginState(TRUE, tsid);
+    EXPECT_EQ(bar->GetLoginState(), 1);
+
+    mgr->DestroyTradeBookBar();
+    EXPECT_EQ(mgr->GetTradeBookBar(), nullptr);
+    app.m_pMainWnd = nullptr;
+    mgr->DestroyWindow();
+}
+
+} // namespace
