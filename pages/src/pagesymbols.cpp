@@ -313,6 +313,11 @@ void CPageViewWnd::BroadcastSymbolList(CWnd* source, int syncID, WPARAM list)
 
 // ------------------------------------------------------------------ pane symbols
 
+void CPageViewWnd::ShareSymbol(const CString& symbol, CPaneWnd* pane, BOOL open, BOOL sync)
+{
+    OnPaneSymbol(symbol, pane, open, 0, sync, CString(), 0);
+}
+
 void CPageViewWnd::OnPaneSymbol(const CString& symbol, CWnd* source, BOOL toMainFrame, int, BOOL propagate,
                                 CString displayText, int inputArg)
 {

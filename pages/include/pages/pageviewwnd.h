@@ -117,6 +117,8 @@ public:
     CPageSplitWnd* GetSplit(int tab) const;
     int GetSplitCount() const { return static_cast<int>(m_splits.size()); }
     int GetFrameCount() const;
+    // The number of areas of the current split window (0 without one).
+    int GetAreaCount() const { return GetFrameCount(); }
     // The area window at the index of the current split; null outside its areas.
     CPaneFrame* GetFrame(int index) const;
     int GetFrameIndex(CWnd* frame) const;
@@ -189,6 +191,9 @@ public:
     // on the current tab take it. The page's rules take the event first.
     void OnPaneSymbol(const CString& symbol, CWnd* source, BOOL toMainFrame, int unused, BOOL propagate,
                       CString displayText, int inputArg);
+    // A pane's symbol for the page: the main frame's current symbol, and the
+    // other panes of the page (with `sync`), or the symbol's page (`open`).
+    void ShareSymbol(const CString& symbol, CPaneWnd* pane, BOOL open, BOOL sync);
     // A sort text of the warrant quote lists ("...SortColumn...IDs:<ids>"):
     // the ids become a list of type 5 that the page view sends itself with
     // the sort text (message 0x602).

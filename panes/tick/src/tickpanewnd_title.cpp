@@ -15,6 +15,7 @@
 #include "common/symboleditbar.h"
 #include "common/texthelpers.h"
 #include "dizi/fontref.h"
+#include "pages/pageviewwnd.h"
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickquotelayout.h"
 #include "qvstock/qvstock.h"
@@ -420,7 +421,7 @@ void CTickPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
     if (m_stockKey) {
         CTickModeData* data = GetTickModeData(1);
         if (data && !data->GetSymbolID().IsEmpty() && GetTitleRect(data->GetLayout(), TRUE).PtInRect(point))
-            NotifyPageSymbol(m_stockKey->GetID(), FALSE, TRUE, CString(), 0);
+            if (CPageViewWnd* view = GetPageView()) view->ShareSymbol(m_stockKey->GetID(), this, FALSE, TRUE);
         onGroup = HitTestGroups(point, id, item);
     }
     CPaneWnd::OnLButtonDown(flags, point);
@@ -430,8 +431,9 @@ void CTickPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
 void CTickPaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
     CTickModeData* data = GetTickModeData(1);
     if (data && m_stockKey && GetTitleRect(data->GetLayout(), TRUE).PtInRect(point)) {
-        // The symbol's page opens in the main frame.
-        NotifyPageSymbol(m_stockKey->GetID(), TRUE, TRUE, CString(), 0);
+        // The page takes the symbol; on a page of several areas the
+        // symbol's page opens in the main frame.
+        if (CPageViewWnd* view = GetPageView()) view->ShareSymbol(m_stockKey->GetID(), this, view->GetAreaCount() > 1, TRUE);
         return;
     }
     CPaneWnd::OnLButtonDblClk(flags, point);

@@ -1,0 +1,39 @@
+// The page view's symbol sharing: a pane's symbol becomes the main frame's
+// current symbol and reaches the panes linked with it; the area count is
+// that of the page's current split.
+#include "frame_fixture.h"
+
+#include <string>
+#include <vector>
+
+using namespace panetest;
+
+namespace {
+
+constexpr int kTestMode = 12;
+
+} // namespace
+
+TEST_F(PageFrameTest, SharedSymbolReachesTheLinkedPanesAndTheMainFrame)
+{
+    OpenPage({AreaSpec{{{kTestMode, 1}}}, AreaSpec{{{kTestMode, 1}}}, AreaSpec{{{kTestMode, -1}}}});
+    ASSERT_TRUE(Pane(0, 0) && Pane(1, 0) && Pane(2, 0));
+    EXPECT_EQ(view->GetAreaCount(), 3);
+    Frame(0)->ActivateTab(0, TRUE);
+    view->ShareSymbol("2317.TW", Pane(0, 0), FALSE, TRUE);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(frame->GetCurrentSymbolText(), "2317.TW");
+    EXPECT_EQ(Pane(1, 0)->received, std::vector<std::string>{"2317.TW"}) << "the linked area";
+    EXPECT_TRUE(Pane(2, 0)->received.empty()) << "an area outside the group";
+
+    // Without sync only the main frame takes it.
+    view->ShareSymbol("1101.TW", Pane(0, 0), FALSE, FALSE);
+    EXPECT_EQ(frame->GetCurrentSymbolText(), "1101.TW");
+    EXPECT_EQ(Pane(1, 0)->received.size(), 1u);
+}
+
+TEST_F(PageFrameTest, AreaCountOfAOneAreaPage)
+{
+    OpenPage({AreaSpec{{{kTestMode, -1}}}});
+    EXPECT_EQ(view->GetAreaCount(), 1);
+}
