@@ -74,6 +74,14 @@ BOOL CBaseModeToolDlg::CreateDlg(CWnd* parent) { return CreateFrom(kTemplate, pa
 void CBaseModeToolDlg::SetModeData(CObject*) { m_modeData.Normalize(); }
 CModeData* CBaseModeToolDlg::GetModeData() { return &m_modeData; }
 void CBaseModeToolDlg::PrintToDC(CDC*, int) {}
+
+void CBaseModeToolDlg::PrintStrip(CDC* dc) {
+    if (!dc || !GetSafeHwnd()) return;
+    CRect client;
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, m_backColor);
+    SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CHILDREN | PRF_CLIENT | PRF_OWNED);
+}
 void CBaseModeToolDlg::OnLayout(int, int) {}
 
 void CBaseModeToolDlg::DoDataExchange(CDataExchange* pDX) {

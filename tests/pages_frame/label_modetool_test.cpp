@@ -74,6 +74,27 @@ TEST_P(LabelModeTool, ShowsTheModesNameAndCopiesOnlyItsOwnRecord) {
     other.SetFontSize(12);
     strip->SetModeData(&other);
     EXPECT_EQ(strip->GetModeData()->GetFontSize(), 18);
+
+    // Printed into a DC the strip shows its controls on its background.
+    strip->MoveWindow(0, 0, 300, 24, TRUE);
+    CClientDC screen(&parent);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 300, 24));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    mem.FillSolidRect(0, 0, 300, 24, RGB(1, 2, 3));
+    strip->PrintToDC(&mem, 1);
+    int background = 0, drawn = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const COLORREF p = mem.GetPixel(x, y);
+            if (p == strip->GetBackColor()) ++background;
+            else if (p != RGB(1, 2, 3)) ++drawn;
+        }
+    mem.SelectObject(old);
+    EXPECT_GT(background, 0) << "the strip's background";
+    EXPECT_GT(drawn, 0) << "its controls";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LabelModeTool,

@@ -64,6 +64,8 @@ protected:
     void NotifySettingsChanged();
     // Creates the window from `templateId` after attaching the brush.
     BOOL CreateFrom(UINT templateId, CWnd* parent);
+    // Paints the strip with its controls into a DC (printing, pictures).
+    void PrintStrip(CDC* dc);
 
     void OnSize(UINT type, int cx, int cy);
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT ctlColor);

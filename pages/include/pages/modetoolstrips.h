@@ -47,6 +47,7 @@ class CLabelModeToolDlg : public CBaseModeToolDlg {
 public:
     static constexpr int kLabel = 650;
     BOOL CreateDlg(CWnd* parent) override { return CreateFrom(m_templateId, parent); }
+    void PrintToDC(CDC* dc, int) override { PrintStrip(dc); }
     CModeToolLabel& GetLabel() { return m_label; }
 
 protected:
@@ -223,6 +224,7 @@ class CMenuShownModeToolDlg : public CBaseModeToolDlg {
     DECLARE_DYNAMIC(CMenuShownModeToolDlg)
 public:
     BOOL CreateDlg(CWnd* parent) override { return CreateFrom(m_templateId, parent); }
+    void PrintToDC(CDC* dc, int) override { PrintStrip(dc); }
     // The controls stretched to the strip's height, in order.
     virtual const std::vector<int>& GetStretchedControls() const = 0;
     // The drop-downs with their menus: (button id, [(item id, string id)]).
