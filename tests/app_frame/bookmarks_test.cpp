@@ -6,6 +6,7 @@
 
 #include "app/mainframe/bookmarkbar.h"
 #include "app/mainframe/bookmarkstore.h"
+#include "common/qvtoolbar.h"
 #include "kit/xtpcommandbars.h"
 #include "win32/files.h"
 
@@ -258,6 +259,37 @@ TEST_F(Bookmarks, BarShowsTheChosenCategoryAndOpensItsEntries)
     win32ui::PumpPendingMessages();
     const std::string png = (fs::path(wanted ? wanted : home->str()) / "bookmark-bar.png").string();
     EXPECT_TRUE(win32ui::RenderWindowToPng(frame->m_hWnd, png.c_str()));
+}
+
+// A custom tool bar may carry a list of the bookmark categories (group
+// 25341): built with the bar it shows the bookmark bar with the lists
+// filled, and a choice in it shows that category on the bookmark bar.
+TEST_F(Bookmarks, AToolBarsCategoryListFollowsTheBookmarkBarAndChoosesItsCategory)
+{
+    WriteUtf8File("<BOOKMARK>"
+                  "<CATEGORY Name='First'><ITEM Text='Only' Url='u'/></CATEGORY>"
+                  "<CATEGORY Name='Second'><ITEM Text='a' Url='u1'/><ITEM Text='b' Url='u2'/></CATEGORY>"
+                  "</BOOKMARK>");
+    ASSERT_TRUE(frame->BuildBookmarkBar(0, 0));
+    CMainFrame::CustomBar& custom = frame->GetCustomBar(0);
+    custom.commands.RemoveAll();
+    custom.commands.Add(6001);
+    custom.commands.Add(25341);
+    ASSERT_TRUE(frame->BuildCustomToolBar(0, TRUE));
+    auto* tools = dynamic_cast<CQVToolBar*>(frame->GetToolBar(CMainFrame::kCustomBar0));
+    ASSERT_TRUE(tools && tools->GetTipBox());
+    CBookmarkToolBar* bookmarks = frame->GetBookmarkBar();
+    EXPECT_TRUE(bookmarks->IsVisible());
+    ASSERT_EQ(tools->GetTipBox()->GetCount(), 2);
+    EXPECT_EQ(tools->GetTipText(1), "Second");
+    EXPECT_EQ(tools->GetTipSel(), 0);
+    tools->SetTipSel(1);
+    tools->GetTipBox()->OnExecute();
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(bookmarks->GetCategorySel(), 1);
+    EXPECT_EQ(frame->GetRegistry().LoadInt("BMBar", "LastGroup", -1), 1);
+    EXPECT_EQ(frame->m_bookmarkBarCommands.size(), 2u);
+    EXPECT_EQ(tools->GetTipSel(), 1);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "app/startup/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
+#include "common/qvtoolbar.h"
 #include "common/stockmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsdefs.h"
@@ -423,9 +424,26 @@ BOOL CMainFrame::BuildBookmarkBar(int category, int visible)
     }
     bar->FillCategoryList(names);
     bar->SetCategorySel(names.GetSize() > 0 ? category : -1);
+    FillBookmarkTipBoxes();
     bar->SetVisible(visible && m_screenMode != 1 && m_screenMode != 2);
     RecalcLayout();
     return TRUE;
+}
+
+void CMainFrame::FillBookmarkTipBoxes()
+{
+    CBookmarkToolBar* bookmarks = GetBookmarkBar();
+    CXTPControlComboBox* list = bookmarks ? bookmarks->GetCategoryList() : nullptr;
+    if (!list)
+        return;
+    CStringArray names;
+    for (int i = 0; i < list->GetCount(); ++i)
+        names.Add(list->GetListBoxText(i));
+    for (CXTPToolBar* toolBar : m_toolBars)
+        if (auto* bar = dynamic_cast<CQVToolBar*>(toolBar); bar && bar->GetTipBox()) {
+            bar->SetTipList(names);
+            bar->SetTipSel(bookmarks->GetCategorySel());
+        }
 }
 
 BOOL CMainFrame::OpenBarEntry(UINT nID)
@@ -554,7 +572,12 @@ BOOL CMainFrame::BookmarkOnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHAND
         CBookmarkToolBar* bar = GetBookmarkBar();
         if (!bar)
             return TRUE;
-        const int sel = bar->GetCategorySel();
+        // A choice in a tool bar's own list of the categories (its group
+        // 25341) shows that category; the bar's building fills every list.
+        const auto* notify = execute ? static_cast<AFX_NOTIFY*>(pExtra) : nullptr;
+        const auto* record = notify ? reinterpret_cast<const NMXTPCONTROL*>(notify->pNMHDR) : nullptr;
+        auto* tips = record && record->pControl ? dynamic_cast<CQVToolBar*>(record->pControl->GetParent()) : nullptr;
+        const int sel = tips ? tips->GetTipSel() : bar->GetCategorySel();
         m_registry.Save("BMBar", "LastGroup", sel);
         BuildBookmarkBar(sel, 1);
         return TRUE;

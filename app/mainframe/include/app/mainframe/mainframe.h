@@ -793,6 +793,9 @@ public:
     // shows now is written as "LastGroup" (0 when it is gone).
     void RememberBookmarkCategory();
     BOOL BuildBookmarkBar(int category, int visible);
+    // The category lists that tool bars carry (group 25341) take the
+    // bookmark bar's categories and its choice.
+    void FillBookmarkTipBoxes();
     BOOL FillBookmarkBarModel(int& category, std::vector<UINT>& ids, CStringArray& names);
     // An entry button: a folder opens its pop-up, an item its address.
     BOOL OpenBarEntry(UINT nID);
