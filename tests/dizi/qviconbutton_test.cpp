@@ -9,7 +9,9 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "test_home.h"
 
@@ -109,6 +111,37 @@ TEST_F(IconButtonTest, CaptionShowsBesideThePictureUnlessPictureOnly) {
     button.SetDisplayStyle(2, TRUE);
     const int alone = Count(text);
     EXPECT_GT(withCaption, alone + 10);
+}
+
+// A caption's mnemonic marker is not drawn: "確定(&O)" takes the place of
+// "確定(O)" (with the O underlined), not the wider text with an "&".
+TEST_F(IconButtonTest, TheMnemonicMarkerOfTheCaptionIsNotDrawn) {
+    // The columns of the button that hold caption ink (black).
+    auto inkColumns = [this](const char* caption) {
+        button.SetWindowText(caption);
+        button.Invalidate();
+        win32ui::PumpPendingMessages();
+        const std::string png = home.str() + "/caption.png";
+        EXPECT_TRUE(win32ui::RenderWindowToPng(page.m_hWnd, png.c_str()));
+        const QImage img(QString::fromStdString(png));
+        std::pair<int, int> span{1000, -1};
+        for (int x = 10; x < 110; ++x)
+            for (int y = 10; y < 40; ++y)
+                if (img.pixelColor(x, y) == QColor(0, 0, 0)) {
+                    span.first = std::min(span.first, x);
+                    span.second = std::max(span.second, x);
+                }
+        return span;
+    };
+    const auto plain = inkColumns("確定(O)");
+    ASSERT_GE(plain.second, plain.first);
+    // (The underline may reach one column past the letter.)
+    const auto marked = inkColumns("確定(&O)");
+    EXPECT_EQ(marked.first, plain.first);
+    EXPECT_NEAR(marked.second, plain.second, 1);
+    // A doubled marker is one literal "&": wider than the plain caption.
+    const auto doubled = inkColumns("確定(&&O)");
+    EXPECT_GT(doubled.second - doubled.first, plain.second - plain.first);
 }
 
 TEST_F(IconButtonTest, PrintingDrawsIntoTheGivenRectangle) {

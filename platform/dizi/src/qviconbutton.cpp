@@ -107,8 +107,14 @@ void CQVIconButton::Draw(HDC dc, const CRect& rect) {
     if (m_hWnd && m_nStyle != 2) GetWindowText(caption);
     const int off = pushed ? 1 : 0;
     HGDIOBJ oldFont = ::SelectObject(dc, GetFont() ? GetFont()->GetSafeHandle() : ::GetStockObject(DEFAULT_GUI_FONT));
+    // The caption's mnemonic is underlined as on the other buttons ("&&" a
+    // literal "&"), so it is measured the way it is drawn.
     SIZE text{0, 0};
-    if (!caption.IsEmpty()) ::GetTextExtentPoint32(dc, caption.GetString(), caption.GetLength(), &text);
+    if (!caption.IsEmpty()) {
+        RECT calc{0, 0, 0, 0};
+        ::DrawText(dc, caption.GetString(), -1, &calc, DT_SINGLELINE | DT_CALCRECT);
+        text = SIZE{calc.right - calc.left, calc.bottom - calc.top};
+    }
     const int gap = pic.cx && text.cx ? 4 : 0;
     const int total = pic.cx + gap + text.cx;
     int x = rect.left + std::max(2, (rect.Width() - total) / 2) + off;
@@ -120,7 +126,7 @@ void CQVIconButton::Draw(HDC dc, const CRect& rect) {
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextColor(dc, ::GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
         RECT tr{x, rect.top + off, rect.right - 2, rect.bottom + off};
-        ::DrawText(dc, caption.GetString(), -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        ::DrawText(dc, caption.GetString(), -1, &tr, DT_SINGLELINE | DT_VCENTER);
     }
     ::SelectObject(dc, oldFont);
 }
