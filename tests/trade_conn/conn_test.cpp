@@ -716,6 +716,24 @@ TEST_F(Conn, ADemandedChangeOpensTheNoticeFormAndCancellingItLogsOut) {
     EXPECT_EQ(result, IDCANCEL);
 }
 
+// A silent login (the program's own) reaches a password change the broker
+// demands: the manager is asked for the password dialog; without a demand
+// nothing is asked.
+TEST_F(Conn, ASilentLoginReachesTheDemandedPasswordChange) {
+    while (TakeChangePwdNotice(mgr) >= 0) {
+    }
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    EXPECT_FALSE(mgr.WasChangePwdDue());
+    EXPECT_EQ(TakeChangePwdNotice(mgr), -1);
+    ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);
+    ASSERT_TRUE(sim::SetLoginSessionValue(Broker().Store(), kLogin, "ChangePwd", "1"));
+    const int connected = mgr.Connect(0, 1, &silent);
+    ASSERT_TRUE(sim::SetLoginSessionValue(Broker().Store(), kLogin, "ChangePwd", "", true));
+    ASSERT_EQ(connected, 1) << mgr.GetLastErrorText().GetString();
+    EXPECT_TRUE(mgr.WasChangePwdDue());
+    EXPECT_EQ(TakeChangePwdNotice(mgr), 0);   // the dialog as a demanded change
+}
+
 // A further UID whose password the broker wants changed is dropped from the
 // account store, the customer is told so, and the frame manager is asked to
 // log the terminal out and in again (its re-login flag, then command 1941).

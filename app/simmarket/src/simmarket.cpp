@@ -761,8 +761,10 @@ void CSimMarket::OnTradeTimer() {
         Log().Write(QVLOG_ERROR, "trade login of the simulated user failed: %s", vt->GetLastErrorText().GetString());
         return;
     }
-    // As after the login dialog: the main frame takes its steps after the
-    // login (the broker's notice).
+    // As after the login dialog: a password change the broker demands comes
+    // first; otherwise the main frame takes its steps after the login (the
+    // broker's notice).
+    if (vt->WasChangePwdDue()) return;
     if (CWnd* main = GetMainFrameOfWnd(nullptr); main && main->GetSafeHwnd()) main->PostMessage(0x5B1, 0, 0);
 }
 

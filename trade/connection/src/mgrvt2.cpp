@@ -589,6 +589,11 @@ int CMgrVT2::Connect(int index, int connect, void* param) {
         if (ITSObject* obj = GetServiceObject(index))
             obj->ClearAccounts();
     }
+    // A silent login reaches the password change the broker demands as the
+    // login dialogs do when they finish: the password dialog, or a new login
+    // for further UIDs that must change theirs.
+    if (connect && param)
+        CheckChangePwdAccounts(index, 0, nullptr);
     return result;
 }
 

@@ -59,7 +59,9 @@ public:
     void SetTradeConnState(int index, int state, int force);
 
     // Connects (connect non-zero) or disconnects the service; a non-null
-    // param means silent operation. Non-zero on success.
+    // param means silent operation (a silent login then checks for a
+    // password change the broker demands, CheckChangePwdAccounts). Non-zero
+    // on success.
     int Connect(int index, int connect, void* param);
     int SetProcTradeData(int index, int start);
     void RequestAccountRefresh(const CString& id, int accountType);
