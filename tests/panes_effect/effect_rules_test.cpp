@@ -236,3 +236,36 @@ TEST(EffectSettings, CommandTextSetsSymbolAndList)
         EXPECT_EQ(data.GetWatchList().GetType() == 1, r.listSet) << r.text;
     }
 }
+
+TEST(EffectSettings, SharedPagesDropTheReadersOwnSettings)
+{
+    struct Row {
+        int userFont, userList;
+        bool fontKept, listKept;
+    } rows[] = {{0, 0, false, false}, {1, 0, true, false}, {0, 1, false, true}};
+    for (const Row& r : rows) {
+        CEffectModeData data;
+        data.SetFontSize(18);
+        CListID list(LISTTYPE_ADHOC, "2330.TW");
+        data.SetListID(list);
+        data.SetUseUserFont(r.userFont);
+        data.SetUseUserList(r.userList);
+        data.ResetUnsharedSettings();
+        EXPECT_EQ(data.GetFontSize() == 18, r.fontKept) << r.userFont;
+        EXPECT_EQ(data.GetWatchList().GetType() == LISTTYPE_ADHOC, r.listKept) << r.userList;
+    }
+    // A symbol the page did not hold goes; the page's own stays.
+    auto in = Read("<Mode/>");
+    CEffectModeData data;
+    ASSERT_TRUE(data.Load(in->set, 116));
+    data.SetSymbolID("2330.TW", FALSE, FALSE);
+    data.RestoreLoadedSymbol();
+    EXPECT_TRUE(data.GetSymbolText().IsEmpty());
+    auto saved = Read("<Mode SymbolID=\"2317.TW\"/>");
+    ASSERT_TRUE(data.Load(saved->set, 116));
+    data.RestoreLoadedSymbol();
+    EXPECT_EQ(data.GetSymbolText(), "2317.TW");
+    CString text;
+    data.ClearSymbolID();
+    EXPECT_TRUE(data.GetParamText(text)) << "TRUE even when empty";
+}

@@ -168,13 +168,13 @@ BOOL CEffectModeData::IsSymbolKnown(int) const
     return table && table->LookUpSymbolGetInt(110, m_symbolId, "", &value);
 }
 
-BOOL CEffectModeData::GetTitleID(CString& out) const
+BOOL CEffectModeData::GetParamText(CString& out) const
 {
     out = m_symbolId;
     return TRUE;
 }
 
-void CEffectModeData::StripUserSettings()
+void CEffectModeData::ResetUnsharedSettings()
 {
     if (!GetUseUserFont()) {
         SetFontSize(0);
@@ -185,7 +185,7 @@ void CEffectModeData::StripUserSettings()
         m_watchListId.SetData(1, "", 1);
 }
 
-void CEffectModeData::DropUnsavedSymbol()
+void CEffectModeData::RestoreLoadedSymbol()
 {
     if (m_loadedSymbolId.IsEmpty())
         m_symbolId.Empty();

@@ -49,10 +49,10 @@ public:
     BOOL GetSymbol(CString& out) const override { return GetSymbolID(out); }
     BOOL SetSymbol(const CString& symbol, BOOL force, BOOL notify) override { return SetSymbolID(symbol, force, notify); }
     BOOL IsSymbolKnown(int reserved) const override;
-    void ClearSymbol() override { m_symbolId.Empty(); }
-    BOOL GetTitleID(CString& out) const override;
-    void StripUserSettings() override;
-    void DropUnsavedSymbol() override;
+    void ClearSymbol() override { ClearSymbolID(); }
+    BOOL GetTitleID(CString& out) const override { return GetParamText(out); }
+    void StripUserSettings() override { ResetUnsharedSettings(); }
+    void DropUnsavedSymbol() override { RestoreLoadedSymbol(); }
     BOOL IsSymbolLocked() const override { return m_lockSymbol == 1; }
 
     // FALSE for an empty symbol.
@@ -61,6 +61,13 @@ public:
     BOOL SetSymbolID(const CString& symbol, BOOL force, BOOL notify);
     const CString& GetSymbolText() const { return m_symbolId; }
     CString GetLoadedSymbol() const { return m_loadedSymbolId; }
+    void ClearSymbolID() { m_symbolId.Empty(); }
+    // The symbol, TRUE even when it is empty.
+    BOOL GetParamText(CString& out) const;
+    // The font unless UseUserFont, the watch list unless UseUserList.
+    void ResetUnsharedSettings();
+    // Empties the symbol when the page held none.
+    void RestoreLoadedSymbol();
     // The watch list follows the current symbol-list manager.
     void RebindWatchList();
     CListID& GetWatchList() { return m_watchListId; }
