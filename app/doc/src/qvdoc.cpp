@@ -17,6 +17,7 @@
 #include "pages/pagesetrecord.h"
 #include "pages/sysparam.h"
 #include "panes/quotelist/fxtablewnd.h"
+#include "panes/tick/hkmoduleview.h"
 #include "trade/acct/acctcompositeview.h"
 #include "trade/acct/acctqueryviews.h"
 
@@ -606,6 +607,7 @@ CRuntimeClass* CqvDoc::GetModuleViewClass(int module)
     case 8: return RUNTIME_CLASS(CReportView);  // the day's stock orders and fills
     case 9: return RUNTIME_CLASS(CReportStoreQueryView);  // the stock inventory
     case 10: return RUNTIME_CLASS(CReportFinanceQueryView);  // the margin and short-sale positions
+    case 16: return RUNTIME_CLASS(CHKModuleViewWnd);  // one Hong Kong stock's market windows
     default: return nullptr;
     }
 }

@@ -34,6 +34,7 @@
 #include "panes/tick/tickderivedorderswnd.h"
 #include "panes/tick/tickhtmlsink.h"
 #include "panes/tick/histtickchartwnd.h"
+#include "panes/tick/hkmoduleview.h"
 #include "qvstock/qvstock.h"
 #include "dizi/qviconbutton.h"
 #include "common/symboleditbar.h"
@@ -183,6 +184,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == CTickMatchStatisticsWnd::kKind) return RUNTIME_CLASS(CTickMatchStatisticsWnd);
     if (kind == CTickStockSimulate::kKind) return RUNTIME_CLASS(CTickStockSimulate);
     if (kind == CTickDerivedOrdersWnd::kKind) return RUNTIME_CLASS(CTickDerivedOrdersWnd);
+    if (kind == CTickHKWnd::kKind) return RUNTIME_CLASS(CTickHKWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }
 

@@ -2,6 +2,7 @@
 // two rotation timers (sub-mode and symbol).
 #include "panes/tick/tickpanewnd.h"
 
+#include "app/mainframe/mainframe.h"
 #include "app/startup/appwnd.h"
 #include "common/chartquickcode.h"
 #include "common/stocklist.h"
@@ -414,9 +415,15 @@ BOOL CTickPaneWnd::RunQuickCode(const CString& code) {
             ShowMessageId(this, kStrNotSpecialSymbol);
             return TRUE;
         }
-        // The module page of these symbols opens through the main frame's
-        // page addresses, which this pane does not reach yet.
-        return FALSE;
+        // The symbol's Hong Kong module view, with the pane's list.
+        auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+        if (!main) return FALSE;
+        CString address;
+        address.Format("module://%d?", 16);
+        address += m_stockKey->GetID();
+        if (CTickModeData* record = GetTickModeData(1); record && !record->GetWatchListID().IsEmpty())
+            address += "|" + record->GetWatchListID().ToString();
+        return main->OpenPageUrl(address, 0) != nullptr;
     }
     if (FindAllowedKind(number) >= 0) {
         SetSubMode(number);

@@ -87,6 +87,8 @@ CQVTabCtrl::~CQVTabCtrl() {
 BOOL CQVTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     if (!CWnd::Create(nullptr, "", dwStyle | WS_CHILD | WS_CLIPCHILDREN, rect, pParentWnd, nID)) return FALSE;
     for (int i = 0; i < 4; ++i) {
+        // A strip made again after its window went keeps no buttons of before.
+        delete m_pButtons[i];
         m_pButtons[i] = new CQVTabButton(this, static_cast<Button>(i));
         m_pButtons[i]->Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), this, 100 + i);
     }

@@ -323,6 +323,7 @@ private:
             in.industry = "港股";
             in.exch = 12;
             in.symbolType = 16;
+            in.subType = 2;                      // a Hong Kong main-board stock
             in.kind = Kind::HongKong;
             in.rule = TickRule::HongKong;
             in.decimals = 3;

@@ -91,7 +91,7 @@ protected:
     void DrawVolumeCellOf(CDC* pDC, CFontRef* digit, const CRect& cell, int row, int code, int symbolType);
     void DrawTotalVolumeCell(CDC* pDC, CFontRef* digit, const CRect& cell, int row);
     // (width - widths) / (columns - 1) held to 10..70; 0 for fewer than 2.
-    int GetColumnGap(int width) const;
+    virtual int GetColumnGap(int width) const;
     // The left edge of the column block in an area (centred when narrower)
     // and the gap.
     void GetColumnBlock(const CRect& area, int& left, int& gap);

@@ -1,0 +1,172 @@
+#pragma once
+// The Hong Kong module view and its tick-pane host.
+//
+// CHKModuleViewWnd shows one Hong Kong stock as a fixed composition of market
+// windows: a title strip with the symbol's caption over the Hong Kong page
+// (CHKPageWnd, control id 9676). It opens as module 16 of the module
+// addresses ("module://16?0005.HK|list"), the symbol then coming from the
+// document's address, or inside a tick pane as the content of child kind 38
+// (CTickHKWnd, control id 9116), which hands it the pane's symbol. For a
+// symbol that is not a Hong Kong stock the page is hidden and a notice
+// (35082) is drawn instead.
+//
+// Keys and commands: Insert adds the symbol to a list (6118), numeric-pad
+// minus and plus step through the address's list (6204, 6205), the font
+// commands (6105-6107), the drawing tools (7150-7164) and F7/F8 to the
+// symbol's pages (6481, 6482). Messages: 0x601 a new symbol, 0x604 the
+// colour scheme changed, 0x605 reload.
+#include "app/doc/childviewwnd.h"
+#include "panes/tick/hkpagewnd.h"
+#include "panes/tick/tickchildwnd.h"
+
+class CCmdUI;
+
+namespace hkview {
+
+// The symbol part of a module address's query: after ";PG," when present,
+// then up to the first "|".
+CString DocSymbol(const CString& query);
+// The query up to the first "|".
+CString DocSymbolPlain(const CString& query);
+// The list part of the full address: from ";PG," on when present, else the
+// text after the first "|" (not when it is the last character); empty when
+// there is none.
+CString DocListID(const CString& address);
+// Wraps a list index: past the end to 0, below 0 to count - 1.
+int WrapIndex(int index, int count);
+// The print scale for a device of hr x v pixels and a view of w x h.
+int PrintScale(int hr, int v, int w, int h);
+
+} // namespace hkview
+
+class CHKModuleViewWnd : public CChildViewWnd {
+    DECLARE_DYNCREATE(CHKModuleViewWnd)
+public:
+    static constexpr UINT kHostedId = 9116;
+    static constexpr UINT kStrNotHongKong = 35082;
+
+    CHKModuleViewWnd();
+    ~CHKModuleViewWnd() override;
+
+    // ---- the page view's operations ----
+    void OnInitialUpdate() override;
+    void PrintContent(CDC* pDC, int nPrintMode, int nOrientation, CPrintInfo* pInfo) override;
+    BOOL OnSymbolEntry(const CString& strText, BOOL bParam) override;
+    BOOL GetSelectionText(CString& strText, BOOL bParam) override;
+
+    // The symbol of a hosting CTickHKWnd (empty: a module view of its own).
+    void SetHostSymbol(const CString& symbol) { m_hostSymbol = symbol; }
+    BOOL IsHosted() const { return !m_hostSymbol.IsEmpty(); }
+    CHKPageWnd& GetPage() { return m_page; }
+    BOOL GetSymbolText(CString& out);
+    BOOL IsHongKongSymbolShown();
+    // The caption box in the title strip (left 3, as wide as the caption,
+    // at most a quarter of the width).
+    CRect GetCaptionRect();
+    int GetTitleHeight();
+    BOOL IsCaptionHover() const { return m_hover; }
+    // Draws the view into a foreign DC at a scale (printing, the host
+    // pane's picture).
+    void DrawImage(CDC* pDC, int scale);
+    void PrintView(CDC* pDC, int printKind, int page, int pageCount);
+    void ApplyFontChange();
+    // The previous (-1) or next (+1) symbol of the address's list; TRUE when
+    // the symbol changed.
+    BOOL StepSymbol(int direction);
+    void ChangeSymbolTo(const CString& symbol);
+
+    // The document address of the view (the hosting pane's page for a hosted
+    // view); empty without one.
+    CString GetDocAddress() const;
+    void ReplaceDocSymbol(const CString& symbol, BOOL plain);
+
+    // ---- messages ----
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnSize(UINT type, int cx, int cy);
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnDestroy();
+    BOOL OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message);
+    void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+    void OnKeyUp(UINT ch, UINT repeat, UINT flags);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnMouseLeave();
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+    LRESULT OnSetSymbol(WPARAM wParam, LPARAM lParam);
+    LRESULT OnToolNotice(WPARAM wParam, LPARAM lParam);
+    LRESULT OnColorsChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnReload(WPARAM wParam, LPARAM lParam);
+    void OnAddToList();
+    void OnUpdateAlwaysOn(CCmdUI* pCmdUI);
+    void OnStep(UINT id);
+    void OnFontCmd(UINT id);
+    void OnUpdateFontCmd(CCmdUI* pCmdUI);
+    void OnToolCmd(UINT id);
+    void OnUpdateToolCmd(CCmdUI* pCmdUI);
+    void OnOpenSymbolPage(UINT id);
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void DrawTitle(CDC* pDC, const CRect& strip);
+    void DrawNotHKMessage(CDC* pDC, const CRect& area);
+    void UpdateHover(CPoint point);
+    void InvalidateCaption();
+    void PlaceChildren();
+    void UpdateShowState();
+    CFontRef* TitleFont();
+
+    CHKPageWnd m_page;
+    CString m_hostSymbol;
+    int m_fontSize = 0;
+    BOOL m_hover = FALSE;
+    BOOL m_initialised = FALSE;
+    BOOL m_followSymbol = FALSE;
+    bool m_trackingLeave = false;
+};
+
+// Tick child kind 38: hosts a Hong Kong module view over its whole client
+// area and passes the pane's symbol, font, reload, printing, keys and
+// drawing-tool events on to it.
+class CTickHKWnd : public CTickChildWnd {
+    DECLARE_DYNCREATE(CTickHKWnd)
+public:
+    static constexpr int kKind = 38;
+
+    CTickHKWnd();
+    ~CTickHKWnd() override;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void OnDraw(CDC* pDC) override;
+    void OnSymbolChanged() override;
+    void OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) override;
+    void OnFontChanged() override;
+    void OnColorChanged() override;
+    void OnShowChild(BOOL shown) override;
+    void OnDataReload() override;
+    void DrawToDC(CDC* pDC, int scale) override;
+    void OnToolActivate(BOOL active) override;
+
+    BOOL CreateModuleView();
+    void SyncSymbol();
+    CHKModuleViewWnd* GetModuleView() const { return m_view; }
+
+    void OnDestroy();
+    void OnSize(UINT type, int cx, int cy);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+    void OnSetFocus(CWnd* pOldWnd);
+    LRESULT OnToolMessage(WPARAM wParam, LPARAM lParam);
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void DestroyView();
+
+    CHKModuleViewWnd* m_view = nullptr;
+    CString m_symbol;
+    int m_created = 0;
+};

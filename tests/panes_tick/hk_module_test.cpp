@@ -1,0 +1,234 @@
+// The Hong Kong module view: tick kind 38 hosting it, the Hong Kong page's
+// layout, children and tab state, the tab container, and the helpers of the
+// page's market windows, on the simulated market.
+#include "tick_pane_fixture.h"
+
+#include "panes/tick/hkmoduleview.h"
+#include "panes/tick/tickhkmodules.h"
+#include "panes/tick/ticknotoolchild.h"
+
+#include "dizi/qvcolortabctrl.h"
+#include "resources/strings.h"
+#include "win32/wndtest.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using namespace ticktest;
+
+namespace {
+
+std::string S(const CString& s) { return s.GetString(); }
+
+TEST(HKView, AddressPartsOfModuleAddresses) {
+    struct Case {
+        const char* query;
+        const char* symbol;
+        const char* plain;
+    } cases[] = {
+        {"0005.HK", "0005.HK", "0005.HK"},
+        {"0005.HK|1,TSE", "0005.HK", "0005.HK"},
+        {"X;PG,0700.HK|2,G1", "0700.HK", "X;PG,0700.HK"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        EXPECT_EQ(S(hkview::DocSymbol(c.query)), c.symbol);
+        EXPECT_EQ(S(hkview::DocSymbolPlain(c.query)), c.plain);
+    }
+    EXPECT_EQ(S(hkview::DocListID("module://16?0005.HK|1,TSE")), "1,TSE");
+    EXPECT_EQ(S(hkview::DocListID("module://16?0005.HK")), "") << "no list without a bar";
+    EXPECT_EQ(S(hkview::DocListID("module://16?0005.HK|")), "") << "nor with a bar at the end";
+    EXPECT_EQ(S(hkview::DocListID("module://16?a;PG,0005.HK|1")), ";PG,0005.HK|1");
+}
+
+TEST(HKView, StepsWrapAndPrintScale) {
+    EXPECT_EQ(hkview::WrapIndex(5, 5), 0) << "past the last: the first";
+    EXPECT_EQ(hkview::WrapIndex(-1, 5), 4) << "before the first: the last";
+    EXPECT_EQ(hkview::WrapIndex(2, 5), 2);
+    // A 600 x 400 view on a 4800 x 6800 device: 6800 / 400 > 4800 / 600.
+    EXPECT_EQ(hkview::PrintScale(4800, 6800, 600, 400), 7);
+    EXPECT_EQ(hkview::PrintScale(100, 100, 600, 400), 1) << "never below 1";
+}
+
+TEST(HKPage, LayoutSixRectangles) {
+    const auto r = CHKPageWnd::LayoutSixRects(800, 600, 18);
+    const CRect want[] = {{0, 0, 200, 464},     {0, 464, 200, 531},   {200, 0, 400, 132},   {200, 132, 400, 185},
+                          {200, 185, 400, 344}, {200, 344, 400, 531}, {400, 0, 800, 24},    {400, 24, 800, 283},
+                          {400, 283, 800, 531}, {0, 531, 800, 600}};
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k + 1);
+        EXPECT_EQ(r[static_cast<size_t>(k)], want[k]);
+    }
+    // Too low for the strip of kind 7: it has no height, kind 10 starts at 0.
+    const auto low = CHKPageWnd::LayoutSixRects(800, 60, 18);
+    EXPECT_EQ(low[6].Height(), 0);
+    EXPECT_EQ(low[9].top, 0);
+}
+
+TEST(HKPage, TabStateText) {
+    auto one = CHKPageWnd::ParseTabState("1;8,3#");
+    EXPECT_EQ(one, (std::map<int, int>{{8, 3}}));
+    auto two = CHKPageWnd::ParseTabState("2;5,1#8,0#");
+    EXPECT_EQ(two, (std::map<int, int>{{5, 1}, {8, 0}}));
+    EXPECT_TRUE(CHKPageWnd::ParseTabState("").empty());
+    EXPECT_TRUE(CHKPageWnd::ParseTabState("0;5,1#").empty()) << "a count of 0 ends it";
+    EXPECT_EQ(CHKPageWnd::ParseTabState("3;5,1#"), (std::map<int, int>{{5, 1}})) << "stops where the items end";
+}
+
+TEST(HKModules, TextAndScrollRules) {
+    EXPECT_EQ(S(hkmodule::CutSeconds("09:30:15")), "09:30");
+    EXPECT_EQ(S(hkmodule::CutSeconds("9:30:15")), "9:30:15");
+    EXPECT_EQ(hkmodule::ColumnGap(100, 100, 0, 4), 1) << "0 or below becomes 1";
+    EXPECT_EQ(hkmodule::ColumnGap(400, 130, 0, 4), 70) << "90 becomes 70";
+    EXPECT_EQ(hkmodule::ColumnGap(190, 100, 0, 4), 30);
+    struct Case {
+        int first;
+        UINT code;
+        int want;
+    } cases[] = {{11, SB_LINEDOWN, 12}, {5, SB_PAGEDOWN, 12}, {0, SB_LINEUP, 0}, {12, SB_PAGEUP, 2}, {3, SB_LINEUP, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        EXPECT_EQ(hkmodule::ScrollFirstRow(c.first, 10, c.code, 0), c.want);
+    }
+    EXPECT_EQ(S(hkmodule::RatioText(0.35, "0.35")), "3500.0" + S(CStrUtil::LoadResourceString(39103)));
+    EXPECT_EQ(S(hkmodule::RatioText(12, "12")), "12" + S(CStrUtil::LoadResourceString(39101)));
+    double avg = 0;
+    // Today not yet in the history: today's price and the first nine closes.
+    ASSERT_TRUE(hkmodule::AverageClose({10, 10, 10, 10, 10, 10, 10, 10, 10, 99}, 10, 20, true, avg));
+    EXPECT_DOUBLE_EQ(avg, 11.0);
+    ASSERT_TRUE(hkmodule::AverageClose({10, 10, 10, 10, 10, 10, 10, 10, 10, 30}, 10, 20, false, avg));
+    EXPECT_DOUBLE_EQ(avg, 12.0);
+    EXPECT_FALSE(hkmodule::AverageClose({10, 10}, 10, 20, false, avg)) << "too short a history";
+    CString a, b;
+    CTickQuoteHKModuleWnd::RatioTexts("45.20%", true, a, b);
+    EXPECT_EQ(S(a), "54.80%");
+    EXPECT_EQ(S(b), "45.20%");
+    CTickQuoteHKModuleWnd::RatioTexts("--", true, a, b);
+    EXPECT_EQ(S(a), "0.00%");
+}
+
+class HKModule : public TickPaneFixture {
+protected:
+    CTickHKWnd* ShowHK(const char* symbol) {
+        auto* child = dynamic_cast<CTickHKWnd*>(ShowSubKind(symbol, CTickHKWnd::kKind, 1));
+        if (!child) return nullptr;
+        host.ShowWindow(SW_SHOW);
+        win32ui::PumpMessagesUntil([] { return false; }, 100);
+        return child;
+    }
+    // Shown by its own style (the test frame's layout may hide the pane
+    // itself, which the picture does not need).
+    static bool Shown(CWnd* w) { return w && w->GetSafeHwnd() && (w->GetStyle() & WS_VISIBLE) != 0; }
+    // The market's notifications reach the page as its own registration
+    // brings them in the program.
+    void RunBoth(CHKPageWnd& page, int seconds) {
+        clock.Advance(static_cast<int64_t>(seconds) * 1000);
+        relayed.clear();
+        VDPump();
+        for (auto& [code, bytes] : relayed) {
+            pane->SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
+            page.SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
+        }
+    }
+    void Picture(CWnd* w, const char* name) {
+        w->InvalidateRect(nullptr, TRUE);
+        win32ui::PumpMessagesUntil([] { return false; }, 150);
+        if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            EXPECT_TRUE(win32ui::RenderWindowToPng(w->m_hWnd, (std::string(dir) + "/" + name).c_str()));
+        }
+    }
+};
+
+TEST_F(HKModule, KindThirtyEightShowsTheHongKongPageOfThePanesSymbol) {
+    CTickHKWnd* child = ShowHK("0005.HK");
+    ASSERT_NE(child, nullptr);
+    CHKModuleViewWnd* view = child->GetModuleView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->GetSafeHwnd());
+    EXPECT_EQ(view->GetDlgCtrlID(), static_cast<int>(CHKModuleViewWnd::kHostedId));
+    CHKPageWnd& page = view->GetPage();
+    ASSERT_NE(page.GetStockKey(), nullptr);
+    EXPECT_EQ(S(page.GetStockKey()->GetID()), "0005.HK");
+    EXPECT_TRUE(view->IsHongKongSymbolShown());
+    EXPECT_TRUE(Shown(&page));
+    RunBoth(page, 30);
+    // Every child of the page that exists has a window inside the page.
+    for (int kind : {1, 3, 4, 6, 9, 10}) {
+        SCOPED_TRACE(kind);
+        CTickChildWnd* c = page.GetChild(kind);
+        ASSERT_NE(c, nullptr);
+        ASSERT_TRUE(c->GetSafeHwnd());
+        CRect r;
+        c->GetWindowRect(&r);
+        EXPECT_GT(r.Width(), 0);
+    }
+    auto* info = dynamic_cast<CTickQuoteHKModule_1Wnd*>(page.GetChild(1));
+    ASSERT_NE(info, nullptr);
+    info->RebuildRows();
+    ASSERT_NE(info->GetRow(0), nullptr);
+    CString price;
+    page.GetStockKey()->GetFieldString(48, price, 0);
+    EXPECT_EQ(S(info->GetRow(0)->text), S(price));
+    EXPECT_EQ(S(info->GetRow(20)->text), S(page.GetStockKey()->GetCurrency()));
+    // The page's tab state names both containers.
+    EXPECT_EQ(S(page.GetTabStateText()).substr(0, 2), "2;");
+    Picture(pane, "tick_kind38_hk.png");
+
+    // Another Hong Kong stock from the pane follows into the view.
+    pane->SetSymbol("0700.HK", TRUE, TRUE);
+    win32ui::PumpMessagesUntil([] { return false; }, 50);
+    ASSERT_NE(page.GetStockKey(), nullptr);
+    EXPECT_EQ(S(page.GetStockKey()->GetID()), "0700.HK");
+}
+
+TEST_F(HKModule, ANonHongKongSymbolShowsTheNoticeInPlaceOfThePage) {
+    CTickHKWnd* child = ShowHK("0005.HK");
+    ASSERT_NE(child, nullptr);
+    CHKModuleViewWnd* view = child->GetModuleView();
+    ASSERT_NE(view, nullptr);
+    view->SendMessage(0x601, reinterpret_cast<WPARAM>("2330.TW"), 0);
+    EXPECT_FALSE(view->IsHongKongSymbolShown());
+    EXPECT_FALSE(Shown(&view->GetPage()));
+    Picture(view, "tick_kind38_not_hk.png");
+}
+
+TEST_F(HKModule, TabContainerSwitchesPagesAndDropsItsStripWhenTooLow) {
+    CTickHKWnd* child = ShowHK("0005.HK");
+    ASSERT_NE(child, nullptr);
+    CHKPageWnd& page = child->GetModuleView()->GetPage();
+    auto* tabs = dynamic_cast<CTabContainerWnd*>(page.GetChild(6));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(tabs->GetStrip()->GetSafeHwnd());
+    EXPECT_EQ(tabs->GetStrip()->GetTabCount(), 2);
+    EXPECT_EQ(tabs->GetCurrentPage(), 1) << "the second tab when no state says otherwise";
+    EXPECT_TRUE(tabs->SelectPage(0));
+    ASSERT_NE(tabs->GetPage(0), nullptr);
+    EXPECT_TRUE(Shown(tabs->GetPage(0)));
+    EXPECT_FALSE(Shown(tabs->GetPage(1)));
+    EXPECT_FALSE(tabs->SelectPage(7)) << "outside 0..3";
+    EXPECT_EQ(tabs->GetCurrentPage(), 0);
+    // 30 pixels high: the page from y 1 to 9, the strip from 9 to 29.
+    tabs->MoveWindow(0, 0, 200, 30, TRUE);
+    CRect strip, shown;
+    tabs->GetStrip()->GetWindowRect(&strip);
+    tabs->ScreenToClient(&strip);
+    tabs->GetPage(0)->GetWindowRect(&shown);
+    tabs->ScreenToClient(&shown);
+    EXPECT_EQ(strip, CRect(1, 9, 199, 29));
+    EXPECT_EQ(shown, CRect(1, 1, 199, 9));
+    // 20 pixels: the strip and the pages go; they come back at 60.
+    tabs->MoveWindow(0, 0, 200, 20, TRUE);
+    EXPECT_FALSE(tabs->GetStrip()->GetSafeHwnd());
+    EXPECT_EQ(tabs->GetPage(0), nullptr);
+    tabs->MoveWindow(0, 0, 200, 60, TRUE);
+    EXPECT_TRUE(tabs->GetStrip()->GetSafeHwnd());
+    ASSERT_NE(tabs->GetPage(0), nullptr);
+    EXPECT_TRUE(Shown(tabs->GetPage(0)));
+    // The drawn-objects broadcast changes nothing in a module.
+    EXPECT_EQ(tabs->GetPage(0)->SendMessage(0x607, 0, 0), 0);
+}
+
+} // namespace
