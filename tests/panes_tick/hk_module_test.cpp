@@ -109,6 +109,29 @@ TEST(HKModules, TextAndScrollRules) {
     EXPECT_EQ(S(a), "0.00%");
 }
 
+TEST(HKModules, InformationPageTextsCutIntoTwoFields) {
+    const std::string a19 = "ABCDEFGHIJKLMNOPQRS", b19 = "  Hang Seng Bank   ", blanks(19, ' ');
+    struct Case {
+        std::string text;
+        bool ok;
+        const char* f0;
+        const char* f1;
+    } cases[] = {
+        {std::string(38, 'x'), false, "", ""},
+        {a19 + b19 + "XY", true, "ABCDEFGHIJKLMNOPQRS", "Hang Seng Bank"},
+        {a19 + a19 + a19 + "more", true, "ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRS"},
+        {blanks + a19 + "Z", true, "", "ABCDEFGHIJKLMNOPQRS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CTickSymbolInfoWnd::Entry e;
+        EXPECT_EQ(CTickSymbolInfoWnd::CutFields(c.text.c_str(), e) != FALSE, c.ok);
+        if (!c.ok) continue;
+        EXPECT_EQ(S(e.fields[0]), c.f0);
+        EXPECT_EQ(S(e.fields[1]), c.f1);
+    }
+}
+
 class HKModule : public TickPaneFixture {
 protected:
     CTickHKWnd* ShowHK(const char* symbol) {
@@ -156,7 +179,7 @@ TEST_F(HKModule, KindThirtyEightShowsTheHongKongPageOfThePanesSymbol) {
     EXPECT_TRUE(Shown(&page));
     RunBoth(page, 30);
     // Every child of the page that exists has a window inside the page.
-    for (int kind : {1, 3, 4, 6, 9, 10}) {
+    for (int kind : {1, 2, 3, 4, 6, 9, 10}) {
         SCOPED_TRACE(kind);
         CTickChildWnd* c = page.GetChild(kind);
         ASSERT_NE(c, nullptr);
@@ -173,6 +196,10 @@ TEST_F(HKModule, KindThirtyEightShowsTheHongKongPageOfThePanesSymbol) {
     page.GetStockKey()->GetFieldString(48, price, 0);
     EXPECT_EQ(S(info->GetRow(0)->text), S(price));
     EXPECT_EQ(S(info->GetRow(20)->text), S(page.GetStockKey()->GetCurrency()));
+    // The information lines of the stock's pages.
+    auto* lines = dynamic_cast<CTickSymbolInfoWnd*>(page.GetChild(2));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_FALSE(lines->GetEntries().empty());
     // The page's tab state names both containers.
     EXPECT_EQ(S(page.GetTabStateText()).substr(0, 2), "2;");
     Picture(pane, "tick_kind38_hk.png");

@@ -77,6 +77,7 @@ void CHKPageWnd::SetHostView(CWnd* view) {
 CRuntimeClass* CHKPageWnd::GetChildClass(int kind) {
     switch (kind) {
     case 1: return RUNTIME_CLASS(CTickQuoteHKModule_1Wnd);
+    case 2: return RUNTIME_CLASS(CTickSymbolInfoWnd);
     case 3: return RUNTIME_CLASS(CTickTSHKModuleWnd);
     case 4: return RUNTIME_CLASS(CTickQuoteHKModuleWnd);
     case 6:

@@ -27,6 +27,7 @@ IMPLEMENT_DYNCREATE(CTickHKModulePVHTableWnd1, CTickPVHTableWnd1)
 IMPLEMENT_DYNCREATE(CTickKHKModuleWnd, CTickKWnd)
 IMPLEMENT_DYNCREATE(CTickNewsHKModuleWnd, CTickNewsWnd)
 IMPLEMENT_DYNCREATE(CTickBATableHKModuleWnd, CTickBATableWnd)
+IMPLEMENT_DYNCREATE(CTickSymbolInfoWnd, CTickNoToolChildWnd)
 
 namespace {
 
@@ -834,4 +835,151 @@ void CTickNewsHKModuleWnd::DrawToDC(CDC* pDC, int scale) {
     GetClientRect(&frame);
     frame.DeflateRect(0, 0, 1, 1);
     pDC->Draw3dRect(&frame, SchemeColor(70), SchemeColor(70));
+}
+
+// ---- kind 2: the information lines ----
+
+BEGIN_MESSAGE_MAP(CTickSymbolInfoWnd, CTickNoToolChildWnd)
+    ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+
+void CTickSymbolInfoWnd::OnMouseMove(UINT, CPoint) { ArrowCursor(); }
+
+BOOL CTickSymbolInfoWnd::CutFields(const CString& text, Entry& out) {
+    if (text.GetLength() <= 2 * kFieldLength) return FALSE;
+    int at = 0;
+    int filled = 0;
+    while (text.GetLength() - at >= kFieldLength && filled < 2) {
+        CString piece = text.Mid(at, kFieldLength);
+        piece.Trim();
+        out.fields[filled++] = piece;
+        at += kFieldLength;
+    }
+    out.fieldCount = 2;
+    return TRUE;
+}
+
+BOOL CTickSymbolInfoWnd::RequestFixPages() {
+    CStockKey* key = GetStockKey();
+    if (!key) return FALSE;
+    const int count = key->GetFixPageAttrCount();
+    for (int i = 0; i < count; ++i) {
+        FixPageAttr attr{};
+        if (!key->GetFixPageAttr(i, &attr) || attr.type != 1) {
+            for (int j = 0; j < i; ++j) key->RemoveFixPage(j);
+            return FALSE;
+        }
+        key->AddFixPage(i, 1);
+    }
+    return TRUE;
+}
+
+void CTickSymbolInfoWnd::LoadEntries() {
+    CStockKey* key = GetStockKey();
+    if (!key) return;
+    ClearEntries();
+    const int count = key->GetFixPageAttrCount();
+    for (int i = 0; i < count; ++i) {
+        FixPageAttr attr{};
+        const char* text = nullptr;
+        if (!key->GetFixPageAttr(i, &attr) || attr.type != 1) {
+            ClearEntries();
+            return;
+        }
+        const int length = key->ReadFixPageField(i, 0, attr.count * attr.size, &text);
+        Entry entry;
+        if (length <= 2 * kFieldLength || !text || !CutFields(CString(text, length), entry)) {
+            ClearEntries();
+            return;
+        }
+        m_entries.push_back(entry);
+    }
+}
+
+void CTickSymbolInfoWnd::DrawEntries(CDC* pDC) {
+    CTickModeData* data = GetHostModeData();
+    CFontRef* font = data ? data->GetFont(0) : nullptr;
+    if (!font) return;
+    CRect rect;
+    GetClientRect(&rect);
+    rect.DeflateRect(3, 3);
+    CFont* old = pDC->SelectObject(font->GetFont());
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(SchemeColor(21));
+    for (const Entry& e : m_entries) {
+        for (int f = 0; f < e.fieldCount && f < 2; ++f) {
+            if (e.fields[f].IsEmpty()) continue;
+            CRect box = rect;
+            pDC->DrawText(e.fields[f], &box, DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
+            CRect measure = rect;
+            pDC->DrawText(e.fields[f], &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+            rect.top += measure.Height();
+        }
+    }
+    pDC->SelectObject(old);
+}
+
+void CTickSymbolInfoWnd::OnDraw(CDC* pDC) {
+    if (!pDC || !GetColorScheme() || !dynamic_cast<CPaintDC*>(pDC)) return;
+    CRect client;
+    GetClientRect(&client);
+    CRect clip;
+    pDC->GetClipBox(&clip);
+    CDC* mem = GetSharedMemDC(client.Width(), client.Height(), 0);
+    CDC* dc = mem ? mem : pDC;
+    dc->FillSolidRect(&clip, SchemeColor(20));
+    if (IsParentReady()) {
+        DrawEntries(dc);
+        CRect frame = client;
+        frame.DeflateRect(1, 1);
+        DrawModuleFrame(this, dc, frame);
+    }
+    if (mem) pDC->BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), mem, clip.left, clip.top, SRCCOPY);
+}
+
+void CTickSymbolInfoWnd::DrawToDC(CDC* pDC, int) {
+    if (!pDC || !GetColorScheme() || !GetSafeHwnd()) return;
+    CRect client;
+    GetClientRect(&client);
+    pDC->FillSolidRect(&client, SchemeColor(20));
+    if (!IsParentReady()) return;
+    DrawEntries(pDC);
+    CRect frame = client;
+    frame.DeflateRect(1, 1);
+    DrawModuleFrame(this, pDC, frame);
+}
+
+void CTickSymbolInfoWnd::OnSymbolChanged() {
+    RequestFixPages();
+    LoadEntries();
+    if (GetSafeHwnd()) InvalidateRect(nullptr, FALSE);
+}
+
+void CTickSymbolInfoWnd::OnShowChild(BOOL shown) {
+    if (shown) OnSymbolChanged();
+}
+
+void CTickSymbolInfoWnd::OnDataReload() {
+    ClearEntries();
+    if (!GetSafeHwnd()) return;
+    InvalidateRect(nullptr, FALSE);
+    UpdateWindow();
+}
+
+void CTickSymbolInfoWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
+    if (!forThisSymbol) return;
+    switch (kind) {
+    case 1: case 2:
+        RequestFixPages();
+        [[fallthrough]];
+    case 3: case 11: case 24:
+        LoadEntries();
+        if (GetSafeHwnd()) InvalidateRect(nullptr, FALSE);
+        break;
+    default: break;
+    }
+}
+
+void CTickSymbolInfoWnd::OnColorChanged() {
+    if (GetSafeHwnd()) InvalidateRect(nullptr, FALSE);
 }

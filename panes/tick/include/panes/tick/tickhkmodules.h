@@ -30,6 +30,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class CFlatScrollbar;
 
@@ -205,6 +206,46 @@ public:
 
 protected:
     DECLARE_MESSAGE_MAP()
+};
+
+// Kind 2: short information lines of the stock from its fixed-layout
+// information pages, two fields of up to 19 characters from each page.
+class CTickSymbolInfoWnd : public CTickNoToolChildWnd {
+    DECLARE_DYNCREATE(CTickSymbolInfoWnd)
+public:
+    struct Entry {
+        CString fields[2];
+        int fieldCount = 2;
+    };
+    static constexpr int kFieldLength = 19;
+
+    CStockKey* GetStockKey() override { return hkmodule::HostKey(this); }
+    BOOL IsParentReady() override { return hkmodule::HostReady(this); }
+    void OnDraw(CDC* pDC) override;
+    void OnSymbolChanged() override;
+    void OnShowChild(BOOL shown) override;
+    void OnDataReload() override;
+    void OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) override;
+    void OnColorChanged() override;
+    void DrawToDC(CDC* pDC, int scale) override;
+
+    // Subscribes every page; FALSE (none kept) when one cannot be.
+    BOOL RequestFixPages();
+    void LoadEntries();
+    void ClearEntries() { m_entries.clear(); }
+    const std::vector<Entry>& GetEntries() const { return m_entries; }
+    // The two fields of a page text: pieces of 19 characters, trimmed, while
+    // 19 remain; FALSE for a text of 38 characters or less.
+    static BOOL CutFields(const CString& text, Entry& out);
+
+    void OnMouseMove(UINT flags, CPoint point);
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void DrawEntries(CDC* pDC);
+    std::vector<Entry> m_entries;
 };
 
 class CTickBATableHKModuleWnd : public CTickBATableWnd {
