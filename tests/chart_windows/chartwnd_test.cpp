@@ -5,6 +5,7 @@
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
 #include "chartwnd_fixture.h"
+#include "common/symboleditbar.h"
 #include "qvstock/stockkey.h"
 #include "win32/gdi.h"
 #include "win32/wndtest.h"
@@ -609,6 +610,50 @@ TEST_F(ChartWindow, NoSymbolOrNoBarsDrawsAnEmptyChart) {
     Paint();
     chart->DoUpdateTick(FALSE);
     pane.key = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// Over the caption of the active pane's chart the symbol-entry bar is armed;
+// when its delay has come it shows over the caption with the pane's symbol
+// and the caption moves after it; a release on the chart puts it away.
+TEST_F(ChartWindow, SymbolEntryBarOverTheCaption) {
+    OpenMarket(12 * 3600);
+    CreateChart(900, 600);
+    Paint();
+    const RECT caption = chart->GetCaptionRect();
+    ASSERT_GT(caption.right, caption.left);
+    const POINT in{(caption.left + caption.right) / 2, (caption.top + caption.bottom) / 2};
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(in.x, in.y));
+    EXPECT_TRUE(chart->IsCaptionHover());
+    CQVSymbolEditToolBar* bar = chart->GetSymbolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsDelayArmed());
+    EXPECT_FALSE(bar->GetStyle() & WS_VISIBLE) << "not before its delay";
+    EXPECT_EQ(chart->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 1);
+    EXPECT_TRUE(chart->IsSymbolBarShown());
+    EXPECT_TRUE(bar->GetStyle() & WS_VISIBLE);
+    EXPECT_STREQ(bar->GetSymbolText(), key.GetID());
+    CRect placed;
+    bar->GetWindowRect(&placed);
+    chart->ScreenToClient(&placed);
+    EXPECT_EQ(placed.left, caption.left);
+    EXPECT_EQ(placed.top, caption.top);
+    Paint();
+    EXPECT_GE(chart->GetCaptionRect().left, placed.right) << "the caption follows the bar";
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/kchart_symbol_bar.png").c_str()));
+    }
+    chart->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(in.x, 300));
+    EXPECT_FALSE(chart->IsSymbolBarShown());
+    EXPECT_FALSE(bar->GetStyle() & WS_VISIBLE);
+    // Away from the caption the delay is not due any more.
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(in.x, 300));
+    EXPECT_FALSE(chart->IsCaptionHover());
+    EXPECT_EQ(chart->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 0);
 }
 
 } // namespace

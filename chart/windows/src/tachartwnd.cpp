@@ -5,6 +5,8 @@
 #include "chart/symbolnewspanel.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
+#include "common/symboleditbar.h"
+#include "kit/xtpcommandbarsdefs.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
@@ -33,6 +35,8 @@ BEGIN_MESSAGE_MAP(CTAChartWnd, CTABaseWnd)
     ON_WM_KEYDOWN()
     ON_WM_KEYUP()
     ON_WM_HSCROLL()
+    ON_MESSAGE(WM_SHOW_SYMBOL_BAR, OnSymbolBarDue)
+    ON_XTP_EXECUTE(kSymbolEditControlId, OnSymbolTyped)
 END_MESSAGE_MAP()
 
 namespace {
@@ -67,6 +71,8 @@ int CTAChartWnd::OnCreate(LPCREATESTRUCT cs) {
 void CTAChartWnd::OnDestroy() {
     if (m_dragging) EndBorderDrag(TRUE);
     KillTimer(kCaptionTimer);
+    if (m_symbolBar && m_symbolBar->GetSafeHwnd()) m_symbolBar->DestroyWindow();
+    m_symbolBar.reset();
     if (CToolMgr* mgr = GetToolMgr()) mgr->OnPaneDestroyed(this);
     m_valueWnd = nullptr;
     m_timeWnd = nullptr;
@@ -156,7 +162,14 @@ void CTAChartWnd::CalcLayout(const RECT& client) {
     if (rc.right <= rc.left || rc.bottom <= rc.top) rc = RECT{};
     // Title strip.
     if (s && s->showTitle && !IsRectEmpty(&rc)) {
-        const int h = std::min(m_titleHeight + 4, Height(rc));
+        int h = m_titleHeight + 4;
+        // The shown symbol-entry bar gets the title row's room.
+        if (m_symbolBarShown && m_symbolBar && m_symbolBar->GetSafeHwnd()) {
+            CRect bar;
+            m_symbolBar->GetWindowRect(&bar);
+            h = std::max(h, bar.Height());
+        }
+        h = std::min(h, Height(rc));
         m_rcTitle = RECT{rc.left, rc.top, rc.right, rc.top + h};
         rc.top = std::min(rc.top + h + 2, rc.bottom);
     } else {

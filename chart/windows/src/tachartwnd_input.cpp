@@ -2,8 +2,14 @@
 // hover), the keys, the scroll bar and the zoom commands.
 #include "chart/tachartwnd.h"
 
+#include "app/mainframe/mainframe.h"
+#include "app/startup/appwnd.h"
 #include "chart/tool.h"
 #include "chart/toolmgr.h"
+#include "common/colorset.h"
+#include "common/symbolbartheme.h"
+#include "common/symboleditbar.h"
+#include "pages/paneservices.h"
 #include "pages/panerecord.h"
 
 #include "chart/symbolnewspanel.h"
@@ -327,13 +333,98 @@ void CTAChartWnd::OnMouseMove(UINT flags, CPoint point) {
 }
 
 void CTAChartWnd::OnCaptionHover(POINT point) {
-    const bool hover = GetStockKey() && PtInRect(&m_captionRect, point);
-    if (hover == static_cast<bool>(m_captionHover)) return;
-    m_captionHover = hover ? TRUE : FALSE;
-    if (hover) SetTimer(kCaptionTimer, 600);
-    else KillTimer(kCaptionTimer);
+    const BOOL hover = GetStockKey() && PtInRect(&m_captionRect, point) ? TRUE : FALSE;
+    CTAChartHost* host = GetKChartPane();
+    const BOOL active = host && host->IsActiveChartPane();
+    if (hover) {
+        if (!m_captionHover) SetTimer(kCaptionTimer, 600);
+        if (active) {
+            // The entry bar comes after its delay while the mouse stays.
+            if (!m_symbolBarShown) {
+                RefreshSymbolBar();
+                ShowSymbolBar(TRUE, TRUE);
+            }
+        } else {
+            m_symbolBarShown = FALSE;
+        }
+    } else {
+        KillTimer(kCaptionTimer);
+        if (active && !m_symbolBarShown) ShowSymbolBar(FALSE, FALSE);
+    }
+    if (hover == m_captionHover) return;
+    m_captionHover = hover;
     InvalidateRect(&m_captionRect, FALSE);
     UpdateWindow();
+}
+
+void CTAChartWnd::RefreshSymbolBar() {
+    KChartViewSettings* s = GetModeData();
+    if (!s || !m_hWnd) return;
+    EnsureFonts();
+    if (!m_symbolBar || !m_symbolBar->GetSafeHwnd()) {
+        auto bar = std::make_unique<CQVSymbolEditToolBar>();
+        if (!bar->CreateToolBar(CQVSymbolEditToolBar::kStyle, this)) return;
+        bar->SetPaintManager(new CSymbolBarTheme);
+        bar->SetOwner(this);
+        bar->CreateSymbolCombo(m_captionRect.right - m_captionRect.left);
+        bar->HideBar(TRUE);
+        m_symbolBar = std::move(bar);
+    }
+    CColorSet* colors = GetColorSet();
+    // The shown symbol (a chart whose record names none shows its key's).
+    CStockKey* key = GetStockKey();
+    const CString symbol = s->symbol.IsEmpty() && key ? CString(key->GetID()) : s->symbol;
+    m_symbolBar->SetSymbolText(symbol);
+    if (colors) {
+        // The title strip's background and text colours.
+        m_symbolBar->SetBackColor(colors->GetColor(20));
+        m_symbolBar->SetTextColor(colors->GetColor(21));
+    }
+    m_symbolBar->SetBarFont(m_titleFont.get());
+    // Over the caption, wide enough for the symbol text beside the box's
+    // drop-down button.
+    const int width = std::max(static_cast<int>(m_captionRect.right - m_captionRect.left),
+                               m_symbolBar->GetTextWidth(symbol) + 2 * GetSystemMetrics(SM_CXVSCROLL));
+    m_symbolBar->SetComboWidth(width);
+    constexpr DWORD kHorizontalDockLayout = 0x4A;   // LM_HORZ | LM_HORZDOCK | LM_COMMIT
+    const CSize size = m_symbolBar->CalcDockingLayout(32767, kHorizontalDockLayout);
+    const CRect place(m_captionRect.left, m_captionRect.top, m_captionRect.left + std::max(width, static_cast<int>(size.cx)),
+                      m_captionRect.top + std::max(m_symbolBar->GetComboHeight(), static_cast<int>(size.cy)));
+    m_symbolBar->MoveWindow(&place, TRUE);
+}
+
+void CTAChartWnd::ShowSymbolBar(BOOL show, BOOL delayed) {
+    if (!m_symbolBar || !m_symbolBar->GetSafeHwnd()) return;
+    if (show) m_symbolBar->ShowDelayed(delayed, !delayed);
+    else m_symbolBar->HideBar(TRUE);
+}
+
+LRESULT CTAChartWnd::OnSymbolBarDue(WPARAM, LPARAM) {
+    if (!GetModeData() || !m_captionHover) return 0;
+    m_symbolBarShown = TRUE;
+    RefreshSymbolBar();
+    RelayoutAll();
+    ShowSymbolBar(TRUE, FALSE);
+    return 1;
+}
+
+void CTAChartWnd::OnSymbolTyped(NMHDR*, LRESULT* result) {
+    if (result) *result = 1;
+    KChartViewSettings* s = GetModeData();
+    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    if (!m_symbolBar || !s || !main) return;
+    const CString text = m_symbolBar->GetSymbolText();
+    CString symbol;
+    if (text.IsEmpty() || !main->ResolveSymbolText(text, symbol) || symbol.IsEmpty()) return;
+    ShowSymbolBar(FALSE, FALSE);
+    if (m_symbolBarShown) {
+        m_symbolBarShown = FALSE;
+        RelayoutAll();
+    }
+    CStockKey* key = GetStockKey();
+    if (symbol.CompareNoCase(s->symbol) == 0 || (key && symbol.CompareNoCase(key->GetID()) == 0)) return;
+    if (CWnd* pane = GetParent()) pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
+    if (CTAChartHost* host = GetKChartPane()) host->LinkChartSymbol(symbol, FALSE);
 }
 
 void CTAChartWnd::OnTimer(UINT_PTR id) {
@@ -371,6 +462,12 @@ void CTAChartWnd::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CTAChartWnd::OnLButtonUp(UINT flags, CPoint point) {
+    // A click anywhere takes the entry bar away (a pending one too).
+    ShowSymbolBar(FALSE, FALSE);
+    if (m_symbolBarShown) {
+        m_symbolBarShown = FALSE;
+        RelayoutAll();
+    }
     if (!m_dragging && RouteMouseToTool(WM_LBUTTONUP, flags, point)) return;
     if (m_dragging) {
         EndBorderDrag(TRUE);

@@ -2,6 +2,7 @@
 // bitmap and copied to the screen in one transfer; a partial invalidation
 // only limits what reaches the screen and which steps run.
 #include "chart/tachartwnd.h"
+#include "common/symboleditbar.h"
 
 #include "chart/symbolnewspanel.h"
 
@@ -205,6 +206,13 @@ void CTAChartWnd::DrawTitleStrip(CDC* dc) {
     dc->SetBkMode(TRANSPARENT);
     RECT r = m_rcTitle;
     r.left += 4;
+    // The shown symbol-entry bar takes the title's start; the title follows it.
+    if (m_symbolBarShown && m_symbolBar && m_symbolBar->GetSafeHwnd() && (m_symbolBar->GetStyle() & WS_VISIBLE)) {
+        CRect bar;
+        m_symbolBar->GetWindowRect(&bar);
+        ScreenToClient(&bar);
+        r.left = std::max(static_cast<int>(r.left), static_cast<int>(bar.right) + 4);
+    }
     // The symbol's status mark (halted, limit locked, ...) ahead of the caption.
     if (key) {
         CString mark;

@@ -671,6 +671,9 @@ void CTickHKWnd::OnShowChild(BOOL shown) {
         target->CancelTool();
     if (m_view && m_view->GetSafeHwnd())
         if (CTickChildWnd* inner = m_view->GetPage().GetHKToolTarget()) inner->CancelTool();
+    // A hidden child keeps no view: the next showing makes a new one, and
+    // meanwhile no page of it hears the market or runs its timers.
+    DestroyView();
 }
 
 void CTickHKWnd::OnDataReload() {

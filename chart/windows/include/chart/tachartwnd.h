@@ -42,6 +42,8 @@ struct TALoadWindow {
     int after = 0;
 };
 
+class CQVSymbolEditToolBar;
+
 class CTAChartWnd : public CTABaseWnd {
     DECLARE_DYNCREATE(CTAChartWnd)
 
@@ -249,6 +251,18 @@ public:
     // Moves the panel over the news rectangle (less 2 pixels), hidden when empty.
     void PlaceNewsPanel(const RECT& rect);
 
+    // ---- the symbol-entry bar over the caption ----
+    // Hovering the caption of the active chart arms the bar; when its delay
+    // has passed (0x667) it takes the caption's place with the symbol as its
+    // text, and a symbol confirmed in it becomes the pane's.
+    CQVSymbolEditToolBar* GetSymbolBar() const { return m_symbolBar.get(); }
+    BOOL IsCaptionHover() const { return m_captionHover; }
+    BOOL IsSymbolBarShown() const { return m_symbolBarShown; }
+    void RefreshSymbolBar();
+    void ShowSymbolBar(BOOL show, BOOL delayed);
+    LRESULT OnSymbolBarDue(WPARAM wParam, LPARAM lParam);
+    void OnSymbolTyped(NMHDR* pNMHDR, LRESULT* pResult);
+
 protected:
     DECLARE_MESSAGE_MAP()
     int OnCreate(LPCREATESTRUCT cs);
@@ -334,6 +348,8 @@ private:
     BOOL m_maShown = TRUE;
     int m_hoverTitle = -1;
     BOOL m_captionHover = FALSE;
+    std::unique_ptr<CQVSymbolEditToolBar> m_symbolBar;
+    BOOL m_symbolBarShown = FALSE;   // the bar stands over the caption
     BOOL m_printing = FALSE;
     BOOL m_incremental = TRUE;
     BOOL m_lastMainShown = TRUE;
