@@ -9,6 +9,8 @@
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "app/startup/qvcmgr.h"
+#include "info/usersettings.h"
+#include "win32/afxext.h"
 #include "qvhook/qvhook.h"
 #include "qvminiapp/qvminiapp.h"
 #include "app/mainframe/menuconfig.h"
@@ -305,6 +307,48 @@ TEST_F(FrameMgrFrames, ToolBarsRightClickMenuIsTheProgramsOwn) {
         EXPECT_EQ(shown, c.ids) << c.simple;
     }
     mgr_->SetSimpleMode(before);
+    // The fill-report bar's entry only with the account-query feature (which
+    // the session here does not have).
+    for (int simple : {0, 1})
+        for (BOOL feature : {TRUE, FALSE}) {
+            CMenu menu;
+            ASSERT_TRUE(CQVBarsMgr::LoadToolBarMenu(menu, simple, feature));
+            EXPECT_EQ(menu.GetSubMenu(0)->GetMenuState(6262, MF_BYCOMMAND) != static_cast<UINT>(-1), feature == TRUE)
+                << simple << " " << feature;
+            EXPECT_EQ(menu.GetSubMenu(0)->GetMenuState(6263, MF_BYCOMMAND), static_cast<UINT>(-1));
+            menu.DestroyMenu();
+        }
+    EXPECT_TRUE(CQVBarsMgr::OffersToolBarMenu(frame));
+    // The screen whose status-bar tab kind is 3 shows no menu.
+    ASSERT_EQ(frame->TabKind(4), 3);
+    ASSERT_TRUE(frame->HasScreenFrame(4) || frame->CreateScreen(4));
+    ASSERT_TRUE(frame->ActivateScreen(4, FALSE, FALSE));
+    ASSERT_EQ(frame->GetActiveScreen(), 4);
+    EXPECT_FALSE(CQVBarsMgr::OffersToolBarMenu(frame));
+    EXPECT_TRUE(CQVBarsMgr::OffersToolBarMenu(nullptr));
+}
+
+// The tool bars' menu shows and hides the fill-report bar for a user with
+// the fill-report right only; the choice is checked in the menu.
+TEST_F(FrameMgrFrames, FillReportBarFromTheToolBarsMenu) {
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    CMainFrame* frame = mgr_->GetMainFrame(0);
+    CControlBar* bar = frame->GetFillReportBar();
+    ASSERT_NE(bar, nullptr);
+    const BOOL shown = frame->IsFillBarShown();
+    CUserSettings* settings = GetUserSettingStore();
+    ASSERT_NE(settings, nullptr);
+    const CString rights = settings->AppID();
+    settings->AppID("1,2");
+    frame->SendMessage(WM_COMMAND, 6262, 0);
+    EXPECT_EQ(frame->IsFillBarShown(), shown) << "no fill-report right";
+    settings->AppID("1,14");
+    frame->SendMessage(WM_COMMAND, 6262, 0);
+    EXPECT_NE(frame->IsFillBarShown(), shown);
+    EXPECT_EQ((bar->GetStyle() & WS_VISIBLE) != 0, frame->IsFillBarShown() != 0);
+    frame->SendMessage(WM_COMMAND, 6262, 0);
+    EXPECT_EQ(frame->IsFillBarShown(), shown);
+    settings->AppID(rights.IsEmpty() ? CString(" ") : rights);   // an empty text never clears it
 }
 
 // A key changed in the mini window is kept in the hot-key file; the menus

@@ -2,6 +2,7 @@
 #include "app/framemgr/qvbarsmgr.h"
 
 #include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
 #include "app/startup/appwnd.h"
 #include "common/featurecheck.h"
 #include "win32/menu.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr int kFillReportFeature = 14;
 constexpr UINT kCmdFillReportBar = 6262;
 constexpr UINT kCmdFillReportSettings = 6263;
+constexpr int kNoMenuScreenKind = 3;
 
 } // namespace
 
@@ -27,7 +29,14 @@ BOOL CQVBarsMgr::LoadToolBarMenu(CMenu& menu, int simpleMode, BOOL fillReports) 
     return TRUE;
 }
 
+BOOL CQVBarsMgr::OffersToolBarMenu(CWnd* site) {
+    // No menu while the current screen's status-bar tab is of kind 3.
+    auto* main = dynamic_cast<CMainFrame*>(site);
+    return !(main && main->GetStatusBar() && main->TabKind(main->GetActiveScreen()) == kNoMenuScreenKind);
+}
+
 void CQVBarsMgr::ContextMenu(CXTPToolBar*, CPoint point) {
+    if (!OffersToolBarMenu(GetSite())) return;
     CFrameMgr* mgr = GetFrameMgr();
     CMenu menu;
     if (!LoadToolBarMenu(menu, mgr ? mgr->IsSimpleMode() : 0, IsFeatureAllowed(kFillReportFeature))) return;

@@ -145,6 +145,17 @@ void CMainFrame::ApplyFillBarRight(int state) {
         ShowBar(m_fillReportBar, show);
 }
 
+void CMainFrame::OnToggleFillBar() {
+    if (!HasAppRight(kFillBarRight)) return;
+    m_showFillBar = m_showFillBar ? 0 : 1;
+    if (m_fillReportBar && m_fillReportBar->m_hWnd) ShowBar(m_fillReportBar, m_showFillBar);
+}
+
+void CMainFrame::OnUpdateToggleFillBar(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(m_showFillBar ? 1 : 0);
+}
+
 BOOL CMainFrame::HasAppRight(int right) {
     CUserSettings* settings = GetUserSettingStore();
     if (!settings)

@@ -7,6 +7,7 @@
 #include "kit/xtpcommandbars.h"
 
 class CMenu;
+class CWnd;
 
 class CQVBarsMgr : public CXTPCommandBars {
     DECLARE_DYNCREATE(CQVBarsMgr)
@@ -20,4 +21,7 @@ public:
     // removes what the user may not have; FALSE when it cannot be loaded.
     // The menu to show is its first sub-menu.
     static BOOL LoadToolBarMenu(CMenu& menu, int simpleMode, BOOL fillReports);
+    // Whether the frame `site` offers the menu now: not while a main frame
+    // shows a screen whose status-bar tab is of kind 3.
+    static BOOL OffersToolBarMenu(CWnd* site);
 };

@@ -630,6 +630,11 @@ public:
     // login state; logged in shows the bar when the user holds the fill-report
     // right and chose to see it, else hides it.
     void ApplyFillBarRight(int state);
+    // Command 6262 (the tool bars' right-click menu): with the fill-report
+    // right the fill-report bar is shown or hidden and the choice kept;
+    // without it nothing changes. Checked while the bar is chosen.
+    void OnToggleFillBar();
+    void OnUpdateToggleFillBar(CCmdUI* pCmdUI);
     // Whether the logged-in user holds application right `right` (the
     // session's list of the user's application rights).
     static BOOL HasAppRight(int right);
