@@ -17,6 +17,7 @@
 #include "app/startup/appwnd.h"
 #include "app/startup/commlog.h"
 #include "app/startup/commstatusdlg.h"
+#include "app/startup/installedapps.h"
 #include "app/startup/logviewerdlg.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
@@ -27,6 +28,7 @@
 #include "common/stockmgr.h"
 #include "common/symbolhistory.h"
 #include "qvalert/alertmgr.h"
+#include "info/userdlgs.h"
 #include "qvcommon/qvcommon.h"
 #include "qvcommon/qvwindows.h"
 #include "qvhook/qvhook.h"
@@ -96,6 +98,8 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_COMMAND(1920, OnShowCommStatus)
     ON_COMMAND(kCmdTradeBook, OnShowTradeBook)
     ON_UPDATE_COMMAND_UI(kCmdTradeBook, OnUpdateShowTradeBook)
+    ON_COMMAND(1921, OnShowUserCenter)
+    ON_UPDATE_COMMAND_UI(1921, OnUpdateShowUserCenter)
     ON_COMMAND(1924, OnShowCommLogRealtime)
     ON_COMMAND(1925, OnShowCommLogActReport)
     ON_COMMAND(1930, OnAlertSetup)
@@ -132,6 +136,9 @@ CFrameMgr::CFrameMgr()
       m_pStrategyHistory(std::make_unique<CStrategyHistory>()),
       m_pLogViewer(std::make_unique<CLogViewerDlg>()),
       m_pCommStatus(std::make_unique<CCommStatusDlg>()),
+      m_pInstalledApps(std::make_unique<CInstalledAppTable>()),
+      m_pUserCenter(std::make_unique<CUserCenterDlg>()),
+      m_pCompanionSetup(std::make_unique<CCompanionSetupDlg>()),
       m_pCommLogs{std::make_unique<CCommLogDlg>(COMMLOG_REALTIME), std::make_unique<CCommLogDlg>(COMMLOG_ACTREPORT)},
       m_pGeneralRequest(std::make_unique<CPopupRequest>()),
       m_pSystemMessageRequest(std::make_unique<CPopupRequest>()),
@@ -194,6 +201,8 @@ BOOL CFrameMgr::Init(int extraFrames) {
     CQvcMgr* mgr = GetQvcMgr();
     if (!mgr || !mgr->InitPos(this)) return InitFailed("managers");
     m_bManagersUp = TRUE;
+    //    Update downloads left in the Download folder by an earlier run.
+    if (m_pInstalledApps) m_pInstalledApps->ScanDownloads();
     // 4. The trade connection's menu in the tray menu: with the trade library.
     // 5. Stock manager, menu configuration, default pane modes.
     if (!g_pStockMgr || !g_pStockMgr->CreateNotifyWnd(this) || !g_pStockMgr->Init()) return InitFailed("stock manager");
@@ -423,6 +432,10 @@ void CFrameMgr::OnDestroy() {
     m_pLogViewer.reset();
     DestroyStartMessageDlg();
     DestroyTradeBookBar();
+    if (m_pUserCenter && m_pUserCenter->GetSafeHwnd()) m_pUserCenter->DestroyWindow();
+    m_pUserCenter.reset();
+    if (m_pCompanionSetup && m_pCompanionSetup->GetSafeHwnd()) m_pCompanionSetup->DestroyWindow();
+    m_pCompanionSetup.reset();
     CloseCommLogs();
     // The quick-trade dialogs go first and their settings are written while
     // the user's folder is still known.

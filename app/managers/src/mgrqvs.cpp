@@ -2,6 +2,8 @@
 #include "app/managers/mgrqvs.h"
 
 #include "app/startup/appwnd.h"
+#include "app/startup/installedapps.h"
+#include "app/startup/qvcpathmgr.h"
 #include "app/login/logindlg.h"
 #include "app/login/loginserverlist.h"
 #include "app/managers/mgrmsg.h"
@@ -20,6 +22,7 @@
 #include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "resources/version.h"
+#include "win32/files.h"
 #include "win32/module.h"
 #include "win32/msgbox.h"
 #include "zirevu/qvcutil.h"
@@ -29,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -96,10 +100,51 @@ CString AdapterAddressList() {
 
 const char* const kAuthKinds[3] = {"ExchAuth", "NewsAuth", "AppAuth"};  // by kind 0, 1, 2
 
+// The installed application the session library asks about: by its key,
+// else by its name.
+const CInstalledApp* FindInstalledApp(const char* name) {
+    CFrameMgr* mgr = GetFrameMgr();
+    CInstalledAppTable* table = mgr ? mgr->GetInstalledApps() : nullptr;
+    if (!table || !name || !*name)
+        return nullptr;
+    CString key = name;
+    key.MakeUpper();
+    if (const CInstalledApp* app = table->FindByKey(key))
+        return app;
+    for (const CInstalledApp* app : table->InOrder())
+        if (app->m_strName == name)
+            return app;
+    return nullptr;
+}
+
 // Information callbacks of the session library.
+BOOL ConfigInfoCallback(void*, const char* name, CString* out) {
+    const CInstalledApp* app = FindInstalledApp(name);
+    if (!out || !app || app->m_strCfgFile.IsEmpty())
+        return FALSE;
+    // The file's time in UTC+8, the session servers' zone.
+    CString stamp = "19701231235959";
+    const CString file = GetQvcPathMgr().GetInstallDir() + "\\" + app->m_strCfgFile;
+    struct stat st {};
+    if (::stat(win32::NativePath(std::string_view(file.GetString())).c_str(), &st) == 0) {
+        const time_t shifted = st.st_mtime + 8 * 3600;
+        struct tm parts {};
+        gmtime_r(&shifted, &parts);
+        char buf[32] = {};
+        std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &parts);
+        stamp = buf;
+    }
+    out->Format("%s,%s", app->m_strCfgFile.GetString(), stamp.GetString());
+    return TRUE;
+}
+
 BOOL VersionInfoCallback(void*, const char* name, CString* out) {
     if (!out)
         return FALSE;
+    if (const CInstalledApp* app = FindInstalledApp(name)) {
+        out->Format("%s,%s,%s", app->m_strVersion.GetString(), app->m_strLang.GetString(), app->m_strName.GetString());
+        return TRUE;
+    }
     CFileVersion fv;
     if (!fv.Open())
         return FALSE;
@@ -243,8 +288,7 @@ int MgrQvs::InitPos(CWnd* pParent) {
     g_log.Write(kLogLogin, "MgrQvs Serialize login data from Registry");
     QVSDefaultLogin(BuildLoginData());
     QVSSetVersionInfoCallback(&VersionInfoCallback, this);
-    // The configuration callback answers from the installed-application
-    // table, which the program does not keep yet.
+    QVSSetConfigInfoCallback(&ConfigInfoCallback, this);
     QVSSetSysMsgInfoCallback(&SysMsgInfoCallback, this);
     for (int id : {18, 19, 22}) {
         CString value;

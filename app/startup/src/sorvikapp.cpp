@@ -140,8 +140,10 @@ BOOL CSorvikApp::InitInstance() {
         g_log.Write(64, "QV Process Installer Command");
         return FALSE;
     }
-    // 18. This installation and the application's registry key.
+    // 18. This installation and the application's registry key, then the
+    //     frame manager's list of the installed applications.
     RecordInstalledApp();
+    if (CFrameMgr* frameMgr = GetFrameMgr()) frameMgr->LoadInstalledApps(FALSE);
     // 19-20.
     auto earlyCleanUp = [this] {
         StepQvcTerm();

@@ -40,6 +40,9 @@ class CShellCmd;
 class CLogViewerDlg;
 class CCommStatusDlg;
 class CCommLogDlg;
+class CInstalledAppTable;
+class CUserCenterDlg;
+class CCompanionSetupDlg;
 class CNoticePopup;
 class CXTPTrayIcon;
 struct CPopupRequest;
@@ -452,6 +455,38 @@ public:
     // application id, user id, -, region, "VDKEY", -, -, quote server.
     static std::vector<std::string> BuildAlertUserRecord();
     CCommStatusDlg* GetCommStatusDlg() const { return m_pCommStatus.get(); }
+
+    // ---- installed applications and the user dialogs (framemgr_userdlgs.cpp) ----
+    // The installed-application table, created with the frame manager.
+    CInstalledAppTable* GetInstalledApps() const { return m_pInstalledApps.get(); }
+    // Reads Software\<company>\<product>\AppList again (emptied first with
+    // `clear` or when it holds records); nothing without an application.
+    void LoadInstalledApps(BOOL clear);
+    // Creates the dialog's window from `templateId` when it has none, shows
+    // it (restored when minimised) and brings it forward; for the user
+    // centre its user label and current page are refreshed first.
+    BOOL ShowModelessDialog(CDialog* dlg, UINT templateId);
+    // 1921: the user centre; enabled while connected.
+    void OnShowUserCenter();
+    void OnUpdateShowUserCenter(CCmdUI* pCmdUI);
+    // Shows the user centre on its version-list page with a pending command
+    // (1 starts the selected download, other kinds a version check).
+    void OpenVersionPage(int kind);
+    CUserCenterDlg* GetUserCenter() const { return m_pUserCenter.get(); }
+    CCompanionSetupDlg* GetCompanionSetupDlg() const { return m_pCompanionSetup.get(); }
+    // A downloaded installer: with `ask` the user confirms first (any answer
+    // but Yes gives 1); an existing file becomes the installer run at exit
+    // and the program exits (1); a missing one is reported (0).
+    int RunDownloadedInstaller(const CString& path, BOOL ask, CWnd* owner);
+    // The companion's installer: asked the same way; an installer program is
+    // run by UpgradeTarvelUSInstall (1), anything else reported (0).
+    int RunCompanionInstaller(const CString& path, BOOL ask, CWnd* owner);
+    // Runs the companion's installer on a worker thread: "Setup" as the
+    // set-up progress, the installer to its end, "End", then 0x62B to `notify`.
+    void UpgradeTarvelUSInstall(const CString& path, HWND notify);
+    // The address of the companion's installer that the active trading
+    // service names ("TarvelUSDownload"); empty when it names none.
+    CString GetCompanionDownloadUrl() const;
     CCommLogDlg* GetCommLogDlg(uint32_t kind) const;
     // The last quote-connection status of the quote service (its system
     // status notification), 0 before the first.
@@ -717,6 +752,9 @@ protected:
     std::unique_ptr<CRedirectUrlWnd> m_pRedirect;
     std::unique_ptr<CTradeBookBar> m_pTradeBookBar;
     std::unique_ptr<CCommStatusDlg> m_pCommStatus;
+    std::unique_ptr<CInstalledAppTable> m_pInstalledApps;
+    std::unique_ptr<CUserCenterDlg> m_pUserCenter;
+    std::unique_ptr<CCompanionSetupDlg> m_pCompanionSetup;
     std::unique_ptr<CCommLogDlg> m_pCommLogs[2];   // by kind: real-time, activity reports
     int m_nQuoteStatus = 0;
     std::unique_ptr<CXTPTrayIcon> m_pConnTray;

@@ -1,0 +1,211 @@
+// The US-market companion program's set-up dialog.
+#include "info/userdlgs.h"
+
+#include "app/framemgr/framemgr.h"
+#include "app/framemgr/companionbridge.h"
+#include "app/startup/appwnd.h"
+#include "kit/xtbutton.h"
+#include "qvlog/qvlog.h"
+#include "win32/files.h"
+#include "win32/profile.h"
+#include "zirevu/qvcutil.h"
+
+#include <algorithm>
+
+namespace {
+
+CQVLog s_log("CCompanionSetupDlg");
+
+constexpr DWORD kButtonStyle = 0x1010;
+enum : UINT { IDC_SETUP_RUNNING = 6645, IDC_SETUP_PERCENT = 6653, IDC_SETUP_PROGRESS = 6656, IDC_SETUP_START = 6657,
+              IDC_SETUP_STOP = 6658 };
+constexpr UINT kStrNoFolder = 37038;
+constexpr UINT kStrFailed = 37045;
+constexpr UINT kStrAskStop = 37263;
+constexpr UINT kStrSetupRunning = 37264;
+constexpr UINT kStrNoAddress = 37430;
+constexpr char kSection[] = "TarvelUS_Setup";
+
+CString Text(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+CString ConfiguredAddress() {
+    CFrameMgr* mgr = GetFrameMgr();
+    return mgr ? mgr->GetCompanionDownloadUrl() : CString();
+}
+
+CString (*s_addressSource)() = &ConfiguredAddress;
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CCompanionSetupDlg, CDialog)
+    ON_COMMAND(IDC_SETUP_START, OnStart)
+    ON_COMMAND(IDC_SETUP_STOP, OnStop)
+    ON_MESSAGE(WM_DOWNLOAD_PROGRESS, OnProgress)
+    ON_MESSAGE(WM_COMPANION_SETUP_DONE, OnSetupDone)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CCompanionSetupDlg::CCompanionSetupDlg(CWnd* pParent) : CDialog(kCompanionSetupTemplate, pParent) { m_record.Init(); }
+
+CCompanionSetupDlg::~CCompanionSetupDlg() { m_downloader.Stop(); }
+
+void CCompanionSetupDlg::SetAddressSource(CString (*source)()) { s_addressSource = source ? source : &ConfiguredAddress; }
+
+CString CCompanionSetupDlg::StatusFilePath() { return CString(win32::HomeProgramFolder().c_str()) + "\\SetupStatus.ini"; }
+
+CString CCompanionSetupDlg::ReadProgress() {
+    char buffer[261] = {};
+    GetPrivateProfileString(kSection, "Progress", "NoFile", buffer, sizeof buffer, StatusFilePath());
+    return buffer;
+}
+
+void CCompanionSetupDlg::WriteProgress(LPCSTR value) {
+    WritePrivateProfileString(kSection, "Progress", value, StatusFilePath());
+}
+
+BOOL CCompanionSetupDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_pStop = std::make_unique<CXTButton>();
+    if (m_pStop->SubclassDlgItem(IDC_SETUP_STOP, this))
+        m_pStop->SetXButtonStyle(kButtonStyle);
+    m_progress.SubclassDlgItem(IDC_SETUP_PROGRESS, this);
+    if (CWnd* w = GetDlgItem(IDC_SETUP_STOP))
+        w->EnableWindow(FALSE);
+    LoadRecord();
+    return TRUE;
+}
+
+void CCompanionSetupDlg::LoadRecord() {
+    m_record.Init();
+    const CString address = s_addressSource ? s_addressSource() : CString();
+    if (address.GetLength() >= static_cast<int>(sizeof m_record.szPath)) {
+        // Too long for the record: refused rather than cut to a wrong address.
+        s_log.Write(QVLOG_WARN, "the companion's download address is longer than %d bytes",
+                    static_cast<int>(sizeof m_record.szPath) - 1);
+    } else {
+        CDownloadFileHeader::SetField(m_record.szPath, sizeof m_record.szPath, address);
+    }
+    if (m_record.szPath[0] == 0) {
+        PostMessage(WM_COMMAND, IDCANCEL, 0);
+        ShowMessageStr(this, Text(kStrNoAddress), MB_ICONSTOP);
+    }
+}
+
+void CCompanionSetupDlg::OnStart() {
+    const CString progress = ReadProgress();
+    if (progress.CompareNoCase("Download") == 0)
+        return;
+    if (progress.CompareNoCase("Setup") == 0) {
+        PostMessage(WM_COMMAND, IDCANCEL, 0);
+        ShowMessageStr(this, Text(kStrSetupRunning), MB_ICONINFORMATION);
+        return;
+    }
+    if (CWnd* w = GetDlgItem(IDC_SETUP_RUNNING))
+        w->ShowWindow(SW_HIDE);
+    const CString address = CDownloadFileHeader::GetField(m_record.szPath, sizeof m_record.szPath);
+    if (address.IsEmpty())
+        return;
+    CString name = address.Mid(address.ReverseFind('/') + 1);
+    if (name.IsEmpty())
+        name = "TarvelUSSetup.exe";
+    CString target;
+    if (!PrepareDownloadTarget(name, target)) {
+        CString text;
+        text.Format("%s\n%s", Text(kStrNoFolder).GetString(), target.GetString());
+        ShowMessageStr(this, text, MB_ICONSTOP);
+        return;
+    }
+    if (CWnd* w = GetDlgItem(IDC_SETUP_STOP))
+        w->EnableWindow(TRUE);
+    CQvcUtil::FolderDelFiles(GetDownloadFolder(), "*.exe");
+    m_downloader.SetTask(address, target, 0);
+    m_downloader.SetHeaderRecord(&m_record);
+    m_downloader.SetNotifyWindow(GetSafeHwnd());
+    m_downloader.SetRate(102400);
+    m_downloader.OpenSession();
+    if (m_downloader.Start())
+        WriteProgress("Download");
+}
+
+void CCompanionSetupDlg::OnStop() {
+    if (ShowMessageStr(this, Text(kStrAskStop), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    m_downloader.Stop();
+    m_downloader.CloseSession();
+    if (CWnd* w = GetDlgItem(IDC_SETUP_STOP))
+        w->EnableWindow(FALSE);
+    PostMessage(WM_COMMAND, IDCANCEL, 0);
+    WriteProgress("NoFile");
+}
+
+LRESULT CCompanionSetupDlg::OnProgress(WPARAM wParam, LPARAM lParam) {
+    switch (wParam) {
+    case 2:
+        m_nTotal = static_cast<unsigned>(lParam);
+        if (m_progress.GetSafeHwnd()) {
+            m_progress.SetRange32(0, std::max(1, static_cast<int>(m_nTotal)));
+            m_progress.SetPos(0);
+        }
+        break;
+    case 3:
+        if (CWnd* w = GetDlgItem(IDC_SETUP_PERCENT))
+            w->SetWindowText(CUserVerDlg::PercentText(static_cast<unsigned>(lParam), m_nTotal));
+        if (m_progress.GetSafeHwnd())
+            m_progress.SetPos(static_cast<int>(lParam));
+        break;
+    case 4:
+        m_downloader.CloseSession();
+        if (CWnd* w = GetDlgItem(IDC_SETUP_STOP))
+            w->EnableWindow(FALSE);
+        ShowMessageStr(this, Text(kStrFailed), MB_ICONSTOP);
+        break;
+    case 5:
+        m_downloader.CloseSession();
+        if (CWnd* w = GetDlgItem(IDC_SETUP_STOP))
+            w->EnableWindow(FALSE);
+        if (InstallDownloaded(&m_record, FALSE) == 0)
+            m_downloader.SetHeaderRecord(nullptr);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int CCompanionSetupDlg::InstallDownloaded(CDownloadFileHeader* record, BOOL ask) {
+    if (!record)
+        return 0;
+    const CString file = CDownloadFileHeader::GetField(record->szPath, sizeof record->szPath);
+    record->Init();
+    LoadRecord();
+    CFrameMgr* mgr = GetFrameMgr();
+    const int result = mgr ? mgr->RunCompanionInstaller(file, ask, this) : 0;
+    if (result == 1) {
+        WriteProgress("Setup");
+        if (CWnd* w = GetDlgItem(IDC_SETUP_RUNNING))
+            w->ShowWindow(SW_SHOW);
+    }
+    return result;
+}
+
+LRESULT CCompanionSetupDlg::OnSetupDone(WPARAM, LPARAM) {
+    if (!GetSafeHwnd())
+        return 0;
+    if (CFrameMgr* mgr = GetFrameMgr())
+        if (CTarvelUSNamedPipeMgr* bridge = mgr->GetCompanionBridge())
+            bridge->OpenPage("01");
+    PostMessage(WM_COMMAND, IDCANCEL, 0);
+    return 0;
+}
+
+void CCompanionSetupDlg::OnDestroy() {
+    if (m_downloader.IsRunning()) {
+        m_downloader.Stop();
+        m_downloader.CloseSession();
+    }
+    CDialog::OnDestroy();
+}

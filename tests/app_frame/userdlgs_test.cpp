@@ -1,0 +1,280 @@
+// The user centre of the frame manager (command 1921, while connected): its pages, the page
+// choice and the pending version-list command, the rights list that cannot
+// be ticked, the version pages on the installed-application table; the
+// login-failure and companion set-up dialogs.
+#include "app/startup/installedapps.h"
+#include "frame_fixture.h"
+#include "info/userdlgs.h"
+#include "zirevu/qvcutil.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using frametest::FrameTest;
+namespace fs = std::filesystem;
+
+void Picture(CWnd* wnd, const char* name) {
+    win32ui::PumpPendingMessages();
+    const char* folder = std::getenv("SORVIK_PICS");
+    if (!folder || !*folder || !wnd || !wnd->GetSafeHwnd()) return;
+    EXPECT_TRUE(win32ui::RenderWindowToPng(wnd->GetSafeHwnd(), (std::string(folder) + "/" + name).c_str()));
+}
+
+class UserCenter : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        if (HasFatalFailure()) return;
+        table = mgr->GetInstalledApps();
+        ASSERT_NE(table, nullptr) << "the frame manager keeps the table from its start";
+        AddApp(1900, "SORVIK", "Sorvik 看盤", "8.10", 2, "http://127.0.0.1:9/dl/setup820.exe");
+        AddApp(1901, "SVUS", "Sorvik 美股", "1.02", 0, "http://127.0.0.1:9/dl/us.exe");
+        AddApp(1902, "OLD", "停用的程式", "1.00", 0, "http://127.0.0.1:9/dl/old.exe")->m_nState = 0;
+        center = mgr->GetUserCenter();
+        ASSERT_NE(center, nullptr);
+    }
+    CInstalledApp* AddApp(UINT id, const char* key, const char* name, const char* version, int state,
+                          const char* address) {
+        auto app = std::make_unique<CInstalledApp>();
+        app->m_nCommandId = static_cast<int>(id);
+        app->m_strKey = key;
+        app->m_strName = name;
+        app->m_strVersion = version;
+        app->m_strInstallDate = "20260105";
+        app->m_history = {{"20250301", "7.90"}, {"20250901", "8.00"}};
+        app->SetDownloadTarget("8.20", "TW", address);
+        app->m_header.nState = state;
+        app->m_header.nTotalSize = state ? 4000 : 0;
+        app->m_header.nDataSize = state ? 1000 : 0;
+        CInstalledApp* raw = app.get();
+        table->Add(id, std::move(app));
+        return raw;
+    }
+    CInstalledAppTable* table = nullptr;
+    CUserCenterDlg* center = nullptr;
+};
+
+TEST_F(UserCenter, OpensWithThreePagesAndKeepsItsWindow) {
+    mgr->SendMessage(WM_COMMAND, 1921, 0);
+    EXPECT_EQ(center->GetSafeHwnd(), nullptr) << "the command is offered only while connected";
+    ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
+    ASSERT_NE(center->GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(center->IsWindowVisible());
+    for (int i = 0; i < 3; ++i) ASSERT_NE(center->GetPage(i), nullptr) << i;
+    EXPECT_FALSE(center->SelectPage(3));
+    EXPECT_FALSE(center->SelectPage(-1));
+    EXPECT_EQ(center->GetCurrentPage(), 0) << "a wrong page number changes nothing";
+    Picture(center, "usercenter-rights.png");
+    // Enter and Esc in a page leave the page and the dialog open.
+    center->GetPage(0)->SendMessage(WM_COMMAND, IDOK, 0);
+    center->GetPage(0)->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(center->IsWindowVisible());
+    ASSERT_TRUE(center->SelectPage(1));
+    Picture(center, "usercenter-notes.png");
+    ASSERT_TRUE(center->SelectPage(2));
+    Picture(center, "usercenter-versions.png");
+    // The close button hides it; the command shows the same window again.
+    const HWND first = center->GetSafeHwnd();
+    center->SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_FALSE(center->IsWindowVisible());
+    ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
+    EXPECT_EQ(center->GetSafeHwnd(), first);
+    EXPECT_TRUE(center->IsWindowVisible());
+}
+
+TEST_F(UserCenter, TheVersionPagesListTheApplicationsTakingPart) {
+    ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
+    auto* notes = static_cast<CUserUpDlg*>(center->GetPage(1));
+    EXPECT_EQ(notes->GetListedCount(), 2) << "a record whose state is not positive is neither listed nor described";
+    CString text;
+    notes->GetDlgItemText(6661, text);
+    EXPECT_NE(text.Find("Sorvik 看盤: \r\n"), -1);
+    EXPECT_NE(text.Find(": 7.90 ( 20250301 )\r\n"), -1);
+    EXPECT_NE(text.Find(": 8.10 ( 20260105 )\r\n\r\n"), -1);
+    EXPECT_EQ(text.Find("停用的程式"), -1);
+    EXPECT_EQ(CUserUpDlg::ContentHeight(10), 30 * GetSystemMetrics(SM_CYICON));
+
+    CUserVerDlg* versions = center->GetVersionPage();
+    ASSERT_NE(versions, nullptr);
+    ASSERT_EQ(versions->GetList().GetItemCount(), 2);
+    EXPECT_STREQ(versions->GetList().GetItemText(0, 0), "Sorvik 美股") << "the table's walking order";
+    EXPECT_STREQ(versions->GetList().GetItemText(1, 1), "8.20 ( TW )");
+    EXPECT_STREQ(versions->GetList().GetItemText(1, 2), "http://127.0.0.1:9/dl/setup820.exe");
+    // The first row is chosen: no download yet, so its button downloads.
+    CString caption;
+    versions->GetDlgItemText(6657, caption);
+    EXPECT_STREQ(caption, CStrUtil::LoadResourceString(37039));
+    versions->GetDlgItemText(6653, caption);
+    EXPECT_STREQ(caption, "0.00%") << "a total of 0 counts as 1";
+    // The downloaded one offers to install.
+    versions->GetList().SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    win32ui::PumpPendingMessages();
+    versions->GetDlgItemText(6657, caption);
+    EXPECT_STREQ(caption, CStrUtil::LoadResourceString(37042));
+    versions->GetDlgItemText(6653, caption);
+    EXPECT_STREQ(caption, "25.00%");
+    center->SelectPage(2);
+    Picture(center, "usercenter-versions.png");
+
+    // Installing a downloaded file that is gone: the record is reset and offers the download again.
+    answer = IDYES;
+    versions->SendMessage(WM_COMMAND, 6657, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(table->Find(1900)->m_header.nState, 0);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_NE(asked.back().text.find("setup820.exe"), std::string::npos) << "the missing installer is named";
+    EXPECT_EQ(versions->GetList().GetItemCount(), 1) << "its download address went with the reset";
+}
+
+TEST_F(UserCenter, TheVersionListPageGetsItsPendingCommandOnce) {
+    const struct { int kind; UINT command; } cases[] = {{1, 6657}, {2, 6645}};
+    for (const auto& c : cases) {
+        mgr->OpenVersionPage(c.kind);
+        CUserVerDlg* page = center->GetVersionPage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(center->GetCurrentPage(), 2);
+        EXPECT_EQ(center->GetPendingCommand(), 0) << "sent at once while the window exists";
+        MSG msg;
+        int sent = 0;
+        while (::PeekMessage(&msg, page->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE))
+            if (LOWORD(msg.wParam) == c.command) ++sent;
+        EXPECT_EQ(sent, 1) << c.kind;
+        win32ui::PumpPendingMessages();
+    }
+}
+
+TEST_F(UserCenter, RightsDatesAndTicksStayAsTheRightsGiveThem) {
+    const struct { const char* text; const char* shown; } dates[] = {
+        {"20260301", "2026/03/01 00:00"}, {"202603011530", "2026/03/01 15:30"}, {"2026", ""}, {"", ""}};
+    for (const auto& d : dates) EXPECT_STREQ(CUserAuthDlg::FormatRightDate(d.text), d.shown) << d.text;
+    ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
+    auto* rights = static_cast<CUserAuthDlg*>(center->GetPage(0));
+    CSizedListCtrl& list = rights->GetList();
+    const int row = list.InsertItem(list.GetItemCount(), "");
+    list.SetItemText(row, 1, "測試");
+    EXPECT_FALSE(list.GetCheck(row));
+    list.SetCheck(row, TRUE);
+    EXPECT_FALSE(list.GetCheck(row)) << "the user cannot tick a right";
+    // The news providers list through the category choice.
+    rights->SendMessage(XTWM_MENULISTBOX_NOTIFY, 1, 6641);
+    EXPECT_EQ(rights->GetCategory(), 1);
+    rights->SendMessage(XTWM_MENULISTBOX_NOTIFY, static_cast<WPARAM>(-1), 6641);
+    EXPECT_EQ(rights->GetCategory(), 1) << "no entry chosen";
+}
+
+TEST_F(UserCenter, ColumnHeaderClicksSortUpThenDownAndUpAgainOnAnotherColumn) {
+    ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
+    CSizedListCtrl& list = center->GetVersionPage()->GetList();
+    auto click = [&](int column) {
+        NMHEADER n{};
+        n.hdr.hwndFrom = list.GetHeaderCtrl() ? list.GetHeaderCtrl()->GetSafeHwnd() : nullptr;
+        n.hdr.code = HDN_ITEMCLICK;
+        n.iItem = column;
+        n.iButton = 0;
+        LRESULT result = 0;
+        list.OnNotify(0, reinterpret_cast<LPARAM>(&n), &result);
+    };
+    click(0);
+    EXPECT_TRUE(list.IsAscending());
+    EXPECT_STREQ(list.GetItemText(0, 0), "Sorvik 看盤");
+    click(0);
+    EXPECT_FALSE(list.IsAscending());
+    EXPECT_STREQ(list.GetItemText(0, 0), "Sorvik 美股");
+    click(1);
+    EXPECT_TRUE(list.IsAscending());
+    EXPECT_EQ(list.GetSortColumn(), 1);
+}
+
+TEST_F(UserCenter, InstallersRunAtExitOnlyWhenConfirmedAndPresent) {
+    const fs::path file = fs::path(win32::HomeFolder()) / "setup.exe";
+    std::ofstream(file) << "installer";
+    const CString path = file.string().c_str();
+    answer = IDNO;
+    EXPECT_EQ(mgr->RunDownloadedInstaller(path, TRUE, nullptr), 1) << "declined";
+    EXPECT_TRUE(app->GetPendingInstaller().IsEmpty());
+    answer = IDYES;
+    EXPECT_EQ(mgr->RunDownloadedInstaller("", TRUE, nullptr), 0);
+    EXPECT_EQ(mgr->RunDownloadedInstaller(path + ".gone", FALSE, nullptr), 0);
+    EXPECT_TRUE(app->GetPendingInstaller().IsEmpty());
+    EXPECT_EQ(mgr->RunDownloadedInstaller(path, TRUE, nullptr), 1);
+    EXPECT_STREQ(app->GetPendingInstaller(), path);
+    MSG msg;
+    bool exit = false;
+    while (::PeekMessage(&msg, mgrHwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) exit = exit || LOWORD(msg.wParam) == 1942;
+    EXPECT_TRUE(exit) << "the program's exit command follows";
+    app->SetPendingInstaller(nullptr);
+}
+
+TEST_F(UserCenter, LoginFailureShowsItsReason) {
+    CLoginFailDlg dlg(CStrUtil::LoadResourceString(37068), frame);
+    ASSERT_TRUE(dlg.Create(kLoginFailTemplate, frame));
+    CString text;
+    dlg.GetDlgItemText(651, text);
+    EXPECT_STREQ(text, CStrUtil::LoadResourceString(37068));
+    dlg.ShowWindow(SW_SHOW);
+    Picture(&dlg, "loginfail.png");
+    dlg.DestroyWindow();
+}
+
+CString NoAddress() { return CString(); }
+CString SomeAddress() { return "http://127.0.0.1:9/dl/TarvelUSSetup.exe"; }
+
+TEST_F(UserCenter, CompanionSetupNeedsAnAddressAndStopsWhileItsInstallerRuns) {
+    CCompanionSetupDlg::SetAddressSource(&NoAddress);
+    CCompanionSetupDlg* setup = mgr->GetCompanionSetupDlg();
+    ASSERT_NE(setup, nullptr);
+    asked.clear();
+    ASSERT_TRUE(mgr->ShowModelessDialog(setup, kCompanionSetupTemplate));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, std::string(CStrUtil::LoadResourceString(37430)));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(setup->GetSafeHwnd(), nullptr) << "closed at once without an address";
+
+    CCompanionSetupDlg::SetAddressSource(&SomeAddress);
+    ASSERT_TRUE(mgr->ShowModelessDialog(setup, kCompanionSetupTemplate));
+    EXPECT_STREQ(CDownloadFileHeader::GetField(setup->GetRecord().szPath, 512), SomeAddress());
+    Picture(setup, "companionsetup.png");
+    CCompanionSetupDlg::WriteProgress("Setup");
+    asked.clear();
+    setup->SendMessage(WM_COMMAND, 6657, 0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, std::string(CStrUtil::LoadResourceString(37264)));
+    EXPECT_FALSE(setup->GetDownloader().IsRunning());
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(setup->GetSafeHwnd(), nullptr);
+    // Kind 1 (a time) changes nothing; the set-up state stays.
+    ASSERT_TRUE(mgr->ShowModelessDialog(setup, kCompanionSetupTemplate));
+    setup->SendMessage(WM_DOWNLOAD_PROGRESS, 1, 12345);
+    EXPECT_STREQ(CCompanionSetupDlg::ReadProgress(), "Setup");
+    CCompanionSetupDlg::SetAddressSource(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class UserCenterSimplified : public UserCenter {
+protected:
+    void SetUp() override {
+        edition = sorvik::res::Edition::Simplified;
+        UserCenter::SetUp();
+    }
+};
+
+TEST_F(UserCenterSimplified, PagesCarryTheEditionsTexts) {
+    ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
+    CString caption;
+    center->GetWindowText(caption);
+    EXPECT_STREQ(caption, "用户信息");
+    ASSERT_TRUE(center->SelectPage(2));
+    CString button;
+    center->GetVersionPage()->GetDlgItemText(6645, button);
+    EXPECT_STREQ(button, "版本检查");
+    Picture(center, "usercenter-versions-cn.png");
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+// The resumable HTTP downloader: whole and resumed downloads with their
+// header record, the answers that restart or discard a partial file, the
+// up-to-date check, pacing and the worker thread's end.
+#include "info/httpdownloader.h"
+
+#include "httpd/http_server.h"
+#include "test_home.h"
+#include "win32/files.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kModified = "Tue, 15 Nov 1994 08:12:31 GMT";
+constexpr time_t kModifiedTime = 784887151;   // the same instant, seconds since 1970
+
+std::string Content() {
+    std::string s;
+    for (int i = 0; i < 30000; ++i) s += static_cast<char>('a' + i % 26);
+    return s;
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class Downloader : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = std::make_unique<sorvik::test::TempHome>();
+        folder = fs::path(win32::HomeFolder()) / "dl";
+        fs::create_directories(folder);
+        body = Content();
+        server.Handle("/file.exe", [this](const sim::HttpRequest& req) {
+            {
+                std::lock_guard<std::mutex> lock(m);
+                ranges.push_back(req.Header("Range"));
+            }
+            if (slow) {
+                answering = true;
+                server.WaitForStop(300ms);
+            }
+            if (status != 200) return sim::HttpResponse::Text(status, "no");
+            sim::HttpResponse r;
+            r.SetHeader("Last-Modified", kModified);
+            const std::string range = req.Header("Range");
+            if (!range.empty() && honourRange) {
+                const size_t from = std::stoul(range.substr(range.find('=') + 1));
+                r.status = 206;
+                r.body = body.substr(from);
+            } else {
+                r.body = body;
+            }
+            return r;
+        });
+        ASSERT_TRUE(server.Start());
+        address = CString((server.BaseUrl() + "/file.exe").c_str());
+        target = CString((folder / "file.exe").string().c_str());
+        header.Init();
+    }
+    fs::path Part() const { return folder / "file.exe.ks!"; }
+    void WritePart(const std::string& data) {
+        CDownloadFileHeader h;
+        h.Init();
+        h.nDataSize = static_cast<int32_t>(data.size());
+        std::ofstream out(Part(), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out << data;
+    }
+    std::unique_ptr<sorvik::test::TempHome> home;
+    fs::path folder;
+    std::string body;
+    sim::HttpServer server;
+    std::mutex m;
+    std::vector<std::string> ranges;
+    std::atomic<int> status{200};
+    std::atomic<bool> honourRange{true};
+    std::atomic<bool> slow{false}, answering{false};
+    CString address, target;
+    CDownloadFileHeader header;
+    CHttpDownloader dl;
+};
+
+TEST_F(Downloader, AWholeDownloadFillsItsRecordAndTakesTheServersTime) {
+    ASSERT_TRUE(dl.OpenSession());
+    dl.SetRate(81920);   // no pacing pause
+    dl.SetHeaderRecord(&header);
+    EXPECT_EQ(dl.Download(address, target, 0), 0);
+    EXPECT_EQ(ReadAll(folder / "file.exe"), body);
+    EXPECT_FALSE(fs::exists(Part()));
+    EXPECT_EQ(header.nState, 2);
+    EXPECT_EQ(header.nTotalSize, static_cast<int32_t>(body.size()));
+    EXPECT_STREQ(CDownloadFileHeader::GetField(header.szPath, 512), target);
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / "file.exe").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, kModifiedTime);
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0], "") << "nothing to resume";
+
+    // Already there with the server's size and time: nothing is fetched again.
+    std::ofstream(folder / "marker") << "";
+    header.Init();
+    EXPECT_EQ(dl.Download(address, target, 0), 0);
+    EXPECT_EQ(header.nState, 2) << "the record still learns that the file is complete";
+    EXPECT_EQ(ReadAll(folder / "file.exe"), body);
+}
+
+TEST_F(Downloader, APartialFileIsResumedOrStartedOverAsTheServerAnswers) {
+    const struct Case {
+        const char* what;
+        bool honour;
+    } cases[] = {{"a range answered with 206", true}, {"a range answered with 200", false}};
+    for (const Case& c : cases) {
+        fs::remove(folder / "file.exe");
+        ranges.clear();
+        honourRange = c.honour;
+        WritePart(body.substr(0, 1000));
+        header.Init();
+        dl.SetHeaderRecord(&header);
+        ASSERT_TRUE(dl.OpenSession());
+        dl.SetRate(81920);
+        EXPECT_EQ(dl.Download(address, target, 0), 0) << c.what;
+        ASSERT_EQ(ranges.size(), 1u) << c.what;
+        EXPECT_EQ(ranges[0], "bytes=1000-") << c.what << ": the data after the record is kept";
+        EXPECT_EQ(ReadAll(folder / "file.exe"), body) << c.what;
+        EXPECT_FALSE(fs::exists(Part())) << c.what;
+    }
+}
+
+TEST_F(Downloader, ErrorAnswersAndBadAddressesFail) {
+    ASSERT_TRUE(dl.OpenSession());
+    dl.SetHeaderRecord(&header);
+    // A resumed request that the server refuses discards its partial file.
+    WritePart("abc");
+    status = 404;
+    EXPECT_EQ(dl.Download(address, target, 0), -2);
+    EXPECT_FALSE(fs::exists(Part()));
+    status = 503;
+    WritePart("abc");
+    EXPECT_EQ(dl.Download(address, target, 0), -2);
+    EXPECT_TRUE(fs::exists(Part())) << "a server error keeps the partial file for the next try";
+    const size_t requests = server.RequestCount();
+    EXPECT_EQ(dl.Download("ftp://127.0.0.1/file.exe", target, 0), -1);
+    EXPECT_EQ(dl.Download("  ", target, 0), -1);
+    EXPECT_EQ(dl.Download(address, " ", 0), -1);
+    EXPECT_EQ(server.RequestCount(), requests) << "no request for a bad address or target";
+}
+
+TEST_F(Downloader, TheRateSetsTheIntervalOfABlock) {
+    const struct { int rate; int result; int interval; } cases[] = {
+        {10240, 7, 7}, {5120, 15, 15}, {0, -1, 15}, {80001, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(dl.SetRate(c.rate), c.result) << c.rate;
+        EXPECT_EQ(dl.GetInterval(), c.interval) << c.rate;
+    }
+}
+
+TEST_F(Downloader, TheWorkerTellsItsWindowTheEndAndNothingAfterAStop) {
+    win32ui::EnsureTestApplication();
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "dl", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+    CAsyncHttpDownloader async;
+    EXPECT_FALSE(async.SetTask("", target, 0));
+    EXPECT_FALSE(async.Start()) << "no task";
+    ASSERT_TRUE(async.SetTask(address, target, 0));
+    async.SetNotifyWindow(wnd.GetSafeHwnd());
+    async.SetRate(81920);
+    ASSERT_TRUE(async.OpenSession());
+    ASSERT_TRUE(async.Start());
+    for (int i = 0; i < 500 && async.IsRunning(); ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_FALSE(async.IsRunning());
+    std::vector<WPARAM> kinds;
+    MSG msg;
+    while (::PeekMessage(&msg, wnd.GetSafeHwnd(), WM_DOWNLOAD_PROGRESS, WM_DOWNLOAD_PROGRESS, PM_REMOVE))
+        kinds.push_back(msg.wParam);
+    ASSERT_GE(kinds.size(), 4u);
+    EXPECT_EQ(kinds[0], 1u);
+    EXPECT_EQ(kinds[1], 2u);
+    EXPECT_EQ(kinds.back(), 5u) << "the end of a good download";
+    EXPECT_EQ(ReadAll(folder / "file.exe"), body);
+
+    // A download stopped while the server is still answering says nothing
+    // more and leaves no file.
+    fs::remove(folder / "file.exe");
+    slow = true;
+    ASSERT_TRUE(async.Start());
+    for (int i = 0; i < 500 && !answering; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(answering.load());
+    async.Stop();
+    EXPECT_FALSE(async.IsRunning());
+    bool ended = false;
+    while (::PeekMessage(&msg, wnd.GetSafeHwnd(), WM_DOWNLOAD_PROGRESS, WM_DOWNLOAD_PROGRESS, PM_REMOVE))
+        ended = ended || msg.wParam == 4 || msg.wParam == 5;
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(fs::exists(folder / "file.exe"));
+    wnd.DestroyWindow();
+}
+
+} // namespace
