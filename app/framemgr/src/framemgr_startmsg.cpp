@@ -2,6 +2,7 @@
 // blocking), and the frame manager's way of showing its modeless dialogs.
 #include "app/framemgr/framemgr.h"
 
+#include "info/userdlgs.h"
 #include "qvtrade/dealmgr.h"
 #include "trade/connection/htmlmessagedlg.h"
 
@@ -38,6 +39,11 @@ void CFrameMgr::DestroyStartMessageDlg() {
 BOOL CFrameMgr::ShowModelessDialog(CDialog* dlg, UINT templateId) {
     if (!dlg) return FALSE;
     if (!dlg->GetSafeHwnd() && !dlg->Create(templateId, this)) return FALSE;
+    // The user centre shows the user and its current page afresh.
+    if (dlg == m_pUserCenter.get()) {
+        m_pUserCenter->UpdateUserLabel();
+        m_pUserCenter->RefreshCurrentPage();
+    }
     dlg->ShowWindow(dlg->IsIconic() ? SW_RESTORE : SW_SHOW);
     dlg->SetForegroundWindow();
     dlg->BringWindowToTop();

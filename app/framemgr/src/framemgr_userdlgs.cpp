@@ -58,30 +58,6 @@ void CFrameMgr::LoadInstalledApps(BOOL clear) {
     m_pInstalledApps->Load(CAppRegConfig::BuildKeyPath(id.strCompanyKey, id.strProductKey) + "\\AppList");
 }
 
-BOOL CFrameMgr::ShowModelessDialog(CDialog* dlg, UINT templateId) {
-    if (!dlg)
-        return FALSE;
-    if (!dlg->GetSafeHwnd()) {
-        BOOL made = FALSE;
-        if (templateId == kUserCenterTemplate)
-            made = static_cast<CUserCenterDlg*>(dlg)->Create(this);
-        else if (templateId == kCompanionSetupTemplate)
-            made = static_cast<CCompanionSetupDlg*>(dlg)->Create(this);
-        else
-            made = dlg->Create(templateId, this);
-        if (!made || !dlg->GetSafeHwnd())
-            return FALSE;
-    }
-    if (templateId == kUserCenterTemplate) {
-        auto* center = static_cast<CUserCenterDlg*>(dlg);
-        center->UpdateUserLabel();
-        center->RefreshCurrentPage();
-    }
-    dlg->ShowWindow(dlg->IsIconic() ? SW_RESTORE : SW_SHOW);
-    CQvcUtil::BringWnd2Top(dlg->GetSafeHwnd());
-    return TRUE;
-}
-
 void CFrameMgr::OnShowUserCenter() { ShowModelessDialog(m_pUserCenter.get(), kUserCenterTemplate); }
 
 void CFrameMgr::OnUpdateShowUserCenter(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPrimaryConnected()); }

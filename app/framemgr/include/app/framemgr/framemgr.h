@@ -462,10 +462,6 @@ public:
     // Reads Software\<company>\<product>\AppList again (emptied first with
     // `clear` or when it holds records); nothing without an application.
     void LoadInstalledApps(BOOL clear);
-    // Creates the dialog's window from `templateId` when it has none, shows
-    // it (restored when minimised) and brings it forward; for the user
-    // centre its user label and current page are refreshed first.
-    BOOL ShowModelessDialog(CDialog* dlg, UINT templateId);
     // 1921: the user centre; enabled while connected.
     void OnShowUserCenter();
     void OnUpdateShowUserCenter(CCmdUI* pCmdUI);
