@@ -68,8 +68,9 @@ TEST_F(SimulateChild, OtherSymbolsShowOnlyTheLine) {
     ASSERT_NE(w, nullptr);
     Run(5);
     SavePanePicture("tick-simulate-index.png");
-    EXPECT_FALSE(w->GetButton(0)->IsWindowVisible());
-    EXPECT_FALSE(w->GetButton(1)->IsWindowVisible());
+    // Set not to show (the pane's frame itself may be hidden).
+    EXPECT_EQ(w->GetButton(0)->GetStyle() & WS_VISIBLE, 0u);
+    EXPECT_EQ(w->GetButton(1)->GetStyle() & WS_VISIBLE, 0u);
 }
 
 } // namespace

@@ -37,16 +37,16 @@ TEST_F(TickPane, KindsStillToComeAreNeverOffered) {
     EXPECT_EQ(pane->GetChildClass(0), nullptr);
     EXPECT_EQ(pane->GetChildClass(50), nullptr);
     EXPECT_EQ(pane->GetChildClass(51), nullptr);
-    EXPECT_EQ(pane->GetChildClass(12), pane->GetChildClass(47));
-    EXPECT_NE(pane->GetChildClass(1), pane->GetChildClass(47));
+    EXPECT_EQ(pane->GetChildClass(12), pane->GetChildClass(46));
+    EXPECT_NE(pane->GetChildClass(1), pane->GetChildClass(46));
     // Layout 1 shows its sub-mode, the time-and-sales list.
     ASSERT_NE(pane->GetChildAt(0), nullptr);
     EXPECT_EQ(pane->GetPositionKind(0), 3);
     EXPECT_TRUE(pane->GetChildAt(0)->IsAvailable());
     // A kind still to come is the pending child, never available.
-    ASSERT_NE(pane->GetChild(47), nullptr);
-    EXPECT_FALSE(pane->GetChild(47)->IsAvailable());
-    CObject* pending = pane->GetChildClass(47)->CreateObject();
+    ASSERT_NE(pane->GetChild(46), nullptr);
+    EXPECT_FALSE(pane->GetChild(46)->IsAvailable());
+    CObject* pending = pane->GetChildClass(46)->CreateObject();
     auto* child = dynamic_cast<CTickChildWnd*>(pending);
     ASSERT_NE(child, nullptr);
     EXPECT_FALSE(child->IsAvailable());

@@ -91,7 +91,6 @@ const Missing kMissingKinds[] = {
     {26, "大盤比較"},
     {45, "逐筆成交表"},
     {46, "逐筆委託表"},
-    {47, "盤前試撮"},
 };
 
 // Commands that end what the walk stands on (the program, the session, the

@@ -260,6 +260,13 @@ void CTickChartWnd::LoadSessions(CStockKey* key, CTickModeData* data) {
     m_bSessionsChanged = true;
 }
 
+void CTickChartWnd::SetSessions(Sessions sessions) {
+    m_bSessionsLoaded = true;
+    if (sessions == m_sessions) return;
+    m_sessions = std::move(sessions);
+    m_bSessionsChanged = true;
+}
+
 BOOL CTickChartWnd::LoadTickTimes() {
     m_arrTickTimes.clear();
     if (m_nTickFirst < 0) return TRUE;

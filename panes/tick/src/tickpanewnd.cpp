@@ -32,6 +32,7 @@
 #include "panes/tick/tickmatchstatswnd.h"
 #include "panes/tick/ticksimulatewnd.h"
 #include "panes/tick/tickderivedorderswnd.h"
+#include "panes/tick/tickpremarketwnd.h"
 #include "panes/tick/tickhtmlsink.h"
 #include "panes/tick/histtickchartwnd.h"
 #include "panes/tick/hkmoduleview.h"
@@ -185,6 +186,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == CTickStockSimulate::kKind) return RUNTIME_CLASS(CTickStockSimulate);
     if (kind == CTickDerivedOrdersWnd::kKind) return RUNTIME_CLASS(CTickDerivedOrdersWnd);
     if (kind == CTickHKWnd::kKind) return RUNTIME_CLASS(CTickHKWnd);
+    if (kind == CTickPreMarketSimWnd::kKind) return RUNTIME_CLASS(CTickPreMarketSimWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }
 

@@ -346,7 +346,8 @@ std::string QuoteService::ExtAttrText(int index, int group) const {
         if (in.id == "TSE.TW" || in.product == "TXO") return "V1=TX00.TF";
         return {};
     case EXTATTR_SIM_SESSION:
-        if (in.preOpen == sim::kNone || in.sessions.empty() || in.kind != sim::Kind::Stock) return {};
+        if (in.preOpen == sim::kNone || in.sessions.empty()) return {};
+        if (in.kind != sim::Kind::Stock && in.kind != sim::Kind::Option && in.kind != sim::Kind::Future) return {};
         std::snprintf(buf, sizeof buf, "V1=%04d%04d", Hhmm(in.preOpen), Hhmm(in.sessions.front().start));
         return buf;
     case EXTATTR_WARRANT_GROUP:

@@ -184,6 +184,13 @@ protected:
     void ResetData(BOOL withPoints);
     void UpdateModes();
     virtual void LoadSessions(CStockKey* key, CTickModeData* data);
+    // For charts of other tick kinds: the kinds read as trades and as
+    // minutes, and sessions of their own (LoadSessions).
+    void SetTickKinds(int trade, int minute) {
+        m_nTradeTickKind = trade;
+        m_nMinuteTickKind = minute;
+    }
+    void SetSessions(tickchart::Sessions sessions);
     BOOL LoadTickTimes();
     BOOL ScrollTicksToEnd(BOOL& changed);
     BOOL KeepLastTickVisible();
@@ -192,7 +199,7 @@ protected:
     // ---- painting ----
     void PaintChart(CDC* pDC, const CRect& client, BOOL forPrint);
     void DrawStatusText(CDC* pDC, const CRect& area);
-    void DrawSessionTimeAxis(CDC* pDC, CStockKey* key, const CRect& strip, CRect curve);
+    virtual void DrawSessionTimeAxis(CDC* pDC, CStockKey* key, const CRect& strip, CRect curve);
     void DrawTickTimeAxis(CDC* pDC, CStockKey* key, const CRect& strip, const CRect& curve);
     void DrawPriceScale(CDC* pDC, CStockKey* key, const CRect& column, const CRect& area, BOOL split);
     void DrawPriceLabel(CDC* pDC, CStockKey* key, CFontRef* font, int price, const CRect& column, int y,

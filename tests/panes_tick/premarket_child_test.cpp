@@ -1,0 +1,91 @@
+// The pre-market simulation child of the tick pane: which symbols it serves,
+// the auction's session, and an option's trials in the list and the chart.
+#include "tick_pane_fixture.h"
+
+#include "dizi/qvtwostatebtn.h"
+#include "panes/tick/tickpremarketwnd.h"
+
+using namespace ticktest;
+
+namespace {
+
+using W = CTickPreMarketSimWnd;
+
+// Whether a window is set to show (the pane's frame may be hidden).
+bool Shown(CWnd* w) { return w && (w->GetStyle() & WS_VISIBLE) != 0; }
+
+TEST(PreMarketRules, SymbolsServedAndTheAuctionsSession) {
+    const struct {
+        int exchange, type, sub;
+        bool served;
+    } symbols[] = {
+        {4, 6, 1, false}, {4, 6, 2, true}, {4, 6, 0, true}, {4, 9, 2, true}, {4, 9, 0, true},
+        {1, 9, 0, false}, {1, 1, 0, false}, {3, 6, 2, false},
+    };
+    for (const auto& s : symbols)
+        EXPECT_EQ(W::IsSimulationSymbolOf(s.exchange, s.type, s.sub) != FALSE, s.served)
+            << s.exchange << "/" << s.type << "/" << s.sub;
+    unsigned start = 0, end = 0;
+    ASSERT_TRUE(CTickPMSChartWnd::SessionOfText("08300845", 2, start, end));
+    EXPECT_EQ(start, 8u * 3600 + 30 * 60);
+    EXPECT_EQ(end, (8u * 60 + 45 + 2) * 60) << "the close two minutes later";
+    EXPECT_FALSE(CTickPMSChartWnd::SessionOfText("", 2, start, end));
+}
+
+class PreMarketChild : public TickPaneFixture {};
+
+// An option's opening auction: the list shows its trials, the chart button
+// switches to the chart over the auction, and the choice is the pane's.
+TEST_F(PreMarketChild, OptionTrialsInTheListAndTheChart) {
+    auto* w = dynamic_cast<W*>(ShowSubKind("TXO18000F4.TF", W::kKind));
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->GetSafeHwnd(), nullptr);
+    Run(5);
+    CStockKey* key = w->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(w->IsSimulationSymbol());
+    const int trials = key->GetTickCurrentIndex(TICK_TRIAL);
+    ASSERT_GT(trials, 0) << "the opening auction's trials are served";
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w->GetViewMode(), 1);
+    SavePanePicture("tick-premarket-list.png");
+    CTickPMSTSWnd* list = w->GetListView();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(Shown(list));
+    EXPECT_EQ(list->GetStockKey(), key) << "the view reaches the pane's symbol through the container";
+    EXPECT_EQ(list->GetRows().GetRowCount(), trials);
+    EXPECT_EQ(w->GetButton(0)->GetCheck(), 0);
+    EXPECT_EQ(w->GetButton(1)->GetCheck(), 1);
+
+    w->SendMessage(WM_COMMAND, W::kChartButtonId, 0);
+    EXPECT_EQ(w->GetViewMode(), 2);
+    EXPECT_EQ(data->GetPreMarketSim(), 2);
+    EXPECT_FALSE(Shown(list));
+    CTickPMSChartWnd* chart = w->GetChartView();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(Shown(chart));
+    chart->OnSymbolChanged();
+    ASSERT_EQ(chart->GetSessions().Count(), 1) << "the session of the symbol's simulation attribute";
+    EXPECT_EQ(chart->GetSessions().start[0], 8u * 3600 + 30 * 60);
+    SavePanePicture("tick-premarket-chart.png");
+
+    // Keys reach the list while the chart shows.
+    w->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    w->SendMessage(WM_COMMAND, W::kListButtonId, 0);
+    EXPECT_EQ(data->GetPreMarketSim(), 1);
+    EXPECT_TRUE(Shown(list));
+}
+
+TEST_F(PreMarketChild, StocksShowTheNotOfferedLine) {
+    auto* w = dynamic_cast<W*>(ShowSubKind("2330.TW", W::kKind));
+    ASSERT_NE(w, nullptr);
+    Run(5);
+    SavePanePicture("tick-premarket-stock.png");
+    EXPECT_FALSE(w->IsSimulationSymbol());
+    EXPECT_FALSE(Shown(w->GetButton(0)));
+    EXPECT_FALSE(Shown(w->GetListView()));
+    EXPECT_FALSE(Shown(w->GetChartView()));
+}
+
+} // namespace
