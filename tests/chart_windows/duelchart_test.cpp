@@ -8,6 +8,7 @@
 #include "pages/panerecord.h"
 #include "chart/taobj.h"
 #include "chartwnd_fixture.h"
+#include "common/symboleditbar.h"
 #include "qvstock/stockkey.h"
 #include "quote/vdapi.h"
 #include "win32/gdi.h"
@@ -415,3 +416,43 @@ TEST_F(DuelChartWindow, MarksDividendsOfBothCurvesAndShowsBothCrossValues) {
     duel->ShowValueCaption(0, -1, ToolPoint{}, 0, FALSE);
     EXPECT_EQ(duel->GetValueWnd(0)->GetStyle() & WS_VISIBLE, 0u);
 }
+
+namespace {
+
+// Over the main symbol's caption the entry bar is armed; when its delay has
+// come (0x667) it is embedded over the title with the main symbol; a release
+// on the chart puts it away, and off the caption the delay is not due.
+TEST_F(DuelChartWindow, SymbolEntryBarOverTheMainTitle) {
+    OpenMarket(12 * 3600);
+    CreateDuel(900, 460, "2330.TW");
+    PaintDuel();
+    const RECT caption = duel->GetCaptionRect();
+    ASSERT_GT(caption.right, caption.left);
+    const POINT in{(caption.left + caption.right) / 2, (caption.top + caption.bottom) / 2};
+    duel->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(in.x, in.y));
+    CQVSymbolEditToolBar* bar = duel->GetSymbolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsDelayArmed());
+    EXPECT_FALSE(bar->GetStyle() & WS_VISIBLE) << "not before its delay";
+    EXPECT_EQ(duel->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 1);
+    EXPECT_TRUE(duel->IsSymbolBarShown());
+    EXPECT_TRUE(bar->GetStyle() & WS_VISIBLE);
+    EXPECT_STREQ(bar->GetSymbolText(), "2317.TW");
+    CRect placed;
+    bar->GetWindowRect(&placed);
+    duel->ScreenToClient(&placed);
+    EXPECT_EQ(placed.left, caption.left);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        duel->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(duel->GetSafeHwnd(), (std::string(dir) + "/duel_symbol_bar.png").c_str()));
+    }
+    duel->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(in.x, 300));
+    EXPECT_FALSE(duel->IsSymbolBarShown());
+    EXPECT_FALSE(bar->GetStyle() & WS_VISIBLE);
+    duel->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(in.x, 300));
+    EXPECT_EQ(duel->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 0);
+    EXPECT_FALSE(duel->IsSymbolBarShown());
+}
+
+} // namespace

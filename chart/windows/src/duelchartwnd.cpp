@@ -1,6 +1,8 @@
 // CDuelChartWnd: creation, loading both symbols' bars, the shared time axis,
 // the window of slots, scrolling, keys, zoom and the quote notifications.
 #include "chart/duelchartwnd.h"
+#include "common/symboleditbar.h"
+#include "kit/xtpcommandbarsdefs.h"
 
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
@@ -32,6 +34,8 @@ BEGIN_MESSAGE_MAP(CDuelChartWnd, CTABaseWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_TIMER()
     ON_BN_CLICKED(CDuelChartWnd::kCompareButtonId, OnCompareButton)
+    ON_MESSAGE(WM_SHOW_SYMBOL_BAR, OnSymbolBarDue)
+    ON_XTP_EXECUTE(kSymbolEditControlId, OnSymbolTyped)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnTipText)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnTipText)
 END_MESSAGE_MAP()
@@ -77,6 +81,8 @@ int CDuelChartWnd::OnCreate(LPCREATESTRUCT cs) {
 
 void CDuelChartWnd::OnDestroy() {
     KillTimer(kHoverTimer);
+    if (m_symbolBar && m_symbolBar->GetSafeHwnd()) m_symbolBar->DestroyWindow();
+    m_symbolBar.reset();
     if (CToolMgr* mgr = GetToolMgr()) mgr->OnPaneDestroyed(this);
     CWnd::OnDestroy();
 }

@@ -1,6 +1,11 @@
 // CDuelChartWnd: layout, the price ranges of both lines, painting, the
 // title rows, the tips over the lines and the mouse on the titles.
 #include "chart/duelchartwnd.h"
+#include "app/mainframe/mainframe.h"
+#include "app/startup/appwnd.h"
+#include "common/symbolbartheme.h"
+#include "common/symboleditbar.h"
+#include "pages/paneservices.h"
 
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
@@ -65,7 +70,14 @@ void CDuelChartWnd::Layout(const RECT& client) {
     if (rc.bottom <= rc.top) return;
     m_rowHeight = std::max({m_textHeight, m_digitHeight, 16}) * 108 / 100 + 2;
     const bool two = IsTwoSymbols() != FALSE;
-    const int titleHeight = m_rowHeight * (two ? 2 : 1);
+    // The embedded entry bar gets the main row's room.
+    int firstRow = m_rowHeight;
+    if (m_symbolBarShown && m_symbolBar && m_symbolBar->GetSafeHwnd()) {
+        CRect bar;
+        m_symbolBar->GetWindowRect(&bar);
+        firstRow = std::max(firstRow, static_cast<int>(bar.Height()));
+    }
+    const int titleHeight = firstRow + (two ? m_rowHeight : 0);
     m_titleRect = RECT{rc.left, rc.top, rc.right, s->showTitle ? std::min(rc.top + titleHeight, rc.bottom) : rc.top};
     // The hover rectangles: as wide as each symbol's caption.
     CFont* old = dc.SelectObject(m_textFont.get());
@@ -102,8 +114,8 @@ void CDuelChartWnd::Layout(const RECT& client) {
     m_chartRect = chart;
 
     if (two && s->showTitle) {
-        m_secondTitleRect = RECT{m_titleRect.left, m_titleRect.top + m_rowHeight, m_titleRect.right, m_titleRect.bottom};
-        m_titleRect.bottom = m_titleRect.top + m_rowHeight;
+        m_secondTitleRect = RECT{m_titleRect.left, m_titleRect.top + firstRow, m_titleRect.right, m_titleRect.bottom};
+        m_titleRect.bottom = m_titleRect.top + firstRow;
         m_captionRect.bottom = m_titleRect.bottom;
         const int captionLeft = m_secondTitleRect.left + kButtonRoom + StatusMarkWidth(m_secondKey.get());
         m_secondHoverRect = RECT{captionLeft, m_secondTitleRect.top, captionLeft + secondWidth, m_secondTitleRect.bottom};
@@ -311,6 +323,20 @@ void CDuelChartWnd::OnCaptionHover(POINT pt) {
     }
     if (m_mainHover || m_secondHover) SetTimer(kHoverTimer, kHoverMs, nullptr);
     else KillTimer(kHoverTimer);
+    // Over the main caption of the active chart the entry bar comes after its
+    // delay while the mouse stays; off it a pending bar goes.
+    CTAChartHost* host = GetKChartPane();
+    const BOOL active = host && host->IsActiveChartPane();
+    if (m_mainHover) {
+        if (!active) {
+            m_symbolBarShown = FALSE;
+        } else if (!m_symbolBarShown) {
+            RefreshSymbolBar();
+            if (m_symbolBar && m_symbolBar->GetSafeHwnd()) m_symbolBar->ShowDelayed(TRUE, FALSE);
+        }
+    } else if (active && !m_symbolBarShown && m_symbolBar && m_symbolBar->GetSafeHwnd()) {
+        m_symbolBar->HideBar(TRUE);
+    }
     if (oldMain != m_mainHover) InvalidateRect(&m_captionRect, FALSE);
     if (oldSecond != m_secondHover) InvalidateRect(&m_secondHoverRect, FALSE);
 }
@@ -349,6 +375,7 @@ void CDuelChartWnd::OnMouseMove(UINT flags, CPoint point) {
 }
 
 void CDuelChartWnd::OnLButtonUp(UINT flags, CPoint point) {
+    HideSymbolBar();
     if (RouteMouseToTool(WM_LBUTTONUP, flags, POINT{point.x, point.y})) return;
     CTABaseWnd::OnLButtonUp(flags, point);
 }
@@ -446,7 +473,15 @@ void CDuelChartWnd::DrawTitles(CDC* dc) {
     CColorSet* colors = GetColorSet();
     if (!colors) return;
     CFont* old = dc->SelectObject(m_textFont.get());
-    DrawTitleRow(dc, m_main.get(), GetStockKey(), m_titleRect, m_mainHover != FALSE, colors->GetColor(kMainTitle));
+    RECT mainRow = m_titleRect;
+    // The embedded entry bar takes the row's start; the title follows it.
+    if (m_symbolBarShown && m_symbolBar && m_symbolBar->GetSafeHwnd() && (m_symbolBar->GetStyle() & WS_VISIBLE)) {
+        CRect bar;
+        m_symbolBar->GetWindowRect(&bar);
+        ScreenToClient(&bar);
+        mainRow.left = std::max(static_cast<int>(mainRow.left), static_cast<int>(bar.right) + 4);
+    }
+    DrawTitleRow(dc, m_main.get(), GetStockKey(), mainRow, m_mainHover != FALSE, colors->GetColor(kMainTitle));
     if (IsTwoSymbols())
         DrawTitleRow(dc, m_second.get(), m_secondKey.get(), m_secondTitleRect, m_secondHover != FALSE,
                      colors->GetColor(kSecondTitle));
@@ -543,4 +578,67 @@ int CDuelChartWnd::StatusMarkWidth(CStockKey* key) {
     COLORREF frame = 0, fill = 0;
     return GetStatusMarkInfo(key->GetField(5), key->GetField(12), text, &frame, &fill, GetColorSet()) ? m_textHeight + 8
                                                                                                        : 0;
+}
+
+// ---- the symbol-entry bar ----------------------------------------------------------------------------
+
+void CDuelChartWnd::RefreshSymbolBar() {
+    KChartViewSettings* s = GetModeData();
+    CStockKey* key = GetStockKey();
+    if (!s || !m_hWnd || !key) return;
+    EnsureFonts();
+    if (!m_symbolBar || !m_symbolBar->GetSafeHwnd()) {
+        auto bar = std::make_unique<CQVSymbolEditToolBar>();
+        if (!bar->CreateToolBar(CQVSymbolEditToolBar::kStyle, this)) return;
+        bar->SetPaintManager(new CSymbolBarTheme);
+        bar->SetOwner(this);
+        bar->CreateSymbolCombo(m_captionRect.right - m_captionRect.left);
+        bar->HideBar(TRUE);
+        m_symbolBar = std::move(bar);
+    }
+    const CString symbol = key->GetID();
+    m_symbolBar->SetSymbolText(symbol);
+    if (CColorSet* colors = GetColorSet()) {
+        m_symbolBar->SetBackColor(colors->GetColor(20));
+        m_symbolBar->SetTextColor(colors->GetColor(21));
+    }
+    m_symbolBar->SetBarFont(m_textFont.get());
+    const int width = std::max(static_cast<int>(m_captionRect.right - m_captionRect.left),
+                               m_symbolBar->GetTextWidth(symbol) + 2 * GetSystemMetrics(SM_CXVSCROLL));
+    m_symbolBar->SetComboWidth(width);
+    constexpr DWORD kHorizontalDockLayout = 0x4A;   // LM_HORZ | LM_HORZDOCK | LM_COMMIT
+    const CSize size = m_symbolBar->CalcDockingLayout(32767, kHorizontalDockLayout);
+    const CRect place(m_captionRect.left, m_captionRect.top, m_captionRect.left + std::max(width, static_cast<int>(size.cx)),
+                      m_captionRect.top + std::max(m_symbolBar->GetComboHeight(), static_cast<int>(size.cy)));
+    m_symbolBar->MoveWindow(&place, TRUE);
+}
+
+void CDuelChartWnd::HideSymbolBar() {
+    if (m_symbolBar && m_symbolBar->GetSafeHwnd()) m_symbolBar->HideBar(TRUE);
+    if (!m_symbolBarShown) return;
+    m_symbolBarShown = FALSE;
+    ResetLayout();
+}
+
+LRESULT CDuelChartWnd::OnSymbolBarDue(WPARAM, LPARAM) {
+    if (!GetModeData() || !m_mainHover) return 0;
+    m_symbolBarShown = TRUE;
+    RefreshSymbolBar();
+    ResetLayout();
+    if (m_symbolBar && m_symbolBar->GetSafeHwnd()) m_symbolBar->ShowDelayed(FALSE, TRUE);
+    return 1;
+}
+
+void CDuelChartWnd::OnSymbolTyped(NMHDR*, LRESULT* result) {
+    if (result) *result = 1;
+    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    CStockKey* key = GetStockKey();
+    if (!m_symbolBar || !main) return;
+    const CString text = m_symbolBar->GetSymbolText();
+    CString symbol;
+    if (text.IsEmpty() || !main->ResolveSymbolText(text, symbol) || symbol.IsEmpty()) return;
+    HideSymbolBar();
+    if (key && symbol.CompareNoCase(key->GetID()) == 0) return;
+    if (CWnd* pane = GetParent()) pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
+    if (CTAChartHost* host = GetKChartPane()) host->LinkChartSymbol(symbol, FALSE);
 }

@@ -20,6 +20,7 @@
 class CTAObj;
 class CTAStockKey;
 class CFont;
+class CQVSymbolEditToolBar;
 class CMemDC;
 class CQVIconButton;
 class CQVToolTip;
@@ -178,6 +179,13 @@ public:
     CToolYValueWnd* GetValueWnd(int which) const { return m_valueWnd[which & 1]; }
     BOOL IsSecondTitleHover() const { return m_secondHover; }
     CWnd* GetCompareButton() const;
+    // The symbol-entry bar over the main title: armed while the main caption
+    // of the active chart is hovered, embedded when its delay has come
+    // (0x667), put away by the next left-button release.
+    CQVSymbolEditToolBar* GetSymbolBar() const { return m_symbolBar.get(); }
+    BOOL IsSymbolBarShown() const { return m_symbolBarShown; }
+    LRESULT OnSymbolBarDue(WPARAM wParam, LPARAM lParam);
+    void OnSymbolTyped(NMHDR* pNMHDR, LRESULT* pResult);
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -208,6 +216,8 @@ private:
     void DrawTitles(CDC* dc);
     void DrawTitleRow(CDC* dc, CTAObj* engine, CStockKey* key, const RECT& row, bool hover, COLORREF colour);
     void RepaintNow();
+    void RefreshSymbolBar();
+    void HideSymbolBar();
     // The width a symbol's status mark takes in its title row (side + 8), 0 without one.
     int StatusMarkWidth(CStockKey* key);
     // Closes both curves' open dividend balloons.
@@ -224,6 +234,8 @@ private:
     std::unique_ptr<CFont> m_digitFont;
     std::unique_ptr<CFont> m_smallFont;
     std::unique_ptr<CQVIconButton> m_compareButton;
+    std::unique_ptr<CQVSymbolEditToolBar> m_symbolBar;
+    BOOL m_symbolBarShown = FALSE;
     std::unique_ptr<CQVToolTip> m_buttonTip;
     int m_textHeight = 0;
     int m_digitHeight = 0;
