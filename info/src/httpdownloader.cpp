@@ -560,7 +560,7 @@ BOOL CAsyncHttpDownloader::Start() {
         return FALSE;
     if (m_thread.joinable())
         m_thread.join();
-    m_stop.store(0);
+    m_stop.Set(0);
     m_running.store(true);
     try {
         m_thread = std::thread([this] { Work(); });
@@ -572,16 +572,16 @@ BOOL CAsyncHttpDownloader::Start() {
 }
 
 void CAsyncHttpDownloader::Work() {
-    if (!m_stop.load()) {
+    if (!m_stop.Get()) {
         const int result = Download(m_strTaskAddress, m_strTaskTarget, m_nTag);
-        if (!m_stop.load())
+        if (!m_stop.Get())
             PostProgress(result == 0 ? 5 : 4, reinterpret_cast<LPARAM>(m_strTaskTarget.GetString()));
     }
     m_running.store(false);
 }
 
 void CAsyncHttpDownloader::Stop() {
-    m_stop.store(1);
+    m_stop.Set(1);
     if (!m_thread.joinable())
         return;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopWaitMs);

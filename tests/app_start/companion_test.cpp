@@ -3,6 +3,8 @@
 // companion's pipe, and the readiness gate in front of them. Both pipe ends
 // run in this process, on loopback.
 #include "app/framemgr/companionbridge.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/menuconfig.h"
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "resources/strings.h"
@@ -235,6 +237,41 @@ TEST_F(Companion, CommandsGoToTheRunningCompanionsPipe) {
     ASSERT_EQ(received[0].compare(0, marker.size(), marker), 0) << received[0];
     EXPECT_NE(received[0].find("\"token\" : \"VDK-7781\""), std::string::npos) << received[0];
     EXPECT_EQ(received[1], "openpageno;VexoPARAM{\"params\":{\"token\": \"VDK-7781\", \"pageno\": \"00\"}}");
+}
+
+// Leaving the program tells a running companion to close as well.
+TEST_F(Companion, TheExitSequenceClosesTheCompanion) {
+    ASSERT_TRUE(GetMenuConfig()->Load());
+    CFrameMgr* mgr = new CFrameMgr;
+    ASSERT_TRUE(mgr->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr));
+    const HWND mgrWnd = mgr->m_hWnd;
+    mgr->CreateCompanionBridge();
+    companion_ = new CCompanionWnd;
+    ASSERT_TRUE(companion_->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr));
+    HANDLE server = CreateNamedPipe(CTarvelUSNamedPipeMgr::ClientPipeName(), PIPE_ACCESS_DUPLEX,
+                                    PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, 1, 16384, 16384, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    // Everything written to the companion until the test's own last text.
+    std::vector<std::string> received;
+    std::thread reader([&] {
+        while (received.empty() || received.back() != "end") {
+            if (!ConnectNamedPipe(server, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) return;
+            char buffer[16384];
+            DWORD got = 0;
+            if (ReadFile(server, buffer, sizeof buffer, &got, nullptr)) received.emplace_back(buffer, got);
+            DisconnectNamedPipe(server);
+        }
+    });
+    mgr->CloseAllMainFrames();
+    EXPECT_TRUE(WriteToPipe(CTarvelUSNamedPipeMgr::ClientPipeName(), "end"));
+    reader.join();
+    CloseHandle(server);
+    // The frame manager's own close (posted) is not run here.
+    if (::IsWindow(mgrWnd)) mgr->DestroyWindow();
+    GetMenuConfig()->Clear();
+    ASSERT_EQ(received.size(), 2u);
+    const std::string marker = "closetarvelus;VexoPARAM";
+    EXPECT_EQ(received[0].compare(0, marker.size(), marker), 0) << received[0];
 }
 
 // The gate in front of page, tick and chart commands.

@@ -1,9 +1,11 @@
+#include "win32/mutexint.h"
 #include "win32/sync.h"
 #include "win32/timeutil.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <chrono>
 #include <string>
@@ -245,4 +247,18 @@ TEST(Sync, SemaphoresCountWithinTheirMaximum) {
     EXPECT_TRUE(ReleaseSemaphore(s, 1, &previous));
     EXPECT_EQ(previous, 2);
     EXPECT_TRUE(CloseHandle(s));
+}
+
+TEST(Sync, MutexIntKeepsTheLastValueForEveryThread) {
+    CMutexInt value;
+    EXPECT_EQ(value.Get(), 0);
+    for (int v : {1, -1, INT_MIN, INT_MAX, 0}) {
+        value.Set(v);
+        EXPECT_EQ(value.Get(), v);
+    }
+    // A value set on one thread is what another reads.
+    std::thread writer([&] { value = 7; });
+    writer.join();
+    EXPECT_EQ(static_cast<int>(value), 7);
+    std::thread([&] { EXPECT_EQ(value.Get(), 7); }).join();
 }

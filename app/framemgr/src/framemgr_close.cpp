@@ -2,6 +2,8 @@
 // logout, the launch request of the broker's web page and the modal slot.
 #include "app/framemgr/framemgr.h"
 
+#include "app/framemgr/companionbridge.h"
+
 #include "app/mainframe/mainframe.h"
 #include "app/managers/mgrqvs.h"
 #include "app/startup/appwnd.h"
@@ -84,6 +86,8 @@ void CFrameMgr::CloseAllMainFrames() {
     // Next start opens one frame per screen again when that is what was open.
     if (CWinApp* app = AfxGetApp())
         app->WriteProfileInt("Settings", "LastMonitorOpened", n == GetSystemMetrics(SM_CMONITORS) ? 0 : n);
+    // The US-market companion program ends with this one.
+    if (m_pCompanion) m_pCompanion->closetarvelus();
     if (n == 0) {
         OnAllMainFramesClosed();
         return;

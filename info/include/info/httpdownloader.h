@@ -12,6 +12,7 @@
 // at the start of its partial file, so that an interrupted download can be
 // found and resumed later.
 #include "win32/afxwin.h"
+#include "win32/mutexint.h"
 
 #include <atomic>
 #include <cstdint>
@@ -150,13 +151,13 @@ public:
     const CString& GetAddress() const { return m_strTaskAddress; }
 
 protected:
-    BOOL IsCancelled() const override { return m_stop.load() ? TRUE : FALSE; }
+    BOOL IsCancelled() const override { return m_stop.Get() ? TRUE : FALSE; }
 
 private:
     void Work();
 
     std::thread m_thread;
-    std::atomic<int> m_stop{0};
+    CMutexInt m_stop;   // the stop request
     std::atomic<bool> m_running{false};
     CString m_strTaskAddress, m_strTaskTarget;
     int m_nTag = 0;
