@@ -29,6 +29,24 @@ CSymbolTableMgr* SymbolTable() { return g_pStockMgr ? g_pStockMgr->GetSymbolTabl
 
 bool HasFocus(CWnd* wnd) { return wnd && wnd->GetSafeHwnd() && ::GetFocus() == wnd->GetSafeHwnd(); }
 
+// Keys an open drop-down leaves to the focused edit: everything but the
+// list's own (moving, choosing, closing).
+bool IsTypingKey(UINT nChar) {
+    switch (nChar) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_TAB:
+    case VK_F4:
+    case VK_MENU:
+    case VK_F10: return false;
+    default: return true;
+    }
+}
+
 // The name of a symbol id with an exchange part, empty when unknown.
 CString NameOf(const CString& id) {
     CString code, exchange, name;
@@ -262,8 +280,18 @@ void CSymbolComboBox::OnEditChanged() {
     CXTPControlComboBox::OnEditChanged();
     if (GetCurSel() != -1) return;
     FillFromHistory(GetEditText());
-    // The kit's drop-down takes the keyboard while it is open, so typing
-    // leaves it closed; Down or a click opens it with these rows.
+    OpenWhileTyping(TRUE);
+}
+
+void CSymbolComboBox::OpenWhileTyping(BOOL needRows) {
+    if (GetDroppedState()) {
+        if (auto* list = dynamic_cast<CSymbolComboBoxList*>(GetComboBoxList())) list->ShowNewRows();
+        return;
+    }
+    if (!g_pSysParam || !g_pSysParam->m_remRecentSymbol || IsComposing() || !m_bEnabled) return;
+    if ((needRows && GetCount() == 0) || !HasFocus(GetEditCtrl())) return;
+    // The drop-down passes the typing on to the edit while it is open.
+    ShowDropDown(TRUE);
 }
 
 void CSymbolComboBox::FocusOwner() {
@@ -368,8 +396,63 @@ CSize CSymbolComboBoxList::CalcDynamicLayout(int nLength, DWORD dwMode) {
     return CSize(width, m_nHeight);
 }
 
+CRect CSymbolComboBoxList::GetGripRect() const {
+    CRect rc;
+    if (GetSafeHwnd()) GetClientRect(&rc);
+    return CRect(rc.left + 1, rc.bottom - 6, rc.right - 1, rc.bottom);
+}
+
+void CSymbolComboBoxList::ShowNewRows() {
+    m_nHot = -1;
+    m_nTop = 0;
+    if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+BOOL CSymbolComboBoxList::BeginResize(CPoint point) {
+    if (!GetSafeHwnd() || !GetGripRect().PtInRect(point)) return FALSE;
+    CRect rc;
+    GetWindowRect(&rc);
+    m_nHeight = rc.Height();
+    m_nGripOffset = rc.Height() - point.y;
+    m_bResizing = TRUE;
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
+    return TRUE;
+}
+
+void CSymbolComboBoxList::OnTrackLButtonDown(CPoint point) {
+    if (BeginResize(point)) return;
+    CXTPControlComboBoxList::OnTrackLButtonDown(point);
+}
+
+void CSymbolComboBoxList::OnTrackMouseMove(CPoint point) {
+    if (!m_bResizing) {
+        if (GetGripRect().PtInRect(point)) ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
+        CXTPControlComboBoxList::OnTrackMouseMove(point);
+        return;
+    }
+    const int height = std::max(GetMinimumHeight(), point.y + m_nGripOffset);
+    if (height == m_nHeight) return;
+    m_nHeight = height;
+    m_bSizedOnce = TRUE;
+    CRect rc;
+    GetWindowRect(&rc);
+    SetWindowPos(nullptr, 0, 0, rc.Width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Invalidate(FALSE);
+}
+
+void CSymbolComboBoxList::OnTrackLButtonUp(CPoint) { EndResize(); }
+
+void CSymbolComboBoxList::EndResize() {
+    if (!m_bResizing) return;
+    m_bResizing = FALSE;
+    CRect rc;
+    if (GetSafeHwnd()) GetWindowRect(&rc);
+    GetSymbolHistory().SaveWindowHeight(GetSafeHwnd() ? rc.Height() : m_nHeight);
+    if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
 void CSymbolComboBoxList::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard) {
-    if (!bMode) m_bResizing = FALSE;
+    if (!bMode) EndResize();
     CXTPControlComboBoxList::SetTrackingMode(bMode, bSelectFirst, bKeyboard);
 }
 
@@ -377,6 +460,7 @@ BOOL CSymbolComboBoxList::OnHookKeyDown(UINT nChar, LPARAM lParam) {
     CSymbolComboBox* combo = Combo();
     if (!combo) return CXTPControlComboBoxList::OnHookKeyDown(nChar, lParam);
     if (combo->IsComposing()) return kKeyPassThrough;
+    if (IsTypingKey(nChar) && HasFocus(combo->GetEditCtrl())) return kKeyPassThrough;
     switch (nChar) {
     case VK_TAB: return FALSE;
     case VK_RETURN:
@@ -464,11 +548,14 @@ void CGLNSymbolComboBox::FillWithResults(const CString& text, const CStringArray
     symbolcombo::SearchRows(text, &ids, rows);
     ResetContent();
     for (INT_PTR i = 0; i < rows.GetSize(); ++i) AddString(rows[i]);
+    if (GetDroppedState())
+        if (auto* list = dynamic_cast<CSymbolComboBoxList*>(GetComboBoxList())) list->ShowNewRows();
 }
 
 void CGLNSymbolComboBox::OnEditChanged() {
     CXTPControlComboBox::OnEditChanged();
     // The list is filled by the edit's search timer.
+    if (GetCurSel() == -1) OpenWhileTyping(FALSE);
 }
 
 void CGLNSymbolComboBox::RefillForDropDown() {
@@ -641,6 +728,7 @@ BOOL CGLNSymbolComboBoxList::OnHookKeyDown(UINT nChar, LPARAM lParam) {
     CGLNSymbolComboBox* combo = FindCombo();
     if (!combo) return CXTPControlComboBoxList::OnHookKeyDown(nChar, lParam);
     if (combo->IsComposing()) return kKeyPassThrough;
+    if (IsTypingKey(nChar) && HasFocus(combo->GetEditCtrl())) return kKeyPassThrough;
     const bool alt = (::GetKeyState(VK_MENU) & 0x8000) != 0;
     const int count = combo->GetCount();
     switch (nChar) {
@@ -669,7 +757,10 @@ BOOL CGLNSymbolComboBoxList::OnHookKeyDown(UINT nChar, LPARAM lParam) {
     }
 }
 
-void CGLNSymbolComboBoxList::OnTrackLButtonDown(CPoint point) { TakeEntry(ItemFromPoint(point), FALSE); }
+void CGLNSymbolComboBoxList::OnTrackLButtonDown(CPoint point) {
+    if (BeginResize(point)) return;
+    TakeEntry(ItemFromPoint(point), FALSE);
+}
 
 void CGLNSymbolComboBoxList::DrawEntry(CDC* pDC, int item, const CRect& row, BOOL selected) {
     CGLNSymbolComboBox* combo = dynamic_cast<CGLNSymbolComboBox*>(m_pCombo);

@@ -8,9 +8,13 @@
 #include "stock_fixture.h"
 #include "kit/xtpcommandbars.h"
 #include "qvsymbol/qvsymbol.h"
+#include "pages/sysparam.h"
+#include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,6 +155,128 @@ TEST_F(SymbolCombo, TheBarsListSelectorsShowThePanesListAndFollowEachOther) {
         EXPECT_EQ(bar->GetCategoryBox()->GetCurSel(), -1);
     }
     site.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+// Typing in the bar's searching symbol box opens its drop-down, and keys go
+// on to the box while it is open; the drop-down's bottom edge drags its
+// height, which the next first opening takes ("SymbolWindowHeight").
+class DropDownTestApp : public CWinApp {
+public:
+    DropDownTestApp() { SetRegistryKey("Velmora\\SymbolComboTest"); }
+};
+
+class SymbolComboDropDown : public SymbolCombo {
+protected:
+    void SetUp() override {
+        SymbolCombo::SetUp();
+        // The profile that keeps the drop-down's height.
+        app = std::make_unique<DropDownTestApp>();
+        ASSERT_TRUE(site.CreateEx(0, nullptr, "site", WS_OVERLAPPEDWINDOW, 0, 0, 900, 200, nullptr, nullptr));
+        site.ShowWindow(SW_SHOW);
+        bars.SetSite(&site);
+        bars.EnableDocking();
+        bar = dynamic_cast<CQVToolBar*>(bars.Add("bar", xtpBarTop, RUNTIME_CLASS(CQVToolBar)));
+        ASSERT_TRUE(bar);
+        const UINT buttons[] = {5011};
+        bar->SetButtons(buttons, 1);
+        bar->FinishControls();
+        box = bar->GetSymbolBox();
+        ASSERT_TRUE(box);
+        // The bar laid out along the top of the site, so its box has a place.
+        bar->MoveWindow(0, 0, 900, 30);
+        bar->RepositionControls();
+        win32ui::PumpPendingMessages();
+        box->CreateEditNow();
+        ASSERT_TRUE(bar->GetSymbolEdit());
+        bar->GetSymbolEdit()->SetFocus();
+    }
+    void TearDown() override {
+        xtpkit::SetPopupBarResponder(nullptr);
+        site.DestroyWindow();
+        app.reset();
+        SymbolCombo::TearDown();
+    }
+    CString EditText() {
+        CString text;
+        bar->GetSymbolEdit()->GetWindowText(text);
+        return text;
+    }
+    std::unique_ptr<DropDownTestApp> app;
+    CBarSite site;
+    CXTPCommandBars bars;
+    CQVToolBar* bar = nullptr;
+    CGLNSymbolComboBox* box = nullptr;
+};
+
+TEST_F(SymbolComboDropDown, TypingOpensTheDropDownAndGoesOnIntoTheBox) {
+    HWND edit = bar->GetSymbolEdit()->GetSafeHwnd();
+    int opened = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        ++opened;
+        EXPECT_NE(dynamic_cast<CGLNSymbolComboBoxList*>(popup), nullptr);
+        if (opened > 1) return 0;
+        if (const char* dir = std::getenv("SORVIK_SYMBOLCOMBO_PICTURE")) {
+            win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(dir) + "/symbol-dropdown.png").c_str());
+            win32ui::RenderWindowToPng(site.GetSafeHwnd(), (std::string(dir) + "/symbol-bar.png").c_str());
+        }
+        // Two more keys while it is open, as the keyboard gives them (the key,
+        // marked as having its character queued, then the character), then
+        // Escape closes it; a cancel ends the loop should Escape not.
+        constexpr LPARAM kCharQueued = static_cast<LPARAM>(1) << 28;
+        for (int i = 0; i < 2; ++i) {
+            ::PostMessage(edit, WM_KEYDOWN, '3', kCharQueued);
+            ::PostMessage(edit, WM_CHAR, '3', 0);
+        }
+        ::PostMessage(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+        ::PostMessage(edit, WM_CANCELMODE, 0, 0);
+        return xtpkit::PopupRunLoop;
+    });
+    ::SendMessage(edit, WM_CHAR, '2', 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(box->GetDroppedState());
+    EXPECT_EQ(EditText(), "233");
+    // Without RemRecentSymbol typing leaves it closed.
+    g_pSysParam->m_remRecentSymbol = 0;
+    ::SendMessage(edit, WM_CHAR, '0', 0);
+    win32ui::PumpPendingMessages();
+    g_pSysParam->m_remRecentSymbol = 1;
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(EditText(), "2330");
+}
+
+TEST_F(SymbolComboDropDown, TheBottomEdgeDragsTheHeightThatIsKept) {
+    int stored = -2;
+    int before = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        auto* list = dynamic_cast<CSymbolComboBoxList*>(popup);
+        EXPECT_TRUE(list);
+        if (!list) return 0;
+        CRect rc;
+        list->GetWindowRect(&rc);
+        before = rc.Height();
+        const CRect grip = list->GetGripRect();
+        // A press on a row is no drag; on the grip it is.
+        list->OnTrackMouseMove(CPoint(grip.CenterPoint().x, 5));
+        EXPECT_FALSE(list->IsTrackDragging());
+        list->OnTrackLButtonDown(grip.CenterPoint());
+        EXPECT_TRUE(list->IsTrackDragging());
+        list->OnTrackMouseMove(CPoint(grip.CenterPoint().x, grip.CenterPoint().y + 40));
+        list->OnTrackLButtonUp(CPoint(grip.CenterPoint().x, grip.CenterPoint().y + 40));
+        EXPECT_FALSE(list->IsTrackDragging());
+        list->GetWindowRect(&rc);
+        EXPECT_EQ(rc.Height(), before + 40);
+        stored = GetSymbolHistory().GetWindowHeight();
+        return 0;
+    });
+    box->OnClick(FALSE);
+    win32ui::PumpPendingMessages();
+    ASSERT_GT(before, 0);
+    EXPECT_EQ(stored, before + 40);
 }
 
 } // namespace

@@ -107,6 +107,10 @@ public:
     CXTPControlComboBoxList* CreateComboBoxList() override;
     // Makes the edit window now (the bar shows it).
     void CreateEditNow() { EnsureEdit(); }
+    // Typing opens the drop-down (while the system parameter
+    // RemRecentSymbol is on, the edit has the focus and is not composing);
+    // an open one shows the new rows from the top.
+    void OpenWhileTyping(BOOL needRows);
 
 protected:
     // Refills the list for a click or Up and Down (the recent symbols here,
@@ -138,13 +142,29 @@ public:
     void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
     BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
     void SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
+    // The bottom edge drags the list's height; its release stores it as
+    // "SymbolWindowHeight" for the next first opening.
+    void OnTrackLButtonDown(CPoint point) override;
+    void OnTrackMouseMove(CPoint point) override;
+    void OnTrackLButtonUp(CPoint point) override;
+    BOOL IsTrackDragging() const override { return m_bResizing; }
+    BOOL IsResizing() const { return m_bResizing; }
+    // The grip strip along the bottom edge (client coordinates).
+    CRect GetGripRect() const;
+    // New rows: shown from the first, none marked.
+    void ShowNewRows();
+    // Ends a drag of the bottom edge, storing the height.
+    void EndResize();
 
 protected:
+    // A press on the grip strip starts the drag; TRUE then.
+    BOOL BeginResize(CPoint point);
     CSymbolComboBox* Combo() const { return dynamic_cast<CSymbolComboBox*>(m_pCombo); }
     // Draws one entry; the searching list adds its own entries.
     virtual void DrawEntry(CDC* pDC, int item, const CRect& row, BOOL selected);
     CWnd* m_pOwner = nullptr;
     BOOL m_bResizing = FALSE;
+    int m_nGripOffset = 0;   // from the pointer to the bottom edge while dragging
     BOOL m_bSizedOnce = FALSE;
     int m_nHeight = 0;
     int m_nMinHeight = 0;

@@ -152,6 +152,11 @@ public:
     void CloseOpenPopup();
     virtual void OnTrackMouseMove(CPoint point);
     virtual void OnTrackLButtonDown(CPoint point);
+    // A bar that drags something of its own (a drop-down's edge) while
+    // pop-ups are tracked gets every pointer move and the button's release
+    // until the drag ends.
+    virtual BOOL IsTrackDragging() const { return FALSE; }
+    virtual void OnTrackLButtonUp(CPoint) {}
 
     // Moves the selection (keyboard) to the next focusable control.
     int GetNext(int nIndex, int nDirection) const;

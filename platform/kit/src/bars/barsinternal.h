@@ -106,6 +106,8 @@ private:
     CXTPCommandBar* m_pOrigin = nullptr;
     CWnd* m_pOwner = nullptr;
     BOOL m_bTracking = FALSE;
+    // The last key went on to the focused window: so does its character.
+    BOOL m_bPassChars = FALSE;
     BOOL m_bEnded = FALSE;
     CXTPControl* m_pChosen = nullptr;
     UINT m_nChosenId = 0;

@@ -802,6 +802,13 @@ void CXTPCommandBar::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void CXTPCommandBar::OnLButtonUp(UINT nFlags, CPoint point) {
+    // The drag of a tracked pop-up of its own ends where the button is let go.
+    if (IsTrackDragging() && m_pCommandBars && m_pCommandBars->IsTracking()) {
+        CPoint pt = point;
+        ClientToScreen(&pt);
+        m_pCommandBars->GetTracker()->OnMouseMessage(WM_LBUTTONUP, pt);
+        return;
+    }
     if (m_bDragging) {
         m_bDragging = FALSE;
         ReleaseCapture();

@@ -360,6 +360,13 @@ CXTPCommandBar* CXTPPopupTracker::BarAt(CPoint ptScreen) const {
 
 void CXTPPopupTracker::OnMouseMessage(UINT message, CPoint ptScreen) {
     if (!m_bTracking) return;
+    if (CXTPPopupBar* top = GetTop(); top && top->GetSafeHwnd() && top->IsTrackDragging()) {
+        CPoint pt = ptScreen;
+        top->ScreenToClient(&pt);
+        if (message == WM_MOUSEMOVE) top->OnTrackMouseMove(pt);
+        else if (message == WM_LBUTTONUP) top->OnTrackLButtonUp(pt);
+        return;
+    }
     CXTPCommandBar* bar = BarAt(ptScreen);
     CPoint pt = ptScreen;
     if (bar) bar->ScreenToClient(&pt);
@@ -405,7 +412,12 @@ BOOL CXTPPopupTracker::OnKey(UINT message, WPARAM wParam, LPARAM lParam) {
             End(nullptr);
             return TRUE;
         }
-        if (top->OnHookKeyDown(vk, lParam)) return TRUE;
+        // 2: the key (and the character it makes) goes on to the focused
+        // window, as typing into a box under its open drop-down.
+        const BOOL hook = top->OnHookKeyDown(vk, lParam);
+        m_bPassChars = hook == 2;
+        if (hook == 2) return FALSE;
+        if (hook) return TRUE;
         auto switchOrigin = [&](int direction) {
             if (!m_pOrigin || m_pOrigin->GetType() != xtpBarTypeMenuBar) return false;
             int index = m_pOrigin->GetPopupedIndex();
@@ -438,6 +450,7 @@ BOOL CXTPPopupTracker::OnKey(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
     }
+    if (message == WM_CHAR && m_bPassChars) return FALSE;
     if (message == WM_CHAR || message == WM_SYSCHAR) {
         TCHAR ch = static_cast<TCHAR>(std::toupper(static_cast<int>(wParam & 0xFF)));
         for (int i = 0; i < top->GetControlCount(); ++i) {
