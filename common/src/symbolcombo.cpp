@@ -540,6 +540,8 @@ void CGLNSymbolComboBox::FillFromHistory(const CString& text) {
     symbolcombo::SearchRows(text, nullptr, rows);
     ResetContent();
     for (INT_PTR i = 0; i < rows.GetSize(); ++i) AddString(rows[i]);
+    if (GetDroppedState())
+        if (auto* list = dynamic_cast<CSymbolComboBoxList*>(GetComboBoxList())) list->ShowNewRows();
 }
 
 void CGLNSymbolComboBox::FillWithResults(const CString& text, const CStringArray& ids) {

@@ -219,10 +219,8 @@ TEST_F(SymbolComboDropDown, TypingOpensTheDropDownAndGoesOnIntoTheBox) {
         ++opened;
         EXPECT_NE(dynamic_cast<CGLNSymbolComboBoxList*>(popup), nullptr);
         if (opened > 1) return 0;
-        if (const char* dir = std::getenv("SORVIK_SYMBOLCOMBO_PICTURE")) {
-            win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(dir) + "/symbol-dropdown.png").c_str());
+        if (const char* dir = std::getenv("SORVIK_SYMBOLCOMBO_PICTURE"))
             win32ui::RenderWindowToPng(site.GetSafeHwnd(), (std::string(dir) + "/symbol-bar.png").c_str());
-        }
         // Two more keys while it is open, as the keyboard gives them (the key,
         // marked as having its character queued, then the character), then
         // Escape closes it; a cancel ends the loop should Escape not.
@@ -240,6 +238,25 @@ TEST_F(SymbolComboDropDown, TypingOpensTheDropDownAndGoesOnIntoTheBox) {
     EXPECT_EQ(opened, 1);
     EXPECT_FALSE(box->GetDroppedState());
     EXPECT_EQ(EditText(), "233");
+    // A search's recent rows reach an open list, shown from its first row
+    // with none marked.
+    int shownHot = 0;
+    std::string firstRow;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        auto* list = dynamic_cast<CSymbolComboBoxList*>(popup);
+        auto* searching = dynamic_cast<CGLNSymbolEdit*>(bar->GetSymbolEdit());
+        if (!list || !searching) return 0;
+        list->SetHotItem(0);
+        searching->StartSearch("2");
+        shownHot = list->GetHotItem();
+        firstRow = box->GetCount() > 0 ? box->GetListBoxText(0).GetString() : "";
+        if (const char* dir = std::getenv("SORVIK_SYMBOLCOMBO_PICTURE"))
+            win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(dir) + "/symbol-dropdown.png").c_str());
+        return 0;
+    });
+    box->OnClick(FALSE);
+    EXPECT_EQ(shownHot, -1);
+    EXPECT_EQ(firstRow, "2330.TW");
     // Without RemRecentSymbol typing leaves it closed.
     g_pSysParam->m_remRecentSymbol = 0;
     ::SendMessage(edit, WM_CHAR, '0', 0);
