@@ -2,6 +2,7 @@
 #include "info/htmlviewwnd.h"
 
 #include "app/doc/childframe.h"
+#include "app/framemgr/framemgr.h"
 #include "app/doc/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
@@ -18,13 +19,19 @@
 #include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
+#include "inet/wininet.h"
+#include "kit/xtpdocking.h"
 #include "web/qvhtmlctrl.h"
 #include "win32/registry.h"
 #include "resources/strings.h"
 
+#include <json/json.h>
+
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <utility>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CHtmlViewWnd, CChildViewWnd)
 
@@ -38,6 +45,9 @@ CQVLog& Log()
 
 constexpr const char* kHtmlServerMacro = "[SORVIK.HTMLSERVER]";
 constexpr const char* kHelpMarker = ";TarvelHELP";
+constexpr const char* kDav3Page = "dav3.aspx";
+constexpr int kNoResolveScreenMode = 5;
+constexpr int kPageSidePane = 6704;
 constexpr UINT kStrWebPage = 40000;
 
 // Page values kept for the pages of one main frame.
@@ -296,7 +306,7 @@ void CHtmlViewWnd::NavigateTo(const CString& address, BOOL bKeepScheme, BOOL bHi
     NavigateUrl(expanded, headers, bResolve);
 }
 
-void CHtmlViewWnd::NavigateUrl(const CString& address, const CString& headers, BOOL)
+void CHtmlViewWnd::NavigateUrl(const CString& address, const CString& headers, BOOL bResolve)
 {
     if (address.IsEmpty() || !m_pCtrl)
         return;
@@ -305,10 +315,97 @@ void CHtmlViewWnd::NavigateUrl(const CString& address, const CString& headers, B
     }
     if (CSorvikApp* app = GetSorvikApp())
         url = app->ExpandUrlMacros(url);
+    // The maker's dav3 pages are never resolved, nor any page in screen mode 5.
+    CMainFrame* main = MainFrame();
+    if (bResolve && address.Find(kDav3Page) < 0 && !(main && main->GetScreenMode() == kNoResolveScreenMode))
+        url = ResolvePageAddress(url, TRUE);
     // A document of kind http2 navigates as plain http.
     if (url.Left(8).CompareNoCase("http2://") == 0)
         url = "http://" + url.Mid(8);
     m_pCtrl->Navigate(url, 2, nullptr, headers.IsEmpty() ? nullptr : headers.GetString());
+}
+
+int CHtmlViewWnd::SplitPageQuery(const CString& address, CString values[3])
+{
+    for (int k = 0; k < 3; ++k)
+        values[k].Empty();
+    const int at = address.Find('?');
+    if (at < 0)
+        return 0;
+    CString query = address.Mid(at);
+    query.TrimLeft('?');
+    query.MakeUpper();
+    std::vector<CString> parts;
+    for (int start = 0; start <= query.GetLength();) {
+        int end = query.Find('&', start);
+        if (end < 0)
+            end = query.GetLength();
+        if (end > start)
+            parts.push_back(query.Mid(start, end - start));
+        start = end + 1;
+    }
+    const char* const keys[3] = {"A=", "B=", "C="};
+    for (int k = 0; k < 3; ++k) {
+        if (query.Find(keys[k]) < 0)
+            continue;
+        for (CString& part : parts) {
+            if (part.Find(keys[k]) < 0)
+                continue;
+            part.Replace(keys[k], "");
+            values[k] = part;
+        }
+    }
+    return static_cast<int>(parts.size());
+}
+
+CString CHtmlViewWnd::ResolvePageAddress(const CString& address, BOOL askJson)
+{
+    CFrameMgr* mgr = GetFrameMgr();
+    if (!mgr || address.Find("aspx?") < 0 || address.Find("QuentaWeb") >= 0)
+        return address;
+    CString values[3];
+    const int parts = SplitPageQuery(address, values);
+    CStringArray args;
+    args.Add(address);
+    for (const CString& v : values)
+        args.Add(v);
+    CString result;
+    bool answered = false;
+    if (askJson) {
+        const CString json = mgr->ResolvePageJson(args, address);
+        if (!json.IsEmpty() && json != address) {
+            Json::Value root;
+            Json::CharReaderBuilder builder;
+            std::string errors;
+            std::istringstream in(std::string(json.GetString()));
+            if (Json::parseFromStream(builder, in, &root, &errors) && root.isObject()) {
+                answered = true;
+                if (root["url"].isString())
+                    result = root["url"].asCString();
+                // The page side pane follows "hMenu" where the frame has one.
+                CMainFrame* main = MainFrame();
+                CXTPDockingPaneManager* panes = main ? main->GetHelpPaneManager() : nullptr;
+                if (panes && panes->FindPane(kPageSidePane)) {
+                    if (root["hMenu"].isNumeric() && root["hMenu"].asInt() == 1)
+                        panes->ShowPane(kPageSidePane, FALSE);
+                    else
+                        panes->ClosePane(kPageSidePane);
+                }
+            }
+        }
+    }
+    if (!answered)
+        result = mgr->ResolvePageUrl(args, address);
+    CString out = address;
+    if (!result.IsEmpty() && result.Find("aspx?") < 0) {
+        out = CString(kHtmlServerMacro) + result;
+        out = "http://" + out;
+        if (CSorvikApp* app = GetSorvikApp())
+            out = app->ExpandUrlMacros(out);
+    }
+    if (parts > 1 && !values[0].IsEmpty())
+        InternetSetCookie(out, "SorvikGroup", values[0]);
+    return out;
 }
 
 BOOL CHtmlViewWnd::NavigateDocument(const CString& address, BOOL bKeepScheme, BOOL bHistory)

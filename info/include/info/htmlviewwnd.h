@@ -66,6 +66,18 @@ public:
     virtual BOOL NavigateDocument(const CString& address, BOOL bKeepScheme, BOOL bHistory);
     void NavigateTo(const CString& address, BOOL bKeepScheme, BOOL bHistory, BOOL bResolve);
     void NavigateUrl(const CString& address, const CString& headers, BOOL bResolve);
+    // The real address of a maker's page whose address ends in ".aspx?": the
+    // frame manager's page map answers it by the query's A=, B= and C=
+    // values (its JSON answer with `askJson`, which also shows or hides the
+    // page side pane by "hMenu"); an answer is put on the HTML server. The
+    // address unchanged without an answer, a frame manager, or for
+    // "QuentaWeb" pages. A query of more than one part with an A= value sets
+    // the "SorvikGroup" cookie of the address.
+    CString ResolvePageAddress(const CString& address, BOOL askJson);
+    // The A=, B= and C= values of an address's query (upper case, each the
+    // last part holding its key, with the key taken out), and how many
+    // parts the query has.
+    static int SplitPageQuery(const CString& address, CString values[3]);
     // Re-uses the view for another address of its document (the owner view).
     void Reopen(const CString& address);
     void ResetPageState();
