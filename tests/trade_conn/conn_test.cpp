@@ -6,6 +6,7 @@
 #include "trade/connection/actreportnotify.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/multiaccsetdlg.h"
+#include "trade/connection/relogindlg.h"
 #include "trade/connection/tradesettingdlg.h"
 #include "trade/connection/tradequerydlg.h"
 #include "trade/connection/tradesvcconfig.h"
@@ -264,6 +265,64 @@ TEST_F(Conn, AFurtherUIDIsVerifiedLoggedInAndOut) {
     ASSERT_NE(e, nullptr);
     EXPECT_TRUE(e->m_accounts.empty());
     EXPECT_EQ(e->m_bLoggedIn, 0);
+    EXPECT_EQ(mgr.GetConnState(), 2);
+}
+
+// A further UID without a stored password: its password is asked for, OK
+// with nothing typed keeps the prompt open, a refusal is shown and the prompt
+// comes back until the login succeeds; Cancel after a refusal ends the login
+// with no further message.
+TEST_F(Conn, AFurtherUIDWithoutAPasswordIsAskedForItUntilItLogsIn) {
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(kService);
+    struct Case {
+        std::vector<const char*> typed;   // per prompt; null: Cancel
+        int result;
+        std::size_t refusals;
+    };
+    const Case cases[] = {
+        {{"wrong-Pw", kPassword2}, 1, 1},
+        {{"wrong-Pw", nullptr}, 0, 1},
+        {{nullptr}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        texts.clear();
+        std::size_t prompt = 0;
+        std::vector<std::string> shownUIDs;
+        BOOL emptyKeptOpen = TRUE;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            ASSERT_NE(dynamic_cast<CUIDPassDlg*>(e.dialog), nullptr);
+            ASSERT_LT(prompt, c.typed.size());
+            char text[64] = {};
+            ::GetDlgItemText(e.hDlg, CUIDPassDlg::IDC_UID, text, sizeof text);
+            shownUIDs.push_back(text);
+            if (const char* pictures = std::getenv("SORVIK_TRADELOGIN_PNG"))
+                win32ui::RenderWindowToPng(e.hDlg, (std::string(pictures) + "/uidpassword.png").c_str());
+            const char* typed = c.typed[prompt++];
+            if (!typed) {
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+                return;
+            }
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+            emptyKeptOpen = emptyKeptOpen && !e.dialog->IsEnded();
+            ::SetDlgItemText(e.hDlg, CUIDPassDlg::IDC_PASSWORD, typed);
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+        });
+        EXPECT_EQ(mgr.ConnectUID(kService, kLogin2, "", nullptr, 1), c.result);
+        win32ui::SetDialogResponder({});
+        EXPECT_EQ(prompt, c.typed.size());
+        EXPECT_EQ(shownUIDs, std::vector<std::string>(c.typed.size(), kLogin2));
+        EXPECT_TRUE(emptyKeptOpen);
+        EXPECT_EQ(texts.size(), c.refusals);
+        CTradeSvcUIDEntry* e = entry->FindUID(kLogin2);
+        EXPECT_EQ(e && e->m_bLoggedIn, c.result == 1);
+        if (c.result == 1) {
+            ASSERT_EQ(e->m_accounts.size(), 1u);
+            EXPECT_STREQ(e->m_accounts[0]->tradeId, "9800022");
+            ASSERT_EQ(mgr.ConnectUID(kService, kLogin2, "", nullptr, 0), 1);
+        }
+    }
+    EXPECT_EQ(entry->MainUID(), CString(kLogin));
     EXPECT_EQ(mgr.GetConnState(), 2);
 }
 

@@ -1545,7 +1545,26 @@ int CMgrVT2::ConnectUID(const CString& serviceId, const CString& uid, const CStr
     m_strLastError.Empty();
     if (!connect)
         return HandleDisconnUID(serviceId, uid, owner);
-    return HandleConnUID(serviceId, uid, password, owner, 0, 0);
+    if (!password.IsEmpty())
+        return HandleConnUID(serviceId, uid, password, owner, 0, 0);
+    // No password stored for the UID: ask for it until the login succeeds or
+    // the customer cancels; each refusal is shown before asking again.
+    CFrameMgr* frames = GetFrameMgr();
+    int result = 0;
+    for (;;) {
+        CUIDPassDlg dlg(owner ? CWnd::FromHandle(owner) : nullptr);
+        dlg.SetUID(uid);
+        const INT_PTR answer = frames ? frames->DoModalTracked(&dlg) : dlg.DoModal();
+        if (answer != IDOK)
+            break;
+        m_strLastError.Empty();
+        result = HandleConnUID(serviceId, uid, dlg.GetPassword(), owner, 0, 0);
+        if (result)
+            break;
+        if (!m_strLastError.IsEmpty())
+            qvShowMessageStr(owner, m_strLastError, MB_OK | MB_ICONEXCLAMATION);
+    }
+    return result;
 }
 
 int CMgrVT2::SwitchUID(const CString& serviceId, const CString& uid) {

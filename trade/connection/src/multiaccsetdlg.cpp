@@ -355,13 +355,14 @@ int RunMultiAccountSetting(CMgrVT2* pMgr, CWnd* pOwner) {
     if (!dlg.IsChanged())
         return result;
     store->Save();
-    // UIDs added are logged in now (their accounts join the service); UIDs
-    // deleted are logged out.
+    // UIDs added are logged in now (their accounts join the service; a UID
+    // whose password is not at hand is asked for it); UIDs deleted are
+    // logged out.
     const HWND owner = pOwner ? pOwner->GetSafeHwnd() : nullptr;
     for (int i = 0; i < store->GetUIDCount(); ++i) {
         CUIDItem* item = store->GetUIDItem(i);
         CTradeSvcUIDEntry* e = item ? entry->FindUID(item->GetID()) : nullptr;
-        if (item && (!e || !e->m_bLoggedIn) && item->GetID() != entry->MainUID() && !item->GetPassword().IsEmpty())
+        if (item && (!e || !e->m_bLoggedIn) && item->GetID() != entry->MainUID())
             pMgr->ConnectUID(tsid, item->GetID(), item->GetPassword(), owner, 1);
     }
     std::vector<CString> gone;

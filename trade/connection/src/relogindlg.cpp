@@ -277,3 +277,30 @@ void CFutOptPassDlg::OnCancel() {
     AbortWait(m_pMgr, m_bLoginRequested);
     EndDialog(IDCANCEL);
 }
+
+// ---- CUIDPassDlg ----------------------------------------------------------------------
+
+CUIDPassDlg::CUIDPassDlg(CWnd* pParent) : CDialog(kUIDPassDlgTemplate, pParent) {}
+
+CUIDPassDlg::~CUIDPassDlg() { m_strPassword.Empty(); }
+
+BOOL CUIDPassDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetDlgItemText(IDC_UID, m_strUID);
+    if (CWnd* edit = GetDlgItem(IDC_PASSWORD))
+        edit->SetFocus();
+    return FALSE;
+}
+
+void CUIDPassDlg::OnOK() {
+    CString password;
+    GetDlgItemText(IDC_PASSWORD, password);
+    if (password.IsEmpty()) {
+        if (CWnd* edit = GetDlgItem(IDC_PASSWORD))
+            edit->SetFocus();
+        return;
+    }
+    m_strPassword = password;
+    password.Empty();
+    EndDialog(IDOK);
+}

@@ -19,6 +19,7 @@ struct VTP_BRANCH_INFO;
 
 inline constexpr UINT kReLoginDlgTemplate = 25161;
 inline constexpr UINT kFutOptPassDlgTemplate = 11068;
+inline constexpr UINT kUIDPassDlgTemplate = 233;
 
 class RAZReLoginDlg : public CDialog {
 public:
@@ -103,4 +104,32 @@ private:
     HICON m_hIcon = nullptr;
     int m_bLoginRequested = 0;
     CMgrVT2* m_pMgr = nullptr;
+};
+
+// The password prompt of a further login ID of the customer that is logged
+// in without a stored password (CMgrVT2::ConnectUID): shows the ID and asks
+// its password. OK closes only with a password typed; the caller tries the
+// login and asks again after a refusal. The password is kept only in this
+// object until the caller has used it.
+class CUIDPassDlg : public CDialog {
+public:
+    enum : UINT {
+        IDC_UID = 1151,
+        IDC_PASSWORD = 1121,
+    };
+
+    explicit CUIDPassDlg(CWnd* pParent = nullptr);
+    ~CUIDPassDlg() override;
+
+    void SetUID(const CString& uid) { m_strUID = uid; }
+    // After IDOK: the password typed.
+    const CString& GetPassword() const { return m_strPassword; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    CString m_strUID;
+    CString m_strPassword;
 };
