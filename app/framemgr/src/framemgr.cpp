@@ -16,6 +16,7 @@
 
 #include "app/startup/appwnd.h"
 #include "app/startup/commlog.h"
+#include "info/msgrecord.h"
 #include "app/startup/commstatusdlg.h"
 #include "app/startup/installedapps.h"
 #include "app/startup/logviewerdlg.h"
@@ -102,6 +103,8 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_UPDATE_COMMAND_UI(1921, OnUpdateShowUserCenter)
     ON_COMMAND(1924, OnShowCommLogRealtime)
     ON_COMMAND(1925, OnShowCommLogActReport)
+    ON_COMMAND(1922, OnShowMsgRecord)
+    ON_UPDATE_COMMAND_UI(1922, OnUpdateShowMsgRecord)
     ON_COMMAND(1930, OnAlertSetup)
     ON_COMMAND(1931, OnAlertHistory)
     ON_UPDATE_COMMAND_UI_RANGE(1930, 1931, OnUpdateAlertCommand)
@@ -196,6 +199,7 @@ BOOL CFrameMgr::Init(int extraFrames) {
     //    communication logs open with their first entries; the start
     //    message's dialog (its window on first use).
     OpenCommLogs();
+    CreateMsgRecordDlg();
     CreateStartMessageDlg();
     // 3. The managers' second initialisation, on this thread.
     CQvcMgr* mgr = GetQvcMgr();
@@ -437,6 +441,7 @@ void CFrameMgr::OnDestroy() {
     if (m_pCompanionSetup && m_pCompanionSetup->GetSafeHwnd()) m_pCompanionSetup->DestroyWindow();
     m_pCompanionSetup.reset();
     CloseCommLogs();
+    m_pMsgRecord.reset();
     // The quick-trade dialogs go first and their settings are written while
     // the user's folder is still known.
     DestroyQuickTradeBars(TRUE);

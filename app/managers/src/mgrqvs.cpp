@@ -1,6 +1,8 @@
 #include "app/framemgr/framemgr.h"
 #include "app/managers/mgrqvs.h"
 
+#include "info/msgrecord.h"
+
 #include "app/startup/appwnd.h"
 #include "app/startup/installedapps.h"
 #include "app/startup/qvcpathmgr.h"
@@ -793,8 +795,10 @@ int MgrQvs::OnLoginSucceeded(CWnd*, void* pSkip) {
         VDSetServerTime(std::atoi(serverTime.Left(dash).GetString()), std::atoi(serverTime.Mid(dash + 1).GetString()));
     MgrVD* vd = GetMgrVD();
     vd->SetRTVersion(std::atoi(ExtraValue("RTVer").GetString()));
-    // "MsgWebUrl" is the address of the frame manager's system-message store,
-    // which the program does not keep yet.
+    // "MsgWebUrl": the system message window's notice page.
+    if (const CString notice = ExtraValue("MsgWebUrl"); !notice.IsEmpty())
+        if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetMsgRecordDlg())
+            frameMgr->GetMsgRecordDlg()->SetNoticeUrl(notice);
     BOOL haveItem10 = FALSE;
     CString pull = LoginItem(10, &haveItem10);
     if (haveItem10)

@@ -19,6 +19,7 @@
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "resources/version.h"
+#include "info/msgrecord.h"
 #include "info/usersettings.h"
 #include "msxml/msxml.h"
 #include "qvlog/qvlog.h"
@@ -201,8 +202,21 @@ LRESULT MgrVD::HandleRTMessage(const char* text) {
             }
         }
         g_log.Write(kLogInfo, "RT Message SystemMessage [%s] %s", key.GetString(), m.title.GetString());
-        // The frame manager's pop-up shows it (the message store window is
-        // not part of the program).
+        // Filed in the system message store and listed by its window.
+        if (CFrameMgr* frameMgr = GetFrameMgr()) {
+            auto* record = new SysMsgRecord;
+            record->Title = m.title;
+            record->Content = m.text;
+            record->Link = m.url;
+            record->Source = source;
+            record->SeqNo.Format("%d", m.seqNo);
+            record->Time = COleDateTime(static_cast<std::time_t>(when));
+            record->ID = m.id;
+            record->IDType.Format("%d", m.idType);
+            record->AppID = m.appId;
+            frameMgr->AddSystemMessage(record, m_strRegion);
+        }
+        // The frame manager's pop-up shows it too.
         if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd()) {
             CPopupRequest& request = frameMgr->GetSystemMessageRequest();
             request.nShowTime = 0;

@@ -43,6 +43,8 @@ class CCommLogDlg;
 class CInstalledAppTable;
 class CUserCenterDlg;
 class CCompanionSetupDlg;
+class CMsgRecordDlg;
+struct SysMsgRecord;
 class CNoticePopup;
 class CXTPTrayIcon;
 struct CPopupRequest;
@@ -426,6 +428,21 @@ public:
     void OnShowCommStatus();
     void OnShowCommLogRealtime();
     void OnShowCommLogActReport();
+    // ---- system messages (framemgr_msgrecord.cpp) ----
+    // Command 1922: the system message window, made on first use, restored
+    // and brought to the front. Enabled while connected.
+    void OnShowMsgRecord();
+    void OnUpdateShowMsgRecord(CCmdUI* pCmdUI);
+    // Makes the window object and its folder; the notice page's default
+    // address is the maker's site's system-notice page.
+    void CreateMsgRecordDlg();
+    // Files a system message of the service (the edition's area chooses the
+    // file's encoding) and adds it to the window when it has one; the window
+    // or this call frees the record.
+    void AddSystemMessage(SysMsgRecord* record, const char* area);
+    // The system message window (made hidden with the frame manager; its
+    // window on first show).
+    CMsgRecordDlg* GetMsgRecordDlg() const { return m_pMsgRecord.get(); }
     // ---- alerts and the login password (framemgr_alerts.cpp) ----
     // 1930: the alert set-up; 0x5A5 (lParam a symbol text): the set-up with
     // that symbol; 1931: the alert history window. Enabled while connected.
@@ -752,6 +769,7 @@ protected:
     std::unique_ptr<CUserCenterDlg> m_pUserCenter;
     std::unique_ptr<CCompanionSetupDlg> m_pCompanionSetup;
     std::unique_ptr<CCommLogDlg> m_pCommLogs[2];   // by kind: real-time, activity reports
+    std::unique_ptr<CMsgRecordDlg> m_pMsgRecord;
     int m_nQuoteStatus = 0;
     std::unique_ptr<CXTPTrayIcon> m_pConnTray;
     std::unique_ptr<CXTPTrayIcon> m_pTradeTray;
