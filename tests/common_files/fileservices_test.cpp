@@ -13,6 +13,7 @@
 #include "win32/winbase.h"
 #include "win32/wndtest.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -225,7 +226,12 @@ TEST(FolderWatcher, PostsTheKindOfEachChangeOfTheFolderItself)
     std::ofstream(dir / "sub" / "b.log", std::ios::app) << "2";
     fs::rename(dir / "a.log", dir / "c.log");
     ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !sink.kinds.empty(); }));
-    EXPECT_EQ(sink.kinds, std::vector<WPARAM>{CFolderWatcher::kFileName});
+    // A rename's old and new names can come in two reads of the folder's
+    // changes: each is a name change, and nothing else comes.
+    win32ui::PumpMessagesUntil([] { return false; }, 300);
+    EXPECT_EQ(std::count(sink.kinds.begin(), sink.kinds.end(), static_cast<WPARAM>(CFolderWatcher::kFileName)),
+              static_cast<long>(sink.kinds.size()));
+    EXPECT_LE(sink.kinds.size(), 2u);
     sink.kinds.clear();
     std::ofstream(dir / "c.log", std::ios::app) << "3";
     ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !sink.kinds.empty(); }));
