@@ -6,6 +6,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/startup/appwnd.h"
+#include "app/startup/commlog.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/menubuilder.h"
 #include "app/mainframe/menuconfig.h"
@@ -18,6 +19,7 @@
 #include "win32/doc.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
+#include "resources/strings.h"
 #include "app/mainframe/tradepaneswitch.h"
 #include "kit/xtbutton.h"
 #include "trade/orderentry/tradepanemanager.h"
@@ -32,6 +34,11 @@ namespace {
 
 constexpr int kEventConnectionState = 18;
 constexpr int kEventSymbolBars = 4;
+// The message service's summary of its channels (0x478, wParam 7) and the
+// status code that tells they are being connected again.
+constexpr WPARAM kMsgEventChannels = 7;
+constexpr int kMsgStatusReconnecting = 205;
+constexpr UINT kIdsMsgReconnecting = 38986;
 // The bar layout commands.
 constexpr UINT kCmdOrderBarTop = 5085;
 constexpr UINT kCmdOrderBarBottom = 5086;
@@ -97,10 +104,16 @@ void CMainFrame::OnConnectionStateEvent(int state, const CString& tsid) {
         active = trade->GetActiveTSID();
     if (m_statusBar && m_statusBar->m_hWnd && (tsid.IsEmpty() || tsid.CompareNoCase(active) == 0)) {
         const int indicator = IndicatorOfState(state);
-        if (indicator >= 1 && indicator <= 3)
+        if (indicator >= 1 && indicator <= 3) {
             m_statusBar->SetTradeState(indicator);
-        else
-            m_statusBar->SetConnectionState(indicator);
+        } else {
+            // The quote connection's states go to the real-time log with
+            // the indicator's text.
+            CString tip;
+            m_statusBar->SetConnectionState(indicator, &tip);
+            if (CFrameMgr* mgr = GetFrameMgr())
+                mgr->AddCommLog(COMMLOG_REALTIME, tip, indicator);
+        }
     }
     if (state == 2 || state == 0) {
         OnLoginStateChanged(state);
@@ -108,6 +121,29 @@ void CMainFrame::OnConnectionStateEvent(int state, const CString& tsid) {
         if (CFrameMgr* mgr = GetFrameMgr())
             mgr->ApplyLoginState(state, tsid);
     }
+}
+
+LRESULT CMainFrame::OnMsgServiceNotify(WPARAM wParam, LPARAM lParam) {
+    if (wParam != kMsgEventChannels)
+        return 0;
+    CFrameMgr* mgr = GetFrameMgr();
+    if (static_cast<int>(lParam) == kMsgStatusReconnecting) {
+        if (mgr)
+            mgr->AddCommLog(COMMLOG_ACTREPORT, CStrUtil::LoadResourceString(kIdsMsgReconnecting),
+                            kMsgStatusReconnecting);
+        return 0;
+    }
+    CString tip;
+    int state = 0;
+    if (m_statusBar && m_statusBar->m_hWnd)
+        m_statusBar->UpdateMessageServiceState(&tip, &state);
+    OnUpdateFrameTitle(TRUE);
+    if (mgr) {
+        mgr->ShowTradeTrayState(state, tip);
+        if (!tip.IsEmpty())
+            mgr->AddCommLog(COMMLOG_ACTREPORT, tip, state);
+    }
+    return 0;
 }
 
 void CMainFrame::OnLoginStateChanged(int state) {

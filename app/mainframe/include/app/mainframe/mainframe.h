@@ -591,6 +591,11 @@ public:
     // manager): wParam 3 with event 18 ("state service-id") updates the
     // connection and trade indicators of the status bar; 0.
     LRESULT OnLoginNotify(WPARAM wParam, LPARAM lParam);
+    // Message 0x478 (the message service's notifications, relayed by the
+    // stock manager): wParam 7 (its channels' status, lParam the status
+    // code) updates the message-service indicator and the trade tray and
+    // writes the status to the activity-report log; 0.
+    LRESULT OnMsgServiceNotify(WPARAM wParam, LPARAM lParam);
     // Message 0x5B1 (the steps after a login), wParam 0: the trading
     // service's notice in the notice window (ShowNoticeBar); 0.
     static constexpr UINT kMsgStartStep = 0x5B1;
