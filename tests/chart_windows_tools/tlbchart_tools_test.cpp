@@ -97,6 +97,59 @@ TEST(TLBToolPoints, CaptionTexts) {
     EXPECT_FALSE(t.engine.GetCaptionTexts(nullptr, 1, 12, 0, 10, plot, axis, &price, &pp, &time, &tp));
 }
 
+// An anchor dragged between two slots moves by their difference, held at
+// the first line and at the scroll limit less the reserve; the flags name a
+// move past the last filled slot or the first one.
+TEST(TLBToolPoints, AnchorsDraggedBySlots) {
+    Lines t({10, 11, 12, 13, 9, 8});
+    CTATLBObj& e = t.engine;
+    ASSERT_EQ(e.GetLineCount(), 5);
+    const RECT area{0, 0, 500, 200};
+    const RECT plot = CTATLBObj::PlotRect(area, 0);
+    auto x = [&](int slot) { return CTATLBObj::IndexToX(&plot, slot, 0, 9); };
+    const struct { int reserve, from, to, in, out; BOOL moved; int flags; } cases[] = {
+        {0, 1, 3, 1, 3, TRUE, 0},
+        {0, 4, 2, 2, 0, TRUE, 0},
+        {0, 5, 8, 3, 4, FALSE, 0},
+        {0, 5, 6, 4, 4, FALSE, CTATLBObj::kDragAtEnd},
+        {0, 3, 2, 0, 0, FALSE, CTATLBObj::kDragAtStart},
+        {1, 2, 5, 1, 3, FALSE, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "in " << c.in << " by " << c.to - c.from);
+        e.SetReserveCount(c.reserve);
+        ToolPoint in{}, out{};
+        in.barIndex = c.in;
+        in.value = 12;
+        POINT to{x(c.to), 50};
+        int flags = -1;
+        EXPECT_EQ(e.DragToolPoint(0, area, 0, 10, 4, POINT{x(c.from), 50}, &to, in, &out, &flags), c.moved);
+        EXPECT_EQ(out.barIndex, c.out);
+        EXPECT_EQ(out.value, 12);
+        EXPECT_EQ(flags, c.flags);
+        // A held anchor takes the cursor back by the slots it did not go.
+        EXPECT_EQ(to.x, x(c.from + c.out - c.in));
+    }
+}
+
+// A moved anchor takes the end date of the line it lies on while that line
+// is shown; elsewhere it keeps its date.
+TEST(TLBToolPoints, MovedAnchorsTakeTheirLinesDate) {
+    Lines t({10, 11, 12, 13, 9, 8});
+    const std::vector<TLBLine>& lines = t.engine.GetLines();
+    const struct { int bar; BOOL settled; } cases[] = {{1, TRUE}, {3, TRUE}, {0, FALSE}, {4, FALSE}, {-1, FALSE}};
+    for (const auto& c : cases) {
+        ToolAnchor a;
+        a.barIndex = c.bar;
+        a.date = 7;
+        a.timeKey = 9;
+        // The view shows lines 1 to 3.
+        EXPECT_EQ(t.engine.GetSlotDate(nullptr, 1, 3, &a), c.settled) << c.bar;
+        EXPECT_EQ(a.date, c.settled ? lines[static_cast<size_t>(c.bar)].endTradeDate : 7) << c.bar;
+        EXPECT_EQ(a.timeKey, c.settled ? 0 : 9) << c.bar;
+    }
+}
+
 // ---- the window on the simulated market ----
 
 class TLBChartTools : public ChartWindow {
@@ -223,6 +276,53 @@ TEST_F(TLBChartTools, TrendLineOnTheChart) {
         tlb->Invalidate(FALSE);
         EXPECT_TRUE(win32ui::RenderWindowToPng(tlb->GetSafeHwnd(), (std::string(dir) + "/tlb_trend.png").c_str()));
     }
+}
+
+// A trend line dragged whole with the select-and-edit tool moves by the
+// lines between the press and the release, each end taking the date of the
+// line it lands on; dragged past the newest line it stops there and keeps
+// its length.
+TEST_F(TLBChartTools, TrendLineDraggedWhole) {
+    tools.SetCurrentTool(CToolMgr::kTrend);
+    Send(WM_LBUTTONDOWN, At(0.3, 0.3), MK_LBUTTON);
+    Send(WM_MOUSEMOVE, At(0.6, 0.6), MK_LBUTTON);
+    Send(WM_LBUTTONUP, At(0.6, 0.6));
+    ASSERT_EQ(record.GetToolCount(), 1);
+    tools.SetCurrentTool(CToolMgr::kModify);
+    const std::vector<TLBLine>& lines = tlb->GetEngine()->GetLines();
+    const RECT plot = CTATLBObj::PlotRect(tlb->GetChartRect(), tlb->GetLeftGap());
+    const int slot = (plot.right - plot.left) / tlb->GetVisibleSlots();
+    auto drag = [&](int dx, int dy) {
+        const ToolDrawObject& f = record.GetToolList()->front();
+        ToolPoint a{}, b{};
+        BOOL found = FALSE;
+        EXPECT_TRUE(tlb->AnchorToToolPoint(0, 8, f.Anchor(0).date, f.Anchor(0).timeKey, f.Anchor(0).value, &a, &found));
+        EXPECT_TRUE(tlb->AnchorToToolPoint(0, 8, f.Anchor(1).date, f.Anchor(1).timeKey, f.Anchor(1).value, &b, &found));
+        POINT pa{}, pb{};
+        EXPECT_TRUE(tlb->ToolPointToPoint(0, &a, &pa));
+        EXPECT_TRUE(tlb->ToolPointToPoint(0, &b, &pb));
+        const POINT press{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};
+        Send(WM_LBUTTONDOWN, press, MK_LBUTTON);
+        Send(WM_MOUSEMOVE, POINT{press.x + dx, press.y + dy}, MK_LBUTTON);
+        Send(WM_LBUTTONUP, POINT{press.x + dx, press.y + dy});
+    };
+    const ToolDrawObject before = record.GetToolList()->front();
+    const int length = before.Anchor(1).barIndex - before.Anchor(0).barIndex;
+    ASSERT_GT(length, 0);
+    drag(-2 * slot, -20);
+    const ToolDrawObject moved = record.GetToolList()->front();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(moved.Anchor(i).barIndex, before.Anchor(i).barIndex - 2) << i;
+        EXPECT_EQ(moved.Anchor(i).date, lines[static_cast<size_t>(moved.Anchor(i).barIndex)].endTradeDate) << i;
+        EXPECT_GT(moved.Anchor(i).value, before.Anchor(i).value) << i;
+    }
+    EXPECT_DOUBLE_EQ(moved.Anchor(1).value - moved.Anchor(0).value, before.Anchor(1).value - before.Anchor(0).value);
+    // Far to the right: the second end stops on the newest line.
+    drag(plot.right - plot.left, 0);
+    const ToolDrawObject held = record.GetToolList()->front();
+    EXPECT_EQ(held.Anchor(1).barIndex, static_cast<int>(lines.size()) - 1);
+    EXPECT_EQ(held.Anchor(1).date, lines.back().endTradeDate);
+    EXPECT_EQ(held.Anchor(1).barIndex - held.Anchor(0).barIndex, length);
 }
 
 // The data window rows of a line: date, symbol, prices, the value, the

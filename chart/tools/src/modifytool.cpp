@@ -342,6 +342,7 @@ void CModifyTool::ApplyDrag(CToolPaneBase* pane, POINT pt) {
 BOOL CModifyTool::MoveFigure(CToolPaneBase* pane, ToolDrawObject* obj, POINT* from, POINT to) {
     const HandleClass c = HandleClassOf(obj->kind);
     if (c == kNoHandles || obj->anchors.empty()) return FALSE;
+    if (MoveFigureByOffset(pane, obj, from, to)) return TRUE;
     ToolPoint a{}, b{};
     POINT pa = *from, pb = to;
     if (!pane->PointToToolPoint(m_nArea, &pa, &a) || !pane->PointToToolPoint(m_nArea, &pb, &b)) return FALSE;
@@ -389,6 +390,46 @@ BOOL CModifyTool::MoveFigure(CToolPaneBase* pane, ToolDrawObject* obj, POINT* fr
     m_nLastBar += bars;
     *from = to;
     return TRUE;
+}
+
+BOOL CModifyTool::MoveFigureByOffset(CToolPaneBase* pane, ToolDrawObject* obj, POINT* from, POINT to) {
+    const HandleClass c = HandleClassOf(obj->kind);
+    const size_t count = std::min(obj->anchors.size(), size_t{c == kOneHandle ? 1u : obj->kind == 4 ? 3u : 2u});
+    // The anchor nearest to where the figure goes moves first: when it is
+    // held at the end of the chart the window pulls the point back, and the
+    // others then move by no more than it did, so the figure keeps its shape.
+    const bool right = to.x >= from->x;
+    std::vector<size_t> order;
+    if (count == 2) {
+        const int b0 = obj->anchors[0].barIndex, b1 = obj->anchors[1].barIndex;
+        const bool firstLeads = b0 == b1 ? right : right ? b0 > b1 : b0 < b1;
+        order = firstLeads ? std::vector<size_t>{0, 1} : std::vector<size_t>{1, 0};
+    } else {
+        int lead = obj->anchors[0].barIndex;
+        for (size_t i = 1; i < count; ++i)
+            lead = right ? std::max(lead, obj->anchors[i].barIndex) : std::min(lead, obj->anchors[i].barIndex);
+        for (size_t i = 0; i < count; ++i)
+            if (obj->anchors[i].barIndex == lead) order.push_back(i);
+        for (size_t i = 0; i < count; ++i)
+            if (obj->anchors[i].barIndex != lead) order.push_back(i);
+    }
+    int state = 0;
+    bool moved = false;
+    for (size_t n = 0; n < order.size(); ++n) {
+        ToolAnchor& an = obj->anchors[order[n]];
+        ToolAnchor out = an;
+        if (!pane->MoveAnchorByOffset(m_nArea, an, &out, *from, &to, &state)) {
+            // A window that does not move anchors this way leaves the whole
+            // figure to the bar-by-bar move.
+            if (n == 0) return FALSE;
+            continue;
+        }
+        an = out;
+        pane->SettleMovedAnchor(m_nArea, &an);
+        moved = true;
+    }
+    *from = to;
+    return moved ? TRUE : FALSE;
 }
 
 int CModifyTool::EndDrag(CToolPaneBase* pane, BOOL keep) {

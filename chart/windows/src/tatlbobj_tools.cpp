@@ -310,3 +310,39 @@ int CTATLBObj::SetInspectSlot(CStockKey* key, const ToolPoint& pt, InspectItem* 
     add(Res(kBottomLabel), price(static_cast<int>(l.Bottom())), colour);
     return n;
 }
+
+BOOL CTATLBObj::DragToolPoint(int area, const RECT& areaRect, int gap, int visible, int slotTotal, POINT from,
+                              POINT* to, const ToolPoint& in, ToolPoint* out, int* flags) const {
+    if (flags) *flags = 0;
+    if (!out || !to) return FALSE;
+    *out = in;
+    if (visible <= 0) return FALSE;
+    const RECT plot = PlotRect(areaRect, gap);
+    const int slots = XToIndex(&plot, to->x, visible) - XToIndex(&plot, from.x, visible);
+    const double max = GetAreaHigh(area), min = GetAreaLow(area);
+    double value = in.value + YToValue(&plot, to->y, max, min, m_logScale) - YToValue(&plot, from.y, max, min, m_logScale);
+    if (area == 0) value = std::max(value, 0.0);
+    out->value = value;
+    const int slot = in.barIndex - m_firstVisible;
+    if (flags) {
+        if (slots > 0 && slot == FilledSlots(visible, m_firstVisible, GetLineCount()) - 1) *flags |= kDragAtEnd;
+        if (slots < 0 && slot == 0) *flags |= kDragAtStart;
+    }
+    const int wanted = in.barIndex + slots;
+    out->barIndex = std::clamp(wanted, 0, std::max(slotTotal - m_reserveCount, 0));
+    if (out->barIndex == wanted) return TRUE;
+    // Held at a limit: the cursor's x is taken back by the slots not gone,
+    // so the figure's other anchors move by no more than this one did.
+    to->x = IndexToX(&plot, XToIndex(&plot, from.x, visible) + out->barIndex - in.barIndex, 0, visible - 1);
+    return FALSE;
+}
+
+BOOL CTATLBObj::GetSlotDate(CStockKey* key, int first, int visible, ToolAnchor* anchor) const {
+    if (!anchor) return FALSE;
+    const int slot = anchor->barIndex - first;
+    if (slot < 0 || slot >= visible || anchor->barIndex >= GetLineCount()) return FALSE;
+    const TLBLine& l = m_lines[static_cast<size_t>(anchor->barIndex)];
+    anchor->date = l.endTradeDate;
+    anchor->timeKey = LineTime(key, l);
+    return TRUE;
+}

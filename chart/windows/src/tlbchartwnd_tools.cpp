@@ -181,6 +181,32 @@ BOOL CTLBChartWnd::UpdateAnchorIndex(int delta, ToolPoint*, ToolAnchor* anchor) 
     return TRUE;
 }
 
+BOOL CTLBChartWnd::MoveAnchorByOffset(int area, const ToolAnchor& in, ToolAnchor* out, POINT from, POINT* to,
+                                      int* state) {
+    if (!GetStockKey() || !GetModeData() || !out || !to || area != 0) return FALSE;
+    *out = in;
+    // An anchor that lies on no line of the chart stays where it is.
+    if (in.barIndex < 0) return TRUE;
+    m_engine->SetFirstVisible(m_first);
+    ToolPoint p{};
+    p.barIndex = in.barIndex;
+    p.value = in.value;
+    ToolPoint moved{};
+    int flags = 0;
+    // The anchor may go as far as the scroll bar reaches; a held anchor
+    // still answers, it only stays at its limit.
+    m_engine->DragToolPoint(area, m_rcArea[0], m_leftGap, m_visible, m_scroll.nMax, from, to, p, &moved, &flags);
+    if (state) *state |= flags;
+    out->barIndex = moved.barIndex;
+    out->value = moved.value;
+    return TRUE;
+}
+
+BOOL CTLBChartWnd::SettleMovedAnchor(int, ToolAnchor* anchor) {
+    if (!GetModeData()) return FALSE;
+    return m_engine->GetSlotDate(GetStockKey(), m_first, m_visible, anchor);
+}
+
 BOOL CTLBChartWnd::IsToolPointVisible(ToolPoint* pt, int, int) {
     CStockKey* key = GetStockKey();
     if (!pt || !key) return FALSE;

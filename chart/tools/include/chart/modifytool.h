@@ -58,6 +58,9 @@ private:
     // two client points, in bars (from the bar the figure last followed)
     // and in value; FALSE when a point lies outside the area.
     BOOL MoveFigure(CToolPaneBase* pane, ToolDrawObject* obj, POINT* from, POINT to);
+    // A figure moved by a window that moves anchors by the offset of two
+    // client points itself; FALSE when the window does not.
+    BOOL MoveFigureByOffset(CToolPaneBase* pane, ToolDrawObject* obj, POINT* from, POINT to);
     // Ends a drag: the working copy replaces the stored figure (keep) or is
     // dropped (cancel). The tracking result.
     int EndDrag(CToolPaneBase* pane, BOOL keep);

@@ -86,6 +86,22 @@ public:
         (void)delta; (void)pt; (void)anchor;
         return FALSE;
     }
+    // A whole figure dragged from one client point to another: *out is the
+    // anchor moved by that offset in chart terms (a window may pull to->x
+    // back to where the anchor stopped); *state gathers what the window
+    // reports over the anchors of one step. FALSE when the window does not
+    // move anchors this way.
+    virtual BOOL MoveAnchorByOffset(int area, const ToolAnchor& in, ToolAnchor* out, POINT from, POINT* to,
+                                    int* state) {
+        (void)area; (void)in; (void)out; (void)from; (void)to; (void)state;
+        return FALSE;
+    }
+    // Completes an anchor moved by MoveAnchorByOffset (its date and time
+    // from where it now lies).
+    virtual BOOL SettleMovedAnchor(int area, ToolAnchor* anchor) {
+        (void)area; (void)anchor;
+        return FALSE;
+    }
     // Whether the chart shows a bar at the point now.
     virtual BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) {
         (void)pt; (void)frequency; (void)area;

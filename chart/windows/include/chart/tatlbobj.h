@@ -233,6 +233,22 @@ public:
     // x of a slot also outside the view (first .. last), y of its value.
     BOOL AnchorToPointExt(int area, const RECT& areaRect, int gap, const ToolPoint& pt, int first, int last,
                           POINT* out) const;
+    // A figure's anchor dragged from one client point to another. `in`
+    // carries the anchor's line counted from the first line and its value;
+    // the line moves by the slots between the two x positions (within 0 ..
+    // slotTotal - the reserve count) and the value by the values between the
+    // two y positions (never below 0 on the main chart). At a limit the line
+    // stops there, to->x is taken back to the x of the slot that the line
+    // did reach counted from `from` and the result is FALSE.
+    // *flags gets kDragAtEnd for a move right from the last filled slot and
+    // kDragAtStart for a move left from slot 0.
+    static constexpr int kDragAtEnd = 1, kDragAtStart = 2;
+    BOOL DragToolPoint(int area, const RECT& areaRect, int gap, int visible, int slotTotal, POINT from, POINT* to,
+                       const ToolPoint& in, ToolPoint* out, int* flags) const;
+    // An anchor whose line (counted from the first line) lies in the view
+    // that starts at line `first`: it takes that line's end date and time.
+    // FALSE, the anchor unchanged, when the line is not shown.
+    BOOL GetSlotDate(CStockKey* key, int first, int visible, ToolAnchor* anchor) const;
     // Whether a line of the filled slots ends on the point's date and time.
     BOOL HasLineAt(CStockKey* key, const ToolPoint& pt, int visible) const;
     // Whether the line ending on date and time is the last line.
