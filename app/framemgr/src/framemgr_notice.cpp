@@ -9,6 +9,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/popupedit.h"
 #include "app/startup/appwnd.h"
+#include "app/startup/installedapps.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/qvcpathmgr.h"
 #include "app/managers/mgrbase.h"
@@ -478,6 +479,19 @@ LRESULT CFrameMgr::OnPopupNotify(WPARAM wParam, LPARAM lParam) {
     case NOTICE_CMD_RIGHTS_CLOSE:
         CloseRightsNotice();
         break;
+    case NOTICE_CMD_UPDATE:
+    case NOTICE_CMD_UPDATE_RESUME:
+        OpenUpdateDialog(1);
+        break;
+    case NOTICE_CMD_UPDATE_INSTALL: {
+        // The installer that is ready runs at exit; one that is not taken
+        // (missing file) is forgotten.
+        CString path;
+        if (m_pInstalledApps && m_pInstalledApps->FindReadyInstaller(FALSE, &path) &&
+            !RunDownloadedInstaller(path, TRUE, nullptr))
+            m_pInstalledApps->FindReadyInstaller(TRUE, nullptr);
+        break;
+    }
     default:
         break;
     }

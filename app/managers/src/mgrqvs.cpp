@@ -193,13 +193,15 @@ void MgrQvs::FetchUpdates() {
 
 BOOL MgrQvs::HandleVersionUpdate() {
     FetchUpdates();
-    BOOL tell = !m_updates.empty() || m_nVersionCheck != 0;
-    m_nVersionCheck = 0;
-    // The update notice of the frame manager is not built yet; the log says
-    // what it would offer.
+    const BOOL tell = !m_updates.empty() || m_nVersionCheck != 0;
     CString version, name, address, further;
     if (tell && FindNewestUpdate(GetVersionTexts()[8], version, name, address, further))
         g_log.Write(kLogNotify, "Qvs Notify: newest version %s of %s", version.GetString(), name.GetString());
+    // The frame manager's update notice answers a waiting version check.
+    CFrameMgr* frameMgr = GetFrameMgr();
+    if (tell && frameMgr && frameMgr->GetSafeHwnd())
+        frameMgr->ShowUpdateNotice();
+    m_nVersionCheck = 0;
     return tell;
 }
 
@@ -208,7 +210,7 @@ BOOL MgrQvs::FindNewestUpdate(const CString& itemName, CString& version, CString
     CString best = "0.00";
     BOOL found = FALSE;
     for (const CUpItem* item : m_updates) {
-        if (!item || item->Name != itemName)
+        if (!item || item->Name.CompareNoCase(itemName) != 0)
             continue;
         for (const CUpEntry* e : item->Entries) {
             if (!e || e->Text[2].IsEmpty())
@@ -358,11 +360,13 @@ int MgrQvs::Connect(int on, int mode) {
     dlg.m_strPassword = settings->AutoPro != 0 ? settings->Password() : CString();
     if (dlg.DoModal() == IDOK)
         return 1;
-    // A login refused because this program is too old looks for the update
-    // (the frame manager's update notice and login-failure dialog are not
-    // built yet).
-    if (dlg.GetLastResult() == QVS_RESULT_VERSION)
+    // A login refused because this program is too old offers the update and
+    // says why it failed.
+    if (dlg.GetLastResult() == QVS_RESULT_VERSION) {
         HandleVersionUpdate();
+        if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+            frameMgr->ShowLoginFailure();
+    }
     return 0;
 }
 
@@ -679,10 +683,16 @@ void MgrQvs::HandleEvent(int type, const char* text) {
         // The service changed the user's password.
         if (CFrameMgr* mgr = GetFrameMgr()) mgr->ChangeSessionPassword(text ? CString(text) : CString());
         break;
+    case 21:
+        // The service asks the user to update: the user centre's version list.
+        if (CFrameMgr* mgr = GetFrameMgr()) mgr->OpenUpdateDialog(2);
+        break;
+    case 22:
+        if (CFrameMgr* mgr = GetFrameMgr()) mgr->OpenVersionDialog();
+        break;
     default:
-        // Types 19, 21, 22 and 23 are for the frame manager's scheduler,
-        // update, version and help windows, which the program does not have
-        // yet.
+        // Types 19 and 23 are for the frame manager's scheduler and help
+        // windows, which the program does not have yet.
         break;
     }
     if (command)

@@ -714,8 +714,13 @@ int CMgrVT2::DoTradeConnectByUser(int index) {
         RunPostLoginQuery(mainFrame);
         return 1;
     }
-    if (m_nLoginCode == 17)
+    if (m_nLoginCode == 17) {
         g_log.Write(kLogLogin, "CMgrVT::DoTradeConnect() Login Force Update: %s", m_strForceUpdate.GetString());
+        // The program is too old for the broker: the reason, and the way to
+        // the versions.
+        if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+            frameMgr->ShowLoginFailure();
+    }
     return 0;
 }
 

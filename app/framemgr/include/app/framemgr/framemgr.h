@@ -497,6 +497,21 @@ public:
     // Runs the companion's installer on a worker thread: "Setup" as the
     // set-up progress, the installer to its end, "End", then 0x62B to `notify`.
     void UpgradeTarvelUSInstall(const CString& path, HWND notify);
+    // ---- update notice and version prompts (framemgr_update.cpp) ----
+    // Marks every taking-part application with a newer entry in the login
+    // service's update list for download and offers them in the general
+    // notice (kind 1); 1 when some application has a newer version.
+    int ShowUpdateNotice();
+    // The same marking from a "Data" document with a section per
+    // application (Version, Lang, Url, Note); 1.
+    int ApplyVersionData(const CString& xml);
+    // The user centre on `page`, then command 1921.
+    void OpenUpdateDialog(int page);
+    // The primary connection's last error in the login-failure dialog; the
+    // connection is logged out; its version button opens the notes page.
+    void ShowLoginFailure();
+    // The program-version dialog, told to start its download.
+    BOOL OpenVersionDialog();
     // The address of the companion's installer that the active trading
     // service names ("TarvelUSDownload"); empty when it names none.
     CString GetCompanionDownloadUrl() const;

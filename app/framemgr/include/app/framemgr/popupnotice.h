@@ -33,6 +33,9 @@ enum : int {
     NOTICE_CMD_MESSAGE_CENTRE = 6543,
     NOTICE_CMD_LINK_ICON = 6544,
     NOTICE_CMD_RIGHTS_CLOSE = 26055,
+    NOTICE_CMD_UPDATE = 6623,           // the update notice's links by download level
+    NOTICE_CMD_UPDATE_RESUME = 6624,
+    NOTICE_CMD_UPDATE_INSTALL = 6625,
 };
 
 // A kit pop-up whose read-only text box lives and dies with its window.

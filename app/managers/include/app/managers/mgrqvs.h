@@ -49,6 +49,9 @@ public:
     BOOL RequestPasswordChange(const CString& newPassword);
     CString GetLastErrorText() const;
     BOOL RequestVersionCheck();
+    // Whether a version check asked for by the user waits for its answer.
+    BOOL IsVersionCheckPending() const { return m_nVersionCheck != 0; }
+    void ClearVersionCheck() { m_nVersionCheck = 0; }
     BOOL RequestMessageCheck();
     BOOL ConfirmMessages();
     void SetAppInitState(int state);
