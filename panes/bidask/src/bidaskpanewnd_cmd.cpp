@@ -6,8 +6,10 @@
 #include "kit/xtpcommandbars.h"
 #include "panes/bidask/bidaskchart.h"
 #include "panes/bidask/bidaskmodedata.h"
+#include "panes/bidask/bidaskmodesheet.h"
 #include "panes/bidask/bidaskquotetable.h"
 #include "panes/bidask/bidasksplitwnd.h"
+#include "zirevu/dbchecker.h"
 
 void CBidAskPaneWnd::OnContextMenu(CWnd*, CPoint point)
 {
@@ -149,6 +151,27 @@ void CBidAskPaneWnd::OnUpdateFrequency(CCmdUI* pCmdUI)
 }
 
 void CBidAskPaneWnd::OnRestorePage() { PostPageCommand(); }
+
+void CBidAskPaneWnd::OnSettings()
+{
+    CBidAskModeData* settings = GetSettings();
+    if (!settings || IsPageLocked())
+        return;
+    CSingleDBChecker gate;
+    if (!gate.Check(this))
+        return;
+    CBidAskModeSheet sheet(this);
+    sheet.GetRecord().Assign(*settings);
+    sheet.GetRecord() = *settings;
+    m_settingsOpen = TRUE;
+    const INT_PTR result = qvDoModal(&sheet, 0, 1, 0);
+    if (result == IDOK && ApplySettings(settings, sheet.GetRecord())) {
+        m_split->RefreshPanes();
+        Invalidate();
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
+    m_settingsOpen = FALSE;
+}
 
 void CBidAskPaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags)
 {

@@ -43,6 +43,7 @@ public:
     static constexpr UINT kCmdFreqFirst = 8512;    // 8512 101, 8513 105, 8514 115
     static constexpr UINT kCmdTypeFirst = 8515;    // 8515 .. 8524: chart types 1 .. 10
     static constexpr UINT kCmdToggleTitle = 7502;
+    static constexpr UINT kCmdSettings = 6115;
     static constexpr int kFallbackKind = 2;
     using Row = std::array<int, kColumns>;
 
@@ -89,6 +90,8 @@ public:
     // The tick kind of a data set as the table measures its columns.
     static int GetTickKind(int set) { return KindForType(set); }
     BOOL IsFallback() const { return m_fallback; }
+    // TRUE while the settings sheet runs.
+    BOOL IsSettingsOpen() const { return m_settingsOpen; }
 
     BOOL Subscribe();
     CStockKey* GetStockKey() const { return m_key; }
@@ -141,6 +144,8 @@ protected:
     void OnFrequency(UINT id);
     void OnUpdateFrequency(CCmdUI* pCmdUI);
     void OnRestorePage();
+    // Runs the settings sheet on a copy of the settings and takes it on OK.
+    void OnSettings();
     LRESULT OnSetSymbol(WPARAM wParam, LPARAM);
     LRESULT OnToolMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnColorSchemeChanged(WPARAM, LPARAM);
@@ -166,4 +171,5 @@ private:
     std::vector<int> m_sets{0};
     std::vector<Row> m_rows;
     BOOL m_fallback = FALSE;
+    BOOL m_settingsOpen = FALSE;
 };

@@ -1,0 +1,323 @@
+// The bid/ask settings sheet's chart-list page: the chart kinds offered as
+// tabs (available 1225, chosen 1226 with switches), the font and the title.
+#include "panes/bidask/bidaskmodesheet.h"
+
+#include "app/startup/appwnd.h"
+#include "common/fontmgr.h"
+#include "resources/strings.h"
+#include "win32/wnddc.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kKindNames = 44030;   // 44030..44039
+constexpr UINT kNoSelection = 43500;
+constexpr UINT kUpTip = 43615;
+constexpr UINT kDownTip = 43616;
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CBidAskChartListPage, CModePropertyPage)
+    ON_WM_PAINT()
+    ON_BN_CLICKED(1101, OnAdd)
+    ON_CONTROL(LBN_DBLCLK, 1225, OnAdd)
+    ON_BN_CLICKED(1102, OnRemove)
+    ON_BN_CLICKED(1103, OnMoveUp)
+    ON_BN_CLICKED(1104, OnMoveDown)
+    ON_BN_CLICKED(1198, OnTitleClicked)
+    ON_CONTROL(LBN_SELCHANGE, 1226, OnChosenChanged)
+    ON_CONTROL(CBN_SELCHANGE, 1275, OnSizeChanged)
+END_MESSAGE_MAP()
+
+CBidAskChartListPage::~CBidAskChartListPage()
+{
+    if (m_tip && m_tip->GetSafeHwnd())
+        m_tip->DestroyWindow();
+}
+
+CBidAskModeData* CBidAskChartListPage::Record() const
+{
+    if (auto* bound = dynamic_cast<CBidAskModeData*>(GetBoundModeData()))
+        return bound;
+    auto* sheet = dynamic_cast<CBidAskModeSheet*>(GetParentSheet());
+    return sheet ? &sheet->GetRecord() : nullptr;
+}
+
+CString CBidAskChartListPage::KindName(UINT kind) { return CStrUtil::LoadResourceString(kKindNames + kind); }
+
+void CBidAskChartListPage::DoDataExchange(CDataExchange* pDX)
+{
+    CModePropertyPage::DoDataExchange(pDX);
+    DDX_Control(pDX, 1101, m_add);
+    DDX_Control(pDX, 1102, m_remove);
+    DDX_Control(pDX, 1103, m_up);
+    DDX_Control(pDX, 1104, m_down);
+    DDX_Control(pDX, 1225, m_available);
+    DDX_Control(pDX, 1226, m_chosen);
+    DDX_Control(pDX, 1275, m_size);
+    DDX_Control(pDX, 1276, m_textFace);
+    DDX_Control(pDX, 1277, m_digitFace);
+}
+
+BOOL CBidAskChartListPage::OnInitDialog()
+{
+    CModePropertyPage::OnInitDialog();
+    m_tip = std::make_unique<CQVToolTip>();
+    if (!m_tip->Create(this, 0)) {
+        m_tip.reset();
+        return FALSE;
+    }
+    m_tip->AddWindowTool(&m_up, CStrUtil::LoadResourceString(kUpTip).GetString());
+    m_tip->AddWindowTool(&m_down, CStrUtil::LoadResourceString(kDownTip).GetString());
+    m_up.SetBitmap(55, 16, 16, 3, RGB(192, 192, 192));
+    m_down.SetBitmap(55, 16, 16, 4, RGB(192, 192, 192));
+    m_up.SetDisplayStyle(2, TRUE);
+    m_down.SetDisplayStyle(2, TRUE);
+    InitControls();
+    if (CWnd* item = GetDlgItem(1151))
+        item->ShowWindow(SW_HIDE);
+    return TRUE;
+}
+
+void CBidAskChartListPage::OnPaint()
+{
+    CPaintDC dc(this);
+    CWnd* item = GetDlgItem(1151);
+    if (!item)
+        return;
+    CRect r;
+    item->GetWindowRect(&r);
+    ScreenToClient(&r);
+    const int y = r.top + r.Height() / 2;
+    dc.FillSolidRect(r.left, y, r.Width() - 7, 1, ::GetSysColor(COLOR_3DSHADOW));
+    dc.FillSolidRect(r.left, y + 1, r.Width() - 7, 1, ::GetSysColor(COLOR_3DHILIGHT));
+}
+
+void CBidAskChartListPage::FillAvailable()
+{
+    m_available.ResetContent();
+    m_allIds.RemoveAll();
+    for (UINT kind = 0; kind < static_cast<UINT>(CBidAskModeData::kChartTypes); ++kind) {
+        const int at = m_available.AddString(KindName(kind));
+        m_available.SetItemData(at, kind);
+        m_allIds.Add(kind);
+    }
+}
+
+void CBidAskChartListPage::InitControls()
+{
+    CBidAskModeData* record = Record();
+    if (!record || !GetSafeHwnd())
+        return;
+    FillFaceCombo(m_textFace, record->GetTextFontFace());
+    FillFaceCombo(m_digitFace, record->GetDigitFontFace());
+    FillAvailable();
+    m_chartIds.Copy(record->GetChartID());
+    m_selectIds.Copy(record->GetSelectChartID());
+    m_chosen.ResetContent();
+    for (INT_PTR i = 0; i < m_chartIds.GetSize(); ++i) {
+        const UINT kind = m_chartIds[i];
+        if (kind >= static_cast<UINT>(CBidAskModeData::kChartTypes))
+            continue;
+        const CString name = KindName(kind);
+        const int at = m_chosen.AddString(name);
+        m_chosen.SetItemData(at, kind);
+        const int found = m_available.FindString(-1, name);
+        if (found >= 0)
+            m_available.DeleteString(static_cast<UINT>(found));
+    }
+    m_available.SetCurSel(0);
+    const int last = m_chosen.GetCount() - 1;
+    UpdateMoveButtons(last);
+    if (last >= 0)
+        m_chosen.SetCurSel(last);
+    for (INT_PTR i = 0; i < m_selectIds.GetSize(); ++i)
+        for (int j = 0; j < m_chosen.GetCount(); ++j)
+            if (m_chosen.GetItemData(j) == m_selectIds[i]) {
+                m_chosen.SetCheck(j, 1);
+                break;
+            }
+    UpdateAddRemoveButtons();
+    FillFontSizeCombo(&m_size);
+    SelectFontSizeCombo(&m_size, record->GetFontSize());
+    CheckDlgButton(1198, record->GetShowTitle() ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CBidAskChartListPage::UpdateMoveButtons(int index)
+{
+    const int count = m_chosen.GetCount();
+    m_up.EnableWindow(TRUE);
+    m_down.EnableWindow(TRUE);
+    if (index < 0 || index >= count) {
+        m_up.EnableWindow(FALSE);
+        m_down.EnableWindow(FALSE);
+    }
+    if (index == 0)
+        m_up.EnableWindow(FALSE);
+    if (index == count - 1)
+        m_down.EnableWindow(FALSE);
+    if (count > 0) {
+        m_remove.EnableWindow(TRUE);
+    } else {
+        m_add.SetFocus();
+        m_remove.EnableWindow(FALSE);
+    }
+}
+
+void CBidAskChartListPage::UpdateAddRemoveButtons()
+{
+    if (m_available.GetCount() == 0) {
+        m_remove.SetFocus();
+        m_add.EnableWindow(FALSE);
+    } else {
+        m_add.EnableWindow(TRUE);
+    }
+    if (m_chosen.GetCount() > 0) {
+        m_remove.EnableWindow(TRUE);
+    } else {
+        m_add.SetFocus();
+        m_remove.EnableWindow(FALSE);
+    }
+}
+
+BOOL CBidAskChartListPage::RequireSelection(BOOL chosen)
+{
+    CListBox& list = chosen ? static_cast<CListBox&>(m_chosen) : m_available;
+    if (list.GetCurSel() >= 0)
+        return TRUE;
+    ShowMessageId(this, kNoSelection);
+    return FALSE;
+}
+
+void CBidAskChartListPage::OnAdd()
+{
+    if (!RequireSelection(FALSE)) {
+        UpdateAddRemoveButtons();
+        return;
+    }
+    const int from = m_available.GetCurSel();
+    CString text;
+    m_available.GetText(from, text);
+    if (m_chosen.FindString(-1, text) >= 0) {
+        m_remove.SetFocus();
+        m_add.EnableWindow(FALSE);
+        return;
+    }
+    const int selected = m_chosen.GetCurSel();
+    const int at = m_chosen.InsertString(selected < 0 ? -1 : selected + 1, text);
+    m_chosen.SetItemData(at, m_available.GetItemData(from));
+    m_chosen.SetCheck(at, 1);
+    m_chosen.SetCurSel(at);
+    UpdateMoveButtons(at);
+    m_available.DeleteString(static_cast<UINT>(from));
+    const int left = m_available.GetCount();
+    if (left > 0)
+        m_available.SetCurSel(from < left ? from : left - 1);
+    UpdateAddRemoveButtons();
+}
+
+void CBidAskChartListPage::OnRemove()
+{
+    if (!RequireSelection(TRUE)) {
+        UpdateAddRemoveButtons();
+        return;
+    }
+    const int at = m_chosen.GetCurSel();
+    const int count = m_chosen.GetCount();
+    const int next = count == 1 ? -1 : at == count - 1 ? at - 1 : at;
+    m_chosen.DeleteString(static_cast<UINT>(at));
+    if (next >= 0)
+        m_chosen.SetCurSel(next);
+    UpdateMoveButtons(next);
+    FillAvailable();
+    for (int i = 0; i < m_chosen.GetCount(); ++i) {
+        CString text;
+        m_chosen.GetText(i, text);
+        const int found = m_available.FindString(-1, text);
+        if (found >= 0)
+            m_available.DeleteString(static_cast<UINT>(found));
+    }
+    m_available.SetCurSel(0);
+    UpdateAddRemoveButtons();
+}
+
+void CBidAskChartListPage::Move(int delta)
+{
+    if (!RequireSelection(TRUE))
+        return;
+    const int at = m_chosen.GetCurSel();
+    const int target = at + delta;
+    if (target < 0 || target >= m_chosen.GetCount())
+        return;
+    struct Entry {
+        CString text;
+        DWORD_PTR kind;
+        int check;
+    };
+    auto read = [&](int i) {
+        Entry e;
+        m_chosen.GetText(i, e.text);
+        e.kind = m_chosen.GetItemData(i);
+        e.check = m_chosen.GetCheck(i);
+        return e;
+    };
+    const Entry moving = read(at);
+    const Entry other = read(target);
+    const int low = std::min(at, target);
+    const Entry& first = low == at ? other : moving;
+    const Entry& second = low == at ? moving : other;
+    m_chosen.DeleteString(static_cast<UINT>(low));
+    m_chosen.DeleteString(static_cast<UINT>(low));
+    m_chosen.InsertString(low, first.text);
+    m_chosen.InsertString(low + 1, second.text);
+    m_chosen.SetItemData(low, first.kind);
+    m_chosen.SetItemData(low + 1, second.kind);
+    m_chosen.SetCheck(low, first.check);
+    m_chosen.SetCheck(low + 1, second.check);
+    m_chosen.SetCurSel(target);
+    UpdateMoveButtons(target);
+}
+
+void CBidAskChartListPage::OnMoveUp() { Move(-1); }
+
+void CBidAskChartListPage::OnMoveDown() { Move(1); }
+
+void CBidAskChartListPage::OnChosenChanged() { UpdateMoveButtons(m_chosen.GetCurSel()); }
+
+void CBidAskChartListPage::OnSizeChanged()
+{
+    if (CBidAskModeData* record = Record())
+        record->SetFontSize(GetFontSizeComboSel(&m_size));
+}
+
+void CBidAskChartListPage::OnTitleClicked()
+{
+    if (CBidAskModeData* record = Record())
+        record->SetShowTitle(IsDlgButtonChecked(1198) == BST_CHECKED ? 1 : 0);
+}
+
+BOOL CBidAskChartListPage::ApplyChanges()
+{
+    CBidAskModeData* record = Record();
+    if (!record)
+        return FALSE;
+    CUIntArray kinds, on;
+    for (int i = 0; i < m_chosen.GetCount(); ++i) {
+        const UINT kind = static_cast<UINT>(m_chosen.GetItemData(i));
+        kinds.Add(kind);
+        if (m_chosen.GetCheck(i))
+            on.Add(kind);
+    }
+    record->SetChartID(kinds);
+    record->SetSelectChartID(on);
+    CString face;
+    if (m_textFace.GetCurSel() >= 0)
+        m_textFace.GetLBText(m_textFace.GetCurSel(), face);
+    record->SetTextFontFace(face);
+    face.Empty();
+    if (m_digitFace.GetCurSel() >= 0)
+        m_digitFace.GetLBText(m_digitFace.GetCurSel(), face);
+    record->SetDigitFontFace(face);
+    return TRUE;
+}

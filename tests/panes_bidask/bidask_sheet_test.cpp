@@ -1,0 +1,282 @@
+// The bid/ask pane's settings sheet (6115): the display page's refusals,
+// enabling rules and stored choices, the chart-list chooser, the page keys,
+// restore default, and OK / Cancel on the pane's settings.
+#include "pane_fixtures.h"
+#include "pages/defaultpanerecord.h"
+#include "pages/panerecord.h"
+#include "panes/bidask/bidaskmodedata.h"
+#include "panes/bidask/bidaskmodesheet.h"
+#include "panes/bidask/bidaskpanewnd.h"
+#include "qvcommon/qvcommon.h"
+#include "resources/strings.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sorvik::test::PaneFrameFixture;
+
+class BidAskSheet : public PaneFrameFixture {
+protected:
+    void SetUp() override {
+        PaneFrameFixture::SetUp();
+        qvSetMessageResponder([this](const QvMessageBox& box) {
+            messages.push_back(box.text);
+            return answer;
+        });
+    }
+    void TearDown() override {
+        win32ui::SetDialogResponder(nullptr);
+        qvSetMessageResponder(nullptr);
+        PaneFrameFixture::TearDown();
+    }
+    CBidAskPaneWnd* Make(void (*adjust)(CBidAskModeData&) = nullptr) {
+        auto* data = new CBidAskModeData;
+        data->SetFontSize(14);
+        if (adjust) adjust(*data);
+        data->Normalize();
+        return MakePane<CBidAskPaneWnd>(7, data, 760, 520, "bid/ask pane");
+    }
+    // Runs 6115 on the pane with `act` working the sheet.
+    void RunSettings(CBidAskPaneWnd* pane, const std::function<void(CBidAskModeSheet&, HWND)>& act) {
+        int runs = 0;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            auto* sheet = dynamic_cast<CBidAskModeSheet*>(ev.dialog);
+            ASSERT_NE(sheet, nullptr);
+            ++runs;
+            act(*sheet, ev.hDlg);
+            if (!sheet->IsEnded()) win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+        });
+        pane->SendMessage(WM_COMMAND, CBidAskPaneWnd::kCmdSettings, 0);
+        win32ui::SetDialogResponder(nullptr);
+        EXPECT_EQ(runs, 1);
+    }
+    static BOOL Checked(CWnd& page, int id) { return page.IsDlgButtonChecked(id) == BST_CHECKED; }
+    static BOOL Enabled(CWnd& page, int id) { return page.GetDlgItem(id)->IsWindowEnabled(); }
+    static void Select(CWnd& page, CComboBox& combo, int id, int at) {
+        combo.SetCurSel(at);
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.m_hWnd));
+    }
+    static void SelectChosen(CBidAskChartListPage& page, int row) {
+        page.GetChosen().SetCurSel(row);
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(1226, LBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(page.GetChosen().m_hWnd));
+    }
+    static std::vector<UINT> Kinds(CListBox& list) {
+        std::vector<UINT> out;
+        for (int i = 0; i < list.GetCount(); ++i) out.push_back(static_cast<UINT>(list.GetItemData(i)));
+        return out;
+    }
+
+    std::vector<std::string> messages;
+    int answer = IDOK;
+};
+
+// The display page refuses no chart and no table, an empty set choice and no
+// column; what it keeps reaches the pane only through OK.
+TEST_F(BidAskSheet, DisplayPageRefusesAndStoresOnOk) {
+    CBidAskPaneWnd* pane = Make([](CBidAskModeData& d) { d.SetLineWidth(3); });
+    ASSERT_TRUE(pane);
+    CBidAskModeData* settings = pane->GetSettings();
+    std::vector<bool> keptOpen;
+    RunSettings(pane, [&](CBidAskModeSheet& sheet, HWND h) {
+        CBidAskDisplayPage& page = sheet.GetDisplayPage();
+        ASSERT_TRUE(page.IsInitialized());
+        SavePicture(h, "bidask-sheet-display.png");
+        // What the page shows of the defaults.
+        EXPECT_TRUE(Checked(page, 1179));   // five minutes
+        EXPECT_TRUE(Checked(page, 1185));
+        EXPECT_FALSE(Enabled(page, 1215));
+        EXPECT_FALSE(Enabled(page, 1121));   // no rotation
+        EXPECT_EQ(page.GetLineWidthCombo().GetCurSel(), 2);
+        EXPECT_EQ(page.GetTypeCombo().GetCurSel(), 4);
+        ASSERT_EQ(page.GetMarketCombo().GetCount(), 2);
+        EXPECT_EQ(page.GetMarketCombo().GetCurSel(), 0);
+
+        // No chart: its controls go grey; no table either: refused.
+        win32ui::ClickDlgItem(page.m_hWnd, 1199);
+        for (int id : {1198, 1276, 1278, 1202, 1121}) EXPECT_FALSE(Enabled(page, id)) << id;
+        win32ui::ClickDlgItem(page.m_hWnd, 1200);
+        EXPECT_FALSE(Enabled(page, 1203));
+        win32ui::ClickDlgItem(h, IDOK);
+        keptOpen.push_back(!sheet.IsEnded());
+        win32ui::ClickDlgItem(page.m_hWnd, 1199);
+        win32ui::ClickDlgItem(page.m_hWnd, 1202);   // rotation: the cycle box follows
+        EXPECT_TRUE(Enabled(page, 1121));
+        win32ui::ClickDlgItem(page.m_hWnd, 1202);
+        win32ui::ClickDlgItem(page.m_hWnd, 1200);
+
+        // Sets chosen with none checked: refused; the first and last give 1001.
+        win32ui::ClickDlgItem(page.m_hWnd, 1186);
+        EXPECT_TRUE(Enabled(page, 1215));
+        win32ui::ClickDlgItem(h, IDOK);
+        keptOpen.push_back(!sheet.IsEnded());
+        win32ui::ClickDlgItem(page.m_hWnd, 1215);
+        win32ui::ClickDlgItem(page.m_hWnd, 1218);
+
+        // Every column cleared: refused; one back.
+        for (int id = 1203; id <= 1214; ++id) win32ui::ClickDlgItem(page.m_hWnd, id);
+        win32ui::ClickDlgItem(h, IDOK);
+        keptOpen.push_back(!sheet.IsEnded());
+        win32ui::ClickDlgItem(page.m_hWnd, 1207);
+
+        win32ui::ClickDlgItem(page.m_hWnd, 1187);   // every update
+        win32ui::ClickDlgItem(page.m_hWnd, 1182);   // running totals
+        win32ui::ClickDlgItem(page.m_hWnd, 1184);   // limit parts kept
+        Select(page, page.GetMarketCombo(), 1275, 1);
+        Select(page, page.GetTypeCombo(), 1276, 0);
+        EXPECT_EQ(settings->GetID(), "TSE.TW");   // the pane's copy waits for OK
+        win32ui::ClickDlgItem(h, IDOK);
+        keptOpen.push_back(!sheet.IsEnded());
+    });
+    EXPECT_EQ(keptOpen, (std::vector<bool>{true, true, true, false}));
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], CStrUtil::LoadResourceString(43504).GetString());
+    EXPECT_EQ(messages[1], CStrUtil::LoadResourceString(43533).GetString());
+    EXPECT_EQ(messages[2], CStrUtil::LoadResourceString(43524).GetString());
+
+    EXPECT_EQ(settings->GetID(), "OTC.TW");
+    EXPECT_EQ(settings->GetFreq(), 115);
+    EXPECT_EQ(settings->GetType(), 1);
+    EXPECT_EQ(settings->GetDataMode(), 0);
+    EXPECT_EQ(settings->GetUpDownLimit(), 0);
+    EXPECT_EQ(settings->GetDataType(), 1001);
+    const int sets[] = {1, 0, 0, 1};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(settings->GetBidAskSet(i), sets[i]) << i;
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(settings->GetShowCol(i), i == 4 ? 1 : 0) << i;
+    EXPECT_EQ(settings->GetShowCol(12), 1);
+    EXPECT_EQ(settings->GetLineWidth(), 3);
+    EXPECT_EQ(settings->GetShowChart(), 1);
+    EXPECT_EQ(settings->GetShowTable(), 1);
+
+    // Choosing the plain kind again stores 0 but keeps the set flags; Cancel
+    // after handlers wrote into the sheet's copy leaves the pane alone.
+    RunSettings(pane, [&](CBidAskModeSheet& sheet, HWND h) {
+        CBidAskDisplayPage& page = sheet.GetDisplayPage();
+        EXPECT_TRUE(Checked(page, 1186));
+        win32ui::ClickDlgItem(page.m_hWnd, 1185);
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    EXPECT_EQ(settings->GetDataType(), 0);
+    EXPECT_EQ(settings->GetBidAskSet(3), 1);
+    RunSettings(pane, [&](CBidAskModeSheet& sheet, HWND h) {
+        CBidAskDisplayPage& page = sheet.GetDisplayPage();
+        win32ui::ClickDlgItem(page.m_hWnd, 1180);
+        Select(page, page.GetMarketCombo(), 1275, 0);
+        win32ui::ClickDlgItem(h, IDCANCEL);
+    });
+    EXPECT_EQ(settings->GetFreq(), 115);
+    EXPECT_EQ(settings->GetID(), "OTC.TW");
+}
+
+// The chart-list page, opened with Alt+T: its chooser's lists and buttons,
+// and the chosen kinds with their switches stored on OK.
+TEST_F(BidAskSheet, ChartListPageChoosesTheOfferedCharts) {
+    CBidAskPaneWnd* pane = Make([](CBidAskModeData& d) {
+        CUIntArray ids, on;
+        ids.Add(3);
+        ids.Add(1);
+        on.Add(1);
+        d.SetChartID(ids);
+        d.SetSelectChartID(on);
+    });
+    ASSERT_TRUE(pane);
+    CBidAskModeData* settings = pane->GetSettings();
+    RunSettings(pane, [&](CBidAskModeSheet& sheet, HWND h) {
+        CBidAskChartListPage& page = sheet.GetChartListPage();
+        EXPECT_FALSE(page.IsInitialized());
+        win32ui::ClickDlgItem(h, 1116);   // Alt+T
+        ASSERT_TRUE(page.IsInitialized());
+        SavePicture(h, "bidask-sheet-charts.png");
+        CCheckListBox& chosen = page.GetChosen();
+        EXPECT_EQ(Kinds(chosen), (std::vector<UINT>{3, 1}));
+        EXPECT_EQ(chosen.GetCheck(0), 0);
+        EXPECT_EQ(chosen.GetCheck(1), 1);
+        EXPECT_EQ(chosen.GetCurSel(), 1);
+        EXPECT_TRUE(page.GetUpButton().IsWindowEnabled());
+        EXPECT_FALSE(page.GetDownButton().IsWindowEnabled());
+        EXPECT_EQ(Kinds(page.GetAvailable()), (std::vector<UINT>{0, 2, 4, 5, 6, 7, 8, 9}));
+        CString first;
+        chosen.GetText(0, first);
+        EXPECT_EQ(first, CStrUtil::LoadResourceString(44033));
+
+        // The bottom entry down does nothing; up swaps it with its switch.
+        win32ui::ClickDlgItem(page.m_hWnd, 1104);
+        EXPECT_EQ(Kinds(chosen), (std::vector<UINT>{3, 1}));
+        win32ui::ClickDlgItem(page.m_hWnd, 1103);
+        EXPECT_EQ(Kinds(chosen), (std::vector<UINT>{1, 3}));
+        EXPECT_EQ(chosen.GetCheck(0), 1);
+        EXPECT_EQ(chosen.GetCurSel(), 0);
+        EXPECT_FALSE(page.GetUpButton().IsWindowEnabled());
+
+        // Removing everything brings back all ten, greys remove.
+        win32ui::ClickDlgItem(page.m_hWnd, 1102);
+        win32ui::ClickDlgItem(page.m_hWnd, 1102);
+        EXPECT_EQ(chosen.GetCount(), 0);
+        EXPECT_EQ(page.GetAvailable().GetCount(), 10);
+        EXPECT_FALSE(page.GetRemoveButton().IsWindowEnabled());
+        // Remove with nothing chosen: the selection message.
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(1102, BN_CLICKED), 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], CStrUtil::LoadResourceString(43500).GetString());
+
+        // Add takes the selected available kind, switched on, after the
+        // chosen selection (at the end when none).
+        page.GetAvailable().SetCurSel(6);
+        win32ui::ClickDlgItem(page.m_hWnd, 1101);
+        page.GetAvailable().SetCurSel(0);
+        win32ui::ClickDlgItem(page.m_hWnd, 1101);
+        chosen.SetCurSel(-1);
+        page.GetAvailable().SetCurSel(0);
+        win32ui::ClickDlgItem(page.m_hWnd, 1101);
+        EXPECT_EQ(Kinds(chosen), (std::vector<UINT>{6, 0, 1}));
+        chosen.SetCheck(0, 0);
+        chosen.SetCheck(1, 0);
+        win32ui::ClickDlgItem(page.m_hWnd, 1198);   // title off
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    EXPECT_EQ(std::vector<UINT>(settings->GetChartID().begin(), settings->GetChartID().end()),
+              (std::vector<UINT>{6, 0, 1}));
+    EXPECT_EQ(std::vector<UINT>(settings->GetSelectChartID().begin(), settings->GetSelectChartID().end()),
+              (std::vector<UINT>{1}));
+    EXPECT_EQ(settings->GetShowTitle(), 0);
+}
+
+// Restore default asks first, normalises the default record and refreshes
+// only the opened pages; the chart-list page opened later shows the defaults.
+TEST_F(BidAskSheet, RestoreDefaultNormalisesAndRefreshesOpenedPages) {
+    ASSERT_TRUE(ReadDefaultPaneRecord(nullptr));
+    auto* defaults = dynamic_cast<CBidAskModeData*>(GetDefaultPaneRecord()->GetModeData(7));
+    ASSERT_NE(defaults, nullptr);
+    defaults->SetFreq(110);
+    defaults->SetType(11);
+    defaults->SetShowTitle(0);
+    CBidAskPaneWnd* pane = Make([](CBidAskModeData& d) { d.SetFreq(101); });
+    ASSERT_TRUE(pane);
+    RunSettings(pane, [&](CBidAskModeSheet& sheet, HWND h) {
+        CBidAskDisplayPage& page = sheet.GetDisplayPage();
+        EXPECT_TRUE(Checked(page, 1180));
+        answer = IDNO;
+        sheet.OnRestoreDefault();
+        EXPECT_EQ(sheet.GetRecord().GetFreq(), 101);
+        answer = IDYES;
+        sheet.OnRestoreDefault();
+        EXPECT_EQ(sheet.GetRecord().GetFreq(), 105);
+        EXPECT_EQ(sheet.GetRecord().GetType(), 5);
+        EXPECT_TRUE(Checked(page, 1179));
+        EXPECT_EQ(page.GetTypeCombo().GetCurSel(), 4);
+        EXPECT_FALSE(sheet.GetChartListPage().IsInitialized());
+        win32ui::ClickDlgItem(h, 1116);
+        EXPECT_FALSE(Checked(sheet.GetChartListPage(), 1198));
+        win32ui::ClickDlgItem(h, 1115);   // Alt+J back
+        EXPECT_EQ(sheet.GetActiveIndex(), 0);
+        win32ui::ClickDlgItem(h, IDCANCEL);
+    });
+    ASSERT_TRUE(ReadDefaultPaneRecord(nullptr));
+}
+
+} // namespace
