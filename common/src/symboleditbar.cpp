@@ -153,6 +153,17 @@ void CQVSymbolEditToolBar::SetComboWidth(int width) {
     DelayLayout();
 }
 
+void CQVSymbolEditToolBar::PlaceOverCaption(const CRect& caption, const CString& symbol) {
+    const int width = std::max(static_cast<int>(caption.right - caption.left),
+                               GetTextWidth(symbol) + 2 * GetSystemMetrics(SM_CXVSCROLL));
+    SetComboWidth(width);
+    constexpr DWORD kHorizontalDockLayout = 0x4A;   // LM_HORZ | LM_HORZDOCK | LM_COMMIT
+    const CSize size = CalcDockingLayout(32767, kHorizontalDockLayout);
+    const CRect place(caption.left, caption.top, caption.left + std::max(width, static_cast<int>(size.cx)),
+                      caption.top + std::max(GetComboHeight(), static_cast<int>(size.cy)));
+    MoveWindow(&place, TRUE);
+}
+
 void CQVSymbolEditToolBar::ShowDelayed(BOOL bDelay, BOOL bFocus) {
     if (bDelay) {
         if (!m_bDelayArmed && GetSafeHwnd()) {
@@ -368,10 +379,16 @@ BEGIN_MESSAGE_MAP(CQVSymbolEditComboBoxEdit, CXTPControlComboBoxEditCtrl)
     ON_WM_SETCURSOR()
     ON_WM_TIMER()
     ON_WM_LBUTTONUP()
+    ON_WM_DESTROY()
     ON_MESSAGE(WM_SYMBOLSEARCH_RESULT, OnSearchResult)
 END_MESSAGE_MAP()
 
 CQVSymbolEditComboBoxEdit::~CQVSymbolEditComboBoxEdit() = default;
+
+void CQVSymbolEditComboBoxEdit::OnDestroy() {
+    DiscardQueuedSearchResults(m_hWnd);
+    CXTPControlComboBoxEditCtrl::OnDestroy();
+}
 
 void CQVSymbolEditComboBoxEdit::StartSearch(CQVSymbolEditComboBox* pCombo, const CString& text) {
     if (!pCombo) return;

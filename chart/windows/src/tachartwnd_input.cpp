@@ -381,16 +381,7 @@ void CTAChartWnd::RefreshSymbolBar() {
         m_symbolBar->SetTextColor(colors->GetColor(21));
     }
     m_symbolBar->SetBarFont(m_titleFont.get());
-    // Over the caption, wide enough for the symbol text beside the box's
-    // drop-down button.
-    const int width = std::max(static_cast<int>(m_captionRect.right - m_captionRect.left),
-                               m_symbolBar->GetTextWidth(symbol) + 2 * GetSystemMetrics(SM_CXVSCROLL));
-    m_symbolBar->SetComboWidth(width);
-    constexpr DWORD kHorizontalDockLayout = 0x4A;   // LM_HORZ | LM_HORZDOCK | LM_COMMIT
-    const CSize size = m_symbolBar->CalcDockingLayout(32767, kHorizontalDockLayout);
-    const CRect place(m_captionRect.left, m_captionRect.top, m_captionRect.left + std::max(width, static_cast<int>(size.cx)),
-                      m_captionRect.top + std::max(m_symbolBar->GetComboHeight(), static_cast<int>(size.cy)));
-    m_symbolBar->MoveWindow(&place, TRUE);
+    m_symbolBar->PlaceOverCaption(m_captionRect, symbol);
 }
 
 void CTAChartWnd::ShowSymbolBar(BOOL show, BOOL delayed) {

@@ -623,15 +623,7 @@ void CTLBChartWnd::RefreshSymbolBar() {
         m_symbolBar->SetTextColor(colors->GetColor(kText));
     }
     m_symbolBar->SetBarFont(m_titleFont.get());
-    // Over the caption, wide enough for the symbol text beside the box's
-    // drop-down button.
-    const int width = std::max(Width(m_captionRect), m_symbolBar->GetTextWidth(s->symbol) + 2 * GetSystemMetrics(SM_CXVSCROLL));
-    m_symbolBar->SetComboWidth(width);
-    constexpr DWORD kHorizontalDockLayout = 0x4A;   // LM_HORZ | LM_HORZDOCK | LM_COMMIT
-    const CSize size = m_symbolBar->CalcDockingLayout(32767, kHorizontalDockLayout);
-    const CRect place(m_captionRect.left, m_captionRect.top, m_captionRect.left + std::max(width, static_cast<int>(size.cx)),
-                      m_captionRect.top + std::max(m_symbolBar->GetComboHeight(), static_cast<int>(size.cy)));
-    m_symbolBar->MoveWindow(&place, TRUE);
+    m_symbolBar->PlaceOverCaption(m_captionRect, s->symbol);
 }
 
 void CTLBChartWnd::ShowSymbolBar(BOOL show, BOOL delayed) {

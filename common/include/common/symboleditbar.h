@@ -44,6 +44,10 @@ public:
     int GetComboHeight();
     int GetTextWidth(const CString& text);
     void SetComboWidth(int width);
+    // Lays the bar out over a chart's caption: the box as wide as the caption,
+    // or as the symbol's text beside its drop-down button when that is wider,
+    // the bar on one row from the caption's top left corner.
+    void PlaceOverCaption(const CRect& caption, const CString& symbol);
     // With delay: timer 1 (2 s, once until HideBar with its flag) asks the
     // owner to show the bar; without: shown now, with the focus in the box.
     void ShowDelayed(BOOL bDelay, BOOL bFocus);
@@ -134,6 +138,7 @@ protected:
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     void OnTimer(UINT_PTR nIDEvent);
     void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnDestroy();
     LRESULT OnSearchResult(WPARAM wParam, LPARAM lParam);
     CQVSymbolEditComboBox* Combo() const { return static_cast<CQVSymbolEditComboBox*>(m_pControl); }
     // Shared with the pool's job, so that a request outlives its run when the
