@@ -597,10 +597,16 @@ BEGIN_MESSAGE_MAP(CGLNSymbolEdit, CSymbolComboEdit)
     ON_WM_KILLFOCUS()
     ON_WM_TIMER()
     ON_WM_LBUTTONUP()
+    ON_WM_DESTROY()
     ON_MESSAGE(WM_SYMBOLSEARCH_RESULT, OnSearchResult)
 END_MESSAGE_MAP()
 
 CGLNSymbolEdit::~CGLNSymbolEdit() = default;
+
+void CGLNSymbolEdit::OnDestroy() {
+    DiscardQueuedSearchResults(m_hWnd);
+    CSymbolComboEdit::OnDestroy();
+}
 
 CGLNSymbolComboBox* CGLNSymbolEdit::GlnCombo() const { return dynamic_cast<CGLNSymbolComboBox*>(m_pControl); }
 

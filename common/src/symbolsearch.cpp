@@ -79,7 +79,7 @@ void SortSymbolIdsByCode(CStringArray& ids) {
 
 CSymbolSearchRequest::CSymbolSearchRequest(CWnd* target, const CString& text, CQVSymbolListMgr* listMgr,
                                            CSymbolTableMgr* table, int limit)
-    : m_strText(text), m_pListMgr(listMgr), m_pTable(table), m_pTarget(target), m_nLimit(limit) {}
+    : m_strText(text), m_pListMgr(listMgr), m_pTable(table), m_hTarget(target ? target->GetSafeHwnd() : nullptr), m_nLimit(limit) {}
 
 CSymbolSearchRequest::CSymbolSearchRequest(const CSymbolSearchRequest& other) { *this = other; }
 
@@ -90,7 +90,7 @@ CSymbolSearchRequest& CSymbolSearchRequest::operator=(const CSymbolSearchRequest
     m_strText = other.m_strText;
     m_pListMgr = other.m_pListMgr;
     m_pTable = other.m_pTable;
-    m_pTarget = other.m_pTarget;
+    m_hTarget = other.m_hTarget;
     m_nLimit = other.m_nLimit;
     m_strExchOrder = other.m_strExchOrder;
     m_strAllowed = other.m_strAllowed;
@@ -121,9 +121,19 @@ void CSymbolSearchRequest::Post(const CStringArray& ids) {
     auto* result = new CSymbolSearchResult;
     result->m_strText = m_strText;
     result->m_ids.Copy(ids);
-    HWND target = m_pTarget ? m_pTarget->GetSafeHwnd() : nullptr;
-    if (!target || !::PostMessage(target, WM_SYMBOLSEARCH_RESULT, reinterpret_cast<WPARAM>(result), 0))
+    if (!m_hTarget || !::PostMessage(m_hTarget, WM_SYMBOLSEARCH_RESULT, reinterpret_cast<WPARAM>(result), 0))
         delete result;
+}
+
+void DiscardQueuedSearchResults(HWND window) {
+    if (!window) return;
+    // Looked at first, then taken: only the results themselves leave the
+    // queue, never a quit request.
+    MSG msg;
+    while (::PeekMessage(&msg, window, WM_SYMBOLSEARCH_RESULT, WM_SYMBOLSEARCH_RESULT, PM_NOREMOVE) &&
+           msg.message == WM_SYMBOLSEARCH_RESULT &&
+           ::PeekMessage(&msg, window, WM_SYMBOLSEARCH_RESULT, WM_SYMBOLSEARCH_RESULT, PM_REMOVE))
+        delete reinterpret_cast<CSymbolSearchResult*>(msg.wParam);
 }
 
 BOOL CSymbolSearchRequest::Run() {

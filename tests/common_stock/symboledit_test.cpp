@@ -138,6 +138,32 @@ TEST_F(SymbolEdit, WithoutServicesTheRunFailsAndStillAnswers) {
     EXPECT_TRUE(owner.results.empty());
 }
 
+// A search still running when its window goes: the window's object gone
+// first is only a failed post, and the results queued for a window being
+// destroyed are deleted with it, never left in the queue.
+TEST_F(SymbolEdit, AWindowGoneBeforeItsResultsArriveLosesNothing) {
+    auto* gone = new COwnerWnd;
+    ASSERT_TRUE(gone->CreateEx(0, nullptr, "gone", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+    CSymbolSearchRequest late(gone, "23", nullptr, nullptr, 51);
+    gone->DestroyWindow();
+    delete gone;
+    EXPECT_FALSE(late.Run());
+
+    COwnerWnd closing;
+    ASSERT_TRUE(closing.CreateEx(0, nullptr, "closing", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+    CSymbolSearchRequest queued(&closing, "23", nullptr, nullptr, 51);
+    EXPECT_FALSE(queued.Run());
+    EXPECT_FALSE(queued.Run());
+    ::PostMessage(closing.m_hWnd, WM_NULL, 0, 0);
+    DiscardQueuedSearchResults(closing.m_hWnd);
+    MSG msg;
+    EXPECT_FALSE(::PeekMessage(&msg, closing.m_hWnd, WM_SYMBOLSEARCH_RESULT, WM_SYMBOLSEARCH_RESULT, PM_NOREMOVE));
+    EXPECT_TRUE(::PeekMessage(&msg, closing.m_hWnd, WM_NULL, WM_NULL, PM_REMOVE)) << "other messages stay";
+    closing.DestroyWindow();
+    Pump();
+    EXPECT_TRUE(closing.results.empty());
+}
+
 class SymbolEditBar : public SymbolEdit {
 protected:
     void SetUp() override {

@@ -192,6 +192,7 @@ protected:
     void OnKillFocus(CWnd* pNewWnd);
     void OnTimer(UINT_PTR nIDEvent);
     void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnDestroy();
     LRESULT OnSearchResult(WPARAM wParam, LPARAM lParam);
     // Shared with the pool's job, so that a request outlives its run when
     // the window goes first.

@@ -66,11 +66,17 @@ private:
     int m_nCount = 0;
     CQVSymbolListMgr* m_pListMgr = nullptr;
     CSymbolTableMgr* m_pTable = nullptr;
-    CWnd* m_pTarget = nullptr;
+    // The window's handle, not its object: a window gone before the search
+    // ends is then only a failed post.
+    HWND m_hTarget = nullptr;
     int m_nLimit = 0;
     CString m_strExchOrder;
     CString m_strAllowed;
 };
+
+// Deletes the results still queued for a window that is being destroyed
+// (its WM_DESTROY): they own their ids and would be lost with the window.
+void DiscardQueuedSearchResults(HWND window);
 
 // The match text of a symbol id: code, exchange and name ("%s%s%s") when the
 // name is known, else code and exchange; the id itself without an exchange
