@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <strings.h>
 
 namespace {
@@ -181,6 +182,7 @@ BOOL CSymbolTableMgr::Load(const std::vector<std::string>& ids) {
         e->nameEn = a.nameEn;
         e->industryName = a.industry;
         if (e->type == 1 && e->code.size() == 4) e->industry = std::atoi(e->code.substr(0, 2).c_str());
+        std::unique_lock lk(m_lock);
         m_byId[Upper(e->id)] = std::move(e);
     }
     VDFree(recs);
@@ -206,10 +208,13 @@ BOOL CSymbolTableMgr::RebuildSymbolTable(const char* text, int exchId) {
         VDFree(recs);
     }
     VDFree(groups);
-    if (exchId < 0) m_byId.clear();
-    else
-        for (auto it = m_byId.begin(); it != m_byId.end();)
-            it = it->second->exch == exchId ? m_byId.erase(it) : std::next(it);
+    {
+        std::unique_lock lk(m_lock);
+        if (exchId < 0) m_byId.clear();
+        else
+            for (auto it = m_byId.begin(); it != m_byId.end();)
+                it = it->second->exch == exchId ? m_byId.erase(it) : std::next(it);
+    }
     return Load(ids);
 }
 
@@ -237,6 +242,7 @@ const CSymbolTableMgr::Entry* CSymbolTableMgr::Find(const char* symbol, const ch
 }
 
 BOOL CSymbolTableMgr::LookUpSymbolGetString(int field, const char* symbol, const char* second, CString& out) const {
+    std::shared_lock lk(m_lock);
     const Entry* e = Find(symbol, second);
     if (!e) return FALSE;
     switch (field) {
@@ -361,11 +367,14 @@ BOOL CSymbolTableMgr::UpdateSymbols(int exchId, const char* text, int count) { r
 BOOL CSymbolTableMgr::RemoveSymbols(int exchId, const char* text, int count) {
     (void)exchId;
     BOOL any = FALSE;
-    for (const std::string& id : IdsOfText(text, count)) any |= m_byId.erase(Upper(id)) > 0;
+    const std::vector<std::string> ids = IdsOfText(text, count);
+    std::unique_lock lk(m_lock);
+    for (const std::string& id : ids) any |= m_byId.erase(Upper(id)) > 0;
     return any;
 }
 
 void CSymbolTableMgr::SetDefaultExchanges(const std::vector<int>& order) {
+    std::unique_lock lk(m_lock);
     if (!order.empty()) m_defaultExch = order;
 }
 

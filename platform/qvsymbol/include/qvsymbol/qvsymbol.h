@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,10 @@ private:
     BOOL Load(const std::vector<std::string>& ids);
 
     std::map<std::string, std::unique_ptr<Entry>> m_byId;   // upper-case id
+    // The table changes on the user-interface thread while the symbol boxes'
+    // searches look names up on the thread pool (LookUpSymbolGetString):
+    // changes hold it alone, those lookups share it.
+    mutable std::shared_mutex m_lock;
     std::vector<int> m_authorized;
     bool m_authorizedSet = false;
     std::vector<int> m_defaultExch = {1, 2, 4, 12, 13};
