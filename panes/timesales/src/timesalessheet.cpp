@@ -7,6 +7,7 @@
 #include "common/stockmgr.h"
 #include "pages/defaultpanerecord.h"
 #include "pages/panerecord.h"
+#include "panes/shared/checklistrows.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 #include "win32/wnddc.h"
@@ -469,33 +470,7 @@ void RAZFieldPage::Move(int delta)
     const int target = at + delta;
     if (target < 0 || target >= m_chosen.GetCount())
         return;
-    // Swap texts, ids and ticks of the two entries.
-    struct Entry {
-        CString text;
-        DWORD_PTR id;
-        int check;
-    };
-    auto read = [&](int i) {
-        Entry e;
-        m_chosen.GetText(i, e.text);
-        e.id = m_chosen.GetItemData(i);
-        e.check = m_chosen.GetCheck(i);
-        return e;
-    };
-    const Entry moving = read(at);
-    const Entry other = read(target);
-    const int low = std::min(at, target);
-    const Entry& first = low == at ? other : moving;
-    const Entry& second = low == at ? moving : other;
-    m_chosen.DeleteString(static_cast<UINT>(low));
-    m_chosen.DeleteString(static_cast<UINT>(low));
-    m_chosen.InsertString(low, first.text);
-    m_chosen.InsertString(low + 1, second.text);
-    m_chosen.SetItemData(low, first.id);
-    m_chosen.SetItemData(low + 1, second.id);
-    m_chosen.SetCheck(low, first.check);
-    m_chosen.SetCheck(low + 1, second.check);
-    m_chosen.SetCurSel(target);
+    SwapCheckListRows(m_chosen, at, target);
     ApplyMoveRule(target);
 }
 
