@@ -1,6 +1,7 @@
 // CStockMgr: the notify window, the registration of windows and the relay of
 // the five service notifications; creation and release of the services.
 #include "common/stockmgr.h"
+#include "common/symbolsearch.h"
 
 #include "app/managers/msgsymbol.h"
 
@@ -369,6 +370,8 @@ BOOL CStockMgr::InitManagers() {
 }
 
 void CStockMgr::Fini() {
+    // The symbol boxes' searches read the symbol list and table freed below.
+    CloseSymbolSearches();
     delete m_pAutoPlayStore;
     m_pAutoPlayStore = nullptr;
     if (m_pNewsCage) {

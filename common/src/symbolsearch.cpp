@@ -9,12 +9,25 @@
 #include "qvsymbol/qvsymbol.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace {
+
+// The gate between the running searches and the services they read.
+std::mutex g_searchGate;
+std::condition_variable g_searchesEnded;
+unsigned g_servicesLifetime = 1;
+int g_runningSearches = 0;
+
+unsigned CurrentLifetime() {
+    std::lock_guard<std::mutex> lock(g_searchGate);
+    return g_servicesLifetime;
+}
 
 // The symbol id of a record: a text ended by a zero byte at byte 2.
 CString RecordId(const void* records, int index) {
@@ -79,7 +92,8 @@ void SortSymbolIdsByCode(CStringArray& ids) {
 
 CSymbolSearchRequest::CSymbolSearchRequest(CWnd* target, const CString& text, CQVSymbolListMgr* listMgr,
                                            CSymbolTableMgr* table, int limit)
-    : m_strText(text), m_pListMgr(listMgr), m_pTable(table), m_hTarget(target ? target->GetSafeHwnd() : nullptr), m_nLimit(limit) {}
+    : m_strText(text), m_pListMgr(listMgr), m_pTable(table), m_hTarget(target ? target->GetSafeHwnd() : nullptr), m_nLimit(limit),
+      m_nLifetime(CurrentLifetime()) {}
 
 CSymbolSearchRequest::CSymbolSearchRequest(const CSymbolSearchRequest& other) { *this = other; }
 
@@ -94,6 +108,7 @@ CSymbolSearchRequest& CSymbolSearchRequest::operator=(const CSymbolSearchRequest
     m_nLimit = other.m_nLimit;
     m_strExchOrder = other.m_strExchOrder;
     m_strAllowed = other.m_strAllowed;
+    m_nLifetime = other.m_nLifetime;
     return *this;
 }
 
@@ -210,8 +225,27 @@ BOOL CSymbolSearchRequest::Run() {
 BOOL CSymbolSearchRequest::RunFromPool(uintptr_t, uintptr_t request) {
     auto* self = reinterpret_cast<CSymbolSearchRequest*>(request);
     if (!self) return FALSE;
+    {
+        std::lock_guard<std::mutex> lock(g_searchGate);
+        if (self->m_nLifetime != g_servicesLifetime) {
+            self->Post(CStringArray());
+            return FALSE;
+        }
+        ++g_runningSearches;
+    }
     self->Run();
+    {
+        std::lock_guard<std::mutex> lock(g_searchGate);
+        --g_runningSearches;
+    }
+    g_searchesEnded.notify_all();
     return TRUE;
+}
+
+void CloseSymbolSearches() {
+    std::unique_lock<std::mutex> lock(g_searchGate);
+    ++g_servicesLifetime;
+    g_searchesEnded.wait(lock, [] { return g_runningSearches == 0; });
 }
 
 namespace {

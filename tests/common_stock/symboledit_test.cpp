@@ -10,9 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -162,6 +167,73 @@ TEST_F(SymbolEdit, AWindowGoneBeforeItsResultsArriveLosesNothing) {
     closing.DestroyWindow();
     Pump();
     EXPECT_TRUE(closing.results.empty());
+}
+
+// A request whose search waits for the test to let it go.
+class HeldRequest : public CSymbolSearchRequest {
+public:
+    using CSymbolSearchRequest::CSymbolSearchRequest;
+    BOOL Run() override {
+        std::unique_lock<std::mutex> lock(m);
+        entered = true;
+        cv.notify_all();
+        cv.wait(lock, [this] { return released; });
+        return CSymbolSearchRequest::Run();
+    }
+    void WaitEntered() {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [this] { return entered; });
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(m);
+        released = true;
+        cv.notify_all();
+    }
+    std::mutex m;
+    std::condition_variable cv;
+    bool entered = false;
+    bool released = false;
+};
+
+// The symbol boxes' searches run on the pool while the stock manager can
+// free the list and table they read: closing waits for the running search,
+// and a request made before the close never searches afterwards.
+TEST_F(SymbolEdit, ClosingTheServicesWaitsForARunningSearchAndStopsTheQueuedOnes) {
+    HeldRequest running(&owner, "23", mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), 51);
+    HeldRequest queued(&owner, "23", mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), 51);
+    queued.Release();
+    std::thread worker([&] { CSymbolSearchRequest::RunFromPool(CSymbolSearchRequest::kPoolValue,
+                                                               reinterpret_cast<uintptr_t>(&running)); });
+    running.WaitEntered();
+    std::atomic<bool> closed{false};
+    std::thread closer([&] {
+        CloseSymbolSearches();
+        closed = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(closed) << "the close went on under a running search";
+    running.Release();
+    worker.join();
+    closer.join();
+    EXPECT_TRUE(closed);
+
+    EXPECT_FALSE(CSymbolSearchRequest::RunFromPool(CSymbolSearchRequest::kPoolValue,
+                                                   reinterpret_cast<uintptr_t>(&queued)));
+    EXPECT_FALSE(queued.entered) << "a request of the closed services searched";
+    owner.results.clear();
+    Pump();
+    ASSERT_EQ(owner.results.size(), 2u);
+    EXPECT_FALSE(owner.results[0]->m_ids.GetSize() == 0) << "the running search ended whole";
+    EXPECT_EQ(owner.results[1]->m_ids.GetSize(), 0) << "the stopped one still answers";
+
+    HeldRequest later(&owner, "23", mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), 51);
+    later.Release();
+    EXPECT_TRUE(CSymbolSearchRequest::RunFromPool(CSymbolSearchRequest::kPoolValue,
+                                                  reinterpret_cast<uintptr_t>(&later)));
+    EXPECT_TRUE(later.entered);
+    owner.results.clear();
+    Pump();
+    EXPECT_EQ(owner.results.size(), 1u);
 }
 
 class SymbolEditBar : public SymbolEdit {

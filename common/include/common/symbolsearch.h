@@ -45,7 +45,9 @@ public:
     // missing, the exchange is not allowed or the text is a lone ".").
     // FALSE when the services were missing.
     virtual BOOL Run();
-    // The pool's callback: runs the request at `request`; FALSE for none.
+    // The pool's callback: runs the request at `request` unless the services
+    // it was made with are closed (then it posts an empty result); FALSE for
+    // none or a closed one.
     static BOOL RunFromPool(uintptr_t value, uintptr_t request);
     // Submits the request to the program's pool (user value 100).
     BOOL Submit();
@@ -72,7 +74,16 @@ private:
     int m_nLimit = 0;
     CString m_strExchOrder;
     CString m_strAllowed;
+    // The services' lifetime the request was made in (see
+    // CloseSymbolSearches): a request of an earlier one never searches.
+    unsigned m_nLifetime = 0;
 };
+
+// Ends the searches of the services about to be freed: waits for the
+// searches running now, and every request made before the call posts an
+// empty result without searching when a worker takes it. The stock manager
+// calls it before it frees the symbol list and table the requests point at.
+void CloseSymbolSearches();
 
 // Deletes the results still queued for a window that is being destroyed
 // (its WM_DESTROY): they own their ids and would be lost with the window.
