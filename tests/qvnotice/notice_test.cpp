@@ -453,11 +453,21 @@ TEST_F(Notice, ServerFaultsEndInAStatus) {
         {"unknown operation", unknownOp, MSGS_BAD_DATA},
         {"closed in the middle of a frame", truncated, MSGS_LOST},
     };
+    std::uint64_t taken = 0;
     for (const auto& c : cases) {
         // The client reports its reconnection when its connect completes,
-        // which can be before the server has taken the connection in: bytes
-        // sent or a drop made before that would reach no one.
-        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return server->Connections() == 1; }, 20000)) << c.what;
+        // which can be before the server has taken the new connection in or
+        // has seen the old one end (bytes sent or a drop made then would
+        // reach no one), and before its subscription is answered (rows sent
+        // then would follow the bytes and change what they are).
+        ASSERT_TRUE(win32ui::PumpMessagesUntil(
+            [&] {
+                return server->AcceptedConnections() > taken && server->Connections() == 1 &&
+                       server->Subscribers("BN", "ALL") == 1;
+            },
+            20000))
+            << c.what;
+        taken = server->AcceptedConnections();
         g_got.clear();
         server->SendRaw(c.bytes);
         if (c.status == MSGS_LOST)

@@ -369,6 +369,11 @@ int FrameServer::Count() const {
     return static_cast<int>(impl_->conns.size());
 }
 
+std::uint64_t FrameServer::Accepted() const {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    return impl_->nextId - 1;
+}
+
 std::vector<FrameServer::ConnId> FrameServer::Ids() const {
     std::lock_guard<std::mutex> lock(impl_->mu);
     std::vector<ConnId> out;

@@ -749,9 +749,11 @@ int NoticeServer::Subscribers(const std::string& msgId, const std::string& msgKe
     return n;
 }
 
+std::uint64_t NoticeServer::AcceptedConnections() const { return impl_->server->Accepted(); }
+
 void NoticeServer::DropConnections() {
     for (auto id : impl_->server->Ids())
-        impl_->server->Close(id);
+        impl_->server->Close(id, true);
 }
 
 void NoticeServer::SendRaw(const std::string& bytes) {

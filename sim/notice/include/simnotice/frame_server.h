@@ -65,6 +65,8 @@ public:
     void Defer(ConnId id, int ms, std::function<void()> fn);
 
     int Count() const;
+    // Connections taken in since the start, closed ones included.
+    std::uint64_t Accepted() const;
     std::vector<ConnId> Ids() const;
 
     struct Impl;

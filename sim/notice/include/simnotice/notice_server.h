@@ -96,7 +96,10 @@ public:
     int Connections() const;
     // Connections subscribed to a stream now.
     int Subscribers(const std::string& msgId, const std::string& msgKey) const;
-    // Tests: closes every connection; writes raw bytes to every connection.
+    // Connections taken in since the start, closed ones included.
+    std::uint64_t AcceptedConnections() const;
+    // Tests: closes every connection once what is queued for it is written;
+    // writes raw bytes to every connection.
     void DropConnections();
     void SendRaw(const std::string& bytes);
     // Tests: the next query answer stops half-way and its connection is closed.
