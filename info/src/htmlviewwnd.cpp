@@ -2,6 +2,7 @@
 #include "info/htmlviewwnd.h"
 
 #include "app/doc/childframe.h"
+#include "app/framemgr/componentdlg.h"
 #include "app/framemgr/framemgr.h"
 #include "app/doc/pageurl.h"
 #include "app/doc/qvdoc.h"
@@ -23,6 +24,7 @@
 #include "kit/xtpdocking.h"
 #include "web/qvhtmlctrl.h"
 #include "win32/registry.h"
+#include "zirevu/qvcutil.h"
 #include "resources/strings.h"
 
 #include <json/json.h>
@@ -669,6 +671,32 @@ void CHtmlViewWnd::OpenUrl(CString& address)
     if (address.IsEmpty() || !main)
         return;
     main->PostSymbolCommand(62, app ? app->ExpandUrlMacros(address, m_strSymbol) : address);
+}
+
+void CHtmlViewWnd::DownloadToTemp(CString&, CString& address, CString&, int* done)
+{
+    if (done)
+        *done = 0;
+    CSorvikApp* app = GetSorvikApp();
+    const CString expanded = app ? app->ExpandUrlMacros(address) : address;
+    char temp[MAX_PATH] = {};
+    const int slash = expanded.ReverseFind('/');
+    if (expanded.IsEmpty() || slash < 0 || !GetTempPath(sizeof temp, temp) || !temp[0])
+        return;
+    // The file stays inside the temporary folder.
+    const CString name = expanded.Mid(slash + 1);
+    if (name.IsEmpty() || name.Find('\\') >= 0 || name.Find(':') >= 0 || name.Find("..") >= 0)
+        return;
+    CString target = temp;
+    if (target.Right(1) != "\\" && target.Right(1) != "/")
+        target += "\\";
+    target += name;
+    if (CQvcUtil::IsFile(target))
+        ::DeleteFile(target);
+    CPluginInstallDlg dialog(this);
+    dialog.SetTask(expanded, target);
+    if (dialog.DoModal() == IDOK && done)
+        *done = 1;
 }
 
 void CHtmlViewWnd::OpenTypedUrl(CString& parameter)

@@ -172,6 +172,34 @@ TEST_F(LoginDialog, ThePrimaryServerStoppedTheLoginGoesToTheBackup) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// A login whose reference data are not refreshed yet runs the refresh and
+// then the check of the program's add-on components, each as a modal dialog.
+TEST_F(LoginDialog, TheRefreshAndThenTheComponentCheckFollowTheLogin) {
+    auto server = StartServer("primary");
+    ASSERT_TRUE(server->GetStore().AddUser("erin", kPassword, "Erin Wu"));
+    AddServer("台北主機", server->Address(), false);
+    MgrQvs& mgr = *GetMgrQvs();
+    mgr.ReloadServerList();
+    mgr.SetSelectedServer(0);
+    CLoginDlg dlg;
+    dlg.m_strUserID = "erin";
+    dlg.m_strPassword = kPassword;
+    std::vector<UINT> shown;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        shown.push_back(e.templateId);
+        if (e.dialog == &dlg) {
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+            win32ui::PumpMessagesUntil([&] { return dlg.GetLastResult() != -1 || !::IsWindow(e.hDlg); }, 10000);
+        } else {
+            win32ui::PumpMessagesUntil([&] { return e.dialog->IsEnded(); }, 10000);
+        }
+        if (::IsWindow(e.hDlg) && !e.dialog->IsEnded()) win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.GetLastResult(), QVS_RESULT_OK);
+    EXPECT_EQ(shown, (std::vector<UINT>{371, 389, 397}));
+}
+
 // Servers that answer garbage: a clear error in the status line, logged out,
 // and the offer of each backup server left (answered as the case says).
 struct GarbageCase {

@@ -23,6 +23,16 @@ std::string Unhex(std::string_view hex) {
 
 struct DigestCase { const char* text; const char* md5; const char* sha1; };
 
+TEST(Crypto, Sha256KnownAnswers) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+    };
+    for (const auto& [text, digest] : cases) EXPECT_EQ(crypto::HexLower(crypto::Sha256(text)), digest) << text;
+}
+
 TEST(Crypto, Md5AndSha1KnownAnswers) {
     const DigestCase cases[] = {
         {"", "d41d8cd98f00b204e9800998ecf8427e", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},

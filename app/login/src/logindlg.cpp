@@ -4,6 +4,7 @@
 
 #include "app/startup/appwnd.h"
 #include "app/managers/connsettingsdlg.h"
+#include "app/framemgr/componentdlg.h"
 #include "app/framemgr/framemgr.h"
 #include "app/login/loginserverlist.h"
 #include "app/managers/mgrqvs.h"
@@ -397,6 +398,9 @@ LRESULT CLoginDlg::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
             mgr->SetAppInitState(3);
             ConnectQuotes(settings);
         }
+        // The program's add-on components are brought up to date.
+        CComponentDownloadDlg components(this);
+        components.DoModal();
     } else {
         ConnectQuotes(settings);
         Finish();

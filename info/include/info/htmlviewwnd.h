@@ -136,6 +136,10 @@ public:
     void GetEnvValue(CString& name, CString& parameter, CString& a3, CString& out) override;
     int SetStyleMode(CString& a, CString& b) override;
     void OpenUrl(CString& address) override;
+    // Downloads the expanded address into the temporary folder under the
+    // name after its last '/' with the download dialog; *done is 1 when the
+    // file arrived.
+    void DownloadToTemp(CString&, CString& address, CString&, int* done) override;
     void OpenSymbolDefault(CString& text) override;
     void SetParamsFromPage(CString&, CString&, CString&) override {}
     void GetParamsForPage(CString&, CString&, CString&, CString&) override {}

@@ -5,6 +5,7 @@
 #include <nettle/md5.h>
 #include <nettle/pbkdf2.h>
 #include <nettle/sha1.h>
+#include <nettle/sha2.h>
 
 #include <pthread.h>
 #include <sys/random.h>
@@ -31,6 +32,15 @@ Sha1Digest Sha1(std::string_view data) {
     sha1_update(&ctx, data.size(), reinterpret_cast<const uint8_t*>(data.data()));
     Sha1Digest d;
     sha1_digest(&ctx, d.size(), d.data());
+    return d;
+}
+
+Sha256Digest Sha256(std::string_view data) {
+    sha256_ctx ctx;
+    sha256_init(&ctx);
+    sha256_update(&ctx, data.size(), reinterpret_cast<const uint8_t*>(data.data()));
+    Sha256Digest d;
+    sha256_digest(&ctx, d.size(), d.data());
     return d;
 }
 

@@ -3,6 +3,8 @@
 #include "simweb/website.h"
 #include "simweb/tickpages.h"
 
+#include "package/package.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <cstdio>
@@ -292,7 +294,52 @@ sim::HttpResponse Period(const sim::HttpRequest& req) {
     return NotFound("公司");
 }
 
+// The add-on components the maker offers: the offline copy of the help pages,
+// installed and kept up to date, and the runtime part that ships with the
+// program itself (never compared or removed).
+struct Component {
+    const char* key;
+    const char* name;
+    const char* version;
+    int mustRemove;
+    int instantInstall;
+    const char* file;   // package under kDownloadFolder; none: nothing to download
+};
+
+const Component kComponents[] = {
+    {"SorvikOfflineHelp", "離線使用說明", "1.02", 1, 1, "sorvikhelp-102.tgz"},
+    {"SorvikRuntime", "執行環境元件", "2.00", 0, 0, nullptr},
+};
+
+std::string HelpPackage() {
+    return package::Pack({{"Help", "", true},
+                          {"Help/index.htm", Content("help.htm"), false},
+                          {"Help/style.css", Content("style.css"), false}});
+}
+
 } // namespace
+
+std::string WebSite::ComponentsXml(const std::string& appId) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Install App=\"" + Escape(appId) + "\">\n<Modules>\n";
+    for (const Component& c : kComponents) {
+        if (appId.empty()) break;
+        xml += std::string("<Module>\n<UnInstallKey>") + c.key + "</UnInstallKey>\n<Name>" + c.name + "</Name>\n<Version>" +
+               c.version + "</Version>\n<MustRemove>" + std::to_string(c.mustRemove) +
+               "</MustRemove>\n<InstantInstall>" + std::to_string(c.instantInstall) + "</InstantInstall>\n";
+        if (c.file) {
+            xml += std::string("<Command>/qn</Command>\n<Path>http://[SORVIK.HTMLSERVER]") + kDownloadFolder + c.file +
+                   "</Path>\n<SHA256>" + package::Sha256Hex(ComponentPackage(c.file)) + "</SHA256>\n";
+        } else {
+            xml += "<Command></Command>\n<Path></Path>\n";
+        }
+        xml += "</Module>\n";
+    }
+    return xml + "</Modules>\n</Install>\n";
+}
+
+std::string WebSite::ComponentPackage(const std::string& file) {
+    return file == kComponents[0].file ? HelpPackage() : std::string();
+}
 
 std::string WebSite::PeriodPath(const std::string& symbol, const std::string& from, const std::string& to) {
     return "/SORVIKWeb/f10/period.aspx?symbol=" + symbol + "&d1=" + from + "&d2=" + to;
@@ -326,6 +373,18 @@ WebSite::WebSite(sim::HttpServer& server) {
         Fill(page, "APP", Escape(FormValue(req.query, "App")));
         return Html(200, page);
     });
+    server.Handle(kComponentsPath, [](const sim::HttpRequest& req) {
+        return sim::HttpResponse::Text(200, ComponentsXml(FormValue(req.query, "A")), "text/xml; charset=utf-8");
+    });
+    for (const Component& c : kComponents) {
+        if (!c.file) continue;
+        server.Handle(std::string(kDownloadFolder) + c.file, [file = std::string(c.file)](const sim::HttpRequest&) {
+            sim::HttpResponse r = sim::HttpResponse::Text(200, ComponentPackage(file), "application/gzip");
+            // The downloader compares the file's time with the one it has.
+            r.SetHeader("Last-Modified", "Tue, 15 Dec 2026 08:00:00 GMT");
+            return r;
+        });
+    }
     server.Handle("/SORVIKWeb/news/detail.htm", NewsDetail);
     server.Handle("/SORVIKWeb/notice/notice.htm", NoticePage);
     server.Handle("/SORVIKWeb/f10/profile.htm", Profile);

@@ -11,9 +11,11 @@ namespace crypto {
 
 using Md5Digest = std::array<std::uint8_t, 16>;
 using Sha1Digest = std::array<std::uint8_t, 20>;
+using Sha256Digest = std::array<std::uint8_t, 32>;
 
 Md5Digest Md5(std::string_view data);
 Sha1Digest Sha1(std::string_view data);
+Sha256Digest Sha256(std::string_view data);
 
 // MD5 of `text` into `digest` (`size` must be at least 16); false when the
 // arguments are missing or too small. The form the utility library's callers use.

@@ -15,6 +15,10 @@
 //                                              group (NEWS, NOTICE, F10, HELP, USERCENTER)
 //   /SORVIKWeb/news/detail.htm, /SORVIKWeb/notice/notice.htm, /SORVIKWeb/f10/profile.htm
 //                                              the same pages under their plain addresses
+//   /kestran_sorvik_aspx/tarvelwebInstallV2.aspx?A=<app id>&b=<version x 100>
+//                                              the add-on components of the program (XML
+//                                              "Modules" list with each package's SHA-256)
+//   /SORVIKWeb/download/<package>              a component package (simweb::ComponentPackage)
 //
 // Unknown articles, notices and symbols answer 404 with a short page.
 #include "httpd/http_server.h"
@@ -44,6 +48,13 @@ public:
     static constexpr const char* kUserCenterPath = "/SORVIKWeb/usercenter/index.htm";
     static constexpr const char* kBrokerLoginPath = "/broker/weblogin.aspx";
     static constexpr const char* kPageMapPath = "/z/xz/pagemapjsontarvel.xkshtm";
+    static constexpr const char* kComponentsPath = "/kestran_sorvik_aspx/tarvelwebInstallV2.aspx";
+    static constexpr const char* kDownloadFolder = "/SORVIKWeb/download/";
+
+    // The components' list for an application id (empty id: none listed) and
+    // the bytes of a package by its file name (empty when there is none).
+    static std::string ComponentsXml(const std::string& appId);
+    static std::string ComponentPackage(const std::string& file);
 
     // The text of one content file ("notice.htm"); empty when there is none.
     static std::string ContentFile(const std::string& name);
