@@ -146,6 +146,9 @@ public:
     // Benchmark (market and industry index) and related-symbol lists of a symbol.
     BOOL CreateBenchmarkList(const CStockAttr* attr, CStockList** out);
     BOOL CreateRelationList(const CStockAttr* attr, int kind, CStockList** out);
+    // The list of the symbols related to a key by a relation kind (7: the
+    // other listings of the symbol); the caller lets it go with Release.
+    BOOL GetRelatedList(const CStockAttr* key, int kind, CStockList** out) { return CreateRelationList(key, kind, out); }
     BOOL GetBenchmarkSymbol(const char* symbol, CString& benchmark);
     // Ids related to a symbol by kind 1-7 (blank fields skipped).
     BOOL GetRelationIDs(const char* symbol, int kind, CStringArray& ids);

@@ -5,6 +5,7 @@
 #include "app/startup/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "common/colorset.h"
+#include "common/fieldcolor.h"
 #include "common/quotecell.h"
 #include "common/quotetitleref.h"
 #include "common/stocklist.h"
@@ -517,6 +518,19 @@ void CQuoteGridWnd::DrawCell(int row, int column, const RECT* cellRect, CDC* pDC
             CFont* old = font ? pDC->SelectObject(font->GetFont()) : nullptr;
             const COLORREF oldColour = pDC->SetTextColor(Colour(scheme, CLR_FLAT));
             pDC->DrawText(derived, &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            pDC->SetTextColor(oldColour);
+            if (old) pDC->SelectObject(old);
+            return;
+        }
+        // The related-listing columns are the engine's too: 217 the other
+        // listing's price, 66 its difference to the row's (signed colours).
+        CQuoteCellValue related;
+        if ((field == 66 || field == 217) && model && model->GetCell(static_cast<UINT>(symbolIndex), field, related)) {
+            COLORREF colour = Colour(scheme, CLR_FLAT);
+            if (field == 66) GetSignFieldColor(scheme, field, related.m_value, &colour);
+            CFont* old = font ? pDC->SelectObject(font->GetFont()) : nullptr;
+            const COLORREF oldColour = pDC->SetTextColor(colour);
+            pDC->DrawText(related.m_text, &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
             pDC->SetTextColor(oldColour);
             if (old) pDC->SelectObject(old);
             return;

@@ -185,6 +185,13 @@ void CQuotePaneWnd::OnDestroy() {
         m_nUnderlyingHandle = 0;
         m_underlyingPool->ClearPoolStockKey();
     }
+    if (m_relatedPool) {
+        if (m_nRelatedHandle != 0) m_relatedPool->RemoveQuoteListWithData(m_nRelatedHandle);
+        m_nRelatedHandle = 0;
+        m_relatedPool->ClearPoolStockKey();
+    }
+    m_relatedMap.clear();
+    m_strRelatedCodes.Empty();
     if (m_pStockList) {
         m_pStockList->Release();
         m_pStockList = nullptr;
@@ -583,6 +590,9 @@ void CQuotePaneWnd::DropSubscriptions() {
     m_idTable->Clear();
     m_strWindowCodes.Empty();
     if (m_nQuoteListHandle != 0) m_pool->UpdateQuoteListWithData(m_nQuoteListHandle, "", true, false);
+    if (m_nRelatedHandle != 0) m_relatedPool->UpdateQuoteListWithData(m_nRelatedHandle, "", true, false);
+    m_strRelatedCodes.Empty();
+    m_relatedMap.clear();
 }
 
 void CQuotePaneWnd::RequestWindow(int firstRow, BOOL refreshOnly) {
@@ -607,6 +617,8 @@ void CQuotePaneWnd::RequestWindow(int firstRow, BOOL refreshOnly) {
     // the underlyings of the window's warrants and options, and their volatility
     CollectUnderlyings();
     ComputeUnderlyingVolatility();
+    // the other listing of each row, for the related columns
+    CollectRelated();
     if (refreshOnly && m_pTableModel) {
         for (int r = start; r < start + count && r < m_nRowCount; ++r) {
             const QuoteRowEntry& row = m_rows[static_cast<size_t>(r)];
@@ -631,8 +643,10 @@ void CQuotePaneWnd::RebuildTableModel(int count, int start) {
     std::map<int, CString> widest;
     CQuoteUpdateContext context;
     FillListContext(context);
-    m_pTableModel->BuildListRows(m_pool.get(), m_underlyingPool.get(), nullptr, m_pStockList, m_pTitle, keys, widest,
-                                 context);
+    context.m_thirdKeys = &m_relatedMap;
+    context.m_useThirdKey = m_bRelatedColumns;
+    m_pTableModel->BuildListRows(m_pool.get(), m_underlyingPool.get(), m_relatedPool.get(), m_pStockList, m_pTitle,
+                                 keys, widest, context);
     for (CQuoteGridWnd* grid : m_grids)
         if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
 }

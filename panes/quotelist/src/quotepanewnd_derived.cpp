@@ -1,11 +1,14 @@
 // The quote list's derived columns: warrant and option values computed from
 // each row's underlying and a volatility per symbol. The underlyings of the
 // rows in the subscribed window are subscribed once each in a pool of their
-// own; a trade of one recomputes the derived cells of its rows.
+// own; a trade of one recomputes the derived cells of its rows. The related
+// columns (66, 217) read another listing of each row's instrument, which a
+// pool of its own holds the same way.
 #include "panes/quotelist/quotepanewnd.h"
 
 #include "common/quotetitleref.h"
 #include "common/stocklist.h"
+#include "common/stockmgr.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
@@ -18,6 +21,26 @@ constexpr double kNone = -2147483648.0;
 constexpr int kDerivedFields[] = {114, 151, 137, 138, 139, 140, 144, 265, 266, 267, 208, 268,
                                   269, 270, 143, 142, 141, 271, 213, 272, 273, 320, 321, 373};
 constexpr int kVolatilityField = 141;
+constexpr int kRelatedFields[] = {66, 217};
+// The linked chain of a listing is short (a continuous month, its contract,
+// the sibling contract); a longer walk means a loop.
+constexpr int kMaxLinkSteps = 8;
+
+// The first key along the quote library's chain of linked keys that is not
+// the key's own read symbol: from a key, the next linked key answers unless
+// the key reads under that key's id, in which case the walk goes on there.
+CString WalkLinkedChain(CStockKey* key) {
+    CStockKey* at = key;
+    for (int step = 0; at && step < kMaxLinkSteps; ++step) {
+        const CString readId = at->GetReadID();
+        CStockKey* next = at->GetNextLinkedKey();
+        if (!next) return CString();
+        const CString nextId = next->GetID();
+        if (readId.IsEmpty() || readId.CompareNoCase(nextId) != 0) return nextId;
+        at = next;
+    }
+    return CString();
+}
 
 template <size_t N>
 BOOL CollectShown(const CQuoteTitleRef* title, const int (&table)[N], std::vector<int>& out) {
@@ -210,6 +233,112 @@ void CQuotePaneWnd::OnUnderlyingQuote(CStockKey* underlying) {
         for (int field : m_warrantFieldIds)
             m_pTableModel->UpdateRow(key, underlying, nullptr, context, static_cast<UINT>(row.listIndex), nullptr,
                                      FALSE, field);
+        any = true;
+    }
+    if (!any) return;
+    for (CQuoteGridWnd* grid : m_grids)
+        if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
+}
+
+// ---- columns of a related listing ------------------------------------------------------------
+
+BOOL CQuotePaneWnd::CollectRelatedFields(std::vector<int>& fields) { return CollectShown(m_pTitle, kRelatedFields, fields); }
+
+CString CQuotePaneWnd::ResolveRelatedSymbol(const CString& symbol) {
+    CStockKey* key = symbol.IsEmpty() ? nullptr : m_pool->GetPoolStockKey(symbol.GetString());
+    if (!key) return CString();
+    const int type = key->GetSymbolType();
+    if (type == 2) {
+        // the market class is the sub-exchange's first letter (TSE, OTC)
+        const CString market = key->GetSubExchange().Left(1);
+        if (market != "T" && market != "O") return WalkLinkedChain(key);
+        CString first;
+        CStockList* list = nullptr;
+        if (g_pStockMgr && g_pStockMgr->GetRelatedList(key, 7, &list) && list) {
+            if (list->GetCount() > 0) list->GetSymbolIdString(0, first, FALSE);
+            list->Release();
+        }
+        return first;
+    }
+    if ((type == 6 && key->GetSubType() != 1) || type == 13) return WalkLinkedChain(key);
+    return CString();
+}
+
+BOOL CQuotePaneWnd::IsRelatedCode(const CString& id) const { return !id.IsEmpty() && m_strRelatedCodes.Find(id) >= 0; }
+
+CStockKey* CQuotePaneWnd::GetRelatedKeyOf(const CString& symbol) const {
+    auto it = m_relatedMap.find(symbol);
+    if (it == m_relatedMap.end()) return nullptr;
+    CStockKey* key = m_relatedPool ? m_relatedPool->GetPoolStockKey(it->second.GetString()) : nullptr;
+    return key ? key : m_pool->GetPoolStockKey(it->second.GetString());
+}
+
+void CQuotePaneWnd::CollectRelated() {
+    m_bRelatedColumns = CollectRelatedFields(m_relatedFieldIds) != FALSE;
+    if (!m_bRelatedColumns || !GetQuoteModeData() || !m_pStockList) return;
+    if (!m_relatedPool) {
+        m_relatedPool = std::make_unique<CStockkeyPoolMgr>();
+        m_relatedPool->Init("related");
+    }
+    m_strRelatedCodes.Empty();
+    m_relatedMap.clear();
+    CString codes;
+    const int perScreen = GetRowsPerScreen();
+    const int start = std::max(m_nTopRow - perScreen, 0);
+    const int count = std::min(m_nRowCount, 3 * perScreen);
+    for (int r = start; r < start + count && r < m_nRowCount; ++r) {
+        const QuoteRowEntry& row = m_rows[static_cast<size_t>(r)];
+        if (row.listIndex < 0 || row.listIndex >= kQuoteCaptionRowBase || row.text.IsEmpty()) continue;
+        if (!m_pool->GetPoolStockKey(row.text.GetString())) continue;
+        const CString related = ResolveRelatedSymbol(row.text);
+        if (related.IsEmpty()) continue;
+        if (!m_relatedPool->GetPoolStockKey(related.GetString()) &&
+            !m_relatedPool->AddPoolStockKey(related.GetString(), false, true, true))
+            continue;
+        CStockKey* key = m_relatedPool->GetPoolStockKey(related.GetString());
+        if (!key) continue;
+        // a continuous month is read as its contract
+        CString readId = related.CompareNoCase("TY.TF") == 0 ? related : key->GetReadID();
+        if (readId.IsEmpty()) readId = related;
+        m_relatedMap[row.text] = readId;
+        if (codes.Find(readId) >= 0) continue;
+        if (!m_relatedPool->GetPoolStockKey(readId.GetString()))
+            m_relatedPool->AddPoolStockKey(readId.GetString(), false, true, true);
+        codes += readId + ",";
+    }
+    if (!codes.IsEmpty()) codes.Delete(codes.GetLength() - 1);
+    m_strRelatedCodes = codes;
+    if (m_nRelatedHandle != 0)
+        m_relatedPool->UpdateQuoteListWithData(m_nRelatedHandle, codes, true, false);
+    else if (!codes.IsEmpty())
+        m_nRelatedHandle = m_relatedPool->AddQuoteListWithData(codes, true, false, true);
+}
+
+void CQuotePaneWnd::OnRelatedQuote(CStockKey* related) {
+    if (!related || !m_pTableModel || !m_bRelatedColumns || !GetQuoteModeData() || !m_pStockList) return;
+    const CString id = related->GetID();
+    if (id.IsEmpty()) return;
+    bool any = false;
+    for (const QuoteRowEntry& row : m_rows) {
+        if (row.listIndex < 0 || row.listIndex >= kQuoteCaptionRowBase || row.text.IsEmpty()) continue;
+        if (m_idTable->LookupFirst(row.text) < 0) continue;
+        auto it = m_relatedMap.find(row.text);
+        if (it == m_relatedMap.end()) continue;
+        CStockKey* key = m_pool->GetPoolStockKey(row.text.GetString());
+        if (!key) continue;
+        const CString readId = key->GetReadID();
+        const bool ownRead = !readId.IsEmpty() && id.CompareNoCase(readId) == 0;
+        if (id.CompareNoCase(it->second) != 0 && !ownRead) continue;
+        if (!ownRead) {
+            const CQuoteUpdateContext fresh;
+            for (int field : m_relatedFieldIds)
+                m_pTableModel->UpdateRow(key, nullptr, related, fresh, static_cast<UINT>(row.listIndex), nullptr,
+                                         FALSE, field);
+        } else {
+            // the row's own read symbol traded: its whole row
+            key->UpdateQuote();
+            UpdateOneRow(row.listIndex, key);
+        }
         any = true;
     }
     if (!any) return;

@@ -87,6 +87,21 @@ LRESULT CQuotePaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
             }
         }
     }
+    if (m_bRelatedColumns && (kind == VDS_QUOTE || kind == VDS_QUOTE_TICK) && lParam) {
+        // A related listing of the rows traded: their related cells again.
+        if (m_relatedPool) m_relatedPool->DoVDSDataNotify(wParam, lParam);
+        const auto* record = reinterpret_cast<const VDSSymbolRecord*>(lParam);
+        char id[sizeof(record->symbol) + 1] = {};
+        std::memcpy(id, record->symbol, sizeof(record->symbol));
+        if (IsRelatedCode(id)) {
+            CStockKey* related = m_relatedPool ? m_relatedPool->GetPoolStockKey(id) : nullptr;
+            if (!related) related = m_pool->GetPoolStockKey(id);
+            if (related) {
+                related->UpdateQuote();
+                OnRelatedQuote(related);
+            }
+        }
+    }
     if (m_nShowType == 2 && m_underlyingPool && (kind == VDS_QUOTE || kind == VDS_QUOTE_TICK) && lParam) {
         // The base symbol of a warrant analysis: its price into the panel
         // while the user has not fixed one, and the curves again.
@@ -168,7 +183,7 @@ BOOL CQuotePaneWnd::UpdateOneRow(int listIndex, CStockKey* key) {
         for (int c = 0; c < m_pTitle->GetFieldCount(); ++c) {
             const int field = m_pTitle->GetFieldID(row, c);
             if (field <= 0) continue;
-            if (m_pTableModel->UpdateRow(key, underlying, nullptr, context,
+            if (m_pTableModel->UpdateRow(key, underlying, GetRelatedKeyOf(id), context,
                                          static_cast<UINT>(listIndex), nullptr, FALSE, field) == 1)
                 changedFields.push_back(field);
         }

@@ -36,6 +36,29 @@ int StoredStatus(CStockKey* key) {
 
 int Mapped(CStockKey* key, int field) { return UsesStatusPriceField(key) ? MapFieldCodeChar(field) : field; }
 
+// The columns read from another listing of the row's instrument (the
+// related key): 217 its last price in its own decimals, 66 that price less
+// the row's own (a basis or premium), in the row's decimals with its sign.
+// "--" and the missing value without a related key or without either price.
+void FormatRelatedListingCell(CStockKey* key, CStockKey* related, int field, CString& text, int& value) {
+    text = "--";
+    value = kMissing;
+    if (!key || !related) return;
+    CString shown;
+    const int other = related->GetFieldString(Mapped(related, FID_PRICE), shown, 0);
+    if (other == kMissing || other <= 0) return;
+    if (field == 217) {
+        text = shown;
+        value = other;
+        return;
+    }
+    const int own = key->GetField(Mapped(key, FID_PRICE));
+    if (own == kMissing || own <= 0) return;
+    const double scaled = other * std::pow(10.0, key->GetDecimalPt() - related->GetDecimalPt());
+    value = static_cast<int>(std::lround(scaled)) - own;
+    key->GetBaseDifString(value, text);
+}
+
 // The key's scale field: 176 for symbol type 12, else 128.
 int QuoteScale(CStockKey* key) {
     if (!key || !key->IsQuoteValid()) return kMissing;
@@ -251,7 +274,10 @@ void CQuoteRowData::FormatCell(CStockKey* key, CStockKey* /*related*/, CStockKey
         cell.m_extras[n] = key->GetFieldString(n == 49 ? FID_IMPLIED_BID : FID_IMPLIED_ASK, t, 0);
         priceExtrasOnly = true;
         stepA = false;
-    } else if (n == 66 || n == 217 || n == 272 || n == 273) {
+    } else if (n == 66 || n == 217) {
+        FormatRelatedListingCell(key, third, n, text, value);
+        stepA = false;
+    } else if (n == 272 || n == 273) {
         key->GetDoubleFieldString(n, text);
         value = CharCount(text);
     } else if (n == 78 || n == 79) {

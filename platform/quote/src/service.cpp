@@ -18,6 +18,20 @@ namespace qvq {
 
 namespace {
 
+// The next listing of a futures symbol's linked chain: a continuous month
+// links to the contract it stands for on the trade date (`current`), a
+// month contract to the same month of the other product on the same
+// underlying (TX and MTX); empty when there is none.
+std::string LinkedListingId(const sim::Exchange& ex, int index, int current) {
+    const sim::Instrument& me = ex.At(index);
+    if (me.rollRank >= 0) return current >= 0 ? ex.At(current).id : std::string();
+    for (const sim::Instrument& in : ex.Instruments())
+        if (in.kind == sim::Kind::Future && in.rollRank < 0 && in.product != me.product &&
+            in.underlying == me.underlying && in.expiry == me.expiry)
+            return in.id;
+    return {};
+}
+
 int Hhmm(int secs) {
     int s = ((secs % 86400) + 86400) % 86400;
     return s / 3600 * 100 + s / 60 % 60;
@@ -630,6 +644,7 @@ void QuoteService::SetupDay(Feed& f, int td) {
     // with that contract's expiry
     int current = in.rollRank >= 0 ? ex.CurrentContract(f.index, td) : -1;
     if (in.rollRank >= 0) d.SetReadId(current >= 0 ? ex.At(current).id : std::string());
+    if (in.kind == sim::Kind::Future) d.SetNextLinked(LinkedListingId(ex, f.index, current));
     if (in.kind == sim::Kind::Option || in.kind == sim::Kind::Warrant) {
         d.SetField(FID_STRIKE, in.strike);
         d.SetField(FID_LAST_TRADING_DATE, in.expiry);

@@ -604,7 +604,8 @@ BOOL VDGetExtendAttr(const char* ids, int group, void** records, int* count) {
 namespace {
 // Instruments related to one by a relation kind (1 underlying, 2 its warrants
 // and options, 3 same industry, 4 index members, 5 futures on it, 6 options of
-// the same underlying, 7 other months of the same futures product).
+// the same underlying, 7 the other listings: other months of the same futures
+// product, or the futures listed on a market index of type 2).
 bool Related(int idx, int kind, std::vector<int>& related) {
     related.clear();
     const auto& all = G().service->Exchange().Instruments();
@@ -621,7 +622,12 @@ bool Related(int idx, int kind, std::vector<int>& related) {
         case 4: take = std::find(me.members.begin(), me.members.end(), j) != me.members.end(); break;
         case 5: take = in.kind == sim::Kind::Future && in.underlying == idx; break;
         case 6: take = in.kind == sim::Kind::Option && !me.product.empty() && in.underlying == me.underlying; break;
-        default: take = in.kind == sim::Kind::Future && !me.product.empty() && in.product == me.product && j != idx; break;
+        default:
+            take = in.kind == sim::Kind::Future &&
+                   (me.symbolType == 2 && me.kind == sim::Kind::Index
+                        ? in.underlying == idx
+                        : !me.product.empty() && in.product == me.product && j != idx);
+            break;
         }
         if (take) related.push_back(j);
     }

@@ -30,6 +30,8 @@ CString CStockAttr::GetReadID() const {
     return CString(ST.readId.empty() ? ST.id : ST.readId);
 }
 
+CString CStockAttr::GetNextLinkedID() const { return m_data ? CString(ST.nextLinked) : CString(); }
+
 CString CStockAttr::GetSpotID() const { return m_data ? CString(ST.underlying) : CString(); }
 CString CStockAttr::GetName() const { return m_data ? CString(ST.name) : CString(); }
 CString CStockAttr::GetCurrency() const { return m_data ? CString(ST.currency) : CString(); }

@@ -100,6 +100,17 @@ void CStockKey::Reset() {
     m_histDays.clear();
     m_histDate = 0;
     m_innerValueKey = nullptr;
+    m_nextLinkedKey.reset();
+}
+
+CStockKey* CStockKey::GetNextLinkedKey() {
+    const CString next = GetNextLinkedID();
+    if (next.IsEmpty()) return nullptr;
+    if (m_nextLinkedKey && m_nextLinkedKey->GetID().CompareNoCase(next) == 0) return m_nextLinkedKey.get();
+    auto key = std::make_unique<CStockKey>();
+    if (!key->Setup(next)) return nullptr;
+    m_nextLinkedKey = std::move(key);
+    return m_nextLinkedKey.get();
 }
 
 // ---- quote ---------------------------------------------------------------------------

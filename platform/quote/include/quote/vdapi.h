@@ -131,7 +131,9 @@ BOOL VDGetGroupSymbol(const char* groupId, const char* name, void** records, int
 // Extended attributes of ids: records of 130 bytes, a 16-bit group and 128 bytes of text.
 BOOL VDGetExtendAttr(const char* ids, int group, void** records, int* count);
 // Symbols related to one: kind 1 underlying, 2 derivatives, 3 same industry,
-// 4 index members, 5 futures of an index, 6 options of the product, 7 the continuous months.
+// 4 index members, 5 futures of an index, 6 options of the product, 7 the
+// other listings (other months of a futures product, the futures on a market
+// index).
 BOOL VDGetSymbolRelation(const char* id, int kind, void** records, int* count);
 // Benchmark records of a symbol: its market index and industry index (SymbolInfo + int32 value, 100 bytes).
 BOOL VDGetSymbolBenchmark(const char* id, void** records, int* count);

@@ -40,6 +40,10 @@ public:
     // The id that the quote service reads the symbol under (for a continuous
     // futures month: the contract month it stands for).
     CString GetReadID() const;
+    // The id of the next key of the quote library's chain of linked listings
+    // (a continuous month links to its contract month, a contract month to
+    // the same month of the product's sibling); empty at the chain's end.
+    CString GetNextLinkedID() const;
     // The underlying or spot symbol of a derivative (empty when none).
     CString GetSpotID() const;
     CString GetName() const;
@@ -327,6 +331,9 @@ public:
     // The key linked by SetUpInnerValueStockKey (the underlying that derived
     // values are computed against); null when none is linked. Not owned.
     CStockKey* GetRelatedStockKey() const { return m_innerValueKey; }
+    // The key of GetNextLinkedID, bound on first use and held by this key
+    // until it is set up again; null at the chain's end or for an unknown id.
+    CStockKey* GetNextLinkedKey();
     double GetStockValue() const;            // market value in hundred millions
     static BOOL IsShowStockValueFieldAsVol(int symbolType);
     BOOL GetServerStockInfoString(int field, CString& text) const;
@@ -377,6 +384,7 @@ private:
     std::map<int, HistDay> m_histDays;
     int m_histDate = 0;                         // the past day loaded last
     CStockKey* m_innerValueKey = nullptr;
+    std::unique_ptr<CStockKey> m_nextLinkedKey;
     struct FixPages;
     void DropFixPages();
     int m_fixPage = -1;                         // page of a page key (index in the market's pages)

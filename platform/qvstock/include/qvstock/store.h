@@ -20,6 +20,7 @@ namespace qv {
 struct SymbolStatic {
     std::string id;            // "2330.TW"
     std::string readId;        // id the service reads it under (a continuous month: its contract), empty: id
+    std::string nextLinked;    // id of the next key of the symbol's linked chain (other listings), empty: none
     std::string code;          // "2330"
     std::string name;
     std::string nameEn;
@@ -102,6 +103,7 @@ public:
     const SymbolStatic& Static() const { return static_; }
     const std::string& Id() const { return static_.id; }
     void SetReadId(std::string_view id) { static_.readId.assign(id); }
+    void SetNextLinked(std::string_view id) { static_.nextLinked.assign(id); }
 
     int32_t Field(int fid) const {
         return fid >= 0 && fid < QV_FIELD_COUNT ? fields_[static_cast<size_t>(fid)] : QV_MISSING;

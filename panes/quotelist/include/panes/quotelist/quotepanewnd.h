@@ -411,6 +411,29 @@ public:
     // pool for the underlyings.
     void FillListContext(CQuoteUpdateContext& context) const;
 
+    // ---- columns of a related listing (66, 217) ----
+    // The shown fields of the related table (66, 217); TRUE when any.
+    BOOL CollectRelatedFields(std::vector<int>& fields);
+    // Finds the related listing of every row in the subscribed window and
+    // subscribes each once (`m_strRelatedCodes`, by read id); `m_relatedMap`
+    // maps a row's symbol to it. Nothing without related columns.
+    void CollectRelated();
+    // The other listing of a symbol of the rows: a market index of the
+    // listed or OTC market takes the first of its listings (relation kind
+    // 7); an index elsewhere, a futures contract (not a spread) and a symbol
+    // of type 13 follow the quote library's chain of linked keys. Empty for
+    // any other symbol or one without a key in the rows' pool.
+    CString ResolveRelatedSymbol(const CString& symbol);
+    BOOL IsRelatedCode(const CString& id) const;
+    // The related listing's key of a row's symbol; null without one.
+    CStockKey* GetRelatedKeyOf(const CString& symbol) const;
+    // A related listing (or a row's own read symbol) traded: the related
+    // cells of its rows again.
+    void OnRelatedQuote(CStockKey* related);
+    BOOL HasRelatedColumns() const { return m_bRelatedColumns; }
+    const CString& GetRelatedCodes() const { return m_strRelatedCodes; }
+    const std::map<CString, CString>& GetRelatedMap() const { return m_relatedMap; }
+
     // Applies a new settings record against the current one by difference.
     BOOL ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData* next);
 
@@ -552,5 +575,11 @@ private:
     std::map<CString, double> m_warrantValues;
     bool m_bWarrantColumns = false;
     std::vector<int> m_warrantFieldIds;
+    std::unique_ptr<CStockkeyPoolMgr> m_relatedPool;
+    int m_nRelatedHandle = 0;
+    CString m_strRelatedCodes;
+    std::map<CString, CString> m_relatedMap;
+    bool m_bRelatedColumns = false;
+    std::vector<int> m_relatedFieldIds;
     std::map<CString, int> m_exchangeIds;
 };
