@@ -501,6 +501,7 @@ CPaneFrame* WalkModes(CMainFrame* frame) {
 }
 
 constexpr int kKLineChartMode = 10;
+constexpr int kQueryScreen = 3;   // the account-query screen; the special screens start here
 
 void RunWalk() {
     CFrameMgr* mgr = GetFrameMgr();
@@ -511,8 +512,33 @@ void RunWalk() {
     }
     frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     FindNoisyWindows();
+    // The simulated broker has an account-query service: once connected the
+    // menu bar carries its pop-up, each item a report of the sales menu.
+    CXTPMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+    auto* query = dynamic_cast<CXTPControlPopup*>(menuBar->FindControl(7006));
+    if (!query || !query->GetCommandBar() || query->GetCommandBar()->GetControlCount() < 3 ||
+        query->GetCommandBar()->GetControl(0)->GetID() != 6275)
+        g_outcome.failures.push_back("menu: no account-query pop-up with the reports after the login");
+    else {
+        // Its picture, opened from the menu bar as a user opens it.
+        frame->SendMessage(WM_COMMAND, 6225, 0);
+        frame->RecalcLayout();
+        win32ui::PumpPendingMessages();
+        bool drawn = false;
+        xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+            popup->UpdateWindow();
+            drawn = DrawsSomething(popup->GetSafeHwnd(), "menu-7006");
+            return 0;
+        });
+        const CPoint p = query->GetRect().CenterPoint();
+        win32ui::SimulateMouse(menuBar->GetSafeHwnd(), WM_LBUTTONDOWN, p.x, p.y, MK_LBUTTON);
+        win32ui::PumpPendingMessages();
+        xtpkit::SetPopupBarResponder(nullptr);
+        frame->SendMessage(WM_COMMAND, 6226, 0);
+        if (!drawn) g_outcome.failures.push_back("menu: the account-query pop-up does not open");
+    }
     std::vector<Item> items;
-    Walk(frame->GetCommandBars()->GetMenuBar(), "menu", items);
+    Walk(menuBar, "menu", items);
     for (int i = 0; i < CMainFrame::kToolBarCount; ++i) {
         if (CXTPToolBar* bar = frame->GetToolBar(i)) Walk(bar, "bar" + std::to_string(i), items);
     }
@@ -544,9 +570,11 @@ void RunWalk() {
                 ::SendMessage(h, WM_CLOSE, 0, 0);
             }
         if (seen.what.empty() && before != after) seen.Add("the frame changed");
-        // An item that brought the trade page up (a trade menu's view): the
-        // walk goes on from the screen it was on.
-        if (::IsWindow(hFrame) && frame->GetActiveScreen() == kTradePageScreen && screenBefore != kTradePageScreen)
+        // An item that brought a special screen up (a trade menu's view on
+        // the trade page, an account report on the account-query screen):
+        // the walk goes on from the screen it was on.
+        if (::IsWindow(hFrame) && frame->GetActiveScreen() != screenBefore &&
+            frame->GetActiveScreen() >= kQueryScreen && screenBefore < kQueryScreen)
             frame->ActivateScreen(screenBefore, TRUE, FALSE);
         // A command that brought another page up: the page must draw.
         if (::IsWindow(hFrame)) {

@@ -9,6 +9,8 @@
 #include "app/mainframe/menubuilder.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/menuitemdata.h"
+#include "app/mainframe/modulemap.h"
+#include "app/mainframe/screentabs.h"
 #include "app/startup/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
@@ -20,9 +22,13 @@
 #include "kit/xtptheme.h"
 #include "pages/sysparam.h"
 #include "qvlog/qvlog.h"
+#include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "win32/afxext.h"
 
+#include "menuconfig_text.h"
+
+#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -35,6 +41,13 @@ constexpr UINT kCmdShowMenuBar = 6225;   // the menu bar in place of the easy ba
 constexpr UINT kCmdShowEasyBar = 6226;   // the easy bar in place of the menu bar
 constexpr UINT kCmdDataRefresh = 1932;   // the frame manager's data refresh
 constexpr UINT kEasyBarId = 7010;
+constexpr int kQueryMenuControl = 7006;   // the account-query pop-up
+constexpr UINT kStrQueryMenu = 47451;
+constexpr UINT kStrExtraScreen = 47601;
+constexpr int kSalesMapId = 1500;
+constexpr UINT kCmdReportFirst = 6275;   // 6275-6281: the account reports of modules 8-14
+constexpr int kReportFirstModule = 8;
+constexpr int kReportLastModule = 14;
 constexpr UINT kAccelDefault = 15;
 constexpr UINT kAccelViewsFirst = 16;
 
@@ -105,6 +118,35 @@ BOOL FrameToolBarResource(UINT id, XTP_TOOLBAR_RESOURCE& resource) {
     case 6998:
     case 7011: return TRUE;
     default: return FALSE;
+    }
+}
+
+// The items of the account-query pop-up: each entry of the chosen group names
+// a further group by its address's query, and each entry of that one with
+// an address is a report of module 8-14 (command 6275-6281). A module outside
+// that range ends the filling.
+void FillQueryMenu(CXTPControls* items, CMenuConfig* config, int groupId) {
+    CModuleMap* map = config ? config->GetUrlMap(kSalesMapId) : nullptr;
+    CModuleGroup group;
+    if (!map || !map->GetGroup(groupId, group)) return;
+    for (const CModuleItem& entry : group.m_items) {
+        if (entry.m_strUrl.IsEmpty()) continue;
+        CString address, query;
+        menutext::SplitUrl(entry.m_strUrl, address, query);
+        CModuleGroup reports;
+        if (!map->GetGroup(std::atoi(query.GetString()), reports)) continue;
+        for (const CModuleItem& report : reports.m_items) {
+            if (report.m_strUrl.IsEmpty()) continue;
+            CString module, rest;
+            menutext::SplitUrl(report.m_strUrl, module, rest);
+            const int number = std::atoi(module.GetString());
+            if (number < kReportFirstModule || number > kReportLastModule) return;
+            CString caption = report.m_strName;
+            caption.Replace("&", "&&");
+            if (CXTPControl* item =
+                    items->Add(xtpControlButton, static_cast<int>(kCmdReportFirst) + number - kReportFirstModule))
+                item->SetCaption(caption);
+        }
     }
 }
 
@@ -227,6 +269,45 @@ void CMainFrame::AdjustMenuBar(CXTPCommandBar* pMenuBar) {
         control->SetCaption(caption);
         if (auto* popup = dynamic_cast<CXTPControlPopup*>(control))
             if (CXTPCommandBar* bar = popup->GetCommandBar()) bar->SetTitle(caption);
+    }
+    AdjustMenuBarForQuery(controls);
+}
+
+void CMainFrame::AdjustMenuBarForQuery(CXTPControls* controls) {
+    // With a connection, an account-query service puts its pop-up on the bar
+    // and the extra screens' controls go; without a service it is the other
+    // way round. The walk ends at the account-query control.
+    const ConnectState state = QVSGetConnState();
+    const bool connected = state == 2 || state == 3;
+    const bool query = GetAccountQueryKind() != 0;
+    const CString extraScreen = CStrUtil::LoadResourceString(kStrExtraScreen);
+    for (int i = 0; i < controls->GetCount();) {
+        CXTPControl* control = controls->GetAt(i);
+        if (control->GetID() == kQueryMenuControl) {
+            if (!connected || !query) {
+                controls->Remove(control);
+                return;
+            }
+            CXTPCommandBars* bars = GetCommandBars();
+            CXTPPopupBar* popupBar = bars ? CXTPPopupBar::CreatePopupBar(bars) : nullptr;
+            if (!popupBar) return;
+            const CString title = CStrUtil::LoadResourceString(kStrQueryMenu);
+            popupBar->SetTitle(title);
+            FillQueryMenu(popupBar->GetControls(), GetMenuConfig(), GetReportMapId());
+            auto* popup = new CXTPControlPopup;
+            popup->SetControlType(xtpControlPopup);
+            popup->SetCommandBar(popupBar);
+            popupBar->InternalRelease();
+            controls->Remove(control);
+            controls->Add(popup, kQueryMenuControl, nullptr, i);
+            popup->SetCaption(title);
+            return;
+        }
+        if (!extraScreen.IsEmpty() && control->GetCaption().Find(extraScreen) >= 0 && !(connected && !query)) {
+            controls->Remove(control);
+            continue;
+        }
+        ++i;
     }
 }
 

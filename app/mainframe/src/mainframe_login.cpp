@@ -71,6 +71,16 @@ int IndicatorOfState(int state) {
 } // namespace
 
 LRESULT CMainFrame::OnLoginNotify(WPARAM wParam, LPARAM lParam) {
+    if (wParam == QVS_NOTIFY_LOGIN && lParam) {
+        // The account-query pop-up and the extra screens' controls of the
+        // menu bar follow the connection: a frame made before the login, or
+        // one that sees the user log out, builds its bar again.
+        int32_t result = -1;
+        std::memcpy(&result, reinterpret_cast<const void*>(lParam), sizeof result);
+        if (result == QVS_RESULT_OK || result == QVS_RESULT_CANCELLED)   // logged in, logged out
+            RecreateMenuBar();
+        return 0;
+    }
     if (wParam != QVS_NOTIFY_EVENT || !lParam)
         return 0;
     const char* block = reinterpret_cast<const char*>(lParam);

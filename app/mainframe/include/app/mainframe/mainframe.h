@@ -55,6 +55,7 @@ class CRecentPageList;
 class CXTPPopupBar;
 class CXTPCommandBar;
 class CXTPControl;
+class CXTPControls;
 struct XTP_COMMANDBARS_CREATECONTROL;
 class CAutoPlayItem;
 
@@ -294,6 +295,9 @@ public:
     // The places 6450-6458 of the menu bar take the names of the configured
     // top menus; a place without a configured menu is removed.
     void AdjustMenuBar(CXTPCommandBar* pMenuBar);
+    // The account-query pop-up (control 7006) and the extra screens' controls
+    // by the connection and the account-query service.
+    void AdjustMenuBarForQuery(CXTPControls* controls);
     // Message 0x285E (the command bars make a control from a resource item):
     // an item 6450-6458 of the menu bar becomes a pop-up of top menu
     // (id - 6450); 1 when the frame made the control, else 0.
