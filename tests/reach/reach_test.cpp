@@ -84,8 +84,6 @@ const Missing kMissingModes[] = {
 };
 // Child kinds of the tick pane whose window is still to be built.
 const Missing kMissingKinds[] = {
-    {12, "買賣力道圖"},
-    {13, "開盤買賣"},
     {18, "衍生商品"},
     {19, "同類比較"},
     {26, "大盤比較"},

@@ -2,6 +2,7 @@
 // painting. Notifications are in tickpanewnd_notify.cpp, the symbol and the
 // settings in tickpanewnd_symbol.cpp, the title strip in tickpanewnd_title.cpp.
 #include "panes/tick/tickpanewnd.h"
+#include "panes/tick/tickbachartwnd.h"
 #include "panes/tick/tickbestbuysell.h"
 #include "panes/tick/tickquotewnd.h"
 #include "panes/tick/ticktswnd.h"
@@ -187,6 +188,8 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == CTickDerivedOrdersWnd::kKind) return RUNTIME_CLASS(CTickDerivedOrdersWnd);
     if (kind == CTickHKWnd::kKind) return RUNTIME_CLASS(CTickHKWnd);
     if (kind == CTickPreMarketSimWnd::kKind) return RUNTIME_CLASS(CTickPreMarketSimWnd);
+    if (kind == CTickBAChartWnd::kKind) return RUNTIME_CLASS(CTickBAChartWnd);
+    if (kind == CTickOpenBAWnd::kKind) return RUNTIME_CLASS(CTickOpenBAWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }
 
@@ -512,7 +515,8 @@ namespace {
 
 // The children that take the drawing tools.
 bool IsToolChart(CTickChildWnd* child) {
-    return dynamic_cast<CTickKWnd*>(child) != nullptr || dynamic_cast<CTickChartWnd*>(child) != nullptr;
+    return dynamic_cast<CTickKWnd*>(child) != nullptr || dynamic_cast<CTickChartWnd*>(child) != nullptr ||
+           dynamic_cast<CTickBAChartBase*>(child) != nullptr;
 }
 
 } // namespace

@@ -446,6 +446,9 @@ bool QuoteService::TASupported(const qv::SymbolData& data, int type, int freq, i
     case 11: case 12: case 15: fmt = 2; break;
     case 14: fmt = 3; break;
     case 16: fmt = 1; break;
+    // the opening bid/ask of a day: the book's five-level totals at the
+    // close, or an index's bid and ask statistics
+    case 13: fmt = in.kind == sim::Kind::Fx ? 0 : 2; break;
     case 22: fmt = in.kind == sim::Kind::Future || in.kind == sim::Kind::Option ? 1 : 0; break;
     case 59: fmt = in.kind == sim::Kind::Stock ? 1 : 0; break;
     default: fmt = 0;
@@ -463,6 +466,7 @@ int QuoteService::TARecords(const qv::SymbolData& data, int type, int freq, std:
     if (!TASupported(data, type, freq, &fmt)) return 0;
     int index = data.Static().index;
     if (!DbGranted(index)) return 0;
+    if (type == 13) return OpenBidAskRecords(index, QVBaseFrequency(freq), endDate, count, values, dates, format);
     std::vector<PeriodBar> bars = PeriodBars(index, QVBaseFrequency(freq), endDate, count, 0);
     const qv::SymbolStatic& st = data.Static();
     for (const PeriodBar& b : bars) {
@@ -489,6 +493,40 @@ int QuoteService::TARecords(const qv::SymbolData& data, int type, int freq, std:
         }
     }
     if (format) *format = fmt;
+    return static_cast<int>(dates.size());
+}
+
+int QuoteService::OpenBidAskRecords(int index, int freq, int endDate, int count, std::vector<double>& values,
+                                    std::vector<int>& dates, int* format) {
+    // One bar more than asked: an index's first day needs the close before it.
+    std::vector<PeriodBar> bars = PeriodBars(index, freq, endDate, count + 1, 0);
+    const bool isIndex = exchange_->At(index).kind == sim::Kind::Index;
+    for (size_t i = 1; i < bars.size(); ++i) {
+        const PeriodBar& b = bars[i];
+        double bid = 0, ask = 0;
+        if (isIndex) {
+            // As the index's statistics stand at the close (IndexStatsRow).
+            const int32_t ref = bars[i - 1].close;
+            const double ratio = ref > 0 ? (static_cast<double>(b.close) - ref) / ref : 0;
+            const double upShare = std::clamp(0.45 + ratio * 25, 0.05, 0.9);
+            const double vol = static_cast<double>(b.volume);
+            bid = std::trunc(vol * (0.9 + 0.2 * upShare) + 5000);
+            ask = std::trunc(vol * (1.1 - 0.2 * upShare) + 5000);
+        } else {
+            auto tape = exchange_->Tape(index, b.date);
+            if (!tape || tape->trades.empty()) continue;
+            const sim::Book book = exchange_->BookAt(index, *tape, tape->trades.back().secs,
+                                                     static_cast<int>(tape->trades.size()));
+            for (int l = 0; l < 5; ++l) {
+                bid += book.bid[l].volume;
+                ask += book.ask[l].volume;
+            }
+        }
+        dates.push_back(b.date);
+        values.push_back(bid);
+        values.push_back(ask);
+    }
+    if (format) *format = 2;
     return static_cast<int>(dates.size());
 }
 

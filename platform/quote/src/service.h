@@ -107,6 +107,9 @@ public:
     bool TASupported(const qv::SymbolData& data, int type, int freq, int* format) override;
     int TARecords(const qv::SymbolData& data, int type, int freq, std::string_view text, int endDate, int count,
                   std::vector<double>& values, std::vector<int>& dates, int* format) override;
+    // Indicator data 13 of a symbol: per day its bid and ask totals.
+    int OpenBidAskRecords(int index, int freq, int endDate, int count, std::vector<double>& values,
+                          std::vector<int>& dates, int* format);
     bool PastDay(const qv::SymbolData& data, int date, qv::SymbolData& out) override;
     bool DBData(const qv::SymbolData& data, int kind, std::string_view text, std::vector<qv::DBItem>& items,
                 int* date) override;

@@ -442,8 +442,10 @@ BOOL CTAStockKey::GetInstant_OpenBidAsk(TAData_2* rec, BOOL open) {
     (void)open;
     if (!rec || !Data() || !IsQuoteValid()) return FALSE;
     rec->date = DateOf(*this);
-    rec->v[0] = Val(GetField(FID_BID5_TOTAL));
-    rec->v[1] = Val(GetField(FID_ASK5_TOTAL));
+    // An index has no book of its own: its bid and ask statistics stand in.
+    const bool index = GetSymbolType() >= 2 && GetSymbolType() <= 4;
+    rec->v[0] = Val(GetField(index ? FID_STAT_BID_VOLUME : FID_BID5_TOTAL));
+    rec->v[1] = Val(GetField(index ? FID_STAT_ASK_VOLUME : FID_ASK5_TOTAL));
     return rec->v[0] != QV_MISSING_DBL && rec->v[1] != QV_MISSING_DBL;
 }
 
