@@ -7,6 +7,7 @@
 
 #include "app/mainframe/menubuilder.h"
 #include "kit/xtpcommandbars.h"
+#include "qvs/qvsapi.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -153,6 +154,48 @@ TEST_P(FrameMenuBar, PicturesOfTheBarAndItsPopups) {
         EXPECT_TRUE(rendered) << o.name;
         EXPECT_GT(shown, 0) << o.name;
     }
+}
+
+// The account-query pop-up (7006) stands only while connected with an
+// account-query service, filled with the sales menu's reports; a control
+// named after an extra screen stands only while connected without one, and
+// the walk ends at 7006, so such a control after it always stays.
+TEST_P(FrameMenuBar, TheAccountQueryPopupAndTheExtraScreensFollowTheConnection) {
+    const CString extra = CStrUtil::LoadResourceString(47601);
+    struct Case {
+        int connState;
+        int queryKind;
+        bool popup;
+        bool extraBefore;
+    } const cases[] = {
+        {2, 2, true, false}, {2, 0, false, true}, {0, 2, false, false}, {1, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.connState) + " " + std::to_string(c.queryKind));
+        ASSERT_TRUE(QVSSetConnState(c.connState));
+        app->SetQueryLoginKind(c.queryKind);
+        CXTPControls* controls = MenuBar()->GetControls();
+        controls->RemoveAll();
+        controls->Add(xtpControlButton, 59990)->SetCaption(extra);
+        controls->Add(xtpControlButton, 7006)->SetCaption("7006");
+        controls->Add(xtpControlButton, 59991)->SetCaption(extra);
+        frame->AdjustMenuBarForQuery(controls);
+        EXPECT_EQ(controls->FindControl(59990) != nullptr, c.extraBefore);
+        EXPECT_TRUE(controls->FindControl(59991)) << "after 7006";
+        auto* popup = dynamic_cast<CXTPControlPopup*>(controls->FindControl(7006));
+        EXPECT_EQ(popup != nullptr, c.popup);
+        if (c.popup) {
+            ASSERT_TRUE(popup->GetCommandBar());
+            EXPECT_EQ(popup->GetCaption(), CStrUtil::LoadResourceString(47451));
+            CXTPControls* items = popup->GetCommandBar()->GetControls();
+            ASSERT_EQ(items->GetCount(), 3);   // the three reports of the default sales menu
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(items->GetAt(i)->GetID(), 6275 + i);
+            EXPECT_EQ(popup->GetIndex(), c.extraBefore ? 1 : 0) << "in the place of the control";
+        }
+    }
+    QVSSetConnState(0);
+    app->SetQueryLoginKind(0);
+    ASSERT_TRUE(frame->RecreateMenuBar());
 }
 
 INSTANTIATE_TEST_SUITE_P(MainFrame, FrameMenuBar,
