@@ -7,6 +7,7 @@
 #include "app/login/loginserverlist.h"
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrvd.h"
+#include "app/startup/oldfiles.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/qvcpathmgr.h"
 #include "app/framemgr/shellcmd.h"
@@ -86,6 +87,9 @@ void CSorvikApp::StepCreateFrameMgr() {
 }
 
 BOOL CSorvikApp::StepQvcInitPre() {
+    // The day files of the logs, alert history, system messages and
+    // connection logs keep seven days.
+    RemoveOldProgramFiles();
     // The embedded market comes first: the session manager reads the
     // login-server list that names it.
     CSimMarket& market = CSimMarket::Get();
