@@ -5,10 +5,15 @@
 #include "app/startup/installedapps.h"
 #include "frame_fixture.h"
 #include "info/userdlgs.h"
+#include "httpd/http_server.h"
+#include "package/package.h"
+#include "win32/registry.h"
 #include "zirevu/qvcutil.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <string>
 
@@ -250,6 +255,49 @@ TEST_F(UserCenter, CompanionSetupNeedsAnAddressAndStopsWhileItsInstallerRuns) {
     ASSERT_TRUE(mgr->ShowModelessDialog(setup, kCompanionSetupTemplate));
     setup->SendMessage(WM_DOWNLOAD_PROGRESS, 1, 12345);
     EXPECT_STREQ(CCompanionSetupDlg::ReadProgress(), "Setup");
+    CCompanionSetupDlg::SetAddressSource(nullptr);
+}
+
+// The companion's package is installed only when it matches the digest
+// published beside it; the set-up dialog is told when the run has ended.
+TEST_F(UserCenter, TheCompanionsPackageIsCheckedThenUnpackedAndRecorded) {
+    const std::string good = package::Pack({{"bin/sorvikus", "#!companion", false, true}, {"res/a.txt", "a", false}});
+    sim::HttpServer server;
+    server.Handle("/dl/TarvelUS.tgz.sha256", [&](const sim::HttpRequest&) {
+        return sim::HttpResponse::Text(200, package::Sha256Hex(good) + "\n");
+    });
+    ASSERT_TRUE(server.Start());
+    const CString digestAt = (server.BaseUrl() + "/dl/TarvelUS.tgz.sha256").c_str();
+    const fs::path file = home->path() / "TarvelUS.tgz";
+    const fs::path installed = fs::path(CFrameMgr::CompanionFolder().GetString());
+    auto fullPath = [] {
+        char buffer[512] = {};
+        DWORD size = sizeof buffer - 1;
+        SHGetValue(HKEY_CURRENT_USER, CStrUtil::LoadResourceString(51324), "FullPath", nullptr, buffer, &size);
+        return std::string(buffer);
+    };
+    CCompanionSetupDlg::SetAddressSource(&SomeAddress);
+    CCompanionSetupDlg* setup = mgr->GetCompanionSetupDlg();
+    // A package whose bytes differ from the published digest, then the right one.
+    for (const std::string& packed : {good + " ", good}) {
+        std::ofstream(file, std::ios::binary) << packed;
+        CCompanionSetupDlg::WriteProgress("Download");
+        ASSERT_TRUE(mgr->ShowModelessDialog(setup, kCompanionSetupTemplate));
+        mgr->UpgradeTarvelUSInstall(file.string().c_str(), setup->GetSafeHwnd(), digestAt);
+        for (int i = 0; i < 5000 && setup->GetSafeHwnd(); ++i) {
+            win32ui::PumpPendingMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(setup->GetSafeHwnd(), nullptr) << "0x62B closes the set-up dialog";
+        EXPECT_STREQ(CCompanionSetupDlg::ReadProgress(), "End");
+        if (packed != good) {
+            EXPECT_FALSE(fs::exists(installed)) << "nothing of a package that fails its check is written";
+            EXPECT_EQ(fullPath(), "");
+        }
+    }
+    EXPECT_EQ(fullPath(), (installed / "bin" / "sorvikus").string());
+    EXPECT_TRUE(CQvcUtil::IsFileExe((installed / "bin" / "sorvikus").string().c_str()));
+    EXPECT_TRUE(fs::exists(installed / "res" / "a.txt"));
     CCompanionSetupDlg::SetAddressSource(nullptr);
 }
 

@@ -29,6 +29,7 @@ const std::vector<package::Entry> kEntries = {
     {"Help/index.htm", "<html>說明</html>", false},
     {"Help/img/a b.png", std::string("\x89PNG\0\x01", 6), false},
     {std::string(120, 'n') + "/" + std::string(90, 'f') + ".txt", "long", false},
+    {"Help/viewer", "program", false, true},
 };
 
 // A one-entry package whose header is changed after packing: `name` (at most
@@ -65,6 +66,7 @@ TEST(Package, PacksAndReadsItsEntriesTheSameEveryTime) {
         EXPECT_EQ(read[i].name, kEntries[i].name);
         EXPECT_EQ(read[i].data, kEntries[i].data);
         EXPECT_EQ(read[i].folder, kEntries[i].folder);
+        EXPECT_EQ(read[i].executable, kEntries[i].executable);
     }
     // The digest is checked in either case and only in full.
     const std::string digest = package::Sha256Hex(packed);
@@ -114,11 +116,14 @@ TEST(Package, UnpacksInsideItsFolderAndRemovesWhatItWrote) {
     std::vector<std::string> written;
     std::string error;
     ASSERT_TRUE(package::Unpack(package::Pack(kEntries), root.string(), &written, &error)) << error;
-    EXPECT_EQ(written.size(), 3u) << "files only";
+    EXPECT_EQ(written.size(), 4u) << "files only";
+    using fs::perms;
+    EXPECT_NE(fs::status(root / "Help" / "viewer").permissions() & perms::owner_exec, perms::none);
+    EXPECT_EQ(fs::status(root / "Help" / "index.htm").permissions() & perms::owner_exec, perms::none);
     EXPECT_EQ(ReadAll(root / "Help" / "index.htm"), "<html>說明</html>");
     EXPECT_EQ(ReadAll(root / "Help" / "img" / "a b.png"), kEntries[2].data);
 
-    EXPECT_EQ(package::RemoveFiles(root.string(), written), 3);
+    EXPECT_EQ(package::RemoveFiles(root.string(), written), 4);
     EXPECT_FALSE(fs::exists(root / "Help" / "img")) << "an emptied folder goes";
     EXPECT_TRUE(fs::exists(root / "Help" / "mine.txt")) << "a folder that still holds a file stays";
     EXPECT_TRUE(fs::exists(root));

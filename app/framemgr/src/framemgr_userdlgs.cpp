@@ -9,14 +9,19 @@
 #include "app/startup/installedapps.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
+#include "info/httpdownloader.h"
 #include "info/userdlgs.h"
+#include "package/package.h"
 #include "qvlog/qvlog.h"
 #include "qvtrade/dealmgr.h"
 #include "trade/connection/tradesvcconfig.h"
+#include "win32/files.h"
 #include "win32/process.h"
+#include "win32/registry.h"
 #include "win32/profile.h"
 #include "zirevu/qvcutil.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -92,7 +97,7 @@ int CFrameMgr::RunCompanionInstaller(const CString& path, BOOL ask, CWnd* owner)
         return 1;
     if (path.IsEmpty())
         return 0;
-    if (!CQvcUtil::IsFile(path) || !CQvcUtil::IsInstallExe(path)) {
+    if (!CQvcUtil::IsFile(path)) {
         ReportMissingInstaller(owner, path);
         return 0;
     }
@@ -101,26 +106,77 @@ int CFrameMgr::RunCompanionInstaller(const CString& path, BOOL ask, CWnd* owner)
     return 1;
 }
 
-void CFrameMgr::UpgradeTarvelUSInstall(const CString& path, HWND notify) {
+CString CFrameMgr::CompanionFolder() { return CString((win32::HomeFolder() + "/TarvelUS").c_str()); }
+
+BOOL CFrameMgr::InstallCompanionPackage(const CString& path, const CString& digest, CString& why) {
+    std::string data, error;
+    if (!win32::ReadWholeFile(win32::NativePath(path.GetString()), data, &error)) {
+        why = ("the package cannot be read: " + error).c_str();
+        return FALSE;
+    }
+    if (!package::HasDigest(data, digest.GetString())) {
+        why = digest.IsEmpty() ? "no digest is published for the package" : "the package's digest differs";
+        return FALSE;
+    }
+    std::vector<std::string> written;
+    if (!package::Unpack(data, CompanionFolder().GetString(), &written, &error)) {
+        why = error.c_str();
+        return FALSE;
+    }
+    // The companion's program is the packed program named "sorvikus".
+    CString program;
+    for (const std::string& name : written) {
+        const size_t slash = name.rfind('/');
+        if (name.substr(slash == std::string::npos ? 0 : slash + 1) == "sorvikus")
+            program = (CompanionFolder().GetString() + std::string("/") + name).c_str();
+    }
+    if (program.IsEmpty() || !CQvcUtil::IsFileExe(program)) {
+        package::RemoveFiles(CompanionFolder().GetString(), written);
+        why = "the package holds no companion program";
+        return FALSE;
+    }
+    HKEY key = nullptr;
+    const CString keyPath = Text(51324);
+    if (keyPath.IsEmpty() ||
+        RegCreateKeyEx(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+        why = "the companion's registry key cannot be written";
+        return FALSE;
+    }
+    const LSTATUS status = RegSetValueEx(key, "FullPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(program.GetString()),
+                                         static_cast<DWORD>(program.GetLength() + 1));
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS) {
+        why = "the companion's registry key cannot be written";
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CFrameMgr::UpgradeTarvelUSInstall(const CString& path, HWND notify, const CString& digestAddress) {
     const CString status = CCompanionSetupDlg::StatusFilePath();
-    std::thread([path, notify, status] {
-        WritePrivateProfileString("TarvelUS_Setup", "Progress", "Setup", status);
-        CString command = "\"" + path + "\"";
-        STARTUPINFO si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        if (CreateProcess(nullptr, command.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-            WaitForSingleObject(pi.hProcess, INFINITE);
-            CloseHandle(pi.hThread);
-            CloseHandle(pi.hProcess);
-        } else {
-            Log().Write(QVLOG_ERROR, "the companion installer could not be started");
-        }
-        command.ReleaseBuffer();
-        WritePrivateProfileString("TarvelUS_Setup", "Progress", "End", status);
-        if (notify && ::IsWindow(notify))
-            ::PostMessage(notify, WM_COMPANION_SETUP_DONE, 0, 0);
-    }).detach();
+    const CString digestAt = digestAddress.IsEmpty() ? GetCompanionDownloadUrl() + ".sha256" : digestAddress;
+    try {
+        std::thread([path, notify, status, digestAt] {
+            WritePrivateProfileString("TarvelUS_Setup", "Progress", "Setup", status);
+            // The digest the maker publishes beside the package.
+            CString digest;
+            CInetSession session;
+            if (session.Open() && session.Get(digestAt) == 200)
+                digest = CString(std::string(session.GetBody(), std::min<size_t>(session.GetBodyLength(), 64)).c_str());
+            session.Close();
+            CString why;
+            if (InstallCompanionPackage(path, digest, why))
+                Log().Write(QVLOG_INFO, "the companion is installed from %s", path.GetString());
+            else
+                Log().Write(QVLOG_ERROR, "the companion's package %s is not installed: %s", path.GetString(),
+                            why.GetString());
+            WritePrivateProfileString("TarvelUS_Setup", "Progress", "End", status);
+            if (notify && ::IsWindow(notify))
+                ::PostMessage(notify, WM_COMPANION_SETUP_DONE, 0, 0);
+        }).detach();
+    } catch (...) {
+        Log().Write(QVLOG_ERROR, "CFrameMgr::UpgradeTarvelUSInstall Thread init fail!!");
+    }
 }
 
 CString CFrameMgr::GetCompanionDownloadUrl() const {

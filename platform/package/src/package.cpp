@@ -125,7 +125,7 @@ std::string Pack(const std::vector<Entry>& entries) {
         }
         char block[kBlock] = {};
         std::memcpy(block, name.data(), name.size());
-        PutOctal(block + 100, 8, e.folder ? 0755 : 0644);
+        PutOctal(block + 100, 8, e.folder || e.executable ? 0755 : 0644);
         PutOctal(block + 108, 8, 0);
         PutOctal(block + 116, 8, 0);
         PutOctal(block + 124, 12, e.folder ? 0 : e.data.size());
@@ -160,8 +160,9 @@ bool Read(std::string_view packed, std::vector<Entry>& entries, std::string* err
         for (std::size_t i = 0; i < kBlock && zero; ++i) zero = block[i] == 0;
         if (zero) break;
         const char* h = tar.data() + at;
-        unsigned long long sum = 0, size = 0;
+        unsigned long long sum = 0, size = 0, mode = 0;
         if (!GetOctal(h + 148, 8, sum) || sum != Checksum(block)) return Fail(error, "a damaged entry header");
+        GetOctal(h + 100, 8, mode);
         if (std::memcmp(h + 257, "ustar", 5) != 0) return Fail(error, "not a ustar archive");
         if (!GetOctal(h + 124, 12, size)) return Fail(error, "an entry without a size");
         const char type = h[156];
@@ -175,6 +176,8 @@ bool Read(std::string_view packed, std::vector<Entry>& entries, std::string* err
             size = 0;
         } else if (type != '0' && type != 0) {
             return Fail(error, "entry \"" + name + "\" is not a plain file or folder");
+        } else {
+            e.executable = (mode & 0100) != 0;
         }
         if (!IsSafeName(name)) return Fail(error, "entry \"" + name + "\" has a name outside the package's folder");
         if (!names.insert(name).second) return Fail(error, "entry \"" + name + "\" is given twice");
@@ -212,6 +215,10 @@ bool Unpack(std::string_view packed, const std::string& root, std::vector<std::s
         std::error_code ec;
         if (fs::is_directory(fs::symlink_status(path, ec))) return undo("\"" + e.name + "\" is a folder here");
         if (!win32::AtomicSave(path.string(), e.data, &why)) return undo("\"" + e.name + "\": " + why);
+        if (e.executable && chmod(path.c_str(), 0755) != 0) {
+            done.push_back(e.name);
+            return undo("\"" + e.name + "\" cannot be made a program");
+        }
         done.push_back(e.name);
         if (written) written->push_back(e.name);
     }

@@ -8,7 +8,7 @@
 // "._-+ "; no "." or ".." part, no empty part, no leading '/'). Links, devices
 // and extended headers refuse the whole package. Unpacking writes each file
 // with the atomic save under the target folder and follows no symbolic link
-// found there.
+// found there. Only a file packed as executable keeps the execute permission.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,6 +20,7 @@ struct Entry {
     std::string name;   // relative path with '/' separators; folders without a trailing '/'
     std::string data;   // the file's bytes; empty for a folder
     bool folder = false;
+    bool executable = false;   // a program: unpacked with its execute permission
 };
 
 // The most entries and the most unpacked bytes one package may hold.

@@ -491,12 +491,21 @@ public:
     // but Yes gives 1); an existing file becomes the installer run at exit
     // and the program exits (1); a missing one is reported (0).
     int RunDownloadedInstaller(const CString& path, BOOL ask, CWnd* owner);
-    // The companion's installer: asked the same way; an installer program is
-    // run by UpgradeTarvelUSInstall (1), anything else reported (0).
+    // The companion's package: asked the same way; an existing file is
+    // installed by UpgradeTarvelUSInstall (1), a missing one reported (0).
     int RunCompanionInstaller(const CString& path, BOOL ask, CWnd* owner);
-    // Runs the companion's installer on a worker thread: "Setup" as the
-    // set-up progress, the installer to its end, "End", then 0x62B to `notify`.
-    void UpgradeTarvelUSInstall(const CString& path, HWND notify);
+    // Installs the companion's package on a worker thread: "Setup" as the
+    // set-up progress, then the package checked against the SHA-256 digest
+    // published at `digestAddress` (empty: the companion's download address
+    // followed by ".sha256") and unpacked into CompanionFolder(), the
+    // companion's program recorded as its "FullPath", "End", and 0x62B to
+    // `notify`. Nothing of a package that fails its check is written.
+    void UpgradeTarvelUSInstall(const CString& path, HWND notify, const CString& digestAddress = CString());
+    // Where the companion is installed: the "TarvelUS" folder of the home
+    // folder (native path).
+    static CString CompanionFolder();
+    // The check and unpacking of UpgradeTarvelUSInstall; FALSE with `why`.
+    static BOOL InstallCompanionPackage(const CString& path, const CString& digest, CString& why);
     // ---- update notice and version prompts (framemgr_update.cpp) ----
     // Marks every taking-part application with a newer entry in the login
     // service's update list for download and offers them in the general
