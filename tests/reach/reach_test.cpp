@@ -86,7 +86,6 @@ const Missing kMissingModes[] = {
 const Missing kMissingKinds[] = {
     {18, "衍生商品"},
     {19, "同類比較"},
-    {26, "大盤比較"},
     {45, "逐筆成交表"},
     {46, "逐筆委託表"},
 };

@@ -3,6 +3,7 @@
 // settings in tickpanewnd_symbol.cpp, the title strip in tickpanewnd_title.cpp.
 #include "panes/tick/tickpanewnd.h"
 #include "panes/tick/tickbachartwnd.h"
+#include "panes/tick/benchmarkwnd.h"
 #include "panes/tick/tickbestbuysell.h"
 #include "panes/tick/tickquotewnd.h"
 #include "panes/tick/ticktswnd.h"
@@ -190,6 +191,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == CTickPreMarketSimWnd::kKind) return RUNTIME_CLASS(CTickPreMarketSimWnd);
     if (kind == CTickBAChartWnd::kKind) return RUNTIME_CLASS(CTickBAChartWnd);
     if (kind == CTickOpenBAWnd::kKind) return RUNTIME_CLASS(CTickOpenBAWnd);
+    if (kind == CBenchMarkWnd::kKind) return RUNTIME_CLASS(CBenchMarkWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }
 

@@ -14,6 +14,7 @@
 #include "pages/paneframe.h"
 #include "pages/pageviewwnd.h"
 #include "pages/sysparam.h"
+#include "panes/tick/benchmarkwnd.h"
 #include "panes/tick/tickchartwnd.h"
 #include "panes/tick/tickchildwnd.h"
 #include "panes/tick/tickmodedata.h"
@@ -224,6 +225,8 @@ void CTickPaneWnd::OnYScaleCmd(UINT id) {
     for (int p = 0; p < tickpane::kPositionCount; ++p)
         if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChildAt(p)); chart && chart->GetSafeHwnd())
             chart->OnYScaleChanged();
+        else if (auto* bench = dynamic_cast<CBenchMarkWnd*>(GetChildAt(p)); bench && bench->IsWindowVisible())
+            bench->RefreshScale();
     if (CPaneFrame* frame = GetPaneFrame()) frame->PublishActivePane();
     MarkPageModified(1);
 }

@@ -5,6 +5,7 @@
 #include "common/stockmgr.h"
 #include "dizi/qvcolortabctrl.h"
 #include "pages/paneframe.h"
+#include "panes/tick/benchmarkwnd.h"
 #include "panes/tick/tickchartwnd.h"
 #include "panes/tick/tickchildwnd.h"
 #include "panes/tick/tickmodedata.h"
@@ -218,9 +219,12 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
             if (child && child->GetSafeHwnd()) child->OnLineWidthChanged();
     }
 
-    if (!symbolChanged && chartSettings(current) != chartBefore)
+    if (!symbolChanged && chartSettings(current) != chartBefore) {
         if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChild(tickpane::kTickChartKind)); chart && chart->GetSafeHwnd())
             chart->OnYScaleChanged();
+        for (CTickChildWnd* child : m_children)
+            if (auto* bench = dynamic_cast<CBenchMarkWnd*>(child); bench && bench->IsWindowVisible()) bench->RefreshScale();
+    }
 
     if (symbolChanged && SubscribeSymbol(TRUE)) {
         UpdateTabCtrl();

@@ -1,0 +1,139 @@
+// The benchmark child of the tick pane (kind 26): its axis and scale rules,
+// the benchmark it follows and its chart on the simulated market.
+#include "tick_pane_fixture.h"
+
+#include "panes/tick/benchmarkwnd.h"
+#include "panes/tick/tickbenchmark.h"
+
+using namespace ticktest;
+
+namespace {
+
+using W = CBenchMarkWnd;
+
+TEST(BenchmarkRules, SessionsAndTheirExtension) {
+    const struct {
+        int times[2];
+        int extension;
+        int s0, e0, s1, e1;
+    } cases[] = {
+        // Only the last session is extended.
+        {{9301200, 13001600}, 7, 34200, 43200, 46800, 58020},
+        {{9301200, 13001600}, 10, 34200, 43200, 46800, 58200},
+        {{9001330, -1}, 10, 32400, 49200, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const W::Sessions s = W::SessionsOf(c.times, c.extension);
+        EXPECT_EQ(s.start[0], c.s0);
+        EXPECT_EQ(s.end[0], c.e0);
+        EXPECT_EQ(s.start[1], c.s1);
+        EXPECT_EQ(s.end[1], c.e1);
+    }
+    EXPECT_EQ(W::ExtensionOf(1, false), 7);
+    EXPECT_EQ(W::ExtensionOf(1, true), 10);
+    EXPECT_EQ(W::ExtensionOf(2, false), 10);
+}
+
+TEST(BenchmarkRules, TimeToXOverTwoSessions) {
+    int t[2] = {9301200, 13001600};
+    const W::Sessions s = W::SessionsOf(t, 7);
+    // A tick in the lunch break lies where the first session ends and the second starts.
+    const int noon = W::TimeToX(s, 0, 1001, 43200);
+    EXPECT_EQ(W::TimeToX(s, 0, 1001, 45000), noon);
+    EXPECT_EQ(W::TimeToX(s, 0, 1001, 46800), noon);
+    EXPECT_EQ(W::TimeToX(s, 0, 1001, 34200), 0);
+    EXPECT_EQ(W::TimeToX(s, 0, 1001, 30000), 0) << "before the first session";
+    EXPECT_EQ(W::TimeToX(s, 0, 1001, 58020), 1000);
+    // A night session to midnight followed by one from 0: other times at the left.
+    W::Sessions night;
+    night.start[0] = 54000;
+    night.end[0] = 86400;
+    night.start[1] = 0;
+    night.end[1] = 18000;
+    EXPECT_EQ(W::TimeToX(night, 0, 1001, 30000), 0);
+    W::Sessions none;
+    EXPECT_EQ(W::TimeToX(none, 5, 1001, 40000), 5);
+}
+
+TEST(BenchmarkRules, ScaleModesAndTheTickWindow) {
+    const struct {
+        int type;
+        bool limits;
+        int yScale, mode, variant;
+    } cases[] = {
+        {1, true, 1, 2, 1}, {1, false, 1, 3, 3}, {2, false, 1, 3, 2}, {1, false, 2, 3, 3},
+        {1, true, 2, 2, 1}, {2, false, 3, 3, 4}, {6, true, 4, 4, 3},  {1, true, 9, 0, 1},
+    };
+    for (const auto& c : cases) {
+        int mode = -1, variant = -1;
+        W::YScaleModeOf(c.type, c.limits, c.yScale, mode, variant);
+        EXPECT_EQ(mode, c.mode) << c.type << " " << c.yScale;
+        EXPECT_EQ(variant, c.variant) << c.type << " " << c.yScale;
+    }
+    // 60 % away from the reference picks 100 % after 50 %.
+    static const double ps[] = {2, 5, 7, 10, 15, 25, 50, 100, 200, 300, 500};
+    EXPECT_EQ(W::FirstPercentAbove(ps, 11, 1000, 600), 100);
+    EXPECT_EQ(W::FirstPercentAbove(ps, 11, 1000, 6000), -1);
+    // 300 pixels: 4 per tick; once the ticks fill the width the newest sits at 80 %.
+    EXPECT_EQ(W::PixelsPerTickFor(300), 4);
+    EXPECT_EQ(W::PixelsPerTickFor(150), 2);
+    EXPECT_EQ(W::AdjustedStart(-1, 10, 301, 4), 0);
+    const int b = (300 * 80 / 100 - 1) / 4;
+    EXPECT_EQ(W::AdjustedStart(0, 75, 301, 4), 75 - b);
+    EXPECT_EQ(W::AdjustedStart(0, 10, 0, 4), -1);
+    EXPECT_STREQ(W::DifferenceText(150000, 100000, 0.0001).GetString(), "+5.00");
+    EXPECT_STREQ(W::DifferenceText(100, 300, 0.01).GetString(), "-2.00");
+}
+
+class BenchmarkChild : public TickPaneFixture {};
+
+// A stock without benchmark lists follows the weighted index: its quote,
+// its advance and decline table and its line over the day's sessions.
+TEST_F(BenchmarkChild, FollowsTheWeightedIndexByDefault) {
+    auto* w = dynamic_cast<W*>(ShowSubKind("2330.TW", W::kKind));
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->GetSafeHwnd(), nullptr);
+    Run(60);
+    ASSERT_NE(w->GetBenchmarkKey(), nullptr);
+    EXPECT_STREQ(w->GetBenchmarkKey()->GetID().GetString(), "TSE.TW");
+    EXPECT_FALSE(w->IsTickAxis());
+    EXPECT_EQ(w->GetSessions().start[0], 9 * 3600);
+    EXPECT_GT(w->GetRangeTop(), w->GetRangeBottom());
+    EXPECT_GT(w->GetRangeBottom(), 0);
+    const int ref = w->GetBenchmarkKey()->GetField(FID_REF);
+    EXPECT_LT(w->GetRangeBottom(), ref);
+    EXPECT_GT(w->GetRangeTop(), ref);
+    int value = 0;
+    EXPECT_NE(w->GetFieldText(48, value), "--");
+    EXPECT_EQ(value, w->GetBenchmarkKey()->GetField(FID_PRICE));
+    EXPECT_STREQ(W::GetFieldLabel(48, 2).GetString(), CStrUtil::LoadResourceString(39004).GetString());
+    EXPECT_STREQ(W::GetFieldLabel(48, 1).GetString(), CStrUtil::LoadResourceString(39001).GetString());
+    SavePanePicture("tick-benchmark.png");
+}
+
+// The active list's first symbol, checked or not, is the benchmark.
+TEST_F(BenchmarkChild, TheActiveListsFirstSymbol) {
+    auto* w = dynamic_cast<W*>(ShowSubKind("2330.TW", W::kKind));
+    ASSERT_NE(w, nullptr);
+    CTickModeData* data = w->GetHostModeData();
+    ASSERT_NE(data, nullptr);
+    CTickBenchmarkList* list = data->GetBenchmarkList(data->GetBenchmarkListIndex());
+    if (!list) GTEST_SKIP() << "no benchmark list to fill";
+    list->GetItems().clear();
+    CTickBenchmarkItem item;
+    item.symbolId = "2317.TW";
+    item.checked = false;
+    list->GetItems().push_back(item);
+    w->OnSymbolChanged();
+    ASSERT_NE(w->GetBenchmarkKey(), nullptr);
+    EXPECT_STREQ(w->GetBenchmarkKey()->GetID().GetString(), "2317.TW");
+    Run(30);
+    EXPECT_GT(w->GetRangeTop(), 0);
+    // A stock's grid holds its reference price.
+    bool hasRef = false;
+    for (int i = 0; i < 10; ++i) hasRef |= w->GetGridLevels()[i] == w->GetBenchmarkKey()->GetField(FID_REF);
+    EXPECT_TRUE(hasRef);
+    SavePanePicture("tick-benchmark-stock.png");
+}
+
+} // namespace
