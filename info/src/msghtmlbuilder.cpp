@@ -8,8 +8,10 @@
 #include "common/stockmgr.h"
 #include "dizi/qviconbutton.h"
 #include "info/newsdetailhtml.h"
+#include "kit/xtpcommandbars.h"
 #include "pages/sysparam.h"
 #include "quote/vdapi.h"
+#include "qvsymbol/qvsymbol.h"
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"
 #include "web/qvhtmlctrl.h"
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,6 +130,7 @@ BEGIN_MESSAGE_MAP(CMsgHtmlBuilder, CFloatDialogBar)
     ON_MESSAGE(CMsgHtmlBuilder::kShowAgainMsg, OnShowAgain)
     ON_MESSAGE(CMsgHtmlBuilder::kIdleMsg, OnIdle)
     ON_MESSAGE(WM_QVHTML_LINK, OnOtherLink)
+    ON_MESSAGE(WM_QVHTML_EVENTMENU, OnEventMenu)
 END_MESSAGE_MAP()
 
 CMsgHtmlBuilder::CMsgHtmlBuilder() {
@@ -590,6 +594,31 @@ LRESULT CMsgHtmlBuilder::OnIdle(WPARAM, LPARAM) { return 0; }
 LRESULT CMsgHtmlBuilder::OnOtherLink(WPARAM wParam, LPARAM) {
     // The main frame opens other addresses.
     if (CFrameWnd* host = HostFrame(); host && host->GetSafeHwnd()) host->SendMessage(WM_QVHTML_LINK, wParam, 0);
+    return 0;
+}
+
+LRESULT CMsgHtmlBuilder::OnEventMenu(WPARAM wParam, LPARAM) {
+    // A right click on a symbol link: the main frame's menu of that symbol,
+    // a code without an exchange taking the symbol table's default one.
+    auto* frame = dynamic_cast<CMainFrame*>(HostFrame());
+    CString symbol = wParam ? NewsLinkCode(reinterpret_cast<LPCSTR>(wParam)) : CString();
+    if (!frame || symbol.IsEmpty() || !g_pStockMgr) return 0;
+    if (symbol.Find('.') < 0) {
+        CString exchange;
+        if (CSymbolTableMgr* table = g_pStockMgr->GetSymbolTableMgr();
+            table && table->GetDefaultExchange(symbol, exchange) && !exchange.IsEmpty())
+            symbol += "." + exchange;
+    }
+    int type = 0;
+    long subType = 0;
+    g_pStockMgr->LookUpSymbolGetInt(110, symbol, "", &type);
+    g_pStockMgr->LookUpSymbolGetValue(111, symbol, "", &subType);
+    std::unique_ptr<CMenu> menu(frame->CreateSymbolMenu(type, static_cast<int>(subType), symbol));
+    if (!menu) return 0;
+    frame->SetMenuSymbol(symbol);
+    CPoint at;
+    ::GetCursorPos(&at);
+    CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON, at.x, at.y, frame);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // mail, pin and close buttons over the article shown as an HTML page.
 #include "info/newswnds.h"
 
+#include "app/mainframe/mainframe.h"
 #include "app/startup/sorvikapp.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -625,18 +627,18 @@ LRESULT CNewsDetailWnd::OnEventMenu(WPARAM wParam, LPARAM) {
     }
     CString id;
     if (!g_pStockMgr->LookUpSymbolGetString(1, NewsLinkCode(text), "", id) || id.IsEmpty()) return 1;
-    CMenu menu;
-    if (!menu.CreatePopupMenu()) return 1;
-    pane->AppendSymbolCmdMenuItem(&menu);
-    if (menu.GetMenuItemCount() == 0) return 1;
+    // The main frame's menu of the symbol, its commands going to the frame.
+    int type = 0;
+    long subType = 0;
+    g_pStockMgr->LookUpSymbolGetInt(110, id, "", &type);
+    g_pStockMgr->LookUpSymbolGetValue(111, id, "", &subType);
+    CMainFrame* frame = pane->GetMainFrame();
+    std::unique_ptr<CMenu> menu(pane->CreateSymbolMenu(type, static_cast<int>(subType), id));
+    if (!frame || !menu) return 1;
+    frame->SetMenuSymbol(id);
     CPoint at;
     ::GetCursorPos(&at);
-    HWND self = m_hWnd;
-    const UINT chosen = CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD, at.x, at.y, this);
-    if (!::IsWindow(self) || chosen == 0) return 1;
-    CStockKey key;
-    key.Setup(id.GetString());
-    pane->DispatchSymbolCommand(chosen, &key);
+    CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON, at.x, at.y, frame);
     return 1;
 }
 

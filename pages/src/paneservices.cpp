@@ -389,6 +389,18 @@ void CPaneWnd::AppendSymbolCmdMenuItem(CMenu* menu)
     menu->AppendMenu(MF_STRING, kCmdPaneSymbolId, text);
 }
 
+CMenu* CPaneWnd::BuildSymbolMenu(CStockAttr* attr)
+{
+    CMainFrame* main = GetMainFrame();
+    return main ? main->CreateSymbolMenuFor(attr) : nullptr;
+}
+
+CMenu* CPaneWnd::CreateSymbolMenu(int symbolType, int subType, LPCSTR symbolId)
+{
+    CMainFrame* main = GetMainFrame();
+    return main ? main->CreateSymbolMenu(symbolType, subType, symbolId) : nullptr;
+}
+
 void CPaneWnd::AppendCompanionMenuItems(CMenu* menu)
 {
     if (!menu)

@@ -37,6 +37,8 @@
 #include "win32/sound.h"
 #include "zirevu/dbchecker.h"
 
+#include "menuconfig_text.h"
+
 namespace {
 
 constexpr UINT kStrCustomPageFailed = 47090;  // ask whether to drop the custom page
@@ -776,9 +778,9 @@ void CMainFrame::OnSymbolActionCommand(UINT nID) {
         if (symbol.IsEmpty() || !CStaticKey::GetExtAttrField(symbol, 16, "V1", code) || code.IsEmpty()) break;
         code.Replace('.', ',');
         if (!config || !config->GetTypedUrl(5, url) || url.IsEmpty()) break;
-        CString address;
-        address.Format(url.GetString(), code.GetString());
-        OpenMenuUrl(address);
+        // The configured address takes the code in its "%s"; it is never a
+        // printf format.
+        OpenMenuUrl(menutext::FillPattern(url, code));
         break;
     }
     default: break;

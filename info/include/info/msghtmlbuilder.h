@@ -127,6 +127,7 @@ protected:
     LRESULT OnShowAgain(WPARAM, LPARAM);
     LRESULT OnIdle(WPARAM, LPARAM);
     LRESULT OnOtherLink(WPARAM, LPARAM);
+    LRESULT OnEventMenu(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -165,6 +165,10 @@ public:
     // ---- menus and commands ----
     void AppendPanePrefMenuItem(CMenu* menu);
     void AppendSymbolCmdMenuItem(CMenu* menu);
+    // The main frame's pop-up menu of a symbol, or of a symbol type (the
+    // caller owns it and deletes it); null without a main frame or a menu.
+    CMenu* BuildSymbolMenu(CStockAttr* attr);
+    CMenu* CreateSymbolMenu(int symbolType, int subType, LPCSTR symbolId);
     void AppendCompanionMenuItems(CMenu* menu);
     void FilterContextMenu(CMenu* menu);
     BOOL DispatchSymbolCommand(UINT id, CStockAttr* attr);

@@ -10,6 +10,7 @@
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
 #include "dizi/fontref.h"
+#include "kit/xtpcommandbars.h"
 #include "pages/paneservices.h"
 #include "panes/tick/tickhkmodules.h"
 #include "panes/tick/ticknotoolchild.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 
 IMPLEMENT_DYNCREATE(CHKModuleViewWnd, CChildViewWnd)
 IMPLEMENT_DYNCREATE(CTickHKWnd, CTickChildWnd)
@@ -365,13 +367,27 @@ void CHKModuleViewWnd::OnContextMenu(CWnd*, CPoint p) {
     ScreenToClient(&local);
     const CRect caption = GetCaptionRect();
     if (caption.PtInRect(local) && m_page.GetStockKey()) {
+        // The main frame's menu of the symbol, and the add-to-list item.
+        auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+        std::unique_ptr<CMenu> menu(frame ? frame->CreateSymbolMenuFor(m_page.GetStockKey()) : nullptr);
         if (!m_page.GetWatchList() && !m_page.CreateWatchList()) return;
-        CMenu menu;
-        if (!menu.CreatePopupMenu()) return;
-        menu.AppendMenu(MF_STRING, kCmdAddToList, CStrUtil::LoadResourceString(kStrAddToList));
+        if (!menu) {
+            menu = std::make_unique<CMenu>();
+            if (!menu->CreatePopupMenu()) return;
+        }
+        CWnd* host = GetParent();
+        if (auto* pane = host ? dynamic_cast<CTickPaneWnd*>(host->GetParent()) : nullptr)
+            pane->SetCurrentSymbol(m_page.GetStockKey(), pane->GetSymbolList(), CString());
+        menu->AppendMenu(MF_STRING, kCmdAddToList, CStrUtil::LoadResourceString(kStrAddToList));
         CPoint at(caption.left, caption.bottom);
         ClientToScreen(&at);
-        menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
+        HWND self = m_hWnd;
+        const UINT chosen = CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y,
+                                                            frame ? static_cast<CWnd*>(frame) : this);
+        if (!::IsWindow(self) || chosen == 0) return;
+        // Adding to a list is the view's own; the symbol's commands are the frame's.
+        if (chosen == kCmdAddToList || !frame) SendMessage(WM_COMMAND, chosen, 0);
+        else frame->SendMessage(WM_COMMAND, chosen, 0);
         return;
     }
     // Elsewhere a hosted view shows its tick pane's menu.

@@ -49,6 +49,7 @@ class CXTPDockingPaneManager;
 class CXTPEdit;
 class CDialog;
 class COrder;
+class CStockAttr;
 class CStockKey;
 class CTradePaneManager;
 class CRecentPageList;
@@ -231,6 +232,13 @@ public:
     int GetFullScreenState() const { return m_screenMode; }
     int GetLayoutMode() const { return m_layoutMode; }
     void SetLayoutMode(int mode) { m_layoutMode = mode; }
+    // The pop-up menu of a symbol (the caller owns it and deletes it): the
+    // configured symbol menu of its type with the custom symbol pages, the
+    // web profile and the trade pane's buy and sell. Null without a menu
+    // configuration or a symbol menu for the type; CreateSymbolMenuFor also
+    // for a symbol whose exchange the user may not see.
+    CMenu* CreateSymbolMenu(int symbolType, int subType, LPCSTR symbolId);
+    CMenu* CreateSymbolMenuFor(CStockAttr* attr);
     const CString& GetMenuSymbol() const { return m_menuSymbol; }
     void SetMenuSymbol(LPCSTR symbol) { m_menuSymbol = symbol; }
     // The symbol last chosen in a pane: a symbol id, or a symbol id, '|' and
