@@ -7,10 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,8 +26,8 @@ const std::time_t kCutOff = kNow - kOldFileAge;
 void MakeFile(const fs::path& path, std::time_t age) {
     fs::create_directories(path.parent_path());
     std::ofstream(path) << "x";
-    const struct timespec times[2] = {{kNow - age, 0}, {kNow - age, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+    const auto when = std::chrono::system_clock::from_time_t(kNow - age);
+    fs::last_write_time(path, std::chrono::file_clock::from_sys(when));
 }
 
 CString Folder(const fs::path& path) { return CString(path.string().c_str()) + "/"; }

@@ -498,7 +498,7 @@ CPaneFrame* WalkModes(CMainFrame* frame) {
 }
 
 constexpr int kKLineChartMode = 10;
-constexpr int kQueryScreen = 3;   // the account-query screen; the special screens start here
+constexpr int kQueryScreen = 3;   // the account-query screen; the screens past the three standard ones start here
 
 void RunWalk() {
     CFrameMgr* mgr = GetFrameMgr();
@@ -567,9 +567,9 @@ void RunWalk() {
                 ::SendMessage(h, WM_CLOSE, 0, 0);
             }
         if (seen.what.empty() && before != after) seen.Add("the frame changed");
-        // An item that brought a special screen up (a trade menu's view on
-        // the trade page, an account report on the account-query screen):
-        // the walk goes on from the screen it was on.
+        // An item that brought a screen past the standard ones up (a trade
+        // menu's view on the trade page, an account report on the
+        // account-query screen): the walk goes on from the screen it was on.
         if (::IsWindow(hFrame) && frame->GetActiveScreen() != screenBefore &&
             frame->GetActiveScreen() >= kQueryScreen && screenBefore < kQueryScreen)
             frame->ActivateScreen(screenBefore, TRUE, FALSE);
