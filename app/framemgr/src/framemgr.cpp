@@ -7,6 +7,7 @@
 #include "app/framemgr/minichartpopup.h"
 #include "qvstock/stockkey.h"
 #include "app/framemgr/popupnotice.h"
+#include "qvtrade/order.h"
 #include "app/framemgr/subscription.h"
 #include "app/framemgr/plugins.h"
 #include "app/framemgr/redirecturlwnd.h"
@@ -119,6 +120,7 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_MESSAGE(WM_QT_DIALOG_CLOSING, OnQuickTradeClosing)
     ON_MESSAGE(WM_QT_DIALOG_GONE, OnQuickTradeGone)
     ON_MESSAGE(XTPWM_POPUPCONTROL_NOTIFY, OnPopupNotify)
+    ON_MESSAGE(WM_FRAMEMGR_REPORT_RECORDS, OnReportRecordsMessage)
     ON_MESSAGE(XTWM_TRAYICON_NOTIFY, OnTrayNotify)
     ON_MESSAGE(WM_FRAMEMGR_TRAYMENU, OnTrayMenu)
     ON_WM_TIMER()

@@ -117,12 +117,6 @@ void Prepare(CXTPPopupControl* popup, CSize size, const CPopupRequest& request) 
     popup->SetAnimateDelay(request.nAnimateTime);
 }
 
-// Puts `popup` right above `below` (both near the same corner).
-void PlaceAbove(CXTPPopupControl* popup, const CXTPPopupControl* below) {
-    const CPoint pos = below->GetPopupPos();
-    popup->SetPopupPos(CPoint(pos.x, pos.y - below->GetPopupSize().cy));
-}
-
 BOOL IsShowing(const CXTPPopupControl* popup) {
     return popup && popup->GetSafeHwnd() && popup->GetPopupState() != xtpPopupStateClosed;
 }
@@ -230,8 +224,9 @@ BOOL CFrameMgr::ShowGeneralNotice() {
         AddIcon(popup, CRect(88, 141, 104, 159), kind == 1 ? static_cast<UINT>(request.nCommand - 77) : kLinkIcon, 16,
                 NOTICE_CMD_LINK_ICON);
     }
-    if (IsShowing(m_pRightsNotice.get())) PlaceAbove(popup, m_pRightsNotice.get());
-    else popup->SetPopupPos(CPoint(-1, -1));
+    // Beside the rights notice when that shows.
+    popup->SetPopupPos(CPoint(-1, -1));
+    if (IsShowing(m_pRightsNotice.get())) PlacePopup(size.cx, size.cy, -1, -1, popup, {m_pRightsNotice.get()});
     if (!popup->Show(this)) return FALSE;
     popup->CreateTextBox(CRect(12, 61, 290, 134), request.strText, kTextBoxColour, PopupFont(popup, PointsToPixels(12)));
     return TRUE;
@@ -272,8 +267,8 @@ BOOL CFrameMgr::ShowRightsNotice(const CPopupRequest& request) {
     AddText(popup, CRect(50, 40, 220, 65), Text(kRightsHeadingString), kHeadingColour, FALSE);
     AddIcon(popup, CRect(12, 20, 44, 52), kAppIcon, 32, 0);
     AddIcon(popup, CRect(280, 10, 296, 26), kCloseIcon, 16, NOTICE_CMD_RIGHTS_CLOSE);
-    if (IsShowing(m_pGeneralNotice.get())) PlaceAbove(popup, m_pGeneralNotice.get());
-    else popup->SetPopupPos(CPoint(-1, -1));
+    popup->SetPopupPos(CPoint(-1, -1));
+    if (IsShowing(m_pGeneralNotice.get())) PlacePopup(300, 170, -1, -1, popup, {m_pGeneralNotice.get()});
     if (!popup->Show(this)) return FALSE;
     popup->CreateTextBox(CRect(12, 61, 290, 150), request.strText, kTextBoxColour, PopupFont(popup, PointsToPixels(12)));
     return TRUE;
@@ -314,7 +309,12 @@ int CFrameMgr::ShowSystemMessage() {
     AddText(popup.get(), CRect(5, 1, 320, 25), heading, RGB(255, 0, 0), TRUE);
     AddIcon(popup.get(), CRect(300, 5, 317, 21), kCloseIcon, 16, NOTICE_CMD_CLOSE);
     // Above the messages still open.
-    if (!m_openNotices.empty() && IsShowing(m_openNotices.back().get())) PlaceAbove(popup.get(), m_openNotices.back().get());
+    {
+        std::vector<CXTPPopupControl*> open;
+        for (const auto& notice : m_openNotices)
+            if (IsShowing(notice.get())) open.push_back(notice.get());
+        PlacePopup(320, 240, m_ptPopupPlace.x, m_ptPopupPlace.y, popup.get(), open);
+    }
     if (!popup->Show(this)) return 0;
     popup->CreateTextBox(CRect(8, 70, 312, 232), request.strText, 0xFFE8E1, PopupFont(popup.get(), PointsToPixels(11)));
     if (!address.IsEmpty()) popup->SetWindowText(address);
@@ -355,10 +355,10 @@ void CFrameMgr::ShowServiceWarning(int kind, int value, BOOL show) {
     heading->SetCaptionFont(boldFont);
     AddIcon(popup.get(), CRect(300, 5, 317, 21), kCloseIcon, 16, NOTICE_CMD_CLOSE);
     // Stacked above the warnings already open.
-    CXTPPopupControl* top = nullptr;
+    std::vector<CXTPPopupControl*> open;
     for (const auto& other : m_pWarnings)
-        if (IsShowing(other.get()) && (!top || other->GetPopupPos().y < top->GetPopupPos().y)) top = other.get();
-    if (top) PlaceAbove(popup.get(), top);
+        if (IsShowing(other.get())) open.push_back(other.get());
+    PlacePopup(320, 160, -1, -1, popup.get(), open);
     if (!popup->Show(this)) return;
     CString line;
     const CString number = [value] {
@@ -396,6 +396,8 @@ void CFrameMgr::ShowServiceWarning(int kind, int value, BOOL show) {
 // ---- clicks and closes ----
 
 LRESULT CFrameMgr::OnPopupNotify(WPARAM wParam, LPARAM lParam) {
+    // The activity cards have the first look.
+    if (OnActWarningNotify(wParam, lParam)) return 1;
     if (wParam == XTP_PCN_STATECHANGED) {
         // A warning or a system message that closed (its show time, the user)
         // is let go.
@@ -499,6 +501,7 @@ LRESULT CFrameMgr::OnPopupNotify(WPARAM wParam, LPARAM lParam) {
 }
 
 void CFrameMgr::DestroyNotices() {
+    DestroyActCards();
     CloseGeneralNotice();
     CloseRightsNotice();
     std::vector<std::unique_ptr<CNoticePopup>> open = std::move(m_openNotices);

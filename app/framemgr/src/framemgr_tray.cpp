@@ -153,7 +153,8 @@ UINT CFrameMgr::TradeTrayIconOf(int state) {
 BOOL CFrameMgr::IsActWarningWanted(const COrder* order) const {
     if (!order) return FALSE;
     const int flags = order->OrderFlags;
-    if ((flags & kFlagNewOrder) || ((flags & kFlagSecondNotice) && !(flags & kFlagFailed))) return FALSE;
+    // A new order and the second kind of notice only when they failed.
+    if ((flags & (kFlagNewOrder | kFlagSecondNotice)) && !(flags & kFlagFailed)) return FALSE;
     if (CTradeSvcConfig* config = order->TSID.IsEmpty() ? nullptr : GetTradeSvcConfig(order->TSID))
         if (config->GetActReportDisplay(ReportListOf(*order), order->ReportCode) <= 0) return FALSE;
     return m_nMiniState == kMiniNormal;

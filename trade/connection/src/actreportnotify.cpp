@@ -418,6 +418,8 @@ int CActReportNotifyWnd::BuildReport(const CMsgSymbol* record) {
     m_last = o;
     ++m_count;
     AnnounceToTradeWindows(o, type);
+    // The user's activity card of the report.
+    if (CFrameMgr* mgr = GetFrameMgr(); mgr && mgr->GetSafeHwnd()) mgr->OnOrderReportNotify(o);
     // A fill flashes the trade icon with its balloon when the user wants it.
     if (CUserSettings* settings = GetUserSettingStore(); settings && settings->GetActReportLight() == 1)
         if (CFrameMgr* mgr = GetFrameMgr()) mgr->ShowOrderBalloon(o);

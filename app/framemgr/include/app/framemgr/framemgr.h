@@ -46,6 +46,7 @@ class CCompanionSetupDlg;
 class CMsgRecordDlg;
 struct SysMsgRecord;
 class CNoticePopup;
+class CXTPPopupControl;
 class CXTPTrayIcon;
 struct CPopupRequest;
 struct CSubscriptionItem;
@@ -65,6 +66,9 @@ class COrder;
 
 // Private messages of the frame manager.
 enum : UINT {
+    // Order or fill records for the activity cards (wParam 100-102, lParam
+    // a COrderArray*).
+    WM_FRAMEMGR_REPORT_RECORDS = 0x536,
     WM_FRAMEMGR_OFFLINE = 0x5AF,
     WM_FRAMEMGR_LAUNCH = 0x5B6,
     WM_FRAMEMGR_TRAYMENU = 0x5B7,
@@ -733,8 +737,41 @@ public:
     CNoticePopup* GetGeneralNotice() const { return m_pGeneralNotice.get(); }
     CNoticePopup* GetRightsNotice() const { return m_pRightsNotice.get(); }
     CNoticePopup* GetServiceWarning(int kind) const;
-    // The kit's pop-up notification (an item clicked, a state changed).
+    // The kit's pop-up notification (an item clicked, a state changed): the
+    // activity cards have the first look, then the notices.
     LRESULT OnPopupNotify(WPARAM wParam, LPARAM lParam);
+
+    // ---- activity cards (framemgr_actwarn.cpp) ----
+    // The three lines of a card: status, names ("\n" first where the report
+    // kind asks for it) and details.
+    struct CReportContent {
+        CString strStatus, strNames, strDetails;
+    };
+    // A decoded order or fill report of the user's own account: a card when
+    // the user's settings ask for one (1 when they do not; 0 when the report
+    // is filtered out or shows nothing).
+    BOOL OnOrderReportNotify(const COrder& order);
+    // A record handed on by message 0x536: only failed orders, and only
+    // outside mini mode, get a card (with room for the list's line).
+    void OnReportRecords(const COrder& order);
+    // Message 0x536: wParam 100-102 with an array of records (COrderArray*),
+    // each handed to OnReportRecords; other wParams or no array, nothing.
+    LRESULT OnReportRecordsMessage(WPARAM wParam, LPARAM lParam);
+    // Builds and shows one card for a copy of the record.
+    BOOL ShowActWarnning(std::unique_ptr<COrder> order, BOOL fromList);
+    // The card's lines for a record by its report kind; FALSE for a kind
+    // that has no card.
+    BOOL GetReportContent(const COrder& order, CReportContent& content, BOOL fromList) const;
+    // A click on a card's item (kind 1) or a card that closed (kind 2); 1
+    // when it was a card's.
+    BOOL OnActWarningNotify(WPARAM kind, LPARAM itemOrCard);
+    // The order's report in the first main frame (restored when minimised).
+    int OpenOrderInMainFrame(const COrder& order);
+    int GetActWarningCount() const { return static_cast<int>(m_actCards.size()); }
+    CNoticePopup* GetActWarning(int index) const;
+    const COrder* GetActWarningOrder(int index) const;
+    // The stored anchor of new pop-ups (-1, -1: the kit's own corner).
+    void SetPopupPlacement(CPoint anchor) { m_ptPopupPlace = anchor; }
     // Commands 1940 (log in) and 1941 (log out) of the primary connection;
     // each is enabled, and acts, only in the state it changes.
     void OnLoginCommand(UINT nID);
@@ -823,6 +860,15 @@ protected:
     std::unique_ptr<CNoticePopup> m_pWarnings[4];   // by warning kind 1-4
     std::unique_ptr<CPopupRequest> m_pSystemMessageRequest;
     std::vector<std::unique_ptr<CNoticePopup>> m_openNotices;   // system messages, oldest first
+    // The activity cards in opening order, each with its record.
+    struct CActCard {
+        std::unique_ptr<CNoticePopup> card;
+        std::unique_ptr<COrder> order;
+    };
+    std::vector<CActCard> m_actCards;
+    CXTPPopupControl* m_pCurrentCard = nullptr;
+    CPoint m_ptPopupPlace{-1, -1};
+    void DestroyActCards();
     // No notice while a main frame is in full-screen presentation.
     BOOL AnyFrameFullScreen() const;
     void DestroyNotices();

@@ -6,6 +6,7 @@
 #include "win32/cstring.h"
 
 #include <memory>
+#include <vector>
 
 class CPopupEdit;
 
@@ -37,6 +38,13 @@ enum : int {
     NOTICE_CMD_UPDATE_RESUME = 6624,
     NOTICE_CMD_UPDATE_INSTALL = 6625,
 };
+
+// Places a pop-up of size w x h among the pop-ups open: (x, y), when either
+// is not -1, becomes its anchor (bottom-right corner), else it keeps its own.
+// It goes above the first open pop-up it would overlap, or into the column
+// left of it when there is no room above; without room at all it keeps the
+// anchor.
+void PlacePopup(int w, int h, int x, int y, CXTPPopupControl* popup, const std::vector<CXTPPopupControl*>& open);
 
 // A kit pop-up whose read-only text box lives and dies with its window.
 class CNoticePopup : public CXTPPopupControl {
