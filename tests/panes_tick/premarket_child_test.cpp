@@ -4,6 +4,7 @@
 
 #include "dizi/qvtwostatebtn.h"
 #include "panes/tick/tickpremarketwnd.h"
+#include "zirevu/exchauth.h"
 
 using namespace ticktest;
 
@@ -75,6 +76,32 @@ TEST_F(PreMarketChild, OptionTrialsInTheListAndTheChart) {
     w->SendMessage(WM_COMMAND, W::kListButtonId, 0);
     EXPECT_EQ(data->GetPreMarketSim(), 1);
     EXPECT_TRUE(Shown(list));
+}
+
+// A market closed to the user in trading time: the closed notice over the
+// hidden buttons and views; they come back with the right.
+TEST_F(PreMarketChild, ClosedMarketNotice) {
+    auto* w = dynamic_cast<W*>(ShowSubKind("TXO18000F4.TF", W::kKind));
+    ASSERT_NE(w, nullptr);
+    Run(5);
+    CStockKey* key = w->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(CExchAuthUtil::IsInTradingTime(key->GetField(FID_STATUS)));
+    CClientDC dc(w);
+    EXPECT_FALSE(w->DrawClosedNotice(&dc, key));
+    EXPECT_TRUE(Shown(w->GetListView()));
+    CExchAuthUtil::Right closed;
+    closed.entitlement = CExchAuthUtil::kNoRight;
+    CExchAuthUtil::SetRight(key->GetExchID(), closed);
+    EXPECT_TRUE(w->DrawClosedNotice(&dc, key));
+    EXPECT_FALSE(Shown(w->GetListView()));
+    EXPECT_FALSE(Shown(w->GetButton(0)));
+    EXPECT_EQ(w->GetButton(1)->GetCheck(), 0);
+    SavePanePicture("tick-premarket-closed.png");
+    CExchAuthUtil::ClearRights();
+    EXPECT_FALSE(w->DrawClosedNotice(&dc, key));
+    EXPECT_TRUE(Shown(w->GetListView()));
+    EXPECT_TRUE(Shown(w->GetButton(0)));
 }
 
 TEST_F(PreMarketChild, StocksShowTheNotOfferedLine) {

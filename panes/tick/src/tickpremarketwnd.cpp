@@ -9,8 +9,10 @@
 #include "pages/sysparam.h"
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickpanewnd.h"
+#include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"
+#include "zirevu/exchauth.h"
 
 #include <algorithm>
 
@@ -323,17 +325,50 @@ BOOL CTickPreMarketSimWnd::ShowPartsForSymbol() {
     if (!m_list || !m_chart) return FALSE;
     if (IsSimulationSymbol()) {
         for (CQVTwoStateBtn* b : {m_listButton.get(), m_chartButton.get()})
-            if (b && b->GetSafeHwnd() && !b->IsWindowVisible()) b->ShowWindow(SW_SHOW);
+            if (b && b->GetSafeHwnd() && !(b->GetStyle() & WS_VISIBLE)) b->ShowWindow(SW_SHOW);
         ApplyViewMode();
         return TRUE;
     }
+    HideParts();
+    return FALSE;
+}
+
+void CTickPreMarketSimWnd::HideParts() {
     for (CQVTwoStateBtn* b : {m_listButton.get(), m_chartButton.get()})
         if (b && b->GetSafeHwnd()) {
             b->SetCheck(0);
-            if (b->IsWindowVisible()) b->ShowWindow(SW_HIDE);
+            if (b->GetStyle() & WS_VISIBLE) b->ShowWindow(SW_HIDE);
         }
     for (CWnd* v : {static_cast<CWnd*>(m_list.get()), static_cast<CWnd*>(m_chart.get())})
-        if (v->GetSafeHwnd() && v->IsWindowVisible()) v->ShowWindow(SW_HIDE);
+        if (v && v->GetSafeHwnd() && (v->GetStyle() & WS_VISIBLE)) v->ShowWindow(SW_HIDE);
+}
+
+BOOL CTickPreMarketSimWnd::DrawClosedNotice(CDC* pDC, CStockKey* key) {
+    CTickModeData* data = GetHostModeData();
+    if (!pDC || !key || !GetColorScheme() || !data || !m_list || !m_chart) return FALSE;
+    if (!dynamic_cast<CTickPaneWnd*>(GetParentPane())) return FALSE;
+    CRect client;
+    GetClientRect(&client);
+    pDC->FillSolidRect(&client, SchemeColor(20));
+    CFontRef* font = data->GetFont(0);
+    const int exchange = key->GetExchID();
+    if (CExchAuthUtil::IsTWClose(exchange, key->GetField(FID_ENTITLEMENT)) &&
+        CExchAuthUtil::IsInTradingTime(key->GetField(FID_STATUS))) {
+        HideParts();
+        // The pane's current sub-chart title, then "the market is closed".
+        CString text;
+        text.Format("%s%s", CStrUtil::LoadResourceString(kStrKindBase + static_cast<UINT>(data->GetSubchart())).GetString(),
+                    CStrUtil::LoadResourceString(kStrMarketClosed).GetString());
+        CFont* old = font ? pDC->SelectObject(font->GetFont()) : nullptr;
+        const COLORREF oldText = pDC->SetTextColor(SchemeColor(21));
+        const int mode = pDC->SetBkMode(TRANSPARENT);
+        pDC->DrawText(text, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+        pDC->SetBkMode(mode);
+        pDC->SetTextColor(oldText);
+        if (old) pDC->SelectObject(old);
+        return TRUE;
+    }
+    if (IsSimulationSymbol()) ShowPartsForSymbol();
     return FALSE;
 }
 
@@ -368,7 +403,10 @@ void CTickPreMarketSimWnd::OnDraw(CDC* pDC) {
     CDC* mem = GetMemDC(client.Width(), client.Height(), FALSE);
     CDC* dc = mem ? mem : pDC;
     dc->FillSolidRect(&clip, SchemeColor(20));
-    const BOOL drew = DrawUnavailableText(dc);
+    // A symbol not served shows its line; one served, while its market is
+    // closed to the user, the closed notice over the hidden views.
+    BOOL drew = DrawUnavailableText(dc);
+    if (!drew && GetStockKey()) drew = DrawClosedNotice(dc, GetStockKey());
     if (mem && (drew || GetStockKey()))
         pDC->BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), mem, clip.left, clip.top, SRCCOPY);
 }
@@ -378,7 +416,7 @@ void CTickPreMarketSimWnd::DrawToDC(CDC* pDC, int scale) {
     CRect client;
     GetClientRect(&client);
     pDC->FillSolidRect(&client, SchemeColor(20));
-    if (DrawUnavailableText(pDC) || !GetStockKey()) return;
+    if (DrawUnavailableText(pDC) || !GetStockKey() || DrawClosedNotice(pDC, GetStockKey())) return;
     for (CQVTwoStateBtn* b : {m_listButton.get(), m_chartButton.get()})
         if (b && b->GetSafeHwnd()) b->Printing(pDC);
     CTickChildWnd* view = m_viewMode == 2 ? static_cast<CTickChildWnd*>(m_chart.get())

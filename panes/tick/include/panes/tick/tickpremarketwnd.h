@@ -96,6 +96,8 @@ public:
     static constexpr UINT kChartBitmap = 7668;
     static constexpr UINT kStrNotOffered = 62907;
     static constexpr UINT kStrKindTitle = 39097;
+    static constexpr UINT kStrKindBase = 39050;      // + a sub-chart kind: its title
+    static constexpr UINT kStrMarketClosed = 64615;
     static constexpr int kFuturesExchange = 4;
 
     // Futures (other than sub type 1) and options of the futures exchange.
@@ -119,6 +121,10 @@ public:
     void OnDataReload() override;
     void DrawToDC(CDC* pDC, int scale) override;
     BOOL DrawUnavailableText(CDC* pDC) override;
+    // The closed-market notice of a symbol served while its market is closed
+    // to the user in trading time: the views and buttons hidden; TRUE when
+    // it drew.
+    BOOL DrawClosedNotice(CDC* pDC, CStockKey* key) override;
 
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT type, int cx, int cy);
@@ -135,6 +141,7 @@ protected:
     // others; TRUE for a symbol served.
     BOOL ShowPartsForSymbol();
     void ChooseView(int mode);
+    void HideParts();
     DECLARE_MESSAGE_MAP()
 
 private:
