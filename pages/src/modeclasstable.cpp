@@ -19,6 +19,7 @@
 #include "panes/kchart/kchartpanewnd.h"
 #include "panes/effect/effectmodedata.h"
 #include "panes/effect/effectpanewnd.h"
+#include "panes/indexbar/barpanewnd.h"
 #include "panes/news/newspanewnd.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionpanewnd.h"
@@ -84,7 +85,7 @@ CRuntimeClass* GetPaneClass(int mode)
     static CRuntimeClass* const classes[kPaneModeCount] = {
         RUNTIME_CLASS(CUnassignedPaneWnd),
         RUNTIME_CLASS(CTickPaneWnd),
-        nullptr,
+        RUNTIME_CLASS(CBarPaneWnd),
         nullptr,
         RUNTIME_CLASS(CQuotePaneWnd),
         RUNTIME_CLASS(RAZPaneWnd),
@@ -93,7 +94,7 @@ CRuntimeClass* GetPaneClass(int mode)
         RUNTIME_CLASS(CSignalPaneWnd),
         RUNTIME_CLASS(CSectorPaneWnd),
         RUNTIME_CLASS(CKChartPaneWnd),
-        // 11..17 and 2, 3: the panes of the other modes join as they are built.
+        // 11..17 and 3: the panes of the other modes join as they are built.
     };
     if (mode < 0 || mode > kMaxPaneMode)
         return nullptr;

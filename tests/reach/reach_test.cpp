@@ -74,7 +74,6 @@ const std::vector<Missing> kMissing = {
 
 // Pane modes whose pane is still to be built: mode and what it is to show.
 const Missing kMissingModes[] = {
-    {2, "指數看板 (index board)"},
     {3, "漲跌家數 (advance/decline counts)"},
     {12, "多股走勢 (multi-chart)"},
     {13, "自訂視窗 (user pane)"},

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 
 namespace qvq {
 
@@ -551,6 +552,8 @@ void QuoteService::SetupDay(Feed& f, int td) {
     f.bookBucket = f.statBucket = f.minuteStat = f.oddMinute = INT64_MIN;
     f.statTrades = 0;
     f.statVolume = 0;
+    f.members.clear();
+    f.memberMinute = INT64_MIN;
     f.openTrialsDone = f.trialsComplete = false;
     f.up.Attach(f.data.get());
     f.up.StartDay(td);
@@ -580,6 +583,16 @@ void QuoteService::SetupDay(Feed& f, int td) {
         for (int k : {TICK_SUB_MARKET1, TICK_SUB_MARKET2, TICK_REGULAR_SIDES, TICK_REGULAR_ADV_DECL, TICK_STATS_WHOLE,
                       TICK_STATS_AT_BID, TICK_STATS_AT_ASK})
             kinds.push_back(k);
+    }
+    if (in.kind == sim::Kind::Index && !in.members.empty()) {
+        for (int k : {TICK_MEMBER_TRADES, TICK_MEMBER_COUNTS, TICK_MEMBER_VOLUMES, TICK_MEMBER_BEST_BOOK,
+                      TICK_MEMBER_DEEP_BOOK})
+            kinds.push_back(k);
+        // the market indexes keep their own side volumes and minute statistics
+        if (in.symbolType != 2) {
+            kinds.push_back(TICK_SIDE_VOLUME);
+            kinds.push_back(TICK_MINUTE_STATS);
+        }
     }
     for (int k : kinds) {
         qv::TickSeries* s = d.EnsureTicks(k);
@@ -811,6 +824,7 @@ void QuoteService::IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, in
         int32_t* r = s->AppendRow();
         r[0] = tod; r[1] = bidVol; r[2] = bidOrders; r[3] = askVol; r[4] = askOrders;
         r[5] = static_cast<int32_t>(vol); r[6] = count;
+        r[7] = d.Field(FID_AVG_BID_ORDER); r[8] = d.Field(FID_AVG_ASK_ORDER);
         f.dirtyKinds |= Bit(TICK_MARKET_STATS);
     }
     // The whole market's statistics, and their parts traded at the ask (the
@@ -872,6 +886,86 @@ void QuoteService::IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, in
         }
     }
     f.dirtyQuote = true;
+}
+
+// An index's members, one row a minute from the first trading minute: each
+// member's trades and volumes up to the minute's start, its state then
+// (against its reference, as MembersAt counts it) and its book then.
+void QuoteService::ApplyMemberStats(Feed& f, int secs) {
+    const sim::Instrument& in = exchange_->At(f.index);
+    if (in.sessions.empty()) return;
+    const int64_t first = in.sessions.front().start >= 0 ? in.sessions.front().start / 60
+                                                          : -((-in.sessions.front().start + 59) / 60);
+    const int64_t last = std::min<int64_t>(secs >= 0 ? secs / 60 : -((-secs + 59) / 60),
+                                           (in.sessions.back().end - 1) / 60);
+    if (last < first || last <= f.memberMinute) return;
+    if (f.members.empty()) {
+        for (int m : in.members) {
+            Feed::MemberCursor c;
+            c.index = m;
+            c.tape = exchange_->Tape(m, f.tradeDate);
+            if (c.tape) f.members.push_back(std::move(c));
+        }
+    }
+    for (int64_t m = std::max(first, f.memberMinute == INT64_MIN ? first : f.memberMinute + 1); m <= last; ++m)
+        MemberStatsRow(f, static_cast<int>(m * 60));
+    f.memberMinute = last;
+}
+
+void QuoteService::MemberStatsRow(Feed& f, int at) {
+    qv::SymbolData& d = *f.data;
+    int64_t byState[5] = {};          // advancing, declining, limit up, limit down, unchanged
+    int32_t counts[5] = {};           // advancing, declining, unchanged, limit up, limit down
+    int64_t bidTrades = 0, askTrades = 0, bidVolume = 0, askVolume = 0;
+    int64_t best[4] = {}, deep[4] = {};   // bid volume, bid orders, ask volume, ask orders
+    for (Feed::MemberCursor& c : f.members) {
+        const sim::DayTape& tape = *c.tape;
+        while (c.done < static_cast<int>(tape.trades.size()) && tape.trades[static_cast<size_t>(c.done)].secs <= at) {
+            const sim::Trade& t = tape.trades[static_cast<size_t>(c.done++)];
+            c.volume += t.volume;
+            if (t.side == 1) { ++c.bidTrades; c.bidVolume += t.volume; }
+            else if (t.side == 2) { ++c.askTrades; c.askVolume += t.volume; }
+        }
+        bidTrades += c.bidTrades; askTrades += c.askTrades;
+        bidVolume += c.bidVolume; askVolume += c.askVolume;
+        const int32_t price = c.done > 0 ? tape.trades[static_cast<size_t>(c.done - 1)].price : sim::kNone;
+        if (price == sim::kNone || tape.ref == sim::kNone || price == tape.ref) {
+            ++counts[2]; byState[4] += c.volume;
+        } else if (price > tape.ref) {
+            ++counts[0]; byState[0] += c.volume;
+            if (price == tape.limitUp) { ++counts[3]; byState[2] += c.volume; }
+        } else {
+            ++counts[1]; byState[1] += c.volume;
+            if (price == tape.limitDown) { ++counts[4]; byState[3] += c.volume; }
+        }
+        const sim::Book book = exchange_->BookAt(c.index, tape, at, c.done);
+        for (int level = 0; level < 5; ++level) {
+            int64_t* into = level == 0 ? best : deep;
+            if (book.bid[level].price != sim::kNone) { into[0] += book.bid[level].volume; into[1] += book.bid[level].orders; }
+            if (book.ask[level].price != sim::kNone) { into[2] += book.ask[level].volume; into[3] += book.ask[level].orders; }
+        }
+    }
+    auto clip = [](int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); };
+    const int tod = SecsOfDay(at);
+    auto row = [&](int kind, std::initializer_list<int64_t> values) {
+        qv::TickSeries* s = d.Ticks(kind);
+        if (!s) return;
+        int32_t* r = s->AppendRow();
+        r[0] = tod;
+        int i = 1;
+        for (int64_t v : values) r[i++] = clip(v);
+        f.dirtyKinds |= Bit(kind);
+    };
+    row(TICK_MEMBER_TRADES, {bidTrades, askTrades});
+    row(TICK_MEMBER_COUNTS, {counts[0], counts[1], counts[2], counts[3], counts[4]});
+    row(TICK_MEMBER_VOLUMES, {byState[0], byState[1], byState[2], byState[3], byState[4]});
+    row(TICK_MEMBER_BEST_BOOK, {best[0], best[1], best[2], best[3]});
+    row(TICK_MEMBER_DEEP_BOOK, {deep[0], deep[1], deep[2], deep[3]});
+    if (exchange_->At(f.index).symbolType != 2) {
+        // the other indexes' side volumes and book totals are their members'
+        row(TICK_SIDE_VOLUME, {bidVolume, askVolume});
+        row(TICK_MINUTE_STATS, {best[0] + deep[0], best[1] + deep[1], best[2] + deep[2], best[3] + deep[3]});
+    }
 }
 
 void QuoteService::ApplyTrials(Feed& f, const sim::DayTape& tape, int secs) {
@@ -1041,6 +1135,8 @@ void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
                     f.dirtyQuote = true;
                 }
             }
+            if (in.kind == sim::Kind::Index && !in.members.empty() && phase != sim::Phase::BeforeOpen)
+                ApplyMemberStats(f, secs);
             if (in.kind == sim::Kind::Stock && in.subType == 0 && in.exch <= 2) ApplyOddLots(f, tape, secs);
             SetStatus(f, phase, secs);
             if (traded || f.dirtyQuote) Derive(f, secs);

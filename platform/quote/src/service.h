@@ -188,6 +188,8 @@ private:
     void ApplyTrade(Feed& f, const sim::Trade& t, int tradeDate);
     void ApplyBook(Feed& f, const sim::Book& b, int secs);
     void IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, int trades);
+    void ApplyMemberStats(Feed& f, int secs);
+    void MemberStatsRow(Feed& f, int at);
     void ApplyBrokers(Feed& f, const std::vector<sim::BrokerEntry>& queue);
     void ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim::DayTape& tape);
     void ApplyTrials(Feed& f, const sim::DayTape& tape, int secs);
@@ -318,6 +320,17 @@ struct QuoteService::Feed {
     bool trialsComplete = false;      // the day's trials are all in
     int64_t minuteStat = INT64_MIN;
     int64_t oddMinute = INT64_MIN;
+    // an index's members, followed a minute at a time (tick kinds 4-8, 19, 20)
+    struct MemberCursor {
+        int index = -1;
+        std::shared_ptr<const sim::DayTape> tape;
+        int done = 0;                 // trades counted
+        int64_t volume = 0;
+        int64_t bidTrades = 0, askTrades = 0;
+        int64_t bidVolume = 0, askVolume = 0;
+    };
+    std::vector<MemberCursor> members;
+    int64_t memberMinute = INT64_MIN;
     int64_t rankBucket = INT64_MIN;
     qv::QuoteUpdater up;
     uint64_t dirtyKinds = 0;

@@ -25,6 +25,12 @@ const std::vector<int16_t>& TickKindFields(int kind) {
                                                 FID_SIDE, FID_CHANGE, FID_CHANGE_RATIO, FID_TICK_DATE};
     static const std::vector<int16_t> kStats = {FID_TIME, FID_STAT_BID_VOLUME, FID_STAT_BID_ORDERS, FID_STAT_ASK_VOLUME,
                                                 FID_STAT_ASK_ORDERS, FID_STAT_TRADE_VOLUME, FID_STAT_TRADE_COUNT};
+    static const std::vector<int16_t> kIndexStats = {FID_TIME, FID_STAT_BID_VOLUME, FID_STAT_BID_ORDERS,
+                                                     FID_STAT_ASK_VOLUME, FID_STAT_ASK_ORDERS, FID_STAT_TRADE_VOLUME,
+                                                     FID_STAT_TRADE_COUNT, FID_AVG_BID_ORDER, FID_AVG_ASK_ORDER};
+    static const std::vector<int16_t> kMemberTrades = {FID_TIME, FID_MEMBER_BID_TRADES, FID_MEMBER_ASK_TRADES};
+    static const std::vector<int16_t> kMemberVolumes = {FID_TIME, FID_MV_ADVANCING, FID_MV_DECLINING,
+                                                        FID_MV_LIMIT_UP, FID_MV_LIMIT_DOWN, FID_MV_UNCHANGED};
     static const std::vector<int16_t> kLevels = {FID_PRICE, FID_VOLUME, FID_LEVEL_SIDE};
     static const std::vector<int16_t> kSide = {FID_TIME, FID_SIDE1_VOLUME, FID_SIDE2_VOLUME};
     static const std::vector<int16_t> kMinuteStats = {FID_TIME, FID_BOOK_BID_VOLUME, FID_BOOK_BID_ORDERS,
@@ -43,7 +49,12 @@ const std::vector<int16_t>& TickKindFields(int kind) {
                                                   FID_TOTAL_VOLUME};
     switch (kind) {
     case TICK_TRADE: return kTrade;
-    case TICK_MARKET_STATS: return kStats;
+    case TICK_MARKET_STATS: return kIndexStats;
+    case TICK_MEMBER_TRADES: return kMemberTrades;
+    case TICK_MEMBER_VOLUMES: return kMemberVolumes;
+    case TICK_MEMBER_COUNTS: return kMembers;
+    case TICK_MEMBER_BEST_BOOK:
+    case TICK_MEMBER_DEEP_BOOK: return kMinuteStats;
     case TICK_PRICE_LEVELS: return kLevels;
     case TICK_SIDE_VOLUME: return kSide;
     case TICK_MINUTE_STATS: return kMinuteStats;

@@ -28,6 +28,7 @@ enum QVField : int {
     FID_SETTLEMENT = 39,
     FID_STAT_BID_VOLUME = 40, FID_STAT_BID_ORDERS = 41, FID_STAT_ASK_VOLUME = 42, FID_STAT_ASK_ORDERS = 43,
     FID_ORDER_PRICE = 44,
+    FID_MEMBER_BID_TRADES = 54, FID_MEMBER_ASK_TRADES = 55,   // tick kind 4: members' trades at the bid, at the ask
     FID_TIME = 47, FID_PRICE = 48, FID_BID = 49, FID_ASK = 50, FID_VOLUME = 51, FID_TOTAL_VOLUME = 52, FID_SIDE = 53,
     FID_ADVANCING = 56, FID_DECLINING = 57, FID_UNCHANGED = 58, FID_LIMIT_UP_COUNT = 59, FID_LIMIT_DOWN_COUNT = 60,
     FID_TURNOVER = 61, FID_BROKER_CODE = 68, FID_BROKER_QTY = 69, FID_LEVEL_SIDE = 71,
@@ -95,6 +96,15 @@ enum QVTickKind : int {
     // an index's trade statistics (market statistics' columns): the whole
     // market, and its trades at the bid and at the ask
     TICK_STATS_WHOLE = 33, TICK_STATS_AT_BID = 34, TICK_STATS_AT_ASK = 35,
+    // an index's members, one row a minute: their trades at the bid and at
+    // the ask, their counts by state, their volumes by state, and their
+    // books at the best price and behind it
+    TICK_MEMBER_TRADES = 4, TICK_MEMBER_COUNTS = 6, TICK_MEMBER_VOLUMES = 7, TICK_MEMBER_BEST_BOOK = 19,
+    TICK_MEMBER_DEEP_BOOK = 20,
+};
+// Fields of tick kind 7 (the members' accumulated volumes by their state).
+enum QVMemberVolumeField : int {
+    FID_MV_ADVANCING = 61, FID_MV_DECLINING = 62, FID_MV_LIMIT_UP = 63, FID_MV_LIMIT_DOWN = 64, FID_MV_UNCHANGED = 65,
 };
 inline constexpr int QV_TICK_KIND_COUNT = 64;  // tick kinds are below this
 

@@ -1,0 +1,304 @@
+// The index bar pane (mode 2): the item catalogue, the shares of the ratio
+// bars, the index members' statistics the simulated market serves, the pane
+// on the market (bars, tips, the item menu and toggles, the layouts) with its
+// picture, and the settings sheet's bar page.
+#include "pane_fixtures.h"
+#include "dizi/fontref.h"
+#include "pages/barmodedata.h"
+#include "pages/modeclasstable.h"
+#include "panes/indexbar/barmodesheet.h"
+#include "panes/indexbar/barpanewnd.h"
+#include "qvcommon/qvcommon.h"
+#include "qvstock/qvdefs.h"
+#include "resources/strings.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using sorvik::test::PaneFrameFixture;
+
+CUIntArray Ids(std::initializer_list<UINT> ids)
+{
+    CUIntArray out;
+    for (UINT id : ids) out.Add(id);
+    return out;
+}
+
+std::vector<UINT> Vec(const CUIntArray& a)
+{
+    std::vector<UINT> out;
+    for (INT_PTR i = 0; i < a.GetSize(); ++i) out.push_back(a[i]);
+    return out;
+}
+
+TEST(IndexBarCatalogue, IdRangesNameSymbolLabelFamilyAndTickKind) {
+    const std::tuple<UINT, int, UINT, int, int> cases[] = {
+        {3, 0, 43303, 3, 2},       {13, 0, 43313, 13, 1},    {101, 1, 43021, 1, 4},  {112, 1, 43032, 12, 7},
+        {203, 2, 43043, 5, 8},     {209, 2, 43049, 11, 6},   {305, 3, 43065, 7, 19}, {409, 4, 43089, 13, 1},
+        {602, 5, 43122, 4, 2},     {209 + 0, 2, 43049, 11, 6}, {50, 0, 43350, 0, -1}, {212, 2, 43052, 0, -1},
+    };
+    for (const auto& [id, symbol, label, family, kind] : cases) {
+        EXPECT_EQ(CBarPaneWnd::GetItemSymbolIndex(id), symbol) << id;
+        EXPECT_EQ(CBarPaneWnd::GetItemLabelID(id), label) << id;
+        EXPECT_EQ(CBarPaneWnd::GetItemFamily(id), family) << id;
+        EXPECT_EQ(CBarPaneWnd::GetItemTickKind(id), kind) << id;
+    }
+    // every bar the sheet offers has a label in both editions' table
+    for (UINT id : {1u, 13u, 101u, 113u, 201u, 211u, 301u, 309u, 401u, 409u, 601u, 605u})
+        EXPECT_FALSE(CBarItemPage::BarText(id).IsEmpty()) << id;
+    EXPECT_EQ(GetPaneClass(2), RUNTIME_CLASS(CBarPaneWnd));
+}
+
+TEST(IndexBarShares, TwoAndFivePartsInHundredthsOfAPercent) {
+    struct Case {
+        int parts;
+        std::vector<UINT> values;
+        std::vector<int> shares;
+    };
+    const Case cases[] = {
+        {2, {1, 3, 0, 0, 0}, {2500, 7500, 0, 0, 0}},
+        {2, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+        {2, {2, 1, 0, 0, 0}, {6666, 3334, 0, 0, 0}},
+        // no correction: the three middle shares make the whole
+        {5, {1, 1, 1, 0, 0}, {3333, 6667, 3333, 0, 0}},
+        // the missing hundredth goes to the first of three equal digits
+        {5, {1, 0, 1, 1, 0}, {3333, 3334, 3333, 3333, 0}},
+        {5, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        int shares[5];
+        CBarPaneWnd::ComputeShares(c.parts, c.values.data(), shares);
+        EXPECT_EQ(std::vector<int>(shares, shares + 5), c.shares) << c.parts << " " << c.values[0];
+    }
+}
+
+class IndexBarPane : public PaneFrameFixture {
+protected:
+    void SetUp() override {
+        PaneFrameFixture::SetUp();
+        qvSetMessageResponder([this](const QvMessageBox& box) {
+            messages.push_back(box.text);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        win32ui::SetDialogResponder(nullptr);
+        qvSetMessageResponder(nullptr);
+        PaneFrameFixture::TearDown();
+    }
+    CBarPaneWnd* Make(void (*adjust)(CBarModeData&) = nullptr, int width = 520, int height = 300) {
+        auto* data = new CBarModeData;
+        data->SetFontSize(14);
+        if (adjust) adjust(*data);
+        data->Normalize();
+        return MakePane<CBarPaneWnd>(2, data, width, height, "index bar pane");
+    }
+    static void Paint(CBarPaneWnd* pane) {
+        pane->Invalidate(FALSE);
+        pane->UpdateWindow();
+        win32ui::PumpMessagesUntil([] { return false; }, 50);
+    }
+    static std::vector<std::string> MenuItems(CMenu* menu, std::vector<bool>* checked = nullptr) {
+        std::vector<std::string> out;
+        for (int i = 0; menu && i < menu->GetMenuItemCount(); ++i) {
+            CString text;
+            menu->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+            out.push_back(text.GetString());
+            if (checked) checked->push_back((menu->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0);
+        }
+        return out;
+    }
+    void RunSettings(CBarPaneWnd* pane, const std::function<void(CBarModeSheet&, HWND)>& act) {
+        int runs = 0;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            auto* sheet = dynamic_cast<CBarModeSheet*>(ev.dialog);
+            ASSERT_NE(sheet, nullptr);
+            ++runs;
+            act(*sheet, ev.hDlg);
+            if (!sheet->IsEnded()) win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+        });
+        pane->SendMessage(WM_COMMAND, 6115, 0);
+        win32ui::SetDialogResponder(nullptr);
+        EXPECT_EQ(runs, 1);
+    }
+    std::vector<std::string> messages;
+};
+
+// The members' minute rows of a sector index: their counts add up to the
+// members, the volumes by state hold the limit parts, and the two book
+// kinds together are the five-level book.
+TEST_F(IndexBarPane, MarketServesTheMembersStatistics) {
+    CBarPaneWnd* pane = Make([](CBarModeData& d) { d.SetSelectList(Ids({209, 210, 203, 205, 207})); d.SetBarIDs(Ids({209, 210, 203, 205, 207})); });
+    ASSERT_TRUE(pane);
+    CStockKey* key = pane->GetPool().GetPoolStockKey("TSE23.TW");
+    ASSERT_TRUE(key);
+    const int rows = key->GetTickCurrentIndex(TICK_MEMBER_COUNTS);
+    ASSERT_GE(rows, 55);   // a row a minute from 09:00 to 10:00
+    const int last = rows - 1;
+    EXPECT_EQ(key->GetTickField(TICK_MEMBER_COUNTS, last, FID_TIME), 10 * 3600);
+    const int members = key->GetTickField(6, last, 56) + key->GetTickField(6, last, 57) + key->GetTickField(6, last, 58);
+    EXPECT_EQ(members, key->GetTickField(6, 0, 56) + key->GetTickField(6, 0, 57) + key->GetTickField(6, 0, 58));
+    EXPECT_GT(members, 0);
+    EXPECT_GE(key->GetTickField(7, last, 61), key->GetTickField(7, last, 63));
+    EXPECT_GE(key->GetTickField(7, last, 62), key->GetTickField(7, last, 64));
+    EXPECT_GT(key->GetTickField(7, last, 61) + key->GetTickField(7, last, 62) + key->GetTickField(7, last, 65), 0);
+    for (int fid : {72, 73, 74, 75})
+        EXPECT_EQ(key->GetTickField(19, last, fid) + key->GetTickField(20, last, fid), key->GetTickField(8, last, fid));
+    // fifteen minutes back from the last row, and a search that finds data
+    const int e = CBarPaneWnd::FindTickMinutesBefore(key, last, 6, 15);
+    ASSERT_GT(e, 0);
+    EXPECT_EQ(key->GetTickField(6, last, FID_TIME) / 60 - key->GetTickField(6, e, FID_TIME) / 60, 15);
+    EXPECT_EQ(CBarPaneWnd::FindTickMinutesBefore(key, last, 6, 0), last);
+    EXPECT_EQ(CBarPaneWnd::FindTickMinutesBefore(key, 3, 6, 15), 0);
+    EXPECT_EQ(CBarPaneWnd::FindTickMinutesBefore(nullptr, last, 6, 15), 0);
+    EXPECT_LE(CBarPaneWnd::FindFirstDataTick(key, last, 19, {72, 74}), last);
+    EXPECT_EQ(CBarPaneWnd::FindFirstDataTick(key, 0, 19, {72, 74}), 0);
+}
+
+// The default settings show one bar of the weighted index with its tip; the
+// menu lists it checked; the last chosen item cannot be taken away; a toggled
+// item joins Select, but the bars keep BarID's order.
+TEST_F(IndexBarPane, DefaultBarMenuAndToggles) {
+    CBarPaneWnd* pane = Make();
+    ASSERT_TRUE(pane);
+    Paint(pane);
+    ASSERT_EQ(pane->GetItemRecords().size(), 1u);
+    const BarItemRecord& rec = pane->GetItemRecords()[0];
+    EXPECT_GT(rec.rect.right - rec.rect.left, 100);
+    const std::string tip = rec.tip;
+    EXPECT_NE(tip.find(CStrUtil::LoadResourceString(43303).GetString()), std::string::npos) << tip;
+    EXPECT_NE(tip.find("10:00"), std::string::npos) << tip;
+
+    CMenu holder;
+    CMenu* menu = pane->BuildContextMenu(holder);
+    ASSERT_TRUE(menu);
+    CMenu* items = menu->GetSubMenu(1);
+    ASSERT_TRUE(items);
+    std::vector<bool> checked;
+    EXPECT_EQ(MenuItems(items, &checked), std::vector<std::string>{CStrUtil::LoadResourceString(43303).GetString()});
+    EXPECT_EQ(checked, std::vector<bool>{true});
+
+    pane->SendMessage(WM_COMMAND, CBarPaneWnd::kCmdFirstItem, 0);
+    EXPECT_EQ(Vec(pane->GetBarModeData()->GetSelectList()), std::vector<UINT>{3});
+
+    CBarModeData* settings = pane->GetBarModeData();
+    settings->SetBarIDs(Ids({11, 3, 13, 50}));
+    settings->SetSelectList(Ids({3, 50}));
+    pane->Reload();
+    pane->SendMessage(WM_COMMAND, CBarPaneWnd::kCmdFirstItem + 0, 0);   // 11 on
+    pane->SendMessage(WM_COMMAND, CBarPaneWnd::kCmdFirstItem + 2, 0);   // 13 on
+    EXPECT_EQ(Vec(settings->GetSelectList()), (std::vector<UINT>{3, 50, 11, 13}));
+    Paint(pane);
+    // drawn in BarID's order: 11, 3, 13; 50 is no item and is never drawn
+    ASSERT_EQ(pane->GetItemRecords().size(), 4u);
+    const auto& r = pane->GetItemRecords();
+    EXPECT_LT(r[0].rect.top, r[1].rect.top);
+    EXPECT_LT(r[1].rect.top, r[2].rect.top);
+    EXPECT_NE(std::string(r[0].tip).find(CStrUtil::LoadResourceString(43311).GetString()), std::string::npos);
+    EXPECT_NE(std::string(r[2].tip).find(CStrUtil::LoadResourceString(43313).GetString()), std::string::npos);
+    EXPECT_EQ(r[3].rect.right, 0);
+    pane->SendMessage(WM_COMMAND, CBarPaneWnd::kCmdFirstItem + 1, 0);   // 3 off
+    EXPECT_EQ(Vec(settings->GetSelectList()), (std::vector<UINT>{50, 11, 13}));
+}
+
+// Rows side by side h + 4 apart, stacked 2 (h + 2) apart under a narrow
+// client, and without titles the bars span the pane less wG + 2 each side.
+TEST_F(IndexBarPane, LayoutsOfTheRows) {
+    struct Case {
+        int width;
+        int showTitle;
+        int layout;
+    };
+    const Case cases[] = {{520, 1, CBarPaneWnd::kSideBySide}, {150, 1, CBarPaneWnd::kStacked}, {150, 0, CBarPaneWnd::kStacked}};
+    for (const Case& c : cases) {
+        CBarPaneWnd* pane = Make([](CBarModeData& d) { d.SetBarIDs(Ids({1, 2})); d.SetSelectList(Ids({1, 2})); }, c.width);
+        ASSERT_TRUE(pane);
+        pane->GetBarModeData()->SetShowTitle(c.showTitle);
+        Paint(pane);
+        EXPECT_EQ(pane->GetLayout(), c.layout) << c.width;
+        const auto& r = pane->GetItemRecords();
+        ASSERT_EQ(r.size(), 2u);
+        const int step = r[1].rect.top - r[0].rect.top;
+        const int h = pane->GetBarModeData()->GetFont(0)->GetHeight();
+        if (!c.showTitle || c.layout == CBarPaneWnd::kSideBySide)
+            EXPECT_EQ(step, h + 4) << c.width;
+        else
+            EXPECT_EQ(step, 2 * (h + 2)) << c.width;
+        if (!c.showTitle) {
+            const int wG = pane->GetBarModeData()->GetFont(0)->CalcTextSizeCached(nullptr, "國").cx;
+            EXPECT_EQ(r[0].rect.left, wG + 2);
+        }
+    }
+}
+
+TEST_F(IndexBarPane, PictureWithLiveData) {
+    CBarPaneWnd* pane = Make(
+        [](CBarModeData& d) {
+            d.SetBarIDs(Ids({1, 2, 3, 4, 5, 7, 9, 11, 12, 13, 209, 307}));
+            d.SetSelectList(Ids({1, 2, 3, 4, 5, 7, 9, 11, 12, 13, 209, 307}));
+        },
+        560, 330);
+    ASSERT_TRUE(pane);
+    Run(30, 5);
+    Paint(pane);
+    for (const BarItemRecord& r : pane->GetItemRecords()) EXPECT_GT(r.rect.right, r.rect.left);
+    SavePicture(pane->m_hWnd, "indexbar-pane.png");
+}
+
+// The bar page: the default record, the refusals and what OK writes.
+TEST_F(IndexBarPane, SheetBarPage) {
+    CBarPaneWnd* pane = Make([](CBarModeData& d) {
+        d.SetBarIDs(Ids({3, 550, 105, 11}));
+        d.SetSelectList(Ids({3, 105, 999}));
+    });
+    ASSERT_TRUE(pane);
+    RunSettings(pane, [&](CBarModeSheet& sheet, HWND h) {
+        CBarItemPage& page = sheet.GetItemPage();
+        ASSERT_TRUE(page.IsInitialized());
+        SavePicture(h, "indexbar-sheet.png");
+        CCheckListBox& chosen = page.GetChosen();
+        ASSERT_EQ(chosen.GetCount(), 3);   // 550 lies in no category
+        EXPECT_EQ(chosen.GetCheck(0), 1);
+        EXPECT_EQ(chosen.GetCheck(1), 1);
+        EXPECT_EQ(chosen.GetCheck(2), 0);
+        // category 0 offers its thirteen bars less the two chosen
+        EXPECT_EQ(page.GetAvailable().GetCount(), 11);
+        page.GetCategory().SetCurSel(1);
+        page.OnCategoryChanged();
+        EXPECT_EQ(page.GetAvailable().GetCount(), 12);
+        // removing a bar of category 0 while category 1 shows leaves the list
+        chosen.SetCurSel(0);
+        page.OnRemove();
+        EXPECT_EQ(page.GetAvailable().GetCount(), 12);
+        // nothing ticked: refused, BarID already written into the copy
+        for (int i = 0; i < chosen.GetCount(); ++i) chosen.SetCheck(i, 0);
+        EXPECT_FALSE(page.ApplyChanges());
+        EXPECT_EQ(Vec(sheet.GetRecord().GetBarIDs()), (std::vector<UINT>{105, 11}));
+        chosen.SetCheck(1, 1);
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], CStrUtil::LoadResourceString(43503).GetString());
+    EXPECT_EQ(Vec(pane->GetBarModeData()->GetBarIDs()), (std::vector<UINT>{105, 11}));
+    EXPECT_EQ(Vec(pane->GetBarModeData()->GetSelectList()), (std::vector<UINT>{11}));
+    EXPECT_EQ(pane->GetItemRecords().size(), 1u);
+
+    // An empty chosen list is refused first.
+    messages.clear();
+    RunSettings(pane, [&](CBarModeSheet& sheet, HWND) {
+        CBarItemPage& page = sheet.GetItemPage();
+        page.GetChosen().ResetContent();
+        EXPECT_FALSE(page.ApplyChanges());
+    });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], CStrUtil::LoadResourceString(43502).GetString());
+    EXPECT_EQ(Vec(pane->GetBarModeData()->GetSelectList()), (std::vector<UINT>{11}));
+}
+
+} // namespace
