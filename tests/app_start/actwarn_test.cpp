@@ -11,6 +11,8 @@
 #include "resources/ui.h"
 #include "win32/wndtest.h"
 
+#include "qvcommon/qvcommon.h"
+#include "scoped_responder.h"
 #include "test_home.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +177,21 @@ TEST_F(ActivityCards, CardsStackAndTheirButtonsCloseThem) {
     COrder failed = Order(VT_DEAL_STOCK, 0x02 | 0x80, 'B', 1000, "612");
     mgr_->OnReportRecords(failed);
     EXPECT_EQ(mgr_->GetActWarningCount(), 1) << "no card in mini mode";
+}
+
+using FrameManagerMessages = ActivityCards;
+
+TEST_F(FrameManagerMessages, AServiceThatIsNotServedIsSaid) {
+    std::vector<std::string> shown;
+    sorvik::test::ScopedResponder<QvMessageResponder> boxes(qvSetMessageResponder, [&](const QvMessageBox& box) {
+        shown.push_back(box.text);
+        return IDOK;
+    });
+    EXPECT_EQ(mgr_->SendMessage(0x5C4, 0, reinterpret_cast<LPARAM>(mgr_->GetSafeHwnd())), 1);
+    EXPECT_EQ(mgr_->SendMessage(0x5C4, 0, 0), 1) << "without an owner too";
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], std::string(Str(41302)));
+    EXPECT_FALSE(shown[0].empty());
 }
 
 TEST(PlacePopup, GoesAboveOrLeftOfTheCardsItWouldCover) {

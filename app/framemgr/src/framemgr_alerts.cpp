@@ -122,6 +122,19 @@ void CFrameMgr::OnUpdateAlertCommand(CCmdUI* pCmdUI)
     pCmdUI->Enable(IsPrimaryConnected());
 }
 
+LRESULT CFrameMgr::OnAlertHistoryRequest(WPARAM, LPARAM)
+{
+    OnAlertHistory();
+    return 0;
+}
+
+LRESULT CFrameMgr::OnServiceUnavailableNotice(WPARAM, LPARAM lParam)
+{
+    HWND owner = reinterpret_cast<HWND>(lParam);
+    ShowMessageId(owner && ::IsWindow(owner) ? CWnd::FromHandle(owner) : nullptr, 41302, 0);
+    return 1;
+}
+
 LRESULT CFrameMgr::OnSymbolAlertSetup(WPARAM, LPARAM lParam)
 {
     SetupAlertFor(reinterpret_cast<LPCSTR>(lParam));

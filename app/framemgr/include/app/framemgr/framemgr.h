@@ -455,6 +455,11 @@ public:
     void OnAlertHistory();
     void OnUpdateAlertCommand(CCmdUI* pCmdUI);
     LRESULT OnSymbolAlertSetup(WPARAM wParam, LPARAM lParam);
+    // 0x5A6: the alert history, as command 1931 (0).
+    LRESULT OnAlertHistoryRequest(WPARAM wParam, LPARAM lParam);
+    // 0x5C4 (lParam a window or null): string 41302 with that window as
+    // owner (1).
+    LRESULT OnServiceUnavailableNotice(WPARAM wParam, LPARAM lParam);
     // 1927: the trading service's password change with a trade login, else
     // the session's, both through the first main frame; disabled while the
     // user settings' AutoPro is 2, else enabled while connected.
