@@ -5,6 +5,7 @@
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"
+#include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"
 #include "quote/vdapi.h"
@@ -181,6 +182,9 @@ TEST_F(LoginDialog, TheRefreshAndThenTheComponentCheckFollowTheLogin) {
     MgrQvs& mgr = *GetMgrQvs();
     mgr.ReloadServerList();
     mgr.SetSelectedServer(0);
+    // The reference data of this run are not refreshed yet.
+    ASSERT_NE(GetUserSettingStore(), nullptr);
+    GetUserSettingStore()->DataRefreshDone = 0;
     CLoginDlg dlg;
     dlg.m_strUserID = "erin";
     dlg.m_strPassword = kPassword;
