@@ -71,6 +71,7 @@ void QuoteService::BuildGroups() {
     add("OPT", "選擇權", "");
     add("HK", "港股", "");
     add("FX", "外匯", "");
+    add("RATE", "票券利率", "");
     auto groupOf = [&](const std::string& id) -> Group* {
         for (Group& g : groups_)
             if (g.id == id) return &g;
@@ -109,6 +110,7 @@ void QuoteService::BuildGroups() {
             break;
         case sim::Kind::HongKong: top = "HK"; break;
         case sim::Kind::Fx: top = "FX"; break;
+        case sim::Kind::Rate: top = "RATE"; break;
         }
         if (Group* g = groupOf(top)) g->members.push_back(idx);
         if (!sub.empty()) {

@@ -568,7 +568,7 @@ void QuoteService::SetupDay(Feed& f, int td) {
         }
     }
     std::vector<int> kinds = {TICK_TRADE, TICK_PRICE_LEVELS, TICK_MINUTE_SERIES, TICK_MINUTE_BARS};
-    if (in.kind != sim::Kind::Index && in.kind != sim::Kind::Fx) {
+    if (in.kind != sim::Kind::Index && in.kind != sim::Kind::Fx && in.kind != sim::Kind::Rate) {
         kinds.push_back(TICK_BID_QUEUE);
         kinds.push_back(TICK_ASK_QUEUE);
     }
@@ -633,7 +633,7 @@ void QuoteService::SetupDay(Feed& f, int td) {
     d.SetField(FID_TRADE_MODE, '0');
     d.SetField(FID_TOTAL_VOLUME, 0);
     d.SetField(FID_TRADE_COUNT, 0);
-    if (in.kind != sim::Kind::Index && in.kind != sim::Kind::Fx) {
+    if (in.kind != sim::Kind::Index && in.kind != sim::Kind::Fx && in.kind != sim::Kind::Rate) {
         d.SetField(FID_SIDE1_VOLUME, 0);
         d.SetField(FID_SIDE2_VOLUME, 0);
     }
@@ -1106,7 +1106,7 @@ void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
                 if (secs >= in.sessions.front().start) f.openTrialsDone = true;
                 if (secs >= trialEnd) f.trialsComplete = true;
             }
-            if (in.kind != sim::Kind::Index && phase != sim::Phase::BeforeOpen) {
+            if (in.kind != sim::Kind::Index && in.kind != sim::Kind::Rate && phase != sim::Phase::BeforeOpen) {
                 int endSecs = in.sessions.back().end;
                 if (in.closeTime != sim::kNone && in.closeTime + 1 > endSecs) endSecs = in.closeTime + 1;
                 int bookSecs = std::min(secs, endSecs);

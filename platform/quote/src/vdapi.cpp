@@ -432,7 +432,7 @@ namespace {
 int TradedInstrument(int idx) {
     QuoteService& s = *G().service;
     const sim::Instrument& in = s.Exchange().At(idx);
-    if (in.kind == sim::Kind::Index || in.kind == sim::Kind::Fx) {
+    if (in.kind == sim::Kind::Index || in.kind == sim::Kind::Fx || in.kind == sim::Kind::Rate) {
         Fail("\"" + in.id + "\" is not traded");
         return -1;
     }

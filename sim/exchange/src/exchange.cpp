@@ -674,12 +674,12 @@ std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date, K
             else if (p < prev) side = 1;
         }
         Trade t{at[i], p, vol, in.kind == Kind::Index ? int8_t(0) : side, kNone, kNone};
-        if (in.kind == Kind::Fx) t.side = 0;
+        if (in.kind == Kind::Fx || in.kind == Kind::Rate) t.side = 0;
         if (keepTrades) {
             if (in.kind == Kind::Fx) {
                 t.bid = p;
                 t.ask = p + 10;
-            } else if (in.kind != Kind::Index) {
+            } else if (in.kind != Kind::Index && in.kind != Kind::Rate) {
                 SetBestPrices(t, in.rule, up, down);
             }
             *out++ = t;
@@ -950,7 +950,7 @@ std::vector<DailyBar> Exchange::Dailies(int index, const std::vector<int>& dates
 Book Exchange::BookAt(int index, const DayTape& tape, int secs, int tradesDone) const {
     const Instrument& in = At(index);
     Book b;
-    if (in.kind == Kind::Index) return b;
+    if (in.kind == Kind::Index || in.kind == Kind::Rate) return b;   // no order book
     int32_t bid1, ask1, last;
     if (tradesDone <= 0 || tape.trades.empty()) {
         last = tape.open != kNone ? tape.open : tape.ref;

@@ -170,6 +170,7 @@ public:
         AddWarrants();
         AddEmerging();
         AddQuoteServiceNames();
+        AddRates();
         return std::move(out_);
     }
 
@@ -481,6 +482,42 @@ private:
             in.key = HashText(in.id);
             in.rollRank = n.rank;
             Push(std::move(in));
+        }
+    }
+
+    // The bills market's rates of five tenors: "RITnn.TW" the rate of each
+    // trade, "RInn.TW" the day's accumulated (volume-weighted) rate, a
+    // smoother series. A rate is a fraction times 10^5 (1450: 1.450 %);
+    // volumes are millions of NTD.
+    void AddRates() {
+        struct RateDef { int months; const char* name; const char* nameEn; double rate; };
+        constexpr RateDef kTenors[] = {{1, "1個月", "1M", 1.450},  {3, "3個月", "3M", 1.560}, {6, "6個月", "6M", 1.655},
+                                       {9, "9個月", "9M", 1.720}, {12, "1年", "1Y", 1.795}};
+        for (int accumulated = 0; accumulated < 2; ++accumulated) {
+            for (const RateDef& t : kTenors) {
+                Instrument in;
+                in.code = Format(accumulated ? "RI%02d" : "RIT%02d", t.months);
+                in.id = in.code + ".TW";
+                in.name = std::string("票券") + t.name + (accumulated ? "累計利率" : "成交利率");
+                in.nameEn = std::string("Bills ") + t.nameEn + (accumulated ? " Accumulated Rate" : " Trade Rate");
+                in.industry = "票券利率";
+                in.exch = 1;
+                in.symbolType = kRateSymbolType;
+                in.subType = accumulated ? 2 : 1;
+                in.kind = Kind::Rate;
+                in.rule = TickRule::Fx;
+                in.decimals = 5;
+                in.volUnit = 1;
+                in.calendar = Calendar::Taiwan;
+                in.sessions = {{9 * 3600, 15 * 3600 + 30 * 60}};
+                in.key = HashText(in.id);
+                in.basePrice = t.rate * 1000;
+                in.amp = accumulated ? 0.08 : 0.12;
+                in.intraVol = accumulated ? 0.0015 : 0.006;
+                in.tradesPerDay = 420 - 40 * static_cast<int>(&t - kTenors);
+                in.lotsPerTrade = 120 + 60 * Unit(Mix(in.key, 5));
+                Push(std::move(in));
+            }
         }
     }
 

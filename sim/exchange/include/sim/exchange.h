@@ -3,7 +3,8 @@
 //
 // A market of Taiwan listed and OTC stocks (with odd lots), warrants, indexes
 // and sector indexes, index futures (with continuous months and a night
-// session), index options, Hong Kong stocks and foreign exchange. Everything is
+// session), index options, Hong Kong stocks, foreign exchange and the bills
+// market's rates by tenor (trade rates and their running averages). Everything is
 // a pure function of the seed and the date: a day's trades, its minute bars,
 // its daily bar and years of history are generated on demand and agree with
 // one another, so that nothing has to be stored. Caches keep recent tapes, and
@@ -26,6 +27,7 @@ namespace sim {
 
 inline constexpr int32_t kNone = INT32_MIN;   // no value
 inline constexpr int kBusyTrades = 50000;     // trades a day of the busiest stocks, at least
+inline constexpr int kRateSymbolType = 31;    // symbol type of the bills market's rate series
 
 // ---- Clocks ---------------------------------------------------------------
 
@@ -79,7 +81,9 @@ using market::DailyLimits;
 
 // ---- Instruments ------------------------------------------------------------
 
-enum class Kind : uint8_t { Stock, Warrant, Index, Future, Option, HongKong, Fx };
+// Rate: a money-market rate series of the bills market (its price is the
+// rate as a fraction times 10^decimals; it has no order book).
+enum class Kind : uint8_t { Stock, Warrant, Index, Future, Option, HongKong, Fx, Rate };
 enum class Calendar : uint8_t { Taiwan, HongKong, Fx };
 
 struct Session {
