@@ -346,17 +346,24 @@ void ApplyCtlColors(ControlState* st, UINT msg) {
     QPalette pal = w->palette();
     QColor tc = win32::gdi::ColorOf(text);
     pal.setColor(QPalette::WindowText, tc);
-    pal.setColor(QPalette::Text, tc);
+    // The mark of a check box or radio button is drawn in the text role on
+    // its box (the base role), which keep their own colours.
+    const bool marked = w->inherits("QCheckBox") || w->inherits("QRadioButton");
+    if (!marked) pal.setColor(QPalette::Text, tc);
     pal.setColor(QPalette::ButtonText, tc);
     if (solid) {
         QColor bc = win32::gdi::ColorOf(back);
         // A read-only edit asks with WM_CTLCOLORSTATIC but paints its text
         // area in the base colour.
         const bool editBox = w->inherits("QLineEdit") || w->inherits("QPlainTextEdit") || w->inherits("QTextEdit");
-        if (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX || editBox)
+        if (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX || editBox) {
             pal.setColor(QPalette::Base, bc);
-        else
+        } else {
             pal.setColor(QPalette::Window, bc);
+            // Check boxes and radio buttons fill with their own role (the
+            // button colour): it takes the brush too.
+            if (w->backgroundRole() != QPalette::Window) pal.setColor(w->backgroundRole(), bc);
+        }
     }
     // A null (hollow) brush leaves the parent's background visible.
     if (msg == WM_CTLCOLORSTATIC || msg == WM_CTLCOLORBTN) w->setAutoFillBackground(solid);
