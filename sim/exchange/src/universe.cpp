@@ -513,7 +513,7 @@ private:
                 in.key = HashText(in.id);
                 in.basePrice = t.rate * 1000;
                 in.amp = accumulated ? 0.08 : 0.12;
-                in.intraVol = accumulated ? 0.0015 : 0.006;
+                in.intraVol = accumulated ? 0.004 : 0.012;
                 in.tradesPerDay = 420 - 40 * static_cast<int>(&t - kTenors);
                 in.lotsPerTrade = 120 + 60 * Unit(Mix(in.key, 5));
                 Push(std::move(in));

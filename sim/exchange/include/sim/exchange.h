@@ -27,7 +27,7 @@ namespace sim {
 
 inline constexpr int32_t kNone = INT32_MIN;   // no value
 inline constexpr int kBusyTrades = 50000;     // trades a day of the busiest stocks, at least
-inline constexpr int kRateSymbolType = 31;    // symbol type of the bills market's rate series
+inline constexpr int kRateSymbolType = 41;    // symbol type of the bills market's rate series
 
 // ---- Clocks ---------------------------------------------------------------
 
