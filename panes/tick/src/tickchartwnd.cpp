@@ -46,6 +46,7 @@ bool HasVolume(int type) {
     switch (type) {
     case 1: case 2: case 3: case 4: case 6: case 9: case 11: case 12: case 13: case 15: case 16: case 17:
     case 18: case 20: case 26: case 27: case 31: case 32:
+    case 41:   // the bills market's rates: amounts in millions
         return true;
     default:
         return false;

@@ -415,6 +415,12 @@ BOOL CTickChartWnd::CalcPriceScale(CStockKey* key, const CRect& rc, CRect& upper
 
 // ---- price labels ----
 
+void CTickChartWnd::SetPriceLabels(const std::vector<int>& labels, int refLineY) {
+    m_aPriceLabels.fill(QV_MISSING);
+    for (size_t i = 0; i < labels.size() && i < m_aPriceLabels.size(); ++i) m_aPriceLabels[i] = labels[i];
+    m_nRefLineY = refLineY;
+}
+
 BOOL CTickChartWnd::CalcPriceLabels(CDC* pDC) {
     m_aPriceLabels.fill(QV_MISSING);
     m_nRefLineY = -1;

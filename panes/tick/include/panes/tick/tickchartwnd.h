@@ -191,6 +191,9 @@ protected:
         m_nMinuteTickKind = minute;
     }
     void SetSessions(tickchart::Sessions sessions);
+    // Puts labels of a subclass's own rule in place (missing past the
+    // given ones) with the reference line's y (-1 none).
+    void SetPriceLabels(const std::vector<int>& labels, int refLineY);
     BOOL LoadTickTimes();
     BOOL ScrollTicksToEnd(BOOL& changed);
     BOOL KeepLastTickVisible();
@@ -202,8 +205,8 @@ protected:
     virtual void DrawSessionTimeAxis(CDC* pDC, CStockKey* key, const CRect& strip, CRect curve);
     void DrawTickTimeAxis(CDC* pDC, CStockKey* key, const CRect& strip, const CRect& curve);
     void DrawPriceScale(CDC* pDC, CStockKey* key, const CRect& column, const CRect& area, BOOL split);
-    void DrawPriceLabel(CDC* pDC, CStockKey* key, CFontRef* font, int price, const CRect& column, int y,
-                        BOOL percent);
+    virtual void DrawPriceLabel(CDC* pDC, CStockKey* key, CFontRef* font, int price, const CRect& column, int y,
+                                BOOL percent);
     void DrawAreaBorders(CDC* pDC, const tickchart::Areas& a);
     void DrawVolumeLabels(CDC* pDC, const tickchart::Areas& a);
     void DrawMinVol(CDC* pDC, CRect area);
