@@ -208,6 +208,26 @@ TEST_F(RateModuleView, TenorModuleSwitchesToTheTableSymbolAndReportsTheDateOnce)
     EXPECT_EQ(barRect.Height(), bar.GetUsedArea().bottom);
     Picture(view, "rate_module_tenor.png");
 
+    // Printed: the strip at the top, the pane's chart (its curve area's
+    // colour) under it.
+    {
+        CClientDC screen(&view);
+        CDC mem;
+        mem.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, 900, 600);
+        CBitmap* old = mem.SelectObject(&bitmap);
+        mem.FillSolidRect(0, 0, 900, 600, RGB(255, 255, 255));
+        view.PrintView(&mem, 0, 1, 1);
+        const COLORREF curve = scheme.get()->GetColor(41);
+        int chartPixels = 0;
+        for (int y = barRect.Height() + 1; y < 600; y += 7)
+            for (int x = 0; x < 900; x += 7)
+                if (mem.GetPixel(x, y) == curve) ++chartPixels;
+        mem.SelectObject(old);
+        EXPECT_GT(chartPixels, 100);
+    }
+
     // The date goes to the view only when it changes.
     bar.SetDate("x");
     Run(5);

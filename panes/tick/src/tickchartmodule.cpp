@@ -104,6 +104,8 @@ CString FormatDataDate(int field3) {
 
 BEGIN_MESSAGE_MAP(CTickChartModuleWnd, CTickChartWnd)
     ON_WM_SHOWWINDOW()
+    ON_WM_SETCURSOR()
+    ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 CTickChartPaneModuleWnd* CTickChartModuleWnd::GetModulePane() {
@@ -140,6 +142,21 @@ void CTickChartModuleWnd::OnShowWindow(BOOL show, UINT status) {
         if (CWnd* pane = GetParentPane(); pane && pane->GetSafeHwnd()) pane->SendMessage(kMsgToolChanged, 0, 1);
     }
     CTickChartWnd::OnShowWindow(show, status);
+}
+
+BOOL CTickChartModuleWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+    if (GetHostModeData()) {
+        if (const BOOL tool = CToolPaneBase::OnSetCursor(wnd, hitTest, message)) return tool;
+        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+        return TRUE;
+    }
+    return CWnd::OnSetCursor(wnd, hitTest, message);
+}
+
+void CTickChartModuleWnd::OnMouseMove(UINT flags, CPoint point) {
+    CTickChartPaneModuleWnd* pane = GetModulePane();
+    if (!pane) return;
+    if (pane->GetToolTarget() == this) CToolPaneBase::OnMouseMove(flags, point);
 }
 
 // ---- the rate charts ----

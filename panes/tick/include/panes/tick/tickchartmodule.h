@@ -98,6 +98,11 @@ public:
     virtual BOOL IsToolContextReady();
 
     void OnShowWindow(BOOL show, UINT status);
+    // No page: no drag cursor; the tools' cursor, else the arrow.
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    // The move goes to the drawing tools while this chart is the pane's
+    // tool target.
+    void OnMouseMove(UINT flags, CPoint point);
 
 protected:
     CTickChartPaneModuleWnd* GetModulePane();
