@@ -44,6 +44,7 @@
 #include "simbroker/webpages.h"
 #include "sqlite/sqlite.h"
 #include "futures/futures_books.h"
+#include "stock/stock_books.h"
 #include "pane_test_env.h"
 #include "test_home.h"
 #include "trade/connection/accountmgr.h"
@@ -54,6 +55,12 @@
 #include "trade/orderentry/tradepanes.h"
 #include "trade/orderentry/viewtradem.h"
 #include "trade/orderentry/webtradewnd.h"
+#include "trade/connection/tradeconncmds.h"
+#include "trade/connection/tradesvcconfig.h"
+#include "trade/orderentry/menuhandlers.h"
+#include "trade/reports/tradereportcore.h"
+#include "trade/reports/tradereportdlg.h"
+#include "web/htmlmessagewnd.h"
 #include "qvtradeview/viewbase.h"
 #include "win32/msgbox.h"
 #include "win32/timeutil.h"
@@ -1172,6 +1179,249 @@ TEST(WebTradePage, AddressOfTheWebTradeValuesAndAnOrder) {
         const CString url = AppendWebOrderParams("u", order);
         EXPECT_EQ(url, CString("u") + k.tail) << k.id;
     }
+}
+
+// The trade pane's caption: the service's home page (6620) instead of the
+// close button; a right click on a floating pane's caption offers the trade
+// panes by their services' names and shows the one chosen. The trade bar's
+// report key switches the report window to the market of the key's deal.
+TEST_F(TradeOrder, TradePaneCaptionHomePageChooserAndReportKey) {
+    CTradePane* pane = manager->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    manager->DockTradePane(pane, 3);
+    win32ui::PumpPendingMessages();
+    auto* container = dynamic_cast<CTradePaneContainer*>(pane->GetTabbedContainer());
+    ASSERT_NE(container, nullptr);
+    CXTPDockingPaneCaptionButton* home = container->FindCaptionButton(kCmdServicePage);
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(container->IsCaptionButtonVisible(home));
+    EXPECT_FALSE(container->IsCaptionButtonVisible(container->FindCaptionButton(XTP_IDS_DOCKINGPANE_CLOSE)));
+    std::vector<CMenuWebRequest> opened;
+    MenuWebHook previous = SetMenuWebHook([&](const CMenuWebRequest& r) {
+        opened.push_back(r);
+        return TRUE;
+    });
+    container->OnCaptionButtonClick(home);
+    SetMenuWebHook(previous);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].url, CMenuCustomHandler::ExpandAddress(sim::kBrokerServicePage));
+
+    // Floating: the caption's menu lists the trade panes, not the report pane.
+    manager->FloatPane(pane, CRect(100, 100, 700, 220));
+    win32ui::PumpPendingMessages();
+    auto* floating = dynamic_cast<CTradePaneContainer*>(pane->GetTabbedContainer());
+    ASSERT_NE(floating, nullptr);
+    ASSERT_TRUE(floating->IsFloatingContainer());
+    std::vector<std::pair<int, std::string>> offered;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        for (int i = 0; i < popup->GetControls()->GetCount(); ++i)
+            offered.emplace_back(popup->GetControls()->GetAt(i)->GetID(),
+                                 popup->GetControls()->GetAt(i)->GetCaption().str());
+        return 6600;
+    });
+    const CRect caption = floating->GetCaptionRect();
+    floating->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(caption.left + 4, caption.top + 4));
+    xtpkit::SetPopupBarResponder(nullptr);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].first, 6600);
+    // The service's name (its id while the connection manager names none).
+    EXPECT_EQ(offered[0].second, (pane->DisplayName().IsEmpty() ? pane->GetTSID() : pane->DisplayName()).GetString());
+    EXPECT_TRUE(manager->IsPaneShown(pane)) << "the chosen pane is shown";
+
+    // The report key of the trade bar's order.
+    manager->DockTradePane(pane, 3);
+    win32ui::PumpPendingMessages();
+    ASSERT_NE(pane->GetTradeBar(), nullptr);
+    EXPECT_TRUE(manager->OnTradeCommand(static_cast<WPARAM>(-4), reinterpret_cast<LPARAM>(pane->GetTradeBar())));
+    const COrder barOrder = pane->GetTradeBar()->GetOrder();
+    CString expected;
+    expected.Format("F:%s:%d:%d", kService, barOrder.DealType, barOrder.TT);
+    EXPECT_EQ(pane->GetLastReportKey(), expected);
+    struct Case {
+        const char* text;
+        int market;
+    };
+    for (const Case& c : {Case{"1:0", 1}, Case{"0:0", 0}}) {
+        ASSERT_TRUE(pane->OpenReportKey("Q", c.text)) << c.text;
+        CTradePane* report = manager->FindTradePane(kTradeReportPaneId);
+        CTradeReportDlg* dlg = manager->GetReportDialog(FALSE);
+        std::shared_ptr<CTradeReportCore> core =
+            report && manager->IsPaneShown(report) && report->GetReportPane() ? report->GetReportPane()->GetCore()
+                                                                                : (dlg ? dlg->GetCore() : nullptr);
+        ASSERT_NE(core, nullptr);
+        if (core->IsMarketButtonShown(c.market)) EXPECT_EQ(core->GetShownMarket(), c.market) << c.text;
+    }
+    EXPECT_FALSE(manager->OpenReportForKey("X:tshld:0")) << "not a report key";
+}
+
+// The signed values of the web trade pages: the broker takes a login's
+// values only when c is its Base64, d fresh and e signed with a web-trade
+// token the broker issued to that login; the log never keeps c, d and e.
+TEST(WebTradePage, TheBrokerTakesOnlyValuesSignedWithTheLoginsToken) {
+    sim::BrokerStore& store = g_env->broker->Store();
+    const std::string login = g_env->options.login;
+    ASSERT_TRUE(store.HasUser("E223344556") || store.AddUser("E223344556", "other-Pw-1", "王另一"));
+    const std::string mine = store.NewWebTradeToken(login);
+    const std::string theirs = store.NewWebTradeToken("E223344556");
+    sim::BrokerWebPages pages(store);
+    std::time_t now = std::time(nullptr);
+    pages.SetClock([&now] { return now; });
+    auto values = [](const std::string& id, const std::string& token) {
+        const CString url = AppendWebTradeParams("u", id.c_str(), "B7", token.c_str());
+        return std::string(url.Mid(2).GetString());   // after "u?"
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        long later;   // seconds the page's clock runs ahead
+        bool taken;
+    };
+    std::string altered = values(login, mine);
+    altered.replace(altered.find("&c=") + 3, 1, "X");
+    const Case cases[] = {
+        {"signed with the login's token", values(login, mine), 0, true},
+        {"still fresh after nine minutes", values(login, mine), 540, true},
+        {"stale after eleven minutes", values(login, mine), 660, false},
+        {"a token the broker never issued", values(login, "0123456789abcdef0123456789abcdef"), 0, false},
+        {"another login's token", values(login, theirs), 0, false},
+        {"c is not the login's", altered, 0, false},
+        {"no signature", values(login, mine).substr(0, values(login, mine).find("&e=")), 0, false},
+    };
+    for (const Case& c : cases) {
+        now = std::time(nullptr) + c.later;
+        EXPECT_EQ(pages.WebTradeLogin(c.text), c.taken ? login : std::string()) << c.what;
+    }
+    EXPECT_EQ(MaskWebTradeSignature("http://b/t.aspx?x=1?a=A1&b=B7&c=QTE=&d=20261220104500&e=ab12&f=2330"),
+              CString("http://b/t.aspx?x=1?a=A1&b=B7&c=***&d=***&e=***&f=2330"));
+    EXPECT_EQ(MaskWebTradeSignature("http://b/logout.aspx"), CString("http://b/logout.aspx"));
+}
+
+// The web page window's address by page kind: the kind's page with the
+// web-trade values, "&item=1" for the orders (3) and "&item=2" for the
+// fills (4), nothing for any other kind.
+TEST(WebTradePage, ThePageKindsItemValue) {
+    struct Case {
+        int kind;
+        const char* tail;
+    };
+    for (const Case& c : {Case{3, "&item=1"}, Case{4, "&item=2"}, Case{5, ""}, Case{2, ""}}) {
+        const CString url = AppendWebPageParams("http://b/q.aspx", "A1", "", "tok", c.kind);
+        const int e = url.Find("&e=");
+        ASSERT_GT(e, 0);
+        EXPECT_EQ(url.Mid(e + 3 + 64), CString(c.tail)) << c.kind;
+    }
+}
+
+// The same main frame with a broker that runs web trading: the service's
+// trade pane shows the broker's web trade page, and the query pages exist.
+class WebTradeOrder : public TradeOrder {
+protected:
+    void SetUp() override {
+        g_env->broker->SetWebTrading(true);
+        ITSConfig* config = DealMgr()->GetConfigObject(kService);
+        ASSERT_NE(config, nullptr);
+        ASSERT_EQ(config->SetInitData(g_env->broker->SetupXml(1, 10).c_str()), 1);
+        pages = std::make_unique<sim::BrokerWebPages>(g_env->broker->Store());
+        pages->SetWebTradeBook(g_env->broker.get());
+        pages->Register(server);
+        ASSERT_TRUE(server.Start());
+        web::AddTrustedHost("127.0.0.1:" + std::to_string(server.Port()));
+        TradeOrder::SetUp();
+        if (HasFatalFailure()) return;
+        stocks->SetHtmlServer(("127.0.0.1:" + std::to_string(server.Port())).c_str());
+        CUserSettings* settings = GetUserSettingStore();
+        ASSERT_NE(settings, nullptr);
+        settings->LoginID(g_env->options.login);
+        settings->TradeLogin().LaunchToken = g_env->broker->Store().NewWebTradeToken(g_env->options.login).c_str();
+    }
+    void TearDown() override {
+        if (CUserSettings* settings = GetUserSettingStore()) settings->TradeLogin().LaunchToken.Empty();
+        TradeOrder::TearDown();
+        server.Stop();
+        g_env->broker->SetWebTrading(false);
+        if (ITSConfig* config = DealMgr()->GetConfigObject(kService))
+            config->SetInitData(g_env->broker->SetupXml(1, 10).c_str());
+    }
+    // Waits for the HTML view's page titled `title`.
+    static bool PageTitled(CHtmlMessageWnd* html, const char* title) {
+        return html && win32ui::PumpMessagesUntil(
+                           [&] {
+                               return html->GetHtmlCtrl().IsDocumentComplete() &&
+                                      html->GetHtmlCtrl().GetLocationName() == title;
+                           },
+                           30000);
+    }
+    static void PagePicture(CHtmlMessageWnd* html, const char* name) {
+        const char* folder = std::getenv("SORVIK_PICTURES");
+        if (!folder || !*folder || !html) return;
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(html->GetHtmlCtrl().SaveViewToImage((std::string(folder) + "/" + name + ".png").c_str()));
+    }
+    sim::HttpServer server;
+    std::unique_ptr<sim::BrokerWebPages> pages;
+};
+
+// The trade pane shows the broker's web trade page signed in as the
+// customer; its order form books the order at the broker, and the query
+// window of the menu lists it. Logged out, the pane and the window show the
+// broker's logout page.
+TEST_F(WebTradeOrder, TheWebTradePageTakesAnOrderAndTheQueryWindowListsIt) {
+    CTradePane* pane = manager->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetKind(), CTradePane::kKindWebTrade);
+    manager->DockTradePane(pane, 3);
+    win32ui::PumpPendingMessages();
+    CWebTradeWnd* web = pane->GetWebTradeWnd();
+    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(web->ShowTradePage());
+    EXPECT_EQ(web->GetShownAddress().Find(("http://[SORVIK.HTMLSERVER]/broker/web/webtrade/trade.aspx?a=" +
+                                           std::string(g_env->options.login) + "&b=&c=").c_str()),
+              0)
+        << web->GetShownAddress().GetString();
+    ASSERT_TRUE(PageTitled(web->GetHtml(), "網路下單")) << web->GetHtml()->GetHtmlCtrl().GetLocationName().GetString();
+    const size_t before = sim::stock::Orders(g_env->broker->Store(), {kStockAccount}).size();
+    CModeHtmlWnd& html = web->GetHtml()->GetHtmlCtrl();
+    ASSERT_TRUE(html.SetFieldValue("f", "2330"));
+    ASSERT_TRUE(html.SetFieldValue("i", "590"));
+    ASSERT_TRUE(html.SetFieldValue("q", "2"));
+    ASSERT_TRUE(html.SubmitForm(0));
+    ASSERT_TRUE(win32ui::PumpMessagesUntil(
+        [&] { return sim::stock::Orders(g_env->broker->Store(), {kStockAccount}).size() == before + 1; }, 30000));
+    const sim::stock::Order placed = sim::stock::Orders(g_env->broker->Store(), {kStockAccount}).back();
+    EXPECT_EQ(placed.stockId, "2330");
+    EXPECT_EQ(placed.side, "B");
+    EXPECT_EQ(placed.qOriginal, 2000);
+    EXPECT_EQ(placed.source, "W");
+    ASSERT_TRUE(PageTitled(web->GetHtml(), "網路下單"));
+    PagePicture(web->GetHtml(), "webtrade_pane");
+
+    // The menu's query window of the day's orders.
+    struct Probe : CCmdUI {
+        int enabled = -1;
+        void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    } state;
+    state.m_nID = kCmdWebQueryOrders;
+    EXPECT_TRUE(TradeConnOnCmdMsg(frame, kCmdWebQueryOrders, CN_UPDATE_COMMAND_UI, &state, nullptr));
+    EXPECT_EQ(state.enabled, 1) << "the service has the page";
+    EXPECT_TRUE(TradeConnOnCmdMsg(frame, kCmdWebQueryOrders, CN_COMMAND, nullptr, nullptr));
+    CWebTradePageDlg* query = CWebTradePageDlg::ShowFloating(frame, 3);
+    ASSERT_NE(query, nullptr);
+    EXPECT_TRUE(query->IsFloating());
+    EXPECT_EQ(query->GetShownAddress().Right(7), CString("&item=1"));
+    ASSERT_TRUE(PageTitled(query->GetHtml(), "委託查詢"));
+    EXPECT_NE(query->GetHtml()->GetHtmlCtrl().GetHtmlBody().Find(placed.orderNo.c_str()), -1) << "the order is listed";
+    query->MoveWindow(60, 60, 860, 260);
+    win32ui::PumpPendingMessages();
+    PagePicture(query->GetHtml(), "webtrade_queryorders");
+
+    // Logged out: both show the logout page.
+    CTradePaneManager::NotifyTradeConnState(kService, VT_CONN_NONE, 0);
+    EXPECT_EQ(query->GetShownAddress(), CString("http://[SORVIK.HTMLSERVER]/broker/web/webtrade/logout.aspx"));
+    EXPECT_TRUE(PageTitled(query->GetHtml(), "網路下單"));
+    EXPECT_EQ(web->GetShownAddress(), CString("http://[SORVIK.HTMLSERVER]/broker/web/webtrade/logout.aspx"));
+    query->SendMessage(WM_CLOSE);
+    win32ui::PumpPendingMessages();
 }
 
 } // namespace

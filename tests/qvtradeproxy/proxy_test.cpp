@@ -394,6 +394,49 @@ TEST_F(Proxy, LogsInWithTheAccountsOfTheLogin) {
     login->Release();
 }
 
+// A broker that runs web trading says so in its set-up text: the service's
+// trade layout then names the web trade pages and shows them in the trade
+// pane, and each login answer carries a fresh web-trade token of the login
+// (the broker's own, never the report token). Without web trading neither.
+// The broker's home page is named either way.
+TEST_F(Proxy, AWebTradingBrokerGivesEachLoginAWebTradeToken) {
+    ITSConfig* config = nullptr;
+    ASSERT_TRUE(obj->GetConfig(&config));
+    char home[2056] = "";
+    EXPECT_TRUE(config->GetServicePage(home, sizeof home));
+    EXPECT_STREQ(home, sim::kBrokerServicePage);
+    char tiny[8] = "";
+    EXPECT_FALSE(config->GetServicePage(tiny, sizeof tiny)) << "an address that does not fit";
+    // Texts read before the switch are read again when it changes.
+    ASSERT_TRUE(config->LoadConfigTexts());
+    for (const bool on : {true, false}) {
+        Broker().SetWebTrading(on);
+        ASSERT_EQ(config->SetInitData(Broker().SetupXml(1, 10).c_str()), 1);
+        const std::string layout = config->GetConfigText(0) ? config->GetConfigText(0) : "";
+        EXPECT_EQ(layout.find("TradeBarType='1'") != std::string::npos, on) << on;
+        EXPECT_EQ(layout.find("<Item Key='TradeBar' Value='http://[SORVIK.HTMLSERVER]/broker/web/webtrade/trade.aspx'") !=
+                      std::string::npos,
+                  on);
+        Answer a = Login();
+        ASSERT_TRUE(a.arrived);
+        ASSERT_EQ(a.code, 0) << a.desc;
+        ITSResultLogin* login = nullptr;
+        ASSERT_TRUE(VTPResult_Login(a.result, &login));
+        const std::string token = login->GetWebTradeToken();
+        const std::vector<std::string> issued = Broker().Store().WebTradeTokens(kLogin);
+        if (on) {
+            ASSERT_EQ(token.size(), 32u);
+            EXPECT_EQ(issued.back(), token);
+            EXPECT_NE(token, std::string(login->GetReportToken()));
+            EXPECT_TRUE(Broker().Store().WebTradeTokens(kLogin2).empty()) << "another login's tokens";
+        } else {
+            EXPECT_TRUE(token.empty());
+        }
+        login->Release();
+    }
+    config->Release();
+}
+
 // The certificates the broker names in the login answer reach the login
 // result field by field (the notice's markup and ampersand intact) and are
 // kept with the service object per login and account kind.

@@ -155,6 +155,7 @@ int RAZService::Init(const char* setupXml) {
         const MSXML2::IXMLDOMNodePtr root = doc.GetElement();
 
         RAZSettings s = GetSettings();
+        const int webTradeBefore = s.webTrade;
         ReadText(root, "StockServer", s.stockServer);
         ReadText(root, "HKStockServer", s.hkServer);
         ReadNumber(root, "StockTradeCheckPeriod", s.stockCheckPeriod);
@@ -184,6 +185,7 @@ int RAZService::Init(const char* setupXml) {
         ReadNumberOr(root, "MultiTradeSocketTimeout", s.multiTradeSocketTimeout, s.socketTimeout);
         ReadNumberOr(root, "MultiTradeHttpTimeout", s.multiTradeHttpTimeout, s.httpTimeout);
         ReadNumber(root, "MaxAnswerSize", s.maxAnswerSize);
+        ReadNumber(root, "WebTrade", s.webTrade);
 
         std::shared_ptr<const RAZSecrets> secrets = ReadSecrets(root);
         auto sender = std::make_shared<RAZHttpSender>(s.encrypt, s.socketEncrypt, s.encryptMethod);
@@ -196,6 +198,14 @@ int RAZService::Init(const char* setupXml) {
         }
         RAZSetCurrentSecrets(secrets);
         ComputeResetMoments();
+        // Texts read before the switch changed are read again with it.
+        bool loaded = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            loaded = configTexts_[0] != nullptr;
+        }
+        if (loaded && webTradeBefore != s.webTrade)
+            LoadConfigTexts();
 
         std::string folder = QVLogDefaultFolder();
         CString code = BrokerCode();
@@ -705,14 +715,47 @@ int RAZService::LoadConfigTexts() {
     return 1;
 }
 
+namespace {
+
+// The trade layout of a broker that runs web trading: its trade panes show
+// the web trade page ("GroupDocs" TradeBarType 1) and its configuration
+// names the pages (the extra items of the page kinds).
+std::string WebTradeLayout(std::string layout) {
+    static const char kDocs[] = "<GroupDocs ";
+    static const char kConfigEnd[] = "</TradeConfig>";
+    static const char kPages[] =
+        "<Extra>"
+        "<Item Key='TradeBar' Value='http://[SORVIK.HTMLSERVER]/broker/web/webtrade/trade.aspx' />"
+        "<Item Key='QueryOrder' Value='http://[SORVIK.HTMLSERVER]/broker/web/webtrade/query.aspx' />"
+        "<Item Key='MatchOrder' Value='http://[SORVIK.HTMLSERVER]/broker/web/webtrade/query.aspx' />"
+        "<Item Key='Logout' Value='http://[SORVIK.HTMLSERVER]/broker/web/webtrade/logout.aspx' />"
+        "</Extra>";
+    const size_t docs = layout.find(kDocs);
+    const size_t end = layout.find(kConfigEnd);
+    if (docs == std::string::npos || end == std::string::npos)
+        return layout;
+    layout.insert(end, kPages);
+    layout.insert(docs + sizeof kDocs - 1, "TradeBarType='1' ");
+    return layout;
+}
+
+} // namespace
+
 void RAZService::LoadConfigTextsOnce() {
     static const int resources[4] = {3001, 3000, 3002, 3003};
+    const bool webTrade = GetSettings().webTrade == 1;
     std::vector<std::unique_ptr<char[]>> loaded(4);
     for (int i = 0; i < 4; ++i) {
         size_t length = 0;
         const char* text = RAZConfigResource(resources[i], &length);
         if (!text || length == 0)
             continue;
+        std::string patched;
+        if (i == 0 && webTrade) {
+            patched = WebTradeLayout(std::string(text, length));
+            text = patched.c_str();
+            length = patched.size();
+        }
         std::unique_ptr<char[]> copy(new (std::nothrow) char[length + 1]);
         if (!copy)
             continue;

@@ -295,6 +295,8 @@ int CSimMarket::TakeOptions(int argc, char** argv, bool startEarly) {
             m_enabled = FALSE;
         } else if (!std::strcmp(argv[i], "--first-paint")) {
             m_firstPaint = TRUE;
+        } else if (!std::strcmp(argv[i], "--web-trade")) {
+            m_webTrade = TRUE;
         } else if (!std::strcmp(argv[i], "--offscreen")) {
             wantOffscreen = true;
         } else if (!std::strcmp(argv[i], "--png") && i + 1 < argc) {
@@ -426,6 +428,7 @@ void CSimMarket::PrepareLogin() {
     if (m_impl->broker && !m_impl->queries) StartAccountServers();
     if (m_impl->broker && m_impl->web && !m_impl->brokerWeb) {
         m_impl->brokerWeb = std::make_unique<sim::BrokerWebPages>(m_impl->broker->Store());
+        m_impl->brokerWeb->SetWebTradeBook(m_impl->broker.get());
         m_impl->brokerWeb->Register(*m_impl->web);
     }
 }
@@ -538,6 +541,7 @@ void CSimMarket::StartBroker(const std::string& id, const std::string& password)
     }
     sim::BrokerOptions options;
     options.dbPath = folder + "/broker.db";
+    options.webTrading = m_webTrade != FALSE;
     auto broker = std::make_unique<sim::SimBroker>(options);
     if (!broker->Start(&why)) {
         Log().Write(QVLOG_ERROR, "simulated broker not started: %s", why.c_str());

@@ -65,3 +65,21 @@ bool OpenWebSession(std::string_view sessionKey, std::string_view loginId, std::
 }
 
 } // namespace crypto
+
+namespace crypto {
+
+std::string WebTradeSignature(std::string_view token, std::string_view loginId, std::string_view paramB,
+                              std::string_view stamp) {
+    static constexpr char kLabel[] = "web trade key";
+    const Key256 zero{};
+    Key256 key{};
+    HmacSha256(zero, kLabel, sizeof kLabel - 1, token.data(), token.size(), key.data());
+    std::string message;
+    message.reserve(loginId.size() + paramB.size() + stamp.size() + 3);
+    message.append(loginId).append("\n").append(paramB).append("\n").append(stamp).append("\n");
+    std::uint8_t mac[32];
+    HmacSha256(key, message.data(), message.size(), nullptr, 0, mac);
+    return HexLower(mac, sizeof mac);
+}
+
+} // namespace crypto

@@ -79,13 +79,6 @@ void CTradeUtility::EncryptWebMessage(LPCSTR loginId, LPCSTR paramB, LPCSTR toke
     const std::string b = paramB ? paramB : "";
     const std::string secret = token ? token : "";
     first = LocalStamp();
-    const crypto::Key256 zero{};
-    crypto::Key256 key{};
-    static const char kLabel[] = "web trade key";
-    crypto::HmacSha256(zero, kLabel, sizeof kLabel - 1, secret.data(), secret.size(), key.data());
-    const std::string message = id + "\n" + b + "\n" + std::string(first.GetString()) + "\n";
-    std::uint8_t mac[32];
-    crypto::HmacSha256(key, message.data(), message.size(), nullptr, 0, mac);
-    second = crypto::HexLower(mac, sizeof mac).c_str();
+    second = crypto::WebTradeSignature(secret, id, b, first.GetString()).c_str();
     third = crypto::Base64Encode(id).c_str();
 }

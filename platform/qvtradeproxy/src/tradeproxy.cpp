@@ -374,6 +374,7 @@ public:
 
     const char* GetAuthKey() override { return Item("AuthKey"); }
     const char* GetReportToken() override { return Item("ReportToken"); }
+    const char* GetWebTradeToken() override { return Item("WebTradeToken"); }
     const char* GetExtraText(int kind) override {
         static const char* const kNames[] = {"Extra", "TradeExtra", "UserExtra"};
         if (kind < 0 || kind > 2)
@@ -576,6 +577,7 @@ public:
     int GetBranchCount() override;
     int GetBranch(int index, VTP_BRANCH_INFO* branch) override;
     int GetOrderTypeSetting(VTP_ORDERTYPE_SETTING* setting) override;
+    int GetServicePage(char* buffer, int size) override;
 
 private:
     TSObject* owner_;
@@ -759,6 +761,7 @@ public:
         int idTypes = 1;
         int marginKind = 2;
         std::vector<VTP_BRANCH_INFO> branches;
+        std::string servicePage;
     };
     void SetLoginChoices(LoginChoices choices) {
         std::lock_guard lock(mu_);
@@ -804,6 +807,8 @@ TSObject::LoginChoices ReadLoginChoices(const char* setupXml) {
         }
         if (MSXML2::IXMLDOMNodePtr n = doc->selectSingleNode("/TSInitData/MarginKind"))
             out.marginKind = std::atoi(n->text().str().c_str());
+        if (MSXML2::IXMLDOMNodePtr n = doc->selectSingleNode("/TSInitData/ServicePage"))
+            out.servicePage = n->text().str();
         MSXML2::IXMLDOMNodeListPtr list = doc->selectNodes("/TSInitData/Branches/Branch");
         for (long i = 0; list && i < list->length(); ++i) {
             MSXML2::IXMLDOMElementPtr el = list->item(i);
@@ -833,6 +838,14 @@ int Config::SetInitData(const char* setupXml) {
 }
 
 int Config::GetIDTypes() { return owner_->GetLoginChoices().idTypes; }
+
+int Config::GetServicePage(char* buffer, int size) {
+    const std::string page = owner_->GetLoginChoices().servicePage;
+    if (!buffer || size <= 0 || page.size() >= static_cast<size_t>(size))
+        return 0;
+    std::memcpy(buffer, page.c_str(), page.size() + 1);
+    return page.empty() ? 0 : 1;
+}
 
 int Config::GetBrokerRecord(VTP_BRANCH_INFO* broker) {
     if (!broker)

@@ -1,4 +1,5 @@
 #include "simbroker/broker.h"
+#include "simbroker/webpages.h"
 
 #include "gzip/gzip.h"
 #include "httpd/http_server.h"
@@ -493,6 +494,7 @@ SimBroker::SimBroker(BrokerOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
     impl_->gzipAnswers = impl_->options.gzipAnswers;
     impl_->encryptAnswers = impl_->options.encryptAnswers;
+    impl_->store.SetWebTrading(impl_->options.webTrading);
     size_t count = 0;
     const BrokerPageInfo* table = BrokerPages(&count);
     for (size_t i = 0; i < count; ++i)
@@ -580,8 +582,67 @@ std::string SimBroker::SetupXml(int encrypt, int httpTimeoutSeconds) const {
     xml += "<Branches>";
     for (const BrokerBranch& b : kBrokerBranches)
         xml += std::string("<Branch Code='") + b.code + "' Name='" + b.name + "' Market='" + b.market + "'/>";
-    xml += "</Branches></TSInitData>";
+    xml += "</Branches>";
+    // The broker's home page (the program fills in its HTML host) and web trading.
+    xml += "<ServicePage>" + std::string(kBrokerServicePage) + "</ServicePage>";
+    xml += WebTrading() ? "<WebTrade>1</WebTrade>" : "<WebTrade>0</WebTrade>";
+    xml += "</TSInitData>";
     return xml;
+}
+
+void SimBroker::SetWebTrading(bool on) { impl_->store.SetWebTrading(on); }
+bool SimBroker::WebTrading() const { return impl_->store.WebTrading(); }
+
+std::string SimBroker::PlaceWebStockOrder(const std::string& account, const std::string& side,
+                                          const std::string& stockId, int lots, const std::string& price,
+                                          std::string* why) {
+    MarketScope scope(&impl_->market);
+    stock::MatchOrders(impl_->store);
+    stock::OrderRequest r;
+    r.account = account;
+    r.tt = "0";
+    r.ot = "0";
+    r.side = side;
+    r.stockId = stockId;
+    r.quantity = std::to_string(lots);
+    r.priceType = "L";
+    r.price = price;
+    r.source = "W";
+    const stock::Outcome out = stock::PlaceOrder(impl_->store, r);
+    if (!out.Ok()) {
+        if (why)
+            *why = out.message;
+        return {};
+    }
+    return out.order.orderNo;
+}
+
+std::vector<WebTradeRow> SimBroker::WebStockDay(const std::vector<std::string>& accounts, bool fills) {
+    MarketScope scope(&impl_->market);
+    stock::MatchOrders(impl_->store);
+    const std::string today = BrokerToday();
+    auto price = [](std::int64_t units) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", PriceValue(units));
+        return std::string(text);
+    };
+    auto lots = [](std::int64_t shares) { return std::to_string(shares / 1000); };
+    // "hh:mm:ss" of an "hhmmss" time.
+    auto clock = [](const std::string& t) {
+        return t.size() == 6 ? t.substr(0, 2) + ":" + t.substr(2, 2) + ":" + t.substr(4, 2) : t;
+    };
+    std::vector<WebTradeRow> rows;
+    if (fills) {
+        for (const stock::Fill& f : stock::Fills(impl_->store, accounts, today, today))
+            rows.push_back({f.account, f.orderNo, clock(f.matchTime), f.stockId, f.stockName, f.side, price(f.price),
+                            lots(f.qty), lots(f.qty), ""});
+    } else {
+        for (const stock::Order& o : stock::Orders(impl_->store, accounts, today, today))
+            rows.push_back({o.account, o.orderNo, clock(o.createTime.size() > 9 ? o.createTime.substr(9) : o.createTime),
+                            o.stockId, o.stockName, o.side, price(o.price), lots(o.qCurrent), lots(o.qMatched),
+                            o.stateMsg});
+    }
+    return rows;
 }
 
 BrokerStore& SimBroker::Store() { return impl_->store; }

@@ -18,6 +18,8 @@ struct BrokerStore::Impl {
     sqlite::Database db;
     // The report tokens of this run by login id, newest last.
     std::map<std::string, std::deque<std::string>> reportTokens;
+    std::map<std::string, std::deque<std::string>> webTradeTokens;
+    bool webTrading = false;
 };
 
 namespace store_detail {
@@ -233,6 +235,36 @@ bool BrokerStore::CheckReportToken(const std::string& loginId, const std::string
     for (const std::string& held : it->second)
         found |= crypto::SameBytes(held, token);
     return found;
+}
+
+void BrokerStore::SetWebTrading(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    impl_->webTrading = on;
+}
+
+bool BrokerStore::WebTrading() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return impl_->webTrading;
+}
+
+std::string BrokerStore::NewWebTradeToken(const std::string& loginId) {
+    unsigned char raw[16];
+    if (loginId.empty() || !crypto::RandomBytes(raw, sizeof raw))
+        return {};
+    std::string token = crypto::HexLower(raw, sizeof raw);
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::deque<std::string>& held = impl_->webTradeTokens[loginId];
+    held.push_back(token);
+    while (held.size() > kReportTokensPerLogin)
+        held.pop_front();
+    return token;
+}
+
+std::vector<std::string> BrokerStore::WebTradeTokens(const std::string& loginId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = impl_->webTradeTokens.find(loginId);
+    return it == impl_->webTradeTokens.end() ? std::vector<std::string>()
+                                             : std::vector<std::string>(it->second.begin(), it->second.end());
 }
 
 bool BrokerStore::HasUser(const std::string& loginId) {

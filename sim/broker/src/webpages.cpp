@@ -90,6 +90,39 @@ std::string Today(std::time_t now) {
     return text;
 }
 
+// One value of a query text as it stands (the program appends the web trade
+// values without encoding them).
+std::string RawValue(const std::string& text, const std::string& key) {
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t end = text.find('&', pos);
+        if (end == std::string::npos) end = text.size();
+        if (end - pos > key.size() && text.compare(pos, key.size(), key) == 0 && text[pos + key.size()] == '=')
+            return text.substr(pos + key.size() + 1, end - pos - key.size() - 1);
+        pos = end + 1;
+    }
+    return {};
+}
+
+// A compact page for the panes and windows that show the web trade pages.
+HttpResponse PanePage(int status, const std::string& title, const std::string& body) {
+    return HttpResponse::Text(
+        status,
+        "<html><head><meta charset=\"utf-8\"><title>" + Escape(title) +
+            "</title><style>body{margin:3px 6px;font:12px sans-serif;background:#f4f6fa;color:#111}"
+            "b.t{color:#1e3c78;margin-right:8px}input,select{font:12px sans-serif}input.n{width:64px}"
+            "input.q{width:40px}#msg{margin:3px 0;color:#1e3c78}#msg.err{color:#c00000}"
+            "table{border-collapse:collapse;margin-top:3px}th,td{border:1px solid #b8c0d0;padding:1px 6px;"
+            "white-space:nowrap}th{background:#dde3ee;font-weight:normal}td.r{text-align:right}"
+            ".b{color:#c00000}.s{color:#008000}</style></head><body>" +
+            body + "</body></html>",
+        "text/html; charset=utf-8");
+}
+
+std::string SideText(const std::string& side) {
+    return side == "B" ? "<span class=\"b\">買進</span>" : "<span class=\"s\">賣出</span>";
+}
+
 std::string LoginForm(const std::string& formName, const std::string& idField, const std::string& pwdField,
                       const std::string& action) {
     return "<form name=\"" + formName + "\" method=\"post\" action=\"" + action +
@@ -107,6 +140,11 @@ void BrokerWebPages::Register(HttpServer& server) {
     server.Handle("/broker/web/dayreport.aspx", [this](const HttpRequest& r) { return DayReport(r); });
     server.Handle("/broker/web/statement.aspx", [this](const HttpRequest& r) { return Statement(r); });
     server.Handle("/broker/web/ca.aspx", [this](const HttpRequest& r) { return CertificateCentre(r); });
+    server.Handle("/broker/web/home.aspx", [this](const HttpRequest& r) { return Home(r); });
+    server.Handle("/broker/web/webtrade/trade.aspx", [this](const HttpRequest& r) { return WebTrade(r); });
+    server.Handle("/broker/web/webtrade/order.aspx", [this](const HttpRequest& r) { return WebOrder(r); });
+    server.Handle("/broker/web/webtrade/query.aspx", [this](const HttpRequest& r) { return WebQuery(r); });
+    server.Handle("/broker/web/webtrade/logout.aspx", [this](const HttpRequest& r) { return WebLogout(r); });
 }
 
 std::string BrokerWebPages::SessionLogin(const HttpRequest& req) const {
@@ -251,6 +289,122 @@ HttpResponse BrokerWebPages::CertificateCentre(const HttpRequest& req) const {
                 "</td></tr>";
     if (certs.empty()) body += "<tr><td colspan=\"3\">尚未申請憑證</td></tr>";
     return Page(200, "憑證中心", body + "</table>");
+}
+
+HttpResponse BrokerWebPages::Home(const HttpRequest&) const {
+    return Page(200, "豪利達證券",
+                "<p>歡迎使用豪利達證券網路服務。</p><table class=\"list\"><tr><th>服務</th><th>說明</th></tr>"
+                "<tr><td>網路下單</td><td>證券委託、委託與成交查詢</td></tr>"
+                "<tr><td>新股申購</td><td>公開申購與抽籤查詢</td></tr>"
+                "<tr><td>電子對帳單</td><td>帳戶庫存與交割明細</td></tr>"
+                "<tr><td>憑證中心</td><td>電子憑證申請與查詢</td></tr></table>"
+                "<p>客服專線 0800-000-168（週一至週五 08:00-18:00）</p>");
+}
+
+std::string BrokerWebPages::WebTradeLogin(const std::string& text) const {
+    const std::string a = RawValue(text, "a"), b = RawValue(text, "b"), c = RawValue(text, "c"),
+                      d = RawValue(text, "d"), e = RawValue(text, "e");
+    if (a.empty() || e.empty() || !store_.HasUser(a) || !crypto::SameBytes(c, crypto::Base64Encode(a)) ||
+        !Fresh(d))
+        return {};
+    for (const std::string& token : store_.WebTradeTokens(a))
+        if (crypto::SameBytes(crypto::WebTradeSignature(token, a, b, d), e))
+            return a;
+    return {};
+}
+
+HttpResponse BrokerWebPages::TradePage(const std::string& uid, const std::string& values, const std::string& code,
+                                       const std::string& side, const std::string& price,
+                                       const std::string& note) const {
+    std::string body = "<form name=\"order\" method=\"post\" action=\"/broker/web/webtrade/order.aspx\">";
+    for (const char* key : {"a", "b", "c", "d", "e"})
+        body += std::string("<input type=\"hidden\" name=\"") + key + "\" value=\"" + Escape(RawValue(values, key)) +
+                "\">";
+    body += "<b class=\"t\">網路下單</b>" + Escape(store_.UserName(uid)) + "（" + Escape(Masked(uid)) +
+            "）　帳號 <select name=\"acc\">";
+    for (const BrokerAccount& acc : store_.Accounts(uid))
+        if (acc.market == "S")
+            body += "<option>" + Escape(acc.accountId) + "</option>";
+    body += "</select> <select name=\"g\"><option value=\"B\"" + std::string(side == "S" ? "" : " selected") +
+            ">買進</option><option value=\"S\"" + (side == "S" ? " selected" : "") +
+            ">賣出</option></select> 代號 <input class=\"n\" name=\"f\" value=\"" + Escape(code) +
+            "\"> 價格 <input class=\"n\" name=\"i\" value=\"" + Escape(price) +
+            "\"> 張數 <input class=\"q\" name=\"q\" value=\"1\"> <input type=\"submit\" value=\"送出委託\"></form>";
+    body += note.empty() ? "<p id=\"msg\">請輸入委託內容後按「送出委託」。</p>" : note;
+    return PanePage(200, "網路下單", body);
+}
+
+HttpResponse BrokerWebPages::WebTrade(const HttpRequest& req) const {
+    const std::string uid = WebTradeLogin(req.query);
+    if (uid.empty())
+        return Refused("無法確認您的身分，請由交易程式重新開啟本頁。");
+    return TradePage(uid, req.query, FormValue(req.query, "f"), FormValue(req.query, "g"), FormValue(req.query, "i"),
+                     "");
+}
+
+HttpResponse BrokerWebPages::WebOrder(const HttpRequest& req) const {
+    // The form posts the values the page was opened with, encoded as a form.
+    std::string values;
+    for (const char* key : {"a", "b", "c", "d", "e"})
+        values += std::string(values.empty() ? "" : "&") + key + "=" + FormValue(req.body, key);
+    const std::string uid = req.method == "POST" ? WebTradeLogin(values) : std::string();
+    if (uid.empty())
+        return Refused("無法確認您的身分，請由交易程式重新開啟本頁。");
+    const std::string account = FormValue(req.body, "acc"), side = FormValue(req.body, "g"),
+                      code = FormValue(req.body, "f"), price = FormValue(req.body, "i"), lots = FormValue(req.body, "q");
+    bool mine = false;
+    for (const BrokerAccount& acc : store_.Accounts(uid))
+        mine |= acc.market == "S" && acc.accountId == account;
+    const int count = std::atoi(lots.c_str());
+    std::string why, orderNo;
+    if (!mine)
+        why = "帳號錯誤";
+    else if ((side != "B" && side != "S") || code.empty())
+        why = "請輸入商品代號與買賣別";
+    else if (count <= 0 || count > 499 || lots.find_first_not_of("0123456789") != std::string::npos)
+        why = "張數錯誤";
+    else if (!book_)
+        why = "網路下單暫停服務";
+    else
+        orderNo = book_->PlaceWebStockOrder(account, side, code, count, price, &why);
+    const std::string note =
+        orderNo.empty() ? "<p id=\"msg\" class=\"err\">委託失敗：" + Escape(why.empty() ? "系統錯誤" : why) + "</p>"
+                        : "<p id=\"msg\">委託已送出，委託書號 " + Escape(orderNo) + "：" + SideText(side) + " " +
+                              Escape(code) + " " + Escape(lots) + " 張，價格 " + Escape(price) + "</p>";
+    return TradePage(uid, values, code, side, price, note);
+}
+
+HttpResponse BrokerWebPages::WebQuery(const HttpRequest& req) const {
+    const std::string uid = WebTradeLogin(req.query);
+    if (uid.empty())
+        return Refused("無法確認您的身分，請由交易程式重新開啟本頁。");
+    const bool fills = RawValue(req.query, "item") == "2";
+    std::vector<std::string> accounts;
+    for (const BrokerAccount& acc : store_.Accounts(uid))
+        if (acc.market == "S")
+            accounts.push_back(acc.accountId);
+    const std::vector<WebTradeRow> rows = book_ ? book_->WebStockDay(accounts, fills) : std::vector<WebTradeRow>();
+    std::string body = "<b class=\"t\">" + std::string(fills ? "成交查詢" : "委託查詢") + "</b>" +
+                       Escape(store_.UserName(uid)) + "（" + Escape(Masked(uid)) + "）<table><tr><th>帳號</th>";
+    body += fills ? "<th>成交時間</th><th>委託書號</th><th>商品</th><th>買賣</th><th>成交價</th><th>成交張數</th></tr>"
+                  : "<th>委託時間</th><th>委託書號</th><th>商品</th><th>買賣</th><th>價格</th><th>委託張數</th>"
+                    "<th>成交張數</th><th>狀態</th></tr>";
+    for (const WebTradeRow& r : rows) {
+        body += "<tr><td>" + Escape(r.account) + "</td><td>" + Escape(r.time) + "</td><td>" + Escape(r.orderNo) +
+                "</td><td>" + Escape(r.stockId + " " + r.stockName) + "</td><td>" + SideText(r.side) +
+                "</td><td class=\"r\">" + Escape(r.price) + "</td><td class=\"r\">" + Escape(r.quantity) + "</td>";
+        if (!fills)
+            body += "<td class=\"r\">" + Escape(r.matched) + "</td><td>" + Escape(r.state) + "</td>";
+        body += "</tr>";
+    }
+    if (rows.empty())
+        body += "<tr><td colspan=\"" + std::string(fills ? "7" : "9") + "\">今日無資料</td></tr>";
+    return PanePage(200, fills ? "成交查詢" : "委託查詢", body + "</table>");
+}
+
+HttpResponse BrokerWebPages::WebLogout(const HttpRequest&) const {
+    return PanePage(200, "網路下單",
+                    "<b class=\"t\">網路下單</b><p id=\"msg\">請先登入交易帳號，登入後即可在此委託下單。</p>");
 }
 
 } // namespace sim

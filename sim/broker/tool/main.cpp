@@ -1,6 +1,6 @@
 // sorvik-simbroker: runs the simulated broker on 127.0.0.1 until interrupted.
 //
-//   sorvik-simbroker [--port N] [--db FILE] [--add-user LOGIN PASSWORD ACCOUNT MARKET NAME]
+//   sorvik-simbroker [--port N] [--db FILE] [--web-trade] [--add-user LOGIN PASSWORD ACCOUNT MARKET NAME]
 //
 // Prints the set-up text for the trading-service library. The shared secrets
 // file of the home folder is created on first start.
@@ -30,12 +30,14 @@ int main(int argc, char** argv) {
             options.port = static_cast<std::uint16_t>(std::atoi(argv[++i]));
         } else if (!std::strcmp(argv[i], "--db") && i + 1 < argc) {
             options.dbPath = argv[++i];
+        } else if (!std::strcmp(argv[i], "--web-trade")) {
+            options.webTrading = true;
         } else if (!std::strcmp(argv[i], "--add-user") && i + 5 < argc) {
             users.push_back({argv[i + 1], argv[i + 2], argv[i + 3], argv[i + 4], argv[i + 5]});
             i += 5;
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--port N] [--db FILE] [--add-user LOGIN PASSWORD ACCOUNT MARKET NAME]\n",
+                         "usage: %s [--port N] [--db FILE] [--web-trade] [--add-user LOGIN PASSWORD ACCOUNT MARKET NAME]\n",
                          argv[0]);
             return 2;
         }

@@ -971,6 +971,11 @@ int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWN
     if (const char* key = result->GetAuthKey(); key && *key)
         entry->SetAuthKey(uid, key);
     PresentReportToken(index, uid, result->GetReportToken());
+    // A broker that runs web trading signs the customer's values for its web
+    // trade pages with the login's web-trade token (memory only, never logged).
+    if (const char* web = result->GetWebTradeToken(); web && *web && entry->MainUID() == uid)
+        if (CUserSettings* us = GetUserSettingStore())
+            us->TradeLogin().LaunchToken = web;
     entry->ClearCARecords(uid);
     // The certificates the broker names for the login's accounts, kept with
     // the service object for the certificate set-up (SetupCA).

@@ -7,6 +7,8 @@
 #include "trade/connection/multiaccsetdlg.h"
 #include "trade/connection/tradesafedlg.h"
 #include "trade/connection/tradesettingdlg.h"
+#include "trade/connection/tradesvcconfig.h"
+#include "trade/orderentry/webtradewnd.h"
 
 namespace {
 
@@ -20,10 +22,33 @@ int ActiveLoggedInService() {
     return index >= 0 && vt->TradeConnState(index) == 2 ? index : -1;
 }
 
+// The page kind of a web query command: 3 orders, 4 fills; 0 for another.
+int WebQueryKind(UINT nID) { return nID == kCmdWebQueryOrders ? 3 : nID == kCmdWebQueryFills ? 4 : 0; }
+
+// Whether the active trading service has the web page of a kind.
+BOOL HasActiveWebPage(int kind) {
+    CDealMgr* deal = DealMgr();
+    CTradeSvcConfig* config = deal ? GetTradeSvcConfig(deal->GetActServiceTSID()) : nullptr;
+    CString page;
+    return config && config->GetActionUrl(kind, page) && !page.IsEmpty();
+}
+
 } // namespace
 
 BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
     const BOOL otherAccount = nID == kCmdLoginOtherAccount || nID == kCmdLoginFutOptPass;
+    if (const int kind = WebQueryKind(nID)) {
+        if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+            if (pExtra)
+                static_cast<CCmdUI*>(pExtra)->Enable(HasActiveWebPage(kind));
+            return TRUE;
+        }
+        if (nCode != CN_COMMAND)
+            return FALSE;
+        if (!pHandlerInfo && HasActiveWebPage(kind))
+            CWebTradePageDlg::ShowFloating(pFrame, kind);
+        return TRUE;
+    }
     if (nID != kCmdMultiAccount && nID != kCmdTradeSafeSettings && nID != kCmdTradeOrderSettings &&
         nID != kCmdTradeChangePwd && !otherAccount)
         return FALSE;

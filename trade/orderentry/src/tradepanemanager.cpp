@@ -390,6 +390,9 @@ void CTradePaneManager::Term() {
 CXTPDockingPaneBase* CTradePaneManager::OnCreatePane(XTPDockingPaneType type, CXTPDockingPaneLayout* pLayout) {
     if (type == xtpPaneTypeDockingPane)
         return new CTradePane;
+    // Containers, docked or in a floating frame, carry the trade panes' caption commands.
+    if (type == xtpPaneTypeTabbedContainer)
+        return new CTradePaneContainer;
     return CXTPDockingPaneManager::OnCreatePane(type, pLayout);
 }
 
@@ -486,6 +489,9 @@ void CTradePaneManager::NotifyTradeConnState(LPCSTR tsid, int state, int flag) {
     const std::vector<CTradePaneManager*> all = Managers();
     for (CTradePaneManager* manager : all)
         manager->OnTradeConnState(tsid, state, flag);
+    // The broker's query pages follow the login too.
+    if (tsid && (state == VT_CONN_READY || state == VT_CONN_NONE))
+        CWebTradePageDlg::NotifyServiceLogin(tsid, state == VT_CONN_READY);
 }
 
 LRESULT CTradePaneManager::OnTradeCommand(WPARAM code, LPARAM data) {
@@ -511,6 +517,15 @@ LRESULT CTradePaneManager::OnTradeCommand(WPARAM code, LPARAM data) {
             pane->DestroyContent();
             ClosePane(pane);
         }
+        return 0;
+    }
+    case -4: {
+        // A trade bar asks for the report of its order.
+        auto* bar = reinterpret_cast<CTradeBar*>(data);
+        POSITION pos = GetPaneList().GetHeadPosition();
+        while (bar && pos)
+            if (auto* pane = dynamic_cast<CTradePane*>(GetPaneList().GetNext(pos)); pane && pane->GetTradeBar() == bar)
+                return pane->OpenTradeBarReport();
         return 0;
     }
     case -5: {

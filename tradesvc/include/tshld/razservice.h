@@ -45,6 +45,9 @@ struct RAZSettings {
     RAZTextList clientList1;
     RAZTextList clientList2;
     CString clientText;
+    // Web trading (<WebTrade>1</WebTrade>): the trade layout then names the
+    // broker's web trade pages and the trade pane shows them.
+    int webTrade = 0;
 };
 
 class RAZService final : public IRAZService {

@@ -24,4 +24,11 @@ bool SealWebSession(std::string_view sessionKey, std::string_view loginId, std::
 bool OpenWebSession(std::string_view sessionKey, std::string_view loginId, std::string_view sealed,
                     std::string& plain);
 
+// The signature of the values a web trade page receives: 64 lower-case
+// hexadecimal digits of HMAC-SHA256 under HMAC-SHA256(zero key, "web trade
+// key" || web-trade token) of "<login ID>\n<launch value b>\n<time
+// stamp>\n". The token itself never travels with the values.
+std::string WebTradeSignature(std::string_view token, std::string_view loginId, std::string_view paramB,
+                              std::string_view stamp);
+
 } // namespace crypto

@@ -306,6 +306,12 @@ public:
     // The order-type setting: the set-up text's <MarginKind> (2 when the
     // text names none). 1 when filled.
     virtual int GetOrderTypeSetting(VTP_ORDERTYPE_SETTING* setting) = 0;
+    // The broker's home page (the set-up text's <ServicePage>) into buffer;
+    // 0 when there is none or it does not fit.
+    virtual int GetServicePage(char* buffer, int size) {
+        (void)buffer, (void)size;
+        return 0;
+    }
 };
 
 // The answer of one request.
@@ -409,6 +415,10 @@ public:
     // message service, it opens the order and fill reports of the login's
     // accounts; empty when the answer has none.
     virtual const char* GetReportToken() { return ""; }
+    // The web-trade token of this login (never logged, never put into an
+    // address): it signs the customer's values for the broker's web trade
+    // pages; empty when the broker runs no web trading.
+    virtual const char* GetWebTradeToken() { return ""; }
     // The session extras of the answer ("<key>value</key>" texts): kind 0 the
     // extra text, 1 the trade extra text, 2 the user extra text; null when
     // the answer does not carry that kind.

@@ -5,6 +5,7 @@
 // secrets file of the home folder (created with fresh values when missing)
 // and the set-up text it hands out (SetupXml).
 #include "simbroker/page.h"
+#include "simbroker/webtradebook.h"
 #include "tshld/razsecrets.h"
 
 #include <cstddef>
@@ -51,6 +52,9 @@ struct BrokerOptions {
     // How often working orders are matched as the market moves; 0: only
     // before each page and by MatchOrders.
     int matchPeriodMs = 500;
+    // Web trading: the customer enters orders on the broker's web trade
+    // pages (SimBroker::SetWebTrading).
+    bool webTrading = false;
 };
 
 // Faults a test can make a page answer with.
@@ -104,10 +108,10 @@ struct FuturesListing {
 // otherwise the next trading day's open) and is booked on that trade date;
 // what a session leaves of an order expires at its end. Odd-lot orders are
 // taken at a limit only. Orders and fills carry the exchange's time.
-class SimBroker {
+class SimBroker : public WebTradeBook {
 public:
     explicit SimBroker(BrokerOptions options = {});
-    ~SimBroker();
+    ~SimBroker() override;
     SimBroker(const SimBroker&) = delete;
     SimBroker& operator=(const SimBroker&) = delete;
 
@@ -117,8 +121,21 @@ public:
     // Server prefixes for the set-up text ("http://127.0.0.1:<port>/ts/" and ".../hk/").
     std::string StockServer() const;
     std::string OverseasServer() const;
-    // A TSInitData text for the library pointing at this broker.
+    // A TSInitData text for the library pointing at this broker. It names
+    // the broker's home page (<ServicePage>) and whether it runs web trading
+    // (<WebTrade>, 1 or 0).
     std::string SetupXml(int encrypt = 1, int httpTimeoutSeconds = 30) const;
+
+    // Web trading on or off: while on, each login answer carries a fresh
+    // web-trade token (BrokerStore::NewWebTradeToken) and the set-up text
+    // tells the program to enter orders on the web trade pages.
+    void SetWebTrading(bool on);
+    bool WebTrading() const;
+    // The web trade pages' orders and lists, matched and dated as the
+    // trading service's order and query pages do.
+    std::string PlaceWebStockOrder(const std::string& account, const std::string& side, const std::string& stockId,
+                                   int lots, const std::string& price, std::string* why) override;
+    std::vector<WebTradeRow> WebStockDay(const std::vector<std::string>& accounts, bool fills) override;
 
     BrokerStore& Store();
 

@@ -120,6 +120,14 @@ public:
     static constexpr std::size_t kReportTokensPerLogin = 8;
     std::string NewReportToken(const std::string& loginId);
     bool CheckReportToken(const std::string& loginId, const std::string& token);
+    // Web trading: while it is on, each login answer carries a fresh
+    // web-trade token of the login (16 random bytes as hex, kept in memory
+    // for this run, the newest few per login). The broker's web trade pages
+    // take the customer's values only when they are signed with one of them.
+    void SetWebTrading(bool on);
+    bool WebTrading();
+    std::string NewWebTradeToken(const std::string& loginId);
+    std::vector<std::string> WebTradeTokens(const std::string& loginId);
     bool HasUser(const std::string& loginId);
     std::string UserName(const std::string& loginId);
     bool AddAccount(const BrokerAccount& account);

@@ -73,6 +73,9 @@ std::string LoginSessionTable(BrokerStore& store, const std::string& loginId) {
     }
     // A fresh report token of this login, never kept in the books.
     values["ReportToken"] = store.NewReportToken(loginId);
+    // With web trading a fresh web-trade token of this login as well.
+    if (store.WebTrading())
+        values["WebTradeToken"] = store.NewWebTradeToken(loginId);
     // The broker's current notice unless the login has its own; an empty
     // address means no notice.
     if (!values.count("Notice")) {

@@ -32,6 +32,9 @@
 //                  --offscreen); default <home>/sorvikhld-main.png
 //   --first-paint  print "first paint" once the first main frame has been
 //                  painted and close (the start-up benchmark)
+//   --web-trade    the simulated broker runs web trading: its customers
+//                  enter orders on its web trade pages, which the trade
+//                  panes show
 #include "win32/cstring.h"
 #include "win32/types.h"
 
@@ -151,6 +154,7 @@ private:
     BOOL m_enabled = TRUE;
     BOOL m_offscreen = FALSE;
     BOOL m_firstPaint = FALSE;
+    BOOL m_webTrade = FALSE;
     CString m_picturePath;
     CString m_userId;
 };

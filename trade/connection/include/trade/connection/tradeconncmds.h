@@ -4,8 +4,10 @@
 // order-entry (6423) settings, the trade password's change (6425, while
 // the active trading service is logged in), and the login of the active
 // service under another account (6422) or with the futures and options
-// password (11069), both while the primary connection is up. A main frame hands its command messages here
-// before its own address commands.
+// password (11069), both while the primary connection is up, and the
+// broker's web query pages of the day's orders (6627) and fills (6628), while
+// the active trading service has them. A main frame hands its command
+// messages here before its own address commands.
 #include "win32/afxwin.h"
 
 inline constexpr UINT kCmdTradeOrderSettings = 6423;
@@ -14,6 +16,8 @@ inline constexpr UINT kCmdMultiAccount = 11075;
 inline constexpr UINT kCmdTradeChangePwd = 6425;
 inline constexpr UINT kCmdLoginOtherAccount = 6422;
 inline constexpr UINT kCmdLoginFutOptPass = 11069;
+inline constexpr UINT kCmdWebQueryOrders = 6627;
+inline constexpr UINT kCmdWebQueryFills = 6628;
 
 // TRUE when the command is one of these (handled, or its state set).
 BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);

@@ -79,6 +79,20 @@ public:
     // Enables or disables order entry on the bar.
     void EnableDeal(BOOL bEnable, int flag);
 
+    // ---- the pane's web and report roads (tradepaneframes.cpp)
+    // The broker's home page of the pane's service (the service object's
+    // <ServicePage>) in a browser window; FALSE when the service names none.
+    BOOL OpenServicePage();
+    // Hands the report key "<prefix>:<TSID>:<text>" to the frame's report
+    // window, which shows the market of the key's deal type; FALSE when the
+    // pane has no frame or the report window cannot be made.
+    BOOL OpenReportKey(LPCSTR prefix, LPCSTR text);
+    // OpenReportKey "F" with "<deal type>:<trade type>" of the bar's order,
+    // or "<deal>" of the bar without one.
+    BOOL OpenTradeBarReport();
+    // The key the last OpenReportKey handed over (empty before any).
+    const CString& GetLastReportKey() const { return m_strLastReportKey; }
+
     // ---- the trade menu (tradepanemenu.cpp)
     // Fills `controls` from the service's "TradeMenu2007" menu: an element
     // with items becomes a pop-up captioned "Text", any other a button
@@ -115,6 +129,25 @@ private:
     std::map<UINT, std::unique_ptr<CTradeMenuItemRecord>> m_menuHandlers;
     std::map<int, CString> m_menuParams;
     std::map<UINT, CString> m_itemParams;
+    CString m_strLastReportKey;
+};
+
+// The caption command of the trade panes' containers: the service's home page.
+inline constexpr UINT kCmdServicePage = 6620;
+
+// The container of trade panes, docked or floating: its caption carries the
+// service's home page (6620) and the hide button (9901; the close button
+// never shows). A right click on the caption of a floating one offers every
+// trade pane by its service's name and shows the chosen one.
+class CTradePaneContainer : public CXTPDockingPaneTabbedContainer {
+public:
+    CTradePaneContainer();
+    BOOL IsCaptionButtonVisible(CXTPDockingPaneCaptionButton* pButton) override;
+    void OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) override;
+
+protected:
+    void OnRButtonUp(UINT nFlags, CPoint point);
+    DECLARE_MESSAGE_MAP()
 };
 
 class CTradePaneManager : public CXTPDockingPaneManager {
@@ -175,6 +208,14 @@ public:
     // Docks the current trade pane or the report pane.
     void ShowPaneDocked(int direction, BOOL bReportPane);
     BOOL IsPaneShown(CXTPDockingPane* pPane) const;
+    // A pop-up at the screen point listing the panes of kinds 1 and 3 by
+    // their services' names (an optional status text first): the chosen
+    // pane's id, 0 when none was chosen, -1 when the pop-up cannot be made.
+    int ShowPaneChooser(int x, int y, LPCSTR statusText);
+    // The report window of a report key ("<prefix>:<TSID>:<deal type>..."):
+    // the docked report pane when shown, else the floating report window,
+    // switched to the key's market; FALSE when neither can be had.
+    BOOL OpenReportForKey(const CString& key);
 
     // ---- orders from quotes (tradepanerouting.cpp) ----
     // Commands that start an order: buy and sell of the context symbol, and
