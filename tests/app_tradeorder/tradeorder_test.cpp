@@ -1255,6 +1255,89 @@ TEST_F(TradeOrder, TradePaneCaptionHomePageChooserAndReportKey) {
     EXPECT_FALSE(manager->OpenReportForKey("X:tshld:0")) << "not a report key";
 }
 
+// After a trade login in the login dialog the broker's overseas-trading page
+// opens signed in, only for a login that holds an account with the broker's
+// web-login flag: the customer's password sealed for the login's session,
+// the header block with the settlement type, in the one window kept for it.
+TEST_F(TradeOrder, TheOverseasWebLoginOpensOnlyForAnAccountWithTheFlag) {
+    const std::string uid = g_env->options.login;
+    std::string authKey;
+    g_env->broker->Store().WithDatabase([&](sqlite::Database& db) {
+        sqlite::Statement q = db.Query("SELECT value FROM login_session WHERE login_id = ? AND name = 'AuthKey'", uid);
+        if (q && q.Step() == sqlite::StepResult::Row) authKey = q.GetText(0);
+        return true;
+    });
+    ASSERT_FALSE(authKey.empty());
+    CTradeSvcLoginRegistry& registry = GetTradeSvcLoginRegistry();
+    registry.AddEntry(kService);
+    CTradeSvcLoginEntry* entry = registry.FindByServiceID(kService);
+    ASSERT_NE(entry, nullptr);
+    entry->AddUID(uid.c_str(), uid.c_str());
+    entry->SetCurrentUID(uid.c_str());
+    entry->SetAuthKey(uid.c_str(), authKey.c_str());
+    CUserSettings* settings = GetUserSettingStore();
+    settings->LoginID(uid.c_str());
+    settings->LoginPassword(g_env->options.password);
+    std::vector<CMenuWebRequest> opened;
+    MenuWebHook before = SetMenuWebHook([&](const CMenuWebRequest& r) {
+        opened.push_back(r);
+        return TRUE;
+    });
+    sim::BrokerWebPages pages(g_env->broker->Store());
+    struct Case {
+        const char* what;
+        int flag;          // the account's web-login flag
+        const char* uid;   // the service's login UID
+        bool opens;
+    };
+    const Case cases[] = {
+        {"an account without the flag", 0, uid.c_str(), false},
+        {"an account with the flag", 1, uid.c_str(), true},
+        {"a UID the service does not hold", 1, "Z999999999", false},
+    };
+    for (const Case& c : cases) {
+        entry->ClearUID(uid.c_str(), FALSE);
+        VTP_ACCOUNT_INFO a{};
+        a.type = VTP_ACC_STOCK;
+        std::strcpy(a.tradeId, kStockAccount);
+        std::strcpy(a.uid, uid.c_str());
+        a.webLogin = c.flag;
+        ASSERT_TRUE(entry->AddAccount(a));
+        opened.clear();
+        g_env->broker->Store().SetWebLogin(kStockAccount, c.flag != 0);
+        EXPECT_EQ(OpenOverseasWebLogin(kService, c.uid) != FALSE, c.opens) << c.what;
+        ASSERT_EQ(opened.size(), c.opens ? 1u : 0u) << c.what;
+        if (!c.opens) continue;
+        const CMenuWebRequest& r = opened[0];
+        EXPECT_EQ(r.url, CMenuCustomHandler::ExpandAddress("http://[SORVIK.HTMLSERVER]/HKWeb/WebLoginGLN.aspx?a=Contract"));
+        EXPECT_EQ(r.width, 700);
+        EXPECT_EQ(r.height, 720);
+        EXPECT_NE(r.reuse, 0) << "one window kept for the page";
+        EXPECT_NE(r.headers.Find("X-Vexo-SettleType: "), -1);
+        EXPECT_EQ(r.body.find(g_env->options.password), std::string::npos) << "the password goes sealed";
+        // The broker's page takes it.
+        sim::HttpRequest req;
+        req.method = "POST";
+        req.query = "a=Contract";
+        req.body = r.body;
+        const std::string block = r.headers.str();
+        for (std::size_t start = 0; start < block.size();) {
+            std::size_t end = block.find("\r\n", start);
+            if (end == std::string::npos) end = block.size();
+            const std::string line = block.substr(start, end - start);
+            const std::size_t colon = line.find(':');
+            if (colon != std::string::npos) req.headers.emplace_back(line.substr(0, colon), line.substr(colon + 2));
+            start = end + 2;
+        }
+        const sim::HttpResponse answer = pages.OverseasWebLogin(req);
+        EXPECT_EQ(answer.status, 200) << answer.body;
+        EXPECT_NE(answer.body.find(kStockAccount), std::string::npos);
+    }
+    SetMenuWebHook(before);
+    g_env->broker->Store().SetWebLogin(kStockAccount, false);
+    entry->ClearUID(uid.c_str(), FALSE);
+}
+
 // The signed values of the web trade pages: the broker takes a login's
 // values only when c is its Base64, d fresh and e signed with a web-trade
 // token the broker issued to that login; the log never keeps c, d and e.

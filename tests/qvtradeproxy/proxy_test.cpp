@@ -398,8 +398,9 @@ TEST_F(Proxy, LogsInWithTheAccountsOfTheLogin) {
 // trade layout then names the web trade pages and shows them in the trade
 // pane, and each login answer carries a fresh web-trade token of the login
 // (the broker's own, never the report token). Without web trading neither.
-// The broker's home page is named either way.
-TEST_F(Proxy, AWebTradingBrokerGivesEachLoginAWebTradeToken) {
+// The broker's home page is named either way, and the accounts the broker's
+// overseas web page takes carry the web-login flag.
+TEST_F(Proxy, AWebTradingBrokerGivesEachLoginAWebTradeTokenAndNamesTheWebLoginAccounts) {
     ITSConfig* config = nullptr;
     ASSERT_TRUE(obj->GetConfig(&config));
     char home[2056] = "";
@@ -411,6 +412,7 @@ TEST_F(Proxy, AWebTradingBrokerGivesEachLoginAWebTradeToken) {
     ASSERT_TRUE(config->LoadConfigTexts());
     for (const bool on : {true, false}) {
         Broker().SetWebTrading(on);
+        Broker().Store().SetWebLogin(kStockAccount, on);
         ASSERT_EQ(config->SetInitData(Broker().SetupXml(1, 10).c_str()), 1);
         const std::string layout = config->GetConfigText(0) ? config->GetConfigText(0) : "";
         EXPECT_EQ(layout.find("TradeBarType='1'") != std::string::npos, on) << on;
@@ -422,6 +424,12 @@ TEST_F(Proxy, AWebTradingBrokerGivesEachLoginAWebTradeToken) {
         ASSERT_EQ(a.code, 0) << a.desc;
         ITSResultLogin* login = nullptr;
         ASSERT_TRUE(VTPResult_Login(a.result, &login));
+        // The overseas web login of the flagged account only.
+        for (int i = 0; i < login->GetAccCount(); ++i) {
+            VTP_ACCOUNT_INFO acc{};
+            ASSERT_TRUE(login->GetAccount(i, &acc));
+            EXPECT_EQ(acc.webLogin, on && std::string(acc.tradeId) == kStockAccount ? 1 : 0) << acc.tradeId;
+        }
         const std::string token = login->GetWebTradeToken();
         const std::vector<std::string> issued = Broker().Store().WebTradeTokens(kLogin);
         if (on) {

@@ -297,6 +297,8 @@ int CSimMarket::TakeOptions(int argc, char** argv, bool startEarly) {
             m_firstPaint = TRUE;
         } else if (!std::strcmp(argv[i], "--web-trade")) {
             m_webTrade = TRUE;
+        } else if (!std::strcmp(argv[i], "--web-login")) {
+            m_webLogin = TRUE;
         } else if (!std::strcmp(argv[i], "--offscreen")) {
             wantOffscreen = true;
         } else if (!std::strcmp(argv[i], "--png") && i + 1 < argc) {
@@ -555,6 +557,8 @@ void CSimMarket::StartBroker(const std::string& id, const std::string& password)
         broker->Stop();
         return;
     }
+    // The broker's overseas web page takes the stock account's login.
+    if (m_webLogin) store.SetWebLogin(kStockAccount, true);
     ListExchangeContracts(*broker);
     QVS_TSINFO ts{};
     win32::CopyUtf8Field(ts.ID, sizeof ts.ID, kTradeService);

@@ -1701,6 +1701,11 @@ BOOL VTPResult_Login(ITSResult* result, ITSResultLogin** login) {
         if (l->session["ChangePwd"] == "1")
             for (VTP_ACCOUNT_INFO& a : l->accounts)
                 a.changePassword = 1;
+        // The accounts whose login the broker's overseas web page takes.
+        const std::string web = "," + l->session["WebLoginAccounts"] + ",";
+        for (VTP_ACCOUNT_INFO& a : l->accounts)
+            if (a.tradeId[0] && web.find("," + std::string(a.tradeId) + ",") != std::string::npos)
+                a.webLogin = 1;
         l->tdates = r->tdates.dates;
     }
     *login = l;

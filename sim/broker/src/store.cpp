@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <set>
 #include <map>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@ struct BrokerStore::Impl {
     std::map<std::string, std::deque<std::string>> reportTokens;
     std::map<std::string, std::deque<std::string>> webTradeTokens;
     bool webTrading = false;
+    std::set<std::string> webLogins;
 };
 
 namespace store_detail {
@@ -265,6 +267,19 @@ std::vector<std::string> BrokerStore::WebTradeTokens(const std::string& loginId)
     auto it = impl_->webTradeTokens.find(loginId);
     return it == impl_->webTradeTokens.end() ? std::vector<std::string>()
                                              : std::vector<std::string>(it->second.begin(), it->second.end());
+}
+
+void BrokerStore::SetWebLogin(const std::string& accountId, bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (on)
+        impl_->webLogins.insert(accountId);
+    else
+        impl_->webLogins.erase(accountId);
+}
+
+bool BrokerStore::WebLogin(const std::string& accountId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return impl_->webLogins.count(accountId) != 0;
 }
 
 bool BrokerStore::HasUser(const std::string& loginId) {

@@ -141,6 +141,7 @@ void BrokerWebPages::Register(HttpServer& server) {
     server.Handle("/broker/web/statement.aspx", [this](const HttpRequest& r) { return Statement(r); });
     server.Handle("/broker/web/ca.aspx", [this](const HttpRequest& r) { return CertificateCentre(r); });
     server.Handle("/broker/web/home.aspx", [this](const HttpRequest& r) { return Home(r); });
+    server.Handle("/HKWeb/WebLoginGLN.aspx", [this](const HttpRequest& r) { return OverseasWebLogin(r); });
     server.Handle("/broker/web/webtrade/trade.aspx", [this](const HttpRequest& r) { return WebTrade(r); });
     server.Handle("/broker/web/webtrade/order.aspx", [this](const HttpRequest& r) { return WebOrder(r); });
     server.Handle("/broker/web/webtrade/query.aspx", [this](const HttpRequest& r) { return WebQuery(r); });
@@ -299,6 +300,27 @@ HttpResponse BrokerWebPages::Home(const HttpRequest&) const {
                 "<tr><td>電子對帳單</td><td>帳戶庫存與交割明細</td></tr>"
                 "<tr><td>憑證中心</td><td>電子憑證申請與查詢</td></tr></table>"
                 "<p>客服專線 0800-000-168（週一至週五 08:00-18:00）</p>");
+}
+
+HttpResponse BrokerWebPages::OverseasWebLogin(const HttpRequest& req) const {
+    const std::string uid = SessionLogin(req);
+    std::string password;
+    if (uid.empty() || req.method != "POST" || !OpenSealed(req, uid, password) || !store_.CheckPassword(uid, password))
+        return Refused("無法確認您的身分，請由交易程式重新登入。");
+    std::string rows;
+    for (const BrokerAccount& acc : store_.Accounts(uid))
+        if (store_.WebLogin(acc.accountId))
+            rows += "<tr><td>" + Escape(acc.accountId) + "</td><td>" + Escape(acc.name) + "</td><td>已簽署</td></tr>";
+    if (rows.empty())
+        return Refused("您的帳號尚未開通海外複委託網路交易。");
+    const std::string currency = req.Header("X-Vexo-SettleType") == "2" ? "外幣" : "新臺幣";
+    const bool contract = FormValue(req.query, "a") == "Contract";
+    std::string body = "<p id=\"who\">" + Escape(store_.UserName(uid)) + "（" + Escape(Masked(uid)) +
+                       "）您好，交割幣別：" + currency + "</p>";
+    if (contract)
+        body += "<p>您已完成海外複委託電子交易約定，可委託香港及美國市場股票。</p>";
+    body += "<table class=\"list\"><tr><th>帳號</th><th>戶名</th><th>電子交易約定</th></tr>" + rows + "</table>";
+    return Page(200, "海外複委託", body);
 }
 
 std::string BrokerWebPages::WebTradeLogin(const std::string& text) const {

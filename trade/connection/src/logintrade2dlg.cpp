@@ -14,7 +14,10 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
+#include "app/managers/mgrqvs.h"
 #include "trade/connection/mgrvt2.h"
+#include "trade/connection/tradesvcqvc2.h"
+#include "trade/orderentry/menuhandlers.h"
 #include "web/htmlmessagewnd.h"
 
 #include <cctype>
@@ -627,5 +630,13 @@ void CLoginTrade2Dlg::FinishLogin() {
         frames->SendToMainFrames(0x5B1, 3, 0, FALSE);
         frames->SendToMainFrames(0x5B1, 4, 0, FALSE);
     }
+    // The broker's overseas web page, signed in, for a login that has an
+    // account with the web-login flag.
+    if (m_pMgr)
+        if (CTradeSvcQvc2* service = m_pMgr->GetService(m_nService))
+            OpenOverseasWebLogin(service->ServiceID(), m_pMgr->GetServiceLoginID(m_nService));
+    // The login service's version check.
+    if (MgrQvs* qvs = GetMgrQvs())
+        qvs->RequestVersionCheck();
     g_log.Write(64, "Trade login done. Service=%d", m_nService);
 }

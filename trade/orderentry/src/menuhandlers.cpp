@@ -10,8 +10,10 @@
 #include "qvlog/qvlog.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"
+#include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
 #include "trade/connection/mgrvt2.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "trade/connection/tradesvcloginreg.h"
 #include "web/htmlview.h"
 #include "web/websettings.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 namespace {
@@ -40,6 +43,12 @@ MenuWebHook& Hook() {
 // go at the next opening.
 std::vector<std::unique_ptr<CWebBrowserWnd>>& Windows() {
     static std::vector<std::unique_ptr<CWebBrowserWnd>> windows;
+    return windows;
+}
+
+// The windows kept by number (they are among Windows()).
+std::map<int, CWebBrowserWnd*>& Reused() {
+    static std::map<int, CWebBrowserWnd*> windows;
     return windows;
 }
 
@@ -80,7 +89,7 @@ CUserSettings* Settings() { return GetUserSettingStore(); }
 // The posting handlers: the customer's secret sealed for the broker of the
 // service's login, with its header block.
 BOOL PostSealedLogin(LPCSTR page, LPCSTR tsid, const CString& secret, const CString& accountId, BOOL settleType,
-                     BOOL front) {
+                     BOOL front, int reuse = 0, int width = 0, int height = 0) {
     CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(tsid ? tsid : "");
     if (!entry) {
         Log().Write(QVLOG_WARN, "CMenuCustomHandler: no login of service %s", tsid ? tsid : "");
@@ -109,6 +118,9 @@ BOOL PostSealedLogin(LPCSTR page, LPCSTR tsid, const CString& secret, const CStr
     request.headers = headers;
     request.body.assign(reinterpret_cast<const char*>(body.get()), length);
     request.front = front;
+    request.reuse = reuse;
+    request.width = width;
+    request.height = height;
     return OpenMenuWebRequest(request);
 }
 
@@ -179,16 +191,61 @@ BOOL OpenMenuWebRequest(const CMenuWebRequest& request) {
         return Hook()(request);
     if (request.url.IsEmpty())
         return FALSE;
+    // A kept window still open shows the page again.
+    if (request.reuse) {
+        auto& all = Windows();
+        auto it = Reused().find(request.reuse);
+        const bool alive = it != Reused().end() && std::any_of(all.begin(), all.end(), [&](const auto& w) {
+                               return w.get() == it->second && w->IsOpen();
+                           });
+        if (alive) {
+            CWebBrowserWnd* wnd = it->second;
+            const BOOL ok = wnd->Navigate2(request.url, request.headers.IsEmpty() ? nullptr : request.headers.GetString(),
+                                           request.body.empty() ? nullptr : request.body.data(),
+                                           static_cast<DWORD>(request.body.size()));
+            if (ok && request.front)
+                CQvcUtil::BringWnd2Top(wnd->GetSafeHwnd());
+            return ok;
+        }
+        Reused().erase(request.reuse);
+    }
     auto wnd = std::make_unique<CWebBrowserWnd>();
-    if (!wnd->Open(AppTitle()))
+    if (!wnd->Open(AppTitle(), request.width, request.height))
         return FALSE;
     const BOOL ok = wnd->Navigate2(request.url, request.headers.IsEmpty() ? nullptr : request.headers.GetString(),
                                    request.body.empty() ? nullptr : request.body.data(),
                                    static_cast<DWORD>(request.body.size()));
     if (ok && request.front)
         CQvcUtil::BringWnd2Top(wnd->GetSafeHwnd());
+    if (request.reuse)
+        Reused()[request.reuse] = wnd.get();
     KeepWindow(std::move(wnd));   // the window stays, even after a failed navigation
     return ok;
+}
+
+BOOL OpenOverseasWebLogin(LPCSTR tsid, const CString& uid) {
+    static constexpr int kOverseasWindow = 1;
+    static constexpr WORD kOverseasView = 5085;
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(tsid ? tsid : "");
+    CTradeSvcUIDEntry* login = entry ? entry->FindUID(uid) : nullptr;
+    if (!login || std::none_of(login->m_accounts.begin(), login->m_accounts.end(),
+                               [](const auto& a) { return a && a->webLogin != 0; }))
+        return FALSE;
+    CString page = "http://[SORVIK.HTMLSERVER]/HKWeb/WebLoginGLN.aspx?a=Contract";
+    int width = 700, height = 720;
+    if (CTradeSvcConfig* config = GetTradeSvcConfig(tsid ? tsid : "")) {
+        const CString configured = config->GetViewSettingText(kOverseasView, 2);
+        if (!configured.IsEmpty())
+            page = configured;
+        if (config->GetViewSettingValue(kOverseasView, 1) > 0)
+            width = config->GetViewSettingValue(kOverseasView, 1);
+        if (config->GetViewSettingValue(kOverseasView, 5) > 0)
+            height = config->GetViewSettingValue(kOverseasView, 5);
+    }
+    CUserSettings* settings = Settings();
+    const CString id = settings ? settings->LoginID() : CString();
+    const CString password = settings ? settings->LoginPassword() : CString();
+    return PostSealedLogin(page, tsid, password, id, TRUE, TRUE, kOverseasWindow, width, height);
 }
 
 void CloseMenuBrowserWindows() {

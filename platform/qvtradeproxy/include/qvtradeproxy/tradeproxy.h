@@ -57,10 +57,13 @@ struct VTP_ACCOUNT_INFO {
     int credit;               // 1608
     char reserved[1548];      // 1612
     int messageFlag;          // 3160
-    char message[1300];       // 3164
+    char message[1036];       // 3164
+    int webLogin;             // 4200: the broker's overseas web page takes the account's login
+    char further[260];        // 4204
 };
 #pragma pack(pop)
 static_assert(sizeof(VTP_ACCOUNT_INFO) == 4464);
+static_assert(offsetof(VTP_ACCOUNT_INFO, webLogin) == 4200);
 static_assert(offsetof(VTP_ACCOUNT_INFO, uid) == 836);
 static_assert(offsetof(VTP_ACCOUNT_INFO, password) == 1348);
 static_assert(offsetof(VTP_ACCOUNT_INFO, messageFlag) == 3160);

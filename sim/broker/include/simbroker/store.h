@@ -128,6 +128,10 @@ public:
     bool WebTrading();
     std::string NewWebTradeToken(const std::string& loginId);
     std::vector<std::string> WebTradeTokens(const std::string& loginId);
+    // The overseas web login: the broker's overseas-trading web page takes
+    // the login of an account with the flag (the login answer names them).
+    void SetWebLogin(const std::string& accountId, bool on);
+    bool WebLogin(const std::string& accountId);
     bool HasUser(const std::string& loginId);
     std::string UserName(const std::string& loginId);
     bool AddAccount(const BrokerAccount& account);

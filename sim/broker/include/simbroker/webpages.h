@@ -9,6 +9,8 @@
 //   /broker/web/statement.aspx  the accounts' positions (GET: form "insert" _idno/_passwd; POST: them)
 //   /broker/web/ca.aspx         the certificate centre (?id=&d=yyyymmdd&t=hhmmss&k=<MD5 of the check code>)
 //   /broker/web/home.aspx       the broker's home page
+//   /HKWeb/WebLoginGLN.aspx     the overseas-trading page (POST: the customer's password sealed for the
+//                               login's session; the accounts with the overseas web-login flag)
 //
 // and, for web trading, the pages a trade pane and the query windows show:
 //
@@ -55,6 +57,7 @@ public:
     HttpResponse Statement(const HttpRequest& req) const;
     HttpResponse CertificateCentre(const HttpRequest& req) const;
     HttpResponse Home(const HttpRequest& req) const;
+    HttpResponse OverseasWebLogin(const HttpRequest& req) const;
     HttpResponse WebTrade(const HttpRequest& req) const;
     HttpResponse WebOrder(const HttpRequest& req) const;
     HttpResponse WebQuery(const HttpRequest& req) const;

@@ -76,6 +76,13 @@ std::string LoginSessionTable(BrokerStore& store, const std::string& loginId) {
     // With web trading a fresh web-trade token of this login as well.
     if (store.WebTrading())
         values["WebTradeToken"] = store.NewWebTradeToken(loginId);
+    // The accounts whose login the overseas web page takes.
+    std::string webLogins;
+    for (const BrokerAccount& account : store.Accounts(loginId))
+        if (store.WebLogin(account.accountId))
+            webLogins += (webLogins.empty() ? "" : ",") + account.accountId;
+    if (!webLogins.empty())
+        values["WebLoginAccounts"] = webLogins;
     // The broker's current notice unless the login has its own; an empty
     // address means no notice.
     if (!values.count("Notice")) {

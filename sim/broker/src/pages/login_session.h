@@ -14,7 +14,9 @@
 // Each answer also carries "ReportToken", a fresh token of the login that
 // opens its accounts' order and fill reports at the message server (and,
 // while the broker runs web trading, "WebTradeToken", a fresh token that
-// signs the customer's values for the web trade pages), and the
+// signs the customer's values for the web trade pages), "WebLoginAccounts"
+// (the accounts with the overseas web-login flag, comma-separated, when
+// any), and the
 // notice the broker announces: "Notice" (the page's address) and
 // "NoticeCookie" (the text that tells one notice from the next), the
 // broker's current notice below unless the login has values of its own (an

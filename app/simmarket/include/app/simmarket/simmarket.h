@@ -35,6 +35,9 @@
 //   --web-trade    the simulated broker runs web trading: its customers
 //                  enter orders on its web trade pages, which the trade
 //                  panes show
+//   --web-login    the default user's stock account has the broker's
+//                  overseas web login: a trade login in the login dialog
+//                  opens the broker's overseas-trading page signed in
 #include "win32/cstring.h"
 #include "win32/types.h"
 
@@ -155,6 +158,7 @@ private:
     BOOL m_offscreen = FALSE;
     BOOL m_firstPaint = FALSE;
     BOOL m_webTrade = FALSE;
+    BOOL m_webLogin = FALSE;
     CString m_picturePath;
     CString m_userId;
 };

@@ -143,10 +143,24 @@ struct CMenuWebRequest {
     CString headers;
     std::string body;       // posted when not empty
     BOOL front = FALSE;     // the window is brought to the front
+    // Non-zero: the one window kept for this number shows the page (made
+    // again when the customer closed it), at width x height when given.
+    int reuse = 0;
+    int width = 0;
+    int height = 0;
 };
 using MenuWebHook = std::function<BOOL(const CMenuWebRequest&)>;
 MenuWebHook SetMenuWebHook(MenuWebHook hook);
 // Opens one request in a new browser window of the customer's.
 BOOL OpenMenuWebRequest(const CMenuWebRequest& request);
+// The broker's overseas-trading web page signed in as the customer, after a
+// trade login: only when the login UID of the service holds an account with
+// the web-login flag. The page is the service's view setting 5085 (text 2;
+// width value 1, height value 5) or the HTML host's
+// "/HKWeb/WebLoginGLN.aspx?a=Contract" at 700 x 720; the customer's password
+// goes sealed for the login's session with its header block and the
+// settlement type. A second login reuses the window while it is open. FALSE
+// when nothing was opened.
+BOOL OpenOverseasWebLogin(LPCSTR tsid, const CString& uid);
 // Closes the browser windows the handlers opened (the program ends).
 void CloseMenuBrowserWindows();
