@@ -253,7 +253,7 @@ BOOL CTradePaneManager::Init(CFrameWnd* pFrame, CRegConfig* pRegistry) {
         m_pReportMode->LoadFromRegistry(pRegistry);
     if (!pFrame || !InstallDockingPanes(pFrame))
         return FALSE;
-    SetTheme(xtpPaneThemeOffice2003);
+    SetCustomTheme(new CTradePanePaintManager);
     CDealMgr* mgr = DealMgr();
     if (!mgr)
         return FALSE;
