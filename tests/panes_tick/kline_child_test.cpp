@@ -5,6 +5,8 @@
 #include "chart/datawindowitem.h"
 #include "chart/taobj.h"
 #include "chart/toolyvaluewnd.h"
+#include "pages/panerecord.h"
+#include "panes/tick/tickchartwnd.h"
 #include "panes/tick/tickkwnd.h"
 
 #include "win32/menu.h"
@@ -244,6 +246,53 @@ TEST_F(TickKChild, HostsTheDataWindowToolOnItsAreas) {
     CRect after;
     chart->GetPriceLabel()->GetWindowRect(&after);
     EXPECT_EQ(after, before);
+}
+
+// The figures stored with the pane are this symbol's: painting the chart
+// takes the record to the symbol's figures, and they follow the symbol.
+TEST_F(TickKChild, StoredFiguresAreTheSymbols) {
+    CTickKWnd* chart = ShowKChild("2330.TW");
+    ASSERT_NE(chart, nullptr);
+    host.ShowWindow(SW_SHOW);
+    chart->Invalidate(FALSE);
+    chart->UpdateWindow();
+    CPaneRecord* rec = chart->GetPaneData();
+    ASSERT_NE(rec, nullptr);
+    CString key;
+    rec->GetToolDataKey(key);
+    EXPECT_STREQ(key.GetString(), "2330.TW");
+    ToolDrawObject line;
+    line.kind = 1;
+    line.key = "2";
+    line.frequency = CTickKWnd::GetChartFreq(chart->GetStockKey(), chart->GetHostModeData());
+    line.anchors.resize(2);
+    ASSERT_TRUE(rec->AddTool(line));
+    EXPECT_EQ(rec->GetToolCount(), 1);
+    ASSERT_TRUE(pane->SetSymbol("2317.TW", TRUE, TRUE));
+    chart->Invalidate(FALSE);
+    chart->UpdateWindow();
+    rec->GetToolDataKey(key);
+    EXPECT_STREQ(key.GetString(), "2317.TW");
+    EXPECT_EQ(rec->GetToolCount(), 0) << "another symbol's figures";
+}
+
+// The main frame's tool choice (message 0x603) makes the first shown chart
+// child the pane's target, and a target the pane has stays it.
+TEST_F(TickKChild, ToolChoiceTakesTheFirstShownChart) {
+    CTickKWnd* chart = ShowKChild("2330.TW");
+    ASSERT_NE(chart, nullptr);
+    CTickChildWnd* first = pane->GetChildAt(0);
+    ASSERT_NE(first, nullptr);
+    host.ShowWindow(SW_SHOW);
+    win32ui::PumpMessagesUntil([] { return false; }, 50);
+    const bool firstIsChart = dynamic_cast<CTickChartWnd*>(first) != nullptr;
+    pane->SendMessage(0x603, 13, 1);
+    EXPECT_EQ(pane->GetToolTarget(), firstIsChart ? first : static_cast<CTickChildWnd*>(chart));
+    pane->SetToolTarget(chart);
+    pane->SendMessage(0x603, 13, 1);
+    EXPECT_EQ(pane->GetToolTarget(), chart);
+    pane->SendMessage(0x603, 0, 0);
+    EXPECT_EQ(pane->GetToolTarget(), chart);
 }
 
 TEST_F(TickKChild, FrequencyMenuOffersWhatTheSymbolHas) {

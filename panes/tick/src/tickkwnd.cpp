@@ -484,6 +484,7 @@ void CTickKWnd::PaintChart(CDC* dc, bool* sized) {
     if (!colours) return;
     dc->FillSolidRect(&client, colours->GetColor(20));
     if (!settings) return;
+    SyncToolKey();
     if (!Empty(m_rcChart)) dc->FillSolidRect(&m_rcChart, colours->GetColor(41));
     *sized = IsSizeFit(dc);
     const bool bars = *sized && key && m_pTAObj && m_pTAObj->GetPriceSeries() && !m_pTAObj->GetCachedBars().empty();
@@ -525,6 +526,7 @@ void CTickKWnd::PaintChart(CDC* dc, bool* sized) {
         dc->RestoreDC(saved);
     }
     e.EndPaintBatch();
+    DrawStoredFigures(dc);
     // The main title line again, right of the frequency button.
     const RECT band = e.GetTitleRect(0);
     if (!Empty(band) && !Empty(m_rcButton)) {

@@ -10,6 +10,7 @@
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
 #include "dizi/fontref.h"
+#include "pages/panerecord.h"
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickpanewnd.h"
 #include "qvstock/qvstock.h"
@@ -236,6 +237,39 @@ void CTickKWnd::OnToolObjectSelect(int, int, int date, int time, double) {
 std::vector<ToolPoint> CTickKWnd::GetBarsBetween(int date1, int time1, int date2, int time2) {
     if (!m_pTAObj) return {};
     return m_pTAObj->GetPointsBetween(GetStockKey(), date1, time1, date2, time2);
+}
+
+// ---- stored figures ----
+
+void CTickKWnd::SyncToolKey() {
+    CPaneRecord* record = GetPaneData();
+    CStockKey* key = GetStockKey();
+    if (!record || !key) return;
+    // The record holds the figures of one symbol at a time.
+    const CString id = key->GetID();
+    CString current;
+    record->GetToolDataKey(current);
+    if (current.CompareNoCase(id) != 0) record->SetToolKey(id);
+}
+
+void CTickKWnd::DrawStoredFigures(CDC* dc) {
+    CPaneRecord* record = GetPaneData();
+    CStockKey* key = GetStockKey();
+    CTickModeData* settings = GetHostModeData();
+    if (!dc || !record || !key || !settings) return;
+    SyncToolKey();
+    if (record->GetToolCount() == 0) return;
+    const int freq = GetChartFreq(key, settings);
+    for (int area = 0; area < 2; ++area) {
+        const RECT& r = m_rcArea[area];
+        if (Degenerate(r)) continue;
+        CRgn clip;
+        clip.CreateRectRgn(r.left, r.top, r.right, r.bottom);
+        const CString areaKey = AreaKeyOf(area);
+        DrawShapeObjects(dc, freq, areaKey, &clip);
+        DrawToolObjects(dc, freq, areaKey, &clip);
+        DrawAllSymbolObjects(dc, freq, areaKey, &clip);
+    }
 }
 
 // ---- cross-hair labels ----

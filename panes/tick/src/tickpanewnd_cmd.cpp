@@ -15,8 +15,11 @@
 #include "pages/pageviewwnd.h"
 #include "pages/sysparam.h"
 #include "panes/tick/benchmarkwnd.h"
+#include "panes/tick/hkmoduleview.h"
+#include "panes/tick/tickbachartwnd.h"
 #include "panes/tick/tickchartwnd.h"
 #include "panes/tick/tickchildwnd.h"
+#include "panes/tick/tickkwnd.h"
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickmodesheet.h"
 #include "qvstock/qvstock.h"
@@ -212,6 +215,34 @@ void CTickPaneWnd::OnUpdateSubModeCmd(CCmdUI* pCmdUI) {
         return;
     }
     pCmdUI->Enable(TRUE);
+}
+
+LRESULT CTickPaneWnd::OnToolChanged(WPARAM wParam, LPARAM lParam) {
+    if (lParam != 1) {
+        if (m_toolTarget && m_toolTarget->GetSafeHwnd()) m_toolTarget->OnToolActivate(FALSE);
+        return 0;
+    }
+    // The shown children that take the tools, in position order.
+    std::vector<CTickChildWnd*> charts;
+    for (int p = 0; p < tickpane::kPositionCount; ++p) {
+        CTickChildWnd* child = GetChildAt(p);
+        if (!child || !child->GetSafeHwnd() || !(child->GetStyle() & WS_VISIBLE)) continue;
+        if (dynamic_cast<CTickHKWnd*>(child)) {
+            // The Hong Kong module passes it on to its own chart.
+            child->SendMessage(0x603, wParam, lParam);
+            return 0;
+        }
+        if (dynamic_cast<CTickChartWnd*>(child) || dynamic_cast<CTickKWnd*>(child) ||
+            dynamic_cast<CTickBAChartBase*>(child))
+            charts.push_back(child);
+    }
+    if (charts.empty()) return 0;
+    CTickChildWnd* target = charts.front();
+    for (CTickChildWnd* child : charts)
+        if (child == m_toolTarget) target = child;
+    SetToolTarget(target);
+    target->OnToolActivate(TRUE);
+    return 0;
 }
 
 void CTickPaneWnd::OnYScaleCmd(UINT id) {

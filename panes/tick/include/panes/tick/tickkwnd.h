@@ -172,6 +172,12 @@ public:
     CToolYValueWnd* GetPriceLabel() const { return m_wndPriceLabel; }
     CToolYValueWnd* GetTimeLabel() const { return m_wndTimeLabel; }
     void UpdateValueLabels();
+    // Draws the figures stored with the pane for the chart's frequency on
+    // the main and the volume area (the pane record's figures of this
+    // symbol).
+    void DrawStoredFigures(CDC* dc);
+    // Takes the pane record to the figures of the chart's symbol.
+    void SyncToolKey();
 
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);

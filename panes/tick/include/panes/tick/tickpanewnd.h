@@ -282,6 +282,10 @@ public:
     LRESULT OnColorSchemeChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnReloadData(WPARAM wParam, LPARAM lParam);
     LRESULT OnForceSymbol(WPARAM wParam, LPARAM lParam);
+    // The main frame's drawing tool changed (message 0x603: wParam the tool,
+    // lParam 1 when it is chosen): the shown chart child that takes the
+    // tools becomes the target, or the target lets go of it.
+    LRESULT OnToolChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetWatchList(WPARAM wParam, LPARAM lParam);
     void OnTabChosen();
     void OnRotationSwitched();
