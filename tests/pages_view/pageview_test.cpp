@@ -433,11 +433,12 @@ TEST_F(PageViewTest, AnAreaThatCannotBeMadeLeavesTheTabUnbuilt)
 
 TEST_F(PageViewTest, APaneOfAModeWithoutWindowShowsUnassignedAndKeepsItsMode)
 {
-    // Mode 2 has no pane window in this program: the area shows the
-    // unassigned pane and the page is built; the record keeps mode 2.
+    // Mode 17 (the trade pane of a page) has no pane window in this
+    // program: the area shows the unassigned pane and the page is built;
+    // the record keeps mode 17.
     CPageSetRecord set;
     CPageRecord* tab = GridTab("A", 2, 1);
-    tab->GetActivePaneRecord(1)->SetModeNo(2);
+    tab->GetActivePaneRecord(1)->SetModeNo(17);
     set.AddPage(-1, tab);
     set.m_nActive = 0;
     CPageViewWnd* pv = Open(set);
@@ -448,7 +449,7 @@ TEST_F(PageViewTest, APaneOfAModeWithoutWindowShowsUnassignedAndKeepsItsMode)
     CPaneWnd* pane = pv->GetFrame(1)->GetActivePane();
     ASSERT_TRUE(pane);
     EXPECT_TRUE(pane->IsKindOf(RUNTIME_CLASS(CUnassignedPaneWnd)));
-    EXPECT_EQ(tab->GetActivePaneRecord(1)->GetModeNo(), 2);
+    EXPECT_EQ(tab->GetActivePaneRecord(1)->GetModeNo(), 17);
 }
 
 TEST_F(PageViewTest, AddressParametersReachThePanesOfTheTab)
