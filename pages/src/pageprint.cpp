@@ -4,6 +4,7 @@
 // and a footer (date and time) on real pages.
 #include "pages/pageviewwnd.h"
 
+#include "app/doc/qvview.h"
 #include "app/mainframe/mainframe.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
@@ -89,6 +90,26 @@ void CPageViewWnd::DrawPrintHeaderFooter(CDC* dc, int width, int height, int pag
     dc->SetViewportExt(oldViewport.cx, oldViewport.cy);
     dc->SetWindowExt(oldWindow.cx, oldWindow.cy);
     dc->SetMapMode(oldMode);
+}
+
+void CPageViewWnd::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    // Printing the active pane alone: a pane that paginates itself gives the
+    // page count, for the printer's page less 150 units left and right and
+    // 200 at the top and bottom.
+    if (!pDC || !pInfo || !GetSafeHwnd())
+        return;
+    auto* view = dynamic_cast<CqvView*>(GetParent());
+    CPageSplitWnd* split = GetCurrentSplit();
+    const BOOL alone = (split && split->IsZoomed()) || (view && view->GetPrintMode() == 3);
+    CPaneWnd* pane = m_pActiveFrame ? m_pActiveFrame->GetActivePaneWnd() : nullptr;
+    int scale = 1;
+    if (!alone || !pane || !pane->GetPrintScale(&scale) || scale <= 0)
+        return;
+    const int horz = pDC->GetDeviceCaps(HORZRES);
+    const int vert = pDC->GetDeviceCaps(VERTRES);
+    const int pages = pane->PreparePrint(scale, 150, 200, horz - 150, vert - 200, 0, 0);
+    pInfo->SetMaxPage(static_cast<UINT>(pages > 0 ? pages : 1));
 }
 
 void CPageViewWnd::PrintContent(CDC* pDC, int nPrintMode, int nOrientation, CPrintInfo* pInfo)
@@ -186,7 +207,7 @@ void CPageViewWnd::PrintActivePane(CDC* dc, int layout, int page, int lastPage, 
         if (mode == kModeQuoteList && !lastPage)
             pane->DrawContent(dc, scale);
         else
-            pane->PrintInRect(dc, scale, preview ? 1 : 0, area, 0, 0);
+            pane->PrintInRect(dc, scale, page, area, 0, 0);
     } else if (lastPage) {
         pane->PrintOwnContent();
     } else {

@@ -108,6 +108,7 @@ public:
     // and always while an area is zoomed), scaled to the page, with a header
     // and a footer on numbered pages.
     void PrintContent(CDC* pDC, int nPrintMode, int nOrientation, CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     // 1 without page numbers; else the device's printable size over the content's.
     static int ComputePrintScale(CDC* dc, int width, int height, int lastPage);
     // "year/month/day hh:mm:ss" with the hour on a 12-hour dial.

@@ -53,7 +53,12 @@ public:
     virtual void OnPrePaint(CDC* pDC);
     virtual void OnPostPaint(CDC* pDC);
     virtual void DrawBackground(CDC* pDC);
-    virtual void PrintInRect(CDC* pDC, int scale, int mode, RECT rect, int dx, int dy);
+    // Printing: a pane that paginates itself answers TRUE from
+    // GetPrintScale with its scale, gives its page count from PreparePrint
+    // (scale and the printable area's left, top, right and bottom) and
+    // prints each page (from 1) in PrintInRect; any other pane prints its
+    // picture (DrawContent).
+    virtual void PrintInRect(CDC* pDC, int scale, int page, RECT rect, int dx, int dy);
     virtual void DrawContent(CDC* pDC, int scale);
     virtual void PrintOwnContent();
     virtual BOOL PreparePrint(int a, int b, int c, int d, int e, int f, int g);

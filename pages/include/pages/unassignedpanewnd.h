@@ -13,7 +13,7 @@ public:
     ~CUnassignedPaneWnd() override;
 
     void DrawBackground(CDC* pDC) override;
-    void PrintInRect(CDC* pDC, int scale, int mode, RECT rect, int dx, int dy) override;
+    void PrintInRect(CDC* pDC, int scale, int page, RECT rect, int dx, int dy) override;
     void DrawContent(CDC* pDC, int scale) override;
     // Fills the client area and draws the title and its box, the edges the
     // other way round while highlighted.

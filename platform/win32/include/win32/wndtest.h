@@ -21,6 +21,8 @@ void EnsureTestApplication();
 // Paints whatever is pending in the window and its visible children and writes
 // the composed picture of the window (non-client area included) to a PNG file.
 BOOL RenderWindowToPng(HWND hWnd, const char* path);
+// Writes the pixels of a bitmap (one a memory DC draws into) to a PNG file.
+BOOL SaveBitmapToPng(HBITMAP bitmap, const char* path);
 
 // Runs the calling thread's messages (and, on the UI thread, Qt's events)
 // until `done` returns true or `timeoutMs` has passed; returns whether `done`

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+class CColorSet;
 class CQuoteSortProgressDlg;
 class CConditionSetDlg;
 class CEffectChartWnd;
@@ -437,6 +438,23 @@ public:
     // Applies a new settings record against the current one by difference.
     BOOL ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData* next);
 
+    // ---- printing (quotepanewnd_print.cpp) ----
+    // The pane paginates itself, three printer units a pane unit.
+    BOOL GetPrintScale(int* scale) override;
+    // Builds the print table for the printable area (left, top, right,
+    // bottom) at `scale`; the number of pages, at least 1.
+    BOOL PreparePrint(int scale, int left, int top, int right, int bottom, int, int) override;
+    // Prints page `page` (from 1) of the table.
+    void PrintInRect(CDC* pDC, int scale, int page, RECT rect, int dx, int dy) override;
+    // The pane as on screen (a copy or a page preview).
+    void DrawContent(CDC* pDC, int scale) override;
+    int GetPrintRowPages() const { return m_nPrintRowPages; }
+    int GetPrintColumnPages() const { return m_nPrintColPages; }
+    int GetPrintRowsPerPage() const { return m_nPrintRowsPerPage; }
+    const std::vector<int>& GetPrintColumnPageStarts() const { return m_printColPageStarts; }
+    // The printed text of a row (by list index) and column; empty when none.
+    CString GetPrintText(int listIndex, int column) const;
+
     // ---- what tests and the page read ----
     CStockList* GetStockList() const { return m_pStockList; }
     const std::vector<QuoteRowEntry>& GetRows() const { return m_rows; }
@@ -493,6 +511,29 @@ private:
     BOOL RefuseListedSymbol(const CString& symbol);
     void InsertSymbol(const CString& symbol, BOOL before);
     void SaveEditedList();
+
+    // Printing.
+    struct PrintRow {
+        std::vector<CString> texts;   // a text a column
+        std::vector<int> values;      // the formatter's number a column (bars and marks)
+    };
+    void ResetPrintState();
+    CFontRef* PrintFont() const;
+    void PreparePrintData(CDC* dc, CFontRef* font);
+    void ComputePrintColumns(CDC* dc, int scale, int pageWidth, int averageChar);
+    void PrintPage(CDC* dc, int scale, int page);
+    void PrintCell(CDC* dc, CFontRef* font, int field, CRect text, CString value, int number, CColorSet* scheme);
+    void PrintUpDownCell(CDC* dc, CRect text, int value, const CString& formatted, CColorSet* scheme);
+    int m_nPrintRows = 0;
+    int m_nPrintRowsPerPage = 0;
+    int m_nPrintRowPages = 1;
+    int m_nPrintColPages = 1;
+    COLORREF m_clrPrintUp = 0;
+    COLORREF m_clrPrintDown = 0;
+    std::map<int, PrintRow> m_printRows;   // by list index
+    std::vector<int> m_printColWidths;
+    std::vector<int> m_printColPageStarts;   // closed by the column count
+    std::vector<int> m_printFieldIds;
 
     std::unique_ptr<CQuoteTableModel> m_pTableModel;
     CStockList* m_pStockList = nullptr;

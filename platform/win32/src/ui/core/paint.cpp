@@ -375,6 +375,11 @@ BOOL RenderWindowToPng(HWND hWnd, const char* path) {
     return img.save(QString::fromUtf8(path), "PNG") ? TRUE : FALSE;
 }
 
+BOOL SaveBitmapToPng(HBITMAP bitmap, const char* path) {
+    const QImage* image = path ? win32::gdi::BitmapImage(bitmap) : nullptr;
+    return image && !image->isNull() && image->save(QString::fromUtf8(path), "PNG") ? TRUE : FALSE;
+}
+
 } // namespace win32ui
 
 using namespace win32ui;

@@ -1,0 +1,353 @@
+// CQuotePaneWnd: printing. The pane prints its whole list as a table in the
+// print font, page by page down the rows and across the columns, with every
+// row's values fetched for the print (the list's quotes loaded in the
+// background first, behind a progress dialog). Its picture for a copy or a
+// page preview is the pane as on screen: the title strip and the grids.
+#include "panes/quotelist/quotepanewnd.h"
+
+#include "app/doc/qvview.h"
+#include "app/managers/backprocprogressdlg.h"
+#include "app/startup/appwnd.h"
+#include "common/colorset.h"
+#include "common/fontmgr.h"
+#include "common/quotecell.h"
+#include "common/quotetitleref.h"
+#include "common/stocklist.h"
+#include "dizi/fontref.h"
+#include "panes/quotelist/quotegridwnd.h"
+#include "panes/quotelist/quotelistmodedata.h"
+#include "panes/quotelist/quotetablemodel.h"
+#include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
+#include "resources/strings.h"
+#include "ridaravir/drawfunc.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPrintScale = 3;               // printer units per pane unit
+constexpr int kLineExtra = 20;               // a printed line is the font's height and this
+constexpr int kHeaderExtra = 20;             // a header's estimate: its characters and this
+constexpr UINT kStrMessageColumn = 42058;
+constexpr COLORREF kMonoUp = 0x231BED;       // the bars' colours on a printer of few colours
+constexpr COLORREF kMonoDown = 0x80D9BA;
+constexpr int kMissingValue = static_cast<int>(0x80000000);
+
+// Columns whose text is left-aligned (names, codes, texts, the message column).
+bool IsLeftAligned(int field) {
+    switch (field) {
+    case 1: case 2: case 81: case 99: case 100: case 134: case 135: case 155: case 156: case 157: case 164:
+    case kQuoteMessageField:
+        return true;
+    default:
+        return false;
+    }
+}
+
+COLORREF Entry(CColorSet* scheme, int entry) { return scheme ? scheme->GetColor(entry) : 0; }
+
+} // namespace
+
+void CQuotePaneWnd::ResetPrintState() {
+    m_nPrintRows = 0;
+    m_nPrintRowsPerPage = 0;
+    m_nPrintRowPages = 1;
+    m_nPrintColPages = 1;
+    m_printRows.clear();
+    m_printColWidths.clear();
+    m_printColPageStarts.clear();
+    m_printFieldIds.clear();
+}
+
+CString CQuotePaneWnd::GetPrintText(int listIndex, int column) const {
+    const auto found = m_printRows.find(listIndex);
+    if (found == m_printRows.end() || column < 0 || static_cast<size_t>(column) >= found->second.texts.size())
+        return CString();
+    return found->second.texts[static_cast<size_t>(column)];
+}
+
+BOOL CQuotePaneWnd::GetPrintScale(int* scale) {
+    if (scale) *scale = kPrintScale;
+    return TRUE;
+}
+
+CFontRef* CQuotePaneWnd::PrintFont() const {
+    // The font manager's text font of the default size; the pane's own text
+    // font when the manager has no face to make it from.
+    CFontRef* font = nullptr;
+    if (g_pFontMgr && g_pFontMgr->GetTextFont(0, &font) && font) return font;
+    return m_pTextFont;
+}
+
+BOOL CQuotePaneWnd::PreparePrint(int scale, int left, int top, int right, int bottom, int, int) {
+    ResetPrintState();
+    CFontRef* font = PrintFont();
+    if (!font || !m_pStockList || !m_pTitle || scale <= 0) return 1;
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(font->GetFont());
+    TEXTMETRIC metrics{};
+    dc.GetTextMetrics(&metrics);
+    const int line = metrics.tmHeight + kLineExtra;
+    m_nPrintRows = std::min<int>(m_nRowCount, static_cast<int>(m_rows.size()));
+    // The header line takes one line of each page; a printable height below
+    // two lines still prints a row a page.
+    m_nPrintRowsPerPage = std::max(1, (bottom - top) / (scale * line) - 1);
+    m_nPrintRowPages = std::max(1, (m_nPrintRows + m_nPrintRowsPerPage - 1) / m_nPrintRowsPerPage);
+    PreparePrintData(&dc, font);
+    ComputePrintColumns(&dc, scale, right - left, metrics.tmAveCharWidth);
+    dc.SelectObject(old);
+    const int pages = m_nPrintColPages * m_nPrintRowPages;
+    return pages > 0 ? pages : 1;
+}
+
+void CQuotePaneWnd::PreparePrintData(CDC* dc, CFontRef* font) {
+    const int fieldCount = m_pTitle->GetFieldCount();
+    for (int c = 0; c < fieldCount; ++c) m_printFieldIds.push_back(m_pTitle->GetFieldID(0, c));
+    CQuoteModeData* data = GetQuoteModeData();
+    if (data && data->GetShowMessageField()) m_printFieldIds.push_back(kQuoteMessageField);
+
+    // The list's quotes, loaded in the background behind the progress dialog,
+    // then fetched in one request.
+    CString codes;
+    for (int r = 0; r < m_nPrintRows; ++r) {
+        const QuoteRowEntry& row = m_rows[static_cast<size_t>(r)];
+        if (row.listIndex < 0 || row.listIndex >= kQuoteCaptionRowBase || row.text.IsEmpty()) continue;
+        if (!codes.IsEmpty()) codes += ",";
+        codes += row.text;
+    }
+    if (!codes.IsEmpty()) {
+        CBackProcProgressDlg progress(this);
+        if (progress.Start(codes)) progress.DoModal();
+    }
+    m_pStockList->FetchQuotes(nullptr, 0, FALSE);
+
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    const BOOL triangles = data ? data->GetShowUpDownSymbol() : TRUE;
+    for (int r = 0; r < m_nPrintRows; ++r) {
+        const QuoteRowEntry& row = m_rows[static_cast<size_t>(r)];
+        if (row.listIndex < 0 || row.listIndex >= kQuoteCaptionRowBase) continue;
+        PrintRow& out = m_printRows[row.listIndex];
+        out.texts.assign(m_printFieldIds.size(), CString());
+        out.values.assign(m_printFieldIds.size(), kMissingValue);
+        CStockKey* key = m_pStockList->GetStockKey(row.listIndex);
+        if (!key) continue;   // a row without a quote key keeps empty texts
+        for (size_t c = 0; c < m_printFieldIds.size(); ++c) {
+            const int field = m_printFieldIds[c];
+            if (field == kQuoteMessageField) {
+                int colour = 21;
+                GetSymbolMessage(row.text, out.texts[c], colour);
+                continue;
+            }
+            BOOL rule = TRUE;
+            COLORREF colour = 0;
+            int value = kMissingValue;
+            GetListQuoteCellText(this, dc, 0, key, m_pTableModel.get(), m_pStockList, font, row.listIndex, field,
+                                 &out.texts[c], &colour, &value, scheme, &rule, 0, triangles);
+            if (field == 161) value = key->GetField(FID_CHANGE_RATIO);
+            out.values[c] = value;
+        }
+    }
+}
+
+void CQuotePaneWnd::ComputePrintColumns(CDC* dc, int scale, int pageWidth, int averageChar) {
+    // Each column as wide as its widest printed text, and at least as wide
+    // as its header's estimate.
+    const int columns = static_cast<int>(m_printFieldIds.size());
+    m_printColWidths.assign(static_cast<size_t>(columns), 0);
+    for (int c = 0; c < columns; ++c) {
+        CString header;
+        if (m_printFieldIds[static_cast<size_t>(c)] == kQuoteMessageField) {
+            header = CStrUtil::LoadResourceString(kStrMessageColumn);
+        } else {
+            char name[260] = {};
+            m_pTitle->GetFieldName(0, c, name, sizeof name);
+            header = name;
+        }
+        int width = header.GetLength() * averageChar + kHeaderExtra;
+        for (const auto& [index, row] : m_printRows)
+            if (static_cast<size_t>(c) < row.texts.size() && !row.texts[static_cast<size_t>(c)].IsEmpty())
+                width = std::max(width, static_cast<int>(dc->GetTextExtent(row.texts[static_cast<size_t>(c)]).cx) + 8);
+        m_printColWidths[static_cast<size_t>(c)] = width;
+    }
+    // Column pages: a column that reaches the page's width starts the next.
+    m_printColPageStarts.push_back(0);
+    int x = 1;
+    for (int c = 0; c < columns; ++c) {
+        const int step = scale * m_printColWidths[static_cast<size_t>(c)];
+        if (x + step >= pageWidth && c > m_printColPageStarts.back()) {
+            m_printColPageStarts.push_back(c);
+            x = 1;
+        }
+        x += step;
+    }
+    m_printColPageStarts.push_back(columns);
+    m_nPrintColPages = std::max(1, static_cast<int>(m_printColPageStarts.size()) - 1);
+}
+
+void CQuotePaneWnd::PrintInRect(CDC* pDC, int scale, int page, RECT, int, int) { PrintPage(pDC, scale, page); }
+
+void CQuotePaneWnd::PrintPage(CDC* dc, int, int page) {
+    CFontRef* font = PrintFont();
+    if (!dc || m_printFieldIds.empty() || !font || page < 1 || m_printColPageStarts.size() < 2) return;
+    const int colPage = (page - 1) / m_nPrintRowPages;
+    if (colPage >= m_nPrintColPages) return;
+    const int firstRow = ((page - 1) % m_nPrintRowPages) * m_nPrintRowsPerPage;
+    const int endRow = std::min(firstRow + m_nPrintRowsPerPage, m_nPrintRows);
+    const int firstCol = m_printColPageStarts[static_cast<size_t>(colPage)];
+    const int endCol = m_printColPageStarts[static_cast<size_t>(colPage) + 1];
+
+    // The bars' colours: the scheme's on screen and on a colour printer, two
+    // fixed ones on a printer of few colours.
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    auto* view = dynamic_cast<CqvView*>(GetParentFrame() ? GetParentFrame()->GetActiveView() : nullptr);
+    const BOOL preview = view && view->IsInPreview();
+    const int colours = dc->GetDeviceCaps(NUMCOLORS);
+    if (preview || colours > 256) {
+        m_clrPrintUp = Entry(scheme, 28);
+        m_clrPrintDown = Entry(scheme, 33);
+    } else {
+        m_clrPrintUp = kMonoUp;
+        m_clrPrintDown = kMonoDown;
+    }
+
+    CFont* old = dc->SelectObject(font->GetFont());
+    TEXTMETRIC metrics{};
+    dc->GetTextMetrics(&metrics);
+    const int line = metrics.tmHeight + kLineExtra;
+    const COLORREF oldText = dc->SetTextColor(RGB(0, 0, 0));
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF black = RGB(0, 0, 0);
+    int tableWidth = 0;
+    for (int c = firstCol; c < endCol; ++c) tableWidth += m_printColWidths[static_cast<size_t>(c)];
+
+    // The header line.
+    int x = 0, y = 0;
+    for (int c = firstCol; c < endCol; ++c) {
+        const int field = m_printFieldIds[static_cast<size_t>(c)];
+        CRect cell(x, y, x + m_printColWidths[static_cast<size_t>(c)], y + line);
+        dc->Draw3dRect(&cell, black, black);
+        CString header;
+        if (field == kQuoteMessageField) {
+            header = CStrUtil::LoadResourceString(kStrMessageColumn);
+        } else {
+            char name[260] = {};
+            m_pTitle->GetFieldName(0, c, name, sizeof name);
+            header = name;
+        }
+        CRect text(cell);
+        text.DeflateRect(1, 1);
+        dc->DrawText(header, &text,
+                     (IsLeftAligned(field) ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        x = cell.right;
+    }
+    // One line a row.
+    for (int r = firstRow; r < endRow; ++r) {
+        y += line;
+        const QuoteRowEntry& row = m_rows[static_cast<size_t>(r)];
+        if (row.listIndex < 0 || row.listIndex >= kQuoteCaptionRowBase) {
+            // A caption row: one cell across the table.
+            CRect cell(0, y, tableWidth, y + line);
+            dc->Draw3dRect(&cell, black, black);
+            CRect text(cell);
+            text.DeflateRect(1, 1);
+            dc->DrawText(row.sortText, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            continue;
+        }
+        const auto found = m_printRows.find(row.listIndex);
+        x = 0;
+        for (int c = firstCol; c < endCol; ++c) {
+            const int field = m_printFieldIds[static_cast<size_t>(c)];
+            CRect cell(x, y, x + m_printColWidths[static_cast<size_t>(c)], y + line);
+            x = cell.right;
+            dc->Draw3dRect(&cell, black, black);
+            if (found == m_printRows.end() || static_cast<size_t>(c) >= found->second.texts.size()) continue;
+            CRect text(cell);
+            text.DeflateRect(1, 1);
+            CString value = found->second.texts[static_cast<size_t>(c)];
+            const int number = found->second.values[static_cast<size_t>(c)];
+            PrintCell(dc, font, field, text, value, number, scheme);
+        }
+    }
+    dc->SetBkMode(oldMode);
+    dc->SetTextColor(oldText);
+    dc->SelectObject(old);
+}
+
+void CQuotePaneWnd::PrintCell(CDC* dc, CFontRef* font, int field, CRect text, CString value, int number,
+                              CColorSet* scheme) {
+    const UINT align = (IsLeftAligned(field) ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+    switch (field) {
+    case FID_CHANGE:
+    case 269:
+        PrintUpDownCell(dc, text, number, value, scheme);
+        return;
+    case FID_SIDE2_SHARE:
+        if (number != kMissingValue && value != "--") {
+            const int v = number == -1 ? 0 : (number + 5) / 10;
+            DrawProportionBar(dc, text, m_clrPrintDown, number == -1 ? 0.0 : v * 0.01, m_clrPrintUp,
+                              number == -1 ? 0.0 : (10000 - v) * 0.01, Entry(scheme, 302), FALSE);
+        }
+        return;
+    case FID_VOLUME_RATIO:
+        if (number != kMissingValue) DrawVolumeBar(dc, m_pTableModel.get(), text, m_clrPrintUp, m_clrPrintDown, number);
+        return;
+    case 161:
+        if (number != kMissingValue)
+            DrawChangeBar(dc, m_pTableModel.get(), text, m_clrPrintUp, m_clrPrintDown, number, Entry(scheme, 302));
+        return;
+    case FID_TRADE_GLYPHS:
+    case FID_MINUTE_GLYPHS:
+        if (field == FID_TRADE_GLYPHS && value == "--") break;
+        {
+            const CString glyphs = value;
+            DrawTickTrendGlyphs(&value, dc, font, text, glyphs, RGB(0, 0, 0), Entry(scheme, 28), Entry(scheme, 29));
+        }
+        return;
+    case 253:
+        return;   // the K bar snapshot is a screen picture
+    default:
+        break;
+    }
+    dc->DrawText(value, &text, align);
+}
+
+void CQuotePaneWnd::PrintUpDownCell(CDC* dc, CRect text, int value, const CString& formatted, CColorSet* scheme) {
+    CString shown;
+    if (value == kMissingValue || value < -100000) {
+        shown = "--";
+    } else if (value == 0) {
+        shown = "0.00";
+    } else {
+        shown = formatted;
+        CQuoteModeData* data = GetQuoteModeData();
+        if (!data || data->GetShowUpDownSymbol()) {
+            const int digit = dc->GetTextExtent(CString("8")).cx;
+            TEXTMETRIC metrics{};
+            dc->GetTextMetrics(&metrics);
+            const int width = dc->GetTextExtent(shown).cx;
+            CRect box(text.right - width - digit - 2, text.CenterPoint().y - metrics.tmHeight / 2,
+                      text.right - width - 2, text.CenterPoint().y + metrics.tmHeight / 2);
+            if (value >= 1) CDrawFunc::DrawTriangle(dc, box, TRUE, Entry(scheme, 28));
+            else if (value >= -9999) CDrawFunc::DrawTriangle(dc, box, FALSE, Entry(scheme, 29));
+        }
+    }
+    dc->DrawText(shown, &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
+void CQuotePaneWnd::DrawContent(CDC* pDC, int scale) {
+    // The pane as on screen: its background and title strip, then each grid
+    // at its own place.
+    if (!pDC || !GetQuoteModeData()) return;
+    DrawBackground(pDC);
+    const CPoint origin = pDC->GetViewportOrg();
+    for (CQuoteGridWnd* grid : m_grids) {
+        if (!grid || !grid->GetSafeHwnd() || !(grid->GetStyle() & WS_VISIBLE)) continue;
+        CRect place;
+        grid->GetWindowRect(&place);
+        ScreenToClient(&place);
+        pDC->SetViewportOrg(origin.x + scale * place.left, origin.y + scale * place.top);
+        grid->OnDraw(pDC);
+    }
+    pDC->SetViewportOrg(origin.x, origin.y);
+}

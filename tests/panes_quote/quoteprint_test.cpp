@@ -1,0 +1,78 @@
+// The quote-list pane's print: its whole list as a table, paginated down the
+// rows and across the columns, every row's values fetched for the print.
+#include "quotepane_fixture.h"
+
+#include "win32/wndtest.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace panetest {
+namespace {
+
+using QuotePrint = QuotePaneFixture;
+
+// A white page of the printer's size, as a memory DC.
+struct Page {
+    explicit Page(CWnd* wnd, int width, int height) {
+        CClientDC screen(wnd);
+        dc.CreateCompatibleDC(&screen);
+        bitmap.CreateCompatibleBitmap(&screen, width, height);
+        old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
+    }
+    ~Page() { dc.SelectObject(old); }
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+};
+
+TEST_F(QuotePrint, TheWholeListPrintsPageByPageDownTheRowsAndAcrossTheColumns) {
+    ASSERT_NE(MakePane("Q200", 2, 1, 20), nullptr);
+    int scale = 0;
+    ASSERT_TRUE(pane->GetPrintScale(&scale));
+    EXPECT_EQ(scale, 3) << "the pane paginates itself";
+
+    struct Case {
+        int width, height;   // the printable area
+        bool severalColumnPages;
+    } const cases[] = {{2400, 3000, false}, {900, 3000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const int pages = pane->PreparePrint(scale, 0, 0, c.width, c.height, 0, 0);
+        const int perPage = pane->GetPrintRowsPerPage();
+        ASSERT_GT(perPage, 0);
+        EXPECT_EQ(pane->GetPrintRowPages(), (kListSize + perPage - 1) / perPage);
+        EXPECT_EQ(pages, pane->GetPrintRowPages() * pane->GetPrintColumnPages());
+        EXPECT_EQ(pane->GetPrintColumnPages() > 1, c.severalColumnPages);
+        const std::vector<int>& starts = pane->GetPrintColumnPageStarts();
+        ASSERT_GE(starts.size(), 2u);
+        EXPECT_EQ(starts.front(), 0);
+        EXPECT_EQ(starts.back(), 10) << "the ten columns of the set, each on one page";
+        EXPECT_TRUE(std::is_sorted(starts.begin(), starts.end()));
+    }
+    // Every row has its values, not only those on screen: the last row's code.
+    pane->PreparePrint(scale, 0, 0, 2400, 3000, 0, 0);
+    const std::string last = ids.back().substr(0, ids.back().find('.'));
+    EXPECT_EQ(std::string(pane->GetPrintText(kListSize - 1, 0).GetString()), last);
+    EXPECT_FALSE(pane->GetPrintText(kListSize - 1, 2).IsEmpty()) << "its price";
+
+    // The first and the last page, as the page view prints them (three
+    // printer units a pane unit).
+    for (int n : {1, pane->GetPrintRowPages()}) {
+        Page page(pane, 2400, 3000);
+        page.dc.SetMapMode(MM_ISOTROPIC);
+        page.dc.SetWindowExt(800, 1000);
+        page.dc.SetViewportExt(2400, 3000);
+        CRect area(0, 0, 800, 1000);
+        pane->PrintInRect(&page.dc, scale, n, area, 0, 0);
+        page.dc.SetMapMode(MM_TEXT);
+        const char* wanted = std::getenv("SORVIK_PANE_PICTURES");
+        const std::string path =
+            (std::filesystem::path(wanted ? wanted : home.str()) / ("quote-print-" + std::to_string(n) + ".png")).string();
+        ASSERT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(page.bitmap.GetSafeHandle()), path.c_str())) << path;
+    }
+}
+
+} // namespace
+} // namespace panetest
