@@ -74,5 +74,28 @@ TEST_F(QuotePrint, TheWholeListPrintsPageByPageDownTheRowsAndAcrossTheColumns) {
     }
 }
 
+// The pane's picture (a copy of the page, a page preview) is the pane as on
+// screen, its grids included.
+TEST_F(QuotePrint, ThePicturesGridsAreThoseOnScreen) {
+    ASSERT_NE(MakePane("Q200", 2, 1, 20), nullptr);
+    CRect client;
+    pane->GetClientRect(&client);
+    Page page(pane, client.Width(), client.Height());
+    page.dc.FillSolidRect(0, 0, client.Width(), client.Height(), RGB(255, 0, 255));
+    pane->DrawContent(&page.dc, 1);
+    CRect grid;
+    pane->GetGrid(0)->GetWindowRect(&grid);
+    pane->ScreenToClient(&grid);
+    // Inside the first grid nothing of the page's own fill is left.
+    int untouched = 0;
+    for (int x = grid.left + 2; x < grid.right - 2; x += 7)
+        for (int y = grid.top + 2; y < grid.bottom - 2; y += 7)
+            if (page.dc.GetPixel(x, y) == RGB(255, 0, 255)) ++untouched;
+    EXPECT_EQ(untouched, 0);
+    const char* wanted = std::getenv("SORVIK_PANE_PICTURES");
+    const std::string path = (std::filesystem::path(wanted ? wanted : home.str()) / "quote-picture.png").string();
+    EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(page.bitmap.GetSafeHandle()), path.c_str()));
+}
+
 } // namespace
 } // namespace panetest
