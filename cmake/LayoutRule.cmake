@@ -25,6 +25,9 @@ set(SORVIK_LAYOUT_RULE
   # the account-query views show tick panes under their reports; the margin and
   # inventory windows draw their account band with the quote list's summary block
   "trade/acct=panes/shared panes/tick panes/quotelist"
+  # the mini trade's quote window shows tick-pane children outside a tick pane,
+  # its list windows the quote list's pane, its report tabs the quick reports
+  "trade/mini=panes/shared panes/tick panes/quotelist trade/reports"
   # the pane factory by mode and the page wizard make every pane and the quick report pane
   "pages=panes/* trade/reports"
   # the frame

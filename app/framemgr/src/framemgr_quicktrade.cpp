@@ -177,6 +177,7 @@ void CFrameMgr::ApplyQuickTradeLoginState(int state, LPCSTR service) {
     const BOOL wasLoggedIn = m_nQuickTradeLogin == FRAMEMGR_LOGGED_IN;
     m_nQuickTradeLogin = state;
     m_strQuickTradeService = name;
+    ApplyMiniTradeLoginState();
     const int connected = state == FRAMEMGR_LOGGED_IN ? 1 : 0;
     for (CQuickTradeDlg3* dlg : m_quickTradeDlgs) {
         if (!dlg || !dlg->GetSafeHwnd()) continue;
@@ -193,6 +194,7 @@ void CFrameMgr::ApplyQuickTradeLoginState(int state, LPCSTR service) {
 }
 
 void CFrameMgr::DestroyQuickTradeBars(BOOL save) {
+    DestroyMiniTrade();
     for (CQuickTradeDlg3*& slot : m_quickTradeDlgs) {
         CQuickTradeDlg3* dlg = slot;
         slot = nullptr;

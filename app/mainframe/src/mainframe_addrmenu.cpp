@@ -53,6 +53,7 @@ constexpr IdRange kScreenTabIds2{9254, 9262};
 constexpr UINT kCmdFavourites = 6432;
 constexpr UINT kCmdNewsEmbed = 26078;
 constexpr UINT kCmdQuickTrade = 6264;
+constexpr UINT kCmdMiniTrade = 6265;
 constexpr int kFavouritesMapId = 2000;
 constexpr int kRichContentScreen = 5;
 
@@ -194,6 +195,20 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         if (!pHandlerInfo)
             if (CFrameMgr* mgr = GetFrameMgr())
                 mgr->OpenNextQuickTradeBar(this);
+        return TRUE;
+    }
+    // Mini trade: the frame manager shows or hides its host.
+    if (nID == kCmdMiniTrade) {
+        if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+            if (pExtra)
+                static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+            return TRUE;
+        }
+        if (nCode != CN_COMMAND)
+            return FALSE;
+        if (!pHandlerInfo)
+            if (CFrameMgr* mgr = GetFrameMgr())
+                mgr->ToggleMiniTrade(this);
         return TRUE;
     }
     // The bookmark bar's list, entries and pop-ups, and its show command.

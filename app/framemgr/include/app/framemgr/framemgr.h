@@ -33,6 +33,7 @@
 class CMainFrame;
 class CTarvelUSNamedPipeMgr;
 class CQuickTradeDlg3;
+class CMiniTradeDlg;
 class QTModeData;
 class CTradeSvcConfigCache;
 class CStrategyHistory;
@@ -385,6 +386,18 @@ public:
     LRESULT OnQuickTradeSettings(WPARAM wParam, LPARAM lParam);
     LRESULT OnQuickTradeClosing(WPARAM wParam, LPARAM lParam);
     LRESULT OnQuickTradeGone(WPARAM wParam, LPARAM lParam);
+
+    // ---- the mini-trade host (framemgr_minitrade.cpp) ----
+    // Command 6265: the host (made on first use) centred on `owner` is shown,
+    // or hidden when it is shown.
+    void ToggleMiniTrade(CWnd* owner);
+    // Shows the host with an order for the mini dialog of its deal kind.
+    void OpenMiniTradeWithOrder(CWnd* owner, const COrder* order);
+    // A trading-service login or logout: the host hides and takes the
+    // service's deal kinds and state.
+    void ApplyMiniTradeLoginState();
+    void DestroyMiniTrade();
+    CMiniTradeDlg* GetMiniTradeDlg() const { return m_pMiniTrade; }
 
     // Runs a parsed shell command in the active main frame.
     void RunShellCommand(const CShellCmd& cmd);
@@ -890,6 +903,7 @@ protected:
     std::vector<CQuickTradeDlg3*> m_quickTradeDlgs;  // owned, 5 slots once used
     int m_nQuickTradeLogin = -1;                    // last trade login state acted on
     CString m_strQuickTradeService;                 // and its service
+    CMiniTradeDlg* m_pMiniTrade = nullptr;          // owned, made on first use
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,0 +1,599 @@
+// The mini trade on the simulated broker (a stock and a futures account) and
+// the simulated exchange's quotes: the host's mini order dialogs and panels,
+// its caption rules, the quote tab's settings file, the quote window's
+// symbol traffic with the order side, an order sent through the host, and
+// the key relay and deal tables.
+#include "trade/mini/keymsgrelay.h"
+#include "trade/mini/miniquotesearch.h"
+#include "trade/mini/minitradedlg.h"
+#include "trade/mini/minitradequotetab.h"
+#include "trade/mini/minitradequotewnd.h"
+#include "trade/mini/mttickwnds.h"
+
+#include "app/managers/mgrvd.h"
+#include "app/startup/qvcmgr.h"
+#include "app/startup/qvcpathmgr.h"
+#include "app/startup/sorvikapp.h"
+#include "broker_env.h"
+#include "common/fontmgr.h"
+#include "common/stockmgr.h"
+#include "pane_test_env.h"
+#include "qvcommon/qvcommon.h"
+#include "qvstock/stockkey.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/order.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "scoped_responder.h"
+#include "sim/exchange.h"
+#include "simbroker/store.h"
+#include "stock/stock_books.h"
+#include "win32/files.h"
+#include "win32/fileapi.h"
+#include "win32/msgbox.h"
+#include "win32/timeutil.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kDate = sorvik::test::kSimDate;
+const char* kStockAccount = "9800061";
+const char* kFutAccount = "F900061";
+
+class MiniTestApp : public CSorvikApp {
+public:
+    MiniTestApp() {
+        SetRegistryKey("Velmora\\MiniTradeTest");
+        m_pszProfileName = "SORVIKTEST";
+    }
+};
+
+class MiniTradeEnv : public sorvik::test::BrokerEnv {
+public:
+    MiniTradeEnv()
+        : BrokerEnv({
+              .login = "M123456789",
+              .password = "mini-Pw-2260",
+              .customer = "林迷你",
+              .accounts = {{kStockAccount, "S"}, {kFutAccount, "F"}},
+              .marketMs = sim::ExchangeMs(kDate, 10 * 3600),
+          }) {}
+    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+
+protected:
+    void StartQuotes() override {
+        sorvik::res::InstallResourceLoaders();
+        win32::Clock::SetTestTime(clock.NowMs() * 1000);
+        ASSERT_TRUE(sorvik::test::StartSimQuotes(kDate, kDate, &clock, &sorvik::test::RelayQuoteToStockMgr, nullptr));
+    }
+    void StopQuotes() override {
+        sorvik::test::StopSimQuotes();
+        win32::Clock::ClearTestTime();
+    }
+};
+
+MiniTradeEnv* g_env = sorvik::test::AddBrokerEnv<MiniTradeEnv>();
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string SettingsPath() { return win32::NativePath(minitrade::GetMiniTradeQuotePath().GetString()); }
+
+void WriteSettings(const std::string& text) {
+    std::ofstream out(SettingsPath(), std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string PicturePath(const char* name) {
+    const char* dir = std::getenv("SORVIK_PICS");
+    return std::string(dir ? dir : g_env->home->str()) + "/" + name;
+}
+
+// A window that records the messages a relay hands it.
+class Target : public CWnd {
+public:
+    std::vector<std::pair<UINT, WPARAM>> seen;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR || message == WM_COMMAND ||
+            message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_RBUTTONUP || message == 0x605)
+            seen.emplace_back(message, wParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class MiniTrade : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::make_unique<MiniTestApp>();
+        ASSERT_TRUE(GetQvcPathMgr().Init());
+        win32::CreateFolders(std::string(GetQvcPathMgr().GetUserDataDir()));
+        // Each test starts from the default settings file.
+        std::remove(SettingsPath().c_str());
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        auto answer = [this](const auto& e) {
+            boxes.push_back(e.text);
+            return (e.type & MB_YESNO) == MB_YESNO ? IDYES : IDOK;
+        };
+        winBoxes.Install(win32ui::SetMessageBoxResponder, answer);
+        qvBoxes.Install(qvSetMessageResponder, answer);
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+        ASSERT_TRUE(target.CreateEx(0, AfxRegisterWndClass(0), "target", WS_POPUP, CRect(100, 100, 900, 700), nullptr, 0));
+        stockHost = std::make_unique<CWnd>();
+        ASSERT_TRUE(stockHost->CreateEx(0, nullptr, "StockHost", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+        stocks = new CStockMgr;
+        g_pStockMgr = stocks;
+        ASSERT_TRUE(stocks->CreateNotifyWnd(stockHost.get()));
+        stocks->SetUserDataFolder(g_env->home->str().c_str());
+        ASSERT_TRUE(stocks->Init());
+        GetMgrVD()->SetConnState(2);
+    }
+    void TearDown() override {
+        host.reset();
+        win32ui::PumpPendingMessages();
+        if (g_pStockMgr == stocks && stocks) {
+            g_pStockMgr = nullptr;
+            stocks->Fini();
+            delete stocks;
+        }
+        stocks = nullptr;
+        if (stockHost && stockHost->GetSafeHwnd()) stockHost->DestroyWindow();
+        stockHost.reset();
+        target.DestroyWindow();
+        parent.DestroyWindow();
+        win32ui::PumpPendingMessages();
+        GetMgrVD()->SetConnState(5);
+        app.reset();
+    }
+    CMiniTradeDlg& MakeHost() {
+        host = std::make_unique<CMiniTradeDlg>();
+        EXPECT_TRUE(host->CreateHost(&parent));
+        host->SetOrderTarget(&target);
+        win32ui::PumpPendingMessages();
+        return *host;
+    }
+    CMiniTradeQuoteWnd* QuoteWnd() {
+        return dynamic_cast<CMiniTradeQuoteWnd*>(host->GetRightTab().GetContentOfKind(1));
+    }
+    CMiniTradeBase* MiniOf(int deal) {
+        for (CMiniTradeBase* d : host->GetTradeDialogs())
+            if (d->GetDeal() == deal) return d;
+        return nullptr;
+    }
+    static std::string FieldText(CMiniTradeBase* dlg, int id) {
+        CString t;
+        dlg->GetBar().GetDlgItemText(id, t);
+        return t.GetString();
+    }
+    CRect Window() const {
+        CRect rc;
+        host->GetWindowRect(&rc);
+        return rc;
+    }
+
+    std::unique_ptr<MiniTestApp> app;
+    CWnd parent;
+    CWnd target;
+    std::unique_ptr<CWnd> stockHost;
+    CStockMgr* stocks = nullptr;
+    std::unique_ptr<CMiniTradeDlg> host;
+    std::vector<CString> boxes;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> winBoxes;
+    sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes;
+};
+
+// ---- tables ----
+
+TEST(MiniTradeTables, SymbolKindsMapToDealKinds) {
+    struct Case {
+        int kind, sub, deal;
+    };
+    for (const Case& c : {Case{1, 0, 0}, Case{6, 0, 1}, Case{6, 1, 6}, Case{9, 2, 2}, Case{12, 0, 5}, Case{16, 0, 4},
+                          Case{2, 0, 99}, Case{7, 0, 99}})
+        EXPECT_EQ(minitrade::SymbolKindToTradeType(c.kind, c.sub), c.deal) << c.kind << "/" << c.sub;
+    // The support bits and tab captions of the seven kinds; anything else has neither.
+    const int bits[] = {1, 2, 4, 8, 16, 32, 2};
+    const UINT captions[] = {62640, 62641, 62643, 62644, 62646, 62645, 62642};
+    for (int d = 0; d < 7; ++d) {
+        EXPECT_EQ(minitrade::DealSupportBit(d), bits[d]);
+        EXPECT_EQ(minitrade::DealCaptionId(d), captions[d]);
+    }
+    EXPECT_EQ(minitrade::DealSupportBit(7), 0);
+    EXPECT_EQ(minitrade::DealCaptionId(-1), 0u);
+    EXPECT_EQ((std::array<int, 7>{0, 1, 2, 6, 3, 5, 4}), minitrade::DefaultDealOrder());
+}
+
+TEST(MiniTradeTables, OrderPriceFallsBackToReferenceThenMissing) {
+    struct Case {
+        const char *f48, *f6;
+        double price;
+    };
+    for (const Case& c : {Case{"612.5", "600", 612.5}, Case{"--", "600", 600.0}, Case{"--", "--", -2147483648.0},
+                          Case{"abc", "600", 0.0}})
+        EXPECT_DOUBLE_EQ(CMiniTradeQuoteWnd::OrderPriceOfTexts(c.f48, c.f6), c.price) << c.f48 << " " << c.f6;
+}
+
+TEST(MiniTradeTables, TimeAndSalesWheelTurnsWholePages) {
+    struct Case {
+        short delta;
+        int code;
+    };
+    for (const Case& c : {Case{120, SB_PAGEUP}, Case{240, SB_PAGEUP}, Case{-360, SB_PAGEDOWN}, Case{60, -1}, Case{0, -1},
+                          Case{-130, -1}})
+        EXPECT_EQ(CMTTickTSWnd::WheelPageCode(c.delta), c.code) << c.delta;
+}
+
+TEST_F(MiniTrade, KeyRelayForwardsKeysAndClicksToItsTarget) {
+    Target t;
+    ASSERT_TRUE(t.CreateEx(0, AfxRegisterWndClass(0), "t", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        int result;
+        UINT seenMessage;   // 0: nothing reaches the target
+        WPARAM seenParam;
+    };
+    const Case cases[] = {
+        {WM_KEYDOWN, VK_F5, CKeyMsgRelay::kTranslate, 0x605, 0},
+        {WM_KEYDOWN, 'A', CKeyMsgRelay::kForwarded, WM_KEYDOWN, 'A'},
+        {WM_KEYUP, 'A', CKeyMsgRelay::kForwarded, WM_KEYUP, 'A'},
+        {WM_CHAR, 'a', CKeyMsgRelay::kForwarded, WM_CHAR, 'a'},
+        {WM_SYSKEYDOWN, VK_F10, CKeyMsgRelay::kEaten, WM_COMMAND, 6206},
+        {WM_SYSKEYDOWN, 'X', CKeyMsgRelay::kTranslate, 0, 0},
+        {WM_LBUTTONDOWN, 0, CKeyMsgRelay::kTranslate, WM_LBUTTONDOWN, 0},
+        {WM_RBUTTONUP, 0, CKeyMsgRelay::kEaten, WM_RBUTTONUP, 0},
+        {WM_MOUSEMOVE, 0, CKeyMsgRelay::kTranslate, 0, 0},
+    };
+    for (const Case& c : cases) {
+        t.seen.clear();
+        MSG msg{};
+        msg.hwnd = t.m_hWnd;
+        msg.message = c.message;
+        msg.wParam = c.wParam;
+        EXPECT_EQ(CKeyMsgRelay(&t).Relay(&msg), c.result) << std::hex << c.message;
+        if (c.seenMessage) {
+            ASSERT_EQ(t.seen.size(), 1u) << std::hex << c.message;
+            EXPECT_EQ(t.seen[0].first, c.seenMessage);
+            EXPECT_EQ(t.seen[0].second, c.seenParam);
+        } else {
+            EXPECT_TRUE(t.seen.empty()) << std::hex << c.message;
+        }
+    }
+    t.DestroyWindow();
+}
+
+// ---- the settings file ----
+
+TEST_F(MiniTrade, SettingsFileIsReplacedWhenMissingOldOrUnreadable) {
+    const int screen = g_pFontMgr ? g_pFontMgr->GetScreenDefaultFontSize() : 16;
+    struct Case {
+        const char* text;   // null: no file
+        bool replaced;
+        int fontSize;
+    };
+    const Case cases[] = {
+        {nullptr, true, screen},
+        {"<?xml version='1.0'?><Mode Version='109' MiniTradeFontSize='11'><TickQuote MiniTradeSyn='0'/></Mode>", true, screen},
+        {"<?xml version='1.0'?><Mode MiniTradeFontSize='11'/>", true, screen},
+        {"<not xml", true, screen},
+        {"<?xml version='1.0'?><Other Version='116'/>", true, screen},
+        {"<?xml version='1.0'?><Mode Version='110' MiniTradeFontSize='11'/>", false, 11},
+    };
+    for (const Case& c : cases) {
+        std::remove(SettingsPath().c_str());
+        if (c.text) WriteSettings(c.text);
+        CMiniTradeQuoteTab tab;
+        EXPECT_EQ(tab.GetFontSize(), c.fontSize) << (c.text ? c.text : "(none)");
+        const std::string now = ReadFile(SettingsPath());
+        EXPECT_EQ(now.find("Version='116'") != std::string::npos, c.replaced) << now;
+        EXPECT_TRUE(tab.GetSettingsDocument().HasDocument());
+    }
+}
+
+TEST_F(MiniTrade, SyncSwitchAndFontSizeAreSavedAtOnce) {
+    // Version 110 without TickQuote: synchronisation defaults to on and a
+    // toggle has nowhere to go on disk.
+    const std::string bare = "<?xml version='1.0'?><Mode Version='110' MiniTradeFontSize='12'/>";
+    WriteSettings(bare);
+    {
+        CMiniTradeQuoteTab tab;
+        EXPECT_TRUE(tab.GetSyncSymbol());
+        EXPECT_FALSE(tab.SetSyncSymbol(FALSE));
+        EXPECT_EQ(ReadFile(SettingsPath()), bare);
+    }
+    std::remove(SettingsPath().c_str());
+    CMiniTradeQuoteTab tab;
+    ASSERT_TRUE(tab.Create(WS_CHILD, CRect(0, 0, 100, 100), &parent, 6946));
+    EXPECT_TRUE(tab.SetSyncSymbol(FALSE));
+    EXPECT_NE(ReadFile(SettingsPath()).find("MiniTradeSyn=\"0\""), std::string::npos) << ReadFile(SettingsPath());
+    // The same size still saves the file (and tells the pages).
+    const int size = tab.GetFontSize();
+    std::remove(SettingsPath().c_str());
+    tab.SendMessage(WM_MT_FONT_SIZE, 0, size);
+    EXPECT_NE(ReadFile(SettingsPath()).find("MiniTradeFontSize=\"" + std::to_string(size) + "\""), std::string::npos);
+    tab.SendMessage(WM_MT_FONT_SIZE, 0, 18);
+    EXPECT_EQ(tab.GetFontSize(), 18);
+    EXPECT_NE(ReadFile(SettingsPath()).find("MiniTradeFontSize=\"18\""), std::string::npos);
+    tab.DestroyWindow();
+}
+
+// ---- the host ----
+
+TEST_F(MiniTrade, HostHasOneTabPerDealKindTheAccountsTrade) {
+    CMiniTradeDlg& dlg = MakeHost();
+    // Stock and futures accounts: stock, futures, options; the two-leg kinds
+    // have no mini dialog.
+    std::vector<int> deals;
+    for (int i = 0; i < dlg.GetLeftTab().GetItemCount(); ++i) deals.push_back(dlg.GetLeftTab().GetMiniDialog(i)->GetDeal());
+    EXPECT_EQ(deals, (std::vector<int>{0, 1, 2}));
+    CString caption = dlg.GetLeftTab().GetItem(0)->GetCaption();
+    EXPECT_EQ(std::string(caption.GetString()), "台股");
+    int widest = 0;
+    for (CMiniTradeBase* d : dlg.GetTradeDialogs()) {
+        CRect rc;
+        d->GetClientRect(&rc);
+        widest = std::max<int>(widest, rc.Width());
+        EXPECT_TRUE(d->IsDealEnabled()) << "logged in: entry enabled";
+    }
+    EXPECT_EQ(dlg.GetLeftWidth(), widest);
+    CRect client;
+    dlg.GetClientRect(&client);
+    EXPECT_EQ(client.Width(), widest) << "the host is as wide as its widest mini dialog";
+    // One quote tab: the quote page.
+    ASSERT_EQ(dlg.GetRightTab().GetItemCount(), 1);
+    EXPECT_NE(QuoteWnd(), nullptr);
+    EXPECT_TRUE(dlg.IsTopMostOn());
+    EXPECT_TRUE(dlg.GetExStyle() & WS_EX_TOPMOST);
+}
+
+TEST_F(MiniTrade, QuotePanelTogglesWidthOnlyAndTheLastPanelStays) {
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    const CRect start = Window();
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    const CRect shown = Window();
+    EXPECT_TRUE(dlg.IsRightShown());
+    EXPECT_EQ(shown.Width(), start.Width() + dlg.GetRightWidth());
+    EXPECT_EQ(shown.Height(), start.Height());
+    EXPECT_TRUE(dlg.GetRightTab().IsWindowVisible());
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    EXPECT_EQ(Window(), start) << "two toggles give the starting size and place back";
+    // Hiding the only shown panel is refused with a message.
+    boxes.clear();
+    EXPECT_FALSE(dlg.TogglePanel(TRUE));
+    EXPECT_TRUE(dlg.IsLeftShown());
+    ASSERT_EQ(boxes.size(), 1u);
+    CString refusal;
+    refusal.LoadString(63006);
+    EXPECT_EQ(boxes[0], refusal);
+    // With both shown the left one may go; the host shrinks to the right one.
+    EXPECT_TRUE(dlg.TogglePanel(FALSE));
+    EXPECT_TRUE(dlg.TogglePanel(TRUE));
+    EXPECT_FALSE(dlg.IsLeftShown());
+    EXPECT_FALSE(dlg.GetLeftTab().IsWindowVisible());
+    EXPECT_EQ(Window().Width(), dlg.GetRightWidth() + dlg.FrameWidth());
+}
+
+TEST_F(MiniTrade, HostIsSizedOnlySidewaysAndOnlyWithTheQuotePanel) {
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    const CRect w = Window();
+    auto hit = [&](int x, int y) { return dlg.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(x, y)); };
+    const CPoint topEdge(w.CenterPoint().x, w.top + 1), bottomEdge(w.CenterPoint().x, w.bottom - 1);
+    const CPoint rightEdge(w.right - 1, w.CenterPoint().y);
+    EXPECT_EQ(hit(topEdge.x, topEdge.y), HTNOWHERE);
+    EXPECT_EQ(hit(bottomEdge.x, bottomEdge.y), HTNOWHERE);
+    EXPECT_EQ(hit(rightEdge.x, rightEdge.y), HTNOWHERE) << "no sideways sizing without the quote panel";
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    const CRect w2 = Window();
+    EXPECT_EQ(hit(w2.right - 1, w2.CenterPoint().y), HTRIGHT);
+    EXPECT_EQ(hit(w2.CenterPoint().x, w2.bottom - 1), HTNOWHERE);
+}
+
+TEST_F(MiniTrade, MinimiseAndCloseHideTheHostAndTheCommandShowsItAgain) {
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    ASSERT_TRUE(dlg.IsWindowVisible());
+    dlg.SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    EXPECT_FALSE(dlg.IsIconic());
+    dlg.Toggle(&target);
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    // Centred on the frame that asked.
+    EXPECT_EQ(Window().CenterPoint().x, CRect(100, 100, 900, 700).CenterPoint().x);
+    dlg.Toggle(&target);
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    // An order with no order target ends (hides) the host.
+    dlg.Toggle(&target);
+    dlg.SetOrderTarget(nullptr);
+    COrder order;
+    EXPECT_EQ(dlg.SendMessage(WM_MT_TRADE_CONTEXT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&order)), 0);
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    // The pin: a click turns always-on-top off and the system menu follows.
+    dlg.SetOrderTarget(&target);
+    dlg.Toggle(&target);
+    CRect pin = dlg.GetPinRect();
+    ASSERT_FALSE(pin.IsRectEmpty());
+    const CRect wr = Window();
+    const CPoint p(wr.left + pin.CenterPoint().x, wr.top + pin.CenterPoint().y);
+    dlg.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(p.x, p.y));
+    EXPECT_FALSE(dlg.IsTopMostOn());
+    EXPECT_FALSE(dlg.GetExStyle() & WS_EX_TOPMOST);
+    EXPECT_FALSE(dlg.GetSystemMenu(FALSE)->GetMenuState(16, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(dlg.GetMenuRect().IsRectEmpty());
+    EXPECT_LT(dlg.GetMenuRect().right, pin.left);
+}
+
+TEST_F(MiniTrade, OrderOfAKindWithoutATabChangesNothing) {
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.GetLeftTab().SetCurSel(1);
+    COrder overseas;
+    overseas.DealType = VT_DEAL_OVERSEAS;
+    overseas.StockID = "0005.HK";
+    EXPECT_TRUE(dlg.SelectDealKind(&overseas, 0));
+    EXPECT_EQ(dlg.GetLeftTab().GetCurSel(), 1);
+    EXPECT_FALSE(dlg.SelectDealKind(nullptr, 0));
+    COrder stock;
+    stock.DealType = VT_DEAL_STOCK;
+    stock.ID = "2330";
+    stock.StockID = "2330.TW";
+    dlg.SendMessage(WM_MT_TRADE_CONTEXT, static_cast<WPARAM>(-11), reinterpret_cast<LPARAM>(&stock));
+    EXPECT_EQ(dlg.GetLeftTab().GetCurSel(), 0);
+    EXPECT_EQ(FieldText(MiniOf(0), IDC_VTBAR_SYMBOL), "2330");
+}
+
+// ---- the quote window ----
+
+TEST_F(MiniTrade, PickingASymbolPreparesABuyOrderForItsMiniDialog) {
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    ASSERT_TRUE(quote->IsSyncOn());
+    dlg.GetLeftTab().SetCurSel(1);
+    ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+    ASSERT_NE(quote->GetStockKey(), nullptr);
+    EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2330.TW");
+    EXPECT_EQ(dlg.GetLeftTab().GetCurSel(), 0) << "the stock dialog's tab";
+    CMiniTradeBase* stock = MiniOf(0);
+    EXPECT_EQ(FieldText(stock, IDC_VTBAR_SYMBOL), "2330");
+    EXPECT_EQ(stock->GetBar().GetUiBS(), VT_BS_BUY);
+    CString last;
+    quote->GetStockKey()->GetFieldString(48, last);
+    EXPECT_DOUBLE_EQ(std::atof(FieldText(stock, IDC_VTBAR_PRICE).c_str()), std::atof(last.GetString()));
+    EXPECT_EQ(std::string(quote->GetStrip()->GetSymbolText()), "2330.TW");
+    // With synchronisation off a pick sends nothing.
+    quote->ToggleSync();
+    EXPECT_FALSE(quote->IsSyncOn());
+    dlg.GetLeftTab().SetCurSel(1);
+    ASSERT_TRUE(quote->SetSymbol("2317.TW"));
+    EXPECT_EQ(dlg.GetLeftTab().GetCurSel(), 1);
+    EXPECT_EQ(FieldText(stock, IDC_VTBAR_SYMBOL), "2330");
+    quote->ToggleSync();
+}
+
+TEST_F(MiniTrade, TheTradeSidesEchoIsSkippedOnceAfterAPick) {
+    CMiniTradeDlg& dlg = MakeHost();
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    quote->SendMessage(WM_MT_GO_SYMBOL, 0, reinterpret_cast<LPARAM>("2330.TW"));
+    ASSERT_NE(quote->GetStockKey(), nullptr);
+    COrder echo;
+    echo.DealType = VT_DEAL_STOCK;
+    echo.StockID = "2317.TW";
+    dlg.GetRightTab().SendMessage(WM_MT_SYNC_SYMBOL, 0, reinterpret_cast<LPARAM>(&echo));
+    EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2330.TW") << "the echo of the own order";
+    dlg.GetRightTab().SendMessage(WM_MT_SYNC_SYMBOL, 0, reinterpret_cast<LPARAM>(&echo));
+    EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2317.TW");
+    // An unknown symbol leaves the shown one.
+    echo.StockID = "ZZZZ.TW";
+    dlg.GetRightTab().SendMessage(WM_MT_SYNC_SYMBOL, 0, reinterpret_cast<LPARAM>(&echo));
+    EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2317.TW");
+    // A mini dialog's tab click brings its symbol to the quote.
+    echo.StockID = "2330.TW";
+    echo.ID = "2330";
+    ASSERT_TRUE(MiniOf(0)->OrderToDlg(&echo, 0));
+    dlg.GetLeftTab().SetCurSel(1);
+    dlg.GetLeftTab().OnItemClick(dlg.GetLeftTab().GetItem(0));
+    EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2330.TW");
+}
+
+TEST_F(MiniTrade, TheQuoteStripLeavesOutWholeItemsThatDoNotFit) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+    CMiniQuoteSearchWnd* strip = quote->GetStrip();
+    const std::string scratch = PicturePath("strip-scratch.png");
+    auto paint = [&] {
+        strip->Invalidate();
+        ASSERT_TRUE(win32ui::RenderWindowToPng(strip->GetSafeHwnd(), scratch.c_str()));
+    };
+    CRect rc;
+    strip->GetWindowRect(&rc);
+    strip->SetWindowPos(nullptr, 0, 0, 640, rc.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    paint();
+    EXPECT_EQ(strip->GetDrawnItems(), (std::vector<int>{2, 48, 78, 79, 52}));
+    strip->SetHiddenFields({78});
+    paint();
+    EXPECT_EQ(strip->GetDrawnItems(), (std::vector<int>{2, 48, 79, 52}));
+    strip->SetHiddenFields({});
+    strip->SetWindowPos(nullptr, 0, 0, 110, rc.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    paint();
+    std::remove(scratch.c_str());
+    const std::vector<int> narrow = strip->GetDrawnItems();
+    ASSERT_FALSE(narrow.empty());
+    EXPECT_LT(narrow.size(), 5u);
+    EXPECT_EQ(narrow.front(), 2);
+}
+
+TEST_F(MiniTrade, AnOrderFromAMiniDialogIsConfirmedAndReachesTheBroker) {
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    CMiniTradeBase* stock = MiniOf(0);
+    ASSERT_NE(stock, nullptr);
+    COrder order = stock->GetBar().GetOrder();
+    order.ID = "2330";
+    order.StockID = "2330.TW";
+    order.BS = VT_BS_BUY;
+    order.Vol = 1000;
+    order.Price = VTPrice::FromScaled(59000, 2);
+    ASSERT_FALSE(order.Account.IsEmpty());
+    const size_t before = sim::stock::Orders(g_env->Broker().Store(), {kStockAccount}).size();
+    boxes.clear();
+    // As the bar hands it on: to its dialog, which gives it to the host.
+    EXPECT_NE(stock->SendMessage(WM_MT_TRADE_CONTEXT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&order)), 0);
+    EXPECT_FALSE(boxes.empty()) << "the customer confirms first";
+    win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000);
+    win32ui::PumpPendingMessages();
+    const auto books = sim::stock::Orders(g_env->Broker().Store(), {kStockAccount});
+    ASSERT_EQ(books.size(), before + 1);
+    EXPECT_EQ(books.back().price, 590 * sim::kPriceScale);
+}
+
+TEST_F(MiniTrade, Pictures) {
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        sorvik::test::TestColorScheme scheme;
+        CMiniTradeDlg& dlg = MakeHost();
+        dlg.Toggle(&target);
+        dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+        CMiniTradeQuoteWnd* quote = QuoteWnd();
+        ASSERT_NE(quote, nullptr);
+        ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+        win32ui::PumpPendingMessages();
+        const bool tw = edition == sorvik::res::Edition::Traditional;
+        EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), PicturePath(tw ? "mini-trade.png" : "mini-trade-cn.png").c_str()));
+        // The other tick windows of the quote.
+        if (tw) {
+            const char* names[] = {"mini-trade-chart.png", nullptr, "mini-trade-ts.png", "mini-trade-k.png"};
+            for (int tab : {0, 2, 3}) {
+                ASSERT_TRUE(quote->GetContainer()->ShowTab(tab));
+                EXPECT_FALSE(quote->GetContainer()->IsSlotHidden(tab));
+                win32ui::PumpPendingMessages();
+                EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), PicturePath(names[tab]).c_str()));
+            }
+        }
+        host.reset();
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+}
+
+} // namespace

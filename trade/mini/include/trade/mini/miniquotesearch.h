@@ -1,0 +1,81 @@
+#pragma once
+// The one-line quote strip at the top of the mini-trade quote window: for the
+// window's symbol, left to right, the name (with its status mark), the price
+// with a market-state or tick-direction marker, the change with a rise or
+// fall triangle, the change in percent and the volume with its unit, in the
+// colours of the window's scheme. Items that do not fit are left out whole.
+#include "win32/afxwin.h"
+
+#include <vector>
+
+class CFont;
+class CTickModeData;
+class CStockKey;
+
+// Selects a font into a DC for the guard's life and puts the one before back.
+class CSelectFontBase {
+public:
+    virtual ~CSelectFontBase() = default;
+};
+
+class CSelectFont : public CSelectFontBase {
+public:
+    CSelectFont(CDC* pDC, CFont* font);
+    ~CSelectFont() override;
+    CSelectFont(const CSelectFont&) = delete;
+    CSelectFont& operator=(const CSelectFont&) = delete;
+    // Switches to another font (null: only restores the DC's font).
+    void SetFont(CFont* font);
+
+private:
+    bool m_bHasDC;
+    CDC* m_pDC;
+    bool m_bSelected;
+    CFont* m_pOld = nullptr;
+};
+
+class CMiniQuoteSearchWnd : public CWnd {
+    DECLARE_DYNCREATE(CMiniQuoteSearchWnd)
+public:
+    static constexpr int kMissing = static_cast<int>(0x80000000);
+
+    CMiniQuoteSearchWnd();
+    ~CMiniQuoteSearchWnd() override;
+
+    BOOL CreateStrip(CWnd* parent, UINT id);
+    virtual CTickModeData* GetModeData();
+    virtual void OnQuoteNotify(WPARAM kind, LPARAM data, BOOL counts);
+    // The item text of a field (2, 48, 78, 79, 52) and its value; kMissing
+    // and an empty text without a key or for another field.
+    virtual int GetFieldText(int field, CString& text);
+    void SetSymbolText(const CString& symbol);
+    const CString& GetSymbolText() const { return m_symbol; }
+    void SetHiddenFields(const std::vector<int>& fields) { m_hidden = fields; }
+    const CRect& GetStatusMarkRect() const { return m_rcMark; }
+    // The items drawn in the last paint (field ids, left to right).
+    const std::vector<int>& GetDrawnItems() const { return m_drawn; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    CStockKey* Key() const;
+    void Paint();
+    void DrawItems(CDC* dc);
+    // Each item draws from x and returns the width it used; -1 when it did
+    // not fit (the row ends there).
+    int DrawName(CDC* dc, int x);
+    int DrawPrice(CDC* dc, int x);
+    int DrawChange(CDC* dc, int x);
+    int DrawPercent(CDC* dc, int x);
+    int DrawVolume(CDC* dc, int x);
+    int FieldOf(int field) const;
+
+    CRect m_rcDraw;
+    CRect m_rcMark;
+    CString m_symbol;
+    std::vector<int> m_hidden;
+    std::vector<int> m_drawn;
+    CFont* m_pTextFont = nullptr;
+    CFont* m_pDigitFont = nullptr;
+};
