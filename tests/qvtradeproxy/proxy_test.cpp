@@ -10,6 +10,7 @@
 #include "test_ca.h"
 
 #include "futures/futures_books.h"
+#include "login_session.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "sim/exchange.h"
@@ -443,6 +444,24 @@ TEST_F(Proxy, AWebTradingBrokerGivesEachLoginAWebTradeTokenAndNamesTheWebLoginAc
         login->Release();
     }
     config->Release();
+}
+
+// The broker's version data for the program travel with the login answer;
+// an answer without them has an empty update value.
+TEST_F(Proxy, TheLoginAnswerCarriesTheBrokersVersionData) {
+    const std::string data =
+        "<Data><SORVIK><Version>8.30</Version><Lang>TW</Lang><Url>http://127.0.0.1:9/dl/setup830.exe</Url>"
+        "<Note>新版 & 修正</Note></SORVIK></Data>";
+    for (const std::string& stored : {std::string(), data}) {
+        if (!stored.empty()) ASSERT_TRUE(sim::SetLoginSessionValue(Broker().Store(), kLogin, "Update", stored));
+        Answer a = Login();
+        ASSERT_TRUE(a.arrived);
+        ASSERT_EQ(a.code, 0) << a.desc;
+        ITSResultLogin* login = nullptr;
+        ASSERT_TRUE(VTPResult_Login(a.result, &login));
+        EXPECT_EQ(login->GetUpdateValue(), stored);
+        login->Release();
+    }
 }
 
 // The certificates the broker names in the login answer reach the login

@@ -14,6 +14,7 @@
 #include "trade/connection/tradesvcqvc2.h"
 
 #include "app/framemgr/framemgr.h"
+#include "app/startup/installedapps.h"
 #include "app/managers/msgsymbol.h"
 #include "app/startup/qvcmgr.h"
 #include "qvcert/cadialogs.h"
@@ -895,8 +896,9 @@ public:
         return 1;
     }
     int IsTestAccount() override { return test; }
+    const char* GetUpdateValue() override { return update.c_str(); }
     int code = 0, test = 0;
-    std::string err, desc, uid = " U777 ";
+    std::string err, desc, uid = " U777 ", update;
     std::vector<VTP_ACCOUNT_INFO> accounts;
 };
 
@@ -908,6 +910,50 @@ VTP_ACCOUNT_INFO HandAccount(int type, const char* id, int messageFlag = 0, cons
     a.messageFlag = messageFlag;
     std::strcpy(a.message, message);
     return a;
+}
+
+// The version data of a login answer, refused for an update (code 17) or
+// taken, mark the installed applications that have a newer version.
+TEST_F(Conn, TheLoginAnswersVersionDataMarkTheUpdates) {
+    ASSERT_TRUE(mgr.GetService(0)->InitTSObject(&mgr));
+    GetTradeSvcLoginRegistry().AddEntry(kService);
+    std::unique_ptr<CWinApp> app;
+    if (!AfxGetApp())
+        app = std::make_unique<CWinApp>();
+    auto* frames = new CFrameMgr;
+    ASSERT_TRUE(frames->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+    const HWND framesHwnd = frames->m_hWnd;
+    AfxGetApp()->m_pMainWnd = frames;
+    auto version = [](const char* offered) {
+        return std::string("<Data><SORVIK><Version>") + offered +
+               "</Version><Lang>TW</Lang><Url>http://127.0.0.1:9/dl/setup.exe</Url></SORVIK></Data>";
+    };
+    auto record = std::make_unique<CInstalledApp>();
+    record->m_nCommandId = 1900;
+    record->m_strKey = "SORVIK";
+    record->m_strVersion = "8.10";
+    CInstalledApp* installed = record.get();
+    frames->GetInstalledApps()->Add(1900, std::move(record));
+    auto offered = [&] { return CDownloadFileHeader::GetField(installed->m_header.szText2, sizeof installed->m_header.szText2); };
+    {
+        HandLogin refused;
+        refused.code = 17;
+        refused.desc = "請更新程式";
+        refused.update = version("8.20");
+        EXPECT_EQ(mgr.HandleConnResult(0, &refused, 1, nullptr, 1), 0);
+        EXPECT_STREQ(offered(), "8.20");
+    }
+    {
+        HandLogin taken;
+        taken.accounts = {HandAccount(1, "S1")};
+        taken.update = version("8.30");
+        EXPECT_EQ(mgr.HandleConnResult(0, &taken, 1, nullptr, 1), 1);
+        EXPECT_STREQ(offered(), "8.30");
+    }
+    AfxGetApp()->m_pMainWnd = nullptr;
+    ::DestroyWindow(framesHwnd);
+    win32ui::PumpPendingMessages();
+    app.reset();
 }
 
 TEST_F(Conn, LoginTable) {

@@ -375,6 +375,7 @@ public:
     const char* GetAuthKey() override { return Item("AuthKey"); }
     const char* GetReportToken() override { return Item("ReportToken"); }
     const char* GetWebTradeToken() override { return Item("WebTradeToken"); }
+    const char* GetUpdateValue() override { return Item("Update"); }
     const char* GetExtraText(int kind) override {
         static const char* const kNames[] = {"Extra", "TradeExtra", "UserExtra"};
         if (kind < 0 || kind > 2)
@@ -1707,6 +1708,9 @@ BOOL VTPResult_Login(ITSResult* result, ITSResultLogin** login) {
             if (a.tradeId[0] && web.find("," + std::string(a.tradeId) + ",") != std::string::npos)
                 a.webLogin = 1;
         l->tdates = r->tdates.dates;
+    } else if (r->code == 17) {
+        // A forced update: the answer's version data.
+        l->session = ReadLoginSession(r->xml);
     }
     *login = l;
     return TRUE;

@@ -877,6 +877,9 @@ int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWN
         if (m_nLoginCode == 17) {
             g_log.Write(kLogLogin, "CMgrVT::HandleConnResult() Login Force Update");
             m_strForceUpdate = desc ? desc : "";
+            // The answer's version data mark the applications to update.
+            if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+                frameMgr->ApplyVersionData(CString(result->GetUpdateValue()));
         }
         return 0;
     }
@@ -996,6 +999,11 @@ int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWN
         m_strNotice = notice ? notice : "";
         m_strNoticeCookie = cookie ? cookie : "";
     }
+    // Version data that a successful login's answer carries mark the
+    // applications that have an update.
+    if (const char* update = result->GetUpdateValue(); update && *update && entry->MainUID() == uid)
+        if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+            frameMgr->ApplyVersionData(CString(update));
     // The session extras the answer carries (an answer without them leaves
     // the session's as they are).
     if (const char* extra = result->GetExtraText(0))

@@ -435,6 +435,11 @@ public:
         (void)kind;
         return nullptr;
     }
+    // The update value of the answer: the broker's version data, an XML
+    // document "Data" with a section per application (Version, Lang, Url,
+    // Note); empty when the answer carries none. A login refused with code 17
+    // (the program must be updated) carries it too.
+    virtual const char* GetUpdateValue() { return ""; }
     // The quote account information; 0 when the answer has none.
     virtual int GetQuoteAccInfo(VTP_QUOTEACC_INFO* info) {
         (void)info;

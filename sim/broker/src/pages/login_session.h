@@ -10,7 +10,10 @@
 // login id itself when not set), "QuoteServer1" to "QuoteServer4",
 // "QuoteServerFlag", "Rights", "PullFreq", "LoginID" (the UID the login acts
 // for, always sent), and the extra texts "Extra",
-// "TradeExtra" and "UserExtra" ("<key>value</key>" texts, sent only when set).
+// "TradeExtra" and "UserExtra" ("<key>value</key>" texts, sent only when set),
+// and "Update", the broker's version data for the program (an XML document
+// "Data" with a section per application: Version, Lang, Url, Note), sent only
+// when set.
 // Each answer also carries "ReportToken", a fresh token of the login that
 // opens its accounts' order and fill reports at the message server (and,
 // while the broker runs web trading, "WebTradeToken", a fresh token that
