@@ -8,6 +8,7 @@
 #include "app/startup/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/colorset.h"
+#include "kit/xtpcommandbars.h"
 #include "pages/paneservices.h"
 #include "panes/tick/tickbenchmark.h"
 #include "panes/tick/tickchartrules.h"
@@ -19,6 +20,7 @@
 #include <climits>
 #include <cmath>
 #include <ctime>
+#include <memory>
 
 IMPLEMENT_DYNCREATE(CTickChartModuleWnd, CTickChartWnd)
 IMPLEMENT_DYNAMIC(CTickChartRateModuleWnd, CTickChartModuleWnd)
@@ -499,14 +501,25 @@ void CTickChartPaneModuleWnd::OnContextMenu(CWnd*, CPoint point) {
         return;
     }
     if (!GetStockKey()) return;
-    // The title's menu: adding the symbol to a list.
-    CMenu menu;
-    if (!menu.CreatePopupMenu()) return;
-    menu.AppendMenu(MF_STRING, kCmdAddToList, CStrUtil::LoadResourceString(kStrAddToList));
+    // The title's menu: the main frame's menu of the symbol, and adding the
+    // symbol to a list.
+    std::unique_ptr<CMenu> menu(BuildSymbolMenu(GetStockKey()));
+    if (menu) {
+        SetCurrentSymbol(GetStockKey(), GetSymbolList(), CString());
+    } else {
+        menu = std::make_unique<CMenu>();
+        if (!menu->CreatePopupMenu()) return;
+    }
+    menu->AppendMenu(MF_STRING, kCmdAddToList, CStrUtil::LoadResourceString(kStrAddToList));
     const CRect title = GetTitleRect();
     CPoint at(title.left, title.bottom);
     ClientToScreen(&at);
-    menu.TrackPopupMenu(TPM_RIGHTBUTTON, at.x, at.y, this);
+    HWND self = m_hWnd;
+    const UINT chosen = CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this);
+    if (!::IsWindow(self) || chosen == 0) return;
+    // Adding to a list is the pane's own; the symbol's commands are the frame's.
+    if (chosen == kCmdAddToList) SendMessage(WM_COMMAND, chosen, 0);
+    else OnFrameCommand(chosen);
 }
 
 BOOL CTickChartPaneModuleWnd::OnMouseWheel(UINT flags, short delta, CPoint point) {
