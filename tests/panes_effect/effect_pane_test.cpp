@@ -7,18 +7,24 @@
 #include "pages/panerecord.h"
 #include "panes/effect/effectcomparewnd.h"
 #include "panes/effect/effectmodedata.h"
+#include "panes/effect/effectmodesheet.h"
 #include "panes/effect/effectpanewnd.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "sim/exchange.h"
 #include "pane_test_env.h"
+#include "qvcommon/qvcommon.h"
+#include "win32/msgbox.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -224,6 +230,132 @@ TEST_F(EffectPane, WithoutSymbolTheEmptyChartShowsTheRange)
     EXPECT_EQ(s.change, effect::kMissingPrice);
     pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_FALSE(pane->GetChart()->GetDateLabelTexts().empty()) << "the range's months label the empty plot";
+}
+
+// ---- the settings sheet (6115) ----
+
+class EffectSheet : public EffectPane {
+protected:
+    void SetUp() override
+    {
+        EffectPane::SetUp();
+        qvSetMessageResponder([this](const QvMessageBox& box) {
+            messages.push_back(box.text);
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        win32ui::SetDialogResponder(nullptr);
+        qvSetMessageResponder(nullptr);
+        EffectPane::TearDown();
+    }
+    // Runs 6115 on the pane with `act` working the sheet (Cancel when it
+    // leaves the sheet open).
+    void RunSettings(const std::function<void(CEffectModeSheet&, HWND)>& act)
+    {
+        int runs = 0;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            auto* sheet = dynamic_cast<CEffectModeSheet*>(ev.dialog);
+            ASSERT_NE(sheet, nullptr);
+            ++runs;
+            act(*sheet, ev.hDlg);
+            if (!sheet->IsEnded())
+                win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+        });
+        pane->SendMessage(WM_COMMAND, 6115, 0);
+        win32ui::SetDialogResponder(nullptr);
+        EXPECT_EQ(runs, 1);
+    }
+    std::vector<std::string> messages;
+};
+
+TEST_F(EffectSheet, DatesAndPeriodsAreChecked)
+{
+    ASSERT_TRUE(MakePane("2330.TW", {"2317.TW"}));
+    RunSettings([&](CEffectModeSheet& sheet, HWND h) {
+        CEffectComparePage& page = sheet.GetComparePage();
+        ASSERT_TRUE(page.IsInitialized());
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir)
+            win32ui::RenderWindowToPng(h, (std::string(dir) + "/effect-sheet.png").c_str());
+        struct Case {
+            const char* text;
+            BOOL ok;
+            BOOL outOfRange;
+            const char* shown;
+        };
+        const Case cases[] = {
+            {" 2024/3/5 ", TRUE, FALSE, "2024/03/05"},   {"2023/02/31", TRUE, FALSE, "2023/03/03"},
+            {"2024-03-05", FALSE, FALSE, "2024-03-05"},  {"24/3/5", FALSE, FALSE, "24/3/5"},
+            {"2024/13/05", FALSE, TRUE, "2024/13/05"},
+        };
+        for (const Case& c : cases) {
+            page.SetDlgItemText(1129, c.text);
+            CTime t;
+            BOOL outOfRange = FALSE;
+            EXPECT_EQ(page.ParseDateEdit(1129, t, outOfRange), c.ok) << c.text;
+            EXPECT_EQ(outOfRange, c.outOfRange) << c.text;
+            CString shown;
+            page.GetDlgItemText(1129, shown);
+            if (c.ok)
+                EXPECT_EQ(std::string(shown), c.shown) << c.text;
+        }
+        // 2024-06-02 is a Sunday
+        const std::tuple<int, CTime, CTime, BOOL> periods[] = {
+            {1, CTime(2024, 6, 2, 0, 0, 0), CTime(2024, 6, 8, 0, 0, 0), FALSE},
+            {1, CTime(2024, 6, 2, 0, 0, 0), CTime(2024, 6, 9, 0, 0, 0), TRUE},
+            {2, CTime(2024, 6, 1, 0, 0, 0), CTime(2024, 6, 30, 0, 0, 0), FALSE},
+            {5, CTime(2024, 5, 31, 0, 0, 0), CTime(2024, 6, 1, 0, 0, 0), TRUE},
+            {0, CTime(2024, 6, 3, 9, 0, 0), CTime(2024, 6, 3, 13, 0, 0), FALSE},
+        };
+        for (const auto& [freq, start, end, ordered] : periods)
+            EXPECT_EQ(CEffectComparePage::IsRangeOrdered(freq, start, end), ordered) << freq;
+        // a reversed custom period is refused with its reason
+        page.CheckDlgButton(1182, BST_CHECKED);
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(1182, BN_CLICKED), 0);
+        page.SetDlgItemText(1130, "2024/06/05");
+        page.SetDlgItemText(1131, "2024/06/01");
+        EXPECT_FALSE(page.OnApply());
+        page.SetDlgItemText(1131, "2024/xx");
+        EXPECT_FALSE(page.OnApply());
+    });
+    ASSERT_EQ(messages.size(), 2u);
+    CString reason;
+    reason.Format(CStrUtil::LoadResourceString(60050), CStrUtil::LoadResourceString(60051).GetString());
+    EXPECT_EQ(messages[0], reason.GetString());
+    EXPECT_EQ(messages[1], CStrUtil::LoadResourceString(60072).GetString());
+    EXPECT_EQ(Settings()->GetRangeMode(), 0) << "a cancelled sheet leaves the pane";
+}
+
+// Repeated compared symbols are removed and the sheet stays open; the next
+// OK stores the page's copy and the pane compares again.
+TEST_F(EffectSheet, RepeatsAreRemovedThenOkApplies)
+{
+    ASSERT_TRUE(MakePane("2330.TW", {"2317.TW"}));
+    RunSettings([&](CEffectModeSheet& sheet, HWND h) {
+        CEffectComparePage& page = sheet.GetComparePage();
+        EXPECT_EQ(std::string(page.GetMainSymbol()), "2330.TW");
+        page.SetOther(0, "2317.TW");
+        page.SetOther(1, "2330.TW");
+        page.SetOther(2, "2317.TW");
+        EXPECT_FALSE(page.OnApply());
+        EXPECT_EQ(std::string(page.GetOther(0)), "2317.TW");
+        EXPECT_TRUE(page.GetOther(1).IsEmpty());
+        EXPECT_TRUE(page.GetOther(2).IsEmpty());
+        // monthly bars; restore-default style refills keep one set of items
+        page.GetFreqCombo().SetCurSel(2);
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(1275, CBN_SELCHANGE), reinterpret_cast<LPARAM>(page.GetFreqCombo().m_hWnd));
+        page.InitControls();
+        page.InitControls();
+        EXPECT_EQ(page.GetFreqCombo().GetCount(), 6);
+        EXPECT_EQ(page.GetRangeCombo().GetCount(), 10);
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], CStrUtil::LoadResourceString(60071).GetString());
+    EXPECT_EQ(Settings()->GetFreqType(), 2);
+    EXPECT_EQ(std::string(Settings()->GetOthersID()[0]), "2317.TW");
+    EXPECT_TRUE(Settings()->GetOthersID()[1].IsEmpty());
 }
 
 } // namespace

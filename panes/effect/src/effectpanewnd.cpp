@@ -17,6 +17,7 @@
 #include "pages/sysparam.h"
 #include "panes/effect/effectcomparewnd.h"
 #include "panes/effect/effectmodedata.h"
+#include "panes/effect/effectmodesheet.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 #include "ridaravir/drawfunc.h"
@@ -58,6 +59,7 @@ BEGIN_MESSAGE_MAP(CEffectPaneWnd, CPaneWnd)
     ON_MESSAGE(0x608, OnListRenamed)
     ON_COMMAND_RANGE(6105, 6107, OnFontCommand)
     ON_UPDATE_COMMAND_UI_RANGE(6105, 6107, OnUpdateFontCommand)
+    ON_COMMAND(6115, OnSettings)
     ON_COMMAND(6118, OnAddToList)
     ON_COMMAND(6121, PostRestorePage)
     ON_COMMAND(6123, OnAddOtherSymbol)
@@ -882,6 +884,43 @@ CString CEffectPaneWnd::TakeSymbolBoxSymbol(BOOL)
         return CString();
     symbol.Trim();
     return symbol;
+}
+
+// Command 6115: the settings sheet on a copy of the settings; any result but
+// Cancel takes the copy back and the comparison is made again.
+void CEffectPaneWnd::OnSettings()
+{
+    CSingleDBChecker gate;
+    if (!gate.Check(this))
+        return;
+    CEffectModeSheet sheet(this);
+    CEffectModeData* settings = GetEffectModeData();
+    if (!settings)
+        return;
+    sheet.GetRecord().Assign(*settings);
+    sheet.GetRecord() = *settings;
+    if (qvDoModal(&sheet, 0, 1, 0) == IDCANCEL)
+        return;
+    settings->CopyFrom(sheet.GetRecord());
+    if (m_rotating)
+        KillTimer(kRotateTimer);
+    m_rotating = FALSE;
+    LoadWatchList();
+    LoadMainSymbol();
+    m_others.Copy(settings->GetOthersID());
+    LoadOtherSymbols();
+    ReloadAllSeries();
+    ShowRange();
+    m_rotating = settings->GetRotate();
+    if (m_rotating)
+        SetTimer(kRotateTimer, static_cast<UINT>(std::max(settings->GetCycleTime(), 1)) * 1000, nullptr);
+    CRect client;
+    GetClientRect(&client);
+    RecalcLayout(client);
+    Invalidate(FALSE);
+    if (m_chart->GetSafeHwnd())
+        m_chart->Invalidate(FALSE);
+    SetPageModified(2, 1, 0);
 }
 
 void CEffectPaneWnd::OnAddOtherSymbol()
