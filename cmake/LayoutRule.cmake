@@ -12,8 +12,9 @@ set(SORVIK_LAYOUT_RULE
   "panes/*=panes/shared"
   # the option pane's quote panes are tick-pane children; its grid is the quote-table model
   "panes/option=panes/tick panes/quotelist"
-  # orders from the tick pane's quote cells go through the trade dock
-  "panes/tick=trade/orderentry"
+  # orders from the tick pane's quote cells go through the trade dock; its
+  # related-symbol grids keep their rows in the quote-table model
+  "panes/tick=trade/orderentry panes/quotelist"
   # connection is the base of the trade families; orderentry is the trade page
   "trade/*=trade/connection trade/orderentry"
   # the trade page hosts the views of every family

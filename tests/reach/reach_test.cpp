@@ -83,8 +83,6 @@ const Missing kMissingModes[] = {
 };
 // Child kinds of the tick pane whose window is still to be built.
 const Missing kMissingKinds[] = {
-    {18, "衍生商品"},
-    {19, "同類比較"},
     {45, "逐筆成交表"},
     {46, "逐筆委託表"},
 };

@@ -34,6 +34,7 @@
 #include "panes/tick/tickmatchstatswnd.h"
 #include "panes/tick/ticksimulatewnd.h"
 #include "panes/tick/tickderivedorderswnd.h"
+#include "panes/tick/tickrelatedwnd.h"
 #include "panes/tick/tickpremarketwnd.h"
 #include "panes/tick/tickhtmlsink.h"
 #include "panes/tick/histtickchartwnd.h"
@@ -188,6 +189,8 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == CTickMatchStatisticsWnd::kKind) return RUNTIME_CLASS(CTickMatchStatisticsWnd);
     if (kind == CTickStockSimulate::kKind) return RUNTIME_CLASS(CTickStockSimulate);
     if (kind == CTickDerivedOrdersWnd::kKind) return RUNTIME_CLASS(CTickDerivedOrdersWnd);
+    if (kind == CTickDerivedWnd::kKind) return RUNTIME_CLASS(CTickDerivedWnd);
+    if (kind == CTickCompareWnd::kKind) return RUNTIME_CLASS(CTickCompareWnd);
     if (kind == CTickHKWnd::kKind) return RUNTIME_CLASS(CTickHKWnd);
     if (kind == CTickPreMarketSimWnd::kKind) return RUNTIME_CLASS(CTickPreMarketSimWnd);
     if (kind == CTickBAChartWnd::kKind) return RUNTIME_CLASS(CTickBAChartWnd);

@@ -630,17 +630,45 @@ bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view
         if (date) *date = td;
         return true;
     }
-    case DB_DAILY_60:
-    case DB_COMPARE_BASE: {
+    case DB_DAILY_60: {
         std::vector<PeriodBar> bars = PeriodBars(index, FREQ_DAY, 0, 60, 0);
-        for (const PeriodBar& b : bars) {
-            if (kind == DB_DAILY_60)
-                item({Num(b.date), CString(PriceText(b.open, dec)), CString(PriceText(b.high, dec)),
-                      CString(PriceText(b.low, dec)), CString(PriceText(b.close, dec)), Num(b.volume)}, b.date);
-            else
-                item({Num(b.date), CString(PriceText(b.close, dec))}, b.date);
-        }
+        for (const PeriodBar& b : bars)
+            item({Num(b.date), CString(PriceText(b.open, dec)), CString(PriceText(b.high, dec)),
+                  CString(PriceText(b.low, dec)), CString(PriceText(b.close, dec)), Num(b.volume)}, b.date);
         if (date) *date = bars.empty() ? 0 : bars.back().date;
+        return true;
+    }
+    case DB_RELATED_GROUPS: {
+        // item "1": the related derivatives (the warrants and futures on
+        // the symbol, or, for a derivative, the others on its underlying);
+        // item "2": the symbols it compares with (its industry, the Hong
+        // Kong board, the indexes of its kind). Each names its symbols by
+        // a comma-joined id list, the group key.
+        const auto& all = ex.Instruments();
+        const int base = in.kind == sim::Kind::Warrant || in.kind == sim::Kind::Future || in.kind == sim::Kind::Option
+                             ? in.underlying
+                             : index;
+        std::string derived, peers;
+        auto add = [](std::string& list, const std::string& id) { list += (list.empty() ? "" : ",") + id; };
+        for (size_t i = 0; i < all.size(); ++i) {
+            const sim::Instrument& o = all[i];
+            const int j = static_cast<int>(i);
+            if (base >= 0 && j != index && o.underlying == base &&
+                (o.kind == sim::Kind::Warrant || o.kind == sim::Kind::Future))
+                add(derived, o.id);
+            bool peer = false;
+            if (in.kind == sim::Kind::Stock && in.industryCode)
+                peer = o.kind == sim::Kind::Stock && o.industryCode == in.industryCode && o.exch == in.exch;
+            else if (in.kind == sim::Kind::HongKong)
+                peer = o.kind == sim::Kind::HongKong;
+            else if (in.kind == sim::Kind::Index && in.symbolType >= 2 && in.symbolType <= 4)
+                peer = o.kind == sim::Kind::Index && (in.symbolType == 3 ? o.symbolType == 3
+                                                                          : o.symbolType == 2 || o.symbolType == 4);
+            if (peer) add(peers, o.id);
+        }
+        if (!derived.empty()) item({CString("1"), CString(derived.c_str())}, td);
+        if (!peers.empty()) item({CString("2"), CString(peers.c_str())}, td);
+        if (date) *date = td;
         return true;
     }
     case DB_PVH_20DAYS:

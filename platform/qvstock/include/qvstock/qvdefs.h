@@ -183,7 +183,7 @@ inline constexpr int VDS_OFS_KINDS = 24;       // kinds 4, 5: 16-bit tick kinds
 // ---- stored data kinds (UpdateDBData) ---------------------------------------------
 enum QVDBKind : int {
     DB_PVH_20DAYS = 1, DB_PRICE_LEVELS = 2, DB_PVH_PREV_DAY = 9, DB_PROFILE = 15, DB_DAILY_60 = 16, DB_MARGIN = 17,
-    DB_COMPARE_BASE = 35, DB_MEMBERS = 37, DB_MEMBERS2 = 38, DB_DIVIDENDS = 44, DB_SIGNALS = 46, DB_CALENDAR = 47,
+    DB_RELATED_GROUPS = 35, DB_MEMBERS = 37, DB_MEMBERS2 = 38, DB_DIVIDENDS = 44, DB_SIGNALS = 46, DB_CALENDAR = 47,
 };
 
 // ---- information tables (AddInfoData) ---------------------------------------------

@@ -1,0 +1,215 @@
+// The related-symbol children of the tick pane (kinds 18 and 19): the width
+// sharing and sort rules, and the grids of a stock's warrants and industry
+// peers on the simulated market.
+#include "pane_fixtures.h"
+
+#include "panes/quotelist/quotetablemodel.h"
+#include "panes/tick/tickmodedata.h"
+#include "panes/tick/tickpanewnd.h"
+#include "qvstock/stockkey.h"
+#include "win32/wndtest.h"
+#include "panes/tick/tickrelatedwnd.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+
+namespace {
+
+using G = CTickRelatedGridWnd;
+using Widths = std::array<int, G::kColumnCount>;
+
+int Sum(const Widths& w) {
+    int s = 0;
+    for (int v : w) s += v;
+    return s;
+}
+
+TEST(RelatedGridRules, WidthsShareTheWindowAndDropInOrder) {
+    const struct {
+        Widths need;
+        int available;
+        Widths given;
+    } cases[] = {
+        // room to spare: every column one share more, the last the remainder
+        {{40, 60, 50, 40, 40, 30, 40, 50}, 363, {41, 61, 51, 41, 41, 31, 41, 56}},
+        // exactly the room: unchanged
+        {{40, 60, 50, 40, 40, 30, 40, 50}, 350, {40, 60, 50, 40, 40, 30, 40, 50}},
+        // too narrow: column 0 goes, then 7; the rest share what is left
+        {{40, 60, 50, 40, 40, 30, 40, 50}, 290, {0, 65, 55, 45, 45, 35, 45, 0}},
+        // only name and price fit after every drop
+        {{40, 60, 50, 40, 40, 30, 40, 50}, 120, {0, 65, 55, 0, 0, 0, 0, 0}},
+        // not even those: the name keeps its width, the price the rest
+        {{40, 60, 50, 40, 40, 30, 40, 50}, 90, {0, 60, 30, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.available);
+        Widths w = c.need;
+        G::DistributeWidths(w, c.available);
+        EXPECT_EQ(w, c.given);
+        EXPECT_EQ(Sum(w), c.available);
+    }
+}
+
+TEST(RelatedGridRules, SortValuesAndStates) {
+    const struct {
+        int field;
+        double value;
+        const char* text;
+        double sorted;
+    } values[] = {
+        {48, 12, "612.00", 612.0},   {48, 12, "--", CSymbolPoolGridWnd::kNoValue},
+        {78, -3, "3.50", -3.5},      {78, 3, "3.50", 3.5},
+        {79, 1, "1.25", 1.25},       {121, -5, "", 0},
+        {52, 777, "777", 777},
+    };
+    for (const auto& v : values)
+        EXPECT_DOUBLE_EQ(CSymbolPoolGridWnd::ParseSortValue(v.field, v.value, v.text), v.sorted) << v.field << v.text;
+    // one column three times: descending, ascending, none; another starts
+    // descending; back on the first column it starts over
+    CSymbolPoolGridWnd::ResetLastClickedColumn();
+    int state = 0;
+    for (int expected : {1, 2, 0, 1}) EXPECT_EQ(state = CSymbolPoolGridWnd::NextSortState(3, state), expected);
+    EXPECT_EQ(CSymbolPoolGridWnd::NextSortState(4, 0), 1);
+    EXPECT_EQ(CSymbolPoolGridWnd::NextSortState(3, 2), 1);
+}
+
+TEST(RelatedGridRules, SortReplyNamesTheExchanges) {
+    const std::map<short, CString> names = {{1, "TW"}, {4, "TF"}};
+    EXPECT_STREQ(G::ConvertSortReply("<Result ID=\"2330.1,TX00.4,X,.1\"/>  ", names).GetString(), "2330.TW,TX00.TF");
+    EXPECT_TRUE(G::ConvertSortReply("<Result/>", names).IsEmpty());
+    EXPECT_TRUE(G::ConvertSortReply("not xml", names).IsEmpty());
+}
+
+// A tick pane in a pane frame under a frame manager (the grids count their
+// rows against the window's frame, as in the program).
+class RelatedChild : public sorvik::test::PaneHostFixture {
+protected:
+    G* Show(const char* symbol, int kind) {
+        auto* data = new CTickModeData;
+        data->SetInit(1);
+        data->SetSymbol(symbol, TRUE, FALSE);
+        data->SetLayout(2);
+        data->SetFontSize(14);
+        data->Normalize();
+        pane = dynamic_cast<CTickPaneWnd*>(MakePaneFrame(1, data, CRect(0, 0, 900, 560)));
+        if (!pane) return nullptr;
+        CRect inside;
+        frame->GetClientRect(&inside);
+        pane->MoveWindow(&inside, TRUE);
+        pane->ShowWindow(SW_SHOW);
+        if (!pane->IsPaneReady()) pane->InitialUpdate();
+        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(inside.Width(), inside.Height()));
+        CUIntArray kinds;
+        kinds.Add(3);
+        kinds.Add(static_cast<UINT>(kind));
+        pane->GetTickModeData(1)->SetRotatePaneIDs(kinds);
+        pane->UpdateTabCtrl();
+        if (!pane->SetSubMode(kind)) return nullptr;
+        return dynamic_cast<G*>(pane->GetChild(kind));
+    }
+    void Picture(const char* name) {
+        const char* dir = std::getenv("SORVIK_PICS");
+        if (!dir || !*dir) return;
+        host->ShowWindow(SW_SHOW);
+        pane->InvalidateRect(nullptr, TRUE);
+        win32ui::PumpPendingMessages();
+        pane->ShowWindow(SW_SHOW);   // the frame shows its pane when its page is shown
+        pane->UpdateWindow();
+        for (CWnd* child = pane->GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+            child->UpdateWindow();
+            for (CWnd* inner = child->GetWindow(GW_CHILD); inner; inner = inner->GetWindow(GW_HWNDNEXT))
+                inner->UpdateWindow();
+        }
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/" + name).c_str()));
+        host->ShowWindow(SW_HIDE);
+    }
+    // The prices the grid shows, in display order.
+    static std::vector<double> ShownPrices(G* w) {
+        std::vector<double> out;
+        CSymbolPoolGridWnd& list = w->GetList();
+        for (int d = 0; d < list.GetRowCount(); ++d) {
+            CString text;
+            w->GetModel()->GetCellText(static_cast<UINT>(list.GetRowModelIndex(d)), FID_PRICE, text);
+            out.push_back(std::atof(text));
+        }
+        return out;
+    }
+    CTickPaneWnd* pane = nullptr;
+};
+
+// A stock's warrants in kind 18, its industry in kind 19: live rows, a
+// header click sorts by price, and the picture of each.
+TEST_F(RelatedChild, StockShowsItsWarrantsAndPeers) {
+    const struct {
+        int kind;
+        const char* picture;
+    } kinds[] = {{CTickDerivedWnd::kKind, "tick-related-derived.png"}, {CTickCompareWnd::kKind, "tick-related-compare.png"}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        G* w = Show("2330.TW", k.kind);
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(w->GetSafeHwnd(), nullptr);
+        EXPECT_GE(pane->FindAllowedKind(k.kind), 0) << "offered for a stock";
+        Run(30);
+        const std::vector<CString>& symbols = w->GetSymbols();
+        ASSERT_GE(symbols.size(), 2u);
+        for (const CString& s : symbols) {
+            CStockKey key(s);
+            ASSERT_TRUE(key.IsBound()) << s.GetString();
+            if (k.kind == CTickDerivedWnd::kKind) {
+                CString under;
+                key.GetFieldString(FID_UNDERLYING, under, 0);
+                EXPECT_STREQ(under.GetString(), "2330.TW") << "a warrant on the stock";
+            } else {
+                EXPECT_EQ(key.GetSymbolType(), 1) << "a stock of the same industry";
+            }
+        }
+        ASSERT_NE(w->GetModel(), nullptr);
+        EXPECT_EQ(w->GetModel()->GetRowCount(), static_cast<int>(symbols.size()));
+        EXPECT_EQ(w->GetList().GetRowCount(), static_cast<int>(symbols.size()));
+        CString price;
+        w->GetModel()->GetCellText(0, FID_PRICE, price);
+        EXPECT_STRNE(price.GetString(), "--");
+        CRect client;
+        w->GetClientRect(&client);
+        EXPECT_EQ(Sum(w->GetColumnWidths()), client.Width() - (w->NeedsGridScrollBar(client.Height()) ? 16 : 0));
+
+        // the price header clicked: descending, then ascending
+        CSymbolPoolGridWnd::ResetLastClickedColumn();
+        w->GetList().SetSortState(2, 0);
+        for (int order : {1, 2}) {
+            w->SendMessage(WM_NOTIFY, GN_HEADERCLICK, [&] {
+                static NMHDR header;
+                header = NMHDR{w->GetList().GetSafeHwnd(), CTickRelatedGridWnd::kListId, 2};
+                return reinterpret_cast<LPARAM>(&header);
+            }());
+            EXPECT_EQ(w->GetList().GetSortOrder(), order);
+            const std::vector<double> prices = ShownPrices(w);
+            EXPECT_TRUE(order == 1 ? std::is_sorted(prices.rbegin(), prices.rend())
+                                   : std::is_sorted(prices.begin(), prices.end()));
+            int column = -1, stored = -1;
+            w->GetHostModeData()->GetGridSortState(column, stored, w->Traits().sortSubMode);
+            EXPECT_EQ(stored, order) << "kept in the settings under the kind's sub-mode";
+        }
+        EXPECT_GT(w->GetList().GetVisibleRowCount(), 0);
+        Picture(k.picture);
+        DropPaneFrame();
+        pane = nullptr;
+    }
+}
+
+// An index without futures has no related derivatives: an empty grid with
+// no model and no scroll bar.
+TEST_F(RelatedChild, NoGroupNoRows) {
+    G* w = Show("OTC.TW", CTickDerivedWnd::kKind);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->GetSymbols().empty());
+    EXPECT_EQ(w->GetList().GetRowCount(), 0);
+    EXPECT_FALSE(w->GetScrollBar().IsWindowVisible());
+}
+
+} // namespace
