@@ -6,6 +6,8 @@
 #include "panes/tick/hkmoduleview.h"
 #include "panes/tick/tickhkmodules.h"
 #include "panes/tick/ticknotoolchild.h"
+#include "panes/quotelist/quotetablemodel.h"
+#include "panes/tick/tickrelatedwnd.h"
 
 #include "dizi/qvcolortabctrl.h"
 #include "resources/strings.h"
@@ -256,6 +258,45 @@ TEST_F(HKModule, TabContainerSwitchesPagesAndDropsItsStripWhenTooLow) {
     EXPECT_TRUE(Shown(tabs->GetPage(0)));
     // The drawn-objects broadcast changes nothing in a module.
     EXPECT_EQ(tabs->GetPage(0)->SendMessage(0x607, 0, 0), 0);
+}
+
+// The chart container's first two tabs: the page symbol's related
+// derivatives (none for a Hong Kong stock) and its comparison list, the
+// Hong Kong board, live from the quote service; a compared stock's trade
+// refreshes its row.
+TEST_F(HKModule, ChartContainerComparesTheHongKongBoard) {
+    CTickHKWnd* child = ShowHK("0005.HK");
+    ASSERT_NE(child, nullptr);
+    CHKPageWnd& page = child->GetModuleView()->GetPage();
+    auto* tabs = dynamic_cast<CTabContainerWnd*>(page.GetChild(9));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(tabs->GetStrip()->GetSafeHwnd());
+    EXPECT_EQ(tabs->GetStrip()->GetTabCount(), 3) << "derived, compare, K-line";
+    ASSERT_TRUE(tabs->SelectPage(1));
+    auto* compare = dynamic_cast<CTickHKModuleCompareWnd*>(tabs->GetPage(1));
+    ASSERT_NE(compare, nullptr);
+    EXPECT_FALSE(compare->CanUseTool(1));
+    EXPECT_EQ(compare->GetOwnerPane(), static_cast<CWnd*>(&page));
+    const std::vector<CString>& board = compare->GetSymbols();
+    ASSERT_GE(board.size(), 10u);
+    for (const CString& s : board) EXPECT_EQ(s.Right(3), ".HK") << s.GetString();
+    ASSERT_NE(compare->GetModel(), nullptr);
+    CRect grid;
+    compare->GetList().GetWindowRect(&grid);
+    compare->ScreenToClient(&grid);
+    EXPECT_EQ(grid.top, 1) << "one pixel below the caption line";
+    // a row follows its stock's trades
+    RunBoth(page, 120);
+    CStockKey* key = compare->GetPool().GetPoolStockKey(board[0].GetString());
+    ASSERT_NE(key, nullptr);
+    CString price, cell;
+    key->GetFieldString(FID_PRICE, price, 0);
+    compare->GetModel()->GetCellText(0, FID_PRICE, cell);
+    EXPECT_EQ(S(cell), S(price));
+    ASSERT_TRUE(tabs->SelectPage(0));
+    auto* derived = dynamic_cast<CTickHKModuleDerivedWnd*>(tabs->GetPage(0));
+    ASSERT_NE(derived, nullptr);
+    EXPECT_TRUE(derived->GetSymbols().empty()) << "no warrants or futures on a Hong Kong stock here";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "panes/tick/hkmoduleview.h"
 #include "panes/tick/tickhkmodules.h"
 #include "panes/tick/ticknotoolchild.h"
+#include "panes/tick/tickrelatedwnd.h"
 #include "qvstock/qvstock.h"
 
 #include <algorithm>
@@ -109,11 +110,12 @@ BOOL CHKPageWnd::CreateChildObjects() {
                                      nullptr, nullptr);
                 tabs->SetPageCaptions(kTabs6[0], kTabs6[1], kTabs6[2], kTabs6[3]);
             } else {
-                // The derived and compare grids and the tick chart of the
-                // container's first three tabs come with their own windows;
-                // until then the K-line chart is its only page.
-                tabs->SetPageClasses(nullptr, nullptr, nullptr, RUNTIME_CLASS(CTickKHKModuleWnd));
-                tabs->SetPageCaptions(-1, -1, -1, kTabs9[3]);
+                // The tick chart of the third tab comes with a window of
+                // its own; until then the derived and compare grids and the
+                // K-line chart are the container's pages.
+                tabs->SetPageClasses(RUNTIME_CLASS(CTickHKModuleDerivedWnd), RUNTIME_CLASS(CTickHKModuleCompareWnd),
+                                     nullptr, RUNTIME_CLASS(CTickKHKModuleWnd));
+                tabs->SetPageCaptions(kTabs9[0], kTabs9[1], -1, kTabs9[3]);
             }
         }
         made[static_cast<size_t>(kind - 1)] = child;
@@ -132,7 +134,7 @@ void CHKPageWnd::SelectChildren(int) {
             int tab = it != m_tabState.end() ? it->second : previousTab >= 0 ? previousTab : 1;
             previousTab = tab;
             // A tab without a page cannot open: the first page that has one.
-            if (kind == 9 && tab < 3) tab = 3;
+            if (kind == 9 && tab == 2) tab = 3;
             tabs->SetStartPage(tab);
         }
         if (!child->EnsureCreated(this, kind - 1)) break;

@@ -24,6 +24,8 @@
 
 IMPLEMENT_DYNCREATE(CTickDerivedWnd, CTickChildWnd)
 IMPLEMENT_DYNCREATE(CTickCompareWnd, CTickChildWnd)
+IMPLEMENT_DYNCREATE(CTickHKModuleDerivedWnd, CTickDerivedWnd)
+IMPLEMENT_DYNCREATE(CTickHKModuleCompareWnd, CTickCompareWnd)
 
 BEGIN_MESSAGE_MAP(CTickRelatedGridWnd, CTickChildWnd)
     ON_WM_CREATE()
@@ -362,9 +364,9 @@ void CTickRelatedGridWnd::LayoutControls(int cx, int cy) {
     if (NeedsGridScrollBar(cy)) {
         if (!GetHostModeData()) return;
         const int listWidth = IsFullScreenBare(this) ? cx : cx - kScrollBarWidth;
-        m_scrollBar.MoveWindow(listWidth, 0, kScrollBarWidth, cy, TRUE);
+        m_scrollBar.MoveWindow(listWidth, m_gridTop, kScrollBarWidth, cy - m_gridTop, TRUE);
         m_scrollBar.ShowWindow(SW_SHOW);
-        m_list.MoveWindow(0, 0, listWidth, cy, TRUE);
+        m_list.MoveWindow(0, m_gridTop, listWidth, cy - m_gridTop, TRUE);
         const int v = m_list.GetVisibleRowCount(cy);
         SCROLLINFO info{};
         info.cbSize = sizeof info;
@@ -377,7 +379,7 @@ void CTickRelatedGridWnd::LayoutControls(int cx, int cy) {
         m_scrollBar.SetScrollInfo(&info, TRUE);
     } else {
         m_topRow = 0;
-        m_list.MoveWindow(0, 0, cx, cy, TRUE);
+        m_list.MoveWindow(0, m_gridTop, cx, cy - m_gridTop, TRUE);
         m_scrollBar.ShowWindow(SW_HIDE);
     }
     SyncListToState();
@@ -831,4 +833,52 @@ void CTickRelatedGridWnd::LoadExchangeTables() {
         m_exchangeIds[code] = exchanges[i].exchId;
     }
     if (records) VDFree(records);
+}
+
+// ---- the Hong Kong page's tabs ----
+
+namespace {
+CWnd* FirstPaneAbove(CWnd* wnd) {
+    for (CWnd* w = wnd ? wnd->GetParent() : nullptr; w; w = w->GetParent())
+        if (dynamic_cast<CPaneWnd*>(w)) return w;
+    return nullptr;
+}
+} // namespace
+
+CWnd* CTickHKModuleDerivedWnd::GetOwnerPane() { return FirstPaneAbove(this); }
+
+CWnd* CTickHKModuleCompareWnd::GetOwnerPane() { return FirstPaneAbove(this); }
+
+void CTickHKModuleCompareWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL) {
+    switch (kind) {
+    case 1: case 2: case 8:
+        RebuildGrid(FALSE);
+        return;
+    case 13: case 14:
+        m_list.Resort();
+        return;
+    case 3: case 4: case 5: case 6: break;
+    default: return;
+    }
+    if (!data) return;
+    CTickPaneWnd* pane = FindHostTickPane(nullptr);
+    CStockKey* base = pane ? pane->GetStockKey() : nullptr;
+    if (kind == 3 && base) base->UpdateDBData(DB_RELATED_GROUPS, "");
+    const auto* record = reinterpret_cast<const VDSSymbolRecord*>(data);
+    const CString symbol = Trimmed(record->symbol, sizeof record->symbol);
+    if (symbol.IsEmpty() || !m_model) return;
+    int row = -1;
+    for (size_t i = 0; i < m_symbols.size() && row < 0; ++i)
+        if (m_symbols[i].CompareNoCase(symbol) == 0) row = static_cast<int>(i);
+    if (row < 0) return;
+    CStockKey* key = m_pool.GetPoolStockKey(m_symbols[static_cast<size_t>(row)].GetString());
+    if (!key) return;
+    key->UpdateQuote();
+    m_model->UpdateRow(key, nullptr, nullptr, CQuoteUpdateContext(), static_cast<UINT>(row), m_valueCache.get(), FALSE, 0);
+    if (m_valueCache && m_valueCache->IsEnabled()) m_layoutDirty = TRUE;
+    CWnd* direct = nullptr;
+    FindHostTickPane(&direct);
+    auto* holder = dynamic_cast<CTickChildWnd*>(direct);
+    if (holder && holder->IsPaneRepaintDeferred()) SetPaneRepaintPending(TRUE);
+    else m_list.RepaintModelRow(row);
 }

@@ -160,6 +160,7 @@ protected:
     std::unique_ptr<CDerivedValueCache> m_valueCache;
     std::unique_ptr<CAutoSortRequestMgr> m_sortRequests;
     int m_sortRequestId = 0;
+    int m_gridTop = 0;   // the grid's top inside the window
     std::map<short, CString> m_exchangeNames;
     std::map<CString, int> m_exchangeIds;
     CString m_sortReply;
@@ -183,4 +184,27 @@ public:
     static constexpr int kKind = 19;
     static const CRelatedGridTraits kTraits;
     CTickCompareWnd();
+};
+
+// The first two tabs of the Hong Kong page's chart container (kind 9): the
+// related derivatives and the comparison list of the page's symbol. They take
+// no drawing tools, find their owner pane through their parents and place the
+// grid one pixel below the container's caption line; the compare tab follows
+// the compared symbols' notifications by their place in its list.
+class CTickHKModuleDerivedWnd : public CTickDerivedWnd {
+    DECLARE_DYNCREATE(CTickHKModuleDerivedWnd)
+public:
+    CTickHKModuleDerivedWnd() { m_gridTop = 1; }
+    BOOL CanUseTool(int) override { return FALSE; }
+    // The first pane window above this one.
+    CWnd* GetOwnerPane();
+};
+
+class CTickHKModuleCompareWnd : public CTickCompareWnd {
+    DECLARE_DYNCREATE(CTickHKModuleCompareWnd)
+public:
+    CTickHKModuleCompareWnd() { m_gridTop = 1; }
+    BOOL CanUseTool(int) override { return FALSE; }
+    CWnd* GetOwnerPane();
+    void OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) override;
 };
