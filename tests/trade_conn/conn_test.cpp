@@ -214,6 +214,25 @@ TEST_F(Conn, ConnectLogsInWithTheBrokersAccountsAndLogoutUndoesIt) {
 
 // The multi-account store is read at each main login and a stored UID takes
 // that login's accounts.
+// A broker that runs web trading gives the login a web-trade token: the
+// connection keeps the newest one (memory only) to sign the customer's
+// values for the web trade pages; a login without web trading leaves it.
+TEST_F(Conn, TheLoginKeepsTheWebTradeTokenOfAWebTradingBroker) {
+    CUserSettings* settings = GetUserSettingStore();
+    ASSERT_NE(settings, nullptr);
+    settings->TradeLogin().LaunchToken.Empty();
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    EXPECT_TRUE(settings->TradeLogin().LaunchToken.IsEmpty()) << "no web trading";
+    mgr.Connect(0, 0, &silent);
+    Broker().SetWebTrading(true);
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    const std::vector<std::string> issued = Broker().Store().WebTradeTokens(kLogin);
+    Broker().SetWebTrading(false);
+    ASSERT_FALSE(issued.empty());
+    EXPECT_EQ(std::string(settings->TradeLogin().LaunchToken.GetString()), issued.back());
+    settings->TradeLogin().LaunchToken.Empty();
+}
+
 TEST_F(Conn, AMainLoginReadsTheAccountStoreAndRebuildsTheStoredUIDsAccounts) {
     ASSERT_NE(GetAccountMgr(), nullptr);
     ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
