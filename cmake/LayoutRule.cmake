@@ -29,8 +29,9 @@ set(SORVIK_LAYOUT_RULE
   # the mini trade's quote window shows tick-pane children outside a tick pane,
   # its list windows the quote list's pane, its report tabs the quick reports
   "trade/mini=panes/shared panes/tick panes/quotelist trade/reports"
-  # the pane factory by mode and the page wizard make every pane and the quick report pane
-  "pages=panes/* trade/reports"
+  # the pane factory by mode and the page wizard make every pane, the quick report pane and
+  # the fill-report pane
+  "pages=panes/* trade/reports trade/fillbar"
   # the frame
   "app=panes/* trade/*"
   # the quote cells' column formatter runs on the quote-table model

@@ -33,6 +33,7 @@
 #include "panes/tick/tickpanewnd.h"
 #include "panes/timesales/timesalespanewnd.h"
 #include "panes/sector/sectorpanewnd.h"
+#include "trade/fillbar/matchreportpanewnd.h"
 #include "trade/reports/quickreportmodedata.h"
 
 CModeClassTable::CModeClassTable() : m_classes{}
@@ -102,5 +103,7 @@ CRuntimeClass* GetPaneClass(int mode)
         return RUNTIME_CLASS(CNewsPaneWnd);
     if (mode == 16)
         return RUNTIME_CLASS(CEffectPaneWnd);
+    if (mode == 14)
+        return RUNTIME_CLASS(CMatchReportPaneWnd);
     return classes[mode];
 }

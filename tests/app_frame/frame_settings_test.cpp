@@ -6,6 +6,7 @@
 #include "app/mainframe/mainstatusbar.h"
 #include "app/framemgr/monitorlist.h"
 #include "pages/sysparam.h"
+#include "trade/fillbar/matchreportbardata.h"
 #include "win32/files.h"
 #include "win32/registry.h"
 
@@ -94,16 +95,22 @@ TEST_F(FrameTest, FillReportAccountsAreReadAndWrittenInTheUserDataFolder) {
     EXPECT_NE(file.string().find("MatchReport"), std::string::npos);
     EXPECT_EQ(file.filename(), "Accounts0.xml");
     std::filesystem::create_directories(file.parent_path());
-    ASSERT_TRUE(win32::AtomicSave(file.string(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Accounts><Acc ID=\"9801-1234567\"/></Accounts>\n"));
+    ASSERT_TRUE(win32::AtomicSave(file.string(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Info Accounts='98011234567'/>"));
 
     frame->LoadSettings();
-    EXPECT_NE(frame->GetFillReportAccounts().Find("9801-1234567"), -1);
+    EXPECT_NE(frame->GetFillReportAccounts().Find("98011234567"), -1);
+    ASSERT_NE(frame->GetMatchReportBarData(), nullptr);
+    const CStringArray& read = frame->GetMatchReportBarData()->GetStoredAccounts();
+    ASSERT_EQ(read.GetSize(), 1);
+    EXPECT_STREQ(read[0].GetString(), "1234567");
 
-    frame->SetFillReportAccounts("<Accounts><Acc ID=\"9801-7654321\"/></Accounts>");
+    // Without an account-query login the branch is unknown: the file is
+    // written with an empty list (the registry keeps the last one).
+    std::filesystem::remove(file);
     frame->SaveSettings();
     std::string text;
     ASSERT_TRUE(win32::ReadWholeFile(file.string(), text));
-    EXPECT_NE(text.find("9801-7654321"), std::string::npos);
+    EXPECT_NE(text.find("<Info Accounts=''/>"), std::string::npos);
 }
 
 } // namespace

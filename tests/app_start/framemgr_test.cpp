@@ -307,15 +307,16 @@ TEST_F(FrameMgrFrames, ToolBarsRightClickMenuIsTheProgramsOwn) {
         EXPECT_EQ(shown, c.ids) << c.simple;
     }
     mgr_->SetSimpleMode(before);
-    // The fill-report bar's entry only with the account-query feature (which
-    // the session here does not have).
+    // The fill-report bar's entries (show, settings) only with the
+    // account-query feature (which the session here does not have).
     for (int simple : {0, 1})
         for (BOOL feature : {TRUE, FALSE}) {
             CMenu menu;
             ASSERT_TRUE(CQVBarsMgr::LoadToolBarMenu(menu, simple, feature));
             EXPECT_EQ(menu.GetSubMenu(0)->GetMenuState(6262, MF_BYCOMMAND) != static_cast<UINT>(-1), feature == TRUE)
                 << simple << " " << feature;
-            EXPECT_EQ(menu.GetSubMenu(0)->GetMenuState(6263, MF_BYCOMMAND), static_cast<UINT>(-1));
+            EXPECT_EQ(menu.GetSubMenu(0)->GetMenuState(6263, MF_BYCOMMAND) != static_cast<UINT>(-1), feature == TRUE)
+                << simple << " " << feature;
             menu.DestroyMenu();
         }
     EXPECT_TRUE(CQVBarsMgr::OffersToolBarMenu(frame));

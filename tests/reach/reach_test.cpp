@@ -77,7 +77,6 @@ const Missing kMissingModes[] = {
     {3, "漲跌家數 (advance/decline counts)"},
     {12, "多股走勢 (multi-chart)"},
     {13, "自訂視窗 (user pane)"},
-    {14, "成交回報 (fill reports)"},
     {15, "快速回報 (quick report)"},
     {17, "交易 (trade pane)"},
 };

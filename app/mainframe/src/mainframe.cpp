@@ -49,8 +49,10 @@
 #include "trade/orderentry/tradepanemanager.h"
 #include "app/mainframe/tradepaneswitch.h"
 #include "chart/databar.h"
+#include "app/mainframe/matchreportbarhost.h"
 #include "app/mainframe/newsbarhost.h"
 #include "info/newsbarmodedata.h"
+#include "trade/fillbar/matchreportbardata.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
 
@@ -80,7 +82,7 @@ const DockBarSpec kDockBars[] = {
     {&CMainFrame::m_htmlBar, 9486, 44301, 59429, DockBarSpec::FloatHidden},
     {&CMainFrame::m_noticeBar, 9486, 44302, 59430, DockBarSpec::FloatHidden},
     {&CMainFrame::m_newsBar, 9486, 44302, 59431, DockBarSpec::DockBottomHidden},
-    {&CMainFrame::m_fillReportBar, 9486, 44302, 59440, DockBarSpec::FloatHidden},
+    {&CMainFrame::m_fillReportBar, 9486, 44302, 59440, DockBarSpec::DockBottomHidden},
 };
 
 CString AppTitle() { return CStrUtil::LoadResourceString(kStrAppTitle); }
@@ -108,6 +110,7 @@ CMainFrame::~CMainFrame() {
     }
     delete m_seventhBar;
     delete m_newsBarData;
+    delete m_matchReportBarData;
     // The templates belong to the document manager.
     delete m_docManager;
     if (m_colorSet) m_colorSet->Destroy();
@@ -217,12 +220,17 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
     m_statusBar = new CMainStatusBar;
     if (!m_newsBarData) m_newsBarData = new CNewsBarModeData;
+    if (!m_matchReportBarData) {
+        m_matchReportBarData = new CMatchReportBarData;
+        m_matchReportBarData->Normalize();
+    }
     for (const DockBarSpec& dock : kDockBars)
         this->*dock.member = dock.member == &CMainFrame::m_messageBar     ? static_cast<CControlBar*>(new CMsgHtmlBuilder)
                              : dock.member == &CMainFrame::m_inspectorBar ? new CInspectBar
                              : dock.member == &CMainFrame::m_newsBar      ? new CNewsBarHost
                              : dock.member == &CMainFrame::m_htmlBar      ? new CTimeSectionBar
                              : dock.member == &CMainFrame::m_noticeBar    ? new CNoticeBar
+                             : dock.member == &CMainFrame::m_fillReportBar ? new CMatchReportBarHost
                                                                           : new CDialogBar;
 
     if (!InitCommandBars()) {
@@ -274,6 +282,15 @@ BOOL CMainFrame::CreateDockingBars() {
                 return FALSE;
             }
             if (m_barFont.GetSafeHandle()) news->SetFont(&m_barFont, FALSE);
+            continue;
+        }
+        if (auto* fills = dynamic_cast<CMatchReportBarHost*>(this->*dock.member)) {
+            // Docked at the bottom and hidden; its switch shows it.
+            if (!fills->Create(this, dock.caption, dock.barId, nullptr)) {
+                CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: fill-report bar not created");
+                return FALSE;
+            }
+            if (m_barFont.GetSafeHandle()) fills->SetFont(&m_barFont, FALSE);
             continue;
         }
         if (auto* period = dynamic_cast<CTimeSectionBar*>(this->*dock.member)) {
@@ -353,6 +370,9 @@ void CMainFrame::InitialShow(int nStartMode, HWND hWndCover) {
     ApplyScreenBars(m_currentScreen);
     // The news bar fills itself and takes its height from its settings.
     if (CNewsBarHost* news = GetNewsBarHost()) news->Refresh();
+    // The fill-report bar takes its lines and fonts from its settings; it
+    // shows once a login grants it.
+    if (CMatchReportBarHost* fills = GetMatchReportBarHost()) fills->InitBarSettings();
     ShowBar(m_fillReportBar, FALSE);
 
     CSorvikApp* app = GetSorvikApp();
@@ -676,6 +696,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND(6426, OnSymbolAlertSetup)
     ON_COMMAND(6262, OnToggleFillBar)
     ON_UPDATE_COMMAND_UI(6262, OnUpdateToggleFillBar)
+    ON_COMMAND(6263, OnMatchReportBarSettings)
+    ON_UPDATE_COMMAND_UI(6263, OnUpdateMatchReportBarSettings)
     ON_COMMAND(CNewsBarWnd::kCmdShowBar, OnToggleNewsBar)
     ON_UPDATE_COMMAND_UI(CNewsBarWnd::kCmdShowBar, OnUpdateToggleNewsBar)
     ON_COMMAND(CNewsBarWnd::kCmdSettings, OnNewsBarSettings)

@@ -198,7 +198,8 @@ void CMainFrame::OnToggleFillBar() {
 }
 
 void CMainFrame::OnUpdateToggleFillBar(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(TRUE);
+    // Greyed for a user without the fill-report right, whom it would not serve.
+    pCmdUI->Enable(HasAppRight(kFillBarRight));
     pCmdUI->SetCheck(m_showFillBar ? 1 : 0);
 }
 

@@ -12,6 +12,7 @@
 //     BarState-...                      the command bars' layout (kit format)
 #include "app/mainframe/mainframe.h"
 #include "info/newsbarmodedata.h"
+#include "trade/fillbar/matchreportbardata.h"
 
 #include "app/startup/appwnd.h"
 #include "app/doc/childframe.h"
@@ -127,10 +128,16 @@ void CMainFrame::LoadSettings() {
     if (m_newsBarData) m_newsBarData->LoadFromRegistry(&m_registry);
 
     // The fill-report bar's accounts: read from the user data folder, where
-    // SaveSettings writes them too.
+    // SaveSettings writes them too; the registry's list fills in when the
+    // file gives none.
     CXmlDoc accounts;
-    if (accounts.LoadFile(GetFillReportAccountsPath())) m_fillReportAccounts = accounts.GetXml();
+    if (m_matchReportBarData) m_matchReportBarData->SetAccounts(CStringArray());
+    if (accounts.LoadFile(GetFillReportAccountsPath())) {
+        m_fillReportAccounts = accounts.GetXml();
+        if (m_matchReportBarData) m_matchReportBarData->ReadAccountsXml(accounts);
+    }
     m_showFillBar = m_registry.LoadInt(section, "ShowMatchReporBar", 0);
+    if (m_matchReportBarData) m_matchReportBarData->LoadFromConfig(&m_registry, section);
     m_floating = m_registry.LoadInt(section, "Floaging", 0);
     m_showEasyBar = m_registry.LoadInt(section, "ShowEasyBar", 1);
 }
@@ -146,15 +153,13 @@ void CMainFrame::SaveSettings() {
     m_registry.Save(section, "TarvelHelpDock", m_helpDocked);
     m_registry.Save(section, "ShowBottomNewsBar", m_showNewsBar);
     if (m_newsBarData) m_newsBarData->SaveToRegistry(&m_registry);
-    if (!m_fillReportAccounts.IsEmpty()) {
-        CXmlDoc accounts;
-        if (accounts.LoadString(m_fillReportAccounts)) {
-            CString folder = GetQvcPathMgr().GetUserDataDir() + "\\MatchReport";
-            ::CreateDirectory(folder, nullptr);
-            accounts.SaveFile(GetFillReportAccountsPath());
-        }
+    if (m_matchReportBarData) {
+        CString folder = GetQvcPathMgr().GetUserDataDir() + "\\MatchReport";
+        ::CreateDirectory(folder, nullptr);
+        m_matchReportBarData->WriteAccountsXml(GetFillReportAccountsPath());
     }
     m_registry.Save(section, "ShowMatchReporBar", m_showFillBar);
+    if (m_matchReportBarData) m_matchReportBarData->SaveToConfig(&m_registry, section);
     if (m_recentList) m_recentList->Save(m_registry);
     m_registry.Save(section, "Floaging", m_floating);
     m_registry.Save(section, "ShowEasyBar", m_showEasyBar);

@@ -220,6 +220,19 @@ public:
     // FALSE without a record, when `loggedIn` is set and the session is not
     // logged in, or when no account has the kind (the account is emptied).
     BOOL GetQueryAccount(CString& account, CString& userId, int kind, BOOL loggedIn) const;
+    // The program-wide account filter of the report windows: FALSE while it
+    // is switched off; TRUE when no account is chosen or the account is
+    // among the chosen ones.
+    BOOL IsAccountSelected(const CString& account) const;
+    // Switches the filter and sets its accounts; a text shorter than 7
+    // characters with a non-zero number enters as its 7-digit form.
+    void SetAccountFilter(BOOL on, const CStringArray& accounts);
+    // The report streams of accounts at the message service under the
+    // message id of an account-query kind (entry `kind` of the login record):
+    // each added account subscribed, each removed one released; accounts in
+    // both lists are left alone, empty texts skipped. FALSE without a message
+    // id for the kind.
+    BOOL SubscribeAccountReports(const CStringArray* added, const CStringArray* removed, int kind, BOOL loggedIn);
     CString GetHtmlServer() const { return m_htmlServer; }
     void SetHtmlServer(const char* host) { m_htmlServer = host ? host : ""; }
     CString GetUserID() const { return m_userId; }
@@ -284,6 +297,8 @@ private:
     std::vector<std::pair<CString, QVS_AUTHINFO*>> m_authExch;
     CColorSet* m_pColorSet = nullptr;
     int m_connected = 0;
+    int m_accountFilterOn = 1;
+    CStringArray m_selectedAccounts;
     int m_serverDate = 0;
     int m_serverTime = 0;
 

@@ -43,6 +43,8 @@ class CGifAnimation;
 class CControlBar;
 class CMsgHtmlBuilder;
 class CNewsBarModeData;
+class CMatchReportBarData;
+class CMatchReportBarHost;
 class CNewsBarHost;
 class CDocManager;
 class CXTPDockingPaneManager;
@@ -174,6 +176,10 @@ public:
     CNewsBarHost* GetNewsBarHost() const;
     CNewsBarModeData* GetNewsBarData() const { return m_newsBarData; }
     CControlBar* GetFillReportBar() const { return m_fillReportBar; }
+    // The fill-report bar's settings (its accounts, kinds, lines and fonts)
+    // and the bar's host at the bottom of the frame.
+    CMatchReportBarData* GetMatchReportBarData() const { return m_matchReportBarData; }
+    CMatchReportBarHost* GetMatchReportBarHost() const;
     CXTPToolBar* GetToolBar(int index) const;
     CToolMgr* GetToolMgr() const { return m_toolMgr; }
     CXTPDockingPaneManager* GetHelpPaneManager() const { return m_helpPaneManager; }
@@ -283,8 +289,9 @@ public:
     // Path of the fill-report bar's accounts file of this frame (the user
     // data folder's MatchReport\Accounts<n-1>.xml).
     CString GetFillReportAccountsPath() const;
+    // The accounts document as LoadSettings read it (the bar's settings take
+    // their accounts from it; SaveSettings writes the settings' own).
     const CString& GetFillReportAccounts() const { return m_fillReportAccounts; }
-    void SetFillReportAccounts(const CString& xml) { m_fillReportAccounts = xml; }
 
     // ---- command bars (mainframe_bars.cpp) ----
     BOOL InitCommandBars(CRuntimeClass* pCommandBarsClass = nullptr) override;
@@ -652,6 +659,10 @@ public:
     // without it nothing changes. Checked while the bar is chosen.
     void OnToggleFillBar();
     void OnUpdateToggleFillBar(CCmdUI* pCmdUI);
+    // Command 6263: the fill-report bar's settings dialog on a copy of the
+    // frame's settings; after OK the copy comes back and the bar applies it.
+    void OnMatchReportBarSettings();
+    void OnUpdateMatchReportBarSettings(CCmdUI* pCmdUI);
     // Whether the logged-in user holds application right `right` (the
     // session's list of the user's application rights).
     static BOOL HasAppRight(int right);
@@ -926,6 +937,7 @@ public:
     CWnd* m_tradeView = nullptr;
     int m_showNewsBar = 0;
     CNewsBarModeData* m_newsBarData = nullptr;
+    CMatchReportBarData* m_matchReportBarData = nullptr;
     int m_showFillBar = 0;
     CString m_rotationList;
     CString m_rotationName;
@@ -947,8 +959,7 @@ public:
     int m_shown = 1;
     int m_active = 0;
     CDialog* m_hostedDialog = nullptr;
-    // The fill-report bar's accounts document as read at LoadSettings and
-    // written back by SaveSettings (same file in the user data folder).
+    // The fill-report bar's accounts document as read at LoadSettings.
     CString m_fillReportAccounts;
     // The font every docking bar is handed (15 pixels high).
     CFont m_barFont;

@@ -1,0 +1,71 @@
+#pragma once
+// The fill-report pane (mode 14): the customer's order and fill reports as
+// the message service pushes them, for the accounts and report kinds of its
+// settings (CMatchReportModeData), in the fill-report grid. The pane keeps
+// one message-service subscription per pair of message id and account,
+// follows the login state, and opens the account's report page when a row's
+// link is double-clicked.
+#include "pages/panewnd.h"
+#include "win32/afxcoll.h"
+
+class CMatchReportModeData;
+class CMatchReportPaneGridWnd;
+
+class CMatchReportPaneWnd : public CPaneWnd {
+    DECLARE_DYNCREATE(CMatchReportPaneWnd)
+public:
+    enum : UINT { kGridId = 9191, kMenu = 9220 };
+
+    CMatchReportPaneWnd();
+    ~CMatchReportPaneWnd() override;
+
+    CMatchReportModeData* GetSettings() const;
+    CMatchReportPaneGridWnd* GetGrid() const { return m_grid; }
+    const CStringArray& GetMessageIds() const { return m_msgIds; }
+
+    void InitialUpdate() override;
+    void DrawBackground(CDC* pDC) override;
+    void DrawContent(CDC* pDC, int scale) override;
+    BOOL CanOpenSettings(BOOL proposed) override;
+    void OnFontChanged() override;
+
+    // TRUE: the selected accounts' streams of each kind; FALSE: every
+    // account's released.
+    void Subscribe(BOOL on);
+    BOOL IsOwnNotice(const CString& msgId, const CString& msgKey) const;
+    int GetTitleHeight();
+    void Layout(int cx, int cy);
+    void RefreshFonts();
+
+    LRESULT OnMsgNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOpenFillPage(WPARAM wParam, LPARAM lParam);
+
+protected:
+    int OnCreate(LPCREATESTRUCT cs);
+    void OnDestroy();
+    void OnSize(UINT type, int cx, int cy);
+    BOOL OnEraseBkgnd(CDC* pDC);
+    BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    void OnContextMenu(CWnd* wnd, CPoint point);
+    LRESULT OnColorChange(WPARAM wParam, LPARAM lParam);
+    LRESULT OnReload(WPARAM wParam, LPARAM lParam);
+    void OnFontCommand(UINT id);
+    void OnUpdateFontCommand(CCmdUI* cmd);
+    void OnToggleTitle();
+    void OnUpdateToggleTitle(CCmdUI* cmd);
+    void OnShowType(UINT id);
+    void OnUpdateShowType(CCmdUI* cmd);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void DrawTitle(CDC* dc);
+
+    CMatchReportPaneGridWnd* m_grid = nullptr;
+    CString m_userName;
+    CString m_loginId;
+    CStringArray m_msgIds;
+};
