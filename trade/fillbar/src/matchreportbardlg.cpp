@@ -42,7 +42,8 @@ enum : UINT {
 
 constexpr int kFillReportFeature = 14;
 constexpr UINT kButtonBitmap = 55;
-constexpr int kAddCell = 5;
+// The plus of the program's button strip (its cell 5 is left blank there).
+constexpr int kAddCell = 8;
 constexpr int kDeleteCell = 7;
 constexpr COLORREF kMask = 0xC0C0C0;
 

@@ -26,7 +26,6 @@ enum : int {
     kHeaderEdgeDark = 53,
     kHeaderText = 56,
     kRowEven = 58,
-    kRowOdd = 59,
     kMarkedPriceText = 347,
 };
 
@@ -383,7 +382,9 @@ void CMatchReportGridWnd::OnLButtonDblClk(UINT flags, CPoint point) {
 void CMatchReportGridWnd::DrawBackground(CDC* pDC, const RECT* area) { pDC->FillSolidRect(area, Color(kGridBackground)); }
 
 void CMatchReportGridWnd::DrawRowCells(int row, const RECT* rowRect, CDC* pDC) {
-    pDC->FillSolidRect(rowRect, Color(row % 2 == 0 ? kRowEven : kRowOdd));
+    // Odd rows take the grid's background: entry 59 is the light grey of
+    // hovered texts, on which the rows' light texts cannot be read.
+    pDC->FillSolidRect(rowRect, Color(row % 2 == 0 ? kRowEven : kGridBackground));
     CGridBaseWnd::DrawRowCells(row, rowRect, pDC);
 }
 

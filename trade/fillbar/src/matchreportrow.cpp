@@ -173,7 +173,8 @@ CString FutOptPriceText(int value, BOOL converted, const CString& symbol, IMatch
 }
 
 // The quote service's symbols; the keys made for decimals and price texts
-// are kept for the program's life (one per symbol a report named).
+// are kept for the program's life (one per symbol a report named). A symbol
+// the quote library cannot set a key up for is not known.
 class CQuoteReportSymbols : public IMatchReportSymbols {
 public:
     BOOL ToSymbolId(const CString& code, CString& id) override {
@@ -213,8 +214,6 @@ private:
         if (id.IsEmpty()) return nullptr;
         const std::string name(id.GetString());
         if (auto it = m_keys.find(name); it != m_keys.end()) return it->second.get();
-        CString probe;
-        if (CStaticKey::GetFieldString(id.GetString(), 1, probe) == kMatchReportMissingPrice) return nullptr;
         CStockKey* key = nullptr;
         if (!g_pStockMgr || !g_pStockMgr->NewStockKey(id.GetString(), &key, 0) || !key) return nullptr;
         return m_keys.emplace(name, std::unique_ptr<CStockKey>(key)).first->second.get();
