@@ -266,7 +266,7 @@ void CTabContainerWnd::HandToolTo(CTickChildWnd* page, BOOL active) {
 }
 
 BOOL CTabContainerWnd::SelectPage(int index) {
-    if (index < 0 || index >= kPages || !m_pages[static_cast<size_t>(index)] && !m_classes[static_cast<size_t>(index)])
+    if (index < 0 || index >= kPages || (!m_pages[static_cast<size_t>(index)] && !m_classes[static_cast<size_t>(index)]))
         return FALSE;
     // A click elsewhere ends a drawing-tool drag on the pane's target.
     CancelHostTool(this);
