@@ -223,21 +223,7 @@ void CBarItemPage::ApplyMoveRule(int index)
     }
 }
 
-void CBarItemPage::ApplyAddRemoveRule()
-{
-    if (m_available.GetCount() == 0) {
-        m_remove.SetFocus();
-        m_add.EnableWindow(FALSE);
-    } else {
-        m_add.EnableWindow(TRUE);
-    }
-    if (m_chosen.GetCount() == 0) {
-        m_add.SetFocus();
-        m_remove.EnableWindow(FALSE);
-    } else {
-        m_remove.EnableWindow(TRUE);
-    }
-}
+void CBarItemPage::ApplyAddRemoveRule() { ApplyPickerButtons(m_available, m_chosen, m_add, m_remove); }
 
 void CBarItemPage::OnAvailableChanged()
 {
@@ -269,17 +255,7 @@ void CBarItemPage::OnAdd()
         m_add.EnableWindow(FALSE);
         return;
     }
-    const UINT id = static_cast<UINT>(m_available.GetItemData(from));
-    const int selected = m_chosen.GetCurSel();
-    const int at = m_chosen.InsertString(selected < 0 ? -1 : selected + 1, text);
-    m_chosen.SetItemData(at, id);
-    m_chosen.SetCheck(at, 1);
-    m_chosen.SetCurSel(at);
-    ApplyMoveRule(at);
-    m_available.DeleteString(static_cast<UINT>(from));
-    const int left = m_available.GetCount();
-    if (left > 0)
-        m_available.SetCurSel(from < left ? from : left - 1);
+    ApplyMoveRule(MoveRowToCheckList(m_available, from, m_chosen));
     OnAvailableChanged();
     ApplyAddRemoveRule();
 }

@@ -32,3 +32,34 @@ void SwapCheckListRows(CCheckListBox& list, int at, int target) {
     list.SetCheck(low + 1, second.check);
     list.SetCurSel(target);
 }
+
+int MoveRowToCheckList(CListBox& available, int from, CCheckListBox& chosen) {
+    if (from < 0 || from >= available.GetCount()) return -1;
+    CString text;
+    available.GetText(from, text);
+    const DWORD_PTR data = available.GetItemData(from);
+    const int selected = chosen.GetCurSel();
+    const int at = chosen.InsertString(selected < 0 ? -1 : selected + 1, text);
+    chosen.SetItemData(at, data);
+    chosen.SetCheck(at, 1);
+    chosen.SetCurSel(at);
+    available.DeleteString(static_cast<UINT>(from));
+    const int left = available.GetCount();
+    if (left > 0) available.SetCurSel(from < left ? from : left - 1);
+    return at;
+}
+
+void ApplyPickerButtons(CListBox& available, CCheckListBox& chosen, CWnd& add, CWnd& remove) {
+    if (available.GetCount() == 0) {
+        remove.SetFocus();
+        add.EnableWindow(FALSE);
+    } else {
+        add.EnableWindow(TRUE);
+    }
+    if (chosen.GetCount() == 0) {
+        add.SetFocus();
+        remove.EnableWindow(FALSE);
+    } else {
+        remove.EnableWindow(TRUE);
+    }
+}

@@ -6,6 +6,7 @@
 #include "common/stockmgr.h"
 #include "quote/vdapi.h"
 #include "qvsymbol/qvsymbol.h"
+#include "panes/shared/checklistrows.h"
 #include "resources/strings.h"
 #include "win32/wnddc.h"
 
@@ -371,21 +372,7 @@ void CSignalAlertListPage::ApplyMoveRule(int index)
     }
 }
 
-void CSignalAlertListPage::ApplyAddRemoveRule()
-{
-    if (m_available.GetCount() == 0) {
-        m_remove.SetFocus();
-        m_add.EnableWindow(FALSE);
-    } else {
-        m_add.EnableWindow(TRUE);
-    }
-    if (m_chosen.GetCount() == 0) {
-        m_add.SetFocus();
-        m_remove.EnableWindow(FALSE);
-    } else {
-        m_remove.EnableWindow(TRUE);
-    }
-}
+void CSignalAlertListPage::ApplyAddRemoveRule() { ApplyPickerButtons(m_available, m_chosen, m_add, m_remove); }
 
 void CSignalAlertListPage::OnAdd()
 {

@@ -7,6 +7,7 @@
 #include "app/startup/sorvikapp.h"
 #include "pages/defaultpanerecord.h"
 #include "pages/panerecord.h"
+#include "panes/shared/checklistrows.h"
 #include "resources/strings.h"
 
 #include <algorithm>
@@ -207,21 +208,7 @@ void CTickRotatePage::ApplyMoveRule(int index)
     m_down.EnableWindow(valid && index < count - 1);
 }
 
-void CTickRotatePage::ApplyAddRemoveRule()
-{
-    if (m_available.GetCount() == 0) {
-        m_remove.SetFocus();
-        m_add.EnableWindow(FALSE);
-    } else {
-        m_add.EnableWindow(TRUE);
-    }
-    if (m_chosen.GetCount() == 0) {
-        m_add.SetFocus();
-        m_remove.EnableWindow(FALSE);
-    } else {
-        m_remove.EnableWindow(TRUE);
-    }
-}
+void CTickRotatePage::ApplyAddRemoveRule() { ApplyPickerButtons(m_available, m_chosen, m_add, m_remove); }
 
 void CTickRotatePage::OnAdd()
 {
@@ -238,17 +225,7 @@ void CTickRotatePage::OnAdd()
         m_add.EnableWindow(FALSE);
         return;
     }
-    const DWORD_PTR id = m_available.GetItemData(from);
-    const int selected = m_chosen.GetCurSel();
-    const int at = m_chosen.InsertString(selected < 0 ? -1 : selected + 1, text);
-    m_chosen.SetItemData(at, id);
-    m_chosen.SetCheck(at, 1);
-    m_chosen.SetCurSel(at);
-    ApplyMoveRule(at);
-    m_available.DeleteString(static_cast<UINT>(from));
-    const int left = m_available.GetCount();
-    if (left > 0)
-        m_available.SetCurSel(from < left ? from : left - 1);
+    ApplyMoveRule(MoveRowToCheckList(m_available, from, m_chosen));
     ApplyAddRemoveRule();
 }
 
