@@ -41,7 +41,6 @@ constexpr UINT kCmdShowMenuBar = 6225;   // the menu bar in place of the easy ba
 constexpr UINT kCmdShowEasyBar = 6226;   // the easy bar in place of the menu bar
 constexpr UINT kCmdDataRefresh = 1932;   // the frame manager's data refresh
 constexpr UINT kEasyBarId = 7010;
-constexpr int kQueryMenuControl = 7006;   // the account-query pop-up
 constexpr UINT kStrQueryMenu = 47451;
 constexpr UINT kStrExtraScreen = 47601;
 constexpr int kSalesMapId = 1500;
@@ -273,6 +272,11 @@ void CMainFrame::AdjustMenuBar(CXTPCommandBar* pMenuBar) {
     AdjustMenuBarForQuery(controls);
 }
 
+BOOL CMainFrame::WantsQueryMenu() {
+    const ConnectState state = QVSGetConnState();
+    return (state == 2 || state == 3) && GetAccountQueryKind() != 0;
+}
+
 void CMainFrame::AdjustMenuBarForQuery(CXTPControls* controls) {
     // With a connection, an account-query service puts its pop-up on the bar
     // and the extra screens' controls go; without a service it is the other
@@ -283,7 +287,7 @@ void CMainFrame::AdjustMenuBarForQuery(CXTPControls* controls) {
     const CString extraScreen = CStrUtil::LoadResourceString(kStrExtraScreen);
     for (int i = 0; i < controls->GetCount();) {
         CXTPControl* control = controls->GetAt(i);
-        if (control->GetID() == kQueryMenuControl) {
+        if (control->GetID() == static_cast<int>(kQueryMenuControl)) {
             if (!connected || !query) {
                 controls->Remove(control);
                 return;
@@ -299,7 +303,7 @@ void CMainFrame::AdjustMenuBarForQuery(CXTPControls* controls) {
             popup->SetCommandBar(popupBar);
             popupBar->InternalRelease();
             controls->Remove(control);
-            controls->Add(popup, kQueryMenuControl, nullptr, i);
+            controls->Add(popup, static_cast<int>(kQueryMenuControl), nullptr, i);
             popup->SetCaption(title);
             return;
         }

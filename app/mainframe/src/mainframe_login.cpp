@@ -74,11 +74,16 @@ LRESULT CMainFrame::OnLoginNotify(WPARAM wParam, LPARAM lParam) {
     if (wParam == QVS_NOTIFY_LOGIN && lParam) {
         // The account-query pop-up and the extra screens' controls of the
         // menu bar follow the connection: a frame made before the login, or
-        // one that sees the user log out, builds its bar again.
+        // one that sees the user log out, builds its bar again when the
+        // pop-up's presence no longer fits.
         int32_t result = -1;
         std::memcpy(&result, reinterpret_cast<const void*>(lParam), sizeof result);
-        if (result == QVS_RESULT_OK || result == QVS_RESULT_CANCELLED)   // logged in, logged out
-            RecreateMenuBar();
+        if (result == QVS_RESULT_OK || result == QVS_RESULT_CANCELLED) {   // logged in, logged out
+            CXTPCommandBars* bars = GetCommandBars();
+            CXTPMenuBar* menuBar = bars ? bars->GetMenuBar() : nullptr;
+            if (menuBar && (menuBar->FindControl(static_cast<int>(kQueryMenuControl)) != nullptr) != WantsQueryMenu())
+                RecreateMenuBar();
+        }
         return 0;
     }
     if (wParam != QVS_NOTIFY_EVENT || !lParam)

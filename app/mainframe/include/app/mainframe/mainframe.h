@@ -313,6 +313,10 @@ public:
     // The account-query pop-up (control 7006) and the extra screens' controls
     // by the connection and the account-query service.
     void AdjustMenuBarForQuery(CXTPControls* controls);
+    // The account-query pop-up (kQueryMenuControl) belongs on the menu bar:
+    // connected, with an account-query service.
+    static BOOL WantsQueryMenu();
+    static constexpr UINT kQueryMenuControl = 7006;
     // Message 0x285E (the command bars make a control from a resource item):
     // an item 6450-6458 of the menu bar becomes a pop-up of top menu
     // (id - 6450); 1 when the frame made the control, else 0.
