@@ -4,6 +4,7 @@
 #include "pages/modesheet.h"
 
 #include "app/startup/appwnd.h"
+#include "app/startup/qvcpathmgr.h"
 #include "app/framemgr/framemgr.h"
 #include "common/fontmgr.h"
 #include "pages/defaultpanerecord.h"
@@ -260,6 +261,8 @@ CModeData* CModePropertySheet::ApplyAndAskSaveDefaults(int mode)
         return nullptr;
     return GetDefaultPaneRecord()->GetModeData(mode);
 }
+
+BOOL CModePropertySheet::SaveDefaultRecords() { return GetQvcPathMgr().SaveDefaultPaneRecord(); }
 
 void CModePropertySheet::RefreshOpenedPages()
 {

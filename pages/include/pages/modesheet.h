@@ -88,6 +88,36 @@ public:
     CModeData* ApplyAndAskSaveDefaults(int mode);
     // InitControls of every opened page, after the record changed under them.
     void RefreshOpenedPages();
+    // Writes the default pane record (the defaults of every mode).
+    static BOOL SaveDefaultRecords();
+
+    // Restore default for a sheet that edits its own `record` of type Data:
+    // asks, copies the stored defaults of `mode` into it, normalises it and
+    // refreshes the opened pages.
+    template <class Data>
+    void RestoreDefaultsInto(Data& record, int mode, UINT style = MB_ICONEXCLAMATION)
+    {
+        auto* defaults = dynamic_cast<Data*>(AskRestoreDefaults(mode, style));
+        if (!defaults)
+            return;
+        record.Assign(*defaults);
+        record = *defaults;
+        record.Normalize();
+        RefreshOpenedPages();
+    }
+    // Save as default from such a `record`: the stored defaults of `mode`
+    // take it, with the user's font, and the default pane record is written.
+    template <class Data>
+    BOOL SaveAsDefaultsFrom(const Data& record, int mode)
+    {
+        auto* defaults = dynamic_cast<Data*>(ApplyAndAskSaveDefaults(mode));
+        if (!defaults)
+            return FALSE;
+        defaults->Assign(record);
+        *defaults = record;
+        defaults->SetUseUserFont(TRUE);
+        return SaveDefaultRecords();
+    }
 
     virtual void OnRestoreDefault();
     virtual BOOL OnSaveAsDefault();

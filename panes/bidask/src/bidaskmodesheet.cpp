@@ -429,24 +429,6 @@ BOOL CBidAskModeSheet::OnInitDialog()
 
 void CBidAskModeSheet::OnPageAccelerator(UINT id) { SetActivePage(static_cast<int>(id - 1115)); }
 
-void CBidAskModeSheet::OnRestoreDefault()
-{
-    auto* defaults = dynamic_cast<CBidAskModeData*>(AskRestoreDefaults(kMode));
-    if (!defaults)
-        return;
-    m_record.Assign(*defaults);
-    m_record = *defaults;
-    m_record.Normalize();
-    RefreshOpenedPages();
-}
+void CBidAskModeSheet::OnRestoreDefault() { RestoreDefaultsInto(m_record, kMode); }
 
-BOOL CBidAskModeSheet::OnSaveAsDefault()
-{
-    auto* defaults = dynamic_cast<CBidAskModeData*>(ApplyAndAskSaveDefaults(kMode));
-    if (!defaults)
-        return FALSE;
-    defaults->Assign(m_record);
-    *defaults = m_record;
-    defaults->SetUseUserFont(TRUE);
-    return GetQvcPathMgr().SaveDefaultPaneRecord();
-}
+BOOL CBidAskModeSheet::OnSaveAsDefault() { return SaveAsDefaultsFrom(m_record, kMode); }

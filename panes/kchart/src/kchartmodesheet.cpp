@@ -866,16 +866,7 @@ void CKChartModeSheet::OnPageAccelerator(UINT id)
     SetActivePage(count - 1);
 }
 
-void CKChartModeSheet::OnRestoreDefault()
-{
-    auto* defaults = dynamic_cast<CKChartModeData*>(AskRestoreDefaults(kMode, 0));
-    if (!defaults)
-        return;
-    m_record.Assign(*defaults);
-    m_record = *defaults;
-    m_record.Normalize();
-    RefreshOpenedPages();
-}
+void CKChartModeSheet::OnRestoreDefault() { RestoreDefaultsInto(m_record, kMode, 0); }
 
 BOOL CKChartModeSheet::OnSaveAsDefault()
 {

@@ -192,24 +192,6 @@ BOOL CNewsModeSheet::OnInitDialog()
 
 void CNewsModeSheet::OnPageAccelerator(UINT id) { SetActivePage(static_cast<int>(id - 1115)); }
 
-void CNewsModeSheet::OnRestoreDefault()
-{
-    auto* defaults = dynamic_cast<CNewsModeData*>(AskRestoreDefaults(kMode));
-    if (!defaults)
-        return;
-    m_record.Assign(*defaults);
-    m_record = *defaults;
-    m_record.Normalize();
-    RefreshOpenedPages();
-}
+void CNewsModeSheet::OnRestoreDefault() { RestoreDefaultsInto(m_record, kMode); }
 
-BOOL CNewsModeSheet::OnSaveAsDefault()
-{
-    auto* defaults = dynamic_cast<CNewsModeData*>(ApplyAndAskSaveDefaults(kMode));
-    if (!defaults)
-        return FALSE;
-    defaults->Assign(m_record);
-    *defaults = m_record;
-    defaults->SetUseUserFont(TRUE);
-    return GetQvcPathMgr().SaveDefaultPaneRecord();
-}
+BOOL CNewsModeSheet::OnSaveAsDefault() { return SaveAsDefaultsFrom(m_record, kMode); }

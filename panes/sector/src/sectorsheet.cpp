@@ -538,24 +538,6 @@ BOOL CSectorModeSheet::OnInitDialog()
     return TRUE;
 }
 
-void CSectorModeSheet::OnRestoreDefault()
-{
-    auto* defaults = dynamic_cast<CSectorModeData*>(AskRestoreDefaults(kMode));
-    if (!defaults)
-        return;
-    m_record.Assign(*defaults);
-    m_record = *defaults;
-    m_record.Normalize();
-    RefreshOpenedPages();
-}
+void CSectorModeSheet::OnRestoreDefault() { RestoreDefaultsInto(m_record, kMode); }
 
-BOOL CSectorModeSheet::OnSaveAsDefault()
-{
-    auto* defaults = dynamic_cast<CSectorModeData*>(ApplyAndAskSaveDefaults(kMode));
-    if (!defaults)
-        return FALSE;
-    defaults->Assign(m_record);
-    *defaults = m_record;
-    defaults->SetUseUserFont(TRUE);
-    return GetQvcPathMgr().SaveDefaultPaneRecord();
-}
+BOOL CSectorModeSheet::OnSaveAsDefault() { return SaveAsDefaultsFrom(m_record, kMode); }

@@ -361,16 +361,7 @@ BOOL CSignalModeSheet::OnInitDialog()
 
 void CSignalModeSheet::OnPageAccelerator(UINT id) { SetActivePage(static_cast<int>(id - 1115)); }
 
-void CSignalModeSheet::OnRestoreDefault()
-{
-    auto* defaults = dynamic_cast<CSignalModeData*>(AskRestoreDefaults(kMode));
-    if (!defaults)
-        return;
-    m_record.Assign(*defaults);
-    m_record = *defaults;
-    m_record.Normalize();
-    RefreshOpenedPages();
-}
+void CSignalModeSheet::OnRestoreDefault() { RestoreDefaultsInto(m_record, kMode); }
 
 BOOL CSignalModeSheet::OnSaveAsDefault()
 {

@@ -332,24 +332,6 @@ BOOL CTickModeSheet::OnInitDialog()
 
 void CTickModeSheet::OnSelectPage(UINT id) { SetActivePage(static_cast<int>(id - 1115)); }
 
-void CTickModeSheet::OnRestoreDefault()
-{
-    auto* defaults = dynamic_cast<CTickModeData*>(AskRestoreDefaults(kMode));
-    if (!defaults)
-        return;
-    m_record.Assign(*defaults);
-    m_record = *defaults;
-    m_record.Normalize();
-    RefreshOpenedPages();
-}
+void CTickModeSheet::OnRestoreDefault() { RestoreDefaultsInto(m_record, kMode); }
 
-BOOL CTickModeSheet::OnSaveAsDefault()
-{
-    auto* defaults = dynamic_cast<CTickModeData*>(ApplyAndAskSaveDefaults(kMode));
-    if (!defaults)
-        return FALSE;
-    defaults->Assign(m_record);
-    *defaults = m_record;
-    defaults->SetUseUserFont(TRUE);
-    return GetQvcPathMgr().SaveDefaultPaneRecord();
-}
+BOOL CTickModeSheet::OnSaveAsDefault() { return SaveAsDefaultsFrom(m_record, kMode); }

@@ -510,24 +510,6 @@ BOOL RAZModeSheet::OnInitDialog()
 
 void RAZModeSheet::OnSelectPage(UINT id) { SetActivePage(static_cast<int>(id - 1115)); }
 
-void RAZModeSheet::OnRestoreDefault()
-{
-    auto* defaults = dynamic_cast<RAZModeData*>(AskRestoreDefaults(kMode));
-    if (!defaults)
-        return;
-    m_record.Assign(*defaults);
-    m_record = *defaults;
-    m_record.Normalize();
-    RefreshOpenedPages();
-}
+void RAZModeSheet::OnRestoreDefault() { RestoreDefaultsInto(m_record, kMode); }
 
-BOOL RAZModeSheet::OnSaveAsDefault()
-{
-    auto* defaults = dynamic_cast<RAZModeData*>(ApplyAndAskSaveDefaults(kMode));
-    if (!defaults)
-        return FALSE;
-    defaults->Assign(m_record);
-    *defaults = m_record;
-    defaults->SetUseUserFont(TRUE);
-    return GetQvcPathMgr().SaveDefaultPaneRecord();
-}
+BOOL RAZModeSheet::OnSaveAsDefault() { return SaveAsDefaultsFrom(m_record, kMode); }
