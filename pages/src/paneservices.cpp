@@ -11,6 +11,9 @@
 #include "pages/newpagedlg.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
+#include "pages/pageviewwnd.h"
+#include "pages/paneactivator.h"
+#include "pages/paneactivator.h"
 #include "pages/paneprefdlg.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
@@ -190,11 +193,22 @@ BOOL CPaneWnd::GetDragCursor(HCURSOR* cursor) const
 
 // ---- acting on the page ----
 
+CPaneActivator::CPaneActivator(CPaneWnd* pane)
+{
+    if (pane)
+        Activate(pane);
+}
+
+void CPaneActivator::Activate(CPaneWnd* pane)
+{
+    m_pView = pane ? pane->GetPageView() : nullptr;
+    if (m_pView)
+        m_pView->ActivatePaneFrame(pane);
+}
+
 BOOL CPaneWnd::ActivateInPage()
 {
-    CPaneFrame* frame = GetPaneFrame();
-    CPageViewWnd* view = GetPageView();
-    return frame && view && panelink::ActivateFrame(view, frame);
+    return CPaneActivator(this).IsValid();
 }
 
 void CPaneWnd::RefreshFrameTabs()

@@ -5,6 +5,7 @@
 #include "pages/pagesetrecord.h"
 #include "pages/pagesplitwnd.h"
 #include "pages/pageviewwnd.h"
+#include "pages/paneactivator.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "pages/panewnd.h"
@@ -242,6 +243,12 @@ TEST_F(PageViewTest, FramesByIndexAndTheActiveArea)
     EXPECT_EQ(doc->GetModifiedLevel(), 1);
     EXPECT_TRUE(pv->ActivatePaneFrame(pv->GetFrame(0)->GetActivePane()));
     EXPECT_EQ(pv->GetActiveFrame(), pv->GetFrame(0));
+    // The holder a pane builds before its context menu brings the pane's area forward.
+    EXPECT_FALSE(CPaneActivator(nullptr).IsValid());
+    CPaneActivator activator(second->GetActivePane());
+    EXPECT_TRUE(activator.IsValid());
+    EXPECT_EQ(activator.GetPageView(), pv);
+    EXPECT_EQ(pv->GetActiveFrame(), second);
     // The area records know their frames.
     EXPECT_EQ(doc->GetPageInfo()->FindAreaByFrame(second), doc->GetPageInfo()->GetArea(1));
 }

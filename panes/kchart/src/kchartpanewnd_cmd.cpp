@@ -12,6 +12,7 @@
 #include "common/stocklist.h"
 #include "dizi/qviconbutton.h"
 #include "kit/xtpcommandbars.h"
+#include "pages/paneactivator.h"
 #include "pages/paneframe.h"
 #include "panes/kchart/kchartmodesheet.h"
 #include "win32/afxdlgs.h"
@@ -286,6 +287,8 @@ BOOL CKChartPaneWnd::BuildContextMenu(CMenu* menu, CPoint screen) {
 
 void CKChartPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     if (!IsReady() || !GetChartModeData() || !m_chart) return;
+    // The pane's area comes forward first, so the chosen command reaches it.
+    CPaneActivator activator(this);
     if (point.x == -1 && point.y == -1) {
         // From the keyboard: at the chart's top-left corner.
         CRect r;
