@@ -53,7 +53,7 @@ TEST_F(FrameSymbolMenu, TheTypesMenuWithTheCustomPagesTheUserHas) {
         EXPECT_EQ(Has(ids, CMainFrame::kCmdSymbolSecondPage), c.second);
         EXPECT_FALSE(Has(ids, CMainFrame::kCmdSymbolWebProfile)) << "no web-profile code";
         // The configured item of the type's menu, in the symbol pop-up table.
-        CMenuUrlTable& table = frame->GetMenuBuilder()->GetTable(CMenuBuilder::kSymbolMenuTable);
+        CMenuCommandMap& table = frame->GetMenuBuilder()->GetTable(CMenuBuilder::kSymbolMenuTable);
         bool configured = false;
         for (UINT id : ids) {
             CString url, caption, desc;
@@ -82,7 +82,7 @@ TEST_F(FrameSymbolMenu, TheTypesMenuWithTheCustomPagesTheUserHas) {
 TEST_F(FrameSymbolMenu, EachMenuRefillsTheTableSoAnOlderItemNoLongerResolves) {
     std::unique_ptr<CMenu> first(frame->CreateSymbolMenu(2, 0, "TX00.TF"));
     ASSERT_TRUE(first);
-    CMenuUrlTable& table = frame->GetMenuBuilder()->GetTable(CMenuBuilder::kSymbolMenuTable);
+    CMenuCommandMap& table = frame->GetMenuBuilder()->GetTable(CMenuBuilder::kSymbolMenuTable);
     UINT futuresItem = 0;
     CString url, caption, desc;
     for (UINT id : Ids(*first))

@@ -29,8 +29,8 @@ void Dump(CMenu& menu, CMenuBuilder& builder, std::vector<std::string>& out, con
             Dump(*sub, builder, out, indent + "  ");
         } else {
             UINT id = menu.GetMenuItemID(i);
-            const CMenuUrlTable::Entry* e = nullptr;
-            if (CMenuUrlTable* t = builder.FindTableOfId(id)) e = t->Find(id);
+            const CMenuCommandMap::Entry* e = nullptr;
+            if (CMenuCommandMap* t = builder.FindTableOfId(id)) e = t->Find(id);
             out.push_back(indent + caption.GetString() + "=" + (e ? e->url.GetString() : "?"));
         }
     }
@@ -120,7 +120,7 @@ TEST_F(MenuBuilderTest, PageNumbers) {
 TEST_F(MenuBuilderTest, AmpersandsAreDoubledInTheMenuOnly) {
     auto menu = Build(OneMenu("<MenuItem Text='Q&amp;A' Url='page://qa' Desc='d'/>"));
     EXPECT_EQ(menu, (std::vector<std::string>{"Q&&A=page://qa"}));
-    const CMenuUrlTable::Entry* e = builder.GetTable(CMenuBuilder::kTopMenuTable).Find(builder.GetTopMenu(0)->GetMenuItemID(0));
+    const CMenuCommandMap::Entry* e = builder.GetTable(CMenuBuilder::kTopMenuTable).Find(builder.GetTopMenu(0)->GetMenuItemID(0));
     ASSERT_TRUE(e);
     EXPECT_EQ(e->caption, "Q&A");
     CString desc;
@@ -193,14 +193,14 @@ TEST_F(MenuBuilderTest, TablesAndTheirRanges) {
                  {CMenuBuilder::kTradeServiceTable, 23001, 24000},
                  {CMenuBuilder::kAccountTable, 24002, 25000}};
     for (const auto& c : cases) {
-        CMenuUrlTable& t = builder.GetTable(c.table);
+        CMenuCommandMap& t = builder.GetTable(c.table);
         EXPECT_EQ(t.GetFirst(), c.first);
         EXPECT_EQ(t.GetLast(), c.last);
         EXPECT_EQ(builder.FindTableOfId(c.first), &t);
     }
     // The account pop-up's own id 24001 is never handed out, not even after
     // the table wrapped.
-    CMenuUrlTable& account = builder.GetTable(CMenuBuilder::kAccountTable);
+    CMenuCommandMap& account = builder.GetTable(CMenuBuilder::kAccountTable);
     for (int i = 0; i < 1000; ++i) {
         UINT id = account.Add("a", "b", "");
         EXPECT_NE(id, 24001u);

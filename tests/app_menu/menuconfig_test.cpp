@@ -3,7 +3,7 @@
 // the built-in system XML.
 #include "menu_services.h"
 
-#include "app/mainframe/menuurltable.h"
+#include "app/mainframe/menucommandmap.h"
 #include "app/startup/tradeconfigkeys.h"
 
 #include <gtest/gtest.h>
@@ -506,8 +506,8 @@ TEST(MenuConfig, ExtraListsAreEmpty) {
     EXPECT_FALSE(f.config.GetHomeUrl(1, url));
 }
 
-TEST(MenuUrlTable, HandsOutIdsAfterTheCursorThenWraps) {
-    CMenuUrlTable t(10, 14);
+TEST(MenuCommandMap, HandsOutIdsAfterTheCursorThenWraps) {
+    CMenuCommandMap t(10, 14);
     EXPECT_EQ(t.Add("a", "A", ""), 11u);
     EXPECT_EQ(t.Add("b", "B", ""), 12u);
     EXPECT_EQ(t.Add("c", "C", ""), 13u);
@@ -525,8 +525,8 @@ TEST(MenuUrlTable, HandsOutIdsAfterTheCursorThenWraps) {
     EXPECT_EQ(t.Add("g", "G", ""), 11u);
 }
 
-TEST(MenuUrlTable, TopMenuRangeHandsOutItsLastIdsThenTheFirstThenNothing) {
-    CMenuUrlTable t(2001, 3500);
+TEST(MenuCommandMap, TopMenuRangeHandsOutItsLastIdsThenTheFirstThenNothing) {
+    CMenuCommandMap t(2001, 3500);
     UINT id = 0;
     for (int i = 0; i < 1498; ++i) id = t.Add("a", "A", "");
     EXPECT_EQ(id, 3499u);

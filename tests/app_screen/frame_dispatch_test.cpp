@@ -6,7 +6,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
-#include "app/mainframe/menuurltable.h"
+#include "app/mainframe/menucommandmap.h"
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
@@ -423,7 +423,7 @@ namespace {
 
 TEST_F(FrameDispatch, MenuAddressCommandsAndScreenCommands)
 {
-    CMenuUrlTable* top = frame_->GetUrlTable(0);
+    CMenuCommandMap* top = frame_->GetUrlTable(0);
     ASSERT_TRUE(top);
     const UINT id = top->Add("page://", "Blank", "A blank page");
     ASSERT_NE(id, 0u);

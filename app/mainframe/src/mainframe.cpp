@@ -576,7 +576,7 @@ CXTPToolBar* CMainFrame::GetToolBar(int index) const {
     return index >= 0 && index < kToolBarCount ? m_toolBars[index] : nullptr;
 }
 
-CMenuUrlTable* CMainFrame::GetUrlTable(int index) const {
+CMenuCommandMap* CMainFrame::GetUrlTable(int index) const {
     if (!m_menuBuilder || index < 0 || index >= kUrlTableCount) return nullptr;
     return &m_menuBuilder->GetTable(static_cast<CMenuBuilder::Table>(index));
 }

@@ -21,7 +21,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/menuconfig.h"
-#include "app/mainframe/menuurltable.h"
+#include "app/mainframe/menucommandmap.h"
 #include "app/mainframe/modulemap.h"
 #include "app/doc/pageurl.h"
 #include "app/doc/qvdoc.h"
@@ -77,7 +77,7 @@ CString CMainFrame::GetRichContentMarker()
 
 void CMainFrame::RunMenuAddress(UINT nID, BOOL bThirdLevel)
 {
-    CMenuUrlTable* table = GetUrlTable(bThirdLevel ? kThirdTable : kTopTable);
+    CMenuCommandMap* table = GetUrlTable(bThirdLevel ? kThirdTable : kTopTable);
     CString url, caption, desc;
     if (!table || !table->Lookup(nID, url, caption, desc))
         return;
@@ -169,7 +169,7 @@ void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const
 {
     const int index = kTopMenuIds.Has(nID) ? kTopTable : kSecondIds.Has(nID) ? kSecondTable : -1;
     if (index >= 0) {
-        CMenuUrlTable* table = GetUrlTable(index);
+        CMenuCommandMap* table = GetUrlTable(index);
         CString url, caption, desc;
         if (table && table->Lookup(nID, url, caption, desc)) {
             rMessage = desc;
@@ -281,7 +281,7 @@ BOOL CMainFrame::OnAddressCommand(UINT nID)
     }
     if (kSecondIds.Has(nID)) {
         CString url, caption, desc;
-        CMenuUrlTable* table = GetUrlTable(kSecondTable);
+        CMenuCommandMap* table = GetUrlTable(kSecondTable);
         if (table && table->Lookup(nID, url, caption, desc))
             ExecuteUrl(url, 0);
         return TRUE;
@@ -325,7 +325,7 @@ BOOL CMainFrame::OnAddressCommand(UINT nID)
 
 void CMainFrame::OnSymbolPopupItem(UINT nID)
 {
-    CMenuUrlTable* table = GetUrlTable(kSymbolPopupTable);
+    CMenuCommandMap* table = GetUrlTable(kSymbolPopupTable);
     CString url, caption, desc;
     if (!table || !table->Lookup(nID, url, caption, desc))
         return;

@@ -44,7 +44,7 @@ CMenu* CMainFrame::CreateSymbolMenu(int symbolType, int subType, LPCSTR symbolId
     auto menu = std::make_unique<CMenu>();
     if (!menu->CreatePopupMenu()) return nullptr;
     // Each menu refills the table: an item of an older menu no longer resolves.
-    CMenuUrlTable& table = m_menuBuilder->GetTable(CMenuBuilder::kSymbolMenuTable);
+    CMenuCommandMap& table = m_menuBuilder->GetTable(CMenuBuilder::kSymbolMenuTable);
     table.Clear();
     m_menuBuilder->BuildMenuItem2(table, *node, *menu);
     if (g_pSysParam && !g_pSysParam->GetCustomPage0().IsEmpty())

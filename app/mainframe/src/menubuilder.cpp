@@ -98,8 +98,8 @@ void CMenuBuilder::InitTables() {
     for (int i = 0; i < kTableCount; ++i) m_tables[i].Reset(kTableRanges[i].first, kTableRanges[i].last);
 }
 
-CMenuUrlTable* CMenuBuilder::FindTableOfId(UINT id) {
-    for (CMenuUrlTable& t : m_tables)
+CMenuCommandMap* CMenuBuilder::FindTableOfId(UINT id) {
+    for (CMenuCommandMap& t : m_tables)
         if (t.InRange(id)) return &t;
     return nullptr;
 }
@@ -131,7 +131,7 @@ BOOL CMenuBuilder::BuildTopMenus() {
     return TRUE;
 }
 
-BOOL CMenuBuilder::BuildMenuItem2(CMenuUrlTable& table, const CMenuItemData& node, CMenu& menu, int) {
+BOOL CMenuBuilder::BuildMenuItem2(CMenuCommandMap& table, const CMenuItemData& node, CMenu& menu, int) {
     IMenuServices& services = Config().Services();
     const bool showTradeOnlyItem = services.GetTradeMenuFlag() == 1;
     const CString tradeOnlyCaption = menutext::LoadText(kIdsTradeOnlyItem);
@@ -214,7 +214,7 @@ BOOL CMenuBuilder::BuildMenuItem2(CMenuUrlTable& table, const CMenuItemData& nod
     return result;
 }
 
-void CMenuBuilder::AppendUrlMenuItem(CMenuUrlTable& table, CMenu& menu, LPCTSTR url, LPCTSTR caption,
+void CMenuBuilder::AppendUrlMenuItem(CMenuCommandMap& table, CMenu& menu, LPCTSTR url, LPCTSTR caption,
                                      LPCTSTR desc) {
     // The recent-page placeholder keeps its own command id: the frame fills
     // the pop-up that holds it with the recently opened pages.
@@ -231,7 +231,7 @@ void CMenuBuilder::AppendUrlMenuItem(CMenuUrlTable& table, CMenu& menu, LPCTSTR 
     if (desc && *desc) Config().RegisterAddressDesc(url, desc);
 }
 
-BOOL CMenuBuilder::BuildSymbolGroupItems(CMenuUrlTable& table, CMenu& menu, int listType, LPCTSTR pattern,
+BOOL CMenuBuilder::BuildSymbolGroupItems(CMenuCommandMap& table, CMenu& menu, int listType, LPCTSTR pattern,
                                          LPCTSTR groupName) {
     CString pat = pattern ? pattern : "";
     CString group = groupName ? groupName : "";
@@ -253,7 +253,7 @@ BOOL CMenuBuilder::BuildSymbolGroupItems(CMenuUrlTable& table, CMenu& menu, int 
     return result;
 }
 
-BOOL CMenuBuilder::BuildNewsProviderItems(CMenuUrlTable& table, CMenu& menu, LPCTSTR pattern) {
+BOOL CMenuBuilder::BuildNewsProviderItems(CMenuCommandMap& table, CMenu& menu, LPCTSTR pattern) {
     CString pat = pattern ? pattern : "";
     if (pat.IsEmpty()) return FALSE;
     const CString descFormat = menutext::LoadText(kIdsNewsDescFormat);

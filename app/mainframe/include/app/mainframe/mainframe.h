@@ -35,7 +35,7 @@ class CqvDoc;
 class CPageDocTemplate;
 class CMainStatusBar;
 class CNoticeBar;
-class CMenuUrlTable;
+class CMenuCommandMap;
 class CMenuBuilder;
 class CColorSet;
 class CToolMgr;
@@ -187,7 +187,7 @@ public:
     CPageDocTemplate* GetPageTemplate() const { return m_pageTemplate; }
     CPageDocTemplate* GetDataTemplate() const { return m_dataTemplate; }
     CDocManager* GetDocManager() const { return m_docManager; }
-    CMenuUrlTable* GetUrlTable(int index) const;
+    CMenuCommandMap* GetUrlTable(int index) const;
     CMenuBuilder* GetMenuBuilder() const { return m_menuBuilder; }
     CMenu* GetTopMenu(int index);
     CustomBar& GetCustomBar(int index) { return m_customBars[index & 1]; }

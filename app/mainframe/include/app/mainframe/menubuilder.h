@@ -14,7 +14,7 @@
 // The builder needs no window: the frame owns one, installs its menus in the
 // command bars (RebuildMenus, AttachMenusToBar) and asks it for the table of
 // a command id.
-#include "app/mainframe/menuurltable.h"
+#include "app/mainframe/menucommandmap.h"
 
 #include "win32/cstring.h"
 #include "win32/types.h"
@@ -58,20 +58,20 @@ public:
 
     // Sets the ranges of the five tables and clears them.
     void InitTables();
-    CMenuUrlTable& GetTable(Table table) { return m_tables[table]; }
+    CMenuCommandMap& GetTable(Table table) { return m_tables[table]; }
     // The table whose range holds the id, or null.
-    CMenuUrlTable* FindTableOfId(UINT id);
+    CMenuCommandMap* FindTableOfId(UINT id);
 
     // Rebuilds the nine top menus from the first nine configured ones.
     BOOL BuildTopMenus();
     // Appends the children of `node` to `menu`, ids drawn from `table`. TRUE
     // when a child gave a separator, a shown leaf, a generated list or a
     // pop-up whose own children gave something. `reserved` is not used.
-    BOOL BuildMenuItem2(CMenuUrlTable& table, const CMenuItemData& node, CMenu& menu, int reserved = 0);
-    BOOL BuildSymbolGroupItems(CMenuUrlTable& table, CMenu& menu, int listType, LPCTSTR pattern,
+    BOOL BuildMenuItem2(CMenuCommandMap& table, const CMenuItemData& node, CMenu& menu, int reserved = 0);
+    BOOL BuildSymbolGroupItems(CMenuCommandMap& table, CMenu& menu, int listType, LPCTSTR pattern,
                                LPCTSTR groupName);
-    BOOL BuildNewsProviderItems(CMenuUrlTable& table, CMenu& menu, LPCTSTR pattern);
-    void AppendUrlMenuItem(CMenuUrlTable& table, CMenu& menu, LPCTSTR url, LPCTSTR caption, LPCTSTR desc);
+    BOOL BuildNewsProviderItems(CMenuCommandMap& table, CMenu& menu, LPCTSTR pattern);
+    void AppendUrlMenuItem(CMenuCommandMap& table, CMenu& menu, LPCTSTR url, LPCTSTR caption, LPCTSTR desc);
 
     // Clears the top-menu and symbol-menu tables and the menu page numbers,
     // rebuilds the top menus and binds them to the menu bar (6450-6458) and to
@@ -92,7 +92,7 @@ private:
     CMenuConfig& Config() const;
 
     CMenuConfig* m_config = nullptr;
-    CMenuUrlTable m_tables[kTableCount];
+    CMenuCommandMap m_tables[kTableCount];
     std::unique_ptr<CMenu> m_menus[kTopMenuCount];
     std::vector<CString> m_groupKeys;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// A command-address table: a range of 16-bit command ids handed out to menu
+// CMenuCommandMap, a command-address table: a range of 16-bit command ids handed out to menu
 // items, each id keeping the item's address, caption and description, so that
 // the command handler of the range can turn a chosen id back into its address.
 #include "win32/cstring.h"
@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class CMenuUrlTable {
+class CMenuCommandMap {
 public:
     struct Entry {
         UINT id = 0;
@@ -16,8 +16,8 @@ public:
         CString desc;
     };
 
-    CMenuUrlTable() = default;
-    CMenuUrlTable(UINT first, UINT last) { Reset(first, last); }
+    CMenuCommandMap() = default;
+    CMenuCommandMap(UINT first, UINT last) { Reset(first, last); }
 
     // Clears the table, stores the range and sets the cursor to `first`.
     void Reset(UINT first, UINT last);

@@ -1,8 +1,8 @@
 // Command-address tables: command ids handed out in a range, each keeping an
 // address, a caption and a description.
-#include "app/mainframe/menuurltable.h"
+#include "app/mainframe/menucommandmap.h"
 
-void CMenuUrlTable::Reset(UINT first, UINT last) {
+void CMenuCommandMap::Reset(UINT first, UINT last) {
     m_slots.clear();
     m_count = 0;
     m_first = first;
@@ -10,19 +10,19 @@ void CMenuUrlTable::Reset(UINT first, UINT last) {
     m_cursor = first;
 }
 
-void CMenuUrlTable::Clear() {
+void CMenuCommandMap::Clear() {
     for (Entry& e : m_slots) e.id = 0;
     m_count = 0;
     m_cursor = m_first;
 }
 
-bool CMenuUrlTable::IsUsed(UINT id) const {
+bool CMenuCommandMap::IsUsed(UINT id) const {
     if (id < m_first) return false;
     const size_t slot = id - m_first;
     return slot < m_slots.size() && m_slots[slot].id != 0;
 }
 
-UINT CMenuUrlTable::Add(LPCTSTR url, LPCTSTR caption, LPCTSTR desc) {
+UINT CMenuCommandMap::Add(LPCTSTR url, LPCTSTR caption, LPCTSTR desc) {
     if (m_last <= m_first) return 0;
     UINT id = 0;
     // First the ids after the cursor (the last id of the range is kept free),
@@ -54,11 +54,11 @@ UINT CMenuUrlTable::Add(LPCTSTR url, LPCTSTR caption, LPCTSTR desc) {
     return id;
 }
 
-const CMenuUrlTable::Entry* CMenuUrlTable::Find(UINT id) const {
+const CMenuCommandMap::Entry* CMenuCommandMap::Find(UINT id) const {
     return IsUsed(id) ? &m_slots[id - m_first] : nullptr;
 }
 
-BOOL CMenuUrlTable::Lookup(UINT id, CString& url, CString& caption, CString& desc) const {
+BOOL CMenuCommandMap::Lookup(UINT id, CString& url, CString& caption, CString& desc) const {
     const Entry* e = Find(id);
     if (!e) return FALSE;
     url = e->url;
@@ -67,7 +67,7 @@ BOOL CMenuUrlTable::Lookup(UINT id, CString& url, CString& caption, CString& des
     return TRUE;
 }
 
-BOOL CMenuUrlTable::Remove(UINT id) {
+BOOL CMenuCommandMap::Remove(UINT id) {
     if (!IsUsed(id)) return FALSE;
     m_slots[id - m_first].id = 0;
     --m_count;
