@@ -20,6 +20,7 @@
 #include "panes/effect/effectmodedata.h"
 #include "panes/effect/effectpanewnd.h"
 #include "panes/indexbar/barpanewnd.h"
+#include "panes/user/userpanewnd.h"
 #include "panes/news/newspanewnd.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionpanewnd.h"
@@ -101,6 +102,8 @@ CRuntimeClass* GetPaneClass(int mode)
         return nullptr;
     if (mode == 11)
         return RUNTIME_CLASS(CNewsPaneWnd);
+    if (mode == 13)
+        return RUNTIME_CLASS(CUserPaneWnd);
     if (mode == 16)
         return RUNTIME_CLASS(CEffectPaneWnd);
     if (mode == 14)
