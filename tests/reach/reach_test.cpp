@@ -38,6 +38,8 @@
 #include "resources/ui.h"
 #include "trade/orderentry/tradepage.h"
 #include "web/qvhtmlctrl.h"
+#include "panes/user/userpanesheet.h"
+#include "panes/user/userpanewnd.h"
 #include "win32/afxdlgs.h"
 #include "win32/dlg.h"
 #include "win32/msgbox.h"
@@ -371,6 +373,25 @@ bool SitePageDrawsSomething(CTickHtmlSinkBaseWnd* child, const std::string& tag)
     return PageDrawsSomething(ctrl, tag);
 }
 
+// The address the user pane's settings sheet takes (then OK) while set.
+const char* g_userPaneAddress = nullptr;
+
+// The user pane opens on an empty page (about:blank): as a user gives it a
+// page, its settings sheet takes an address of the site; the page it then
+// shows is drawn.
+bool UserPaneDrawsItsPage(CUserPaneWnd* pane, const std::string& tag) {
+    CQVHtmlCtrl* ctrl = BrowserUnder(pane->m_hWnd);
+    if (!ctrl) return false;
+    const std::string page = std::string("/SORVIKWeb/f10/profile.aspx?symbol=") + kTickSymbol;
+    const std::string address = "http://[SORVIK.HTMLSERVER]" + page;
+    g_userPaneAddress = address.c_str();
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    g_userPaneAddress = nullptr;
+    win32ui::PumpMessagesUntil(
+        [&] { return ctrl->IsDocumentComplete() && ctrl->GetLocationURL().Find(page.c_str()) >= 0; }, 10000);
+    return ctrl->GetLocationURL().Find(page.c_str()) >= 0 && PageDrawsSomething(ctrl, tag);
+}
+
 // The new-page dialog's OK (its first layout) while set.
 bool g_acceptNewPage = false;
 // The page wizard of a mode (the area's mode menu) finished as it opens while set.
@@ -479,7 +500,10 @@ CPaneFrame* WalkModes(CMainFrame* frame) {
         CPaneWnd* pane = area->GetActivePane();
         if (!pane || !pane->GetSafeHwnd() || pane->IsKindOf(RUNTIME_CLASS(CUnassignedPaneWnd)) || !pane->IsKindOf(cls))
             g_outcome.modeFailures.push_back(tag + ": the area shows no pane of the mode");
-        else if (!DrawsSomething(pane->m_hWnd, "mode-" + std::to_string(mode)))
+        else if (auto* user = dynamic_cast<CUserPaneWnd*>(pane)) {
+            if (!UserPaneDrawsItsPage(user, "mode-" + std::to_string(mode)))
+                g_outcome.modeFailures.push_back(tag + ": the address typed into its settings shows no page");
+        } else if (!DrawsSomething(pane->m_hWnd, "mode-" + std::to_string(mode)))
             g_outcome.modeFailures.push_back(tag + ": its pane draws nothing");
         else if (auto* t = dynamic_cast<CTickPaneWnd*>(pane); t && !tick) {
             // The kinds a symbol offers: a listed stock, as typed into the pane.
@@ -715,6 +739,11 @@ TEST(Reach, EveryMenuAndToolBarItemShowsSomething) {
         if (g_finishWizard) {
             g_wizardShown = true;
             win32ui::ClickDlgItem(e.hDlg, ID_WIZFINISH);
+            return;
+        }
+        if (auto* sheet = dynamic_cast<CUserPaneModeSheet*>(e.dialog); sheet && g_userPaneAddress) {
+            sheet->GetLinkPage().GetAddressEdit().SetWindowText(g_userPaneAddress);
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
             return;
         }
         if (g_acceptNewPage && e.templateId == kNewPageDialog) {
