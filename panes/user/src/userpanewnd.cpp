@@ -3,6 +3,7 @@
 
 #include "app/startup/appwnd.h"
 #include "kit/xtpcommandbars.h"
+#include "pages/paneactivator.h"
 #include "pages/pagerecord.h"
 #include "pages/pageviewwnd.h"
 #include "pages/paneservices.h"
@@ -225,7 +226,8 @@ void CUserPaneWnd::OnContextMenu(CWnd*, CPoint point)
     CMenu* popup = BuildContextMenu(menu);
     if (!popup)
         return;
-    ActivateInPage();
+    // The pane's area comes forward first, so the chosen command reaches it.
+    CPaneActivator activator(this);
     HWND self = m_hWnd;
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
     if (::IsWindow(self) && chosen != 0)
