@@ -17,6 +17,7 @@
 
 #include "app/startup/appwnd.h"
 #include "app/startup/commlog.h"
+#include "info/histscheduledlg.h"
 #include "info/msgrecord.h"
 #include "app/startup/commstatusdlg.h"
 #include "app/startup/installedapps.h"
@@ -95,6 +96,8 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_WM_COPYDATA()
     ON_MESSAGE(WM_FRAMEMGR_SHELLCMD, OnShellCommand)
     ON_COMMAND(1932, OnDataRefresh)
+    ON_COMMAND(1933, OnShowHistSchedule)
+    ON_UPDATE_COMMAND_UI(1933, OnUpdateShowHistSchedule)
     ON_COMMAND(kCmdShowLogViewer, OnShowLogViewer)
     ON_UPDATE_COMMAND_UI(kCmdShowLogViewer, OnUpdateShowLogViewer)
     ON_COMMAND(1920, OnShowCommStatus)
@@ -143,6 +146,7 @@ CFrameMgr::CFrameMgr()
       m_pStrategyHistory(std::make_unique<CStrategyHistory>()),
       m_pLogViewer(std::make_unique<CLogViewerDlg>()),
       m_pCommStatus(std::make_unique<CCommStatusDlg>()),
+      m_pHistSchedule(std::make_unique<CHistScheduleDlg>()),
       m_pInstalledApps(std::make_unique<CInstalledAppTable>()),
       m_pUserCenter(std::make_unique<CUserCenterDlg>()),
       m_pCompanionSetup(std::make_unique<CCompanionSetupDlg>()),

@@ -2,12 +2,15 @@
 // logout, the launch request of the broker's web page and the modal slot.
 #include "app/framemgr/framemgr.h"
 
+#include "info/histscheduledlg.h"
+
 #include "app/framemgr/companionbridge.h"
 
 #include "app/mainframe/mainframe.h"
 #include "app/managers/mgrqvs.h"
 #include "app/startup/appwnd.h"
 #include "app/startup/logviewerdlg.h"
+#include "info/histscheduledlg.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "info/usersettings.h"
@@ -147,6 +150,11 @@ void CFrameMgr::OnClose() {
     DestroyNotices();
     // 5. The owned windows; the quick-trade dialogs write their settings.
     if (m_pLogViewer && m_pLogViewer->GetSafeHwnd()) m_pLogViewer->DestroyWindow();
+    if (m_pHistSchedule) {
+        m_pHistSchedule->StopScheduler();
+        if (m_pHistSchedule->GetSafeHwnd()) m_pHistSchedule->DestroyWindow();
+        m_pHistSchedule.reset();
+    }
     DestroyStartMessageDlg();
     DestroyQuickTradeBars(TRUE);
     // 6. The closing splash, unless the installation turned splashes off.

@@ -113,7 +113,9 @@ void CFrameMgr::ShowConnectionState(int state, const CString& text) {
         }
         if (state == 3) {
             if (CUserSettings* settings = GetUserSettingStore()) settings->LoadSave(FALSE);
+            StartHistScheduler();
         } else {
+            if (state == 0) StopHistScheduler();
             stateText = GetConnStateText(state);
         }
     } else if ((state == 1 || state == 4) && tray) {

@@ -690,9 +690,12 @@ void MgrQvs::HandleEvent(int type, const char* text) {
     case 22:
         if (CFrameMgr* mgr = GetFrameMgr()) mgr->OpenVersionDialog();
         break;
+    case 19:
+        // "<application id>,<file>": the schedule of that application changed.
+        if (CFrameMgr* mgr = GetFrameMgr()) mgr->ReloadHistScheduler(text ? CString(text) : CString());
+        break;
     default:
-        // Types 19 and 23 are for the frame manager's scheduler and help
-        // windows, which the program does not have yet.
+        // Type 23 is for the help window, which the program does not have.
         break;
     }
     if (command)

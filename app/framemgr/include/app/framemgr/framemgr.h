@@ -40,6 +40,7 @@ class CStrategyHistory;
 class CShellCmd;
 class CLogViewerDlg;
 class CCommStatusDlg;
+class CHistScheduleDlg;
 class CCommLogDlg;
 class CInstalledAppTable;
 class CUserCenterDlg;
@@ -428,6 +429,24 @@ public:
     LRESULT OnShellCommand(WPARAM wParam, LPARAM lParam);
     // Command 1932 (tray menu): the data refresh on request.
     void OnDataRefresh();
+
+    // ---- the history-download schedule (framemgr_histschedule.cpp) ----
+    // The schedule window object, made with the frame manager; its window
+    // is made when the scheduler first starts.
+    CHistScheduleDlg* GetHistScheduleDlg() const { return m_pHistSchedule.get(); }
+    // The installed application's own configuration file ("CfgFile" of the
+    // record whose key is the application id); empty when there is none.
+    CString GetOwnConfigFile() const;
+    // Quote connection up: the scheduler starts (its window made hidden).
+    void StartHistScheduler();
+    // Quote connection down: the scheduler stops and its window closes.
+    void StopHistScheduler();
+    // The session service says the schedule of an application changed
+    // ("<application id>,<file>"): the running application's is read again.
+    void ReloadHistScheduler(const CString& text);
+    // Command 1933: shows the schedule window; enabled while connected.
+    void OnShowHistSchedule();
+    void OnUpdateShowHistSchedule(CCmdUI* pCmdUI);
     // Command 1923: shows the log-file viewer (its window made on first use);
     // enabled while the primary connection is up.
     void OnShowLogViewer();
@@ -844,6 +863,7 @@ protected:
     std::unique_ptr<CRedirectUrlWnd> m_pRedirect;
     std::unique_ptr<CTradeBookBar> m_pTradeBookBar;
     std::unique_ptr<CCommStatusDlg> m_pCommStatus;
+    std::unique_ptr<CHistScheduleDlg> m_pHistSchedule;
     std::unique_ptr<CInstalledAppTable> m_pInstalledApps;
     std::unique_ptr<CUserCenterDlg> m_pUserCenter;
     std::unique_ptr<CCompanionSetupDlg> m_pCompanionSetup;

@@ -1,0 +1,351 @@
+// The scheduled history downloads: windows and days, the stored choices,
+// statuses, the queue's order, downloads on the simulated quote service
+// (scheduled, by hand, stopped) and the schedule window with its dialogs.
+#include "app/startup/qvcpathmgr.h"
+#include "dizi/qviconbutton.h"
+#include "info/histschedule.h"
+#include "info/histscheduledlg.h"
+#include "qvcommon/qvcommon.h"
+#include "quote/vdapi.h"
+#include "resources/strings.h"
+#include "resources/sysxml.h"
+#include "resources/ui.h"
+#include "test_home.h"
+#include "win32/dlg.h"
+#include "win32/rsrc.h"
+#include "win32/wndtest.h"
+#include "zirevu/regconfig.h"
+#include "zirevu/xmldoc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace {
+
+time_t Local(int y, int mo, int d, int h, int mi) {
+    struct tm t {};
+    t.tm_year = y - 1900;
+    t.tm_mon = mo - 1;
+    t.tm_mday = d;
+    t.tm_hour = h;
+    t.tm_min = mi;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+std::string Text(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s.GetString();
+}
+
+void Picture(HWND hwnd, const char* name) {
+    if (const char* dir = std::getenv("SORVIK_HIST_PNG"))
+        win32ui::RenderWindowToPng(hwnd, (std::string(dir) + "/" + name).c_str());
+}
+
+// Friday 7 June 2024; the futures exchange rests on Sundays and Saturdays
+// and on Monday 10 June.
+constexpr const char* kSchedule = R"(<Configuration><HistData>
+  <Exch ID="4" WeekDay="1,7" Holiday="20240610">
+    <Symbol Type="6" Name="期貨">
+      <SchGroup ID="1" Name="日線" Default="1" Time="14:00-20:00"><TA ID="1" FreqType="8"/></SchGroup>
+      <SchGroup ID="2" Time="22:00-02:00"><TA ID="1" FreqType="2"/></SchGroup>
+      <SchGroup ID="2" Name="夜盤"><TA ID="1" FreqType="8"/></SchGroup>
+    </Symbol>
+    <Symbol Name="no type"/>
+  </Exch>
+  <Exch WeekDay="1"/>
+  <Exch ID="12"><Symbol Type="16" Name="港股"><SchGroup ID="1" Time="15:00-15:00"><TA ID="1" FreqType="8"/></SchGroup></Symbol></Exch>
+  <Exch ID="1"><Symbol Type="1" Name="股票"><SchGroup ID="1" Time="14:00-20:00"><TA ID="1" FreqType="2,3,4"/></SchGroup></Symbol></Exch>
+</HistData></Configuration>)";
+
+// The user's choices go to the application's registry key (in the test's
+// own home).
+class ScheduleApp : public CWinApp {
+public:
+    ScheduleApp() : CWinApp("SorvikTest") { SetRegistryKey("Sorvik\\HistScheduleTest"); }
+};
+
+class HistSchedule : public ::testing::Test {
+protected:
+    sorvik::test::TempHome home;
+    ScheduleApp app;
+    time_t now = Local(2024, 6, 7, 15, 0);
+
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        sorvik::res::InstallResourceLoaders();
+        histsched::SetClock([this] { return now; });
+    }
+    void TearDown() override { histsched::SetClock({}); }
+
+    CHistSchGroup& Group(CHistScheduler& s, int exch, int kind, int id) {
+        return *s.GetRoot().at(exch)->m_symbols.at(kind)->m_groups.at(id);
+    }
+    void Load(CHistScheduler& s) {
+        CXmlDoc doc;
+        ASSERT_TRUE(doc.LoadString(kSchedule));
+        s.LoadFrom(doc);
+    }
+};
+
+TEST_F(HistSchedule, ReadsTheTreeSkippingElementsWithoutTheirIds) {
+    CHistScheduler s;
+    Load(s);
+    ASSERT_EQ(s.GetRoot().size(), 3u);  // the Exch without an ID is skipped
+    const CHistExch& futures = *s.GetRoot().at(4);
+    EXPECT_EQ(futures.m_symbols.size(), 1u);  // the Symbol without a Type too
+    const CHistSymbol& kind = *futures.m_symbols.at(6);
+    EXPECT_EQ(kind.m_strName, "期貨");
+    ASSERT_EQ(kind.m_groups.size(), 2u);
+    // A repeated group id adds to the first group: its items, its name.
+    const CHistSchGroup& night = *kind.m_groups.at(2);
+    EXPECT_EQ(night.m_items.size(), 2u);
+    EXPECT_EQ(night.m_strName, "夜盤");
+    EXPECT_EQ(kind.m_groups.at(1)->m_items[0]->RegistryName(), "4,6,1,1,8");
+    EXPECT_EQ(s.GetExchanges().front()->m_nID, 4);  // display order is document order
+}
+
+TEST_F(HistSchedule, WindowsFallOnTheNextValidDay) {
+    CHistScheduler s;
+    Load(s);
+    CHistSchGroup& g = Group(s, 4, 6, 1);
+    struct Case {
+        const char* text;
+        time_t start;
+        int64_t hours;
+    } cases[] = {
+        {"14:00-20:00", Local(2024, 6, 7, 14, 0), 6},        // open now
+        {"22:00-02:00", Local(2024, 6, 7, 22, 0), 4},        // runs past midnight
+        {"09:00-12:00", Local(2024, 6, 11, 9, 0), 3},        // over: past the weekend and the holiday
+        {"15:00-15:00", Local(2024, 6, 7, 15, 0), 0},        // open only at that second
+    };
+    for (const Case& c : cases) {
+        time_t start = 0;
+        int64_t length = -1;
+        ASSERT_TRUE(g.ParseWindow(c.text, start, length)) << c.text;
+        EXPECT_EQ(start, c.start) << c.text;
+        EXPECT_EQ(length, c.hours * 3600) << c.text;
+    }
+    time_t start = 7;
+    int64_t length = 7;
+    EXPECT_FALSE(g.ParseWindow("", start, length));
+    EXPECT_EQ(start, 7);
+    // From Friday the next day is Tuesday: the weekend and Monday's holiday are skipped.
+    g.m_start = Local(2024, 6, 7, 14, 0);
+    g.AdvanceDay();
+    EXPECT_EQ(g.m_start.load(), Local(2024, 6, 11, 14, 0));
+}
+
+TEST_F(HistSchedule, StoredChoicesComeBackAndADoneGroupMovesOn) {
+    {
+        CHistScheduler s;
+        Load(s);
+        CHistSchGroup& g = Group(s, 4, 6, 1);
+        EXPECT_EQ(g.GetStatus(), kHistNotScheduled);
+        g.SetPolicy(1);
+        EXPECT_EQ(g.GetStatus(), kHistWaiting);
+        time_t start = 0;
+        int64_t length = 0;
+        ASSERT_TRUE(g.ParseWindow("14:30-19:00", start, length));
+        g.SetWindow(start, length);
+    }
+    CQvcRegMgr reg(KEY_WRITE);
+    CString stored;
+    ASSERT_TRUE(reg.GetProfileString("HistSchTime", "4,6,1", stored));
+    EXPECT_EQ(stored, "14:30-19:00");
+    // The item completed today: after a load the group is done and its window moves on.
+    reg.WriteProfileDword("HistLastDuty", "4,6,1,1,8", static_cast<DWORD>(Local(2024, 6, 7, 14, 50)));
+    CHistScheduler s;
+    Load(s);
+    CHistSchGroup& g = Group(s, 4, 6, 1);
+    EXPECT_EQ(g.m_policy.load(), 1);
+    EXPECT_EQ(g.m_defStart, Local(2024, 6, 7, 14, 0));  // the configured window stays the default
+    EXPECT_EQ(g.m_start.load(), Local(2024, 6, 11, 14, 30));
+    EXPECT_EQ(g.m_length.load(), 4 * 3600 + 30 * 60);
+    EXPECT_EQ(g.GetLastDuty(), Local(2024, 6, 7, 14, 50));
+    EXPECT_EQ(g.GetStatus(), kHistWaiting);  // done, but the start is on the next day
+}
+
+TEST(HistScheduleDialogs, TheGroupWindowMustLieInTheDefaultWindow) {
+    struct Case {
+        int defStart, defEnd, from, to;
+        bool ok;
+        int outFrom, outTo;
+    } cases[] = {
+        {2200, 200, 2300, 130, true, 2300, 2530},
+        {2200, 200, 100, 300, false, 0, 0},
+        {1400, 2000, 1500, 1600, true, 1500, 1600},
+        {1400, 2000, 1600, 1500, false, 0, 0},   // from after to
+        {1400, 2000, 1300, 1500, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int f = 0, t = 0;
+        EXPECT_EQ(CHistTimeDlg::AcceptWindow(c.defStart, c.defEnd, c.from, c.to, f, t) != FALSE, c.ok) << c.from;
+        if (c.ok) {
+            EXPECT_EQ(f, c.outFrom);
+            EXPECT_EQ(t, c.outTo);
+        }
+    }
+    // The batch range 23:00-06:00 (to 30:00) on several default windows.
+    EXPECT_EQ(CHistBatchTimeDlg::BatchWindow(2100, 500, 2300, 3000), "23:00-05:00");
+    EXPECT_EQ(CHistBatchTimeDlg::BatchWindow(2330, 400, 2300, 3000), "23:30-04:00");
+    EXPECT_EQ(CHistBatchTimeDlg::BatchWindow(800, 1700, 2300, 3000), "23:00-17:00");
+    EXPECT_EQ(CHistBatchTimeDlg::BatchWindow(2200, 2400, 2300, 3000), "23:00-24:00");  // midnight stays 24
+}
+
+// Downloads on the simulated quote service, seen through the schedule window.
+class HistDownloads : public HistSchedule {
+protected:
+    void SetUp() override {
+        HistSchedule::SetUp();
+        VDSetSimulation(20240607, 20240607);
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+        CQvcPathMgr::SetSystemXmlSource([](LPCSTR, std::string& bytes) {
+            bytes = kSchedule;
+            return true;
+        });
+    }
+    void TearDown() override {
+        CQvcPathMgr::SetSystemXmlSource(nullptr);
+        VDFini();
+        HistSchedule::TearDown();
+    }
+    static bool Pump(const std::function<bool()>& done) { return win32ui::PumpMessagesUntil(done, 60000) != FALSE; }
+};
+
+TEST_F(HistDownloads, ScheduledGroupsRunOneAfterTheOtherInQueueOrder) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    CHistScheduler& s = *dlg.GetScheduler();
+    s.Stop();  // the test ticks itself
+    CHistSchGroup& day = Group(s, 4, 6, 1);
+    CHistSchGroup& hk = Group(s, 12, 16, 1);
+    day.m_policy = 1;
+    hk.m_policy = 1;
+    s.GetQueue().Add(&hk);   // queued first: runs first
+    EXPECT_TRUE(hk.HasWorker());
+    day.Tick(true);          // open now: queued behind
+    EXPECT_TRUE(day.IsQueued());
+    EXPECT_FALSE(day.HasWorker());
+    EXPECT_EQ(day.GetStatus(), kHistQueued);
+    ASSERT_TRUE(Pump([&] { return !hk.HasWorker() && !hk.IsQueued(); }));
+    EXPECT_GE(hk.GetLastDuty(), 0);
+    EXPECT_EQ(hk.m_start.load(), Local(2024, 6, 8, 15, 0));  // advanced: no days off
+    ASSERT_TRUE(Pump([&] { return !day.HasWorker() && !day.IsQueued(); }));
+    EXPECT_EQ(day.GetLastDuty(), now);
+    EXPECT_EQ(day.m_start.load(), Local(2024, 6, 11, 14, 0));
+    // Done today: the next tick in the (moved) window does not queue it again.
+    day.m_start = Local(2024, 6, 7, 14, 0);
+    day.Tick(true);
+    EXPECT_FALSE(day.IsQueued());
+    CQvcRegMgr reg(KEY_READ);
+    DWORD duty = 0;
+    ASSERT_TRUE(reg.GetProfileDword("HistLastDuty", "4,6,1,1,8", &duty));
+    EXPECT_EQ(static_cast<time_t>(duty), now);
+    dlg.DestroyWindow();
+}
+
+TEST_F(HistDownloads, TheWindowListsKindsAndRunsAGroupByHand) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    dlg.GetScheduler()->Stop();
+    // The exchanges with a name from the quote service, each with its kinds;
+    // the first kind is shown.
+    ASSERT_EQ(dlg.GetPanel().GetGroupCount(), 3);
+    EXPECT_EQ(dlg.GetPanel().GetAt(0)->GetCaption(), "期貨交易所");
+    EXPECT_EQ(dlg.GetPanel().GetAt(0)->GetID(), 4u * 40 + 10060);
+    ASSERT_TRUE(dlg.GetCurrentKind());
+    EXPECT_EQ(dlg.GetCurrentKind()->m_nKind, 6);
+    CPrgListCtrl& list = dlg.GetList();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetRowControlCount(), 2);
+    EXPECT_EQ(std::string(list.GetItemText(0, 0)), "日線");
+    EXPECT_EQ(std::string(list.GetItemText(1, 0)), "夜盤");
+    EXPECT_EQ(std::string(list.GetItemText(0, 1)), "  ");  // not scheduled
+    EXPECT_EQ(std::string(list.GetItemText(0, 4)), Text(37119));
+    EXPECT_FALSE(dlg.ShowKind(4, 6));  // the kind shown already: nothing changes
+    // Switched on by the batch, then run by hand.
+    CHistSchGroup& g = *reinterpret_cast<CHistSchGroup*>(list.GetItemData(0));
+    g.SetPolicy(1);
+    dlg.RunGroupCommand(kCmdHistSwitchOff, 0);
+    EXPECT_EQ(g.m_policy.load(), 0);
+    EXPECT_TRUE(dlg.IsGroupCommandEnabled(kCmdHistRunNow, 0));
+    EXPECT_FALSE(dlg.IsGroupCommandEnabled(kCmdHistStop, 0));
+    dlg.RunGroupCommand(kCmdHistRunNow, 0);
+    EXPECT_TRUE(g.IsManualRun());
+    EXPECT_EQ(std::string(list.GetItemText(0, 4)), Text(37116));
+    EXPECT_TRUE(dlg.IsGroupCommandEnabled(kCmdHistStop, 0));
+    ASSERT_TRUE(Pump([&] { return !g.HasWorker(); }));
+    EXPECT_EQ(std::string(list.GetItemText(0, 2)), "2024/06/07 15:00");
+    EXPECT_EQ(g.m_start.load(), Local(2024, 6, 7, 14, 0));  // a manual run keeps the day
+    EXPECT_EQ(std::string(list.GetItemText(0, 4)), Text(37119));
+    // The Hong Kong kind fills the list again.
+    EXPECT_TRUE(dlg.ShowKind(12, 16));
+    EXPECT_EQ(list.GetItemCount(), 1);
+    EXPECT_EQ(std::string(list.GetItemText(0, 0)), "GroupID 1");
+    dlg.DestroyWindow();
+}
+
+TEST_F(HistDownloads, StoppingTheSchedulerStopsTheDownloadAndKeepsTheLastOne) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    CHistScheduler& s = *dlg.GetScheduler();
+    // Every stock's minute bars of three frequencies: long enough to be stopped.
+    CHistSchGroup& g = Group(s, 1, 1, 1);
+    g.m_policy = 1;
+    s.GetQueue().Add(&g);
+    ASSERT_TRUE(g.HasWorker());
+    ASSERT_TRUE(Pump([&] { return g.m_total.load() > 0; }));
+    dlg.StopScheduler();
+    ASSERT_TRUE(Pump([&] { return !g.HasWorker(); }));
+    EXPECT_FALSE(s.IsRunning());
+    // Stopped at once, before any item ended: nothing was recorded.
+    EXPECT_LT(g.GetLastDuty(), 0);
+    dlg.DestroyWindow();
+}
+
+TEST_F(HistDownloads, ThePicturesOfTheWindowAndItsDialogs) {
+    if (!std::getenv("SORVIK_HIST_PNG")) GTEST_SKIP() << "pictures only when asked for";
+    // The shipped schedule, in both editions.
+    CQvcPathMgr::SetSystemXmlSource([](LPCSTR, std::string& bytes) {
+        return sorvik::res::SystemXmlResource("SORVIKHLD.XML", bytes);
+    });
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        const std::string tag = edition == sorvik::res::Edition::Traditional ? "" : "_cn";
+        CHistScheduleDlg dlg;
+        ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+        dlg.GetScheduler()->Stop();
+        CPrgListCtrl& list = dlg.GetList();
+        ASSERT_GT(list.GetItemCount(), 1);
+        auto* g = reinterpret_cast<CHistSchGroup*>(list.GetItemData(0));
+        g->SetPolicy(1);
+        dlg.RunGroupCommand(kCmdHistRunNow, 1);
+        for (int c : {1, 3, 4}) list.SetItemText(0, c, CHistScheduleDlg::RowText(*g, c));
+        list.SetProgress(0, 10, 1);
+        list.SetProgress(0, 4, 0);
+        dlg.ShowWindow(SW_SHOW);
+        win32ui::PumpPendingMessages();
+        Picture(dlg.GetSafeHwnd(), ("hist_schedule" + tag + ".png").c_str());
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            Picture(e.hDlg, ((e.templateId == kHistTimeTemplate ? "hist_time" : "hist_batch") + tag + ".png").c_str());
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+        });
+        dlg.RunGroupCommand(kCmdHistChangeWindow, 0);
+        dlg.OnBatch();
+        win32ui::SetDialogResponder({});
+        auto* running = reinterpret_cast<CHistSchGroup*>(list.GetItemData(1));
+        running->StopWorker();
+        Pump([&] { return !running->HasWorker(); });
+        dlg.DestroyWindow();
+    }
+}
+
+} // namespace
