@@ -19,6 +19,8 @@ set(SORVIK_LAYOUT_RULE
   "trade/*=trade/connection trade/orderentry"
   # the trade page hosts the views of every family
   "trade/orderentry=trade/reports trade/quick trade/strategy"
+  # the fill-report pane's scrolling strip is a ticker of the panes' shared marquee
+  "trade/fillbar=panes/shared"
   # the quick-trade window shows its working orders through the report controllers
   "trade/quick=trade/reports"
   # the strategy view sends its legs through the order basket

@@ -9,6 +9,8 @@
 #include "pane_fixtures.h"
 #include "simnotice/notice_server.h"
 #include "trade/fillbar/matchreportgridwnd.h"
+#include "trade/fillbar/matchreportmarquee.h"
+#include "win32/gdi.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,89 @@ TEST_F(FillPane, NarrowGridsHideColumnsFromTheRight) {
         if (width == 900) EXPECT_EQ(last, 8);
         if (width == 120) EXPECT_EQ(last, 2);
     }
+}
+
+// A strip item's price: on colour 28 at the first reference price (limit
+// up), on 29 at the second, plain otherwise; " *" only beside a quantity;
+// the symbol name answers the tip with the symbol's id.
+TEST_F(FillPane, AStripItemMarksLimitPricesAndTipsTheSymbolId) {
+    CMatchReportModeData data;
+    data.Normalize();
+    CColorSet* colours = scheme.get();
+    struct Case {
+        int price, ref1, ref2;
+        const char* quantity;
+        int background;   // scheme entry under the price, 0 none
+        bool mark;
+    } cases[] = {
+        {58000, 58000, 52000, "1", 28, true},
+        {52000, 58000, 52000, "1", 29, true},
+        {55000, 58000, 52000, "", 0, false},
+        {0, 0, 52000, "2", 0, true},   // a price of 0 is never marked
+    };
+    for (const Case& c : cases) {
+        CMatchReportRow row;
+        row.timeText = "10:15:02";
+        row.accountText = "9800001";
+        row.symbol = "2330.TW";
+        row.symbolText = "2330";
+        row.sideText = "B";
+        row.reportText = "F";
+        row.price = c.price;
+        row.refPrice1 = c.ref1;
+        row.refPrice2 = c.ref2;
+        row.priceText = "580.00";
+        row.quantityText = c.quantity;
+        CMatchReportMarqueeItem item;
+        item.SetRecord(row);
+        EXPECT_EQ(item.GetWidth(), 200) << "never measured: 20 x 10";
+        CDC mem;
+        ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateBitmap(600, 40, 1, 32, nullptr));
+        CBitmap* old = mem.SelectObject(&bitmap);
+        const COLORREF ground = RGB(1, 2, 3);
+        mem.FillSolidRect(0, 0, 600, 40, ground);
+        item.Measure(&mem, data.GetFont(0), data.GetFont(1));
+        EXPECT_EQ(item.m_timeRect.left, 50) << "a 50-pixel gap first";
+        EXPECT_EQ(item.m_accountRect.left, item.m_timeRect.right + 5);
+        EXPECT_EQ(item.HasPriceMark(), c.mark);
+        EXPECT_EQ(item.GetWidth(), item.m_noteRect.right);
+        item.Draw(&mem, colours, RECT{0, 0, 600, 40}, 0, 0, 0, data.GetFont(0)->GetFont(), data.GetFont(1)->GetFont());
+        const COLORREF under = mem.GetPixel(item.m_priceRect.left, item.m_priceRect.top);
+        EXPECT_EQ(under, c.background ? colours->GetColor(c.background) : ground) << c.price;
+        mem.SelectObject(old);
+        EXPECT_EQ(item.HitTest(item.m_nameRect.left + 1, item.m_nameRect.top + 1), 1);
+        EXPECT_EQ(item.HitTest(item.m_timeRect.left + 1, item.m_timeRect.top + 1), 0);
+        EXPECT_STREQ(item.GetToolTipText(1).GetString(), "2330.TW");
+        EXPECT_STREQ(item.GetToolTipText(2).GetString(), "No ToolTip");
+    }
+}
+
+// With no report the strip shows the placeholder; speed 2 moves 2 pixels a step.
+TEST_F(FillPane, AnEmptyStripShowsThePlaceholderAtTheChosenSpeed) {
+    auto* data = new CMatchReportModeData;
+    data->SetShowType(1);
+    data->SetSpeed(2);
+    auto* pane = MakePane<CMatchReportPaneWnd>(14, data, 700, 60, "fill-report pane");
+    ASSERT_NE(pane, nullptr);
+    CMatchReportMarqueeWnd* ticker = pane->GetTicker();
+    ASSERT_NE(ticker, nullptr);
+    pane->ShowWindow(SW_SHOW);
+    EXPECT_FALSE(ticker->IsPaused());
+    EXPECT_EQ(ticker->GetSpeedData().GetStepPixels(), 2);
+    for (int i = 0; i < 10 && !ticker->IsLoaded(); ++i) ticker->Step();
+    ASSERT_TRUE(ticker->IsLoaded());
+    ASSERT_EQ(ticker->GetSegment(0).size(), 1u);
+    auto* item = static_cast<CMatchReportMarqueeItem*>(ticker->GetSegment(0)[0]);
+    EXPECT_EQ(item->GetRecord().extraText, CStrUtil::LoadResourceString(47461));
+    const int before = ticker->GetScrollOffset();
+    ticker->Step();
+    EXPECT_EQ(ticker->GetScrollOffset(), before + 2);
+    ticker->SetScrollOffset(-150);
+    ticker->Invalidate();
+    ticker->UpdateWindow();
+    SavePicture(pane->m_hWnd, "fillpane-strip-empty.png");
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 
 #include "app/mainframe/menuconfigservices.h"
 #include "app/startup/sorvikapp.h"
+#include "msxml/com.h"
 #include "pages/defaultpanerecord.h"
+#include "pages/matchreportmodedata.h"
 #include "qvs/qvsapi.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
@@ -17,6 +19,7 @@
 #include "win32/encoding.h"
 #include "win32/files.h"
 #include "win32/winbase.h"
+#include "zirevu/attrset.h"
 #include "zirevu/qvcutil.h"
 #include "zirevu/xmldoc.h"
 
@@ -216,6 +219,39 @@ BOOL CQvcPathMgr::SaveDefaultPaneRecord() const {
     if (!SaveUserPageFile("def.xml", pageXml)) return FALSE;
     QVSCall("", -1, 14, "");
     return TRUE;
+}
+
+BOOL CQvcPathMgr::LoadMatchReportAccounts(CStockMgr* mgr, CString& owner, CStringArray& accounts) const {
+    CString pageXml;
+    CXmlDoc doc;
+    if (!LoadUserPageFile("MatchReport.xml", pageXml) || !doc.LoadString(pageXml) || !doc.GetRoot()) return FALSE;
+    IAttrSetPtr set(CXmlAttrSet::Create(doc.GetRoot(), FALSE), false);
+    CString bid;
+    CStringArray read;
+    try {
+        LoadAccountsAttr(mgr, bid, read, set);
+    } catch (const _com_error&) {
+        return FALSE;
+    }
+    owner = bid;
+    accounts.Copy(read);
+    return TRUE;
+}
+
+BOOL CQvcPathMgr::SaveMatchReportAccounts(CStockMgr* mgr, const CStringArray& accounts) const {
+    CXmlDoc doc;
+    if (!doc.LoadString("<Page/>")) {
+        _qvSetErrCode(35061);
+        return FALSE;
+    }
+    IAttrSetPtr set(CXmlAttrSet::Create(doc.GetRoot(), TRUE), false);
+    try {
+        SaveAccountsAttr(mgr, accounts, set);
+    } catch (const _com_error&) {
+        _qvSetErrCode(35061);
+        return FALSE;
+    }
+    return SaveUserPageFile("MatchReport.xml", set->GetXml());
 }
 
 BOOL CQvcPathMgr::LoadUserPageFile(LPCSTR pszFileName, CString& pageXml) const {

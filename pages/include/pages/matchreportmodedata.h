@@ -41,6 +41,7 @@ public:
     int GetSpeed() const { return m_speed; }
     void SetSpeed(int speed) { m_speed = speed; }
     CString GetOwnerBranch() const { return m_bid; }
+    void SetOwnerBranch(const CString& bid) { m_bid = bid; }
     // The kinds shown; an empty list becomes 1 and 2 first. FALSE for null.
     BOOL GetDisType(CUIntArray* out);
     BOOL SetDisType(const CUIntArray* kinds);

@@ -16,6 +16,12 @@
 #include "qvnotice/qvnotice.h"
 #include "resources/strings.h"
 #include "trade/fillbar/matchreportgridwnd.h"
+#include "trade/fillbar/matchreportmarquee.h"
+#include "trade/fillbar/matchreportsheet.h"
+#include "app/startup/qvcpathmgr.h"
+#include "pages/pagesetrecord.h"
+#include "qvs/qvsapi.h"
+#include "zirevu/dbchecker.h"
 
 #include <cstdio>
 #include <cstring>
@@ -27,6 +33,8 @@ namespace {
 constexpr int kMode = 14;
 constexpr int kFillReportFeature = 14;
 constexpr UINT kTitleString = 50260;
+constexpr UINT kNotLoggedIn = 57608;
+constexpr UINT kNoFeature = 57603;
 constexpr int kBackground = 20;
 constexpr int kTitleText = 21;
 constexpr int kAccountScreen = 3;
@@ -35,6 +43,8 @@ constexpr int kFutOptUrlType = 61;
 constexpr size_t kEventTextOffset = 76;
 constexpr size_t kEventBlockSize = 512;
 constexpr int kEventConnectionState = 18;
+constexpr UINT kCmdSpeedFirst = 9221;
+constexpr UINT kCmdSpeedLast = 9223;
 constexpr UINT kCmdShowTitle = 9224;
 constexpr UINT kCmdShowGrid = 9225;
 constexpr UINT kCmdShowTicker = 9226;
@@ -67,8 +77,11 @@ BEGIN_MESSAGE_MAP(CMatchReportPaneWnd, CPaneWnd)
     ON_MESSAGE(0x604, OnColorChange)
     ON_MESSAGE(0x605, OnReload)
     ON_MESSAGE(WM_MATCHREPORT_PANE_OPENROW, OnOpenFillPage)
+    ON_COMMAND(6115, OnSettings)
     ON_COMMAND_RANGE(6105, 6107, OnFontCommand)
     ON_UPDATE_COMMAND_UI_RANGE(6105, 6107, OnUpdateFontCommand)
+    ON_COMMAND_RANGE(kCmdSpeedFirst, kCmdSpeedLast, OnSpeed)
+    ON_UPDATE_COMMAND_UI_RANGE(kCmdSpeedFirst, kCmdSpeedLast, OnUpdateSpeed)
     ON_COMMAND(kCmdShowTitle, OnToggleTitle)
     ON_UPDATE_COMMAND_UI(kCmdShowTitle, OnUpdateToggleTitle)
     ON_COMMAND_RANGE(kCmdShowGrid, kCmdShowTicker, OnShowType)
@@ -77,7 +90,10 @@ END_MESSAGE_MAP()
 
 CMatchReportPaneWnd::CMatchReportPaneWnd() = default;
 
-CMatchReportPaneWnd::~CMatchReportPaneWnd() { delete m_grid; }
+CMatchReportPaneWnd::~CMatchReportPaneWnd() {
+    delete m_grid;
+    delete m_ticker;
+}
 
 CMatchReportModeData* CMatchReportPaneWnd::GetSettings() const {
     return dynamic_cast<CMatchReportModeData*>(GetModeData(kMode));
@@ -87,6 +103,10 @@ int CMatchReportPaneWnd::OnCreate(LPCREATESTRUCT cs) {
     if (CPaneWnd::OnCreate(cs) == -1) return -1;
     m_grid = new CMatchReportPaneGridWnd;
     if (m_grid->Create(this, CRect(0, 0, 0, 0), kGridId) != 0) return -1;
+    m_ticker = new CMatchReportMarqueeWnd;
+    if (!m_ticker->Create(this, kTickerId)) return -1;
+    m_ticker->ShowWindow(SW_HIDE);
+    m_ticker->PauseThread(TRUE);
     return 0;
 }
 
@@ -100,6 +120,7 @@ void CMatchReportPaneWnd::OnDestroy() {
             g_pStockMgr->SubscribeAccountReports(nullptr, &accounts, static_cast<int>(kinds[i]), TRUE);
     }
     if (m_grid && m_grid->m_hWnd) m_grid->DestroyWindow();
+    if (m_ticker && m_ticker->m_hWnd) m_ticker->DestroyWindow();
     CPaneWnd::OnDestroy();
 }
 
@@ -107,12 +128,25 @@ void CMatchReportPaneWnd::InitialUpdate() {
     CPaneWnd::InitialUpdate();
     if (g_pStockMgr) g_pStockMgr->GetQueryAccount(m_loginId, m_userName, 0, TRUE);
     CMatchReportModeData* settings = GetSettings();
-    if (settings && IsFeatureAllowed(kFillReportFeature)) Subscribe(TRUE);
+    if (settings && IsFeatureAllowed(kFillReportFeature)) {
+        // a system page keeps its accounts in the user's MatchReport.xml
+        if (IsOnSystemPage()) {
+            CString owner;
+            CStringArray accounts;
+            GetQvcPathMgr().LoadMatchReportAccounts(g_pStockMgr, owner, accounts);
+            if (!owner.IsEmpty()) settings->SetOwnerBranch(owner);
+            settings->SetAccounts(&accounts);
+        }
+        if (settings->GetOwnerBranch().IsEmpty()) settings->SetOwnerBranch(m_loginId);
+        Subscribe(TRUE);
+    }
     if (settings && m_grid) {
         m_grid->Reset();
         CRect client;
         GetClientRect(&client);
         Layout(client.Width(), client.Height());
+        if (m_ticker) m_ticker->ApplySpeed();
+        ShowActiveView();
     }
 }
 
@@ -162,12 +196,15 @@ LRESULT CMatchReportPaneWnd::OnMsgNotify(WPARAM wParam, LPARAM lParam) {
         keys.Add(symbol->m_strMsgKey);
         m_grid->RemoveByIdAndKey(ids, keys);
         m_grid->Invalidate(FALSE);
+        if (m_ticker) m_ticker->Reset();
         return 1;
     }
     case 2:
     case 3:
         if (IsOwnNotice(symbol->m_strMsgID, symbol->m_strMsgKey)) {
-            m_grid->ApplyMessage(MessageOf(*symbol));
+            const CMatchReportMessage message = MessageOf(*symbol);
+            m_grid->ApplyMessage(message);
+            if (m_ticker) m_ticker->AddNotices(message, GetMatchReportSymbols());
             m_grid->Invalidate(FALSE);
         }
         return 1;
@@ -216,6 +253,7 @@ LRESULT CMatchReportPaneWnd::OnReload(WPARAM, LPARAM) {
         }
     m_grid->Clear();
     m_grid->Invalidate(FALSE);
+    if (m_ticker) m_ticker->Reset();
     Invalidate(FALSE);
     for (INT_PTR i = 0; i < m_msgIds.GetSize(); ++i)
         for (INT_PTR j = 0; j < selected.GetSize(); ++j) VDMsgUpdateData(m_msgIds[i], selected[j]);
@@ -264,10 +302,35 @@ int CMatchReportPaneWnd::GetTitleHeight() {
 void CMatchReportPaneWnd::Layout(int cx, int cy) {
     CMatchReportModeData* settings = GetSettings();
     if (!settings || !m_grid || !m_grid->m_hWnd) return;
-    // The scrolling strip is not offered: the rows always show in the grid.
-    const int top = GetTitleHeight();
-    m_grid->MoveWindow(0, top, cx, std::max(cy - top, 0));
-    m_grid->ShowWindow(SW_SHOW);
+    if (settings->GetShowType() == 0) {
+        const int top = GetTitleHeight();
+        m_grid->MoveWindow(0, top, cx, std::max(cy - top, 0));
+    } else if (settings->GetShowType() == 1 && m_ticker && m_ticker->m_hWnd) {
+        m_ticker->MoveWindow(0, 0, cx, cy);
+    }
+}
+
+void CMatchReportPaneWnd::ShowActiveView() {
+    CMatchReportModeData* settings = GetSettings();
+    if (!settings || !m_grid || !m_grid->m_hWnd || !m_ticker || !m_ticker->m_hWnd) return;
+    if (settings->GetShowType() == 1) {
+        if (!m_ticker->IsActive()) m_ticker->SetActive(TRUE);
+        m_ticker->PauseThread(FALSE);
+        m_ticker->Invalidate();
+        m_grid->ShowWindow(SW_HIDE);
+        m_ticker->ShowWindow(SW_SHOW);
+    } else if (settings->GetShowType() == 0) {
+        m_ticker->ShowWindow(SW_HIDE);
+        m_ticker->PauseThread(TRUE);
+        m_grid->ShowWindow(SW_SHOW);
+    }
+}
+
+void CMatchReportPaneWnd::HoldRepaint(BOOL hold) {
+    CPaneWnd::HoldRepaint(hold);
+    if (!m_ticker || !m_ticker->m_hWnd) return;
+    m_ticker->SetBusy(hold);
+    if (!hold) m_ticker->Invalidate();
 }
 
 void CMatchReportPaneWnd::RefreshFonts() {
@@ -276,6 +339,7 @@ void CMatchReportPaneWnd::RefreshFonts() {
     Layout(client.Width(), client.Height());
     Invalidate(FALSE);
     if (m_grid && m_grid->m_hWnd) m_grid->Relayout();
+    if (m_ticker && m_ticker->m_hWnd) m_ticker->RemeasureAll();
 }
 
 void CMatchReportPaneWnd::OnFontChanged() {
@@ -308,6 +372,10 @@ void CMatchReportPaneWnd::DrawContent(CDC* pDC, int scale) {
     if (!pDC) return;
     CMatchReportModeData* settings = GetSettings();
     if (settings && settings->GetShowTitle()) DrawTitle(pDC);
+    if (settings && settings->GetShowType() == 1) {
+        if (m_ticker && m_ticker->m_hWnd) m_ticker->PaintBuffered(pDC);
+        return;
+    }
     if (!m_grid || !m_grid->m_hWnd) return;
     CRect r;
     m_grid->GetWindowRect(&r);
@@ -317,6 +385,110 @@ void CMatchReportPaneWnd::DrawContent(CDC* pDC, int scale) {
     pDC->SetViewportOrg(org.x + static_cast<int>(r.left * factor), org.y + static_cast<int>(r.top * factor));
     m_grid->PrintTo(pDC, factor);
     pDC->SetViewportOrg(org);
+}
+
+BOOL CMatchReportPaneWnd::IsOnSystemPage() const {
+    CPageSetRecord* pages = GetPageSet();
+    return pages && pages->IsSystem();
+}
+
+void CMatchReportPaneWnd::OnSettings() {
+    if (!QVSIsLogin()) {
+        ShowMessageId(this, kNotLoggedIn);
+        return;
+    }
+    if (!IsFeatureAllowed(kFillReportFeature)) {
+        ShowMessageId(this, kNoFeature);
+        return;
+    }
+    CMatchReportModeData* settings = GetSettings();
+    if (!settings || IsPageLocked()) return;
+    CSingleDBChecker gate;
+    if (!gate.Check(this)) return;
+    CMatchReportModeSheet sheet(this);
+    sheet.GetRecord().CopyFrom(*settings);
+    if (qvDoModal(&sheet, 0, 1, 0) != IDOK) return;
+    if (ApplySettings(sheet.GetRecord())) Invalidate();
+}
+
+namespace {
+
+BOOL SameSet(const CStringArray& a, const CStringArray& b) {
+    if (a.GetSize() != b.GetSize()) return FALSE;
+    for (INT_PTR i = 0; i < b.GetSize(); ++i)
+        if (!Listed(a, b[i])) return FALSE;
+    return TRUE;
+}
+
+BOOL SameKinds(const CUIntArray& oldKinds, const CUIntArray& newKinds) {
+    if (oldKinds.GetSize() != newKinds.GetSize()) return FALSE;
+    for (INT_PTR i = 0; i < oldKinds.GetSize(); ++i) {
+        BOOL found = FALSE;
+        for (INT_PTR j = 0; j < newKinds.GetSize() && !found; ++j) found = newKinds[j] == oldKinds[i];
+        if (!found) return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+BOOL CMatchReportPaneWnd::ApplySettings(CMatchReportModeData& edited) {
+    CMatchReportModeData* settings = GetSettings();
+    if (!settings) return FALSE;
+    SetPageModified(2, 1, 0);
+    const int oldTitle = settings->GetShowTitle();
+    const int oldType = settings->GetShowType();
+    const int oldSpeed = settings->GetSpeed();
+    const int oldSize = settings->GetFontSize();
+    const CString oldText = settings->GetTextFontFace();
+    const CString oldDigit = settings->GetDigitFontFace();
+    CUIntArray oldKinds, newKinds;
+    settings->GetDisType(&oldKinds);
+    edited.GetDisType(&newKinds);
+    CStringArray oldAccounts, newAccounts;
+    settings->GetAccounts(&oldAccounts);
+    settings->CopyFrom(edited);
+    edited.GetAccounts(&newAccounts);
+
+    CRect client;
+    GetClientRect(&client);
+    if (settings->GetShowType() != oldType || settings->GetSpeed() != oldSpeed) {
+        Layout(client.Width(), client.Height());
+        ShowActiveView();
+        if (settings->GetSpeed() != oldSpeed) if (m_ticker) m_ticker->ApplySpeed();
+        Invalidate(FALSE);
+    }
+    if (settings->GetFontSize() != oldSize || settings->GetTextFontFace() != oldText ||
+        settings->GetDigitFontFace() != oldDigit)
+        RefreshFonts();
+    if (settings->GetShowTitle() != oldTitle) {
+        Layout(client.Width(), client.Height());
+        Invalidate(FALSE);
+    }
+    if (SameSet(oldAccounts, newAccounts) && SameKinds(oldKinds, newKinds)) return TRUE;
+
+    if (m_grid && m_grid->m_hWnd) {
+        m_grid->Clear();
+        m_grid->Invalidate(FALSE);
+    }
+    if (m_ticker) m_ticker->Reset();
+    if (IsFeatureAllowed(kFillReportFeature) && g_pStockMgr) {
+        CStringArray selected;
+        for (INT_PTR i = 0; i < newAccounts.GetSize(); ++i)
+            if (g_pStockMgr->IsAccountSelected(newAccounts[i])) selected.Add(newAccounts[i]);
+        if (IsOnSystemPage()) GetQvcPathMgr().SaveMatchReportAccounts(g_pStockMgr, selected);
+        m_msgIds.RemoveAll();
+        for (INT_PTR i = 0; i < newKinds.GetSize(); ++i) {
+            CString id, user;
+            g_pStockMgr->GetQueryAccount(id, user, static_cast<int>(newKinds[i]), FALSE);
+            m_msgIds.Add(id);
+        }
+        for (INT_PTR i = 0; i < oldKinds.GetSize(); ++i)
+            g_pStockMgr->SubscribeAccountReports(nullptr, &oldAccounts, static_cast<int>(oldKinds[i]), FALSE);
+        for (INT_PTR i = 0; i < newKinds.GetSize(); ++i)
+            g_pStockMgr->SubscribeAccountReports(&selected, nullptr, static_cast<int>(newKinds[i]), FALSE);
+    }
+    return TRUE;
 }
 
 BOOL CMatchReportPaneWnd::CanOpenSettings(BOOL proposed) {
@@ -356,6 +528,7 @@ LRESULT CMatchReportPaneWnd::OnColorChange(WPARAM, LPARAM) {
     if (!IsReady()) return 0;
     Invalidate(FALSE);
     if (m_grid && m_grid->m_hWnd) m_grid->ColorChange();
+    if (m_ticker && m_ticker->m_hWnd) m_ticker->Invalidate();
     return 0;
 }
 
@@ -368,8 +541,12 @@ void CMatchReportPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     if (!popup) return;
     FilterContextMenu(popup);
     HWND self = m_hWnd;
+    // the ticker stands still while the menu is open
+    const BOOL busy = m_ticker && m_ticker->m_hWnd ? m_ticker->SetBusy(TRUE) : FALSE;
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
-    if (::IsWindow(self) && chosen != 0) SendMessage(WM_COMMAND, chosen, 0);
+    if (!::IsWindow(self)) return;
+    if (m_ticker && m_ticker->m_hWnd) m_ticker->SetBusy(busy);
+    if (chosen != 0) SendMessage(WM_COMMAND, chosen, 0);
 }
 
 void CMatchReportPaneWnd::OnFontCommand(UINT id) {
@@ -406,23 +583,41 @@ void CMatchReportPaneWnd::OnToggleTitle() {
 
 void CMatchReportPaneWnd::OnUpdateToggleTitle(CCmdUI* cmd) {
     CMatchReportModeData* settings = GetSettings();
-    cmd->Enable(settings != nullptr);
+    cmd->Enable(settings != nullptr && settings->GetShowType() != 1);
     cmd->SetCheck(settings && settings->GetShowTitle() ? 1 : 0);
 }
 
 void CMatchReportPaneWnd::OnShowType(UINT id) {
     CMatchReportModeData* settings = GetSettings();
-    if (!settings || id != kCmdShowGrid || settings->GetShowType() == 0) return;
-    settings->SetShowType(0);
+    const int type = static_cast<int>(id - kCmdShowGrid);
+    if (!settings || settings->GetShowType() == type) return;
+    settings->SetShowType(type);
+    ShowActiveView();
     CRect client;
     GetClientRect(&client);
     Layout(client.Width(), client.Height());
+    Invalidate(FALSE);
     SetPageModified(2, 1, 0);
 }
 
 void CMatchReportPaneWnd::OnUpdateShowType(CCmdUI* cmd) {
     CMatchReportModeData* settings = GetSettings();
-    // Only the list is offered: the scrolling strip is not built.
-    cmd->Enable(settings != nullptr && cmd->m_nID == kCmdShowGrid);
-    cmd->SetCheck(cmd->m_nID == kCmdShowGrid ? 1 : 0);
+    cmd->Enable(TRUE);
+    cmd->SetCheck(settings && static_cast<int>(cmd->m_nID - kCmdShowGrid) == settings->GetShowType() ? 1 : 0);
+}
+
+void CMatchReportPaneWnd::OnSpeed(UINT id) {
+    CMatchReportModeData* settings = GetSettings();
+    const int speed = static_cast<int>(id - kCmdSpeedFirst) + 1;
+    if (!settings || settings->GetSpeed() == speed) return;
+    settings->SetSpeed(speed);
+    if (m_ticker) m_ticker->ApplySpeed();
+    SetPageModified(2, 1, 0);
+}
+
+void CMatchReportPaneWnd::OnUpdateSpeed(CCmdUI* cmd) {
+    CMatchReportModeData* settings = GetSettings();
+    const BOOL enabled = settings && settings->GetShowType() != 0;
+    cmd->Enable(enabled);
+    cmd->SetCheck(enabled && static_cast<int>(cmd->m_nID - kCmdSpeedFirst) + 1 == settings->GetSpeed() ? 1 : 0);
 }

@@ -11,6 +11,8 @@
 #include "win32/types.h"
 
 class CXmlDoc;
+class CStockMgr;
+class CStringArray;
 
 #include <string>
 
@@ -86,6 +88,14 @@ public:
     // the session service (code 14). FALSE (error code set) when it cannot be
     // written.
     BOOL SaveDefaultPaneRecord() const;
+    // The fill-report panes' accounts on system pages, MatchReport.xml of the
+    // user data folder: its Page element's "Accounts" (and the "BID" branch
+    // they were saved under). Load: FALSE, the outputs unchanged, when the
+    // file is missing or unreadable. Save: the accounts under the current
+    // account-query login's branch, by write-then-rename; FALSE with the
+    // last error code set when it cannot be written.
+    BOOL LoadMatchReportAccounts(CStockMgr* mgr, CString& owner, CStringArray& accounts) const;
+    BOOL SaveMatchReportAccounts(CStockMgr* mgr, const CStringArray& accounts) const;
 
 private:
     CString Join(LPCSTR a, LPCSTR b) const;

@@ -175,6 +175,11 @@ public:
     // latest rows when empty; a placeholder row (string 47461) when there is
     // none at all.
     CMatchReportRow NextRow();
+    // Both lists emptied.
+    void Clear() {
+        m_latest.RemoveAll();
+        m_pending.RemoveAll();
+    }
     int GetLatestCount() const { return m_latest.GetCount(); }
     int GetPendingCount() const { return m_pending.GetCount(); }
     const CMatchReportRowList& Latest() const { return m_latest; }

@@ -1,0 +1,365 @@
+// The fill-report pane's settings sheet and scrolling strip in a real main
+// frame on the simulated servers: accounts are verified at the account-query
+// service before they join the list, OK subscribes them, the broker's orders
+// and fills reach the grid and the strip; the display page's choices and the
+// account page's list rules; the accounts of system pages in MatchReport.xml.
+#include "fillbar_fixture.h"
+#include "pages/matchreportmodedata.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "trade/fillbar/matchreportmarquee.h"
+#include "trade/fillbar/matchreportpanewnd.h"
+#include "trade/fillbar/matchreportsheet.h"
+#include "win32/dlg.h"
+#include "win32/files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+using namespace fillbar_fixture;
+
+CString Text(UINT id) { return CStrUtil::LoadResourceString(id); }
+
+class FillSheet : public FillBar {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(FillBar::SetUp());
+        win32ui::PumpPendingMessages();
+    }
+    void TearDown() override {
+        win32ui::SetDialogResponder(nullptr);
+        if (paneFrame && paneFrame->GetSafeHwnd()) paneFrame->DestroyWindow();
+        paneFrame = nullptr;
+        if (host.GetSafeHwnd()) host.DestroyWindow();
+        win32ui::PumpPendingMessages();
+        records.clear();
+        delete paneRecord;
+        FillBar::TearDown();
+    }
+    CMatchReportPaneWnd* MakePane(CMatchReportModeData* data) {
+        data->Normalize();
+        paneRecord = new CPaneRecord;
+        paneRecord->SetModeNo(14);
+        paneRecord->AddModeData(data, 14);
+        records.push_back(paneRecord);
+        // a host of its own, as a page's area is
+        if (!host.CreateEx(0, nullptr, "area", WS_OVERLAPPED | WS_CLIPCHILDREN, 0, 0, 900, 240, nullptr, nullptr)) {
+            ADD_FAILURE() << "no host";
+            return nullptr;
+        }
+        host.ShowWindow(SW_SHOW);
+        CRect client;
+        host.GetClientRect(&client);
+        paneFrame = new CPaneFrame;
+        if (!paneFrame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, &host, 1, &records)) {
+            ADD_FAILURE() << "no pane frame";
+            return nullptr;
+        }
+        auto* pane = dynamic_cast<CMatchReportPaneWnd*>(paneFrame->GetPaneWnd(0));
+        if (!pane) return nullptr;
+        CRect inside;
+        paneFrame->GetClientRect(&inside);
+        pane->MoveWindow(&inside, TRUE);
+        pane->ShowWindow(SW_SHOW);
+        if (!pane->IsReady()) pane->InitialUpdate();
+        settings = data;
+        return pane;
+    }
+    // Runs `open` (which shows the sheet modally) with `respond` acting in it.
+    void RunSheet(const std::function<void()>& open, const std::function<void(CMatchReportModeSheet&, HWND)>& respond) {
+        bool ran = false;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            auto* sheet = dynamic_cast<CMatchReportModeSheet*>(ev.dialog);
+            if (!sheet) return;
+            ran = true;
+            respond(*sheet, ev.hDlg);
+        });
+        open();
+        win32ui::SetDialogResponder(nullptr);
+        EXPECT_TRUE(ran) << "the sheet was shown";
+    }
+    // Types an account and its password and presses the add button; waits
+    // for the service's answer.
+    void Verify(CMatchReportAccountPage& page, const char* account, const char* password) {
+        page.SetDlgItemText(CMatchReportAccountPage::kAccountEdit, account);
+        page.SetDlgItemText(CMatchReportAccountPage::kPasswordEdit, password);
+        win32ui::ClickDlgItem(page.m_hWnd, CMatchReportAccountPage::kAddButton);
+        EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return !page.IsWaiting(); }, 20000)) << account;
+    }
+    std::vector<std::string> ListOf(CMatchReportAccountPage& page) {
+        std::vector<std::string> out;
+        for (int i = 0; i < page.GetAccountList().GetItemCount(); ++i)
+            out.emplace_back(page.GetAccountList().GetItemText(i, 0).GetString());
+        return out;
+    }
+
+    CPaneRecord* paneRecord = nullptr;
+    CPaneRecordList records;
+    CPaneFrame* paneFrame = nullptr;
+    CWnd host;
+    CMatchReportModeData* settings = nullptr;
+};
+
+TEST_F(FillSheet, VerifiedAccountsAreSubscribedAndTheirFillsRunOnTheStrip) {
+    CMatchReportPaneWnd* pane = MakePane(new CMatchReportModeData);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(msg->GetMsgRefCount("TS", kAccount), 0) << "no account chosen yet";
+    RunSheet([&] { pane->SendMessage(WM_COMMAND, 6115, 0); }, [&](CMatchReportModeSheet& sheet, HWND dlg) {
+        Picture(sheet, "fillpane-sheet-display.png");
+        win32ui::ClickDlgItem(dlg, 1116);   // Alt+I
+        CMatchReportAccountPage& page = sheet.GetAccountPage();
+        ASSERT_TRUE(page.GetSafeHwnd()) << "made when first shown";
+        EXPECT_FALSE(page.GetDlgItem(CMatchReportAccountPage::kDeleteButton)->IsWindowEnabled());
+        struct Case {
+            const char* account;
+            const char* password;
+            UINT message;   // 0: listed
+        } cases[] = {
+            {kAccount, "wrong-1", 50301},
+            {"98000", kQueryPassword, 50300},   // sent as 0098000, which the service does not know
+            {kAccount, kQueryPassword, 0},
+            {kAccount, kQueryPassword, 50274},  // already listed
+        };
+        for (const Case& c : cases) {
+            shown.clear();
+            Verify(page, c.account, c.password);
+            CString typed, password;
+            page.GetDlgItemText(CMatchReportAccountPage::kPasswordEdit, password);
+            EXPECT_TRUE(password.IsEmpty()) << "the password is wiped once sent";
+            page.GetDlgItemText(CMatchReportAccountPage::kAccountEdit, typed);
+            if (c.message == 0) {
+                EXPECT_TRUE(shown.empty()) << (shown.empty() ? "" : shown.front());
+                EXPECT_TRUE(typed.IsEmpty());
+            } else {
+                ASSERT_EQ(shown.size(), 1u) << c.account;
+                EXPECT_EQ(shown[0], Text(c.message).GetString());
+                if (c.message != 50274)
+                    EXPECT_STREQ(typed.GetString(), CMatchReportBarDlg::NormalizeAccountText(c.account).GetString());
+            }
+            EXPECT_TRUE(page.GetDlgItem(CMatchReportAccountPage::kAddButton)->IsWindowEnabled());
+        }
+        EXPECT_EQ(ListOf(page), std::vector<std::string>{kAccount});
+        page.SetDlgItemText(CMatchReportAccountPage::kAccountEdit, "123");
+        Picture(sheet, "fillpane-sheet-accounts.png");
+        page.SetDlgItemText(CMatchReportAccountPage::kAccountEdit, "");
+        EXPECT_EQ(msg->GetMsgRefCount("TS", kAccount), 0) << "nothing changes before OK";
+        win32ui::ClickDlgItem(dlg, IDOK);
+    });
+    CStringArray accounts;
+    ASSERT_TRUE(settings->GetAccounts(&accounts));
+    ASSERT_EQ(accounts.GetSize(), 1);
+    EXPECT_STREQ(accounts[0].GetString(), kAccount);
+    EXPECT_STREQ(settings->GetOwnerBranch().GetString(), kBranch);
+    EXPECT_EQ(msg->GetMsgRefCount("TS", kAccount), 1) << "subscribed on OK";
+
+    // the broker's order and fill reach the grid, and the strip's feed
+    Place("B", "580", 1000);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return pane->GetGrid()->GetRows().GetCount() >= 2; }, 20000));
+    CMatchReportMarqueeWnd* ticker = pane->GetTicker();
+    ASSERT_NE(ticker, nullptr);
+    EXPECT_GE(ticker->GetStore().GetLatestCount(), 2);
+    auto shownNow = [](CWnd* w) { return (w->GetStyle() & WS_VISIBLE) != 0; };
+    EXPECT_FALSE(shownNow(ticker)) << "the list is shown";
+
+    // the strip instead of the list: it runs and shows the fill
+    pane->SendMessage(WM_COMMAND, 9226, 0);
+    EXPECT_EQ(settings->GetShowType(), 1);
+    EXPECT_TRUE(shownNow(ticker));
+    EXPECT_FALSE(shownNow(pane->GetGrid()));
+    EXPECT_FALSE(ticker->IsPaused());
+    CRect strip, whole;
+    ticker->GetClientRect(&strip);
+    pane->GetClientRect(&whole);
+    EXPECT_EQ(strip.Size(), whole.Size()) << "the strip takes the whole pane";
+    // (a page's frame shows its active pane; this frame has no page, so its
+    // layouts hide the pane)
+    pane->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(ticker->IsWindowVisible());
+    for (int i = 0; i < 400 && !ticker->IsLoaded(); ++i) ticker->Step();
+    ASSERT_TRUE(ticker->IsLoaded());
+    for (int i = 0; i < 2000 && ticker->GetSegment(0).size() < 3; ++i) ticker->Step();
+    bool fill = false;
+    for (CMarqueeItem* item : ticker->GetSegment(0)) {
+        const CMatchReportRow& row = static_cast<CMatchReportMarqueeItem*>(item)->GetRecord();
+        EXPECT_TRUE(row.extraText.IsEmpty()) << "reports, not the placeholder";
+        if (row.reportClass == 2) {
+            fill = true;
+            EXPECT_STREQ(row.priceText.GetString(), "580.00");
+            EXPECT_GT(item->GetWidth(), 100);
+        }
+    }
+    EXPECT_TRUE(fill) << ticker->GetSegment(0).size() << " items";
+    ticker->SetScrollOffset(-200);
+    Picture(*pane, "fillpane-strip.png");
+    // the speed commands: enabled only for the strip
+    pane->SendMessage(WM_COMMAND, 9223, 0);
+    EXPECT_EQ(settings->GetSpeed(), 3);
+    EXPECT_EQ(ticker->GetSpeedData().GetSpeed(), 6);
+    pane->SendMessage(WM_COMMAND, 9225, 0);
+    EXPECT_TRUE(shownNow(pane->GetGrid()));
+    EXPECT_TRUE(ticker->IsPaused()) << "a hidden strip does not run";
+    pane->SendMessage(WM_COMMAND, 9222, 0);
+    EXPECT_EQ(settings->GetSpeed(), 3) << "the list takes no speed";
+}
+
+TEST_F(FillSheet, TheSettingsCommandNeedsTheSessionLogin) {
+    CMatchReportPaneWnd* pane = MakePane(new CMatchReportModeData);
+    ASSERT_NE(pane, nullptr);
+    QVSLogout(nullptr);
+    shown.clear();
+    bool ran = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent&) { ran = true; });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], Text(57608).GetString());
+}
+
+// What the display page shows of a record and what it stores back.
+TEST_F(FillSheet, TheDisplayPageShowsAndStoresTheRecord) {
+    struct Case {
+        int type, speed;
+        UINT listRadio, stripRadio;
+        BOOL speedEnabled;
+        int speedItem;
+        bool clearKinds;
+        int storedType, storedSpeed;
+    } cases[] = {
+        {0, 1, BST_CHECKED, BST_UNCHECKED, FALSE, 0, false, 0, 1},
+        {1, 2, BST_UNCHECKED, BST_CHECKED, TRUE, 1, false, 1, 2},
+        {5, 0, BST_UNCHECKED, BST_UNCHECKED, TRUE, 2, true, 0, 3},   // unknown kind: no choice, stored as the list
+        {0, 4, BST_CHECKED, BST_UNCHECKED, FALSE, 2, false, 0, 3},
+    };
+    for (const Case& c : cases) {
+        CMatchReportModeSheet sheet(frame);
+        sheet.GetRecord().SetShowType(c.type);
+        sheet.GetRecord().SetSpeed(c.speed);
+        RunSheet([&] { qvDoModal(&sheet, 0, 1, 0); }, [&](CMatchReportModeSheet& s, HWND dlg) {
+            CMatchReportDisplayPage& page = s.GetDisplayPage();
+            EXPECT_EQ(page.IsDlgButtonChecked(CMatchReportDisplayPage::kListRadio), c.listRadio) << c.type;
+            EXPECT_EQ(page.IsDlgButtonChecked(CMatchReportDisplayPage::kStripRadio), c.stripRadio) << c.type;
+            EXPECT_EQ(page.GetSpeedCombo().IsWindowEnabled(), c.speedEnabled) << c.type;
+            EXPECT_EQ(page.GetSpeedCombo().GetCurSel(), c.speedItem) << c.speed;
+            EXPECT_EQ(page.IsDlgButtonChecked(CMatchReportDisplayPage::kKind1Box), static_cast<UINT>(BST_CHECKED));
+            EXPECT_EQ(page.IsDlgButtonChecked(CMatchReportDisplayPage::kKind2Box), static_cast<UINT>(BST_CHECKED));
+            EXPECT_GE(page.GetTextFaceCombo().GetCurSel(), 0);
+            EXPECT_GE(page.GetDigitFaceCombo().GetCurSel(), 0);
+            if (c.clearKinds) {
+                win32ui::ClickDlgItem(page.m_hWnd, CMatchReportDisplayPage::kKind1Box);
+                win32ui::ClickDlgItem(page.m_hWnd, CMatchReportDisplayPage::kKind2Box);
+            }
+            win32ui::ClickDlgItem(dlg, IDOK);
+        });
+        EXPECT_EQ(sheet.GetRecord().GetShowType(), c.storedType) << c.type;
+        EXPECT_EQ(sheet.GetRecord().GetSpeed(), c.storedSpeed) << c.speed;
+        CUIntArray kinds;
+        sheet.GetRecord().GetDisType(&kinds);
+        EXPECT_EQ(kinds.GetSize(), 2) << "no kind checked reads back as both";
+    }
+    // the strip radio enables the speed, the list radio disables it (in
+    // the simplified edition)
+    sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+    CMatchReportModeSheet sheet(frame);
+    RunSheet([&] { qvDoModal(&sheet, 0, 1, 0); }, [&](CMatchReportModeSheet& s, HWND dlg) {
+        CMatchReportDisplayPage& page = s.GetDisplayPage();
+        Picture(s, "fillpane-sheet-display-cn.png");
+        s.SetActivePage(1);
+        Picture(s, "fillpane-sheet-accounts-cn.png");
+        s.SetActivePage(0);
+        win32ui::ClickDlgItem(page.m_hWnd, CMatchReportDisplayPage::kStripRadio);
+        EXPECT_TRUE(page.GetSpeedCombo().IsWindowEnabled());
+        EXPECT_EQ(page.IsDlgButtonChecked(CMatchReportDisplayPage::kListRadio), static_cast<UINT>(BST_UNCHECKED));
+        win32ui::ClickDlgItem(page.m_hWnd, CMatchReportDisplayPage::kListRadio);
+        EXPECT_FALSE(page.GetSpeedCombo().IsWindowEnabled());
+        win32ui::ClickDlgItem(dlg, IDCANCEL);
+    });
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+}
+
+// The account page's list: at most 2000 shown, none of another branch's
+// list, the delete rules, stray answers and the return key.
+TEST_F(FillSheet, TheAccountPageKeepsTheListRules) {
+    CStringArray many;
+    for (int i = 0; i < 2500; ++i) {
+        CString a;
+        a.Format("%.7d", 1000000 + i);
+        many.Add(a);
+    }
+    for (const char* owner : {kBranch, "1111"}) {
+        CMatchReportModeSheet sheet(frame);
+        sheet.GetRecord().SetAccounts(&many);
+        sheet.GetRecord().SetOwnerBranch(owner);
+        const bool own = std::string(owner) == kBranch;
+        RunSheet([&] { qvDoModal(&sheet, 0, 1, 0); }, [&](CMatchReportModeSheet& s, HWND dlg) {
+            s.SetActivePage(1);
+            CMatchReportAccountPage& page = s.GetAccountPage();
+            CListCtrl& list = page.GetAccountList();
+            ASSERT_EQ(list.GetItemCount(), own ? 2000 : 0) << owner;
+            if (own) {
+                // the last one deleted: the new last is selected
+                list.SetItemState(1999, LVIS_SELECTED, LVIS_SELECTED);
+                page.OnDelete();
+                EXPECT_EQ(list.GetItemCount(), 1999);
+                EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1998);
+                EXPECT_TRUE(page.GetDlgItem(CMatchReportAccountPage::kDeleteButton)->IsWindowEnabled());
+                // a full list takes no more
+                page.AddAccount("7654321");
+                shown.clear();
+                page.AddAccount("7654322");
+                ASSERT_EQ(shown.size(), 1u);
+                CString full;
+                full.Format(Text(50278).GetString(), 2000);
+                EXPECT_EQ(shown[0], full.GetString());
+            }
+            // an answer to no request of the page is not taken
+            EXPECT_EQ(page.SendMessage(WM_QUERY_NOTIFY, 0, 4242), 0);
+            // return in the account field without a password goes on to the password
+            page.SetDlgItemText(CMatchReportAccountPage::kAccountEdit, "55");
+            page.GetDlgItem(CMatchReportAccountPage::kAccountEdit)->SetFocus();
+            EXPECT_TRUE(page.OnEnterKey());
+            EXPECT_EQ(CWnd::GetFocus(), page.GetDlgItem(CMatchReportAccountPage::kPasswordEdit));
+            EXPECT_FALSE(page.IsWaiting()) << "nothing sent";
+            CString typed;
+            page.GetDlgItemText(CMatchReportAccountPage::kAccountEdit, typed);
+            EXPECT_STREQ(typed.GetString(), "0000055");
+            win32ui::ClickDlgItem(dlg, IDOK);
+        });
+        CStringArray stored;
+        EXPECT_TRUE(sheet.GetRecord().GetAccounts(&stored));
+        EXPECT_EQ(stored.GetSize(), own ? 2000 : 0) << "only the listed ones";
+        EXPECT_STREQ(sheet.GetRecord().GetOwnerBranch().GetString(), kBranch) << "the current login owns the list";
+    }
+}
+
+// The accounts of fill-report panes on system pages live in MatchReport.xml.
+TEST_F(FillSheet, SystemPageAccountsLiveInMatchReportXml) {
+    CString owner = "unchanged";
+    CStringArray read;
+    read.Add("keep");
+    const std::string file = win32::ResolvePath(std::string(GetQvcPathMgr().GetUserDataDir()) + "\\MatchReport.xml");
+    std::filesystem::remove(file);
+    EXPECT_FALSE(GetQvcPathMgr().LoadMatchReportAccounts(stockMgr, owner, read));
+    EXPECT_STREQ(owner.GetString(), "unchanged") << "no file: the outputs stay";
+    ASSERT_EQ(read.GetSize(), 1);
+
+    CStringArray chosen;
+    chosen.Add(kAccount);
+    chosen.Add("0000123");
+    ASSERT_TRUE(GetQvcPathMgr().SaveMatchReportAccounts(stockMgr, chosen));
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Accounts="), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("BID=\"9800\""), std::string::npos) << text.str();
+    ASSERT_TRUE(GetQvcPathMgr().LoadMatchReportAccounts(stockMgr, owner, read));
+    EXPECT_STREQ(owner.GetString(), kBranch);
+    ASSERT_EQ(read.GetSize(), 2);
+    EXPECT_STREQ(read[0].GetString(), kAccount);
+    EXPECT_STREQ(read[1].GetString(), "0000123");
+}
+
+} // namespace
