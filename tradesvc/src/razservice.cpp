@@ -719,12 +719,14 @@ namespace {
 
 // The trade layout of a broker that runs web trading: its trade panes show
 // the web trade page ("GroupDocs" TradeBarType 1) and its configuration
-// names the pages (the extra items of the page kinds).
+// names the pages (the extra items of the page kinds), among them its web
+// trade login page ("LoginDB"), where the customer logs in.
 std::string WebTradeLayout(std::string layout) {
     static const char kDocs[] = "<GroupDocs ";
     static const char kConfigEnd[] = "</TradeConfig>";
     static const char kPages[] =
         "<Extra>"
+        "<Item Key='LoginDB' Value='http://[SORVIK.HTMLSERVER]/broker/web/webtrade/login.aspx' />"
         "<Item Key='TradeBar' Value='http://[SORVIK.HTMLSERVER]/broker/web/webtrade/trade.aspx' />"
         "<Item Key='QueryOrder' Value='http://[SORVIK.HTMLSERVER]/broker/web/webtrade/query.aspx' />"
         "<Item Key='MatchOrder' Value='http://[SORVIK.HTMLSERVER]/broker/web/webtrade/query.aspx' />"

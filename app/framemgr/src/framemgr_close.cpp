@@ -19,6 +19,11 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/stockmgr.h"
 #include "resources/strings.h"
+#include "app/login/logindlg.h"
+#include "trade/connection/loginrmqtradedlg.h"
+#include "trade/connection/logintrade2dlg.h"
+#include "trade/connection/logintradewebdlg.h"
+#include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "win32/app.h"
 #include "win32/afxdlgs.h"
@@ -222,15 +227,25 @@ LRESULT CFrameMgr::OnLaunchRequest(WPARAM wParam, LPARAM lParam) {
         CTradeSvcConfig* config = deal ? GetTradeSvcConfig(deal->GetActServiceTSID()) : nullptr;
         if (!config) return 1;
         login.Launched = 1;
+        config->SetLaunchMark(1);
         // The token itself never goes to the log.
         Log().Write(64, "launch request: a launch token arrived for service %s", config->GetTSID().GetString());
         PostMessage(WM_COMMAND, kCmdLogin, 0);
         return 1;
     }
-    case 1:
-        // The answer for the web trade login dialog, which this program does
-        // not have: the broker's login runs in the trade login dialogs.
+    case 1: {
+        // The broker's web login page answered: its launch values go to the
+        // web trade login dialog that runs now, while its service is not
+        // logged in.
+        auto* web = m_pModalDlg && m_pModalDlg != kModalBusy ? dynamic_cast<CLoginTradeWebDlg*>(m_pModalDlg) : nullptr;
+        if (!web || !web->GetSafeHwnd()) return 1;
+        CMgrVT2* trade = GetMgrVT2();
+        if (!trade || trade->TradeConnState(web->GetServiceIndex()) == 2) return 1;
+        if (UsesTradeLogin() && connected) return 1;
+        ParseLaunchText(text, *settings);
+        web->SendMessage(WM_FRAMEMGR_LAUNCH, 1, 0);
         return 1;
+    }
     case 2: {
         if (!connected) return 1;
         CString id;
@@ -250,6 +265,22 @@ LRESULT CFrameMgr::OnLaunchRequest(WPARAM wParam, LPARAM lParam) {
 }
 
 // ---- the modal slot ----
+
+BOOL CFrameMgr::IsLoginDialogUp(BOOL bring) {
+    CDialog* dlg = m_pModalDlg;
+    if (!dlg || dlg == kModalBusy) return FALSE;
+    const bool login = dynamic_cast<CLoginDlg*>(dlg) || dynamic_cast<CLoginTrade2Dlg*>(dlg) ||
+                       dynamic_cast<CLoginTradeWebDlg*>(dlg) || dynamic_cast<CLoginRMQTradeDlg*>(dlg);
+    if (!login) return FALSE;
+    if (bring) ForceForeground(dlg);
+    return TRUE;
+}
+
+void CFrameMgr::ForceForeground(CWnd* wnd) {
+    if (!wnd || !wnd->GetSafeHwnd()) return;
+    if (wnd->IsIconic()) wnd->ShowWindow(SW_RESTORE);
+    wnd->SetForegroundWindow();
+}
 
 INT_PTR CFrameMgr::DoModalTracked(CDialog* dlg) {
     if (!dlg) return 1;

@@ -340,7 +340,9 @@ bool SimBroker::Impl::CheckCredentials(BrokerCall& call, std::string& why) {
             why = "bad token";
             return false;
         }
-        if (!store.CheckPassword(call.loginId, call.Param("u3"))) {
+        // A login started from the broker's web login page carries its launch
+        // token in place of the password.
+        if (!store.CheckLoginSecret(call.loginId, call.Param("u3"))) {
             why = "bad password";
             return false;
         }
@@ -359,7 +361,7 @@ bool SimBroker::Impl::CheckCredentials(BrokerCall& call, std::string& why) {
         std::string password;
         if (!secrets.HasKeySuffix() || crypto.DeriveKeyText(s2 + secrets.keySuffix, key) != 0 ||
             !Base64Decode(call.Param("s0"), bytes) || crypto.DecryptBytes(key, bytes, password) != 0 ||
-            !store.CheckPassword(call.loginId, win32::ToUtf8(password, CP_ACP))) {
+            !store.CheckLoginSecret(call.loginId, win32::ToUtf8(password, CP_ACP))) {
             why = "bad password";
             return false;
         }

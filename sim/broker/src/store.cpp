@@ -20,6 +20,7 @@ struct BrokerStore::Impl {
     // The report tokens of this run by login id, newest last.
     std::map<std::string, std::deque<std::string>> reportTokens;
     std::map<std::string, std::deque<std::string>> webTradeTokens;
+    std::map<std::string, std::deque<std::string>> launchTokens;
     bool webTrading = false;
     std::set<std::string> webLogins;
 };
@@ -267,6 +268,36 @@ std::vector<std::string> BrokerStore::WebTradeTokens(const std::string& loginId)
     auto it = impl_->webTradeTokens.find(loginId);
     return it == impl_->webTradeTokens.end() ? std::vector<std::string>()
                                              : std::vector<std::string>(it->second.begin(), it->second.end());
+}
+
+std::string BrokerStore::NewLaunchToken(const std::string& loginId) {
+    unsigned char raw[16];
+    if (loginId.empty() || !HasUser(loginId) || !crypto::RandomBytes(raw, sizeof raw))
+        return {};
+    std::string token = crypto::HexLower(raw, sizeof raw);
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::deque<std::string>& held = impl_->launchTokens[loginId];
+    held.push_back(token);
+    while (held.size() > kReportTokensPerLogin)
+        held.pop_front();
+    return token;
+}
+
+bool BrokerStore::CheckLaunchToken(const std::string& loginId, const std::string& token) {
+    if (token.size() != 32)
+        return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = impl_->launchTokens.find(loginId);
+    if (it == impl_->launchTokens.end())
+        return false;
+    bool found = false;
+    for (const std::string& held : it->second)
+        found |= crypto::SameBytes(held, token);
+    return found;
+}
+
+bool BrokerStore::CheckLoginSecret(const std::string& loginId, const std::string& secret) {
+    return CheckLaunchToken(loginId, secret) || CheckPassword(loginId, secret);
 }
 
 void BrokerStore::SetWebLogin(const std::string& accountId, bool on) {

@@ -130,6 +130,31 @@ std::string LoginForm(const std::string& formName, const std::string& idField, c
            pwdField + "\"></p><p><input type=\"submit\" value=\"登入\"></p></form>";
 }
 
+// Percent-encodes everything but letters and digits.
+std::string UrlEncoded(const std::string& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+// The web trade login form; `note` (HTML) goes above the status lines.
+std::string WebLoginForm(const std::string& note) {
+    return "<form name=\"login\" method=\"post\" action=\"/broker/web/webtrade/login.aspx\">"
+           "<b class=\"t\">網路交易登入</b><p>身分證字號 <input name=\"ID\" size=\"14\"></p>"
+           "<p>交易密碼　 <input name=\"PWD\" type=\"password\" size=\"14\"></p>"
+           "<p><input type=\"submit\" value=\"登入\"> 請輸入您的身分證字號與交易密碼。</p></form>" +
+           note + "<div name=\"msg\" id=\"msg\"></div>";
+}
+
 } // namespace
 
 BrokerWebPages::BrokerWebPages(BrokerStore& store) : store_(store), clock_([] { return std::time(nullptr); }) {}
@@ -146,6 +171,7 @@ void BrokerWebPages::Register(HttpServer& server) {
     server.Handle("/broker/web/webtrade/order.aspx", [this](const HttpRequest& r) { return WebOrder(r); });
     server.Handle("/broker/web/webtrade/query.aspx", [this](const HttpRequest& r) { return WebQuery(r); });
     server.Handle("/broker/web/webtrade/logout.aspx", [this](const HttpRequest& r) { return WebLogout(r); });
+    server.Handle("/broker/web/webtrade/login.aspx", [this](const HttpRequest& r) { return WebLogin(r); });
 }
 
 std::string BrokerWebPages::SessionLogin(const HttpRequest& req) const {
@@ -354,6 +380,25 @@ HttpResponse BrokerWebPages::TradePage(const std::string& uid, const std::string
             "\"> 張數 <input class=\"q\" name=\"q\" value=\"1\"> <input type=\"submit\" value=\"送出委託\"></form>";
     body += note.empty() ? "<p id=\"msg\">請輸入委託內容後按「送出委託」。</p>" : note;
     return PanePage(200, "網路下單", body);
+}
+
+HttpResponse BrokerWebPages::WebLogin(const HttpRequest& req) const {
+    if (req.method != "POST")
+        return PanePage(200, "網路交易登入", WebLoginForm(""));
+    const std::string id = FormValue(req.body, "ID");
+    if (id.empty() || !store_.CheckPassword(id, FormValue(req.body, "PWD")))
+        return PanePage(200, "網路交易登入", WebLoginForm("<p class=\"b\">身分證字號或交易密碼錯誤。</p>"));
+    const std::string token = store_.NewLaunchToken(id);
+    if (token.empty())
+        return PanePage(200, "網路交易登入", WebLoginForm("<p class=\"b\">系統忙碌，請稍後再試。</p>"));
+    // The launch values go to the program through its page host only; the
+    // token is never part of an address.
+    const std::string launch = UrlEncoded("a=" + id + "&b=" + Today(clock_()) + "&c=" + token);
+    std::string body = "<b class=\"t\">網路交易登入</b>" + Escape(store_.UserName(id)) + "（" + Escape(Masked(id)) +
+                       "）身分驗證完成，交易程式登入中…<div name=\"msg\" id=\"msg\"></div>"
+                       "<script>try{window.external.SetNamedValue('loginVask','" +
+                       launch + "');}catch(e){}</script>";
+    return PanePage(200, "網路交易登入", body);
 }
 
 HttpResponse BrokerWebPages::WebTrade(const HttpRequest& req) const {

@@ -28,6 +28,8 @@
 #include "trade/connection/accountmgr.h"
 #include "trade/connection/actreportnotify.h"
 #include "trade/connection/loginhldtradedlg.h"
+#include "trade/connection/logintradewebdlg.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "trade/connection/relogindlg.h"
 #include "trade/connection/tradequerydlg.h"
 #include "qvtrade/stockmgr.h"
@@ -680,7 +682,7 @@ int CMgrVT2::DoTradeConnectByUser(int index) {
     CTradeSvcQvc2* s = GetService(index);
     CFrameMgr* frames = GetFrameMgr();
     if (!s || !frames || !frames->GetSafeHwnd() || CLoginDlg::IsOpen() || CLoginTrade2Dlg::IsOpen() ||
-        TradeConnState(index) != 0)
+        CLoginTradeWebDlg::IsOpen() || TradeConnState(index) != 0)
         return 0;
     CString title;
     title.Format("%s(%s)\n", s->DisplayName().GetString(), s->ServiceID().GetString());
@@ -708,6 +710,20 @@ int CMgrVT2::DoTradeConnectByUser(int index) {
     CSingleDBChecker gate;
     if (!gate.Check(mainFrame))
         return 0;
+    // A broker whose customers log in on its web login page (its "LoginDB"
+    // page), or a launch from the broker's web page: the web trade login.
+    CString loginPage;
+    CTradeSvcConfig* svcConfig = GetTradeSvcConfig(s->ServiceID());
+    if (svcConfig && ((svcConfig->GetActionUrl(0, loginPage) && !loginPage.IsEmpty()) || svcConfig->HasLaunchMark())) {
+        CLoginTradeWebDlg web(this, mainFrame);
+        web.SetService(index, config.p);
+        web.SetUrl(loginPage);
+        if (frames->DoModalTracked(&web) == IDOK) {
+            RunPostLoginQuery(mainFrame);
+            return 1;
+        }
+        return 0;
+    }
     CLoginHLDTradeDlg dlg(this, mainFrame);
     dlg.SetService(index, config.p);
     if (dlg.DoModal() == IDOK) {
@@ -764,7 +780,16 @@ int CMgrVT2::HandleConn(int index, HWND owner, int firstLogin, int loginType, in
     const CString loginId = GetTradeIDOfMethod();
     Put(info.userId, user);
     Put(info.loginId, loginId.IsEmpty() ? user : LoginIDOfType(obj, loginType, loginId));
-    Put(info.password, PasswordOfType(loginType));
+    CString password = PasswordOfType(loginType);
+    CUserSettings* us = GetUserSettingStore();
+    if (m_bLaunchLogin && us && !us->TradeLogin().LaunchToken.IsEmpty() && !us->LoginID().IsEmpty()) {
+        // The web login page proved the customer: its launch token stands in
+        // for the password (never logged).
+        info.loginType = 0;
+        Put(info.loginId, us->LoginID());
+        password = us->TradeLogin().LaunchToken;
+    }
+    Put(info.password, password);
     info.multiMarket = 0;
     info.userLevel = 0;
     info.settleType = 1;
@@ -782,7 +807,8 @@ int CMgrVT2::HandleConn(int index, HWND owner, int firstLogin, int loginType, in
     if (!sent)
         return 0;
     // The answer's accounts and credentials take the password this login sent.
-    m_strSentPassword = PasswordOfType(loginType);
+    m_strSentPassword = password;
+    password.Empty();
     const int done = HandleConnResult(index, login.p, info.silent, owner, firstLogin);
     m_strSentPassword.Empty();
     return done;

@@ -128,6 +128,14 @@ public:
     bool WebTrading();
     std::string NewWebTradeToken(const std::string& loginId);
     std::vector<std::string> WebTradeTokens(const std::string& loginId);
+    // Launch tokens: the broker's web login page hands the program a fresh
+    // one after the customer proved the password on it (16 random bytes as
+    // hex, kept in memory for this run, the newest few per login). The
+    // trading service takes one of them in place of the login's password.
+    std::string NewLaunchToken(const std::string& loginId);
+    bool CheckLaunchToken(const std::string& loginId, const std::string& token);
+    // The login's password or one of its launch tokens.
+    bool CheckLoginSecret(const std::string& loginId, const std::string& secret);
     // The overseas web login: the broker's overseas-trading web page takes
     // the login of an account with the flag (the login answer names them).
     void SetWebLogin(const std::string& accountId, bool on);

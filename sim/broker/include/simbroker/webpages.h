@@ -18,6 +18,10 @@
 //   /broker/web/webtrade/order.aspx   the order form's POST (the same values, account, side, code, price, lots)
 //   /broker/web/webtrade/query.aspx   the day's orders (&item=1) or fills (&item=2)
 //   /broker/web/webtrade/logout.aspx  what a logged-out pane shows
+//   /broker/web/webtrade/login.aspx   the web trade login (GET: the form ID/PWD; POST: them). After the
+//                                     password is proved the page hands the program the launch text
+//                                     "a=<login ID>&b=<trade date>&c=<launch token>" (URL-encoded) through
+//                                     the page host: external.SetNamedValue("loginVask", text)
 //
 // The web trade values are taken only when c is the Base64 of the login ID
 // a, d a fresh time stamp and e their signature under one of the web-trade
@@ -62,6 +66,7 @@ public:
     HttpResponse WebOrder(const HttpRequest& req) const;
     HttpResponse WebQuery(const HttpRequest& req) const;
     HttpResponse WebLogout(const HttpRequest& req) const;
+    HttpResponse WebLogin(const HttpRequest& req) const;
 
     // The books the web trade pages order and read in (null: the order
     // form refuses every order and the queries list nothing). Not owned.

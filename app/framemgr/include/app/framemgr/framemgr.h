@@ -228,6 +228,12 @@ public:
     CDialog* GetModalSlot() const { return m_pModalDlg; }
     // Runs the dialog modally with the slot holding it (a null dialog: 1).
     INT_PTR DoModalTracked(CDialog* dlg);
+    // Whether the dialog in the modal slot is a login dialog (the session
+    // login, the trade login dialogs, the web and the account-number trade
+    // login); with `bring` it is brought to the foreground.
+    BOOL IsLoginDialogUp(BOOL bring);
+    // Restores a minimised window and makes it the foreground window.
+    static void ForceForeground(CWnd* wnd);
     // Dialogs of the main frames run through their own modal runner.
     BOOL IsHostedDialogMode() const { return m_bHostedDialogs; }
     // The text of the login state shown in the frames' titles.

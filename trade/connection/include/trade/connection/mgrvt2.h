@@ -80,6 +80,10 @@ public:
     // silent -1: derived. 1 on success; 0 with the last error text set.
     int HandleConn(int index, HWND owner, int firstLogin, int loginType, int silent);
     int HandleConnResult(int index, ITSResultLogin* result, int silent, HWND owner, int firstLogin);
+    // The web trade login: while on, HandleConn logs in with the launch
+    // values the broker's web login page handed over (the launch record's
+    // login ID, and its launch token in place of the password).
+    void SetLaunchLogin(BOOL on) { m_bLaunchLogin = on; }
     int HandleDisconn(int index);
 
     // ---- further UIDs of a service
@@ -297,6 +301,7 @@ private:
     BOOL m_bTestAccount = FALSE;
     BOOL m_bProxyUp = FALSE;
     BOOL m_bSessionSetupFailed = FALSE;
+    BOOL m_bLaunchLogin = FALSE;
     CString m_strForceUpdate;
     CString m_strNotice;
     CString m_strNoticeCookie;

@@ -67,6 +67,16 @@ public:
     const CString& GetTSID() const { return m_strTSID; }
     // The action list (id to text).
     const std::map<int, CString>& GetActions() const { return m_actions; }
+    // The launch mark: set when the broker's web page launched the program
+    // for this service; the web trade login dialog takes it (clearing it)
+    // and starts the login by itself.
+    void SetLaunchMark(int on) { m_nLaunched = on ? 1 : 0; }
+    BOOL HasLaunchMark() const { return m_nLaunched != 0; }
+    BOOL TakeLaunchMark() {
+        const BOOL was = m_nLaunched != 0;
+        m_nLaunched = 0;
+        return was;
+    }
 
 private:
     void Clear();
@@ -88,6 +98,7 @@ private:
     std::map<int, CString> m_actions;
     int m_nPwdFirst = 0;
     int m_nPwdSecond = 0;
+    int m_nLaunched = 0;
 };
 
 // The configurations by service id, owned by the frame manager.

@@ -1,0 +1,75 @@
+#pragma once
+// The account-number trade login dialog (template 395): a plain login dialog
+// with a choice between an ID login (national ID) and an account-number login
+// (account kind, branch and account number, padded with zeros to seven
+// digits), the trade password, the remember choice, the interface mode, a
+// status box and the broker's login notice over the place holder 1122. The
+// login runs through the trade connection manager (CMgrVT2::HandleConn); the
+// login button aborts a running login.
+#include "dizi/balloonhelp.h"
+#include "kit/xtbutton.h"
+#include "win32/afxdlgs.h"
+
+#include <memory>
+
+class CHtmlMessageWnd;
+class CMgrVT2;
+class ITSConfig;
+
+class CLoginRMQTradeDlg : public CDialog {
+public:
+    enum { IDD = 395 };
+    // Login kinds: by ID, by account number.
+    enum { kKindID = 1, kKindAccount = 2 };
+
+    explicit CLoginRMQTradeDlg(CMgrVT2* mgr, CWnd* pParent = nullptr);
+    ~CLoginRMQTradeDlg() override;
+
+    // The service index and its configuration (a reference is kept until
+    // the dialog is deleted). Called before the dialog runs.
+    void SetService(int index, ITSConfig* config);
+    int GetLoginKind() const { return m_nKind; }
+    CString GetStatusText() const;
+    // An account number padded with leading zeros to seven characters.
+    static CString PaddedAccount(const CString& account);
+
+    static BOOL IsOpen() { return s_nOpen > 0; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    void OnDestroy();
+    void OnKindID();
+    void OnKindAccount();
+    void OnAccountType();
+    void OnProxySettings();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL LoadBrokerInfo();
+    void FillBranches();
+    void LoadRememberedValues();
+    void ShowLoginMessage();
+    void SetKind(int kind);
+    void LayOut();
+    void EnableLoginControls(BOOL enable);
+    BOOL ValidateAndSave();
+    void FinishLogin();
+    void Report(const CString& text);
+    int ShowTop(UINT id);
+
+    CMgrVT2* m_pMgr;
+    ITSConfig* m_pConfig = nullptr;
+    int m_nService = -1;
+    int m_nKind = kKindID;
+    BOOL m_bAbort = FALSE;
+    BOOL m_bKindSwitched = FALSE;
+    CBalloonEdit m_editPassword;
+    CXTButton m_btnOK, m_btnCancel, m_btnProxy;
+    CComboBox m_cbType, m_cbBranch;
+    std::unique_ptr<CHtmlMessageWnd> m_pLoginMessage;
+    BOOL m_bCounted = FALSE;
+    static inline int s_nOpen = 0;
+};
