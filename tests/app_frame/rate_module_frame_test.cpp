@@ -6,9 +6,18 @@
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/pageurl.h"
 #include "app/doc/qvdoc.h"
+#include "common/stockmgr.h"
+#include "panes/tick/tickchartchequerate.h"
 #include "panes/tick/tickchartmodule.h"
+#include "simweb/website.h"
+#include "web/qvhtmlctrl.h"
+#include "web/websettings.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 using namespace frametest;
@@ -61,6 +70,67 @@ TEST_F(FrameTest, RateModulesTakeTheirTenorFromTheAddressAndWriteItBack) {
     acc21->GetTenorBar().GetButton(4).SendMessage(BM_CLICK, 0, 0);
     EXPECT_EQ(Symbol(acc21), "ri12.tw");
     EXPECT_STREQ(acc21->GetDocument()->GetPageUrl().GetUrl().GetString(), "module://21?ri12.tw");
+}
+
+// The bills-deal module: its selection comes back with its address and goes
+// into it when the panel sends a new one; the address's selection is no
+// symbol.
+TEST_F(FrameTest, ChequeRateModuleKeepsItsSelectionInTheAddress) {
+    sim::HttpServer site;
+    simweb::WebSite pages(site);
+    ASSERT_TRUE(site.Start());
+    const std::string host = "127.0.0.1:" + std::to_string(site.Port());
+    web::SetTrustedHosts({host});
+    // The stock manager names the web server to the panel; the frame
+    // manager ends it with itself.
+    if (!g_pStockMgr) g_pStockMgr = new CStockMgr;
+    g_pStockMgr->SetHtmlServer(host.c_str());
+    struct Case {
+        const char* address;
+        const char* params;
+        int low, high;
+        std::array<int, 2> classes;
+    } cases[] = {
+        {"module://18", "10,1,30-1,2,3,4-1,2", 1, 30, {1, 1}},
+        {"module://18?5,1,60-1,2-1", "5,1,60-1,2-1", 1, 60, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        auto* view = OpenModule<CTickChartChequeRateBaseModuleWnd>(frame, c.address);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(Symbol(view), "SIRQ.TW");
+        EXPECT_EQ(std::string(view->GetPanel().GetParamText().GetString()), c.params);
+        EXPECT_EQ(view->GetSelection().low, c.low);
+        EXPECT_EQ(view->GetSelection().high, c.high);
+        EXPECT_EQ(view->GetSelection().classes, c.classes);
+    }
+    auto* view = OpenModule<CTickChartChequeRateBaseModuleWnd>(frame, "module://18");
+    ASSERT_NE(view, nullptr);
+    CString first = "10,1,90", second = "1", third = "1,2";
+    view->GetPanel().SetParamsFromPage(first, second, third);
+    EXPECT_STREQ(view->GetDocument()->GetPageUrl().GetUrl().GetString(), "module://18?10,1,90-1-1,2");
+    EXPECT_EQ(view->GetSelection().kinds, (std::array<int, 5>{1, 0, 0, 0, 0}));
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        CQVHtmlCtrl* ctrl = view->GetPanel().GetHtmlCtrl();
+        view->GetPanel().Load();
+        win32ui::PumpMessagesUntil([&] { return ctrl->IsDocumentComplete(); }, 30000);
+        win32ui::PumpMessagesUntil([] { return false; }, 500);
+        frame->ShowWindow(SW_SHOW);
+        win32ui::PumpPendingMessages();
+        const std::string whole = std::string(dir) + "/chequerate_frame.png", page = std::string(dir) + "/chequerate_panel.png";
+        ASSERT_TRUE(win32ui::RenderWindowToPng(hFrame, whole.c_str()));
+        ASSERT_TRUE(ctrl->SaveViewToImage(page.c_str()));
+        QImage out(QString::fromStdString(whole));
+        QPainter p(&out);
+        CRect rc;
+        ctrl->GetWindowRect(&rc);
+        CWnd::FromHandle(hFrame)->ScreenToClient(&rc);
+        p.drawImage(rc.left, rc.top, QImage(QString::fromStdString(page)));
+        p.end();
+        out.save(QString::fromStdString(whole));
+    }
+    g_pStockMgr->SetHtmlServer("");
+    site.Stop();
 }
 
 } // namespace

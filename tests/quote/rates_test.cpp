@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace quotetest {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(RateQuotes, ServedInTheirGroupWithTradesAndNoQueues) {
     void* records = nullptr;
     int count = 0;
     ASSERT_TRUE(VDGetGroupSymbol("RATE", "", &records, &count, 0));
-    EXPECT_EQ(count, 10);
+    EXPECT_EQ(count, 11) << "five trade rates, five accumulated rates and the deal series";
     VDFree(records);
 
     clock.Set(sim::ExchangeMs(kDate, 11 * 3600));
@@ -82,6 +83,48 @@ TEST_F(RateQuotes, ServedInTheirGroupWithTradesAndNoQueues) {
     EXPECT_EQ(key.GetField(FID_LIMIT_UP), QV_MISSING);
     EXPECT_GT(key.GetTickCurrentIndex(TICK_TRADE), 100);
     EXPECT_EQ(key.GetField(FID_BID1), QV_MISSING);
+}
+
+// The deal series: every trade tick carries its deal data; a replacement or
+// a cancellation names a deal made before it, never itself.
+TEST_F(RateQuotes, DealSeriesCarriesDealDataInItsTradeTicks) {
+    sim::Exchange ex(kSeed, kDate);
+    const int index = ex.Find("SIRQ.TW");
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(ex.At(index).subType, sim::kBillDealSubType);
+    const std::vector<sim::BillDeal> deals = ex.BillDeals(index, kDate);
+    ASSERT_EQ(deals.size(), ex.Tape(index, kDate)->trades.size());
+    EXPECT_TRUE(ex.BillDeals(ex.Find("RIT01.TW"), kDate).empty()) << "only the deal series has deal data";
+
+    clock.Set(sim::ExchangeMs(kDate, 16 * 3600));
+    CStockkeyPoolMgr pool;
+    ASSERT_TRUE(pool.AddPoolStockKey("SIRQ.TW"));
+    CStockKey& key = *pool.GetPoolStockKey("SIRQ.TW");
+    ASSERT_TRUE(key.UpdateTick(TICK_TRADE));
+    const int n = key.GetTickCurrentIndex(TICK_TRADE);
+    ASSERT_EQ(n, static_cast<int>(deals.size()));
+    std::set<int> made;
+    int statuses[3] = {};
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        const int deal = key.GetTickField(TICK_TRADE, i, FID_DEAL_NUMBER);
+        const int status = key.GetTickField(TICK_TRADE, i, FID_DEAL_STATUS);
+        ASSERT_EQ(deal, deals[static_cast<size_t>(i)].deal);
+        ASSERT_GE(key.GetTickField(TICK_TRADE, i, FID_DEAL_KIND), 1);
+        ASSERT_LE(key.GetTickField(TICK_TRADE, i, FID_DEAL_KIND), 5);
+        ASSERT_GE(key.GetTickField(TICK_TRADE, i, FID_DEAL_CLASS), 1);
+        ASSERT_LE(key.GetTickField(TICK_TRADE, i, FID_DEAL_CLASS), 2);
+        ASSERT_GE(key.GetTickField(TICK_TRADE, i, FID_DEAL_DAYS), 1);
+        ASSERT_LE(key.GetTickField(TICK_TRADE, i, FID_DEAL_DAYS), 365);
+        ASSERT_GE(status, 0);
+        ASSERT_LE(status, 2);
+        ++statuses[status];
+        if (status == 0) EXPECT_TRUE(made.insert(deal).second) << "a new deal has a number of its own";
+        else EXPECT_TRUE(made.count(deal)) << "a fix names an earlier deal";
+    }
+    EXPECT_GT(statuses[1], 0);
+    EXPECT_GT(statuses[2], 0);
+    EXPECT_GT(statuses[0], 20 * (statuses[1] + statuses[2]) / 2);
 }
 
 } // namespace

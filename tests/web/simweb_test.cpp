@@ -89,6 +89,18 @@ TEST_F(SimWebTest, TickPageTakesOnlyQuoteIdsAsSymbols) {
     EXPECT_EQ("查無此項資料。", Eval("document.body.innerText"));
 }
 
+TEST_F(SimWebTest, ChequeRatePanelInBothEditionsAndNothingElseOnItsAddress) {
+    const struct {
+        const char* query;
+        const char* title;
+    } cases[] = {{"?a=S&c=10", "票券成交篩選"}, {"?a=S&c=10&l=CN", "票券成交筛选"}, {"?a=S&c=12", "查無資料"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        Load(SiteUrl(std::string(simweb::WebSite::kChequeRatePath) + c.query));
+        EXPECT_EQ(c.title, std::string(ctrl_.GetLocationName()));
+    }
+}
+
 TEST_F(SimWebTest, UnknownArticleIsNotFound) {
     Load(SiteUrl(simweb::WebSite::NewsDetailPath(999)));
     EXPECT_EQ("查無新聞資料。", Eval("document.body.innerText"));

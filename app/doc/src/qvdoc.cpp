@@ -18,6 +18,7 @@
 #include "pages/sysparam.h"
 #include "panes/quotelist/fxtablewnd.h"
 #include "panes/tick/hkmoduleview.h"
+#include "panes/tick/tickchartchequerate.h"
 #include "panes/tick/tickchartmodule.h"
 #include "trade/acct/acctcompositeview.h"
 #include "trade/acct/acctqueryviews.h"
@@ -609,6 +610,7 @@ CRuntimeClass* CqvDoc::GetModuleViewClass(int module)
     case 9: return RUNTIME_CLASS(CReportStoreQueryView);  // the stock inventory
     case 10: return RUNTIME_CLASS(CReportFinanceQueryView);  // the margin and short-sale positions
     case 16: return RUNTIME_CLASS(CHKModuleViewWnd);  // one Hong Kong stock's market windows
+    case 18: return RUNTIME_CLASS(CTickChartChequeRateBaseModuleWnd);  // the bills market's deals
     case 20: return RUNTIME_CLASS(CTickChartChequeSymbolRateBaseModuleWnd);  // the bills market's tenor trade rates
     case 21: return RUNTIME_CLASS(CTickChartChequeAccRateBaseModuleWnd);  // the accumulated tenor rates
     default: return nullptr;

@@ -1,6 +1,7 @@
 // Tick chart modules: the module view, its pane and the chart children (see
 // tickchartmodule.h).
 #include "panes/tick/tickchartmodule.h"
+#include "panes/tick/tickchartchequerate.h"
 
 #include "app/doc/pageurl.h"
 #include "app/doc/qvdoc.h"
@@ -384,6 +385,7 @@ void CTickChartPaneModuleWnd::MarkPageModified(int) {}
 CRuntimeClass* CTickChartPaneModuleWnd::GetChildClass(int kind) {
     if (kind != 1) return nullptr;
     switch (m_nModuleType) {
+    case ratechart::kChequeRate: return RUNTIME_CLASS(CTickChartChequeRateModuleWnd);
     case ratechart::kTenorRate: return RUNTIME_CLASS(CTickChartChequeSymbolRateModuleWnd);
     case ratechart::kAccRate: return RUNTIME_CLASS(CTickChartChequeAccRateModuleWnd);
     default: return RUNTIME_CLASS(CTickChartModuleWnd);
@@ -428,6 +430,10 @@ CString CTickChartPaneModuleWnd::GetModuleSymbol() {
     if (auto* view = dynamic_cast<CChildViewWnd*>(GetParent()))
         if (CqvDoc* doc = view->GetDocument(); doc && doc->IsModuleDoc()) params = doc->GetPageUrl().GetQuery();
     params.Trim();
+    // The bills-deal module keeps its selection in the address: that is no
+    // symbol.
+    CString parts[3];
+    if (m_nModuleType == ratechart::kChequeRate && chequerate::SplitPanelText(params, parts)) params.Empty();
     return params.IsEmpty() ? m_modeData.GetSymbolID() : params;
 }
 
@@ -451,6 +457,8 @@ void CTickChartPaneModuleWnd::PresetModeData() {
         if (auto* view = dynamic_cast<CChildViewWnd*>(GetParent()))
             if (CqvDoc* doc = view->GetDocument()) params = doc->GetPageUrl().GetQuery();
         params.Trim();
+        CString parts[3];
+        if (m_nModuleType == ratechart::kChequeRate && chequerate::SplitPanelText(params, parts)) params.Empty();
         symbol = params.IsEmpty() ? ratechart::DefaultModuleSymbol(m_nModuleType) : params;
     }
     data.SetSymbol(symbol, TRUE, TRUE);

@@ -594,6 +594,17 @@ void QuoteService::SetupDay(Feed& f, int td) {
             kinds.push_back(TICK_MINUTE_STATS);
         }
     }
+    // The bills market's deal series carries each trade's deal data in five
+    // more columns of its trade ticks.
+    f.billDeals = ex.BillDeals(f.index, td);
+    const qv::TickSeries* trades = d.Ticks(TICK_TRADE);
+    if (in.symbolType == sim::kRateSymbolType && in.subType == sim::kBillDealSubType &&
+        (!trades || trades->Column(FID_DEAL_NUMBER) < 0)) {
+        std::vector<int16_t> cols = qv::TickKindFields(TICK_TRADE);
+        for (int16_t fid : {FID_DEAL_NUMBER, FID_DEAL_KIND, FID_DEAL_CLASS, FID_DEAL_DAYS, FID_DEAL_STATUS})
+            cols.push_back(fid);
+        d.SetTicks(TICK_TRADE, std::make_unique<qv::TickSeries>(TICK_TRADE, cols));
+    }
     for (int k : kinds) {
         qv::TickSeries* s = d.EnsureTicks(k);
         if (s && k == TICK_TRADE && in.tradesPerDay > 0) s->Reserve(in.tradesPerDay + in.tradesPerDay / 2);
@@ -735,6 +746,17 @@ void QuoteService::ApplyTrade(Feed& f, const sim::Trade& t, int td) {
     f.dirtyQuote = f.dirtyQuote || f.up.dirtyQuote;
     f.up.dirtyKinds = 0;
     f.up.dirtyQuote = false;
+}
+
+void QuoteService::ApplyBillDeal(Feed& f, const sim::BillDeal& deal) {
+    qv::TickSeries* s = f.data->Ticks(TICK_TRADE);
+    if (!s || s->Count() == 0) return;
+    int32_t* r = s->RowData(s->Count() - 1);
+    const std::pair<int, int32_t> values[] = {{FID_DEAL_NUMBER, deal.deal}, {FID_DEAL_KIND, deal.kind},
+                                              {FID_DEAL_CLASS, deal.cls},    {FID_DEAL_DAYS, deal.days},
+                                              {FID_DEAL_STATUS, deal.status}};
+    for (const auto& [fid, value] : values)
+        if (const int c = s->Column(fid); c >= 0) r[c] = value;
 }
 
 void QuoteService::ApplyBook(Feed& f, const sim::Book& b, int secs) {
@@ -1091,7 +1113,10 @@ void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
             int64_t rel = (now - sim::ExchangeMs(td, 0));
             int secs = static_cast<int>(rel >= 0 ? rel / 1000 : -((-rel + 999) / 1000));
             int n = tape.TradesUntil(secs);
-            for (int i = f.tradesDone; i < n; ++i) ApplyTrade(f, tape.trades[static_cast<size_t>(i)], td);
+            for (int i = f.tradesDone; i < n; ++i) {
+                ApplyTrade(f, tape.trades[static_cast<size_t>(i)], td);
+                if (static_cast<size_t>(i) < f.billDeals.size()) ApplyBillDeal(f, f.billDeals[static_cast<size_t>(i)]);
+            }
             bool traded = n > f.tradesDone;
             f.tradesDone = n;
             sim::Phase phase = ex.PhaseAt(f.index, td, secs);

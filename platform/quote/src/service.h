@@ -187,6 +187,8 @@ private:
     void Advance(Feed& f, int64_t now, bool notify);
     void ApplyTrade(Feed& f, const sim::Trade& t, int tradeDate);
     void ApplyBook(Feed& f, const sim::Book& b, int secs);
+    // The deal data of the trade just applied, into its tick row.
+    void ApplyBillDeal(Feed& f, const sim::BillDeal& deal);
     void IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, int trades);
     void ApplyMemberStats(Feed& f, int secs);
     void MemberStatsRow(Feed& f, int at);
@@ -311,6 +313,7 @@ struct QuoteService::Feed {
     int tradeDate = 0;
     std::shared_ptr<const sim::DayTape> tape;
     int tradesDone = 0;
+    std::vector<sim::BillDeal> billDeals;   // the deal series' deal data, one per trade of the tape
     size_t trialsDone = 0;
     int64_t bookBucket = INT64_MIN;
     int64_t statBucket = INT64_MIN;

@@ -1055,6 +1055,42 @@ int32_t Exchange::OpenInterest(int index, int date) const {
     return static_cast<int32_t>(std::lround(v));
 }
 
+std::vector<BillDeal> Exchange::BillDeals(int index, int date) const {
+    std::vector<BillDeal> out;
+    if (index < 0 || index >= Count() || !IsValidDate(date)) return out;
+    const Instrument& in = At(index);
+    if (in.symbolType != kRateSymbolType || in.subType != kBillDealSubType) return out;
+    auto tape = Tape(index, date);
+    if (!tape) return out;
+    const size_t n = tape->trades.size();
+    out.resize(n);
+    int32_t next = 1;
+    for (size_t i = 0; i < n; ++i) {
+        const uint64_t h = Mix(in.key, static_cast<uint64_t>(date), i);
+        BillDeal& d = out[i];
+        // The kinds' shares: commercial paper most, treasury bills least;
+        // repurchase deals half of the day; short maturities most often.
+        static constexpr int kKindOf[20] = {1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 4, 5, 5};
+        d.kind = kKindOf[h % 20];
+        d.cls = (h >> 8) % 2 == 0 ? 1 : 2;
+        const int days = static_cast<int>((h >> 16) % 100);
+        d.days = days < 55 ? 1 + days % 30 : (days < 85 ? 31 + (days - 55) * 3 : 91 + (days - 85) * 18);
+        // Now and then a record corrects or cancels one of the last few
+        // deals instead of making one (never the first records of the day).
+        const int fix = static_cast<int>((h >> 32) % 40);
+        if (i >= 8 && fix < 2) {
+            const size_t back = 1 + (h >> 40) % 6;
+            const BillDeal& old = out[i - back];
+            d = old;
+            d.status = fix == 0 ? 1 : 2;
+            if (old.status != 0) d.status = 0, d.deal = next++;
+        } else {
+            d.deal = next++;
+        }
+    }
+    return out;
+}
+
 MemberCounts Exchange::MembersAt(int index, int date, int secs) const {
     MemberCounts c;
     if (index < 0 || index >= Count() || !IsValidDate(date)) return c;

@@ -519,6 +519,30 @@ private:
                 Push(std::move(in));
             }
         }
+        // The deals of the bills market's secondary trading: one record per
+        // deal with its rate, its amount and the deal data of BillDeals.
+        Instrument in;
+        in.code = "SIRQ";
+        in.id = "SIRQ.TW";
+        in.name = "票券次級市場成交";
+        in.nameEn = "Bills Secondary Market Deals";
+        in.industry = "票券利率";
+        in.exch = 1;
+        in.symbolType = kRateSymbolType;
+        in.subType = kBillDealSubType;
+        in.kind = Kind::Rate;
+        in.rule = TickRule::Fx;
+        in.decimals = 5;
+        in.volUnit = 1;
+        in.calendar = Calendar::Taiwan;
+        in.sessions = {{9 * 3600, 15 * 3600 + 30 * 60}};
+        in.key = HashText(in.id);
+        in.basePrice = 1.180 * 1000;
+        in.amp = 0.15;
+        in.intraVol = 0.03;
+        in.tradesPerDay = 520;
+        in.lotsPerTrade = 50 + 40 * Unit(Mix(in.key, 5));
+        Push(std::move(in));
     }
 
     // Index options (TXO) around the index level of the listing date: the near

@@ -350,6 +350,41 @@ std::string WebSite::NoticePath(int id) { return "/SORVIKWeb/notice/notice.aspx?
 std::string WebSite::ProfilePath(const std::string& symbol) { return "/SORVIKWeb/f10/profile.aspx?symbol=" + symbol; }
 std::string WebSite::ContentFile(const std::string& name) { return Content(name); }
 
+// The selection panel of the bills deals' chart: the days to maturity, the
+// kinds of paper and the kinds of deal to show; "l=CN" asks for the
+// simplified-Chinese texts.
+sim::HttpResponse ChequeRatePage(const sim::HttpRequest& req) {
+    std::string a = FormValue(req.query, "a"), c = FormValue(req.query, "c");
+    if (a.empty()) a = FormValue(req.query, "A");
+    if (c.empty()) c = FormValue(req.query, "C");
+    if ((a != "S" && a != "s") || c != "10") return NotFound("此項");
+    const bool simplified = FormValue(req.query, "l") == "CN";
+    struct Text {
+        const char* key;
+        const char* tw;
+        const char* cn;
+    };
+    static constexpr Text kTexts[] = {
+        {"TITLE", "票券成交篩選", "票券成交筛选"},
+        {"DAYS", "天期", "天期"},
+        {"DAYUNIT", "天", "天"},
+        {"NOUPPER", "(上限空白：不限)", "(上限空白：不限)"},
+        {"KINDS", "票券種類", "票券种类"},
+        {"KIND1", "商業本票(CP1)", "商业本票(CP1)"},
+        {"KIND2", "商業本票(CP2)", "商业本票(CP2)"},
+        {"KIND3", "銀行承兌匯票", "银行承兑汇票"},
+        {"KIND4", "可轉讓定存單", "可转让定存单"},
+        {"KIND5", "國庫券", "国库券"},
+        {"CLASSES", "交易類別", "交易类别"},
+        {"CLASS1", "買賣斷", "买卖断"},
+        {"CLASS2", "附條件", "附条件"},
+        {"APPLY", "套用", "套用"},
+    };
+    std::string page = Content("chequerate.htm");
+    for (const Text& t : kTexts) Fill(page, t.key, simplified ? t.cn : t.tw);
+    return Html(200, page);
+}
+
 WebSite::WebSite(sim::HttpServer& server) {
     server.Handle("/SORVIKWeb/style.css", [](const sim::HttpRequest&) {
         return sim::HttpResponse::Text(200, Content("style.css"), "text/css; charset=utf-8");
@@ -359,6 +394,7 @@ WebSite::WebSite(sim::HttpServer& server) {
     server.Handle("/SORVIKWeb/f10/profile.aspx", Profile);
     server.Handle("/SORVIKWeb/f10/period.aspx", Period);
     server.Handle(kTickPagePath, TickPage);
+    server.Handle(kChequeRatePath, ChequeRatePage);
     server.Handle(kHelpPath, [](const sim::HttpRequest&) { return Html(200, Content("help.htm")); });
     server.Handle(kUserCenterPath, [](const sim::HttpRequest& req) {
         std::string page = Content("usercenter.htm");

@@ -52,6 +52,9 @@ enum QVField : int {
     FID_NOTE_TEXT = 197, FID_NOTE_TRADE = 198,
     FID_RIGHT = 207, FID_UNDERLYING = 208, FID_STRIKE = 210, FID_LAST_TRADING_DATE = 211,
     FID_UNDERLYING_VOL = 219, FID_MARKET_CATEGORY = 225,
+    // trade ticks of the bills market's deal series: deal number, kind (1-5), class (1-2), days to
+    // maturity, record status (1 replaces the deal's values, 2 cancels the deal)
+    FID_DEAL_NUMBER = 220, FID_DEAL_KIND = 221, FID_DEAL_CLASS = 222, FID_DEAL_DAYS = 223, FID_DEAL_STATUS = 224,
     FID_ODD_BID = 226, FID_ODD_ASK = 227, FID_ODD_PRICE = 228, FID_ODD_LAST_VOLUME = 229,
     FID_DEEP_BID = 251, FID_DEEP_ASK = 252, FID_DAYS_LEFT = 254, FID_RANK_VALUE = 255, FID_RANK_MEMBERS = 256,
     FID_RANK_NAME = 258, FID_BOOK10_BID_VOLUME = 259, FID_BOOK10_ASK_VOLUME = 260,

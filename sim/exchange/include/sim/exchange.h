@@ -28,6 +28,7 @@ namespace sim {
 inline constexpr int32_t kNone = INT32_MIN;   // no value
 inline constexpr int kBusyTrades = 50000;     // trades a day of the busiest stocks, at least
 inline constexpr int kRateSymbolType = 41;    // symbol type of the bills market's rate series
+inline constexpr int kBillDealSubType = 3;    // sub type of the bills market's deal series (SIRQ.TW)
 
 // ---- Clocks ---------------------------------------------------------------
 
@@ -280,6 +281,19 @@ struct MemberCounts {
     int limitDown = 0;
 };
 
+// The deal data of one trade record of the bills market's deal series
+// ("SIRQ.TW"), in the order of its tape's trades. A record of status 1
+// replaces the rate and volume of an earlier deal of the same number; one of
+// status 2 cancels that deal; other records are plain deals.
+struct BillDeal {
+    int32_t deal = 0;     // deal number, from 1
+    int32_t kind = 0;     // 1 commercial paper (CP1), 2 guaranteed paper (CP2), 3 bankers' acceptances,
+                          // 4 certificates of deposit, 5 treasury bills
+    int32_t cls = 0;      // 1 outright, 2 repurchase
+    int32_t days = 0;     // days to maturity, 1-365
+    int32_t status = 0;   // 0 a deal, 1 a replacement, 2 a cancellation
+};
+
 // ---- The exchange -------------------------------------------------------------
 
 class Exchange {
@@ -359,6 +373,9 @@ public:
     // The members of an index at `secs` of a trade date (all 0 for an
     // instrument without members).
     MemberCounts MembersAt(int index, int date, int secs) const;
+    // The deal data of each trade of the bills market's deal series on a
+    // trade date, one per trade of its tape; empty for any other instrument.
+    std::vector<BillDeal> BillDeals(int index, int date) const;
 
     // News of a date, time order; detail text of one item.
     std::vector<NewsItem> News(int date) const;

@@ -7,6 +7,7 @@
 //   /SORVIKWeb/notice/notice.aspx?id=<n>       a notice, with the list of the others
 //   /SORVIKWeb/f10/profile.aspx?symbol=<id>    a company profile ("2330.TW")
 //   /SORVIKWeb/tick/tickpage.aspx?kind=<k>&... a tick pane's information page (simweb/tickpages.h)
+//   /sorvikweb/qvv1.aspx?a=S&c=10[&l=CN]       the selection panel of the bills deals' chart
 //   /SORVIKWeb/help/index.htm                  help
 //   /SORVIKWeb/usercenter/index.htm            the user centre (header UserID names the user)
 //   /broker/weblogin.aspx                      the broker's web login (GET: form, POST: ID, PWD)
@@ -44,6 +45,7 @@ public:
     // The quarters of a symbol's profile within a period of "yyyy-mm-dd" dates.
     static std::string PeriodPath(const std::string& symbol, const std::string& from, const std::string& to);
     static constexpr const char* kTickPagePath = "/SORVIKWeb/tick/tickpage.aspx";
+    static constexpr const char* kChequeRatePath = "/sorvikweb/qvv1.aspx";
     static constexpr const char* kHelpPath = "/SORVIKWeb/help/index.htm";
     static constexpr const char* kUserCenterPath = "/SORVIKWeb/usercenter/index.htm";
     static constexpr const char* kBrokerLoginPath = "/broker/weblogin.aspx";
