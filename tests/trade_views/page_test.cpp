@@ -1542,6 +1542,65 @@ TEST_F(MainFramePage, TheTradeScreenHidesTheBarsAndTheNewsBarUntilAnotherScreen)
     EXPECT_EQ(main_->EnterTradeScreen(0, FALSE, FALSE), 0) << "another kind of screen is the caller's";
 }
 
+// The trade screen's group bar: a button per view group of the service's
+// layout (images only, the home group with its caption), the group shown
+// checked; its buttons, the group and view choices and the service filter.
+TEST_F(MainFramePage, TheGroupBarSwitchesTheTradePagesGroups) {
+    main_->SendMessage(WM_COMMAND, kCmdTradeGroupFirst);
+    win32ui::PumpPendingMessages();
+    auto* page = dynamic_cast<CDatView*>(main_->GetTradeView());
+    ASSERT_NE(page, nullptr);
+    CXTPToolBar* bar = main_->GetGroupBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsVisible());
+    EXPECT_EQ(bar->GetTitle(), "GroupView");
+    std::vector<int> ids;
+    for (int i = 0; i < bar->GetControls()->GetCount(); ++i) {
+        CXTPControl* c = bar->GetControls()->GetAt(i);
+        ids.push_back(c->GetID());
+        EXPECT_FALSE(c->GetTooltip().IsEmpty()) << c->GetID();
+        if (c->GetID() != 508) EXPECT_EQ(c->GetStyle(), xtpButtonAutomatic) << c->GetID();  // "BmpBar" 1
+    }
+    for (int id : {500, 501, 509}) EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+    PaneCommandProbe probe;
+    probe.m_nID = 500;
+    main_->OnUpdateTradeGroupCommand(&probe);
+    EXPECT_EQ(probe.checked, 1);
+    // A button runs its group; the same group again changes nothing.
+    main_->SendMessage(WM_COMMAND, 501);
+    EXPECT_EQ(page->GetCurrentGroupId(), 501u);
+    probe.m_nID = 501;
+    main_->OnUpdateTradeGroupCommand(&probe);
+    EXPECT_EQ(probe.checked, 1);
+    // The order view of the stock group, then a tab of the group shown.
+    EXPECT_TRUE(main_->SelectTradeViewKind(0, 2));
+    EXPECT_EQ(page->GetCurrentGroupId(), 500u);
+    EXPECT_EQ(page->GetTab().GetCurSel(), 0);
+    EXPECT_TRUE(main_->SelectTradeGroup(0, 1, CString()));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(page->GetTab().GetCurSel(), 1);
+    EXPECT_FALSE(main_->SelectTradeViewKind(0, 0)) << "the stock group has no query view";
+    // A service of stocks only: the groups it cannot trade go.
+    main_->FilterGroupButtons(1);
+    EXPECT_FALSE(bar->GetControls()->FindControl(501)->IsVisible());
+    EXPECT_FALSE(bar->GetControls()->FindControl(509)->IsVisible());
+    EXPECT_TRUE(bar->GetControls()->FindControl(500)->IsVisible());
+    EXPECT_EQ(main_->GetFirstVisibleGroup(), 0);
+    if (const char* dir = std::getenv("SORVIK_TRADEVIEWS_PICTURE")) {
+        main_->FilterGroupButtons(0xFF);
+        main_->RecalcLayout();
+        win32ui::PumpPendingMessages();
+        win32ui::RenderWindowToPng(main_->GetSafeHwnd(), (std::string(dir) + "/trade-group-bar.png").c_str());
+    }
+    // Leaving the trade screen hides the bar.
+    ASSERT_TRUE(main_->HasScreenFrame(0) || main_->CreateScreen(0));
+    main_->SendMessage(WM_COMMAND, 9450);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(main_->GetActiveScreen(), 0);
+    EXPECT_EQ(main_->GetGroupBar(), bar);
+    EXPECT_FALSE(bar->IsVisible());
+}
+
 // Notes the radio mark of a bar-layout command.
 class RadioProbe : public PaneCommandProbe {
 public:

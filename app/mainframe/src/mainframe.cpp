@@ -619,6 +619,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND_RANGE(kCmdColorPresetFirst, kCmdColorPresetLast, OnColorPreset)
     ON_UPDATE_COMMAND_UI_RANGE(kCmdColorPresetFirst, kCmdColorPresetLast, OnUpdateColorPreset)
     ON_COMMAND_RANGE(kCmdTradeGroupFirst, kCmdTradeGroupLast, OnTradeGroupCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(kCmdTradeGroupFirst, kCmdTradeGroupLast, OnUpdateTradeGroupCommand)
+    ON_MESSAGE(0x5C2, OnSelectGroupMessage)
     ON_COMMAND_RANGE(kTradeMenuFirstId, kTradeMenuLastId, OnTradeMenuCommand)
     ON_UPDATE_COMMAND_UI_RANGE(kTradeMenuFirstId, kTradeMenuLastId, OnUpdateTradeMenuCommand)
     ON_COMMAND(6910, RefreshTradeMenu)
@@ -826,7 +828,6 @@ void CMainFrame::OnExchAuth()
     qvDoModal(&dialog, 0, 1, 0);
 }
 
-void CMainFrame::OnTradeGroupCommand(UINT nID) { ShowTradePage(this, static_cast<int>(nID - kCmdTradeGroupFirst)); }
 
 LRESULT CMainFrame::OnTradeViewJump(WPARAM wParam, LPARAM lParam) { return HandleTradeJump(this, wParam, lParam); }
 

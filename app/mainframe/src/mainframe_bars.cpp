@@ -112,6 +112,14 @@ BOOL FrameToolBarResource(UINT id, XTP_TOOLBAR_RESOURCE& resource) {
         // views come with the bar's own controls).
         resource.commands = {5011};
         return TRUE;
+    case 1014:
+    case 1015:
+    case 1016:
+        // The trade group bar's images (normal, hot, checked) of groups 500-514.
+        resource.nIDBitmap = id;
+        resource.szButton = CSize(16, 16);
+        for (UINT group = 500; group <= 514; ++group) resource.commands.push_back(group);
+        return TRUE;
     case 6995:
     case 6997:
     case 6998:

@@ -83,6 +83,8 @@ LRESULT CMainFrame::OnLoginNotify(WPARAM wParam, LPARAM lParam) {
             CXTPMenuBar* menuBar = bars ? bars->GetMenuBar() : nullptr;
             if (menuBar && (menuBar->FindControl(static_cast<int>(kQueryMenuControl)) != nullptr) != WantsQueryMenu())
                 RecreateMenuBar();
+            // The group bar keeps only the groups the service trades.
+            if (result == QVS_RESULT_OK) ApplyServiceTypeToGroupBar();
         }
         return 0;
     }

@@ -40,6 +40,7 @@ void CMainFrame::RestoreTradeScreenBars()
         }
     }
     m_tradeHiddenToolBars.clear();
+    if (CXTPToolBar* group = GetGroupBar()) group->SetVisible(FALSE);
     ShowTradePaneButtons(FALSE);
     // The bottom news bar again when the user keeps it shown.
     if (m_tradeHidNewsBar && m_showNewsBar)
@@ -60,12 +61,20 @@ void CMainFrame::HideBarsForTradeScreen(BOOL bFreeze)
     // The tool bars that carry the menus stay as they are; every other shown
     // bar is hidden and remembered.
     m_tradeHiddenToolBars.clear();
+    // The group bar chooses the trade page's view group: made once the
+    // trade layout is known, shown while the screen is.
+    CXTPToolBar* group = GetGroupBar();
+    if (!group && BuildGroupBar()) group = GetGroupBar();
     for (int i = 0; i < bars->GetCount(); ++i) {
         CXTPToolBar* bar = bars->GetAt(i);
-        if (!bar || bar == bars->GetMenuBar() || bar == m_toolBars[kEasyBar] || !bar->IsVisible())
+        if (!bar || bar == group || bar == bars->GetMenuBar() || bar == m_toolBars[kEasyBar] || !bar->IsVisible())
             continue;
         bar->SetVisible(FALSE);
         m_tradeHiddenToolBars.push_back(bar);
+    }
+    if (group) {
+        if (group->GetPosition() == xtpBarFloating) group->SetPosition(xtpBarTop);
+        group->SetVisible(TRUE);
     }
     CNewsBarHost* news = GetNewsBarHost();
     m_tradeHidNewsBar = m_showNewsBar && news && news->m_hWnd && news->IsWindowVisible();

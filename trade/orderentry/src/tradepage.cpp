@@ -15,6 +15,17 @@
 
 #include <memory>
 
+int GetGroupServiceMask(int group) {
+    switch (group) {
+    case 0: case 4: case 5: case 6: return 1;
+    case 1: case 2: case 7: return 14;
+    case 9: case 10: return 16;
+    case 11: return 32;
+    case 12: return 64;
+    default: return 0;
+    }
+}
+
 CPageDocTemplate* CreateTradePageTemplate(CMainFrame* pFrame) {
     auto* tmpl = new CPageDocTemplate(kTradePageTemplateId, RUNTIME_CLASS(CqvDoc), RUNTIME_CLASS(CChildFrame),
                                       RUNTIME_CLASS(CDatView));

@@ -1,6 +1,8 @@
 // The docking trade panes of a main frame and their order-entry bars.
 #include "trade/orderentry/tradepanemanager.h"
 
+#include "app/mainframe/mainframe.h"
+
 #include "app/startup/qvcmgr.h"
 #include "kit/xtppropexchange.h"
 #include "qvlog/qvlog.h"
@@ -448,6 +450,8 @@ BOOL CTradePaneManager::ActivateTradePane(int id) {
     if (CDealMgr* mgr = DealMgr())
         OnTradeConnState(pane->GetTSID(), mgr->TradeConnState(pane->GetTSID()), 0);
     NotifyMenuChanged();
+    // The frame's group bar follows the service's trade layout.
+    if (auto* main = dynamic_cast<CMainFrame*>(m_pFrame); main && main->GetGroupBar()) main->BuildGroupBar();
     return TRUE;
 }
 

@@ -38,3 +38,7 @@ private:
     COLORREF m_lineBottom = kLineBottom;
     COLORREF m_lineTop = kLineTop;
 };
+
+// The second painter of the group bar ("BmpBar" 2): the kit's ribbon theme
+// as it stands.
+class CGroupBarPlainTheme : public CXTPRibbonTheme {};

@@ -534,8 +534,33 @@ public:
     void OnCustomizeToolBars();
     // Checks the item of the preset in use.
     void OnUpdateColorPreset(CCmdUI* pCmdUI);
-    // Commands 500-514: the trade page with view group id - 500.
+    // ---- the group bar of the trade screen (mainframe_groupbar.cpp) ----
+    // Commands 500-514: the trade page with view group id - 500; the update
+    // handler checks the group shown.
     void OnTradeGroupCommand(UINT nID);
+    void OnUpdateTradeGroupCommand(CCmdUI* pCmdUI);
+    // The bar (id 1013) built again from the active service's trade layout:
+    // a button per "GroupDoc", images or captions by "BmpBar", its colour
+    // theme by "ColorBase". Run when the active trading service changes.
+    BOOL BuildGroupBar();
+    CXTPToolBar* GetGroupBar() const;
+    // The Office 2007 colour description of "ColorBase" (0/3 black, 1/4
+    // blue, 2/5 aqua) under an Office 2007 kit theme; 0 for another value.
+    int ApplyCommandBarTheme(int colorBase);
+    // The group buttons of the active service's type; a group the service
+    // cannot trade is left for the first one shown.
+    void ApplyServiceTypeToGroupBar();
+    int OnServiceTypeChanged();
+    void FilterGroupButtons(int serviceMask);
+    int GetFirstVisibleGroup() const;
+    void RefreshGroupBar();
+    // A group and tab of the trade page, with a sub-tab (decimal text) of a
+    // tab container; FALSE without the trade page.
+    BOOL SelectTradeGroup(int group, int tab, const CString& text);
+    // The query (0), fill (1), order (2) or pre-order (3) view of a group.
+    BOOL SelectTradeViewKind(int group, int kind);
+    // Message 0x5C2: group command wParam, then the trade page selects tab lParam.
+    LRESULT OnSelectGroupMessage(WPARAM wParam, LPARAM lParam);
     // The trade menu of the menu bar (mainframe_trademenu.cpp): the current
     // trade pane's menu filled after item 6910, which shows only while the
     // service has none and reads the menu again when chosen; its items
