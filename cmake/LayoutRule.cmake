@@ -23,6 +23,9 @@ set(SORVIK_LAYOUT_RULE
   "trade/fillbar=panes/shared"
   # the quick-trade window shows its working orders through the report controllers
   "trade/quick=trade/reports"
+  # the quick report's tab window is a mini-trade content window, and its page
+  # pane (mode 15) hosts the mini trade's order tabs for its mini-trade kind
+  "trade/reports=trade/mini"
   # the strategy view sends its legs through the order basket
   "trade/strategy=trade/quick"
   # the account-query views show tick panes under their reports; the margin and

@@ -1,0 +1,300 @@
+// The quick report on the simulated broker (the real libtshld.so through the
+// trade-service proxy): the report kind decides which grid is queried and
+// shown, the market follows the selected account and rewrites the kind, the
+// form toggle swaps the column set without querying, re-query requests of
+// other reports are taken only for the pane's own market, and a working
+// order is cancelled from its row once, after the confirmation.
+#include "trade/reports/quickreportcore.h"
+#include "trade/reports/quickreportmodedata.h"
+#include "trade/reports/quickreportpane.h"
+#include "trade/reports/tradereportcore.h"
+
+#include "kit/xtpreportcolumn.h"
+#include "qvcommon/qvcommon.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/stockmgr.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "broker_env.h"
+#include "scoped_responder.h"
+#include "simbroker/broker.h"
+#include "stock/stock_books.h"
+#include "win32/afxwin.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kService = sorvik::test::kTradeService;
+const char* kStockAccount = "9800061";
+const char* kFutAccount = "F900061";
+
+sorvik::test::BrokerEnv* g_env = sorvik::test::AddBrokerEnv(sorvik::test::BrokerEnv::Options{
+    .login = "E223456786",
+    .password = "quick-Pw-6631",
+    .customer = "陳快報",
+    .accounts = {{kStockAccount, "S"}, {kFutAccount, "F"}},
+});
+sim::SimBroker& Broker() { return g_env->Broker(); }
+
+sim::stock::Order Book(const CString& orderNo) {
+    for (const auto& o : sim::stock::Orders(Broker().Store(), {kStockAccount}))
+        if (o.orderNo == orderNo.str())
+            return o;
+    return {};
+}
+
+COrder Place(const char* price, std::int64_t shares) {
+    COrder o;
+    o.TSID = kService;
+    o.Account = kStockAccount;
+    o.ID = "2330";
+    o.BS = VT_BS_BUY;
+    o.Vol = shares;
+    VTPrice p;
+    EXPECT_TRUE(VTPrice::FromText(price, &p));
+    o.Price = p;
+    return g_env->PlaceNew(o);
+}
+
+// The window that owns the report's settings, as the mode-15 pane does.
+class OwnerWnd : public CWnd, public IQuickReportOwner {
+public:
+    CQuickReportModeData data;
+    CQuickReportModeData* GetQuickReportModeData() override { return &data; }
+};
+
+class QuickOnBroker : public ::testing::Test {
+protected:
+    void SetUp() override { boxes_.Install(qvSetMessageResponder, sorvik::test::AnswerDefault(&boxTexts_)); }
+    void TearDown() override {
+        if (pane_)
+            pane_->DestroyWindow();
+        pane_.reset();
+        owner_.DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+    // The report of `kind` in its owner, shown and loaded with the accounts.
+    void Open(int kind) {
+        owner_.data.SetLayout(kind);
+        ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                                    CRect(0, 0, 900, 360), nullptr, 0));
+        pane_ = std::make_unique<CQuickReportPane>(nullptr);
+        ASSERT_TRUE(pane_->Create(&owner_));
+        pane_->MoveWindow(0, 0, 900, 360);
+        pane_->ShowWindow(SW_SHOW);
+        core_ = pane_->GetCore().get();
+        pane_->RefreshAccounts();
+        ASSERT_TRUE(Settle());
+    }
+    bool Settle() {
+        return win32ui::PumpMessagesUntil(
+            [this] {
+                win32ui::PumpPendingMessages();
+                return !core_->IsQueryRunning() && core_->GetWaitingAnswers() == 0;
+            },
+            20000);
+    }
+    int Kind() const { return owner_.data.GetLayout(); }
+    bool OrdersRunning() const { return core_->GetOrdersController()->IsQueryRunning(); }
+    bool FillsRunning() const { return core_->GetFillsController()->IsQueryRunning(); }
+    void Select(const char* account) {
+        CComboBox& box = core_->GetAccountBox();
+        for (int i = 0; i < box.GetCount(); ++i) {
+            CString text;
+            box.GetLBText(i, text);
+            if (text.Find(account) == 0)
+                box.SetCurSel(i);
+        }
+        pane_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_REPORT_ACCOUNT, CBN_SELCHANGE), 0);
+    }
+    int RowOf(const CString& orderNo) {
+        CTradeReportController* c = core_->GetOrdersController();
+        for (int i = 0; i < c->GetRowCount(); ++i)
+            if (auto v = c->GetRowValue(i); v && v->order->OrderNo == orderNo)
+                return i;
+        return -1;
+    }
+    std::vector<int> VisibleColumns(CDatReportCtrl& grid) {
+        std::vector<int> shown;
+        CXTPReportColumns* columns = grid.GetColumns();
+        for (int i = 0; columns && i < columns->GetCount(); ++i)
+            if (CXTPReportColumn* c = columns->GetAt(i); c->IsVisible())
+                shown.push_back(c->GetItemIndex());
+        return shown;
+    }
+
+    OwnerWnd owner_;
+    std::unique_ptr<CQuickReportPane> pane_;
+    CQuickReportCore* core_ = nullptr;
+    std::vector<std::string> boxTexts_;
+    sorvik::test::ScopedResponder<QvMessageResponder> boxes_;
+};
+
+TEST_F(QuickOnBroker, StockOrdersAreListedAndAWorkingOrderIsCancelledFromItsRow) {
+    COrder placed = Place("571.00", 2000);
+    ASSERT_FALSE(placed.OrderNo.IsEmpty());
+    ASSERT_TRUE(sim::stock::FillOrder(Broker().Store(), placed.OrderNo.str(), 1000, "571.00").Ok());
+    Open(0);
+    EXPECT_EQ(core_->GetAccountCount(), 2);
+    EXPECT_EQ(core_->GetBuiltMarket(), REPORT_MARKET_STOCK);
+    for (int m = 0; m < 3; ++m)
+        EXPECT_FALSE(core_->GetMarketButton(m).IsWindowVisible()) << "the market follows the account";
+    EXPECT_TRUE(core_->GetOrdersGrid().IsWindowVisible());
+    EXPECT_FALSE(core_->GetFillsGrid().IsWindowVisible());
+    pane_->SendMessage(WM_COMMAND, IDC_REPORT_QUERY, 0);
+    ASSERT_TRUE(Settle());
+    CTradeReportController* orders = core_->GetOrdersController();
+    const int row = RowOf(placed.OrderNo);
+    ASSERT_GE(row, 0) << "the query lists the order";
+    auto v = orders->GetRowValue(row);
+    EXPECT_EQ(std::string(orders->GetCellText(v->order.get(), 9, 0).GetString()), "1張");
+    EXPECT_EQ(core_->GetFillsController()->GetRowCount(), 0) << "kind 0 queries no fills";
+
+    const size_t booked = sim::stock::Orders(Broker().Store(), {kStockAccount}).size();
+    boxTexts_.clear();
+    EXPECT_EQ(core_->RunAction(REPORT_ACT_CANCEL, row), REPORT_ACTION_SENT_NO_FRAME);
+    EXPECT_EQ(core_->RunAction(REPORT_ACT_CANCEL, row), REPORT_ACTION_BUSY) << "one action at a time";
+    ASSERT_TRUE(Settle());
+    const sim::stock::Order book = Book(placed.OrderNo);
+    EXPECT_FALSE(book.Open()) << "the broker booked the cancel";
+    EXPECT_EQ(book.qMatched, 1000);
+    EXPECT_EQ(sim::stock::Orders(Broker().Store(), {kStockAccount}).size(), booked) << "nothing new was booked";
+    const int after = RowOf(placed.OrderNo);
+    ASSERT_GE(after, 0);
+    v = orders->GetRowValue(after);
+    EXPECT_EQ(std::string(orders->GetCellText(v->order.get(), 8, 0).GetString()), "1張")
+        << "the report queried again: only the filled lot is left";
+}
+
+struct KindCase {
+    int kind;
+    bool orders;   // the query runs on the orders controller
+    bool fills;    // and on the fills controller
+    bool fillsGridShown;
+};
+
+class QuickKinds : public QuickOnBroker, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(QuickKinds, TheKindDecidesWhatIsQueriedAndShown) {
+    const KindCase c = GetParam();
+    Open(c.kind);
+    EXPECT_EQ(core_->GetFillsGrid().IsWindowVisible() != FALSE, c.fillsGridShown);
+    EXPECT_EQ(core_->GetOrdersGrid().IsWindowVisible() != FALSE, !c.fillsGridShown);
+    EXPECT_EQ(core_->GetCheckMenuButton().IsWindowVisible() != FALSE, !c.fillsGridShown);
+    core_->Refresh(FALSE);
+    EXPECT_EQ(OrdersRunning(), c.orders);
+    EXPECT_EQ(FillsRunning(), c.fills);
+    EXPECT_EQ(core_->GetQueryButton().IsWindowEnabled() != FALSE, !c.orders && !c.fills)
+        << "the answer enables the button again";
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Kind(), c.kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, QuickKinds,
+                         ::testing::Values(KindCase {0, true, false, false}, KindCase {1, false, true, true},
+                                           KindCase {2, true, true, false}, KindCase {16, false, true, true},
+                                           // a kind the quick report does not show: kind 0's look, no query
+                                           KindCase {5, false, false, false}));
+
+TEST_F(QuickOnBroker, TheMarketFollowsTheAccountAndRewritesTheKind) {
+    // Loading the accounts selects the first account of the kind's market,
+    // although the stock account comes first.
+    Open(11);
+    VTP_ACCOUNT_INFO a {};
+    ASSERT_TRUE(core_->GetCurrentAccount(&a));
+    EXPECT_STREQ(a.tradeId, kFutAccount);
+    EXPECT_EQ(core_->GetBuiltMarket(), REPORT_MARKET_FUTOPT);
+    EXPECT_EQ(Kind(), 11);
+
+    // A fills kind switched to the stock account keeps its grid and set.
+    owner_.data.SetLayout(18);
+    pane_->SendMessage(WM_COMMAND, WM_QUICKREPORT_RELAYOUT, 0);
+    Select(kStockAccount);
+    EXPECT_EQ(core_->GetBuiltMarket(), REPORT_MARKET_STOCK);
+    EXPECT_EQ(Kind(), 16);
+    EXPECT_TRUE(FillsRunning());
+    EXPECT_FALSE(OrdersRunning()) << "only the grid shown is queried";
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(VisibleColumns(core_->GetFillsGrid()), (std::vector<int> {6, 3, 1, 2, 5, 4, 7, 0}));
+    EXPECT_EQ(core_->GetMarketCode(), 1);
+}
+
+TEST_F(QuickOnBroker, TheFormToggleSwapsTheColumnSetWithoutQuerying) {
+    Open(16);
+    const struct {
+        int from, to;
+        std::vector<int> columns;   // of the grid the new kind shows
+        bool fillsGrid;
+    } cases[] = {
+        {16, 1, {6, 3, 2, 5, 4}, true},
+        {1, 16, {6, 3, 1, 2, 5, 4, 7, 0}, true},
+        {0, 2, {2, 3, 11, 4, 5, 6, 7, 13, 9, 16, 0, 12}, false},
+        {2, 0, {2, 3, 11, 4, 5, 6, 8, 9, 10, 1, 0, 15, 12, 16, 18}, false},
+        {5, 5, {2, 3, 11, 4, 5, 6, 8, 9, 10, 1, 0, 15, 12, 16, 18}, false},
+    };
+    for (const auto& c : cases) {
+        owner_.data.SetLayout(c.from);
+        pane_->SendMessage(WM_COMMAND, IDC_QUICKREPORT_FORM, 0);
+        EXPECT_EQ(Kind(), c.to) << c.from;
+        win32ui::PumpPendingMessages();   // the posted re-layout
+        EXPECT_FALSE(core_->IsQueryRunning()) << c.from;
+        CDatReportCtrl& grid = c.fillsGrid ? core_->GetFillsGrid() : core_->GetOrdersGrid();
+        EXPECT_TRUE(grid.IsWindowVisible()) << c.from;
+        EXPECT_EQ(VisibleColumns(grid), c.columns) << c.from;
+    }
+}
+
+TEST_F(QuickOnBroker, ReQueryRequestsOfOtherReportsAreTakenForTheOwnMarketOnly) {
+    Open(0);
+    HWND other = g_env->NewResultsWindow();
+    const struct {
+        HWND sender;
+        int market;
+        bool shown;
+        bool queries;
+    } cases[] = {
+        {other, 1, true, true},
+        {other, 2, true, false},
+        {pane_->GetSafeHwnd(), 1, true, false},
+        {nullptr, 0, true, true},
+        {other, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        pane_->ShowWindow(c.shown ? SW_SHOW : SW_HIDE);
+        pane_->SendMessage(WM_TRADEREPORT_REQUERY, reinterpret_cast<WPARAM>(c.sender), c.market);
+        EXPECT_EQ(OrdersRunning(), c.queries) << c.market << " shown " << c.shown;
+        pane_->ShowWindow(SW_SHOW);
+        ASSERT_TRUE(Settle());
+    }
+    DestroyWindow(other);
+}
+
+TEST_F(QuickOnBroker, TheMiniTradeTabShowsTheKindItWasGiven) {
+    OwnerWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 300), nullptr, 0));
+    CQuickReportWnd tab;
+    ASSERT_TRUE(tab.CreateContent(&host, CQuickReportWnd::kFillsTabId));
+    tab.SetLayout(1);
+    tab.MoveWindow(0, 0, 600, 300);
+    ASSERT_NE(tab.GetPane(), nullptr);
+    core_ = tab.GetPane()->GetCore().get();
+    EXPECT_EQ(core_->GetModeData(), tab.GetQuickReportModeData());
+    EXPECT_TRUE(core_->GetFillsGrid().IsWindowVisible());
+    tab.RefreshAccounts();
+    ASSERT_TRUE(Settle());
+    tab.PostMessage(WM_TRADEREPORT_REQUERY, 0, 0);
+    win32ui::PumpPendingMessages();
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(FillsRunning()) << "the request reaches the pane";
+    EXPECT_FALSE(OrdersRunning());
+    ASSERT_TRUE(Settle());
+    tab.DestroyWindow();
+    host.DestroyWindow();
+    core_ = nullptr;
+}
+
+} // namespace

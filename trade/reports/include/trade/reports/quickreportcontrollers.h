@@ -1,0 +1,63 @@
+#pragma once
+// The data controllers of the quick report's grids: one per market and grid,
+// each the twin of a trade-report controller. They send the same queries and
+// read the same answers; what differs is that their rows are built for the
+// quick report (working orders in the state colour of the grid's scheme),
+// that a few columns sort by other keys, that the stock orders' detail
+// button keeps the state it was built with, and that the stock order grid
+// shows its first row after merging the orders a notice lists.
+#include "trade/reports/reportcontroller.h"
+
+class CQuickStockOrderController : public CStockOrderController {
+public:
+    using CStockOrderController::CStockOrderController;
+    BOOL AddOrders(const TradeNotice* notice) override;
+    // The detail column (18) is not prepared per row: its button stays as built.
+    int GetRowAction(int row, int column, int button, CActionArg* entry) override;
+
+protected:
+    CQuickQueryRow* MakeTemplate() override;
+    ReportSortKey GetSortKey(const CReportOrder& order, int column) const override;
+};
+
+class CQuickFutOptOrderController : public CFutOptOrderController {
+public:
+    using CFutOptOrderController::CFutOptOrderController;
+
+protected:
+    CQuickQueryRow* MakeTemplate() override;
+};
+
+class CQuickHKOrderController : public CHKOrderController {
+public:
+    using CHKOrderController::CHKOrderController;
+
+protected:
+    CQuickQueryRow* MakeTemplate() override;
+};
+
+class CQuickStockMatchController : public CStockMatchController {
+public:
+    using CStockMatchController::CStockMatchController;
+
+protected:
+    CQuickQueryRow* MakeTemplate() override;
+};
+
+class CQuickFutOptMatchController : public CFutOptMatchController {
+public:
+    using CFutOptMatchController::CFutOptMatchController;
+
+protected:
+    CQuickQueryRow* MakeTemplate() override;
+    ReportSortKey GetSortKey(const CReportOrder& order, int column) const override;
+};
+
+class CQuickHKMatchController : public CHKMatchController {
+public:
+    using CHKMatchController::CHKMatchController;
+
+protected:
+    CQuickQueryRow* MakeTemplate() override;
+    ReportSortKey GetSortKey(const CReportOrder& order, int column) const override;
+};

@@ -1,0 +1,255 @@
+#pragma once
+// CQuickReportCore: the body of the quick report, the day's orders or fills
+// of one account of the active trading service, one market and one grid at
+// a time. Its host is a CQuickReportPane; the host's parent owns the settings
+// (CQuickReportModeData), whose report kind fixes the market, the grid shown
+// (orders 6947 or fills 6948) and one of two column sets:
+//
+//   kind  market                grid    set      form toggle gives
+//    0    stock                 orders  first     2
+//    2    stock                 orders  second    0
+//    1    stock                 fills   first    16
+//   16    stock                 fills   second    1
+//   11    futures and options   orders  first    15
+//   15    futures and options   orders  second   11
+//   12    futures and options   fills   first    18
+//   18    futures and options   fills   second   12
+//    9    overseas              orders  first    14
+//   14    overseas              orders  second    9
+//   10    overseas              fills   first    17
+//   17    overseas              fills   second   10
+//
+// Any other kind shows the kind-0 columns, queries nothing and routes no grid
+// event. When the accounts are loaded the first account of the kind's market
+// is selected; afterwards the market follows the selected account, and a
+// change of market rewrites the market part of the kind (grid and column set
+// stay). Queries, trade notices and grid events go to the controller of the
+// grid the kind shows; the second-set orders kinds query the fills too.
+//
+// Order actions from the rows (cancel, change quantity or price, cancel the
+// checked rows) are confirmed and sent as in the trade report: the orders are
+// taken, edited in the trade library's change dialog when the action needs
+// it and sent once with CDealMgr::SendOrder; every answer makes the report
+// query again.
+#include "qvreport/datreportctrl.h"
+#include "trade/reports/reportcontroller.h"
+#include "win32/afxwin.h"
+#include "win32/ctrl.h"
+#include "win32/menu.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CQuickReportModeData;
+class CQuickReportCore;
+
+// Messages and controls of the quick report beside those of the trade report.
+enum : UINT {
+    WM_QUICKREPORT_RELAYOUT = 6496,        // command: rebuild the layout of the current kind
+    IDC_QUICKREPORT_FORM = 745,            // the form toggle button
+    IDC_QUICKREPORT_ORDERS = 6947,
+    IDC_QUICKREPORT_FILLS = 6948,
+};
+
+// A window that owns a quick report's settings (the mode-15 pane, the mini
+// trade's report tab). The core asks its host's parent for it.
+class IQuickReportOwner {
+public:
+    virtual CQuickReportModeData* GetQuickReportModeData() = 0;
+
+protected:
+    virtual ~IQuickReportOwner() = default;
+};
+
+// The layout of one report kind: which tool controls show, where the grid
+// goes and which of its columns show in what order.
+class CQuickReportLayoutStyle {
+public:
+    explicit CQuickReportLayoutStyle(CQuickReportCore* core) : m_pCore(core) {}
+    virtual ~CQuickReportLayoutStyle() = default;
+
+    CQuickReportCore* GetCore() const { return m_pCore; }
+    CWnd* GetOwnerWnd() const;
+    CQuickReportModeData* GetModeData() const;
+
+    // Shows and enables the tool controls of the kind and hides the other grid.
+    virtual void Initialize() = 0;
+    // Places the tool row and the grid in `rc` (the host's client area).
+    virtual void Arrange(const CRect& rc) = 0;
+    virtual void ShowStockColumns() = 0;
+    virtual void ShowFutOptColumns() = 0;
+    virtual void ShowOverseasColumns() = 0;
+    // The column set of the core's built market.
+    void ShowMarketColumns();
+
+private:
+    CQuickReportCore* m_pCore;
+};
+
+class CQuickReportGridLayoutStyle : public CQuickReportLayoutStyle {
+public:
+    CQuickReportGridLayoutStyle(CQuickReportCore* core, int kind) : CQuickReportLayoutStyle(core), m_nKind(kind) {}
+    int GetKind() const { return m_nKind; }
+    void Initialize() override;
+    void Arrange(const CRect& rc) override;
+    void ShowStockColumns() override;
+    void ShowFutOptColumns() override;
+    void ShowOverseasColumns() override;
+    // The columns (item indexes, in shown order) of a kind's grid in a market.
+    static std::vector<int> ColumnsOf(int market, int kind);
+    static constexpr int kToolHeight = 24;
+
+private:
+    void ShowColumns(CDatReportCtrl& grid, const std::vector<int>& columns);
+    int m_nKind;
+};
+
+class CQuickReportCore : public IReportOwner {
+public:
+    explicit CQuickReportCore(CWnd* host);
+    ~CQuickReportCore() override;
+    CQuickReportCore(const CQuickReportCore&) = delete;
+    CQuickReportCore& operator=(const CQuickReportCore&) = delete;
+
+    // ---- report kinds
+    static bool IsOrdersKind(int kind);
+    static bool IsFillsKind(int kind);
+    static bool IsSecondSetKind(int kind);
+    // The market of a kind (0 stock, 1 futures and options, 2 overseas; 0 for any other value).
+    static int MarketOfKind(int kind);
+    // The kind of a market's grid and column set.
+    static int KindFor(int market, bool fills, bool secondSet);
+    // The kind the form toggle turns a kind into (the same value when it has none).
+    static int PartnerKind(int kind);
+
+    // The settings of the host's parent; null without one.
+    CQuickReportModeData* GetModeData() const;
+    // The report kind of the settings, 0 without settings.
+    int GetReportKind() const;
+    void SetReportKind(int kind);
+
+    // One style per kind, made once.
+    void CreateLayoutStyles();
+    // The style of the current kind (kind 0's for a kind without one).
+    CQuickReportLayoutStyle* GetLayoutStyle() const;
+
+    // Makes the controls on the host, registers the host for trade notices
+    // and re-query requests and lays out the current kind. OnDestroy undoes it.
+    BOOL OnInit();
+    void OnDestroy();
+
+    // ---- accounts and markets
+    // The accounts of a service; the first account of the kind's market is
+    // selected (else the one selected before, when listed), the market
+    // follows it and a quiet query runs.
+    void ReloadAccounts(const char* tsid, BOOL connected);
+    int GetAccountCount() const;
+    static BOOL IsStockAccount(int kind) { return kind == 0 || kind == 1 || kind == 4; }
+    static BOOL IsFutOptAccount(int kind) { return kind == 0 || kind == 2; }
+    static BOOL IsOverseasAccount(int kind) { return kind == 0 || kind == 3; }
+    int GetBuiltMarket() const { return m_nBuiltMarket; }
+    int GetChosenMarket() const { return m_nChosenMarket; }
+    // The market sent between report windows: chosen market plus one, or -1.
+    int GetMarketCode() const { return m_nChosenMarket >= 0 && m_nChosenMarket <= 2 ? m_nChosenMarket + 1 : -1; }
+    void OnMarketButton(int market);
+    void OnAccountChange();
+    void UpdateMarketButtons();
+
+    // ---- queries
+    // Nothing while the host is hidden or the trade library delays queries.
+    void Refresh(BOOL quiet);
+    void OnQuery();
+    void OnRequestDone(int gridTag);
+    BOOL IsQueryRunning() const;
+    BOOL GetQuiet() const { return m_bQuiet; }
+    // A trade notice (0x496: the notice kind in wParam, the record in lParam).
+    void OnTradeNotify(int kind, const TradeNotice* notice);
+
+    // ---- layout
+    void ToggleForm();
+    // Command 6496: the style of the current kind lays the host out again.
+    void RebuildLayout();
+    void OnSize(int cx, int cy);
+
+    // ---- commands and grid events
+    BOOL OnCommand(UINT id, UINT code);
+    BOOL OnNotify(NMHDR* hdr, LRESULT* result);
+    LRESULT OnRowHit(int code, const POINT* point);
+    void OnCheckCommand(UINT id);
+    UINT ShowCheckMenu();
+    void OnTimer(UINT_PTR id);
+
+    // ---- order actions (as the trade report's)
+    int RunAction(int action, int row);
+    int OnOrderResult(const struct VTOrderResult* result);
+    int GetWaitingAnswers() const { return m_nWaiting; }
+    void SetTradeViewOpener(std::function<void(const CString&)> opener) { m_openTradeView = std::move(opener); }
+
+    // ---- parts the styles and the host use
+    CWnd* GetHostWnd() const { return m_pHost; }
+    CTradeReportController* GetOrdersController() const { return m_orders.get(); }
+    CTradeReportController* GetFillsController() const { return m_fills.get(); }
+    // The controller of the grid the kind shows (null for another kind).
+    CTradeReportController* GetShownController() const;
+    CDatReportCtrl& GetOrdersGrid() { return m_gridOrders; }
+    CDatReportCtrl& GetFillsGrid() { return m_gridFills; }
+    CComboBox& GetAccountBox() { return m_comboAccount; }
+    CButton& GetQueryButton() { return m_btnQuery; }
+    CButton& GetCheckMenuButton() { return m_btnCheckMenu; }
+    CButton& GetCancelCheckedButton() { return m_btnCancelChecked; }
+    CButton& GetFormButton() { return m_btnForm; }
+    CButton& GetMarketButton(int market) { return m_btnMarket[market]; }
+
+    // ---- IReportOwner
+    BOOL GetCurrentAccount(VTP_ACCOUNT_INFO* account) override;
+    ITSObject* GetServiceObject() override;
+    long GetTradingDate(int market) override;
+    BOOL SendAsyncRequest(ITSRequest* request, int gridTag) override;
+    BOOL CheckResult(ITSRequest* request, ITSResult** result) override;
+    void BroadcastRefresh(int marketCode) override;
+    void CompleteOrder(CReportOrder* order) override;
+    HWND GetOwnerHwnd() override { return m_pHost ? m_pHost->GetSafeHwnd() : nullptr; }
+
+private:
+    void BuildGrids(int market);
+    void ApplyMarket();
+    BOOL MarketFromLayout();
+    void MarketFromSelectedAccount();
+    BOOL SelectFirstAccountOfMarket(int market);
+    BOOL SelectAccount(const char* account, int kind);
+    void LoadAccounts(const char* tsid, BOOL connected);
+    void UpdateMarketButtonPresence();
+    void Arrange();
+    void ShowMessage(UINT id, UINT flags);
+    int SendBatch(int action, std::vector<std::unique_ptr<CReportOrder>>& batch);
+    void FlagNewRows(int gridTag);
+    void EndFlags(int gridTag);
+    void ResetMarks();
+
+    CWnd* m_pHost;
+    std::map<int, std::shared_ptr<CQuickReportLayoutStyle>> m_styles;
+    CDatReportCtrl m_gridOrders;
+    CDatReportCtrl m_gridFills;
+    CComboBox m_comboAccount;
+    CButton m_btnQuery;
+    CButton m_btnCheckMenu;
+    CButton m_btnCancelChecked;
+    CButton m_btnMarket[3];
+    CButton m_btnForm;
+    CMenu m_checkMenu;
+    std::vector<VTP_ACCOUNT_INFO> m_accounts;
+    std::unique_ptr<VTP_ACCOUNT_INFO> m_current;
+    CString m_tsid;
+    unsigned m_nOrdersMark = 0;
+    unsigned m_nFillsMark = 0;
+    int m_nBuiltMarket = 0;
+    int m_nChosenMarket = 0;
+    std::shared_ptr<CTradeReportController> m_orders;
+    std::shared_ptr<CTradeReportController> m_fills;
+    BOOL m_bQuiet = FALSE;
+    BOOL m_bCheckAll = FALSE;
+    int m_nWaiting = 0;
+    std::function<void(const CString&)> m_openTradeView;
+};

@@ -1,0 +1,974 @@
+// The quick report body: report kinds, layout styles, accounts and markets,
+// queries, notices, grid events and order actions.
+#include "trade/reports/quickreportcore.h"
+
+#include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportrow.h"
+#include "qvcommon/qvcommon.h"
+#include "qvreport/customheader.h"
+#include "qvreport/reportdefs.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/ordermodify.h"
+#include "qvtrade/stockmgr.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "trade/connection/tradesvcconfig.h"
+#include "trade/reports/quickreportcontrollers.h"
+#include "trade/reports/quickreportmodedata.h"
+#include "trade/reports/reportcolumns.h"
+#include "trade/reports/tradereportcore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr UINT kFormCaption = 50018;
+
+CString Load(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+CString AccountText(const VTP_ACCOUNT_INFO& a) {
+    CString s(a.tradeId);
+    if (a.displayUid[0])
+        s += CString(" ") + a.displayUid;
+    return s;
+}
+
+VTP_ACCOUNT_INFO EmptyAccount() {
+    VTP_ACCOUNT_INFO a;
+    std::memset(&a, 0, sizeof a);
+    a.type = -1;
+    return a;
+}
+
+bool Fits(int market, int kind) {
+    return market == REPORT_MARKET_STOCK    ? CQuickReportCore::IsStockAccount(kind)
+           : market == REPORT_MARKET_FUTOPT ? CQuickReportCore::IsFutOptAccount(kind)
+                                            : CQuickReportCore::IsOverseasAccount(kind);
+}
+
+// The kinds in the order their styles are made.
+constexpr int kStyleKinds[] = {0, 1, 16, 2, 9, 14, 10, 11, 15, 12, 17, 18};
+
+} // namespace
+
+// ---- report kinds ---------------------------------------------------------------------------
+
+bool CQuickReportCore::IsOrdersKind(int k) { return k == 0 || k == 2 || k == 9 || k == 11 || k == 14 || k == 15; }
+bool CQuickReportCore::IsFillsKind(int k) { return k == 1 || k == 10 || k == 12 || k == 16 || k == 17 || k == 18; }
+bool CQuickReportCore::IsSecondSetKind(int k) { return k == 2 || k == 14 || k == 15 || k == 16 || k == 17 || k == 18; }
+
+int CQuickReportCore::MarketOfKind(int k) {
+    if (k == 9 || k == 10 || k == 14 || k == 17)
+        return REPORT_MARKET_OVERSEAS;
+    if (k == 11 || k == 12 || k == 15 || k == 18)
+        return REPORT_MARKET_FUTOPT;
+    return REPORT_MARKET_STOCK;
+}
+
+int CQuickReportCore::KindFor(int market, bool fills, bool second) {
+    switch (market) {
+    case REPORT_MARKET_FUTOPT: return fills ? (second ? 18 : 12) : (second ? 15 : 11);
+    case REPORT_MARKET_OVERSEAS: return fills ? (second ? 17 : 10) : (second ? 14 : 9);
+    default: return fills ? (second ? 16 : 1) : (second ? 2 : 0);
+    }
+}
+
+int CQuickReportCore::PartnerKind(int k) {
+    static const int pairs[][2] = {{0, 2}, {1, 16}, {9, 14}, {10, 17}, {11, 15}, {12, 18}};
+    for (const auto& p : pairs) {
+        if (k == p[0])
+            return p[1];
+        if (k == p[1])
+            return p[0];
+    }
+    return k;
+}
+
+// ---- construction -------------------------------------------------------------------------
+
+CQuickReportCore::CQuickReportCore(CWnd* host)
+    : m_pHost(host), m_current(std::make_unique<VTP_ACCOUNT_INFO>(EmptyAccount())) {
+    m_orders = std::make_shared<CQuickStockOrderController>(&m_gridOrders, this);
+    m_fills = std::make_shared<CQuickStockMatchController>(&m_gridFills, this);
+}
+
+CQuickReportCore::~CQuickReportCore() {
+    m_orders.reset();
+    m_fills.reset();
+    m_checkMenu.DestroyMenu();
+}
+
+CQuickReportModeData* CQuickReportCore::GetModeData() const {
+    CWnd* owner = m_pHost ? m_pHost->GetParent() : nullptr;
+    auto* o = dynamic_cast<IQuickReportOwner*>(owner);
+    return o ? o->GetQuickReportModeData() : nullptr;
+}
+
+int CQuickReportCore::GetReportKind() const {
+    CQuickReportModeData* data = GetModeData();
+    return data ? data->GetLayout() : 0;
+}
+
+void CQuickReportCore::SetReportKind(int kind) {
+    if (CQuickReportModeData* data = GetModeData())
+        data->SetLayout(kind);
+}
+
+void CQuickReportCore::CreateLayoutStyles() {
+    for (int kind : kStyleKinds)
+        m_styles[kind] = std::make_shared<CQuickReportGridLayoutStyle>(this, kind);
+}
+
+CQuickReportLayoutStyle* CQuickReportCore::GetLayoutStyle() const {
+    auto it = m_styles.find(GetReportKind());
+    if (it == m_styles.end())
+        it = m_styles.find(0);
+    return it == m_styles.end() ? nullptr : it->second.get();
+}
+
+BOOL CQuickReportCore::OnInit() {
+    if (!m_pHost || !m_pHost->GetSafeHwnd())
+        return FALSE;
+    const CRect none(0, 0, 10, 10);
+    if (!m_comboAccount.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(0, 0, 160, 200), m_pHost,
+                               IDC_REPORT_ACCOUNT))
+        return FALSE;
+    const DWORD button = WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON;
+    m_btnQuery.Create(Load(50010), button, none, m_pHost, IDC_REPORT_QUERY);
+    m_btnCheckMenu.Create(Load(51950), button, none, m_pHost, IDC_REPORT_CHECK_MENU);
+    m_btnCancelChecked.Create(Load(50011), button, none, m_pHost, IDC_REPORT_CANCEL_CHECKED);
+    m_btnForm.Create(Load(kFormCaption), button, none, m_pHost, IDC_QUICKREPORT_FORM);
+    for (int i = 0; i < 3; ++i)
+        m_btnMarket[i].Create(Load(50013 + i), WS_CHILD | BS_PUSHLIKE | BS_AUTORADIOBUTTON, none, m_pHost,
+                              IDC_REPORT_MARKET_STOCK + i);
+    if (!m_gridOrders.Create(m_pHost, IDC_REPORT_ORDERS, none, 16, 16, 76, WS_CHILD | WS_TABSTOP) ||
+        !m_gridFills.Create(m_pHost, IDC_REPORT_FILLS, none, 16, 16, 76, WS_CHILD | WS_TABSTOP))
+        return FALSE;
+    m_checkMenu.CreatePopupMenu();
+    for (UINT id = ID_REPORT_CHECK_BUY; id <= ID_REPORT_UNCHECK_ALL; ++id)
+        m_checkMenu.AppendMenu(MF_STRING, id, Load(id));
+    if (CStockMgr2* mgr = StockMgr())
+        mgr->AddNotifyWnd(m_pHost->GetSafeHwnd());
+    m_nBuiltMarket = -1;
+    m_nChosenMarket = MarketOfKind(GetReportKind());
+    BuildGrids(m_nChosenMarket);
+    RebuildLayout();
+    UpdateMarketButtons();
+    return TRUE;
+}
+
+void CQuickReportCore::OnDestroy() {
+    if (CStockMgr2* mgr = StockMgr())
+        if (m_pHost)
+            mgr->RemoveNotifyWnd(m_pHost->GetSafeHwnd());
+    if (m_pHost && m_pHost->GetSafeHwnd()) {
+        m_pHost->KillTimer(REPORT_TIMER_ORDERS_FLAGS);
+        m_pHost->KillTimer(REPORT_TIMER_FILLS_FLAGS);
+    }
+    m_orders.reset();
+    m_fills.reset();
+}
+
+// ---- grids and markets ----------------------------------------------------------------------
+
+void CQuickReportCore::BuildGrids(int market) {
+    if (market < REPORT_MARKET_STOCK || market > REPORT_MARKET_OVERSEAS)
+        return;
+    m_orders.reset();
+    m_fills.reset();
+    for (CDatReportCtrl* grid : {&m_gridOrders, &m_gridFills}) {
+        if (!grid->GetSafeHwnd())
+            continue;
+        grid->SetVirtualMode(nullptr, 0);
+        int n = 0;
+        const SorvikFieldReport* table =
+            TradeReportColumns(market, grid == &m_gridOrders ? REPORT_GRID_ORDERS : REPORT_GRID_FILLS, &n);
+        CCustomReportHeader::InitHeader(grid, table, n);
+        if (CCustomReportHeader* header = grid->GetCustomHeader()) {
+            header->DoSortReset();
+            header->SetAutoColumnSizing(FALSE);
+        }
+        grid->Populate();
+    }
+    switch (market) {
+    case REPORT_MARKET_STOCK:
+        m_orders = std::make_shared<CQuickStockOrderController>(&m_gridOrders, this);
+        m_fills = std::make_shared<CQuickStockMatchController>(&m_gridFills, this);
+        break;
+    case REPORT_MARKET_FUTOPT:
+        m_orders = std::make_shared<CQuickFutOptOrderController>(&m_gridOrders, this);
+        m_fills = std::make_shared<CQuickFutOptMatchController>(&m_gridFills, this);
+        break;
+    default:
+        m_orders = std::make_shared<CQuickHKOrderController>(&m_gridOrders, this);
+        m_fills = std::make_shared<CQuickHKMatchController>(&m_gridFills, this);
+        break;
+    }
+    m_bCheckAll = FALSE;
+    m_nBuiltMarket = market;
+    if (CQuickReportLayoutStyle* style = GetLayoutStyle())
+        style->ShowMarketColumns();
+}
+
+void CQuickReportCore::ApplyMarket() {
+    if (m_nChosenMarket == m_nBuiltMarket)
+        return;
+    if (m_nChosenMarket < REPORT_MARKET_STOCK || m_nChosenMarket > REPORT_MARKET_OVERSEAS) {
+        m_nBuiltMarket = m_nChosenMarket;
+        return;
+    }
+    const int kind = GetReportKind();
+    const int next = KindFor(m_nChosenMarket, IsFillsKind(kind), IsSecondSetKind(kind));
+    // The kind first, so the new grids take its columns.
+    SetReportKind(next);
+    BuildGrids(m_nChosenMarket);
+}
+
+BOOL CQuickReportCore::SelectFirstAccountOfMarket(int market) {
+    for (size_t i = 0; i < m_accounts.size(); ++i)
+        if (Fits(market, m_accounts[i].type)) {
+            m_comboAccount.SetCurSel(static_cast<int>(i));
+            return TRUE;
+        }
+    return FALSE;
+}
+
+BOOL CQuickReportCore::MarketFromLayout() {
+    m_nChosenMarket = MarketOfKind(GetReportKind());
+    return SelectFirstAccountOfMarket(m_nChosenMarket);
+}
+
+void CQuickReportCore::MarketFromSelectedAccount() {
+    VTP_ACCOUNT_INFO a;
+    if (!GetCurrentAccount(&a))
+        return;
+    m_nChosenMarket = IsStockAccount(a.type)      ? REPORT_MARKET_STOCK
+                      : IsFutOptAccount(a.type)   ? REPORT_MARKET_FUTOPT
+                      : IsOverseasAccount(a.type) ? REPORT_MARKET_OVERSEAS
+                                                  : REPORT_MARKET_STOCK;
+    ApplyMarket();
+}
+
+BOOL CQuickReportCore::SelectAccount(const char* account, int kind) {
+    if (!account)
+        return FALSE;
+    for (size_t i = 0; i < m_accounts.size(); ++i) {
+        const auto& a = m_accounts[i];
+        if (a.type == kind && std::strncmp(a.tradeId, account, sizeof a.tradeId) == 0) {
+            m_comboAccount.SetCurSel(static_cast<int>(i));
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CQuickReportCore::LoadAccounts(const char* tsid, BOOL connected) {
+    m_tsid = tsid ? tsid : "";
+    m_accounts.clear();
+    if (m_comboAccount.GetSafeHwnd())
+        m_comboAccount.ResetContent();
+    if (m_btnQuery.GetSafeHwnd())
+        m_btnQuery.EnableWindow(TRUE);
+    ITSObject* object = connected && DealMgr() ? DealMgr()->GetTSObject(m_tsid) : nullptr;
+    for (int i = 0, n = object ? object->GetAccCount() : 0; i < n; ++i) {
+        VTP_ACCOUNT_INFO a = EmptyAccount();
+        if (!object->GetAccount(i, &a))
+            continue;
+        if (!IsStockAccount(a.type) && !IsFutOptAccount(a.type) && !IsOverseasAccount(a.type))
+            continue;
+        if (m_comboAccount.AddString(AccountText(a)) >= 0)
+            m_accounts.push_back(a);
+    }
+    if (m_accounts.empty()) {
+        for (CTradeReportController* c : {m_orders.get(), m_fills.get()})
+            if (c)
+                c->ClearRows();
+        return;
+    }
+    if (m_comboAccount.GetCurSel() < 0)
+        m_comboAccount.SetCurSel(0);
+    if (!MarketFromLayout() && m_current->tradeId[0])
+        SelectAccount(m_current->tradeId, m_current->type);
+    GetCurrentAccount(m_current.get());
+}
+
+void CQuickReportCore::ReloadAccounts(const char* tsid, BOOL connected) {
+    LoadAccounts(tsid, connected);
+    UpdateMarketButtonPresence();
+    MarketFromSelectedAccount();
+    UpdateMarketButtons();
+    ResetMarks();
+    Arrange();
+    if (m_pHost && m_pHost->GetSafeHwnd())
+        m_pHost->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    Refresh(TRUE);
+}
+
+void CQuickReportCore::UpdateMarketButtonPresence() {
+    // The market buttons are never shown: the market follows the account.
+    for (int m = 0; m < 3; ++m) {
+        if (!m_btnMarket[m].GetSafeHwnd())
+            return;
+        bool has = false;
+        for (const auto& a : m_accounts)
+            has = has || Fits(m, a.type);
+        m_btnMarket[m].EnableWindow(has);
+        m_btnMarket[m].ShowWindow(SW_HIDE);
+    }
+}
+
+void CQuickReportCore::UpdateMarketButtons() {
+    for (int m = 0; m < 3; ++m)
+        if (m_btnMarket[m].GetSafeHwnd())
+            m_btnMarket[m].SetCheck(m == m_nChosenMarket ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CQuickReportCore::OnMarketButton(int market) {
+    if (market < 0 || market > 2 || market == m_nBuiltMarket)
+        return;
+    m_nChosenMarket = market;
+    ApplyMarket();
+    if (SelectFirstAccountOfMarket(market))
+        GetCurrentAccount(m_current.get());
+    ResetMarks();
+    Arrange();
+    Refresh(TRUE);
+}
+
+void CQuickReportCore::OnAccountChange() {
+    VTP_ACCOUNT_INFO a;
+    if (!GetCurrentAccount(&a))
+        return;
+    if (a.type == m_current->type && std::strncmp(a.tradeId, m_current->tradeId, sizeof a.tradeId) == 0)
+        return;
+    *m_current = a;
+    MarketFromSelectedAccount();
+    ResetMarks();
+    Arrange();
+    Refresh(TRUE);
+}
+
+int CQuickReportCore::GetAccountCount() const { return static_cast<int>(m_accounts.size()); }
+
+BOOL CQuickReportCore::GetCurrentAccount(VTP_ACCOUNT_INFO* account) {
+    const int sel = m_comboAccount.GetSafeHwnd() ? m_comboAccount.GetCurSel() : -1;
+    if (!account || sel < 0 || sel >= static_cast<int>(m_accounts.size()) ||
+        m_comboAccount.GetCount() != static_cast<int>(m_accounts.size()))
+        return FALSE;
+    *account = m_accounts[static_cast<size_t>(sel)];
+    return TRUE;
+}
+
+// ---- queries ----------------------------------------------------------------------------------
+
+CTradeReportController* CQuickReportCore::GetShownController() const {
+    const int kind = GetReportKind();
+    return IsOrdersKind(kind) ? m_orders.get() : IsFillsKind(kind) ? m_fills.get() : nullptr;
+}
+
+BOOL CQuickReportCore::IsQueryRunning() const {
+    return (m_orders && m_orders->IsQueryRunning()) || (m_fills && m_fills->IsQueryRunning());
+}
+
+void CQuickReportCore::Refresh(BOOL quiet) {
+    if (!m_pHost || !m_pHost->GetSafeHwnd() || !m_pHost->IsWindowVisible())
+        return;
+    if (DealMgr() && DealMgr()->bDelayQuery == 1)
+        return;
+    m_bQuiet = quiet;
+    m_btnQuery.EnableWindow(FALSE);
+    const int kind = GetReportKind();
+    BOOL running = FALSE;
+    if (kind == 0 || kind == 9 || kind == 11) {
+        running = m_orders && m_orders->Query(quiet);
+    } else if (IsFillsKind(kind)) {
+        running = m_fills && m_fills->Query(quiet);
+    } else if (kind == 2 || kind == 14 || kind == 15) {
+        const BOOL orders = m_orders && m_orders->Query(quiet);
+        const BOOL fills = m_fills && m_fills->Query(quiet);
+        running = orders && fills;
+    }
+    if (!running)
+        m_btnQuery.EnableWindow(TRUE);
+}
+
+void CQuickReportCore::OnQuery() {
+    VTP_ACCOUNT_INFO a;
+    if (GetCurrentAccount(&a)) {
+        ResetMarks();
+        Refresh(FALSE);
+        return;
+    }
+    const int state = DealMgr() ? DealMgr()->TradeConnState(m_tsid.IsEmpty() ? nullptr : m_tsid.GetString()) : 0;
+    if (state != 2 && state != 3)
+        ShowMessage(37449, MB_OK);
+    else if (m_comboAccount.GetCount() == 0)
+        ShowMessage(37450, MB_OK);
+    else
+        ShowMessage(37451, MB_OK);
+    m_comboAccount.SetFocus();
+}
+
+void CQuickReportCore::OnRequestDone(int gridTag) {
+    CTradeReportController* c = gridTag == REPORT_GRID_ORDERS || gridTag == 2 ? m_orders.get()
+                                : gridTag == REPORT_GRID_FILLS              ? m_fills.get()
+                                                                            : nullptr;
+    if (c && c->OnQueryResult())
+        FlagNewRows(c->GetGridTag());
+    if (!IsQueryRunning() && m_btnQuery.GetSafeHwnd())
+        m_btnQuery.EnableWindow(TRUE);
+}
+
+void CQuickReportCore::OnTradeNotify(int kind, const TradeNotice* notice) {
+    if (!notice)
+        return;
+    const int report = GetReportKind();
+    CTradeReportController* c = IsOrdersKind(report) ? m_orders.get() : IsFillsKind(report) ? m_fills.get() : nullptr;
+    if (!c)
+        return;
+    m_btnQuery.EnableWindow(FALSE);
+    const BOOL done = kind == TRADE_NOTICE_ORDERS ? c->AddOrders(notice) : c->UpdateOrder(notice);
+    if (done && !c->IsQueryRunning())
+        FlagNewRows(c->GetGridTag());
+    if (!IsQueryRunning())
+        m_btnQuery.EnableWindow(TRUE);
+}
+
+ITSObject* CQuickReportCore::GetServiceObject() {
+    if (!DealMgr())
+        return nullptr;
+    ITSObject* object = DealMgr()->GetTSObject(m_tsid.IsEmpty() ? nullptr : m_tsid.GetString());
+    if (object)
+        object->AddRef();
+    return object;
+}
+
+long CQuickReportCore::GetTradingDate(int) {
+    COrder probe;
+    if (DealMgr()) {
+        probe.TSID = m_tsid;
+        DealMgr()->GetOrderTDate(probe);
+        if (probe.TDate > 0)
+            return probe.TDate;
+    }
+    time_t now = time(nullptr);
+    struct tm t {};
+    localtime_r(&now, &t);
+    return (t.tm_year + 1900) * 10000L + (t.tm_mon + 1) * 100L + t.tm_mday;
+}
+
+BOOL CQuickReportCore::SendAsyncRequest(ITSRequest* request, int gridTag) {
+    if (!request || !m_pHost)
+        return FALSE;
+    VTP_NOTIFYPARAM notify {m_pHost->GetSafeHwnd(), WM_TRADEREPORT_DONE, static_cast<LPARAM>(gridTag)};
+    return request->Call(&notify) >= 0;
+}
+
+BOOL CQuickReportCore::CheckResult(ITSRequest* request, ITSResult** result) {
+    ITSResult* r = nullptr;
+    if (!request || !request->GetResult(&r) || !r) {
+        ShowMessage(37490, MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    if (r->GetResultCode() != 0) {
+        CString text;
+        if (!CDealMgr::XferErrorCode(r->GetResultCode(), text) || text.IsEmpty())
+            text.Format("%s:%s\n%s:%s", Load(37438).GetString(), r->GetErrorCode(), Load(37439).GetString(),
+                        r->GetDescription());
+        r->Release();
+        qvShowMessageStr(GetOwnerHwnd(), text, MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    *result = r;
+    return TRUE;
+}
+
+void CQuickReportCore::BroadcastRefresh(int marketCode) {
+    if (CStockMgr2* mgr = StockMgr())
+        ::PostMessage(mgr->GetSafeHwnd(), WM_TRADEREPORT_REQUERY, reinterpret_cast<WPARAM>(GetOwnerHwnd()),
+                      static_cast<LPARAM>(marketCode));
+}
+
+void CQuickReportCore::CompleteOrder(CReportOrder* order) {
+    if (!order)
+        return;
+    if (order->TSID.IsEmpty())
+        order->TSID = m_tsid;
+    if (order->DealType == VT_DEAL_OVERSEAS)
+        if (CTradeSvcConfig* config = GetTradeSvcConfig(m_tsid.IsEmpty() ? nullptr : m_tsid.GetString())) {
+            config->ResolveExchangeName(order);
+            config->ResolveCurrencyName(order);
+        }
+    for (const auto& a : m_accounts)
+        if (order->Account == a.tradeId) {
+            order->AccountText2 = a.displayUid;
+            order->UID = a.uid;
+            break;
+        }
+}
+
+void CQuickReportCore::ShowMessage(UINT id, UINT flags) { qvShowMessageStr(GetOwnerHwnd(), Load(id), flags); }
+
+// ---- layout ---------------------------------------------------------------------------------------
+
+void CQuickReportCore::ToggleForm() {
+    const int kind = GetReportKind();
+    const int partner = PartnerKind(kind);
+    if (partner != kind)
+        SetReportKind(partner);
+    if (m_pHost && m_pHost->GetSafeHwnd())
+        m_pHost->PostMessage(WM_COMMAND, WM_QUICKREPORT_RELAYOUT, 0);
+}
+
+void CQuickReportCore::RebuildLayout() {
+    CQuickReportLayoutStyle* style = GetLayoutStyle();
+    if (!style)
+        return;
+    style->Initialize();
+    style->ShowMarketColumns();
+    Arrange();
+}
+
+void CQuickReportCore::Arrange() {
+    if (!m_pHost || !m_pHost->GetSafeHwnd())
+        return;
+    CRect rc;
+    m_pHost->GetClientRect(&rc);
+    if (CQuickReportLayoutStyle* style = GetLayoutStyle())
+        style->Arrange(rc);
+    m_pHost->Invalidate();
+}
+
+void CQuickReportCore::OnSize(int cx, int cy) {
+    if (cx > 0 && cy > 0)
+        Arrange();
+}
+
+// ---- commands and grid events ------------------------------------------------------------------------
+
+BOOL CQuickReportCore::OnCommand(UINT id, UINT code) {
+    switch (id) {
+    case IDC_REPORT_QUERY: OnQuery(); return TRUE;
+    case IDC_REPORT_CHECK_MENU: ShowCheckMenu(); return TRUE;
+    case IDC_REPORT_CANCEL_CHECKED: RunAction(REPORT_ACT_CANCEL, -1); return TRUE;
+    case IDC_QUICKREPORT_FORM: ToggleForm(); return TRUE;
+    case WM_QUICKREPORT_RELAYOUT:
+        // A query still running fills its grid when its answer comes.
+        RebuildLayout();
+        UpdateMarketButtons();
+        return TRUE;
+    case IDC_REPORT_MARKET_STOCK:
+    case IDC_REPORT_MARKET_FUTOPT:
+    case IDC_REPORT_MARKET_OVERSEAS:
+        OnMarketButton(static_cast<int>(id - IDC_REPORT_MARKET_STOCK));
+        UpdateMarketButtons();
+        return TRUE;
+    case IDC_REPORT_ACCOUNT:
+        if (code == CBN_SELCHANGE) {
+            OnAccountChange();
+            UpdateMarketButtons();
+        }
+        return TRUE;
+    case ID_REPORT_CHECK_BUY:
+    case ID_REPORT_CHECK_SELL:
+    case ID_REPORT_CHECK_ALL:
+    case ID_REPORT_UNCHECK_ALL: OnCheckCommand(id); return TRUE;
+    default: return FALSE;
+    }
+}
+
+void CQuickReportCore::OnCheckCommand(UINT id) {
+    if (!m_orders || !IsOrdersKind(GetReportKind()))
+        return;
+    switch (id) {
+    case ID_REPORT_CHECK_BUY: m_orders->CheckRows(TRUE, FALSE); break;
+    case ID_REPORT_CHECK_SELL: m_orders->CheckRows(FALSE, FALSE); break;
+    case ID_REPORT_CHECK_ALL: m_orders->CheckRows(TRUE, TRUE); m_bCheckAll = TRUE; break;
+    case ID_REPORT_UNCHECK_ALL: m_orders->CheckRows(FALSE, TRUE); m_bCheckAll = FALSE; break;
+    default: return;
+    }
+    m_gridOrders.RedrawControl();
+}
+
+UINT CQuickReportCore::ShowCheckMenu() {
+    if (!m_btnCheckMenu.GetSafeHwnd() || !m_pHost)
+        return 0;
+    CRect rc;
+    m_btnCheckMenu.GetWindowRect(&rc);
+    const UINT chosen = static_cast<UINT>(::TrackPopupMenu(m_checkMenu.GetSafeHmenu(),
+                                                           TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, rc.left,
+                                                           rc.bottom, 0, m_pHost->GetSafeHwnd(), nullptr));
+    if (chosen >= ID_REPORT_CHECK_BUY && chosen <= ID_REPORT_UNCHECK_ALL) {
+        OnCheckCommand(chosen);
+        return chosen;
+    }
+    return 0;
+}
+
+BOOL CQuickReportCore::OnNotify(NMHDR* hdr, LRESULT* result) {
+    if (!hdr)
+        return FALSE;
+    const bool orders = hdr->hwndFrom == m_gridOrders.GetSafeHwnd();
+    const bool fills = hdr->hwndFrom == m_gridFills.GetSafeHwnd();
+    if (!orders && !fills)
+        return FALSE;
+    const int kind = GetReportKind();
+    auto* item = reinterpret_cast<XTP_NM_REPORTRECORDITEM*>(hdr);
+    switch (hdr->code) {
+    case XTP_NM_REPORT_SORTORDERCHANGED: {
+        // The grid the kind shows sorts through its controller.
+        CTradeReportController* c = IsOrdersKind(kind) ? m_orders.get() : IsFillsKind(kind) ? m_fills.get() : nullptr;
+        CDatReportCtrl& grid = IsOrdersKind(kind) ? m_gridOrders : m_gridFills;
+        CCustomReportHeader* header = grid.GetSafeHwnd() ? grid.GetCustomHeader() : nullptr;
+        if (c && header && item->pColumn && hdr->hwndFrom == grid.GetSafeHwnd()) {
+            c->SetSortColumn(item->pColumn->GetItemIndex(), item->pColumn->IsSortable());
+            c->Sort(header->GetSortStatus());
+        }
+        return TRUE;
+    }
+    case NM_CLICK:
+        // The check column's header of the orders grid checks every row, the
+        // next click unchecks them; a click on the fills grid does nothing.
+        if (orders && m_orders && !item->pRow && item->pColumn &&
+            item->pColumn->GetItemIndex() == m_orders->GetCheckColumn()) {
+            OnCheckCommand(m_bCheckAll ? ID_REPORT_UNCHECK_ALL : ID_REPORT_CHECK_ALL);
+            return TRUE;
+        }
+        return fills;
+    case XTP_NM_REPORT_HYPERLINK:
+        if (orders && m_orders)
+            m_orders->OnLinkClick(item);
+        return TRUE;
+    case XTP_NM_REPORT_CHECKED:
+        if (orders && m_orders && item->pRow && IsOrdersKind(kind)) {
+            m_orders->ToggleRowCheck(item->pRow->GetIndex());
+            m_gridOrders.RedrawControl();
+        }
+        return TRUE;
+    default:
+        if (hdr->code == DAT_NM_ACTIONCLICK && orders) {
+            if (m_orders && IsOrdersKind(kind) && item->pRow && item->pColumn) {
+                auto* action = reinterpret_cast<DAT_NM_REPORTACTION*>(hdr);
+                const int row = item->pRow->GetIndex();
+                auto value = m_orders->GetRowValue(row);
+                CActionArg entry;
+                if (value &&
+                    m_orders->GetActionState(item->pColumn->GetItemIndex(), action->nActionIndex, &entry, *value) == 1) {
+                    if (entry.nActionID == REPORT_ACT_DETAIL)
+                        m_orders->OpenOrderDetail(row);
+                    else
+                        RunAction(entry.nActionID, row);
+                }
+            }
+            if (result)
+                *result = 1;
+            return TRUE;
+        }
+        return FALSE;
+    }
+}
+
+LRESULT CQuickReportCore::OnRowHit(int code, const POINT* point) {
+    if (code != DAT_HIT_CURSOR || !point || !m_orders || !IsOrdersKind(GetReportKind()) || !m_gridOrders.GetSafeHwnd())
+        return 0;
+    POINT cursor;
+    if (!::GetCursorPos(&cursor) || ::WindowFromPoint(cursor) != m_gridOrders.GetSafeHwnd())
+        return 0;
+    return m_orders->HitTestLink(CPoint(*point)) ? 1 : 0;
+}
+
+// ---- order actions --------------------------------------------------------------------------------------
+
+int CQuickReportCore::RunAction(int action, int row) {
+    const bool known = action == REPORT_ACT_CANCEL || action == REPORT_ACT_CHANGE_VOL ||
+                       action == REPORT_ACT_CHANGE_PRICE || action == 6906 || action == REPORT_ACT_CANCEL_PREORDER;
+    if (!m_orders)
+        return REPORT_ACTION_NO_ORDER;
+    std::vector<std::unique_ptr<CReportOrder>> batch;
+    if (row >= 0) {
+        auto v = IsOrdersKind(GetReportKind()) ? m_orders->GetRowValue(row) : std::nullopt;
+        if (!v)
+            return REPORT_ACTION_NO_ORDER;
+        if (v->code == 0)
+            batch.push_back(std::make_unique<CReportOrder>(*v->order));
+    } else if (IsOrdersKind(GetReportKind()) && !m_orders->GetCheckedOrders(batch)) {
+        return REPORT_ACTION_NO_ORDER;
+    }
+    if (!known)
+        return REPORT_ACTION_INVALID;
+    if (batch.empty()) {
+        ShowMessage(37462, MB_OK);
+        return REPORT_ACTION_NONE;
+    }
+    if (m_nWaiting > 0) {
+        ShowMessage(50016, MB_OK);
+        return REPORT_ACTION_BUSY;
+    }
+    if (action == REPORT_ACT_CHANGE_VOL || action == REPORT_ACT_CHANGE_PRICE) {
+        if (batch.size() != 1)
+            return REPORT_ACTION_UNEDITED;
+        CReportOrder& o = *batch.front();
+        const bool futures = o.DealType == VT_DEAL_FUTURE || o.DealType == VT_DEAL_OPTION ||
+                             o.DealType == VT_DEAL_OPTION_COMBO || o.DealType == VT_DEAL_FUTURE_COMBO;
+        const int credit = DealMgr() ? DealMgr()->GetCreditType() : 0;
+        INT_PTR answer = IDOK;
+        if (o.DealType == VT_DEAL_OVERSEAS) {
+            if (action == REPORT_ACT_CHANGE_VOL) {
+                COrderModify dlg(&o, m_pHost);
+                dlg.SetCreditType(credit);
+                answer = dlg.DoModal();
+            }
+        } else if (futures) {
+            COrderModifyFutOpt::m_nModifyType = action == REPORT_ACT_CHANGE_VOL ? 1 : 0;
+            COrderModifyFutOpt dlg(&o, m_pHost);
+            dlg.SetCreditType(credit);
+            answer = dlg.DoModal();
+        } else {
+            COrderModify3 dlg(&o, m_pHost, action == REPORT_ACT_CHANGE_VOL ? 0 : 1);
+            dlg.SetCreditType(credit);
+            answer = dlg.DoModal();
+        }
+        if (answer != IDOK)
+            return REPORT_ACTION_FAILED;
+    }
+    return SendBatch(action, batch);
+}
+
+int CQuickReportCore::SendBatch(int action, std::vector<std::unique_ptr<CReportOrder>>& batch) {
+    CDealMgr* mgr = DealMgr();
+    if (!mgr)
+        return REPORT_ACTION_FAILED;
+    const int kind = action == REPORT_ACT_CANCEL            ? AUTH_CANCEL
+                     : action == REPORT_ACT_CHANGE_VOL      ? AUTH_CHANGE_VOL
+                     : action == REPORT_ACT_CHANGE_PRICE    ? AUTH_CHANGE_PRICE
+                     : action == REPORT_ACT_CANCEL_PREORDER ? 6
+                     : batch.size() == 1                    ? AUTH_CANCEL_ONE
+                                                            : AUTH_CANCEL;
+    COrderArray orders;
+    BOOL confirm = FALSE;
+    for (auto& o : batch) {
+        orders.Add(new COrder(*o));
+        // The word of each order's market, the overseas one included.
+        confirm |= mgr->GetTradeSetting()->ConfirmFor(o->DealType) ? TRUE : FALSE;
+    }
+    int sent = 0;
+    mgr->SendOrder(orders, kind, &sent, GetOwnerHwnd(), nullptr, confirm);
+    CTradeUtility::DeleteOrderArray(orders);
+    m_pHost->PostMessage(WM_TRADEREPORT_REQUERY, 0, 0);
+    if (sent <= 0)
+        return REPORT_ACTION_FAILED;
+    m_nWaiting += sent;
+    if (!m_openTradeView)
+        return REPORT_ACTION_SENT_NO_FRAME;
+    const CReportOrder& first = *batch.front();
+    CString text;
+    text.Format("Q:%s:%d:%d:%s:%d", first.TSID.GetString(), first.DealType, first.TT, first.Account.GetString(),
+                first.OrderFlags);
+    m_openTradeView(text);
+    return REPORT_ACTION_SENT;
+}
+
+int CQuickReportCore::OnOrderResult(const VTOrderResult* result) {
+    if (m_nWaiting > 0)
+        --m_nWaiting;
+    if (m_nWaiting == 0)
+        Refresh(TRUE);
+    if (result && result->code != 0 && !result->message.IsEmpty())
+        qvShowMessageStr(GetOwnerHwnd(), result->message, MB_OK | MB_ICONSTOP);
+    return m_nWaiting;
+}
+
+// ---- new rows: the rows an answer brought are selected for a few seconds ----------------------------------
+
+void CQuickReportCore::ResetMarks() {
+    m_nOrdersMark = m_nFillsMark = 0;
+    for (CTradeReportController* c : {m_orders.get(), m_fills.get()})
+        if (c)
+            c->ResetNewRows();
+}
+
+void CQuickReportCore::FlagNewRows(int gridTag) {
+    const bool fills = gridTag == REPORT_GRID_FILLS;
+    CTradeReportController* c = fills ? m_fills.get() : m_orders.get();
+    CDatReportCtrl& grid = fills ? m_gridFills : m_gridOrders;
+    unsigned& mark = fills ? m_nFillsMark : m_nOrdersMark;
+    if (!c || !grid.GetSafeHwnd() || c->GetLastStamp() <= mark)
+        return;
+    CXTPReportRows* rows = grid.GetRows();
+    CXTPReportSelectedRows* selected = grid.GetSelectedRows();
+    if (!rows || !selected)
+        return;
+    selected->Clear();
+    CXTPReportRow* first = nullptr;
+    for (int i = 0, n = c->GetRowCount(); i < n; ++i) {
+        if (c->GetRowStamp(i) <= mark)
+            continue;
+        if (CXTPReportRow* row = rows->GetAt(i)) {
+            if (!first)
+                first = row;
+            selected->Add(row);
+        }
+    }
+    mark = c->GetLastStamp();
+    if (!first)
+        return;
+    grid.SetFocusedRow(first, TRUE);
+    grid.RedrawControl();
+    m_pHost->SetTimer(fills ? REPORT_TIMER_FILLS_FLAGS : REPORT_TIMER_ORDERS_FLAGS, kReportFlagMillis, nullptr);
+}
+
+void CQuickReportCore::EndFlags(int gridTag) {
+    const bool fills = gridTag == REPORT_GRID_FILLS;
+    CTradeReportController* c = fills ? m_fills.get() : m_orders.get();
+    CDatReportCtrl& grid = fills ? m_gridFills : m_gridOrders;
+    const unsigned mark = fills ? m_nFillsMark : m_nOrdersMark;
+    if (!c || !grid.GetSafeHwnd())
+        return;
+    CXTPReportRows* rows = grid.GetRows();
+    CXTPReportSelectedRows* selected = grid.GetSelectedRows();
+    if (!rows || !selected)
+        return;
+    for (int i = 0, n = c->GetRowCount(); i < n; ++i) {
+        const unsigned stamp = c->GetRowStamp(i);
+        if (stamp == 0 || stamp > mark || !selected->ContainsIndex(i))
+            continue;
+        if (CXTPReportRow* row = rows->GetAt(i))
+            selected->Remove(row);
+    }
+    grid.RedrawControl();
+}
+
+void CQuickReportCore::OnTimer(UINT_PTR id) {
+    if (id != REPORT_TIMER_ORDERS_FLAGS && id != REPORT_TIMER_FILLS_FLAGS)
+        return;
+    if (m_pHost && m_pHost->GetSafeHwnd())
+        m_pHost->KillTimer(id);
+    EndFlags(id == REPORT_TIMER_FILLS_FLAGS ? REPORT_GRID_FILLS : REPORT_GRID_ORDERS);
+}
+
+// ---- layout styles ----------------------------------------------------------------------------------------------
+
+CWnd* CQuickReportLayoutStyle::GetOwnerWnd() const { return m_pCore ? m_pCore->GetHostWnd() : nullptr; }
+
+CQuickReportModeData* CQuickReportLayoutStyle::GetModeData() const { return m_pCore ? m_pCore->GetModeData() : nullptr; }
+
+void CQuickReportLayoutStyle::ShowMarketColumns() {
+    if (!m_pCore)
+        return;
+    switch (m_pCore->GetBuiltMarket()) {
+    case REPORT_MARKET_STOCK: ShowStockColumns(); break;
+    case REPORT_MARKET_FUTOPT: ShowFutOptColumns(); break;
+    case REPORT_MARKET_OVERSEAS: ShowOverseasColumns(); break;
+    default: break;
+    }
+}
+
+std::vector<int> CQuickReportGridLayoutStyle::ColumnsOf(int market, int kind) {
+    switch (market) {
+    case REPORT_MARKET_STOCK:
+        switch (kind) {
+        case 2: return {2, 3, 11, 4, 5, 6, 7, 13, 9, 16, 0, 12};
+        case 1: return {6, 3, 2, 5, 4};
+        case 16: return {6, 3, 1, 2, 5, 4, 7, 0};
+        default: return {2, 3, 11, 4, 5, 6, 8, 9, 10, 1, 0, 15, 12, 16, 18};
+        }
+    case REPORT_MARKET_FUTOPT:
+        switch (kind) {
+        case 15: return {1, 2, 11, 0, 4, 3, 6, 5, 12, 8, 15, 10};
+        case 12: return {1, 2, 3, 4, 5};
+        case 18: return {6, 3, 1, 5, 4, 2, 0};
+        default: return {1, 2, 3, 4, 5, 6, 8, 10, 11};
+        }
+    case REPORT_MARKET_OVERSEAS:
+        switch (kind) {
+        case 14: return {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+        case 10: return {2, 3, 5, 4, 6};
+        case 17: return {6, 3, 9, 2, 5, 4, 1, 10, 11, 0, 12};
+        default: return {0, 1, 2, 4, 5, 6, 7, 8, 11, 13};
+        }
+    default: return {};
+    }
+}
+
+void CQuickReportGridLayoutStyle::ShowColumns(CDatReportCtrl& grid, const std::vector<int>& shown) {
+    if (!grid.GetSafeHwnd())
+        return;
+    CXTPReportColumns* columns = grid.GetColumns();
+    if (!columns)
+        return;
+    for (int i = 0; i < columns->GetCount(); ++i)
+        columns->GetAt(i)->SetVisible(FALSE);
+    int pos = 0;
+    for (int item : shown)
+        if (CXTPReportColumn* c = columns->Find(item)) {
+            c->SetVisible(TRUE);
+            columns->ChangeColumnOrder(pos++, columns->IndexOf(c));
+        }
+    grid.Populate();
+}
+
+void CQuickReportGridLayoutStyle::ShowStockColumns() {
+    CQuickReportCore* core = GetCore();
+    const bool fills = CQuickReportCore::IsFillsKind(m_nKind);
+    ShowColumns(fills ? core->GetFillsGrid() : core->GetOrdersGrid(), ColumnsOf(REPORT_MARKET_STOCK, m_nKind));
+}
+
+void CQuickReportGridLayoutStyle::ShowFutOptColumns() {
+    CQuickReportCore* core = GetCore();
+    const bool fills = CQuickReportCore::IsFillsKind(m_nKind);
+    ShowColumns(fills ? core->GetFillsGrid() : core->GetOrdersGrid(), ColumnsOf(REPORT_MARKET_FUTOPT, m_nKind));
+}
+
+void CQuickReportGridLayoutStyle::ShowOverseasColumns() {
+    CQuickReportCore* core = GetCore();
+    const bool fills = CQuickReportCore::IsFillsKind(m_nKind);
+    ShowColumns(fills ? core->GetFillsGrid() : core->GetOrdersGrid(), ColumnsOf(REPORT_MARKET_OVERSEAS, m_nKind));
+}
+
+void CQuickReportGridLayoutStyle::Initialize() {
+    CQuickReportCore* core = GetCore();
+    const bool fills = CQuickReportCore::IsFillsKind(m_nKind);
+    auto show = [](CWnd& w, bool on) {
+        if (!w.GetSafeHwnd())
+            return;
+        w.ShowWindow(on ? SW_SHOW : SW_HIDE);
+        w.EnableWindow(on);
+    };
+    show(core->GetAccountBox(), true);
+    show(core->GetQueryButton(), true);
+    show(core->GetCheckMenuButton(), !fills);
+    show(core->GetCancelCheckedButton(), !fills);
+    show(core->GetFormButton(), true);
+    show(core->GetOrdersGrid(), !fills);
+    show(core->GetFillsGrid(), fills);
+}
+
+void CQuickReportGridLayoutStyle::Arrange(const CRect& rc) {
+    CQuickReportCore* core = GetCore();
+    const bool fills = CQuickReportCore::IsFillsKind(m_nKind);
+    // One left-aligned row of tools, the grid of the kind below it.
+    int x = rc.left + 2;
+    const int y = rc.top + 2, h = kToolHeight - 4;
+    auto place = [&](CWnd& w, int width) {
+        if (!w.GetSafeHwnd() || !w.IsWindowVisible())
+            return;
+        w.MoveWindow(x, y, width, h);
+        x += width + 4;
+    };
+    place(core->GetAccountBox(), 150);
+    place(core->GetQueryButton(), 48);
+    place(core->GetCheckMenuButton(), 48);
+    place(core->GetCancelCheckedButton(), 64);
+    place(core->GetFormButton(), 48);
+    CRect body(rc.left, rc.top + kToolHeight, rc.right, rc.bottom);
+    if (body.IsRectEmpty())
+        body.SetRectEmpty();
+    CDatReportCtrl& grid = fills ? core->GetFillsGrid() : core->GetOrdersGrid();
+    if (grid.GetSafeHwnd())
+        grid.MoveWindow(body.left, body.top, body.Width(), body.Height());
+}
