@@ -36,6 +36,7 @@
 #include "panes/sector/sectorpanewnd.h"
 #include "trade/fillbar/matchreportpanewnd.h"
 #include "trade/reports/quickreportmodedata.h"
+#include "trade/reports/quickreportpanewnd.h"
 
 CModeClassTable::CModeClassTable() : m_classes{}
 {
@@ -108,5 +109,7 @@ CRuntimeClass* GetPaneClass(int mode)
         return RUNTIME_CLASS(CEffectPaneWnd);
     if (mode == 14)
         return RUNTIME_CLASS(CMatchReportPaneWnd);
+    if (mode == 15)
+        return RUNTIME_CLASS(CQuickReportPaneWnd);
     return classes[mode];
 }

@@ -78,7 +78,6 @@ const std::vector<Missing> kMissing = {
 const Missing kMissingModes[] = {
     {3, "漲跌家數 (advance/decline counts)"},
     {12, "多股走勢 (multi-chart)"},
-    {15, "快速回報 (quick report)"},
     {17, "交易 (trade pane)"},
 };
 // Child kinds of the tick pane whose window is still to be built.

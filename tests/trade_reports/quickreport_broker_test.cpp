@@ -14,6 +14,7 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
+#include "resources/strings.h"
 #include "broker_env.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
@@ -23,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,15 @@ protected:
             20000);
     }
     int Kind() const { return owner_.data.GetLayout(); }
+    // The report's picture as `name` in the folder SORVIK_PICS names, when it names one.
+    void Picture(const char* name) {
+        const char* dir = std::getenv("SORVIK_PICS");
+        if (!dir || !*dir)
+            return;
+        std::filesystem::create_directories(dir);
+        owner_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(owner_.GetSafeHwnd(), (std::string(dir) + "/" + name).c_str()));
+    }
     bool OrdersRunning() const { return core_->GetOrdersController()->IsQueryRunning(); }
     bool FillsRunning() const { return core_->GetFillsController()->IsQueryRunning(); }
     void Select(const char* account) {
@@ -169,6 +181,46 @@ TEST_F(QuickOnBroker, StockOrdersAreListedAndAWorkingOrderIsCancelledFromItsRow)
     EXPECT_EQ(std::string(orders->GetCellText(v->order.get(), 8, 0).GetString()), "1張")
         << "the report queried again: only the filled lot is left";
 }
+
+class QuickEditions : public QuickOnBroker, public ::testing::WithParamInterface<sorvik::res::Edition> {
+protected:
+    void TearDown() override {
+        QuickOnBroker::TearDown();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    }
+};
+
+TEST_P(QuickEditions, TheOrdersKindListsTheOrdersAndTheFillsKindTheirFills) {
+    const bool tw = GetParam() == sorvik::res::Edition::Traditional;
+    sorvik::res::SelectEdition(GetParam());
+    COrder sold = Place("575.00", 3000);
+    COrder working = Place("569.00", 1000);
+    ASSERT_FALSE(sold.OrderNo.IsEmpty());
+    ASSERT_TRUE(sim::stock::FillOrder(Broker().Store(), sold.OrderNo.str(), 2000, "575.00").Ok());
+    Open(0);
+    pane_->SendMessage(WM_COMMAND, IDC_REPORT_QUERY, 0);
+    ASSERT_TRUE(Settle());
+    EXPECT_GE(RowOf(sold.OrderNo), 0);
+    EXPECT_GE(RowOf(working.OrderNo), 0);
+    Picture(tw ? "quick-report-orders-tw.png" : "quick-report-orders-cn.png");
+
+    owner_.data.SetLayout(1);
+    pane_->SendMessage(WM_COMMAND, WM_QUICKREPORT_RELAYOUT, 0);
+    pane_->SendMessage(WM_COMMAND, IDC_REPORT_QUERY, 0);
+    EXPECT_FALSE(OrdersRunning());
+    ASSERT_TRUE(Settle());
+    CTradeReportController* fills = core_->GetFillsController();
+    bool listed = false;
+    for (int i = 0; i < fills->GetRowCount(); ++i)
+        if (auto v = fills->GetRowValue(i); v && v->order->OrderNo == sold.OrderNo)
+            listed = std::string(fills->GetCellText(v->order.get(), 5, 0).GetString()) == (tw ? "2張" : "2张");
+    EXPECT_TRUE(listed) << "the fill of two lots";
+    EXPECT_TRUE(core_->GetFillsGrid().IsWindowVisible());
+    Picture(tw ? "quick-report-fills-tw.png" : "quick-report-fills-cn.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, QuickEditions,
+                         ::testing::Values(sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified));
 
 struct KindCase {
     int kind;

@@ -960,11 +960,11 @@ void CQuickReportGridLayoutStyle::Arrange(const CRect& rc) {
         w.MoveWindow(x, y, width, h);
         x += width + 4;
     };
-    place(core->GetAccountBox(), 150);
+    place(core->GetAccountBox(), 176);
     place(core->GetQueryButton(), 48);
     place(core->GetCheckMenuButton(), 48);
     place(core->GetCancelCheckedButton(), 64);
-    place(core->GetFormButton(), 48);
+    place(core->GetFormButton(), 64);
     CRect body(rc.left, rc.top + kToolHeight, rc.right, rc.bottom);
     if (body.IsRectEmpty())
         body.SetRectEmpty();

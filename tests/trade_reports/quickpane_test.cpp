@@ -1,0 +1,126 @@
+// The quick report pane (mode 15) in a pane frame: the kind decides the
+// hosted view and the title, the view fills the pane, a changed kind makes
+// the view again while a changed sync type does not, and the trade messages
+// reach the mini trade view only as its settings allow.
+#include "trade/reports/quickreportpanewnd.h"
+
+#include "pane_fixtures.h"
+#include "resources/strings.h"
+#include "trade/mini/minitradedlg.h"
+#include "trade/reports/quickreportmodedata.h"
+#include "trade/reports/quickreportpane.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using sorvik::test::PaneFrameFixture;
+
+class QuickPane : public PaneFrameFixture {
+protected:
+    CQuickReportPaneWnd* Open(int kind) {
+        auto* data = new CQuickReportModeData;
+        data->SetLayout(kind);
+        return MakePane<CQuickReportPaneWnd>(CQuickReportPaneWnd::kMode, data, 800, 300, "quick report pane");
+    }
+    static std::string Title(CQuickReportPaneWnd* pane) {
+        CString t;
+        pane->GetPaneTitle(&t, FALSE);
+        return t.str();
+    }
+    static std::string Text(UINT id) { return CStrUtil::LoadResourceString(id).str(); }
+};
+
+struct ViewCase {
+    int kind;
+    CQuickReportPaneWnd::ViewType view;
+    UINT title;
+    const char* picture;
+};
+
+class QuickPaneKinds : public QuickPane, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(QuickPaneKinds, TheKindDecidesTheHostedViewAndTheTitle) {
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    const ViewCase c = GetParam();
+    CQuickReportPaneWnd* pane = Open(c.kind);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetCurrentViewType(), c.view);
+    EXPECT_EQ(Title(pane), Text(c.title));
+    CWnd* view = pane->GetCurrentViewWnd();
+    EXPECT_EQ(view != nullptr, c.view != CQuickReportPaneWnd::kViewNone);
+    if (c.view == CQuickReportPaneWnd::kViewReport)
+        EXPECT_NE(dynamic_cast<CQuickReportPane*>(view), nullptr);
+    if (c.view == CQuickReportPaneWnd::kViewMiniTrade)
+        EXPECT_NE(dynamic_cast<CMiniTradeDlgReport*>(view), nullptr);
+    if (view) {
+        CRect client, placed;
+        pane->GetClientRect(&client);
+        view->GetWindowRect(&placed);
+        pane->ScreenToClient(&placed);
+        EXPECT_EQ(placed, client) << "the view fills the pane";
+    }
+    if (c.picture)
+        SavePicture(pane->GetSafeHwnd(), c.picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, QuickPaneKinds,
+    ::testing::Values(ViewCase {0, CQuickReportPaneWnd::kViewReport, 51055, nullptr},
+                      ViewCase {16, CQuickReportPaneWnd::kViewReport, 51056, "quick-report-pane-fills.png"},
+                      ViewCase {11, CQuickReportPaneWnd::kViewReport, 51055, nullptr},
+                      ViewCase {8, CQuickReportPaneWnd::kViewMiniTrade, 51062, nullptr},
+                      // views this program does not host: the background and text 59499
+                      ViewCase {3, CQuickReportPaneWnd::kViewNone, 51069, "quick-report-pane-none.png"},
+                      ViewCase {4, CQuickReportPaneWnd::kViewNone, 51059, nullptr},
+                      ViewCase {19, CQuickReportPaneWnd::kViewNone, 51070, nullptr}));
+
+TEST_F(QuickPane, OnlyAChangedKindMakesTheViewAgain) {
+    CQuickReportPaneWnd* pane = Open(0);
+    ASSERT_NE(pane, nullptr);
+    CWnd* before = pane->GetCurrentViewWnd();
+    ASSERT_NE(before, nullptr);
+    CQuickReportModeData sheet;
+    sheet.CopyFrom(*pane->GetSettings());
+    sheet.SetMiniSyncType(0);
+    EXPECT_FALSE(pane->UpdateSettings(sheet)) << "a sync type alone is no change of kind";
+    EXPECT_EQ(pane->GetSettings()->GetMiniSyncType(), 0);
+    EXPECT_EQ(pane->GetCurrentViewWnd(), before);
+
+    sheet.SetLayout(1);
+    EXPECT_TRUE(pane->UpdateSettings(sheet));
+    ASSERT_NE(pane->RebuildViews(), nullptr);
+    auto* report = dynamic_cast<CQuickReportPane*>(pane->GetCurrentViewWnd());
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->GetCore()->GetFillsGrid().IsWindowVisible()) << "the new report shows fills";
+    EXPECT_FALSE(report->GetCore()->GetOrdersGrid().IsWindowVisible());
+    EXPECT_EQ(Title(pane), Text(51056));
+}
+
+// An object that counts its deletions.
+struct Counted : CObject {
+    explicit Counted(int* deleted) : m_deleted(deleted) {}
+    ~Counted() override { ++*m_deleted; }
+    int* m_deleted;
+};
+
+TEST_F(QuickPane, TradeMessagesGoOnOnlyAsTheSettingsAllow) {
+    CQuickReportPaneWnd* pane = Open(8);
+    ASSERT_NE(pane, nullptr);
+    CQuickReportModeData* settings = pane->GetSettings();
+    // An object handed over with -18 and not passed on is freed once.
+    int deleted = 0;
+    settings->SetMiniSyncType(-1);
+    EXPECT_EQ(pane->SendMessage(0x537, static_cast<WPARAM>(-18), reinterpret_cast<LPARAM>(new Counted(&deleted))), 1);
+    EXPECT_EQ(deleted, 1);
+    // The deal kind the mini trade shows is kept in the settings.
+    EXPECT_EQ(pane->SendMessage(0x5E2, 3, 0), 1);
+    EXPECT_EQ(settings->GetMiniTradeDealType(), 3);
+    // Other kinds host no mini trade: -11 goes nowhere.
+    settings->SetLayout(0);
+    EXPECT_EQ(pane->SendMessage(0x537, static_cast<WPARAM>(-11), 0), 1);
+}
+
+} // namespace

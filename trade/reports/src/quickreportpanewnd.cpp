@@ -1,0 +1,375 @@
+// The quick report pane (mode 15).
+#include "trade/reports/quickreportpanewnd.h"
+
+#include "app/startup/appwnd.h"
+#include "common/colorset.h"
+#include "kit/xtpcommandbars.h"
+#include "pages/pageviewwnd.h"
+#include "pages/paneframe.h"
+#include "qvcommon/qvcommon.h"
+#include "trade/mini/minitradedlg.h"
+#include "trade/reports/quickreportmodedata.h"
+#include "trade/reports/quickreportpane.h"
+#include "trade/reports/quickreportsheet.h"
+#include "trade/reports/tradereportcore.h"
+#include "zirevu/dbchecker.h"
+
+IMPLEMENT_DYNCREATE(CQuickReportPaneWnd, CPaneWnd)
+
+namespace {
+
+constexpr int kBackground = 20;
+constexpr int kText = 21;
+constexpr UINT kCmdSettings = 6115;
+constexpr UINT kCmdPageDefaults = 6121;
+constexpr UINT kCmdZoom = 6206;
+constexpr UINT kCmdTradeSettings = 25521;
+constexpr UINT kCmdSyncFirst = 25523;   // 25523..25526: sync types -1, 0, 1, 2
+constexpr UINT kCmdSyncLast = 25526;
+constexpr UINT kMsgSymbol = 0x601;
+constexpr UINT kMsgColours = 0x604;
+constexpr UINT kMsgRefresh = 0x605;
+constexpr UINT kMsgSyncSymbol = 0x60D;
+constexpr UINT kMsgDealShown = 0x5E2;
+constexpr UINT kMsgOrderSink = 0x5E0;
+constexpr UINT kMsgSession = 0x46E;
+constexpr WPARAM kSessionLogin = 8;
+constexpr int kMiniTradeKind = 8;
+
+COLORREF Colour(CWnd* wnd, int entry, COLORREF fallback) {
+    CColorSet* scheme = GetColorSetOfWnd(wnd);
+    return scheme ? scheme->GetColor(entry) : fallback;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CQuickReportPaneWnd, CPaneWnd)
+    ON_WM_CONTEXTMENU()
+    ON_UPDATE_COMMAND_UI_RANGE(kCmdSyncFirst, kCmdSyncLast, OnUpdateSyncType)
+END_MESSAGE_MAP()
+
+CQuickReportPaneWnd::CQuickReportPaneWnd() = default;
+
+CQuickReportPaneWnd::~CQuickReportPaneWnd() {
+    if (m_view && m_view->GetSafeHwnd())
+        m_view->DestroyWindow();
+    m_view.reset();
+}
+
+CQuickReportModeData* CQuickReportPaneWnd::GetSettings() const {
+    return dynamic_cast<CQuickReportModeData*>(GetModeData(kMode));
+}
+
+CQuickReportPaneWnd::ViewType CQuickReportPaneWnd::ViewTypeOfKind(int kind) {
+    switch (kind) {
+    case 3:
+    case 5:
+    case 13: return kViewHoldings;
+    case 4: return kViewOpenInterest;
+    case 6:
+    case 7: return kViewWeb;
+    case kMiniTradeKind: return kViewMiniTrade;
+    case 19: return kViewPrivilege;
+    default: return kind >= 0 && kind <= 19 ? kViewReport : kViewNone;
+    }
+}
+
+UINT CQuickReportPaneWnd::TitleStringOfKind(int kind) {
+    switch (kind) {
+    case 1:
+    case 7:
+    case 10:
+    case 12:
+    case 16:
+    case 17:
+    case 18: return 51056;
+    case 3:
+    case 5:
+    case 13: return 51069;
+    case 4: return 51059;
+    case kMiniTradeKind: return 51062;
+    case 19: return 51070;
+    default: return kind >= 0 && kind <= 19 ? 51055 : 0;
+    }
+}
+
+CWnd* CQuickReportPaneWnd::GetCurrentViewWnd() const {
+    return m_view && m_view->GetSafeHwnd() ? m_view.get() : nullptr;
+}
+
+CWnd* CQuickReportPaneWnd::RebuildViews() {
+    if (m_view && m_view->GetSafeHwnd())
+        m_view->DestroyWindow();
+    m_view.reset();
+    m_viewType = kViewNone;
+    CQuickReportModeData* settings = GetSettings();
+    if (!settings || !m_hWnd)
+        return nullptr;
+    const ViewType type = ViewTypeOfKind(settings->GetLayout());
+    if (type == kViewReport) {
+        auto pane = std::make_unique<CQuickReportPane>(nullptr);
+        if (!pane->Create(this))
+            return nullptr;
+        pane->SendMessage(WM_COMMAND, WM_QUICKREPORT_RELAYOUT, 0);
+        pane->ShowWindow(SW_SHOW);
+        pane->RefreshAccounts();
+        m_view = std::move(pane);
+    } else if (type == kViewMiniTrade) {
+        // The mini trade's order tabs connect to the active service themselves.
+        auto mini = std::make_unique<CMiniTradeDlgReport>(this, settings->GetMiniTradeDealType());
+        if (!mini->CreateReport(this))
+            return nullptr;
+        mini->ShowWindow(SW_SHOW);
+        m_view = std::move(mini);
+    } else {
+        // Holdings, open interest, web pages and futures privileges are not
+        // hosted here: the pane shows its background and text 59499.
+        return nullptr;
+    }
+    m_viewType = type;
+    m_view->PostMessage(kMsgOrderSink, reinterpret_cast<WPARAM>(GetMainFrameOfWnd(this)), 0);
+    return m_view.get();
+}
+
+void CQuickReportPaneWnd::ShowRebuilt() {
+    if (CWnd* view = RebuildViews()) {
+        CRect client;
+        GetClientRect(&client);
+        SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+        view->PostMessage(WM_TRADEREPORT_REQUERY, 0, 0);
+    }
+}
+
+void CQuickReportPaneWnd::InitialUpdate() {
+    ShowRebuilt();
+    CPaneWnd::InitialUpdate();
+}
+
+void CQuickReportPaneWnd::PlaceView(const CRect& rc) {
+    if (rc.IsRectEmpty())
+        return;
+    m_rcView = rc;
+    if (CWnd* view = GetCurrentViewWnd())
+        view->MoveWindow(rc.left, rc.top, rc.Width(), rc.Height(), TRUE);
+}
+
+void CQuickReportPaneWnd::PostToView(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (CWnd* view = GetCurrentViewWnd())
+        view->PostMessage(message, wParam, lParam);
+}
+
+void CQuickReportPaneWnd::DrawBackground(CDC* pDC) {
+    if (!pDC)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    pDC->FillSolidRect(&client, Colour(this, kBackground, RGB(0, 0, 0)));
+}
+
+void CQuickReportPaneWnd::OnPostPaint(CDC* pDC) {
+    // Where no hosted view covers the pane, its text says so.
+    if (!GetCurrentViewWnd())
+        DrawNoViewText(pDC);
+}
+
+void CQuickReportPaneWnd::DrawContent(CDC* pDC, int) {
+    if (!pDC)
+        return;
+    DrawBackground(pDC);
+    DrawNoViewText(pDC);
+}
+
+void CQuickReportPaneWnd::DrawNoViewText(CDC* pDC) {
+    if (!pDC)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    CString text;
+    text.LoadString(kStrNoView);
+    pDC->SetBkColor(Colour(this, kBackground, RGB(0, 0, 0)));
+    pDC->SetTextColor(Colour(this, kText, RGB(192, 192, 192)));
+    pDC->DrawText(text, &client, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+}
+
+void CQuickReportPaneWnd::GetPaneTitle(CString* out, BOOL withSymbol) {
+    if (!out)
+        return;
+    CString mode;
+    mode.LoadString(kStrModeNameFirst + static_cast<UINT>(GetCurrentModeNo()));
+    CQuickReportModeData* settings = GetSettings();
+    if (!settings) {
+        *out = mode;
+        return;
+    }
+    CString title;
+    if (const UINT id = TitleStringOfKind(settings->GetLayout()))
+        title.LoadString(id);
+    *out = title.IsEmpty() ? " " + mode : title;
+    (void)withSymbol;
+}
+
+void CQuickReportPaneWnd::OnViewShow(BOOL shown) {
+    if (shown)
+        PostToView(WM_TRADEREPORT_REQUERY, 0, 0);
+}
+
+void CQuickReportPaneWnd::OnViewActivate(BOOL active) {
+    if (active)
+        PostToView(WM_TRADEREPORT_REQUERY, 0, 0);
+}
+
+BOOL CQuickReportPaneWnd::UpdateSettings(const CQuickReportModeData& from) {
+    CQuickReportModeData* settings = GetSettings();
+    if (!settings)
+        return FALSE;
+    const BOOL kindChanged = from.GetLayout() != settings->GetLayout();
+    if (kindChanged)
+        settings->SetLayout(from.GetLayout());
+    if (from.GetMiniSyncType() != settings->GetMiniSyncType() || from.GetSyncTradeBar() != settings->GetSyncTradeBar())
+        settings->SetMiniSyncType(from.GetMiniSyncType());
+    return kindChanged;
+}
+
+BOOL CQuickReportPaneWnd::OpenSettings() {
+    CQuickReportModeData* settings = GetSettings();
+    if (!settings || IsPageLocked())
+        return FALSE;
+    CSingleDBChecker gate;
+    if (!gate.Check(this))
+        return FALSE;
+    CQuickReportPropertySheet sheet(this);
+    sheet.GetRecord().CopyFrom(*settings);
+    if (qvDoModal(&sheet, 0, 1, 0) != IDOK || !UpdateSettings(sheet.GetRecord()))
+        return FALSE;
+    Invalidate();
+    RefreshFrameTabs();
+    SetPageModified(2, 1, 0);
+    ShowRebuilt();
+    return TRUE;
+}
+
+void CQuickReportPaneWnd::OnContextMenu(CWnd*, CPoint point) {
+    CMenu menu;
+    if (!menu.LoadMenu(kMenu))
+        return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup)
+        return;
+    ActivateInPage();
+    FilterContextMenu(popup);
+    HWND self = m_hWnd;
+    CWnd* owner = GetMainFrameOfWnd(this);
+    const UINT chosen =
+        CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, owner ? owner : this);
+    if (::IsWindow(self) && chosen != 0)
+        SendMessage(WM_COMMAND, chosen, 0);
+}
+
+void CQuickReportPaneWnd::OnUpdateSyncType(CCmdUI* cmd) {
+    CQuickReportModeData* settings = GetSettings();
+    const bool mini = settings && settings->GetLayout() == kMiniTradeKind;
+    cmd->Enable(mini);
+    const int type = static_cast<int>(cmd->m_nID - kCmdSyncFirst) - 1;
+    cmd->SetCheck(mini && settings->GetMiniSyncType() == type ? 1 : 0);
+}
+
+BOOL CQuickReportPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    CWnd* main = GetMainFrameOfWnd(this);
+    switch (id) {
+    case kCmdSettings: OpenSettings(); return TRUE;
+    case kCmdPageDefaults: PostRestorePage(); return TRUE;
+    case kCmdZoom:
+        if (CPageViewWnd* page = GetPageView())
+            page->ToggleZoom();
+        return TRUE;
+    case kCmdTradeSettings:
+        if (main)
+            main->SendMessage(WM_MT_TRADE_CONTEXT, static_cast<WPARAM>(-19), 0);
+        return TRUE;
+    default: break;
+    }
+    if (id >= kCmdSyncFirst && id <= kCmdSyncLast) {
+        if (CQuickReportModeData* settings = GetSettings()) {
+            settings->SetMiniSyncType(static_cast<int>(id - kCmdSyncFirst) - 1);
+            SetPageModified(2, 1, 0);
+        }
+        return TRUE;
+    }
+    return CPaneWnd::OnCommand(wParam, lParam);
+}
+
+LRESULT CQuickReportPaneWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    CQuickReportModeData* settings = GetSettings();
+    CWnd* view = GetCurrentViewWnd();
+    switch (message) {
+    case WM_CREATE: {
+        auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+        if (cs)
+            cs->style |= WS_CLIPCHILDREN;
+        return CPaneWnd::WindowProc(message, wParam, lParam) == -1 ? -1 : 0;
+    }
+    case WM_DESTROY:
+        if (m_view && m_view->GetSafeHwnd())
+            m_view->DestroyWindow();
+        break;
+    case WM_SIZE: {
+        const LRESULT r = CPaneWnd::WindowProc(message, wParam, lParam);
+        const int cx = LOWORD(lParam), cy = HIWORD(lParam);
+        if (wParam != SIZE_MINIMIZED && cx > 0 && cy > 0)
+            PlaceView(CRect(0, 0, cx, cy));
+        return r;
+    }
+    case WM_ERASEBKGND: return 1;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: ActivateInPage(); break;
+    case kMsgRefresh:
+        if (IsReady()) {
+            Invalidate();
+            if (view)
+                view->PostMessage(kMsgRefresh, 0, 0);
+        }
+        return 0;
+    case kMsgColours:
+        if (IsReady() && view) {
+            view->SendMessage(kMsgColours, wParam, lParam);
+            Invalidate();
+        }
+        return 0;
+    case kMsgSyncSymbol:
+        if (!view)
+            return 0;
+        if (!settings)
+            return 1;
+        if (settings->GetSyncTradeBar() && settings->GetMiniSyncType() == 0)
+            view->SendMessage(kMsgSymbol, wParam, lParam);
+        return 1;
+    case kMsgDealShown:
+        if (settings)
+            settings->SetMiniTradeDealType(static_cast<int>(wParam));
+        return 1;
+    case WM_MT_TRADE_CONTEXT: {
+        const int code = static_cast<int>(wParam);
+        if (code == -18) {
+            CWnd* main = GetMainFrameOfWnd(this);
+            if (settings && settings->GetSyncTradeBar() && settings->GetMiniSyncType() == 0 && main)
+                return main->SendMessage(message, wParam, lParam);
+            // Not passed on: the object it carries is the pane's to free.
+            delete reinterpret_cast<CObject*>(lParam);
+            return 1;
+        }
+        if (code == -11 && view && settings && settings->GetLayout() == kMiniTradeKind)
+            view->SendMessage(message, wParam, lParam);
+        return 1;
+    }
+    case kMsgSession:
+        if (IsReady() && wParam == kSessionLogin && lParam && settings && settings->GetLayout() == kMiniTradeKind) {
+            RefreshFrameTabs();
+            ShowRebuilt();
+            Invalidate();
+        }
+        return 0;
+    default: break;
+    }
+    return CPaneWnd::WindowProc(message, wParam, lParam);
+}
