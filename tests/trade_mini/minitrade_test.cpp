@@ -9,6 +9,8 @@
 #include "trade/mini/minitradequotetab.h"
 #include "trade/mini/minitradequotewnd.h"
 #include "trade/mini/mttickwnds.h"
+#include "trade/reports/quickreportmodedata.h"
+#include "trade/reports/quickreportpane.h"
 
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"
@@ -353,9 +355,18 @@ TEST_F(MiniTrade, HostHasOneTabPerDealKindTheAccountsTrade) {
     CRect client;
     dlg.GetClientRect(&client);
     EXPECT_EQ(client.Width(), widest) << "the host is as wide as its widest mini dialog";
-    // One quote tab: the quote page.
-    ASSERT_EQ(dlg.GetRightTab().GetItemCount(), 1);
+    // The quote tabs: the quote page and the two quick reports (stock orders, stock fills).
+    std::vector<int> kinds;
+    for (int i = 0; i < dlg.GetRightTab().GetItemCount(); ++i) kinds.push_back(dlg.GetRightTab().GetTabPage(i)->GetKind());
+    EXPECT_EQ(kinds, (std::vector<int>{1, 4, 5}));
     EXPECT_NE(QuoteWnd(), nullptr);
+    for (int kind : {4, 5}) {
+        auto* report = dynamic_cast<CQuickReportWnd*>(dlg.GetRightTab().GetContentOfKind(kind));
+        ASSERT_NE(report, nullptr) << kind;
+        EXPECT_EQ(report->GetDlgCtrlID(), kind == 4 ? 25192 : 25193);
+        ASSERT_NE(report->GetQuickReportModeData(), nullptr);
+        EXPECT_EQ(report->GetQuickReportModeData()->GetLayout(), kind == 4 ? 0 : 1);
+    }
     EXPECT_TRUE(dlg.IsTopMostOn());
     EXPECT_TRUE(dlg.GetExStyle() & WS_EX_TOPMOST);
 }
@@ -569,6 +580,15 @@ TEST_F(MiniTrade, AnOrderFromAMiniDialogIsConfirmedAndReachesTheBroker) {
 }
 
 TEST_F(MiniTrade, Pictures) {
+    // A working order for the quick report's tab.
+    COrder o;
+    o.TSID = sorvik::test::kTradeService;
+    o.Account = kStockAccount;
+    o.ID = "2330";
+    o.BS = VT_BS_BUY;
+    o.Vol = 2000;
+    ASSERT_TRUE(VTPrice::FromText("636.00", &o.Price));
+    ASSERT_FALSE(g_env->PlaceNew(o).OrderNo.IsEmpty());
     for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
         sorvik::res::SelectEdition(edition);
         sorvik::test::TestColorScheme scheme;
@@ -581,6 +601,21 @@ TEST_F(MiniTrade, Pictures) {
         win32ui::PumpPendingMessages();
         const bool tw = edition == sorvik::res::Edition::Traditional;
         EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), PicturePath(tw ? "mini-trade.png" : "mini-trade-cn.png").c_str()));
+        // The quick report of the stock orders, queried when its tab is shown.
+        const int reportTab = dlg.GetRightTab().FindTabByKind(4);
+        ASSERT_GE(reportTab, 0);
+        dlg.GetRightTab().SetCurSel(reportTab);
+        auto* report = dynamic_cast<CQuickReportWnd*>(dlg.GetRightTab().GetContentOfKind(4));
+        ASSERT_NE(report, nullptr);
+        report->PostMessage(WM_MT_REPORT_SHOWN, 0, 0);
+        CQuickReportCore* core = report->GetPane()->GetCore().get();
+        // The request goes through the tab window to its pane before the query starts.
+        win32ui::PumpPendingMessages();
+        win32ui::PumpPendingMessages();
+        win32ui::PumpMessagesUntil([core] { win32ui::PumpPendingMessages(); return !core->IsQueryRunning(); }, 20000);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(
+            dlg.GetSafeHwnd(), PicturePath(tw ? "mini-trade-report.png" : "mini-trade-report-cn.png").c_str()));
+        dlg.GetRightTab().SetCurSel(0);
         // The other tick windows of the quote.
         if (tw) {
             const char* names[] = {"mini-trade-chart.png", nullptr, "mini-trade-ts.png", "mini-trade-k.png"};

@@ -8,6 +8,7 @@
 #include "dizi/qvtooltip.h"
 #include "kit/xtptheme.h"
 #include "trade/mini/minitradequotewnd.h"
+#include "trade/reports/quickreportpane.h"
 #include "win32/ctrl.h"
 #include "win32/dlgtemplate.h"
 #include "win32/files.h"
@@ -484,6 +485,8 @@ CMiniTradeTabQuoteBase* CreateQuoteTabDialog(CWnd* parent, int kind) {
     std::unique_ptr<CMiniTradeTabQuoteBase> page;
     switch (kind) {
     case 1: page = std::make_unique<CMiniTradeQuoteDlg>(); break;
+    case 4:
+    case 5: page = std::make_unique<CMiniTradeTabQuoteBase>(kind); break;   // the quick reports
     default: return nullptr;   // kinds whose content this program does not make
     }
     if (!page->CreatePage(parent) || !page->GetContent()) {
@@ -502,6 +505,15 @@ CMiniTradeBaseWnd* CreateQuoteTabContent(CMiniTradeTabQuoteBase* page, int kind)
         content = std::make_unique<CMiniTradeQuoteWnd>();
         id = CMiniTradeQuoteWnd::kWindowId;
         break;
+    case 4:
+    case 5: {
+        // Stock orders and stock fills; the form toggle turns either to its other column set.
+        auto report = std::make_unique<CQuickReportWnd>();
+        if (!report->CreateContent(page, kind == 4 ? CQuickReportWnd::kOrdersTabId : CQuickReportWnd::kFillsTabId))
+            return nullptr;
+        report->SetLayout(kind == 4 ? 0 : 1);
+        return report.release();
+    }
     default: return nullptr;
     }
     if (!content->CreateContent(page, id)) return nullptr;

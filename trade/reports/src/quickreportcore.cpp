@@ -951,12 +951,17 @@ void CQuickReportGridLayoutStyle::Initialize() {
 void CQuickReportGridLayoutStyle::Arrange(const CRect& rc) {
     CQuickReportCore* core = GetCore();
     const bool fills = CQuickReportCore::IsFillsKind(m_nKind);
-    // One left-aligned row of tools, the grid of the kind below it.
-    int x = rc.left + 2;
-    const int y = rc.top + 2, h = kToolHeight - 4;
+    // The tools left-aligned in a row, wrapped to another row where the pane
+    // is too narrow for them; the grid of the kind below.
+    const int h = kToolHeight - 4;
+    int x = rc.left + 2, y = rc.top + 2;
     auto place = [&](CWnd& w, int width) {
         if (!w.GetSafeHwnd() || !w.IsWindowVisible())
             return;
+        if (x > rc.left + 2 && x + width > rc.right) {
+            x = rc.left + 2;
+            y += kToolHeight;
+        }
         w.MoveWindow(x, y, width, h);
         x += width + 4;
     };
@@ -965,7 +970,7 @@ void CQuickReportGridLayoutStyle::Arrange(const CRect& rc) {
     place(core->GetCheckMenuButton(), 48);
     place(core->GetCancelCheckedButton(), 64);
     place(core->GetFormButton(), 64);
-    CRect body(rc.left, rc.top + kToolHeight, rc.right, rc.bottom);
+    CRect body(rc.left, y - 2 + kToolHeight, rc.right, rc.bottom);
     if (body.IsRectEmpty())
         body.SetRectEmpty();
     CDatReportCtrl& grid = fills ? core->GetFillsGrid() : core->GetOrdersGrid();
