@@ -3,7 +3,8 @@
 // shown, the market follows the selected account and rewrites the kind, the
 // form toggle swaps the column set without querying, re-query requests of
 // other reports are taken only for the pane's own market, and a working
-// order is cancelled from its row once, after the confirmation.
+// order is changed and cancelled from its row, each sent once after the
+// confirmation.
 #include "trade/reports/quickreportcore.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/quickreportpane.h"
@@ -12,6 +13,7 @@
 #include "kit/xtpreportcolumn.h"
 #include "qvcommon/qvcommon.h"
 #include "qvtrade/dealmgr.h"
+#include "qvtrade/ordermodify.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
@@ -20,6 +22,7 @@
 #include "simbroker/broker.h"
 #include "stock/stock_books.h"
 #include "win32/afxwin.h"
+#include "win32/dlg.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -146,7 +149,7 @@ protected:
     sorvik::test::ScopedResponder<QvMessageResponder> boxes_;
 };
 
-TEST_F(QuickOnBroker, StockOrdersAreListedAndAWorkingOrderIsCancelledFromItsRow) {
+TEST_F(QuickOnBroker, StockOrdersAreListedAndAWorkingOrderIsChangedAndCancelledFromItsRow) {
     COrder placed = Place("571.00", 2000);
     ASSERT_FALSE(placed.OrderNo.IsEmpty());
     ASSERT_TRUE(sim::stock::FillOrder(Broker().Store(), placed.OrderNo.str(), 1000, "571.00").Ok());
@@ -167,9 +170,24 @@ TEST_F(QuickOnBroker, StockOrdersAreListedAndAWorkingOrderIsCancelledFromItsRow)
     EXPECT_EQ(core_->GetFillsController()->GetRowCount(), 0) << "kind 0 queries no fills";
 
     const size_t booked = sim::stock::Orders(Broker().Store(), {kStockAccount}).size();
+    // A price change through the change dialog; cancelling the dialog sends nothing.
+    win32ui::SetDialogResponder([](const win32ui::DialogEvent& ev) { win32ui::ClickDlgItem(ev.hDlg, IDCANCEL); });
+    EXPECT_EQ(core_->RunAction(REPORT_ACT_CHANGE_PRICE, row), REPORT_ACTION_FAILED);
+    win32ui::SetDialogResponder([](const win32ui::DialogEvent& ev) {
+        ::SetDlgItemText(ev.hDlg, IDC_VTMOD_NEW, "570");
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    EXPECT_EQ(core_->RunAction(REPORT_ACT_CHANGE_PRICE, row), REPORT_ACTION_SENT_NO_FRAME);
+    win32ui::SetDialogResponder(nullptr);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Book(placed.OrderNo).price, 570 * sim::kPriceScale) << "the broker booked the new price";
+    v = orders->GetRowValue(RowOf(placed.OrderNo));
+    ASSERT_TRUE(v);
+    EXPECT_EQ(std::string(orders->GetCellText(v->order.get(), 6, 0).GetString()), "570.00");
+
     boxTexts_.clear();
-    EXPECT_EQ(core_->RunAction(REPORT_ACT_CANCEL, row), REPORT_ACTION_SENT_NO_FRAME);
-    EXPECT_EQ(core_->RunAction(REPORT_ACT_CANCEL, row), REPORT_ACTION_BUSY) << "one action at a time";
+    EXPECT_EQ(core_->RunAction(REPORT_ACT_CANCEL, RowOf(placed.OrderNo)), REPORT_ACTION_SENT_NO_FRAME);
+    EXPECT_EQ(core_->RunAction(REPORT_ACT_CANCEL, RowOf(placed.OrderNo)), REPORT_ACTION_BUSY) << "one action at a time";
     ASSERT_TRUE(Settle());
     const sim::stock::Order book = Book(placed.OrderNo);
     EXPECT_FALSE(book.Open()) << "the broker booked the cancel";
