@@ -343,6 +343,20 @@ TEST_F(QuickOnBroker, ReQueryRequestsOfOtherReportsAreTakenForTheOwnMarketOnly) 
     DestroyWindow(other);
 }
 
+TEST_F(QuickOnBroker, APaneOpenedBeforeTheLoginReadsTheAccountsWhenShownAgain) {
+    ASSERT_TRUE(DealMgr()->Logout(kService));
+    win32ui::PumpPendingMessages();
+    Open(0);
+    EXPECT_EQ(core_->GetAccountCount(), 0);
+    HWND answers = g_env->NewResultsWindow();
+    ASSERT_TRUE(g_env->LogIn(answers));
+    pane_->SendMessage(WM_TRADEREPORT_REQUERY, 0, 0);
+    EXPECT_EQ(core_->GetAccountCount(), 2);
+    EXPECT_TRUE(OrdersRunning()) << "and queries";
+    ASSERT_TRUE(Settle());
+    DestroyWindow(answers);
+}
+
 TEST_F(QuickOnBroker, TheMiniTradeTabShowsTheKindItWasGiven) {
     OwnerWnd host;
     ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 300), nullptr, 0));

@@ -87,6 +87,11 @@ BOOL CQuickReportPane::OnRequery(HWND sender, int marketCode) {
         // Another report's query: only a shown pane of the same market follows.
         if (!IsWindowVisible() || sender == GetSafeHwnd() || marketCode != m_core->GetMarketCode())
             return FALSE;
+    } else if (m_core->GetAccountCount() == 0) {
+        // Shown again without accounts (the service may have logged in since):
+        // the accounts are read first, and that queries.
+        RefreshAccounts();
+        return TRUE;
     }
     m_core->Refresh(TRUE);
     return TRUE;
@@ -138,6 +143,9 @@ LRESULT CQuickReportPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 BOOL CQuickReportPane::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // The query button of a pane without accounts reads them first.
+    if (m_core && LOWORD(wParam) == IDC_REPORT_QUERY && m_core->GetAccountCount() == 0)
+        RefreshAccounts();
     if (m_core && m_core->OnCommand(LOWORD(wParam), HIWORD(wParam)))
         return TRUE;
     return CXTResizeDialog::OnCommand(wParam, lParam);
