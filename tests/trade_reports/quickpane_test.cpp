@@ -118,9 +118,18 @@ TEST_F(QuickPane, TradeMessagesGoOnOnlyAsTheSettingsAllow) {
     // The deal kind the mini trade shows is kept in the settings.
     EXPECT_EQ(pane->SendMessage(0x5E2, 3, 0), 1);
     EXPECT_EQ(settings->GetMiniTradeDealType(), 3);
-    // Other kinds host no mini trade: -11 goes nowhere.
+    // The menu's sync commands set the sync type and show it.
+    pane->SendMessage(WM_COMMAND, 25524, 0);
+    EXPECT_EQ(settings->GetMiniSyncType(), 0);
+    EXPECT_EQ(settings->GetSyncTradeBar(), 1);
+    EXPECT_EQ(sorvik::test::AskState(pane, 25524).checked, 1);
+    EXPECT_EQ(sorvik::test::AskState(pane, 25523).checked, 0);
+    pane->SendMessage(WM_COMMAND, 25526, 0);
+    EXPECT_EQ(settings->GetMiniSyncType(), -1) << "one-way syncs are kept as none";
+    // Other kinds host no mini trade: -11 goes nowhere and the sync commands are off.
     settings->SetLayout(0);
     EXPECT_EQ(pane->SendMessage(0x537, static_cast<WPARAM>(-11), 0), 1);
+    EXPECT_EQ(sorvik::test::AskState(pane, 25524).enabled, 0);
 }
 
 } // namespace

@@ -56,6 +56,13 @@ CQuickReportPaneWnd::~CQuickReportPaneWnd() {
     m_view.reset();
 }
 
+BOOL CQuickReportPaneWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    if (!CPaneWnd::PreCreateWindow(cs))
+        return FALSE;
+    cs.style |= WS_CLIPCHILDREN;
+    return TRUE;
+}
+
 CQuickReportModeData* CQuickReportPaneWnd::GetSettings() const {
     return dynamic_cast<CQuickReportModeData*>(GetModeData(kMode));
 }
@@ -258,9 +265,8 @@ void CQuickReportPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     ActivateInPage();
     FilterContextMenu(popup);
     HWND self = m_hWnd;
-    CWnd* owner = GetMainFrameOfWnd(this);
-    const UINT chosen =
-        CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, owner ? owner : this);
+    // The pane owns the menu, so its items show the pane's own states.
+    const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
     if (::IsWindow(self) && chosen != 0)
         SendMessage(WM_COMMAND, chosen, 0);
 }
@@ -303,12 +309,6 @@ LRESULT CQuickReportPaneWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     CQuickReportModeData* settings = GetSettings();
     CWnd* view = GetCurrentViewWnd();
     switch (message) {
-    case WM_CREATE: {
-        auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-        if (cs)
-            cs->style |= WS_CLIPCHILDREN;
-        return CPaneWnd::WindowProc(message, wParam, lParam) == -1 ? -1 : 0;
-    }
     case WM_DESTROY:
         if (m_view && m_view->GetSafeHwnd())
             m_view->DestroyWindow();

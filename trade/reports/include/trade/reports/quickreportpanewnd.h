@@ -39,6 +39,7 @@ public:
     CWnd* GetCurrentViewWnd() const;
     ViewType GetCurrentViewType() const { return m_viewType; }
 
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void InitialUpdate() override;
     void DrawBackground(CDC* pDC) override;
     void DrawContent(CDC* pDC, int scale) override;
