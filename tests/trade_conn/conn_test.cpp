@@ -1895,6 +1895,71 @@ TEST_F(Conn, ReportTextsBecomeOrders) {
 }
 
 // The overseas quantities and the key of a clicked notification.
+// The manager's own signature check: the certificate signs the broker's
+// text through its plug-in and the broker checks it; each failure names its
+// step.
+TEST(ConnCA, TheSignatureCheckSignsAndHasTheBrokerCheckIt) {
+    testca::TestCA ca;
+    const std::time_t now = std::time(nullptr);
+    const std::string folder = g_env->home->str() + "/certs-signcheck";
+    {
+        qvcert::CCertStore store(folder);
+        testca::Issued good = ca.Issue(kLogin, 0x6C02, now - 86400, now + 300L * 86400);
+        ASSERT_EQ(store.Import(good.certPem, good.keyPem, nullptr, "Cert-pw"), qvcert::CERT_OK);
+    }
+    qvcert::SetCertStoreFolder(folder);
+    Broker().SetTrustedCA(ca.Pem());
+    SetUser(kLogin, kPassword);
+    CMgrVT2 mgr;
+    ASSERT_TRUE(mgr.InitPos(nullptr));
+    ITSObject* obj = nullptr;
+    ASSERT_TRUE(VTPGetTSObject(kService, &obj, nullptr));
+    ITSConfig* config = nullptr;
+    ASSERT_TRUE(obj->GetConfig(&config));
+    ASSERT_EQ(config->SetInitData(Broker().SetupXml(1, 10).c_str()), 1);
+    config->Release();
+    obj->Release();
+    int silent = 1;
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    const struct {
+        const char* name;
+        const char* classId;
+        const char* certPassword;   // what the customer types
+        int result;
+        UINT text;                  // the last error's string (0: the broker's words)
+    } cases[] = {
+        {"Signed", kCGCAPIClassId, "Cert-pw", 1, 0},
+        {"WrongCertificatePassword", kCGCAPIClassId, "bad", 0, 0},
+        {"UnknownPlugin", "NO.SUCH.PLUGIN", "Cert-pw", 0, 37212},
+    };
+    for (const auto& c : cases) {
+        qvcert::SetPasswordPrompt([&](const qvcert::CertInfo&, std::string* pw) {
+            *pw = c.certPassword;
+            return true;
+        });
+        VTP_CAINFO info{};
+        info.type = VTP_ACC_STOCK;
+        std::strcpy(info.classId, c.classId);
+        std::strcpy(info.signer, kLogin);
+        std::strcpy(info.signText, "sign-check-5521");
+        std::strcpy(info.extra, "1");
+        EXPECT_EQ(mgr.SignCheck(mgr.GetServiceObject(0), info), c.result) << c.name;
+        if (c.text)
+            EXPECT_EQ(mgr.GetLastMessage(), CStrUtil::LoadResourceString(c.text)) << c.name;
+        else if (c.result == 0)
+            EXPECT_FALSE(mgr.GetLastMessage().IsEmpty()) << c.name;
+        if (c.result == 1)
+            EXPECT_EQ(Broker().LastParams("eCASignCheck.aspx")["p0"], "sign-check-5521") << c.name;
+    }
+    ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);
+    mgr.TermPre();
+    mgr.DestroyWindow();
+    GetTradeSvcLoginRegistry().RemoveAll();
+    Broker().SetTrustedCA("");
+    qvcert::SetPasswordPrompt(nullptr);
+    qvcert::SetCertStoreFolder("");
+}
+
 TEST(ActReport, OverseasVolumesAndNotificationKeys) {
     struct Split {
         int flags;

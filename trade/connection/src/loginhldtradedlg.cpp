@@ -359,7 +359,7 @@ BOOL CLoginHLDPageTab::CheckPage(int) { return m_pages[m_nCurrent]->CheckPage();
 
 // ---- the dialog --------------------------------------------------------------------
 
-CLoginHLDTradeDlg::CLoginHLDTradeDlg(CMgrVT2* mgr, CWnd* pParent) : CLoginTrade2Dlg(mgr, pParent) {}
+CLoginHLDTradeDlg::CLoginHLDTradeDlg(CMgrVT* mgr, CWnd* pParent) : CLoginTrade2Dlg(mgr, pParent) {}
 
 CLoginHLDTradeDlg::~CLoginHLDTradeDlg() = default;
 

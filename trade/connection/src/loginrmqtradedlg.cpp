@@ -111,7 +111,7 @@ BEGIN_MESSAGE_MAP(CLoginRMQTradeDlg, CDialog)
     ON_COMMAND(IDC_PROXY, OnProxySettings)
 END_MESSAGE_MAP()
 
-CLoginRMQTradeDlg::CLoginRMQTradeDlg(CMgrVT2* mgr, CWnd* pParent) : CDialog(IDD, pParent), m_pMgr(mgr) {}
+CLoginRMQTradeDlg::CLoginRMQTradeDlg(CMgrVT* mgr, CWnd* pParent) : CDialog(IDD, pParent), m_pMgr(mgr) {}
 
 CLoginRMQTradeDlg::~CLoginRMQTradeDlg() {
     if (m_bCounted)

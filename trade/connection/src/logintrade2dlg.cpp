@@ -112,7 +112,7 @@ BEGIN_MESSAGE_MAP(CLoginTrade2Dlg, CXTResizeDialog)
     ON_COMMAND(IDC_PROXY, OnProxySettings)
 END_MESSAGE_MAP()
 
-CLoginTrade2Dlg::CLoginTrade2Dlg(CMgrVT2* mgr, CWnd* pParent) : CXTResizeDialog(IDD, pParent), m_pMgr(mgr) {}
+CLoginTrade2Dlg::CLoginTrade2Dlg(CMgrVT* mgr, CWnd* pParent) : CXTResizeDialog(IDD, pParent), m_pMgr(mgr) {}
 
 CLoginTrade2Dlg::~CLoginTrade2Dlg() {
     if (m_bCounted)

@@ -63,7 +63,7 @@ CString HtmlEscaped(const CString& text) {
     return out;
 }
 
-CTradeSvcConfig* ServiceConfig(CMgrVT2* mgr, int index) {
+CTradeSvcConfig* ServiceConfig(CMgrVT* mgr, int index) {
     const CString tsid = mgr ? mgr->GetTSID(index) : CString();
     return tsid.IsEmpty() ? nullptr : GetTradeSvcConfig(tsid);
 }
@@ -94,7 +94,7 @@ BEGIN_MESSAGE_MAP(CLoginTradeWebDlg, CXTResizeDialog)
     ON_MESSAGE(CLoginTradeWebDlg::WM_WEBLOGIN_LAUNCH, OnLaunch)
 END_MESSAGE_MAP()
 
-CLoginTradeWebDlg::CLoginTradeWebDlg(CMgrVT2* mgr, CWnd* pParent) : CXTResizeDialog(IDD, pParent), m_pMgr(mgr) {}
+CLoginTradeWebDlg::CLoginTradeWebDlg(CMgrVT* mgr, CWnd* pParent) : CXTResizeDialog(IDD, pParent), m_pMgr(mgr) {}
 
 CLoginTradeWebDlg::~CLoginTradeWebDlg() {
     if (m_bCounted)

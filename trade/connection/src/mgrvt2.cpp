@@ -1,3 +1,7 @@
+// The trade connection (CMgrVT) and its manager (CMgrVT2): connect and
+// disconnect, login and logout, further login IDs, password change and
+// certificates (CMgrVT); the manager window, its lifecycle, the lookups it
+// answers and the trade notification relay (CMgrVT2).
 #include "trade/connection/mgrvt2.h"
 #include "trade/orderentry/tradepanes.h"
 
@@ -75,6 +79,17 @@ constexpr UINT kStrCAStateExpired = 38238;
 constexpr UINT kStrCAStateNotFound = 38239;
 constexpr UINT kStrCAStateError = 38240;
 constexpr UINT kStrCAAccountLabel = 47802;
+// The signature check's failures.
+constexpr UINT kStrSignNoRequest = 37211;
+constexpr UINT kStrSignNoPlugin = 37212;
+constexpr UINT kStrSignPluginInit = 37213;
+constexpr UINT kStrSignFailed = 37214;
+constexpr UINT kStrSignNoCall = 37215;
+constexpr UINT kStrSignTimedOut = 37216;
+constexpr UINT kStrSignAborted = 37217;
+constexpr UINT kStrSignNoResult = 37218;
+constexpr UINT kStrSignNoAnswer = 37219;
+constexpr UINT kStrSignTemplate = 37222;
 constexpr UINT kStrCAEndLabel = 37104;
 // A certificate within this many days of its end is reported as near it.
 constexpr int kCANearEndDays = 14;
@@ -142,7 +157,7 @@ struct Held {
     }
 };
 
-CString TradePassword() { return CMgrVT2::GetTradePassword(); }
+CString TradePassword() { return CMgrVT::GetTradePassword(); }
 
 // The proxy's login type of the user's login kind.
 int LoginTypeOfMethod(int method) {
@@ -216,7 +231,7 @@ CMgrVT2::~CMgrVT2() {
     m_services.clear();
 }
 
-CString CMgrVT2::GetTradeIDOfMethod() {
+CString CMgrVT::GetTradeIDOfMethod() {
     CUserSettings* s = GetUserSettingStore();
     if (!s)
         return CString();
@@ -231,7 +246,7 @@ CString CMgrVT2::GetTradeIDOfMethod() {
     }
 }
 
-CString CMgrVT2::GetTradePassword() {
+CString CMgrVT::GetTradePassword() {
     CUserSettings* s = GetUserSettingStore();
     if (!s)
         return CString();
@@ -435,7 +450,7 @@ LRESULT CMgrVT2::OnRequestDone(WPARAM, LPARAM lParam) {
     return 0;
 }
 
-VTP_NOTIFYPARAM CMgrVT2::GetNotifyParam(int request) const {
+VTP_NOTIFYPARAM CMgrVT::GetNotifyParam(int request) const {
     VTP_NOTIFYPARAM p{};
     p.hWnd = m_hWnd;
     p.msg = WM_VT_REQUEST_DONE;
@@ -445,13 +460,13 @@ VTP_NOTIFYPARAM CMgrVT2::GetNotifyParam(int request) const {
 
 // ---- lookups ----------------------------------------------------------------------
 
-CTradeSvcQvc2* CMgrVT2::GetService(int index) const {
+CTradeSvcQvc2* CMgrVT::GetService(int index) const {
     if (index < 0 || index >= GetServiceCount())
         return nullptr;
     return m_services[static_cast<size_t>(index)].get();
 }
 
-CTradeSvcQvc2* CMgrVT2::FindService(const CString& id) const { return GetService(FindServiceIndex(id)); }
+CTradeSvcQvc2* CMgrVT::FindService(const CString& id) const { return GetService(FindServiceIndex(id)); }
 
 int CMgrVT2::FindServiceIndex(const CString& id) const {
     for (int i = 0; i < GetServiceCount(); ++i)
@@ -460,7 +475,7 @@ int CMgrVT2::FindServiceIndex(const CString& id) const {
     return -1;
 }
 
-CString CMgrVT2::GetTSID(int index) const {
+CString CMgrVT::GetTSID(int index) const {
     CTradeSvcQvc2* s = GetService(index);
     return s ? s->ServiceID() : CString();
 }
@@ -470,19 +485,19 @@ CString CMgrVT2::GetServiceLoginID(int index, const CString& value) {
     return s ? s->LoginID(value) : CString();
 }
 
-ITSObject* CMgrVT2::GetServiceObject(int index) const {
+ITSObject* CMgrVT::GetServiceObject(int index) const {
     CTradeSvcQvc2* s = GetService(index);
     return s ? s->GetTSObject() : nullptr;
 }
 
-ITSObject* CMgrVT2::GetServiceObjectByID(const CString& id) const { return GetServiceObject(FindServiceIndex(id)); }
+ITSObject* CMgrVT::GetServiceObjectByID(const CString& id) const { return GetServiceObject(FindServiceIndex(id)); }
 
-int CMgrVT2::TradeConnState(int index) const {
+int CMgrVT::TradeConnState(int index) const {
     ITSObject* obj = GetServiceObject(index);
     return obj ? obj->GetState() : 0;
 }
 
-void CMgrVT2::SetTradeConnState(int index, int state, int force) {
+void CMgrVT::SetTradeConnState(int index, int state, int force) {
     ITSObject* obj = GetServiceObject(index);
     if (!obj || (obj->GetState() == state && !force))
         return;
@@ -511,7 +526,7 @@ void CMgrVT2::SetTradeConnState(int index, int state, int force) {
     }
 }
 
-int CMgrVT2::SetProcTradeData(int index, int start) {
+int CMgrVT::SetProcTradeData(int index, int start) {
     CTradeSvcQvc2* s = GetService(index);
     if (!s)
         return 0;
@@ -525,7 +540,7 @@ void CMgrVT2::RequestAccountRefreshAt(int index, int accountType) {
     }
 }
 
-void CMgrVT2::RequestAccountRefresh(const CString& id, int accountType) {
+void CMgrVT::RequestAccountRefresh(const CString& id, int accountType) {
     for (int i = 0; i < GetServiceCount(); ++i)
         if (id.IsEmpty() || GetTSID(i) == id)
             RequestAccountRefreshAt(i, accountType);
@@ -564,7 +579,7 @@ BOOL CMgrVT2::BuildServiceMenu(CMenu* pMenu) {
 
 // ---- connect and disconnect -------------------------------------------------------
 
-int CMgrVT2::Connect(int index, int connect, void* param) {
+int CMgrVT::Connect(int index, int connect, void* param) {
     if (!GetService(index))
         return 0;
     const int result = connect ? DoTradeConnect(index, param) : DoTradeDisconnect(index, param);
@@ -599,7 +614,7 @@ int CMgrVT2::Connect(int index, int connect, void* param) {
     return result;
 }
 
-void CMgrVT2::PresentReportToken(int index, const CString& uid, const char* token) {
+void CMgrVT::PresentReportToken(int index, const CString& uid, const char* token) {
     if (index < 0 || uid.IsEmpty() || !token || !*token)
         return;
     VDMsgSetLoginToken(uid, token);
@@ -608,7 +623,7 @@ void CMgrVT2::PresentReportToken(int index, const CString& uid, const char* toke
         logins.push_back(uid);
 }
 
-void CMgrVT2::SubscribeReports(MgrMsg* msg, int index, BOOL on) {
+void CMgrVT::SubscribeReports(MgrMsg* msg, int index, BOOL on) {
     std::vector<CString>& held = m_reportStreams[index];
     for (const CString& account : held)
         msg->ReleaseMsgRef(kReportStream, account);
@@ -635,7 +650,7 @@ void CMgrVT2::SubscribeReports(MgrMsg* msg, int index, BOOL on) {
     }
 }
 
-int CMgrVT2::DoTradeConnect(int index, void* param) {
+int CMgrVT::DoTradeConnect(int index, void* param) {
     CTradeSvcQvc2* s = GetService(index);
     if (!s)
         return 0;
@@ -656,7 +671,7 @@ int CMgrVT2::DoTradeConnect(int index, void* param) {
     return 1;
 }
 
-int CMgrVT2::DoTradeDisconnect(int index, void* silent) {
+int CMgrVT::DoTradeDisconnect(int index, void* silent) {
     CTradeSvcQvc2* s = GetService(index);
     if (!s)
         return 0;
@@ -678,7 +693,7 @@ int CMgrVT2::DoTradeDisconnect(int index, void* silent) {
     return HandleDisconn(index);
 }
 
-int CMgrVT2::DoTradeConnectByUser(int index) {
+int CMgrVT::DoTradeConnectByUser(int index) {
     CTradeSvcQvc2* s = GetService(index);
     CFrameMgr* frames = GetFrameMgr();
     if (!s || !frames || !frames->GetSafeHwnd() || CLoginDlg::IsOpen() || CLoginTrade2Dlg::IsOpen() ||
@@ -740,7 +755,7 @@ int CMgrVT2::DoTradeConnectByUser(int index) {
     return 0;
 }
 
-int CMgrVT2::RunPostLoginQuery(CWnd* pOwner, const CString& uid) {
+int CMgrVT::RunPostLoginQuery(CWnd* pOwner, const CString& uid) {
     if (m_bTestAccount)
         return 0;
     CTradeQueryDlg dlg(pOwner);
@@ -754,13 +769,13 @@ int CMgrVT2::RunPostLoginQuery(CWnd* pOwner, const CString& uid) {
     return result;
 }
 
-void CMgrVT2::SetLastErrorPos(const char* file, int line, UINT templateId) {
+void CMgrVT::SetLastErrorPos(const char* file, int line, UINT templateId) {
     const char* base = std::strrchr(file, '/');
     CString tmpl = CStrUtil::LoadResourceString(templateId ? templateId : kStrErrTemplate);
     m_strLastError.Format(tmpl.IsEmpty() ? "%s(%d)" : tmpl.GetString(), base ? base + 1 : file, line);
 }
 
-int CMgrVT2::HandleConn(int index, HWND owner, int firstLogin, int loginType, int silent) {
+int CMgrVT::HandleConn(int index, HWND owner, int firstLogin, int loginType, int silent) {
     CTradeSvcQvc2* s = GetService(index);
     ITSObject* obj = s ? s->GetTSObject() : nullptr;
     if (!obj) {
@@ -814,7 +829,7 @@ int CMgrVT2::HandleConn(int index, HWND owner, int firstLogin, int loginType, in
     return done;
 }
 
-int CMgrVT2::RequestLogin(ITSObject* obj, const VTP_LOGIN_INFO& info, const char* where, ITSResultLogin** out) {
+int CMgrVT::RequestLogin(ITSObject* obj, const VTP_LOGIN_INFO& info, const char* where, ITSResultLogin** out) {
     *out = nullptr;
     Held<ITSRequest> request;
     const BOOL made = VTPRequest_Login(obj, &request.p, &info);
@@ -882,7 +897,7 @@ int CMgrVT2::RequestLogin(ITSObject* obj, const VTP_LOGIN_INFO& info, const char
     return 1;
 }
 
-int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWND owner, int firstLogin) {
+int CMgrVT::HandleConnResult(int index, ITSResultLogin* result, int silent, HWND owner, int firstLogin) {
     g_log.Write(kLogLogin, "Login Result:");
     CTradeSvcQvc2* s = GetService(index);
     ITSObject* obj = s ? s->GetTSObject() : nullptr;
@@ -1056,7 +1071,7 @@ int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWN
     return SetupSessionFromLogin(index, result, owner);
 }
 
-int CMgrVT2::SetupSessionFromLogin(int index, ITSResultLogin* result, HWND owner) {
+int CMgrVT::SetupSessionFromLogin(int index, ITSResultLogin* result, HWND owner) {
     CTradeSvcQvc2* s = GetService(index);
     if (!s || !result) {
         SetLastErrorPos(__FILE__, __LINE__);
@@ -1137,7 +1152,7 @@ int CMgrVT2::SetupSessionFromLogin(int index, ITSResultLogin* result, HWND owner
     return 1;
 }
 
-int CMgrVT2::StartSessionLogin(int index) {
+int CMgrVT::StartSessionLogin(int index) {
     CTradeSvcQvc2* s = GetService(index);
     MgrQvs* qvs = GetMgrQvs();
     if (!s || !qvs) {
@@ -1155,7 +1170,7 @@ int CMgrVT2::StartSessionLogin(int index) {
     return 1;
 }
 
-int CMgrVT2::ApplyDataSet(const CString& dataSetIn, const CString& quoteServer, const CString& auth) {
+int CMgrVT::ApplyDataSet(const CString& dataSetIn, const CString& quoteServer, const CString& auth) {
     CString dataSet = dataSetIn.IsEmpty() ? CStrUtil::LoadResourceString(kStrDefaultDataSet) : dataSetIn;
     CString stored;
     {
@@ -1236,7 +1251,7 @@ int WorseCAState(int a, int b) {
 
 } // namespace
 
-int CMgrVT2::SetupCA(int index) {
+int CMgrVT::SetupCA(int index) {
     CTradeSvcQvc2* s = GetService(index);
     CDealMgr* deal = DealMgr();
     ITSObject* obj = GetServiceObject(index);
@@ -1313,7 +1328,7 @@ int CMgrVT2::SetupCA(int index) {
     return needCheck ? CheckServiceCA(tsid, -1) : 1;
 }
 
-void CMgrVT2::ShowCAMessage(int accountType, const CString& uid, const char* html) {
+void CMgrVT::ShowCAMessage(int accountType, const CString& uid, const char* html) {
     CString key;
     key.Format("%d-%s", accountType, uid.GetString());
     std::unique_ptr<CDialog>& slot = m_caMsgDlgs[key];
@@ -1328,7 +1343,7 @@ void CMgrVT2::ShowCAMessage(int accountType, const CString& uid, const char* htm
     dlg->ShowWindow(SW_SHOW);
 }
 
-CDialog* CMgrVT2::GetCAMessageDialog(int accountType, const CString& uid) const {
+CDialog* CMgrVT::GetCAMessageDialog(int accountType, const CString& uid) const {
     CString key;
     key.Format("%d-%s", accountType, uid.GetString());
     auto it = m_caMsgDlgs.find(key);
@@ -1356,12 +1371,12 @@ LRESULT CMgrVT2::OnCANotice(WPARAM wParam, LPARAM) {
     return 1;
 }
 
-int CMgrVT2::CheckCAStatus(int accountType) {
+int CMgrVT::CheckCAStatus(int accountType) {
     CDealMgr* deal = DealMgr();
     return deal ? CheckServiceCA(deal->GetActServiceTSID(), accountType) : VT_CA_STATE_ERROR;
 }
 
-int CMgrVT2::CheckServiceCA(const CString& tsid, int accountType) {
+int CMgrVT::CheckServiceCA(const CString& tsid, int accountType) {
     m_strCAStatus.Empty();
     ITSObject* obj = GetServiceObjectByID(tsid);
     if (!obj)
@@ -1426,7 +1441,7 @@ int CMgrVT2::CheckServiceCA(const CString& tsid, int accountType) {
     return worst;
 }
 
-void CMgrVT2::ResetCA(int index) {
+void CMgrVT::ResetCA(int index) {
     CTradeSvcQvc2* s = GetService(index);
     if (!s)
         return;
@@ -1463,7 +1478,7 @@ void CMgrVT2::ResetCA(int index) {
 
 // ---- further UIDs -----------------------------------------------------------------
 
-int CMgrVT2::HandleConnUID(const CString& serviceId, const CString& uid, const CString& password, HWND owner,
+int CMgrVT::HandleConnUID(const CString& serviceId, const CString& uid, const CString& password, HWND owner,
                            int addToService, int verifyOnly) {
     (void)owner;
     ITSObject* obj = GetServiceObjectByID(serviceId);
@@ -1558,7 +1573,7 @@ int CMgrVT2::HandleConnUID(const CString& serviceId, const CString& uid, const C
     return 1;
 }
 
-int CMgrVT2::HandleDisconnUID(const CString& serviceId, const CString& uid, HWND owner) {
+int CMgrVT::HandleDisconnUID(const CString& serviceId, const CString& uid, HWND owner) {
     (void)owner;
     const int index = FindServiceIndex(serviceId);
     if (!GetServiceObject(index))
@@ -1577,14 +1592,14 @@ int CMgrVT2::HandleDisconnUID(const CString& serviceId, const CString& uid, HWND
     return 1;
 }
 
-int CMgrVT2::VerifyUID(const CString& serviceId, const CString& uid, const CString& password, HWND owner) {
+int CMgrVT::VerifyUID(const CString& serviceId, const CString& uid, const CString& password, HWND owner) {
     if (FindServiceIndex(serviceId) < 0)
         return 0;
     m_strLastError.Empty();
     return HandleConnUID(serviceId, uid, password, owner, 1, 1);
 }
 
-int CMgrVT2::ConnectUID(const CString& serviceId, const CString& uid, const CString& password, HWND owner,
+int CMgrVT::ConnectUID(const CString& serviceId, const CString& uid, const CString& password, HWND owner,
                         int connect) {
     m_strLastError.Empty();
     if (!connect)
@@ -1611,7 +1626,7 @@ int CMgrVT2::ConnectUID(const CString& serviceId, const CString& uid, const CStr
     return result;
 }
 
-int CMgrVT2::SwitchUID(const CString& serviceId, const CString& uid) {
+int CMgrVT::SwitchUID(const CString& serviceId, const CString& uid) {
     const int index = FindServiceIndex(serviceId);
     CTradeSvcQvc2* s = GetService(index);
     ITSObject* obj = GetServiceObject(index);
@@ -1651,7 +1666,7 @@ int CMgrVT2::SwitchUID(const CString& serviceId, const CString& uid) {
     return 1;
 }
 
-int CMgrVT2::ReloginService(const CString& serviceId, int index, CWnd* owner, int loginType) {
+int CMgrVT::ReloginService(const CString& serviceId, int index, CWnd* owner, int loginType) {
     const int found = FindServiceIndex(serviceId);
     if (found < 0)
         return 0;
@@ -1723,7 +1738,7 @@ int CMgrVT2::RunOtherAccountLogin(BOOL prompt) {
     return 1;
 }
 
-int CMgrVT2::HandleDisconn(int index) {
+int CMgrVT::HandleDisconn(int index) {
     CTradeSvcQvc2* s = GetService(index);
     ResetCA(index);
     if (UsesTradeLogin())
@@ -1742,12 +1757,12 @@ int CMgrVT2::HandleDisconn(int index) {
     return 1;
 }
 
-int CMgrVT2::SendLogoutRequest(int index) {
+int CMgrVT::SendLogoutRequest(int index) {
     CTradeSvcQvc2* s = GetService(index);
     return s ? SendLogoutRequest(index, s->LoginID()) : 0;
 }
 
-int CMgrVT2::SendLogoutRequest(int index, const CString& uid) {
+int CMgrVT::SendLogoutRequest(int index, const CString& uid) {
     ITSObject* obj = GetServiceObject(index);
     if (!obj)
         return 0;
@@ -1774,7 +1789,7 @@ int CMgrVT2::SendLogoutRequest(int index, const CString& uid) {
 // ---------------------------------------------------------------------------
 // Password change
 
-int CMgrVT2::CallAndWait(ITSRequest* request, const char* where, UINT templateId, ITSResult** out) {
+int CMgrVT::CallAndWait(ITSRequest* request, const char* where, UINT templateId, ITSResult** out) {
     *out = nullptr;
     const int number = m_tracker.Begin();
     VTP_NOTIFYPARAM notify = GetNotifyParam(number);
@@ -1812,7 +1827,101 @@ int CMgrVT2::CallAndWait(ITSRequest* request, const char* where, UINT templateId
     return 1;
 }
 
-int CMgrVT2::ChangePwd(int index, const CString& newPassword, const CString& id, int type,
+int CMgrVT::SignCheck(ITSObject* serviceObject, const VTP_CAINFO& ca) {
+    auto text = [](const char* field, size_t size) { return CString(field, static_cast<int>(strnlen(field, size))); };
+    VTP_CASIGNCHECK record{};
+    Put(record.signer, text(ca.signer, sizeof ca.signer));
+    Put(record.signText, text(ca.signText, sizeof ca.signText));
+    const CString tmpl = CStrUtil::LoadResourceString(kStrSignTemplate);
+    m_strLastError.Empty();
+    auto fail = [&](UINT id) {
+        m_strLastError = CStrUtil::LoadResourceString(id);
+        return 0;
+    };
+    Held<ITSRequest> request;
+    if (!serviceObject || !VTPRequest_CASignCheck(serviceObject, &request.p, &record) || !request.p) {
+        g_log.Write(kLogError, "CMgrVT::SignCheck() VTPRequest_CASignCheck fail.");
+        return fail(kStrSignNoRequest);
+    }
+    void* raw = nullptr;
+    if (!VTPGetCAObject(text(ca.classId, sizeof ca.classId), &raw) || !raw) {
+        g_log.Write(kLogError, "CMgrVT::SignCheck() VTPGetCAObject fail.");
+        return fail(kStrSignNoPlugin);
+    }
+    auto* plugin = static_cast<ICAPlugin*>(raw);
+    if (!plugin->Init(ca.param)) {
+        plugin->Release();
+        g_log.Write(kLogError, "CMgrVT::SignCheck() ICAPlugin init fail.");
+        return fail(kStrSignPluginInit);
+    }
+    request.p->SetSignText(text(ca.signText, sizeof ca.signText));
+    CString extra;
+    extra.Format("%s|%d", text(ca.extra, sizeof ca.extra).GetString(), ca.extraValue);
+    // The plug-in asks the customer for the certificate password.
+    const int signedOk = request.p->Sign(plugin, ca.signer, ca.signerKey, ca.classId, extra);
+    plugin->Release();
+    if (signedOk != 0) {
+        const char* why = request.p->GetErrorText();
+        if (why && *why)
+            m_strLastError.Format("%s(%d)", why, request.p->GetErrorNo());
+        else
+            m_strLastError = CStrUtil::LoadResourceString(kStrSignFailed);
+        return 0;
+    }
+    const int number = m_tracker.Begin();
+    VTP_NOTIFYPARAM notify = GetNotifyParam(number);
+    const int called = request.p->Call(&notify);
+    if (called < 0) {
+        g_log.Write(kLogError, "CMgrVT::SignCheck() Call fail.%d", called);
+        m_tracker.Complete(number, CRequestTracker::kAborted);
+        m_tracker.Wait(number, 0);
+        return fail(kStrSignNoCall);
+    }
+    int status = 0;
+    if (!m_tracker.Wait(number, kLoginWaitSeconds, &status) && status == 0) {
+        request.p->Cancel();
+        g_log.Write(kLogError, "CMgrVT::SignCheck() RequestTracker.Wait fails.");
+        return fail(kStrSignNoCall);
+    }
+    if (status != 0) {
+        request.p->Cancel();
+        g_log.Write(kLogError, "CMgrVT::SignCheck() RequestTracker.Wait return %d", status);
+        if (status == CRequestTracker::kTimedOut)
+            return fail(kStrSignTimedOut);
+        if (status == CRequestTracker::kAborted)
+            return fail(kStrSignAborted);
+        m_strLastError.Format(tmpl.IsEmpty() ? "%s" : tmpl.GetString(), "Undefined error");
+        return 0;
+    }
+    Held<ITSResult> result;
+    if (!request.p->GetResult(&result.p) || !result.p) {
+        g_log.Write(kLogError, "CMgrVT::SignCheck() GetResult fail.");
+        return fail(kStrSignNoResult);
+    }
+    if (const int code = result.p->GetResultCode(); code != 0) {
+        g_log.Write(kLogError, "CMgrVT::SignCheck() GetResultCode() is %d", code);
+        if (!CDealMgr::XferErrorCode(code, m_strLastError)) {
+            const char* desc = result.p->GetDescription();
+            const char* err = result.p->GetErrorCode();
+            if ((desc && *desc) || (err && *err))
+                m_strLastError.Format("%s[%s]", desc ? desc : "", err ? err : "");
+            else
+                m_strLastError = "Remote undefined error";
+        }
+        return 0;
+    }
+    VTP_CASIGNCHECK_RESULT answer{};
+    if (!VTPResult_CASignCheck(result.p, &answer)) {
+        g_log.Write(kLogError, "CMgrVT::SignCheck() VTPResult_CASignCheck fail.");
+        return fail(kStrSignNoAnswer);
+    }
+    const CString message = text(answer.message, sizeof answer.message);
+    if (answer.ok || !message.IsEmpty())
+        m_strLastError = message;
+    return 1;
+}
+
+int CMgrVT::ChangePwd(int index, const CString& newPassword, const CString& id, int type,
                        const CString& accountText) {
     ITSObject* obj = GetServiceObject(index);
     if (!obj)
@@ -1905,7 +2014,7 @@ int CMgrVT2::ChangePwd(int index, const CString& newPassword, const CString& id,
     return 1;
 }
 
-int CMgrVT2::ShowChangePwdDialog(int index, int pending) {
+int CMgrVT::ShowChangePwdDialog(int index, int pending) {
     CWnd* mainFrame = nullptr;
     if (CFrameMgr* frames = GetFrameMgr()) {
         mainFrame = frames->FindActiveMainFrame();
@@ -1937,7 +2046,7 @@ int CMgrVT2::ShowChangePwdDialog(int index, int pending) {
     return 1;
 }
 
-void CMgrVT2::OnChangePwdDone(int result) {
+void CMgrVT::OnChangePwdDone(int result) {
     if (m_nChangePwdPending) {
         TradeDefaultSetting defaults{};
         CDealMgr* deal = DealMgr();
@@ -1948,7 +2057,7 @@ void CMgrVT2::OnChangePwdDone(int result) {
     m_nChangePwdPending = 0;
 }
 
-int CMgrVT2::CheckChangePwdAccounts(int index, int onlyAccount, const VTP_ACCOUNT_INFO* account) {
+int CMgrVT::CheckChangePwdAccounts(int index, int onlyAccount, const VTP_ACCOUNT_INFO* account) {
     m_bChangePwdDue = FALSE;
     ITSObject* obj = GetServiceObject(index);
     CDealMgr* deal = DealMgr();

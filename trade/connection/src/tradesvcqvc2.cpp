@@ -320,7 +320,7 @@ CString CTradeSvcQvc2::LoginID(const CString& uid) {
     return m_strLoginID;
 }
 
-int CTradeSvcQvc2::InitTSObject(CMgrVT2* pMgr) {
+int CTradeSvcQvc2::InitTSObject(CMgrVT* pMgr) {
     if (m_pObject)
         return 1;
     ITSObject* obj = nullptr;
@@ -347,7 +347,7 @@ void CTradeSvcQvc2::RefreshServiceName() {
     config->Release();
 }
 
-int CTradeSvcQvc2::StartProcTradeData(CMgrVT2* /*pMgr*/) {
+int CTradeSvcQvc2::StartProcTradeData(CMgrVT* /*pMgr*/) {
     if (m_strServiceID.IsEmpty() || !m_pObject)
         return 0;
     const char* tsid = m_strServiceID.GetString();
@@ -381,7 +381,7 @@ int CTradeSvcQvc2::StartProcTradeData(CMgrVT2* /*pMgr*/) {
     return 1;
 }
 
-int CTradeSvcQvc2::StopProcTradeData(CMgrVT2* /*pMgr*/) {
+int CTradeSvcQvc2::StopProcTradeData(CMgrVT* /*pMgr*/) {
     if (m_strServiceID.IsEmpty() || !m_pObject)
         return 0;
     StopThread();

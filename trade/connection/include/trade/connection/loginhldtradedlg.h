@@ -76,7 +76,7 @@ private:
 
 class CLoginHLDTradeDlg : public CLoginTrade2Dlg {
 public:
-    explicit CLoginHLDTradeDlg(CMgrVT2* mgr, CWnd* pParent = nullptr);
+    explicit CLoginHLDTradeDlg(CMgrVT* mgr, CWnd* pParent = nullptr);
     ~CLoginHLDTradeDlg() override;
 
     CLoginHLDPageTab& GetPageTab() { return m_tab; }

@@ -13,7 +13,7 @@
 #include <memory>
 
 class CHtmlMessageWnd;
-class CMgrVT2;
+class CMgrVT;
 class ITSConfig;
 
 class CLoginRMQTradeDlg : public CDialog {
@@ -22,7 +22,7 @@ public:
     // Login kinds: by ID, by account number.
     enum { kKindID = 1, kKindAccount = 2 };
 
-    explicit CLoginRMQTradeDlg(CMgrVT2* mgr, CWnd* pParent = nullptr);
+    explicit CLoginRMQTradeDlg(CMgrVT* mgr, CWnd* pParent = nullptr);
     ~CLoginRMQTradeDlg() override;
 
     // The service index and its configuration (a reference is kept until
@@ -60,7 +60,7 @@ private:
     void Report(const CString& text);
     int ShowTop(UINT id);
 
-    CMgrVT2* m_pMgr;
+    CMgrVT* m_pMgr;
     ITSConfig* m_pConfig = nullptr;
     int m_nService = -1;
     int m_nKind = kKindID;

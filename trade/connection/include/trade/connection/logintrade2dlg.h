@@ -14,14 +14,14 @@
 #include <memory>
 
 class CHtmlMessageWnd;
-class CMgrVT2;
+class CMgrVT;
 class ITSConfig;
 
 class CLoginTrade2Dlg : public CXTResizeDialog {
 public:
     enum { IDD = 372 };
     // `mgr`: the trade connection manager that logs the service in.
-    explicit CLoginTrade2Dlg(CMgrVT2* mgr, CWnd* pParent = nullptr);
+    explicit CLoginTrade2Dlg(CMgrVT* mgr, CWnd* pParent = nullptr);
     ~CLoginTrade2Dlg() override;
 
     // The service index and its configuration (a reference is kept until
@@ -84,7 +84,7 @@ protected:
     void OnProxySettings();
     DECLARE_MESSAGE_MAP()
 
-    CMgrVT2* m_pMgr;
+    CMgrVT* m_pMgr;
     ITSConfig* m_pConfig = nullptr;
     int m_nService = -1;
     CEdit m_editStatus;

@@ -14,7 +14,7 @@
 #include <memory>
 
 class CHtmlMessageWnd;
-class CMgrVT2;
+class CMgrVT;
 class ITSConfig;
 
 class CLoginTradeWebDlg : public CXTResizeDialog {
@@ -23,7 +23,7 @@ public:
     // Sent by the frame manager: wParam 1 starts the login.
     static constexpr UINT WM_WEBLOGIN_LAUNCH = 0x5B6;
 
-    explicit CLoginTradeWebDlg(CMgrVT2* mgr, CWnd* pParent = nullptr);
+    explicit CLoginTradeWebDlg(CMgrVT* mgr, CWnd* pParent = nullptr);
     ~CLoginTradeWebDlg() override;
 
     // The service index and its configuration (a reference is kept until
@@ -62,7 +62,7 @@ private:
     // Adds a line to the page's "msg" element (the text is escaped).
     void Report(const CString& text);
 
-    CMgrVT2* m_pMgr;
+    CMgrVT* m_pMgr;
     ITSConfig* m_pConfig = nullptr;
     int m_nService = -1;
     BOOL m_bAbort = FALSE;

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-class CMgrVT2;
+class CMgrVT;
 class CTradeDates;
 class ITSObject;
 class ITSRequest;
@@ -45,7 +45,7 @@ public:
     int m_nMenuCmd2 = 0;
 
     // Obtains the service object from the proxy; non-zero when the service has one.
-    int InitTSObject(CMgrVT2* pMgr);
+    int InitTSObject(CMgrVT* pMgr);
     // The service object (borrowed; null before InitTSObject succeeded).
     ITSObject* GetTSObject() const { return m_pObject; }
     // Re-reads the display name from the service's configuration (its broker name).
@@ -54,8 +54,8 @@ public:
     // Trade-data processing: the accounts registered with the session
     // library, and the worker. Both return 0 when the id is empty or there
     // is no service object.
-    int StartProcTradeData(CMgrVT2* pMgr);
-    int StopProcTradeData(CMgrVT2* pMgr);
+    int StartProcTradeData(CMgrVT* pMgr);
+    int StopProcTradeData(CMgrVT* pMgr);
 
     // (Re)starts the worker: a running one is stopped first.
     int StartThread();
