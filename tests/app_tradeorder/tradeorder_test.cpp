@@ -515,11 +515,11 @@ TEST_F(TradeOrder, NoOrderWithoutQuoteConnectionMarketOrOrderField) {
     EXPECT_FALSE(frame->OpenOrderEntry(key, 49, TRUE));
     GetMgrVD()->SetConnState(2);
     // A market the service neither trades at home nor lists.
-    EXPECT_TRUE(manager->IsSymbolMarketSupported("2330.TW"));
-    EXPECT_TRUE(manager->IsSymbolMarketSupported("TXFF4.TF"));
-    EXPECT_TRUE(manager->IsSymbolMarketSupported("0005.HK"));
-    EXPECT_FALSE(manager->IsSymbolMarketSupported("7203.T"));
-    EXPECT_FALSE(manager->IsSymbolMarketSupported(""));
+    EXPECT_TRUE(manager->IsMarketSupported("2330.TW"));
+    EXPECT_TRUE(manager->IsMarketSupported("TXFF4.TF"));
+    EXPECT_TRUE(manager->IsMarketSupported("0005.HK"));
+    EXPECT_FALSE(manager->IsMarketSupported("7203.T"));
+    EXPECT_FALSE(manager->IsMarketSupported(""));
 }
 
 // The legs of an arbitrage cell reach the multi-order view ticked and unsent;

@@ -1601,6 +1601,33 @@ TEST_F(MainFramePage, TheGroupBarSwitchesTheTradePagesGroups) {
     EXPECT_FALSE(bar->IsVisible());
 }
 
+// Trade-view addresses: a group and tab, the view of a trade kind, and a
+// text too short for more than the trade screen.
+TEST_F(MainFramePage, TradeViewAddressesOpenGroupsAndViews) {
+    CTradePaneManager* manager = main_->GetTradePaneManager();
+    ASSERT_NE(manager, nullptr);
+    const CString tsid = manager->GetActiveTSID();
+    ASSERT_FALSE(tsid.IsEmpty());
+    // (The screen switch itself asks the program whether the trade screen is
+    // available, and this test has no program: the page is shown first.)
+    main_->SendMessage(WM_COMMAND, kCmdTradeGroupFirst);
+    EXPECT_TRUE(main_->OpenTradeViewAddress("Q"));   // nothing beyond the trade screen
+    win32ui::PumpPendingMessages();
+    auto* page = dynamic_cast<CDatView*>(main_->GetTradeView());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(main_->OpenTradeViewAddress("M::" + tsid + "::501,1"));   // empty fields vanish
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(page->GetCurrentGroupId(), 501u);
+    EXPECT_EQ(page->GetTab().GetCurSel(), 1);
+    // Stock trading's order entry (the layout has no query view there).
+    EXPECT_TRUE(main_->OpenTradeViewAddress("F:" + tsid + ":0:0:2330:0"));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(page->GetCurrentGroupId(), 500u);
+    EXPECT_EQ(main_->GetTradeViewPosition(2), std::make_pair(500, 0));
+    EXPECT_FALSE(main_->OpenTradeViewAddress("Q:" + tsid + ":0:0:2330:1")) << "no query view to open";
+    EXPECT_FALSE(main_->OpenTradeViewAddress("M:NOSUCH:500,0"));
+}
+
 // Notes the radio mark of a bar-layout command.
 class RadioProbe : public PaneCommandProbe {
 public:

@@ -15,10 +15,15 @@
 #include "trade/orderentry/datview.h"
 #include "trade/orderentry/tradegroupdoc.h"
 #include "trade/orderentry/tradepage.h"
+#include "trade/orderentry/tradepanemanager.h"
 #include "trade/orderentry/tradepanes.h"
 #include "trade/orderentry/viewtabcontainer.h"
+#include "trade/orderentry/viewtrade.h"
+#include "app/mainframe/mainstatusbar.h"
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -298,4 +303,94 @@ BOOL CMainFrame::SelectTradeViewKind(int group, int kind) {
     const std::pair<int, int> where = CTradeGroupDoc::ParseTarget(target);
     if (where.first < static_cast<int>(kCmdTradeGroupFirst)) return FALSE;
     return SelectTradeGroup(where.first - static_cast<int>(kCmdTradeGroupFirst), where.second, CString());
+}
+
+// ---- the trade screen's commands and trade-view addresses ----
+
+void CMainFrame::OnTradeScreenCommand(UINT nID) {
+    if (!m_statusBar || !m_statusBar->m_hWnd) return;
+    switch (nID) {
+    case kCmdFirstTradeScreen: {
+        const int screen = m_statusBar->FindKindScreen();
+        if (screen >= 0) SelectScreenTab(screen);
+        break;
+    }
+    case kCmdScreenThree:
+        if (m_statusBar->GetScreenKind(3) >= 0) SelectScreenTab(3);
+        break;
+    case kCmdScreenFive:
+        SelectScreenTab(5);
+        break;
+    default:
+        break;
+    }
+}
+
+std::pair<int, int> CMainFrame::GetTradeViewPosition(int kind) {
+    auto* view = dynamic_cast<CDatView*>(GetTradeView());
+    if (!view) return {-1, -1};
+    std::pair<int, int> out{-1, -1};
+    // The host interface's target types: 0 query, 1 fill, 3 order, 5 pre-order.
+    const int type = kind == 0 ? 0 : kind == 1 ? 1 : kind == 3 ? 5 : 3;
+    return view->GetViewTarget(out, type);
+}
+
+BOOL CMainFrame::OpenTradeViewAddress(const CString& text) {
+    if (text.IsEmpty()) return FALSE;
+    OnTradeScreenCommand(kCmdFirstTradeScreen);
+    // Fields separated by ":"; runs of separators count as one.
+    std::vector<CString> fields;
+    int start = 0;
+    while (start <= text.GetLength()) {
+        int colon = text.Find(':', start);
+        if (colon < 0) colon = text.GetLength();
+        if (colon > start) fields.push_back(text.Mid(start, colon - start));
+        start = colon + 1;
+    }
+    if (fields.size() < 3) return TRUE;
+    CTradePaneManager* manager = GetTradePaneManager();
+    CTradePane* pane = manager ? manager->FindTradePaneByTSID(fields[1]) : nullptr;
+    if (!pane || !manager->ActivateTradePane(pane->GetID())) return FALSE;
+    const CString kind = fields[0];
+    if (kind.CompareNoCase("M") == 0) {
+        const int comma = fields[2].Find(',');
+        if (comma < 0) return FALSE;
+        const int group = std::atoi(fields[2].Left(comma)) - static_cast<int>(kCmdTradeGroupFirst);
+        const int tab = static_cast<short>(std::atoi(fields[2].Mid(comma + 1)));
+        return SelectTradeGroup(group, tab, CString());
+    }
+    if (kind.CompareNoCase("Q") != 0 && kind.CompareNoCase("F") != 0) return FALSE;
+    const bool query = kind.CompareNoCase("Q") == 0;
+    const int trade = std::atoi(fields[2]);
+    int group = 0, fallback = -1;
+    switch (trade) {
+    case 0:
+        group = 0;
+        if (fields.size() > 3) {
+            const int sub = std::atoi(fields[3]);
+            if (sub == 1) group = 5, fallback = 0;
+            else if (sub == 2) group = 4, fallback = 0;
+        }
+        break;
+    case 4: group = 9; break;
+    case 1: case 2: case 3: case 6: group = 1; break;
+    case 5: group = 11; break;
+    default: group = 0; break;
+    }
+    const CString symbol = fields.size() > 4 ? fields[4] : CString();
+    const int flags = fields.size() > 5 ? std::atoi(fields[5]) : (query ? 1 : 0);
+    const int viewKind = (flags & 2) ? 3 : (flags & 4) ? 1 : (flags & 1) ? 0 : 2;
+    auto* view = dynamic_cast<CDatView*>(GetTradeView());
+    if (view) view->SetMainFrameJumping(TRUE);
+    BOOL shown = SelectTradeViewKind(group, viewKind);
+    if (!shown && fallback >= 0) shown = SelectTradeViewKind(fallback, viewKind);
+    if (view) view->SetMainFrameJumping(FALSE);
+    if (!shown || !view) return shown;
+    CWnd* active = CWnd::FromHandle(view->GetActiveViewWnd());
+    if (query && !symbol.IsEmpty()) {
+        if (auto* base = dynamic_cast<CViewBase*>(active)) base->SetQueryData(symbol, TRUE);
+    } else if (!query && group == 1) {
+        if (auto* entry = dynamic_cast<CViewTrade*>(active)) entry->ChangeTrade(trade);
+    }
+    return TRUE;
 }

@@ -56,7 +56,7 @@ CMenu* CMainFrame::CreateSymbolMenu(int symbolType, int subType, LPCSTR symbolId
         !profile.IsEmpty())
         menu->AppendMenu(MF_STRING, kCmdSymbolWebProfile, CStrUtil::LoadResourceString(kStrWebProfile));
     if (auto* trade = dynamic_cast<CTradePaneManager*>(m_tradePaneManager);
-        trade && !symbol.IsEmpty() && trade->IsSymbolMarketSupported(symbol) &&
+        trade && !symbol.IsEmpty() && trade->IsMarketSupported(symbol) &&
         trade->IsSupportedTradeSymbolType(symbolType, subType)) {
         menu->AppendMenu(MF_SEPARATOR);
         menu->AppendMenu(MF_STRING, CTradePaneManager::kCmdBuy,

@@ -92,10 +92,10 @@ BOOL CMainFrame::OpenOrderEntry(CStockKey* key, int field, BOOL cursorOnly, int 
     const CString symbol = SymbolOf(key);
     const double price = PriceOfField(key, field);
     CTradePaneManager* manager = GetTradePaneManager();
-    if (!manager || !manager->IsSymbolMarketSupported(symbol))
+    if (!manager || !manager->IsMarketSupported(symbol))
         return FALSE;
     if (cursorOnly)
-        return manager->CanTradeSymbol(key->GetSymbolType(), key->GetSubType(), symbol, field);
+        return manager->TestOrderCursor(key->GetSymbolType(), key->GetSubType(), symbol, field);
     if (!CTradePaneManager::IsOrderField(field))
         return FALSE;
     if (!manager->SetContextOrder(key->GetSymbolType(), key->GetSubType(), symbol, price))
@@ -111,10 +111,10 @@ BOOL CMainFrame::OpenOrderEntryAtPrice(CStockKey* key, double price, UINT comman
     if (price == 0.0 || price == kNoPrice || !std::isfinite(price))
         price = PriceOfField(key, 48);
     CTradePaneManager* manager = GetTradePaneManager();
-    if (!manager || !manager->IsSymbolMarketSupported(symbol))
+    if (!manager || !manager->IsMarketSupported(symbol))
         return FALSE;
     if (cursorOnly)
-        return manager->CanTradeSymbol(key->GetSymbolType(), key->GetSubType(), symbol, 48);
+        return manager->TestOrderCursor(key->GetSymbolType(), key->GetSubType(), symbol, 48);
     if (!manager->SetContextOrder(key->GetSymbolType(), key->GetSubType(), symbol, price))
         return FALSE;
     manager->SetPendingTradeType(48);
@@ -128,10 +128,10 @@ BOOL CMainFrame::OpenMultiLegOrder(CStockKey* key, int field, BOOL cursorOnly, c
         return FALSE;
     CTradePaneManager* manager = GetTradePaneManager();
     const CString symbol = SymbolOf(key);
-    if (!manager || !manager->IsSymbolMarketSupported(symbol))
+    if (!manager || !manager->IsMarketSupported(symbol))
         return FALSE;
     if (cursorOnly)
-        return manager->CanTradeSymbol(key->GetSymbolType(), key->GetSubType(), symbol, field);
+        return manager->TestOrderCursor(key->GetSymbolType(), key->GetSubType(), symbol, field);
     if (!legs || legs->empty() || !CTradePaneManager::IsOrderField(field) || !m_hWnd)
         return FALSE;
     // The multi-order view of the futures-and-options group, as the current
@@ -273,7 +273,7 @@ LRESULT CMainFrame::OnTradeContextMessage(WPARAM wParam, LPARAM lParam) {
         return manager ? manager->OnTradeCommand(wParam, lParam) : 1;
     // These two carry an order the frame owns.
     std::unique_ptr<COrder> order(reinterpret_cast<COrder*>(lParam));
-    if (!order || !manager || !QuoteConnected() || !manager->IsSymbolMarketSupported(order->StockID))
+    if (!order || !manager || !QuoteConnected() || !manager->IsMarketSupported(order->StockID))
         return 1;
     // Routed straight to the trade pane: the frame is where the other routes end.
     manager->RouteOrderToTradePane(CTradePaneManager::kCmdReadyOrder, order.get(), 0, 0);

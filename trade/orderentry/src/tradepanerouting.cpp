@@ -98,7 +98,7 @@ BOOL CTradePaneManager::IsSupportedTradeSymbolType(int kind, int subKind) const 
     return bit != 0 && (mgr->GetSupportTrade(pane->GetTSID()) & bit) != 0;
 }
 
-BOOL CTradePaneManager::IsSymbolMarketSupported(LPCSTR symbol) const {
+BOOL CTradePaneManager::IsMarketSupported(LPCSTR symbol) const {
     CDealMgr* mgr = DealMgr();
     CTradePane* pane = FindTradePane(-1);
     if (!mgr || !pane || !symbol || !*symbol)
@@ -119,7 +119,7 @@ BOOL CTradePaneManager::SetContextOrder(int kind, int subKind, LPCSTR symbol, do
     m_strContextID.Empty();
     m_strContextID2.Empty();
     m_bMenuContext = FALSE;
-    if (!DealMgr() || !IsSymbolMarketSupported(symbol))
+    if (!DealMgr() || !IsMarketSupported(symbol))
         return FALSE;
     if (TradeIdOf(symbol).IsEmpty())
         return FALSE;
@@ -132,7 +132,7 @@ BOOL CTradePaneManager::SetContextOrder(int kind, int subKind, LPCSTR symbol, do
     return TRUE;
 }
 
-BOOL CTradePaneManager::CanTradeSymbol(int kind, int subKind, LPCSTR symbol, int field) {
+BOOL CTradePaneManager::TestOrderCursor(int kind, int subKind, LPCSTR symbol, int field) {
     if (TradeIdOf(symbol).IsEmpty() || !IsOrderField(field) || !DealMgr() || !FindTradePane(-1))
         return FALSE;
     if (!IsSupportedTradeSymbolType(kind, subKind))

@@ -26,6 +26,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CChildFrame;
@@ -561,6 +562,20 @@ public:
     BOOL SelectTradeViewKind(int group, int kind);
     // Message 0x5C2: group command wParam, then the trade page selects tab lParam.
     LRESULT OnSelectGroupMessage(WPARAM wParam, LPARAM lParam);
+    // 6469: the first screen of the trade kind; 6470: screen 3 when it has a
+    // kind; 6471: screen 5.
+    static constexpr UINT kCmdFirstTradeScreen = 6469;
+    static constexpr UINT kCmdScreenThree = 6470;
+    static constexpr UINT kCmdScreenFive = 6471;
+    void OnTradeScreenCommand(UINT nID);
+    // The trade page's (group, tab) of a view kind (0 query, 1 fill, 2 order,
+    // 3 pre-order); (-1, -1) without the trade page.
+    std::pair<int, int> GetTradeViewPosition(int kind);
+    // A trade-view address: "Q|F:<service>:<trade kind>[:<sub-kind>[:<symbol>
+    // [:<flags>]]]" opens the query (flag 1), fill (4), pre-order (2) or
+    // order view of the trade kind's group, "M:<service>:<group id>,<tab>" a
+    // group and tab; fewer than three fields only switch to the trade screen.
+    BOOL OpenTradeViewAddress(const CString& text);
     // The trade menu of the menu bar (mainframe_trademenu.cpp): the current
     // trade pane's menu filled after item 6910, which shows only while the
     // service has none and reads the menu again when chosen; its items

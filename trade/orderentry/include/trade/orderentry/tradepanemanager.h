@@ -240,7 +240,7 @@ public:
     // Whether the current pane's service takes orders on the symbol's market
     // (the text after its last '.'): the Taiwan markets by the service's
     // product kinds, any other by the service's market list.
-    BOOL IsSymbolMarketSupported(LPCSTR symbol) const;
+    BOOL IsMarketSupported(LPCSTR symbol) const;
     // Whether the current pane's service trades symbols of that type.
     BOOL IsSupportedTradeSymbolType(int kind, int subKind) const;
     // Keeps the clicked symbol (split into its legs when it is a two-month
@@ -249,7 +249,7 @@ public:
     BOOL SetContextOrder(int kind, int subKind, LPCSTR symbol, double price);
     // Whether a cell of that symbol and field can start an order; sets the
     // order cursor when it can.
-    BOOL CanTradeSymbol(int kind, int subKind, LPCSTR symbol, int field);
+    BOOL TestOrderCursor(int kind, int subKind, LPCSTR symbol, int field);
     // Fields 226-228 mark the next order as the special trade type 1.
     void SetPendingTradeType(int field);
     // The context order into `order` for a command (side, symbols, price,
