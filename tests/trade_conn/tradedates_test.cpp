@@ -1,6 +1,7 @@
 // The trade dates and holdings kept current by a service's worker, against
 // the simulated broker through the real libtshld.so; the store's rules for
 // the dates it is given; the start-up dialog that loads the trading services.
+#include "trade/connection/holdinghandler.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradedates.h"
 #include "trade/connection/tradestartdlg.h"
@@ -306,6 +307,57 @@ TEST_F(Dates, HoldingsAreRefreshedWhenTheirTimeComes) {
 }
 
 // The store's rules for the dates it is given.
+// A holdings answer over a list of items (symbol legs).
+class ListedHoldings : public ITSResultHolding {
+public:
+    explicit ListedHoldings(std::vector<std::vector<const char*>> items) : items_(std::move(items)) {}
+    long AddRef() override { return 1; }
+    long Release() override { return 1; }
+    int GetCount() override { return static_cast<int>(items_.size()); }
+    const char* GetSymbol(int index, int leg) override {
+        return leg < static_cast<int>(items_[index].size()) ? items_[index][leg] : "";
+    }
+
+private:
+    std::vector<std::vector<const char*>> items_;
+};
+
+TEST(HoldingHandlers, EachHeldSymbolIsPublishedOnceInAnswerOrder) {
+    const struct {
+        const char* name;
+        std::vector<std::vector<const char*>> items;
+        int legs;
+        const char* text;
+    } cases[] = {
+        {"Stocks", {{"2330  "}, {"2317"}, {"  "}}, 1, "2330,2317"},
+        {"NoHoldings", {}, 1, ""},
+        {"FuturesBothLegs", {{"TXFA7", "TXFB7"}, {"MXFA7", ""}}, 2, "TXFA7,TXFB7,MXFA7"},
+        {"EqualLegsAndRepeats", {{"TXFA7", "TXFA7"}, {"TXFB7", "TXFA7"}}, 2, "TXFA7,TXFB7"},
+    };
+    for (const auto& c : cases) {
+        ListedHoldings answer(c.items);
+        EXPECT_EQ(std::string(CHoldingHanlder::JoinSymbols(&answer, c.legs).GetString()), c.text) << c.name;
+    }
+}
+
+TEST(HoldingHandlers, EachAccountTypeHasItsKind) {
+    const struct {
+        int type;
+        bool stock, futures, overseas;
+    } cases[] = {{1, true, false, false}, {2, false, true, false}, {3, false, false, true}, {4, false, false, false}};
+    for (const auto& c : cases) {
+        VTP_ACCOUNT_INFO account{};
+        account.type = c.type;
+        std::unique_ptr<CHoldingHanlder> h = CHoldingHanlder::Create(nullptr, account);
+        EXPECT_EQ(dynamic_cast<CHoldingHanlderStock*>(h.get()) != nullptr, c.stock) << c.type;
+        EXPECT_EQ(dynamic_cast<CHoldingHanlderTFX*>(h.get()) != nullptr, c.futures) << c.type;
+        EXPECT_EQ(dynamic_cast<CHoldingHanlderHK*>(h.get()) != nullptr, c.overseas) << c.type;
+        // Without a worker there is nothing to ask.
+        if (h)
+            EXPECT_EQ(h->Update(), 0) << c.type;
+    }
+}
+
 TEST(DateStore, EntriesThatAreNotDatesAreRejectedWhole) {
     struct Case {
         const char* name;

@@ -4,6 +4,7 @@
 #include "qvs/qvsapi.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
+#include "trade/connection/holdinghandler.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradedates.h"
 #include "win32/encoding.h"
@@ -42,16 +43,13 @@ struct CTradeSvcQvc2::Worker::Sync {
     std::condition_variable changed;
     int signals = 0;                 // bit per reason
     ITSRequest* request = nullptr;   // one reference while set
-    // The accounts whose holdings the worker queries (copied at the start;
-    // their keys are wiped when the worker goes).
-    std::vector<VTP_ACCOUNT_INFO> accounts;
 };
 
 CTradeSvcQvc2::Worker::Worker() : sync(std::make_unique<Sync>()) {}
 
 CTradeSvcQvc2::Worker::~Worker() {
-    for (VTP_ACCOUNT_INFO& a : sync->accounts)
-        std::memset(&a, 0, sizeof a);
+    // The handlers wipe their account blocks.
+    handlers.clear();
     if (ITSRequest* r = TakeRequest())
         r->Release();
     if (object)
@@ -123,23 +121,6 @@ void WorkerMain(std::shared_ptr<CTradeSvcQvc2::Worker> w) {
 
 long long Now() { return static_cast<long long>(std::time(nullptr)); }
 
-int Today() {
-    const std::time_t t = std::time(nullptr);
-    struct tm lt {};
-    localtime_r(&t, &lt);
-    return (lt.tm_year + 1900) * 10000 + (lt.tm_mon + 1) * 100 + lt.tm_mday;
-}
-
-// Releases a proxy object at the end of a scope.
-template <class T>
-struct Held {
-    T* p = nullptr;
-    ~Held() {
-        if (p)
-            p->Release();
-    }
-};
-
 constexpr int kRefreshAfterOk = 1800;
 constexpr int kRefreshAfterFail = 60;
 
@@ -158,103 +139,6 @@ DWORD CTradeSvcQvc2::WaitForAnswer(Worker& w, HANDLE done, int ms) {
     return WAIT_TIMEOUT;
 }
 
-int CTradeSvcQvc2::UpdateHolding(Worker& w, const VTP_ACCOUNT_INFO& account) {
-    const char* prefix = account.type == 2   ? "CHoldingHanlderTFX::Update()"
-                         : account.type == 3 ? "CTradeSvcQvc2::UpdateHoldingHK()"
-                                             : "CTradeSvcQvc2::UpdateHolding()";
-    if (!w.object || account.type < 1 || account.type > 3)
-        return 0;
-    Held<ITSRequest> request;
-    BOOL made = FALSE;
-    // The previous trade date of the account's trade-date type (0 stock, 3
-    // futures and options) when one is known, else today.
-    int date = Today();
-    CTradeDateRecord known;
-    const int dateType = account.type == 1 ? 0 : account.type == 3 ? 100 : 3;
-    if (w.dates && w.dates->GetTDate(dateType, &known) && known.tdate.dateLast != 0)
-        date = known.tdate.dateLast;
-    if (account.type == 1) {
-        VTP_QUERY_INFO2 info{date, 1};
-        made = VTPRequest_QueryMyHolding(w.object, &request.p, &info);
-    } else if (account.type == 3) {
-        VTP_QUERY_INFO2 info{date, 1};
-        made = VTPRequest_QueryHKMyHolding(w.object, &request.p, &info);
-    } else {
-        VTP_TFX_QUERYOI_INFO info{date, 8, 1, 0};
-        made = VTPRequest_TFXQueryMyOI(w.object, &request.p, &info);
-    }
-    if (!made || !request.p)
-        return 0;
-    if (request.p->SetAccountInfo(&account) < 0) {
-        if (account.type == 3)
-            g_log.Write(kLogError, "%s SetAccountInfo fail.", prefix);
-        return 0;
-    }
-    HANDLE done = CreateEvent(nullptr, FALSE, FALSE, nullptr);
-    if (!done)
-        return 0;
-    VTP_NOTIFYPARAM notify{nullptr, 0, reinterpret_cast<LPARAM>(done)};
-    w.SetRequest(request.p);
-    if (request.p->Call(&notify) < 0) {
-        w.SetRequest(nullptr);
-        CloseHandle(done);
-        g_log.Write(kLogError, "%s Call fail.", prefix);
-        return 0;
-    }
-    const DWORD got = WaitForAnswer(w, done, w.holdingWaitMs);
-    CloseHandle(done);
-    if (got != WAIT_OBJECT_0) {
-        if (ITSRequest* r = w.TakeRequest()) {
-            r->Cancel();
-            r->Release();
-        }
-        if (!w.stop.load())
-            g_log.Write(kLogError, "%s no answer in %d ms.", prefix, w.holdingWaitMs);
-        return w.stop.load() ? -1 : 0;
-    }
-    w.SetRequest(nullptr);
-    Held<ITSResult> result;
-    if (!request.p->GetResult(&result.p) || !result.p) {
-        g_log.Write(kLogError, "%s GetResult fail.", prefix);
-        return 0;
-    }
-    const int code = result.p->GetResultCode();
-    if (code != 0) {
-        g_log.Write(kLogError, "%s GetResultCode() is %d", prefix, code);
-        return 0;
-    }
-    Held<ITSResultHolding> holding;
-    const BOOL read = account.type == 1   ? VTPResult_QueryMyHolding(result.p, &holding.p)
-                      : account.type == 3 ? VTPResult_QueryHKMyHolding(result.p, &holding.p)
-                                          : VTPResult_TFXQueryMyOI(result.p, &holding.p);
-    if (!read || !holding.p) {
-        g_log.Write(kLogError, account.type == 3 ? "%s VTPResult_HKQueryHolding fail." : "%s VTPResult_QueryHolding fail.",
-                    prefix);
-        return 0;
-    }
-    // The held symbols joined with ",": each trimmed on the right, empty ones
-    // left out, a symbol already taken not taken again.
-    std::vector<CString> taken;
-    CString text;
-    for (int i = 0; i < holding.p->GetCount(); ++i) {
-        for (int leg = 0; leg < (account.type == 2 ? 2 : 1); ++leg) {
-            CString symbol(holding.p->GetSymbol(i, leg));
-            symbol.TrimRight();
-            if (symbol.IsEmpty() || std::find(taken.begin(), taken.end(), symbol) != taken.end())
-                continue;
-            taken.push_back(symbol);
-            if (!text.IsEmpty())
-                text += ",";
-            text += symbol;
-        }
-    }
-    if (!QVSSetAccountHolding(w.serviceId.GetString(), account.tradeId, account.type, text.GetString())) {
-        g_log.Write(kLogError, "%s QVSSetAccountHolding fail.", prefix);
-        return 0;
-    }
-    return 1;
-}
-
 void CTradeSvcQvc2::HoldingsTask(Worker& w, int reason) {
     int bits = 0;   // bit per account type; bit 0: every type
     if (reason == Worker::kStart)
@@ -265,33 +149,50 @@ void CTradeSvcQvc2::HoldingsTask(Worker& w, int reason) {
         bits = 1;
     if (!bits)
         return;
-    if (!w.object) {
-        w.nextRefresh = Now() + kRefreshAfterFail;
-        w.holdingPasses.fetch_add(1);
-        return;
+    if (bits & 1) {
+        w.nextRefresh = Now() + (RefreshAllHoldings(w) ? kRefreshAfterOk : kRefreshAfterFail);
+    } else {
+        for (const std::unique_ptr<CHoldingHanlder>& h : w.handlers)
+            if (bits & (1 << (h->GetAccountType() & 15)))
+                h->SetRefreshPending(TRUE);
+        RefreshMarkedHoldings(w);
     }
-    std::vector<VTP_ACCOUNT_INFO> accounts;
-    {
-        std::lock_guard<std::mutex> g(w.sync->lock);
-        accounts = w.sync->accounts;
-    }
+    w.holdingPasses.fetch_add(1);
+}
+
+int CTradeSvcQvc2::RefreshAllHoldings(Worker& w) {
+    if (!w.object)
+        return 0;
     int ok = 1;
-    for (const VTP_ACCOUNT_INFO& a : accounts) {
+    for (const std::unique_ptr<CHoldingHanlder>& h : w.handlers) {
         if (w.stop.load())
             break;
-        if (!(bits & 1) && !(bits & (1 << (a.type & 15))))
-            continue;
-        const int r = UpdateHolding(w, a);
+        const int r = h->Update();
         if (r < 0)
             break;   // stopped: the rest of the pass is not run
         if (r == 0)
             ok = 0;
     }
-    for (VTP_ACCOUNT_INFO& a : accounts)
-        std::memset(&a, 0, sizeof a);
-    if (bits & 1)
-        w.nextRefresh = Now() + (ok ? kRefreshAfterOk : kRefreshAfterFail);
-    w.holdingPasses.fetch_add(1);
+    return ok;
+}
+
+int CTradeSvcQvc2::RefreshMarkedHoldings(Worker& w) {
+    if (!w.object)
+        return 0;
+    int ok = 1;
+    for (const std::unique_ptr<CHoldingHanlder>& h : w.handlers) {
+        if (w.stop.load())
+            break;
+        if (!h->IsRefreshPending())
+            continue;
+        const int r = h->Update();
+        h->SetRefreshPending(FALSE);
+        if (r < 0)
+            break;
+        if (r == 0)
+            ok = 0;
+    }
+    return ok;
 }
 
 // ---- service ----------------------------------------------------------------------
@@ -409,8 +310,9 @@ int CTradeSvcQvc2::StartThread() {
         w->object = m_pObject;
         for (int i = 0; i < m_pObject->GetAccCount(); ++i) {
             VTP_ACCOUNT_INFO a{};
-            if (m_pObject->GetAccount(i, &a) && a.type >= 1 && a.type <= 3)
-                w->sync->accounts.push_back(a);
+            if (m_pObject->GetAccount(i, &a))
+                if (std::unique_ptr<CHoldingHanlder> h = CHoldingHanlder::Create(w.get(), a))
+                    w->handlers.push_back(std::move(h));
             std::memset(&a, 0, sizeof a);
         }
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CMgrVT;
+class CHoldingHanlder;
 class CTradeDates;
 class ITSObject;
 class ITSRequest;
@@ -98,13 +99,16 @@ public:
     // holdings work (tests); null: that work (TradeDataTask).
     void SetWorkerTask(Task task) { m_task = task; }
     // The holdings work: at the start and every 30 minutes (every minute
-    // after a failed pass) each stock and futures account's held symbols are
-    // queried and published to the session (QVSSetAccountHolding); marked
-    // account types at once when the refresh is signalled.
+    // after a failed pass) every holdings handler (holdinghandler.h) queries
+    // its account's held symbols and publishes them to the session
+    // (QVSSetAccountHolding); the handlers of marked account types run at
+    // once when the refresh is signalled.
     static void HoldingsTask(Worker& worker, int reason);
-    // Queries one account's holdings; 1 when published, 0 on failure, -1
-    // when a stop ended the wait.
-    static int UpdateHolding(Worker& worker, const VTP_ACCOUNT_INFO& account);
+    // Runs every handler, or those whose refresh is pending (clearing the
+    // mark); a stop ends the pass. 1 when the worker has a service object
+    // and every handler that ran published, 0 otherwise.
+    static int RefreshAllHoldings(Worker& worker);
+    static int RefreshMarkedHoldings(Worker& worker);
     // The worker's whole work: the trade dates (all account types at the
     // start when none is known, on the trade-date signal, and an account
     // type whose date comes due), then the holdings work.
@@ -152,6 +156,8 @@ struct CTradeSvcQvc2::Worker {
     CString serviceId;
     std::shared_ptr<CTradeDates> dates;   // the service's trade dates
     std::vector<int> accountTypes;        // the account types met at the start
+    // One holdings handler per account with holdings, made at the start.
+    std::vector<std::unique_ptr<CHoldingHanlder>> handlers;
     Task task = nullptr;
     // The request the worker waits for; StopThread cancels it.
     void SetRequest(ITSRequest* request);
