@@ -562,6 +562,61 @@ IMPLEMENT_DYNCREATE(CFolderPopup, CXTPControlPopup)
 
 } // namespace
 
+// A combo box whose style shows its caption has the caption before its box
+// on a tool bar; one of another style shows the box alone.
+TEST_F(CommandBars, ComboBoxOfCaptionStyleShowsItsCaptionBeforeTheBox) {
+    CBarsFrame* frame = MakeFrame();
+    ASSERT_TRUE(frame);
+    CXTPToolBar* tb = frame->GetCommandBars()->Add("Combos", xtpBarTop);
+    struct Case {
+        XTPButtonStyle style;
+        bool caption;
+    } cases[] = {{xtpButtonCaption, true}, {xtpButtonIconAndCaption, true}, {xtpButtonAutomatic, false},
+                 {xtpButtonIcon, false}};
+    std::vector<CXTPControlComboBox*> combos;
+    for (const Case& c : cases) {
+        auto* combo = dynamic_cast<CXTPControlComboBox*>(tb->GetControls()->Add(xtpControlComboBox, ID_EXECUTE));
+        ASSERT_TRUE(combo);
+        combo->SetCaption("商品");
+        combo->SetStyle(c.style);
+        combo->SetWidth(90);
+        combos.push_back(combo);
+    }
+    frame->RecalcLayout();
+    win32ui::PumpPendingMessages();
+    tb->RepositionControls();
+    CClientDC dc(tb);
+    CRect bar;
+    tb->GetClientRect(&bar);
+    for (size_t i = 0; i < combos.size(); ++i) {
+        SCOPED_TRACE(static_cast<int>(i));
+        const CRect rc = combos[i]->GetRect();
+        const CRect box = combos[i]->GetEditRect();
+        if (cases[i].caption) {
+            EXPECT_GT(rc.Width(), 90 + dc.GetTextExtent("商").cx) << "room for the caption";
+            EXPECT_GT(box.left, rc.left + dc.GetTextExtent("商品").cx) << "the box sits after the caption";
+        } else {
+            EXPECT_EQ(rc.Width(), 90);
+        }
+    }
+    // Painted: the caption's text lies left of the box.
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&dc));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, bar.Width(), bar.Height()));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    const COLORREF paper = RGB(1, 2, 3);
+    mem.FillSolidRect(0, 0, bar.Width(), bar.Height(), paper);
+    tb->GetPaintManager()->DrawControlComboBox(&mem, combos[0], TRUE);
+    const CRect rc = combos[0]->GetRect();
+    int inked = 0;
+    for (int x = rc.left; x < rc.right - 90; ++x)
+        for (int y = rc.top; y < rc.bottom; ++y)
+            if (mem.GetPixel(x, y) != paper) ++inked;
+    mem.SelectObject(old);
+    EXPECT_GT(inked, 10);
+}
+
 TEST_F(CommandBars, InputControlsAndPopupsFilledWhenTheyOpen) {
     CBarsFrame* frame = MakeFrame();
     ASSERT_TRUE(frame);

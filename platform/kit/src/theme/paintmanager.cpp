@@ -476,7 +476,13 @@ CSize CXTPPaintManager::DrawControlComboBox(CDC* pDC, CXTPControlComboBox* pCont
     const bool popup = IsPopupParent(pControl);
     int width = pControl->GetWidth() > 0 ? pControl->GetWidth() : 120;
     CSize label(0, 0);
-    if (popup && !pControl->GetCaption().IsEmpty()) label = TextExtent(&m_fntRegular, pControl->GetCaption(), true);
+    // The caption goes before the box on a pop-up bar, and on any bar for a
+    // control whose style shows its caption.
+    const XTPButtonStyle style = pControl->GetStyle();
+    const bool captionStyle =
+        style == xtpButtonCaption || style == xtpButtonIconAndCaption || style == xtpButtonCaptionAndDescription;
+    if ((popup || captionStyle) && !pControl->GetCaption().IsEmpty())
+        label = TextExtent(&m_fntRegular, pControl->GetCaption(), true);
     CSize sz(width + (label.cx ? label.cx + 12 : 0), std::max<int>(m_nTextHeight + 9, 22));
     if (!bDraw) return sz;
     CRect rc = pControl->GetRect();
