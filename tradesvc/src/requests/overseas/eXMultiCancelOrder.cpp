@@ -51,13 +51,23 @@ public:
     CString GetApiName() const override { return "eXMultiCancelOrder"; }
 
 protected:
-    const ColumnDesc* Table(int kind) const override {
-        switch (kind) {
-        case 1: return StockTable().data();
-        case 2: return FuturesTable().data();
-        case 3: return OverseasTable().data();
-        default: return nullptr;
-        }
+    void PrepareRow(RAZTextList& row, const RAZRowContext& context, RAZResult* result) override {
+        const int kind = GroupKind(context);
+        StoreBatchOrder(result, row, kind);
+        ConvertCodes(row, kind);
+    }
+
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
+        static const ColumnDesc* const tables[3] = {StockTable().data(), FuturesTable().data(),
+                                                    OverseasTable().data()};
+        return ParseOrderBlocks(root, result, tables);
+    }
+
+    int OnRowEnd(const RAZRowView&, int kind, int rowIndex, RAZRowParser* parser) override {
+        if (kind < 1 || kind > 3)
+            return 0;
+        SetRowFields(parser, kind, rowIndex);
+        return FinishRow(kind, rowIndex, parser);
     }
 
     void StoreBatchOrder(RAZResult* result, const RAZTextList& row, int kind) override {
@@ -86,12 +96,14 @@ protected:
         AppendToEntry(result, std::move(record));
     }
 
-    void ConvertRow(RAZTextList& row, int kind) override {
+    // The host's codes in the server's letters, in place.
+    static void ConvertCodes(RAZTextList& row, int kind) {
         if (kind == 1 || kind == 3)
             hk::ConvertSide(row, 8);
     }
 
-    void SetRowFields(RAZRowParser* p, int kind, int j) override {
+    // The row's outcome fields (F0, F3, F7 and F8 to F10).
+    void SetRowFields(RAZRowParser* p, int kind, int j) {
         bool failed = SetOutcome(p);
         RAZRecord* stored = StoredOrder(p->GetResult(), j);
         if (kind == 1) {

@@ -54,13 +54,23 @@ public:
     CString GetApiName() const override { return "eXMultiOrder"; }
 
 protected:
-    const ColumnDesc* Table(int kind) const override {
-        switch (kind) {
-        case 1: return StockTable().data();
-        case 2: return FuturesTable().data();
-        case 3: return OverseasTable().data();
-        default: return nullptr;
-        }
+    void PrepareRow(RAZTextList& row, const RAZRowContext& context, RAZResult* result) override {
+        const int kind = GroupKind(context);
+        StoreBatchOrder(result, row, kind);
+        ConvertCodes(row, kind);
+    }
+
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
+        static const ColumnDesc* const tables[3] = {StockTable().data(), FuturesTable().data(),
+                                                    OverseasTable().data()};
+        return ParseOrderBlocks(root, result, tables);
+    }
+
+    int OnRowEnd(const RAZRowView&, int kind, int rowIndex, RAZRowParser* parser) override {
+        if (kind < 1 || kind > 3)
+            return 0;
+        SetRowFields(parser, kind, rowIndex);
+        return FinishRow(kind, rowIndex, parser);
     }
 
     void StoreBatchOrder(RAZResult* result, const RAZTextList& row, int kind) override {
@@ -99,7 +109,8 @@ protected:
         AppendToEntry(result, std::move(record));
     }
 
-    void ConvertRow(RAZTextList& row, int kind) override {
+    // The host's codes in the server's letters, in place.
+    static void ConvertCodes(RAZTextList& row, int kind) {
         if (kind == 1 || kind == 3) {
             hk::ConvertSide(row, 4);
         } else if (kind == 2) {
@@ -111,7 +122,8 @@ protected:
         }
     }
 
-    void SetRowFields(RAZRowParser* p, int kind, int) override {
+    // The row's outcome fields (F0, F3, F7 and F8 to F10).
+    void SetRowFields(RAZRowParser* p, int kind, int) {
         bool failed = SetOutcome(p);
         if (kind == 1) {
             CString type = p->GetHidden(sType);

@@ -28,10 +28,8 @@ std::vector<ColumnDesc> HKBuildTable(std::initializer_list<std::pair<const char*
     return table;
 }
 
-void RAZCrossMarketBatch::PrepareRow(RAZTextList& row, const RAZRowContext& context, RAZResult* result) {
-    int kind = context.groups && !context.groups->empty() ? (*context.groups)[0].kind : 0;
-    StoreBatchOrder(result, row, kind);
-    ConvertRow(row, kind);
+int RAZCrossMarketBatch::GroupKind(const RAZRowContext& context) {
+    return context.groups && !context.groups->empty() ? (*context.groups)[0].kind : 0;
 }
 
 RAZRecord* RAZCrossMarketBatch::StoredOrder(RAZResult* result, int rowIndex) {
@@ -83,7 +81,7 @@ CString RAZCrossMarketBatch::MemberOr(const RAZRecord* record, int member) {
     return record->Member(member);
 }
 
-int RAZCrossMarketBatch::ParseRows(const RAZRowView& root, RAZResult* result) {
+int RAZCrossMarketBatch::ParseOrderBlocks(const RAZRowView& root, RAZResult* result, const ColumnDesc* const tables[3]) {
     RAZRowParser parser(0);
     parser.SetResult(result);
     long i = 0;
@@ -105,16 +103,13 @@ int RAZCrossMarketBatch::ParseRows(const RAZRowView& root, RAZResult* result) {
             continue;
         // A row that cannot be read fails the call: the host must never take
         // an unread order for an answered one.
-        if (!parser.ParseDataNode(data, Table(kind), this, kind, RAZ_PARSE_RECORDS, nullptr))
+        if (!parser.ParseDataNode(data, tables[kind - 1], this, kind, RAZ_PARSE_RECORDS, nullptr))
             return 0;
     }
     return 1;
 }
 
-int RAZCrossMarketBatch::OnRowEnd(const RAZRowView&, int kind, int rowIndex, RAZRowParser* parser) {
-    if (kind < 1 || kind > 3)
-        return 0;
-    SetRowFields(parser, kind, rowIndex);
+int RAZCrossMarketBatch::FinishRow(int kind, int rowIndex, RAZRowParser* parser) {
     RAZTextList fields;
     parser->AppendColumnsTo(fields);
     RAZResult* result = parser->GetResult();

@@ -17,24 +17,28 @@ public:
     int IsTradeRequest() const override { return 1; }
     int HasXmlAnswer() const override { return 1; }
 
-    void PrepareRow(RAZTextList& row, const RAZRowContext& context, RAZResult* result) override;
-    int ParseRows(const RAZRowView& root, RAZResult* result) override;
-    int OnRowEnd(const RAZRowView& row, int tag, int rowIndex, RAZRowParser* parser) override;
-
 protected:
-    // The column table of a market kind (1 to 3).
-    virtual const ColumnDesc* Table(int kind) const = 0;
+    // Each class's own hooks: PrepareRow (StoreBatchOrder, then the code
+    // conversion of its market), ParseRows (ParseOrderBlocks with its tables)
+    // and OnRowEnd (its outcome fields, then FinishRow).
+    //
     // Stores the typed copy of a row (as the host gave it) in the current
     // caller entry.
     virtual void StoreBatchOrder(RAZResult* result, const RAZTextList& row, int kind) = 0;
-    // Converts the row's host codes into the server's letters, in place.
-    virtual void ConvertRow(RAZTextList& row, int kind) = 0;
-    // Sets the row's outcome fields (F0, F3, F7 and F8 to F10) before the
-    // record is taken.
-    virtual void SetRowFields(RAZRowParser* parser, int kind, int rowIndex) = 0;
     // Completes stored order `rowIndex` with the answer row; 0 when there is
     // nothing to complete.
     virtual int MergeBatchAnswer(RAZResult* result, int rowIndex, RAZRowParser* parser, int kind) = 0;
+
+    // The market kind of the group being built (its first descriptor).
+    static int GroupKind(const RAZRowContext& context);
+    // Reads every Data element of the answer as an order block (its id and
+    // mark also name the group's caller entry), its rows by the table of its
+    // market (tables[0] "S", [1] "F", [2] "HK") with this request as the row
+    // sink. 0 when a row cannot be read.
+    int ParseOrderBlocks(const RAZRowView& root, RAZResult* result, const ColumnDesc* const tables[3]);
+    // Takes the answer row into the current order block and completes its
+    // stored order (MergeBatchAnswer). Returns 1.
+    int FinishRow(int kind, int rowIndex, RAZRowParser* parser);
 
     // Record `rowIndex` of the caller entry of the group being read (null
     // when there is none).
