@@ -7,11 +7,13 @@
 #include "trade/mini/miniquotesearch.h"
 #include "trade/mini/minitradedlg.h"
 #include "trade/mini/minitradequotetab.h"
+#include "trade/mini/minitradelistwnd.h"
 #include "trade/mini/minitradequotewnd.h"
 #include "trade/mini/mttickwnds.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/quickreportpane.h"
 
+#include "app/framemgr/framemgr.h"
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/qvcpathmgr.h"
@@ -22,6 +24,7 @@
 #include "pane_test_env.h"
 #include "qvcommon/qvcommon.h"
 #include "qvstock/stockkey.h"
+#include "qvsymbol/qvsymbol.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
 #include "resources/strings.h"
@@ -122,6 +125,8 @@ class MiniTrade : public ::testing::Test {
 protected:
     void SetUp() override {
         app = std::make_unique<MiniTestApp>();
+        // The program sets the font manager's faces up as it starts.
+        if (g_pFontMgr->GetTextFace().IsEmpty()) g_pFontMgr->Init();
         ASSERT_TRUE(GetQvcPathMgr().Init());
         win32::CreateFolders(std::string(GetQvcPathMgr().GetUserDataDir()));
         // Each test starts from the default settings file.
@@ -133,7 +138,10 @@ protected:
         };
         winBoxes.Install(win32ui::SetMessageBoxResponder, answer);
         qvBoxes.Install(qvSetMessageResponder, answer);
-        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+        // The frame manager is the host's parent, as in the program.
+        fm = new CFrameMgr;
+        ASSERT_TRUE(fm->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+        fmHwnd = fm->m_hWnd;
         ASSERT_TRUE(target.CreateEx(0, AfxRegisterWndClass(0), "target", WS_POPUP, CRect(100, 100, 900, 700), nullptr, 0));
         stockHost = std::make_unique<CWnd>();
         ASSERT_TRUE(stockHost->CreateEx(0, nullptr, "StockHost", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
@@ -156,14 +164,14 @@ protected:
         if (stockHost && stockHost->GetSafeHwnd()) stockHost->DestroyWindow();
         stockHost.reset();
         target.DestroyWindow();
-        parent.DestroyWindow();
+        if (::IsWindow(fmHwnd)) ::DestroyWindow(fmHwnd);
         win32ui::PumpPendingMessages();
         GetMgrVD()->SetConnState(5);
         app.reset();
     }
     CMiniTradeDlg& MakeHost() {
         host = std::make_unique<CMiniTradeDlg>();
-        EXPECT_TRUE(host->CreateHost(&parent));
+        EXPECT_TRUE(host->CreateHost(fm));
         host->SetOrderTarget(&target);
         win32ui::PumpPendingMessages();
         return *host;
@@ -188,7 +196,8 @@ protected:
     }
 
     std::unique_ptr<MiniTestApp> app;
-    CWnd parent;
+    CFrameMgr* fm = nullptr;
+    HWND fmHwnd = nullptr;
     CWnd target;
     std::unique_ptr<CWnd> stockHost;
     CStockMgr* stocks = nullptr;
@@ -319,7 +328,7 @@ TEST_F(MiniTrade, SyncSwitchAndFontSizeAreSavedAtOnce) {
     }
     std::remove(SettingsPath().c_str());
     CMiniTradeQuoteTab tab;
-    ASSERT_TRUE(tab.Create(WS_CHILD, CRect(0, 0, 100, 100), &parent, 6946));
+    ASSERT_TRUE(tab.Create(WS_CHILD, CRect(0, 0, 100, 100), fm, 6946));
     EXPECT_TRUE(tab.SetSyncSymbol(FALSE));
     EXPECT_NE(ReadFile(SettingsPath()).find("MiniTradeSyn=\"0\""), std::string::npos) << ReadFile(SettingsPath());
     // The same size still saves the file (and tells the pages).
@@ -355,10 +364,12 @@ TEST_F(MiniTrade, HostHasOneTabPerDealKindTheAccountsTrade) {
     CRect client;
     dlg.GetClientRect(&client);
     EXPECT_EQ(client.Width(), widest) << "the host is as wide as its widest mini dialog";
-    // The quote tabs: the quote page and the two quick reports (stock orders, stock fills).
+    // The quote tabs: the quote page, the two list pages (the user's groups,
+    // the trading service's lists) and the two quick reports (stock orders,
+    // stock fills).
     std::vector<int> kinds;
     for (int i = 0; i < dlg.GetRightTab().GetItemCount(); ++i) kinds.push_back(dlg.GetRightTab().GetTabPage(i)->GetKind());
-    EXPECT_EQ(kinds, (std::vector<int>{1, 4, 5}));
+    EXPECT_EQ(kinds, (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_NE(QuoteWnd(), nullptr);
     for (int kind : {4, 5}) {
         auto* report = dynamic_cast<CQuickReportWnd*>(dlg.GetRightTab().GetContentOfKind(kind));
@@ -629,6 +640,72 @@ TEST_F(MiniTrade, Pictures) {
         host.reset();
     }
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+}
+
+} // namespace
+
+namespace {
+
+// ---- the list tabs ----
+
+TEST_F(MiniTrade, ListTabsOfferTheUsersGroupsAndTheServicesLists) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    ASSERT_EQ(tab.GetItemCount(), 5);
+    auto* user = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(2));
+    auto* service = dynamic_cast<CMiniTradeTSQuoteWnd*>(tab.GetContentOfKind(3));
+    ASSERT_NE(user, nullptr);
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(dynamic_cast<CMiniTradeTSQuoteWnd*>(user), nullptr);
+    EXPECT_EQ(user->GetColumnEditMode(), 0);
+    EXPECT_EQ(service->GetColumnEditMode(), 1);
+    CQVSymbolListMgr* lists = g_pStockMgr->GetSymbolListMgr();
+    ASSERT_NE(lists, nullptr);
+    EXPECT_EQ(user->GetGroupCombo()->GetCount(), lists->GetQVSymbolListCount(1));
+    EXPECT_EQ(service->GetGroupCombo()->GetCount(), lists->GetQVSymbolListCount(6));
+    // The chooser shows the grid's list, whose rows are the list's symbols.
+    CString chosen;
+    user->GetGroupCombo()->GetLBText(user->GetGroupCombo()->GetCurSel(), chosen);
+    CString shown;
+    ASSERT_TRUE(lists->GetQVSymbolListName(user->GetModeData()->GetListID(0)->GetID(), shown, 1));
+    EXPECT_EQ(chosen, shown);
+    EXPECT_FALSE(user->GetPane()->GetRows().empty());
+    // The grid shows no title row; a locked list keeps the chooser visible but disabled.
+    EXPECT_EQ(user->GetPane()->GetQuoteModeData()->GetShowTitle(), 0);
+    user->GetModeData()->SetLockSymbol(1);
+    user->FillGroupCombo();
+    EXPECT_TRUE(user->GetGroupCombo()->IsWindowVisible() || !user->IsWindowVisible());
+    EXPECT_FALSE(user->GetGroupCombo()->IsWindowEnabled());
+    user->GetModeData()->SetLockSymbol(0);
+    user->FillGroupCombo();
+    EXPECT_TRUE(user->GetGroupCombo()->IsWindowEnabled());
+    // A symbol opened from the grid shows in the quote tab.
+    tab.SetCurSel(tab.FindTabByKind(2));
+    ASSERT_TRUE(user->GetPane()->OpenSymbol("2317.TW"));
+    EXPECT_EQ(tab.GetCurSel(), tab.FindTabByKind(1));
+    ASSERT_NE(QuoteWnd()->GetStockKey(), nullptr);
+    EXPECT_EQ(std::string(QuoteWnd()->GetStockKey()->GetID()), "2317.TW");
+    // Font steps go through the tab control, which keeps the size in the file.
+    const int before = tab.GetFontSize();
+    user->FontStep(CMiniTradeUDQuoteWnd::kCmdFontUp);
+    EXPECT_EQ(tab.GetFontSize(), user->GetModeData()->GetFontSize());
+    EXPECT_NE(tab.GetFontSize(), before);
+    tab.SetCurSel(tab.FindTabByKind(2));
+    // The grid's rows come with their quotes.
+    const CString first = user->GetPane()->GetRows().front().text;
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] {
+        CStockKey* key = user->GetPane()->GetPoolKey(first);
+        return key && key->IsQuoteValid();
+    }, 10000));
+    win32ui::PumpPendingMessages();
+    user->GetPane()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), PicturePath("mini-trade-list.png").c_str()));
+    tab.SetCurSel(tab.FindTabByKind(3));
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), PicturePath("mini-trade-service.png").c_str()));
 }
 
 } // namespace

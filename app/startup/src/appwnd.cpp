@@ -7,6 +7,7 @@
 #include "dizi/qvcolortabctrl.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
+#include "trade/mini/minitradebasewnd.h"
 #include "win32/afxwin.h"
 
 namespace {
@@ -45,10 +46,18 @@ CWnd* GetMainFrameOfWnd(CWnd* pWnd) {
 }
 
 CColorSet* GetColorSetOfWnd(CWnd* pWnd) {
-    if (!pWnd) return nullptr;
+    // No window: the first main frame's scheme (null before there is one).
+    if (!pWnd) {
+        auto* first = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(nullptr));
+        return first ? first->GetColorSet() : nullptr;
+    }
     CWnd* main = GetMainFrameOfWnd(pWnd);
     if (auto* frame = dynamic_cast<CMainFrame*>(main)) return frame->GetColorSet();
     for (CWnd* w = pWnd; w; w = w->GetParent()) {
+        // A mini-trade content sits in no main frame: what it holds paints in
+        // its scheme.
+        if (auto* content = dynamic_cast<CMiniTradeBaseWnd*>(w))
+            if (CColorSet* scheme = content->GetColorSet()) return scheme;
         CColorSet* set = nullptr;
         if (g_hooks.colorSetOfWindow && g_hooks.colorSetOfWindow(w, &set)) return set;
     }

@@ -10,9 +10,11 @@ IMPLEMENT_DYNAMIC(CMiniTradeToolBar, CWnd)
 CMiniTradeBaseWnd::CMiniTradeBaseWnd() = default;
 CMiniTradeBaseWnd::~CMiniTradeBaseWnd() = default;
 
+// The first main frame's; before there is one, what applies to the parent
+// (never this window again: the walk starts above it).
 CColorSet* CMiniTradeBaseWnd::GetColorSet() {
     if (CColorSet* scheme = GetColorSetOfWnd(nullptr)) return scheme;
-    return GetColorSetOfWnd(this);
+    return GetSafeHwnd() ? GetColorSetOfWnd(GetParent()) : nullptr;
 }
 
 BOOL CMiniTradeBaseWnd::CreateContent(CWnd* parent, UINT id) {

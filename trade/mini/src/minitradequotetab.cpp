@@ -7,6 +7,7 @@
 #include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
 #include "kit/xtptheme.h"
+#include "trade/mini/minitradelistwnd.h"
 #include "trade/mini/minitradequotewnd.h"
 #include "trade/reports/quickreportpane.h"
 #include "win32/ctrl.h"
@@ -204,6 +205,8 @@ LRESULT CMiniTradeQuoteTab::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
 
 IMPLEMENT_DYNAMIC(CMiniTradeTabQuoteBase, CDialog)
 IMPLEMENT_DYNAMIC(CMiniTradeQuoteDlg, CMiniTradeTabQuoteBase)
+IMPLEMENT_DYNAMIC(CMiniTradeUDQuoteDlg, CMiniTradeTabQuoteBase)
+IMPLEMENT_DYNAMIC(CMiniTradeTSQuoteDlg, CMiniTradeUDQuoteDlg)
 
 namespace {
 
@@ -485,6 +488,8 @@ CMiniTradeTabQuoteBase* CreateQuoteTabDialog(CWnd* parent, int kind) {
     std::unique_ptr<CMiniTradeTabQuoteBase> page;
     switch (kind) {
     case 1: page = std::make_unique<CMiniTradeQuoteDlg>(); break;
+    case 2: page = std::make_unique<CMiniTradeUDQuoteDlg>(); break;
+    case 3: page = std::make_unique<CMiniTradeTSQuoteDlg>(); break;
     case 4:
     case 5: page = std::make_unique<CMiniTradeTabQuoteBase>(kind); break;   // the quick reports
     default: return nullptr;   // kinds whose content this program does not make
@@ -504,6 +509,14 @@ CMiniTradeBaseWnd* CreateQuoteTabContent(CMiniTradeTabQuoteBase* page, int kind)
     case 1:
         content = std::make_unique<CMiniTradeQuoteWnd>();
         id = CMiniTradeQuoteWnd::kWindowId;
+        break;
+    case 2:
+        content = std::make_unique<CMiniTradeUDQuoteWnd>();
+        id = CMiniTradeUDQuoteWnd::kWindowId;
+        break;
+    case 3:
+        content = std::make_unique<CMiniTradeTSQuoteWnd>();
+        id = CMiniTradeTSQuoteWnd::kWindowId;
         break;
     case 4:
     case 5: {

@@ -280,6 +280,16 @@ BOOL CMiniTradeQuoteWnd::OnSyncSymbol(const COrder* order) {
     return TRUE;
 }
 
+BOOL CMiniTradeQuoteWnd::FollowOrder(const COrder* order) {
+    const BOOL sync = m_bSync, skip = m_bSkipNextSync;
+    m_bSync = TRUE;
+    m_bSkipNextSync = FALSE;
+    const BOOL shown = OnSyncSymbol(order);
+    m_bSync = sync;
+    m_bSkipNextSync = skip;
+    return shown;
+}
+
 double CMiniTradeQuoteWnd::OrderPriceOfTexts(const CString& field48, const CString& field6) {
     CString text = field48;
     text.Trim();

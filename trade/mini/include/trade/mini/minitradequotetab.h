@@ -174,6 +174,23 @@ private:
     std::unique_ptr<CQVToolTip> m_pTip;
 };
 
+// Kind 2 (the user's lists) and kind 3 (the trading service's lists): the
+// list window alone, its own tool strip on top.
+class CMiniTradeUDQuoteDlg : public CMiniTradeTabQuoteBase {
+    DECLARE_DYNAMIC(CMiniTradeUDQuoteDlg)
+public:
+    CMiniTradeUDQuoteDlg() : CMiniTradeTabQuoteBase(2) {}
+
+protected:
+    explicit CMiniTradeUDQuoteDlg(int kind) : CMiniTradeTabQuoteBase(kind) {}
+};
+
+class CMiniTradeTSQuoteDlg : public CMiniTradeUDQuoteDlg {
+    DECLARE_DYNAMIC(CMiniTradeTSQuoteDlg)
+public:
+    CMiniTradeTSQuoteDlg() : CMiniTradeUDQuoteDlg(3) {}
+};
+
 namespace minitrade {
 // The quote tab dialog of a kind as a child of `parent` (the host's right
 // tab control); null for a kind outside 1-5, for a kind whose content this

@@ -48,6 +48,9 @@ public:
     BOOL SwitchToQuoteSymbol(const CString& symbol);
     void ToggleSync();
     BOOL OnSyncSymbol(const COrder* order);
+    // Shows an order's symbol whatever the synchronisation switch says (a
+    // symbol opened from a list tab); the switch and the skip flag stay.
+    BOOL FollowOrder(const COrder* order);
     // Prepares the buy order of the shown symbol and hands it to the page
     // (0x537, -11); FALSE when nothing was sent.
     BOOL SendQuoteOrder();

@@ -1,0 +1,103 @@
+#pragma once
+// The list contents of the mini-trade quote tabs: a symbol list as a live
+// quote grid under a gradient tool strip with a group chooser (25284) and
+// small icon buttons: edit the columns (25279), edit the group (25278), font
+// one step larger (25275) or smaller (25276) and the grid's start-up command
+// (25285, 8007 to the grid).
+//
+//   CMiniTradeUDQuoteWnd   tab kind 2: the user's own symbol lists (type 1)
+//   CMiniTradeTSQuoteWnd   tab kind 3: the lists of the trading service's
+//                          accounts (type 6)
+//
+// The grid (CMiniTradeQuotePaneWnd) is the quote list's pane outside a page:
+// it takes its settings from the list window, shows no title row, opens a
+// symbol in the quote tab (kind 1) and turns a double-clicked price cell
+// into an order for the mini order dialog of the symbol's deal kind.
+#include "panes/quotelist/quotelistmodedata.h"
+#include "panes/quotelist/quotepanewnd.h"
+#include "trade/mini/minitradebasewnd.h"
+
+#include <memory>
+#include <vector>
+
+class CComboBox;
+class CQVIconButton;
+class CQVToolTip;
+class CMiniTradeUDQuoteWnd;
+struct QVSymbolListInfo;
+
+inline constexpr UINT WM_MT_FILL_GROUPS = 0x5F4;
+
+class CMiniTradeQuotePaneWnd : public CQuotePaneWnd {
+    DECLARE_DYNCREATE(CMiniTradeQuotePaneWnd)
+public:
+    static constexpr UINT kPaneId = 1001;
+
+    // The grid belongs to its list window.
+    void PostNcDestroy() override {}
+    CQuoteModeData* GetQuoteModeData() override;
+    BOOL IsInPage() override { return FALSE; }
+    int GetPageSplitState() override { return 0; }
+    // A link click: the symbol in the quote tab.
+    void OnLinkOpen(CStockKey* key, CStockList* list) override;
+    void NotifyPageSymbol(const CString& symbol, int kind) override;
+    // A double click on a price cell: an order at that price for the host.
+    BOOL OpenOrderEntry(CStockKey* key, int field, BOOL probe) override;
+
+    // Shows a symbol in the mini-trade quote tab; FALSE without one.
+    BOOL OpenSymbol(const CString& symbol);
+    CMiniTradeUDQuoteWnd* GetListWnd() const;
+};
+
+class CMiniTradeUDQuoteWnd : public CMiniTradeBaseWnd {
+    DECLARE_DYNCREATE(CMiniTradeUDQuoteWnd)
+public:
+    static constexpr UINT kWindowId = 25174;
+    static constexpr UINT kGroupCombo = 25284;
+    static constexpr UINT kCmdColumns = 25279, kCmdGroup = 25278, kCmdFontUp = 25275, kCmdFontDown = 25276;
+    static constexpr UINT kCmdStart = 25285;
+    static constexpr UINT kBitmap = 25282;
+
+    CMiniTradeUDQuoteWnd();
+    ~CMiniTradeUDQuoteWnd() override;
+
+    virtual CQuoteModeData* GetModeData() { return &m_modeData; }
+    virtual CDC* GetMemDC(int cx, int cy, BOOL flag);
+    // The list type the window shows (1 user lists, 6 the service's) and the
+    // column editor's mode (0, 1).
+    virtual int GetListType() const { return 1; }
+    virtual int GetColumnEditMode() const { return 0; }
+
+    CMiniTradeQuotePaneWnd* GetPane() const { return m_pPane.get(); }
+    CComboBox* GetGroupCombo() const { return m_pCombo.get(); }
+    void FillGroupCombo();
+    void SelectGroup();
+    void EditGroup();
+    void EditColumns();
+    void FontStep(UINT id);
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    CListID m_list;
+
+private:
+    int OnCreateWnd();
+    void Layout();
+
+    std::unique_ptr<CMiniTradeToolBar> m_pBar;
+    std::unique_ptr<CComboBox> m_pCombo;
+    std::unique_ptr<CQVIconButton> m_buttons[5];
+    std::unique_ptr<CQVToolTip> m_pTip;
+    std::unique_ptr<CMiniTradeQuotePaneWnd> m_pPane;
+    CQuoteModeData m_modeData;
+    std::vector<QVSymbolListInfo> m_groups;
+};
+
+class CMiniTradeTSQuoteWnd : public CMiniTradeUDQuoteWnd {
+    DECLARE_DYNCREATE(CMiniTradeTSQuoteWnd)
+public:
+    static constexpr UINT kWindowId = 25515;
+    CMiniTradeTSQuoteWnd();
+    int GetListType() const override { return 6; }
+    int GetColumnEditMode() const override { return 1; }
+};

@@ -1,0 +1,369 @@
+// The list contents of the mini-trade quote tabs and their quote grid.
+#include "trade/mini/minitradelistwnd.h"
+
+#include "app/managers/mgrvd.h"
+#include "app/startup/appwnd.h"
+#include "app/startup/qvcmgr.h"
+#include "common/colorset.h"
+#include "common/fontmgr.h"
+#include "common/stockmgr.h"
+#include "dizi/qviconbutton.h"
+#include "dizi/qvtooltip.h"
+#include "kit/xtptheme.h"
+#include "pages/paneservices.h"
+#include "qvs/qvsapi.h"
+#include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
+#include "qvsymbol/qvsymbol.h"
+#include "qvtitle/qvtitle.h"
+#include "qvtrade/order.h"
+#include "qvtrade/orderutil.h"
+#include "trade/mini/minitradebase.h"
+#include "trade/mini/minitradequotetab.h"
+#include "trade/mini/minitradequotewnd.h"
+#include "win32/ctrl.h"
+#include "zirevu/dbchecker.h"
+
+#include <algorithm>
+#include <cstring>
+
+IMPLEMENT_DYNCREATE(CMiniTradeQuotePaneWnd, CQuotePaneWnd)
+IMPLEMENT_DYNCREATE(CMiniTradeUDQuoteWnd, CMiniTradeBaseWnd)
+IMPLEMENT_DYNCREATE(CMiniTradeTSQuoteWnd, CMiniTradeUDQuoteWnd)
+
+namespace {
+
+constexpr int kIconSize = 14;
+constexpr int kButtonSize = 20;
+constexpr int kBarHeight = 24;
+constexpr int kComboWidth = 120;
+constexpr COLORREF kMask = RGB(0xC0, 0xC0, 0xC0);
+
+struct ButtonDef {
+    UINT id;
+    int cell;
+};
+constexpr ButtonDef kButtons[5] = {{25279, 9}, {25278, 8}, {25275, 4}, {25276, 5}, {25285, 10}};
+
+CMiniTradeTabQuoteBase* PageAbove(CWnd* from) {
+    for (CWnd* w = from; w;) {
+        if (auto* page = dynamic_cast<CMiniTradeTabQuoteBase*>(w)) return page;
+        HWND h = w->GetSafeHwnd();
+        if (!h) break;
+        HWND parent = ::GetParent(h);
+        w = parent ? CWnd::FromHandle(parent) : nullptr;
+    }
+    return nullptr;
+}
+
+CString CString36(const char* text, size_t size) { return CString(text, static_cast<int>(strnlen(text, size))); }
+
+} // namespace
+
+// ---- the grid ----
+
+CMiniTradeUDQuoteWnd* CMiniTradeQuotePaneWnd::GetListWnd() const {
+    return GetSafeHwnd() ? dynamic_cast<CMiniTradeUDQuoteWnd*>(GetParent()) : nullptr;
+}
+
+CQuoteModeData* CMiniTradeQuotePaneWnd::GetQuoteModeData() {
+    CMiniTradeUDQuoteWnd* list = GetListWnd();
+    if (!list) return nullptr;
+    CQuoteModeData* data = list->GetModeData();
+    data->SetShowTitle(0);
+    return data;
+}
+
+void CMiniTradeQuotePaneWnd::NotifyPageSymbol(const CString& symbol, int) {
+    // No page: the symbol stays the grid's own.
+    if (CQuoteModeData* data = GetQuoteModeData(); data && !symbol.IsEmpty()) data->SetSymbol(symbol, TRUE, FALSE);
+}
+
+void CMiniTradeQuotePaneWnd::OnLinkOpen(CStockKey* key, CStockList*) {
+    if (key) OpenSymbol(key->GetID());
+}
+
+BOOL CMiniTradeQuotePaneWnd::OpenSymbol(const CString& symbol) {
+    if (symbol.IsEmpty()) return FALSE;
+    CMiniTradeTabQuoteBase* page = PageAbove(GetParent());
+    auto* tab = page ? dynamic_cast<CMiniTradeQuoteTab*>(page->GetTabControl()) : nullptr;
+    if (!tab) return FALSE;
+    const int index = tab->FindTabByKind(1);
+    if (index < 0) return FALSE;
+    tab->SetCurSel(index);
+    auto* quote = dynamic_cast<CMiniTradeQuoteWnd*>(tab->GetTabContent(index));
+    if (!quote || !quote->GetSafeHwnd()) return FALSE;
+    COrder order;
+    order.StockID = symbol;
+    CStockKey* key = GetPoolKey(symbol);
+    order.DealType = key ? minitrade::SymbolKindToTradeType(key->GetSymbolType(), key->GetSubType()) : VT_DEAL_STOCK;
+    return quote->FollowOrder(&order);
+}
+
+BOOL CMiniTradeQuotePaneWnd::OpenOrderEntry(CStockKey* key, int field, BOOL probe) {
+    MgrVD* quotes = GetMgrVD();
+    const int state = quotes ? quotes->GetConnState() : 0;
+    if (!key || (state != 2 && state != 3)) return FALSE;
+    CMiniTradeTabQuoteBase* page = PageAbove(GetParent());
+    auto* ctx = page ? dynamic_cast<CTradeCtxBase*>(page->GetHostDialog()) : nullptr;
+    if (!ctx) return FALSE;
+    const int deal = minitrade::SymbolKindToTradeType(key->GetSymbolType(), key->GetSubType());
+    CString id = key->GetReadID();
+    if (id.IsEmpty()) id = key->GetID();
+    if (deal == 99 || !ctx->IsSupportedMarket(id)) return FALSE;
+    if (probe) return TRUE;
+    COrder order;
+    order.DealType = deal;
+    CString trade, code;
+    if (!COrderUtil::ConvertSymbol(id, deal, trade, code)) return FALSE;
+    order.ID = trade;
+    order.SymbolCode = code;
+    order.StockID = key->GetID();
+    order.BS = field >= 27 && field <= 31 ? VT_BS_SELL : VT_BS_BUY;
+    for (int f : {field, 48, 6}) {
+        CString text;
+        key->GetFieldString(f, text);
+        text.Trim();
+        if (!text.IsEmpty() && text != "--") {
+            VTPrice::FromText(text.GetString(), &order.Price);
+            break;
+        }
+    }
+    ctx->OnOrder(&order);
+    return TRUE;
+}
+
+// ---- the list window ----
+
+CMiniTradeUDQuoteWnd::CMiniTradeUDQuoteWnd() {
+    if (g_pFontMgr) m_modeData.SetFontSize(g_pFontMgr->StepFontSize(g_pFontMgr->GetScreenDefaultFontSize(), -1));
+    m_modeData.SetTitleListID("_1");
+    m_list = CListID(1, "TarvelSYSLIST1");
+    m_modeData.SetListID(m_list);
+}
+
+CMiniTradeTSQuoteWnd::CMiniTradeTSQuoteWnd() {
+    m_list = CListID(6, "ALLMYSTOCKLISTS");
+    GetModeData()->SetListID(m_list);
+}
+
+CMiniTradeUDQuoteWnd::~CMiniTradeUDQuoteWnd() {
+    if (GetSafeHwnd()) DestroyWindow();
+}
+
+CDC* CMiniTradeUDQuoteWnd::GetMemDC(int cx, int cy, BOOL flag) { return GetSharedMemDC(cx, cy, flag); }
+
+int CMiniTradeUDQuoteWnd::OnCreateWnd() {
+    if (g_pStockMgr) g_pStockMgr->AddNotifyWnd(m_hWnd);
+    m_pPane = std::make_unique<CMiniTradeQuotePaneWnd>();
+    if (!m_pPane->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 10, 10), this,
+                         CMiniTradeQuotePaneWnd::kPaneId)) {
+        m_pPane.reset();
+        return -1;
+    }
+    m_pPane->InitialUpdate();
+    // Outside a page nobody else tells the grid it is shown.
+    m_pPane->SetSubscribed(TRUE);
+    m_pBar = std::make_unique<CMiniTradeToolBar>();
+    if (!m_pBar->CreateBar(this, AFX_IDW_TOOLBAR)) return -1;
+    m_pCombo = std::make_unique<CComboBox>();
+    if (!m_pCombo->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, kComboWidth, 150),
+                          m_pBar.get(), kGroupCombo))
+        return -1;
+    if (CFont* font = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)))) m_pCombo->SetFont(font);
+    m_pTip = std::make_unique<CQVToolTip>();
+    m_pTip->Create(this);
+    for (int i = 0; i < 5; ++i) {
+        m_buttons[i] = std::make_unique<CQVIconButton>();
+        if (!m_buttons[i]->Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, kButtonSize, kButtonSize),
+                                  m_pBar.get(), kButtons[i].id))
+            return -1;
+        m_buttons[i]->SetBitmap(kBitmap, kIconSize, kIconSize, kButtons[i].cell, kMask);
+        m_buttons[i]->SetNoFocus(TRUE);
+        CString tip;
+        tip.LoadString(kButtons[i].id);
+        m_pTip->AddWindowTool(m_buttons[i].get(), tip);
+    }
+    FillGroupCombo();
+    m_pPane->SetFocus();
+    return 0;
+}
+
+void CMiniTradeUDQuoteWnd::Layout() {
+    if (!GetSafeHwnd()) return;
+    CRect rc;
+    GetClientRect(&rc);
+    if (rc.IsRectEmpty()) return;
+    const int bar = GetToolBarHeight() > 0 ? std::max(GetToolBarHeight(), kBarHeight) : kBarHeight;
+    if (m_pBar && m_pBar->GetSafeHwnd()) {
+        m_pBar->MoveWindow(0, 0, rc.Width(), bar, TRUE);
+        int x = 4;
+        if (m_pCombo && m_pCombo->GetSafeHwnd()) m_pCombo->MoveWindow(x, 2, kComboWidth, 150, TRUE);
+        x += kComboWidth + 4;
+        for (auto& b : m_buttons) {
+            if (!b || !b->GetSafeHwnd()) continue;
+            b->MoveWindow(x, (bar - kButtonSize) / 2, kButtonSize, kButtonSize, TRUE);
+            x += kButtonSize + 1;
+        }
+    }
+    CRect rest(0, bar, rc.Width(), rc.Height());
+    rest.DeflateRect(2, 1);
+    rest.top += 2;
+    if (m_pPane && m_pPane->GetSafeHwnd()) {
+        m_pPane->MoveWindow(&rest, TRUE);
+        // The rows of the new size are subscribed while the window is seen.
+        if (m_pPane->IsReady()) m_pPane->SetSubscribed(IsWindowVisible());
+    }
+}
+
+void CMiniTradeUDQuoteWnd::FillGroupCombo() {
+    if (!m_pCombo || !m_pCombo->GetSafeHwnd() || !m_pPane || !g_pStockMgr) return;
+    CQVSymbolListMgr* lists = g_pStockMgr->GetSymbolListMgr();
+    CListID* current = m_modeData.GetListID(0);
+    const int type = current ? current->GetType() : 0;
+    if (!lists || (type != 1 && type != 6)) return;
+    const CString currentId = current->GetID();
+    const int count = lists->GetQVSymbolListCount(type);
+    m_groups.assign(static_cast<size_t>(std::max(count, 0)), QVSymbolListInfo{});
+    m_pCombo->ResetContent();
+    int selected = -1;
+    // The drop-down's width is measured in the font manager's 14-point text font.
+    CClientDC dc(m_pCombo.get());
+    CFontRef* measure = nullptr;
+    CFont* font = g_pFontMgr && g_pFontMgr->GetTextFont(14, &measure) && measure ? measure->GetFont() : nullptr;
+    CFont* old = dc.SelectObject(font ? font : m_pCombo->GetFont());
+    int widest = 0;
+    for (int i = 0; i < count; ++i) {
+        QVSymbolListInfo& info = m_groups[static_cast<size_t>(i)];
+        if (!lists->GetQVSymbolListInfo(i, &info, type)) continue;
+        const CString name = CString36(info.name, sizeof info.name);
+        const int item = m_pCombo->AddString(name);
+        m_pCombo->SetItemDataPtr(item, &info);
+        if (CString36(info.id, sizeof info.id).CompareNoCase(currentId) == 0) selected = item;
+        widest = std::max<int>(widest, dc.GetTextExtent(name).cx);
+    }
+    dc.SelectObject(old);
+    const bool known = selected >= 0;
+    if (m_pCombo->GetCount() > 0) m_pCombo->SetCurSel(known ? selected : 0);
+    // A list that is none of the groups (the first opening): the grid takes
+    // the first group, as the chooser shows.
+    if (!known && m_pCombo->GetCount() > 0) SelectGroup();
+    m_pCombo->SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(std::max(widest, 150) + 6), 0);
+    m_pCombo->EnableWindow(m_modeData.GetLockSymbol() ? FALSE : TRUE);
+}
+
+void CMiniTradeUDQuoteWnd::SelectGroup() {
+    if (!m_pCombo || !m_pPane) return;
+    const int index = m_pCombo->GetCurSel();
+    if (index < 0) return;
+    m_pCombo->SetCurSel(index);
+    CListID* current = m_modeData.GetListID(0);
+    const int type = current ? current->GetType() : 0;
+    auto* info = static_cast<QVSymbolListInfo*>(m_pCombo->GetItemDataPtr(index));
+    if (!info || (type != 1 && type != 6)) return;
+    CListID list(type, CString36(info->id, sizeof info->id));
+    m_pPane->SendMessage(0x602, reinterpret_cast<WPARAM>(&list), 0);
+    // The group's first symbol becomes the grid's; an empty group sends none.
+    for (const QuoteRowEntry& row : m_pPane->GetRows()) {
+        if (row.listIndex < 0 || row.listIndex >= 10000 || row.text.IsEmpty()) continue;
+        m_pPane->SendMessage(0x601, reinterpret_cast<WPARAM>(row.text.GetString()), 0);
+        break;
+    }
+}
+
+void CMiniTradeUDQuoteWnd::EditGroup() {
+    CSingleDBChecker checker;
+    if (!checker.Check(this) || !g_pStockMgr) return;
+    CListID* current = m_modeData.GetListID(0);
+    if (!current) return;
+    if (CQVSymbolListMgr::DoGroupListUI(g_pStockMgr->GetSymbolListMgr(), g_pStockMgr->GetSymbolTableMgr(),
+                                        current->GetID(), 0, m_hWnd, 1))
+        QVSCall("", -1, 4, "");
+}
+
+void CMiniTradeUDQuoteWnd::EditColumns() {
+    CSingleDBChecker checker;
+    if (!checker.Check(this) || !g_pStockMgr) return;
+    if (RODIvuviRer* titles = g_pStockMgr->GetTitleMgr())
+        titles->DoTitleEditUI(m_modeData.GetTitleListID(), GetColumnEditMode(), m_hWnd);
+}
+
+void CMiniTradeUDQuoteWnd::FontStep(UINT id) {
+    const int before = m_modeData.GetFontSize();
+    if (id == kCmdFontUp) m_modeData.IncreaseFontSize();
+    else m_modeData.DecreaseFontSize();
+    const int size = m_modeData.GetFontSize();
+    if (CMiniTradeTabQuoteBase* page = PageAbove(GetParent()))
+        if (CWnd* tab = page->GetTabControl()) tab->SendMessage(WM_MT_FONT_SIZE, 0, size);
+    if (size != before) {
+        Layout();
+        if (m_pPane) m_pPane->OnFontChanged();
+    }
+}
+
+LRESULT CMiniTradeUDQuoteWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: {
+        const LRESULT r = CMiniTradeBaseWnd::WindowProc(message, wParam, lParam);
+        return r == -1 ? -1 : OnCreateWnd();
+    }
+    case WM_DESTROY:
+        if (g_pStockMgr) g_pStockMgr->RemoveNotifyWnd(m_hWnd);
+        if (m_pPane && m_pPane->GetSafeHwnd()) m_pPane->DestroyWindow();
+        if (m_pBar && m_pBar->GetSafeHwnd()) m_pBar->DestroyWindow();
+        break;
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED && LOWORD(lParam) > 0 && HIWORD(lParam) > 0) Layout();
+        return 0;
+    case WM_SHOWWINDOW:
+        if (m_pPane && m_pPane->IsReady()) m_pPane->SetSubscribed(wParam ? TRUE : FALSE);
+        break;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        CPaintDC dc(this);
+        CRect clip;
+        dc.GetClipBox(&clip);
+        if (CColorSet* scheme = GetColorSet()) dc.FillSolidRect(&clip, scheme->GetColor(20));
+        return 0;
+    }
+    case 0x464:
+        return m_pPane && m_pPane->GetSafeHwnd() ? m_pPane->SendMessage(message, wParam, lParam) : 0;
+    case WM_MT_FONT_SIZE:
+        if (static_cast<int>(lParam) > 0 && static_cast<int>(lParam) != m_modeData.GetFontSize()) {
+            m_modeData.SetFontSize(static_cast<int>(lParam));
+            Layout();
+            if (m_pPane) m_pPane->OnFontChanged();
+        }
+        return 0;
+    case WM_MT_APPEARANCE:
+        if (m_pPane && m_pPane->GetSafeHwnd()) m_pPane->SendMessage(message, wParam, lParam);
+        Invalidate(FALSE);
+        return 0;
+    case WM_MT_FILL_GROUPS:
+        FillGroupCombo();
+        return 0;
+    case WM_COMMAND: {
+        const UINT id = LOWORD(wParam), code = HIWORD(wParam);
+        if (id == kGroupCombo) {
+            if (code == CBN_SELENDOK) SelectGroup();
+            else if (code == CBN_DROPDOWN) FillGroupCombo();
+            return 0;
+        }
+        if (code != BN_CLICKED) break;
+        switch (id) {
+        case kCmdGroup: EditGroup(); return 0;
+        case kCmdColumns: EditColumns(); return 0;
+        case kCmdStart:
+            if (m_pPane && m_pPane->GetSafeHwnd()) m_pPane->SendMessage(WM_COMMAND, 8007, 0);
+            return 0;
+        case kCmdFontUp:
+        case kCmdFontDown: FontStep(id); return 0;
+        default: break;
+        }
+        break;
+    }
+    default: break;
+    }
+    return CMiniTradeBaseWnd::WindowProc(message, wParam, lParam);
+}
