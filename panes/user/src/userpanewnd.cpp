@@ -210,7 +210,8 @@ void CUserPaneWnd::ApplySettings(const CUserPaneModeData& edited)
 
 CMenu* CUserPaneWnd::BuildContextMenu(CMenu& holder)
 {
-    if (IsAreaRotating() || !GetPageView())
+    // None while the area or the page turns its tabs, nor outside a page.
+    if (IsAreaRotating() || !GetPageView() || !GetPageSet() || IsPageRotating())
         return nullptr;
     if (!holder.LoadMenu(kMenu))
         return nullptr;
