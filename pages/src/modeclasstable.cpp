@@ -20,6 +20,7 @@
 #include "panes/effect/effectmodedata.h"
 #include "panes/effect/effectpanewnd.h"
 #include "panes/indexbar/barpanewnd.h"
+#include "panes/multichart/multichartpanewnd.h"
 #include "panes/user/userpanewnd.h"
 #include "panes/news/newspanewnd.h"
 #include "panes/option/optionmodedata.h"
@@ -111,5 +112,7 @@ CRuntimeClass* GetPaneClass(int mode)
         return RUNTIME_CLASS(CMatchReportPaneWnd);
     if (mode == 15)
         return RUNTIME_CLASS(CQuickReportPaneWnd);
+    if (mode == 12)
+        return RUNTIME_CLASS(CMultiChartPaneWnd);
     return classes[mode];
 }

@@ -62,6 +62,13 @@ void CMultiChartModeData::CopyFrom(const CModeData& other)
     m_showSymbolID = src->m_showSymbolID;
 }
 
+CMultiChartModeData& CMultiChartModeData::operator=(const CMultiChartModeData& other)
+{
+    if (this != &other)
+        CopyFrom(other);
+    return *this;
+}
+
 BOOL CMultiChartModeData::Save(IAttrSet* set, int /*version*/)
 {
     try {

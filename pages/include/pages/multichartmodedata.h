@@ -20,6 +20,8 @@ public:
     // symbol's "TE" suffix becomes "TW".
     void Normalize() override;
     void CopyFrom(const CModeData& other) override;
+    // Every persisted setting of `other` (the settings sheet's copies).
+    CMultiChartModeData& operator=(const CMultiChartModeData& other);
     BOOL Save(IAttrSet* set, int version) override;
     BOOL Load(IAttrSet* set, int version) override;
     // The list id after the first '|' of the text.

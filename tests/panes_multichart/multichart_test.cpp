@@ -1,0 +1,524 @@
+// The multi-chart pane (mode 12): the mini chart's mappings and scales, the
+// grid on the simulated market (pages, scroll bars, keys, timer and wheel,
+// the shared scale, repaints, linked symbols and lists, hiding the tab, the
+// name links, menus and tips) with its pictures, and the settings sheet.
+#include "pane_fixtures.h"
+#include "common/stocklist.h"
+#include "dizi/fontref.h"
+#include "pages/modeclasstable.h"
+#include "pages/multichartmodedata.h"
+#include "pages/paneservices.h"
+#include "panes/multichart/multichartpanewnd.h"
+#include "panes/multichart/multichartsheet.h"
+#include "qvcommon/qvcommon.h"
+#include "qvstock/qvdefs.h"
+#include "resources/strings.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sorvik::test::PaneFrameFixture;
+
+constexpr int H(int h, int m = 0) { return h * 3600 + m * 60; }
+
+// ---- the mini chart alone ----
+
+TEST(MultiChartItem, TimeRunsAcrossTheSessionsOnly) {
+    CMultiChartItem day;
+    const int ds[4] = {H(9), 0, 0, 0}, de[4] = {H(13, 30), 0, 0, 0};
+    day.SetSessions(20261220, 20261220, ds, de);
+    const RECT area{100, 0, 371, 50};   // R - 1 - L = 270 = 4.5 hours in minutes
+    struct Case {
+        int t;
+        int x;
+    };
+    // without a symbol's first trade the times outside the session lie at the left edge
+    const Case dayCases[] = {{H(9), 100}, {H(11, 15), 235}, {H(13, 30), 370}, {H(14), 100}, {H(8, 59), 100}};
+    for (const Case& c : dayCases) EXPECT_EQ(day.TimeToX(area, c.t, nullptr), c.x) << c.t;
+
+    // a night session: 08:45-13:45, 15:00-24:00 and 00:00-05:00 run on without a gap at midnight
+    CMultiChartItem night;
+    const int ns[4] = {H(8, 45), H(15), 0, 0}, ne[4] = {H(13, 45), H(24), H(5), 0};
+    night.SetSessions(20261219, 20261220, ns, ne);
+    const RECT wide{0, 0, 1141, 50};   // 19 hours over 1140 pixels
+    EXPECT_EQ(night.TimeToX(wide, H(13, 45), nullptr), 300);
+    EXPECT_EQ(night.TimeToX(wide, H(15), nullptr), 300);
+    EXPECT_EQ(night.TimeToX(wide, H(24), nullptr), night.TimeToX(wide, 0, nullptr));
+    EXPECT_EQ(night.TimeToX(wide, H(2), nullptr), 960);
+    // the part after midnight lies on the next day's tag
+    int tag = 0, start = 0, end = 0;
+    night.GetSession(2, &tag, &start, &end);
+    EXPECT_EQ(tag, 20261220);
+    night.GetSession(0, &tag, &start, &end);
+    EXPECT_EQ(tag, 20261219);
+    EXPECT_TRUE(night.HasOverlappingSession(20261220, H(1), H(2)));
+    EXPECT_FALSE(night.HasOverlappingSession(20261219, H(1), H(2)));
+}
+
+TEST(MultiChartItem, VolumeScaleLineWidthsAndSegmentTests) {
+    const std::pair<int, int> tops[] = {{0, 6}, {1, 2}, {4, 5}, {10, 12}, {5, 6}, {100, 120}};
+    for (auto [largest, top] : tops) EXPECT_EQ(CMultiChartItem::VolumeScaleTop(largest), top) << largest;
+
+    struct Width {
+        int set, price, mark;
+    };
+    const Width widths[] = {{0, 2, 1}, {1, 1, 1}, {3, 3, 2}, {5, 5, 4}, {6, 2, 1}};
+    for (const Width& w : widths) {
+        CMultiChartItem item;
+        item.SetLineWidth(w.set);
+        EXPECT_EQ(item.GetPricePenWidth(), w.price) << w.set;
+        EXPECT_EQ(item.GetMarkPenWidth(), w.mark) << w.set;
+    }
+
+    const RECT probe{10, 10, 12, 12};
+    EXPECT_TRUE(CMultiChartItem::SegmentCrossesRect(0, 0, 20, 20, probe));
+    EXPECT_TRUE(CMultiChartItem::SegmentCrossesRect(11, 0, 11, 30, probe));
+    EXPECT_FALSE(CMultiChartItem::SegmentCrossesRect(0, 20, 5, 40, probe));   // beside, below
+    EXPECT_FALSE(CMultiChartItem::SegmentCrossesRect(0, 0, 20, 0, probe));    // above
+}
+
+// ---- the pane on the market ----
+
+class MultiChartPane : public PaneFrameFixture {
+protected:
+    void SetUp() override {
+        PaneFrameFixture::SetUp();
+        qvSetMessageResponder([this](const QvMessageBox& box) {
+            messages.push_back(box.text);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        win32ui::SetDialogResponder(nullptr);
+        qvSetMessageResponder(nullptr);
+        PaneFrameFixture::TearDown();
+    }
+    // The ids of a group list of the market.
+    std::vector<CString> GroupIds(const char* group) {
+        std::vector<CString> ids;
+        CListID id(LISTTYPE_GROUP, group);
+        CStockList* list = nullptr;
+        if (!mgr->CreateStockList(&id, &list, FALSE) || !list) return ids;
+        for (int i = 0; i < list->GetCount(); ++i) {
+            CString s;
+            list->GetSymbolIdString(i, s, FALSE);
+            ids.push_back(s);
+        }
+        list->Release();
+        return ids;
+    }
+    // An ad-hoc list of the first `n` stocks of the semiconductor and computer groups.
+    CListID FirstStocks(size_t n) {
+        std::vector<CString> ids = GroupIds("TSE23");
+        for (const CString& s : GroupIds("TSE24")) ids.push_back(s);
+        EXPECT_GE(ids.size(), n);
+        ids.resize(std::min(n, ids.size()));
+        CString text;
+        for (const CString& s : ids) text += (text.IsEmpty() ? "" : ",") + s;
+        return CListID(LISTTYPE_ADHOC, text.GetString());
+    }
+    CMultiChartPaneWnd* Make(const CListID& list, int cols, int rows,
+                             const std::function<void(CMultiChartModeData&)>& adjust = nullptr, int width = 640,
+                             int height = 420) {
+        auto* data = new CMultiChartModeData;
+        data->SetFontSize(12);
+        CListID copy = list;
+        data->SetListID(copy);
+        data->SetCols(cols);
+        data->SetRows(rows);
+        if (adjust) adjust(*data);
+        data->Normalize();
+        return MakePane<CMultiChartPaneWnd>(12, data, width, height, "multi-chart pane");
+    }
+    static void Paint(CWnd* wnd) {
+        wnd->Invalidate(FALSE);
+        wnd->UpdateWindow();
+        win32ui::PumpMessagesUntil([] { return false; }, 30);
+    }
+    static std::vector<std::string> MenuItems(CMenu* menu) {
+        std::vector<std::string> out;
+        for (int i = 0; menu && i < menu->GetMenuItemCount(); ++i) {
+            CString text;
+            menu->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+            out.push_back(text.GetString());
+        }
+        return out;
+    }
+    static std::vector<UINT> MenuIds(CMenu* menu) {
+        std::vector<UINT> out;
+        for (int i = 0; menu && i < menu->GetMenuItemCount(); ++i) out.push_back(menu->GetMenuItemID(i));
+        return out;
+    }
+    void RunSettings(CMultiChartPaneWnd* pane, const std::function<void(CMultiChartModeSheet&, HWND)>& act) {
+        int runs = 0;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            auto* sheet = dynamic_cast<CMultiChartModeSheet*>(ev.dialog);
+            ASSERT_NE(sheet, nullptr);
+            ++runs;
+            act(*sheet, ev.hDlg);
+            if (!sheet->IsEnded()) win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+        });
+        pane->SendMessage(WM_COMMAND, CMultiChartPaneWnd::kCmdSettings, 0);
+        win32ui::SetDialogResponder(nullptr);
+        EXPECT_EQ(runs, 1);
+    }
+    static void Key(CMultiChartPaneWnd* pane, UINT key) { pane->SendMessage(WM_KEYDOWN, key, 0); }
+    static int Start(CMultiChartPaneWnd* pane) { return pane->GetMultiChartModeData()->GetScreenStart(); }
+    std::vector<std::string> messages;
+};
+
+// 20 symbols on 3 x 3: pages start at 0, 9 and 11; the pool holds the shown
+// page only; Page Down at the end stays, the timer's next page after the
+// end is the first; the wheel pages, a partial wheel turn does not.
+TEST_F(MultiChartPane, PagesOfTwentySymbolsOnNineCells) {
+    CMultiChartPaneWnd* pane = Make(FirstStocks(20), 3, 3);
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(GetPaneClass(12), RUNTIME_CLASS(CMultiChartPaneWnd));
+    CMultiChartBase& grid = pane->GetGrid();
+    ASSERT_EQ(grid.GetCount(), 20);
+    EXPECT_EQ(grid.GetVisibleCount(), 9);
+    EXPECT_TRUE(grid.GetVScroll().IsWindowVisible());
+    EXPECT_FALSE(grid.GetHScroll().IsWindowVisible());
+    EXPECT_TRUE(grid.GetCycleButton().IsWindowVisible());
+    EXPECT_EQ(pane->GetPool().GetPoolCount(), 9);
+
+    std::vector<int> starts{Start(pane)};
+    Key(pane, VK_NEXT);
+    starts.push_back(Start(pane));
+    Key(pane, VK_NEXT);
+    starts.push_back(Start(pane));
+    Key(pane, VK_NEXT);
+    starts.push_back(Start(pane));
+    EXPECT_EQ(starts, (std::vector<int>{0, 9, 11, 11}));
+    EXPECT_EQ(pane->GetPool().GetPoolCount(), 9);
+    CString last;
+    grid.GetList()->GetSymbolIdString(19, last, FALSE);
+    EXPECT_TRUE(grid.GetSubscribedIds().count(last));
+    EXPECT_EQ(grid.GetCellKey(8)->GetID(), last);
+
+    pane->GetMultiChartModeData()->SetCycleMode(1);
+    grid.ApplyCycleMode();
+    EXPECT_EQ(grid.GetCycleButton().GetCheck(), 1);
+    grid.SendMessage(WM_TIMER, CMultiChartBase::kCycleTimer, 0);
+    EXPECT_EQ(Start(pane), 0);
+    grid.SendMessage(WM_TIMER, CMultiChartBase::kCycleTimer, 0);
+    EXPECT_EQ(Start(pane), 9);
+
+    pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(Start(pane), 11);
+    pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    EXPECT_EQ(Start(pane), 2);
+    pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0);
+    EXPECT_EQ(Start(pane), 2);
+    // Up steps one symbol back; Left and Right do nothing with three columns
+    Key(pane, VK_UP);
+    EXPECT_EQ(Start(pane), 1);
+    Key(pane, VK_LEFT);
+    EXPECT_EQ(Start(pane), 1);
+}
+
+// One row with more symbols than columns pages sideways with a bar at the
+// bottom; a start beyond the list's end is stored as 0. A grid that holds
+// every symbol has no bar, no button and no keys.
+TEST_F(MultiChartPane, OneRowPagesSideways) {
+    CMultiChartPaneWnd* row = Make(FirstStocks(7), 4, 1, [](CMultiChartModeData& d) { d.SetScreenStart(30); });
+    ASSERT_TRUE(row);
+    CMultiChartBase& grid = row->GetGrid();
+    EXPECT_EQ(Start(row), 0);
+    EXPECT_TRUE(grid.UsesHorzPaging());
+    EXPECT_TRUE(grid.GetHScroll().IsWindowVisible());
+    EXPECT_FALSE(grid.GetVScroll().IsWindowVisible());
+    CRect client, bar;
+    grid.GetClientRect(&client);
+    grid.GetHScroll().GetWindowRect(&bar);
+    grid.ScreenToClient(&bar);
+    EXPECT_EQ(bar.top, client.bottom - CMultiChartBase::kBarSize);
+    EXPECT_LE(grid.GetItem(0).GetCellRect().bottom, bar.top);
+    Key(row, VK_RIGHT);
+    Key(row, VK_DOWN);
+    EXPECT_EQ(Start(row), 2);
+    Key(row, VK_LEFT);
+    EXPECT_EQ(Start(row), 1);
+    Key(row, VK_NEXT);
+    EXPECT_EQ(Start(row), 3);   // the last full page
+}
+
+TEST_F(MultiChartPane, GridHoldingEverySymbolDoesNotPage) {
+    CMultiChartPaneWnd* all = Make(FirstStocks(5), 3, 2);
+    ASSERT_TRUE(all);
+    CMultiChartBase& whole = all->GetGrid();
+    EXPECT_EQ(whole.GetVisibleCount(), 5);
+    EXPECT_FALSE(whole.GetVScroll().IsWindowVisible());
+    EXPECT_FALSE(whole.GetHScroll().IsWindowVisible());
+    EXPECT_FALSE(whole.GetCycleButton().IsWindowVisible());
+    Key(all, VK_NEXT);
+    all->GetMultiChartModeData()->SetCycleMode(1);
+    whole.SendMessage(WM_TIMER, CMultiChartBase::kCycleTimer, 0);
+    EXPECT_EQ(Start(all), 0);
+}
+
+// After trading, every chart sits inside one scale of whole percents, the
+// smallest that holds the largest move; a tick repaints the cells it
+// touched; the cells' pictures are laid out side by side, one pixel apart.
+TEST_F(MultiChartPane, SharedScaleLayoutAndRepaints) {
+    CMultiChartPaneWnd* pane = Make(FirstStocks(12), 3, 3, [](CMultiChartModeData& d) { d.SetVolChart(1); });
+    ASSERT_TRUE(pane);
+    Run(60, 5);
+    CMultiChartBase& grid = pane->GetGrid();
+    grid.RecomputeScale();
+    grid.Relayout();
+    const int top = static_cast<int>(grid.GetScaleMax());
+    ASSERT_GT(top, 0);
+    EXPECT_EQ(top % 100, 0);
+    EXPECT_EQ(grid.GetScaleMin(), -top);
+    double widest = 0;
+    for (int i = 0; i < grid.GetVisibleCount(); ++i) {
+        double hi = 0, lo = 0;
+        ASSERT_TRUE(grid.GetItem(i).GetChangeRange(grid.GetCellKey(i), &hi, &lo)) << i;
+        widest = std::max({widest, hi, -lo});
+    }
+    EXPECT_GT(widest, top - 100);
+    EXPECT_LE(widest, top);
+
+    // cells: columns one pixel apart, rows too, titles above their price areas
+    const RECT& a = grid.GetItem(0).GetCellRect();
+    const RECT& b = grid.GetItem(1).GetCellRect();
+    const RECT& d = grid.GetItem(3).GetCellRect();
+    EXPECT_EQ(b.left, a.right);
+    EXPECT_EQ(d.top, a.bottom);
+    for (int i = 0; i < 9; ++i) {
+        const CMultiChartItem& item = grid.GetItem(i);
+        EXPECT_LT(item.GetTitleRect().bottom, item.GetPriceRect().top) << i;
+        EXPECT_EQ(item.GetVolumeRect().bottom, item.GetPriceRect().bottom) << i;
+        EXPECT_GT(item.GetBucketCount(), 0) << i;
+    }
+    Paint(&grid);
+    EXPECT_TRUE(grid.GetDirtyCells().empty());
+    // a quiet notification of a symbol that is not shown changes nothing
+    char record[64] = "9999.TW";
+    EXPECT_EQ(grid.OnQuoteNotify(5, reinterpret_cast<LPARAM>(record)), 0);
+    EXPECT_TRUE(grid.GetDirtyCells().empty());
+    // the market's next minutes mark the cells they reach
+    bool marked = false;
+    for (int i = 0; i < 30 && !marked; ++i) {
+        Run(10, 5);
+        marked = !grid.GetDirtyCells().empty();
+    }
+    EXPECT_TRUE(marked);
+}
+
+// A futures night session, which the quote library gives as one section
+// from 15:00 to 05:00, runs to 24:00 and on from 00:00 on the next day's tag;
+// the day session after it carries the closing extension.
+TEST_F(MultiChartPane, NightSessionRunsOnPastMidnight) {
+    CMultiChartPaneWnd* pane = Make(CListID(LISTTYPE_ADHOC, "TX00.TF"), 1, 1);
+    ASSERT_TRUE(pane);
+    CMultiChartBase& grid = pane->GetGrid();
+    ASSERT_NE(grid.GetCellKey(0), nullptr);
+    const CMultiChartItem& item = grid.GetItem(0);
+    std::vector<std::pair<int, int>> sessions;
+    std::vector<int> tags;
+    for (int i = 0; i < 3; ++i) {
+        int tag = 0, start = 0, end = 0;
+        item.GetSession(i, &tag, &start, &end);
+        sessions.emplace_back(start, end);
+        tags.push_back(tag);
+    }
+    EXPECT_EQ(sessions, (std::vector<std::pair<int, int>>{{H(15), H(24)}, {0, H(5)}, {H(8, 45), H(13, 52)}}));
+    EXPECT_EQ(tags[1], tags[2]);
+    const RECT& P = item.GetPriceRect();
+    EXPECT_EQ(item.TimeToX(P, H(24), nullptr), item.TimeToX(P, 0, nullptr));
+    EXPECT_LT(item.TimeToX(P, H(4), nullptr), item.TimeToX(P, H(9), nullptr));
+}
+
+// A linked symbol on another page moves the grid to its page, one on the
+// page or outside the list changes nothing; a list from a linked pane is
+// taken unless the symbols are locked; a hidden tab holds no subscriptions.
+TEST_F(MultiChartPane, LinkedSymbolsListsAndHiddenTabs) {
+    const CListID twenty = FirstStocks(20);
+    CMultiChartPaneWnd* pane = Make(twenty, 3, 3);
+    ASSERT_TRUE(pane);
+    CMultiChartBase& grid = pane->GetGrid();
+    CString tenth, second;
+    grid.GetList()->GetSymbolIdString(13, tenth, FALSE);
+    grid.GetList()->GetSymbolIdString(1, second, FALSE);
+    pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(second.GetString()), 0);
+    EXPECT_EQ(Start(pane), 0);
+    pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(tenth.GetString()), 0);
+    EXPECT_EQ(Start(pane), 9);
+    EXPECT_FALSE(pane->CanTakeSymbol("9999.TW"));
+    EXPECT_TRUE(pane->CanTakeSymbol(tenth));
+    pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>("9999.TW"), 0);
+    EXPECT_EQ(Start(pane), 9);
+
+    CListID four = FirstStocks(4);
+    pane->GetMultiChartModeData()->SetLockSymbol(1);
+    pane->SendMessage(kMsgPaneSymbolList, reinterpret_cast<WPARAM>(&four), 0);
+    EXPECT_EQ(grid.GetCount(), 20);
+    pane->GetMultiChartModeData()->SetLockSymbol(0);
+    pane->SendMessage(kMsgPaneSymbolList, reinterpret_cast<WPARAM>(&four), 0);
+    EXPECT_EQ(grid.GetCount(), 4);
+    EXPECT_EQ(Start(pane), 0);
+    EXPECT_EQ(pane->GetPool().GetPoolCount(), 4);
+
+    pane->SetSubscribed(FALSE);
+    EXPECT_EQ(pane->GetPool().GetPoolCount(), 0);
+    pane->SetSubscribed(TRUE);
+    EXPECT_EQ(pane->GetPool().GetPoolCount(), 4);
+    EXPECT_NE(grid.GetCellKey(3), nullptr);
+}
+
+// The pointer on a chart's name underlines it, a right click then gives the
+// symbol's menu with 加入自選股; elsewhere the pane's own menu; a line under
+// the pointer names its symbol in the tip, the benchmark's too.
+TEST_F(MultiChartPane, NameLinksMenusAndTips) {
+    CString markId;
+    CMultiChartPaneWnd* pane = Make(FirstStocks(4), 2, 2, [&](CMultiChartModeData& d) {
+        d.SetMark(1);
+        d.SetMarkID("TSE23.TW");
+    });
+    ASSERT_TRUE(pane);
+    Run(60, 5);
+    CMultiChartBase& grid = pane->GetGrid();
+    grid.RefreshMark();
+    Paint(&grid);
+    ASSERT_NE(grid.GetMarkKey(), nullptr);
+
+    CMenu holder;
+    std::unique_ptr<CMenu> owned;
+    CPoint at(5, 5);
+    int cell = 0;
+    CMenu* own = pane->BuildPaneMenu(&at, &cell, holder, owned);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(cell, -1);
+    const std::vector<UINT> ownIds = MenuIds(own);
+    for (UINT id : {6105u, 6106u, 6107u, 6120u, 6115u})
+        EXPECT_NE(std::find(ownIds.begin(), ownIds.end(), id), ownIds.end()) << id;
+
+    const RECT title = grid.GetItem(1).GetTitleRect();
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(title.left + 3, (title.top + title.bottom) / 2));
+    EXPECT_EQ(grid.GetHoverCell(), 1);
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(title.right - 1, (title.top + title.bottom) / 2));
+    EXPECT_EQ(grid.GetHoverCell(), -1);
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(title.left + 3, (title.top + title.bottom) / 2));
+    EXPECT_EQ(grid.GetItem(1).GetNameHover(), 1);
+    // the symbol's menu comes from the main frame; without one the pane's own
+    // menu shows, and the named cell is kept for 加入自選股
+    int hovered = -1;
+    POINT under{};
+    EXPECT_EQ(grid.BuildContextMenu(&hovered, &under), nullptr);
+    EXPECT_EQ(hovered, 1);
+    EXPECT_EQ(grid.GetContextCell(), 1);
+    CPoint expected(title.left, title.bottom);
+    grid.ClientToScreen(&expected);
+    EXPECT_EQ(CPoint(under), expected);
+    grid.SendMessage(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(grid.GetHoverCell(), -1);
+
+    // a point on the last minute's price of cell 0 names its symbol
+    CStockKey* key = grid.GetCellKey(0);
+    const CMultiChartItem& item = grid.GetItem(0);
+    const int n = key->GetTickCurrentIndex(CMultiChartItem::kMinuteSeries);
+    ASSERT_GT(n, 1);
+    double topPrice = 0, bottomPrice = 0;
+    ASSERT_TRUE(CMultiChartItem::GetPriceBounds(key, CMultiChartItem::GetReferencePrice(key), grid.GetScaleMax(),
+                                                &topPrice, &bottomPrice));
+    const int x = item.TimeToX(item.GetPriceRect(), key->GetTickField(50, n - 1, FID_TIME), key);
+    const int y = item.ValueToY(key->GetTickField(50, n - 1, 514), &topPrice, &bottomPrice);
+    const int code = grid.HitTestLines(CRect(x - 1, y - 1, x + 1, y + 1), x, y);
+    ASSERT_EQ(code / 100, 1);
+    EXPECT_EQ(code % 10, 1);
+    const UINT_PTR id = static_cast<UINT_PTR>(code) * 10000 + ((y / 3) % 100) * 100 + (x / 3) % 100;
+    const CString tip = grid.GetTipText(id, POINT{x, y});
+    EXPECT_NE(std::string(tip.GetString()).find(key->GetName().GetString()), std::string::npos) << tip.GetString();
+    EXPECT_EQ(grid.GetTipText(110 * 10000 + 1, POINT{0, 0}), grid.GetMarkKey()->GetName());
+    const CString both = grid.GetTipText(111 * 10000 + 1, POINT{0, 0});
+    EXPECT_EQ(both, key->GetName() + "\r\n" + grid.GetMarkKey()->GetName());
+}
+
+TEST_F(MultiChartPane, PictureThreeByThreeWithVolumes) {
+    CMultiChartPaneWnd* nine = Make(FirstStocks(20), 3, 3, [](CMultiChartModeData& d) { d.SetVolChart(1); }, 760, 520);
+    ASSERT_TRUE(nine);
+    Run(120, 5);
+    nine->GetGrid().Rebuild();
+    Paint(nine);
+    for (int i = 0; i < 9; ++i) EXPECT_NE(nine->GetGrid().GetCellKey(i), nullptr) << i;
+    SavePicture(nine->m_hWnd, "multichart-3x3.png");
+}
+
+TEST_F(MultiChartPane, PictureFourByTwoWithBenchmark) {
+    CMultiChartPaneWnd* row = Make(FirstStocks(12), 4, 2,
+                                   [](CMultiChartModeData& d) {
+                                       d.SetMark(1);
+                                       d.SetMarkID("TSE.TW");
+                                       d.SetShowSymbolID(1);
+                                       d.SetLineWidth(1);
+                                   },
+                                   900, 380);
+    ASSERT_TRUE(row);
+    Run(120, 5);
+    row->GetGrid().Rebuild();
+    Paint(row);
+    SavePicture(row->m_hWnd, "multichart-4x2-mark.png");
+}
+
+// The sheet: the record's values shown, cycling enabling its interval, the
+// benchmark refused without a symbol, and what OK changes in the pane.
+TEST_F(MultiChartPane, SettingsSheet) {
+    CMultiChartPaneWnd* pane = Make(FirstStocks(20), 3, 3, [](CMultiChartModeData& d) {
+        d.SetLineWidth(3);
+        d.SetScreenStart(9);
+    });
+    ASSERT_TRUE(pane);
+    RunSettings(pane, [&](CMultiChartModeSheet& sheet, HWND h) {
+        CMultiChartGeneralPage& page = sheet.GetGeneralPage();
+        ASSERT_TRUE(page.IsInitialized());
+        SavePicture(h, "multichart-sheet.png");
+        EXPECT_EQ(page.GetLineWidthCombo().GetCurSel(), 2);
+        EXPECT_EQ(page.GetLineWidthCombo().GetCount(), 5);
+        EXPECT_EQ(page.GetRowsSpin().GetValue(), 3);
+        EXPECT_FALSE(page.GetIntervalSpin().IsWindowEnabled());
+        CheckDlgButton(page.m_hWnd, 1202, BST_CHECKED);
+        page.OnCycleClicked();
+        EXPECT_TRUE(page.GetIntervalSpin().IsWindowEnabled());
+        EXPECT_EQ(sheet.GetRecord().GetCycleMode(), 1);
+        // the benchmark on without a symbol is refused
+        CheckDlgButton(page.m_hWnd, 1199, BST_CHECKED);
+        page.OnCheckClicked(1199);
+        EXPECT_FALSE(page.ApplyChanges());
+        page.GetColsSpin().SetValue(4);
+        page.GetIntervalSpin().SetValue(10);
+        CheckDlgButton(page.m_hWnd, 1199, BST_UNCHECKED);
+        page.OnCheckClicked(1199);
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], CStrUtil::LoadResourceString(CMultiChartGeneralPage::kStrMarkMissing).GetString());
+    CMultiChartModeData* data = pane->GetMultiChartModeData();
+    EXPECT_EQ(data->GetCols(), 4);
+    EXPECT_EQ(data->GetCycleMode(), 1);
+    EXPECT_EQ(data->GetCycleTime(), 10);
+    EXPECT_EQ(data->GetScreenStart(), 0);   // a new grid starts at the first page
+    EXPECT_EQ(pane->GetGrid().GetColumns(), 4);
+    EXPECT_EQ(pane->GetGrid().GetVisibleCount(), 12);
+
+    // only the line width: the page stays
+    Key(pane, VK_NEXT);
+    const int start = Start(pane);
+    ASSERT_GT(start, 0);
+    RunSettings(pane, [&](CMultiChartModeSheet& sheet, HWND h) {
+        sheet.GetGeneralPage().GetLineWidthCombo().SetCurSel(0);
+        sheet.GetGeneralPage().OnLineWidthChanged();
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    EXPECT_EQ(data->GetLineWidth(), 1);
+    EXPECT_EQ(pane->GetGrid().GetItem(0).GetPricePenWidth(), 1);
+    EXPECT_EQ(Start(pane), start);
+}
+
+} // namespace
