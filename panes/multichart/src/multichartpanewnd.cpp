@@ -9,6 +9,7 @@
 #include "common/stockmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/multichartmodedata.h"
+#include "pages/paneactivator.h"
 #include "pages/paneframe.h"
 #include "pages/paneservices.h"
 #include "panes/multichart/multichartsheet.h"
@@ -345,7 +346,8 @@ void CMultiChartPaneWnd::OnContextMenu(CWnd*, CPoint point)
 {
     if (!GetMultiChartModeData())
         return;
-    ActivateInPage();
+    // The pane's tab comes forward first, so the chosen command reaches it.
+    CPaneActivator activator(this);
     if (point.x == -1 && point.y == -1) {
         CRect r;
         GetWindowRect(&r);
