@@ -675,6 +675,12 @@ int CPageViewWnd::IsSplitTracking() const
     return split ? split->IsTracking() : 0;
 }
 
+BOOL CPageViewWnd::IsCurrentSplitZoomed() const
+{
+    const CPageSplitWnd* split = GetCurrentSplit();
+    return split && split->IsZoomed();
+}
+
 void CPageViewWnd::ClearLayoutUndo()
 {
     if (CPageSplitWnd* split = GetCurrentSplit())

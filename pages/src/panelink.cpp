@@ -63,11 +63,7 @@ void ForgetFrame(CPageViewWnd* view, CPaneFrame* frame)
 
 BOOL IsSplitTracking(const CPageViewWnd* view) { return view && view->IsSplitTracking() != 0; }
 
-BOOL IsSplitZoomed(const CPageViewWnd* view)
-{
-    CPageSplitWnd* split = view ? view->GetCurrentSplit() : nullptr;
-    return split && split->IsZoomed();
-}
+BOOL IsSplitZoomed(const CPageViewWnd* view) { return view && view->IsCurrentSplitZoomed(); }
 
 CToolMgr* ToolMgrOf(const CPageViewWnd* view) { return view ? view->GetToolMgr() : nullptr; }
 

@@ -12,6 +12,9 @@
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
 #include "pages/navhistory.h"
+#include "pages/paneframe.h"
+#include "pages/pagesplitwnd.h"
+#include "pages/pageviewwnd.h"
 #include "pages/pagelayout.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
@@ -306,6 +309,57 @@ TEST_F(ScreensTest, BackAndForwardThroughTheFrameCommands)
     }
     EXPECT_EQ(doc->GetHistory().GetCurrentIndex(), 0);
     EXPECT_TRUE(doc->GetHistory().CanGoForward());
+}
+
+// Escape, with nothing else open, goes back through the navigation history
+// each time it is pressed (the frame's key table gives command 6490).
+TEST_F(ScreensTest, EscapeGoesBackThroughTheHistoryWhenNothingIsOpen)
+{
+    CqvDoc* doc = tmpl_->OpenPage("module://4", 0, 0);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(tmpl_->OpenPage("module://6", 0, 0), doc);
+    ASSERT_EQ(tmpl_->OpenPage("module://7", 0, 0), doc);
+    MSG key{};
+    key.hwnd = main_->GetSafeHwnd();
+    key.message = WM_KEYDOWN;
+    key.wParam = VK_ESCAPE;
+    EXPECT_TRUE(main_->PreTranslateMessage(&key));
+    Pump();
+    EXPECT_EQ(doc->GetModuleNo(), 6);
+    main_->SendMessage(WM_COMMAND, CMainFrame::kCmdEscape, 0);
+    Pump();
+    EXPECT_EQ(doc->GetModuleNo(), 4);
+}
+
+// With an area zoomed to the whole page, Escape brings the areas back and
+// stays on the page.
+TEST_F(ScreensTest, EscapeFirstEndsAZoomedArea)
+{
+    CqvDoc* doc = tmpl_->OpenPage("module://4", 0, 0);
+    ASSERT_TRUE(doc);
+    CPageSetRecord set;
+    CPageLayout layout;
+    layout.SetSize(1000, 1000);
+    layout.SetPaneCount(2);
+    layout.SetPaneRect(0, CRect(1, 1, 499, 999));
+    layout.SetPaneRect(1, CRect(501, 1, 999, 999));
+    auto* page = new CPageRecord;
+    page->InitFromLayout(layout);
+    set.AddPage(-1, page);
+    set.m_nActive = 0;
+    ASSERT_EQ(tmpl_->OpenCopyOfPageSet(set), doc);
+    Pump();
+    auto* view = dynamic_cast<CqvView*>(main_->GetActiveViewWnd());
+    ASSERT_TRUE(view);
+    auto* pv = dynamic_cast<CPageViewWnd*>(view->GetChildWnd());
+    ASSERT_TRUE(pv);
+    ASSERT_TRUE(pv->GetCurrentSplit());
+    pv->GetCurrentSplit()->ZoomPane(pv->GetFrame(0), TRUE);
+    ASSERT_TRUE(pv->IsCurrentSplitZoomed());
+    main_->SendMessage(WM_COMMAND, CMainFrame::kCmdEscape, 0);
+    Pump();
+    EXPECT_FALSE(pv->IsCurrentSplitZoomed());
+    EXPECT_TRUE(doc->IsPageDoc()) << "the page stays";
 }
 
 TEST_F(ScreensTest, GoingBackShowsThePageAsItWasLeft)

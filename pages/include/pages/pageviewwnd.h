@@ -152,6 +152,8 @@ public:
     void SetPanesActive(BOOL active);
     void NotifyPanesShown(int value);
     int IsSplitTracking() const;
+    // The current tab shows one area zoomed to the whole page.
+    BOOL IsCurrentSplitZoomed() const;
     void CancelActivePaneTool();
     void FilterPaneMenu(CMenu* menu);
     void ShowActivePaneContextMenu();

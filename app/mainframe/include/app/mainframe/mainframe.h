@@ -422,6 +422,13 @@ public:
     void ApplyScreenBars(int screen);
     BOOL IsInCurrentScreen(CWnd* pWnd) const;
     void KillAutoPlayTimer();
+    // Command 6490 (the Escape key): the print preview, a zoomed area, the
+    // system-message bar, the data window or the auto-play ends, innermost
+    // first; else the page window may take the key; else back one page.
+    static constexpr UINT kCmdEscape = 6490;
+    static constexpr UINT kCmdClosePreview = 0xE300;
+    static constexpr UINT kCmdHistoryBack = 6201;
+    void OnEscapeCommand();
     // ---- the trade screen (mainframe_tradescreen.cpp) ----
     // The switch to or from a trade-kind screen (the trade page, screen 4):
     // 1 when the call handled it (the screen is current, or a trade screen
