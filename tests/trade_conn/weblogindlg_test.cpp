@@ -348,6 +348,29 @@ TEST_F(OtherLoginDialogs, WithoutAPageTheStartTextHoldsTheStatusLines) {
     EXPECT_EQ(mgr.TradeConnState(0), 0);
 }
 
+TEST_F(OtherLoginDialogs, WhileALoginDialogRunsATradeLoginOpensNoOther) {
+    int dialogs = 0;
+    int connected = -1;
+    BOOL up = FALSE;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        if (++dialogs > 1) {
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);   // a second dialog would be a fault
+            return;
+        }
+        up = frames->IsLoginDialogUp(TRUE);
+        connected = mgr.Connect(0, 1, nullptr);
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    CLoginRMQTradeDlg dlg(&mgr, nullptr);
+    EXPECT_TRUE(mgr.GetService(0)->InitTSObject(&mgr));
+    dlg.SetService(0, config);
+    EXPECT_EQ(frames->DoModalTracked(&dlg), IDCANCEL);
+    EXPECT_TRUE(up);
+    EXPECT_EQ(connected, 0);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(frames->IsLoginDialogUp(FALSE));
+}
+
 TEST(AccountNumbers, ArePaddedWithZerosToSevenDigits) {
     const struct {
         const char* typed;

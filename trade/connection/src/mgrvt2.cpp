@@ -699,6 +699,9 @@ int CMgrVT::DoTradeConnectByUser(int index) {
     if (!s || !frames || !frames->GetSafeHwnd() || CLoginDlg::IsOpen() || CLoginTrade2Dlg::IsOpen() ||
         CLoginTradeWebDlg::IsOpen() || TradeConnState(index) != 0)
         return 0;
+    // A login dialog the frame manager runs comes to the front instead.
+    if (frames->IsLoginDialogUp(TRUE))
+        return 0;
     CString title;
     title.Format("%s(%s)\n", s->DisplayName().GetString(), s->ServiceID().GetString());
     const CString failText = title + CStrUtil::LoadResourceString(kStrServiceFails);
