@@ -11,7 +11,7 @@ namespace {
 const SorvikFieldReport kStockOrders[] = {
     {RUNTIME_CLASS(CDatReportCol), 0, 51001, 70, -1, 1, 4, 0, 1, 1},
     {RUNTIME_CLASS(CDatReportCol), 1, 51025, 48, -1, 1, 5, 0, 1, 1},
-    {RUNTIME_CLASS(CDatRepColCheck), 2, 51026, 28, -1, 0, 5, 0, 1, 0},
+    {RUNTIME_CLASS(CDatRepColCheck), 2, 51026, 40, -1, 0, 5, 0, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), 3, 51002, 72, -1, 0, 5, 0, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), 4, 51005, 110, -1, 1, 4, 0, 1, 1},
     {RUNTIME_CLASS(CDatReportCol), 5, 51006, 64, -1, 1, 5, 0, 1, 1},
@@ -31,7 +31,7 @@ const SorvikFieldReport kStockOrders[] = {
 };
 const SorvikFieldReport kFutOptOrders[] = {
     {RUNTIME_CLASS(CDatReportCol), 0, 51001, 70, -1, 1, 4, 0, 1, 1},
-    {RUNTIME_CLASS(CDatRepColCheck), 1, 51026, 28, -1, 0, 5, 0, 1, 0},
+    {RUNTIME_CLASS(CDatRepColCheck), 1, 51026, 40, -1, 0, 5, 0, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), 2, 51002, 72, -1, 0, 5, 0, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), 3, 51005, 120, -1, 1, 4, 0, 1, 1},
     {RUNTIME_CLASS(CDatReportCol), 4, 51006, 72, -1, 1, 5, 0, 1, 1},
@@ -49,7 +49,7 @@ const SorvikFieldReport kFutOptOrders[] = {
     {RUNTIME_CLASS(CDatReportCol), 16, 51027, 40, -1, 0, 5, 0, 1, 0},
 };
 const SorvikFieldReport kOverseasOrders[] = {
-    {RUNTIME_CLASS(CDatRepColCheck), 0, 51026, 28, -1, 0, 5, 0, 1, 0},
+    {RUNTIME_CLASS(CDatRepColCheck), 0, 51026, 40, -1, 0, 5, 0, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), 1, 51002, 40, -1, 0, 5, 0, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), 2, 51003, 130, -1, 1, 5, 0, 1, 1},
     {RUNTIME_CLASS(CDatReportCol), 3, 51001, 70, -1, 1, 4, 0, 1, 1},
