@@ -567,11 +567,14 @@ void QuoteService::SetupDay(Feed& f, int td) {
             f.reloadKinds |= Bit(k);
         }
     }
-    std::vector<int> kinds = {TICK_TRADE, TICK_PRICE_LEVELS, TICK_MINUTE_SERIES, TICK_MINUTE_BARS};
+    std::vector<int> kinds = {TICK_TRADE, TICK_PRICE_LEVELS, TICK_MINUTE_SERIES, TICK_MINUTE_BARS, TICK_HT_TRADES};
     if (in.kind != sim::Kind::Index && in.kind != sim::Kind::Fx && in.kind != sim::Kind::Rate) {
         kinds.push_back(TICK_BID_QUEUE);
         kinds.push_back(TICK_ASK_QUEUE);
+        for (int k : {TICK_HT_ORDER_STATS, TICK_HT_FILLS, TICK_HT_BOOK_ORDERS, TICK_HT_BEST}) kinds.push_back(k);
     }
+    // an index's members' best prices, one row each
+    if (in.kind == sim::Kind::Index && !in.members.empty()) kinds.push_back(TICK_HT_BEST);
     if (in.kind == sim::Kind::HongKong) kinds.push_back(TICK_BROKER_QUEUE);
     if (in.preOpen != sim::kNone && in.kind != sim::Kind::Index) kinds.push_back(TICK_TRIAL);
     if (in.closeAuction != sim::kNone && in.kind != sim::Kind::Index) kinds.push_back(TICK_CLOSE_TRIAL);
@@ -619,6 +622,7 @@ void QuoteService::SetupDay(Feed& f, int td) {
     d.SetField(FID_LIMIT_UP, f.tape ? f.tape->limitUp : QV_MISSING);
     d.SetField(FID_LIMIT_DOWN, f.tape ? f.tape->limitDown : QV_MISSING);
     d.SetField(FID_TRADE_DATE, LocalMidnight(td));
+    d.SetField(FID_TICK_DATE, td);
     int prev = ex.PrevTradingDay(f.index, td);
     sim::DailyBar pd = in.kind == sim::Kind::Option || in.kind == sim::Kind::Warrant || !ex.IsListed(f.index, prev)
                            ? sim::DailyBar{}
@@ -767,6 +771,8 @@ void QuoteService::ApplyBook(Feed& f, const sim::Book& b, int secs) {
         u.ask[i] = {b.ask[i].price == sim::kNone ? QV_MISSING : b.ask[i].price, b.ask[i].volume, b.ask[i].orders};
     }
     f.up.ApplyBook(u);
+    f.reloadKinds |= f.up.dirtyKinds & qv::QuoteUpdater::kReplacedKinds;
+    f.up.dirtyKinds &= ~qv::QuoteUpdater::kReplacedKinds;
     f.dirtyKinds |= f.up.dirtyKinds;
     f.dirtyQuote = f.dirtyQuote || f.up.dirtyQuote;
     f.up.dirtyKinds = 0;
@@ -940,6 +946,12 @@ void QuoteService::MemberStatsRow(Feed& f, int at) {
     int32_t counts[5] = {};           // advancing, declining, unchanged, limit up, limit down
     int64_t bidTrades = 0, askTrades = 0, bidVolume = 0, askVolume = 0;
     int64_t best[4] = {}, deep[4] = {};   // bid volume, bid orders, ask volume, ask orders
+    struct MemberBest {
+        int index;
+        sim::BookLevel bid, ask;
+    };
+    std::vector<MemberBest> bests;
+    bests.reserve(f.members.size());
     for (Feed::MemberCursor& c : f.members) {
         const sim::DayTape& tape = *c.tape;
         while (c.done < static_cast<int>(tape.trades.size()) && tape.trades[static_cast<size_t>(c.done)].secs <= at) {
@@ -961,6 +973,7 @@ void QuoteService::MemberStatsRow(Feed& f, int at) {
             if (price == tape.limitDown) { ++counts[4]; byState[3] += c.volume; }
         }
         const sim::Book book = exchange_->BookAt(c.index, tape, at, c.done);
+        bests.push_back({c.index, book.bid[0], book.ask[0]});
         for (int level = 0; level < 5; ++level) {
             int64_t* into = level == 0 ? best : deep;
             if (book.bid[level].price != sim::kNone) { into[0] += book.bid[level].volume; into[1] += book.bid[level].orders; }
@@ -978,6 +991,20 @@ void QuoteService::MemberStatsRow(Feed& f, int at) {
         for (int64_t v : values) r[i++] = clip(v);
         f.dirtyKinds |= Bit(kind);
     };
+    // the members' best prices as they stand at the minute, replaced as a whole
+    if (qv::TickSeries* s = d.Ticks(TICK_HT_BEST)) {
+        s->Clear();
+        for (const MemberBest& m : bests) {
+            int32_t* r = s->AppendRow();
+            const bool hasBid = m.bid.price != sim::kNone, hasAsk = m.ask.price != sim::kNone;
+            r[1] = hasBid ? m.bid.price : QV_MISSING;
+            r[2] = hasBid ? m.bid.volume : QV_MISSING;
+            r[3] = hasAsk ? m.ask.price : QV_MISSING;
+            r[4] = hasAsk ? m.ask.volume : QV_MISSING;
+            s->SetText(s->Count() - 1, 0, exchange_->At(m.index).id);
+        }
+        f.reloadKinds |= Bit(TICK_HT_BEST);
+    }
     row(TICK_MEMBER_TRADES, {bidTrades, askTrades});
     row(TICK_MEMBER_COUNTS, {counts[0], counts[1], counts[2], counts[3], counts[4]});
     row(TICK_MEMBER_VOLUMES, {byState[0], byState[1], byState[2], byState[3], byState[4]});
@@ -1194,6 +1221,7 @@ void QuoteService::AdvanceAlert(Feed& f, int64_t now) {
             f.reloadKinds |= Bit(k);
         }
         d.SetField(FID_TRADE_DATE, LocalMidnight(td));
+    d.SetField(FID_TICK_DATE, td);
         d.SetField(FID_STATUS, QVSTATUS_TRADING);
         f.dirtyQuote = true;
     }

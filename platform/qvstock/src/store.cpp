@@ -47,7 +47,20 @@ const std::vector<int16_t>& TickKindFields(int kind) {
                                                     FID_VOLUME};
     static const std::vector<int16_t> kMinBars = {FID_TIME, FID_OPEN, FID_HIGH, FID_LOW, FID_PRICE, FID_VOLUME,
                                                   FID_TOTAL_VOLUME};
+    static const std::vector<int16_t> kHtTrades = {FID_CODE, FID_TIME, FID_PRICE, FID_BID, FID_ASK, FID_VOLUME,
+                                                   FID_TOTAL_VOLUME, FID_SIDE, FID_TICK_TEXT, FID_NOTE_TEXT,
+                                                   FID_ORDER_SEQ};
+    static const std::vector<int16_t> kHtStats = {FID_TIME, FID_STAT_BID_VOLUME, FID_STAT_BID_ORDERS,
+                                                  FID_STAT_ASK_VOLUME, FID_STAT_ASK_ORDERS};
+    static const std::vector<int16_t> kHtFills = {FID_CODE, FID_TIME, FID_PRICE, FID_VOLUME, FID_NOTE_TEXT, FID_ORDER_SEQ};
+    static const std::vector<int16_t> kHtOrders = {FID_CODE, FID_LEVEL_SIDE, FID_PRICE, FID_VOLUME, FID_ORDER_SEQ};
+    static const std::vector<int16_t> kHtBest = {FID_CODE, FID_BID, FID_BEST_BID_VOLUME, FID_ASK, FID_BEST_ASK_VOLUME};
     switch (kind) {
+    case TICK_HT_TRADES: return kHtTrades;
+    case TICK_HT_ORDER_STATS: return kHtStats;
+    case TICK_HT_FILLS: return kHtFills;
+    case TICK_HT_BOOK_ORDERS: return kHtOrders;
+    case TICK_HT_BEST: return kHtBest;
     case TICK_TRADE: return kTrade;
     case TICK_MARKET_STATS: return kIndexStats;
     case TICK_MEMBER_TRADES: return kMemberTrades;

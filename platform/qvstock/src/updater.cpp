@@ -33,6 +33,12 @@ void QuoteUpdater::StartDay(int tradeDate) {
     std::memset(glyphs_, 0, sizeof glyphs_);
     std::memset(minuteGlyphs_, 0, sizeof minuteGlyphs_);
     minuteClose_ = QV_MISSING;
+    orderSeq_ = 0;
+    orderSecs_ = INT32_MIN;
+    orderSide_ = 0;
+    bestBid_ = bestAsk_ = BookLevel{};
+    for (int i = 0; i < 5; ++i) lastBid_[i] = lastAsk_[i] = BookLevel{};
+    std::memset(orderStats_, 0, sizeof orderStats_);
     dirtyKinds = 0;
     dirtyQuote = true;
 }
@@ -110,6 +116,7 @@ void QuoteUpdater::ApplyTrade(const TradeUpdate& t) {
             dirtyKinds |= Bit(TICK_PRICE_LEVELS);
         }
     }
+    ApplyTickByTickTrade(t, secs);
     // minute rows
     const int32_t minute = static_cast<int32_t>((t.secs >= 0 ? t.secs / 60 : -((-t.secs + 59) / 60)) * 60);
     const int32_t minuteOfDay = SecsOfDay(minute);
@@ -215,6 +222,7 @@ void QuoteUpdater::ApplyBook(const BookUpdate& b) {
                                                                                       : d.Field(FID_ASKVOL1 + i) + 1);
         }
     }
+    ApplyTickByTickBook(b);
     // limit-related book figures
     if (d.Field(FID_LIMIT_UP) != QV_MISSING) {
         bool up = b.bid[0].price != QV_MISSING && b.bid[0].price == d.Field(FID_LIMIT_UP);
@@ -247,6 +255,130 @@ void QuoteUpdater::ApplyBook(const BookUpdate& b) {
         dirtyKinds |= Bit(side == 0 ? TICK_BID_QUEUE : TICK_ASK_QUEUE);
     }
     dirtyQuote = true;
+}
+
+// One trade tick by tick. Trades of one second on one side come from one
+// incoming order and share its number; an order that trades beyond the best
+// price it met is at the market and its trades carry the mark. The trade
+// fills the resting orders of the best level it met, oldest first, each the
+// share the order queue gives it.
+void QuoteUpdater::ApplyTickByTickTrade(const TradeUpdate& t, int secs) {
+    SymbolData& d = *data_;
+    const SymbolStatic& st = d.Static();
+    if (t.side == 0 || t.secs != orderSecs_ || t.side != orderSide_) ++orderSeq_;
+    orderSecs_ = t.secs;
+    orderSide_ = t.side;
+    const BookLevel& met = t.side == 1 ? bestBid_ : bestAsk_;
+    const bool atMarket = met.price != QV_MISSING && (t.side == 1 ? t.price < met.price : t.side == 2 && t.price > met.price);
+    const char* mark = atMarket ? QV_MARKET_ORDER_MARK : "";
+    if (TickSeries* s = d.Ticks(TICK_HT_TRADES)) {
+        int32_t* r = s->AppendRow();
+        r[1] = secs;
+        r[2] = t.price;
+        r[3] = t.bid;
+        r[4] = t.ask;
+        r[5] = t.volume;
+        r[6] = static_cast<int32_t>(std::min<int64_t>(volume_, INT32_MAX));
+        r[7] = t.side == 1 ? '1' : (t.side == 2 ? '2' : QV_MISSING);
+        r[10] = orderSeq_;
+        const int row = s->Count() - 1;
+        s->SetText(row, 0, st.id);
+        if (*mark) s->SetText(row, 9, mark);
+        // a quote of foreign exchange tells its spread
+        if (st.symbolType == 17 && t.bid != QV_MISSING && t.ask != QV_MISSING) {
+            CString spread;
+            detail::FormatPrice(t.ask - t.bid, st.decimals, spread, false);
+            s->SetText(row, 8, spread.str());
+        }
+        dirtyKinds |= Bit(TICK_HT_TRADES);
+    }
+    if (TickSeries* s = d.Ticks(TICK_HT_FILLS)) {
+        const int orders = std::clamp(met.price == QV_MISSING ? 1 : met.orders, 1, std::max(1, t.volume));
+        int left = t.volume;
+        for (int o = 0; o < orders && left > 0; ++o) {
+            const int size = o + 1 == orders ? left : std::max(1, left / (orders - o));
+            int32_t* r = s->AppendRow();
+            r[1] = secs;
+            r[2] = t.price;
+            r[3] = size;
+            r[5] = orderSeq_;
+            s->SetText(s->Count() - 1, 0, st.id);
+            if (*mark) s->SetText(s->Count() - 1, 4, mark);
+            left -= size;
+        }
+        dirtyKinds |= Bit(TICK_HT_FILLS);
+    }
+}
+
+// One book change tick by tick: the resting orders of each level (each
+// level's volume shared by its orders as in the order queue, the level's
+// price telling the levels apart), the best prices, and the day's order
+// statistics, which count what a level gained against the last book.
+void QuoteUpdater::ApplyTickByTickBook(const BookUpdate& b) {
+    SymbolData& d = *data_;
+    const SymbolStatic& st = d.Static();
+    bestBid_ = b.bid[0];
+    bestAsk_ = b.ask[0];
+    if (TickSeries* s = d.Ticks(TICK_HT_BOOK_ORDERS)) {
+        s->Clear();
+        for (int side = 0; side < 2; ++side) {
+            for (int i = 0; i < 5; ++i) {
+                const BookLevel& l = side == 0 ? b.bid[i] : b.ask[i];
+                if (l.price == QV_MISSING || l.volume <= 0) continue;
+                const int orders = std::clamp(l.orders, 1, l.volume);
+                int left = l.volume;
+                for (int o = 0; o < orders && left > 0; ++o) {
+                    const int size = o + 1 == orders ? left : std::max(1, left / (orders - o));
+                    int32_t* r = s->AppendRow();
+                    r[1] = side == 0 ? '0' : '1';
+                    r[2] = l.price;
+                    r[3] = size;
+                    r[4] = l.price;
+                    s->SetText(s->Count() - 1, 0, st.id);
+                    left -= size;
+                }
+            }
+        }
+        dirtyKinds |= Bit(TICK_HT_BOOK_ORDERS);
+    }
+    if (TickSeries* s = d.Ticks(TICK_HT_BEST)) {
+        s->Clear();
+        int32_t* r = s->AppendRow();
+        r[1] = b.bid[0].price;
+        r[2] = b.bid[0].price == QV_MISSING ? QV_MISSING : b.bid[0].volume;
+        r[3] = b.ask[0].price;
+        r[4] = b.ask[0].price == QV_MISSING ? QV_MISSING : b.ask[0].volume;
+        s->SetText(0, 0, st.id);
+        dirtyKinds |= Bit(TICK_HT_BEST);
+    }
+    // what each level gained: a level at a price the last book had counts
+    // its growth, a new price counts whole
+    auto gained = [](const BookLevel* now, const BookLevel* before, int64_t& volume, int64_t& orders) {
+        for (int i = 0; i < 5; ++i) {
+            if (now[i].price == QV_MISSING) continue;
+            int32_t v = now[i].volume, o = now[i].orders;
+            for (int j = 0; j < 5; ++j) {
+                if (before[j].price != now[i].price) continue;
+                v -= before[j].volume;
+                o -= before[j].orders;
+                break;
+            }
+            volume += std::max(0, v);
+            orders += std::max(0, o);
+        }
+    };
+    gained(b.bid, lastBid_, orderStats_[0], orderStats_[1]);
+    gained(b.ask, lastAsk_, orderStats_[2], orderStats_[3]);
+    for (int i = 0; i < 5; ++i) {
+        lastBid_[i] = b.bid[i];
+        lastAsk_[i] = b.ask[i];
+    }
+    if (TickSeries* s = d.Ticks(TICK_HT_ORDER_STATS)) {
+        int32_t* r = s->AppendRow();
+        r[0] = SecsOfDay(b.secs);
+        for (int k = 0; k < 4; ++k) r[k + 1] = static_cast<int32_t>(std::min<int64_t>(orderStats_[k], INT32_MAX));
+        dirtyKinds |= Bit(TICK_HT_ORDER_STATS);
+    }
 }
 
 void QuoteUpdater::Derive(int elapsedSeconds, int sessionSeconds) {

@@ -104,7 +104,19 @@ enum QVTickKind : int {
     // books at the best price and behind it
     TICK_MEMBER_TRADES = 4, TICK_MEMBER_COUNTS = 6, TICK_MEMBER_VOLUMES = 7, TICK_MEMBER_BEST_BOOK = 19,
     TICK_MEMBER_DEEP_BOOK = 20,
+    // tick by tick: every trade with its symbol, its incoming order's number
+    // and mark (39); the day's order statistics, one row a book change (40);
+    // each trade's fills against the resting orders it met (42); the book's
+    // resting orders one by one, replaced as a whole (43); the best prices of
+    // the symbol, or of each member of an index, replaced as a whole (53)
+    TICK_HT_TRADES = 39, TICK_HT_ORDER_STATS = 40, TICK_HT_FILLS = 42, TICK_HT_BOOK_ORDERS = 43, TICK_HT_BEST = 53,
 };
+// Field of the tick-by-tick kinds: the number of the incoming order a trade
+// or fill belongs to (kinds 39, 42), the price level of a resting order (43).
+inline constexpr int FID_ORDER_SEQ = 417;
+// The mark of a tick-by-tick trade (field 197) whose incoming order traded
+// beyond the best price it met: an order at the market.
+inline constexpr const char* QV_MARKET_ORDER_MARK = "M";
 // Fields of tick kind 7 (the members' accumulated volumes by their state).
 enum QVMemberVolumeField : int {
     FID_MV_ADVANCING = 61, FID_MV_DECLINING = 62, FID_MV_LIMIT_UP = 63, FID_MV_LIMIT_DOWN = 64, FID_MV_UNCHANGED = 65,

@@ -50,6 +50,10 @@ public:
     // goes into the minute series (tick kind 50).
     void SetBasis(int32_t basis) { basis_ = basis; }
 
+    // The tick-by-tick kinds that each book change replaces as a whole
+    // (43, 53): the caller announces them as reloads.
+    static constexpr uint64_t kReplacedKinds = (1ULL << TICK_HT_BOOK_ORDERS) | (1ULL << TICK_HT_BEST);
+
     int64_t Volume() const { return volume_; }
     int64_t Side1() const { return side1_; }
     int64_t Side2() const { return side2_; }
@@ -70,6 +74,16 @@ private:
     char glyphs_[6] = {0};
     char minuteGlyphs_[6] = {0};
     int32_t minuteClose_ = QV_MISSING;
+    // tick by tick: the number of the last incoming order with the second
+    // and side it traded at, the book met by the next trade (best prices and
+    // their orders), the book's levels at the last change and the day's
+    // order statistics (bid volume, bid orders, ask volume, ask orders)
+    int32_t orderSeq_ = 0, orderSecs_ = INT32_MIN, orderSide_ = 0;
+    BookLevel bestBid_, bestAsk_;
+    BookLevel lastBid_[5], lastAsk_[5];
+    int64_t orderStats_[4] = {};
+    void ApplyTickByTickTrade(const TradeUpdate& t, int secs);
+    void ApplyTickByTickBook(const BookUpdate& b);
 };
 
 } // namespace qv
