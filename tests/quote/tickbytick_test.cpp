@@ -101,7 +101,7 @@ TEST(TickByTick, BookChangesReplaceTheRestingOrdersAndCountWhatTheLevelsGained) 
     };
     for (const Case& c : cases) {
         up.ApplyBook(*c.book);
-        EXPECT_NE(up.dirtyKinds & qv::QuoteUpdater::kReplacedKinds, 0u);
+        EXPECT_NE(up.dirtyKinds & (1ULL << TICK_HT_BOOK_ORDERS), 0u);
         const qv::TickSeries* orders = data.Ticks(TICK_HT_BOOK_ORDERS);
         ASSERT_EQ(orders->Count(), static_cast<int>(c.sides.size()));
         for (int r = 0; r < orders->Count(); ++r) {
@@ -152,9 +152,6 @@ TEST_F(TickByTickMarket, AFutureListsEveryTradeAndAnIndexItsMembersBestPrices) {
         index.GetTickFieldString(TICK_HT_BEST, r, FID_CODE, code);
         EXPECT_EQ(members.count(code.str()), 1u) << code.str();
     }
-    bool reloaded = false;
-    for (const quotetest::Note& n : notes) reloaded = reloaded || n.kind == VDS_TICK_RELOAD;
-    EXPECT_TRUE(reloaded);
 }
 
 } // namespace

@@ -79,10 +79,10 @@ const Missing kMissingModes[] = {
     {3, "漲跌家數 (advance/decline counts)"},
     {17, "交易 (trade pane)"},
 };
-// Child kinds of the tick pane whose window is still to be built.
+// Child kinds of the tick pane whose window is still to be built (kind 0,
+// which is no kind, keeps the table from being empty: every kind is built).
 const Missing kMissingKinds[] = {
-    {45, "逐筆成交表"},
-    {46, "逐筆委託表"},
+    {0, ""},
 };
 
 // Commands that end what the walk stands on (the program, the session, the

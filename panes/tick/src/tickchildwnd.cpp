@@ -1,6 +1,7 @@
 #include "panes/tick/tickchildwnd.h"
 
 #include "app/startup/appwnd.h"
+#include "app/startup/sorvikapp.h"
 #include "common/colorset.h"
 #include "dizi/fontref.h"
 #include "pages/paneservices.h"
@@ -407,6 +408,9 @@ BOOL CTickChildWnd::DrawUnavailableText(CDC* pDC) {
     format.LoadString(kStrUnavailable);
     CString text;
     text.Format(format, name.GetString());
+    // the tick-by-tick tables are offered only where system pages are edited
+    const int kind = data->GetSubchart();
+    if ((kind == 45 || kind == 46) && !(GetSorvikApp() && GetSorvikApp()->GetEditSystemPage())) text.LoadString(40129);
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(SchemeColor(21));
     pDC->DrawText(text, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

@@ -37,6 +37,7 @@
 #include "panes/tick/tickrelatedwnd.h"
 #include "panes/tick/tickpremarketwnd.h"
 #include "panes/tick/tickhtmlsink.h"
+#include "panes/tick/tickhttablewnd.h"
 #include "panes/tick/histtickchartwnd.h"
 #include "panes/tick/hkmoduleview.h"
 #include "qvstock/qvstock.h"
@@ -196,6 +197,8 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == CTickBAChartWnd::kKind) return RUNTIME_CLASS(CTickBAChartWnd);
     if (kind == CTickOpenBAWnd::kKind) return RUNTIME_CLASS(CTickOpenBAWnd);
     if (kind == CBenchMarkWnd::kKind) return RUNTIME_CLASS(CBenchMarkWnd);
+    if (kind == CTickHTSTableWnd::kKind) return RUNTIME_CLASS(CTickHTSTableWnd);
+    if (kind == CTickHTCTableWnd::kKind) return RUNTIME_CLASS(CTickHTCTableWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }
 

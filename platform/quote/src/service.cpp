@@ -771,8 +771,6 @@ void QuoteService::ApplyBook(Feed& f, const sim::Book& b, int secs) {
         u.ask[i] = {b.ask[i].price == sim::kNone ? QV_MISSING : b.ask[i].price, b.ask[i].volume, b.ask[i].orders};
     }
     f.up.ApplyBook(u);
-    f.reloadKinds |= f.up.dirtyKinds & qv::QuoteUpdater::kReplacedKinds;
-    f.up.dirtyKinds &= ~qv::QuoteUpdater::kReplacedKinds;
     f.dirtyKinds |= f.up.dirtyKinds;
     f.dirtyQuote = f.dirtyQuote || f.up.dirtyQuote;
     f.up.dirtyKinds = 0;
@@ -991,7 +989,8 @@ void QuoteService::MemberStatsRow(Feed& f, int at) {
         for (int64_t v : values) r[i++] = clip(v);
         f.dirtyKinds |= Bit(kind);
     };
-    // the members' best prices as they stand at the minute, replaced as a whole
+    // the members' best prices as they stand at the minute, replaced as a
+    // whole (announced as a changed kind: only its readers reload it)
     if (qv::TickSeries* s = d.Ticks(TICK_HT_BEST)) {
         s->Clear();
         for (const MemberBest& m : bests) {
@@ -1003,7 +1002,7 @@ void QuoteService::MemberStatsRow(Feed& f, int at) {
             r[4] = hasAsk ? m.ask.volume : QV_MISSING;
             s->SetText(s->Count() - 1, 0, exchange_->At(m.index).id);
         }
-        f.reloadKinds |= Bit(TICK_HT_BEST);
+        f.dirtyKinds |= Bit(TICK_HT_BEST);
     }
     row(TICK_MEMBER_TRADES, {bidTrades, askTrades});
     row(TICK_MEMBER_COUNTS, {counts[0], counts[1], counts[2], counts[3], counts[4]});

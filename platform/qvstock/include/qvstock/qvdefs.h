@@ -108,7 +108,9 @@ enum QVTickKind : int {
     // and mark (39); the day's order statistics, one row a book change (40);
     // each trade's fills against the resting orders it met (42); the book's
     // resting orders one by one, replaced as a whole (43); the best prices of
-    // the symbol, or of each member of an index, replaced as a whole (53)
+    // the symbol, or of each member of an index, replaced as a whole (53).
+    // Kinds replaced as a whole are announced as changed kinds, not reloads:
+    // their readers read them again whole.
     TICK_HT_TRADES = 39, TICK_HT_ORDER_STATS = 40, TICK_HT_FILLS = 42, TICK_HT_BOOK_ORDERS = 43, TICK_HT_BEST = 53,
 };
 // Field of the tick-by-tick kinds: the number of the incoming order a trade

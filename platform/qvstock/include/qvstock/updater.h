@@ -50,10 +50,6 @@ public:
     // goes into the minute series (tick kind 50).
     void SetBasis(int32_t basis) { basis_ = basis; }
 
-    // The tick-by-tick kinds that each book change replaces as a whole
-    // (43, 53): the caller announces them as reloads.
-    static constexpr uint64_t kReplacedKinds = (1ULL << TICK_HT_BOOK_ORDERS) | (1ULL << TICK_HT_BEST);
-
     int64_t Volume() const { return volume_; }
     int64_t Side1() const { return side1_; }
     int64_t Side2() const { return side2_; }

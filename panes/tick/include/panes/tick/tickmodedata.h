@@ -192,6 +192,7 @@ public:
     int GetStockSimBtnState() const { return m_stockSimBtnState; }
     void SetStockSimBtnState(int v) { m_stockSimBtnState = v; }
     int GetHTType() const { return m_htType; }
+    void SetHTType(int v) { m_htType = v; }
     // The trade bar follows the pane's symbol ("SyncTradeBar").
     int GetSyncTradeBar() const { return m_syncTradeBar; }
     void SetSyncTradeBar(int v) { m_syncTradeBar = v; }

@@ -1,0 +1,259 @@
+// The tick-by-tick tables of the tick pane (kinds 45 and 46): their rules,
+// and the tables on the simulated market's futures and indexes.
+#include "tick_pane_fixture.h"
+
+#include "app/startup/sorvikapp.h"
+#include "dizi/qvtwostatebtn.h"
+#include "panes/tick/tickhttablewnd.h"
+#include "panes/tick/tickmodedata.h"
+#include "resources/strings.h"
+
+#include <set>
+
+using namespace ticktest;
+
+namespace {
+
+using Base = CTickHTTableBase;
+using HTC = CTickHTCTableWnd;
+using HTS = CTickHTSTableWnd;
+
+// A control shown by its own window, whether or not its parents are shown.
+bool Shown(CWnd* w) { return w && w->GetSafeHwnd() && (w->GetStyle() & WS_VISIBLE) != 0; }
+
+// Paints a child at once, as its window's paint does.
+void Paint(CTickChildWnd* w) {
+    CClientDC dc(w);
+    w->OnDraw(&dc);
+}
+
+TEST(TickTableRules, ColumnGapsAreHeldAndCentreNothingWithOneColumn) {
+    const struct {
+        int body, sum, count, low, high, gap;
+    } cases[] = {
+        {400, 100, 5, 0, 70, 70},    // room to spare: at most 70
+        {400, 300, 5, 0, 70, 25},
+        {200, 300, 5, 0, 70, 0},     // too narrow: no gap
+        {200, 300, 5, 10, 70, 10},   // the trade table keeps 10
+        {400, 100, 1, 10, 70, 0},    // one column has no gap
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Base::ColumnGap(c.body, c.sum, c.count, c.low, c.high), c.gap) << c.body << " " << c.sum;
+}
+
+TEST(TickTableRules, ScrollPositionsByReason) {
+    const struct {
+        int reason, pos, oldPage, page, lastRow, oldLast;
+        BOOL hadRange, top;
+        int want;
+    } cases[] = {
+        {1, 5, 10, 10, 99, 50, TRUE, FALSE, 90},   // a new symbol shows the newest rows
+        {1, 5, 10, 10, 99, 50, TRUE, TRUE, 0},     // ... which are at the top
+        {3, 41, 10, 10, 99, 50, TRUE, FALSE, 90},  // the view followed the newest rows
+        {3, 20, 10, 10, 99, 50, TRUE, FALSE, 20},  // a view scrolled back stays
+        {4, 20, 10, 30, 99, 99, TRUE, FALSE, 20},  // ... also when the view grows
+        {3, 0, 10, 10, 99, 50, TRUE, TRUE, 0},     // newest at top, at the top: stays there
+        {3, 0, 0, 10, 99, -1, FALSE, FALSE, 90},   // no range before: the newest rows
+        {6, 0, 10, 10, 99, 99, TRUE, FALSE, 90},   // turned over from the first row
+        {6, 30, 10, 10, 99, 99, TRUE, FALSE, 30},
+        {6, 90, 10, 10, 99, 99, TRUE, TRUE, 0},    // from the newest rows to the top
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Base::ScrollPositionFor(c.reason, c.pos, c.oldPage, c.page, c.lastRow, c.oldLast, c.hadRange, c.top),
+                  c.want)
+            << "reason " << c.reason << " pos " << c.pos;
+}
+
+TEST(TickTableRules, VisibleRowsRunBothWays) {
+    const struct {
+        int rows, pos, page;
+        BOOL scrolled, top;
+        int first, last;
+    } cases[] = {
+        {0, 0, 0, FALSE, FALSE, -1, -1}, {5, 0, 0, FALSE, FALSE, 0, 4},  {5, 0, 0, FALSE, TRUE, 4, 0},
+        {100, 10, 20, TRUE, FALSE, 10, 29}, {100, 0, 20, TRUE, TRUE, 99, 80}, {100, 85, 20, TRUE, TRUE, 19, 0},
+    };
+    for (const auto& c : cases) {
+        int first = 0, last = 0;
+        Base::VisibleRange(c.rows, c.pos, c.page, c.scrolled, c.top, first, last);
+        EXPECT_EQ(first, c.first) << c.rows << " " << c.pos;
+        EXPECT_EQ(last, c.last) << c.rows << " " << c.pos;
+    }
+}
+
+TEST(TickTableRules, OrderTableKindsColumnsAndBands) {
+    EXPECT_EQ(HTC::TickKindOf(1), TICK_HT_BEST);
+    EXPECT_EQ(HTC::TickKindOf(4), TICK_HT_FILLS);
+    EXPECT_EQ(HTC::TickKindOf(0), 0);
+    EXPECT_TRUE(HTC::ColumnsOf(5).empty());
+    EXPECT_EQ(HTC::ColumnsOf(2), (std::vector<int>{47, 1, 49, 50, 48, 51}));
+    EXPECT_EQ(HTC::ColumnsOf(3), (std::vector<int>{1, 71, 48, 51}));
+    // a run keeps its band across two loads
+    EXPECT_EQ(HTC::BandsOf({7, 7, 8, 9, 9}, 7, false), (std::vector<bool>{false, false, true, false, false}));
+    EXPECT_EQ(HTC::BandsOf({9, 10}, 9, false), (std::vector<bool>{false, true}));
+}
+
+TEST(TickTableRules, TradeTableColumnsBySymbolType) {
+    const struct {
+        int type;
+        std::vector<int> cols;
+    } cases[] = {
+        {1, {47, 49, 50, 48, 51, 52}}, {6, {47, 49, 50, 48, 51, 52}}, {2, {47, 48, 51, 52}},
+        {7, {47, 48}},                 {17, {47, 49, 50, 99}},        {30, {47, 49, 50, 51, 52}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HTS::ColumnsOfGroup(HTS::SymbolGroupOf(c.type)), c.cols) << c.type;
+    EXPECT_EQ(HTS::TitleOf(FID_PRICE, 2), 39004u);
+    EXPECT_EQ(HTS::TitleOf(FID_PRICE, 1), 39001u);
+}
+
+TEST(TickTableRules, SummaryStatistics) {
+    const struct {
+        int id, v40, v41, v42, v43;
+        const char* text;
+        int colour;
+    } cases[] = {
+        {40, 0, 5, 1, 1, "0", 28},         {42, 1, 5, QV_MISSING, 1, "--", 27},
+        {115, 30, 5, 10, 5, "+20", 28},    {116, 30, 5, 10, 8, "-3", 29},     {115, 10, 5, 10, 5, "0", 21},
+        {117, 10, 4, 1, 1, "2.50", 28},    {117, 10, 0, 1, 1, "--", 27},      {118, 10, 1, 9, 4, "2.25", 29},
+        {120, 10, 0, 9, 4, "--", 27},      {120, 10, 4, 5, 2, "0", 21},       {120, 12, 4, 5, 2, "+0.50", 28},
+        {120, 10, 4, 6, 2, "-0.50", 29},
+    };
+    for (const auto& c : cases) {
+        const HTS::StatText s = HTS::Statistic(c.id, c.v40, c.v41, c.v42, c.v43);
+        EXPECT_STREQ(s.text.GetString(), c.text) << c.id;
+        EXPECT_EQ(s.colour, c.colour) << c.id;
+    }
+}
+
+TEST(TickTableRules, SummaryLayoutsFitTheView) {
+    // room for bars: the gap spreads what is left
+    int wide[6] = {40, 60, 30, 30, 60, 40};
+    int gap = 0;
+    EXPECT_TRUE(HTS::FitWide(wide, 400, gap));
+    EXPECT_EQ(wide[1], 60);
+    EXPECT_EQ(gap, (400 - 260 - 20) / 3);
+    // too narrow for bars of 20 pixels
+    int narrowView[6] = {40, 60, 30, 30, 60, 40};
+    EXPECT_FALSE(HTS::FitWide(narrowView, 200, gap));
+    // the narrow layout: every column the widest when there is room ...
+    int four[4] = {30, 40, 40, 30};
+    HTS::FitNarrow(four, 200, gap);
+    EXPECT_EQ(four[0], 40);
+    EXPECT_EQ(gap, 13);
+    // ... shared when there is less: the wide ones keep theirs
+    int shared[4] = {20, 60, 20, 20};
+    HTS::FitNarrow(shared, 150, gap);
+    EXPECT_EQ(shared[1], 60);
+    EXPECT_EQ(shared[0], (150 - 15 - 60) / 3);
+}
+
+// A tick pane on the simulated market, with the application's
+// EditSystemPage switch.
+class TickTables : public TickPaneFixture {
+protected:
+    void SetUp() override {
+        TickPaneFixture::SetUp();
+        app.Settings().nEditSystemPage = 1;
+    }
+    CSorvikApp app;
+};
+
+TEST_F(TickTables, TradeTableListsTheTradesAndSummarisesTheBook) {
+    auto* w = dynamic_cast<HTS*>(ShowSubKind("TX00.TF", HTS::kKind));
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->GetSafeHwnd(), nullptr);
+    Run(60);
+    EXPECT_EQ(w->GetViewMode(), 0);
+    EXPECT_TRUE(Shown(w->GetSummaryButton()));
+    EXPECT_FALSE(Shown(w->GetToggleButton()));
+    SavePanePicture("tick-hts-summary.png");
+    sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+    SavePanePicture("tick-hts-summary-cn.png");
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+
+    w->SendMessage(WM_COMMAND, HTS::kListId, 0);
+    EXPECT_EQ(w->GetViewMode(), 1);
+    CStockKey* key = w->GetStockKey();
+    const int trades = key->GetTickCurrentIndex(TICK_HT_TRADES);
+    ASSERT_GT(trades, 0);
+    EXPECT_EQ(w->GetRowCount(), trades);
+    Run(30);
+    EXPECT_EQ(w->GetRowCount(), key->GetTickCurrentIndex(TICK_HT_TRADES)) << "new trades are appended";
+    EXPECT_TRUE(w->IsScrollInUse());
+    int first = 0, last = 0;
+    w->GetVisibleRange(first, last);
+    EXPECT_EQ(last, w->GetRowCount() - 1) << "the view follows the newest trades";
+    SavePanePicture("tick-hts-list.png");
+
+    // turned over: the newest trade at the top, saved in the settings
+    CTickModeData* data = pane->GetTickModeData(1);
+    const int before = data->GetLatestAtTop();
+    w->SendMessage(WM_COMMAND, HTS::kToggleCommand, 0);
+    EXPECT_NE(data->GetLatestAtTop(), before);
+    w->GetVisibleRange(first, last);
+    EXPECT_EQ(first, w->GetRowCount() - 1);
+    // a tick the pane names scrolls into view
+    w->SyncToTickIndex(0);
+    w->GetVisibleRange(first, last);
+    EXPECT_EQ(last, 0);
+    // back to the summary: the rows stay
+    const int rows = w->GetRowCount();
+    w->SendMessage(WM_COMMAND, HTS::kSummaryId, 0);
+    EXPECT_EQ(w->GetViewMode(), 0);
+    EXPECT_EQ(w->GetRowCount(), rows);
+}
+
+TEST_F(TickTables, WithoutEditSystemPageTheTablesOnlyShowTheNotice) {
+    app.Settings().nEditSystemPage = 0;
+    auto* w = dynamic_cast<HTS*>(ShowSubKind("TX00.TF", HTS::kKind));
+    ASSERT_NE(w, nullptr);
+    Run(10);
+    SavePanePicture("tick-hts-off.png");
+    Paint(w);
+    EXPECT_FALSE(Shown(w->GetSummaryButton()));
+    EXPECT_FALSE(Shown(w->GetListButton()));
+    EXPECT_FALSE(Shown(w->GetToggleButton()));
+}
+
+// The order table's four kinds on a future, and the best prices of an
+// index's members.
+struct OrderCase {
+    const char* symbol;
+    int htType;
+    const char* picture;
+};
+class OrderTable : public TickTables, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(OrderTable, ListsItsKindsTicks) {
+    const OrderCase& c = GetParam();
+    auto* w = dynamic_cast<HTC*>(ShowSubKind(c.symbol, HTC::kKind));
+    ASSERT_NE(w, nullptr);
+    pane->GetTickModeData(1)->SetHTType(c.htType);
+    w->OnShowChild(TRUE);
+    Run(60);
+    CStockKey* key = w->GetStockKey();
+    const int kind = HTC::TickKindOf(c.htType);
+    ASSERT_GT(key->GetTickCurrentIndex(kind), 0);
+    EXPECT_EQ(w->GetRowCount(), key->GetTickCurrentIndex(kind));
+    EXPECT_EQ(Shown(w->GetToggleButton()), c.htType == 2 || c.htType == 4);
+    if (c.htType == 3 || c.htType == 4) {
+        // rows of one price level or order share a band; the next one turns it
+        for (int r = 1; r < w->GetRowCount(); ++r) {
+            const bool same = key->GetTickField(kind, r, FID_ORDER_SEQ) == key->GetTickField(kind, r - 1, FID_ORDER_SEQ);
+            ASSERT_EQ(w->GetRowBand(r) == w->GetRowBand(r - 1), same) << r;
+        }
+    }
+    SavePanePicture(c.picture);
+    Paint(w);
+    if (c.htType == 4) {
+        EXPECT_TRUE(w->HasMark()) << "a minute of futures trades holds an order at the market";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OrderTable,
+                         ::testing::Values(OrderCase{"TW50.TW", 1, "tick-htc-best.png"},
+                                           OrderCase{"TX00.TF", 2, "tick-htc-trades.png"},
+                                           OrderCase{"TX00.TF", 3, "tick-htc-orders.png"},
+                                           OrderCase{"TX00.TF", 4, "tick-htc-fills.png"}));
+
+} // namespace
