@@ -9,6 +9,7 @@
 #include "resources/strings.h"
 
 #include <set>
+#include <string>
 
 using namespace ticktest;
 
@@ -184,6 +185,9 @@ TEST_F(TickTables, TradeTableListsTheTradesAndSummarisesTheBook) {
     w->GetVisibleRange(first, last);
     EXPECT_EQ(last, w->GetRowCount() - 1) << "the view follows the newest trades";
     SavePanePicture("tick-hts-list.png");
+    sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+    SavePanePicture("tick-hts-list-cn.png");
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 
     // turned over: the newest trade at the top, saved in the settings
     CTickModeData* data = pane->GetTickModeData(1);
@@ -244,6 +248,9 @@ TEST_P(OrderTable, ListsItsKindsTicks) {
         }
     }
     SavePanePicture(c.picture);
+    sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+    SavePanePicture((std::string("cn-") + c.picture).c_str());
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
     Paint(w);
     if (c.htType == 4) {
         EXPECT_TRUE(w->HasMark()) << "a minute of futures trades holds an order at the market";
