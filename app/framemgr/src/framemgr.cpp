@@ -152,9 +152,9 @@ CFrameMgr::CFrameMgr()
       m_pCompanionSetup(std::make_unique<CCompanionSetupDlg>()),
       m_pCommLogs{std::make_unique<CCommLogDlg>(COMMLOG_REALTIME), std::make_unique<CCommLogDlg>(COMMLOG_ACTREPORT)},
       m_pGeneralRequest(std::make_unique<CPopupRequest>()),
-      m_pSystemMessageRequest(std::make_unique<CPopupRequest>()),
       m_pGeneralNotice(std::make_unique<CNoticePopup>()),
-      m_pRightsNotice(std::make_unique<CNoticePopup>()) {
+      m_pRightsNotice(std::make_unique<CNoticePopup>()),
+      m_pSystemMessageRequest(std::make_unique<CPopupRequest>()) {
     InstallWndHooks();
     CreateQuickTradeRecords();
 }

@@ -763,12 +763,12 @@ int CQuickReportCore::SendBatch(int action, std::vector<std::unique_ptr<CReportO
     if (sent <= 0)
         return REPORT_ACTION_FAILED;
     m_nWaiting += sent;
-    if (!m_openTradeView)
-        return REPORT_ACTION_SENT_NO_FRAME;
     const CReportOrder& first = *batch.front();
     CString text;
     text.Format("Q:%s:%d:%d:%s:%d", first.TSID.GetString(), first.DealType, first.TT, first.Account.GetString(),
                 first.OrderFlags);
+    if (!m_openTradeView)
+        return OpenTradeViewOfWindow(m_pHost, text) ? REPORT_ACTION_SENT : REPORT_ACTION_SENT_NO_FRAME;
     m_openTradeView(text);
     return REPORT_ACTION_SENT;
 }

@@ -2,6 +2,9 @@
 // order-action pipeline.
 #include "trade/reports/tradereportcore.h"
 
+#include "app/mainframe/mainframe.h"
+#include "app/startup/appwnd.h"
+
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrow.h"
 #include "qvcommon/qvcommon.h"
@@ -753,11 +756,11 @@ int CTradeReportCore::SendBatch(int action, std::vector<std::unique_ptr<CReportO
     m_nWaiting += sent;
     m_pHost->PostMessage(WM_TRADEREPORT_REQUERY, 0, 0);
     const CReportOrder& first = *batch.front();
-    if (!m_openTradeView)
-        return REPORT_ACTION_SENT_NO_FRAME;
     CString text;
     text.Format("Q:%s:%d:%d:%s:%d", first.TSID.GetString(), first.DealType, first.TT, first.Account.GetString(),
                 first.OrderFlags);
+    if (!m_openTradeView)
+        return OpenTradeViewOfWindow(m_pHost, text) ? REPORT_ACTION_SENT : REPORT_ACTION_SENT_NO_FRAME;
     m_openTradeView(text);
     return REPORT_ACTION_SENT;
 }
@@ -772,6 +775,14 @@ int CTradeReportCore::OnOrderResult(const VTOrderResult* result) {
     if (result && result->code != 0 && !result->message.IsEmpty())
         qvShowMessageStr(GetOwnerHwnd(), result->message, MB_OK | MB_ICONSTOP);
     return m_nWaiting;
+}
+
+BOOL OpenTradeViewOfWindow(CWnd* pWnd, const CString& text) {
+    auto* frame = dynamic_cast<CMainFrame*>(pWnd ? GetMainFrameOfWnd(pWnd) : nullptr);
+    if (!frame || !frame->GetSafeHwnd())
+        return FALSE;
+    frame->OpenTradeViewAddress(text);
+    return TRUE;
 }
 
 // ---- check menu ------------------------------------------------------------------------------------

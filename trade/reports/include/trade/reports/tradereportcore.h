@@ -99,6 +99,10 @@ enum : int {
 // at least `minPane` pixels from either end (the middle when there is no room).
 int ReportSplitPosition(double ratio, int total, int bar, int minPane);
 
+// The main frame of a window opens a trade-view address ("Q:<service>:...",
+// the views of a sent order); FALSE without a main frame to take it.
+BOOL OpenTradeViewOfWindow(CWnd* pWnd, const CString& text);
+
 class CTradeReportCore : public IReportOwner {
 public:
     // `modeData` (the main frame's; may be null: one grid) is not owned.
