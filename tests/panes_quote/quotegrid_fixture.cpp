@@ -139,7 +139,7 @@ std::set<std::pair<int, int>> QuoteGridTest::RefreshVisibleCells() {
             const int field = grid.GetColumnField(c);
             if (owner.model.UpdateRow(key, nullptr, nullptr, CQuoteUpdateContext(), static_cast<UINT>(index),
                                       nullptr, FALSE, field) == 1) {
-                grid.RepaintCell(r, c);
+                grid.MarkCellChanged(r, c);
                 repainted.emplace(r, c);
             }
         }

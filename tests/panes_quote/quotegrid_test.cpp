@@ -55,6 +55,24 @@ TEST_F(QuoteGridTest, ATradeRepaintsOnlyTheCellsItChanged) {
         EXPECT_NE(fields[static_cast<size_t>(cell.second)], 1) << "codes never change";
 }
 
+TEST_F(QuoteGridTest, ARowRepaintPaintsEachCellOfAShownRowOnce) {
+    MakeGrid();
+    const int visible = grid.GetVisibleRowCount();
+    ASSERT_GT(visible, 3);
+    grid.painted.clear();
+    ASSERT_TRUE(grid.RepaintRow(2, TRUE));
+    std::vector<std::pair<int, int>> expected;
+    for (int c = 0; c < grid.GetColumnCount(); ++c) expected.emplace_back(2, c);
+    EXPECT_EQ(grid.painted, expected);
+    grid.painted.clear();
+    EXPECT_TRUE(grid.RepaintRow(1, FALSE));
+    EXPECT_TRUE(grid.painted.empty()) << "without `now` the row waits for the next paint";
+    for (int row : {-1, visible}) EXPECT_FALSE(grid.RepaintRow(row, TRUE)) << row;
+    EXPECT_TRUE(grid.painted.empty());
+    CQuoteGridWnd unmade;
+    EXPECT_FALSE(unmade.RepaintRow(0, TRUE));
+}
+
 TEST_F(QuoteGridTest, HighlightsClearAtTheFirstClockTickFromTPlusOneSecond) {
     MakeGrid();
     CStockKey* key = owner.pool.GetPoolStockKey(market->ids[2].GetString());

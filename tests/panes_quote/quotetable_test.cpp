@@ -323,11 +323,26 @@ TEST_F(QuoteTable, RangesOfTheBarColumnsAlwaysContainZero) {
     model.RemoveAllRows();
     EXPECT_EQ(model.GetRowCount(), 0);
     CQuoteTableModel other;
-    EXPECT_EQ(other.TrackColumn161Range(key), ratio != 0 ? TRUE : FALSE);
+    EXPECT_EQ(other.Update161(key), ratio != 0 ? TRUE : FALSE);
     int largest = 0, smallest = 0;
     ASSERT_TRUE(other.GetColumnRange(79, largest, smallest));
     EXPECT_EQ(largest, std::max(ratio, 0));
     EXPECT_EQ(smallest, std::min(ratio, 0));
+}
+
+TEST_F(QuoteTable, Column160sMaximumOnlyRisesToARowsCell) {
+    std::vector<int> fields = {160};
+    CStockKey* key = Build("2330.TW", fields);
+    Refresh(key, fields);
+    const int cell = model.GetColumn160Max();
+    EXPECT_GE(cell, 0);
+    EXPECT_FALSE(model.Update160(key, 0)) << "a value at the maximum does not move it";
+    EXPECT_FALSE(model.Update160(nullptr, 0));
+    EXPECT_FALSE(model.Update160(key, 7)) << "no row 7";
+    std::vector<int> none = {48};
+    CQuoteTableModel other;
+    other.BuildRows(&pool, CStringArray(), none.data(), 1, CUIntArray());
+    EXPECT_FALSE(other.Update160(key, 0)) << "160 is no column";
 }
 
 } // namespace

@@ -351,6 +351,22 @@ void CQuoteGridWnd::RepaintCell(int row, int column) {
                       SRCCOPY);
 }
 
+BOOL CQuoteGridWnd::RepaintRow(int row, BOOL now) {
+    RECT rect;
+    if (!m_hWnd || row < 0 || row >= GetVisibleRowCount() || !GetRowRect(row, &rect)) return FALSE;
+    if (!now) {
+        InvalidateRect(&rect, FALSE);
+        return TRUE;
+    }
+    for (int c = 0; c < GetColumnCount(); ++c) RepaintCell(row, c);
+    return TRUE;
+}
+
+void CQuoteGridWnd::MarkCellChanged(int row, int column) {
+    if (row < 0 || row >= GetVisibleRowCount() || column < 0 || column >= GetColumnCount()) return;
+    RepaintCell(row, column);
+}
+
 BOOL CQuoteGridWnd::RepaintFirstMarkedCell(int displayRow) {
     const int row = displayRow - m_topRow;
     if (m_topRow < 0 || row < 0 || row >= GetVisibleRowCount()) return FALSE;
@@ -696,7 +712,7 @@ void CQuoteGridWnd::OnClockTick() {
             cell.m_mark = 0;
             cell.m_changed = 0;
             auto it = columnOf.find(cell.m_fieldId);
-            if (shown && it != columnOf.end()) RepaintCell(r, it->second);
+            if (shown && it != columnOf.end()) MarkCellChanged(r, it->second);
         }
     }
 }

@@ -236,8 +236,16 @@ void CQuotePaneWnd::OnUnderlyingQuote(CStockKey* underlying) {
         any = true;
     }
     if (!any) return;
-    for (CQuoteGridWnd* grid : m_grids)
-        if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
+    // Every shown symbol row of every grid is painted again.
+    for (CQuoteGridWnd* grid : m_grids) {
+        if (!grid->GetSafeHwnd()) continue;
+        const int visible = grid->GetVisibleRowCount();
+        for (int r = 0; r < visible; ++r) {
+            const int index = grid->GetDisplayRowSymbol(grid->GetTopRow() + r);
+            if (index < 0 || index >= kQuoteCaptionRowBase || index >= m_pTableModel->GetRowCount()) continue;
+            grid->RepaintRow(r, TRUE);
+        }
+    }
 }
 
 // ---- columns of a related listing ------------------------------------------------------------
@@ -342,6 +350,14 @@ void CQuotePaneWnd::OnRelatedQuote(CStockKey* related) {
         any = true;
     }
     if (!any) return;
-    for (CQuoteGridWnd* grid : m_grids)
-        if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
+    // Every shown symbol row of every grid is painted again.
+    for (CQuoteGridWnd* grid : m_grids) {
+        if (!grid->GetSafeHwnd()) continue;
+        const int visible = grid->GetVisibleRowCount();
+        for (int r = 0; r < visible; ++r) {
+            const int index = grid->GetDisplayRowSymbol(grid->GetTopRow() + r);
+            if (index < 0 || index >= kQuoteCaptionRowBase || index >= m_pTableModel->GetRowCount()) continue;
+            grid->RepaintRow(r, TRUE);
+        }
+    }
 }

@@ -198,7 +198,7 @@ BOOL CQuotePaneWnd::UpdateOneRow(int listIndex, CStockKey* key) {
             for (int c = 0; c < grid->GetColumnCount(); ++c)
                 if (std::find(changedFields.begin(), changedFields.end(), grid->GetColumnField(c)) !=
                     changedFields.end())
-                    grid->RepaintCell(r, c);
+                    grid->MarkCellChanged(r, c);
             return TRUE;
         }
     }

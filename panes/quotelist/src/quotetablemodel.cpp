@@ -320,12 +320,8 @@ int CQuoteTableModel::UpdateRow(CStockKey* key, CStockKey* related, CStockKey* t
     CQuoteRowData* row = FindRow(rowKey);
     if (!row) return 0;
     const BOOL changed = row->RefreshCells(key, related, third, context, cache, force, onlyField);
-    TrackColumn161Range(key);
-    const int index = FindColumn(160);
-    if (index >= 0 && index < static_cast<int>(row->m_cells.size())) {
-        const int v = row->m_cells[static_cast<size_t>(index)].m_value;
-        if (v != kMissing && v > m_max160) m_max160 = v;
-    }
+    Update161(key);
+    Update160(key, rowKey);
     return changed ? 1 : 0;
 }
 
@@ -333,7 +329,7 @@ int CQuoteTableModel::UpdateOptionRow(CStockKey* key, CStockKey* related, UINT r
                                       const CQuoteUpdateContext& context, BOOL force, int onlyField) {
     if (!key) return 0;
     if (CQuoteRowData* row = FindRow(rowKey)) row->RefreshOptionCells(key, related, context, cache, force, onlyField);
-    TrackColumn161Range(key);
+    Update161(key);
     return 0;
 }
 
@@ -437,7 +433,7 @@ void CQuoteTableModel::RecalcColumn161Range() { Recalc(m_rows, FindColumn(161), 
 
 void CQuoteTableModel::RecalcColumn160Range() { Recalc(m_rows, FindColumn(160), m_max160, m_min160); }
 
-BOOL CQuoteTableModel::TrackColumn161Range(CStockKey* key) {
+BOOL CQuoteTableModel::Update161(CStockKey* key) {
     const int v = Field79(key);
     if (v == kMissing) return FALSE;
     BOOL moved = FALSE;
@@ -452,12 +448,11 @@ BOOL CQuoteTableModel::TrackColumn161Range(CStockKey* key) {
     return moved;
 }
 
-BOOL CQuoteTableModel::TrackColumn160Max(CStockKey* key) {
-    if (!key) return FALSE;
-    CString text;
-    const double d = key->GetDoubleFieldString(160, text);
-    if (d == kMissingDouble) return FALSE;
-    const int v = static_cast<int>(d);
+BOOL CQuoteTableModel::Update160(CStockKey* key, UINT rowKey) {
+    const CQuoteRowData* row = key ? FindRow(rowKey) : nullptr;
+    const int index = FindColumn(160);
+    if (!row || index < 0 || index >= static_cast<int>(row->m_cells.size())) return FALSE;
+    const int v = row->m_cells[static_cast<size_t>(index)].m_value;
     if (v == kMissing || v <= m_max160) return FALSE;
     m_max160 = v;
     return TRUE;

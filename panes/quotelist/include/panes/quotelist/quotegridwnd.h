@@ -145,6 +145,11 @@ public:
     // Paints one cell at once (background, lines, cell), through the shared
     // memory DC when double-buffered.
     void RepaintCell(int row, int column);
+    // Repaints every cell of visible row `row`: at once with `now`, else at
+    // the next paint. FALSE without a window or for a row not shown.
+    BOOL RepaintRow(int row, BOOL now);
+    // A cell of visible row `row` whose value changed is painted again at once.
+    void MarkCellChanged(int row, int column);
     // Repaints the first changed cell of a visible display row; TRUE when one was.
     BOOL RepaintFirstMarkedCell(int displayRow);
     int GetHeightForRows(int rows);

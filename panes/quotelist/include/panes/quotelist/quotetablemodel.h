@@ -228,8 +228,10 @@ public:
     // ---- ranges of the bar columns ----
     void RecalcColumn161Range();
     void RecalcColumn160Range();
-    BOOL TrackColumn161Range(CStockKey* key);
-    BOOL TrackColumn160Max(CStockKey* key);
+    // Widen column 161's range to the key's change ratio; TRUE when it moved.
+    BOOL Update161(CStockKey* key);
+    // Raise column 160's maximum to the cell of row `rowKey`; TRUE when it moved.
+    BOOL Update160(CStockKey* key, UINT rowKey);
     int GetColumn161Max() const { return m_max161; }
     int GetColumn161Min() const { return m_min161; }
     int GetColumn160Max() const { return m_max160; }
