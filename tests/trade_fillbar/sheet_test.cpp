@@ -355,7 +355,7 @@ TEST_F(FillSheet, SystemPageAccountsLiveInMatchReportXml) {
     text << in.rdbuf();
     EXPECT_NE(text.str().find("Accounts="), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("BID=\"9800\""), std::string::npos) << text.str();
-    ASSERT_TRUE(GetQvcPathMgr().LoadMatchReportAccounts(stockMgr, owner, read));
+    ASSERT_TRUE(GetQvcPathMgr().LoadMatchReport(owner, read)) << "through the program's stock manager";
     EXPECT_STREQ(owner.GetString(), kBranch);
     ASSERT_EQ(read.GetSize(), 2);
     EXPECT_STREQ(read[0].GetString(), kAccount);

@@ -9,6 +9,7 @@
 
 #include "app/mainframe/menuconfigservices.h"
 #include "app/startup/sorvikapp.h"
+#include "common/stockmgr.h"
 #include "msxml/com.h"
 #include "pages/defaultpanerecord.h"
 #include "pages/matchreportmodedata.h"
@@ -252,6 +253,14 @@ BOOL CQvcPathMgr::SaveMatchReportAccounts(CStockMgr* mgr, const CStringArray& ac
         return FALSE;
     }
     return SaveUserPageFile("MatchReport.xml", set->GetXml());
+}
+
+BOOL CQvcPathMgr::LoadMatchReport(CString& owner, CStringArray& accounts) const {
+    return LoadMatchReportAccounts(g_pStockMgr, owner, accounts);
+}
+
+BOOL CQvcPathMgr::SaveMatchReport(const CStringArray& accounts) const {
+    return SaveMatchReportAccounts(g_pStockMgr, accounts);
 }
 
 BOOL CQvcPathMgr::LoadUserPageFile(LPCSTR pszFileName, CString& pageXml) const {

@@ -96,6 +96,10 @@ public:
     // last error code set when it cannot be written.
     BOOL LoadMatchReportAccounts(CStockMgr* mgr, CString& owner, CStringArray& accounts) const;
     BOOL SaveMatchReportAccounts(CStockMgr* mgr, const CStringArray& accounts) const;
+    // The same through the program's stock manager: the owner text and the
+    // account list of MatchReport.xml.
+    BOOL LoadMatchReport(CString& owner, CStringArray& accounts) const;
+    BOOL SaveMatchReport(const CStringArray& accounts) const;
 
 private:
     CString Join(LPCSTR a, LPCSTR b) const;
