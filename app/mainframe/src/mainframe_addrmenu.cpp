@@ -54,6 +54,7 @@ constexpr UINT kCmdFavourites = 6432;
 constexpr UINT kCmdNewsEmbed = 26078;
 constexpr UINT kCmdQuickTrade = 6264;
 constexpr UINT kCmdMiniTrade = 6265;
+constexpr UINT kCmdActReportSettings = 1911;
 constexpr int kFavouritesMapId = 2000;
 constexpr int kRichContentScreen = 5;
 
@@ -210,6 +211,12 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
             if (CFrameMgr* mgr = GetFrameMgr())
                 mgr->ToggleMiniTrade(this);
         return TRUE;
+    }
+    // The order and fill notification settings are the frame manager's
+    // command, offered as it says.
+    if (nID == kCmdActReportSettings) {
+        CFrameMgr* mgr = GetFrameMgr();
+        return mgr && mgr->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     }
     // The bookmark bar's list, entries and pop-ups, and its show command.
     if (BookmarkOnCmdMsg(nID, nCode, pExtra, pHandlerInfo))

@@ -17,6 +17,9 @@
 #include "quote/vdapi.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradesvcconfig.h"
+#include "win32/app.h"
+#include "win32/sound.h"
+#include "win32/timeutil.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +27,8 @@
 #include <string>
 
 namespace {
+
+constexpr UINT kReportSound = 825;
 
 // The characters at [offset, offset + length) of a report; positions past
 // its end read as blanks.
@@ -381,10 +386,27 @@ CString CActReportNotifyWnd::BuildActReportKey(const COrder* order, const CStrin
     return key;
 }
 
+BOOL CActReportNotifyWnd::IsSoundDue(DWORD now, DWORD& last) {
+    const DWORD apart = now >= last ? now - last : last - now;
+    if (apart <= 1000)
+        return FALSE;
+    last = now;
+    return TRUE;
+}
+
 LRESULT CActReportNotifyWnd::OnActReport(WPARAM wParam, LPARAM lParam) {
     if (!lParam || wParam != MSGN_INSTANCE)
         return 0;
-    return BuildReport(reinterpret_cast<const CMsgSymbol*>(lParam));
+    const int built = BuildReport(reinterpret_cast<const CMsgSymbol*>(lParam));
+    CUserSettings* settings = GetUserSettingStore();
+    if (!UsesTradeLogin() || !settings || settings->GetActReportSound() == 0 || built == 0)
+        return 1;
+    // one time for the whole program
+    static DWORD lastSound = 0;
+    if (IsSoundDue(::GetTickCount(), lastSound))
+        ::PlaySound(MAKEINTRESOURCE(kReportSound), AfxGetResourceHandle(),
+                    SND_RESOURCE | SND_ASYNC | SND_NODEFAULT | SND_PURGE | SND_NOWAIT);
+    return 1;
 }
 
 int CActReportNotifyWnd::BuildReport(const CMsgSymbol* record) {

@@ -503,6 +503,10 @@ public:
     // user settings' AutoPro is 2, else enabled while connected.
     void OnChangeLoginPassword();
     void OnUpdateChangeLoginPassword(CCmdUI* pCmdUI);
+    // 1911: the order and fill notification settings, offered on a trade
+    // login while the primary connection is up.
+    void OnActReportSettings();
+    void OnUpdateActReportSettings(CCmdUI* pCmdUI);
     // The symbol alerts of a session, through the host service object: at
     // login the symbol-alert data is bound to the alert manager (with the
     // history window's switch and the host that opens its symbols) and given

@@ -54,8 +54,14 @@ public:
     // Trade type of the stock report's trade-type character.
     static int MapTradeTypeChar(char c);
 
-    // Message 1144: builds and hands on the report of a message instance.
+    // Message 1144: builds and hands on the report of a message instance;
+    // then, on a trade login with the report sound on and a report that was
+    // not dropped, plays the report sound (wave 825) unless one was played
+    // in the last second.
     LRESULT OnActReport(WPARAM wParam, LPARAM lParam);
+    // TRUE, and `last` takes `now`, when the two tick counts lie more than
+    // 1000 ms apart.
+    static BOOL IsSoundDue(DWORD now, DWORD& last);
     // Builds the report of one message record and hands it on; 0 when the
     // record was dropped.
     int BuildReport(const CMsgSymbol* record);

@@ -1,0 +1,18 @@
+// The frame manager's order and fill notification settings command.
+#include "app/framemgr/framemgr.h"
+
+#include "app/startup/appwnd.h"
+#include "app/startup/qvcmgr.h"
+#include "trade/connection/actreportsettingdlg.h"
+#include "zirevu/dbchecker.h"
+
+void CFrameMgr::OnActReportSettings()
+{
+    CSingleDBChecker gate;
+    if (!gate.Check(this))
+        return;
+    CActReportSettingDlg dialog(GetMainFrameOfWnd(nullptr));
+    DoModalTracked(&dialog);
+}
+
+void CFrameMgr::OnUpdateActReportSettings(CCmdUI* pCmdUI) { pCmdUI->Enable(UsesTradeLogin() && IsPrimaryConnected()); }
