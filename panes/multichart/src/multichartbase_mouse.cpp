@@ -285,6 +285,10 @@ BOOL CMultiChartBase::OnNeedToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
     if (!pNMHDR)
         return FALSE;
     ::SendMessage(pNMHDR->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 500);
+    // names may hold '&', shown as it stands
+    const LONG_PTR style = ::GetWindowLongPtr(pNMHDR->hwndFrom, GWL_STYLE);
+    if (!(style & TTS_NOPREFIX))
+        ::SetWindowLongPtr(pNMHDR->hwndFrom, GWL_STYLE, style | TTS_NOPREFIX);
     UINT_PTR id = pNMHDR->idFrom;
     CPoint pt;
     ::GetCursorPos(&pt);
