@@ -334,6 +334,15 @@ TEST_F(MultiChartPane, NightSessionRunsOnPastMidnight) {
     const RECT& P = item.GetPriceRect();
     EXPECT_EQ(item.TimeToX(P, H(24), nullptr), item.TimeToX(P, 0, nullptr));
     EXPECT_LT(item.TimeToX(P, H(4), nullptr), item.TimeToX(P, H(9), nullptr));
+    // the night's minutes lie left of the day's
+    CStockKey* key = grid.GetCellKey(0);
+    const int n = key->GetTickCurrentIndex(CMultiChartItem::kMinuteSeries);
+    ASSERT_GT(n, 1);
+    const int first = key->GetTickField(CMultiChartItem::kMinuteSeries, 0, FID_TIME);
+    const int last = key->GetTickField(CMultiChartItem::kMinuteSeries, n - 1, FID_TIME);
+    EXPECT_GE(first, H(15));
+    EXPECT_LT(item.TimeToX(P, first, key), item.TimeToX(P, last, key));
+    EXPECT_NEAR(item.TimeToX(P, last, key), item.TimeToX(P, H(10), key), 2);
 }
 
 // A linked symbol on another page moves the grid to its page, one on the
