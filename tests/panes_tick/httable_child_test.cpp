@@ -169,6 +169,7 @@ TEST_F(TickTables, TradeTableListsTheTradesAndSummarisesTheBook) {
     EXPECT_FALSE(Shown(w->GetToggleButton()));
     SavePanePicture("tick-hts-summary.png");
     sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+    w->Invalidate(FALSE);
     SavePanePicture("tick-hts-summary-cn.png");
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 
@@ -186,6 +187,7 @@ TEST_F(TickTables, TradeTableListsTheTradesAndSummarisesTheBook) {
     EXPECT_EQ(last, w->GetRowCount() - 1) << "the view follows the newest trades";
     SavePanePicture("tick-hts-list.png");
     sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+    w->Invalidate(FALSE);
     SavePanePicture("tick-hts-list-cn.png");
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 
@@ -249,6 +251,7 @@ TEST_P(OrderTable, ListsItsKindsTicks) {
     }
     SavePanePicture(c.picture);
     sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+    w->Invalidate(FALSE);
     SavePanePicture((std::string("cn-") + c.picture).c_str());
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
     Paint(w);

@@ -358,23 +358,25 @@ CString CTickHTCTableWnd::RowSymbol(int kind, int tick) {
     return id;
 }
 
+CStockKey* CTickHTCTableWnd::RowKey(const CString& symbol) {
+    CStockKey* key = GetStockKey();
+    if (symbol.IsEmpty()) return nullptr;
+    if (key && symbol == key->GetID()) return key;
+    std::unique_ptr<CStockKey>& other = m_rowKeys[symbol.GetString()];
+    if (!other) {
+        other = std::make_unique<CStockKey>();
+        other->Setup(symbol);
+    }
+    return other->IsBound() ? other.get() : nullptr;
+}
+
 CString CTickHTCTableWnd::PriceText(const CString& symbol, int value) {
     if (symbol.IsEmpty() || Missing(value) || value == 0) return CStrUtil::LoadResourceString(kStrNoValue);
-    CStockKey* key = GetStockKey();
-    int decimals = 0, shown = 0;
-    if (key && symbol == key->GetID()) {
-        decimals = key->GetDecimalPt();
-        key->FindSpread(value, &shown);
-    } else {
-        std::unique_ptr<CStockKey>& other = m_rowKeys[symbol.GetString()];
-        if (!other) {
-            other = std::make_unique<CStockKey>();
-            other->Setup(symbol);
-        }
-        if (!other->IsBound()) return CStrUtil::LoadResourceString(kStrNoValue);
-        decimals = other->GetDecimalPt();
-        other->FindSpread(value, &shown);
-    }
+    CStockKey* row = RowKey(symbol);
+    if (!row) return CStrUtil::LoadResourceString(kStrNoValue);
+    int shown = 0;
+    const int decimals = row->GetDecimalPt();
+    row->FindSpread(value, &shown);
     double divisor = 1;
     if (decimals >= 0 && decimals <= 9)
         for (int i = 0; i < decimals; ++i) divisor *= 10;
@@ -406,11 +408,12 @@ CString CTickHTCTableWnd::CellText(int kind, int tick, int field, int* colour) {
     case FID_BEST_BID_VOLUME:
     case FID_BEST_ASK_VOLUME: {
         const CString symbol = RowSymbol(kind, tick);
-        if (symbol.IsEmpty() || Missing(value)) return CStrUtil::LoadResourceString(kStrNoValue);
-        CString code;
-        key->GetTickFieldString(kind, tick, FID_CODE, code);
+        CStockKey* row = RowKey(symbol);
+        if (!row || Missing(value)) return CStrUtil::LoadResourceString(kStrNoValue);
+        // the volume in the units of the symbol the row names (an index's
+        // rows name its members)
         CString text;
-        FormatQuoteValue(code, key->GetSymbolType(), key->GetSubType(), &text, value, field,
+        FormatQuoteValue(symbol, row->GetSymbolType(), row->GetSubType(), &text, value, field,
                          key->GetField(FID_REF_VOLUME), 1, nullptr, 0);
         return text;
     }

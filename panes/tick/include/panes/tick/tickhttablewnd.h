@@ -197,6 +197,8 @@ private:
     // The text of a cell and its colour; `value` the tick's integer.
     CString CellText(int kind, int tick, int field, int* colour);
     CString PriceText(const CString& symbol, int value);
+    // The key of a symbol a row names: the pane's own, or one kept for it.
+    CStockKey* RowKey(const CString& symbol);
     // The symbol a row names (field 1), or empty when the table has none.
     CString RowSymbol(int kind, int tick);
     void DrawTitle(CDC* pDC);
