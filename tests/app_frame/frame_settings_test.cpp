@@ -153,9 +153,13 @@ TEST_P(KeyTables, KeyboardTypeChoosesTheTable) {
     HACCEL table = frame->GetCommandBars()->GetShortcutManager()->GetDefaultAccelerator();
     ASSERT_NE(table, nullptr);
     ACCEL keys[8] = {};
-    EXPECT_EQ(::CopyAcceleratorTable(table, keys, 8), 3);
+    EXPECT_EQ(::CopyAcceleratorTable(table, keys, 8), 4);
     EXPECT_EQ(keys[0].cmd, 9450);
     EXPECT_TRUE(keys[0].fVirt & GetParam().modifier);
+    // Escape, without a modifier, in both tables.
+    EXPECT_EQ(keys[3].cmd, CMainFrame::kCmdEscape);
+    EXPECT_EQ(keys[3].key, VK_ESCAPE);
+    EXPECT_FALSE(keys[3].fVirt & (FCONTROL | FALT));
     g_pSysParam->SetKeyBoardType(0);
 }
 
