@@ -5,6 +5,7 @@
 #include "info/newscage.h"
 
 #include "app/startup/appwnd.h"
+#include "app/framemgr/companionbridge.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
@@ -45,6 +46,12 @@ enum : int {
     kEvMenus = 19,
     kEvStartupState = 20,
 };
+
+// Notification 9 of the login service: a trade account's holdings changed.
+constexpr int kNotifyHoldings = 9;
+// The account type of overseas accounts, whose holdings list the companion
+// program is given too.
+constexpr int kOverseasAccount = 3;
 
 // The main frames' screen of the account-query pages.
 constexpr int kQueryScreen = 3;
@@ -100,6 +107,9 @@ LRESULT CStockMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
             std::memcpy(&type, reinterpret_cast<const char*>(lParam), sizeof type);
             OnServiceMessage(type, reinterpret_cast<const char*>(lParam) + 76);
         }
+        break;
+    case kNotifyHoldings:
+        if (lParam) OnHoldingsChanged(reinterpret_cast<const char*>(lParam));
         break;
     default:
         break;
@@ -198,6 +208,24 @@ void CStockMgr::ApplyRealtimeSortRight() {
 void CStockMgr::OnLogout() {
     if (CFrameMgr* frameMgr = GetFrameMgr()) frameMgr->LogoutSymbolAlerts();
     ClearAuthorisedExchanges();
+}
+
+void CStockMgr::OnHoldingsChanged(const char* record) {
+    if (!m_pSymbolListMgr) return;
+    const CString service(record, static_cast<int>(strnlen(record, 32)));
+    const CString account(record + 32, static_cast<int>(strnlen(record + 32, 32)));
+    int32_t type = 0;
+    std::memcpy(&type, record + 64, sizeof type);
+    m_pSymbolListMgr->UpDataTSAccHodling(service, account, type);
+    if (type != kOverseasAccount) return;
+    CString listId;
+    listId.Format("%d%s", kOverseasAccount, account.GetString());
+    CString symbols, name;
+    m_pSymbolListMgr->GetSymoblIDList(listId, symbols, LISTTYPE_TS);
+    m_pSymbolListMgr->GetSymbolListName(listId, name, LISTTYPE_TS);
+    CFrameMgr* frameMgr = GetFrameMgr();
+    if (CTarvelUSNamedPipeMgr* bridge = frameMgr ? frameMgr->GetCompanionBridge() : nullptr)
+        bridge->SyncSymbolList(LISTTYPE_TS, listId, name, symbols);
 }
 
 void CStockMgr::OnServiceMessage(int type, const char* text) {

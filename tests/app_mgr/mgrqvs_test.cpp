@@ -21,6 +21,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstring>
+#include <string>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,15 +39,23 @@ const char* kPassword = "Alice-pw-6620";
 struct Relayed {
     WPARAM code;
     int32_t result;  // first field of the block for code 0
+    std::string service, account;   // code 9: the texts at 0 and 32
 };
 std::vector<Relayed> g_relayed;
 
 LRESULT CALLBACK PaneProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_QVS_NOTIFY) {
         int32_t first = 0;
-        if (lp)
-            std::memcpy(&first, reinterpret_cast<const void*>(lp), sizeof first);
-        g_relayed.push_back({wp, first});
+        std::string service, account;
+        if (lp) {
+            const auto* block = reinterpret_cast<const char*>(lp);
+            std::memcpy(&first, block, sizeof first);
+            if (wp == QVS_NOTIFY_HOLDING) {
+                service.assign(block, strnlen(block, 32));
+                account.assign(block + 32, strnlen(block + 32, 32));
+            }
+        }
+        g_relayed.push_back({wp, first, service, account});
         return 0;
     }
     return DefWindowProc(h, msg, wp, lp);
@@ -345,6 +354,20 @@ TEST_F(SessionManager, CancelledLoginIsOnlyPassedOn) {
     ASSERT_EQ(g_relayed.size(), 1u);
     EXPECT_EQ(g_relayed[0].result, QVS_RESULT_CANCELLED);
     EXPECT_TRUE(boxes.empty());
+}
+
+// An account's holdings set by a trading service reach the panes with the
+// service and the account.
+TEST_F(SessionManager, HoldingsChangeIsPassedOnWithItsAccount) {
+    ASSERT_TRUE(QVSSetAccountHolding("tshld", "9800061", 1, "2330,2317"));
+    win32ui::PumpPendingMessages();
+    // (what earlier tests left posted reaches the panes too)
+    std::vector<Relayed> holdings;
+    for (const Relayed& r : g_relayed)
+        if (r.code == static_cast<WPARAM>(QVS_NOTIFY_HOLDING)) holdings.push_back(r);
+    ASSERT_EQ(holdings.size(), 1u);
+    EXPECT_EQ(holdings[0].service, "tshld");
+    EXPECT_EQ(holdings[0].account, "9800061");
 }
 
 TEST_F(SessionManager, FamilyEventAsksWhetherToWaitForTheOthers) {

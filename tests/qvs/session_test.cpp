@@ -472,6 +472,39 @@ TEST_F(QvsSession, PushedEventsAndNoticesReachTheManagerWindow) {
     EXPECT_FALSE(QVSGetNotify(g_notes[0].data + 1000, block, &code));
 }
 
+// Setting an account's holdings tells the manager window which service,
+// account and account type changed; the holdings themselves stay readable.
+TEST_F(QvsSession, HoldingsSetForAnAccountReachTheManagerWindow) {
+    g_notes.clear();
+    ASSERT_TRUE(QVSSetAccountHolding("TS-SIM", "9801234", 3, "0700.HK,0005.HK"));
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(g_notes.size(), 1u);
+    ASSERT_EQ(g_notes[0].code, static_cast<WPARAM>(QVS_NOTIFY_HOLDING));
+    char block[512];
+    int code = -1;
+    ASSERT_TRUE(QVSGetNotify(g_notes[0].data, block, &code));
+    EXPECT_EQ(code, QVS_NOTIFY_HOLDING);
+    EXPECT_STREQ(block, "TS-SIM");
+    EXPECT_STREQ(block + 32, "9801234");
+    std::int32_t type = 0;
+    std::memcpy(&type, block + 64, 4);
+    EXPECT_EQ(type, 3);
+    CString text;
+    ASSERT_TRUE(QVSGetAccountHolding("TS-SIM", "9801234", 3, text));
+    EXPECT_STREQ(text.GetString(), "0700.HK,0005.HK");
+    // A service and account of 32 bytes and more are cut inside their fields.
+    g_notes.clear();
+    const std::string longName(40, 'x');
+    ASSERT_TRUE(QVSSetAccountHolding(longName.c_str(), longName.c_str(), 1, ""));
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(g_notes.size(), 1u);
+    ASSERT_TRUE(QVSGetNotify(g_notes[0].data, block, &code));
+    EXPECT_EQ(std::strlen(block), 31u);
+    EXPECT_EQ(std::strlen(block + 32), 31u);
+    std::memcpy(&type, block + 64, 4);
+    EXPECT_EQ(type, 1);
+}
+
 // The session's connection state reaches the manager window as event 18:
 // connected, reconnecting and back at another server, disconnected.
 TEST_F(QvsSession, ConnectionStatesReachTheManagerWindowAsEvents) {

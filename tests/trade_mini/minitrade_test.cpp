@@ -24,6 +24,7 @@
 #include "pane_test_env.h"
 #include "qvcommon/qvcommon.h"
 #include "qvstock/stockkey.h"
+#include "qvs/qvsapi.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
@@ -41,7 +42,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -706,6 +711,69 @@ TEST_F(MiniTrade, ListTabsOfferTheUsersGroupsAndTheServicesLists) {
     tab.SetCurSel(tab.FindTabByKind(3));
     win32ui::PumpPendingMessages();
     EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), PicturePath("mini-trade-service.png").c_str()));
+}
+
+// The holdings the trading service publishes for an account reach the
+// service tab: the login service's holdings change (as the session manager
+// relays it) makes the stock manager build the account's list, and the tab's
+// chooser and grid follow it with live quotes; a later change replaces the
+// rows.
+TEST_F(MiniTrade, ServiceTabListsTheHeldSymbolsOfAnAccount) {
+    std::vector<std::string> held;
+    for (const sim::stock::Holding& h : sim::stock::Holdings(g_env->Broker().Store(), {kStockAccount}))
+        if (std::find(held.begin(), held.end(), h.stockId) == held.end()) held.push_back(h.stockId);
+    ASSERT_GE(held.size(), 2u) << "the broker's books hold stocks for the account";
+    std::string joined;
+    for (const std::string& id : held) joined += (joined.empty() ? "" : ",") + id;
+
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    auto* service = dynamic_cast<CMiniTradeTSQuoteWnd*>(tab.GetContentOfKind(3));
+    ASSERT_NE(service, nullptr);
+    tab.SetCurSel(tab.FindTabByKind(3));
+    win32ui::PumpPendingMessages();
+    const int groupsBefore = service->GetGroupCombo()->GetCount();
+
+    auto publish = [&](const std::string& text) {
+        ASSERT_TRUE(QVSSetAccountHolding(sorvik::test::kTradeService, kStockAccount, 1, text.c_str()));
+        char record[512] = {};
+        std::snprintf(record, 32, "%s", sorvik::test::kTradeService);
+        std::snprintf(record + 32, 32, "%s", kStockAccount);
+        const int32_t type = 1;
+        std::memcpy(record + 64, &type, sizeof type);
+        RelayToStockMgr(WM_QVS_NOTIFY, QVS_NOTIFY_HOLDING, reinterpret_cast<LPARAM>(record));
+    };
+    auto rowCodes = [&] {
+        std::vector<std::string> codes;
+        for (const QuoteRowEntry& row : service->GetPane()->GetRows()) {
+            if (row.listIndex < 0 || row.listIndex >= 10000) continue;
+            const std::string id = row.text.GetString();
+            codes.push_back(id.substr(0, id.find('.')));
+        }
+        return codes;
+    };
+    publish(joined);
+    ASSERT_EQ(service->GetGroupCombo()->GetCount(), groupsBefore + 1);
+    CString chosen;
+    service->GetGroupCombo()->GetLBText(service->GetGroupCombo()->GetCurSel(), chosen);
+    EXPECT_EQ(chosen, CString("庫存 ") + kStockAccount);
+    EXPECT_EQ(rowCodes(), held);
+    const CString first = service->GetPane()->GetRows().front().text;
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] {
+        CStockKey* key = service->GetPane()->GetPoolKey(first);
+        return key && key->IsQuoteValid();
+    }, 10000));
+    win32ui::PumpPendingMessages();
+    service->GetPane()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), PicturePath("mini-trade-holdings.png").c_str()));
+
+    // The account sold all but its first stock.
+    publish(held.front());
+    EXPECT_EQ(service->GetGroupCombo()->GetCount(), groupsBefore + 1);
+    EXPECT_EQ(rowCodes(), std::vector<std::string>{held.front()});
 }
 
 } // namespace

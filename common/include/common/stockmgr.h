@@ -267,6 +267,10 @@ private:
     void OnLogin();
     void OnLogout();
     void OnServiceMessage(int type, const char* text);
+    // A trade account's holdings changed: the record holds the trading
+    // service's id (32 bytes at 0), the account (32 bytes at 32) and the
+    // account type (32-bit at 64).
+    void OnHoldingsChanged(const char* record);
     // The system parameters' real-time sorting right, from the user's
     // interface functions.
     void ApplyRealtimeSortRight();

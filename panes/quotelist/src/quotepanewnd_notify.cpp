@@ -207,8 +207,23 @@ BOOL CQuotePaneWnd::UpdateOneRow(int listIndex, CStockKey* key) {
 
 LRESULT CQuotePaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
     CQuoteModeData* data = GetQuoteModeData();
-    if (!IsReady() || !data || wParam != 3 || !lParam) return 0;
+    if (!IsReady() || !data || !lParam) return 0;
     const auto* bytes = reinterpret_cast<const char*>(lParam);
+    if (wParam == 8 || wParam == 9) {
+        // A trade service logged in (8, with its flag at 32 set) or an
+        // account's holdings changed (9): the trade-service lists moved.
+        int32_t flag = 1;
+        if (wParam == 8) std::memcpy(&flag, bytes + 32, sizeof flag);
+        CListID* id = data->GetListID(0);
+        if (flag == 0 || !id || id->GetType() != LISTTYPE_TS) return 0;
+        // the settings take the list now shown (LoadList moves a gone
+        // list's id to the service's first list)
+        m_nSortField = -1;
+        ReloadList();
+        SetPageModified(1, 0, 0);
+        return 0;
+    }
+    if (wParam != 3) return 0;
     int32_t event = 0;
     std::memcpy(&event, bytes + kEventTypeOffset, sizeof(event));
     if (event == 4) {

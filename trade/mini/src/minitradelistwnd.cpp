@@ -329,6 +329,13 @@ LRESULT CMiniTradeUDQuoteWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     }
     case 0x464:
         return m_pPane && m_pPane->GetSafeHwnd() ? m_pPane->SendMessage(message, wParam, lParam) : 0;
+    case WM_SESSION_NOTIFY:
+        // The grid outside a page hears the login service through its list
+        // window; a trade-service list that came or changed refills the
+        // group chooser.
+        if (m_pPane && m_pPane->GetSafeHwnd()) m_pPane->SendMessage(message, wParam, lParam);
+        if ((wParam == 8 || wParam == 9) && GetListType() == LISTTYPE_TS) FillGroupCombo();
+        return 0;
     case WM_MT_FONT_SIZE:
         if (static_cast<int>(lParam) > 0 && static_cast<int>(lParam) != m_modeData.GetFontSize()) {
             m_modeData.SetFontSize(static_cast<int>(lParam));

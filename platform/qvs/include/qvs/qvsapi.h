@@ -14,6 +14,10 @@
 //   7   the quote key is no longer valid   11  no server answers any more
 //   3   event: lParam is a handle; QVSGetNotify fills the 512-byte block
 //       (event type as a 32-bit integer at 0, a text at 76)
+//   9   an account's holdings were set (QVSSetAccountHolding): lParam is a
+//       handle; QVSGetNotify fills the block with the trading service's id
+//       (32 bytes at 0), the account (32 bytes at 32) and the account type
+//       (32-bit integer at 64)
 //
 // Record blocks that the calls return through a pointer are the caller's:
 // free them with QVSFree.
@@ -35,6 +39,7 @@ enum {
     QVS_NOTIFY_VERSION = 5,
     QVS_NOTIFY_MESSAGE = 6,
     QVS_NOTIFY_VDKEY = 7,
+    QVS_NOTIFY_HOLDING = 9,
     QVS_NOTIFY_OFFLINE = 11,
 };
 
@@ -252,6 +257,7 @@ BOOL QVSSetTDate(const char* tsId, int type, const QVS_TDATE* date);
 BOOL QVSGetTDate(const char* tsId, int type, QVS_TDATE* date);
 BOOL QVSSetAccTDate(const char* tsId, int accountType, const QVS_ACCTDATE* date);
 BOOL QVSSetAccountHolding(const char* tsId, const char* tradeId, int accountType, const char* text);
+// Setting a holdings text posts notification 9 to the notify window.
 // The holdings text last set for the service, account and account type; FALSE
 // (and an empty text) when none was set.
 BOOL QVSGetAccountHolding(const char* tsId, const char* tradeId, int accountType, CString& text);

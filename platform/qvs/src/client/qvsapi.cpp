@@ -303,6 +303,15 @@ BOOL QVSGetNotify(LPARAM data, void* block512, int* code) {
         if (e.handle == data) {
             char* b = static_cast<char*>(block512);
             std::memset(b, 0, 512);
+            if (e.code == QVS_NOTIFY_HOLDING) {
+                CopyText(b, 32, e.text);
+                CopyText(b + 32, 32, e.account);
+                const std::int32_t type = e.accountType;
+                std::memcpy(b + 64, &type, sizeof type);
+                if (code)
+                    *code = e.code;
+                return TRUE;
+            }
             std::int32_t type = e.type;
             std::memcpy(b, &type, sizeof type);
             CopyText(b + 76, 512 - 76, e.text);
@@ -743,8 +752,24 @@ BOOL QVSSetAccountHolding(const char* tsId, const char* tradeId, int accountType
     if (!tsId || !*tsId)
         return FALSE;
     Session& s = Session::Get();
-    std::lock_guard lock(s.mu);
-    s.holdings[Str(tsId) + "/" + Str(tradeId) + "/" + std::to_string(accountType)] = Str(text);
+    HWND wnd;
+    {
+        std::lock_guard lock(s.mu);
+        s.holdings[Str(tsId) + "/" + Str(tradeId) + "/" + std::to_string(accountType)] = Str(text);
+        wnd = s.notifyWnd;
+    }
+    if (!wnd)
+        return TRUE;
+    const LPARAM handle = s.AddEvent(QVS_NOTIFY_HOLDING, 0, Str(tsId));
+    {
+        std::lock_guard lock(s.mu);
+        for (auto& e : s.events)
+            if (e.handle == handle) {
+                e.account = Str(tradeId);
+                e.accountType = accountType;
+            }
+    }
+    s.PostNotify(wnd, QVS_NOTIFY_HOLDING, handle);
     return TRUE;
 }
 

@@ -66,6 +66,10 @@ struct EventRecord {
     int code = 0;
     int type = 0;
     std::string text;
+    // holdings change (code 9): the account and its type; `text` is the
+    // trading service's id
+    std::string account;
+    int accountType = 0;
 };
 
 class Session {
