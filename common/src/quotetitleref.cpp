@@ -106,7 +106,7 @@ BOOL CQuoteTitleRef::HasField(int fieldId) const {
     return FALSE;
 }
 
-BOOL CQuoteTitleRef::CheckTitleChange(BOOL* pCycleChanged, BOOL* pFieldsChanged) const {
+BOOL CQuoteTitleRef::CheckChanged(BOOL* pCycleChanged, BOOL* pFieldsChanged) const {
     if (pCycleChanged) *pCycleChanged = FALSE;
     if (pFieldsChanged) *pFieldsChanged = FALSE;
     if (!m_pTitleMgr || !m_title) return FALSE;

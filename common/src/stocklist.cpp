@@ -460,7 +460,7 @@ BOOL CStockList::CompareLibraryList(int index, int type) {
     return TRUE;
 }
 
-BOOL CStockList::IsCurrent() {
+BOOL CStockList::IsUnchanged() {
     if (!m_pListMgr) return FALSE;
     const CString name = GetListName();
     auto findList = [&](int type, bool noCase) -> int {
@@ -865,4 +865,4 @@ BOOL CStockList::SwapSymbols(const char* listId, int libraryA, int libraryB, int
     return TRUE;
 }
 
-BOOL CStockList::SaveSymbolList() { return m_pListMgr ? m_pListMgr->SaveSymbolList() : FALSE; }
+BOOL CStockList::SaveList() { return m_pListMgr ? m_pListMgr->SaveSymbolList() : FALSE; }

@@ -398,7 +398,7 @@ BOOL CStockMgr::GetRelationIDs(const char* symbol, int kind, CStringArray& ids) 
 
 // ---- column sets -------------------------------------------------------------------------
 
-BOOL CStockMgr::IsValidTitle(const char* titleId) {
+BOOL CStockMgr::HasTitle(const char* titleId) {
     if (!titleId || !*titleId || !m_pTitleMgr) return FALSE;
     return m_pTitleMgr->GetTitle(titleId, FALSE) != nullptr;
 }

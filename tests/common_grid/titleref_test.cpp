@@ -77,24 +77,24 @@ TEST_F(TitleRefTest, ChangesOfTheManagersSetAreReported) {
     CQuoteTitleRef ref(nullptr, &mgr);
     ASSERT_TRUE(ref.SelectByName("U1"));
     BOOL cycle = TRUE, fields = TRUE;
-    EXPECT_TRUE(ref.CheckTitleChange(&cycle, &fields));
+    EXPECT_TRUE(ref.CheckChanged(&cycle, &fields));
     EXPECT_FALSE(cycle);
     EXPECT_FALSE(fields);
 
     CQVTitle edited(*mgr.GetTitle("U1", FALSE));
     edited.SetCycleTime(30);
     ASSERT_TRUE(mgr.ReplaceTitle(edited));
-    EXPECT_FALSE(ref.CheckTitleChange(&cycle, &fields));
+    EXPECT_FALSE(ref.CheckChanged(&cycle, &fields));
     EXPECT_TRUE(cycle);
     EXPECT_FALSE(fields);
 
     ASSERT_TRUE(edited.ChangeTitleField("5,6/8,12"));
     ASSERT_TRUE(mgr.ReplaceTitle(edited));
-    EXPECT_FALSE(ref.CheckTitleChange(&cycle, &fields));
+    EXPECT_FALSE(ref.CheckChanged(&cycle, &fields));
     EXPECT_TRUE(fields);
 
     ASSERT_TRUE(mgr.RemoveTitle("U1"));
-    EXPECT_FALSE(ref.CheckTitleChange(&cycle, &fields));
+    EXPECT_FALSE(ref.CheckChanged(&cycle, &fields));
     EXPECT_FALSE(cycle);
     EXPECT_FALSE(fields);
 }

@@ -112,7 +112,7 @@ TEST_F(StockLists, ReadingItems) {
     EXPECT_EQ(position, -1);
     EXPECT_GT(h.list->GetSymbolName(3, buffer), 0);
     EXPECT_EQ(h.list->GetStockKey(3), nullptr) << "keys are made on demand";
-    EXPECT_TRUE(h.list->IsCurrent());
+    EXPECT_TRUE(h.list->IsUnchanged());
 }
 
 TEST(StockListItems, CutIdsWithoutAndBeforeTheDot) {
@@ -251,7 +251,7 @@ TEST_F(StockLists, GroupListsMatchTheirGroupTypeAndName) {
     ASSERT_NE(group, nullptr);
     EXPECT_GT(group->GetCount(), 0);
     EXPECT_FALSE(group->GetListName().IsEmpty());
-    EXPECT_TRUE(group->IsCurrent());
+    EXPECT_TRUE(group->IsUnchanged());
 
     struct {
         int16_t type;

@@ -162,9 +162,9 @@ TEST_F(SymbolServices, RelatedSymbols) {
 TEST_F(SymbolServices, ColumnSets) {
     CString id;
     ASSERT_TRUE(mgr->GetDefaultTitleID(id));
-    EXPECT_TRUE(mgr->IsValidTitle(id));
-    EXPECT_FALSE(mgr->IsValidTitle(""));
-    EXPECT_FALSE(mgr->IsValidTitle("no such set"));
+    EXPECT_TRUE(mgr->HasTitle(id));
+    EXPECT_FALSE(mgr->HasTitle(""));
+    EXPECT_FALSE(mgr->HasTitle("no such set"));
 
     CQuoteTitleRef* ref = nullptr;
     ASSERT_TRUE(mgr->CreateTitleRefByName(id, &ref, FALSE));

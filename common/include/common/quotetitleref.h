@@ -46,7 +46,7 @@ public:
     // Compares the held set with the manager's set of the same id: the cycle
     // time differs (*pCycleChanged), the columns differ (*pFieldsChanged).
     // TRUE when the manager has the set and it is unchanged.
-    BOOL CheckTitleChange(BOOL* pCycleChanged, BOOL* pFieldsChanged) const;
+    BOOL CheckChanged(BOOL* pCycleChanged, BOOL* pFieldsChanged) const;
 
 private:
     std::unique_ptr<CQVTitle> m_title;

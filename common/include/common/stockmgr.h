@@ -66,7 +66,7 @@ public:
     virtual BOOL GetValidListID(CQVSymbolListMgr* listMgr, CListID* listId, BOOL flag) = 0;
     virtual BOOL AddSymbolList(const CListID* listId) = 0;
     virtual BOOL CreateStockList(CListID* listId, CStockList** out, BOOL fallback) = 0;
-    virtual BOOL IsValidTitle(const char* titleId) = 0;
+    virtual BOOL HasTitle(const char* titleId) = 0;
     virtual BOOL GetDefaultTitleID(CString& titleId) = 0;
     virtual BOOL GetDefaultListID(CQVSymbolListMgr* listMgr, CListID* listId, BOOL flag) = 0;
     virtual BOOL GetDefaultGroupListID(CQVSymbolListMgr* listMgr, CListID* listId, BOOL flag) = 0;
@@ -154,7 +154,7 @@ public:
     BOOL GetRelationIDs(const char* symbol, int kind, CStringArray& ids);
 
     // ---- column sets ----
-    BOOL IsValidTitle(const char* titleId) override;
+    BOOL HasTitle(const char* titleId) override;
     BOOL GetDefaultTitleID(CString& titleId) override;
     // A column-set reference of the title manager, the set chosen by id (by
     // name with `byName`) or by index; the caller owns it. 0 when there is no

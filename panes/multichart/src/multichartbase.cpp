@@ -1200,7 +1200,7 @@ RECT CMultiChartBase::UpdateCell(WPARAM kind, LPARAM data, CStockKey* key, int i
     }
     case 13:
     case 14:
-        if (m_list && !m_list->IsCurrent()) {
+        if (m_list && !m_list->IsUnchanged()) {
             Reload(FALSE);
             return whole;
         }
@@ -1333,7 +1333,7 @@ void CMultiChartBase::OnLoginNotify(WPARAM wParam, LPARAM data)
     std::memcpy(&event, reinterpret_cast<const char*>(data) + 72, sizeof(event));
     CMultiChartModeData* settings = GetModeData();
     if (event == 4 && settings && m_list) {
-        if (m_list->IsCurrent())
+        if (m_list->IsUnchanged())
             return;
         Reload(FALSE);
         if (m_list) {

@@ -41,7 +41,7 @@ void CQuoteModeData::Normalize() {
     ValidateListID(*GetListID(0), 0);
     if (g_pStockMgr) {
         CString fallback;
-        if ((m_titleListID.IsEmpty() || !g_pStockMgr->IsValidTitle(m_titleListID)) &&
+        if ((m_titleListID.IsEmpty() || !g_pStockMgr->HasTitle(m_titleListID)) &&
             g_pStockMgr->GetDefaultTitleID(fallback) && !fallback.IsEmpty())
             m_titleListID = fallback;
         if (g_pStockMgr->GetSymbolListMgr()) CQVSymbolListMgr::ReplaceSymbolListExchID(m_activeSymbol, "TE", "TW");

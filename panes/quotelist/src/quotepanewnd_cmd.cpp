@@ -718,7 +718,7 @@ void CQuotePaneWnd::ReplaceCurrentSymbol(const CString& symbol, CString& current
 }
 
 void CQuotePaneWnd::SaveEditedList() {
-    if (m_pStockList) m_pStockList->SaveSymbolList();
+    if (m_pStockList) m_pStockList->SaveList();
     TellListsChanged();
 }
 
