@@ -188,9 +188,9 @@ void CPageTriggerHandler::ApplySort(CPageViewWnd* view, CListID* list, const CSt
     if (!frame || event.Find("sort:") < 0)
         return;
     const CPageSortText sort = ParseSortText(event);
-    std::vector<UINT> indexes;
+    CUIntArray indexes;
     for (const CString& part : SplitNonEmpty(sort.indexes, ','))
-        indexes.push_back(static_cast<UINT>(std::atoi(part)));
+        indexes.Add(static_cast<UINT>(std::atoi(part)));
     for (int k = 0; k < frame->GetPaneCount(); ++k) {
         CPaneWnd* pane = frame->GetPaneWnd(k);
         if (pane && pane->IsReady()) {
@@ -200,14 +200,11 @@ void CPageTriggerHandler::ApplySort(CPageViewWnd* view, CListID* list, const CSt
         }
         CPaneRecord* record = frame->GetPaneRecordAt(k);
         auto* quotes = record ? dynamic_cast<CQuoteModeData*>(record->GetModeData(kQuoteListMode)) : nullptr;
-        if (!quotes || indexes.empty())
+        if (!quotes || indexes.IsEmpty())
             continue;
         quotes->SetSymbol(sort.list, TRUE, FALSE);
-        for (CUIntArray* target : {&quotes->GetSortIdxInList(), &quotes->GetSortIdx()}) {
-            target->RemoveAll();
-            for (UINT index : indexes)
-                target->Add(index);
-        }
+        quotes->SetSortIdxInList(indexes);
+        quotes->SetSortIdx(indexes);
         quotes->SetScreenStart(sort.screenStart == -1 ? quotes->GetScreenStart() : sort.screenStart);
         quotes->SetSort(sort.column == -1 ? quotes->GetSortColumn() : sort.column,
                         sort.ascending == -1 ? quotes->GetAscending() : sort.ascending);

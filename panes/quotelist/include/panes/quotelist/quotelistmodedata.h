@@ -127,6 +127,8 @@ public:
     void SetCycleTime(int v) { m_cycleTime = v; }
     CUIntArray& GetSortIdxInList() { return m_sortIdxInList; }
     CUIntArray& GetSortIdx() { return m_sortIdx; }
+    void SetSortIdxInList(const CUIntArray& indexes) { m_sortIdxInList.Copy(indexes); }
+    void SetSortIdx(const CUIntArray& indexes) { m_sortIdx.Copy(indexes); }
     CStringArray& GetGroupIDs() { return m_groupIDs; }
     CUIntArray& GetGroupTypes() { return m_groupTypes; }
     CUIntArray& GetSelectedGroups() { return m_selectedGroups; }
