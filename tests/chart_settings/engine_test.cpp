@@ -87,7 +87,7 @@ TEST(KChartEngine, OverlaySwitchesFrequencyAndAreas)
     EXPECT_FALSE(s.main.bBand);
 
     // A maximised sub chart: the main chart and the other areas hidden.
-    data.MaximizeChart(10, -1, 1);
+    data.MaximizeArea(10, -1, 1);
     FillEngineChartSettings(data, 10, s);
     EXPECT_EQ(s.main.type, 5);
     EXPECT_FALSE(s.subs[0].shown);

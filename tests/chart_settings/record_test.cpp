@@ -233,8 +233,8 @@ TEST(KChartRecord, OneShownAverageWritesOneChildWithOneAttribute)
 TEST(KChartRecord, AreaStatesAreNeitherComparedNorWritten)
 {
     CKChartModeData data;
-    data.MaximizeChart(8, -1, 2);
-    EXPECT_TRUE(data.IsChartMaximized(8));
+    data.MaximizeArea(8, -1, 2);
+    EXPECT_TRUE(data.IsAreaMaximized(8));
     EXPECT_FALSE(data.IsMainChartShown(8));
     EXPECT_TRUE(data.IsSubChartShown(8, 2));
     EXPECT_FALSE(data.IsSubChartShown(8, 0));
@@ -242,12 +242,12 @@ TEST(KChartRecord, AreaStatesAreNeitherComparedNorWritten)
     EXPECT_TRUE(data == CKChartModeData());
     EXPECT_EQ(SaveToXml(data).find("<Main"), std::string::npos);
 
-    data.MaximizeChart(8, 0, 1);  // neither form: nothing changes
+    data.MaximizeArea(8, 0, 1);  // neither form: nothing changes
     EXPECT_FALSE(data.IsSubChartShown(8, 0));
-    data.RestoreCharts(8);
-    EXPECT_FALSE(data.IsChartMaximized(8));
+    data.RestoreAreas(8);
+    EXPECT_FALSE(data.IsAreaMaximized(8));
     EXPECT_EQ(data.CountShownCharts(), 4);
-    data.MaximizeChart(8, 1, -1);
+    data.MaximizeArea(8, 1, -1);
     EXPECT_TRUE(data.IsMainChartShown(8));
     EXPECT_EQ(data.CountShownCharts(), 1);
 }

@@ -747,7 +747,7 @@ int CKChartModeData::CountShownCharts()
 
 // ---- chart areas ----
 
-void CKChartModeData::MaximizeChart(int freq, int mainFlag, int subIndex)
+void CKChartModeData::MaximizeArea(int freq, int mainFlag, int subIndex)
 {
     if (mainFlag == -1 && subIndex >= 0 && subIndex < kSubCount) {
         GetMainSettings(freq)->SetAreaState(kchart::kAreaHidden);
@@ -760,14 +760,14 @@ void CKChartModeData::MaximizeChart(int freq, int mainFlag, int subIndex)
     }
 }
 
-void CKChartModeData::RestoreCharts(int freq)
+void CKChartModeData::RestoreAreas(int freq)
 {
     GetMainSettings(freq)->SetAreaState(kchart::kAreaNormal);
     for (int j = 0; j < kSubCount; ++j)
         GetSubChart(freq, j)->SetAreaState(kchart::kAreaNormal);
 }
 
-BOOL CKChartModeData::IsChartMaximized(int freq)
+BOOL CKChartModeData::IsAreaMaximized(int freq)
 {
     if (GetMainSettings(freq)->GetAreaState() != kchart::kAreaNormal)
         return TRUE;

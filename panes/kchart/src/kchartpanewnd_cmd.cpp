@@ -642,7 +642,7 @@ void CKChartPaneWnd::OnSettingsCommand(UINT id) {
     if (!gate.Check(this)) return;
     m_settingsFlag = id == 6115 ? 1 : 0;
     // Maximised or hidden chart areas come back before the sheet shows them.
-    data->RestoreCharts(data->GetFreqType());
+    data->RestoreAreas(data->GetFreqType());
     CKChartModeSheet sheet(this, m_settingsFlag ? 1 : 2);
     sheet.GetRecord().Assign(*data);
     sheet.GetRecord() = *data;

@@ -221,9 +221,9 @@ public:
     // Main flag -1 with sub index 0-5: that sub chart maximised, the rest
     // hidden; another main flag with sub index -1: the main chart maximised,
     // every sub chart hidden; anything else changes nothing.
-    void MaximizeChart(int freq, int mainFlag, int subIndex);
-    void RestoreCharts(int freq);
-    BOOL IsChartMaximized(int freq);
+    void MaximizeArea(int freq, int mainFlag, int subIndex);
+    void RestoreAreas(int freq);
+    BOOL IsAreaMaximized(int freq);
 
     // ---- bar width and zoom ----
     // Width in pixels of one bar at StatusIdx (3-54, 1 at step 21).
