@@ -73,6 +73,14 @@ TEST_P(PresetLegibilityTest, SelectedTabTextReadsOnItsFace) {
         EXPECT_GE(Contrast(Colour(text), Colour(face)), 4.5) << "text " << text << " on face " << face;
 }
 
+TEST_P(PresetLegibilityTest, HongKongSideLabelsReadAndTheirSeparatorsShow) {
+    // The bid/ask labels and best prices draw text 21 on faces 365-368; the
+    // broker queue draws its level separators in 365 and 366 on 20.
+    for (int face : {365, 366, 367, 368})
+        EXPECT_GE(Contrast(Colour(21), Colour(face)), 4.5) << "text 21 on face " << face;
+    for (int text : {365, 366}) EXPECT_GE(Contrast(Colour(text), Colour(20)), 3.0) << "separator " << text;
+}
+
 TEST_P(PresetLegibilityTest, LinkGroupColoursAreTheirOwn) {
     constexpr int kFirstGroup = 3, kGroups = 9;
     const COLORREF background = Colour(20);

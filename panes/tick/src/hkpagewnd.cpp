@@ -8,6 +8,7 @@
 #include "common/stockmgr.h"
 #include "pages/pageviewwnd.h"
 #include "panes/tick/hkmoduleview.h"
+#include "panes/tick/tickhkbroker.h"
 #include "panes/tick/tickhkmodules.h"
 #include "panes/tick/ticknotoolchild.h"
 #include "panes/tick/tickrelatedwnd.h"
@@ -81,8 +82,10 @@ CRuntimeClass* CHKPageWnd::GetChildClass(int kind) {
     case 2: return RUNTIME_CLASS(CTickSymbolInfoWnd);
     case 3: return RUNTIME_CLASS(CTickTSHKModuleWnd);
     case 4: return RUNTIME_CLASS(CTickQuoteHKModuleWnd);
+    case 5: return RUNTIME_CLASS(CTickBidAskWnd);
     case 6:
     case 9: return RUNTIME_CLASS(CTabContainerWnd);
+    case 8: return RUNTIME_CLASS(CTickHKBrokerWnd);
     case 10: return RUNTIME_CLASS(CTickNewsHKModuleWnd);
     default: return nullptr;
     }

@@ -575,7 +575,10 @@ void QuoteService::SetupDay(Feed& f, int td) {
     }
     // an index's members' best prices, one row each
     if (in.kind == sim::Kind::Index && !in.members.empty()) kinds.push_back(TICK_HT_BEST);
-    if (in.kind == sim::Kind::HongKong) kinds.push_back(TICK_BROKER_QUEUE);
+    if (in.kind == sim::Kind::HongKong) {
+        kinds.push_back(TICK_BROKER_QUEUE);
+        kinds.push_back(TICK_BROKER_STEPS);
+    }
     if (in.preOpen != sim::kNone && in.kind != sim::Kind::Index) kinds.push_back(TICK_TRIAL);
     if (in.closeAuction != sim::kNone && in.kind != sim::Kind::Index) kinds.push_back(TICK_CLOSE_TRIAL);
     if (in.symbolType == 2) {
@@ -795,6 +798,44 @@ void QuoteService::ApplyBrokers(Feed& f, const std::vector<sim::BrokerEntry>& qu
         s->SetText(s->Count() - 1, code, std::to_string(e.broker));
     }
     f.reloadKinds |= Bit(TICK_BROKER_QUEUE);
+}
+
+void QuoteService::ApplyBrokerSteps(Feed& f, const sim::Book& book, const std::vector<sim::BrokerEntry>& queue,
+                                    int secs) {
+    qv::TickSeries* s = f.data->Ticks(TICK_BROKER_STEPS);
+    if (!s) return;
+    s->Clear();
+    const int column = s->Column(FID_PRICE);
+    if (column < 0) return;
+    const sim::BookLevel* sides[2] = {book.bid, book.ask};
+    int levels[2] = {0, 0};
+    for (int side = 0; side < 2; ++side)
+        while (levels[side] < 5 && sides[side][levels[side]].price != sim::kNone) ++levels[side];
+    std::vector<int32_t> run;
+    const int day = ((secs % 86400) + 86400) % 86400;
+    run.push_back(day / 3600 * 10000 + day / 60 % 60 * 100 + day % 60);
+    run.push_back(levels[0]);
+    run.push_back(levels[1]);
+    // the best prices, then (volume, orders) of each level
+    for (int side = 0; side < 2; ++side)
+        if (levels[side] > 0) run.push_back(sides[side][0].price);
+    for (int side = 0; side < 2; ++side)
+        for (int k = 0; k < levels[side]; ++k) {
+            run.push_back(sides[side][k].volume);
+            run.push_back(sides[side][k].orders);
+        }
+    // each level's broker count, then its brokers, bid levels first
+    std::vector<int32_t> brokers[2][5];
+    for (const sim::BrokerEntry& e : queue)
+        if ((e.side == 1 || e.side == 2) && e.level >= 0 && e.level < levels[e.side - 1])
+            brokers[e.side - 1][e.level].push_back(e.broker);
+    for (int side = 0; side < 2; ++side)
+        for (int k = 0; k < levels[side]; ++k) run.push_back(static_cast<int32_t>(brokers[side][k].size()));
+    for (int side = 0; side < 2; ++side)
+        for (int k = 0; k < levels[side]; ++k)
+            for (int32_t b : brokers[side][k]) run.push_back(b);
+    for (int32_t v : run) s->AppendRow()[column] = v;
+    f.reloadKinds |= Bit(TICK_BROKER_STEPS);
 }
 
 void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim::DayTape& tape) {
@@ -1166,7 +1207,10 @@ void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
                     f.bookBucket = bucket;
                     sim::Book book = ex.BookAt(f.index, tape, bookSecs, n);
                     ApplyBook(f, book, bookSecs);
-                    if (in.kind == sim::Kind::HongKong) ApplyBrokers(f, ex.BrokerQueue(f.index, book, td, bookSecs));
+                    if (in.kind == sim::Kind::HongKong) {
+                        ApplyBrokers(f, ex.BrokerQueue(f.index, book, td, bookSecs));
+                        ApplyBrokerSteps(f, book, ex.BrokerQueue(f.index, book, td, bookSecs, 5), bookSecs);
+                    }
                 }
             }
             if (in.symbolType == 2) {

@@ -193,6 +193,8 @@ private:
     void ApplyMemberStats(Feed& f, int secs);
     void MemberStatsRow(Feed& f, int at);
     void ApplyBrokers(Feed& f, const std::vector<sim::BrokerEntry>& queue);
+    // The stepped run of the book's five levels a side with their brokers.
+    void ApplyBrokerSteps(Feed& f, const sim::Book& book, const std::vector<sim::BrokerEntry>& queue, int secs);
     void ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim::DayTape& tape);
     void ApplyTrials(Feed& f, const sim::DayTape& tape, int secs);
     void ApplyOddLots(Feed& f, const sim::DayTape& tape, int secs);

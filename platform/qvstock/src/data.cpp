@@ -444,7 +444,11 @@ BOOL CStockKey::fnDupCopy(const CStockKey& source) {
     return TRUE;
 }
 
-int CStockKey::ModifyHKTickID(int kind) const { return kind; }
+// The broker queue of a Hong Kong stock is served in its stepped layout.
+int CStockKey::ModifyHKTickID(int kind) const {
+    if (kind == TICK_BROKER_QUEUE && m_data && m_data->Static().exchId == 12) return TICK_BROKER_STEPS;
+    return kind;
+}
 
 BOOL CStockKey::SetQuoteData(const QVQuoteAttr* attr, const void* data, int length, BOOL own) {
     (void)data;

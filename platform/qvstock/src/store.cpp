@@ -37,6 +37,7 @@ const std::vector<int16_t>& TickKindFields(int kind) {
                                                       FID_BOOK_ASK_VOLUME, FID_BOOK_ASK_ORDERS};
     static const std::vector<int16_t> kBroker = {FID_BROKER_CODE, FID_BROKER_QTY, FID_ODD_LAST_VOLUME, FID_PRICE,
                                                  FID_LEVEL_SIDE};
+    static const std::vector<int16_t> kRun = {FID_PRICE};
     static const std::vector<int16_t> kAdvDecl = {FID_TIME, FID_ADV_COUNT, FID_DECL_COUNT};
     static const std::vector<int16_t> kMembers = {FID_TIME, FID_ADVANCING, FID_DECLINING, FID_UNCHANGED,
                                                   FID_LIMIT_UP_COUNT, FID_LIMIT_DOWN_COUNT};
@@ -72,6 +73,7 @@ const std::vector<int16_t>& TickKindFields(int kind) {
     case TICK_SIDE_VOLUME: return kSide;
     case TICK_MINUTE_STATS: return kMinuteStats;
     case TICK_BROKER_QUEUE: return kBroker;
+    case TICK_BROKER_STEPS: return kRun;
     case TICK_ADV_DECL: return kAdvDecl;
     case TICK_SUB_MARKET1:
     case TICK_SUB_MARKET2:

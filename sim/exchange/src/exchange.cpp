@@ -999,16 +999,18 @@ Book Exchange::BookAt(int index, const DayTape& tape, int secs, int tradesDone) 
     return b;
 }
 
-std::vector<BrokerEntry> Exchange::BrokerQueue(int index, const Book& book, int date, int secs) const {
+std::vector<BrokerEntry> Exchange::BrokerQueue(int index, const Book& book, int date, int secs, int levels) const {
     const Instrument& in = At(index);
     std::vector<BrokerEntry> out;
     if (in.kind != Kind::HongKong) return out;
     const int lot = std::max(1, in.multiplier);
-    Rng r(Mix(impl_->seed, in.key, static_cast<uint64_t>(date), 9 + static_cast<uint64_t>(FloorDiv(secs, 5))));
+    levels = std::clamp(levels, 0, 5);
+    const uint64_t bucket = static_cast<uint64_t>(FloorDiv(secs, 5));
     for (int side = 1; side <= 2; ++side) {
-        for (int level = 0; level < 2; ++level) {
+        for (int level = 0; level < levels; ++level) {
             const BookLevel& l = side == 1 ? book.bid[level] : book.ask[level];
             if (l.price == kNone || l.volume <= 0) continue;
+            Rng r(Mix(impl_->seed, in.key, static_cast<uint64_t>(date), 9 + bucket * 16 + static_cast<uint64_t>(side * 5 + level)));
             int lots = std::max(1, l.volume / lot);
             int brokers = std::min(lots, 1 + r.Below(6));
             int left = lots;

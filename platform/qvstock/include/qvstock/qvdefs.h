@@ -88,7 +88,12 @@ inline constexpr int QVSTATUS_TRADING = 48, QVSTATUS_NOT_OPEN = 49, QVSTATUS_HAL
 // ---- tick kinds ---------------------------------------------------------------
 enum QVTickKind : int {
     TICK_TRADE = 1, TICK_MARKET_STATS = 2, TICK_PRICE_LEVELS = 3, TICK_SIDE_VOLUME = 5, TICK_MINUTE_STATS = 8,
-    TICK_BROKER_QUEUE = 9, TICK_ADV_DECL = 26, TICK_NOTES = 28, TICK_BID_QUEUE = 30, TICK_ASK_QUEUE = 31,
+    TICK_BROKER_QUEUE = 9,
+    // the Hong Kong broker queue as one run of numbers in field 48, a row
+    // each (the stepped layout: level counts, best prices, each level's
+    // volume and orders, each level's broker count, then the brokers)
+    TICK_BROKER_STEPS = 10,
+    TICK_ADV_DECL = 26, TICK_NOTES = 28, TICK_BID_QUEUE = 30, TICK_ASK_QUEUE = 31,
     TICK_TRIAL = 48, TICK_CLOSE_TRIAL = 49,   // trial matches of every auction of the day, of the closing auction
     TICK_MINUTE_SERIES = 50, TICK_MINUTE_BARS = 51,
     TICK_SIGNAL_UP = 24, TICK_SIGNAL_DOWN = 25,   // signals of an alert symbol

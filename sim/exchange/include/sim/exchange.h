@@ -185,7 +185,7 @@ struct Book {
 // One broker's orders in the queue of a Hong Kong price level.
 struct BrokerEntry {
     int8_t side;         // 1 bid, 2 ask
-    int8_t level;        // 0 the best price, 1 the next
+    int8_t level;        // 0 the best price, 1 the next, ...
     int32_t price;
     int broker;          // broker number (1000-1999, ten firms of 100 numbers)
     int32_t quantity;    // shares, whole board lots
@@ -362,10 +362,11 @@ public:
 
     // The order book after `tradesDone` trades of the day at `secs`.
     Book BookAt(int index, const DayTape& tape, int secs, int tradesDone) const;
-    // The broker queue of a Hong Kong stock's book: the brokers at the two best
-    // bid and ask prices, each level's volume split among one to six of them
-    // (empty for other instruments).
-    std::vector<BrokerEntry> BrokerQueue(int index, const Book& book, int date, int secs) const;
+    // The broker queue of a Hong Kong stock's book: the brokers at the `levels`
+    // best bid and ask prices (at most 5), each level's volume split among one
+    // to six of them (empty for other instruments). Each level draws its own
+    // brokers, so a queue of fewer levels is the first levels of a deeper one.
+    std::vector<BrokerEntry> BrokerQueue(int index, const Book& book, int date, int secs, int levels = 2) const;
     // Trial matches of the opening and closing auctions up to `secs`.
     std::vector<TrialMatch> TrialMatches(int index, const DayTape& tape, int untilSecs) const;
     // Open interest (futures and options) at the end of a trade date.
