@@ -9,6 +9,7 @@
 #include "pages/pageviewwnd.h"
 #include "panes/tick/hkmoduleview.h"
 #include "panes/tick/tickhkbroker.h"
+#include "panes/tick/tickhkstrips.h"
 #include "panes/tick/tickhkmodules.h"
 #include "panes/tick/ticknotoolchild.h"
 #include "panes/tick/tickrelatedwnd.h"
@@ -83,6 +84,7 @@ CRuntimeClass* CHKPageWnd::GetChildClass(int kind) {
     case 3: return RUNTIME_CLASS(CTickTSHKModuleWnd);
     case 4: return RUNTIME_CLASS(CTickQuoteHKModuleWnd);
     case 5: return RUNTIME_CLASS(CTickBidAskWnd);
+    case 7: return RUNTIME_CLASS(CTickCreditRateWnd);
     case 6:
     case 9: return RUNTIME_CLASS(CTabContainerWnd);
     case 8: return RUNTIME_CLASS(CTickHKBrokerWnd);

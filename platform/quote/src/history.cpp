@@ -734,6 +734,16 @@ bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view
         return true;
     }
     case DB_MARGIN: {
+        if (in.kind == sim::Kind::HongKong) {
+            // a Hong Kong stock's margin ratios at its lenders as of the last
+            // trade date: [lender, ratio in percent, date]
+            const int d = ex.PrevTradingDay(index, td);
+            const uint64_t h = std::hash<std::string>()(in.id + "hm");
+            item({CString("銀行"), Num(static_cast<long long>(30 + h % 5 * 10)), Num(d)}, d);
+            item({CString("證券商"), Num(static_cast<long long>(20 + h / 5 % 5 * 10)), Num(d)}, d);
+            if (date) *date = d;
+            return true;
+        }
         if (in.kind != sim::Kind::Stock) return true;
         int d = ex.PrevTradingDay(index, td);
         for (int i = 0; i < 20; ++i, d = ex.PrevTradingDay(index, d)) {
