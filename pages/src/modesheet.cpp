@@ -286,6 +286,24 @@ void CModePropertySheet::OnSaveAsDefaultCmd() { OnSaveAsDefault(); }
 
 void CModePropertySheet::OnRestoreDefaultCmd() { OnRestoreDefault(); }
 
+void CModePropertyPage::DrawSeparators(CDC& dc, std::span<const int> ids)
+{
+    CRect client;
+    GetClientRect(&client);
+    const int right = client.right - 7 * 3 / 2;
+    for (int id : ids) {
+        CWnd* item = GetDlgItem(id);
+        if (!item)
+            continue;
+        CRect r;
+        item->GetWindowRect(&r);
+        ScreenToClient(&r);
+        const int y = r.top + r.Height() / 2;
+        dc.FillSolidRect(r.left, y, right - r.left, 1, ::GetSysColor(COLOR_3DSHADOW));
+        dc.FillSolidRect(r.left, y + 1, right - r.left, 1, ::GetSysColor(COLOR_3DHILIGHT));
+    }
+}
+
 void CModePropertyPage::FillFaceCombo(CComboBox& combo, const CString& current)
 {
     combo.ResetContent();

@@ -18,6 +18,7 @@
 #include "win32/afxdlgs.h"
 
 #include <memory>
+#include <span>
 
 class CModeData;
 
@@ -34,6 +35,16 @@ public:
     // when set, the page edits it in place of its sheet's record.
     void BindModeData(CModeData* data) { m_bound = data; }
     CModeData* GetBoundModeData() const { return m_bound; }
+    // The record the page edits: the bound one when it is a Data, else the
+    // record of its Sheet (null outside one).
+    template <class Data, class Sheet>
+    Data* SheetRecord() const
+    {
+        if (auto* bound = dynamic_cast<Data*>(GetBoundModeData()))
+            return bound;
+        auto* sheet = dynamic_cast<Sheet*>(GetParentSheet());
+        return sheet ? &sheet->GetRecord() : nullptr;
+    }
 
     // Validates the controls and stores them; FALSE refuses (the page has
     // told the user why). Base: TRUE.
@@ -53,6 +64,9 @@ protected:
     // Fills a combo box with the font faces the program knows, sorted, the
     // current face among them (added when unknown) and selected.
     static void FillFaceCombo(CComboBox& combo, const CString& current);
+    // Draws an etched line through the middle of each separator placeholder
+    // control, to the page's right margin.
+    void DrawSeparators(CDC& dc, std::span<const int> ids);
     void OnDestroy();
     void OnOkCommand();
     DECLARE_MESSAGE_MAP()

@@ -71,10 +71,7 @@ END_MESSAGE_MAP()
 
 CBidAskModeData* CBidAskDisplayPage::Record() const
 {
-    if (auto* bound = dynamic_cast<CBidAskModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CBidAskModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CBidAskModeData, CBidAskModeSheet>();
 }
 
 void CBidAskDisplayPage::Enable(UINT id, BOOL on)

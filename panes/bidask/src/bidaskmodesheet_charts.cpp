@@ -39,10 +39,7 @@ CBidAskChartListPage::~CBidAskChartListPage()
 
 CBidAskModeData* CBidAskChartListPage::Record() const
 {
-    if (auto* bound = dynamic_cast<CBidAskModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CBidAskModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CBidAskModeData, CBidAskModeSheet>();
 }
 
 CString CBidAskChartListPage::KindName(UINT kind) { return CStrUtil::LoadResourceString(kKindNames + kind); }

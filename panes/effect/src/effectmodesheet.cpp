@@ -67,10 +67,7 @@ CEffectComparePage::~CEffectComparePage()
 
 CEffectModeData* CEffectComparePage::Record() const
 {
-    if (auto* bound = dynamic_cast<CEffectModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CEffectModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CEffectModeData, CEffectModeSheet>();
 }
 
 void CEffectComparePage::DoDataExchange(CDataExchange* pDX)
@@ -123,20 +120,7 @@ BOOL CEffectComparePage::OnInitDialog()
 void CEffectComparePage::OnPaint()
 {
     CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    for (int id : kSeparators) {
-        CWnd* item = GetDlgItem(id);
-        if (!item)
-            continue;
-        CRect r;
-        item->GetWindowRect(&r);
-        ScreenToClient(&r);
-        const int y = r.top + r.Height() / 2;
-        const int right = client.right - 7 * 3 / 2;
-        dc.FillSolidRect(r.left, y, right - r.left, 1, ::GetSysColor(COLOR_3DSHADOW));
-        dc.FillSolidRect(r.left, y + 1, right - r.left, 1, ::GetSysColor(COLOR_3DHILIGHT));
-    }
+    DrawSeparators(dc, kSeparators);
 }
 
 // ---- the page's copy ----

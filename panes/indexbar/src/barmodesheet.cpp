@@ -68,10 +68,7 @@ CString CBarItemPage::BarText(UINT id)
 
 CBarModeData* CBarItemPage::Record() const
 {
-    if (auto* bound = dynamic_cast<CBarModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CBarModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CBarModeData, CBarModeSheet>();
 }
 
 void CBarItemPage::DoDataExchange(CDataExchange* pDX)
@@ -121,17 +118,8 @@ void CBarItemPage::OnDestroy()
 void CBarItemPage::OnPaint()
 {
     CPaintDC dc(this);
-    CWnd* item = GetDlgItem(1151);
-    if (!item)
-        return;
-    CRect client, r;
-    GetClientRect(&client);
-    item->GetWindowRect(&r);
-    ScreenToClient(&r);
-    const int y = r.top + r.Height() / 2;
-    const int right = client.right - 7 * 3 / 2;
-    dc.FillSolidRect(r.left, y, right - r.left, 1, ::GetSysColor(COLOR_3DSHADOW));
-    dc.FillSolidRect(r.left, y + 1, right - r.left, 1, ::GetSysColor(COLOR_3DHILIGHT));
+    static constexpr int kSeparator[] = {1151};
+    DrawSeparators(dc, kSeparator);
 }
 
 int CBarItemPage::Find(CListBox& list, const CString& text) { return list.FindString(-1, text); }

@@ -89,10 +89,7 @@ void CFreqCopyDlg::OnOK()
 
 CKChartModeData* CKChartModePage::Record() const
 {
-    if (auto* bound = dynamic_cast<CKChartModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CKChartModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CKChartModeData, CKChartModeSheet>();
 }
 
 void CKChartModePage::Show(UINT id, BOOL on)

@@ -560,25 +560,15 @@ void CMultiChartBase::ApplyScrollBarStyle()
         m_hScroll.ColorSetChange(style);
 }
 
-void CMultiChartBase::UpdateVScrollInfo()
-{
-    CMultiChartModeData* data = GetModeData();
-    if (!data || !m_vScroll.m_hWnd)
-        return;
-    SCROLLINFO info{};
-    info.cbSize = 28;
-    info.fMask = 23;
-    info.nMin = 0;
-    info.nMax = GetCount() - 1;
-    info.nPage = static_cast<UINT>(data->GetCols() * data->GetRows());
-    info.nPos = info.nTrackPos = GetScreenStart();
-    m_vScroll.SetScrollInfo(&info, TRUE);
-}
+void CMultiChartBase::UpdateVScrollInfo() { SetPagingScrollInfo(m_vScroll); }
 
-void CMultiChartBase::UpdateHScrollInfo()
+void CMultiChartBase::UpdateHScrollInfo() { SetPagingScrollInfo(m_hScroll); }
+
+// A paging bar's range is the list, its page one screen of charts.
+void CMultiChartBase::SetPagingScrollInfo(CFlatScrollbar& bar)
 {
     CMultiChartModeData* data = GetModeData();
-    if (!data || !m_hScroll.m_hWnd)
+    if (!data || !bar.m_hWnd)
         return;
     SCROLLINFO info{};
     info.cbSize = 28;
@@ -587,7 +577,7 @@ void CMultiChartBase::UpdateHScrollInfo()
     info.nMax = GetCount() - 1;
     info.nPage = static_cast<UINT>(data->GetCols() * data->GetRows());
     info.nPos = info.nTrackPos = GetScreenStart();
-    m_hScroll.SetScrollInfo(&info, TRUE);
+    bar.SetScrollInfo(&info, TRUE);
 }
 
 void CMultiChartBase::UpdateScrollInfo()

@@ -46,10 +46,7 @@ CMultiChartGeneralPage::~CMultiChartGeneralPage() = default;
 
 CMultiChartModeData* CMultiChartGeneralPage::Record() const
 {
-    if (auto* bound = dynamic_cast<CMultiChartModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CMultiChartModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CMultiChartModeData, CMultiChartModeSheet>();
 }
 
 void CMultiChartGeneralPage::DoDataExchange(CDataExchange* pDX)
@@ -97,20 +94,7 @@ BOOL CMultiChartGeneralPage::OnInitDialog()
 void CMultiChartGeneralPage::OnPaint()
 {
     CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    for (int id : kSeparators) {
-        CWnd* item = GetDlgItem(id);
-        if (!item)
-            continue;
-        CRect r;
-        item->GetWindowRect(&r);
-        ScreenToClient(&r);
-        const int y = r.top + r.Height() / 2;
-        const int right = client.right - 7 * 3 / 2;
-        dc.FillSolidRect(r.left, y, right - r.left, 1, ::GetSysColor(COLOR_3DSHADOW));
-        dc.FillSolidRect(r.left, y + 1, right - r.left, 1, ::GetSysColor(COLOR_3DHILIGHT));
-    }
+    DrawSeparators(dc, kSeparators);
 }
 
 // ---- showing the record ----

@@ -30,10 +30,7 @@ END_MESSAGE_MAP()
 
 CNewsModeData* CNewsFilterPage::Record() const
 {
-    if (auto* bound = dynamic_cast<CNewsModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CNewsModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CNewsModeData, CNewsModeSheet>();
 }
 
 void CNewsFilterPage::DoDataExchange(CDataExchange* pDX)

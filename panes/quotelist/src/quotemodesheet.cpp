@@ -111,10 +111,7 @@ CQuoteDisplayPage::CQuoteDisplayPage() : CModePropertyPage(kTemplate) {
 }
 
 CQuoteModeData* CQuoteDisplayPage::Record() const {
-    if (auto* bound = dynamic_cast<CQuoteModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CQuoteModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CQuoteModeData, CQuoteModeSheet>();
 }
 
 void CQuoteDisplayPage::DoDataExchange(CDataExchange* pDX) {

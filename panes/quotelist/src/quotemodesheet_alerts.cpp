@@ -83,10 +83,7 @@ CQuoteAlertPage::~CQuoteAlertPage() {
 }
 
 CQuoteModeData* CQuoteAlertPage::Record() const {
-    if (auto* bound = dynamic_cast<CQuoteModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CQuoteModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CQuoteModeData, CQuoteModeSheet>();
 }
 
 int CQuoteAlertPage::ExchangeFromCategoryName(const CString& name) {

@@ -54,10 +54,7 @@ CQuoteGroupPage::~CQuoteGroupPage() {
 }
 
 CQuoteModeData* CQuoteGroupPage::Record() const {
-    if (auto* bound = dynamic_cast<CQuoteModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CQuoteModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CQuoteModeData, CQuoteModeSheet>();
 }
 
 void CQuoteGroupPage::DoDataExchange(CDataExchange* pDX) {

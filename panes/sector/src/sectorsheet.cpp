@@ -53,10 +53,7 @@ CSectorGeneralPage::CSectorGeneralPage() : CModePropertyPage(kTemplate) {}
 
 CSectorModeData* CSectorGeneralPage::Record() const
 {
-    if (auto* bound = dynamic_cast<CSectorModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CSectorModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CSectorModeData, CSectorModeSheet>();
 }
 
 void CSectorGeneralPage::Enable(UINT id, BOOL on)

@@ -26,25 +26,6 @@ constexpr int kFirstListed = 2;
 constexpr int kLastListed = 6;
 constexpr int kSeparators[] = {1151, 1152};
 
-// Draws an etched line through the middle of each separator placeholder.
-void DrawSeparators(CWnd* page, CDC& dc)
-{
-    CRect client;
-    page->GetClientRect(&client);
-    for (int id : kSeparators) {
-        CWnd* item = page->GetDlgItem(id);
-        if (!item)
-            continue;
-        CRect r;
-        item->GetWindowRect(&r);
-        page->ScreenToClient(&r);
-        const int y = r.top + r.Height() / 2;
-        const int right = client.right - 7 * 3 / 2;
-        dc.FillSolidRect(r.left, y, right - r.left, 1, ::GetSysColor(COLOR_3DSHADOW));
-        dc.FillSolidRect(r.left, y + 1, right - r.left, 1, ::GetSysColor(COLOR_3DHILIGHT));
-    }
-}
-
 } // namespace
 
 // ---- display page ----
@@ -69,10 +50,7 @@ CSignalDisplayPage::~CSignalDisplayPage()
 
 CSignalModeData* CSignalDisplayPage::Record() const
 {
-    if (auto* bound = dynamic_cast<CSignalModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CSignalModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CSignalModeData, CSignalModeSheet>();
 }
 
 void CSignalDisplayPage::DoDataExchange(CDataExchange* pDX)
@@ -120,7 +98,7 @@ BOOL CSignalDisplayPage::OnInitDialog()
 void CSignalDisplayPage::OnPaint()
 {
     CPaintDC dc(this);
-    DrawSeparators(this, dc);
+    DrawSeparators(dc, kSeparators);
 }
 
 void CSignalDisplayPage::InitControls()

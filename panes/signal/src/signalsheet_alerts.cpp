@@ -73,10 +73,7 @@ CSignalAlertListPage::~CSignalAlertListPage()
 
 CSignalModeData* CSignalAlertListPage::Record() const
 {
-    if (auto* bound = dynamic_cast<CSignalModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CSignalModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CSignalModeData, CSignalModeSheet>();
 }
 
 void CSignalAlertListPage::DoDataExchange(CDataExchange* pDX)

@@ -54,10 +54,7 @@ END_MESSAGE_MAP()
 
 CSignalModeData* CSignalConditionPage::Record() const
 {
-    if (auto* bound = dynamic_cast<CSignalModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CSignalModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CSignalModeData, CSignalModeSheet>();
 }
 
 void CSignalConditionPage::BuildControls()
@@ -215,10 +212,7 @@ END_MESSAGE_MAP()
 
 CSignalModeData* CSignalFilterPage::Record() const
 {
-    if (auto* bound = dynamic_cast<CSignalModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CSignalModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CSignalModeData, CSignalModeSheet>();
 }
 
 void CSignalFilterPage::DoDataExchange(CDataExchange* pDX)

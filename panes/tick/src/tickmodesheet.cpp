@@ -108,10 +108,7 @@ CTickRotatePage::~CTickRotatePage() = default;
 
 CTickModeData* CTickRotatePage::Record() const
 {
-    if (auto* bound = dynamic_cast<CTickModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CTickModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CTickModeData, CTickModeSheet>();
 }
 
 void CTickRotatePage::DoDataExchange(CDataExchange* pDX)

@@ -44,10 +44,7 @@ END_MESSAGE_MAP()
 
 CTickModeData* CTickChartPage::Record() const
 {
-    if (auto* bound = dynamic_cast<CTickModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CTickModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CTickModeData, CTickModeSheet>();
 }
 
 void CTickChartPage::DoDataExchange(CDataExchange* pDX)

@@ -42,10 +42,7 @@ CTickGeneralPage::~CTickGeneralPage() = default;
 
 CTickModeData* CTickGeneralPage::Record() const
 {
-    if (auto* bound = dynamic_cast<CTickModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CTickModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CTickModeData, CTickModeSheet>();
 }
 
 void CTickGeneralPage::DoDataExchange(CDataExchange* pDX)

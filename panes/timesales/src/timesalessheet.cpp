@@ -46,10 +46,7 @@ END_MESSAGE_MAP()
 
 RAZModeData* RAZDisplayPage::Record() const
 {
-    if (auto* bound = dynamic_cast<RAZModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<RAZModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<RAZModeData, RAZModeSheet>();
 }
 
 void RAZDisplayPage::DoDataExchange(CDataExchange* pDX)
@@ -287,10 +284,7 @@ END_MESSAGE_MAP()
 
 RAZModeData* RAZFieldPage::Record() const
 {
-    if (auto* bound = dynamic_cast<RAZModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<RAZModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<RAZModeData, RAZModeSheet>();
 }
 
 CString RAZFieldPage::FieldText(UINT id)

@@ -21,10 +21,7 @@ CUserPaneLinkPage::~CUserPaneLinkPage() = default;
 
 CUserPaneModeData* CUserPaneLinkPage::Record() const
 {
-    if (auto* bound = dynamic_cast<CUserPaneModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CUserPaneModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CUserPaneModeData, CUserPaneModeSheet>();
 }
 
 void CUserPaneLinkPage::DoDataExchange(CDataExchange* pDX)

@@ -87,10 +87,7 @@ CMatchReportAccountPage::~CMatchReportAccountPage()
 
 CMatchReportModeData* CMatchReportAccountPage::Record() const
 {
-    if (auto* bound = dynamic_cast<CMatchReportModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CMatchReportModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CMatchReportModeData, CMatchReportModeSheet>();
 }
 
 void CMatchReportAccountPage::DoDataExchange(CDataExchange* pDX)

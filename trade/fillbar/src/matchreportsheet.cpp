@@ -45,10 +45,7 @@ END_MESSAGE_MAP()
 
 CMatchReportModeData* CMatchReportDisplayPage::Record() const
 {
-    if (auto* bound = dynamic_cast<CMatchReportModeData*>(GetBoundModeData()))
-        return bound;
-    auto* sheet = dynamic_cast<CMatchReportModeSheet*>(GetParentSheet());
-    return sheet ? &sheet->GetRecord() : nullptr;
+    return SheetRecord<CMatchReportModeData, CMatchReportModeSheet>();
 }
 
 void CMatchReportDisplayPage::DoDataExchange(CDataExchange* pDX)

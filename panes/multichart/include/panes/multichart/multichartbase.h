@@ -174,6 +174,7 @@ private:
     void UpdateScrollInfo();
     void UpdateVScrollInfo();
     void UpdateHScrollInfo();
+    void SetPagingScrollInfo(CFlatScrollbar& bar);
     void ScrollTo(int p, int old);
     BOOL ComputeCellSize(int left, int top, int right, int bottom, int* cellW, int* cellH);
     BOOL UpdateLabelMode(int cell, RECT* titleArea);
