@@ -28,19 +28,15 @@ constexpr int kPasses = 3;
 std::mutex g_clockMu;
 std::function<time_t()> g_clock;
 
-// The comma-separated parts of a text, cut to `limit` characters first as
-// the configuration's buffers do.
-std::vector<CString> SplitList(CString text, int limit) {
+// The parts of a text between delimiters, trimmed, empty ones left out; the
+// text is cut to `limit` characters first, as the configuration's buffers do.
+std::vector<CString> SplitList(CString text, int limit, const char* delims = ",") {
     if (text.GetLength() > limit) text = text.Left(limit);
     std::vector<CString> parts;
-    int start = 0;
-    while (start <= text.GetLength()) {
-        int comma = text.Find(',', start);
-        if (comma < 0) comma = text.GetLength();
-        CString part = text.Mid(start, comma - start);
+    for (int start = 0; start >= 0;) {
+        CString part = text.Tokenize(delims, start);
         part.Trim();
         if (!part.IsEmpty()) parts.push_back(part);
-        start = comma + 1;
     }
     return parts;
 }
@@ -137,16 +133,7 @@ bool CHistExch::IsDayOff(time_t t) const {
 }
 
 BOOL CHistSchGroup::ParseWindow(const CString& text, time_t& start, int64_t& length) const {
-    std::vector<CString> parts;
-    int from = 0;
-    while (from <= text.GetLength()) {
-        int dash = text.Find('-', from);
-        if (dash < 0) dash = text.GetLength();
-        CString part = text.Mid(from, dash - from);
-        part.Trim();
-        if (!part.IsEmpty()) parts.push_back(part);
-        from = dash + 1;
-    }
+    const std::vector<CString> parts = SplitList(text, text.GetLength(), "-");
     if (parts.empty()) return FALSE;
     auto timeOf = [](const CString& part, int& hour, int& minute) {
         hour = std::atoi(part.Left(2));

@@ -340,13 +340,8 @@ BOOL CMainFrame::OpenTradeViewAddress(const CString& text) {
     OnTradeScreenCommand(kCmdFirstTradeScreen);
     // Fields separated by ":"; runs of separators count as one.
     std::vector<CString> fields;
-    int start = 0;
-    while (start <= text.GetLength()) {
-        int colon = text.Find(':', start);
-        if (colon < 0) colon = text.GetLength();
-        if (colon > start) fields.push_back(text.Mid(start, colon - start));
-        start = colon + 1;
-    }
+    for (int start = 0; start >= 0;)
+        if (CString field = text.Tokenize(":", start); !field.IsEmpty()) fields.push_back(field);
     if (fields.size() < 3) return TRUE;
     CTradePaneManager* manager = GetTradePaneManager();
     CTradePane* pane = manager ? manager->FindTradePaneByTSID(fields[1]) : nullptr;
