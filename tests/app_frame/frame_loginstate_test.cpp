@@ -91,6 +91,29 @@ TEST_F(FrameTest, ALogoutClearsTheLoginStateAndTheWaitingShellCommand) {
     EXPECT_TRUE(asked.empty()) << "nothing to save, nothing asked";
 }
 
+// A trading service's login and logout (notification 8: the service, its
+// state, the type-to-read flag) reach the frame manager's trade windows.
+TEST_F(FrameTest, ATradeServiceLoginReachesTheFrameManager) {
+    const struct {
+        const char* service;
+        int32_t loggedIn;
+        int stateAfter;
+    } cases[] = {{"TS-SIM", 1, 2}, {"TS-SIM", 0, 0}, {"TS-OTHER", 7, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.service);
+        char block[512] = {};
+        std::strncpy(block, c.service, 31);
+        std::memcpy(block + 32, &c.loggedIn, sizeof c.loggedIn);
+        std::memcpy(block + 36, &c.loggedIn, sizeof c.loggedIn);
+        ::SendMessage(hFrame, WM_QVS_NOTIFY, QVS_NOTIFY_TSSTATUS, reinterpret_cast<LPARAM>(block));
+        EXPECT_EQ(mgr->GetTradeLoginState(), c.stateAfter);
+        EXPECT_STREQ(mgr->GetTradeLoginService().GetString(), c.service);
+    }
+    // A record without data is ignored.
+    ::SendMessage(hFrame, WM_QVS_NOTIFY, QVS_NOTIFY_TSSTATUS, 0);
+    EXPECT_EQ(mgr->GetTradeLoginState(), 2);
+}
+
 TEST_F(FrameTest, OnlyTheDigitsOfARightCount) {
     CUserSettings* user = GetUserSettingStore();
     const CString before = user->AppID();

@@ -505,6 +505,36 @@ TEST_F(QvsSession, HoldingsSetForAnAccountReachTheManagerWindow) {
     EXPECT_EQ(type, 1);
 }
 
+// A trading service's login and logout reach the manager window once each,
+// with the service, its state and the flag that its type is read again.
+TEST_F(QvsSession, TradeServiceStatusChangesReachTheManagerWindow) {
+    QVS_TSINFO info{};
+    std::strcpy(info.ID, "TS-SIM");
+    ASSERT_TRUE(QVSAddTS(&info));
+    auto statusOf = [](const Note& note) {
+        char block[512];
+        int code = -1;
+        EXPECT_TRUE(QVSGetNotify(note.data, block, &code));
+        EXPECT_EQ(code, QVS_NOTIFY_TSSTATUS);
+        EXPECT_STREQ(block, "TS-SIM");
+        std::int32_t in = 0, typeAgain = 0;
+        std::memcpy(&in, block + 32, 4);
+        std::memcpy(&typeAgain, block + 36, 4);
+        EXPECT_EQ(in, typeAgain);
+        return in;
+    };
+    g_notes.clear();
+    ASSERT_TRUE(QVSSetTSStatus("TS-SIM", 1));
+    ASSERT_TRUE(QVSSetTSStatus("TS-SIM", 1));   // no change, nothing told
+    ASSERT_TRUE(QVSSetTSStatus("TS-SIM", 0));
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(g_notes.size(), 2u);
+    EXPECT_EQ(g_notes[0].code, static_cast<WPARAM>(QVS_NOTIFY_TSSTATUS));
+    EXPECT_NE(statusOf(g_notes[0]), 0);
+    EXPECT_EQ(statusOf(g_notes[1]), 0);
+    EXPECT_FALSE(QVSSetTSStatus("TS-NONE", 1)) << "a service never added";
+}
+
 // The session's connection state reaches the manager window as event 18:
 // connected, reconnecting and back at another server, disconnected.
 TEST_F(QvsSession, ConnectionStatesReachTheManagerWindowAsEvents) {

@@ -88,6 +88,10 @@ LRESULT CMainFrame::OnLoginNotify(WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
+    if (wParam == QVS_NOTIFY_TSSTATUS && lParam) {
+        OnTradeServiceStatus(reinterpret_cast<const char*>(lParam));
+        return 0;
+    }
     if (wParam != QVS_NOTIFY_EVENT || !lParam)
         return 0;
     const char* block = reinterpret_cast<const char*>(lParam);
@@ -138,6 +142,24 @@ void CMainFrame::OnConnectionStateEvent(int state, const CString& tsid) {
         if (CFrameMgr* mgr = GetFrameMgr())
             mgr->ApplyLoginState(state, tsid);
     }
+}
+
+void CMainFrame::OnTradeServiceStatus(const char* record) {
+    // The record: the service's id (32 bytes), whether it is logged in, and
+    // whether its type is to be read again.
+    char tsid[33] = {};
+    std::memcpy(tsid, record, 32);
+    int32_t loggedIn = 0;
+    int32_t typeAgain = 0;
+    std::memcpy(&loggedIn, record + 32, sizeof loggedIn);
+    std::memcpy(&typeAgain, record + 36, sizeof typeAgain);
+    if (typeAgain)
+        OnServiceTypeChanged();
+    const int state = loggedIn ? 2 : 0;
+    if (auto* trade = dynamic_cast<CTradePaneManager*>(m_tradePaneManager))
+        trade->OnTradeConnState(tsid, state, 0);
+    if (CFrameMgr* mgr = GetFrameMgr())
+        mgr->ApplyLoginState(state, tsid);
 }
 
 LRESULT CMainFrame::OnMsgServiceNotify(WPARAM wParam, LPARAM lParam) {

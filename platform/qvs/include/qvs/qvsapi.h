@@ -14,6 +14,11 @@
 //   7   the quote key is no longer valid   11  no server answers any more
 //   3   event: lParam is a handle; QVSGetNotify fills the 512-byte block
 //       (event type as a 32-bit integer at 0, a text at 76)
+//   8   a trading service logged in or out (QVSSetTSStatus): lParam is a
+//       handle; QVSGetNotify fills the block with the service's id (32
+//       bytes at 0), a 32-bit flag at 32 that is non-zero while the service
+//       is logged in, and a 32-bit flag at 36 that is non-zero when the
+//       service's type is to be read again (every login reads it anew)
 //   9   an account's holdings were set (QVSSetAccountHolding): lParam is a
 //       handle; QVSGetNotify fills the block with the trading service's id
 //       (32 bytes at 0), the account (32 bytes at 32) and the account type
@@ -39,6 +44,7 @@ enum {
     QVS_NOTIFY_VERSION = 5,
     QVS_NOTIFY_MESSAGE = 6,
     QVS_NOTIFY_VDKEY = 7,
+    QVS_NOTIFY_TSSTATUS = 8,
     QVS_NOTIFY_HOLDING = 9,
     QVS_NOTIFY_OFFLINE = 11,
 };
@@ -250,6 +256,8 @@ BOOL QVSAddTSAccount(const char* tsId, const QVS_ACCOUNTINFO* info);
 int QVSGetTSCount();
 BOOL QVSGetTSInfo(int index, QVS_TSINFO* info);
 BOOL QVSClearTSAccount(const char* tsId);
+// A change of the status (0 logged out, else logged in) posts
+// notification 8 to the notify window.
 BOOL QVSSetTSStatus(const char* tsId, int status);
 BOOL QVSSetTDate(const char* tsId, int type, const QVS_TDATE* date);
 // The date published for the service and type; without one, the server's

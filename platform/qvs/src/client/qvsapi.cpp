@@ -303,6 +303,17 @@ BOOL QVSGetNotify(LPARAM data, void* block512, int* code) {
         if (e.handle == data) {
             char* b = static_cast<char*>(block512);
             std::memset(b, 0, 512);
+            if (e.code == QVS_NOTIFY_TSSTATUS) {
+                // service id, logged-in flag, type-to-read flag (set with
+                // each login)
+                CopyText(b, 32, e.text);
+                const std::int32_t in = e.type;
+                std::memcpy(b + 32, &in, sizeof in);
+                std::memcpy(b + 36, &in, sizeof in);
+                if (code)
+                    *code = e.code;
+                return TRUE;
+            }
             if (e.code == QVS_NOTIFY_HOLDING) {
                 CopyText(b, 32, e.text);
                 CopyText(b + 32, 32, e.account);
@@ -704,10 +715,24 @@ BOOL QVSClearTSAccount(const char* tsId) {
 
 BOOL QVSSetTSStatus(const char* tsId, int status) {
     Session& s = Session::Get();
-    std::lock_guard lock(s.mu);
-    if (!s.tradeServices.count(Str(tsId)))
-        return FALSE;
-    s.tradeStatus[Str(tsId)] = status;
+    HWND wnd;
+    const std::string id = Str(tsId);
+    {
+        std::lock_guard lock(s.mu);
+        if (!s.tradeServices.count(id))
+            return FALSE;
+        auto it = s.tradeStatus.find(id);
+        const bool wasIn = it != s.tradeStatus.end() && it->second != 0;
+        s.tradeStatus[id] = status;
+        // Only a change between logged out and logged in is told.
+        if (wasIn == (status != 0))
+            return TRUE;
+        wnd = s.notifyWnd;
+    }
+    if (!wnd)
+        return TRUE;
+    const LPARAM handle = s.AddEvent(QVS_NOTIFY_TSSTATUS, status != 0 ? 1 : 0, id);
+    s.PostNotify(wnd, QVS_NOTIFY_TSSTATUS, handle);
     return TRUE;
 }
 

@@ -387,6 +387,10 @@ public:
     // writes them; every logout arms the risk warning. Only a change of state
     // or service acts.
     void ApplyQuickTradeLoginState(int state, LPCSTR service);
+    // The trade login the quick-trade windows follow (-1 before the first)
+    // and its service.
+    int GetTradeLoginState() const { return m_nQuickTradeLogin; }
+    const CString& GetTradeLoginService() const { return m_strQuickTradeService; }
     // The record of an id (null outside 0-4) and the dialog of a slot.
     QTModeData* GetQuickTradeRecord(int index) const;
     CQuickTradeDlg3* GetQuickTradeDlg(int slot) const;

@@ -559,6 +559,9 @@ public:
     // cannot trade is left for the first one shown.
     void ApplyServiceTypeToGroupBar();
     int OnServiceTypeChanged();
+    // A trading service's login or logout (session notification 8): the
+    // service type set-up, the trade panes and the frame manager follow it.
+    void OnTradeServiceStatus(const char* record);
     void FilterGroupButtons(int serviceMask);
     int GetFirstVisibleGroup() const;
     void RefreshGroupBar();
