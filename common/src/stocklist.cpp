@@ -827,7 +827,7 @@ int ListIndexOf(const CQVSymbolListMgr* mgr, const char* id, int type) {
 } // namespace
 
 BOOL CStockList::InsertSymbol(const char* listId, int libraryPos, int itemPos, const char* symbol, BOOL insert) {
-    if (!m_pListMgr) return FALSE;
+    if (m_requestedId.GetType() != LISTTYPE_USER || !m_pListMgr) return FALSE;
     if (!m_pListMgr->InsertSymbolList(listId, libraryPos, symbol, insert)) return FALSE;
     RebuildGroupEntries();
     if (!insert && GetCount() > 0) {
@@ -845,7 +845,7 @@ BOOL CStockList::InsertSymbol(const char* listId, int libraryPos, int itemPos, c
 }
 
 BOOL CStockList::ReplaceSymbol(const char* listId, int libraryPos, int itemPos, const char* symbol) {
-    if (!m_pListMgr || itemPos < 0 || itemPos >= GetCount()) return FALSE;
+    if (m_requestedId.GetType() != LISTTYPE_USER || !m_pListMgr || itemPos < 0 || itemPos >= GetCount()) return FALSE;
     if (!m_pListMgr->ReplaceSymbolList(listId, libraryPos, symbol)) return FALSE;
     SymbolInfo rec{};
     const int index = ListIndexOf(m_pListMgr, listId, LISTTYPE_USER);
@@ -865,4 +865,7 @@ BOOL CStockList::SwapSymbols(const char* listId, int libraryA, int libraryB, int
     return TRUE;
 }
 
-BOOL CStockList::SaveList() { return m_pListMgr ? m_pListMgr->SaveSymbolList() : FALSE; }
+// Only a user's list is saved; the symbol library writes every user list.
+BOOL CStockList::SaveList() {
+    return m_requestedId.GetType() == LISTTYPE_USER && m_pListMgr ? m_pListMgr->SaveSymbolList() : FALSE;
+}

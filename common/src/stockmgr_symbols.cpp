@@ -73,6 +73,14 @@ BOOL CStockMgr::LookUpSymbolGetString(int field, const char* symbol, const char*
     return table ? table->LookUpSymbolGetString(field, symbol, second, out) : FALSE;
 }
 
+BOOL CStockMgr::LookUpSymbolText(int kind, const char* symbol, const char* text, CString& out) {
+    out.Empty();
+    if (!symbol || !*symbol) return FALSE;
+    if (LookUpSymbolGetString(kind, symbol, text ? text : "", out)) return TRUE;
+    out.Empty();
+    return FALSE;
+}
+
 BOOL CStockMgr::LookUpSymbolGetInt(int field, const char* symbol, const char* second, int* out) {
     CSymbolTableMgr* table = GetSymbolTableMgr();
     return table ? table->LookUpSymbolGetInt(field, symbol, second, out) : FALSE;

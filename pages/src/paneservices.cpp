@@ -260,6 +260,12 @@ CString CPaneWnd::BuildSymbolText(CStockAttr* attr, CListID* list, BOOL skipType
     return JoinSymbolAndList(attr->GetID(), listText);
 }
 
+BOOL CPaneWnd::RequestMainFrameAction(int kind, const CString& text) const
+{
+    CMainFrame* main = GetMainFrame();
+    return main && !text.IsEmpty() ? main->PostSymbolCommand(kind, text) : FALSE;
+}
+
 void CPaneWnd::SetCurrentSymbol(CStockAttr* attr, CListID* list, const CString& text)
 {
     if (!attr)

@@ -195,6 +195,24 @@ INSTANTIATE_TEST_SUITE_P(
         FactoryCase{"TypeAboveSeven", 8, "", FALSE, false, "", 0, 0}),
     [](const ::testing::TestParamInfo<FactoryCase>& info) { return std::string(info.param.name); });
 
+TEST_F(StockLists, OnlyAUsersListIsEditedAndSaved) {
+    const struct {
+        int type;
+        const char* text;
+        BOOL edits;
+    } cases[] = {{LISTTYPE_USER, "L1", TRUE}, {LISTTYPE_ADHOC, "2330.TW,TSE.TW", FALSE}, {LISTTYPE_ALL, "", FALSE}};
+    for (const auto& c : cases) {
+        Held h{Create(c.type, c.text)};
+        ASSERT_NE(h.list, nullptr) << c.type;
+        const int count = h.list->GetCount();
+        const CString listId = h.list->GetRequestedID().GetID();
+        EXPECT_EQ(h.list->ReplaceSymbol(listId, 0, 0, "0056.TW"), c.edits) << c.type;
+        EXPECT_EQ(h.list->InsertSymbol(listId, 0, 0, "1101.TW", TRUE), c.edits) << c.type;
+        EXPECT_EQ(h.list->GetCount(), c.edits ? count + 1 : count) << c.type;
+        EXPECT_EQ(h.list->SaveList(), c.edits) << c.type;
+    }
+}
+
 TEST_F(StockLists, NumberedListsAreUserListsByNumber) {
     CStockList* list = nullptr;
     ASSERT_TRUE(mgr->CreateNumberedList(7, &list, FALSE));

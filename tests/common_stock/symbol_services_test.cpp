@@ -63,6 +63,19 @@ TEST_F(SymbolServices, LookUpsAndKeys) {
     EXPECT_TRUE(mgr->NewFixPageStockKey("0200.HK", nullptr));
 }
 
+TEST_F(SymbolServices, MarketCodesOfSymbols) {
+    const struct {
+        const char* symbol;
+        BOOL found;
+        const char* market;
+    } cases[] = {{"2330.TW", TRUE, "TW"}, {"0005.HK", TRUE, "HK"}, {"NOPE.TW", FALSE, ""}, {"", FALSE, ""}};
+    for (const auto& c : cases) {
+        CString market = "stale";
+        EXPECT_EQ(mgr->LookUpSymbolText(SYMFLD_EXCH, c.symbol, "", market), c.found) << c.symbol;
+        EXPECT_EQ(market, CString(c.market)) << c.symbol;
+    }
+}
+
 TEST_F(SymbolServices, ExchangeRightsWithoutALoginFollowTheSymbolTable) {
     const struct {
         const char* codes;

@@ -108,6 +108,10 @@ public:
     BOOL LookUpSymbolGetString(int field, const char* symbol, const char* second, CString& out) override;
     BOOL LookUpSymbolGetInt(int field, const char* symbol, const char* second, int* out) override;
     BOOL LookUpNameGetSymbolID(const char* name, CString& symbol);
+    // A text of a symbol from the symbol table; kind 112 with an empty text
+    // gives the symbol's market code ("TW" for a listed Taiwan symbol).
+    // FALSE (and `out` empty) for an unknown symbol or without a table.
+    BOOL LookUpSymbolText(int kind, const char* symbol, const char* text, CString& out);
     // The symbol id completed with the default exchange ("2330" -> "2330.TW");
     // the text unchanged when no exchange completes it, empty without a table.
     CString HandleDefaultExchangeSymbol(const char* symbol) override;

@@ -152,6 +152,10 @@ public:
     // frame's current symbol text.
     void SetCurrentSymbol(CStockAttr* attr, CListID* list, const CString& text);
     CString BuildSymbolText(CStockAttr* attr, CListID* list, BOOL skipType5) const;
+    // Asks the main frame for a symbol action on a symbol text (51 and 52
+    // open the symbol's first and second page); FALSE without a main frame
+    // or for an action it does not know.
+    BOOL RequestMainFrameAction(int kind, const CString& text) const;
     // Hands a symbol to the page view with this pane as sender: the page's
     // active pane and the panes of its group follow.
     void NotifyPageSymbol(const CString& id, BOOL openPage, BOOL link, const CString& text, int extra);

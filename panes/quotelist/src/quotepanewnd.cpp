@@ -43,6 +43,8 @@ constexpr UINT kFirstGridId = 8050;
 constexpr UINT kMsgSelectShownSymbol = 0x64a8;
 // Other windows ask the pane to open a symbol's page and for a symbol's menu.
 constexpr UINT kMsgOpenSymbol = 0x64a6;
+// Every shown row of every grid painted again.
+constexpr UINT kMsgRepaintShownRows = 0x9DC;
 constexpr UINT kMsgSymbolMenuAt = 0x64a7;
 constexpr int kMaxGrids = 64;
 
@@ -103,6 +105,7 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
     ON_MESSAGE(kMsgAutoSortReply, OnAutoSortReply)
     ON_MESSAGE(kMsgAutoSortEnded, OnAutoSortEnded)
     ON_MESSAGE(kMsgWarrantAnalyze, OnWarrantAnalyze)
+    ON_MESSAGE(kMsgRepaintShownRows, OnRepaintShownRows)
 END_MESSAGE_MAP()
 
 CQuotePaneWnd::CQuotePaneWnd()
@@ -172,6 +175,8 @@ void CQuotePaneWnd::OnDestroy() {
     m_pSortMgr.reset();
     KillTimer(kCycleTimer);
     KillTimer(kAutoSortStartTimer);
+    KillTimer(kBkCueTimer);
+    KillTimer(kSignalCueTimer);
     StopAutoSort();
     CPaneWnd::OnDestroy();
     DestroyGrids();
@@ -210,6 +215,7 @@ void CQuotePaneWnd::InitialUpdate() {
             m_nSortState = data->GetAscending();
             m_bShowSubTitle = data->GetShowSubTitle() != 0;
             data->SyncAlertLists();
+            LoadGroupAttrs();
             if (m_pSortMgr) m_pSortMgr->Init(GetParentFrame(), this);
             LoadExchangeNames();
             LoadFonts();
@@ -233,6 +239,7 @@ void CQuotePaneWnd::InitialUpdate() {
             if (!client.IsRectEmpty()) LayoutPane(client.Width(), client.Height(), TRUE);
             SyncConditionDialog(TRUE);
             BuildWarrantCurves();
+            if (m_pTitle) StartCueTimers();
         }
     }
     CPaneWnd::InitialUpdate();
@@ -620,11 +627,8 @@ void CQuotePaneWnd::RequestWindow(int firstRow, BOOL refreshOnly) {
     // the other listing of each row, for the related columns
     CollectRelated();
     if (refreshOnly && m_pTableModel) {
-        for (int r = start; r < start + count && r < m_nRowCount; ++r) {
-            const QuoteRowEntry& row = m_rows[static_cast<size_t>(r)];
-            if (row.listIndex < 0 || row.listIndex >= kQuoteCaptionRowBase) continue;
-            if (CStockKey* key = m_pool->GetPoolStockKey(row.text.GetString())) UpdateOneRow(row.listIndex, key);
-        }
+        RefreshVisibleRows();
+        RepaintVisibleRows();
         return;
     }
     RebuildTableModel(count, start);
@@ -647,6 +651,10 @@ void CQuotePaneWnd::RebuildTableModel(int count, int start) {
     context.m_useThirdKey = m_bRelatedColumns;
     m_pTableModel->BuildListRows(m_pool.get(), m_underlyingPool.get(), m_relatedPool.get(), m_pStockList, m_pTitle,
                                  keys, widest, context);
+    // New rows start without cues, with the snapshots of the rows on screen.
+    m_bkCues.clear();
+    m_signalCues.clear();
+    TakeSnapshots(TRUE);
     for (CQuoteGridWnd* grid : m_grids)
         if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
 }
@@ -686,6 +694,7 @@ void CQuotePaneWnd::ReloadTitle(BOOL resetSort) {
         Invalidate(FALSE);
         return;
     }
+    if (!IsFieldColumn(253)) m_snapshots.clear();
     ComputeFixedColumns();
     if (resetSort && m_pStockList) RebuildRows();
     PassSettingsToGrids(TRUE);
@@ -715,6 +724,7 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
     CListID oldList;
     if (CListID* id = current->GetListID(0)) oldList = *id;
     const INT_PTR newWidthCount = next->GetColumnWidths().GetSize();
+    const int oldBkCue = current->GetBkCue(), oldSignalCue = current->GetSignalCue();
     current->CopyFrom(*next);
 
     bool layout = false;
@@ -760,7 +770,28 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
         KillTimer(kCycleTimer);
         if (m_nCycleSeconds > 0) SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
     }
-    if (layout && m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
+    // A cue switched on runs its expiry timer; switched off, its cues end
+    // and are forgotten.
+    if (current->GetBkCue()) {
+        SetTimer(kBkCueTimer, 3000, nullptr);
+    } else if (oldBkCue) {
+        KillTimer(kBkCueTimer);
+        for (auto& [cueKey, cue] : m_bkCues) cue.until = 0;
+        ExpireBackgroundCues(TRUE);
+        m_bkCues.clear();
+    }
+    if (current->GetSignalCue()) {
+        SetTimer(kSignalCueTimer, 3000, nullptr);
+    } else if (oldSignalCue) {
+        KillTimer(kSignalCueTimer);
+        for (auto& [cueKey, cue] : m_signalCues) cue.until = 0;
+        ExpireSignalCues(TRUE);
+        m_signalCues.clear();
+    }
+    if (layout && m_cxClient > 0) {
+        LayoutPane(m_cxClient, m_cyClient, TRUE);
+        StartCueTimers();
+    }
     for (CQuoteGridWnd* grid : m_grids) grid->Invalidate(FALSE);
     return TRUE;
 }

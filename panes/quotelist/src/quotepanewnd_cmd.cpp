@@ -529,8 +529,12 @@ void CQuotePaneWnd::ShowSymbolMenu(const CString& symbol, CPoint screen) {
 
 LRESULT CQuotePaneWnd::OnOpenSymbol(WPARAM wParam, LPARAM) {
     const char* text = reinterpret_cast<const char*>(wParam);
-    if (!text || !*text || !GetPoolKey(CString(text))) return 0;
-    if (CMainFrame* main = GetMainFrame()) main->OpenSymbolPage(CString(text), TRUE);
+    CStockKey* key = text && *text ? GetPoolKey(CString(text)) : nullptr;
+    if (!key) return 0;
+    CListID list;
+    if (CQuoteModeData* data = GetQuoteModeData())
+        if (CListID* id = data->GetListID(0)) list = *id;
+    RequestMainFrameAction(51, BuildSymbolText(key, &list, FALSE));
     return 0;
 }
 

@@ -213,6 +213,12 @@ void CQuotePaneWnd::OnTimer(UINT_PTR id) {
     case kAutoSortTimer:
         if (running && IsLocalAutoSortActive()) RequestSort(m_nSortField, m_nSortState);
         return;
+    case kBkCueTimer:
+        if (running && GetQuoteModeData()->GetBkCue()) ExpireBackgroundCues(TRUE);
+        return;
+    case kSignalCueTimer:
+        if (running && GetQuoteModeData()->GetSignalCue()) ExpireSignalCues(TRUE);
+        return;
     default: CPaneWnd::OnTimer(id); return;
     }
 }
@@ -282,8 +288,13 @@ void CQuotePaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
         moved = false;
         break;
     case VK_RETURN:
+        // A known symbol opens its first page (its second with Ctrl).
         if (const CString symbol = SymbolOfRow(m_nCurRow); !symbol.IsEmpty())
-            if (CMainFrame* main = GetMainFrame()) main->OpenSymbolPage(symbol, !CtrlDown());
+            if (CStockKey* key = GetPoolKey(symbol)) {
+                CListID list;
+                if (CListID* id = GetQuoteModeData()->GetListID(0)) list = *id;
+                RequestMainFrameAction(CtrlDown() ? 52 : 51, BuildSymbolText(key, &list, FALSE));
+            }
         return;
     default: moved = false; break;
     }

@@ -50,6 +50,7 @@ LRESULT CQuotePaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
         if (m_nQuoteListHandle != 0) m_pool->RemoveQuoteListWithData(m_nQuoteListHandle);
         m_nQuoteListHandle = 0;
         if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
+        StartCueTimers();
     }
     if (kind == VDS_GROUP)
         if (CPaneFrame* frame = GetPaneFrame(); frame && frame->OnSymbolListChanged(reinterpret_cast<const void*>(lParam))) {
@@ -126,6 +127,7 @@ LRESULT CQuotePaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
             RebuildRows();
             PassSettingsToGrids(FALSE);
             if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
+            StartCueTimers();
         }
         break;
     case VDS_QUOTE:
@@ -150,7 +152,14 @@ LRESULT CQuotePaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     return answer;
 }
 
-void CQuotePaneWnd::UpdateRows(int, LPARAM, const CUIntArray& changed) {
+void CQuotePaneWnd::UpdateRows(int kind, LPARAM lParam, const CUIntArray& changed) {
+    // A notification with trade ticks (kind 1) sets the rows' background cues.
+    BOOL trade = FALSE;
+    if ((kind == VDS_QUOTE_TICK || kind == VDS_TICK) && lParam) {
+        const auto* record = reinterpret_cast<const VDSSymbolRecord*>(lParam);
+        const int kinds = std::clamp(static_cast<int>(record->count), 0, QV_NOTIFY_MAX_KINDS);
+        for (int k = 0; k < kinds && !trade; ++k) trade = record->kinds[k] == 1;
+    }
     for (INT_PTR i = 0; i < changed.GetSize(); ++i) {
         const int index = static_cast<int>(changed[i]);
         // An index outside the list ends the loop; caption rows never get here.
@@ -161,14 +170,14 @@ void CQuotePaneWnd::UpdateRows(int, LPARAM, const CUIntArray& changed) {
         CStockKey* key = m_pool->GetPoolStockKey(id.GetString());
         if (!key) continue;
         key->UpdateQuote();
-        UpdateOneRow(index, key);
+        UpdateOneRow(index, key, trade);
         // A warrant whose curve inputs moved gets its curve again.
         if (m_nShowType == 2 && UpdateCurveInputs(id) && UpdateWarrantCurve(id) && m_pWarrantChart)
             m_pWarrantChart->Invalidate(FALSE);
     }
 }
 
-BOOL CQuotePaneWnd::UpdateOneRow(int listIndex, CStockKey* key) {
+BOOL CQuotePaneWnd::UpdateOneRow(int listIndex, CStockKey* key, BOOL trade) {
     if (!m_pTableModel || !m_pTitle || !key) return FALSE;
     const CString id = key->GetID();
     CString underlyingId;
@@ -187,6 +196,17 @@ BOOL CQuotePaneWnd::UpdateOneRow(int listIndex, CStockKey* key) {
                                          static_cast<UINT>(listIndex), nullptr, FALSE, field) == 1)
                 changedFields.push_back(field);
         }
+    // The row's cues and K-bar snapshot; a cue that shows repaints its cell.
+    if (CQuoteModeData* data = GetQuoteModeData()) {
+        UpdateCues(listIndex, key, data, trade);
+        if (UpdateSnapshot(listIndex, key)) changedFields.push_back(253);
+        auto showing = [](const CueMap& cues, int index, int field) {
+            const auto it = cues.find({index, field});
+            return it != cues.end() && it->second.flash;
+        };
+        if (data->GetBkCue() && trade && showing(m_bkCues, listIndex, 2)) changedFields.push_back(2);
+        if (data->GetSignalCue() && showing(m_signalCues, listIndex, 48)) changedFields.push_back(48);
+    }
     if (changedFields.empty()) return FALSE;
     // Then the one grid row that shows it: only its changed cells.
     for (CQuoteGridWnd* grid : m_grids) {
@@ -242,6 +262,14 @@ LRESULT CQuotePaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
                             static_cast<const char*>(after.GetID()));
             SetPageModified(1, 0, 0);
         }
+    } else if (event == 32) {
+        // The quotes were refreshed: every row on screen from its key again.
+        RefreshVisibleRows();
+        RepaintVisibleRows();
+        Invalidate(FALSE);
+    } else if (event == 28 || event == 29) {
+        Invalidate(FALSE);
+        for (CQuoteGridWnd* grid : m_grids) grid->Invalidate(FALSE);
     } else if (event == 5) {
         // The title library changed: reload when this set's fields did.
         const std::vector<int> before = FieldsOf(m_pTitle);

@@ -312,6 +312,7 @@ void CQuotePaneWnd::ApplySort(int field) {
     data->SetSort(m_nSortField, m_nSortState);
     PassRowsToGrids();
     PassSettingsToGrids(FALSE);
+    TakeSnapshots(FALSE);
     if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
     TakeOrderCodes();
     SetPageModified(2, TRUE, FALSE);

@@ -128,10 +128,10 @@ void CQuotePaneWnd::LoadWarrantsOfBase(CQuoteModeData* data, BOOL showMessage) {
     if (base.IsEmpty()) return;
     m_pConditionDlg->SetSymbol(base);
     CListID list(LISTTYPE_ADHOC, "");
-    // The market is the id's suffix ("2330.TW"); a Taiwan stock names the
-    // group of its warrants in its warrant-group attribute.
-    const int dot = base.ReverseFind('.');
-    const CString market = dot > 0 ? base.Mid(dot + 1) : CString();
+    // A listed Taiwan stock names the group of its warrants in its
+    // warrant-group attribute.
+    CString market;
+    if (g_pStockMgr) g_pStockMgr->LookUpSymbolText(SYMFLD_EXCH, base, "", market);
     CString group;
     bool found = false;
     if (market.CompareNoCase("TW") == 0 && CStaticKey::GetExtAttrField(base, EXTATTR_WARRANT_GROUP, "V1", group) &&

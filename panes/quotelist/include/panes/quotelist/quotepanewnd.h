@@ -25,6 +25,7 @@
 #include "panes/quotelist/quotegridwnd.h"
 #include "panes/quotelist/quotetablemodel.h"
 
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +54,25 @@ struct QuoteRowEntry {
     double sortValue = -2147483648.0;
     CString text;         // the symbol id
     CString sortText;     // the caption of a caption row
+};
+
+// A cue of one cell: the colour entry it is painted in (20, the background,
+// for none), the second from which it may end, and whether it shows.
+struct CueState {
+    int colour = 20;
+    std::time_t until = 0;
+    bool flash = false;
+};
+
+// The open, high, low and last price (quote fields 7, 8, 9 and 48) of a row
+// as last seen; QV's missing value (0x80000000) where a field has none.
+struct PriceSnapshot {
+    int values[4] = {static_cast<int>(0x80000000u), static_cast<int>(0x80000000u), static_cast<int>(0x80000000u),
+                     static_cast<int>(0x80000000u)};
+    bool operator==(const PriceSnapshot& o) const {
+        return values[0] == o.values[0] && values[1] == o.values[1] && values[2] == o.values[2] &&
+               values[3] == o.values[3];
+    }
 };
 
 class CQuotePaneWnd : public CPaneWnd, public CQuoteGridOwner, public IQuoteSortSink, public CSymbolListEditor {
@@ -435,6 +455,58 @@ public:
     const CString& GetRelatedCodes() const { return m_strRelatedCodes; }
     const std::map<CString, CString>& GetRelatedMap() const { return m_relatedMap; }
 
+    // ---- cues, price snapshots and row refresh (quotepanewnd_cues.cpp) ----
+    // With BkCue a row whose quote moved on a trade shows its name cell in
+    // the rise or fall colour; with SignalCue its price cell flashes. A cue
+    // lasts until the first expiry run (timers 5 and 6, every 3 s) that
+    // finds it more than a second past its time. Field 253 draws the K bar
+    // of each row's snapshot of open, high, low and last.
+    using CueKey = std::pair<int, int>;   // (list index, field: 2 name, 48 price)
+    using CueMap = std::map<CueKey, CueState>;
+    static constexpr UINT_PTR kBkCueTimer = 5;
+    static constexpr UINT_PTR kSignalCueTimer = 6;
+    // The colour entry of a cue of `kind` for a row's key: 1 and 2 by the
+    // last price against the open (28 above, 29 below, 20 equal or none),
+    // 48 entry 35, 51 entry 34, 1000 the alert list's class in the group
+    // attributes (0 rise 28, 1 fall 29, 2 or none 27); flash tells whether
+    // it shows. 20 without a key or a colour scheme.
+    int GetCueColor(int listIndex, int kind, CStockKey* key, BOOL& flash);
+    // Sets the row's background cue (with `withBackground`) and signal cue
+    // as the settings have them switched on, for a second from now.
+    void UpdateCues(int listIndex, CStockKey* key, CQuoteModeData* data, BOOL withBackground);
+    void ExpireBackgroundCues(BOOL apply);
+    void ExpireSignalCues(BOOL apply);
+    // The snapshots of the rows on screen (or of every row) when field 253
+    // is a column.
+    void TakeSnapshots(BOOL visibleOnly);
+    // TRUE when the row's snapshot was new or changed (and is now stored).
+    BOOL UpdateSnapshot(int listIndex, CStockKey* key);
+    // Every cell of every row on screen computed again from its key.
+    void RefreshVisibleRows();
+    void RepaintVisibleRows();
+    // 0x9DC: every shown row of every grid painted again.
+    LRESULT OnRepaintShownRows(WPARAM wParam, LPARAM lParam);
+    // The columns showing a field, once per field row that has it (1000 also
+    // gives the message column after the set's columns).
+    void ColumnsOfField(int field, CUIntArray& columns);
+    void RepaintFieldInRow(int gridIndex, int row, int field);
+    void RepaintFieldsInRow(int gridIndex, int row, const CUIntArray& fields);
+    // Rows less caption rows.
+    int GetSymbolRowCount() const { return m_nRowCount - m_nSubTitleRows; }
+    // Timers 5 and 6 as the settings ask and 8 (the automatic sort's
+    // start); the result of starting timer 8.
+    BOOL StartCueTimers();
+    const CueMap& GetBackgroundCues() const { return m_bkCues; }
+    const CueMap& GetSignalCues() const { return m_signalCues; }
+    const std::map<int, PriceSnapshot>& GetSnapshots() const { return m_snapshots; }
+    // The grids' painting: the cue of a name (2) or price (48) cell and the
+    // K bar of field 253.
+    int GetBackgroundCue(int symbolIndex, int field) override;
+    BOOL GetKBar(int symbolIndex, double& open, double& high, double& low, double& close) override;
+    // The base attributes of the alert lists of the group kinds 1, 7 and 8
+    // (the class of each list for its message colour).
+    void LoadGroupAttrs();
+
     // Applies a new settings record against the current one by difference.
     BOOL ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData* next);
 
@@ -488,7 +560,8 @@ private:
     // Kinds 3-6 and 25: the changed list indexes' rows are refreshed.
     void UpdateRows(int kind, LPARAM data, const CUIntArray& changed);
     // Refreshes one row's cells and repaints the changed ones; TRUE when shown.
-    BOOL UpdateOneRow(int listIndex, CStockKey* key);
+    // With `trade` (the notification carried trades) the background cue is set.
+    BOOL UpdateOneRow(int listIndex, CStockKey* key, BOOL trade = FALSE);
     void PassRowsToGrids();
     void PassSettingsToGrids(BOOL all);
     void LoadFonts();
@@ -594,6 +667,15 @@ private:
     std::map<CString, std::pair<int, int>> m_codeToRow;
     std::map<CString, int> m_sortRanks;
     std::map<int, CString> m_exchangeNames;
+
+    // Cues and snapshots.
+    void ExpireCues(CueMap& cues, int field, BOOL apply);
+    BOOL IsFieldColumn(int field);
+    CueMap m_bkCues;
+    CueMap m_signalCues;
+    std::map<int, PriceSnapshot> m_snapshots;
+    // Per group kind: each alert list's id and its 16-bit class (byte 94).
+    std::vector<std::vector<std::pair<CString, int>>> m_groupAttrs;
 
     // The warrant analysis.
     struct CurveInputs {
