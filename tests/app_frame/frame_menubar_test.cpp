@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <vector>
 #include <string>
 
 namespace frametest {
@@ -47,6 +48,9 @@ TEST_P(FrameMenuBar, EveryItemIsACommandTheFrameHandles) {
     ASSERT_TRUE(frame->GetActiveViewWnd());   // the page commands go to the active page
     int items = 0;
     Walk(menuBar, "", [&](CXTPControl* c, const std::string& path) {
+        // The trade controls that stand in for a trade menu nobody has are
+        // hidden: the customer never meets them.
+        if (!c->IsVisible()) return;
         EXPECT_FALSE(c->GetCaption().IsEmpty()) << path;
         if (auto* popup = dynamic_cast<CXTPControlPopup*>(c)) {
             ASSERT_TRUE(popup->GetCommandBar()) << path;
@@ -126,18 +130,22 @@ TEST_P(FrameMenuBar, PicturesOfTheBarAndItsPopups) {
     // Every control of the bar is laid out inside it.
     CRect bar;
     menuBar->GetClientRect(&bar);
+    std::vector<int> popups;   // the visible pop-ups, in order
     for (int i = 0; i < menuBar->GetControlCount(); ++i) {
-        CRect rc = menuBar->GetControl(i)->GetRect();
+        CXTPControl* c = menuBar->GetControl(i);
+        if (!c->IsVisible()) continue;
+        CRect rc = c->GetRect();
         EXPECT_FALSE(rc.IsRectEmpty()) << i;
         EXPECT_LE(rc.right, bar.right) << i;
+        if (dynamic_cast<CXTPControlPopup*>(c)) popups.push_back(i);
     }
+    ASSERT_GE(popups.size(), 6u);
+    auto fromEnd = [&](size_t n) { return popups[popups.size() - n]; };
     const struct {
         int index;
         const char* name;
-    } opened[] = {{0, "menubar-system"}, {menuBar->GetControlCount() - 5, "menubar-layout"},
-                  {menuBar->GetControlCount() - 4, "menubar-drawtools"},
-                  {menuBar->GetControlCount() - 2, "menubar-trade"},
-                  {menuBar->GetControlCount() - 1, "menubar-help"}};
+    } opened[] = {{0, "menubar-system"}, {fromEnd(6), "menubar-layout"}, {fromEnd(5), "menubar-drawtools"},
+                  {fromEnd(3), "menubar-trade"}, {fromEnd(1), "menubar-help"}};
     for (const auto& o : opened) {
         bool rendered = false;
         int shown = 0;

@@ -807,11 +807,12 @@ TEST_F(TradeOrder, PasswordDialogListsTheStoresLoginsWithTheirNames) {
     SetAccountMgr(std::move(kept));
 }
 
-// The menu bar's broker functions (交易 › 券商功能): the current service's
-// trade menu, its view items opening a view of the trade page, its command
-// items posting their command and its web items opening the broker's pages
-// signed in as the customer: the pages of the simulated broker take what the
-// handlers send.
+// The menu bar's broker functions (on the trade screen, after the hidden
+// place holder 6910; on every screen under the trade button 6799): the
+// current service's trade menu, its view items opening a view of the trade
+// page, its command items posting their command and its web items opening
+// the broker's pages signed in as the customer: the pages of the simulated
+// broker take what the handlers send.
 TEST_F(TradeOrder, TradeMenuItemsOpenViewsCommandsAndSignedInPages) {
     CXTPMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar();
     ASSERT_NE(menuBar, nullptr);
@@ -832,8 +833,34 @@ TEST_F(TradeOrder, TradeMenuItemsOpenViewsCommandsAndSignedInPages) {
             }
         }
     };
-    walk(place->GetControls(), 0);
+    // The pane's menu stands between the place holder and the classic
+    // pop-ups, which are hidden, and shows on the trade screen only.
+    CXTPControls* top = menuBar->GetControls();
+    const int from = top->IndexOf(place) + 1;
+    CXTPControl* classic = top->FindControl(6911);
+    ASSERT_NE(classic, nullptr);
+    EXPECT_FALSE(classic->IsVisible()) << "the pane has its own menu";
+    for (int i = from; i < top->IndexOf(classic); ++i) {
+        CXTPControl* c = top->GetAt(i);
+        EXPECT_TRUE(c->IsDocTemplateAssigned(1014)) << c->GetCaption().str();
+        if (auto* popup = dynamic_cast<CXTPControlPopup*>(c); popup && popup->GetCommandBar()) {
+            popups.push_back(c->GetCaption().str());
+            walk(popup->GetCommandBar()->GetControls(), 1);
+        } else {
+            items[c->GetCaption().str()] = c;
+        }
+    }
     EXPECT_EQ(popups, (std::vector<std::string>{"下單", "網路服務", "交易設定"}));
+    // The pages' pop-ups show under the pages' template; the system and
+    // settings pop-ups under every one; the trade button always.
+    for (int i = 0; i < top->GetCount(); ++i) {
+        CXTPControl* c = top->GetAt(i);
+        const std::string caption = c->GetCaption().str();
+        if (caption == "畫面(&P)") EXPECT_TRUE(c->IsDocTemplateAssigned(2));
+        if (caption == "系統(&S)" || caption == "設定(&O)" || c->GetID() == 6799)
+            EXPECT_TRUE(c->GetAssignedDocTemplates().empty()) << caption;
+    }
+    ASSERT_NE(top->FindControl(6799), nullptr) << "the trade button";
     struct Item {
         const char* caption;
         DWORD tag;
@@ -856,15 +883,15 @@ TEST_F(TradeOrder, TradeMenuItemsOpenViewsCommandsAndSignedInPages) {
         EXPECT_LE(c->GetID(), static_cast<int>(kTradeMenuLastId)) << it.caption;
     }
 
-    // The menu as the customer opens it: 交易, then 券商功能 and 網路服務.
+    // The menu as the customer opens it: the trade button, then 網路服務.
     frame->ShowWindow(SW_SHOW);
     if (std::getenv("SORVIK_PICTURES")) {
-        const char* names[] = {"trademenu_trade", "trademenu_broker", "trademenu_web"};
-        const char* opens[] = {"券商功能(&K)", "網路服務"};
+        const char* names[] = {"trademenu_button", "trademenu_web"};
+        const char* opens[] = {"網路服務"};
         std::function<void(CXTPPopupBar*, int)> show = [&](CXTPPopupBar* bar, int level) {
             bar->UpdateWindow();
             Picture(bar, names[level]);
-            for (int i = 0; level < 2 && i < bar->GetControlCount(); ++i)
+            for (int i = 0; level < 1 && i < bar->GetControlCount(); ++i)
                 if (auto* sub = dynamic_cast<CXTPControlPopup*>(bar->GetControl(i));
                     sub && sub->GetCaption() == opens[level])
                     if (auto* next = dynamic_cast<CXTPPopupBar*>(sub->GetCommandBar()); next && next->Popup(sub)) {
@@ -876,12 +903,10 @@ TEST_F(TradeOrder, TradeMenuItemsOpenViewsCommandsAndSignedInPages) {
             show(popup, 0);
             return 0;
         });
-        for (int i = 0; i < menuBar->GetControlCount(); ++i)
-            if (menuBar->GetControl(i)->GetCaption().Find("交易") == 0) {
-                CPoint p = menuBar->GetControl(i)->GetRect().CenterPoint();
-                win32ui::SimulateMouse(menuBar->GetSafeHwnd(), WM_LBUTTONDOWN, p.x, p.y, MK_LBUTTON);
-                win32ui::PumpPendingMessages();
-            }
+        menuBar->UpdateWindow();
+        Picture(menuBar, "trademenu_bar");
+        frame->SendMessage(WM_COMMAND, 6799, 0);
+        win32ui::PumpPendingMessages();
         xtpkit::SetPopupBarResponder(nullptr);
     }
 

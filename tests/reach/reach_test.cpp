@@ -547,7 +547,12 @@ void RunWalk() {
         const CPoint p = query->GetRect().CenterPoint();
         win32ui::SimulateMouse(menuBar->GetSafeHwnd(), WM_LBUTTONDOWN, p.x, p.y, MK_LBUTTON);
         win32ui::PumpPendingMessages();
-        xtpkit::SetPopupBarResponder(nullptr);
+        // The walk's own answer again: a pop-up bar an item opens is what
+        // the user sees.
+        xtpkit::SetPopupBarResponder([](CXTPPopupBar*) {
+            if (g_seen) g_seen->Add("pop-up bar");
+            return 0;
+        });
         frame->SendMessage(WM_COMMAND, 6226, 0);
         if (!drawn) g_outcome.failures.push_back("menu: the account-query pop-up does not open");
     }

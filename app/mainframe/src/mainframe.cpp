@@ -9,6 +9,7 @@
 #include "pages/pagelayout.h"
 #include "win32/afxdlgs.h"
 
+#include "app/startup/aboutdlg.h"
 #include "app/startup/adapterinfodlg.h"
 #include "app/startup/appwnd.h"
 #include "app/startup/qvcmgr.h"
@@ -17,6 +18,7 @@
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/changepwddlg.h"
 #include "app/mainframe/menubuilder.h"
+#include "app/mainframe/menuconfig.h"
 #include "app/mainframe/recentpagelist.h"
 #include "app/framemgr/monitorlist.h"
 #include "app/doc/pagedoctemplate.h"
@@ -457,11 +459,7 @@ void CMainFrame::OnClose() {
     ShowWindow(SW_HIDE);
     if (m_docManager) m_docManager->CloseAllDocuments(FALSE);
     if (g_pStockMgr) g_pStockMgr->RemoveNotifyWnd(m_hWnd);
-    if (m_tradeMenuButton) {
-        m_tradeMenuButton->DestroyWindow();
-        delete m_tradeMenuButton;
-        m_tradeMenuButton = nullptr;
-    }
+    DestroyTradeMenuButton();
     if (g_pSysParam) g_pSysParam->Save();
     if (mgr) mgr->PostMessage(kMsgCloseDone, 0, 0);
     CXTPMDIFrameWnd::OnClose();
@@ -509,6 +507,7 @@ void CMainFrame::OnDestroy() {
     if (auto* trade = dynamic_cast<CTradePaneManager*>(m_tradePaneManager)) trade->Term();
 
     CXTPMDIFrameWnd::OnDestroy();
+    DestroyTradeMenuButton();
     delete m_tradePaneManager;
     m_tradePaneManager = nullptr;
     ForgetBars();
@@ -626,6 +625,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND_RANGE(kTradeMenuFirstId, kTradeMenuLastId, OnTradeMenuCommand)
     ON_UPDATE_COMMAND_UI_RANGE(kTradeMenuFirstId, kTradeMenuLastId, OnUpdateTradeMenuCommand)
     ON_COMMAND(6910, RefreshTradeMenu)
+    ON_COMMAND(kCmdTradeMenuButton, OnTradeMenuButton)
+    ON_UPDATE_COMMAND_UI_RANGE(6911, 6913, OnUpdateTradeMenuCommand)
     ON_MESSAGE(0x55F, OnTradeViewJump)
     ON_MESSAGE(kMsgMultiLegOrders, OnMultiLegOrders)
     ON_COMMAND_RANGE(6621, 6622, OnOrderSideCommand)
@@ -677,6 +678,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND_RANGE(5092, 5092, OnCommWindowCommand)
     ON_UPDATE_COMMAND_UI_RANGE(5092, 5092, OnUpdateCommWindowCommand)
     ON_COMMAND(kCmdAdapterInfo, OnAdapterInfo)
+    ON_COMMAND(57664, OnAbout)
+    ON_COMMAND(6441, OnProgramInfo)
     ON_COMMAND_RANGE(CRecentPageList::kFirstCommand, CRecentPageList::kLastCommand, OnRecentFile)
     ON_MESSAGE(WM_XTP_INITCOMMANDSPOPUP, OnInitCommandsPopup)
     ON_MESSAGE(WM_XTP_CREATECONTROL, OnCreateControl)
@@ -749,6 +752,25 @@ void CMainFrame::OnAdapterInfo()
         return;
     CAdapterInfoDlg dlg(this);
     dlg.DoModal();
+}
+
+void CMainFrame::OnAbout() { RunAboutDialog(kAboutDialog); }
+
+void CMainFrame::OnProgramInfo() { RunAboutDialog(kProgramInfoDialog); }
+
+void CMainFrame::RunAboutDialog(UINT templateId) {
+    // With Ctrl held the menus are read again instead.
+    if ((::GetAsyncKeyState(VK_LCONTROL) | ::GetAsyncKeyState(VK_RCONTROL)) & 0x8000) {
+        if (CMenuConfig* config = GetMenuConfig()) config->Reload();
+        if (m_menuBuilder) m_menuBuilder->RebuildMenus(GetCommandBars());
+        return;
+    }
+    CSingleDBChecker checker;
+    if (!checker.Check(this))
+        return;
+    CAboutDlg dlg(templateId, this);
+    if (CFrameMgr* mgr = GetFrameMgr()) mgr->DoModalTracked(&dlg);
+    else dlg.DoModal();
 }
 
 void CMainFrame::OnUpdateAdapterInfo(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPrimaryConnected()); }

@@ -253,7 +253,7 @@ BOOL CMainFrame::CreateMenuBar() {
     menuBar->m_nMRUWidth = 0;
     menuBar->m_bCustomizable = FALSE;
     const BOOL built = m_menuBuilder->RebuildMenus(bars);
-    RefreshTradeMenu();
+    AdjustMenuBarControls();
     return built;
 }
 
@@ -338,6 +338,8 @@ LRESULT CMainFrame::OnCreateControl(WPARAM, LPARAM lParam) {
         return 0;
     }
     if (!cc) return 0;
+    if (cc->nID == 6799) return CreateTradeMenuControl(cc) ? 1 : 0;
+    if (cc->nID >= 6911 && cc->nID <= 6913) return CreateTradeSubMenuControl(cc) ? 1 : 0;
     if (cc->nID < static_cast<int>(CMenuBuilder::kMenuBarFirstId) || cc->nID > static_cast<int>(CMenuBuilder::kMenuBarLastId))
         return 0;
     // A place of a top menu: a plain pop-up with the item's caption and the

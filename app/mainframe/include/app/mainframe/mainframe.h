@@ -59,6 +59,8 @@ class CRecentPageList;
 class CXTPPopupBar;
 class CXTPCommandBar;
 class CXTPControl;
+class CTradeMenuButton;
+struct XTP_COMMANDBARS_CREATECONTROL;
 class CXTPControls;
 struct XTP_COMMANDBARS_CREATECONTROL;
 class CAutoPlayItem;
@@ -592,6 +594,17 @@ public:
     // 6705-6798 open a view of the trade page, post a command or run a web
     // handler.
     void RefreshTradeMenu();
+    // The menu bar's trade controls as the bar is loaded: the trade button
+    // (6799) and the classic menu's pop-ups (6911-6913); TRUE when the
+    // control was made.
+    BOOL CreateTradeMenuControl(XTP_COMMANDBARS_CREATECONTROL* cc);
+    BOOL CreateTradeSubMenuControl(XTP_COMMANDBARS_CREATECONTROL* cc);
+    // After the bar was loaded: the trade button's switch, the trade menu,
+    // and the template each control shows under.
+    void AdjustMenuBarControls();
+    // 6799: the trade menu under the trade button.
+    void OnTradeMenuButton();
+    void DestroyTradeMenuButton();
     void OnTradeMenuCommand(UINT nID);
     void OnUpdateTradeMenuCommand(CCmdUI* pCmdUI);
     // 6002: a page file chosen in the open-page dialog opens; 6431: the
@@ -626,6 +639,11 @@ public:
     void OnCommWindowCommand(UINT nID);
     void OnUpdateCommWindowCommand(CCmdUI* pCmdUI);
     void OnAdapterInfo();
+    // 57664 and 6441: the about and program-information dialogs (with Ctrl
+    // held, the menus are read again instead).
+    void OnAbout();
+    void OnProgramInfo();
+    void RunAboutDialog(UINT templateId);
     void OnUpdateAdapterInfo(CCmdUI* pCmdUI);
     // 1927: the login password changed in the password dialog; enabled while
     // connected, unless the user logs in automatically (AutoPro 2) or the
@@ -926,6 +944,7 @@ public:
     // ---- members, in the frame's order ----
     // The five address tables and the nine top menus live in the builder.
     CMenuBuilder* m_menuBuilder = nullptr;
+    CTradeMenuButton* m_tradeMenuButton = nullptr;   // owned, made with the first menu bar
     CMenu m_moreMenus[3][10];
     CustomBar m_customBars[2];
     CXTPToolBar* m_bookmarkBar = nullptr;
@@ -933,7 +952,6 @@ public:
     int m_floating = 0;
     CMainStatusBar* m_statusBar = nullptr;
     CGifAnimation* m_busyAnimation = nullptr;
-    CWnd* m_tradeMenuButton = nullptr;
     int m_menuBuildFlag = 0;
     CStringArray m_commonPageUrls;
     CStringArray m_commonPageNames;
