@@ -919,6 +919,20 @@ TEST_F(TradeOrder, TradeMenuItemsOpenViewsCommandsAndSignedInPages) {
     EXPECT_EQ(page->GetCurrentKind(), 9) << "view group 509";
     ASSERT_NE(page->GetActiveView(), nullptr);
     EXPECT_EQ(page->GetActiveView()->GetFooterID(), 1801u) << "the group's first view";
+    // On the trade screen the bar shows the pane's menu and hides the pages'
+    // pop-ups.
+    menuBar->OnUpdateCmdUI();
+    EXPECT_TRUE(place->GetParent() == menuBar);
+    for (int i = 0; i < menuBar->GetControlCount(); ++i) {
+        CXTPControl* c = menuBar->GetControl(i);
+        if (c->GetCaption() == "畫面(&P)") EXPECT_FALSE(c->IsVisible()) << "a pages' pop-up";
+        if (i > top->IndexOf(place) && i < top->IndexOf(classic))
+            EXPECT_TRUE(c->IsVisible(xtpHideWrap)) << c->GetCaption().str() << " of the pane's menu";
+    }
+    if (std::getenv("SORVIK_PICTURES")) {
+        menuBar->RedrawWindow();
+        Picture(menuBar, "trademenu_bar_tradescreen");
+    }
 
     // A command item: its command posted to the frame (the trade-safety sheet).
     std::vector<UINT> dialogs;
