@@ -4,6 +4,7 @@
 
 #include "resources/strings.h"
 #include "resources/sysxml.h"
+#include "sim/fixpages.h"
 #include "simweb/website.h"
 #include "test_home.h"
 
@@ -101,6 +102,10 @@ TEST_P(BuiltInSystemXml, LoadsAndLeadsOnlyToAddressesThatExist) {
             CModuleGroup group;
             EXPECT_TRUE(config.GetUrlMap(std::stoi(url.substr(11)))->GetGroup(std::stoi(url.substr(11)), group)) << url;
             EXPECT_FALSE(group.m_items.empty()) << url;
+        } else if (url.rfind("module://2?", 0) == 0 || url.rfind("module://22?", 0) == 0) {
+            // a fixed page of the quote service in its view
+            EXPECT_NE(CqvDoc::GetModuleViewClass(std::stoi(url.substr(9))), nullptr) << url;
+            EXPECT_NE(sim::FindFixPage(url.substr(url.find('?') + 1)), nullptr) << url;
         } else if (url.rfind("module://", 0) == 0 && url.find('?') == std::string::npos) {
             // a module view of its own (the account-query reports)
             EXPECT_NE(CqvDoc::GetModuleViewClass(std::stoi(url.substr(9))), nullptr) << url;

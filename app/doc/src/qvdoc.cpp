@@ -9,6 +9,8 @@
 #include "app/doc/pageurl.h"
 #include "app/doc/qvview.h"
 #include "app/startup/sorvikapp.h"
+#include "info/fixviewwnd.h"
+#include "info/televiewwnd.h"
 #include "pages/exportdlgs.h"
 #include "pages/navhistory.h"
 #include "pages/navigationview.h"
@@ -603,6 +605,8 @@ CRuntimeClass* CqvDoc::GetModuleViewClass(int module)
     // program.
     switch (module) {
     case 0: return RUNTIME_CLASS(CNullViewWnd);  // nothing but the background
+    case 2: return RUNTIME_CLASS(CFixViewWnd);  // a fixed page of the quote service
+    case 3: return RUNTIME_CLASS(CTeleViewWnd);  // the Hong Kong market's numbered information pages
     case 5: return RUNTIME_CLASS(CNavigationViewWnd);  // the links of one group of the address configuration
     case 15: return RUNTIME_CLASS(CNavigationWnd);
     case 6: return RUNTIME_CLASS(CFXTableViewWnd);  // the foreign-exchange cross-rate table
@@ -613,6 +617,7 @@ CRuntimeClass* CqvDoc::GetModuleViewClass(int module)
     case 18: return RUNTIME_CLASS(CTickChartChequeRateBaseModuleWnd);  // the bills market's deals
     case 20: return RUNTIME_CLASS(CTickChartChequeSymbolRateBaseModuleWnd);  // the bills market's tenor trade rates
     case 21: return RUNTIME_CLASS(CTickChartChequeAccRateBaseModuleWnd);  // the accumulated tenor rates
+    case 22: return RUNTIME_CLASS(CFixViewExWnd);  // a fixed page whose scripts reach the page host
     default: return nullptr;
     }
 }

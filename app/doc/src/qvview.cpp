@@ -9,6 +9,7 @@
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvprintdialog.h"
 #include "app/startup/sorvikapp.h"
+#include "info/fixviewwnd.h"
 #include "info/htmlviewwnd.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
@@ -208,6 +209,15 @@ CHtmlViewWnd* CqvView::BrowserChild() const
     return web || browserModule ? dynamic_cast<CHtmlViewWnd*>(m_pChild) : nullptr;
 }
 
+CFixViewWnd* CqvView::FixedPageChild() const
+{
+    // the fixed-page views of modules 2 and 22 print through their browser control
+    const CqvDoc* doc = GetDocument();
+    if (!doc || !HasChildWindow() || !doc->IsModuleDoc() || (doc->GetModuleNo() != 2 && doc->GetModuleNo() != 22))
+        return nullptr;
+    return dynamic_cast<CFixViewWnd*>(m_pChild);
+}
+
 BOOL CqvView::AskPrintMode(HDC* phDC)
 {
     const CqvDoc* doc = GetDocument();
@@ -245,6 +255,8 @@ void CqvView::OnFilePrint()
     if (!PrintsItself()) {
         if (auto* html = BrowserChild())
             html->Print();
+        else if (auto* page = FixedPageChild())
+            page->PrintPage();
         return;
     }
     HDC hdc = nullptr;
@@ -280,6 +292,8 @@ void CqvView::OnFilePrintPreview()
     if (!PrintsItself()) {
         if (auto* html = BrowserChild())
             html->PrintPreview();
+        else if (auto* page = FixedPageChild())
+            page->PreviewPage();
         return;
     }
     delete m_pPreviewState;

@@ -9,6 +9,7 @@ class CqvDoc;
 class CPrintInfo;
 class CMainFrame;
 class CHtmlViewWnd;
+class CFixViewWnd;
 
 // Messages of the view.
 constexpr UINT kMsgViewSymbol = 0x601;       // a symbol text for the hosted window
@@ -74,6 +75,7 @@ protected:
     CMainFrame* GetMainFrame() const;
     // The hosted browser view of a document that prints through it, or null.
     CHtmlViewWnd* BrowserChild() const;
+    CFixViewWnd* FixedPageChild() const;
 
     CChildViewWnd* m_pChild = nullptr;
     BOOL m_bPreview = FALSE;
