@@ -375,6 +375,17 @@ TEST_F(PageViews, TeleViewLayoutAndScrolling) {
     view->SendMessage(WM_HSCROLL, SB_BOTTOM);
     EXPECT_EQ(view->GetScrollPos(SB_HORZ), view->GetScrollLimit(SB_HORZ) - 1);
 
+    // The simplified edition's label.
+    sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+    auto* simplified = Make<CTeleViewWnd>(nullptr, 1000, 700);
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    ASSERT_NE(simplified, nullptr);
+    CString caption;
+    simplified->GetPageLabel().GetWindowText(caption);
+    EXPECT_EQ(caption, "港股资讯");
+    ASSERT_TRUE(simplified->GoToPage("300"));
+    Picture(simplified, "tele_0300_cn.png");
+
     // A window 4 pixels wide is not laid out again.
     view->MoveWindow(0, 0, 1000, 700);
     read();

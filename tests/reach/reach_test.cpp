@@ -300,6 +300,13 @@ CPageViewWnd* ActivePage(CMainFrame* frame) {
     return nullptr;
 }
 
+// The module view (no page view) the frame's active document view hosts, or null.
+CChildViewWnd* ActiveModuleView(CMainFrame* frame) {
+    auto* qv = dynamic_cast<CqvView*>(frame->GetActiveViewWnd());
+    CChildViewWnd* child = qv ? qv->GetChildWnd() : nullptr;
+    return child && !dynamic_cast<CPageViewWnd*>(child) ? child : nullptr;
+}
+
 std::string g_pictureFolder;
 constexpr const char* kTickSymbol = "2330.TW";
 // Whether a picture shows more than a blank area: it holds at least three
@@ -572,6 +579,7 @@ void RunWalk() {
     auto send = [&](const Item& item) {
         const std::set<HWND> topsBefore = VisibleTops();
         CPageViewWnd* viewBefore = ActivePage(frame);
+        CChildViewWnd* moduleBefore = ActiveModuleView(frame);
         const int screenBefore = frame->GetActiveScreen();
         const std::string before = Snapshot(frame, unique);
         Seen seen;
@@ -602,6 +610,18 @@ void RunWalk() {
                 ++g_outcome.pages;
                 if (!DrawsSomething(view->m_hWnd, "page-" + std::to_string(item.id)))
                     g_outcome.failures.push_back(name(item) + ": the page it opens draws nothing");
+            }
+        }
+        // A command that brought a module view up (a module address of the
+        // menu configuration): the view, or the page its browser shows, must draw.
+        if (::IsWindow(hFrame)) {
+            CChildViewWnd* module = ActiveModuleView(frame);
+            if (module && module != moduleBefore) {
+                const std::string tag = "module-" + std::to_string(item.id);
+                CQVHtmlCtrl* browser = BrowserUnder(module->m_hWnd);
+                const bool drawn = browser && (browser->GetStyle() & WS_VISIBLE) ? PageDrawsSomething(browser, tag)
+                                                                                 : DrawsSomething(module->m_hWnd, tag);
+                if (!drawn) g_outcome.failures.push_back(name(item) + ": the module view it opens draws nothing");
             }
         }
         // A print preview takes the page's place until its close button.
