@@ -1,5 +1,6 @@
-// The credit-rate strip of the Hong Kong page (kind 7) on the simulated
-// market.
+// The one-line strips of the Hong Kong module view: the credit-rate strip of
+// the page (kind 7) and the two index lines of the view's title strip, on
+// the simulated market.
 #include "tick_pane_fixture.h"
 
 #include "panes/tick/hkmoduleview.h"
@@ -87,6 +88,95 @@ TEST_F(HKStrips, CreditRateStripRotatesTheLatestRecords) {
     }
     EXPECT_EQ(strip->GetRecord(2), nullptr);
     Picture(strip, "hk_credit_rate.png");
+}
+
+// The title strip's index lines: the market-wide Hong Kong indexes, the
+// Hang Seng ones of all the market's indexes (string 42157 in their name)
+// and the indexes the stock belongs to, one menu item a position.
+TEST_F(HKStrips, IndexLinesOfTheTitleStrip) {
+    // the lists come from the program's stock manager
+    struct Manager {
+        CWnd notify;
+        CStockMgr mgr;
+        ~Manager() { g_pStockMgr = nullptr; }
+    } stocks;
+    stocks.mgr.SetUserDataFolder(home.path().string().c_str());
+    ASSERT_TRUE(stocks.mgr.Init());
+    ASSERT_TRUE(stocks.notify.CreateEx(0, AfxRegisterWndClass(0), "stocks", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+    ASSERT_TRUE(stocks.mgr.CreateNotifyWnd(&stocks.notify));
+    g_pStockMgr = &stocks.mgr;
+    CHKModuleViewWnd* view = ShowView("0700.HK");
+    ASSERT_NE(view, nullptr);
+    Run(view->GetPage(), 10);
+    CTickIndexWnd* stock = view->GetIndexWnd(0);
+    CTickIndexWnd* industry = view->GetIndexWnd(1);
+    ASSERT_NE(stock, nullptr);
+    ASSERT_NE(industry, nullptr);
+    EXPECT_NE(dynamic_cast<CTickStockIndexWnd*>(stock), nullptr);
+    EXPECT_NE(dynamic_cast<CTickIndustryWnd*>(industry), nullptr);
+    CRect client, a, b;
+    view->GetClientRect(&client);
+    stock->GetWindowRect(&a);
+    industry->GetWindowRect(&b);
+    view->ScreenToClient(&a);
+    view->ScreenToClient(&b);
+    EXPECT_EQ(a, CRect(client.Width() / 4, 0, 2 * (client.Width() / 4), view->GetTitleHeight()));
+    EXPECT_EQ(b, CRect(2 * (client.Width() / 4), 0, client.Width(), view->GetTitleHeight()));
+
+    ASSERT_TRUE(stock->ReloadSources());
+    auto ids = [](CTickIndexWnd* w) {
+        std::string out;
+        for (int p = 0; p < w->GetItemCount(); ++p)
+            if (CStockKey* key = w->GetIndexKey(p)) out += S(key->GetID()) + " ";
+        return out;
+    };
+    EXPECT_EQ(stock->GetGroupCount(), 2);
+    EXPECT_EQ(stock->GetFilteredCount(), 3) << "the GEM index is no Hang Seng index";
+    EXPECT_EQ(stock->GetRelatedCount(), 3);
+    EXPECT_EQ(ids(stock), "HSI.HK GEM.HK HSI.HK HSCEI.HK HSTECH.HK HSI.HK HSCEI.HK HSTECH.HK ");
+
+    // the industry line starts past the items: the first item, position 0
+    EXPECT_EQ(industry->GetIndexKey(CTickIndustryWnd::kFirstPosition), industry->GetIndexKey(0));
+    EXPECT_EQ(industry->GetPosition(), 0);
+
+    CMenu menu;
+    ASSERT_TRUE(stock->BuildMenu(menu));
+    ASSERT_EQ(menu.GetMenuItemCount(), stock->GetItemCount());
+    CString name, want;
+    menu.GetMenuString(1, name, MF_BYPOSITION);
+    stock->GetIndexKey(1)->GetFieldString(2, want, 0);
+    EXPECT_EQ(S(name), S(want));
+    EXPECT_EQ(menu.GetMenuState(0, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    EXPECT_EQ(menu.GetMenuItemID(stock->GetItemCount() - 1),
+              CTickIndexWnd::kFirstIndexCmd + static_cast<UINT>(stock->GetItemCount() - 1));
+    // choosing items: one in the related part comes back to 19 after a
+    // symbol change, one before it stays; past the 90th nothing is chosen
+    struct Choice {
+        int position;
+        int afterSymbolChange;
+    } choices[] = {{6, CTickIndustryWnd::kFirstPosition}, {4, 4}, {1, 1}};
+    for (const Choice& c : choices) {
+        stock->SendMessage(WM_COMMAND, CTickIndexWnd::kFirstIndexCmd + static_cast<UINT>(c.position), 0);
+        EXPECT_EQ(stock->GetPosition(), c.position);
+        stock->OnSymbolChanged();
+        EXPECT_EQ(stock->GetPosition(), c.afterSymbolChange) << c.position;
+    }
+    stock->OnSelectIndex(CTickIndexWnd::kLastIndexCmd + 1);
+    EXPECT_EQ(stock->GetPosition(), 1);
+
+    // a stock of fewer indexes: its related part shrinks with the symbol
+    view->SendMessage(0x601, reinterpret_cast<WPARAM>("0005.HK"), 0);
+    EXPECT_EQ(stock->GetRelatedCount(), 1);
+    EXPECT_EQ(S(stock->GetIndexKey(5)->GetID()), "HSI.HK");
+    Run(view->GetPage(), 10);
+    CString price;
+    stock->GetIndexKey(0)->GetFieldString(48, price, 0);
+    EXPECT_FALSE(price.IsEmpty()) << "the index line's quotes are subscribed";
+    Picture(view, "hk_view_title_strip.png");
+    // a Taiwan stock hides the lines with the page
+    view->SendMessage(0x601, reinterpret_cast<WPARAM>("2330.TW"), 0);
+    EXPECT_EQ(stock->GetStyle() & WS_VISIBLE, 0u);
+    EXPECT_EQ(industry->GetStyle() & WS_VISIBLE, 0u);
 }
 
 } // namespace

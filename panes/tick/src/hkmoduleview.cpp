@@ -1,5 +1,6 @@
 // The Hong Kong module view and the tick child that hosts it (kind 38).
 #include "panes/tick/hkmoduleview.h"
+#include "panes/tick/tickhkstrips.h"
 
 #include "app/doc/pageurl.h"
 #include "app/doc/qvdoc.h"
@@ -191,6 +192,10 @@ void CHKModuleViewWnd::PlaceChildren() {
     CRect client;
     GetClientRect(&client);
     const int title = GetTitleHeight();
+    const int quarter = client.Width() / 4;
+    if (m_index[0] && m_index[0]->GetSafeHwnd()) m_index[0]->MoveWindow(quarter, 0, quarter, title, TRUE);
+    if (m_index[1] && m_index[1]->GetSafeHwnd())
+        m_index[1]->MoveWindow(2 * quarter, 0, std::max<int>(client.Width() - 2 * quarter, 0), title, TRUE);
     m_page.MoveWindow(0, title, client.Width(), std::max<int>(client.Height() - title, 0), TRUE);
 }
 
@@ -199,6 +204,37 @@ void CHKModuleViewWnd::UpdateShowState() {
     if (!m_page.GetSafeHwnd()) return;
     m_page.ShowWindow(hk ? SW_SHOW : SW_HIDE);
     m_page.EnableWindow(hk);
+    for (CTickIndexWnd* line : m_index)
+        if (line && line->GetSafeHwnd()) line->ShowWindow(hk ? SW_SHOW : SW_HIDE);
+}
+
+CTickIndexWnd* CHKModuleViewWnd::GetIndexWnd(int index) const {
+    return index >= 0 && index < static_cast<int>(m_index.size()) ? m_index[static_cast<size_t>(index)] : nullptr;
+}
+
+void CHKModuleViewWnd::CreateIndexWindows() {
+    m_index[0] = new CTickStockIndexWnd();
+    m_index[1] = new CTickIndustryWnd();
+    for (size_t i = 0; i < m_index.size(); ++i) {
+        m_index[i]->SetParentPane(this);
+        if (!m_index[i]->EnsureCreated(this, static_cast<int>(i))) {
+            delete m_index[i];
+            m_index[i] = nullptr;
+        }
+    }
+}
+
+void CHKModuleViewWnd::DestroyIndexWindows() {
+    for (CTickIndexWnd*& line : m_index) {
+        if (line && line->GetSafeHwnd()) line->DestroyWindow();
+        delete line;
+        line = nullptr;
+    }
+}
+
+void CHKModuleViewWnd::TellIndexWindows(WPARAM kind, LPARAM data) {
+    for (CTickIndexWnd* line : m_index)
+        if (line && line->GetSafeHwnd()) line->OnVDDataNotify(kind, data, FALSE);
 }
 
 int CHKModuleViewWnd::OnCreate(LPCREATESTRUCT lpcs) {
@@ -209,6 +245,7 @@ int CHKModuleViewWnd::OnCreate(LPCREATESTRUCT lpcs) {
         if (m_page.GetSafeHwnd()) m_page.DestroyWindow();
         return -1;
     }
+    CreateIndexWindows();
     m_followSymbol = GetDocAddress().Find(";SetSymbolToDoc") >= 0;
     return 0;
 }
@@ -227,6 +264,9 @@ void CHKModuleViewWnd::OnInitialUpdate() {
     m_page.SetHostView(this);
     PlaceChildren();
     m_page.InitialUpdate();
+    PlaceChildren();
+    for (CTickIndexWnd* line : m_index)
+        if (line && line->GetSafeHwnd()) line->OnShowChild(TRUE);
     UpdateShowState();
     m_initialised = TRUE;
     PlaceChildren();
@@ -299,6 +339,7 @@ BOOL CHKModuleViewWnd::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CHKModuleViewWnd::OnDestroy() {
     if (m_page.GetSafeHwnd()) m_page.DestroyWindow();
+    DestroyIndexWindows();
     m_hostSymbol.Empty();
     CWnd::OnDestroy();
 }
@@ -403,6 +444,9 @@ void CHKModuleViewWnd::ChangeSymbolTo(const CString& symbol) {
     ReplaceDocSymbol(symbol, FALSE);
     if (CTickModeData* data = m_page.GetTickModeData(1)) data->SetSymbol(symbol, FALSE, TRUE);
     m_page.ChangeSymbol(symbol, FALSE);
+    // the indexes the new symbol belongs to
+    for (CTickIndexWnd* line : m_index)
+        if (line && line->GetSafeHwnd()) line->OnSymbolChanged();
     UpdateShowState();
     InvalidateRect(nullptr, TRUE);
 }
@@ -419,6 +463,8 @@ LRESULT CHKModuleViewWnd::OnToolNotice(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CHKModuleViewWnd::OnColorsChanged(WPARAM, LPARAM) {
+    for (CTickIndexWnd* line : m_index)
+        if (line && line->GetSafeHwnd()) line->OnColorChanged();
     InvalidateCaption();
     if (m_page.GetSafeHwnd()) m_page.SendMessage(kMsgPaneColorsChanged, 0, 0);
     return 0;
@@ -548,6 +594,15 @@ void CHKModuleViewWnd::DrawImage(CDC* pDC, int scale) {
     const int title = GetTitleHeight();
     DrawTitle(pDC, CRect(0, 0, client.Width(), title));
     if (IsHongKongSymbolShown()) {
+        for (CTickIndexWnd* line : m_index) {
+            if (!line || !line->GetSafeHwnd()) continue;
+            CRect r;
+            line->GetWindowRect(&r);
+            ScreenToClient(&r);
+            CPoint at = pDC->OffsetViewportOrg(scale * r.left, scale * r.top);
+            line->DrawBackground(pDC, scale);
+            pDC->SetViewportOrg(at);
+        }
         CPoint old = pDC->OffsetViewportOrg(0, scale * title);
         m_page.DrawToDC(pDC, scale);
         pDC->SetViewportOrg(old);

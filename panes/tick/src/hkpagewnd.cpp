@@ -452,6 +452,8 @@ LRESULT CHKPageWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
         }
     }
     TellChildren(wParam, lParam, relevant);
+    // the index lines of the view's title strip keep lists of their own
+    if (m_hostView) m_hostView->TellIndexWindows(wParam, lParam);
     return relevant;
 }
 

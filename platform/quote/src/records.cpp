@@ -119,6 +119,15 @@ void QuoteService::BuildGroups() {
             s->members.push_back(idx);
         }
     }
+    // the Hong Kong indexes: the market-wide ones and all of them, two
+    // sub-groups of one index group below the market's group
+    add("G03010", "港股指數", "HK");
+    Group& board = add("G13010010", "大市指數", "G03010");
+    Group& every = add("G13010015", "全部指數", "G03010");
+    for (const char* id : {"HSI.HK", "GEM.HK"})
+        if (int at = exchange_->Find(id); at >= 0) board.members.push_back(at);
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].kind == sim::Kind::Index && all[i].exch == 12) every.members.push_back(static_cast<int>(i));
     // the numbered text pages (group type 7): one top group whose sub-group
     // lists the page symbols, the tree the teletext view finds pages in
     add("PAGE", "資訊頁", "").type = 7;

@@ -621,7 +621,14 @@ bool Related(int idx, int kind, std::vector<int>& related) {
         case 3: take = j != idx && in.kind == sim::Kind::Stock && me.industryCode && in.industryCode == me.industryCode; break;
         case 4: take = std::find(me.members.begin(), me.members.end(), j) != me.members.end(); break;
         case 5: take = in.kind == sim::Kind::Future && in.underlying == idx; break;
-        case 6: take = in.kind == sim::Kind::Option && !me.product.empty() && in.underlying == me.underlying; break;
+        case 6:
+            // an option: the options of its product's underlying; a Hong
+            // Kong stock: the indexes it is a member of
+            if (me.kind == sim::Kind::HongKong)
+                take = in.kind == sim::Kind::Index && std::find(in.members.begin(), in.members.end(), idx) != in.members.end();
+            else
+                take = in.kind == sim::Kind::Option && !me.product.empty() && in.underlying == me.underlying;
+            break;
         default:
             take = in.kind == sim::Kind::Future &&
                    (me.symbolType == 2 && me.kind == sim::Kind::Index

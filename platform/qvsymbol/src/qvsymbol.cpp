@@ -744,17 +744,27 @@ CQVSymbolListMgr::GroupNode* CQVSymbolListMgr::FindGroup(const char* id) const {
     if (!id) return nullptr;
     LoadGroups();
     std::string want = Upper(id);
+    // "parent,child": the child below that parent, else the parent itself
+    std::string child;
     size_t comma = want.find(',');
-    if (comma != std::string::npos) want = want.substr(0, comma);
+    if (comma != std::string::npos) {
+        child = want.substr(comma + 1);
+        want = want.substr(0, comma);
+    }
+    std::string* target = &want;
     std::function<GroupNode*(const std::vector<std::unique_ptr<GroupNode>>&)> walk =
         [&](const std::vector<std::unique_ptr<GroupNode>>& list) -> GroupNode* {
         for (const auto& g : list) {
-            if (Upper(g->info.id) == want) return g.get();
+            if (Upper(g->info.id) == *target) return g.get();
             if (GroupNode* c = walk(g->children)) return c;
         }
         return nullptr;
     };
-    return walk(m_groups);
+    GroupNode* parent = walk(m_groups);
+    if (!parent || child.empty()) return parent;
+    target = &child;
+    GroupNode* below = walk(parent->children);
+    return below ? below : parent;
 }
 
 // Group types: 1 the markets and their industries, 4 the statistics symbols

@@ -305,7 +305,7 @@ private:
         AddTaiwanIndex("TW50.TW", "台灣五十指數", "Taiwan 50 Index", 4, 1, 13000, top);
     }
 
-    // Hong Kong stocks with their board lots, and the Hang Seng index.
+    // Hong Kong stocks with their board lots, and the market's indexes.
     void AddHongKong() {
         constexpr int kHkCodes[] = {1, 2, 3, 5, 11, 16, 27, 66, 388, 700, 939, 941, 1299, 2318, 3988};
         constexpr const char* kHkSuffix[] = {"集團", "電力", "煤氣", "控股", "銀行", "地產", "娛樂", "鐵路",
@@ -339,25 +339,45 @@ private:
             in.lotsPerTrade = kHkLots[k] * (1 + 6 * Unit(Mix(h, 5)));
             hkIdx.push_back(Push(std::move(in)));
         }
-        Instrument in;
-        in.id = "HSI.HK";
-        in.code = "HSI";
-        in.name = "恒生指數";
-        in.nameEn = "Hang Seng Index";
-        in.exch = 12;
-        in.symbolType = 11;
-        in.kind = Kind::Index;
-        in.rule = TickRule::Index;
-        in.decimals = 2;
-        in.calendar = Calendar::HongKong;
-        in.sessions = {{9 * 3600 + 30 * 60, 12 * 3600}, {13 * 3600, 16 * 3600 + 1}};
-        in.key = HashText(in.id);
-        in.basePrice = 18000 * 100.0;
-        in.amp = 0.8;
-        in.intraVol = 0.007;
-        in.members = std::move(hkIdx);
-        in.lotsPerTrade = MemberAmountPerRow(in);
-        Push(std::move(in));
+        // The Hang Seng index over every stock, then the market's other
+        // indexes over some of them.
+        struct HkIndexDef {
+            const char* code;
+            const char* name;
+            const char* nameEn;
+            double base;
+            std::vector<int> codes;   // member stock codes; empty: all
+        };
+        const HkIndexDef kHkIndexes[] = {
+            {"HSI", "恒生指數", "Hang Seng Index", 18000, {}},
+            {"HSCEI", "恒生中國企業指數", "Hang Seng China Enterprises Index", 6300, {700, 939, 941, 2318, 3988}},
+            {"HSTECH", "恒生科技指數", "Hang Seng TECH Index", 3900, {700, 941, 388}},
+            {"GEM", "標普香港創業板指數", "S&P/HKEX GEM Index", 320, {27, 66, 16}},
+        };
+        for (const HkIndexDef& d : kHkIndexes) {
+            Instrument in;
+            in.code = d.code;
+            in.id = in.code + ".HK";
+            in.name = d.name;
+            in.nameEn = d.nameEn;
+            in.exch = 12;
+            in.symbolType = 11;
+            in.kind = Kind::Index;
+            in.rule = TickRule::Index;
+            in.decimals = 2;
+            in.calendar = Calendar::HongKong;
+            in.sessions = {{9 * 3600 + 30 * 60, 12 * 3600}, {13 * 3600, 16 * 3600 + 1}};
+            in.key = HashText(in.id);
+            in.basePrice = d.base * 100.0;
+            in.amp = 0.8;
+            in.intraVol = 0.007;
+            if (d.codes.empty()) in.members = hkIdx;
+            for (int code : d.codes)
+                for (size_t k = 0; k < std::size(kHkCodes); ++k)
+                    if (kHkCodes[k] == code) in.members.push_back(hkIdx[k]);
+            in.lotsPerTrade = MemberAmountPerRow(in);
+            Push(std::move(in));
+        }
     }
 
     void AddFx() {

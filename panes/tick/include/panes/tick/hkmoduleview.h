@@ -6,8 +6,10 @@
 // (CHKPageWnd, control id 9676). It opens as module 16 of the module
 // addresses ("module://16?0005.HK|list"), the symbol then coming from the
 // document's address, or inside a tick pane as the content of child kind 38
-// (CTickHKWnd, control id 9116), which hands it the pane's symbol. For a
-// symbol that is not a Hong Kong stock the page is hidden and a notice
+// (CTickHKWnd, control id 9116), which hands it the pane's symbol. The title
+// strip holds two index lines right of the caption (CTickStockIndexWnd over
+// the second quarter, CTickIndustryWnd over the rest). For a symbol that is
+// not a Hong Kong stock the page and the index lines are hidden and a notice
 // (35082) is drawn instead.
 //
 // Keys and commands: Insert adds the symbol to a list (6118), numeric-pad
@@ -19,7 +21,10 @@
 #include "panes/tick/hkpagewnd.h"
 #include "panes/tick/tickchildwnd.h"
 
+#include <array>
+
 class CCmdUI;
+class CTickIndexWnd;
 
 namespace hkview {
 
@@ -58,6 +63,10 @@ public:
     void SetHostSymbol(const CString& symbol) { m_hostSymbol = symbol; }
     BOOL IsHosted() const { return !m_hostSymbol.IsEmpty(); }
     CHKPageWnd& GetPage() { return m_page; }
+    // The index lines of the title strip: 0 the stock's, 1 the industry's.
+    CTickIndexWnd* GetIndexWnd(int index) const;
+    // A quote notification the page received, for the index lines' lists.
+    void TellIndexWindows(WPARAM kind, LPARAM data);
     BOOL GetSymbolText(CString& out);
     BOOL IsHongKongSymbolShown();
     // The caption box in the title strip (left 3, as wide as the caption,
@@ -118,7 +127,11 @@ private:
     void UpdateShowState();
     CFontRef* TitleFont();
 
+    void CreateIndexWindows();
+    void DestroyIndexWindows();
+
     CHKPageWnd m_page;
+    std::array<CTickIndexWnd*, 2> m_index{};
     CString m_hostSymbol;
     int m_fontSize = 0;
     BOOL m_hover = FALSE;

@@ -75,6 +75,8 @@ public:
     // Draws the whole content into a DC that is not the window's (printing,
     // the pane's picture); the caller moved the viewport to the child.
     virtual void DrawToDC(CDC* pDC, int scale);
+    // The child's picture inside its host's picture: DrawToDC at the scale.
+    void DrawBackground(CDC* pDC, int scale) { DrawToDC(pDC, scale); }
     // Whether the pane may offer this kind for the current symbol.
     virtual BOOL IsAvailable();
     virtual void OnViewShow(BOOL shown);
