@@ -15,9 +15,12 @@
 #include "qvtrade/stockmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
+#include "resources/ui.h"
 #include "broker_env.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
+#include "app/startup/qvcmgr.h"
+#include "info/usersettings.h"
 #include "stock/stock_books.h"
 #include "win32/afxwin.h"
 #include "win32/dlg.h"
@@ -77,6 +80,7 @@ class ReportOnBroker : public ::testing::Test {
 protected:
     void SetUp() override {
         boxes_.Install(qvSetMessageResponder, sorvik::test::AnswerDefault(&boxTexts_));
+        sorvik::res::InstallResourceLoaders();   // the windows' pictures, as in the program
         mode_.SetLayout(2);
         ASSERT_TRUE(dlg_.Create(nullptr, CRect(0, 0, 1200, 520)));
         core_ = dlg_.GetCore().get();
@@ -256,6 +260,100 @@ TEST_F(ReportOnBroker, NoticesMergeTheirOrdersAndFillsWithoutQueryingTheLists) {
     std::strcpy(other.account, "9899999");
     send(TRADE_NOTICE_ONE_ORDER, other);
     EXPECT_FALSE(core_->IsQueryRunning());
+}
+
+// Notices of the futures account while the stock account is shown: the
+// account waits, the indicator flashes; a click (or, with the automatic
+// setting, the indicator's own timer) shows it; a logout empties the queue.
+TEST_F(ReportOnBroker, NoticesOfAnotherListedAccountQueueItUntilItIsShown) {
+    Query();
+    ASSERT_EQ(core_->GetShownMarket(), REPORT_MARKET_STOCK);
+    auto notice = [](const char* tsid, const char* account, int kind) {
+        TradeNotice n {};
+        std::strcpy(n.tsid, tsid);
+        std::strcpy(n.account, account);
+        n.accountKind = kind;
+        return n;
+    };
+    const TradeNotice fut = notice(kService, kFutAccount, VTP_ACC_FUTOPT);
+    const struct {
+        const char* what;
+        int kind;
+        TradeNotice n;
+        size_t pending;
+    } cases[] = {
+        {"a report text of the shown account changes nothing", 3, notice(kService, kStockAccount, VTP_ACC_STOCK), 0},
+        {"another service's notice is ignored", 5, notice("OTHER", kFutAccount, VTP_ACC_FUTOPT), 0},
+        {"an account not listed is ignored", 5, notice(kService, "F000000", VTP_ACC_FUTOPT), 0},
+        {"the futures account waits", 3, fut, 1},
+        {"and waits once", 5, fut, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(core_->OnTradeNotify(c.kind, &c.n));
+        EXPECT_FALSE(core_->IsQueryRunning());
+        EXPECT_EQ(core_->GetPendingAccounts().size(), c.pending);
+        EXPECT_EQ(core_->IsIndicatorFlashing() != FALSE, c.pending > 0);
+    }
+    HWND indicator = ::GetDlgItem(dlg_.GetSafeHwnd(), IDC_REPORT_NOTIFY_ICON);
+    EXPECT_TRUE(::GetWindowLong(indicator, GWL_STYLE) & WS_VISIBLE) << "two accounts: the indicator is there";
+    EXPECT_NE(::SendMessage(indicator, STM_GETICON, 0, 0), 0) << "with its icon";
+    if (const char* dir = std::getenv("SORVIK_PICS")) {
+        dlg_.ShowWindow(SW_SHOW);
+        win32ui::PumpPendingMessages();
+        win32ui::RenderWindowToPng(dlg_.GetSafeHwnd(), (std::string(dir) + "/report-pending-account.png").c_str());
+    }
+    // A kind-0 notice with event 100 and its flag queries the shown account
+    // again even when it names the other one.
+    TradeNotice event = fut;
+    event.value = 100;
+    const int32_t flag = 1;
+    std::memcpy(event.orderNo, &flag, sizeof flag);
+    core_->OnTradeNotify(0, &event);
+    EXPECT_TRUE(core_->IsQueryRunning());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(core_->GetPendingAccounts().size(), 1u);
+
+    // A click on the indicator shows the waiting account.
+    core_->OnCommand(IDC_REPORT_NOTIFY_ICON, STN_CLICKED);
+    EXPECT_EQ(core_->GetShownMarket(), REPORT_MARKET_FUTOPT);
+    VTP_ACCOUNT_INFO shown {};
+    ASSERT_TRUE(core_->GetCurrentAccount(&shown));
+    EXPECT_STREQ(shown.tradeId, kFutAccount);
+    EXPECT_TRUE(core_->GetPendingAccounts().empty());
+    EXPECT_FALSE(core_->IsIndicatorFlashing());
+    ASSERT_TRUE(Settle());
+
+    // With the automatic setting the indicator's timer shows it by itself.
+    CUserSettings* settings = GetUserSettingStore();
+    ASSERT_NE(settings, nullptr);
+    const int automatic = settings->GetActReportAuto();
+    settings->SetActReportAuto(8);
+    const TradeNotice stock = notice(kService, kStockAccount, VTP_ACC_STOCK);
+    core_->OnTradeNotify(3, &stock);
+    ASSERT_TRUE(core_->IsIndicatorFlashing());
+    core_->OnTimer(REPORT_TIMER_PENDING);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(core_->GetCurrentAccount(&shown));
+    EXPECT_STREQ(shown.tradeId, kStockAccount);
+    EXPECT_FALSE(core_->IsIndicatorFlashing());
+    settings->SetActReportAuto(automatic);
+    ASSERT_TRUE(Settle());
+
+    // The service's logout (session notice 8) empties the list and the queue.
+    core_->OnTradeNotify(3, &fut);
+    ASSERT_FALSE(core_->GetPendingAccounts().empty());
+    char record[512] = {};
+    std::strcpy(record, kService);
+    EXPECT_TRUE(core_->OnLoginNotify(8, record));
+    EXPECT_TRUE(core_->GetPendingAccounts().empty());
+    EXPECT_FALSE(core_->IsIndicatorFlashing());
+    EXPECT_EQ(core_->GetAccountCount(), 0);
+    const int32_t in = 1;
+    std::memcpy(record + 32, &in, sizeof in);
+    EXPECT_TRUE(core_->OnLoginNotify(8, record));
+    EXPECT_EQ(core_->GetAccountCount(), 2) << "a login lists the accounts again";
+    ASSERT_TRUE(Settle());
 }
 
 TEST_F(ReportOnBroker, OnlyAQueryTheUserAskedForMakesOtherReportsQuery) {

@@ -4,16 +4,20 @@
 
 #include "app/mainframe/mainframe.h"
 #include "app/startup/appwnd.h"
+#include "app/startup/qvcmgr.h"
+#include "info/usersettings.h"
 
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrow.h"
 #include "qvcommon/qvcommon.h"
 #include "qvreport/customheader.h"
+#include "qvreport/qvreport.h"
 #include "qvreport/reportdefs.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/ordermodify.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
+#include "win32/icon.h"
 #include "trade/reports/reportcolumns.h"
 #include "trade/connection/tradesvcconfig.h"
 
@@ -30,6 +34,12 @@ namespace {
 constexpr int kBandHeight = 26;     // the tool band above the grids
 constexpr int kSplitBar = 5;        // the splitter between the grids
 constexpr int kMinPane = 48;        // the least a grid keeps beside the splitter
+// The pending-account indicator: its strip of images, how often it flashes,
+// and the automatic fill-report bit that shows the pending accounts by
+// itself.
+constexpr UINT kIndicatorBitmap = 76;
+constexpr UINT kIndicatorMillis = 1000;
+constexpr int kAutoShowPending = 8;
 
 CString Load(UINT id) {
     CString s;
@@ -92,12 +102,98 @@ BOOL CTradeReportCore::Create() {
     if (!m_gridOrders.Create(m_pHost, IDC_REPORT_ORDERS, none, 32, 16, 74, WS_CHILD | WS_VISIBLE | WS_TABSTOP) ||
         !m_gridFills.Create(m_pHost, IDC_REPORT_FILLS, none, 32, 16, 74, WS_CHILD | WS_TABSTOP))
         return FALSE;
+    m_notifyIcon.Create("", WS_CHILD | SS_ICON | SS_NOTIFY, CRect(0, 0, 16, 16), m_pHost, IDC_REPORT_NOTIFY_ICON);
+    InitIndicatorIcons();
     BuildGrids(REPORT_MARKET_STOCK);
     if (CStockMgr2* mgr = StockMgr())
         mgr->AddNotifyWnd(m_pHost->GetSafeHwnd());
     UpdateButtons();
     Arrange();
     return TRUE;
+}
+
+void CTradeReportCore::InitIndicatorIcons() {
+    // Images 6 (normal) and 7 (flash) of the indicator strip.
+    CImageList images;
+    if (images.Create(kIndicatorBitmap, 16, 1, RGB(192, 192, 192))) {
+        m_iconNormal = ImageList_GetIcon(images, 6, 0);
+        m_iconFlash = ImageList_GetIcon(images, 7, 0);
+    }
+    ShowIndicatorIcon(FALSE);
+}
+
+void CTradeReportCore::ShowIndicatorIcon(BOOL flash) {
+    if (m_notifyIcon.GetSafeHwnd()) m_notifyIcon.SetIcon(flash ? m_iconFlash : m_iconNormal);
+}
+
+void CTradeReportCore::UpdateIndicator() {
+    if (!m_notifyIcon.GetSafeHwnd()) return;
+    const BOOL shown = m_accounts.size() > 1;
+    m_notifyIcon.ShowWindow(shown ? SW_SHOW : SW_HIDE);
+    m_notifyIcon.EnableWindow(shown);
+    m_notifyIcon.RedrawWindow();
+}
+
+void CTradeReportCore::StartIndicator() {
+    if (m_pending.empty()) return;
+    m_bFlashing = TRUE;
+    if (m_pHost && m_pHost->GetSafeHwnd()) m_pHost->SetTimer(REPORT_TIMER_PENDING, kIndicatorMillis, nullptr);
+}
+
+void CTradeReportCore::StopIndicator() {
+    m_bFlashing = FALSE;
+    if (m_pHost && m_pHost->GetSafeHwnd()) m_pHost->KillTimer(REPORT_TIMER_PENDING);
+    ShowIndicatorIcon(FALSE);
+}
+
+BOOL CTradeReportCore::IsListed(const CAccountKey& key) const {
+    for (const auto& a : m_accounts)
+        if (a.info.type == key.kind && key.id == CString(a.info.tradeId)) return TRUE;
+    return FALSE;
+}
+
+BOOL CTradeReportCore::IsCurrentAccount(const CAccountKey& key) {
+    VTP_ACCOUNT_INFO a;
+    return GetCurrentAccount(&a) && a.type == key.kind && key.id == CString(a.tradeId);
+}
+
+void CTradeReportCore::QueuePending(const CAccountKey& listed) {
+    if (!IsListed(listed)) return;
+    // The account's kind gives the market; an account of every market waits
+    // under the first market the list has accounts of.
+    auto hasMarket = [this](int market) {
+        for (const auto& a : m_accounts) {
+            const int k = a.info.type;
+            if (market == REPORT_MARKET_STOCK ? (k == 1 || k == 4 || k == 0)
+                : market == REPORT_MARKET_FUTOPT ? IsFutOptAccount(k)
+                                                 : IsOverseasAccount(k))
+                return TRUE;
+        }
+        return FALSE;
+    };
+    CAccountKey key = listed;
+    int market = -1;
+    if (key.kind == 1 || key.kind == 4) market = REPORT_MARKET_STOCK;
+    else if (key.kind == 2) market = REPORT_MARKET_FUTOPT;
+    else if (key.kind == 3) market = REPORT_MARKET_OVERSEAS;
+    else if (key.kind == 0) {
+        for (int m = REPORT_MARKET_STOCK; m <= REPORT_MARKET_OVERSEAS; ++m)
+            if (hasMarket(m)) {
+                market = m;
+                key.kind = m + 1;
+                break;
+            }
+    }
+    if (market < 0 || !hasMarket(market)) return;
+    if (std::find(m_pending.begin(), m_pending.end(), key) != m_pending.end()) return;
+    m_pending.push_back(key);
+    StartIndicator();
+}
+
+void CTradeReportCore::CancelPendingQueries() {
+    // New controllers of the market shown: the old ones' queries go with them.
+    if (m_nShownMarket >= REPORT_MARKET_STOCK) BuildGrids(m_nShownMarket);
+    EnableQueryButtons(TRUE);
 }
 
 void CTradeReportCore::OnDestroy() {
@@ -107,7 +203,15 @@ void CTradeReportCore::OnDestroy() {
     if (m_pHost && m_pHost->GetSafeHwnd()) {
         m_pHost->KillTimer(REPORT_TIMER_ORDERS_FLAGS);
         m_pHost->KillTimer(REPORT_TIMER_FILLS_FLAGS);
+        m_pHost->KillTimer(REPORT_TIMER_PENDING);
     }
+    m_bFlashing = FALSE;
+    m_pending.clear();
+    for (HICON* icon : {&m_iconNormal, &m_iconFlash})
+        if (*icon) {
+            ::DestroyIcon(*icon);
+            *icon = nullptr;
+        }
     m_orders.reset();
     m_fills.reset();
 }
@@ -150,6 +254,13 @@ void CTradeReportCore::ReloadAccounts(const char* tsid, BOOL connected) {
         if (m_fills)
             m_fills->ClearRows();
     }
+    // Pending accounts no longer listed go; the rest flash again.
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                   [this](const CAccountKey& k) { return !IsListed(k); }),
+                    m_pending.end());
+    if (m_pending.empty()) StopIndicator();
+    else StartIndicator();
+    UpdateIndicator();
     UpdateButtons();
     ApplyMarketOfSelection();
     Arrange();
@@ -356,20 +467,164 @@ void CTradeReportCore::OnRequery(HWND sender, int marketCode) {
     Refresh(TRUE);
 }
 
-void CTradeReportCore::OnTradeNotice(int kind, const TradeNotice* notice) {
-    if (!notice)
-        return;
-    // Orders added or changed come as a list of ids, everything else names
-    // one order (or none: then the grids query again). The grids merge what
-    // the notice names; the rows it brought are flagged like a query's.
-    CTradeReportController* grids[] = {m_orders.get(), GetLayout() != 0 ? m_fills.get() : nullptr};
-    for (CTradeReportController* c : grids) {
-        if (!c)
-            continue;
-        const BOOL done = kind == TRADE_NOTICE_ORDERS ? c->AddOrders(notice) : c->UpdateOrder(notice);
-        if (done && !c->IsQueryRunning())
-            FlagNewRows(c->GetGridTag());
+ReportNoticeClass CTradeReportCore::ClassifyTradeNotify(int kind, const TradeNotice* notice) {
+    ReportNoticeClass r;
+    if (!notice) return r;
+    const CString active = DealMgr() ? DealMgr()->GetActServiceTSID() : CString();
+    char tsid[sizeof notice->tsid + 1] = {};
+    std::memcpy(tsid, notice->tsid, sizeof notice->tsid);
+    if (active.IsEmpty() || active != tsid) return r;
+    char account[sizeof notice->account + 1] = {};
+    std::memcpy(account, notice->account, sizeof notice->account);
+    const CAccountKey key{CString(account), notice->accountKind};
+    const auto* raw = reinterpret_cast<const unsigned char*>(notice);
+    auto intAt = [raw](size_t offset) {
+        int32_t v = 0;
+        std::memcpy(&v, raw + offset, sizeof v);
+        return v;
+    };
+    switch (kind) {
+    case 0: {
+        const int code = intAt(72);
+        const int second = intAt(76);
+        if (code == 100 && second != 0) r = {1, 7};
+        else if (code != 300) return ReportNoticeClass{};   // 100 without the flag, or another code
+        if (IsCurrentAccount(key)) r = {1, 7};
+        else QueuePending(key);
+        return r;
     }
+    case 1: {
+        if (!IsCurrentAccount(key)) {
+            QueuePending(key);
+            return r;
+        }
+        char text[sizeof notice->tail] = {};
+        std::memcpy(text, raw + 72, std::min<size_t>(sizeof text - 1, sizeof *notice - 72));
+        IActReportConfig* config = QVGetReportConfigUtil();
+        r = {1, config ? static_cast<unsigned>(config->GetActReportFlags(notice->accountKind, std::atoi(text))) : 0u};
+        return r;
+    }
+    case 2:
+        if (!IsCurrentAccount(key)) {
+            QueuePending(key);
+            return r;
+        }
+        r = {1, (intAt(72) != 0 ? 3u : 0u) | (intAt(76) != 0 ? 4u : 0u)};
+        return r;
+    case 3:
+        if (!IsCurrentAccount(key)) QueuePending(key);
+        return r;
+    case 4:
+        if (!IsCurrentAccount(key)) {
+            QueuePending(key);
+            return r;
+        }
+        return {3, 7};
+    case 5:
+        if (!IsCurrentAccount(key)) {
+            QueuePending(key);
+            return r;
+        }
+        return {2, notice->fillFlag != 0 ? 7u : 3u};
+    default: return r;
+    }
+}
+
+BOOL CTradeReportCore::MergeNotice(int action, unsigned flags, const TradeNotice* notice) {
+    VTP_ACCOUNT_INFO a;
+    const BOOL overseas = GetCurrentAccount(&a) && a.type == VTP_ACC_OVERSEAS && (flags & 0xE0) != 0;
+    std::vector<CTradeReportController*> grids;
+    if (flags & 4) {
+        grids.push_back(m_orders.get());
+        if (GetLayout() != 0) grids.push_back(m_fills.get());
+    } else if ((flags & 3) || overseas) {
+        grids.push_back(m_orders.get());
+    }
+    if (grids.empty()) return FALSE;
+    EnableQueryButtons(FALSE);
+    for (CTradeReportController* c : grids) {
+        if (!c) continue;
+        const BOOL done = action == 3 ? c->AddOrders(notice) : c->UpdateOrder(notice);
+        if (done && !c->IsQueryRunning()) FlagNewRows(c->GetGridTag());
+    }
+    if (!IsQueryRunning()) EnableQueryButtons(TRUE);
+    return TRUE;
+}
+
+BOOL CTradeReportCore::OnTradeNotify(int kind, const TradeNotice* notice) {
+    const ReportNoticeClass r = ClassifyTradeNotify(kind, notice);
+    switch (r.action) {
+    case 1: {
+        if (r.flags & 4) {
+            Refresh(TRUE);
+            break;
+        }
+        VTP_ACCOUNT_INFO a;
+        const BOOL overseas = GetCurrentAccount(&a) && a.type == VTP_ACC_OVERSEAS && (r.flags & 0xE0) != 0;
+        if ((r.flags & 3) || overseas) {
+            EnableQueryButtons(FALSE);
+            const BOOL running = m_orders && m_orders->Query(TRUE);
+            if (!running && !IsQueryRunning()) EnableQueryButtons(TRUE);
+        }
+        break;
+    }
+    case 2:
+    case 3: MergeNotice(r.action, r.flags, notice); break;
+    default: break;
+    }
+    return TRUE;
+}
+
+BOOL CTradeReportCore::OnLoginNotify(WPARAM kind, const void* data) {
+    if (!m_pHost || !m_pHost->GetSafeHwnd() || !data) return FALSE;
+    const auto* bytes = static_cast<const char*>(data);
+    int state = -1;
+    CString service;
+    if (kind == 3) {
+        int32_t code = 0;
+        std::memcpy(&code, bytes + 72, sizeof code);
+        char text[512 - 76 + 1] = {};
+        std::memcpy(text, bytes + 76, sizeof text - 1);
+        char id[64] = {};
+        if (code != 18 || !text[0] || std::sscanf(text, "%d %63s", &state, id) < 1) return FALSE;
+        service = id;
+        if (state != 0 && state != 2) return FALSE;
+    } else if (kind == 8) {
+        char id[33] = {};
+        std::memcpy(id, bytes, 32);
+        if (!id[0]) return FALSE;
+        service = id;
+        int32_t flag = 0;
+        std::memcpy(&flag, bytes + 32, sizeof flag);
+        state = flag != 0 ? 2 : 0;
+    } else {
+        return FALSE;
+    }
+    if (state == 2) {
+        ReloadAccounts(service, TRUE);
+    } else {
+        CancelPendingQueries();
+        m_pending.clear();
+        StopIndicator();
+        ReloadAccounts(service, FALSE);
+    }
+    return TRUE;
+}
+
+void CTradeReportCore::OnNotifyIconClick() {
+    if (m_pending.empty()) return;
+    const CAccountKey key = m_pending.front();
+    const int market = key.kind == 2 ? REPORT_MARKET_FUTOPT : key.kind == 3 ? REPORT_MARKET_OVERSEAS : REPORT_MARKET_STOCK;
+    BuildGrids(market);   // the pending queries go with the old controllers
+    SelectAccount(key.id, key.kind);
+    VTP_ACCOUNT_INFO a;
+    if (GetCurrentAccount(&a)) m_current->info = a;
+    ResetMarks();
+    m_pending.erase(m_pending.begin());
+    if (m_pending.empty()) StopIndicator();
+    UpdateButtons();
+    Arrange();
+    Refresh(TRUE);
 }
 
 ITSObject* CTradeReportCore::GetServiceObject() {
@@ -502,6 +757,8 @@ void CTradeReportCore::Arrange() {
     for (int i = 0; i < 3; ++i)
         if (m_btnMarket[i].GetSafeHwnd() && IsMarketButtonShown(i))
             place(m_btnMarket[i], 64);
+    if (m_notifyIcon.GetSafeHwnd())
+        m_notifyIcon.MoveWindow(std::max(x, static_cast<int>(rc.right) - 20), (kBandHeight - 16) / 2, 16, 16);
     CRect body(rc.left, rc.top + kBandHeight, rc.right, rc.bottom);
     const int layout = GetLayout();
     m_rcOrders = body;
@@ -567,6 +824,10 @@ BOOL CTradeReportCore::OnLButtonUp(CPoint) {
 BOOL CTradeReportCore::OnCommand(UINT id, UINT code) {
     switch (id) {
     case IDC_REPORT_QUERY: OnQuery(); return TRUE;
+    case IDC_REPORT_NOTIFY_ICON:
+        OnNotifyIconClick();
+        UpdateButtons();
+        return TRUE;
     case IDC_REPORT_CHECK_MENU: ShowCheckMenu(); return TRUE;
     case IDC_REPORT_CANCEL_CHECKED: RunAction(REPORT_ACT_CANCEL, -1); return TRUE;
     case IDC_REPORT_FILLS_BUTTON: SetLayout(GetLayout() == 0 ? 2 : GetLayout() == 2 ? 0 : 1); return TRUE;
@@ -937,6 +1198,15 @@ void CTradeReportCore::EndFlags(int gridTag) {
 }
 
 void CTradeReportCore::OnTimer(UINT_PTR id) {
+    if (id == REPORT_TIMER_PENDING) {
+        // Odd seconds flash; with the automatic setting the next pending
+        // account is shown, one a second.
+        ShowIndicatorIcon(std::time(nullptr) % 2 != 0);
+        CUserSettings* settings = GetUserSettingStore();
+        if (settings && (settings->GetActReportAuto() & kAutoShowPending) && m_pHost && m_pHost->GetSafeHwnd())
+            m_pHost->PostMessage(WM_COMMAND, IDC_REPORT_NOTIFY_ICON, 0);
+        return;
+    }
     if (id != REPORT_TIMER_ORDERS_FLAGS && id != REPORT_TIMER_FILLS_FLAGS)
         return;
     if (m_pHost && m_pHost->GetSafeHwnd())

@@ -6,6 +6,8 @@
 #include "qvtrade/dealmgr.h"
 
 namespace {
+constexpr UINT kMsgSessionNotice = 0x46E;
+
 CString Title() {
     CString s;
     s.LoadString(50017);
@@ -22,14 +24,15 @@ static BOOL ForwardToCore(CTradeReportCore& core, UINT message, WPARAM wParam, L
     case WM_TRADEREPORT_DONE: core.OnRequestDone(static_cast<int>(lParam)); return TRUE;
     case WM_TRADEREPORT_REQUERY: core.OnRequery(reinterpret_cast<HWND>(wParam), static_cast<int>(lParam)); return TRUE;
     case WM_TRADEREPORT_NOTICE:
-        core.OnTradeNotice(static_cast<int>(wParam), reinterpret_cast<const TradeNotice*>(lParam));
+        *result = core.OnTradeNotify(static_cast<int>(wParam), reinterpret_cast<const TradeNotice*>(lParam));
         return TRUE;
+    case kMsgSessionNotice: core.OnLoginNotify(wParam, reinterpret_cast<const void*>(lParam)); return FALSE;
     case WM_VT_ORDER_RESULT: core.OnOrderResult(reinterpret_cast<const VTOrderResult*>(lParam)); return TRUE;
     case WM_LBUTTONDOWN: return core.OnLButtonDown(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
     case WM_MOUSEMOVE: return core.OnMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
     case WM_LBUTTONUP: return core.OnLButtonUp(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
     case WM_TIMER:
-        if (wParam != REPORT_TIMER_ORDERS_FLAGS && wParam != REPORT_TIMER_FILLS_FLAGS)
+        if (wParam != REPORT_TIMER_ORDERS_FLAGS && wParam != REPORT_TIMER_FILLS_FLAGS && wParam != REPORT_TIMER_PENDING)
             return FALSE;
         core.OnTimer(static_cast<UINT_PTR>(wParam));
         return TRUE;

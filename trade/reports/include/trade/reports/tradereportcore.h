@@ -48,13 +48,31 @@ enum : UINT {
     IDC_REPORT_MARKET_STOCK = 1178,
     IDC_REPORT_MARKET_FUTOPT = 1179,
     IDC_REPORT_MARKET_OVERSEAS = 1180,
+    IDC_REPORT_NOTIFY_ICON = 652,   // the pending-account indicator (a click: command 652)
 };
 
 // Check menu commands.
 enum : UINT { ID_REPORT_CHECK_BUY = 58230, ID_REPORT_CHECK_SELL = 58231, ID_REPORT_CHECK_ALL = 58232, ID_REPORT_UNCHECK_ALL = 58233 };
 
 // Timers of the report host: the new-row flags of the orders and fills grids.
-enum : UINT_PTR { REPORT_TIMER_ORDERS_FLAGS = 9240, REPORT_TIMER_FILLS_FLAGS = 9241 };
+// Timers of the report host: the new-row flags of the orders and fills
+// grids, and the flashing of the pending-account indicator.
+enum : UINT_PTR { REPORT_TIMER_ORDERS_FLAGS = 9240, REPORT_TIMER_FILLS_FLAGS = 9241, REPORT_TIMER_PENDING = 9239 };
+
+// An account of the report's list: its id and kind (1 to 4).
+struct CAccountKey {
+    CString id;
+    int kind = 0;
+    bool operator==(const CAccountKey& o) const { return kind == o.kind && id == o.id; }
+};
+
+// What a trade notice asks of the report: the action (0 none, 1 query
+// again, 2 one order changed, 3 orders added) and the grids (bits 1 and 2
+// the orders grid, 4 every grid of the layout, 0xE0 overseas accounts).
+struct ReportNoticeClass {
+    int action = 0;
+    unsigned flags = 0;
+};
 // How long new rows stay flagged (ms).
 constexpr UINT kReportFlagMillis = 3000;
 
@@ -139,8 +157,21 @@ public:
     void OnQuery();
     void OnRequestDone(int gridTag);
     void OnRequery(HWND sender, int marketCode);
-    // A trade notice (0x496: the kind in wParam, the record in lParam).
-    void OnTradeNotice(int kind, const TradeNotice* notice);
+    // A trade notice (0x496: the kind in wParam, the record in lParam): the
+    // shown account's grids follow it; another listed account of the service
+    // is queued as pending and the indicator flashes. Returns 1.
+    BOOL OnTradeNotify(int kind, const TradeNotice* notice);
+    // What a notice asks (may queue a pending account and start the
+    // indicator).
+    ReportNoticeClass ClassifyTradeNotify(int kind, const TradeNotice* notice);
+    // The session's notices (0x46E): kind 3 with event 18 "state service",
+    // kind 8 with the service's login flag; a login reloads the accounts, a
+    // logout empties them. 1 when it acted.
+    BOOL OnLoginNotify(WPARAM kind, const void* data);
+    // Command 652: the first pending account is shown.
+    void OnNotifyIconClick();
+    const std::vector<CAccountKey>& GetPendingAccounts() const { return m_pending; }
+    BOOL IsIndicatorFlashing() const { return m_bFlashing; }
     BOOL IsQueryRunning() const;
 
     // ---- layout: 0 orders only, 1 stacked, 2 side by side
@@ -213,6 +244,18 @@ private:
     void BuildCheckMenu();
     void EndFlags(int gridTag);
     void ResetMarks();
+    // The pending accounts and their indicator.
+    BOOL IsListed(const CAccountKey& key) const;
+    BOOL IsCurrentAccount(const CAccountKey& key);
+    void QueuePending(const CAccountKey& key);
+    void StartIndicator();
+    void StopIndicator();
+    void ShowIndicatorIcon(BOOL flash);
+    void InitIndicatorIcons();
+    void UpdateIndicator();
+    void CancelPendingQueries();
+    // A notice's reaction on the grids (action 2 or 3).
+    BOOL MergeNotice(int action, unsigned flags, const TradeNotice* notice);
 
     CWnd* m_pHost;
     CTradeReportModeData* m_pModeData;
@@ -226,6 +269,11 @@ private:
     unsigned m_nOrdersMark = 0;         // the newest stamp flagged in each grid
     unsigned m_nFillsMark = 0;
     CButton m_btnMarket[3];
+    CStatic m_notifyIcon;
+    HICON m_iconNormal = nullptr;
+    HICON m_iconFlash = nullptr;
+    std::vector<CAccountKey> m_pending;   // first in, first out; no key twice
+    BOOL m_bFlashing = FALSE;
     std::vector<Account> m_accounts;
     std::unique_ptr<Account> m_current;
     CString m_tsid;
