@@ -17,6 +17,7 @@
 #include "qvtrade/stockmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
+#include "resources/ui.h"
 #include "broker_env.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
@@ -75,7 +76,10 @@ public:
 
 class QuickOnBroker : public ::testing::Test {
 protected:
-    void SetUp() override { boxes_.Install(qvSetMessageResponder, sorvik::test::AnswerDefault(&boxTexts_)); }
+    void SetUp() override {
+        boxes_.Install(qvSetMessageResponder, sorvik::test::AnswerDefault(&boxTexts_));
+        sorvik::res::InstallResourceLoaders();   // the windows' pictures, as in the program
+    }
     void TearDown() override {
         if (pane_)
             pane_->DestroyWindow();
@@ -291,6 +295,36 @@ TEST_F(QuickOnBroker, TheMarketFollowsTheAccountAndRewritesTheKind) {
     ASSERT_TRUE(Settle());
     EXPECT_EQ(VisibleColumns(core_->GetFillsGrid()), (std::vector<int> {6, 3, 1, 2, 5, 4, 7, 0}));
     EXPECT_EQ(core_->GetMarketCode(), 1);
+}
+
+// A notice of the other listed account waits under the bell until a click
+// shows it; the report kind keeps its market part.
+TEST_F(QuickOnBroker, ANoticeOfTheOtherAccountWaitsUntilTheBellIsClicked) {
+    Open(0);
+    VTP_ACCOUNT_INFO a {};
+    ASSERT_TRUE(core_->GetCurrentAccount(&a));
+    ASSERT_STREQ(a.tradeId, kStockAccount);
+    HWND bell = ::GetDlgItem(pane_->GetSafeHwnd(), IDC_REPORT_NOTIFY_ICON);
+    ASSERT_TRUE(bell);
+    EXPECT_TRUE(::GetWindowLong(bell, GWL_STYLE) & WS_VISIBLE) << "two accounts";
+    TradeNotice n {};
+    std::strcpy(n.tsid, kService);
+    std::strcpy(n.account, kFutAccount);
+    n.accountKind = VTP_ACC_FUTOPT;
+    pane_->SendMessage(WM_TRADEREPORT_NOTICE, 5, reinterpret_cast<LPARAM>(&n));
+    pane_->SendMessage(WM_TRADEREPORT_NOTICE, 3, reinterpret_cast<LPARAM>(&n));
+    EXPECT_EQ(core_->GetPendingAccounts().size(), 1u) << "queued once";
+    EXPECT_TRUE(core_->IsIndicatorFlashing());
+    EXPECT_FALSE(core_->IsQueryRunning()) << "the shown account is not queried for it";
+    Picture("quick-pending-account.png");
+    pane_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_REPORT_NOTIFY_ICON, STN_CLICKED), 0);
+    ASSERT_TRUE(core_->GetCurrentAccount(&a));
+    EXPECT_STREQ(a.tradeId, kFutAccount);
+    EXPECT_EQ(core_->GetBuiltMarket(), REPORT_MARKET_FUTOPT);
+    EXPECT_EQ(Kind(), 0) << "the kind keeps its market part";
+    EXPECT_TRUE(core_->GetPendingAccounts().empty());
+    EXPECT_FALSE(core_->IsIndicatorFlashing());
+    ASSERT_TRUE(Settle());
 }
 
 TEST_F(QuickOnBroker, TheFormToggleSwapsTheColumnSetWithoutQuerying) {

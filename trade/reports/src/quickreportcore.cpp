@@ -149,6 +149,7 @@ BOOL CQuickReportCore::OnInit() {
     if (!m_gridOrders.Create(m_pHost, IDC_REPORT_ORDERS, none, 16, 16, 76, WS_CHILD | WS_TABSTOP) ||
         !m_gridFills.Create(m_pHost, IDC_REPORT_FILLS, none, 16, 16, 76, WS_CHILD | WS_TABSTOP))
         return FALSE;
+    m_pending.CreateIndicator();
     m_checkMenu.CreatePopupMenu();
     for (UINT id = ID_REPORT_CHECK_BUY; id <= ID_REPORT_UNCHECK_ALL; ++id)
         m_checkMenu.AppendMenu(MF_STRING, id, Load(id));
@@ -170,6 +171,7 @@ void CQuickReportCore::OnDestroy() {
         m_pHost->KillTimer(REPORT_TIMER_ORDERS_FLAGS);
         m_pHost->KillTimer(REPORT_TIMER_FILLS_FLAGS);
     }
+    m_pending.Destroy();
     m_orders.reset();
     m_fills.reset();
 }
@@ -299,6 +301,8 @@ void CQuickReportCore::LoadAccounts(const char* tsid, BOOL connected) {
 
 void CQuickReportCore::ReloadAccounts(const char* tsid, BOOL connected) {
     LoadAccounts(tsid, connected);
+    m_pending.DropUnlisted();
+    m_pending.UpdatePresence(m_accounts.size());
     UpdateMarketButtonPresence();
     MarketFromSelectedAccount();
     UpdateMarketButtons();
@@ -425,18 +429,72 @@ void CQuickReportCore::OnRequestDone(int gridTag) {
 }
 
 void CQuickReportCore::OnTradeNotify(int kind, const TradeNotice* notice) {
-    if (!notice)
+    const ReportNoticeClass r = m_pending.Classify(kind, notice);
+    if (r.action == 0)
         return;
+    VTP_ACCOUNT_INFO a;
+    const BOOL overseas = GetCurrentAccount(&a) && a.type == VTP_ACC_OVERSEAS && (r.flags & 0xE0) != 0;
     const int report = GetReportKind();
-    CTradeReportController* c = IsOrdersKind(report) ? m_orders.get() : IsFillsKind(report) ? m_fills.get() : nullptr;
+    if (r.action == 1) {
+        if (r.flags & 4) {
+            Refresh(TRUE);
+        } else if ((r.flags & 3) || overseas) {
+            m_btnQuery.EnableWindow(FALSE);
+            if (!(m_orders && m_orders->Query(TRUE)) && !IsQueryRunning())
+                m_btnQuery.EnableWindow(TRUE);
+        }
+        return;
+    }
+    // One order changed (2) or orders added (3): with flag 4 the grid of the
+    // report kind takes it, else the orders grid when its bits ask for it.
+    CTradeReportController* c = nullptr;
+    if (r.flags & 4)
+        c = IsOrdersKind(report) ? m_orders.get() : IsFillsKind(report) ? m_fills.get() : nullptr;
+    else if ((r.flags & 3) || overseas)
+        c = m_orders.get();
     if (!c)
         return;
     m_btnQuery.EnableWindow(FALSE);
-    const BOOL done = kind == TRADE_NOTICE_ORDERS ? c->AddOrders(notice) : c->UpdateOrder(notice);
+    const BOOL done = r.action == 3 ? c->AddOrders(notice) : c->UpdateOrder(notice);
     if (done && !c->IsQueryRunning())
         FlagNewRows(c->GetGridTag());
     if (!IsQueryRunning())
         m_btnQuery.EnableWindow(TRUE);
+}
+
+void CQuickReportCore::OnNotifyIconClick() {
+    CAccountKey key;
+    if (!m_pending.TakeFirst(&key))
+        return;
+    // The waiting account's market is built directly; the report kind keeps
+    // its market part.
+    const int market = key.kind == VTP_ACC_FUTOPT ? REPORT_MARKET_FUTOPT
+                       : key.kind == VTP_ACC_OVERSEAS ? REPORT_MARKET_OVERSEAS
+                                                      : REPORT_MARKET_STOCK;
+    BuildGrids(market);
+    m_nChosenMarket = market;
+    SelectAccount(key.id, key.kind);
+    GetCurrentAccount(m_current.get());
+    ResetMarks();
+    RebuildLayout();
+    Refresh(TRUE);
+}
+
+BOOL CQuickReportCore::IsListedAccount(const CAccountKey& key) {
+    for (const auto& a : m_accounts)
+        if (a.type == key.kind && key.id == CString(a.tradeId)) return TRUE;
+    return FALSE;
+}
+
+BOOL CQuickReportCore::IsShownAccount(const CAccountKey& key) {
+    VTP_ACCOUNT_INFO a;
+    return GetCurrentAccount(&a) && a.type == key.kind && key.id == CString(a.tradeId);
+}
+
+BOOL CQuickReportCore::HasMarketAccounts(int market) {
+    for (const auto& a : m_accounts)
+        if (Fits(market, a.type)) return TRUE;
+    return FALSE;
 }
 
 ITSObject* CQuickReportCore::GetServiceObject() {
@@ -541,6 +599,9 @@ void CQuickReportCore::Arrange() {
     m_pHost->GetClientRect(&rc);
     if (CQuickReportLayoutStyle* style = GetLayoutStyle())
         style->Arrange(rc);
+    // The bell at the right end of the tool row.
+    if (CStatic& bell = m_pending.GetIndicator(); bell.GetSafeHwnd())
+        bell.MoveWindow(rc.right - 20, 4, 16, 16);
     m_pHost->Invalidate();
 }
 
@@ -557,6 +618,10 @@ BOOL CQuickReportCore::OnCommand(UINT id, UINT code) {
     case IDC_REPORT_CHECK_MENU: ShowCheckMenu(); return TRUE;
     case IDC_REPORT_CANCEL_CHECKED: RunAction(REPORT_ACT_CANCEL, -1); return TRUE;
     case IDC_QUICKREPORT_FORM: ToggleForm(); return TRUE;
+    case IDC_REPORT_NOTIFY_ICON:
+        OnNotifyIconClick();
+        UpdateMarketButtons();
+        return TRUE;
     case WM_QUICKREPORT_RELAYOUT:
         // A query still running fills its grid when its answer comes.
         RebuildLayout();
@@ -844,6 +909,10 @@ void CQuickReportCore::EndFlags(int gridTag) {
 }
 
 void CQuickReportCore::OnTimer(UINT_PTR id) {
+    if (id == REPORT_TIMER_PENDING) {
+        m_pending.OnTimer();
+        return;
+    }
     if (id != REPORT_TIMER_ORDERS_FLAGS && id != REPORT_TIMER_FILLS_FLAGS)
         return;
     if (m_pHost && m_pHost->GetSafeHwnd())

@@ -115,7 +115,7 @@ LRESULT CQuickReportPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return r;
         }
         case WM_TIMER:
-            if (wParam == REPORT_TIMER_ORDERS_FLAGS || wParam == REPORT_TIMER_FILLS_FLAGS) {
+            if (wParam == REPORT_TIMER_ORDERS_FLAGS || wParam == REPORT_TIMER_FILLS_FLAGS || wParam == REPORT_TIMER_PENDING) {
                 m_core->OnTimer(static_cast<UINT_PTR>(wParam));
                 return 0;
             }

@@ -4,20 +4,16 @@
 
 #include "app/mainframe/mainframe.h"
 #include "app/startup/appwnd.h"
-#include "app/startup/qvcmgr.h"
-#include "info/usersettings.h"
 
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrow.h"
 #include "qvcommon/qvcommon.h"
 #include "qvreport/customheader.h"
-#include "qvreport/qvreport.h"
 #include "qvreport/reportdefs.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/ordermodify.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
-#include "win32/icon.h"
 #include "trade/reports/reportcolumns.h"
 #include "trade/connection/tradesvcconfig.h"
 
@@ -34,12 +30,6 @@ namespace {
 constexpr int kBandHeight = 26;     // the tool band above the grids
 constexpr int kSplitBar = 5;        // the splitter between the grids
 constexpr int kMinPane = 48;        // the least a grid keeps beside the splitter
-// The pending-account indicator: its strip of images, how often it flashes,
-// and the automatic fill-report bit that shows the pending accounts by
-// itself.
-constexpr UINT kIndicatorBitmap = 76;
-constexpr UINT kIndicatorMillis = 1000;
-constexpr int kAutoShowPending = 8;
 
 CString Load(UINT id) {
     CString s;
@@ -102,8 +92,7 @@ BOOL CTradeReportCore::Create() {
     if (!m_gridOrders.Create(m_pHost, IDC_REPORT_ORDERS, none, 32, 16, 74, WS_CHILD | WS_VISIBLE | WS_TABSTOP) ||
         !m_gridFills.Create(m_pHost, IDC_REPORT_FILLS, none, 32, 16, 74, WS_CHILD | WS_TABSTOP))
         return FALSE;
-    m_notifyIcon.Create("", WS_CHILD | SS_ICON | SS_NOTIFY, CRect(0, 0, 16, 16), m_pHost, IDC_REPORT_NOTIFY_ICON);
-    InitIndicatorIcons();
+    m_pending.CreateIndicator();
     BuildGrids(REPORT_MARKET_STOCK);
     if (CStockMgr2* mgr = StockMgr())
         mgr->AddNotifyWnd(m_pHost->GetSafeHwnd());
@@ -112,82 +101,26 @@ BOOL CTradeReportCore::Create() {
     return TRUE;
 }
 
-void CTradeReportCore::InitIndicatorIcons() {
-    // Images 6 (normal) and 7 (flash) of the indicator strip.
-    CImageList images;
-    if (images.Create(kIndicatorBitmap, 16, 1, RGB(192, 192, 192))) {
-        m_iconNormal = ImageList_GetIcon(images, 6, 0);
-        m_iconFlash = ImageList_GetIcon(images, 7, 0);
-    }
-    ShowIndicatorIcon(FALSE);
-}
-
-void CTradeReportCore::ShowIndicatorIcon(BOOL flash) {
-    if (m_notifyIcon.GetSafeHwnd()) m_notifyIcon.SetIcon(flash ? m_iconFlash : m_iconNormal);
-}
-
-void CTradeReportCore::UpdateIndicator() {
-    if (!m_notifyIcon.GetSafeHwnd()) return;
-    const BOOL shown = m_accounts.size() > 1;
-    m_notifyIcon.ShowWindow(shown ? SW_SHOW : SW_HIDE);
-    m_notifyIcon.EnableWindow(shown);
-    m_notifyIcon.RedrawWindow();
-}
-
-void CTradeReportCore::StartIndicator() {
-    if (m_pending.empty()) return;
-    m_bFlashing = TRUE;
-    if (m_pHost && m_pHost->GetSafeHwnd()) m_pHost->SetTimer(REPORT_TIMER_PENDING, kIndicatorMillis, nullptr);
-}
-
-void CTradeReportCore::StopIndicator() {
-    m_bFlashing = FALSE;
-    if (m_pHost && m_pHost->GetSafeHwnd()) m_pHost->KillTimer(REPORT_TIMER_PENDING);
-    ShowIndicatorIcon(FALSE);
-}
-
-BOOL CTradeReportCore::IsListed(const CAccountKey& key) const {
+BOOL CTradeReportCore::IsListedAccount(const CAccountKey& key) {
     for (const auto& a : m_accounts)
         if (a.info.type == key.kind && key.id == CString(a.info.tradeId)) return TRUE;
     return FALSE;
 }
 
-BOOL CTradeReportCore::IsCurrentAccount(const CAccountKey& key) {
+BOOL CTradeReportCore::IsShownAccount(const CAccountKey& key) {
     VTP_ACCOUNT_INFO a;
     return GetCurrentAccount(&a) && a.type == key.kind && key.id == CString(a.tradeId);
 }
 
-void CTradeReportCore::QueuePending(const CAccountKey& listed) {
-    if (!IsListed(listed)) return;
-    // The account's kind gives the market; an account of every market waits
-    // under the first market the list has accounts of.
-    auto hasMarket = [this](int market) {
-        for (const auto& a : m_accounts) {
-            const int k = a.info.type;
-            if (market == REPORT_MARKET_STOCK ? (k == 1 || k == 4 || k == 0)
-                : market == REPORT_MARKET_FUTOPT ? IsFutOptAccount(k)
-                                                 : IsOverseasAccount(k))
-                return TRUE;
-        }
-        return FALSE;
-    };
-    CAccountKey key = listed;
-    int market = -1;
-    if (key.kind == 1 || key.kind == 4) market = REPORT_MARKET_STOCK;
-    else if (key.kind == 2) market = REPORT_MARKET_FUTOPT;
-    else if (key.kind == 3) market = REPORT_MARKET_OVERSEAS;
-    else if (key.kind == 0) {
-        for (int m = REPORT_MARKET_STOCK; m <= REPORT_MARKET_OVERSEAS; ++m)
-            if (hasMarket(m)) {
-                market = m;
-                key.kind = m + 1;
-                break;
-            }
+BOOL CTradeReportCore::HasMarketAccounts(int market) {
+    for (const auto& a : m_accounts) {
+        const int k = a.info.type;
+        if (market == REPORT_MARKET_STOCK ? (k == 1 || k == 4 || k == 0)
+            : market == REPORT_MARKET_FUTOPT ? IsFutOptAccount(k)
+                                             : IsOverseasAccount(k))
+            return TRUE;
     }
-    if (market < 0 || !hasMarket(market)) return;
-    if (std::find(m_pending.begin(), m_pending.end(), key) != m_pending.end()) return;
-    m_pending.push_back(key);
-    StartIndicator();
+    return FALSE;
 }
 
 void CTradeReportCore::CancelPendingQueries() {
@@ -203,15 +136,8 @@ void CTradeReportCore::OnDestroy() {
     if (m_pHost && m_pHost->GetSafeHwnd()) {
         m_pHost->KillTimer(REPORT_TIMER_ORDERS_FLAGS);
         m_pHost->KillTimer(REPORT_TIMER_FILLS_FLAGS);
-        m_pHost->KillTimer(REPORT_TIMER_PENDING);
     }
-    m_bFlashing = FALSE;
-    m_pending.clear();
-    for (HICON* icon : {&m_iconNormal, &m_iconFlash})
-        if (*icon) {
-            ::DestroyIcon(*icon);
-            *icon = nullptr;
-        }
+    m_pending.Destroy();
     m_orders.reset();
     m_fills.reset();
 }
@@ -255,12 +181,8 @@ void CTradeReportCore::ReloadAccounts(const char* tsid, BOOL connected) {
             m_fills->ClearRows();
     }
     // Pending accounts no longer listed go; the rest flash again.
-    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
-                                   [this](const CAccountKey& k) { return !IsListed(k); }),
-                    m_pending.end());
-    if (m_pending.empty()) StopIndicator();
-    else StartIndicator();
-    UpdateIndicator();
+    m_pending.DropUnlisted();
+    m_pending.UpdatePresence(m_accounts.size());
     UpdateButtons();
     ApplyMarketOfSelection();
     Arrange();
@@ -468,66 +390,7 @@ void CTradeReportCore::OnRequery(HWND sender, int marketCode) {
 }
 
 ReportNoticeClass CTradeReportCore::ClassifyTradeNotify(int kind, const TradeNotice* notice) {
-    ReportNoticeClass r;
-    if (!notice) return r;
-    const CString active = DealMgr() ? DealMgr()->GetActServiceTSID() : CString();
-    char tsid[sizeof notice->tsid + 1] = {};
-    std::memcpy(tsid, notice->tsid, sizeof notice->tsid);
-    if (active.IsEmpty() || active != tsid) return r;
-    char account[sizeof notice->account + 1] = {};
-    std::memcpy(account, notice->account, sizeof notice->account);
-    const CAccountKey key{CString(account), notice->accountKind};
-    const auto* raw = reinterpret_cast<const unsigned char*>(notice);
-    auto intAt = [raw](size_t offset) {
-        int32_t v = 0;
-        std::memcpy(&v, raw + offset, sizeof v);
-        return v;
-    };
-    switch (kind) {
-    case 0: {
-        const int code = intAt(72);
-        const int second = intAt(76);
-        if (code == 100 && second != 0) r = {1, 7};
-        else if (code != 300) return ReportNoticeClass{};   // 100 without the flag, or another code
-        if (IsCurrentAccount(key)) r = {1, 7};
-        else QueuePending(key);
-        return r;
-    }
-    case 1: {
-        if (!IsCurrentAccount(key)) {
-            QueuePending(key);
-            return r;
-        }
-        char text[sizeof notice->tail] = {};
-        std::memcpy(text, raw + 72, std::min<size_t>(sizeof text - 1, sizeof *notice - 72));
-        IActReportConfig* config = QVGetReportConfigUtil();
-        r = {1, config ? static_cast<unsigned>(config->GetActReportFlags(notice->accountKind, std::atoi(text))) : 0u};
-        return r;
-    }
-    case 2:
-        if (!IsCurrentAccount(key)) {
-            QueuePending(key);
-            return r;
-        }
-        r = {1, (intAt(72) != 0 ? 3u : 0u) | (intAt(76) != 0 ? 4u : 0u)};
-        return r;
-    case 3:
-        if (!IsCurrentAccount(key)) QueuePending(key);
-        return r;
-    case 4:
-        if (!IsCurrentAccount(key)) {
-            QueuePending(key);
-            return r;
-        }
-        return {3, 7};
-    case 5:
-        if (!IsCurrentAccount(key)) {
-            QueuePending(key);
-            return r;
-        }
-        return {2, notice->fillFlag != 0 ? 7u : 3u};
-    default: return r;
-    }
+    return m_pending.Classify(kind, notice);
 }
 
 BOOL CTradeReportCore::MergeNotice(int action, unsigned flags, const TradeNotice* notice) {
@@ -604,24 +467,21 @@ BOOL CTradeReportCore::OnLoginNotify(WPARAM kind, const void* data) {
         ReloadAccounts(service, TRUE);
     } else {
         CancelPendingQueries();
-        m_pending.clear();
-        StopIndicator();
+        m_pending.Clear();
         ReloadAccounts(service, FALSE);
     }
     return TRUE;
 }
 
 void CTradeReportCore::OnNotifyIconClick() {
-    if (m_pending.empty()) return;
-    const CAccountKey key = m_pending.front();
+    CAccountKey key;
+    if (!m_pending.TakeFirst(&key)) return;
     const int market = key.kind == 2 ? REPORT_MARKET_FUTOPT : key.kind == 3 ? REPORT_MARKET_OVERSEAS : REPORT_MARKET_STOCK;
     BuildGrids(market);   // the pending queries go with the old controllers
     SelectAccount(key.id, key.kind);
     VTP_ACCOUNT_INFO a;
     if (GetCurrentAccount(&a)) m_current->info = a;
     ResetMarks();
-    m_pending.erase(m_pending.begin());
-    if (m_pending.empty()) StopIndicator();
     UpdateButtons();
     Arrange();
     Refresh(TRUE);
@@ -757,8 +617,8 @@ void CTradeReportCore::Arrange() {
     for (int i = 0; i < 3; ++i)
         if (m_btnMarket[i].GetSafeHwnd() && IsMarketButtonShown(i))
             place(m_btnMarket[i], 64);
-    if (m_notifyIcon.GetSafeHwnd())
-        m_notifyIcon.MoveWindow(std::max(x, static_cast<int>(rc.right) - 20), (kBandHeight - 16) / 2, 16, 16);
+    if (CStatic& bell = m_pending.GetIndicator(); bell.GetSafeHwnd())
+        bell.MoveWindow(std::max(x, static_cast<int>(rc.right) - 20), (kBandHeight - 16) / 2, 16, 16);
     CRect body(rc.left, rc.top + kBandHeight, rc.right, rc.bottom);
     const int layout = GetLayout();
     m_rcOrders = body;
@@ -1199,12 +1059,7 @@ void CTradeReportCore::EndFlags(int gridTag) {
 
 void CTradeReportCore::OnTimer(UINT_PTR id) {
     if (id == REPORT_TIMER_PENDING) {
-        // Odd seconds flash; with the automatic setting the next pending
-        // account is shown, one a second.
-        ShowIndicatorIcon(std::time(nullptr) % 2 != 0);
-        CUserSettings* settings = GetUserSettingStore();
-        if (settings && (settings->GetActReportAuto() & kAutoShowPending) && m_pHost && m_pHost->GetSafeHwnd())
-            m_pHost->PostMessage(WM_COMMAND, IDC_REPORT_NOTIFY_ICON, 0);
+        m_pending.OnTimer();
         return;
     }
     if (id != REPORT_TIMER_ORDERS_FLAGS && id != REPORT_TIMER_FILLS_FLAGS)

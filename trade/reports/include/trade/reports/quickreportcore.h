@@ -32,6 +32,7 @@
 // it and sent once with CDealMgr::SendOrder; every answer makes the report
 // query again.
 #include "qvreport/datreportctrl.h"
+#include "trade/reports/pendingaccounts.h"
 #include "trade/reports/reportcontroller.h"
 #include "win32/afxwin.h"
 #include "win32/ctrl.h"
@@ -106,7 +107,7 @@ private:
     int m_nKind;
 };
 
-class CQuickReportCore : public IReportOwner {
+class CQuickReportCore : public IReportOwner, public IReportAccountList {
 public:
     explicit CQuickReportCore(CWnd* host);
     ~CQuickReportCore() override;
@@ -164,8 +165,19 @@ public:
     void OnRequestDone(int gridTag);
     BOOL IsQueryRunning() const;
     BOOL GetQuiet() const { return m_bQuiet; }
-    // A trade notice (0x496: the notice kind in wParam, the record in lParam).
+    // A trade notice (0x496: the notice kind in wParam, the record in lParam):
+    // the shown account's grid of the report kind follows it; another listed
+    // account waits and the indicator flashes.
     void OnTradeNotify(int kind, const TradeNotice* notice);
+    // Command 652: the first waiting account is shown.
+    void OnNotifyIconClick();
+    const std::vector<CAccountKey>& GetPendingAccounts() const { return m_pending.GetKeys(); }
+    BOOL IsIndicatorFlashing() const { return m_pending.IsFlashing(); }
+
+    // ---- IReportAccountList
+    BOOL IsListedAccount(const CAccountKey& key) override;
+    BOOL IsShownAccount(const CAccountKey& key) override;
+    BOOL HasMarketAccounts(int market) override;
 
     // ---- layout
     void ToggleForm();
@@ -252,4 +264,5 @@ private:
     BOOL m_bCheckAll = FALSE;
     int m_nWaiting = 0;
     std::function<void(const CString&)> m_openTradeView;
+    CReportPendingAccounts m_pending {m_pHost, this};
 };

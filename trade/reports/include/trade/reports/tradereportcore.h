@@ -16,6 +16,7 @@
 // one, makes the report query again, so what the broker booked is shown.
 // While a send waits for its answers a second action is refused.
 #include "qvreport/datreportctrl.h"
+#include "trade/reports/pendingaccounts.h"
 #include "trade/reports/reportcontroller.h"
 #include "trade/reports/reportmodedata.h"
 #include "win32/afxwin.h"
@@ -48,7 +49,6 @@ enum : UINT {
     IDC_REPORT_MARKET_STOCK = 1178,
     IDC_REPORT_MARKET_FUTOPT = 1179,
     IDC_REPORT_MARKET_OVERSEAS = 1180,
-    IDC_REPORT_NOTIFY_ICON = 652,   // the pending-account indicator (a click: command 652)
 };
 
 // Check menu commands.
@@ -56,23 +56,8 @@ enum : UINT { ID_REPORT_CHECK_BUY = 58230, ID_REPORT_CHECK_SELL = 58231, ID_REPO
 
 // Timers of the report host: the new-row flags of the orders and fills grids.
 // Timers of the report host: the new-row flags of the orders and fills
-// grids, and the flashing of the pending-account indicator.
-enum : UINT_PTR { REPORT_TIMER_ORDERS_FLAGS = 9240, REPORT_TIMER_FILLS_FLAGS = 9241, REPORT_TIMER_PENDING = 9239 };
-
-// An account of the report's list: its id and kind (1 to 4).
-struct CAccountKey {
-    CString id;
-    int kind = 0;
-    bool operator==(const CAccountKey& o) const { return kind == o.kind && id == o.id; }
-};
-
-// What a trade notice asks of the report: the action (0 none, 1 query
-// again, 2 one order changed, 3 orders added) and the grids (bits 1 and 2
-// the orders grid, 4 every grid of the layout, 0xE0 overseas accounts).
-struct ReportNoticeClass {
-    int action = 0;
-    unsigned flags = 0;
-};
+// grids (the pending accounts' indicator flashes on REPORT_TIMER_PENDING).
+enum : UINT_PTR { REPORT_TIMER_ORDERS_FLAGS = 9240, REPORT_TIMER_FILLS_FLAGS = 9241 };
 // How long new rows stay flagged (ms).
 constexpr UINT kReportFlagMillis = 3000;
 
@@ -121,7 +106,7 @@ int ReportSplitPosition(double ratio, int total, int bar, int minPane);
 // the views of a sent order); FALSE without a main frame to take it.
 BOOL OpenTradeViewOfWindow(CWnd* pWnd, const CString& text);
 
-class CTradeReportCore : public IReportOwner {
+class CTradeReportCore : public IReportOwner, public IReportAccountList {
 public:
     // `modeData` (the main frame's; may be null: one grid) is not owned.
     CTradeReportCore(CWnd* host, CTradeReportModeData* modeData);
@@ -170,8 +155,13 @@ public:
     BOOL OnLoginNotify(WPARAM kind, const void* data);
     // Command 652: the first pending account is shown.
     void OnNotifyIconClick();
-    const std::vector<CAccountKey>& GetPendingAccounts() const { return m_pending; }
-    BOOL IsIndicatorFlashing() const { return m_bFlashing; }
+    const std::vector<CAccountKey>& GetPendingAccounts() const { return m_pending.GetKeys(); }
+    BOOL IsIndicatorFlashing() const { return m_pending.IsFlashing(); }
+
+    // ---- IReportAccountList
+    BOOL IsListedAccount(const CAccountKey& key) override;
+    BOOL IsShownAccount(const CAccountKey& key) override;
+    BOOL HasMarketAccounts(int market) override;
     BOOL IsQueryRunning() const;
 
     // ---- layout: 0 orders only, 1 stacked, 2 side by side
@@ -244,15 +234,6 @@ private:
     void BuildCheckMenu();
     void EndFlags(int gridTag);
     void ResetMarks();
-    // The pending accounts and their indicator.
-    BOOL IsListed(const CAccountKey& key) const;
-    BOOL IsCurrentAccount(const CAccountKey& key);
-    void QueuePending(const CAccountKey& key);
-    void StartIndicator();
-    void StopIndicator();
-    void ShowIndicatorIcon(BOOL flash);
-    void InitIndicatorIcons();
-    void UpdateIndicator();
     void CancelPendingQueries();
     // A notice's reaction on the grids (action 2 or 3).
     BOOL MergeNotice(int action, unsigned flags, const TradeNotice* notice);
@@ -269,11 +250,7 @@ private:
     unsigned m_nOrdersMark = 0;         // the newest stamp flagged in each grid
     unsigned m_nFillsMark = 0;
     CButton m_btnMarket[3];
-    CStatic m_notifyIcon;
-    HICON m_iconNormal = nullptr;
-    HICON m_iconFlash = nullptr;
-    std::vector<CAccountKey> m_pending;   // first in, first out; no key twice
-    BOOL m_bFlashing = FALSE;
+    CReportPendingAccounts m_pending {m_pHost, this};
     std::vector<Account> m_accounts;
     std::unique_ptr<Account> m_current;
     CString m_tsid;
