@@ -453,7 +453,8 @@ TEST(ServiceSetup, LayoutsNameTheProgramsViews) {
     ASSERT_EQ(s.LoadConfigTexts(), 1);
     const std::string layout = s.GetConfigText(0), accounting = s.GetConfigText(2), viewSet = s.GetConfigText(3);
     const std::set<std::string> known = {"CViewTrade", "CViewTradeFutOpt", "CViewBRVTradeM", "CViewBRVTradeMFutOpt",
-                                         "CViewBRVHKTradeM", "CViewTradeFolder", "CViewTabContainer"};
+                                         "CViewBRVHKTradeM", "CViewTradeFolder", "CViewTabContainer",
+                                         "CViewTradeM", "CViewTradeMFutOpt", "CViewTradeMEmerge"};
     const std::regex viewClass("<View-[0-9]+ Class='([A-Za-z]+)'");
     for (const std::string* text : {&layout, &viewSet})
         for (std::sregex_iterator it(text->begin(), text->end(), viewClass), end; it != end; ++it)

@@ -41,6 +41,7 @@
 #include "trade/quick/quicktradedlg.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/strategy/strategyhistory.h"
+#include "trade/quick/qtbucket.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "win32/sysinfo.h"
 
@@ -115,6 +116,7 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_MESSAGE(0x5A5, OnSymbolAlertSetup)
     ON_MESSAGE(0x5A6, OnAlertHistoryRequest)
     ON_MESSAGE(0x5C4, OnServiceUnavailableNotice)
+    ON_MESSAGE(WM_FRAMEMGR_TOGGLE_BASKET, OnToggleBasketMsg)
     ON_COMMAND(1927, OnChangeLoginPassword)
     ON_UPDATE_COMMAND_UI(1927, OnUpdateChangeLoginPassword)
     ON_COMMAND(1911, OnActReportSettings)
@@ -146,6 +148,7 @@ END_MESSAGE_MAP()
 CFrameMgr::CFrameMgr()
     : m_pTradeSvcConfigs(std::make_unique<CTradeSvcConfigCache>()),
       m_pStrategyHistory(std::make_unique<CStrategyHistory>()),
+      m_pBucketStore(std::make_unique<CBucketOrderMgr>()),
       m_pLogViewer(std::make_unique<CLogViewerDlg>()),
       m_pCommStatus(std::make_unique<CCommStatusDlg>()),
       m_pHistSchedule(std::make_unique<CHistScheduleDlg>()),
@@ -170,6 +173,8 @@ void CFrameMgr::OnUpdateShowLogViewer(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPrimary
 void CFrameMgr::ReloadUserStores(const CString& folder) {
     if (m_pStrategyHistory && !folder.IsEmpty())
         m_pStrategyHistory->Load(folder);
+    if (m_pBucketStore && !folder.IsEmpty())
+        m_pBucketStore->Load(folder);
 }
 
 CFrameMgr::~CFrameMgr() {
@@ -384,6 +389,7 @@ void CFrameMgr::ApplyLoginState(int state, LPCSTR text) {
     // The dialog bar, the trade windows and the order basket follow the login
     // state; they come with the trade library.
     ApplyQuickTradeLoginState(state, text);
+    ApplyBasketLoginState(state, text);
     // The plug-ins hear of a trading service's login and logout once (every
     // main frame reports the same change).
     const CString service = text ? text : "";
@@ -455,6 +461,8 @@ void CFrameMgr::OnDestroy() {
     // The quick-trade dialogs go first and their settings are written while
     // the user's folder is still known.
     DestroyQuickTradeBars(TRUE);
+    // The basket dialog, then the basket's last save.
+    DestroyBasket();
     // 1-5. Other timers, notice pop-up, plug-ins, symbol alerts and the trade
     //      library: with those parts.
     // 6. Menu configuration, then the stock manager.

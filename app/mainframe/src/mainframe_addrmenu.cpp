@@ -54,6 +54,7 @@ constexpr UINT kCmdFavourites = 6432;
 constexpr UINT kCmdNewsEmbed = 26078;
 constexpr UINT kCmdQuickTrade = 6264;
 constexpr UINT kCmdMiniTrade = 6265;
+constexpr UINT kCmdOrderBasket = 6268;
 constexpr UINT kCmdActReportSettings = 1911;
 constexpr int kFavouritesMapId = 2000;
 constexpr int kRichContentScreen = 5;
@@ -210,6 +211,20 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         if (!pHandlerInfo)
             if (CFrameMgr* mgr = GetFrameMgr())
                 mgr->ToggleMiniTrade(this);
+        return TRUE;
+    }
+    // Order basket: the frame manager shows or hides its basket dialog.
+    if (nID == kCmdOrderBasket) {
+        if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+            if (pExtra)
+                static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+            return TRUE;
+        }
+        if (nCode != CN_COMMAND)
+            return FALSE;
+        if (!pHandlerInfo)
+            if (CFrameMgr* mgr = GetFrameMgr(); mgr && mgr->GetSafeHwnd())
+                mgr->SendMessage(WM_FRAMEMGR_TOGGLE_BASKET, 0, reinterpret_cast<LPARAM>(GetSafeHwnd()));
         return TRUE;
     }
     // The order and fill notification settings are the frame manager's

@@ -34,6 +34,8 @@ class CMainFrame;
 class CTarvelUSNamedPipeMgr;
 class CQuickTradeDlg3;
 class CMiniTradeDlg;
+class CBucketOrderMgr;
+class CBucketHostDlg;
 class QTModeData;
 class CTradeSvcConfigCache;
 class CStrategyHistory;
@@ -79,6 +81,9 @@ enum : UINT {
     // The server time of a quote-service timer event (wParam yyyymmdd,
     // lParam hhmmss), posted to itself.
     WM_FRAMEMGR_SERVERTIME = 0x5C0,
+    // Show or hide the order basket dialog for the main frame of the window
+    // in lParam (CFrameMgr::ToggleBasketWindow).
+    WM_FRAMEMGR_TOGGLE_BASKET = 0x5C7,
 };
 
 // Period of the quote service's timer event that drives the frame manager's
@@ -409,6 +414,24 @@ public:
     void ApplyMiniTradeLoginState();
     void DestroyMiniTrade();
     CMiniTradeDlg* GetMiniTradeDlg() const { return m_pMiniTrade; }
+
+    // ---- the order basket (framemgr_basket.cpp) ----
+    // The one basket store (made with the frame manager, saved and gone
+    // with its window); the floating basket dialog, made on first use.
+    CBucketOrderMgr* GetBucketOrderMgr() const { return m_pBucketStore.get(); }
+    CBucketHostDlg* GetBasketDialog() const { return m_pBasketDlg; }
+    // Shows the basket dialog (made on first use), or hides it when it is
+    // shown and `force` is not set; a minimised one is restored. FALSE
+    // without a frame and without a first main frame.
+    BOOL ToggleBasketWindow(CWnd* frame, BOOL force);
+    // Sends a message to the basket dialog (0x537 reaches the basket window),
+    // after showing it when `show` is set. Returns 1.
+    LRESULT ForwardToBasketWindow(UINT message, WPARAM wParam, LPARAM lParam, CWnd* frame, BOOL show);
+    // A trading-service login or logout: the store is read again (login) or
+    // saved (logout), and the dialog hides and follows the state.
+    void ApplyBasketLoginState(int state, LPCSTR service);
+    void DestroyBasket();
+    LRESULT OnToggleBasketMsg(WPARAM wParam, LPARAM lParam);
 
     // Runs a parsed shell command in the active main frame.
     void RunShellCommand(const CShellCmd& cmd);
@@ -938,6 +961,9 @@ protected:
     int m_nQuickTradeLogin = -1;                    // last trade login state acted on
     CString m_strQuickTradeService;                 // and its service
     CMiniTradeDlg* m_pMiniTrade = nullptr;          // owned, made on first use
+    std::unique_ptr<CBucketOrderMgr> m_pBucketStore;
+    CBucketHostDlg* m_pBasketDlg = nullptr;         // owned, made on first use
+    int m_nBasketLogin = -1;                        // last trade login state acted on
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,0 +1,458 @@
+// The order basket window, its tab strip and dialogs, on the simulated broker
+// of ladder_test.cpp (the service's trade view sets give the kinds' views):
+// the default tabs of a fresh kind, tab changes kept in step between windows
+// of one group, the limits of the tab commands, orders handed to the basket,
+// the compact layout, the name and tab-order dialogs and the floating host.
+#include "trade/quick/buckethostdlg.h"
+#include "trade/quick/datbucketwnd.h"
+
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarscontrols.h"
+#include "qvcommon/qvcommon.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/orderutil.h"
+#include "qvtrade/tradebar.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "scoped_responder.h"
+#include "test_home.h"
+#include "trade/orderentry/viewtradem.h"
+#include "win32/afxwin.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kStockAccount = "9800077";
+
+std::string Text(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s.GetString();
+}
+
+COrder StockOrder(const char* price, char side = VT_BS_BUY) {
+    COrder o;
+    o.Account = kStockAccount;
+    o.ID = "2330";
+    o.StockID = "2330.TW";
+    o.BS = side;
+    o.Cond = ' ';
+    o.Vol = 1000;
+    EXPECT_TRUE(VTPrice::FromText(price, &o.Price));
+    return o;
+}
+
+std::string PictureFolder() {
+    const char* dir = std::getenv("SORVIK_TEST_PICTURES");
+    return dir && *dir ? dir : ".";
+}
+
+class Basket : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        sorvik::res::InstallResourceLoaders();
+        qvUseWindowMessageBoxes();
+        boxes_.Install(win32ui::SetMessageBoxResponder, [this](const win32ui::MessageBoxEvent& e) {
+            boxes.push_back(e.text);
+            return answer;
+        });
+        ASSERT_TRUE(host_.CreateEx(0, AfxRegisterWndClass(0), "籃子", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1200, 420),
+                                   nullptr, 0));
+    }
+    void TearDown() override {
+        for (auto& w : windows_) {
+            store.UnregisterWnd(w->GetSafeHwnd());
+            if (w->GetSafeHwnd())
+                w->DestroyWindow();
+        }
+        windows_.clear();
+        host_.DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+    // A basket window of an instance, registered and showing stocks.
+    CDatBucketWnd* Open(const char* inst, BOOL compact = FALSE, CRect rc = CRect(0, 0, 1200, 420)) {
+        auto w = std::make_unique<CDatBucketWnd>();
+        w->SetStore(&store);
+        w->SetCompact(compact);
+        EXPECT_TRUE(w->Create(&host_, 9911 + static_cast<UINT>(windows_.size())));
+        store.RegisterWnd(w->GetSafeHwnd());
+        w->SetInst(inst);
+        w->MoveWindow(rc);
+        w->SwitchKind(BUCKET_SET_STOCK);
+        win32ui::PumpPendingMessages();
+        windows_.push_back(std::move(w));
+        return windows_.back().get();
+    }
+    static std::vector<std::string> Captions(CDatBucketWnd* w) {
+        std::vector<std::string> out;
+        for (int i = 0; i < w->GetPageCount(); ++i)
+            out.push_back(w->GetTab().GetItem(i)->GetCaption().GetString());
+        return out;
+    }
+    static CViewTradeM* Grid(CDatBucketWnd* w, int page) {
+        return dynamic_cast<CViewTradeM*>(CWnd::FromHandlePermanent(w->GetTab().GetViewWindow(page)));
+    }
+    static int StoredOrders(CDatBucketWnd* w, int page) {
+        CBucketTab* tab = w->GetPageTab(page);
+        return tab ? static_cast<int>(tab->GetOrders().size()) : -1;
+    }
+
+    sorvik::test::TempHome home_;
+    CBucketOrderMgr store;
+    CWnd host_;
+    std::vector<std::unique_ptr<CDatBucketWnd>> windows_;
+    std::vector<std::string> boxes;
+    int answer = IDOK;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes_;
+};
+
+TEST_F(Basket, AFreshKindGetsThreeTabsNamedFromItsViewEachWithAGrid) {
+    CDatBucketWnd* w = Open("X");
+    EXPECT_EQ(Captions(w), (std::vector<std::string>{"證券下單匣1", "證券下單匣2", "證券下單匣3"}));
+    EXPECT_EQ(w->GetTab().GetCurSel(), 0);
+    std::vector<CBucketTab*> tabs;
+    store.GetTabs("X", 0, tabs);
+    ASSERT_EQ(tabs.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        CViewTradeM* grid = Grid(w, i);
+        ASSERT_NE(grid, nullptr) << i;
+        EXPECT_EQ(grid->GetBucketTabKey(), tabs[static_cast<size_t>(i)]->GetKey());
+    }
+    EXPECT_TRUE(w->GetKindButton(0).IsWindowVisible());
+    EXPECT_TRUE(w->GetKindButton(0).GetChecked());
+    // A second window of the instance shows the same tabs; the window of a
+    // main frame's folder has its own.
+    CDatBucketWnd* same = Open("X");
+    CDatBucketWnd* folder = Open("1");
+    EXPECT_EQ(Captions(same), Captions(w));
+    for (const char* inst : {"X", "1"}) {
+        tabs.clear();
+        store.GetTabs(inst, 0, tabs);
+        EXPECT_EQ(tabs.size(), 3u) << inst;
+    }
+    EXPECT_EQ(folder->GetPageCount(), 3);
+}
+
+TEST_F(Basket, TabChangesReachTheOtherWindowsOfTheGroupOnly) {
+    CDatBucketWnd* a = Open("X");
+    CDatBucketWnd* b = Open("X");
+    CDatBucketWnd* other = Open("1");
+    ASSERT_TRUE(a->AddNamedTab("權值股"));
+    EXPECT_EQ(Captions(a).back(), "權值股");
+    EXPECT_EQ(Captions(b).back(), "權值股");
+    EXPECT_NE(Grid(b, 3), nullptr) << "the page arrives with its grid";
+    EXPECT_EQ(other->GetPageCount(), 3);
+    EXPECT_EQ(a->GetTab().GetCurSel(), 3);
+
+    ASSERT_TRUE(a->RenameSelectedTab("電子股"));
+    EXPECT_EQ(Captions(b).back(), "電子股");
+    // Renaming a tab to the name it has is refused.
+    EXPECT_FALSE(a->RenameSelectedTab("電子股"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.back(), Text(38862));
+
+    // The store's new order of the tabs is the other window's too.
+    std::vector<CBucketTab*> tabs;
+    store.GetTabs("X", 0, tabs);
+    std::vector<CBucketTab*> reversed(tabs.rbegin(), tabs.rend());
+    ASSERT_TRUE(store.ReorderTabs(a->GetSafeHwnd(), "X", 0, reversed));
+    EXPECT_EQ(Captions(b), (std::vector<std::string>{"電子股", "證券下單匣3", "證券下單匣2", "證券下單匣1"}));
+    EXPECT_EQ(Grid(b, 0)->GetBucketTabKey(), reversed[0]->GetKey()) << "each page keeps its own grid";
+
+    // The window's own page 3 (it caused the reorder) is the renamed tab.
+    answer = IDOK;
+    const CString renamedKey = reversed[0]->GetKey();
+    a->GetTab().SetCurSel(3);
+    a->DeleteTab();
+    EXPECT_EQ(boxes.back(), Text(38864));
+    EXPECT_EQ(a->GetPageCount(), 3);
+    EXPECT_EQ(Captions(b), (std::vector<std::string>{"證券下單匣3", "證券下單匣2", "證券下單匣1"}));
+    EXPECT_EQ(b->FindPage(renamedKey), nullptr);
+    EXPECT_EQ(other->GetPageCount(), 3);
+}
+
+TEST_F(Basket, TheTabCommandsKeepTenTabsAtMostAndOneAtLeast) {
+    CDatBucketWnd* a = Open("X");
+    for (int i = 4; i <= 10; ++i)
+        ASSERT_TRUE(a->AddNamedTab(CString(std::to_string(i).c_str())));
+    CDatBucketWnd* b = Open("X");
+    a->AddTab();
+    ASSERT_EQ(boxes.size(), 1u);
+    CString limit;
+    limit.Format(Text(38861).c_str(), 10);
+    EXPECT_EQ(boxes.back(), limit.GetString());
+    EXPECT_EQ(b->GetPageCount(), 10);
+
+    answer = IDOK;
+    for (int i = 0; i < 9; ++i)
+        a->DeleteTab();
+    EXPECT_EQ(a->GetPageCount(), 1);
+    EXPECT_EQ(b->GetPageCount(), 1);
+    EXPECT_FALSE(a->CanReorder());
+    boxes.clear();
+    a->DeleteTab();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.back(), Text(38863));
+    EXPECT_EQ(a->GetPageCount(), 1);
+}
+
+TEST_F(Basket, OrdersHandedToTheBasketAreCheckedAndReachEveryGridOfTheTab) {
+    CDatBucketWnd* a = Open("X");
+    CDatBucketWnd* b = Open("X");
+    COrder good = StockOrder("590");
+    a->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&good));
+    EXPECT_EQ(StoredOrders(a, 0), 1);
+    EXPECT_EQ(Grid(a, 0)->GetRowCount(), 1);
+    EXPECT_EQ(Grid(b, 0)->GetRowCount(), 1);
+    EXPECT_TRUE(boxes.empty());
+
+    // A price off the tick table: the whole batch waits for the answer.
+    COrder off = StockOrder("590.3");
+    COrder second = StockOrder("591");
+    COrderArray batch;
+    batch.Add(&second);
+    batch.Add(&off);
+    for (int answerNow : {IDNO, IDYES}) {
+        SCOPED_TRACE(answerNow);
+        answer = answerNow;
+        boxes.clear();
+        a->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-14), reinterpret_cast<LPARAM>(&batch));
+        // After Yes the other window's grid checks the order it is told of too.
+        ASSERT_EQ(boxes.size(), answerNow == IDNO ? 1u : 2u);
+        EXPECT_NE(boxes[0].find(COrderUtil::OrderCheckErrorString(VT_CHECK_OFF_TICK).GetString()), std::string::npos)
+            << boxes[0];
+        EXPECT_NE(boxes[0].find(Text(37464)), std::string::npos);
+    }
+    EXPECT_EQ(StoredOrders(a, 0), 3) << "No added nothing, Yes both";
+    EXPECT_EQ(Grid(b, 0)->GetRowCount(), 3);
+
+    // An overseas order switches a stock window to the overseas kind first.
+    COrder hk;
+    hk.DealType = VT_DEAL_OVERSEAS;
+    hk.Account = kStockAccount;
+    hk.ID = "0005";
+    hk.StockID = "0005.HK";
+    hk.BS = VT_BS_BUY;
+    hk.Vol = 400;
+    ASSERT_TRUE(VTPrice::FromText("60", &hk.Price));
+    answer = IDYES;
+    a->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&hk));
+    EXPECT_EQ(a->GetCurrentKind(), BUCKET_SET_OVERSEAS);
+    std::vector<CBucketTab*> tabs;
+    store.GetTabs("X", 3, tabs);
+    ASSERT_FALSE(tabs.empty());
+    EXPECT_EQ(tabs[0]->GetOrders().size(), 1u);
+    EXPECT_EQ(b->GetCurrentKind(), BUCKET_SET_STOCK);
+    EXPECT_EQ(Grid(b, 0)->GetRowCount(), 3);
+}
+
+TEST_F(Basket, CompactWindowsShowNoKindButtonsAndNarrowOnesNoToggle) {
+    struct Case {
+        BOOL compact;
+        int width;
+        bool buttons;
+        bool toggle;
+    };
+    for (const Case& c : {Case{FALSE, 1200, true, true}, Case{TRUE, 1200, false, false}, Case{FALSE, 170, true, false}}) {
+        SCOPED_TRACE(c.compact * 10000 + c.width);
+        CDatBucketWnd* w = Open("X", c.compact, CRect(0, 0, c.width, 400));
+        w->RecalcLayout(c.width, 400);
+        EXPECT_EQ(w->GetKindButton(0).IsWindowVisible() != FALSE, c.buttons);
+        EXPECT_EQ(w->GetToggleButton().IsWindowVisible() != FALSE, c.toggle);
+        CRect strip;
+        w->GetTab().GetWindowRect(&strip);
+        w->ScreenToClient(&strip);
+        int top = 0;
+        if (!c.compact && w->GetTradeBar() && w->GetTradeBar()->IsWindowVisible()) {
+            CRect bar;
+            w->GetTradeBar()->GetWindowRect(&bar);
+            top = bar.Height();
+        }
+        EXPECT_EQ(strip.top, c.compact ? 0 : top + 24);
+        EXPECT_EQ(c.compact, w->GetTradeBar() == nullptr) << "only the full window has a trade bar";
+    }
+}
+
+TEST_F(Basket, TheStripsMenuButtonOpensTheMenuAndSelectsNoTab) {
+    CDatBucketWnd* w = Open("X");
+    std::vector<bool> menus;  // per pop-up: whether its reorder command is offered
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        CXTPControl* add = popup->FindControl(ID_BUCKET_ADD_TAB);
+        CXTPControl* reorder = popup->FindControl(ID_BUCKET_REORDER_TABS);
+        EXPECT_TRUE(add && popup->FindControl(ID_BUCKET_DELETE_TAB) && popup->FindControl(ID_BUCKET_RENAME_TAB));
+        menus.push_back(reorder && reorder->GetEnabled());
+        return 0;
+    });
+    CBucketTabCtrl& strip = w->GetTab();
+    strip.SetCurSel(1);
+    const CRect button = strip.GetMenuButtonRect();
+    ASSERT_FALSE(button.IsRectEmpty());
+    const LPARAM at = MAKELPARAM(button.CenterPoint().x, button.CenterPoint().y);
+    strip.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, at);
+    EXPECT_TRUE(menus.empty()) << "a right click there opens nothing";
+    strip.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_TRUE(menus[0]) << "three tabs can be reordered";
+    EXPECT_EQ(strip.GetCurSel(), 1);
+    // The first tab starts right of the button and a click there selects it.
+    const CRect first = strip.GetItem(0)->GetRect();
+    EXPECT_GE(first.left, CBucketTabCtrl::kMenuButtonWidth);
+    strip.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.CenterPoint().x, first.CenterPoint().y));
+    EXPECT_EQ(strip.GetCurSel(), 0);
+    xtpkit::SetPopupBarResponder(nullptr);
+}
+
+TEST_F(Basket, TheNameDialogTrimsAndLimitsNames) {
+    struct Case {
+        const char* typed;
+        BOOL check;
+        bool accepted;
+        UINT message;  // 0: none
+        const char* name;
+    };
+    const std::string exactly32(32, 'a');
+    const std::string over32(33, 'a');
+    const Case cases[] = {
+        {"  台積電  ", TRUE, true, 0, "台積電"},
+        {"   ", TRUE, false, 38871, ""},
+        {exactly32.c_str(), TRUE, true, 0, exactly32.c_str()},
+        {over32.c_str(), TRUE, false, 38872, ""},
+        {"a/b", TRUE, false, 0, ""},
+        {"a/b", FALSE, true, 0, "a/b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        CBucketNameDlg dlg(&host_, "新增頁籤", "請輸入新頁籤的名稱：");
+        dlg.SetFileNameCheck(c.check);
+        ASSERT_TRUE(dlg.Create(CBucketNameDlg::kTemplateId, &host_));
+        dlg.GetDlgItem(1121)->SendMessage(EM_LIMITTEXT, 100, 0);
+        dlg.GetDlgItem(1121)->SetWindowText(c.typed);
+        EXPECT_EQ(dlg.AcceptName() != FALSE, c.accepted);
+        if (c.accepted)
+            EXPECT_EQ(dlg.GetName().GetString(), std::string(c.name));
+        if (c.message)
+            EXPECT_EQ(boxes, std::vector<std::string>{Text(c.message)});
+        else if (c.accepted)
+            EXPECT_TRUE(boxes.empty());
+        dlg.DestroyWindow();
+    }
+}
+
+TEST_F(Basket, TheTabOrderDialogMovesTheSelectedEntry) {
+    CBucketTab a("X", 0, "甲"), b("X", 0, "乙"), c("X", 0, "丙"), unnamed("X", 0, "");
+    std::vector<CBucketTab*> tabs = {&a, &b, &c};
+    CBucketTabOrderDlg dlg(tabs, &host_);
+    ASSERT_TRUE(dlg.Create(CBucketTabOrderDlg::kTemplateId, &host_));
+    CListBox& list = dlg.GetList();
+    list.SetCurSel(0);
+    dlg.MoveUp();
+    EXPECT_EQ(list.GetItemDataPtr(0), &a) << "the first entry stays first";
+    dlg.MoveDown();
+    EXPECT_EQ(list.GetCurSel(), 1);
+    EXPECT_TRUE(dlg.GetUpButton().IsWindowEnabled());
+    list.SetCurSel(2);
+    dlg.MoveDown();
+    EXPECT_EQ(list.GetItemDataPtr(2), &c) << "the last entry stays last";
+    dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(tabs, (std::vector<CBucketTab*>{&b, &a, &c}));
+    if (dlg.GetSafeHwnd())
+        dlg.DestroyWindow();
+
+    // Tabs after one without a name are not offered.
+    std::vector<CBucketTab*> broken = {&a, &unnamed, &c};
+    CBucketTabOrderDlg cut(broken, &host_);
+    ASSERT_TRUE(cut.Create(CBucketTabOrderDlg::kTemplateId, &host_));
+    EXPECT_EQ(cut.GetList().GetCount(), 1);
+    cut.DestroyWindow();
+}
+
+TEST_F(Basket, TheFloatingDialogPinsHidesAndHandsOrdersToItsBasket) {
+    CBucketHostDlg dlg(nullptr, nullptr);
+    dlg.SetStore(&store);
+    ASSERT_TRUE(dlg.CreateHost(&host_));
+    ASSERT_NE(dlg.GetBasket(), nullptr);
+    EXPECT_EQ(dlg.GetBasket()->GetInst(), "X");
+    EXPECT_EQ(dlg.GetBasket()->GetCurrentKind(), BUCKET_SET_STOCK);
+    dlg.SetWindowPos(nullptr, 0, 0, 1100, 420, SWP_NOZORDER | SWP_NOACTIVATE);
+    dlg.ShowWindow(SW_SHOW);
+    auto checked = [&] {
+        return (dlg.GetSystemMenu(FALSE)->GetMenuState(CBucketHostDlg::kCmdPin, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    };
+    EXPECT_TRUE(dlg.IsPinned());
+    EXPECT_TRUE(dlg.GetExStyle() & WS_EX_TOPMOST);
+    EXPECT_TRUE(checked());
+    dlg.SendMessage(WM_SYSCOMMAND, CBucketHostDlg::kCmdPin, 0);
+    EXPECT_FALSE(dlg.IsPinned());
+    EXPECT_FALSE(dlg.GetExStyle() & WS_EX_TOPMOST);
+    EXPECT_FALSE(checked());
+    // The caption's pin gives the same state.
+    CRect wr;
+    dlg.GetWindowRect(&wr);
+    const CPoint pin = dlg.GetPinRect().CenterPoint() + wr.TopLeft();
+    dlg.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(pin.x, pin.y));
+    EXPECT_TRUE(dlg.IsPinned());
+    EXPECT_TRUE(checked());
+
+    COrder o = StockOrder("588");
+    dlg.SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&o));
+    EXPECT_EQ(Grid(dlg.GetBasket(), 0)->GetRowCount(), 1);
+    const std::string folder = PictureFolder();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), (folder + "/order-basket.png").c_str()));
+
+    dlg.SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    EXPECT_EQ(dlg.GetBasket()->GetPageCount(), 3) << "the basket keeps its pages";
+    dlg.DestroyWindow();
+}
+
+// Pictures of the basket with orders and of its dialogs, in both editions.
+TEST_F(Basket, PicturesInBothEditions) {
+    const std::string folder = PictureFolder();
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        const std::string tag = edition == sorvik::res::Edition::Simplified ? "-cn" : "";
+        CBucketOrderMgr pictured;
+        CBucketHostDlg dlg(nullptr, nullptr);
+        dlg.SetStore(&pictured);
+        ASSERT_TRUE(dlg.CreateHost(&host_));
+        dlg.SetWindowPos(nullptr, 0, 0, 1180, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+        dlg.ShowWindow(SW_SHOW);
+        COrder buy = StockOrder("590"), sell = StockOrder("605", VT_BS_SELL);
+        COrderArray both;
+        both.Add(&buy);
+        both.Add(&sell);
+        dlg.SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-14), reinterpret_cast<LPARAM>(&both));
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), (folder + "/order-basket" + tag + ".png").c_str()));
+
+        CBucketNameDlg name(&host_, Text(38867).c_str(), Text(38868).c_str());
+        ASSERT_TRUE(name.Create(CBucketNameDlg::kTemplateId, &host_));
+        name.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(name.GetSafeHwnd(), (folder + "/basket-name" + tag + ".png").c_str()));
+        name.DestroyWindow();
+
+        std::vector<CBucketTab*> tabs;
+        pictured.GetTabs("X", 0, tabs);
+        CBucketTabOrderDlg order(tabs, &host_);
+        ASSERT_TRUE(order.Create(CBucketTabOrderDlg::kTemplateId, &host_));
+        order.ShowWindow(SW_SHOW);
+        order.GetList().SetCurSel(1);
+        order.SendMessage(WM_COMMAND, MAKEWPARAM(1225, LBN_SELCHANGE), 0);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(order.GetSafeHwnd(), (folder + "/basket-order" + tag + ".png").c_str()));
+        order.DestroyWindow();
+        dlg.DestroyWindow();
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+}
+
+} // namespace
