@@ -13,6 +13,9 @@
 #include "trade/orderentry/viewtabcontainer.h"
 #include "trade/orderentry/viewtitlebase.h"
 #include "trade/orderentry/viewtrade.h"
+#include "trade/orderentry/viewtradefolder.h"
+#include "trade/orderentry/viewtradem.h"
+#include "trade/quick/datbucketwnd.h"
 
 #include "app/doc/childframe.h"
 #include "app/mainframe/mainframe.h"
@@ -35,6 +38,7 @@
 #include "stock/stock_books.h"
 #include "resources/ui.h"
 #include "win32/afxwin.h"
+#include "win32/dlgtemplate.h"
 #include "win32/app.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
@@ -533,6 +537,65 @@ TEST_F(Page, AGoneTradePageIsForgottenByItsFrame) {
     EXPECT_EQ(panes_->GetTradeView(), view_);
     view_->DestroyWindow();
     EXPECT_EQ(panes_->GetTradeView(), nullptr);
+}
+
+// The order folder of a group holds a compact basket window showing the
+// group's trade view set; a trade-context command sent to the folder reaches
+// the basket.
+TEST_F(Page, AnOrderFolderShowsTheBasketOfItsGroup) {
+    struct Case {
+        int kind;
+        DWORD group;
+        int set;
+    };
+    // The program's form templates (the folder's is 11085).
+    AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+    for (const Case& c : {Case{0, 500, BUCKET_SET_STOCK}, Case{1, 501, BUCKET_SET_FUTOPT},
+                          Case{9, 509, BUCKET_SET_OVERSEAS}}) {
+        SCOPED_TRACE(c.group);
+        SetViewAttr(store_, c.group, {1}, "Class", "CViewTradeFolder");
+        MakePage();
+        Show(c.kind);
+        view_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
+        auto* folder = dynamic_cast<CViewTradeFolder*>(view_->GetView(1));
+        ASSERT_NE(folder, nullptr);
+        CDatBucketWnd* basket = folder->GetBasket();
+        ASSERT_NE(basket, nullptr);
+        EXPECT_TRUE(basket->IsCompact());
+        EXPECT_EQ(basket->GetTradeBar(), nullptr);
+        EXPECT_EQ(basket->GetCurrentKind(), c.set);
+        EXPECT_FALSE(basket->GetKindButton(0).IsWindowVisible());
+        view_->DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+    SetViewAttr(store_, 500, {1}, "Class", "CViewTradeFolder");
+    MakePage();
+    Show(0);
+    view_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
+    auto* folder = dynamic_cast<CViewTradeFolder*>(view_->GetView(1));
+    ASSERT_NE(folder, nullptr);
+    CBucketOrderMgr basketStore;
+    CDatBucketWnd* basket = folder->GetBasket();
+    basket->SetStore(&basketStore);
+    basketStore.RegisterWnd(basket->GetSafeHwnd());
+    folder->EnableDeal(kService, TRUE);
+    ASSERT_EQ(basket->GetPageCount(), 3);
+    // An overseas order: the basket turns to the overseas kind and keeps it
+    // in that kind's selected tab.
+    COrder order = StockOrder("60", 400);
+    order.DealType = VT_DEAL_OVERSEAS;
+    order.ID = "0005";
+    order.StockID = "0005.HK";
+    EXPECT_EQ(folder->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&order)), 1);
+    EXPECT_EQ(basket->GetCurrentKind(), BUCKET_SET_OVERSEAS);
+    std::vector<CBucketTab*> tabs;
+    basketStore.GetTabs(basket->GetInst(), 3, tabs);
+    ASSERT_FALSE(tabs.empty());
+    EXPECT_EQ(tabs[0]->GetOrders().size(), 1u);
+    basketStore.UnregisterWnd(basket->GetSafeHwnd());
+    view_->DestroyWindow();  // before the store it saves into
+    win32ui::PumpPendingMessages();
+    AfxSetDialogTemplateLoader(nullptr);
 }
 
 TEST_F(Page, ALoginRebuildsTheGroupWithItsSavedSettings) {

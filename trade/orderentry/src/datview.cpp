@@ -691,7 +691,10 @@ CFrameWnd* CDatView::GetMainFrame(CWnd* pWnd) { return dynamic_cast<CFrameWnd*>(
 
 CFrameMgr* CDatView::GetFrameMgr() { return ::GetFrameMgr(); }
 
-CBucketOrderMgr* CDatView::GetBucketOrderMgr() { return nullptr; }
+CBucketOrderMgr* CDatView::GetBucketOrderMgr() {
+    CFrameMgr* mgr = ::GetFrameMgr();
+    return mgr ? mgr->GetBucketOrderMgr() : nullptr;
+}
 
 CTradePaneContext* CDatView::GetTradePaneContext(CWnd* pWnd) { return ::GetTradePaneContext(pWnd, ""); }
 
