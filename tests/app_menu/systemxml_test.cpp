@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <cstdlib>
 #include <string>
 
 extern "C" bool sorvik_system_file_at(std::size_t i, unsigned* id, const char** name, const char** region, int* rw,
@@ -106,6 +107,10 @@ TEST_P(BuiltInSystemXml, LoadsAndLeadsOnlyToAddressesThatExist) {
             // a fixed page of the quote service in its view
             EXPECT_NE(CqvDoc::GetModuleViewClass(std::stoi(url.substr(9))), nullptr) << url;
             EXPECT_NE(sim::FindFixPage(url.substr(url.find('?') + 1)), nullptr) << url;
+        } else if (url.rfind("module://23?", 0) == 0) {
+            // a trade view set of the trading service in the trade view window
+            EXPECT_NE(CqvDoc::GetModuleViewClass(23), nullptr) << url;
+            EXPECT_GT(std::atoi(url.substr(12).c_str()), 0) << url;
         } else if (url.rfind("module://", 0) == 0 && url.find('?') == std::string::npos) {
             // a module view of its own (the account-query reports)
             EXPECT_NE(CqvDoc::GetModuleViewClass(std::stoi(url.substr(9))), nullptr) << url;

@@ -14,6 +14,9 @@
 #include "trade/orderentry/viewtitlebase.h"
 #include "trade/orderentry/viewtrade.h"
 #include "trade/orderentry/viewtradefolder.h"
+#include "trade/orderentry/datviewwnd.h"
+#include "trade/orderentry/tradeviewwnd.h"
+#include "app/doc/qvdoc.h"
 #include "trade/orderentry/viewtradem.h"
 #include "trade/quick/datbucketwnd.h"
 
@@ -595,6 +598,68 @@ TEST_F(Page, AnOrderFolderShowsTheBasketOfItsGroup) {
     basketStore.UnregisterWnd(basket->GetSafeHwnd());
     view_->DestroyWindow();  // before the store it saves into
     win32ui::PumpPendingMessages();
+    AfxSetDialogTemplateLoader(nullptr);
+}
+
+// A trade view set window (module 23's page): the set's views under tabs
+// with the set's bar, the remembered tab taken only when the set has it, a
+// set without record leaving the views, orders for the basket going to the
+// set's basket tab, and a login notification loading the set again.
+TEST_F(Page, ATradeViewSetWindowShowsItsSet) {
+    AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+    EXPECT_EQ(CqvDoc::GetModuleViewClass(23), RUNTIME_CLASS(CTradeViewWnd));
+    auto* host = new CDatViewWnd;
+    ASSERT_TRUE(host->Create(frame_, 9911));
+    CRect rc;
+    frame_->GetClientRect(&rc);
+    host->MoveWindow(rc);
+    host->SetRememberedTab(5);
+    host->LoadTradeViewSet(1);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(host->GetTab().GetItemCount(), 2);
+    CString caption;
+    host->GetViewCaption(caption, 1);
+    EXPECT_EQ(caption, "證券下單匣");
+    EXPECT_EQ(host->GetTab().GetCurSel(), 0) << "a remembered tab past the last opens the first";
+    EXPECT_NE(host->GetTradeBar(), nullptr);
+    EXPECT_EQ(host->GetGroupKind(), 0);
+    EXPECT_NE(dynamic_cast<CViewTrade*>(host->GetView(0)), nullptr);
+
+    // Orders for the basket go to the set's basket tab: the folder.
+    COrder order = StockOrder("60", 400);
+    order.DealType = VT_DEAL_OVERSEAS;
+    order.ID = "0005";
+    order.StockID = "0005.HK";
+    host->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&order));
+    EXPECT_EQ(host->GetTab().GetCurSel(), 1);
+    auto* folder = dynamic_cast<CViewTradeFolder*>(host->GetView(1));
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->GetBasket()->GetCurrentKind(), BUCKET_SET_OVERSEAS);
+    const char* dir = std::getenv("SORVIK_TEST_PICTURES");
+    host->SendMessage(WM_DATVIEW_SELECTTAB, 0, 0);
+    const std::string path = std::string(dir && *dir ? dir : ".") + "/trade-view-set.png";
+    EXPECT_TRUE(win32ui::RenderWindowToPng(frame_->GetSafeHwnd(), path.c_str()));
+
+    // A login notification of a service loads the set again.
+    char record[40] = {};
+    std::strcpy(record, kService);
+    const int32_t loggedIn = 1;
+    std::memcpy(record + 32, &loggedIn, sizeof loggedIn);
+    host->GetTab().SetCurSel(1);
+    host->SendMessage(0x46E, 8, reinterpret_cast<LPARAM>(record));
+    EXPECT_EQ(host->GetTab().GetItemCount(), 2);
+    EXPECT_EQ(host->GetTab().GetCurSel(), 0);
+    host->LoadTradeViewSet(77);
+    EXPECT_EQ(host->GetTab().GetItemCount(), 2) << "a set without record leaves the views";
+    host->DestroyWindow();
+    delete host;
+    win32ui::PumpPendingMessages();
+
+    // The module's page remembers its tab per frame, screen and set.
+    EXPECT_EQ(CTradeViewWnd::FindHostTab("1_0_24"), -1);
+    CTradeViewWnd::SaveHostTab("1_0_24", 2);
+    EXPECT_EQ(CTradeViewWnd::FindHostTab("1_0_24"), 2);
+    EXPECT_EQ(CTradeViewWnd::FindHostTab("1_1_24"), -1);
     AfxSetDialogTemplateLoader(nullptr);
 }
 

@@ -24,6 +24,7 @@
 #include "panes/tick/tickchartmodule.h"
 #include "trade/acct/acctcompositeview.h"
 #include "trade/acct/acctqueryviews.h"
+#include "trade/orderentry/tradeviewwnd.h"
 
 #include "inet/wininet.h"
 #include "msxml/com.h"
@@ -618,6 +619,7 @@ CRuntimeClass* CqvDoc::GetModuleViewClass(int module)
     case 20: return RUNTIME_CLASS(CTickChartChequeSymbolRateBaseModuleWnd);  // the bills market's tenor trade rates
     case 21: return RUNTIME_CLASS(CTickChartChequeAccRateBaseModuleWnd);  // the accumulated tenor rates
     case 22: return RUNTIME_CLASS(CFixViewExWnd);  // a fixed page whose scripts reach the page host
+    case 23: return RUNTIME_CLASS(CTradeViewWnd);  // one trade view set of the trading service
     default: return nullptr;
     }
 }

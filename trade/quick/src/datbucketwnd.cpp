@@ -24,6 +24,7 @@
 #include "quote/vdapi.h"
 #include "trade/orderentry/datview.h"
 #include "trade/orderentry/tradepanes.h"
+#include "trade/orderentry/viewtabcontainer.h"
 #include "trade/orderentry/viewtradem.h"
 #include "win32/msgbox.h"
 
@@ -559,6 +560,8 @@ CViewBase* CDatBucketWnd::CreateView(int position, const CString& definition, co
             view->DestroyWindow();
             return nullptr;
         }
+        if (auto* container = dynamic_cast<CViewTabContainer*>(view))
+            container->SetNoFrameActivation(TRUE);
         view->SetActiveConfigFace(QVGetReportConfigUtil());
         px.SetLoading(TRUE);
         view->DoPropExchange(&px);
