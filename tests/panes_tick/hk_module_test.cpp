@@ -271,7 +271,7 @@ TEST_F(HKModule, ChartContainerComparesTheHongKongBoard) {
     auto* tabs = dynamic_cast<CTabContainerWnd*>(page.GetChild(9));
     ASSERT_NE(tabs, nullptr);
     ASSERT_TRUE(tabs->GetStrip()->GetSafeHwnd());
-    EXPECT_EQ(tabs->GetStrip()->GetTabCount(), 3) << "derived, compare, K-line";
+    EXPECT_EQ(tabs->GetStrip()->GetTabCount(), 4) << "derived, compare, tick chart, K-line";
     ASSERT_TRUE(tabs->SelectPage(1));
     auto* compare = dynamic_cast<CTickHKModuleCompareWnd*>(tabs->GetPage(1));
     ASSERT_NE(compare, nullptr);

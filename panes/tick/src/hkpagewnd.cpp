@@ -8,6 +8,7 @@
 #include "common/stockmgr.h"
 #include "pages/pageviewwnd.h"
 #include "panes/tick/hkmoduleview.h"
+#include "panes/tick/tickcharthkmodule.h"
 #include "panes/tick/tickhkbroker.h"
 #include "panes/tick/tickhkstrips.h"
 #include "panes/tick/tickhkmodules.h"
@@ -115,12 +116,9 @@ BOOL CHKPageWnd::CreateChildObjects() {
                                      nullptr, nullptr);
                 tabs->SetPageCaptions(kTabs6[0], kTabs6[1], kTabs6[2], kTabs6[3]);
             } else {
-                // The tick chart of the third tab comes with a window of
-                // its own; until then the derived and compare grids and the
-                // K-line chart are the container's pages.
                 tabs->SetPageClasses(RUNTIME_CLASS(CTickHKModuleDerivedWnd), RUNTIME_CLASS(CTickHKModuleCompareWnd),
-                                     nullptr, RUNTIME_CLASS(CTickKHKModuleWnd));
-                tabs->SetPageCaptions(kTabs9[0], kTabs9[1], -1, kTabs9[3]);
+                                     RUNTIME_CLASS(CTickChartHKModuleWnd), RUNTIME_CLASS(CTickKHKModuleWnd));
+                tabs->SetPageCaptions(kTabs9[0], kTabs9[1], kTabs9[2], kTabs9[3]);
             }
         }
         made[static_cast<size_t>(kind - 1)] = child;
@@ -138,8 +136,6 @@ void CHKPageWnd::SelectChildren(int) {
             auto it = m_tabState.find(kind - 1);
             int tab = it != m_tabState.end() ? it->second : previousTab >= 0 ? previousTab : 1;
             previousTab = tab;
-            // A tab without a page cannot open: the first page that has one.
-            if (kind == 9 && tab == 2) tab = 3;
             tabs->SetStartPage(tab);
         }
         if (!child->EnsureCreated(this, kind - 1)) break;

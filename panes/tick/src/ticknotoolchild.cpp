@@ -6,6 +6,7 @@
 #include "dizi/fontref.h"
 #include "dizi/qvcolortabctrl.h"
 #include "panes/tick/hkmoduleview.h"
+#include "panes/tick/tickcharthkmodule.h"
 #include "panes/tick/tickhkmodules.h"
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickpanewnd.h"
@@ -124,7 +125,8 @@ CTickChildWnd* CTabContainerWnd::GetPage(int index) const {
 }
 
 bool CTabContainerWnd::IsChartPage(const CWnd* wnd) {
-    return wnd && wnd->GetSafeHwnd() && dynamic_cast<const CTickKHKModuleWnd*>(wnd) != nullptr;
+    return wnd && wnd->GetSafeHwnd() &&
+           (dynamic_cast<const CTickKHKModuleWnd*>(wnd) != nullptr || dynamic_cast<const CTickChartHKModuleWnd*>(wnd) != nullptr);
 }
 
 CTickChildWnd* CTabContainerWnd::GetActiveChartPage() const {
@@ -371,7 +373,7 @@ void CTabContainerWnd::DrawToDC(CDC* pDC, int scale) {
         page->GetWindowRect(&r);
         ScreenToClient(&r);
         CPoint old = pDC->OffsetViewportOrg(scale * r.left, scale * r.top);
-        page->DrawToDC(pDC, scale);
+        page->DrawBackground(pDC, scale);
         pDC->SetViewportOrg(old);
     }
     if (m_strip && m_strip->GetSafeHwnd()) {
