@@ -5,6 +5,7 @@
 #include "trade/connection/accountmgr.h"
 #include "trade/connection/actreportnotify.h"
 #include "trade/connection/mgrvt2.h"
+#include "trade/connection/multiaccountdlg.h"
 #include "trade/connection/multiaccsetdlg.h"
 #include "trade/connection/relogindlg.h"
 #include "trade/connection/tradesettingdlg.h"
@@ -17,6 +18,8 @@
 #include "app/startup/installedapps.h"
 #include "app/managers/msgsymbol.h"
 #include "app/startup/qvcmgr.h"
+#include "app/startup/qvcpathmgr.h"
+#include "qvreport/datreportctrl.h"
 #include "qvcert/cadialogs.h"
 #include "qvcert/caplugin.h"
 #include "qvtrade/dealmgr.h"
@@ -454,7 +457,7 @@ TEST_F(Conn, TheAccountSettingDialogAddsVerifiedUIDsAndDeletesTicked) {
                 EXPECT_FALSE(texts[0].empty());   // the broker's refusal
                 EXPECT_EQ(texts[1], textOf(47817, kLogin2));
                 EXPECT_EQ(texts[2], textOf(47818, kLogin2));
-                EXPECT_EQ(texts[3], textOf(47819));
+                EXPECT_EQ(texts[3], textOf(59394));
             }
             if (const char* dir = std::getenv("SORVIK_MULTIACC_PNG"))
                 win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/multiaccset.png").c_str());
@@ -497,6 +500,355 @@ TEST_F(Conn, TheAccountSettingDialogAddsVerifiedUIDsAndDeletesTicked) {
     EXPECT_EQ(entry->FindUID(kLogin2)->m_bLoggedIn, 0);
     std::filesystem::remove(std::string(win32::NativePath(store->GetPath().GetString())));
     store->Clear();
+}
+
+// The application whose registry key holds the dialogs' settings.
+class RegistryApp : public CWinApp {
+public:
+    RegistryApp() : CWinApp("SorvikTest") { SetRegistryKey("Sorvik\\MultiAccountTest"); }
+};
+
+// A frame manager for the dialogs that have it log the terminal in again.
+class FrameMgrScope {
+public:
+    FrameMgrScope() {
+        if (!AfxGetApp())
+            app = std::make_unique<RegistryApp>();
+        frames = new CFrameMgr;
+        created = frames->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0);
+        hwnd = frames->m_hWnd;
+        AfxGetApp()->m_pMainWnd = frames;
+    }
+    ~FrameMgrScope() {
+        AfxGetApp()->m_pMainWnd = nullptr;
+        ::DestroyWindow(hwnd);
+        win32ui::PumpPendingMessages();
+        app.reset();
+    }
+    // Whether the re-login was asked for: the flag set and command 1941
+    // posted (both taken back).
+    bool TakeRelogin() {
+        MSG m{};
+        bool posted = false;
+        while (::PeekMessage(&m, hwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+            posted = posted || m.wParam == 1941;
+        const bool flag = frames->GetReloginFlag() == 1;
+        frames->SetReloginFlag(0);
+        EXPECT_EQ(flag, posted);
+        return flag && posted;
+    }
+    std::unique_ptr<CWinApp> app;
+    CFrameMgr* frames = nullptr;
+    HWND hwnd = nullptr;
+    BOOL created = FALSE;
+};
+
+// A click in the middle of a cell of the multi-account grid.
+void ClickCell(CMultiAccountDlg* dlg, int row, int column) {
+    CDatReportCtrl* grid = dlg->GetReport();
+    grid->UpdateWindow();
+    const CRect cell = grid->GetCellRect(grid->GetRows()->GetAt(row), grid->GetColumns()->Find(column));
+    win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONDOWN, cell.CenterPoint().x, cell.CenterPoint().y, MK_LBUTTON);
+    win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONUP, cell.CenterPoint().x, cell.CenterPoint().y, 0);
+    win32ui::PumpPendingMessages();
+}
+
+CString TextOf(UINT id) {
+    CString t;
+    t.LoadString(id);
+    return t;
+}
+
+// The multi-account dialog over the main login (stock 9800021, futures
+// F900021) and two further UIDs (stock 9800022; Hong Kong H800023), with an
+// account of another market kind handed to the second one.
+class MultiAccount : public Conn {
+protected:
+    void SetUp() override {
+        Conn::SetUp();
+        ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+        ASSERT_EQ(mgr.ConnectUID(kService, kLogin2, kPassword2, nullptr, 1), 1) << mgr.GetLastErrorText().GetString();
+        ASSERT_EQ(mgr.ConnectUID(kService, kLogin3, kPassword3, nullptr, 1), 1) << mgr.GetLastErrorText().GetString();
+        entry = GetTradeSvcLoginRegistry().FindByServiceID(kService);
+        VTP_ACCOUNT_INFO other{};
+        other.type = VTP_ACC_STOCK2;
+        std::strcpy(other.tradeId, "7700022");
+        std::strcpy(other.uid, kLogin2);
+        std::strcpy(other.displayUid, kLogin2);
+        entry->AddAccount(other);
+        store = GetAccountMgr();
+        ASSERT_NE(store, nullptr);
+        store->LoadFor(GetQvcPathMgr().GetUserDataDir(), kService);
+        store->Clear();
+        for (auto [uid, pw] : {std::pair{kLogin, kPassword}, {kLogin2, kPassword2}, {kLogin3, kPassword3}})
+            store->AddUIDItem(uid, pw);
+        // A store as the program keeps it: read back with its digest.
+        ASSERT_EQ(store->Save(), 1);
+        ASSERT_EQ(store->LoadFor(GetQvcPathMgr().GetUserDataDir(), kService), 1);
+        ASSERT_EQ(store->GetErrorCode(), 0u);
+        std::filesystem::remove(File());
+        ASSERT_TRUE(frames.created);
+    }
+    void TearDown() override {
+        win32ui::SetDialogResponder({});
+        std::filesystem::remove(File());
+        store->Clear();
+        mgr.ConnectUID(kService, kLogin2, "", nullptr, 0);
+        mgr.ConnectUID(kService, kLogin3, "", nullptr, 0);
+        Conn::TearDown();
+    }
+    std::filesystem::path File() const { return std::string(win32::NativePath(store->GetPath().GetString())); }
+    // Runs the dialog; `respond` acts on it while it is up.
+    int Run(std::function<void(CMultiAccountDlg*, HWND)> respond) {
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            if (auto* dlg = dynamic_cast<CMultiAccountDlg*>(e.dialog))
+                respond(dlg, e.hDlg);
+            else if (verify)
+                verify(e);
+        });
+        const int result = RunMultiAccountDialog(&mgr, nullptr);
+        win32ui::SetDialogResponder({});
+        return result;
+    }
+    FrameMgrScope frames;
+    CTradeSvcLoginEntry* entry = nullptr;
+    CAccountMgr* store = nullptr;
+    std::function<void(const win32ui::DialogEvent&)> verify;
+};
+
+// Every account in a row, the UID and name on the first row of a UID, the
+// removal button on the first row of each further UID; a market without a
+// default takes its first account, the main UID's before the others'.
+TEST_F(MultiAccount, ListsEveryAccountAndFillsMissingDefaults) {
+    using sorvik::res::Edition;
+    const Edition before = sorvik::res::CurrentEdition();
+    for (const Edition edition : {Edition::Traditional, Edition::Simplified}) {
+        SCOPED_TRACE(sorvik::res::EditionRegion(edition));
+        sorvik::res::SelectEdition(edition);
+        store->SetDefAcc("S", "");
+        store->SetDefAcc("H", "");
+        store->SetDefAcc("F", kFutAccount);
+        const int result = Run([&](CMultiAccountDlg* dlg, HWND hDlg) {
+            struct Row {
+                const char* uid;
+                const char* name;
+                BOOL ticked;
+                UINT market;   // 0: none
+                const char* account;
+                int removable;
+            };
+            const Row want[] = {
+                {kLogin, "林交易", TRUE, 47808, kStockAccount, 0},
+                {"", "", TRUE, 47809, kFutAccount, 0},
+                {kLogin2, "林二號", FALSE, 47808, "9800022", 1},
+                {"", "", FALSE, 0, "7700022", 0},
+                {kLogin3, "林海外", TRUE, 47814, kHKAccount, 1},
+            };
+            ASSERT_EQ(dlg->GetRowCount(), 5);
+            for (int i = 0; i < 5; ++i) {
+                CMultiAccountRecord* r = dlg->GetRow(i);
+                const Row& w = want[i];
+                EXPECT_EQ(r->m_strUID, CString(w.uid)) << i;
+                EXPECT_EQ(r->m_strName, CString(w.name)) << i;
+                EXPECT_EQ(r->IsTicked(), w.ticked) << i;
+                EXPECT_EQ(r->m_strMarket, w.market ? TextOf(w.market) : CString()) << i;
+                EXPECT_EQ(r->m_strAccount, CString(w.account)) << i;
+                EXPECT_EQ(r->m_nRemovable, w.removable) << i;
+                EXPECT_EQ(r->GetItemCount(), w.removable ? 6 : 5) << i;
+            }
+            EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hDlg, CMultiAccountDlg::IDC_ADD)));
+            EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hDlg, CMultiAccountDlg::IDC_VERIFY)));
+            EXPECT_EQ(store->GetDefAcc("S"), CString(kStockAccount));   // chosen in memory
+            EXPECT_EQ(store->GetDefAcc("H"), CString(kHKAccount));
+            if (const char* dir = std::getenv("SORVIK_MULTIACC_PNG"))
+                win32ui::RenderWindowToPng(
+                    hDlg, (std::string(dir) + (edition == Edition::Traditional ? "/multiaccount.png" : "/multiaccount_cn.png")).c_str());
+            ::SendMessage(hDlg, WM_CLOSE, 0, 0);   // the title bar's close does nothing
+            EXPECT_TRUE(::IsWindow(hDlg));
+            texts.clear();
+            win32ui::ClickDlgItem(hDlg, IDOK);
+        });
+        sorvik::res::SelectEdition(before);
+        // The defaults filled at opening are no change: nothing saved, no re-login.
+        EXPECT_EQ(result, IDOK);
+        EXPECT_TRUE(texts.empty());
+        EXPECT_FALSE(std::filesystem::exists(File()));
+        EXPECT_FALSE(frames.TakeRelogin());
+    }
+}
+
+// OK's checks, by the boxes ticked (row numbers as listed above) and the
+// further UIDs removed: one default per market, a default for every market
+// that keeps accounts; a change saves the store and logs in again.
+TEST_F(MultiAccount, OKKeepsOneDefaultPerMarketAndSavesAChange) {
+    struct Case {
+        const char* name;
+        std::vector<int> clicks;   // default boxes clicked, in order
+        std::vector<int> removed;  // rows whose removal button is pressed first
+        UINT message;              // 0: none but the re-login's
+        const char* stock;         // the stock default after OK
+        bool relogin;
+    } const cases[] = {
+        {"two stock defaults", {2}, {}, 47810, nullptr, false},
+        {"no futures default", {1}, {}, 47813, nullptr, false},
+        {"no Hong Kong default", {4}, {}, 47816, nullptr, false},
+        {"another stock default", {0, 2}, {}, 47819, "9800022", true},
+        {"the Hong Kong UID removed", {}, {4}, 47819, kStockAccount, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->SetDefAcc("S", "");
+        store->SetDefAcc("H", "");
+        store->AddUIDItem(kLogin3, kPassword3);
+        texts.clear();
+        int result = Run([&](CMultiAccountDlg* dlg, HWND hDlg) {
+            for (int row : c.removed)
+                ClickCell(dlg, row, CMultiAccountRecord::kColRemove);
+            for (int row : c.clicks)
+                ClickCell(dlg, row, CMultiAccountRecord::kColDefault);
+            win32ui::ClickDlgItem(hDlg, IDOK);
+            if (!c.relogin) {   // the dialog stays open
+                ASSERT_EQ(texts, std::vector<std::string>{TextOf(c.message).GetString()});
+                win32ui::ClickDlgItem(hDlg, IDCANCEL);
+            }
+        });
+        EXPECT_EQ(frames.TakeRelogin(), c.relogin);
+        if (!c.relogin) {
+            EXPECT_EQ(result, IDCANCEL);
+            EXPECT_FALSE(std::filesystem::exists(File()));
+            continue;
+        }
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(texts, std::vector<std::string>{TextOf(c.message).GetString()});
+        CAccountMgr saved;
+        ASSERT_EQ(saved.LoadFor(GetQvcPathMgr().GetUserDataDir(), kService), 1);
+        EXPECT_EQ(saved.GetErrorCode(), 0u);
+        EXPECT_EQ(saved.GetDefAcc("S"), CString(c.stock));
+        EXPECT_EQ(saved.FindUIDItem(kLogin3) != nullptr, c.removed.empty());
+        std::filesystem::remove(File());
+    }
+}
+
+// Removing a UID takes its rows away and marks it in the store; Cancel
+// leaves the store as it was.
+TEST_F(MultiAccount, CancelAfterARemovalLeavesTheStoreAsItWas) {
+    const int result = Run([&](CMultiAccountDlg* dlg, HWND hDlg) {
+        ClickCell(dlg, 2, CMultiAccountRecord::kColRemove);
+        ASSERT_EQ(dlg->GetRowCount(), 3);   // both of its accounts gone
+        EXPECT_EQ(dlg->GetRow(2)->m_strUID, CString(kLogin3));
+        EXPECT_EQ(store->FindUIDItem(kLogin2)->GetStatus(), 2);
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_NE(store->FindUIDItem(kLogin2), nullptr);
+    EXPECT_EQ(store->FindUIDItem(kLogin2)->GetStatus(), 1);
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    EXPECT_FALSE(frames.TakeRelogin());
+}
+
+// A store written without its digest: adding waits for the password check.
+// Failures count over runs; the third deletes the store file, a success
+// writes the digest; both log the terminal in again.
+TEST_F(MultiAccount, AStoreWithoutItsDigestHasItsPasswordsChecked) {
+    struct Case {
+        const char* name;
+        DWORD before;                      // failures counted earlier
+        std::vector<const char*> typed;    // per try, the passwords of positions 1 and 2
+        std::vector<UINT> messages;        // per try
+        bool kept;                         // the store file after
+        bool simplified;                   // run in the simplified edition
+    } const cases[] = {
+        {"right at once", 0, {kPassword2, kPassword3}, {}, true, false},
+        {"third failure over two runs", 1, {"x", kPassword3, "z", kPassword3}, {47784, 47785}, false, false},
+        {"wrong then right", 0, {"x", kPassword3, kPassword2, kPassword3}, {47784}, true, true},
+    };
+    using sorvik::res::Edition;
+    const Edition before = sorvik::res::CurrentEdition();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sorvik::res::SelectEdition(c.simplified ? Edition::Simplified : Edition::Traditional);
+        ASSERT_EQ(store->Save(), 1);
+        std::string bytes;
+        {
+            std::ifstream in(File(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        bytes.erase(bytes.find("<Info>"), bytes.find("</Data>") - bytes.find("<Info>"));
+        std::ofstream(File(), std::ios::binary | std::ios::trunc) << bytes;
+        ASSERT_EQ(store->LoadFor(GetQvcPathMgr().GetUserDataDir(), kService), 1);
+        ASSERT_EQ(store->GetErrorCode(), CAccountMgr::kErrNoInfo);
+        CMultiAccountVerifyDlg::SetFailureCount(c.before);
+        texts.clear();
+        std::vector<std::string> want;
+        DWORD count = c.before;
+        for (UINT id : c.messages) {
+            CString m;
+            m.Format(TextOf(id).GetString(), static_cast<int>(++count));
+            want.push_back(std::string(kLogin2) + " " + TextOf(60109).GetString() + "\n" + m.GetString());
+        }
+        if (c.kept)
+            want.push_back(TextOf(47819).GetString());
+        verify = [&](const win32ui::DialogEvent& e) {
+            auto* check = dynamic_cast<CMultiAccountVerifyDlg*>(e.dialog);
+            ASSERT_NE(check, nullptr);
+            EXPECT_EQ(check->GetAsked(), (std::vector<int>{1, 2}));
+            EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(e.hDlg, 1123)));
+            if (const char* dir = std::getenv("SORVIK_MULTIACC_PNG"))
+                win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/multiaccountverify_" + c.name + ".png").c_str());
+            for (size_t i = 0; i + 1 < c.typed.size() && ::IsWindow(e.hDlg); i += 2) {
+                ::SetDlgItemText(e.hDlg, 1121, c.typed[i]);
+                ::SetDlgItemText(e.hDlg, 1122, c.typed[i + 1]);
+                win32ui::ClickDlgItem(e.hDlg, IDOK);
+            }
+        };
+        const int result = Run([&](CMultiAccountDlg*, HWND hDlg) {
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hDlg, CMultiAccountDlg::IDC_ADD)));
+            EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hDlg, CMultiAccountDlg::IDC_VERIFY)));
+            win32ui::ClickDlgItem(hDlg, CMultiAccountDlg::IDC_VERIFY);
+        });
+        verify = nullptr;
+        sorvik::res::SelectEdition(before);
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(texts, want);
+        EXPECT_TRUE(frames.TakeRelogin());
+        EXPECT_EQ(CMultiAccountVerifyDlg::GetFailureCount(), 0u);
+        EXPECT_EQ(std::filesystem::exists(File()), c.kept);
+        if (c.kept) {
+            CAccountMgr saved;
+            ASSERT_EQ(saved.LoadFor(GetQvcPathMgr().GetUserDataDir(), kService), 1);
+            EXPECT_EQ(saved.GetErrorCode(), 0u);
+        }
+    }
+}
+
+// With more than four stored UIDs three are asked for, never the first.
+TEST_F(MultiAccount, FiveStoredUIDsAskForThreeNeverTheFirst) {
+    for (const char* uid : {"K100000001", "K100000002"})
+        store->AddUIDItem(uid, "pw-K-1");
+    ASSERT_EQ(store->Save(), 1);
+    ASSERT_EQ(store->LoadFor(GetQvcPathMgr().GetUserDataDir(), kService), 1);
+    ASSERT_EQ(store->GetLoadedUIDCount(), 5);
+    for (int run = 0; run < 4; ++run) {
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            auto* check = dynamic_cast<CMultiAccountVerifyDlg*>(e.dialog);
+            ASSERT_NE(check, nullptr);
+            const std::vector<int>& asked = check->GetAsked();
+            ASSERT_EQ(asked.size(), 3u);
+            EXPECT_TRUE(std::is_sorted(asked.begin(), asked.end()));
+            EXPECT_EQ(std::adjacent_find(asked.begin(), asked.end()), asked.end());
+            EXPECT_GE(asked.front(), 1);
+            EXPECT_LE(asked.back(), 4);
+            for (int n = 0; n < 3; ++n) {
+                EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(e.hDlg, 1121 + n)));
+                char uid[64] = {};
+                ::GetDlgItemText(e.hDlg, 651 + n, uid, sizeof uid);
+                EXPECT_EQ(CString(uid), store->GetLoadedUIDItem(asked[static_cast<size_t>(n)])->GetID());
+            }
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+        });
+        CMultiAccountVerifyDlg dlg(store);
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
 }
 
 // The order-entry settings: the price side of each market the service

@@ -36,7 +36,7 @@ constexpr UINT kStrDeleted = 47799;
 constexpr UINT kStrAdded = 47817;
 constexpr UINT kStrListed = 47818;
 constexpr UINT kStrNeedPassword = 59388;
-constexpr UINT kStrNeedUID = 47819;
+constexpr UINT kStrNeedUID = 59394;
 constexpr UINT kStrNoneTicked = 63674;
 // The trade service is not logged in.
 constexpr UINT kStrNotLoggedIn = 47820;

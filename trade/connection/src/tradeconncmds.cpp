@@ -4,7 +4,7 @@
 #include "app/startup/qvcmgr.h"
 #include "qvtrade/dealmgr.h"
 #include "trade/connection/mgrvt2.h"
-#include "trade/connection/multiaccsetdlg.h"
+#include "trade/connection/multiaccountdlg.h"
 #include "trade/connection/tradesafedlg.h"
 #include "trade/connection/tradesettingdlg.h"
 #include "trade/connection/tradesvcconfig.h"
@@ -78,7 +78,7 @@ BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDH
         if (index >= 0)
             GetMgrVT2()->ShowChangePwdDialog(index, 0);
     } else if (nID == kCmdMultiAccount)
-        RunMultiAccountSetting(GetMgrVT2(), pFrame);
+        RunMultiAccountDialog(GetMgrVT2(), pFrame);
     else if (nID == kCmdTradeSafeSettings)
         RunTradeSafeSetting(pFrame);
     else

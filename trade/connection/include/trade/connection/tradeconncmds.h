@@ -1,6 +1,6 @@
 #pragma once
-// The trade connection's commands of the main frames' menus: the account
-// setting of the multi-account store (11075), the trade-safety (6424) and
+// The trade connection's commands of the main frames' menus: the
+// multi-account dialog (11075), the trade-safety (6424) and
 // order-entry (6423) settings, the trade password's change (6425, while
 // the active trading service is logged in), and the login of the active
 // service under another account (6422) or with the futures and options
