@@ -348,6 +348,19 @@ TEST_F(OtherLoginDialogs, WithoutAPageTheStartTextHoldsTheStatusLines) {
     EXPECT_EQ(mgr.TradeConnState(0), 0);
 }
 
+// Minimised, the dialog is the program's icon, also while it is dragged.
+TEST_F(OtherLoginDialogs, MinimisedItShowsTheProgramsIcon) {
+    RunWebDialog("", [&](CLoginTradeWebDlg& dlg, HWND hDlg) {
+        const auto icon = ::SendMessage(hDlg, WM_GETICON, ICON_BIG, 0);
+        EXPECT_NE(icon, 0);
+        ::ShowWindow(hDlg, SW_MINIMIZE);
+        EXPECT_TRUE(dlg.IsIconic());
+        dlg.RedrawWindow();
+        EXPECT_EQ(::SendMessage(hDlg, 0x0037 /* WM_QUERYDRAGICON */, 0, 0), icon);
+        ::ShowWindow(hDlg, SW_RESTORE);
+    });
+}
+
 TEST_F(OtherLoginDialogs, WhileALoginDialogRunsATradeLoginOpensNoOther) {
     int dialogs = 0;
     int connected = -1;

@@ -88,9 +88,18 @@ public:
     }
 };
 
+namespace {
+// The program's icon, and WM_QUERYDRAGICON: the icon shown while the
+// minimised dialog is dragged.
+constexpr UINT kProgramIcon = 2;
+constexpr UINT kMsgQueryDragIcon = 0x0037;
+} // namespace
+
 BEGIN_MESSAGE_MAP(CLoginTradeWebDlg, CXTResizeDialog)
     ON_WM_TIMER()
     ON_WM_DESTROY()
+    ON_WM_PAINT()
+    ON_MESSAGE(kMsgQueryDragIcon, OnQueryDragIcon)
     ON_MESSAGE(CLoginTradeWebDlg::WM_WEBLOGIN_LAUNCH, OnLaunch)
 END_MESSAGE_MAP()
 
@@ -120,6 +129,12 @@ BOOL CLoginTradeWebDlg::OnInitDialog() {
     CXTResizeDialog::OnInitDialog();
     ++s_nOpen;
     m_bCounted = TRUE;
+    if (CWinApp* app = AfxGetApp())
+        m_hIcon = app->LoadIcon(kProgramIcon);
+    if (m_hIcon) {
+        SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+    }
     if (m_nService < 0 || !m_pMgr) {
         EndDialog(IDCANCEL);
         return TRUE;
@@ -300,3 +315,18 @@ void CLoginTradeWebDlg::Report(const CString& text) {
     if (m_pHtml)
         m_pHtml->SetTagText("Div", "msg", "<br>" + HtmlEscaped(text));
 }
+
+void CLoginTradeWebDlg::OnPaint() {
+    if (!IsIconic() || !m_hIcon) {
+        CXTResizeDialog::OnPaint();
+        return;
+    }
+    CPaintDC dc(this);
+    CRect rect;
+    GetClientRect(&rect);
+    dc.FillSolidRect(&rect, ::GetSysColor(COLOR_3DFACE));   // the icon's background
+    const int cx = ::GetSystemMetrics(SM_CXICON), cy = ::GetSystemMetrics(SM_CYICON);
+    dc.DrawIcon((rect.Width() - cx + 1) / 2, (rect.Height() - cy + 1) / 2, m_hIcon);
+}
+
+LRESULT CLoginTradeWebDlg::OnQueryDragIcon(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(m_hIcon); }

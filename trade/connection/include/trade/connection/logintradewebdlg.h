@@ -50,6 +50,9 @@ protected:
 
     void OnTimer(UINT_PTR nIDEvent);
     void OnDestroy();
+    // Minimised, the dialog shows the program's icon centred.
+    void OnPaint();
+    LRESULT OnQueryDragIcon(WPARAM, LPARAM);
     LRESULT OnLaunch(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
@@ -63,6 +66,7 @@ private:
     void Report(const CString& text);
 
     CMgrVT* m_pMgr;
+    HICON m_hIcon = nullptr;
     ITSConfig* m_pConfig = nullptr;
     int m_nService = -1;
     BOOL m_bAbort = FALSE;
