@@ -5,6 +5,7 @@
 #include "trade/connection/accountmgr.h"
 #include "trade/connection/actreportnotify.h"
 #include "trade/connection/mgrvt2.h"
+#include "trade/connection/assocuiddlg.h"
 #include "trade/connection/multiaccountdlg.h"
 #include "trade/connection/multiaccsetdlg.h"
 #include "trade/connection/relogindlg.h"
@@ -848,6 +849,190 @@ TEST_F(MultiAccount, FiveStoredUIDsAskForThreeNeverTheFirst) {
         });
         CMultiAccountVerifyDlg dlg(store);
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+}
+
+// The associated UIDs of the main UID, through the frame manager that opens
+// them: a UID is added by logging it in (made current), logged out (the main
+// UID current again) and removed; the order buttons follow the selection.
+class AssocUID : public Conn {
+protected:
+    void SetUp() override {
+        Conn::SetUp();
+        ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+        entry = GetTradeSvcLoginRegistry().FindByServiceID(kService);
+        entry->SetMultiUID(1);
+        // Associations an earlier test left in the main UID's file.
+        for (int i = entry->GetUIDCount() - 1; i >= 0; --i)
+            if (CTradeSvcUIDEntry* e = entry->GetUIDAt(i); e && e->m_strUID != kLogin)
+                entry->ClearUID(e->m_strUID, TRUE);
+        ASSERT_TRUE(frames.created);
+    }
+    void TearDown() override {
+        win32ui::SetDialogResponder({});
+        for (const char* uid : {kLogin2, kLogin3})
+            if (CTradeSvcUIDEntry* e = entry->FindUID(uid); e && e->m_bLoggedIn)
+                mgr.ConnectUID(kService, uid, "", nullptr, 0);
+        Conn::TearDown();
+    }
+    static std::vector<BOOL> Buttons(HWND hDlg) {
+        std::vector<BOOL> out;
+        for (UINT id : {CAssocUIDDlg::IDC_UP, CAssocUIDDlg::IDC_DOWN, CAssocUIDDlg::IDC_REMOVE, CAssocUIDDlg::IDC_LOGIN,
+                        CAssocUIDDlg::IDC_LOGOUT})
+            out.push_back(::IsWindowEnabled(::GetDlgItem(hDlg, static_cast<int>(id))));
+        return out;
+    }
+    static std::string Line(HWND hDlg, int index) {
+        char text[128] = {};
+        ::SendDlgItemMessage(hDlg, CAssocUIDDlg::IDC_LIST, LB_GETTEXT, static_cast<WPARAM>(index),
+                             reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+    FrameMgrScope frames;
+    CTradeSvcLoginEntry* entry = nullptr;
+};
+
+TEST_F(AssocUID, AUIDIsAddedByItsLoginLoggedOutAndRemoved) {
+    const std::string in = std::string(kLogin2) + " " + TextOf(59393).GetString();
+    const std::string out = std::string(kLogin2) + " " + TextOf(59390).GetString();
+    int logins = 0;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        if (dynamic_cast<CAssocUIDLoginDlg*>(e.dialog)) {
+            ++logins;   // the add's login: its submit
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+            return;
+        }
+        if (!dynamic_cast<CAssocUIDDlg*>(e.dialog))
+            return;   // the day's fill query of a switch
+        EXPECT_EQ(::SendDlgItemMessage(e.hDlg, CAssocUIDDlg::IDC_LIST, LB_GETCOUNT, 0, 0), 0);
+        EXPECT_EQ(Buttons(e.hDlg), (std::vector<BOOL>{FALSE, FALSE, FALSE, FALSE, FALSE}));
+        texts.clear();
+        ::SetDlgItemText(e.hDlg, CAssocUIDDlg::IDC_UID, "");
+        win32ui::ClickDlgItem(e.hDlg, CAssocUIDDlg::IDC_ADD);   // no UID
+        ::SetDlgItemText(e.hDlg, CAssocUIDDlg::IDC_UID, kLogin2);
+        ::SetDlgItemText(e.hDlg, CAssocUIDDlg::IDC_PWD, "wrong-Pw");
+        win32ui::ClickDlgItem(e.hDlg, CAssocUIDDlg::IDC_ADD);   // refused
+        EXPECT_EQ(entry->GetCurrentUID(), CString(kLogin));
+        ::SetDlgItemText(e.hDlg, CAssocUIDDlg::IDC_UID, " c198765432 ");
+        ::SetDlgItemText(e.hDlg, CAssocUIDDlg::IDC_PWD, kPassword2);
+        win32ui::ClickDlgItem(e.hDlg, CAssocUIDDlg::IDC_ADD);
+        ASSERT_EQ(texts.size(), 3u);
+        EXPECT_EQ(texts[0], TextOf(59387).GetString());
+        EXPECT_EQ(texts[2], TextOf(59383).GetString());
+        EXPECT_EQ(entry->GetCurrentUID(), CString(kLogin2));
+        EXPECT_EQ(Line(e.hDlg, 0), in);
+        EXPECT_EQ(Buttons(e.hDlg), (std::vector<BOOL>{FALSE, FALSE, TRUE, FALSE, TRUE}));
+        if (const char* dir = std::getenv("SORVIK_MULTIACC_PNG"))
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/assocuid.png").c_str());
+        // Adding it again: already logged in.
+        texts.clear();
+        ::SetDlgItemText(e.hDlg, CAssocUIDDlg::IDC_UID, kLogin2);
+        ::SetDlgItemText(e.hDlg, CAssocUIDDlg::IDC_PWD, kPassword2);
+        win32ui::ClickDlgItem(e.hDlg, CAssocUIDDlg::IDC_ADD);
+        EXPECT_EQ(texts, std::vector<std::string>{TextOf(59384).GetString()});
+        win32ui::ClickDlgItem(e.hDlg, CAssocUIDDlg::IDC_LOGOUT);
+        EXPECT_EQ(entry->GetCurrentUID(), CString(kLogin));
+        EXPECT_EQ(entry->FindUID(kLogin2)->m_bLoggedIn, 0);
+        EXPECT_EQ(Line(e.hDlg, 0), out);
+        EXPECT_EQ(Buttons(e.hDlg), (std::vector<BOOL>{FALSE, FALSE, TRUE, TRUE, FALSE}));
+        win32ui::ClickDlgItem(e.hDlg, CAssocUIDDlg::IDC_REMOVE);
+        EXPECT_EQ(entry->FindUID(kLogin2), nullptr);
+        EXPECT_EQ(::SendDlgItemMessage(e.hDlg, CAssocUIDDlg::IDC_LIST, LB_GETCOUNT, 0, 0), 0);
+        win32ui::ClickDlgItem(e.hDlg, CAssocUIDDlg::IDC_CLOSE);
+    });
+    frames.frames->OpenLinkedAccounts(kService, nullptr, &mgr);
+    EXPECT_EQ(logins, 2);
+}
+
+TEST_F(AssocUID, TheOrderButtonsFollowTheSelectionAndSwapTheEntry) {
+    entry->AddUID(kLogin2, kLogin2);
+    entry->AddUID(kLogin3, kLogin3);
+    bool shown = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        shown = true;
+        ASSERT_EQ(::SendDlgItemMessage(e.hDlg, CAssocUIDDlg::IDC_LIST, LB_GETCOUNT, 0, 0), 2);
+        struct Step {
+            UINT button;        // 0: nothing pressed
+            int selected;       // after it
+            std::vector<BOOL> buttons;
+            const char* second; // the entry's second associated UID after it
+        } const steps[] = {
+            {0, 0, {FALSE, TRUE, TRUE, TRUE, FALSE}, kLogin3},
+            {CAssocUIDDlg::IDC_UP, 0, {FALSE, TRUE, TRUE, TRUE, FALSE}, kLogin3},   // first: nothing
+            {CAssocUIDDlg::IDC_DOWN, 1, {TRUE, FALSE, TRUE, TRUE, FALSE}, kLogin2},
+            {CAssocUIDDlg::IDC_UP, 0, {FALSE, TRUE, TRUE, TRUE, FALSE}, kLogin3},
+        };
+        for (const Step& st : steps) {
+            if (st.button)
+                win32ui::ClickDlgItem(e.hDlg, static_cast<int>(st.button));
+            EXPECT_EQ(::SendDlgItemMessage(e.hDlg, CAssocUIDDlg::IDC_LIST, LB_GETCURSEL, 0, 0), st.selected);
+            EXPECT_EQ(Buttons(e.hDlg), st.buttons);
+            EXPECT_EQ(entry->GetUIDAt(2)->m_strUID, CString(st.second));
+        }
+        if (const char* dir = std::getenv("SORVIK_MULTIACC_PNG"))
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/assocuid_cn.png").c_str());
+        win32ui::ClickDlgItem(e.hDlg, CAssocUIDDlg::IDC_CLOSE);
+    });
+    const sorvik::res::Edition before = sorvik::res::CurrentEdition();
+    sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+    frames.frames->OpenLinkedAccounts(kService, nullptr, &mgr);
+    sorvik::res::SelectEdition(before);
+    EXPECT_TRUE(shown);
+    // Without the main UID's right to associated UIDs nothing opens.
+    shown = false;
+    entry->SetMultiUID(0);
+    frames.frames->OpenLinkedAccounts(kService, nullptr, &mgr);
+    EXPECT_FALSE(shown);
+}
+
+// Switching to a listed UID that is not logged in asks for its login
+// first: the main UID is refused there, Cancel keeps the current UID, a
+// login switches.
+TEST_F(AssocUID, SwitchingToALoggedOutUIDLogsItInFirst) {
+    entry->AddUID(kLogin2, kLogin2);
+    struct Case {
+        const char* name;
+        const char* uid;        // typed in the login dialog (null: Cancel)
+        const char* password;
+        UINT message;           // shown first
+        const char* current;
+        bool simplified;        // in the simplified edition
+    } const cases[] = {
+        {"cancelled", nullptr, nullptr, 0, kLogin, false},
+        {"the main UID", kLogin, kPassword, 59384, kLogin, true},
+        {"logged in", kLogin2, kPassword2, 59383, kLogin2, false},
+    };
+    const sorvik::res::Edition before = sorvik::res::CurrentEdition();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sorvik::res::SelectEdition(c.simplified ? sorvik::res::Edition::Simplified : before);
+        texts.clear();
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            if (!dynamic_cast<CAssocUIDLoginDlg*>(e.dialog))
+                return;   // the day's fill query of the switch
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(e.hDlg, CAssocUIDLoginDlg::IDC_UID)));
+            if (const char* dir = std::getenv("SORVIK_MULTIACC_PNG"); dir && c.uid)
+                win32ui::RenderWindowToPng(
+                    e.hDlg, (std::string(dir) + (c.simplified ? "/assocuidlogin_cn.png" : "/assocuidlogin.png")).c_str());
+            if (c.uid) {
+                ::EnableWindow(::GetDlgItem(e.hDlg, CAssocUIDLoginDlg::IDC_UID), TRUE);
+                ::SetDlgItemText(e.hDlg, CAssocUIDLoginDlg::IDC_UID, c.uid);
+                ::SetDlgItemText(e.hDlg, CAssocUIDLoginDlg::IDC_PWD, c.password);
+                win32ui::ClickDlgItem(e.hDlg, IDOK);
+            }
+            if (::IsWindow(e.hDlg) && ::IsWindowVisible(e.hDlg))
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+        });
+        frames.frames->SwitchLinkedAccount(kService, kLogin2, nullptr, &mgr);
+        win32ui::SetDialogResponder({});
+        if (c.message) {
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(texts[0], TextOf(c.message).GetString());
+        } else {
+            EXPECT_TRUE(texts.empty());
+        }
+        EXPECT_EQ(entry->GetCurrentUID(), CString(c.current));
+        sorvik::res::SelectEdition(before);
     }
 }
 

@@ -126,6 +126,9 @@ LRESULT CFrameMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
                     if (CMainFrame* frame = GetMainFrame(i)) frame->OpenSkippedStartPage();
                 }
             }
+            // The identity check button follows the program's initialised state.
+            for (int i = 0; i < GetMainFrameCount(); ++i)
+                if (CMainFrame* frame = GetMainFrame(i)) frame->UpdateMultiAccountButton();
             RunPendingShellCmd(this, FRAMEMGR_LOGGED_IN);
         }
     }

@@ -41,6 +41,7 @@ constexpr UINT kCmdShowMenuBar = 6225;   // the menu bar in place of the easy ba
 constexpr UINT kCmdShowEasyBar = 6226;   // the easy bar in place of the menu bar
 constexpr UINT kCmdDataRefresh = 1932;   // the frame manager's data refresh
 constexpr UINT kEasyBarId = 7010;
+constexpr UINT kCmdIdentityCheck = 6274;   // the identity check of the trade login
 constexpr UINT kStrQueryMenu = 47451;
 constexpr UINT kStrExtraScreen = 47601;
 constexpr int kSalesMapId = 1500;
@@ -89,6 +90,7 @@ BOOL FrameToolBarResource(UINT id, XTP_TOOLBAR_RESOURCE& resource) {
         resource.commands.assign(std::begin(kMenuButtons), std::end(kMenuButtons));
         resource.commands.push_back(0);
         resource.commands.push_back(kCmdShowMenuBar);
+        resource.commands.push_back(kCmdIdentityCheck);
         for (UINT group : {5011u, 5001u, 5021u}) {
             resource.commands.push_back(0);
             resource.commands.push_back(group);
@@ -447,6 +449,9 @@ BOOL CMainFrame::CreateToolBars() {
     }
     if (CXTPControl* full = m_toolBars[kEasyBar]->GetControls()->FindControl(static_cast<int>(kCmdShowMenuBar)))
         full->SetStyle(xtpButtonCaption);
+    if (CXTPControl* check = m_toolBars[kEasyBar]->GetControls()->FindControl(static_cast<int>(kCmdIdentityCheck)))
+        check->SetStyle(xtpButtonCaption);
+    UpdateMultiAccountButton();
     if (m_menuBuilder) {
         m_menuBuilder->AttachMenusToBar(m_toolBars[kEasyBar], CMenuBuilder::kToolBarFirstId, CMenuBuilder::kToolBarLastId);
         m_menuBuilder->AttachMenusToBar(m_toolBars[kFullScreenBar], CMenuBuilder::kToolBarFirstId,

@@ -138,6 +138,7 @@ void CMainFrame::OnConnectionStateEvent(int state, const CString& tsid) {
     }
     if (state == 2 || state == 0) {
         OnLoginStateChanged(state);
+        UpdateMultiAccountButton();
         // The frame manager's own windows follow the login too.
         if (CFrameMgr* mgr = GetFrameMgr())
             mgr->ApplyLoginState(state, tsid);

@@ -53,6 +53,9 @@ constexpr char kTradeService[] = "tshld";
 constexpr char kTradeServiceName[] = "豪利達證券";
 constexpr char kStockAccount[] = "9800001";
 constexpr char kFutAccount[] = "F900001";
+// A further login UID of the default customer, which the main UID may link.
+constexpr char kLinkedUser[] = "DEMO2";
+constexpr char kLinkedAccount[] = "9800011";
 // The account-query login of the default user: the stock account is its
 // query id, its branch the account's first four digits; stream kind 1 (the
 // stock order and fill messages) is the message id "TS".
@@ -557,6 +560,13 @@ void CSimMarket::StartBroker(const std::string& id, const std::string& password)
         broker->Stop();
         return;
     }
+    // The further login UID shares the default user's password; the main
+    // UID's login lets it have associated UIDs (the trade extra "MultiUID").
+    const std::string linkedName = "模擬客戶二";
+    if (!store.AddUser(kLinkedUser, password, linkedName) ||
+        !store.AddAccount({kLinkedAccount, kLinkedUser, "S", linkedName}) ||
+        !broker->SetLoginSessionValue(id, "TradeExtra", "<MultiUID>1</MultiUID>"))
+        Log().Write(QVLOG_WARN, "simulated broker: the further login UID cannot be stored");
     // The broker's overseas web page takes the stock account's login.
     if (m_webLogin) store.SetWebLogin(kStockAccount, true);
     ListExchangeContracts(*broker);

@@ -4,6 +4,7 @@
 #include "gzip/gzip.h"
 #include "httpd/http_server.h"
 #include "pages/futures/futures_books.h"
+#include "pages/login_session.h"
 #include "pages/overseas/overseas_books.h"
 #include "qvcert/certstore.h"
 #include "sim/exchange.h"
@@ -648,6 +649,10 @@ std::vector<WebTradeRow> SimBroker::WebStockDay(const std::vector<std::string>& 
 }
 
 BrokerStore& SimBroker::Store() { return impl_->store; }
+
+bool SimBroker::SetLoginSessionValue(const std::string& loginId, const std::string& name, const std::string& value) {
+    return sim::SetLoginSessionValue(impl_->store, loginId, name, value);
+}
 
 FuturesListing SimBroker::ListFuturesContracts(const std::vector<FuturesContract>& contracts) {
     std::vector<futures::Contract> rows;

@@ -1,16 +1,25 @@
 // The trade connection's menu commands.
 #include "trade/connection/tradeconncmds.h"
 
+#include "app/framemgr/framemgr.h"
+#include "app/startup/appwnd.h"
 #include "app/startup/qvcmgr.h"
+#include "qvcommon/qvcommon.h"
 #include "qvtrade/dealmgr.h"
+#include "resources/strings.h"
+#include "trade/connection/accountmgr.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/multiaccountdlg.h"
 #include "trade/connection/tradesafedlg.h"
 #include "trade/connection/tradesettingdlg.h"
 #include "trade/connection/tradesvcconfig.h"
+#include "trade/connection/tradesvcloginreg.h"
 #include "trade/orderentry/webtradewnd.h"
 
 namespace {
+
+// The customer has no account that the identity check is for.
+constexpr UINT kStrNoIdentityCheck = 47910;
 
 // The index of the active trading service while it is logged in; -1 otherwise.
 int ActiveLoggedInService() {
@@ -33,6 +42,26 @@ BOOL HasActiveWebPage(int kind) {
     return config && config->GetActionUrl(kind, page) && !page.IsEmpty();
 }
 
+// Whether the active trading service is logged in with a main UID that may
+// have associated UIDs.
+BOOL CanOpenLinkedAccounts() {
+    CDealMgr* deal = DealMgr();
+    CTradeSvcLoginEntry* entry = deal ? GetTradeSvcLoginRegistry().FindByServiceID(deal->GetActServiceTSID()) : nullptr;
+    return entry && entry->GetMultiUID() != 0 && ActiveLoggedInService() >= 0;
+}
+
+// Whether a UID of the multi-account store holds an overseas account.
+BOOL StoreHoldsOverseasAccount() {
+    CAccountMgr* store = GetAccountMgr();
+    CStringArray uids;
+    if (!store || store->GetUIDList(uids) <= 0)
+        return FALSE;
+    for (int i = 0; i < uids.GetSize(); ++i)
+        if (store->HasUIDAccount(uids[i], 3))
+            return TRUE;
+    return FALSE;
+}
+
 } // namespace
 
 BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
@@ -47,6 +76,33 @@ BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDH
             return FALSE;
         if (!pHandlerInfo && HasActiveWebPage(kind))
             CWebTradePageDlg::ShowFloating(pFrame, kind);
+        return TRUE;
+    }
+    if (nID == kCmdIdentityCheck) {
+        // No update handler: the button's visibility is the main frame's.
+        if (nCode != CN_COMMAND)
+            return FALSE;
+        if (pHandlerInfo)
+            return TRUE;
+        CFrameMgr* frames = GetFrameMgr();
+        if (frames && StoreHoldsOverseasAccount())
+            frames->OpenTrustedWebPage(pFrame);
+        else
+            qvShowMessageStr(pFrame ? pFrame->GetSafeHwnd() : nullptr, CStrUtil::LoadResourceString(kStrNoIdentityCheck),
+                             MB_OK | MB_ICONINFORMATION);
+        return TRUE;
+    }
+    if (nID == kCmdLinkedAccounts) {
+        if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+            if (pExtra)
+                static_cast<CCmdUI*>(pExtra)->Enable(CanOpenLinkedAccounts());
+            return TRUE;
+        }
+        if (nCode != CN_COMMAND)
+            return FALSE;
+        if (!pHandlerInfo && CanOpenLinkedAccounts())
+            if (CFrameMgr* frames = GetFrameMgr())
+                frames->OpenLinkedAccounts(DealMgr()->GetActServiceTSID(), pFrame);
         return TRUE;
     }
     if (nID != kCmdMultiAccount && nID != kCmdTradeSafeSettings && nID != kCmdTradeOrderSettings &&

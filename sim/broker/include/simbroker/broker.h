@@ -138,6 +138,9 @@ public:
     std::vector<WebTradeRow> WebStockDay(const std::vector<std::string>& accounts, bool fills) override;
 
     BrokerStore& Store();
+    // Sets one value of a login's session, as the login answer carries it
+    // (the extra texts "Extra", "TradeExtra", "UserExtra" and the rest).
+    bool SetLoginSessionValue(const std::string& loginId, const std::string& name, const std::string& value);
 
     // Lists contracts in the futures books, in one transaction, so that
     // orders on them are taken: a new id is added, a known one takes the

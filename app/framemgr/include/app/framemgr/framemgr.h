@@ -37,6 +37,7 @@ class CMiniTradeDlg;
 class CBucketOrderMgr;
 class CBucketHostDlg;
 class QTModeData;
+class CMgrVT2;
 class CTradeSvcConfigCache;
 class CStrategyHistory;
 class CShellCmd;
@@ -402,6 +403,24 @@ public:
     LRESULT OnQuickTradeSettings(WPARAM wParam, LPARAM lParam);
     LRESULT OnQuickTradeClosing(WPARAM wParam, LPARAM lParam);
     LRESULT OnQuickTradeGone(WPARAM wParam, LPARAM lParam);
+
+    // ---- accounts of the trade login (framemgr_accounts.cpp) ----
+    // Command 6274: the active trading service's identity check page
+    // (its action 20004, else the broker's own), opened signed for the
+    // customer. FALSE when it could not be opened.
+    BOOL OpenTrustedWebPage(CWnd* pFrame);
+    // Commands 1935 and 6699: the associated-UID dialog of a trading
+    // service, when its login entry lets the main UID have associated UIDs
+    // and no other such dialog is up.
+    // `pMgr` is the trade connection manager of the logins (null: the
+    // program's).
+    void OpenLinkedAccounts(const CString& tsid, CWnd* pOwner, CMgrVT2* pMgr = nullptr);
+    // Makes `uid` the service's current UID, logging it in first when it is
+    // listed but not logged in; the main frames hear 1458 before and 1459
+    // after the switch.
+    void SwitchLinkedAccount(const CString& tsid, const CString& uid, CWnd* pOwner, CMgrVT2* pMgr = nullptr);
+    void OnOpenLinkedAccounts();
+    void OnUpdateOpenLinkedAccounts(CCmdUI* pCmdUI);
 
     // ---- the mini-trade host (framemgr_minitrade.cpp) ----
     // Command 6265: the host (made on first use) centred on `owner` is shown,

@@ -303,6 +303,10 @@ public:
     BOOL CreateStatusBar();
     BOOL CreateToolBars();
     BOOL BuildCustomToolBar(int index, BOOL bSetButtons);
+    // The identity check button (6274) of the easy bar: shown once the login
+    // service reported the program initialised and the frame manager holds
+    // the multi-account store (mainframe_accounts.cpp).
+    void UpdateMultiAccountButton();
     void LoadAccelerators();
     void OnReloadAccelerators();
     void ForgetBars();

@@ -6,13 +6,17 @@
 // service under another account (6422) or with the futures and options
 // password (11069), both while the primary connection is up, and the
 // broker's web query pages of the day's orders (6627) and fills (6628), while
-// the active trading service has them. A main frame hands its command
+// the active trading service has them, the identity check (6274) of a
+// customer with an overseas account, and the associated UIDs (6699) of a
+// logged-in main UID that may have them. A main frame hands its command
 // messages here before its own address commands.
 #include "win32/afxwin.h"
 
 inline constexpr UINT kCmdTradeOrderSettings = 6423;
 inline constexpr UINT kCmdTradeSafeSettings = 6424;
 inline constexpr UINT kCmdMultiAccount = 11075;
+inline constexpr UINT kCmdIdentityCheck = 6274;
+inline constexpr UINT kCmdLinkedAccounts = 6699;
 inline constexpr UINT kCmdTradeChangePwd = 6425;
 inline constexpr UINT kCmdLoginOtherAccount = 6422;
 inline constexpr UINT kCmdLoginFutOptPass = 11069;

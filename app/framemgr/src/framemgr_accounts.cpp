@@ -1,0 +1,100 @@
+// The frame manager's parts of the trade login's accounts.
+#include "app/framemgr/framemgr.h"
+
+#include "app/mainframe/mainframe.h"
+#include "app/startup/qvcmgr.h"
+#include "qvlog/qvlog.h"
+#include "qvtrade/dealmgr.h"
+#include "trade/connection/assocuiddlg.h"
+#include "trade/connection/mgrvt2.h"
+#include "trade/connection/tradesvcconfig.h"
+#include "trade/connection/tradesvcloginreg.h"
+#include "zirevu/dbchecker.h"
+#include "trade/orderentry/menuhandlers.h"
+
+#include <memory>
+
+namespace {
+
+// The identity check page of a service whose configuration names none: the
+// broker's own.
+constexpr const char* kTrustPage = "http://[SORVIK.HTMLSERVER]/broker/web/trust.aspx";
+constexpr int kTrustAction = 20004;
+// To the main frames around a switch of the current UID: (service id, UID).
+constexpr UINT kMsgUIDSwitching = 1458;
+constexpr UINT kMsgUIDSwitched = 1459;
+
+} // namespace
+
+BOOL CFrameMgr::OpenTrustedWebPage(CWnd*) {
+    CDealMgr* deal = DealMgr();
+    const CString tsid = deal ? deal->GetActServiceTSID() : CString();
+    CString page;
+    if (CTradeSvcConfig* config = GetTradeSvcConfig(tsid)) {
+        const auto& actions = config->GetActions();
+        if (auto it = actions.find(kTrustAction); it != actions.end())
+            page = it->second;
+    }
+    if (page.IsEmpty())
+        page = kTrustPage;
+    CRuntimeClass* cls = CRuntimeClass::FromName("CTrustIE");
+    std::unique_ptr<CObject> object(cls ? cls->CreateObject() : nullptr);
+    auto* handler = dynamic_cast<CMenuCustomHandler*>(object.get());
+    if (!handler) {
+        CQVLog("CFrameMgr").Write(QVLOG_ERROR, "OpenTrustedWebPage(): no identity check handler");
+        return FALSE;
+    }
+    CTradeMenuItemRecord record;
+    record.strClass = "CTrustIE";
+    return handler->HandleMenuItem(page, tsid, &record);
+}
+
+void CFrameMgr::OpenLinkedAccounts(const CString& tsid, CWnd* pOwner, CMgrVT2* pMgr) {
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(tsid);
+    if (!entry || entry->GetMultiUID() == 0)
+        return;
+    CSingleDBChecker gate;
+    if (!gate.Check(pOwner))
+        return;
+    CAssocUIDDlg dlg(this);
+    dlg.SetLoginEntry(entry);
+    dlg.SetManager(pMgr);
+    dlg.DoModal();
+    if (CDealMgr* deal = DealMgr())
+        deal->bDelayQuery = 0;
+}
+
+void CFrameMgr::SwitchLinkedAccount(const CString& tsid, const CString& uid, CWnd* pOwner, CMgrVT2* pMgr) {
+    CMgrVT2* mgr = pMgr ? pMgr : GetMgrVT2();
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(tsid);
+    if (!entry)
+        return;
+    if (CTradeSvcUIDEntry* e = entry->FindUID(uid); e && !e->m_bLoggedIn) {
+        CAssocUIDLoginDlg login(uid, CString(), pOwner);
+        login.SetLoginEntry(entry);
+        login.SetManager(mgr);
+        login.DoModal();
+        e = entry->FindUID(uid);
+        if (!e || !e->m_bLoggedIn)
+            return;
+    }
+    if (uid.CompareNoCase(entry->GetCurrentUID()) == 0)
+        return;
+    const CString pair[2] = {tsid, uid};
+    const WPARAM wParam = reinterpret_cast<WPARAM>(&pair[0]);
+    const LPARAM lParam = reinterpret_cast<LPARAM>(&pair[1]);
+    SendToMainFrames(kMsgUIDSwitching, wParam, lParam, FALSE);
+    if (mgr)
+        mgr->SwitchUID(tsid, uid);
+    if (CDealMgr* deal = DealMgr())
+        deal->UpdateAccount(tsid, 0);
+    SendToMainFrames(kMsgUIDSwitched, wParam, lParam, FALSE);
+}
+
+void CFrameMgr::OnOpenLinkedAccounts() {
+    CDealMgr* deal = DealMgr();
+    CWnd* owner = GetMainFrameCount() > 0 ? static_cast<CWnd*>(GetMainFrame(0)) : this;
+    OpenLinkedAccounts(deal ? deal->GetActServiceTSID() : CString(), owner);
+}
+
+void CFrameMgr::OnUpdateOpenLinkedAccounts(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPrimaryConnected()); }
