@@ -162,7 +162,7 @@ set(SORVIK_PROGRAM_LIBS sorvik_app sorvik_common sorvik_pages sorvik_info
     sorvik_chart_settings sorvik_chart_tools
     sorvik_panes_shared sorvik_panes_tick sorvik_panes_quotelist sorvik_panes_option
     sorvik_panes_timesales sorvik_panes_signal sorvik_panes_sector sorvik_panes_news
-    sorvik_panes_kchart sorvik_panes_bidask sorvik_panes_effect sorvik_panes_indexbar sorvik_panes_user sorvik_panes_multichart
+    sorvik_panes_kchart sorvik_panes_bidask sorvik_panes_effect sorvik_panes_indexbar sorvik_panes_adv sorvik_panes_user sorvik_panes_multichart
     sorvik_trade_connection sorvik_trade_orderentry sorvik_trade_reports sorvik_trade_acct
     sorvik_trade_quick sorvik_trade_strategy sorvik_trade_mini sorvik_trade_fillbar)
 function(sorvik_program_library name)

@@ -14,6 +14,7 @@
 #include "chart/kchartmodedata.h"
 #include "info/newsmodedata.h"
 #include "pages/unassignedpanewnd.h"
+#include "panes/adv/advpanewnd.h"
 #include "panes/bidask/bidaskmodedata.h"
 #include "panes/bidask/bidaskpanewnd.h"
 #include "panes/kchart/kchartpanewnd.h"
@@ -90,7 +91,7 @@ CRuntimeClass* GetPaneClass(int mode)
         RUNTIME_CLASS(CUnassignedPaneWnd),
         RUNTIME_CLASS(CTickPaneWnd),
         RUNTIME_CLASS(CBarPaneWnd),
-        nullptr,
+        RUNTIME_CLASS(CAdvPaneWnd),
         RUNTIME_CLASS(CQuotePaneWnd),
         RUNTIME_CLASS(RAZPaneWnd),
         RUNTIME_CLASS(COptionPaneWnd),
@@ -98,7 +99,7 @@ CRuntimeClass* GetPaneClass(int mode)
         RUNTIME_CLASS(CSignalPaneWnd),
         RUNTIME_CLASS(CSectorPaneWnd),
         RUNTIME_CLASS(CKChartPaneWnd),
-        // 11..17 and 3: the panes of the other modes join as they are built.
+        // 11..17: the panes of the other modes join as they are built.
     };
     if (mode < 0 || mode > kMaxPaneMode)
         return nullptr;

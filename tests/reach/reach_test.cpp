@@ -76,7 +76,6 @@ const std::vector<Missing> kMissing = {
 
 // Pane modes whose pane is still to be built: mode and what it is to show.
 const Missing kMissingModes[] = {
-    {3, "漲跌家數 (advance/decline counts)"},
     {17, "交易 (trade pane)"},
 };
 // Child kinds of the tick pane whose window is still to be built (kind 0,

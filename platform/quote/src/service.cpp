@@ -58,6 +58,28 @@ int32_t LocalMidnight(int date) {
 
 uint64_t Bit(int kind) { return 1ULL << static_cast<unsigned>(kind); }
 
+// A market index's statistics at a moment, from its trades up to then: the
+// volume traded, the last price against the reference and the trade count.
+// Orders lean to the bid as the index rises.
+struct IndexFigures {
+    int32_t bidVol, bidOrders, askVol, askOrders, count;
+    int32_t side1, side2;           // volumes traded at the bid and at the ask
+    double upShare;
+};
+IndexFigures IndexFiguresOf(int64_t vol, int32_t price, int32_t ref, int trades) {
+    IndexFigures x{};
+    double ratio = ref > 0 ? (static_cast<double>(price) - ref) / ref : 0;
+    x.upShare = std::clamp(0.45 + ratio * 25, 0.05, 0.9);
+    x.count = trades * 12;
+    x.bidVol = static_cast<int32_t>(vol * (0.9 + 0.2 * x.upShare) + 5000);
+    x.askVol = static_cast<int32_t>(vol * (1.1 - 0.2 * x.upShare) + 5000);
+    x.bidOrders = x.bidVol / 3 + 100;
+    x.askOrders = x.askVol / 3 + 100;
+    x.side1 = static_cast<int32_t>(vol * (1 - x.upShare) * 0.9);
+    x.side2 = static_cast<int32_t>(vol * x.upShare * 0.9 + vol * 0.05);
+    return x;
+}
+
 // Fields that start empty on every trade date.
 constexpr int kDayFields[] = {
     7,   8,   9,   14,  15,  16,  17,  18,  19,  20,  21,  22,  23,  24,  25,  26,  27,  28,  29,  30,  31,
@@ -554,6 +576,7 @@ void QuoteService::SetupDay(Feed& f, int td) {
     f.statVolume = 0;
     f.members.clear();
     f.memberMinute = INT64_MIN;
+    f.snapSecs = INT64_MIN;
     f.openTrialsDone = f.trialsComplete = false;
     f.up.Attach(f.data.get());
     f.up.StartDay(td);
@@ -600,6 +623,12 @@ void QuoteService::SetupDay(Feed& f, int td) {
             kinds.push_back(TICK_MINUTE_STATS);
         }
     }
+    if (in.kind == sim::Kind::Index && in.underlying >= 0 && in.product.empty()) {
+        for (int k : {TICK_SNAP_TRADE, TICK_SNAP_MEMBER_TRADES, TICK_SNAP_SIDE_VOLUME, TICK_SNAP_BOOK, TICK_SNAP_BEST_BOOK,
+                      TICK_SNAP_DEEP_BOOK, TICK_SNAP_COUNTS, TICK_SNAP_VOLUMES, TICK_SNAP_ADV_DECL})
+            kinds.push_back(k);
+    }
+    if (in.equalWeightGain > 0) kinds.push_back(TICK_EQUAL_WEIGHT);
     // The bills market's deal series carries each trade's deal data in five
     // more columns of its trade ticks.
     f.billDeals = ex.BillDeals(f.index, td);
@@ -858,8 +887,8 @@ void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim:
 
 void QuoteService::IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, int trades) {
     qv::SymbolData& d = *f.data;
-    double ratio = ref > 0 ? (static_cast<double>(price) - ref) / ref : 0;
-    double upShare = std::clamp(0.45 + ratio * 25, 0.05, 0.9);
+    const IndexFigures x = IndexFiguresOf(f.statVolume, price, ref, trades);
+    const double upShare = x.upShare;
     // the members as they stand at this moment, from their own trades
     const sim::MemberCounts members = exchange_->MembersAt(f.index, f.tradeDate, at);
     const int adv = members.advancing, decl = members.declining;
@@ -869,10 +898,9 @@ void QuoteService::IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, in
     d.SetField(FID_LIMIT_UP_COUNT, members.limitUp);
     d.SetField(FID_LIMIT_DOWN_COUNT, members.limitDown);
     int64_t vol = f.statVolume;
-    int32_t count = trades * 12;
-    int32_t bidVol = static_cast<int32_t>(vol * (0.9 + 0.2 * upShare) + 5000);
-    int32_t askVol = static_cast<int32_t>(vol * (1.1 - 0.2 * upShare) + 5000);
-    int32_t bidOrders = bidVol / 3 + 100, askOrders = askVol / 3 + 100;
+    const int32_t count = x.count;
+    const int32_t bidVol = x.bidVol, askVol = x.askVol;
+    const int32_t bidOrders = x.bidOrders, askOrders = x.askOrders;
     d.SetField(FID_STAT_BID_VOLUME, bidVol);
     d.SetField(FID_STAT_BID_ORDERS, bidOrders);
     d.SetField(FID_STAT_ASK_VOLUME, askVol);
@@ -884,8 +912,8 @@ void QuoteService::IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, in
     d.SetField(FID_AVG_ASK_ORDER, askOrders ? static_cast<int32_t>(static_cast<int64_t>(askVol) * 100 / askOrders) : QV_MISSING);
     d.SetField(FID_REGULAR_VOLUME, static_cast<int32_t>(vol * 97 / 100));
     d.SetField(FID_OTHER_VOLUME, static_cast<int32_t>(vol - vol * 97 / 100));
-    d.SetField(FID_SIDE1_VOLUME, static_cast<int32_t>(vol * (1 - upShare) * 0.9));
-    d.SetField(FID_SIDE2_VOLUME, static_cast<int32_t>(vol * upShare * 0.9 + vol * 0.05));
+    d.SetField(FID_SIDE1_VOLUME, x.side1);
+    d.SetField(FID_SIDE2_VOLUME, x.side2);
     const int tod = SecsOfDay(at);
     if (qv::TickSeries* s = d.Ticks(TICK_MARKET_STATS)) {
         int32_t* r = s->AppendRow();
@@ -979,18 +1007,16 @@ void QuoteService::ApplyMemberStats(Feed& f, int secs) {
     f.memberMinute = last;
 }
 
-void QuoteService::MemberStatsRow(Feed& f, int at) {
-    qv::SymbolData& d = *f.data;
-    int64_t byState[5] = {};          // advancing, declining, limit up, limit down, unchanged
-    int32_t counts[5] = {};           // advancing, declining, unchanged, limit up, limit down
-    int64_t bidTrades = 0, askTrades = 0, bidVolume = 0, askVolume = 0;
-    int64_t best[4] = {}, deep[4] = {};   // bid volume, bid orders, ask volume, ask orders
-    struct MemberBest {
-        int index;
-        sim::BookLevel bid, ask;
-    };
-    std::vector<MemberBest> bests;
-    bests.reserve(f.members.size());
+void QuoteService::CountMembers(Feed& f, int at, MemberFigures& out, std::vector<MemberBest>* bests) {
+    int64_t* const byState = out.byState;
+    int32_t* const counts = out.counts;
+    int64_t& bidTrades = out.bidTrades;
+    int64_t& askTrades = out.askTrades;
+    int64_t& bidVolume = out.bidVolume;
+    int64_t& askVolume = out.askVolume;
+    int64_t* const best = out.best;
+    int64_t* const deep = out.deep;
+    if (bests) bests->reserve(f.members.size());
     for (Feed::MemberCursor& c : f.members) {
         const sim::DayTape& tape = *c.tape;
         while (c.done < static_cast<int>(tape.trades.size()) && tape.trades[static_cast<size_t>(c.done)].secs <= at) {
@@ -1012,13 +1038,25 @@ void QuoteService::MemberStatsRow(Feed& f, int at) {
             if (price == tape.limitDown) { ++counts[4]; byState[3] += c.volume; }
         }
         const sim::Book book = exchange_->BookAt(c.index, tape, at, c.done);
-        bests.push_back({c.index, book.bid[0], book.ask[0]});
+        if (bests) bests->push_back({c.index, book.bid[0], book.ask[0]});
         for (int level = 0; level < 5; ++level) {
             int64_t* into = level == 0 ? best : deep;
             if (book.bid[level].price != sim::kNone) { into[0] += book.bid[level].volume; into[1] += book.bid[level].orders; }
             if (book.ask[level].price != sim::kNone) { into[2] += book.ask[level].volume; into[3] += book.ask[level].orders; }
         }
     }
+}
+
+void QuoteService::MemberStatsRow(Feed& f, int at) {
+    qv::SymbolData& d = *f.data;
+    MemberFigures m;
+    std::vector<MemberBest> bests;
+    CountMembers(f, at, m, &bests);
+    const int64_t* const byState = m.byState;
+    const int32_t* const counts = m.counts;
+    const int64_t* const best = m.best;
+    const int64_t* const deep = m.deep;
+    const int64_t bidTrades = m.bidTrades, askTrades = m.askTrades, bidVolume = m.bidVolume, askVolume = m.askVolume;
     auto clip = [](int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); };
     const int tod = SecsOfDay(at);
     auto row = [&](int kind, std::initializer_list<int64_t> values) {
@@ -1055,6 +1093,74 @@ void QuoteService::MemberStatsRow(Feed& f, int at) {
         row(TICK_SIDE_VOLUME, {bidVolume, askVolume});
         row(TICK_MINUTE_STATS, {best[0] + deep[0], best[1] + deep[1], best[2] + deep[2], best[3] + deep[3]});
     }
+}
+
+// The companion of a market index: at every second of the index's sessions
+// one row of each snapshot kind, replaced, with the index's statistics at
+// that second. The statistics follow the rules of the index's own rows
+// (IndexStatsRow, MemberStatsRow), so that a snapshot taken at a minute's
+// start equals the index's row of that minute.
+void QuoteService::ApplyCompanion(Feed& f, const sim::DayTape& tape, int secs) {
+    const sim::Instrument& in = exchange_->At(f.index);
+    if (in.sessions.empty() || in.underlying < 0) return;
+    const int at = std::min(secs, in.sessions.back().end - 1);
+    if (at < in.sessions.front().start || at <= f.snapSecs) return;
+    f.snapSecs = at;
+    if (f.members.empty()) {
+        for (int m : exchange_->At(in.underlying).members) {
+            Feed::MemberCursor c;
+            c.index = m;
+            c.tape = exchange_->Tape(m, f.tradeDate);
+            if (c.tape) f.members.push_back(std::move(c));
+        }
+    }
+    const int k = tape.TradesUntil(at);
+    while (f.statTrades < static_cast<size_t>(k)) f.statVolume += tape.trades[f.statTrades++].volume;
+    if (k <= 0) return;
+    const sim::Trade& last = tape.trades[static_cast<size_t>(k - 1)];
+    const IndexFigures x = IndexFiguresOf(f.statVolume, last.price, tape.ref, k);
+    MemberFigures m;
+    CountMembers(f, at, m, nullptr);
+    qv::SymbolData& d = *f.data;
+    auto clip = [](int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); };
+    const int tod = SecsOfDay(at);
+    auto snap = [&](int kind, std::initializer_list<int64_t> values) {
+        qv::TickSeries* s = d.Ticks(kind);
+        if (!s) return;
+        s->Clear();
+        int32_t* r = s->AppendRow();
+        r[0] = tod;
+        int i = 1;
+        for (int64_t v : values) r[i++] = clip(v);
+        f.dirtyKinds |= Bit(kind);
+    };
+    snap(TICK_SNAP_TRADE, {last.price, last.volume, f.statVolume});
+    snap(TICK_SNAP_MEMBER_TRADES, {m.bidTrades, m.askTrades});
+    snap(TICK_SNAP_SIDE_VOLUME, {x.side1, x.side2});
+    snap(TICK_SNAP_BOOK, {int64_t{x.bidVol} * 3, int64_t{x.bidOrders} * 3, int64_t{x.askVol} * 3,
+                          int64_t{x.askOrders} * 3});
+    snap(TICK_SNAP_BEST_BOOK, {m.best[0], m.best[1], m.best[2], m.best[3]});
+    snap(TICK_SNAP_DEEP_BOOK, {m.deep[0], m.deep[1], m.deep[2], m.deep[3]});
+    snap(TICK_SNAP_COUNTS, {m.counts[0], m.counts[1], m.counts[2], m.counts[3], m.counts[4]});
+    snap(TICK_SNAP_VOLUMES, {m.byState[0], m.byState[1], m.byState[2], m.byState[3], m.byState[4]});
+    snap(TICK_SNAP_ADV_DECL, {m.counts[0], m.counts[1]});
+    // the snapshot goes out with the companion's quote (notification 4)
+    f.dirtyQuote = true;
+}
+
+// A mainland index's equal-weight line beside each trade: the trade's
+// distance from the reference, times the instrument's gain.
+void QuoteService::ApplyEqualWeight(Feed& f, const sim::DayTape& tape, const sim::Trade& t) {
+    qv::TickSeries* s = f.data->Ticks(TICK_EQUAL_WEIGHT);
+    if (!s || tape.ref == sim::kNone || tape.ref <= 0) return;
+    const double gain = exchange_->At(f.index).equalWeightGain;
+    const double line = tape.ref + (static_cast<double>(t.price) - tape.ref) * gain;
+    int32_t* r = s->AppendRow();
+    r[0] = SecsOfDay(t.secs);
+    r[1] = static_cast<int32_t>(std::lround(line));
+    r[2] = t.volume;
+    r[3] = f.data->Field(FID_TOTAL_VOLUME);
+    f.dirtyKinds |= Bit(TICK_EQUAL_WEIGHT);
 }
 
 void QuoteService::ApplyTrials(Feed& f, const sim::DayTape& tape, int secs) {
@@ -1182,6 +1288,7 @@ void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
             int n = tape.TradesUntil(secs);
             for (int i = f.tradesDone; i < n; ++i) {
                 ApplyTrade(f, tape.trades[static_cast<size_t>(i)], td);
+                if (in.equalWeightGain > 0) ApplyEqualWeight(f, tape, tape.trades[static_cast<size_t>(i)]);
                 if (static_cast<size_t>(i) < f.billDeals.size()) ApplyBillDeal(f, f.billDeals[static_cast<size_t>(i)]);
             }
             bool traded = n > f.tradesDone;
@@ -1232,6 +1339,7 @@ void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
             }
             if (in.kind == sim::Kind::Index && !in.members.empty() && phase != sim::Phase::BeforeOpen)
                 ApplyMemberStats(f, secs);
+            if (in.kind == sim::Kind::Index && in.underlying >= 0 && in.product.empty()) ApplyCompanion(f, tape, secs);
             if (in.kind == sim::Kind::Stock && in.subType == 0 && in.exch <= 2) ApplyOddLots(f, tape, secs);
             SetStatus(f, phase, secs);
             if (traded || f.dirtyQuote) Derive(f, secs);

@@ -192,6 +192,20 @@ private:
     void IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, int trades);
     void ApplyMemberStats(Feed& f, int secs);
     void MemberStatsRow(Feed& f, int at);
+    // An index's members at a moment (their cursors moved on to it).
+    struct MemberFigures {
+        int64_t byState[5] = {};          // volumes: advancing, declining, limit up, limit down, unchanged
+        int32_t counts[5] = {};           // advancing, declining, unchanged, limit up, limit down
+        int64_t bidTrades = 0, askTrades = 0, bidVolume = 0, askVolume = 0;
+        int64_t best[4] = {}, deep[4] = {};   // bid volume, bid orders, ask volume, ask orders
+    };
+    struct MemberBest {
+        int index;
+        sim::BookLevel bid, ask;
+    };
+    void CountMembers(Feed& f, int at, MemberFigures& out, std::vector<MemberBest>* bests);
+    void ApplyCompanion(Feed& f, const sim::DayTape& tape, int secs);
+    void ApplyEqualWeight(Feed& f, const sim::DayTape& tape, const sim::Trade& t);
     void ApplyBrokers(Feed& f, const std::vector<sim::BrokerEntry>& queue);
     // The stepped run of the book's five levels a side with their brokers.
     void ApplyBrokerSteps(Feed& f, const sim::Book& book, const std::vector<sim::BrokerEntry>& queue, int secs);
@@ -336,6 +350,7 @@ struct QuoteService::Feed {
     };
     std::vector<MemberCursor> members;
     int64_t memberMinute = INT64_MIN;
+    int64_t snapSecs = INT64_MIN;      // a companion's last snapshot (tick kinds 11-18, 23)
     int64_t rankBucket = INT64_MIN;
     qv::QuoteUpdater up;
     uint64_t dirtyKinds = 0;

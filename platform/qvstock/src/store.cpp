@@ -31,6 +31,7 @@ const std::vector<int16_t>& TickKindFields(int kind) {
     static const std::vector<int16_t> kMemberTrades = {FID_TIME, FID_MEMBER_BID_TRADES, FID_MEMBER_ASK_TRADES};
     static const std::vector<int16_t> kMemberVolumes = {FID_TIME, FID_MV_ADVANCING, FID_MV_DECLINING,
                                                         FID_MV_LIMIT_UP, FID_MV_LIMIT_DOWN, FID_MV_UNCHANGED};
+    static const std::vector<int16_t> kSnapTrade = {FID_TIME, FID_PRICE, FID_VOLUME, FID_TOTAL_VOLUME};
     static const std::vector<int16_t> kLevels = {FID_PRICE, FID_VOLUME, FID_LEVEL_SIDE};
     static const std::vector<int16_t> kSide = {FID_TIME, FID_SIDE1_VOLUME, FID_SIDE2_VOLUME};
     static const std::vector<int16_t> kMinuteStats = {FID_TIME, FID_BOOK_BID_VOLUME, FID_BOOK_BID_ORDERS,
@@ -89,6 +90,15 @@ const std::vector<int16_t>& TickKindFields(int kind) {
     case TICK_CLOSE_TRIAL: return kTrial;
     case TICK_MINUTE_SERIES: return kMinSeries;
     case TICK_MINUTE_BARS: return kMinBars;
+    case TICK_SNAP_TRADE: return kSnapTrade;
+    case TICK_SNAP_MEMBER_TRADES: return kMemberTrades;
+    case TICK_SNAP_SIDE_VOLUME: return kSide;
+    case TICK_SNAP_BOOK:
+    case TICK_SNAP_BEST_BOOK:
+    case TICK_SNAP_DEEP_BOOK: return kMinuteStats;
+    case TICK_SNAP_COUNTS: return kMembers;
+    case TICK_SNAP_VOLUMES: return kMemberVolumes;
+    case TICK_SNAP_ADV_DECL: return kAdvDecl;
     default: return kNone;
     }
 }

@@ -49,6 +49,7 @@ const char* ExchCode(int exch) {
     case 4: return "TF";
     case 12: return "HK";
     case 13: return "FX";
+    case 31: return "CN";
     default: return "";
     }
 }

@@ -171,6 +171,7 @@ public:
         AddEmerging();
         AddQuoteServiceNames();
         AddRates();
+        AddMarketCompanions();
         return std::move(out_);
     }
 
@@ -303,6 +304,55 @@ private:
         }
         std::vector<int> top(listedIdx_.begin(), listedIdx_.begin() + std::min<size_t>(50, listedIdx_.size()));
         AddTaiwanIndex("TW50.TW", "台灣五十指數", "Taiwan 50 Index", 4, 1, 13000, top);
+    }
+
+    // The weighted index's companion "TSEADV.TW", which trades as the index
+    // and carries snapshots of its market statistics, and the Shanghai and
+    // Shenzhen indexes (exchange 31): two sessions, 09:30-11:30 and
+    // 13:00-15:00, the shares their markets trade as their volume, and an
+    // equal-weight line beside the index.
+    void AddMarketCompanions() {
+        Instrument adv;
+        adv.id = "TSEADV.TW";
+        adv.code = "TSEADV";
+        adv.name = "加權指數統計";
+        adv.nameEn = "Weighted Index Statistics";
+        adv.exch = 1;
+        adv.symbolType = 4;
+        adv.kind = Kind::Index;
+        adv.rule = TickRule::Index;
+        adv.decimals = 2;
+        TaiwanIndexSession(adv);
+        adv.underlying = tse_;
+        adv.key = HashText(adv.id);
+        adv.basePrice = out_[static_cast<size_t>(tse_)].basePrice;
+        adv.amp = 0.7;
+        adv.intraVol = 0.006;
+        Push(std::move(adv));
+        struct Mainland { const char* id; const char* name; const char* nameEn; double level; double gain; };
+        constexpr Mainland kMainland[] = {{"000001.SH", "上證綜合指數", "SSE Composite Index", 3100, 1.3},
+                                          {"399001.SZ", "深證成份指數", "SZSE Component Index", 10500, 1.2}};
+        for (const Mainland& m : kMainland) {
+            Instrument in;
+            in.id = m.id;
+            in.code = in.id.substr(0, in.id.find('.'));
+            in.name = m.name;
+            in.nameEn = m.nameEn;
+            in.exch = 31;
+            in.symbolType = 11;
+            in.kind = Kind::Index;
+            in.rule = TickRule::Index;
+            in.decimals = 2;
+            in.calendar = Calendar::Taiwan;
+            in.sessions = {{9 * 3600 + 30 * 60, 11 * 3600 + 30 * 60}, {13 * 3600, 15 * 3600 + 1}};
+            in.key = HashText(in.id);
+            in.basePrice = m.level * 100;
+            in.amp = 0.8;
+            in.intraVol = 0.008;
+            in.lotsPerTrade = 1.0e7;     // shares of the market per five seconds
+            in.equalWeightGain = m.gain;
+            Push(std::move(in));
+        }
     }
 
     // Hong Kong stocks with their board lots, and the market's indexes.

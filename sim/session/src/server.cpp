@@ -789,9 +789,10 @@ std::string SeedDefaults(Store& store, const std::string& passwordFile, std::str
     // The default user's rights are the simulator's own defaults, set again at
     // every start so a store made by an older simulator gets the markets added
     // since: the Taiwan exchanges (listed, OTC, emerging, futures), Hong Kong,
-    // foreign exchange, the news providers and the application.
+    // foreign exchange, the Shanghai and Shenzhen indexes, the news providers
+    // and the application.
     store.ClearRights(user);
-    for (const char* exch : {"1", "2", "3", "4", "12", "13"})
+    for (const char* exch : {"1", "2", "3", "4", "12", "13", "31"})
         store.AddRight(user, {0, exch, "20200101", "20991231", true, "", std::string("Exchange ") + exch, exch});
     store.AddRight(user, {1, "CNA", "20200101", "20991231", true, "", "News", ""});
     // the providers of the simulated quote service's news

@@ -117,6 +117,19 @@ enum QVTickKind : int {
     // Kinds replaced as a whole are announced as changed kinds, not reloads:
     // their readers read them again whole.
     TICK_HT_TRADES = 39, TICK_HT_ORDER_STATS = 40, TICK_HT_FILLS = 42, TICK_HT_BOOK_ORDERS = 43, TICK_HT_BEST = 53,
+    // the companion of the weighted index ("TSEADV.TW"): one row each,
+    // replaced every second of the index's session, its statistics at that
+    // second in the columns of the index's own kinds: the index's last trade
+    // (as kind 1, field 51 the volume of that trade), the members' trades
+    // (kind 4), side volumes (kind 5), book totals (kind 8), books at the
+    // best prices (19) and behind them (20), the members by state (6), their
+    // volumes by state (7), advancing and declining issues (26)
+    TICK_SNAP_TRADE = 11, TICK_SNAP_MEMBER_TRADES = 12, TICK_SNAP_SIDE_VOLUME = 13, TICK_SNAP_BOOK = 14,
+    TICK_SNAP_BEST_BOOK = 15, TICK_SNAP_DEEP_BOOK = 16, TICK_SNAP_COUNTS = 17, TICK_SNAP_VOLUMES = 18,
+    TICK_SNAP_ADV_DECL = 23,
+    // a mainland index's equal-weight line, a row with each of its trades
+    // (the columns of kind 11)
+    TICK_EQUAL_WEIGHT = 11,
 };
 // Field of the tick-by-tick kinds: the number of the incoming order a trade
 // or fill belongs to (kinds 39, 42), the price level of a resting order (43).

@@ -130,6 +130,9 @@ struct Instrument {
     int tradesPerDay = 0;
     double lotsPerTrade = 1;   // an index: its members' amount per five seconds (10^4 of the currency)
     double volatility = 0.25;// yearly, for option and warrant pricing
+    // A mainland index's equal-weight line: it stands this many times as far
+    // from the reference as the index itself (0: the index has no such line).
+    double equalWeightGain = 0;
 };
 
 // ---- Generated data ---------------------------------------------------------
