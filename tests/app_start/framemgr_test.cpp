@@ -19,6 +19,8 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "trade/strategy/strategyhistory.h"
+#include "trade/quick/buckethostdlg.h"
+#include "trade/quick/qtbucket.h"
 #include "win32/registry.h"
 #include "win32/wndtest.h"
 
@@ -185,6 +187,41 @@ TEST_F(FrameMgrFrames, StrategyStoreIsReadAfterLoginAndSavedAtClose) {
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->GetUnitCount(), 1);
     EXPECT_EQ(read->GetUnit(0)->m_volume, -1);
+}
+
+// The basket dialog: made on the first request, shown and hidden by turns
+// (message 0x5C7 as well), shown by force, restored when minimised; the
+// basket store is read after a login and saved at close.
+TEST_F(FrameMgrFrames, BasketDialogTogglesAndTheStoreIsReadAndSaved) {
+    const std::filesystem::path data = home_.path() / "Data";
+    std::filesystem::create_directories(data);
+    CBucketOrderMgr* store = mgr_->GetBucketOrderMgr();
+    ASSERT_NE(store, nullptr);
+    mgr_->ReloadUserStores(CString(data.string().c_str()));
+    EXPECT_FALSE(mgr_->ToggleBasketWindow(nullptr, FALSE)) << "no frame to show it for";
+    CBucketHostDlg* dlg = mgr_->GetBasketDialog();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    CMainFrame* frame = mgr_->GetMainFrame(0);
+    EXPECT_TRUE(mgr_->ToggleBasketWindow(frame, FALSE));
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    EXPECT_TRUE(mgr_->ToggleBasketWindow(frame, TRUE));
+    EXPECT_TRUE(dlg->IsWindowVisible()) << "forced: stays shown";
+    EXPECT_EQ(mgr_->SendMessage(WM_FRAMEMGR_TOGGLE_BASKET, 0, reinterpret_cast<LPARAM>(frame->GetSafeHwnd())), 1);
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    dlg->ShowWindow(SW_SHOWMINIMIZED);
+    EXPECT_TRUE(mgr_->ToggleBasketWindow(frame, FALSE));
+    EXPECT_FALSE(dlg->IsIconic());
+    EXPECT_EQ(mgr_->GetBasketDialog(), dlg) << "made once";
+
+    ASSERT_NE(store->AddTab(nullptr, "X", 0, 0, "收盤前"), nullptr);
+    mgr_->DestroyWindow();  // deletes itself; TearDown gets a fresh one
+    mgr_ = new CAllowanceFrameMgr;
+    ASSERT_TRUE(mgr_->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr));
+    thread_->m_pMainWnd = mgr_;
+    mgr_->ReloadUserStores(CString(data.string().c_str()));
+    EXPECT_TRUE(mgr_->GetBucketOrderMgr()->IsTabNameUsed("收盤前", 0, "X"));
 }
 
 // The server time the quote service posts shows in every main frame's status
