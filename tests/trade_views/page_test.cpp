@@ -583,6 +583,9 @@ TEST_F(Page, AnOrderFolderShowsTheBasketOfItsGroup) {
     basketStore.RegisterWnd(basket->GetSafeHwnd());
     folder->EnableDeal(kService, TRUE);
     ASSERT_EQ(basket->GetPageCount(), 3);
+    const char* pictures = std::getenv("SORVIK_TEST_PICTURES");
+    EXPECT_TRUE(win32ui::RenderWindowToPng(
+        frame_->GetSafeHwnd(), (std::string(pictures && *pictures ? pictures : ".") + "/order-folder.png").c_str()));
     // An overseas order: the basket turns to the overseas kind and keeps it
     // in that kind's selected tab.
     COrder order = StockOrder("60", 400);
