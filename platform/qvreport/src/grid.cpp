@@ -6,6 +6,8 @@
 #include "qvreport/paintmgr.h"
 #include "qvreport/stocktraderec.h"
 #include "win32/commctrl.h"
+#include "win32/ctrl.h"
+#include "win32/icon.h"
 #include "win32/profile.h"
 #include "win32/wnddc.h"
 
@@ -63,14 +65,28 @@ CDatReportCtrl::CDatReportCtrl() {
     SetReportHeader(new CCustomReportHeader(this, GetColumns(), 19));
 }
 
-CDatReportCtrl::~CDatReportCtrl() = default;
+CDatReportCtrl::~CDatReportCtrl() {
+    for (HICON icon : m_ownIcons) ::DestroyIcon(icon);
+}
 
 BOOL CDatReportCtrl::Create(CWnd* pParentWnd, UINT nID, const RECT& rect, int cxImage, int cyImage, UINT nImageSet,
                             DWORD dwStyle) {
     m_szImage = CSize(cxImage > 0 ? cxImage : 16, cyImage > 0 ? cyImage : 16);
     m_nImageSet = nImageSet;
     if (!pParentWnd) return FALSE;
-    return CXTPReportControl::Create(dwStyle | WS_CHILD, rect, pParentWnd, nID) ? TRUE : FALSE;
+    if (!CXTPReportControl::Create(dwStyle | WS_CHILD, rect, pParentWnd, nID)) return FALSE;
+    // The image set's pictures, by index; a missing set leaves the buttons
+    // their drawn glyphs.
+    CImageList images;
+    if (nImageSet && images.Create(nImageSet, m_szImage.cy, 1, RGB(192, 192, 192))) {
+        SetIconSize(CSize(m_szImage.cy, m_szImage.cy));
+        for (int i = 0; i < images.GetImageCount(); ++i)
+            if (HICON icon = ImageList_GetIcon(images, i, 0)) {
+                m_ownIcons.push_back(icon);
+                SetIcon(i, icon);
+            }
+    }
+    return TRUE;
 }
 
 CCustomReportHeader* CDatReportCtrl::GetCustomHeader() const {

@@ -179,7 +179,8 @@ void CDatRecItemButton::DrawButton(CDC* pDC, CXTPReportControl* pControl, CRect 
     CActionArg* a = m_pActions->GetAt(nIndex);
     if (!a) return;
     DrawButtonFace(pDC, rc, a->bEnabled, a->nState != 0);
-    HICON icon = pControl ? pControl->GetIcon(a->nValue) : nullptr;
+    // A disabled button shows its glyph in the disabled colour.
+    HICON icon = pControl && a->bEnabled ? pControl->GetIcon(a->nValue) : nullptr;
     if (icon)
         pControl->GetPaintManager()->DrawBitmap(pDC, pControl, rc, a->nValue);
     else

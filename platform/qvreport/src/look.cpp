@@ -25,11 +25,21 @@ void DrawButtonGlyph(CDC* pDC, const CRect& rc, int nImage, COLORREF clr) {
     int cx = rc.left + rc.Width() / 2;
     int cy = rc.top + rc.Height() / 2;
     int h = size / 2;
-    if (nImage == 5 || nImage == 14) {
+    // Without the grid's pictures (and for a disabled button): a cross for
+    // the cancels (4, 6, 14), a bar for the quantity change (9), a slanted
+    // stroke for the price change (5), a frame for the detail (12), a
+    // triangle (7); others their number.
+    if (nImage == 4 || nImage == 6 || nImage == 14) {
         for (int i = -h; i <= h; ++i) {  // two diagonals, two pixels wide
             pDC->FillSolidRect(cx + i, cy + i, 2, 1, clr);
             pDC->FillSolidRect(cx + i, cy - i, 2, 1, clr);
         }
+    } else if (nImage == 9) {
+        pDC->FillSolidRect(cx - h, cy - 1, 2 * h + 1, 2, clr);
+    } else if (nImage == 5) {
+        for (int i = -h; i <= h; ++i) pDC->FillSolidRect(cx + i, cy - i, 2, 2, clr);
+    } else if (nImage == 12) {
+        Frame(pDC, CRect(cx - h, cy - h, cx + h + 1, cy + h + 1), clr);
     } else if (nImage == 7) {
         for (int i = 0; i <= h; ++i)  // a triangle pointing right
             pDC->FillSolidRect(cx - h / 2 + i, cy - (h - i), 1, 2 * (h - i) + 1, clr);

@@ -32,7 +32,9 @@ public:
 
     // Creates the grid: (parent, id, rectangle, button image width and
     // height, button image set, style). Installs the library's header and
-    // paint manager. Non-zero on success.
+    // paint manager. The image set is a bitmap of square cells as high as
+    // the images; its images become the grid's icons (the action buttons'
+    // pictures). Non-zero on success.
     BOOL Create(CWnd* pParentWnd, UINT nID, const RECT& rect, int cxImage, int cyImage, UINT nImageSet, DWORD dwStyle);
     using CXTPReportControl::Create;
 
@@ -98,6 +100,7 @@ protected:
     CColorSetUtil* m_pColorSet = nullptr;
     CSize m_szImage{16, 16};
     UINT m_nImageSet = 0;
+    std::vector<HICON> m_ownIcons;   // made from the image set, destroyed with the grid
 
     DECLARE_MESSAGE_MAP()
 };
