@@ -7,6 +7,7 @@
 #include "pane_fixtures.h"
 #include "resources/strings.h"
 #include "trade/mini/minitradedlg.h"
+#include "trade/reports/holdingquery.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/quickreportpane.h"
 
@@ -55,6 +56,8 @@ TEST_P(QuickPaneKinds, TheKindDecidesTheHostedViewAndTheTitle) {
         EXPECT_NE(dynamic_cast<CQuickReportPane*>(view), nullptr);
     if (c.view == CQuickReportPaneWnd::kViewMiniTrade)
         EXPECT_NE(dynamic_cast<CMiniTradeDlgReport*>(view), nullptr);
+    if (c.view == CQuickReportPaneWnd::kViewHoldings)
+        EXPECT_NE(dynamic_cast<CModeViewStockHolding*>(view), nullptr);
     if (view) {
         CRect client, placed;
         pane->GetClientRect(&client);
@@ -72,8 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewCase {16, CQuickReportPaneWnd::kViewReport, 51056, "quick-report-pane-fills.png"},
                       ViewCase {11, CQuickReportPaneWnd::kViewReport, 51055, nullptr},
                       ViewCase {8, CQuickReportPaneWnd::kViewMiniTrade, 51062, nullptr},
+                      ViewCase {3, CQuickReportPaneWnd::kViewHoldings, 51069, "quick-report-pane-holdings.png"},
+                      ViewCase {5, CQuickReportPaneWnd::kViewHoldings, 51069, nullptr},
                       // views this program does not host: the background and text 59499
-                      ViewCase {3, CQuickReportPaneWnd::kViewNone, 51069, "quick-report-pane-none.png"},
+                      ViewCase {6, CQuickReportPaneWnd::kViewNone, 51055, "quick-report-pane-none.png"},
                       ViewCase {4, CQuickReportPaneWnd::kViewNone, 51059, nullptr},
                       ViewCase {19, CQuickReportPaneWnd::kViewNone, 51070, nullptr}));
 

@@ -31,6 +31,7 @@
 #include "pages/sysparam.h"
 #include "resources/strings.h"
 #include "trade/connection/tradeconncmds.h"
+#include "trade/reports/quickqueryhostdlg.h"
 
 namespace {
 
@@ -241,6 +242,9 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         return TRUE;
     // The trade connection's commands (account setting and the like).
     if (TradeConnOnCmdMsg(this, nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    // The quick query windows (holdings, open interest, futures privileges).
+    if (QuickQueryOnCmdMsg(this, nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI))
         return OnUpdateAddressCommand(nID, static_cast<CCmdUI*>(pExtra));

@@ -324,3 +324,49 @@ BOOL COrder::ImportHKHoldingRec(const RAZRecord* record) {
         HoldingValue[i] = Quantity32(r, kHKPQuantities[i]);
     return TRUE;
 }
+
+BOOL COrder::ImportStockHoldingRec(const RAZRecord* record) {
+    const auto* r = dynamic_cast<const TSPositionRecord*>(record);
+    if (!r || Text(*r, 6).IsEmpty())
+        return FALSE;
+    TT = static_cast<int>(Int(*r, 5));
+    DealType = TT == VT_TT_EMERGING ? VT_DEAL_EMERGING : VT_DEAL_STOCK;
+    ID = Text(*r, 6);
+    SymbolCode = ID;
+    StockID = QuoteId(ID);
+    for (int g = 1; g <= 3; ++g)
+        for (int k = 0; k < 6; ++k)
+            HoldingValue[(g - 1) * 6 + k] = Quantity32(*r, TSPositionRecord::GroupFirst(g) + k);
+    return TRUE;
+}
+
+BOOL COrder::ImportFutOptQueryOIData(const RAZRecord* record) {
+    const auto* r = dynamic_cast<const TSFutPositionRecord*>(record);
+    using R = TSFutPositionRecord;
+    if (!r || Text(*r, R::CommID).IsEmpty())
+        return FALSE;
+    switch (Int(*r, R::ProductType)) {
+    case 1: DealType = VT_DEAL_OPTION; TT = VT_TT_OPTION; break;
+    case 2: DealType = VT_DEAL_OPTION_COMBO; TT = VT_TT_OPTION_COMBO; break;
+    case 3: DealType = VT_DEAL_FUTURE_COMBO; TT = VT_TT_FUTURE_COMBO; break;
+    default: DealType = VT_DEAL_FUTURE; TT = VT_TT_FUTURE; break;
+    }
+    ID = Text(*r, R::CommID);
+    SymbolCode = ID;
+    StockID = QuoteId(ID);
+    Leg2ID = Text(*r, R::CommID2);
+    Leg2StockID = QuoteId(Leg2ID);
+    BS = Side(Text(*r, R::BS));
+    Leg2BS = Side(Text(*r, R::BS2));
+    const CString offset = Text(*r, R::Offset);
+    Offset = offset.IsEmpty() ? VT_OFFSET_OPEN : static_cast<int>(Int(*r, R::Offset));
+    Vol = Int(*r, R::Qty);
+    Vol2 = Int(*r, R::Qty2);
+    Leg1Price = ::Price(*r, R::AvgPrice);
+    Leg2Price = ::Price(*r, R::AvgPrice2);
+    PriceNow = ::Price(*r, R::CurPrice);
+    Currency = Text(*r, R::Currency);
+    TDate = static_cast<long>(Int(*r, R::TDate));
+    OrderNo = Text(*r, R::OrderNo);
+    return TRUE;
+}

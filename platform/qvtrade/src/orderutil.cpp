@@ -3,6 +3,7 @@
 
 #include "market/tickrules.h"
 #include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
 #include "quote/vdapi.h"
 
 #include <cstring>
@@ -116,6 +117,51 @@ CString CTradeFormatUtil::GetProcessString(int action) {
     case 6903: return Load(57782);
     default: return Load(57783);
     }
+}
+
+namespace {
+
+// A usable price field of a key (the first of `fids` that holds a price above 0).
+int FitField(CStockKey* key, char bs) {
+    const int first = bs == VT_BS_SELL ? FID_BID : bs == VT_BS_BUY ? FID_ASK : FID_PRICE;
+    for (int fid : {first, static_cast<int>(FID_PRICE), static_cast<int>(FID_REF)}) {
+        const int v = key->GetField(fid);
+        if (!QVIsMissing(v) && v > 0)
+            return v;
+    }
+    return 0;
+}
+
+} // namespace
+
+long COrderUtil::GetFitPriceLong(CStockKey* key, char bs, int* decimals) {
+    if (decimals)
+        *decimals = 0;
+    if (!key)
+        return 0;
+    const int v = FitField(key, bs);
+    if (decimals && v > 0)
+        *decimals = key->GetDecimalPt();
+    return v;
+}
+
+double COrderUtil::GetFitPrice(CStockKey* key, char bs) {
+    int decimals = 0;
+    const long v = GetFitPriceLong(key, bs, &decimals);
+    double unit = 1.0;
+    for (int i = 0; i < decimals; ++i)
+        unit *= 10.0;
+    return static_cast<double>(v) / unit;
+}
+
+std::int64_t CTradeFormatUtil::GetTT3(const COrder& order, int q) {
+    return q >= 1 && q <= 18 ? order.HoldingValue[q - 1] : 0;
+}
+
+std::int64_t CTradeFormatUtil::GetTT1(const COrder& order, int q) {
+    const int unit = 1000;   // shares of a Taiwan stock's trading unit
+    const std::int64_t shares = GetTT3(order, q);
+    return shares > 0 ? shares % unit : 0;
 }
 
 CString CTradeFormatUtil::FormatSideString(char bs) {

@@ -1742,6 +1742,24 @@ BOOL VTPResult_QueryMyHolding(ITSResult* result, ITSResultHolding** holding) {
 BOOL VTPResult_TFXQueryMyOI(ITSResult* result, ITSResultHolding** holding) {
     return MakeHolding(result, holding, true);
 }
+BOOL VTPRequest_QueryHolding(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO2* info) {
+    return MakeQuery(object, request, info, 2, 6);
+}
+BOOL VTPRequest_TFXQueryOI(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERYOI_INFO* info) {
+    return MakeQuery(object, request, info, 4, 7);
+}
+BOOL VTPRequest_TFXQueryOI2(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERYOI_INFO* info) {
+    return MakeQuery(object, request, info, 4, 7);
+}
+BOOL VTPResult_QueryHolding(ITSResult* result, ITSResultQueryHolding** list, const void* filter) {
+    return MakeList(result, list, filter);
+}
+BOOL VTPResult_TFXQueryOI(ITSResult* result, ITSResultTFXQueryOI** list, const void* filter) {
+    return MakeList(result, list, filter);
+}
+BOOL VTPResult_TFXQueryOI2(ITSResult* result, ITSResultTFXQueryOI** list, const void* filter) {
+    return MakeList(result, list, filter);
+}
 // The held symbols of an overseas account: the current-position page (type
 // 5, 7), each position's StockID (member 5).
 BOOL VTPRequest_QueryHKMyHolding(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO2* info) {

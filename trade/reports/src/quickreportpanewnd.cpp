@@ -8,6 +8,7 @@
 #include "pages/paneframe.h"
 #include "qvcommon/qvcommon.h"
 #include "trade/mini/minitradedlg.h"
+#include "trade/reports/holdingquery.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/quickreportpane.h"
 #include "trade/reports/quickreportsheet.h"
@@ -128,9 +129,17 @@ CWnd* CQuickReportPaneWnd::RebuildViews() {
             return nullptr;
         mini->ShowWindow(SW_SHOW);
         m_view = std::move(mini);
+    } else if (type == kViewHoldings) {
+        // Overseas holdings (5) open the holdings dialog in its overseas mode.
+        auto holdings = std::make_unique<CModeViewStockHolding>(settings->GetLayout() == 5 ? 1 : 0, nullptr);
+        if (!holdings->Create(this, TRUE))
+            return nullptr;
+        holdings->CheckService();
+        holdings->ShowWindow(SW_SHOW);
+        m_view = std::move(holdings);
     } else {
-        // Holdings, open interest, web pages and futures privileges are not
-        // hosted here: the pane shows its background and text 59499.
+        // Web pages are not hosted here: the pane shows its background and
+        // text 59499.
         return nullptr;
     }
     m_viewType = type;

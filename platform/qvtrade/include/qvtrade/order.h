@@ -185,6 +185,17 @@ public:
     BOOL ImportHKQueryResData(const RAZRecord* record);
     BOOL ImportHKMatchResData(const RAZRecord* record);
     BOOL ImportHKHoldingRec(const RAZRecord* record);
+    // A stock holding of VTPResult_QueryHolding: the trade type, the symbol
+    // and the record's 18 quantities (three groups: cash, margin and short,
+    // each opening, current, open buy orders, bought today, open sell
+    // orders, sold today) in HoldingValue, in shares.
+    BOOL ImportStockHoldingRec(const RAZRecord* record);
+    // A futures or options position of VTPResult_TFXQueryOI: the market and
+    // trade type of its product, the symbol and side of each leg (the second
+    // leg's side in Leg2BS), quantities in Vol and Vol2, average prices in
+    // Leg1Price and Leg2Price, the current price, currency, open/close code
+    // (VT_OFFSET_OPEN when the record has none), trading date and order number.
+    BOOL ImportFutOptQueryOIData(const RAZRecord* record);
 
     // Whether the order is a two-leg order.
     bool IsTwoLeg() const { return DealType == VT_DEAL_OPTION_COMBO || DealType == VT_DEAL_FUTURE_COMBO; }
@@ -249,8 +260,8 @@ public:
     int MarketFlag = 0;
     bool RecordFlag = false;
 
-    // ---- holdings (ImportHKHoldingRec): the position record's quantities in
-    // its order: [0] held now, [1] sellable, [2] bought today, [3] on open
+    // ---- holdings (ImportStockHoldingRec: see there; ImportHKHoldingRec: the
+    // position record's quantities in its order: [0] held now, [1] sellable, [2] bought today, [3] on open
     // sell orders, [4] sold today, [5] reserved, [6] stopped, [7] held at the
     // day's open; the rest 0.
     std::int32_t HoldingValue[18] = {};

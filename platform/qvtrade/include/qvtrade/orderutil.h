@@ -40,6 +40,8 @@ struct VTPriceRule {
     bool signedPrices = false;   // spreads: 0 and negative prices are real
 };
 
+class CStockKey;
+
 class COrderUtil {
 public:
     // The words of a check code (string resources; "" for VT_CHECK_OK).
@@ -56,6 +58,13 @@ public:
     // Whether a symbol text is one a trade id can be: 1 to 20 letters,
     // digits, '.', '/' or '-'.
     static BOOL IsValidSymbol(const char* text);
+    // The price to trade a symbol at now on side `bs`: a sell takes the best
+    // bid, a buy the best ask, and either falls back on the last trade, then
+    // the reference price. 0 without a key or a usable price.
+    static double GetFitPrice(CStockKey* key, char bs);
+    // The same as an integer in units of the symbol's decimals (*decimals
+    // set to their count); 0 when there is none.
+    static long GetFitPriceLong(CStockKey* key, char bs, int* decimals);
 };
 
 class CTradeFormatUtil {
@@ -75,6 +84,11 @@ public:
     static CString GetProcessString(int action);
     // The side word ("買", "賣").
     static CString FormatSideString(char bs);
+    // Holding quantity `q` (1 to 18, COrder::HoldingValue) of a stock
+    // holding in shares (GetTT3), and its odd-lot part, the shares beyond
+    // whole trading units (GetTT1). 0 for a quantity outside 1..18.
+    static std::int64_t GetTT3(const COrder& order, int q);
+    static std::int64_t GetTT1(const COrder& order, int q);
 };
 
 class CTradeUtility {

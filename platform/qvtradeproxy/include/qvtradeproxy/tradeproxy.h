@@ -489,6 +489,11 @@ using ITSResultTFXQueryMatch = ITSResultList;
 using ITSResultHKQueryOrder = ITSResultList;
 using ITSResultHKQueryMatch = ITSResultList;
 using ITSResultHKHolding = ITSResultList;
+// The stock holdings of a stock account (one TSPositionRecord per stock) and
+// the open positions of a futures and options account (one
+// TSFutPositionRecord per position), as the wide holdings pages give them.
+using ITSResultQueryHolding = ITSResultList;
+using ITSResultTFXQueryOI = ITSResultList;
 
 // ---- calls ----------------------------------------------------------------------
 
@@ -633,6 +638,18 @@ BOOL VTPRequest_QueryMyHolding(ITSObject* object, ITSRequest** request, const VT
 BOOL VTPRequest_TFXQueryMyOI(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERYOI_INFO* info);
 BOOL VTPResult_QueryMyHolding(ITSResult* result, ITSResultHolding** holding);
 BOOL VTPResult_TFXQueryMyOI(ITSResult* result, ITSResultHolding** holding);
+// The whole holding records: a stock account's holdings (the stock service's
+// wide current-position page, type 2, 6) and a futures and options account's
+// open positions (the futures service's wide position page, type 4, 7). OI
+// lists single positions and OI2 the combination positions; the service's
+// page answers both, the caller keeps the positions of its query type.
+BOOL VTPRequest_QueryHolding(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO2* info);
+BOOL VTPRequest_TFXQueryOI(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERYOI_INFO* info);
+BOOL VTPRequest_TFXQueryOI2(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERYOI_INFO* info);
+// The typed list of a successful answer (`filter` must be null); 0 for a failed one.
+BOOL VTPResult_QueryHolding(ITSResult* result, ITSResultQueryHolding** list, const void* filter = nullptr);
+BOOL VTPResult_TFXQueryOI(ITSResult* result, ITSResultTFXQueryOI** list, const void* filter = nullptr);
+BOOL VTPResult_TFXQueryOI2(ITSResult* result, ITSResultTFXQueryOI** list, const void* filter = nullptr);
 // The held symbols of an overseas account (its current positions).
 BOOL VTPRequest_QueryHKMyHolding(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO2* info);
 BOOL VTPResult_QueryHKMyHolding(ITSResult* result, ITSResultHolding** holding);

@@ -1,0 +1,313 @@
+// The quick query dialogs on the simulated broker (the real libtshld.so
+// through the trade-service proxy): the holdings of a stock account in the
+// detailed and odd-lot views and of an overseas account, announced only
+// after a query the user started; the account kinds each dialog lists and
+// the column sets of the column toggle.
+#include "trade/reports/holdingquery.h"
+#include "trade/reports/quickqueryhostdlg.h"
+
+#include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportrecord.h"
+#include "qvcommon/qvcommon.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/order.h"
+#include "qvtrade/stockmgr.h"
+#include "resources/strings.h"
+#include "broker_env.h"
+#include "overseas/overseas_books.h"
+#include "scoped_responder.h"
+#include "simbroker/broker.h"
+#include "stock/stock_books.h"
+#include "win32/afxwin.h"
+#include "win32/dlg.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kService = sorvik::test::kTradeService;
+const char* kStockAccount = "9800071";
+const char* kFutAccount = "F900071";
+const char* kHKAccount = "H800071";
+
+class QueryEnv : public sorvik::test::BrokerEnv {
+public:
+    QueryEnv()
+        : BrokerEnv({
+              .login = "E223456772",
+              .password = "query-Hd-5521",
+              .customer = "林庫存",
+              .accounts = {{kStockAccount, "S"}, {kFutAccount, "F"}, {kHKAccount, "HK"}},
+              .productMask = 1 | 2 | 4 | 8 | 16,
+          }) {}
+
+protected:
+    void PrepareStore(sim::BrokerStore& store) override {
+        ASSERT_TRUE(sim::overseas::OverseasBooks(store).SetBalance(kHKAccount, "HKD", 100000000));
+    }
+};
+
+QueryEnv* g_env = sorvik::test::AddBrokerEnv<QueryEnv>();
+
+VTPrice P(const char* text) {
+    VTPrice p;
+    EXPECT_TRUE(VTPrice::FromText(text, &p));
+    return p;
+}
+
+// The holdings every test reads: 2 lots and 30 odd shares of 2330 bought
+// today, and 400 shares of 0700 in Hong Kong.
+void BuyHoldings() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    COrder lots;
+    lots.TSID = kService;
+    lots.Account = kStockAccount;
+    lots.ID = "2330";
+    lots.BS = VT_BS_BUY;
+    lots.Vol = 2000;
+    lots.Price = P("590");
+    COrder placed = g_env->PlaceNew(lots);
+    ASSERT_FALSE(placed.OrderNo.IsEmpty());
+    ASSERT_TRUE(sim::stock::FillOrder(g_env->Broker().Store(), placed.OrderNo.str(), 2000, "590").Ok());
+    COrder odd;
+    odd.TSID = kService;
+    odd.Account = kStockAccount;
+    odd.ID = "2330";
+    odd.BS = VT_BS_BUY;
+    odd.Price = P("590");
+    odd.TT = VT_TT_ODDLOT;
+    odd.Vol = 30;
+    placed = g_env->PlaceNew(odd);
+    ASSERT_FALSE(placed.OrderNo.IsEmpty());
+    ASSERT_TRUE(sim::stock::FillOrder(g_env->Broker().Store(), placed.OrderNo.str(), 30, "590").Ok());
+    COrder hk;
+    hk.TSID = kService;
+    hk.Account = kHKAccount;
+    hk.DealType = VT_DEAL_OVERSEAS;
+    hk.Exchange = "HK";
+    hk.ID = "0700";
+    hk.BS = VT_BS_BUY;
+    hk.Vol = 400;
+    hk.Price = P("370");
+    placed = g_env->PlaceNew(hk);
+    ASSERT_FALSE(placed.OrderNo.IsEmpty());
+    ASSERT_TRUE(sim::overseas::OverseasBooks(g_env->Broker().Store()).AddFill(placed.OrderNo.str(), 400, "370").ok());
+}
+
+class QueryOnBroker : public ::testing::Test {
+protected:
+    void SetUp() override {
+        boxes_.Install(qvSetMessageResponder, sorvik::test::AnswerDefault(&boxTexts_));
+        BuyHoldings();
+        // The set-up's results window collects the re-query requests the stock manager relays.
+        if (CStockMgr2* mgr = StockMgr())
+            mgr->AddNotifyWnd(g_env->results);
+        g_env->requeries.clear();
+        ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                                    CRect(0, 0, 900, 300), nullptr, 0));
+    }
+    void TearDown() override {
+        if (dlg_ && dlg_->GetSafeHwnd())
+            dlg_->DestroyWindow();
+        dlg_.reset();
+        owner_.DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+    template <class T>
+    T* Open(std::unique_ptr<T> dlg) {
+        T* raw = dlg.get();
+        dlg_ = std::move(dlg);
+        EXPECT_TRUE(raw->Create(&owner_, TRUE));
+        raw->MoveWindow(0, 0, 900, 300);
+        raw->ShowWindow(SW_SHOW);
+        raw->CheckService();
+        EXPECT_TRUE(Settle());
+        return raw;
+    }
+    bool Settle() {
+        return win32ui::PumpMessagesUntil(
+            [this] {
+                win32ui::PumpPendingMessages();
+                // The query button is enabled again once the answer is shown.
+                return !dlg_->IsQueryRunning() && dlg_->GetQueryButton().IsWindowEnabled();
+            },
+            20000);
+    }
+    void Select(const char* account) {
+        CComboBox& box = dlg_->GetAccountBox();
+        for (int i = 0; i < box.GetCount(); ++i) {
+            CString text;
+            box.GetLBText(i, text);
+            if (text.Find(account) == 0)
+                box.SetCurSel(i);
+        }
+        dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickQueryFrame::IDC_QUERY_ACCOUNT, CBN_SELCHANGE), 0);
+        ASSERT_TRUE(Settle());
+    }
+    std::vector<const COrder*> Rows() {
+        std::vector<const COrder*> rows;
+        CXTPReportRecords* records = dlg_->GetGrid()->GetRecords();
+        for (int i = 0; records && i < records->GetCount(); ++i)
+            if (auto* r = dynamic_cast<CStockTradeRec*>(records->GetAt(i)))
+                rows.push_back(r->GetOrder());
+        return rows;
+    }
+    int RowOf(const char* symbol) {
+        const auto rows = Rows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i]->ID == symbol)
+                return static_cast<int>(i);
+        return -1;
+    }
+    std::string Cell(int row, int item) {
+        CXTPReportRecords* records = dlg_->GetGrid()->GetRecords();
+        CXTPReportColumns* columns = dlg_->GetGrid()->GetColumns();
+        for (int i = 0; i < columns->GetCount(); ++i)
+            if (CXTPReportColumn* c = columns->GetAt(i); c->GetItemIndex() == item)
+                return records->GetAt(row)->GetItem(c)->GetCaption(c).str();
+        return "<none>";
+    }
+    std::vector<int> VisibleColumns() {
+        std::vector<int> shown;
+        CXTPReportColumns* columns = dlg_->GetGrid()->GetColumns();
+        for (int i = 0; columns && i < columns->GetCount(); ++i)
+            if (CXTPReportColumn* c = columns->GetAt(i); c->IsVisible())
+                shown.push_back(c->GetItemIndex());
+        return shown;
+    }
+    // Re-query requests this dialog posted to the stock manager.
+    std::vector<LPARAM> Announced() {
+        win32ui::PumpPendingMessages();
+        std::vector<LPARAM> codes;
+        for (const auto& [sender, code] : g_env->requeries)
+            if (reinterpret_cast<HWND>(sender) == dlg_->GetSafeHwnd())
+                codes.push_back(code);
+        return codes;
+    }
+    void Picture(const char* name) {
+        const char* dir = std::getenv("SORVIK_PICS");
+        if (!dir || !*dir)
+            return;
+        std::filesystem::create_directories(dir);
+        owner_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(owner_.GetSafeHwnd(), (std::string(dir) + "/" + name).c_str()));
+    }
+
+    CWnd owner_;
+    std::unique_ptr<CQuickQueryFrame> dlg_;
+    std::vector<std::string> boxTexts_;
+    sorvik::test::ScopedResponder<QvMessageResponder> boxes_;
+};
+
+TEST_F(QueryOnBroker, StockHoldingsInTheDetailedAndOddLotViews) {
+    auto* dlg = Open(std::make_unique<CModeViewStockHolding>(0, nullptr));
+    ASSERT_EQ(dlg->GetAccounts().size(), 2u) << "stock and overseas accounts, no futures account";
+    ASSERT_NE(dlg->GetSelectedAccount(), nullptr);
+    EXPECT_STREQ(dlg->GetSelectedAccount()->tradeId, kStockAccount);
+    EXPECT_EQ(dlg->GetModel()->GetView(), 1);
+    EXPECT_TRUE(dlg->GetViewButton().IsWindowVisible());
+    // The broker's book: 2 lots of 2330 held at the open, 2030 shares bought today.
+    int row = RowOf("2330");
+    ASSERT_GE(row, 0) << "the service check queried";
+    // Cash group: opening, open buy, bought today, open sell, sold today, current.
+    const std::vector<std::pair<int, std::string>> cells = {{1, "2000"}, {2, "0"}, {3, "2030"}, {6, "4030"}};
+    for (const auto& [item, text] : cells)
+        EXPECT_EQ(Cell(row, item), text) << "column " << item;
+    EXPECT_EQ(VisibleColumns(), (std::vector<int>{0, 1, 6, 7, 12, 13, 18})) << "the compact set";
+    dlg->ToggleColumns();
+    EXPECT_EQ(VisibleColumns().size(), 19u);
+    EXPECT_TRUE(Announced().empty()) << "an automatic query announces nothing";
+    Picture("holdings-detailed.png");
+
+    ITSRequest* answered = dlg->GetCurrentRequest();
+    const size_t detailedRows = Rows().size();
+    dlg->ChooseView(2);
+    EXPECT_EQ(dlg->GetCurrentRequest(), answered) << "the last answer, no new request";
+    EXPECT_FALSE(dlg->IsQueryRunning());
+    EXPECT_LT(Rows().size(), detailedRows) << "only holdings with odd shares";
+    row = RowOf("2330");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Cell(row, 1), "0") << "no odd shares held at the open";
+    EXPECT_EQ(Cell(row, 2), "30") << "the odd shares held now";
+    Picture("holdings-oddlot.png");
+
+    dlg->OnQueryButton();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Announced(), (std::vector<LPARAM>{CQuickQueryFrame::kMarketStock}));
+}
+
+TEST_F(QueryOnBroker, AnOverseasAccountShowsTheOverseasView) {
+    auto* dlg = Open(std::make_unique<CModeViewStockHolding>(1, nullptr));
+    EXPECT_EQ(dlg->GetMode(), 0) << "the first listed account sets the mode";
+    g_env->requeries.clear();
+    Select(kHKAccount);
+    EXPECT_EQ(dlg->GetModel()->GetView(), 4);
+    EXPECT_FALSE(dlg->GetViewButton().IsWindowVisible());
+    const int row = RowOf("0700");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Cell(row, 2), "400");
+    const std::vector<int> compact = VisibleColumns();
+    EXPECT_EQ(std::count(compact.begin(), compact.end(), 0), 0) << "the market column is compact-hidden";
+    Picture("holdings-overseas.png");
+    dlg->OnQueryButton();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Announced(), (std::vector<LPARAM>{CQuickQueryFrame::kMarketStock})) << "market code 1 for both";
+}
+
+TEST_F(QueryOnBroker, TheOverseasDialogListsOverseasAccountsOnly) {
+    auto* dlg = Open(std::make_unique<CModeViewHKStockHolding>(nullptr));
+    ASSERT_EQ(dlg->GetAccounts().size(), 1u);
+    EXPECT_STREQ(dlg->GetAccounts()[0].tradeId, kHKAccount);
+    const int row = RowOf("0700");
+    ASSERT_GE(row, 0) << "the service check queried";
+    EXPECT_EQ(Cell(row, 2), "400");
+    g_env->requeries.clear();
+    dlg->OnQueryButton();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Announced(), (std::vector<LPARAM>{CQuickQueryFrame::kMarketOverseas}));
+}
+
+TEST_F(QueryOnBroker, TheTradeMenuOpensTheHoldingsWindow) {
+    // The trade menu's command opens the window modally; it lists the
+    // service's accounts and queries the first stock account.
+    size_t rows = 0;
+    UINT shownTemplate = 0;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        shownTemplate = ev.templateId;
+        auto* host = dynamic_cast<CQuickQueryHostDlg*>(ev.dialog);
+        CQuickQueryFrame* query = host ? host->GetQuery() : nullptr;
+        if (query) {
+            win32ui::PumpMessagesUntil(
+                [&] {
+                    win32ui::PumpPendingMessages();
+                    return query->GetQueryButton().IsWindowEnabled() && !query->IsQueryRunning();
+                },
+                20000);
+            CXTPReportRecords* records = query->GetGrid()->GetRecords();
+            rows = records ? static_cast<size_t>(records->GetCount()) : 0;
+            if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+                std::filesystem::create_directories(dir);
+                ::RedrawWindow(ev.hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                win32ui::RenderWindowToPng(ev.hDlg, (std::string(dir) + "/holdings-window.png").c_str());
+            }
+        }
+        ::PostMessage(ev.hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_TRUE(QuickQueryOnCmdMsg(&owner_, kCmdQueryHoldings, CN_COMMAND, nullptr, nullptr));
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_EQ(shownTemplate, CQuickQueryHostDlg::kTemplate);
+    EXPECT_GT(rows, 0u);
+    EXPECT_FALSE(QuickQueryOnCmdMsg(&owner_, 6633, CN_COMMAND, nullptr, nullptr)) << "not a query command";
+}
+
+} // namespace
