@@ -8,6 +8,7 @@
 #include "resources/strings.h"
 #include "trade/mini/minitradedlg.h"
 #include "trade/reports/holdingquery.h"
+#include "trade/reports/oiquery.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/quickreportpane.h"
 
@@ -58,6 +59,8 @@ TEST_P(QuickPaneKinds, TheKindDecidesTheHostedViewAndTheTitle) {
         EXPECT_NE(dynamic_cast<CMiniTradeDlgReport*>(view), nullptr);
     if (c.view == CQuickReportPaneWnd::kViewHoldings)
         EXPECT_NE(dynamic_cast<CModeViewStockHolding*>(view), nullptr);
+    if (c.view == CQuickReportPaneWnd::kViewOpenInterest)
+        EXPECT_NE(dynamic_cast<CModeViewFutOptTFXQueryOI*>(view), nullptr);
     if (view) {
         CRect client, placed;
         pane->GetClientRect(&client);
@@ -79,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewCase {5, CQuickReportPaneWnd::kViewHoldings, 51069, nullptr},
                       // views this program does not host: the background and text 59499
                       ViewCase {6, CQuickReportPaneWnd::kViewNone, 51055, "quick-report-pane-none.png"},
-                      ViewCase {4, CQuickReportPaneWnd::kViewNone, 51059, nullptr},
+                      ViewCase {4, CQuickReportPaneWnd::kViewOpenInterest, 51059, nullptr},
                       ViewCase {19, CQuickReportPaneWnd::kViewNone, 51070, nullptr}));
 
 TEST_F(QuickPane, OnlyAChangedKindMakesTheViewAgain) {

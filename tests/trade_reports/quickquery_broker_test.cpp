@@ -4,6 +4,7 @@
 // after a query the user started; the account kinds each dialog lists and
 // the column sets of the column toggle.
 #include "trade/reports/holdingquery.h"
+#include "trade/reports/oiquery.h"
 #include "trade/reports/quickqueryhostdlg.h"
 
 #include "kit/xtpreportcolumn.h"
@@ -14,6 +15,7 @@
 #include "qvtrade/stockmgr.h"
 #include "resources/strings.h"
 #include "broker_env.h"
+#include "futures/futures_books.h"
 #include "overseas/overseas_books.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
@@ -63,7 +65,7 @@ VTPrice P(const char* text) {
 }
 
 // The holdings every test reads: 2 lots and 30 odd shares of 2330 bought
-// today, and 400 shares of 0700 in Hong Kong.
+// today, 2 contracts of TXFF6 bought, and 400 shares of 0700 in Hong Kong.
 void BuyHoldings() {
     static bool done = false;
     if (done)
@@ -90,6 +92,18 @@ void BuyHoldings() {
     placed = g_env->PlaceNew(odd);
     ASSERT_FALSE(placed.OrderNo.IsEmpty());
     ASSERT_TRUE(sim::stock::FillOrder(g_env->Broker().Store(), placed.OrderNo.str(), 30, "590").Ok());
+    COrder fut;
+    fut.TSID = kService;
+    fut.Account = kFutAccount;
+    fut.DealType = VT_DEAL_FUTURE;
+    fut.TT = VT_TT_FUTURE;
+    fut.ID = "TXFF6";
+    fut.BS = VT_BS_BUY;
+    fut.Vol = 2;
+    fut.Price = P("17400");
+    placed = g_env->PlaceNew(fut);
+    ASSERT_FALSE(placed.OrderNo.IsEmpty()) << (g_env->orders.empty() ? "" : g_env->orders.front().message.GetString());
+    ASSERT_TRUE(sim::futures::FuturesBooks(g_env->Broker().Store()).AddFill(placed.OrderNo.str(), 2, "17400").ok());
     COrder hk;
     hk.TSID = kService;
     hk.Account = kHKAccount;
@@ -193,6 +207,11 @@ protected:
             if (reinterpret_cast<HWND>(sender) == dlg_->GetSafeHwnd())
                 codes.push_back(code);
         return codes;
+    }
+    static std::string Text(UINT id) {
+        CString s;
+        s.LoadString(id);
+        return s.str();
     }
     void Picture(const char* name) {
         const char* dir = std::getenv("SORVIK_PICS");
@@ -308,6 +327,37 @@ TEST_F(QueryOnBroker, TheTradeMenuOpensTheHoldingsWindow) {
     EXPECT_EQ(shownTemplate, CQuickQueryHostDlg::kTemplate);
     EXPECT_GT(rows, 0u);
     EXPECT_FALSE(QuickQueryOnCmdMsg(&owner_, 6633, CN_COMMAND, nullptr, nullptr)) << "not a query command";
+}
+
+TEST_F(QueryOnBroker, OpenInterestByQueryType) {
+    auto* dlg = Open(std::make_unique<CModeViewFutOptTFXQueryOI>(nullptr));
+    ASSERT_EQ(dlg->GetAccounts().size(), 1u) << "the futures and options account alone";
+    EXPECT_STREQ(dlg->GetAccounts()[0].tradeId, kFutAccount);
+    const int row = RowOf("TXFF6");
+    ASSERT_GE(row, 0) << "the service check queried every position";
+    EXPECT_EQ(Cell(row, 1), Text(37143));
+    EXPECT_EQ(Cell(row, 2), "2");
+    EXPECT_EQ(VisibleColumns(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    Picture("openinterest.png");
+    dlg->ToggleColumns();
+    EXPECT_EQ(VisibleColumns(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(Announced().empty());
+    const struct {
+        UINT type;
+        bool listed;
+        bool announced;
+    } cases[] = {{5, true, false}, {6, false, false}, {10, false, true}, {7, true, false}};
+    for (const auto& c : cases) {
+        g_env->requeries.clear();
+        dlg->ChooseType(c.type);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(RowOf("TXFF6") >= 0, c.listed) << "type " << c.type;
+        EXPECT_EQ(!Announced().empty(), c.announced) << "type " << c.type;
+    }
+    g_env->requeries.clear();
+    dlg->OnQueryButton();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Announced(), (std::vector<LPARAM>{CQuickQueryFrame::kMarketFutOpt}));
 }
 
 } // namespace

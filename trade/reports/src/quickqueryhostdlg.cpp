@@ -3,6 +3,7 @@
 
 #include "qvtrade/dealmgr.h"
 #include "trade/reports/holdingquery.h"
+#include "trade/reports/oiquery.h"
 #include "trade/reports/quickqueryframe.h"
 #include "win32/afxdlgs.h"
 #include "win32/dlgtemplate.h"
@@ -26,6 +27,8 @@ UINT TitleOfKind(int kind) {
 std::unique_ptr<CQuickQueryFrame> MakeQuery(int kind) {
     switch (kind) {
     case CQuickQueryHostDlg::kHoldings: return std::make_unique<CModeViewStockHolding>(0, nullptr);
+    case CQuickQueryHostDlg::kOpenInterest:
+    case CQuickQueryHostDlg::kOpenInterest2: return std::make_unique<CModeViewFutOptTFXQueryOI>(nullptr);
     default: return nullptr;
     }
 }

@@ -9,6 +9,7 @@
 #include "qvcommon/qvcommon.h"
 #include "trade/mini/minitradedlg.h"
 #include "trade/reports/holdingquery.h"
+#include "trade/reports/oiquery.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/quickreportpane.h"
 #include "trade/reports/quickreportsheet.h"
@@ -137,6 +138,13 @@ CWnd* CQuickReportPaneWnd::RebuildViews() {
         holdings->CheckService();
         holdings->ShowWindow(SW_SHOW);
         m_view = std::move(holdings);
+    } else if (type == kViewOpenInterest) {
+        auto positions = std::make_unique<CModeViewFutOptTFXQueryOI>(nullptr);
+        if (!positions->Create(this, TRUE))
+            return nullptr;
+        positions->CheckService();
+        positions->ShowWindow(SW_SHOW);
+        m_view = std::move(positions);
     } else {
         // Web pages are not hosted here: the pane shows its background and
         // text 59499.
