@@ -9,6 +9,7 @@
 #include "trade/mini/minitradedlg.h"
 #include "trade/reports/holdingquery.h"
 #include "trade/reports/oiquery.h"
+#include "trade/reports/privilegequery.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/quickreportpane.h"
 
@@ -61,6 +62,8 @@ TEST_P(QuickPaneKinds, TheKindDecidesTheHostedViewAndTheTitle) {
         EXPECT_NE(dynamic_cast<CModeViewStockHolding*>(view), nullptr);
     if (c.view == CQuickReportPaneWnd::kViewOpenInterest)
         EXPECT_NE(dynamic_cast<CModeViewFutOptTFXQueryOI*>(view), nullptr);
+    if (c.view == CQuickReportPaneWnd::kViewPrivilege)
+        EXPECT_NE(dynamic_cast<CModeViewFutOptPrivilege*>(view), nullptr);
     if (view) {
         CRect client, placed;
         pane->GetClientRect(&client);
@@ -83,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // views this program does not host: the background and text 59499
                       ViewCase {6, CQuickReportPaneWnd::kViewNone, 51055, "quick-report-pane-none.png"},
                       ViewCase {4, CQuickReportPaneWnd::kViewOpenInterest, 51059, nullptr},
-                      ViewCase {19, CQuickReportPaneWnd::kViewNone, 51070, nullptr}));
+                      ViewCase {19, CQuickReportPaneWnd::kViewPrivilege, 51070, nullptr}));
 
 TEST_F(QuickPane, OnlyAChangedKindMakesTheViewAgain) {
     CQuickReportPaneWnd* pane = Open(0);

@@ -5,6 +5,7 @@
 // the column sets of the column toggle.
 #include "trade/reports/holdingquery.h"
 #include "trade/reports/oiquery.h"
+#include "trade/reports/privilegequery.h"
 #include "trade/reports/quickqueryhostdlg.h"
 
 #include "kit/xtpreportcolumn.h"
@@ -358,6 +359,52 @@ TEST_F(QueryOnBroker, OpenInterestByQueryType) {
     dlg->OnQueryButton();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Announced(), (std::vector<LPARAM>{CQuickQueryFrame::kMarketFutOpt}));
+}
+
+TEST_F(QueryOnBroker, FuturesPrivilegesOfACurrency) {
+    auto dlgOwned = std::make_unique<CModeViewFutOptPrivilege>(nullptr);
+    CModeViewFutOptPrivilege* dlg = dlgOwned.get();
+    dlg_ = std::move(dlgOwned);
+    ASSERT_TRUE(dlg->Create(&owner_, TRUE));
+    dlg->MoveWindow(0, 0, 900, 300);
+    dlg->ShowWindow(SW_SHOW);
+    dlg->CheckService();
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(dlg->IsQueryRunning()) << "the service check lists the accounts without querying";
+    ASSERT_EQ(dlg->GetAccounts().size(), 1u);
+    // The service's currencies (view setting 5205) by their names.
+    ASSERT_EQ(dlg->GetCurrencies().size(), 2u);
+    EXPECT_EQ(std::string(dlg->GetCurrencies()[0].first.GetString()), "HKD");
+    EXPECT_EQ(dlg->GetCurrencyBox().GetCount(), 2);
+    const struct {
+        const char* currency;
+        const char* futures;
+    } cases[] = {{"USD", "未開放"}, {"TWD", "可交易"}};
+    for (const auto& c : cases) {
+        g_env->requeries.clear();
+        dlg->GetModel()->SetCurrency(c.currency);
+        dlg->OnQueryButton();
+        ASSERT_TRUE(Settle());
+        const std::string html = dlg->GetModel()->GetHtmlText().str();
+        EXPECT_NE(html.find("期貨交易權限"), std::string::npos) << c.currency;
+        EXPECT_NE(html.find(kFutAccount), std::string::npos) << c.currency;
+        EXPECT_NE(html.find(std::string("<td>期貨</td><td>") + c.futures), std::string::npos) << c.currency;
+        EXPECT_EQ(Announced(), (std::vector<LPARAM>{CQuickQueryFrame::kMarketFutOpt})) << c.currency;
+    }
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return dlg->GetHtmlView().GetHtmlCtrl().IsDocumentComplete() != FALSE; },
+                                           30000));
+    Picture("privilege.png");
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir)
+        EXPECT_TRUE(dlg->GetHtmlView().GetHtmlCtrl().SaveViewToImage((std::string(dir) + "/privilege-statement.png").c_str()));
+    g_env->requeries.clear();
+    EXPECT_TRUE(dlg->AutoQuery());
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Announced().empty()) << "a refresh announces nothing";
+    // A currency code that is not capital letters starts nothing.
+    dlg->GetModel()->SetCurrency("usd");
+    dlg->OnQueryButton();
+    EXPECT_FALSE(dlg->IsQueryRunning());
+    EXPECT_TRUE(dlg->GetQueryButton().IsWindowEnabled()) << "a failed start enables the button again";
 }
 
 } // namespace

@@ -134,6 +134,7 @@ const Row kTable[] = {
     {4, 49, {"efDeposit.aspx", 1, kNoFlag}},
     {4, 50, {"efComOrder.aspx", 1, kNoFlag}},
     {4, 51, {"efPositionSum.aspx", 1, kNoFlag}},
+    {4, 47, {"efPrivilegeHtm.aspx", 1, kNoFlag}},
     // Type 5: overseas stock.
     {5, 1, {"eHKOrder.aspx", 1, kNoFlag}},
     {5, 2, {"eHKModifyOrder.aspx", 1, kNoFlag}},

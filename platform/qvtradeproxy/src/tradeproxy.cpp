@@ -1760,6 +1760,59 @@ BOOL VTPResult_TFXQueryOI(ITSResult* result, ITSResultTFXQueryOI** list, const v
 BOOL VTPResult_TFXQueryOI2(ITSResult* result, ITSResultTFXQueryOI** list, const void* filter) {
     return MakeList(result, list, filter);
 }
+namespace {
+
+// The text of the answer's whole-text records (/Result/Data/Info/Data).
+class PrivilegeText : public RefCounted<ITSResultTFXQueryPrivilege> {
+public:
+    explicit PrivilegeText(std::string html) : html_(std::move(html)) {}
+    const char* GetHtmlText() override { return html_.c_str(); }
+
+private:
+    std::string html_;
+};
+
+} // namespace
+
+BOOL VTPRequest_TFXQueryPrivilege(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERYPrivilege_INFO* info) {
+    if (!object || !request || !info)
+        return FALSE;
+    *request = nullptr;
+    const std::string currency(info->currency, strnlen(info->currency, sizeof info->currency));
+    if (currency.empty() || currency.size() > 5)
+        return FALSE;
+    for (char c : currency)
+        if (c < 'A' || c > 'Z')
+            return FALSE;
+    RAZRowList rows;
+    rows.push_back(RAZTextList{CString(std::to_string(info->date).c_str()), CString(currency.c_str()),
+                               CString(std::to_string(info->flag).c_str())});
+    *request = new Request(Impl(object), 4, 47, std::move(rows));
+    return TRUE;
+}
+
+BOOL VTPResult_TFXQueryPrivilege(ITSResult* result, ITSResultTFXQueryPrivilege** privilege) {
+    if (!privilege)
+        return FALSE;
+    *privilege = nullptr;
+    if (!result || result->GetResultCode() != 0)
+        return FALSE;
+    std::string html;
+    try {
+        MSXML2::IXMLDOMDocumentPtr doc = MSXML2::CreateDOMDocument();
+        if (doc->loadXML(static_cast<Result*>(result)->xml) != VARIANT_TRUE)
+            return FALSE;
+        MSXML2::IXMLDOMElementPtr data = doc->selectSingleNode("/Result/Data/Info/Data");
+        if (data == nullptr)
+            return FALSE;
+        html = data->text().str();
+    } catch (const std::exception&) {
+        return FALSE;
+    }
+    *privilege = new PrivilegeText(std::move(html));
+    return TRUE;
+}
+
 // The held symbols of an overseas account: the current-position page (type
 // 5, 7), each position's StockID (member 5).
 BOOL VTPRequest_QueryHKMyHolding(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO2* info) {

@@ -4,6 +4,7 @@
 #include "qvtrade/dealmgr.h"
 #include "trade/reports/holdingquery.h"
 #include "trade/reports/oiquery.h"
+#include "trade/reports/privilegequery.h"
 #include "trade/reports/quickqueryframe.h"
 #include "win32/afxdlgs.h"
 #include "win32/dlgtemplate.h"
@@ -29,6 +30,7 @@ std::unique_ptr<CQuickQueryFrame> MakeQuery(int kind) {
     case CQuickQueryHostDlg::kHoldings: return std::make_unique<CModeViewStockHolding>(0, nullptr);
     case CQuickQueryHostDlg::kOpenInterest:
     case CQuickQueryHostDlg::kOpenInterest2: return std::make_unique<CModeViewFutOptTFXQueryOI>(nullptr);
+    case CQuickQueryHostDlg::kPrivilege: return std::make_unique<CModeViewFutOptPrivilege>(nullptr);
     default: return nullptr;
     }
 }
@@ -72,7 +74,8 @@ BOOL CQuickQueryHostDlg::OnInitDialog() {
     title.LoadString(TitleOfKind(m_nKind));
     SetWindowText(title);
     m_query = MakeQuery(m_nKind);
-    if (!m_query || !m_query->Create(this, FALSE)) {
+    auto* privilege = dynamic_cast<CModeViewFutOptPrivilege*>(m_query.get());
+    if (!m_query || !(privilege ? privilege->Create(this, FALSE) : m_query->Create(this, FALSE))) {
         m_query.reset();
         return TRUE;
     }

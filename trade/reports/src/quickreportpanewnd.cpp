@@ -10,6 +10,7 @@
 #include "trade/mini/minitradedlg.h"
 #include "trade/reports/holdingquery.h"
 #include "trade/reports/oiquery.h"
+#include "trade/reports/privilegequery.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/quickreportpane.h"
 #include "trade/reports/quickreportsheet.h"
@@ -145,6 +146,13 @@ CWnd* CQuickReportPaneWnd::RebuildViews() {
         positions->CheckService();
         positions->ShowWindow(SW_SHOW);
         m_view = std::move(positions);
+    } else if (type == kViewPrivilege) {
+        auto privilege = std::make_unique<CModeViewFutOptPrivilege>(nullptr);
+        if (!privilege->Create(this, TRUE))
+            return nullptr;
+        privilege->CheckService();
+        privilege->ShowWindow(SW_SHOW);
+        m_view = std::move(privilege);
     } else {
         // Web pages are not hosted here: the pane shows its background and
         // text 59499.

@@ -650,6 +650,20 @@ BOOL VTPRequest_TFXQueryOI2(ITSObject* object, ITSRequest** request, const VTP_T
 BOOL VTPResult_QueryHolding(ITSResult* result, ITSResultQueryHolding** list, const void* filter = nullptr);
 BOOL VTPResult_TFXQueryOI(ITSResult* result, ITSResultTFXQueryOI** list, const void* filter = nullptr);
 BOOL VTPResult_TFXQueryOI2(ITSResult* result, ITSResultTFXQueryOI** list, const void* filter = nullptr);
+// The futures trading privileges of a futures account in one settlement
+// currency: the broker's statement as an HTML text (type 4, sub-command 47).
+struct VTP_TFX_QUERYPrivilege_INFO {
+    int date;            // yyyymmdd
+    char currency[8];    // the currency code (at most five characters, zero-filled)
+    int flag;            // 1
+};
+class ITSResultTFXQueryPrivilege : public ITSUnknown {
+public:
+    virtual const char* GetHtmlText() = 0;
+};
+// FALSE for a currency that is not one to five capital letters.
+BOOL VTPRequest_TFXQueryPrivilege(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERYPrivilege_INFO* info);
+BOOL VTPResult_TFXQueryPrivilege(ITSResult* result, ITSResultTFXQueryPrivilege** privilege);
 // The held symbols of an overseas account (its current positions).
 BOOL VTPRequest_QueryHKMyHolding(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO2* info);
 BOOL VTPResult_QueryHKMyHolding(ITSResult* result, ITSResultHolding** holding);

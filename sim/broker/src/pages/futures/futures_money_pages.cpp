@@ -108,6 +108,48 @@ BrokerAnswer PageFutEquity(BrokerCall& call) {
     return TextAnswer(html);
 }
 
+// "efPrivilegeHtm.aspx": the trading privileges of the caller's futures
+// accounts in one settlement currency (p1, three capital letters; p0 the
+// date of the statement): per account, whether the broker lists futures and
+// options settled in it (and how many), and the account's money in it.
+BrokerAnswer PageFutPrivilege(BrokerCall& call) {
+    const std::string currency = call.Param("p1");
+    bool valid = currency.size() == 3;
+    for (char c : currency)
+        valid = valid && c >= 'A' && c <= 'Z';
+    if (!valid)
+        return ErrorAnswer(Outcome::Fail("E21", "幣別錯誤"));
+    std::optional<std::vector<std::string>> accounts = CallAccounts(call, "");
+    if (!accounts)
+        return AccountError();
+    FuturesBooks books(*call.store);
+    int futures = 0, options = 0;
+    for (const Contract& c : books.Contracts())
+        if (c.currency == currency)
+            (c.IsOption() ? options : futures) += 1;
+    const std::string date = DateOr(call.Param("p0"), BrokerToday());
+    std::string html = "<html><body><h1>期貨交易權限</h1><p>幣別 " + currency + "　查詢日期 " + date + "</p>";
+    for (const std::string& account : *accounts) {
+        html += "<table><tr><td>帳號</td><td>" + account + "</td><td>戶名</td><td>" + AccountName(call, account) +
+                "</td></tr>";
+        html += "<tr><td>期貨</td><td>" + std::string(futures ? "可交易" : "未開放") + "</td><td>商品數</td><td>" +
+                std::to_string(futures) + "</td></tr>";
+        html += "<tr><td>選擇權</td><td>" + std::string(options ? "可交易" : "未開放") + "</td><td>商品數</td><td>" +
+                std::to_string(options) + "</td></tr>";
+        std::optional<Money> m = books.MoneyOf(account);
+        if (m && m->currency == currency)
+            html += "<tr><td>權益數</td><td>" + MoneyText(m->equityCents) + "</td><td>可用餘額</td><td>" +
+                    MoneyText(m->availableCents) + "</td></tr><tr><td>原始保證金</td><td>" +
+                    MoneyText(m->marginCents) + "</td><td>維持保證金</td><td>" + MoneyText(m->keepCents) +
+                    "</td></tr>";
+        else
+            html += "<tr><td>權益數</td><td colspan=\"3\">此幣別無帳戶餘額</td></tr>";
+        html += "</table>";
+    }
+    html += "</body></html>";
+    return TextAnswer(html);
+}
+
 // "efHisEquity.aspx": one row per day of a date range (p1 to p2); F1 cash,
 // F2 futures floating gain, F3 option value, F4 equity, F5 initial margin,
 // F6 maintenance margin, F7 withdrawals pending, F8 available, F9 fees,

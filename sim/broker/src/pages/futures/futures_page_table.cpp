@@ -21,6 +21,7 @@ BrokerAnswer PageFutClosedPosition(BrokerCall& call);
 BrokerAnswer PageFutPositionSum(BrokerCall& call);
 BrokerAnswer PageFutQueryTrade(BrokerCall& call);
 BrokerAnswer PageFutEquity(BrokerCall& call);
+BrokerAnswer PageFutPrivilege(BrokerCall& call);
 BrokerAnswer PageFutHisEquity(BrokerCall& call);
 BrokerAnswer PageFutMarginpress(BrokerCall& call);
 BrokerAnswer PageFutCoverCall(BrokerCall& call);
@@ -57,6 +58,7 @@ const BrokerPageInfo kFuturesPages[] = {
     {"efPosition.aspx", true, PageFutPosition},
     {"efClosedPosition.aspx", true, PageFutClosedPosition},
     {"efPositionSum.aspx", true, PageFutPositionSum},
+    {"efPrivilegeHtm.aspx", true, PageFutPrivilege},
     {"efQueryTrade.aspx", true, PageFutQueryTrade},
     {"efEquity.aspx", true, PageFutEquity},
     {"efHisEquity.aspx", true, PageFutHisEquity},
