@@ -340,7 +340,12 @@ LRESULT CQuickReportPaneWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         break;
     case WM_SIZE: {
         const LRESULT r = CPaneWnd::WindowProc(message, wParam, lParam);
-        const int cx = LOWORD(lParam), cy = HIWORD(lParam);
+        // The size the pane has now: a size message can arrive after a later
+        // resize (while the browser engine of a hosted view runs its loop).
+        CRect client;
+        GetClientRect(&client);
+        const int cx = client.Width(), cy = client.Height();
+        (void)lParam;
         if (wParam != SIZE_MINIMIZED && cx > 0 && cy > 0)
             PlaceView(CRect(0, 0, cx, cy));
         return r;
