@@ -1,11 +1,9 @@
 // The tool band of the report hosts: entries, rows and their arrangement.
 #include "trade/reports/ctrllayout.h"
 
-#include "qvtradeproxy/tradeproxy.h"
 #include "win32/afxwin.h"
 
 #include <algorithm>
-#include <cstring>
 
 // ---- CCtrlLayoutItem ----------------------------------------------------------------------------------
 
@@ -207,9 +205,4 @@ void CCtrlLayout::UpdateItem(const CCtrlLayoutItem& item) {
         for (CCtrlLayoutItem& entry : row.Items())
             if (entry.GetID() == item.GetID())
                 entry = item;
-}
-
-bool CAccountKey::Matches(const VTP_ACCOUNT_INFO& record) const {
-    return record.type == kind && std::strncmp(record.tradeId, account.c_str(), sizeof record.tradeId) == 0 &&
-           account.size() < sizeof record.tradeId;
 }

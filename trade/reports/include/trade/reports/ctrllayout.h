@@ -4,19 +4,13 @@
 // their minimum widths when space is short, lets them grow back up to their
 // maximum widths when there is room, and keeps three alignment groups (left,
 // centre, right). The host puts its grids below the row's height.
-//
-// CAccountKey finds the account a report core selects: an account id text
-// and an account kind, matching an account record of the same kind and the
-// same id text (byte for byte).
 #include "win32/types.h"
 
 #include <climits>
-#include <string>
 #include <utility>
 #include <vector>
 
 class CWnd;
-struct VTP_ACCOUNT_INFO;
 
 class CCtrlLayoutItem {
 public:
@@ -104,10 +98,4 @@ public:
 
 private:
     std::vector<CCtrlLayoutRow> m_rows;
-};
-
-struct CAccountKey {
-    std::string account;
-    int kind = 0;
-    bool Matches(const VTP_ACCOUNT_INFO& record) const;
 };
