@@ -9,6 +9,7 @@
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "app/startup/qvcmgr.h"
+#include "app/startup/qvcpathmgr.h"
 #include "info/usersettings.h"
 #include "win32/afxext.h"
 #include "qvhook/qvhook.h"
@@ -191,13 +192,20 @@ TEST_F(FrameMgrFrames, StrategyStoreIsReadAfterLoginAndSavedAtClose) {
 
 // The basket dialog: made on the first request, shown and hidden by turns
 // (message 0x5C7 as well), shown by force, restored when minimised; the
-// basket store is read after a login and saved at close.
+// basket store is read at a trading service's login and saved at close.
 TEST_F(FrameMgrFrames, BasketDialogTogglesAndTheStoreIsReadAndSaved) {
-    const std::filesystem::path data = home_.path() / "Data";
+    std::string folder = GetQvcPathMgr().GetUserDataDir().GetString();
+    ASSERT_FALSE(folder.empty());
+    for (char& c : folder)
+        if (c == '\\')
+            c = '/';
+    const std::filesystem::path data = folder;
     std::filesystem::create_directories(data);
     CBucketOrderMgr* store = mgr_->GetBucketOrderMgr();
     ASSERT_NE(store, nullptr);
-    mgr_->ReloadUserStores(CString(data.string().c_str()));
+    // Read at a trading service's login (there is no file yet).
+    mgr_->ApplyLoginState(FRAMEMGR_LOGGED_IN, "tshld");
+    EXPECT_FALSE(store->GetFilePath().IsEmpty());
     EXPECT_FALSE(mgr_->ToggleBasketWindow(nullptr, FALSE)) << "no frame to show it for";
     CBucketHostDlg* dlg = mgr_->GetBasketDialog();
     ASSERT_NE(dlg, nullptr);
@@ -220,7 +228,10 @@ TEST_F(FrameMgrFrames, BasketDialogTogglesAndTheStoreIsReadAndSaved) {
     mgr_ = new CAllowanceFrameMgr;
     ASSERT_TRUE(mgr_->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr));
     thread_->m_pMainWnd = mgr_;
+    EXPECT_TRUE(std::filesystem::exists(data / "OrderBucket.xml")) << data;
     mgr_->ReloadUserStores(CString(data.string().c_str()));
+    EXPECT_FALSE(mgr_->GetBucketOrderMgr()->IsTabNameUsed("收盤前", 0, "X")) << "read at a trade login only";
+    mgr_->ApplyLoginState(FRAMEMGR_LOGGED_IN, "tshld");
     EXPECT_TRUE(mgr_->GetBucketOrderMgr()->IsTabNameUsed("收盤前", 0, "X"));
 }
 

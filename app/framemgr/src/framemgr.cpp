@@ -175,8 +175,6 @@ void CFrameMgr::OnUpdateShowLogViewer(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPrimary
 void CFrameMgr::ReloadUserStores(const CString& folder) {
     if (m_pStrategyHistory && !folder.IsEmpty())
         m_pStrategyHistory->Load(folder);
-    if (m_pBucketStore && !folder.IsEmpty())
-        m_pBucketStore->Load(folder);
 }
 
 CFrameMgr::~CFrameMgr() {
