@@ -203,6 +203,34 @@ TEST_F(HKTickChart, TheChartTabDrawsTheDaysTrades) {
     ASSERT_TRUE(chart->PointToToolPoint(0, &at, &point));
     EXPECT_EQ(point.barIndex, last) << "right of the last trade: the last trade";
     EXPECT_EQ(point.tradeDate, key->GetField(3));
+    // stored anchors back to points: only of the trading date, the index
+    // held within the trades, the price on the price step
+    ToolPoint made{};
+    BOOL inRange = FALSE;
+    EXPECT_FALSE(chart->AnchorToToolPoint(0, 0, point.tradeDate - 1, 0, 49000, &made, &inRange)) << "another day";
+    ASSERT_TRUE(chart->AnchorToToolPoint(0, 0, point.tradeDate, last + 50, 49123, &made, &inRange));
+    EXPECT_EQ(made.barIndex, last);
+    EXPECT_FALSE(inRange);
+    const int stepAt = key->FindSpread(49123);
+    EXPECT_EQ(static_cast<int>(made.value), 49123 - 49123 % stepAt);
+    ASSERT_TRUE(chart->AnchorToToolPoint(1, 0, point.tradeDate, 0, -5, &made, &inRange));
+    EXPECT_TRUE(inRange);
+    ChartAreaInfo volumes{};
+    ASSERT_TRUE(chart->GetAreaInfo(1, &volumes));
+    EXPECT_EQ(made.value, volumes.area.top) << "a volume-area y held within the area";
+    EXPECT_EQ(volumes.area.top, price.area.bottom);
+    // key moves: a trade back, a price step down; on the newest trade the
+    // data window follows new trades
+    ToolPoint moved{};
+    ASSERT_TRUE(chart->MoveToolPoint(0, &point, &moved, -1, 0));
+    EXPECT_LT(moved.barIndex, last);
+    EXPECT_FALSE(chart->IsFollowingLatest());
+    ASSERT_TRUE(chart->MoveToolPoint(0, &moved, &moved, 1, 0));
+    EXPECT_EQ(moved.barIndex, last);
+    EXPECT_TRUE(chart->IsFollowingLatest());
+    ToolPoint lower{};
+    ASSERT_TRUE(chart->MoveToolPoint(0, &moved, &lower, 0, 1));
+    EXPECT_EQ(lower.value, moved.value - key->FindSpread(static_cast<int>(moved.value)));
     InspectItem rows[40];
     const int count = chart->InspectAt(0, point, rows, 40);
     ASSERT_GE(count, 10);

@@ -167,6 +167,33 @@ BOOL CTickChartHKModuleWnd::IsToolPointVisible(ToolPoint* pt, int, int area) {
     return pt->value >= m_low && pt->value <= m_high;
 }
 
+BOOL CTickChartHKModuleWnd::AnchorToToolPoint(int area, int, int date, int index, double value, ToolPoint* out,
+                                              BOOL* inRange) {
+    CStockKey* key = GetStockKey();
+    ChartAreaInfo info;
+    if (inRange) *inRange = FALSE;
+    if (!out || !key || date == 0 || date != GetTradingDate() || (area != 0 && area != 1) || !GetAreaInfo(area, &info))
+        return FALSE;
+    const int n = key->GetTickCurrentIndex(kTrades);
+    if (n <= 0) return FALSE;
+    const int tick = std::clamp(index, 0, n - 1);
+    ToolPoint p{};
+    p.tradeDate = date;
+    p.barIndex = p.timeKey = tick;
+    p.time = HhMmSs(key->GetTickField(kTrades, tick, kTime));
+    if (area == 1) {
+        p.value = std::clamp<double>(value, info.area.top, info.area.bottom - 1);
+    } else {
+        const int price = static_cast<int>(value);
+        const int step = std::max(key->FindSpread(price), 1);
+        p.value = price - price % step;
+    }
+    p.close = static_cast<int>(p.value);
+    *out = p;
+    if (inRange) *inRange = tick == index ? TRUE : FALSE;
+    return TRUE;
+}
+
 BOOL CTickChartHKModuleWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep) {
     CStockKey* key = GetStockKey();
     ChartAreaInfo info;
@@ -202,8 +229,9 @@ BOOL CTickChartHKModuleWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* ou
     const bool newest = p.barIndex == GetNewestTick();
     SetFollowingLatest(newest ? TRUE : FALSE);
     m_follow = newest ? TRUE : FALSE;
+    const bool changed = !(p == *in);
     *out = p;
-    return !(p == *in);
+    return changed ? TRUE : FALSE;
 }
 
 void CTickChartHKModuleWnd::FormatToolPoint(int, ToolPoint* pt, CString* out) {

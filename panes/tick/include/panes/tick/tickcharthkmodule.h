@@ -64,6 +64,11 @@ public:
     BOOL PointToToolPoint(int area, POINT* pt, ToolPoint* out) override;
     BOOL ToolPointToClient(int area, POINT* out, ToolPoint* in, BOOL anchor, BOOL* found) override;
     BOOL ToolPointToPoint(int area, ToolPoint* in, POINT* out) override;
+    // A point of the trading date from a stored anchor: the trade index
+    // held within the trades; a price snapped down to the price step, a
+    // volume-area y held within the area.
+    BOOL AnchorToToolPoint(int area, int frequency, int date, int index, double value, ToolPoint* out,
+                           BOOL* inRange) override;
     BOOL MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep) override;
     BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
     void FormatToolPoint(int area, ToolPoint* pt, CString* out) override;
