@@ -297,36 +297,57 @@ TEST_F(QueryOnBroker, TheOverseasDialogListsOverseasAccountsOnly) {
     EXPECT_EQ(Announced(), (std::vector<LPARAM>{CQuickQueryFrame::kMarketOverseas}));
 }
 
-TEST_F(QueryOnBroker, TheTradeMenuOpensTheHoldingsWindow) {
-    // The trade menu's command opens the window modally; it lists the
-    // service's accounts and queries the first stock account.
-    size_t rows = 0;
-    UINT shownTemplate = 0;
-    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
-        shownTemplate = ev.templateId;
-        auto* host = dynamic_cast<CQuickQueryHostDlg*>(ev.dialog);
-        CQuickQueryFrame* query = host ? host->GetQuery() : nullptr;
-        if (query) {
-            win32ui::PumpMessagesUntil(
-                [&] {
-                    win32ui::PumpPendingMessages();
-                    return query->GetQueryButton().IsWindowEnabled() && !query->IsQueryRunning();
-                },
-                20000);
-            CXTPReportRecords* records = query->GetGrid()->GetRecords();
-            rows = records ? static_cast<size_t>(records->GetCount()) : 0;
-            if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
-                std::filesystem::create_directories(dir);
-                ::RedrawWindow(ev.hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-                win32ui::RenderWindowToPng(ev.hDlg, (std::string(dir) + "/holdings-window.png").c_str());
-            }
+TEST_F(QueryOnBroker, TheTradeMenuOpensTheQueryWindows) {
+    // Each trade menu command opens its window modally, in both editions; it
+    // lists the service's accounts and queries (the privilege window waits
+    // for the query button).
+    const struct {
+        UINT command;
+        bool rows;
+        const char* picture;
+    } cases[] = {{kCmdQueryHoldings, true, "holdings-window"},
+                 {kCmdQueryOpenInterest, true, "openinterest-window"},
+                 {kCmdQueryPrivilege, false, "privilege-window"}};
+    for (const auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified})
+        for (const auto& c : cases) {
+            sorvik::res::SelectEdition(edition);
+            size_t rows = 0;
+            UINT shownTemplate = 0;
+            std::string caption;
+            win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+                shownTemplate = ev.templateId;
+                auto* host = dynamic_cast<CQuickQueryHostDlg*>(ev.dialog);
+                CQuickQueryFrame* query = host ? host->GetQuery() : nullptr;
+                if (query) {
+                    win32ui::PumpMessagesUntil(
+                        [&] {
+                            win32ui::PumpPendingMessages();
+                            return query->GetQueryButton().IsWindowEnabled() && !query->IsQueryRunning() &&
+                                   (!c.rows || query->GetGrid()->GetRecords()->GetCount() > 0);
+                        },
+                        20000);
+                    CXTPReportRecords* records = query->GetGrid()->GetRecords();
+                    rows = records ? static_cast<size_t>(records->GetCount()) : 0;
+                    char text[64] = {};
+                    ::GetWindowText(ev.hDlg, text, sizeof text - 1);
+                    caption = text;
+                    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+                        std::filesystem::create_directories(dir);
+                        ::RedrawWindow(ev.hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                        const std::string name = std::string(dir) + "/" + c.picture +
+                                                 (edition == sorvik::res::Edition::Simplified ? "-cn.png" : "-tw.png");
+                        win32ui::RenderWindowToPng(ev.hDlg, name.c_str());
+                    }
+                }
+                ::PostMessage(ev.hDlg, WM_COMMAND, IDCANCEL, 0);
+            });
+            EXPECT_TRUE(QuickQueryOnCmdMsg(&owner_, c.command, CN_COMMAND, nullptr, nullptr));
+            win32ui::SetDialogResponder(nullptr);
+            EXPECT_EQ(shownTemplate, CQuickQueryHostDlg::kTemplate) << c.picture;
+            EXPECT_EQ(rows > 0, c.rows) << c.picture;
+            EXPECT_FALSE(caption.empty()) << c.picture;
         }
-        ::PostMessage(ev.hDlg, WM_COMMAND, IDCANCEL, 0);
-    });
-    EXPECT_TRUE(QuickQueryOnCmdMsg(&owner_, kCmdQueryHoldings, CN_COMMAND, nullptr, nullptr));
-    win32ui::SetDialogResponder(nullptr);
-    EXPECT_EQ(shownTemplate, CQuickQueryHostDlg::kTemplate);
-    EXPECT_GT(rows, 0u);
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
     EXPECT_FALSE(QuickQueryOnCmdMsg(&owner_, 6633, CN_COMMAND, nullptr, nullptr)) << "not a query command";
 }
 
