@@ -4,6 +4,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/doc/pageurl.h"
 #include "app/startup/qvcpathmgr.h"
+#include "app/doc/childviewwnd.h"
 #include "app/doc/qvdoc.h"
 #include "app/startup/sorvikapp.h"
 
@@ -167,7 +168,13 @@ BOOL CNavHistory::SaveState(CqvDoc* pDoc)
         pDoc->RestoreAddress(before, level);
         item->m_strTempFile = file;
     }
-    // Module views with parameters of their own are built later.
+    // A module view with a state of its own leaves it with the entry.
+    if (item->m_pTarget->GetKind() == URL_MODULE)
+        if (CChildViewWnd* view = pDoc->GetViewWindow()) {
+            CString state;
+            if (view->GetViewStateText(state))
+                item->m_strViewState = state;
+        }
     return TRUE;
 }
 

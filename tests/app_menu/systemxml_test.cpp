@@ -111,6 +111,9 @@ TEST_P(BuiltInSystemXml, LoadsAndLeadsOnlyToAddressesThatExist) {
             // a trade view set of the trading service in the trade view window
             EXPECT_NE(CqvDoc::GetModuleViewClass(23), nullptr) << url;
             EXPECT_GT(std::atoi(url.substr(12).c_str()), 0) << url;
+        } else if (url.rfind("module://19?", 0) == 0) {
+            // the time-and-sales module on the symbol the address names
+            EXPECT_NE(CqvDoc::GetModuleViewClass(19), nullptr) << url;
         } else if (url.rfind("module://", 0) == 0 && url.find('?') == std::string::npos) {
             // a module view of its own (the account-query reports)
             EXPECT_NE(CqvDoc::GetModuleViewClass(std::stoi(url.substr(9))), nullptr) << url;

@@ -93,7 +93,11 @@ TEST_F(SimWebTest, ChequeRatePanelInBothEditionsAndNothingElseOnItsAddress) {
     const struct {
         const char* query;
         const char* title;
-    } cases[] = {{"?a=S&c=10", "票券成交篩選"}, {"?a=S&c=10&l=CN", "票券成交筛选"}, {"?a=S&c=12", "查無資料"}};
+    } cases[] = {{"?a=S&c=10", "票券成交篩選"},
+                 {"?a=S&c=10&l=CN", "票券成交筛选"},
+                 {"?a=S&c=12", "票券成交明細"},
+                 {"?a=S&c=12&l=CN", "票券成交明细"},
+                 {"?a=S&c=13", "查無資料"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
         Load(SiteUrl(std::string(simweb::WebSite::kChequeRatePath) + c.query));

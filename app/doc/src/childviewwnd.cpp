@@ -104,6 +104,12 @@ BOOL CChildViewWnd::HotKeyToCommand(UINT nVirtKey, BOOL bParam)
     return TRUE;
 }
 
+BOOL CChildViewWnd::GetViewStateText(CString& strText)
+{
+    strText.Empty();
+    return FALSE;
+}
+
 BOOL CChildViewWnd::ExecuteViewCommand(UINT nCommand, BOOL)
 {
     return PostMessage(WM_COMMAND, nCommand, 0);

@@ -22,6 +22,7 @@
 #include "panes/tick/hkmoduleview.h"
 #include "panes/tick/tickchartchequerate.h"
 #include "panes/tick/tickchartmodule.h"
+#include "panes/tick/ticktsmodule.h"
 #include "trade/acct/acctcompositeview.h"
 #include "trade/acct/acctqueryviews.h"
 #include "trade/orderentry/tradeviewwnd.h"
@@ -616,6 +617,7 @@ CRuntimeClass* CqvDoc::GetModuleViewClass(int module)
     case 10: return RUNTIME_CLASS(CReportFinanceQueryView);  // the margin and short-sale positions
     case 16: return RUNTIME_CLASS(CHKModuleViewWnd);  // one Hong Kong stock's market windows
     case 18: return RUNTIME_CLASS(CTickChartChequeRateBaseModuleWnd);  // the bills market's deals
+    case 19: return RUNTIME_CLASS(CTickTSBaseModuleWnd);  // one symbol's trades, filtered by the bills deals' page
     case 20: return RUNTIME_CLASS(CTickChartChequeSymbolRateBaseModuleWnd);  // the bills market's tenor trade rates
     case 21: return RUNTIME_CLASS(CTickChartChequeAccRateBaseModuleWnd);  // the accumulated tenor rates
     case 22: return RUNTIME_CLASS(CFixViewExWnd);  // a fixed page whose scripts reach the page host

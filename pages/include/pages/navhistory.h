@@ -19,11 +19,15 @@ public:
     CString GetTitle() const { return m_strTitle; }
     const CString& GetTempFile() const { return m_strTempFile; }
     int GetChangeLevel() const { return m_nChangeLevel; }
+    // The state text a module view gave when the entry was left (empty when
+    // none).
+    const CString& GetViewState() const { return m_strViewState; }
 
     std::unique_ptr<CPageUrl> m_pTarget;
     CString m_strTitle;
     int m_nChangeLevel = 0;
     CString m_strTempFile;
+    CString m_strViewState;
 };
 
 class CNavHistory {

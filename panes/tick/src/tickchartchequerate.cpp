@@ -642,7 +642,7 @@ BOOL CTickChartChequeRateHtmlWnd::PreTranslateMessage(MSG* pMsg) { return CWnd::
 void CTickChartChequeRateHtmlWnd::OnInitialUpdate() { Load(); }
 
 CString CTickChartChequeRateHtmlWnd::BuildUrl() const {
-    CString address = kPageAddress;
+    CString address = m_strPageAddress;
     address.Replace("[SORVIK.HTMLSERVER]", g_pStockMgr ? g_pStockMgr->GetHtmlServer().GetString() : "");
     // The simplified edition asks for the page's simplified texts.
     if (sorvik::res::CurrentEdition() == sorvik::res::Edition::Simplified) address += "&l=CN";
@@ -697,7 +697,7 @@ void CTickChartChequeRateHtmlWnd::SetParams(const CString& first, const CString&
 CString CTickChartChequeRateHtmlWnd::GetParamText() const { return m_strFirst + "-" + m_strSecond + "-" + m_strThird; }
 
 void CTickChartChequeRateHtmlWnd::SendSelection() {
-    CWnd* parent = GetParent();
+    CWnd* parent = GetSelectionTarget();
     if (!parent || !parent->GetSafeHwnd()) return;
     CString text = GetParamText();
     parent->SendMessage(kMsgSelection, 0, reinterpret_cast<LPARAM>(&text));
@@ -710,7 +710,7 @@ void CTickChartChequeRateHtmlWnd::SetParamsFromPage(CString& first, CString& sec
                      MB_OK | MB_ICONWARNING);
         return;
     }
-    CWnd* parent = GetParent();
+    CWnd* parent = GetSelectionTarget();
     CString text = first + "-" + second + "-" + third;
     if (parent && parent->GetSafeHwnd()) parent->SendMessage(kMsgSelection, 0, reinterpret_cast<LPARAM>(&text));
     SetParams(first, second, third);

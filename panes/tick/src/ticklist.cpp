@@ -45,6 +45,11 @@ void CTickListRows::Clear() {
     m_markB.clear();
 }
 
+void CTickListRows::Assign(const std::vector<int>& trades) {
+    Clear();
+    m_rows = trades;
+}
+
 int CTickListRows::GetEntry(int row) const {
     return row >= 0 && row < GetRowCount() ? m_rows[static_cast<size_t>(row)] : 0;
 }

@@ -350,15 +350,16 @@ std::string WebSite::NoticePath(int id) { return "/SORVIKWeb/notice/notice.aspx?
 std::string WebSite::ProfilePath(const std::string& symbol) { return "/SORVIKWeb/f10/profile.aspx?symbol=" + symbol; }
 std::string WebSite::ContentFile(const std::string& name) { return Content(name); }
 
-// The selection panel of the bills deals' chart: the days to maturity, the
-// kinds of paper and the kinds of deal to show; "l=CN" asks for the
-// simplified-Chinese texts.
+// The selection panel of the bills deals' chart (c=10) and the filter of
+// their list (c=12): the days to maturity, the kinds of paper and the kinds
+// of deal to show; "l=CN" asks for the simplified-Chinese texts.
 sim::HttpResponse ChequeRatePage(const sim::HttpRequest& req) {
     std::string a = FormValue(req.query, "a"), c = FormValue(req.query, "c");
     if (a.empty()) a = FormValue(req.query, "A");
     if (c.empty()) c = FormValue(req.query, "C");
-    if ((a != "S" && a != "s") || c != "10") return NotFound("此項");
+    if ((a != "S" && a != "s") || (c != "10" && c != "12")) return NotFound("此項");
     const bool simplified = FormValue(req.query, "l") == "CN";
+    const bool list = c == "12";
     struct Text {
         const char* key;
         const char* tw;
@@ -379,8 +380,14 @@ sim::HttpResponse ChequeRatePage(const sim::HttpRequest& req) {
         {"CLASS1", "買賣斷", "买卖断"},
         {"CLASS2", "附條件", "附条件"},
         {"APPLY", "套用", "套用"},
+        {"DATE", "交易日期", "交易日期"},
+        {"SHOW", "顯示", "显示"},
+        {"ALLDEALS", "全部成交", "全部成交"},
+        {"CANCELLED", "僅列已取消", "仅列已取消"},
     };
-    std::string page = Content("chequerate.htm");
+    // c=12: the filter of the deals' list (time and sales) with the trading date.
+    std::string page = Content(list ? "chequedetail.htm" : "chequerate.htm");
+    if (list) Fill(page, "TITLE", simplified ? "票券成交明细" : "票券成交明細");
     for (const Text& t : kTexts) Fill(page, t.key, simplified ? t.cn : t.tw);
     return Html(200, page);
 }

@@ -36,6 +36,9 @@ public:
     // main frame, the others run on this window. FALSE for other keys.
     virtual BOOL HotKeyToCommand(UINT nVirtKey, BOOL bParam);
     virtual BOOL ExecuteViewCommand(UINT nCommand, BOOL bParam);
+    // A state of the view that the navigation history keeps with its entry
+    // and gives back when the entry is shown again; FALSE (the base) for none.
+    virtual BOOL GetViewStateText(CString& strText);
 
     // The command of a function key (0 for other keys).
     static UINT HotKeyCommandOf(UINT nVirtKey);

@@ -205,6 +205,8 @@ public:
     const CString& GetThird() const { return m_strThird; }
     // Draws the page into a DC at a factor (printing).
     void DrawTo(CDC* pDC, int scale);
+    // The window the selection goes to (message 0x700): the parent.
+    virtual CWnd* GetSelectionTarget() { return GetParent(); }
 
     // ---- page host operations answered here ----
     void SetPageInfo(CString&, CString&) override {}
@@ -228,14 +230,16 @@ public:
 
 protected:
     DECLARE_MESSAGE_MAP()
-
-private:
     void SendSelection();
-    void BuildCss();
 
+    CString m_strPageAddress = kPageAddress;
     CString m_strFirst = "10,1,30";
     CString m_strSecond = "1,2,3,4";
     CString m_strThird = "1,2";
+
+private:
+    void BuildCss();
+
     CString m_strCss;
     CFontSet m_panelFonts;
 };

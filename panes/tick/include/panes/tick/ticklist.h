@@ -62,6 +62,9 @@ public:
     // Returns the number of rows appended.
     int Rebuild(const ITickListSource& source, BOOL full, BOOL readEvents);
     void Clear();
+    // Rows of a list that builds its own: trade entries (no events) in the
+    // given order; a row may repeat.
+    void Assign(const std::vector<int>& trades);
 
     // The kind and index an entry reads.
     int KindOf(int entry) const { return IsEvent(entry) ? kEventKind : m_tradeKind; }
