@@ -177,6 +177,7 @@ void CQuotePaneWnd::OnDestroy() {
     KillTimer(kAutoSortStartTimer);
     KillTimer(kBkCueTimer);
     KillTimer(kSignalCueTimer);
+    KillTimer(kMessageTimer);
     StopAutoSort();
     CPaneWnd::OnDestroy();
     DestroyGrids();
@@ -617,10 +618,25 @@ void CQuotePaneWnd::RequestWindow(int firstRow, BOOL refreshOnly) {
         m_idTable->AddEntry(row.text, row.listIndex);
     }
     m_strWindowCodes = codes;
+    // The message column's alert lists are subscribed with the rows.
+    CQuoteModeData* settings = GetQuoteModeData();
+    if (settings && settings->GetShowMessageField()) {
+        const CStringArray& alerts = settings->GetCheckedAlertID();
+        for (INT_PTR i = 0; i < alerts.GetSize(); ++i) codes += (codes.IsEmpty() ? "" : ",") + alerts[i];
+    }
     if (m_nQuoteListHandle != 0)
         m_pool->UpdateQuoteListWithData(m_nQuoteListHandle, codes, true, false);
     else if (!codes.IsEmpty())
         m_nQuoteListHandle = m_pool->AddQuoteListWithData(codes, true, false, true);
+    if (settings && settings->GetShowMessageField()) {
+        const CStringArray& alerts = settings->GetCheckedAlertID();
+        for (INT_PTR i = 0; i < alerts.GetSize(); ++i)
+            if (CStockKey* key = m_pool->GetPoolStockKey(alerts[i].GetString())) {
+                key->UpdateTick(24, 0, 0);
+                key->UpdateTick(25, 0, 0);
+            }
+    }
+    ClearAlertTexts();
     // the underlyings of the window's warrants and options, and their volatility
     CollectUnderlyings();
     ComputeUnderlyingVolatility();
@@ -725,6 +741,7 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
     if (CListID* id = current->GetListID(0)) oldList = *id;
     const INT_PTR newWidthCount = next->GetColumnWidths().GetSize();
     const int oldBkCue = current->GetBkCue(), oldSignalCue = current->GetSignalCue();
+    const int oldMessages = current->GetShowMessageField();
     current->CopyFrom(*next);
 
     bool layout = false;
@@ -787,6 +804,19 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
         for (auto& [cueKey, cue] : m_signalCues) cue.until = 0;
         ExpireSignalCues(TRUE);
         m_signalCues.clear();
+    }
+    // The message column on: its timer and the alert lists subscribed; off:
+    // its messages end.
+    if (current->GetShowMessageField() != oldMessages) {
+        if (current->GetShowMessageField()) {
+            SetTimer(kMessageTimer, static_cast<UINT>(m_nMessagePeriod), nullptr);
+            m_alertTexts.clear();
+            RequestWindow(m_nTopRow, FALSE);
+        } else {
+            KillTimer(kMessageTimer);
+            ExpireAlertTexts();
+            m_alertTexts.clear();
+        }
     }
     if (layout && m_cxClient > 0) {
         LayoutPane(m_cxClient, m_cyClient, TRUE);

@@ -140,6 +140,7 @@ BOOL CQuotePaneWnd::StartCueTimers() {
     if (!m_hWnd || !data) return FALSE;
     if (data->GetBkCue()) SetTimer(kBkCueTimer, 3000, nullptr);
     if (data->GetSignalCue()) SetTimer(kSignalCueTimer, 3000, nullptr);
+    if (data->GetShowMessageField()) SetTimer(kMessageTimer, static_cast<UINT>(m_nMessagePeriod), nullptr);
     return SetTimer(kAutoSortStartTimer, 3000, nullptr) != 0;
 }
 
@@ -230,6 +231,18 @@ void CQuotePaneWnd::RefreshVisibleRows() {
     if (!data || !m_pStockList || m_pStockList->GetCount() <= 0 || m_rows.empty() || !m_pTitle || !m_pTableModel)
         return;
     const int fieldRows = std::max(m_pTitle->GetRowCount(), 1);
+    // The checked alert lists first: their quotes, their alert ticks and the
+    // messages they give.
+    if (data->GetShowMessageField()) {
+        const CStringArray& alerts = data->GetCheckedAlertID();
+        for (INT_PTR i = 0; i < alerts.GetSize(); ++i)
+            if (CStockKey* key = m_pool->GetPoolStockKey(alerts[i].GetString())) {
+                key->UpdateQuote();
+                key->UpdateTick(24, 0, 0);
+                key->UpdateTick(25, 0, 0);
+                UpdateAlertTexts(data, alerts[i]);
+            }
+    }
     for (CQuoteGridWnd* grid : m_grids) {
         if (!grid->GetSafeHwnd()) continue;
         const int visible = grid->GetVisibleRowCount();
@@ -273,12 +286,20 @@ void CQuotePaneWnd::RefreshVisibleRows() {
 }
 
 void CQuotePaneWnd::RepaintVisibleRows() {
-    for (CQuoteGridWnd* grid : m_grids) {
+    CQuoteModeData* data = GetQuoteModeData();
+    const bool messages = data && data->GetShowMessageField();
+    for (int g = 0; g < GetGridCount(); ++g) {
+        CQuoteGridWnd* grid = m_grids[static_cast<size_t>(g)];
         if (!grid->GetSafeHwnd()) continue;
         const int visible = grid->GetVisibleRowCount();
         for (int r = 0; r < visible; ++r) {
             const int index = grid->GetDisplayRowSymbol(grid->GetTopRow() + r);
             if (index < 0 || index >= kQuoteCaptionRowBase) continue;
+            if (messages) {
+                // Only rows with a message, their message cell first.
+                if (!m_alertTexts.count(grid->GetRowKeyText(grid->GetTopRow() + r))) continue;
+                RepaintFieldInRow(g, r, kQuoteMessageField);
+            }
             grid->RepaintRow(r, TRUE);
         }
     }

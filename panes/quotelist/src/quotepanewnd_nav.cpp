@@ -219,6 +219,9 @@ void CQuotePaneWnd::OnTimer(UINT_PTR id) {
     case kSignalCueTimer:
         if (running && GetQuoteModeData()->GetSignalCue()) ExpireSignalCues(TRUE);
         return;
+    case kMessageTimer:
+        if (running && GetQuoteModeData()->GetShowMessageField()) ExpireAlertTexts();
+        return;
     default: CPaneWnd::OnTimer(id); return;
     }
 }

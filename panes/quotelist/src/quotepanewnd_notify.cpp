@@ -70,6 +70,17 @@ LRESULT CQuotePaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
         ~ReleaseList() { list->Release(); }
     } releaseList{list};
 
+    // A checked alert list's quote or alert ticks: the message column.
+    if ((kind == VDS_QUOTE || kind == VDS_QUOTE_TICK || kind == VDS_TICK || kind == VDS_TICK_RELOAD) && lParam) {
+        const auto* record = reinterpret_cast<const VDSSymbolRecord*>(lParam);
+        char id[sizeof(record->symbol) + 1] = {};
+        std::memcpy(id, record->symbol, sizeof(record->symbol));
+        if (IsCheckedAlertList(id)) {
+            m_pool->DoVDSDataNotify(wParam, lParam);
+            OnAlertListQuote(id);
+            return 0;
+        }
+    }
     CUIntArray changed;
     const int answer = list->MatchNotify(kind, lParam, &changed, m_idTable.get());
     m_pool->DoVDSDataNotify(wParam, lParam);

@@ -64,6 +64,18 @@ struct CueState {
     bool flash = false;
 };
 
+// A row's message (the message column): when it was set (plus a second),
+// the alert tick's value, whether it is new, its colour entry, the alert
+// list it came from and its text (empty once it expired).
+struct AlertText {
+    std::time_t time = 0;
+    int value = static_cast<int>(0x80000000u);
+    bool fresh = false;
+    int colour = 20;
+    CString alertId;
+    CString text;
+};
+
 // The open, high, low and last price (quote fields 7, 8, 9 and 48) of a row
 // as last seen; QV's missing value (0x80000000) where a field has none.
 struct PriceSnapshot {
@@ -503,6 +515,27 @@ public:
     // K bar of field 253.
     int GetBackgroundCue(int symbolIndex, int field) override;
     BOOL GetKBar(int symbolIndex, double& open, double& high, double& low, double& close) override;
+    // ---- the message column (quotepanewnd_message.cpp) ----
+    static constexpr UINT_PTR kMessageTimer = 7;
+    BOOL IsCheckedAlertList(const CString& id);
+    // The rows on screen take the newest alert of list `alertId` that names
+    // their symbol, worded by the settings' condition (a message of a
+    // smaller value leaves a shown one).
+    void UpdateAlertTexts(CQuoteModeData* data, const CString& alertId);
+    void ClearAlertTexts();
+    // Timer 7: messages of an earlier minute than a second ago end.
+    void ExpireAlertTexts();
+    CString BuildAlertText(const CString& symbol, CQuoteModeData* data, const CString& alertId, int& value);
+    // Whether the newest valid alert tick of the list names the symbol.
+    BOOL FindSymbolInAlertTicks(const CString& symbol, CStockKey* alertKey, int& value);
+    static CString GetMarketLabel(const CString& alertId, int& code);
+    static BOOL GetAlertListKind(const CString& alertId, int& kind);
+    BOOL FormatAlertText(CString& text, const CString& alertId, int code, int kind, double value);
+    const std::map<CString, AlertText>& GetAlertTexts() const { return m_alertTexts; }
+    BOOL GetSymbolMessage(const CString& symbol, CString& text, int& colour) override;
+    // An alert list's notification: its rows' messages again.
+    void OnAlertListQuote(const CString& alertId);
+
     // The base attributes of the alert lists of the group kinds 1, 7 and 8
     // (the class of each list for its message colour).
     void LoadGroupAttrs();
@@ -671,6 +704,8 @@ private:
     // Cues and snapshots.
     void ExpireCues(CueMap& cues, int field, BOOL apply);
     BOOL IsFieldColumn(int field);
+    std::map<CString, AlertText> m_alertTexts;
+    int m_nMessagePeriod = 60000;
     CueMap m_bkCues;
     CueMap m_signalCues;
     std::map<int, PriceSnapshot> m_snapshots;

@@ -1,0 +1,105 @@
+// The quote-list pane's message column on the simulated exchange: the alert
+// lists' markets and kinds, the wording by the user's condition, messages of
+// the rows on screen and their end a minute later.
+#include "quotepane_fixture.h"
+
+#include "common/quotetitleref.h"
+#include "qvstock/stockkey.h"
+#include "resources/strings.h"
+#include "win32/timeutil.h"
+
+#include <string>
+
+namespace panetest {
+namespace {
+
+std::string S(const CString& s) { return s.GetString(); }
+
+TEST(QuoteMessages, MarketsAndKindsOfTheAlertLists) {
+    const struct {
+        const char* id;
+        int code;
+        UINT label;
+        BOOL known;
+        int kind;
+    } cases[] = {{"AL000134.TW", 0, 47337, TRUE, 0}, {"AL000135.TW", 0, 47337, TRUE, 1},
+                 {"AL000057.HK", 1, 47338, TRUE, 0}, {"AL000065.SH", 2, 47339, TRUE, 1},
+                 {"AL000001.TW", 0, 47337, FALSE, -1}, {"AL000009.XX", -1, 0, FALSE, -1}};
+    for (const auto& c : cases) {
+        int code = 99, kind = -1;
+        const CString label = CQuotePaneWnd::GetMarketLabel(c.id, code);
+        EXPECT_EQ(code, c.code) << c.id;
+        EXPECT_EQ(S(label), c.label ? S(CStrUtil::LoadResourceString(c.label)) : std::string()) << c.id;
+        EXPECT_EQ(CQuotePaneWnd::GetAlertListKind(c.id, kind), c.known) << c.id;
+        EXPECT_EQ(kind, c.kind) << c.id;
+    }
+}
+
+class QuoteMessagePane : public QuotePaneFixture {
+protected:
+    // The message column on, with the large-trade list and the conditions.
+    void ShowMessages(const char* conditions) {
+        CQuoteModeData next;
+        next.CopyFrom(*pane->GetQuoteModeData());
+        CStringArray checked;
+        checked.Add("AL000134.TW");
+        checked.Add("AL000057.HK");
+        next.SetCheckedAlertID(checked);
+        next.ParseAlertConditions(conditions);
+        next.SetShowMessageField(1);
+        pane->ApplyModeData(&next);
+    }
+};
+
+TEST_F(QuoteMessagePane, WordingByTheConditionOfTheMarket) {
+    ASSERT_NE(MakePane("Q200", 2, 1, 20), nullptr);
+    ShowMessages("7,2,1,50");
+    const struct {
+        int code, kind;
+        double value;
+        const char* text;
+    } cases[] = {
+        {1, 0, 400000, ""},              // 50 x 10000 is not passed: no message
+        {1, 0, 600000, "over 50 of %2"},
+        {1, 1, 600000, "over %1 of %2"}, // a ratio keeps its text
+        {0, 0, 600000, "over %1 of %2"}, // no enabled condition 1: unchanged
+        {1, 0, 0, "over %1 of %2"},      // no value: FALSE, unchanged
+    };
+    for (const auto& c : cases) {
+        CString text = "over %1 of %2";
+        EXPECT_EQ(pane->FormatAlertText(text, "AL000057.HK", c.code, c.kind, c.value), c.value > 0) << c.value;
+        EXPECT_EQ(S(text), c.text) << c.code << " " << c.kind << " " << c.value;
+    }
+}
+
+TEST_F(QuoteMessagePane, AlertsNameRowsOnScreenUntilTheNextMinute) {
+    ASSERT_NE(MakePane("Q200", 2, 1, 20), nullptr);
+    ShowMessages("");
+    ASSERT_NE(pane->GetPool()->GetPoolStockKey("AL000134.TW"), nullptr) << "the checked lists are subscribed";
+    // Trading until a large trade of a row on screen raises the alert.
+    for (int s = 0; s < 600 && pane->GetAlertTexts().empty(); s += 10) Run(10);
+    ASSERT_FALSE(pane->GetAlertTexts().empty()) << "ten minutes bring a large trade on screen";
+    const auto& [symbol, message] = *pane->GetAlertTexts().begin();
+    CStockKey* alert = pane->GetPool()->GetPoolStockKey("AL000134.TW");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(S(message.text), S(alert->GetName()) + "(" + S(CStrUtil::LoadResourceString(47337)) + ")");
+    EXPECT_EQ(S(message.alertId), "AL000134.TW");
+    CString text;
+    int colour = 0;
+    ASSERT_TRUE(pane->GetSymbolMessage(symbol, text, colour));
+    EXPECT_EQ(S(text), S(message.text));
+    // The message ends with the first run in a later minute than a second ago.
+    const std::time_t set = message.time;
+    win32::Clock::Advance((60 - set % 60 + 1) * 1000000LL);
+    pane->ExpireAlertTexts();
+    EXPECT_FALSE(pane->GetSymbolMessage(symbol, text, colour));
+    // Switched off, no message is kept.
+    CQuoteModeData next;
+    next.CopyFrom(*pane->GetQuoteModeData());
+    next.SetShowMessageField(0);
+    pane->ApplyModeData(&next);
+    EXPECT_TRUE(pane->GetAlertTexts().empty());
+}
+
+} // namespace
+} // namespace panetest
