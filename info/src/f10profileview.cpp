@@ -1,6 +1,8 @@
 // The company-profile view and its quote strip.
 #include "info/f10profileview.h"
 
+#include "info/baseattrview.h"
+
 #include "app/doc/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
@@ -65,6 +67,18 @@ END_MESSAGE_MAP()
 
 CBaseAttrWnd::CBaseAttrWnd() = default;
 CBaseAttrWnd::~CBaseAttrWnd() = default;
+
+CStockKey* CBaseAttrWnd::GetStockKey()
+{
+    auto* view = dynamic_cast<CBaseAttrViewWnd*>(GetParent());
+    return view ? view->GetKey() : nullptr;
+}
+
+CFontSet* CBaseAttrWnd::GetFonts()
+{
+    auto* view = dynamic_cast<CBaseAttrViewWnd*>(GetParent());
+    return view ? &view->GetFontSet() : nullptr;
+}
 
 int CBaseAttrWnd::PriceBackgroundEntry(int price, int limitUp, int limitDown)
 {

@@ -447,6 +447,28 @@ TEST(MenuConfig, TickModes) {
     EXPECT_EQ(modes, "1,2,3");
 }
 
+TEST(MenuConfig, SymbolFunctionLists) {
+    Fixture f;
+    f.services.systemXml = R"(<Configuration><SymbolFunction>
+        <Function SymbolType="1">27</Function>
+        <Function SymbolType="9">12</Function>
+        <Function SymbolType="9" SubType="2">27,12</Function>
+        <Function SymbolType="6"></Function>
+        <Function SubType="1">27</Function>
+        </SymbolFunction></Configuration>)";
+    ASSERT_TRUE(f.config.Load());
+    // The entry of the type and sub-type, else the first of the type.
+    const struct {
+        int type, sub;
+        const char* codes;
+    } cases[] = {{1, 0, "27"}, {1, 5, "27"}, {9, 2, "27,12"}, {9, 0, "12"}, {9, 7, "12"}, {6, 0, ""}, {2, 0, ""}};
+    for (const auto& c : cases) {
+        CString codes = "old";
+        EXPECT_EQ(f.config.GetSymbolFunctionList(c.type, c.sub, codes) != FALSE, c.codes[0] != 0);
+        EXPECT_EQ(codes, c.codes) << c.type << "/" << c.sub;
+    }
+}
+
 TEST(MenuConfig, AddressDescriptions) {
     Fixture f;
     f.services.systemXml = kSystemXml;

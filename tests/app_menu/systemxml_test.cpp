@@ -114,6 +114,9 @@ TEST_P(BuiltInSystemXml, LoadsAndLeadsOnlyToAddressesThatExist) {
         } else if (url.rfind("module://19?", 0) == 0) {
             // the time-and-sales module on the symbol the address names
             EXPECT_NE(CqvDoc::GetModuleViewClass(19), nullptr) << url;
+        } else if (url.rfind("module://7?", 0) == 0) {
+            // the basic attributes of the symbol the menu names
+            EXPECT_NE(CqvDoc::GetModuleViewClass(7), nullptr) << url;
         } else if (url.rfind("module://", 0) == 0 && url.find('?') == std::string::npos) {
             // a module view of its own (the account-query reports)
             EXPECT_NE(CqvDoc::GetModuleViewClass(std::stoi(url.substr(9))), nullptr) << url;

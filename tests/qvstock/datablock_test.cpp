@@ -53,6 +53,26 @@ TEST_F(DataBlocks, ProfileOfAStockIsAnnouncedAndRead) {
     EXPECT_EQ(again, body);
 }
 
+TEST_F(DataBlocks, OnlyABlockTheKeyDoesNotHoldIsAnnounced) {
+    CStockKey key("2330.TW");
+    ASSERT_TRUE(key.IsBound());
+    // Each step: what is done to the key, then whether asking for the block
+    // announces it (a view that reloads on the announcement asks again).
+    struct Step {
+        const char* what;
+        bool announced;
+    } const steps[] = {{"first", true}, {"held", false}, {"released", true}, {"held", false}, {"cleared", true}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (std::string(s.what) == "released") key.ReleaseDBData(DB_PROFILE, "");
+        if (std::string(s.what) == "cleared") key.ClearBuffer(1);
+        notes.clear();
+        ASSERT_TRUE(key.UpdateDBData(DB_PROFILE, ""));
+        VDPump();
+        EXPECT_EQ(Records(VDS_DB_DATA).size(), s.announced ? 1u : 0u);
+    }
+}
+
 TEST_F(DataBlocks, ProfilesOfDerivativesAndRefusals) {
     CStockKey warrant("030001.TW");
     CString body;

@@ -11,6 +11,7 @@
 #include "app/startup/sorvikapp.h"
 #include "info/fixviewwnd.h"
 #include "info/televiewwnd.h"
+#include "info/baseattrview.h"
 #include "pages/exportdlgs.h"
 #include "pages/navhistory.h"
 #include "pages/navigationview.h"
@@ -612,6 +613,7 @@ CRuntimeClass* CqvDoc::GetModuleViewClass(int module)
     case 5: return RUNTIME_CLASS(CNavigationViewWnd);  // the links of one group of the address configuration
     case 15: return RUNTIME_CLASS(CNavigationWnd);
     case 6: return RUNTIME_CLASS(CFXTableViewWnd);  // the foreign-exchange cross-rate table
+    case 7: return RUNTIME_CLASS(CBaseAttrViewWnd);  // one symbol's basic attributes
     case 8: return RUNTIME_CLASS(CReportView);  // the day's stock orders and fills
     case 9: return RUNTIME_CLASS(CReportStoreQueryView);  // the stock inventory
     case 10: return RUNTIME_CLASS(CReportFinanceQueryView);  // the margin and short-sale positions

@@ -76,6 +76,7 @@ constexpr const char* kSymbolTypeQuery = "/Configuration/SymbolMenu/Menu[@Symbol
 constexpr const char* kSymbolTypeRights = "//UserAuth/SymbolMenu/Menu[@SymbolType='%d']";
 constexpr const char* kTickModeQuery = "/Configuration/SymbolTickMode";
 constexpr const char* kTickModeRights = "//UserAuth/SymbolTickMode";
+constexpr const char* kSymbolFunctionQuery = "/Configuration/SymbolFunction";
 
 struct CommandName {
     const char* name;
@@ -251,6 +252,7 @@ void CMenuConfig::ReadConfiguration(const CXmlDoc& doc, bool mayReuse) {
     ReadTopMenus(doc, inputs.hasUserXml, inputs.userXml);
     ReadUrls(doc);
     ReadTickModes(doc);
+    ReadSymbolFunctions(doc);
     ReadHomeDoc(doc);
     m_moduleMap.LoadFromMenuXml(doc);
     m_salesMap.LoadSalesMenu(doc);
@@ -719,6 +721,38 @@ BOOL CMenuConfig::ReadTickModes(const CXmlDoc& doc) {
         m_tickModes.push_back(std::move(entry));
     }
     return TRUE;
+}
+
+void CMenuConfig::ReadSymbolFunctions(const CXmlDoc& doc) {
+    m_symbolFunctions.clear();
+    msxml::IXMLDOMNodePtr node = SelectFrom(doc.GetRoot(), kSymbolFunctionQuery);
+    if (!node) return;
+    for (msxml::IXMLDOMNodePtr child : node.childNodes()) {
+        if (child.nodeName() != "Function") continue;
+        SymbolFunctionEntry entry;
+        if (!CXmlUtil::GetAttr(child, "SymbolType", entry.symbolType)) continue;
+        if (!CXmlUtil::GetAttr(child, "SubType", entry.subType) || entry.subType < 0) entry.subType = 0;
+        entry.codes = child.text();
+        m_symbolFunctions.push_back(entry);
+    }
+}
+
+BOOL CMenuConfig::GetSymbolFunctionList(int symbolType, int subType, CString& list) const {
+    list.Empty();
+    const SymbolFunctionEntry* found = nullptr;
+    for (const SymbolFunctionEntry& e : m_symbolFunctions)
+        if (e.symbolType == symbolType && e.subType == subType) {
+            found = &e;
+            break;
+        }
+    if (!found)
+        for (const SymbolFunctionEntry& e : m_symbolFunctions)
+            if (e.symbolType == symbolType) {
+                found = &e;
+                break;
+            }
+    if (found) list = found->codes;
+    return list.IsEmpty() ? FALSE : TRUE;
 }
 
 BOOL CMenuConfig::GetTickModes(int symbolType, int subType, CString& modes) const {

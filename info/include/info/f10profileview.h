@@ -29,8 +29,10 @@ public:
 
     virtual void LayoutCells(CDC* pDC, CRect* cells);
     virtual CString GetCaption();
-    virtual CStockKey* GetStockKey() = 0;
-    virtual CFontSet* GetFonts() = 0;
+    // The key and the fonts of the host view (the basic-attribute view's
+    // by default); null when there are none.
+    virtual CStockKey* GetStockKey();
+    virtual CFontSet* GetFonts();
     virtual CRect GetNameRect(CDC* pDC);
     // Draws the strip into a DC of the strip's size.
     void DrawStrip(CDC* pDC, const CRect& client);

@@ -35,6 +35,8 @@ BOOL CStockKey::UpdateDBData(int kind, const char* text) {
     if (!source || m_owned) return FALSE;
     std::string t = text ? text : "";
     if (kind == DB_PROFILE) {
+        // A block the key holds is there already: only a new one is announced.
+        if (m_blocks.count({kind, t})) return TRUE;
         m_blocks[{kind, t}] = qv::detail::ProfileBody(m_data->Static());
         source->QueueSymbolNotify(VDS_DB_DATA, *m_data, kind, 0);
         return TRUE;

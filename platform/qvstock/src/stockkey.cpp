@@ -244,6 +244,7 @@ BOOL CStockKey::ClearBuffer(int flag) {
     (void)flag;
     if (!m_data) return FALSE;
     m_db.clear();
+    m_blocks.clear();
     m_histDays.clear();
     m_histDate = 0;
     m_takenQuote = 0;

@@ -193,7 +193,8 @@ public:
     int GetDBDataDate(int kind, const char* text = "") const;
     // Stored data delivered as one text, a block: kind 15 is the symbol's
     // basic attributes as an HTML body ("<body>...</body>"). UpdateDBData
-    // (15) makes the block and announces it (notification 8); GetDBBlockData
+    // (15) makes the block and announces it (notification 8) unless the key
+    // holds it already (ClearBuffer and ReleaseDBData drop it); GetDBBlockData
     // gives it (made when not held yet): FALSE with an empty text for a kind
     // that is no block or an unbound key. ReleaseDBData frees what the key
     // holds of a kind (block or items); FALSE when it held nothing.

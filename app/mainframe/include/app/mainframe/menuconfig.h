@@ -93,6 +93,10 @@ public:
     BOOL GetTickModes(int symbolType, int subType, CString& modes) const;
     BOOL GetDefaultTickModes(CString& modes) const;
     int GetTickModeCount() const { return static_cast<int>(m_tickModes.size()); }
+    // The function codes configured for a symbol kind (SymbolFunction/Function):
+    // the entry of the type and sub-type, else the first of the type; FALSE
+    // and empty when there is none.
+    BOOL GetSymbolFunctionList(int symbolType, int subType, CString& list) const;
 
     // ---- home document ----
     CString GetHomeDocModule() const { return m_strHomeDocModule; }
@@ -138,6 +142,7 @@ private:
     BOOL ReadTopMenus(const CXmlDoc& doc, BOOL hasUserXml, const CString& userXml);
     BOOL ReadUrls(const CXmlDoc& doc);
     BOOL ReadTickModes(const CXmlDoc& doc);
+    void ReadSymbolFunctions(const CXmlDoc& doc);
     BOOL ReadHomeDoc(const CXmlDoc& doc);
     void ReadReplaceMenu(const CXmlDoc& doc);
     BOOL LoadDoc(CXmlDoc& doc) const;
@@ -178,6 +183,12 @@ private:
     bool m_readingDoc = false;
     std::unordered_map<std::string, CString> m_urlsDescs;
     std::vector<std::unique_ptr<CTickModeEntry>> m_tickModes;
+    struct SymbolFunctionEntry {
+        int symbolType = -1;
+        int subType = 0;
+        CString codes;
+    };
+    std::vector<SymbolFunctionEntry> m_symbolFunctions;
     CString m_strHomeDocModule;
     CModuleMap m_moduleMap;
     CModuleMap m_salesMap;

@@ -1,0 +1,261 @@
+// The basic-attribute view of module 7: its address query, the style head of
+// its page, and the view in a main frame on the simulated market: the
+// symbol's block under the quote strip, stepping through the address's list,
+// the block notification, the quick code 999, and a picture of the view.
+#include "view_fixture.h"
+
+#include "app/doc/pageurl.h"
+#include "app/doc/qvview.h"
+#include "info/baseattrview.h"
+#include "panes/tick/hkmoduleview.h"
+#include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
+#include "qvsymbol/qvsymbol.h"
+#include "common/stocklist.h"
+#include "web/qvhtmlctrl.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cstring>
+
+using namespace viewtest;
+
+namespace {
+
+std::string S(const CString& s) { return s.GetString(); }
+
+TEST(BaseAttrAddress, SymbolAndListOfTheQuery) {
+    const struct {
+        const char* query;
+        const char* symbol;
+        const char* list;
+    } cases[] = {
+        {"2330.TW|AL000134.TW", "2330.TW", "AL000134.TW"},
+        {"2330.TW", "2330.TW", ""},
+        {"2330.TW|", "2330.TW", ""},
+        {"2330.TW;PG,2317.TW|AL000134.TW", "2317.TW", "AL000134.TW"},   // the page state wins
+        {"x;PG,2317.TW", "2317.TW", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        EXPECT_EQ(S(CBaseAttrViewWnd::SymbolOfQuery(c.query)), c.symbol);
+        EXPECT_EQ(S(CBaseAttrViewWnd::ListOfQuery(c.query)), c.list);
+    }
+}
+
+TEST(BaseAttrAddress, HongKongKindsAndPrintScale) {
+    for (int sub : {2, 201, 203, 204, 205}) EXPECT_TRUE(CBaseAttrViewWnd::IsHKSymbol(16, sub)) << sub;
+    for (auto [type, sub] : {std::pair{16, 0}, {16, 202}, {1, 2}, {2, 201}})
+        EXPECT_FALSE(CBaseAttrViewWnd::IsHKSymbol(type, sub)) << type << "," << sub;
+    // Printer H x V, view w x h: the side that fits fewer times sets the scale.
+    const struct {
+        int H, V, w, h, scale;
+    } prints[] = {
+        {4800, 6800, 800, 600, 5},   // 6800/600 = 11 > 4800/800 = 6: (4800-300)/800
+        {6800, 4800, 800, 600, 8},   // 4800/600 = 8 is not below 6800/800 = 8: (6800-300)/800
+        {6800, 3000, 800, 600, 4},   // 3000/600 = 5 < 8: (3000-400)/600
+        {500, 500, 800, 600, 1},     // never below 1
+    };
+    for (const auto& p : prints)
+        EXPECT_EQ(CBaseAttrViewWnd::PrintScale(p.H, p.V, p.w, p.h), p.scale) << p.H << "x" << p.V;
+}
+
+TEST(BaseAttrAddress, StyleHeadStepsTheFontSize) {
+    const CString style = "s[FONTSIZE_SMALL] n[FONTSIZE_NORMAL] l[FONTSIZE_LARGE] n[FONTSIZE_NORMAL]";
+    const struct {
+        int size;
+        const char* head;
+    } cases[] = {
+        {16, "s15 n16 l18 n16"},
+        {10, "s10 n10 l11"},    // the smallest size has nothing below it
+        {32, "s30 n32 l32"},
+        {17, "s0 n17 l0"},      // a size not in the table
+    };
+    for (const auto& c : cases) {
+        const std::string head = S(CBaseAttrHtmlWnd::StyleHeadFor(style, c.size));
+        EXPECT_EQ(head.rfind(c.head, 0), 0u) << c.size << ": " << head;
+    }
+    EXPECT_EQ(S(CBaseAttrHtmlWnd::PageText("<style/>", "<body>b</body>")),
+              "<html><head><style/></head><body>b</body></html>");
+}
+
+class BaseAttrView : public ModuleViewTest {
+protected:
+    // The ids of a market's first industry group and its symbols.
+    void FirstIndustry(const char* market, CString& group, std::vector<std::string>& symbols) {
+        CQVSymbolListMgr* lists = mgr->GetSymbolListMgr();
+        void* handle = nullptr;
+        ASSERT_TRUE(lists->GetGroupHandle(1, market, &handle, 0));
+        GroupInfo info{};
+        ASSERT_TRUE(lists->GetGroupInfo(1, handle, 0, &info));
+        group = info.id;
+        CListID id(LISTTYPE_GROUP, group);
+        CStockList* list = nullptr;
+        ASSERT_TRUE(mgr->CreateStockList(&id, &list, TRUE));
+        for (int i = 0; i < list->GetCount(); ++i) {
+            CString s;
+            list->GetSymbolIdString(i, s, FALSE);
+            symbols.push_back(s.GetString());
+        }
+        list->Release();
+        ASSERT_GE(symbols.size(), 3u);
+    }
+    static std::string Body(CBaseAttrViewWnd* view) { return S(view->GetHtmlPane().GetShownBody()); }
+    static std::string Key(CBaseAttrViewWnd* view) { return view->GetKey() ? S(view->GetKey()->GetID()) : ""; }
+    void Picture(CBaseAttrViewWnd* view, const char* name) {
+        const std::string dir = PictureFolder();
+        if (dir.empty()) return;
+        frame->ShowWindow(SW_SHOW);
+        win32ui::PumpMessagesUntil([] { return false; }, 500);
+        const std::string whole = dir + "/" + name + ".png", page = dir + "/" + name + "-page.png";
+        ASSERT_TRUE(win32ui::RenderWindowToPng(frame->m_hWnd, whole.c_str()));
+        CQVHtmlCtrl* ctrl = view->GetHtmlPane().GetHtmlCtrl();
+        ASSERT_TRUE(ctrl->SaveViewToImage(page.c_str()));
+        // The page drawn over its place in the frame's picture.
+        QImage out(QString::fromStdString(whole));
+        QPainter p(&out);
+        CRect rc;
+        ctrl->GetWindowRect(&rc);
+        frame->ScreenToClient(&rc);
+        p.drawImage(rc.left, rc.top, QImage(QString::fromStdString(page)));
+        p.end();
+        out.save(QString::fromStdString(whole));
+        win32ui::RenderWindowToPng(view->GetStrip().m_hWnd, (dir + "/" + name + "-strip.png").c_str());
+    }
+};
+
+TEST_F(BaseAttrView, ShowsTheBlockOfTheAddressSymbolUnderTheStrip) {
+    EXPECT_EQ(CqvDoc::GetModuleViewClass(7), RUNTIME_CLASS(CBaseAttrViewWnd));
+    auto* view = Open<CBaseAttrViewWnd>("module://7?2330.TW");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Key(view), "2330.TW");
+    EXPECT_EQ(view->GetStrip().GetDlgCtrlID(), static_cast<int>(CBaseAttrViewWnd::kStripId));
+    EXPECT_EQ(view->GetHtmlPane().GetDlgCtrlID(), static_cast<int>(CBaseAttrViewWnd::kHtmlId));
+    CString block;
+    ASSERT_TRUE(view->GetKey()->GetDBBlockData(CBaseAttrHtmlWnd::kBlockType, block, ""));
+    EXPECT_EQ(Body(view), S(block));
+    EXPECT_NE(Body(view).find("<td class=\"t03\">代號</td><td class=\"t04\">2330</td>"), std::string::npos);
+    EXPECT_STREQ(frame->GetActiveDoc()->GetTitle(), CStrUtil::LoadResourceString(42067));
+    // No list in the address: nothing to step through.
+    EXPECT_FALSE(view->IsNextEnabled());
+    EXPECT_FALSE(view->IsPrevEnabled());
+    CString symbol;
+    EXPECT_FALSE(view->StepSymbol(1, symbol));
+    // An index offers no basic attributes: the notice in their place.
+    auto* index = Open<CBaseAttrViewWnd>("module://7?TSE.TW");
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(Body(index), "<body><P class=\"t10\">" + S(CStrUtil::LoadResourceString(42068)) + "</P></body>");
+    // Without a symbol there is no key and the page stays empty.
+    auto* none = Open<CBaseAttrViewWnd>("module://7");
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->GetKey(), nullptr);
+    EXPECT_EQ(Body(none), "<body></body>");
+}
+
+TEST_F(BaseAttrView, StepsThroughTheListOfTheAddressWithoutWrapping) {
+    CString group;
+    std::vector<std::string> symbols;
+    ASSERT_NO_FATAL_FAILURE(FirstIndustry("TSE", group, symbols));
+    const std::string list = "2," + S(group);
+    auto* view = Open<CBaseAttrViewWnd>(("module://7?" + symbols[0] + "|" + list).c_str());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsNextEnabled());
+    EXPECT_FALSE(view->IsPrevEnabled());
+    view->SendMessage(WM_COMMAND, 6205, 0);
+    EXPECT_EQ(Key(view), symbols[1]);
+    EXPECT_EQ(S(frame->GetActiveDoc()->GetPageUrl().GetUrl()), "module://7?" + symbols[1] + "|" + list)
+        << "the new symbol goes into the address";
+    EXPECT_NE(Body(view).find(">" + symbols[1].substr(0, symbols[1].find('.')) + "<"), std::string::npos);
+    EXPECT_TRUE(view->IsPrevEnabled());
+    view->SendMessage(WM_COMMAND, 6204, 0);
+    EXPECT_EQ(Key(view), symbols[0]);
+    // From the last symbol the next command does nothing and is disabled.
+    view->SendMessage(0x601, reinterpret_cast<WPARAM>(symbols.back().c_str()), 0);
+    EXPECT_EQ(Key(view), symbols.back());
+    EXPECT_FALSE(view->IsNextEnabled());
+    view->SendMessage(WM_COMMAND, 6205, 0);
+    EXPECT_EQ(Key(view), symbols.back());
+    // A symbol outside the list steps to the list's first symbol either way
+    // (the previous command stays disabled there).
+    view->SendMessage(0x601, reinterpret_cast<WPARAM>("0005.HK"), 0);
+    ASSERT_EQ(Key(view), "0005.HK");
+    EXPECT_FALSE(view->IsPrevEnabled());
+    for (int direction : {-1, 1}) {
+        CString first;
+        EXPECT_TRUE(view->StepSymbol(direction, first));
+        EXPECT_EQ(S(first), symbols[0]) << direction;
+    }
+    view->SendMessage(WM_COMMAND, 6205, 0);
+    EXPECT_EQ(Key(view), symbols[0]);
+}
+
+TEST_F(BaseAttrView, ReloadsForItsOwnBlockOnlyAndOnRefresh) {
+    auto* view = Open<CBaseAttrViewWnd>("module://7?2330.TW");
+    ASSERT_NE(view, nullptr);
+    const std::string block = Body(view);
+    ASSERT_NE(block, "<body></body>");
+    // Refresh: the page empties and the block comes again with its notification.
+    view->SendMessage(0x605, 0, 0);
+    EXPECT_EQ(Body(view), "<body></body>");
+    Run(1);
+    EXPECT_EQ(Body(view), block);
+    const struct {
+        const char* symbol;
+        int16_t type;
+        bool reloaded;
+    } cases[] = {{"2317.TW", 15, false}, {"2330.TW", 16, false}, {"2330.TW", 15, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.symbol) + " " + std::to_string(c.type));
+        view->GetHtmlPane().ResetPage();
+        unsigned char record[32] = {};
+        std::memcpy(record, c.symbol, std::strlen(c.symbol));
+        std::memcpy(record + 20, &c.type, sizeof c.type);
+        EXPECT_EQ(view->SendMessage(WM_QUOTE_NOTIFY, VDS_DB_DATA, reinterpret_cast<LPARAM>(record)),
+                  std::strcmp(c.symbol, "2330.TW") == 0 ? 1 : 0);
+        EXPECT_EQ(Body(view), c.reloaded ? block : "<body></body>");
+    }
+}
+
+TEST_F(BaseAttrView, QuickCode999OpensAHongKongSymbolsModule) {
+    auto* tw = Open<CBaseAttrViewWnd>("module://7?2330.TW");
+    ASSERT_NE(tw, nullptr);
+    EXPECT_FALSE(tw->OnSymbolEntry("*998", FALSE)) << "other codes are not the view's";
+    EXPECT_TRUE(tw->OnSymbolEntry("*999", FALSE));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], S(CStrUtil::LoadResourceString(35082)));
+    auto* hk = Open<CBaseAttrViewWnd>("module://7?0005.HK|2,HK");
+    ASSERT_NE(hk, nullptr);
+    EXPECT_TRUE(hk->OnSymbolEntry("*999", FALSE));
+    win32ui::PumpPendingMessages();
+    CqvDoc* doc = frame->GetActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(S(doc->GetPageUrl().GetUrl()), "module://16?0005.HK|2,HK");
+    EXPECT_NE(dynamic_cast<CHKModuleViewWnd*>(doc->GetViewWindow()), nullptr);
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(BaseAttrView, PictureOfTheView) {
+    auto* view = Open<CBaseAttrViewWnd>("module://7?2330.TW");
+    ASSERT_NE(view, nullptr);
+    Run(5);
+    Picture(view, "baseattr_view");
+}
+
+class BaseAttrViewSimplified : public BaseAttrView {
+protected:
+    void SetUp() override {
+        edition = sorvik::res::Edition::Simplified;
+        BaseAttrView::SetUp();
+    }
+};
+
+TEST_F(BaseAttrViewSimplified, PictureOfTheView) {
+    auto* view = Open<CBaseAttrViewWnd>("module://7?2317.TW");
+    ASSERT_NE(view, nullptr);
+    Run(5);
+    Picture(view, "baseattr_view_cn");
+}
+
+} // namespace
