@@ -125,6 +125,9 @@ TEST_F(SymbolListCallsTest, GroupIdsBecomeGroupListsAndUnknownOnesAreRefused) {
         {"OPT", true, "2,OPT"},
         {"NOPE", false, "1,L9"},
         {"", false, "1,L9"},
+        {"2,TSE,TSE23", true, "2,TSE23"},   // an entry of a group: the entry's group
+        {"2,TSE", false, "1,L9"},           // a type and a group without an entry
+        {"2,TSE,NOPE", false, "1,L9"},
     };
     for (const Case& c : cases) {
         CListID list(LISTTYPE_USER, "L9");

@@ -77,11 +77,22 @@ int GroupTypeOf(const std::string& wanted) {
 BOOL CListID::ConvertFromGroupID(const char* groupId) {
     if (!groupId || !*groupId) return FALSE;
     std::string id(groupId);
+    // An entry of a group as the link lists hand it on ("2,TSE,TSE23": the
+    // entry's group type, its group and the entry): the entry's own group.
+    const size_t first = id.find(',');
+    if (first > 0 && first != std::string::npos &&
+        std::all_of(id.begin(), id.begin() + static_cast<std::ptrdiff_t>(first),
+                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+        const size_t last = id.rfind(',');
+        if (last == first) return FALSE;
+        id = id.substr(last + 1);
+        if (id.empty()) return FALSE;
+    }
     const size_t comma = id.find(',');
     const std::string wanted = Upper(id.substr(0, comma));
     const int kind = KindOfGroupType(GroupTypeOf(wanted));
     if (kind < 0) return FALSE;
-    SetData(kind, groupId, TRUE);
+    SetData(kind, id.c_str(), TRUE);
     return TRUE;
 }
 

@@ -58,8 +58,9 @@ public:
     BOOL FromStringForList(const char* text);
 
     // The list of a symbol group by the group's id ("TSE23"): kind 2 for a
-    // group of group type 1, 3 for type 3, 7 for type 101. FALSE (and no
-    // change) for an empty or unknown id.
+    // group of group type 1, 3 for type 3, 7 for type 101. An entry of a
+    // group in the form "type,group,entry" ("2,TSE,TSE23") names the entry's
+    // group. FALSE (and no change) for an empty or unknown id.
     BOOL ConvertFromGroupID(const char* groupId);
 
     // Same kind and the same group (the id up to its first ',').
