@@ -114,6 +114,9 @@ TEST_P(BuiltInSystemXml, LoadsAndLeadsOnlyToAddressesThatExist) {
         } else if (url.rfind("module://19?", 0) == 0) {
             // the time-and-sales module on the symbol the address names
             EXPECT_NE(CqvDoc::GetModuleViewClass(19), nullptr) << url;
+        } else if (url.rfind("module://4?", 0) == 0) {
+            // the entries of a group of the symbol lists
+            EXPECT_NE(CqvDoc::GetModuleViewClass(4), nullptr) << url;
         } else if (url.rfind("module://7?", 0) == 0) {
             // the basic attributes of the symbol the menu names
             EXPECT_NE(CqvDoc::GetModuleViewClass(7), nullptr) << url;

@@ -14,6 +14,7 @@
 #include "pane_test_env.h"
 #include "quote/vdapi.h"
 #include "qvcommon/qvcommon.h"
+#include "qvrcfile/qvrcfile.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "scoped_responder.h"
@@ -67,6 +68,10 @@ protected:
         ASSERT_TRUE(sorvik::test::InitSimQuotes(kDate, kDate, &clock, &sorvik::test::RelayQuoteToStockMgr, nullptr));
         ASSERT_NO_FATAL_FAILURE(sorvik::test::StartStockMgr(mgr, frames, home->str().c_str()));
         ASSERT_TRUE(sorvik::test::ConnectSimQuotes());
+        // The packed store of the program's system pages, with the user's
+        // copies in the home folder.
+        ASSERT_TRUE(qvRCSetPath((home->str() + "/User/Data").c_str()));
+        ASSERT_TRUE(qvRCFileInit(edition == sorvik::res::Edition::Simplified ? "CN" : "TW")) << qvRcGetLastError();
         ASSERT_TRUE(frames->CreateMainFrames(1, 0));
         frame = frames->GetMainFrame(0);
         ASSERT_NE(frame, nullptr);
@@ -91,6 +96,7 @@ protected:
         }
         mgr = nullptr;
         win32ui::PumpPendingMessages();
+        qvRCFileFini();
         sorvik::test::StopSimQuotes();
         win32::Clock::ClearTestTime();
         responder.Restore();

@@ -126,6 +126,7 @@ TEST_F(SymbolListCallsTest, GroupIdsBecomeGroupListsAndUnknownOnesAreRefused) {
         {"NOPE", false, "1,L9"},
         {"", false, "1,L9"},
         {"2,TSE,TSE23", true, "2,TSE23"},   // an entry of a group: the entry's group
+        {"2,TSE,TSE23;x", true, "2,TSE23"},
         {"2,TSE", false, "1,L9"},           // a type and a group without an entry
         {"2,TSE,NOPE", false, "1,L9"},
     };

@@ -12,6 +12,7 @@
 #include "info/fixviewwnd.h"
 #include "info/televiewwnd.h"
 #include "info/baseattrview.h"
+#include "info/linkview.h"
 #include "pages/exportdlgs.h"
 #include "pages/navhistory.h"
 #include "pages/navigationview.h"
@@ -610,6 +611,7 @@ CRuntimeClass* CqvDoc::GetModuleViewClass(int module)
     case 0: return RUNTIME_CLASS(CNullViewWnd);  // nothing but the background
     case 2: return RUNTIME_CLASS(CFixViewWnd);  // a fixed page of the quote service
     case 3: return RUNTIME_CLASS(CTeleViewWnd);  // the Hong Kong market's numbered information pages
+    case 4: return RUNTIME_CLASS(CLinkViewWnd);  // the entries of one group of the symbol lists
     case 5: return RUNTIME_CLASS(CNavigationViewWnd);  // the links of one group of the address configuration
     case 15: return RUNTIME_CLASS(CNavigationWnd);
     case 6: return RUNTIME_CLASS(CFXTableViewWnd);  // the foreign-exchange cross-rate table

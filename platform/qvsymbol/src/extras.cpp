@@ -85,7 +85,9 @@ BOOL CListID::ConvertFromGroupID(const char* groupId) {
                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
         const size_t last = id.rfind(',');
         if (last == first) return FALSE;
-        id = id.substr(last + 1);
+        // (a suffix the view appends after ";" is no part of the entry)
+        id = id.substr(last + 1, id.find(';', last) == std::string::npos ? std::string::npos
+                                                                       : id.find(';', last) - last - 1);
         if (id.empty()) return FALSE;
     }
     const size_t comma = id.find(',');

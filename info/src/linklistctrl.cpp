@@ -1,0 +1,518 @@
+// The link list (see linklistctrl.h).
+#include "info/linklistctrl.h"
+
+#include "dizi/fontref.h"
+#include "resources/strings.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kStrDefaultTitle = 47262;
+
+CRect CalcText(CDC* dc, CFontRef* font, const CString& text) {
+    CRect r(0, 0, 0, 0);
+    if (!font) return r;
+    CFont* old = dc->SelectObject(font->GetFont());
+    dc->DrawText(text, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    dc->SelectObject(old);
+    return r;
+}
+
+int WidestText(CDC* dc, CFontRef* font, const CStringArray& texts) {
+    int widest = 0;
+    for (int i = 0; i < texts.GetSize(); ++i) widest = std::max(widest, CalcText(dc, font, texts.GetAt(i)).Width());
+    return widest;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the grid
+
+BEGIN_MESSAGE_MAP(CLinkGridWnd, CWnd)
+    ON_WM_PAINT()
+    ON_WM_SIZE()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+CLinkGridWnd::CLinkGridWnd() = default;
+
+int CLinkGridWnd::CalcRows() {
+    const int n = static_cast<int>(m_texts.GetSize());
+    m_rows = n == 0 || m_requested == 0 ? 0 : (n + m_requested - 1) / m_requested;
+    return m_rows;
+}
+
+void CLinkGridWnd::Measure() {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFontRef* font = m_fonts.GetFont(0);
+    m_cellWidth = WidestText(&dc, font, m_texts) + 12;
+    m_rowHeight = CalcText(&dc, font, "國").Height() + 20;
+    CRect client(0, 0, 0, 0);
+    if (GetSafeHwnd()) GetClientRect(&client);
+    const int w = client.Width(), k = m_requested;
+    m_margin = 2;
+    if (m_cellWidth > 0 && w > 0 && k * m_cellWidth > 0 && k * m_cellWidth < w) {
+        int m = w / (k + 2);
+        if (m < m_cellWidth) m = (w - k * m_cellWidth) / 2;
+        m_margin = std::max(m, 2);
+    }
+}
+
+void CLinkGridWnd::SetFontSize(int size) {
+    m_fonts.SetSize(size);
+    Measure();
+    m_columns = m_requested;
+    if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+void CLinkGridWnd::FitFont() {
+    const int start = m_fonts.GetSize();
+    if (start == 0 || !GetSafeHwnd()) return;
+    CRect client;
+    GetClientRect(&client);
+    const int w = client.Width(), k = m_requested;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFontSet scratch(m_fonts);
+    while (scratch.CanDecrease()) {
+        CFontRef* font = scratch.GetFont(0);
+        if (!font) break;
+        if (k * (WidestText(&dc, font, m_texts) + 12) + 4 < w) break;
+        scratch.Decrease();
+    }
+    while (scratch.CanIncrease()) {
+        CFontRef* larger = scratch.GetLargerFont(1, 0);
+        if (!larger || k * (WidestText(&dc, larger, m_texts) + 12) + 4 >= w) break;
+        scratch.Increase();
+    }
+    SetFontSize(scratch.GetSize());
+}
+
+int CLinkGridWnd::ColumnWidth() {
+    if (m_columns == 0) return 1;
+    CRect client(0, 0, 0, 0);
+    if (GetSafeHwnd()) GetClientRect(&client);
+    return (client.Width() - 2 * m_margin) / m_columns;
+}
+
+int CLinkGridWnd::GetVisibleRows() {
+    CRect client(0, 0, 0, 0);
+    if (GetSafeHwnd()) GetClientRect(&client);
+    int rows = 0;
+    for (int y = client.top + 2; m_rowHeight > 0 && y + m_rowHeight <= client.bottom - 2; y += m_rowHeight) ++rows;
+    return std::min(rows, m_rows);
+}
+
+BOOL CLinkGridWnd::NeedsVScroll(int) { return m_rows > 0 && GetVisibleRows() < m_rows; }
+
+CRect CLinkGridWnd::GetItemRect(int index) {
+    const int k = m_requested;
+    if (k <= 0 || index < 0) return CRect();
+    const int width = ColumnWidth();
+    const int left = m_margin + width * (index % k);
+    const int top = 2 + m_rowHeight * ((index - m_first) / k);
+    return CRect(left, top, left + width, top + m_rowHeight);
+}
+
+int CLinkGridWnd::HitTest(CPoint point, CRect* cell) {
+    const int width = ColumnWidth();
+    if (m_requested == 0 || width == 0 || m_rowHeight == 0) return -1;
+    CRect client;
+    GetClientRect(&client);
+    CRect area(client.left + m_margin, client.top + 2, client.right - m_margin, client.bottom - 2);
+    if (!area.PtInRect(point)) return -1;
+    const int c = (point.x - area.left) / width;
+    const int r = (point.y - area.top) / m_rowHeight;
+    if (c < 0 || c >= m_requested || r < 0 || r >= m_rows) return -1;
+    const int index = m_first + r * m_requested + c;
+    if (index >= m_texts.GetSize()) return -1;
+    if (cell) *cell = GetItemRect(index);
+    return index;
+}
+
+void CLinkGridWnd::PaintTo(CDC* dc) {
+    CRect client(0, 0, 0, 0);
+    if (GetSafeHwnd()) GetClientRect(&client);
+    CFontRef* font = m_fonts.GetFont(0);
+    CFont* oldFont = font ? dc->SelectObject(font->GetFont()) : nullptr;
+    dc->FillSolidRect(&client, m_crBack);
+    const COLORREF oldBack = dc->SetBkColor(m_crBack);
+    const COLORREF oldText = dc->SetTextColor(m_crText);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const int width = ColumnWidth();
+    const int n = static_cast<int>(m_texts.GetSize());
+    bool fits = true;
+    for (int r = 0; m_columns > 0 && fits; ++r) {
+        const int top = 2 + r * m_rowHeight;
+        for (int j = 0; j < m_columns; ++j) {
+            const int i = m_first + r * m_columns + j;
+            if (i >= n) {
+                fits = false;
+                break;
+            }
+            CRect cell(m_margin + j * width, top, m_margin + (j + 1) * width, top + m_rowHeight);
+            if (cell.bottom > client.bottom - 2) {
+                fits = false;
+                break;
+            }
+            CRect text = cell;
+            text.DeflateRect(4, 4);
+            const bool current = i == m_current;
+            if (current) m_currentCell = cell;
+            dc->SetTextColor(current ? m_crCurrent : m_crText);
+            dc->DrawText(m_texts.GetAt(i), &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+        }
+    }
+    dc->SetBkMode(oldMode);
+    dc->SetTextColor(oldText);
+    dc->SetBkColor(oldBack);
+    if (oldFont) dc->SelectObject(oldFont);
+}
+
+void CLinkGridWnd::OnPaint() {
+    CPaintDC dc(this);
+    PaintTo(&dc);
+}
+
+void CLinkGridWnd::OnSize(UINT nType, int cx, int cy) {
+    CWnd::OnSize(nType, cx, cy);
+    FitFont();
+}
+
+void CLinkGridWnd::OnMouseMove(UINT, CPoint point) {
+    if (point == m_lastMouse) return;
+    m_lastMouse = point;
+    CRect cell;
+    const int index = HitTest(point, &cell);
+    if (index < 0 || index == m_current) return;
+    if (!m_currentCell.IsRectEmpty()) {
+        InvalidateRect(&m_currentCell, FALSE);
+        UpdateWindow();
+    }
+    m_current = index;
+    m_currentCell = cell;
+    InvalidateRect(&cell, FALSE);
+}
+
+void CLinkGridWnd::Activate(int index) {
+    NMNAVLIST notice{};
+    notice.hdr.hwndFrom = m_hWnd;
+    notice.hdr.idFrom = kLinkGridId;
+    notice.hdr.code = 0;
+    notice.nItem = index;
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_NOTIFY, kLinkGridId, reinterpret_cast<LPARAM>(&notice));
+}
+
+void CLinkGridWnd::OnLButtonDown(UINT, CPoint point) {
+    CRect cell;
+    const int index = HitTest(point, &cell);
+    if (index < 0) return;
+    m_current = index;
+    m_currentCell = cell;
+    Activate(index);
+}
+
+int CLinkGridWnd::LastOfColumn(int index) const {
+    const int n = static_cast<int>(m_texts.GetSize()), k = std::max(m_requested, 1);
+    if (n == 0) return -1;
+    const int column = std::min(std::max(index, 0) % k, n - 1);
+    return column + k * ((n - 1 - column) / k);
+}
+
+int CLinkGridWnd::KeyTarget(UINT key) {
+    const int c = m_current, n = static_cast<int>(m_texts.GetSize()), k = std::max(m_requested, 1);
+    const int V = std::max(GetVisibleRows(), 1);
+    switch (key) {
+    case VK_SPACE:
+    case VK_RIGHT:
+        if (c >= n) return c;
+        return c < 0 || c + 1 >= n ? 0 : c + 1;
+    case VK_DOWN: {
+        if (c >= n) return c;
+        const int below = c + k;
+        return below > n - 1 ? std::max(c, 0) % k : below;
+    }
+    case VK_LEFT:
+        if (c < 0) return c;
+        return c == 0 ? n - 1 : c - 1;
+    case VK_UP:
+        if (c < 0) return c;
+        return c - k < 0 ? LastOfColumn(c) : c - k;
+    case VK_PRIOR:
+        if (c < 0) return c;
+        return c - k * V < 0 ? c % k : c - k * V;
+    case VK_NEXT:
+        if (c >= n) return c;
+        return c + k * V < n ? c + k * V : LastOfColumn(c);
+    default: return c;
+    }
+}
+
+void CLinkGridWnd::MoveTo(int index) {
+    const int n = static_cast<int>(m_texts.GetSize());
+    if (index == m_current || n == 0) return;
+    index = std::clamp(index, 0, n - 1);
+    if (index == m_current) return;
+    if (!m_currentCell.IsRectEmpty() && GetSafeHwnd()) InvalidateRect(&m_currentCell, FALSE);
+    m_current = index;
+    if (m_owner) m_owner->ScrollIntoView(index);
+    m_currentCell = GetItemRect(index);
+    if (GetSafeHwnd()) InvalidateRect(&m_currentCell, FALSE);
+}
+
+void CLinkGridWnd::OnKey(UINT key) {
+    if (m_columns == 0 || m_requested == 0) return;
+    if (key == VK_RETURN) {
+        if (m_current >= 0) Activate(m_current);
+        return;
+    }
+    MoveTo(KeyTarget(key));
+}
+
+// ---------------------------------------------------------------- the container
+
+BEGIN_MESSAGE_MAP(CLinkListCtrl, CWnd)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_PAINT()
+    ON_WM_VSCROLL()
+END_MESSAGE_MAP()
+
+CLinkListCtrl::CLinkListCtrl() { m_grid.m_owner = this; }
+
+BOOL CLinkListCtrl::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                           CWnd* pParentWnd, UINT nID, CCreateContext* pContext) {
+    return CWnd::Create(lpszClassName, lpszWindowName ? lpszWindowName : "", dwStyle, rect, pParentWnd, nID,
+                        pContext);
+}
+
+int CLinkListCtrl::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CWnd::OnCreate(lpcs) == -1) return -1;
+    if (!m_grid.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_hWnd,
+                         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kLinkGridId))))
+        return -1;
+    const CRect none(0, 0, 0, 0);
+    if (!m_vScroll.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, none, this, kLinkVScrollId, nullptr, m_schemeStyle))
+        return -1;
+    if (!m_hScroll.Create(nullptr, nullptr, WS_CHILD | SBS_HORZ, none, this, kLinkHScrollId, nullptr, m_schemeStyle))
+        return -1;
+    m_strTitle = CStrUtil::LoadResourceString(kStrDefaultTitle);
+    return 0;
+}
+
+void CLinkListCtrl::SetTitle(const CString& text) {
+    m_strTitle = text;
+    if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+BOOL CLinkListCtrl::AddText(const CString& text) {
+    if (text.IsEmpty()) return FALSE;
+    m_grid.m_texts.Add(text);
+    return TRUE;
+}
+
+BOOL CLinkListCtrl::AddKey(const CString& key) {
+    if (key.IsEmpty()) return FALSE;
+    m_grid.m_keys.Add(key);
+    return TRUE;
+}
+
+BOOL CLinkListCtrl::GetItem(int index, CString* text, CString* key) const {
+    if (index < 0 || index >= GetItemCount()) return FALSE;
+    if (text) *text = m_grid.m_texts.GetAt(index);
+    if (key && index < m_grid.m_keys.GetSize()) *key = m_grid.m_keys.GetAt(index);
+    return TRUE;
+}
+
+BOOL CLinkListCtrl::SetCurrent(int index) {
+    if (index < 0 || index >= GetItemCount()) return FALSE;
+    m_grid.m_current = index;
+    return TRUE;
+}
+
+void CLinkListCtrl::ApplyFont(int gridSize, int titleSize) {
+    m_titleFonts.SetSize(titleSize);
+    m_grid.SetFontSize(gridSize);
+    if (GetSafeHwnd()) {
+        CRect client;
+        GetClientRect(&client);
+        if (!client.IsRectEmpty()) Layout(client.Width(), client.Height());
+        Invalidate(FALSE);
+    }
+    if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
+}
+
+void CLinkListCtrl::SetColors(int style, COLORREF back, COLORREF titleText, COLORREF titleFrame, COLORREF itemText,
+                              COLORREF currentText) {
+    m_crBack = back;
+    m_crTitle = titleText;
+    m_crTitleFrame = titleFrame;
+    m_grid.m_crBack = back;
+    m_grid.m_crText = itemText;
+    m_grid.m_crCurrent = currentText;
+    m_schemeStyle = style;
+    if (m_vScroll.GetSafeHwnd()) m_vScroll.ColorSetChange(style);
+    if (m_hScroll.GetSafeHwnd()) m_hScroll.ColorSetChange(style);
+    if (GetSafeHwnd()) Invalidate(FALSE);
+    if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
+}
+
+void CLinkListCtrl::OnKey(UINT key) {
+    // Page keys move the view a page first, then the current item.
+    if (key == VK_PRIOR) SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEUP, 0), 0);
+    else if (key == VK_NEXT) SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    m_grid.OnKey(key);
+}
+
+void CLinkListCtrl::ScrollIntoView(int index) {
+    const int k = m_grid.m_requested;
+    if (k <= 0 || index < 0 || !GetSafeHwnd()) return;
+    const int first = m_grid.m_first;
+    const int visible = std::max(m_grid.GetVisibleRows(), 1);
+    const int lastShown = first + k * visible - 1;
+    if (index < first)
+        for (int i = 0; i < first / k - index / k; ++i) SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
+    else if (index > lastShown)
+        for (int i = 0; i < index / k - lastShown / k; ++i) SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+}
+
+void CLinkListCtrl::SetScrollValues(int maximum, int page, int position) {
+    if (maximum >= page && maximum + 1 < position + page) {
+        position = maximum - page + 1;
+        m_grid.m_first = position * m_grid.m_requested;
+    }
+    m_scrollMax = maximum;
+    m_scrollPage = page;
+    m_scrollPos = position;
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    info.nMin = 0;
+    info.nMax = maximum;
+    info.nPage = static_cast<UINT>(std::max(page, 0));
+    info.nPos = position;
+    if (m_vScroll.GetSafeHwnd()) m_vScroll.SetScrollInfo(&info, TRUE);
+}
+
+void CLinkListCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
+    if (m_scrollMax < m_scrollPage || !BarShown()) return;
+    const int p = m_scrollPos, P = m_scrollPage, M = m_scrollMax;
+    int to = p;
+    switch (nSBCode) {
+    case SB_LINEUP:
+    case SB_TOP: to = std::max(p - 1, 0); break;
+    case SB_LINEDOWN:
+    case SB_BOTTOM: to = M >= P + p ? p + 1 : p; break;
+    case SB_PAGEUP: to = std::max(p - P, 0); break;
+    case SB_PAGEDOWN: to = M < p + 2 * P ? M - P + 1 : p + P; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: to = static_cast<int>(nPos); break;
+    default: break;
+    }
+    SetScrollValues(M, P, to);
+    if (m_scrollPos != p) {
+        m_grid.m_first = m_scrollPos * m_grid.m_requested;
+        if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
+        Invalidate(FALSE);
+    }
+}
+
+int CLinkListCtrl::TitleHeight() {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    return CalcText(&dc, m_titleFonts.GetFont(0), m_strTitle.IsEmpty() ? CString("國") : m_strTitle).Height() + 16;
+}
+
+void CLinkListCtrl::Layout(int width, int height) {
+    const int title = TitleHeight();
+    if (m_grid.m_requested == 0 || !m_grid.GetSafeHwnd()) return;
+    const int top = title + 48;
+    const int g = std::max(height - top, 0);
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW;
+    m_grid.SetWindowPos(nullptr, 0, top, width, g, flags);
+    const BOOL shown = BarShown();
+    if (m_grid.NeedsVScroll(g)) {
+        if (!shown) m_grid.m_first = 0;
+        // Narrowing the grid fits its font again, which may change its rows.
+        m_grid.SetWindowPos(nullptr, 0, top, std::max(width - 16, 0), g, flags);
+        if (m_grid.NeedsVScroll(g) && m_vScroll.GetSafeHwnd()) {
+            m_vScroll.SetWindowPos(nullptr, width - 16, top, 16, g, flags);
+            const int k = std::max(m_grid.m_requested, 1);
+            SetScrollValues(m_grid.m_rows - 1, m_grid.GetVisibleRows(), m_grid.m_first / k);
+            return;
+        }
+    }
+    if (shown) m_grid.m_first = 0;
+    if (m_vScroll.GetSafeHwnd()) m_vScroll.ShowWindow(SW_HIDE);
+}
+
+void CLinkListCtrl::OnSize(UINT nType, int cx, int cy) {
+    CWnd::OnSize(nType, cx, cy);
+    if (cx > 0 && cy > 0) Layout(cx, cy);
+}
+
+void CLinkListCtrl::PaintFrame(CDC* dc) {
+    CRect client;
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, m_crBack);
+    CFontRef* font = m_titleFonts.GetFont(0);
+    const int height = TitleHeight();
+    const int textWidth = CalcText(dc, font, m_strTitle).Width();
+    const int margin = m_grid.m_margin;
+    CRect title = textWidth > client.Width() + 8 ? CRect(4, 24, client.Width() - 4, height + 24)
+                                                 : CRect(margin, 24, client.Width() - margin, height + 24);
+    dc->Draw3dRect(&title, m_crTitleFrame, m_crTitleFrame);
+    CFont* old = font ? dc->SelectObject(font->GetFont()) : nullptr;
+    const COLORREF oldText = dc->SetTextColor(m_crTitle);
+    const COLORREF oldBack = dc->SetBkColor(m_crBack);
+    dc->DrawText(m_strTitle, &title, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    dc->SetBkColor(oldBack);
+    dc->SetTextColor(oldText);
+    if (old) dc->SelectObject(old);
+}
+
+void CLinkListCtrl::OnPaint() {
+    CPaintDC dc(this);
+    PaintFrame(&dc);
+}
+
+void CLinkListCtrl::PrintTo(CDC* dc, int scale) {
+    if (!dc) return;
+    PaintFrame(dc);
+    if (!m_grid.GetSafeHwnd()) return;
+    CRect grid;
+    m_grid.GetWindowRect(&grid);
+    ScreenToClient(&grid);
+    dc->OffsetViewportOrg(grid.left * scale, grid.top * scale);
+    m_grid.PaintTo(dc);
+    dc->OffsetViewportOrg(-grid.left * scale, -grid.top * scale);
+    CRect client;
+    GetClientRect(&client);
+    if (m_vScroll.GetSafeHwnd() && m_grid.NeedsVScroll(client.Height() - TitleHeight() - 48)) {
+        CRect bar;
+        m_vScroll.GetWindowRect(&bar);
+        ScreenToClient(&bar);
+        dc->OffsetViewportOrg(bar.left * scale, bar.top * scale);
+        m_vScroll.Printing(dc);
+        dc->OffsetViewportOrg(-bar.left * scale, -bar.top * scale);
+    }
+}
+
+BOOL CLinkListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    const auto* from = reinterpret_cast<const NMNAVLIST*>(lParam);
+    if (wParam != kLinkGridId || !from) return CWnd::OnNotify(wParam, lParam, pResult);
+    NMNAVLIST notice{};
+    notice.hdr.hwndFrom = m_hWnd;
+    notice.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    notice.hdr.code = 0;
+    notice.nItem = from->nItem;
+    LRESULT answer = 0;
+    if (CWnd* parent = GetParent())
+        answer = parent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(&notice));
+    if (pResult) *pResult = answer;
+    return TRUE;
+}

@@ -1,0 +1,297 @@
+// The link list laid out row by row (keys, clicks, scrolling) and the link
+// view of module 4: its address query and activation text, and the view in a
+// main frame on the simulated market listing a market's industry groups,
+// whose picked entry opens the quote page of that group.
+#include "view_fixture.h"
+
+#include "app/doc/pageurl.h"
+#include "info/linkview.h"
+#include "qvstock/qvdefs.h"
+#include "qvsymbol/qvsymbol.h"
+
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+using namespace viewtest;
+
+namespace {
+
+std::string S(const CString& s) { return s.GetString(); }
+
+TEST(LinkAddress, QueryParts) {
+    const struct {
+        const char* query;
+        bool ok;
+        int type;
+        const char* name;
+        int action, columns;
+        const char* suffix;   // null: none
+    } cases[] = {
+        {"1,TSE?11,3;x", true, 1, "TSE", 11, 3, ";x"},
+        {"1,TSE?11", true, 1, "TSE", 11, 4, nullptr},
+        {"3,G7?12;a;b", true, 3, "G7", 12, 4, ";a;b"},
+        {"1,TSE?,3", true, 1, "TSE", 0, 4, nullptr},   // a comma first is no column part
+        {"TSE?11", false, 1, "", 0, 4, nullptr},        // no comma before the "?"
+        {",TSE?11;s", false, 1, "", 0, 4, ";s"},        // the suffix is read before the group
+        {"?11", false, 1, "", 0, 4, nullptr},
+        {"1,TSE", false, 1, "", 0, 4, nullptr},
+        {"1,TSE?;x", false, 1, "", 0, 4, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const CLinkViewWnd::Query q = CLinkViewWnd::ParseQuery(c.query);
+        EXPECT_EQ(q.ok != FALSE, c.ok);
+        EXPECT_EQ(q.groupType, c.type);
+        EXPECT_EQ(S(q.groupName), c.name);
+        EXPECT_EQ(q.action, c.action);
+        EXPECT_EQ(q.columns, c.columns);
+        EXPECT_EQ(q.hasSuffix != FALSE, c.suffix != nullptr);
+        if (c.suffix) EXPECT_EQ(S(q.suffix), c.suffix);
+    }
+}
+
+TEST(LinkAddress, ActivationTextAndHiddenEntries) {
+    EXPECT_EQ(S(CLinkViewWnd::ActivationText(1, "TSE", "TSE01", ";x")), "2,TSE,TSE01;x");
+    EXPECT_EQ(S(CLinkViewWnd::ActivationText(3, "G", "E1", "")), "3,G,E1");   // types 3 and 5 stay
+    EXPECT_EQ(S(CLinkViewWnd::ActivationText(5, "G", "E1", "")), "5,G,E1");
+    EXPECT_EQ(S(CLinkViewWnd::ActivationText(4, "G", "E1", "")), "5,G,E1");
+    auto row = [](std::vector<const char*> texts) {
+        CStringArray r;
+        for (const char* t : texts) r.Add(t);
+        return r;
+    };
+    CArray<CStringArray> table;
+    table.Add(row({"a", "b", "c", "d", "L1,L2", "1"}));
+    table.Add(row({"a", "b", "c", "d", "L3", "0"}));
+    table.Add(row({"a", "b", "c", "d", "L4", ""}));
+    table.Add(row({"a", "b", "c", "d", "L5"}));   // fewer than six columns
+    const struct {
+        const char* ids;
+        bool hidden;
+    } cases[] = {{"L1,L2", true}, {"l1,l2", true}, {"L3", false}, {"L4", false}, {"L5", false}, {"L9", false}};
+    for (const auto& c : cases) EXPECT_EQ(CLinkViewWnd::IsMarkedHidden(c.ids, &table) != FALSE, c.hidden) << c.ids;
+    EXPECT_FALSE(CLinkViewWnd::IsMarkedHidden("L1,L2", nullptr));
+}
+
+// The parent of a list: the indexes it was told of.
+class CListParent : public CWnd {
+public:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+        const auto* notice = reinterpret_cast<const NMNAVLIST*>(lParam);
+        if (wParam == kLinkListId && notice) picked.push_back(notice->nItem);
+        *pResult = 0;
+        return TRUE;
+    }
+    std::vector<int> picked;
+};
+
+class LinkList : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        faces[0] = g_pFontMgr->GetTextFace();
+        g_pFontMgr->SetTextFace(CStrUtil::LoadResourceString(36021));
+        ASSERT_TRUE(parent.CreateEx(0, nullptr, "links", WS_OVERLAPPED, 0, 0, 900, 500, nullptr, nullptr));
+        ASSERT_TRUE(list.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &parent, kLinkListId));
+        list.SetColors(0, RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 0), RGB(0, 255, 255));
+    }
+    void TearDown() override {
+        list.DestroyWindow();
+        parent.DestroyWindow();
+        g_pFontMgr->SetTextFace(faces[0]);
+    }
+    void Fill(int count, int columns, int width, int height) {
+        list.ClearTexts();
+        list.ClearKeys();
+        for (int i = 0; i < count; ++i) {
+            list.AddText(("類股" + std::to_string(i)).c_str());
+            list.AddKey(("G" + std::to_string(i)).c_str());
+        }
+        list.SetColumns(columns);
+        list.CalcRows();
+        list.ApplyFont(32, 32);
+        list.SetWindowPos(nullptr, 0, 0, width, height, SWP_NOZORDER);
+    }
+    CString faces[1];
+    CListParent parent;
+    CLinkListCtrl list;
+};
+
+TEST_F(LinkList, RowByRowKeysAndClicks) {
+    Fill(10, 4, 900, 500);
+    EXPECT_EQ(list.CalcRows(), 3);   // four columns of ten: 0-3, 4-7 and 8-9
+    ASSERT_EQ(list.GetGrid().GetVisibleRows(), 3);
+    EXPECT_FALSE(list.IsScrollBarShown());
+    // Items follow each other along the rows.
+    CLinkGridWnd& grid = list.GetGrid();
+    EXPECT_EQ(grid.GetItemRect(1).top, grid.GetItemRect(0).top);
+    EXPECT_GT(grid.GetItemRect(1).left, grid.GetItemRect(0).left);
+    EXPECT_EQ(grid.GetItemRect(4).left, grid.GetItemRect(0).left);
+    EXPECT_GT(grid.GetItemRect(4).top, grid.GetItemRect(0).top);
+    ASSERT_TRUE(list.SetCurrent(0));
+    EXPECT_FALSE(list.SetCurrent(10));
+    EXPECT_EQ(list.GetCurrent(), 0);
+    const struct {
+        UINT key;
+        int current;
+    } steps[] = {
+        {VK_RIGHT, 1}, {VK_DOWN, 5},  {VK_DOWN, 9},  {VK_DOWN, 1},  // past the last row: top of the column
+        {VK_UP, 9},                                                  // above the first row: its column's last
+        {VK_LEFT, 8},  {VK_SPACE, 9}, {VK_SPACE, 0},                  // after the last: the first
+        {VK_LEFT, 9},  {VK_UP, 5},    {VK_PRIOR, 1},  {VK_NEXT, 9},
+        {VK_HOME, 9},
+    };
+    for (const auto& s : steps) {
+        list.OnKey(s.key);
+        EXPECT_EQ(list.GetCurrent(), s.current) << "key " << s.key;
+    }
+    list.OnKey(VK_RETURN);
+    // A click activates the item under the pointer; a click past the items nothing.
+    const CRect six = grid.GetItemRect(6);
+    grid.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(six.CenterPoint().x, six.CenterPoint().y));
+    const CRect eleven = grid.GetItemRect(11);
+    grid.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(eleven.CenterPoint().x, eleven.CenterPoint().y));
+    EXPECT_EQ(parent.picked, (std::vector<int>{9, 6}));
+    EXPECT_EQ(list.GetCurrent(), 6);
+    // Emptied, the keys move nothing and Enter still names the item of before.
+    list.ClearTexts();
+    list.ClearKeys();
+    list.OnKey(VK_RIGHT);
+    EXPECT_EQ(list.GetCurrent(), 6);
+    list.OnKey(VK_RETURN);
+    EXPECT_EQ(parent.picked.back(), 6);
+    // Empty texts and keys are not stored: a later key moves to the item before.
+    EXPECT_TRUE(list.AddText("甲"));
+    EXPECT_TRUE(list.AddText("乙"));
+    EXPECT_FALSE(list.AddText(""));
+    EXPECT_FALSE(list.AddKey(""));
+    EXPECT_TRUE(list.AddKey("K2"));
+    CString text, key = "none";
+    EXPECT_TRUE(list.GetItem(0, &text, &key));
+    EXPECT_EQ(S(key), "K2");
+    key = "none";
+    EXPECT_TRUE(list.GetItem(1, &text, &key));
+    EXPECT_EQ(S(text), "乙");
+    EXPECT_EQ(S(key), "none") << "no key for the second item: the output stays";
+    EXPECT_FALSE(list.GetItem(2, &text, &key));
+}
+
+TEST_F(LinkList, ScrollBarWhileTheRowsDoNotFit) {
+    Fill(60, 4, 600, 330);
+    CLinkGridWnd& grid = list.GetGrid();
+    const int visible = grid.GetVisibleRows();
+    ASSERT_GT(visible, 0);
+    ASSERT_LT(visible, grid.CalcRows());
+    EXPECT_TRUE(list.IsScrollBarShown());
+    ASSERT_TRUE(list.SetCurrent(0));
+    // Page down moves the rows a page and the item k x V further on.
+    list.OnKey(VK_NEXT);
+    EXPECT_EQ(list.GetCurrent(), 4 * visible);
+    EXPECT_EQ(list.GetFirst(), 4 * visible);
+    // Down past the last visible row scrolls one row, which becomes the last visible.
+    for (int i = 0; i < visible; ++i) list.OnKey(VK_DOWN);
+    const int current = list.GetCurrent();
+    EXPECT_EQ(current, 8 * visible);
+    EXPECT_EQ(list.GetFirst() + 4 * (visible - 1), current - current % 4);
+    // The top and bottom scroll codes move one row.
+    const int first = list.GetFirst();
+    list.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    EXPECT_EQ(list.GetFirst(), first - 4);
+    list.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    EXPECT_EQ(list.GetFirst(), first);
+    // All rows fit again: the bar goes and the grid starts at its first item.
+    list.SetWindowPos(nullptr, 0, 0, 900, 2400, SWP_NOZORDER);
+    EXPECT_FALSE(list.IsScrollBarShown());
+    EXPECT_EQ(list.GetFirst(), 0);
+}
+
+class LinkView : public ModuleViewTest {
+protected:
+    // The names and ids of a market's industry groups, from the symbol lists.
+    void Industries(const char* market, std::vector<std::string>& names, std::vector<std::string>& ids) {
+        CQVSymbolListMgr* lists = mgr->GetSymbolListMgr();
+        void* handle = nullptr;
+        ASSERT_TRUE(lists->GetGroupHandle(1, market, &handle, 0));
+        for (int i = 0; i < lists->GetGroupCount(1, handle); ++i) {
+            GroupInfo info{};
+            ASSERT_TRUE(lists->GetGroupInfo(1, handle, i, &info));
+            names.push_back(info.caption);
+            ids.push_back(info.id);
+        }
+        ASSERT_GT(names.size(), 4u);
+    }
+    void Picture(const char* name) {
+        const std::string dir = PictureFolder();
+        if (dir.empty()) return;
+        frame->ShowWindow(SW_SHOW);
+        win32ui::PumpMessagesUntil([] { return false; }, 300);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(frame->m_hWnd, (dir + "/" + name + ".png").c_str()));
+    }
+};
+
+TEST_F(LinkView, ListsTheGroupsEntriesAndOpensThePickedOne) {
+    EXPECT_EQ(CqvDoc::GetModuleViewClass(4), RUNTIME_CLASS(CLinkViewWnd));
+    std::vector<std::string> names, ids;
+    ASSERT_NO_FATAL_FAILURE(Industries("TSE", names, ids));
+    auto* view = Open<CLinkViewWnd>("module://4?1,TSE?11,3;x");
+    ASSERT_NE(view, nullptr);
+    CLinkListCtrl& list = view->GetList();
+    EXPECT_EQ(list.GetDlgCtrlID(), static_cast<int>(kLinkListId));
+    EXPECT_EQ(S(list.GetTitle()), "上市");
+    EXPECT_EQ(list.GetColumns(), 3);
+    ASSERT_EQ(list.GetItemCount(), static_cast<int>(names.size()));
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        CString text, key;
+        ASSERT_TRUE(list.GetItem(i, &text, &key));
+        EXPECT_EQ(S(text), names[static_cast<size_t>(i)]);
+        EXPECT_EQ(S(key), ids[static_cast<size_t>(i)]);
+    }
+    EXPECT_EQ(list.GetCurrent(), 0);
+    // A refresh that finds the same names changes nothing, not even the columns.
+    list.SetColumns(2);
+    view->SendMessage(WM_QUOTE_NOTIFY, 13, 0);
+    EXPECT_EQ(list.GetColumns(), 2);
+    EXPECT_FALSE(view->Activate(static_cast<int>(names.size())));
+    // An entry picked: the main frame's group action opens its quote page
+    // (in place of the view).
+    ASSERT_TRUE(view->Activate(1));
+    win32ui::PumpPendingMessages();
+    CqvDoc* doc = frame->GetActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    const std::string opened = S(doc->GetPageUrl().GetUrl());
+    EXPECT_NE(opened.find("TWStock.qvp"), std::string::npos) << opened;
+    EXPECT_NE(opened.find("|2," + ids[1]), std::string::npos) << opened;
+    EXPECT_TRUE(asked.empty()) << asked.front();
+}
+
+TEST_F(LinkView, AGroupThatIsNotThereLeavesAnEmptyList) {
+    auto* view = Open<CLinkViewWnd>("module://4?1,NOPE?11");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(S(view->GetList().GetTitle()), S(CStrUtil::LoadResourceString(CLinkViewWnd::kStrNoGroup)));
+    EXPECT_EQ(view->GetList().GetItemCount(), 0);
+    EXPECT_EQ(view->GetList().GetCurrent(), -1);
+    EXPECT_EQ(view->GetList().GetColumns(), 4);
+    EXPECT_FALSE(view->Activate(0));
+}
+
+TEST_F(LinkView, PictureOfTheView) {
+    ASSERT_NE(Open<CLinkViewWnd>("module://4?1,TSE?11"), nullptr);
+    Picture("link_view");
+}
+
+class LinkViewSimplified : public LinkView {
+protected:
+    void SetUp() override {
+        edition = sorvik::res::Edition::Simplified;
+        LinkView::SetUp();
+    }
+};
+
+TEST_F(LinkViewSimplified, PictureOfTheView) {
+    ASSERT_NE(Open<CLinkViewWnd>("module://4?1,OTC?11"), nullptr);
+    Picture("link_view_cn");
+}
+
+} // namespace
