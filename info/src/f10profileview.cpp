@@ -260,16 +260,20 @@ void CBaseAttrWnd::OnContextMenu(CWnd*, CPoint point)
     auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
     if (!main)
         return;
-    main->SetCurrentSymbolText(key->GetID());
-    CMenu menu;
-    if (!menu.CreatePopupMenu())
+    // The symbol's own menu, with the item that adds it to a symbol list.
+    std::unique_ptr<CMenu> menu(main->CreateSymbolMenuFor(key));
+    if (!menu)
         return;
-    menu.AppendMenu(MF_STRING, 6118, CStrUtil::LoadResourceString(kStrAddToList));
+    main->SetCurrentSymbolText(key->GetID());
+    menu->AppendMenu(MF_STRING, 6118, CStrUtil::LoadResourceString(kStrAddToList));
     CPoint at(name.left, name.bottom);
     ClientToScreen(&at);
-    const UINT cmd = menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, this);
-    if (cmd && GetParent())
+    const UINT cmd = menu->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, main);
+    menu.reset();
+    if (cmd == 6118 && GetParent())
         GetParent()->SendMessage(WM_COMMAND, cmd, 0);
+    else if (cmd)
+        main->SendMessage(WM_COMMAND, cmd, 0);
 }
 
 CStockKey* CF10QuoteWnd::GetStockKey() { return m_pView ? m_pView->GetKey() : nullptr; }

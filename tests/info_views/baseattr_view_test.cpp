@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace viewtest;
@@ -234,6 +235,36 @@ TEST_F(BaseAttrView, QuickCode999OpensAHongKongSymbolsModule) {
     EXPECT_EQ(S(doc->GetPageUrl().GetUrl()), "module://16?0005.HK|2,HK");
     EXPECT_NE(dynamic_cast<CHKModuleViewWnd*>(doc->GetViewWindow()), nullptr);
     EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(BaseAttrView, TheNamesRightClickShowsTheSymbolsMenuWithAddToList) {
+    auto* view = Open<CBaseAttrViewWnd>("module://7?2330.TW");
+    ASSERT_NE(view, nullptr);
+    CBaseAttrWnd& strip = view->GetStrip();
+    std::vector<std::vector<std::string>> shown;
+    win32ui::SetPopupMenuResponder([&](HMENU menu) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            char text[128] = {};
+            ::GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            texts.push_back(text);
+        }
+        shown.push_back(texts);
+        return 0u;
+    });
+    CClientDC dc(&strip);
+    const CRect name = strip.GetNameRect(&dc);
+    ASSERT_FALSE(name.IsRectEmpty());
+    for (CPoint at : {CPoint(name.right + 40, name.CenterPoint().y), name.CenterPoint()}) {
+        strip.ClientToScreen(&at);
+        strip.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(strip.m_hWnd), MAKELPARAM(at.x, at.y));
+    }
+    win32ui::SetPopupMenuResponder(nullptr);
+    ASSERT_EQ(shown.size(), 1u) << "a click beside the name shows no menu";
+    ASSERT_FALSE(shown[0].empty());
+    EXPECT_EQ(shown[0].back(), S(CStrUtil::LoadResourceString(40031)));
+    EXPECT_NE(std::find(shown[0].begin(), shown[0].end(), "個股基本資料"), shown[0].end())
+        << "the symbol kind's configured items come first";
 }
 
 TEST_F(BaseAttrView, PictureOfTheView) {
