@@ -34,6 +34,7 @@ constexpr UINT kMsgSymbol = 0x601;
 constexpr UINT kMsgColors = 0x604;
 constexpr UINT kMsgRefresh = 0x605;
 constexpr UINT kStrNotOffered = 42068;
+constexpr UINT kStrNoSymbol = 42070;
 constexpr UINT kStrPageOfPages = 47021;
 constexpr int kHeaderFontSize = 32;
 constexpr const char* kEmptyBody = "<body></body>";
@@ -199,8 +200,12 @@ void CBaseAttrHtmlWnd::LoadPage()
     m_strHead = BuildStyleHead();
     ShowPage(kEmptyBody);
     m_pCtrl->SetScrollBarColor(SchemeStyle());
-    if (!GetStockKey())
+    if (!GetStockKey()) {
+        // A view opened without a symbol says where one comes from.
+        if (dynamic_cast<CBaseAttrViewWnd*>(GetParent()))
+            ShowPage("<body><P class=\"t10\">" + CStrUtil::LoadResourceString(kStrNoSymbol) + "</P></body>");
         return;
+    }
     CString body;
     GetBody(body);
     if (body.IsEmpty())

@@ -148,11 +148,15 @@ TEST_F(BaseAttrView, ShowsTheBlockOfTheAddressSymbolUnderTheStrip) {
     auto* index = Open<CBaseAttrViewWnd>("module://7?TSE.TW");
     ASSERT_NE(index, nullptr);
     EXPECT_EQ(Body(index), "<body><P class=\"t10\">" + S(CStrUtil::LoadResourceString(42068)) + "</P></body>");
-    // Without a symbol there is no key and the page stays empty.
-    auto* none = Open<CBaseAttrViewWnd>("module://7");
+    // Without a symbol there is no key; the page says where one comes from,
+    // and a symbol the main frame hands on is shown.
+    auto* none = Open<CBaseAttrViewWnd>("module://7?");
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->GetKey(), nullptr);
-    EXPECT_EQ(Body(none), "<body></body>");
+    EXPECT_EQ(Body(none), "<body><P class=\"t10\">" + S(CStrUtil::LoadResourceString(42070)) + "</P></body>");
+    none->SendMessage(0x601, reinterpret_cast<WPARAM>("2330.TW"), 0);
+    EXPECT_EQ(Key(none), "2330.TW");
+    EXPECT_EQ(Body(none), S(block));
 }
 
 TEST_F(BaseAttrView, StepsThroughTheListOfTheAddressWithoutWrapping) {
