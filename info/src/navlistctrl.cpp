@@ -2,6 +2,7 @@
 #include "info/navlistctrl.h"
 
 #include "dizi/fontref.h"
+#include "textmeasure.h"
 #include "resources/strings.h"
 
 #include <algorithm>
@@ -13,20 +14,8 @@ namespace {
 constexpr UINT kStrDefaultTitle = 47262;
 constexpr UINT kStrNoLinks = 47263;
 
-CRect CalcText(CDC* dc, CFontRef* font, const CString& text) {
-    CRect r(0, 0, 0, 0);
-    if (!font) return r;
-    CFont* old = dc->SelectObject(font->GetFont());
-    dc->DrawText(text, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    dc->SelectObject(old);
-    return r;
-}
-
-int WidestText(CDC* dc, CFontRef* font, const CStringArray& texts) {
-    int widest = 0;
-    for (int i = 0; i < texts.GetSize(); ++i) widest = std::max(widest, CalcText(dc, font, texts.GetAt(i)).Width());
-    return widest;
-}
+using infotext::CalcText;
+using infotext::WidestText;
 
 } // namespace
 

@@ -17,6 +17,8 @@
 // 9450 + screen).
 #include "app/mainframe/mainframe.h"
 
+#include <functional>
+
 #include "app/startup/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainstatusbar.h"
@@ -186,8 +188,9 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
 {
     if (CXTPMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    // Quick trade: the frame manager opens one more of its dialogs.
-    if (nID == kCmdQuickTrade) {
+    // Commands the frame manager runs for this frame, always enabled: one
+    // more quick-trade dialog, the mini trade's host, the basket dialog.
+    auto viaFrameMgr = [&](const std::function<void(CFrameMgr*)>& run) {
         if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
             if (pExtra)
                 static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
@@ -197,37 +200,18 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
             return FALSE;
         if (!pHandlerInfo)
             if (CFrameMgr* mgr = GetFrameMgr())
-                mgr->OpenNextQuickTradeBar(this);
+                run(mgr);
         return TRUE;
-    }
-    // Mini trade: the frame manager shows or hides its host.
-    if (nID == kCmdMiniTrade) {
-        if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
-            if (pExtra)
-                static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
-            return TRUE;
-        }
-        if (nCode != CN_COMMAND)
-            return FALSE;
-        if (!pHandlerInfo)
-            if (CFrameMgr* mgr = GetFrameMgr())
-                mgr->ToggleMiniTrade(this);
-        return TRUE;
-    }
-    // Order basket: the frame manager shows or hides its basket dialog.
-    if (nID == kCmdOrderBasket) {
-        if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
-            if (pExtra)
-                static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
-            return TRUE;
-        }
-        if (nCode != CN_COMMAND)
-            return FALSE;
-        if (!pHandlerInfo)
-            if (CFrameMgr* mgr = GetFrameMgr(); mgr && mgr->GetSafeHwnd())
+    };
+    if (nID == kCmdQuickTrade)
+        return viaFrameMgr([this](CFrameMgr* mgr) { mgr->OpenNextQuickTradeBar(this); });
+    if (nID == kCmdMiniTrade)
+        return viaFrameMgr([this](CFrameMgr* mgr) { mgr->ToggleMiniTrade(this); });
+    if (nID == kCmdOrderBasket)
+        return viaFrameMgr([this](CFrameMgr* mgr) {
+            if (mgr->GetSafeHwnd())
                 mgr->SendMessage(WM_FRAMEMGR_TOGGLE_BASKET, 0, reinterpret_cast<LPARAM>(GetSafeHwnd()));
-        return TRUE;
-    }
+        });
     // The order and fill notification settings are the frame manager's
     // command, offered as it says.
     if (nID == kCmdActReportSettings) {
