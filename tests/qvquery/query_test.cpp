@@ -217,44 +217,56 @@ TEST_F(Query, OrdersPlacedThroughTheTradingLibraryComeBackInAccountQueries) {
     ASSERT_TRUE(VDMsgConnect("TOR", MSG_CONN_QUERY));
     ASSERT_TRUE(VTAddMsg("TQ", kAccount, 0));
     ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return qvmsg::Engine::Get().IsConnected("TOR"); }));
-    q = QueryParam("Q040");
-    ASSERT_TRUE(TORAsyncQueryTDF(&q, &h));
-    bool handed = false;
-    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] {
-        for (const auto& r : g_got) {
-            MsgNotifyRecord rec{};
-            if (handed || r.msg != WM_MSG_NOTIFY || (r.wp != MSGN_ROW && r.wp != MSGN_ROWS) ||
-                VTMGetNotify(static_cast<UINT>(r.lp), &rec) < 0)
-                continue;
-            void* sym = VTGetMsgSymbol("TQ", kAccount);
-            int last = VTGetMsgSymbolCount(sym);
-            char* block = nullptr;
-            int size = 0, n = 0;
-            if (last > 0 && VTGetMsgSymbolData(sym, last, 1, &block, &size, &n)) {
-                std::string text(block, strnlen(block, size));
-                if (text.size() == 18 && text.rfind("12", 0) == 0) {
-                    TORParamAsyncTDFReady ready{};
-                    Put(ready.notice, text.substr(2));
-                    handed = TORAsyncTDFReady(&ready) != 0;
-                    EXPECT_FALSE(TORAsyncTDFReady(&ready)) << "a ticket is taken once";
+    // the announcement can come before or after the answer that names the
+    // ticket; either way the page is fetched once
+    for (bool announceFirst : {false, true}) {
+        SCOPED_TRACE(announceFirst ? "ticket announced first" : "answer first");
+        if (announceFirst)
+            server->SetFault(sim::QueryFault::AnnounceFirst);
+        void* sym = VTGetMsgSymbol("TQ", kAccount);
+        const int before = VTGetMsgSymbolCount(sym);
+        VTReleaseMsgSymbol(sym);
+        g_got.clear();
+        q = QueryParam("Q040");
+        ASSERT_TRUE(TORAsyncQueryTDF(&q, &h));
+        bool handed = false;
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] {
+            for (const auto& r : g_got) {
+                MsgNotifyRecord rec{};
+                if (handed || r.msg != WM_MSG_NOTIFY || (r.wp != MSGN_ROW && r.wp != MSGN_ROWS) ||
+                    VTMGetNotify(static_cast<UINT>(r.lp), &rec) < 0)
+                    continue;
+                void* sym = VTGetMsgSymbol("TQ", kAccount);
+                int last = VTGetMsgSymbolCount(sym);
+                char* block = nullptr;
+                int size = 0, n = 0;
+                if (last > before && VTGetMsgSymbolData(sym, last, 1, &block, &size, &n)) {
+                    std::string text(block, strnlen(block, size));
+                    if (text.size() == 18 && text.rfind("12", 0) == 0) {
+                        TORParamAsyncTDFReady ready{};
+                        Put(ready.notice, text.substr(2));
+                        handed = TORAsyncTDFReady(&ready) != 0;
+                        EXPECT_TRUE(handed) << "the ticket is taken";
+                        EXPECT_FALSE(TORAsyncTDFReady(&ready)) << "a ticket is taken once";
+                    }
+                    VTFreeMsgSymbolData(block);
                 }
-                VTFreeMsgSymbolData(block);
+                VTReleaseMsgSymbol(sym);
             }
-            VTReleaseMsgSymbol(sym);
-        }
-        return handed;
-    }));
-    ASSERT_EQ(WaitFor(h), 0);
-    ASSERT_TRUE(TORGetInterfaceAsyncQueryTDF(h, &a));
-    EXPECT_EQ(a->GetStatus(), TOR_STATUS_ASYNC_OK);
-    ITORTDFItem* page = nullptr;
-    ASSERT_TRUE(a->GetItem("Q040", &page));
-    std::string body(static_cast<std::size_t>(page->GetRecordCount() * page->GetRecordLength()), '\0');
-    ASSERT_TRUE(page->ReadRecords(body.data()));
-    body.resize(strlen(body.c_str()));
-    EXPECT_NE(body.find(orderNo), std::string::npos) << body;
-    EXPECT_NE(body.find("2330"), std::string::npos);
-    TORRelease(h);
+            return handed;
+        }));
+        ASSERT_EQ(WaitFor(h), 0);
+        ASSERT_TRUE(TORGetInterfaceAsyncQueryTDF(h, &a));
+        EXPECT_EQ(a->GetStatus(), TOR_STATUS_ASYNC_OK);
+        ITORTDFItem* page = nullptr;
+        ASSERT_TRUE(a->GetItem("Q040", &page));
+        std::string body(static_cast<std::size_t>(page->GetRecordCount() * page->GetRecordLength()), '\0');
+        ASSERT_TRUE(page->ReadRecords(body.data()));
+        body.resize(strlen(body.c_str()));
+        EXPECT_NE(body.find(orderNo), std::string::npos) << body;
+        EXPECT_NE(body.find("2330"), std::string::npos);
+        TORRelease(h);
+    }
 }
 
 TEST_F(Query, FuturesCodesReadTheFuturesAccountsOfTheSameLogin) {

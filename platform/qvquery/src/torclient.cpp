@@ -254,8 +254,21 @@ public:
                     r = q;
                     break;
                 }
-            if (!r)
-                return false;
+            if (!r) {
+                // The announcement can overtake the answer that names its
+                // ticket. While an asynchronous query still waits for that
+                // answer, the ticket is kept and the fetch starts as soon as
+                // the answer comes; a ticket is taken once either way.
+                bool waiting = false;
+                for (auto& [h, q] : requests_)
+                    waiting = waiting || (q->kind == 'Y' && !q->done && !q->cancelled && !q->fetch && q->ticket.empty());
+                if (!waiting || std::find(early_.begin(), early_.end(), ticket) != early_.end())
+                    return false;
+                early_.push_back(ticket);
+                if (early_.size() > kEarlyTickets)
+                    early_.pop_front();
+                return true;
+            }
             r->fetch = true;
             queue_.push_back(r);
         }
@@ -469,7 +482,15 @@ private:
                     int status = in.IntField(1, -1);
                     if (status == TOR_STATUS_ASYNC_OK && in.Field(2).size() == 16) {
                         r.ticket = in.Field(2);
-                        return;  // the answer is fetched when its ticket comes
+                        auto early = std::find(early_.begin(), early_.end(), r.ticket);
+                        if (early == early_.end())
+                            return;  // the answer is fetched when its ticket comes
+                        early_.erase(early);  // the ticket came first: fetch now
+                        r.fetch = true;
+                        if (auto it = requests_.find(r.handle); it != requests_.end())
+                            queue_.push_back(it->second);
+                        wake_.notify_one();
+                        return;
                     }
                     r.tdf.status = status;
                     wp = 0;
@@ -513,6 +534,9 @@ private:
         }
         Post(static_cast<WPARAM>(wp), r.handle);
     }
+
+    static constexpr std::size_t kEarlyTickets = 64;
+    std::deque<std::string> early_;  // tickets announced before their answer
 
     std::mutex mu_;
     std::condition_variable wake_;

@@ -12,11 +12,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string.h>
+#include <thread>
 
 namespace sim {
 
@@ -275,10 +277,20 @@ struct QueryServer::Impl {
             server->SendBytes(c, std::string("\x10\x00\x00\x00", 4) + "t" + std::string("\xff\xff\xff\xff", 4) +
                                      "garbage0000");
             return;
+        case QueryFault::AnnounceFirst:  // not a fault of a plain answer
         case QueryFault::None:
             server->Send(c, f);
             return;
         }
+    }
+
+    // Takes the fault a test asked for only when it is `which`.
+    bool TakeFaultIf(QueryFault which) {
+        std::lock_guard<std::mutex> lock(mu);
+        if (fault != which)
+            return false;
+        fault = QueryFault::None;
+        return true;
     }
 
     // Sends an answer to a password check: at once when it was right, after
@@ -409,6 +421,14 @@ struct QueryServer::Impl {
                 if (tickets.size() >= 64)
                     tickets.erase(tickets.begin());  // answers never fetched do not pile up
                 tickets[ticket] = std::move(items);
+            }
+            if (TakeFaultIf(QueryFault::AnnounceFirst)) {
+                // the announcement travels on another connection and may
+                // reach the program first; here it is made to
+                options.notices->Push("TQ", id, "12" + ticket);
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                server->Send(cid, qvmsg::Frame{'a', {handle, "0", ticket}});
+                return;
             }
             server->Send(cid, qvmsg::Frame{'a', {handle, "0", ticket}});
             options.notices->Push("TQ", id, "12" + ticket);

@@ -35,6 +35,7 @@ enum class QueryFault {
     None,
     CloseMidAnswer,  // half of the next query answer, then the connection is closed
     Garbage,         // bytes that are not a frame instead of the next query answer
+    AnnounceFirst,   // the next asynchronous answer's ticket is announced before the answer is sent
 };
 
 struct QueryOptions {
