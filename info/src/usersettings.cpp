@@ -222,6 +222,9 @@ CString CUserSettings::LoginValue13(const CString& v) { return Access(m_strLogin
 CString CUserSettings::RightsExpiry(const CString& v) { return Access(m_strRightsExpiry, v); }
 CString CUserSettings::LoginValue31(const CString& v) { return Access(m_strLogin31, v); }
 CString CUserSettings::TradeFutOptPass(const CString& v) { return Access(m_strTradeFutOptPass, v); }
+CString CUserSettings::TradeLoginPassword(const CString& v) {
+    return Access(m_trade.TradeMethod == 16 ? m_trade.TradeProPWD : m_trade.TradePWD, v);
+}
 
 int CUserSettings::GetLoginInfoInt(int slot, int nDefault) {
     char buf[32] = {};

@@ -1036,6 +1036,97 @@ TEST_F(AssocUID, SwitchingToALoggedOutUIDLogsItInFirst) {
     }
 }
 
+// Login kind 16 keeps its own password: the UID login dialog offers it for
+// a UID's login, and that login goes through with it.
+TEST_F(AssocUID, KindSixteenOffersItsOwnPasswordForAUIDsLogin) {
+    entry->AddUID(kLogin2, kLogin2);
+    CTradeLoginSettings& t = GetUserSettingStore()->TradeLogin();
+    const CTradeLoginSettings before = t;
+    t.TradeMethod = 16;
+    t.TradeProPWD = kPassword2;
+    std::string offered;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        if (!dynamic_cast<CAssocUIDLoginDlg*>(e.dialog))
+            return;
+        char text[64] = {};
+        ::GetDlgItemText(e.hDlg, CAssocUIDLoginDlg::IDC_PWD, text, sizeof text);
+        offered = text;
+        if (const char* dir = std::getenv("SORVIK_MULTIACC_PNG"))
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/assocuidlogin_kind16.png").c_str());
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+        if (::IsWindow(e.hDlg) && ::IsWindowVisible(e.hDlg))
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    frames.frames->SwitchLinkedAccount(kService, kLogin2, nullptr, &mgr);
+    win32ui::SetDialogResponder({});
+    t = before;
+    EXPECT_EQ(offered, kPassword2);
+    EXPECT_EQ(entry->GetCurrentUID(), CString(kLogin2));
+}
+
+// The password each login type sends, and the trade password of each login
+// kind: kind 16 reads and writes its own, every other kind the shared one.
+TEST_F(Conn, EachLoginTypeSendsItsKeptPassword) {
+    CUserSettings* s = GetUserSettingStore();
+    CTradeLoginSettings& t = s->TradeLogin();
+    const CTradeLoginSettings before = t;
+    const CString session = s->Password();
+    s->Password("session-pw");
+    struct Case {
+        int method;     // the login kind
+        int loginType;  // -1: the kind's own
+        const char* pwd, *pro, *futOpt;
+        const char* sent;
+    } const cases[] = {
+        {1, -1, "trade-pw", "pro-pw", "fo-pw", "trade-pw"},
+        {2, 1, "trade-pw", "pro-pw", "fo-pw", "trade-pw"},
+        {16, -1, "trade-pw", "pro-pw", "fo-pw", "pro-pw"},
+        {1, 10, "trade-pw", "pro-pw", "fo-pw", "pro-pw"},
+        {16, 4, "trade-pw", "pro-pw", "fo-pw", "fo-pw"},
+        {1, 4, "trade-pw", "pro-pw", "", ""},
+        {16, 0, "trade-pw", "", "fo-pw", "session-pw"},
+        {8, 9, "", "pro-pw", "fo-pw", "session-pw"},
+    };
+    auto typeOf = [](int method) { return method == 16 ? 10 : method == 2 ? 1 : method == 8 ? 9 : 0; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.method << " type " << c.loginType);
+        t.TradeMethod = c.method;
+        t.TradePWD = c.pwd;
+        t.TradeProPWD = c.pro;
+        t.TradeFutOptPass = c.futOpt;
+        EXPECT_EQ(CMgrVT::GetLoginPassword(c.loginType < 0 ? typeOf(c.method) : c.loginType), CString(c.sent));
+        EXPECT_EQ(s->TradeLoginPassword(), CString(c.method == 16 ? c.pro : c.pwd));
+    }
+    // Writing through the kind's accessor: an empty text changes nothing.
+    t.TradeMethod = 16;
+    EXPECT_EQ(s->TradeLoginPassword("new-pro"), CString("new-pro"));
+    EXPECT_EQ(s->TradeLoginPassword(""), CString("new-pro"));
+    EXPECT_EQ(t.TradeProPWD, CString("new-pro"));
+    EXPECT_EQ(t.TradePWD, CString(""));
+    t.TradeMethod = 1;
+    s->TradeLoginPassword("new-trade");
+    EXPECT_EQ(t.TradePWD, CString("new-trade"));
+    EXPECT_EQ(t.TradeProPWD, CString("new-pro"));
+    t = before;
+    s->Password(session);
+}
+
+// A kind-16 login sends that kind's ID and its own password, not the shared
+// trade password.
+TEST_F(Conn, AKindSixteenLoginUsesItsOwnIDAndPassword) {
+    CTradeLoginSettings& t = GetUserSettingStore()->TradeLogin();
+    const CTradeLoginSettings before = t;
+    t.TradeMethod = 16;
+    t.TradeProID = kLogin;
+    t.TradeProPWD = kPassword;
+    t.TradePWD = "not-this-one";
+    const int ok = mgr.Connect(0, 1, &silent);
+    const CString error = mgr.GetLastErrorText();
+    t = before;
+    ASSERT_EQ(ok, 1) << error.GetString();
+    EXPECT_EQ(mgr.GetServiceLoginID(0), CString(kLogin));
+}
+
 // The order-entry settings: the price side of each market the service
 // trades, the route and the after-order options, taken over and saved on OK.
 TEST_F(Conn, TheOrderEntrySettingsEditACopyTakenOverOnOK) {

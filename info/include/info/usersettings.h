@@ -92,6 +92,11 @@ public:
     CString RightsExpiry(const CString& value = CString());
     CString LoginValue31(const CString& value = CString());
     CString TradeFutOptPass(const CString& value = CString());
+    // The trade password of the current login kind: for kind 16 (TradeMethod
+    // 16) that kind's own password (TradeProPWD, the one a type-10 login
+    // sends), for every other kind TradePWD. A non-empty argument first
+    // replaces that value.
+    CString TradeLoginPassword(const CString& value = CString());
     // The trade login's ID and password of this run (trade-login mode; kept
     // in memory only, never saved). A non-empty argument replaces the value.
     CString LoginID(const CString& value = CString());

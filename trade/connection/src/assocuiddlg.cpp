@@ -37,10 +37,11 @@ constexpr UINT kPlain = 240;
 
 CString Text(UINT id) { return CStrUtil::LoadResourceString(id); }
 
-// The trade password of the current login, offered for a UID's login.
+// The trade password of the current login kind (kind 16: its own), offered
+// for a UID's login.
 CString TradeLoginPassword() {
     CUserSettings* s = GetUserSettingStore();
-    return s ? s->TradeLogin().TradePWD : CString();
+    return s ? s->TradeLoginPassword() : CString();
 }
 
 CString ItemText(HWND dlg, int id) {

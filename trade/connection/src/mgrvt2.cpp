@@ -206,15 +206,6 @@ CString LoginIDOfType(ITSObject* obj, int loginType, const CString& id) {
     return found ? branch + "-" + id : id;
 }
 
-// The password of a login of `loginType`: the kept futures and options
-// password for type 4, otherwise the trade password of the user's kind.
-CString PasswordOfType(int loginType) {
-    CUserSettings* us = GetUserSettingStore();
-    if (loginType == 4 && us)
-        return us->TradeLogin().TradeFutOptPass;
-    return CMgrVT2::GetTradePassword();
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMgrVT2, CMgrBase)
@@ -250,11 +241,19 @@ CString CMgrVT::GetTradePassword() {
     CUserSettings* s = GetUserSettingStore();
     if (!s)
         return CString();
-    const CTradeLoginSettings& t = s->TradeLogin();
     // The broker's trade login shares the session's credentials when no
     // separate trade password is kept.
-    const CString& pwd = t.TradeMethod == 16 ? t.TradeProPWD : t.TradePWD;
+    const CString pwd = s->TradeLoginPassword();
     return pwd.IsEmpty() ? s->Password() : pwd;
+}
+
+CString CMgrVT::GetLoginPassword(int loginType) {
+    CUserSettings* s = GetUserSettingStore();
+    if (s && loginType == 4)
+        return s->TradeLogin().TradeFutOptPass;
+    if (s && loginType == 10)
+        return s->TradeLogin().TradeProPWD;
+    return GetTradePassword();
 }
 
 // ---- passes ----------------------------------------------------------------------
@@ -798,7 +797,7 @@ int CMgrVT::HandleConn(int index, HWND owner, int firstLogin, int loginType, int
     const CString loginId = GetTradeIDOfMethod();
     Put(info.userId, user);
     Put(info.loginId, loginId.IsEmpty() ? user : LoginIDOfType(obj, loginType, loginId));
-    CString password = PasswordOfType(loginType);
+    CString password = GetLoginPassword(loginType);
     CUserSettings* us = GetUserSettingStore();
     if (m_bLaunchLogin && us && !us->TradeLogin().LaunchToken.IsEmpty() && !us->LoginID().IsEmpty()) {
         // The web login page proved the customer: its launch token stands in
@@ -2041,7 +2040,7 @@ int CMgrVT::ShowChangePwdDialog(int index, int pending) {
     if (result == IDOK && settings) {
         const CString fresh = dialog.GetNewPassword();
         if (pro)
-            settings->TradeLogin().TradeProPWD = fresh;
+            settings->TradeLoginPassword(fresh);  // kind 16 keeps its own
         settings->LoginPassword(fresh);
         settings->TradeLogin().TradePWD = fresh;
     }

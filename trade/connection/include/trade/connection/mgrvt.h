@@ -189,6 +189,10 @@ public:
     // The trade password of the current login kind (the professional one for
     // kind 16; the session password when no trade password is kept).
     static CString GetTradePassword();
+    // The password a login of the proxy's login type sends: type 4 the kept
+    // futures and options password, type 10 the kept password of login kind
+    // 16, any other type the trade password of the current login kind.
+    static CString GetLoginPassword(int loginType);
 
     // Takes the login's data set: when it differs from the stored one the
     // quote library's refresh must start before the new value is stored.
