@@ -20,7 +20,8 @@ namespace {
 // broker's own.
 constexpr const char* kTrustPage = "http://[SORVIK.HTMLSERVER]/broker/web/trust.aspx";
 constexpr int kTrustAction = 20004;
-// To the main frames around a switch of the current UID: (service id, UID).
+// To the main frames around a switch of the current UID: wParam points to the
+// UID, lParam to the service id (the frames act for the service).
 constexpr UINT kMsgUIDSwitching = 1458;
 constexpr UINT kMsgUIDSwitched = 1459;
 
@@ -80,9 +81,10 @@ void CFrameMgr::SwitchLinkedAccount(const CString& tsid, const CString& uid, CWn
     }
     if (uid.CompareNoCase(entry->GetCurrentUID()) == 0)
         return;
-    const CString pair[2] = {tsid, uid};
-    const WPARAM wParam = reinterpret_cast<WPARAM>(&pair[0]);
-    const LPARAM lParam = reinterpret_cast<LPARAM>(&pair[1]);
+    const CString service = tsid;
+    const CString login = uid;
+    const WPARAM wParam = reinterpret_cast<WPARAM>(&login);
+    const LPARAM lParam = reinterpret_cast<LPARAM>(&service);
     SendToMainFrames(kMsgUIDSwitching, wParam, lParam, FALSE);
     if (mgr)
         mgr->SwitchUID(tsid, uid);

@@ -6,6 +6,9 @@
 #include "app/mainframe/mainframe.h"
 
 #include "app/doc/qvview.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/mainframe/tradeviewsets.h"
 #include "app/startup/appwnd.h"
 #include "app/managers/mgrvd.h"
 #include "common/stockmgr.h"
@@ -14,8 +17,10 @@
 #include "pages/panewnd.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"
+#include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
 #include "qvtrade/tradebar.h"
+#include "qvtradeview/qvtradeview.h"
 #include "trade/orderentry/datview.h"
 #include "trade/orderentry/tradegroupdoc.h"
 #include "trade/orderentry/tradepage.h"
@@ -23,6 +28,8 @@
 #include "trade/orderentry/tradepanes.h"
 #include "trade/orderentry/viewtrade.h"
 #include "trade/orderentry/viewtradem.h"
+#include "trade/reports/reportorderview.h"
+#include "trade/reports/tradereportdlg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -263,20 +270,170 @@ LRESULT CMainFrame::OnMultiLegOrders(WPARAM wParam, LPARAM lParam) {
     return 1;
 }
 
+namespace {
+
+constexpr int kCodeQuotaDetail = -24;
+constexpr int kCodeSettings = -19;
+constexpr int kCodePageSymbol = -18;
+constexpr int kCodeFutOptLogin = -15;
+constexpr int kCodeBasketOrders = -14;
+constexpr int kCodeBasketOrder = -2;
+constexpr int kCodeTradeGroup = -10;
+constexpr int kCodeClosePane = -8;
+constexpr UINT kCmdFutOptLogin = 11069;
+constexpr UINT kCmdTradeSettings = 6423;
+constexpr UINT kCmdTradeSafeSettings = 6424;
+constexpr UINT kMsgServiceUnavailable = 0x5C4;
+constexpr int kOrderGroup = 0;
+constexpr int kFutOptGroup = 1;
+
+// The trade page's group of a trade kind: the stock order group for kinds 0
+// and 5, the futures and options group for 1 to 3 and 6; -1 for the others.
+int GroupOfTradeKind(int kind) {
+    switch (kind) {
+    case 0:
+    case 5: return kOrderGroup;
+    case 1:
+    case 2:
+    case 3:
+    case 6: return kFutOptGroup;
+    default: return -1;
+    }
+}
+
+} // namespace
+
 LRESULT CMainFrame::OnTradeContextMessage(WPARAM wParam, LPARAM lParam) {
     LRESULT opened = 0;
     if (OnQuickTradeContext(wParam, lParam, &opened))
         return opened;
     CTradePaneManager* manager = GetTradePaneManager();
     const int code = static_cast<int>(wParam);
-    if (code != kTradeContextOrder && code != kTradeContextEntry)
-        return manager ? manager->OnTradeCommand(wParam, lParam) : 1;
-    // These two carry an order the frame owns.
-    std::unique_ptr<COrder> order(reinterpret_cast<COrder*>(lParam));
-    if (!order || !manager || !QuoteConnected() || !manager->IsMarketSupported(order->StockID))
+    // What the trade pane manager does with a code after the frame's part.
+    auto handOn = [&](LPARAM data) -> LRESULT { return manager ? manager->OnTradeCommand(wParam, data) : 1; };
+    switch (code) {
+    case kTradeContextOrder:
+    case kTradeContextEntry: {
+        // These two carry an order the frame owns.
+        std::unique_ptr<COrder> order(reinterpret_cast<COrder*>(lParam));
+        if (!order || !manager || !QuoteConnected() || !manager->IsMarketSupported(order->StockID))
+            return 1;
+        // Routed straight to the trade pane: the frame is where the other routes end.
+        manager->RouteOrderToTradePane(CTradePaneManager::kCmdReadyOrder, order.get(), 0, 0);
         return 1;
-    // Routed straight to the trade pane: the frame is where the other routes end.
-    manager->RouteOrderToTradePane(CTradePaneManager::kCmdReadyOrder, order.get(), 0, 0);
+    }
+    case kCodeQuotaDetail: {
+        std::unique_ptr<COrder> order(reinterpret_cast<COrder*>(lParam));
+        if (order) {
+            EnsureReportOrderText();
+            qvTradeViewQuotaDetail(this, order.get(), nullptr);
+        }
+        return 1;
+    }
+    case kCodeSettings: {
+        std::unique_ptr<COrder> order(reinterpret_cast<COrder*>(lParam));
+        SendMessage(WM_COMMAND, order ? kCmdTradeSettings : kCmdTradeSafeSettings, 0);
+        return handOn(lParam);
+    }
+    case kCodePageSymbol: {
+        std::unique_ptr<CObject> object(reinterpret_cast<CObject*>(lParam));
+        auto* carried = dynamic_cast<CTradeContextOrder*>(object.get());
+        if (!carried || carried->symbol.IsEmpty())
+            return 1;
+        if (CPageViewWnd* page = ActivePageOf(this))
+            page->SendMessage(kMsgPageBroadcastSymbol, reinterpret_cast<WPARAM>(carried->symbol.GetString()), 0);
+        const auto it = carried->properties.find(CTradeContextOrder::kSymbolInputKey);
+        const int mode = it != carried->properties.end() && it->second == 1 ? 1 : 2;
+        ShowSymbolInput(carried->symbol, TRUE, 0, mode);
+        return 1;
+    }
+    case kCodeFutOptLogin:
+        SendMessage(WM_COMMAND, kCmdFutOptLogin, 0);
+        return handOn(lParam);
+    case kCodeBasketOrders:
+    case kCodeBasketOrder: {
+        // The page goes to its basket's group and tab; the sender keeps the
+        // orders, of which the view there takes copies.
+        auto* page = dynamic_cast<CDatView*>(GetTradeView());
+        if (!page)
+            return 1;
+        std::pair<int, int> basket(-1, -1);
+        page->GetViewTarget(basket, 2);
+        if (basket.first < static_cast<int>(kCmdTradeGroupFirst) || basket.second < 0 ||
+            !SelectTradeGroup(basket.first - static_cast<int>(kCmdTradeGroupFirst), basket.second, CString()))
+            return 1;
+        if (HWND view = page->GetActiveViewWnd(); view && ::IsWindow(view))
+            ::SendMessage(view, kMsgTradeContext, wParam, lParam);
+        return handOn(lParam);
+    }
+    case kCodeTradeGroup: {
+        std::unique_ptr<TradeContextGroupRecord> record(reinterpret_cast<TradeContextGroupRecord*>(lParam));
+        if (!record)
+            return 1;
+        if (record->value == 2) {
+            if (CFrameMgr* mgr = GetFrameMgr())
+                mgr->PostMessage(kMsgServiceUnavailable, 0, 0);
+            return 1;
+        }
+        const int group = GroupOfTradeKind(record->kind);
+        if (group < 0)
+            return 1;
+        const int groupId = static_cast<int>(kCmdTradeGroupFirst) + group;
+        // The group as the active service's layout holds it now.
+        int tab = 0;
+        CTradePanes* panes = CTradePanes::Of(this, TRUE);
+        CTradePaneContext* store = panes ? panes->Find(-1) : nullptr;
+        if (store && !store->IsLoaded())
+            store->LoadAppProp();
+        if (CMenuConfig* config = GetMenuConfig(); config && store && store->IsLoaded()) {
+            CTradeViewGroupMap& groups = config->GetTradeViewGroups();
+            groups.ReloadGroup(store, groupId);
+            if (const CTradeViewGroup* g = groups.FindGroup(groupId)) {
+                const LONG chosen = record->value == 0 ? g->m_orderView.y : record->value == 1 ? g->m_trackView.y : 0;
+                tab = chosen >= 0 ? static_cast<int>(chosen) : 0;
+            }
+        }
+        if (ShowTradePage(this, group))
+            SelectTradeGroup(group, tab, CString());
+        return 1;
+    }
+    case kCodeClosePane:
+        if (lParam == kTradeReportPaneId && m_floating && manager) {
+            CTradeReportDlg* dlg = manager->GetReportDialog(FALSE);
+            if (dlg && dlg->GetSafeHwnd() && dlg->IsWindowVisible()) {
+                manager->ShowReportDialog(FALSE);
+                return 1;
+            }
+        }
+        return handOn(lParam);
+    default:
+        return handOn(lParam);
+    }
+}
+
+namespace {
+
+// The current trade pane when it trades for the service lParam points to.
+CTradePane* CurrentPaneOfService(CTradePaneManager* manager, LPARAM lParam) {
+    const auto* tsid = reinterpret_cast<const CString*>(lParam);
+    CTradePane* pane = manager && tsid ? manager->FindTradePane(-1) : nullptr;
+    return pane && !tsid->IsEmpty() && pane->GetTSID() == *tsid ? pane : nullptr;
+}
+
+} // namespace
+
+LRESULT CMainFrame::OnAccountsReloading(WPARAM, LPARAM lParam) {
+    if (CTradePane* pane = CurrentPaneOfService(GetTradePaneManager(), lParam))
+        pane->EnableDeal(FALSE, 0);
     return 1;
 }
 
+LRESULT CMainFrame::OnAccountsReloaded(WPARAM, LPARAM lParam) {
+    if (CTradePane* pane = CurrentPaneOfService(GetTradePaneManager(), lParam)) {
+        ApplyServiceTypeToGroupBar();
+        CDealMgr* deal = DealMgr();
+        const int state = deal ? deal->TradeConnState(pane->GetTSID()) : VT_CONN_NONE;
+        pane->EnableDeal(state == VT_CONN_READY, 0);
+    }
+    return 1;
+}

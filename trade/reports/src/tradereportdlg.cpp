@@ -2,7 +2,10 @@
 // content.
 #include "trade/reports/tradereportdlg.h"
 
+#include "app/mainframe/mainframe.h"
+#include "app/startup/appwnd.h"
 #include "qvreport/reportdefs.h"
+#include "trade/orderentry/tradepanemanager.h"
 #include "qvtrade/dealmgr.h"
 
 namespace {
@@ -61,6 +64,15 @@ BOOL CTradeReportDlg::Create(CWnd* parent, const CRect& rect) {
 
 LRESULT CTradeReportDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
+    // Closing the window asks its main frame (the trade context's close of
+    // the report, -8 with pane 6703), which hides it and keeps its settings;
+    // the window itself stays for the next showing.
+    if (message == WM_CLOSE)
+        if (CWnd* frame = GetMainFrameOfWnd(CWnd::FromHandle(::GetWindow(m_hWnd, GW_OWNER)));
+            frame && frame->GetSafeHwnd()) {
+            frame->SendMessage(CMainFrame::kMsgTradeContext, static_cast<WPARAM>(-8), kTradeReportPaneId);
+            return 0;
+        }
     if (m_core && ForwardToCore(*m_core, message, wParam, lParam, &result))
         return result;
     return CWnd::WindowProc(message, wParam, lParam);

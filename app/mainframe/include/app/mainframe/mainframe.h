@@ -24,6 +24,7 @@
 #include "zirevu/regconfig.h"
 #include "app/mainframe/bookmarkbar.h"
 
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -74,6 +75,25 @@ using COrderLegList = std::vector<std::unique_ptr<COrder>>;
 // Frame number kept in a main-frame window's extra bytes; 0 for any window of
 // another class (compared without regard to case) or no window.
 int GetFrameNumberOfWnd(HWND hWnd);
+
+// The object of trade-context code -18 (the receiver deletes it): an order's
+// symbol (its quote id) and the order's properties. The property
+// kSymbolInputKey 1 makes the symbol box offer the symbol for an order (price
+// to order); any other value only tells the page.
+class CTradeContextOrder : public CObject {
+public:
+    static constexpr const char* kSymbolInputKey = "SymbolInput";
+    CString symbol;
+    std::map<CString, int> properties;
+};
+
+// The record of trade-context code -10 (the receiver deletes it): the trade
+// kind of the view asked for and what is asked (0 its order view, 1 its track
+// view, 2 the service cannot do it).
+struct TradeContextGroupRecord {
+    int kind = 0;
+    int value = 0;
+};
 
 class CMainFrame : public CXTPMDIFrameWnd, public CXTPOffice2007FrameHook {
     DECLARE_DYNCREATE(CMainFrame)
@@ -781,10 +801,38 @@ public:
     void OnUpdateOrderSideCommand(CCmdUI* pCmdUI);
     // Message kMsgMultiLegOrders: only a list this frame posted is taken.
     LRESULT OnMultiLegOrders(WPARAM wParam, LPARAM lParam);
-    // Message 0x537 (trade context) with code -22: an order (lParam, owned by
-    // the frame) routed as a ready order to the current trade pane; other
-    // codes go to the trade pane manager. The order is always deleted.
+    // Message 0x537 (trade context): wParam a code, lParam its argument.
+    //   -24  the quota details of the order (lParam, the frame's)
+    //   -22  the order (the frame's) routed as a ready order to the current
+    //        trade pane; -11 the same for an order entry in trade context
+    //   -19  the order-entry settings (6423) with an order, else the trade
+    //        safety settings (6424)
+    //   -18  a TradeContextSymbol (the frame's): the active page and the
+    //        symbol box take its symbol
+    //   -15  the futures and options password login (11069)
+    //   -14, -2  the trade page shows its order basket's group and tab, and
+    //        the orders (an array, or one order) go to the view shown there;
+    //        the sender keeps them (the views copy what they take)
+    //   -10  a TradeContextGroupRecord (the frame's): value 2 tells the frame
+    //        manager the service cannot do it (0x5C4); otherwise the order
+    //        (kinds 0, 5) or futures (1-3, 6) group of the trade page, at its
+    //        order view's tab (value 0), its track view's (1) or the first
+    //   -9   one more quick-trade dialog (the frame manager's)
+    //   -8   with 6703 the floating report window is hidden while it shows
+    // Codes -19, -15 and -21, -14 and -2 once the page is on the basket, -8
+    // when no report window took it, and every code not listed are handed to
+    // the trade pane manager too, whose answer is the result; otherwise 1.
     LRESULT OnTradeContextMessage(WPARAM wParam, LPARAM lParam);
+    static constexpr UINT kMsgTradeContext = 0x537;
+    // Messages 0x5B2 and 0x5B3 (the frame manager, around a switch of a
+    // trading service's current login): lParam points to the service id
+    // (a CString), wParam to the login id. Only for the current trade pane's
+    // service: before the switch the pane deals no more; after it the group
+    // bar follows the service's type and the pane deals again. Both give 1.
+    static constexpr UINT kMsgAccountsReloading = 0x5B2;
+    static constexpr UINT kMsgAccountsReloaded = 0x5B3;
+    LRESULT OnAccountsReloading(WPARAM wParam, LPARAM lParam);
+    LRESULT OnAccountsReloaded(WPARAM wParam, LPARAM lParam);
     // 0x40C from outside the frame (the mini window): code 1 hides the
     // program, 5 brings back the normal state, 6 hands a floating symbol
     // request (lParam) to the frame manager. 1 for the codes handled here.
