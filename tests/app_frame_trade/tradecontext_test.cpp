@@ -1,0 +1,286 @@
+// The main frame's trade context message (0x537) and the account switch
+// messages (0x5B2, 0x5B3) with the trade panes of the simulated broker: each
+// code reaches the window or dialog it names, the orders and records the
+// frame receives are freed once, and the codes the frame hands on reach the
+// trade pane manager.
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/startup/qvcpathmgr.h"
+#include "app/startup/sorvikapp.h"
+#include "broker_env.h"
+#include "qvcommon/qvcommon.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/order.h"
+#include "qvtrade/tradebar.h"
+#include "qvtradeview/qvtradeview.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "scoped_responder.h"
+#include "trade/orderentry/datview.h"
+#include "trade/orderentry/tradepage.h"
+#include "trade/orderentry/tradepanemanager.h"
+#include "trade/reports/tradereportdlg.h"
+#include "win32/dlg.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kService = sorvik::test::kTradeService;
+
+sorvik::test::BrokerEnv* g_env = sorvik::test::AddBrokerEnv(sorvik::test::BrokerEnv::Options{
+    .login = "D123456781",
+    .password = "frame-Pw-7734",
+    .customer = "陳帳號",
+    .accounts = {{"9800071", "S"}, {"F900071", "F"}},
+});
+
+CString Str(UINT id) { return CStrUtil::LoadResourceString(id); }
+
+class FrameTradeApp : public CSorvikApp {
+public:
+    FrameTradeApp() {
+        SetRegistryKey("Velmora\\FrameTradeTest");
+        m_pszProfileName = "SORVIKTEST";
+    }
+};
+
+class FrameTradeContext : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sorvik::res::InstallResourceLoaders();
+        ASSERT_TRUE(GetQvcPathMgr().Init());
+        app = std::make_unique<FrameTradeApp>();
+        GetMenuConfig()->Load();
+        auto answer = [this](const auto& e) {
+            boxes.push_back(e.text);
+            return IDOK;
+        };
+        winBoxes.Install(win32ui::SetMessageBoxResponder, answer);
+        qvBoxes.Install(qvSetMessageResponder, answer);
+        dialogs.Install(win32ui::SetDialogResponder, [this](const win32ui::DialogEvent& e) {
+            opened.push_back(e.caption);
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+        });
+        fm = new CFrameMgr;
+        ASSERT_TRUE(fm->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+        fmHwnd = fm->m_hWnd;
+        app->m_pMainWnd = fm;
+        ASSERT_TRUE(fm->CreateMainFrames(1, 0));
+        frame = fm->GetMainFrame(0);
+        ASSERT_NE(frame, nullptr);
+        frame->MoveWindow(0, 0, 1100, 700);
+        win32ui::PumpPendingMessages();
+        manager = frame->GetTradePaneManager();
+        ASSERT_NE(manager, nullptr) << "the frame has trade panes with the trade library";
+        ASSERT_EQ(manager->GetActiveTSID(), kService);
+    }
+    void TearDown() override {
+        if (::IsWindow(fmHwnd)) {
+            fm->SetClosing(TRUE);
+            std::vector<HWND> frames;
+            for (int i = 0; i < fm->GetMainFrameCount(); ++i) frames.push_back(fm->GetMainFrame(i)->m_hWnd);
+            for (HWND h : frames)
+                if (::IsWindow(h)) ::SendMessage(h, WM_CLOSE, 0, 0);
+        }
+        win32ui::PumpPendingMessages();
+        if (::IsWindow(fmHwnd)) ::DestroyWindow(fmHwnd);
+        win32ui::PumpPendingMessages();
+        dialogs.Restore();
+        app->m_pMainWnd = nullptr;
+        GetMenuConfig()->Clear();
+        app.reset();
+    }
+
+    LRESULT Send(int code, LPARAM lParam) {
+        const LRESULT r = frame->SendMessage(CMainFrame::kMsgTradeContext, static_cast<WPARAM>(code), lParam);
+        win32ui::PumpPendingMessages();
+        return r;
+    }
+    CDatView* TradePage() { return dynamic_cast<CDatView*>(frame->GetTradeView()); }
+    void Picture(CWnd* wnd, const char* name) {
+        const char* folder = std::getenv("SORVIK_PICTURES");
+        if (!folder || !*folder || !wnd) return;
+        std::filesystem::create_directories(folder);
+        wnd->UpdateWindow();
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(wnd->m_hWnd, (std::string(folder) + "/" + name + ".png").c_str()));
+    }
+
+    std::unique_ptr<FrameTradeApp> app;
+    std::vector<std::string> boxes;
+    std::vector<std::string> opened;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> winBoxes;
+    sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs;
+    CFrameMgr* fm = nullptr;
+    HWND fmHwnd = nullptr;
+    CMainFrame* frame = nullptr;
+    CTradePaneManager* manager = nullptr;
+};
+
+// The settings codes open the dialog they name; the frame frees the order.
+TEST_F(FrameTradeContext, SettingsCodesOpenTheirDialogs) {
+    struct Case {
+        int code;
+        bool withOrder;
+        UINT caption;
+    } cases[] = {
+        {-19, false, 62650},   // trade safety settings
+        {-19, true, 62647},    // order-entry settings
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        auto* order = c.withOrder ? new COrder : nullptr;
+        if (order) order->StockID = "2330.TW";
+        EXPECT_EQ(Send(c.code, reinterpret_cast<LPARAM>(order)), 1) << "the trade pane manager's answer";
+        ASSERT_EQ(opened.size(), 1u) << c.code << (c.withOrder ? " with an order" : "");
+        EXPECT_EQ(opened[0], Str(c.caption).str());
+    }
+}
+
+// The quota details of an order open beside the frame; the order is the frame's.
+TEST_F(FrameTradeContext, QuotaDetailsOfAnOrder) {
+    const int before = qvTradeViewOpenWindowCount();
+    auto* order = new COrder;
+    order->TSID = kService;
+    order->OrderNo = "A0001";
+    order->ID = "2330";
+    order->StockID = "2330.TW";
+    EXPECT_EQ(Send(-24, reinterpret_cast<LPARAM>(order)), 1);
+    EXPECT_EQ(qvTradeViewOpenWindowCount(), before + 1);
+    Picture(qvTradeViewLastWindow(), "tradecontext_quota");
+    EXPECT_EQ(Send(-24, 0), 1) << "no order, no window";
+    EXPECT_EQ(qvTradeViewOpenWindowCount(), before + 1);
+    if (CWnd* w = qvTradeViewLastWindow()) w->DestroyWindow();
+    win32ui::PumpPendingMessages();
+}
+
+// The group record picks the order or futures group of the trade page at the
+// tab of its order view (value 0) or track view (value 1); value 2 tells the
+// customer the service cannot do it.
+TEST_F(FrameTradeContext, GroupRecordsShowTheTradePage) {
+    struct Case {
+        int kind, value;
+        int group;   // -1: the page is not asked for
+    } cases[] = {{0, 0, 0}, {5, 1, 0}, {1, 0, 1}, {6, 1, 1}, {9, 0, -1}};
+    for (const Case& c : cases) {
+        auto* record = new TradeContextGroupRecord{c.kind, c.value};
+        const UINT before = TradePage() ? TradePage()->GetCurrentGroupId() : 0;
+        EXPECT_EQ(Send(-10, reinterpret_cast<LPARAM>(record)), 1);
+        CDatView* page = TradePage();
+        if (c.group < 0) {
+            EXPECT_EQ(page ? page->GetCurrentGroupId() : 0, before) << "kind " << c.kind << " has no group";
+            continue;
+        }
+        ASSERT_NE(page, nullptr) << "kind " << c.kind;
+        EXPECT_EQ(frame->GetActiveScreen(), kTradePageScreen);
+        EXPECT_EQ(page->GetCurrentGroupId(), kCmdTradeGroupFirst + c.group) << "kind " << c.kind;
+        const CTradeViewGroup* g = GetMenuConfig()->GetTradeViewGroups().FindGroup(kCmdTradeGroupFirst + c.group);
+        ASSERT_NE(g, nullptr) << "the group read again from the service's layout";
+        const LONG tab = c.value == 0 ? g->m_orderView.y : g->m_trackView.y;
+        EXPECT_EQ(page->GetTab().GetCurSel(), tab >= 0 ? tab : 0) << "kind " << c.kind << " value " << c.value;
+    }
+    boxes.clear();
+    EXPECT_EQ(Send(-10, reinterpret_cast<LPARAM>(new TradeContextGroupRecord{0, 2})), 1);
+    ASSERT_EQ(boxes.size(), 1u) << "the frame manager's notice";
+    EXPECT_EQ(boxes[0], Str(41302).str());
+}
+
+// An order for the basket: the trade page goes to its basket's group and tab;
+// the sender keeps its order.
+TEST_F(FrameTradeContext, BasketOrdersGoToTheBasketTab) {
+    EXPECT_EQ(Send(-2, 0), 1) << "no trade page yet: nothing";
+    frame->SendMessage(WM_COMMAND, kCmdTradeGroupFirst);
+    win32ui::PumpPendingMessages();
+    CDatView* page = TradePage();
+    ASSERT_NE(page, nullptr);
+    std::pair<int, int> basket(-1, -1);
+    page->GetViewTarget(basket, 2);
+    ASSERT_GE(basket.first, static_cast<int>(kCmdTradeGroupFirst)) << "the stock group names a basket";
+    COrder order;
+    order.TSID = kService;
+    order.ID = "2330";
+    order.StockID = "2330.TW";
+    order.BS = VT_BS_BUY;
+    order.Vol = 1000;
+    Send(-2, reinterpret_cast<LPARAM>(&order));
+    EXPECT_EQ(page->GetCurrentGroupId(), static_cast<UINT>(basket.first));
+    EXPECT_EQ(page->GetTab().GetCurSel(), basket.second);
+    EXPECT_EQ(order.ID, CString("2330")) << "the sender's order is untouched";
+}
+
+// The report window's close: shown on its own it hides (and stays for the
+// next showing); docked, the report pane closes.
+TEST_F(FrameTradeContext, TheReportClosesWhereItIsShown) {
+    frame->SendMessage(WM_COMMAND, 5091);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(frame->IsReportFloating());
+    CTradeReportDlg* dlg = manager->GetReportDialog(FALSE);
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(dlg->IsWindowVisible());
+    dlg->SendMessage(WM_CLOSE);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(manager->GetReportDialog(FALSE), dlg) << "the window stays";
+    EXPECT_FALSE(dlg->IsWindowVisible());
+
+    frame->SendMessage(WM_COMMAND, 5090);
+    win32ui::PumpPendingMessages();
+    ASSERT_FALSE(frame->IsReportFloating());
+    CTradePane* report = manager->FindTradePane(kTradeReportPaneId);
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(manager->IsPaneShown(report));
+    Send(-8, kTradeReportPaneId);
+    report = manager->FindTradePane(kTradeReportPaneId);
+    EXPECT_TRUE(!report || !manager->IsPaneShown(report)) << "the manager closed the docked pane";
+}
+
+// The symbol of a forwarded order reaches the symbol box; the object is freed
+// by the frame whatever it carries.
+TEST_F(FrameTradeContext, ThePageSymbolCodeFreesWhatItCarries) {
+    auto* carried = new CTradeContextOrder;
+    carried->symbol = "2330.TW";
+    carried->properties[CTradeContextOrder::kSymbolInputKey] = 1;
+    EXPECT_EQ(Send(-18, reinterpret_cast<LPARAM>(carried)), 1);
+    struct Other : CObject {};
+    EXPECT_EQ(Send(-18, reinterpret_cast<LPARAM>(new Other)), 1) << "another object is only freed";
+    EXPECT_EQ(Send(-18, 0), 1);
+}
+
+// Around a switch of the current login the pane's order entry deals no more,
+// and deals again after it; another service's switch leaves it alone.
+TEST_F(FrameTradeContext, AccountSwitchStopsAndRestartsDealing) {
+    CTradePane* pane = manager->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    CTradeBar* bar = pane->GetTradeBar();
+    ASSERT_NE(bar, nullptr);
+    CWnd* send = bar->GetDlgItem(IDOK);
+    ASSERT_NE(send, nullptr);
+    ASSERT_EQ(DealMgr()->TradeConnState(kService), VT_CONN_READY);
+    pane->EnableDeal(TRUE, 0);
+    const CString login = g_env->options.login;
+    const CString other = "other";
+    const CString service = kService;
+    frame->SendMessage(CMainFrame::kMsgAccountsReloading, reinterpret_cast<WPARAM>(&login),
+                       reinterpret_cast<LPARAM>(&other));
+    EXPECT_TRUE(send->IsWindowEnabled()) << "another service";
+    EXPECT_EQ(frame->SendMessage(CMainFrame::kMsgAccountsReloading, reinterpret_cast<WPARAM>(&login),
+                                 reinterpret_cast<LPARAM>(&service)),
+              1);
+    EXPECT_FALSE(send->IsWindowEnabled());
+    EXPECT_EQ(frame->SendMessage(CMainFrame::kMsgAccountsReloaded, reinterpret_cast<WPARAM>(&login),
+                                 reinterpret_cast<LPARAM>(&service)),
+              1);
+    EXPECT_TRUE(send->IsWindowEnabled());
+}
+
+} // namespace
