@@ -1,4 +1,4 @@
-// The system parameter sheet and its two pages.
+// The system parameter sheet and its three pages.
 #include "pages/sysparamdlg.h"
 
 #include "app/doc/pagefiledlg.h"
@@ -8,11 +8,15 @@
 #include "app/startup/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/fontmgr.h"
+#include "common/stockmgr.h"
 #include "common/symbolhistory.h"
 #include "pages/sysparam.h"
 #include "qvcommon/qvcommon.h"
 #include "qvminiapp/qvminiapp.h"
+#include "quote/vdapi.h"
 #include "qvs/qvsapi.h"
+#include "qvstock/qvdefs.h"
+#include "qvsymbol/qvsymbol.h"
 #include "win32/ctrl.h"
 #include "win32/files.h"
 
@@ -34,10 +38,23 @@ enum : UINT {
     kStrWebPage = 47445,
     kStrTextFace = 36021,
     kStrDigitFace = 36022,
+    kStrExchCode = 59360,
+    kStrExchName = 59362,
+    kMsgNoExchange = 59363,
+    kTipUp = 43615,
+    kTipDown = 43616,
 };
 
 // Session-service change codes.
-enum : int { kCodeFonts = 24, kCodeDocking = 27, kCodeGrid = 28, kCodeUpdateBk = 29, kCodeSimQuote = 32 };
+enum : int {
+    kCodeFonts = 24,
+    kCodeExchanges = 26,
+    kCodeDocking = 27,
+    kCodeGrid = 28,
+    kCodeUpdateBk = 29,
+    kCodeTSEKData = 31,
+    kCodeSimQuote = 32,
+};
 
 constexpr int kMaxPath = 256;
 constexpr int kHotKeyF1 = 112;  // hot-key value of F1 alone
@@ -95,6 +112,64 @@ BOOL ActivePage(CMainFrame* main, CString& name, CString& address, CString& reas
     }
     name = doc->GetTitle();
     address = doc->GetUrlText();
+    return TRUE;
+}
+
+// The quote service's exchanges (id, code, name), in its order.
+std::vector<CSysparmTab3::Row> KnownExchanges()
+{
+    std::vector<CSysparmTab3::Row> rows;
+    void* block = nullptr;
+    int count = 0;
+    if (!VDGetExch(&block, &count, 0) || !block)
+        return rows;
+    const auto* exch = static_cast<const QVExchRecord*>(block);
+    for (int i = 0; i < count; ++i) {
+        if (exch[i].exchId <= 0)
+            continue;
+        CSysparmTab3::Row row;
+        row.id = static_cast<UINT>(exch[i].exchId);
+        row.code = CString(exch[i].code, static_cast<int>(strnlen(exch[i].code, sizeof exch[i].code)));
+        row.name = CString(exch[i].name, static_cast<int>(strnlen(exch[i].name, sizeof exch[i].name)));
+        rows.push_back(row);
+    }
+    VDFree(block);
+    return rows;
+}
+
+// The exchange ids the login authorises, in the login's order.
+std::vector<UINT> AuthorisedExchanges()
+{
+    std::vector<UINT> ids;
+    QVS_AUTHINFO* rights = nullptr;
+    int count = 0;
+    if (QVSGetLoginInfoAuth(0, &rights, &count) && rights) {
+        for (int i = 0; i < count; ++i) {
+            const int id = std::atoi(rights[i].ID);
+            if (id > 0 && std::find(ids.begin(), ids.end(), static_cast<UINT>(id)) == ids.end())
+                ids.push_back(static_cast<UINT>(id));
+        }
+    }
+    if (rights)
+        QVSFree(rights);
+    return ids;
+}
+
+CString JoinIds(const CUIntArray& ids)
+{
+    CString text;
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i)
+        text.AppendFormat(i ? ",%u" : "%u", ids[i]);
+    return text;
+}
+
+BOOL SameIds(const CUIntArray& a, const CUIntArray& b)
+{
+    if (a.GetSize() != b.GetSize())
+        return FALSE;
+    for (INT_PTR i = 0; i < a.GetSize(); ++i)
+        if (a[i] != b[i])
+            return FALSE;
     return TRUE;
 }
 
@@ -497,6 +572,223 @@ BOOL CSysparmTab2::OnKillActive()
     return CPropertyPage::OnKillActive();
 }
 
+// ---- page 3 -------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CSysparmTab3, CPropertyPage)
+
+CSysparmTab3::CSysparmTab3() : CPropertyPage(kSysParamPage3Template) {}
+
+std::vector<CSysparmTab3::Row> CSysparmTab3::StartRows(const std::vector<Row>& known,
+                                                       const std::vector<UINT>& authorised, int mode,
+                                                       const CUIntArray& order, const CUIntArray& chosen)
+{
+    auto findKnown = [&](UINT id) -> const Row* {
+        for (const Row& r : known)
+            if (r.id == id)
+                return &r;
+        return nullptr;
+    };
+    // The authorised exchanges the quote service knows, in the login's order.
+    std::vector<Row> allowed;
+    if (authorised.empty()) {
+        allowed = known;
+    } else {
+        for (UINT id : authorised)
+            if (const Row* r = findKnown(id))
+                allowed.push_back(*r);
+    }
+    for (Row& r : allowed)
+        r.checked = TRUE;
+    if (mode != 1 || order.GetSize() == 0)
+        return allowed;
+
+    auto isChosen = [&](UINT id) {
+        for (INT_PTR i = 0; i < chosen.GetSize(); ++i)
+            if (chosen[i] == id)
+                return TRUE;
+        return FALSE;
+    };
+    std::vector<Row> rows;
+    auto listed = [&](UINT id) {
+        return std::any_of(rows.begin(), rows.end(), [id](const Row& r) { return r.id == id; });
+    };
+    for (INT_PTR i = 0; i < order.GetSize(); ++i) {
+        const UINT id = order[i];
+        auto it = std::find_if(allowed.begin(), allowed.end(), [id](const Row& r) { return r.id == id; });
+        if (it == allowed.end() || listed(id))
+            continue;
+        Row row = *it;
+        row.checked = isChosen(id);
+        rows.push_back(row);
+    }
+    // Exchanges the stored order does not name yet come last, unchosen.
+    for (const Row& r : allowed) {
+        if (listed(r.id))
+            continue;
+        Row row = r;
+        row.checked = FALSE;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void CSysparmTab3::InsertRow(int index, const Row& row)
+{
+    const int at = m_list.InsertItem(index, row.code);
+    m_list.SetItemText(at, 1, row.name);
+    m_list.SetItemData(at, row.id);
+    m_list.SetCheck(at, row.checked);
+}
+
+BOOL CSysparmTab3::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    CSysParam& sp = *g_pSysParam;
+    if (GetDlgItem(1226))
+        m_list.SubclassDlgItem(1226, this);
+    const int mode = sp.GetDefExchMode() == 1 ? 1 : 0;
+    CheckRadioButton(1180, 1181, mode == 1 ? 1181 : 1180);
+    CheckDlgButton(1198, sp.GetShowTSEKData() ? BST_CHECKED : BST_UNCHECKED);
+
+    CUIntArray order, chosen;
+    sp.GetUserDefExchOrder(order);
+    sp.GetUserDefExch(chosen);
+    m_rows = StartRows(KnownExchanges(), AuthorisedExchanges(), mode, order, chosen);
+    if (m_list.GetSafeHwnd()) {
+        m_bFilling = TRUE;
+        m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+        m_list.InsertColumn(0, Text(kStrExchCode), LVCFMT_LEFT, 50);
+        m_list.InsertColumn(1, Text(kStrExchName), LVCFMT_LEFT, 138);
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            InsertRow(static_cast<int>(i), m_rows[i]);
+        m_bFilling = FALSE;
+    }
+    if (m_tips.Create(this)) {
+        if (CWnd* up = GetDlgItem(1102))
+            m_tips.AddTool(up, Text(kTipUp));
+        if (CWnd* down = GetDlgItem(1103))
+            m_tips.AddTool(down, Text(kTipDown));
+        m_tips.Activate(TRUE);
+    }
+    FollowMode();
+    m_bInit = TRUE;
+    return TRUE;
+}
+
+BOOL CSysparmTab3::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_tips.GetSafeHwnd())
+        m_tips.RelayEvent(pMsg);
+    return CPropertyPage::PreTranslateMessage(pMsg);
+}
+
+void CSysparmTab3::FollowMode()
+{
+    const BOOL own = IsDlgButtonChecked(1181) == BST_CHECKED;
+    const int sel = m_list.GetSafeHwnd() ? m_list.GetNextItem(-1, LVNI_SELECTED) : -1;
+    const int count = m_list.GetSafeHwnd() ? m_list.GetItemCount() : 0;
+    if (m_list.GetSafeHwnd())
+        m_list.EnableWindow(own);
+    if (CWnd* up = GetDlgItem(1102))
+        up->EnableWindow(own && sel > 0);
+    if (CWnd* down = GetDlgItem(1103))
+        down->EnableWindow(own && sel >= 0 && sel < count - 1);
+}
+
+void CSysparmTab3::MoveSelected(int step)
+{
+    const int sel = m_list.GetNextItem(-1, LVNI_SELECTED);
+    const int to = sel + step;
+    if (sel < 0 || to < 0 || to >= m_list.GetItemCount())
+        return;
+    Row row;
+    row.id = static_cast<UINT>(m_list.GetItemData(sel));
+    row.code = m_list.GetItemText(sel, 0);
+    row.name = m_list.GetItemText(sel, 1);
+    row.checked = m_list.GetCheck(sel);
+    m_bFilling = TRUE;
+    m_list.DeleteItem(sel);
+    InsertRow(to, row);
+    m_list.SetItemState(to, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_list.EnsureVisible(to, FALSE);
+    m_bFilling = FALSE;
+    FollowMode();
+}
+
+BOOL CSysparmTab3::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = LOWORD(wParam);
+    if (HIWORD(wParam) == BN_CLICKED) {
+        switch (id) {
+        case 1180:
+        case 1181:
+            FollowMode();
+            return TRUE;
+        case 1102:
+            MoveSelected(-1);
+            return TRUE;
+        case 1103:
+            MoveSelected(1);
+            return TRUE;
+        default:
+            break;
+        }
+    }
+    return CPropertyPage::OnCommand(wParam, lParam);
+}
+
+BOOL CSysparmTab3::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header && header->idFrom == 1226 && header->code == LVN_ITEMCHANGED && !m_bFilling)
+        FollowMode();
+    return CPropertyPage::OnNotify(wParam, lParam, pResult);
+}
+
+BOOL CSysparmTab3::OnKillActive()
+{
+    if (!m_bInit)
+        return CPropertyPage::OnKillActive();
+    CSysParam& sp = *g_pSysParam;
+    const int mode = IsDlgButtonChecked(1181) == BST_CHECKED ? 1 : 0;
+    const int count = m_list.GetSafeHwnd() ? m_list.GetItemCount() : 0;
+    // Without the quote service's exchange list there is nothing to choose
+    // from: the stored choice stays as it was.
+    if (count > 0) {
+        CUIntArray checked, all;
+        for (int i = 0; i < count; ++i) {
+            const UINT id = static_cast<UINT>(m_list.GetItemData(i));
+            all.Add(id);
+            if (m_list.GetCheck(i))
+                checked.Add(id);
+        }
+        if (checked.GetSize() == 0) {
+            qvShowMessage(GetSafeHwnd(), kMsgNoExchange, MB_OK | MB_ICONEXCLAMATION);
+            GotoDlgCtrl(&m_list);
+            return FALSE;
+        }
+        CUIntArray before;
+        sp.GetUserDefExch(before);
+        const BOOL changed = mode != sp.GetDefExchMode() || !SameIds(before, checked);
+        sp.SetDefExchMode(mode);
+        sp.SetUserDefExch(checked);
+        sp.SetUserDefExchOrder(all);
+        if (g_pStockMgr)
+            if (CQVSymbolListMgr* lists = g_pStockMgr->GetSymbolListMgr()) {
+                lists->SetUseUserDefExch(mode == 1);
+                lists->UpdateDefaultExch(JoinIds(checked));
+            }
+        if (changed)
+            Announce(kCodeExchanges);
+    }
+    const int tsek = IsDlgButtonChecked(1198) == BST_CHECKED;
+    if (tsek != (sp.GetShowTSEKData() ? 1 : 0)) {
+        sp.SetShowTSEKData(static_cast<BYTE>(tsek));
+        Announce(kCodeTSEKData);
+    }
+    return CPropertyPage::OnKillActive();
+}
+
 // ---- the sheet ----------------------------------------------------------------------
 
 IMPLEMENT_DYNAMIC(CSysparamDlg, CPropertySheet)
@@ -507,6 +799,7 @@ CSysparamDlg::CSysparamDlg(const char* caption, CWnd* parent, UINT firstPage)
     m_psh.dwFlags |= PSH_NOAPPLYNOW;
     AddPage(&m_page1);
     AddPage(&m_page2);
+    AddPage(&m_page3);
     m_index1 = GetPageIndex(&m_page1);
     m_index2 = GetPageIndex(&m_page2);
 }

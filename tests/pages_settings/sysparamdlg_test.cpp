@@ -7,6 +7,7 @@
 #include "pages/sysparam.h"
 #include "qvcommon/qvcommon.h"
 #include "qvminiapp/qvminiapp.h"
+#include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "scoped_responder.h"
@@ -158,6 +159,102 @@ TEST_F(SysParamSheet, PageTwoStoresItsChoicesAndAnUnsetPageSlotBecomesTheDefault
     EXPECT_EQ(g_pSysParam->GetShowSimQuote(), 0);
     EXPECT_EQ(g_pSysParam->GetGridLineType(), 2);
     EXPECT_EQ(g_pSysParam->GetShowDataUpdateBkClr(), 1);
+}
+
+// The exchange page's first rows: mode, stored order and choice against the
+// quote service's exchanges and the login's authorised ones.
+TEST(SysParamExchanges, StartRowsFollowTheModeAndTheStoredOrder) {
+    auto row = [](UINT id) {
+        CSysparmTab3::Row r;
+        r.id = id;
+        r.code.Format("E%u", id);
+        return r;
+    };
+    const std::vector<CSysparmTab3::Row> known = {row(1), row(2), row(4), row(12)};
+    auto ids = [](std::initializer_list<UINT> list) {
+        CUIntArray a;
+        for (UINT v : list) a.Add(v);
+        return a;
+    };
+    struct Case {
+        const char* what;
+        std::vector<UINT> authorised;
+        int mode;
+        CUIntArray order, chosen;
+        std::vector<std::pair<UINT, BOOL>> rows;
+    };
+    Case cases[] = {
+        {"authorised order, all checked", {4, 1, 9}, 0, ids({2, 1}), ids({2}), {{4, TRUE}, {1, TRUE}}},
+        {"no login rights: every known exchange", {}, 0, ids({}), ids({}),
+         {{1, TRUE}, {2, TRUE}, {4, TRUE}, {12, TRUE}}},
+        {"own choice: stored order, then the rest unchecked", {}, 1, ids({12, 7, 2}), ids({2}),
+         {{12, FALSE}, {2, TRUE}, {1, FALSE}, {4, FALSE}}},
+        {"own choice never stored: authorised order", {2, 1}, 1, ids({}), ids({}), {{2, TRUE}, {1, TRUE}}},
+    };
+    for (const Case& c : cases) {
+        const auto rows = CSysparmTab3::StartRows(known, c.authorised, c.mode, c.order, c.chosen);
+        std::vector<std::pair<UINT, BOOL>> got;
+        for (const auto& r : rows) got.emplace_back(r.id, r.checked);
+        EXPECT_EQ(got, c.rows) << c.what;
+    }
+}
+
+int ItemCount(HWND list) { return static_cast<int>(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0)); }
+void SetItemState(HWND list, int item, UINT state, UINT mask) {
+    LVITEM it{};
+    it.stateMask = mask;
+    it.state = state;
+    ::SendMessage(list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&it));
+}
+void SetChecked(HWND list, int item, bool on) { SetItemState(list, item, INDEXTOSTATEIMAGEMASK(on ? 2 : 1), LVIS_STATEIMAGEMASK); }
+
+TEST_F(SysParamSheet, PageThreeRefusesNoExchangeAndStoresTheOwnOrder) {
+    VDSetSimulation(20240605, 20240605);
+    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+    ASSERT_TRUE(VDInitData("", "test", "TW"));
+    void* block = nullptr;
+    int count = 0;
+    ASSERT_TRUE(VDGetExch(&block, &count, 0));
+    std::vector<UINT> known;
+    for (int i = 0; i < count; ++i) known.push_back(static_cast<UINT>(static_cast<const QVExchRecord*>(block)[i].exchId));
+    VDFree(block);
+    ASSERT_GE(known.size(), 2u);
+
+    const int result = Run([&](HWND hDlg, CSysparamDlg* sheet) {
+        sheet->SetActivePage(2);
+        HWND p = Page(sheet);
+        HWND list = ::GetDlgItem(p, 1226);
+        EXPECT_EQ(::IsDlgButtonChecked(p, 1180), BST_CHECKED);
+        EXPECT_FALSE(::IsWindowEnabled(list)) << "the authorised exchanges: nothing to choose";
+        EXPECT_EQ(ItemCount(list), static_cast<int>(known.size()));
+        ::CheckRadioButton(p, 1180, 1181, 1181);
+        win32ui::ClickDlgItem(p, 1181);
+        EXPECT_TRUE(::IsWindowEnabled(list));
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(p, 1102))) << "no row selected";
+        SetItemState(list, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(p, 1102)));
+        win32ui::ClickDlgItem(p, 1102);   // the second exchange moves to the top
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(p, 1102))) << "the top row cannot go up";
+        for (int i = 0; i < ItemCount(list); ++i) SetChecked(list, i, false);
+        win32ui::ClickDlgItem(hDlg, IDOK);
+        EXPECT_EQ(texts, std::vector<std::string>{Text(59363)});
+        SetChecked(list, 0, true);
+        win32ui::ClickDlgItem(p, 1198);
+        Picture(hDlg, "sysparam3.png");
+        win32ui::ClickDlgItem(hDlg, IDOK);
+    });
+    VDFini();
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(g_pSysParam->GetDefExchMode(), 1);
+    CUIntArray chosen, order;
+    g_pSysParam->GetUserDefExch(chosen);
+    g_pSysParam->GetUserDefExchOrder(order);
+    ASSERT_EQ(chosen.GetSize(), 1);
+    EXPECT_EQ(chosen[0], known[1]);
+    ASSERT_EQ(order.GetSize(), static_cast<INT_PTR>(known.size()));
+    EXPECT_EQ(order[0], known[1]);
+    EXPECT_EQ(order[1], known[0]);
+    EXPECT_EQ(g_pSysParam->GetShowTSEKData(), 1);
 }
 
 TEST_F(SysParamSheet, APageNeverShownWritesNothing) {
