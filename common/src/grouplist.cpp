@@ -56,7 +56,7 @@ BOOL CGroupList::Setup(CStockMgr* owner, CQVSymbolListMgr* listMgr, CListID* lis
     return Fallback(listId, redirect);
 }
 
-BOOL CGroupList::IsUnchanged() {
+BOOL CGroupList::IsCurrent() {
     const int listType = m_requestedId.GetType();
     if (!m_pListMgr || (listType != LISTTYPE_GROUP && listType != LISTTYPE_GROUP2)) return FALSE;
     const int groupType = GroupTypeOf(listType);

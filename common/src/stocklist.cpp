@@ -460,7 +460,7 @@ BOOL CStockList::CompareLibraryList(int index, int type) {
     return TRUE;
 }
 
-BOOL CStockList::IsUnchanged() {
+BOOL CStockList::IsCurrent() {
     if (!m_pListMgr) return FALSE;
     const CString name = GetListName();
     auto findList = [&](int type, bool noCase) -> int {
@@ -866,6 +866,6 @@ BOOL CStockList::SwapSymbols(const char* listId, int libraryA, int libraryB, int
 }
 
 // Only a user's list is saved; the symbol library writes every user list.
-BOOL CStockList::SaveList() {
+BOOL CStockList::SaveSymbolList() {
     return m_requestedId.GetType() == LISTTYPE_USER && m_pListMgr ? m_pListMgr->SaveSymbolList() : FALSE;
 }

@@ -112,7 +112,7 @@ TEST_F(StockLists, ReadingItems) {
     EXPECT_EQ(position, -1);
     EXPECT_GT(h.list->GetSymbolName(3, buffer), 0);
     EXPECT_EQ(h.list->GetStockKey(3), nullptr) << "keys are made on demand";
-    EXPECT_TRUE(h.list->IsUnchanged());
+    EXPECT_TRUE(h.list->IsCurrent());
 }
 
 TEST(StockListItems, CutIdsWithoutAndBeforeTheDot) {
@@ -209,7 +209,7 @@ TEST_F(StockLists, OnlyAUsersListIsEditedAndSaved) {
         EXPECT_EQ(h.list->ReplaceSymbol(listId, 0, 0, "0056.TW"), c.edits) << c.type;
         EXPECT_EQ(h.list->InsertSymbol(listId, 0, 0, "1101.TW", TRUE), c.edits) << c.type;
         EXPECT_EQ(h.list->GetCount(), c.edits ? count + 1 : count) << c.type;
-        EXPECT_EQ(h.list->SaveList(), c.edits) << c.type;
+        EXPECT_EQ(h.list->SaveSymbolList(), c.edits) << c.type;
     }
 }
 
@@ -269,7 +269,7 @@ TEST_F(StockLists, GroupListsMatchTheirGroupTypeAndName) {
     ASSERT_NE(group, nullptr);
     EXPECT_GT(group->GetCount(), 0);
     EXPECT_FALSE(group->GetListName().IsEmpty());
-    EXPECT_TRUE(group->IsUnchanged());
+    EXPECT_TRUE(group->IsCurrent());
 
     struct {
         int16_t type;

@@ -225,7 +225,7 @@ TEST_F(QuotePane, AUserListBroadcastReloadsAChangedList) {
     CQVSymbolListMgr* lists = mgr->GetSymbolListMgr();
     ASSERT_NE(lists, nullptr);
     ASSERT_TRUE(lists->InsertSymbolList("QSUB", 1, ids[100].c_str(), TRUE));
-    ASSERT_FALSE(before->IsUnchanged());
+    ASSERT_FALSE(before->IsCurrent());
     SendSessionEvent(4, "ListCntChange");
     EXPECT_EQ(pane->GetRowCount(), 33);
 }

@@ -14,7 +14,7 @@ public:
     // members do not load falls back to the default group (*redirect set).
     BOOL Setup(CStockMgr* owner, CQVSymbolListMgr* listMgr, CListID* listId, BOOL* redirect, BOOL fallback) override;
     // Whether the library's group still has this name and exactly these members.
-    BOOL IsUnchanged() override;
+    BOOL IsCurrent() override;
     // The group name stored at set-up.
     CString GetListName() const override { return m_strGroupName; }
 

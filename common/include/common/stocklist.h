@@ -90,7 +90,7 @@ public:
     // then makes the list again for the new id).
     virtual BOOL Setup(CStockMgr* owner, CQVSymbolListMgr* listMgr, CListID* listId, BOOL* redirect, BOOL fallback);
     // Whether the loaded content still equals the symbol library's list.
-    virtual BOOL IsUnchanged();
+    virtual BOOL IsCurrent();
     virtual CString GetListName() const;
     // Deletes every item (and its key) and the group entries.
     virtual void Clear();
@@ -141,7 +141,7 @@ public:
     BOOL InsertSymbol(const char* listId, int libraryPos, int itemPos, const char* symbol, BOOL insert);
     BOOL ReplaceSymbol(const char* listId, int libraryPos, int itemPos, const char* symbol);
     BOOL SwapSymbols(const char* listId, int libraryA, int libraryB, int itemA, int itemB);
-    BOOL SaveList();
+    BOOL SaveSymbolList();
 
     // Joins the full ids of the selected items with ","; FALSE when a
     // selected position has no item.

@@ -199,7 +199,7 @@ LRESULT CKChartPaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         // The symbol lists changed: a list that cannot follow in place is
         // made again; a list that is gone leaves the settings another one.
         CKChartModeData* data = GetChartModeData();
-        if (!data || !m_watchList || m_watchList->IsUnchanged()) break;
+        if (!data || !m_watchList || m_watchList->IsCurrent()) break;
         const CListID before = data->GetWatchListID();
         LoadSymbolList();
         data->RefreshWatchList();

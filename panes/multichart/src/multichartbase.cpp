@@ -1190,7 +1190,7 @@ RECT CMultiChartBase::UpdateCell(WPARAM kind, LPARAM data, CStockKey* key, int i
     }
     case 13:
     case 14:
-        if (m_list && !m_list->IsUnchanged()) {
+        if (m_list && !m_list->IsCurrent()) {
             Reload(FALSE);
             return whole;
         }
@@ -1323,7 +1323,7 @@ void CMultiChartBase::OnLoginNotify(WPARAM wParam, LPARAM data)
     std::memcpy(&event, reinterpret_cast<const char*>(data) + 72, sizeof(event));
     CMultiChartModeData* settings = GetModeData();
     if (event == 4 && settings && m_list) {
-        if (m_list->IsUnchanged())
+        if (m_list->IsCurrent())
             return;
         Reload(FALSE);
         if (m_list) {

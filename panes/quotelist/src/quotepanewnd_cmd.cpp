@@ -722,7 +722,7 @@ void CQuotePaneWnd::ReplaceCurrentSymbol(const CString& symbol, CString& current
 }
 
 void CQuotePaneWnd::SaveEditedList() {
-    if (m_pStockList) m_pStockList->SaveList();
+    if (m_pStockList) m_pStockList->SaveSymbolList();
     TellListsChanged();
 }
 

@@ -259,7 +259,7 @@ LRESULT CQuotePaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
     std::memcpy(&event, bytes + kEventTypeOffset, sizeof(event));
     if (event == 4) {
         // Symbol lists changed ("ListCntChange", "ListNameChange").
-        if (!m_pStockList || m_pStockList->IsUnchanged()) return 0;
+        if (!m_pStockList || m_pStockList->IsCurrent()) return 0;
         CListID before;
         if (CListID* id = data->GetListID(0)) before = *id;
         m_bQuoteArrived = true;

@@ -191,7 +191,7 @@ LRESULT CSectorPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
         RepaintViews();
         return 0;
     }
-    if ((kind == VDS_GROUP_TYPE || kind == VDS_GROUP) && (!m_list || !m_list->IsUnchanged())) {
+    if ((kind == VDS_GROUP_TYPE || kind == VDS_GROUP) && (!m_list || !m_list->IsCurrent())) {
         LoadSectorGroup();
         SubscribeBenchmarks();
         ResetSectorOrder();

@@ -386,7 +386,7 @@ LRESULT RAZPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
         if (rec.count > 0 && rec.kinds[0] == 1)
             OnTrades(lParam, positions);
     }
-    if ((kind == VDS_GROUP || kind == VDS_GROUP_TYPE) && concerned && !list->IsUnchanged())
+    if ((kind == VDS_GROUP || kind == VDS_GROUP_TYPE) && concerned && !list->IsCurrent())
         Rebuild(TRUE);
     list->Release();
     return 0;

@@ -187,7 +187,7 @@ LRESULT RAZPaneWnd::OnServiceNotify(WPARAM kind, LPARAM data)
         return 0;
     int code = 0;
     std::memcpy(&code, reinterpret_cast<const char*>(data) + kServiceKindOffset, sizeof code);
-    if (code != kUserListsChanged || m_list->IsUnchanged())
+    if (code != kUserListsChanged || m_list->IsCurrent())
         return 0;
     const CListID before = m_list->GetActualID();
     Rebuild(TRUE);
