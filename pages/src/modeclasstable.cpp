@@ -9,6 +9,7 @@
 #include "pages/barmodedata.h"
 #include "pages/matchreportmodedata.h"
 #include "pages/multichartmodedata.h"
+#include "pages/tradepanemodedata.h"
 #include "pages/userpanemodedata.h"
 
 #include "chart/kchartmodedata.h"
@@ -58,6 +59,7 @@ CModeClassTable::CModeClassTable() : m_classes{}
     m_classes[14] = RUNTIME_CLASS(CMatchReportModeData);
     m_classes[15] = RUNTIME_CLASS(CQuickReportModeData);
     m_classes[16] = RUNTIME_CLASS(CEffectModeData);
+    m_classes[17] = RUNTIME_CLASS(CTarvelTradePaneModeData);
 }
 
 const CModeClassTable& CModeClassTable::Get()

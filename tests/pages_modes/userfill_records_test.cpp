@@ -1,7 +1,9 @@
-// The user pane and fill-report pane settings records.
+// The user pane, trade pane and fill-report pane settings records.
 #include "modes_support.h"
 
 #include "pages/matchreportmodedata.h"
+#include "pages/modeclasstable.h"
+#include "pages/tradepanemodedata.h"
 #include "pages/userpanemodedata.h"
 
 #include <memory>
@@ -75,6 +77,47 @@ TEST_F(ModesTest, UserPaneParameterTakesItsLinksQuery)
         data.SetFilterParam(r.param);
         data.Normalize();
         EXPECT_EQ(data.GetFilterParam(), r.result) << r.link << " " << r.param;
+    }
+}
+
+TEST_F(ModesTest, TradePaneKeepsNothingInTheFileAndJoinsItsTextToTheQuery)
+{
+    std::unique_ptr<CModeData> made(CModeClassTable::CreateModeData(17));
+    auto* data = dynamic_cast<CTarvelTradePaneModeData*>(made.get());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetModeNo(), 17);
+    EXPECT_EQ(data->GetAddress(), "about:blank");
+    EXPECT_EQ(data->GetOption(), 1);
+    EXPECT_EQ(data->GetNumber(), 25220);
+    data->SetAddress("page.aspx?a=1");
+    data->SetText("b=2");
+    EXPECT_EQ(Written(*data), Written(*std::make_unique<CTarvelTradePaneModeData>())) << "no attributes";
+    auto in = modes_test::Read("<Mode Address='x'/>");
+    ASSERT_TRUE(in);
+    CTarvelTradePaneModeData loaded;
+    ASSERT_TRUE(loaded.Load(in->set, 116));
+    EXPECT_EQ(loaded.GetAddress(), "about:blank");
+    CTarvelTradePaneModeData copy;
+    copy.CopyFrom(*data);
+    EXPECT_EQ(copy.GetAddress(), "page.aspx?a=1");
+    EXPECT_EQ(copy.GetText(), "b=2");
+
+    struct Row {
+        const char* address;
+        const char* text;
+        const char* result;
+    } rows[] = {
+        {"page.aspx?a=1", "b=2", "a=1?b=2"},
+        {"about:blank", "b=2", "b=2"},
+        {"page.aspx?a=1", "k?<![CDATA[x]]>", "k?<![CDATA[x]]>"},
+        {"page.aspx?a=1", "", ""},
+    };
+    for (const Row& r : rows) {
+        CTarvelTradePaneModeData row;
+        row.SetAddress(r.address);
+        row.SetText(r.text);
+        row.Normalize();
+        EXPECT_EQ(row.GetText(), r.result) << r.address << " " << r.text;
     }
 }
 

@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-IMPLEMENT_DYNAMIC(CMultiDocTabCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CBaseMultiDocTabCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CMultiDocTabCtrl, CBaseMultiDocTabCtrl)
 
-BEGIN_MESSAGE_MAP(CMultiDocTabCtrl, CWnd)
+BEGIN_MESSAGE_MAP(CBaseMultiDocTabCtrl, CWnd)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
@@ -59,7 +60,7 @@ COLORREF Readable(COLORREF text, COLORREF face) {
 
 } // namespace
 
-CMultiDocTabCtrl::CMultiDocTabCtrl(int style) : m_nStyle(style == 0 ? 0 : 1), m_bClose(style != 0) {
+CBaseMultiDocTabCtrl::CBaseMultiDocTabCtrl(int style) : m_nStyle(style == 0 ? 0 : 1), m_bClose(style != 0) {
     m_colours[0] = ::GetSysColor(COLOR_BTNFACE);
     m_colours[1] = RGB(255, 255, 255);
     m_colours[2] = ::GetSysColor(COLOR_BTNFACE);
@@ -67,17 +68,17 @@ CMultiDocTabCtrl::CMultiDocTabCtrl(int style) : m_nStyle(style == 0 ? 0 : 1), m_
     m_colours[4] = RGB(64, 64, 64);
 }
 
-CMultiDocTabCtrl::~CMultiDocTabCtrl() = default;
+CBaseMultiDocTabCtrl::~CBaseMultiDocTabCtrl() = default;
 
-BOOL CMultiDocTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+BOOL CBaseMultiDocTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create(nullptr, "", dwStyle | WS_CHILD, rect, pParentWnd, nID);
 }
 
-HFONT CMultiDocTabCtrl::Font() const {
+HFONT CBaseMultiDocTabCtrl::Font() const {
     return m_hFont ? m_hFont : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
 }
 
-void CMultiDocTabCtrl::Measure() {
+void CBaseMultiDocTabCtrl::Measure() {
     HDC dc = ::CreateCompatibleDC(nullptr);
     HGDIOBJ old = ::SelectObject(dc, Font());
     m_nLine = LineHeight(dc);
@@ -94,30 +95,30 @@ void CMultiDocTabCtrl::Measure() {
     ::DeleteDC(dc);
 }
 
-int CMultiDocTabCtrl::Length() const {
+int CBaseMultiDocTabCtrl::Length() const {
     if (!m_hWnd) return 0;
     CRect client;
     GetClientRect(&client);
     return IsVertical() ? client.Height() : client.Width();
 }
 
-bool CMultiDocTabCtrl::LastFits() const {
+bool CBaseMultiDocTabCtrl::LastFits() const {
     int total = 0;
     for (int i = m_nFirst; i < GetItemCount(); ++i) total += m_tabs[i].length;
     return total <= Available();
 }
 
-bool CMultiDocTabCtrl::Overflows() const {
+bool CBaseMultiDocTabCtrl::Overflows() const {
     int total = 0;
     for (const auto& tab : m_tabs) total += tab.length;
     return total > Length();
 }
 
-int CMultiDocTabCtrl::Available() const {
+int CBaseMultiDocTabCtrl::Available() const {
     return Overflows() ? std::max(0, Length() - 2 * kArrow) : Length();
 }
 
-int CMultiDocTabCtrl::InsertItem(int index, LPCSTR text, LPARAM data) {
+int CBaseMultiDocTabCtrl::InsertItem(int index, LPCSTR text, LPARAM data) {
     index = std::clamp(index, 0, GetItemCount());
     m_tabs.insert(m_tabs.begin() + index, Tab{text ? text : "", data, 0});
     if (m_nCurSel >= index) ++m_nCurSel;
@@ -126,7 +127,7 @@ int CMultiDocTabCtrl::InsertItem(int index, LPCSTR text, LPARAM data) {
     return index;
 }
 
-BOOL CMultiDocTabCtrl::DeleteItem(int index) {
+BOOL CBaseMultiDocTabCtrl::DeleteItem(int index) {
     if (index < 0 || index >= GetItemCount()) return FALSE;
     m_tabs.erase(m_tabs.begin() + index);
     if (m_nCurSel > index || m_nCurSel >= GetItemCount()) --m_nCurSel;
@@ -135,30 +136,30 @@ BOOL CMultiDocTabCtrl::DeleteItem(int index) {
     return TRUE;
 }
 
-void CMultiDocTabCtrl::DeleteAllItems() {
+void CBaseMultiDocTabCtrl::DeleteAllItems() {
     m_tabs.clear();
     m_nCurSel = -1;
     m_nFirst = 0;
     RecalcLayout();
 }
 
-CString CMultiDocTabCtrl::GetItemText(int index) const {
+CString CBaseMultiDocTabCtrl::GetItemText(int index) const {
     if (index < 0 || index >= GetItemCount()) return CString();
     return CString(m_tabs[index].text.c_str());
 }
 
-BOOL CMultiDocTabCtrl::SetItemText(int index, LPCSTR text) {
+BOOL CBaseMultiDocTabCtrl::SetItemText(int index, LPCSTR text) {
     if (index < 0 || index >= GetItemCount()) return FALSE;
     m_tabs[index].text = text ? text : "";
     RecalcLayout();
     return TRUE;
 }
 
-LPARAM CMultiDocTabCtrl::GetItemData(int index) const {
+LPARAM CBaseMultiDocTabCtrl::GetItemData(int index) const {
     return index >= 0 && index < GetItemCount() ? m_tabs[index].data : 0;
 }
 
-int CMultiDocTabCtrl::SetCurSel(int index) {
+int CBaseMultiDocTabCtrl::SetCurSel(int index) {
     const int old = m_nCurSel;
     if (index < 0 || index >= GetItemCount()) return -1;
     m_nCurSel = index;
@@ -167,7 +168,7 @@ int CMultiDocTabCtrl::SetCurSel(int index) {
     return old;
 }
 
-BOOL CMultiDocTabCtrl::MoveItem(int from, int to) {
+BOOL CBaseMultiDocTabCtrl::MoveItem(int from, int to) {
     const int n = GetItemCount();
     if (from < 0 || from >= n || to < 0 || to >= n) return FALSE;
     if (from == to) return TRUE;
@@ -184,32 +185,32 @@ BOOL CMultiDocTabCtrl::MoveItem(int from, int to) {
     return TRUE;
 }
 
-void CMultiDocTabCtrl::SetTabFont(CFont* font, BOOL redraw) {
+void CBaseMultiDocTabCtrl::SetTabFont(CFont* font, BOOL redraw) {
     m_hFont = font ? static_cast<HFONT>(font->GetSafeHandle()) : nullptr;
     Measure();
     if (redraw) RecalcLayout();
 }
 
-void CMultiDocTabCtrl::SetTabFont(CFontRef* font, BOOL redraw) {
+void CBaseMultiDocTabCtrl::SetTabFont(CFontRef* font, BOOL redraw) {
     SetTabFont(font ? font->GetFont() : nullptr, redraw);
 }
 
-void CMultiDocTabCtrl::SetColorStyle(const COLORREF* colours, int count) {
+void CBaseMultiDocTabCtrl::SetColorStyle(const COLORREF* colours, int count) {
     for (int i = 0; colours && i < count && i < 5; ++i) m_colours[i] = colours[i];
     if (m_hWnd) Invalidate(FALSE);
 }
 
-void CMultiDocTabCtrl::SetSysColorStyle(int style) {
+void CBaseMultiDocTabCtrl::SetSysColorStyle(int style) {
     m_nSysStyle = style;
     if (m_hWnd) Invalidate(FALSE);
 }
 
-void CMultiDocTabCtrl::ShowCloseButtons(BOOL show) {
+void CBaseMultiDocTabCtrl::ShowCloseButtons(BOOL show) {
     m_bClose = show && !IsVertical();
     RecalcLayout();
 }
 
-void CMultiDocTabCtrl::ScrollIntoView(int index) {
+void CBaseMultiDocTabCtrl::ScrollIntoView(int index) {
     if (index < 0 || index >= GetItemCount()) return;
     if (!Overflows()) {
         m_nFirst = 0;
@@ -229,7 +230,7 @@ void CMultiDocTabCtrl::ScrollIntoView(int index) {
     }
 }
 
-void CMultiDocTabCtrl::RecalcLayout() {
+void CBaseMultiDocTabCtrl::RecalcLayout() {
     Measure();
     if (!Overflows()) m_nFirst = 0;
     m_nFirst = std::clamp(m_nFirst, 0, std::max(0, GetItemCount() - 1));
@@ -237,7 +238,7 @@ void CMultiDocTabCtrl::RecalcLayout() {
     if (m_hWnd) Invalidate(FALSE);
 }
 
-CRect CMultiDocTabCtrl::GetItemRect(int index) const {
+CRect CBaseMultiDocTabCtrl::GetItemRect(int index) const {
     if (index < m_nFirst || index >= GetItemCount() || !m_hWnd) return CRect(0, 0, 0, 0);
     CRect client;
     GetClientRect(&client);
@@ -249,7 +250,7 @@ CRect CMultiDocTabCtrl::GetItemRect(int index) const {
     return IsVertical() ? CRect(0, pos, client.right, end) : CRect(pos, 0, end, client.bottom);
 }
 
-CRect CMultiDocTabCtrl::GetCloseRect(int index) const {
+CRect CBaseMultiDocTabCtrl::GetCloseRect(int index) const {
     if (!m_bClose) return CRect(0, 0, 0, 0);
     CRect r = GetItemRect(index);
     if (r.IsRectEmpty() || r.Width() < kCloseSize + kPad) return CRect(0, 0, 0, 0);
@@ -257,7 +258,7 @@ CRect CMultiDocTabCtrl::GetCloseRect(int index) const {
     return CRect(r.right - kCloseSize, mid - 5, r.right - 4, mid + 5);
 }
 
-CRect CMultiDocTabCtrl::GetScrollRect(BOOL forward) const {
+CRect CBaseMultiDocTabCtrl::GetScrollRect(BOOL forward) const {
     if (!m_hWnd || !Overflows()) return CRect(0, 0, 0, 0);
     CRect client;
     GetClientRect(&client);
@@ -266,19 +267,19 @@ CRect CMultiDocTabCtrl::GetScrollRect(BOOL forward) const {
                         : CRect(start, 0, start + kArrow, client.bottom);
 }
 
-int CMultiDocTabCtrl::HitTest(POINT point) const {
+int CBaseMultiDocTabCtrl::HitTest(POINT point) const {
     for (int i = m_nFirst; i < GetItemCount(); ++i)
         if (GetItemRect(i).PtInRect(point)) return i;
     return -1;
 }
 
-LRESULT CMultiDocTabCtrl::Notify(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CBaseMultiDocTabCtrl::Notify(UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* owner = GetOwner();
     if (!owner || !::IsWindow(owner->m_hWnd)) return 0;
     return owner->SendMessage(message, wParam, lParam);
 }
 
-void CMultiDocTabCtrl::SelectByUser(int index) {
+void CBaseMultiDocTabCtrl::SelectByUser(int index) {
     if (index < 0 || index >= GetItemCount() || index == m_nCurSel) return;
     const int old = m_nCurSel;
     HWND self = m_hWnd;
@@ -288,23 +289,23 @@ void CMultiDocTabCtrl::SelectByUser(int index) {
     Notify(kTabSelChanged, index, old);
 }
 
-void CMultiDocTabCtrl::OnSize(UINT type, int cx, int cy) {
+void CBaseMultiDocTabCtrl::OnSize(UINT type, int cx, int cy) {
     CWnd::OnSize(type, cx, cy);
     RecalcLayout();
 }
 
-BOOL CMultiDocTabCtrl::OnEraseBkgnd(CDC*) {
+BOOL CBaseMultiDocTabCtrl::OnEraseBkgnd(CDC*) {
     return TRUE;
 }
 
-void CMultiDocTabCtrl::OnPaint() {
+void CBaseMultiDocTabCtrl::OnPaint() {
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
     Draw(&dc, client);
 }
 
-void CMultiDocTabCtrl::DrawTab(CDC* dc, int index, const CRect& r) {
+void CBaseMultiDocTabCtrl::DrawTab(CDC* dc, int index, const CRect& r) {
     const bool selected = index == m_nCurSel;
     const COLORREF face = m_colours[selected ? 1 : 2];
     const COLORREF text = Readable(m_colours[selected ? 3 : 4], face);
@@ -373,7 +374,7 @@ void CMultiDocTabCtrl::DrawTab(CDC* dc, int index, const CRect& r) {
     }
 }
 
-void CMultiDocTabCtrl::Draw(CDC* dc, const CRect& client) {
+void CBaseMultiDocTabCtrl::Draw(CDC* dc, const CRect& client) {
     dc->FillSolidRect(&client, m_colours[0]);
     for (int i = m_nFirst; i < GetItemCount(); ++i) {
         CRect r = GetItemRect(i);
@@ -398,7 +399,7 @@ void CMultiDocTabCtrl::Draw(CDC* dc, const CRect& client) {
     }
 }
 
-void CMultiDocTabCtrl::Printing(CDC* dc, double scale) {
+void CBaseMultiDocTabCtrl::Printing(CDC* dc, double scale) {
     if (!dc || !m_hWnd) return;
     CRect client;
     GetClientRect(&client);
@@ -413,7 +414,7 @@ void CMultiDocTabCtrl::Printing(CDC* dc, double scale) {
     mem.SelectObject(old);
 }
 
-void CMultiDocTabCtrl::OnLButtonDown(UINT, CPoint point) {
+void CBaseMultiDocTabCtrl::OnLButtonDown(UINT, CPoint point) {
     SetFocus();
     for (int forward = 0; forward < 2; ++forward) {
         if (GetScrollRect(forward).PtInRect(point)) {
@@ -437,7 +438,7 @@ void CMultiDocTabCtrl::OnLButtonDown(UINT, CPoint point) {
     SetCapture();
 }
 
-void CMultiDocTabCtrl::OnMouseMove(UINT, CPoint point) {
+void CBaseMultiDocTabCtrl::OnMouseMove(UINT, CPoint point) {
     if (m_nDragTab < 0) return;
     const int moved = IsVertical() ? std::abs(point.y - m_ptDown.y) : std::abs(point.x - m_ptDown.x);
     if (!m_bDragging && moved < kDragSlop) return;
@@ -454,7 +455,7 @@ void CMultiDocTabCtrl::OnMouseMove(UINT, CPoint point) {
     }
 }
 
-void CMultiDocTabCtrl::OnLButtonUp(UINT, CPoint) {
+void CBaseMultiDocTabCtrl::OnLButtonUp(UINT, CPoint) {
     const int from = m_nDragFrom, to = m_nDragTab;
     const bool dragged = m_bDragging;
     m_nDragTab = m_nDragFrom = -1;
@@ -463,14 +464,14 @@ void CMultiDocTabCtrl::OnLButtonUp(UINT, CPoint) {
     if (dragged && from >= 0 && to >= 0 && from != to) FinishMove(from, to);
 }
 
-void CMultiDocTabCtrl::FinishMove(int from, int to) {
+void CBaseMultiDocTabCtrl::FinishMove(int from, int to) {
     // The owner keeps its own list in tab order: a move it does not take up
     // (answers 0, as an owner that does not know the message does) is undone.
     HWND self = m_hWnd;
     if (Notify(kTabMoved, from, to) == 0 && ::IsWindow(self) && to < GetItemCount()) MoveItem(to, from);
 }
 
-void CMultiDocTabCtrl::OnCaptureChanged(CWnd* wnd) {
+void CBaseMultiDocTabCtrl::OnCaptureChanged(CWnd* wnd) {
     if (wnd && wnd->m_hWnd == m_hWnd) return;
     if (m_nDragTab >= 0 && m_bDragging && m_nDragFrom != m_nDragTab) {
         const int from = m_nDragFrom, to = m_nDragTab;
@@ -483,7 +484,7 @@ void CMultiDocTabCtrl::OnCaptureChanged(CWnd* wnd) {
     m_bDragging = false;
 }
 
-void CMultiDocTabCtrl::OnRButtonUp(UINT, CPoint point) {
+void CBaseMultiDocTabCtrl::OnRButtonUp(UINT, CPoint point) {
     CWnd* owner = GetOwner();
     if (!owner) return;
     POINT pt = point;
@@ -491,11 +492,11 @@ void CMultiDocTabCtrl::OnRButtonUp(UINT, CPoint point) {
     Notify(kTabContextMenu, reinterpret_cast<WPARAM>(&pt), 0);
 }
 
-UINT CMultiDocTabCtrl::OnGetDlgCode() {
+UINT CBaseMultiDocTabCtrl::OnGetDlgCode() {
     return DLGC_WANTARROWS;
 }
 
-void CMultiDocTabCtrl::OnKeyDown(UINT ch, UINT, UINT) {
+void CBaseMultiDocTabCtrl::OnKeyDown(UINT ch, UINT, UINT) {
     const UINT back = IsVertical() ? VK_UP : VK_LEFT;
     const UINT on = IsVertical() ? VK_DOWN : VK_RIGHT;
     if (ch == back && m_nCurSel > 0) SelectByUser(m_nCurSel - 1);

@@ -1,6 +1,7 @@
 #pragma once
 // A strip of document tabs: page tabs down the left edge of a page (vertical)
-// or pane tabs above an area (horizontal).
+// or pane tabs above an area (horizontal). CBaseMultiDocTabCtrl is the strip
+// itself; CMultiDocTabCtrl is the strip the pages and areas make.
 //
 // The user picks a tab with the mouse (or the arrow keys when the strip has
 // the focus), drags a tab along the strip to move it, closes a tab with its
@@ -24,8 +25,8 @@
 
 class CFontRef;
 
-class CMultiDocTabCtrl : public CWnd {
-    DECLARE_DYNAMIC(CMultiDocTabCtrl)
+class CBaseMultiDocTabCtrl : public CWnd {
+    DECLARE_DYNAMIC(CBaseMultiDocTabCtrl)
 
 public:
     static constexpr UINT kTabSelecting = 0x65C;
@@ -36,8 +37,8 @@ public:
 
     // style 0: vertical strip (texts run down, one character per line);
     // 1: horizontal strip with close buttons.
-    explicit CMultiDocTabCtrl(int style = 1);
-    ~CMultiDocTabCtrl() override;
+    explicit CBaseMultiDocTabCtrl(int style = 1);
+    ~CBaseMultiDocTabCtrl() override;
 
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
@@ -123,4 +124,11 @@ private:
     int m_nDragFrom = -1;
     CPoint m_ptDown;
     bool m_bDragging = false;
+};
+
+class CMultiDocTabCtrl : public CBaseMultiDocTabCtrl {
+    DECLARE_DYNAMIC(CMultiDocTabCtrl)
+
+public:
+    explicit CMultiDocTabCtrl(int style = 1) : CBaseMultiDocTabCtrl(style) {}
 };
