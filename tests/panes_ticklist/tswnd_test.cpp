@@ -109,9 +109,9 @@ TEST_F(TickTS, AScrolledBackViewStaysAndTheNewestFollow) {
 
     // The tick chart's cursor on a trade brings it to the top of the view.
     const int tick = ts->GetRows().GetEntry(10);
-    ts->OnChartCursorTick(tick);
+    ts->SyncToTickIndex(tick);
     EXPECT_EQ(ts->GetScrollPosition(), 10);
-    ts->OnChartCursorTick(-12345);   // not a row: the view stays
+    ts->SyncToTickIndex(-12345);   // not a row: the view stays
     EXPECT_EQ(ts->GetScrollPosition(), 10);
 
     // Page Down on the last page stays at the last page.

@@ -220,9 +220,29 @@ BOOL CBaseTool::MapPoint(CToolPaneBase* pane, POINT* pt, ToolPoint* out, BOOL* o
         ToolPoint moved = tp;
         const int bars = key == VK_LEFT ? -step : key == VK_RIGHT ? step : 0;
         const int pixels = key == VK_UP ? -step : key == VK_DOWN ? step : 0;
-        pane->MoveToolPoint(area, &tp, &moved, bars, pixels);
+        CToolPaneBase::ToolStepArea where;
+        pane->MoveToolPointAcross(area, &tp, &moved, bars, pixels, &where);
         POINT np;
         if (!pane->ToolPointToPoint(area, &moved, &np)) return FALSE;
+        // A step past the area's edge enters the stacked neighbour at its
+        // near edge; not while a figure is drawn (its anchors share an area).
+        if (!tracking && where.area >= 0 && where.area != area && (where.intoBelow || where.intoAbove) &&
+            (where.area == 0 || (GetToolFlags() & 0x2000))) {
+            ChartAreaInfo next;
+            POINT entry{np.x, 0};
+            ToolPoint entered{};
+            POINT ep{};
+            if (pane->GetAreaInfo(where.area, &next)) {
+                entry.y = where.intoBelow ? next.area.top + 1 : next.area.bottom - 2;
+                if (pane->PointToToolPoint(where.area, &entry, &entered) &&
+                    pane->ToolPointToPoint(where.area, &entered, &ep)) {
+                    m_nArea = area = where.area;
+                    m_nFrequency = next.frequency;
+                    moved = entered;
+                    np = ep;
+                }
+            }
+        }
         *pt = np;
         m_ptFirst = np;
         m_tpFirst = moved;

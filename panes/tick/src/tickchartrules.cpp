@@ -274,6 +274,16 @@ int VolumeToY(double volume, const RECT& rc, bool linear, double maximum) {
     return static_cast<int>(y);
 }
 
+double YToVolume(double y, const RECT& rc, bool linear, double maximum) {
+    const double b = rc.bottom - 1;
+    const double span = b - rc.top;
+    if (span <= 0) return 0;
+    const double share = std::clamp((b - y) / span, 0.0, 1.0);
+    if (linear) return maximum > 0 ? share * maximum : 0;
+    if (maximum <= 1 || share <= 0) return 0;
+    return std::pow(10.0, share * std::log10(maximum));
+}
+
 int LinearVolumeStep(int maximum) {
     const long long a = static_cast<long long>(maximum) * 12 / 10;
     int b = 0;

@@ -6,6 +6,8 @@
 
 #include "app/startup/appwnd.h"
 #include "app/startup/sorvikapp.h"
+#include "chart/toolmgr.h"
+#include "chart/toolyvaluewnd.h"
 #include "dizi/fontref.h"
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickpanewnd.h"
@@ -25,6 +27,9 @@ BEGIN_MESSAGE_MAP(CTickChartWnd, CTickChildWnd)
     ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_MESSAGE(WM_TICKCHART_BUCKETS_READY, OnBucketsReady)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 namespace {
@@ -57,6 +62,15 @@ bool HasVolume(int type) {
 
 int CTickChartWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CTickChildWnd::OnCreate(lpcs) == -1) return -1;
+    // The drawing tools' time and value windows, hidden until a tool shows them.
+    for (CToolYValueWnd** wnd : {&m_wndYValueL, &m_wndYValueR}) {
+        *wnd = new CToolYValueWnd;
+        if (!(*wnd)->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, 9000)) {
+            delete *wnd;
+            *wnd = nullptr;
+            return -1;
+        }
+    }
     return 0;
 }
 
@@ -65,6 +79,7 @@ void CTickChartWnd::OnDestroy() {
     ReleaseWorkJob();
     ClearBenchmarks();
     CTickChildWnd::OnDestroy();
+    m_wndYValueL = m_wndYValueR = nullptr;   // they end with their windows
 }
 
 void CTickChartWnd::ResetMarks() {
@@ -464,9 +479,12 @@ void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
     // The pane tells only the children of its current layout.
     if (!GetSafeHwnd()) return;
     CRect r;
-    if (forThisSymbol)
+    if (forThisSymbol) {
         r = OnQuoteNotify(kind, data);
-    else
+        // A tool standing on the newest trade moves on with the trades.
+        if (IsFollowingLatest())
+            if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) TrackLatestTick(FALSE);
+    } else
         OtherSymbols().Refresh();   // a benchmark set up again is looked for under its new ids
     // Most notifications concern other symbols: without benchmark keys and
     // with the largest-volume mark where it was shown there is nothing to

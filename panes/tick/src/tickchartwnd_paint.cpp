@@ -3,6 +3,7 @@
 // labels, the largest-volume mark and the price curves of the three modes.
 #include "panes/tick/tickchartwnd.h"
 
+#include "chart/toolmgr.h"
 #include "common/quotecheck.h"
 #include "common/quoteformat.h"
 #include "dizi/fontref.h"
@@ -136,6 +137,9 @@ void CTickChartWnd::OnDraw(CDC* pDC) {
     }
     PaintChart(target, client, FALSE);
     copy();
+    // The current tool's rubber band (the inspector's cross-hair) goes over
+    // the fresh picture.
+    if (CToolMgr* mgr = GetToolMgr(); mgr && !IsNoRubberBandAfterPaint()) mgr->DrawRubberBand(this, pDC, FALSE);
 }
 
 void CTickChartWnd::DrawToDC(CDC* pDC, int) {
@@ -184,6 +188,7 @@ void CTickChartWnd::PaintChart(CDC* pDC, const CRect& client, BOOL forPrint) {
         DrawPriceCurves(pDC, a[kPrice]);
     DrawMaxMinVol(pDC, a);
     FollowMarkMove();
+    DrawToolFigures(pDC);
 }
 
 void CTickChartWnd::DrawStatusText(CDC* pDC, const CRect& area) {
@@ -409,6 +414,13 @@ double ScaleMaximum(int volMax, bool linear, bool overlaid, int h, int lh) {
 }
 
 } // namespace
+
+double CTickChartWnd::VolumeScaleMaximum(CDC* pDC, const CRect& area, BOOL& linear) {
+    CTickModeData* data = GetHostModeData();
+    linear = LinearScale(data);
+    if (!data || area.IsRectEmpty() || m_nVolMax <= 0) return 0;
+    return ScaleMaximum(m_nVolMax, linear != FALSE, m_nVolMode == 2, area.Height(), GetDigitLineHeight(pDC));
+}
 
 void CTickChartWnd::DrawVolumeLabels(CDC* pDC, const Areas& a) {
     CStockKey* key = GetStockKey();

@@ -132,6 +132,7 @@ void CTickChildWnd::SetHtmlSink(CWnd*) {}
 void CTickChildWnd::OnPaneActivate(BOOL) {}
 BOOL CTickChildWnd::IsToolTarget() { return FALSE; }
 void CTickChildWnd::OnToolActivate(BOOL) {}
+void CTickChildWnd::SyncToTickIndex(int) {}
 
 CTickPaneWnd* CTickChildWnd::GetDirectHostPane() {
     HWND self = GetSafeHwnd();

@@ -520,6 +520,14 @@ void CTickPaneWnd::MarkPageModified(int level) { SetPageModified(level, TRUE, FA
 
 CWnd* CTickPaneWnd::GetToolWnd() { return GetToolTarget(); }
 
+void CTickPaneWnd::BroadcastCursorTick(int tick) {
+    for (int p = 1; p < tickpane::kPositionCount; ++p) {
+        if (GetPositionKind(p) <= 0) continue;
+        CTickChildWnd* child = GetChildAt(p);
+        if (child && child->GetSafeHwnd()) child->SyncToTickIndex(tick);
+    }
+}
+
 namespace {
 
 // The children that take the drawing tools.

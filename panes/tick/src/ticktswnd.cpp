@@ -466,7 +466,7 @@ void CTickTSWnd::ScrollToPosition(int position) {
 
 
 
-void CTickTSWnd::OnChartCursorTick(int tick) {
+void CTickTSWnd::SyncToTickIndex(int tick) {
     if (!m_scroll || !m_scroll->GetSafeHwnd()) return;
     SCROLLINFO info{};
     info.cbSize = sizeof(info);

@@ -69,6 +69,22 @@ public:
         (void)area; (void)in; (void)out; (void)barStep; (void)pixelStep;
         return FALSE;
     }
+    // Where a stepped point ended: the area it asks for and whether it
+    // crossed into the area below or above the one it started in.
+    struct ToolStepArea {
+        int area = -1;
+        BOOL intoBelow = FALSE;
+        BOOL intoAbove = FALSE;
+    };
+    // MoveToolPoint that also says where the point went: a window whose
+    // areas are stacked reports a vertical step past an area's edge as a
+    // move into the neighbouring area. By default the point stays in its
+    // area.
+    virtual BOOL MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep,
+                                     ToolStepArea* where) {
+        if (where) *where = ToolStepArea{area, FALSE, FALSE};
+        return MoveToolPoint(area, in, out, barStep, pixelStep);
+    }
     // Moves a point sideways by bars for a figure being moved: no further
     // than the first and the last shown bar, the value kept, the chart not
     // scrolled. The window's arrow-key step serves unless a window scrolls

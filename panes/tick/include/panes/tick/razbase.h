@@ -30,7 +30,7 @@ public:
     void OnDataReload() override;
     void DrawToDC(CDC* pDC, int scale) override;
     // The tick chart's cursor stands on a trade: bring its row to the top.
-    virtual void SyncToTickIndex(int tick);
+    void SyncToTickIndex(int tick) override;
 
     // ---- steps subclasses replace ----
     // Client less 1 on the left, top and right, the title line high; with

@@ -80,6 +80,8 @@ int PriceToY(int price, const RECT& upper, const RECT& lower, int split, int hig
 double YToPrice(double y, const RECT& upper, const RECT& lower, int split, int high, int low, bool single);
 // y of a volume: linear or logarithmic up to `maximum`; never above the top.
 int VolumeToY(double volume, const RECT& rc, bool linear, double maximum);
+// The volume at a y: the inverse of VolumeToY (0 at the bottom row).
+double YToVolume(double y, const RECT& rc, bool linear, double maximum);
 // The linear volume step of a maximum (the nice-step rule).
 int LinearVolumeStep(int maximum);
 // Step fitting of price labels: step = ceil(span / capacity) x unit, count

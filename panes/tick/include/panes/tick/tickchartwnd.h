@@ -31,6 +31,8 @@
 
 class CFontRef;
 class CStockKey;
+class CToolYValueWnd;
+struct InspectItem;
 class CTickModeData;
 
 // Message posted by the bucket worker to its chart when its buckets are built.
@@ -172,11 +174,88 @@ public:
     };
     static WorkerStats GetWorkerStats();
 
+    // ---- the drawing tools' host ----
+    // Areas: 0 the price area (key "1"), 1 the volume area when it has an
+    // area of its own (key "2"), 2 the indicator area (key "3"; never laid
+    // out). A tool point holds the tick's place on the axis (the trade index
+    // in minute mode, its offset from the first held trade in tick-by-tick
+    // mode) in barIndex, the trade index in timeKey, the trade date and
+    // the value: a price in the price area, a y pixel in the volume area.
+    int GetSupportedToolFlags() override { return 0x1001; }
+    BOOL GetAreaRect(RECT* out, int area) override;
+    int GetAreaCount() override;
+    BOOL GetAreaKey(int area, CString* out) override;
+    int FindAreaByKey(const char* key, BOOL flag) override;
+    int GetDefaultArea() override { return 0; }
+    int HitTestArea(POINT* pt, ChartAreaInfo* out, BOOL nearest) override;
+    BOOL GetAreaInfo(int area, ChartAreaInfo* out) override;
+    BOOL PointToToolPoint(int area, POINT* pt, ToolPoint* out) override;
+    BOOL ToolPointToClient(int area, POINT* out, ToolPoint* in, BOOL clamp, BOOL* inside) override;
+    BOOL ToolPointToPoint(int area, ToolPoint* in, POINT* out) override;
+    BOOL AnchorToToolPoint(int area, int frequency, int date, int tick, double value, ToolPoint* out,
+                           BOOL* inside) override;
+    BOOL MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int tickStep, int valueStep) override;
+    BOOL MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out, int tickStep, int valueStep,
+                             ToolStepArea* where) override;
+    BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
+    void FormatToolPoint(int area, ToolPoint* pt, CString* out) override;
+    BOOL CanUseTool(int toolId) override;
+    CFont* GetToolValueFont() override;
+    void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL show) override;
+    BOOL SupportsInspector() override { return TRUE; }
+    int InspectAt(int area, const ToolPoint& pt, InspectItem* items, int max) override;
+    // The tool's point moved to (date, trade index): the chart follows the
+    // newest trade while the point stands on it; with the data inspector
+    // the pane's lists follow the trade.
+    void OnToolObjectSelect(int area, int frequency, int date, int tick, double value) override;
+    BOOL IsToolTarget() override;
+    void OnToolActivate(BOOL active) override;
+
+    // The data rectangle of an area (x from the first to the newest trade
+    // with data) and the first and last trade index; empty when none.
+    virtual CRect GetAreaDataRange(const CRect& area, int index, int& first, int& last);
+    // The data inspector's rows of a trade (-1: placeholders) into at most
+    // `max` rows; the count.
+    virtual int FillTickRows(int tick, CStockKey* key, InspectItem* rows, int max, BOOL cursorRow, double cursor,
+                             BOOL priceArea, const CRect& volumeArea);
+    // The value text of a value of an area and the time text of a trade;
+    // with `unit` the quantity unit follows a volume.
+    virtual BOOL FormatAreaValue(int area, CStockKey* key, double value, int tick, CString& valueText,
+                                 CString& timeText, BOOL unit);
+    // Hands the newest trade's price to the current tool (attaching it
+    // first with `attach`) and follows the newest trade.
+    virtual BOOL TrackLatestTick(BOOL attach);
+    virtual BOOL IsAnchorOnLatestTick(int area, int date, int tick);
+    // Three rows (name, price, change ratio) of each shown benchmark at a
+    // time of day after `count` rows; the new count.
+    int FillBenchmarkRows(int count, CStockKey* key, int time, InspectItem* rows, int max);
+    // The point of a price on the price area's scale: TRUE when the price
+    // lies on the scale; with `fill` the y (the area's bottom off the scale).
+    BOOL PriceToPoint(double price, POINT& out, BOOL fill);
+    // The price at a y of the price area (clamped to its rows).
+    BOOL YToToolPrice(double y, double& price);
+    // The volume at a y of the volume area; FALSE without a volume scale.
+    BOOL YToToolVolume(double y, double& volume);
+    // The areas the tools work in: those of the layout, in minute mode
+    // after the curves' left stub.
+    BOOL GetToolAreas(tickchart::Areas& a);
+    // The last point a tool showed the value windows for.
+    const ToolPoint& GetToolPoint() const { return m_ptTool; }
+    CToolYValueWnd* GetTimeValueWnd() const { return m_wndYValueL; }
+    CToolYValueWnd* GetValueWnd() const { return m_wndYValueR; }
+    // Colours of the inspector's rows (scheme entries 27 flat, 28 rise, 29 fall).
+    COLORREF PriceColor(int ref, int price);
+    COLORREF SignColor(int value);
+    COLORREF TickDirectionColor(CStockKey* key, int tick);
+
     // ---- messages ----
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnDestroy();
     void OnSize(UINT type, int cx, int cy);
     LRESULT OnBucketsReady(WPARAM, LPARAM);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
 
 protected:
     // Reloads everything for the pane's symbol.
@@ -237,6 +316,9 @@ protected:
     BOOL SplitPriceArea(CStockKey* key, int ref, const CRect& rc, CRect& upper, CRect& lower, int& splitY);
 
     CFontRef* GetChartFont(int kind);
+    // The top of the volume scale of a volume area as the bars are drawn
+    // (0: no scale) and whether it is linear.
+    double VolumeScaleMaximum(CDC* pDC, const CRect& area, BOOL& linear);
     int GetDigitLineHeight(CDC* pDC);
     BOOL LogPerformance() const;
     // Runs a step; with LogPerformance on, a step over 10 ms is logged.
@@ -312,6 +394,19 @@ private:
     std::array<CRect, 4> m_pendingRects{};
     int m_nPendingRects = 0;
     BOOL IsInvalidationPending(const CRect& r);
+
+    // The drawing tools: the last tool point and the value windows beside
+    // the time axis (L) and the price scale (R); they end with their windows.
+    ToolPoint m_ptTool{};
+    CToolYValueWnd* m_wndYValueL = nullptr;
+    CToolYValueWnd* m_wndYValueR = nullptr;
+    // Steps helpers of the tools.
+    int StepPrice(CStockKey* key, double price, int steps, double& out);
+    int AreaBeyond(int area, BOOL upwards) const;
+    int NearestMinuteTick(CStockKey* key, const CRect& area, int x, BOOL volume);
+    void PlaceValueWnd(CToolYValueWnd* wnd, const CString& text, int x, int y, BOOL centreX);
+    void TellPaneOfTick(int tick);
+    void DrawToolFigures(CDC* pDC);
 
     // Benchmark keys of lists 0 and 1 (the chart owns them) and the draw
     // state of each curve of the list in use.

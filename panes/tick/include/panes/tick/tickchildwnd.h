@@ -93,6 +93,10 @@ public:
     virtual int GetQuoteAreaHeight(CDC* pDC);
     virtual BOOL IsToolTarget();
     virtual void OnToolActivate(BOOL active);
+    // The tick chart's cursor (the data inspector's tick) stands on a trade
+    // of the pane's symbol: a child that lists trades brings its row into
+    // view. The pane calls it through CTickPaneWnd::BroadcastCursorTick.
+    virtual void SyncToTickIndex(int tick);
     virtual CStockKey* GetStockKey();
     virtual CDC* GetMemDC(int cx, int cy, BOOL flag);
     virtual CTickModeData* GetHostModeData();

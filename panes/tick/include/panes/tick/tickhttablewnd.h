@@ -249,7 +249,7 @@ public:
     CQVTwoStateBtn* GetSummaryButton() const { return m_summary.get(); }
     CQVTwoStateBtn* GetListButton() const { return m_list.get(); }
     // Scrolls the list so that a tick's row shows (the pane's tick index).
-    void SyncToTickIndex(int tick);
+    void SyncToTickIndex(int tick) override;
 
     void OnDraw(CDC* pDC) override;
     void OnSymbolChanged() override;

@@ -109,6 +109,10 @@ public:
     void SetToolTarget(CTickChildWnd* child);
     CTickChildWnd* GetChildAt(int position) const;
     int GetPositionKind(int position) const;
+    // The tick chart's cursor (the data inspector's tick) stands on a trade:
+    // every shown child except the one at the first position (the chart
+    // itself) gets SyncToTickIndex, so the lists follow it.
+    virtual void BroadcastCursorTick(int tick);
 
     void RebuildSubModeList();
     int ResolveSubMode(int kind, int layout);

@@ -44,7 +44,7 @@ public:
 
     // ---- steps subclasses may replace ----
     // The tick chart's cursor stands on a trade: bring it into view.
-    virtual void OnChartCursorTick(int tick);
+    void SyncToTickIndex(int tick) override;
     virtual void DrawPriceCell(CDC* pDC, CFontRef* digit, CFontRef* text, const CRect& cell, int row, int code,
                                int limit, int symbolType);
     virtual void DrawTickVolumeCell(CDC* pDC, CFontRef* digit, CFontRef* text, const CRect& cell, int row, int code,
