@@ -166,6 +166,12 @@ TEST(TickChartRules, PriceAndVolumeScales) {
     EXPECT_EQ(VolumeToY(500, area, true, 100), 0);
     EXPECT_EQ(VolumeToY(100, area, false, 10000), 50);
     EXPECT_EQ(VolumeToY(0, area, false, 10000), 100);
+    // The volume at a y reverses both scales; the bottom row is 0.
+    EXPECT_DOUBLE_EQ(YToVolume(50, area, true, 100), 50);
+    EXPECT_DOUBLE_EQ(YToVolume(50, area, false, 10000), 100);
+    EXPECT_DOUBLE_EQ(YToVolume(100, area, false, 10000), 0);
+    EXPECT_DOUBLE_EQ(YToVolume(-5, area, true, 100), 100);
+    EXPECT_DOUBLE_EQ(YToVolume(50, area, true, 0), 0);
 
     EXPECT_EQ(LinearVolumeStep(0), 1);       // c = 6: unit 1
     EXPECT_EQ(LinearVolumeStep(1000), 300);  // a 1200, c 12, unit 3, x 100
