@@ -2,6 +2,7 @@
 // windows.
 #include "common/stockmgr.h"
 #include "info/newscage.h"
+#include "common/stocknewslist.h"
 #include "info/newslists.h"
 
 #include <new>
@@ -38,9 +39,13 @@ BOOL CStockMgr::GetNewsDetail(const QVNewsHeadline* record, CString* text, CStri
     return m_pNewsCage ? m_pNewsCage->GetDetail(record, text, extra) : FALSE;
 }
 
-BOOL CStockMgr::GetNewsLatestDay(CString& text) { return m_pNewsCage ? m_pNewsCage->GetLatestDay(text) : FALSE; }
+BOOL CStockMgr::GetNewsLatestDate(CString& text) {
+    text.Empty();
+    return m_pNewsCage ? m_pNewsCage->GetLatestDay(text) : FALSE;
+}
 
-BOOL CStockMgr::GetNewsEarliestDay(CString& text) {
+BOOL CStockMgr::GetNewsEarliestDate(CString& text) {
+    text.Empty();
     return m_pNewsCage ? m_pNewsCage->GetEarliestDay(text) : FALSE;
 }
 
@@ -53,7 +58,7 @@ void CStockMgr::SyncNews() {
     if (m_pNewsCage) m_pNewsCage->Sync("");
 }
 
-void CStockMgr::ClearNews() {
+void CStockMgr::ClearNewsHeadlines() {
     if (m_pNewsCage) m_pNewsCage->ClearTitles();
 }
 
@@ -67,4 +72,17 @@ void CStockMgr::AddNews(const char* providerCode) {
 
 void CStockMgr::RemoveNews(const char* providerCode) {
     if (m_pNewsCage) m_pNewsCage->RemoveNews(providerCode);
+}
+
+BOOL CStockMgr::QueryStockNews(const char* symbol, const char* start, int days, CStockNewsList** out) {
+    if (!out) return FALSE;
+    *out = nullptr;
+    auto* list = new (std::nothrow) CStockNewsList();
+    if (!list) return FALSE;
+    if (!list->Open(symbol, start, days)) {
+        delete list;
+        return FALSE;
+    }
+    *out = list;
+    return TRUE;
 }

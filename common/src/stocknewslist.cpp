@@ -90,16 +90,3 @@ BOOL CStockNewsList::IsSameList(const CStockNewsList* other) const {
         if (!SameHeadline(m_items[static_cast<size_t>(i)], other->m_items[static_cast<size_t>(i)])) return FALSE;
     return TRUE;
 }
-
-BOOL CreateStockNewsList(const char* symbol, const char* second, int count, CStockNewsList** out) {
-    if (!out) return FALSE;
-    *out = nullptr;
-    auto* list = new (std::nothrow) CStockNewsList();
-    if (!list) return FALSE;
-    if (!list->Open(symbol, second, count)) {
-        delete list;
-        return FALSE;
-    }
-    *out = list;
-    return TRUE;
-}

@@ -435,7 +435,7 @@ int CNewsBarTitleWnd::OnCreate(LPCREATESTRUCT cs) {
         return -1;
     m_grid = new CNewsBarGrid;
     if (!m_grid->CreateGrid(this, none, kGridId)) return -1;
-    m_grid->SetHeaderShown(FALSE);
+    m_grid->SetShowHeader(FALSE);
     m_grid->SetResizable(FALSE);
     m_first = new CQVIconButton;
     if (!m_first->Create("", WS_CHILD | WS_VISIBLE | BS_CENTER, none, this, kFirstId)) return -1;
@@ -844,7 +844,7 @@ LRESULT CNewsBarWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CNewsBarWnd::OnNewsReload(WPARAM, LPARAM) {
-    if (g_pStockMgr) g_pStockMgr->ClearNews();
+    if (g_pStockMgr) g_pStockMgr->ClearNewsHeadlines();
     if (m_list) m_list->UpdateNews(nullptr);
     if (CNewsBarGrid* grid = m_title.GetGrid()) grid->ResetView();
     m_title.Layout();

@@ -202,6 +202,14 @@ BOOL CNewsTitleList::AddRelatedSymbols(const char* symbolId, CStringArray& out) 
     return TRUE;
 }
 
+BOOL CNewsTitleList::GetNewsSymbols(const char* symbolId, CStringArray& out) const {
+    out.RemoveAll();
+    if (!symbolId || !*symbolId) return FALSE;
+    AddRelatedSymbols(symbolId, out);
+    SortNewsTexts(out);
+    return out.GetSize() > 0;
+}
+
 BOOL CNewsTitleList::GetTitle(int index, NewsHeadlineRecord* dest) const {
     const CNewsTitleItem* e = GetEntry(index);
     if (!dest || !e) return FALSE;

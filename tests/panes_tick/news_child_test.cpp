@@ -1,17 +1,23 @@
-// The news child of the tick pane (kind 9): the last day of its 31-day
-// period, and the child on the simulated market (the headlines of the index,
-// which the exchange reports every day, a symbol change and paging).
+// The news child of the tick pane (kind 9): the dates of its 31-day period,
+// and the child on the simulated market (the headlines of the index, which
+// the exchange reports every day): moving through the list, opening an item,
+// notifications, a new headline and a symbol change.
 #include "pane_fixtures.h"
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickpanewnd.h"
 
-#include "chart/symbolnewslist.h"
-#include "chart/symbolnewspanel.h"
 #include "common/stocknewslist.h"
+#include "info/newscage.h"
+#include "info/newslists.h"
+#include "panes/tick/ticknewsgrid.h"
+#include "panes/tick/ticknewslist.h"
 #include "panes/tick/ticknewswnd.h"
 #include "win32/wndtest.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -24,6 +30,36 @@ TEST(TickNewsRules, ThePeriodEndsOnTheQuotesDateOrALaterNewsDay) {
         const char* expected;
     } cases[] = {{"20240605", "20240605"}, {"", "0"}, {"2024", "0"}, {"20241301", "0"}};
     for (const auto& c : cases) EXPECT_STREQ(CTickNewsWnd::ComputeBaseDate(nullptr, c.latest).GetString(), c.expected) << c.latest;
+}
+
+TEST(TickNewsRules, TheNewsServiceTakesItsDaysAndTheQuoteServiceTheOlderOnes) {
+    const struct {
+        const char* base;
+        const char* earliest;
+        const char* headlineFrom;
+        const char* headlineTo;
+        const char* stockStart;
+        int stockDays;
+    } cases[] = {
+        // Ten days of headlines: the quote service the 20 days before them.
+        {"20240610", "20240531", "20240531", "20240610", "20240530", 20},
+        // Forty days: the last 31 of them, nothing from the quote service.
+        {"20240610", "20240501", "20240511", "20240610", "", 0},
+        // Exactly 31 days.
+        {"20240610", "20240510", "20240510", "20240610", "", 0},
+        // No earliest day: the base day, and the 30 days before it.
+        {"20240610", "", "20240610", "20240610", "20240609", 30},
+        // No base date: the quote service gets the whole query.
+        {"0", "20240501", "0", "0", "0", 31},
+    };
+    for (const auto& c : cases) {
+        const TickNewsDates d = CTickNewsWnd::SplitDates(c.base, c.earliest);
+        EXPECT_STREQ(d.base.GetString(), c.base);
+        EXPECT_STREQ(d.headlineFrom.GetString(), c.headlineFrom) << c.base << " " << c.earliest;
+        EXPECT_STREQ(d.headlineTo.GetString(), c.headlineTo) << c.base << " " << c.earliest;
+        EXPECT_STREQ(d.stockStart.GetString(), c.stockStart) << c.base << " " << c.earliest;
+        EXPECT_EQ(d.stockDays, c.stockDays) << c.base << " " << c.earliest;
+    }
 }
 
 // The tick pane over the stock manager (the news sources are its), with
@@ -50,38 +86,140 @@ protected:
     CTickPaneWnd* pane = nullptr;
 };
 
-TEST_F(TickNewsChild, ListsTheSymbolsHeadlinesOfTheLastMonthAndPages) {
+std::string TitleAt(const CTickNewsList* list, int index) {
+    TickNewsRow row{};
+    return list && list->GetAt(index, &row) ? std::string(row.title, strnlen(row.title, sizeof row.title)) : "";
+}
+
+TEST_F(TickNewsChild, ListsTheSymbolsHeadlinesOfTheLastMonthAndMovesThroughThem) {
     CTickNewsWnd* w = ShowChild("TSE.TW");
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->GetSafeHwnd(), nullptr);
     EXPECT_TRUE(w->IsAvailable()) << "the menu offers the child";
-    CSymbolNewsPanel* panel = w->GetPanel();
-    ASSERT_NE(panel, nullptr);
     CStockKey* key = w->GetStockKey();
     ASSERT_NE(key, nullptr);
-    EXPECT_EQ(panel->GetQuerySymbol(), CString("TSE.TW"));
-    EXPECT_EQ(panel->GetQueryCount(), CTickNewsWnd::kDays);
-    EXPECT_EQ(panel->GetQueryMode(), SYMBOL_NEWS_BOTH);
+    EXPECT_EQ(w->GetSymbolId(), CString("TSE.TW"));
     EXPECT_GE(std::atoi(w->GetBaseDate()), key->GetTradingDate()) << w->GetBaseDate().GetString();
-    CSymbolNewsList* list = panel->GetList();
-    ASSERT_NE(list, nullptr);
-    ASSERT_GT(list->GetItemCount(), 0) << "the exchange reports news of the index every day";
-
-    // Page Down moves the view when the items outnumber the rows.
-    CRect client;
-    w->GetClientRect(&client);
-    if (list->GetItemCount() > list->RowsThatFit()) {
-        EXPECT_TRUE(panel->IsScrollBarShown());
-        w->SendMessage(WM_KEYDOWN, VK_NEXT, 1);
-        EXPECT_GT(list->GetTop(), 0);
-        w->SendMessage(WM_KEYDOWN, VK_PRIOR, 1);
-        EXPECT_EQ(list->GetTop(), 0);
-    }
+    EXPECT_EQ(w->GetDates().headlineTo, w->GetBaseDate());
+    const CTickNewsList* items = w->GetNewsItemList();
+    ASSERT_NE(items, nullptr);
+    const int count = items->GetCount();
+    ASSERT_GT(count, 0) << "the exchange reports news of the index every day";
+    CTickNewsGrid& grid = w->GetGrid();
+    const int rows = grid.GetVisibleRowCount();
+    ASSERT_GT(rows, 0);
+    EXPECT_EQ(w->IsScrollBarShown(), count > rows) << "the bar only while the items outnumber the rows";
+    EXPECT_EQ(grid.GetColumnCount(), 3);
+    EXPECT_FALSE(grid.IsHeaderShown());
     SavePicture(pane->m_hWnd, "tick-news.png");
 
-    // Another symbol: the list asks for its news.
+    // The keys move the cursor (the view follows it); End and Home go to the
+    // ends of the list.
+    const struct {
+        UINT key;
+        int cursor;
+    } keys[] = {{VK_DOWN, 1}, {VK_UP, 0}, {VK_UP, 0}, {VK_NEXT, std::min(rows, count - 1)}, {VK_PRIOR, 0},
+                {VK_END, count - 1}, {VK_HOME, 0}};
+    for (const auto& k : keys) {
+        w->SendMessage(WM_KEYDOWN, k.key, 1);
+        EXPECT_EQ(grid.GetCursorIndex(), k.cursor) << k.key;
+        EXPECT_LE(grid.GetTopIndex(), grid.GetCursorIndex()) << k.key;
+        EXPECT_GT(grid.GetTopIndex() + rows, grid.GetCursorIndex()) << k.key;
+    }
+    if (count > rows) {
+        // The scroll bar moves the view, not the cursor.
+        w->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+        EXPECT_EQ(grid.GetTopIndex(), std::min(rows, count - rows));
+        EXPECT_EQ(grid.GetCursorIndex(), 0);
+        w->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 1), 0);
+        EXPECT_EQ(grid.GetTopIndex(), 1);
+        w->SendMessage(WM_VSCROLL, SB_LINEUP, 0);
+        EXPECT_EQ(grid.GetTopIndex(), 0);
+    }
+
+    // Enter opens the cursor item: a headline of the news service.
+    w->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    w->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+    TickNewsRow cursor{};
+    ASSERT_TRUE(items->GetAt(grid.GetCursorIndex(), &cursor));
+    EXPECT_EQ(grid.GetOpenedKind(), cursor.kind == CTickNewsList::kHeadline ? CTickNewsGrid::kOpenedHeadline
+                                                                          : CTickNewsGrid::kOpenedStockNews);
+    EXPECT_STREQ(grid.GetOpenedItem().title, cursor.title);
+
+    // A notification that gives a list of as many items changes nothing.
+    w->OnVDDataNotify(VDS_NEWS_HEADLINES, 0, TRUE);
+    EXPECT_EQ(w->GetNewsItemList(), items);
+    EXPECT_EQ(grid.GetCursorIndex(), 1);
+
+    // Another symbol: the list is loaded for it, from the first item.
     pane->SendMessage(0x601, reinterpret_cast<WPARAM>("2330.TW"), 0);
-    EXPECT_EQ(panel->GetQuerySymbol(), CString("2330.TW"));
+    EXPECT_EQ(w->GetSymbolId(), CString("2330.TW"));
+    EXPECT_EQ(grid.GetCursorIndex(), 0);
+    EXPECT_EQ(grid.GetTopIndex(), 0);
+}
+
+// Stores a headline about the index in the news service, on `date` at `time`.
+void StoreIndexHeadline(CStockMgr* mgr, const char* date, const char* time, int serial, const char* title) {
+    QVNewsHeadline record{};
+    std::snprintf(record.provider, sizeof record.provider, "MKT");
+    std::snprintf(record.date, sizeof record.date, "%s", date);
+    std::snprintf(record.time, sizeof record.time, "%s", time);
+    std::snprintf(record.title, sizeof record.title, "%s", title);
+    record.serial = static_cast<int16_t>(serial);
+    record.codes = new char[19];
+    std::memset(record.codes, ' ', 19);
+    std::memcpy(record.codes, "TSE.TW", 6);
+    record.codeCount = 1;
+    ASSERT_TRUE(StoreLoadedHeadline(mgr->GetNewsCage()->GetTitleStore(), 0, record));
+}
+
+TEST_F(TickNewsChild, HeadlinesComeBeforeTheQuoteServicesNewsAndANewOneFirst) {
+    CTickNewsWnd* w = ShowChild("TSE.TW");
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->GetNewsItemList(), nullptr);
+    const int stockNews = w->GetNewsItemList()->GetCount();
+    const CString day = w->GetBaseDate();
+
+    // A headline of the base day, then the news service's days change: the
+    // child loads anew, the headline in front of the quote service's news.
+    StoreIndexHeadline(mgr, day, "090000", 1, "Index opens");
+    w->OnVDDataNotify(VDS_NEWS_DAYS, 0, FALSE);
+    const CTickNewsList* items = w->GetNewsItemList();
+    ASSERT_EQ(items->GetCount(), stockNews + 1);
+    EXPECT_EQ(TitleAt(items, 0), "Index opens");
+    EXPECT_EQ(items->FindFirstOfKind(1), 0);
+
+    // A later headline is announced: it comes first, the view stays at the top.
+    StoreIndexHeadline(mgr, day, "235959", 2, "Late index note");
+    QVNewsNotify notify{};
+    std::snprintf(notify.provider, sizeof notify.provider, "MKT");
+    std::snprintf(notify.date, sizeof notify.date, "%s", day.GetString());
+    notify.firstSerial = 2;
+    w->OnVDDataNotify(VDS_NEWS_HEADLINE, reinterpret_cast<LPARAM>(&notify), FALSE);
+    items = w->GetNewsItemList();
+    ASSERT_EQ(items->GetCount(), stockNews + 2);
+    EXPECT_EQ(TitleAt(items, 0), "Late index note");
+    EXPECT_EQ(TitleAt(items, 1), "Index opens");
+    EXPECT_EQ(w->GetGrid().GetTopIndex(), 0);
+    // The same headline again is listed already.
+    w->OnVDDataNotify(VDS_NEWS_HEADLINE, reinterpret_cast<LPARAM>(&notify), FALSE);
+    EXPECT_EQ(w->GetNewsItemList()->GetCount(), stockNews + 2);
+
+    // Enter on the first item opens that headline.
+    w->SendMessage(WM_KEYDOWN, VK_HOME, 1);
+    w->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_EQ(w->GetGrid().GetOpenedKind(), CTickNewsGrid::kOpenedHeadline);
+    EXPECT_STREQ(w->GetGrid().GetOpenedItem().title, "Late index note");
+
+    // The row under the mouse is marked until the mouse leaves the list.
+    CTickNewsGrid& grid = w->GetGrid();
+    RECT row{};
+    ASSERT_TRUE(grid.GetRowRect(1, &row));
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(row.left + 60, row.top + 2));
+    EXPECT_EQ(grid.GetHoverRow(), 1);
+    SavePicture(pane->m_hWnd, "tick-news-headlines.png");
+    grid.SendMessage(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(grid.GetHoverRow(), -1);
 }
 
 } // namespace

@@ -197,8 +197,7 @@ BOOL CSymbolNewsList::FetchCage(BOOL refetch) {
     filter.SetDateFilter(TRUE);
     if (filter.GetProviderCount() > 0 && m_date != "0" && !m_symbol.IsEmpty()) {
         CStringArray keys;
-        list->AddRelatedSymbols(m_symbol, keys);
-        SortNewsTexts(keys);
+        list->GetNewsSymbols(m_symbol, keys);
         list->QueryTitles(&filter, &keys, nullptr, m_split.cageFrom, m_split.cageTo, -1);
     }
     if (!m_cage || refetch || m_cage->GetCount() != list->GetCount()) {
@@ -212,7 +211,7 @@ BOOL CSymbolNewsList::FetchCage(BOOL refetch) {
 
 BOOL CSymbolNewsList::FetchService(const char* start, int days, BOOL refetch) {
     CStockNewsList* list = nullptr;
-    if (!g_pStockMgr || !CreateStockNewsList(m_symbol, start, days, &list)) {
+    if (!g_pStockMgr || !g_pStockMgr->QueryStockNews(m_symbol, start, days, &list)) {
         delete m_service;
         m_service = nullptr;
         return FALSE;
@@ -235,8 +234,7 @@ void CSymbolNewsList::ApplyNewHeadline(const NewsNotifyRecord* notify) {
     filter.SetSymbolFilter(TRUE);
     filter.SetDateFilter(TRUE);
     CStringArray keys;
-    m_cage->AddRelatedSymbols(m_symbol, keys);
-    SortNewsTexts(keys);
+    m_cage->GetNewsSymbols(m_symbol, keys);
     RememberSelected();
     if (m_cage->QueryTitlesEx(notify, &filter, &keys, nullptr, m_split.cageFrom, m_split.cageTo, -1) > 0) {
         FindSelectedAgain();
@@ -468,7 +466,7 @@ void CSymbolNewsList::SetupColumns() {
     AddColumn(CStrUtil::LoadResourceString(IDS_NEWS_MARK_COLUMN), 0);
     AddColumn(CStrUtil::LoadResourceString(IDS_NEWS_TIME_COLUMN), 0);
     AddColumn(CStrUtil::LoadResourceString(IDS_NEWS_TITLE_COLUMN), 0);
-    SetHeaderShown(FALSE);
+    SetShowHeader(FALSE);
     SetResizable(FALSE);
     SetFixedColumnCount(3);
     RecalcColumns();

@@ -34,6 +34,7 @@ class CColorSet;
 class CNewsCage;
 class CNewsFilterList;
 class CNewsTitleList;
+class CStockNewsList;
 struct QVNewsHeadline;
 struct QVS_AUTHINFO;
 
@@ -184,12 +185,21 @@ public:
     BOOL FillNewsFilterList(CNewsFilterList* list);
     CNewsFilterList* NewNewsFilterList();
     BOOL GetNewsDetail(const QVNewsHeadline* record, CString* text, CString* extra);
-    BOOL GetNewsLatestDay(CString& text);
-    BOOL GetNewsEarliestDay(CString& text);
+    // The latest headline day over all providers as "%08d" (yyyymmdd), and
+    // the earliest day of the provider whose headlines reach that day; FALSE
+    // and an empty text when there is none.
+    BOOL GetNewsLatestDate(CString& text);
+    BOOL GetNewsEarliestDate(CString& text);
     // The news service's CNewsCage::GetOldestDate; FALSE without one.
     BOOL GetNewsOldestDate(CString& text);
     void SyncNews();
-    void ClearNews();
+    // The news service drops every stored headline.
+    void ClearNewsHeadlines();
+    // The quote service's news of a symbol from a start date (yyyymmdd) over
+    // `days` days, handed to the caller (who owns it); FALSE and none when
+    // the id or the date is empty, the count is not positive or the service
+    // gives no handle or no records.
+    BOOL QueryStockNews(const char* symbol, const char* start, int days, CStockNewsList** out);
     void RemoveProviderNews(const char* providerCode);
     void AddNews(const char* providerCode);
     void RemoveNews(const char* providerCode);

@@ -53,9 +53,3 @@ private:
     int m_count = 0;
     std::vector<QVStockNews> m_items;
 };
-
-// The stock manager's way of making a list: the quote service's news of a
-// symbol from a start date over `count` days, handed to the caller (who owns
-// it); FALSE and none when the texts are empty, the count is not positive or
-// the service gives nothing.
-BOOL CreateStockNewsList(const char* symbol, const char* second, int count, CStockNewsList** out);

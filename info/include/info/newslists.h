@@ -89,6 +89,9 @@ public:
     BOOL GetDetail(int index, CString* text, CString* extra) const;
     // The symbols a window filters by: every symbol of the list with its
     // related codes, else the one symbol; sorted.
+    // The news symbols of one symbol (its related codes and the id itself),
+    // sorted; FALSE and none for an empty id.
+    BOOL GetNewsSymbols(const char* symbolId, CStringArray& out) const;
     BOOL CollectSymbols(const CStockList* stockList, const CStockAttr* stockAttr, CStringArray& out) const;
 
 private:

@@ -295,7 +295,7 @@ LRESULT CNewsPaneWnd::OnRefresh(WPARAM, LPARAM) {
         for (INT_PTR i = 0; i < providers.GetSize(); ++i) g_pStockMgr->RemoveProviderNews(providers[i]);
         if (m_list) m_list->UpdateNews(&providers);
     } else {
-        g_pStockMgr->ClearNews();
+        g_pStockMgr->ClearNewsHeadlines();
         if (m_list) m_list->UpdateNews(nullptr);
     }
     m_split.ResetChildren();

@@ -279,7 +279,7 @@ void CQuotePaneWnd::OnToggleFlag(UINT id) {
     case 7503:
         data->SetShowHeader(data->GetShowHeader() ? 0 : 1);
         for (CQuoteGridWnd* grid : m_grids) {
-            grid->SetHeaderShown(data->GetShowHeader());
+            grid->SetShowHeader(data->GetShowHeader());
             grid->RefreshLayout();
         }
         FinishViewCommand(TRUE);

@@ -1,6 +1,6 @@
 // The rows of a tick pane's news window: the news service's headlines and a
 // symbol's news of the quote service (the simulated exchange) in one list.
-#include "app/doc/ticknewslist.h"
+#include "panes/tick/ticknewslist.h"
 
 #include "common/stocknewslist.h"
 #include "info/newslists.h"

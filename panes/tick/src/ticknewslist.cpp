@@ -1,5 +1,5 @@
 // The rows of a tick pane's news window (see ticknewslist.h).
-#include "app/doc/ticknewslist.h"
+#include "panes/tick/ticknewslist.h"
 
 #include "common/stocknewslist.h"
 #include "info/newslists.h"
