@@ -136,6 +136,37 @@ BEGIN_MESSAGE_MAP(CLogPane, CPaneWnd)
     ON_MESSAGE(kMsgPageBroadcastSymbol, OnBroadcast)
 END_MESSAGE_MAP()
 
+// A test pane that paints a picture of its own: a dark field, a frame, a
+// price line and its tag.
+class CDrawPane : public CLogPane {
+    DECLARE_DYNCREATE(CDrawPane)
+public:
+    void DrawContent(CDC* pDC, int) override
+    {
+        CRect r;
+        GetClientRect(&r);
+        pDC->FillSolidRect(&r, RGB(0, 0, 0));
+        pDC->Draw3dRect(r.left + 4, r.top + 4, r.Width() - 8, r.Height() - 8, RGB(128, 128, 128),
+                        RGB(128, 128, 128));
+        CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+        CPen* old = pDC->SelectObject(&red);
+        for (int i = 0; i < 8; ++i) {
+            const int x = r.left + 10 + i * (r.Width() - 20) / 7;
+            const int y = r.top + r.Height() / 2 + ((i % 3) - 1) * r.Height() / 6;
+            if (i == 0)
+                pDC->MoveTo(x, y);
+            else
+                pDC->LineTo(x, y);
+        }
+        pDC->SelectObject(old);
+        pDC->SetBkMode(TRANSPARENT);
+        pDC->SetTextColor(RGB(255, 255, 0));
+        const CString tag(Tag().c_str());
+        pDC->TextOut(r.left + 10, r.top + 10, tag);
+    }
+};
+IMPLEMENT_DYNCREATE(CDrawPane, CLogPane)
+
 CColorSet* g_scheme = nullptr;
 
 int SchemeOfTestWindows(CWnd*, CColorSet** out)
@@ -606,6 +637,43 @@ TEST_F(PageSymbolTest, ThePagePrintsItsTabIntoADeviceContext)
     fonts.Term();
     g_pFontMgr = previousFonts;
     dc.SelectObject(old);
+}
+
+// The print preview of a page shows the whole tab on one page, scaled up
+// under the title and page number, with the date and time at the foot.
+TEST_F(PageSymbolTest, ThePreviewShowsTheWholeTabOnOnePage)
+{
+    CPaneFrame::SetPaneClassOf(kMode, RUNTIME_CLASS(CDrawPane));
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {-1, -1}));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    host->SetActiveView(view);
+    host->ShowWindow(SW_SHOW);
+    {
+        // The whole tab is one page: the printout's end is known.
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        CPrintInfo info;
+        view->OnBeginPrinting(&dc, &info);
+        EXPECT_EQ(info.GetMaxPage(), 1u);
+    }
+    CFontMgr fonts;
+    CFontMgr* previousFonts = g_pFontMgr;
+    g_pFontMgr = &fonts;
+    ASSERT_TRUE(fonts.Init());
+    view->SendMessage(WM_COMMAND, 6007, 0);
+    win32ui::PumpPendingMessages();
+    auto* preview = dynamic_cast<CPreviewView*>(host->GetActiveView());
+    ASSERT_NE(preview, nullptr) << "the preview opens";
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir)
+        win32ui::RenderWindowToPng(host->GetSafeHwnd(), (std::string(dir) + "/pagepreview.png").c_str());
+    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(host->GetActiveView(), view);
+    fonts.Term();
+    g_pFontMgr = previousFonts;
 }
 
 // module://5?100 (the menus' "all quote pages" and the home address) shows

@@ -205,10 +205,15 @@ void CQVPreviewView::PositionPage(UINT nPage) {
 }
 
 void CQVPreviewView::UpdatePageScroll() {
-    if (!m_hWnd || m_nZoomState != kCentred) return;
+    if (!m_hWnd || m_nZoomState != kCentred || m_bUpdatingScroll) return;
+    m_bUpdatingScroll = TRUE;
+    struct Done {
+        BOOL& flag;
+        ~Done() { flag = FALSE; }
+    } done{m_bUpdatingScroll};
     ShowScrollBar(SB_HORZ, FALSE);
     const CPrintInfo* info = m_pPreviewInfo;
-    const BOOL valid = info && info->GetMaxPage() != 0xFFFF && info->GetMaxPage() >= info->GetMinPage();
+    const BOOL valid = info && info->GetMaxPage() != 0xFFFF && info->GetMaxPage() > info->GetMinPage();
     if (!valid) {
         ShowScrollBar(SB_VERT, FALSE);
         return;

@@ -148,13 +148,29 @@ void CqvView::OnDraw(CDC*)
 BOOL CqvView::OnPreparePrinting(CPrintInfo* pInfo) { return CView::OnPreparePrinting(pInfo); }
 void CqvView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
+    // The view prints on one page unless its content lays out pages of its
+    // own (a pane printed alone gives its page count).
+    if (pInfo)
+        pInfo->SetMaxPage(1);
     if (HasChildWindow())
         m_pChild->OnBeginPrinting(pDC, pInfo);
 }
 void CqvView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
     if (HasChildWindow())
-        m_pChild->PrintContent(pDC, m_nPrintMode, 0, pInfo);
+        m_pChild->PrintContent(pDC, m_nPrintMode, PrinterOrientation(), pInfo);
+}
+
+int CqvView::PrinterOrientation()
+{
+    PRINTDLG app{};
+    app.lStructSize = sizeof app;
+    if (!win32::print::AppPrinterDefaults(&app) || !app.hDevMode || ::GlobalSize(app.hDevMode) < sizeof(DEVMODE))
+        return DMORIENT_PORTRAIT;
+    const auto* dm = static_cast<const DEVMODE*>(::GlobalLock(app.hDevMode));
+    const int orientation = dm && dm->dmOrientation == DMORIENT_LANDSCAPE ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    ::GlobalUnlock(app.hDevMode);
+    return orientation;
 }
 void CqvView::OnEndPrinting(CDC*, CPrintInfo*)
 {

@@ -65,7 +65,7 @@ protected:
     void PositionPage(UINT nPage) override;
     CSize CalcScaleRatio(CSize windowSize, CSize actualSize) override;
     // The vertical scroll bar of the centred state: the page range, shown
-    // only when the printout's end is known.
+    // only when the printout's end is known and it has more than one page.
     void UpdatePageScroll();
     // Separators on the preview bar right of the zoom list, print and set-up.
     void DrawBarSeparators();
@@ -80,4 +80,7 @@ private:
     CFont m_font;
     // Settings dialogs wait while the preview shows.
     CSingleDBChecker m_checker;
+    // Showing or hiding the scroll bar resizes the view, which asks for the
+    // scroll bar again.
+    BOOL m_bUpdatingScroll = FALSE;
 };

@@ -34,6 +34,9 @@ public:
     BOOL IsPrintAllowed() const { return m_bPrintAllowed; }
     void SetPrintAllowed(BOOL bAllowed) { m_bPrintAllowed = bAllowed; }
     int GetPrintMode() const { return m_nPrintMode; }
+    // The orientation of the application's printer settings: 1 portrait
+    // (also without settings), 2 landscape.
+    static int PrinterOrientation();
     BOOL IsInPreview() const { return m_bPreview; }
 
     // TRUE when printing, preview and bitmap saving may run now (not in
