@@ -27,6 +27,7 @@
 #include "app/doc/pagefiledlg.h"
 #include "app/startup/qvcpathmgr.h"
 #include "app/doc/qvdoc.h"
+#include "app/doc/qvpreviewview.h"
 #include "app/doc/qvview.h"
 #include "dizi/multidoctabctrl.h"
 #include "dizi/qvfolderlistctrl.h"
@@ -663,12 +664,22 @@ TEST_F(PageSymbolTest, ThePreviewShowsTheWholeTabOnOnePage)
     CFontMgr* previousFonts = g_pFontMgr;
     g_pFontMgr = &fonts;
     ASSERT_TRUE(fonts.Init());
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir)
+        win32ui::RenderWindowToPng(host->GetSafeHwnd(), (std::string(dir) + "/pagescreen.png").c_str());
     view->SendMessage(WM_COMMAND, 6007, 0);
     win32ui::PumpPendingMessages();
     auto* preview = dynamic_cast<CPreviewView*>(host->GetActiveView());
     ASSERT_NE(preview, nullptr) << "the preview opens";
-    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir)
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
         win32ui::RenderWindowToPng(host->GetSafeHwnd(), (std::string(dir) + "/pagepreview.png").c_str());
+        if (auto* qv = dynamic_cast<CQVPreviewView*>(preview)) {
+            qv->GetZoomList().SetCurSel(4);
+            qv->m_pToolBar->SendMessage(WM_COMMAND, MAKEWPARAM(CQVPreviewView::kZoomListId, CBN_SELENDOK),
+                                        reinterpret_cast<LPARAM>(qv->GetZoomList().GetSafeHwnd()));
+            win32ui::PumpPendingMessages();
+            win32ui::RenderWindowToPng(host->GetSafeHwnd(), (std::string(dir) + "/pagepreview-zoom.png").c_str());
+        }
+    }
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
     win32ui::PumpPendingMessages();
     EXPECT_EQ(host->GetActiveView(), view);
