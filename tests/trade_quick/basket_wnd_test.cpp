@@ -17,6 +17,7 @@
 #include "scoped_responder.h"
 #include "test_home.h"
 #include "trade/orderentry/viewtradem.h"
+#include "trade/orderentry/viewtrademvariants.h"
 #include "win32/afxwin.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -451,6 +453,78 @@ TEST_F(Basket, PicturesInBothEditions) {
         EXPECT_TRUE(win32ui::RenderWindowToPng(order.GetSafeHwnd(), (folder + "/basket-order" + tag + ".png").c_str()));
         order.DestroyWindow();
         dlg.DestroyWindow();
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+}
+
+// Each kind button shows that market's grid on every tab; orders handed to
+// the basket reach the grid of their market, each with its own columns (a
+// picture of each kind, in both editions).
+TEST_F(Basket, EachKindButtonShowsItsMarketsGrid) {
+    COrder fut;
+    fut.DealType = VT_DEAL_FUTURE;
+    fut.TT = VT_TT_FUTURE;
+    fut.Account = "F900077";
+    fut.ID = "TX00";
+    fut.StockID = "TX00.TF";
+    fut.BS = VT_BS_SELL;
+    fut.Vol = 2;
+    ASSERT_TRUE(VTPrice::FromText("17000", &fut.Price));
+    COrder emerging = StockOrder("590");
+    emerging.DealType = VT_DEAL_EMERGING;
+    emerging.Vol = 1500;
+    COrder overseas;
+    overseas.DealType = VT_DEAL_OVERSEAS;
+    overseas.Account = "H900077";
+    overseas.ID = "0005";
+    overseas.StockID = "0005.HK";
+    overseas.BS = VT_BS_BUY;
+    overseas.Vol = 400;
+    ASSERT_TRUE(VTPrice::FromText("60", &overseas.Price));
+    struct Case {
+        UINT button;
+        int set;
+        const char* name;
+        std::function<bool(CViewBase*)> isGrid;
+        COrder* order;
+        int columns;
+    } const cases[] = {
+        {IDC_BUCKET_KIND_FUTOPT, BUCKET_SET_FUTOPT, "futopt",
+         [](CViewBase* v) { return dynamic_cast<CViewTradeMFutOpt*>(v) != nullptr; }, &fut, 12},
+        {IDC_BUCKET_KIND_EMERGING, BUCKET_SET_EMERGING, "emerging",
+         [](CViewBase* v) { return dynamic_cast<CViewTradeMEmerge*>(v) != nullptr; }, &emerging, 12},
+        {IDC_BUCKET_KIND_OVERSEAS, BUCKET_SET_OVERSEAS, "overseas",
+         [](CViewBase* v) { return dynamic_cast<CViewBRVHKTradeM*>(v) != nullptr; }, &overseas, 18},
+        {IDC_BUCKET_KIND_STOCK, BUCKET_SET_STOCK, "stock",
+         [](CViewBase* v) { return dynamic_cast<CViewTradeM*>(v) != nullptr; }, nullptr, 14},
+    };
+    answer = IDYES;
+    const std::string folder = PictureFolder();
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        const std::string tag = edition == sorvik::res::Edition::Simplified ? "-cn" : "";
+        CDatBucketWnd* w = Open(tag.empty() ? "X" : "Y");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            w->SendMessage(WM_COMMAND, c.button, 0);
+            win32ui::PumpPendingMessages();
+            ASSERT_EQ(w->GetCurrentKind(), c.set);
+            ASSERT_GT(w->GetPageCount(), 0);
+            for (int i = 0; i < w->GetPageCount(); ++i)
+                EXPECT_TRUE(c.isGrid(w->GetView(i))) << i;
+            CViewTradeM* grid = Grid(w, w->GetTab().GetCurSel());
+            ASSERT_NE(grid, nullptr);
+            EXPECT_EQ(grid->GetGrid().GetColumns()->GetCount(), c.columns);
+            if (!c.order)
+                continue;
+            w->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(c.order));
+            EXPECT_EQ(w->GetCurrentKind(), c.set);
+            EXPECT_EQ(grid->GetRowCount(), 1);
+            EXPECT_EQ(StoredOrders(w, w->GetTab().GetCurSel()), 1);
+            w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            EXPECT_TRUE(win32ui::RenderWindowToPng(
+                w->GetSafeHwnd(), (folder + "/order-basket-" + c.name + tag + ".png").c_str()));
+        }
     }
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 }

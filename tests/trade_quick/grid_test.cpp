@@ -4,6 +4,7 @@
 // batch send, Keep orders, two grids of one tab kept in step, and the quantity
 // unit switch.
 #include "trade/orderentry/viewtradem.h"
+#include "trade/orderentry/viewtrademvariants.h"
 
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrow.h"
@@ -12,6 +13,7 @@
 #include "qvtrade/stockmgr.h"
 #include "qvtrade/tradebar.h"
 #include "qvtradeview/datviewinterface.h"
+#include "resources/strings.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
 #include "stock/stock_books.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -142,8 +145,10 @@ protected:
         ASSERT_TRUE(store_.AddOrder(host_.GetSafeHwnd(), tab_->GetKey(), &o, selected, key));
     }
     // A grid for the tab, made and filled as the basket window does.
-    CViewTradeM* Open(CRect rc = CRect(0, 0, 1400, 300)) {
-        auto* view = new CViewTradeM;  // a view deletes itself with its window
+    CViewTradeM* Open(CRect rc = CRect(0, 0, 1400, 300)) { return OpenAs(new CViewTradeM, rc); }
+    template <class V>
+    V* OpenAs(V* view, CRect rc = CRect(0, 0, 1400, 300)) {
+        // a view deletes itself with its window
         view->SetDatViewFace(&face_);
         if (!view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, rc, &host_, 100 + static_cast<UINT>(host_.views.size()))) {
             ADD_FAILURE() << "the view was not created";
@@ -174,13 +179,20 @@ protected:
     }
     void Tick(CViewTradeM* v, int row, BOOL on) {
         v->GetRow(row)->CheckItem()->SetChecked(on);
-        Notify(v, row, TRADEM_COL_CHECK, XTP_NM_REPORT_CHECKED);
+        Notify(v, row, v->Col(TRADEM_ROLE_CHECK), XTP_NM_REPORT_CHECKED);
     }
     // A value typed into a cell and committed.
     void TypeVolume(CViewTradeM* v, int row, double value) {
         v->GetRow(row)->VolItem()->SetValue(value);
-        Notify(v, row, TRADEM_COL_VOL, XTP_NM_REPORT_VALUECHANGED);
+        Notify(v, row, v->Col(TRADEM_ROLE_VOL), XTP_NM_REPORT_VALUECHANGED);
     }
+    void TypePrice(CViewTradeM* v, int row, double value) {
+        v->GetRow(row)->AnyPriceItem()->SetValue(value);
+        const int col = v->Col(TRADEM_ROLE_PRICE) >= 0 ? v->Col(TRADEM_ROLE_PRICE) : v->Col(TRADEM_ROLE_PLAIN_PRICE);
+        Notify(v, row, col, XTP_NM_REPORT_VALUECHANGED);
+    }
+    // The order of the tab's n-th stored order.
+    const COrder& Stored(size_t n) { return tab_->GetOrders().at(n)->order; }
     void ChooseKind(CViewTradeM* v, int row, int kind) {
         ASSERT_TRUE(v->GetRow(row)->KindItem()->SetSelItemData(static_cast<DWORD_PTR>(kind)));
         Notify(v, row, TRADEM_COL_KIND, XTP_NM_REPORT_VALUECHANGED);
@@ -436,6 +448,201 @@ TEST_F(TradeGrid, Picture) {
     std::string path = dir ? std::string(dir) + "/multi-order-grid.png" : (home_.path() / "multi-order-grid.png").string();
     v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), path.c_str()));
+}
+
+// ---- the grids of the other markets ----------------------------------------------------------
+
+const char* kFutAccount = "F900077";
+const char* kOverseasAccount = "H900077";
+
+COrder FutOrder(const char* price, std::int64_t lots, char cond = VT_COND_ROD) {
+    COrder o;
+    o.DealType = VT_DEAL_FUTURE;
+    o.TT = VT_TT_FUTURE;
+    o.ID = "TX00";
+    o.StockID = "TX00.TF";
+    o.BS = VT_BS_BUY;
+    o.Cond = cond;
+    o.Vol = lots;
+    EXPECT_TRUE(VTPrice::FromText(price, &o.Price));
+    return o;
+}
+
+COrder OverseasOrder(const char* account, std::int64_t shares) {
+    COrder o;
+    o.DealType = VT_DEAL_OVERSEAS;
+    o.Account = account;
+    o.ID = "0005";
+    o.StockID = "0005.HK";
+    o.BS = VT_BS_BUY;
+    o.Vol = shares;
+    EXPECT_TRUE(VTPrice::FromText("60", &o.Price));
+    return o;
+}
+
+COrder EmergingOrder(std::int64_t shares) {
+    COrder o = StockOrder("590", shares);
+    o.DealType = VT_DEAL_EMERGING;
+    o.Account.Empty();
+    return o;
+}
+
+// Each market's grid lays out its own columns, with the current price where
+// its table puts it; the captions are the grid's texts in both editions.
+TEST_F(TradeGrid, EachMarketsGridHasItsOwnColumns) {
+    struct Case {
+        const char* name;
+        std::function<CViewTradeM*()> make;
+        int count;
+        int priceNow;
+        std::vector<UINT> captions;
+    } const cases[] = {
+        {"futures", [] { return new CViewTradeMFutOpt; }, 12, 6,
+         {37500, 37508, 37502, 37504, 37515, 38124, 37519, 37512, 37520, 37513, 37514, 37518}},
+        {"emerging", [] { return new CViewTradeMEmerge; }, 12, 7,
+         {37500, 37508, 37502, 37517, 37503, 37504, 37505, 37519, 59107, 37520, 51138, 37518}},
+        {"overseas", [] { return new CViewBRVHKTradeM; }, 18, 8,
+         {37500, 37508, 37528, 37502, 37503, 37504, 37510, 37505, 37519, 51194, 51139, 37511, 37522, 37523, 37524,
+          37525, 37526, 37527}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CViewTradeM* v = OpenAs(c.make());
+        ASSERT_NE(v, nullptr);
+        CXTPReportColumns* columns = v->GetGrid().GetColumns();
+        ASSERT_EQ(columns->GetCount(), c.count);
+        EXPECT_EQ(v->Col(TRADEM_ROLE_PRICE_NOW), c.priceNow);
+        for (int i = 0; i < c.count; ++i) {
+            const CString caption = columns->Find(i)->GetCaption();
+            EXPECT_EQ(caption, Text(c.captions[static_cast<size_t>(i)])) << i;
+            EXPECT_FALSE(caption.IsEmpty()) << i;
+        }
+        for (const UINT id : c.captions) {
+            sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+            const CString simplified = Text(id);
+            sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+            EXPECT_FALSE(simplified.IsEmpty()) << id;
+        }
+    }
+}
+
+// What each grid does with the tab's orders as it loads them: futures
+// orders without an account take the futures account, overseas orders need
+// an overseas account (one without an account is given it) and keep their
+// stored tick, emerging-market orders are loaded as they are.
+TEST_F(TradeGrid, EachMarketsGridLoadsTheTabsOrdersByItsOwnRules) {
+    COrder fut = FutOrder("17000", 2);
+    Put(fut);
+    CViewTradeMFutOpt* f = OpenAs(new CViewTradeMFutOpt);
+    ASSERT_EQ(f->GetRowCount(), 1);
+    EXPECT_EQ(f->GetRow(0)->GetOrder()->Account, CString(kFutAccount));
+    f->DestroyWindow();
+    host_.views.clear();
+    store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+
+    Put(OverseasOrder("", 400), 0);
+    Put(OverseasOrder("H123", 800), 1);
+    CViewBRVHKTradeM* o = OpenAs(new CViewBRVHKTradeM);
+    ASSERT_EQ(o->GetRowCount(), 2);
+    EXPECT_EQ(o->GetRow(0)->GetOrder()->Account, CString(kOverseasAccount));
+    EXPECT_EQ(o->GetRow(1)->GetOrder()->Account, CString("H123")) << "an account given stays";
+    EXPECT_FALSE(o->GetRow(0)->CheckItem()->IsChecked()) << "the stored tick";
+    EXPECT_TRUE(o->GetRow(1)->CheckItem()->IsChecked());
+    EXPECT_TRUE(o->GetGrid().GetColumns()->Find(o->Col(TRADEM_ROLE_ACCOUNT))->IsVisible());
+    o->DestroyWindow();
+    host_.views.clear();
+    while (!tab_->GetOrders().empty())
+        store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+
+    Put(EmergingOrder(1500));
+    CViewTradeMEmerge* e = OpenAs(new CViewTradeMEmerge);
+    ASSERT_EQ(e->GetRowCount(), 1);
+    EXPECT_TRUE(e->GetRow(0)->GetOrder()->Account.IsEmpty()) << "no account is bound";
+    EXPECT_EQ(Caption(e, 0, e->Col(TRADEM_ROLE_VOL)), "1500") << "shares as stored";
+}
+
+// Volumes are kept as typed in these grids (contracts or shares, no lots): a
+// fraction is refused with the cell back at the order's volume, a volume
+// beyond what one order carries likewise; every accepted edit reaches the tab.
+TEST_F(TradeGrid, TheOtherMarketsKeepTheVolumeAsTyped) {
+    struct Case {
+        const char* name;
+        std::function<CViewTradeM*()> make;
+        COrder order;
+        double typed;
+        std::int64_t kept;
+        bool refused;
+    } const cases[] = {
+        {"emerging 1500", [] { return new CViewTradeMEmerge; }, EmergingOrder(1000), 1500, 1500, false},
+        {"emerging 12.5", [] { return new CViewTradeMEmerge; }, EmergingOrder(1000), 12.5, 1000, true},
+        {"futures 3", [] { return new CViewTradeMFutOpt; }, FutOrder("17000", 1), 3, 3, false},
+        {"futures 1.5", [] { return new CViewTradeMFutOpt; }, FutOrder("17000", 1), 1.5, 1, true},
+        {"overseas 2400", [] { return new CViewBRVHKTradeM; }, OverseasOrder(kOverseasAccount, 400), 2400, 2400, false},
+        {"futures beyond one order", [] { return new CViewTradeMFutOpt; }, FutOrder("17000", 1), 150, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(c.order);
+        CViewTradeM* v = OpenAs(c.make());
+        ASSERT_EQ(v->GetRowCount(), 1);
+        boxTexts_.clear();
+        TypeVolume(v, 0, c.typed);
+        EXPECT_EQ(v->GetRow(0)->GetOrder()->Vol, c.kept);
+        EXPECT_EQ(Stored(0).Vol, c.kept);
+        EXPECT_EQ(boxTexts_.size(), c.refused ? 1u : 0u);
+        EXPECT_EQ(v->GetRow(0)->VolItem()->GetValue(), static_cast<double>(c.kept));
+        v->DestroyWindow();
+        host_.views.clear();
+        store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+    }
+}
+
+// A futures row at the market price is never ROD: the market-price command
+// turns every row to the market price (ROD becoming IOC, FOK staying), a
+// typed price turns it back to a limit price and IOC to ROD.
+TEST_F(TradeGrid, AFuturesRowAtTheMarketPriceIsNeverROD) {
+    Put(FutOrder("17000", 1, VT_COND_ROD));
+    Put(FutOrder("17010", 1, VT_COND_FOK));
+    CViewTradeMFutOpt* v = OpenAs(new CViewTradeMFutOpt);
+    ASSERT_EQ(v->GetRowCount(), 2);
+    v->SetMarketPriceAll();
+    for (int i = 0; i < 2; ++i) {
+        const COrder* o = v->GetRow(i)->GetOrder();
+        EXPECT_EQ(o->PT, VT_PT_MARKET) << i;
+        EXPECT_TRUE(o->Price.IsZero()) << i;
+        EXPECT_EQ(Stored(static_cast<size_t>(i)).PT, VT_PT_MARKET) << i;
+    }
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->Cond, VT_COND_IOC);
+    EXPECT_EQ(v->GetRow(1)->GetOrder()->Cond, VT_COND_FOK);
+    EXPECT_EQ(Stored(0).Cond, VT_COND_IOC);
+    EXPECT_EQ(v->GetRow(0)->CondItem()->GetChoiceCount(), 2) << "IOC and FOK only";
+    TypePrice(v, 0, 17020);
+    const COrder* o = v->GetRow(0)->GetOrder();
+    EXPECT_EQ(o->PT, VT_PT_LIMIT);
+    EXPECT_EQ(o->Price.ToDouble(), 17020);
+    EXPECT_EQ(o->Cond, VT_COND_ROD);
+    EXPECT_EQ(Stored(0).Cond, VT_COND_ROD);
+    EXPECT_EQ(v->GetRow(0)->CondItem()->GetChoiceCount(), 3);
+    EXPECT_EQ(Caption(v, 0, v->Col(TRADEM_ROLE_CATEGORY)), Text(59595).GetString());
+}
+
+// The overseas grid never shows the order type; view data 2 hides the price;
+// its market-price button stays.
+TEST_F(TradeGrid, TheOverseasGridHidesTheOrderTypeAndKeepsTheMarketButton) {
+    CViewBRVHKTradeM* v = OpenAs(new CViewBRVHKTradeM);
+    CXTPReportColumns* columns = v->GetGrid().GetColumns();
+    EXPECT_FALSE(columns->Find(4)->IsVisible());
+    EXPECT_TRUE(columns->Find(10)->IsVisible());
+    v->SetViewData(2);
+    EXPECT_FALSE(columns->Find(10)->IsVisible());
+    EXPECT_FALSE(columns->Find(4)->IsVisible());
+    CWnd* market = v->GetDlgItem(IDC_TRADEM_MARKET_ALL);
+    ASSERT_NE(market, nullptr);
+    EXPECT_TRUE(market->IsWindowVisible());
+    CViewTradeMEmerge* e = OpenAs(new CViewTradeMEmerge);
+    CWnd* none = e->GetDlgItem(IDC_TRADEM_MARKET_ALL);
+    ASSERT_NE(none, nullptr);
+    EXPECT_FALSE(none->IsWindowVisible()) << "emerging orders take no market price";
 }
 
 } // namespace

@@ -84,6 +84,13 @@ const SorvikFieldReport kColumns[TRADEM_COL_COUNT] = {
     {RUNTIME_CLASS(CDatReportCol), TRADEM_COL_SEND, 37518, 38, -1, 0, DT_CENTER | DT_VCENTER, 0, 1, 0},
 };
 
+const int kRoles[TRADEM_COL_COUNT] = {
+    TRADEM_ROLE_CHECK,  TRADEM_ROLE_DELETE,    TRADEM_ROLE_ACCOUNT, TRADEM_ROLE_KIND,     TRADEM_ROLE_CREDIT,
+    TRADEM_ROLE_SIDE,   TRADEM_ROLE_MARKET,    TRADEM_ROLE_SYMBOL,  TRADEM_ROLE_PRICE_NOW, TRADEM_ROLE_VOL,
+    TRADEM_ROLE_PRICE,  TRADEM_ROLE_CURRENCY,  TRADEM_ROLE_PT5,     TRADEM_ROLE_SEND,
+};
+const TradeMPlan kStockPlan{kColumns, kRoles, TRADEM_COL_COUNT};
+
 bool IsTwoLegKind(const COrder& o) { return o.TT == VT_TT_OPTION_COMBO || o.TT == VT_TT_FUTURE_COMBO; }
 
 // Whether the broker can take the volume: above zero, within the most one
@@ -158,8 +165,16 @@ CString CTradeMVolItem::GetCaption(CXTPReportColumn* pColumn) {
 }
 
 CTradeMRec::CTradeMRec(BOOL bChecked, CActionArgs* pDelete, std::unique_ptr<COrder> order, CActionArgs* pSend,
-                       const CString& basketKey)
-    : CStockTradeRec(bChecked, pDelete, order.get(), pSend), m_order(std::move(order)), m_strKey(basketKey) {}
+                       const CString& basketKey, const TradeMPlan* pPlan)
+    : CStockTradeRec(bChecked, pDelete, order.get(), pSend), m_order(std::move(order)), m_strKey(basketKey),
+      m_pPlan(pPlan) {}
+
+const TradeMPlan& CTradeMRec::Plan() const { return m_pPlan ? *m_pPlan : kStockPlan; }
+
+CXTPReportRecordItem* CTradeMRec::ItemOf(int role) const {
+    const int index = Plan().Col(role);
+    return index >= 0 && index < GetItemCount() ? GetItem(index) : nullptr;
+}
 
 CTradeMRec::~CTradeMRec() { SetOrder(nullptr); }
 
@@ -168,47 +183,157 @@ int CTradeMRec::VolUnit() const {
     return o && o->DealType == VT_DEAL_STOCK && o->TT != VT_TT_ODDLOT ? 1000 : 1;
 }
 
+namespace {
+
+CString Load(UINT id) { return CStrUtil::LoadResourceString(id); }
+
+// The kind of a futures and options order, as its category column names it.
+CString CategoryText(const COrder& o) {
+    switch (o.DealType) {
+    case VT_DEAL_FUTURE: return Load(59595);
+    case VT_DEAL_OPTION: return Load(59596);
+    case VT_DEAL_OPTION_COMBO: return Load(59597);
+    case VT_DEAL_FUTURE_COMBO: return Load(59598);
+    default: return CString();
+    }
+}
+
+// The good-till cells of an overseas row (empty for any other order).
+CString GtcText(const COrder& o, int role) {
+    if (o.TT != VT_TT_GTC)
+        return CString();
+    CString text;
+    switch (role) {
+    case TRADEM_ROLE_GTC_TYPE: return Load(37526);
+    case TRADEM_ROLE_GTC_RULE:
+        if (o.GTCRule)
+            text.Format("%d", o.GTCRule);
+        return text;
+    case TRADEM_ROLE_GTC_PRICE: return o.GTCPrice.IsZero() ? CString() : CString(o.GTCPrice.Text().c_str());
+    case TRADEM_ROLE_GTC_TIME:
+        if (o.GTCParam1 != VT_GTC_NO_TIME && o.GTCParam1 >= 0)
+            text.Format("%02ld:%02ld:%02ld", o.GTCParam1 / 10000, o.GTCParam1 / 100 % 100, o.GTCParam1 % 100);
+        return text;
+    case TRADEM_ROLE_GTC_DATE:
+        if (const long date = o.GoodTillDate())
+            text.Format("%ld/%ld/%ld", date / 10000, date / 100 % 100, date % 100);
+        return text;
+    default: return text;
+    }
+}
+
+} // namespace
+
+void FillTradeMConditionChoices(CDatRecItemCombo* pItem, int nPriceType) {
+    if (!pItem)
+        return;
+    pItem->ClearChoices();
+    if (nPriceType != VT_PT_MARKET)
+        pItem->AddChoice(Load(37279), static_cast<DWORD_PTR>(VT_COND_ROD));
+    pItem->AddChoice(Load(37283), static_cast<DWORD_PTR>(VT_COND_IOC));
+    pItem->AddChoice(Load(37282), static_cast<DWORD_PTR>(VT_COND_FOK));
+}
+
 void CTradeMRec::BuildItems(int nDecimals) {
     RemoveAll();
     const COrder& o = *m_order;
-    AddItem(new CDatRecItemCheck(IsChecked(), ""));
-    AddItem(new CDatRecItemButton(TakeActions()));
-    AddItem(new CXTPReportRecordItemText(AccountDisplay(o)));
-    auto* kind = new CDatRecItemCombo(static_cast<DWORD_PTR>(o.TT));
-    AddItem(kind);
-    auto* credit = new CDatRecItemCombo(static_cast<DWORD_PTR>(o.OT < 0 ? 0 : o.OT));
-    credit->Enable(o.TT != VT_TT_ODDLOT);
-    AddItem(credit);
-    AddItem(new CDatRecItemCombo(static_cast<DWORD_PTR>(static_cast<unsigned char>(o.BS))));
-    AddItem(new CXTPReportRecordItemText(o.MarketName.IsEmpty() ? o.Exchange : o.MarketName));
-    AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), m_strName));
-    auto* now = new CReportRecordItemNumber(std::nan(""), nDecimals);
-    now->SetInvalidValueShowSpace(TRUE);
-    AddItem(now);
-    AddItem(new CTradeMVolItem(static_cast<double>(o.Vol / VolUnit())));
-    auto* price = new CDatRecItemComboSpinButton(o.Price.ToDouble(), o.PT == VT_PT_MARKET ? VT_PT_MARKET : 0,
-                                                 TRUE, nDecimals);
-    price->Enable(o.TT != 2);
-    AddItem(price);
-    AddItem(new CXTPReportRecordItemText(o.Currency));
-    AddItem(new CDatRecItemCheck(o.PT == 5, ""));
-    AddItem(new CDatRecItemButton(TakeActions2()));
+    const TradeMPlan& plan = Plan();
+    for (int i = 0; i < plan.count; ++i) {
+        const int role = plan.roles[i];
+        switch (role) {
+        case TRADEM_ROLE_CHECK: AddItem(new CDatRecItemCheck(IsChecked(), "")); break;
+        case TRADEM_ROLE_DELETE: AddItem(new CDatRecItemButton(TakeActions())); break;
+        case TRADEM_ROLE_SEND: AddItem(new CDatRecItemButton(TakeActions2())); break;
+        case TRADEM_ROLE_ACCOUNT: AddItem(new CXTPReportRecordItemText(AccountDisplay(o))); break;
+        case TRADEM_ROLE_KIND: AddItem(new CDatRecItemCombo(static_cast<DWORD_PTR>(o.TT))); break;
+        case TRADEM_ROLE_CREDIT: {
+            auto* credit = new CDatRecItemCombo(static_cast<DWORD_PTR>(o.OT < 0 ? 0 : o.OT));
+            credit->Enable(o.TT != VT_TT_ODDLOT);
+            AddItem(credit);
+            break;
+        }
+        case TRADEM_ROLE_SIDE:
+            AddItem(new CDatRecItemCombo(static_cast<DWORD_PTR>(static_cast<unsigned char>(o.BS))));
+            break;
+        case TRADEM_ROLE_MARKET:
+            AddItem(new CXTPReportRecordItemText(o.MarketName.IsEmpty() ? o.Exchange : o.MarketName));
+            break;
+        case TRADEM_ROLE_SYMBOL: AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), m_strName)); break;
+        case TRADEM_ROLE_CONTRACT: AddItem(new CReportRecordItemProdID(o.FormatSymbolString(0), m_strName)); break;
+        case TRADEM_ROLE_CATEGORY: AddItem(new CXTPReportRecordItemText(CategoryText(o))); break;
+        case TRADEM_ROLE_PRICE_NOW: {
+            auto* now = new CReportRecordItemNumber(std::nan(""), nDecimals);
+            now->SetInvalidValueShowSpace(TRUE);
+            AddItem(now);
+            break;
+        }
+        case TRADEM_ROLE_VOL: AddItem(new CTradeMVolItem(static_cast<double>(o.Vol / VolUnit()))); break;
+        case TRADEM_ROLE_PRICE: {
+            auto* price = new CDatRecItemComboSpinButton(
+                o.Price.ToDouble(), o.PT == VT_PT_MARKET ? VT_PT_MARKET : 0, TRUE, nDecimals);
+            price->Enable(o.TT != 2);
+            AddItem(price);
+            break;
+        }
+        case TRADEM_ROLE_PLAIN_PRICE: AddItem(new CDatRecItemComboSpin(o.Price.ToDouble(), nDecimals)); break;
+        case TRADEM_ROLE_CURRENCY: AddItem(new CXTPReportRecordItemText(o.Currency)); break;
+        case TRADEM_ROLE_PT5: AddItem(new CDatRecItemCheck(o.PT == 5, "")); break;
+        case TRADEM_ROLE_COND: {
+            auto* cond = new CDatRecItemComboCond(static_cast<DWORD_PTR>(static_cast<unsigned char>(o.Cond)));
+            FillTradeMConditionChoices(cond, o.PT);
+            AddItem(cond);
+            break;
+        }
+        case TRADEM_ROLE_OFFSET: {
+            auto* offset = new CDatRecItemComboOffset(static_cast<DWORD_PTR>(o.Offset));
+            offset->AddChoice(Load(37276), VT_OFFSET_OPEN);
+            offset->AddChoice(Load(37277), VT_OFFSET_CLOSE);
+            offset->AddChoice(Load(37369), VT_OFFSET_AUTO);
+            AddItem(offset);
+            break;
+        }
+        case TRADEM_ROLE_GTC_CHECK: {
+            auto* gtc = new CDatRecItemCheck(o.TT == VT_TT_GTC, "");
+            gtc->SetEditable(FALSE);
+            AddItem(gtc);
+            break;
+        }
+        case TRADEM_ROLE_GTC_TYPE:
+        case TRADEM_ROLE_GTC_RULE:
+        case TRADEM_ROLE_GTC_PRICE:
+        case TRADEM_ROLE_GTC_TIME:
+        case TRADEM_ROLE_GTC_DATE: AddItem(new CXTPReportRecordItemText(GtcText(o, role))); break;
+        default: AddItem(new CXTPReportRecordItemText("")); break;
+        }
+    }
 }
 
-CDatRecItemCheck* CTradeMRec::CheckItem() const { return dynamic_cast<CDatRecItemCheck*>(GetItem(TRADEM_COL_CHECK)); }
-CDatRecItemCombo* CTradeMRec::KindItem() const { return dynamic_cast<CDatRecItemCombo*>(GetItem(TRADEM_COL_KIND)); }
+CDatRecItemCheck* CTradeMRec::CheckItem() const { return dynamic_cast<CDatRecItemCheck*>(ItemOf(TRADEM_ROLE_CHECK)); }
+CDatRecItemCombo* CTradeMRec::KindItem() const { return dynamic_cast<CDatRecItemCombo*>(ItemOf(TRADEM_ROLE_KIND)); }
 CDatRecItemCombo* CTradeMRec::CreditItem() const {
-    return dynamic_cast<CDatRecItemCombo*>(GetItem(TRADEM_COL_CREDIT));
+    return dynamic_cast<CDatRecItemCombo*>(ItemOf(TRADEM_ROLE_CREDIT));
 }
-CDatRecItemCombo* CTradeMRec::SideItem() const { return dynamic_cast<CDatRecItemCombo*>(GetItem(TRADEM_COL_SIDE)); }
+CDatRecItemCombo* CTradeMRec::SideItem() const { return dynamic_cast<CDatRecItemCombo*>(ItemOf(TRADEM_ROLE_SIDE)); }
 CReportRecordItemNumber* CTradeMRec::PriceNowItem() const {
-    return dynamic_cast<CReportRecordItemNumber*>(GetItem(TRADEM_COL_PRICE_NOW));
+    return dynamic_cast<CReportRecordItemNumber*>(ItemOf(TRADEM_ROLE_PRICE_NOW));
 }
-CTradeMVolItem* CTradeMRec::VolItem() const { return dynamic_cast<CTradeMVolItem*>(GetItem(TRADEM_COL_VOL)); }
+CTradeMVolItem* CTradeMRec::VolItem() const { return dynamic_cast<CTradeMVolItem*>(ItemOf(TRADEM_ROLE_VOL)); }
 CDatRecItemComboSpinButton* CTradeMRec::PriceItem() const {
-    return dynamic_cast<CDatRecItemComboSpinButton*>(GetItem(TRADEM_COL_PRICE));
+    return dynamic_cast<CDatRecItemComboSpinButton*>(ItemOf(TRADEM_ROLE_PRICE));
 }
-CDatRecItemCheck* CTradeMRec::PT5Item() const { return dynamic_cast<CDatRecItemCheck*>(GetItem(TRADEM_COL_PT5)); }
+CDatRecItemCheck* CTradeMRec::PT5Item() const { return dynamic_cast<CDatRecItemCheck*>(ItemOf(TRADEM_ROLE_PT5)); }
+CDatRecItemCombo* CTradeMRec::CondItem() const { return dynamic_cast<CDatRecItemCombo*>(ItemOf(TRADEM_ROLE_COND)); }
+CDatRecItemCombo* CTradeMRec::OffsetItem() const {
+    return dynamic_cast<CDatRecItemCombo*>(ItemOf(TRADEM_ROLE_OFFSET));
+}
+CDatRecItemComboSpin* CTradeMRec::PlainPriceItem() const {
+    return dynamic_cast<CDatRecItemComboSpin*>(ItemOf(TRADEM_ROLE_PLAIN_PRICE));
+}
+CDatRecItemComboSpin* CTradeMRec::AnyPriceItem() const {
+    if (CDatRecItemComboSpinButton* price = PriceItem())
+        return price;
+    return PlainPriceItem();
+}
 
 // ---- the view -----------------------------------------------------------------------
 
@@ -235,22 +360,26 @@ int CViewTradeM::OnCreate(LPCREATESTRUCT lpcs) {
     return 0;
 }
 
+const TradeMPlan& CViewTradeM::Plan() const { return kStockPlan; }
+
 BOOL CViewTradeM::CreateColumns() {
-    if (!CCustomReportHeader::InitHeader(&m_grid, kColumns, TRADEM_COL_COUNT))
+    const TradeMPlan& plan = Plan();
+    if (!CCustomReportHeader::InitHeader(&m_grid, plan.columns, plan.count))
         return FALSE;
     CXTPReportColumns* columns = m_grid.GetColumns();
-    if (auto* kind = dynamic_cast<CDatRepColOT*>(columns->Find(TRADEM_COL_KIND)))
+    if (auto* kind = dynamic_cast<CDatRepColOT*>(columns->Find(Col(TRADEM_ROLE_KIND))))
         kind->SetTTChoices();
-    if (auto* credit = dynamic_cast<CDatRepColOT*>(columns->Find(TRADEM_COL_CREDIT))) {
+    if (auto* credit = dynamic_cast<CDatRepColOT*>(columns->Find(Col(TRADEM_ROLE_CREDIT)))) {
         CDealMgr* mgr = DealMgr();
         credit->SetOTChoices(TRUE, mgr ? mgr->GetConfigObject() : nullptr);
         if (credit->GetEditOptions()->GetConstraints()->GetCount() == 0)
             credit->SetOTChoices(FALSE, mgr ? mgr->GetConfigObject() : nullptr);
     }
-    const int picker = m_bar.GetTrade() == VT_DEAL_OVERSEAS ? 6 : 0;
-    if (auto* vol = dynamic_cast<CDatReportCol*>(columns->Find(TRADEM_COL_VOL)))
+    const int picker = m_bar.GetTrade() == VT_DEAL_OVERSEAS ? 6 : m_bar.GetTrade() == VT_DEAL_FUTURE ? 2 : 0;
+    if (auto* vol = dynamic_cast<CDatReportCol*>(columns->Find(Col(TRADEM_ROLE_VOL))))
         vol->SetPicker(new CDatVolPicker(&m_grid, picker, 1), TRUE);
-    if (auto* price = dynamic_cast<CDatReportCol*>(columns->Find(TRADEM_COL_PRICE)))
+    const int priceCol = Col(TRADEM_ROLE_PRICE) >= 0 ? Col(TRADEM_ROLE_PRICE) : Col(TRADEM_ROLE_PLAIN_PRICE);
+    if (auto* price = dynamic_cast<CDatReportCol*>(columns->Find(priceCol)))
         price->SetPicker(new CDatPricePicker2(&m_grid, picker), TRUE);
     return TRUE;
 }
@@ -375,16 +504,16 @@ void CViewTradeM::SetViewData(DWORD dwViewData) {
             c->SetVisible(visible);
     };
     if (dwViewData == 2) {
-        show(TRADEM_COL_PRICE, FALSE);
+        show(Col(TRADEM_ROLE_PRICE), FALSE);
         if (m_btn[2].m_hWnd) {
             m_btn[2].ShowWindow(SW_HIDE);
             m_btn[2].EnableWindow(FALSE);
         }
     }
     if (m_bar.GetTrade() != VT_DEAL_OVERSEAS) {
-        show(TRADEM_COL_MARKET, FALSE);
-        show(TRADEM_COL_CURRENCY, FALSE);
-        show(TRADEM_COL_PT5, FALSE);
+        show(Col(TRADEM_ROLE_MARKET), FALSE);
+        show(Col(TRADEM_ROLE_CURRENCY), FALSE);
+        show(Col(TRADEM_ROLE_PT5), FALSE);
     }
     m_grid.RedrawControl();
 }
@@ -445,7 +574,7 @@ void CViewTradeM::UpdateAccountColumn(LPCTSTR lpszTSID) {
     for (int i = 0; service && i < service->GetAccCount(); ++i)
         if (const AccInfo* a = service->GetAccount(i); a && AcceptsAccount(*a))
             ++accepted;
-    if (CXTPReportColumn* c = m_grid.GetColumns()->Find(TRADEM_COL_ACCOUNT))
+    if (CXTPReportColumn* c = m_grid.GetColumns()->Find(Col(TRADEM_ROLE_ACCOUNT)))
         c->SetVisible(accepted >= 2);
 }
 
@@ -504,12 +633,17 @@ BOOL CViewTradeM::PlaceRow(std::unique_ptr<COrder> order, BOOL bChecked, const C
             if (CStockKey* key2 = pool->GetPoolStockKey(order->Leg2StockID))
                 name += "/" + key2->GetName();
     }
+    // A grid without a send column has both buttons in the delete cell.
     auto* deleteActions = new CActionArgs;
     deleteActions->Add(DAT_ACTION_DELETE, 5);
     auto* sendActions = new CActionArgs;
-    sendActions->Add(DAT_ACTION_SEND, 7);
+    if (Col(TRADEM_ROLE_SEND) >= 0) {
+        sendActions->Add(DAT_ACTION_SEND, 7);
+    } else {
+        deleteActions->Add(DAT_ACTION_SEND, 7);
+    }
     const int decimals = SymbolDecimals(*order);
-    auto* row = new CTradeMRec(bChecked, deleteActions, std::move(order), sendActions, basketKey);
+    auto* row = new CTradeMRec(bChecked, deleteActions, std::move(order), sendActions, basketKey, &Plan());
     row->SetName(name);
     row->BuildItems(decimals);
     return m_grid.AddRecord2(row, nReplace < 0 ? 1 : 0, nReplace);
@@ -520,7 +654,7 @@ BOOL CViewTradeM::AddOrders(const std::vector<CBucketOrder*>& orders) {
         if (!stored)
             continue;
         auto order = std::make_unique<COrder>(stored->order);
-        if (!FillOrderAccount(1, order.get()))
+        if (!FillOrderAccount(LoadAccountKind(), order.get()))
             return FALSE;
         if (!AddOrder(std::move(order), TRUE, stored->key))
             return FALSE;
@@ -641,7 +775,7 @@ LRESULT CViewTradeM::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
 // ---- ticks, market prices, deleting --------------------------------------------------
 
 void CViewTradeM::CheckAll(BOOL bCheck) {
-    m_grid.CheckAllItems(bCheck, TRADEM_COL_CHECK);
+    m_grid.CheckAllItems(bCheck, Col(TRADEM_ROLE_CHECK));
     for (int i = 0; i < GetRowCount(); ++i)
         if (CTradeMRec* row = GetRow(i)) {
             row->SetChecked(bCheck);
@@ -673,7 +807,7 @@ void CViewTradeM::DeleteCheckedRows() {
     if (GetRowCount() == 0)
         return;
     COrderArray orders;
-    CViewStrategyTitleBase::CollectCheckedOrders(&m_grid, orders, TRADEM_COL_CHECK);
+    CViewStrategyTitleBase::CollectCheckedOrders(&m_grid, orders, Col(TRADEM_ROLE_CHECK));
     if (orders.GetSize() == 0) {
         ShowTopMostMessage(CStrUtil::LoadResourceString(IDS_TRADEM_NONE_TICKED), MB_ICONWARNING);
         return;
@@ -720,7 +854,7 @@ BOOL CViewTradeM::SendCheckedOrders(UINT* pFailedId) {
     if (GetRowCount() == 0)
         return fail("CHECK_SEL", IDS_TRADEM_NONE_TICKED, FALSE, nullptr);
     COrderArray orders;
-    CViewStrategyTitleBase::CollectCheckedOrders(&m_grid, orders, TRADEM_COL_CHECK);
+    CViewStrategyTitleBase::CollectCheckedOrders(&m_grid, orders, Col(TRADEM_ROLE_CHECK));
     if (orders.GetSize() == 0)
         return fail("CHECK_SEL", IDS_TRADEM_NONE_TICKED, TRUE, nullptr);
     if (!mgr)
@@ -835,7 +969,7 @@ LRESULT CViewTradeM::OnOrderResultM(WPARAM, LPARAM lParam) {
 // ---- editing in the grid -----------------------------------------------------------
 
 void CViewTradeM::FillCreditChoices(CTradeMRec* pRow) {
-    auto* column = dynamic_cast<CDatRepColOT*>(m_grid.GetColumns()->Find(TRADEM_COL_CREDIT));
+    auto* column = dynamic_cast<CDatRepColOT*>(m_grid.GetColumns()->Find(Col(TRADEM_ROLE_CREDIT)));
     if (!column || !pRow || !pRow->GetOrder())
         return;
     CDealMgr* mgr = DealMgr();
@@ -905,10 +1039,51 @@ void CViewTradeM::CommitVolume(CTradeMRec* pRow) {
 
 void CViewTradeM::CommitPrice(CTradeMRec* pRow) {
     COrder* order = pRow->GetOrder();
-    CDatRecItemComboSpinButton* cell = pRow->PriceItem();
-    cell->SetPriceType(0);
+    CDatRecItemComboSpin* cell = pRow->AnyPriceItem();
+    if (!cell)
+        return;
+    if (CDatRecItemComboSpinButton* button = pRow->PriceItem())
+        button->SetPriceType(0);
     order->PT = VT_PT_LIMIT;
     order->Price = VTPrice::FromDouble(cell->GetValue());
+}
+
+BOOL CViewTradeM::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) {
+    COrder* order = pRow->GetOrder();
+    switch (role) {
+    case TRADEM_ROLE_KIND:
+        if (CDatRecItemCombo* kind = pRow->KindItem())
+            ChangeOrderKind(pRow, static_cast<int>(kind->GetSelItemData()));
+        return TRUE;
+    case TRADEM_ROLE_CREDIT:
+        if (CDatRecItemCombo* credit = pRow->CreditItem())
+            order->OT = static_cast<int>(credit->GetSelItemData());
+        return TRUE;
+    case TRADEM_ROLE_SIDE:
+        if (CDatRecItemCombo* side = pRow->SideItem())
+            order->BS = static_cast<char>(side->GetSelItemData()) == VT_BS_SELL ? VT_BS_SELL : VT_BS_BUY;
+        *pResult = 1;
+        return TRUE;
+    case TRADEM_ROLE_VOL: CommitVolume(pRow); return TRUE;
+    case TRADEM_ROLE_PRICE:
+    case TRADEM_ROLE_PLAIN_PRICE: CommitPrice(pRow); return TRUE;
+    default: return FALSE;
+    }
+}
+
+BOOL CViewTradeM::ClickedCell(CTradeMRec* pRow, int role, LRESULT* pResult) {
+    if (role == TRADEM_ROLE_SIDE) {
+        if (CDatRecItemCombo* side = pRow->SideItem())
+            pRow->GetOrder()->BS = static_cast<char>(side->GetSelItemData()) == VT_BS_SELL ? VT_BS_SELL : VT_BS_BUY;
+        *pResult = 1;
+        return TRUE;
+    }
+    if (role != TRADEM_ROLE_CHECK)
+        return FALSE;
+    if (CDatRecItemCheck* check = pRow->CheckItem())
+        pRow->SetChecked(check->IsChecked());
+    *pResult = 0;
+    return TRUE;
 }
 
 void CViewTradeM::OnValueChanged(NMHDR* pNMHDR, LRESULT* pResult) {
@@ -917,25 +1092,8 @@ void CViewTradeM::OnValueChanged(NMHDR* pNMHDR, LRESULT* pResult) {
     CTradeMRec* row = nm && nm->pRow ? dynamic_cast<CTradeMRec*>(nm->pRow->GetRecord()) : nullptr;
     if (!row || !row->GetOrder() || !nm->pColumn)
         return;
-    COrder* order = row->GetOrder();
-    switch (nm->pColumn->GetItemIndex()) {
-    case TRADEM_COL_KIND:
-        if (CDatRecItemCombo* kind = row->KindItem())
-            ChangeOrderKind(row, static_cast<int>(kind->GetSelItemData()));
-        break;
-    case TRADEM_COL_CREDIT:
-        if (CDatRecItemCombo* credit = row->CreditItem())
-            order->OT = static_cast<int>(credit->GetSelItemData());
-        break;
-    case TRADEM_COL_SIDE:
-        if (CDatRecItemCombo* side = row->SideItem())
-            order->BS = static_cast<char>(side->GetSelItemData()) == VT_BS_SELL ? VT_BS_SELL : VT_BS_BUY;
-        *pResult = 1;
-        break;
-    case TRADEM_COL_VOL: CommitVolume(row); break;
-    case TRADEM_COL_PRICE: CommitPrice(row); break;
-    default: return;
-    }
+    if (!CommitCell(row, Plan().RoleAt(nm->pColumn->GetItemIndex()), pResult))
+        return;
     UpdateBucketOrder(row);
     m_grid.RedrawControl();
 }
@@ -944,11 +1102,52 @@ void CViewTradeM::OnItemChecked(NMHDR* pNMHDR, LRESULT* pResult) {
     auto* nm = reinterpret_cast<XTP_NM_REPORTRECORDITEM*>(pNMHDR);
     *pResult = 0;
     CTradeMRec* row = nm && nm->pRow ? dynamic_cast<CTradeMRec*>(nm->pRow->GetRecord()) : nullptr;
-    if (!row || !nm->pItem || !nm->pColumn)
+    if (!row || !row->GetOrder() || !nm->pItem || !nm->pColumn)
         return;
-    if (nm->pColumn->GetItemIndex() == TRADEM_COL_CHECK) {
-        row->SetChecked(nm->pItem->IsChecked());
+    if (ClickedCell(row, Plan().RoleAt(nm->pColumn->GetItemIndex()), pResult))
         UpdateBucketOrder(row);
+}
+
+int CViewTradeM::PickerType(const COrder& order, BOOL bVolume) const {
+    switch (order.DealType) {
+    case VT_DEAL_STOCK: return order.TT == VT_TT_ODDLOT ? 1 : 0;
+    case VT_DEAL_FUTURE: return 2;
+    case VT_DEAL_OPTION: return 4;
+    case VT_DEAL_OPTION_COMBO: return bVolume ? 4 : -2;
+    case VT_DEAL_OVERSEAS: return 6;
+    case VT_DEAL_EMERGING: return bVolume ? 9 : 7;
+    default: return -1;
+    }
+}
+
+void CViewTradeM::SetPickers(CTradeMRec* pRow, int role) {
+    const BOOL volume = role == TRADEM_ROLE_VOL;
+    auto* col = dynamic_cast<CDatReportCol*>(m_grid.GetColumns()->Find(Col(role)));
+    if (!col || !pRow->GetOrder())
+        return;
+    const int type = PickerType(*pRow->GetOrder(), volume);
+    if (type == -2) {
+        col->SetPicker(nullptr, TRUE);
+        return;
+    }
+    if (type < 0)
+        return;
+    CDatPicker* now = col->GetPicker();
+    if (now ? now->GetType() == type : !PickerWhenNone())
+        return;
+    if (volume)
+        col->SetPicker(new CDatVolPicker(&m_grid, type, 1), TRUE);
+    else
+        col->SetPicker(new CDatPricePicker2(&m_grid, type), TRUE);
+}
+
+BOOL CViewTradeM::OnCellClick(CTradeMRec* pRow, int role) {
+    switch (role) {
+    case TRADEM_ROLE_CREDIT: FillCreditChoices(pRow); return TRUE;
+    case TRADEM_ROLE_VOL:
+    case TRADEM_ROLE_PRICE:
+    case TRADEM_ROLE_PLAIN_PRICE: SetPickers(pRow, role); return TRUE;
+    default: return FALSE;
     }
 }
 
@@ -959,6 +1158,8 @@ void CViewTradeM::OnGridClick(NMHDR* pNMHDR, LRESULT* pResult) {
         return;
     if (!nm->pRow) {
         // The check column's header ticks or clears every row.
+        if (!HeaderTogglesTicks())
+            return;
         const BYTE before = m_bCheckAll;
         ToggleCheckAll(pNMHDR, pResult);
         if (before != m_bCheckAll)
@@ -968,31 +1169,21 @@ void CViewTradeM::OnGridClick(NMHDR* pNMHDR, LRESULT* pResult) {
     CTradeMRec* row = dynamic_cast<CTradeMRec*>(nm->pRow->GetRecord());
     if (!row || !row->GetOrder())
         return;
-    const int column = nm->pColumn->GetItemIndex();
-    if (column == TRADEM_COL_CREDIT) {
-        FillCreditChoices(row);
-    } else if (column == TRADEM_COL_VOL || column == TRADEM_COL_PRICE) {
-        // Odd-lot rows pick from the odd-lot tables.
-        const COrder* order = row->GetOrder();
-        int type = -1;
-        switch (order->DealType) {
-        case VT_DEAL_STOCK: type = order->TT == VT_TT_ODDLOT ? 1 : 0; break;
-        case VT_DEAL_FUTURE: type = 2; break;
-        case VT_DEAL_OPTION: type = 4; break;
-        case VT_DEAL_OVERSEAS: type = 6; break;
-        default: break;
-        }
-        if (auto* col = dynamic_cast<CDatReportCol*>(nm->pColumn); col && type >= 0 &&
-                                                                 (!col->GetPicker() || col->GetPicker()->GetType() != type)) {
-            if (column == TRADEM_COL_VOL)
-                col->SetPicker(new CDatVolPicker(&m_grid, type, 1), TRUE);
-            else
-                col->SetPicker(new CDatPricePicker2(&m_grid, type), TRUE);
-        }
+    if (OnCellClick(row, Plan().RoleAt(nm->pColumn->GetItemIndex())))
+        UpdateBucketOrder(row);
+}
+
+void CViewTradeM::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
+    COrder* order = pRow->GetOrder();
+    if (nPriceType == VT_PT_MARKET) {
+        order->PT = VT_PT_MARKET;
+        order->Price = VTPrice();
     } else {
-        return;
+        order->PT = VT_PT_LIMIT;
+        order->Price = PriceNowOf(order->StockID);
     }
-    UpdateBucketOrder(row);
+    if (CDatRecItemComboSpinButton* cell = pRow->PriceItem())
+        cell->SetValue(order->Price.ToDouble());
 }
 
 void CViewTradeM::OnRowAction(NMHDR* pNMHDR, LRESULT* pResult) {
@@ -1002,19 +1193,9 @@ void CViewTradeM::OnRowAction(NMHDR* pNMHDR, LRESULT* pResult) {
     if (!row || !row->GetOrder())
         return;
     const int column = nm->item.pColumn ? nm->item.pColumn->GetItemIndex() : -1;
-    if (column == TRADEM_COL_PRICE) {
-        // The price-type button: the market price, or back to a limit price
-        // at the symbol's current price.
-        COrder* order = row->GetOrder();
-        if (nm->nActionID == VT_PT_MARKET) {
-            order->PT = VT_PT_MARKET;
-            order->Price = VTPrice();
-        } else {
-            order->PT = VT_PT_LIMIT;
-            order->Price = PriceNowOf(order->StockID);
-        }
-        if (CDatRecItemComboSpinButton* cell = row->PriceItem())
-            cell->SetValue(order->Price.ToDouble());
+    if (column >= 0 && column == Col(TRADEM_ROLE_PRICE)) {
+        // The price-type button: the market price, or back to a limit price.
+        SetRowPriceType(row, nm->nActionID == VT_PT_MARKET ? VT_PT_MARKET : VT_PT_LIMIT);
         UpdateBucketOrder(row);
         m_grid.RedrawControl();
         return;

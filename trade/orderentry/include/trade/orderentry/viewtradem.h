@@ -60,6 +60,54 @@ enum : int {
     TRADEM_COL_COUNT = 14,
 };
 
+// What a column of a multi-order grid shows. Each grid lays its columns out
+// from a table (TradeMPlan); a role the table does not hold has no column.
+enum TradeMRole : int {
+    TRADEM_ROLE_CHECK,
+    TRADEM_ROLE_DELETE,      // the delete button (with the send button when the grid has no send column)
+    TRADEM_ROLE_ACCOUNT,
+    TRADEM_ROLE_KIND,        // order kind (TT)
+    TRADEM_ROLE_CREDIT,      // credit type (OT)
+    TRADEM_ROLE_SIDE,
+    TRADEM_ROLE_MARKET,
+    TRADEM_ROLE_SYMBOL,
+    TRADEM_ROLE_PRICE_NOW,
+    TRADEM_ROLE_VOL,
+    TRADEM_ROLE_PRICE,       // price with its price-type button
+    TRADEM_ROLE_CURRENCY,
+    TRADEM_ROLE_PT5,
+    TRADEM_ROLE_SEND,
+    TRADEM_ROLE_CONTRACT,    // a futures or options contract, both legs of a two-leg order
+    TRADEM_ROLE_CATEGORY,    // futures, options or their combinations
+    TRADEM_ROLE_OFFSET,      // open, close or automatic
+    TRADEM_ROLE_COND,        // ROD, IOC, FOK
+    TRADEM_ROLE_DEALER,      // counterparty dealer of an emerging-market order
+    TRADEM_ROLE_PLAIN_PRICE, // a price without a price-type button
+    TRADEM_ROLE_GTC_BUTTON,
+    TRADEM_ROLE_GTC_TYPE,
+    TRADEM_ROLE_GTC_RULE,
+    TRADEM_ROLE_GTC_PRICE,
+    TRADEM_ROLE_GTC_TIME,
+    TRADEM_ROLE_GTC_CHECK,
+    TRADEM_ROLE_GTC_DATE,
+};
+
+// The columns of one grid: its column table and the role of each entry (an
+// entry's item index is its position).
+struct TradeMPlan {
+    const SorvikFieldReport* columns = nullptr;
+    const int* roles = nullptr;
+    int count = 0;
+    // The item index of a role's column; -1 when the grid has none.
+    int Col(int role) const {
+        for (int i = 0; i < count; ++i)
+            if (roles[i] == role)
+                return i;
+        return -1;
+    }
+    int RoleAt(int item) const { return item >= 0 && item < count ? roles[item] : -1; }
+};
+
 // Posted by a view to itself: remove the row of a basket key (lParam, a
 // CString the handler deletes) once the grid's click has ended.
 inline constexpr UINT WM_TRADEM_REMOVE_ROW = WM_USER + 0x2E1;
@@ -78,14 +126,17 @@ public:
 class CTradeMRec : public CStockTradeRec {
 public:
     CTradeMRec(BOOL bChecked, CActionArgs* pDelete, std::unique_ptr<COrder> order, CActionArgs* pSend,
-               const CString& basketKey);
+               const CString& basketKey, const TradeMPlan* pPlan = nullptr);
     ~CTradeMRec() override;
     const CString& GetBasketKey() const { return m_strKey; }
     // The symbol's name as the quote layer gives it.
     void SetName(const CString& name) { m_strName = name; }
 
-    // The cells from the order (all columns).
+    // The cells from the order (all columns of the row's plan).
     void BuildItems(int nDecimals);
+    // The cell of a role (null when the row's grid has no such column).
+    CXTPReportRecordItem* ItemOf(int role) const;
+    const TradeMPlan& Plan() const;
     CDatRecItemCheck* CheckItem() const;
     CDatRecItemCombo* KindItem() const;
     CDatRecItemCombo* CreditItem() const;
@@ -94,6 +145,11 @@ public:
     CTradeMVolItem* VolItem() const;
     CDatRecItemComboSpinButton* PriceItem() const;
     CDatRecItemCheck* PT5Item() const;
+    CDatRecItemCombo* CondItem() const;
+    CDatRecItemCombo* OffsetItem() const;
+    CDatRecItemComboSpin* PlainPriceItem() const;
+    // The number that the price cell (with or without its button) holds.
+    CDatRecItemComboSpin* AnyPriceItem() const;
     // The unit of the volume cell: 1 for odd shares, overseas and derivatives,
     // 1000 for whole-lot stock rows.
     int VolUnit() const;
@@ -102,6 +158,7 @@ private:
     std::unique_ptr<COrder> m_order;
     CString m_strKey;
     CString m_strName;
+    const TradeMPlan* m_pPlan;
 };
 
 class CViewTradeM : public CViewTrade {
@@ -126,6 +183,12 @@ public:
     virtual BOOL AcceptsAccount(const AccInfo& account) const;
     virtual BOOL UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) { return TRUE; }
     virtual BOOL CreateColumns();
+    // The grid's columns (the Taiwan stock table here).
+    virtual const TradeMPlan& Plan() const;
+    int Col(int role) const { return Plan().Col(role); }
+    // The account kind an order loaded from the tab without an account is
+    // given (the active service's first account of that kind).
+    virtual int LoadAccountKind() const { return 1; }
 
     void OnInitialUpdate() override;
     void SetViewData(DWORD dwViewData) override;
@@ -141,7 +204,7 @@ public:
     // left. Every failed check names its message id in *pFailedId.
     BOOL SendCheckedOrders(UINT* pFailedId = nullptr);
     void CheckAll(BOOL bCheck);
-    void SetMarketPriceAll();
+    virtual void SetMarketPriceAll();
     void DeleteCheckedRows();
     BOOL IsKeepOrders() const;
     void SetKeepOrders(BOOL bKeep);
@@ -154,9 +217,36 @@ public:
     void ClearRows();
     // The current price of a symbol into its rows (0x464).
     void UpdatePriceColumn(const CString& symbol);
-    void UpdateAccountColumn(LPCTSTR lpszTSID);
+    virtual void UpdateAccountColumn(LPCTSTR lpszTSID);
 
 protected:
+    // ---- what the variants of the grid change
+    // A committed value of a cell (-57) and a change by a click (0x561) of the
+    // column of `role`: TRUE when the order is to be written back. *pResult
+    // is the notification's result.
+    virtual BOOL CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult);
+    virtual BOOL ClickedCell(CTradeMRec* pRow, int role, LRESULT* pResult);
+    // A click on a cell (NM_CLICK): TRUE when the order is to be written back.
+    virtual BOOL OnCellClick(CTradeMRec* pRow, int role);
+    // The picker type of the volume or price column for a row: -1 none (the
+    // column keeps its picker), -2 the column's picker is removed.
+    virtual int PickerType(const COrder& order, BOOL bVolume) const;
+    // Whether a column without a picker is given one.
+    virtual BOOL PickerWhenNone() const { return FALSE; }
+    // The price-type button of the price cell: the market price, or back to
+    // a limit price.
+    virtual void SetRowPriceType(CTradeMRec* pRow, int nPriceType);
+    // A header click on the check column ticks or clears every row.
+    virtual BOOL HeaderTogglesTicks() const { return TRUE; }
+    void SetPickers(CTradeMRec* pRow, int role);
+    void UpdateBucketOrder(CTradeMRec* pRow);
+    void RefreshGrid();
+    CBucketOrderMgr* Store() const;
+    void ChangeOrderKind(CTradeMRec* pRow, int nKind);
+    void CommitVolume(CTradeMRec* pRow);
+    void CommitPrice(CTradeMRec* pRow);
+    CButton m_btn[7];
+
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnDestroy();
     void OnSize(UINT nType, int cx, int cy);
@@ -178,7 +268,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CBucketOrderMgr* Store() const;
     HWND SenderId() const { return m_hWnd; }
     // A new row for an order (the actions, 'R' for a blank condition, the
     // name looked up) at a position (-1 appends; else it replaces that row).
@@ -186,14 +275,9 @@ private:
     void RemoveRow(CTradeMRec* pRow);
     void RemoveRowByKey(const CString& key);
     void RemoveBucketOrder(CTradeMRec* pRow);
-    void UpdateBucketOrder(CTradeMRec* pRow);
-    void RefreshGrid();
     int SymbolDecimals(const COrder& order) const;
     // The order-kind change of a row (0 whole lots, 1 odd shares, 2 after
     // hours): the volume in shares kept when the new unit carries it, else 0.
-    void ChangeOrderKind(CTradeMRec* pRow, int nKind);
-    void CommitVolume(CTradeMRec* pRow);
-    void CommitPrice(CTradeMRec* pRow);
     void FillCreditChoices(CTradeMRec* pRow);
     // A failed send check: the message, the log line, the row focused.
     void FailCheck(LPCTSTR lpszKey, UINT nMessageId, BOOL bTopMost, CTradeMRec* pRow);
@@ -202,9 +286,7 @@ private:
     BOOL TakeContextOrders(const std::vector<COrder*>& orders);
 
     CButton m_btnKeep;
-    CButton m_btn[7];
     CDatReportCtrl m_grid;
-    int m_nPriceNowColumn = TRADEM_COL_PRICE_NOW;
     CString m_strTabKey;
     BOOL m_bKeepLoaded = FALSE;
     BOOL m_bKeepValue = FALSE;

@@ -1,0 +1,78 @@
+#pragma once
+// The multi-order grids of the basket's other markets, each a CViewTradeM
+// with its own columns, trade bar market and rules (the basket window makes
+// the one its trade view set names):
+//
+//   CViewTradeMFutOpt  futures and options: single contracts, option
+//                      combinations and futures spreads; orders without an
+//                      account take the first futures account; a market-price
+//                      row is never ROD (ROD turns IOC, and back).
+//   CViewTradeMEmerge  emerging-market stocks: volumes in shares as typed,
+//                      no market-price button, orders load without an account
+//                      being bound.
+//   CViewBRVHKTradeM   overseas stocks: every order must belong to an overseas
+//                      account of the active service (one is given to an order
+//                      without an account); the order-type column is never
+//                      shown, the account column always.
+#include "trade/orderentry/viewtradem.h"
+
+class CViewTradeMFutOpt : public CViewTradeM {
+    DECLARE_DYNCREATE(CViewTradeMFutOpt)
+public:
+    CViewTradeMFutOpt();
+    const TradeMPlan& Plan() const override;
+    int LoadAccountKind() const override { return 2; }
+    BOOL AcceptsAccount(const AccInfo& account) const override;
+    BOOL UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) override;
+    BOOL CreateColumns() override;
+    // Every row to the market price (price type 4, price 0).
+    void SetMarketPriceAll() override;
+    // The price of a two-leg row from its legs' prices: an option combination
+    // adds them when both legs are on one side, otherwise (and for a spread)
+    // the second leg less the first.
+    static double ComboPrice(const COrder& order);
+
+protected:
+    BOOL CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) override;
+    int PickerType(const COrder& order, BOOL bVolume) const override;
+    BOOL PickerWhenNone() const override { return TRUE; }
+    // Price type 4 (price 0) or 0 (the fitting price of the order's kind);
+    // the condition follows.
+    void SetRowPriceType(CTradeMRec* pRow, int nPriceType) override;
+
+private:
+    void ApplyConditionRule(CTradeMRec* pRow);
+};
+
+class CViewTradeMEmerge : public CViewTradeM {
+    DECLARE_DYNCREATE(CViewTradeMEmerge)
+public:
+    CViewTradeMEmerge();
+    const TradeMPlan& Plan() const override;
+    BOOL AddOrders(const std::vector<CBucketOrder*>& orders) override;
+    void SetViewData(DWORD dwViewData) override;
+
+protected:
+    BOOL CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) override;
+};
+
+class CViewBRVHKTradeM : public CViewTradeM {
+    DECLARE_DYNCREATE(CViewBRVHKTradeM)
+public:
+    CViewBRVHKTradeM();
+    const TradeMPlan& Plan() const override;
+    BOOL AcceptsAccount(const AccInfo& account) const override;
+    void UpdateAccountColumn(LPCTSTR lpszTSID) override;
+    // Each order of the tab, in order, with an overseas account; FALSE at the
+    // first that has none (the rows before it stay).
+    BOOL AddOrders(const std::vector<CBucketOrder*>& orders) override;
+    void SetViewData(DWORD dwViewData) override;
+    // TRUE when the active service has an overseas account: an order without
+    // an account is given the first one.
+    virtual BOOL AssignOverseasAccount(COrder* pOrder);
+
+protected:
+    BOOL CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) override;
+    BOOL ClickedCell(CTradeMRec* pRow, int role, LRESULT* pResult) override;
+    BOOL OnCellClick(CTradeMRec* pRow, int role) override;
+};

@@ -1,0 +1,425 @@
+// The multi-order grids of the futures and options, emerging-market and
+// overseas baskets.
+#include "trade/orderentry/viewtrademvariants.h"
+
+#include "kit/xtpreportcolumn.h"
+#include "qvlog/qvlogmgr.h"
+#include "qvreport/datreportcol.h"
+#include "qvstock/stockkey.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/orderutil.h"
+#include "qvtrade/stockmgr.h"
+#include "qvtrade/tradeconfig.h"
+#include "app/startup/appwnd.h"
+#include "resources/strings.h"
+#include "win32/afxwin.h"
+#include "win32/msgbox.h"
+
+#include <cmath>
+#include <memory>
+
+IMPLEMENT_DYNCREATE(CViewTradeMFutOpt, CViewTradeM)
+IMPLEMENT_DYNCREATE(CViewTradeMEmerge, CViewTradeM)
+IMPLEMENT_DYNCREATE(CViewBRVHKTradeM, CViewTradeM)
+
+void FillTradeMConditionChoices(CDatRecItemCombo* pItem, int nPriceType);
+
+namespace {
+
+constexpr UINT IDS_BAD_VOLUME = 59590;
+constexpr UINT C = DT_CENTER | DT_VCENTER;
+constexpr UINT R = DT_RIGHT | DT_VCENTER;
+constexpr UINT L = DT_LEFT | DT_VCENTER;
+
+// ---- futures and options: 12 columns, the current price in 6
+const SorvikFieldReport kFutOptColumns[] = {
+    {RUNTIME_CLASS(CDatRepColCheck), 0, 37500, 36, 0, 1, C, 1, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 1, 37508, 38, -1, 0, C, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 2, 37502, 170, -1, 1, C, 0, 1, 0},
+    {RUNTIME_CLASS(CDatRepColBS), 3, 37504, 100, -1, 1, C, 1, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 4, 37515, 216, -1, 1, C, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 5, 38124, 70, -1, 0, C, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 6, 37519, 64, -1, 1, R, 0, 1, 0},
+    {RUNTIME_CLASS(CDatRepColVol), 7, 37512, 96, 10, 1, R, 1, 1, 0},
+    {RUNTIME_CLASS(CDatRepColPrice), 8, 37520, 164, 10, 1, R, 1, 1, 0},
+    {RUNTIME_CLASS(CDatRepColOT), 9, 37513, 70, -1, 1, C, 1, 1, 0},
+    {RUNTIME_CLASS(CDatRepColOT), 10, 37514, 60, -1, 1, C, 1, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 11, 37518, 38, -1, 0, C, 0, 1, 0},
+};
+const int kFutOptRoles[] = {
+    TRADEM_ROLE_CHECK, TRADEM_ROLE_DELETE, TRADEM_ROLE_ACCOUNT, TRADEM_ROLE_SIDE,
+    TRADEM_ROLE_CONTRACT, TRADEM_ROLE_CATEGORY, TRADEM_ROLE_PRICE_NOW, TRADEM_ROLE_VOL,
+    TRADEM_ROLE_PRICE, TRADEM_ROLE_OFFSET, TRADEM_ROLE_COND, TRADEM_ROLE_SEND,
+};
+const TradeMPlan kFutOptPlan{kFutOptColumns, kFutOptRoles, 12};
+
+// ---- emerging-market stocks: 12 columns, the current price in 7
+const SorvikFieldReport kEmergeColumns[] = {
+    {RUNTIME_CLASS(CDatRepColCheck), 0, 37500, 36, 0, 1, C, 1, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 1, 37508, 38, -1, 0, C, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 2, 37502, 170, -1, 1, C, 0, 1, 0},
+    {RUNTIME_CLASS(CDatRepColOT), 3, 37517, 80, -1, 1, C, 1, 1, 0},
+    {RUNTIME_CLASS(CDatRepColOT), 4, 37503, 80, -1, 1, C, 1, 1, 0},
+    {RUNTIME_CLASS(CDatRepColBS), 5, 37504, 100, -1, 1, C, 1, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 6, 37505, 180, -1, 1, C, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 7, 37519, 64, -1, 1, R, 0, 1, 0},
+    {RUNTIME_CLASS(CDatRepColVol), 8, 59107, 120, 10, 1, R, 1, 1, 0},
+    {RUNTIME_CLASS(CDatRepColPrice), 9, 37520, 110, 10, 1, R, 1, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 10, 51138, 160, -1, 0, C, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 11, 37518, 38, -1, 0, C, 0, 1, 0},
+};
+const int kEmergeRoles[] = {
+    TRADEM_ROLE_CHECK, TRADEM_ROLE_DELETE, TRADEM_ROLE_ACCOUNT, TRADEM_ROLE_KIND,
+    TRADEM_ROLE_CREDIT, TRADEM_ROLE_SIDE, TRADEM_ROLE_SYMBOL, TRADEM_ROLE_PRICE_NOW,
+    TRADEM_ROLE_VOL, TRADEM_ROLE_PRICE, TRADEM_ROLE_DEALER, TRADEM_ROLE_SEND,
+};
+const TradeMPlan kEmergePlan{kEmergeColumns, kEmergeRoles, 12};
+
+// ---- overseas stocks: 18 columns (six of them for good-till orders), the
+// current price in 8; one cell holds the delete and send buttons.
+const SorvikFieldReport kOverseasColumns[] = {
+    {RUNTIME_CLASS(CDatRepColCheck), 0, 37500, 36, 0, 1, C, 1, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 1, 37508, 76, -1, 0, C, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 2, 37528, 64, -1, 0, C, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 3, 37502, 170, -1, 0, C, 0, 1, 0},
+    {RUNTIME_CLASS(CDatRepColOT), 4, 37503, 80, -1, 1, L, 1, 1, 0},
+    {RUNTIME_CLASS(CDatRepColBS), 5, 37504, 100, -1, 1, C, 1, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 6, 37510, 96, -1, 1, C, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 7, 37505, 180, -1, 1, C, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 8, 37519, 64, -1, 1, R, 0, 1, 0},
+    {RUNTIME_CLASS(CDatRepColVol), 9, 51194, 110, 10, 1, R, 1, 1, 0},
+    {RUNTIME_CLASS(CDatRepColPrice), 10, 51139, 100, 10, 1, R, 1, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 11, 37511, 64, -1, 1, L, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 12, 37522, 110, -1, 1, L, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 13, 37523, 100, -1, 1, L, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 14, 37524, 80, -1, 1, L, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 15, 37525, 100, -1, 1, L, 0, 1, 0},
+    {RUNTIME_CLASS(CDatRepColCheck), 16, 37526, 52, -1, 1, L, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 17, 37527, 100, -1, 1, L, 0, 1, 0},
+};
+const int kOverseasRoles[] = {
+    TRADEM_ROLE_CHECK,     TRADEM_ROLE_DELETE,      TRADEM_ROLE_GTC_BUTTON, TRADEM_ROLE_ACCOUNT,
+    TRADEM_ROLE_CREDIT,    TRADEM_ROLE_SIDE,        TRADEM_ROLE_MARKET,     TRADEM_ROLE_SYMBOL,
+    TRADEM_ROLE_PRICE_NOW, TRADEM_ROLE_VOL,         TRADEM_ROLE_PLAIN_PRICE, TRADEM_ROLE_CURRENCY,
+    TRADEM_ROLE_GTC_TYPE,  TRADEM_ROLE_GTC_RULE,    TRADEM_ROLE_GTC_PRICE,  TRADEM_ROLE_GTC_TIME,
+    TRADEM_ROLE_GTC_CHECK, TRADEM_ROLE_GTC_DATE,
+};
+const TradeMPlan kOverseasPlan{kOverseasColumns, kOverseasRoles, 18};
+
+VTPrice PoolPrice(const CString& symbol) {
+    VTPrice price;
+    if (CStockMgr2* pool = StockMgr(); pool && !symbol.IsEmpty())
+        pool->GetPriceNow(symbol, &price);
+    return price;
+}
+
+// The trade library's fitting price of a symbol for a side; 0 without a quote.
+double FitPrice(const CString& symbol, char side) {
+    CStockMgr2* pool = StockMgr();
+    CStockKey* key = pool && !symbol.IsEmpty() ? pool->GetPoolStockKey(symbol) : nullptr;
+    return key ? COrderUtil::GetFitPrice(key, side) : 0;
+}
+
+void ShowVolumeError(UINT id) { ShowTopMostMessage(CStrUtil::LoadResourceString(id), MB_ICONWARNING); }
+
+// A volume typed in a grid that keeps it as entered (one share or contract
+// each): a whole number from 0 up to what one order may carry. FALSE (the
+// cell back to the order's volume) otherwise.
+BOOL CommitVolumeAsEntered(CTradeMRec* pRow) {
+    COrder* order = pRow->GetOrder();
+    CTradeMVolItem* cell = pRow->VolItem();
+    if (!order || !cell)
+        return FALSE;
+    const double value = cell->GetValue();
+    const std::int64_t most = CTradeUtility::MaxOrderUnits(*order);
+    if (value < 0 || (most > 0 && value > static_cast<double>(most)) || value > 9.0e15) {
+        ShowTopMostMessage(COrderUtil::OrderCheckErrorString(VT_CHECK_TOO_MANY), MB_ICONWARNING);
+        cell->SetValue(static_cast<double>(order->Vol));
+        return FALSE;
+    }
+    if (value != std::floor(value)) {
+        ShowVolumeError(IDS_BAD_VOLUME);
+        cell->SetValue(static_cast<double>(order->Vol));
+        return FALSE;
+    }
+    order->Vol = static_cast<std::int64_t>(value);
+    return TRUE;
+}
+
+} // namespace
+
+// ---- futures and options ----------------------------------------------------------------
+
+CViewTradeMFutOpt::CViewTradeMFutOpt() { m_bar.SetTrade(VT_DEAL_FUTURE); }
+
+const TradeMPlan& CViewTradeMFutOpt::Plan() const { return kFutOptPlan; }
+
+BOOL CViewTradeMFutOpt::AcceptsAccount(const AccInfo& account) const {
+    return account.kind == 0 || account.kind == 2;
+}
+
+BOOL CViewTradeMFutOpt::CreateColumns() { return CViewTradeM::CreateColumns(); }
+
+int CViewTradeMFutOpt::PickerType(const COrder& order, BOOL bVolume) const {
+    switch (order.DealType) {
+    case VT_DEAL_STOCK: return bVolume ? (order.TT == VT_TT_ODDLOT ? 1 : 0) : -1;
+    case VT_DEAL_FUTURE: return 2;
+    case VT_DEAL_OPTION: return 4;
+    case VT_DEAL_OPTION_COMBO: return bVolume ? 4 : -2;
+    case VT_DEAL_OVERSEAS: return bVolume ? 6 : -1;
+    case VT_DEAL_EMERGING: return bVolume ? 7 : -1;
+    case VT_DEAL_FUTURE_COMBO: return 2;
+    default: return -1;
+    }
+}
+
+double CViewTradeMFutOpt::ComboPrice(const COrder& o) {
+    const double leg1 = o.Leg1Price.ToDouble(), leg2 = o.Leg2Price.ToDouble();
+    if (o.TT == VT_TT_OPTION_COMBO)
+        return o.Leg1BS == o.Leg2BS ? leg2 + leg1 : leg2 - leg1;
+    if (o.TT == VT_TT_FUTURE_COMBO)
+        return leg2 - leg1;
+    return 0;
+}
+
+BOOL CViewTradeMFutOpt::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) {
+    COrder* order = pRow ? pRow->GetOrder() : nullptr;
+    CReportRecordItemNumber* cell = pRow ? pRow->PriceNowItem() : nullptr;
+    if (!order || !cell || (symbol != order->StockID && symbol != order->Leg2StockID))
+        return FALSE;
+    order->Leg1Price = PoolPrice(order->StockID);
+    order->Leg2Price = PoolPrice(order->Leg2StockID);
+    if (order->TT == VT_TT_OPTION_COMBO && order->Leg1Price == order->Leg2Price)
+        CQvLogMgr::WriteLog("CViewTradeMFutOpt", "MultiPriceRT", "unknown pricing exception");
+    const double price = ComboPrice(*order);
+    cell->SetValue(price);
+    order->PriceNow = VTPrice::FromDouble(price);
+    return TRUE;
+}
+
+void CViewTradeMFutOpt::ApplyConditionRule(CTradeMRec* pRow) {
+    COrder* order = pRow->GetOrder();
+    if (order->TT == VT_TT_OPTION_COMBO)
+        return;
+    // A market-price order cannot rest for the day: ROD turns IOC; back at a
+    // limit price IOC turns ROD again. FOK stays.
+    if (order->PT == VT_PT_MARKET && order->Cond == VT_COND_ROD)
+        order->Cond = VT_COND_IOC;
+    else if (order->PT == VT_PT_LIMIT && order->Cond == VT_COND_IOC)
+        order->Cond = VT_COND_ROD;
+    if (CDatRecItemCombo* cond = pRow->CondItem()) {
+        FillTradeMConditionChoices(cond, order->PT);
+        cond->SetSelItemData(static_cast<DWORD_PTR>(static_cast<unsigned char>(order->Cond)));
+    }
+}
+
+void CViewTradeMFutOpt::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
+    COrder* order = pRow->GetOrder();
+    if (nPriceType == VT_PT_MARKET) {
+        order->PT = VT_PT_MARKET;
+        order->Price = VTPrice();
+    } else {
+        order->PT = VT_PT_LIMIT;
+        double price = order->Price.ToDouble();
+        switch (order->TT) {
+        case VT_TT_FUTURE:
+        case VT_TT_OPTION: price = FitPrice(order->StockID, order->BS); break;
+        case VT_TT_OPTION_COMBO:
+        case VT_TT_FUTURE_COMBO: {
+            // The legs' fitting prices, each for its own side.
+            const double leg1 = FitPrice(order->StockID, order->Leg1BS);
+            const double leg2 = FitPrice(order->Leg2StockID, order->Leg2BS);
+            const bool sum = order->TT == VT_TT_OPTION_COMBO && order->Leg1BS == order->Leg2BS;
+            price = sum ? leg2 + leg1 : leg2 - leg1;
+            break;
+        }
+        default: break;
+        }
+        order->Price = VTPrice::FromDouble(price);
+    }
+    if (CDatRecItemComboSpinButton* cell = pRow->PriceItem()) {
+        cell->SetPriceType(order->PT == VT_PT_MARKET ? VT_PT_MARKET : 0);
+        cell->SetValue(order->Price.ToDouble());
+    }
+    ApplyConditionRule(pRow);
+}
+
+void CViewTradeMFutOpt::SetMarketPriceAll() {
+    for (int i = 0; i < GetRowCount(); ++i) {
+        CTradeMRec* row = GetRow(i);
+        if (!row || !row->GetOrder())
+            continue;
+        SetRowPriceType(row, VT_PT_MARKET);
+        UpdateBucketOrder(row);
+    }
+    RefreshGrid();
+}
+
+BOOL CViewTradeMFutOpt::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) {
+    COrder* order = pRow->GetOrder();
+    switch (role) {
+    case TRADEM_ROLE_COND:
+        if (CDatRecItemCombo* cond = pRow->CondItem())
+            order->Cond = static_cast<char>(cond->GetSelItemData());
+        return TRUE;
+    case TRADEM_ROLE_OFFSET:
+        if (CDatRecItemCombo* offset = pRow->OffsetItem())
+            order->Offset = static_cast<int>(offset->GetSelItemData());
+        return TRUE;
+    case TRADEM_ROLE_VOL: CommitVolumeAsEntered(pRow); return TRUE;
+    case TRADEM_ROLE_PRICE: {
+        const int before = order->PT;
+        CommitPrice(pRow);
+        if (before != VT_PT_LIMIT)
+            ApplyConditionRule(pRow);
+        return TRUE;
+    }
+    default: return CViewTradeM::CommitCell(pRow, role, pResult);
+    }
+}
+
+// ---- emerging-market stocks ---------------------------------------------------------------
+
+CViewTradeMEmerge::CViewTradeMEmerge() { m_bar.SetTrade(VT_DEAL_EMERGING); }
+
+const TradeMPlan& CViewTradeMEmerge::Plan() const { return kEmergePlan; }
+
+BOOL CViewTradeMEmerge::AddOrders(const std::vector<CBucketOrder*>& orders) {
+    ClearRows();
+    BOOL all = TRUE;
+    for (const CBucketOrder* stored : orders) {
+        if (!stored)
+            continue;
+        if (!AddOrder(std::make_unique<COrder>(stored->order), TRUE, stored->key)) {
+            all = FALSE;
+            break;
+        }
+    }
+    RefreshGrid();
+    return all;
+}
+
+void CViewTradeMEmerge::SetViewData(DWORD dwViewData) {
+    CViewTradeM::SetViewData(dwViewData);
+    // Emerging-market orders take no market price: the button goes (before
+    // the first layout, which then closes its gap).
+    if (CWnd* market = GetDlgItem(IDC_TRADEM_MARKET_ALL)) {
+        market->ShowWindow(SW_HIDE);
+        market->EnableWindow(FALSE);
+    }
+}
+
+BOOL CViewTradeMEmerge::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) {
+    COrder* order = pRow->GetOrder();
+    switch (role) {
+    case TRADEM_ROLE_KIND: {
+        // The kind changes what the row may carry; volume (in shares) and
+        // price stay as they are.
+        CDatRecItemCombo* kind = pRow->KindItem();
+        if (!kind)
+            return FALSE;
+        order->TT = static_cast<int>(kind->GetSelItemData());
+        if (CDatRecItemCombo* credit = pRow->CreditItem()) {
+            credit->Enable(order->TT != VT_TT_ODDLOT);
+            if (order->TT == VT_TT_ODDLOT) {
+                credit->SetSelItemData(0);
+                order->OT = 0;
+            }
+        }
+        if (CDatRecItemComboSpinButton* price = pRow->PriceItem())
+            price->Enable(order->TT != 2);
+        return TRUE;
+    }
+    case TRADEM_ROLE_VOL: CommitVolumeAsEntered(pRow); return TRUE;
+    default: return CViewTradeM::CommitCell(pRow, role, pResult);
+    }
+}
+
+// ---- overseas stocks ----------------------------------------------------------------------
+
+CViewBRVHKTradeM::CViewBRVHKTradeM() { m_bar.SetTrade(VT_DEAL_OVERSEAS); }
+
+const TradeMPlan& CViewBRVHKTradeM::Plan() const { return kOverseasPlan; }
+
+BOOL CViewBRVHKTradeM::AcceptsAccount(const AccInfo& account) const {
+    return account.kind == 0 || account.kind == 3 || account.kind == 4;
+}
+
+void CViewBRVHKTradeM::UpdateAccountColumn(LPCTSTR) {
+    // The account column is always shown here.
+    if (CXTPReportColumn* c = GetGrid().m_hWnd ? GetGrid().GetColumns()->Find(Col(TRADEM_ROLE_ACCOUNT)) : nullptr)
+        c->SetVisible(TRUE);
+}
+
+BOOL CViewBRVHKTradeM::AssignOverseasAccount(COrder* pOrder) {
+    CDealMgr* mgr = DealMgr();
+    CTradeServiceDat* service = mgr ? mgr->GetTradeService(mgr->GetActServiceTSID()) : nullptr;
+    const AccInfo* account = service ? service->FindAccount(3) : nullptr;
+    if (!pOrder || !account)
+        return FALSE;
+    if (!pOrder->Account.IsEmpty())
+        return TRUE;
+    pOrder->Account = account->account;
+    pOrder->AccountText2 = account->text2;
+    pOrder->AccountText3 = account->text3;
+    return TRUE;
+}
+
+BOOL CViewBRVHKTradeM::AddOrders(const std::vector<CBucketOrder*>& orders) {
+    for (const CBucketOrder* stored : orders) {
+        if (!stored)
+            continue;
+        auto order = std::make_unique<COrder>(stored->order);
+        if (!AssignOverseasAccount(order.get()))
+            return FALSE;
+        if (!AddOrder(std::move(order), stored->selected != 0, stored->key))
+            return FALSE;
+    }
+    RefreshGrid();
+    return TRUE;
+}
+
+void CViewBRVHKTradeM::SetViewData(DWORD dwViewData) {
+    CViewTrade::SetViewData(dwViewData);
+    if (!GetGrid().m_hWnd)
+        return;
+    CXTPReportColumns* columns = GetGrid().GetColumns();
+    if (dwViewData == 2)
+        if (CXTPReportColumn* price = columns->Find(Col(TRADEM_ROLE_PLAIN_PRICE)))
+            price->SetVisible(FALSE);
+    // The order type is never offered for an overseas order here.
+    if (CXTPReportColumn* type = columns->Find(Col(TRADEM_ROLE_CREDIT)))
+        type->SetVisible(FALSE);
+    GetGrid().RedrawControl();
+}
+
+BOOL CViewBRVHKTradeM::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) {
+    COrder* order = pRow->GetOrder();
+    switch (role) {
+    case TRADEM_ROLE_VOL: return CommitVolumeAsEntered(pRow);
+    case TRADEM_ROLE_PLAIN_PRICE: {
+        CDatRecItemComboSpin* cell = pRow->PlainPriceItem();
+        if (!cell)
+            return FALSE;
+        // A broker that keeps its price types leaves the order's own.
+        TradeDefaultSetting defaults{};
+        CDealMgr* mgr = DealMgr();
+        if (!(mgr && mgr->GetTradeDefault(defaults) && defaults.Values[1] != 0))
+            order->PT = VT_PT_LIMIT;
+        order->Price = VTPrice::FromDouble(cell->GetValue());
+        return TRUE;
+    }
+    default: return CViewTradeM::CommitCell(pRow, role, pResult);
+    }
+}
+
+BOOL CViewBRVHKTradeM::ClickedCell(CTradeMRec* pRow, int role, LRESULT* pResult) {
+    CViewTradeM::ClickedCell(pRow, role, pResult);
+    return TRUE;  // any click on a row writes its order back
+}
+
+BOOL CViewBRVHKTradeM::OnCellClick(CTradeMRec* pRow, int role) {
+    if (role == TRADEM_ROLE_CREDIT)
+        return FALSE;  // the order type is not chosen here
+    return CViewTradeM::OnCellClick(pRow, role);
+}
