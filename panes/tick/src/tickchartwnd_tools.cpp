@@ -635,7 +635,7 @@ CFont* CTickChartWnd::GetToolValueFont() {
     return font ? font->GetFont() : nullptr;
 }
 
-void CTickChartWnd::PlaceValueWnd(CToolYValueWnd* wnd, const CString& text, int x, int y, BOOL centreX) {
+void CTickChartWnd::PlaceValueWnd(CToolYValueWnd* wnd, const CString& text, int x, int y, BOOL centreX, int minWidth) {
     CFont* font = GetToolValueFont();
     if (!wnd || !wnd->GetSafeHwnd() || !font) return;
     wnd->SetColorSet(GetColorScheme());
@@ -643,8 +643,11 @@ void CTickChartWnd::PlaceValueWnd(CToolYValueWnd* wnd, const CString& text, int 
     wnd->GetWindowText(old);
     wnd->SetWindowText(text);
     RECT size{};
-    wnd->CalcTextRect(font, &size);
-    const int w = size.right + 4, h = size.bottom;
+    wnd->CalcTextRect(font, &size);   // also the font the window paints with
+    // A hidden window of no size measures nothing: the chart's font does.
+    const CSize measured = GetChartFont(1)->CalcTextSizeCached(nullptr, text);
+    const int w = std::max<int>(std::max<int>(size.right, measured.cx) + 4, minWidth);
+    const int h = std::max<int>(size.bottom, measured.cy);
     const int left = centreX ? x - w / 2 : x - w;
     const int top = centreX ? y : y - h / 2;
     CRect now;
@@ -678,8 +681,11 @@ void CTickChartWnd::ShowValueCaption(double, int area, const ToolPoint& pt, COLO
     }
     CString value, time;
     if (!FormatAreaValue(area, key, pt.value, pt.timeKey, value, time, FALSE)) return;
-    PlaceValueWnd(m_wndYValueL, time, at.x, a[kTime].top, TRUE);
-    PlaceValueWnd(m_wndYValueR, value, a[kCurve].left - 3, at.y, FALSE);
+    PlaceValueWnd(m_wndYValueL, time, at.x, a[kTime].top, TRUE, 0);
+    // The value window covers the price labels it stands on.
+    const CRect& labels = a[kPriceLabel];
+    PlaceValueWnd(m_wndYValueR, value, a[kCurve].left - 3, at.y, FALSE,
+                  labels.IsRectEmpty() ? 0 : a[kCurve].left - 3 - labels.left);
     UpdateWindow();
 }
 
@@ -894,6 +900,13 @@ void CTickChartWnd::OnToolObjectSelect(int area, int, int date, int tick, double
 BOOL CTickChartWnd::IsToolTarget() {
     CTickPaneWnd* pane = FindHostTickPane(nullptr);
     return pane && pane->GetToolTarget() == this ? TRUE : FALSE;
+}
+
+BOOL CTickChartWnd::IsOnActivePage() {
+    CTickPaneWnd* pane = FindHostTickPane(nullptr);
+    if (!pane) return FALSE;
+    CPaneWnd* active = pane->GetActivePaneOfPage();
+    return !active || active == pane ? TRUE : FALSE;
 }
 
 BOOL CTickChartWnd::CanUseTool(int toolId) {

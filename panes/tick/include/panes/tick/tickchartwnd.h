@@ -200,6 +200,10 @@ public:
     BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
     void FormatToolPoint(int area, ToolPoint* pt, CString* out) override;
     BOOL CanUseTool(int toolId) override;
+    // Whether the chart's tick pane is the active pane of its page (the
+    // page view sits inside the main frame's view, so the pane asks its
+    // own page).
+    BOOL IsOnActivePage() override;
     CFont* GetToolValueFont() override;
     void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL show) override;
     BOOL SupportsInspector() override { return TRUE; }
@@ -404,7 +408,7 @@ private:
     int StepPrice(CStockKey* key, double price, int steps, double& out);
     int AreaBeyond(int area, BOOL upwards) const;
     int NearestMinuteTick(CStockKey* key, const CRect& area, int x, BOOL volume);
-    void PlaceValueWnd(CToolYValueWnd* wnd, const CString& text, int x, int y, BOOL centreX);
+    void PlaceValueWnd(CToolYValueWnd* wnd, const CString& text, int x, int y, BOOL centreX, int minWidth);
     void TellPaneOfTick(int tick);
     void DrawToolFigures(CDC* pDC);
 

@@ -1,0 +1,282 @@
+// The drawing tools on a stock page's tick chart in the main frame: a line
+// dragged with the trend-line tool is kept in trades and prices and drawn
+// over the chart; the data inspector fills the data bar's rows, shows the
+// value windows, steps by trades with the arrow keys and takes the
+// time-and-sales list beside the chart along.
+#include "app/doc/pagedoctemplate.h"
+#include "app/doc/qvdoc.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/startup/sorvikapp.h"
+#include "chart/datawindowtool.h"
+#include "chart/toolmgr.h"
+#include "chart/toolyvaluewnd.h"
+#include "common/fontmgr.h"
+#include "common/stockmgr.h"
+#include "pages/pagesetrecord.h"
+#include "pages/pageviewwnd.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "pages/paneservices.h"
+#include "pane_fixtures.h"
+#include "pane_test_env.h"
+#include "panes/tick/tickchartwnd.h"
+#include "panes/tick/tickmodedata.h"
+#include "panes/tick/tickpanewnd.h"
+#include "panes/tick/ticktswnd.h"
+#include "qvcommon/qvcommon.h"
+#include "qvstock/qvstock.h"
+#include "resources/strings.h"
+#include "test_home.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ToolFrameApp : public CSorvikApp {
+public:
+    ToolFrameApp() {
+        SetRegistryKey("Velmora\\TickToolTest");
+        m_pszProfileName = "SORVIKTEST";
+    }
+};
+
+class TickChartFrameTools : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        sorvik::res::InstallResourceLoaders();
+        ASSERT_TRUE(scheme.ok());
+        app = std::make_unique<ToolFrameApp>();
+        GetMenuConfig()->Load();
+        g_pFontMgr->Init();
+        win32::Clock::SetTestTime(clock.NowMs() * 1000);
+        mgr = new CFrameMgr;
+        ASSERT_TRUE(mgr->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+        mgrHwnd = mgr->m_hWnd;
+        app->m_pMainWnd = mgr;
+        ASSERT_TRUE(sorvik::test::StartSimQuotes(sorvik::test::kSimDate, sorvik::test::kSimDate, &clock,
+                                                 &sorvik::test::RelayQuoteToStockMgr, nullptr));
+        ASSERT_NO_FATAL_FAILURE(sorvik::test::StartStockMgr(stocks, mgr, home.str().c_str()));
+        ASSERT_TRUE(mgr->CreateMainFrames(1, 0));
+        main = mgr->GetMainFrame(0);
+        ASSERT_TRUE(main && main->GetToolMgr());
+        win32ui::PumpPendingMessages();
+        ASSERT_NO_FATAL_FAILURE(OpenPage());
+    }
+
+    void TearDown() override {
+        if (CToolMgr* tools = main ? main->GetToolMgr() : nullptr) tools->SetCurrentTool(0);
+        if (::IsWindow(mgrHwnd)) {
+            mgr->SetClosing(TRUE);
+            std::vector<HWND> frames;
+            for (int i = 0; i < mgr->GetMainFrameCount(); ++i) frames.push_back(mgr->GetMainFrame(i)->m_hWnd);
+            for (HWND h : frames)
+                if (::IsWindow(h)) ::SendMessage(h, WM_CLOSE, 0, 0);
+        }
+        win32ui::PumpPendingMessages();
+        if (stocks && g_pStockMgr == stocks) {
+            g_pStockMgr = nullptr;
+            stocks->Fini();
+            delete stocks;
+        }
+        stocks = nullptr;
+        if (::IsWindow(mgrHwnd)) ::DestroyWindow(mgrHwnd);
+        win32ui::PumpPendingMessages();
+        sorvik::test::StopSimQuotes();
+        win32::Clock::ClearTestTime();
+        if (app) app->m_pMainWnd = nullptr;
+        GetMenuConfig()->Clear();
+        app.reset();
+    }
+
+    // A page of one area holding a tick pane on 2330.TW: the tick chart with
+    // the time-and-sales list in the sub-chart place.
+    void OpenPage() {
+        const std::string body =
+            "<Pages Index=\"0\"><Param Size=\"900,640\" Active=\"0\" PaneNo=\"1\" Zoom=\"0\" Inherit=\"0\"/>"
+            "<PageRule/><Pane Index=\"0\" ModeNo=\"1\" Active=\"0\"><Modes Index=\"0\"><Param "
+            "Rect=\"1,1,899,639\" Mode=\"1\" SyncID=\"-1\"/></Modes></Pane></Pages></Page>";
+        const std::string head = "<Page Version=\"116\" PageNo=\"1\" Active=\"0\"";
+        const CString sum = ComputePageCheckSum(CString((head + ">" + body).c_str()));
+        const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + head + " CheckSum=\"" +
+                                std::string(sum.GetString()) + "\">" + body + "\n";
+        const std::string path = (home.path() / "tick tools.xml").string();
+        std::ofstream(path, std::ios::binary) << xml;
+        doc = main->GetPageTemplate()->OpenPage(("page://" + path).c_str(), 0, 0);
+        ASSERT_TRUE(doc) << qvGetErrText();
+        view = dynamic_cast<CPageViewWnd*>(doc->GetViewWindow());
+        ASSERT_TRUE(view);
+        win32ui::PumpPendingMessages();
+        frame = view->GetFrame(0);
+        ASSERT_TRUE(frame);
+        pane = dynamic_cast<CTickPaneWnd*>(frame->GetActivePaneWnd());
+        ASSERT_TRUE(pane);
+        record = frame->GetActivePaneRecord();
+        ASSERT_TRUE(record);
+        auto* data = dynamic_cast<CTickModeData*>(record->GetCurrentModeData());
+        if (!data) {
+            data = new CTickModeData;
+            record->AddModeData(data, 1);
+        }
+        data->SetInit(1);
+        data->SetSymbol("2330.TW", TRUE, FALSE);
+        data->SetLayout(2);
+        data->SetChart(1);
+        data->SetVolume(2);
+        data->SetShowBenchmark(false);
+        data->Normalize();
+        pane->InitialUpdate();
+        CUIntArray kinds;
+        kinds.Add(3);
+        data->SetRotatePaneIDs(kinds);
+        pane->UpdateTabCtrl();
+        pane->SetSubMode(3);
+        CRect inside;
+        pane->GetClientRect(&inside);
+        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(inside.Width(), inside.Height()));
+        win32ui::PumpPendingMessages();
+        chart = dynamic_cast<CTickChartWnd*>(pane->GetChildAt(0));
+        ASSERT_TRUE(chart && chart->GetSafeHwnd());
+        list = dynamic_cast<CTickTSWnd*>(pane->GetChild(3));
+        ASSERT_TRUE(chart->GetStockKey());
+    }
+
+    CToolMgr* Tools() const { return main->GetToolMgr(); }
+    void Command(UINT id) {
+        main->SendMessage(WM_COMMAND, id, 0);
+        win32ui::PumpPendingMessages();
+    }
+    // A point of the price area at fractions of its width and height.
+    POINT At(double fx, double fy) {
+        tickchart::Areas a;
+        EXPECT_TRUE(chart->GetToolAreas(a));
+        const CRect& r = a[tickchart::kPrice];
+        return POINT{r.left + static_cast<int>(r.Width() * fx), r.top + static_cast<int>(r.Height() * fy)};
+    }
+    void Send(UINT msg, POINT p, WPARAM flags = 0) { chart->SendMessage(msg, flags, MAKELPARAM(p.x, p.y)); }
+    void Drag(POINT from, POINT to) {
+        Send(WM_LBUTTONDOWN, from, MK_LBUTTON);
+        Send(WM_MOUSEMOVE, POINT{(from.x + to.x) / 2, (from.y + to.y) / 2}, MK_LBUTTON);
+        Send(WM_MOUSEMOVE, to, MK_LBUTTON);
+        Send(WM_LBUTTONUP, to);
+        win32ui::PumpPendingMessages();
+    }
+    // The chart's picture as PNG bytes.
+    std::string Picture() {
+        chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        win32ui::PumpPendingMessages();
+        const std::string path = (home.path() / "chart.png").string();
+        if (!win32ui::RenderWindowToPng(chart->m_hWnd, path.c_str())) return {};
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void SavePicture(const char* name) {
+        pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        win32ui::PumpPendingMessages();
+        if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            EXPECT_TRUE(win32ui::RenderWindowToPng(main->m_hWnd, (std::string(dir) + "/" + name).c_str()));
+        }
+    }
+
+    sorvik::test::TempHome home;
+    sorvik::test::TestColorScheme scheme;
+    sim::ManualClock clock{sim::ExchangeMs(sorvik::test::kSimDate, 12 * 3600)};
+    std::unique_ptr<ToolFrameApp> app;
+    CFrameMgr* mgr = nullptr;
+    HWND mgrHwnd = nullptr;
+    CStockMgr* stocks = nullptr;
+    CMainFrame* main = nullptr;
+    CqvDoc* doc = nullptr;
+    CPageViewWnd* view = nullptr;
+    CPaneFrame* frame = nullptr;
+    CTickPaneWnd* pane = nullptr;
+    CPaneRecord* record = nullptr;
+    CTickChartWnd* chart = nullptr;
+    CTickTSWnd* list = nullptr;
+};
+
+// The tick chart takes the data inspector and the select tool (its tool
+// support word); the line tools are refused there. A line kept in the pane
+// record under the price area's key is drawn over its trades and prices.
+TEST_F(TickChartFrameTools, StoredLinesStandOnTheirTrades) {
+    EXPECT_EQ(chart->GetSupportedToolFlags(), 0x1001);
+    EXPECT_TRUE(chart->CanUseTool(13));
+    EXPECT_TRUE(chart->CanUseTool(0));
+    EXPECT_FALSE(chart->CanUseTool(1));
+    EXPECT_EQ(sorvik::test::AskState(frame, 7151).enabled, 0);
+    EXPECT_EQ(sorvik::test::AskState(frame, 7163).enabled, 1);
+    Command(7151);
+    EXPECT_EQ(Tools()->GetCurrentToolID(), 0);
+
+    const std::string before = Picture();
+    const POINT from = At(0.2, 0.7), to = At(0.6, 0.3);
+    ToolPoint a{}, b{};
+    POINT pa = from, pb = to;
+    ASSERT_TRUE(chart->PointToToolPoint(0, &pa, &a));
+    ASSERT_TRUE(chart->PointToToolPoint(0, &pb, &b));
+    ToolDrawObject line;
+    line.kind = 1;
+    line.key = "1";
+    line.frequency = 1;
+    line.anchors = {ToolAnchor{a.tradeDate, a.timeKey, a.value, -1}, ToolAnchor{b.tradeDate, b.timeKey, b.value, -1}};
+    record->GetToolList()->push_back(line);
+    // The second anchor maps back to where it was taken.
+    POINT back{};
+    ToolPoint fixed{};
+    BOOL inside = FALSE;
+    ASSERT_TRUE(chart->AnchorToToolPoint(0, 1, b.tradeDate, b.timeKey, b.value, &fixed, &inside));
+    ASSERT_TRUE(chart->ToolPointToPoint(0, &fixed, &back));
+    EXPECT_LE(std::abs(back.x - to.x), 3);
+    EXPECT_LE(std::abs(back.y - to.y), 1);
+    EXPECT_NE(Picture(), before) << "the stored line was not drawn";
+    SavePicture("tick-chart-stored-line.png");
+}
+
+// The inspector on the tick chart: a press fills the data bar's rows and
+// shows the value windows; the right arrow moves one trade; the
+// time-and-sales list follows the inspected trade.
+TEST_F(TickChartFrameTools, TheInspectorReadsTradesAndTakesTheListAlong) {
+    Command(7150 + 13);
+    ASSERT_EQ(Tools()->GetCurrentToolID(), 13);
+    auto* inspector = dynamic_cast<CInspectorTool*>(Tools()->GetTool(13).get());
+    ASSERT_TRUE(inspector);
+    const POINT at = At(0.45, 0.5);
+    Send(WM_LBUTTONDOWN, at, MK_LBUTTON);
+    Send(WM_LBUTTONUP, at);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(inspector->HasInspected());
+    ASSERT_EQ(inspector->GetInspectPane(), chart);
+    const ToolPoint chosen = inspector->GetInspected();
+    EXPECT_GE(chosen.timeKey, 0);
+    EXPECT_EQ(chart->GetToolPoint().timeKey, chosen.timeKey);
+    ASSERT_TRUE(chart->GetTimeValueWnd()->GetStyle() & WS_VISIBLE);
+    ASSERT_TRUE(chart->GetValueWnd()->GetStyle() & WS_VISIBLE);
+    std::vector<InspectItem> rows(40);
+    const int count = chart->InspectAt(0, chosen, rows.data(), 40);
+    EXPECT_EQ(count, 10);
+    if (list && list->GetSafeHwnd()) {
+        const int row = list->GetRows().FindRow(chosen.timeKey);
+        EXPECT_GE(row, 0);
+    }
+    SavePicture("tick-chart-inspector.png");
+
+    // The right arrow: the next trade with a time.
+    chart->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_GT(inspector->GetInspected().timeKey, chosen.timeKey);
+}
+
+} // namespace
