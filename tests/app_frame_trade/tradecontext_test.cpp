@@ -13,10 +13,15 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
 #include "qvtrade/tradebar.h"
+#include "qvtradeproxy/tradeproxy.h"
 #include "qvtradeview/qvtradeview.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "scoped_responder.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
+#include "trade/connection/tradesvcloginreg.h"
 #include "trade/orderentry/datview.h"
 #include "trade/orderentry/tradepage.h"
 #include "trade/orderentry/tradepanemanager.h"
@@ -281,6 +286,86 @@ TEST_F(FrameTradeContext, AccountSwitchStopsAndRestartsDealing) {
                                  reinterpret_cast<LPARAM>(&service)),
               1);
     EXPECT_TRUE(send->IsWindowEnabled());
+}
+
+// The account pop-up of the menu bar lists the service's login IDs below its
+// own items when the service lets the main ID have linked IDs; the current
+// login is checked, and choosing a login that is not logged in asks for its
+// password first.
+TEST_F(FrameTradeContext, TheAccountPopupListsTheLoginIds) {
+    CTradeSvcLoginRegistry& registry = GetTradeSvcLoginRegistry();
+    if (!registry.FindByServiceID(kService)) registry.AddEntry(kService);
+    CTradeSvcLoginEntry* entry = registry.FindByServiceID(kService);
+    ASSERT_NE(entry, nullptr);
+    const int multi = entry->GetMultiUID();
+    const CString main = g_env->options.login;
+    entry->AddUID(main, "");
+    entry->AddUID("E223456789", "E22***789");
+    entry->SetCurrentUID(main);
+    if (CTradeSvcUIDEntry* e = entry->FindUID(main)) {
+        e->m_bLoggedIn = 1;
+        if (e->m_accounts.empty()) e->m_accounts.push_back(std::make_shared<VTP_ACCOUNT_INFO>());
+    }
+
+    // The account pop-up: the trade menu's sub-pop-up holding 6699.
+    CXTPCommandBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+    ASSERT_NE(menuBar, nullptr);
+    CXTPControl* linked = menuBar->FindControl(xtpControlError, 6699, FALSE, TRUE);
+    ASSERT_NE(linked, nullptr);
+    auto* account = dynamic_cast<CXTPPopupBar*>(linked->GetParent());
+    ASSERT_NE(account, nullptr);
+    // The pop-up opens beside the frame (the frame fills it as it opens).
+    auto open = [&](const char* picture) {
+        std::vector<std::pair<std::string, UINT>> shown;
+        EXPECT_TRUE(account->Popup(200, 100, nullptr));
+        for (int i = 0; i < account->GetControlCount(); ++i) {
+            CXTPControl* c = account->GetControl(i);
+            if (c->IsVisible()) shown.push_back({c->GetCaption().str(), static_cast<UINT>(c->GetID())});
+        }
+        if (picture) Picture(account, picture);
+        account->SetPopuped(-1);
+        win32ui::PumpPendingMessages();
+        return shown;
+    };
+
+    entry->SetMultiUID(0);
+    auto shown = open(nullptr);
+    ASSERT_EQ(shown.size(), 2u) << "without linked IDs only the pop-up's own items";
+    EXPECT_EQ(shown[1].second, 6699u);
+
+    entry->SetMultiUID(1);
+    shown = open("account_popup_loginids");
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].second, 11075u);
+    EXPECT_EQ(shown[1].second, 6699u);
+    EXPECT_EQ(shown[2].first, (main + " (" + Str(37376) + ")").str()) << "logged in: its accounts are known";
+    EXPECT_EQ(shown[3].first, ("E22***789 (" + Str(37374) + ")").str()) << "the display ID";
+    const UINT mainItem = shown[2].second, otherItem = shown[3].second;
+    EXPECT_GE(mainItem, CMainFrame::kLoginIdFirst);
+    EXPECT_LE(otherItem, CMainFrame::kLoginIdLast);
+
+    // The check mark follows the service's current login.
+    struct Probe : CCmdUI {
+        int checked = -1;
+        void Enable(BOOL) override {}
+        void SetCheck(int n) override { checked = n; }
+    };
+    for (auto [id, expected] : {std::pair{mainItem, 1}, std::pair{otherItem, 0}}) {
+        Probe probe;
+        probe.m_nID = id;
+        probe.DoUpdate(frame, FALSE);
+        EXPECT_EQ(probe.checked, expected) << id;
+    }
+
+    // A login that is not logged in asks for its password; cancelled, the
+    // current login stays.
+    opened.clear();
+    frame->SendMessage(WM_COMMAND, otherItem, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(opened.size(), 1u) << "the linked login's password dialog";
+    EXPECT_EQ(entry->GetCurrentUID(), main);
+    entry->ClearUID("E223456789", TRUE);
+    entry->SetMultiUID(multi);
 }
 
 } // namespace

@@ -258,9 +258,14 @@ LRESULT CMainFrame::OnInitCommandsPopup(WPARAM, LPARAM lParam)
 {
     auto* popup = reinterpret_cast<CXTPPopupBar*>(lParam);
     CXTPControls* controls = popup ? popup->GetControls() : nullptr;
-    if (!controls || !m_recentList)
+    if (!controls)
         return 0;
-    if (CXTPControl* placeholder = controls->FindControl(xtpControlError, CRecentPageList::kFirstCommand, FALSE, TRUE))
-        m_recentList->UpdateMenu(placeholder);
+    if (m_recentList)
+        if (CXTPControl* placeholder = controls->FindControl(xtpControlError, CRecentPageList::kFirstCommand, FALSE, TRUE)) {
+            m_recentList->UpdateMenu(placeholder);
+            return 0;
+        }
+    ApplyFillBarVisibility(popup);
+    FillAccountPopup(popup);
     return 0;
 }

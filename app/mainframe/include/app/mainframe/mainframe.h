@@ -517,8 +517,30 @@ public:
     // the one it was read for.
     void ReloadRecentListForUser();
     // Message 0x285B (a command-bar pop-up about to open): a pop-up holding
-    // the recent-page placeholder 57616 gets the list's entries.
+    // the recent-page placeholder 57616 gets the list's entries; in any other
+    // the fill-report bar's commands follow the right, and the account pop-up
+    // gets the trading service's login IDs.
     LRESULT OnInitCommandsPopup(WPARAM wParam, LPARAM lParam);
+    // ---- the account pop-up's login IDs (mainframe_loginids.cpp) ----
+    // The trading service of the frame's current trade pane; empty without one.
+    CString GetFrameTradeServiceId() const;
+    // The login IDs of that service appended to `menu` (items of the
+    // trade-service table, emptied first), when its login entry lets the
+    // main ID have linked IDs; the number appended.
+    int BuildLoginIdMenu(CMenu* menu);
+    // A pop-up holding command 6699 (the account pop-up) shows menu 18, a
+    // separator and the login IDs; FALSE (unchanged) for another pop-up or
+    // without the menu.
+    BOOL FillAccountPopup(CXTPPopupBar* popup);
+    // The fill-report bar's two commands (6262, 6263) of a pop-up are shown
+    // only with the fill-report right.
+    void ApplyFillBarVisibility(CXTPPopupBar* popup);
+    // Items 23001-24000: the service's current login becomes the chosen one;
+    // the current login's item is checked.
+    static constexpr UINT kLoginIdFirst = 23001;
+    static constexpr UINT kLoginIdLast = 24000;
+    void OnLoginIdItem(UINT nID);
+    void OnUpdateLoginIdItem(CCmdUI* pCmdUI);
     // The key of an address in the companion page map.
     static CString BuildCompanionKey(LPCSTR pszUrl);
     // Hands the query of a command address to the plug-in runner; the address
