@@ -670,10 +670,14 @@ void CPaneFrame::Printing(CDC* dc, int scale, int x, int y)
 {
     if (!dc || !m_hWnd)
         return;
+    // (x, y) is the frame's place on the device; the border is drawn in the
+    // frame's own pixels from there.
     CRect client;
     GetClientRect(&client);
-    client.OffsetRect(x, y);
+    const CPoint start = dc->GetViewportOrg();
+    dc->SetViewportOrg(start.x + x, start.y + y);
     DrawBorder(dc, client);
+    dc->SetViewportOrg(start);
     auto* overlay = dynamic_cast<CMsgWnd*>(m_pMsgWnd);
     if (overlay && overlay->m_hWnd && !overlay->GetText().IsEmpty()) {
         CRect r;
@@ -687,7 +691,7 @@ void CPaneFrame::Printing(CDC* dc, int scale, int x, int y)
     if (m_pMsgWnd && m_bMessageShown)
         return;
     const CPoint origin = dc->GetViewportOrg();
-    if (m_tabStrip && m_tabStrip->m_hWnd && m_tabStrip->IsWindowVisible()) {
+    if (m_tabStrip && m_tabStrip->m_hWnd && (m_tabStrip->GetStyle() & WS_VISIBLE)) {   // its own flag: a preview hides the page
         CRect r;
         m_tabStrip->GetWindowRect(&r);
         ScreenToClient(&r);

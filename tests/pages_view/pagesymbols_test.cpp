@@ -659,6 +659,27 @@ TEST_F(PageSymbolTest, ThePreviewShowsTheWholeTabOnOnePage)
         CPrintInfo info;
         view->OnBeginPrinting(&dc, &info);
         EXPECT_EQ(info.GetMaxPage(), 1u);
+        // The areas' tab strips print while the page itself is hidden, as it
+        // is behind a preview.
+        CRect client;
+        pv->GetClientRect(&client);
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height()));
+        CBitmap* old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(&client, RGB(255, 255, 255));
+        view->ShowWindow(SW_HIDE);
+        pv->PrintContent(&dc, 0, 0, nullptr);
+        view->ShowWindow(SW_SHOW);
+        CMultiDocTabCtrl* strip = pv->GetFrame(1)->GetTabStrip();
+        ASSERT_TRUE(strip);
+        CRect r;
+        strip->GetWindowRect(&r);
+        pv->ScreenToClient(&r);
+        int inked = 0;
+        for (int x = r.left; x < r.right; x += 2)
+            inked += dc.GetPixel(x, r.top + r.Height() / 2) != RGB(255, 255, 255) ? 1 : 0;
+        EXPECT_GT(inked, r.Width() / 4) << "the strip of area 1 is printed";
+        dc.SelectObject(old);
     }
     CFontMgr fonts;
     CFontMgr* previousFonts = g_pFontMgr;

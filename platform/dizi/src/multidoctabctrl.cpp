@@ -403,15 +403,18 @@ void CBaseMultiDocTabCtrl::Printing(CDC* dc, double scale) {
     if (!dc || !m_hWnd) return;
     CRect client;
     GetClientRect(&client);
-    CDC mem;
-    mem.CreateCompatibleDC(dc);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(dc, client.Width(), client.Height());
-    CBitmap* old = mem.SelectObject(&bitmap);
-    Draw(&mem, client);
-    dc->StretchBlt(0, 0, static_cast<int>(client.Width() * scale), static_cast<int>(client.Height() * scale), &mem,
-                   0, 0, client.Width(), client.Height(), SRCCOPY);
-    mem.SelectObject(old);
+    // The strip draws itself in its own pixels at the DC's origin. A printer
+    // or preview DC that already maps the page's pixels to the paper scales
+    // it; a plain DC is given the scale here.
+    const int saved = dc->SaveDC();
+    if (dc->GetMapMode() == MM_TEXT && scale > 0 && scale != 1.0) {
+        dc->SetMapMode(MM_ISOTROPIC);
+        dc->SetWindowExt(client.Width(), client.Height());
+        dc->SetViewportExt(static_cast<int>(client.Width() * scale), static_cast<int>(client.Height() * scale));
+    }
+    dc->IntersectClipRect(&client);
+    Draw(dc, client);
+    dc->RestoreDC(saved);
 }
 
 void CBaseMultiDocTabCtrl::OnLButtonDown(UINT, CPoint point) {
