@@ -501,6 +501,8 @@ TEST_F(TradeGrid, EachMarketsGridHasItsOwnColumns) {
          {37500, 37508, 37502, 37504, 37515, 38124, 37519, 37512, 37520, 37513, 37514, 37518}},
         {"emerging", [] { return new CViewTradeMEmerge; }, 12, 7,
          {37500, 37508, 37502, 37517, 37503, 37504, 37505, 37519, 59107, 37520, 51138, 37518}},
+        {"hong kong", [] { return new CViewTradeMHK; }, 10, 6,
+         {37500, 37508, 37502, 37504, 37579, 37505, 37519, 37553, 37520, 37511}},
         {"overseas", [] { return new CViewBRVHKTradeM; }, 18, 8,
          {37500, 37508, 37528, 37502, 37503, 37504, 37510, 37505, 37519, 51194, 51139, 37511, 37522, 37523, 37524,
           37525, 37526, 37527}},
@@ -643,6 +645,53 @@ TEST_F(TradeGrid, TheOverseasGridHidesTheOrderTypeAndKeepsTheMarketButton) {
     CWnd* none = e->GetDlgItem(IDC_TRADEM_MARKET_ALL);
     ASSERT_NE(none, nullptr);
     EXPECT_FALSE(none->IsWindowVisible()) << "emerging orders take no market price";
+}
+
+// The Hong Kong grid: order type 10 carries no price (the price cell off and
+// 0), 12 takes the current price; orders handed over are each checked and
+// those refused left out; its market-price button is gone.
+TEST_F(TradeGrid, TheHongKongGridsOrderTypeAndHandedOrders) {
+    CViewTradeMHK* v = OpenAs(new CViewTradeMHK);
+    COrder good = OverseasOrder(kOverseasAccount, 400), unknown = OverseasOrder(kOverseasAccount, 400),
+           other = OverseasOrder(kOverseasAccount, 800);
+    unknown.ID = "NOPE";
+    unknown.StockID = "NOPE.XX";
+    COrderArray three;
+    three.Add(&good);
+    three.Add(&unknown);
+    three.Add(&other);
+    boxAnswer_ = IDNO;   // the failed check is not kept
+    v->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-14), reinterpret_cast<LPARAM>(&three));
+    boxAnswer_ = IDYES;
+    ASSERT_EQ(v->GetRowCount(), 2);
+    EXPECT_EQ(tab_->GetOrders().size(), 2u);
+    EXPECT_EQ(v->GetRow(1)->GetOrder()->Vol, 800);
+    struct Case {
+        int type;
+        bool priceOn;
+        bool zero;
+    } const cases[] = {{CViewTradeMHK::kTypeNoLimit, false, true}, {CViewTradeMHK::kTypeLimit, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CTradeMRec* row = v->GetRow(0);
+        ASSERT_TRUE(row->CreditItem()->SetSelItemData(static_cast<DWORD_PTR>(c.type)));
+        Notify(v, 0, v->Col(TRADEM_ROLE_CREDIT), XTP_NM_REPORT_VALUECHANGED);
+        EXPECT_EQ(row->GetOrder()->OT, c.type);
+        EXPECT_EQ(row->PriceItem()->IsEditable() != FALSE, c.priceOn);
+        EXPECT_EQ(row->GetOrder()->Price.IsZero(), c.zero);
+        EXPECT_EQ(row->GetOrder()->Price, row->GetOrder()->PriceNow.IsZero() || c.zero ? VTPrice() : row->GetOrder()->PriceNow);
+    }
+    CWnd* market = v->GetDlgItem(IDC_TRADEM_MARKET_ALL);
+    ASSERT_NE(market, nullptr);
+    EXPECT_FALSE(market->IsWindowVisible());
+    CRect check, send;
+    v->GetDlgItem(IDC_TRADEM_CLEAR_ALL)->GetWindowRect(&check);
+    v->GetDlgItem(IDC_TRADEM_SEND)->GetWindowRect(&send);
+    EXPECT_LT(send.left - check.right, 20) << "the send button closes the gap";
+    const char* dir = std::getenv("SORVIK_PICS");
+    std::string path = dir ? std::string(dir) + "/multi-order-grid-hk.png" : (home_.path() / "multi-order-grid-hk.png").string();
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), path.c_str()));
 }
 
 } // namespace

@@ -1287,7 +1287,7 @@ void CViewTradeM::ApplyBucketChange(const BucketSyncData* pData) {
     RefreshGrid();
 }
 
-BOOL CViewTradeM::TakeContextOrders(const std::vector<COrder*>& orders) {
+BOOL CViewTradeM::TakeContextOrders(const std::vector<COrder*>& orders, BOOL) {
     std::vector<std::unique_ptr<COrder>> accepted;
     for (COrder* given : orders) {
         if (!given)
@@ -1324,7 +1324,7 @@ LRESULT CViewTradeM::OnTradeContextM(WPARAM wParam, LPARAM lParam) {
         return 0;
     case -2:
         if (lParam)
-            TakeContextOrders({reinterpret_cast<COrder*>(lParam)});
+            TakeContextOrders({reinterpret_cast<COrder*>(lParam)}, TRUE);
         return 0;
     case -14: {
         auto* list = reinterpret_cast<COrderArray*>(lParam);
@@ -1333,7 +1333,7 @@ LRESULT CViewTradeM::OnTradeContextM(WPARAM wParam, LPARAM lParam) {
         std::vector<COrder*> orders;
         for (INT_PTR i = 0; i < list->GetSize(); ++i)
             orders.push_back(list->GetAt(i));
-        TakeContextOrders(orders);
+        TakeContextOrders(orders, FALSE);
         return 0;
     }
     default: return OnTradeContext(wParam, lParam);

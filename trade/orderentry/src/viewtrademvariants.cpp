@@ -15,12 +15,14 @@
 #include "win32/afxwin.h"
 #include "win32/msgbox.h"
 
+#include <climits>
 #include <cmath>
 #include <memory>
 
 IMPLEMENT_DYNCREATE(CViewTradeMFutOpt, CViewTradeM)
 IMPLEMENT_DYNCREATE(CViewTradeMEmerge, CViewTradeM)
 IMPLEMENT_DYNCREATE(CViewBRVHKTradeM, CViewTradeM)
+IMPLEMENT_DYNCREATE(CViewTradeMHK, CViewTradeM)
 
 void FillTradeMConditionChoices(CDatRecItemCombo* pItem, int nPriceType);
 
@@ -105,6 +107,26 @@ const int kOverseasRoles[] = {
     TRADEM_ROLE_GTC_CHECK, TRADEM_ROLE_GTC_DATE,
 };
 const TradeMPlan kOverseasPlan{kOverseasColumns, kOverseasRoles, 18};
+
+// ---- Hong Kong stocks: 10 columns, the current price in 6; one cell holds
+// the delete and send buttons.
+const SorvikFieldReport kHKColumns[] = {
+    {RUNTIME_CLASS(CDatRepColCheck), 0, 37500, 36, 0, 1, C, 1, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 1, 37508, 76, -1, 0, C, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 2, 37502, 170, -1, 1, L, 0, 1, 0},
+    {RUNTIME_CLASS(CDatRepColBS), 3, 37504, 100, -1, 1, L, 1, 1, 0},
+    {RUNTIME_CLASS(CDatRepColOT), 4, 37579, 80, -1, 0, C, 1, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 5, 37505, 216, -1, 1, L, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 6, 37519, 64, -1, 1, R, 0, 1, 0},
+    {RUNTIME_CLASS(CDatRepColVol), 7, 37553, 96, 10, 1, R, 1, 1, 0},
+    {RUNTIME_CLASS(CDatRepColPrice), 8, 37520, 164, 10, 1, R, 1, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 9, 37511, 70, -1, 1, L, 0, 1, 0},
+};
+const int kHKRoles[] = {
+    TRADEM_ROLE_CHECK,  TRADEM_ROLE_DELETE,    TRADEM_ROLE_ACCOUNT, TRADEM_ROLE_SIDE,  TRADEM_ROLE_CREDIT,
+    TRADEM_ROLE_SYMBOL, TRADEM_ROLE_PRICE_NOW, TRADEM_ROLE_VOL,     TRADEM_ROLE_PRICE, TRADEM_ROLE_CURRENCY,
+};
+const TradeMPlan kHKPlan{kHKColumns, kHKRoles, 10};
 
 VTPrice PoolPrice(const CString& symbol) {
     VTPrice price;
@@ -423,3 +445,162 @@ BOOL CViewBRVHKTradeM::OnCellClick(CTradeMRec* pRow, int role) {
         return FALSE;  // the order type is not chosen here
     return CViewTradeM::OnCellClick(pRow, role);
 }
+
+// ---- Hong Kong stocks ---------------------------------------------------------------------
+
+CViewTradeMHK::CViewTradeMHK() { m_bar.SetTrade(VT_DEAL_OVERSEAS); }
+
+const TradeMPlan& CViewTradeMHK::Plan() const { return kHKPlan; }
+
+BOOL CViewTradeMHK::CreateColumns() {
+    if (!CViewTradeM::CreateColumns())
+        return FALSE;
+    if (auto* type = dynamic_cast<CDatReportCol*>(GetGrid().GetColumns()->Find(Col(TRADEM_ROLE_CREDIT)))) {
+        type->ClearChoices();
+        type->AddChoice(CStrUtil::LoadResourceString(59582), kTypeLimit);
+        type->AddChoice(CStrUtil::LoadResourceString(59580), kTypeNoLimit);
+    }
+    return TRUE;
+}
+
+void CViewTradeMHK::AdjustButtons() {
+    CWnd* market = GetDlgItem(IDC_TRADEM_MARKET_ALL);
+    if (!market || !market->IsWindowVisible())
+        return;
+    CRect gone;
+    market->GetWindowRect(&gone);
+    ScreenToClient(&gone);
+    market->ShowWindow(SW_HIDE);
+    market->EnableWindow(FALSE);
+    // Everything right of the button moves left by its width and the gap
+    // to the next control.
+    const UINT after[] = {IDC_TRADEM_DELETE, IDC_TRADEM_SEND, IDC_TRADEM_KEEP, IDC_TRADEM_IMPORT, IDC_TRADEM_EXPORT};
+    int next = INT_MAX;
+    for (UINT id : after)
+        if (CWnd* w = GetDlgItem(id)) {
+            CRect at;
+            w->GetWindowRect(&at);
+            ScreenToClient(&at);
+            if (at.left >= gone.right && at.left < next)
+                next = at.left;
+        }
+    if (next == INT_MAX)
+        return;
+    const int shift = next - gone.left;
+    for (UINT id : after)
+        if (CWnd* w = GetDlgItem(id)) {
+            CRect at;
+            w->GetWindowRect(&at);
+            ScreenToClient(&at);
+            if (at.left >= gone.right)
+                w->SetWindowPos(nullptr, at.left - shift, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+}
+
+int CViewTradeMHK::PickerType(const COrder& order, BOOL bVolume) const {
+    switch (order.DealType) {
+    case VT_DEAL_STOCK: return bVolume ? (order.TT == VT_TT_ODDLOT ? 1 : 0) : -1;
+    case VT_DEAL_FUTURE: return 2;
+    case VT_DEAL_OPTION: return 4;
+    case VT_DEAL_OPTION_COMBO: return bVolume ? 4 : -2;
+    case VT_DEAL_OVERSEAS: return 6;
+    case VT_DEAL_EMERGING: return bVolume ? 7 : -1;
+    case VT_DEAL_FUTURE_COMBO: return bVolume ? 2 : -2;
+    default: return -1;
+    }
+}
+
+BOOL CViewTradeMHK::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) {
+    COrder* order = pRow ? pRow->GetOrder() : nullptr;
+    CReportRecordItemNumber* cell = pRow ? pRow->PriceNowItem() : nullptr;
+    if (!order || !cell)
+        return FALSE;
+    BOOL matched = FALSE;
+    if (symbol == order->StockID) {
+        order->Leg1Price = PoolPrice(symbol);
+        matched = TRUE;
+    }
+    if (symbol == order->Leg2StockID) {
+        order->Leg2Price = PoolPrice(symbol);
+        matched = TRUE;
+    }
+    if (matched)
+        cell->SetValue(CViewTradeMFutOpt::ComboPrice(*order));
+    return matched;
+}
+
+void CViewTradeMHK::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
+    COrder* order = pRow->GetOrder();
+    if (nPriceType == VT_PT_MARKET) {
+        order->PT = VT_PT_MARKET;
+        order->Price = VTPrice();
+    } else {
+        order->PT = VT_PT_LIMIT;
+        double price = order->Price.ToDouble();
+        if (order->IsTwoLeg()) {
+            const double leg1 = FitPrice(order->StockID, order->Leg1BS);
+            const double leg2 = FitPrice(order->Leg2StockID, order->Leg2BS);
+            const bool sum = order->DealType == VT_DEAL_OPTION_COMBO && order->Leg1BS == order->Leg2BS;
+            price = sum ? leg2 + leg1 : leg2 - leg1;
+        } else {
+            price = FitPrice(order->StockID, order->BS);
+        }
+        order->Price = VTPrice::FromDouble(price);
+    }
+    if (CDatRecItemComboSpinButton* cell = pRow->PriceItem()) {
+        cell->SetPriceType(order->PT == VT_PT_MARKET ? VT_PT_MARKET : 0);
+        cell->SetValue(order->Price.ToDouble());
+    }
+}
+
+BOOL CViewTradeMHK::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) {
+    COrder* order = pRow->GetOrder();
+    switch (role) {
+    case TRADEM_ROLE_VOL: return CommitVolumeAsEntered(pRow);
+    case TRADEM_ROLE_CREDIT: {
+        // The order type: without a limit the order carries no price.
+        CDatRecItemCombo* type = pRow->CreditItem();
+        if (!type)
+            return FALSE;
+        order->OT = static_cast<int>(type->GetSelItemData());
+        const BOOL noLimit = order->OT == kTypeNoLimit;
+        order->Price = noLimit ? VTPrice() : order->PriceNow;
+        if (CDatRecItemComboSpinButton* price = pRow->PriceItem()) {
+            price->Enable(!noLimit);
+            price->SetValue(order->Price.ToDouble());
+        }
+        return TRUE;
+    }
+    default: return CViewTradeM::CommitCell(pRow, role, pResult);
+    }
+}
+
+BOOL CViewTradeMHK::TakeContextOrders(const std::vector<COrder*>& orders, BOOL bOne) {
+    // Each order is checked (the customer may keep one that fails); those
+    // refused are left out, there is no row limit.
+    CBucketOrderMgr* store = Store();
+    BOOL added = FALSE;
+    for (COrder* given : orders) {
+        if (!given)
+            continue;
+        auto copy = std::make_unique<COrder>(*given);
+        if (!CheckOrder(copy.get())) {
+            if (bOne)
+                return FALSE;
+            continue;
+        }
+        CString key;
+        if (store && !store->AddOrder(m_hWnd, GetBucketTabKey(), copy.get(), 1, key))
+            continue;
+        if (!AddOrder(std::move(copy), TRUE, key)) {
+            if (store)
+                store->RemoveOrder(m_hWnd, GetBucketTabKey(), key);
+            continue;
+        }
+        added = TRUE;
+    }
+    RefreshGrid();
+    return added;
+}
+
+BOOL CViewTradeMHK::AcceptsAccount(const AccInfo& account) const { return account.kind == 3; }

@@ -238,6 +238,9 @@ protected:
     virtual void SetRowPriceType(CTradeMRec* pRow, int nPriceType);
     // A header click on the check column ticks or clears every row.
     virtual BOOL HeaderTogglesTicks() const { return TRUE; }
+    // Orders other windows hand to the grid (0x537 -2 one, -14 several):
+    // each is checked and goes into the basket tab and the grid.
+    virtual BOOL TakeContextOrders(const std::vector<COrder*>& orders, BOOL bOne);
     void SetPickers(CTradeMRec* pRow, int role);
     void UpdateBucketOrder(CTradeMRec* pRow);
     void RefreshGrid();
@@ -283,7 +286,6 @@ private:
     void FailCheck(LPCTSTR lpszKey, UINT nMessageId, BOOL bTopMost, CTradeMRec* pRow);
     BOOL SendRow(CTradeMRec* pRow);
     void ApplyBucketChange(const BucketSyncData* pData);
-    BOOL TakeContextOrders(const std::vector<COrder*>& orders);
 
     CButton m_btnKeep;
     CDatReportCtrl m_grid;

@@ -10,6 +10,10 @@
 //   CViewTradeMEmerge  emerging-market stocks: volumes in shares as typed,
 //                      no market-price button, orders load without an account
 //                      being bound.
+//   CViewTradeMHK      Hong Kong stocks: volumes as typed, an order type of
+//                      its own (limit, or none), no market-price button;
+//                      orders handed over are each checked, those refused
+//                      are left out and the others added.
 //   CViewBRVHKTradeM   overseas stocks: every order must belong to an overseas
 //                      account of the active service (one is given to an order
 //                      without an account); the order-type column is never
@@ -75,4 +79,28 @@ protected:
     BOOL CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) override;
     BOOL ClickedCell(CTradeMRec* pRow, int role, LRESULT* pResult) override;
     BOOL OnCellClick(CTradeMRec* pRow, int role) override;
+};
+
+class CViewTradeMHK : public CViewTradeM {
+    DECLARE_DYNCREATE(CViewTradeMHK)
+public:
+    // Order types of the grid's order-type column (kept in COrder::OT).
+    static constexpr int kTypeLimit = 12;
+    static constexpr int kTypeNoLimit = 10;
+
+    CViewTradeMHK();
+    const TradeMPlan& Plan() const override;
+    BOOL AcceptsAccount(const AccInfo& account) const override;
+    BOOL UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) override;
+    BOOL CreateColumns() override;
+    // Hides the market-price button; the controls right of it close up.
+    void AdjustButtons() override;
+
+protected:
+    BOOL CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) override;
+    int PickerType(const COrder& order, BOOL bVolume) const override;
+    BOOL PickerWhenNone() const override { return TRUE; }
+    BOOL HeaderTogglesTicks() const override { return FALSE; }
+    void SetRowPriceType(CTradeMRec* pRow, int nPriceType) override;
+    BOOL TakeContextOrders(const std::vector<COrder*>& orders, BOOL bOne) override;
 };
