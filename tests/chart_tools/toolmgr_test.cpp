@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class FlagPane : public CToolPaneBase {
@@ -100,4 +102,88 @@ TEST_F(ToolManager, HeldKeysAreTheTypingKeys) {
     // The table keeps its order: A before L.
     EXPECT_EQ(CToolMgr::kHeldChars[0], 'A');
     EXPECT_EQ(CToolMgr::kHeldChars[2], 'L');
+}
+
+namespace {
+
+// Two stacked areas, 0 above 1, each 50 rows high; a point's bar is its x,
+// its value its y. A step past an area's edge asks for the other area.
+class StackedPane : public FlagPane {
+public:
+    RECT Area(int area) const { return area == 0 ? RECT{0, 0, 200, 50} : RECT{0, 50, 200, 100}; }
+    int HitTestArea(POINT* pt, ChartAreaInfo* out, BOOL) override {
+        const int area = pt->y < 50 ? 0 : 1;
+        if (out) GetAreaInfo(area, out);
+        return area;
+    }
+    BOOL GetAreaInfo(int area, ChartAreaInfo* out) override {
+        if (area < 0 || area > 1) return FALSE;
+        if (out) *out = ChartAreaInfo{Area(area), Area(area), 1};
+        return TRUE;
+    }
+    BOOL GetAreaRect(RECT* out, int) override {
+        *out = RECT{0, 0, 200, 100};
+        return TRUE;
+    }
+    BOOL PointToToolPoint(int area, POINT* pt, ToolPoint* out) override {
+        const RECT r = Area(area);
+        out->barIndex = out->timeKey = pt->x;
+        out->value = pt->y;
+        return pt->y >= r.top && pt->y < r.bottom;
+    }
+    BOOL ToolPointToPoint(int area, ToolPoint* in, POINT* out) override {
+        const RECT r = Area(area);
+        out->x = in->barIndex;
+        out->y = std::clamp(static_cast<int>(in->value), static_cast<int>(r.top), static_cast<int>(r.bottom - 1));
+        return TRUE;
+    }
+    BOOL MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out, int bars, int pixels,
+                             ToolStepArea* where) override {
+        const RECT r = Area(area);
+        *out = *in;
+        out->barIndex += bars;
+        const double v = in->value + pixels;
+        *where = ToolStepArea{area, FALSE, FALSE};
+        if (v > r.bottom - 1 && area == 0) *where = ToolStepArea{1, TRUE, FALSE};
+        if (v < r.top && area == 1) *where = ToolStepArea{0, FALSE, TRUE};
+        out->value = std::clamp(v, static_cast<double>(r.top), static_cast<double>(r.bottom - 1));
+        return TRUE;
+    }
+};
+
+} // namespace
+
+// An arrow key past an area's edge takes the point into the area the
+// window names, at its near edge; while a figure is being drawn the point
+// stays in its area.
+TEST_F(ToolManager, ArrowKeysCrossIntoTheNeighbouringArea) {
+    StackedPane stacked;
+    stacked.mgr = &mgr;
+    stacked.flags = 0x3002;
+    ASSERT_TRUE(stacked.CreateEx(0, nullptr, "stacked", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+    mgr.SetCurrentTool(CToolMgr::kTrend);
+    auto* tool = dynamic_cast<CBaseTool*>(mgr.GetTool(CToolMgr::kTrend).get());
+    ASSERT_NE(tool, nullptr);
+    struct Case {
+        POINT from;
+        UINT key;
+        BOOL tracking;
+        POINT to;
+    } cases[] = {
+        {{100, 49}, VK_DOWN, FALSE, {100, 51}},   // into the area below
+        {{100, 50}, VK_UP, FALSE, {100, 48}},     // into the area above
+        {{100, 20}, VK_DOWN, FALSE, {100, 21}},   // within the area
+        {{100, 49}, VK_DOWN, TRUE, {100, 49}},    // a figure being drawn keeps its area
+        {{100, 30}, VK_RIGHT, FALSE, {101, 30}},
+    };
+    for (const Case& c : cases) {
+        stacked.SetToolTracking(c.tracking);
+        POINT p = c.from;
+        ToolPoint out{};
+        ASSERT_TRUE(tool->MapPoint(&stacked, &p, &out, nullptr, WM_KEYDOWN, c.key, 1, 0)) << c.from.y;
+        EXPECT_EQ(p.x, c.to.x) << c.from.y << " key " << c.key;
+        EXPECT_EQ(p.y, c.to.y) << c.from.y << " key " << c.key;
+    }
+    stacked.SetToolTracking(FALSE);
+    stacked.DestroyWindow();
 }
