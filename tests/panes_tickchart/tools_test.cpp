@@ -152,7 +152,7 @@ TEST_F(TickChartTools, PointsRoundTripInBothModes) {
         POINT at{(info.bars.left + info.bars.right) / 2, price.top + price.Height() / 3};
         ToolPoint tp{};
         ASSERT_TRUE(chart->PointToToolPoint(0, &at, &tp)) << mode;
-        EXPECT_EQ(tp.tradeDate, Key()->GetField(3));
+        EXPECT_EQ(tp.tradeDate, kDate);   // yyyymmdd
         ASSERT_GE(tp.timeKey, 0);
         ASSERT_LT(tp.timeKey, Trades());
         EXPECT_EQ(tp.barIndex, mode == 3 ? tp.timeKey - chart->GetTickFirst() : tp.timeKey);
@@ -186,7 +186,7 @@ TEST_F(TickChartTools, PointsRoundTripInBothModes) {
 TEST_F(TickChartTools, AnchorsOfOtherDaysOrOutsideTheData) {
     CTickChartWnd* chart = MakeChart(3);
     ASSERT_NE(chart, nullptr);
-    const int date = Key()->GetField(3);
+    const int date = kDate;
     const int price = Key()->GetTickField(1, Trades() - 1, 48);
     ToolPoint tp{};
     BOOL inside = TRUE;
@@ -237,7 +237,7 @@ TEST_F(TickChartTools, StepsAndAreaCrossings) {
     CStockKey* key = Key();
     const Areas a = ToolAreas(chart);
     const CRect price = a[tickchart::kPrice], volume = a[tickchart::kVolume];
-    const int date = key->GetField(3);
+    const int date = kDate;
     ToolPoint start{};
     BOOL inside = FALSE;
     const int mid = Trades() / 2;
@@ -310,7 +310,7 @@ TEST_F(TickChartTools, StepsAndAreaCrossings) {
 TEST_F(TickChartTools, StepsFollowTheNewestTradeOnlyFromIt) {
     CTickChartWnd* chart = MakeChart(3);
     ASSERT_NE(chart, nullptr);
-    const int date = Key()->GetField(3), n = Trades();
+    const int date = kDate, n = Trades();
     ToolPoint newest{};
     BOOL inside = FALSE;
     chart->AnchorToToolPoint(0, 1, date, n - 1, Key()->GetTickField(1, n - 1, 48), &newest, &inside);
@@ -344,7 +344,7 @@ TEST_F(TickChartTools, InspectorRows) {
         CTickChartWnd* chart = MakeChart(c.chart, c.volume);
         ASSERT_NE(chart, nullptr);
         CStockKey* key = Key();
-        const int date = key->GetField(3), tick = Trades() - 5;
+        const int date = kDate, tick = Trades() - 5;
         ToolPoint tp{};
         BOOL inside = FALSE;
         ASSERT_TRUE(chart->AnchorToToolPoint(0, 1, date, tick, key->GetTickField(1, tick, 48), &tp, &inside));
@@ -389,7 +389,7 @@ TEST_F(TickChartTools, VolumeCursorRowNeedsAVolumeScale) {
     ToolPoint tp{};
     BOOL inside = FALSE;
     const int tick = Trades() / 3;
-    ASSERT_TRUE(chart->AnchorToToolPoint(1, 1, Key()->GetField(3), tick, volume.CenterPoint().y, &tp, &inside));
+    ASSERT_TRUE(chart->AnchorToToolPoint(1, 1, kDate, tick, volume.CenterPoint().y, &tp, &inside));
     auto rows = Rows(chart, 1, tp);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(std::string(rows.back().Label.GetString()), Text(39018));
@@ -427,7 +427,7 @@ TEST_F(TickChartTools, BenchmarkRowsFollowTheSymbolsRows) {
     const int tick = Trades() / 2;
     ToolPoint tp{};
     BOOL inside = FALSE;
-    ASSERT_TRUE(chart->AnchorToToolPoint(0, 1, key->GetField(3), tick, key->GetTickField(1, tick, 48), &tp, &inside));
+    ASSERT_TRUE(chart->AnchorToToolPoint(0, 1, kDate, tick, key->GetTickField(1, tick, 48), &tp, &inside));
     const auto rows = Rows(chart, 0, tp);
     ASSERT_EQ(rows.size(), 13u);   // ten of the symbol, three of the benchmark
     EXPECT_EQ(rows[10].Value, chart->GetBenchmarkKey(0, 0)->GetName());
@@ -444,7 +444,7 @@ TEST_F(TickChartTools, AnchorTextOfTheStatusLine) {
     const int tick = Trades() / 2;
     ToolPoint tp{};
     BOOL inside = FALSE;
-    chart->AnchorToToolPoint(0, 1, key->GetField(3), tick, key->GetTickField(1, tick, 48), &tp, &inside);
+    chart->AnchorToToolPoint(0, 1, kDate, tick, key->GetTickField(1, tick, 48), &tp, &inside);
     CString text;
     chart->FormatToolPoint(0, &tp, &text);
     CString price;
@@ -466,7 +466,7 @@ TEST_F(TickChartTools, ValueWindowsShowAndHide) {
     const int tick = Trades() / 2;
     ToolPoint tp{};
     BOOL inside = FALSE;
-    ASSERT_TRUE(chart->AnchorToToolPoint(0, 1, key->GetField(3), tick, key->GetTickField(1, tick, 48), &tp, &inside));
+    ASSERT_TRUE(chart->AnchorToToolPoint(0, 1, kDate, tick, key->GetTickField(1, tick, 48), &tp, &inside));
     chart->ShowValueCaption(tp.value, 0, tp, 0, TRUE);
     EXPECT_EQ(chart->GetToolPoint(), tp);
     CToolYValueWnd* timeWnd = chart->GetTimeValueWnd();

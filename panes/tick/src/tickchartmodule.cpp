@@ -160,7 +160,13 @@ void CTickChartModuleWnd::OnMouseMove(UINT flags, CPoint point) {
     CTickChartPaneModuleWnd* pane = GetModulePane();
     if (!pane) return;
     if (pane->GetToolTarget() == this) CToolPaneBase::OnMouseMove(flags, point);
+    // Dragging the inspector: the pane's other children follow its trade.
+    CToolMgr* manager = GetToolMgr();
+    if (manager && manager->GetCurrentToolID() == kToolDataWindow && flags == MK_LBUTTON)
+        pane->BroadcastCursorTick(GetToolPoint().timeKey);
 }
+
+BOOL CTickChartModuleWnd::IsOnActivePage() { return TRUE; }
 
 // ---- the rate charts ----
 

@@ -83,6 +83,16 @@ CString UnitText(CStockKey* key) {
 
 // ---- areas ----
 
+int CTickChartWnd::TradeDate(CStockKey* key) {
+    const int v = key ? GetField(key, 3) : QV_MISSING;
+    if (!TimeOk(v) || v < 0) return 0;
+    if (v >= 19000101 && v <= 29991231) return v;   // already a day
+    // Seconds since 1970: the local day.
+    const COleDateTime t(static_cast<time_t>(v));
+    if (t.GetStatus() != COleDateTime::valid || t.GetYear() < 1900) return 0;
+    return t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay();
+}
+
 BOOL CTickChartWnd::GetToolAreas(Areas& a) {
     if (!GetAreas(nullptr, a)) return FALSE;
     if (!m_bTickMode)
@@ -268,7 +278,7 @@ BOOL CTickChartWnd::PointToToolPoint(int area, POINT* pt, ToolPoint* out) {
     int first = -1, last = -1;
     const CRect data = GetAreaDataRange(rect, area, first, last);
     if (rect.IsRectEmpty() || (data.IsRectEmpty() && first != last)) return FALSE;
-    const int date = GetField(key, 3);
+    const int date = TradeDate(key);
     if (!TimeOk(date)) return FALSE;
     const int n = GetTickCurrentIndex(key, m_nTradeTickKind);
     int tick = -1, position = 0;
@@ -366,7 +376,7 @@ BOOL CTickChartWnd::AnchorToToolPoint(int area, int, int date, int tick, double 
     CStockKey* key = GetStockKey();
     Areas a;
     if (!out || date == 0 || !key || area < 0 || area > 2 || !GetToolAreas(a)) return FALSE;
-    const int today = GetField(key, 3);
+    const int today = TradeDate(key);
     out->tradeDate = today;
     if (date != today) return FALSE;
     const int n = GetTickCurrentIndex(key, m_nTradeTickKind);
@@ -428,7 +438,7 @@ BOOL CTickChartWnd::IsToolPointVisible(ToolPoint* pt, int frequency, int area) {
 BOOL CTickChartWnd::IsAnchorOnLatestTick(int area, int date, int tick) {
     CStockKey* key = GetStockKey();
     if (!key || area < 0 || area > 2) return FALSE;
-    const int today = GetField(key, 3);
+    const int today = TradeDate(key);
     const int n = GetTickCurrentIndex(key, m_nTradeTickKind);
     return TimeOk(today) && today == date && n > 0 && tick == n - 1 ? TRUE : FALSE;
 }
@@ -553,7 +563,7 @@ BOOL CTickChartWnd::MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out,
         }
     }
     if (!(p == before)) {
-        p.tradeDate = GetField(key, 3);
+        p.tradeDate = TradeDate(key);
         if (area == 0) {
             const int price = p.timeKey >= 0 && p.timeKey < n ? priceOf(p.timeKey) : QV_MISSING;
             if (PriceOk(price)) {
@@ -866,7 +876,7 @@ int CTickChartWnd::InspectAt(int area, const ToolPoint& pt, InspectItem* items, 
 BOOL CTickChartWnd::TrackLatestTick(BOOL attach) {
     CStockKey* key = GetStockKey();
     CToolMgr* mgr = GetToolMgr();
-    const int date = key ? GetField(key, 3) : 0;
+    const int date = key ? TradeDate(key) : 0;
     if (!key || !TimeOk(date)) return FALSE;
     int index = -1;
     double price = kMissingQuoteValue;

@@ -92,6 +92,9 @@ class CTickChartModuleWnd : public CTickChartWnd {
     DECLARE_DYNCREATE(CTickChartModuleWnd)
 public:
     BOOL CanUseTool(int toolId) override;
+    // The module page has no page of panes: the context test of CanUseTool
+    // stands for the page test.
+    BOOL IsOnActivePage() override;
     void OnToolActivate(BOOL active) override;
     // TRUE when the window's main frame has an active document whose view
     // holds its child view window.

@@ -230,6 +230,8 @@ public:
     // first with `attach`) and follows the newest trade.
     virtual BOOL TrackLatestTick(BOOL attach);
     virtual BOOL IsAnchorOnLatestTick(int area, int date, int tick);
+    // The trade date (quote field 3) as yyyymmdd; 0 when there is none.
+    int TradeDate(CStockKey* key);
     // Three rows (name, price, change ratio) of each shown benchmark at a
     // time of day after `count` rows; the new count.
     int FillBenchmarkRows(int count, CStockKey* key, int time, InspectItem* rows, int max);
