@@ -113,3 +113,28 @@ TEST_F(HistTickChart, ADayWithoutTradingShowsItHasNoData) {
 }
 
 } // namespace
+
+// The drawing tools on the past day: points carry the shown day and its
+// trades; a symbol whose days cannot be shown takes no tool.
+TEST_F(HistTickChart, ToolPointsAreOfTheShownDay) {
+    auto* chart = dynamic_cast<CHistTickChartWnd*>(ShowSubKind("2330.TW", CHistTickChartWnd::kKind));
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = chart->GetStockKey();
+    Run(1);
+    ASSERT_EQ(20240604, chart->GetHistDate());
+    EXPECT_EQ(chart->TradeDate(key), 20240604);
+    const int n = chart->GetTickCurrentIndex(key, 1);
+    ASSERT_GT(n, 1);
+    ToolPoint tp{};
+    BOOL inside = FALSE;
+    ASSERT_TRUE(chart->AnchorToToolPoint(0, 1, 20240604, n - 1, chart->GetTickField(key, 1, n - 1, 48), &tp, &inside));
+    EXPECT_EQ(tp.close, chart->GetTickField(key, 1, n - 1, 48));
+    EXPECT_FALSE(chart->AnchorToToolPoint(0, 1, 20240605, n - 1, tp.value, &tp, &inside)) << "not the shown day";
+    TearDownPane();
+
+    chart = dynamic_cast<CHistTickChartWnd*>(ShowSubKind("TSE.TW", CHistTickChartWnd::kKind));
+    if (chart) {
+        EXPECT_FALSE(chart->IsHistSupported());
+        EXPECT_FALSE(chart->CanUseTool(13));
+    }
+}

@@ -2,7 +2,11 @@
 // chosen, and the chart's reactions to the pane and the quote service.
 #include "panes/tick/histtickchartwnd.h"
 
+#include "app/mainframe/mainframe.h"
+#include "app/startup/appwnd.h"
+#include "chart/toolmgr.h"
 #include "common/quotecheck.h"
+#include "win32/afxext.h"
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickpanewnd.h"
 #include "qvstock/qvdefs.h"
@@ -249,9 +253,26 @@ void CHistTickChartWnd::FetchDay() {
 }
 
 void CHistTickChartWnd::AfterDayShown() {
-    // The chart's data window bar follows the day: the tool manager shows it
-    // while the data window tool is on this chart (see the tick chart).
+    // The inspection bar shows while a day with trades is shown; a tool on
+    // this chart moves to the day's last trade.
+    CStockKey* key = GetStockKey();
+    const int n = key ? GetTickCurrentIndex(key, 1) : 0;
+    ShowInspectionBar(IsHistDateListed(m_nHistDate) && IsHistSupported() && n > 0 ? TRUE : FALSE);
+    if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->IsToolOn(this)) TrackLatestTick(FALSE);
     Invalidate();
+}
+
+void CHistTickChartWnd::ShowInspectionBar(BOOL show) {
+    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    CControlBar* bar = frame ? frame->GetToolOptionBar() : nullptr;
+    CToolMgr* mgr = GetToolMgr();
+    if (!bar || !bar->GetSafeHwnd() || !mgr || mgr->GetCurrentToolID() != 13 || !mgr->IsToolOn(this)) return;
+    frame->ShowControlBar(bar, show, FALSE);
+}
+
+BOOL CHistTickChartWnd::CanUseTool(int toolId) {
+    if (!IsHistSupported()) return FALSE;
+    return CTickChartWnd::CanUseTool(toolId);
 }
 
 // ---- the pane's hooks ----------------------------------------------------------------------
@@ -293,7 +314,13 @@ void CHistTickChartWnd::OnShowChild(BOOL shown) {
 }
 
 void CHistTickChartWnd::OnDataReload() {
-    if (!IsHistSupported()) return;
+    CToolMgr* mgr = GetToolMgr();
+    if (!IsHistSupported() || !mgr) return;
+    if (mgr->IsToolOn(this)) {
+        CancelTool();
+        AttachTool();
+        SetFollowingLatest(TRUE);
+    }
     ResetData(TRUE);
     UpdateModes();
     if (CStockKey* key = GetStockKey()) {

@@ -115,6 +115,11 @@ public:
     int GetFieldString(CStockKey* key, int field, CString& text, int flag) override;
     BOOL GetRefPrice(CStockKey* key, int& value) override;
     BOOL CalcLayout(CDC* pDC, const RECT& client, tickchart::Areas& areas) override;
+    // No tools on a symbol whose past days cannot be shown.
+    BOOL CanUseTool(int toolId) override;
+    // Shows or hides the main frame's inspection bar while the data
+    // inspector is on this chart.
+    void ShowInspectionBar(BOOL show);
 
     // ---- days ----
     BOOL IsHistSupported();
