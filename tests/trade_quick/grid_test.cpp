@@ -10,6 +10,7 @@
 #include "kit/xtpreportrow.h"
 #include "qvcommon/qvcommon.h"
 #include "qvtrade/dealmgr.h"
+#include "qvtrade/gtcsetting.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtrade/tradebar.h"
 #include "qvtradeview/datviewinterface.h"
@@ -692,6 +693,47 @@ TEST_F(TradeGrid, TheHongKongGridsOrderTypeAndHandedOrders) {
     std::string path = dir ? std::string(dir) + "/multi-order-grid-hk.png" : (home_.path() / "multi-order-grid-hk.png").string();
     v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), path.c_str()));
+}
+
+// The overseas row's good-till button opens the good-till setting of its
+// order; what the customer confirms fills the row's good-till cells and the
+// tab's order, a cancel changes nothing.
+TEST_F(TradeGrid, TheOverseasGoodTillButtonSetsTheRowsGoodTillCells) {
+    Put(OverseasOrder(kOverseasAccount, 400));
+    CViewBRVHKTradeM* v = OpenAs(new CViewBRVHKTradeM);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    const CTime later = CTime::GetCurrentTime() + CTimeSpan(20, 0, 0, 0);
+    const long until = later.GetYear() * 10000L + later.GetMonth() * 100L + later.GetDay();
+    CString untilText;
+    untilText.Format("%ld/%ld/%ld", until / 10000, until / 100 % 100, until % 100);
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        int shown = 0;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            ++shown;
+            if (!confirm) {
+                win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+                return;
+            }
+            HWND rule = ::GetDlgItem(ev.hDlg, IDC_VTGTC_RULE);
+            for (int i = 0; i < static_cast<int>(::SendMessage(rule, CB_GETCOUNT, 0, 0)); ++i)
+                if (static_cast<int>(::SendMessage(rule, CB_GETITEMDATA, i, 0)) == VT_GTC_RULE_DATE)
+                    ::SendMessage(rule, CB_SETCURSEL, i, 0);
+            ::SendMessage(ev.hDlg, WM_COMMAND, MAKEWPARAM(IDC_VTGTC_RULE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(rule));
+            ::SetDlgItemText(ev.hDlg, IDC_VTGTC_DATE, untilText);
+            ::SetDlgItemText(ev.hDlg, IDC_VTGTC_QTY, "600");
+            win32ui::ClickDlgItem(ev.hDlg, IDOK);
+        });
+        ClickCell(v, 0, v->Col(TRADEM_ROLE_GTC_BUTTON));
+        win32ui::SetDialogResponder(nullptr);
+        EXPECT_EQ(shown, 1);
+        const COrder* o = v->GetRow(0)->GetOrder();
+        EXPECT_EQ(o->TT == VT_TT_GTC, confirm);
+        EXPECT_EQ(Stored(0).TT == VT_TT_GTC, confirm);
+        EXPECT_EQ(Stored(0).Vol, confirm ? 600 : 400);
+        EXPECT_EQ(Caption(v, 0, v->Col(TRADEM_ROLE_GTC_DATE)), confirm ? std::string(untilText.GetString()) : "");
+        EXPECT_EQ(Caption(v, 0, v->Col(TRADEM_ROLE_VOL)), confirm ? "600" : "400");
+    }
 }
 
 } // namespace

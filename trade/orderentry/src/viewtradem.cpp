@@ -243,7 +243,8 @@ void CTradeMRec::BuildItems(int nDecimals) {
         switch (role) {
         case TRADEM_ROLE_CHECK: AddItem(new CDatRecItemCheck(IsChecked(), "")); break;
         case TRADEM_ROLE_DELETE: AddItem(new CDatRecItemButton(TakeActions())); break;
-        case TRADEM_ROLE_SEND: AddItem(new CDatRecItemButton(TakeActions2())); break;
+        case TRADEM_ROLE_SEND:
+        case TRADEM_ROLE_GTC_BUTTON: AddItem(new CDatRecItemButton(TakeActions2())); break;
         case TRADEM_ROLE_ACCOUNT: AddItem(new CXTPReportRecordItemText(AccountDisplay(o))); break;
         case TRADEM_ROLE_KIND: AddItem(new CDatRecItemCombo(static_cast<DWORD_PTR>(o.TT))); break;
         case TRADEM_ROLE_CREDIT: {
@@ -306,6 +307,18 @@ void CTradeMRec::BuildItems(int nDecimals) {
         default: AddItem(new CXTPReportRecordItemText("")); break;
         }
     }
+}
+
+void CTradeMRec::RefreshGtcCells() {
+    const COrder* o = m_order.get();
+    if (!o)
+        return;
+    for (int role : {TRADEM_ROLE_GTC_TYPE, TRADEM_ROLE_GTC_RULE, TRADEM_ROLE_GTC_PRICE, TRADEM_ROLE_GTC_TIME,
+                     TRADEM_ROLE_GTC_DATE})
+        if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(ItemOf(role)))
+            cell->SetValue(GtcText(*o, role));
+    if (auto* check = dynamic_cast<CDatRecItemCheck*>(ItemOf(TRADEM_ROLE_GTC_CHECK)))
+        check->SetChecked(o->TT == VT_TT_GTC);
 }
 
 CDatRecItemCheck* CTradeMRec::CheckItem() const { return dynamic_cast<CDatRecItemCheck*>(ItemOf(TRADEM_ROLE_CHECK)); }
@@ -641,6 +654,9 @@ BOOL CViewTradeM::PlaceRow(std::unique_ptr<COrder> order, BOOL bChecked, const C
         sendActions->Add(DAT_ACTION_SEND, 7);
     } else {
         deleteActions->Add(DAT_ACTION_SEND, 7);
+        // The second list then serves the good-till button, when there is one.
+        if (Col(TRADEM_ROLE_GTC_BUTTON) >= 0)
+            sendActions->Add(TRADEM_ACTION_GTC, 12);
     }
     const int decimals = SymbolDecimals(*order);
     auto* row = new CTradeMRec(bChecked, deleteActions, std::move(order), sendActions, basketKey, &Plan());
@@ -1200,6 +1216,8 @@ void CViewTradeM::OnRowAction(NMHDR* pNMHDR, LRESULT* pResult) {
         m_grid.RedrawControl();
         return;
     }
+    if (OnRowButton(row, nm->nActionID))
+        return;
     if (nm->nActionID == DAT_ACTION_SEND) {
         SendRow(row);
         RefreshGrid();

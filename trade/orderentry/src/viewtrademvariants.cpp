@@ -440,6 +440,24 @@ BOOL CViewBRVHKTradeM::ClickedCell(CTradeMRec* pRow, int role, LRESULT* pResult)
     return TRUE;  // any click on a row writes its order back
 }
 
+BOOL CViewBRVHKTradeM::OnRowButton(CTradeMRec* pRow, int nAction) {
+    COrder* order = pRow->GetOrder();
+    if (nAction != TRADEM_ACTION_GTC || !order)
+        return FALSE;
+    if (CDealMgr::GTCSettingDlg(order, GetParent() ? GetParent() : this) != 1)
+        return TRUE;
+    if (CDatRecItemComboSpin* price = pRow->PlainPriceItem()) {
+        price->Enable(order->PT != VT_PT_MARKET);
+        price->SetValue(order->Price.ToDouble());
+    }
+    if (CTradeMVolItem* vol = pRow->VolItem())
+        vol->SetValue(static_cast<double>(order->Vol));
+    pRow->RefreshGtcCells();
+    UpdateBucketOrder(pRow);
+    GetGrid().RedrawControl();
+    return TRUE;
+}
+
 BOOL CViewBRVHKTradeM::OnCellClick(CTradeMRec* pRow, int role) {
     if (role == TRADEM_ROLE_CREDIT)
         return FALSE;  // the order type is not chosen here

@@ -108,6 +108,9 @@ struct TradeMPlan {
     int RoleAt(int item) const { return item >= 0 && item < count ? roles[item] : -1; }
 };
 
+// The good-till setting button of an overseas row.
+inline constexpr int TRADEM_ACTION_GTC = 6909;
+
 // Posted by a view to itself: remove the row of a basket key (lParam, a
 // CString the handler deletes) once the grid's click has ended.
 inline constexpr UINT WM_TRADEM_REMOVE_ROW = WM_USER + 0x2E1;
@@ -134,6 +137,8 @@ public:
 
     // The cells from the order (all columns of the row's plan).
     void BuildItems(int nDecimals);
+    // The good-till cells written again from the order.
+    void RefreshGtcCells();
     // The cell of a role (null when the row's grid has no such column).
     CXTPReportRecordItem* ItemOf(int role) const;
     const TradeMPlan& Plan() const;
@@ -236,6 +241,8 @@ protected:
     // The price-type button of the price cell: the market price, or back to
     // a limit price.
     virtual void SetRowPriceType(CTradeMRec* pRow, int nPriceType);
+    // A row button other than delete and send: TRUE when handled.
+    virtual BOOL OnRowButton(CTradeMRec* pRow, int nAction) { return FALSE; }
     // A header click on the check column ticks or clears every row.
     virtual BOOL HeaderTogglesTicks() const { return TRUE; }
     // Orders other windows hand to the grid (0x537 -2 one, -14 several):

@@ -79,6 +79,9 @@ protected:
     BOOL CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) override;
     BOOL ClickedCell(CTradeMRec* pRow, int role, LRESULT* pResult) override;
     BOOL OnCellClick(CTradeMRec* pRow, int role) override;
+    // The good-till button: the trade library's good-till setting of the
+    // row's order; its new values go into the cells and the tab.
+    BOOL OnRowButton(CTradeMRec* pRow, int nAction) override;
 };
 
 class CViewTradeMHK : public CViewTradeM {
