@@ -736,4 +736,31 @@ TEST_F(TradeGrid, TheOverseasGoodTillButtonSetsTheRowsGoodTillCells) {
     }
 }
 
+// The price of a two-leg row from its legs: an option combination adds them
+// with both legs on one side, else the second less the first; a spread is
+// always the second less the first; a single contract has none.
+TEST(TradeGridLegs, TheTwoLegPriceFollowsTheLegsSides) {
+    struct Case {
+        int tt;
+        char leg1, leg2;
+        const char* p1;
+        const char* p2;
+        double price;
+    } const cases[] = {
+        {VT_TT_OPTION_COMBO, VT_BS_BUY, VT_BS_BUY, "120", "85.5", 205.5},
+        {VT_TT_OPTION_COMBO, VT_BS_BUY, VT_BS_SELL, "120", "85.5", -34.5},
+        {VT_TT_FUTURE_COMBO, VT_BS_SELL, VT_BS_SELL, "17000", "17055", 55},
+        {VT_TT_FUTURE, VT_BS_BUY, VT_BS_BUY, "17000", "17055", 0},
+    };
+    for (const Case& c : cases) {
+        COrder o;
+        o.TT = c.tt;
+        o.Leg1BS = c.leg1;
+        o.Leg2BS = c.leg2;
+        ASSERT_TRUE(VTPrice::FromText(c.p1, &o.Leg1Price));
+        ASSERT_TRUE(VTPrice::FromText(c.p2, &o.Leg2Price));
+        EXPECT_DOUBLE_EQ(CViewTradeMFutOpt::ComboPrice(o), c.price) << c.tt << c.leg1 << c.leg2;
+    }
+}
+
 } // namespace
