@@ -9,6 +9,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/startup/sorvikapp.h"
+#include "chart/chartcommand.h"
 #include "chart/databar.h"
 #include "chart/kchartmodedata.h"
 #include "chart/oxchartwnd.h"
@@ -345,6 +346,25 @@ TEST_F(KChartDrawTools, DoubleClickTurnsTheInspectorOnAndOff) {
     ASSERT_EQ(Tools()->GetCurrentToolID(), 0);
     dblclk(At(0.7, 0.5));
     EXPECT_EQ(Tools()->GetCurrentToolID(), 0) << "on a figure the inspector stays off";
+}
+
+// The pane's inspector command switches the data inspector on and off
+// again; with a drawing tool chosen it puts the tool away for the inspector.
+TEST_F(KChartDrawTools, TheInspectorCommandTogglesTheInspector) {
+    auto inspector = [&] {
+        pane->SendMessage(WM_COMMAND, 8990, 0);
+        win32ui::PumpPendingMessages();
+        return Tools()->GetCurrentToolID();
+    };
+    ASSERT_EQ(Tools()->GetCurrentToolID(), 0);
+    EXPECT_EQ(inspector(), CToolMgr::kInspector);
+    EXPECT_EQ(inspector(), 0);
+    Command(7150 + CToolMgr::kTrend);
+    ASSERT_EQ(Tools()->GetCurrentToolID(), CToolMgr::kTrend);
+    EXPECT_EQ(inspector(), CToolMgr::kInspector);
+    CInspectorCommand().Execute(pane);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(Tools()->GetCurrentToolID(), 0);
 }
 
 // The data window tool shows the inspected bar's values in the main frame's

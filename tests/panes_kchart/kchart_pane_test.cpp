@@ -276,6 +276,23 @@ TEST_F(KChartPane, NewSymbolReloads) {
     EXPECT_EQ(CString(pane->GetStockKey()->GetID()), CString("2330.TW"));
 }
 
+// The settings' layout flag reaches the chart window with the rest of the
+// settings, and what the window writes back (it clears the flag when it lays
+// its areas out anew) reaches the settings.
+TEST_F(KChartPane, TheLayoutFlagGoesToTheChartAndBack) {
+    ASSERT_TRUE(MakePane("2330.TW"));
+    CKChartModeData* data = pane->GetChartModeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_FALSE(data->IsLayoutChanged());
+    data->SetLayoutChanged(TRUE);
+    pane->FillViewSettings();
+    ASSERT_NE(pane->GetChartViewSettings(), nullptr);
+    EXPECT_TRUE(pane->GetChartViewSettings()->layoutChanged);
+    pane->GetChartViewSettings()->layoutChanged = false;
+    pane->OnChartSettingsWritten();
+    EXPECT_FALSE(data->IsLayoutChanged());
+}
+
 // A chart type whose window is not part of the program leaves the pane
 // empty and not ready.
 TEST_F(KChartPane, TwoSymbolTypeShowsTheTwoSymbolChart) {

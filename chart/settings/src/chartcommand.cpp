@@ -26,6 +26,11 @@ void CFrameChartCommand::Execute(CWnd* target)
         PostCommandTo(frame, m_commandId);
 }
 
+void CInspectorCommand::Execute(CWnd* target)
+{
+    CFrameChartCommand(kInspectorToolCommand).Execute(target);
+}
+
 void CPostCommand::Execute(CWnd* target)
 {
     PostCommandTo(target, m_commandId);

@@ -92,6 +92,7 @@ CKChartModeData& CKChartModeData::operator=(const CKChartModeData& other)
     m_showHighLowPrice = other.m_showHighLowPrice;
     m_selectedArea = other.m_selectedArea;
     m_inspWndWidth = other.m_inspWndWidth;
+    m_layoutChanged = other.m_layoutChanged;
     m_loaded = other.m_loaded;
     m_showPan = other.m_showPan;
     m_showPriceAxis = other.m_showPriceAxis;
@@ -130,6 +131,7 @@ void CKChartModeData::Swap(CKChartModeData& o) noexcept
     swap(m_showHighLowPrice, o.m_showHighLowPrice);
     swap(m_selectedArea, o.m_selectedArea);
     swap(m_inspWndWidth, o.m_inspWndWidth);
+    swap(m_layoutChanged, o.m_layoutChanged);
     swap(m_loaded, o.m_loaded);
     swap(m_showPan, o.m_showPan);
     swap(m_showPriceAxis, o.m_showPriceAxis);

@@ -465,6 +465,7 @@ void CKChartPaneWnd::FillViewSettings() {
     int tlbLines = view.tlbLines;
     if (data->GetTLBLines(tlbLines) && tlbLines > 0) view.tlbLines = tlbLines;
     view.selectedArea = data->GetSelectedArea();
+    view.layoutChanged = data->IsLayoutChanged() != FALSE;
     view.mainHeight = data->GetMainY(freq);
     view.mainRatio = data->GetMainYRatio(freq);
     view.maximized = -1;
@@ -487,6 +488,7 @@ void CKChartPaneWnd::CopyBackViewSettings() {
     data->SetNullSize(FREQ_DAY, m_view.nullSize);
     data->SetNullSize(FREQ_TICK, m_view.tickNullSize);
     data->SetSelectedArea(m_view.selectedArea);
+    data->SetLayoutChanged(m_view.layoutChanged ? TRUE : FALSE);
     data->SetMainY(freq, m_view.mainHeight);
     data->SetMainYRatio(freq, m_view.mainRatio);
     for (int i = 0; i < kTASubSlots; ++i) {

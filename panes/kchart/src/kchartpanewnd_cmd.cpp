@@ -34,7 +34,6 @@ constexpr int kIndicatorPopups = 5;
 constexpr UINT kStylePopupPos = 17;
 constexpr UINT kFirstStyleCommand = 25600;
 constexpr UINT kLastStyleCommand = 25699;
-constexpr UINT kInspectorToolCommand = 7163;
 constexpr UINT kExportCommand = 8559;
 constexpr int kMaxChartAreas = 8;
 constexpr UINT kUnnamedIndicator = 57705;
@@ -302,7 +301,7 @@ void CKChartPaneWnd::OnContextMenu(CWnd*, CPoint point) {
 
 void CKChartPaneWnd::OnStyleCommand(UINT id) {
     // The main frame takes the inspector tool around the change of style.
-    CFrameChartCommand inspector(kInspectorToolCommand);
+    CInspectorCommand inspector;
     inspector.Execute(this);
     const int k = static_cast<int>(id) - static_cast<int>(kFirstStyleCommand);
     m_styleChosen = k;

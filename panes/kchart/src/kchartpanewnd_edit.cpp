@@ -27,7 +27,6 @@ namespace {
 constexpr UINT kExportTitle = 47300;
 constexpr UINT kExportFailedMessage = 62961;
 constexpr UINT kTooManyStylesMessage = 62972;
-constexpr UINT kInspectorToolCommand = 7163;
 constexpr int kInspectorTool = 13;
 constexpr int kSixthArea = 5;
 
@@ -122,7 +121,7 @@ void CKChartPaneWnd::OnUpdateSubChartCommand(CCmdUI* ui) {
 // ---- the inspector tool ----
 
 void CKChartPaneWnd::OnInspectorCommand() {
-    CFrameChartCommand command(kInspectorToolCommand);
+    CInspectorCommand command;
     command.Execute(this);
 }
 

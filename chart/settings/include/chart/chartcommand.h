@@ -34,6 +34,16 @@ private:
     int m_commandId;
 };
 
+// Switches the data inspector (tool 13) of the target pane on or off: the
+// inspector's drawing-tool command (7163) goes to the target's main frame,
+// whose pane frame lets the current tool go and takes the inspector, or no
+// tool when the inspector is the current one, and tells the pane (0x603).
+class CInspectorCommand : public CChartCommand {
+public:
+    static constexpr int kInspectorToolCommand = 7163;
+    void Execute(CWnd* target) override;
+};
+
 // Posts WM_COMMAND with the id (lParam 0) to the target.
 class CPostCommand : public CChartCommand {
 public:

@@ -151,6 +151,10 @@ public:
     int GetSelectedArea() const { return m_selectedArea; }
     // 0-6; anything else stores 0.
     void SetSelectedArea(int area) { m_selectedArea = area >= 0 && area <= 6 ? area : 0; }
+    // Whether the chart's area layout is to be made anew (the chart windows
+    // clear it once they laid their areas out); not stored.
+    BOOL IsLayoutChanged() const { return m_layoutChanged; }
+    void SetLayoutChanged(BOOL changed) { m_layoutChanged = changed ? TRUE : FALSE; }
     int GetInspWndWidth() const { return m_inspWndWidth; }
     void SetInspWndWidth(int width) { m_inspWndWidth = width; }
     int GetFixedShowInspectWnd() const { return m_fixedShowInspectWnd; }
@@ -274,6 +278,7 @@ private:
     int m_showHighLowPrice = 0;
     int m_selectedArea = 0;
     int m_inspWndWidth = 165;
+    BOOL m_layoutChanged = FALSE;
     BOOL m_loaded = FALSE;
     std::array<int, 4> m_showPan{1, 1, 1, 1};
     BOOL m_showPriceAxis = TRUE;
