@@ -74,7 +74,13 @@ TEST_F(QuoteMessagePane, WordingByTheConditionOfTheMarket) {
 
 TEST_F(QuoteMessagePane, AlertsNameRowsOnScreenUntilTheNextMinute) {
     ASSERT_NE(MakePane("Q200", 2, 1, 20), nullptr);
+    ASSERT_NE(pane->GetTitleRef(), nullptr);
+    const int columns = pane->GetTitleRef()->GetFieldCount();
     ShowMessages("");
+    // The message column follows the column set, in the width list and the grids.
+    EXPECT_EQ(pane->GetQuoteModeData()->GetColumnWidths().GetSize(), columns + 1);
+    ASSERT_NE(pane->GetGrid(0), nullptr);
+    EXPECT_EQ(pane->GetGrid(0)->GetColumnCount(), columns + 1);
     ASSERT_NE(pane->GetPool()->GetPoolStockKey("AL000134.TW"), nullptr) << "the checked lists are subscribed";
     // Trading until a large trade of a row on screen raises the alert.
     for (int s = 0; s < 600 && pane->GetAlertTexts().empty(); s += 10) Run(10);
@@ -88,6 +94,12 @@ TEST_F(QuoteMessagePane, AlertsNameRowsOnScreenUntilTheNextMinute) {
     int colour = 0;
     ASSERT_TRUE(pane->GetSymbolMessage(symbol, text, colour));
     EXPECT_EQ(S(text), S(message.text));
+    // Fitting gives the message column room for the message.
+    const int needed = pane->MessageColumnWidth(kQuoteMessageField, message.text, FALSE);
+    EXPECT_GT(needed, pane->MessageColumnWidth(kQuoteMessageField, "", FALSE));
+    EXPECT_EQ(pane->MessageColumnWidth(48, message.text, FALSE), 4) << "only the message column";
+    pane->FitColumns(TRUE);
+    EXPECT_GE(static_cast<int>(pane->GetQuoteModeData()->GetColumnWidths()[columns]), needed);
     // The message ends with the first run in a later minute than a second ago.
     const std::time_t set = message.time;
     win32::Clock::Advance((60 - set % 60 + 1) * 1000000LL);
@@ -99,6 +111,34 @@ TEST_F(QuoteMessagePane, AlertsNameRowsOnScreenUntilTheNextMinute) {
     next.SetShowMessageField(0);
     pane->ApplyModeData(&next);
     EXPECT_TRUE(pane->GetAlertTexts().empty());
+    EXPECT_EQ(pane->GetQuoteModeData()->GetColumnWidths().GetSize(), columns);
+    EXPECT_EQ(pane->GetGrid(0)->GetColumnCount(), columns);
+}
+
+// The widest texts of newly loaded rows widen their columns and never make
+// one narrower; widths still to be fitted are left to the grids.
+TEST_F(QuoteMessagePane, WidestTextsWidenTheirColumns) {
+    ASSERT_NE(MakePane("Q200", 2, 1, 20), nullptr);
+    CQuoteTitleRef* title = pane->GetTitleRef();
+    ASSERT_NE(title, nullptr);
+    ASSERT_GE(title->GetFieldCount(), 3);
+    // Widths the user set.
+    CUIntArray& widths = pane->GetQuoteModeData()->GetColumnWidths();
+    for (INT_PTR i = 0; i < widths.GetSize(); ++i) widths[i] = 60;
+    const int field = title->GetFieldID(0, 2);
+    widths[2] = 12;
+    widths[1] = 900;
+    pane->FitColumnWidths({{field, "88888888.88"}, {title->GetFieldID(0, 1), "8"}});
+    EXPECT_GT(static_cast<int>(widths[2]), 12) << field;
+    EXPECT_EQ(widths[1], 900u);
+    EXPECT_EQ(pane->GetGrid(0)->GetColumn(2)->width, static_cast<int>(widths[2]));
+    // A first width of 0 (not fitted yet): nothing changes.
+    const UINT fitted = widths[2];
+    widths[0] = 0;
+    widths[2] = 12;
+    pane->FitColumnWidths({{field, "88888888.88"}});
+    EXPECT_EQ(widths[2], 12u);
+    widths[2] = fitted;
 }
 
 } // namespace

@@ -667,6 +667,8 @@ void CQuotePaneWnd::RebuildTableModel(int count, int start) {
     context.m_useThirdKey = m_bRelatedColumns;
     m_pTableModel->BuildListRows(m_pool.get(), m_underlyingPool.get(), m_relatedPool.get(), m_pStockList, m_pTitle,
                                  keys, widest, context);
+    // The columns widen to the widest texts of the new rows.
+    FitColumnWidths(widest);
     // New rows start without cues, with the snapshots of the rows on screen.
     m_bkCues.clear();
     m_signalCues.clear();
@@ -817,6 +819,9 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
             ExpireAlertTexts();
             m_alertTexts.clear();
         }
+        // The grids gain or lose the message column.
+        ApplyColumnWidths();
+        layout = true;
     }
     if (layout && m_cxClient > 0) {
         LayoutPane(m_cxClient, m_cyClient, TRUE);

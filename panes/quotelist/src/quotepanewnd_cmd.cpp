@@ -7,6 +7,7 @@
 #include "panes/quotelist/quotepanewnd.h"
 
 #include "app/mainframe/mainframe.h"
+#include "common/fontmgr.h"
 #include "common/quotetitleref.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
@@ -28,10 +29,14 @@
 #include "zirevu/dbchecker.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The title of the message column.
+constexpr UINT kMessageColumnTitle = 42058;
 
 constexpr UINT kPaneMenu = 8101;
 constexpr UINT kHeaderMenu = 8151;
@@ -390,17 +395,16 @@ void CQuotePaneWnd::OnFontSize(UINT id) {
 
 // ---- column fitting ---------------------------------------------------------------------
 
-int CQuotePaneWnd::MeasureColumn(int column, CDC* dc) {
-    if (!m_pTitle || !dc) return 0;
-    const int fieldCount = m_pTitle->GetFieldCount();
-    const bool message = column >= fieldCount;
+int CQuotePaneWnd::HeaderWidth(int column, CDC* dc) {
+    if (!m_pTitle || !dc || !m_pTextFont) return 0;
+    const bool message = column >= m_pTitle->GetFieldCount();
     const int field = message ? kQuoteMessageField : m_pTitle->GetFieldID(0, column);
     CFontRef* textFont = m_pTextFont;
-    CFontRef* cellFont = IsTextColumnField(field) ? m_pTextFont : m_pDigitFont;
-    if (!textFont || !cellFont) return 0;
     const int u = textFont->CalcTextSize(dc, CString("國")).cx;
-    // The header: the field names of the column's rows, plus room for the sort mark.
+    // The field names of the column's rows (the message column's title),
+    // plus room for the sort mark.
     int widest = 0;
+    if (message) widest = textFont->CalcTextSize(dc, CStrUtil::LoadResourceString(kMessageColumnTitle)).cx + u * 4 / 5;
     for (int row = 0; row < std::max(m_pTitle->GetRowCount(), 1) && !message; ++row) {
         char name[260] = {};
         m_pTitle->GetFieldName(row, column, name, sizeof name);
@@ -410,21 +414,103 @@ int CQuotePaneWnd::MeasureColumn(int column, CDC* dc) {
     }
     if (column == 0) widest += textFont->CalcTextSize(dc, GetRowMark()).cx;
     if (field == m_nSortField) widest += u;
-    // The cells of the rows in view.
-    if (m_pTableModel && !message) {
-        const int perScreen = GetRowsPerScreen();
-        for (int r = m_nTopRow; r < m_nTopRow + perScreen && r < static_cast<int>(m_rows.size()); ++r) {
-            const int index = m_rows[static_cast<size_t>(r)].listIndex;
-            if (index < 0 || index >= kQuoteCaptionRowBase) continue;
-            CString text;
-            if (!m_pTableModel->GetCellText(static_cast<UINT>(index), field, text) || text.IsEmpty()) continue;
-            int width = cellFont->CalcTextSize(dc, text).cx;
-            if (field == 1 || field == 2) width = std::min(width, 6 * u);
-            if (column == 0) width += textFont->CalcTextSize(dc, GetRowMark()).cx;
-            widest = std::max(widest, width + u);
+    return widest;
+}
+
+int CQuotePaneWnd::CellTextWidth(int column, int field, const CString& text, CDC* dc) {
+    CFontRef* textFont = m_pTextFont;
+    CFontRef* cellFont = IsTextColumnField(field) ? m_pTextFont : m_pDigitFont;
+    if (!dc || !textFont || !cellFont || text.IsEmpty()) return 0;
+    const int u = textFont->CalcTextSize(dc, CString("國")).cx;
+    int width = cellFont->CalcTextSize(dc, text).cx;
+    if (field == 1 || field == 2) width = std::min(width, 6 * u);
+    if (column == 0) width += textFont->CalcTextSize(dc, GetRowMark()).cx;
+    return width + u;
+}
+
+int CQuotePaneWnd::MessageColumnWidth(int field, const CString& text, BOOL useDefaultFont) {
+    CFontRef* textFont = m_pTextFont;
+    CFontRef* digitFont = m_pDigitFont;
+    if (useDefaultFont) {
+        CFontRef* font = nullptr;
+        if (!g_pFontMgr || !g_pFontMgr->GetTextFont(0, &font)) font = nullptr;
+        textFont = digitFont = font;
+    }
+    if (!GetQuoteModeData() || !textFont || !digitFont) return 0;
+    if (field != kQuoteMessageField) return 4;
+    CClientDC dc(m_hWnd ? this : nullptr);
+    return digitFont->CalcTextSize(&dc, CString("8")).cx + textFont->CalcTextSize(&dc, text).cx + 4;
+}
+
+int CQuotePaneWnd::MeasureColumn(int column, CDC* dc) {
+    if (!m_pTitle || !dc) return 0;
+    const bool message = column >= m_pTitle->GetFieldCount();
+    const int field = message ? kQuoteMessageField : m_pTitle->GetFieldID(0, column);
+    if (!m_pTextFont || !(IsTextColumnField(field) ? m_pTextFont : m_pDigitFont)) return 0;
+    int widest = HeaderWidth(column, dc);
+    const int perScreen = GetRowsPerScreen();
+    for (int r = m_nTopRow; r < m_nTopRow + perScreen && r < static_cast<int>(m_rows.size()); ++r) {
+        if (message) {
+            // The message column: the rows' messages.
+            const auto it = m_alertTexts.find(SymbolOfRow(r));
+            if (it != m_alertTexts.end() && !it->second.text.IsEmpty())
+                widest = std::max(widest, MessageColumnWidth(kQuoteMessageField, it->second.text, FALSE));
+            continue;
         }
+        if (!m_pTableModel) break;
+        // The cells of the rows in view.
+        const int index = m_rows[static_cast<size_t>(r)].listIndex;
+        if (index < 0 || index >= kQuoteCaptionRowBase) continue;
+        CString text;
+        if (!m_pTableModel->GetCellText(static_cast<UINT>(index), field, text) || text.IsEmpty()) continue;
+        widest = std::max(widest, CellTextWidth(column, field, text, dc));
     }
     return widest + 4;
+}
+
+void CQuotePaneWnd::ApplyColumnWidths() {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || !m_pTitle) return;
+    const int count = m_pTitle->GetFieldCount() + (data->GetShowMessageField() ? 1 : 0);
+    if (data->GetColumnWidths().GetSize() != count) data->ResetColumnWidths(count);
+    PassSettingsToGrids(TRUE);
+    FitColumns(TRUE);
+    EnableColumnButtons();
+}
+
+void CQuotePaneWnd::FitColumnWidths(const std::map<int, CString>& texts) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!m_pStockList || !data || !m_pTitle || texts.empty() || !m_hWnd) return;
+    CUIntArray& widths = data->GetColumnWidths();
+    const int fieldCount = m_pTitle->GetFieldCount();
+    // Widths not laid out yet are the grids' to fit.
+    if (fieldCount <= 0 || widths.GetSize() < fieldCount || widths[0] == 0 || widths[fieldCount - 1] == 0) return;
+    CClientDC dc(this);
+    const int columns = fieldCount + (data->GetShowMessageField() ? 1 : 0);
+    BOOL changed = FALSE;
+    for (int c = 0; c < columns; ++c) {
+        int width = 0;
+        if (c < fieldCount) {
+            width = HeaderWidth(c, &dc);
+            for (int row = 0; row < std::max(m_pTitle->GetRowCount(), 1); ++row) {
+                const int field = m_pTitle->GetFieldID(row, c);
+                const auto it = texts.find(field);
+                if (it != texts.end()) width = std::max(width, CellTextWidth(c, field, it->second, &dc));
+            }
+            width += 4;
+        } else {
+            width = MeasureColumn(c, &dc);
+        }
+        if (width <= 0) continue;
+        if (widths.GetSize() <= c) {
+            widths.Add(static_cast<UINT>(width));
+            changed = TRUE;
+        } else if (static_cast<int>(widths[c]) < width) {
+            widths[c] = static_cast<UINT>(width);
+            changed = TRUE;
+        }
+    }
+    if (changed) PassSettingsToGrids(TRUE);
 }
 
 void CQuotePaneWnd::FitColumns(BOOL force) {

@@ -224,6 +224,19 @@ public:
     // column may also become narrower.
     void FitColumns(BOOL force);
     int MeasureColumn(int column, CDC* dc);
+    // The width of a column's headers (the message column's title), with
+    // the row mark in the first column and the sort mark.
+    int HeaderWidth(int column, CDC* dc);
+    // The width a cell text of a field needs in its column.
+    int CellTextWidth(int column, int field, const CString& text, CDC* dc);
+    // The width list sized to the column set (one more in the message
+    // column's mode) and handed to the grids, then the columns fitted.
+    void ApplyColumnWidths();
+    // Widens the columns (never narrows) to their headers and the widest
+    // texts by field of the rows just loaded, the message column to the
+    // messages of the rows in view. Nothing while the widths are still to
+    // be fitted (a first or last column-set width of 0).
+    void FitColumnWidths(const std::map<int, CString>& texts);
     // The set's fields of every row (all) or of the selected row, written to
     // a workbook (fields 253 and 126 left out); a failure is shown.
     BOOL ExportToSpreadsheet(BOOL all);
@@ -531,6 +544,11 @@ public:
     static CString GetMarketLabel(const CString& alertId, int& code);
     static BOOL GetAlertListKind(const CString& alertId, int& kind);
     BOOL FormatAlertText(CString& text, const CString& alertId, int code, int kind, double value);
+    // The width of a message cell (field 1000): "8" in the digit font and
+    // the text in the text font, plus 4; 4 for another field; 0 without
+    // settings or fonts. With `useDefaultFont` both fonts are the font
+    // manager's default text font.
+    int MessageColumnWidth(int field, const CString& text, BOOL useDefaultFont);
     const std::map<CString, AlertText>& GetAlertTexts() const { return m_alertTexts; }
     BOOL GetSymbolMessage(const CString& symbol, CString& text, int& colour) override;
     // An alert list's notification: its rows' messages again.
