@@ -13,6 +13,7 @@
 #include "app/framemgr/redirecturlwnd.h"
 #include "app/framemgr/tradebookbar.h"
 #include "app/framemgr/tarvelapp.h"
+#include "kit/xtpcommandbars.h"
 #include "kit/xtptrayicon.h"
 
 #include "app/startup/appwnd.h"
@@ -145,6 +146,17 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_MESSAGE(kMsgMiniOutsideCommand, OnFloatingSymbolRequest)
     ON_UPDATE_COMMAND_UI(1940, OnUpdateLogin)
     ON_UPDATE_COMMAND_UI(1941, OnUpdateLogout)
+    ON_MESSAGE(WM_XTP_INITCOMMANDSPOPUP, OnInitCommandsPopup)
+    ON_MESSAGE(WM_XTP_CREATECONTROL, OnCreateControl)
+    ON_MESSAGE(WM_XTP_AFTERCREATECONTROL, OnAfterCreateControl)
+    ON_MESSAGE(WM_XTP_UNINITCOMMANDSPOPUP, OnUninitCommandsPopup)
+    ON_COMMAND_RANGE(1900, 1909, OnRunInstalledApp)
+    ON_UPDATE_COMMAND_UI_RANGE(1900, 1909, OnUpdateRunInstalledApp)
+    ON_COMMAND_RANGE(1800, 1809, OnInstalledAppHelp)
+    ON_UPDATE_COMMAND_UI_RANGE(1800, 1809, OnUpdateInstalledAppHelp)
+    ON_COMMAND(kCmdHelpFile, OnHelpFile)
+    ON_UPDATE_COMMAND_UI(kCmdHelpFile, OnUpdateHelpFile)
+    ON_UPDATE_COMMAND_UI(kGalleryItems, OnUpdateMultiplierGallery)
 END_MESSAGE_MAP()
 
 CFrameMgr::CFrameMgr()
@@ -213,6 +225,7 @@ BOOL CFrameMgr::Init(int extraFrames) {
     //    manager's owned windows (not yet part of the program). The
     //    communication logs open with their first entries; the start
     //    message's dialog (its window on first use).
+    if (!CreateCommandBars()) return InitFailed("command bars");
     OpenCommLogs();
     CreateMsgRecordDlg();
     CreateStartMessageDlg();

@@ -10,6 +10,8 @@
 #include "app/startup/sorvikapp.h"
 #include "app/mainframe/mainframe.h"
 #include "info/usersettings.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
 #include "kit/xtptrayicon.h"
 #include "resources/strings.h"
 #include "qvtrade/order.h"
@@ -220,27 +222,26 @@ LRESULT CFrameMgr::OnTrayNotify(WPARAM /*wParam*/, LPARAM lParam) {
 }
 
 LRESULT CFrameMgr::OnTrayMenu(WPARAM, LPARAM) {
-    CMenu bar;
-    if (!bar.LoadMenu(kMenuBar)) return 0;
-    CMenu* popup = bar.GetSubMenu(0);
-    if (!popup) return 0;
-    MergeTradeMenuIntoTray(*popup);
+    // The system pop-up of the frame manager's menu bar, with the trading
+    // services' menus where their place holder is.
+    if (!ReloadTrayPopupBar()) return 0;
+    CXTPPopupBar* popup = GetTrayPopupBar();
     // At the icon when the notification area tells where it is, else at the cursor.
     CPoint pt;
     ::GetCursorPos(&pt);
     CRect icon;
     if (GetTrayIconRect(icon)) pt = icon.TopLeft();
-    // The system menu's commands go to the active main frame, as from its
-    // menu bar; the trading services' log in and out to this window.
-    CWnd* target = FindActiveMainFrame();
-    if (!target) target = this;
-    target->SetForegroundWindow();
-    const UINT command = static_cast<UINT>(
-        ::TrackPopupMenu(popup->GetSafeHmenu(), TPM_RIGHTBUTTON | TPM_RETURNCMD, pt.x, pt.y, 0, target->m_hWnd, nullptr));
-    if (command >= kCmdServiceLoginFirst && command <= kCmdServiceLogoutLast)
-        PostMessage(WM_COMMAND, command, 0);
-    else if (command)
+    SetForegroundWindow();
+    const UINT command = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, pt.x, pt.y, this,
+                                                         nullptr, this);
+    // The frame manager's own commands run here; the others go to the active
+    // main frame, as from its menu bar.
+    if (command) {
+        AFX_CMDHANDLERINFO info{};
+        CWnd* target = FindActiveMainFrame();
+        if (!target || OnCmdMsg(command, CN_COMMAND, nullptr, &info)) target = this;
         target->PostMessage(WM_COMMAND, command, 0);
+    }
     PostMessage(WM_NULL, 0, 0);
     return 1;
 }

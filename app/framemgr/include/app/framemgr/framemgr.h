@@ -67,6 +67,10 @@ class CRedirectUrlWnd;
 class CTradeBookBar;
 class CMenu;
 class CMiniChartPopupDlg;
+class CXTPPopupBar;
+class CXTPControl;
+class CXTPCommandBars;
+class CFont;
 class COrder;
 
 // Private messages of the frame manager.
@@ -687,6 +691,51 @@ public:
     // enabled, and acting, only in the state it changes.
     void OnServiceLoginCommand(UINT nID);
     void OnUpdateServiceLoginCommand(CCmdUI* pCmdUI);
+
+    // ---- the frame manager's command bars (framemgr_bars.cpp) ----
+    // Its command bars (the program's class) with the program's theme
+    // (CQVFrameMgrTheme, for these bars alone) and
+    // the menu bar "QVC Menu" of menu 2000 (bar flag 0x400); FALSE when they
+    // cannot be made.
+    BOOL CreateCommandBars();
+    // The system menu at the tray icon: the pop-up bar of the menu bar's
+    // first control; reloaded from menu 2000 with the trading services'
+    // menus before each show.
+    CXTPPopupBar* GetTrayPopupBar() const;
+    BOOL ReloadTrayPopupBar();
+    static constexpr UINT kCmdInstalledApps = 1900;
+    static constexpr UINT kCmdHelpFile = 1934;
+    static constexpr UINT kCmdMultiplierGallery = 7004;
+    // The volume multiplier gallery's items, and the command its choice runs.
+    static constexpr int kGalleryItems = 7005;
+    // A pop-up bar about to open (0x285B): a visible help button (1934) gives
+    // way to one help entry per installed application (id - 100, caption
+    // "<help caption> <name>", the help icon), in table order.
+    static void AddInstalledAppHelp(CXTPPopupBar* bar, const CInstalledAppTable* apps);
+    // The control of item 1900: a pop-up of the runnable installed
+    // applications (their command ids and names) with the item's caption.
+    static CXTPControl* MakeInstalledAppsPopup(CXTPCommandBars* bars, const CInstalledAppTable* apps,
+                                               const CString& caption);
+    // The control of item 7004: the volume multiplier gallery. Its width w
+    // fits the caption (at least 111); items w/3 x 24: item 1 (string 7003,
+    // w wide), a label of the caption, items 2 to 10 by number.
+    static CXTPControl* MakeMultiplierGallery(CXTPCommandBars* bars, const CString& caption, CFont* font);
+    // 0x285B, 0x285E (1 when the frame manager made the control), 0x285F
+    // (controls 2002-3499 lose their caption) and 0x2861 (0).
+    LRESULT OnInitCommandsPopup(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCreateControl(WPARAM wParam, LPARAM lParam);
+    LRESULT OnAfterCreateControl(WPARAM wParam, LPARAM lParam);
+    LRESULT OnUninitCommandsPopup(WPARAM wParam, LPARAM lParam);
+    // 1900-1909 run an installed application (string 37171 when it cannot
+    // run; enabled for a runnable record), 1800-1809 its help (else the help
+    // file), 1934 the help file (enabled while connected).
+    void OnRunInstalledApp(UINT nID);
+    void OnUpdateRunInstalledApp(CCmdUI* pCmdUI);
+    void OnInstalledAppHelp(UINT nID);
+    void OnUpdateInstalledAppHelp(CCmdUI* pCmdUI);
+    void OnHelpFile();
+    void OnUpdateHelpFile(CCmdUI* pCmdUI);
+    void OnUpdateMultiplierGallery(CCmdUI* pCmdUI);
 
     // ---- user folders and the frames' settings (framemgr_userfolders.cpp) ----
     // The default files of a user's Data folder that CopyUserFolder copies.

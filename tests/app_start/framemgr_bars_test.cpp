@@ -1,0 +1,288 @@
+// The frame manager's command bars: the system menu at the tray icon with its
+// installed applications and their help, the volume multiplier gallery, the
+// captions of the controls 2002-3499, and the commands of the installed
+// applications; pictures of the tray menu and the gallery.
+#include "app/framemgr/framemgr.h"
+#include "app/framemgr/qvbarsmgr.h"
+#include "app/startup/installedapps.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
+#include "qvcommon/qvcommon.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "win32/menu.h"
+#include "win32/wndtest.h"
+
+#include "scoped_responder.h"
+#include "test_home.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<CInstalledApp> App(int id, const char* name, int exeCheck) {
+    auto app = std::make_unique<CInstalledApp>();
+    app->m_nCommandId = id;
+    app->m_strName = name;
+    app->m_strExecutable = exeCheck ? "app.exe" : "";
+    app->m_nExeCheck = exeCheck;
+    return app;
+}
+
+std::vector<int> Ids(CXTPCommandBar* bar) {
+    std::vector<int> ids;
+    for (int i = 0; i < bar->GetControlCount(); ++i) ids.push_back(bar->GetControl(i)->GetID());
+    return ids;
+}
+
+class FrameMgrBars : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        responder_.Install(qvSetMessageResponder, [this](const QvMessageBox& box) {
+            boxes_.push_back(box.text);
+            return IDOK;
+        });
+        mgr_ = new CFrameMgr;
+        ASSERT_TRUE(mgr_->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr));
+        ASSERT_TRUE(mgr_->CreateCommandBars());
+    }
+    void TearDown() override {
+        xtpkit::SetPopupBarResponder(nullptr);
+        if (mgr_ && mgr_->m_hWnd) mgr_->DestroyWindow();   // deletes itself
+    }
+    // Into SORVIK_BAR_PICTURES when it names a folder, else the test's home.
+    std::string PicturePath(const char* name) const {
+        const char* wanted = std::getenv("SORVIK_BAR_PICTURES");
+        return (std::filesystem::path(wanted ? wanted : home_.str()) / (std::string(name) + ".png")).string();
+    }
+    void AddApps() {
+        CInstalledAppTable* apps = mgr_->GetInstalledApps();
+        ASSERT_NE(apps, nullptr);
+        apps->Clear();
+        ASSERT_TRUE(apps->Add(1900, App(1900, "Sorvik", 1)));
+        ASSERT_TRUE(apps->Add(1901, App(1901, "Viewer", 0)));
+    }
+
+    sorvik::test::TempHome home_;
+    sorvik::test::ScopedResponder<QvMessageResponder> responder_;
+    std::vector<std::string> boxes_;
+    CFrameMgr* mgr_ = nullptr;
+};
+
+TEST_F(FrameMgrBars, TheMenuBarsFirstPopUpIsTheTrayMenu) {
+    CXTPCommandBars* bars = mgr_->GetCommandBars();
+    ASSERT_NE(bars, nullptr);
+    EXPECT_NE(dynamic_cast<CQVBarsMgr*>(bars), nullptr);
+    EXPECT_NE(dynamic_cast<CQVFrameMgrTheme*>(bars->GetPaintManager()), nullptr);
+    CXTPMenuBar* menu = bars->GetMenuBar();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_STREQ(menu->GetTitle(), "QVC Menu");
+    EXPECT_TRUE(menu->GetFlags() & 0x400);
+    CXTPPopupBar* tray = mgr_->GetTrayPopupBar();
+    ASSERT_NE(tray, nullptr);
+    // Item 1900 is the installed applications' pop-up; the help button and
+    // the trade menus' place holder are there until the menu is shown.
+    CXTPControl* apps = tray->FindControl(1900);
+    ASSERT_NE(apps, nullptr);
+    EXPECT_EQ(apps->GetType(), xtpControlPopup);
+    EXPECT_NE(tray->FindControl(1934), nullptr);
+    EXPECT_NE(tray->FindControl(1943), nullptr);
+    ASSERT_TRUE(mgr_->ReloadTrayPopupBar());
+    tray = mgr_->GetTrayPopupBar();
+    EXPECT_EQ(tray->FindControl(1943), nullptr);
+    EXPECT_NE(tray->FindControl(1942), nullptr);
+}
+
+TEST_F(FrameMgrBars, HelpGivesWayToOneEntryPerInstalledApplication) {
+    AddApps();
+    CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(mgr_->GetCommandBars());
+    auto reset = [&] {
+        bar->GetControls()->RemoveAll();
+        bar->GetControls()->Add(xtpControlButton, 1920)->SetCaption("A");
+        CXTPControl* help = bar->GetControls()->Add(xtpControlButton, 1934);
+        help->SetCaption("說明");
+        help->SetIconId(77);
+        help->SetBeginGroup(TRUE);
+        bar->GetControls()->Add(xtpControlButton, 1942)->SetCaption("B");
+        return help;
+    };
+    reset();
+    mgr_->SendMessage(WM_XTP_INITCOMMANDSPOPUP, 0, reinterpret_cast<LPARAM>(bar));
+    // In the table's walking order.
+    std::vector<int> expected{1920};
+    for (CInstalledApp* app : mgr_->GetInstalledApps()->InOrder()) expected.push_back(app->m_nCommandId - 100);
+    expected.push_back(1942);
+    EXPECT_EQ(Ids(bar), expected);
+    ASSERT_EQ(bar->GetControlCount(), 4);
+    for (int i : {1, 2}) {
+        CInstalledApp* app = mgr_->GetInstalledApps()->Find(bar->GetControl(i)->GetID() + 100);
+        ASSERT_NE(app, nullptr);
+        EXPECT_EQ(bar->GetControl(i)->GetCaption(), "說明 " + app->m_strName);
+    }
+    EXPECT_EQ(bar->GetControl(1)->GetIconId(), 77);
+    EXPECT_TRUE(bar->GetControl(1)->GetBeginGroup());
+    // No application: the help button just goes; a hidden one stays.
+    mgr_->GetInstalledApps()->Clear();
+    reset();
+    CFrameMgr::AddInstalledAppHelp(bar, mgr_->GetInstalledApps());
+    EXPECT_EQ(Ids(bar), (std::vector<int>{1920, 1942}));
+    reset()->SetVisible(FALSE);
+    CFrameMgr::AddInstalledAppHelp(bar, mgr_->GetInstalledApps());
+    EXPECT_EQ(Ids(bar), (std::vector<int>{1920, 1934, 1942}));
+    bar->InternalRelease();
+}
+
+TEST_F(FrameMgrBars, ControlCreationAndCaptions) {
+    AddApps();
+    CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(mgr_->GetCommandBars());
+    XTP_COMMANDBARS_CREATECONTROL cc;
+    cc.pCommandBar = bar;
+    cc.strCaption = "執行其他程式(&A)";
+    // 1900: the runnable applications only.
+    cc.nID = 1900;
+    ASSERT_EQ(mgr_->SendMessage(WM_XTP_CREATECONTROL, 0, reinterpret_cast<LPARAM>(&cc)), 1);
+    std::unique_ptr<CXTPControl> apps(cc.pControl);
+    auto* popup = dynamic_cast<CXTPControlPopup*>(apps.get());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_STREQ(popup->GetCaption(), "執行其他程式(&A)");
+    EXPECT_EQ(Ids(popup->GetCommandBar()), std::vector<int>{1900});
+    EXPECT_STREQ(popup->GetCommandBar()->GetControl(0)->GetCaption(), "Sorvik");
+    // 7004: the multiplier gallery.
+    cc.nID = 7004;
+    cc.pControl = nullptr;
+    cc.strCaption = "倍數";
+    ASSERT_EQ(mgr_->SendMessage(WM_XTP_CREATECONTROL, 0, reinterpret_cast<LPARAM>(&cc)), 1);
+    std::unique_ptr<CXTPControl> owned(cc.pControl);
+    auto* gallery = dynamic_cast<CXTPControlGallery*>(owned.get());
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->GetID(), CFrameMgr::kGalleryItems);
+    CXTPControlGalleryItems* items = gallery->GetItems();
+    ASSERT_EQ(items->GetItemCount(), 11);
+    EXPECT_EQ(items->GetId(), 7005);
+    const int w = items->GetItem(0)->GetSize().cx;
+    EXPECT_GE(w, 111);
+    EXPECT_EQ(gallery->GetControlSize(), CSize(w + GetSystemMetrics(SM_CXVSCROLL), 125));
+    EXPECT_EQ(items->GetItemSize(), CSize(w / 3, 24));
+    EXPECT_EQ(items->GetItem(0)->GetID(), 1);
+    EXPECT_STREQ(items->GetItem(0)->GetCaption(), CStrUtil::LoadResourceString(7003));
+    EXPECT_TRUE(items->GetItem(1)->IsLabel());
+    EXPECT_STREQ(items->GetItem(1)->GetCaption(), "倍數");
+    for (int i = 2; i <= 10; ++i) {
+        EXPECT_EQ(items->GetItem(i)->GetID(), i);
+        EXPECT_STREQ(items->GetItem(i)->GetCaption(), std::to_string(i).c_str());
+        EXPECT_NE(dynamic_cast<CQVGalleryItem*>(items->GetItem(i)), nullptr);
+    }
+    // A long caption widens it.
+    std::unique_ptr<CXTPControl> wide(CFrameMgr::MakeMultiplierGallery(
+        mgr_->GetCommandBars(), "一二三四五六七八九十一二三四五六七八九十", bar->GetPaintManager()->GetRegularFont()));
+    EXPECT_GT(dynamic_cast<CXTPControlGallery*>(wide.get())->GetItems()->GetItem(0)->GetSize().cx, w);
+    // Other ids are the kit's.
+    cc.nID = 1920;
+    cc.pControl = nullptr;
+    EXPECT_EQ(mgr_->SendMessage(WM_XTP_CREATECONTROL, 0, reinterpret_cast<LPARAM>(&cc)), 0);
+    EXPECT_EQ(cc.pControl, nullptr);
+    // After creation, the controls strictly between 2001 and 3500 lose their caption.
+    struct Case {
+        int id;
+        bool cleared;
+    } cases[] = {{2001, false}, {2002, true}, {3499, true}, {3500, false}};
+    for (const Case& c : cases) {
+        CXTPControl* control = bar->GetControls()->Add(xtpControlButton, c.id);
+        control->SetCaption("text");
+        cc.nID = c.id;
+        cc.pControl = control;
+        mgr_->SendMessage(WM_XTP_AFTERCREATECONTROL, 0, reinterpret_cast<LPARAM>(&cc));
+        EXPECT_EQ(control->GetCaption().IsEmpty() != FALSE, c.cleared) << c.id;
+    }
+    EXPECT_EQ(mgr_->SendMessage(WM_XTP_UNINITCOMMANDSPOPUP, 0, 0), 0);
+    bar->InternalRelease();
+}
+
+TEST_F(FrameMgrBars, InstalledApplicationCommands) {
+    struct RecordingCmdUI : CCmdUI {
+        int enabled = -1;
+        void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    };
+    auto enabled = [&](UINT id) {
+        RecordingCmdUI ui;
+        ui.m_nID = id;
+        mgr_->OnCmdMsg(id, static_cast<int>(CN_UPDATE_COMMAND_UI), &ui, nullptr);
+        return ui.enabled;
+    };
+    // No records: nothing to run, the help is always offered.
+    mgr_->GetInstalledApps()->Clear();
+    EXPECT_EQ(enabled(1900), 0);
+    EXPECT_EQ(enabled(1800), 1);
+    // The command is disabled then; run directly it says so.
+    mgr_->OnRunInstalledApp(1905);
+    CString empty;
+    empty.Format(CStrUtil::LoadResourceString(37171).GetString(), "");
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0], empty.GetString());
+    AddApps();
+    EXPECT_EQ(enabled(1900), 1);
+    EXPECT_EQ(enabled(1901), 0);   // its executable check is 0
+    EXPECT_EQ(enabled(1934), 0);   // the help file wants the connection
+}
+
+TEST_F(FrameMgrBars, PicturesOfTheTrayMenuAndTheGallery) {
+    AddApps();
+    ASSERT_TRUE(mgr_->ReloadTrayPopupBar());
+    CXTPPopupBar* tray = mgr_->GetTrayPopupBar();
+    std::vector<std::string> pictures;
+    int opened = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        ++opened;
+        // The help entries took the help button's place.
+        EXPECT_EQ(popup->FindControl(1934), nullptr);
+        EXPECT_NE(popup->FindControl(1800), nullptr);
+        pictures.push_back(PicturePath("framemgr-traymenu"));
+        EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), pictures.back().c_str()));
+        // The installed applications' pop-up, opened from its control.
+        auto* apps = dynamic_cast<CXTPControlPopup*>(popup->FindControl(1900));
+        EXPECT_NE(apps, nullptr);
+        if (apps && popup->OpenPopupControl(apps->GetIndex())) {
+            win32ui::PumpPendingMessages();
+            CXTPCommandBar* sub = apps->GetCommandBar();
+            EXPECT_TRUE(CQVFrameMgrTheme::IsFramedPopup(sub));
+            pictures.push_back(PicturePath("framemgr-apps"));
+            EXPECT_TRUE(win32ui::RenderWindowToPng(sub->GetSafeHwnd(), pictures.back().c_str()));
+        }
+        return 0;
+    });
+    CXTPCommandBars::TrackPopupMenu(tray, TPM_RETURNCMD, 200, 100, mgr_, nullptr, mgr_);
+    EXPECT_EQ(opened, 1);
+
+    // The multiplier menu on the frame manager's command bars.
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(7002));
+    CXTPPopupBar* multiplier = CXTPPopupBar::CreatePopupBar(mgr_->GetCommandBars());
+    ASSERT_TRUE(multiplier->LoadMenu(menu.GetSubMenu(0)));
+    auto* gallery = dynamic_cast<CXTPControlGallery*>(multiplier->FindControl(CFrameMgr::kGalleryItems));
+    ASSERT_NE(gallery, nullptr);
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        auto* g = dynamic_cast<CXTPControlGallery*>(popup->GetControl(0));
+        g->SetSelectedItem(4);
+        popup->RedrawWindow();
+        pictures.push_back(PicturePath("framemgr-gallery"));
+        EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), pictures.back().c_str()));
+        return CFrameMgr::kGalleryItems;
+    });
+    const UINT chosen = CXTPCommandBars::TrackPopupMenu(multiplier, TPM_RETURNCMD, 200, 100, mgr_, nullptr, mgr_);
+    EXPECT_EQ(chosen, static_cast<UINT>(CFrameMgr::kGalleryItems));
+    EXPECT_EQ(gallery->GetItem(gallery->GetSelectedItem())->GetID(), 4);
+    multiplier->InternalRelease();
+    for (const std::string& p : pictures) std::printf("picture: %s\n", p.c_str());
+}
+
+} // namespace
