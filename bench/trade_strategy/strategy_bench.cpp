@@ -37,6 +37,7 @@ struct Market {
         VDRTConnect(&info);
         VDPump();
         mgr = CStockMgr2::Create(nullptr, 1);
+        if (mgr) mgr->Init("test");
         parent.CreateEx(0, AfxRegisterWndClass(0), "kchart", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                         CRect(0, 0, 620, 340), nullptr, 0);
         chart = std::make_unique<CStrategyKChart>();

@@ -5,6 +5,8 @@
 
 extern "C" const unsigned char sorvik_xmlres_141[];
 extern "C" const std::size_t sorvik_xmlres_141_size;
+extern "C" const unsigned char sorvik_xmlres_146[];
+extern "C" const std::size_t sorvik_xmlres_146_size;
 
 namespace sorvik::res {
 
@@ -18,6 +20,7 @@ struct XmlEntry {
 
 const XmlEntry kXmlResources[] = {
     {141, sorvik_xmlres_141, &sorvik_xmlres_141_size},
+    {146, sorvik_xmlres_146, &sorvik_xmlres_146_size},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "qvtrade/tradecenter.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/tradecolor.h"
+#include "resources/xmlres.h"
 
 #include "quote/vdapi.h"
 #include "qvstock/qvdefs.h"
@@ -48,6 +49,7 @@ protected:
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));
         mgr = CStockMgr2::Create(nullptr, 1);
+        if (mgr) mgr->Init("test");
         ASSERT_NE(mgr, nullptr);
         EXPECT_EQ(StockMgr(), mgr);
     }
@@ -104,6 +106,22 @@ TEST_F(StockManager, ThePoolKeepsAKeyWhileAnyHolderHasIt) {
     EXPECT_FALSE(mgr->DelPoolStockKey("2330.TW"));
 }
 
+// The pool is up from Init to Fini: before it, and after Fini, nothing is
+// pooled; Fini lets go of every key; a second Init is harmless.
+TEST_F(StockManager, ThePoolWorksFromInitToFini) {
+    EXPECT_TRUE(mgr->IsInitialized());
+    EXPECT_TRUE(mgr->Init("test"));
+    ASSERT_TRUE(mgr->AddPoolStockKey("2330.TW"));
+    mgr->Fini();
+    EXPECT_FALSE(mgr->IsInitialized());
+    EXPECT_EQ(mgr->GetPoolStockKey("2330.TW"), nullptr);
+    EXPECT_FALSE(mgr->AddPoolStockKey("2330.TW"));
+    EXPECT_FALSE(mgr->DelPoolStockKey("2330.TW"));
+    ASSERT_TRUE(mgr->Init("test"));
+    EXPECT_TRUE(mgr->AddPoolStockKey("2330.TW"));
+    EXPECT_NE(mgr->GetPoolStockKey("2330.TW"), nullptr);
+}
+
 TEST_F(StockManager, ThePriceNowIsTheQuotesExactPrice) {
     ASSERT_TRUE(mgr->AddPoolStockKey("2330.TW"));
     CStockKey* key = mgr->GetPoolStockKey("2330.TW");
@@ -136,6 +154,48 @@ TEST(TradeColors, BuyingIsRedAndSellingGreen) {
     EXPECT_EQ(GetColor(VTC_REPORT_BK), 0xFFFFFFu);
     EXPECT_EQ(GetColor(-1), 0u);
     EXPECT_EQ(GetColor(VTC_COUNT), 0u);
+}
+
+// A colour set replaces the entries it names; entries that are not colours
+// or lie outside the table are skipped; a text that is no colour set changes
+// nothing.
+TEST(TradeColors, AColourSetReplacesTheEntriesItNames) {
+    const COLORREF buy = GetColor(VTC_BUY);
+    const COLORREF panel = GetColor(VTC_PANEL_BK);
+    struct Case {
+        const char* text;
+        BOOL ok;
+        int taken;
+        COLORREF reportBk;
+    } cases[] = {
+        {"<colorset><color ID='14' Name='ReportBkDefault' Value='1,2,3,255'/></colorset>", TRUE, 1, RGB(1, 2, 3)},
+        {"<colorset><color ID='14' Value='0x10,0x20,0x30'/></colorset>", TRUE, 1, RGB(16, 32, 48)},
+        {"<colorset><color ID='14' Value='1,2'/><color ID='128' Value='1,2,3,4'/>"
+         "<color ID='x' Value='1,2,3'/><color ID='14' Value='1,2,300'/></colorset>", TRUE, 0, RGB(255, 255, 255)},
+        {"<other><color ID='14' Value='1,2,3'/></other>", FALSE, 0, RGB(255, 255, 255)},
+        {"not xml", FALSE, 0, RGB(255, 255, 255)},
+        {"", FALSE, 0, RGB(255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        CTradeColor::Reset();
+        int taken = -1;
+        EXPECT_EQ(CTradeColor::SetColor(c.text, &taken), c.ok) << c.text;
+        EXPECT_EQ(taken, c.taken) << c.text;
+        EXPECT_EQ(GetColor(VTC_REPORT_BK), c.reportBk) << c.text;
+        EXPECT_EQ(GetColor(VTC_BUY), buy) << c.text;
+        EXPECT_EQ(GetColor(VTC_PANEL_BK), panel) << c.text;
+    }
+    CTradeColor::Reset();
+    EXPECT_EQ(GetColor(VTC_REPORT_BK), 0xFFFFFFu);
+    // The program's own colour set holds the colours the table starts with.
+    std::vector<COLORREF> before;
+    for (int i = 0; i < VTC_COUNT; ++i) before.push_back(GetColor(i));
+    std::string text;
+    ASSERT_TRUE(sorvik::res::XmlResource(146, text));
+    int taken = 0;
+    ASSERT_TRUE(CTradeColor::SetColor(text.c_str(), &taken));
+    EXPECT_GE(taken, 29);
+    for (int i = 0; i < VTC_COUNT; ++i) EXPECT_EQ(GetColor(i), before[static_cast<size_t>(i)]) << i;
 }
 
 } // namespace

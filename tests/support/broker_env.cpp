@@ -71,6 +71,7 @@ void BrokerEnv::SetUp() {
     ASSERT_NE(CDealMgr::Create(), nullptr);
     if (options.tradeStockMgr) {
         ASSERT_NE(CStockMgr2::Create(nullptr, 0), nullptr);
+        ASSERT_TRUE(StockMgr()->Init("test"));
     }
     PrepareTrade();
     if (::testing::Test::HasFatalFailure()) return;

@@ -26,6 +26,7 @@ protected:
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));
         mgr = CStockMgr2::Create(nullptr, 1);
+        if (mgr) mgr->Init("test");
         ASSERT_NE(mgr, nullptr);
         ASSERT_TRUE(mgr->LoadChains("TSE.TW"));
         ASSERT_TRUE(mgr->AddPoolStockKey("TSE.TW"));

@@ -169,6 +169,7 @@ protected:
         ASSERT_TRUE(VDRTConnect(&info));
         VDPump();
         mgr = CStockMgr2::Create(nullptr, 1);
+        if (mgr) mgr->Init("test");
         ASSERT_NE(mgr, nullptr);
         ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "kchart", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                     CRect(0, 0, 600, 320), nullptr, 0));

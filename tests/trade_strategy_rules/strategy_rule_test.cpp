@@ -315,6 +315,7 @@ protected:
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));
         mgr = CStockMgr2::Create(nullptr, 1);
+        if (mgr) mgr->Init("test");
         ASSERT_NE(mgr, nullptr);
         ASSERT_TRUE(mgr->LoadChains("TSE.TW"));
         chain = CStockMgr2::arrOption.LookupFromTargetID("TXO");
@@ -603,6 +604,7 @@ TEST(StrategyRuleWithoutManager, ARuleMadeBeforeTheManagerTakesNoOneElsesSubscri
     ASSERT_TRUE(VDInit(nullptr, "", "", ""));
     ASSERT_TRUE(VDInitData("", "test", "TW"));
     CStockMgr2* mgr = CStockMgr2::Create(nullptr, 1);
+    if (mgr) mgr->Init("test");
     ASSERT_NE(mgr, nullptr);
     ASSERT_TRUE(mgr->AddPoolStockKey("TX00.TF"));
     rule.reset();

@@ -14,6 +14,12 @@
 #include "app/framemgr/tradebookbar.h"
 #include "app/framemgr/tarvelapp.h"
 #include "kit/xtpcommandbars.h"
+#include "common/colorset.h"
+#include "qvreport/qvreport.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/stockmgr.h"
+#include "qvtrade/tradecolor.h"
+#include "resources/xmlres.h"
 #include "kit/xtptrayicon.h"
 
 #include "app/startup/appwnd.h"
@@ -253,8 +259,16 @@ BOOL CFrameMgr::Init(int extraFrames) {
     LoadQuickTradeBars();
     // 6. Every start begins in the simplified interface.
     m_nSimpleMode = 1;
-    // 7-13. Trade colours, trade library, order basket, strategy store,
-    //    auxiliary interface and account manager: with the trade library.
+    // 7. The trade colour set of the program into the trade library's table.
+    LoadTradeColors();
+    // 8. The trade library's stock manager (made by the trade connection's
+    //    second initialisation) with its quote pool for this application.
+    m_bOwnTradeStocks = StockMgr() == nullptr;
+    if (CStockMgr2* stocks = CStockMgr2::Create(m_hWnd, 1); !stocks || !stocks->Init(GetQvAppId()))
+        return InitFailed("trade stock manager");
+    m_bTradeStocksUp = TRUE;
+    // 9-13. Trade library, order basket, strategy store, auxiliary interface
+    //    and account manager: with the trade library.
     // 14. The mini-mode hot keys from the user's hot-key file, registered
     //     with the hook library.
     ReloadHotkeys();
@@ -476,8 +490,17 @@ void CFrameMgr::OnDestroy() {
     DestroyQuickTradeBars(TRUE);
     // The basket dialog, then the basket's last save.
     DestroyBasket();
-    // 1-5. Other timers, notice pop-up, plug-ins, symbol alerts and the trade
-    //      library: with those parts.
+    // 5. The trade library's option and futures lists and its quote pool
+    //    (when Init brought the pool up).
+    if (m_bTradeStocksUp) {
+        CStockMgr2::arrOption.RemoveAll();
+        CStockMgr2::arrFutures.RemoveAll();
+        if (CStockMgr2* stocks = StockMgr()) stocks->Fini();
+        if (m_bOwnTradeStocks) CStockMgr2::Destroy();
+    }
+    m_bTradeStocksUp = m_bOwnTradeStocks = FALSE;
+    // 1-4. Other timers, notice pop-up, plug-ins and symbol alerts: with
+    //      those parts.
     // 6. Menu configuration, then the stock manager.
     if (m_bMenuConfigLoaded) {
         GetMenuConfig()->Clear();
@@ -513,4 +536,42 @@ void CFrameMgr::OnDestroy() {
     // The closing splash covered the managers' end; nothing is left to wait for.
     if (CQvcMgr* mgr = GetQvcMgr()) mgr->StopSplash();
     CXTPFrameWnd::OnDestroy();
+}
+
+// ---- services of the frame manager to the start-up and the main frames ----
+
+BOOL CFrameMgr::LoadTradeColors() {
+    std::string text;
+    if (!sorvik::res::XmlResource(kTradeColorResource, text) || text.empty()) return FALSE;
+    return CTradeColor::SetColor(text.c_str());
+}
+
+BOOL CFrameMgr::SetupReportConfig() {
+    CDealMgr* deals = DealMgr();
+    if (!deals) return FALSE;
+    const CString tsid = deals->GetActServiceTSID();
+    CTradeSvcConfig* config = tsid.IsEmpty() ? nullptr : GetTradeSvcConfig(tsid);
+    if (!config) return FALSE;
+    QVSetReportConfigUtil(config);
+    return TRUE;
+}
+
+void CFrameMgr::SaveBookmarkGroups() {
+    for (CMainFrame* frame : m_mainFrames)
+        if (frame) frame->RememberBookmarkCategory();
+}
+
+void CFrameMgr::ReloadColorList(CMainFrame* frame, int which) {
+    if (!frame) return;
+    if (CColorSet* scheme = frame->GetColorSet()) {
+        if (which == 1) scheme->ReloadFieldRules();
+        else if (which == 2) scheme->ReloadSymbolColors();
+    }
+    if (!frame->GetSafeHwnd()) return;
+    frame->SendMessageToDescendants(CMainFrame::kMsgColorsChanged, 0, 0, TRUE);
+    frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
+}
+
+void CFrameMgr::ReloadColorLists(int which) {
+    for (CMainFrame* frame : m_mainFrames) ReloadColorList(frame, which);
 }

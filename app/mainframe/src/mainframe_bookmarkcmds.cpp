@@ -28,18 +28,6 @@ void CMainFrame::BroadcastBookmarkChange()
         SendMessage(kMsgRebuildBookmarkBars, 0, 0);
 }
 
-void CMainFrame::RememberBookmarkCategoryEverywhere()
-{
-    CFrameMgr* mgr = GetFrameMgr();
-    if (!mgr) {
-        RememberBookmarkCategory();
-        return;
-    }
-    for (int i = 0; i < mgr->GetMainFrameCount(); ++i)
-        if (CMainFrame* frame = mgr->GetMainFrame(i))
-            frame->RememberBookmarkCategory();
-}
-
 BOOL CMainFrame::AddCurrentPageBookmark()
 {
     CqvDoc* doc = GetActiveDoc();
@@ -125,7 +113,10 @@ BOOL CMainFrame::DeleteCategoryFromBar()
         return FALSE;
     if (!DeleteBookmarkCategory(sel))
         return FALSE;
-    RememberBookmarkCategoryEverywhere();
+    if (CFrameMgr* mgr = GetFrameMgr(); mgr && mgr->GetMainFrameCount() > 0)
+        mgr->SaveBookmarkGroups();
+    else
+        RememberBookmarkCategory();
     BroadcastBookmarkChange();
     return TRUE;
 }
@@ -140,7 +131,10 @@ BOOL CMainFrame::OrderCategoriesFromBar()
     CBookmarkOrderDlg dlg(this);
     if (qvDoModal(&dlg) != IDOK)
         return FALSE;
-    RememberBookmarkCategoryEverywhere();
+    if (CFrameMgr* mgr = GetFrameMgr(); mgr && mgr->GetMainFrameCount() > 0)
+        mgr->SaveBookmarkGroups();
+    else
+        RememberBookmarkCategory();
     BroadcastBookmarkChange();
     return TRUE;
 }

@@ -50,23 +50,15 @@ CString JoinRows(const std::vector<ColorRuleRow>& rows)
     return text;
 }
 
-// Every main frame's scheme rereads its rule tables and its windows repaint.
-void RefreshColorRulesEverywhere(CMainFrame* self)
+// The frames' schemes read the changed list again (1 the field rules, 2 the
+// symbol colours): every main frame's through the frame manager, else this
+// frame's.
+void RefreshColorRulesEverywhere(CMainFrame* self, int which)
 {
-    std::vector<CMainFrame*> frames;
-    if (CFrameMgr* mgr = GetFrameMgr())
-        for (int i = 0; i < mgr->GetMainFrameCount(); ++i)
-            if (CMainFrame* f = mgr->GetMainFrame(i)) frames.push_back(f);
-    if (frames.empty()) frames.push_back(self);
-    for (CMainFrame* f : frames) {
-        if (CColorSet* scheme = f->GetColorSet()) {
-            scheme->ReloadFieldRules();
-            scheme->ReloadSymbolColors();
-        }
-        if (!f->GetSafeHwnd()) continue;
-        f->SendMessageToDescendants(CMainFrame::kMsgColorsChanged, 0, 0, TRUE);
-        f->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
-    }
+    if (CFrameMgr* mgr = GetFrameMgr(); mgr && mgr->GetMainFrameCount() > 0)
+        mgr->ReloadColorLists(which);
+    else
+        CFrameMgr::ReloadColorList(self, which);
 }
 
 template <class Dialog>
@@ -115,7 +107,7 @@ void CMainFrame::OnCategoryColors()
     dlg.GetRows(categories, rows.data());
     g_pSysParam->SetSymbolColor(JoinRows(rows));
     g_pSysParam->Save();
-    RefreshColorRulesEverywhere(this);
+    RefreshColorRulesEverywhere(this, 2);
     QVSCall("", -1, kQvsColorRulesChanged, "");
 }
 
@@ -145,7 +137,7 @@ void CMainFrame::OnFieldColorRules()
     dlg.GetRows(fields, rows.data());
     g_pSysParam->SetFieldColor(JoinRows(rows));
     g_pSysParam->Save();
-    RefreshColorRulesEverywhere(this);
+    RefreshColorRulesEverywhere(this, 1);
     QVSCall("", -1, kQvsColorRulesChanged, "");
 }
 

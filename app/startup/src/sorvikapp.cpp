@@ -303,7 +303,6 @@ void CSorvikApp::StepStopSplash() {
     if (CQvcMgr* mgr = GetQvcMgr()) mgr->StopSplash();
 }
 
-void CSorvikApp::StepSetupReportConfig() {}
 void CSorvikApp::StepSetLastMonitor(int) {}
 BOOL CSorvikApp::StepHandleLaunchCommand() { return FALSE; }
 void CSorvikApp::StepRunPendingInstaller() {}

@@ -143,6 +143,10 @@ BOOL CSorvikApp::StepQvcInitPos() {
     return TRUE;
 }
 
+void CSorvikApp::StepSetupReportConfig() {
+    if (m_pFrameMgr) m_pFrameMgr->SetupReportConfig();
+}
+
 BOOL CSorvikApp::StepCreateMainFrames() {
     if (!m_pFrameMgr || !m_pFrameMgr->CreateMainFrames(0, 0)) return FALSE;
     CSimMarket& market = CSimMarket::Get();

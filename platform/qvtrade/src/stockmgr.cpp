@@ -31,6 +31,7 @@ struct CStockMgr2::Impl {
     HWND owner = nullptr;
     std::vector<HWND> notify;
     CStockkeyPoolMgr pool;
+    bool poolUp = false;
     std::map<std::string, int> holders;   // pooled id (upper case) -> adds not yet deleted
 
     void Relay(UINT msg, WPARAM wp, LPARAM lp) {
@@ -87,7 +88,7 @@ CStockMgr2* CStockMgr2::Create(HWND owner, int flag) {
     auto* m = new CStockMgr2;
     m->impl_->owner = owner;
     m->impl_->wnd = CreateWindowEx(0, kWndClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    if (!m->impl_->wnd || !m->impl_->pool.Init("trade")) {
+    if (!m->impl_->wnd) {
         delete m;
         return nullptr;
     }
@@ -100,7 +101,29 @@ void CStockMgr2::Destroy() {
     arrFutures.RemoveAll();
     CStockMgr2* m = g_stock;
     g_stock = nullptr;
+    if (m)
+        m->Fini();
     delete m;
+}
+
+BOOL CStockMgr2::Init(LPCSTR appId, LPCSTR, LPCSTR, int, void*) {
+    (void)appId;
+    if (impl_->poolUp)
+        return TRUE;
+    if (!impl_->wnd || !impl_->pool.Init("trade"))
+        return FALSE;
+    impl_->poolUp = true;
+    return TRUE;
+}
+
+BOOL CStockMgr2::IsInitialized() const { return impl_->poolUp; }
+
+void CStockMgr2::Fini() {
+    if (!impl_->poolUp)
+        return;
+    impl_->pool.ClearPoolStockKey();
+    impl_->holders.clear();
+    impl_->poolUp = false;
 }
 
 HWND CStockMgr2::GetSafeHwnd() const { return impl_->wnd; }
@@ -131,7 +154,7 @@ int CStockMgr2::GetNotifyWndCount() const {
 BOOL CStockMgr2::AddPoolStockKey(const char* id, int flag) {
     (void)flag;
     std::string key = Upper(id);
-    if (key.empty())
+    if (key.empty() || !impl_->poolUp)
         return FALSE;
     auto it = impl_->holders.find(key);
     if (it != impl_->holders.end()) {

@@ -1,7 +1,11 @@
 // The trade colour table.
 #include "qvtrade/tradecolor.h"
 
+#include "msxml/msxml.h"
+
 #include <array>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -45,12 +49,88 @@ constexpr std::array<COLORREF, VTC_COUNT> MakeTable() {
     return t;
 }
 
-constexpr std::array<COLORREF, VTC_COUNT> kTable = MakeTable();
+constexpr std::array<COLORREF, VTC_COUNT> kBuiltIn = MakeTable();
+
+std::array<COLORREF, VTC_COUNT>& Table() {
+    static std::array<COLORREF, VTC_COUNT> table = kBuiltIn;
+    return table;
+}
+
+// One part of a value: decimal, or hexadecimal after "0x".
+bool ParsePart(const std::string& text, int& value) {
+    size_t a = text.find_first_not_of(" \t");
+    size_t b = text.find_last_not_of(" \t");
+    if (a == std::string::npos)
+        return false;
+    const std::string t = text.substr(a, b - a + 1);
+    char* end = nullptr;
+    const long v = std::strtol(t.c_str(), &end, 0);
+    if (end == t.c_str() || *end || v < 0 || v > 255)
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool ParseValue(const std::string& text, COLORREF& colour) {
+    int parts[4] = {0, 0, 0, 255};
+    int n = 0;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        if (n == 4 || !ParsePart(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start), parts[n]))
+            return false;
+        ++n;
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (n < 3)
+        return false;
+    colour = Rgb(parts[0], parts[1], parts[2]);
+    return true;
+}
 
 } // namespace
 
 COLORREF GetColor(int index) {
     if (index < 0 || index >= VTC_COUNT)
         return 0;
-    return kTable[static_cast<size_t>(index)];
+    return Table()[static_cast<size_t>(index)];
 }
+
+BOOL CTradeColor::SetColor(LPCSTR lpszColorSet, int* taken) {
+    if (taken)
+        *taken = 0;
+    if (!lpszColorSet || !*lpszColorSet)
+        return FALSE;
+    try {
+        MSXML2::IXMLDOMDocumentPtr doc = MSXML2::CreateDOMDocument();
+        if (doc->loadXML(lpszColorSet) != VARIANT_TRUE)
+            return FALSE;
+        if (doc->selectSingleNode("/colorset") == nullptr)
+            return FALSE;
+        MSXML2::IXMLDOMNodeListPtr entries = doc->selectNodes("/colorset/color");
+        int count = 0;
+        for (long i = 0; entries != nullptr && i < entries->Getlength(); ++i) {
+            MSXML2::IXMLDOMElementPtr entry = entries->Getitem(i);
+            if (entry == nullptr)
+                continue;
+            const std::string id = entry->getAttribute("ID").ToString().GetString();
+            char* end = nullptr;
+            const long index = std::strtol(id.c_str(), &end, 10);
+            COLORREF colour = 0;
+            if (id.empty() || *end || index < 0 || index >= VTC_COUNT ||
+                !ParseValue(entry->getAttribute("Value").ToString().GetString(), colour))
+                continue;
+            Table()[static_cast<size_t>(index)] = colour;
+            ++count;
+        }
+        if (taken)
+            *taken = count;
+        return TRUE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+void CTradeColor::Reset() { Table() = kBuiltIn; }

@@ -2,6 +2,7 @@
 // XML documents of the program found by resource number (the utility
 // library's CXmlDoc::LoadRes reads them once InstallResourceLoaders has run):
 //   141  colour presets and colour-picker palettes of the colour scheme
+//   146  the trade colour set (the trade library's colour table)
 // The files are resources/xmlres/<id>-<name>.xml, UTF-8, shared by both
 // editions.
 #include "win32/types.h"

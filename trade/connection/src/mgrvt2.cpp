@@ -292,7 +292,10 @@ int CMgrVT2::InitPos(CWnd* pParent) {
     // The trade library's stock manager hands quotes and trade notifications
     // on to the trade windows registered with it.
     if (!StockMgr()) {
-        m_bOwnStockMgr = CStockMgr2::Create(m_hWnd, 0) != nullptr;
+        CStockMgr2* stocks = CStockMgr2::Create(m_hWnd, 0);
+        m_bOwnStockMgr = stocks != nullptr;
+        if (stocks && !stocks->Init(GetQvAppId()))
+            g_log.Write(kLogError, "CMgrVT::InitPos() the stock manager's pool is not up.");
     }
     if (CStockMgr2* stocks = StockMgr()) {
         RegisterNotifyWnd(WM_VT_TRADE_NOTIFY, stocks->GetSafeHwnd());

@@ -3,6 +3,9 @@
 
 #include "app/startup/appwnd.h"
 #include "app/framemgr/framemgr.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrecorditem.h"
@@ -74,7 +77,6 @@ enum : UINT {
     IDS_DEAL_BAD_PRICE = 53203,
     IDS_DEAL_NO_ACCOUNT = 53204,
     IDS_DEAL_NO_PRICE = 53205,
-    IDS_DEAL_TIMES = 53206,
     IDS_DEAL_NO_HISTORY = 53207,
 };
 
@@ -1125,20 +1127,29 @@ BOOL CViewStrategyDeal::OnCommand(WPARAM wParam, LPARAM lParam) {
             Recalculate();
         return TRUE;
     case IDC_STRATEGYDEAL_MULTIPLY: {
+        // The multiplier gallery of menu 7002, made by the frame manager on
+        // its command bars; its items' ids are the multipliers.
+        CFrameMgr* mgr = GetFrameMgr();
+        CXTPCommandBars* bars = mgr ? mgr->GetCommandBars() : nullptr;
         CMenu menu;
-        if (!menu.CreatePopupMenu())
+        if (!bars || !menu.LoadMenu(7002) || !menu.GetSubMenu(0))
             return TRUE;
-        const int factors[] = {1, 2, 3, 4, 5, 10};
-        for (int f : factors) {
-            CString item;
-            item.Format("%s%d", Text(IDS_DEAL_TIMES).GetString(), f);
-            menu.AppendMenu(MF_STRING, 0x7000 + f, item);
+        CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(bars);
+        popup->LoadMenu(menu.GetSubMenu(0));
+        auto* gallery = dynamic_cast<CXTPControlGallery*>(popup->FindControl(CFrameMgr::kGalleryItems));
+        int factor = 0;
+        if (gallery) {
+            CRect rc;
+            GetDlgItem(id)->GetWindowRect(&rc);
+            const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTALIGN, rc.right,
+                                                                rc.bottom + 1, this, nullptr, mgr);
+            CXTPControlGalleryItem* item = gallery->GetItem(gallery->GetSelectedItem());
+            if (chosen == static_cast<UINT>(CFrameMgr::kGalleryItems) && item)
+                factor = item->GetID();
         }
-        CRect rc;
-        GetDlgItem(id)->GetWindowRect(&rc);
-        const UINT chosen = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTALIGN, rc.right, rc.bottom + 1, this);
-        if (chosen > 0x7000 && chosen <= 0x7000 + 10)
-            MultiplyVolumes(static_cast<int>(chosen - 0x7000));
+        popup->InternalRelease();
+        if (factor > 0)
+            MultiplyVolumes(factor);
         return TRUE;
     }
     case IDC_STRATEGYDEAL_LIMIT_ALL:

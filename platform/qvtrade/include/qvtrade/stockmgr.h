@@ -22,8 +22,17 @@ inline constexpr UINT WM_VT_REQUERY = 0x563;
 class CStockMgr2 {
 public:
     // Creates the one manager and its window (a second call returns it).
+    // The quote pool works after Init.
     static CStockMgr2* Create(HWND owner, int flag);
+    // Fini, then the manager and its window go.
     static void Destroy();
+    // Brings the quote pool up for the application `appId` (the two texts
+    // and the symbol-list manager are the session's; none is needed by the
+    // pool); TRUE when it is up, also when it was already.
+    BOOL Init(LPCSTR appId, LPCSTR text1 = "", LPCSTR text2 = "", int flag = 1, void* symbolLists = nullptr);
+    BOOL IsInitialized() const;
+    // Releases every pooled symbol and the pool itself; Init brings it back.
+    void Fini();
 
     HWND GetSafeHwnd() const;
     BOOL AddNotifyWnd(HWND wnd);

@@ -39,3 +39,18 @@ enum ColorIndexDat : int {
 
 // The colour of an index; black for an index outside the table.
 COLORREF GetColor(int index);
+
+// The table behind GetColor: built-in colours that a colour set replaces.
+// A colour set is an XML text
+//   <colorset><color ID="0" Name="Buy" Value="214,0,0,255"/>...</colorset>
+// whose values are "R,G,B,Alpha" in decimal or hexadecimal ("0xD6"); an
+// entry whose ID lies outside the table, or whose value does not have three
+// or four parts, is skipped.
+class CTradeColor {
+public:
+    // Takes the entries of a colour set into the table; FALSE (table kept)
+    // for a text that is not one. The number taken goes to `taken`.
+    static BOOL SetColor(LPCSTR lpszColorSet, int* taken = nullptr);
+    // Back to the built-in colours.
+    static void Reset();
+};

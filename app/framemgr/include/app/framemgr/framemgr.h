@@ -692,6 +692,27 @@ public:
     void OnServiceLoginCommand(UINT nID);
     void OnUpdateServiceLoginCommand(CCmdUI* pCmdUI);
 
+    // ---- services to the start-up and the main frames (framemgr.cpp) ----
+    // The program's trade colour set (resource 146) into the trade library's
+    // colour table; FALSE when there is none or it is not a colour set.
+    static constexpr UINT kTradeColorResource = 146;
+    static BOOL LoadTradeColors();
+    // At start-up, after the managers' second pass: the report
+    // configuration of the active trading service goes to the report
+    // library. FALSE without the trade library, an active service or its
+    // configuration.
+    BOOL SetupReportConfig();
+    // Every main frame's bookmark bar writes the group it shows as
+    // "BMBar"/"LastGroup" (-1 without a bar); after groups were deleted or
+    // reordered (25354, 25355).
+    void SaveBookmarkGroups();
+    // Every main frame's colour scheme reads a colour list again from the
+    // system parameters: 1 the field colour rules (6420), 2 the symbol
+    // category colours (6419); its windows repaint.
+    void ReloadColorLists(int which);
+    // The same for one frame (a frame without the frame manager).
+    static void ReloadColorList(CMainFrame* frame, int which);
+
     // ---- the frame manager's command bars (framemgr_bars.cpp) ----
     // Its command bars (the program's class) with the program's theme
     // (CQVFrameMgrTheme, for these bars alone) and
@@ -948,6 +969,8 @@ protected:
     int m_nFramesLocked = 0;
     BOOL m_bMenuConfigLoaded = FALSE;
     BOOL m_bManagersUp = FALSE;
+    BOOL m_bTradeStocksUp = FALSE;    // Init brought the trade library's quote pool up
+    BOOL m_bOwnTradeStocks = FALSE;   // and made its stock manager
     std::vector<IFrameClockListener*> m_clockListeners;
     int m_nClockEventId = 0;
     int m_nServerDate = 0;

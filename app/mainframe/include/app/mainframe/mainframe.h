@@ -998,7 +998,6 @@ public:
     BOOL OrderCategoriesFromBar();
     // Message 1478 to every main frame: each rebuilds its bar.
     void BroadcastBookmarkChange();
-    void RememberBookmarkCategoryEverywhere();
     std::unordered_map<int, BookmarkCommandInfo> m_bookmarkBarCommands;
     std::unordered_map<int, BookmarkCommandInfo> m_bookmarkMenuCommands;
 
