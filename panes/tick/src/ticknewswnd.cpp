@@ -340,6 +340,8 @@ void CTickNewsWnd::PrependHeadlines(const QVNewsNotify* notify) {
 void CTickNewsWnd::OnSymbolChanged() { FullReload(); }
 
 void CTickNewsWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL) {
+    // Before the window exists the first showing loads everything.
+    if (!GetSafeHwnd() || !m_grid.GetSafeHwnd()) return;
     switch (kind) {
     case VDS_NEWS:
     case VDS_NEWS_SYNC:
