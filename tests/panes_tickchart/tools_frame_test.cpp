@@ -27,6 +27,7 @@
 #include "panes/tick/ticktswnd.h"
 #include "qvcommon/qvcommon.h"
 #include "qvstock/qvstock.h"
+#include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
@@ -277,6 +278,36 @@ TEST_F(TickChartFrameTools, TheInspectorReadsTradesAndTakesTheListAlong) {
     chart->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
     win32ui::PumpPendingMessages();
     EXPECT_GT(inspector->GetInspected().timeKey, chosen.timeKey);
+}
+
+// Chosen from the tool bar the inspector starts on the newest trade and
+// stays on the newest one as trades come; stepped back it stays put.
+TEST_F(TickChartFrameTools, TheInspectorFollowsTheNewestTrade) {
+    Command(7163);
+    ASSERT_EQ(Tools()->GetCurrentToolID(), 13);
+    auto* inspector = dynamic_cast<CInspectorTool*>(Tools()->GetTool(13).get());
+    ASSERT_TRUE(inspector);
+    CStockKey* key = chart->GetStockKey();
+    const int n = key->GetTickCurrentIndex(1);
+    ASSERT_TRUE(inspector->HasInspected());
+    EXPECT_EQ(inspector->GetInspected().timeKey, n - 1);
+    EXPECT_TRUE(chart->IsFollowingLatest());
+    clock.Advance(60 * 1000);
+    VDPump();
+    win32ui::PumpPendingMessages();
+    const int later = key->GetTickCurrentIndex(1);
+    ASSERT_GT(later, n);
+    EXPECT_EQ(inspector->GetInspected().timeKey, later - 1);
+
+    chart->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+    win32ui::PumpPendingMessages();
+    const int stepped = inspector->GetInspected().timeKey;
+    EXPECT_LT(stepped, later - 1);
+    EXPECT_FALSE(chart->IsFollowingLatest());
+    clock.Advance(60 * 1000);
+    VDPump();
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(inspector->GetInspected().timeKey, stepped);
 }
 
 } // namespace

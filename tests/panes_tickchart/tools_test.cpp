@@ -243,14 +243,24 @@ TEST_F(TickChartTools, StepsAndAreaCrossings) {
     const int mid = Trades() / 2;
     ASSERT_TRUE(chart->AnchorToToolPoint(0, 1, date, mid, key->GetTickField(1, mid, 48), &start, &inside));
 
-    // One trade to the right; the price follows the trade.
+    // One step to the right: the first trade on the next column of the
+    // curve; the price follows the trade.
+    const auto xOf = [&](int tick) {
+        ToolPoint p = start;
+        p.timeKey = tick;
+        POINT at{};
+        chart->ToolPointToPoint(0, &p, &at);
+        return static_cast<int>(at.x);
+    };
     ToolPoint out{};
     CToolPaneBase::ToolStepArea where;
     ASSERT_TRUE(chart->MoveToolPointAcross(0, &start, &out, 1, 0, &where));
-    EXPECT_EQ(out.timeKey, mid + 1);
-    EXPECT_EQ(out.value, key->GetTickField(1, mid + 1, 48));
+    EXPECT_GT(xOf(out.timeKey), xOf(mid));
+    EXPECT_EQ(xOf(out.timeKey - 1), xOf(mid));
+    EXPECT_EQ(out.value, key->GetTickField(1, out.timeKey, 48));
     EXPECT_EQ(where.area, 0);
     EXPECT_FALSE(where.intoBelow || where.intoAbove);
+    const int right = out.timeKey;
 
     // One tick step down: the next lower price, one pixel lower at least.
     const int p0 = key->GetTickField(1, mid, 48);
@@ -304,7 +314,7 @@ TEST_F(TickChartTools, StepsAndAreaCrossings) {
     // The five-argument step is the same step.
     ToolPoint same{};
     ASSERT_TRUE(chart->MoveToolPoint(0, &start, &same, 1, 0));
-    EXPECT_EQ(same.timeKey, mid + 1);
+    EXPECT_EQ(same.timeKey, right);
 }
 
 TEST_F(TickChartTools, StepsFollowTheNewestTradeOnlyFromIt) {

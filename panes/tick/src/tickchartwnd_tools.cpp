@@ -517,6 +517,11 @@ BOOL CTickChartWnd::MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out,
             const int dir = tickStep > 0 ? 1 : -1;
             int i = std::clamp(index + tickStep, first, last);
             while (i > first && i < last && !TimeOk(GetTickField(key, m_nTradeTickKind, i, kFldTime))) i += dir;
+            // Trades on the column the step began on are passed over: a step
+            // moves the point on the screen.
+            const auto xOf = [&](int k) { return TimeToX(rect, GetTickField(key, m_nTradeTickKind, k, kFldTime), FALSE); };
+            const int x0 = xOf(index);
+            while (i > first && i < last && xOf(i) == x0) i += dir;
             index = std::clamp(i, first, last);
             p.barIndex = index;
             if (PriceOk(priceOf(index))) p.value = fitted(priceOf(index));
