@@ -482,8 +482,12 @@ void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
     if (forThisSymbol) {
         r = OnQuoteNotify(kind, data);
         // A tool standing on the newest trade moves on with the trades.
-        if (IsFollowingLatest())
-            if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) TrackLatestTick(FALSE);
+        const int trades = GetTickCurrentIndex(GetStockKey(), m_nTradeTickKind);
+        if (IsFollowingLatest() && trades != m_nTrackedTrades)
+            if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) {
+                m_nTrackedTrades = trades;
+                TrackLatestTick(FALSE);
+            }
     } else
         OtherSymbols().Refresh();   // a benchmark set up again is looked for under its new ids
     // Most notifications concern other symbols: without benchmark keys and

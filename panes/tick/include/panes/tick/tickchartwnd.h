@@ -406,6 +406,8 @@ private:
     ToolPoint m_ptTool{};
     CToolYValueWnd* m_wndYValueL = nullptr;
     CToolYValueWnd* m_wndYValueR = nullptr;
+    // The trade count the tool last moved to the newest trade at.
+    int m_nTrackedTrades = -1;
     // Steps helpers of the tools.
     int StepPrice(CStockKey* key, double price, int steps, double& out);
     int AreaBeyond(int area, BOOL upwards) const;

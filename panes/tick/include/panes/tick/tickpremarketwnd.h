@@ -61,6 +61,8 @@ public:
     CTickModeData* GetHostModeData() override;
     void OnFontChanged() override;
     void OnShowChild(BOOL shown) override;
+    // The trial chart fills no data inspector rows.
+    BOOL SupportsInspector() override { return FALSE; }
     // Trial rows read as minute records: the trial price is the minute's
     // open, high, low and close, its volume the minute's volume.
     int GetTickField(CStockKey* key, int kind, int index, int field) override;
