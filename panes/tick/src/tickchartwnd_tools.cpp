@@ -83,6 +83,19 @@ CString UnitText(CStockKey* key) {
 
 // ---- areas ----
 
+int CTickChartWnd::ToolTickCount(CStockKey* key) { return GetTickCurrentIndex(key, m_nTradeTickKind); }
+
+int CTickChartWnd::ToolTickTime(CStockKey* key, int tick) { return GetTickField(key, m_nTradeTickKind, tick, kFldTime); }
+
+int CTickChartWnd::ToolTickPrice(CStockKey* key, int tick) {
+    return GetTickField(key, m_nTradeTickKind, tick, kFldPrice);
+}
+
+BOOL CTickChartWnd::ToolPriceScale(CStockKey* key, const CRect& area, CRect& upper, CRect& lower, int& top,
+                                   int& bottom, int& ref, BOOL& single) {
+    return CalcPriceScale(key, area, upper, lower, top, bottom, ref, single);
+}
+
 int CTickChartWnd::TradeDate(CStockKey* key) {
     const int v = key ? GetField(key, 3) : QV_MISSING;
     if (!TimeOk(v) || v < 0) return 0;
@@ -141,7 +154,7 @@ int CTickChartWnd::FindAreaByKey(const char* key, BOOL) {
 CRect CTickChartWnd::GetAreaDataRange(const CRect& area, int index, int& first, int& last) {
     first = last = -1;
     CStockKey* key = GetStockKey();
-    const int n = GetTickCurrentIndex(key, m_nTradeTickKind);
+    const int n = ToolTickCount(key);
     if (!key || index < 0 || index > 2 || (m_bTickMode && (n <= 0 || m_nTickFirst < 0))) return CRect();
     CRect r(area);
     if (m_bTickMode) {
@@ -152,14 +165,14 @@ CRect CTickChartWnd::GetAreaDataRange(const CRect& area, int index, int& first, 
     }
     const auto xOf = [&](int t) { return TimeToX(area, index == 1 ? t - t % 60 : t, FALSE); };
     for (int i = n - 1; i >= 0; --i)
-        if (const int t = GetTickField(key, m_nTradeTickKind, i, kFldTime); TimeOk(t)) {
+        if (const int t = ToolTickTime(key, i); TimeOk(t)) {
             last = i;
             r.right = xOf(t);
             break;
         }
     if (last < 0) return CRect();
     for (int i = 0; i <= last; ++i)
-        if (const int t = GetTickField(key, m_nTradeTickKind, i, kFldTime); TimeOk(t)) {
+        if (const int t = ToolTickTime(key, i); TimeOk(t)) {
             first = i;
             r.left = xOf(t);
             break;
@@ -216,7 +229,7 @@ BOOL CTickChartWnd::PriceToPoint(double price, POINT& out, BOOL fill) {
     CRect upper, lower;
     int top = 0, bottom = 0, ref = 0;
     BOOL single = TRUE;
-    if (area.IsRectEmpty() || !CalcPriceScale(key, area, upper, lower, top, bottom, ref, single)) {
+    if (area.IsRectEmpty() || !ToolPriceScale(key, area, upper, lower, top, bottom, ref, single)) {
         if (fill) out.y = area.bottom - 1;
         return FALSE;
     }
@@ -234,7 +247,7 @@ BOOL CTickChartWnd::YToToolPrice(double y, double& price) {
     CRect upper, lower;
     int top = 0, bottom = 0, ref = 0;
     BOOL single = TRUE;
-    if (!CalcPriceScale(key, a[kPrice], upper, lower, top, bottom, ref, single)) return FALSE;
+    if (!ToolPriceScale(key, a[kPrice], upper, lower, top, bottom, ref, single)) return FALSE;
     price = YToPrice(y, upper, lower, ref, top, bottom, single != FALSE);
     return TRUE;
 }
@@ -250,11 +263,11 @@ BOOL CTickChartWnd::YToToolVolume(double y, double& volume) {
 }
 
 int CTickChartWnd::NearestMinuteTick(CStockKey* key, const CRect& area, int x, BOOL volume) {
-    const int n = GetTickCurrentIndex(key, m_nTradeTickKind);
+    const int n = ToolTickCount(key);
     int best = -1, bestDistance = INT_MAX;
     for (int i = 0; i < n; ++i) {
-        int t = GetTickField(key, m_nTradeTickKind, i, kFldTime);
-        if (!TimeOk(t) || !PriceOk(GetTickField(key, m_nTradeTickKind, i, kFldPrice))) continue;
+        int t = ToolTickTime(key, i);
+        if (!TimeOk(t) || !PriceOk(ToolTickPrice(key, i))) continue;
         if (volume) t -= t % 60;
         const int distance = std::abs(TimeToX(area, t, FALSE) - x);
         // Of the trades on one column the latest stands for it.
@@ -280,7 +293,7 @@ BOOL CTickChartWnd::PointToToolPoint(int area, POINT* pt, ToolPoint* out) {
     if (rect.IsRectEmpty() || (data.IsRectEmpty() && first != last)) return FALSE;
     const int date = TradeDate(key);
     if (!TimeOk(date)) return FALSE;
-    const int n = GetTickCurrentIndex(key, m_nTradeTickKind);
+    const int n = ToolTickCount(key);
     int tick = -1, position = 0;
     if (m_bTickMode) {
         if (n <= 0 || m_nTickFirst < 0) return FALSE;
@@ -327,7 +340,7 @@ BOOL CTickChartWnd::ToolPointToClient(int area, POINT* out, ToolPoint* in, BOOL 
     if (!out || !in || !key || area < 0 || area > 2 || !GetToolAreas(a)) return FALSE;
     const CRect rect = AreaRectOf(a, area);
     if (rect.IsRectEmpty()) return FALSE;
-    const int n = GetTickCurrentIndex(key, m_nTradeTickKind);
+    const int n = ToolTickCount(key);
     const int index = in->timeKey;
     BOOL found = FALSE;
     if (m_bTickMode) {
@@ -340,7 +353,7 @@ BOOL CTickChartWnd::ToolPointToClient(int area, POINT* out, ToolPoint* in, BOOL 
         }
     } else {
         if (index >= 0 && index < n) {
-            int t = GetTickField(key, m_nTradeTickKind, index, kFldTime);
+            int t = ToolTickTime(key, index);
             if (area == 1 && TimeOk(t)) t -= t % 60;
             out->x = TimeToX(rect, t, FALSE);
             found = TRUE;
@@ -379,7 +392,7 @@ BOOL CTickChartWnd::AnchorToToolPoint(int area, int, int date, int tick, double 
     const int today = TradeDate(key);
     out->tradeDate = today;
     if (date != today) return FALSE;
-    const int n = GetTickCurrentIndex(key, m_nTradeTickKind);
+    const int n = ToolTickCount(key);
     const int low = m_bTickMode ? m_nTickFirst : 0;
     if (n <= 0 || low < 0 || low > n - 1) return FALSE;
     const bool found = tick >= low && tick <= n - 1;
@@ -392,10 +405,10 @@ BOOL CTickChartWnd::AnchorToToolPoint(int area, int, int date, int tick, double 
         valueInside = PriceToPoint(value, p, FALSE);
         // The trade's price, else that of the nearest earlier trade with one.
         int i = index;
-        while (i >= 0 && !PriceOk(GetTickField(key, m_nTradeTickKind, i, kFldPrice))) --i;
+        while (i >= 0 && !PriceOk(ToolTickPrice(key, i))) --i;
         if (i >= low) {
             index = i;
-            priceInt = GetTickField(key, m_nTradeTickKind, i, kFldPrice);
+            priceInt = ToolTickPrice(key, i);
         }
         int kind = 0, cls = 0;
         if (ScaleKind(key, kind, cls) && kind == 4 && m_nLowPrice <= m_nHighPrice)
@@ -419,7 +432,7 @@ BOOL CTickChartWnd::IsToolPointVisible(ToolPoint* pt, int frequency, int area) {
     const CRect rect = AreaRectOf(a, area);
     bool onAxis = false;
     if (m_bTickMode) {
-        const int n = GetTickCurrentIndex(key, m_nTradeTickKind);
+        const int n = ToolTickCount(key);
         onAxis = m_nTickFirst >= 0 && pt->timeKey >= m_nTickFirst && pt->timeKey < n - 1;
     } else {
         // The trade lies between the first and the newest trade with a time.
@@ -439,7 +452,7 @@ BOOL CTickChartWnd::IsAnchorOnLatestTick(int area, int date, int tick) {
     CStockKey* key = GetStockKey();
     if (!key || area < 0 || area > 2) return FALSE;
     const int today = TradeDate(key);
-    const int n = GetTickCurrentIndex(key, m_nTradeTickKind);
+    const int n = ToolTickCount(key);
     return TimeOk(today) && today == date && n > 0 && tick == n - 1 ? TRUE : FALSE;
 }
 
@@ -484,8 +497,8 @@ BOOL CTickChartWnd::MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out,
     if (rect.IsRectEmpty()) return FALSE;
     const ToolPoint before = *in;
     ToolPoint p = before;
-    const int n = GetTickCurrentIndex(key, m_nTradeTickKind);
-    const auto priceOf = [&](int i) { return GetTickField(key, m_nTradeTickKind, i, kFldPrice); };
+    const int n = ToolTickCount(key);
+    const auto priceOf = [&](int i) { return ToolTickPrice(key, i); };
     int kind = 0, cls = 0;
     const bool percent = ScaleKind(key, kind, cls) && kind == 4 && m_nLowPrice <= m_nHighPrice;
     const auto fitted = [&](int price) { return percent ? std::clamp(price, m_nLowPrice, m_nHighPrice) : price; };
@@ -501,14 +514,14 @@ BOOL CTickChartWnd::MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out,
         } else if (area == 1) {
             // The volume bars stand a minute apart: trades of the same
             // minute are passed over.
-            const int t0 = GetTickField(key, m_nTradeTickKind, index, kFldTime);
+            const int t0 = ToolTickTime(key, index);
             const int minute0 = TimeOk(t0) ? t0 - t0 % 60 : 0;
             int i = index;
             for (;;) {
                 const int next = i + tickStep;
                 if (next < first || next > last) break;
                 i = next;
-                const int t = GetTickField(key, m_nTradeTickKind, i, kFldTime);
+                const int t = ToolTickTime(key, i);
                 if (TimeOk(t) && std::abs((t - t % 60) - minute0) >= 60) break;
             }
             index = i;
@@ -516,10 +529,10 @@ BOOL CTickChartWnd::MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out,
         } else {
             const int dir = tickStep > 0 ? 1 : -1;
             int i = std::clamp(index + tickStep, first, last);
-            while (i > first && i < last && !TimeOk(GetTickField(key, m_nTradeTickKind, i, kFldTime))) i += dir;
+            while (i > first && i < last && !TimeOk(ToolTickTime(key, i))) i += dir;
             // Trades on the column the step began on are passed over: a step
             // moves the point on the screen.
-            const auto xOf = [&](int k) { return TimeToX(rect, GetTickField(key, m_nTradeTickKind, k, kFldTime), FALSE); };
+            const auto xOf = [&](int k) { return TimeToX(rect, ToolTickTime(key, k), FALSE); };
             const int x0 = xOf(index);
             while (i > first && i < last && xOf(i) == x0) i += dir;
             index = std::clamp(i, first, last);
@@ -535,7 +548,7 @@ BOOL CTickChartWnd::MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out,
             CRect upper, lower;
             int top = 0, bottom = 0, ref = 0;
             BOOL single = TRUE;
-            if (!CalcPriceScale(key, a[kPrice], upper, lower, top, bottom, ref, single)) return FALSE;
+            if (!ToolPriceScale(key, a[kPrice], upper, lower, top, bottom, ref, single)) return FALSE;
             const bool down = valueStep > 0;
             double price = before.value;
             int y = at.y;
@@ -720,8 +733,8 @@ COLORREF CTickChartWnd::TickDirectionColor(CStockKey* key, int tick) {
     if (!key || tick < 0) return SchemeColor(27);
     const int type = key->GetSymbolType();
     if (type == 2 || type == 3 || type == 4 || type == 11) {
-        const int now = GetTickField(key, m_nTradeTickKind, tick, kFldPrice);
-        const int before = GetTickField(key, m_nTradeTickKind, std::max(tick - 1, 0), kFldPrice);
+        const int now = ToolTickPrice(key, tick);
+        const int before = ToolTickPrice(key, std::max(tick - 1, 0));
         if (Missing(now) || Missing(before) || now == before) return SchemeColor(27);
         return SchemeColor(now > before ? 28 : 29);
     }
@@ -865,11 +878,11 @@ int CTickChartWnd::InspectAt(int area, const ToolPoint& pt, InspectItem* items, 
         if (m_bTickMode) {
             const int slot = pt.barIndex;
             time = slot >= 0 && slot < static_cast<int>(m_arrTickTimes.size()) ? m_arrTickTimes[static_cast<size_t>(slot)]
-                                                                               : GetTickField(key, m_nTradeTickKind, tick, kFldTime);
+                                                                               : ToolTickTime(key, tick);
         } else {
-            time = GetTickField(key, m_nTradeTickKind, pt.barIndex, kFldTime);
+            time = ToolTickTime(key, pt.barIndex);
         }
-        if (tick < 0 || tick >= GetTickCurrentIndex(key, m_nTradeTickKind)) tick = -1;
+        if (tick < 0 || tick >= ToolTickCount(key)) tick = -1;
     }
     const int count =
         FillTickRows(tick, key, items, max, area == 0 || area == 1, pt.value, area == 0 ? TRUE : FALSE, a[kVolume]);
@@ -885,8 +898,8 @@ BOOL CTickChartWnd::TrackLatestTick(BOOL attach) {
     if (!key || !TimeOk(date)) return FALSE;
     int index = -1;
     double price = kMissingQuoteValue;
-    for (int i = GetTickCurrentIndex(key, m_nTradeTickKind) - 1; i >= 0; --i)
-        if (const int p = GetTickField(key, m_nTradeTickKind, i, kFldPrice); PriceOk(p)) {
+    for (int i = ToolTickCount(key) - 1; i >= 0; --i)
+        if (const int p = ToolTickPrice(key, i); PriceOk(p)) {
             index = i;
             price = p;
             break;

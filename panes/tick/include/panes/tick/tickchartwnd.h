@@ -232,6 +232,14 @@ public:
     virtual BOOL IsAnchorOnLatestTick(int area, int date, int tick);
     // The trade date (quote field 3) as yyyymmdd; 0 when there is none.
     int TradeDate(CStockKey* key);
+    // What the tools stand on: the count, the time of day and the price of
+    // the chart's points (the trades; a chart of other points says so) and
+    // the price area's scale.
+    virtual int ToolTickCount(CStockKey* key);
+    virtual int ToolTickTime(CStockKey* key, int tick);
+    virtual int ToolTickPrice(CStockKey* key, int tick);
+    virtual BOOL ToolPriceScale(CStockKey* key, const CRect& area, CRect& upper, CRect& lower, int& top, int& bottom,
+                                int& ref, BOOL& single);
     // Three rows (name, price, change ratio) of each shown benchmark at a
     // time of day after `count` rows; the new count.
     int FillBenchmarkRows(int count, CStockKey* key, int time, InspectItem* rows, int max);
@@ -241,10 +249,10 @@ public:
     // The price at a y of the price area (clamped to its rows).
     BOOL YToToolPrice(double y, double& price);
     // The volume at a y of the volume area; FALSE without a volume scale.
-    BOOL YToToolVolume(double y, double& volume);
+    virtual BOOL YToToolVolume(double y, double& volume);
     // The areas the tools work in: those of the layout, in minute mode
     // after the curves' left stub.
-    BOOL GetToolAreas(tickchart::Areas& a);
+    virtual BOOL GetToolAreas(tickchart::Areas& a);
     // The last point a tool showed the value windows for.
     const ToolPoint& GetToolPoint() const { return m_ptTool; }
     CToolYValueWnd* GetTimeValueWnd() const { return m_wndYValueL; }
