@@ -7,6 +7,8 @@
 #include "panes/tick/tickchartchequerate.h"
 
 #include "app/doc/qvdoc.h"
+#include "chart/datawindowitem.h"
+#include "chart/toolyvaluewnd.h"
 #include "common/stockmgr.h"
 #include "resources/strings.h"
 #include "simweb/website.h"
@@ -15,6 +17,7 @@
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -280,3 +283,53 @@ TEST_F(ChequeRateModule, ShowsTheDealsOfTheSelectionChosenOnThePanel) {
 }
 
 } // namespace
+
+// The drawing tools on the deal chart stand on its minute points: a point
+// of the price area is a point's minute and rate, and the inspector's rows
+// and the status text read the point.
+TEST_F(ChequeRateModule, ToolsStandOnTheMinutePoints) {
+    ASSERT_NE(Open(), nullptr);
+    CTickChartChequeRateModuleWnd* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    frameHost.ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    const auto& points = chart->GetPoints().points;
+    ASSERT_GT(points.size(), 2u);
+    tickchart::Areas a;
+    ASSERT_TRUE(chart->GetToolAreas(a));
+    ChartAreaInfo info;
+    ASSERT_TRUE(chart->GetAreaInfo(0, &info));
+    POINT at{(info.bars.left + info.bars.right) / 2, a[tickchart::kPrice].CenterPoint().y};
+    ToolPoint tp{};
+    ASSERT_TRUE(chart->PointToToolPoint(0, &at, &tp));
+    ASSERT_GE(tp.timeKey, 0);
+    ASSERT_LT(tp.timeKey, static_cast<int>(points.size()));
+    EXPECT_EQ(tp.tradeDate, kDate);
+    POINT back{};
+    ASSERT_TRUE(chart->ToolPointToPoint(0, &tp, &back));
+    EXPECT_LE(std::abs(back.x - at.x), 3);
+    // The value is a whole rate: the point comes back within one rate unit.
+    int low = 0, high = 0;
+    ASSERT_TRUE(chart->GetRateRange(low, high));
+    const int unitPixels = a[tickchart::kPrice].Height() / std::max(high - low, 1) + 1;
+    EXPECT_LE(std::abs(back.y - at.y), unitPixels);
+
+    std::vector<InspectItem> rows(20);
+    const int n = chart->InspectAt(0, tp, rows.data(), 20);
+    ASSERT_GE(n, 6);
+    const chequerate::RatePoint& p = points[static_cast<size_t>(tp.timeKey)];
+    char minute[8];
+    std::snprintf(minute, sizeof minute, "%02u:%02u", p.time / 3600, p.time / 60 % 60);
+    EXPECT_EQ(S(rows[1].Value), minute);
+    CString rate;
+    chart->FormatPrice(chart->GetStockKey(), p.rate, rate);
+    EXPECT_EQ(S(rows[2].Value), S(rate));
+    EXPECT_EQ(S(rows[static_cast<size_t>(n) - 1].Label), S(CStrUtil::LoadResourceString(39018)));
+    CString text;
+    chart->FormatToolPoint(0, &tp, &text);
+    EXPECT_NE(S(text).find(minute), std::string::npos) << S(text);
+    // The value windows at the point.
+    chart->ShowValueCaption(tp.value, 0, tp, 0, TRUE);
+    EXPECT_TRUE(chart->GetValueWnd()->GetStyle() & WS_VISIBLE);
+    Picture("chequerate-tool-point");
+}

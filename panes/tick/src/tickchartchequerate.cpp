@@ -8,7 +8,9 @@
 #include "app/startup/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "chart/toolmgr.h"
+#include "chart/datawindowitem.h"
 #include "common/colorset.h"
+#include "common/quoteformat.h"
 #include "common/stockmgr.h"
 #include "dizi/fontref.h"
 #include "pages/navhistory.h"
@@ -562,7 +564,175 @@ void CTickChartChequeRateModuleWnd::OnDraw(CDC* pDC) {
     GetClientRect(&client);
     CDC* mem = GetMemDC(client.Width(), client.Height(), FALSE);
     Paint(mem ? mem : pDC, client);
+    DrawToolFigures(mem ? mem : pDC);
     if (mem) pDC->BitBlt(0, 0, client.Width(), client.Height(), mem, 0, 0, SRCCOPY);
+    if (CToolMgr* mgr = GetToolMgr(); mgr && !IsNoRubberBandAfterPaint()) mgr->DrawRubberBand(this, pDC, FALSE);
+}
+
+// ---- the drawing tools over the points ----
+
+namespace {
+
+const chequerate::RatePoint* PointAt(const chequerate::RatePoints& points, int i) {
+    return i >= 0 && i < static_cast<int>(points.points.size()) ? &points.points[static_cast<size_t>(i)] : nullptr;
+}
+
+CString MinuteText(unsigned t, bool seconds) {
+    if (t == 0) return CString(seconds ? "--" : "--:--");
+    CString s;
+    if (seconds) s.Format("%02u:%02u:%02u", t / 3600, t / 60 % 60, t % 60);
+    else s.Format("%02u:%02u", t / 3600, t / 60 % 60);
+    return s;
+}
+
+CString AmountText(CStockKey* key, double value, int field) {
+    CString t;
+    FormatQuoteValue(key->GetID(), key->GetSymbolType(), key->GetSubType(), &t, value, field, key->GetField(13),
+                     key->GetField(128), nullptr, 0);
+    return t;
+}
+
+} // namespace
+
+int CTickChartChequeRateModuleWnd::ToolTickCount(CStockKey*) { return static_cast<int>(m_points.points.size()); }
+
+int CTickChartChequeRateModuleWnd::ToolTickTime(CStockKey*, int point) {
+    const chequerate::RatePoint* p = PointAt(m_points, point);
+    return p ? static_cast<int>(p->time) : QV_MISSING;
+}
+
+int CTickChartChequeRateModuleWnd::ToolTickPrice(CStockKey*, int point) {
+    const chequerate::RatePoint* p = PointAt(m_points, point);
+    return p ? static_cast<int>(p->rate) : QV_MISSING;
+}
+
+BOOL CTickChartChequeRateModuleWnd::ToolPriceScale(CStockKey* key, const CRect& area, CRect& upper, CRect& lower,
+                                                   int& top, int& bottom, int& ref, BOOL& single) {
+    // As the curve is drawn: one scale over the day's rates.
+    int low = 0, high = 0;
+    if (!key || area.IsRectEmpty() || !GetRateRange(low, high)) return FALSE;
+    ref = (high + low) / 2;
+    if (high == low) {
+        int unit = 1;
+        for (int i = 6; i < key->GetDecimalPt(); ++i) unit *= 10;
+        high += unit;
+        low -= unit;
+    }
+    upper = area;
+    lower.SetRectEmpty();
+    top = high;
+    bottom = low;
+    single = TRUE;
+    return TRUE;
+}
+
+BOOL CTickChartChequeRateModuleWnd::GetToolAreas(tickchart::Areas& a) {
+    if (!GetSafeHwnd()) return FALSE;
+    CRect client, title;
+    GetClientRect(&client);
+    if (!CalcAreas(nullptr, client, title, a) || a[tickchart::kPrice].IsRectEmpty()) return FALSE;
+    CTickModeData* data = GetHostModeData();
+    if (data && data->GetChart() != 3)
+        for (int i : {tickchart::kCurve, tickchart::kPrice, tickchart::kVolume, tickchart::kTime})
+            if (!a[i].IsRectEmpty()) a[i].left = std::min<LONG>(a[i].left + kStub, a[i].right);
+    return TRUE;
+}
+
+BOOL CTickChartChequeRateModuleWnd::YToToolVolume(double y, double& volume) {
+    tickchart::Areas a;
+    if (!GetToolAreas(a) || a[tickchart::kVolume].IsRectEmpty()) return FALSE;
+    unsigned most = 0;
+    for (const chequerate::RatePoint& p : m_points.points) most = std::max(most, p.volume);
+    if (most == 0) return FALSE;
+    volume = tickchart::YToVolume(y, a[tickchart::kVolume], true, most);
+    return TRUE;
+}
+
+int CTickChartChequeRateModuleWnd::FillTickRows(int point, CStockKey* key, InspectItem* rows, int max,
+                                                BOOL cursorRow, double cursor, BOOL priceArea,
+                                                const CRect& volumeArea) {
+    if (!key || !rows || max <= 0) return 0;
+    int count = 0;
+    const auto row = [&](UINT label, const CString& value, COLORREF colour) {
+        if (count >= max) return;
+        rows[count].Label.LoadString(label);
+        rows[count].Value = value;
+        rows[count].Color = colour;
+        ++count;
+    };
+    const COLORREF flat = SchemeColor(27);
+    CString none;
+    none.LoadString(39119);
+    const chequerate::RatePoint* p = PointAt(m_points, point);
+    int ref = 0;
+    const BOOL haveRef = GetRefPrice(key, ref);
+    row(39016, key->GetName(), flat);
+    row(39122, p ? MinuteText(p->time, false) : none, flat);
+    CString text;
+    if (p && p->rate != 0) {
+        const int rate = static_cast<int>(p->rate);
+        FormatPrice(key, rate, text);
+        row(39001, text, haveRef ? PriceColor(ref, rate) : flat);
+        if (haveRef) {
+            FormatPrice(key, rate - ref, text);
+            row(40001, text, SignColor(rate - ref));
+            key->GetPriceChangeRatioString(rate, ref, text, 0);
+            row(40002, text, SignColor(rate - ref));
+        } else {
+            row(40001, none, flat);
+            row(40002, none, flat);
+        }
+    } else {
+        for (UINT id : {39001u, 40001u, 40002u}) row(id, none, flat);
+    }
+    const auto plus = [](const CString& t, double v) { return v > 0 ? CString("+") + t : t; };
+    if (GetVolMode() != 0 && !IsTickMode())
+        row(39126, p ? plus(AmountText(key, p->volume, 51), p->volume) : none, flat);
+    row(39006, p ? plus(AmountText(key, p->cumVolume, 52), p->cumVolume) : none, flat);
+    if (cursorRow) {
+        if (priceArea) {
+            FormatPrice(key, cursor, text);
+            row(39018, text, haveRef ? PriceColor(ref, static_cast<int>(cursor)) : flat);
+        } else if (!volumeArea.IsRectEmpty()) {
+            double volume = 0;
+            if (YToToolVolume(cursor, volume)) row(39018, AmountText(key, volume, 51), flat);
+        }
+    }
+    return count;
+}
+
+BOOL CTickChartChequeRateModuleWnd::FormatAreaValue(int area, CStockKey* key, double value, int point,
+                                                    CString& valueText, CString& timeText, BOOL) {
+    if (!key || area < 0 || area > 1) return FALSE;
+    if (area == 0) {
+        FormatPrice(key, value, valueText);
+    } else {
+        double volume = 0;
+        if (!YToToolVolume(value, volume)) return FALSE;
+        valueText = AmountText(key, volume, 51);
+    }
+    const chequerate::RatePoint* p = PointAt(m_points, point);
+    timeText = p ? MinuteText(p->time, false) : CString("--:--");
+    return TRUE;
+}
+
+void CTickChartChequeRateModuleWnd::FormatToolPoint(int area, ToolPoint* pt, CString* out) {
+    CStockKey* key = GetStockKey();
+    if (!pt || !out || !key || (area != 0 && area != 1)) return;
+    const chequerate::RatePoint* p = PointAt(m_points, pt->timeKey);
+    const auto rateText = [&](int v) {
+        CString t = "--";
+        if (v > 0) FormatPrice(key, v, t);
+        return t;
+    };
+    CString format;
+    format.LoadString(43756);
+    if (format.IsEmpty()) return;
+    out->Format(format, key->GetName().GetString(), p ? MinuteText(p->time, IsTickMode() != FALSE).GetString() : "--",
+                rateText(p ? static_cast<int>(p->rate) : 0).GetString(),
+                (p ? AmountText(key, p->volume, 51) : CString("--")).GetString(), rateText(m_points.firstRate).GetString(),
+                rateText(m_points.maxRate).GetString(), rateText(m_points.minRate).GetString(), "",
+                (p ? AmountText(key, p->cumVolume, 52) : CString("--")).GetString());
 }
 
 void CTickChartChequeRateModuleWnd::DrawToDC(CDC* pDC, int) {

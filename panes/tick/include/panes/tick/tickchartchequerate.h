@@ -147,6 +147,20 @@ public:
     // The date line of the title strip.
     CString GetDateLine();
 
+    // ---- the drawing tools stand on the minute points ----
+    int ToolTickCount(CStockKey* key) override;
+    int ToolTickTime(CStockKey* key, int point) override;
+    int ToolTickPrice(CStockKey* key, int point) override;
+    BOOL ToolPriceScale(CStockKey* key, const CRect& area, CRect& upper, CRect& lower, int& top, int& bottom, int& ref,
+                        BOOL& single) override;
+    BOOL GetToolAreas(tickchart::Areas& a) override;
+    BOOL YToToolVolume(double y, double& volume) override;
+    int FillTickRows(int point, CStockKey* key, InspectItem* rows, int max, BOOL cursorRow, double cursor,
+                     BOOL priceArea, const CRect& volumeArea) override;
+    BOOL FormatAreaValue(int area, CStockKey* key, double value, int point, CString& valueText, CString& timeText,
+                         BOOL unit) override;
+    void FormatToolPoint(int area, ToolPoint* pt, CString* out) override;
+
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnLButtonDown(UINT flags, CPoint point);
     LRESULT OnReloadSelection(WPARAM, LPARAM);

@@ -253,6 +253,8 @@ public:
     // The areas the tools work in: those of the layout, in minute mode
     // after the curves' left stub.
     virtual BOOL GetToolAreas(tickchart::Areas& a);
+    // The figures of the pane record over the price and volume areas.
+    void DrawToolFigures(CDC* pDC);
     // The last point a tool showed the value windows for.
     const ToolPoint& GetToolPoint() const { return m_ptTool; }
     CToolYValueWnd* GetTimeValueWnd() const { return m_wndYValueL; }
@@ -422,7 +424,6 @@ private:
     int NearestMinuteTick(CStockKey* key, const CRect& area, int x, BOOL volume);
     void PlaceValueWnd(CToolYValueWnd* wnd, const CString& text, int x, int y, BOOL centreX, int minWidth);
     void TellPaneOfTick(int tick);
-    void DrawToolFigures(CDC* pDC);
 
     // Benchmark keys of lists 0 and 1 (the chart owns them) and the draw
     // state of each curve of the list in use.
