@@ -1,7 +1,10 @@
 #include "panes/tick/tickchildwnd.h"
 
 #include "app/startup/appwnd.h"
+#include "app/framemgr/companionbridge.h"
+#include "app/framemgr/framemgr.h"
 #include "app/startup/sorvikapp.h"
+#include "common/linklabel.h"
 #include "common/colorset.h"
 #include "dizi/fontref.h"
 #include "pages/paneservices.h"
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 IMPLEMENT_DYNCREATE(CTickChildWnd, CToolPaneBase)
 IMPLEMENT_DYNCREATE(CTickPendingChildWnd, CTickChildWnd)
@@ -27,6 +31,7 @@ BEGIN_MESSAGE_MAP(CTickChildWnd, CToolPaneBase)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_SETCURSOR()
+    ON_MESSAGE(CLinkLabel::kLinkClicked, OnExecTickLink)
 END_MESSAGE_MAP()
 
 namespace {
@@ -43,6 +48,12 @@ constexpr UINT kStrKindBase = 39050;
 constexpr UINT kStrUnavailable = 62907;
 constexpr UINT kStrClosedPrefix = 39051;
 constexpr UINT kStrMarketClosed = 64615;
+constexpr UINT kStrEndOfDay = 64614;
+constexpr UINT kStrCompanionLink = 64619;
+// The exchange whose end-of-day notice links to the companion program.
+constexpr int kCompanionExchange = 12;
+// Centred on one line, an ellipsis where it does not fit.
+constexpr UINT kNoticeFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
 
 bool Present(int v) { return v != QV_MISSING; }
 bool TimePresent(int v) { return v != QV_MISSING && v > 0; }
@@ -58,6 +69,7 @@ void FillRect(CDC* pDC, const RECT& rect, COLORREF colour) {
 CTickChildWnd::CTickChildWnd() = default;
 
 CTickChildWnd::~CTickChildWnd() {
+    DeleteNoticeLink();
     if (m_pTextFont) m_pTextFont->Release();
     if (m_pDigitFont) m_pDigitFont->Release();
 }
@@ -419,35 +431,108 @@ BOOL CTickChildWnd::DrawUnavailableText(CDC* pDC) {
     return TRUE;
 }
 
+void CTickChildWnd::DeleteNoticeLink() {
+    if (!m_pNoticeLink) return;
+    if (m_pNoticeLink->m_hWnd) m_pNoticeLink->DestroyWindow();
+    delete m_pNoticeLink;
+    m_pNoticeLink = nullptr;
+}
+
+static CTarvelUSNamedPipeMgr* CompanionBridge() {
+    CFrameMgr* mgr = GetFrameMgr();
+    return mgr ? mgr->GetCompanionBridge() : nullptr;
+}
+
 BOOL CTickChildWnd::DrawClosedNotice(CDC* pDC, CStockKey* key) {
     if (!dynamic_cast<CTickPaneWnd*>(GetParentPane()) || !IsSubchartAvailable() || !pDC || !key || !m_pColorSet)
         return FALSE;
     CTickModeData* data = GetHostModeData();
     if (!data) return FALSE;
+    auto* pane = dynamic_cast<CTickPaneWnd*>(GetParentPane());
     CRect client;
     GetClientRect(&client);
     FillRect(pDC, client, SchemeColor(20));
-    const int exchange = key->GetExchID();
-    const int entitlement = key->GetField(714);
-    // At the end of day the notice links to the companion program, which this
-    // program does not run: only the background is painted.
-    if (CExchAuthUtil::IsEOD(exchange, entitlement)) return FALSE;
-    if (!CExchAuthUtil::IsTWClose(exchange, entitlement) || !CExchAuthUtil::IsInTradingTime(key->GetField(5)))
-        return FALSE;
-    auto* pane = dynamic_cast<CTickPaneWnd*>(GetParentPane());
-    pane->SetTabStripFlag(0);
-    pane->InvalidateTabStrip();
-    CString first;
-    first.LoadString(kStrClosedPrefix);
-    CString second;
-    second.LoadString(kStrMarketClosed);
     CFontRef* font = data->GetFont(0);
     CFont* old = font ? pDC->SelectObject(font->GetFont()) : nullptr;
+    struct RestoreFont {
+        CDC* dc;
+        CFont* font;
+        ~RestoreFont() {
+            if (font) dc->SelectObject(font);
+        }
+    } restore{pDC, old};
+    const int exchange = key->GetExchID();
+    const int entitlement = key->GetField(714);
+    CString first;
+    first.LoadString(kStrClosedPrefix);
     pDC->SetBkMode(TRANSPARENT);
+    if (CExchAuthUtil::IsEOD(exchange, entitlement)) {
+        CTarvelUSNamedPipeMgr* bridge = CompanionBridge();
+        if (!bridge) {
+            DeleteNoticeLink();
+            return FALSE;
+        }
+        pane->SetTabStripFlag(0);
+        pane->InvalidateTabStrip();
+        CString second;
+        second.LoadString(kStrEndOfDay);
+        CString text;
+        text.Format("%s%s", first.GetString(), second.GetString());
+        pDC->SetTextColor(SchemeColor(21));
+        if (bridge->CheckEOD(CTarvelUSNamedPipeMgr::kUSMarketFunction)) {
+            // The user holds no US-market right: no way to the companion.
+            DeleteNoticeLink();
+            pDC->DrawText(text, &client, kNoticeFormat);
+            return TRUE;
+        }
+        const CPoint centre = client.CenterPoint();
+        const CSize size = pDC->GetTextExtent(text);
+        CRect line(centre.x - size.cx / 2, centre.y - size.cy - size.cy / 2, 0, centre.y);
+        line.right = line.left + 2 * (size.cx / 2);
+        pDC->DrawText(text, &line, kNoticeFormat);
+        if (exchange != kCompanionExchange) {
+            DeleteNoticeLink();
+            return TRUE;
+        }
+        if (!m_pNoticeLink) {
+            auto link = std::make_unique<CLinkLabel>();
+            if (!link->Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, CLinkLabel::kLinkClicked))
+                return TRUE;
+            m_pNoticeLink = link.release();
+        }
+        m_pNoticeLink->SetLinkMode(TRUE);
+        CString label;
+        label.LoadString(kStrCompanionLink);
+        m_pNoticeLink->SetText(label);
+        const CSize labelSize = pDC->GetTextExtent(label);
+        if (font && font->GetFont())
+            m_pNoticeLink->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetFont()->GetSafeHandle()), TRUE);
+        // The label takes its text's whole height under the centre line.
+        m_pNoticeLink->MoveWindow(centre.x - labelSize.cx / 2, centre.y + size.cy / 2, 2 * (labelSize.cx / 2),
+                                  labelSize.cy, FALSE);
+        m_pNoticeLink->SetBackgroundColor(SchemeColor(20));
+        m_pNoticeLink->SetTextColor(SchemeColor(21));
+        m_pNoticeLink->SetLinkColor(SchemeColor(550));
+        m_pNoticeLink->Invalidate(FALSE);
+        return TRUE;
+    }
+    DeleteNoticeLink();
+    if (!CExchAuthUtil::IsTWClose(exchange, entitlement) || !CExchAuthUtil::IsInTradingTime(key->GetField(5)))
+        return FALSE;
+    pane->SetTabStripFlag(0);
+    pane->InvalidateTabStrip();
+    CString second;
+    second.LoadString(kStrMarketClosed);
     pDC->SetTextColor(SchemeColor(21));
-    pDC->DrawText(first + second, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-    if (old) pDC->SelectObject(old);
+    pDC->DrawText(first + second, &client, kNoticeFormat);
     return TRUE;
+}
+
+LRESULT CTickChildWnd::OnExecTickLink(WPARAM, LPARAM) {
+    CStockKey* key = GetStockKey();
+    if (!key) return 0;
+    if (CTarvelUSNamedPipeMgr* bridge = CompanionBridge()) bridge->ExecTick(key->GetID(FALSE));
+    return 0;
 }
 
 BOOL CTickChildWnd::IsMarketClosed() {

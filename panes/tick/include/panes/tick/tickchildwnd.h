@@ -31,6 +31,7 @@
 
 class CColorSet;
 class CFontRef;
+class CLinkLabel;
 class CStockKey;
 class CTickModeData;
 class CTickPaneWnd;
@@ -170,6 +171,11 @@ public:
     void OnMouseMove(UINT flags, CPoint point);
     // The drag cursor, else the current drawing tool's, else the arrow.
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    // A click on the end-of-day notice's link: the companion program opens
+    // the tick view of the pane's symbol. Always 0.
+    LRESULT OnExecTickLink(WPARAM wParam, LPARAM lParam);
+    // The link under the end-of-day notice while it is shown, else null.
+    CLinkLabel* GetNoticeLink() const { return m_pNoticeLink; }
 
 protected:
     // Repaints now unless the pane defers painting (then remembers it).
@@ -215,6 +221,8 @@ private:
     CColorSet* m_pColorSet = nullptr;
     CFontRef* m_pTextFont = nullptr;    // owned references taken at creation
     CFontRef* m_pDigitFont = nullptr;
+    CLinkLabel* m_pNoticeLink = nullptr;  // owned; see DrawClosedNotice
+    void DeleteNoticeLink();
 };
 
 // A child kind whose window is still to come: it is never offered, and when
