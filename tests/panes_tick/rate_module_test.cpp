@@ -5,9 +5,11 @@
 #include "panes/tick/tickchartmodule.h"
 
 #include "app/doc/qvdoc.h"
+#include "chart/datawindowitem.h"
 #include "resources/strings.h"
 #include "win32/wndtest.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -246,3 +248,39 @@ TEST_F(RateModuleView, TenorModuleSwitchesToTheTableSymbolAndReportsTheDateOnce)
 }
 
 } // namespace
+
+// The accumulated-rate chart's inspector rows and status text read rates:
+// the trade's rate with four decimals, its change with its sign.
+TEST_F(RateModuleView, InspectorRowsReadRates) {
+    auto* made = Open<CTickChartChequeAccRateBaseModuleWnd>();
+    ASSERT_NE(made, nullptr);
+    auto* chart = dynamic_cast<CTickChartRateModuleWnd*>(made->GetPane().GetChart());
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = made->GetPane().GetStockKey();
+    const int n = key->GetTickCurrentIndex(1);
+    ASSERT_GT(n, 0);
+    const int d = key->GetDecimalPt();
+    const struct {
+        int value;
+        BOOL sign;
+        const char* text;
+    } texts[] = {{static_cast<int>(std::pow(10.0, d - 2)) * 3 / 2, FALSE, "1.5000"},
+                 {static_cast<int>(std::pow(10.0, d - 2)) / 100, TRUE, "+0.0100"},
+                 {-static_cast<int>(std::pow(10.0, d - 2)) / 100, TRUE, "-0.0100"},
+                 {-5, FALSE, "--"},
+                 {QV_MISSING, TRUE, "--"}};
+    for (const auto& t : texts) EXPECT_EQ(S(CTickChartRateModuleWnd::RateText(key, t.value, t.sign)), t.text) << t.value;
+
+    ToolPoint tp{};
+    BOOL inside = FALSE;
+    const int price = key->GetTickField(1, n - 1, 48);
+    ASSERT_TRUE(chart->AnchorToToolPoint(0, 1, chart->TradeDate(key), n - 1, price, &tp, &inside));
+    InspectItem rows[20];
+    const int count = chart->InspectAt(0, tp, rows, 20);
+    ASSERT_GE(count, 5);
+    EXPECT_EQ(S(rows[2].Value), S(CTickChartRateModuleWnd::RateText(key, price, FALSE)));
+    EXPECT_EQ(S(rows[3].Value), S(CTickChartRateModuleWnd::RateText(key, key->GetTickField(1, n - 1, 78), TRUE)));
+    CString text;
+    chart->FormatToolPoint(0, &tp, &text);
+    EXPECT_NE(S(text).find(S(CTickChartRateModuleWnd::RateText(key, price, FALSE))), std::string::npos) << S(text);
+}

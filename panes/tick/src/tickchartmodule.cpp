@@ -7,8 +7,10 @@
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
 #include "app/startup/appwnd.h"
+#include "chart/datawindowitem.h"
 #include "chart/toolmgr.h"
 #include "common/colorset.h"
+#include "common/quoteformat.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/paneservices.h"
 #include "panes/tick/tickbenchmark.h"
@@ -216,6 +218,55 @@ void CTickChartRateModuleWnd::FormatPrice(CStockKey* key, double value, CString&
     text = ratechart::FormatRate(static_cast<int>(std::lround(value)), key ? key->GetDecimalPt() : 0, 4);
 }
 
+CString CTickChartRateModuleWnd::RateText(CStockKey* key, int value, BOOL sign) {
+    if (!key || value == QV_MISSING || (!sign && value < 0)) return CString("--");
+    const int d = std::max(key->GetDecimalPt(), 0);
+    const double rate = value * 100.0 / std::pow(10.0, d);
+    CString text;
+    text.Format(sign && value > 0 ? "+%.*f" : "%.*f", 4, rate);
+    return text;
+}
+
+int CTickChartRateModuleWnd::FillTickRows(int tick, CStockKey* key, InspectItem* rows, int max, BOOL cursorRow,
+                                          double cursor, BOOL priceArea, const CRect& volumeArea) {
+    const int count = CTickChartWnd::FillTickRows(tick, key, rows, max, cursorRow, cursor, priceArea, volumeArea);
+    if (!key || count < 5) return count;
+    // Rows 3 to 5 are the trade's rate, change and change ratio.
+    if (tick >= 0) {
+        rows[2].Value = RateText(key, key->GetTickField(1, tick, 48), FALSE);
+        rows[3].Value = RateText(key, key->GetTickField(1, tick, 78), TRUE);
+        rows[4].Value = RateText(key, key->GetTickField(1, tick, 79), TRUE);
+    }
+    CString cursorLabel;
+    cursorLabel.LoadString(39018);
+    if (cursorRow && priceArea && rows[count - 1].Label == cursorLabel) FormatPrice(key, cursor, rows[count - 1].Value);
+    return count;
+}
+
+void CTickChartRateModuleWnd::FormatToolPoint(int area, ToolPoint* pt, CString* out) {
+    CStockKey* key = GetStockKey();
+    if (!pt || !out || !key || (area != 0 && area != 1)) return;
+    const int i = pt->timeKey;
+    CString time, volume, total;
+    key->GetTickFieldString(1, i, 47, time, IsTickMode() ? 0 : 1);
+    const auto amount = [&](int field) {
+        int v = key->GetTickField(1, i, field);
+        if (v == QV_MISSING || v < 0) v = 0;
+        CString t;
+        FormatQuoteValue(key->GetID(), key->GetSymbolType(), key->GetSubType(), &t, v, field, key->GetField(13),
+                         key->GetField(128), nullptr, 0);
+        return t;
+    };
+    CString format;
+    format.LoadString(43756);
+    if (format.IsEmpty()) return;
+    out->Format(format, key->GetName().GetString(), time.GetString(),
+                RateText(key, key->GetTickField(1, i, 48), FALSE).GetString(), amount(51).GetString(),
+                RateText(key, key->GetField(7), FALSE).GetString(), RateText(key, key->GetField(8), FALSE).GetString(),
+                RateText(key, key->GetField(9), FALSE).GetString(), RateText(key, key->GetField(6), FALSE).GetString(),
+                amount(52).GetString());
+}
+
 CString CTickChartRateModuleWnd::GetDataDateText() {
     CStockKey* key = GetStockKey();
     return ratechart::FormatDataDate(key ? GetField(key, 3) : QV_MISSING);
@@ -266,7 +317,9 @@ void CTickChartChequeSymbolRateModuleWnd::OnDraw(CDC* pDC) {
     GetClientRect(&client);
     CDC* mem = GetMemDC(client.Width(), client.Height(), FALSE);
     DrawReduced(mem ? mem : pDC, client);
+    DrawToolFigures(mem ? mem : pDC);
     if (mem) pDC->BitBlt(0, 0, client.Width(), client.Height(), mem, 0, 0, SRCCOPY);
+    if (CToolMgr* mgr = GetToolMgr(); mgr && !IsNoRubberBandAfterPaint()) mgr->DrawRubberBand(this, pDC, FALSE);
 }
 
 void CTickChartChequeSymbolRateModuleWnd::DrawToDC(CDC* pDC, int) {

@@ -122,6 +122,14 @@ public:
     void FormatPrice(CStockKey* key, double value, CString& text) override;
     // The date text of the key's quote field 3.
     CString GetDataDateText();
+    // A rate value (in the symbol's price scale) as a percentage with four
+    // decimals; `sign` puts "+" before a positive one. "--" when missing, and
+    // without `sign` when negative.
+    static CString RateText(CStockKey* key, int value, BOOL sign);
+    // The inspector's rows and the status text with rate texts.
+    int FillTickRows(int tick, CStockKey* key, InspectItem* rows, int max, BOOL cursorRow, double cursor,
+                     BOOL priceArea, const CRect& volumeArea) override;
+    void FormatToolPoint(int area, ToolPoint* pt, CString* out) override;
 
     void OnLButtonDown(UINT flags, CPoint point);
 
