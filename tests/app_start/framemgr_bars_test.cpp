@@ -4,6 +4,7 @@
 // applications; pictures of the tray menu and the gallery.
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/qvbarsmgr.h"
+#include "app/framemgr/qvthemes.h"
 #include "app/startup/installedapps.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
@@ -11,6 +12,7 @@
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
+#include "win32/gdi.h"
 #include "win32/menu.h"
 #include "win32/wndtest.h"
 
@@ -283,6 +285,58 @@ TEST_F(FrameMgrBars, PicturesOfTheTrayMenuAndTheGallery) {
     EXPECT_EQ(gallery->GetItem(gallery->GetSelectedItem())->GetID(), 4);
     multiplier->InternalRelease();
     for (const std::string& p : pictures) std::printf("picture: %s\n", p.c_str());
+}
+
+// The docking-pane theme: the shared vertical tab look with its fonts, the
+// tab look and caption height, and the home-page button in its three states.
+TEST_F(FrameMgrBars, DockingPaneThemeAndItsHomePageButton) {
+    auto* theme = new CQVDockingPaneTheme;
+    CQVVerticalTabPaintManager* tabs = CQVVerticalTabPaintManager::Instance();
+    EXPECT_EQ(theme->GetTabPaintManager(), tabs);
+    EXPECT_EQ(theme->GetCaptionHeight(), 18);
+    EXPECT_EQ(tabs->GetAppearance(), xtpTabAppearanceFlat);
+    EXPECT_EQ(tabs->GetColor(), xtpTabColorOffice2007);
+    EXPECT_EQ(tabs->GetLayout(), xtpTabLayoutSizeToFit);
+    LOGFONT regular{}, vert{}, bold{}, pane{};
+    XTPPaintManager()->GetRegularFont()->GetLogFont(&regular);
+    tabs->GetVerticalFont()->GetLogFont(&vert);
+    tabs->GetVerticalBoldFont()->GetLogFont(&bold);
+    theme->GetVerticalFont()->GetLogFont(&pane);
+    for (const LOGFONT* lf : {&vert, &bold, &pane}) {
+        EXPECT_EQ(std::string(lf->lfFaceName), std::string("@") + regular.lfFaceName);
+        EXPECT_EQ(lf->lfEscapement, 2700);
+        EXPECT_EQ(lf->lfOrientation, 900);
+        EXPECT_EQ(lf->lfHeight, -12);
+    }
+    EXPECT_EQ(bold.lfWeight, FW_BOLD);
+    EXPECT_NE(vert.lfWeight, FW_BOLD);
+
+    // Normal, hot and pressed, side by side on the caption's face.
+    CWindowDC screen(nullptr);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 72, 24));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 72, 24, GetXtremeColor(XPCOLOR_CAPTION_FACE));
+    for (int state = 0; state < 3; ++state) {
+        CXTPDockingPaneCaptionButton button(CQVDockingPaneTheme::kCmdServicePage, nullptr);
+        button.SetRect(CRect(4 + 24 * state, 4, 20 + 24 * state, 20));
+        button.m_bHot = state == 1;
+        button.m_bPressed = state == 2;
+        theme->DrawCaptionButton(&dc, &button, GetXtremeColor(XPCOLOR_CAPTION_TEXT));
+        EXPECT_EQ(theme->HomeButtonFace(button.GetRect()).Size(), theme->GetCaptionButtonSize());
+    }
+    // The marks are drawn in every state; the hot one sits on its face.
+    const COLORREF hotFace = GetXtremeColor(XPCOLOR_CAPTION_BUTTON_HOT2) != CLR_NONE
+                                 ? GetXtremeColor(XPCOLOR_CAPTION_BUTTON_HOT2)
+                                 : GetXtremeColor(XPCOLOR_CAPTION_BUTTON_HOT);
+    EXPECT_EQ(dc.GetPixel(36, 6), hotFace);
+    dc.SelectObject(old);
+    const std::string png = PicturePath("docking-homebutton");
+    EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()), png.c_str()));
+    std::printf("picture: %s\n", png.c_str());
+    theme->InternalRelease();
 }
 
 } // namespace

@@ -1234,6 +1234,7 @@ TEST_F(TradeOrder, TradePaneCaptionHomePageChooserAndReportKey) {
     CXTPDockingPaneCaptionButton* home = container->FindCaptionButton(kCmdServicePage);
     ASSERT_NE(home, nullptr);
     EXPECT_TRUE(container->IsCaptionButtonVisible(home));
+    Picture(container, "tradepane_caption");
     EXPECT_FALSE(container->IsCaptionButtonVisible(container->FindCaptionButton(XTP_IDS_DOCKINGPANE_CLOSE)));
     std::vector<CMenuWebRequest> opened;
     MenuWebHook previous = SetMenuWebHook([&](const CMenuWebRequest& r) {

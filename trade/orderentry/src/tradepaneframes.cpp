@@ -38,33 +38,6 @@ int ReportMarketOfDeal(int deal) {
 
 } // namespace
 
-// ---- the look of the trade panes' captions
-
-CTradePanePaintManager::CTradePanePaintManager() = default;
-
-void CTradePanePaintManager::DrawCaptionButton(CDC* pDC, CXTPDockingPaneCaptionButton* pButton, COLORREF clrButton) {
-    if (!pButton || pButton->GetID() != kCmdServicePage) {
-        CXTPDockingPaneOffice2003Theme::DrawCaptionButton(pDC, pButton, clrButton);
-        return;
-    }
-    const CRect rc = pButton->GetRect();
-    if (pButton->IsPressed() || pButton->IsHot()) {
-        COLORREF face = GetXtremeColor(pButton->IsPressed() ? XPCOLOR_CAPTION_BUTTON_PRESSED : XPCOLOR_CAPTION_BUTTON_HOT);
-        pDC->FillSolidRect(rc, face);
-        clrButton = GetXtremeColor(XPCOLOR_TOOLBAR_TEXT);
-    }
-    // Two arrow marks pointing out of the pane: the service's own pages.
-    const CPoint c = rc.CenterPoint();
-    CPen pen(PS_SOLID, 1, clrButton);
-    CPen* old = pDC->SelectObject(&pen);
-    for (int dx : {-3, 1}) {
-        pDC->MoveTo(c.x + dx, c.y - 4);
-        pDC->LineTo(c.x + dx + 3, c.y - 1);
-        pDC->LineTo(c.x + dx - 1, c.y + 3);
-    }
-    pDC->SelectObject(old);
-}
-
 // ---- the container
 
 BEGIN_MESSAGE_MAP(CTradePaneContainer, CXTPDockingPaneTabbedContainer)

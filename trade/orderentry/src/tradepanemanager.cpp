@@ -1,6 +1,7 @@
 // The docking trade panes of a main frame and their order-entry bars.
 #include "trade/orderentry/tradepanemanager.h"
 
+#include "app/framemgr/qvthemes.h"
 #include "app/mainframe/mainframe.h"
 
 #include "app/startup/qvcmgr.h"
@@ -255,7 +256,8 @@ BOOL CTradePaneManager::Init(CFrameWnd* pFrame, CRegConfig* pRegistry) {
         m_pReportMode->LoadFromRegistry(pRegistry);
     if (!pFrame || !InstallDockingPanes(pFrame))
         return FALSE;
-    SetCustomTheme(new CTradePanePaintManager);
+    // The trade panes' look: the program's docking-pane theme.
+    SetCustomTheme(new CQVDockingPaneTheme);
     CDealMgr* mgr = DealMgr();
     if (!mgr)
         return FALSE;

@@ -135,14 +135,6 @@ private:
 // The caption command of the trade panes' containers: the service's home page.
 inline constexpr UINT kCmdServicePage = 6620;
 
-// The trade panes' caption look: the home-page button (6620) as two arrow
-// marks, the other buttons as the theme draws them.
-class CTradePanePaintManager : public CXTPDockingPaneOffice2003Theme {
-public:
-    CTradePanePaintManager();
-    void DrawCaptionButton(CDC* pDC, CXTPDockingPaneCaptionButton* pButton, COLORREF clrButton) override;
-};
-
 // The container of trade panes, docked or floating: its caption carries the
 // service's home page (6620) and the hide button (9901; the close button
 // never shows). A right click on the caption of a floating one offers every

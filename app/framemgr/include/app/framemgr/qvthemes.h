@@ -1,0 +1,40 @@
+#pragma once
+// The program's looks on the kit's docking panes: the vertical tab look
+// shared by the process and the docking-pane theme of the trade panes.
+#include "kit/xtpdocking.h"
+#include "kit/xtptabcontrol.h"
+
+// The tab look with the program's vertical font: one instance for the process
+// (made on first use, gone at exit). Its metrics take the kit's regular font
+// for the tabs and build the vertical font from it with the face "@" + the
+// face, orientation 900, escapement 2700 and height -12, and a bold copy.
+class CQVVerticalTabPaintManager : public CXTPTabPaintManager {
+public:
+    // The process's instance; a holder takes a reference (InternalAddRef).
+    static CQVVerticalTabPaintManager* Instance();
+    void RefreshMetrics() override;
+    CFont* GetVerticalBoldFont() { return &m_fntVerticalBold; }
+    // The vertical font of a font: "@<face>", orientation 900, escapement
+    // 2700, height -12 (bold: weight 700).
+    static LOGFONT MakeVerticalFont(const LOGFONT& base, BOOL bold);
+
+private:
+    CFont m_fntVerticalBold;
+};
+
+// The docking-pane theme of the trade panes: the Office 2003 look with the
+// vertical tab look attached, flat tabs (appearance 6) in the Office 2007
+// colours (32) sized to fit (layout 1), the vertical font and captions 18
+// pixels high. The caption button of command 6620 (the service's home page)
+// draws on a rounded square of the button size (pressed: kit colour 141, else
+// 140; hot: 138, else 137; framed in colour 43) two arrow marks.
+class CQVDockingPaneTheme : public CXTPDockingPaneOffice2003Theme {
+public:
+    static constexpr UINT kCmdServicePage = 6620;
+    static constexpr int kCaptionHeight = 18;
+    CQVDockingPaneTheme();
+    void RefreshMetrics() override;
+    void DrawCaptionButton(CDC* pDC, CXTPDockingPaneCaptionButton* pButton, COLORREF clrButton) override;
+    // The square behind the home-page button: of the button size, centred.
+    CRect HomeButtonFace(const CRect& rcButton) const;
+};
