@@ -15,6 +15,8 @@
 #include "qvhook/qvhook.h"
 #include "qvminiapp/qvminiapp.h"
 #include "app/mainframe/menuconfig.h"
+#include "common/colorset.h"
+#include "pages/sysparam.h"
 #include "common/symbolhistory.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
@@ -114,6 +116,30 @@ TEST_F(FrameMgrFrames, OneScreenAllowsTwoFramesAndRefusesTheThird) {
     // String 35006 with the number 2 and the application title.
     EXPECT_NE(boxes_[0].find('2'), std::string::npos) << boxes_[0];
     EXPECT_NE(boxes_[0].find(CStrUtil::LoadResourceString(0xE000).GetString()), std::string::npos) << boxes_[0];
+}
+
+// A changed colour list is read again by every frame's scheme: the field
+// rules (1) or the symbol category colours (2), the other list left alone.
+TEST_F(FrameMgrFrames, EveryFrameReadsTheChangedColourListAgain) {
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    ASSERT_TRUE(mgr_->CreateMainFrames(1, 0));
+    ASSERT_EQ(mgr_->GetMainFrameCount(), 2);
+    const CString fields = g_pSysParam->GetFieldColor(), symbols = g_pSysParam->GetSymbolColor();
+    g_pSysParam->SetFieldColor("1,2,3,4,5,6");
+    g_pSysParam->SetSymbolColor("7,8,9");
+    mgr_->ReloadColorLists(1);
+    for (int i = 0; i < 2; ++i) {
+        CColorSet* scheme = mgr_->GetMainFrame(i)->GetColorSet();
+        ASSERT_NE(scheme, nullptr);
+        EXPECT_EQ(scheme->GetFieldRuleTable()->GetSize(), 6) << i;
+        EXPECT_NE(scheme->GetSymbolColorTable()->GetSize(), 3) << i;
+    }
+    mgr_->ReloadColorLists(2);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(mgr_->GetMainFrame(i)->GetColorSet()->GetSymbolColorTable()->GetSize(), 3) << i;
+    g_pSysParam->SetFieldColor(fields);
+    g_pSysParam->SetSymbolColor(symbols);
+    mgr_->ReloadColorLists(1);
+    mgr_->ReloadColorLists(2);
 }
 
 TEST_F(FrameMgrFrames, ClosedFrameFreesItsIndexAndLookupsStayInRange) {
