@@ -310,4 +310,22 @@ TEST_F(TickChartFrameTools, TheInspectorFollowsTheNewestTrade) {
     EXPECT_EQ(inspector->GetInspected().timeKey, stepped);
 }
 
+// A double click in the curve area turns the inspector on, the next one off.
+TEST_F(TickChartFrameTools, DoubleClickTurnsTheInspectorOnAndOff) {
+    ASSERT_EQ(Tools()->GetCurrentToolID(), 0);
+    const POINT at = At(0.5, 0.4);
+    Send(WM_LBUTTONDBLCLK, at, MK_LBUTTON);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(Tools()->GetCurrentToolID(), 13);
+    Send(WM_LBUTTONDBLCLK, at, MK_LBUTTON);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(Tools()->GetCurrentToolID(), 0);
+    // Outside the curve area nothing changes.
+    tickchart::Areas a;
+    ASSERT_TRUE(chart->GetToolAreas(a));
+    Send(WM_LBUTTONDBLCLK, POINT{a[tickchart::kCurve].left - 5, a[tickchart::kCurve].top + 5}, MK_LBUTTON);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(Tools()->GetCurrentToolID(), 0);
+}
+
 } // namespace

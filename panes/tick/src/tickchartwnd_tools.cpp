@@ -5,6 +5,7 @@
 // the tools and the figures drawn over the chart.
 #include "panes/tick/tickchartwnd.h"
 
+#include "app/startup/appwnd.h"
 #include "chart/datawindowitem.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
@@ -41,6 +42,8 @@ constexpr int kInspectorTool = 13;
 constexpr int kTickFrequency = 1;
 // The curves of minute mode begin this far right of the area's left edge.
 constexpr int kStub = 10;
+// The main frame's command that turns the data inspector on or off.
+constexpr UINT kInspectorCommand = 7163;
 // Id of the value windows.
 constexpr UINT kValueWndId = 9000;
 
@@ -986,6 +989,15 @@ void CTickChartWnd::OnLButtonDown(UINT flags, CPoint point) {
         pane->SetToolTarget(this);
     }
     CToolPaneBase::OnLButtonDown(flags, point);
+}
+
+void CTickChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
+    // In the curve area the data inspector goes on or off (the main frame's
+    // inspector command), unless the symbol's data are closed to the user.
+    Areas a;
+    if (GetToolAreas(a) && a[kCurve].PtInRect(point) && !IsMarketClosed())
+        if (CWnd* main = GetMainFrameOfWnd(this)) main->PostMessage(WM_COMMAND, kInspectorCommand, 0);
+    CTickChildWnd::OnLButtonDblClk(flags, point);
 }
 
 void CTickChartWnd::OnMouseMove(UINT flags, CPoint point) {

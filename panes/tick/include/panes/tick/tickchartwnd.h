@@ -270,6 +270,7 @@ public:
     void OnSize(UINT type, int cx, int cy);
     LRESULT OnBucketsReady(WPARAM, LPARAM);
     void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
 
