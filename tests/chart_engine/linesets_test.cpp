@@ -1,5 +1,6 @@
 // The formulas over the slot arrays (TALineSet, what the indicator classes
-// keep) give bit for bit the values of the same formulas over point records,
+// keep) give bit for bit the values of the same formulas over point records
+// (the averages, the bands, the volume averages, KD, RSI, MACD and ATR),
 // on bars with undated slots, after a tick and after a new bar.
 #include "chart/taformulas.h"
 #include "chart/talineset.h"
@@ -68,6 +69,13 @@ TEST(LineSets, SameValuesAsPointRecords) {
         {"volume averages, all five", withParams([](auto& b, auto& o, auto& p, int f, int t) { return CalcVolumeMA(b, o, p, f, t); }, {5, 10, 20, 60, 3})},
         {"volume averages, none", withParams([](auto& b, auto& o, auto& p, int f, int t) { return CalcVolumeMA(b, o, p, f, t); }, {0, 0, 0, 0, 0})},
         {"alligator", Both([](const std::vector<TAKData>& b, auto& o, int f, int t) { return CalcAlligator(b, o, f, t); })},
+        {"kd 9 3 3", withParams([](auto& b, auto& o, auto& p, int f, int t) { return CalcKD(b, o, p, f, t); }, {9, 3, 3})},
+        {"kd 5 2 4", withParams([](auto& b, auto& o, auto& p, int f, int t) { return CalcKD(b, o, p, f, t); }, {5, 2, 4})},
+        {"rsi 6 12", withParams([](auto& b, auto& o, auto& p, int f, int t) {
+             return f == 0 ? CalcRSI(b, o, p) : CalcRSIFrom(b, o, p, f, t);
+         }, {6, 12})},
+        {"macd 12 26 9", withParams([](auto& b, auto& o, auto& p, int f, int t) { return CalcMACD(b, o, p, f, t); }, {12, 26, 9})},
+        {"atr 14", withParams([](auto& b, auto& o, auto& p, int f, int t) { return CalcATR(b, o, p, f, t); }, {14})},
     };
     const std::vector<TAKData> bars = GapBars();
     const int n = static_cast<int>(bars.size());

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -55,12 +56,252 @@ double PrevSmoothed(const Points& out, int a, int n, unsigned slot) {
     return k >= n - 2 ? out[static_cast<size_t>(k)].GetValue(slot) : 50.0;
 }
 
+// The weights of the new value in the three exponential averages of MACD,
+// 2 / (period + 1), taken once per computation.
+struct MacdWeights {
+    MacdWeights(int f, int s, int g) : fast(2.0 / (f + 1)), slow(2.0 / (s + 1)), signal(2.0 / (g + 1)) {}
+    double fast, slow, signal;
+};
+
+// One step of Wilder's smoothing: 1/n of the way from the mean to the new
+// value, with rn = 1/n taken once per computation.
+inline double WilderStep(double mean, double x, double rn) { return mean + (x - mean) * rn; }
+
 // The stochastic parameters; false unless all three are at least 1.
 bool KDParams(const std::vector<TAKData>& bars, const std::vector<int>& params, bool needD, int* n, int* k, int* d) {
     *n = Param(params, 0);
     *k = Param(params, 1);
     *d = needD ? Param(params, 2) : 1;
     return !bars.empty() && *n > 0 && *k > 0 && *d > 0;
+}
+
+// ---- the same formulas over a TALineSet ---------------------------------------------------------
+// One loop per formula over the raw slot arrays, the running values of the
+// point before carried in registers: the same operations in the same order
+// as the point form, so both give the same values bit for bit. Where the
+// point form looks back for the last point holding a value (after an undated
+// bar, or at the first bar of a range), these do the same over the slot
+// array. A slot that the point form sets to the missing value at every
+// point is not written (TALineSet::Realign leaves it missing).
+
+// Slot k for writing the points from `from` on (slots 0..count-1 made to exist).
+double* WriteColumn(TALineSet& out, unsigned count, unsigned k, int from) {
+    out.EnsureSlots(count);
+    return out.ColumnFrom(k, static_cast<size_t>(std::max(from, 0)));
+}
+
+// PrevWith over a slot array.
+int PrevWithIn(const double* col, int i) {
+    for (int k = i - 1; k >= 0; --k)
+        if (col[k] != kTAMissing) return k;
+    return -1;
+}
+
+// The highest high (or lowest low) of the dated bars among the n bars
+// ending at the bar in hand, for a window that moves forward: the bar that
+// holds it is kept, and the window is searched again only when that bar
+// leaves it.
+template <bool kHighest>
+struct WindowExtreme {
+    static constexpr int kType = kHighest ? 1 : 2;
+    static bool Beats(double v, double best) { return kHighest ? v >= best : v <= best; }
+    // Moves the window to first..a (bar a dated) and answers its extreme.
+    double Next(const TAKData* b, int first, int a) {
+        if (at < first) {
+            at = -1;
+            for (int t = first; t <= a; ++t) {
+                if (!Valid(b[t])) continue;
+                const double x = GetPriceByType(b[t], kType);
+                if (at < 0 || Beats(x, value)) value = x, at = t;
+            }
+        } else {
+            const double v = GetPriceByType(b[a], kType);
+            if (Beats(v, value)) value = v, at = a;
+        }
+        return value;
+    }
+    int at = -1;
+    double value = 0;
+};
+
+// Stochastic K, D and RSV over the slot arrays.
+bool KDLines(const std::vector<TAKData>& bars, TALineSet& out, int n, int k, int d, int from, int end) {
+    double* kc = WriteColumn(out, 3, 0, from);
+    double* dc = WriteColumn(out, 3, 1, from);
+    double* rc = WriteColumn(out, 3, 2, from);
+    const TAKData* b = bars.data();
+    WindowExtreme<true> high;
+    WindowExtreme<false> low;
+    // The smoothed values of the last bar written, at index `at`.
+    double kPrev = 50.0, dPrev = 50.0;
+    int at = -2;
+    auto prevOf = [&](const double* col, int a, double carried) {
+        if (a < n - 1) return 50.0;
+        if (at == a - 1) return carried;
+        const int q = PrevWithIn(col, a);
+        return q >= n - 2 ? col[q] : 50.0;
+    };
+    const double km = k - 1, dm = d - 1;
+    for (int a = from; a < end; ++a) {
+        if (a >= n - 1 && at == a - 1) {
+            // The steady run: the values of the bar before at hand, every
+            // bar dated.
+            double kk = kPrev, dd = dPrev;
+            for (; a < end && Valid(b[a]); ++a) {
+                const double h = high.Next(b, a - n + 1, a), l = low.Next(b, a - n + 1, a);
+                const double rsv = h != l ? (b[a].close - l) / (h - l) * 100.0 : 50.0;
+                kk = (km * kk + rsv) / k;
+                dd = (dm * dd + kk) / d;
+                kc[a] = kk;
+                dc[a] = dd;
+                rc[a] = rsv;
+            }
+            kPrev = kk;
+            dPrev = dd;
+            at = a - 1;
+            if (a >= end) break;
+        }
+        const TAKData& bar = b[a];
+        if (!Valid(bar)) continue;
+        double rsv = 50.0;
+        if (a >= n - 1) {
+            const double h = high.Next(b, a - n + 1, a), l = low.Next(b, a - n + 1, a);
+            if (h != l) rsv = (bar.close - l) / (h - l) * 100.0;
+        }
+        if (a < n - 2) {
+            kc[a] = kTAMissing;
+            dc[a] = kTAMissing;
+        } else {
+            const double kk = ((k - 1) * prevOf(kc, a, kPrev) + rsv) / k;
+            const double dd = ((d - 1) * prevOf(dc, a, dPrev) + kk) / d;
+            kc[a] = kk;
+            dc[a] = dd;
+            kPrev = kk;
+            dPrev = dd;
+            at = a;
+        }
+        rc[a] = a >= n - 1 ? rsv : kTAMissing;
+    }
+    return true;
+}
+
+// RSI of two periods over the slot arrays (the full computation).
+bool RSILines(const std::vector<TAKData>& bars, TALineSet& out, const int n[2], int end) {
+    double* rsi[2] = {WriteColumn(out, 7, 0, 0), WriteColumn(out, 7, 1, 0)};
+    double* rise[2] = {WriteColumn(out, 7, 3, 0), WriteColumn(out, 7, 4, 0)};
+    double* fall[2] = {WriteColumn(out, 7, 5, 0), WriteColumn(out, 7, 6, 0)};
+    const TAKData* b = bars.data();
+    double r0 = 0, r1 = 0, f0 = 0, f1 = 0;
+    const double rn0 = 1.0 / n[0], rn1 = 1.0 / n[1];
+    auto put = [&](int i) {
+        const double s0 = r0 + f0, s1 = r1 + f1;
+        rsi[0][i] = i < n[0] ? kTAMissing : s0 == 0 ? 0.0 : r0 / s0 * 100.0;
+        rsi[1][i] = i < n[1] ? kTAMissing : s1 == 0 ? 0.0 : r1 / s1 * 100.0;
+        rise[0][i] = r0;
+        rise[1][i] = r1;
+        fall[0][i] = f0;
+        fall[1][i] = f1;
+    };
+    int i = 0;
+    while (i < end && !Valid(b[i])) ++i;
+    if (i >= end) return true;
+    r0 = f0 = b[n[0] - 1].close * 0.0025;
+    r1 = f1 = b[n[1] - 1].close * 0.0025;
+    put(i);
+    int prev = i;
+    for (++i; i < end; ++i) {
+        if (!Valid(b[i])) continue;
+        const int change = b[i].close - b[prev].close;
+        const double up = change > 0 ? change : 0.0, down = change < 0 ? -change : 0.0;
+        r0 = WilderStep(r0, up, rn0);
+        f0 = WilderStep(f0, down, rn0);
+        r1 = WilderStep(r1, up, rn1);
+        f1 = WilderStep(f1, down, rn1);
+        put(i);
+        prev = i;
+    }
+    return true;
+}
+
+// MACD over the slot arrays.
+bool MACDLines(const std::vector<TAKData>& bars, TALineSet& out, int f, int s, int g, int from, int end) {
+    double* col[6];
+    for (unsigned k = 0; k < 6; ++k) col[k] = WriteColumn(out, 6, k, from);
+    const TAKData* b = bars.data();
+    const int shown = std::max(f, s);
+    const MacdWeights w(f, s, g);
+    const double af = w.fast, as = w.slow, ag = w.signal;
+    // The averages of the last bar written, at index `at`.
+    double fastPrev = 0, slowPrev = 0, signalPrev = 0;
+    int at = -2;
+    for (int a = from; a < end; ++a) {
+        if (!Valid(b[a])) continue;
+        const double price = GetPriceByType(b[a], 4);
+        double fast = price, slow = price, dif = 0.0, signal = 0.0;
+        int q = -1;
+        if (a > 0) {
+            if (at == a - 1) {
+                q = a - 1;
+            } else {
+                q = PrevWithIn(col[5], a);
+                if (q >= 0) fastPrev = col[3][q], slowPrev = col[4][q], signalPrev = col[5][q];
+            }
+        }
+        if (q >= 0) {
+            fast = fastPrev + (price - fastPrev) * af;
+            slow = slowPrev + (price - slowPrev) * as;
+            dif = fast - slow;
+            signal = signalPrev + (dif - signalPrev) * ag;
+        }
+        const bool show = a >= shown;
+        col[0][a] = show ? dif : kTAMissing;
+        col[1][a] = show ? signal : kTAMissing;
+        col[2][a] = show ? dif - signal : kTAMissing;
+        col[3][a] = fast;
+        col[4][a] = slow;
+        col[5][a] = signal;
+        fastPrev = fast;
+        slowPrev = slow;
+        signalPrev = signal;
+        at = a;
+    }
+    return true;
+}
+
+// The average true range over the slot arrays, in one pass.
+bool ATRLines(const std::vector<TAKData>& bars, TALineSet& out, int n, int from, int end) {
+    double* avg = WriteColumn(out, 5, 0, from);
+    double* trs = WriteColumn(out, 5, 3, from);
+    double* sums = WriteColumn(out, 5, 4, from);
+    const TAKData* b = bars.data();
+    double prevSum = from > 0 ? sums[from - 1] : kTAMissing;
+    for (int i = from; i < end; ++i) {
+        const TAKData& bar = b[i];
+        double c = kTAMissing;
+        if (Valid(bar) && (i == 0 || Valid(b[i - 1]))) {
+            c = static_cast<double>(bar.high) - bar.low;
+            if (i >= 1) {
+                const double pc = b[i - 1].close;
+                c = std::max({c, std::fabs(pc - bar.high), std::fabs(pc - bar.low)});
+            }
+        }
+        if (c == kTAMissing) {
+            avg[i] = kTAMissing;
+            trs[i] = kTAMissing;
+            sums[i] = prevSum;
+            continue;
+        }
+        double sum = i == 0 || prevSum == kTAMissing ? c : prevSum + c;
+        if (i >= n && prevSum != kTAMissing) {
+            const double drop = trs[i - n];
+            if (drop != kTAMissing) sum -= drop;
+        }
+        avg[i] = i >= n - 1 && sum != kTAMissing ? sum / n : kTAMissing;
+        trs[i] = c;
+        sums[i] = sum;
+        prevSum = sum;
+    }
+    return true;
 }
 
 } // namespace
@@ -99,6 +340,7 @@ bool CalcKD(const std::vector<TAKData>& bars, Points& out, const std::vector<int
     int n, k, d;
     if (!KDParams(bars, params, true, &n, &k, &d) || from < 0) return false;
     const int end = End(bars, out, to);
+    if constexpr (std::is_same_v<Points, TALineSet>) return KDLines(bars, out, n, k, d, from, end);
     for (int a = from; a < end; ++a) {
         if (!Valid(Bar(bars, a))) continue;
         auto&& p = Pt(out, a);
@@ -218,8 +460,9 @@ void RsiStep(const std::vector<TAKData>& bars, Points& out, int i, int prevBar, 
         const int change = Bar(bars, i).close - Bar(bars, prevBar).close;
         const double up = change > 0 ? change : 0.0, down = change < 0 ? -change : 0.0;
         for (int j = 0; j < 2; ++j) {
-            rise[j] += (up - rise[j]) / n[j];
-            fall[j] += (down - fall[j]) / n[j];
+            const double rn = 1.0 / n[j];
+            rise[j] = WilderStep(rise[j], up, rn);
+            fall[j] = WilderStep(fall[j], down, rn);
         }
     }
     for (unsigned j = 0; j < 2; ++j) {
@@ -247,6 +490,7 @@ bool CalcRSI(const std::vector<TAKData>& bars, Points& out, const std::vector<in
     const int count = static_cast<int>(bars.size());
     if (count < std::max(n[0], n[1])) return true;
     const int end = End(bars, out, count);
+    if constexpr (std::is_same_v<Points, TALineSet>) return RSILines(bars, out, n, end);
     double rise[2] = {0, 0}, fall[2] = {0, 0};
     int prev = -1;
     for (int i = 0; i < end; ++i) {
@@ -288,7 +532,9 @@ bool CalcMACD(const std::vector<TAKData>& bars, Points& out, const std::vector<i
     const int f = Param(params, 0), s = Param(params, 1), g = Param(params, 2);
     if (bars.empty() || f <= 0 || s <= 0 || g <= 0 || from < 0) return false;
     const int end = End(bars, out, to);
+    if constexpr (std::is_same_v<Points, TALineSet>) return MACDLines(bars, out, f, s, g, from, end);
     const int shown = std::max(f, s);
+    const MacdWeights w(f, s, g);
     for (int a = from; a < end; ++a) {
         if (!Valid(Bar(bars, a))) continue;
         const double price = GetPriceByType(Bar(bars, a), 4);
@@ -296,10 +542,10 @@ bool CalcMACD(const std::vector<TAKData>& bars, Points& out, const std::vector<i
         const int k = a > 0 ? PrevWith(out, a, 5) : -1;
         if (k >= 0) {
             const auto& q = out[static_cast<size_t>(k)];
-            fast = q.GetValue(3) + (price - q.GetValue(3)) * 2.0 / (f + 1);
-            slow = q.GetValue(4) + (price - q.GetValue(4)) * 2.0 / (s + 1);
+            fast = q.GetValue(3) + (price - q.GetValue(3)) * w.fast;
+            slow = q.GetValue(4) + (price - q.GetValue(4)) * w.slow;
             dif = fast - slow;
-            signal = q.GetValue(5) + (dif - q.GetValue(5)) * 2.0 / (g + 1);
+            signal = q.GetValue(5) + (dif - q.GetValue(5)) * w.signal;
         }
         auto&& p = Pt(out, a);
         const bool show = a >= shown;
@@ -439,14 +685,23 @@ bool CalcATR(const std::vector<TAKData>& bars, Points& out, const std::vector<in
     const int n = Param(params, 0);
     if (bars.empty() || n <= 0 || from < 0) return false;
     const int end = End(bars, out, to);
-    // The true range with a lag of one bar; a bar after an undated one has none.
+    if constexpr (std::is_same_v<Points, TALineSet>) return ATRLines(bars, out, n, from, end);
+    // The true range with a lag of one bar; an undated bar and a bar after
+    // an undated one have none (their slot 0 is cleared, so that the pass
+    // below never takes a value left from an earlier computation for one).
     for (int a = from; a < end; ++a) {
         const TAKData& b = Bar(bars, a);
-        if (!Valid(b)) continue;
+        if (!Valid(b)) {
+            Pt(out, a).SetValue(kTAMissing, 0);
+            continue;
+        }
         double tr = static_cast<double>(b.high) - b.low;
         if (a >= 1) {
             const TAKData& p = Bar(bars, a - 1);
-            if (!Valid(p)) continue;
+            if (!Valid(p)) {
+                Pt(out, a).SetValue(kTAMissing, 0);
+                continue;
+            }
             tr = std::max({tr, std::fabs(static_cast<double>(p.close) - b.high),
                            std::fabs(static_cast<double>(p.close) - b.low)});
         }
