@@ -67,6 +67,17 @@ struct MacdWeights {
 // value, with rn = 1/n taken once per computation.
 inline double WilderStep(double mean, double x, double rn) { return mean + (x - mean) * rn; }
 
+// One smoothing step of a stochastic line, ((m-1) x' + x) / m, taken as
+// 1/m of the way from the value before to the new one (1/m worked out once
+// per computation): a line that meets its own value stays exactly there,
+// and a period of 1 answers the new value itself.
+struct KdStep {
+    explicit KdStep(int m) : add(1.0 / m), whole(m == 1) {}
+    double operator()(double prev, double x) const { return whole ? x : prev + (x - prev) * add; }
+    double add;
+    bool whole;
+};
+
 // The stochastic parameters; false unless all three are at least 1.
 bool KDParams(const std::vector<TAKData>& bars, const std::vector<int>& params, bool needD, int* n, int* k, int* d) {
     *n = Param(params, 0);
@@ -124,6 +135,14 @@ struct WindowExtreme {
     double value = 0;
 };
 
+// Windows up to this many bars are searched whole at each bar.
+constexpr int kShortWindow = 16;
+
+// A high or low as GetPriceByType reads it (the missing value reads 0), in
+// whole numbers: the extreme of a window is found among the integers and
+// turned into a double once.
+inline int PriceOf(int v) { return v == static_cast<int>(kTAMissing) ? 0 : v; }
+
 // Stochastic K, D and RSV over the slot arrays.
 bool KDLines(const std::vector<TAKData>& bars, TALineSet& out, int n, int k, int d, int from, int end) {
     double* kc = WriteColumn(out, 3, 0, from);
@@ -141,20 +160,51 @@ bool KDLines(const std::vector<TAKData>& bars, TALineSet& out, int n, int k, int
         const int q = PrevWithIn(col, a);
         return q >= n - 2 ? col[q] : 50.0;
     };
-    const double km = k - 1, dm = d - 1;
+    const KdStep ks(k), ds(d);
+    // The RSV of a window with its extremes; 50 for a flat one (the division
+    // is made either way, so that the choice costs no branch).
+    auto rsvOf = [](double close, double h, double l) {
+        const double range = h - l;
+        const double r = (close - l) / (range != 0 ? range : 1.0) * 100.0;
+        return range != 0 ? r : 50.0;
+    };
+    // The last undated bar before the one in hand (-1 for none): a window
+    // after it holds dated bars only.
+    int undated = -1;
+    for (int t = std::max(from - n + 1, 0); t < from; ++t)
+        if (!Valid(b[t])) undated = t;
     for (int a = from; a < end; ++a) {
-        if (a >= n - 1 && at == a - 1) {
+        if (a >= n - 1 && at == a - 1 && a - n + 1 > undated) {
             // The steady run: the values of the bar before at hand, every
-            // bar dated.
+            // bar of the window dated. A short window is searched whole at
+            // each bar (no branch on the prices); a long one keeps its
+            // extremes.
             double kk = kPrev, dd = dPrev;
-            for (; a < end && Valid(b[a]); ++a) {
-                const double h = high.Next(b, a - n + 1, a), l = low.Next(b, a - n + 1, a);
-                const double rsv = h != l ? (b[a].close - l) / (h - l) * 100.0 : 50.0;
-                kk = (km * kk + rsv) / k;
-                dd = (dm * dd + kk) / d;
-                kc[a] = kk;
-                dc[a] = dd;
-                rc[a] = rsv;
+            if (n <= kShortWindow) {
+                for (; a < end && Valid(b[a]); ++a) {
+                    int h = PriceOf(b[a - n + 1].high), l = PriceOf(b[a - n + 1].low);
+                    for (int t = a - n + 2; t <= a; ++t) {
+                        h = std::max(h, PriceOf(b[t].high));
+                        l = std::min(l, PriceOf(b[t].low));
+                    }
+                    const double rsv = rsvOf(b[a].close, h, l);
+                    kk = ks(kk, rsv);
+                    dd = ds(dd, kk);
+                    kc[a] = kk;
+                    dc[a] = dd;
+                    rc[a] = rsv;
+                }
+                high.at = low.at = -1;
+            } else {
+                for (; a < end && Valid(b[a]); ++a) {
+                    const double h = high.Next(b, a - n + 1, a), l = low.Next(b, a - n + 1, a);
+                    const double rsv = rsvOf(b[a].close, h, l);
+                    kk = ks(kk, rsv);
+                    dd = ds(dd, kk);
+                    kc[a] = kk;
+                    dc[a] = dd;
+                    rc[a] = rsv;
+                }
             }
             kPrev = kk;
             dPrev = dd;
@@ -162,7 +212,10 @@ bool KDLines(const std::vector<TAKData>& bars, TALineSet& out, int n, int k, int
             if (a >= end) break;
         }
         const TAKData& bar = b[a];
-        if (!Valid(bar)) continue;
+        if (!Valid(bar)) {
+            undated = a;
+            continue;
+        }
         double rsv = 50.0;
         if (a >= n - 1) {
             const double h = high.Next(b, a - n + 1, a), l = low.Next(b, a - n + 1, a);
@@ -172,8 +225,8 @@ bool KDLines(const std::vector<TAKData>& bars, TALineSet& out, int n, int k, int
             kc[a] = kTAMissing;
             dc[a] = kTAMissing;
         } else {
-            const double kk = ((k - 1) * prevOf(kc, a, kPrev) + rsv) / k;
-            const double dd = ((d - 1) * prevOf(dc, a, dPrev) + kk) / d;
+            const double kk = ks(prevOf(kc, a, kPrev), rsv);
+            const double dd = ds(prevOf(dc, a, dPrev), kk);
             kc[a] = kk;
             dc[a] = dd;
             kPrev = kk;
@@ -349,8 +402,8 @@ bool CalcKD(const std::vector<TAKData>& bars, Points& out, const std::vector<int
             p.SetValue(kTAMissing, 0);
             p.SetValue(kTAMissing, 1);
         } else {
-            const double kk = ((k - 1) * PrevSmoothed(out, a, n, 0) + rsv) / k;
-            const double dd = ((d - 1) * PrevSmoothed(out, a, n, 1) + kk) / d;
+            const double kk = KdStep(k)(PrevSmoothed(out, a, n, 0), rsv);
+            const double dd = KdStep(d)(PrevSmoothed(out, a, n, 1), kk);
             p.SetValue(kk, 0);
             p.SetValue(dd, 1);
         }
@@ -374,7 +427,7 @@ bool CalcK(const std::vector<TAKData>& bars, Points& out, const std::vector<int>
             p.SetValue(kTAMissing, 1);
         } else {
             p.SetValue(rsv, 0);
-            p.SetValue((rsv + (k - 1) * PrevSmoothed(out, a, n, 1)) / k, 1);
+            p.SetValue(KdStep(k)(PrevSmoothed(out, a, n, 1), rsv), 1);
         }
         p.SetValue(kTAMissing, 2);
     }
@@ -396,8 +449,8 @@ bool CalcKDJ(const std::vector<TAKData>& bars, Points& out, const std::vector<in
             for (unsigned s = 0; s < 4; ++s) p.SetValue(kTAMissing, s);
             continue;
         }
-        const double kk = ((k - 1) * PrevSmoothed(out, a, n, 0) + rsv) / k;
-        const double dd = ((d - 1) * PrevSmoothed(out, a, n, 1) + kk) / d;
+        const double kk = KdStep(k)(PrevSmoothed(out, a, n, 0), rsv);
+        const double dd = KdStep(d)(PrevSmoothed(out, a, n, 1), kk);
         p.SetValue(kk, 0);
         p.SetValue(dd, 1);
         p.SetValue(mode == 1 ? 3 * kk - 2 * dd : mode == 2 ? 3 * dd - 2 * kk : kTAMissing, 2);
