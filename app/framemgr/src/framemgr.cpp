@@ -48,6 +48,7 @@
 #include "trade/quick/quicktradedlg.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/strategy/strategyhistory.h"
+#include "trade/strategy/strategytrack.h"
 #include "trade/quick/qtbucket.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "win32/sysinfo.h"
@@ -191,8 +192,27 @@ void CFrameMgr::OnShowLogViewer() {
 void CFrameMgr::OnUpdateShowLogViewer(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPrimaryConnected() && m_pLogViewer); }
 
 void CFrameMgr::ReloadUserStores(const CString& folder) {
-    if (m_pStrategyHistory && !folder.IsEmpty())
+    if (m_pStrategyHistory && !folder.IsEmpty()) {
         m_pStrategyHistory->Load(folder);
+        NotifyStrategyTrackViews();
+    }
+}
+
+void CFrameMgr::AddStrategyTrackView(CViewStrategyTrack* pView) {
+    if (pView && std::find(m_strategyTrackViews.begin(), m_strategyTrackViews.end(), pView) == m_strategyTrackViews.end())
+        m_strategyTrackViews.push_back(pView);
+}
+
+void CFrameMgr::RemoveStrategyTrackView(CViewStrategyTrack* pView) {
+    std::erase(m_strategyTrackViews, pView);
+}
+
+void CFrameMgr::NotifyStrategyTrackViews() {
+    // A view may leave while another reloads: each is looked up again.
+    const std::vector<CViewStrategyTrack*> views = m_strategyTrackViews;
+    for (CViewStrategyTrack* view : views)
+        if (std::find(m_strategyTrackViews.begin(), m_strategyTrackViews.end(), view) != m_strategyTrackViews.end())
+            view->Reload();
 }
 
 CFrameMgr::~CFrameMgr() {

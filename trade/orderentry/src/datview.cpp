@@ -2,6 +2,7 @@
 // bar, and the host interface of its views.
 #include "trade/orderentry/datview.h"
 #include "trade/strategy/strategydeal.h"
+#include "trade/strategy/strategytrack.h"
 
 #include "app/startup/appwnd.h"
 #include "app/framemgr/framemgr.h"
@@ -607,9 +608,13 @@ LRESULT CDatView::OnStrategyPacks(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CDatView::OnStrategyObject(WPARAM wParam, LPARAM lParam) {
+    // A strategy was saved: the tab of the tracking view shows, and every
+    // tracking view reads the history again.
     delete reinterpret_cast<CObject*>(lParam);
-    if (m_tab.m_hWnd)
-        m_tab.SetCurSel(static_cast<int>(wParam));
+    SelectStrategyTab(static_cast<int>(wParam));
+    if (dynamic_cast<CViewStrategyTrack*>(GetView(m_tab.m_hWnd ? m_tab.GetCurSel() : -1)))
+        if (CFrameMgr* frames = ::GetFrameMgr())
+            frames->NotifyStrategyTrackViews();
     return 1;
 }
 
@@ -631,7 +636,10 @@ void CDatView::SelectStrategyTab(int nTab) {
 }
 
 LRESULT CDatView::OnStrategyRefresh(WPARAM, LPARAM lParam) {
+    // The strategy history changed: every tracking view reads it again.
     delete reinterpret_cast<CObject*>(lParam);
+    if (CFrameMgr* frames = ::GetFrameMgr())
+        frames->NotifyStrategyTrackViews();
     return 1;
 }
 

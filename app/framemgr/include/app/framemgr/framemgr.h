@@ -40,6 +40,7 @@ class QTModeData;
 class CMgrVT2;
 class CTradeSvcConfigCache;
 class CStrategyHistory;
+class CViewStrategyTrack;
 class CShellCmd;
 class CLogViewerDlg;
 class CCommStatusDlg;
@@ -465,6 +466,12 @@ public:
     // The one store of the option strategies the user entered (made with the
     // frame manager, saved and gone with its window); null after that.
     CStrategyHistory* GetStrategyHistory() const { return m_pStrategyHistory.get(); }
+    // The strategy tracking views, in the order they were made: each joins
+    // when it is made and leaves when it goes; after a change of the strategy
+    // history every one of them reloads its tree.
+    void AddStrategyTrackView(CViewStrategyTrack* pView);
+    void RemoveStrategyTrackView(CViewStrategyTrack* pView);
+    void NotifyStrategyTrackViews();
     // After a login: the user's stores read again from the user's data folder.
     void ReloadUserStores(const CString& folder);
 
@@ -986,6 +993,7 @@ protected:
     int m_nAlertResetDone = 0;
     std::unique_ptr<CTradeSvcConfigCache> m_pTradeSvcConfigs;
     std::unique_ptr<CStrategyHistory> m_pStrategyHistory;
+    std::vector<CViewStrategyTrack*> m_strategyTrackViews;
     std::unique_ptr<CLogViewerDlg> m_pLogViewer;
     std::unique_ptr<CHtmlMessageDlg> m_pStartMessage;
     std::unique_ptr<CRedirectUrlWnd> m_pRedirect;
