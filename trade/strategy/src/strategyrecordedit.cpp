@@ -136,7 +136,11 @@ BOOL CStrategyRecordEditSetting::OnInitDialog() {
         place->DestroyWindow();
         m_pReport->SetWindowPos(nullptr, at.left, at.top, at.Width(), at.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    CCustomReportHeader::InitHeader(m_pReport.get(), kColumns, kEditColumns);
+    if (!CCustomReportHeader::InitHeader(m_pReport.get(), kColumns, kEditColumns)) {
+        m_pReport.reset();
+        EndDialog(IDCANCEL);
+        return FALSE;
+    }
     m_pReport->AllowEdit(TRUE);
     m_pReport->EditOnClick(TRUE);
     m_pReport->AddRecord(new CStrategyRecordEditRec(m_pEdited.get()));

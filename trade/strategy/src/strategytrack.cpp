@@ -180,9 +180,15 @@ void CViewStrategyTrack::LayoutPanes() {
     ExcludeFooter(client);
     if (client.IsRectEmpty() || !m_pDetail->m_hWnd || !m_pTotal->m_hWnd)
         return;
-    const int half = client.Width() / 2;
+    // The tree's pane takes the width its columns need (at least half),
+    // leaving the total window room for its four columns.
+    int columns = 0;
+    for (int i = 0; i < STRATEGYTRACK_COL_COUNT; ++i)
+        columns += StrategyTrackColumns()[i].nWidth;
+    const int needed = columns + 10 + ::GetSystemMetrics(SM_CXVSCROLL) + 4;
+    const int left = std::max(client.Width() - client.Width() / 2, std::min(needed, client.Width() - 440));
+    const int half = client.Width() - left;
     const int top = client.Height() * 2 / 5;
-    const int left = client.Width() - half;
     const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW;
     m_pDetail->SetWindowPos(nullptr, client.left, client.top, left, top, flags);
     m_pTotal->SetWindowPos(nullptr, client.left + left, client.top, half, top, flags);
@@ -261,20 +267,22 @@ void CViewStrategyTrack::RefreshTotal() { m_pDetail->SetTotal(CalcTotalProfitLos
 
 void CViewStrategyTrack::AnalysisAdd(CTrackDetailRec* pRow) {
     CTrackedStrategy* s = pRow ? pRow->GetStrategy() : nullptr;
-    if (!s || !m_pAnalysis->m_hWnd)
+    if (!s || !m_pAnalysis->m_hWnd || pRow->m_bInAnalysis)
         return;
     m_pAnalysis->AddLeg(s);
     for (COrder& leg : s->legs)
         m_pAnalysis->AddLeg(&leg);
+    pRow->m_bInAnalysis = TRUE;
 }
 
 void CViewStrategyTrack::AnalysisRemove(CTrackDetailRec* pRow) {
     CTrackedStrategy* s = pRow ? pRow->GetStrategy() : nullptr;
-    if (!s || !m_pAnalysis->m_hWnd)
+    if (!s || !m_pAnalysis->m_hWnd || !pRow->m_bInAnalysis)
         return;
     m_pAnalysis->RemoveLeg(s);
     for (COrder& leg : s->legs)
         m_pAnalysis->RemoveLeg(&leg);
+    pRow->m_bInAnalysis = FALSE;
 }
 
 void CViewStrategyTrack::Recalculate() {
@@ -357,8 +365,7 @@ void CViewStrategyTrack::ResetView() {
 BOOL CViewStrategyTrack::RemoveStrategyRow(CTrackDetailRec* pRow) {
     if (!pRow || !m_pReport)
         return FALSE;
-    if (pRow->IsRowChecked())
-        AnalysisRemove(pRow);
+    AnalysisRemove(pRow);
     ReleaseStrategy(pRow);
     return m_pReport->RemoveRecordEx(pRow);
 }
@@ -381,7 +388,7 @@ void CViewStrategyTrack::SetAllChecks(BOOL bCheck) {
     BOOL changed = FALSE;
     for (int i = 0; i < GetStrategyCount(); ++i) {
         CTrackDetailRec* row = GetStrategyRow(i);
-        if (!row || !row->GetStrategy() || row->IsRowChecked() == bCheck)
+        if (!row || !row->GetStrategy() || (row->IsRowChecked() == bCheck && row->m_bInAnalysis == bCheck))
             continue;
         row->SetRowChecked(bCheck);
         if (bCheck)
@@ -431,7 +438,7 @@ BOOL CViewStrategyTrack::UpdateTreePrices(const CString& symbol) {
             s->PriceNow = now;
             showPrice(row);
             rowChanged = TRUE;
-            if (!row->m_bPriceSeen && row->IsRowChecked()) {
+            if (!row->m_bPriceSeen && row->m_bInAnalysis) {
                 m_pAnalysis->UpdateLegPrice(s);
                 Recalculate();
             }
@@ -445,7 +452,7 @@ BOOL CViewStrategyTrack::UpdateTreePrices(const CString& symbol) {
             CTrackDetailRec* child = row->GetLegRow(static_cast<int>(j));
             showPrice(child);
             rowChanged = TRUE;
-            if (child && !child->m_bPriceSeen && row->IsRowChecked()) {
+            if (child && !child->m_bPriceSeen && row->m_bInAnalysis) {
                 m_pAnalysis->UpdateLegPrice(&leg);
                 Recalculate();
             }
@@ -555,11 +562,12 @@ BOOL CViewStrategyTrack::MakeQueryRequests() {
     if (!VTPRequest_TFXQueryOI(object, &request, &info) || !request) {
         if (request)
             request->Release();
-        object->Release();
         return FALSE;
     }
-    // The request acts for the chosen account (the call gives the service object back).
+    // The request acts for the chosen account. The service object is
+    // borrowed: the account call takes a reference of its own.
     VTP_ACCOUNT_INFO block{};
+    object->AddRef();
     if (!BuildAccountInfo(object, &block) || request->SetAccountInfo(&block) < 0) {
         request->Release();
         return FALSE;
@@ -755,8 +763,7 @@ BOOL CViewStrategyTrack::ApplyRecordEdit(CTrackDetailRec* pRow, const CTrackedSt
         store(record->GetUnit(static_cast<int>(i) + 1), edited.legs[i]);
     record->SetLimits(edited.profitTarget, edited.lossLimit);
     const BOOL checked = pRow->IsRowChecked();
-    if (checked)
-        AnalysisRemove(pRow);
+    AnalysisRemove(pRow);
     CStockTradeRec* back = s->Row;
     *s = edited;
     s->Row = back;
@@ -889,8 +896,6 @@ void CViewStrategyTrack::OnItemChecked(NMHDR* pNMHDR, LRESULT* pResult) {
     if (!row || !row->GetStrategy() || !nm->pColumn || nm->pColumn->GetItemIndex() != STRATEGYTRACK_COL_CHECK)
         return;
     const BOOL now = row->IsRowChecked();
-    if (row->IsChecked() == now)
-        return;
     row->SetChecked(now);
     if (now)
         AnalysisAdd(row);

@@ -29,6 +29,12 @@ enum : UINT {
 };
 
 constexpr int kDefaultColor = -1;
+// Pictures of the report's action images (image set 74): the pencil, the red
+// cross, the order arrow and the two opposite arrows.
+constexpr int kImageEdit = 5;
+constexpr int kImageDelete = 4;
+constexpr int kImageOrder = 7;
+constexpr int kImageReverse = 8;
 constexpr int kCommodityField = 184;
 constexpr int kPointValueTable = 12;
 
@@ -91,7 +97,7 @@ const SorvikFieldReport kTrackColumns[STRATEGYTRACK_COL_COUNT] = {
     {RUNTIME_CLASS(CDatReportCol), STRATEGYTRACK_COL_DELETE, 63688, 38, -1, 0, kCentre, 0, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), STRATEGYTRACK_COL_AGAIN, 63689, 38, -1, 0, kCentre, 0, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), STRATEGYTRACK_COL_REVERSE, 63690, 38, -1, 0, kCentre, 0, 1, 0},
-    {RUNTIME_CLASS(CXTPReportColumn), STRATEGYTRACK_COL_STATUS, 63691, 70, -1, 0, kLeft, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), STRATEGYTRACK_COL_STATUS, 63691, 70, -1, 0, kLeft, 0, 1, 0},
 };
 
 } // namespace
@@ -345,9 +351,10 @@ BOOL AddTrackedStrategy(CViewStrategyTrack* pView, const CStrategyRecord& record
         record.GetLimits(strategy->profitTarget, strategy->lossLimit);
         strategy->profitLoss = CalcStrategyProfitLoss(*strategy);
         CTrackedStrategy* raw = strategy.get();
-        auto* row = new CTrackDetailRec(TRUE, raw, Actions(STRATEGYTRACK_ACTION_EDIT, 10),
-                                        Actions(STRATEGYTRACK_ACTION_DELETE, 5), Actions(STRATEGYTRACK_ACTION_AGAIN, 8),
-                                        Actions(STRATEGYTRACK_ACTION_REVERSE, 8));
+        auto* row = new CTrackDetailRec(TRUE, raw, Actions(STRATEGYTRACK_ACTION_EDIT, kImageEdit),
+                                        Actions(STRATEGYTRACK_ACTION_DELETE, kImageDelete),
+                                        Actions(STRATEGYTRACK_ACTION_AGAIN, kImageOrder),
+                                        Actions(STRATEGYTRACK_ACTION_REVERSE, kImageReverse));
         raw->Row = row;
         if (!tree->AddRecord2(row, 1, -1)) {
             row->SetOrder(nullptr);

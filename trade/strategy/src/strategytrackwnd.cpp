@@ -118,7 +118,8 @@ int CStrategyTrackDetail::OnCreate(LPCREATESTRUCT lpcs) {
         return -1;
     MakeFonts(m_font);
     if (CDatReportCtrl* tree = Tree()) {
-        CCustomReportHeader::InitHeader(tree, StrategyTrackColumns(), STRATEGYTRACK_COL_COUNT);
+        if (!CCustomReportHeader::InitHeader(tree, StrategyTrackColumns(), STRATEGYTRACK_COL_COUNT))
+            return -1;
         tree->Populate();
     }
     CWnd* host = GetOwner() ? GetOwner() : GetParent();
@@ -173,7 +174,6 @@ void CStrategyTrackDetail::OnSize(UINT nType, int cx, int cy) {
         CRect at = m_rcTree;
         MapWindowPoints(host, &at);
         tree->SetWindowPos(&CWnd::wndTop, at.left, at.top, at.Width(), at.Height(), SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        tree->AdjustColWidth(TRUE, {-1, 10});
     }
     CWnd* buttonHost = GetOwner() ? GetOwner() : GetParent();
     for (int i = 0; i < 4; ++i)
@@ -254,7 +254,8 @@ int CStrategyTrackTotal::OnCreate(LPCREATESTRUCT lpcs) {
         return -1;
     m_btnQuery.SetFont(&m_font[0]);
     m_pAccounts->SetFont(&m_font[0]);
-    CCustomReportHeader::InitHeader(m_pReport.get(), kTotalColumns, 4);
+    if (!CCustomReportHeader::InitHeader(m_pReport.get(), kTotalColumns, 4))
+        return -1;
     m_pReport->Populate();
     return 0;
 }
@@ -295,7 +296,6 @@ void CStrategyTrackTotal::OnSize(UINT nType, int cx, int cy) {
     if (m_pReport && m_pReport->m_hWnd) {
         m_pReport->SetWindowPos(nullptr, m_rcReport.left, m_rcReport.top, m_rcReport.Width(), m_rcReport.Height(),
                                 SWP_NOZORDER | SWP_NOACTIVATE);
-        m_pReport->AdjustColWidth(TRUE, {-1, 10});
     }
     Invalidate();
 }
@@ -367,11 +367,11 @@ BOOL CStrategyTrackTotal::AddRow(const CTrackedStrategy& position, const CString
     try {
         copy = std::make_unique<CTrackedStrategy>(position);
         copy->Row = nullptr;
-        const double sign = position.BS == VT_BS_SELL ? -1.0 : 1.0;
+        const std::int64_t sign = position.BS == VT_BS_SELL ? -1 : 1;
         auto* row = new CStockTradeRec(FALSE, nullptr, copy.get(), nullptr);
         row->AddItem(new CReportRecordItemProdID(position.FormatSymbolString(0), ""));
-        auto* held = new CXTPReportRecordItemNumber(sign * static_cast<double>(position.strategyVol), "%.0f");
-        auto* open = new CXTPReportRecordItemNumber(sign * static_cast<double>(position.Vol), "%.0f");
+        auto* held = new CXTPReportRecordItemNumber(static_cast<double>(sign * position.strategyVol), "%.0f");
+        auto* open = new CXTPReportRecordItemNumber(static_cast<double>(sign * position.Vol), "%.0f");
         COLORREF back = XTP_REPORT_COLOR_DEFAULT;
         if (position.strategyVol > position.Vol)
             back = RGB(245, 251, 183);

@@ -119,6 +119,8 @@ public:
     CTrackDetailRec* GetLegRow(int nIndex);
     // Whether the row's price came from a live quote.
     BOOL m_bPriceSeen = FALSE;
+    // Whether the strategy's legs are in the analysis pane.
+    BOOL m_bInAnalysis = FALSE;
 };
 
 // ---- rules of tracked strategies

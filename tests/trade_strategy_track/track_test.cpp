@@ -1,0 +1,448 @@
+// The strategy tracking view on the trade page's option strategy group: the
+// tree is built from the strategy history (records that cannot be tracked
+// leave it), each strategy's profit and loss follows its legs' prices and is
+// coloured against its limits, the row commands delete, edit and send the
+// legs to the order entry, and the total window compares the strategies'
+// volumes with the account's open interest.
+#include "trade/strategy/strategytrack.h"
+
+#include "trade/orderentry/datview.h"
+#include "trade/orderentry/tradepanes.h"
+#include "trade/strategy/strategyanalysis.h"
+#include "trade/strategy/strategydeal.h"
+#include "trade/strategy/strategyhistory.h"
+
+#include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportrecorditem.h"
+#include "kit/xtpreportrow.h"
+#include "qvcommon/qvcommon.h"
+#include "qvreport/datreportctrl.h"
+#include "qvstock/qvdefs.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/optchain.h"
+#include "qvtrade/stockmgr.h"
+#include "quote/vdapi.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "broker_env.h"
+#include "scoped_responder.h"
+#include "win32/afxwin.h"
+#include "win32/dlgtemplate.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kService = sorvik::test::kTradeService;
+const char* kFutAccount = "F900052";
+
+class TrackEnv : public sorvik::test::BrokerEnv {
+public:
+    TrackEnv()
+        : BrokerEnv({
+              .login = "E223456781",
+              .password = "track-Pw-7731",
+              .customer = "林追蹤",
+              .accounts = {{"9800052", "S"}, {kFutAccount, "F"}},
+              .listedSymbols = true,
+          }) {}
+    void SetUp() override {
+        AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+        sorvik::res::InstallResourceLoaders();
+        BrokerEnv::SetUp();
+    }
+    void TearDown() override {
+        BrokerEnv::TearDown();
+        AfxSetDialogTemplateLoader(nullptr);
+    }
+
+protected:
+    void PrepareTrade() override { ASSERT_TRUE(StockMgr()->LoadChains("TSE.TW")); }
+};
+
+TrackEnv* g_env = sorvik::test::AddBrokerEnv<TrackEnv>();
+
+CString Str(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+void Picture(CWnd* wnd, const char* name) {
+    const char* folder = std::getenv("SORVIK_PICS");
+    const std::string path = (folder ? std::string(folder) : g_env->home->str()) + "/" + name;
+    EXPECT_TRUE(win32ui::RenderWindowToPng(wnd->GetSafeHwnd(), path.c_str())) << path;
+}
+
+// Two calls of the near month around the index.
+struct Calls {
+    CString low, high;
+};
+Calls NearCalls() {
+    Calls c;
+    CStrikeMonth* chain = CStockMgr2::arrOption.LookupFromTargetID("TXO");
+    COptSymbolList* near = chain ? chain->GetMonthList(0) : nullptr;
+    if (!near || !near->GetHead())
+        return c;
+    std::vector<CString> ids;
+    for (COptSymbolList::Node* n = near->GetHead(); n; n = n->next)
+        if (n->info->call)
+            ids.push_back(n->info->id);
+    if (ids.size() >= 2) {
+        c.low = ids[ids.size() / 2 - 1];
+        c.high = ids[ids.size() / 2];
+    }
+    return c;
+}
+
+// The index futures' near month.
+CString NearFutures() {
+    for (int i = 0; i < CStockMgr2::arrFutures.GetCount(); ++i) {
+        CStrikeMonth* chain = CStockMgr2::arrFutures.GetAt(i);
+        if (!chain || chain->product.CompareNoCase("TXF") != 0)
+            continue;
+        if (CSymbolInfoFutOpt* near = chain->GetFutures(0))
+            return near->id;
+    }
+    return "";
+}
+
+class HostFrame : public CFrameWnd {
+protected:
+    LRESULT OnJump(WPARAM, LPARAM lParam) {
+        delete reinterpret_cast<COrder*>(lParam);
+        return 1;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(HostFrame, CFrameWnd)
+    ON_MESSAGE(WM_MAINFRAME_TRADEJUMP, OnJump)
+END_MESSAGE_MAP()
+
+double PriceOf(const CString& symbol) {
+    StockMgr()->AddPoolStockKey(symbol);
+    VTPrice p;
+    StockMgr()->GetPriceNow(symbol, &p);
+    StockMgr()->DelPoolStockKey(symbol);
+    return p.ToDouble();
+}
+
+class StrategyTrack : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto answer = [this](const auto& e) {
+            boxTexts_.push_back(e.text);
+            return (e.type & MB_YESNO) == MB_YESNO ? answer_ : IDOK;
+        };
+        boxes_.Install(win32ui::SetMessageBoxResponder, answer);
+        qvBoxes_.Install(qvSetMessageResponder, answer);
+        calls_ = NearCalls();
+        ASSERT_FALSE(calls_.low.IsEmpty());
+        futures_ = NearFutures();
+        ASSERT_FALSE(futures_.IsEmpty());
+        // A spread of two calls (bought low, sold high) with a profit target,
+        // a futures position with a loss limit, and a stock the view cannot track.
+        auto spread = std::make_unique<CStrategyRecord>(20261218, 1000.0, 0.0);
+        spread->AddUnit(calls_.low, 1, 10.0);
+        spread->AddUnit(calls_.high, -1, 5.0);
+        spreadKey_ = history_.Add(std::move(spread));
+        auto futures = std::make_unique<CStrategyRecord>(20261219, 0.0, 500.0);
+        futures->AddUnit(futures_, -2, PriceOf(futures_) + 3);
+        futuresKey_ = history_.Add(std::move(futures));
+        auto stock = std::make_unique<CStrategyRecord>(20261219, 0.0, 0.0);
+        stock->AddUnit("2330.TW", 1, 500.0);
+        history_.Add(std::move(stock));
+
+        frame_ = new HostFrame;
+        ASSERT_TRUE(frame_->Create(nullptr, "trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1280, 760)));
+        CTradePanes* panes = CTradePanes::Of(frame_, TRUE);
+        ASSERT_NE(panes, nullptr);
+        ASSERT_TRUE(panes->ActivateTradePane(CTradePanes::kFirstPaneId));
+        page_ = new CDatView;
+        CRect rc;
+        frame_->GetClientRect(&rc);
+        ASSERT_TRUE(page_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, rc, frame_, AFX_IDW_PANE_FIRST, nullptr));
+        page_->SendMessage(WM_INITIALUPDATE);
+        win32ui::PumpPendingMessages();
+        // The option strategy group: the order entry on tab 0, the tracking view on tab 1.
+        ASSERT_TRUE(page_->SwitchGroup(3));
+        win32ui::PumpPendingMessages();
+        page_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
+        win32ui::PumpPendingMessages();
+        page_->GetTab().SetCurSel(1);
+        page_->OnActivateTab();
+        win32ui::PumpPendingMessages();
+        view_ = dynamic_cast<CViewStrategyTrack*>(page_->GetView(1));
+        ASSERT_NE(view_, nullptr);
+        view_->SetStrategyHistory(&history_);
+        ASSERT_TRUE(view_->Reload());
+        Settle();
+    }
+    void TearDown() override {
+        Settle();
+        if (frame_ && ::IsWindow(frame_->GetSafeHwnd()))
+            frame_->DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+    void Settle() {
+        win32ui::PumpMessagesUntil([this] { return view_ == nullptr || view_->GetPendingCount() == 0; }, 20000);
+        win32ui::PumpPendingMessages();
+    }
+    CTrackDetailRec* Row(int i) { return view_->GetStrategyRow(i); }
+    static double Number(CXTPReportRecord* row, int column) {
+        auto* item = row ? dynamic_cast<CXTPReportRecordItemNumber*>(row->GetItem(column)) : nullptr;
+        return item ? item->GetValue() : std::nan("");
+    }
+    int AnalysisLegs() { return view_->GetAnalysisPane()->GetModel().GetLegCount(); }
+
+    HostFrame* frame_ = nullptr;
+    CDatView* page_ = nullptr;
+    CViewStrategyTrack* view_ = nullptr;
+    CStrategyHistory history_;
+    CString spreadKey_, futuresKey_, futures_;
+    Calls calls_;
+    int answer_ = IDYES;
+    std::vector<std::string> boxTexts_;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes_;
+    sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes_;
+};
+
+TEST_F(StrategyTrack, TheTreeShowsTheTrackableStrategiesWithTheirProfitAndLoss) {
+    EXPECT_EQ(history_.GetCount(), 2) << "the stock's record cannot be tracked and leaves the history";
+    ASSERT_EQ(view_->GetStrategyCount(), 2);
+    CTrackDetailRec* spread = Row(0);
+    CTrackDetailRec* futures = Row(1);
+    ASSERT_TRUE(spread && futures && spread->GetStrategy() && futures->GetStrategy());
+    EXPECT_EQ(spread->GetStrategy()->key, spreadKey_);
+    ASSERT_TRUE(spread->HasChildren());
+    ASSERT_EQ(spread->GetChilds()->GetCount(), 1);
+    EXPECT_FALSE(futures->HasChildren() && futures->GetChilds()->GetCount() > 0);
+
+    // Dates, signed volumes and the symbols.
+    EXPECT_EQ(spread->GetItem(STRATEGYTRACK_COL_DATE)->GetCaption(nullptr), "2026/12/18");
+    EXPECT_EQ(Number(spread, STRATEGYTRACK_COL_VOL), 1);
+    EXPECT_EQ(Number(spread->GetLegRow(0), STRATEGYTRACK_COL_VOL), -1);
+    EXPECT_EQ(Number(futures, STRATEGYTRACK_COL_VOL), -2);
+    EXPECT_EQ(spread->GetStrategy()->legs[0].BS, VT_BS_SELL);
+    EXPECT_EQ(spread->GetStrategy()->DealType, VT_DEAL_OPTION);
+    EXPECT_EQ(futures->GetStrategy()->DealType, VT_DEAL_FUTURE);
+
+    // Profit and loss: point value x (now - entry) x signed volume, per leg.
+    const CTrackedStrategy& s = *spread->GetStrategy();
+    const double low = PriceOf(calls_.low), high = PriceOf(calls_.high);
+    const double pvLow = GetContractPointValue(s), pvHigh = GetContractPointValue(s.legs[0]);
+    EXPECT_NEAR(CalcStrategyProfitLoss(s), pvLow * (low - 10.0) - pvHigh * (high - 5.0), 1e-6);
+    EXPECT_NEAR(Number(spread, STRATEGYTRACK_COL_PL), CalcStrategyProfitLoss(s), 1e-6);
+    const double pvFut = GetContractPointValue(*futures->GetStrategy());
+    EXPECT_NEAR(Number(futures, STRATEGYTRACK_COL_PL), pvFut * -3.0 * -2.0, 1e-6);
+    EXPECT_NEAR(CalcTotalProfitLoss(view_), CalcStrategyProfitLoss(s) + pvFut * 6.0, 1e-6);
+    EXPECT_NE(view_->GetDetailWnd()->GetTotalText(), "--");
+
+    // Every ticked strategy's legs are in the payoff analysis.
+    EXPECT_EQ(AnalysisLegs(), 3);
+    Picture(frame_, "strategy-track.png");
+}
+
+TEST_F(StrategyTrack, ProfitAndLossColoursAndStatusFollowTheLimits) {
+    const COLORREF def = static_cast<COLORREF>(-1), white = RGB(255, 255, 255);
+    struct Case {
+        double T, L, P;
+        COLORREF text, back;
+        CString status;
+    } cases[] = {
+        {1000, 0, 1000, white, RGB(255, 0, 0), Str(63693) + "1000"},
+        {1000, 0, 800, white, RGB(254, 194, 194), Str(63693) + "1000"},
+        {1000, 0, 799, def, def, ""},
+        {0, 500, -400, white, RGB(187, 255, 187), Str(63694) + "500"},
+        {0, 500, -500, white, RGB(0, 128, 0), Str(63694) + "500"},
+        {0, 500, -399, def, def, ""},
+        {0, 0, -100000, def, def, Str(63692)},
+    };
+    for (const Case& c : cases) {
+        CXTPReportRecordItemNumber number(c.P);
+        CXTPReportRecordItemText status;
+        SetProfitLossColors(&number, c.T, c.L, c.P);
+        FormatLimitStatus(&status, c.T, c.L, c.P);
+        EXPECT_EQ(number.GetTextColor(), c.text) << c.T << " " << c.L << " " << c.P;
+        EXPECT_EQ(number.GetBackgroundColor(), c.back) << c.T << " " << c.L << " " << c.P;
+        EXPECT_EQ(status.GetValue(), c.status) << c.T << " " << c.L << " " << c.P;
+    }
+    SetProfitLossColors(nullptr, 1, 1, 1);
+    FormatLimitStatus(nullptr, 1, 1, 1);
+}
+
+TEST_F(StrategyTrack, UntickedStrategiesLeaveTheAnalysisAndComeBack) {
+    ASSERT_EQ(AnalysisLegs(), 3);
+    // A click on the check column's header clears every strategy, the next
+    // one ticks them all again.
+    CDatReportCtrl& tree = view_->GetTree();
+    CXTPReportColumn* check = tree.GetColumns()->Find(STRATEGYTRACK_COL_CHECK);
+    tree.SendMessageToParent(nullptr, nullptr, check, NM_CLICK, nullptr);
+    EXPECT_EQ(AnalysisLegs(), 0);
+    EXPECT_FALSE(Row(0)->IsRowChecked());
+    tree.SendMessageToParent(nullptr, nullptr, check, NM_CLICK, nullptr);
+    EXPECT_EQ(AnalysisLegs(), 3);
+    EXPECT_TRUE(Row(1)->IsRowChecked());
+    // One strategy's own box.
+    CXTPReportRow* first = tree.GetRows()->GetAt(0);
+    ASSERT_NE(first, nullptr);
+    Row(0)->GetItem(STRATEGYTRACK_COL_CHECK)->SetChecked(FALSE);
+    tree.SendMessageToParent(first, Row(0)->GetItem(STRATEGYTRACK_COL_CHECK), check, XTP_NM_REPORT_CHECKED, nullptr);
+    EXPECT_EQ(AnalysisLegs(), 1) << "the spread's two legs left";
+    // Command 203 ticks every strategy.
+    view_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STRATEGYTRACK_CHECK_ALL, BN_CLICKED), 0);
+    EXPECT_EQ(AnalysisLegs(), 3);
+}
+
+TEST_F(StrategyTrack, DeletingAsksAndTakesTheStrategyOutOfTheHistory) {
+    answer_ = IDNO;
+    EXPECT_FALSE(view_->DeleteStrategy(Row(1)));
+    EXPECT_EQ(view_->GetStrategyCount(), 2);
+    answer_ = IDYES;
+    boxTexts_.clear();
+    EXPECT_TRUE(view_->DeleteStrategy(Row(1)));
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], Str(63678).GetString());
+    EXPECT_EQ(view_->GetStrategyCount(), 1);
+    EXPECT_EQ(history_.FindByKey(futuresKey_), nullptr);
+    EXPECT_EQ(AnalysisLegs(), 2);
+    EXPECT_TRUE(view_->DeleteStrategy(Row(0)));
+    EXPECT_EQ(view_->GetStrategyCount(), 0);
+    EXPECT_EQ(history_.GetCount(), 0);
+    EXPECT_EQ(AnalysisLegs(), 0);
+    EXPECT_EQ(view_->GetDetailWnd()->GetTotalText(), "--");
+}
+
+TEST_F(StrategyTrack, LegsGoToTheOrderEntryAsTheyAreOrReversed) {
+    auto* deal = dynamic_cast<CViewStrategyDeal*>(page_->GetView(0));
+    ASSERT_TRUE(view_->SendLegsToOrderEntry(*Row(0)->GetStrategy(), TRUE));
+    win32ui::PumpPendingMessages();
+    if (!deal)
+        deal = dynamic_cast<CViewStrategyDeal*>(page_->GetView(0));
+    ASSERT_NE(deal, nullptr);
+    ASSERT_EQ(deal->GetLegCount(), 2);
+    EXPECT_EQ(deal->GetLeg(0)->GetOrder()->StockID, calls_.low);
+    EXPECT_EQ(deal->GetLeg(0)->GetOrder()->BS, VT_BS_SELL) << "reversed";
+    EXPECT_EQ(deal->GetLeg(1)->GetOrder()->BS, VT_BS_BUY);
+
+    // A leg without a side is not reversed: nothing goes.
+    CTrackedStrategy odd = *Row(0)->GetStrategy();
+    odd.legs[0].BS = VT_BS_NONE;
+    EXPECT_FALSE(view_->SendLegsToOrderEntry(odd, TRUE));
+}
+
+TEST_F(StrategyTrack, AnEditChangesTheRowAndTheHistoryRecord) {
+    CTrackDetailRec* row = Row(0);
+    CTrackedStrategy edited = *row->GetStrategy();
+    CStrategyRecordEditRec rec(&edited);
+    CStrategyRecordEditSetting page(kStrategyRecordEditTemplate, edited);
+    // Typed values: a negative volume sells, 0 keeps the side, a fraction is cut.
+    page.CommitCell(&rec, 2, -2);
+    EXPECT_EQ(edited.BS, VT_BS_SELL);
+    EXPECT_EQ(edited.Vol, 2);
+    page.CommitCell(&rec, 2, 0);
+    EXPECT_EQ(edited.BS, VT_BS_SELL);
+    EXPECT_EQ(edited.Vol, 0);
+    page.CommitCell(&rec, 2, 3.7);
+    EXPECT_EQ(edited.BS, VT_BS_BUY);
+    EXPECT_EQ(edited.Vol, 3);
+    page.CommitCell(&rec, 1, -4);
+    EXPECT_DOUBLE_EQ(edited.Price.ToDouble(), 10.0) << "no negative entry price";
+    page.CommitCell(&rec, 1, 12.5);
+    EXPECT_DOUBLE_EQ(edited.Price.ToDouble(), 12.5);
+
+    edited.profitTarget = 2000;
+    edited.lossLimit = 300;
+    ASSERT_TRUE(view_->ApplyRecordEdit(row, edited));
+    CStrategyRecord* record = history_.FindByKey(spreadKey_);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetUnit(0)->m_volume, 3);
+    EXPECT_DOUBLE_EQ(record->GetUnit(0)->m_price, 12.5);
+    double t = 0, l = 0;
+    record->GetLimits(t, l);
+    EXPECT_EQ(t, 2000);
+    EXPECT_EQ(l, 300);
+    EXPECT_EQ(Number(row, STRATEGYTRACK_COL_VOL), 3);
+    EXPECT_EQ(AnalysisLegs(), 3) << "the edited legs replace the old ones";
+    EXPECT_FALSE(CViewStrategyTrack::IsAllZero(row));
+
+    // All volumes 0: the strategy stays (when kept) with no profit or loss.
+    edited.Vol = 0;
+    edited.legs[0].Vol = 0;
+    ASSERT_TRUE(view_->ApplyRecordEdit(row, edited));
+    EXPECT_TRUE(CViewStrategyTrack::IsAllZero(row));
+    EXPECT_EQ(Number(row, STRATEGYTRACK_COL_PL), 0);
+    EXPECT_EQ(record->GetUnit(1)->m_volume, 0);
+
+    // An edit of another shape does not fit the record.
+    edited.legs.push_back(edited.legs[0]);
+    EXPECT_FALSE(view_->ApplyRecordEdit(row, edited));
+}
+
+TEST_F(StrategyTrack, TheEditPageRefusesLimitsOutOfRange) {
+    CPropertySheet sheet("", view_);
+    CStrategyRecordEditSetting page(kStrategyRecordEditTemplate, *Row(0)->GetStrategy());
+    sheet.AddPage(&page);
+    sheet.SetWizardMode();
+    ASSERT_TRUE(sheet.Create(view_));
+    win32ui::PumpPendingMessages();
+    ASSERT_NE(page.GetReport(), nullptr);
+    EXPECT_EQ(page.GetProfitTarget(), 1000);
+    CWnd* profit = page.GetDlgItem(1121);
+    CWnd* loss = page.GetDlgItem(1122);
+    ASSERT_TRUE(profit && loss);
+    Picture(&sheet, "strategy-record-edit.png");
+
+    struct Case {
+        CWnd* box;
+        const char* text;
+        BOOL ok;
+    } cases[] = {{profit, "100000001", FALSE}, {loss, "", FALSE}, {profit, "1500", TRUE}, {loss, "800", TRUE}};
+    for (const Case& c : cases) {
+        boxTexts_.clear();
+        c.box->SetWindowText(c.text);
+        EXPECT_EQ(page.CommitLimit(static_cast<UINT>(c.box->GetDlgCtrlID()), TRUE), c.ok) << c.text;
+        EXPECT_EQ(boxTexts_.size(), c.ok ? 0u : 1u) << c.text;
+        if (!c.ok)
+            EXPECT_NE(boxTexts_[0].find("100000000"), std::string::npos) << boxTexts_[0];
+    }
+    EXPECT_EQ(page.GetEditedOrder().profitTarget, 1500);
+    EXPECT_EQ(page.GetEditedOrder().lossLimit, 800);
+    sheet.DestroyWindow();
+}
+
+TEST_F(StrategyTrack, TheTotalComparesTheStrategiesWithTheOpenInterest) {
+    ASSERT_NE(view_->GetSelectedAccount(), nullptr);
+    EXPECT_EQ(view_->GetSelectedAccount()->account, kFutAccount);
+    view_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STRATEGYTRACK_QUERY, BN_CLICKED), 0);
+    Settle();
+    CDatReportCtrl* total = view_->GetTotalWnd()->GetReport();
+    ASSERT_NE(total, nullptr);
+    CXTPReportRecords* rows = total->GetRecords();
+    ASSERT_EQ(rows->GetCount(), 3) << "one row per symbol and side of the strategies";
+    for (int i = 0; i < rows->GetCount(); ++i) {
+        auto* row = dynamic_cast<CStockTradeRec*>(rows->GetAt(i));
+        ASSERT_TRUE(row && row->GetOrder());
+        const auto* p = static_cast<const CTrackedStrategy*>(row->GetOrder());
+        // The account holds none of them: more in strategies than held.
+        EXPECT_EQ(p->Vol, 0);
+        EXPECT_GT(p->strategyVol, 0);
+        EXPECT_EQ(row->GetItem(1)->GetBackgroundColor(), RGB(245, 251, 183));
+        EXPECT_EQ(row->GetItem(2)->GetBackgroundColor(), RGB(245, 251, 183));
+        if (p->StockID == futures_)
+            EXPECT_EQ(Number(row, 1), -2);
+    }
+    Picture(view_->GetTotalWnd(), "strategy-track-total.png");
+}
+
+} // namespace
