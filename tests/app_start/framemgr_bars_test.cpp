@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -337,6 +338,54 @@ TEST_F(FrameMgrBars, DockingPaneThemeAndItsHomePageButton) {
     EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()), png.c_str()));
     std::printf("picture: %s\n", png.c_str());
     theme->InternalRelease();
+}
+
+// The main frames' theme on a tool bar: icon buttons measure their icon plus
+// 2, caption buttons their caption (at least the bar's button size), the
+// other controls as the kit; the context-tab colour names.
+TEST_F(FrameMgrBars, MainFrameThemeOnAToolBarAndTheContextColourNames) {
+    struct Name {
+        int colour;
+        const char* name;
+    } names[] = {{0, ""}, {1, "BLUE"}, {2, "YELLOW"}, {3, "GREEN"}, {4, "RED"},
+                 {5, "PURPLE"}, {6, "CYAN"}, {7, "ORANGE"}, {8, ""}, {-1, ""}};
+    for (const Name& n : names) EXPECT_STREQ(CQVMainFrameTheme::ContextColorName(n.colour), n.name) << n.colour;
+
+    CXTPCommandBars* bars = mgr_->GetCommandBars();
+    CXTPToolBar* bar = bars->Add("Theme", xtpBarTop);
+    ASSERT_NE(bar, nullptr);
+    auto* theme = new CQVMainFrameTheme;
+    bar->SetPaintManager(theme);   // the bar holds it from here on
+    bar->SetIconSize(CSize(16, 16));
+    CXTPControl* icon = bar->GetControls()->Add(xtpControlButton, 1920);
+    icon->SetStyle(xtpButtonIcon);
+    CXTPControl* caption = bar->GetControls()->Add(xtpControlButton, 1921);
+    caption->SetStyle(xtpButtonCaption);
+    caption->SetCaption("使用者資訊");
+    CXTPControl* popup = bar->GetControls()->Add(xtpControlPopup, 1900);
+    popup->SetCaption("其他");
+    CWindowDC dc(nullptr);
+    EXPECT_EQ(theme->DrawControlToolBarParent(&dc, icon, FALSE), CSize(18, 18));
+    CFont* old = dc.SelectObject(theme->GetRegularFont());
+    const CSize text = dc.GetTextExtent("使用者資訊");
+    dc.SelectObject(old);
+    EXPECT_EQ(theme->DrawControlToolBarParent(&dc, caption, FALSE), CSize(text.cx + 4, text.cy + 6));
+    bar->SetButtonSize(CSize(200, 40));
+    EXPECT_EQ(theme->DrawControlToolBarParent(&dc, caption, FALSE), CSize(200, 40));
+    bar->SetButtonSize(CSize(0, 0));
+    EXPECT_EQ(theme->DrawControlToolBarParent(&dc, popup, FALSE),
+              theme->CXTPRibbonTheme::DrawControlToolBarParent(&dc, popup, FALSE));
+    // A picture of the bar with the caption button hot.
+    const CSize size = bar->CalcDynamicLayout(400, LM_HORZ | LM_HORZDOCK | LM_COMMIT);
+    bar->MoveWindow(0, 0, std::max<int>(size.cx, 120), std::max<int>(size.cy, 24));
+    bar->RepositionControls();
+    bar->SetSelected(caption->GetIndex());
+    bar->RedrawWindow();
+    win32ui::PumpPendingMessages();
+    const std::string png = PicturePath("mainframe-theme-bar");
+    EXPECT_TRUE(win32ui::RenderWindowToPng(bar->GetSafeHwnd(), png.c_str()));
+    std::printf("picture: %s\n", png.c_str());
+    bars->Remove(bar);
 }
 
 } // namespace

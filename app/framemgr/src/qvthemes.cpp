@@ -1,8 +1,13 @@
 // The vertical tab look and the docking-pane theme.
 #include "app/framemgr/qvthemes.h"
 
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
+#include "kit/xtpimagemanager.h"
 #include "kit/xtptheme.h"
 #include "win32/gdi.h"
+
+#include <algorithm>
 
 #include <cstdio>
 #include <memory>
@@ -25,6 +30,49 @@ void DrawArrowMark(CDC* pDC, int x, int y, COLORREF clr) {
 }
 
 } // namespace
+
+// ---- the main frames' theme
+
+CString CQVMainFrameTheme::ContextColorName(int nColor) {
+    static const char* const kNames[] = {"BLUE", "YELLOW", "GREEN", "RED", "PURPLE", "CYAN", "ORANGE"};
+    return nColor >= 1 && nColor <= 7 ? CString(kNames[nColor - 1]) : CString();
+}
+
+CSize CQVMainFrameTheme::DrawControlToolBarParent(CDC* pDC, CXTPControl* pControl, BOOL bDraw) {
+    CXTPCommandBar* bar = pControl ? pControl->GetParent() : nullptr;
+    if (!bar || pControl->GetType() != xtpControlButton || bar->GetType() == xtpBarTypeMenuBar)
+        return CXTPRibbonTheme::DrawControlToolBarParent(pDC, pControl, bDraw);
+    const CSize icon = bar->GetIconSize();
+    const CRect rc = pControl->GetRect();
+    const XTPButtonStyle style = pControl->GetStyle();
+    if (style != xtpButtonCaption && style != xtpButtonIconAndCaption) {
+        if (bDraw) {
+            DrawRectangle(pDC, rc, pControl->GetSelected(), pControl->GetPressed(), pControl->GetEnabled(),
+                          pControl->GetChecked(), FALSE, bar->GetType(), bar->GetPosition());
+            if (CXTPImageManagerIcon* image = pControl->GetImage(icon.cx))
+                DrawImage(pDC, CPoint(rc.left + (rc.Width() - icon.cx) / 2, rc.top + 1), icon, image,
+                          pControl->GetSelected(), pControl->GetPressed(), pControl->GetEnabled(),
+                          pControl->GetChecked());
+        }
+        return CSize(icon.cx + 2, icon.cy + 2);
+    }
+    CFont* old = pDC->SelectObject(GetRegularFont());
+    const CString caption = StripMnemonics(pControl->GetCaption().GetString());
+    CSize text = pDC->GetTextExtent(caption);
+    if (caption.IsEmpty()) text.cy = GetTextHeight();
+    if (bDraw) {
+        DrawRectangle(pDC, rc, pControl->GetSelected(), pControl->GetPressed(), pControl->GetEnabled(),
+                      pControl->GetChecked(), FALSE, bar->GetType(), bar->GetPosition());
+        pDC->SetBkMode(TRANSPARENT);
+        pDC->SetTextColor(GetControlTextColor(pControl));
+        DrawControlText(pDC, pControl, rc, FALSE, TRUE, FALSE);
+    }
+    pDC->SelectObject(old);
+    const CSize button = bar->GetButtonSize();
+    return CSize(std::max<int>(button.cx, text.cx + 4), std::max<int>(button.cy, text.cy + 6));
+}
+
+// ---- the vertical tab look and the docking-pane theme
 
 CQVVerticalTabPaintManager* CQVVerticalTabPaintManager::Instance() {
     static TabLookHolder holder;

@@ -1,8 +1,24 @@
 #pragma once
-// The program's looks on the kit's docking panes: the vertical tab look
-// shared by the process and the docking-pane theme of the trade panes.
+// The program's looks on the kit: the main frames' ribbon theme, the
+// vertical tab look shared by the process and the docking-pane theme of the
+// trade panes.
 #include "kit/xtpdocking.h"
 #include "kit/xtptabcontrol.h"
+#include "kit/xtptheme.h"
+
+// The main frames' ribbon theme. A button on a tool bar that shows its icon
+// alone draws the icon centred across, one pixel below the top, at the bar's
+// icon size, and measures the icon size plus 2 each way; a button with a
+// caption (style 1 or 3) draws its caption and measures the larger of the
+// bar's button size and the caption plus 4 across and 6 down. Pop-up, split
+// and combo controls, and every other control, draw as the kit draws them.
+class CQVMainFrameTheme : public CXTPRibbonTheme {
+public:
+    CSize DrawControlToolBarParent(CDC* pDC, CXTPControl* pControl, BOOL bDraw) override;
+    // The name of a context-tab colour: 1 "BLUE", 2 "YELLOW", 3 "GREEN",
+    // 4 "RED", 5 "PURPLE", 6 "CYAN", 7 "ORANGE"; empty for any other.
+    static CString ContextColorName(int nColor);
+};
 
 // The tab look with the program's vertical font: one instance for the process
 // (made on first use, gone at exit). Its metrics take the kit's regular font
