@@ -16,9 +16,11 @@
 #include "pages/panerecord.h"
 #include "pages/userpanemodedata.h"
 #include "panes/user/userhtmlsink.h"
+#include "panes/user/userhtmlsinkex.h"
 #include "panes/user/userpanesheet.h"
 #include "panes/user/userpanewnd.h"
 #include "qvcommon/qvcommon.h"
+#include "simweb/website.h"
 #include "resources/ui.h"
 #include "test_home.h"
 #include "web/qvhtmlctrl.h"
@@ -249,6 +251,156 @@ TEST_F(UserPane, SettingsSheetStoresTheAddressAsTyped)
     pane->SendMessage(WM_COMMAND, 6115, 0);
     win32ui::SetDialogResponder(nullptr);
     EXPECT_EQ(std::string(data->GetLinkAddr()), typed);
+}
+
+} // namespace
+
+namespace {
+
+// The warrant-search page's parameters, one entry per link.
+TEST(WarrantPageParams, StoredAndFetchedPerLink)
+{
+    struct Step {
+        const char* key;
+        const char* value;
+        const char* stored;
+    } steps[] = {
+        {"x=1", "p", "x=1?p"},
+        {"x=1", "q", "x=1?q"},
+        {"y=2", "p", "x=1?q;y=2?p"},
+        {"x=1", "r", "x=1?r;y=2?p"},
+    };
+    CString params;
+    for (const Step& s : steps) {
+        params = CUserHtmlSinkEx::StoreFilterParam(params, s.key, s.value);
+        EXPECT_EQ(std::string(params), s.stored) << s.key << " " << s.value;
+        EXPECT_EQ(std::string(CUserHtmlSinkEx::FetchFilterParam(params, s.key)), s.value);
+    }
+    EXPECT_EQ(std::string(CUserHtmlSinkEx::FetchFilterParam(params, "z=3")), "");
+    // Entries of another shape are dropped when the text is written again.
+    EXPECT_EQ(std::string(CUserHtmlSinkEx::StoreFilterParam("bad;x=1?a?b;y=2?c", "y=2", "d")), "y=2?d");
+}
+
+// The simulated site's warrant pages: every warrant, the puts, the calls.
+TEST(WarrantPages, ListTheMarketsWarrantsByKind)
+{
+    std::vector<simweb::WarrantInfo> warrants(2);
+    warrants[0] = {"030001", "台積電購01", "2330", "台積電", true, "660.00", "0.100", 20270520};
+    warrants[1] = {"03002P", "台積電售01", "2330", "台積電", false, "540.00", "0.100", 20270520};
+    const struct {
+        const char* c;
+        int status;
+        bool call, put;
+    } cases[] = {{"19", 200, true, true}, {"20", 200, false, true}, {"21", 200, true, false}, {"22", 404, false, false}};
+    for (const auto& c : cases) {
+        const sim::HttpResponse r = simweb::WebSite::WarrantPage(c.c, false, warrants);
+        EXPECT_EQ(r.status, c.status) << c.c;
+        EXPECT_EQ(r.body.find("030001") != std::string::npos, c.call) << c.c;
+        EXPECT_EQ(r.body.find("03002P") != std::string::npos, c.put) << c.c;
+    }
+    const sim::HttpResponse cn = simweb::WebSite::WarrantPage("19", true, warrants);
+    EXPECT_NE(cn.body.find("权证搜索"), std::string::npos);
+    EXPECT_NE(cn.body.find("SetParamsFromPage(\"WarrantSearch\""), std::string::npos);
+}
+
+// A warrant page's web links: the item each entry makes and its address.
+TEST_F(UserPane, WarrantPageLinksMakeTheBarsItems)
+{
+    auto* data = new CUserPaneModeData;
+    CUserPaneWnd* pane = Open(data, "Warrant");
+    ASSERT_TRUE(pane);
+    auto* sink = dynamic_cast<CUserHtmlSinkEx*>(pane->GetSink());
+    ASSERT_TRUE(sink);
+    EXPECT_EQ(sink->GetKind(), 0);
+    // The page record's default links: three pages and the user's lists.
+    EXPECT_EQ(sink->GetItemIds(), (std::vector<UINT>{25220, 25224, 25225, 25221}));
+    EXPECT_EQ(std::string(sink->GetCurrentLink()), "[SORVIK.HTMLSERVER]/sorvikweb/qvv1.aspx?A=R&C=19");
+    EXPECT_EQ(std::string(sink->GetLinkOf(25224)), "[SORVIK.HTMLSERVER]/sorvikweb/qvv1.aspx?A=R&C=21");
+    EXPECT_EQ(std::string(sink->GetLinkOf(25221)), "");
+    EXPECT_EQ(std::string(sink->GetLinkOf(-1)), "");
+    ASSERT_TRUE(sink->GetShortcutBar());
+    EXPECT_EQ(sink->GetShortcutBar()->GetItemCount(), 4);
+    ASSERT_TRUE(sink->GetShortcutBar()->GetSelectedItem());
+    EXPECT_EQ(sink->GetShortcutBar()->GetSelectedItem()->GetID(), 25220u);
+
+    const struct {
+        const char* links;
+        int active;
+        std::vector<UINT> items;
+        UINT item;
+        const char* address;
+        UINT selected;   // 0: none
+    } cases[] = {
+        {"0_[SORVIK.HTMLSERVER]/a.aspx?x=1,9_list.aspx", 25220, {25220, 25221}, 25220,
+         "[SORVIK.HTMLSERVER]/a.aspx?x=1", 25220},
+        {"0_[SORVIK.HTMLSERVER]/a.aspx,5_[SORVIK.HTMLSERVER]/b.aspx", 25220, {25220}, 25220,
+         "[SORVIK.HTMLSERVER]/b.aspx", 25220},
+        {"0_[SORVIK.HTMLSERVER]/a.aspx,bad,,2_[SORVIK.HTMLSERVER]/c.aspx", 25224, {25220, 25225}, 25225,
+         "[SORVIK.HTMLSERVER]/c.aspx", 0},
+    };
+    CUserPaneModeData* settings = pane->GetUserModeData();
+    ASSERT_TRUE(settings);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.links);
+        settings->SetActiveItem(c.active);
+        sink->SetShortcutLinks(c.links);
+        EXPECT_EQ(sink->GetItemIds(), c.items);
+        EXPECT_EQ(std::string(sink->GetLinkOf(static_cast<int>(c.item))), c.address);
+        CXTPShortcutBarItem* selected = sink->GetShortcutBar()->GetSelectedItem();
+        EXPECT_EQ(selected ? selected->GetID() : 0u, c.selected);
+    }
+
+    // The page's parameters go to the current link's entry.
+    settings->SetActiveItem(25220);
+    sink->SetShortcutLinks("0_[SORVIK.HTMLSERVER]/w.aspx?A=R&C=19,1_[SORVIK.HTMLSERVER]/w.aspx?A=R&C=21");
+    CString page = "WarrantSearch", value = "u:2330,t:C", none, out;
+    sink->SetParamsFromPage(page, value, none);
+    settings->SetActiveItem(25224);
+    value = "u:2317,t:";
+    sink->SetParamsFromPage(page, value, none);
+    EXPECT_EQ(std::string(settings->GetFilterParam()), "A=R&C=19?u:2330,t:C;A=R&C=21?u:2317,t:");
+    sink->GetParamsForPage(page, none, none, out);
+    EXPECT_EQ(std::string(out), "u:2317,t:");
+    CString hk = "WarrantSearchHK";
+    out = "kept";
+    sink->GetParamsForPage(hk, none, none, out);
+    EXPECT_EQ(std::string(out), "kept");
+}
+
+// A Hong Kong warrant page; the page with its bar and the search page shown.
+TEST_F(UserPane, HongKongWarrantPageAndItsPicture)
+{
+    sim::HttpServer web;
+    simweb::WebSite site(web);
+    site.SetWarrantSource([] {
+        std::vector<simweb::WarrantInfo> w(3);
+        w[0] = {"030001", "台積電購01", "2330", "台積電", true, "660.00", "0.100", 20270520};
+        w[1] = {"03002P", "台積電售01", "2330", "台積電", false, "540.00", "0.100", 20270520};
+        w[2] = {"030003", "鴻海購02", "2317", "鴻海", true, "120.00", "0.100", 20270601};
+        return w;
+    });
+    ASSERT_TRUE(web.Start());
+    // The server's address stands where the program puts its web server's.
+    const std::string base = web.BaseUrl() + "/sorvikweb/qvv1.aspx?A=R&C=";
+    const std::string links = "0_" + base + "19&h=[SORVIK.HTMLSERVER],1_" + base + "21&h=[SORVIK.HTMLSERVER],3_MyWarrant";
+    auto* data = new CUserPaneModeData;
+    CUserPaneWnd* pane = Open(data, "Warrant_HK");
+    ASSERT_TRUE(pane);
+    auto* sink = dynamic_cast<CUserHtmlSinkEx*>(pane->GetSink());
+    ASSERT_TRUE(sink);
+    sink->SetShortcutLinks(links.c_str());
+    pane->Navigate();
+    EXPECT_EQ(sink->GetKind(), 1);
+    EXPECT_EQ(sink->GetItemIds(), (std::vector<UINT>{25220, 25224, 25221}));
+    EXPECT_TRUE(WaitFor(pane, "C=19"));
+    win32ui::PumpMessagesUntil([] { return false; }, 400);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(sink->GetSafeHwnd(), (std::string(dir) + "/warrant-page.png").c_str()));
+        ASSERT_TRUE(sink->GetHtmlCtrl());
+        EXPECT_TRUE(sink->GetHtmlCtrl()->SaveViewToImage((std::string(dir) + "/warrant-search.png").c_str()));
+    }
+    web.Stop();
 }
 
 } // namespace

@@ -270,12 +270,12 @@ TEST_F(DefaultPages, EachEditionNamesItsPagesInItsOwnScript)
         ASSERT_TRUE(Read(p.bytes, set, doc)) << p.Label();
         names[p.name][p.region] = set.GetPage(0)->GetName().GetString();
     }
-    ASSERT_EQ(names.size(), 7u);
+    ASSERT_EQ(names.size(), 8u);
     const std::map<std::string, std::pair<std::string, std::string>> expected = {
         {"Quote\\TWStock.qvp", {"台股報價", "台股报价"}},     {"Quote\\TWFuture.qvp", {"期貨選擇權", "期货期权"}},
         {"Quote\\HKStock.qvp", {"港股報價", "港股报价"}},     {"Quote\\Forex.qvp", {"外匯報價", "外汇报价"}},
         {"Quote\\Overview.qvp", {"市場總覽", "市场总览"}},   {"Quote\\Symbol.qvp", {"個股走勢", "个股走势"}},
-        {"Quote\\MultiSymbol.qvp", {"多股同列", "多股同列"}},
+        {"Quote\\MultiSymbol.qvp", {"多股同列", "多股同列"}}, {"Quote\\Warrant.qvp", {"權證專區", "权证专区"}},
     };
     for (const auto& [store, pair] : expected) {
         EXPECT_EQ(names[store]["TW"], pair.first) << store;

@@ -202,6 +202,39 @@ std::string DefaultQueryPassword(const std::string& file, bool* made, std::strin
     return password;
 }
 
+// The listed warrants of the simulated exchange, for the warrant pages.
+std::vector<simweb::WarrantInfo> ExchangeWarrants() {
+    std::vector<simweb::WarrantInfo> out;
+    const sim::Exchange* exchange = VDGetSimExchange();
+    if (!exchange) return out;
+    const std::int64_t now = VDGetSimNowMs();
+    for (int i = 0; i < exchange->Count(); ++i) {
+        const sim::Instrument& in = exchange->At(i);
+        if (in.kind != sim::Kind::Warrant || !exchange->IsListed(i, exchange->TradeDateAt(i, now))) continue;
+        simweb::WarrantInfo w;
+        w.code = in.code;
+        w.name = in.name;
+        int decimals = 2;
+        if (in.underlying >= 0 && in.underlying < exchange->Count()) {
+            const sim::Instrument& u = exchange->At(in.underlying);
+            w.underlying = u.code;
+            w.underlyingName = u.name;
+            decimals = u.decimals;
+        }
+        w.call = in.right != 'P';
+        double strike = in.strike;
+        for (int d = 0; d < decimals; ++d) strike /= 10;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*f", decimals, strike);
+        w.strike = text;
+        std::snprintf(text, sizeof text, "%.3f", in.multiplier > 0 ? 1.0 / in.multiplier : 0.0);
+        w.ratio = text;
+        w.expiry = in.expiry;
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
 } // namespace
 
 std::vector<sim::FuturesContract> CSimMarket::ExchangeContracts() {
@@ -518,6 +551,7 @@ void CSimMarket::StartWebSites() {
     std::string why;
     auto web = std::make_unique<sim::HttpServer>();
     auto site = std::make_unique<simweb::WebSite>(*web);
+    site->SetWarrantSource(&ExchangeWarrants);
     if (!web->Start(&why)) {
         Log().Write(QVLOG_ERROR, "simulated web sites not started: %s", why.c_str());
         return;

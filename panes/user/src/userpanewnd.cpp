@@ -9,6 +9,7 @@
 #include "pages/paneservices.h"
 #include "pages/userpanemodedata.h"
 #include "panes/user/userhtmlsink.h"
+#include "panes/user/userhtmlsinkex.h"
 #include "panes/user/userpanesheet.h"
 #include "zirevu/dbchecker.h"
 
@@ -54,7 +55,13 @@ BOOL CUserPaneWnd::CreateSink()
     CPageRecord* page = view ? view->GetPageRecord() : nullptr;
     if (!page)
         return FALSE;
-    auto sink = std::make_unique<CUserHtmlSink>();
+    // Warrant pages have the page window with the shortcut bar.
+    const CString& content = page->GetContent();
+    std::unique_ptr<CUserHtmlSink> sink;
+    if (content.Find("Warrant") >= 0)
+        sink = std::make_unique<CUserHtmlSinkEx>(content.Find("Warrant_HK") >= 0 ? 1 : 0);
+    else
+        sink = std::make_unique<CUserHtmlSink>();
     if (!sink->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this,
                       CUserHtmlSink::kControlId))
         return FALSE;
@@ -118,6 +125,12 @@ void CUserPaneWnd::Navigate()
     CPageViewWnd* view = GetPageView();
     if (!m_sink || !view || !view->GetPageRecord())
         return;
+    if (auto* warrant = dynamic_cast<CUserHtmlSinkEx*>(m_sink.get())) {
+        const CString link = warrant->GetCurrentLink();
+        if (!link.IsEmpty())
+            warrant->Navigate(link);
+        return;
+    }
     CUserPaneModeData* settings = GetUserModeData();
     m_sink->Navigate(settings ? settings->GetLinkAddr() : CString());
 }

@@ -5,6 +5,7 @@
 
 #include "package/package.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstdio>
@@ -392,6 +393,52 @@ sim::HttpResponse ChequeRatePage(const sim::HttpRequest& req) {
     return Html(200, page);
 }
 
+void WebSite::SetWarrantSource(WarrantSource source) {
+    std::lock_guard<std::mutex> hold(lock_);
+    warrants_ = std::move(source);
+}
+
+sim::HttpResponse WebSite::WarrantPage(const std::string& c, bool simplified, std::vector<WarrantInfo> warrants) {
+    if (c != "19" && c != "20" && c != "21") return NotFound("此項");
+    struct Text {
+        const char* key;
+        const char* tw;
+        const char* cn;
+    };
+    static constexpr Text kTexts[] = {
+        {"UNDERLYING", "標的", "标的"}, {"KIND", "類型", "类型"},     {"ALL", "全部", "全部"},
+        {"CALL", "認購", "认购"},       {"PUT", "認售", "认售"},      {"APPLY", "查詢", "查询"},
+        {"CODE", "代碼", "代码"},       {"NAME", "名稱", "名称"},     {"STRIKE", "履約價", "履约价"},
+        {"RATIO", "行使比例", "行使比例"}, {"EXPIRY", "到期日", "到期日"},
+        {"NONE", "沒有符合條件的權證", "没有符合条件的权证"},
+    };
+    const char* title = c == "19" ? (simplified ? "权证搜索" : "權證搜尋")
+                      : c == "20" ? (simplified ? "认售权证" : "認售權證")
+                                  : (simplified ? "认购权证" : "認購權證");
+    const std::string fixed = c == "20" ? "P" : c == "21" ? "C" : "";
+    std::stable_sort(warrants.begin(), warrants.end(),
+                     [](const WarrantInfo& a, const WarrantInfo& b) { return a.code < b.code; });
+    std::string rows;
+    for (const WarrantInfo& w : warrants) {
+        if ((fixed == "P" && w.call) || (fixed == "C" && !w.call)) continue;
+        char expiry[16];
+        std::snprintf(expiry, sizeof expiry, "%04d/%02d/%02d", w.expiry / 10000, w.expiry / 100 % 100, w.expiry % 100);
+        const char* kind = w.call ? (simplified ? "认购" : "認購") : (simplified ? "认售" : "認售");
+        rows += "<tr data-u=\"" + Escape(w.underlying) + "\" data-t=\"" + (w.call ? "C" : "P") + "\"><td>" +
+                Escape(w.code) + "</td><td>" + Escape(w.name) + "</td><td>" + Escape(w.underlying) + " " +
+                Escape(w.underlyingName) + "</td><td>" + kind + "</td><td class=\"n\">" + Escape(w.strike) +
+                "</td><td class=\"n\">" + Escape(w.ratio) + "</td><td>" + expiry + "</td></tr>\n";
+    }
+    std::string page = Content("warrant.htm");
+    Fill(page, "TITLE", title);
+    Fill(page, "FIXEDKIND", fixed);
+    Fill(page, "KINDSHOWN", fixed.empty() ? "inline" : "none");
+    for (const Text& t : kTexts) Fill(page, t.key, simplified ? t.cn : t.tw);
+    // Last, so that no text of the market's data is taken for a mark.
+    Fill(page, "ROWS", rows);
+    return Html(200, page);
+}
+
 WebSite::WebSite(sim::HttpServer& server) {
     server.Handle("/SORVIKWeb/style.css", [](const sim::HttpRequest&) {
         return sim::HttpResponse::Text(200, Content("style.css"), "text/css; charset=utf-8");
@@ -401,7 +448,19 @@ WebSite::WebSite(sim::HttpServer& server) {
     server.Handle("/SORVIKWeb/f10/profile.aspx", Profile);
     server.Handle("/SORVIKWeb/f10/period.aspx", Period);
     server.Handle(kTickPagePath, TickPage);
-    server.Handle(kChequeRatePath, ChequeRatePage);
+    // qvv1.aspx: the bills panels (A=S) and the warrant pages (A=R).
+    server.Handle(kChequeRatePath, [this](const sim::HttpRequest& req) {
+        std::string a = FormValue(req.query, "A"), c = FormValue(req.query, "C");
+        if (a.empty()) a = FormValue(req.query, "a");
+        if (c.empty()) c = FormValue(req.query, "c");
+        if (a != "R" && a != "r") return ChequeRatePage(req);
+        WarrantSource source;
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            source = warrants_;
+        }
+        return WarrantPage(c, FormValue(req.query, "l") == "CN", source ? source() : std::vector<WarrantInfo>());
+    });
     server.Handle(kHelpPath, [](const sim::HttpRequest&) { return Html(200, Content("help.htm")); });
     server.Handle(kUserCenterPath, [](const sim::HttpRequest& req) {
         std::string page = Content("usercenter.htm");

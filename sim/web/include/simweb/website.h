@@ -8,6 +8,10 @@
 //   /SORVIKWeb/f10/profile.aspx?symbol=<id>    a company profile ("2330.TW")
 //   /SORVIKWeb/tick/tickpage.aspx?kind=<k>&... a tick pane's information page (simweb/tickpages.h)
 //   /sorvikweb/qvv1.aspx?a=S&c=10[&l=CN]       the selection panel of the bills deals' chart
+//   /sorvikweb/qvv1.aspx?A=R&C=19|20|21[&l=CN] the warrant pages: every warrant (19), the put
+//                                              warrants (20), the call warrants (21), with a
+//                                              selection by underlying (and kind) kept by the
+//                                              program as the page "WarrantSearch"
 //   /SORVIKWeb/help/index.htm                  help
 //   /SORVIKWeb/usercenter/index.htm            the user centre (header UserID names the user)
 //   /broker/weblogin.aspx                      the broker's web login (GET: form, POST: ID, PWD)
@@ -24,10 +28,24 @@
 // Unknown articles, notices and symbols answer 404 with a short page.
 #include "httpd/http_server.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace simweb {
+
+// A listed warrant as the warrant pages show it.
+struct WarrantInfo {
+    std::string code;            // "030001"
+    std::string name;
+    std::string underlying;      // the underlying stock's code
+    std::string underlyingName;
+    bool call = true;
+    std::string strike;          // as shown ("612.50")
+    std::string ratio;           // warrants per share, as shown ("0.100")
+    int expiry = 0;              // yyyymmdd
+};
 
 class WebSite {
 public:
@@ -61,9 +79,17 @@ public:
     // The text of one content file ("notice.htm"); empty when there is none.
     static std::string ContentFile(const std::string& name);
 
+    // Where the warrant pages take the market's warrants from (called for
+    // each page, on the server's thread); without one they list none.
+    using WarrantSource = std::function<std::vector<WarrantInfo>()>;
+    void SetWarrantSource(WarrantSource source);
+    // The warrant page of "C" value 19, 20 or 21 (404 for another).
+    static sim::HttpResponse WarrantPage(const std::string& c, bool simplified, std::vector<WarrantInfo> warrants);
+
 private:
     sim::HttpResponse BrokerLogin(const sim::HttpRequest& req) const;
 
+    WarrantSource warrants_;
     std::string loginId_;
     std::string loginPassword_;
     mutable std::mutex lock_;
