@@ -17,6 +17,7 @@
 #include "pages/userpanemodedata.h"
 #include "panes/user/userhtmlsink.h"
 #include "panes/user/userhtmlsinkex.h"
+#include "dizi/qvtwostatebtn.h"
 #include "panes/user/userpanesheet.h"
 #include "panes/user/userpanewnd.h"
 #include "qvcommon/qvcommon.h"
@@ -365,6 +366,33 @@ TEST_F(UserPane, WarrantPageLinksMakeTheBarsItems)
     out = "kept";
     sink->GetParamsForPage(hk, none, none, out);
     EXPECT_EQ(std::string(out), "kept");
+}
+
+// The collapse button folds the page to a strip and opens it again at the
+// width it had; its check follows the state.
+TEST_F(UserPane, WarrantPageCollapsesAndExpands)
+{
+    auto* data = new CUserPaneModeData;
+    CUserPaneWnd* pane = Open(data, "Warrant");
+    ASSERT_TRUE(pane);
+    auto* sink = dynamic_cast<CUserHtmlSinkEx*>(pane->GetSink());
+    ASSERT_TRUE(sink && sink->GetCollapseButton());
+    CUserPaneModeData* settings = pane->GetUserModeData();
+    ASSERT_TRUE(settings);
+    CRect before;
+    sink->GetClientRect(&before);
+    ASSERT_GT(before.Width(), 100);
+    sink->SendMessage(WM_COMMAND, CUserHtmlSinkEx::kCollapseId, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(settings->GetCollapse(), 1);
+    EXPECT_EQ(settings->GetPreClient().Width(), before.Width());
+    EXPECT_EQ(sink->GetCollapseButton()->GetCheck(), 1);
+    EXPECT_FALSE(sink->GetShortcutBar()->IsWindowVisible());
+    sink->SendMessage(WM_COMMAND, CUserHtmlSinkEx::kCollapseId, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(settings->GetCollapse(), 0);
+    EXPECT_EQ(sink->GetCollapseButton()->GetCheck(), 0);
+    EXPECT_TRUE(sink->GetShortcutBar()->IsWindowVisible());
 }
 
 // A Hong Kong warrant page; the page with its bar and the search page shown.

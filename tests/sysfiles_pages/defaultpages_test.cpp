@@ -9,6 +9,7 @@
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
 #include "pages/panerecord.h"
+#include "pages/userpanemodedata.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "qvcommon/qvcommon.h"
 #include "qvsymbol/qvsymbol.h"
@@ -132,8 +133,8 @@ private:
 TEST_F(DefaultPages, EveryPageOfBothEditionsReadsAsASystemPage)
 {
     const std::vector<StorePage> pages = StorePages();
-    // Seven pages per edition and three templates for both.
-    ASSERT_EQ(pages.size(), 17u);
+    // Eight pages per edition and three templates for both.
+    ASSERT_EQ(pages.size(), 19u);
     for (const StorePage& p : pages) {
         SCOPED_TRACE(p.Label());
         CXmlDoc doc;
@@ -173,8 +174,8 @@ TEST_F(DefaultPages, PanesNameSymbolsAndListsOfTheMarket)
         for (int a = 0; a < page->GetAreaCount(); ++a) {
             for (const CPaneRecord* pane : page->GetArea(a)->m_panes) {
                 const int mode = pane->GetModeNo();
-                // Tick panes, quote lists and K-line charts.
-                EXPECT_TRUE(mode == 1 || mode == 4 || mode == 10) << "mode " << mode;
+                // Tick panes, quote lists, K-line charts and the warrant page's user pane.
+                EXPECT_TRUE(mode == 1 || mode == 4 || mode == 10 || mode == 13) << "mode " << mode;
                 if (mode == 1) {
                     ASSERT_NE(pane->GetModeData(1), nullptr);
                     CString symbol;
@@ -189,6 +190,12 @@ TEST_F(DefaultPages, PanesNameSymbolsAndListsOfTheMarket)
                     }
                     EXPECT_TRUE(ListKnown(list->GetStoredListID().ToString().GetString()))
                         << list->GetStoredListID().ToString().GetString();
+                } else if (mode == 13) {
+                    // The warrant pages' user pane opens on its first link.
+                    const auto* user = dynamic_cast<const CUserPaneModeData*>(pane->GetModeData(13));
+                    ASSERT_NE(user, nullptr);
+                    EXPECT_EQ(user->GetActiveItem(), 25220);
+                    EXPECT_NE(page->GetContent().Find("Warrant"), -1);
                 } else if (auto* chart = dynamic_cast<const CKChartModeData*>(pane->GetModeData(10))) {
                     // The symbol the page names (reading fills in one for a pane without).
                     CKChartModeData stored(*chart);
