@@ -25,6 +25,7 @@
 #include "resources/ui.h"
 #include "test_home.h"
 #include "web/qvhtmlctrl.h"
+#include "web/websettings.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -408,6 +409,9 @@ TEST_F(UserPane, HongKongWarrantPageAndItsPicture)
         return w;
     });
     ASSERT_TRUE(web.Start());
+    // The site is the program's web server: its pages reach the host.
+    const std::vector<std::string> trusted = web::TrustedHosts();
+    web::SetTrustedHosts({"127.0.0.1:" + std::to_string(web.Port())});
     // The server's address stands where the program puts its web server's.
     const std::string base = web.BaseUrl() + "/sorvikweb/qvv1.aspx?A=R&C=";
     const std::string links = "0_" + base + "19&h=[SORVIK.HTMLSERVER],1_" + base + "21&h=[SORVIK.HTMLSERVER],3_MyWarrant";
@@ -428,6 +432,41 @@ TEST_F(UserPane, HongKongWarrantPageAndItsPicture)
         ASSERT_TRUE(sink->GetHtmlCtrl());
         EXPECT_TRUE(sink->GetHtmlCtrl()->SaveViewToImage((std::string(dir) + "/warrant-search.png").c_str()));
     }
+    // The page's selection goes to the pane's settings under the link's key,
+    // and the page shows it again when it opens anew.
+    CQVHtmlCtrl* ctrl = sink->GetHtmlCtrl();
+    CString shown;
+    ASSERT_TRUE(ctrl->ExecScript("document.getElementById('u').value='2330'; applySelection();"
+                                 "String(Array.prototype.filter.call(document.getElementById('rows').rows,"
+                                 "function(r, i) { return i > 0 && r.style.display !== 'none'; }).length)",
+                                 &shown))
+        << ctrl->GetLastScriptError().GetString();
+    EXPECT_EQ(std::string(shown), "2");
+    CUserPaneModeData* settings = pane->GetUserModeData();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(std::string(settings->GetFilterParam()), "A=R&C=19&h=[SORVIK.HTMLSERVER]?u:2330,t:");
+    // The call warrants' link keeps its own (none); the first link's comes back.
+    const struct {
+        int item;
+        const char* page;
+        const char* underlying;
+    } visits[] = {{25224, "C=21", ""}, {25220, "C=19", "2330"}};
+    for (const auto& v : visits) {
+        settings->SetActiveItem(v.item);
+        pane->Navigate();
+        EXPECT_TRUE(WaitFor(pane, v.page));
+        ASSERT_TRUE(ctrl->ExecScript("document.getElementById('u').value", &shown));
+        EXPECT_EQ(std::string(shown), v.underlying) << v.page;
+    }
+    // The lists item shows the task panel of the user's lists.
+    CXTPShortcutBar* bar = sink->GetShortcutBar();
+    bar->SelectItem(bar->FindItem(25221));
+    EXPECT_TRUE(sink->GetListPanel()->IsWindowVisible());
+    ASSERT_TRUE(sink->GetListPanel()->FindGroup(1));
+    EXPECT_EQ(sink->GetListPanel()->FindGroup(1)->GetCaption(), CStrUtil::LoadResourceString(62905));
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir)
+        EXPECT_TRUE(win32ui::RenderWindowToPng(sink->GetSafeHwnd(), (std::string(dir) + "/warrant-lists.png").c_str()));
+    web::SetTrustedHosts(trusted);
     web.Stop();
 }
 
