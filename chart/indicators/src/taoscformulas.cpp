@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 
 namespace {
@@ -94,6 +95,12 @@ bool KDParams(const std::vector<TAKData>& bars, const std::vector<int>& params, 
 // bar, or at the first bar of a range), these do the same over the slot
 // array. A slot that the point form sets to the missing value at every
 // point is not written (TALineSet::Realign leaves it missing).
+
+// How far ahead of the bar in hand a long run asks for the bars it will
+// read (about 7 KB of bar records), so that a run writing several lines does
+// not wait on each bar it reads.
+constexpr int kPrefetchBars = 128;
+inline void AskAhead(const TAKData* b, int i, int end) { __builtin_prefetch(b + std::min(i + kPrefetchBars, end - 1)); }
 
 // Slot k for writing the points from `from` on (slots 0..count-1 made to exist).
 double* WriteColumn(TALineSet& out, unsigned count, unsigned k, int from) {
@@ -262,7 +269,36 @@ bool RSILines(const std::vector<TAKData>& bars, TALineSet& out, const int n[2], 
     r1 = f1 = b[n[1] - 1].close * 0.0025;
     put(i);
     int prev = i;
+    const int longer = std::max(n[0], n[1]);
     for (++i; i < end; ++i) {
+        if (i >= longer && prev == i - 1) {
+            // The steady run: every bar dated and both lines shown.
+            double* const l0 = rsi[0];
+            double* const l1 = rsi[1];
+            double* const u0 = rise[0];
+            double* const u1 = rise[1];
+            double* const d0 = fall[0];
+            double* const d1 = fall[1];
+            for (; i < end && Valid(b[i]); ++i) {
+                AskAhead(b, i, end);
+                const int change = b[i].close - b[i - 1].close;
+                const double up = change > 0 ? change : 0.0, down = change < 0 ? -change : 0.0;
+                r0 = WilderStep(r0, up, rn0);
+                f0 = WilderStep(f0, down, rn0);
+                r1 = WilderStep(r1, up, rn1);
+                f1 = WilderStep(f1, down, rn1);
+                const double s0 = r0 + f0, s1 = r1 + f1;
+                const double q0 = r0 / (s0 != 0 ? s0 : 1.0) * 100.0, q1 = r1 / (s1 != 0 ? s1 : 1.0) * 100.0;
+                l0[i] = s0 != 0 ? q0 : 0.0;
+                l1[i] = s1 != 0 ? q1 : 0.0;
+                u0[i] = r0;
+                u1[i] = r1;
+                d0[i] = f0;
+                d1[i] = f1;
+            }
+            prev = i - 1;
+            if (i >= end) break;
+        }
         if (!Valid(b[i])) continue;
         const int change = b[i].close - b[prev].close;
         const double up = change > 0 ? change : 0.0, down = change < 0 ? -change : 0.0;
@@ -288,6 +324,36 @@ bool MACDLines(const std::vector<TAKData>& bars, TALineSet& out, int f, int s, i
     double fastPrev = 0, slowPrev = 0, signalPrev = 0;
     int at = -2;
     for (int a = from; a < end; ++a) {
+        if (a >= shown && at == a - 1) {
+            // The steady run: the averages of the bar before at hand, every
+            // bar dated and every line shown.
+            double fast = fastPrev, slow = slowPrev, signal = signalPrev;
+            double* const dl = col[0];
+            double* const sl = col[1];
+            double* const ol = col[2];
+            double* const fa = col[3];
+            double* const sa = col[4];
+            double* const ga = col[5];
+            for (; a < end && Valid(b[a]); ++a) {
+                AskAhead(b, a, end);
+                const double price = GetPriceByType(b[a], 4);
+                fast = fast + (price - fast) * af;
+                slow = slow + (price - slow) * as;
+                const double dif = fast - slow;
+                signal = signal + (dif - signal) * ag;
+                dl[a] = dif;
+                sl[a] = signal;
+                ol[a] = dif - signal;
+                fa[a] = fast;
+                sa[a] = slow;
+                ga[a] = signal;
+            }
+            fastPrev = fast;
+            slowPrev = slow;
+            signalPrev = signal;
+            at = a - 1;
+            if (a >= end) break;
+        }
         if (!Valid(b[a])) continue;
         const double price = GetPriceByType(b[a], 4);
         double fast = price, slow = price, dif = 0.0, signal = 0.0;
@@ -329,6 +395,24 @@ bool ATRLines(const std::vector<TAKData>& bars, TALineSet& out, int n, int from,
     const TAKData* b = bars.data();
     double prevSum = from > 0 ? sums[from - 1] : kTAMissing;
     for (int i = from; i < end; ++i) {
+        if (i >= n && prevSum != kTAMissing && Valid(b[i - 1])) {
+            // The steady run: a sum at hand and every bar dated. The ranges
+            // are worked out among the integer prices (the same numbers).
+            double sum = prevSum;
+            for (; i < end && Valid(b[i]); ++i) {
+                AskAhead(b, i, end);
+                const int64_t h = b[i].high, l = b[i].low, pc = b[i - 1].close;
+                const int64_t up = pc > h ? pc - h : h - pc, down = pc > l ? pc - l : l - pc;
+                const double c = static_cast<double>(std::max(h - l, std::max(up, down)));
+                const double drop = trs[i - n];
+                sum = (sum + c) - (drop != kTAMissing ? drop : 0.0);
+                avg[i] = sum != kTAMissing ? sum / n : kTAMissing;
+                trs[i] = c;
+                sums[i] = sum;
+            }
+            prevSum = sum;
+            if (i >= end) break;
+        }
         const TAKData& bar = b[i];
         double c = kTAMissing;
         if (Valid(bar) && (i == 0 || Valid(b[i - 1]))) {
