@@ -145,7 +145,7 @@ inline void Atr(const TAKData* b, int count, int n, double* out, double* tr) {
 // highest high and of the lowest low, the window rescanned only when that
 // bar leaves it.
 inline void Kd(const TAKData* b, int count, int n, int k, int d, double* kOut, double* dOut, double* rsvOut) {
-    const double kAdd = 1.0 / k, dAdd = 1.0 / d;
+    const double kKeep = static_cast<double>(k - 1) / k, dKeep = static_cast<double>(d - 1) / d;
     int hiAt = -1, loAt = -1;
     double hi = 0, lo = 0, kk = 50, dd = 50;
     for (int i = 0; i < count; ++i) {
@@ -169,8 +169,8 @@ inline void Kd(const TAKData* b, int count, int n, int k, int d, double* kOut, d
         }
         if (i < n - 2) continue;
         const double rsv = i < n - 1 || hi == lo ? 50.0 : (b[i].close - lo) / (hi - lo) * 100.0;
-        kk += (rsv - kk) * kAdd;
-        dd += (kk - dd) * dAdd;
+        kk = rsv + (kk - rsv) * kKeep;
+        dd = kk + (dd - kk) * dKeep;
         kOut[i] = kk;
         dOut[i] = dd;
         if (i >= n - 1) rsvOut[i] = rsv;

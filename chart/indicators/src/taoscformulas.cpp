@@ -68,15 +68,14 @@ struct MacdWeights {
 // value, with rn = 1/n taken once per computation.
 inline double WilderStep(double mean, double x, double rn) { return mean + (x - mean) * rn; }
 
-// One smoothing step of a stochastic line, ((m-1) x' + x) / m, taken as
-// 1/m of the way from the value before to the new one (1/m worked out once
-// per computation): a line that meets its own value stays exactly there,
-// and a period of 1 answers the new value itself.
+// One smoothing step of a stochastic line, ((m-1) x' + x) / m, taken as the
+// new value plus (m-1)/m of the way back to the value before ((m-1)/m
+// worked out once per computation): a line that meets its own value stays
+// exactly there, and a period of 1 answers the new value itself.
 struct KdStep {
-    explicit KdStep(int m) : add(1.0 / m), whole(m == 1) {}
-    double operator()(double prev, double x) const { return whole ? x : prev + (x - prev) * add; }
-    double add;
-    bool whole;
+    explicit KdStep(int m) : keep(static_cast<double>(m - 1) / m) {}
+    double operator()(double prev, double x) const { return x + (prev - x) * keep; }
+    double keep;
 };
 
 // The stochastic parameters; false unless all three are at least 1.
