@@ -22,6 +22,7 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "trade/strategy/strategyhistory.h"
+#include "trade/strategy/strategytrack.h"
 #include "trade/quick/buckethostdlg.h"
 #include "trade/quick/qtbucket.h"
 #include "win32/registry.h"
@@ -214,6 +215,29 @@ TEST_F(FrameMgrFrames, StrategyStoreIsReadAfterLoginAndSavedAtClose) {
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->GetUnitCount(), 1);
     EXPECT_EQ(read->GetUnit(0)->m_volume, -1);
+}
+
+// The strategy tracking views join the frame manager's list when made and
+// leave it when they go; a change of the history reloads every one, and a
+// reload drops the records it cannot track.
+TEST_F(FrameMgrFrames, TrackingViewsReloadWhileTheyAreListed) {
+    CStrategyHistory* store = mgr_->GetStrategyHistory();
+    ASSERT_NE(store, nullptr);
+    auto stock = [] {
+        auto record = std::make_unique<CStrategyRecord>(20261218, 0, 0);
+        record->AddUnit("2330.TW", 1, 500);
+        return record;
+    };
+    {
+        auto view = std::make_unique<CViewStrategyTrack>();
+        store->Add(stock());
+        mgr_->NotifyStrategyTrackViews();
+        EXPECT_EQ(store->GetCount(), 0) << "the listed view reloaded";
+    }
+    store->Add(stock());
+    mgr_->NotifyStrategyTrackViews();
+    EXPECT_EQ(store->GetCount(), 1) << "the view left the list";
+    store->Clear();
 }
 
 // The basket dialog: made on the first request, shown and hidden by turns

@@ -253,6 +253,43 @@ TEST_F(StrategyTrack, TheTreeShowsTheTrackableStrategiesWithTheirProfitAndLoss) 
     Picture(frame_, "strategy-track.png");
 }
 
+TEST_F(StrategyTrack, ALegsQuoteMovesItsRowAndTheStrategysProfitNotTheFirstLegsPrice) {
+    CTrackDetailRec* row = Row(0);
+    CTrackedStrategy& s = *row->GetStrategy();
+    // Prices that differ from the quotes: only the quoted leg takes its quote.
+    s.PriceNow = VTPrice::FromDouble(1.0);
+    s.legs[0].PriceNow = VTPrice::FromDouble(2.0);
+    ASSERT_TRUE(view_->UpdateTreePrices(calls_.high));
+    const double high = PriceOf(calls_.high);
+    EXPECT_DOUBLE_EQ(s.PriceNow.ToDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(s.legs[0].PriceNow.ToDouble(), high);
+    EXPECT_DOUBLE_EQ(Number(row->GetLegRow(0), STRATEGYTRACK_COL_PRICE), high);
+    const double expected = GetContractPointValue(s) * (1.0 - 10.0) - GetContractPointValue(s.legs[0]) * (high - 5.0);
+    EXPECT_NEAR(s.profitLoss, expected, 1e-6);
+    EXPECT_NEAR(Number(row, STRATEGYTRACK_COL_PL), expected, 1e-6);
+    // A symbol no row holds changes nothing.
+    EXPECT_FALSE(view_->UpdateTreePrices("2330.TW"));
+}
+
+TEST_F(StrategyTrack, TheRowsDeleteButtonAsksAndDeletesAfterTheClick) {
+    CDatReportCtrl& tree = view_->GetTree();
+    DAT_NM_REPORTACTION nm{};
+    nm.item.hdr.hwndFrom = tree.GetSafeHwnd();
+    nm.item.hdr.idFrom = kTitleReportGridId;
+    nm.item.hdr.code = DAT_NM_ACTIONCLICK;
+    nm.item.pRow = tree.GetRows()->GetAt(2);
+    ASSERT_NE(nm.item.pRow, nullptr);
+    ASSERT_EQ(nm.item.pRow->GetRecord(), Row(1));
+    nm.item.pColumn = tree.GetColumns()->Find(STRATEGYTRACK_COL_DELETE);
+    nm.nActionID = STRATEGYTRACK_ACTION_DELETE;
+    EXPECT_EQ(view_->SendMessage(WM_NOTIFY, kTitleReportGridId, reinterpret_cast<LPARAM>(&nm)), 1);
+    EXPECT_EQ(view_->GetStrategyCount(), 2) << "not inside the click";
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(view_->GetStrategyCount(), 1);
+    EXPECT_EQ(history_.FindByKey(futuresKey_), nullptr);
+    EXPECT_NE(history_.FindByKey(spreadKey_), nullptr);
+}
+
 TEST_F(StrategyTrack, ProfitAndLossColoursAndStatusFollowTheLimits) {
     const COLORREF def = static_cast<COLORREF>(-1), white = RGB(255, 255, 255);
     struct Case {
@@ -390,7 +427,7 @@ TEST_F(StrategyTrack, AnEditChangesTheRowAndTheHistoryRecord) {
 }
 
 TEST_F(StrategyTrack, TheEditPageRefusesLimitsOutOfRange) {
-    CPropertySheet sheet("", view_);
+    CPropertySheet sheet(Str(63676), view_);
     CStrategyRecordEditSetting page(kStrategyRecordEditTemplate, *Row(0)->GetStrategy());
     sheet.AddPage(&page);
     sheet.SetWizardMode();

@@ -56,6 +56,7 @@ enum : UINT {
     IDS_TRACK_ASK_DELETE = 63678,
     IDS_TRACK_ASK_DELETE_ZERO = 63679,
     IDS_TRACK_TITLE = 63677,
+    IDS_TRACK_EDIT_TITLE = 63676,
 };
 
 CString Text(UINT id) {
@@ -798,7 +799,7 @@ BOOL CViewStrategyTrack::EditStrategy(CTrackDetailRec* pRow) {
         return FALSE;
     BOOL applied = FALSE;
     {
-        CPropertySheet sheet("", this);
+        CPropertySheet sheet(Text(IDS_TRACK_EDIT_TITLE), this);
         CStrategyRecordEditSetting page(kStrategyRecordEditTemplate, *s);
         sheet.AddPage(&page);
         sheet.SetWizardMode();

@@ -19,6 +19,7 @@
 // (deleting, editing) are made in memory; deleting tells the page (0x564),
 // whose frame manager then reloads every tracking view.
 #include "qvreport/datrecitem.h"
+#include "qvreport/datreportctrl.h"
 #include "qvreport/reportdefs.h"
 #include "qvreport/stocktraderec.h"
 #include "qvtrade/order.h"
@@ -28,7 +29,6 @@
 #include <memory>
 #include <vector>
 
-class CDatReportCtrl;
 class CDeltaSpinBox;
 class CStrategyAnalysisDlg;
 class CStrategyHistory;
