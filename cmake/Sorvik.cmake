@@ -257,4 +257,21 @@ function(sorvik_program_finish)
     target_include_directories(${p}_objects PRIVATE ${all_includes})
     target_link_libraries(${p}_objects PRIVATE ${outside})
   endforeach()
+  # Five of six of the parts' sources read the window layer's headers; they
+  # are precompiled once, with the standard headers every part reads, in the
+  # first part and taken from there by the others (their options are the
+  # same: each part sees every include folder and links every outside
+  # library). The compiler cache keeps the header and its users
+  # (-fpch-preprocess and the pch sloppiness of the cache's launcher).
+  if(SORVIK_PROGRAM_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(GET parts 0 first)
+    target_precompile_headers(${first}_objects PRIVATE <win32/afxwin.h> <win32/commctrl.h> <string> <vector>
+      <map> <memory> <functional> <algorithm>)
+    foreach(p ${parts})
+      if(NOT p STREQUAL first)
+        target_precompile_headers(${p}_objects REUSE_FROM ${first}_objects)
+      endif()
+      target_compile_options(${p}_objects PRIVATE -fpch-preprocess)
+    endforeach()
+  endif()
 endfunction()

@@ -105,17 +105,7 @@ protected:
     // A page of one area holding a tick pane on 2330.TW: the tick chart with
     // the time-and-sales list in the sub-chart place.
     void OpenPage() {
-        const std::string body =
-            "<Pages Index=\"0\"><Param Size=\"900,640\" Active=\"0\" PaneNo=\"1\" Zoom=\"0\" Inherit=\"0\"/>"
-            "<PageRule/><Pane Index=\"0\" ModeNo=\"1\" Active=\"0\"><Modes Index=\"0\"><Param "
-            "Rect=\"1,1,899,639\" Mode=\"1\" SyncID=\"-1\"/></Modes></Pane></Pages></Page>";
-        const std::string head = "<Page Version=\"116\" PageNo=\"1\" Active=\"0\"";
-        const CString sum = ComputePageCheckSum(CString((head + ">" + body).c_str()));
-        const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + head + " CheckSum=\"" +
-                                std::string(sum.GetString()) + "\">" + body + "\n";
-        const std::string path = (home.path() / "tick tools.xml").string();
-        std::ofstream(path, std::ios::binary) << xml;
-        doc = main->GetPageTemplate()->OpenPage(("page://" + path).c_str(), 0, 0);
+        doc = OpenPageFile("tick tools.xml");
         ASSERT_TRUE(doc) << qvGetErrText();
         view = dynamic_cast<CPageViewWnd*>(doc->GetViewWindow());
         ASSERT_TRUE(view);
@@ -138,6 +128,23 @@ protected:
         data->SetVolume(2);
         data->SetShowBenchmark(false);
         data->Normalize();
+        FinishPane(data);
+    }
+    // Opens a page file of one tick pane in the frame (it becomes the active page).
+    CqvDoc* OpenPageFile(const char* name) {
+        const std::string body =
+            "<Pages Index=\"0\"><Param Size=\"900,640\" Active=\"0\" PaneNo=\"1\" Zoom=\"0\" Inherit=\"0\"/>"
+            "<PageRule/><Pane Index=\"0\" ModeNo=\"1\" Active=\"0\"><Modes Index=\"0\"><Param "
+            "Rect=\"1,1,899,639\" Mode=\"1\" SyncID=\"-1\"/></Modes></Pane></Pages></Page>";
+        const std::string head = "<Page Version=\"116\" PageNo=\"1\" Active=\"0\"";
+        const CString sum = ComputePageCheckSum(CString((head + ">" + body).c_str()));
+        const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + head + " CheckSum=\"" +
+                                std::string(sum.GetString()) + "\">" + body + "\n";
+        const std::string path = (home.path() / name).string();
+        std::ofstream(path, std::ios::binary) << xml;
+        return main->GetPageTemplate()->OpenPage(("page://" + path).c_str(), 0, 0);
+    }
+    void FinishPane(CTickModeData* data) {
         pane->InitialUpdate();
         CUIntArray kinds;
         kinds.Add(3);
@@ -208,6 +215,14 @@ protected:
     CTickChartWnd* chart = nullptr;
     CTickTSWnd* list = nullptr;
 };
+
+// Every tool host of the active page's active pane counts as on the active
+// page: the page view lies inside the frame's active view.
+TEST_F(TickChartFrameTools, TheActivePanesWindowsAreOnTheActivePage) {
+    ASSERT_TRUE(list && list->GetSafeHwnd());
+    EXPECT_TRUE(list->CToolPaneBase::IsOnActivePage());
+    EXPECT_TRUE(chart->CToolPaneBase::IsOnActivePage());
+}
 
 // The tick chart takes the data inspector and the select tool (its tool
 // support word); the line tools are refused there. A line kept in the pane

@@ -88,10 +88,15 @@ CToolMgr* CToolPaneBase::GetToolMgr() {
 BOOL CToolPaneBase::IsOnActivePage() {
     auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
     if (!frame || !frame->GetActiveDoc()) return FALSE;
-    auto* view = dynamic_cast<CPageViewWnd*>(frame->GetActiveViewWnd());
-    if (!view || !view->GetSafeHwnd()) return FALSE;
-    CPaneWnd* active = view->GetActivePane();
-    return active && active->GetSafeHwnd() && active == GetParentWnd();
+    auto* pane = dynamic_cast<CPaneWnd*>(GetParentWnd());
+    if (!pane || !pane->GetSafeHwnd()) return FALSE;
+    // The frame's active view holds the page view (a split page holds two);
+    // the page counts when it is that view or lies inside it.
+    CPageViewWnd* page = pane->GetPageView();
+    CWnd* active = frame->GetActiveViewWnd();
+    if (!page || !page->GetSafeHwnd() || !active || !active->GetSafeHwnd()) return FALSE;
+    if (page != active && !::IsChild(active->GetSafeHwnd(), page->GetSafeHwnd())) return FALSE;
+    return page->GetActivePane() == pane ? TRUE : FALSE;
 }
 
 BOOL CToolPaneBase::CanUseTool(int toolId) {
