@@ -218,26 +218,33 @@ TEST_F(FrameMgrFrames, StrategyStoreIsReadAfterLoginAndSavedAtClose) {
 }
 
 // The strategy tracking views join the frame manager's list when made and
-// leave it when they go; a change of the history reloads every one, and a
-// reload drops the records it cannot track.
-TEST_F(FrameMgrFrames, TrackingViewsReloadWhileTheyAreListed) {
-    CStrategyHistory* store = mgr_->GetStrategyHistory();
-    ASSERT_NE(store, nullptr);
-    auto stock = [] {
-        auto record = std::make_unique<CStrategyRecord>(20261218, 0, 0);
-        record->AddUnit("2330.TW", 1, 500);
-        return record;
-    };
-    {
-        auto view = std::make_unique<CViewStrategyTrack>();
-        store->Add(stock());
-        mgr_->NotifyStrategyTrackViews();
-        EXPECT_EQ(store->GetCount(), 0) << "the listed view reloaded";
+// leave it when they go; a change of the history reloads every listed one.
+class CountingTrackView : public CViewStrategyTrack {
+public:
+    explicit CountingTrackView(int* pCount) : m_pCount(pCount) {}
+    BOOL Reload() override {
+        ++*m_pCount;
+        return TRUE;
     }
-    store->Add(stock());
+
+private:
+    int* m_pCount;
+};
+
+TEST_F(FrameMgrFrames, TrackingViewsReloadWhileTheyAreListed) {
+    int first = 0, second = 0;
+    auto one = std::make_unique<CountingTrackView>(&first);
+    {
+        CountingTrackView two(&second);
+        mgr_->NotifyStrategyTrackViews();
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(second, 1);
+    }
     mgr_->NotifyStrategyTrackViews();
-    EXPECT_EQ(store->GetCount(), 1) << "the view left the list";
-    store->Clear();
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 1) << "the view left the list";
+    one.reset();
+    mgr_->NotifyStrategyTrackViews();
 }
 
 // The basket dialog: made on the first request, shown and hidden by turns

@@ -297,8 +297,14 @@ BOOL CViewStrategyTrack::Reload() {
     BOOL done = FALSE;
     if (CStrategyHistory* history = GetStrategyHistory()) {
         // Records whose legs can no longer be tracked (an expired contract,
-        // one the quote layer no longer knows) leave the history.
-        for (int i = 0; i < history->GetCount();) {
+        // one the quote layer no longer knows) leave the history; only while
+        // the quote layer knows the index chains, since without its data
+        // every strategy would look untrackable.
+        if (CStockMgr2* pool = StockMgr();
+            pool && (CStockMgr2::arrOption.GetCount() == 0 || CStockMgr2::arrFutures.GetCount() == 0))
+            pool->LoadChains("TSE.TW");
+        const bool judge = CStockMgr2::arrOption.GetCount() > 0 && CStockMgr2::arrFutures.GetCount() > 0;
+        for (int i = 0; judge && i < history->GetCount();) {
             const CStrategyRecord* record = history->GetAt(i);
             BOOL keep = record != nullptr;
             for (int u = 0; keep && u < record->GetUnitCount(); ++u)

@@ -211,7 +211,7 @@ public:
 
     // Rebuilds the tree from the strategy history (dropping the records
     // that can no longer be tracked); FALSE without a history.
-    BOOL Reload();
+    virtual BOOL Reload();
     BOOL RemoveStrategyRow(CTrackDetailRec* pRow);
     BOOL SendLegsToOrderEntry(const CTrackedStrategy& strategy, BOOL bReverse);
     BOOL SendCheckedToOrderEntry(BOOL bReverse);
