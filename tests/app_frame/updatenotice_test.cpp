@@ -160,12 +160,13 @@ TEST_F(VersionPrompts, UpdateNoticeLinksOpenTheUserCentreOrRunTheReadyInstaller)
         mgr->SendMessage(XTPWM_POPUPCONTROL_NOTIFY, XTP_PCN_ITEMCLICK, reinterpret_cast<LPARAM>(link));
         EXPECT_TRUE(mgr->IsGeneralNoticeIdle());
     };
-    answer = IDNO;
+    // The ready installer is shown, never run: it has nothing to be checked
+    // against.
     click(NOTICE_CMD_UPDATE_INSTALL);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].text, std::string(Str(37043)));
-    EXPECT_TRUE(app->GetPendingInstaller().IsEmpty()) << "declined";
-    EXPECT_EQ(record->m_header.nState, 2) << "a declined installer stays ready";
+    EXPECT_NE(asked[0].text.find(file.string()), std::string::npos) << asked[0].text;
+    EXPECT_TRUE(app->GetPendingInstaller().IsEmpty());
+    EXPECT_EQ(record->m_header.nState, 2) << "the installer stays ready";
 
     click(NOTICE_CMD_UPDATE);
     CUserCenterDlg* center = mgr->GetUserCenter();
@@ -177,8 +178,8 @@ TEST_F(VersionPrompts, UpdateNoticeLinksOpenTheUserCentreOrRunTheReadyInstaller)
     fs::remove(file);
     asked.clear();
     click(NOTICE_CMD_UPDATE_INSTALL);
-    ASSERT_EQ(asked.size(), 2u) << "asked, then told the installer is gone";
-    EXPECT_NE(asked[1].text.find(file.string()), std::string::npos);
+    ASSERT_EQ(asked.size(), 1u) << "told the installer is gone";
+    EXPECT_NE(asked[0].text.find(file.string()), std::string::npos);
     EXPECT_EQ(record->m_header.nState, 0) << "a missing installer is forgotten";
 }
 

@@ -194,24 +194,25 @@ TEST_F(UserCenter, ColumnHeaderClicksSortUpThenDownAndUpAgainOnAnotherColumn) {
     EXPECT_EQ(list.GetSortColumn(), 1);
 }
 
-TEST_F(UserCenter, InstallersRunAtExitOnlyWhenConfirmedAndPresent) {
+// A downloaded installer has nothing to be checked against: it is never run
+// and the program does not end for it; the user is told where the file is.
+TEST_F(UserCenter, DownloadedInstallersAreShownNeverRun) {
     const fs::path file = fs::path(win32::HomeFolder()) / "setup.exe";
     std::ofstream(file) << "installer";
     const CString path = file.string().c_str();
-    answer = IDNO;
-    EXPECT_EQ(mgr->RunDownloadedInstaller(path, TRUE, nullptr), 1) << "declined";
-    EXPECT_TRUE(app->GetPendingInstaller().IsEmpty());
     answer = IDYES;
     EXPECT_EQ(mgr->RunDownloadedInstaller("", TRUE, nullptr), 0);
     EXPECT_EQ(mgr->RunDownloadedInstaller(path + ".gone", FALSE, nullptr), 0);
-    EXPECT_TRUE(app->GetPendingInstaller().IsEmpty());
+    asked.clear();
     EXPECT_EQ(mgr->RunDownloadedInstaller(path, TRUE, nullptr), 1);
-    EXPECT_STREQ(app->GetPendingInstaller(), path);
+    EXPECT_TRUE(app->GetPendingInstaller().IsEmpty());
+    ASSERT_EQ(asked.size(), 1u) << "no question, one notice";
+    EXPECT_NE(asked[0].text.find(file.string()), std::string::npos) << asked[0].text;
+    EXPECT_NE(asked[0].text.find("不會自動執行"), std::string::npos) << asked[0].text;
     MSG msg;
     bool exit = false;
     while (::PeekMessage(&msg, mgrHwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) exit = exit || LOWORD(msg.wParam) == 1942;
-    EXPECT_TRUE(exit) << "the program's exit command follows";
-    app->SetPendingInstaller(nullptr);
+    EXPECT_FALSE(exit) << "the program goes on running";
 }
 
 TEST_F(UserCenter, LoginFailureShowsItsReason) {

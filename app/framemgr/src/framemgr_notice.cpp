@@ -486,8 +486,8 @@ LRESULT CFrameMgr::OnPopupNotify(WPARAM wParam, LPARAM lParam) {
         OpenUpdateDialog(1);
         break;
     case NOTICE_CMD_UPDATE_INSTALL: {
-        // The installer that is ready runs at exit; one that is not taken
-        // (missing file) is forgotten.
+        // The installer that is ready is shown to the user; one whose file
+        // is missing is forgotten.
         CString path;
         if (m_pInstalledApps && m_pInstalledApps->FindReadyInstaller(FALSE, &path) &&
             !RunDownloadedInstaller(path, TRUE, nullptr))

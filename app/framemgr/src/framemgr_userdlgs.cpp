@@ -33,7 +33,7 @@ CQVLog& Log() {
 
 constexpr UINT kStrAskInstall = 37043;
 constexpr UINT kStrNoInstaller = 37044;
-constexpr UINT kCmdExit = 1942;
+constexpr UINT kStrInstallerNotRun = 37015;  // where the unchecked installer was saved
 
 CString Text(UINT id) {
     CString s;
@@ -74,21 +74,22 @@ void CFrameMgr::OpenVersionPage(int kind) {
     PostMessage(WM_COMMAND, 1921, 0);
 }
 
+// A downloaded installer comes with nothing to check it against (no digest,
+// no signature), so the program never runs it: it tells the user where the
+// file is and goes on running, instead of ending for an install that would
+// not happen.
 int CFrameMgr::RunDownloadedInstaller(const CString& path, BOOL ask, CWnd* owner) {
-    if (ask && AskTopMost(owner, kStrAskInstall, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
-        return 1;
+    (void)ask;
     if (path.IsEmpty())
         return 0;
     if (!CQvcUtil::IsFile(path)) {
         ReportMissingInstaller(owner, path);
         return 0;
     }
-    if (CSorvikApp* app = GetSorvikApp())
-        app->SetPendingInstaller(path);
-    if (m_pUserCenter && m_pUserCenter->GetSafeHwnd())
-        m_pUserCenter->PostMessage(WM_COMMAND, IDCANCEL, 0);
-    PostMessage(WM_COMMAND, kCmdExit, 0);
-    Log().Write(QVLOG_INFO, "installer to run at exit: %s", path.GetString());
+    CString text;
+    text.Format(Text(kStrInstallerNotRun), path.GetString());
+    ShowMessageStr(owner ? owner : this, text, MB_TOPMOST);
+    Log().Write(QVLOG_INFO, "downloaded installer left for the user to run: %s", path.GetString());
     return 1;
 }
 

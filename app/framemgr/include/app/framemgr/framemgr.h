@@ -595,9 +595,9 @@ public:
     void OpenVersionPage(int kind);
     CUserCenterDlg* GetUserCenter() const { return m_pUserCenter.get(); }
     CCompanionSetupDlg* GetCompanionSetupDlg() const { return m_pCompanionSetup.get(); }
-    // A downloaded installer: with `ask` the user confirms first (any answer
-    // but Yes gives 1); an existing file becomes the installer run at exit
-    // and the program exits (1); a missing one is reported (0).
+    // A downloaded installer: it has nothing to be checked against, so it is
+    // never run; for an existing file the user is told where it is (1), a
+    // missing one is reported (0). `ask` is kept for the callers' sake.
     int RunDownloadedInstaller(const CString& path, BOOL ask, CWnd* owner);
     // The companion's package: asked the same way; an existing file is
     // installed by UpgradeTarvelUSInstall (1), a missing one reported (0).
