@@ -1,9 +1,9 @@
-// KD, RSI, MACD and ATR over the slot arrays give the values of their
-// textbook forms written out plainly here (each point worked out from the
-// points before it, the window's extremes searched bar by bar, every
-// average step a division), on a long random walk with undated bars, to
-// 1e-9; and a second computation over the points kept from the first gives
-// the same values.
+// KD (with K alone and KDJ), RSI, MACD and ATR over the slot arrays give
+// the values of their textbook forms written out plainly here (each point
+// worked out from the points before it, the window's extremes searched bar
+// by bar, every average step a division), on a long random walk with
+// undated bars, to 1e-9; and a second computation over the points kept from
+// the first gives the same values.
 #include "chart/taformulas.h"
 #include "chart/talineset.h"
 
@@ -204,6 +204,28 @@ TEST(OscillatorValues, SameAsTextbookForms) {
         ASSERT_TRUE(c.compute(lines)) << c.what;
         ExpectClose(c.want, lines, c.what);
     }
+}
+
+// K alone and KDJ share KD's smoothing: their K, D and RSV are KD's, J is
+// 3K - 2D in mode 1.
+TEST(OscillatorValues, KAndKDJFollowKD) {
+    const std::vector<TAKData> bars = WalkBars();
+    const int count = static_cast<int>(bars.size());
+    const Rows kd = TextbookKD(bars, 9, 3, 3);
+    TALineSet k, kdj;
+    k.Realign(bars.data(), 0, bars.size());
+    kdj.Realign(bars.data(), 0, bars.size());
+    ASSERT_TRUE(CalcK(bars, k, {9, 3}, 0, count));
+    ASSERT_TRUE(CalcKDJ(bars, kdj, {9, 3, 3, 1}, 0, count));
+    Rows wantK = Empty(bars.size(), 2), wantKDJ = Empty(bars.size(), 4);
+    for (size_t i = 0; i < bars.size(); ++i) {
+        if (!Dated(bars[i]) || i < 7) continue;
+        const auto& p = kd[i];
+        wantK[i] = {i == 7 ? 50.0 : p[2], p[0]};
+        wantKDJ[i] = {p[0], p[1], 3 * p[0] - 2 * p[1], p[2]};
+    }
+    ExpectClose(wantK, k, "k 9 3");
+    ExpectClose(wantKDJ, kdj, "kdj 9 3 3");
 }
 
 // A tick on the last bar recomputed from the point before it gives the
