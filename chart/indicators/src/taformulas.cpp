@@ -159,6 +159,23 @@ std::vector<double*> Columns(TALineSet& out, unsigned count, int from) {
     return cols;
 }
 
+// Calls f with the price type as a constant (std::integral_constant) for
+// the common types, so that a steady run reads its price without choosing
+// the type at every bar; other types are passed as they are.
+template <class F>
+void WithPriceType(int price, F&& f) {
+    switch (price) {
+    case 0: f(std::integral_constant<int, 0>()); break;
+    case 1: f(std::integral_constant<int, 1>()); break;
+    case 2: f(std::integral_constant<int, 2>()); break;
+    case 3: f(std::integral_constant<int, 3>()); break;
+    case 4: f(std::integral_constant<int, 4>()); break;
+    case 5: f(std::integral_constant<int, 5>()); break;
+    case 7: f(std::integral_constant<int, 7>()); break;
+    default: f(price); break;
+    }
+}
+
 bool SmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int end) {
     out.EnsureSlots(3);
     double* v = out.ColumnFrom(0, static_cast<size_t>(std::max(from, 0)));
@@ -170,12 +187,15 @@ bool SmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
             // The steady run: the sum of the bar before at hand, the bar and
             // the bar it drops dated.
             double sum = c.value;
-            for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
-                AskAhead(b, i, end);
-                sum = SlideSum(sum, GetPriceByType(b[i], price), GetPriceByType(b[i - n], price));
-                v[i] = sum * rn;
-                s[i] = sum;
-            }
+            auto run = [&](auto type) {
+                for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
+                    AskAhead(b, i, end);
+                    sum = SlideSum(sum, GetPriceByType(b[i], type), GetPriceByType(b[i - n], type));
+                    v[i] = sum * rn;
+                    s[i] = sum;
+                }
+            };
+            WithPriceType(price, run);
             c.Keep(sum, i - 1);
             if (i >= end) break;
         }
@@ -197,11 +217,13 @@ bool EmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
     for (int i = from; i < end; ++i) {
         if (i > n - 1 && c.at == i - 1 && c.value != kTAMissing) {
             double prev = c.value;
-            for (; i < end && Valid(b[i]); ++i) {
-                AskAhead(b, i, end);
-                prev = step(GetPriceByType(b[i], price), prev);
-                v[i] = prev;
-            }
+            WithPriceType(price, [&](auto type) {
+                for (; i < end && Valid(b[i]); ++i) {
+                    AskAhead(b, i, end);
+                    prev = step(GetPriceByType(b[i], type), prev);
+                    v[i] = prev;
+                }
+            });
             c.Keep(prev, i - 1);
             if (i >= end) break;
         }
