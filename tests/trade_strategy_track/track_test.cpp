@@ -18,6 +18,7 @@
 #include "qvcommon/qvcommon.h"
 #include "qvreport/datreportctrl.h"
 #include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/optchain.h"
 #include "qvtrade/stockmgr.h"
@@ -26,6 +27,8 @@
 #include "resources/ui.h"
 #include "broker_env.h"
 #include "scoped_responder.h"
+#include "simbroker/broker.h"
+#include "futures/futures_books.h"
 #include "win32/afxwin.h"
 #include "win32/dlgtemplate.h"
 #include "win32/msgbox.h"
@@ -114,6 +117,30 @@ CString NearFutures() {
             return near->id;
     }
     return "";
+}
+
+// The broker lists a contract of the quote layer at its current price.
+void ListContract(const CString& symbol) {
+    sim::futures::FuturesBooks books(g_env->Broker().Store());
+    char code[64] = {};
+    ASSERT_TRUE(VDGetTradeID(symbol, code, sizeof code));
+    StockMgr()->AddPoolStockKey(symbol);
+    VTPrice price;
+    StockMgr()->GetPriceNow(symbol, &price);
+    CString name;
+    if (CStockKey* key = StockMgr()->GetPoolStockKey(symbol))
+        name = key->GetName();
+    StockMgr()->DelPoolStockKey(symbol);
+    sim::futures::Contract c;
+    c.commId = code;
+    c.name = name.IsEmpty() ? code : name.GetString();
+    c.productType = "1";
+    c.refPrice = std::llround(std::max(price.ToDouble(), 1.0) * sim::kPriceScale);
+    c.multiplier = 50;
+    c.marginCents = 3500000;
+    c.keepCents = 2700000;
+    const sim::futures::FuturesBooks::Listing listed = books.ListContracts({c});
+    ASSERT_TRUE(listed.ok && listed.refused.empty());
 }
 
 class HostFrame : public CFrameWnd {
@@ -480,6 +507,51 @@ TEST_F(StrategyTrack, TheTotalComparesTheStrategiesWithTheOpenInterest) {
             EXPECT_EQ(Number(row, 1), -2);
     }
     Picture(view_->GetTotalWnd(), "strategy-track-total.png");
+}
+
+TEST_F(StrategyTrack, HeldPositionsMeetTheStrategiesOfTheirSymbolAndSide) {
+    // The spread is bought through the order entry and filled: the account
+    // holds what the strategy holds.
+    ListContract(calls_.low);
+    ListContract(calls_.high);
+    ASSERT_TRUE(view_->SendLegsToOrderEntry(*Row(0)->GetStrategy(), FALSE));
+    win32ui::PumpPendingMessages();
+    auto* deal = dynamic_cast<CViewStrategyDeal*>(page_->GetView(0));
+    ASSERT_NE(deal, nullptr);
+    ASSERT_EQ(deal->GetLegCount(), 2);
+    deal->SetStrategyHistory(&history_);
+    ASSERT_TRUE(deal->SendCheckedOrders());
+    win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000);
+    win32ui::PumpPendingMessages();
+    sim::futures::FuturesBooks books(g_env->Broker().Store());
+    const std::vector<sim::futures::Order> orders = books.Orders(kFutAccount, "", "");
+    ASSERT_EQ(orders.size(), 2u);
+    for (const auto& o : orders)
+        ASSERT_TRUE(books.AddFill(o.orderNo, 1, o.side == "B" ? "10" : "5").ok());
+    // Sending kept each sent leg as a strategy (the order entry groups the
+    // legs it is given one order to a group): four records now.
+    ASSERT_EQ(history_.GetCount(), 4);
+    page_->GetTab().SetCurSel(1);
+    page_->OnActivateTab();
+    win32ui::PumpPendingMessages();
+    view_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STRATEGYTRACK_QUERY, BN_CLICKED), 0);
+    Settle();
+    CXTPReportRecords* rows = view_->GetTotalWnd()->GetReport()->GetRecords();
+    ASSERT_EQ(rows->GetCount(), 3);
+    int matched = 0;
+    for (int i = 0; i < rows->GetCount(); ++i) {
+        auto* row = dynamic_cast<CStockTradeRec*>(rows->GetAt(i));
+        const auto* p = static_cast<const CTrackedStrategy*>(row->GetOrder());
+        if (p->StockID != calls_.low && p->StockID != calls_.high)
+            continue;
+        ++matched;
+        // Two strategies hold one lot each; the account one: more in strategies.
+        EXPECT_EQ(p->Vol, 1) << p->StockID.GetString();
+        EXPECT_EQ(p->strategyVol, 2) << p->StockID.GetString();
+        EXPECT_EQ(row->GetItem(1)->GetBackgroundColor(), RGB(245, 251, 183));
+        EXPECT_EQ(Number(row, 2), p->StockID == calls_.low ? 1 : -1);
+    }
+    EXPECT_EQ(matched, 2);
 }
 
 } // namespace

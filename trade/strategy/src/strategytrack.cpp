@@ -30,6 +30,7 @@
 #include <cmath>
 #include <ctime>
 #include <map>
+#include <string>
 #include <tuple>
 
 IMPLEMENT_DYNCREATE(CViewStrategyTrack, CViewStrategyTitleReport)
@@ -597,12 +598,16 @@ int CViewStrategyTrack::OnQueryResult(ITSResult* pResult) {
     ITSResultTFXQueryOI* list = nullptr;
     if (!VTPResult_TFXQueryOI(pResult, &list, nullptr) || !list)
         return 0;
+    // An answer replaces what an earlier one showed.
+    m_pTotal->ClearRows();
     // Positions keyed by (symbol, side, trade type), the account's and the
     // strategies' volumes added up.
     std::vector<CTrackedStrategy> positions;
-    std::map<std::tuple<CString, char, int>, size_t> index;
+    using Key = std::tuple<std::string, char, int>;
+    std::map<Key, size_t> index;
+    auto keyOf = [](const CString& symbol, char side, int tt) { return Key(symbol.GetString(), side, tt); };
     auto find = [&](const CString& symbol, char side, int tt) -> CTrackedStrategy* {
-        auto it = index.find({symbol, side, tt});
+        auto it = index.find(keyOf(symbol, side, tt));
         return it == index.end() ? nullptr : &positions[it->second];
     };
     for (int i = 0, n = list->GetCount(); i < n; ++i) {
@@ -618,7 +623,7 @@ int CViewStrategyTrack::OnQueryResult(ITSResult* pResult) {
         CTrackedStrategy p;
         static_cast<COrder&>(p) = o;
         p.StockID = symbol;
-        index[{symbol, o.BS, o.TT}] = positions.size();
+        index[keyOf(symbol, o.BS, o.TT)] = positions.size();
         positions.push_back(p);
     }
     list->Release();
@@ -647,7 +652,7 @@ int CViewStrategyTrack::OnQueryResult(ITSResult* pResult) {
                 added.TT = tt;
                 added.Vol = 0;
                 added.strategyVol = vol;
-                index[{symbol, side, tt}] = positions.size();
+                index[keyOf(symbol, side, tt)] = positions.size();
                 positions.push_back(added);
             }
         }
