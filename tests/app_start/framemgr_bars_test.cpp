@@ -370,6 +370,10 @@ TEST_F(FrameMgrBars, MainFrameThemeOnAToolBarAndTheContextColourNames) {
     const CSize text = dc.GetTextExtent("使用者資訊");
     dc.SelectObject(old);
     EXPECT_EQ(theme->DrawControlToolBarParent(&dc, caption, FALSE), CSize(text.cx + 4, text.cy + 6));
+    // a button of the automatic style without an icon measures as its caption
+    CXTPControl* plain = bar->GetControls()->Add(xtpControlButton, 1922);
+    plain->SetCaption("使用者資訊");
+    EXPECT_EQ(theme->DrawControlToolBarParent(&dc, plain, FALSE), CSize(text.cx + 4, text.cy + 6));
     bar->SetButtonSize(CSize(200, 40));
     EXPECT_EQ(theme->DrawControlToolBarParent(&dc, caption, FALSE), CSize(200, 40));
     bar->SetButtonSize(CSize(0, 0));

@@ -154,7 +154,7 @@ TEST(BarAccountList, StripAndSplit) {
         EXPECT_STREQ(text.GetString(), c.rest) << c.text;
     }
     for (const auto& [text, value] : std::vector<std::pair<const char*, int>>{{" 12ab", 12}, {"-3", -3}, {"x", 0}, {"", 0}})
-        EXPECT_EQ(LeadingInt(text), value) << text;
+        EXPECT_EQ(LeadingNumber(text), value) << text;
 }
 
 TEST(BarDialog, AccountTextIsNormalisedToSevenDigits) {

@@ -45,11 +45,13 @@ CSize CQVMainFrameTheme::DrawControlToolBarParent(CDC* pDC, CXTPControl* pContro
     const CSize icon = bar->GetIconSize();
     const CRect rc = pControl->GetRect();
     const XTPButtonStyle style = pControl->GetStyle();
-    if (style != xtpButtonCaption && style != xtpButtonIconAndCaption) {
+    // A button of the automatic style that has no icon shows its caption.
+    CXTPImageManagerIcon* image = pControl->GetImage(icon.cx);
+    if (style != xtpButtonCaption && style != xtpButtonIconAndCaption && (image || style == xtpButtonIcon)) {
         if (bDraw) {
             DrawRectangle(pDC, rc, pControl->GetSelected(), pControl->GetPressed(), pControl->GetEnabled(),
                           pControl->GetChecked(), FALSE, bar->GetType(), bar->GetPosition());
-            if (CXTPImageManagerIcon* image = pControl->GetImage(icon.cx))
+            if (image)
                 DrawImage(pDC, CPoint(rc.left + (rc.Width() - icon.cx) / 2, rc.top + 1), icon, image,
                           pControl->GetSelected(), pControl->GetPressed(), pControl->GetEnabled(),
                           pControl->GetChecked());

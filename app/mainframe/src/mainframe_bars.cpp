@@ -4,6 +4,7 @@
 #include "app/framemgr/qvbarsmgr.h"
 
 #include "app/framemgr/framemgr.h"
+#include "app/framemgr/qvthemes.h"
 
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/menubuilder.h"
@@ -189,6 +190,8 @@ BOOL CMainFrame::SetupCommandBars() {
     // The program's command bars: its own right-click menu of the tool bars.
     if (!CreateCommandBarsManager(RUNTIME_CLASS(CQVBarsMgr))) return FALSE;
     CXTPCommandBars* bars = GetCommandBars();
+    // The main frames' own look of their tool-bar buttons.
+    bars->SetPaintManager(new CQVMainFrameTheme);
     if (CXTPToolTipContext* tips = bars->GetToolTipContext()) {
         tips->SetStyle(static_cast<XTPToolTipStyle>(5));
         tips->ShowTitleAndDescription(FALSE, 1);

@@ -56,7 +56,7 @@ void AppendBranchEntries(CString list, const CString& bid, CStringArray& account
 
 } // namespace
 
-int LeadingInt(const char* text) {
+int LeadingNumber(const char* text) {
     if (!text) return 0;
     while (*text == ' ' || *text == '\t') ++text;
     return static_cast<int>(std::strtol(text, nullptr, 10));
@@ -231,7 +231,7 @@ BOOL CMatchReportBarData::LoadFromConfig(CRegConfig* config, LPCSTR section) {
     CString kinds = config->LoadString(section, "DisType", ""), piece;
     while (SplitNextField(kinds, ',', piece)) {
         if (piece.IsEmpty()) continue;
-        const int kind = LeadingInt(piece.GetString());
+        const int kind = LeadingNumber(piece.GetString());
         if (kind == 1 || kind == 2) m_disType.Add(static_cast<UINT>(kind));
     }
     m_matchRows = config->LoadInt(section, "MatchRows", kMinRows);

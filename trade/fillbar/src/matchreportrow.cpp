@@ -47,7 +47,7 @@ CString Field(const CString& text, int pos, int len) {
     return text.Mid(pos, std::min(len, text.GetLength() - pos));
 }
 
-int Number(const CString& text, int pos, int len) { return LeadingInt(Field(text, pos, len).GetString()); }
+int Number(const CString& text, int pos, int len) { return LeadingNumber(Field(text, pos, len).GetString()); }
 
 char CharAt(const CString& text, int pos) { return pos < text.GetLength() ? text[pos] : '\0'; }
 
@@ -337,7 +337,7 @@ BOOL ParseFutOptLeg(const CString& text, int leg, int item, const CString& msgId
     BOOL converted = FALSE;
     row.symbol = SymbolOf(Field(text, symbolPos, 10), symbols, &converted);
     const CString priceField = LegPriceField(text, pricePos);
-    row.price = LeadingInt(priceField.GetString());
+    row.price = LeadingNumber(priceField.GetString());
     if (leg == 0 || type == 88) {
         if (priceField.IsEmpty() && CharAt(text, 18) == ' ')
             row.priceText.Empty();
@@ -380,7 +380,7 @@ BOOL ParseFutOptSpread(const CString& text, int item, const CString& msgId, CMat
             CString raw = Field(text, k == 0 ? 32 : 53, 10);
             raw.Trim(" ");
             prices[k] = raw;
-            const int value = LeadingInt(raw.GetString());
+            const int value = LeadingNumber(raw.GetString());
             int decimals = 0;
             if (k == 0 && value == 0)
                 row.priceText = Str(IDS_MARKET_PRICE);
@@ -402,8 +402,8 @@ BOOL ParseFutOptSpread(const CString& text, int item, const CString& msgId, CMat
     row.sideText += OrderKindText(text);
     SetReportClass(row, type);
     if (row.priceText.IsEmpty()) {
-        const int p1 = LeadingInt(prices[0].GetString());
-        const int p2 = LeadingInt(prices[1].GetString());
+        const int p1 = LeadingNumber(prices[0].GetString());
+        const int p2 = LeadingNumber(prices[1].GetString());
         const int value = type == 88 ? (sides[0] == sides[1] ? p2 + p1 : p2 - p1) : p1;
         row.priceText.Format("%d", value);
     }

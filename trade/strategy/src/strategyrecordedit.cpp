@@ -20,7 +20,7 @@ IMPLEMENT_DYNAMIC(CStrategyRecordEditRec, CStockTradeRec)
 namespace {
 
 enum : UINT {
-    IDS_EDIT_RANGE = 61715,
+    IDS_EDIT_RANGE = 63566,  // 61715 is the dialogs' own "enter a number" prompt
     IDS_EDIT_FINISH = 63565,
 };
 

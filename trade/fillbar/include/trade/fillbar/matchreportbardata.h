@@ -89,4 +89,4 @@ void SaveBarAccountsAttr(const CStringArray& accounts, IAttrSet* set);
 void LoadBarAccountsAttr(CString& bid, CStringArray& accounts, IAttrSet* set);
 // The leading integer of a text: blanks, a sign, the digits up to the first
 // other character; 0 when there are none.
-int LeadingInt(const char* text);
+int LeadingNumber(const char* text);
