@@ -127,8 +127,10 @@ function(sorvik_test name)
     target_compile_options(${name} PRIVATE -fpch-preprocess)
   endif()
   add_test(NAME ${name} COMMAND ${name})
+  # Ten minutes: the longest programs take three on two cores, more on a
+  # machine that other builds share.
   if(NOT A_TIMEOUT)
-    set(A_TIMEOUT 300)
+    set(A_TIMEOUT 600)
   endif()
   # Long programs start first (tests/CMakeLists.txt lists them), so that a run
   # on few cores does not end waiting on one of them alone.

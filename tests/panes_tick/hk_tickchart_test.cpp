@@ -231,6 +231,27 @@ TEST_F(HKTickChart, TheChartTabDrawsTheDaysTrades) {
     ToolPoint lower{};
     ASSERT_TRUE(chart->MoveToolPoint(0, &moved, &lower, 0, 1));
     EXPECT_EQ(lower.value, moved.value - key->FindSpread(static_cast<int>(moved.value)));
+    // steps past an area's edge name the area to go on in: down from the
+    // price area's low into the volumes, up from the volumes' top into the
+    // prices; a step within an area stays there
+    CToolPaneBase::ToolStepArea where;
+    ToolPoint edge{};
+    ASSERT_TRUE(chart->MoveToolPointAcross(0, &lower, &edge, 0, 1, &where));
+    EXPECT_EQ(where.area, 0);
+    EXPECT_FALSE(where.intoBelow || where.intoAbove);
+    int rangeHigh = 0, rangeLow = 0;
+    chart->GetPriceRange(rangeHigh, rangeLow);
+    ToolPoint bottom = lower;
+    bottom.value = rangeLow;
+    chart->MoveToolPointAcross(0, &bottom, &edge, 0, 1, &where);
+    EXPECT_EQ(where.area, 1);
+    EXPECT_TRUE(where.intoBelow);
+    ToolPoint top{};
+    top.barIndex = top.timeKey = last;
+    top.value = volumes.area.top;
+    chart->MoveToolPointAcross(1, &top, &edge, 0, -1, &where);
+    EXPECT_EQ(where.area, 0);
+    EXPECT_TRUE(where.intoAbove);
     InspectItem rows[40];
     const int count = chart->InspectAt(0, point, rows, 40);
     ASSERT_GE(count, 10);

@@ -195,6 +195,12 @@ BOOL CTickChartHKModuleWnd::AnchorToToolPoint(int area, int, int date, int index
 }
 
 BOOL CTickChartHKModuleWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep) {
+    return MoveToolPointAcross(area, in, out, barStep, pixelStep, nullptr);
+}
+
+BOOL CTickChartHKModuleWnd::MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out, int barStep,
+                                                int pixelStep, ToolStepArea* where) {
+    if (where) *where = ToolStepArea{area, FALSE, FALSE};
     CStockKey* key = GetStockKey();
     ChartAreaInfo info;
     if (!in || !out || !key || (area != 0 && area != 1) || !GetAreaInfo(area, &info)) return FALSE;
@@ -218,11 +224,19 @@ BOOL CTickChartHKModuleWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* ou
         p.time = HhMmSs(key->GetTickField(kTrades, i, kTime));
     }
     if (pixelStep != 0) {
+        // A step past the price area's low goes on in the volume area, one
+        // past the volume area's top in the price area.
+        ChartAreaInfo other;
         if (area == 0) {
             const int step = std::max(key->FindSpread(static_cast<int>(p.value)), 1);
-            p.value = std::clamp<double>(p.value - static_cast<double>(pixelStep) * step, m_low, m_high);
+            const double next = p.value - static_cast<double>(pixelStep) * step;
+            if (next < m_low && pixelStep > 0 && where && GetAreaInfo(1, &other) && !::IsRectEmpty(&other.area))
+                *where = ToolStepArea{1, TRUE, FALSE};
+            p.value = std::clamp<double>(next, m_low, m_high);
         } else {
-            p.value = std::clamp<double>(p.value + pixelStep, info.area.top, info.area.bottom - 1);
+            const double next = p.value + pixelStep;
+            if (next < info.area.top && pixelStep < 0 && where) *where = ToolStepArea{0, FALSE, TRUE};
+            p.value = std::clamp<double>(next, info.area.top, info.area.bottom - 1);
         }
     }
     p.tradeDate = GetTradingDate();

@@ -70,6 +70,8 @@ public:
     BOOL AnchorToToolPoint(int area, int frequency, int date, int index, double value, ToolPoint* out,
                            BOOL* inRange) override;
     BOOL MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep) override;
+    BOOL MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep,
+                             ToolStepArea* where) override;
     BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
     void FormatToolPoint(int area, ToolPoint* pt, CString* out) override;
     BOOL CanUseTool(int toolId) override;
