@@ -1154,7 +1154,7 @@ TEST_F(Deal, TheBrokersLayoutMenuAndViewSets) {
         PX_DWord(&g, "ID", id, 0);
         EXPECT_GE(id, 500u);
     }
-    EXPECT_EQ(groups, 3);
+    EXPECT_EQ(groups, 4) << "stocks, futures and options, overseas, option strategies";
     CDatAppProp none;
     EXPECT_FALSE(none.InitAppData(1, "nosuch"));
 }
