@@ -446,20 +446,21 @@ TEST(ServiceSetup, ConfigTextsLoadOnRequest) {
 }
 
 // The layouts name only view classes the program creates by name, give the
-// stock, futures and overseas trade groups with their jump targets, and the
-// view set of the overseas order basket.
+// stock, futures, option-strategy and overseas trade groups with their jump
+// targets, and the view set of the overseas order basket.
 TEST(ServiceSetup, LayoutsNameTheProgramsViews) {
     RAZService& s = Svc();
     ASSERT_EQ(s.LoadConfigTexts(), 1);
     const std::string layout = s.GetConfigText(0), accounting = s.GetConfigText(2), viewSet = s.GetConfigText(3);
     const std::set<std::string> known = {"CViewTrade", "CViewTradeFutOpt", "CViewBRVTradeM", "CViewBRVTradeMFutOpt",
                                          "CViewBRVHKTradeM", "CViewTradeFolder", "CViewTabContainer",
-                                         "CViewTradeM", "CViewTradeMFutOpt", "CViewTradeMEmerge"};
+                                         "CViewTradeM", "CViewTradeMFutOpt", "CViewTradeMEmerge",
+                                         "CViewStrategyDeal", "CViewStrategyTrack"};
     const std::regex viewClass("<View-[0-9]+ Class='([A-Za-z]+)'");
     for (const std::string* text : {&layout, &viewSet})
         for (std::sregex_iterator it(text->begin(), text->end(), viewClass), end; it != end; ++it)
             EXPECT_EQ(known.count((*it)[1].str()), 1u) << (*it)[1].str();
-    for (const char* group : {"ID='500'", "ID='501'", "ID='509'"})
+    for (const char* group : {"ID='500'", "ID='501'", "ID='503'", "ID='509'"})
         EXPECT_NE(layout.find(group), std::string::npos) << group;
     EXPECT_NE(layout.find("OrderView='500,0'"), std::string::npos);
     EXPECT_NE(layout.find("OrderView='501,0'"), std::string::npos);
