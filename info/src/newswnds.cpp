@@ -670,7 +670,7 @@ int CNewsTitleWnd::OnCreate(LPCREATESTRUCT cs) {
         return -1;
     m_grid = CreateGrid();
     if (!m_grid || !m_grid->CreateGrid(this, none, kGridId)) return -1;
-    m_grid->SetShowHeader(FALSE);
+    m_grid->SetHeaderShown(FALSE);
     m_grid->SetResizable(FALSE);
     m_first = new CQVIconButton;
     if (!m_first->Create("", WS_CHILD | WS_VISIBLE | BS_CENTER, none, this, kFirstId)) return -1;

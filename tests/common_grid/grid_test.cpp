@@ -193,7 +193,7 @@ TEST_F(GridTest, CancelModeEndsTheDragAtTheLastLine) {
 }
 
 TEST_F(GridTest, WithoutHeaderTheFirstRowStartsAtTheTop) {
-    grid.SetShowHeader(FALSE);
+    grid.SetHeaderShown(FALSE);
     grid.RefreshLayout();
     int row = -2, column = -2;
     RECT cell;

@@ -466,7 +466,7 @@ void CSymbolNewsList::SetupColumns() {
     AddColumn(CStrUtil::LoadResourceString(IDS_NEWS_MARK_COLUMN), 0);
     AddColumn(CStrUtil::LoadResourceString(IDS_NEWS_TIME_COLUMN), 0);
     AddColumn(CStrUtil::LoadResourceString(IDS_NEWS_TITLE_COLUMN), 0);
-    SetShowHeader(FALSE);
+    SetHeaderShown(FALSE);
     SetResizable(FALSE);
     SetFixedColumnCount(3);
     RecalcColumns();

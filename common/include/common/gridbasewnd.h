@@ -92,7 +92,7 @@ public:
     BOOL SetFixedColumnCount(int count);
     int GetEndColumn() const { return m_nEndColumn; }
     void SetEndColumn(int column) { m_nEndColumn = column; }
-    void SetShowHeader(BOOL shown) { m_bHeaderShown = shown; }
+    void SetHeaderShown(BOOL shown) { m_bHeaderShown = shown; }
     BOOL IsHeaderShown() const { return m_bHeaderShown; }
     void SetResizable(BOOL resizable) { m_bResizable = resizable; }
     BOOL IsDoubleBuffered() const { return m_bDoubleBuffered; }

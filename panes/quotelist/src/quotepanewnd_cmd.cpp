@@ -284,7 +284,7 @@ void CQuotePaneWnd::OnToggleFlag(UINT id) {
     case 7503:
         data->SetShowHeader(data->GetShowHeader() ? 0 : 1);
         for (CQuoteGridWnd* grid : m_grids) {
-            grid->SetShowHeader(data->GetShowHeader());
+            grid->SetHeaderShown(data->GetShowHeader());
             grid->RefreshLayout();
         }
         FinishViewCommand(TRUE);

@@ -412,7 +412,7 @@ void CSectorPaneWnd::OnToggleHeader()
     if (!settings)
         return;
     settings->SetShowHeader(settings->GetShowHeader() ? 0 : 1);
-    m_memberList.SetShowHeader(settings->GetShowHeader());
+    m_memberList.SetHeaderShown(settings->GetShowHeader());
     SetPageModified(2, 0, 0);
     CRect client;
     GetClientRect(&client);
@@ -657,7 +657,7 @@ BOOL CSectorPaneWnd::ApplySettings(const CSectorModeData& edited)
         AfterTypeChange(FALSE);
         m_tabs.SelectTypeTab();
     }
-    m_memberList.SetShowHeader(settings->GetShowHeader());
+    m_memberList.SetHeaderShown(settings->GetShowHeader());
     // Everything that changes what is shown or where: lay out and repaint.
     relayout();
     m_memberList.RefreshAll(TRUE);

@@ -170,7 +170,7 @@ void CTickNewsWnd::SetupColumns() {
     m_grid.AddColumn(CStrUtil::LoadResourceString(IDS_NEWS_TITLE_COLUMN), widths[2]);
     m_grid.SetFixedColumnCount(3);
     m_grid.SetScrollColumn(3);
-    m_grid.SetShowHeader(FALSE);
+    m_grid.SetHeaderShown(FALSE);
     m_grid.ClearMarks();
 }
 

@@ -238,7 +238,7 @@ void RAZPaneWnd::SetupGridColumns()
             for (const Column& c : kKinds)
                 if (static_cast<UINT>(c.kind) == kind)
                     grid.AddColumn(CStrUtil::LoadResourceString(c.title), 0, c.field != 150, c.kind, c.field);
-        grid.SetShowHeader(settings->GetShowHeader());
+        grid.SetHeaderShown(settings->GetShowHeader());
         // Every column fixed: no horizontal scrolling.
         grid.SetFixedColumnCount(grid.GetColumnCount());
         grid.SetScrollColumn(grid.GetColumnCount());
