@@ -191,6 +191,30 @@ TEST_F(ChartModify, OneAnchorFigures) {
     EXPECT_TRUE(stored.back() == Figure(1));
 }
 
+// The Delete key and a typed full stop (the same key value) remove the
+// selected figure, also in the middle of a drag, which the key ends.
+TEST_F(ChartModify, DeleteAndAFullStopRemoveTheSelectedFigure) {
+    Place(CToolMgr::kHorz, At(0.4, 0.3), At(0.4, 0.3));
+    Place(CToolMgr::kHorz, At(0.4, 0.6), At(0.4, 0.6));
+    ASSERT_EQ(record.GetToolCount(), 2);
+    const POINT onFirst{At(0.15, 0).x, PointOf(Figure(0).Anchor(0)).y};
+    Send(WM_LBUTTONDOWN, onFirst, MK_LBUTTON);
+    Send(WM_LBUTTONUP, onFirst);
+    ASSERT_EQ(Modify()->GetSelected(), 0);
+    chart->SendMessage(WM_CHAR, '.', 0);
+    ASSERT_EQ(record.GetToolCount(), 1);
+    EXPECT_EQ(Stored().size(), 1u);
+    EXPECT_EQ(Modify()->GetSelected(), -1);
+    const POINT onSecond{At(0.15, 0).x, PointOf(Figure(0).Anchor(0)).y};
+    Send(WM_LBUTTONDOWN, onSecond, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, POINT{onSecond.x, onSecond.y + 20}, MK_LBUTTON);
+    ASSERT_TRUE(chart->IsToolTracking());
+    chart->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+    EXPECT_EQ(record.GetToolCount(), 0);
+    EXPECT_FALSE(chart->IsToolTracking());
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
 // A figure moved right against the newest bar goes until its end reaches
 // the newest bar and keeps its shape; the mouse going on does not stretch it.
 TEST_F(ChartModify, MoveAgainstTheNewestBar) {

@@ -458,25 +458,25 @@ int CModifyTool::EndDrag(CToolPaneBase* pane, BOOL keep) {
 
 int CModifyTool::OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT, UINT) {
     if (!pane || !pane->GetPaneData()) return kToolIgnored;
-    // While a figure is dragged, a key ends the drag where it is and stores it.
-    if (pane->IsToolTracking()) {
-        if (msg != WM_KEYDOWN) return kToolConsumed;
-        return EndDrag(pane, true);
+    (void)msg;
+    // Key value 46 in any key message removes the selected figure: the
+    // Delete key, and a typed full stop, whose character has that value.
+    if (key == VK_DELETE) {
+        CPaneRecord* record = pane->GetPaneData();
+        if (SelectedFigure(pane)) {
+            const int pos = m_nSelected;
+            record->RemoveTools(&pos, 1);
+            ForgetSelection();
+            CString dataKey;
+            record->GetToolDataKey(dataKey);
+            pane->BroadcastObjectsChanged(dataKey);
+        }
+        pane->OnToolObjectChanged(m_nArea, m_obj.key);
     }
-    // The Delete key only: a typed full stop has the same code as a
-    // character and must not delete.
-    if (key != VK_DELETE || (msg != WM_KEYDOWN && msg != WM_KEYUP)) return kToolIgnored;
-    CPaneRecord* record = pane->GetPaneData();
-    if (SelectedFigure(pane)) {
-        const int pos = m_nSelected;
-        record->RemoveTools(&pos, 1);
-        ForgetSelection();
-        CString key;
-        record->GetToolDataKey(key);
-        pane->BroadcastObjectsChanged(key);
-    }
-    pane->OnToolObjectChanged(m_nArea, m_obj.key);
-    return kToolIgnored;
+    if (!pane->IsToolTracking()) return kToolIgnored;
+    // While a figure is dragged, any key ends the drag where it is and
+    // stores it (a figure removed above stays removed).
+    return EndDrag(pane, true);
 }
 
 void CModifyTool::OnCancelMode(CToolPaneBase* pane) {
