@@ -161,16 +161,7 @@ BOOL CTickBAChartBase::IsToolTarget() {
 void CTickBAChartBase::OnLButtonDown(UINT flags, CPoint point) {
     CToolMgr* mgr = GetToolMgr();
     if (!mgr) return;
-    if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) {
-        CTickChildWnd* target = pane->GetToolTarget();
-        // The tool's figure leaves the window it was on.
-        if (target && target != this && target->GetSafeHwnd() && mgr->IsToolOn(target)) {
-            target->InvalidateRect(nullptr, FALSE);
-            target->UpdateWindow();
-        }
-        pane->SetToolTarget(this);
-        OnToolActivate(TRUE);
-    }
+    if (TakeToolTarget()) OnToolActivate(TRUE);
     CToolPaneBase::OnLButtonDown(flags, point);
 }
 

@@ -979,15 +979,7 @@ void CTickChartWnd::DrawToolFigures(CDC* pDC) {
 void CTickChartWnd::OnLButtonDown(UINT flags, CPoint point) {
     CToolMgr* mgr = GetToolMgr();
     if (!mgr) return;
-    if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) {
-        CTickChildWnd* target = pane->GetToolTarget();
-        // The tool's figure leaves the window it was on.
-        if (target && target != this && target->GetSafeHwnd() && mgr->IsToolOn(target)) {
-            target->InvalidateRect(nullptr, FALSE);
-            target->UpdateWindow();
-        }
-        pane->SetToolTarget(this);
-    }
+    TakeToolTarget();
     CToolPaneBase::OnLButtonDown(flags, point);
 }
 

@@ -4,6 +4,7 @@
 #include "app/framemgr/companionbridge.h"
 #include "app/framemgr/framemgr.h"
 #include "app/startup/sorvikapp.h"
+#include "chart/toolmgr.h"
 #include "common/linklabel.h"
 #include "common/colorset.h"
 #include "dizi/fontref.h"
@@ -174,6 +175,20 @@ CTickModeData* CTickChildWnd::GetHostModeData() {
         if (!w->GetSafeHwnd()) break;
     }
     return nullptr;
+}
+
+CTickPaneWnd* CTickChildWnd::TakeToolTarget() {
+    CToolMgr* mgr = GetToolMgr();
+    CTickPaneWnd* pane = FindHostTickPane(nullptr);
+    if (!mgr || !pane) return pane;
+    CTickChildWnd* target = pane->GetToolTarget();
+    // The tool's figure leaves the window it was on.
+    if (target && target != this && target->GetSafeHwnd() && mgr->IsToolOn(target)) {
+        target->InvalidateRect(nullptr, FALSE);
+        target->UpdateWindow();
+    }
+    pane->SetToolTarget(this);
+    return pane;
 }
 
 CTickPaneWnd* CTickChildWnd::FindHostTickPane(CWnd** direct) {

@@ -350,16 +350,7 @@ void CTickKWnd::UpdateValueLabels() {
 void CTickKWnd::OnLButtonDown(UINT flags, CPoint point) {
     CToolMgr* mgr = GetToolMgr();
     if (!mgr) return;
-    CTickPaneWnd* pane = FindHostTickPane(nullptr);
-    if (pane) {
-        CTickChildWnd* target = pane->GetToolTarget();
-        // The tool's figure leaves the window it was on.
-        if (target && target != this && target->GetSafeHwnd() && mgr->IsToolOn(target)) {
-            target->InvalidateRect(nullptr, FALSE);
-            target->UpdateWindow();
-        }
-        pane->SetToolTarget(this);
-    }
+    TakeToolTarget();
     CToolPaneBase::OnLButtonDown(flags, point);
 }
 

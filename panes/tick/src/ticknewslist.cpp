@@ -58,17 +58,22 @@ void CTickNewsList::RowFromStockNews(const QVStockNews& record, TickNewsRow* row
     row->kind = kStockNews;
 }
 
-BOOL CTickNewsList::AddHeadlines(const CNewsTitleList* titles) {
-    if (!titles) return FALSE;
-    const int n = titles->GetCount();
+namespace {
+
+// Appends one row per record of a list to `rows`: `read` fetches record i,
+// `fill` makes the row of it. FALSE when memory runs out (the rows made stay).
+template <class Record, class List, class Read>
+BOOL AppendRows(CPtrArray& rows, const List* list, Read read, void (*fill)(const Record&, TickNewsRow*)) {
+    if (!list) return FALSE;
+    const int n = list->GetCount();
     for (int i = 0; i < n; ++i) {
-        QVNewsHeadline record{};
-        titles->GetTitle(i, &record);
+        Record record{};
+        read(list, i, &record);
         TickNewsRow* row = nullptr;
         try {
             row = NewRow();
-            RowFromHeadline(record, row);
-            m_rows.SetAtGrow(m_rows.GetSize(), row);
+            fill(record, row);
+            rows.SetAtGrow(rows.GetSize(), row);
         } catch (const std::bad_alloc&) {
             delete row;
             return FALSE;
@@ -77,23 +82,18 @@ BOOL CTickNewsList::AddHeadlines(const CNewsTitleList* titles) {
     return TRUE;
 }
 
+} // namespace
+
+BOOL CTickNewsList::AddHeadlines(const CNewsTitleList* titles) {
+    return AppendRows<QVNewsHeadline>(
+        m_rows, titles, [](const CNewsTitleList* l, int i, QVNewsHeadline* r) { l->GetTitle(i, r); },
+        &CTickNewsList::RowFromHeadline);
+}
+
 BOOL CTickNewsList::AddStockNews(const CStockNewsList* news) {
-    if (!news) return FALSE;
-    const int n = news->GetCount();
-    for (int i = 0; i < n; ++i) {
-        QVStockNews record{};
-        news->GetHeadline(i, &record);
-        TickNewsRow* row = nullptr;
-        try {
-            row = NewRow();
-            RowFromStockNews(record, row);
-            m_rows.SetAtGrow(m_rows.GetSize(), row);
-        } catch (const std::bad_alloc&) {
-            delete row;
-            return FALSE;
-        }
-    }
-    return TRUE;
+    return AppendRows<QVStockNews>(
+        m_rows, news, [](const CStockNewsList* l, int i, QVStockNews* r) { l->GetHeadline(i, r); },
+        &CTickNewsList::RowFromStockNews);
 }
 
 BOOL CTickNewsList::InsertHeadlines(const CNewsTitleList* titles, int count) {

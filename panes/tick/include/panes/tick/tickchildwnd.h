@@ -104,6 +104,9 @@ public:
     // The tick pane above this child; *direct (when given) receives the
     // window on the way whose parent is the pane.
     virtual CTickPaneWnd* FindHostTickPane(CWnd** direct);
+    // Makes this child the tools' target of its tick pane; the current tool's
+    // figure on the former target is painted away. The pane, or null.
+    CTickPaneWnd* TakeToolTarget();
 
     // ---- helpers for subclasses and the pane ----
     // Creates the window unless it exists (control id index + 1).
