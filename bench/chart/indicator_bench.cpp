@@ -39,15 +39,23 @@ void BM_PlainLoopOfCloses(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoopOfCloses)->Unit(benchmark::kMillisecond);
 
+// An indicator made for the series and computed once, so that its points
+// stand as the engine keeps them between computations.
+auto PreparedIndicator(CTAObj& obj, int id, int p1, int p2, int p3, int p4) {
+    const auto& bars = Bars();
+    auto ind = obj.CreateIndicator(id, 1, p1, p2, p3, p4, "", {1, 1, 1, 1});
+    ind->SetBarCount(kBars);
+    ind->AlignValues(&bars, 0, kBars);
+    ind->Calculate(nullptr, &bars, kBars, kBars - 1, 0);   // the points of the previous round
+    return ind;
+}
+
 // A full computation of one indicator, its points kept from the previous
 // round as the engine keeps them between computations.
 void BM_Indicator(benchmark::State& state, int id, int p1, int p2, int p3, int p4) {
     const auto& bars = Bars();
     CTAObj obj;
-    auto ind = obj.CreateIndicator(id, 1, p1, p2, p3, p4, "", {1, 1, 1, 1});
-    ind->SetBarCount(kBars);
-    ind->AlignValues(&bars, 0, kBars);
-    ind->Calculate(nullptr, &bars, kBars, kBars - 1, 0);   // the points of the previous round
+    auto ind = PreparedIndicator(obj, id, p1, p2, p3, p4);
     for (auto _ : state) benchmark::DoNotOptimize(ind->Calculate(nullptr, &bars, kBars, kBars - 1, 0));
 }
 
@@ -55,10 +63,7 @@ void BM_Indicator(benchmark::State& state, int id, int p1, int p2, int p3, int p
 void BM_AlignAndIndicator(benchmark::State& state, int id, int p1, int p2, int p3, int p4) {
     const auto& bars = Bars();
     CTAObj obj;
-    auto ind = obj.CreateIndicator(id, 1, p1, p2, p3, p4, "", {1, 1, 1, 1});
-    ind->SetBarCount(kBars);
-    ind->AlignValues(&bars, 0, kBars);
-    ind->Calculate(nullptr, &bars, kBars, kBars - 1, 0);
+    auto ind = PreparedIndicator(obj, id, p1, p2, p3, p4);
     for (auto _ : state) {
         ind->AlignValues(&bars, 0, kBars);
         benchmark::DoNotOptimize(ind->Calculate(nullptr, &bars, kBars, kBars - 1, 0));
@@ -119,10 +124,7 @@ void PrintIndicatorTable(int rounds) {
                 "engine/ref", "target", "plain ms", "engine/plain", "target");
     for (const TableRow& row : rows) {
         CTAObj obj;
-        auto ind = obj.CreateIndicator(row.id, 1, row.p1, row.p2, row.p3, row.p4, "", {1, 1, 1, 1});
-        ind->SetBarCount(kBars);
-        ind->AlignValues(&bars, 0, kBars);
-        ind->Calculate(nullptr, &bars, kBars, kBars - 1, 0);
+        auto ind = PreparedIndicator(obj, row.id, row.p1, row.p2, row.p3, row.p4);
         double engine = 1e300, refMs = 1e300, plain = 1e300;
         for (int r = 0; r < rounds; ++r) {
             engine = std::min(engine, Millis([&] {

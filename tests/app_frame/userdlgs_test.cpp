@@ -201,10 +201,10 @@ TEST_F(UserCenter, DownloadedInstallersAreShownNeverRun) {
     std::ofstream(file) << "installer";
     const CString path = file.string().c_str();
     answer = IDYES;
-    EXPECT_EQ(mgr->RunDownloadedInstaller("", TRUE, nullptr), 0);
-    EXPECT_EQ(mgr->RunDownloadedInstaller(path + ".gone", FALSE, nullptr), 0);
+    EXPECT_EQ(mgr->RunDownloadedInstaller("", nullptr), 0);
+    EXPECT_EQ(mgr->RunDownloadedInstaller(path + ".gone", nullptr), 0);
     asked.clear();
-    EXPECT_EQ(mgr->RunDownloadedInstaller(path, TRUE, nullptr), 1);
+    EXPECT_EQ(mgr->RunDownloadedInstaller(path, nullptr), 1);
     EXPECT_TRUE(app->GetPendingInstaller().IsEmpty());
     ASSERT_EQ(asked.size(), 1u) << "no question, one notice";
     EXPECT_NE(asked[0].text.find(file.string()), std::string::npos) << asked[0].text;

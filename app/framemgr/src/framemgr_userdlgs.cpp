@@ -78,8 +78,7 @@ void CFrameMgr::OpenVersionPage(int kind) {
 // no signature), so the program never runs it: it tells the user where the
 // file is and goes on running, instead of ending for an install that would
 // not happen.
-int CFrameMgr::RunDownloadedInstaller(const CString& path, BOOL ask, CWnd* owner) {
-    (void)ask;
+int CFrameMgr::RunDownloadedInstaller(const CString& path, CWnd* owner) {
     if (path.IsEmpty())
         return 0;
     if (!CQvcUtil::IsFile(path)) {

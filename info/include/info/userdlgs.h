@@ -153,7 +153,7 @@ public:
     void FillList();
     void EnableDetails(BOOL enable);
     void EnableListControls(BOOL enable);
-    int InstallRecord(CInstalledApp* app, BOOL ask);
+    int InstallRecord(CInstalledApp* app);
     void OnVersionCheckResult(LPARAM flag);
     CSizedListCtrl& GetList() { return m_list; }
     CAsyncHttpDownloader& GetDownloader() { return m_downloader; }

@@ -597,8 +597,8 @@ public:
     CCompanionSetupDlg* GetCompanionSetupDlg() const { return m_pCompanionSetup.get(); }
     // A downloaded installer: it has nothing to be checked against, so it is
     // never run; for an existing file the user is told where it is (1), a
-    // missing one is reported (0). `ask` is kept for the callers' sake.
-    int RunDownloadedInstaller(const CString& path, BOOL ask, CWnd* owner);
+    // missing one is reported (0).
+    int RunDownloadedInstaller(const CString& path, CWnd* owner);
     // The companion's package: asked the same way; an existing file is
     // installed by UpgradeTarvelUSInstall (1), a missing one reported (0).
     int RunCompanionInstaller(const CString& path, BOOL ask, CWnd* owner);
