@@ -604,6 +604,10 @@ END_MESSAGE_MAP()
 CGLNSymbolEdit::~CGLNSymbolEdit() = default;
 
 void CGLNSymbolEdit::OnDestroy() {
+    // A search still running would post to the window after its queue is
+    // emptied: it forgets the window first.
+    for (const auto& request : m_pending) request->DetachTarget();
+    m_pending.clear();
     DiscardQueuedSearchResults(m_hWnd);
     CSymbolComboEdit::OnDestroy();
 }

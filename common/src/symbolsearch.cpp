@@ -23,6 +23,8 @@ std::mutex g_searchGate;
 std::condition_variable g_searchesEnded;
 unsigned g_servicesLifetime = 1;
 int g_runningSearches = 0;
+// Held while a result is posted and while a request forgets its window.
+std::mutex g_postGate;
 
 unsigned CurrentLifetime() {
     std::lock_guard<std::mutex> lock(g_searchGate);
@@ -136,8 +138,14 @@ void CSymbolSearchRequest::Post(const CStringArray& ids) {
     auto* result = new CSymbolSearchResult;
     result->m_strText = m_strText;
     result->m_ids.Copy(ids);
+    std::lock_guard<std::mutex> lock(g_postGate);
     if (!m_hTarget || !::PostMessage(m_hTarget, WM_SYMBOLSEARCH_RESULT, reinterpret_cast<WPARAM>(result), 0))
         delete result;
+}
+
+void CSymbolSearchRequest::DetachTarget() {
+    std::lock_guard<std::mutex> lock(g_postGate);
+    m_hTarget = nullptr;
 }
 
 void DiscardQueuedSearchResults(HWND window) {

@@ -51,6 +51,10 @@ public:
     static BOOL RunFromPool(uintptr_t value, uintptr_t request);
     // Submits the request to the program's pool (user value 100).
     BOOL Submit();
+    // Forgets the window: once this returns the request posts nothing more,
+    // so a window that goes away calls it for its requests and then empties
+    // its queue of the results already posted.
+    void DetachTarget();
 
     // The split of a symbol text into its code and exchange part ("2330.TW"
     // -> "2330", "TW"), at the last "." after the first character; without
