@@ -47,6 +47,56 @@ BOOL CQvcMgr::CheckComponent()
     return FALSE;
 }
 
+BOOL CQvcMgr::IsLaunchValueAcceptable(const CString& value)
+{
+    if (value.IsEmpty() || value.GetLength() > kMaxLaunchValue)
+        return FALSE;
+    for (int i = 0; i < value.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(value[i]);
+        if (c <= 0x20 || c >= 0x7F)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CQvcMgr::HandleVexoLCmd()
+{
+    CSetupCmdLine cmd;
+    return HandleVexoLCmd(cmd, GetFrameMgr());
+}
+
+BOOL CQvcMgr::HandleVexoLCmd(CSetupCmdLine& cmd, CWnd* target)
+{
+    BOOL handled = FALSE;
+    CString name, value;
+    for (BOOL more = cmd.GetFirstParam(name, value); more; more = cmd.GetNextParam(name, value)) {
+        if (name != "launchVask")
+            continue;
+        // The value carries the customer's login id and launch token.
+        Log().Write(64, "--VexoL Cmd: login--");
+        if (value.IsEmpty())
+            break;
+        bool anyField = false;
+        CString rest = value, field;
+        while (!anyField && CStrUtil::GetNextField(rest, field, ','))
+            anyField = !field.IsEmpty();
+        if (!anyField)
+            break;
+        if (!IsLaunchValueAcceptable(value)) {
+            Log().Write(8, "HandleVexoLCmd(): launch value refused (%d characters)", value.GetLength());
+            continue;
+        }
+        Log().Write(64, "HandleVexoLCmd()");
+        if (!target || !target->GetSafeHwnd()) {
+            Log().Write(8, "HandleVexoLCmd(): no frame manager to take the launch");
+            continue;
+        }
+        target->SendMessage(WM_FRAMEMGR_LAUNCH, 0, reinterpret_cast<LPARAM>(value.GetString()));
+        handled = TRUE;
+    }
+    return handled;
+}
+
 BOOL CQvcMgr::ProcessSetupCommands()
 {
     CSetupCmdLine cmd;

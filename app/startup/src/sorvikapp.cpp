@@ -66,6 +66,11 @@ struct InstanceMutexes {
     }
 };
 
+// "/launchVask" or "-launchVask": the broker web page's launch option.
+bool IsLaunchOption(const std::string& arg) {
+    return arg.size() > 1 && (arg[0] == '/' || arg[0] == '-') && arg.compare(1, std::string::npos, "launchVask") == 0;
+}
+
 void KeepInstanceMutex(HANDLE h) {
     static InstanceMutexes mutexes;
     if (h) mutexes.handles.push_back(h);
@@ -118,7 +123,9 @@ BOOL CSorvikApp::InitInstance() {
     g_log.Write(64, "argc : %d", static_cast<int>(args.size()));
     std::vector<const char*> argv;
     for (size_t i = 0; i < args.size(); ++i) {
-        g_log.Write(64, "argv[%d] : %s", static_cast<int>(i), args[i].c_str());
+        // The value after a launch option carries a login token: left out.
+        const bool launchValue = i > 0 && IsLaunchOption(args[i - 1]);
+        g_log.Write(64, "argv[%d] : %s", static_cast<int>(i), launchValue ? "(launch value)" : args[i].c_str());
         argv.push_back(args[i].c_str());
     }
     m_strJoinedArgs = win32::ipc::JoinArguments(static_cast<int>(argv.size()), argv.data()).c_str();
@@ -304,7 +311,10 @@ void CSorvikApp::StepStopSplash() {
 }
 
 void CSorvikApp::StepSetLastMonitor(int) {}
-BOOL CSorvikApp::StepHandleLaunchCommand() { return FALSE; }
+BOOL CSorvikApp::StepHandleLaunchCommand() {
+    CQvcMgr* mgr = GetQvcMgr();
+    return mgr && mgr->HandleVexoLCmd();
+}
 void CSorvikApp::StepRunPendingInstaller() {}
 CWnd* CSorvikApp::FrameMgrWindow() const { return m_pFrameMgr; }
 

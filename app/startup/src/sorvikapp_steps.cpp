@@ -16,6 +16,7 @@
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "qvtrade/dealmgr.h"
+#include "resources/strings.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradestartdlg.h"
 #include "win32/files.h"
@@ -44,6 +45,19 @@ void AddLoginServers() {
         hostAndPath.Format("%s//%s", server->Host, server->Path);
         QVSAddIP(hostAndPath, server, server->Extra, server->Backup != 0);
     }
+}
+
+// The joined arguments as the log may show them: the value after a launch
+// option carries a login token and is left out.
+CString LoggableArguments(const CString& joined) {
+    CString rest = joined, field, shown;
+    bool hideNext = false;
+    while (CStrUtil::GetNextField(rest, field, ',')) {
+        shown += hideNext ? CString("(launch value)") : field;
+        shown += ",";
+        hideNext = field.GetLength() > 1 && (field[0] == '/' || field[0] == '-') && field.Mid(1) == "launchVask";
+    }
+    return shown;
 }
 
 } // namespace
@@ -79,7 +93,7 @@ void CSorvikApp::StepSetPendingShellCmd(const CString& strJoined) {
     if (ParseShellCmd(strJoined, cmd))
         SetPendingShellCmd(cmd);
     else
-        StepLog().Write(QVLOG_INFO, "shell command not understood: %s", strJoined.GetString());
+        StepLog().Write(QVLOG_INFO, "shell command not understood: %s", LoggableArguments(strJoined).GetString());
 }
 
 void CSorvikApp::StepCreateFrameMgr() {
@@ -134,9 +148,17 @@ BOOL CSorvikApp::StepQvcInitPos() {
         // The broker's start message of the first trading service.
         if (CMgrVT2* vt = GetMgrVT2(); m_pFrameMgr && vt && vt->GetServiceCount() > 0)
             m_pFrameMgr->ShowStartMessage(vt->GetTSID(0));
-        if (CDealMgr* deal = DealMgr(); deal && !deal->SetActService(0)) {
-            StepLog().Write(QVLOG_ERROR, "the first trading service cannot be made the active one");
-            return FALSE;
+        if (CMgrVT2* vt = GetMgrVT2()) vt->RefreshServiceSettings();
+        if (CDealMgr* deal = DealMgr()) {
+            if (!deal->SetActService(0)) {
+                StepLog().Write(QVLOG_ERROR, "the first trading service cannot be made the active one");
+                return FALSE;
+            }
+            // Logged in already (by the connection dialog): its accounts now.
+            const CString first = deal->Index2TSID(0);
+            const int state = deal->TradeConnState(first);
+            if ((state == 2 || state == 3) && !deal->UpdateAccount(first))
+                StepLog().Write(QVLOG_WARN, "accounts of trading service %s not read", first.GetString());
         }
     }
     if (MgrVD* vd = GetMgrVD()) vd->SetRegion(m_strRegion);

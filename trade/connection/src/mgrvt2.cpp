@@ -2126,3 +2126,12 @@ LRESULT CMgrVT2::OnChangePwdNotice(WPARAM wParam, LPARAM lParam) {
     }
     return 0;
 }
+
+void CMgrVT2::RefreshServiceSettings() {
+    for (int i = 0; i < GetServiceCount(); ++i) {
+        const CString tsid = GetTSID(i);
+        // A configuration not cached yet is read on its first request.
+        if (CTradeSvcConfig* config = tsid.IsEmpty() ? nullptr : GetTradeSvcConfig(tsid))
+            if (!config->Load()) g_log.Write(QVLOG_WARN, "settings of trading service %s not read", tsid.GetString());
+    }
+}

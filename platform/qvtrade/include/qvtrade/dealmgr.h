@@ -197,6 +197,8 @@ public:
     // ---- services
     int GetServiceCount() const;
     CString GetServiceID(int index) const;
+    // The id of the service at `index`; empty when out of range.
+    CString Index2TSID(int index) const { return GetServiceID(index); }
     CString GetActServiceTSID() const;
     BOOL SetActService(int index);
     // The service object (borrowed; valid until Destroy), loading the

@@ -69,6 +69,18 @@ public:
     BOOL ProcessSetupCommands(CSetupCmdLine& cmd);
     // Whether the XML component can be made; tells the user when it cannot.
     BOOL CheckComponent();
+    // The broker web page's launch option "launchVask <value>" of the process
+    // command line (or of `cmd`): each one whose value holds a field between
+    // its commas is sent to the frame manager window (or to `target`) as the
+    // launch request 0x5B6 with wParam 0 and the value text. Values that are
+    // longer than kMaxLaunchValue or hold anything but printable characters
+    // are refused. Neither the value nor its parts are written to the log.
+    // 1 when at least one launch was passed on.
+    BOOL HandleVexoLCmd();
+    BOOL HandleVexoLCmd(CSetupCmdLine& cmd, CWnd* target);
+    static constexpr int kMaxLaunchValue = 2048;
+    // Whether a launch value may be handed on (see HandleVexoLCmd).
+    static BOOL IsLaunchValueAcceptable(const CString& value);
 
     // Splash shown while the program starts (mode 0) or closes (mode 1).
     void ShowSplash(int mode, CWnd* pOwner);

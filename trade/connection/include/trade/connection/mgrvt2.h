@@ -34,6 +34,9 @@ public:
     void RequestAccountRefreshAt(int index, int accountType) override;
     void RequestTradeDateCheck(const CString& id);
     void RefreshServiceNames();
+    // Reads the cached settings of every trading service afresh from the
+    // trade library (once at start-up in trade-login mode).
+    void RefreshServiceSettings();
     BOOL BuildServiceMenu(CMenu* pMenu);
 
     // The main frame's commands to log the active service in under another
