@@ -4,6 +4,7 @@
 #include "app/doc/childviewwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
+#include "common/colorset.h"
 #include "app/mainframe/screentabs.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/doc/pagedoctemplate.h"
@@ -422,4 +423,77 @@ TEST_F(ScreensTest, BitmapOfTheViewSavedOutsideLayoutModeTwo)
     char magic[2] = {};
     bmp.read(magic, 2);
     EXPECT_EQ(std::string(magic, 2), "BM");
+}
+
+// A page whose set shows its tab strip: the view fills the border the page
+// window leaves in the main frame's colours, a strip at the left in colour 20
+// and the rest in colour 12; without the strip all in colour 0.
+TEST_F(ScreensTest, PageViewBackgroundInTheFramesColours)
+{
+    ASSERT_TRUE(tmpl_->OpenPage("module://4", 0, 0));
+    CPageSetRecord set;
+    auto* page = new CPageRecord;
+    CPageLayout layout;
+    layout.SetSinglePane(500, 400);
+    page->InitFromLayout(layout);
+    set.AddPage(-1, page);
+    set.m_nActive = 0;
+    set.m_nShowTab = 1;
+    CqvDoc* doc = tmpl_->OpenCopyOfPageSet(set);
+    ASSERT_TRUE(doc && doc->IsPageDoc());
+    main_->SetWindowPos(nullptr, 0, 0, 900, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+    main_->ShowWindow(SW_SHOW);
+    Pump();
+    auto* view = dynamic_cast<CqvView*>(main_->FindScreenFrame(0)->GetActiveView());
+    ASSERT_TRUE(view);
+    CColorSet* colors = main_->GetColorSet();
+    ASSERT_TRUE(colors);
+    CRect client;
+    view->GetClientRect(&client);
+    ASSERT_GT(client.Width(), CqvView::kTabStripWidth + 10);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(client.Width() + 20, client.Height() + 20, 1, 32, nullptr));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    struct Case {
+        int showTab;
+        BOOL screen;
+        CPoint origin;
+        COLORREF left, right;
+    } cases[] = {
+        {1, TRUE, CPoint(0, 0), colors->GetColor(20), colors->GetColor(12)},
+        {0, TRUE, CPoint(0, 0), colors->GetColor(0), colors->GetColor(0)},
+        {1, FALSE, CPoint(10, 10), colors->GetColor(20), colors->GetColor(12)},   // printing: moved by the origin
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.showTab * 10 + c.screen);
+        doc->GetPageSet()->m_nShowTab = c.showTab;
+        mem.FillSolidRect(0, 0, client.Width() + 20, client.Height() + 20, RGB(1, 2, 3));
+        view->DrawBackground(&mem, c.screen, c.origin);
+        EXPECT_EQ(mem.GetPixel(c.origin.x + 1, c.origin.y + 1), c.left);
+        EXPECT_EQ(mem.GetPixel(c.origin.x + CqvView::kTabStripWidth - 1, c.origin.y + 1), c.left);
+        EXPECT_EQ(mem.GetPixel(c.origin.x + CqvView::kTabStripWidth, c.origin.y + 1), c.right);
+        EXPECT_EQ(mem.GetPixel(c.origin.x + client.Width() - 1, c.origin.y + client.Height() - 1), c.right);
+        if (c.origin.x > 0)
+            EXPECT_EQ(mem.GetPixel(0, 0), RGB(1, 2, 3)) << "nothing drawn before the origin";
+    }
+    mem.SelectObject(old);
+    doc->GetPageSet()->m_nShowTab = 1;
+    // A module document draws nothing.
+    ASSERT_TRUE(tmpl_->OpenPage("module://5", 1, 0));
+    auto* module = dynamic_cast<CqvView*>(main_->FindScreenFrame(1)->GetActiveView());
+    ASSERT_TRUE(module);
+    old = mem.SelectObject(&bitmap);
+    mem.FillSolidRect(0, 0, 20, 20, RGB(1, 2, 3));
+    module->DrawBackground(&mem, TRUE, CPoint(0, 0));
+    EXPECT_EQ(mem.GetPixel(1, 1), RGB(1, 2, 3));
+    mem.SelectObject(old);
+    main_->ActivateScreen(0, TRUE, FALSE);
+    Pump();
+    if (const char* folder = std::getenv("SORVIK_PICTURES"))
+    {
+        EXPECT_TRUE(win32ui::RenderWindowToPng(main_->GetSafeHwnd(), (std::string(folder) + "/page-tabstrip.png").c_str()));
+        EXPECT_TRUE(win32ui::RenderWindowToPng(view->GetSafeHwnd(), (std::string(folder) + "/page-view.png").c_str()));
+    }
 }

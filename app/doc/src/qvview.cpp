@@ -3,6 +3,7 @@
 #include "app/doc/qvpreviewview.h"
 
 #include "app/doc/childviewwnd.h"
+#include "common/colorset.h"
 #include "app/startup/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "app/doc/pageurl.h"
@@ -23,6 +24,8 @@
 #include "qvlog/qvlog.h"
 #include "qvsavebmp/qvsavebmp.h"
 #include "zirevu/dbchecker.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNCREATE(CqvView, CView)
 
@@ -139,10 +142,42 @@ BOOL CqvView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pH
     return HasChildWindow() && m_pChild->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-void CqvView::OnDraw(CDC*)
+void CqvView::OnDraw(CDC* pDC)
 {
-    // The page view window covers the client area; the background fill in
-    // the frame's colour scheme comes with the colour schemes (later).
+    if (pDC)
+        DrawBackground(pDC, !pDC->IsPrinting(), CPoint(0, 0));
+}
+
+void CqvView::DrawBackground(CDC* pDC, BOOL bScreen, CPoint origin)
+{
+    // Only page documents: the page window leaves a border of the view free
+    // while its tab strip is shown, in the main frame's colour scheme.
+    const CqvDoc* doc = GetDocument();
+    if (!pDC || !doc || !doc->IsPageDoc())
+        return;
+    if (!bScreen) {
+        // A zoomed pane prints alone, without the page around it.
+        auto* page = dynamic_cast<CPageViewWnd*>(m_pChild);
+        if (page && page->GetSafeHwnd() && page->IsCurrentSplitZoomed())
+            return;
+    }
+    CColorSet* colors = GetColorSetOfWnd(this);
+    if (!colors)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    if (!bScreen)
+        client.OffsetRect(origin);
+    pDC->FillSolidRect(client, colors->GetColor(0));
+    if (!doc->GetPageSet() || !doc->GetPageSet()->m_nShowTab)
+        return;
+    CRect strip = client;
+    strip.right = std::min(client.right, client.left + kTabStripWidth);
+    CRect rest = client;
+    rest.left = strip.right;
+    pDC->FillSolidRect(strip, colors->GetColor(20));
+    if (!rest.IsRectEmpty())
+        pDC->FillSolidRect(rest, colors->GetColor(12));
 }
 
 BOOL CqvView::OnPreparePrinting(CPrintInfo* pInfo) { return CView::OnPreparePrinting(pInfo); }

@@ -49,6 +49,13 @@ public:
     void OnInitialUpdate() override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void OnDraw(CDC* pDC) override;
+    // The background of a page document: the client area in colour 0 of the
+    // main frame's colour scheme; with the page set's tab strip shown, a
+    // strip kTabStripWidth wide at the left in colour 20 and the rest in
+    // colour 12. On a printer or preview DC (bScreen FALSE) the fill is moved
+    // by `origin`, and nothing is drawn while a zoomed pane is shown.
+    void DrawBackground(CDC* pDC, BOOL bScreen, CPoint origin);
+    static constexpr int kTabStripWidth = 25;
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
