@@ -9,6 +9,7 @@
 #include "app/mainframe/changepwddlg.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
+#include "app/managers/mgralert.h"
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
@@ -361,6 +362,71 @@ TEST(OrderFields, SideOfEachField) {
 TEST(OrderFields, DealKindOfSymbolType) {
     const int cases[][3] = {{1, 0, 0}, {6, 0, 1}, {6, 1, 6}, {9, 0, 2}, {12, 0, 5}, {16, 2, 4}, {3, 0, 99}, {0, 0, 99}};
     for (const auto& c : cases) EXPECT_EQ(CTradePaneManager::DealTypeOfSymbol(c[0], c[1]), c[2]) << c[0];
+}
+
+// The trade kind of an alert's order by symbol type, and the deal kind the
+// trade library gives that kind.
+TEST(AlertOrder, KindAndDealOfEachSymbolType) {
+    struct Case {
+        int type, subType, kind, deal;
+    } cases[] = {
+        {1, 0, VT_TT_CASH, VT_DEAL_STOCK},       {6, 0, VT_TT_FUTURE, VT_DEAL_FUTURE},
+        {6, 1, VT_TT_FUTURE_COMBO, VT_DEAL_FUTURE_COMBO}, {9, 0, VT_TT_OPTION, VT_DEAL_OPTION},
+        {12, 0, VT_TT_EMERGING, VT_DEAL_EMERGING}, {16, 2, 199, VT_DEAL_OVERSEAS},
+        {3, 0, VT_TT_CASH, VT_DEAL_STOCK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type * 10 + c.subType);
+        const int kind = MgrAlert::TradeKindOfSymbol(c.type, c.subType);
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_EQ(COrderUtil::Convert(COrderUtil::Transform(kind), kind), c.deal);
+    }
+    // Every overseas trade type asks overseas questions.
+    EXPECT_EQ(COrderUtil::Transform(VT_TT_GTC), 3);
+}
+
+// An alert's trade request opens the first frame's order entry with the
+// alert's symbol, buying, at the price of a price alert; nothing is sent.
+TEST_F(TradeOrder, AnAlertsTradeRequestFillsTheOrderEntry) {
+    MgrAlert alerts;
+    EXPECT_FALSE(alerts.OnTradeRequest("2330.TW", 48, 60000)) << "no frame manager yet";
+    ASSERT_EQ(alerts.InitPos(fm), 1);
+    CTradePane* tradePane = manager->FindTradePane(-1);
+    ASSERT_NE(tradePane, nullptr);
+    const size_t booked = FuturesBook().size();
+    struct Case {
+        const char* symbol;
+        int field;
+        int price;          // in the symbol's price units
+        int deal;
+        const char* id;
+        std::int64_t micros;
+    } cases[] = {
+        {"2330.TW", 48, 60050, VT_DEAL_STOCK, "2330", 600500000},   // two decimals
+        {"2330.TW", 49, 59000, VT_DEAL_STOCK, "2330", 0},           // not a price alert: no price
+        {"TXFF4.TF", 48, 17250, VT_DEAL_FUTURE, nullptr, 17250000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol + std::to_string(c.field));
+        ASSERT_TRUE(alerts.OnTradeRequest(c.symbol, c.field, c.price));
+        win32ui::PumpPendingMessages();
+        ASSERT_NE(tradePane->GetTradeBar(), nullptr);
+        EXPECT_TRUE(manager->IsPaneShown(tradePane));
+        EXPECT_EQ(tradePane->GetTradeBar()->GetTrade(), c.deal);
+        const COrder shown = tradePane->GetTradeBar()->GetOrder();
+        EXPECT_EQ(shown.BS, 'B');
+        char trade[64] = {};
+        ASSERT_TRUE(VDGetTradeID(c.symbol, trade, sizeof trade));
+        EXPECT_EQ(shown.ID, CString(c.id ? c.id : trade));
+        EXPECT_EQ(shown.Price.Micros(), c.micros);
+    }
+    EXPECT_FALSE(alerts.OnTradeRequest("NOSUCH.TW", 48, 100)) << "unknown symbol";
+    EXPECT_FALSE(alerts.OnTradeRequest("", 48, 100));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(DealMgr()->GetPendingCount(), 0);
+    EXPECT_EQ(FuturesBook().size(), booked) << "order entry only fills the fields";
+    Picture(frame, "alert-order-entry");
+    alerts.TermPre();
 }
 
 // A double click on a call's bid or ask fills the trade pane's order entry

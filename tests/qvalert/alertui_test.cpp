@@ -22,6 +22,22 @@ namespace {
 
 using namespace qvalert;
 
+// Keeps the trade requests the manager makes.
+class RecordingAlertMgr : public CQvAlertMgr {
+public:
+    using CQvAlertMgr::CQvAlertMgr;
+    struct Request {
+        std::string symbol;
+        int field;
+        int price;
+    };
+    BOOL OnTradeRequest(const char* symbol, int field, int price) override {
+        requests.push_back({symbol, field, price});
+        return TRUE;
+    }
+    std::vector<Request> requests;
+};
+
 class AlertUiTest : public quotetest::QuoteFixture {
 protected:
     void SetUp() override {
@@ -103,7 +119,7 @@ protected:
         mgr.AlertIdleProc();
     }
 
-    CQvAlertMgr mgr{true};
+    RecordingAlertMgr mgr{true};
     std::vector<std::string> boxes;
 };
 
@@ -221,6 +237,54 @@ TEST_F(AlertUiTest, HistoryWindowFollowsRaisedAlertsAndClears) {
     mgr.Fini();
     EXPECT_EQ(mgr.GetAlertHistWnd(), nullptr);
     EXPECT_FALSE(::IsWindow(wnd));
+}
+
+// The order button asks for order entry of the selected alert: a price
+// alert with the price it was raised at, a volume alert without a price.
+TEST_F(AlertUiTest, OrderButtonAsksForOrderEntryOfTheSelectedAlert) {
+    EXPECT_FALSE(CQvAlertMgr().OnTradeRequest("2330.TW", 48, 100)) << "the library opens nothing itself";
+    QvAlertItem price;
+    price.value = "0.01";
+    ASSERT_TRUE(mgr.AddAlert("2330.TW", price));
+    QvAlertItem volume;
+    volume.kind = ALERT_VOLUME;
+    volume.value = "1";
+    ASSERT_TRUE(mgr.AddAlert("2330.TW", volume));
+    Deliver(30);
+    const std::vector<QvAlertHit> hits = mgr.GetAlertHistory();
+    ASSERT_EQ(hits.size(), 2u);
+    ASSERT_TRUE(CQvAlertMgr::AlertHistory("", &mgr, nullptr, 0));
+    HWND wnd = mgr.GetAlertHistWnd();
+    ASSERT_NE(wnd, nullptr);
+    HWND button = ::GetDlgItem(wnd, kHistoryOrder);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(::IsWindowEnabled(button)) << "nothing selected";
+    win32ui::ClickDlgItem(wnd, kHistoryOrder);
+    EXPECT_TRUE(mgr.requests.empty());
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        LVITEM st{};
+        st.stateMask = st.state = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendDlgItemMessage(wnd, kHistoryList, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&st));
+        EXPECT_TRUE(::IsWindowEnabled(button));
+        win32ui::ClickDlgItem(wnd, kHistoryOrder);
+        ASSERT_EQ(mgr.requests.size(), static_cast<size_t>(row + 1));
+        const QvAlertHit& hit = hits[hits.size() - 1 - static_cast<size_t>(row)];   // newest first
+        const RecordingAlertMgr::Request& r = mgr.requests.back();
+        EXPECT_EQ(r.symbol, "2330.TW");
+        EXPECT_EQ(r.field, hit.kind);
+        EXPECT_EQ(r.price, hit.kind == ALERT_PRICE ? hit.price : QV_MISSING);
+    }
+    EXPECT_FALSE(mgr.RequestHistoryTrade(2));
+    EXPECT_FALSE(mgr.RequestHistoryTrade(-1));
+    if (const char* folder = std::getenv("SORVIK_PICTURES"))
+        EXPECT_TRUE(win32ui::RenderWindowToPng(wnd, (std::string(folder) + "/alert-history.png").c_str()));
+    sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+    mgr.CloseAlertHistory();
+    ASSERT_TRUE(CQvAlertMgr::AlertHistory("", &mgr, nullptr, 0));
+    wnd = mgr.GetAlertHistWnd();
+    if (const char* folder = std::getenv("SORVIK_PICTURES"))
+        EXPECT_TRUE(win32ui::RenderWindowToPng(wnd, (std::string(folder) + "/alert-history-cn.png").c_str()));
 }
 
 TEST_F(AlertUiTest, HistoryWindowShowsItselfWhenAskedToAndAlertsAreRaised) {

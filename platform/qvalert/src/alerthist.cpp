@@ -46,6 +46,7 @@ public:
         }
         ::SendMessage(list, WM_SETREDRAW, TRUE, 0);
         ::InvalidateRect(list, nullptr, TRUE);
+        UpdateOrderButton();
         CString count;
         count.Format(T("今日共 %d 筆", "今日共 %d 条"), static_cast<int>(hits.size()));
         ::SetDlgItemText(m_hWnd, kHistoryCount, count.GetString());
@@ -77,12 +78,18 @@ protected:
             m_mgr.ClearAlertHistory();   // refreshes this window
             return TRUE;
         }
+        if (LOWORD(wParam) == kHistoryOrder && HIWORD(wParam) == BN_CLICKED) {
+            const int row = SelectedRow();
+            if (row >= 0) m_mgr.RequestHistoryTrade(row);
+            return TRUE;
+        }
         return CDialog::OnCommand(wParam, lParam);
     }
 
     // A double click on a row opens that alert's symbol.
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
         const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+        if (hdr && hdr->idFrom == kHistoryList && hdr->code == LVN_ITEMCHANGED) UpdateOrderButton();
         if (hdr && hdr->idFrom == kHistoryList && hdr->code == NM_DBLCLK) {
             const auto* act = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
             m_mgr.OpenHistorySymbol(act->iItem);
@@ -97,6 +104,16 @@ protected:
     void OnCancel() override { ::ShowWindow(m_hWnd, SW_HIDE); }
 
 private:
+    int SelectedRow() const {
+        HWND list = ::GetDlgItem(m_hWnd, kHistoryList);
+        return list ? static_cast<int>(::SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED))
+                    : -1;
+    }
+    // The order button works on a selected alert only.
+    void UpdateOrderButton() {
+        if (HWND button = ::GetDlgItem(m_hWnd, kHistoryOrder)) ::EnableWindow(button, SelectedRow() >= 0);
+    }
+
     CQvAlertMgr& m_mgr;
     SymbolNames m_names;
 };

@@ -131,6 +131,19 @@ BOOL CQvAlertMgr::OpenHistorySymbol(int row) {
     return m_histHost->PostSymbol(symbol.c_str(), 0);
 }
 
+BOOL CQvAlertMgr::OnTradeRequest(const char* /*symbol*/, int /*field*/, int /*price*/) { return FALSE; }
+
+BOOL CQvAlertMgr::RequestHistoryTrade(int row) {
+    QvAlertHit hit;
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        if (row < 0 || row >= static_cast<int>(m_history.size())) return FALSE;
+        hit = m_history[m_history.size() - 1 - static_cast<size_t>(row)];
+    }
+    const bool priced = hit.kind == ALERT_PRICE && hit.price != QV_MISSING;
+    return OnTradeRequest(hit.symbol.c_str(), hit.kind, priced ? hit.price : QV_MISSING);
+}
+
 void CQvAlertMgr::Fini() {
     CloseAlertHistory();
     std::lock_guard<std::recursive_mutex> g(m_lock);

@@ -52,8 +52,21 @@ int COrderUtil::Transform(int tt) {
     case VT_TT_OPTION:
     case VT_TT_OPTION_COMBO:
     case VT_TT_FUTURE_COMBO: return 2;
-    case 100: return 3;
-    default: return 1;
+    default: return tt >= 100 ? 3 : 1;
+    }
+}
+
+int COrderUtil::Convert(int queryType, int tt) {
+    switch (queryType) {
+    case 2:
+        switch (tt) {
+        case VT_TT_OPTION: return VT_DEAL_OPTION;
+        case VT_TT_OPTION_COMBO: return VT_DEAL_OPTION_COMBO;
+        case VT_TT_FUTURE_COMBO: return VT_DEAL_FUTURE_COMBO;
+        default: return VT_DEAL_FUTURE;
+        }
+    case 3: return VT_DEAL_OVERSEAS;
+    default: return tt == VT_TT_EMERGING ? VT_DEAL_EMERGING : VT_DEAL_STOCK;
     }
 }
 

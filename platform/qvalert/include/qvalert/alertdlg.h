@@ -28,5 +28,6 @@ inline constexpr UINT kHistoryDialog = 9122;
 inline constexpr int kHistoryList = 1001;    // time, code, name, condition, price, volume
 inline constexpr int kHistoryClear = 1002;
 inline constexpr int kHistoryCount = 1003;
+inline constexpr int kHistoryOrder = 1004;   // order entry for the selected alert
 
 } // namespace qvalert

@@ -150,6 +150,18 @@ public:
     // alert's symbol goes to the host. FALSE without a host or such a row.
     BOOL OpenHistorySymbol(int row);
 
+    // ---- order entry
+    // The trade request of an alert: order entry for the symbol (its id),
+    // given the quote field the alert watched (48, the trade price, for a
+    // price alert) and a price in the symbol's price units (QV_MISSING for
+    // none). The program behind the manager opens it; this manager opens
+    // nothing and returns FALSE.
+    virtual BOOL OnTradeRequest(const char* symbol, int field, int price);
+    // The order button of the history window for row `row` (newest first):
+    // a price alert asks with the price it was raised at, the others
+    // without a price. FALSE without such a row or when nothing opened.
+    BOOL RequestHistoryTrade(int row);
+
 private:
     bool Load(std::map<std::string, QvAlertList>& out);
     bool Save();

@@ -50,8 +50,14 @@ public:
     static BOOL ConvertSymbol(const char* text, int deal, CString& id, CString& code);
     // A date yyyymmdd and a time hhmmss as one number that orders like them.
     static std::int64_t ConvertTime(long date, long time) { return static_cast<std::int64_t>(date) * 1000000 + time; }
-    // The query type of a trade type: 1 stock, 2 futures and options, 3 overseas.
+    // The query type of a trade type: 1 stock, 2 futures and options, 3
+    // overseas (the overseas trade types are 100 and above).
     static int Transform(int tt);
+    // The deal kind (VT_DEAL_*) of a query type of Transform: stock, futures
+    // or overseas. A trade type of that group (`tt`, -1 for none) picks the
+    // kind within it: options, two-leg futures, emerging stocks. An unknown
+    // query type gives VT_DEAL_STOCK.
+    static int Convert(int queryType, int tt = -1);
     // The order type of a report's order-type digit (0 ordinary, 1 pre-order;
     // other digits as they stand).
     static int ConvertVTP_OT_ForActRep(int value) { return value < 0 ? 0 : value; }
