@@ -549,6 +549,96 @@ TEST_F(TradeOrder, ContextMenuBuyAndSell) {
     EXPECT_EQ(shown.BS, 'S');
 }
 
+// Buy and sell from a quote's context menu take the price of the quote side
+// the customer's price-side rule names for the market (0 the other side, 1
+// the order's own side, 2 the last trade).
+TEST_F(TradeOrder, AQuoteMenuOrderTakesThePriceTheCustomersRuleNames) {
+    ASSERT_NE(MakeOptionPane(), nullptr);
+    CStockKey* key = nullptr;
+    ASSERT_GE(QuotedCallRow(&key), 0);
+    CTradePriceSetting* setting = DealMgr()->GetTradeSetting();
+    const CTradePriceSetting saved = *setting;
+    struct Case {
+        int rule;
+        UINT command;
+        int field;
+    };
+    const Case cases[] = {{0, 6621, 50}, {0, 6622, 49}, {1, 6621, 49}, {1, 6622, 50}, {2, 6621, 48}, {2, 6622, 48}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rule " << c.rule << " command " << c.command);
+        setting->GetTPSettingType(VT_DEAL_OPTION)->SetRTBSType(c.rule);
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        ASSERT_TRUE(manager->AppendOrderItems(key->GetSymbolType(), key->GetSubType(), key->GetID(), &menu));
+        frame->SendMessage(WM_COMMAND, c.command, 0);
+        CTradePane* tradePane = manager->FindTradePane(-1);
+        ASSERT_NE(tradePane, nullptr);
+        ASSERT_NE(tradePane->GetTradeBar(), nullptr);
+        const COrder shown = tradePane->GetTradeBar()->GetOrder();
+        EXPECT_EQ(shown.BS, c.command == 6621 ? 'B' : 'S');
+        CString text;
+        key->GetFieldString(c.field, text, 0);
+        VTPrice expected;
+        if (text != "--") {
+            ASSERT_TRUE(VTPrice::FromText(text.GetString(), &expected)) << text.GetString();
+        }
+        EXPECT_EQ(shown.Price.Micros(), expected.Micros()) << "field " << c.field << " shows " << text.GetString();
+        if (c.rule == 0 && c.command == 6621)
+            Picture(tradePane->GetTradeBar(), "order-entry-menu-buy");
+    }
+    *setting = saved;
+}
+
+// A calendar-spread id is the context order as its two month contracts; the
+// order keeps a clicked price and takes none from a menu. Futures and options
+// orders take the trade settings' default open/close code.
+TEST_F(TradeOrder, ACalendarSpreadIsTradedAsItsTwoMonths) {
+    char trade[64] = {};
+    ASSERT_TRUE(VDGetTradeID("TXFF4.TF", trade, sizeof trade));
+    ASSERT_TRUE(VDGetTradeID("TXFG4.TF", trade, sizeof trade));
+    ASSERT_FALSE(VDGetTradeID("TXFF4/G4.TF", trade, sizeof trade)) << "the quotes list no spread";
+    ASSERT_TRUE(manager->SetContextOrder(6, 1, "TXFF4/G4.TF", 35.0));
+    EXPECT_EQ(manager->GetContextSymbol(), "TXFF4.TF");
+    EXPECT_EQ(manager->GetContextSymbol2(), "TXFG4.TF");
+    EXPECT_TRUE(manager->TestOrderCursor(6, 1, "TXFF4/G4.TF", 49));
+    COrder clicked;
+    ASSERT_TRUE(manager->BuildContextOrder(6621, clicked, 0, TRUE));
+    EXPECT_EQ(clicked.DealType, VT_DEAL_FUTURE_COMBO);
+    EXPECT_EQ(clicked.ID, "TXFF4");
+    EXPECT_EQ(clicked.Leg2StockID, "TXFG4.TF");
+    EXPECT_EQ(clicked.Price.Micros(), 35 * VTPrice::kScale);
+    ASSERT_TRUE(manager->SetContextOrder(6, 1, "TXFF4/G4.TF", -2147483648.0));
+    COrder fromMenu;
+    ASSERT_TRUE(manager->BuildContextOrder(6622, fromMenu, 0, TRUE));
+    EXPECT_TRUE(fromMenu.Price.IsZero()) << "no one contract's price stands for a spread";
+    for (const char* bad : {"TXFF4/F4.TF", "TXFF4/Z4.TF", "TXFF4/MXFG4.TF"}) {
+        EXPECT_FALSE(manager->SetContextOrder(6, 1, bad, 35.0)) << bad;
+        EXPECT_FALSE(manager->TestOrderCursor(6, 1, bad, 49)) << bad;
+    }
+
+    CTradePriceSetting* setting = DealMgr()->GetTradeSetting();
+    const CTradePriceSetting saved = *setting;
+    struct Case {
+        int kind;
+        const char* symbol;
+        DWORD flags, kinds;
+        int offset;
+    };
+    const Case cases[] = {
+        {6, "TXFF4.TF", 0x4, 0x2, VT_OFFSET_AUTO},     {6, "TXFF4.TF", 0x4, 0x1, VT_OFFSET_DAYTRADE},
+        {6, "TXFF4.TF", 0x0, 0x2, VT_OFFSET_OPEN},     {1, "2330.TW", 0x4, 0x2, VT_OFFSET_OPEN},
+    };
+    for (const Case& c : cases) {
+        setting->openClose.flags = c.flags;
+        setting->openClose.kinds = c.kinds;
+        ASSERT_TRUE(manager->SetContextOrder(c.kind, 0, c.symbol, 100.0)) << c.symbol;
+        COrder order;
+        ASSERT_TRUE(manager->BuildContextOrder(6621, order, 0, TRUE));
+        EXPECT_EQ(order.Offset, c.offset) << c.symbol << " " << c.flags << "/" << c.kinds;
+    }
+    *setting = saved;
+}
+
 // Fields 226-228 mark one order as trade type 1; the next is back to 999.
 TEST_F(TradeOrder, TheSpecialFieldsMarkOneOrder) {
     ASSERT_NE(MakeOptionPane(), nullptr);

@@ -5,6 +5,7 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/layout.h"
 #include "qvtrade/ordermodify.h"
+#include "qvtrade/orderutil.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtrade/tradecenter.h"
 #include "qvtrade/tradebar.h"
@@ -698,6 +699,55 @@ TEST_F(Deal, SettingsAreWrittenWholeAndReadBack) {
     EXPECT_EQ(b.words[CTradePriceSetting::kStockWord], CTradePriceSetting::kConfirm2);
     EXPECT_TRUE(b.ConfirmFor(VT_DEAL_FUTURE_COMBO));
     EXPECT_FALSE(CTradePriceSetting().Load(path + ".missing"));
+}
+
+// The default open/close code of the trade settings: set only with the
+// record's use bit, day trade before automatic; kept across a save.
+TEST_F(Deal, TheDefaultOpenCloseCodeIsKeptAndRead) {
+    struct Case {
+        DWORD flags, kinds;
+        int offset;
+    };
+    const Case cases[] = {
+        {0x0, 0x3, -1}, {0x4, 0x0, -1}, {0x4, 0x1, VT_OFFSET_DAYTRADE}, {0x4, 0x3, VT_OFFSET_DAYTRADE},
+        {0x4, 0x2, VT_OFFSET_AUTO}, {0x5, 0x2, VT_OFFSET_AUTO}, {0x3, 0x2, -1},
+    };
+    const std::string path = (g_env->home->path() / "tradeset-offset.ini").string();
+    for (const Case& c : cases) {
+        CTradePriceSetting a;
+        a.openClose.flags = c.flags;
+        a.openClose.kinds = c.kinds;
+        EXPECT_EQ(a.DefaultOffset(), c.offset) << c.flags << "/" << c.kinds;
+        ASSERT_TRUE(a.Save(path));
+        CTradePriceSetting b;
+        ASSERT_TRUE(b.Load(path));
+        EXPECT_EQ(b.openClose.flags, c.flags);
+        EXPECT_EQ(b.openClose.kinds, c.kinds);
+    }
+}
+
+// The quote side an order's price comes from under each market's price-side
+// rule: 0 the other side, 1 the order's own side, 2 the last trade.
+TEST_F(Deal, ThePriceSideRuleNamesTheQuoteSide) {
+    CTradePriceSetting* setting = mgr->GetTradeSetting();
+    const CTradePriceSetting saved = *setting;
+    struct Case {
+        int deal, rule;
+        char bs, side;
+    };
+    const Case cases[] = {
+        {VT_DEAL_STOCK, 0, 'B', 'S'},  {VT_DEAL_STOCK, 0, 'S', 'B'},  {VT_DEAL_STOCK, 1, 'B', 'B'},
+        {VT_DEAL_STOCK, 1, 'S', 'S'},  {VT_DEAL_STOCK, 2, 'B', 'N'},  {VT_DEAL_FUTURE, 1, 'S', 'S'},
+        {VT_DEAL_OPTION, 2, 'S', 'N'}, {VT_DEAL_OVERSEAS, 0, 'B', 'S'}, {VT_DEAL_STOCK, 1, 'N', 'N'},
+    };
+    for (const Case& c : cases) {
+        for (int t = 0; t < CTradePriceSetting::kSettingTypes; ++t)
+            setting->GetTPSettingType(t)->SetRTBSType(t == c.deal ? c.rule : (c.rule + 1) % 3);
+        EXPECT_EQ(COrderUtil::GetTradeSetBS(c.deal, c.bs), c.side) << c.deal << " " << c.rule << " " << c.bs;
+    }
+    // A deal kind without settings of its own takes rule 0.
+    EXPECT_EQ(COrderUtil::GetTradeSetBS(9, 'B'), 'S');
+    *setting = saved;
 }
 
 // Orders the bar handed to its view; while g_sentFromBar is not negative the

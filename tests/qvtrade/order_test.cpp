@@ -305,4 +305,32 @@ TEST(OrderCheckQuotes, TheDaysLimitsComeFromTheQuoteLayer) {
     VDFini();
 }
 
+// A calendar-spread id splits into its two month contracts, the market part
+// kept on both; any other text is no spread.
+TEST(CalendarSpread, TwoMonthIdsSplitIntoTheirContracts) {
+    struct Case {
+        const char* symbol;
+        const char* first;   // null: not a spread
+        const char* second;
+    };
+    const Case cases[] = {
+        {"TXFK6/L6.TF", "TXFK6.TF", "TXFL6.TF"},   {"TXFK6/TXFL6.TF", "TXFK6.TF", "TXFL6.TF"},
+        {"MXFL6/A7", "MXFL6", "MXFA7"},            {"txfk6/l6.tf", "TXFK6.TF", "TXFL6.TF"},
+        {"CDFA7/B7.TF", "CDFA7.TF", "CDFB7.TF"},   {"TXFK6.TF", nullptr, nullptr},
+        {"TXFK6/K6.TF", nullptr, nullptr},         {"TXFK6/MXFL6.TF", nullptr, nullptr},
+        {"TXFK6/M6.TF", nullptr, nullptr},         {"TXO17500F4/G4.TF", nullptr, nullptr},
+        {"2330/2317.TW", nullptr, nullptr},        {"TXFK6/L6/A7.TF", nullptr, nullptr},
+        {"TXFK6/L6.", nullptr, nullptr},           {"TXFK6/", nullptr, nullptr},
+        {"/L6.TF", nullptr, nullptr},              {"", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        CString first = "x", second = "y";
+        EXPECT_EQ(COrderUtil::FutureMID2TwoID(c.symbol, first, second), c.first ? TRUE : FALSE) << c.symbol;
+        EXPECT_EQ(first, CString(c.first ? c.first : "")) << c.symbol;
+        EXPECT_EQ(second, CString(c.second ? c.second : "")) << c.symbol;
+    }
+    CString first, second;
+    EXPECT_FALSE(COrderUtil::FutureMID2TwoID(nullptr, first, second));
+}
+
 } // namespace

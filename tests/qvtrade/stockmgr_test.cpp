@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -140,6 +141,42 @@ TEST_F(StockManager, ThePriceNowIsTheQuotesExactPrice) {
     EXPECT_EQ(mgr->GetDecimalBase("TX00.TF"), 1);
     EXPECT_EQ(mgr->GetDecimalBase("NOPE.XX"), 0);
     mgr->DelPoolStockKey("2330.TW");
+}
+
+// The price of one quote side: the best bid, the best ask or the last trade
+// as the quote shows it; a side the quote has no price for gives none, the
+// reference price never standing in for it.
+TEST_F(StockManager, AQuoteSidesPriceOrNone) {
+    // A stock quoted on both sides and an index, which has trades but no sides.
+    int missing = 0;
+    for (const char* id : {"2330.TW", "TSE.TW"}) {
+        ASSERT_TRUE(mgr->AddPoolStockKey(id)) << id;
+        CStockKey* key = mgr->GetPoolStockKey(id);
+        ASSERT_NE(key, nullptr);
+        key->UpdateQuote();
+        const int base = mgr->GetDecimalBase(id);
+        ASSERT_GT(base, 0);
+        for (const auto [side, fid] : {std::pair{'B', FID_BID}, std::pair{'S', FID_ASK}, std::pair{'N', FID_PRICE}}) {
+            const int v = key->GetField(fid);
+            VTPrice price = VTPrice::FromMicros(1);
+            const BOOL found = COrderUtil::GetQuoteSidePrice(id, side, &price);
+            if (QVIsMissing(v) || v <= 0) {
+                ++missing;
+                EXPECT_FALSE(found) << id << " " << side;
+                EXPECT_EQ(price.Micros(), 1) << id << " " << side << ": the price is left alone";
+            } else {
+                EXPECT_TRUE(found) << id << " " << side;
+                EXPECT_EQ(price.Micros(), static_cast<std::int64_t>(v) * (VTPrice::kScale / base)) << id << " " << side;
+            }
+        }
+        EXPECT_NE(mgr->GetPoolStockKey(id), nullptr) << "the pool keeps the holder's key";
+        mgr->DelPoolStockKey(id);
+        EXPECT_EQ(mgr->GetPoolStockKey(id), nullptr) << "the look-up gave its own hold back";
+    }
+    EXPECT_GT(missing, 0) << "a quote without a side here";
+    VTPrice price;
+    EXPECT_FALSE(COrderUtil::GetQuoteSidePrice("NOPE.XX", 'B', &price));
+    EXPECT_FALSE(COrderUtil::GetQuoteSidePrice("", 'B', &price));
 }
 
 TEST(TradeColors, BuyingIsRedAndSellingGreen) {

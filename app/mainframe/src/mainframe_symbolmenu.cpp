@@ -55,16 +55,10 @@ CMenu* CMainFrame::CreateSymbolMenu(int symbolType, int subType, LPCSTR symbolId
     if (!symbol.IsEmpty() && CStaticKey::GetExtAttrField(symbol, kWebProfileGroup, "V1", profile) &&
         !profile.IsEmpty())
         menu->AppendMenu(MF_STRING, kCmdSymbolWebProfile, CStrUtil::LoadResourceString(kStrWebProfile));
-    if (auto* trade = dynamic_cast<CTradePaneManager*>(m_tradePaneManager);
-        trade && !symbol.IsEmpty() && trade->IsMarketSupported(symbol) &&
-        trade->IsSupportedTradeSymbolType(symbolType, subType)) {
-        menu->AppendMenu(MF_SEPARATOR);
-        menu->AppendMenu(MF_STRING, CTradePaneManager::kCmdBuy,
-                         CStrUtil::LoadResourceString(CTradePaneManager::kCmdBuy));
-        menu->AppendMenu(MF_STRING, CTradePaneManager::kCmdSell,
-                         CStrUtil::LoadResourceString(CTradePaneManager::kCmdSell));
-        menu->AppendMenu(MF_SEPARATOR);
-    }
+    // Buy and sell of the menu's symbol when the current service trades it;
+    // the symbol becomes the trade panes' context order.
+    if (auto* trade = dynamic_cast<CTradePaneManager*>(m_tradePaneManager); trade && !symbol.IsEmpty())
+        trade->AppendOrderItems(symbolType, subType, symbol, menu.get());
     // The items act on the pending symbol: the menu's own, so that a choice
     // never opens the symbol an earlier action left there.
     m_menuSymbol = symbol;

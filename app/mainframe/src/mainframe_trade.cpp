@@ -215,7 +215,8 @@ void CMainFrame::OnOrderSideCommand(UINT nID) {
     // A context menu's item takes the symbol it was shown for; the menu bar's
     // the active page's symbol. Without a tradable symbol the order window
     // still opens on the side chosen, its symbol field empty.
-    if (!manager->TakeMenuContext() && !SetContextFromPage(this, manager)) {
+    const BOOL fromQuoteMenu = manager->TakeMenuContext();
+    if (!fromQuoteMenu && !SetContextFromPage(this, manager)) {
         COrder order;
         CTradePane* pane = manager->FindTradePane(-1);
         CTradeBar* bar = pane->GetTradeBar();
@@ -227,7 +228,8 @@ void CMainFrame::OnOrderSideCommand(UINT nID) {
             FocusOrderEntry(manager);
         return;
     }
-    if (!manager->RouteOrderToTradePane(nID, nullptr, -1, FALSE))
+    // A quote's menu item prices the order by the customer's price-side rule.
+    if (!manager->RouteOrderToTradePane(nID, nullptr, -1, fromQuoteMenu))
         return;
     FocusOrderEntry(manager);
     const CString symbol = manager->GetContextSymbol();

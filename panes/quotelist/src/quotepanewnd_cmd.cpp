@@ -26,6 +26,7 @@
 #include "qvsymbol/qvsymbol.h"
 #include "qvtitle/qvtitle.h"
 #include "resources/strings.h"
+#include "trade/orderentry/tradepanemanager.h"
 #include "zirevu/dbchecker.h"
 
 #include <algorithm>
@@ -597,6 +598,11 @@ void CQuotePaneWnd::ShowSymbolMenu(const CString& symbol, CPoint screen) {
     if (IsUserList()) menu.AppendMenu(MF_STRING, 8008, CStrUtil::LoadResourceString(40035));
     menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
     AppendSymbolCmdMenuItem(&menu);
+    // Buy and sell of the row's symbol when the current trading service trades it.
+    if (CMainFrame* main = GetMainFrame())
+        if (CTradePaneManager* trade = main->GetTradePaneManager())
+            if (CStockKey* key = GetPoolKey(symbol))
+                trade->AppendOrderItems(key->GetSymbolType(), key->GetSubType(), symbol, &menu);
     m_strMenuSymbol = symbol;
     HWND self = m_hWnd;
     m_bMenuOpen = true;

@@ -358,6 +358,16 @@ DWORD CTradePriceSetting::WordOfDeal(int deal) const {
     return 0;
 }
 
+int CTradePriceSetting::DefaultOffset() const {
+    if (!(openClose.flags & OpenCloseDefault::kUseOffset))
+        return -1;
+    if (openClose.kinds & OpenCloseDefault::kDayTrade)
+        return VT_OFFSET_DAYTRADE;
+    if (openClose.kinds & OpenCloseDefault::kAuto)
+        return VT_OFFSET_AUTO;
+    return -1;
+}
+
 bool CTradePriceSetting::Load(const std::string& path) {
     std::ifstream in(path);
     if (!in)
@@ -395,6 +405,10 @@ bool CTradePriceSetting::Load(const std::string& path) {
             types[key[4] - '0'].SetRTBSType(static_cast<int>(v));
         else if (key == "tradeBarPane")
             tradeBarPaneType = static_cast<int>(v);
+        else if (key == "openClose.flags")
+            openClose.flags = static_cast<DWORD>(v);
+        else if (key == "openClose.kinds")
+            openClose.kinds = static_cast<DWORD>(v);
         else if (key == "safe.stock")
             safe.stockFlags = static_cast<int>(v);
         else if (key == "safe.futopt")
@@ -424,6 +438,7 @@ bool CTradePriceSetting::Save(const std::string& path, std::string* error) const
     for (int t = 0; t < kSettingTypes; ++t)
         out << "rtbs" << t << "=" << types[t].GetRTBSType() << "\n";
     out << "tradeBarPane=" << tradeBarPaneType << "\n";
+    out << "openClose.flags=" << openClose.flags << "\nopenClose.kinds=" << openClose.kinds << "\n";
     out << "safe.stock=" << safe.stockFlags << "\nsafe.futopt=" << safe.futFlags << "\nsafe.overseas=" << safe.hkFlags
         << "\nsafe.stockLots=" << safe.stockLimitA << "\nsafe.futLots=" << safe.futLimit
         << "\nsafe.stockAmount=" << safe.stockLimitB << "\nsafe.overseasMode=" << safe.hkMode

@@ -4,9 +4,12 @@
 #include "market/tickrules.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/stockmgr.h"
 #include "quote/vdapi.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -84,6 +87,97 @@ BOOL COrderUtil::IsValidSymbol(const char* text) {
             return FALSE;
     }
     return TRUE;
+}
+
+namespace {
+
+bool IsMonthCode(const char* p) { return p[0] >= 'A' && p[0] <= 'L' && p[1] >= '0' && p[1] <= '9'; }
+
+// The product letters of a month contract ("TXF" of "TXFK6"): two to four
+// letters followed by exactly a month code; 0 when the text is no contract.
+size_t ProductLength(const std::string& text) {
+    size_t n = 0;
+    while (n < text.size() && text[n] >= 'A' && text[n] <= 'Z')
+        ++n;
+    // The last letter belongs to the month code.
+    if (n < 3 || n > 5 || text.size() != n + 1)
+        return 0;
+    return IsMonthCode(text.c_str() + n - 1) ? n - 1 : 0;
+}
+
+} // namespace
+
+BOOL COrderUtil::FutureMID2TwoID(const char* symbol, CString& first, CString& second) {
+    first.Empty();
+    second.Empty();
+    if (!symbol || !*symbol)
+        return FALSE;
+    std::string text = symbol;
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    std::string market;
+    const size_t dot = text.rfind('.');
+    if (dot != std::string::npos) {
+        market = text.substr(dot);
+        text.erase(dot);
+        if (market.size() < 2)
+            return FALSE;
+    }
+    const size_t slash = text.find('/');
+    if (slash == std::string::npos || text.find('/', slash + 1) != std::string::npos)
+        return FALSE;
+    const std::string near = text.substr(0, slash);
+    std::string far = text.substr(slash + 1);
+    const size_t product = ProductLength(near);
+    if (product == 0)
+        return FALSE;
+    if (far.size() == 2) {
+        if (!IsMonthCode(far.c_str()))
+            return FALSE;
+        far = near.substr(0, product) + far;
+    } else if (ProductLength(far) != product || far.compare(0, product, near, 0, product) != 0) {
+        return FALSE;
+    }
+    if (far == near)
+        return FALSE;
+    first = (near + market).c_str();
+    second = (far + market).c_str();
+    return TRUE;
+}
+
+char COrderUtil::GetTradeSetBS(int deal, char bs) {
+    if (bs != VT_BS_BUY && bs != VT_BS_SELL)
+        return VT_BS_NONE;
+    int rule = 0;
+    if (CDealMgr* mgr = DealMgr())
+        if (CTradePriceSetting* setting = mgr->GetTradeSetting())
+            if (CTPSettingType* type = setting->GetTPSettingType(deal))
+                rule = type->GetRTBSType();
+    switch (rule) {
+    case 1: return bs;
+    case 2: return VT_BS_NONE;
+    default: return bs == VT_BS_BUY ? VT_BS_SELL : VT_BS_BUY;
+    }
+}
+
+BOOL COrderUtil::GetQuoteSidePrice(const char* quoteId, char side, VTPrice* price) {
+    CStockMgr2* pool = StockMgr();
+    if (!quoteId || !*quoteId || !pool || !pool->AddPoolStockKey(quoteId))
+        return FALSE;
+    BOOL found = FALSE;
+    if (CStockKey* key = pool->GetPoolStockKey(quoteId)) {
+        key->UpdateQuote();
+        const int fid = side == VT_BS_BUY ? FID_BID : side == VT_BS_SELL ? FID_ASK : FID_PRICE;
+        const int v = key->GetField(fid);
+        if (!QVIsMissing(v) && v > 0) {
+            if (price)
+                *price = VTPrice::FromScaled(v, key->GetDecimalPt());
+            found = TRUE;
+        }
+    }
+    pool->DelPoolStockKey(quoteId);
+    return found;
 }
 
 // ---- CTradeFormatUtil ----------------------------------------------------------

@@ -61,6 +61,16 @@ CString MarketOf(LPCSTR symbol) {
     return dot >= 0 ? text.Mid(dot + 1) : text;
 }
 
+// Whether orders of a quote symbol have trade ids: its own, or those of
+// both month contracts of a calendar spread.
+bool HasTradeIds(LPCSTR symbol) {
+    if (!TradeIdOf(symbol).IsEmpty())
+        return true;
+    CString first, second;
+    return COrderUtil::FutureMID2TwoID(symbol, first, second) && !TradeIdOf(first).IsEmpty() &&
+           !TradeIdOf(second).IsEmpty();
+}
+
 } // namespace
 
 BOOL CTradePaneManager::IsOrderField(int field) {
@@ -121,11 +131,16 @@ BOOL CTradePaneManager::SetContextOrder(int kind, int subKind, LPCSTR symbol, do
     m_bMenuContext = FALSE;
     if (!DealMgr() || !IsMarketSupported(symbol))
         return FALSE;
-    if (TradeIdOf(symbol).IsEmpty())
+    // A calendar spread trades as its two month contracts.
+    CString first = symbol, second;
+    if (TradeIdOf(symbol).IsEmpty() &&
+        (!COrderUtil::FutureMID2TwoID(symbol, first, second) || TradeIdOf(first).IsEmpty() ||
+         TradeIdOf(second).IsEmpty()))
         return FALSE;
     if (!FindTradePane(-1) || !IsSupportedTradeSymbolType(kind, subKind))
         return FALSE;
-    m_strContextID = symbol;
+    m_strContextID = first;
+    m_strContextID2 = second;
     m_nContextKind = kind;
     m_nContextSubKind = subKind;
     m_dContextPrice = price;
@@ -133,7 +148,7 @@ BOOL CTradePaneManager::SetContextOrder(int kind, int subKind, LPCSTR symbol, do
 }
 
 BOOL CTradePaneManager::TestOrderCursor(int kind, int subKind, LPCSTR symbol, int field) {
-    if (TradeIdOf(symbol).IsEmpty() || !IsOrderField(field) || !DealMgr() || !FindTradePane(-1))
+    if (!HasTradeIds(symbol) || !IsOrderField(field) || !DealMgr() || !FindTradePane(-1))
         return FALSE;
     if (!IsSupportedTradeSymbolType(kind, subKind))
         return FALSE;
@@ -187,7 +202,7 @@ BOOL CTradePaneManager::FillDefaultQuantity(UINT, COrder& order, int routeSettin
     return TRUE;
 }
 
-BOOL CTradePaneManager::BuildContextOrder(UINT commandId, COrder& order, int routeSetting, BOOL) {
+BOOL CTradePaneManager::BuildContextOrder(UINT commandId, COrder& order, int routeSetting, BOOL fromQuote) {
     CTradePane* pane = FindTradePane(-1);
     if (!pane)
         return FALSE;
@@ -214,11 +229,26 @@ BOOL CTradePaneManager::BuildContextOrder(UINT commandId, COrder& order, int rou
         order.ID = m_strContextID;
     }
     order.Leg2ID = m_strContextID2;
-    if (m_dContextPrice != kNoPrice && std::isfinite(m_dContextPrice))
+    if (m_dContextPrice != kNoPrice && std::isfinite(m_dContextPrice)) {
         order.Price = VTPrice::FromDouble(m_dContextPrice);
+    } else if (commandId != 0 && fromQuote && m_strContextID2.IsEmpty()) {
+        // Buy or sell of a quote without a clicked price: the price of the
+        // quote side the customer's price-side rule names. A quote without
+        // that price leaves the price empty. A spread's price is no one
+        // contract's, so a spread gets none.
+        VTPrice price;
+        if (COrderUtil::GetQuoteSidePrice(m_strContextID, COrderUtil::GetTradeSetBS(deal, order.BS), &price))
+            order.Price = price;
+    }
     order.TT = m_nPendingTradeType;
     m_nPendingTradeType = 999;
     order.OT = -1;
+    // Futures and options take the open/close code the trade settings name.
+    if (CDealMgr* mgr = DealMgr(); mgr && SupportBitOfDeal(deal) & (2 | 4 | 8)) {
+        const int offset = mgr->GetTradeSetting()->DefaultOffset();
+        if (offset >= 0)
+            order.Offset = offset;
+    }
     order.Cond = VT_COND_ROD;
     if (!FillDefaultQuantity(commandId, order, routeSetting))
         return FALSE;

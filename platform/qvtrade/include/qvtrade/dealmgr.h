@@ -176,6 +176,17 @@ public:
     void SetTradeBarPaneType(int type) { tradeBarPaneType = type; }
     CTPSettingType types[kSettingTypes];
     int tradeBarPaneType = 0;
+    // The open/close code a futures or options order started from a quote
+    // takes: with kUseOffset in `flags`, kDayTrade in `kinds` gives day trade
+    // (VT_OFFSET_DAYTRADE), else kAuto gives automatic (VT_OFFSET_AUTO).
+    struct OpenCloseDefault {
+        enum : DWORD { kUseOffset = 0x4 };
+        enum : DWORD { kDayTrade = 0x1, kAuto = 0x2 };
+        DWORD flags = 0;
+        DWORD kinds = 0;
+    } openClose;
+    // The open/close code of the record; -1 when it sets none.
+    int DefaultOffset() const;
     // The word of an order's market kind (0 and 5 stock, 1-3 and 6 futures
     // and options, 4 overseas).
     DWORD WordOfDeal(int deal) const;

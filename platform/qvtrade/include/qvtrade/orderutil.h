@@ -71,6 +71,27 @@ public:
     // The same as an integer in units of the symbol's decimals (*decimals
     // set to their count); 0 when there is none.
     static long GetFitPriceLong(CStockKey* key, char bs, int* decimals);
+
+    // The two month contracts of a calendar-spread id: the first contract,
+    // '/', then the second month ("TXFK6/L6") or the second contract of the
+    // same product ("TXFK6/TXFL6"), with the market part after the last '.'
+    // put on both ("TXFK6/L6.TF" gives "TXFK6.TF" and "TXFL6.TF"). A month
+    // is a futures month letter (A to L) and a year digit. FALSE, both
+    // outputs empty, for any other text: one contract, two products, the
+    // same month twice.
+    static BOOL FutureMID2TwoID(const char* symbol, CString& first, CString& second);
+    // The quote side whose price an order of deal kind `deal` on side `bs`
+    // takes, by the price-side rule the customer set for that market in the
+    // trade settings (CTPSettingType of setting type `deal`): 0 the other
+    // side's price (a buy takes the ask 'S', a sell the bid 'B'), 1 the
+    // order's own side, 2 the last trade ('N'). 'N' also for a side that is
+    // neither buy nor sell; without trade settings the rule is 0.
+    static char GetTradeSetBS(int deal, char bs);
+    // The price quote side `side` of a quote id shows now ('B' the best bid,
+    // 'S' the best ask, 'N' the last trade), read through the trade
+    // library's quote pool. FALSE when the quote has no such price (none
+    // traded yet, an empty side): no other price stands in for it.
+    static BOOL GetQuoteSidePrice(const char* quoteId, char side, VTPrice* price);
 };
 
 class CTradeFormatUtil {

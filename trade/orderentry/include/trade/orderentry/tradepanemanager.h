@@ -245,7 +245,12 @@ public:
     // Fields 226-228 mark the next order as the special trade type 1.
     void SetPendingTradeType(int field);
     // The context order into `order` for a command (side, symbols, price,
-    // trade type, condition, quantity); FALSE when the symbol has no deal kind.
+    // trade type, open/close code, condition, quantity); FALSE when the
+    // symbol has no deal kind. The price is the context's; without one, a
+    // buy or sell from a quote (`fromQuote`) takes the quote's price on the
+    // side the customer's price-side rule names (COrderUtil::GetTradeSetBS),
+    // or none when the quote has no such price or the symbol is a spread.
+    // Futures and options take the trade settings' default open/close code.
     BOOL BuildContextOrder(UINT commandId, COrder& order, int routeSetting, BOOL fromQuote);
     // The quantity the order entry already shows for the same symbols and
     // side (route 0), else none.
