@@ -143,3 +143,22 @@ TEST_F(StartupTest, SecondInstanceHandsOverAndEnds) {
     }
     app_->ExitInstance();
 }
+
+// The launch value on the command line carries the customer's login token:
+// the start-up log shows the arguments without it.
+TEST_F(StartupTest, LaunchValueNeverReachesTheLog) {
+    WriteFile(InstallDir() / "qv.ini", "[App]\nLogEncrypt=0\n");   // a log to read
+    SetArgs({"/launchVask", "a=U1&c=TOKEN4711"});
+    EXPECT_TRUE(Start());
+    bool logged = false;
+    bool sawArguments = false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.path(), ec)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string text = ReadFile(entry.path());
+        logged = logged || text.find("TOKEN4711") != std::string::npos;
+        sawArguments = sawArguments || text.find("argv[1] : /launchVask") != std::string::npos;
+    }
+    EXPECT_TRUE(sawArguments) << "the arguments are logged";
+    EXPECT_FALSE(logged);
+}
