@@ -59,6 +59,8 @@ constexpr UINT kCmdQuickTrade = 6264;
 constexpr UINT kCmdMiniTrade = 6265;
 constexpr UINT kCmdOrderBasket = 6268;
 constexpr UINT kCmdActReportSettings = 1911;
+constexpr UINT kCmdAlertSetup = 1930;
+constexpr UINT kCmdAlertHistory = 1931;
 constexpr int kFavouritesMapId = 2000;
 constexpr int kRichContentScreen = 5;
 
@@ -214,7 +216,8 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         });
     // The order and fill notification settings are the frame manager's
     // command, offered as it says.
-    if (nID == kCmdActReportSettings) {
+    // So are the alert set-up and the alert history.
+    if (nID == kCmdActReportSettings || nID == kCmdAlertSetup || nID == kCmdAlertHistory) {
         CFrameMgr* mgr = GetFrameMgr();
         return mgr && mgr->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     }
