@@ -352,9 +352,15 @@ TEST_F(QuoteCmd, TheListEditOperationsChangeTheUserListAndItsRows) {
     EXPECT_TRUE(atTop);
     EXPECT_EQ(std::string(pane->GetRows()[0].text.GetString()), ids[0]);
 
-    // The Delete key removes the selected symbol and saves the list.
+    // The Delete key removes the selected symbol and saves the list; a
+    // selection scrolled out of view is shown again.
+    pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    ASSERT_LT(pane->GetCursorGrid(), 0);
     pane->SendMessage(WM_KEYDOWN, VK_DELETE, 1);
     EXPECT_EQ(list->GetCount(), kListSize - 1);
+    EXPECT_EQ(pane->GetCursorGrid(), 0);
+    EXPECT_EQ(pane->GetTopRow(), 0);
+    EXPECT_EQ(std::string(pane->SymbolOfRow(pane->GetSelectedRow()).GetString()), ids[1]);
     std::ifstream saved(home.path() / "SymbolList.xml", std::ios::binary);
     std::stringstream text;
     text << saved.rdbuf();

@@ -6,6 +6,8 @@
 #include "common/stocklist.h"
 #include "dizi/qvcombos.h"
 #include "pages/paneservices.h"
+#include "panes/quotelist/quotelistmodedata.h"
+#include "qvsymbol/qvsymbol.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -97,6 +99,60 @@ TEST_F(QuoteTitle, PictureOfTheTitleBar) {
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(folder) + "/quote_pane_title.png").c_str()));
     host->ShowWindow(SW_HIDE);
+}
+
+// Lists added or renamed elsewhere join the list combo of a pane whose own
+// list did not change, and its rows are not reloaded; a broadcast without
+// those words leaves the combo as it was.
+TEST_F(QuoteTitle, ListsAddedOrRenamedElsewhereJoinTheComboWithoutAReload) {
+    ASSERT_NE(MakePane("QSUB", 1, 1, 20), nullptr);
+    CQVCustomizeComboBox* combo = pane->GetListCombo();
+    ASSERT_NE(combo, nullptr);
+    CStockList* shown = pane->GetStockList();
+    CQVSymbolListMgr* lists = mgr->GetSymbolListMgr();
+    ASSERT_NE(lists, nullptr);
+    CString q200;
+    ASSERT_TRUE(lists->GetSymbolList("Q200", q200, LISTTYPE_USER));
+    const struct {
+        const char* id;
+        const char* name;
+        const char* text;
+        bool offered;
+    } cases[] = {{"QNEW", "Newcomers", "", false},
+                 {"QNEW", "Newcomers", "ListCntChange", true},
+                 {"Q200", "Renamed", "ListNameChange", true}};
+    for (const auto& c : cases) {
+        const CString symbols = CString(c.id) == "Q200" ? q200 : CString(ids[0].c_str());
+        ASSERT_TRUE(lists->AddSymbolList(c.id, LISTTYPE_USER, c.name, symbols, 0));
+        SendSessionEvent(4, c.text);
+        EXPECT_EQ(FindEntry(combo, c.name) >= 0, c.offered) << c.text;
+        EXPECT_EQ(pane->GetStockList(), shown) << "the pane's own list did not change";
+        EXPECT_EQ(pane->GetRowCount(), 32);
+    }
+    EXPECT_LT(FindEntry(combo, "Two hundred"), 0) << "the old name went";
+    EXPECT_EQ(combo->GetCurSel(), FindEntry(combo, "Headed"));
+}
+
+// A chosen group of list kind 1 or 6 without any list of that kind yet: the
+// pane's list changes also go to the main frame's list selectors.
+TEST_F(QuoteTitle, AChosenGroupWithoutListsSendsListChangesOnToTheMainFrame) {
+    const struct {
+        UINT kind;
+        bool notify;
+    } cases[] = {{6, true}, {LISTTYPE_USER, false}};
+    for (const auto& c : cases) {
+        ASSERT_NE(MakePane("QSUB", 1, 1, 20), nullptr);
+        CQuoteModeData* data = pane->GetQuoteModeData();
+        data->GetGroupIDs().Add("");
+        data->GetGroupTypes().Add(c.kind);
+        data->GetSelectedGroups().Add(0);
+        const int rows = pane->GetRowCount();
+        ASSERT_TRUE(mgr->GetSymbolListMgr()->InsertSymbolList("QSUB", 1, ids[100 + c.kind].c_str(), TRUE));
+        SendSessionEvent(4, "ListCntChange");
+        EXPECT_EQ(pane->GetRowCount(), rows + 1) << c.kind;
+        EXPECT_EQ(pane->IsNotifyPage() != FALSE, c.notify) << c.kind;
+        TearDownPane();
+    }
 }
 
 } // namespace

@@ -21,7 +21,9 @@
 #include "pages/paneservices.h"
 #include "pane_fixtures.h"
 #include "pane_test_env.h"
+#include "chart/taobj.h"
 #include "panes/tick/tickchartwnd.h"
+#include "panes/tick/tickkwnd.h"
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickpanewnd.h"
 #include "panes/tick/ticktswnd.h"
@@ -341,6 +343,92 @@ TEST_F(TickChartFrameTools, DoubleClickTurnsTheInspectorOnAndOff) {
     Send(WM_LBUTTONDBLCLK, POINT{a[tickchart::kCurve].left - 5, a[tickchart::kCurve].top + 5}, MK_LBUTTON);
     win32ui::PumpPendingMessages();
     EXPECT_EQ(Tools()->GetCurrentToolID(), 0);
+}
+
+// The data window tool on the tick pane's K-line child: chosen while the
+// child is the pane's tool target it stands on the newest bar and follows
+// it as trades move it; put on an older bar it stays there until another
+// frequency or symbol brings it back to the newest bar.
+TEST_F(TickChartFrameTools, TheInspectorOnTheKLineChildFollowsTheNewestBar) {
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_TRUE(data);
+    CUIntArray kinds;
+    kinds.Add(3);
+    kinds.Add(8);
+    data->SetRotatePaneIDs(kinds);
+    pane->UpdateTabCtrl();
+    ASSERT_TRUE(pane->SetSubMode(8));
+    auto* k = dynamic_cast<CTickKWnd*>(pane->GetChild(8));
+    ASSERT_TRUE(k && k->GetSafeHwnd());
+    win32ui::PumpPendingMessages();
+    pane->SetToolTarget(k);
+    Command(7163);
+    ASSERT_EQ(Tools()->GetCurrentToolID(), 13);
+    auto* inspector = dynamic_cast<CInspectorTool*>(Tools()->GetTool(13).get());
+    ASSERT_TRUE(inspector);
+    CTAObj* engine = k->GetEngine();
+    struct Bar {
+        int close = 0, date = 0, time = 0;
+    };
+    auto newest = [&] {
+        Bar b;
+        EXPECT_TRUE(engine->GetLastBarInfo(k->GetStockKey(), &b.close, &b.date, &b.time, true));
+        return b;
+    };
+    auto onNewest = [&] {
+        const Bar b = newest();
+        const ToolPoint& p = inspector->GetInspected();
+        return inspector->GetInspectPane() == k && inspector->HasInspected() && p.tradeDate == b.date &&
+               p.timeKey == b.time && p.value == b.close;
+    };
+    EXPECT_TRUE(onNewest());
+    EXPECT_EQ(newest().date, sorvik::test::kSimDate) << "today's bar";
+    EXPECT_TRUE(k->IsFollowingLatest());
+    ASSERT_TRUE(k->GetPriceLabel() && k->GetTimeLabel());
+    EXPECT_TRUE(k->GetTimeLabel()->GetStyle() & WS_VISIBLE);
+
+    // Trades move today's close; the tool goes along.
+    const int close = newest().close;
+    for (int i = 0; i < 10 && newest().close == close; ++i) {
+        clock.Advance(60 * 1000);
+        VDPump();
+        win32ui::PumpPendingMessages();
+    }
+    ASSERT_NE(newest().close, close) << "the trades of ten minutes";
+    EXPECT_TRUE(onNewest());
+    SavePicture("tick-kline-inspector.png");
+
+    // A press on an older bar: the tool stays there as trades come.
+    const RECT& main = k->GetAreaRect(0);
+    const POINT at{main.left + (main.right - main.left) / 3, (main.top + main.bottom) / 2};
+    auto press = [&] {
+        k->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        k->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        win32ui::PumpPendingMessages();
+    };
+    press();
+    EXPECT_FALSE(k->IsFollowingLatest());
+    const ToolPoint held = inspector->GetInspected();
+    ASSERT_LT(held.tradeDate, newest().date);
+    clock.Advance(3 * 60 * 1000);
+    VDPump();
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(inspector->GetInspected().tradeDate, held.tradeDate);
+    EXPECT_EQ(inspector->GetInspected().timeKey, held.timeKey);
+
+    // Another frequency, then another symbol: back on the newest bar.
+    constexpr int kMin5 = 4;
+    k->SendMessage(WM_COMMAND, tickkfreq::CommandOf(kMin5), 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(data->GetFreqType(), kMin5);
+    EXPECT_TRUE(onNewest());
+    EXPECT_TRUE(k->IsFollowingLatest());
+    press();
+    ASSERT_FALSE(onNewest());
+    ASSERT_TRUE(pane->SetSymbol("2317.TW", TRUE, TRUE));
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(onNewest());
+    EXPECT_TRUE(k->IsFollowingLatest());
 }
 
 } // namespace

@@ -847,6 +847,9 @@ void CQuotePaneWnd::OnEditList() {
 
 void CQuotePaneWnd::OnDeleteKey() {
     if (!IsUserList() || SymbolOfRow(m_nCurRow).IsEmpty()) return;
+    // A selection scrolled out of view is brought back first: the user sees
+    // which symbol goes.
+    if (m_nCurGrid < 0) SelectDisplayRow(m_nCurRow);
     CString current;
     BOOL atTop = FALSE, atBottom = FALSE;
     DeleteCurrentSymbol(current, atTop, atBottom);

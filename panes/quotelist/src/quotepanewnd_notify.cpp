@@ -27,6 +27,9 @@ CQVLog& PaneLog() {
 
 // The event number and text of a relayed session event record.
 constexpr size_t kEventTypeOffset = 72;
+constexpr size_t kEventTextOffset = 76;
+// The longest event text looked at.
+constexpr size_t kEventTextMax = 64;
 
 // The fields of a column set, row by row, to tell a changed set.
 std::vector<int> FieldsOf(const CQuoteTitleRef* title) {
@@ -236,6 +239,21 @@ BOOL CQuotePaneWnd::UpdateOneRow(int listIndex, CStockKey* key, BOOL trade) {
     return FALSE;
 }
 
+void CQuotePaneWnd::UpdateNotifyPage() {
+    m_bNotifyPage = false;
+    CQuoteModeData* data = GetQuoteModeData();
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    if (!data || !lists) return;
+    const CUIntArray& chosen = data->GetSelectedGroups();
+    const CUIntArray& kinds = data->GetGroupTypes();
+    for (INT_PTR p = 0; p < chosen.GetSize(); ++p) {
+        const UINT g = chosen[p];
+        if (g >= static_cast<UINT>(kinds.GetSize())) continue;
+        const int kind = static_cast<int>(kinds[g]);
+        if ((kind == LISTTYPE_USER || kind == 6) && lists->GetQVSymbolListCount(kind) < 1) m_bNotifyPage = true;
+    }
+}
+
 LRESULT CQuotePaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
     CQuoteModeData* data = GetQuoteModeData();
     if (!IsReady() || !data || !lParam) return 0;
@@ -258,8 +276,17 @@ LRESULT CQuotePaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
     int32_t event = 0;
     std::memcpy(&event, bytes + kEventTypeOffset, sizeof(event));
     if (event == 4) {
-        // Symbol lists changed ("ListCntChange", "ListNameChange").
-        if (!m_pStockList || m_pStockList->IsCurrent()) return 0;
+        // Symbol lists changed: one was added, removed or renamed
+        // ("ListCntChange", "ListNameChange"), or a list's symbols.
+        if (!m_pStockList) return 0;
+        const char* textAt = bytes + kEventTextOffset;
+        const CString text(textAt, static_cast<int>(strnlen(textAt, kEventTextMax)));
+        // The choice of the user's lists shows the lists as they are now,
+        // also when the one shown did not change.
+        if (CListID* id = data->GetListID(0);
+            id && id->GetType() == LISTTYPE_USER && (text == "ListCntChange" || text == "ListNameChange"))
+            FillListCombo();
+        if (m_pStockList->IsCurrent()) return 0;
         CListID before;
         if (CListID* id = data->GetListID(0)) before = *id;
         m_bQuoteArrived = true;
@@ -273,6 +300,8 @@ LRESULT CQuotePaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
                             static_cast<const char*>(after.GetID()));
             SetPageModified(1, 0, 0);
         }
+        UpdateNotifyPage();
+        if (m_bNotifyPage) SendListToMainFrame(4, data->GetListID(0));
     } else if (event == 32) {
         // The quotes were refreshed: every row on screen from its key again.
         RefreshVisibleRows();

@@ -2,6 +2,7 @@
 
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
+#include "chart/toolmgr.h"
 #include "common/colorset.h"
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
@@ -268,7 +269,15 @@ void CTickKWnd::Reload(CStockKey* key) {
 void CTickKWnd::OnSymbolChanged() {
     CStockKey* key = GetStockKey();
     if (!key || !GetHostModeData()) return;
+    // The tool working here leaves the old symbol's bars and comes back on
+    // the new symbol's newest bar.
+    CToolMgr* mgr = GetToolMgr();
+    const BOOL toolHere = mgr && mgr->IsToolOn(this);
+    if (toolHere) CancelTool();
     LoadBars(key, GetChartFreq(key, GetHostModeData()), FALSE);
+    if (toolHere) AttachTool();
+    FollowLatestBar(toolHere);
+    SetFollowingLatest(TRUE);
     if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
 }
 
@@ -289,7 +298,17 @@ void CTickKWnd::OnShowChild(BOOL shown) {
 
 void CTickKWnd::OnDataReload() {
     CStockKey* key = GetStockKey();
-    if (key && GetHostModeData()) LoadBars(key, GetChartFreq(key, GetHostModeData()), TRUE);
+    if (key && GetHostModeData()) {
+        CToolMgr* mgr = GetToolMgr();
+        const BOOL toolHere = mgr && mgr->IsToolOn(this);
+        if (toolHere) {
+            CancelTool();
+            AttachTool();
+            SetFollowingLatest(TRUE);
+        }
+        LoadBars(key, GetChartFreq(key, GetHostModeData()), TRUE);
+        FollowLatestBar(toolHere);
+    }
     if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
 }
 
@@ -334,6 +353,7 @@ void CTickKWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
             } else if (GetSafeHwnd()) {
                 InvalidateRect(nullptr, TRUE);
                 UpdateWindow();
+                if (IsFollowingLatest()) FollowLatestBar(FALSE);
             }
         }
         break;
@@ -385,9 +405,11 @@ void CTickKWnd::TickUpdate(CStockKey* key) {
             m_rcLegendShown[area] = legend;
         }
         UpdateWindow();
-        return;
+    } else {
+        InvalidateRect(nullptr, TRUE);
     }
-    InvalidateRect(nullptr, TRUE);
+    // A tool standing on the newest bar moves on with it.
+    if (IsFollowingLatest()) FollowLatestBar(FALSE);
 }
 
 // ---- sizing and keys ----
@@ -449,11 +471,16 @@ void CTickKWnd::OnFreqCommand(UINT id) {
     CStockKey* key = GetStockKey();
     CTickModeData* settings = GetHostModeData();
     if (!key || !settings) return;
+    CToolMgr* mgr = GetToolMgr();
+    const BOOL toolHere = mgr && mgr->IsToolOn(this);
+    if (toolHere) CancelTool();
     const int freq = tickkfreq::FromCommand(id);
     if (freq == 0 || freq == GetChartFreq(key, settings)) return;
     settings->SetFreqType(freq);
     if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) pane->MarkPageModified(1);
     LoadBars(key, GetChartFreq(key, settings), FALSE);
+    if (toolHere) AttachTool();
+    if (FollowLatestBar(toolHere)) SetFollowingLatest(TRUE);
     if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
 }
 
@@ -581,6 +608,9 @@ void CTickKWnd::OnDraw(CDC* pDC) {
         if ((m_btnFreq.IsWindowVisible() != FALSE) != show) m_btnFreq.ShowWindow(show ? SW_SHOW : SW_HIDE);
     }
     if (mem) pDC->BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), mem, clip.left, clip.top, SRCCOPY);
+    // The current tool's figure (the data window tool's cross-hair) over
+    // the fresh picture.
+    if (CToolMgr* mgr = GetToolMgr(); mgr && !IsNoRubberBandAfterPaint()) mgr->DrawRubberBand(this, pDC, FALSE);
 }
 
 void CTickKWnd::DrawToDC(CDC* pDC, int scale) {

@@ -234,6 +234,32 @@ void CTickKWnd::OnToolObjectSelect(int, int, int date, int time, double) {
     SetFollowingLatest(hit && newest ? TRUE : FALSE);
 }
 
+// ---- following the newest bar ----
+
+BOOL CTickKWnd::FollowLatestBar(BOOL attached) {
+    CToolMgr* mgr = GetToolMgr();
+    CStockKey* key = GetStockKey();
+    if (!mgr || !key || !m_pTAObj) return FALSE;
+    if (!attached && !mgr->IsToolOn(this)) return FALSE;
+    int close = 0, date = 0, time = 0;
+    if (!m_pTAObj->GetLastBarInfo(key, &close, &date, &time, true)) return FALSE;
+    mgr->UpdateValue(this, TRUE, close, date, time);
+    mgr->EndUpdate(this, TRUE);
+    return TRUE;
+}
+
+void CTickKWnd::OnToolActivate(BOOL active) {
+    CToolMgr* mgr = GetToolMgr();
+    CStockKey* key = GetStockKey();
+    if (!active || !mgr) return;
+    CancelTool();
+    // Only a tool working on the main chart starts on the newest bar.
+    if (!key || !m_pTAObj || GetToolArea() != 0) return;
+    if (!m_pTAObj->GetLastBarInfo(key, nullptr, nullptr, nullptr, true)) return;
+    AttachTool();
+    if (FollowLatestBar(TRUE)) SetFollowingLatest(TRUE);
+}
+
 std::vector<ToolPoint> CTickKWnd::GetBarsBetween(int date1, int time1, int date2, int time2) {
     if (!m_pTAObj) return {};
     return m_pTAObj->GetPointsBetween(GetStockKey(), date1, time1, date2, time2);

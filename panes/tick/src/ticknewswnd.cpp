@@ -418,7 +418,8 @@ void CTickNewsWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
     }
     if (code) m_grid.Navigate(code);
     SyncScrollBar();
-    CTickChildWnd::OnKeyDown(ch, repeat, flags);
+    // Then the drawing tools' key handling; a key they leave goes on.
+    if (!RouteKeyDownToTool(ch, repeat, flags)) Default();
 }
 
 void CTickNewsWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {

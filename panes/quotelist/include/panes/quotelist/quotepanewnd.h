@@ -272,6 +272,11 @@ public:
     // The list combo: the user's lists of the list's kind, or the market
     // group that holds the list followed by its groups.
     void FillListCombo();
+    // Whether list changes go on to the main frame's list selectors: set
+    // while a group of the settings' chosen groups of the user's or the
+    // trade service's lists (kinds 1 and 6) has no list yet.
+    BOOL IsNotifyPage() const { return m_bNotifyPage; }
+    void UpdateNotifyPage();
     CQVCustomizeComboBox* GetListCombo() const { return m_pListCombo.get(); }
     // The list of combo entry `item` becomes the pane's (and its group's).
     void ChooseListItem(int item);
@@ -697,6 +702,7 @@ private:
     int m_nFixedCols = 2;
     bool m_bShowSubTitle = true;
     bool m_bQuoteArrived = false;
+    bool m_bNotifyPage = false;
     bool m_bShown = true;
     CFontRef* m_pTextFont = nullptr;
     CFontRef* m_pDigitFont = nullptr;

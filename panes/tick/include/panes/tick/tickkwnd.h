@@ -159,6 +159,14 @@ public:
     void OnToolObjectSelect(int area, int frequency, int date, int time, double value) override;
     std::vector<ToolPoint> GetBarsBetween(int date1, int time1, int date2, int time2) override;
     RECT GetDateScaleRect() override { return m_rcTimeAxis; }
+    // A tool chosen while this window is the pane's tool target: the tool
+    // leaves the window and, working on the main chart, comes back on the
+    // newest bar (the data window tool then follows new bars).
+    void OnToolActivate(BOOL active) override;
+    // Hands the newest bar's close, date and time to the current tool when
+    // it works on this window (`attached`: it was just attached again, so
+    // it is taken as on the window); whether the tool got the bar.
+    BOOL FollowLatestBar(BOOL attached);
 
     // The stored cross value the labels show.
     struct CrossValue {
