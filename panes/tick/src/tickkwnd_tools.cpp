@@ -241,6 +241,10 @@ BOOL CTickKWnd::FollowLatestBar(BOOL attached) {
     CStockKey* key = GetStockKey();
     if (!mgr || !key || !m_pTAObj) return FALSE;
     if (!attached && !mgr->IsToolOn(this)) return FALSE;
+    // Following trades is the data window tool's: any other tool would end
+    // at each trade what the user does with it (a figure selected or being
+    // dragged).
+    if (!attached && mgr->GetCurrentToolID() != CToolMgr::kInspector) return FALSE;
     int close = 0, date = 0, time = 0;
     if (!m_pTAObj->GetLastBarInfo(key, &close, &date, &time, true)) return FALSE;
     mgr->UpdateValue(this, TRUE, close, date, time);

@@ -165,7 +165,8 @@ public:
     void OnToolActivate(BOOL active) override;
     // Hands the newest bar's close, date and time to the current tool when
     // it works on this window (`attached`: it was just attached again, so
-    // it is taken as on the window); whether the tool got the bar.
+    // it is taken as on the window, else only the data window tool is fed);
+    // whether the tool got the bar.
     BOOL FollowLatestBar(BOOL attached);
 
     // The stored cross value the labels show.
