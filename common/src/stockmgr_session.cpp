@@ -20,6 +20,7 @@
 #include "qvrcfile/qvrcfile.h"
 #include "qvrcfile/qvundata.h"
 #include "qvs/qvsapi.h"
+#include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvtitle/qvtitle.h"
 #include "resources/userdata.h"
@@ -42,6 +43,7 @@ enum : int {
     kEvTitles = 5,
     kEvSysParam = 12,
     kEvPageNumbers = 13,
+    kEvPaneDefaults = 14,
     kEvConnection = 18,
     kEvMenus = 19,
     kEvStartupState = 20,
@@ -49,6 +51,10 @@ enum : int {
 
 // Notification 9 of the login service: a trade account's holdings changed.
 constexpr int kNotifyHoldings = 9;
+// Notification 8: a trading service logged in or out; the record holds the
+// service's id (32 bytes at 0).
+constexpr int kNotifyTradeService = 8;
+constexpr size_t kTradeServiceIdSize = 32;
 // The account type of overseas accounts, whose holdings list the companion
 // program is given too.
 constexpr int kOverseasAccount = 3;
@@ -69,6 +75,29 @@ CString JoinPath(const CString& folder, const char* name) {
     if (!path.IsEmpty() && path[path.GetLength() - 1] != '\\' && path[path.GetLength() - 1] != '/') path += "\\";
     path += name;
     return path;
+}
+
+// Whether a connection-state event's text ("state service-id") says that
+// the session's own connection dropped: state 0 with no trading service.
+bool IsConnectionDrop(const char* text) {
+    if (!text) return false;
+    const std::string_view t(text, strnlen(text, 512 - 76));
+    const size_t first = t.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return false;
+    const size_t end = t.find_first_of(" \t", first);
+    if (t.substr(first, end == std::string_view::npos ? std::string_view::npos : end - first) != "0") return false;
+    return end == std::string_view::npos || t.find_first_not_of(" \t\r\n", end) == std::string_view::npos;
+}
+
+// The quote status that follows a drop of the connection: each connected
+// status becomes its own lost form, anything else the failed pull.
+int DroppedQuoteStatus(int status) {
+    switch (status) {
+    case VDCONN_UP: return VDCONN_DOWN;
+    case VDCONN_UP_PULL: return VDCONN_DOWN_PULL;
+    case VDCONN_UP_HTTP: return VDCONN_DOWN_HTTP;
+    default: return VDCONN_PULL_FAILED;
+    }
 }
 
 int ComputeAccountQueryMode() {
@@ -111,6 +140,9 @@ LRESULT CStockMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
     case kNotifyHoldings:
         if (lParam) OnHoldingsChanged(reinterpret_cast<const char*>(lParam));
         break;
+    case kNotifyTradeService:
+        if (lParam) OnTradeServiceLogin(reinterpret_cast<const char*>(lParam));
+        break;
     default:
         break;
     }
@@ -138,6 +170,12 @@ void CStockMgr::OnLogin() {
         m_pSymbolListMgr->GetSymbolTableMgr()->InitAuthorizedExch(exchIds);
         m_pSymbolListMgr->ReLoadDefaultExch();
         m_pSymbolListMgr->UpdateQVSymbolList();
+        // the user's extra features, taken back at the logout
+        m_extraFeatures.Empty();
+        if (CSorvikApp* app = GetSorvikApp()) {
+            const CString features = app->GetUserFeatures(FALSE);
+            if (!features.IsEmpty() && m_pSymbolListMgr->AddExtraQVInfo(features)) m_extraFeatures = features;
+        }
     }
     LoadTradeSources();
     RebuildAuthorisedExchanges();
@@ -206,8 +244,28 @@ void CStockMgr::ApplyRealtimeSortRight() {
 }
 
 void CStockMgr::OnLogout() {
-    if (CFrameMgr* frameMgr = GetFrameMgr()) frameMgr->LogoutSymbolAlerts();
     ClearAuthorisedExchanges();
+    // The features added at the login are the ones taken back: the session
+    // may no longer tell them once the user is logged out.
+    if (m_pSymbolListMgr && !m_extraFeatures.IsEmpty()) m_pSymbolListMgr->RemoveExtraQVInfo(m_extraFeatures);
+    m_extraFeatures.Empty();
+    if (CFrameMgr* frameMgr = GetFrameMgr()) frameMgr->LogoutSymbolAlerts();
+}
+
+void CStockMgr::OnTradeServiceLogin(const char* record) {
+    // The service's holdings lists are dropped; the holdings notifications
+    // that follow its login build them again. The trade library, the
+    // plug-ins, the hosted services and the companion bridge follow the
+    // service's login through the trade connection and the main frames.
+    const CString service(record, static_cast<int>(strnlen(record, kTradeServiceIdSize)));
+    if (m_pSymbolListMgr && !service.IsEmpty()) m_pSymbolListMgr->UpdateTSLogin(service);
+}
+
+void CStockMgr::OnConnectionDropped() {
+    CFrameMgr* frameMgr = GetFrameMgr();
+    if (!frameMgr) return;
+    frameMgr->SetQuoteStatusCode(DroppedQuoteStatus(frameMgr->GetQuoteStatusCode()));
+    frameMgr->ShowConnectionState(5, CString());
 }
 
 void CStockMgr::OnHoldingsChanged(const char* record) {
@@ -243,6 +301,9 @@ void CStockMgr::OnServiceMessage(int type, const char* text) {
     case kEvPageNumbers:
         CPageNoTable::Instance().Load();
         break;
+    case kEvPaneDefaults:
+        GetQvcPathMgr().LoadDefaultPaneRecord();
+        break;
     case kEvMenus: {
         // the first field of the text names the program version it is for
         const CString version = GetQvcMgr() ? GetQvcMgr()->GetVersionKey() : CString();
@@ -256,8 +317,7 @@ void CStockMgr::OnServiceMessage(int type, const char* text) {
         break;
     }
     case kEvConnection:
-        // "0": the connection dropped; the frame manager's connection display
-        // follows it once the frame manager keeps a connection state.
+        if (IsConnectionDrop(text)) OnConnectionDropped();
         break;
     default:
         break;

@@ -1,8 +1,17 @@
 // The stock manager at the login service's login and logout: exchange
-// rights, trade sources, account-query mode, and the system files it puts in
-// place.
+// rights, trade sources, account-query mode, the user's features, and the
+// system files it puts in place; the service events it acts on: a trading
+// service's login, a dropped connection and changed pane defaults.
+#include "app/framemgr/framemgr.h"
+#include "app/startup/qvcpathmgr.h"
+#include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
+#include "pages/advmodedata.h"
+#include "pages/defaultpanerecord.h"
 #include "pages/pagenumbers.h"
+#include "pages/panerecord.h"
+#include "qvstock/qvdefs.h"
+#include "qvsymbol/qvsymbol.h"
 #include "qvs/qvsapi.h"
 #include "quote/vdapi.h"
 #include "simsession/server.h"
@@ -24,9 +33,13 @@ namespace fs = std::filesystem;
 
 long g_loginResult = -1;
 int g_sessionNotes = 0;
+int g_relayedEvents = 0;        // notifications 3 that reached the windows
+int g_relayedTradeLogins = 0;   // notifications 8
 
 LRESULT CALLBACK WatchProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_QVS_NOTIFY) {
+        if (wp == QVS_NOTIFY_EVENT) ++g_relayedEvents;
+        if (wp == QVS_NOTIFY_TSSTATUS) ++g_relayedTradeLogins;
         if (wp == QVS_NOTIFY_LOGIN && lp > 255) ++g_sessionNotes;  // relayed: a block
         else if (wp == QVS_NOTIFY_LOGIN) g_loginResult = static_cast<long>(lp);
         return 0;
@@ -76,6 +89,7 @@ protected:
                                       "<S TradeID='A1' TradeName='乙證券'/><S TradeID='B2'/></Stock>"
                                       "<Future><F TradeID='F1' TradeName='丙期貨'/></Future></Source>"));
         ASSERT_TRUE(store.SetQueryInfo("fay", "9A00", "Fay Ho", 3, "9A00-1"));
+        ASSERT_TRUE(store.SetExtraValue("fay", "Features", "RTSORT;HKQUOTE"));
 
         VDSetSimulation(20240605, 20240605);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
@@ -242,3 +256,137 @@ TEST_F(StockMgrLogin, ServiceEventTypeIsReadFromTheSessionBlock) {
     ASSERT_TRUE(table.Get(612, &address, &title));
     EXPECT_EQ(address, CString("event.qao"));
 }
+
+namespace {
+
+// The stock manager with its symbol-list manager started, in a program with
+// its application object (the user's features come through it).
+class StockMgrServiceEvents : public StockMgrLogin {
+protected:
+    std::unique_ptr<CSorvikApp> app;
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StockMgrLogin::SetUp());
+        app = std::make_unique<CSorvikApp>();
+        const fs::path data = home.path() / "events";
+        fs::create_directories(data);
+        mgr->SetUserDataFolder(data.string().c_str());
+        ASSERT_TRUE(mgr->Init());
+    }
+
+    void TearDown() override {
+        if (app) app->m_pMainWnd = nullptr;
+        StockMgrLogin::TearDown();
+        app.reset();
+    }
+
+    // An event block as the session library fills it.
+    void SendEvent(int32_t type, const char* text) {
+        char block[512] = {};
+        std::memcpy(block, &type, sizeof type);
+        std::memcpy(block + 72, &type, sizeof type);
+        std::strncpy(block + 76, text, 400);
+        EXPECT_EQ(RelayToStockMgr(WM_SESSION_NOTIFY, QVS_NOTIFY_EVENT, reinterpret_cast<LPARAM>(block)), 1);
+    }
+
+    void SendHoldings(const char* service, const char* account, int32_t type) {
+        char block[512] = {};
+        std::strncpy(block, service, 31);
+        std::strncpy(block + 32, account, 31);
+        std::memcpy(block + 64, &type, sizeof type);
+        RelayToStockMgr(WM_SESSION_NOTIFY, QVS_NOTIFY_HOLDING, reinterpret_cast<LPARAM>(block));
+    }
+};
+
+TEST_F(StockMgrServiceEvents, TheUsersFeaturesLastFromLoginToLogout) {
+    CQVSymbolListMgr* lists = mgr->GetSymbolListMgr();
+    ASSERT_NE(lists, nullptr);
+    ASSERT_TRUE(lists->AddExtraQVInfo("NEWS"));   // not the user's: stays
+    SendLoginState(0);
+    EXPECT_TRUE(lists->HasExtraQVInfo("RTSORT"));
+    EXPECT_TRUE(lists->HasExtraQVInfo("HKQUOTE"));
+    // The session forgets the user before the logout reaches the windows.
+    QVSLogout(nullptr);
+    ASSERT_TRUE(app->GetUserFeatures(FALSE).IsEmpty());
+    SendLoginState(999);
+    EXPECT_EQ(lists->GetExtraQVInfo(), CString("NEWS"));
+}
+
+TEST_F(StockMgrServiceEvents, ATradingServicesLoginDropsItsHoldingsLists) {
+    ASSERT_TRUE(QVSSetAccountHolding("TS9", "9801234", 1, "2330"));
+    ASSERT_TRUE(QVSSetAccountHolding("TS7", "5550001", 1, "2317"));
+    SendHoldings("TS9", "9801234", 1);
+    SendHoldings("TS7", "5550001", 1);
+    CQVSymbolListMgr* lists = mgr->GetSymbolListMgr();
+    ASSERT_TRUE(lists->CheckSymbolListExist("19801234", LISTTYPE_TS));
+    ASSERT_TRUE(lists->CheckSymbolListExist("15550001", LISTTYPE_TS));
+
+    for (const int32_t loggedIn : {1, 0}) {
+        SendHoldings("TS9", "9801234", 1);
+        char record[512] = {};
+        std::strcpy(record, "TS9");
+        std::memcpy(record + 32, &loggedIn, sizeof loggedIn);
+        const int before = g_relayedTradeLogins;
+        EXPECT_EQ(RelayToStockMgr(WM_SESSION_NOTIFY, QVS_NOTIFY_TSSTATUS, reinterpret_cast<LPARAM>(record)), 1);
+        EXPECT_FALSE(lists->CheckSymbolListExist("19801234", LISTTYPE_TS)) << loggedIn;
+        EXPECT_TRUE(lists->CheckSymbolListExist("15550001", LISTTYPE_TS)) << "another service's list stays";
+        EXPECT_EQ(g_relayedTradeLogins, before + 1);
+    }
+}
+
+TEST_F(StockMgrServiceEvents, ADroppedConnectionShowsTheQuoteStatusLost) {
+    auto* frameMgr = new CFrameMgr;
+    ASSERT_TRUE(frameMgr->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+    const HWND frameHwnd = frameMgr->m_hWnd;
+    app->m_pMainWnd = frameMgr;
+    const struct {
+        int status;
+        const char* text;
+        int after;   // the quote status afterwards
+        int shown;   // the connection state shown (-1: none)
+    } cases[] = {
+        {VDCONN_UP, "0 ", VDCONN_DOWN, 5},
+        {VDCONN_UP_PULL, "0", VDCONN_DOWN_PULL, 5},
+        {VDCONN_UP_HTTP, "0 ", VDCONN_DOWN_HTTP, 5},
+        {VDCONN_LOST, "0 ", VDCONN_PULL_FAILED, 5},
+        {0, "0 ", VDCONN_PULL_FAILED, 5},
+        {VDCONN_UP, "2 ", VDCONN_UP, -1},      // another state: nothing changes
+        {VDCONN_UP, "5 ", VDCONN_UP, -1},
+        {VDCONN_UP, "0 TS1", VDCONN_UP, -1},   // a trading service's state
+        {VDCONN_UP, "", VDCONN_UP, -1},
+    };
+    for (const auto& c : cases) {
+        frameMgr->SetQuoteStatusCode(c.status);
+        const int shownBefore = frameMgr->GetShownConnState();
+        const int relayed = g_relayedEvents;
+        SendEvent(QVS_EVENT_CONNSTATE, c.text);
+        EXPECT_EQ(frameMgr->GetQuoteStatusCode(), c.after) << c.status << " '" << c.text << "'";
+        EXPECT_EQ(frameMgr->GetShownConnState(), c.shown < 0 ? shownBefore : c.shown) << c.text;
+        EXPECT_EQ(g_relayedEvents, relayed + 1) << "every connection event is relayed";
+    }
+    app->m_pMainWnd = nullptr;
+    // The frame manager would end the program's stock manager with it.
+    g_pStockMgr = nullptr;
+    ::DestroyWindow(frameHwnd);
+    g_pStockMgr = mgr;
+}
+
+TEST_F(StockMgrServiceEvents, ChangedPaneDefaultsAreReadAgain) {
+    CQvcPathMgr& paths = GetQvcPathMgr();
+    ASSERT_TRUE(paths.Init());
+    paths.SetUserSubDir("fay");
+    ASSERT_TRUE(ReadDefaultPaneRecord(nullptr));
+    auto* adv = dynamic_cast<CAdvModeData*>(GetDefaultPaneRecord()->GetModeData(3));
+    ASSERT_TRUE(adv);
+    adv->SetInit(1);
+    adv->SetAdvID(9);
+    ASSERT_TRUE(paths.SaveDefaultPaneRecord());
+    ASSERT_TRUE(ReadDefaultPaneRecord(nullptr));
+    ASSERT_EQ(dynamic_cast<CAdvModeData*>(GetDefaultPaneRecord()->GetModeData(3))->GetAdvID(), 1);
+    SendEvent(14, "");
+    EXPECT_EQ(dynamic_cast<CAdvModeData*>(GetDefaultPaneRecord()->GetModeData(3))->GetAdvID(), 9);
+    ReadDefaultPaneRecord(nullptr);
+    paths.SetUserSubDir("");
+}
+
+} // namespace

@@ -468,6 +468,8 @@ TEST_F(QvsSession, PushedEventsAndNoticesReachTheManagerWindow) {
     std::int32_t type;
     std::memcpy(&type, block, 4);
     EXPECT_EQ(type, 36);
+    std::memcpy(&type, block + 72, 4);
+    EXPECT_EQ(type, 36) << "the type again just before the text";
     EXPECT_STREQ(block + 76, "ActReport=1");
     EXPECT_FALSE(QVSGetNotify(g_notes[0].data + 1000, block, &code));
 }

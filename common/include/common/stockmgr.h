@@ -285,6 +285,12 @@ private:
     // service's id (32 bytes at 0), the account (32 bytes at 32) and the
     // account type (32-bit at 64).
     void OnHoldingsChanged(const char* record);
+    // A trading service logged in or out: the record holds the service's id
+    // (32 bytes at 0) and the logged-in flag (32-bit at 32).
+    void OnTradeServiceLogin(const char* record);
+    // The session's connection dropped: the frame manager's quote status
+    // takes its lost form and the connection shows as disconnected.
+    void OnConnectionDropped();
     // The system parameters' real-time sorting right, from the user's
     // interface functions.
     void ApplyRealtimeSortRight();
@@ -311,6 +317,8 @@ private:
     CAutoPlayListStore* m_pAutoPlayStore = nullptr;
     CString m_htmlServer;
     CString m_userId;
+    // The user's extra features given to the symbol-list manager at login.
+    CString m_extraFeatures;
     CMapStringToString m_tradeSources[2];
     std::vector<std::pair<CString, QVS_AUTHINFO*>> m_authExch;
     CColorSet* m_pColorSet = nullptr;

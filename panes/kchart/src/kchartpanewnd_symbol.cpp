@@ -169,7 +169,8 @@ LRESULT CKChartPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     }
     if (!m_key) return 0;
     const BOOL handled = m_key->OnVDSDataNotify(wParam, lParam) ? TRUE : FALSE;
-    if (handled && (kind == VDS_GROUP_TYPE || kind == VDS_GROUP) && m_watchList) LoadSymbolList();
+    if (handled && (kind == VDS_GROUP_TYPE || kind == VDS_GROUP) && m_watchList && !m_watchList->IsCurrent())
+        LoadSymbolList();
     if (m_chart) m_chart->OnVDDataNotify(kind, reinterpret_cast<const char*>(lParam), handled);
     if (handled) UpdateInspectPanel();
     return handled;
@@ -198,12 +199,17 @@ LRESULT CKChartPaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
     case 4: {
         // The symbol lists changed: a list that cannot follow in place is
         // made again; a list that is gone leaves the settings another one.
+        // The settings keep the id of the list actually loaded.
         CKChartModeData* data = GetChartModeData();
         if (!data || !m_watchList || m_watchList->IsCurrent()) break;
-        const CListID before = data->GetWatchListID();
+        const CListID before = m_watchList->GetActualID();
         LoadSymbolList();
-        data->RefreshWatchList();
-        if (!(data->GetWatchListID() == before)) SetPageModified(1);
+        if (m_watchList && m_watchList->GetActualID() != before) {
+            CListID now = m_watchList->GetActualID();
+            data->SetListID(now);
+            data->RefreshWatchList();
+            SetPageModified(1);
+        }
         break;
     }
     case 26:

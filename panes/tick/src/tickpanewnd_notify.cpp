@@ -153,7 +153,9 @@ LRESULT CTickPaneWnd::HandleQuoteNotify(WPARAM wParam, LPARAM lParam, bool symbo
             break;
         }
     }
-    if (concerns && (kind == VDS_GROUP_TYPE || kind == VDS_GROUP) && m_watchList) ReloadWatchList();
+    // A list that still matches the symbol library's is kept as it is.
+    if (concerns && (kind == VDS_GROUP_TYPE || kind == VDS_GROUP) && m_watchList && !m_watchList->IsCurrent())
+        ReloadWatchList();
     NotifyChildren(wParam, lParam, concerns, symbolRecord, head);
     return concerns;
 }
@@ -209,7 +211,7 @@ LRESULT CTickPaneWnd::OnListNotify(WPARAM wParam, LPARAM lParam) {
     const char* text = bytes + kEventTextOffset;
     switch (event) {
     case 4:
-        if (m_watchList) {
+        if (m_watchList && !m_watchList->IsCurrent()) {
             CTickModeData* data = GetTickModeData(1);
             const CListID before = m_watchList->GetActualID();
             ReloadWatchList();

@@ -13,7 +13,7 @@
 //   5   a newer version exists             6   new system messages
 //   7   the quote key is no longer valid   11  no server answers any more
 //   3   event: lParam is a handle; QVSGetNotify fills the 512-byte block
-//       (event type as a 32-bit integer at 0, a text at 76)
+//       (event type as a 32-bit integer at 0 and again at 72, a text at 76)
 //   8   a trading service logged in or out (QVSSetTSStatus): lParam is a
 //       handle; QVSGetNotify fills the block with the service's id (32
 //       bytes at 0), a 32-bit flag at 32 that is non-zero while the service

@@ -323,8 +323,11 @@ BOOL QVSGetNotify(LPARAM data, void* block512, int* code) {
                     *code = e.code;
                 return TRUE;
             }
+            // The type also stands just before the text, where the panes
+            // read it from the relayed block.
             std::int32_t type = e.type;
             std::memcpy(b, &type, sizeof type);
+            std::memcpy(b + 72, &type, sizeof type);
             CopyText(b + 76, 512 - 76, e.text);
             if (code)
                 *code = e.code;

@@ -636,6 +636,9 @@ public:
     // The last quote-connection status of the quote service (its system
     // status notification), 0 before the first.
     int GetQuoteStatusCode() const { return m_nQuoteStatus; }
+    // The stock manager sets the lost form of the status when the session's
+    // connection drops.
+    void SetQuoteStatusCode(int status) { m_nQuoteStatus = status; }
     // Quote notifications relayed by the stock manager: a system status
     // becomes the status code and the status dialog's connection state.
     LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,68 @@
+// The tick pane's watch list when the symbol lists change (session event 4):
+// a list that still matches the library's stays as it is; a list the user
+// deleted gives way to the default group, whose id the settings then keep.
+#include "common/stocklist.h"
+#include "common/stockmgr.h"
+#include "pane_fixtures.h"
+#include "panes/tick/tickmodedata.h"
+#include "panes/tick/tickpanewnd.h"
+#include "qvsymbol/qvsymbol.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using sorvik::test::PaneFrameFixture;
+
+class TickWatchList : public PaneFrameFixture {
+protected:
+    CTickPaneWnd* MakeListPane() {
+        if (!mgr->GetSymbolListMgr()->AddSymbolList("WL1", LISTTYPE_USER, "Watch", "2330.TW,2317.TW", 0)) {
+            ADD_FAILURE() << "no user list";
+            return nullptr;
+        }
+        auto* data = new CTickModeData;
+        data->SetInit(1);
+        data->SetSymbol("2330.TW", TRUE, FALSE);
+        CListID list(LISTTYPE_USER, "WL1");
+        data->SetListID(list);
+        data->Normalize();
+        return MakePane<CTickPaneWnd>(1, data, 900, 560, "tick pane");
+    }
+
+    static void SendListEvent(CWnd* pane) {
+        std::vector<char> event(512, 0);
+        const int32_t type = 4;
+        std::memcpy(event.data(), &type, sizeof type);
+        std::memcpy(event.data() + 72, &type, sizeof type);
+        std::strcpy(event.data() + 76, "ListCntChange");
+        pane->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(event.data()));
+    }
+};
+
+TEST_F(TickWatchList, ListEventKeepsACurrentListAndFollowsARedirectedOne) {
+    CTickPaneWnd* pane = MakeListPane();
+    ASSERT_NE(pane, nullptr);
+    CStockList* first = pane->GetWatchList();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->GetActualID(), CListID(LISTTYPE_USER, "WL1"));
+    first->AddRef();   // held here, so that a new list cannot take its address
+
+    SendListEvent(pane);
+    EXPECT_EQ(pane->GetWatchList(), first) << "the list still matches the library's";
+
+    ASSERT_TRUE(mgr->GetSymbolListMgr()->RemoveSymbolList("WL1", LISTTYPE_USER));
+    SendListEvent(pane);
+    CStockList* now = pane->GetWatchList();
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, first);
+    EXPECT_NE(now->GetActualID(), CListID(LISTTYPE_USER, "WL1")) << "the default group instead";
+    EXPECT_EQ(pane->GetTickModeData(1)->GetWatchListID(), now->GetActualID()) << "the settings keep the list shown";
+    first->Release();
+}
+
+} // namespace
