@@ -6,12 +6,13 @@ namespace {
 
 TEST(EmergingStocks, TradeAllDayWithoutLimitsOrAuctions) {
     sim::Exchange ex(kSeed, kDate);
-    int count = 0;
+    int count = 0, pioneer = 0;
     for (int i = 0; i < ex.Count(); ++i) {
         const sim::Instrument& in = ex.At(i);
         if (in.exch != 3) continue;
         SCOPED_TRACE(in.id);
         ++count;
+        if (in.symbolType == sim::kDealerQuotedSymbolType) ++pioneer;
         EXPECT_EQ(in.kind, sim::Kind::Stock);
         EXPECT_EQ(in.subType, 0);
         int32_t ref = 0, up = 0, down = 0;
@@ -28,7 +29,8 @@ TEST(EmergingStocks, TradeAllDayWithoutLimitsOrAuctions) {
         EXPECT_EQ(ex.PhaseAt(i, kDate, 14 * 3600), sim::Phase::Continuous);
         EXPECT_EQ(ex.PhaseAt(i, kDate, 8 * 3600 + 45 * 60), sim::Phase::BeforeOpen);
     }
-    EXPECT_EQ(count, 8);
+    EXPECT_EQ(count, 11) << "eight emerging stocks and three of the pioneer board";
+    EXPECT_EQ(pioneer, 3);
 }
 
 using Emerging = QuoteFixture;
@@ -37,7 +39,7 @@ TEST_F(Emerging, ServedOnTheirOwnExchangeAndGroup) {
     void* records = nullptr;
     int count = 0;
     ASSERT_TRUE(VDGetGroupSymbol("EMG", "", &records, &count, 0));
-    ASSERT_EQ(count, 8);
+    ASSERT_EQ(count, 11);
     const SymbolInfo* info = static_cast<const SymbolInfo*>(records);
     const std::string id = info[0].id;
     for (int i = 0; i < count; ++i) EXPECT_EQ(info[i].exchId, 3);

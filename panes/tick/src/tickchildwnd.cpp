@@ -402,6 +402,9 @@ int CTickChildWnd::GetQuoteAreaHeight(CDC* pDC) {
     case 13: return 9 * c + 9;
     case 15: return key->GetSubType() == 1 ? 13 * c + 5 : 6 * c + 5;
     case 17: return 8 * c + 5;
+    case 18: return 9 * c + 5;
+    case 26: return 6 * c + 5;
+    case 27: return 12 * c + 5;   // the pairs, then the providers' list
     default: return 5 * c + 5;
     }
 }

@@ -8,14 +8,19 @@
 #include "common/quotecheck.h"
 #include "common/texthelpers.h"
 #include "dizi/fontref.h"
+#include "app/startup/appwnd.h"
+#include "app/startup/sorvikapp.h"
 #include "dizi/qvtwostatebtn.h"
 #include "panes/tick/tickmodedata.h"
+#include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
 #include "ridaravir/drawfunc.h"
 #include "zirevu/exchauth.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 
 using namespace tickquote;
 
@@ -43,6 +48,47 @@ bool HasMarkRoom(int f) { return f == 37 || f == 48 || f == 78 || f == 79 || f =
 constexpr UINT kStrSide1 = 39110;
 constexpr UINT kStrSide2 = 39111;
 constexpr UINT kStrSingleRowSymbol = 60085;
+constexpr long long kSlowPaintMs = 10;
+
+CQVLog& QuoteLog() {
+    static CQVLog log("TickQuoteWnd");
+    return log;
+}
+
+bool LogPerformance() {
+    CSorvikApp* app = GetSorvikApp();
+    return app && app->GetSettings().nLogPerformance != 0;
+}
+
+// Times one painting step while the application logs its performance and
+// writes a line when the step took longer than kSlowPaintMs.
+class PaintTimer {
+public:
+    PaintTimer(CStockKey* key, const char* format)
+        : m_on(LogPerformance()), m_key(key), m_format(format) {
+        if (m_on) m_start = std::chrono::steady_clock::now();
+    }
+    ~PaintTimer() {
+        if (!m_on) return;
+        const long long ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start).count();
+        if (ms > kSlowPaintMs) QuoteLog().Write(QVLOG_INFO, m_format, m_key ? m_key->GetID().GetString() : "",
+                                                static_cast<int>(ms));
+    }
+    PaintTimer(const PaintTimer&) = delete;
+    PaintTimer& operator=(const PaintTimer&) = delete;
+
+private:
+    bool m_on;
+    CStockKey* m_key;
+    const char* m_format;
+    std::chrono::steady_clock::time_point m_start;
+};
+
+constexpr const char* kLogDrawAll = "[%s]TickQuoteWnd DrawAll over elapse(%d millisecs)!";
+constexpr const char* kLogUpper = "[%s]TickQuoteWnd DrawUpperPart over elapse(%d millisecs)!";
+constexpr const char* kLogBar = "[%s]TickQuoteWnd DrawBar over elapse(%d millisecs)!";
+constexpr const char* kLogDown = "[%s]TickQuoteWnd DrawDownPart over elapse(%d millisecs)!";
 
 } // namespace
 
@@ -135,16 +181,17 @@ void CTickQuoteWnd::UpdateMinuteStats() {
         return;
     }
     const int n = key->GetTickCurrentIndex(1);   // the number of trades
+    const auto excluded = [this](int i) { return IsExcludedTick(i) != FALSE; };
     if (m_statsRebuild) {
         m_stats.Clear();
         m_statsRebuild = false;
-        if (n > 0) m_stats.Build(0, n, n, [key](int i) { return ReadTrade(key, i); });
+        if (n > 0) m_stats.Build(0, n, n, [key](int i) { return ReadTrade(key, i); }, excluded);
         return;
     }
     if (n <= 0) return;
     int first = n - 1;
     if (key->GetSymbolType() != 2 && !m_stats.Records().empty()) first = std::min(m_stats.Records().back().end, n - 1);
-    m_stats.Build(first, n, n, [key](int i) { return ReadTrade(key, i); });
+    m_stats.Build(first, n, n, [key](int i) { return ReadTrade(key, i); }, excluded);
 }
 
 void CTickQuoteWnd::UpdateTradeSideValues() {
@@ -163,10 +210,19 @@ void CTickQuoteWnd::OnSymbolChanged() {
     ResetMeasures();
     m_statsRebuild = true;
     m_lastLimitUp = m_lastLimitDown = kMissing;
+    m_providerCount[0] = m_providerCount[1] = 0;
     if (CStockKey* key = GetStockKey()) {
         const int type = key->GetSymbolType();
-        if (type == 2 || type == 3 || type == 4 || type == 11 || type == 15) key->UpdateTick(5, 0, 0);
+        CollectExcludedTicks();
+        RequestInfoData(key);
+        if (const int extra = GetRefreshTickKind(); extra != -1) key->UpdateTick(extra, 0, 0);
         key->UpdateTick(1, 0, 0);
+        LoadProviderRows();
+        // The providers' names arrive as a notification about no symbol.
+        SetHearsAllSymbols(type == 12 || type == 27);
+    } else {
+        m_excluded.clear();
+        SetHearsAllSymbols(false);
     }
     UpdateTradeSideValues();
     CreateToggleButtons();
@@ -175,9 +231,17 @@ void CTickQuoteWnd::OnSymbolChanged() {
     Repaint();
 }
 
-void CTickQuoteWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
+void CTickQuoteWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
     bool repaint = false;
     CStockKey* key = GetStockKey();
+    if (forThisSymbol || kind == VDS_SYMBOL_TABLE || kind == VDS_EXCH_SYMBOL_CHANGE) {
+        // Trades newly noted as trial matches leave the statistics: they are
+        // counted again without them.
+        const std::set<int> before = m_excluded;
+        CollectExcludedTicks();
+        if (m_excluded != before) m_statsRebuild = m_sideDirty = true;
+    }
+    const int extra = GetRefreshTickKind();
     if (forThisSymbol) {
         // The statistics and trade-side values are brought up to date when
         // next painted; a reload counts every trade again.
@@ -185,6 +249,43 @@ void CTickQuoteWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
             m_statsRebuild = true;
         m_sideDirty = true;
         repaint = true;
+        if (key) {
+            switch (kind) {
+            case VDS_SYMBOL_TABLE:
+            case VDS_EXCH_SYMBOL_CHANGE:
+                RequestInfoData(key);
+                if (extra != -1) key->UpdateTick(extra, 0, 0);
+                break;
+            case VDS_QUOTE:
+                RequestInfoData(key);
+                LoadProviderRows();
+                break;
+            case VDS_QUOTE_TICK:
+            case VDS_TICK:
+            case VDS_TICK_RELOAD: {
+                // The providers' quotes are replaced as a whole: a reload of
+                // tick kind 9, or rows of it newer than those taken.
+                const bool reloaded = kind == VDS_TICK_RELOAD && data &&
+                                      *reinterpret_cast<const int16_t*>(reinterpret_cast<const char*>(data) +
+                                                                        VDS_OFS_KIND16) == extra;
+                if (extra != -1 && (key->IsTickUpdated(extra) || reloaded)) {
+                    key->UpdateTick(extra, 0, 0);
+                    if (extra == 9) LoadProviderRows();
+                }
+                break;
+            }
+            default: break;
+            }
+        }
+    }
+    if (kind == VDS_INFO_DATA && key && data) {
+        // The information table that names the providers was loaded.
+        const int info = *reinterpret_cast<const int16_t*>(data);
+        const int type = key->GetSymbolType();
+        if ((info == 1 && type == 12) || (info == 5 && type == 27)) {
+            LoadProviderRows();
+            repaint = true;
+        }
     }
     if (kind == 4 && key) {
         const int up = key->GetField(10), down = key->GetField(11);
@@ -217,6 +318,10 @@ void CTickQuoteWnd::OnShowChild(BOOL shown) {
 void CTickQuoteWnd::OnDataReload() {
     m_statsRebuild = true;
     m_sideDirty = true;
+    if (CStockKey* key = GetStockKey()) {
+        RequestInfoData(key);
+        LoadProviderRows();
+    }
     if (GetSafeHwnd()) {
         InvalidateRect(nullptr, FALSE);
         UpdateWindow();
@@ -290,10 +395,18 @@ int CTickQuoteWnd::DrawAll(CDC* pDC, const CRect& area, const CRect&) {
         DrawPairs(pDC, area, area.top, PairRows(UpperIds(m_table, type)));
         break;
     case 3: {
+        const PaintTimer whole(key, kLogDrawAll);
         const int row = LayoutRow(type, key->GetSubType());
-        const int y = DrawPairs(pDC, area, area.top, PairRows(UpperIds(m_table, row)));
+        int y = area.top;
+        {
+            const PaintTimer upper(key, kLogUpper);
+            y = DrawPairs(pDC, area, area.top, PairRows(UpperIds(m_table, row)));
+        }
         const CRect bar = barUnder(y);
-        DrawBar(pDC, bar);
+        {
+            const PaintTimer timed(key, kLogBar);
+            DrawBar(pDC, bar);
+        }
         int lowerTop = bar.bottom + 1;
         if (type == 2) {
             // The market toggle's row under the bar, when it fits.
@@ -305,21 +418,37 @@ int CTickQuoteWnd::DrawAll(CDC* pDC, const CRect& area, const CRect&) {
                 PlaceToggleButtons(nullptr);
             }
         }
+        const PaintTimer down(key, kLogDown);
         DrawPairs(pDC, area, lowerTop, PairRows(LowerIds(m_table, row)));
         break;
     }
     case 4:
     case 5: {
+        // Style 4 is timed as a whole, and step by step for symbol type 6.
+        const bool steps = style == 4 && type == 6;
+        std::optional<PaintTimer> whole;
+        if (style == 4) whole.emplace(key, kLogDrawAll);
         const auto upper = style == 4 ? Style4UpperList(type) : UpperIds(m_table, 12);
-        const int y = DrawPairs(pDC, area, area.top, PairRows(upper));
+        int y = area.top;
+        {
+            std::optional<PaintTimer> timed;
+            if (steps) timed.emplace(key, kLogUpper);
+            y = DrawPairs(pDC, area, area.top, PairRows(upper));
+        }
         const CRect bar = barUnder(y);
-        DrawBar(pDC, bar);
+        {
+            std::optional<PaintTimer> timed;
+            if (steps) timed.emplace(key, kLogBar);
+            DrawBar(pDC, bar);
+        }
         int levels = kMaxBookLevels;
-        if (style == 4 && type == 6) {
+        if (steps) {
             CString raw;
             const int depth = GetExtAttrInt(8, key, raw);
             levels = BookLevels(depth, !raw.IsEmpty());
         }
+        std::optional<PaintTimer> timed;
+        if (steps) timed.emplace(key, kLogDown);
         DrawBook(pDC, CRect(area.left, bar.bottom + 1, area.right, area.bottom), levels);
         break;
     }
@@ -342,11 +471,12 @@ int CTickQuoteWnd::DrawAll(CDC* pDC, const CRect& area, const CRect&) {
         if (plan.bookLevels > 0) DrawBook(pDC, CRect(area.left, y + 1, area.right, area.bottom), plan.bookLevels);
         break;
     }
-    case 7:
-        // The quote providers' list under the pairs comes with the
-        // provider rows of the quote service.
-        DrawPairs(pDC, area, area.top, PairRows(UpperIds(m_table, 27)));
+    case 7: {
+        // The pairs, then the providers' two-sided list one pixel under them.
+        const int y = DrawPairs(pDC, area, area.top, PairRows(UpperIds(m_table, 27)));
+        DrawProviderList(pDC, CRect(area.left, y + 1, area.right, area.bottom));
         break;
+    }
     default: break;
     }
     return 1;

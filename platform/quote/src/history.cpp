@@ -993,7 +993,11 @@ bool QuoteService::InfoTable(int type, std::vector<CStringArray>& rows) {
                 row({CString(r.category), CString(r.categoryCode), CString(r.code), CString(r.name)});
         }
         return true;
-    case INFO_EMG_BROKERS: case 3: case 4: case INFO_HK_BROKERS: case 9: case INFO_SPREADS: case INFO_SPREADS2:
+    case INFO_HK_BROKERS:
+        // the dealers that quote the pioneer board's shares: code, name
+        for (const auto& [code, name] : sim::Exchange::DealerNames()) row({CString(code.c_str()), CString(name.c_str())});
+        return true;
+    case INFO_EMG_BROKERS: case 3: case 4: case 9: case INFO_SPREADS: case INFO_SPREADS2:
     case 22: case 29: case 30:
         return true;     // known and empty in the simulated market
     default: {

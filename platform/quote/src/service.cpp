@@ -602,6 +602,7 @@ void QuoteService::SetupDay(Feed& f, int td) {
         kinds.push_back(TICK_BROKER_QUEUE);
         kinds.push_back(TICK_BROKER_STEPS);
     }
+    if (in.symbolType == sim::kDealerQuotedSymbolType) kinds.push_back(TICK_BROKER_QUEUE);
     if (in.preOpen != sim::kNone && in.kind != sim::Kind::Index) kinds.push_back(TICK_TRIAL);
     if (in.closeAuction != sim::kNone && in.kind != sim::Kind::Index) kinds.push_back(TICK_CLOSE_TRIAL);
     if (in.symbolType == 2) {
@@ -825,6 +826,27 @@ void QuoteService::ApplyBrokers(Feed& f, const std::vector<sim::BrokerEntry>& qu
         r[price] = e.price;
         r[side] = e.side == 1 ? '0' : '1';
         s->SetText(s->Count() - 1, code, std::to_string(e.broker));
+    }
+    f.reloadKinds |= Bit(TICK_BROKER_QUEUE);
+}
+
+void QuoteService::ApplyDealerQuotes(Feed& f, const std::vector<sim::DealerQuote>& quotes) {
+    // the dealers' quotes as they stand now: rows replaced as a whole, bid
+    // side ('0') first
+    qv::TickSeries* s = f.data->Ticks(TICK_BROKER_QUEUE);
+    if (!s) return;
+    s->Clear();
+    const int code = s->Column(FID_BROKER_CODE), qty = s->Column(FID_BROKER_QTY), share = s->Column(FID_ODD_LAST_VOLUME),
+              price = s->Column(FID_PRICE), side = s->Column(FID_LEVEL_SIDE);
+    const auto& names = sim::Exchange::DealerNames();
+    for (const sim::DealerQuote& q : quotes) {
+        if (q.dealer < 0 || static_cast<size_t>(q.dealer) >= names.size()) continue;
+        int32_t* r = s->AppendRow();
+        r[qty] = q.quantity;
+        r[share] = 0;
+        r[price] = q.price;
+        r[side] = q.side == 1 ? '0' : '1';
+        s->SetText(s->Count() - 1, code, names[static_cast<size_t>(q.dealer)].first);
     }
     f.reloadKinds |= Bit(TICK_BROKER_QUEUE);
 }
@@ -1318,6 +1340,8 @@ void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
                         ApplyBrokers(f, ex.BrokerQueue(f.index, book, td, bookSecs));
                         ApplyBrokerSteps(f, book, ex.BrokerQueue(f.index, book, td, bookSecs, 5), bookSecs);
                     }
+                    if (in.symbolType == sim::kDealerQuotedSymbolType)
+                        ApplyDealerQuotes(f, ex.DealerQuotes(f.index, book, td, bookSecs));
                 }
             }
             if (in.symbolType == 2) {

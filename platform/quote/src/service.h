@@ -207,6 +207,8 @@ private:
     void ApplyCompanion(Feed& f, const sim::DayTape& tape, int secs);
     void ApplyEqualWeight(Feed& f, const sim::DayTape& tape, const sim::Trade& t);
     void ApplyBrokers(Feed& f, const std::vector<sim::BrokerEntry>& queue);
+    // The dealers' standing quotes of a pioneer-board share as tick kind 9.
+    void ApplyDealerQuotes(Feed& f, const std::vector<sim::DealerQuote>& quotes);
     // The stepped run of the book's five levels a side with their brokers.
     void ApplyBrokerSteps(Feed& f, const sim::Book& book, const std::vector<sim::BrokerEntry>& queue, int secs);
     void ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim::DayTape& tape);

@@ -1026,6 +1026,50 @@ std::vector<BrokerEntry> Exchange::BrokerQueue(int index, const Book& book, int 
     return out;
 }
 
+const std::vector<std::pair<std::string, std::string>>& Exchange::DealerNames() {
+    static const std::vector<std::pair<std::string, std::string>> kDealers = {
+        {"6F01", "大安證券"}, {"6F02", "信義證券"}, {"6F03", "中山證券"}, {"6F04", "松山證券"},
+        {"6F05", "南港證券"}, {"6F06", "士林證券"}, {"6F07", "北投證券"}, {"6F08", "內湖證券"},
+        {"6F09", "萬華證券"}, {"6F10", "文山證券"},
+    };
+    return kDealers;
+}
+
+std::vector<DealerQuote> Exchange::DealerQuotes(int index, const Book& book, int date, int secs) const {
+    const Instrument& in = At(index);
+    std::vector<DealerQuote> out;
+    if (in.symbolType != kDealerQuotedSymbolType) return out;
+    const int dealers = static_cast<int>(DealerNames().size());
+    const uint64_t bucket = static_cast<uint64_t>(FloorDiv(secs, 5));
+    for (int side = 1; side <= 2; ++side) {
+        const BookLevel& best = side == 1 ? book.bid[0] : book.ask[0];
+        if (best.price == kNone || best.price <= 0) continue;
+        // The dealers of a side stay the same all day; their prices and
+        // quantities move with the book.
+        Rng day(Mix(impl_->seed, in.key, static_cast<uint64_t>(date), 27 + static_cast<uint64_t>(side)));
+        const int count = 3 + day.Below(4);
+        const int first = day.Below(dealers);
+        Rng now(Mix(impl_->seed, in.key, static_cast<uint64_t>(date), 29 + bucket * 4 + static_cast<uint64_t>(side)));
+        for (int k = 0; k < count; ++k) {
+            int32_t price = best.price;
+            const int behind = k == 0 ? 0 : now.Below(4);
+            for (int s = 0; s < behind; ++s) {
+                const int32_t next = side == 1 ? PriceDown(in.rule, price) : PriceUp(in.rule, price);
+                if (next <= 0 || next == price) break;
+                price = next;
+            }
+            const int32_t lots = 5 * (1 + now.Below(10));   // quotes come in lots of five
+            out.push_back(DealerQuote{static_cast<int8_t>(side), price, (first + k * 3) % dealers, lots});
+        }
+    }
+    // Bids from the highest price, asks from the lowest.
+    std::stable_sort(out.begin(), out.end(), [](const DealerQuote& a, const DealerQuote& b) {
+        if (a.side != b.side) return a.side < b.side;
+        return a.side == 1 ? a.price > b.price : a.price < b.price;
+    });
+    return out;
+}
+
 std::vector<TrialMatch> Exchange::TrialMatches(int index, const DayTape& tape, int untilSecs) const {
     const Instrument& in = At(index);
     std::vector<TrialMatch> out;

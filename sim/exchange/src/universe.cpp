@@ -172,6 +172,7 @@ public:
         AddQuoteServiceNames();
         AddRates();
         AddMarketCompanions();
+        AddPioneerBoard();
         return std::move(out_);
     }
 
@@ -755,6 +756,31 @@ private:
                 in.intraVol = 0.02 + 0.01 * Unit(Mix(h, 3));
                 in.tradesPerDay = static_cast<int>(ind.trades * (0.4 + 1.2 * Unit(Mix(h, 4))));
                 in.lotsPerTrade = 1 + 3 * Unit(Mix(h, 5));
+                Push(std::move(in));
+            }
+        }
+    }
+
+    // The emerging market's pioneer board: shares quoted by their
+    // recommending dealers, each dealer with its own bid or ask price and
+    // quantity. Listed last, so the instruments before them keep their places.
+    void AddPioneerBoard() {
+        constexpr Industry kPioneer[] = {
+            {64, "生技醫療", "新創", "Ventures", 3, 55, 30},
+        };
+        for (const Industry& ind : kPioneer) {
+            for (int i = 0; i < ind.count; ++i) {
+                Instrument in = TaiwanShare(Format("%04d", 7765 + i * 15), 3, 0);
+                in.symbolType = kDealerQuotedSymbolType;
+                uint64_t h = in.key;
+                MakeName(h, ind.suffix, ind.suffixEn, in.name, in.nameEn);
+                in.industry = ind.name;
+                in.industryCode = ind.code;
+                in.basePrice = PriceSpread(Mix(h, 1), ind.price) * 100;
+                in.amp = 1.3;
+                in.intraVol = 0.02 + 0.01 * Unit(Mix(h, 3));
+                in.tradesPerDay = static_cast<int>(ind.trades * (0.4 + 1.2 * Unit(Mix(h, 4))));
+                in.lotsPerTrade = 1 + 2 * Unit(Mix(h, 5));
                 Push(std::move(in));
             }
         }

@@ -194,6 +194,19 @@ struct BrokerEntry {
     int32_t quantity;    // shares, whole board lots
 };
 
+// A dealer's standing quote on the emerging market's pioneer board, where
+// the recommending dealers post their own bid and ask prices.
+struct DealerQuote {
+    int8_t side;         // 1 bid, 2 ask
+    int32_t price;
+    int dealer;          // index into DealerNames()
+    int32_t quantity;    // lots
+};
+
+// The symbol type of the pioneer board's shares, whose quotes come from
+// their recommending dealers.
+inline constexpr int kDealerQuotedSymbolType = 27;
+
 enum class Phase : uint8_t { BeforeOpen, PreOpen, Continuous, Break, ClosingAuction, Closed };
 
 struct TrialMatch {
@@ -370,6 +383,12 @@ public:
     // to six of them (empty for other instruments). Each level draws its own
     // brokers, so a queue of fewer levels is the first levels of a deeper one.
     std::vector<BrokerEntry> BrokerQueue(int index, const Book& book, int date, int secs, int levels = 2) const;
+    // The dealers' standing quotes of a pioneer-board share at `secs`: three
+    // to six dealers a side, the first at the book's best price and the others
+    // a few ticks behind it (empty for other instruments and an empty book).
+    std::vector<DealerQuote> DealerQuotes(int index, const Book& book, int date, int secs) const;
+    // The dealers that quote on the pioneer board: code and name.
+    static const std::vector<std::pair<std::string, std::string>>& DealerNames();
     // Trial matches of the opening and closing auctions up to `secs`.
     std::vector<TrialMatch> TrialMatches(int index, const DayTape& tape, int untilSecs) const;
     // Open interest (futures and options) at the end of a trade date.

@@ -2,19 +2,26 @@
 // The quote table child of the tick pane (child kind 2): the pane's symbol
 // as label/value pairs in two columns, a middle bar with the two trade-side
 // percentages, and under it more pairs or the best bid/ask levels with
-// volume bars. What a symbol type shows comes from the layout table and
+// volume bars, or for the dealer-quoted types the two-sided list of the
+// quote providers' standing quotes. What a symbol type shows comes from the layout table and
 // field rules of tickquotelayout.h; the window measures its columns while it
 // paints and keeps them from growing back and forth on every tick.
+#include "panes/tick/hkbrokerqueue.h"
 #include "panes/tick/tickchildwnd.h"
 #include "panes/tick/tickquotelayout.h"
 #include "panes/tick/tickquotestats.h"
 
 #include <array>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
 class CQVTwoStateBtn;
+
+// One quote provider's standing quote in the quote table's provider lists:
+// its code from tick kind 9, the names looked up for it, quantity and price.
+using CQuoteProviderRow = CBrokerRow;
 
 class CTickQuoteWnd : public CTickChildWnd {
     DECLARE_DYNCREATE(CTickQuoteWnd)
@@ -72,6 +79,29 @@ public:
         return m_sideValues;
     }
 
+    // ---- trades left out of the statistics ----
+    // Gathers the trades that the notes of tick kind 28 mark as trial
+    // matches (note text string 39136); they are not counted per minute.
+    virtual void CollectExcludedTicks();
+    virtual BOOL IsExcludedTick(int index) const;
+    const std::set<int>& GetExcludedTicks() const { return m_excluded; }
+
+    // ---- the quote providers of symbol types 12 and 27 ----
+    // The tick kind the symbol type adds to the trades: 5 for types 2, 3, 4,
+    // 11 and 15, 9 (the providers' quotes) for 12 and 27, else -1.
+    int GetRefreshTickKind() const;
+    // Asks the quote library for the information table that names the
+    // providers (1 for type 12, 5 for type 27).
+    void RequestInfoData(CStockKey* key);
+    // Refills both lists from the rows of tick kind 9: side A the rows whose
+    // side is '0', side B the others, at most kMaxProviderRows a side.
+    BOOL LoadProviderRows();
+    static constexpr int kMaxProviderRows = 20;
+    int GetProviderCount(int side) const { return side == 0 ? m_providerCount[0] : m_providerCount[1]; }
+    const CQuoteProviderRow* GetProviderRow(int side, int index) const;
+    // Rows of each side the last painting drew under the header.
+    int GetLastProviderRowsDrawn(int side) const { return side == 0 ? m_providerDrawn[0] : m_providerDrawn[1]; }
+
     // ---- the market toggle of symbol type 2 and order entry ----
     // Makes the two toggle buttons (1101 all trades, 1102 regular trades)
     // once; they are placed and shown only for symbol type 2.
@@ -105,6 +135,8 @@ protected:
     void DrawBar(CDC* pDC, const CRect& bar);
     // The best bid/ask table with `levels` levels; the bottom drawn.
     int DrawBook(CDC* pDC, const CRect& rect, int levels);
+    // The two-sided list of the providers' quotes (style 7) in `area`.
+    void DrawProviderList(CDC* pDC, const CRect& area);
     void UpdateTradeSideValues();
     // Brings the minute statistics up to the key's trades.
     void UpdateMinuteStats();
@@ -135,6 +167,11 @@ private:
     bool m_layoutDirty = true;
     bool m_sideDirty = true;
     bool m_statsRebuild = true;   // count every trade again at the next update
+    std::set<int> m_excluded;
+    std::array<std::array<CQuoteProviderRow, kMaxProviderRows>, 2> m_providers;
+    int m_providerCount[2] = {0, 0};
+    int m_providerDrawn[2] = {0, 0};
+    int m_providerWidths[6] = {0, 0, 0, 0, 0, 0};
     tickquote::MinuteStats m_stats;
     std::array<std::unique_ptr<CQVTwoStateBtn>, 2> m_toggle;
 };
