@@ -2,6 +2,7 @@
 // reaches the programs of the family with its session code (the version
 // check only after a yes), their states while logged out, and the alert
 // set-up of the menu symbol and the alert history through the frame manager.
+#include "app/startup/qvcmgr.h"
 #include "frame_fixture.h"
 
 #include "qvalert/alertdlg.h"
@@ -150,6 +151,16 @@ TEST_F(FrameServiceCommands, TheSymbolAlertSetUpTakesTheMenuSymbolAndTheHistoryO
     mgr->OnAlertHistory();   // 1931 (offered while connected)
     EXPECT_NE(alerts->GetAlertHistWnd(), nullptr);
     alerts->CloseAlertHistory();
+    // The main frame's System menu passes both commands to the frame
+    // manager, which offers them while connected.
+    ASSERT_EQ(SetPrimaryConnState(2), 1);
+    ::SendMessage(hFrame, WM_COMMAND, 1931, 0);
+    EXPECT_NE(alerts->GetAlertHistWnd(), nullptr);
+    alerts->CloseAlertHistory();
+    shown = 0;
+    ::SendMessage(hFrame, WM_COMMAND, 1930, 0);
+    EXPECT_EQ(shown, qvalert::kSetupDialog);
+    SetPrimaryConnState(0);
     alerts.reset();
 }
 
