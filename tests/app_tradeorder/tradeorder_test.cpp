@@ -26,6 +26,11 @@
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionorder.h"
 #include "panes/option/optionpanewnd.h"
+#include "panes/quotelist/quotegridwnd.h"
+#include "panes/quotelist/quotelistmodedata.h"
+#include "panes/quotelist/quotepanewnd.h"
+#include "qvsymbol/qvsymbol.h"
+#include "qvtitle/qvtitle.h"
 #include "qvcommon/qvcommon.h"
 #include "qvreport/qvreport.h"
 #include "qvstock/qvstock.h"
@@ -229,6 +234,62 @@ protected:
         }
         win32ui::PumpPendingMessages();
         return pane;
+    }
+
+    // A quote-list pane on the frame listing the first symbol group of the
+    // exchange (code, name, last, bid and ask).
+    CQuotePaneWnd* MakeQuotePane() {
+        RODIvuviRer* titles = g_pStockMgr->GetTitleMgr();
+        if (!titles || !titles->AddNewTitle("UQ", "Quote list", 5, "1,2,48,49,50")) {
+            ADD_FAILURE() << "no title list";
+            return nullptr;
+        }
+        record = new CPaneRecord;
+        record->SetModeNo(4);
+        auto* data = new CQuoteModeData;
+        data->SetInit(1);
+        void* groups = nullptr;
+        int groupCount = 0;
+        if (!VDFindSymbolGroup(1, "", nullptr, &groups, &groupCount) || groupCount < 1) {
+            VDFree(groups);
+            ADD_FAILURE() << "no symbol group";
+            return nullptr;
+        }
+        char groupId[18] = {};
+        std::memcpy(groupId, static_cast<const char*>(groups) + 2, 17);
+        VDFree(groups);
+        CListID list;
+        if (!list.ConvertFromGroupID(groupId)) {
+            ADD_FAILURE() << "no list of group " << groupId;
+            return nullptr;
+        }
+        data->SetListID(list);
+        data->SetTitleListID("UQ");
+        data->SetRow(1);
+        data->SetColumn(1);
+        data->SetFontSize(14);
+        data->Normalize();
+        record->AddModeData(data, 4);
+        records.push_back(record);
+        paneFrame = new CPaneFrame;
+        if (!paneFrame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 700, 300),
+                                 frame, 1, &records)) {
+            ADD_FAILURE() << "the pane frame was not created";
+            return nullptr;
+        }
+        auto* quotes = dynamic_cast<CQuotePaneWnd*>(paneFrame->GetPaneWnd(0));
+        if (!quotes) return nullptr;
+        if (!quotes->IsReady()) quotes->InitialUpdate();
+        quotes->SetSubscribed(TRUE);
+        quotes->MoveWindow(0, 0, 700, 300, TRUE);
+        quotes->SendMessage(WM_SIZE, 0, MAKELPARAM(700, 300));
+        for (int s = 0; s < 5; ++s) {
+            g_env->clock.Advance(1000);
+            win32::Clock::Advance(1000000);
+            VDPump();
+        }
+        win32ui::PumpPendingMessages();
+        return quotes;
     }
 
     // The first visible row whose call is quoted on both sides.
@@ -587,6 +648,63 @@ TEST_F(TradeOrder, AQuoteMenuOrderTakesThePriceTheCustomersRuleNames) {
             Picture(tradePane->GetTradeBar(), "order-entry-menu-buy");
     }
     *setting = saved;
+}
+
+// A right click on a quote list's symbol offers buy and sell of that row's
+// symbol; buy opens the trade pane's order entry on it at the ask, as the
+// customer's price-side rule (the other side's price, the default) names.
+TEST_F(TradeOrder, AQuoteRowsBuyOpensOrderEntryAtThePriceOfTheRule) {
+    CQuotePaneWnd* quotes = MakeQuotePane();
+    ASSERT_NE(quotes, nullptr);
+    CQuoteGridWnd* grid = quotes->GetGrid(0);
+    ASSERT_NE(grid, nullptr);
+    const int row = 1;
+    const CString symbol = quotes->SymbolOfRow(row);
+    ASSERT_FALSE(symbol.IsEmpty());
+    char trade[64] = {};
+    ASSERT_TRUE(VDGetTradeID(symbol, trade, sizeof trade)) << symbol.GetString();
+    ASSERT_EQ(DealMgr()->GetTradeSetting()->GetTPSettingType(VT_DEAL_STOCK)->GetRTBSType(), 0);
+    std::vector<UINT> offered;
+    const char* folder = std::getenv("SORVIK_PICTURES");
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        for (UINT id : {6621u, 6622u})
+            if (popup->FindControl(xtpControlError, static_cast<int>(id), FALSE, TRUE)) offered.push_back(id);
+        if (folder && *folder) {
+            popup->UpdateWindow();
+            EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(),
+                                                   (std::string(folder) + "/quote-row-menu.png").c_str()));
+        }
+        return 6621;
+    });
+    // The pointer on the row's code, then a right click.
+    RECT cell{};
+    ASSERT_TRUE(grid->GetCellRect(row, 0, &cell));
+    CPoint link(-1, -1);
+    for (int x = cell.left; x < cell.right && link.x < 0; ++x)
+        if (grid->HitTestLinkText(row, 0, CPoint(x, (cell.top + cell.bottom) / 2)))
+            link = CPoint(x + 1, (cell.top + cell.bottom) / 2);
+    ASSERT_GE(link.x, 0);
+    grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(link.x, link.y));
+    CPoint screen = link;
+    grid->ClientToScreen(&screen);
+    grid->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid->m_hWnd), MAKELPARAM(screen.x, screen.y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(offered, (std::vector<UINT>{6621u, 6622u}));
+    EXPECT_FALSE(manager->TakeMenuContext()) << "the menu's context went with its order";
+    CTradePane* tradePane = manager->FindTradePane(-1);
+    ASSERT_NE(tradePane, nullptr);
+    ASSERT_NE(tradePane->GetTradeBar(), nullptr);
+    EXPECT_TRUE(manager->IsPaneShown(tradePane));
+    const COrder shown = tradePane->GetTradeBar()->GetOrder();
+    EXPECT_EQ(shown.ID, CString(trade));
+    EXPECT_EQ(shown.BS, 'B');
+    CString ask;
+    quotes->GetPoolKey(symbol)->GetFieldString(50, ask, 0);
+    VTPrice expected;
+    ASSERT_TRUE(VTPrice::FromText(ask.GetString(), &expected)) << ask.GetString();
+    EXPECT_EQ(shown.Price.Micros(), expected.Micros());
+    Picture(tradePane->GetTradeBar(), "quote-row-buy-order-entry");
+    Picture(frame, "quote-row-buy-frame");
 }
 
 // A calendar-spread id is the context order as its two month contracts; the

@@ -599,10 +599,10 @@ void CQuotePaneWnd::ShowSymbolMenu(const CString& symbol, CPoint screen) {
     menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
     AppendSymbolCmdMenuItem(&menu);
     // Buy and sell of the row's symbol when the current trading service trades it.
-    if (CMainFrame* main = GetMainFrame())
-        if (CTradePaneManager* trade = main->GetTradePaneManager())
-            if (CStockKey* key = GetPoolKey(symbol))
-                trade->AppendOrderItems(key->GetSymbolType(), key->GetSubType(), symbol, &menu);
+    CMainFrame* main = GetMainFrame();
+    CTradePaneManager* trade = main ? main->GetTradePaneManager() : nullptr;
+    if (CStockKey* key = trade ? GetPoolKey(symbol) : nullptr)
+        trade->AppendOrderItems(key->GetSymbolType(), key->GetSubType(), symbol, &menu);
     m_strMenuSymbol = symbol;
     HWND self = m_hWnd;
     m_bMenuOpen = true;
@@ -616,6 +616,10 @@ void CQuotePaneWnd::ShowSymbolMenu(const CString& symbol, CPoint screen) {
         key.Setup(symbol.GetString());
         DispatchSymbolCommand(chosen, &key);
     }
+    // A menu closed without buy or sell leaves no context for a later order.
+    if (CMainFrame* after = trade ? GetMainFrame() : nullptr)
+        if (CTradePaneManager* still = after->GetTradePaneManager())
+            still->TakeMenuContext();
     m_strMenuSymbol.Empty();
 }
 
