@@ -25,6 +25,7 @@ const Row kTable[] = {
     {1, 10, {"eAccountStatusHtm.aspx", 1, kNoFlag}},
     {1, 11, {"eQueryAccountHtm.aspx", 1, kNoFlag}},
     {1, 12, {"eChangePwd.aspx", 1, kNoFlag}},
+    {1, 13, {"eGenAPIMenu.aspx", 1, kNoFlag}},
     // Type 2: Taiwan stock.
     {2, 1, {"eOrder.aspx", 1, kNoFlag}},
     {2, 2, {"eModifyOrder.aspx", 1, kNoFlag}},

@@ -6,6 +6,7 @@
 #include "sqlite/sqlite.h"
 
 #include <cstdio>
+#include <chrono>
 #include <deque>
 #include <set>
 #include <map>
@@ -21,6 +22,11 @@ struct BrokerStore::Impl {
     std::map<std::string, std::deque<std::string>> reportTokens;
     std::map<std::string, std::deque<std::string>> webTradeTokens;
     std::map<std::string, std::deque<std::string>> launchTokens;
+    struct WebTicket {
+        std::string ticket, loginId, function, account;
+        std::chrono::steady_clock::time_point issued;
+    };
+    std::deque<WebTicket> webTickets;
     bool webTrading = false;
     std::set<std::string> webLogins;
 };
@@ -294,6 +300,52 @@ bool BrokerStore::CheckLaunchToken(const std::string& loginId, const std::string
     for (const std::string& held : it->second)
         found |= crypto::SameBytes(held, token);
     return found;
+}
+
+std::string BrokerStore::NewWebTicket(const std::string& loginId, const std::string& function,
+                                      const std::string& account) {
+    unsigned char raw[16];
+    if (loginId.empty() || function.empty() || !HasUser(loginId) || !crypto::RandomBytes(raw, sizeof raw))
+        return {};
+    std::string ticket = crypto::HexLower(raw, sizeof raw);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto& held = impl_->webTickets;
+    held.push_back({ticket, loginId, function, account, std::chrono::steady_clock::now()});
+    size_t mine = 0;
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        mine += it->loginId == loginId;
+    for (auto it = held.begin(); mine > kReportTokensPerLogin && it != held.end();) {
+        if (it->loginId == loginId) {
+            it = held.erase(it);
+            --mine;
+        } else {
+            ++it;
+        }
+    }
+    return ticket;
+}
+
+std::string BrokerStore::TakeWebTicket(const std::string& ticket, const std::string& function,
+                                       std::string* account) {
+    if (account)
+        account->clear();
+    if (ticket.size() != 32)
+        return {};
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto& held = impl_->webTickets;
+    for (auto it = held.begin(); it != held.end(); ++it) {
+        if (!crypto::SameBytes(it->ticket, ticket))
+            continue;
+        const bool valid =
+            it->function == function && now - it->issued <= std::chrono::seconds(kWebTicketSeconds);
+        std::string login = valid ? it->loginId : std::string();
+        if (account && valid)
+            *account = it->account;
+        held.erase(it);
+        return login;
+    }
+    return {};
 }
 
 bool BrokerStore::CheckLoginSecret(const std::string& loginId, const std::string& secret) {

@@ -6,6 +6,7 @@
 #include "simbroker/store.h"
 #include "sqlite/sqlite.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -166,6 +167,9 @@ void BrokerWebPages::Register(HttpServer& server) {
     server.Handle("/broker/web/statement.aspx", [this](const HttpRequest& r) { return Statement(r); });
     server.Handle("/broker/web/ca.aspx", [this](const HttpRequest& r) { return CertificateCentre(r); });
     server.Handle("/broker/web/home.aspx", [this](const HttpRequest& r) { return Home(r); });
+    server.Handle("/broker/web/fund.aspx", [this](const HttpRequest& r) { return FundWeb(r); });
+    server.Handle("/broker/web/catrust.aspx", [this](const HttpRequest& r) { return CertificateTrust(r); });
+    server.Handle("/broker/web/pwdtrust.aspx", [this](const HttpRequest& r) { return PasswordTrust(r); });
     server.Handle("/HKWeb/WebLoginGLN.aspx", [this](const HttpRequest& r) { return OverseasWebLogin(r); });
     server.Handle("/broker/web/webtrade/trade.aspx", [this](const HttpRequest& r) { return WebTrade(r); });
     server.Handle("/broker/web/webtrade/order.aspx", [this](const HttpRequest& r) { return WebOrder(r); });
@@ -326,6 +330,116 @@ HttpResponse BrokerWebPages::Home(const HttpRequest&) const {
                 "<tr><td>電子對帳單</td><td>帳戶庫存與交割明細</td></tr>"
                 "<tr><td>憑證中心</td><td>電子憑證申請與查詢</td></tr></table>"
                 "<p>客服專線 0800-000-168（週一至週五 08:00-18:00）</p>");
+}
+
+namespace {
+
+// The funds the broker sells through its overseas accounts: code, name,
+// currency and the last published net asset value (four decimals) with its date.
+struct FundRow {
+    const char* code;
+    const char* name;
+    const char* currency;
+    const char* nav;
+    const char* date;
+};
+const FundRow kFunds[] = {
+    {"F0101", "豪利達全球科技基金", "USD", "18.4210", "20261218"},
+    {"F0102", "豪利達亞洲高股息基金", "USD", "11.0375", "20261218"},
+    {"F0203", "豪利達香港中小型基金", "HKD", "96.5200", "20261218"},
+    {"F0305", "豪利達美元短期債券基金", "USD", "10.2188", "20261218"},
+};
+
+// The form ticket of the password page's POST.
+constexpr const char* kPwdFormTicket = "eChangPwdTrust.form";
+
+bool IsAcceptableNewPassword(const std::string& text) {
+    if (text.size() < 6 || text.size() > 16)
+        return false;
+    for (unsigned char c : text)
+        if (c >= 0x80 || !std::isalnum(c))
+            return false;
+    return true;
+}
+
+void Wipe(std::string& text) { std::fill(text.begin(), text.end(), '\0'); }
+
+} // namespace
+
+HttpResponse BrokerWebPages::FundWeb(const HttpRequest& req) const {
+    std::string account;
+    const std::string uid = store_.TakeWebTicket(FormValue(req.query, "t"), "eFundWeb", &account);
+    if (uid.empty())
+        return Refused("基金網路下單的連結已失效，請由交易程式重新開啟。");
+    std::string accounts;
+    for (const BrokerAccount& acc : store_.Accounts(uid))
+        if ((account.empty() && acc.market == "HK") || acc.accountId == account)
+            accounts += (accounts.empty() ? "" : "、") + Escape(acc.accountId);
+    std::string body = "<p id=\"who\">" + Escape(store_.UserName(uid)) + "（" + Escape(Masked(uid)) + "）您好，" +
+                       (accounts.empty() ? std::string("您尚未開立複委託帳戶，僅能查詢基金淨值。")
+                                         : "申購帳號：" + accounts) +
+                       "</p><table class=\"list\"><tr><th>基金代碼</th><th>基金名稱</th><th>計價幣別</th>"
+                       "<th>最新淨值</th><th>淨值日期</th></tr>";
+    for (const FundRow& f : kFunds)
+        body += std::string("<tr><td>") + f.code + "</td><td>" + f.name + "</td><td>" + f.currency +
+                "</td><td class=\"r\">" + f.nav + "</td><td>" + f.date + "</td></tr>";
+    return Page(200, "基金網路下單", body + "</table><p>基金申購請洽營業員或客服專線 0800-000-168。</p>");
+}
+
+HttpResponse BrokerWebPages::CertificateTrust(const HttpRequest& req) const {
+    const std::string uid = store_.TakeWebTicket(FormValue(req.query, "t"), "eCACenterTrust");
+    if (uid.empty())
+        return Refused("憑證中心的連結已失效，請由交易程式重新開啟。");
+    std::string body = "<p id=\"who\">" + Escape(store_.UserName(uid)) + "（" + Escape(Masked(uid)) +
+                       "）</p><table class=\"list\"><tr><th>市場</th><th>憑證</th><th>簽章者</th></tr>";
+    const std::vector<BrokerCertificate> certs = store_.Certificates(uid);
+    for (const BrokerCertificate& c : certs)
+        body += "<tr><td>" + Escape(c.market) + "</td><td>" + Escape(c.classId) + "</td><td>" + Escape(c.signer) +
+                "</td></tr>";
+    if (certs.empty()) body += "<tr><td colspan=\"3\">尚未申請憑證</td></tr>";
+    return Page(200, "憑證中心", body + "</table>");
+}
+
+HttpResponse BrokerWebPages::PasswordTrust(const HttpRequest& req) const {
+    const bool post = req.method == "POST";
+    const std::string uid = post ? store_.TakeWebTicket(FormValue(req.body, "f"), kPwdFormTicket)
+                                 : store_.TakeWebTicket(FormValue(req.query, "t"), "eChangPwdTrust");
+    if (uid.empty())
+        return Refused("變更密碼的連結已失效，請由交易程式重新開啟。");
+    std::string note;
+    if (post) {
+        std::string old = FormValue(req.body, "old"), fresh = FormValue(req.body, "new"),
+                    again = FormValue(req.body, "again");
+        if (!store_.CheckPassword(uid, old))
+            note = "原密碼錯誤。";
+        else if (fresh != again)
+            note = "兩次輸入的新密碼不同。";
+        else if (!IsAcceptableNewPassword(fresh))
+            note = "新密碼須為6至16位英文字母或數字。";
+        else if (fresh == old)
+            note = "新密碼不可與原密碼相同。";
+        else if (!store_.SetPassword(uid, fresh))
+            note = "密碼變更失敗，請稍後再試。";
+        Wipe(old);
+        Wipe(fresh);
+        Wipe(again);
+        if (note.empty())
+            return Page(200, "變更交易密碼",
+                        "<p id=\"msg\">交易密碼已變更，下次登入請使用新密碼。</p>");
+    }
+    const std::string form = store_.NewWebTicket(uid, kPwdFormTicket);
+    if (form.empty())
+        return Refused("網路服務暫時無法使用，請稍後再試。");
+    std::string body = "<p id=\"who\">" + Escape(store_.UserName(uid)) + "（" + Escape(Masked(uid)) + "）</p>";
+    if (!note.empty())
+        body += "<p id=\"msg\" class=\"err\">" + Escape(note) + "</p>";
+    body += "<form name=\"pwd\" method=\"post\" action=\"/broker/web/pwdtrust.aspx\">"
+            "<input type=\"hidden\" name=\"f\" value=\"" + form + "\">"
+            "<p>原密碼　　 <input type=\"password\" name=\"old\"></p>"
+            "<p>新密碼　　 <input type=\"password\" name=\"new\"></p>"
+            "<p>確認新密碼 <input type=\"password\" name=\"again\"></p>"
+            "<p><input type=\"submit\" value=\"確定變更\"> 新密碼須為6至16位英文字母或數字。</p></form>";
+    return Page(200, "變更交易密碼", body);
 }
 
 HttpResponse BrokerWebPages::OverseasWebLogin(const HttpRequest& req) const {

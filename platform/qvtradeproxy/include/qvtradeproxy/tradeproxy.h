@@ -330,6 +330,20 @@ public:
     virtual const char* GetResultXml() = 0;
 };
 
+// The further values a caller hands to a call of the trade library with a
+// request (VTPCreateTSParam): numbered options (0 until set) and field
+// texts in the order they were added.
+class ITSParam : public ITSUnknown {
+public:
+    virtual int GetCount() = 0;
+    // Field `index`; null beyond the end.
+    virtual const char* GetField(int index) = 0;
+    // Appends a field (null: an empty one); its index.
+    virtual int AddField(const char* text) = 0;
+    virtual void SetOption(int index, int value) = 0;
+    virtual int GetOption(int index) = 0;
+};
+
 // One request, made by a VTPRequest_* call.
 class ITSRequest : public ITSUnknown {
 public:
@@ -533,6 +547,9 @@ enum : int {
 BOOL VTGetLastError(int* type, std::string* code, std::string* text);
 
 // Requests. Each creates a request with one reference for the caller.
+// An empty parameter object (one reference for the caller).
+BOOL VTPCreateTSParam(ITSParam** param);
+
 BOOL VTPRequest_Login(ITSObject* object, ITSRequest** request, const VTP_LOGIN_INFO* info);
 BOOL VTPRequest_Logout(ITSObject* object, ITSRequest** request, const VTP_LOGOUT_INFO* info);
 // A request of the service's (type, sub-command) with its items: orders,

@@ -136,6 +136,19 @@ public:
     bool CheckLaunchToken(const std::string& loginId, const std::string& token);
     // The login's password or one of its launch tokens.
     bool CheckLoginSecret(const std::string& loginId, const std::string& secret);
+    // Web function tickets: the address the broker gives the program for one
+    // of its web functions (the fund, certificate and password pages) carries
+    // a ticket that proves the customer to that page: 16 random bytes as hex,
+    // for one login, one function and the account it acts for (may be
+    // empty), taken once, valid for
+    // kWebTicketSeconds, kept in memory for this run (the newest few per login).
+    static constexpr int kWebTicketSeconds = 300;
+    std::string NewWebTicket(const std::string& loginId, const std::string& function,
+                             const std::string& account = {});
+    // The login of a valid ticket of `function` (and the ticket's account);
+    // the ticket is gone after the call. Empty for an unknown, used or stale
+    // ticket or another function.
+    std::string TakeWebTicket(const std::string& ticket, const std::string& function, std::string* account = nullptr);
     // The overseas web login: the broker's overseas-trading web page takes
     // the login of an account with the flag (the login answer names them).
     void SetWebLogin(const std::string& accountId, bool on);

@@ -9,6 +9,10 @@
 //   /broker/web/statement.aspx  the accounts' positions (GET: form "insert" _idno/_passwd; POST: them)
 //   /broker/web/ca.aspx         the certificate centre (?id=&d=yyyymmdd&t=hhmmss&k=<MD5 of the check code>)
 //   /broker/web/home.aspx       the broker's home page
+//   /broker/web/fund.aspx       the fund list and the customer's accounts (?t=<ticket of "eFundWeb">)
+//   /broker/web/catrust.aspx    the customer's certificates (?t=<ticket of "eCACenterTrust">)
+//   /broker/web/pwdtrust.aspx   the trade password change (?t=<ticket of "eChangPwdTrust">; the form's
+//                               POST: a one-time form ticket f, old, new, again)
 //   /HKWeb/WebLoginGLN.aspx     the overseas-trading page (POST: the customer's password sealed for the
 //                               login's session; the accounts with the overseas web-login flag)
 //
@@ -61,6 +65,11 @@ public:
     HttpResponse Statement(const HttpRequest& req) const;
     HttpResponse CertificateCentre(const HttpRequest& req) const;
     HttpResponse Home(const HttpRequest& req) const;
+    // The pages of the broker's web functions, opened by the address the
+    // web function answer (eGenAPIMenu.aspx) gave with its ticket.
+    HttpResponse FundWeb(const HttpRequest& req) const;
+    HttpResponse CertificateTrust(const HttpRequest& req) const;
+    HttpResponse PasswordTrust(const HttpRequest& req) const;
     HttpResponse OverseasWebLogin(const HttpRequest& req) const;
     HttpResponse WebTrade(const HttpRequest& req) const;
     HttpResponse WebOrder(const HttpRequest& req) const;

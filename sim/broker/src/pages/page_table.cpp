@@ -11,6 +11,7 @@ BrokerAnswer PageCheck(BrokerCall& call);
 BrokerAnswer PageAccountStatusHtm(BrokerCall& call);
 BrokerAnswer PageQueryAccountHtm(BrokerCall& call);
 BrokerAnswer PageChangePwd(BrokerCall& call);
+BrokerAnswer PageGenAPIMenu(BrokerCall& call);
 // The overseas pages keep their own table (overseas/overseas_pages.cpp).
 const BrokerPageInfo* OverseasBrokerPages(size_t* count);
 // The Taiwan stock pages keep their own table (stock/stock_pages.cpp).
@@ -26,6 +27,7 @@ const BrokerPageInfo kPages[] = {
     {"eAccountStatusHtm.aspx", true, PageAccountStatusHtm},
     {"eQueryAccountHtm.aspx", true, PageQueryAccountHtm},
     {"eChangePwd.aspx", true, PageChangePwd},
+    {"eGenAPIMenu.aspx", true, PageGenAPIMenu},
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 // kept protected for the user who runs the program.
 #include "win32/afx.h"
 #include "win32/afxcoll.h"
+#include "qvtrade/accountstore.h"
 
 #include <map>
 #include <memory>
@@ -18,16 +19,6 @@
 namespace msxml {
 class IXMLDOMNodePtr;
 }
-
-// What the trade library asks of the store.
-class IAccountMgr {
-public:
-    virtual ~IAccountMgr() = default;
-    // The default account id of a market type ("S", "F", "H"); "" when none.
-    virtual CString GetDefaultAccount(const CString& type) = 0;
-    // Fills `list` with the store's UIDs; the number of UIDs.
-    virtual int GetUIDList(CStringArray& list) = 0;
-};
 
 // One trading account of a UID.
 class CAccItem {
