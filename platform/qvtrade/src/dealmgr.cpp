@@ -557,6 +557,7 @@ CDealMgr* DealMgr() { return g_mgr; }
 CDealMgr::CDealMgr() : impl_(std::make_unique<Impl>()) {}
 
 CDealMgr::~CDealMgr() {
+    TradeCenter()->CancelWebFuncs();
     for (auto& [id, p] : impl_->pending) {
         p.request->Cancel();
         p.request->Release();

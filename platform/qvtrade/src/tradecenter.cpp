@@ -100,14 +100,8 @@ struct CTradeCenter::Impl {
     int nextQuestion = 1;
     HWND wnd = nullptr;
 
-    ~Impl() {
-        for (auto& [id, q] : questions) {
-            q.request->Cancel();
-            q.request->Release();
-        }
-        if (wnd && IsWindow(wnd))
-            DestroyWindow(wnd);
-    }
+    // Questions and the window go with the deal manager (CancelWebFuncs),
+    // not at the program's exit, when the window system is gone.
     HWND Window();
     void OnWebFuncDone(int id);
     static LRESULT CALLBACK WndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
@@ -261,6 +255,17 @@ int CTradeCenter::QueryGenAPIMenuDB(CWnd* parent, CWnd* owner, const char* funct
 }
 
 int CTradeCenter::GetWebFuncPending() const { return static_cast<int>(impl_->questions.size()); }
+
+void CTradeCenter::CancelWebFuncs() {
+    for (auto& [id, q] : impl_->questions) {
+        q.request->Cancel();
+        q.request->Release();
+    }
+    impl_->questions.clear();
+    if (impl_->wnd && IsWindow(impl_->wnd))
+        DestroyWindow(impl_->wnd);
+    impl_->wnd = nullptr;
+}
 
 void CTradeCenter::Impl::OnWebFuncDone(int id) {
     auto it = questions.find(id);

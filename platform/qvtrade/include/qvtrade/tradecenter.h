@@ -72,6 +72,9 @@ public:
                           IAccountMgr* accounts, const char* text);
     // Web function questions still waiting for the broker.
     int GetWebFuncPending() const;
+    // Drops the questions still waiting (nothing reaches their owners); the
+    // deal manager calls it before it gives its services back.
+    void CancelWebFuncs();
 
 private:
     struct Impl;
