@@ -862,6 +862,28 @@ public:
     // Lists posted and not yet handled.
     int GetPendingLegListCount() const { return static_cast<int>(m_pendingLegLists.size()); }
 
+    // ---- the broker's web functions (mainframe_webfunc.cpp) ----
+    // Commands 9615 (the fund page, for the overseas accounts), 9616 (the
+    // certificate centre) and 9617 (the trade password change): the trade
+    // library asks the broker of the active service for the page; for 9617 a
+    // question that went to the broker sets the trade connection's web
+    // function state to 2. Nothing without the trade library.
+    static constexpr UINT kCmdFundWeb = 9615;
+    static constexpr UINT kCmdCACenterTrust = 9616;
+    static constexpr UINT kCmdChangePwdTrust = 9617;
+    void OnBrokerWebFunction(UINT nID);
+    // Message 0x536, the trade library's reports: only kind 6 (wParam), the
+    // answer of a web function (lParam a const VTWebFuncAnswer*): its pages
+    // open (OpenWebFunctionAnswer) and the trade connection's web function
+    // state becomes 1. Returns 1; 0 for other kinds.
+    LRESULT OnTradeReport(WPARAM wParam, LPARAM lParam);
+    // Opens every "/Info/Data" address of a web function's answer in the
+    // desktop's browser (flag 1 for "eChangPwdTrust" and "eCACenterTrust",
+    // else 0), placeholders expanded; an address that is not http or https
+    // on a trusted host is refused with a message naming its host. The
+    // number of pages opened.
+    int OpenWebFunctionAnswer(const CString& function, const CString& xml);
+
     // ---- symbol box and symbol requests (mainframe_symbol.cpp) ----
     // Request kinds of the symbol box: the ids of its controls, whose execute
     // notifications (WM_NOTIFY) reach the frame, and the kind of a typed text.

@@ -71,6 +71,13 @@ public:
     LRESULT OnTradeNotify(WPARAM wParam, LPARAM lParam);
     int GetNotifyWndCount() const { return static_cast<int>(m_notifyWnds.size()); }
 
+    // ---- the broker's web functions
+    // The state the main frame reports around a broker's web function: 2
+    // while a password change page has been asked of the broker, 1 once an
+    // answer came (0 before any).
+    void HandleWebFuncState(int state) { m_nWebFuncState = state; }
+    int GetWebFuncState() const { return m_nWebFuncState; }
+
 protected:
     LRESULT OnRequestDone(WPARAM wParam, LPARAM lParam);
     LRESULT OnCANotice(WPARAM wParam, LPARAM lParam);
@@ -84,4 +91,5 @@ private:
 
     // The windows that receive trade notifications.
     std::vector<HWND> m_notifyWnds;
+    int m_nWebFuncState = 0;
 };
