@@ -381,8 +381,8 @@ HttpResponse BrokerWebPages::FundWeb(const HttpRequest& req) const {
                        "</p><table class=\"list\"><tr><th>基金代碼</th><th>基金名稱</th><th>計價幣別</th>"
                        "<th>最新淨值</th><th>淨值日期</th></tr>";
     for (const FundRow& f : kFunds)
-        body += std::string("<tr><td>") + f.code + "</td><td>" + f.name + "</td><td>" + f.currency +
-                "</td><td class=\"r\">" + f.nav + "</td><td>" + f.date + "</td></tr>";
+        body += std::string("<tr><td>") + f.code + "</td><td style=\"white-space:nowrap\">" + f.name + "</td><td>" +
+                f.currency + "</td><td style=\"text-align:right\">" + f.nav + "</td><td>" + f.date + "</td></tr>";
     return Page(200, "基金網路下單", body + "</table><p>基金申購請洽營業員或客服專線 0800-000-168。</p>");
 }
 
@@ -393,9 +393,11 @@ HttpResponse BrokerWebPages::CertificateTrust(const HttpRequest& req) const {
     std::string body = "<p id=\"who\">" + Escape(store_.UserName(uid)) + "（" + Escape(Masked(uid)) +
                        "）</p><table class=\"list\"><tr><th>市場</th><th>憑證</th><th>簽章者</th></tr>";
     const std::vector<BrokerCertificate> certs = store_.Certificates(uid);
-    for (const BrokerCertificate& c : certs)
-        body += "<tr><td>" + Escape(c.market) + "</td><td>" + Escape(c.classId) + "</td><td>" + Escape(c.signer) +
+    for (const BrokerCertificate& c : certs) {
+        const std::string market = c.market == "S" ? "證券" : c.market == "F" ? "期貨選擇權" : c.market == "HK" ? "海外" : c.market;
+        body += "<tr><td>" + Escape(market) + "</td><td>" + Escape(c.classId) + "</td><td>" + Escape(c.signer) +
                 "</td></tr>";
+    }
     if (certs.empty()) body += "<tr><td colspan=\"3\">尚未申請憑證</td></tr>";
     return Page(200, "憑證中心", body + "</table>");
 }
