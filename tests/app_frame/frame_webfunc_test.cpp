@@ -5,11 +5,15 @@
 // message are not the frame's.
 #include "frame_fixture.h"
 
+#include "app/mainframe/menucommandmap.h"
+#include "kit/xtpcommandbars.h"
 #include "qvtrade/tradecenter.h"
 #include "web/websettings.h"
 #include "win32/msgbox.h"
 #include "win32/process.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -95,6 +99,67 @@ TEST_F(FrameWebFunctions, OtherReportsAndAMissingTradeLibraryDoNothing) {
     EXPECT_TRUE(g_launched.empty());
     EXPECT_TRUE(boxTexts_.empty());
 }
+
+// The account menu offers the fund page (9615) in both editions; a picture
+// of the opened menu for a person to look at (into SORVIK_FRAME_PICTURES when
+// it names a folder, else the test's home).
+class FrameWebFunctionMenu : public FrameTest, public ::testing::WithParamInterface<sorvik::res::Edition> {
+protected:
+    FrameWebFunctionMenu() { edition = GetParam(); }
+};
+
+TEST_P(FrameWebFunctionMenu, TheAccountMenuOffersTheFundPage) {
+    const bool tw = GetParam() == sorvik::res::Edition::Traditional;
+    frame->ShowWindow(SW_RESTORE);
+    frame->MoveWindow(0, 0, 1200, 700);
+    frame->SendMessage(WM_COMMAND, 6225, 0);
+    frame->RecalcLayout();
+    win32ui::PumpPendingMessages();
+    CXTPMenuBar* bar = frame->GetCommandBars()->GetMenuBar();
+    ASSERT_TRUE(bar);
+    CXTPControl* account = nullptr;
+    for (int i = 0; i < bar->GetControlCount(); ++i)
+        if (bar->GetControl(i)->GetCaption() == (tw ? "帳務" : "账务"))
+            account = bar->GetControl(i);
+    ASSERT_TRUE(account);
+    auto* popup = dynamic_cast<CXTPControlPopup*>(account);
+    ASSERT_TRUE(popup && popup->GetCommandBar());
+    CXTPControl* fund = nullptr;
+    for (int i = 0; i < popup->GetCommandBar()->GetControlCount(); ++i)
+        if (popup->GetCommandBar()->GetControl(i)->GetCaption() == (tw ? "基金網路下單" : "基金网络下单"))
+            fund = popup->GetCommandBar()->GetControl(i);
+    ASSERT_TRUE(fund);
+    // The item's address names the fund command.
+    CString url, caption, desc;
+    bool found = false;
+    for (int t = 0; t < 5 && !found; ++t)
+        if (CMenuCommandMap* table = frame->GetUrlTable(t))
+            found = table->Lookup(static_cast<UINT>(fund->GetID()), url, caption, desc) == TRUE;
+    ASSERT_TRUE(found);
+    EXPECT_EQ(url, "command://sz_MAP_BRV_FUNDWEB");
+    UINT command = 0;
+    ASSERT_TRUE(GetMenuConfig()->LookupCommandName("sz_MAP_BRV_FUNDWEB", command));
+    EXPECT_EQ(command, CMainFrame::kCmdFundWeb);
+
+    const char* wanted = std::getenv("SORVIK_FRAME_PICTURES");
+    const std::string path =
+        (std::filesystem::path(wanted ? wanted : home->str()) / (std::string("menu-account-") + (tw ? "tw" : "cn") + ".png"))
+            .string();
+    bool rendered = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* shown) {
+        shown->UpdateWindow();
+        rendered = win32ui::RenderWindowToPng(shown->GetSafeHwnd(), path.c_str());
+        return 0;
+    });
+    CPoint p = account->GetRect().CenterPoint();
+    win32ui::SimulateMouse(bar->GetSafeHwnd(), WM_LBUTTONDOWN, p.x, p.y, MK_LBUTTON);
+    win32ui::PumpPendingMessages();
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_TRUE(rendered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, FrameWebFunctionMenu,
+                         ::testing::Values(sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified));
 
 } // namespace
 } // namespace frametest
