@@ -725,6 +725,16 @@ TEST_F(TradeOrder, ACalendarSpreadIsTradedAsItsTwoMonths) {
     EXPECT_EQ(clicked.ID, "TXFF4");
     EXPECT_EQ(clicked.Leg2StockID, "TXFG4.TF");
     EXPECT_EQ(clicked.Price.Micros(), 35 * VTPrice::kScale);
+    // The order-entry bar shows one symbol: the spread it is given never
+    // leaves as the first month alone.
+    ASSERT_TRUE(manager->RouteOrderToTradePane(6621, nullptr, 0, TRUE));
+    CTradeBar* bar = manager->FindTradePane(-1)->GetTradeBar();
+    ASSERT_NE(bar, nullptr);
+    COrder entered = bar->GetOrder();
+    EXPECT_EQ(entered.DealType, VT_DEAL_FUTURE_COMBO);
+    entered.Vol = 1;
+    EXPECT_EQ(entered.IsValid(), VT_CHECK_NO_SECOND_LEG);
+    ASSERT_TRUE(manager->SetContextOrder(6, 1, "TXFF4/G4.TF", 35.0));
     ASSERT_TRUE(manager->SetContextOrder(6, 1, "TXFF4/G4.TF", -2147483648.0));
     COrder fromMenu;
     ASSERT_TRUE(manager->BuildContextOrder(6622, fromMenu, 0, TRUE));
