@@ -33,9 +33,10 @@ public:
     };
     BOOL OnTradeRequest(const char* symbol, int field, int price) override {
         requests.push_back({symbol, field, price});
-        return TRUE;
+        return answer;
     }
     std::vector<Request> requests;
+    BOOL answer = TRUE;
 };
 
 class AlertUiTest : public quotetest::QuoteFixture {
@@ -277,6 +278,13 @@ TEST_F(AlertUiTest, OrderButtonAsksForOrderEntryOfTheSelectedAlert) {
     }
     EXPECT_FALSE(mgr.RequestHistoryTrade(2));
     EXPECT_FALSE(mgr.RequestHistoryTrade(-1));
+    EXPECT_TRUE(boxes.empty());
+    // No order entry to open: the user is told.
+    mgr.answer = FALSE;
+    win32ui::ClickDlgItem(wnd, kHistoryOrder);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("下單視窗"), std::string::npos) << boxes[0];
+    mgr.answer = TRUE;
     if (const char* folder = std::getenv("SORVIK_PICTURES"))
         EXPECT_TRUE(win32ui::RenderWindowToPng(wnd, (std::string(folder) + "/alert-history.png").c_str()));
     sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);

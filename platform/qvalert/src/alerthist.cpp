@@ -80,7 +80,10 @@ protected:
         }
         if (LOWORD(wParam) == kHistoryOrder && HIWORD(wParam) == BN_CLICKED) {
             const int row = SelectedRow();
-            if (row >= 0) m_mgr.RequestHistoryTrade(row);
+            if (row >= 0 && !m_mgr.RequestHistoryTrade(row))
+                ::MessageBox(m_hWnd, T("目前無法為此商品開啟下單視窗，請確認已登入交易帳號。",
+                                       "目前无法为此商品打开下单窗口，请确认已登录交易账号。"),
+                             T("警示記錄", "警示记录"), MB_OK | MB_ICONEXCLAMATION);
             return TRUE;
         }
         return CDialog::OnCommand(wParam, lParam);
