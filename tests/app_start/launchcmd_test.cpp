@@ -51,6 +51,8 @@ TEST_F(LaunchCommand, LaunchOptionReachesTheFrameManager) {
         {"sorvikhld /Install 1 /launchVask a=U2&c=T2,b", TRUE, "U2", "T2,b"},
         {"sorvikhld -launchVask a%3DU3%26c%3DT3", TRUE, "U3", "T3"},      // URL-encoded
         {"sorvikhld /launchVask a=U4&c=T\x01", FALSE, "U0", ""},          // control character
+        {"sorvikhld /launchVask a=U5%0A&c=T5", FALSE, "U0", ""},          // one once decoded
+        {"sorvikhld /launchVask a=U6%00&c=T6", FALSE, "U0", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -13,8 +13,10 @@
 #include "resources/strings.h"
 #include "win32/msgbox.h"
 #include "zirevu/qvcutil.h"
+#include "zirevu/textutil.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -56,7 +58,15 @@ BOOL CQvcMgr::IsLaunchValueAcceptable(const CString& value)
         if (c <= 0x20 || c >= 0x7F)
             return FALSE;
     }
-    return TRUE;
+    // The frame manager reads the value URL-decoded: no control characters
+    // may come out of it either.
+    const CString decoded = CUrlEncoder::Decode(value);
+    for (int i = 0; i < decoded.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(decoded[i]);
+        if (c < 0x20 || c == 0x7F)
+            return FALSE;
+    }
+    return decoded.GetLength() == static_cast<int>(std::strlen(decoded.GetString()));
 }
 
 BOOL CQvcMgr::HandleVexoLCmd()

@@ -74,7 +74,7 @@ public:
     // its commas is sent to the frame manager window (or to `target`) as the
     // launch request 0x5B6 with wParam 0 and the value text. Values that are
     // longer than kMaxLaunchValue or hold anything but printable characters
-    // are refused. Neither the value nor its parts are written to the log.
+    // (also once URL-decoded) are refused. Neither the value nor its parts are written to the log.
     // 1 when at least one launch was passed on.
     BOOL HandleVexoLCmd();
     BOOL HandleVexoLCmd(CSetupCmdLine& cmd, CWnd* target);
