@@ -61,6 +61,7 @@ constexpr UINT kCmdOrderBasket = 6268;
 constexpr UINT kCmdActReportSettings = 1911;
 constexpr UINT kCmdAlertSetup = 1930;
 constexpr UINT kCmdAlertHistory = 1931;
+constexpr UINT kStrSymbolPageItem = 47096;
 constexpr int kFavouritesMapId = 2000;
 constexpr int kRichContentScreen = 5;
 
@@ -269,7 +270,8 @@ BOOL CMainFrame::HandlesAddressCommand(UINT nID)
                              kSelectScreenIds, kScreenTabIds, kViewScreenTabIds, kScreenTabIds2})
         if (r.Has(nID))
             return TRUE;
-    return nID == kCmdFavourites;
+    return nID == kCmdFavourites || nID == kCmdNewsEmbed || nID == kCmdExportQuote || nID == kCmdExportKLine ||
+           nID == kCmdExportHist || nID == kCmdExportIndustry || nID == kCmdEnvTestReport;
 }
 
 void CMainFrame::SelectScreenTab(int screen)
@@ -313,6 +315,18 @@ BOOL CMainFrame::OnAddressCommand(UINT nID)
             ExecuteUrl(MakeModuleAddress(kFavouritesMapId), 0);
         return TRUE;
     }
+    if (nID == kCmdNewsEmbed) {
+        OnNewsEmbed();
+        return TRUE;
+    }
+    if (nID == kCmdExportQuote || nID == kCmdExportKLine || nID == kCmdExportHist || nID == kCmdExportIndustry) {
+        OnSpreadsheetExport(nID);
+        return TRUE;
+    }
+    if (nID == kCmdEnvTestReport) {
+        OnEnvTestReport();
+        return TRUE;
+    }
     if (kSelectScreenIds.Has(nID)) {
         SelectScreen(static_cast<int>(nID - kSelectScreenIds.first), TRUE, TRUE);
         return TRUE;
@@ -342,11 +356,15 @@ void CMainFrame::OnSymbolPopupItem(UINT nID)
     CString url, caption, desc;
     if (!table || !table->Lookup(nID, url, caption, desc))
         return;
-    // The symbol-class address of the pending symbol comes with the default
-    // page map of the trade views; the item's own address is used.
-    CString url2 = url;
+    // The item of the symbol's page opens the page of the symbol's class
+    // when the default page map has one.
+    const CString pageCaption = CStrUtil::LoadResourceString(kStrSymbolPageItem);
+    CString classUrl;
+    if (!pageCaption.IsEmpty() && pageCaption.CompareNoCase(caption) == 0 &&
+        GetSymbolClassUrl(m_pendingSymbol, classUrl) && !classUrl.IsEmpty())
+        url = classUrl;
     if (CSorvikApp* app = GetSorvikApp())
-        url2 = app->ExpandUrlMacros(url2, m_pendingSymbol);
-    if (!url2.IsEmpty())
-        OpenMenuUrl(url2);
+        url = app->ExpandUrlMacros(url, m_pendingSymbol);
+    if (!url.IsEmpty())
+        OpenMenuUrl(url);
 }

@@ -562,6 +562,20 @@ void CSimMarket::StartWebSites() {
         web->Stop();
         return;
     }
+    // The embedded news site: the default user's quote key (new at every
+    // start) is what its token address accepts, and the user value
+    // "NewsEmbedAPI" names it.
+    unsigned char raw[16];
+    if (crypto::RandomBytes(raw, sizeof raw)) {
+        const std::string key = crypto::HexLower(raw, sizeof raw);
+        simsession::Store& store = m_impl->server->GetStore();
+        const std::string& user = m_userId.str();
+        if (store.SetUserInfo(user, 4, "", key) &&
+            store.SetExtraValue(user, "NewsEmbedAPI", simweb::WebSite::NewsEmbedApi(webHost)))
+            site->SetNewsEmbedKey(key);
+        else
+            Log().Write(QVLOG_WARN, "simulated web sites: the news site's user values could not be set");
+    }
     m_impl->web = std::move(web);
     m_impl->site = std::move(site);
     Log().Write(QVLOG_INFO, "simulated web sites at %s", webHost.c_str());

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string_view>
 #include <vector>
 
@@ -490,6 +491,65 @@ WebSite::WebSite(sim::HttpServer& server) {
     server.Handle("/SORVIKWeb/news/detail.htm", NewsDetail);
     server.Handle("/SORVIKWeb/notice/notice.htm", NoticePage);
     server.Handle("/SORVIKWeb/f10/profile.htm", Profile);
+    server.Handle(kNewsTokenPath, [this](const sim::HttpRequest& req) { return NewsToken(req); });
+    server.Handle(kNewsEntryPath, [this](const sim::HttpRequest& req) { return NewsEntry(req); });
+}
+
+// ---- the embedded news site ----------------------------------------------------------
+
+void WebSite::SetNewsEmbedKey(std::string key) {
+    std::lock_guard lk(lock_);
+    newsKey_ = std::move(key);
+    newsTokens_.clear();
+}
+
+std::string WebSite::NewsEmbedApi(const std::string& host) {
+    return std::string("{\"NewsEmbed\":\"") + host + "\",\"TokenAPI\":\"http://[SORVIK.NEWSEMBED]" + kNewsTokenPath +
+           "?app=%s\",\"TranferWeb\":\"http://[SORVIK.NEWSEMBED]" + kNewsEntryPath + "?token=%s\"}";
+}
+
+sim::HttpResponse WebSite::NewsToken(const sim::HttpRequest& req) {
+    auto json = [](int status, const std::string& body) {
+        return sim::HttpResponse::Text(status, body, "application/json; charset=utf-8");
+    };
+    if (req.method != "POST" || FormValue(req.query, "app").empty())
+        return json(400, "{\"code\":400,\"data\":\"\"}");
+    std::random_device random;
+    std::string token;
+    static const char kHex[] = "0123456789abcdef";
+    for (int i = 0; i < 32; ++i) token += kHex[random() & 15];
+    {
+        std::lock_guard lk(lock_);
+        if (newsKey_.empty() || req.body != newsKey_) return json(403, "{\"code\":403,\"data\":\"\"}");
+        newsTokens_.push_back(token);
+        // A few tokens at a time: the oldest unused one goes.
+        if (newsTokens_.size() > 16) newsTokens_.pop_front();
+    }
+    return json(200, "{\"code\":0,\"data\":\"" + token + "\"}");
+}
+
+sim::HttpResponse WebSite::NewsEntry(const sim::HttpRequest& req) {
+    const std::string token = FormValue(req.query, "token");
+    bool ok = false;
+    {
+        std::lock_guard lk(lock_);
+        auto it = std::find(newsTokens_.begin(), newsTokens_.end(), token);
+        if (!token.empty() && it != newsTokens_.end()) {
+            newsTokens_.erase(it);
+            ok = true;
+        }
+    }
+    if (!ok)
+        return Html(403, "<html><head><meta charset=\"utf-8\"><title>新聞專區</title></head><body>"
+                         "<p>連結已失效，請由程式的選單重新開啟新聞專區。</p></body></html>");
+    std::string rows;
+    for (const Article& a : Articles())
+        rows += "<li><a href=\"" + NewsDetailPath(a.id) + "\">" + Escape(a.title) + "</a><span class=\"meta\">" +
+                Escape(a.source) + "　" + Escape(a.time) + "</span></li>\n";
+    return Html(200, "<html><head><meta charset=\"utf-8\"><title>新聞專區</title>"
+                     "<link rel=\"stylesheet\" href=\"/SORVIKWeb/style.css\"></head><body><h1>新聞專區</h1>"
+                     "<ul class=\"newslist\">\n" + rows + "</ul>"
+                     "<div class=\"foot\">本資訊僅供參考，投資人應自行判斷並承擔風險。</div></body></html>");
 }
 
 void WebSite::SetBrokerLogin(std::string id, std::string password) {

@@ -24,10 +24,15 @@
 //                                              the add-on components of the program (XML
 //                                              "Modules" list with each package's SHA-256)
 //   /SORVIKWeb/download/<package>              a component package (simweb::ComponentPackage)
+//   /newsembed/token.aspx?app=<app id>         the embedded news site's token: POST with the
+//                                              user's quote key as body; JSON {"data":"<token>"}
+//   /newsembed/transfer.aspx?token=<token>     the embedded news site's entry page (each token
+//                                              opens it once)
 //
 // Unknown articles, notices and symbols answer 404 with a short page.
 #include "httpd/http_server.h"
 
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -55,6 +60,14 @@ public:
     // The account that the broker's web login accepts; without one every
     // login is refused.
     void SetBrokerLogin(std::string id, std::string password);
+
+    // The quote key that the news site's token address accepts (empty: none).
+    void SetNewsEmbedKey(std::string key);
+    // The user value "NewsEmbedAPI" that names this site at `host`
+    // ("127.0.0.1:<port>"): the site, its token address and its entry address.
+    static std::string NewsEmbedApi(const std::string& host);
+    static constexpr const char* kNewsTokenPath = "/newsembed/token.aspx";
+    static constexpr const char* kNewsEntryPath = "/newsembed/transfer.aspx";
 
     // Relative addresses of the pages, for the settings' defaults.
     static std::string NewsDetailPath(int id);
@@ -88,6 +101,11 @@ public:
 
 private:
     sim::HttpResponse BrokerLogin(const sim::HttpRequest& req) const;
+    sim::HttpResponse NewsToken(const sim::HttpRequest& req);
+    sim::HttpResponse NewsEntry(const sim::HttpRequest& req);
+
+    std::string newsKey_;
+    std::deque<std::string> newsTokens_;   // given out and not used yet, oldest first
 
     WarrantSource warrants_;
     std::string loginId_;

@@ -24,6 +24,7 @@
 #include "zirevu/regconfig.h"
 #include "app/mainframe/bookmarkbar.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -570,6 +571,38 @@ public:
     BOOL OnAddressCommand(UINT nID);
     BOOL OnUpdateAddressCommand(UINT nID, CCmdUI* pCmdUI);
     void OnSymbolPopupItem(UINT nID);
+    // ---- web functions, exports and the environment report
+    // (mainframe_webfuncs.cpp) ----
+    // The class page of a symbol ("2330.TW" or "2330.TW|..."): its exchange
+    // level (the login's numeric value of its exchange), type and sub-type
+    // looked up in the menu configuration's default page map, expanded with
+    // the whole text as symbol. FALSE (empty address) when any step fails.
+    BOOL GetSymbolClassUrl(const CString& text, CString& url) const;
+    // Command 26078: the embedded news site. The user's "NewsEmbedAPI" JSON
+    // names the site, its token address and its entry address; the token is
+    // asked for with the user's quote key and the entry address opens with
+    // it in a browser window. Stops without a word at any bad answer.
+    void OnNewsEmbed();
+    // What command 26078 opens for the "NewsEmbedAPI" text, the application
+    // id and the user's key; `fetch` asks the token address (POST body: the
+    // key) and gives the answer text, empty on failure. Both addresses must
+    // lie on trusted web hosts. Empty when nothing opens.
+    using NewsTokenFetch = std::function<CString(const CString& url, const CString& key)>;
+    static CString ResolveNewsEmbedUrl(const CString& apiJson, const CString& appId, const CString& key,
+                                       const NewsTokenFetch& fetch);
+    static constexpr UINT kCmdExportQuote = 6427;
+    static constexpr UINT kCmdExportKLine = 6428;
+    static constexpr UINT kCmdExportHist = 6429;
+    static constexpr UINT kCmdExportIndustry = 26047;
+    static constexpr UINT kCmdNewsEmbedSite = 26078;
+    static constexpr UINT kCmdEnvTestReport = 9763;
+    // Commands 6427-6429 and 26047: the spreadsheet exports (quote sheet,
+    // daily and one-minute bars of the weighted index, sector indexes); a
+    // failure is told with its reason.
+    void OnSpreadsheetExport(UINT nID);
+    // Command 9763: the environment test report, modal, when no other
+    // settings dialog is open.
+    void OnEnvTestReport();
     // Selects the status-bar tab of a screen (the switch follows as 9450 +
     // screen).
     void SelectScreenTab(int screen);

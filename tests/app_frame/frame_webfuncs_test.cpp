@@ -1,0 +1,426 @@
+// The frame's web functions and exports: the embedded news site against the
+// simulated web site, the class page of a symbol and the symbol pop-up's
+// page item on the simulated market, the spreadsheet exports and the
+// environment test report.
+#include "frame_fixture.h"
+#include "../common_grid/quote_market.h"
+
+#include "app/mainframe/envtestdlg.h"
+#include "app/mainframe/menuconfigservices.h"
+#include "app/mainframe/menucommandmap.h"
+#include "app/mainframe/menubuilder.h"
+#include "httpd/http_server.h"
+#include "kit/xtpreportrecorditem.h"
+#include "qvexcelap/qvexcelap.h"
+#include "qvreport/datreportctrl.h"
+#include "qvs/qvsapi.h"
+#include "simweb/website.h"
+#include "web/websettings.h"
+#include "zirevu/procutil.h"
+#include "zirevu/xmldoc.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace frametest {
+namespace {
+
+// ---- the embedded news site ------------------------------------------------------------
+
+class NewsEmbedSite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        site = std::make_unique<simweb::WebSite>(server);
+        ASSERT_TRUE(server.Start());
+        host = "127.0.0.1:" + std::to_string(server.Port());
+        site->SetNewsEmbedKey("k3y");
+        web::SetTrustedHosts({host});
+    }
+    void TearDown() override {
+        web::SetTrustedHosts({});
+        server.Stop();
+    }
+    // Resolves with the real fetch, counting the requests and keeping the
+    // bodies they carried.
+    CString Resolve(const std::string& api, const char* key) {
+        return CMainFrame::ResolveNewsEmbedUrl(api.c_str(), "SORVIKHLD", key,
+                                               [this](const CString& url, const CString& body) {
+                                                   fetched.emplace_back(url.GetString());
+                                                   bodies.emplace_back(body.GetString());
+                                                   CString error;
+                                                   return CURLRespStrUtil::GetRespStr(url, error, body);
+                                               });
+    }
+    static int Status(const std::string& url, std::string* body = nullptr) {
+        CString error;
+        const CString text = CURLRespStrUtil::GetRespStr(url.c_str(), error);
+        if (body) *body = text.GetString();
+        return error.IsEmpty() ? 200 : std::atoi(error.Mid(5).GetString());
+    }
+    sim::HttpServer server;
+    std::unique_ptr<simweb::WebSite> site;
+    std::string host;
+    std::vector<std::string> fetched, bodies;
+};
+
+TEST_F(NewsEmbedSite, TheTokenOpensTheEntryPageOnce) {
+    const CString url = Resolve(simweb::WebSite::NewsEmbedApi(host), "k3y");
+    const std::string prefix = "http://" + host + "/newsembed/transfer.aspx?token=";
+    ASSERT_EQ(std::string(url.GetString()).rfind(prefix, 0), 0u) << url.GetString();
+    EXPECT_EQ(std::string(url.GetString()).size(), prefix.size() + 32);
+    ASSERT_EQ(fetched.size(), 1u);
+    EXPECT_EQ(fetched[0], "http://" + host + "/newsembed/token.aspx?app=SORVIKHLD");
+    EXPECT_EQ(bodies[0], "k3y") << "the key travels in the body, not in the address";
+    std::string page;
+    EXPECT_EQ(Status(url.GetString(), &page), 200);
+    EXPECT_NE(page.find("新聞專區"), std::string::npos);
+    EXPECT_NE(page.find("/SORVIKWeb/news/detail.aspx?id=1"), std::string::npos);
+    EXPECT_EQ(Status(url.GetString()), 403) << "a token opens the page once";
+}
+
+TEST_F(NewsEmbedSite, NothingOpensOnABadValueOrAnswer) {
+    const std::string good = simweb::WebSite::NewsEmbedApi(host);
+    auto api = [&](const std::string& site, const std::string& token, const std::string& entry) {
+        return "{\"NewsEmbed\":\"" + site + "\",\"TokenAPI\":\"" + token + "\",\"TranferWeb\":\"" + entry + "\"}";
+    };
+    const std::string tokenPath = "http://[SORVIK.NEWSEMBED]/NewsEmbed/Token.aspx?app=%s";
+    const std::string entryPath = "http://[SORVIK.NEWSEMBED]/newsembed/transfer.aspx?token=%s";
+    struct Case {
+        const char* name;
+        std::string api;
+        const char* key;
+        size_t requests;   // token requests sent
+    } const cases[] = {
+        {"not_json", "{\"NewsEmbed\":", "k3y", 0},
+        {"not_an_object", "[1,2]", "k3y", 0},
+        {"wrong_key", good, "other", 1},
+        {"no_key", good, "", 1},
+        {"untrusted_site", api("evil.example:80", tokenPath, entryPath), "k3y", 0},
+        {"other_conversion", api(host, "http://[SORVIK.NEWSEMBED]/newsembed/token.aspx?app=%d", entryPath), "k3y", 0},
+        {"two_arguments", api(host, tokenPath + "&b=%s", entryPath), "k3y", 0},
+        {"no_entry_address", api(host, tokenPath, ""), "k3y", 1},
+        {"entry_on_untrusted_host", api(host, tokenPath, "http://evil.example/x?t=%s"), "k3y", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fetched.clear();
+        EXPECT_EQ(Resolve(c.api, c.key), CString());
+        EXPECT_EQ(fetched.size(), c.requests);
+    }
+    // Upper-case placeholders and paths are lowered before use.
+    fetched.clear();
+    EXPECT_NE(Resolve(api(host, tokenPath, entryPath), "k3y"), CString());
+    ASSERT_EQ(fetched.size(), 1u);
+    EXPECT_EQ(fetched[0], "http://" + host + "/newsembed/token.aspx?app=SORVIKHLD");
+}
+
+// ---- the class page of a symbol on the simulated market --------------------------------
+
+constexpr const char* kSystemXml =
+    "<Configuration>"
+    "<SymbolMenu><Menu SymbolType='1'><MenuItem Text='Own' Url='command://page?own&amp;[SORVIK.SYMBOL]'/></Menu>"
+    "</SymbolMenu>"
+    "<Urls><Item Type='76' Url='command://page?typed&amp;[SORVIK.SYMBOL]'/>"
+    "<Item Type='82' Url='command://page?typed2&amp;[SORVIK.SYMBOL]'/></Urls>"
+    "<DefaultPageMap><ExchID ID='7'><Symbol ST='%d' SST='%d' MapPage='command://page?class&amp;[SORVIK.SYMBOL]'/>"
+    "</ExchID></DefaultPageMap><SpPage/>"
+    "</Configuration>";
+
+class XmlServices : public CMenuServices {
+public:
+    BOOL LoadSystemXml(CXmlDoc& doc) override { return doc.LoadString(xml); }
+    CString xml;
+};
+
+std::vector<std::string> g_ran;
+void RecordRun(CMainFrame*, LPCSTR query, int) { g_ran.emplace_back(query ? query : ""); }
+
+class SymbolClassTest : public FrameTest {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        marketHome = std::make_unique<sorvik::test::TempHome>();
+        market = std::make_unique<quotemarket::QuoteMarket>(marketHome->str() + "/market");
+        ASSERT_TRUE(market->ok) << market->failure;
+        FrameTest::SetUp();
+        CSymbolTableMgr* table = g_pStockMgr->GetSymbolTableMgr();
+        ASSERT_TRUE(table->LookUpSymbolGetInt(112, "2330.TW", "", &exch));
+        ASSERT_TRUE(table->LookUpSymbolGetInt(110, "2330.TW", "", &type));
+        ASSERT_TRUE(table->LookUpSymbolGetInt(111, "2330.TW", "", &subType));
+        services.xml.Format(kSystemXml, type, subType);
+        GetMenuConfig()->SetServices(&services);
+        ASSERT_TRUE(GetMenuConfig()->Load());
+        CMainFrame::SetPluginRunner(RecordRun);
+        g_ran.clear();
+    }
+    void TearDown() override {
+        SetLevel("");
+        CMainFrame::SetPluginRunner(nullptr);
+        GetMenuConfig()->SetServices(nullptr);
+        FrameTest::TearDown();
+        if (market && g_pStockMgr != market->mgr) market->mgr = nullptr;
+        market.reset();
+        marketHome.reset();
+    }
+    // The login's level of the symbol's exchange.
+    void SetLevel(const char* level) { QVSSetLoginInfo(28, level, std::to_string(exch).c_str()); }
+
+    std::unique_ptr<sorvik::test::TempHome> marketHome;
+    std::unique_ptr<quotemarket::QuoteMarket> market;
+    XmlServices services;
+    int exch = 0, type = 0, subType = 0;
+};
+
+TEST_F(SymbolClassTest, ByLevelTypeAndSubType) {
+    struct Case {
+        const char* level;
+        const char* text;
+        BOOL found;
+        const char* url;
+    } const cases[] = {
+        {"7", "2330.TW", TRUE, "command://page?class&2330.TW"},
+        {"7", "2330.TW|1", TRUE, "command://page?class&2330.TW|1"},   // the whole text is the symbol
+        {"7", "", FALSE, ""},
+        {"7", "NOSUCH.XX", FALSE, ""},
+        {"3", "2330.TW", FALSE, ""},   // no page for that level
+        {"", "2330.TW", FALSE, ""},    // the login gives the exchange no level
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " " + c.text);
+        SetLevel(c.level);
+        CString url = "stale";
+        EXPECT_EQ(frame->GetSymbolClassUrl(c.text, url), c.found);
+        EXPECT_EQ(url, CString(c.url));
+    }
+}
+
+TEST_F(SymbolClassTest, ThePageItemOfThePopupOpensTheClassPage) {
+    const CString pageCaption = CStrUtil::LoadResourceString(47096);
+    struct Case {
+        const char* level;
+        std::vector<std::string> ran;
+    } const cases[] = {
+        {"7", {"?class&2330.TW", "?own&2330.TW"}},
+        {"", {"?typed&2330.TW", "?own&2330.TW"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        SetLevel(c.level);
+        g_ran.clear();
+        std::unique_ptr<CMenu> menu(frame->CreateSymbolMenu(type, subType, "2330.TW"));
+        ASSERT_TRUE(menu);
+        CMenuCommandMap& table = frame->GetMenuBuilder()->GetTable(CMenuBuilder::kSymbolMenuTable);
+        UINT pageItem = 0, ownItem = 0;
+        for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
+            CString url, caption, desc;
+            const UINT id = menu->GetMenuItemID(i);
+            if (!table.Lookup(id, url, caption, desc)) continue;
+            if (caption.CompareNoCase(pageCaption) == 0) pageItem = id;
+            else if (caption == "Own") ownItem = id;
+        }
+        ASSERT_NE(pageItem, 0u);
+        ASSERT_NE(ownItem, 0u);
+        // The choice comes back after the menu closed.
+        for (UINT id : {pageItem, ownItem}) {
+            ::SendMessage(hFrame, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+            win32ui::PumpPendingMessages();
+        }
+        EXPECT_EQ(g_ran, c.ran);
+    }
+}
+
+// ---- spreadsheet exports -----------------------------------------------------------------
+
+TEST_F(FrameTest, ExportsWithoutAQuoteServiceTellWhy) {
+    qvexcel::SetOpenAfterExport(false);
+    const std::string before = qvexcel::LastExportPath();
+    for (UINT id : {CMainFrame::kCmdExportQuote, CMainFrame::kCmdExportKLine, CMainFrame::kCmdExportHist,
+                    CMainFrame::kCmdExportIndustry}) {
+        SCOPED_TRACE(id);
+        asked.clear();
+        ::SendMessage(hFrame, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        ASSERT_EQ(asked.size(), 1u);
+        CString expected;
+        expected.Format(CStrUtil::LoadResourceString(47870), qvexcel::LastError().c_str());
+        EXPECT_EQ(asked[0].text, std::string(expected.GetString()));
+        EXPECT_FALSE(qvexcel::LastError().empty());
+    }
+    EXPECT_EQ(qvexcel::LastExportPath(), before);
+}
+
+class ExportOnMarket : public SymbolClassTest {};
+
+TEST_F(ExportOnMarket, EachCommandWritesItsWorkbook) {
+    qvexcel::SetOpenAfterExport(false);
+    struct Case {
+        UINT id;
+        const char* sheet;
+    } const cases[] = {{CMainFrame::kCmdExportQuote, "Quote"},
+                       {CMainFrame::kCmdExportKLine, ""},
+                       {CMainFrame::kCmdExportHist, ""},
+                       {CMainFrame::kCmdExportIndustry, "Industry"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        asked.clear();
+        const std::string before = qvexcel::LastExportPath();
+        ::SendMessage(hFrame, WM_COMMAND, MAKEWPARAM(c.id, 0), 0);
+        EXPECT_TRUE(asked.empty()) << (asked.empty() ? "" : asked[0].text);
+        const std::string path = qvexcel::LastExportPath();
+        EXPECT_NE(path, before);
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+        EXPECT_NE(path.find(c.sheet), std::string::npos) << path;
+    }
+}
+
+// ---- the menu items reach the commands ------------------------------------------------
+
+TEST_F(FrameTest, TheMenuItemsAreOffered) {
+    for (UINT id : {CMainFrame::kCmdExportQuote, CMainFrame::kCmdExportKLine, CMainFrame::kCmdExportHist,
+                    CMainFrame::kCmdExportIndustry, CMainFrame::kCmdEnvTestReport, CMainFrame::kCmdNewsEmbedSite}) {
+        SCOPED_TRACE(id);
+        AFX_CMDHANDLERINFO info{nullptr, nullptr};
+        EXPECT_TRUE(frame->OnCmdMsg(id, CN_COMMAND, nullptr, &info));
+    }
+}
+
+// ---- the environment test report -------------------------------------------------------
+
+struct EditionCase {
+    sorvik::res::Edition edition;
+    const char* name;
+};
+
+class EnvTestReport : public FrameTest, public ::testing::WithParamInterface<EditionCase> {
+protected:
+    void SetUp() override {
+        edition = GetParam().edition;
+        FrameTest::SetUp();
+    }
+};
+
+TEST_P(EnvTestReport, TheRowsTheirColoursAndTheLink) {
+    std::vector<std::string> browsed;
+    static std::vector<std::string>* s_browsed = nullptr;
+    s_browsed = &browsed;
+    SetBrowserOpener([](const CString& url, const CString&, const CString&) { s_browsed->emplace_back(url.GetString()); });
+    struct Seen {
+        int rows = 0;
+        std::vector<std::string> items, values, notes;
+        bool linkOnlyOnSpeedTest = true;
+        bool open = false;
+    } seen;
+    const std::string png = std::string(::testing::TempDir()) + "envtest_" + GetParam().name + ".png";
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> answer(
+        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+            seen.open = true;
+            auto* dlg = dynamic_cast<CEnvTestingDlg*>(CWnd::FromHandlePermanent(e.hDlg));
+            ASSERT_NE(dlg, nullptr);
+            CDatReportCtrl* report = dlg->GetReport();
+            ASSERT_NE(report, nullptr);
+            CXTPReportRecords* records = report->GetRecords();
+            seen.rows = records->GetCount();
+            for (int i = 0; i < seen.rows; ++i) {
+                CXTPReportRecord* r = records->GetAt(i);
+                seen.items.emplace_back(r->GetItem(0)->GetCaption(nullptr).GetString());
+                seen.values.emplace_back(r->GetItem(1)->GetCaption(nullptr).GetString());
+                seen.notes.emplace_back(r->GetItem(2)->GetCaption(nullptr).GetString());
+                if ((r->GetItem(1)->GetHyperlinksCount() > 0) != (i == 5)) seen.linkOnlyOnSpeedTest = false;
+            }
+            report->RedrawWindow();
+            win32ui::RenderWindowToPng(e.hDlg, png.c_str());
+            // A click on the link: the report's notification.
+            XTP_NM_REPORTRECORDITEM nm{};
+            nm.hdr.hwndFrom = report->GetSafeHwnd();
+            nm.hdr.idFrom = CEnvTestingDlg::IDC_REPORT;
+            nm.hdr.code = XTP_NM_REPORT_HYPERLINK;
+            nm.nHyperlink = 0;
+            ::SendMessage(e.hDlg, WM_NOTIFY, CEnvTestingDlg::IDC_REPORT, reinterpret_cast<LPARAM>(&nm));
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+        });
+    ::SendMessage(hFrame, WM_COMMAND, MAKEWPARAM(CMainFrame::kCmdEnvTestReport, 0), 0);
+    SetBrowserOpener(nullptr);
+    std::printf("picture: %s\n", png.c_str());
+    ASSERT_TRUE(seen.open);
+    ASSERT_EQ(seen.rows, CEnvTestingDlg::kRowCount);
+    auto text = [](UINT id) { return std::string(CStrUtil::LoadResourceString(id).GetString()); };
+    const UINT items[] = {47827, 47828, 47829, 47851, 47825, 47845, 47833, 47834, 47848, 47849, 47835, 47850, 47861, 47836};
+    for (int i = 0; i < CEnvTestingDlg::kRowCount; ++i) EXPECT_EQ(seen.items[i], text(items[i])) << i;
+    EXPECT_FALSE(seen.values[0].empty()) << "processor";
+    EXPECT_NE(seen.values[1].find(" MB"), std::string::npos);
+    EXPECT_EQ(seen.values[2], std::to_string(::GetSystemMetrics(SM_CXSCREEN)) + " * " +
+                                  std::to_string(::GetSystemMetrics(SM_CYSCREEN)));
+    EXPECT_FALSE(seen.values[4].empty()) << "operating system";
+    EXPECT_EQ(seen.values[5], text(47845));
+    // Not connected: every server row says so, with no note.
+    for (int i = 6; i <= 12; ++i) {
+        EXPECT_EQ(seen.values[i], text(47838)) << i;
+        EXPECT_EQ(seen.notes[i], "") << i;
+    }
+    EXPECT_EQ(seen.notes[0], text(47837));
+    EXPECT_EQ(seen.notes[1], text(47839));
+    EXPECT_TRUE(seen.linkOnlyOnSpeedTest);
+    EXPECT_EQ(browsed, std::vector<std::string>{text(47824)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, EnvTestReport,
+                         ::testing::Values(EditionCase{sorvik::res::Edition::Traditional, "tw"},
+                                           EditionCase{sorvik::res::Edition::Simplified, "cn"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EnvTestRows, ColourByPosition) {
+    const COLORREF red = RGB(250, 200, 200), green = RGB(200, 250, 200), blue = RGB(200, 200, 250);
+    const COLORREF expected[] = {red, red, red, red, green, blue, blue, blue, blue, blue, blue, blue, blue, blue, blue};
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(CEnvTestingRecord::RowColor(i), expected[i]) << i;
+}
+
+TEST(EnvTestRows, OperatingSystemNames) {
+    struct Case {
+        DWORD major, minor, platform;
+        WORD suite, product, arch;
+        const char* name;
+        const char* edition;
+    } const cases[] = {
+        {4, 0, 2, 0, 1, 0, "Microsoft Windows NT 4.0", ""},
+        {4, 0, 1, 0, 1, 0, "Microsoft Windows 95", ""},
+        {4, 10, 1, 0, 1, 0, "Microsoft Windows 98", ""},
+        {4, 90, 1, 0, 1, 0, "Microsoft Windows Me", ""},
+        {5, 0, 2, 0x2, 3, 0, "Microsoft Windows 2000", "Advanced Server"},
+        {5, 1, 2, 0x200, 1, 0, "Microsoft Windows XP", "Home Edition"},
+        {5, 1, 2, 0x40, 1, 0, "Microsoft Windows XP", "Embedded"},
+        {5, 1, 2, 0x240, 1, 0, "Microsoft Windows XP", "Professional"},   // the mask compared whole
+        {5, 2, 2, 0, 1, 9, "Microsoft Windows XP Professional x64 Edition", ""},
+        {5, 2, 2, 0x80, 3, 0, "Microsoft Windows Server 2003", "Datacenter Edition"},
+        {6, 0, 2, 0x200, 1, 0, "Microsoft Windows Vista", "Home"},
+        {6, 0, 2, 0x2, 3, 0, "Microsoft Windows Server 2008", "Enterprise"},
+        {6, 1, 2, 0x100, 1, 0, "Microsoft Windows 7", ""},
+        {6, 1, 2, 0, 3, 0, "Microsoft Windows Server 2008 R2", ""},
+        {6, 2, 2, 0x100, 1, 9, "", ""},
+        {5, 3, 2, 0, 1, 0, "", ""},
+        {10, 0, 2, 0, 1, 9, "未知操作系統", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.major) + "." + std::to_string(c.minor));
+        EXPECT_EQ(CEnvTestingDlg::OsNameOf(c.major, c.minor, c.platform, c.product, c.arch), CString(c.name));
+        EXPECT_EQ(CEnvTestingDlg::OsEditionOf(c.major, c.minor, c.suite, c.product), CString(c.edition));
+    }
+}
+
+TEST(EnvTestRows, MemoryNoteBySystem) {
+    sorvik::res::InstallResourceLoaders();
+    struct Case {
+        const char* os;
+        UINT note;
+    } const cases[] = {{"Microsoft Windows XP Professional", 47839},
+                       {"Microsoft Windows Vista Home", 47840},
+                       {"Microsoft Windows 7 ", 47840},
+                       {"Linux 6.8.0 x86_64", 47839},
+                       {"", 47839}};
+    for (const Case& c : cases) EXPECT_EQ(CEnvTestingDlg::MemoryNoteFor(c.os), c.note) << c.os;
+}
+
+} // namespace
+} // namespace frametest
