@@ -97,6 +97,12 @@ const LeftAlone kLeftAlone[] = {
     {6447, "closes the frame in full-screen mode (ScreenModeTest.FullScreenModesHideTheBarsAndComeBackAsTheyWere)"},
     {6266, "puts the main windows away for the mini window (FrameMgrFrames.HotKeysSwitchMiniModeAndTheHiddenState)"},
     {6267, "hides every window of the program until its hot key (FrameMgrFrames.HotKeysSwitchMiniModeAndTheHiddenState)"},
+    // The spreadsheet exports open the workbook they wrote in the desktop's
+    // spreadsheet program, outside the terminal.
+    {6427, "opens the quote sheet in the spreadsheet program (ExportOnMarket.EachCommandWritesItsWorkbook)"},
+    {6428, "opens the index's daily bars in the spreadsheet program (ExportOnMarket.EachCommandWritesItsWorkbook)"},
+    {6429, "opens the index's minute bars in the spreadsheet program (ExportOnMarket.EachCommandWritesItsWorkbook)"},
+    {26047, "opens the sector sheet in the spreadsheet program (ExportOnMarket.EachCommandWritesItsWorkbook)"},
 };
 
 struct Item {
