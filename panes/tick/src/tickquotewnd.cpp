@@ -473,7 +473,7 @@ int CTickQuoteWnd::DrawAll(CDC* pDC, const CRect& area, const CRect&) {
     }
     case 7: {
         // The pairs, then the providers' two-sided list one pixel under them.
-        const int y = DrawPairs(pDC, area, area.top, PairRows(UpperIds(m_table, 27)));
+        const int y = DrawPairs(pDC, area, area.top, PairRows(UpperIds(m_table, 27)), true);
         DrawProviderList(pDC, CRect(area.left, y + 1, area.right, area.bottom));
         break;
     }
@@ -625,7 +625,8 @@ void CTickQuoteWnd::DrawValueCell(CDC* pDC, const CRect& cellIn, int field, bool
     if (field != 1000) m_cells.push_back(painted);
 }
 
-int CTickQuoteWnd::DrawPairs(CDC* pDC, const CRect& area, int top, const std::vector<std::pair<int, int>>& rows) {
+int CTickQuoteWnd::DrawPairs(CDC* pDC, const CRect& area, int top, const std::vector<std::pair<int, int>>& rows,
+                            bool bookPrices) {
     const int h = RowHeight(pDC);
     if (rows.empty() || h <= 0) return top;
     // Widest label and value per column, kept while the layout stands.
@@ -641,6 +642,17 @@ int CTickQuoteWnd::DrawPairs(CDC* pDC, const CRect& area, int top, const std::ve
             int vw = GetTextWidth(pDC, 1, text, FALSE);
             if (HasMarkRoom(f)) vw += GetTextWidth(pDC, 1, "ss", FALSE) + 2;
             w[side * 2 + 1] = std::max(w[side * 2 + 1], vw);
+        }
+    }
+    if (bookPrices) {
+        // The bid prices share the left value column, the ask prices the
+        // right label column.
+        for (int i = 0; i < kMaxBookLevels; ++i) {
+            CString bid, ask;
+            GetFieldValueText(17 + i, bid);
+            GetFieldValueText(27 + i, ask);
+            w[1] = std::max(w[1], GetTextWidth(pDC, 1, bid, FALSE));
+            w[2] = std::max(w[2], GetTextWidth(pDC, 1, ask, FALSE));
         }
     }
     if (!m_layoutDirty)

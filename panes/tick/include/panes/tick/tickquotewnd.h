@@ -128,8 +128,10 @@ protected:
 
     int RowHeight(CDC* pDC);
     // Pair rows from `top` in `area`, measured as they are drawn; returns
-    // the bottom of the last row drawn.
-    int DrawPairs(CDC* pDC, const CRect& area, int top, const std::vector<std::pair<int, int>>& rows);
+    // the bottom of the last row drawn. With `bookPrices` the columns are
+    // also as wide as the best bid and ask prices.
+    int DrawPairs(CDC* pDC, const CRect& area, int top, const std::vector<std::pair<int, int>>& rows,
+                  bool bookPrices = false);
     void DrawLabelCell(CDC* pDC, const CRect& cell, int field, bool rightAligned);
     void DrawValueCell(CDC* pDC, const CRect& cell, int field, bool inset = false);
     void DrawBar(CDC* pDC, const CRect& bar);
