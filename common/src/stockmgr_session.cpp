@@ -223,6 +223,14 @@ void CStockMgr::OnLogin() {
     // the user's interface functions, which the menus and screens check
     if (CSorvikApp* app = GetSorvikApp()) app->CacheUserValue("UIFUNC");
     ApplyRealtimeSortRight();
+    ApplySystemFontsToFrames();
+}
+
+void CStockMgr::ApplySystemFontsToFrames() {
+    CFrameMgr* frameMgr = GetFrameMgr();
+    if (!frameMgr) return;
+    for (int i = 0; i < frameMgr->GetMainFrameCount(); ++i)
+        if (CMainFrame* frame = frameMgr->GetMainFrame(i); frame && frame->GetSafeHwnd()) frame->ApplySystemFonts();
 }
 
 void CStockMgr::RefreshQueryAccountViews() {
@@ -297,6 +305,7 @@ void CStockMgr::OnServiceMessage(int type, const char* text) {
     case kEvSysParam:
         g_pSysParam->Reload();
         ApplyRealtimeSortRight();
+        ApplySystemFontsToFrames();
         break;
     case kEvPageNumbers:
         CPageNoTable::Instance().Load();

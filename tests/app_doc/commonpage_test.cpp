@@ -1,6 +1,7 @@
 // The common pages organiser: the page folder tree without empty folders,
 // unique names of added pages, moving, removing and renaming entries, the
 // limit of 20, and the main frame's list stored in CommonPage.xml.
+#include "logged_in_session.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/startup/qvcpathmgr.h"
@@ -62,6 +63,9 @@ HTREEITEM Find(CTreeCtrl& tree, const char* text, HTREEITEM parent = TVI_ROOT)
 }
 
 class CommonPageTest : public ::testing::Test {
+    // Commands of the main frame run only for a logged-in user.
+    sorvik::test::LoggedInSession loggedIn_;
+
 protected:
     void SetUp() override
     {

@@ -1,6 +1,7 @@
 // New pages from layouts: the built-in layouts listed with thumbnails in the
 // new-page dialog, the choice returned and remembered, the main frame's
 // new-page command, and the save-layout dialog's thumbnail list.
+#include "logged_in_session.h"
 #include "app/doc/childframe.h"
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/qvdoc.h"
@@ -41,6 +42,9 @@ public:
 };
 
 class NewPageTest : public ::testing::Test {
+    // Commands of the main frame run only for a logged-in user.
+    sorvik::test::LoggedInSession loggedIn_;
+
 protected:
     void SetUp() override
     {

@@ -1,5 +1,6 @@
 // Child frames on the screens of a main frame: one frame per screen, pages
 // re-opened in it, web pages by screen, system commands, sizes, hot keys.
+#include "logged_in_session.h"
 #include "app/doc/childframe.h"
 #include "app/doc/childviewwnd.h"
 #include "app/mainframe/mainframe.h"
@@ -46,6 +47,9 @@ public:
 };
 
 class ScreensTest : public ::testing::Test {
+    // Commands of the main frame run only for a logged-in user.
+    sorvik::test::LoggedInSession loggedIn_;
+
 protected:
     void SetUp() override
     {

@@ -7,6 +7,7 @@
 #include "app/mainframe/menuconfig.h"
 #include "app/startup/sorvikapp.h"
 #include "qvcommon/qvcommon.h"
+#include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "scoped_responder.h"
@@ -41,6 +42,10 @@ protected:
         sorvik::res::SelectEdition(edition);
         sorvik::res::InstallResourceLoaders();
         app = std::make_unique<FrameTestApp>();
+        // Logged in, with exchange rights: every command of the frame runs
+        // (the command gate's tests change this).
+        QVSSetConnState(2);
+        QVSSetUserInfo(0, "1");
         GetMenuConfig()->Load();
         responder.Install(qvSetMessageResponder, [this](const QvMessageBox& box) {
             asked.push_back({box.text, box.type});
@@ -69,6 +74,8 @@ protected:
         if (::IsWindow(mgrHwnd)) ::DestroyWindow(mgrHwnd);
         win32ui::PumpPendingMessages();
         responder.Restore();
+        QVSSetConnState(0);
+        QVSSetUserInfo(0, "");
         app->m_pMainWnd = nullptr;
         GetMenuConfig()->Clear();
         app.reset();

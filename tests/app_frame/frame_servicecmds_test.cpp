@@ -116,14 +116,24 @@ TEST_F(FrameServiceCommands, EachCommandReachesTheFamilyWithItsCode)
     }
 }
 
-TEST_F(FrameServiceCommands, WhileLoggedOutOnlyTheAlertAndNetworkWindowsAreOffered)
+// The commands' own rules; the frame's command gate, which shows only the
+// login and connection items while logged out, comes before them.
+TEST_F(FrameServiceCommands, WhileLoggedOutTheirRulesOfferOnlyTheAlertAndNetworkWindows)
 {
+    QVSSetConnState(0);
     const struct {
         UINT command;
         int enabled;
     } cases[] = {{6412, 1}, {6413, 1}, {6414, 0}, {6415, 1}, {6416, 0}, {6417, 0}, {6438, 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(Enabled(c.command), c.enabled) << c.command;
+    for (const auto& c : cases) {
+        StateProbe probe;
+        probe.m_nID = c.command;
+        if (c.command == 6438)
+            frame->OnUpdateServiceUpdate(&probe);
+        else
+            frame->OnUpdateServiceWindowCommand(&probe);
+        EXPECT_EQ(probe.enabled, c.enabled) << c.command;
+    }
 }
 
 TEST_F(FrameServiceCommands, TheSymbolAlertSetUpTakesTheMenuSymbolAndTheHistoryOpens)

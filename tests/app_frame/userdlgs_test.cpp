@@ -64,6 +64,7 @@ protected:
 };
 
 TEST_F(UserCenter, OpensWithThreePagesAndKeepsItsWindow) {
+    QVSSetConnState(0);
     mgr->SendMessage(WM_COMMAND, 1921, 0);
     EXPECT_EQ(center->GetSafeHwnd(), nullptr) << "the command is offered only while connected";
     ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));

@@ -3,6 +3,7 @@
 // code reaches the window or dialog it names, the orders and records the
 // frame receives are freed once, and the codes the frame hands on reach the
 // trade pane manager.
+#include "logged_in_session.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
@@ -60,6 +61,9 @@ public:
 };
 
 class FrameTradeContext : public ::testing::Test {
+    // Commands of the main frame run only for a logged-in user.
+    sorvik::test::LoggedInSession loggedIn_;
+
 protected:
     void SetUp() override {
         sorvik::res::InstallResourceLoaders();

@@ -3,6 +3,7 @@
 // page down and opens the next one when its seconds have run out, from the
 // first again after the last; a modal state stops it, a missing choice
 // makes a tick do nothing.
+#include "logged_in_session.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
@@ -47,6 +48,9 @@ bool CaptureLaunch(const std::vector<std::string>& argv)
 void CaptureBrowse(const CString& url, const CString&, const CString&) { g_opened.push_back(url.GetString()); }
 
 class FrameAutoPlay : public ::testing::Test {
+    // Commands of the main frame run only for a logged-in user.
+    sorvik::test::LoggedInSession loggedIn_;
+
 protected:
     void SetUp() override
     {

@@ -1,6 +1,7 @@
 // The main frame's screens and address dispatch on a real frame: command
 // addresses, plug-in queries, the outside browser, page documents on screens,
 // addresses and files that open nothing, and the account-query screen's group.
+#include "logged_in_session.h"
 #include "app/doc/childframe.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
@@ -85,6 +86,9 @@ void CapturePlugin(CMainFrame*, LPCSTR query, int)
 // screen 0 open, the menu configuration read from a small system XML, and
 // message boxes, the desktop's browser and the plug-in runner answered here.
 class FrameDispatch : public ::testing::Test {
+    // Commands of the main frame run only for a logged-in user.
+    sorvik::test::LoggedInSession loggedIn_;
+
 protected:
     void SetUp() override
     {

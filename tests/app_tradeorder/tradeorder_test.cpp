@@ -4,6 +4,7 @@
 // a multi-leg list reaches the trade page's multi-order view filled and
 // unsent, and only the customer's send places its legs. The password
 // dialog lists the customer's further logins that the trading service knows.
+#include "logged_in_session.h"
 #include "app/doc/qvview.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/changepwddlg.h"
@@ -138,6 +139,9 @@ std::vector<sim::futures::Order> FuturesBook() {
 // A main frame made the way the program makes them, with an option T-quote
 // pane of TXO on it.
 class TradeOrder : public ::testing::Test {
+    // Commands of the main frame run only for a logged-in user.
+    sorvik::test::LoggedInSession loggedIn_;
+
 protected:
     void SetUp() override {
         app = std::make_unique<OrderTestApp>();

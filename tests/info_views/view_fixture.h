@@ -3,6 +3,7 @@
 // service driven by a test clock, its notifications relayed by the stock
 // manager), in which the module views open from their addresses; message
 // boxes are answered by the test and recorded.
+#include "logged_in_session.h"
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/qvdoc.h"
 #include "app/framemgr/framemgr.h"
@@ -43,6 +44,9 @@ public:
 };
 
 class ModuleViewTest : public ::testing::Test {
+    // Commands of the main frame run only for a logged-in user.
+    sorvik::test::LoggedInSession loggedIn_;
+
 protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();

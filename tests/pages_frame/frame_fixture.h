@@ -2,6 +2,7 @@
 // A main frame made the way the program makes it, in a fresh home folder,
 // showing a page file whose panes are test panes (modes 12 and 13) with test
 // settings that hold a symbol and a list.
+#include "logged_in_session.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
@@ -111,6 +112,9 @@ struct AreaSpec {
 };
 
 class PageFrameTest : public ::testing::Test {
+    // Commands of the main frame run only for a logged-in user.
+    sorvik::test::LoggedInSession loggedIn_;
+
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -3,6 +3,7 @@
 // current on the pane's chart (the same command again puts it away), the
 // update handlers check the current tool, and a drag with the tool places its
 // figure in the pane record. The context menu offers every tool there is.
+#include "logged_in_session.h"
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/qvdoc.h"
 #include "app/framemgr/framemgr.h"
@@ -62,6 +63,9 @@ public:
 };
 
 class KChartDrawTools : public ::testing::Test {
+    // Commands of the main frame run only for a logged-in user.
+    sorvik::test::LoggedInSession loggedIn_;
+
 protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();

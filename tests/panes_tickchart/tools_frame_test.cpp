@@ -3,6 +3,7 @@
 // over the chart; the data inspector fills the data bar's rows, shows the
 // value windows, steps by trades with the arrow keys and takes the
 // time-and-sales list beside the chart along.
+#include "logged_in_session.h"
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/qvdoc.h"
 #include "app/framemgr/framemgr.h"
@@ -55,6 +56,9 @@ public:
 };
 
 class TickChartFrameTools : public ::testing::Test {
+    // Commands of the main frame run only for a logged-in user.
+    sorvik::test::LoggedInSession loggedIn_;
+
 protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();

@@ -3,6 +3,7 @@
 // message, account-query and broker servers. The session login's account-
 // query record names the branch, the message channel and the stock reports'
 // message id (kind 1); the query service knows the account's query password.
+#include "logged_in_session.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/matchreportbarhost.h"
 #include "app/mainframe/menuconfig.h"
@@ -79,6 +80,9 @@ inline std::string SessionEvent(const char* text) {
 }
 
 class FillBar : public ::testing::Test {
+    // Commands of the main frame run only for a logged-in user.
+    sorvik::test::LoggedInSession loggedIn_;
+
 protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();

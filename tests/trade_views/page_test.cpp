@@ -2,6 +2,7 @@
 // layout (through the real libtshld.so) gives the groups, views are made by
 // class name, orders typed into the page's bar leave through the deal
 // manager, and the query cycle of titled views runs against the proxy.
+#include "logged_in_session.h"
 #include "trade/orderentry/datview.h"
 #include "trade/orderentry/tradepage.h"
 #include "trade/orderentry/tradegroupdoc.h"
@@ -145,6 +146,9 @@ void SetViewAttr(CXTPPropExchange* store, DWORD group, std::vector<int> path, co
 }
 
 class Page : public ::testing::Test {
+    // Commands of the main frame run only for a logged-in user.
+    sorvik::test::LoggedInSession loggedIn_;
+
 protected:
     void SetUp() override {
         Broker().ClearFaults();
@@ -1478,6 +1482,9 @@ public:
 };
 
 class MainFramePage : public ::testing::Test {
+    // Commands of the main frame run only for a logged-in user.
+    sorvik::test::LoggedInSession loggedIn_;
+
 protected:
     void SetUp() override {
         ASSERT_TRUE(EnsureLoggedIn());

@@ -142,6 +142,7 @@ int CMainFrame::OpenMenuUrl(LPCSTR pszUrl)
     SetRedraw(TRUE);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE | RDW_FRAME);
     RecalcLayout();
+    NotifyScreenTradeViewActive();
     ExecuteUrl(url, 0);
     return 1;
 }
@@ -189,6 +190,10 @@ void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const
 
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
+    // Logged out or without exchange rights the gate answers the update
+    // requests itself.
+    if (const int gated = GateCommandUpdate(nID, nCode, pExtra); gated >= 0)
+        return gated;
     if (CXTPMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     // Commands the frame manager runs for this frame, always enabled: one

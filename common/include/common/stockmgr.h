@@ -294,6 +294,9 @@ private:
     // The system parameters' real-time sorting right, from the user's
     // interface functions.
     void ApplyRealtimeSortRight();
+    // Every main frame takes the font faces and bar settings of the system
+    // parameters just read (CMainFrame::ApplySystemFonts).
+    void ApplySystemFontsToFrames();
     // Every main frame shows the account-query screen's tab and opens its
     // page for the user's account-query mode.
     void RefreshQueryAccountViews();

@@ -800,6 +800,10 @@ std::string SeedDefaults(Store& store, const std::string& passwordFile, std::str
         store.AddRight(user, {1, provider, "20200101", "20991231", true, "", "News", ""});
     store.AddRight(user, {2, "SORVIK", "20200101", "20991231", true, "", "Terminal", ""});
     store.SetLoginItem(user, 0, "", "1,2,3,4,12,13");
+    // The exchanges the user holds rights to, as the terminal reads them
+    // (user information 0, "EXCHAUTH"): a user without any sees only the
+    // connection commands enabled.
+    store.SetUserInfo(user, 0, "", "1,2,3,4,12,13,31");
     // Fee and tax schedules of every user; an operator's own values are kept.
     if (!store.AddUserInfoDefault("", 24, "FeeRate", kDefaultFeeRate) ||
         !store.AddUserInfoDefault("", 24, "TaxRate", kDefaultTaxRate)) {

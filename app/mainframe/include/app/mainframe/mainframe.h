@@ -560,6 +560,43 @@ public:
     static CString GetRichContentMarker();
     void GetMessageString(UINT nID, CString& rMessage) const override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+    // ---- the command gate and the frame's own commands (mainframe_cmdgate.cpp) ----
+    // Commands that run while the primary connection is down: the screens
+    // (9450-9459, 6460-6471), the refresh 6203, the recent pages
+    // (57616-57631), the exit (57665 and the menus' 1942).
+    static BOOL IsOfflineCommand(UINT nID);
+    // The update answer of the gate, before any routing: -1 routes the
+    // request normally; otherwise the request was answered (TRUE). Logged out,
+    // a command not allowed offline shows enabled only for the login and the
+    // connection settings (1912, 1940, 6258, 6270, 7007, 7008); connected
+    // without exchange rights ("EXCHAUTH" empty) only the listed commands
+    // (1912, 1941, 6258, 6270, 7007-7009, 11077, 24001-25000, 5075) show
+    // enabled. A request without a menu item, window or bar control (the
+    // check before a command runs) is answered without a change.
+    int GateCommandUpdate(UINT nID, int nCode, void* pExtra) const;
+    // 1940 and 1912 always run; any other command is dropped while the
+    // primary connection is down unless it is allowed offline. 6203 refreshes
+    // the active view (the page's tool let go first; the Hong Kong module view
+    // alone is told), 6231 switches the data inspector of the active page's
+    // pane (as 7163 on other views), 57616-57631 open a recent page and 57665
+    // closes the frame.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Font faces from the system parameters, the bars' settings and the
+    // accelerators read again, and every pane told of the colours and fonts
+    // (0x604, then 0x609); after the login and after the system parameters
+    // were sent again.
+    void ApplySystemFonts();
+    // Message 0x5C8: the text wParam points to (a CString) opened in the
+    // active HTML view; 1.
+    LRESULT OnOpenInHtmlView(WPARAM wParam, LPARAM lParam);
+    // Message 0x60D (a symbol for every pane of the page): sent on unchanged
+    // to the active page view; 1.
+    LRESULT OnPageBroadcastSymbol(WPARAM wParam, LPARAM lParam);
+    // After a switch of screens: the trade view of the screen now current is
+    // told it became active.
+    void NotifyScreenTradeViewActive();
+
     // The menu address with "[SORVIK.MENUSYMBOL]" filled for the symbol box's
     // symbol id and exchange: the placeholder removed (symbol dropped), the
     // symbol id itself (http addresses), "[SORVIK.DEFSYMBOL0]" (http without
