@@ -5,9 +5,13 @@
 #include "frame_fixture.h"
 
 #include "common/fontmgr.h"
+#include "kit/xtpcommandbars.h"
 #include "pages/sysparam.h"
 #include "qvs/qvsapi.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -117,6 +121,40 @@ TEST_F(FrameCommandGate, CommandsRunWithoutExchangeRightsAndStopWhileLoggedOut) 
         frame->SetColorPreset(0);
         ::SendMessage(hFrame, WM_COMMAND, 6402, 0);
         EXPECT_EQ(frame->GetColorPreset(), kind == 2 ? 1 : 0) << kind;
+    }
+}
+
+// The system menu as a logged-out user opens it: the login and the exit
+// enabled, the rest greyed; its picture for a person to look at.
+TEST_F(FrameCommandGate, TheSystemMenuOffersLoginAndExitWhileLoggedOut) {
+    SetSession(0);
+    const char* wanted = std::getenv("SORVIK_FRAME_PICTURES");
+    const std::string png = (std::filesystem::path(wanted ? wanted : home->str()) / "mainframe-loggedout-menu.png").string();
+    frame->ShowWindow(SW_RESTORE);
+    frame->MoveWindow(0, 0, 1200, 760);
+    CXTPMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+    ASSERT_TRUE(menuBar && menuBar->GetControls()->GetCount() > 0);
+    menuBar->SetVisible(TRUE);
+    frame->RecalcLayout();
+    win32ui::PumpPendingMessages();
+    std::map<int, BOOL> enabled;
+    bool rendered = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        CXTPControls* items = popup->GetControls();
+        for (int i = 0; i < items->GetCount(); ++i) enabled[items->GetAt(i)->GetID()] = items->GetAt(i)->GetEnabled();
+        popup->UpdateWindow();
+        rendered = win32ui::RenderWindowToPng(popup->GetSafeHwnd(), png.c_str());
+        return 0;
+    });
+    CPoint p = menuBar->GetControl(0)->GetRect().CenterPoint();
+    win32ui::SimulateMouse(menuBar->GetSafeHwnd(), WM_LBUTTONDOWN, p.x, p.y, MK_LBUTTON);
+    win32ui::PumpPendingMessages();
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_TRUE(rendered);
+    const std::map<int, BOOL> want = {{1940, TRUE}, {1942, TRUE}, {1941, FALSE}, {1923, FALSE}, {1927, FALSE}};
+    for (const auto& [id, on] : want) {
+        ASSERT_TRUE(enabled.count(id)) << id;
+        EXPECT_EQ(enabled[id], on) << id;
     }
 }
 
