@@ -223,6 +223,16 @@ TEST_F(SplitPageFrame, QuoteMenuPageShowsThreeSymbolsTwiceAndPagesThroughTheList
     EXPECT_EQ(view->GetSettings().BaseSymbolIndex, CSplitPageView::StepBase(0, count, 3, FALSE));
 }
 
+// A symbol for every pane of the page (0x60D) sent to the frame reaches its
+// active page: every area shows it.
+TEST_F(SplitPageFrame, TheFramePassesABroadcastSymbolToItsActivePage) {
+    CSplitPageView* view = Open();
+    ASSERT_TRUE(view && view->GetFrameCount() == 6);
+    const CString other = ListSymbol(view, 5);
+    EXPECT_EQ(::SendMessage(hFrame, 0x60D, reinterpret_cast<WPARAM>(other.GetString()), 0), 1);
+    for (int a = 0; a < 6; ++a) EXPECT_EQ(SymbolOf(view, a), other) << a;
+}
+
 TEST_F(SplitPageFrame, SymbolOfAnAreaReachesItsPartnerAndSpaceCyclesTheGroupKind) {
     CSplitPageView* view = Open();
     ASSERT_TRUE(view && view->GetFrameCount() == 6);
