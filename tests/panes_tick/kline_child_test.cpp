@@ -248,6 +248,29 @@ TEST_F(TickKChild, HostsTheDataWindowToolOnItsAreas) {
     EXPECT_EQ(after, before);
 }
 
+// Another child taking the K-line child's place takes its cross-hair
+// labels away with it.
+TEST_F(TickKChild, HidingTheChildHidesItsCrossHairLabels) {
+    CTickKWnd* chart = ShowKChild("2330.TW");
+    ASSERT_NE(chart, nullptr);
+    host.ShowWindow(SW_SHOW);
+    win32ui::PumpMessagesUntil([] { return false; }, 50);
+    const RECT& main = chart->GetAreaRect(0);
+    POINT mid{(main.left + main.right) / 2, (main.top + main.bottom) / 2};
+    ToolPoint tp;
+    ASSERT_TRUE(chart->PointToToolPoint(0, &mid, &tp));
+    chart->ShowValueCaption(tp.value, 0, tp, 0, TRUE);
+    ASSERT_NE(chart->GetPriceLabel(), nullptr);
+    ASSERT_NE(chart->GetTimeLabel(), nullptr);
+    auto shown = [](CWnd* label) { return (label->GetStyle() & WS_VISIBLE) != 0; };
+    ASSERT_TRUE(shown(chart->GetPriceLabel()));
+    ASSERT_TRUE(shown(chart->GetTimeLabel()));
+    ASSERT_TRUE(pane->SetSubMode(3));
+    EXPECT_FALSE(shown(chart));
+    EXPECT_FALSE(shown(chart->GetPriceLabel()));
+    EXPECT_FALSE(shown(chart->GetTimeLabel()));
+}
+
 // The figures stored with the pane are this symbol's: painting the chart
 // takes the record to the symbol's figures, and they follow the symbol.
 TEST_F(TickKChild, StoredFiguresAreTheSymbols) {

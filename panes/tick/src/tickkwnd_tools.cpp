@@ -349,12 +349,26 @@ bool CTickKWnd::PlaceLabel(CToolYValueWnd*& wnd, const CString& text, POINT at, 
     return move;
 }
 
+namespace {
+
+// Hides a label where it is, without moving or activating it.
+void HideLabel(CToolYValueWnd* wnd) {
+    if (wnd && wnd->GetSafeHwnd() && (wnd->GetStyle() & WS_VISIBLE))
+        wnd->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
+void CTickKWnd::OnShowWindow(BOOL show, UINT status) {
+    if (!show) {
+        HideLabel(m_wndPriceLabel);
+        HideLabel(m_wndTimeLabel);
+    }
+    CTickChildWnd::OnShowWindow(show, status);
+}
+
 void CTickKWnd::UpdateValueLabels() {
-    auto hide = [](CToolYValueWnd* wnd) {
-        if (wnd && wnd->GetSafeHwnd() && (wnd->GetStyle() & WS_VISIBLE))
-            wnd->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER |
-                                                       SWP_NOACTIVATE);
-    };
+    auto hide = [](CToolYValueWnd* wnd) { HideLabel(wnd); };
     const int area = m_crossValue.area;
     CStockKey* key = GetStockKey();
     if (!m_crossValue.show || area < 0 || area > 1 || !key || !m_pTAObj || !GetSafeHwnd()) {

@@ -192,6 +192,8 @@ public:
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    // Hidden (another child takes the place): the two cross-hair labels go.
+    void OnShowWindow(BOOL show, UINT status);
 
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT type, int cx, int cy);
