@@ -420,13 +420,28 @@ TEST_F(TickChartFrameTools, TheInspectorOnTheKLineChildFollowsTheNewestBar) {
     EXPECT_EQ(inspector->GetInspected().tradeDate, held.tradeDate);
     EXPECT_EQ(inspector->GetInspected().timeKey, held.timeKey);
 
-    // Another frequency, then another symbol: back on the newest bar.
-    constexpr int kMin5 = 4;
-    k->SendMessage(WM_COMMAND, tickkfreq::CommandOf(kMin5), 0);
+    // Another frequency: back on the newest bar, today's last minute, and
+    // on to each new minute's bar.
+    constexpr int kMin1 = 2;
+    k->SendMessage(WM_COMMAND, tickkfreq::CommandOf(kMin1), 0);
     win32ui::PumpPendingMessages();
-    ASSERT_EQ(data->GetFreqType(), kMin5);
+    ASSERT_EQ(data->GetFreqType(), kMin1);
     EXPECT_TRUE(onNewest());
+    EXPECT_EQ(newest().date, sorvik::test::kSimDate) << "the day's minute bars";
     EXPECT_TRUE(k->IsFollowingLatest());
+    const Bar minute = newest();
+    const int bars = engine->GetTotalBarCount();
+    for (int i = 0; i < 5 && engine->GetTotalBarCount() == bars; ++i) {
+        clock.Advance(60 * 1000);
+        VDPump();
+        win32ui::PumpPendingMessages();
+    }
+    ASSERT_GT(engine->GetTotalBarCount(), bars) << "a new minute's bar";
+    EXPECT_GT(newest().time, minute.time);
+    EXPECT_TRUE(onNewest());
+    SavePicture("tick-kline-inspector-minute.png");
+
+    // Another symbol: back on the newest bar.
     press();
     ASSERT_FALSE(onNewest());
     ASSERT_TRUE(pane->SetSymbol("2317.TW", TRUE, TRUE));

@@ -267,6 +267,20 @@ void CTickKWnd::Reload(CStockKey* key) {
 
 // ---- pane protocol ----
 
+CStockKey* CTickKWnd::GetStockKey() {
+    CStockKey* key = CTickChildWnd::GetStockKey();
+    if (!key) return nullptr;
+    if (auto* chartKey = dynamic_cast<CTAStockKey*>(key)) return chartKey;
+    const CString id = key->GetID();
+    if (!m_chartKey || m_chartKey->GetID() != id) {
+        auto made = std::make_unique<CTAStockKey>();
+        if (!made->Setup(id.GetString())) return key;
+        made->UpdateQuote();
+        m_chartKey = std::move(made);
+    }
+    return m_chartKey.get();
+}
+
 void CTickKWnd::OnSymbolChanged() {
     CStockKey* key = GetStockKey();
     if (!key || !GetHostModeData()) return;
@@ -378,6 +392,7 @@ void CTickKWnd::TickUpdate(CStockKey* key) {
     CTAObj& e = *m_pTAObj;
     const int freq = GetChartFreq(key, GetHostModeData());
     if (!key->IsTickUpdated(TickKindOf(freq)) || !e.GetPriceSeries()) return;
+    key->UpdateTick(TickKindOf(freq), 0, 0);
     const int added = e.SyncLastBar(key, 0);
     const int total = e.GetTotalBarCount();
     FollowNewBars(freq, m_nViewCount, total, added, &m_nFirstBar, &m_nLastBar, &m_nRightMargin);

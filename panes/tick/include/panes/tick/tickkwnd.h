@@ -20,6 +20,7 @@
 #include <memory>
 
 class CTAObj;
+class CTAStockKey;
 class CTickModeData;
 class CToolYValueWnd;
 
@@ -80,6 +81,11 @@ public:
     void OnDataReload() override;
     BOOL IsMouseOver() override;
     void DrawToDC(CDC* pDC, int scale) override;
+    // The chart's own key of the pane's symbol: the engine builds the live
+    // minute bars of the day from a chart key, and the window takes the
+    // trade marks of its own key without taking them from the other
+    // children. The pane's key when no chart key can be made.
+    CStockKey* GetStockKey() override;
 
     // The whole layout for a client rectangle (nothing without settings).
     virtual void CalcLayoutFor(const RECT& client);
@@ -223,6 +229,7 @@ private:
     bool PlaceLabel(CToolYValueWnd*& wnd, const CString& text, POINT at, bool timeLabel);
 
     std::unique_ptr<CTAObj> m_pTAObj;
+    std::unique_ptr<CTAStockKey> m_chartKey;
     CQVIconButton m_btnFreq;
     int m_nFirstBar = 0;
     int m_nLastBar = 0;
