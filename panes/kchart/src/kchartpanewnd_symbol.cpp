@@ -4,6 +4,7 @@
 
 #include "chart/kchartmodedata.h"
 #include "chart/tachartwnd.h"
+#include "chart/toolpanebase.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
 #include "pages/paneframe.h"
@@ -14,8 +15,10 @@
 
 namespace {
 
-// Byte offset of the event number in a session notification's record.
+// Byte offsets of the event number and of its text in a session
+// notification's record.
 constexpr size_t kEventTypeOffset = 72;
+constexpr size_t kEventTextOffset = 76;
 
 } // namespace
 
@@ -178,7 +181,11 @@ LRESULT CKChartPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CKChartPaneWnd::OnReloadHistory(WPARAM, LPARAM) {
     if (!IsReady() || !IsVisibleInPage() || !m_key) return 0;
+    // The key's history is dropped and asked for again before the chart
+    // reads it anew.
+    m_key->ClearBuffer(15);
     m_key->UpdateQuote();
+    m_key->UpdateData(15);
     if (m_chart) m_chart->OnHistoryReset();
     return 0;
 }
@@ -212,6 +219,11 @@ LRESULT CKChartPaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
+    case 15:
+        // The figures of a tool-data key changed elsewhere: the chart takes
+        // them again when the key is its own.
+        if (m_chart) m_chart->SendMessage(kToolObjectsChangedMsg, reinterpret_cast<WPARAM>(bytes + kEventTextOffset), 0);
+        break;
     case 26:
         if (m_chart) m_chart->Invalidate(TRUE);
         Invalidate(TRUE);

@@ -1,11 +1,14 @@
-// The K-line pane's watch list when the symbol lists change (session event
-// 4): a list that still matches the library's stays as it is; a list the
+// The K-line pane at session events: when the symbol lists change (event
+// 4) a list that still matches the library's stays as it is and a list the
 // user deleted gives way to the default group, whose id the settings then
-// keep.
+// keep; when the figures of a tool-data key changed elsewhere (event 15) the
+// chart of that key takes its stored figures again.
 #include "chart/kchartmodedata.h"
+#include "chart/tooldraw.h"
 #include "common/fontmgr.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
+#include "pages/panerecord.h"
 #include "pane_fixtures.h"
 #include "panes/kchart/kchartpanewnd.h"
 #include "qvsymbol/qvsymbol.h"
@@ -20,7 +23,7 @@ namespace {
 
 using sorvik::test::PaneFrameFixture;
 
-class KChartWatchList : public PaneFrameFixture {
+class KChartSessionEvents : public PaneFrameFixture {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(PaneFrameFixture::SetUp());
@@ -41,17 +44,17 @@ protected:
         return MakePane<CKChartPaneWnd>(10, data, 800, 480, "K-line pane");
     }
 
-    static void SendListEvent(CWnd* pane) {
+    static void SendEvent(CWnd* pane, int32_t type, const char* text) {
         std::vector<char> event(512, 0);
-        const int32_t type = 4;
         std::memcpy(event.data(), &type, sizeof type);
         std::memcpy(event.data() + 72, &type, sizeof type);
-        std::strcpy(event.data() + 76, "ListCntChange");
+        std::strncpy(event.data() + 76, text, 400);
         pane->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(event.data()));
     }
+    static void SendListEvent(CWnd* pane) { SendEvent(pane, 4, "ListCntChange"); }
 };
 
-TEST_F(KChartWatchList, ListEventKeepsACurrentListAndFollowsARedirectedOne) {
+TEST_F(KChartSessionEvents, ListEventKeepsACurrentListAndFollowsARedirectedOne) {
     CKChartPaneWnd* pane = MakeListPane();
     ASSERT_NE(pane, nullptr);
     CStockList* first = pane->GetWatchList();
@@ -70,6 +73,24 @@ TEST_F(KChartWatchList, ListEventKeepsACurrentListAndFollowsARedirectedOne) {
     EXPECT_NE(now->GetActualID(), CListID(LISTTYPE_USER, "WL1")) << "the default group instead";
     EXPECT_EQ(pane->GetChartModeData()->GetWatchListID(), now->GetActualID()) << "the settings keep the list shown";
     first->Release();
+}
+
+TEST_F(KChartSessionEvents, FiguresChangedElsewhereAreTakenAgainForTheChartsKey) {
+    CKChartPaneWnd* pane = MakeListPane();
+    ASSERT_NE(pane, nullptr);
+    CPaneRecord* paneRecord = pane->GetPaneRecord();
+    ASSERT_NE(paneRecord, nullptr);
+    CString key;
+    paneRecord->GetToolDataKey(key);
+    ASSERT_FALSE(key.IsEmpty());
+    ToolDrawObject loose;   // a figure that was never stored
+    loose.kind = 3;
+    loose.key = "2";
+    paneRecord->GetToolList()->push_back(loose);
+    SendEvent(pane, 15, "1101.TW");
+    EXPECT_EQ(paneRecord->GetToolCount(), 1) << "another key's figures changed";
+    SendEvent(pane, 15, key);
+    EXPECT_EQ(paneRecord->GetToolCount(), 0) << "the stored figures of the key, none";
 }
 
 } // namespace
