@@ -10,6 +10,8 @@
 #include "pages/paneframe.h"
 #include "panes/tick/tickchildwnd.h"
 #include "panes/tick/tickmodedata.h"
+#include "qvalert/alertmgr.h"
+#include "qvalert/symbolalertdata.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"
 
@@ -238,9 +240,18 @@ LRESULT CTickPaneWnd::OnListNotify(WPARAM wParam, LPARAM lParam) {
     case 28:
     case 29:
     case 30:
-    case 39:
         SendToChildren(WM_SESSION_NOTIFY, 3, lParam);
         break;
+    case 39: {
+        // Alert events: the children read the alerts while the alert
+        // library's write lock is held.
+        ITarvelSymbolAlertData* alertData = GetITarvelSymbolAlertDataHandle();
+        CQvAlertMgr* alerts = alertData ? alertData->GetAlertMgr() : nullptr;
+        if (alerts) alerts->AlertWLock();
+        SendToChildren(WM_SESSION_NOTIFY, 3, lParam);
+        if (alerts) alerts->AlertWUnlock();
+        break;
+    }
     default:
         break;
     }
