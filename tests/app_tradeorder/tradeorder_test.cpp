@@ -709,6 +709,13 @@ TEST_F(TradeOrder, AQuoteRowsBuyOpensOrderEntryAtThePriceOfTheRule) {
     EXPECT_EQ(shown.Price.Micros(), expected.Micros());
     Picture(tradePane->GetTradeBar(), "quote-row-buy-order-entry");
     Picture(frame, "quote-row-buy-frame");
+    // A menu closed without an order leaves no context for the menu bar's
+    // buy and sell.
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar*) { return 0; });
+    grid->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid->m_hWnd), MAKELPARAM(screen.x, screen.y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(manager->GetContextSymbol(), symbol) << "the menu was offered";
+    EXPECT_FALSE(manager->TakeMenuContext());
 }
 
 // A calendar-spread id is the context order as its two month contracts; the

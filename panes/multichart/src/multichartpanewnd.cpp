@@ -17,6 +17,7 @@
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"
 #include "zirevu/dbchecker.h"
+#include "trade/orderentry/tradepanemanager.h"
 
 #include <cstring>
 #include <memory>
@@ -376,6 +377,8 @@ void CMultiChartPaneWnd::OnContextMenu(CWnd*, CPoint point)
             else
                 DispatchSymbolCommand(chosen, m_grid.GetCellKey(cell));
         }
+        // The menu's buy and sell go with it.
+        CTradePaneManager::DropMenuContexts();
     }
 }
 

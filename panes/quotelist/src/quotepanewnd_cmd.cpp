@@ -617,9 +617,7 @@ void CQuotePaneWnd::ShowSymbolMenu(const CString& symbol, CPoint screen) {
         DispatchSymbolCommand(chosen, &key);
     }
     // A menu closed without buy or sell leaves no context for a later order.
-    if (CMainFrame* after = trade ? GetMainFrame() : nullptr)
-        if (CTradePaneManager* still = after->GetTradePaneManager())
-            still->TakeMenuContext();
+    CTradePaneManager::DropMenuContexts();
     m_strMenuSymbol.Empty();
 }
 

@@ -18,6 +18,7 @@
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
 #include "win32/preview.h"
+#include "trade/orderentry/tradepanemanager.h"
 
 #include <algorithm>
 #include <ctime>
@@ -425,10 +426,13 @@ void CHKModuleViewWnd::OnContextMenu(CWnd*, CPoint p) {
         HWND self = m_hWnd;
         const UINT chosen = CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y,
                                                             frame ? static_cast<CWnd*>(frame) : this);
-        if (!::IsWindow(self) || chosen == 0) return;
-        // Adding to a list is the view's own; the symbol's commands are the frame's.
-        if (chosen == kCmdAddToList || !frame) SendMessage(WM_COMMAND, chosen, 0);
-        else frame->SendMessage(WM_COMMAND, chosen, 0);
+        if (::IsWindow(self) && chosen != 0) {
+            // Adding to a list is the view's own; the symbol's commands are the frame's.
+            if (chosen == kCmdAddToList || !frame) SendMessage(WM_COMMAND, chosen, 0);
+            else frame->SendMessage(WM_COMMAND, chosen, 0);
+        }
+        // The menu's buy and sell go with it.
+        CTradePaneManager::DropMenuContexts();
         return;
     }
     // Elsewhere a hosted view shows its tick pane's menu.

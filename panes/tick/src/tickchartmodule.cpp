@@ -18,6 +18,7 @@
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
 #include "win32/preview.h"
+#include "trade/orderentry/tradepanemanager.h"
 
 #include <algorithm>
 #include <climits>
@@ -583,10 +584,13 @@ void CTickChartPaneModuleWnd::OnContextMenu(CWnd*, CPoint point) {
     ClientToScreen(&at);
     HWND self = m_hWnd;
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this);
-    if (!::IsWindow(self) || chosen == 0) return;
-    // Adding to a list is the pane's own; the symbol's commands are the frame's.
-    if (chosen == kCmdAddToList) SendMessage(WM_COMMAND, chosen, 0);
-    else OnFrameCommand(chosen);
+    if (::IsWindow(self) && chosen != 0) {
+        // Adding to a list is the pane's own; the symbol's commands are the frame's.
+        if (chosen == kCmdAddToList) SendMessage(WM_COMMAND, chosen, 0);
+        else OnFrameCommand(chosen);
+    }
+    // The menu's buy and sell go with it.
+    CTradePaneManager::DropMenuContexts();
 }
 
 BOOL CTickChartPaneModuleWnd::OnMouseWheel(UINT flags, short delta, CPoint point) {

@@ -500,6 +500,11 @@ void CTradePaneManager::NotifyTradeConnState(LPCSTR tsid, int state, int flag) {
         CWebTradePageDlg::NotifyServiceLogin(tsid, state == VT_CONN_READY);
 }
 
+void CTradePaneManager::DropMenuContexts() {
+    for (CTradePaneManager* manager : Managers())
+        manager->m_bMenuContext = FALSE;
+}
+
 LRESULT CTradePaneManager::OnTradeCommand(WPARAM code, LPARAM data) {
     switch (static_cast<int>(code)) {
     case -1:

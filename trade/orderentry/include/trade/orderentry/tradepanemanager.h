@@ -269,6 +269,9 @@ public:
     // items were just appended for; cleared by the call. The menu bar's buy
     // and sell take the active page's symbol instead.
     BOOL TakeMenuContext();
+    // A context menu closed: the context its buy and sell items were
+    // appended for no longer stands for an order (every frame's manager).
+    static void DropMenuContexts();
     const CString& GetContextSymbol() const { return m_strContextID; }
     const CString& GetContextSymbol2() const { return m_strContextID2; }
     double GetContextPrice() const { return m_dContextPrice; }
