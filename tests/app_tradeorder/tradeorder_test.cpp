@@ -55,6 +55,8 @@
 #include "pane_test_env.h"
 #include "test_home.h"
 #include "trade/connection/accountmgr.h"
+#include "trade/connection/mgrvt2.h"
+#include "win32/process.h"
 #include "trade/connection/tradesvcloginreg.h"
 #include "trade/orderentry/datview.h"
 #include "trade/orderentry/tradegroupdoc.h"
@@ -1840,6 +1842,102 @@ TEST_F(WebTradeOrder, TheWebTradePageTakesAnOrderAndTheQueryWindowListsIt) {
     EXPECT_EQ(web->GetShownAddress(), CString("http://[SORVIK.HTMLSERVER]/broker/web/webtrade/logout.aspx"));
     query->SendMessage(WM_CLOSE);
     win32ui::PumpPendingMessages();
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> g_browserOpened;
+bool RecordBrowser(const std::vector<std::string>& argv) {
+    g_browserOpened.push_back(argv.empty() ? std::string() : argv.back());
+    return true;
+}
+
+// The trade menu's web function items: each posts its command; the frame asks
+// the broker through the trade library and opens the page the broker names,
+// on the HTML host, in the desktop's browser, where its ticket opens it once.
+TEST_F(WebTradeOrder, TradeMenuWebFunctionsOpenTheBrokersPages) {
+    CXTPMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+    ASSERT_NE(menuBar, nullptr);
+    std::map<std::string, CXTPControl*> items;
+    std::function<void(CXTPControls*)> walk = [&](CXTPControls* controls) {
+        for (int i = 0; i < controls->GetCount(); ++i) {
+            CXTPControl* c = controls->GetAt(i);
+            if (auto* popup = dynamic_cast<CXTPControlPopup*>(c); popup && popup->GetCommandBar())
+                walk(popup->GetCommandBar()->GetControls());
+            else
+                items[c->GetCaption().str()] = c;
+        }
+    };
+    walk(menuBar->GetControls());
+    // Pictures of the two pop-ups that hold the items.
+    if (const char* folder = std::getenv("SORVIK_PICTURES"); folder && *folder) {
+        // On the trade screen, where the pane's menu shows.
+        frame->ShowWindow(SW_SHOW);
+        frame->MoveWindow(0, 0, 1400, 760);
+        ASSERT_TRUE(items.count("海外下單"));
+        frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(items["海外下單"]->GetID()), 0);
+        win32ui::PumpPendingMessages();
+        menuBar->OnUpdateCmdUI();
+        frame->RecalcLayout();
+        menuBar->RedrawWindow();
+        win32ui::PumpPendingMessages();
+        Picture(menuBar, "trademenu_bar_webfunctions");
+        for (const auto& [caption, name] : {std::pair{"網路服務", "trademenu_webservices"}, std::pair{"交易設定", "trademenu_settings"}}) {
+            CXTPControl* top = nullptr;
+            for (int i = 0; i < menuBar->GetControlCount(); ++i)
+                if (menuBar->GetControl(i)->GetCaption() == caption && menuBar->GetControl(i)->IsVisible(xtpHideWrap))
+                    top = menuBar->GetControl(i);
+            ASSERT_NE(top, nullptr) << caption;
+            bool rendered = false;
+            xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+                popup->UpdateWindow();
+                rendered = win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(folder) + "/" + name + ".png").c_str());
+                return 0;
+            });
+            CPoint p = top->GetRect().CenterPoint();
+            win32ui::SimulateMouse(menuBar->GetSafeHwnd(), WM_LBUTTONDOWN, p.x, p.y, MK_LBUTTON);
+            win32ui::PumpPendingMessages();
+            xtpkit::SetPopupBarResponder(nullptr);
+            EXPECT_TRUE(rendered) << caption;
+        }
+    }
+    win32::SetShellLauncher(RecordBrowser);
+    struct Case {
+        const char* item;
+        const char* path;
+        sim::HttpResponse (sim::BrokerWebPages::*page)(const sim::HttpRequest&) const;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"基金網路下單", "/broker/web/fund.aspx", &sim::BrokerWebPages::FundWeb, "基金網路下單"},
+        {"憑證服務網站", "/broker/web/catrust.aspx", &sim::BrokerWebPages::CertificateTrust, "憑證中心"},
+        {"網頁變更交易密碼", "/broker/web/pwdtrust.aspx", &sim::BrokerWebPages::PasswordTrust, "確認新密碼"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        ASSERT_TRUE(items.count(c.item)) << "the trade menu offers it";
+        g_browserOpened.clear();
+        frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(items[c.item]->GetID()), 0);
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_browserOpened.empty(); }, 20000));
+        const std::string address = g_browserOpened.front();
+        const std::string start = server.BaseUrl() + c.path + "?t=";
+        ASSERT_EQ(address.find(start), 0u) << address;
+        sim::HttpRequest get;
+        get.method = "GET";
+        get.path = c.path;
+        get.query = address.substr(address.find('?') + 1);
+        get.target = get.path + "?" + get.query;
+        sim::HttpResponse shown = ((*pages).*c.page)(get);
+        EXPECT_EQ(shown.status, 200);
+        EXPECT_NE(shown.body.find(c.shows), std::string::npos);
+        EXPECT_EQ(((*pages).*c.page)(get).status, 403) << "the ticket opens the page once";
+        if (CMgrVT2* mgr = GetMgrVT2())
+            EXPECT_EQ(mgr->GetWebFuncState(), 1) << "the answer came";
+    }
+    win32::SetShellLauncher(nullptr);
+    EXPECT_TRUE(boxes.empty());
 }
 
 } // namespace
