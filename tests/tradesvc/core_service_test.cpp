@@ -475,3 +475,33 @@ TEST(ServiceSetup, LayoutsNameTheProgramsViews) {
               std::string::npos);
     EXPECT_EQ(accounting.find("<Tab "), std::string::npos);
 }
+
+namespace {
+
+// A web function page whose answer breaks off after the address.
+sim::BrokerAnswer BrokenWebFunctionPage(sim::BrokerCall&) {
+    sim::BrokerAnswer a;
+    a.xml = "<Result><Data>http://[SORVIK.HTMLSERVER]/broker/web/fund.aspx?t=00112233445566778899aabbccddeeff</Data><Da";
+    return a;
+}
+
+} // namespace
+
+// The web function page's answer holds the broker's one-time ticket: it
+// reaches the host whole and is never written to the logs, answered or not.
+TEST_F(ServiceTest, AWebFunctionsTicketNeverReachesTheLogs) {
+    RAZTextList account = tshldtest::Account();
+    Call c = RunCall(RAZ_TYPE_GENERAL, 13, account, RAZRowList{RAZTextList{"eFundWeb", ""}});
+    ASSERT_EQ(c.outcome, RAZ_OUTCOME_OK) << c.xml.str();
+    const std::size_t at = c.view.info.find("fund.aspx?t=");
+    ASSERT_NE(at, std::string::npos) << c.view.info;
+    const std::string ticket = c.view.info.substr(at + 12, 32);
+    EXPECT_EQ(LogText(RAZLogTS()).find(ticket), std::string::npos);
+
+    CoreEnv::Get().Broker().SetPage({"eGenAPIMenu.aspx", true, BrokenWebFunctionPage});
+    c = RunCall(RAZ_TYPE_GENERAL, 13, account, RAZRowList{RAZTextList{"eFundWeb", ""}});
+    EXPECT_EQ(c.outcome, RAZ_OUTCOME_FAIL);
+    const std::string ts = LogText(RAZLogTS());
+    EXPECT_NE(ts.find("eGenAPIMenu.aspx"), std::string::npos) << "the call is logged";
+    EXPECT_EQ(ts.find("00112233445566778899aabbccddeeff"), std::string::npos);
+}

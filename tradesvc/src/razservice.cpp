@@ -484,11 +484,12 @@ int RAZService::RunCall(const CallInput& in, const CallOutput& out) {
                     }
                 }
                 CString line = razservice_detail::JobLine("Url", job, job.url, result);
+                const bool secret = job.request->AnswerHoldsSecrets() != 0;
                 if (stopped) {
-                    RAZLogTS().WriteText(QVLOG_ERROR, (line + "\n" + job.answer).str());
+                    RAZLogTS().WriteText(QVLOG_ERROR, secret ? line.str() : (line + "\n" + job.answer).str());
                     break;
                 }
-                if (job.request->MatchesLogLevel(s.logLevel))
+                if (!secret && job.request->MatchesLogLevel(s.logLevel))
                     RAZLogTS().WriteText(QVLOG_INFO, (line + "\n" + job.answer).str());
                 else
                     RAZLogTS().WriteText(QVLOG_INFO, line.str());

@@ -93,6 +93,9 @@ public:
     // The parse driver: 1 success, 0 failure (the job's client error set).
     int ParseAnswer(RAZJob* job, RAZResult* result);
     int MatchesLogLevel(int mask) const;
+    // Non-zero for a page whose answer carries secrets (one-time tickets):
+    // its answer text is never written to the logs.
+    virtual int AnswerHoldsSecrets() const { return 0; }
     // Reads the answer's "/Result/Error" (`top`: the document element); 1 when
     // it carries a code or a message.
     int ReadCommonFields(const RAZRowView& top);

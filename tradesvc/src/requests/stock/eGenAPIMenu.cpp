@@ -13,6 +13,7 @@
 class eGenAPIMenu : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eGenAPIMenu.aspx"; }
+    int AnswerHoldsSecrets() const override { return 1; }
 
     CString BuildParams(int pwdLevel, const RAZAccountList* accounts, const RAZTextList* ca, const RAZRowList* rows,
                         RAZResult* result, int socketFlag) override {
