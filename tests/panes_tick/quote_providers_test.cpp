@@ -136,7 +136,8 @@ TEST_F(QuoteProviders, RowsSplitBySideAndFollowTheirNotifications) {
     const int16_t otherTable = 1, ownTable = 5;
     table->OnVDDataNotify(VDS_INFO_DATA, reinterpret_cast<LPARAM>(&otherTable), FALSE);
     EXPECT_EQ(table->GetProviderCount(0), 3);
-    table->OnVDDataNotify(VDS_INFO_DATA, reinterpret_cast<LPARAM>(&ownTable), FALSE);
+    // The notice about no symbol comes through the pane.
+    pane->SendMessage(WM_QUOTE_NOTIFY, VDS_INFO_DATA, reinterpret_cast<LPARAM>(&ownTable));
     EXPECT_EQ(table->GetProviderCount(0), CTickQuoteWnd::kMaxProviderRows) << "a side keeps its first rows";
     EXPECT_EQ(table->GetProviderCount(1), 1) << "the other side still takes its rows";
     EXPECT_EQ(std::string(table->GetProviderRow(0, 0)->GetName()), "ZZ99");
