@@ -310,7 +310,6 @@ void CSorvikApp::StepStopSplash() {
     if (CQvcMgr* mgr = GetQvcMgr()) mgr->StopSplash();
 }
 
-void CSorvikApp::StepSetLastMonitor(int) {}
 BOOL CSorvikApp::StepHandleLaunchCommand() {
     CQvcMgr* mgr = GetQvcMgr();
     return mgr && mgr->HandleVexoLCmd();

@@ -169,6 +169,12 @@ void CSorvikApp::StepSetupReportConfig() {
     if (m_pFrameMgr) m_pFrameMgr->SetupReportConfig();
 }
 
+// The number of main frames open at the last exit (0: one per screen) limits
+// how many the first creation opens.
+void CSorvikApp::StepSetLastMonitor(int nMonitor) {
+    if (m_pFrameMgr) m_pFrameMgr->SetStartFrameCount(nMonitor > 0 ? nMonitor : 0);
+}
+
 BOOL CSorvikApp::StepCreateMainFrames() {
     if (!m_pFrameMgr || !m_pFrameMgr->CreateMainFrames(0, 0)) return FALSE;
     CSimMarket& market = CSimMarket::Get();
