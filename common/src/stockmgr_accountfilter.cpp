@@ -4,8 +4,11 @@
 
 #include "app/managers/mgrmsg.h"
 #include "app/startup/qvcmgr.h"
+#include "qvquery/torapi.h"
+#include "qvs/qvsapi.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -24,7 +27,70 @@ bool AllDigits(const CString& text) {
     return true;
 }
 
+// Copies a text into a fixed field of an account-query request, cut to fit.
+template <size_t N> void PutField(char (&field)[N], const CString& text) {
+    std::memset(field, 0, N);
+    std::strncpy(field, text.GetString(), N - 1);
+}
+
+// The accounts of the login's account-query record ("," between them).
+bool LoginAccounts(CStringArray& out) {
+    if (!QVSIsLogin()) return false;
+    QVS_TORINFO info{};
+    if (!QVSGetTORInfo(&info)) return false;
+    const bool have = info.AccountList != nullptr;
+    if (have) {
+        const CString list(info.AccountList);
+        int start = 0;
+        while (start <= list.GetLength()) {
+            int end = list.Find(',', start);
+            if (end < 0) end = list.GetLength();
+            CString account = list.Mid(start, end - start);
+            account.Trim();
+            if (!account.IsEmpty()) out.Add(account);
+            start = end + 1;
+        }
+    }
+    QVSFreeTORInfo(&info);
+    return have;
+}
+
 } // namespace
+
+BOOL CStockMgr::RefreshSalesAccounts(int source) {
+    CStringArray accounts;
+    bool collected = false;
+    if (source == 1) {
+        CString account, user;
+        if (QVSIsLogin() && GetQueryAccount(account, user, 0, TRUE)) {
+            TORParamSalesAuth request{};
+            PutField(request.userName, user);
+            PutField(request.account, account);
+            ITORSalesAuth* reply = nullptr;
+            if (TORGetSalesAuth(&request, &reply) && reply) {
+                if (reply->GetKind() == 6) {
+                    collected = true;
+                    for (int i = 0; i < reply->GetCount(); ++i)
+                        if (const char* item = reply->GetItem(i)) accounts.Add(item);
+                } else if (reply->GetKind() == 9) {
+                    m_accountFilterOn = 0;   // not a sales user: every account is the user's own
+                }
+                reply->Release(1);
+            }
+        }
+    } else {
+        collected = LoginAccounts(accounts);
+    }
+    if (!collected) return TRUE;
+    SetAccountFilter(m_accountFilterOn, accounts);
+    for (INT_PTR i = 0; i < m_selectedAccounts.GetSize(); ++i) {
+        TORParamUniqueAID request{};
+        PutField(request.account, m_selectedAccounts[i]);
+        request.type = 1;
+        TORUniqueAID(&request);
+    }
+    return TRUE;
+}
 
 BOOL CStockMgr::IsAccountSelected(const CString& account) const {
     if (!m_accountFilterOn) return FALSE;

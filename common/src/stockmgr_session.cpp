@@ -235,14 +235,18 @@ void CStockMgr::ApplySystemFontsToFrames() {
 
 void CStockMgr::RefreshQueryAccountViews() {
     CFrameMgr* frameMgr = GetFrameMgr();
-    if (!frameMgr || g_accountQueryMode == 0) return;
-    for (int i = 0; i < frameMgr->GetMainFrameCount(); ++i) {
-        CMainFrame* frame = frameMgr->GetMainFrame(i);
-        if (!frame || !frame->ShowExtraScreenTab(TRUE, kQueryScreen)) continue;
-        CString url;
-        if (frame->LookupMapText(g_accountQueryMode, url) && !url.IsEmpty())
-            frame->LoadScreenPage(kQueryScreen, url, 0);
+    if (!frameMgr) return;
+    if (g_accountQueryMode != 0) {
+        for (int i = 0; i < frameMgr->GetMainFrameCount(); ++i) {
+            CMainFrame* frame = frameMgr->GetMainFrame(i);
+            if (!frame || !frame->ShowExtraScreenTab(TRUE, kQueryScreen)) continue;
+            CString url;
+            if (frame->LookupMapText(g_accountQueryMode, url) && !url.IsEmpty())
+                frame->LoadScreenPage(kQueryScreen, url, 0);
+        }
     }
+    // The report windows' account filter: the login's accounts.
+    RefreshSalesAccounts(0);
 }
 
 void CStockMgr::ApplyRealtimeSortRight() {

@@ -390,3 +390,23 @@ TEST_F(StockMgrServiceEvents, ChangedPaneDefaultsAreReadAgain) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StockMgrLogin, TheReportFilterTakesTheLoginsAccounts) {
+    SendLoginState(0);
+    EXPECT_TRUE(mgr->IsAccountSelected("9A00-2")) << "no frame manager: the filter is left as it was";
+    CStringArray none;
+    mgr->SetAccountFilter(TRUE, none);
+    EXPECT_TRUE(mgr->RefreshSalesAccounts(1)) << "no account-query service: nothing collected";
+    EXPECT_TRUE(mgr->IsAccountSelected("9A00-2"));
+    EXPECT_TRUE(mgr->RefreshSalesAccounts(0));
+    EXPECT_TRUE(mgr->IsAccountSelected("9A00-1"));
+    EXPECT_FALSE(mgr->IsAccountSelected("9A00-2"));
+    // Logged out, the record cannot be read: the accounts stay.
+    QVSLogout(nullptr);
+    EXPECT_TRUE(mgr->RefreshSalesAccounts(0));
+    EXPECT_TRUE(mgr->IsAccountSelected("9A00-1"));
+}
+
+} // namespace

@@ -241,6 +241,13 @@ public:
     // Switches the filter and sets its accounts; a text shorter than 7
     // characters with a non-zero number enters as its 7-digit form.
     void SetAccountFilter(BOOL on, const CStringArray& accounts);
+    // Chooses the filter's accounts from source 1, the account-query
+    // service's sales authorisation of the user (a user who is not a sales
+    // user switches the filter off), or source 0, the account list of the
+    // login's account-query record, and registers each chosen account at
+    // the account-query service. Nothing changes when no account could be
+    // had. Returns 1.
+    BOOL RefreshSalesAccounts(int source);
     // The report streams of accounts at the message service under the
     // message id of an account-query kind (entry `kind` of the login record):
     // each added account subscribed, each removed one released; accounts in
