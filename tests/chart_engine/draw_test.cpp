@@ -263,6 +263,64 @@ TEST_F(ChartOnMarket, OscillatorSubCharts) {
     }
 }
 
+// A sub chart whose indicator no class serves stays in its place: the charts
+// after it keep their own numbers, ranges, values and titles, and it draws
+// only its empty frame.
+TEST_F(ChartOnMarket, AnUnbuiltSubChartShiftsNoOtherChart) {
+    KChartSettings s;
+    s.subs.clear();
+    const int ids[4][5] = {{2001, 5, 10, 20, 60}, {104, 5, 0, 0, 0}, {1004, 12, 26, 9, 0}, {1001, 6, 12, 0, 0}};
+    for (const auto& r : ids) {
+        KChartSubChart sub;
+        sub.indicatorId = r[0];
+        for (int i = 0; i < 4; ++i) sub.params[i] = r[i + 1];
+        s.subs.push_back(sub);
+    }
+    obj.SetChartSettings(s);
+    Load(90);
+    ASSERT_EQ(obj.GetSubChartCount(), 4);
+    ASSERT_EQ(obj.GetSubIndicators().size(), 3u);
+    EXPECT_EQ(obj.GetSubChartIndicator(2), nullptr);
+    EXPECT_EQ(obj.GetSubChartIndicator(5), nullptr);
+    struct Case {
+        int chart, id;
+    };
+    for (const Case& c : {Case{1, 2001}, Case{3, 1004}, Case{4, 1001}}) {
+        ASSERT_NE(obj.GetSubChartIndicator(c.chart), nullptr) << c.chart;
+        EXPECT_EQ(obj.GetSubChartIndicator(c.chart)->GetId(), c.id) << c.chart;
+    }
+    EXPECT_FALSE(obj.IsLastValueChanged(2));
+    double v = 0.0;
+    int date = 0;
+    EXPECT_EQ(obj.GetSubChartValue(&key, 1, &v, &date, nullptr, true), 0) << "the unbuilt chart has no value";
+    ASSERT_EQ(obj.GetSubChartValue(&key, 3, &v, &date, nullptr, true), 1);
+    const CTAIndicator* rsi = obj.GetSubChartIndicator(4);
+    const int data = obj.GetPriceSeries()->GetDataCount();
+    EXPECT_DOUBLE_EQ(v, rsi->GetPoint(data - 1)->GetValue(0));
+
+    const int w = 900, h = 760;
+    CMemDC mem;
+    CDC* dc = mem.GetDC(w, h);
+    ASSERT_NE(dc, nullptr);
+    obj.DrawMainChart(dc, &key, RECT{0, 0, w, 320});
+    for (int i = 0; i < 4; ++i) obj.DrawSubChart(dc, &key, i + 1, RECT{0, 320 + 110 * i, w, 430 + 110 * i});
+    // The RSI's scale (0..100) is the fourth chart's, the second keeps the
+    // empty unit range.
+    EXPECT_DOUBLE_EQ(obj.GetChartMax(2), 1.0);
+    EXPECT_DOUBLE_EQ(obj.GetChartMin(2), -1.0);
+    EXPECT_GE(obj.GetChartMax(4), 50.0);
+    EXPECT_GE(obj.GetChartMin(4), 0.0);
+    CString text;
+    EXPECT_FALSE(obj.FormatAreaValue(&key, 2, 1.0, &text));
+    EXPECT_TRUE(obj.FormatAreaValue(&key, 4, 55.0, &text));
+    // Nothing but the background and the frame inside the second chart.
+    int inked = 0;
+    for (int x = 10; x < w - CTAObj::kScaleWidth - 10; x += 3)
+        for (int y = 320 + 110 + CTAObj::kTitleHeight + 4; y < 430 + 110 - 4; y += 3)
+            if (dc->GetPixel(x, y) != colors.GetColor(20)) ++inked;
+    EXPECT_EQ(inked, 0);
+}
+
 namespace {
 
 // Items the info line draws at a width, and whether a colour appears inside

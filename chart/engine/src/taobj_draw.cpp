@@ -235,8 +235,14 @@ bool CTAObj::CalcRanges() {
     }
     m_chartMax[0] = hi;
     m_chartMin[0] = lo;
-    for (size_t s = 0; s < m_subIndicators.size() && s < 6; ++s) {
-        auto& ind = m_subIndicators[s];
+    for (size_t s = 0; s < m_subSlots.size() && s < 6; ++s) {
+        CTAIndicator* ind = GetSubChartIndicator(static_cast<int>(s) + 1);
+        if (!ind) {
+            // A sub chart without an indicator keeps an empty unit range.
+            m_chartMax[s + 1] = 1.0;
+            m_chartMin[s + 1] = -1.0;
+            continue;
+        }
         double a, b;
         if (!ind->GetValueRange(lead, end, &a, &b)) {
             a = 1.0;
@@ -281,10 +287,16 @@ void CTAObj::CalcPriceScale(int plotHeight, int labelHeight, int decimals) {
 
 bool CTAObj::CalcSubChartRange(CStockKey* key, int subIndex, const RECT& plot, int labelHeight, double* max,
                                double* min, int* labelCount) {
-    if (subIndex < 1 || subIndex > std::min(static_cast<int>(m_subIndicators.size()), 6) || !max || !min) return false;
-    auto& ind = m_subIndicators[static_cast<size_t>(subIndex - 1)];
+    if (subIndex < 1 || subIndex > std::min(GetSubChartCount(), 6) || !max || !min) return false;
+    CTAIndicator* ind = GetSubChartIndicator(subIndex);
     m_chartMax[subIndex] = 1.0;
     m_chartMin[subIndex] = -1.0;
+    if (!ind) {
+        *max = 1.0;
+        *min = -1.0;
+        if (labelCount) *labelCount = 0;
+        return true;
+    }
     auto price = GetPriceSeries();
     if (!price || price->GetLead() + price->GetShown() == 0) return true;
     const int first = price->GetLead();
@@ -515,7 +527,7 @@ int CTAObj::DrawTitles(CDC* dc, const std::vector<std::shared_ptr<CTAIndicator>>
 void CTAObj::DrawTitleLine(CDC* dc, CStockKey* key, int chartIndex) {
     auto price = GetPriceSeries();
     if (!dc || !price || m_histCache.empty() || !m_settings.drawTitles || chartIndex < 0 || chartIndex >= 7 ||
-        chartIndex > static_cast<int>(m_subIndicators.size()))
+        chartIndex > GetSubChartCount())
         return;
     const RECT band = m_rcTitle[chartIndex];
     if (IsRectEmpty(&band)) return;
@@ -527,8 +539,7 @@ void CTAObj::DrawTitleLine(CDC* dc, CStockKey* key, int chartIndex) {
     if (IntersectRect(&fill, &band, &clip)) dc->FillSolidRect(&fill, GetColor(20));
     if (chartIndex == 0) {
         DrawTitles(dc, m_mainIndicators, band, last, key ? std::max(key->GetDecimalPt(), 0) : 0);
-    } else {
-        auto& ind = m_subIndicators[static_cast<size_t>(chartIndex - 1)];
+    } else if (CTAIndicator* ind = GetSubChartIndicator(chartIndex)) {
         ind->DrawTitle(dc, band.left + 2, band.top + 1, band.right - 2, last, key ? key->GetDecimalPt() : 0);
     }
     dc->SelectObject(oldFont);
@@ -537,7 +548,7 @@ void CTAObj::DrawTitleLine(CDC* dc, CStockKey* key, int chartIndex) {
 RECT CTAObj::GetChangedTitleRect(CDC* dc, CStockKey* key, int chartIndex) {
     auto price = GetPriceSeries();
     if (!dc || !price || m_histCache.empty() || !m_settings.drawTitles || chartIndex < 0 ||
-        chartIndex > static_cast<int>(m_subIndicators.size()) || chartIndex >= 7)
+        chartIndex > GetSubChartCount() || chartIndex >= 7 || (chartIndex > 0 && !GetSubChartIndicator(chartIndex)))
         return RECT{};
     const RECT band = m_rcTitle[chartIndex];
     if (IsRectEmpty(&band)) return RECT{};
@@ -553,7 +564,7 @@ RECT CTAObj::GetChangedTitleRect(CDC* dc, CStockKey* key, int chartIndex) {
             x = ind->MeasureTitle(dc, x, band.top + 1, band.right - 2, last, decimals, &next);
         }
     } else {
-        auto& ind = m_subIndicators[static_cast<size_t>(chartIndex - 1)];
+        CTAIndicator* ind = GetSubChartIndicator(chartIndex);
         ind->GetDrawnTitleItems(&drawn);
         ind->MeasureTitle(dc, band.left + 2, band.top + 1, band.right - 2, last, key ? key->GetDecimalPt() : 0, &next);
     }
@@ -594,8 +605,8 @@ void CTAObj::EndPaintBatch() {
         if (!b.done) continue;
         m_chartMax[i] = b.max;
         m_chartMin[i] = b.min;
-        if (i == 0 || i > m_subIndicators.size()) continue;
-        auto& ind = m_subIndicators[i - 1];
+        CTAIndicator* ind = i == 0 ? nullptr : GetSubChartIndicator(static_cast<int>(i));
+        if (!ind) continue;
         ind->SetScale(b.indMax, b.indMin);
         if (ind->GetId() == 2001) {
             m_volMax = b.volMax;
@@ -706,8 +717,8 @@ void CTAObj::DrawVerticalGrid(CDC* dc, const RECT& plot) const {
 
 void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
     auto price = GetPriceSeries();
-    if (!dc || !price || index < 1 || index > static_cast<int>(m_subIndicators.size())) return;
-    auto& ind = m_subIndicators[static_cast<size_t>(index - 1)];
+    if (!dc || !price || index < 1 || index > GetSubChartCount()) return;
+    CTAIndicator* ind = GetSubChartIndicator(index);
     RECT plot{rc.left, rc.top + kTitleHeight, rc.right - kScaleWidth, rc.bottom};
     RECT scale{plot.right, plot.top, rc.right, plot.bottom};
     RECT title{rc.left, rc.top, plot.right, plot.top};
@@ -719,7 +730,8 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
     // Only the frame without a symbol, for the weekly and monthly bars of a
     // symbol without prices, and for its charts other than the volume.
     const bool noPrice = IsNoPriceSymbol(key);
-    if (!key || (noPrice && IsWeekOrMonth(key)) || (noPrice && ind->GetId() != 2001) || m_totalBars == 0) {
+    // Only the frame, too, for a sub chart whose indicator could not be built.
+    if (!ind || !key || (noPrice && IsWeekOrMonth(key)) || (noPrice && ind->GetId() != 2001) || m_totalBars == 0) {
         dc->SelectObject(oldFont);
         return;
     }

@@ -6,6 +6,7 @@
 #include "chart/taindicator.h"
 #include "chart/taindformula.h"
 #include "chart/taindma.h"
+#include "chart/taindmomentum.h"
 #include "chart/taindosc.h"
 #include "chart/taindratio.h"
 #include "chart/taindtrend.h"
@@ -51,9 +52,17 @@ std::shared_ptr<CTAIndicator> CTAObj::CreateIndicator(int id, int symbolType, in
     case 1030: return std::make_shared<CTAInd1030>(param, this);
     case 1032: return std::make_shared<CTAInd1032>(param, this);
     case 1013: case 1014: return std::make_shared<CTAInd1013>(param, this);
-    case 1021: case 1023: case 1025: case 1026: case 1027: return std::make_shared<CTAIndRate>(param, this);
-    case 1005: case 1006: case 1007: case 1008: case 1010: case 1011: case 1015: case 1016: case 1017:
-    case 1019: case 1024: return std::make_shared<CTAIndRatio>(param, this);
+    case 1007: case 1008: return std::make_shared<CTAInd1007>(param, this);
+    case 1009: return std::make_shared<CTAInd1009>(param, this);
+    case 1010: return std::make_shared<CTAInd1010>(param, this);
+    case 1011: return std::make_shared<CTAInd1011>(param, this);
+    case 1022: return std::make_shared<CTAInd1022>(param, this);
+    case 1024: return std::make_shared<CTAInd1024>(param, this);
+    case 1025: return std::make_shared<CTAInd1025>(param, this);
+    case 1026: return std::make_shared<CTAInd1026>(param, this);
+    case 1029: return std::make_shared<CTAInd1029>(param, this);
+    case 1021: case 1023: case 1027: return std::make_shared<CTAIndRate>(param, this);
+    case 1005: case 1006: case 1015: case 1016: case 1017: case 1019: return std::make_shared<CTAIndRatio>(param, this);
     default: break;
     }
     if (CTAIndFormula::IsFormulaId(id)) return std::make_shared<CTAIndFormula>(param, this);
@@ -63,6 +72,7 @@ std::shared_ptr<CTAIndicator> CTAObj::CreateIndicator(int id, int symbolType, in
 void CTAObj::ClearIndicators() {
     m_mainIndicators.clear();
     m_subIndicators.clear();
+    m_subSlots.clear();
 }
 
 void CTAObj::ClearIndicatorValues() {
@@ -75,7 +85,18 @@ void CTAObj::AddMainIndicator(std::shared_ptr<CTAIndicator> ind) {
 }
 
 void CTAObj::AddSubIndicator(std::shared_ptr<CTAIndicator> ind) {
-    if (ind) m_subIndicators.push_back(std::move(ind));
+    if (!ind) {
+        m_subSlots.push_back(-1);
+        return;
+    }
+    m_subSlots.push_back(static_cast<int>(m_subIndicators.size()));
+    m_subIndicators.push_back(std::move(ind));
+}
+
+CTAIndicator* CTAObj::GetSubChartIndicator(int chartIndex) const {
+    if (chartIndex < 1 || chartIndex > static_cast<int>(m_subSlots.size())) return nullptr;
+    const int k = m_subSlots[static_cast<size_t>(chartIndex - 1)];
+    return k < 0 ? nullptr : m_subIndicators[static_cast<size_t>(k)].get();
 }
 
 int CTAObj::GetMaxIndicatorPeriod() const {
@@ -106,8 +127,8 @@ bool CTAObj::IsLastValueChanged(int chartIndex) {
         for (auto& i : m_mainIndicators) any = i->IsLastValueChanged() != 0 || any;
         return any;
     }
-    if (chartIndex < 1 || chartIndex > static_cast<int>(m_subIndicators.size())) return false;
-    return m_subIndicators[static_cast<size_t>(chartIndex - 1)]->IsLastValueChanged() != 0;
+    CTAIndicator* ind = GetSubChartIndicator(chartIndex);
+    return ind && ind->IsLastValueChanged() != 0;
 }
 
 BOOL CTAObj::ApplyChartSettings(CStockKey* key) {
@@ -136,7 +157,7 @@ BOOL CTAObj::ApplyChartSettings(CStockKey* key) {
     if (m.cdp) AddMainIndicator(CreateIndicator(3013, symbolType, 0, 0, 0, 0, "", zeros));
     if (m.ikh) AddMainIndicator(CreateIndicator(3014, symbolType, m.ikhValue[0], m.ikhValue[1], m.ikhValue[2], 0, "", zeros));
     for (const KChartSubChart& s : m_settings.subs) {
-        if (!s.shown || m_subIndicators.size() >= 6) continue;
+        if (!s.shown || m_subSlots.size() >= 6) continue;
         std::vector<int> flags(s.lineFlags, s.lineFlags + 4);
         AddSubIndicator(CreateIndicator(s.indicatorId, symbolType, s.params[0], s.params[1], s.params[2], s.params[3],
                                         s.paramText, flags));

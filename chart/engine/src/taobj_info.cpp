@@ -514,7 +514,7 @@ int CTAObj::GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std:
         if (ind.GetId() <= 3000) index = i;
         else if (!valid) index = -1;
         legend(ind, index);
-        if (static_cast<int>(k) + 1 == area) {
+        if (&ind == GetSubChartIndicator(area)) {
             CString v = ind.GetPointCount() > 0 ? ind.FormatValue(pt.value, 0, decimals) + ind.GetUnitText(0) : none;
             add(Res(46028), v);
         }

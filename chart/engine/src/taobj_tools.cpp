@@ -63,7 +63,7 @@ bool CTAObj::GetPointAt(CStockKey* key, int area, const RECT& areaRect, int x, i
     out->low = bar.low;
     out->close = bar.close;
     out->timeKey = GetBarTimeKey(key, bar);
-    if (area > 0 && area - 1 >= static_cast<int>(m_subIndicators.size())) return true;
+    if (area > 0 && area > GetSubChartCount()) return true;
     double v = frame.ValueAt(y);
     const double hi = m_chartMax[area], lo = m_chartMin[area];
     if (hi != kTAMissing && lo != kTARangeMin) v = std::clamp(v, std::min(lo, hi), std::max(lo, hi));
@@ -82,8 +82,9 @@ bool CTAObj::FormatAreaValue(CStockKey* key, int area, double value, CString* ou
         *out = buf;
         return true;
     }
-    if (area - 1 >= static_cast<int>(m_subIndicators.size())) return false;
-    *out = m_subIndicators[static_cast<size_t>(area - 1)]->FormatValue(value, 0, decimals);
+    const CTAIndicator* ind = GetSubChartIndicator(area);
+    if (!ind) return false;
+    *out = ind->FormatValue(value, 0, decimals);
     return true;
 }
 
@@ -91,7 +92,7 @@ bool CTAObj::PointToPixelClamped(int area, const RECT& areaRect, const ToolPoint
                                  bool* yInside) const {
     auto price = GetPriceSeries();
     if (!out || !price || price->GetShown() == 0 || price->GetSlots() == 0 || area < 0 || area > 6) return false;
-    if (area > 0 && area - 1 >= static_cast<int>(m_subIndicators.size())) return false;
+    if (area > 0 && area > GetSubChartCount()) return false;
     const RECT plot = GetPlotRect(area, areaRect);
     TAChartFrame frame;
     GetFrame(area, plot, &frame);
@@ -107,7 +108,7 @@ bool CTAObj::PointToPixelClamped(int area, const RECT& areaRect, const ToolPoint
 bool CTAObj::PointToPixel(int area, const RECT& areaRect, const ToolPoint& pt, POINT* out, bool clamp) const {
     auto price = GetPriceSeries();
     if (!out || !price || area < 0 || area > 6) return false;
-    if (area > 0 && area - 1 >= static_cast<int>(m_subIndicators.size())) return false;
+    if (area > 0 && area > GetSubChartCount()) return false;
     const int lead = price->GetLead();
     const int last = price->GetShown() + price->GetFuture() - 1;
     int b = pt.barIndex;
@@ -126,13 +127,13 @@ bool CTAObj::PointToPixel(int area, const RECT& areaRect, const ToolPoint& pt, P
 int CTAObj::GetSubChartValue(CStockKey* key, int subIndex, double* value, int* date, int* timeKey,
                              bool newest) const {
     auto price = GetPriceSeries();
-    if (!price || subIndex < 0 || subIndex >= static_cast<int>(m_subIndicators.size()) || m_histCache.empty())
-        return 0;
+    const CTAIndicator* sub = GetSubChartIndicator(subIndex + 1);
+    if (!price || !sub || m_histCache.empty()) return 0;
     const int i = newest ? price->GetLead() + price->GetShown() - 1 : price->GetLead();
     if (i < 0 || i >= static_cast<int>(m_histCache.size())) return 0;
     if (date) *date = m_histCache[static_cast<size_t>(i)].tradeDate;
     if (timeKey) *timeKey = GetBarTimeKey(key, m_histCache[static_cast<size_t>(i)]);
-    const CTAIndicator& ind = *m_subIndicators[static_cast<size_t>(subIndex)];
+    const CTAIndicator& ind = *sub;
     for (int k = std::min(i, ind.GetPointCount() - 1); k >= 0; --k) {
         const double v = ind.GetPoint(k)->GetValue(0);
         if (!ind.IsValidValue(v, 0)) continue;
@@ -404,8 +405,7 @@ void CTAObj::CalcCrosshairReadout(CStockKey* key, const ToolPoint& pt, int area,
     CString none;
     none.LoadString(41169);
     if (valueText && valuePos) {
-        if (area == 0 || (area - 1 < static_cast<int>(m_subIndicators.size()) &&
-                          m_subIndicators[static_cast<size_t>(area - 1)]->GetPointCount() > 0)) {
+        if (area == 0 || (GetSubChartIndicator(area) && GetSubChartIndicator(area)->GetPointCount() > 0)) {
             FormatAreaValue(key, area, pt.value, valueText);
         } else {
             *valueText = none;

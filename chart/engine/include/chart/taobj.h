@@ -314,7 +314,14 @@ public:
     const std::vector<std::shared_ptr<CTAIndicator>>& GetMainIndicators() const { return m_mainIndicators; }
     const std::vector<std::shared_ptr<CTAIndicator>>& GetSubIndicators() const { return m_subIndicators; }
     void AddMainIndicator(std::shared_ptr<CTAIndicator> ind);
+    // Appends one shown sub chart; a null indicator (an id no class serves)
+    // still takes its sub chart so the later ones keep their numbers.
     void AddSubIndicator(std::shared_ptr<CTAIndicator> ind);
+    // The indicator of shown sub chart `chartIndex` (1 = the first), null
+    // for one whose indicator could not be built or beyond the last.
+    CTAIndicator* GetSubChartIndicator(int chartIndex) const;
+    // The number of shown sub charts, built or not.
+    int GetSubChartCount() const { return static_cast<int>(m_subSlots.size()); }
 
     // ---- server-computed series ----
     static int GetTADataType(int indicatorId);
@@ -603,6 +610,8 @@ private:
     std::vector<std::shared_ptr<CTADataSeries>> m_series;
     std::vector<std::shared_ptr<CTAIndicator>> m_mainIndicators;
     std::vector<std::shared_ptr<CTAIndicator>> m_subIndicators;
+    // For each shown sub chart in order, its entry of m_subIndicators or -1.
+    std::vector<int> m_subSlots;
     std::vector<QVHistData> m_histCache;
     // What the bar cache was last filled for; the generation moves when a
     // slot's date, time or presence of a close changes (the time labels).

@@ -1,0 +1,162 @@
+#pragma once
+// The moving-average difference and momentum indicators of the sub charts,
+// each its own class over the shared formulas: BIAS and the BIAS
+// difference (CTAInd1007 for ids 1007 and 1008), the difference of two
+// means (CTAInd1009), momentum with its mean (CTAInd1010), the momentum
+// change (CTAInd1011), the detrended price (CTAInd1022), the price ratio
+// (CTAInd1024), the rate of change (CTAInd1025), TRIX (CTAInd1026) and the
+// change of a mean (CTAInd1029).
+//
+// Each keeps the last bar's close or nothing, decides with it between a
+// tail update and a full recomputation, and keeps the last point's lines to
+// tell the engine whether the title values changed.
+#include "chart/taindformula.h"
+#include "chart/taindosc.h"
+#include "chart/taindratio.h"
+
+// The update rule shared by the classes. `Base` gives the formulas (Full,
+// Range); the class answers which lines it keeps (KeptLines) and whether a
+// new price is worth a tail update (IsPriceUpdateRelevant).
+template <class Base>
+class CTAIndComputed : public Base {
+public:
+    using Base::Base;
+    // Records the bar state, computes every bar and keeps the last point's
+    // lines.
+    BOOL Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int recordKind) override;
+    // A tail update from the bar before the new ones when fewer bars are new
+    // than computed and the update test passes; otherwise, or when the tail
+    // cannot be computed, everything again.
+    BOOL CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
+                     int recordKind) override;
+    // Whether a kept line of the last point differs from the kept value (the
+    // kept values then follow the point); 0 without a last point.
+    int IsLastValueChanged() override;
+
+protected:
+    // Lines of the last point kept (0: the engine always repaints titles).
+    virtual int KeptLines() const = 0;
+    // Whether the class records the last close for its update test.
+    virtual bool TestsClose() const { return false; }
+    // Work after points from..to-1 were computed (the scaling of 1009).
+    virtual void AfterCompute(CStockKey*, int, int) {}
+    int IsPriceUpdateRelevant(const std::vector<TAKData>* bars) override;
+    const TAKData* LastBar(const std::vector<TAKData>* bars) const;
+    void KeepLastValues();
+
+    double m_dLastClose = 0.0;
+    double m_dKept[3] = {0.0, 0.0, 0.0};
+};
+
+// Ids 1007 (BIAS of three periods) and 1008 (the first BIAS less the second).
+class CTAInd1007 : public CTAIndComputed<CTAIndRatio> {
+public:
+    CTAInd1007(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
+    CString GetLineName(int line) const override;
+    int GetDrawKind() const override { return GetId() == 1007 ? 3 : 1; }
+    int IsLastValueChanged() override { return GetId() == 1007 || GetId() == 1008 ? CTAIndComputed::IsLastValueChanged() : 0; }
+
+protected:
+    int KeptLines() const override { return GetId() == 1007 ? 3 : 1; }
+    bool TestsClose() const override { return true; }
+};
+
+// Id 1009: the mean of p0 bars less the mean of p1 bars, in the symbol's
+// units (the integer prices divided by 10 to the decimal point).
+class CTAInd1009 : public CTAIndComputed<CTAIndFormula> {
+public:
+    CTAInd1009(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
+    CString GetLineName(int line) const override;
+    int GetDrawKind() const override { return 1; }
+    int GetPeriod() const override { return CTAIndicator::GetPeriod(); }
+    // The value is already in the symbol's units.
+    CString FormatValue(double v, int line, int decimals) const override;
+    int IsLastValueChanged() override { return CTAIndicator::IsLastValueChanged(); }
+
+protected:
+    int KeptLines() const override { return 0; }
+    bool TestsClose() const override { return true; }
+    void AfterCompute(CStockKey* key, int from, int to) override;
+};
+
+// Id 1010: momentum and its mean.
+class CTAInd1010 : public CTAIndComputed<CTAIndRatio> {
+public:
+    CTAInd1010(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
+    CString GetLineName(int line) const override;
+    int GetPeriod() const override { return 2 * GetParam(0); }
+    int GetDrawKind() const override { return 2; }
+
+protected:
+    int KeptLines() const override { return 2; }
+    bool TestsClose() const override { return true; }
+};
+
+// Id 1011: the change of momentum.
+class CTAInd1011 : public CTAIndComputed<CTAIndRatio> {
+public:
+    CTAInd1011(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
+    CString GetLineName(int line) const override;
+    int GetPeriod() const override { return 2 * GetParam(0) + 1; }
+    int GetDrawKind() const override { return 1; }
+
+protected:
+    int KeptLines() const override { return 1; }
+    bool TestsClose() const override { return true; }
+};
+
+// Id 1022: the close less the mean of n bars shifted back n / 2 + 1 bars.
+class CTAInd1022 : public CTAIndComputed<CTAIndFormula> {
+public:
+    CTAInd1022(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
+    CString GetLineName(int line) const override;
+    int GetPeriod() const override { return GetParam(0) / 2 + GetParam(0) + 1; }
+    int GetDrawKind() const override { return 1; }
+
+protected:
+    int KeptLines() const override { return 1; }
+};
+
+// Id 1024: the close in per cent of the close n bars back.
+class CTAInd1024 : public CTAIndComputed<CTAIndRatio> {
+public:
+    CTAInd1024(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
+    CString GetLineName(int line) const override;
+    int GetPeriod() const override { return GetParam(0); }
+    int GetDrawKind() const override { return 1; }
+
+protected:
+    int KeptLines() const override { return 1; }
+};
+
+// Id 1025: the rate of change (a fraction) and its exponential mean.
+class CTAInd1025 : public CTAIndComputed<CTAIndRate> {
+public:
+    CTAInd1025(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
+    CString GetLineName(int line) const override;
+
+protected:
+    int KeptLines() const override { return 3; }
+};
+
+// Id 1026: the rate of change of the triple exponential mean of two periods.
+class CTAInd1026 : public CTAIndComputed<CTAIndRate> {
+public:
+    CTAInd1026(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
+    CString GetLineName(int line) const override;
+
+protected:
+    int KeptLines() const override { return 2; }
+};
+
+// Id 1029: the mean of p0 bars less the same mean p1 bars back.
+class CTAInd1029 : public CTAIndComputed<CTAIndFormula> {
+public:
+    CTAInd1029(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
+    CString GetLineName(int line) const override;
+    int GetPeriod() const override { return GetParam(0) + GetParam(1); }
+    int GetDrawKind() const override { return 1; }
+
+protected:
+    int KeptLines() const override { return 1; }
+};

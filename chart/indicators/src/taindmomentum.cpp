@@ -1,0 +1,194 @@
+// The moving-average difference and momentum indicator classes.
+#include "chart/taindmomentum.h"
+
+#include "qvstock/stockkey.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+CString Text(unsigned id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+// "%s%d": a name and a period.
+CString NameAndPeriod(unsigned nameId, int period) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d", period);
+    return Text(nameId) + CString(buf);
+}
+
+// "%d-%d%s": two periods and a name.
+CString PeriodsAndName(int p0, int p1, unsigned nameId) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%d-%d", p0, p1);
+    return CString(buf) + Text(nameId);
+}
+
+// A title pattern from the string table filled with two numbers and a text:
+// the first "%d" takes a, the second b, "%s" the text, "%%" a percent sign;
+// any other character (a stray "%" too) stays as it is. The pattern is
+// never handed to a printf-style function.
+std::string FillPattern(const std::string& pattern, int a, int b, const std::string& text) {
+    std::string out;
+    int numbers = 0;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size()) {
+            const char c = pattern[i + 1];
+            if (c == 'd' && numbers < 2) {
+                out += std::to_string(numbers++ == 0 ? a : b);
+                ++i;
+                continue;
+            }
+            if (c == 's') {
+                out += text;
+                ++i;
+                continue;
+            }
+            if (c == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+
+} // namespace
+
+// ---- the update rule ---------------------------------------------------------------------------
+
+template <class Base>
+const TAKData* CTAIndComputed<Base>::LastBar(const std::vector<TAKData>* bars) const {
+    const int n = this->m_nBarCount;
+    if (!bars || n <= 0 || n > static_cast<int>(bars->size())) return nullptr;
+    return &(*bars)[static_cast<size_t>(n - 1)];
+}
+
+template <class Base>
+int CTAIndComputed<Base>::IsPriceUpdateRelevant(const std::vector<TAKData>* bars) {
+    if (!TestsClose()) return 1;
+    const TAKData* last = LastBar(bars);
+    if (!last) return 0;
+    const double close = last->close;
+    if (close == m_dLastClose) return 0;
+    m_dLastClose = close;
+    return 1;
+}
+
+template <class Base>
+void CTAIndComputed<Base>::KeepLastValues() {
+    const int n = this->m_nBarCount;
+    if (n <= 0 || n > this->GetPointCount()) return;
+    for (int k = 0; k < KeptLines() && k < 3; ++k) m_dKept[k] = this->GetValue(n - 1, k);
+}
+
+template <class Base>
+BOOL CTAIndComputed<Base>::Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to,
+                                     int recordKind) {
+    if (TestsClose())
+        if (const TAKData* last = LastBar(bars)) m_dLastClose = last->close;
+    if (!Base::Calculate(key, bars, barCount, to, recordKind)) return FALSE;
+    AfterCompute(key, 0, this->m_nBarCount);
+    KeepLastValues();
+    return TRUE;
+}
+
+template <class Base>
+BOOL CTAIndComputed<Base>::CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to,
+                                       int newBars, int recordKind) {
+    const int n = this->m_nBarCount;
+    const int from = n - newBars - 1;
+    if (bars && newBars >= 0 && newBars < n && n <= static_cast<int>(bars->size()) && n <= this->GetPointCount() &&
+        IsPriceUpdateRelevant(bars) && this->Range(*bars, from, n)) {
+        AfterCompute(key, from, n);
+        return TRUE;
+    }
+    return Calculate(key, bars, barCount, to, recordKind);
+}
+
+template <class Base>
+int CTAIndComputed<Base>::IsLastValueChanged() {
+    const int n = this->m_nBarCount;
+    if (n <= 0 || n > this->GetPointCount()) return 0;
+    int changed = 0;
+    for (int k = 0; k < KeptLines() && k < 3; ++k)
+        if (this->GetValue(n - 1, k) != m_dKept[k]) changed = 1;
+    if (changed) KeepLastValues();
+    return changed;
+}
+
+template class CTAIndComputed<CTAIndRatio>;
+template class CTAIndComputed<CTAIndFormula>;
+template class CTAIndComputed<CTAIndRate>;
+
+// ---- the classes -------------------------------------------------------------------------------
+
+CString CTAInd1007::GetLineName(int line) const {
+    if (GetId() == 1007) return line >= 0 && line < 3 ? NameAndPeriod(44107, GetParam(line)) : CString();
+    if (line != 0) return CString();
+    // The difference: the pattern's digits in the title's own digit glyphs.
+    const std::string filled =
+        FillPattern(Text(41206).GetString(), GetParam(0), GetParam(1), Text(44107).GetString());
+    CString out;
+    for (char c : filled) {
+        if (c >= '0' && c <= '9') out += Text(57001 + static_cast<unsigned>(c - '0'));
+        else out += c;
+    }
+    return out;
+}
+
+CString CTAInd1009::GetLineName(int line) const {
+    return line == 0 ? PeriodsAndName(GetParam(0), GetParam(1), 44109) : CString();
+}
+
+void CTAInd1009::AfterCompute(CStockKey* key, int from, int to) {
+    if (!key) return;
+    const double scale = std::pow(10.0, key->GetDecimalPt());
+    to = std::min(to, GetPointCount());
+    for (int i = std::max(from, 0); i < to; ++i) {
+        const double v = m_values.GetValue(static_cast<size_t>(i), 0);
+        if (v != kTAMissing) m_values.SetValue(static_cast<size_t>(i), 0, v / scale);
+    }
+}
+
+CString CTAInd1009::FormatValue(double v, int line, int decimals) const {
+    if (!IsValidValue(v, line)) return CTAIndicator::FormatValue(v, line, decimals);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 6), v);
+    return CString(buf);
+}
+
+CString CTAInd1010::GetLineName(int line) const {
+    if (line == 0) return NameAndPeriod(44110, GetParam(0));
+    if (line == 1) return NameAndPeriod(41173, GetParam(0));
+    return CString(std::to_string(GetParam(0)).c_str());
+}
+
+CString CTAInd1011::GetLineName(int line) const { return line == 0 ? NameAndPeriod(44111, GetParam(0)) : CString(); }
+
+CString CTAInd1022::GetLineName(int line) const { return line == 0 ? NameAndPeriod(44196, GetParam(0)) : CString(); }
+
+CString CTAInd1024::GetLineName(int line) const { return line == 0 ? NameAndPeriod(44198, GetParam(0)) : CString(); }
+
+CString CTAInd1025::GetLineName(int line) const {
+    if (line == 0) return NameAndPeriod(44199, GetParam(0));
+    if (line != 1) return CString();
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "(%d, %d)", GetParam(0), GetParam(1));
+    return Text(44200) + CString(buf);
+}
+
+CString CTAInd1026::GetLineName(int line) const {
+    return line == 0 || line == 1 ? NameAndPeriod(44201, GetParam(line)) : CString();
+}
+
+CString CTAInd1029::GetLineName(int line) const {
+    return line == 0 ? PeriodsAndName(GetParam(0), GetParam(1), 44204) : CString();
+}

@@ -1,0 +1,175 @@
+// The moving-average difference and momentum classes on a small table of
+// closes against values worked out by hand, their titles in both editions
+// and their choice between a tail update and a full recomputation.
+#include "chart/taindmomentum.h"
+#include "chart/taobj.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double M = kTAMissing;
+
+std::vector<TAKData> Closes(const std::vector<int>& closes) {
+    std::vector<TAKData> bars(closes.size());
+    for (size_t i = 0; i < closes.size(); ++i) {
+        bars[i].date = 20240101 + static_cast<int>(i);
+        bars[i].open = bars[i].close = closes[i];
+        bars[i].high = closes[i] + 1;
+        bars[i].low = closes[i] - 1;
+        bars[i].volume = 100;
+    }
+    return bars;
+}
+
+const std::vector<int> kCloses = {10, 12, 11, 15, 14, 18, 20, 19};
+
+std::shared_ptr<CTAIndicator> Computed(CTAObj& engine, int id, int p0, int p1, int p2,
+                                       const std::vector<TAKData>& bars) {
+    auto ind = engine.CreateIndicator(id, 1, p0, p1, p2, 0, CString(), {1, 1, 1, 1});
+    if (!ind) return nullptr;
+    const int n = static_cast<int>(bars.size());
+    ind->SetBarCount(n);
+    if (!ind->AlignValues(&bars, 0, n) || !ind->Calculate(nullptr, &bars, n, n - 1, 0)) return nullptr;
+    return ind;
+}
+
+TEST(MomentumIndicators, ValuesOnASmallTable) {
+    struct Case {
+        int id, p0, p1, p2, bar, line;
+        double want;
+    };
+    // Closes 10 12 11 15 14 18 20 19.
+    const Case cases[] = {
+        {1007, 2, 3, 0, 0, 0, M},                       // the window does not fit
+        {1007, 2, 3, 0, 1, 0, 2 * (12 - 11.0) * 100 / 22},
+        {1007, 2, 3, 0, 3, 1, (45 - 38.0) * 100 / 38},  // 3 x (15 - 38 / 3) x 100 / 38
+        {1007, 2, 3, 0, 5, 2, M},                       // a period of 0 gives nothing
+        {1008, 2, 3, 0, 3, 0, 400.0 / 26 - 700.0 / 38},
+        {1008, 2, 3, 0, 1, 0, M},
+        {1009, 2, 4, 0, 2, 0, M},                       // before the longer mean
+        {1009, 2, 4, 0, 3, 0, 13 - 12.0},
+        {1009, 2, 4, 0, 7, 0, 19.5 - 17.75},
+        {1010, 2, 0, 0, 1, 0, M},
+        {1010, 2, 0, 0, 2, 0, 11 - 10.0},
+        {1010, 2, 0, 0, 2, 1, M},                       // the mean starts at bar 2n - 1
+        {1010, 2, 0, 0, 3, 1, (1 + 3) / 2.0},
+        {1011, 2, 0, 0, 3, 0, M},
+        {1011, 2, 0, 0, 4, 0, 14 - 2 * 11 + 10.0},
+        {1022, 2, 0, 0, 2, 0, M},
+        {1022, 2, 0, 0, 3, 0, 15 - 11.0},               // the mean of bars 0-1
+        {1022, 2, 0, 0, 3, 2, 13.0},                    // the mean itself
+        {1024, 2, 0, 0, 1, 0, M},
+        {1024, 2, 0, 0, 2, 0, 110.0},
+        {1025, 2, 2, 0, 2, 0, 0.1},
+        {1025, 2, 2, 0, 2, 2, 0.1},                     // the mean starts with the rate
+        {1025, 2, 2, 0, 3, 1, M},                       // shown from bar b + c
+        {1025, 2, 2, 0, 3, 2, (0.1 + 2 * 0.25) / 3},
+        {1025, 2, 2, 0, 4, 1, (0.2 + 2 * (3 / 11.0)) / 3},
+        {1026, 1, 2, 0, 1, 0, 20.0},                    // a period of 1 follows the close
+        {1026, 1, 2, 0, 1, 1, M},
+        {1026, 1, 2, 0, 2, 1, 2.797202797202797},
+        {1026, 1, 2, 0, 4, 1, 7.48253324318233},
+        {1029, 2, 2, 0, 2, 0, M},
+        {1029, 2, 2, 0, 3, 0, 13 - 11.0},               // the mean of bar 3 less that of bar 1
+        {1029, 2, 2, 0, 7, 0, 19.5 - 16.0},
+    };
+    const auto bars = Closes(kCloses);
+    CTAObj engine;
+    for (const Case& c : cases) {
+        auto ind = Computed(engine, c.id, c.p0, c.p1, c.p2, bars);
+        ASSERT_NE(ind, nullptr) << c.id;
+        const double got = ind->GetValue(c.bar, c.line);
+        if (c.want == M) EXPECT_EQ(got, M) << c.id << " bar " << c.bar << " line " << c.line;
+        else EXPECT_NEAR(got, c.want, 1e-9) << c.id << " bar " << c.bar << " line " << c.line;
+    }
+}
+
+TEST(MomentumIndicators, ClassesPeriodsAndTitlesInBothEditions) {
+    sorvik::res::InstallResourceLoaders();
+    struct Case {
+        int id, p0, p1, period, kind, line;
+        const char* tw;
+        const char* cn;
+    };
+    const Case cases[] = {
+        {1007, 5, 10, 10, 3, 1, "BIAS10", "BIAS10"},
+        {1008, 3, 6, 6, 1, 0, "３-６日BIAS差", "３-６日BIAS差"},
+        {1009, 5, 10, 10, 1, 0, "5-10OSC", "5-10OSC"},
+        {1010, 10, 0, 20, 2, 1, "MA10", "MA10"},
+        {1011, 10, 0, 21, 1, 0, "動量變化10", "动量变化10"},
+        {1022, 10, 0, 16, 1, 0, "DPO10", "DPO10"},
+        {1024, 10, 0, 10, 1, 0, "價格比10", "价格比10"},
+        {1025, 12, 12, 24, 2, 1, "ROC均線(12, 12)", "ROC均线(12, 12)"},
+        {1026, 9, 15, 420, 2, 1, "TRIX15", "TRIX15"},
+        {1029, 10, 10, 20, 1, 0, "10-10均線差", "10-10均线差"},
+    };
+    CTAObj engine;
+    for (const Case& c : cases) {
+        auto ind = engine.CreateIndicator(c.id, 1, c.p0, c.p1, 0, 0, CString(), {1, 1, 1, 1});
+        ASSERT_NE(ind, nullptr) << c.id;
+        EXPECT_EQ(ind->GetId(), c.id);
+        EXPECT_EQ(ind->GetPeriod(), c.period) << c.id;
+        EXPECT_EQ(ind->GetDrawKind(), c.kind) << c.id;
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        EXPECT_EQ(ind->GetLineName(c.line), CString(c.tw)) << c.id;
+        sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+        EXPECT_EQ(ind->GetLineName(c.line), CString(c.cn)) << c.id;
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    auto bias = engine.CreateIndicator(1008, 1, 3, 6, 0, 0, CString(), {1, 1, 1, 1});
+    EXPECT_NE(dynamic_cast<CTAInd1007*>(bias.get()), nullptr) << "one class for 1007 and 1008";
+}
+
+// A tick on the last bar: the classes that test the close recompute in full
+// when only the volume moved and the tail when the close moved; the others
+// always update the tail. The earlier points are cleared before the update
+// so that a full recomputation shows.
+TEST(MomentumIndicators, ATickUpdatesTheTailOrEverything) {
+    struct Case {
+        int id;
+        bool closeMoves;
+        bool full;
+    };
+    const Case cases[] = {
+        {1010, false, true}, {1010, true, false}, {1007, false, true}, {1009, true, false},
+        {1024, false, false}, {1029, false, false}, {1025, true, false},
+    };
+    CTAObj engine;
+    for (const Case& c : cases) {
+        auto bars = Closes(kCloses);
+        auto ind = Computed(engine, c.id, 2, 2, 2, bars);
+        ASSERT_NE(ind, nullptr) << c.id;
+        const int n = static_cast<int>(bars.size());
+        const double before = ind->GetValue(n - 3, 0);
+        ASSERT_NE(before, M) << c.id;
+        bars.back().volume += 50;
+        if (c.closeMoves) bars.back().close += 1;
+        ASSERT_TRUE(ind->AlignValues(&bars, 0, n));
+        ASSERT_TRUE(ind->CalculateEx(nullptr, &bars, n, n - 1, 0, 0)) << c.id;
+        EXPECT_EQ(ind->GetValue(n - 3, 0), c.full ? before : M) << c.id;
+        EXPECT_NE(ind->GetValue(n - 1, 0), M) << c.id;
+    }
+}
+
+TEST(MomentumIndicators, TheLastValueIsComparedOnTheKeptLines) {
+    const auto bars = Closes(kCloses);
+    CTAObj engine;
+    auto mtm = Computed(engine, 1010, 2, 0, 0, bars);
+    ASSERT_NE(mtm, nullptr);
+    EXPECT_EQ(mtm->IsLastValueChanged(), 0) << "kept by the computation";
+    auto moved = bars;
+    moved.back().close += 3;
+    ASSERT_TRUE(mtm->CalculateEx(nullptr, &moved, 8, 7, 0, 0));
+    EXPECT_EQ(mtm->IsLastValueChanged(), 1);
+    EXPECT_EQ(mtm->IsLastValueChanged(), 0);
+    mtm->SetBarCount(20);
+    EXPECT_EQ(mtm->IsLastValueChanged(), 0) << "no point for the last bar";
+}
+
+} // namespace
