@@ -365,8 +365,15 @@ TEST_F(TickChartFrameTools, TheInspectorOnTheKLineChildFollowsTheNewestBar) {
     auto* k = dynamic_cast<CTickKWnd*>(pane->GetChild(8));
     ASSERT_TRUE(k && k->GetSafeHwnd());
     win32ui::PumpPendingMessages();
-    pane->SetToolTarget(k);
-    Command(7163);
+    // A double click in the chart, as a user turns the data window tool on.
+    const RECT& chartRect = k->GetChartRect();
+    const POINT in{(chartRect.left + chartRect.right) / 2, (chartRect.top + chartRect.bottom) / 2};
+    k->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(in.x, in.y));
+    k->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(in.x, in.y));
+    k->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(in.x, in.y));
+    k->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(in.x, in.y));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(pane->GetToolTarget(), k);
     ASSERT_EQ(Tools()->GetCurrentToolID(), 13);
     auto* inspector = dynamic_cast<CInspectorTool*>(Tools()->GetTool(13).get());
     ASSERT_TRUE(inspector);
