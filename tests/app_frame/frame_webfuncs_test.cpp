@@ -341,7 +341,10 @@ TEST_P(EnvTestReport, TheRowsTheirColoursAndTheLink) {
             ::SendMessage(e.hDlg, WM_NOTIFY, CEnvTestingDlg::IDC_REPORT, reinterpret_cast<LPARAM>(&nm));
             win32ui::ClickDlgItem(e.hDlg, IDOK);
         });
-    ::SendMessage(hFrame, WM_COMMAND, MAKEWPARAM(CMainFrame::kCmdEnvTestReport, 0), 0);
+    // The connection is down (the command gate would stop the menu's command
+    // then, so the report is asked for through the routing itself).
+    QVSSetConnState(0);
+    frame->OnCmdMsg(CMainFrame::kCmdEnvTestReport, CN_COMMAND, nullptr, nullptr);
     SetBrowserOpener(nullptr);
     std::printf("picture: %s\n", png.c_str());
     ASSERT_TRUE(seen.open);

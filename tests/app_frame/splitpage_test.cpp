@@ -233,6 +233,24 @@ TEST_F(SplitPageFrame, TheFramePassesABroadcastSymbolToItsActivePage) {
     for (int a = 0; a < 6; ++a) EXPECT_EQ(SymbolOf(view, a), other) << a;
 }
 
+// Command 6203 (F5) makes every window of the active view read its quote
+// data again (0x605).
+TEST_F(SplitPageFrame, TheRefreshCommandTellsEveryWindowOfTheActiveView) {
+    CSplitPageView* view = Open();
+    ASSERT_TRUE(view);
+    struct Probe : CWnd {
+        int refreshed = 0;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == 0x605) ++refreshed;
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    } probe;
+    ASSERT_TRUE(probe.CreateEx(0, nullptr, "", WS_CHILD, CRect(0, 0, 4, 4), view, 4712));
+    ::SendMessage(hFrame, WM_COMMAND, 6203, 0);
+    EXPECT_EQ(probe.refreshed, 1);
+    probe.DestroyWindow();
+}
+
 TEST_F(SplitPageFrame, SymbolOfAnAreaReachesItsPartnerAndSpaceCyclesTheGroupKind) {
     CSplitPageView* view = Open();
     ASSERT_TRUE(view && view->GetFrameCount() == 6);
