@@ -90,6 +90,46 @@ TEST(MomentumIndicators, ValuesOnASmallTable) {
     }
 }
 
+// The range and volatility classes on bars with highs and lows.
+TEST(MomentumIndicators, RangeValuesOnASmallTable) {
+    // (high, low, close): 12 8 10, 15 11 14, 14 9 10, 13 9 12.
+    const int hlc[4][3] = {{12, 8, 10}, {15, 11, 14}, {14, 9, 10}, {13, 9, 12}};
+    std::vector<TAKData> bars = Closes({10, 14, 10, 12});
+    for (size_t i = 0; i < bars.size(); ++i) {
+        bars[i].high = hlc[i][0];
+        bars[i].low = hlc[i][1];
+        bars[i].close = bars[i].open = hlc[i][2];
+    }
+    struct Case {
+        int id, p0, bar;
+        double want;
+    };
+    const Case cases[] = {
+        {1019, 1, 0, M},
+        {1019, 1, 1, 100.0},        // true range 5, all of it above the close before
+        {1019, 1, 2, 0.0},
+        {1019, 1, 3, 75.0},         // 3 of a true range of 4
+        {1021, 2, 0, M},
+        {1021, 2, 1, (4 + 5) / 2.0},
+        {1021, 2, 3, (5 + 4) / 2.0},
+        {1027, 2, 1, M},
+        {1027, 2, 2, 4 / 8.0},      // closes 14 and 10 move 4 and 4
+        {1027, 2, 3, 2 / 6.0},      // range 2 over moves of 4 and 2
+    };
+    CTAObj engine;
+    for (const Case& c : cases) {
+        auto ind = Computed(engine, c.id, c.p0, 0, 0, bars);
+        ASSERT_NE(ind, nullptr) << c.id;
+        const double got = ind->GetValue(c.bar, 0);
+        if (c.want == M) EXPECT_EQ(got, M) << c.id << " bar " << c.bar;
+        else EXPECT_NEAR(got, c.want, 1e-9) << c.id << " bar " << c.bar;
+    }
+    // Equal closes: no movement gives the filter 1.
+    auto flat = Computed(engine, 1027, 2, 0, 0, Closes({10, 10, 10, 10}));
+    ASSERT_NE(flat, nullptr);
+    EXPECT_DOUBLE_EQ(flat->GetValue(3, 0), 1.0);
+}
+
 TEST(MomentumIndicators, ClassesPeriodsAndTitlesInBothEditions) {
     sorvik::res::InstallResourceLoaders();
     struct Case {
@@ -108,6 +148,12 @@ TEST(MomentumIndicators, ClassesPeriodsAndTitlesInBothEditions) {
         {1025, 12, 12, 24, 2, 1, "ROC均線(12, 12)", "ROC均线(12, 12)"},
         {1026, 9, 15, 420, 2, 1, "TRIX15", "TRIX15"},
         {1029, 10, 10, 20, 1, 0, "10-10均線差", "10-10均线差"},
+        {1014, 14, 0, 14, 1, 0, "DI差14", "DI差14"},
+        {1016, 14, 28, 55, 3, 1, "CCI28", "CCI28"},
+        {1019, 1, 0, 1, 1, 0, "上漲幅度比", "上涨幅度比"},
+        {1021, 14, 0, 14, 1, 0, "ATR14", "ATR14"},
+        {1023, 9, 25, 25, 1, 0, "9-25MI", "9-25MI"},
+        {1027, 42, 0, 420, 1, 0, "VHF42", "VHF42"},
     };
     CTAObj engine;
     for (const Case& c : cases) {
@@ -121,7 +167,13 @@ TEST(MomentumIndicators, ClassesPeriodsAndTitlesInBothEditions) {
         sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
         EXPECT_EQ(ind->GetLineName(c.line), CString(c.cn)) << c.id;
     }
+    auto width = engine.CreateIndicator(1033, 1, 20, 200, 200, 3, CString(), {1, 1, 1, 1});
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->GetPeriod(), 420);
+    EXPECT_EQ(width->GetLineName(1), CString("宽度均线3"));
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    EXPECT_EQ(width->GetLineName(0), CString("布林寬度"));
+    EXPECT_EQ(width->GetLineName(1), CString("寬度均線3"));
     auto bias = engine.CreateIndicator(1008, 1, 3, 6, 0, 0, CString(), {1, 1, 1, 1});
     EXPECT_NE(dynamic_cast<CTAInd1007*>(bias.get()), nullptr) << "one class for 1007 and 1008";
 }
@@ -139,6 +191,8 @@ TEST(MomentumIndicators, ATickUpdatesTheTailOrEverything) {
     const Case cases[] = {
         {1010, false, true}, {1010, true, false}, {1007, false, true}, {1009, true, false},
         {1024, false, false}, {1029, false, false}, {1025, true, false},
+        // The changed-bar test: only the volume moved, so everything again.
+        {1016, false, true}, {1016, true, false}, {1014, false, true}, {1021, false, false},
     };
     CTAObj engine;
     for (const Case& c : cases) {

@@ -51,7 +51,14 @@ std::shared_ptr<CTAIndicator> CTAObj::CreateIndicator(int id, int symbolType, in
     case 1012: return std::make_shared<CTAInd1012>(param, this);
     case 1030: return std::make_shared<CTAInd1030>(param, this);
     case 1032: return std::make_shared<CTAInd1032>(param, this);
-    case 1013: case 1014: return std::make_shared<CTAInd1013>(param, this);
+    case 1013: return std::make_shared<CTAInd1013>(param, this);
+    case 1014: return std::make_shared<CTAInd1014>(param, this);
+    case 1016: return std::make_shared<CTAInd1016>(param, this);
+    case 1019: return std::make_shared<CTAInd1019>(param, this);
+    case 1021: return std::make_shared<CTAInd1021>(param, this);
+    case 1023: return std::make_shared<CTAInd1023>(param, this);
+    case 1027: return std::make_shared<CTAInd1027>(param, this);
+    case 1033: return std::make_shared<CTAInd1033>(param, this);
     case 1007: case 1008: return std::make_shared<CTAInd1007>(param, this);
     case 1009: return std::make_shared<CTAInd1009>(param, this);
     case 1010: return std::make_shared<CTAInd1010>(param, this);
@@ -61,8 +68,7 @@ std::shared_ptr<CTAIndicator> CTAObj::CreateIndicator(int id, int symbolType, in
     case 1025: return std::make_shared<CTAInd1025>(param, this);
     case 1026: return std::make_shared<CTAInd1026>(param, this);
     case 1029: return std::make_shared<CTAInd1029>(param, this);
-    case 1021: case 1023: case 1027: return std::make_shared<CTAIndRate>(param, this);
-    case 1005: case 1006: case 1015: case 1016: case 1017: case 1019: return std::make_shared<CTAIndRatio>(param, this);
+    case 1005: case 1006: case 1015: case 1017: return std::make_shared<CTAIndRatio>(param, this);
     default: break;
     }
     if (CTAIndFormula::IsFormulaId(id)) return std::make_shared<CTAIndFormula>(param, this);

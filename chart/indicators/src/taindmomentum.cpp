@@ -73,12 +73,21 @@ const TAKData* CTAIndComputed<Base>::LastBar(const std::vector<TAKData>* bars) c
 
 template <class Base>
 int CTAIndComputed<Base>::IsPriceUpdateRelevant(const std::vector<TAKData>* bars) {
-    if (!TestsClose()) return 1;
+    const UpdateTest test = GetUpdateTest();
+    if (test == kAlways) return 1;
     const TAKData* last = LastBar(bars);
     if (!last) return 0;
-    const double close = last->close;
-    if (close == m_dLastClose) return 0;
-    m_dLastClose = close;
+    if (test == kClose) {
+        const double close = last->close;
+        if (close == m_dLastClose) return 0;
+        m_dLastClose = close;
+        return 1;
+    }
+    const TAKData& k = m_lastBar;
+    if (last->high == k.high && last->low == k.low && last->close == k.close &&
+        (test == kChangedHLC || last->open == k.open))
+        return 0;
+    m_lastBar = *last;
     return 1;
 }
 
@@ -92,8 +101,10 @@ void CTAIndComputed<Base>::KeepLastValues() {
 template <class Base>
 BOOL CTAIndComputed<Base>::Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to,
                                      int recordKind) {
-    if (TestsClose())
-        if (const TAKData* last = LastBar(bars)) m_dLastClose = last->close;
+    if (const TAKData* last = LastBar(bars)) {
+        if (GetUpdateTest() == kClose) m_dLastClose = last->close;
+        else if (GetUpdateTest() != kAlways) m_lastBar = *last;
+    }
     if (!Base::Calculate(key, bars, barCount, to, recordKind)) return FALSE;
     AfterCompute(key, 0, this->m_nBarCount);
     KeepLastValues();
@@ -127,6 +138,7 @@ int CTAIndComputed<Base>::IsLastValueChanged() {
 template class CTAIndComputed<CTAIndRatio>;
 template class CTAIndComputed<CTAIndFormula>;
 template class CTAIndComputed<CTAIndRate>;
+template class CTAIndComputed<CTAInd1013>;
 
 // ---- the classes -------------------------------------------------------------------------------
 
@@ -191,4 +203,28 @@ CString CTAInd1026::GetLineName(int line) const {
 
 CString CTAInd1029::GetLineName(int line) const {
     return line == 0 ? PeriodsAndName(GetParam(0), GetParam(1), 44204) : CString();
+}
+
+CString CTAInd1014::GetLineName(int line) const {
+    return line == 0 ? NameAndPeriod(44114, GetParam(0)) : CString();
+}
+
+CString CTAInd1016::GetLineName(int line) const {
+    return line >= 0 && line < 3 ? NameAndPeriod(44116, GetParam(line)) : CString();
+}
+
+CString CTAInd1019::GetLineName(int line) const { return line == 0 ? Text(44119) : CString(); }
+
+CString CTAInd1021::GetLineName(int line) const { return line == 0 ? NameAndPeriod(44195, GetParam(0)) : CString(); }
+
+CString CTAInd1023::GetLineName(int line) const {
+    return line == 0 ? PeriodsAndName(GetParam(0), GetParam(1), 44197) : CString();
+}
+
+CString CTAInd1027::GetLineName(int line) const { return line == 0 ? NameAndPeriod(44202, GetParam(0)) : CString(); }
+
+CString CTAInd1033::GetLineName(int line) const {
+    if (line == 0) return Text(52003);
+    if (line == 1) return NameAndPeriod(52004, GetParam(3));
+    return CString();
 }

@@ -5,7 +5,12 @@
 // means (CTAInd1009), momentum with its mean (CTAInd1010), the momentum
 // change (CTAInd1011), the detrended price (CTAInd1022), the price ratio
 // (CTAInd1024), the rate of change (CTAInd1025), TRIX (CTAInd1026) and the
-// change of a mean (CTAInd1029).
+// change of a mean (CTAInd1029); and the directional, dispersion and
+// volatility indicators that share their update rule: the difference of the
+// directional indicators (CTAInd1014), CCI of three periods (CTAInd1016),
+// the up-range ratio (CTAInd1019), the average true range (CTAInd1021), the
+// mass index (CTAInd1023), the vertical horizontal filter (CTAInd1027) and
+// the band width with its mean (CTAInd1033).
 //
 // Each keeps the last bar's close or nothing, decides with it between a
 // tail update and a full recomputation, and keeps the last point's lines to
@@ -13,6 +18,8 @@
 #include "chart/taindformula.h"
 #include "chart/taindosc.h"
 #include "chart/taindratio.h"
+
+#include <algorithm>
 
 // The update rule shared by the classes. `Base` gives the formulas (Full,
 // Range); the class answers which lines it keeps (KeptLines) and whether a
@@ -36,8 +43,11 @@ public:
 protected:
     // Lines of the last point kept (0: the engine always repaints titles).
     virtual int KeptLines() const = 0;
-    // Whether the class records the last close for its update test.
-    virtual bool TestsClose() const { return false; }
+    // The update test: every price (kAlways), a changed close (kClose), or a
+    // last bar changed in its high, low and close (kChangedHLC) or in its
+    // open too (kChangedOHLC).
+    enum UpdateTest { kAlways, kClose, kChangedHLC, kChangedOHLC };
+    virtual UpdateTest GetUpdateTest() const { return kAlways; }
     // Work after points from..to-1 were computed (the scaling of 1009).
     virtual void AfterCompute(CStockKey*, int, int) {}
     int IsPriceUpdateRelevant(const std::vector<TAKData>* bars) override;
@@ -45,6 +55,7 @@ protected:
     void KeepLastValues();
 
     double m_dLastClose = 0.0;
+    TAKData m_lastBar{};
     double m_dKept[3] = {0.0, 0.0, 0.0};
 };
 
@@ -58,7 +69,7 @@ public:
 
 protected:
     int KeptLines() const override { return GetId() == 1007 ? 3 : 1; }
-    bool TestsClose() const override { return true; }
+    UpdateTest GetUpdateTest() const override { return this->kClose; }
 };
 
 // Id 1009: the mean of p0 bars less the mean of p1 bars, in the symbol's
@@ -75,7 +86,7 @@ public:
 
 protected:
     int KeptLines() const override { return 0; }
-    bool TestsClose() const override { return true; }
+    UpdateTest GetUpdateTest() const override { return this->kClose; }
     void AfterCompute(CStockKey* key, int from, int to) override;
 };
 
@@ -89,7 +100,7 @@ public:
 
 protected:
     int KeptLines() const override { return 2; }
-    bool TestsClose() const override { return true; }
+    UpdateTest GetUpdateTest() const override { return this->kClose; }
 };
 
 // Id 1011: the change of momentum.
@@ -102,7 +113,7 @@ public:
 
 protected:
     int KeptLines() const override { return 1; }
-    bool TestsClose() const override { return true; }
+    UpdateTest GetUpdateTest() const override { return this->kClose; }
 };
 
 // Id 1022: the close less the mean of n bars shifted back n / 2 + 1 bars.
@@ -159,4 +170,86 @@ public:
 
 protected:
     int KeptLines() const override { return 1; }
+};
+
+// Id 1014: +DI less -DI (bars whose own or previous date is not valid are
+// skipped).
+class CTAInd1014 : public CTAIndComputed<CTAInd1013> {
+public:
+    CTAInd1014(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
+    CString GetLineName(int line) const override;
+    int GetPeriod() const override { return CTAIndicator::GetPeriod(); }
+    int GetDrawKind() const override { return 1; }
+
+protected:
+    int KeptLines() const override { return 3; }
+    UpdateTest GetUpdateTest() const override { return kChangedOHLC; }
+};
+
+// Id 1016: the commodity channel index of three periods.
+class CTAInd1016 : public CTAIndComputed<CTAIndRatio> {
+public:
+    CTAInd1016(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
+    CString GetLineName(int line) const override;
+    int GetPeriod() const override { return 2 * std::max({GetParam(0), GetParam(1), GetParam(2), 1}) - 1; }
+    int GetDrawKind() const override { return 3; }
+
+protected:
+    int KeptLines() const override { return 3; }
+    UpdateTest GetUpdateTest() const override { return kChangedHLC; }
+};
+
+// Id 1019: the share of the true range above the previous close.
+class CTAInd1019 : public CTAIndComputed<CTAIndRatio> {
+public:
+    CTAInd1019(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
+    CString GetLineName(int line) const override;
+    int GetPeriod() const override { return CTAIndicator::GetPeriod(); }
+    int GetDrawKind() const override { return 1; }
+
+protected:
+    int KeptLines() const override { return 1; }
+    UpdateTest GetUpdateTest() const override { return kChangedHLC; }
+};
+
+// Ids 1021 (the average true range), 1023 (the mass index) and 1027 (the
+// vertical horizontal filter) each have a class of their own.
+class CTAInd1021 : public CTAIndComputed<CTAIndRate> {
+public:
+    CTAInd1021(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
+    CString GetLineName(int line) const override;
+
+protected:
+    int KeptLines() const override { return 1; }
+};
+
+class CTAInd1023 : public CTAIndComputed<CTAIndRate> {
+public:
+    CTAInd1023(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
+    CString GetLineName(int line) const override;
+
+protected:
+    int KeptLines() const override { return 1; }
+};
+
+class CTAInd1027 : public CTAIndComputed<CTAIndRate> {
+public:
+    CTAInd1027(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
+    CString GetLineName(int line) const override;
+
+protected:
+    int KeptLines() const override { return 1; }
+};
+
+// Id 1033: the width of the standard-deviation bands in per cent of their
+// mean, and its exponential mean.
+class CTAInd1033 : public CTAIndComputed<CTAIndFormula> {
+public:
+    CTAInd1033(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
+    CString GetLineName(int line) const override;
+    int GetPeriod() const override { return std::max(420, CTAIndicator::GetPeriod()); }
+
+protected:
+    int KeptLines() const override { return 1; }
+    UpdateTest GetUpdateTest() const override { return kClose; }
 };
