@@ -154,6 +154,7 @@ TEST(MomentumIndicators, ClassesPeriodsAndTitlesInBothEditions) {
         {1021, 14, 0, 14, 1, 0, "ATR14", "ATR14"},
         {1023, 9, 25, 25, 1, 0, "9-25MI", "9-25MI"},
         {1027, 42, 0, 420, 1, 0, "VHF42", "VHF42"},
+        {1013, 14, 0, 420, 3, 2, "ADX14", "ADX14"},
     };
     CTAObj engine;
     for (const Case& c : cases) {
@@ -167,6 +168,11 @@ TEST(MomentumIndicators, ClassesPeriodsAndTitlesInBothEditions) {
         sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
         EXPECT_EQ(ind->GetLineName(c.line), CString(c.cn)) << c.id;
     }
+    auto macd = engine.CreateIndicator(1004, 1, 12, 26, 9, 0, CString(), {1, 1, 1, 1});
+    ASSERT_NE(macd, nullptr);
+    EXPECT_EQ(macd->GetLineName(0), CString("DIF12-26"));
+    EXPECT_EQ(macd->GetLineName(1), CString("MACD9"));
+    EXPECT_EQ(macd->GetLineName(2), CString("OSC"));
     auto width = engine.CreateIndicator(1033, 1, 20, 200, 200, 3, CString(), {1, 1, 1, 1});
     ASSERT_NE(width, nullptr);
     EXPECT_EQ(width->GetPeriod(), 420);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -13,6 +14,12 @@ CString Named(const char* name, int period) {
     if (period > 0) std::snprintf(buf, sizeof buf, "%s%d", name, period);
     else std::snprintf(buf, sizeof buf, "%s", name);
     return CString(buf);
+}
+
+CString Text(unsigned id) {
+    CString s;
+    s.LoadString(id);
+    return s;
 }
 
 } // namespace
@@ -105,8 +112,13 @@ bool CTAInd1002::Range(const std::vector<TAKData>& bars, int from, int to) {
 CTAInd1004::CTAInd1004(const TAIndicatorParam& param, CTAObj* owner) : CTAIndOscBase(param, owner, {12, 26, 9}, 3) {}
 
 CString CTAInd1004::GetLineName(int line) const {
-    static const char* const kNames[] = {"DIF", "MACD", "OSC"};
-    return line >= 0 && line < 3 ? CString(kNames[line]) : CString();
+    char buf[32];
+    switch (line) {
+    case 0: std::snprintf(buf, sizeof buf, "%d-%d", GetParam(0), GetParam(1)); return Text(41138) + CString(buf);
+    case 1: std::snprintf(buf, sizeof buf, "%d", GetParam(2)); return Text(41139) + CString(buf);
+    case 2: return Text(41140);
+    default: return CString();
+    }
 }
 
 bool CTAInd1004::Full(const std::vector<TAKData>& bars) { return Range(bars, 0, m_nBarCount); }
@@ -136,9 +148,9 @@ CTAInd1013::CTAInd1013(const TAIndicatorParam& param, CTAObj* owner)
     : CTAIndOscBase(param, owner, {14}, param.id == 1013 ? 3 : 1) {}
 
 CString CTAInd1013::GetLineName(int line) const {
-    static const char* const kNames[] = {"+DI", "-DI", "ADX"};
-    if (GetId() == 1014) return line == 0 ? CString("DIF") : CString();
-    return line >= 0 && line < 3 ? CString(kNames[line]) : CString();
+    if (GetId() == 1014) return line == 0 ? Text(44114) + CString(std::to_string(GetParam(0)).c_str()) : CString();
+    if (line < 0 || line >= 3) return CString();
+    return Text(41141 + static_cast<unsigned>(line)) + CString(std::to_string(GetParam(0)).c_str());
 }
 
 bool CTAInd1013::Full(const std::vector<TAKData>& bars) {
