@@ -81,6 +81,10 @@ BENCHMARK_CAPTURE(BM_Indicator, RSI1001, 1001, 14, 28, 0, 0)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_Indicator, KD1002, 1002, 9, 3, 3, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Indicator, MACD1004, 1004, 12, 26, 9, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Indicator, ATR1021, 1021, 14, 0, 0, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Indicator, BIAS1007, 1007, 5, 10, 20, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Indicator, OSC1009, 1009, 5, 10, 0, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Indicator, TRIX1026, 1026, 9, 15, 0, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Indicator, CCI1016, 1016, 14, 28, 42, 0)->Unit(benchmark::kMillisecond);
 
 // ---- the indicator table -------------------------------------------------------------------
 // Each indicator class against its reference loop and the plain loop, timed
