@@ -14,7 +14,9 @@
 #include "qvexcelap/qvexcelap.h"
 #include "qvreport/datreportctrl.h"
 #include "qvs/qvsapi.h"
+#include "simsession/server.h"
 #include "simweb/website.h"
+#include "app/startup/qvcmgr.h"
 #include "web/websettings.h"
 #include "zirevu/procutil.h"
 #include "zirevu/xmldoc.h"
@@ -373,6 +375,76 @@ INSTANTIATE_TEST_SUITE_P(Editions, EnvTestReport,
                          ::testing::Values(EditionCase{sorvik::res::Edition::Traditional, "tw"},
                                            EditionCase{sorvik::res::Edition::Simplified, "cn"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Logged in on the simulated session server: the servers of the login's
+// server group fill the quote-server rows; the frame has no message servers
+// here, so their rows stay empty.
+long g_loginResult = -1;
+LRESULT CALLBACK LoginProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_QVS_NOTIFY && wp == QVS_NOTIFY_LOGIN) {
+        g_loginResult = static_cast<long>(lp);
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+class EnvTestConnected : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = LoginProc;
+            wc.lpszClassName = "EnvTestLogin";
+            registered = RegisterClass(&wc) != 0;
+        }
+        notify = CreateWindowEx(0, "EnvTestLogin", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        simsession::Options o;
+        o.dbPath = home->str() + "/session.db";
+        o.iterations = 1000;
+        server = std::make_unique<simsession::Server>(o);
+        std::string error;
+        ASSERT_TRUE(server->Start(&error)) << error;
+        simsession::Store& store = server->GetStore();
+        ASSERT_TRUE(store.AddUser("eve", "Env-pw-5521", "Eve Wu"));
+        ASSERT_TRUE(store.AddServerGroup({"G1", "North", "html.example", "db.example", "rt.example", "pull.example",
+                                          7000, true}));
+        ASSERT_TRUE(QVSInit(nullptr, "a", "b"));
+        ASSERT_TRUE(QVSInitData2("7.2.0,7.2,SORVIK", "127.0.0.1", FALSE, "7.2.0,TW,SORVIK"));
+        g_loginResult = -1;
+        ASSERT_TRUE(QVSLogin(notify, "eve", "Env-pw-5521", server->Address().c_str(), "qvssvr", "", ""));
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_loginResult != -1; }, 8000));
+        ASSERT_EQ(g_loginResult, QVS_RESULT_OK) << QVSLastError().GetString();
+        SetPrimaryConnState(2);
+    }
+    void TearDown() override {
+        SetPrimaryConnState(0);
+        QVSLogout(nullptr);
+        QVSPFini();
+        QVSFiniData();
+        QVSFini();
+        server.reset();
+        if (notify) DestroyWindow(notify);
+        FrameTest::TearDown();
+    }
+    HWND notify = nullptr;
+    std::unique_ptr<simsession::Server> server;
+};
+
+TEST_F(EnvTestConnected, TheLoginsServers) {
+    std::vector<std::string> values;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> answer(
+        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+            if (auto* dlg = dynamic_cast<CEnvTestingDlg*>(CWnd::FromHandlePermanent(e.hDlg)))
+                for (const CString& v : dlg->GetValues()) values.emplace_back(v.GetString());
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+        });
+    ::SendMessage(hFrame, WM_COMMAND, MAKEWPARAM(CMainFrame::kCmdEnvTestReport, 0), 0);
+    ASSERT_EQ(values.size(), static_cast<size_t>(CEnvTestingDlg::kRowCount));
+    const std::vector<std::string> servers(values.begin() + 6, values.begin() + 13);
+    EXPECT_EQ(servers, (std::vector<std::string>{"rt.example", "pull.example", "db.example", "html.example", "", "", ""}));
+}
 
 TEST(EnvTestRows, ColourByPosition) {
     const COLORREF red = RGB(250, 200, 200), green = RGB(200, 250, 200), blue = RGB(200, 200, 250);
