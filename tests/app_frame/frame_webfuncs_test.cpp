@@ -10,6 +10,8 @@
 #include "app/mainframe/menucommandmap.h"
 #include "app/mainframe/menubuilder.h"
 #include "httpd/http_server.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpreportrecorditem.h"
 #include "qvexcelap/qvexcelap.h"
 #include "qvreport/datreportctrl.h"
@@ -303,6 +305,40 @@ protected:
         FrameTest::SetUp();
     }
 };
+
+// The page menu with its export pop-up, as the user opens it.
+TEST_P(EnvTestReport, ThePageMenuOffersTheExports) {
+    frame->ShowWindow(SW_RESTORE);
+    frame->MoveWindow(0, 0, 1200, 700);
+    frame->SendMessage(WM_COMMAND, 6225, 0);
+    frame->RecalcLayout();
+    frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    win32ui::PumpPendingMessages();
+    CXTPMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+    ASSERT_TRUE(menuBar);
+    const CString exportsCaption = GetParam().edition == sorvik::res::Edition::Traditional ? "匯出至試算表(&Q)"
+                                                                                         : "导出到电子表格(&Q)";
+    CXTPControlPopup* pageMenu = nullptr;
+    for (int i = 0; i < menuBar->GetControlCount() && !pageMenu; ++i)
+        if (auto* popup = dynamic_cast<CXTPControlPopup*>(menuBar->GetControl(i)); popup && popup->GetCommandBar())
+            for (int j = 0; j < popup->GetCommandBar()->GetControlCount(); ++j)
+                if (popup->GetCommandBar()->GetControl(j)->GetCaption() == exportsCaption) pageMenu = popup;
+    ASSERT_NE(pageMenu, nullptr);
+    ASSERT_TRUE(pageMenu->IsVisible());
+    const std::string png = std::string(::testing::TempDir()) + "pagemenu_" + GetParam().name + ".png";
+    bool rendered = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        popup->UpdateWindow();
+        rendered = win32ui::RenderWindowToPng(popup->GetSafeHwnd(), png.c_str());
+        return 0;
+    });
+    const CPoint p = pageMenu->GetRect().CenterPoint();
+    win32ui::SimulateMouse(menuBar->GetSafeHwnd(), WM_LBUTTONDOWN, p.x, p.y, MK_LBUTTON);
+    win32ui::PumpPendingMessages();
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_TRUE(rendered);
+    std::printf("picture: %s\n", png.c_str());
+}
 
 TEST_P(EnvTestReport, TheRowsTheirColoursAndTheLink) {
     std::vector<std::string> browsed;
