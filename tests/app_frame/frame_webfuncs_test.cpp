@@ -303,6 +303,8 @@ protected:
     void SetUp() override {
         edition = GetParam().edition;
         FrameTest::SetUp();
+        // Logged out, whatever an earlier test left.
+        SetPrimaryConnState(0);
     }
 };
 
