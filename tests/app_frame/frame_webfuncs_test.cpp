@@ -476,6 +476,7 @@ TEST_F(EnvTestConnected, TheLoginsServers) {
         win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
             if (auto* dlg = dynamic_cast<CEnvTestingDlg*>(CWnd::FromHandlePermanent(e.hDlg)))
                 for (const CString& v : dlg->GetValues()) values.emplace_back(v.GetString());
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(::testing::TempDir()) + "envtest_connected.png").c_str());
             win32ui::ClickDlgItem(e.hDlg, IDOK);
         });
     ::SendMessage(hFrame, WM_COMMAND, MAKEWPARAM(CMainFrame::kCmdEnvTestReport, 0), 0);
