@@ -185,20 +185,24 @@ TEST(MomentumIndicators, ClassesPeriodsAndTitlesInBothEditions) {
 }
 
 // A tick on the last bar: the classes that test the close recompute in full
-// when only the volume moved and the tail when the close moved; the others
-// always update the tail. The earlier points are cleared before the update
-// so that a full recomputation shows.
+// when only the volume moved and the tail when the close moved; those that
+// test for a changed bar the same; MACD updates the tail while one of the
+// bar's high, low and close stays and computes everything when all three
+// moved; the others always update the tail. The earlier points are cleared
+// before the update so that a full recomputation shows.
 TEST(MomentumIndicators, ATickUpdatesTheTailOrEverything) {
+    enum Move { kVolume, kClose, kHighLowClose };
     struct Case {
         int id;
-        bool closeMoves;
+        Move move;
         bool full;
     };
     const Case cases[] = {
-        {1010, false, true}, {1010, true, false}, {1007, false, true}, {1009, true, false},
-        {1024, false, false}, {1029, false, false}, {1025, true, false},
-        // The changed-bar test: only the volume moved, so everything again.
-        {1016, false, true}, {1016, true, false}, {1014, false, true}, {1021, false, false},
+        {1010, kVolume, true}, {1010, kClose, false}, {1007, kVolume, true}, {1009, kClose, false},
+        {1024, kVolume, false}, {1029, kVolume, false}, {1025, kClose, false},
+        {1016, kVolume, true}, {1016, kClose, false}, {1014, kVolume, true}, {1013, kVolume, true},
+        {1021, kVolume, false},
+        {1004, kVolume, false}, {1004, kClose, false}, {1004, kHighLowClose, true},
     };
     CTAObj engine;
     for (const Case& c : cases) {
@@ -209,10 +213,14 @@ TEST(MomentumIndicators, ATickUpdatesTheTailOrEverything) {
         const double before = ind->GetValue(n - 3, 0);
         ASSERT_NE(before, M) << c.id;
         bars.back().volume += 50;
-        if (c.closeMoves) bars.back().close += 1;
+        if (c.move != kVolume) bars.back().close += 1;
+        if (c.move == kHighLowClose) {
+            bars.back().high += 2;
+            bars.back().low -= 1;
+        }
         ASSERT_TRUE(ind->AlignValues(&bars, 0, n));
         ASSERT_TRUE(ind->CalculateEx(nullptr, &bars, n, n - 1, 0, 0)) << c.id;
-        EXPECT_EQ(ind->GetValue(n - 3, 0), c.full ? before : M) << c.id;
+        EXPECT_EQ(ind->GetValue(n - 3, 0), c.full ? before : M) << c.id << " move " << c.move;
         EXPECT_NE(ind->GetValue(n - 1, 0), M) << c.id;
     }
 }

@@ -84,9 +84,12 @@ int CTAIndComputed<Base>::IsPriceUpdateRelevant(const std::vector<TAKData>* bars
         return 1;
     }
     const TAKData& k = m_lastBar;
-    if (last->high == k.high && last->low == k.low && last->close == k.close &&
-        (test == kChangedHLC || last->open == k.open))
+    if (test == kSameBarHLC) {
+        if (last->high != k.high && last->low != k.low && last->close != k.close) return 0;
+    } else if (last->high == k.high && last->low == k.low && last->close == k.close &&
+               (test == kChangedHLC || last->open == k.open)) {
         return 0;
+    }
     m_lastBar = *last;
     return 1;
 }
@@ -138,7 +141,7 @@ int CTAIndComputed<Base>::IsLastValueChanged() {
 template class CTAIndComputed<CTAIndRatio>;
 template class CTAIndComputed<CTAIndFormula>;
 template class CTAIndComputed<CTAIndRate>;
-template class CTAIndComputed<CTAInd1013>;
+template class CTAIndComputed<CTAIndOscBase>;
 
 // ---- the classes -------------------------------------------------------------------------------
 

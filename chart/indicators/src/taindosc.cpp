@@ -109,7 +109,8 @@ bool CTAInd1002::Range(const std::vector<TAKData>& bars, int from, int to) {
 
 // ---- CTAInd1004 -------------------------------------------------------------------------------
 
-CTAInd1004::CTAInd1004(const TAIndicatorParam& param, CTAObj* owner) : CTAIndOscBase(param, owner, {12, 26, 9}, 3) {}
+CTAInd1004::CTAInd1004(const TAIndicatorParam& param, CTAObj* owner)
+    : CTAIndComputed(param, owner, {12, 26, 9}, 3) {}
 
 CString CTAInd1004::GetLineName(int line) const {
     char buf[32];
@@ -145,10 +146,9 @@ void CTAInd1004::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, i
 // ---- CTAInd1013 -------------------------------------------------------------------------------
 
 CTAInd1013::CTAInd1013(const TAIndicatorParam& param, CTAObj* owner)
-    : CTAIndOscBase(param, owner, {14}, param.id == 1013 ? 3 : 1) {}
+    : CTAIndComputed(param, owner, {14}, param.id == 1013 ? 3 : 1) {}
 
 CString CTAInd1013::GetLineName(int line) const {
-    if (GetId() == 1014) return line == 0 ? Text(44114) + CString(std::to_string(GetParam(0)).c_str()) : CString();
     if (line < 0 || line >= 3) return CString();
     return Text(41141 + static_cast<unsigned>(line)) + CString(std::to_string(GetParam(0)).c_str());
 }

@@ -15,49 +15,12 @@
 // Each keeps the last bar's close or nothing, decides with it between a
 // tail update and a full recomputation, and keeps the last point's lines to
 // tell the engine whether the title values changed.
+#include "chart/taindcomputed.h"
 #include "chart/taindformula.h"
 #include "chart/taindosc.h"
 #include "chart/taindratio.h"
 
 #include <algorithm>
-
-// The update rule shared by the classes. `Base` gives the formulas (Full,
-// Range); the class answers which lines it keeps (KeptLines) and whether a
-// new price is worth a tail update (IsPriceUpdateRelevant).
-template <class Base>
-class CTAIndComputed : public Base {
-public:
-    using Base::Base;
-    // Records the bar state, computes every bar and keeps the last point's
-    // lines.
-    BOOL Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int recordKind) override;
-    // A tail update from the bar before the new ones when fewer bars are new
-    // than computed and the update test passes; otherwise, or when the tail
-    // cannot be computed, everything again.
-    BOOL CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
-                     int recordKind) override;
-    // Whether a kept line of the last point differs from the kept value (the
-    // kept values then follow the point); 0 without a last point.
-    int IsLastValueChanged() override;
-
-protected:
-    // Lines of the last point kept (0: the engine always repaints titles).
-    virtual int KeptLines() const = 0;
-    // The update test: every price (kAlways), a changed close (kClose), or a
-    // last bar changed in its high, low and close (kChangedHLC) or in its
-    // open too (kChangedOHLC).
-    enum UpdateTest { kAlways, kClose, kChangedHLC, kChangedOHLC };
-    virtual UpdateTest GetUpdateTest() const { return kAlways; }
-    // Work after points from..to-1 were computed (the scaling of 1009).
-    virtual void AfterCompute(CStockKey*, int, int) {}
-    int IsPriceUpdateRelevant(const std::vector<TAKData>* bars) override;
-    const TAKData* LastBar(const std::vector<TAKData>* bars) const;
-    void KeepLastValues();
-
-    double m_dLastClose = 0.0;
-    TAKData m_lastBar{};
-    double m_dKept[3] = {0.0, 0.0, 0.0};
-};
 
 // Ids 1007 (BIAS of three periods) and 1008 (the first BIAS less the second).
 class CTAInd1007 : public CTAIndComputed<CTAIndRatio> {
@@ -170,20 +133,6 @@ public:
 
 protected:
     int KeptLines() const override { return 1; }
-};
-
-// Id 1014: +DI less -DI (bars whose own or previous date is not valid are
-// skipped).
-class CTAInd1014 : public CTAIndComputed<CTAInd1013> {
-public:
-    CTAInd1014(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
-    CString GetLineName(int line) const override;
-    int GetPeriod() const override { return CTAIndicator::GetPeriod(); }
-    int GetDrawKind() const override { return 1; }
-
-protected:
-    int KeptLines() const override { return 3; }
-    UpdateTest GetUpdateTest() const override { return kChangedOHLC; }
 };
 
 // Id 1016: the commodity channel index of three periods.

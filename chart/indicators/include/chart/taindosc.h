@@ -6,6 +6,7 @@
 // 1027 vertical horizontal filter).
 // A tick or new bars recompute only the tail from the smoothed values kept
 // in the points; a tail that cannot continue is recomputed in full.
+#include "chart/taindcomputed.h"
 #include "chart/taindicator.h"
 
 // The common tail-update steps of the oscillators.
@@ -53,7 +54,7 @@ protected:
     bool Range(const std::vector<TAKData>& bars, int from, int to) override;
 };
 
-class CTAInd1004 : public CTAIndOscBase {
+class CTAInd1004 : public CTAIndComputed<CTAIndOscBase> {
 public:
     CTAInd1004(const TAIndicatorParam& param, CTAObj* owner);
     int GetPeriod() const override { return 420; }
@@ -72,19 +73,36 @@ public:
 protected:
     bool Full(const std::vector<TAKData>& bars) override;
     bool Range(const std::vector<TAKData>& bars, int from, int to) override;
+    int KeptLines() const override { return 3; }
+    // The same last bar again (one of its high, low and close unchanged)
+    // updates the tail; a bar new in all three computes everything.
+    UpdateTest GetUpdateTest() const override { return kSameBarHLC; }
 };
 
-// Ids 1013 (+DI, -DI, ADX) and 1014 (+DI - -DI).
-class CTAInd1013 : public CTAIndOscBase {
+// Id 1013: +DI, -DI and ADX. A bar changed in its open, high, low or close
+// updates the tail; the same bar again (a volume tick) computes everything.
+class CTAInd1013 : public CTAIndComputed<CTAIndOscBase> {
 public:
     CTAInd1013(const TAIndicatorParam& param, CTAObj* owner);
-    int GetPeriod() const override { return GetId() == 1013 ? 420 : CTAIndicator::GetPeriod(); }
+    int GetPeriod() const override { return 420; }
     CString GetLineName(int line) const override;
-    int GetDrawKind() const override { return GetId() == 1013 ? 3 : 1; }
+    int GetDrawKind() const override { return 3; }
 
 protected:
     bool Full(const std::vector<TAKData>& bars) override;
     bool Range(const std::vector<TAKData>& bars, int from, int to) override;
+    int KeptLines() const override { return 3; }
+    UpdateTest GetUpdateTest() const override { return kChangedOHLC; }
+};
+
+// Id 1014: +DI less -DI (bars whose own or previous date is not valid are
+// skipped), with the update rule of 1013.
+class CTAInd1014 : public CTAInd1013 {
+public:
+    CTAInd1014(const TAIndicatorParam& param, CTAObj* owner) : CTAInd1013(param, owner) {}
+    CString GetLineName(int line) const override;
+    int GetPeriod() const override { return CTAIndicator::GetPeriod(); }
+    int GetDrawKind() const override { return 1; }
 };
 
 // Ids 1021, 1023, 1025, 1026 and 1027.
