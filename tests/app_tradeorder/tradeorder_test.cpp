@@ -33,6 +33,8 @@
 #include "qvsymbol/qvsymbol.h"
 #include "qvtitle/qvtitle.h"
 #include "qvcommon/qvcommon.h"
+#include "qvlog/qvlogfile.h"
+#include "qvlog/qvlogmgr.h"
 #include "qvreport/qvreport.h"
 #include "qvstock/qvstock.h"
 #include "qvtrade/dealmgr.h"
@@ -535,6 +537,104 @@ TEST_F(TradeOrder, AQuoteCellFillsTheOrderEntryAndSendsNothing) {
     win32ui::PumpPendingMessages();
     EXPECT_EQ(DealMgr()->GetPendingCount(), 0);
     EXPECT_EQ(FuturesBook().size(), booked) << "order entry only fills the fields";
+}
+
+// The report window a key brought up (the docked report pane when shown,
+// else the floating report window).
+std::shared_ptr<CTradeReportCore> ShownReport(CTradePaneManager* manager) {
+    CTradePane* report = manager->FindTradePane(kTradeReportPaneId);
+    CTradeReportDlg* dlg = manager->GetReportDialog(FALSE);
+    return report && manager->IsPaneShown(report) && report->GetReportPane() ? report->GetReportPane()->GetCore()
+                                                                              : (dlg ? dlg->GetCore() : nullptr);
+}
+
+// An order sent from the trade pane's bar leaves once and brings up the
+// report window on the order's market; the pane's report key names the
+// order's deal type, trade type, login and flags.
+TEST_F(TradeOrder, AnOrderSentFromTheTradePaneOpensItsReport) {
+    ASSERT_NE(MakeOptionPane(), nullptr);
+    CStockKey* key = nullptr;
+    const int row = QuotedCallRow(&key);
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(frame->OpenOrderEntry(key, 49, FALSE));
+    win32ui::PumpPendingMessages();
+    CTradePane* tradePane = manager->FindTradePane(-1);
+    ASSERT_NE(tradePane, nullptr);
+    CTradeBar* bar = tradePane->GetTradeBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetTrade(), VT_DEAL_OPTION);
+    // The report shows the stock market before the order.
+    ASSERT_TRUE(tradePane->OpenReportKey("Q", "0:0"));
+    std::shared_ptr<CTradeReportCore> core = ShownReport(manager);
+    ASSERT_NE(core, nullptr);
+    const bool switchable = core->IsMarketButtonShown(0) && core->IsMarketButtonShown(1);
+    if (switchable) ASSERT_EQ(core->GetShownMarket(), 0);
+
+    bar->SetDlgItemText(IDC_VTBAR_QTY, "1");
+    const COrder entered = bar->GetOrder();
+    const size_t booked = FuturesBook().size();
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000));
+    EXPECT_EQ(FuturesBook().size(), booked + 1) << (boxes.empty() ? "" : boxes.back());
+    const CString reportKey = tradePane->GetLastReportKey();
+    CString prefix;
+    prefix.Format("Q:%s:%d:%d:", kService, entered.DealType, entered.TT);
+    EXPECT_EQ(reportKey.Left(prefix.GetLength()), prefix) << reportKey.GetString();
+    core = ShownReport(manager);
+    ASSERT_NE(core, nullptr);
+    if (switchable) EXPECT_EQ(core->GetShownMarket(), 1) << "the order's market";
+
+    // A send that leaves nothing opens no report.
+    tradePane->OpenReportKey("Q", "0:0");
+    COrder refused = entered;
+    refused.CID.Empty();
+    refused.Vol = 0;
+    EXPECT_EQ(manager->OnTradeCommand(static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&refused)), 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(tradePane->GetLastReportKey(), CString("Q:") + kService + ":0:0");
+    EXPECT_EQ(FuturesBook().size(), booked + 1);
+}
+
+// A list in which one order may not be sent is refused whole: nothing
+// leaves, the customer is told once and the refusal is logged.
+TEST_F(TradeOrder, AListWithAnOrderThatMayNotBeSentIsRefusedWhole) {
+    ASSERT_NE(MakeOptionPane(), nullptr);
+    CStockKey* key = nullptr;
+    ASSERT_GE(QuotedCallRow(&key), 0);
+    EXPECT_TRUE(frame->OpenOrderEntry(key, 49, FALSE));
+    win32ui::PumpPendingMessages();
+    CTradePane* tradePane = manager->FindTradePane(-1);
+    ASSERT_NE(tradePane, nullptr);
+    ASSERT_NE(tradePane->GetTradeBar(), nullptr);
+    tradePane->GetTradeBar()->SetDlgItemText(IDC_VTBAR_QTY, "1");
+    COrder first = tradePane->GetTradeBar()->GetOrder();
+    COrder second = first;
+    second.OrderFlags |= VT_FLAG_NO_SEND;
+    sorvik::test::TempHome logHome;
+    const std::filesystem::path folder = logHome.path() / "Log";
+    CQVLog* previous = CQvLogMgr::GetLog();
+    CQVLog log;
+    ASSERT_TRUE(log.storage(folder.c_str(), "Trade", "TR", FALSE, FALSE));
+    CQvLogMgr::Init(&log);
+    COrderArray orders;
+    orders.Add(&first);
+    orders.Add(&second);
+    const size_t booked = FuturesBook().size();
+    boxes.clear();
+    const LRESULT result = manager->OnTradeCommand(static_cast<WPARAM>(-13), reinterpret_cast<LPARAM>(&orders));
+    CQvLogMgr::Init(previous);
+    EXPECT_EQ(result, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(DealMgr()->GetPendingCount(), 0);
+    EXPECT_EQ(FuturesBook().size(), booked) << "not even the first order leaves";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], CStrUtil::LoadResourceString(37021).GetString());
+    EXPECT_TRUE(first.CID.IsEmpty()) << "the orders are left as they were";
+    std::string all;
+    ASSERT_TRUE(qvlog::ReadAllText(log.GetFilePath(), all)) << log.GetFilePath();
+    EXPECT_NE(all.find("CViewTradeM\tCHECK_STOP\t" + std::string(CStrUtil::LoadResourceString(37021).GetString())),
+              std::string::npos)
+        << all;
 }
 
 // With the trade settings' route 2 the order reaches the frame as a posted

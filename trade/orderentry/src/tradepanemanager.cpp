@@ -4,12 +4,18 @@
 #include "app/framemgr/qvthemes.h"
 #include "app/mainframe/mainframe.h"
 
+#include "app/startup/appwnd.h"
 #include "app/startup/qvcmgr.h"
+#include "info/usersettings.h"
 #include "kit/xtppropexchange.h"
 #include "qvlog/qvlog.h"
+#include "qvlog/qvlogmgr.h"
+#include "qvs/qvsapi.h"
 #include "qvtrade/dealmgr.h"
+#include "qvtrade/orderutil.h"
 #include "qvtrade/tradebar.h"
 #include "qvtradeproxy/tradeproxy.h"
+#include "resources/strings.h"
 #include "trade/orderentry/datview.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/reports/reportmodedata.h"
@@ -22,6 +28,7 @@
 #include "zirevu/regconfig.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 BOOL InitHostTradeBar(LPCTSTR lpszTSID, CTradeBar* pBar, CWnd* pHost, int nFlag, BOOL bQuote);
@@ -93,6 +100,9 @@ END_MESSAGE_MAP()
 // ---- the pane ------------------------------------------------------------------
 
 namespace {
+// "This order may not be sent."
+constexpr UINT kIdsOrderStopped = 37021;
+
 BOOL IsServiceReady(const CString& tsid) {
     CDealMgr* mgr = DealMgr();
     return mgr && mgr->TradeConnState(tsid) == VT_CONN_READY ? TRUE : FALSE;
@@ -507,21 +517,14 @@ void CTradePaneManager::DropMenuContexts() {
 
 LRESULT CTradePaneManager::OnTradeCommand(WPARAM code, LPARAM data) {
     switch (static_cast<int>(code)) {
-    case -1:
-    case -13: {
-        CTradePane* pane = FindTradePane(-1);
-        CWnd* sender = pane ? pane->GetContentWnd() : nullptr;
-        if (!sender)
-            return 0;
-        if (static_cast<int>(code) == -1)
-            return CViewTrade::SendOrderFrom(sender, nullptr, reinterpret_cast<COrder*>(data));
-        auto* orders = reinterpret_cast<COrderArray*>(data);
-        int sent = 0;
-        for (int i = 0; orders && i < orders->GetSize(); ++i)
-            if (CViewTrade::SendOrderFrom(sender, nullptr, orders->GetAt(i)))
-                ++sent;
-        return sent;
+    case -1: {
+        COrderArray one;
+        if (auto* order = reinterpret_cast<COrder*>(data))
+            one.Add(order);
+        return SendOrders(&one);
     }
+    case -13:
+        return SendOrders(reinterpret_cast<COrderArray*>(data));
     case -8: {
         const int id = data == 0 ? 6600 : static_cast<int>(data);
         if (CTradePane* pane = FindTradePane(id)) {
@@ -551,6 +554,57 @@ LRESULT CTradePaneManager::OnTradeCommand(WPARAM code, LPARAM data) {
     }
     default: return 1;
     }
+}
+
+int CTradePaneManager::SendOrders(COrderArray* orders) {
+    CDealMgr* mgr = DealMgr();
+    if (!orders || orders->GetSize() == 0 || !mgr)
+        return 0;
+    CTradePane* pane = FindTradePane(-1);
+    CWnd* sender = pane ? pane->GetContentWnd() : nullptr;
+    if (!sender)
+        return 0;
+    for (INT_PTR i = 0; i < orders->GetSize(); ++i)
+        if (COrder* order = orders->GetAt(i))
+            mgr->GetOrderTDate(*order);
+    for (INT_PTR i = 0; i < orders->GetSize(); ++i) {
+        const COrder* order = orders->GetAt(i);
+        if (order && (order->OrderFlags & VT_FLAG_NO_SEND)) {
+            ShowMessageId(sender, kIdsOrderStopped, 0);
+            CQvLogMgr::WriteLog("CViewTradeM", "CHECK_STOP", CStrUtil::LoadResourceString(kIdsOrderStopped));
+            return 0;
+        }
+    }
+    COrderArray copies;
+    if (!CTradeUtility::DupOrderArray(*orders, copies))
+        return 0;
+    BOOL confirm = FALSE;
+    for (INT_PTR i = 0; i < copies.GetSize(); ++i)
+        if (const COrder* copy = copies.GetAt(i); copy && mgr->GetTradeSetting()->ConfirmFor(copy->DealType))
+            confirm = TRUE;
+    CWnd* frame = sender->GetOwner();
+    if (!frame)
+        frame = sender->GetParent();
+    int sent = 0;
+    const int result = mgr->SendOrder(copies, AUTH_NEW, &sent, sender->GetSafeHwnd(),
+                                      frame ? frame->GetSafeHwnd() : nullptr, confirm);
+    // The login service's automatic-trade value, kept with the user's settings.
+    if (CUserSettings* settings = GetUserSettingStore()) {
+        char value[32] = "";
+        settings->SetAutoTrade(QVSGetUserInfo(18, value, sizeof value - 1) ? std::atoi(value) : 0);
+        settings->LoadSaveAutoTrade(FALSE);
+    }
+    CTradeUtility::DeleteOrderArrayCopy(*orders, copies);
+    if (result && sent) {
+        // The pane may have gone while a confirmation was open.
+        const COrder* first = orders->GetAt(0);
+        if (CTradePane* current = FindTradePane(-1); current && first) {
+            CString text;
+            text.Format("%d:%d:%s:%d", first->DealType, first->TT, first->UID.GetString(), first->OrderFlags);
+            current->OpenReportKey("Q", text);
+        }
+    }
+    return result;
 }
 
 void CTradePaneManager::DockTradePane(CTradePane* pPane, int direction) {

@@ -18,6 +18,7 @@
 // The bar of a pane hands its orders (0x537 with -1) to the pane's window,
 // which passes them to OnTradeCommand; they leave through the deal manager.
 #include "kit/xtpdocking.h"
+#include "qvtrade/order.h"
 #include "trade/orderentry/menuhandlers.h"
 
 #include <functional>
@@ -198,6 +199,14 @@ public:
     // hide the pane (lParam its id, 0 the first), -5 deal with the current
     // pane's connection; others return 1 untouched.
     LRESULT OnTradeCommand(WPARAM code, LPARAM data);
+    // Sends orders through the deal manager from the current pane's window
+    // (the broker's answers come back there). An order that may not be sent
+    // stops the whole list: nothing leaves, the customer is told and the
+    // refusal is logged. The orders get their trade dates and, after the
+    // send, the fields the send filled in (client reference, answers). Once
+    // something left, the report window opens on the first order's market.
+    // The deal manager's result (0: nothing sent).
+    int SendOrders(COrderArray* orders);
 
     // Docks a pane at a side (-1: its side), showing it. Trade panes dock at
     // the top or the bottom, the report pane at any side; the report pane
