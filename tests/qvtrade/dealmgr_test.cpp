@@ -888,6 +888,50 @@ TEST_F(Bar, TheReportOfTheSentOrderReplacesTheWaitingText) {
     EXPECT_EQ(Text(IDC_VTBAR_STATUS), "全部成交") << "the order's state, from its report";
 }
 
+// Once an order has left, the entry empties what the customer's after-order
+// options of the market name; an order that did not leave keeps every field.
+TEST_F(Bar, AfterAnOrderLeavesTheEntryEmptiesWhatTheOptionsName) {
+    CTradePriceSetting* setting = mgr->GetTradeSetting();
+    const CTradePriceSetting saved = *setting;
+    struct Case {
+        DWORD stockWord;
+        bool leaves;
+        const char *symbol, *qty, *price;   // what the fields hold afterwards
+    };
+    const Case cases[] = {
+        {0x0, true, "2330", "1", "578.00"},
+        {0x2, true, "2330", "1", ""},
+        {0x100, true, "2330", "", "578.00"},
+        {0x200, true, "", "1", "578.00"},
+        {0x2 | 0x100 | 0x200, true, "", "", ""},
+        {0x2 | 0x100 | 0x200, false, "2330", "1", "578.00"},
+    };
+    for (const Case& c : cases) {
+        setting->words[CTradePriceSetting::kStockWord] = c.stockWord;
+        setting->words[CTradePriceSetting::kFutOptWord] = 0x2 | 0x100 | 0x200;   // another market's word
+        Key(IDC_VTBAR_SYMBOL, VK_ESCAPE);
+        Type(IDC_VTBAR_SYMBOL, "2330");
+        Type(IDC_VTBAR_QTY, "1");
+        Type(IDC_VTBAR_PRICE, "578.00");   // below the bid: rests
+        g_got.clear();
+        g_sentFromBar = c.leaves ? -1 : 0;
+        Key(IDC_VTBAR_PRICE, VK_RETURN);
+        if (c.leaves) {
+            ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000)) << c.stockWord;
+            EXPECT_EQ(g_got.front().order.code, 0) << c.stockWord;
+        } else {
+            EXPECT_EQ(g_sentFromBar, 1) << "handed on, not sent";
+        }
+        g_sentFromBar = -1;
+        EXPECT_EQ(Text(IDC_VTBAR_SYMBOL), c.symbol) << c.stockWord << " " << c.leaves;
+        EXPECT_EQ(Text(IDC_VTBAR_QTY), c.qty) << c.stockWord << " " << c.leaves;
+        EXPECT_EQ(Text(IDC_VTBAR_PRICE), c.price) << c.stockWord << " " << c.leaves;
+        if (c.leaves && (c.stockWord & 0x200))
+            EXPECT_EQ(Text(IDC_VTBAR_QUOTE), "") << "no name beside an emptied symbol";
+    }
+    *setting = saved;
+}
+
 // Enter goes on from field to field as an order is filled in and sends only
 // from the price (or the quantity of a market order) or the send button; in
 // the symbol field it first checks the symbol.

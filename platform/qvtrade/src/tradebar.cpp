@@ -31,6 +31,31 @@ CString Load(UINT id) {
 
 bool IsFutOpt(int deal) { return (deal >= VT_DEAL_FUTURE && deal <= VT_DEAL_OPTION_COMBO) || deal == VT_DEAL_FUTURE_COMBO; }
 
+// The after-order options of an order's market in the customer's order
+// settings: what the entry empties once the order has left. A word marked
+// to follow the broker takes the broker's defaults when they name any
+// option (as the settings page shows them), else its own bits.
+enum : DWORD { kAfterClearPrice = 0x2, kAfterClearQty = 0x100, kAfterClearSymbol = 0x200, kAfterUseDefaults = 0x800 };
+
+DWORD AfterOrderOptions(int deal) {
+    CDealMgr* mgr = DealMgr();
+    if (!mgr)
+        return 0;
+    const DWORD word = mgr->GetTradeSetting()->WordOfDeal(deal);
+    if (!(word & kAfterUseDefaults))
+        return word;
+    TradeDefaultSetting defaults;
+    const int flags = mgr->GetTradeDefault(defaults) ? (defaults.Values[0] & 0xFF) : 0;
+    DWORD fromDefaults = 0;
+    if (flags & 0x4)
+        fromDefaults |= kAfterClearPrice;
+    if (flags & 0x1)
+        fromDefaults |= kAfterClearQty;
+    if (deal == VT_DEAL_OVERSEAS && (flags & 0x8))
+        fromDefaults |= kAfterClearSymbol;
+    return fromDefaults ? fromDefaults : word;
+}
+
 DlgItemTemplateEx Item(const char* cls, int id, int x, int y, int cx, int cy, DWORD style, const CString& text = {}) {
     DlgItemTemplateEx i;
     i.className = cls;
@@ -684,8 +709,32 @@ void CTradeBar::OnOK() {
             if (CStockMgr2* relay = StockMgr())
                 relay->AddNotifyWnd(m_hWnd);   // FALSE when listed already
         }
+        ClearAfterOrder(o.DealType);
     }
     ShowStatus(sent ? Load(57792) : CString(), false);
+}
+
+void CTradeBar::ClearAfterOrder(int deal) {
+    const DWORD options = AfterOrderOptions(deal);
+    if (!(options & (kAfterClearPrice | kAfterClearQty | kAfterClearSymbol)))
+        return;
+    int next = 0;   // the first emptied field, in the order they are filled
+    if (options & kAfterClearPrice) {
+        SetDlgItemText(IDC_VTBAR_PRICE, "");
+        next = IDC_VTBAR_PRICE;
+    }
+    if (options & kAfterClearQty) {
+        SetDlgItemText(IDC_VTBAR_QTY, "");
+        next = IDC_VTBAR_QTY;
+    }
+    if (options & kAfterClearSymbol) {
+        SetDlgItemText(IDC_VTBAR_SYMBOL, "");
+        ReleaseQuote();
+        SetDlgItemText(IDC_VTBAR_QUOTE, "");
+        next = IDC_VTBAR_SYMBOL;
+    }
+    if (CWnd* w = GetDlgItem(next))
+        w->SetFocus();
 }
 
 void CTradeBar::OnTradeNotify(const void* record) {

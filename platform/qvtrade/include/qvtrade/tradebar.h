@@ -12,6 +12,9 @@
 // broker's report of that order comes, the status line shows the order's
 // state instead, and each later notice of the account (a fill at the
 // exchange) shows it again until nothing of the order is left working.
+// Once an order has left, the entry empties the price, the quantity and the
+// symbol as the customer's after-order options of that market say (the
+// order settings' market words); an order that did not leave keeps them.
 // Tab moves between the fields and the arrow keys switch the side. Enter
 // goes on as a trader fills an order: in the symbol field it
 // checks the symbol (a wrong one is worded and the field keeps the focus)
@@ -150,6 +153,9 @@ private:
     void FillChoices();
     void FillAccounts();
     void ShowStatus(const CString& text, bool error);
+    // After an order of that market kind has left: empties the price, the
+    // quantity and the symbol as the customer's after-order options say.
+    void ClearAfterOrder(int deal);
     // A trade notification (VTP_TRADE_NOTIFY): the report of the order the
     // bar waits for puts that order's state into the status line.
     void OnTradeNotify(const void* record);
