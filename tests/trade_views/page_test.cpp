@@ -1116,7 +1116,14 @@ TEST_F(DockPanes, TheBarsOrderReachesTheBrokerOnce) {
     ASSERT_NE(pane, nullptr);
     ASSERT_TRUE(manager_->ActivateTradePane(6600));
     const size_t before = StockBooks().size();
-    const size_t requests = Broker().RequestCount();
+    // A sent order brings up the report window, which asks the broker for
+    // the orders: what that takes alone, measured first.
+    size_t requests = Broker().RequestCount();
+    ASSERT_TRUE(pane->OpenReportKey("Q", "0:0"));
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return Broker().RequestCount() > requests; }, 20000));
+    win32ui::PumpPendingMessages();
+    const size_t reportRequests = Broker().RequestCount() - requests;
+    requests = Broker().RequestCount();
     COrder order = StockOrder("17.05", 3000);
     // What the bar does with a valid order: 0x537 -1 to its window.
     EXPECT_NE(pane->GetContentWnd()->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-1),
@@ -1124,7 +1131,9 @@ TEST_F(DockPanes, TheBarsOrderReachesTheBrokerOnce) {
               0);
     ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return StockBooks().size() > before; }, 20000));
     win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000);
-    EXPECT_EQ(Broker().RequestCount(), requests + 1) << "one request";
+    win32ui::PumpMessagesUntil([&] { return Broker().RequestCount() >= requests + 1 + reportRequests; }, 20000);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(Broker().RequestCount(), requests + 1 + reportRequests) << "one order request";
     auto books = StockBooks();
     ASSERT_EQ(books.size(), before + 1);
     EXPECT_EQ(books.back().qOriginal, 3000);
