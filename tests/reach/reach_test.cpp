@@ -46,6 +46,8 @@
 #include "win32/preview.h"
 #include "win32/print.h"
 #include "win32/process.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/tradecenter.h"
 #include "win32/wndtest.h"
 
 #include "test_home.h"
@@ -134,6 +136,14 @@ struct Seen {
     void Add(const std::string& s) { what.push_back(s); }
 };
 Seen* g_seen = nullptr;
+
+// What the desktop's browser was asked to open (the broker's web function
+// pages): the address without its query, which holds the broker's ticket.
+bool RecordDesktopLaunch(const std::vector<std::string>& argv) {
+    const std::string address = argv.empty() ? std::string() : argv.back();
+    if (g_seen) g_seen->Add("the desktop's browser opens " + address.substr(0, address.find('?')));
+    return true;
+}
 
 class ReachApp : public CSorvikApp {
 public:
@@ -591,6 +601,9 @@ void RunWalk() {
         g_seen = &seen;
         frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(item.id), 0);
         win32ui::PumpMessagesUntil([] { return false; }, 150);
+        // A question to the broker (a web function) until its answer.
+        win32ui::PumpMessagesUntil([] { return !DealMgr() || DealMgr()->GetTradeCenter()->GetWebFuncPending() == 0; },
+                                   20000);
         const std::string after = ::IsWindow(hFrame) ? Snapshot(frame, unique) : std::string();
         g_seen = nullptr;
         // Windows that came up and stayed (floating and modeless windows).
@@ -805,6 +818,8 @@ TEST(Reach, EveryMenuAndToolBarItemShowsSomething) {
         if (g_seen) g_seen->Add("pop-up bar");
         return 0;
     });
+
+    win32::SetShellLauncher(RecordDesktopLaunch);
 
     const char* wanted = std::getenv("SORVIK_REACH_PICTURES");
     g_pictureFolder = wanted && *wanted ? wanted : (home.path() / "pictures").string();
