@@ -358,7 +358,12 @@ int MgrQvs::Connect(int on, int mode) {
     CLoginDlg dlg(m_pParent);
     dlg.m_strUserID = settings->Name();
     dlg.m_strPassword = settings->AutoPro != 0 ? settings->Password() : CString();
-    if (dlg.DoModal() == IDOK)
+    // Through the frame manager's modal slot, where a second login request
+    // finds it.
+    CFrameMgr* frameMgr = GetFrameMgr();
+    const INT_PTR answer =
+        frameMgr && frameMgr->GetSafeHwnd() ? frameMgr->DoModalTracked(&dlg) : dlg.DoModal();
+    if (answer == IDOK)
         return 1;
     // A login refused because this program is too old offers the update and
     // says why it failed.
@@ -588,7 +593,7 @@ LRESULT MgrQvs::OnServiceNotify(WPARAM code, LPARAM data) {
         return 0;
     case QVS_NOTIFY_CONFIG:
         g_log.Write(kLogNotify, "Qvs Notify: Differnet Config");
-        // Configuration downloads are not built yet.
+        HandleConfigUpdate();
         return 0;
     case QVS_NOTIFY_VERSION:
         g_log.Write(kLogNotify, "Qvs Notify: Differnet Version");
@@ -596,8 +601,7 @@ LRESULT MgrQvs::OnServiceNotify(WPARAM code, LPARAM data) {
         return 0;
     case QVS_NOTIFY_MESSAGE:
         g_log.Write(kLogNotify, "Qvs Notify: Differnet Message");
-        // The system-message pop-up is not built yet.
-        m_nMessageCheck = 0;
+        HandleSystemMessages();
         return 0;
     case QVS_NOTIFY_OFFLINE:
         g_log.Write(kLogNotify, "Qvs Notify: Offline");
@@ -669,11 +673,19 @@ void MgrQvs::HandleEvent(int type, const char* text) {
             }
         }
         break;
-    case 3:
-        // Someone asks for a login: the open login dialog takes it, else the
-        // frame manager opens one while logged out.
-        if (!CLoginDlg::IsOpen() && GetConnState() == 0)
+    case 3: {
+        // Someone asks for a login: an open login dialog comes to the front,
+        // else the frame manager opens one while logged out and not busy
+        // with a dialog.
+        CFrameMgr* mgr = GetFrameMgr();
+        if (mgr && mgr->IsLoginDialogUp(TRUE))
+            break;
+        if (!CLoginDlg::IsOpen() && (!mgr || !mgr->GetModalSlot()) && GetConnState() == 0)
             command = 1940;
+        break;
+    }
+    case 23:
+        OpenAppHelp(text ? CString(text) : CString());
         break;
     case 36:
         // The service's fill-report options for this user.
@@ -695,7 +707,6 @@ void MgrQvs::HandleEvent(int type, const char* text) {
         if (CFrameMgr* mgr = GetFrameMgr()) mgr->ReloadHistScheduler(text ? CString(text) : CString());
         break;
     default:
-        // Type 23 is for the help window, which the program does not have.
         break;
     }
     if (command)

@@ -14,6 +14,7 @@
 struct QVS_SERVERINFO;
 struct QVS_AUTHINFO;
 struct CUpItem;
+struct CUpEntry;
 
 class MgrQvs : public CMgrBase {
 public:
@@ -75,6 +76,31 @@ public:
     // version, name, address and further text. FALSE when there is none.
     BOOL FindNewestUpdate(const CString& item, CString& version, CString& name, CString& address,
                           CString& further) const;
+
+    // Code 6: the session's system messages (the update item "SysMsgUpdate").
+    // A single message to be read at once ("-1" at the end of its stamp)
+    // opens the link dialog, only after a message check the user asked for;
+    // otherwise the general notice lists every message.
+    void HandleSystemMessages();
+    // The notice's lines, one per message: "MM/DD hh:mm" of the stamp (empty
+    // for a stamp of 14 characters or fewer), a blank, the text cut to 24
+    // bytes of the edition's code page (never inside a character) with "..."
+    // when it was longer, and a line feed.
+    static CString FormatSystemMessages(const std::vector<CUpEntry*>& entries);
+    // Code 4: downloads the configuration files the session lists into the
+    // install folder and tells the user in the general notice.
+    void HandleConfigUpdate();
+    // Where a configuration file of the update list goes: `relative` under
+    // `folder`. FALSE for a path that would leave the folder (an absolute
+    // path, a drive, "..") or names no file.
+    static BOOL ConfigTargetPath(const CString& folder, const CString& relative, CString& target);
+    // The download address of a configuration file: the entry itself when it
+    // is an http address, else "http://<host>/<path><entry>" (empty without a
+    // host).
+    static CString ConfigAddress(const CString& host, const CString& path, const CString& entry);
+    // A help request of another program ("<a>,<b>,<application key>,..."):
+    // that installed application's help, else the program's help file.
+    void OpenAppHelp(const CString& text);
 
     // ---- after a login ----
     // Copies the session's login items into the session settings and hands
