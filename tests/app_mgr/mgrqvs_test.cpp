@@ -2,6 +2,17 @@
 // succeed, are refused, find no server or an unreadable one, and the
 // notifications that are handled here and not passed on to the panes.
 #include "app/managers/mgrqvs.h"
+#include "app/framemgr/framemgr.h"
+#include "app/framemgr/popupnotice.h"
+#include "app/mainframe/popupedit.h"
+#include "app/managers/sysmsglinkdlg.h"
+#include "app/login/logindlg.h"
+#include "app/startup/qvcpathmgr.h"
+#include "httpd/http_server.h"
+#include "resources/ui.h"
+#include "win32/dlg.h"
+#include "win32/encoding.h"
+#include "win32/files.h"
 #include "app/startup/qvcmgr.h"
 #include "common/stockmgr.h"
 #include "info/usersettings.h"
@@ -447,6 +458,264 @@ TEST_F(SessionManager, ServerSelection) {
     EXPECT_FALSE(mgr->GetActiveServer(host, path));
     EXPECT_FALSE(mgr->SelectBackupServer(1)) << "no backup in this list";
     mgr->SetSelectedServer(kLive);
+}
+
+TEST_F(SessionManager, SystemMessageLines) {
+    struct Row {
+        const char* text;
+        const char* stamp;
+        const char* line;
+    };
+    // Big5 takes two bytes a character: "A" and twelve characters are 25
+    // bytes, so the twelfth (bytes 24 and 25) stays whole.
+    const Row rows[] = {
+        {"Maintenance tonight", "20261220093000,17", "12/20 09:30 Maintenance tonight\n"},
+        {"Short stamp", "20261220093000", " Short stamp\n"},
+        {"0123456789012345678901234", "20261220093000,1", "12/20 09:30 012345678901234567890123...\n"},
+        {"012345678901234567890123", "20261220093000,1", "12/20 09:30 012345678901234567890123\n"},
+        {"A一二三四五六七八九十壹貳參", "20261221180500-1", "12/21 18:05 A一二三四五六七八九十壹貳...\n"},
+        {"一二三四五六七八九十壹貳參", "20261221180500-1", "12/21 18:05 一二三四五六七八九十壹貳...\n"},
+    };
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    for (const Row& r : rows) {
+        CUpEntry e;
+        e.Text[0] = r.text;
+        e.Text[1] = r.stamp;
+        EXPECT_STREQ(MgrQvs::FormatSystemMessages({&e}), r.line) << r.text;
+    }
+}
+
+TEST_F(SessionManager, ConfigurationFilesStayInTheInstallFolder) {
+    struct Row {
+        const char* relative;
+        const char* target;  // null: refused
+    };
+    const Row rows[] = {
+        {"Data\\Exch.xml", "\\p\\Data\\Exch.xml"},
+        {"\\qv.ini", "\\p\\qv.ini"},
+        {"Data/Sub/a.xml", "\\p\\Data\\Sub\\a.xml"},
+        {"..\\evil.ini", nullptr},
+        {"Data\\..\\..\\evil.ini", nullptr},
+        {"C:\\Windows\\evil.ini", nullptr},
+        {"\\\\server\\share\\evil.ini", nullptr},
+        {"Data\\", nullptr},
+        {"Data\\.\\a.xml", nullptr},
+        {"", nullptr},
+    };
+    for (const Row& r : rows) {
+        CString target;
+        EXPECT_EQ(MgrQvs::ConfigTargetPath("\\p", r.relative, target), r.target != nullptr) << r.relative;
+        if (r.target)
+            EXPECT_STREQ(target, r.target) << r.relative;
+    }
+    EXPECT_STREQ(MgrQvs::ConfigAddress("h:80", "qvssvr", "/cfg/a.xml"), "http://h:80/qvssvr/cfg/a.xml");
+    EXPECT_STREQ(MgrQvs::ConfigAddress("h:80", "qvssvr", "HTTP://x/a.xml"), "HTTP://x/a.xml");
+    EXPECT_STREQ(MgrQvs::ConfigAddress("", "qvssvr", "/cfg/a.xml"), "");
+}
+
+// The frame manager, which counts the login (1940) and help-file (1934)
+// commands posted to it instead of running them.
+class CCountingFrameMgr : public CFrameMgr {
+public:
+    int logins = 0, helpFiles = 0;
+    void OnLogin() { ++logins; }
+    void OnHelp() { ++helpFiles; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCountingFrameMgr, CFrameMgr)
+    ON_COMMAND(1940, OnLogin)
+    ON_COMMAND(1934, OnHelp)
+END_MESSAGE_MAP()
+
+// The frame manager as the program's main window, for the notices and the
+// dialogs of the session's notifications.
+class SessionNotices : public SessionManager {
+protected:
+    void SetUp() override {
+        SessionManager::SetUp();
+        sorvik::res::InstallResourceLoaders();
+        if (!GetQvcPathMgr().IsInit())
+            ASSERT_TRUE(GetQvcPathMgr().Init());
+        ASSERT_EQ(LoginAt(kLive, "alice", kPassword), QVS_RESULT_OK);
+        frameMgr = new CCountingFrameMgr;
+        ASSERT_TRUE(frameMgr->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr));
+        AfxGetApp()->m_pMainWnd = frameMgr;
+        GetUserSettingStore()->ShowPopup = 1;
+    }
+    void TearDown() override {
+        AfxGetApp()->m_pMainWnd = nullptr;
+        // The frame manager's end would take the suite's stock manager with it.
+        g_pStockMgr = nullptr;
+        if (frameMgr && frameMgr->m_hWnd)
+            frameMgr->DestroyWindow();  // deletes itself
+        g_pStockMgr = stock;
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        MgrQvs* mgr = GetMgrQvs();
+        mgr->Connect(0, 1);
+        mgr->SetConnState(0);
+        SessionManager::TearDown();
+    }
+    // Waits for the general notice after a notification the server pushed.
+    CString PushAndReadNotice(int code) {
+        frameMgr->CloseGeneralNotice();
+        EXPECT_EQ(server->Push("alice", code), 1);
+        EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return !frameMgr->IsGeneralNoticeIdle(); }, 10000));
+        CString text;
+        if (CNoticePopup* notice = frameMgr->GetGeneralNotice(); notice && notice->GetTextBox())
+            notice->GetTextBox()->GetWindowText(text);
+        return text;
+    }
+    static std::string Picture(const char* name) {
+        const char* wanted = std::getenv("SORVIK_NOTICE_PICTURES");
+        const std::string path =
+            (std::filesystem::path(wanted ? wanted : home->str()) / (std::string(name) + ".png")).string();
+        std::printf("picture: %s\n", path.c_str());
+        return path;
+    }
+    CCountingFrameMgr* frameMgr = nullptr;
+};
+
+TEST_F(SessionNotices, LoginRequestOfAnotherProgram) {
+    MgrQvs* mgr = GetMgrQvs();
+    // Logged in: nothing to do.
+    mgr->HandleEvent(3, "");
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(frameMgr->logins, 0);
+    mgr->Connect(0, 1);
+    mgr->SetConnState(0);
+    // Logged out with no dialog up: the frame manager opens the login.
+    mgr->HandleEvent(3, "");
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(frameMgr->logins, 1);
+    // A dialog in the frame manager's modal slot: it is left alone.
+    const auto previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        mgr->HandleEvent(3, "");
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    CDialog other(kSysMsgLinkDialog, frameMgr);
+    frameMgr->DoModalTracked(&other);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(frameMgr->logins, 1);
+    // The login dialog open: it comes to the front, no second one is asked for.
+    bool loginUp = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        loginUp = dynamic_cast<CLoginDlg*>(ev.dialog) != nullptr && frameMgr->IsLoginDialogUp(FALSE);
+        ::SetForegroundWindow(frameMgr->GetSafeHwnd());
+        mgr->HandleEvent(3, "");
+        EXPECT_EQ(::GetForegroundWindow(), ev.hDlg);
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(mgr->Connect(1, 0), 0);
+    win32ui::SetDialogResponder(previous);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(loginUp);
+    EXPECT_EQ(frameMgr->logins, 1);
+}
+
+TEST_F(SessionNotices, HelpRequestWithoutThatApplicationOpensTheHelpFile) {
+    for (const char* text : {"x,y,NOSUCHAPP", "x", ""}) {
+        const int before = frameMgr->helpFiles;
+        GetMgrQvs()->HandleEvent(23, text);
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(frameMgr->helpFiles, before + 1) << text;
+    }
+}
+
+TEST_F(SessionNotices, SystemMessagesShowInTheLinkDialogOrTheGeneralNotice) {
+    simsession::Store& store = server->GetStore();
+    // One message to be read at once: the link dialog, after a check the user asked for.
+    ASSERT_TRUE(store.AddUpdateEntry("SysMsgUpdate", "交易規則變更", "20261220080000,40-1",
+                                     "http://news.example/40?ts=@TSID", ""));
+    MgrQvs* mgr = GetMgrQvs();
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        std::vector<UINT> shown;
+        const auto previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            shown.push_back(ev.templateId);
+            EXPECT_EQ(frameMgr->GetModalSlot(), ev.dialog);
+            auto* dlg = dynamic_cast<CSysMsgLinkDlg*>(ev.dialog);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_STREQ(dlg->GetAddress(), "http://news.example/40?ts=@TSID");
+            EXPECT_EQ(dlg->GetLink().GetLinkColor(), 0xFF0000u);
+            EXPECT_TRUE(win32ui::RenderWindowToPng(
+                ev.hDlg, Picture(edition == sorvik::res::Edition::Traditional ? "sysmsg-link-tw" : "sysmsg-link-cn")
+                             .c_str()));
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+        });
+        ASSERT_TRUE(mgr->RequestMessageCheck());
+        EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return !shown.empty(); }, 10000));
+        win32ui::SetDialogResponder(previous);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], kSysMsgLinkDialog);
+        EXPECT_FALSE(mgr->IsMessageCheckRequested());
+        EXPECT_TRUE(frameMgr->IsGeneralNoticeIdle());
+    }
+
+    // Several messages: the general notice lists them, the first one's stamp and link on top.
+    ASSERT_TRUE(store.AddUpdateEntry("SysMsgUpdate", "今晚 22:00 至 23:30 系統維護，暫停下單服務", "20261220093000,41",
+                                     "http://news.example/41", ""));
+    ASSERT_TRUE(store.AddUpdateEntry("SysMsgUpdate", "新增美股報價", "20261220101500,42", "http://news.example/42", ""));
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        const CString text = PushAndReadNotice(QVS_NOTIFY_MESSAGE);
+        const CPopupRequest& request = frameMgr->GetGeneralRequest();
+        EXPECT_EQ(request.nKind, 2);
+        EXPECT_EQ(request.nShowTime, 0);
+        EXPECT_EQ(request.nCommand, 6541);
+        EXPECT_STREQ(request.strTitle, "20261220080000,40-1");
+        EXPECT_STREQ(request.strExtra, "http://news.example/40?ts=@TSID");
+        EXPECT_NE(text.Find("12/20 08:00 交易規則變更\r\n12/20 09:30 今晚 22:00 至 23:30 系統...\r\n"
+                            "12/20 10:15 新增美股報價"),
+                  -1)
+            << text.GetString();
+        ASSERT_TRUE(win32ui::RenderWindowToPng(
+            frameMgr->GetGeneralNotice()->GetSafeHwnd(),
+            Picture(edition == sorvik::res::Edition::Traditional ? "sysmsg-notice-tw" : "sysmsg-notice-cn").c_str()));
+    }
+    frameMgr->CloseGeneralNotice();
+}
+
+TEST_F(SessionNotices, ConfigurationFilesAreDownloadedAndTheNoticeSaysHowEachWent) {
+    sim::HttpServer http;
+    const std::string body = "<Exch><Item ID=\"TW\"/></Exch>\n";
+    http.Handle("/cfg/Exch.xml", [&](const sim::HttpRequest&) {
+        sim::HttpResponse r = sim::HttpResponse::Text(200, body);
+        r.SetHeader("Last-Modified", "Sat, 19 Dec 2026 08:00:00 GMT");
+        return r;
+    });
+    ASSERT_TRUE(http.Start());
+    simsession::Store& store = server->GetStore();
+    ASSERT_TRUE(store.AddUpdateEntry("QvsConfig", "Data\\Exch.xml", "20261220093000", http.BaseUrl() + "/cfg/Exch.xml", ""));
+    ASSERT_TRUE(store.AddUpdateEntry("QvsConfig", "..\\..\\outside.xml", "20261220093000",
+                                     http.BaseUrl() + "/cfg/Exch.xml", ""));
+    ASSERT_TRUE(store.AddUpdateEntry("QvsConfig", "Data\\Missing.xml", "20261220093000", http.BaseUrl() + "/cfg/none", ""));
+    const CString folder = GetQvcPathMgr().GetInstallDir();
+    const std::string file = win32::NativePath((folder + "\\Data\\Exch.xml").GetString());
+    const std::string outside = win32::NativePath((folder + "\\..\\..\\outside.xml").GetString());
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        const CString text = PushAndReadNotice(QVS_NOTIFY_CONFIG);
+        EXPECT_EQ(frameMgr->GetGeneralRequest().nKind, 0);
+        EXPECT_NE(text.Find(folder + "\\Data\\Exch.xml\r\n" + Text(37037).c_str()), -1) << text.GetString();
+        EXPECT_NE(text.Find(CString("..\\..\\outside.xml\r\n") + Text(37031).c_str()), -1) << text.GetString();
+        EXPECT_NE(text.Find(folder + "\\Data\\Missing.xml\r\n" + Text(37031).c_str()), -1) << text.GetString();
+        ASSERT_TRUE(win32ui::RenderWindowToPng(
+            frameMgr->GetGeneralNotice()->GetSafeHwnd(),
+            Picture(edition == sorvik::res::Edition::Traditional ? "config-notice-tw" : "config-notice-cn").c_str()));
+        // The file with the server's time (UTC+8), read-only; nothing outside the folder.
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream got;
+        got << in.rdbuf();
+        EXPECT_EQ(got.str(), body);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mtime, 1797730200) << "2026-12-20 09:30:00 in Taipei";
+        EXPECT_EQ(st.st_mode & 0222, 0u);
+        EXPECT_FALSE(std::filesystem::exists(outside));
+        EXPECT_FALSE(std::filesystem::exists(win32::NativePath((folder + "\\Data\\Missing.xml").GetString())));
+    }
+    frameMgr->CloseGeneralNotice();
 }
 
 void SessionManager::End() { EndNow(); }
