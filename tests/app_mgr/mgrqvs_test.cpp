@@ -13,6 +13,7 @@
 #include "win32/dlg.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
+#include "win32/process.h"
 #include "app/startup/qvcmgr.h"
 #include "common/stockmgr.h"
 #include "info/usersettings.h"
@@ -513,6 +514,18 @@ TEST_F(SessionManager, ConfigurationFilesStayInTheInstallFolder) {
     EXPECT_STREQ(MgrQvs::ConfigAddress("", "qvssvr", "/cfg/a.xml"), "");
 }
 
+std::vector<std::string> g_launched;
+bool RecordLaunch(const std::vector<std::string>& argv) {
+    g_launched.push_back(argv.empty() ? std::string() : argv.back());
+    return true;
+}
+
+std::string LoginItem8() {
+    char buf[64] = {};
+    QVSGetLoginInfo(8, buf, sizeof buf);
+    return buf;
+}
+
 // The frame manager, which counts the login (1940) and help-file (1934)
 // commands posted to it instead of running them.
 class CCountingFrameMgr : public CFrameMgr {
@@ -673,7 +686,22 @@ TEST_F(SessionNotices, SystemMessagesShowInTheLinkDialogOrTheGeneralNotice) {
             frameMgr->GetGeneralNotice()->GetSafeHwnd(),
             Picture(edition == sorvik::res::Edition::Traditional ? "sysmsg-notice-tw" : "sysmsg-notice-cn").c_str()));
     }
-    frameMgr->CloseGeneralNotice();
+    // Its link confirms the messages up to the first one's number and opens its page.
+    g_launched.clear();
+    win32::SetShellLauncher(RecordLaunch);
+    CXTPPopupControl* notice = frameMgr->GetGeneralNotice();
+    CXTPPopupItem* link = nullptr;
+    for (int i = 0; i < notice->GetItemCount(); ++i)
+        if (notice->GetItem(i)->GetID() == NOTICE_CMD_OPEN_ADDRESS)
+            link = notice->GetItem(i);
+    ASSERT_NE(link, nullptr);
+    frameMgr->SendMessage(XTPWM_POPUPCONTROL_NOTIFY, XTP_PCN_ITEMCLICK, reinterpret_cast<LPARAM>(link));
+    win32::SetShellLauncher(nullptr);
+    EXPECT_TRUE(frameMgr->IsGeneralNoticeIdle());
+    EXPECT_EQ(GetUserSettingStore()->SysMsgSeq, 40u);
+    EXPECT_EQ(LoginItem8(), "40");
+    ASSERT_EQ(g_launched.size(), 1u);
+    EXPECT_EQ(g_launched[0], "http://news.example/40?ts=");
 }
 
 TEST_F(SessionNotices, ConfigurationFilesAreDownloadedAndTheNoticeSaysHowEachWent) {

@@ -13,6 +13,7 @@
 #include "app/startup/qvcmgr.h"
 #include "app/startup/qvcpathmgr.h"
 #include "app/managers/mgrbase.h"
+#include "app/managers/mgrqvs.h"
 #include "info/usersettings.h"
 #include "qvlog/qvlog.h"
 #include "win32/icon.h"
@@ -471,8 +472,7 @@ LRESULT CFrameMgr::OnPopupNotify(WPARAM wParam, LPARAM lParam) {
         if (sequence != 0) {
             if (sequence != 0xFFFFFFFFu)
                 if (CUserSettings* settings = GetUserSettingStore()) settings->SysMsgSeq = sequence;
-            const std::vector<CString> parts = NonEmptyPieces(request.strExtra);
-            if (parts.size() > 1) OpenInBrowser(parts.back());
+            if (MgrQvs* qvs = GetMgrQvs()) qvs->OpenSystemMessageLink(request.strExtra);
         }
         break;
     case NOTICE_CMD_MESSAGE_CENTRE:

@@ -11,6 +11,7 @@
 #include "info/httpdownloader.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
+#include "qvtrade/dealmgr.h"
 #include "resources/strings.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
@@ -31,6 +32,7 @@ constexpr UINT kStrConfigDone = 37037;
 constexpr UINT kStrConfigFailed = 37031;
 constexpr int kConfigRate = 5120;
 constexpr UINT kCmdHelpFile = 1934;
+constexpr UINT kStrBrowserCaption = 37093;
 constexpr size_t kMessageBytes = 24;
 
 const CUpItem* FindItem(const std::vector<CUpItem*>& items, const char* name) {
@@ -112,6 +114,14 @@ void MgrQvs::HandleSystemMessages() {
     request.strText = FormatSystemMessages(item->Entries);
     g_notifyLog.Write(kLogNotify, "Qvs Notify: %d system messages", static_cast<int>(item->Entries.size()));
     frameMgr->ShowGeneralNotice();
+}
+
+void MgrQvs::OpenSystemMessageLink(const CString& address) {
+    ConfirmMessages();
+    CDealMgr* deal = DealMgr();
+    const CString resolved = CSysMsgLinkDlg::ResolveAddress(address, deal ? deal->GetActServiceTSID() : CString());
+    if (!resolved.IsEmpty())
+        CQvcUtil::IEBrowser(resolved, "", CStrUtil::LoadResourceString(kStrBrowserCaption), BuildServiceHeaders());
 }
 
 // ---- configuration files ------------------------------------------------------------------------

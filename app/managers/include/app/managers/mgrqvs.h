@@ -87,6 +87,10 @@ public:
     // bytes of the edition's code page (never inside a character) with "..."
     // when it was longer, and a line feed.
     static CString FormatSystemMessages(const std::vector<CUpEntry*>& entries);
+    // The link of the system-message notice: confirms the messages, then
+    // opens the address ("@TSID" replaced by the active trading service's
+    // id) in the program's browser window with the service headers.
+    void OpenSystemMessageLink(const CString& address);
     // Code 4: downloads the configuration files the session lists into the
     // install folder and tells the user in the general notice.
     void HandleConfigUpdate();
