@@ -583,6 +583,9 @@ TEST_F(TradeOrder, AnOrderSentFromTheTradePaneOpensItsReport) {
     core = ShownReport(manager);
     ASSERT_NE(core, nullptr);
     if (switchable) EXPECT_EQ(core->GetShownMarket(), 1) << "the order's market";
+    Picture(frame, "order-sent-frame");
+    if (CTradeReportDlg* dlg = manager->GetReportDialog(FALSE); dlg && dlg->IsWindowVisible())
+        Picture(dlg, "order-sent-report");
 
     // A send that leaves nothing opens no report.
     tradePane->OpenReportKey("Q", "0:0");

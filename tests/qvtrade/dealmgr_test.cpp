@@ -928,6 +928,8 @@ TEST_F(Bar, AfterAnOrderLeavesTheEntryEmptiesWhatTheOptionsName) {
         EXPECT_EQ(Text(IDC_VTBAR_PRICE), c.price) << c.stockWord << " " << c.leaves;
         if (c.leaves && (c.stockWord & 0x200))
             EXPECT_EQ(Text(IDC_VTBAR_QUOTE), "") << "no name beside an emptied symbol";
+        if (const char* dir = std::getenv("SORVIK_TRADEBAR_PICTURE"); dir && c.leaves && c.stockWord == 0x100)
+            win32ui::RenderWindowToPng(view, (std::string(dir) + "/tradebar-after-order.png").c_str());
     }
     *setting = saved;
 }
