@@ -410,10 +410,89 @@ TEST_F(Conn, TheAccountSettingAsksForATradeLoginFirst) {
     EXPECT_EQ(texts, std::vector<std::string>{why.GetString()});
 }
 
+// A certificate record of a login's market that no check requires.
+sim::BrokerCertificate AccountCertificate(const char* market, const char* signer, const char* extra = "") {
+    sim::BrokerCertificate c;
+    c.market = market;
+    c.classId = kCGCAPIClassId;
+    c.signer = signer;
+    c.extra = extra;
+    return c;
+}
+
+// The account setting dialog lists a UID with accounts only when the service
+// holds the certificate record of its first account's market, with a
+// certificate button unless the record says "2"; a UID with no account
+// records is listed with the button. The check column's caption is blank.
+TEST_F(Conn, TheAccountSettingListsUIDsByTheirCertificateRecords) {
+    Broker().Store().SetCertificate(kLogin, AccountCertificate("S", kLogin, "2"));
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    CAccountMgr* store = GetAccountMgr();
+    ASSERT_NE(store, nullptr);
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(kService);
+    ASSERT_NE(entry, nullptr);
+    // kLogin3's overseas account has no certificate record at the service.
+    CTradeSvcUIDEntry* noRecord = entry->AddUID(kLogin3, "E-林海外");
+    auto account = std::make_shared<VTP_ACCOUNT_INFO>();
+    account->type = VTP_ACC_OVERSEAS;
+    std::strcpy(account->tradeId, kHKAccount);
+    noRecord->m_accounts.push_back(account);
+    entry->AddUID(kLogin4, "G-林持股");   // no account records
+    for (const char* uid : {kLogin, kLogin3, kLogin4})
+        store->AddUIDItem(uid, "");
+    struct Row {
+        const char* uid;
+        const char* name;
+        bool certButton;
+    };
+    const Row expected[] = {{kLogin, nullptr, false}, {kLogin4, "林持股", true}};
+    bool shown = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        auto* dlg = dynamic_cast<CMultiAccSetDlg*>(e.dialog);
+        ASSERT_NE(dlg, nullptr);
+        shown = true;
+        ASSERT_EQ(dlg->GetRowCount(), 2) << dlg->GetListedText().GetString();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(dlg->GetRow(i)->GetUID(), CString(expected[i].uid));
+            EXPECT_EQ(dlg->GetRow(i)->HasCertButton(), expected[i].certButton) << expected[i].uid;
+        }
+        EXPECT_EQ(dlg->GetListedText(), CString(" ") + kLogin + " " + kLogin4);
+        CDatReportCtrl* grid = dlg->GetReport();
+        ASSERT_EQ(grid->GetColumns()->GetCount(), 4);
+        CString blank;
+        blank.LoadString(51100);
+        EXPECT_EQ(grid->GetColumns()->GetAt(0)->GetCaption(), blank);
+        EXPECT_EQ(blank.Trim(), CString(""));
+        if (const char* dir = std::getenv("SORVIK_MULTIACC_PNG"))
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/multiaccset_cert.png").c_str());
+        // The certificate button names its UID.
+        grid->UpdateWindow();
+        const CRect cell = grid->GetCellRect(grid->GetRows()->GetAt(1), grid->GetColumns()->Find(3));
+        win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONDOWN, cell.CenterPoint().x, cell.CenterPoint().y, MK_LBUTTON);
+        win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONUP, cell.CenterPoint().x, cell.CenterPoint().y, 0);
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(dlg->GetCertUID(), CString(kLogin4));
+        EXPECT_EQ(dlg->GetCertKind(), 0) << "no account to name a market";
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+    });
+    CMultiAccSetDlg dlg(&mgr, nullptr);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    win32ui::SetDialogResponder({});
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(dlg.IsChanged());
+    for (const char* uid : {kLogin, kLogin3, kLogin4})
+        store->DelUIDItem(uid);
+    Broker().Store().SetCertificate(kLogin, sim::BrokerCertificate{"S"});
+}
+
 // The account setting dialog: a UID is added only after its verifying
 // login and logged in when the dialog closes; the main UID cannot be ticked;
 // a deleted UID takes its default accounts along and is logged out.
 TEST_F(Conn, TheAccountSettingDialogAddsVerifiedUIDsAndDeletesTicked) {
+    // The logins' certificate records (none required): a UID with accounts
+    // is listed once the service holds the record of its market.
+    for (const char* login : {kLogin, kLogin2})
+        Broker().Store().SetCertificate(login, AccountCertificate("S", login));
     ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
     CAccountMgr* store = GetAccountMgr();
     ASSERT_NE(store, nullptr);
@@ -494,6 +573,8 @@ TEST_F(Conn, TheAccountSettingDialogAddsVerifiedUIDsAndDeletesTicked) {
 
     EXPECT_EQ(RunMultiAccountSetting(&mgr, nullptr), IDOK);
     win32ui::SetDialogResponder({});
+    for (const char* login : {kLogin, kLogin2})
+        Broker().Store().SetCertificate(login, sim::BrokerCertificate{"S"});
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(store->FindUIDItem(kLogin2), nullptr);
     EXPECT_EQ(store->GetDefAcc("S"), CString(""));

@@ -25,9 +25,12 @@ CQVLog g_log("CMultiAccSetDlg");
 constexpr int kLogAccount = 64;
 
 enum : UINT { IDC_GROUP = 1201, IDC_UID_LABEL = 1202, IDC_PWD_LABEL = 1203 };
-enum : int { kColCheck = 0, kColUID = 1, kColName = 2, kColCount = 3 };
+enum : int { kColCheck = 0, kColUID = 1, kColName = 2, kColCert = 3, kColCount = 4 };
 
-constexpr UINT kStrCheck = 51950;
+constexpr UINT kStrCheck = 51100;
+constexpr UINT kStrCert = 63673;
+constexpr int kActionCert = 6902;
+constexpr int kCertButtonWidth = 38;
 constexpr UINT kStrUID = 63670;
 constexpr UINT kStrName = 63671;
 constexpr UINT kStrAdd = 47800;
@@ -47,6 +50,7 @@ const SorvikFieldReport kColumns[kColCount] = {
     {RUNTIME_CLASS(CDatRepColCheck), kColCheck, kStrCheck, 36, 0, 0, kLeft, 1, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), kColUID, kStrUID, 110, -1, 0, kLeft, 0, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), kColName, kStrName, 110, -1, 0, kLeft, 0, 1, 1},
+    {RUNTIME_CLASS(CDatReportCol), kColCert, kStrCheck, kCertButtonWidth, -1, 0, kLeft, 0, 1, 0},
 };
 
 CString Text(UINT id) {
@@ -77,13 +81,20 @@ const char* DefaultTypeOfKind(int kind) {
 
 IMPLEMENT_DYNAMIC(CMultiAccSetRec, CXTPReportRecord)
 
-CMultiAccSetRec::CMultiAccSetRec(const CString& uid, const CString& name, BOOL selectable)
-    : m_strUID(uid), m_bSelectable(selectable) {
+CMultiAccSetRec::CMultiAccSetRec(const CString& uid, const CString& name, BOOL selectable, BOOL certButton)
+    : m_strUID(uid), m_bSelectable(selectable), m_bCertButton(certButton) {
     auto* check = new CDatRecItemCheck(FALSE, "");
     check->SetEditable(selectable);
     AddItem(check);
     AddItem(new CXTPReportRecordItemText(uid));
     AddItem(new CXTPReportRecordItemText(name));
+    if (certButton) {
+        auto* actions = new CActionTextArgs;
+        actions->Add(new CTextArgs(kActionCert, kStrCert));
+        AddItem(new CDatRecItemButtonText(actions, kCertButtonWidth));
+    } else {
+        AddItem(new CXTPReportRecordItemText(""));
+    }
 }
 
 BOOL CMultiAccSetRec::IsTicked() const {
@@ -105,6 +116,7 @@ BEGIN_MESSAGE_MAP(CMultiAccSetDlg, CXTResizeDialog)
     ON_WM_DESTROY()
     ON_COMMAND(CMultiAccSetDlg::IDC_ADD, OnAddAccount)
     ON_COMMAND(CMultiAccSetDlg::IDC_DELETE, OnDeleteAccount)
+    ON_NOTIFY(DAT_NM_ACTIONCLICK, CMultiAccSetDlg::IDC_REPORT, OnCertButton)
 END_MESSAGE_MAP()
 
 CMultiAccSetDlg::CMultiAccSetDlg(CMgrVT2* pMgr, CWnd* pParent)
@@ -180,6 +192,7 @@ void CMultiAccSetDlg::FillRows() {
     m_strListed.Empty();
     CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(ActiveTSID());
     const CString mainUid = entry ? entry->MainUID() : CString();
+    CDealMgr* deal = DealMgr();
     for (int i = 0; entry && i < m_pStore->GetUIDCount(); ++i) {
         CUIDItem* item = m_pStore->GetUIDItem(i);
         if (!item || !(item->GetStatus() & 1))
@@ -187,13 +200,27 @@ void CMultiAccSetDlg::FillRows() {
         CTradeSvcUIDEntry* e = entry->FindUID(item->GetID());
         if (!e)
             continue;
-        m_strListed += " " + item->GetID();
         CString name = e->m_strDispUID;
         if (const int dash = name.Find('-'); dash >= 0)
             name = name.Mid(dash + 1);
         name.Trim();
+        // A UID with accounts is listed once the service knows the
+        // certificate record of its first account's market; the record
+        // may say the UID has no certificate setting.
+        BOOL certButton = TRUE;
+        if (!e->m_accounts.empty() && e->m_accounts.front()) {
+            ITSObject* object = deal ? deal->GetTSObject(ActiveTSID().GetString()) : nullptr;
+            if (!object)
+                continue;
+            VTP_CAINFO ca{};
+            if (!object->GetCAInfo(e->m_accounts.front()->type, &ca, item->GetID().GetString()))
+                continue;
+            const CString extra(ca.extra, static_cast<int>(strnlen(ca.extra, sizeof ca.extra)));
+            certButton = extra.CompareNoCase("2") != 0;
+        }
+        m_strListed += " " + item->GetID();
         const BOOL selectable = item->GetID().CompareNoCase(mainUid) != 0;
-        m_pReport->AddRecord(new CMultiAccSetRec(item->GetID(), name, selectable));
+        m_pReport->AddRecord(new CMultiAccSetRec(item->GetID(), name, selectable, certButton));
     }
     m_pReport->Populate();
     UpdateDeleteButton();
@@ -314,6 +341,27 @@ void CMultiAccSetDlg::OnDeleteAccount() {
     if (!any)
         Show(Text(kStrNoneTicked), MB_OK | MB_ICONEXCLAMATION);
     FillRows();
+}
+
+void CMultiAccSetDlg::OnCertButton(NMHDR* pNMHDR, LRESULT* pResult) {
+    const auto* action = reinterpret_cast<const DAT_NM_REPORTACTION*>(pNMHDR);
+    auto* row = action && action->item.pRow ? dynamic_cast<CMultiAccSetRec*>(action->item.pRow->GetRecord()) : nullptr;
+    if (row && action->nActionID == kActionCert && m_pStore) {
+        // The UID and the market of its first stock, futures or overseas
+        // account name the certificate setting asked for.
+        m_strCertUID = row->GetUID();
+        m_nCertKind = 0;
+        CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(ActiveTSID());
+        if (CTradeSvcUIDEntry* e = entry ? entry->FindUID(row->GetUID()) : nullptr) {
+            for (const auto& acc : e->m_accounts)
+                if (acc && acc->type >= VTP_ACC_STOCK && acc->type <= VTP_ACC_OVERSEAS) {
+                    m_nCertKind = acc->type;
+                    break;
+                }
+        }
+    }
+    if (pResult)
+        *pResult = 1;
 }
 
 void CMultiAccSetDlg::OnOK() {

@@ -1,6 +1,9 @@
 #pragma once
 // CMultiAccSetDlg (template 26040): the customer's further login UIDs of the
-// active trading service, as the multi-account store keeps them. A UID is
+// active trading service, as the multi-account store keeps them. A UID with
+// accounts is listed only when the service holds the certificate record of
+// its first account's market; its row has a certificate button unless that
+// record says it has none. A UID is
 // added only after a verifying login with its password; ticked UIDs are
 // deleted (the main UID cannot be ticked), together with the default
 // accounts they held. The dialog always ends with OK; IsChanged tells the
@@ -17,19 +20,22 @@ class CMgrVT2;
 
 inline constexpr UINT kMultiAccSetDlgTemplate = 26040;
 
-// One row: a UID, its name and whether its check box may be ticked.
+// One row: a UID, its name, whether its check box may be ticked and whether
+// it has a certificate button.
 class CMultiAccSetRec : public CXTPReportRecord {
     DECLARE_DYNAMIC(CMultiAccSetRec)
 public:
-    CMultiAccSetRec(const CString& uid, const CString& name, BOOL selectable);
+    CMultiAccSetRec(const CString& uid, const CString& name, BOOL selectable, BOOL certButton);
     const CString& GetUID() const { return m_strUID; }
     BOOL IsSelectable() const { return m_bSelectable; }
+    BOOL HasCertButton() const { return m_bCertButton; }
     BOOL IsTicked() const;
     void SetTicked(BOOL ticked);
 
 private:
     CString m_strUID;
     BOOL m_bSelectable;
+    BOOL m_bCertButton;
 };
 
 class CMultiAccSetDlg : public CXTResizeDialog {
@@ -45,6 +51,11 @@ public:
     int GetRowCount() const;
     CMultiAccSetRec* GetRow(int index) const;
     const CString& GetListedText() const { return m_strListed; }
+    // The UID and market kind (VTP_ACC_*, 0 for none) whose certificate
+    // button was clicked last. The UID's certificate settings are kept in
+    // the store as they were read; the click changes none of them.
+    const CString& GetCertUID() const { return m_strCertUID; }
+    int GetCertKind() const { return m_nCertKind; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -54,6 +65,7 @@ protected:
     void OnDestroy();
     void OnAddAccount();
     void OnDeleteAccount();
+    void OnCertButton(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -72,6 +84,8 @@ private:
     BOOL m_bChanged = FALSE;
     BOOL m_bClosing = FALSE;
     BOOL m_bIdle = TRUE;
+    CString m_strCertUID;
+    int m_nCertKind = 0;
 };
 
 // The account setting of the menu: runs the dialog over the active trading
