@@ -7,6 +7,7 @@
 #include "app/mainframe/popupedit.h"
 #include "app/managers/sysmsglinkdlg.h"
 #include "app/login/logindlg.h"
+#include "app/startup/installedapps.h"
 #include "app/startup/qvcpathmgr.h"
 #include "httpd/http_server.h"
 #include "resources/ui.h"
@@ -626,12 +627,32 @@ TEST_F(SessionNotices, LoginRequestOfAnotherProgram) {
     EXPECT_EQ(frameMgr->logins, 1);
 }
 
-TEST_F(SessionNotices, HelpRequestWithoutThatApplicationOpensTheHelpFile) {
-    for (const char* text : {"x,y,NOSUCHAPP", "x", ""}) {
-        const int before = frameMgr->helpFiles;
-        GetMgrQvs()->HandleEvent(23, text);
+// An installed application whose help only counts how often it opened.
+class CountingHelpApp : public CInstalledApp {
+public:
+    explicit CountingHelpApp(int* opened) : opened_(opened) { m_strKey = "TRADEAPP"; }
+    int OpenHelp(LPCSTR) override { return ++*opened_; }
+
+private:
+    int* opened_;
+};
+
+TEST_F(SessionNotices, HelpRequestOpensThatApplicationsHelpElseTheHelpFile) {
+    CInstalledAppTable* apps = frameMgr->GetInstalledApps();
+    ASSERT_NE(apps, nullptr);
+    int opened = 0;
+    ASSERT_TRUE(apps->Add(1905, std::make_unique<CountingHelpApp>(&opened)));
+    struct Row {
+        const char* text;
+        int app, helpFile;
+    };
+    for (const Row& r : {Row{"x,y,TRADEAPP", 1, 0}, Row{"x,y,TRADEAPP,z", 1, 0}, Row{"x,y,NOSUCHAPP", 0, 1},
+                         Row{"TRADEAPP", 0, 1}, Row{"", 0, 1}}) {
+        const int before = frameMgr->helpFiles, openedBefore = opened;
+        GetMgrQvs()->HandleEvent(23, r.text);
         win32ui::PumpPendingMessages();
-        EXPECT_EQ(frameMgr->helpFiles, before + 1) << text;
+        EXPECT_EQ(opened - openedBefore, r.app) << r.text;
+        EXPECT_EQ(frameMgr->helpFiles - before, r.helpFile) << r.text;
     }
 }
 
