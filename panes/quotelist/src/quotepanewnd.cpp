@@ -163,6 +163,24 @@ BOOL CQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
             return TRUE;
         }
     }
+    if ((wParam == GN_COLUMNDRAG || wParam == GN_COLUMNRESIZED || wParam == GN_BORDERDBLCLK) && record &&
+        GetQuoteModeData()) {
+        const bool ours = std::any_of(m_grids.begin(), m_grids.end(), [&](CQuoteGridWnd* grid) {
+            return grid && grid->GetSafeHwnd() == record->hwndFrom;
+        });
+        if (ours) {
+            const int column = static_cast<int>(record->code);
+            if (wParam == GN_COLUMNDRAG) {
+                // The timers wait while a border is dragged.
+                m_bColumnDrag = record->code != 0;
+                GetQuoteModeData()->SetAutoFit(0);
+            } else if (wParam == GN_COLUMNRESIZED) {
+                ApplyResizedColumn(column, static_cast<int>(record->idFrom));
+            } else {
+                FitColumn(column);
+            }
+        }
+    }
     return CPaneWnd::OnNotify(wParam, lParam, pResult);
 }
 
@@ -854,7 +872,12 @@ CString CQuotePaneWnd::GetRowMark() {
     return data && data->GetShowCursor() ? CString() : CString(">>");
 }
 
-int CQuotePaneWnd::GetLabelColorIndex(int, int) { return -1; }
+int CQuotePaneWnd::GetLabelColorIndex(int field, int row) {
+    // The warrant analysis colours each warrant's name like its curve on
+    // the chart (entries 450-461, in turn by row).
+    if (m_nShowType != 2 || !IsNameField(field) || row < 0) return -1;
+    return 450 + row % 12;
+}
 
 CStockKey* CQuotePaneWnd::GetPoolKey(const CString& symbol) { return m_pool->GetPoolStockKey(symbol.GetString()); }
 

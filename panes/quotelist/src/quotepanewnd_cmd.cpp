@@ -482,6 +482,8 @@ void CQuotePaneWnd::ApplyColumnWidths() {
 void CQuotePaneWnd::FitColumnWidths(const std::map<int, CString>& texts) {
     CQuoteModeData* data = GetQuoteModeData();
     if (!m_pStockList || !data || !m_pTitle || texts.empty() || !m_hWnd) return;
+    // Columns sized by hand keep their widths until they are fitted again.
+    if (m_bHandSized) return;
     CUIntArray& widths = data->GetColumnWidths();
     const int fieldCount = m_pTitle->GetFieldCount();
     // Widths not laid out yet are the grids' to fit.
@@ -517,6 +519,7 @@ void CQuotePaneWnd::FitColumnWidths(const std::map<int, CString>& texts) {
 void CQuotePaneWnd::FitColumns(BOOL force) {
     CQuoteModeData* data = GetQuoteModeData();
     if (!data || !m_pTitle || !m_hWnd) return;
+    if (force) m_bHandSized = false;
     CClientDC dc(this);
     CUIntArray& widths = data->GetColumnWidths();
     BOOL changed = FALSE;

@@ -6,11 +6,13 @@
 
 #include "app/mainframe/mainframe.h"
 #include "common/gridbasewnd.h"
+#include "common/quotetitleref.h"
 #include "common/stocklist.h"
 #include "dizi/flatscrollbar.h"
 #include "pages/paneframe.h"
 #include "pages/paneservices.h"
 #include "panes/quotelist/quotelistmodedata.h"
+#include "panes/quotelist/quotetablemodel.h"
 #include "qvstock/qvstock.h"
 
 #include <algorithm>
@@ -201,7 +203,7 @@ void CQuotePaneWnd::OnCycleTick() {
 }
 
 void CQuotePaneWnd::OnTimer(UINT_PTR id) {
-    const bool running = IsReady() && m_bShown && GetQuoteModeData() && m_pTitle;
+    const bool running = IsReady() && m_bShown && GetQuoteModeData() && m_pTitle && !m_bColumnDrag;
     switch (id) {
     case kCycleTimer:
         if (running) OnCycleTick();
@@ -224,6 +226,77 @@ void CQuotePaneWnd::OnTimer(UINT_PTR id) {
         return;
     default: CPaneWnd::OnTimer(id); return;
     }
+}
+
+// ---- column widths from the grids --------------------------------------------------------
+
+namespace {
+
+// The settings' width list long enough for `column`, new entries taken from
+// what the grid shows now.
+void EnsureWidthEntry(CUIntArray& widths, CQuoteGridWnd* grid, int column) {
+    if (widths.GetSize() > column) return;
+    CUIntArray shown;
+    if (grid) grid->GetColumnWidths(shown);
+    for (INT_PTR c = widths.GetSize(); c <= column; ++c) widths.Add(c < shown.GetSize() ? shown[c] : 0);
+}
+
+} // namespace
+
+void CQuotePaneWnd::ApplyResizedColumn(int column, int width) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || column < 0 || column >= CGridBaseWnd::kMaxColumns) return;
+    width = std::max(width, CGridBaseWnd::kMinColumnWidth);
+    m_bHandSized = true;
+    for (CQuoteGridWnd* grid : m_grids) grid->SetColumnWidth(column, width, FALSE);
+    EnsureWidthEntry(data->GetColumnWidths(), GetGrid(0), column);
+    data->SetColumnWidth(column, static_cast<UINT>(width), FALSE);
+    data->SetAutoFit(0);
+    data->SetGridAlign(1);
+    for (CQuoteGridWnd* grid : m_grids) grid->SetLayoutMode(GRID_LAYOUT_LEFT);
+    if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, FALSE);
+    for (CQuoteGridWnd* grid : m_grids) {
+        grid->RefreshLayout();
+        grid->Invalidate(FALSE);
+    }
+    SetPageModified(2, 0, 0);
+    EnableColumnButtons();
+}
+
+void CQuotePaneWnd::FitColumn(int column) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || !m_pTitle || !m_hWnd || column < 0) return;
+    const int fieldCount = m_pTitle->GetFieldCount();
+    if (column >= fieldCount + (data->GetShowMessageField() ? 1 : 0)) return;
+    CClientDC dc(this);
+    // The headers of every field row and the cells of the first row, then
+    // the cells of the further rows whose field differs from the row above.
+    int widest = MeasureColumn(column, &dc);
+    if (column < fieldCount && m_pTableModel) {
+        const int perScreen = GetRowsPerScreen();
+        for (int row = 1; row < std::min(m_pTitle->GetRowCount(), 3); ++row) {
+            const int field = m_pTitle->GetFieldID(row, column);
+            if (field <= 0 || field == m_pTitle->GetFieldID(row - 1, column)) continue;
+            for (int r = m_nTopRow; r < m_nTopRow + perScreen && r < static_cast<int>(m_rows.size()); ++r) {
+                const int index = m_rows[static_cast<size_t>(r)].listIndex;
+                if (index < 0 || index >= kQuoteCaptionRowBase) continue;
+                CString text;
+                if (m_pTableModel->GetCellText(static_cast<UINT>(index), field, text) && !text.IsEmpty())
+                    widest = std::max(widest, CellTextWidth(column, field, text, &dc) + 4);
+            }
+        }
+    }
+    if (widest <= 0) return;
+    EnsureWidthEntry(data->GetColumnWidths(), GetGrid(0), column);
+    data->SetColumnWidth(column, static_cast<UINT>(widest), FALSE);
+    data->SetAutoFit(0);
+    for (CQuoteGridWnd* grid : m_grids) {
+        grid->SetColumnWidth(column, widest, FALSE);
+        grid->RefreshLayout();
+        grid->Invalidate(FALSE);
+    }
+    SetPageModified(2, 0, 0);
+    EnableColumnButtons();
 }
 
 // ---- keys ---------------------------------------------------------------------------------

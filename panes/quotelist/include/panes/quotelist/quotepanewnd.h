@@ -224,6 +224,14 @@ public:
     // column may also become narrower.
     void FitColumns(BOOL force);
     int MeasureColumn(int column, CDC* dc);
+    // A border double-click: the column as wide as the widest header and
+    // cell text of each of its field rows, in the settings and every grid.
+    void FitColumn(int column);
+    // A column border dragged to a new width: the width goes to every grid
+    // and the settings and stays until the columns are fitted again.
+    void ApplyResizedColumn(int column, int width);
+    BOOL IsColumnDragging() const { return m_bColumnDrag; }
+    BOOL HasHandSizedColumns() const { return m_bHandSized; }
     // The width of a column's headers (the message column's title), with
     // the row mark in the first column and the sort mark.
     int HeaderWidth(int column, CDC* dc);
@@ -704,6 +712,10 @@ private:
     bool m_bQuoteArrived = false;
     bool m_bNotifyPage = false;
     bool m_bShown = true;
+    // Set while a grid reports a column border drag; the timers wait.
+    bool m_bColumnDrag = false;
+    // A column was sized by hand: rebuilt rows no longer widen the columns.
+    bool m_bHandSized = false;
     CFontRef* m_pTextFont = nullptr;
     CFontRef* m_pDigitFont = nullptr;
 
