@@ -1,10 +1,18 @@
 // The quote-list pane's columns sized from the grids: a header border
 // dragged to a new width, a border double-click that fits the column, and
-// the timers that wait while a border is dragged.
+// the timers that wait while a border is dragged; and the cycle and
+// partial-sort buttons by the scroll bar.
 #include "quotepane_fixture.h"
 
 #include "common/gridbasewnd.h"
+#include "dizi/flatscrollbar.h"
+#include "dizi/qvtooltip.h"
+#include "dizi/qvtwostatebtn.h"
+#include "resources/strings.h"
+#include "win32/wndtest.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace panetest {
@@ -89,6 +97,101 @@ TEST_F(QuoteColumns, TheCycleTimerWaitsWhileABorderIsDragged) {
     first->SendMessage(WM_LBUTTONUP, 0, BorderPoint(first, 3));
     pane->SendMessage(WM_TIMER, CQuotePaneWnd::kCycleTimer, 0);
     EXPECT_EQ(pane->GetTopRow(), 40);
+}
+
+CRect RectIn(CWnd* parent, CWnd* child) {
+    CRect rect;
+    child->GetWindowRect(&rect);
+    parent->ScreenToClient(&rect);
+    return rect;
+}
+
+void Click(CWnd* button) {
+    win32ui::SimulateMouse(button->m_hWnd, WM_LBUTTONDOWN, 8, 8, MK_LBUTTON);
+    win32ui::SimulateMouse(button->m_hWnd, WM_LBUTTONUP, 8, 8, 0);
+}
+
+bool Shown(CWnd* wnd) { return (wnd->GetStyle() & WS_VISIBLE) != 0; }
+
+TEST_F(QuoteColumns, TheCycleAndPartialSortButtonsSitBelowTheScrollBar) {
+    const struct {
+        const char* list;
+        int rowsPerGrid;
+        bool fit, partial;
+    } cases[] = {{"Q200", 20, false, false}, {"QSUB", 10, false, true}, {"QSUB", 40, true, true},
+                 {"Q200", 0, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.list << " " << c.rowsPerGrid);
+        ASSERT_NE(MakePane(c.list, 1, 1, c.rowsPerGrid), nullptr);
+        CRect client;
+        pane->GetClientRect(&client);
+        CQVTwoStateBtn* cycle = pane->GetCycleButton();
+        CQVTwoStateBtn* partial = pane->GetPartialSortButton();
+        CFlatScrollbar* bar = pane->GetScrollBar();
+        ASSERT_TRUE(cycle && partial && bar);
+        EXPECT_EQ(pane->IsPartialSortButtonWanted(), c.partial);
+        EXPECT_EQ(Shown(cycle), !c.fit);
+        EXPECT_EQ(Shown(bar), !c.fit);
+        EXPECT_EQ(Shown(partial), c.partial);
+        const CRect grid = RectIn(pane, pane->GetGrid(0));
+        if (!c.fit) {
+            const CRect cycleRect = RectIn(pane, cycle), barRect = RectIn(pane, bar);
+            EXPECT_EQ(cycleRect, CRect(client.right - 16, client.bottom - 16, client.right, client.bottom));
+            const int above = c.partial ? 32 : 16;
+            EXPECT_EQ(barRect.bottom, client.bottom - above) << "the bar ends above the buttons";
+            if (c.partial)
+                EXPECT_EQ(RectIn(pane, partial), CRect(client.right - 16, client.bottom - 32, client.right,
+                                                       client.bottom - 16));
+        } else if (c.partial) {
+            EXPECT_EQ(RectIn(pane, partial), CRect(client.right - 16, grid.top, client.right, grid.top + 16));
+        }
+        EXPECT_EQ(grid.right, c.fit && !c.partial ? client.right : client.right - 16);
+        TearDownPane();
+    }
+}
+
+TEST_F(QuoteColumns, TheButtonsToggleTheCycleModeAndThePartialSort) {
+    ASSERT_NE(MakePane("QSUB", 1, 1, 10), nullptr);
+    CQuoteModeData* data = pane->GetQuoteModeData();
+    CQVTwoStateBtn* cycle = pane->GetCycleButton();
+    CQVTwoStateBtn* partial = pane->GetPartialSortButton();
+    ASSERT_TRUE(cycle && partial && pane->GetButtonTips());
+    data->SetCycleMode(0);
+    pane->ApplyButtons();
+    EXPECT_EQ(cycle->GetCheck(), BST_UNCHECKED);
+    CString tip;
+    pane->GetButtonTips()->GetText(tip, cycle);
+    EXPECT_EQ(tip, CStrUtil::LoadResourceString(43671));
+    for (int cycleMode : {1, 0}) {
+        Click(cycle);
+        EXPECT_EQ(data->GetCycleMode(), cycleMode);
+        EXPECT_EQ(cycle->GetCheck(), cycleMode ? BST_CHECKED : BST_UNCHECKED);
+    }
+    // Checked while the whole list sorts as one; the tip says which sort runs.
+    const bool start = data->GetPartialSort();
+    for (bool expected : {!start, start}) {
+        Click(partial);
+        EXPECT_EQ(data->GetPartialSort(), expected);
+        EXPECT_EQ(partial->GetCheck(), expected ? BST_UNCHECKED : BST_CHECKED);
+        pane->GetButtonTips()->GetText(tip, partial);
+        EXPECT_EQ(tip, CStrUtil::LoadResourceString(expected ? 40131 : 40130));
+    }
+    // The menu commands move the buttons with them.
+    pane->SendMessage(WM_COMMAND, 8032, 0);
+    EXPECT_EQ(partial->GetCheck(), BST_CHECKED);
+    pane->SendMessage(WM_COMMAND, 8057, 0);
+    EXPECT_EQ(cycle->GetCheck(), BST_CHECKED);
+
+    const char* folder = std::getenv("SORVIK_PICTURES");
+    if (!folder || !*folder) return;
+    host->ShowWindow(SW_SHOW);
+    pane->ShowWindow(SW_SHOW);
+    pane->Invalidate(FALSE);
+    win32ui::PumpPendingMessages();
+    pane->UpdateWindow();
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(folder) + "/quote_pane_side_buttons.png").c_str()));
+    host->ShowWindow(SW_HIDE);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "dizi/flatscrollbar.h"
 #include "dizi/fontref.h"
 #include "dizi/qvcombos.h"
+#include "dizi/qvtooltip.h"
+#include "dizi/qvtwostatebtn.h"
 #include "common/quotetitleref.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
@@ -25,6 +27,7 @@
 #include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"
 #include "qvsymbol/qvsymbol.h"
+#include "resources/strings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,6 +50,13 @@ constexpr UINT kMsgOpenSymbol = 0x64a6;
 constexpr UINT kMsgRepaintShownRows = 0x9DC;
 constexpr UINT kMsgSymbolMenuAt = 0x64a7;
 constexpr int kMaxGrids = 64;
+// Message 0x604: the colour scheme of the windows changed.
+constexpr UINT kMsgColorSchemeChanged = 0x604;
+constexpr UINT kCycleBitmap = 57;
+constexpr UINT kPartialSortBitmap = 100;
+constexpr UINT kIdsCycleTip = 43671;
+constexpr UINT kIdsWholeSortTip = 40130;
+constexpr UINT kIdsPartialSortTip = 40131;
 
 bool IsNameField(int field) {
     return field == 2 || field == 155 || field == 156 || field == 157 || field == 164;
@@ -106,6 +116,8 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
     ON_MESSAGE(kMsgAutoSortEnded, OnAutoSortEnded)
     ON_MESSAGE(kMsgWarrantAnalyze, OnWarrantAnalyze)
     ON_MESSAGE(kMsgRepaintShownRows, OnRepaintShownRows)
+    ON_MESSAGE(kMsgColorSchemeChanged, OnColorSchemeChanged)
+    ON_COMMAND(CQuotePaneWnd::kPartialSortButtonCommand, OnPartialSortButton)
 END_MESSAGE_MAP()
 
 CQuotePaneWnd::CQuotePaneWnd()
@@ -139,6 +151,73 @@ int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
         if (!m_pColButtons[i]->CreateButton(this, i ? CQuoteColButton::kForwardId : CQuoteColButton::kBackId))
             m_pColButtons[i].reset();
     }
+    // The tool tips of the buttons, the cycle button and the partial-sort
+    // button: 16 x 16 pictures of their strips.
+    m_pToolTip = std::make_unique<CQVToolTip>();
+    if (!m_pToolTip->Create(this, TTS_ALWAYSTIP)) m_pToolTip.reset();
+    m_pCycleBtn = std::make_unique<CQVTwoStateBtn>();
+    if (!m_pCycleBtn->Create("", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kCycleButtonId)) return -1;
+    m_pCycleBtn->InitBitmap(kCycleBitmap, CSize(16, 16), 6);
+    m_pCycleBtn->SetButtonStyle(2, FALSE);
+    if (m_pToolTip) m_pToolTip->AddWindowTool(m_pCycleBtn.get(), CStrUtil::LoadResourceString(kIdsCycleTip));
+    m_pPartialSortBtn = std::make_unique<CQVTwoStateBtn>();
+    if (!m_pPartialSortBtn->Create("", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kPartialSortButtonId))
+        return -1;
+    m_pPartialSortBtn->InitBitmap(kPartialSortBitmap, CSize(16, 16), 0);
+    m_pPartialSortBtn->SetButtonStyle(2, FALSE);
+    return 0;
+}
+
+void CQuotePaneWnd::ApplyButtons() {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data) return;
+    if (m_pCycleBtn && m_pCycleBtn->GetSafeHwnd()) {
+        m_pCycleBtn->SetCheck(data->GetCycleMode() ? BST_CHECKED : BST_UNCHECKED);
+        m_pCycleBtn->Invalidate(FALSE);
+    }
+    if (m_pPartialSortBtn && m_pPartialSortBtn->GetSafeHwnd()) {
+        const bool partial = data->GetPartialSort();
+        m_pPartialSortBtn->SetCheck(partial ? BST_UNCHECKED : BST_CHECKED);
+        if (m_pToolTip)
+            m_pToolTip->AddWindowTool(m_pPartialSortBtn.get(),
+                                      CStrUtil::LoadResourceString(partial ? kIdsPartialSortTip : kIdsWholeSortTip));
+        m_pPartialSortBtn->Invalidate(FALSE);
+    }
+}
+
+BOOL CQuotePaneWnd::IsPartialSortButtonWanted() {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || !m_bShowSubTitle || m_nSubTitleRows <= 0) return FALSE;
+    CListID* list = data->GetListID(1);
+    return list && (list->GetType() == 0 || list->GetType() == 1);
+}
+
+void CQuotePaneWnd::OnPartialSortButton() {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data) return;
+    OnPartialSort(data->GetPartialSort() ? 8032 : 8033);
+    if (CWnd* parent = GetParent()) parent->SetFocus();
+}
+
+LRESULT CQuotePaneWnd::OnColorSchemeChanged(WPARAM, LPARAM) {
+    if (!IsReady()) return 0;
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    if (m_pScrollBar && m_pScrollBar->GetSafeHwnd()) {
+        m_pScrollBar->ColorSetChange(scheme ? scheme->GetStyle() : 1);
+        m_pScrollBar->Invalidate(FALSE);
+    }
+    ApplyTitleColours();
+    // The warrant analysis: the condition panel in entries 20 and 21, the chart and its curves.
+    ApplyWarrantColors();
+    if (m_pWarrantChart && m_pWarrantChart->GetSafeHwnd()) m_pWarrantChart->Invalidate(FALSE);
+    for (auto& button : m_pColButtons)
+        if (button && button->GetSafeHwnd()) button->Invalidate(FALSE);
+    for (CQVTwoStateBtn* button : {m_pCycleBtn.get(), m_pPartialSortBtn.get()})
+        if (button && button->GetSafeHwnd()) button->Invalidate(FALSE);
+    for (CQuoteGridWnd* grid : m_grids)
+        if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
+    if (m_pListCombo && m_pListCombo->GetSafeHwnd()) m_pListCombo->Invalidate(FALSE);
+    Invalidate(FALSE);
     return 0;
 }
 
@@ -250,6 +329,7 @@ void CQuotePaneWnd::InitialUpdate() {
             ApplyTitleColours();
             ApplyWarrantFonts();
             ApplyWarrantColors();
+            ApplyButtons();
             FillListCombo();
             m_nCycleSeconds = data->GetCycleTime();
             if (m_nCycleSeconds > 0) SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
@@ -561,7 +641,9 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
     // Rows that do not fit on one screen: the scroll bar takes a strip at
     // the right (the rows per grid depend on the height alone).
     const BOOL fit = RowsFit();
-    const int gridWidth = !fit && m_pScrollBar ? std::max(cx - kScrollWidth, 0) : cx;
+    // The partial-sort button keeps a strip of its own when the rows fit.
+    const BOOL partialButton = IsPartialSortButtonWanted() && m_pPartialSortBtn && m_pPartialSortBtn->GetSafeHwnd();
+    const int gridWidth = (!fit && m_pScrollBar) || (fit && partialButton) ? std::max(cx - kScrollWidth, 0) : cx;
     if (gridWidth != cx) tile(gridWidth);
     const BOOL buttons = LayoutColumnButtons(CRect(0, top, cx, cy), gridWidth / cols);
     int barTop = top;
@@ -569,11 +651,34 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
         if (CQuoteGridWnd* first = GetGrid(0)) barTop += first->GetHeaderHeight();
     if (fit) m_nTopRow = 0;
     m_nTopRow = ClampScreenStart(m_nTopRow);
+    // Below the scroll bar: the cycle button at the bottom of the strip and
+    // the partial-sort button directly above it.
+    const int buttonBelow = fit ? 0 : partialButton ? 2 * kScrollWidth : kScrollWidth;
+    if (m_pCycleBtn && m_pCycleBtn->GetSafeHwnd()) {
+        if (fit) {
+            m_pCycleBtn->ShowWindow(SW_HIDE);
+        } else {
+            m_pCycleBtn->MoveWindow(cx - kScrollWidth, cy - kScrollWidth, kScrollWidth, kScrollWidth, FALSE);
+            m_pCycleBtn->ShowWindow(SW_SHOWNA);
+            m_pCycleBtn->Invalidate(FALSE);
+        }
+    }
+    if (m_pPartialSortBtn && m_pPartialSortBtn->GetSafeHwnd()) {
+        if (!partialButton) {
+            m_pPartialSortBtn->ShowWindow(SW_HIDE);
+        } else {
+            m_pPartialSortBtn->MoveWindow(cx - kScrollWidth, fit ? top : cy - 2 * kScrollWidth, kScrollWidth,
+                                          kScrollWidth, FALSE);
+            m_pPartialSortBtn->ShowWindow(SW_SHOWNA);
+            m_pPartialSortBtn->Invalidate(FALSE);
+        }
+    }
     if (m_pScrollBar && m_pScrollBar->GetSafeHwnd()) {
         if (fit) {
             m_pScrollBar->ShowWindow(SW_HIDE);
         } else {
-            m_pScrollBar->MoveWindow(cx - kScrollWidth, barTop, kScrollWidth, std::max(cy - barTop, 0), FALSE);
+            m_pScrollBar->MoveWindow(cx - kScrollWidth, barTop, kScrollWidth,
+                                     std::max(cy - buttonBelow - barTop, 0), FALSE);
             SCROLLINFO info{};
             info.cbSize = sizeof info;
             info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
@@ -845,6 +950,7 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
         LayoutPane(m_cxClient, m_cyClient, TRUE);
         StartCueTimers();
     }
+    ApplyButtons();
     for (CQuoteGridWnd* grid : m_grids) grid->Invalidate(FALSE);
     return TRUE;
 }

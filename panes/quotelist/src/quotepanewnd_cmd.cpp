@@ -274,6 +274,7 @@ void CQuotePaneWnd::OnPartialSort(UINT id) {
     const bool partial = id == 8033;
     if (!data || data->GetPartialSort() == partial) return;
     data->SetPartialSort(partial);
+    ApplyButtons();
     ReorderRows();
     FinishViewCommand(FALSE);
 }
@@ -292,7 +293,10 @@ void CQuotePaneWnd::OnToggleFlag(UINT id) {
         return;
     case 7505: data->SetShowUpDownSymbol(data->GetShowUpDownSymbol() ? 0 : 1); break;
     case 7506: data->SetShowSuttle(data->GetShowSuttle() ? 0 : 1); break;
-    case 8057: data->SetCycleMode(data->GetCycleMode() ? 0 : 1); break;
+    case 8057:
+        data->SetCycleMode(data->GetCycleMode() ? 0 : 1);
+        ApplyButtons();
+        break;
     default: return;
     }
     FinishViewCommand(FALSE);

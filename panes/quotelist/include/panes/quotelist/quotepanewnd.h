@@ -38,6 +38,8 @@ class CEffectChartWnd;
 class CQVCustomizeComboBox;
 class CQuoteColButton;
 class CFlatScrollbar;
+class CQVToolTip;
+class CQVTwoStateBtn;
 class CFontRef;
 struct VDSBackProgress;
 class CQuoteModeData;
@@ -309,6 +311,24 @@ public:
     // scrolled; both off when every column shows.
     void EnableColumnButtons();
     CQuoteColButton* GetColumnButton(int forward) const { return m_pColButtons[forward ? 1 : 0].get(); }
+    // ---- the buttons by the scroll bar ----
+    // 8057 checked while the pages turn by themselves; 105000 checked while
+    // the whole list sorts as one, with a tool tip that says which sort runs.
+    void ApplyButtons();
+    // The partial-sort button is wanted for a user's or market list whose
+    // headings are shown.
+    BOOL IsPartialSortButtonWanted();
+    // Its click: sorting within the headings on or off.
+    void OnPartialSortButton();
+    CQVTwoStateBtn* GetCycleButton() const { return m_pCycleBtn.get(); }
+    CQVTwoStateBtn* GetPartialSortButton() const { return m_pPartialSortBtn.get(); }
+    CQVToolTip* GetButtonTips() const { return m_pToolTip.get(); }
+    static constexpr UINT kCycleButtonId = 8057;
+    static constexpr UINT kPartialSortButtonId = 105000;
+    // A command carries the low 16 bits of the button's id.
+    static constexpr UINT kPartialSortButtonCommand = kPartialSortButtonId & 0xFFFF;
+    // Message 0x604: the colour scheme changed.
+    LRESULT OnColorSchemeChanged(WPARAM wParam, LPARAM lParam);
     static constexpr UINT kListComboId = 1276;
     static constexpr UINT kScrollBarId = 8056;
     static constexpr UINT_PTR kCycleTimer = 8060;
@@ -688,6 +708,9 @@ private:
     int m_nHeaderCol = -1;
     std::unique_ptr<CQVCustomizeComboBox> m_pListCombo;
     std::unique_ptr<CQuoteColButton> m_pColButtons[2];
+    std::unique_ptr<CQVTwoStateBtn> m_pCycleBtn;
+    std::unique_ptr<CQVTwoStateBtn> m_pPartialSortBtn;
+    std::unique_ptr<CQVToolTip> m_pToolTip;
     std::vector<CListID> m_listChoices;
     CRect m_rcListLabel;
     CRect m_rcTitleLabel;
