@@ -9,6 +9,7 @@
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
+#include "qvtitle/qvtitle.h"
 #include "win32/wnddc.h"
 #include "win32/wndtest.h"
 
@@ -153,6 +154,34 @@ TEST_F(QuoteDerived, NoDerivedColumnsNoUnderlyings) {
     EXPECT_FALSE(pane->HasWarrantColumns());
     EXPECT_TRUE(pane->GetUnderlyingCodes().IsEmpty());
     EXPECT_TRUE(pane->GetWarrantValues().empty());
+}
+
+// New base values of the warrants (information tables 14 and 15) compute
+// the columns that depend on them again in the shown rows; another table
+// leaves the cells as they are.
+TEST_F(QuoteDerived, NewBaseValuesComputeTheDependentColumnsAgain) {
+    RODIvuviRer* titles = mgr->GetTitleMgr();
+    ASSERT_TRUE(titles->AddNewTitle("UW", "Warrant values", 5, "1,2,48,208,268,137,140,144,141"));
+    ASSERT_NE(MakeGroupPane("UW", 1), nullptr);
+    ASSERT_GE(pane->GetRowCount(), 2);
+    std::vector<int> fields;
+    ASSERT_TRUE(pane->CollectBaseDependentFields(fields));
+    EXPECT_EQ(fields, (std::vector<int>{137, 140, 144}));
+    const std::string computed = Cell(0, 137);
+    ASSERT_NE(computed, "--");
+    const struct {
+        int16_t table;
+        bool recomputed;
+    } cases[] = {{3, false}, {14, true}, {15, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        pane->GetQuoteModel()->ResetRows();
+        ASSERT_EQ(Cell(0, 137), "--");
+        int16_t record[2] = {c.table, 0};
+        pane->SendMessage(WM_QUOTE_NOTIFY, 11, reinterpret_cast<LPARAM>(record));
+        for (int r = 0; r < 2; ++r) EXPECT_EQ(Cell(r, 137) != "--", c.recomputed) << r;
+        if (c.recomputed) EXPECT_EQ(Cell(0, 137), computed);
+    }
 }
 
 } // namespace panetest

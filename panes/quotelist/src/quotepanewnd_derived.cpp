@@ -21,6 +21,8 @@ constexpr double kNone = -2147483648.0;
 constexpr int kDerivedFields[] = {114, 151, 137, 138, 139, 140, 144, 265, 266, 267, 208, 268,
                                   269, 270, 143, 142, 141, 271, 213, 272, 273, 320, 321, 373};
 constexpr int kVolatilityField = 141;
+// The derived fields that the warrants' base values (strike, ratio) feed.
+constexpr int kBaseDependentFields[] = {137, 138, 139, 140, 144, 265, 266, 267, 143, 142, 271, 320};
 constexpr int kRelatedFields[] = {66, 217};
 // The linked chain of a listing is short (a continuous month, its contract,
 // the sibling contract); a longer walk means a loop.
@@ -73,6 +75,36 @@ double Percent(double fraction) { return fraction == kNone ? kNone : fraction * 
 } // namespace
 
 BOOL CQuotePaneWnd::CollectDerivedFields(std::vector<int>& fields) { return CollectShown(m_pTitle, kDerivedFields, fields); }
+
+BOOL CQuotePaneWnd::CollectBaseDependentFields(std::vector<int>& fields) {
+    return CollectShown(m_pTitle, kBaseDependentFields, fields);
+}
+
+void CQuotePaneWnd::RecomputeBaseColumns() {
+    std::vector<int> fields;
+    if (!m_pTableModel || !GetQuoteModeData() || !m_pStockList || !CollectBaseDependentFields(fields)) return;
+    for (int g = 0; g < GetGridCount(); ++g) {
+        CQuoteGridWnd* grid = m_grids[static_cast<size_t>(g)];
+        if (!grid->GetSafeHwnd() || grid->GetTopRow() < 0) continue;
+        const int visible = grid->GetVisibleRowCount();
+        for (int r = 0; r < visible && grid->GetTopRow() + r < m_nRowCount; ++r) {
+            const int index = grid->GetDisplayRowSymbol(grid->GetTopRow() + r);
+            if (index < 0 || index >= kQuoteCaptionRowBase || index >= m_pTableModel->GetRowCount()) continue;
+            CString id;
+            if (m_pStockList->GetSymbolIdString(index, id, FALSE) <= 0) continue;
+            CStockKey* key = m_pool->GetPoolStockKey(id.GetString());
+            if (!key) continue;
+            CString underlyingId;
+            quotetable::GetUnderlyingSymbolID(key, underlyingId, false);
+            CStockKey* underlying = GetUnderlyingKeyOf(id);
+            const CQuoteUpdateContext context = MakeRowContext(id, underlyingId);
+            for (int field : fields)
+                m_pTableModel->UpdateRow(key, underlying, nullptr, context, static_cast<UINT>(index), nullptr, FALSE,
+                                         field);
+            for (int field : fields) RepaintFieldInRow(g, r, field);
+        }
+    }
+}
 
 CStockKey* CQuotePaneWnd::GetUnderlyingKeyOf(const CString& symbol) {
     CString underlying;

@@ -153,6 +153,16 @@ LRESULT CQuotePaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
         if (kind == VDS_TICK && !lParam) break;
         if (answer && changed.GetSize() > 0 && m_nRowCount > 0 && m_pTableModel) UpdateRows(kind, lParam, changed);
         break;
+    case VDS_INFO_DATA:
+        // New base values of the warrants: the columns computed from them
+        // follow in the shown rows. The list itself takes no part in these
+        // tables, so its answer is not waited for.
+        if (lParam) {
+            int16_t table = 0;
+            std::memcpy(&table, reinterpret_cast<const void*>(lParam), sizeof table);
+            if (table == 14 || table == 15) RecomputeBaseColumns();
+        }
+        break;
     case VDS_GROUP_TYPE:
     case VDS_GROUP:
         if (answer) {

@@ -465,6 +465,11 @@ public:
     // The shown fields of the derived table (warrant and option values from
     // the row's underlying), in table order; TRUE when any.
     BOOL CollectDerivedFields(std::vector<int>& fields);
+    // The shown fields that depend on the warrants' base values (strike,
+    // ratio and the like); RecomputeBaseColumns computes them again in every
+    // shown row when new base values arrive.
+    BOOL CollectBaseDependentFields(std::vector<int>& fields);
+    void RecomputeBaseColumns();
     // Subscribes the underlying of every row in the subscribed window that
     // has one, once each (`m_strUnderlyingCodes`); nothing without derived
     // columns.
