@@ -192,6 +192,39 @@ TEST_F(QuoteWarrant, TheWarrantNamesTakeTheColoursOfTheirCurves) {
     EXPECT_EQ(pane->GetLabelColorIndex(155, 4), -1);
 }
 
+// The colour under a window's background, erased into a memory DC.
+COLORREF ErasedColour(CWnd* wnd) {
+    CClientDC screen(wnd);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 8, 8);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 8, 8, RGB(1, 2, 3));
+    wnd->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    const COLORREF colour = dc.GetPixel(2, 2);
+    dc.SelectObject(old);
+    return colour;
+}
+
+TEST_F(QuoteWarrant, ANewColourSchemeRecoloursTheConditionPanel) {
+    ASSERT_NE(MakeWarrantPane(base, 900), nullptr);
+    CConditionSetDlg* panel = pane->GetConditionDlg();
+    ASSERT_TRUE(panel && panel->GetSafeHwnd());
+    CColorSet* colours = scheme.get();
+    const COLORREF before = colours->GetColor(20);
+    EXPECT_EQ(ErasedColour(panel), before);
+    int preset = 1;
+    while (preset <= 2 && (colours->SelectPreset(preset), colours->GetColor(20) == before)) ++preset;
+    ASSERT_LE(preset, 2) << "a preset with another background";
+    EXPECT_EQ(ErasedColour(panel), before) << "until the pane hears of the change";
+    pane->SendMessage(0x604, 0, 0);
+    EXPECT_EQ(ErasedColour(panel), colours->GetColor(20));
+    colours->SelectPreset(0);
+    pane->SendMessage(0x604, 0, 0);
+    EXPECT_EQ(ErasedColour(panel), before);
+}
+
 TEST_F(QuoteWarrant, TheConditionTextSetsTheValuesOfTheAnalysis) {
     ASSERT_NE(MakeWarrantPane(base, 700), nullptr);
     Run(1);
