@@ -905,7 +905,12 @@ TEST_F(Bar, AfterAnOrderLeavesTheEntryEmptiesWhatTheOptionsName) {
         {0x200, true, "", "1", "578.00"},
         {0x2 | 0x100 | 0x200, true, "", "", ""},
         {0x2 | 0x100 | 0x200, false, "2330", "1", "578.00"},
+        // Marked to follow the broker, who names no defaults: its own bits.
+        {0x800 | 0x100, true, "2330", "", "578.00"},
     };
+    TradeDefaultSetting defaults;
+    ASSERT_TRUE(mgr->GetTradeDefault(defaults));
+    ASSERT_EQ(defaults.Values[0] & 0xFF, 0) << "the service's broker names no after-order defaults";
     for (const Case& c : cases) {
         setting->words[CTradePriceSetting::kStockWord] = c.stockWord;
         setting->words[CTradePriceSetting::kFutOptWord] = 0x2 | 0x100 | 0x200;   // another market's word
