@@ -28,6 +28,7 @@
 #include "win32/registry.h"
 #include "win32/wndtest.h"
 
+#include "logged_in_session.h"
 #include "scoped_responder.h"
 #include "test_home.h"
 
@@ -437,6 +438,8 @@ TEST_F(FrameMgrFrames, ToolBarsRightClickMenuIsTheProgramsOwn) {
 // The tool bars' menu shows and hides the fill-report bar for a user with
 // the fill-report right only; the choice is checked in the menu.
 TEST_F(FrameMgrFrames, FillReportBarFromTheToolBarsMenu) {
+    // The tool bars' commands run only for a logged-in user.
+    sorvik::test::LoggedInSession session;
     ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
     CMainFrame* frame = mgr_->GetMainFrame(0);
     CControlBar* bar = frame->GetFillReportBar();
