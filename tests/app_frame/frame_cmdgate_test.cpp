@@ -158,6 +158,21 @@ TEST_F(FrameCommandGate, TheSystemMenuOffersLoginAndExitWhileLoggedOut) {
     }
 }
 
+// A bar item without an update rule of its own, greyed while logged out,
+// is enabled again after the login.
+TEST_F(FrameCommandGate, BarItemsGreyedWhileLoggedOutComeBackAfterTheLogin) {
+    CXTPMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+    ASSERT_TRUE(menuBar);
+    CXTPControl* item = menuBar->GetControls()->Add(xtpControlPopup, 5039);
+    ASSERT_TRUE(item);
+    for (int kind : {0, 1}) {
+        SetSession(kind);
+        item->UpdateCommandUI(frame, TRUE);
+        EXPECT_EQ(item->GetEnabled() != FALSE, kind == 1) << kind;
+    }
+    menuBar->GetControls()->Remove(item);
+}
+
 TEST_F(FrameCommandGate, ExitClosesTheFrameWhileLoggedOut) {
     SetSession(0);
     mgr->SetClosing(TRUE);

@@ -18,6 +18,8 @@
 #include "info/htmlviewwnd.h"
 #include "info/msghtmlbuilder.h"
 #include "info/newsbarmodedata.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "pages/pageviewwnd.h"
 #include "pages/panewnd.h"
@@ -25,6 +27,9 @@
 #include "panes/tick/hkmoduleview.h"
 #include "qvtradeview/datviewinterface.h"
 #include "qvtradeview/viewbase.h"
+
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -97,23 +102,48 @@ CWnd* PageWindowOfView(CWnd* view) {
 
 BOOL CMainFrame::IsOfflineCommand(UINT nID) { return InRanges(kOfflineCommands, nID) ? TRUE : FALSE; }
 
-int CMainFrame::GateCommandUpdate(UINT nID, int nCode, void* pExtra) const {
+int CMainFrame::GateCommandUpdate(UINT nID, int nCode, void* pExtra) {
     // Commands themselves route normally: OnCommand stops those that may not
     // run.
     if (nCode != static_cast<int>(CN_UPDATE_COMMAND_UI)) return -1;
     const bool connected = IsPrimaryConnected();
     bool enable = false;
     if (connected || IsOfflineCommand(nID)) {
-        if (!connected) return -1;
-        CSorvikApp* app = GetSorvikApp();
-        if (!app || !app->GetUserInfoValue("EXCHAUTH").IsEmpty()) return -1;
+        CSorvikApp* app = connected ? GetSorvikApp() : nullptr;
+        if (!connected || !app || !app->GetUserInfoValue("EXCHAUTH").IsEmpty()) {
+            // Open again: bar items the gate greyed that have no rule of
+            // their own come back as they were.
+            if (connected && !m_gateDisabled.empty()) ReopenGatedControls();
+            return -1;
+        }
         enable = InRanges(kNoExchangeEnabled, nID);
     } else {
         enable = InRanges(kLoggedOutEnabled, nID);
     }
     auto* ui = static_cast<CCmdUI*>(pExtra);
-    if (ui && HasElement(ui)) ui->Enable(enable ? TRUE : FALSE);
+    if (ui && HasElement(ui)) {
+        ui->Enable(enable ? TRUE : FALSE);
+        if (!enable && CXTPControl::FromUI(ui)) m_gateDisabled.insert(nID);
+    }
     return TRUE;
+}
+
+void CMainFrame::ReopenGatedControls() {
+    std::set<UINT> ids;
+    ids.swap(m_gateDisabled);
+    CXTPCommandBars* bars = GetCommandBars();
+    if (!bars) return;
+    std::function<void(CXTPCommandBar*, int)> reopen = [&](CXTPCommandBar* bar, int depth) {
+        CXTPControls* controls = bar && depth < 6 ? bar->GetControls() : nullptr;
+        for (int i = 0; controls && i < controls->GetCount(); ++i) {
+            CXTPControl* control = controls->GetAt(i);
+            if (!control) continue;
+            if (control->GetID() > 0 && ids.count(static_cast<UINT>(control->GetID()))) control->SetEnabled(TRUE);
+            if (auto* popup = dynamic_cast<CXTPControlPopup*>(control)) reopen(popup->GetCommandBar(), depth + 1);
+        }
+    };
+    reopen(bars->GetMenuBar(), 0);
+    for (int i = 0; i < bars->GetCount(); ++i) reopen(bars->GetAt(i), 0);
 }
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -190,6 +220,8 @@ void CMainFrame::ApplySystemFonts() {
     // 6. The news bar its settings again.
     if (CNewsBarHost* news = GetNewsBarHost(); news && news->GetSafeHwnd() && m_newsBarData)
         news->AdjustHeight(m_newsBarData, TRUE);
+    // The bars' items follow the new session at once (the gate above).
+    UpdateIdleUI(TRUE);
 }
 
 LRESULT CMainFrame::OnOpenInHtmlView(WPARAM wParam, LPARAM) {

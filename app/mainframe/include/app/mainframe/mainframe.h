@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -574,7 +575,11 @@ public:
     // (1912, 1941, 6258, 6270, 7007-7009, 11077, 24001-25000, 5075) show
     // enabled. A request without a menu item, window or bar control (the
     // check before a command runs) is answered without a change.
-    int GateCommandUpdate(UINT nID, int nCode, void* pExtra) const;
+    int GateCommandUpdate(UINT nID, int nCode, void* pExtra);
+    // The bar items the gate greyed are enabled again once it opens; their
+    // own update rules then take over.
+    void ReopenGatedControls();
+    std::set<UINT> m_gateDisabled;
     // 1940 and 1912 always run; any other command is dropped while the
     // primary connection is down unless it is allowed offline. 6203 refreshes
     // the active view (the page's tool let go first; the Hong Kong module view
