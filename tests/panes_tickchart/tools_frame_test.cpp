@@ -33,6 +33,7 @@
 #include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "test_home.h"
+#include "win32/afxext.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -455,6 +456,64 @@ TEST_F(TickChartFrameTools, TheInspectorOnTheKLineChildFollowsTheNewestBar) {
     win32ui::PumpPendingMessages();
     EXPECT_TRUE(onNewest());
     EXPECT_TRUE(k->IsFollowingLatest());
+}
+
+} // namespace
+
+namespace {
+
+// The K-line child as the tools' target going out of sight and back as the
+// sub-chart changes: hidden, the tool lets go of it and the data bar goes;
+// shown again, the tool is on it once more, the data window tool staying
+// current and any tool the child cannot take giving way to tool 0.
+TEST_F(TickChartFrameTools, TheToolFollowsTheKLineChildOutOfSightAndBack) {
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_TRUE(data);
+    CUIntArray kinds;
+    kinds.Add(3);
+    kinds.Add(8);
+    data->SetRotatePaneIDs(kinds);
+    pane->UpdateTabCtrl();
+    ASSERT_TRUE(pane->SetSubMode(8));
+    auto* k = dynamic_cast<CTickKWnd*>(pane->GetChild(8));
+    ASSERT_TRUE(k && k->GetSafeHwnd());
+    win32ui::PumpPendingMessages();
+    const RECT& chartRect = k->GetChartRect();
+    const POINT in{(chartRect.left + chartRect.right) / 2, (chartRect.top + chartRect.bottom) / 2};
+    k->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(in.x, in.y));
+    k->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(in.x, in.y));
+    k->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(in.x, in.y));
+    k->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(in.x, in.y));
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(pane->GetToolTarget(), k);
+    ASSERT_EQ(Tools()->GetCurrentToolID(), 13);
+    CControlBar* bar = main->GetToolOptionBar();
+    ASSERT_TRUE(bar && bar->GetSafeHwnd());
+    k->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(in.x, in.y));
+    k->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(in.x, in.y));
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(bar->IsWindowVisible()) << "the data bar shows the inspected bar";
+
+    struct Case {
+        int before;
+        int after;
+    };
+    for (const Case c : {Case{13, 13}, Case{1, 0}}) {
+        SCOPED_TRACE(c.before);
+        Tools()->SetCurrentTool(c.before);
+        Tools()->AttachPane(k);
+        ASSERT_EQ(Tools()->GetToolPane(), k);
+        ASSERT_TRUE(pane->SetSubMode(3));
+        win32ui::PumpPendingMessages();
+        EXPECT_FALSE(k->IsWindowVisible());
+        EXPECT_EQ(Tools()->GetToolPane(), nullptr);
+        EXPECT_FALSE(bar->IsWindowVisible());
+        ASSERT_TRUE(pane->SetSubMode(8));
+        win32ui::PumpPendingMessages();
+        ASSERT_TRUE(k->IsWindowVisible());
+        EXPECT_EQ(Tools()->GetCurrentToolID(), c.after);
+        EXPECT_EQ(Tools()->GetToolPane(), k);
+    }
 }
 
 } // namespace

@@ -667,6 +667,7 @@ BEGIN_MESSAGE_MAP(CTickHKWnd, CTickChildWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_KEYDOWN()
     ON_WM_SETFOCUS()
+    ON_WM_SHOWWINDOW()
     ON_MESSAGE(kMsgToolChanged, OnToolMessage)
 END_MESSAGE_MAP()
 
@@ -784,6 +785,15 @@ void CTickHKWnd::OnKeyDown(UINT ch, UINT, UINT) {
 
 void CTickHKWnd::OnSetFocus(CWnd*) {
     if (CWnd* pane = GetParentPane(); pane && pane->GetSafeHwnd()) pane->SetFocus();
+}
+
+// The view's chart that takes the tools follows this window's showing
+// and hiding, when it is the host pane's tools' target.
+void CTickHKWnd::OnShowWindow(BOOL show, UINT status) {
+    CTickPaneWnd* pane = GetDirectHostPane();
+    CTickChildWnd* inner = m_view && m_view->GetSafeHwnd() ? m_view->GetPage().GetHKToolTarget() : nullptr;
+    if (pane && inner && pane->GetToolTarget()) pane->OnChildShow(inner, show);
+    CTickChildWnd::OnShowWindow(show, status);
 }
 
 LRESULT CTickHKWnd::OnToolMessage(WPARAM, LPARAM lParam) {

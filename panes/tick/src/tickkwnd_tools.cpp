@@ -360,6 +360,7 @@ void HideLabel(CToolYValueWnd* wnd) {
 } // namespace
 
 void CTickKWnd::OnShowWindow(BOOL show, UINT status) {
+    if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) pane->OnChildShow(this, show);
     if (!show) {
         HideLabel(m_wndPriceLabel);
         HideLabel(m_wndTimeLabel);

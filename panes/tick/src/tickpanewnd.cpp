@@ -10,6 +10,7 @@
 
 #include "app/startup/appwnd.h"
 #include "chart/toolmgr.h"
+#include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/startup/sorvikapp.h"
 #include "common/colorset.h"
@@ -572,6 +573,31 @@ void CTickPaneWnd::SetToolTarget(CTickChildWnd* child) {
     }
     m_toolTarget = child;
     if (child->GetSafeHwnd()) child->AttachIfUsable(TRUE);
+}
+
+void CTickPaneWnd::OnChildShow(CTickChildWnd* child, BOOL shown) {
+    CTickChildWnd* target = child ? GetToolTarget() : nullptr;
+    if (!target) return;
+    if (target != child) {
+        // A Hong Kong view's chart stands for the child that hosts the view.
+        auto* hk = dynamic_cast<CTickHKWnd*>(target);
+        CHKModuleViewWnd* view = hk ? hk->GetModuleView() : nullptr;
+        if (!view || !view->GetSafeHwnd() || view->GetPage().GetHKToolTarget() != child) return;
+    }
+    CToolMgr* mgr = child->GetToolMgr();
+    if (!mgr) return;
+    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    if (!shown) {
+        mgr->SetPaneAttached(child, FALSE);
+        if (main) main->HideToolOptionBar(FALSE);
+        return;
+    }
+    // Whatever the tool was doing ends; it starts afresh on the shown child.
+    mgr->CancelTool(child);
+    mgr->AttachPane(child);
+    const int tool = mgr->GetCurrentToolID() == 13 && child->CanUseTool(13) ? 13 : 0;
+    mgr->SetCurrentTool(tool);
+    if (main) main->SendMessage(kMsgPaneToolState, static_cast<WPARAM>(tool), 1);
 }
 
 // ---- window ----

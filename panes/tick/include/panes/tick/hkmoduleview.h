@@ -171,6 +171,7 @@ public:
     void OnLButtonDown(UINT flags, CPoint point);
     void OnKeyDown(UINT ch, UINT repeat, UINT flags);
     void OnSetFocus(CWnd* pOldWnd);
+    void OnShowWindow(BOOL show, UINT status);
     LRESULT OnToolMessage(WPARAM wParam, LPARAM lParam);
 
 protected:

@@ -107,6 +107,14 @@ public:
     // WM_CANCELMODE and is detached from the current tool; nothing when the
     // child already is the target and the tool is on it.
     void SetToolTarget(CTickChildWnd* child);
+    // A child's window was shown or hidden (its WM_SHOWWINDOW). Only for
+    // the tools' target (or the chart inside the target's Hong Kong view):
+    // shown, the running tool is cancelled and the current tool attached to
+    // it; the data window tool stays current when the child takes it, else
+    // tool 0 is chosen, and the main frame hears of the choice (0x603, the
+    // tool and 1). Hidden, the tool lets go of it and the main frame's
+    // inspection bar is hidden.
+    void OnChildShow(CTickChildWnd* child, BOOL shown);
     CTickChildWnd* GetChildAt(int position) const;
     int GetPositionKind(int position) const;
     // The tick chart's cursor (the data inspector's tick) stands on a trade:
