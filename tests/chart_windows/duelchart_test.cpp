@@ -383,9 +383,20 @@ TEST_F(DuelChartWindow, MarksDividendsOfBothCurvesAndShowsBothCrossValues) {
             EXPECT_LE(a.Rect.right, chartRect.right + 16) << which;
         }
     }
-    // A balloon opens over an icon and closes on a scroll.
-    const RECT icon = duel->GetDRMarks(0).GetAreas()[0].Rect;
-    EXPECT_EQ(duel->GetDRMarks(0).OnMouseMove((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2, TRUE), 1);
+    // A balloon opens over an icon; the pane's close-pop-up message closes
+    // the balloons of both curves, and so does a scroll.
+    auto hover = [&](int which) {
+        const RECT at = duel->GetDRMarks(which).GetAreas()[0].Rect;
+        return duel->GetDRMarks(which).OnMouseMove((at.left + at.right) / 2, (at.top + at.bottom) / 2, TRUE);
+    };
+    for (int which : {0, 1}) {
+        EXPECT_EQ(hover(which), 1) << which;
+        ASSERT_NE(duel->GetDRMarks(which).GetBalloon(), nullptr) << which;
+    }
+    duel->OnPaneMessage60E();
+    EXPECT_EQ(duel->GetDRMarks(0).GetBalloon(), nullptr);
+    EXPECT_EQ(duel->GetDRMarks(1).GetBalloon(), nullptr);
+    EXPECT_EQ(hover(0), 1);
     ASSERT_NE(duel->GetDRMarks(0).GetBalloon(), nullptr);
     ASSERT_TRUE(duel->Scroll(-5));
     EXPECT_EQ(duel->GetDRMarks(0).GetBalloon(), nullptr);

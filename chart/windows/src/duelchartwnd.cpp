@@ -504,6 +504,10 @@ void CDuelChartWnd::CloseDRBalloons() {
     for (CDRMarks& marks : m_drMarks) marks.CloseBalloon();
 }
 
+void CDuelChartWnd::OnPaneMessage60E() {
+    if (KChartViewSettings* s = GetModeData(); s && s->showDR) CloseDRBalloons();
+}
+
 void CDuelChartWnd::OnSymbolChanged() {
     CloseDRBalloons();
     Reload();

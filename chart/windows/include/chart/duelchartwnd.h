@@ -68,6 +68,9 @@ public:
     void OnFreqChanged() override;
     void OnIndicatorsChanged() override;
     void OnSettingsChanged(KChartViewSettings* oldSettings, KChartViewSettings* newSettings, int flag) override;
+    // The pane's message 0x60E: the dividend balloons close (while the marks
+    // are shown).
+    void OnPaneMessage60E() override;
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
     BOOL OnKeyDown(UINT key, UINT repeat, UINT flags) override;
     void OnColorSetChanged() override;
