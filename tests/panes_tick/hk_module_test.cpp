@@ -264,6 +264,39 @@ TEST_F(HKModule, TabContainerSwitchesPagesAndDropsItsStripWhenTooLow) {
 // derivatives (none for a Hong Kong stock) and its comparison list, the
 // Hong Kong board, live from the quote service; a compared stock's trade
 // refreshes its row.
+// Settings edited for the host pane reach the view's record; the page keeps
+// its own layout, symbol and strips, and its font stays one size larger.
+TEST_F(HKModule, TheViewTakesTheHostPanesSettings) {
+    CTickHKWnd* child = ShowHK("0005.HK");
+    ASSERT_NE(child, nullptr);
+    CTickModeData* own = child->GetModuleView()->GetPage().GetTickModeData(1);
+    CTickModeData* hostData = pane->GetTickModeData(1);
+    ASSERT_TRUE(own && hostData);
+    CTickModeData edited;
+    edited.CopyFrom(*hostData);
+    edited.SetLineWidth(hostData->GetLineWidth() == 3 ? 2 : 3);
+    edited.SetVolume(hostData->GetVolume() == 2 ? 1 : 2);
+    edited.SetShowBenchmark(!own->GetShowBenchmark());
+    edited.SetFontSize(hostData->GetFontSize() + 2);
+    pane->ApplyModeData(&edited);
+    win32ui::PumpMessagesUntil([] { return false; }, 50);
+    // A new showing of the child makes a new view.
+    ASSERT_TRUE(child->GetModuleView() && child->GetModuleView()->GetSafeHwnd());
+    CHKPageWnd& now = child->GetModuleView()->GetPage();
+    own = now.GetTickModeData(1);
+    EXPECT_EQ(own->GetLineWidth(), edited.GetLineWidth());
+    EXPECT_EQ(own->GetVolume(), edited.GetVolume());
+    EXPECT_EQ(own->GetShowBenchmark(), edited.GetShowBenchmark());
+    EXPECT_EQ(own->GetFontSize(), edited.GetFontSize() + 1);
+    EXPECT_EQ(own->GetLayout(), CHKPageWnd::kLayout);
+    EXPECT_EQ(own->GetShowTab(), 0);
+    EXPECT_EQ(own->GetShowTitle(), 0);
+    EXPECT_EQ(S(own->GetSymbolID()), "0005.HK");
+    ASSERT_NE(now.GetStockKey(), nullptr);
+    EXPECT_EQ(S(now.GetStockKey()->GetID()), "0005.HK");
+    Picture(pane, "tick_kind38_hk_settings.png");
+}
+
 TEST_F(HKModule, ChartContainerComparesTheHongKongBoard) {
     CTickHKWnd* child = ShowHK("0005.HK");
     ASSERT_NE(child, nullptr);

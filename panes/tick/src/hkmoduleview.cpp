@@ -13,6 +13,7 @@
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/paneservices.h"
+#include "panes/tick/tickcharthkmodule.h"
 #include "panes/tick/tickhkmodules.h"
 #include "panes/tick/ticknotoolchild.h"
 #include "qvstock/qvstock.h"
@@ -762,6 +763,32 @@ void CTickHKWnd::DrawToDC(CDC* pDC, int scale) {
 
 void CTickHKWnd::OnToolActivate(BOOL active) {
     if (active && m_view && m_view->GetSafeHwnd()) m_view->SendMessage(kMsgToolChanged, 13, active);
+}
+
+void CTickHKWnd::ApplyHostSettings() {
+    CTickModeData* host = GetHostModeData();
+    if (!host || !m_view || !m_view->GetSafeHwnd()) return;
+    CHKPageWnd& page = m_view->GetPage();
+    CTickModeData* data = page.GetTickModeData(1);
+    if (!data || data == host) return;
+    CTickModeData own;
+    own = *data;
+    data->CopyFrom(*host);
+    data->SetTempLayout(0);
+    data->SetLayout(own.GetLayout());
+    data->SetSubchart(own.GetSubchart());
+    data->SetShowTab(own.GetShowTab());
+    data->SetShowTitle(own.GetShowTitle());
+    data->SetShowInd(own.GetShowInd());
+    data->SetRotate(own.GetRotate());
+    data->SetSymbolRotate(own.GetSymbolRotate());
+    data->SetLockSymbol(own.IsSymbolLocked() ? 1 : 0);
+    const CString symbol = own.GetSymbolID();
+    if (!symbol.IsEmpty()) data->SetSymbol(symbol, TRUE, TRUE);
+    m_view->ApplyFontChange();
+    if (auto* chart = dynamic_cast<CTickChartHKModuleWnd*>(page.GetHKToolTarget()); chart && chart->GetSafeHwnd())
+        chart->ApplyHostSettings();
+    m_view->InvalidateRect(nullptr, TRUE);
 }
 
 void CTickHKWnd::OnSize(UINT type, int cx, int cy) {

@@ -195,6 +195,12 @@ void CTickChartHKModuleWnd::Reload() {
     if (GetSafeHwnd()) UpdateWindow();
 }
 
+void CTickChartHKModuleWnd::ApplyHostSettings() {
+    if (!GetSafeHwnd()) return;
+    Reload();
+    InvalidateRect(nullptr, FALSE);
+}
+
 void CTickChartHKModuleWnd::MoveDataCursorToNewest(int mode) {
     CStockKey* key = GetStockKey();
     CToolMgr* mgr = GetToolMgr();

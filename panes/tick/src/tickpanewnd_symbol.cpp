@@ -6,6 +6,7 @@
 #include "dizi/qvcolortabctrl.h"
 #include "pages/paneframe.h"
 #include "panes/tick/benchmarkwnd.h"
+#include "panes/tick/hkmoduleview.h"
 #include "panes/tick/tickchartwnd.h"
 #include "panes/tick/tickchildwnd.h"
 #include "panes/tick/tickmodedata.h"
@@ -246,6 +247,9 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
             if (CPaneFrame* frame = GetPaneFrame(); frame && frame->IsMultiSync()) frame->ShareActiveSymbol();
         InvalidateRect(nullptr, TRUE);
     }
+    // The Hong Kong module view keeps a record of its own.
+    if (auto* hk = dynamic_cast<CTickHKWnd*>(GetChild(CTickHKWnd::kKind)); hk && hk->GetSafeHwnd())
+        hk->ApplyHostSettings();
     StartRotateTimer();
     StartSymbolRotateTimer();
     if (CPaneFrame* frame = GetPaneFrame()) frame->PublishActivePane();

@@ -161,6 +161,11 @@ public:
     void OnDataReload() override;
     void DrawToDC(CDC* pDC, int scale) override;
     void OnToolActivate(BOOL active) override;
+    // The view's settings take the host pane's whole record, except what
+    // makes up the Hong Kong page itself (its symbol, layout, tab strip,
+    // title, indicator and rotation choices) and with the view's font one
+    // size larger; the page's chart that takes the tools re-applies them.
+    virtual void ApplyHostSettings();
 
     BOOL CreateModuleView();
     void SyncSymbol();

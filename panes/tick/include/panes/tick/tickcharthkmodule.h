@@ -47,6 +47,9 @@ public:
 
     // Re-reads sessions, compare keys and both axes and repaints.
     virtual void Reload();
+    // The host pane's settings changed: the chart is worked out and drawn
+    // again with them.
+    virtual void ApplyHostSettings();
     // The key's quote field; the missing value without a key.
     virtual int GetQuoteField(CStockKey* key, int field);
     // The main frame has an active page whose view keeps drawing tools.
