@@ -26,6 +26,7 @@
 #include "trade/quick/buckethostdlg.h"
 #include "trade/quick/qtbucket.h"
 #include "win32/registry.h"
+#include "kit/xtptrayicon.h"
 #include "win32/wndtest.h"
 
 #include "logged_in_session.h"
@@ -356,6 +357,25 @@ TEST_F(FrameMgrFrames, WithoutQuotesOnlyTheStateChanges) {
     EXPECT_EQ(mgr_->GetMiniWindow(), nullptr);
     mgr_->SendMessage(WM_COMMAND, CFrameMgr::kCmdMiniMode, 0);
     EXPECT_EQ(mgr_->GetMiniMode(), 0);
+}
+
+// In mini mode a click on the tray icon brings the mini window back and
+// opens no menu.
+TEST_F(FrameMgrFrames, TrayClickInMiniModeBringsTheMiniWindowBack) {
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    GetMgrVD()->SetConnState(3);
+    mgr_->SendMessage(WM_COMMAND, CFrameMgr::kCmdMiniMode, 0);
+    IMiniTarvel* wnd = mgr_->GetMiniWindow();
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_TRUE(wnd->IsShown());
+    ::ShowWindow(wnd->GetHwnd(), SW_MINIMIZE);
+    ASSERT_TRUE(::IsIconic(wnd->GetHwnd()));
+    EXPECT_EQ(mgr_->SendMessage(XTWM_TRAYICON_NOTIFY, 0, WM_LBUTTONUP), 1);
+    EXPECT_FALSE(::IsIconic(wnd->GetHwnd()));
+    MSG msg;
+    EXPECT_FALSE(::PeekMessage(&msg, mgr_->m_hWnd, WM_FRAMEMGR_TRAYMENU, WM_FRAMEMGR_TRAYMENU, PM_REMOVE));
+    mgr_->SendMessage(WM_COMMAND, CFrameMgr::kCmdMiniMode, 0);
+    GetMgrVD()->SetConnState(5);
 }
 
 // Closing the frame the mini window stands in for moves it to the next one.

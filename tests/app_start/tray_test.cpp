@@ -2,6 +2,7 @@
 // animation, its tooltip, and a click that asks for the system menu.
 #include "app/framemgr/framemgr.h"
 #include "kit/xtptrayicon.h"
+#include "app/managers/mgrqvs.h"
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "qvtrade/order.h"
@@ -9,6 +10,7 @@
 #include "qvalert/symbolalertdata.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
+#include "win32/dlg.h"
 #include "win32/wndtest.h"
 
 #include "test_home.h"
@@ -88,6 +90,92 @@ TEST_F(Tray, AClickAsksForTheSystemMenuADoubleClickDoesNothing) {
     for (UINT mouse : {WM_LBUTTONUP, WM_RBUTTONUP}) tray_->OnTrayNotification(mouse);
     win32ui::PumpPendingMessages();
     EXPECT_EQ(mgr_->menuRequests, 2);
+}
+
+// A dialog the frame manager runs comes forward at a click, and no menu
+// opens; the busy marker is no dialog; while the session waits for the
+// other programs to close, a click does nothing.
+TEST_F(Tray, AClickBringsTheTrackedDialogForwardAndWaitsWhileTheSessionIsBusy) {
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(355, mgr_));
+    dlg.ShowWindow(SW_SHOW);
+    mgr_->SetForegroundWindow();
+    struct Case {
+        CDialog* slot;
+        bool waiting;
+        int menus;
+    } cases[] = {{&dlg, false, 0}, {&dlg, true, 0}, {CFrameMgr::kModalBusy, false, 1}, {nullptr, true, 0},
+                 {nullptr, false, 1}};
+    MgrQvs* session = GetMgrQvs();
+    for (const Case& c : cases) {
+        mgr_->menuRequests = 0;
+        mgr_->m_pModalDlg = c.slot;
+        if (session) session->SetWaitingForOthers(c.waiting);
+        EXPECT_EQ(tray_->OnTrayNotification(WM_RBUTTONUP), 1);
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(mgr_->menuRequests, c.menus) << (c.slot == &dlg) << c.waiting;
+        if (c.slot == &dlg) {
+            EXPECT_EQ(::GetForegroundWindow(), dlg.m_hWnd);
+        }
+    }
+    mgr_->m_pModalDlg = nullptr;
+    if (session) session->SetWaitingForOthers(false);
+    dlg.DestroyWindow();
+}
+
+// The pop-up switch: each command turns the order and fill pop-ups over,
+// keeps the choice in the user's key and shows it as the item's check.
+TEST_F(Tray, PopupsCommandTurnsThePopupsOverAndShowsTheCheck) {
+    CUserSettings* settings = GetUserSettingStore();
+    ASSERT_NE(settings, nullptr);
+    CWinApp* app = AfxGetApp();
+    if (!app->m_pszRegistryKey) app->SetRegistryKey("Velmora\\TrayTest");
+    settings->ShowPopup = 1;
+    struct CheckProbe : CCmdUI {
+        int check = -1;
+        BOOL enabled = FALSE;
+        void SetCheck(int n) override { check = n; }
+        void Enable(BOOL on) override { enabled = on; }
+    };
+    for (int want : {0, 1, 0}) {
+        mgr_->SendMessage(WM_COMMAND, 1910, 0);
+        EXPECT_EQ(settings->ShowPopup, want);
+        CQvcRegMgr reg(KEY_READ);
+        DWORD stored = 7;
+        EXPECT_TRUE(reg.GetProfileDword("Settings", "ShowPopup", &stored));
+        EXPECT_EQ(stored, static_cast<DWORD>(want));
+        CheckProbe probe;
+        probe.m_nID = 1910;
+        EXPECT_TRUE(probe.DoUpdate(mgr_, TRUE));
+        EXPECT_EQ(probe.check, want);
+        EXPECT_TRUE(probe.enabled);
+    }
+    settings->ShowPopup = 1;
+    // Commands 1913-1919 do nothing and leave their state as it is.
+    CheckProbe reserved;
+    reserved.m_nID = 1915;
+    EXPECT_TRUE(reserved.DoUpdate(mgr_, TRUE));
+    EXPECT_EQ(reserved.check, -1);
+    EXPECT_FALSE(reserved.m_bEnableChanged);
+}
+
+// The log sender's command line beside the program, for the user; a user id
+// that would break the line out of its argument gives none.
+TEST(SendLogs, CommandLineOfTheLogSender) {
+    struct Case {
+        const char* folder;
+        const char* user;
+        const char* line;
+    } cases[] = {
+        {"C:\\Sorvik", "A123456789", "C:\\Sorvik\\SendLog.exe /UserID=A123456789"},
+        {"C:\\Sorvik\\", "A123456789", "C:\\Sorvik\\SendLog.exe /UserID=A123456789"},
+        {"C:\\Program Files\\Sorvik", "", "\"C:\\Program Files\\Sorvik\\SendLog.exe\" /UserID="},
+        {"/opt/sorvik", "a b", "/opt/sorvik\\SendLog.exe /UserID=\"a b\""},
+        {"/opt/sorvik", "a\" /x", ""},
+        {"/opt/sorvik", "a\nb", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(CFrameMgr::SendLogCommandLine(c.folder, c.user).GetString(), c.line) << c.user;
 }
 
 // A fill of the user's own account flashes the trade icon with a balloon

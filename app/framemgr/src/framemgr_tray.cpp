@@ -4,6 +4,7 @@
 // trading connection.
 #include "app/framemgr/framemgr.h"
 
+#include "app/managers/mgrqvs.h"
 #include "app/startup/commlog.h"
 #include "app/startup/commstatusdlg.h"
 #include "app/startup/qvcmgr.h"
@@ -13,6 +14,8 @@
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtptrayicon.h"
+#include "qvminiapp/miniwnd.h"
+#include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "qvtrade/order.h"
 #include "trade/connection/mgrvt2.h"
@@ -32,6 +35,8 @@ constexpr UINT kIconTradeOn = 7022;
 constexpr UINT kMenuBar = 2;
 constexpr UINT kCmdLogin = 1940;
 constexpr UINT kFillBalloonString = 58115;
+// The session command that tells the family the connection state.
+constexpr int kSessionCmdConnState = 18;
 
 // Flags of a report (the status flags of the service's report lists).
 constexpr int kFlagNewOrder = 0x02;
@@ -131,7 +136,10 @@ void CFrameMgr::ShowConnectionState(int state, const CString& text) {
         AddCommLog(COMMLOG_ACTREPORT, stateText, 0);
     }
     m_nShownConnState = state;
-    (void)text;
+    // The other programs of the family on the session learn the state too.
+    CString told;
+    told.Format("%d %s", state, text.GetString());
+    QVSCall("", -1, kSessionCmdConnState, told);
 }
 
 void CFrameMgr::ShowTradeTrayState(int state, const CString& text) {
@@ -201,7 +209,16 @@ LRESULT CFrameMgr::OnTrayNotify(WPARAM /*wParam*/, LPARAM lParam) {
     const UINT mouse = static_cast<UINT>(lParam);
     if (mouse == WM_LBUTTONDBLCLK) return 1;
     if (mouse != WM_LBUTTONUP && mouse != WM_RBUTTONUP) return 0;
-    // A dialog of the program that waits for an answer comes forward first.
+    // The dialog the frame manager runs comes forward with its own pop-up.
+    if (CDialog* dlg = m_pModalDlg; dlg && dlg != kModalBusy && ::IsWindow(dlg->GetSafeHwnd())) {
+        ForceForeground(dlg);
+        const HWND popup = ::GetLastActivePopup(dlg->GetSafeHwnd());
+        ::SetFocus(popup ? popup : dlg->GetSafeHwnd());
+        return 1;
+    }
+    // Nothing while the session waits for the other programs to close.
+    if (const MgrQvs* session = GetMgrQvs(); session && session->IsWaitingForOthers()) return 1;
+    // A dialog of a main frame that waits for an answer comes forward.
     for (CMainFrame* frame : m_mainFrames)
         if (frame && frame->m_hWnd && !frame->IsWindowEnabled()) {
             const HWND popup = ::GetLastActivePopup(frame->m_hWnd);
@@ -215,6 +232,13 @@ LRESULT CFrameMgr::OnTrayNotify(WPARAM /*wParam*/, LPARAM lParam) {
     if (m_pTradeTray && m_pTradeTray->IsAnimating()) {
         m_pTradeTray->StopAnimation();
         m_pTradeTray->SetIcon(TradeTrayIconOf(m_nTradeTrayState));
+        return 1;
+    }
+    // In mini mode the mini window comes back in place of the menu.
+    if (m_nMiniState == kMiniMini && m_pMiniWnd && m_pMiniWnd->IsShown() && ::IsWindow(m_pMiniWnd->GetHwnd())) {
+        const HWND mini = m_pMiniWnd->GetHwnd();
+        if (::IsIconic(mini)) ::ShowWindow(mini, SW_RESTORE);
+        ::SetForegroundWindow(mini);
         return 1;
     }
     PostMessage(WM_FRAMEMGR_TRAYMENU, 0, 0);

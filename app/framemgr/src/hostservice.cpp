@@ -13,11 +13,13 @@
 #include "pages/sysparam.h"
 #include "qvalert/symbolalertdata.h"
 #include "qvs/qvsapi.h"
+#include "resources/strings.h"
 #include "qvsymbol/qvsymbol.h"
 #include "win32/afxwin.h"
 #include "zirevu/dbchecker.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -25,6 +27,12 @@ constexpr const char kShowAlertHistDlg[] = "m_bShowAlertHistDlg";
 constexpr int kServiceAlertMgr = 7;
 constexpr int kServiceSymbolAlertData = 18;
 constexpr int kServiceAttributes = 20;
+// The stock manager's lookups that give a symbol's menu type and sub-type.
+constexpr int kMenuTypeField = 110;
+constexpr int kMenuSubTypeField = 111;
+// The item the host adds to a symbol's menu: add the symbol to a list.
+constexpr UINT kCmdAddToFavourites = 6118;
+constexpr UINT kStrAddToFavourites = 40031;
 
 CMainFrame* FirstFrame(CFrameMgr* mgr) { return mgr ? mgr->GetMainFrame(0) : nullptr; }
 
@@ -184,9 +192,24 @@ ITarvelColorService* CHostService::GetColorService() {
     return frame ? m_pColors.get() : nullptr;
 }
 
-HMENU CHostService::GetSymbolMenu(LPCSTR) {
-    // The main frames build no symbol pop-up menu of their own yet.
-    return nullptr;
+HMENU CHostService::GetSymbolMenu(LPCSTR symbol) {
+    CMainFrame* frame = FirstFrame(m_pMgr);
+    if (!frame || !symbol || !*symbol) return nullptr;
+    // The symbol's type and sub-type choose its menu.
+    int type = 0;
+    long subType = 0;
+    if (g_pStockMgr) {
+        g_pStockMgr->LookUpSymbolGetInt(kMenuTypeField, symbol, "", &type);
+        g_pStockMgr->LookUpSymbolGetValue(kMenuSubTypeField, symbol, "", &subType);
+    }
+    std::unique_ptr<CMenu> menu(frame->CreateSymbolMenu(type, static_cast<int>(subType), symbol));
+    HMENU handle = nullptr;
+    if (menu) {
+        menu->AppendMenu(MF_STRING, kCmdAddToFavourites, CStrUtil::LoadResourceString(kStrAddToFavourites));
+        handle = menu->Detach();   // the caller shows and destroys it
+    }
+    frame->SetCurrentSymbolText(symbol);
+    return handle;
 }
 
 BOOL CHostService::PostSymbol(LPCSTR symbol, int mode) {

@@ -245,6 +245,40 @@ public:
     BOOL IsLoginDialogUp(BOOL bring);
     // Restores a minimised window and makes it the foreground window.
     static void ForceForeground(CWnd* wnd);
+
+    // ---- frame-wide commands (framemgr_commands.cpp) ----
+    // Sends the message to the first main frame that is not minimised; FALSE
+    // (nothing sent) before the start-up is ready, with every frame
+    // minimised, or when that frame has no handler for a WM_COMMAND.
+    BOOL ForwardToActiveMainFrame(UINT message, WPARAM wParam, LPARAM lParam);
+    // 1910: the order and fill pop-ups on or off (ShowPopup, kept in the
+    // per-user key); checked while they are on.
+    void OnTogglePopups();
+    void OnUpdateTogglePopups(CCmdUI* pCmdUI);
+    // 1912: the connection settings dialog on the session settings' proxy
+    // record; on OK the record is stored and saved and message 47430 shown.
+    void OnConnectionSettings();
+    // 1913-1919: nothing, and their state is left as it is.
+    void OnReservedCommand(UINT nID);
+    void OnUpdateReservedCommand(CCmdUI* pCmdUI);
+    // 1928, 1929: the active main frame's symbol-list (6410) or column-set
+    // (6411) editor; without one the stock manager's editor opens here.
+    void OnEditSymbolLists();
+    void OnEditColumnSets();
+    // 1936: the futures password page of the active trading service.
+    void OnFuturesPasswordPage();
+    // 12002: the log sender of the program's folder, for the user.
+    void OnSendLogs();
+    // The log sender's command line ("<folder>\SendLog.exe /UserID=<id>",
+    // a part with blanks quoted); empty for a user id with a quote or a
+    // control character.
+    static CString SendLogCommandLine(const CString& folder, const CString& userId);
+    // 25178: the active main frame's network adapter list.
+    void OnAdapterInfo();
+    // 1926, 1928-1936 (those without an own rule), 12002, 25178: while connected.
+    void OnUpdateWhileConnected(CCmdUI* pCmdUI);
+    // 9253: every main frame loads its key table again and saves its bar layout.
+    void OnReloadAccelerators();
     // Dialogs of the main frames run through their own modal runner.
     BOOL IsHostedDialogMode() const { return m_bHostedDialogs; }
     // The text of the login state shown in the frames' titles.

@@ -60,6 +60,8 @@ public:
     // rounds of a second) until this one is the last; then closes the program.
     void CloseOtherPrograms();
     BOOL IsWaitingForOthers() const { return m_nWaitFlag.load() != 0; }
+    // Sets or clears the wait flag alone (no wait thread starts or stops).
+    void SetWaitingForOthers(bool waiting) { m_nWaitFlag.store(waiting ? 1 : 0); }
     BOOL IsWaitThreadRunning() const { return m_bWaitRunning.load(); }
     void SetSessionKey(const CString& key) { m_strSessionKey = key; }
     const CString& GetSessionKey() const { return m_strSessionKey; }
