@@ -3,6 +3,8 @@
 // page item on the simulated market, the spreadsheet exports and the
 // environment test report.
 #include "frame_fixture.h"
+
+#include "app/framemgr/tarvelapp.h"
 #include "../common_grid/quote_market.h"
 
 #include "app/mainframe/envtestdlg.h"
@@ -178,6 +180,27 @@ protected:
     XmlServices services;
     int exch = 0, type = 0, subType = 0;
 };
+
+// The symbol menu the host gives its components: the frame's menu of the
+// symbol's type with the add-to-list item last; the symbol becomes current.
+TEST_F(SymbolClassTest, HostsSymbolMenuEndsWithTheAddToListItem) {
+    CHostService* host = mgr->CreateHostService();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->GetSymbolMenu(""), nullptr);
+    EXPECT_EQ(host->GetSymbolMenu(nullptr), nullptr);
+    HMENU handle = host->GetSymbolMenu("2330.TW");
+    ASSERT_NE(handle, nullptr);
+    CMenu menu;
+    menu.Attach(handle);
+    const int count = menu.GetMenuItemCount();
+    ASSERT_GT(count, 1);
+    EXPECT_EQ(menu.GetMenuItemID(count - 1), 6118u);
+    CString text;
+    menu.GetMenuString(count - 1, text, MF_BYPOSITION);
+    EXPECT_STREQ(text.GetString(), CStrUtil::LoadResourceString(40031).GetString());
+    EXPECT_STREQ(frame->GetCurrentSymbolText().GetString(), "2330.TW");
+    menu.DestroyMenu();
+}
 
 TEST_F(SymbolClassTest, ByLevelTypeAndSubType) {
     struct Case {

@@ -1,0 +1,51 @@
+// Frame-wide commands of the frame manager that reach the main frames: the
+// key tables reloaded in every frame, a message handed to the first frame
+// that is not minimised.
+#include "frame_fixture.h"
+
+#include "kit/xtpcommandbars.h"
+#include "pages/sysparam.h"
+
+#include <memory>
+
+namespace frametest {
+namespace {
+
+// The modifier of the first key of the frame's table: Ctrl in the default
+// table, Alt in the table of keyboard type 1.
+BYTE FirstKeyModifier(CMainFrame* frame) {
+    HACCEL table = frame->GetCommandBars()->GetShortcutManager()->GetDefaultAccelerator();
+    ACCEL keys[8] = {};
+    if (!table || ::CopyAcceleratorTable(table, keys, 8) < 1) return 0;
+    return keys[0].fVirt & (FCONTROL | FALT);
+}
+
+TEST_F(FrameTest, ReloadCommandGivesEveryFrameTheKeyTableOfTheKeyboardType) {
+    ASSERT_TRUE(mgr->CreateMainFrames(1, 0));
+    ASSERT_EQ(mgr->GetMainFrameCount(), 2);
+    for (int type : {1, 0}) {
+        g_pSysParam->SetKeyBoardType(type);
+        mgr->SendMessage(WM_COMMAND, 9253, 0);
+        for (int i = 0; i < mgr->GetMainFrameCount(); ++i)
+            EXPECT_EQ(FirstKeyModifier(mgr->GetMainFrame(i)), type == 1 ? FALT : FCONTROL) << type << " " << i;
+    }
+}
+
+TEST_F(FrameTest, MessagesGoToTheFirstFrameThatIsNotMinimised) {
+    ASSERT_TRUE(mgr->CreateMainFrames(1, 0));
+    CMainFrame* second = mgr->GetMainFrame(1);
+    frame->ShowWindow(SW_SHOW);
+    second->ShowWindow(SW_SHOW);
+    EXPECT_TRUE(mgr->ForwardToActiveMainFrame(WM_NULL, 0, 0));
+    // A command the frame has no handler for is not taken.
+    EXPECT_FALSE(mgr->ForwardToActiveMainFrame(WM_COMMAND, 1, 0));
+    frame->ShowWindow(SW_MINIMIZE);
+    EXPECT_TRUE(mgr->ForwardToActiveMainFrame(WM_NULL, 0, 0));
+    second->ShowWindow(SW_MINIMIZE);
+    EXPECT_FALSE(mgr->ForwardToActiveMainFrame(WM_NULL, 0, 0)) << "every frame minimised";
+    frame->ShowWindow(SW_RESTORE);
+    second->ShowWindow(SW_RESTORE);
+}
+
+} // namespace
+} // namespace frametest
