@@ -84,6 +84,7 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_MOUSELEAVE()
     ON_CONTROL(CBN_SELENDOK, CQuotePaneWnd::kListComboId, OnListChosen)
+    ON_CONTROL(CBN_SELENDOK, CQuotePaneWnd::kGroupComboId, OnGroupChosen)
     ON_COMMAND(7502, OnToggleTitle)
     ON_UPDATE_COMMAND_UI(7502, OnUpdateToggleTitle)
     ON_COMMAND_RANGE(1, 500, OnAddField)
@@ -271,6 +272,7 @@ void CQuotePaneWnd::OnDestroy() {
     m_nSortRequestId = 0;
     m_pSortMgr.reset();
     KillTimer(kCycleTimer);
+    KillTimer(kTitleRowTimer);
     KillTimer(kAutoSortStartTimer);
     KillTimer(kBkCueTimer);
     KillTimer(kSignalCueTimer);
@@ -318,6 +320,10 @@ void CQuotePaneWnd::InitialUpdate() {
             LoadExchangeNames();
             LoadFonts();
             CreateGrids();
+            // The group combo may move a list outside the chosen groups to
+            // the first group's list, before the list loads.
+            LoadGroupNames();
+            FillGroupCombo();
             LoadList();
             LoadTitle();
             ComputeFixedColumns();
@@ -331,6 +337,7 @@ void CQuotePaneWnd::InitialUpdate() {
             ApplyWarrantColors();
             ApplyButtons();
             FillListCombo();
+            StartTitleRowTimer();
             m_nCycleSeconds = data->GetCycleTime();
             if (m_nCycleSeconds > 0) SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
             CRect client;
@@ -547,6 +554,7 @@ void CQuotePaneWnd::PassRowsToGrids() {
         grid->SetDisplayRows(rows, shown);
         grid->SetRowCount(shown);
         grid->SetSortState(m_nSortState);
+        grid->SetSubTitle(m_nTitleRow);
     }
 }
 
@@ -836,6 +844,8 @@ void CQuotePaneWnd::ReloadTitle(BOOL resetSort) {
         return;
     }
     if (!IsFieldColumn(253)) m_snapshots.clear();
+    if (resetSort) m_nTitleRow = 0;
+    StartTitleRowTimer();
     ComputeFixedColumns();
     if (resetSort && m_pStockList) RebuildRows();
     PassSettingsToGrids(TRUE);
@@ -867,9 +877,26 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
     const INT_PTR newWidthCount = next->GetColumnWidths().GetSize();
     const int oldBkCue = current->GetBkCue(), oldSignalCue = current->GetSignalCue();
     const int oldMessages = current->GetShowMessageField();
+    const int oldLockSymbol = current->GetLockSymbol();
+    const int oldTitleCycle = m_pTitle ? m_pTitle->GetCycleTime() : 0;
+    CQuoteModeData before;   // the groups as they were
+    before.GetGroupIDs().Copy(current->GetGroupIDs());
+    before.GetGroupTypes().Copy(current->GetGroupTypes());
+    before.GetSelectedGroups().Copy(current->GetSelectedGroups());
     current->CopyFrom(*next);
 
     bool layout = false;
+    if (GroupSettingsDiffer(before, *current)) {
+        if (m_groupNames.empty()) LoadGroupNames();
+        FillGroupCombo();
+        ReloadList();
+        layout = true;
+    }
+    if (current->GetLockSymbol() != oldLockSymbol) {
+        if (m_pListCombo && m_pListCombo->GetSafeHwnd()) m_pListCombo->EnableWindow(!current->GetLockSymbol());
+        if (m_pGroupCombo && m_pGroupCombo->GetSafeHwnd())
+            m_pGroupCombo->EnableWindow(!current->GetLockSymbol() && !current->GetLockGroup());
+    }
     CListID newList;
     if (CListID* id = current->GetListID(1)) newList = *id;
     if (newList != oldList) {
@@ -878,7 +905,9 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
         if (!GetPaneRecord()) return FALSE;
         if (CListID* id = current->GetListID(0)) SendListToMainFrame(4, id);
     }
+    if ((m_pTitle ? m_pTitle->GetCycleTime() : 0) != oldTitleCycle) StartTitleRowTimer();
     if (current->GetColumn() != oldColumn || current->GetRow() * current->GetColumn() != oldGrids) {
+        m_nTitleRow = 0;
         CreateGrids();
         PassSettingsToGrids(TRUE);
         layout = true;

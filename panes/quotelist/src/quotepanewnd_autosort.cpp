@@ -10,6 +10,7 @@
 
 #include "common/quotetitleref.h"
 #include "common/stocklist.h"
+#include "dizi/qvcombos.h"
 #include "pages/pagerecord.h"
 #include "pages/pageviewwnd.h"
 #include "pages/sysparam.h"
@@ -68,12 +69,32 @@ LRESULT CQuotePaneWnd::OnSetSymbolList(WPARAM wParam, LPARAM lParam) {
     }
     auto* list = reinterpret_cast<CListID*>(wParam);
     CQuoteModeData* data = GetQuoteModeData();
-    if (!list || !data) return 0;
+    if (!list || !data || data->IsSymbolLocked()) return 0;
     CListID* own = data->GetListID(0);
-    if (own && *own == *list) return 1;
+    if (!own) return 0;
+    // With chosen groups only a list of one of them is taken.
+    if (data->GetSelectedGroups().GetSize() > 0) {
+        CString group, sub;
+        SplitGroupText(list->GetID(), group, sub);
+        int position = -1;
+        if (!FindSelectedGroup(list->GetType(), group, position) && m_pGroupCombo && m_pGroupCombo->GetCount() > 0)
+            return 0;
+    }
+    if (list->GetType() != LISTTYPE_ADHOC) {
+        // A locked group keeps the pane in its group; the user's lists and
+        // the trade service's lists are each one group.
+        const bool family = list->GetType() == LISTTYPE_USER || list->GetType() == LISTTYPE_TS;
+        if (data->GetLockGroup() &&
+            (own->GetType() != list->GetType() || (!family && !own->IsEqualGroup(*list))))
+            return 1;
+        if (own->GetType() == list->GetType() && own->GetID() == list->GetID()) return 1;
+    } else if (*own == *list) {
+        return 1;
+    }
     data->SetListID(*list);
     data->GetSortIdxInList().RemoveAll();
     data->GetSortIdx().RemoveAll();
+    FillGroupCombo();
     ReloadList();
     SetPageModified(1, 0, 0);
     return 1;

@@ -681,6 +681,8 @@ void CQuotePaneWnd::OnSettings() {
         return;
     QVSCall("", -1, 4, "ListCntChange");
     data->SetAutoFit(1);
+    LoadGroupNames();
+    FillGroupCombo();
     FillListCombo();
     Invalidate(FALSE);
 }

@@ -224,6 +224,9 @@ void CQuotePaneWnd::OnTimer(UINT_PTR id) {
     case kMessageTimer:
         if (running && GetQuoteModeData()->GetShowMessageField()) ExpireAlertTexts();
         return;
+    case kTitleRowTimer:
+        if (running) OnTitleRowTick();
+        return;
     default: CPaneWnd::OnTimer(id); return;
     }
 }

@@ -57,7 +57,10 @@ LRESULT CQuotePaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     }
     if (kind == VDS_GROUP)
         if (CPaneFrame* frame = GetPaneFrame(); frame && frame->OnSymbolListChanged(reinterpret_cast<const void*>(lParam))) {
+            m_nTitleRow = 0;
             m_nSortField = 0;
+            LoadGroupNames();
+            FillGroupCombo();
             ReloadList();
         }
     if (kind == VDS_BACK_PROGRESS) {
@@ -166,7 +169,10 @@ LRESULT CQuotePaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     case VDS_GROUP_TYPE:
     case VDS_GROUP:
         if (answer) {
+            m_nTitleRow = 0;
             m_nSortField = 0;
+            LoadGroupNames();
+            FillGroupCombo();
             ReloadList();
         }
         break;
@@ -278,6 +284,8 @@ LRESULT CQuotePaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         // the settings take the list now shown (LoadList moves a gone
         // list's id to the service's first list)
         m_nSortField = -1;
+        m_nTitleRow = 0;
+        FillGroupCombo();
         ReloadList();
         SetPageModified(1, 0, 0);
         return 0;
@@ -289,6 +297,8 @@ LRESULT CQuotePaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         // Symbol lists changed: one was added, removed or renamed
         // ("ListCntChange", "ListNameChange"), or a list's symbols.
         if (!m_pStockList) return 0;
+        // The group combo offers the chosen groups that have lists now.
+        if (data->GetSelectedGroups().GetSize() > 0) FillGroupCombo();
         const char* textAt = bytes + kEventTextOffset;
         const CString text(textAt, static_cast<int>(strnlen(textAt, kEventTextMax)));
         // The choice of the user's lists shows the lists as they are now,
@@ -301,7 +311,9 @@ LRESULT CQuotePaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         if (CListID* id = data->GetListID(0)) before = *id;
         m_bQuoteArrived = true;
         m_nSortField = -1;
+        m_nTitleRow = 0;
         ReloadList();
+        FillGroupCombo();
         CListID after;
         if (CListID* id = data->GetListID(0)) after = *id;
         if (after != before) {

@@ -1,11 +1,13 @@
-// The quote-list pane's title bar: the list combo (the user's lists, or the
-// market group and its industry groups) that switches the pane's list, the
+// The quote-list pane's title bar: the group combo (the groups chosen in the
+// settings), the list combo (the user's lists, or the market group and its
+// industry groups) that switches the pane's list, the
 // label that edits the user's list groups and the label that edits the
 // column set; their painting, hover underline and clicks.
 #include "panes/quotelist/quotepanewnd.h"
 
 #include "app/startup/appwnd.h"
 #include "common/colorset.h"
+#include "common/quotetitleref.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
 #include "dizi/fontref.h"
@@ -20,6 +22,7 @@
 #include "zirevu/dbchecker.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -51,6 +54,10 @@ int CQuotePaneWnd::GetTitleBarHeight(BOOL always) {
 }
 
 BOOL CQuotePaneWnd::CreateTitleBar() {
+    m_pGroupCombo = std::make_unique<CQVCustomizeComboBox>();
+    if (!m_pGroupCombo->Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, kComboWidth, 200), this,
+                               kGroupComboId))
+        m_pGroupCombo.reset();
     m_pListCombo = std::make_unique<CQVCustomizeComboBox>();
     if (!m_pListCombo->Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, kComboWidth, 200), this,
                               kListComboId)) {
@@ -61,11 +68,13 @@ BOOL CQuotePaneWnd::CreateTitleBar() {
 }
 
 void CQuotePaneWnd::ApplyTitleColours() {
-    if (!m_pListCombo || !m_pListCombo->GetSafeHwnd()) return;
-    m_pListCombo->SetComboBackClr(SchemeColour(this, 20, RGB(0, 0, 0)));
-    m_pListCombo->SetComboForeClr(SchemeColour(this, 21, RGB(255, 255, 255)));
-    m_pListCombo->SetComboBorderClr(SchemeColour(this, 21, RGB(128, 128, 128)));
-    if (m_pTextFont) m_pListCombo->SetFont(m_pTextFont->GetFont(), FALSE);
+    for (CQVCustomizeComboBox* combo : {m_pGroupCombo.get(), m_pListCombo.get()}) {
+        if (!combo || !combo->GetSafeHwnd()) continue;
+        combo->SetComboBackClr(SchemeColour(this, 20, RGB(0, 0, 0)));
+        combo->SetComboForeClr(SchemeColour(this, 21, RGB(255, 255, 255)));
+        combo->SetComboBorderClr(SchemeColour(this, 21, RGB(128, 128, 128)));
+        if (m_pTextFont) combo->SetFont(m_pTextFont->GetFont(), FALSE);
+    }
 }
 
 void CQuotePaneWnd::FillListCombo() {
@@ -78,11 +87,18 @@ void CQuotePaneWnd::FillListCombo() {
     if (!current || !lists) return;
     const int kind = current->GetType();
     int selected = -1;
+    // A group's list may be named "group,sub-group" (the group combo's
+    // choice): its sub-group is the entry.
+    CString group, subGroup;
+    SplitGroupText(current->GetID(), group, subGroup);
+    auto isCurrent = [&](const CString& id) {
+        return id.CompareNoCase(current->GetID()) == 0 || (!subGroup.IsEmpty() && id.CompareNoCase(subGroup) == 0);
+    };
     auto add = [&](const CString& text, const CString& id) {
         const int item = m_pListCombo->AddString(text);
         m_pListCombo->SetItemData(item, m_listChoices.size());
         m_listChoices.push_back(CListID(kind, id));
-        if (id.CompareNoCase(current->GetID()) == 0) selected = item;
+        if (selected < 0 && isCurrent(id)) selected = item;
     };
     if (kind == LISTTYPE_USER || kind == 6) {
         // The user's lists of the kind.
@@ -99,12 +115,12 @@ void CQuotePaneWnd::FillListCombo() {
             if (!lists->GetGroupInfo(1, nullptr, t, &top) || !lists->GetGroupHandle(1, top.id, &handle, 1) || !handle)
                 continue;
             std::vector<GroupInfo> subs;
-            bool holds = current->GetID().CompareNoCase(top.id) == 0;
+            bool holds = isCurrent(CString(top.id)) || group.CompareNoCase(top.id) == 0;
             for (int s = 0; s < lists->GetGroupCount(1, handle); ++s) {
                 GroupInfo sub{};
                 if (!lists->GetGroupInfo(1, handle, s, &sub)) continue;
                 subs.push_back(sub);
-                holds = holds || current->GetID().CompareNoCase(sub.id) == 0;
+                holds = holds || isCurrent(CString(sub.id));
             }
             if (!holds) continue;
             add(CString(top.caption), CString(top.id));
@@ -148,8 +164,21 @@ void CQuotePaneWnd::OnListChosen() {
 void CQuotePaneWnd::LayoutTitleBar(int cx) {
     const int height = GetTitleBarHeight(FALSE);
     const BOOL shown = height > 0;
+    // The group combo at the left while it offers groups, the list combo
+    // beside it; the list combo alone otherwise.
+    CQuoteModeData* data = GetQuoteModeData();
+    const bool groups = m_pGroupCombo && m_pGroupCombo->GetSafeHwnd() && m_pGroupCombo->GetCount() > 0 && data &&
+                        data->GetSelectedGroups().GetSize() > 0;
+    const int listLeft = groups ? kComboWidth + kLabelGap : 0;
+    if (m_pGroupCombo && m_pGroupCombo->GetSafeHwnd()) {
+        if (groups)
+            m_pGroupCombo->MoveWindow(0, 0, kComboWidth, std::max(height, 1) * 7, FALSE);
+        else
+            m_pGroupCombo->MoveWindow(0, 0, 0, 0, FALSE);
+        m_pGroupCombo->ShowWindow(shown && groups ? SW_SHOWNA : SW_HIDE);
+    }
     if (m_pListCombo && m_pListCombo->GetSafeHwnd()) {
-        m_pListCombo->MoveWindow(0, 0, kComboWidth, std::max(height, 1) * 7, FALSE);
+        m_pListCombo->MoveWindow(listLeft, 0, kComboWidth, std::max(height, 1) * 7, FALSE);
         m_pListCombo->ShowWindow(shown && m_pListCombo->GetCount() > 0 ? SW_SHOWNA : SW_HIDE);
     }
     m_rcListLabel.SetRectEmpty();
@@ -163,7 +192,7 @@ void CQuotePaneWnd::LayoutTitleBar(int cx) {
         m_rcListLabel.SetRect(m_rcTitleLabel.left - kLabelGap - list.cx, 0, m_rcTitleLabel.left - kLabelGap, height);
     }
     // A label that runs into the combo is not shown.
-    const int comboRight = m_pListCombo && m_pListCombo->GetCount() > 0 ? kComboWidth : 0;
+    const int comboRight = m_pListCombo && m_pListCombo->GetCount() > 0 ? listLeft + kComboWidth : listLeft;
     if (m_rcListLabel.left < comboRight) m_rcListLabel.SetRectEmpty();
     if (m_rcTitleLabel.left < comboRight) m_rcTitleLabel.SetRectEmpty();
 }
@@ -187,6 +216,18 @@ void CQuotePaneWnd::DrawTitleBar(CDC* pDC) {
         const int textHeight = m_pTextFont->GetHeight();
         const int bottom = r.top + (r.Height() + textHeight) / 2;
         if (label.hover) pDC->FillSolidRect(r.left, bottom, r.Width(), 1, text);
+    }
+    // A list that the list combo does not offer (every symbol, a special
+    // group, the default list) shows its caption in the combo's place.
+    if (m_pListCombo && m_pListCombo->GetCount() == 0) {
+        const bool groups = m_pGroupCombo && (m_pGroupCombo->GetStyle() & WS_VISIBLE);
+        const int left = (groups ? kComboWidth + kLabelGap : 0) + 2;
+        const int right = !m_rcListLabel.IsRectEmpty()    ? m_rcListLabel.left - kLabelGap
+                          : !m_rcTitleLabel.IsRectEmpty() ? m_rcTitleLabel.left - kLabelGap
+                                                          : m_cxClient;
+        CRect r(left, 0, right, height);
+        if (r.Width() > 0)
+            pDC->DrawText(GetListCaption(), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
     // A line after the list label.
     if (!m_rcListLabel.IsRectEmpty())
@@ -267,4 +308,103 @@ void CQuotePaneWnd::OnUpdateToggleTitle(CCmdUI* pCmdUI) {
     CListID* list = data ? data->GetListID(1) : nullptr;
     pCmdUI->Enable(data && !(list && list->GetType() == 5));
     pCmdUI->SetCheck(data && data->GetShowTitle());
+}
+
+// ------------------------------------------------------------------ captions
+
+namespace {
+
+constexpr UINT kAllSymbolsText = 46103;
+constexpr UINT kDefaultListText = 40039;
+
+CString DefaultListName(CQVSymbolListMgr* lists) {
+    int index = -1;
+    QVSymbolListInfo info{};
+    if (!lists || !lists->GetDefaultListIdx(&index) || !lists->GetQVSymbolListInfo(index, &info, LISTTYPE_USER))
+        return CString();
+    return CString(info.name, static_cast<int>(strnlen(info.name, sizeof info.name)));
+}
+
+// The name of a list of one of the named kinds; empty when it has none.
+CString NameOfList(CQVSymbolListMgr* lists, const CListID& list) {
+    CString name;
+    if (!lists) return name;
+    switch (list.GetType()) {
+    case LISTTYPE_USER:
+    case LISTTYPE_TS: lists->GetQVSymbolListName(list.GetID(), name, list.GetType()); break;
+    case LISTTYPE_GROUP: lists->GetGroupName(1, list.GetID(), name, 0); break;
+    case LISTTYPE_SPECIAL: lists->GetGroupName(3, list.GetID(), name, 0); break;
+    case LISTTYPE_GROUP2: lists->GetGroupName(101, list.GetID(), name, 0); break;
+    default: break;
+    }
+    return name;
+}
+
+} // namespace
+
+CString CQuotePaneWnd::GetListName() {
+    CQuoteModeData* data = GetQuoteModeData();
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    CListID* list = data ? data->GetListID(0) : nullptr;
+    if (!list || !lists) return CString();
+    CString name = NameOfList(lists, *list);
+    if (name.IsEmpty()) name = DefaultListName(lists);
+    return name;
+}
+
+CString CQuotePaneWnd::GetListCaption() {
+    CQuoteModeData* data = GetQuoteModeData();
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    CListID* list = data ? data->GetListID(0) : nullptr;
+    if (!list || !lists) return CString();
+    CString caption;
+    switch (list->GetType()) {
+    case LISTTYPE_USER:
+    case LISTTYPE_TS:
+    case LISTTYPE_GROUP:
+    case LISTTYPE_GROUP2: return NameOfList(lists, *list);
+    case LISTTYPE_SPECIAL: {
+        CString group, sub;
+        SplitGroupText(list->GetID(), group, sub);
+        caption.Format("%s(%s)", NameOfList(lists, *list).GetString(), (sub.IsEmpty() ? group : sub).GetString());
+        return caption;
+    }
+    case LISTTYPE_ALL: return CStrUtil::LoadResourceString(kAllSymbolsText);
+    default: break;
+    }
+    const CString name = DefaultListName(lists);
+    if (!name.IsEmpty())
+        caption.Format("%s(%s)", CStrUtil::LoadResourceString(kDefaultListText).GetString(), name.GetString());
+    return caption;
+}
+
+void CQuotePaneWnd::GetPaneTitle(CString* out, BOOL withSymbol) {
+    if (!out) return;
+    CPaneWnd::GetPaneTitle(out, withSymbol);
+    const CString name = GetListName();
+    if (!name.IsEmpty()) *out = name + " " + *out;
+}
+
+// ------------------------------------------------------------------ stacked field rows
+
+void CQuotePaneWnd::StartTitleRowTimer() {
+    if (!m_hWnd) return;
+    KillTimer(kTitleRowTimer);
+    // A set without a cycle time keeps its first field row.
+    const int seconds = m_pTitle ? m_pTitle->GetCycleTime() : 0;
+    if (seconds > 0) SetTimer(kTitleRowTimer, static_cast<UINT>(seconds) * 1000, nullptr);
+}
+
+void CQuotePaneWnd::ShowTitleRow(int row) {
+    const int rows = m_pTitle ? std::clamp(m_pTitle->GetRowCount(), 1, 3) : 1;
+    m_nTitleRow = row >= 0 && row < rows ? row : 0;
+    for (CQuoteGridWnd* grid : m_grids) {
+        grid->SetSubTitle(m_nTitleRow);
+        if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
+    }
+}
+
+void CQuotePaneWnd::OnTitleRowTick() {
+    if (!m_pTitle || m_pTitle->GetRowCount() <= 1) return;
+    ShowTitleRow(m_nTitleRow + 1);
 }

@@ -302,6 +302,55 @@ public:
     void OnMouseLeave();
     void OnToggleTitle();
     void OnUpdateToggleTitle(CCmdUI* pCmdUI);
+    // The pane-frame caption: the list's name, a blank and the mode's name
+    // (the mode's name alone when the list has none).
+    void GetPaneTitle(CString* out, BOOL withSymbol) override;
+    // The caption of the shown list by its kind (a user or trade-service
+    // list's name, a group's name, every symbol, or the default list).
+    CString GetListCaption();
+    // The name of the settings' list by its kind; the default list's name
+    // for an unknown kind or a list without a name.
+    CString GetListName();
+
+    // ---- the group combo (quotepanewnd_groups.cpp) ----
+    // The groups the settings chose (SelectedGroup over GroupType and
+    // GroupID), in that order, as the entries of combo 1275; the entry of
+    // the list's group is selected. When the list is in none of them, the
+    // first entry is selected and the settings take that group's first
+    // list. FALSE without settings, list, list manager, chosen groups or
+    // entries.
+    BOOL FillGroupCombo();
+    // Group id -> name of the market groups (1), the special groups (3) and,
+    // with the user feature "BRV01", the groups of kind 101.
+    void LoadGroupNames();
+    // The position in SelectedGroup of a chosen group of `kind` (and, for a
+    // named group, of id `groupId`, case ignored); -1 and FALSE for none.
+    BOOL FindSelectedGroup(int kind, const CString& groupId, int& index);
+    // A list id text split at its first ",": the group id before it, the
+    // sub-group id after it (empty without ",").
+    static void SplitGroupText(const CString& text, CString& groupId, CString& subGroupId);
+    // Whether the groups of two settings records differ.
+    static BOOL GroupSettingsDiffer(CQuoteModeData& before, CQuoteModeData& after);
+    // The id text of the first list of a group: the first list of the
+    // family for kinds 1 and 6, else the group id, "," and the id of its
+    // first sub-group; empty when the group has none.
+    CString FirstListOfGroup(int kind, const CString& groupId);
+    // The group of combo entry `item` becomes the pane's list (the page's
+    // panes and the main frame told).
+    void ChooseGroupItem(int item);
+    void OnGroupChosen();
+    CQVCustomizeComboBox* GetGroupCombo() const { return m_pGroupCombo.get(); }
+    const std::map<CString, CString>& GetGroupNames() const { return m_groupNames; }
+    static constexpr UINT kGroupComboId = 1275;
+
+    // ---- the stacked field rows of the column set ----
+    // Timer 8061 shows the next field row (after the last, the first again)
+    // in every grid, for column sets of more than one field row.
+    void StartTitleRowTimer();
+    void ShowTitleRow(int row);
+    void OnTitleRowTick();
+    int GetTitleRow() const { return m_nTitleRow; }
+    static constexpr UINT_PTR kTitleRowTimer = 8061;
     // ---- the column-scroll buttons ----
     // Placed at the right end of the first grid's header, one above the
     // other, while the columns are wider than the grid; hidden otherwise.
@@ -712,6 +761,9 @@ private:
     int m_nCurGrid = -1;
     int m_nHeaderCol = -1;
     std::unique_ptr<CQVCustomizeComboBox> m_pListCombo;
+    std::unique_ptr<CQVCustomizeComboBox> m_pGroupCombo;
+    std::map<CString, CString> m_groupNames;
+    int m_nTitleRow = 0;
     std::unique_ptr<CQuoteColButton> m_pColButtons[2];
     std::unique_ptr<CQVTwoStateBtn> m_pCycleBtn;
     std::unique_ptr<CQVTwoStateBtn> m_pPartialSortBtn;
