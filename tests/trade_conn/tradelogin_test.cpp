@@ -395,6 +395,82 @@ TEST_F(TradeLogin, TheReloginFlagLogsOutWithoutAQuestionAndLogsInAgain) {
     win32ui::PumpPendingMessages();
 }
 
+// A login by hand ends with the steps after a login once the session is in:
+// the mode the customer chose applies, and a password change the broker
+// demands comes first and holds the other steps back.
+TEST_F(TradeLogin, TheLoginDialogEndsWithTheLoginsFinishingSteps) {
+    auto* frames = new CFrameMgr;
+    ASSERT_TRUE(frames->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+    const HWND framesHwnd = frames->m_hWnd;
+    AfxGetApp()->m_pMainWnd = frames;
+    const struct {
+        const char* what;
+        bool changePwd;    // the broker demands a new password
+        int modeBefore;    // the program's mode when the dialog opens
+        int chosen;        // the mode radio the customer checks (0: none)
+        int modeAfter;
+        bool pwdDialog;    // the password dialog was asked for
+    } cases[] = {
+        {"a simple-mode program stays simple", false, 1, 0, 1, false},
+        {"the chosen simple mode applies", false, 0, 1180, 1, false},
+        {"the chosen normal mode applies", false, 1, 1179, 0, false},
+        {"a demanded password change comes first", true, 0, 1180, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frames->SetSimpleMode(c.modeBefore);
+        if (c.changePwd)
+            ASSERT_TRUE(sim::SetLoginSessionValue(g_env->broker->Store(), kLogin, "ChangePwd", "1"));
+        SetUser(kLogin, kPassword);
+        std::vector<UINT> others;   // dialogs besides the login and the post-login query
+        bool startedAtMode = false;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            if (auto* query = dynamic_cast<CTradeQueryDlg*>(e.dialog)) {
+                win32ui::PumpMessagesUntil([&] { return query->IsEnded() != FALSE; }, 20000);
+                return;
+            }
+            auto* dlg = dynamic_cast<CLoginHLDTradeDlg*>(e.dialog);
+            if (!dlg) {
+                others.push_back(e.templateId);
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+                return;
+            }
+            win32ui::PumpPendingMessages();
+            startedAtMode = ::IsDlgButtonChecked(e.hDlg, c.modeBefore ? 1180 : 1179) == BST_CHECKED &&
+                            ::IsDlgButtonChecked(e.hDlg, c.modeBefore ? 1179 : 1180) != BST_CHECKED;
+            if (c.chosen)
+                ::CheckRadioButton(e.hDlg, 1179, 1180, c.chosen);
+            CLoginHLDPage* page = dlg->GetPageTab().GetPage(0);
+            ASSERT_NE(page, nullptr);
+            page->SetDlgItemText(6523, kLogin);
+            page->SetDlgItemText(6534, kPassword);
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+            EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return dlg->IsEnded() != FALSE; }, 20000));
+            if (::IsWindow(e.hDlg) && !dlg->IsEnded())
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+        });
+        const int result = mgr.Connect(0, 1, nullptr);
+        const BOOL due = mgr.WasChangePwdDue();
+        const int mode = frames->IsSimpleMode();
+        win32ui::PumpPendingMessages();   // the posted request for the password dialog
+        win32ui::SetDialogResponder({});
+        if (c.changePwd)
+            ASSERT_TRUE(sim::SetLoginSessionValue(g_env->broker->Store(), kLogin, "ChangePwd", "", true));
+        EXPECT_EQ(result, 1) << mgr.GetLastErrorText().GetString();
+        EXPECT_TRUE(startedAtMode) << "the mode radios start at the program's mode";
+        EXPECT_EQ(mode, c.modeAfter);
+        EXPECT_EQ(due, c.pwdDialog ? TRUE : FALSE);
+        EXPECT_EQ(others, c.pwdDialog ? std::vector<UINT>{370} : std::vector<UINT>{});
+        if (mgr.GetConnState() != 0)
+            mgr.Connect(0, 0, &silent);
+        win32ui::PumpMessagesUntil([] { return !QVSIsLogin(); }, 5000);
+        GetTradeSvcLoginRegistry().RemoveAll();
+    }
+    AfxGetApp()->m_pMainWnd = nullptr;
+    ::DestroyWindow(framesHwnd);
+    win32ui::PumpPendingMessages();
+}
+
 // In trade-login mode the start-up loads the trading services (the start
 // dialog) before it goes on, and makes the first one the active service.
 TEST(TradeLoginStart, TheStartUpLoadsTheTradingServicesFirst) {

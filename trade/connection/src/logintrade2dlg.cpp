@@ -200,7 +200,11 @@ BOOL CLoginTrade2Dlg::OnInitDialog() {
     }
     LoadRememberedValues();
     if (ShowLoginMessage()) {
-        CheckDlgButton(IDC_MODE_NORMAL, BST_CHECKED);
+        // The interface radios start at the mode the program is in; the end
+        // of the login applies them.
+        const CFrameMgr* frames = GetFrameMgr();
+        CheckRadioButton(IDC_MODE_NORMAL, IDC_MODE_SIMPLE,
+                         frames && frames->IsSimpleMode() ? IDC_MODE_SIMPLE : IDC_MODE_NORMAL);
         if (m_bSingleType) {
             for (const IdType& t : kIdTypes)
                 if (CWnd* w = GetDlgItem(t.radio))
@@ -583,11 +587,10 @@ void CLoginTrade2Dlg::OnOK() {
 void CLoginTrade2Dlg::OnSessionLoginTimer() {
     // The session manager sets the primary state 2 when the session login
     // succeeded; a login that ended otherwise has left the session.
+    // Then the login's finishing steps run as after a trade login alone.
     if (m_pMgr && m_pMgr->TradeConnState(m_nService) == 2) {
         KillTimer(kSessionTimer);
-        g_log.Write(64, "Trade login done. Service=%d", m_nService);
-        m_btnOK.EnableWindow(FALSE);
-        EndDialog(IDOK);
+        FinishLogin();
         return;
     }
     if (QVSIsLogin())
