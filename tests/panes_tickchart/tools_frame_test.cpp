@@ -514,6 +514,7 @@ TEST_F(TickChartFrameTools, TheToolFollowsTheKLineChildOutOfSightAndBack) {
         EXPECT_EQ(Tools()->GetCurrentToolID(), c.after);
         EXPECT_EQ(Tools()->GetToolPane(), k);
     }
+    SavePicture("tick-kline-tool-back.png");
 }
 
 } // namespace
