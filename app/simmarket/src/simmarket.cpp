@@ -15,6 +15,7 @@
 #include "info/usersettings.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "crypt/crypto.h"
+#include "qvcert/caplugin.h"
 #include "simbroker/broker.h"
 #include "simbroker/webpages.h"
 #include "simnotice/notice_server.h"
@@ -615,6 +616,17 @@ void CSimMarket::StartBroker(const std::string& id, const std::string& password)
         !store.AddAccount({kLinkedAccount, kLinkedUser, "S", linkedName}) ||
         !broker->SetLoginSessionValue(id, "TradeExtra", "<MultiUID>1</MultiUID>"))
         Log().Write(QVLOG_WARN, "simulated broker: the further login UID cannot be stored");
+    // Each login has its certificate record for its markets, as a broker
+    // keeps one for every customer of electronic trading; none demands a
+    // signature, so orders go out unsigned as before.
+    for (const char* login : {id.c_str(), kLinkedUser})
+        for (const char* market : {"S", "F"}) {
+            sim::BrokerCertificate certificate;
+            certificate.market = market;
+            certificate.classId = kCGCAPIClassId;
+            certificate.signer = login;
+            store.SetCertificate(login, certificate);
+        }
     // The broker's overseas web page takes the stock account's login.
     if (m_webLogin) store.SetWebLogin(kStockAccount, true);
     ListExchangeContracts(*broker);
