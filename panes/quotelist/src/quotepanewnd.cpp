@@ -17,6 +17,7 @@
 #include "common/quotetitleref.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
+#include "pages/modedata.h"
 #include "pages/paneframe.h"
 #include "pages/paneservices.h"
 #include "panes/quotelist/quotecolbutton.h"
@@ -650,7 +651,9 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
     // the right (the rows per grid depend on the height alone).
     const BOOL fit = RowsFit();
     // The partial-sort button keeps a strip of its own when the rows fit.
-    const BOOL partialButton = IsPartialSortButtonWanted() && m_pPartialSortBtn && m_pPartialSortBtn->GetSafeHwnd();
+    // In the bare full screen it is left out when the rows fit.
+    const BOOL partialButton = IsPartialSortButtonWanted() && m_pPartialSortBtn && m_pPartialSortBtn->GetSafeHwnd() &&
+                               !(fit && IsFullScreenBare(this));
     const int gridWidth = (!fit && m_pScrollBar) || (fit && partialButton) ? std::max(cx - kScrollWidth, 0) : cx;
     if (gridWidth != cx) tile(gridWidth);
     const BOOL buttons = LayoutColumnButtons(CRect(0, top, cx, cy), gridWidth / cols);
