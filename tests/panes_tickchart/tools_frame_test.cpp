@@ -231,6 +231,20 @@ TEST_F(TickChartFrameTools, TheActivePanesWindowsAreOnTheActivePage) {
     EXPECT_TRUE(chart->CToolPaneBase::IsOnActivePage());
 }
 
+// A pane's tool message to the frame reaches the active page's pane; with
+// the keep flag its record keeps the chosen tool, or none when it ends.
+TEST_F(TickChartFrameTools, TheFramePassesAToolMessageToTheActivePane) {
+    ASSERT_TRUE(record);
+    record->SetCurrentToolId(5);
+    main->SendMessage(kMsgPaneToolState, 13, MAKELPARAM(1, 0));
+    EXPECT_EQ(record->GetCurrentToolId(), 5) << "no keep flag";
+    main->SendMessage(kMsgPaneToolState, 13, MAKELPARAM(1, 1));
+    EXPECT_EQ(record->GetCurrentToolId(), 13);
+    EXPECT_EQ(pane->GetToolTarget(), chart) << "the pane heard of the data window tool";
+    main->SendMessage(kMsgPaneToolState, 13, MAKELPARAM(0, 1));
+    EXPECT_EQ(record->GetCurrentToolId(), 0);
+}
+
 // The tick chart takes the data inspector and the select tool (its tool
 // support word); the line tools are refused there. A line kept in the pane
 // record under the price area's key is drawn over its trades and prices.

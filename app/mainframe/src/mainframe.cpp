@@ -4,6 +4,7 @@
 #include "qvminiapp/miniwnd.h"
 #include "app/doc/pagefiledlg.h"
 #include "pages/commonpagedlg.h"
+#include "pages/paneservices.h"
 #include "pages/newpagedlg.h"
 #include "pages/pagenumberdlg.h"
 #include "pages/pagelayout.h"
@@ -617,6 +618,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_MESSAGE(0x531, OnOpenBrowserMessage)
     ON_MESSAGE(0x5C8, OnOpenInHtmlView)
     ON_MESSAGE(0x60D, OnPageBroadcastSymbol)
+    ON_MESSAGE(kMsgPaneToolState, OnPaneToolMessage)
     ON_COMMAND_RANGE(kCmdColorPresetFirst, kCmdColorPresetLast, OnColorPreset)
     ON_UPDATE_COMMAND_UI_RANGE(kCmdColorPresetFirst, kCmdColorPresetLast, OnUpdateColorPreset)
     ON_COMMAND_RANGE(CMainFrame::kLoginIdFirst, CMainFrame::kLoginIdLast, OnLoginIdItem)

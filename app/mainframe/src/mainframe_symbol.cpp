@@ -576,6 +576,17 @@ void CMainFrame::HideToolOptionBar(BOOL flag) {
         pane->SendMessage(kMsgPaneToolState, MAKEWPARAM(13, flag ? 1 : 0), 0);
 }
 
+LRESULT CMainFrame::OnPaneToolMessage(WPARAM wParam, LPARAM lParam) {
+    CPageViewWnd* page = PageViewOf(GetActiveViewWnd());
+    CPaneWnd* pane = page ? page->GetActivePane() : nullptr;
+    if (!pane || !pane->GetSafeHwnd() || !pane->GetToolWnd()) return 0;
+    const WORD chosen = LOWORD(lParam);
+    if (HIWORD(lParam))
+        if (CPaneRecord* record = pane->GetPaneRecord()) record->SetCurrentToolId(chosen ? static_cast<int>(wParam) : 0);
+    pane->SendMessage(kMsgPaneToolState, wParam, chosen);
+    return 0;
+}
+
 BOOL CMainFrame::QualifySymbolWithList(CString& symbol) {
     CPageViewWnd* page = PageViewOf(GetActiveViewWnd());
     CPaneWnd* pane = page ? page->GetActivePane() : nullptr;

@@ -597,7 +597,9 @@ void CTickPaneWnd::OnChildShow(CTickChildWnd* child, BOOL shown) {
     mgr->AttachPane(child);
     const int tool = mgr->GetCurrentToolID() == 13 && child->CanUseTool(13) ? 13 : 0;
     mgr->SetCurrentTool(tool);
-    if (main) main->SendMessage(kMsgPaneToolState, static_cast<WPARAM>(tool), 1);
+    // Posted: during its show notice the child is not visible yet, and the
+    // frame hands the tool back to the pane, which gives it to a shown chart.
+    if (main) main->PostMessage(kMsgPaneToolState, static_cast<WPARAM>(tool), 1);
 }
 
 // ---- window ----

@@ -598,6 +598,10 @@ public:
     // Message 0x60D (a symbol for every pane of the page): sent on unchanged
     // to the active page view; 1.
     LRESULT OnPageBroadcastSymbol(WPARAM wParam, LPARAM lParam);
+    // 0x603 from a pane (wParam the tool, low word of lParam: chosen; high
+    // word: keep it): the active page pane that has a tool window keeps the
+    // tool in its record when asked and hears of it. Returns 0.
+    LRESULT OnPaneToolMessage(WPARAM wParam, LPARAM lParam);
     // After a switch of screens: the trade view of the screen now current is
     // told it became active.
     void NotifyScreenTradeViewActive();
