@@ -6,7 +6,9 @@
 #include "quotepane_fixture.h"
 
 #include "common/stocklist.h"
+#include "dizi/multidoctabctrl.h"
 #include "dizi/qvcombos.h"
+#include "pages/paneframe.h"
 #include "pages/paneservices.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "qvsymbol/qvsymbol.h"
@@ -318,6 +320,15 @@ TEST_F(QuoteGroups, TheFrameCaptionNamesTheListBeforeTheMode) {
         EXPECT_EQ(std::string(caption.GetString()), c.caption);
         EXPECT_EQ(std::string(pane->GetListCaption().GetString()), c.listCaption);
     }
+    // A new list renames the frame's tab.
+    CListID headed(LISTTYPE_USER, "QSUB");
+    CListID q200(LISTTYPE_USER, "Q200");
+    pane->GetQuoteModeData()->SetListID(q200);
+    pane->SendMessage(kMsgPaneSymbolList, reinterpret_cast<WPARAM>(&headed), 0);
+    CMultiDocTabCtrl* tabs = frame->GetTabStrip();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_GT(tabs->GetItemCount(), 0);
+    EXPECT_EQ(std::string(tabs->GetItemText(0).GetString()), "Headed " + mode);
 }
 
 TEST_F(QuoteGroups, PictureOfTheGroupCombo) {

@@ -836,6 +836,8 @@ void CQuotePaneWnd::ReloadList() {
     DropSubscriptions();
     PassSettingsToGrids(FALSE);
     if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
+    // The frame's tabs name the new list.
+    RefreshFrameTabs();
 }
 
 void CQuotePaneWnd::ReloadTitle(BOOL resetSort) {
