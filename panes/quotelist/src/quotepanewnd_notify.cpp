@@ -158,7 +158,7 @@ LRESULT CQuotePaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
         break;
     case VDS_INFO_DATA:
         // New base values of the warrants: the columns computed from them
-        // follow in the shown rows. The list itself takes no part in these
+        // follow in the shown rows. The list itself never answers for these
         // tables, so its answer is not waited for.
         if (lParam) {
             int16_t table = 0;
