@@ -237,9 +237,8 @@ void CLoginTradeWebDlg::StartLogin() {
 void CLoginTradeWebDlg::OnSessionLoginTimer() {
     if (m_pMgr && m_pMgr->TradeConnState(m_nService) == 2) {
         KillTimer(kSessionTimer);
-        m_bRunning = FALSE;
-        g_log.Write(64, "Web trade login done. Service=%d", m_nService);
-        EndDialog(IDOK);
+        // The login's finishing steps, as after a web trade login alone.
+        FinishLogin();
         return;
     }
     if (QVSIsLogin())
@@ -269,7 +268,8 @@ void CLoginTradeWebDlg::LoginFailed(const CString& reason) {
 void CLoginTradeWebDlg::FinishLogin() {
     m_bRunning = FALSE;
     EndDialog(IDOK);
-    if (m_pMgr)
+    // After the session login that followed, the state is 2 already.
+    if (m_pMgr && m_pMgr->TradeConnState(m_nService) != 2)
         m_pMgr->SetTradeConnState(m_nService, 2, 0);
     if (CWnd* main = GetMainFrameOfWnd(nullptr); main && main->GetSafeHwnd())
         main->PostMessage(0x5B1, 0, 0);
