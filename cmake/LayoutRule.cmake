@@ -15,6 +15,10 @@ set(SORVIK_LAYOUT_RULE
   # orders from the tick pane's quote cells go through the trade dock; its
   # related-symbol grids keep their rows in the quote-table model
   "panes/tick=trade/orderentry panes/quotelist"
+  # the quote list's rows and the multi-chart's titles offer buy and sell of
+  # their symbol through the trade dock's context order
+  "panes/quotelist=trade/orderentry"
+  "panes/multichart=trade/orderentry"
   # connection is the base of the trade families; orderentry is the trade page
   "trade/*=trade/connection trade/orderentry"
   # the trade page hosts the views of every family
