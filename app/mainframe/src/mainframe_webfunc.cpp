@@ -11,6 +11,7 @@
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "msxml/msxml.h"
+#include "resources/strings.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/tradecenter.h"
 #include "trade/connection/accountmgr.h"
@@ -38,12 +39,6 @@ const WebFunction kWebFunctions[] = {
 // The box title and the refusal of an address that is not on a trusted host.
 constexpr UINT kStrWebFuncTitle = 57830;
 constexpr UINT kStrUntrustedPage = 57833;
-
-CString LoadText(UINT id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 } // namespace
 
@@ -85,8 +80,8 @@ int CMainFrame::OpenWebFunctionAnswer(const CString& function, const CString& xm
             // Only the broker's and the maker's sites, over http or https.
             if (!web::IsTrustedUrl(address.str())) {
                 CString why;
-                why.Format(LoadText(kStrUntrustedPage), web::HostOfUrl(address.str()).c_str());
-                MessageBox(why, LoadText(kStrWebFuncTitle), MB_OK | MB_ICONEXCLAMATION);
+                why.Format(CStrUtil::LoadResourceString(kStrUntrustedPage), web::HostOfUrl(address.str()).c_str());
+                MessageBox(why, CStrUtil::LoadResourceString(kStrWebFuncTitle), MB_OK | MB_ICONEXCLAMATION);
                 continue;
             }
             if (CQvcUtil::IEBrowser(address, "", "", "", flag))
