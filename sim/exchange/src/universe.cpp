@@ -744,21 +744,25 @@ private:
             {64, "生技醫療", "新藥", "Pharma", 4, 45, 60},
             {74, "光電業", "光電", "Optronics", 4, 30, 40},
         };
-        for (const Industry& ind : kEmerging) {
-            for (int i = 0; i < ind.count; ++i) {
-                Instrument in = TaiwanShare(Format("%04d", ind.code * 100 + 11 + i * 17), 3, 0);
-                uint64_t h = in.key;
-                MakeName(h, ind.suffix, ind.suffixEn, in.name, in.nameEn);
-                in.industry = ind.name;
-                in.industryCode = ind.code;
-                in.basePrice = PriceSpread(Mix(h, 1), ind.price) * 100;
-                in.amp = 1.3;
-                in.intraVol = 0.02 + 0.01 * Unit(Mix(h, 3));
-                in.tradesPerDay = static_cast<int>(ind.trades * (0.4 + 1.2 * Unit(Mix(h, 4))));
-                in.lotsPerTrade = 1 + 3 * Unit(Mix(h, 5));
-                Push(std::move(in));
-            }
-        }
+        for (const Industry& ind : kEmerging)
+            for (int i = 0; i < ind.count; ++i)
+                Push(EmergingShare(ind, Format("%04d", ind.code * 100 + 11 + i * 17), 3));
+    }
+
+    // A share of the emerging market in industry `ind`: its name, price and
+    // trading made from its key; `lotSpread` the spread of lots per trade.
+    Instrument EmergingShare(const Industry& ind, const std::string& code, double lotSpread) {
+        Instrument in = TaiwanShare(code, 3, 0);
+        uint64_t h = in.key;
+        MakeName(h, ind.suffix, ind.suffixEn, in.name, in.nameEn);
+        in.industry = ind.name;
+        in.industryCode = ind.code;
+        in.basePrice = PriceSpread(Mix(h, 1), ind.price) * 100;
+        in.amp = 1.3;
+        in.intraVol = 0.02 + 0.01 * Unit(Mix(h, 3));
+        in.tradesPerDay = static_cast<int>(ind.trades * (0.4 + 1.2 * Unit(Mix(h, 4))));
+        in.lotsPerTrade = 1 + lotSpread * Unit(Mix(h, 5));
+        return in;
     }
 
     // The emerging market's pioneer board: shares quoted by their
@@ -768,22 +772,12 @@ private:
         constexpr Industry kPioneer[] = {
             {64, "生技醫療", "新創", "Ventures", 3, 55, 30},
         };
-        for (const Industry& ind : kPioneer) {
+        for (const Industry& ind : kPioneer)
             for (int i = 0; i < ind.count; ++i) {
-                Instrument in = TaiwanShare(Format("%04d", 7765 + i * 15), 3, 0);
+                Instrument in = EmergingShare(ind, Format("%04d", 7765 + i * 15), 2);
                 in.symbolType = kDealerQuotedSymbolType;
-                uint64_t h = in.key;
-                MakeName(h, ind.suffix, ind.suffixEn, in.name, in.nameEn);
-                in.industry = ind.name;
-                in.industryCode = ind.code;
-                in.basePrice = PriceSpread(Mix(h, 1), ind.price) * 100;
-                in.amp = 1.3;
-                in.intraVol = 0.02 + 0.01 * Unit(Mix(h, 3));
-                in.tradesPerDay = static_cast<int>(ind.trades * (0.4 + 1.2 * Unit(Mix(h, 4))));
-                in.lotsPerTrade = 1 + 2 * Unit(Mix(h, 5));
                 Push(std::move(in));
             }
-        }
     }
 
     int date0_;
