@@ -32,6 +32,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CViewStrategyTrack, CViewStrategyTitleReport)
 
@@ -681,10 +682,7 @@ int CViewStrategyTrack::OnQueryResult(ITSResult* pResult) {
 
 // ---- commands -------------------------------------------------------------------
 
-BOOL CViewStrategyTrack::SendLegsToOrderEntry(const CTrackedStrategy& strategy, BOOL bReverse) {
-    auto list = std::make_unique<std::vector<COrder>>();
-    if (!AppendLegs(strategy, bReverse, *list))
-        return FALSE;
+BOOL CViewStrategyTrack::PostLegsToOrderEntry(std::unique_ptr<std::vector<COrder>> list) {
     CDatViewInterface* face = GetDatViewFace();
     std::pair<int, int> target(-1, -1);
     if (face)
@@ -698,6 +696,13 @@ BOOL CViewStrategyTrack::SendLegsToOrderEntry(const CTrackedStrategy& strategy, 
     return TRUE;
 }
 
+BOOL CViewStrategyTrack::SendLegsToOrderEntry(const CTrackedStrategy& strategy, BOOL bReverse) {
+    auto list = std::make_unique<std::vector<COrder>>();
+    if (!AppendLegs(strategy, bReverse, *list))
+        return FALSE;
+    return PostLegsToOrderEntry(std::move(list));
+}
+
 BOOL CViewStrategyTrack::SendCheckedToOrderEntry(BOOL bReverse) {
     auto list = std::make_unique<std::vector<COrder>>();
     for (int i = 0; i < GetStrategyCount(); ++i) {
@@ -709,17 +714,7 @@ BOOL CViewStrategyTrack::SendCheckedToOrderEntry(BOOL bReverse) {
         ShowTopMostMessage(Text(IDS_TRACK_NONE_TICKED), MB_ICONWARNING);
         return FALSE;
     }
-    CDatViewInterface* face = GetDatViewFace();
-    std::pair<int, int> target(-1, -1);
-    if (face)
-        face->GetViewTarget(target, 3);
-    CWnd* owner = GetOwner();
-    if (!owner || target.second < 0)
-        return FALSE;
-    if (!owner->PostMessage(0x563, static_cast<WPARAM>(target.second), reinterpret_cast<LPARAM>(list.get())))
-        return FALSE;
-    list.release();
-    return TRUE;
+    return PostLegsToOrderEntry(std::move(list));
 }
 
 BOOL CViewStrategyTrack::DeleteStrategy(CTrackDetailRec* pRow) {

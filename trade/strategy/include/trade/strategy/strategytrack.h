@@ -275,6 +275,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Hands the legs to the order entry of the view's target (0x563); the
+    // owner takes the list once it is posted. FALSE without owner or target.
+    BOOL PostLegsToOrderEntry(std::unique_ptr<std::vector<COrder>> list);
     void LayoutPanes();
     int StatPaneHeight() const;
     void ReleaseStrategy(CTrackDetailRec* pRow);
