@@ -39,7 +39,7 @@ std::vector<UINT> Vec(const CUIntArray& a)
 
 TEST(IndexBarCatalogue, IdRangesNameSymbolLabelFamilyAndTickKind) {
     const std::tuple<UINT, int, UINT, int, int> cases[] = {
-        {3, 0, 43303, 3, 2},       {13, 0, 43313, 13, 1},    {101, 1, 43021, 1, 4},  {112, 1, 43032, 12, 7},
+        {3, 0, 43103, 3, 2},       {13, 0, 43113, 13, 1},    {101, 1, 43021, 1, 4},  {112, 1, 43032, 12, 7},
         {203, 2, 43043, 5, 8},     {209, 2, 43049, 11, 6},   {305, 3, 43065, 7, 19}, {409, 4, 43089, 13, 1},
         {602, 5, 43122, 4, 2},     {209 + 0, 2, 43049, 11, 6}, {50, 0, 43350, 0, -1}, {212, 2, 43052, 0, -1},
     };
@@ -172,7 +172,7 @@ TEST_F(IndexBarPane, DefaultBarMenuAndToggles) {
     const BarItemRecord& rec = pane->GetItemRecords()[0];
     EXPECT_GT(rec.rect.right - rec.rect.left, 100);
     const std::string tip = rec.tip;
-    EXPECT_NE(tip.find(CStrUtil::LoadResourceString(43303).GetString()), std::string::npos) << tip;
+    EXPECT_NE(tip.find(CStrUtil::LoadResourceString(43103).GetString()), std::string::npos) << tip;
     EXPECT_NE(tip.find("10:00"), std::string::npos) << tip;
 
     CMenu holder;
@@ -181,7 +181,7 @@ TEST_F(IndexBarPane, DefaultBarMenuAndToggles) {
     CMenu* items = menu->GetSubMenu(1);
     ASSERT_TRUE(items);
     std::vector<bool> checked;
-    EXPECT_EQ(MenuItems(items, &checked), std::vector<std::string>{CStrUtil::LoadResourceString(43303).GetString()});
+    EXPECT_EQ(MenuItems(items, &checked), std::vector<std::string>{CStrUtil::LoadResourceString(43103).GetString()});
     EXPECT_EQ(checked, std::vector<bool>{true});
 
     pane->SendMessage(WM_COMMAND, CBarPaneWnd::kCmdFirstItem, 0);
@@ -200,8 +200,8 @@ TEST_F(IndexBarPane, DefaultBarMenuAndToggles) {
     const auto& r = pane->GetItemRecords();
     EXPECT_LT(r[0].rect.top, r[1].rect.top);
     EXPECT_LT(r[1].rect.top, r[2].rect.top);
-    EXPECT_NE(std::string(r[0].tip).find(CStrUtil::LoadResourceString(43311).GetString()), std::string::npos);
-    EXPECT_NE(std::string(r[2].tip).find(CStrUtil::LoadResourceString(43313).GetString()), std::string::npos);
+    EXPECT_NE(std::string(r[0].tip).find(CStrUtil::LoadResourceString(43111).GetString()), std::string::npos);
+    EXPECT_NE(std::string(r[2].tip).find(CStrUtil::LoadResourceString(43113).GetString()), std::string::npos);
     EXPECT_EQ(r[3].rect.right, 0);
     pane->SendMessage(WM_COMMAND, CBarPaneWnd::kCmdFirstItem + 1, 0);   // 3 off
     EXPECT_EQ(Vec(settings->GetSelectList()), (std::vector<UINT>{50, 11, 13}));

@@ -109,7 +109,7 @@ UINT CBarPaneWnd::GetItemLabelID(UINT id)
 {
     // The weighted index's labels stand apart: 43001-43017 name trade fields.
     if (id <= 100)
-        return id + 43300;
+        return id + 43100;
     if (id <= 200)
         return id + 42920;
     if (id <= 300)

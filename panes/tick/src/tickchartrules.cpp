@@ -377,4 +377,37 @@ bool CalcAreas(const RECT& rcIn, const Metrics& m, int volMode, int refLineY, Ar
     return true;
 }
 
+std::vector<int> IndicatorTickKinds(int ind, int symbolType, bool tickMode, int tradeKind, int minuteKind) {
+    const bool two = symbolType == 2;
+    switch (ind) {
+    case 5: case 6: case 19: case 20: case 49: case 50: return {8};
+    case 9: case 10: return {two ? 46 : 4};
+    case 11: case 12: return {two ? 44 : 5};
+    case 13: case 14: case 15: case 16: case 17: case 18:
+        if (two) return {33, 36, 37};
+        return {2};
+    case 21: case 22: return {8, 2};
+    case 23: case 24: case 25: case 26: return {19};
+    case 27: case 28: case 29: case 30: return {20};
+    case 31: case 32: case 33: return {two ? 45 : 6};
+    case 34: case 35: return {two ? 47 : 7};
+    case 38: case 39: case 40: case 41: case 42: case 43: case 45: case 46: return {2};
+    case 51: case 52: case 53: case 54: case 56: case 57: case 58: case 60: case 61: case 62: return {21};
+    case 55: case 59: return {22};
+    case 64: return {38};
+    case 65: case 66:
+        if (two) return {33, 36, 37};
+        return {33};
+    case 67: case 68:
+        if (tickMode) return {2};
+        return {2, minuteKind};
+    default: return {tradeKind};
+    }
+}
+
+bool IndicatorAvailable(int symbolType, int subType) {
+    if (symbolType == 15) return subType == 1 || subType == 2;
+    return (symbolType >= 1 && symbolType <= 4) || symbolType == 6 || (symbolType >= 9 && symbolType <= 13);
+}
+
 } // namespace tickchart

@@ -249,6 +249,7 @@ void CTickChartWnd::UpdateModes() {
         m_nVolMode = 0;
     else
         m_nVolMode = volume == 2 ? 1 : 2;
+    UpdateIndicatorFlag();
     LoadSessions(key, data);
     if (m_bTickMode) {
         BOOL changed = FALSE;
@@ -346,6 +347,7 @@ void CTickChartWnd::FullReload(BOOL remember) {
     UpdateModes();
     InitChartDrawSecs();
     if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nTradeTickKind));
+    SubscribeIndicatorTicks();
     ResetMarks();
     m_nLastField10 = m_nLastField11 = QV_MISSING;
     ResetDrawState();
@@ -424,6 +426,44 @@ void CTickChartWnd::OnYScaleChanged() {
         RecalcAll(nullptr, key);
         ResetMarks();
         m_nLastField10 = m_nLastField11 = QV_MISSING;
+    }
+    if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
+}
+
+BOOL CTickChartWnd::UpdateIndicatorFlag() {
+    CStockKey* key = GetStockKey();
+    CTickModeData* data = GetHostModeData();
+    const bool typeOk = key && IndicatorAvailable(key->GetSymbolType(), key->GetSubType());
+    m_bShowInd = typeOk && data && data->GetShowInd() ? TRUE : FALSE;
+    return TRUE;
+}
+
+void CTickChartWnd::SubscribeIndicatorTicks() {
+    CStockKey* key = GetStockKey();
+    CTickModeData* data = GetHostModeData();
+    if (!key || !data) return;
+    const std::vector<int> kinds =
+        IndicatorTickKinds(data->GetInd(), key->GetSymbolType(), m_bTickMode != 0, m_nTradeTickKind, m_nMinuteTickKind);
+    if ((kinds.size() > 0 && kinds[0] == 38) || (kinds.size() > 1 && kinds[1] == 38)) {
+        key->UpdateTick(38, 0, 0);
+        // The keys linked behind it (bounded, in case the links run in a circle).
+        CStockKey* linked = key->GetNextLinkedKey();
+        for (int n = 0; linked && linked != key && n < 64; ++n) {
+            linked->UpdateTick(38, 0, 0);
+            linked = linked->GetNextLinkedKey();
+        }
+    }
+    for (size_t i = 0; i < kinds.size() && i < 3; ++i)
+        if (kinds[i] > 0 && kinds[i] != m_nTradeTickKind && kinds[i] != 28) key->UpdateTick(kinds[i], 0, 0);
+}
+
+void CTickChartWnd::OnIndicatorChanged() {
+    UpdateIndicatorFlag();
+    SubscribeIndicatorTicks();
+    ResetDrawState();
+    if (CToolMgr* mgr = GetToolMgr()) {
+        mgr->UpdateValue(this, FALSE, 0, 0, 0);
+        mgr->EndUpdate(this, FALSE);
     }
     if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
 }

@@ -138,7 +138,7 @@ BOOL CTickChartWnd::GetAreaRect(RECT* out, int) {
     return TRUE;
 }
 
-int CTickChartWnd::GetAreaCount() { return m_nVolMode != 0 ? 2 : 1; }
+int CTickChartWnd::GetAreaCount() { return 1 + (m_nVolMode != 0 ? 1 : 0) + (m_bShowInd ? 1 : 0); }
 
 BOOL CTickChartWnd::GetAreaKey(int area, CString* out) {
     const bool known = area >= 0 && area <= 2;
@@ -463,7 +463,7 @@ BOOL CTickChartWnd::IsAnchorOnLatestTick(int area, int date, int tick) {
 
 int CTickChartWnd::AreaBeyond(int area, BOOL upwards) const {
     const bool ownVolume = m_nVolMode == 1;
-    const bool ind = false;   // the indicator area is never laid out
+    const bool ind = m_bShowInd != FALSE;
     switch (area) {
     case 0: return upwards ? 0 : (ownVolume ? 1 : (ind ? 2 : 0));
     case 1: return upwards ? 0 : (ind ? 2 : 1);

@@ -322,6 +322,7 @@ BOOL CTickPaneWnd::StepSymbol(UINT commandId, BOOL fromUser) {
     SubscribeSymbol(TRUE);
     UpdateTabCtrl();
     LoadBenchmarkLists(data, m_stockKey, TRUE);
+    if (m_stockKey) SyncIndicatorForSymbolType(data, m_stockKey);
     CClientDC dc(this);
     ArrangeChildren(&dc, data->GetLayout());
     for (int p = 0; p < tickpane::kPositionCount; ++p)

@@ -96,6 +96,7 @@ LRESULT CTickPaneWnd::HandleQuoteNotify(WPARAM wParam, LPARAM lParam, bool symbo
         SubscribeSymbol(TRUE);
         UpdateTabCtrl();
         LoadBenchmarkLists(data, m_stockKey, TRUE);
+        if (m_stockKey) SyncIndicatorForSymbolType(data, m_stockKey);
         SelectChildren(data->GetLayout());
         CClientDC dc(this);
         ArrangeChildren(&dc, data->GetLayout());

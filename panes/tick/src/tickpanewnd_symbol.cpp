@@ -10,13 +10,20 @@
 #include "panes/tick/tickchartwnd.h"
 #include "panes/tick/tickchildwnd.h"
 #include "panes/tick/tickmodedata.h"
+#include "panes/tick/tickchartrules.h"
+#include "panes/tick/tickindicatordlg.h"
 #include "qvstock/qvstock.h"
+#include "resources/strings.h"
+#include "win32/afxdlgs.h"
+#include "zirevu/dbchecker.h"
 
 #include <vector>
 
 namespace {
 
 constexpr char kPoolName[] = "TickPane";
+// The key text under which the indicator is kept per symbol type.
+constexpr UINT kStrIndicatorKey = 39117;
 
 } // namespace
 
@@ -27,6 +34,7 @@ void CTickPaneWnd::InitialUpdate() {
     UpdateTabCtrl();
     if (CTickModeData* data = GetTickModeData(1)) {
         LoadBenchmarkLists(data, m_stockKey, FALSE);
+        if (m_stockKey) SyncIndicatorForSymbolType(data, m_stockKey);
         SelectChildren(data->GetLayout());
         CClientDC dc(this);
         ArrangeChildren(&dc, data->GetLayout());
@@ -110,6 +118,7 @@ BOOL CTickPaneWnd::SetSymbol(const CString& text, BOOL force, BOOL always) {
     SubscribeSymbol(TRUE);
     UpdateTabCtrl();
     LoadBenchmarkLists(data, m_stockKey, TRUE);
+    if (m_stockKey) SyncIndicatorForSymbolType(data, m_stockKey);
     CClientDC dc(this);
     ArrangeChildren(&dc, data->GetLayout());
     for (int p = 0; p < tickpane::kPositionCount; ++p)
@@ -230,6 +239,7 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
     if (symbolChanged && SubscribeSymbol(TRUE)) {
         UpdateTabCtrl();
         LoadBenchmarkLists(current, m_stockKey, TRUE);
+        if (m_stockKey) SyncIndicatorForSymbolType(current, m_stockKey);
         relayout = true;
     }
     if (relayout) {
@@ -288,4 +298,69 @@ void CTickPaneWnd::OnPaneActivate(BOOL active) {
 void CTickPaneWnd::OnViewShow(BOOL shown) {
     for (int p = 0; p < tickpane::kPositionCount; ++p)
         if (CTickChildWnd* child = GetChildAt(p); child && child->GetSafeHwnd()) child->OnViewShow(shown);
+}
+
+// ---- the tick chart's indicator ----
+
+BOOL CTickPaneWnd::SyncIndicatorForSymbolType(CTickModeData* data, CStockKey* key) {
+    if (!data || !key) return FALSE;
+    const int type = key->GetSymbolType();
+    const int sub = key->GetSubType();
+    const CTickIndicatorDlg table(data->GetShowInd(), type, sub, data->GetInd(), this);
+    const CString keyText = CStrUtil::LoadResourceString(kStrIndicatorKey);
+    int stored = 0;
+    const bool hasStored = CStockKey::fnSymbolTypeGetInt(type, keyText, stored);
+    if (!hasStored) stored = 0;
+    int ind = data->GetInd();
+    if (!table.IsIndicatorAllowed(type, sub, ind)) {
+        ind = stored;
+        if (!table.IsIndicatorAllowed(type, sub, ind)) ind = table.GetDefaultIndicator(type, sub);
+    }
+    // A type the catalogue does not know has no indicator.
+    if (ind == TickIndicatorCatalog::kNoRow) ind = 0;
+    if (!hasStored || stored != ind) {
+        CStockKey::fnSymbolTypeSetInt(type, keyText, ind);
+        CStockKey::fnUpdateSymbolFile();
+    }
+    if (data->SetInd(ind)) MarkPageModified(1);
+    return TRUE;
+}
+
+void CTickPaneWnd::EditIndicator() {
+    CTickModeData* data = GetTickModeData(1);
+    CStockKey* key = m_stockKey;
+    if (!data || !key) return;
+    CSingleDBChecker guard;
+    if (!guard.Check(this)) return;
+    const int type = key->GetSymbolType();
+    const int sub = key->GetSubType();
+    const int show = data->GetShowInd();
+    const int ind = data->GetInd();
+    CTickIndicatorDlg dialog(show, type, sub, ind, this);
+    HWND self = m_hWnd;
+    if (qvDoModal(&dialog) != IDOK || !::IsWindow(self)) return;
+    bool changed = false;
+    if (dialog.GetShowFlag() != show) {
+        data->SetShowInd(dialog.GetShowFlag());
+        changed = true;
+    }
+    if (dialog.GetIndicatorID() != ind) {
+        CStockKey::fnSymbolTypeSetInt(type, CStrUtil::LoadResourceString(kStrIndicatorKey), dialog.GetIndicatorID());
+        CStockKey::fnUpdateSymbolFile();
+        data->SetInd(dialog.GetIndicatorID());
+        changed = true;
+    }
+    // OK without a change leaves the page as it was.
+    if (!changed) return;
+    if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChildAt(0)); chart && chart->GetSafeHwnd())
+        chart->OnIndicatorChanged();
+    MarkPageModified(2);
+}
+
+void CTickPaneWnd::OnUpdateIndicator(CCmdUI* pCmdUI) {
+    CTickModeData* data = GetTickModeData(1);
+    CStockKey* key = m_stockKey;
+    const bool enabled = key && tickchart::IndicatorAvailable(key->GetSymbolType(), key->GetSubType());
+    pCmdUI->Enable(enabled);
+    pCmdUI->SetCheck(enabled && data && data->GetShowInd() ? 1 : 0);
 }

@@ -105,6 +105,12 @@ public:
 
     void OnYScaleChanged() override {}
     void OnBenchmarkChanged() override {}
+    void OnIndicatorChanged() override {}
+    // A past day shows no indicator area.
+    BOOL UpdateIndicatorFlag() override {
+        m_bShowInd = FALSE;
+        return TRUE;
+    }
     BOOL IsBenchmarkShown() override { return FALSE; }
 
     // ---- the day's data ----

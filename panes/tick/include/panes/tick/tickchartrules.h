@@ -106,4 +106,12 @@ using Areas = std::array<CRect, kAreaCount>;
 // for labels gives only the curve area.
 bool CalcAreas(const RECT& rc, const Metrics& m, int volMode, int refLineY, Areas& out);
 
+// The tick kinds the intraday indicator `ind` (1 to 68; any other id reads
+// the trades) needs besides the chart's own, for a symbol of type 2 or of
+// another type; indicators 67 and 68 add the minute ticks in minute mode.
+std::vector<int> IndicatorTickKinds(int ind, int symbolType, bool tickMode, int tradeKind, int minuteKind);
+// Whether a symbol's type and sub-type can have an indicator under its
+// tick chart: types 1 to 4, 6, 9 to 13, and 15 with sub-type 1 or 2.
+bool IndicatorAvailable(int symbolType, int subType);
+
 } // namespace tickchart

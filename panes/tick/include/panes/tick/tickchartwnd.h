@@ -72,6 +72,19 @@ public:
     virtual void OnYScaleChanged();
     // After the benchmark dialog: the benchmark keys and the range again.
     virtual void OnBenchmarkChanged();
+    // After the indicator choice: the indicator flag again, the indicator's
+    // tick kinds subscribed, every curve redrawn, the tool's value hidden.
+    virtual void OnIndicatorChanged();
+
+    // ---- the intraday indicator ----
+    // Whether the indicator area is shown: the symbol's type has indicators
+    // and the settings record's show query says so (which it never does, so
+    // the area stays empty).
+    virtual BOOL UpdateIndicatorFlag();
+    BOOL IsIndicatorShown() const { return m_bShowInd; }
+    // Subscribes the tick kinds of the record's indicator on the key (kind
+    // 38 also on every key linked behind it).
+    void SubscribeIndicatorTicks();
 
     // ---- benchmark curves ----
     virtual BOOL IsBenchmarkShown();
@@ -176,9 +189,10 @@ public:
 
     // ---- the drawing tools' host ----
     // Areas: 0 the price area (key "1"), 1 the volume area when it has an
-    // area of its own (key "2"), 2 the indicator area (key "3"; never laid
-    // out). A tool point holds the tick's place on the axis (the trade index
-    // in minute mode, its offset from the first held trade in tick-by-tick
+    // area of its own (key "2"), 2 the indicator area (key "3"; empty while
+    // the indicator flag is off, which the settings record always answers).
+    // A tool point holds the tick's place on the axis (the trade index in
+    // minute mode, its offset from the first held trade in tick-by-tick
     // mode) in barIndex, the trade index in timeKey, the trade date and
     // the value: a price in the price area, a y pixel in the volume area.
     int GetSupportedToolFlags() override { return 0x1001; }
@@ -275,6 +289,8 @@ public:
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
 
 protected:
+    // The indicator area is shown (UpdateIndicatorFlag).
+    BOOL m_bShowInd = FALSE;
     // Reloads everything for the pane's symbol.
     void FullReload(BOOL remember);
     void ResetData(BOOL withPoints);

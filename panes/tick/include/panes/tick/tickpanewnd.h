@@ -153,6 +153,14 @@ public:
     BOOL IsBenchmarkSymbol(const CString& id);
     // The benchmark dialog; what it changes is stored with the symbol.
     void EditBenchmarks();
+    // Keeps the record's tick-chart indicator valid for the key's symbol
+    // type: the record's when the type allows it, else the one stored for
+    // the type, else the type's default (0 when the type has none); the
+    // choice is stored for the type and in the record.
+    BOOL SyncIndicatorForSymbolType(CTickModeData* data, CStockKey* key);
+    // The indicator dialog (command 7512); a change is stored for the
+    // symbol type and the tick chart takes the new indicator.
+    void EditIndicator();
     BOOL SetSymbol(const CString& text, BOOL force, BOOL always);
     // The symbol after or before `current` in the list's ids (wrapping);
     // the first when current is not in it; current for an empty list.
@@ -325,6 +333,8 @@ public:
     // 6115: the settings sheet edits a copy; OK applies it.
     void OnSettings();
     void OnUpdateBenchmarks(CCmdUI* pCmdUI);
+    void OnIndicator() { EditIndicator(); }
+    void OnUpdateIndicator(CCmdUI* pCmdUI);
     void OnMouseMove(UINT flags, CPoint point);
     BOOL OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message);
     LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
