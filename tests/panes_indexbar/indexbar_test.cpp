@@ -41,7 +41,7 @@ TEST(IndexBarCatalogue, IdRangesNameSymbolLabelFamilyAndTickKind) {
     const std::tuple<UINT, int, UINT, int, int> cases[] = {
         {3, 0, 43103, 3, 2},       {13, 0, 43113, 13, 1},    {101, 1, 43021, 1, 4},  {112, 1, 43032, 12, 7},
         {203, 2, 43043, 5, 8},     {209, 2, 43049, 11, 6},   {305, 3, 43065, 7, 19}, {409, 4, 43089, 13, 1},
-        {602, 5, 43122, 4, 2},     {209 + 0, 2, 43049, 11, 6}, {50, 0, 43350, 0, -1}, {212, 2, 43052, 0, -1},
+        {602, 5, 43122, 4, 2},     {209 + 0, 2, 43049, 11, 6}, {50, 0, 43150, 0, -1}, {212, 2, 43052, 0, -1},
     };
     for (const auto& [id, symbol, label, family, kind] : cases) {
         EXPECT_EQ(CBarPaneWnd::GetItemSymbolIndex(id), symbol) << id;
