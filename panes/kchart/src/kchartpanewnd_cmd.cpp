@@ -14,6 +14,7 @@
 #include "kit/xtpcommandbars.h"
 #include "pages/paneactivator.h"
 #include "pages/paneframe.h"
+#include "pages/pageviewwnd.h"
 #include "panes/kchart/kchartmodesheet.h"
 #include "win32/afxdlgs.h"
 #include "zirevu/dbchecker.h"
@@ -393,7 +394,17 @@ void CKChartPaneWnd::MoveSymbol(UINT cmd, BOOL notify) {
     next.Trim();
     if (next.IsEmpty()) next = GetFirstListSymbol();
     if (next.IsEmpty() || next == current) return;
+    // A symbol page of the system store opens again on the new symbol: the
+    // page view takes the step over, with the watch list as "type,name".
+    if (CPageViewWnd* view = GetPageView()) {
+        const CListID& list = data->GetWatchListID();
+        CString listText;
+        listText.Format("%d,%s", list.GetType(), list.GetID().GetString());
+        if (view->OpenSymbolPage(next, listText)) return;
+    }
     if (!ChangeSymbol(next, FALSE)) return;
+    // The area's group and the other tabs follow the pane's own symbol.
+    SyncSymbol(CString());
     if (notify) NotifyPageSymbol(next, 0, 0, CString(), -1);
 }
 

@@ -5,6 +5,7 @@
 #include "chart/kchartmodedata.h"
 #include "chart/tachartwnd.h"
 #include "chart/toolpanebase.h"
+#include "common/pseudosymbollist.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
 #include "pages/paneframe.h"
@@ -30,9 +31,25 @@ BOOL CKChartPaneWnd::LoadSymbolList() {
     CListID list = data->GetWatchListID();
     CStockList* stocks = nullptr;
     if (!g_pStockMgr->CreateStockList(&list, &stocks, TRUE) || !stocks) return FALSE;
-    if (m_watchList) m_watchList->Release();
-    m_watchList = stocks;
+    AdoptWatchList(stocks);
     return TRUE;
+}
+
+void CKChartPaneWnd::AdoptWatchList(CStockList* list) {
+    if (!list) return;
+    if (m_watchList && m_watchList != list) m_watchList->Release();
+    m_watchList = list;
+    BuildSpecialListTable();
+}
+
+void CKChartPaneWnd::BuildSpecialListTable() {
+    m_specialTable.Clear();
+    auto* special = dynamic_cast<CSpecialList*>(m_watchList);
+    if (!special) return;
+    for (int i = 0; i < special->GetCount(); ++i) {
+        CString id;
+        if (special->GetSymbolIdString(i, id, FALSE) && !id.IsEmpty()) m_specialTable.AddEntry(id, i);
+    }
 }
 
 CString CKChartPaneWnd::GetFirstListSymbol() const {
@@ -117,14 +134,41 @@ BOOL CKChartPaneWnd::ChangeSymbol(const CString& text, BOOL force) {
     ResubscribeSymbol();
     SetPageModified(1);
     TellChartSymbolChanged();
-    if (CPaneFrame* frame = GetPaneFrame()) frame->UpdateTabNames(1);
+    TellFrameSymbolChanged();
     return TRUE;
+}
+
+void CKChartPaneWnd::TellFrameSymbolChanged() {
+    CPaneFrame* frame = GetPaneFrame();
+    if (!frame) return;
+    // Only the area's active pane speaks for the area: a pane of a hidden
+    // tab (stepped by its rotation timer) would otherwise hand the active
+    // pane's symbol back to itself.
+    if (frame->IsMultiSync() && frame->GetActivePaneWnd() == this)
+        frame->ShareActiveSymbol();
+    else
+        frame->UpdateTabNames(1);
 }
 
 LRESULT CKChartPaneWnd::OnSymbolMessage(WPARAM wParam, LPARAM) {
     if (!IsReady()) return 0;
     ChangeSymbol(wParam ? reinterpret_cast<const char*>(wParam) : "", FALSE);
     return 0;
+}
+
+LRESULT CKChartPaneWnd::OnListMessage(WPARAM wParam, LPARAM) {
+    if (!IsReady()) return 0;
+    CKChartModeData* data = GetChartModeData();
+    const auto* id = reinterpret_cast<const CListID*>(wParam);
+    if (!data || !id) return 0;
+    CListID list = *id;   // the sender may hand the settings' own id
+    data->SetListID(list);
+    data->RefreshWatchList();
+    const BOOL loaded = LoadSymbolList();
+    SetPageModified(1);
+    if (!loaded || !m_watchList || m_watchList->GetCount() <= 0) return 0;
+    if (m_chart) m_chart->OnSymbolListChanged();
+    return 1;
 }
 
 LRESULT CKChartPaneWnd::OnForceSymbolMessage(WPARAM wParam, LPARAM) {
@@ -171,12 +215,31 @@ LRESULT CKChartPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
             if (CKChartModeData* data = GetChartModeData()) data->RefreshWatchList();
     }
     if (!m_key) return 0;
-    const BOOL handled = m_key->OnVDSDataNotify(wParam, lParam) ? TRUE : FALSE;
+    LRESULT result = m_key->OnVDSDataNotify(wParam, lParam);
+    // A special list follows its pseudo-symbol: the quote and tick rows the
+    // pane's own key did not take may rebuild its members.
+    if (!result && (kind == VDS_QUOTE || kind == VDS_TICK_RELOAD)) {
+        if (auto* special = dynamic_cast<CSpecialList*>(m_watchList)) {
+            const int before = special->GetCount();
+            CStockKey* pseudo = special->GetSpecialKey();
+            const CString pseudoId = pseudo ? CString(pseudo->GetID()) : CString();
+            CUIntArray positions;
+            result = special->MatchNotify(kind, lParam, &positions, &m_specialTable);
+            // The members may have changed with the pseudo-symbol's rows: the
+            // table follows them.
+            if (result && lParam) {
+                const auto* record = reinterpret_cast<const VDSSymbolRecord*>(lParam);
+                const CString id(record->symbol, static_cast<int>(strnlen(record->symbol, sizeof(record->symbol))));
+                if (special->GetCount() != before || (!pseudoId.IsEmpty() && pseudoId == id)) BuildSpecialListTable();
+            }
+        }
+    }
+    const BOOL handled = result ? TRUE : FALSE;
     if (handled && (kind == VDS_GROUP_TYPE || kind == VDS_GROUP) && m_watchList && !m_watchList->IsCurrent())
         LoadSymbolList();
     if (m_chart) m_chart->OnVDDataNotify(kind, reinterpret_cast<const char*>(lParam), handled);
     if (handled) UpdateInspectPanel();
-    return handled;
+    return result;
 }
 
 LRESULT CKChartPaneWnd::OnReloadHistory(WPARAM, LPARAM) {
@@ -234,6 +297,11 @@ LRESULT CKChartPaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         RelayoutClient(client);
         break;
     }
+    case 31:
+        // The trade information changed: the chart reads the symbol's bars
+        // again and repaints.
+        if (m_chart) m_chart->OnLoginServiceNotify();
+        break;
     default:
         break;
     }
@@ -271,7 +339,7 @@ BOOL CKChartPaneWnd::ApplySettings(CKChartModeData* current, CKChartModeData* wa
     if (symbolChanged) {
         current->EnsureCompareSymbol();
         ResubscribeSymbol();
-        if (CPaneFrame* frame = GetPaneFrame()) frame->UpdateTabNames(1);
+        TellFrameSymbolChanged();
     }
     FillViewSettings();
     if (m_chart && newType == oldType) {

@@ -15,6 +15,7 @@
 // ratios, selected area).
 #include "chart/chartstylelist.h"
 #include "chart/tachartview.h"
+#include "common/stocklist.h"
 #include "pages/panewnd.h"
 #include "win32/afxwin.h"
 
@@ -76,6 +77,10 @@ public:
     // ---- pane operations ----
     void InitialUpdate() override;
     void DrawBackground(CDC* pDC) override;
+    // The whole pane drawn into a DC (a printed or saved page): the
+    // background, the inspect panel, the chart, the scroll bars and the
+    // strip's buttons, each at its place (kchartpanewnd_print.cpp).
+    void DrawContent(CDC* pDC, int scale) override;
     void ApplyModeData(CModeData* modeData) override;
     void OnPaneActivate(BOOL active) override;
     BOOL GetSymbolID(CString& out) override;
@@ -119,6 +124,13 @@ public:
     BOOL ResubscribeSymbol();
     // Binds the settings' watch list (one reference held).
     BOOL LoadSymbolList();
+    // The pane takes `list` (its reference) as its watch list object in
+    // place of the one it held, and builds the special-list table.
+    void AdoptWatchList(CStockList* list);
+    // Fills the special-list table (symbol id to item index) from a
+    // CSpecialList watch list; empties it for any other list.
+    void BuildSpecialListTable();
+    const CStockTable& GetSpecialListTable() const { return m_specialTable; }
     // The first symbol of the watch list; empty without one.
     CString GetFirstListSymbol() const;
     // A symbol chosen for the pane (message 0x601; forced by 0x608). TRUE
@@ -319,10 +331,15 @@ public:
     LRESULT OnCloseDetailMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
     // Session notifications: 0 the connection state to the chart; 3 with
-    // event 4 (lists changed), 26 (repaint) or 27 (lay out again).
+    // event 4 (lists changed), 15 (figures changed elsewhere), 26 (repaint),
+    // 27 (lay out again) or 31 (trade information changed: the chart reads
+    // its bars again).
     LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnSymbolMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnForceSymbolMessage(WPARAM wParam, LPARAM lParam);
+    // 0x602: wParam a CListID the pane's settings take as their watch list;
+    // 1 when the new list has items.
+    LRESULT OnListMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnReloadHistory(WPARAM wParam, LPARAM lParam);
     LRESULT OnColorChange(WPARAM wParam, LPARAM lParam);
     LRESULT OnRelayout(WPARAM wParam, LPARAM lParam);
@@ -346,6 +363,9 @@ private:
     void ConvertRecordToolData();
     void CopyBackViewSettings();
     void TellChartSymbolChanged();
+    // After a symbol change: on a multi-sync area the active pane's symbol
+    // goes to the frame's other tabs, otherwise the tab names are renewed.
+    void TellFrameSymbolChanged();
     void InvertSplitter(const CRect& bar);
     CPoint ButtonCorner(UINT id) const;
     void TrackAndRun(CMenu* popup, CPoint screen);
@@ -366,6 +386,8 @@ private:
     std::unique_ptr<CTAStockKey> m_key;
     CString m_keySymbol;
     CStockList* m_watchList = nullptr;
+    // Symbol id to item index, filled only for a CSpecialList watch list.
+    CStockTable m_specialTable;
     KChartViewSettings m_view;
     int m_viewFreq = 0;
     int m_chartType = 1;
