@@ -14,6 +14,8 @@
 #include "win32/afxdlgs.h"
 #include "win32/dlg.h"
 #include "win32/menu.h"
+#include "win32/wndtest.h"
+#include "kit/xtpcommandbars.h"
 
 #include <cstdlib>
 #include <functional>
@@ -401,6 +403,34 @@ TEST_F(TickPaneIndicator, UpdateFollowsTheSymbolTypeAndTheMenuOffersIt) {
     ASSERT_TRUE(popup);
     char text[64] = {};
     EXPECT_GT(popup->GetMenuString(7512, text, sizeof text, MF_BYCOMMAND), 0);
+}
+
+TEST_F(TickPaneIndicator, TheRightClickMenuOpensTheDialog) {
+    ASSERT_TRUE(MakePane("2330.TW", 2, false));
+    bool offered = false, enabled = false, up = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+            CXTPControl* item = popup->FindControl(7512);
+            offered = item != nullptr;
+            enabled = item && item->GetEnabled();
+            if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
+                win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(dir) + "/tick_pane_menu.png").c_str());
+            return offered ? 7512 : 0;
+    });
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(
+        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+            up = e.templateId == CTickIndicatorDlg::kTemplate;
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+        });
+    // A click in the chart, below the title.
+    CRect client;
+    pane->GetClientRect(&client);
+    CPoint at(client.CenterPoint().x, client.top + client.Height() / 4);
+    pane->ClientToScreen(&at);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(at.x, at.y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(up) << "the menu's choice opens the indicator dialog";
 }
 
 // ---- the chart's areas ----
