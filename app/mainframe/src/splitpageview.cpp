@@ -22,6 +22,7 @@
 #include "pages/panewnd.h"
 #include "pages/sysparam.h"
 #include "panes/tick/tickmodedata.h"
+#include "panes/tick/tickpanewnd.h"
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"
 #include "qvrcfile/qvrcfile.h"
@@ -739,6 +740,9 @@ void CSplitPageView::OnContextMenu(CWnd*, CPoint point)
                     ActivateFrameWindow(area);
             }
     }
+    // A right click on a tick pane's symbol text opens the symbol's menu.
+    if (auto* tick = dynamic_cast<CTickPaneWnd*>(GetActivePane()); tick && tick->ShowTitleSymbolMenu(point.x, point.y))
+        return;
     const BOOL special = m_settings.IsSpecial();
     CMenu menu;
     if (!menu.LoadMenu(special ? kMenuSplitPageSpecial : kMenuSplitPage))

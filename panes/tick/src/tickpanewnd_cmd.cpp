@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr UINT kPaneMenu = 7510;
 constexpr UINT kCmdAddSymbol = 6118;
 constexpr UINT kCmdPrevSymbol = 6204;
 constexpr UINT kCmdNextSymbol = 6205;
@@ -91,38 +90,6 @@ void CTickPaneWnd::PrepareContextMenu(CMenu* popup) {
         CString text;
         text.Format(CStrUtil::LoadResourceString(kStrPercentScale).GetString(), data->GetPercent());
         scales->InsertMenu(3, MF_BYPOSITION | MF_STRING, kCmdYScalePercent, text);
-    }
-}
-
-void CTickPaneWnd::OnContextMenu(CWnd*, CPoint point) {
-    HideTitleBox();
-    CTickModeData* data = GetTickModeData(1);
-    if (!data) return;
-    ActivateInPage();
-    CMenu menu;
-    if (!menu.LoadMenu(kPaneMenu)) return;
-    CMenu* popup = menu.GetSubMenu(0);
-    if (!popup) return;
-    if (point.x == -1 && point.y == -1) {
-        CRect r;
-        GetWindowRect(&r);
-        point = r.TopLeft();
-    }
-    PrepareContextMenu(popup);
-    TrimMenuForSimpleMode(popup);
-    m_menuBusy = TRUE;
-    FilterContextMenu(popup);
-    AppendPanePrefMenuItem(popup);
-    HWND self = m_hWnd;
-    const UINT chosen =
-        CXTPCommandBars::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this);
-    if (!::IsWindow(self)) return;
-    m_menuBusy = FALSE;
-    // The command comes back to the active pane by the frame's route; the
-    // pane answers it itself when it has no main frame.
-    if (chosen != 0) {
-        CStockKey* key = m_stockKey;
-        if (!GetMainFrame() || !DispatchSymbolCommand(chosen, key)) SendMessage(WM_COMMAND, chosen, 0);
     }
 }
 

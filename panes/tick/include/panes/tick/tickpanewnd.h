@@ -191,6 +191,28 @@ public:
     void PrepareContextMenu(CMenu* popup);
     // The number of a quick code of the tick pane's set, or 0.
     static int LookUpQuickCode(const CString& code);
+
+    // ---- the title's symbol menu (tickpanewnd_titlemenu.cpp) ----
+    // A right click on a group entry of the band or on the group button
+    // (client point; `from` the window the click came from) opens no menu.
+    BOOL IsOnGroupBand(CWnd* from, CPoint point) const;
+    // Whether a client point lies on the title's symbol text (with a key).
+    BOOL IsOnTitleSymbol(CPoint point);
+    // The symbol menu of the title: the main frame's menu of the symbol
+    // (which becomes the page's current symbol), then adding it to a list
+    // and sending its code; null without a key. The caller owns it.
+    std::unique_ptr<CMenu> BuildTitleSymbolMenu();
+    // Where the symbol menu opens: the bottom-left corner of the symbol
+    // text, in screen coordinates.
+    CPoint TitleSymbolMenuCorner();
+    // The companion program's items are offered for a symbol whose
+    // exchange is seen at end of day here while the companion shows it.
+    BOOL WantsCompanionItems() const;
+    // The symbol menu for a right click that the page view received at
+    // screen point (x, y); its command arrives by the frame's route. FALSE
+    // (and no menu) off the symbol text or without a record or key.
+    BOOL ShowTitleSymbolMenu(int x, int y);
+    const CString& GetMenuSymbol() const { return m_menuSymbol; }
     // The layout shape for the hot keys: 2 or 3 children shown, 0 for a
     // chart alone at position 0, 1 for any other child alone.
     int GetLayoutShape() const;
