@@ -295,6 +295,8 @@ void CKChartPaneWnd::OnContextMenu(CWnd*, CPoint point) {
         m_chart->GetWindowRect(&r);
         point = r.TopLeft();
     }
+    // The symbol captions of the titles have the symbol's menu.
+    if (const int title = TitleSymbolAt(point); title != kNoTitleSymbol && ShowTitleSymbolMenu(title)) return;
     CMenu menu;
     if (!BuildContextMenu(&menu, point)) return;
     TrackAndRun(menu.GetSubMenu(0), point);

@@ -35,6 +35,7 @@ struct ToolPoint;
 class CFlatScrollbar;
 class CKChartModeData;
 class CStockList;
+class CStockKey;
 class CTABaseWnd;
 class CTAStockKey;
 
@@ -219,6 +220,26 @@ public:
     // settings.
     void OnStyleCommand(UINT id);
     void OnContextMenu(CWnd* wnd, CPoint point);
+
+    // ---- the titles' symbol menus (kchartpanewnd_titlemenu.cpp) ----
+    enum TitleSymbol { kNoTitleSymbol = 0, kMainTitleSymbol = 1, kCompareTitleSymbol = 2 };
+    // Which title's symbol caption a screen point lies on.
+    int TitleSymbolAt(CPoint screen) const;
+    // The caption's rectangle of a title in screen coordinates (empty when
+    // the chart shows none).
+    CRect TitleSymbolRect(int which) const;
+    // The key of a title's symbol: the pane's, or the compare symbol's of
+    // the two-symbol chart; null when there is none.
+    CStockKey* TitleSymbolKey(int which) const;
+    // The main frame's menu of the title's symbol, then adding the symbol to
+    // a list (main title) or choosing another compare symbol (compare
+    // title), sending the code and the companion program's items; the
+    // symbol becomes the page's current one. Null without its key.
+    std::unique_ptr<CMenu> BuildTitleSymbolMenu(int which);
+    // Tracks that menu at the caption's bottom-left corner and runs the
+    // choice; FALSE when there is no such menu.
+    BOOL ShowTitleSymbolMenu(int which);
+    BOOL IsTitleMenuOpen() const { return m_titleMenuOpen; }
     void OnMenuButton();
     void OnFreqMenuButton();
     void OnFreqCommand(UINT id);
@@ -401,4 +422,6 @@ private:
     int m_chartCount = 0;
     // 1 while the settings sheet shows every page (6115), 0 for 8555.
     int m_settingsFlag = 1;
+    // While the main title's symbol menu is open.
+    BOOL m_titleMenuOpen = FALSE;
 };

@@ -1,0 +1,120 @@
+// CKChartPaneWnd: the symbol menus of the chart's titles. A right click on
+// the main symbol's caption opens the main frame's menu of the symbol with
+// adding it to a list; on the compare symbol's caption of the two-symbol
+// chart, the compare symbol's menu with choosing another compare symbol.
+#include "panes/kchart/kchartpanewnd.h"
+
+#include "app/framemgr/companionbridge.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/startup/appwnd.h"
+#include "chart/duelchartwnd.h"
+#include "chart/kchartmodedata.h"
+#include "chart/tabasewnd.h"
+#include "kit/xtpcommandbars.h"
+#include "qvstock/qvstock.h"
+#include "resources/strings.h"
+#include "trade/orderentry/tradepanemanager.h"
+#include "zirevu/exchauth.h"
+
+namespace {
+
+constexpr UINT kCmdAddToList = 6118;
+constexpr UINT kStrAddToList = 40031;
+constexpr UINT kCmdCompareSymbol = 8641;
+constexpr UINT kStrCompareSymbol = 43681;
+constexpr int kEntitlementField = 714;
+
+// The menu text of a string whose tip follows a full stop.
+CString ItemText(UINT id) {
+    CString text = CStrUtil::LoadResourceString(id);
+    const int dot = text.Find('.');
+    if (dot > 0) text = text.Left(dot);
+    return text;
+}
+
+// The companion program's items are offered for a symbol whose exchange is
+// seen at end of day here while the companion shows it.
+bool WantsCompanionItems(CStockKey* key) {
+    CFrameMgr* mgr = GetFrameMgr();
+    CTarvelUSNamedPipeMgr* bridge = mgr ? mgr->GetCompanionBridge() : nullptr;
+    if (!bridge || !key) return false;
+    if (!CExchAuthUtil::IsEOD(key->GetExchID(), key->GetField(kEntitlementField))) return false;
+    return !bridge->CheckEOD(CTarvelUSNamedPipeMgr::kUSMarketFunction);
+}
+
+} // namespace
+
+CRect CKChartPaneWnd::TitleSymbolRect(int which) const {
+    if (!m_chart || !m_chart->GetSafeHwnd()) return CRect();
+    CRect r;
+    if (which == kMainTitleSymbol) r = m_chart->GetCaptionRect();
+    else if (which == kCompareTitleSymbol) r = m_chart->GetSecondCaptionRect();
+    if (r.IsRectEmpty()) return CRect();
+    m_chart->ClientToScreen(&r);
+    return r;
+}
+
+CStockKey* CKChartPaneWnd::TitleSymbolKey(int which) const {
+    if (which == kMainTitleSymbol) return m_key.get();
+    if (which != kCompareTitleSymbol) return nullptr;
+    auto* duel = dynamic_cast<CDuelChartWnd*>(m_chart);
+    return duel && duel->IsTwoSymbols() ? duel->GetSecondKey() : nullptr;
+}
+
+int CKChartPaneWnd::TitleSymbolAt(CPoint screen) const {
+    for (int which : {kMainTitleSymbol, kCompareTitleSymbol})
+        if (TitleSymbolKey(which) && TitleSymbolRect(which).PtInRect(screen)) return which;
+    return kNoTitleSymbol;
+}
+
+std::unique_ptr<CMenu> CKChartPaneWnd::BuildTitleSymbolMenu(int which) {
+    CKChartModeData* data = GetChartModeData();
+    CStockKey* key = TitleSymbolKey(which);
+    if (!data || !key) return nullptr;
+    std::unique_ptr<CMenu> menu(BuildSymbolMenu(key));
+    if (!menu) {
+        // No menu of the symbol's type (or no main frame): the pane's own
+        // items of the symbol stand alone.
+        menu = std::make_unique<CMenu>();
+        if (!menu->CreatePopupMenu()) return nullptr;
+    }
+    if (menu->GetMenuItemCount() > 0) menu->AppendMenu(MF_SEPARATOR);
+    if (which == kMainTitleSymbol)
+        menu->AppendMenu(MF_STRING, kCmdAddToList, CStrUtil::LoadResourceString(kStrAddToList));
+    else
+        menu->AppendMenu(MF_STRING, kCmdCompareSymbol, ItemText(kStrCompareSymbol));
+    AppendSymbolCmdMenuItem(menu.get());
+    if (WantsCompanionItems(key)) AppendCompanionMenuItems(menu.get());
+    CListID list = data->GetWatchListID();
+    SetCurrentSymbol(key, list.IsEmpty() ? nullptr : &list, CString());
+    TrimMenuForSimpleMode(menu.get());
+    return menu;
+}
+
+BOOL CKChartPaneWnd::ShowTitleSymbolMenu(int which) {
+    std::unique_ptr<CMenu> menu = BuildTitleSymbolMenu(which);
+    if (!menu) return FALSE;
+    CStockKey* key = TitleSymbolKey(which);
+    const CRect caption = TitleSymbolRect(which);
+    // The compare symbol may change with the choice: its code is taken now.
+    CStockKey chosenKey;
+    if (key) chosenKey.Setup(key->GetID());
+    CMainFrame* main = GetMainFrame();
+    CWnd* owner = main ? static_cast<CWnd*>(main) : this;
+    HWND self = m_hWnd;
+    if (which == kMainTitleSymbol) m_titleMenuOpen = TRUE;
+    const UINT chosen =
+        CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, caption.left, caption.bottom, owner);
+    if (!::IsWindow(self)) return TRUE;
+    m_titleMenuOpen = FALSE;
+    menu.reset();
+    if (chosen != 0) {
+        // The main frame sends the command back to the active pane; without
+        // one the pane answers it itself.
+        if (!main || !DispatchSymbolCommand(chosen, &chosenKey)) SendMessage(WM_COMMAND, chosen, 0);
+    }
+    // The symbol menu's buy and sell go with it.
+    CTradePaneManager::DropMenuContexts();
+    return TRUE;
+}
