@@ -10,6 +10,7 @@
 #include "app/mainframe/changepwddlg.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
+#include "app/mainframe/tradepaneswitch.h"
 #include "app/managers/mgralert.h"
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"
@@ -58,6 +59,7 @@
 #include "test_home.h"
 #include "trade/connection/accountmgr.h"
 #include "trade/connection/mgrvt2.h"
+#include "win32/monitor.h"
 #include "win32/process.h"
 #include "trade/connection/tradesvcloginreg.h"
 #include "trade/orderentry/datview.h"
@@ -1693,6 +1695,75 @@ TEST_F(TradeOrder, TradePaneCaptionHomePageChooserAndReportKey) {
         if (core->IsMarketButtonShown(c.market)) EXPECT_EQ(core->GetShownMarket(), c.market) << c.text;
     }
     EXPECT_FALSE(manager->OpenReportForKey("X:tshld:0")) << "not a report key";
+}
+
+// A trade pane the customer floated and hid comes back in its floating frame
+// when an order is routed to it, moved up onto the work area when its frame
+// lay at or below the work area's bottom; the switch's show does the same.
+// A dragged floating pane moves only while its frame still meets the work
+// area.
+TEST_F(TradeOrder, AHiddenFloatingTradePaneComesBackFloatingOnTheWorkArea) {
+    ASSERT_NE(MakeOptionPane(), nullptr);
+    CStockKey* key = nullptr;
+    ASSERT_GE(QuotedCallRow(&key), 0);
+    CTradePane* tradePane = manager->FindTradePane(-1);
+    ASSERT_NE(tradePane, nullptr);
+    manager->DockTradePane(tradePane, 3);
+    win32ui::PumpPendingMessages();
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    ASSERT_TRUE(::GetMonitorInfo(::MonitorFromWindow(frame->m_hWnd, MONITOR_DEFAULTTONEAREST), &mi));
+    const CRect work(mi.rcWork);
+    struct Case {
+        const char* name;
+        int top;        // the floating frame's top, from the work area's bottom
+        BOOL movedUp;   // the frame comes back with its bottom on the work area's bottom
+    };
+    for (const Case& c : {Case{"well inside", -300, FALSE}, Case{"on the bottom", -1, TRUE}, Case{"below", 40, TRUE}}) {
+        SCOPED_TRACE(c.name);
+        const CRect at(work.left + 40, work.bottom + c.top, work.left + 640, work.bottom + c.top + 120);
+        ASSERT_NE(manager->FloatPane(tradePane, at), nullptr);
+        win32ui::PumpPendingMessages();
+        manager->ClosePane(tradePane);
+        win32ui::PumpPendingMessages();
+        ASSERT_FALSE(manager->IsPaneShown(tradePane));
+        ASSERT_TRUE(tradePane->WasFloating());
+        EXPECT_TRUE(frame->OpenOrderEntryAtPrice(key, 123.5, CTradePaneManager::kCmdSell, FALSE, 0));
+        win32ui::PumpPendingMessages();
+        ASSERT_TRUE(tradePane->IsFloating()) << "not docked";
+        EXPECT_TRUE(manager->IsPaneShown(tradePane));
+        ASSERT_NE(tradePane->GetTradeBar(), nullptr);
+        EXPECT_TRUE(::IsChild(tradePane->GetMiniWnd()->m_hWnd, tradePane->GetTradeBar()->m_hWnd));
+        const COrder shown = tradePane->GetTradeBar()->GetOrder();
+        EXPECT_EQ(shown.BS, 'S');
+        EXPECT_EQ(shown.Price.Micros(), 123500000);
+        const CRect rc = tradePane->GetMiniWnd()->GetPaneWindowRect();
+        EXPECT_EQ(rc.left, at.left);
+        EXPECT_EQ(rc.bottom, c.movedUp ? work.bottom : at.top + rc.Height());
+        if (c.movedUp && c.top > 0) Picture(tradePane->GetMiniWnd(), "tradepane_floating_back");
+    }
+    // The switch of the frame's tool band shows a hidden floating pane floating too.
+    manager->ClosePane(tradePane);
+    win32ui::PumpPendingMessages();
+    ASSERT_NE(frame->GetTradePaneSwitch(), nullptr);
+    EXPECT_TRUE(frame->GetTradePaneSwitch()->ToggleTradePane(CTradePaneSwitchWnd::kToggle));
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(tradePane->IsFloating());
+    EXPECT_TRUE(manager->IsPaneShown(tradePane));
+
+    // Dragging the frame by its caption: off the work area it stays where it was.
+    auto* floating = dynamic_cast<CTradePaneContainer*>(tradePane->GetTabbedContainer());
+    ASSERT_NE(floating, nullptr);
+    CXTPDockingPaneMiniWnd* mini = tradePane->GetMiniWnd();
+    const CRect before = mini->GetPaneWindowRect();
+    const CPoint grip(before.left + 10, before.top + 5);
+    manager->OnCaptionDragged(floating, grip, TRUE, FALSE);
+    manager->OnCaptionDragged(floating, CPoint(grip.x + 30, grip.y - 20), FALSE, FALSE);
+    EXPECT_EQ(mini->GetPaneWindowRect().TopLeft(), CPoint(before.left + 30, before.top - 20)) << "moves on the work area";
+    manager->OnCaptionDragged(floating, CPoint(work.right + 2000, work.bottom + 2000), FALSE, FALSE);
+    EXPECT_EQ(mini->GetPaneWindowRect().TopLeft(), CPoint(before.left + 30, before.top - 20)) << "not off it";
+    manager->OnCaptionDragged(floating, CPoint(grip.x + 30, grip.y - 20), FALSE, TRUE);
+    EXPECT_TRUE(tradePane->IsFloating());
 }
 
 // After a trade login in the login dialog the broker's overseas-trading page

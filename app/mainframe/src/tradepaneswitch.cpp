@@ -248,7 +248,11 @@ BOOL CTradePaneSwitchWnd::ToggleDockPane(int mode, BOOL bReport, BOOL* pWasHidde
         if (!hidden)
             m_pManager->ClosePane(pane);
     } else {
-        m_pManager->DockTradePane(pane, -1);
+        // A pane the customer floated comes back in its floating frame.
+        if (hidden && pane->WasFloating())
+            m_pManager->ShowTradePane(pane);
+        else
+            m_pManager->DockTradePane(pane, -1);
         if (CTradePane* report = m_pManager->FindTradePane(kTradeReportPaneId))
             if (CWnd* content = report->GetContentWnd(); content && content->m_hWnd)
                 content->PostMessage(0x563, 0, 0);

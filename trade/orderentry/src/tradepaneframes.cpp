@@ -11,6 +11,7 @@
 #include "trade/reports/tradereportcore.h"
 #include "trade/reports/tradereportdlg.h"
 #include "win32/menu.h"
+#include "win32/monitor.h"
 
 namespace {
 
@@ -86,6 +87,61 @@ void CTradePaneContainer::OnRButtonUp(UINT nFlags, CPoint point) {
     const int chosen = manager->ShowPaneChooser(screen.x, screen.y, nullptr);   // may destroy this container
     if (chosen > 0 && manager->ActivateTradePane(chosen))
         manager->ShowPane(chosen);
+}
+
+// ---- floating trade panes
+
+namespace {
+// The work area of the monitor nearest a screen rectangle.
+CRect WorkAreaNear(const CRect& rc) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (!::GetMonitorInfo(::MonitorFromRect(&rc, MONITOR_DEFAULTTONEAREST), &mi))
+        return CRect();
+    return CRect(mi.rcWork);
+}
+} // namespace
+
+void CTradePaneManager::KeepFrameOnWorkArea(CWnd* pFrame) {
+    if (!pFrame || !pFrame->GetSafeHwnd())
+        return;
+    CRect rc;
+    pFrame->GetWindowRect(&rc);
+    const CRect work = WorkAreaNear(rc);
+    if (work.IsRectEmpty() || rc.top < work.bottom - 2)
+        return;
+    pFrame->SetWindowPos(nullptr, rc.left, work.bottom - rc.Height(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+BOOL CTradePaneManager::CanMoveFloatingFrame(CXTPDockingPaneMiniWnd*, const CRect& rcTarget) {
+    CRect meet;
+    return meet.IntersectRect(&rcTarget, WorkAreaNear(rcTarget));
+}
+
+BOOL CTradePaneManager::ShowTradePane(CTradePane* pPane) {
+    if (!pPane)
+        return FALSE;
+    if (IsPaneShown(pPane))
+        return TRUE;
+    if (!pPane->WasFloating()) {
+        DockTradePane(pPane, -1);
+        return IsPaneShown(pPane);
+    }
+    // Back in a floating frame where it floated: the content is made afresh
+    // in the frame's container (it is never moved between containers).
+    pPane->DestroyContent();
+    ShowPane(pPane, FALSE);
+    if (!pPane->IsFloating()) {
+        DockTradePane(pPane, -1);
+        return IsPaneShown(pPane);
+    }
+    if (CWnd* container = pPane->GetTabbedContainer())
+        pPane->RebuildContent(container, FALSE);
+    if (CXTPDockingPaneMiniWnd* mini = pPane->GetMiniWnd()) {
+        KeepFrameOnWorkArea(mini);
+        mini->ShowWindow(SW_SHOWNA);
+    }
+    return IsPaneShown(pPane);
 }
 
 // ---- the manager's chooser and report window

@@ -296,17 +296,16 @@ BOOL CTradePaneManager::RouteOrderToTradePane(UINT commandId, const COrder* pOrd
     if (!pane)
         return FALSE;
     if (pane->GetKind() == CTradePane::kKindWebTrade) {
-        if (!IsPaneShown(pane))
-            DockTradePane(pane, -1);
+        ShowTradePane(pane);
         CWebTradeWnd* web = pane->GetWebTradeWnd();
         return web && web->SendOrder(&order);
     }
     if (pane->GetKind() != CTradePane::kKindTradeBar)
         return FALSE;   // the keyboard bar takes no orders from quotes
+    if (!IsPaneShown(pane))
+        ShowTradePane(pane);
     if ((!pane->GetTradeBar() || !pane->GetTradeBar()->m_hWnd) && m_pFrame)
         pane->RebuildContent(m_pFrame, FALSE);
-    if (!IsPaneShown(pane))
-        DockTradePane(pane, -1);
     CTradeBar* bar = pane->GetTradeBar();
     if (!bar || !bar->m_hWnd || !bar->ChangeTrade(order.DealType, 0))
         return FALSE;

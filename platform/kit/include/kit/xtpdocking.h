@@ -537,6 +537,9 @@ public:
     virtual CXTPDockingPaneBase* OnCreatePane(XTPDockingPaneType type, CXTPDockingPaneLayout* pLayout);
     // Whether a dragged pane may dock at a side (derived managers refuse some).
     virtual BOOL CanDockAt(CXTPDockingPane* pPane, XTPDockingPaneDirection direction);
+    // Whether a dragged floating frame may move to a window rectangle (screen
+    // coordinates); a refused move leaves the frame where it is.
+    virtual BOOL CanMoveFloatingFrame(CXTPDockingPaneMiniWnd* pMini, const CRect& rcTarget);
     // Sends the site a notification; returns its answer.
     virtual LRESULT NotifyOwner(UINT nCode, LPARAM lParam);
     // Sends an action; TRUE when the site cancelled it.

@@ -134,6 +134,8 @@ BOOL CXTPDockingPaneManager::CanDockAt(CXTPDockingPane* pPane, XTPDockingPaneDir
     return pPane && !(pPane->GetOptions() & xtpPaneNoDockable);
 }
 
+BOOL CXTPDockingPaneManager::CanMoveFloatingFrame(CXTPDockingPaneMiniWnd*, const CRect&) { return TRUE; }
+
 LRESULT CXTPDockingPaneManager::NotifyOwner(UINT nCode, LPARAM lParam) {
     if (!m_pSite || !m_pSite->GetSafeHwnd()) return 0;
     return m_pSite->SendMessage(XTPWM_DOCKINGPANE_NOTIFY, nCode, lParam);
@@ -852,7 +854,12 @@ void CXTPDockingPaneManager::OnCaptionDragged(CXTPDockingPaneTabbedContainer* pC
         return;
     }
     if (!m_bDragging || !m_pDragMini) return;
-    m_pDragMini->MoveTo(CPoint(ptScreen.x - m_ptDragOffset.x, ptScreen.y - m_ptDragOffset.y));
+    {
+        const CPoint to(ptScreen.x - m_ptDragOffset.x, ptScreen.y - m_ptDragOffset.y);
+        CRect target = m_pDragMini->GetPaneWindowRect();
+        target.OffsetRect(to.x - target.left, to.y - target.top);
+        if (CanMoveFloatingFrame(m_pDragMini, target)) m_pDragMini->MoveTo(to);
+    }
     if (!bEnd) return;
     m_bDragging = FALSE;
     CXTPDockingPaneMiniWnd* mini = m_pDragMini;

@@ -79,6 +79,8 @@ public:
     void DestroyContent();
     // Enables or disables order entry on the bar.
     void EnableDeal(BOOL bEnable, int flag);
+    // Whether the pane floats, or floated when it was hidden.
+    BOOL WasFloating() const { return IsFloating() || (IsClosed() && m_lastState == stateFloating); }
 
     // ---- the pane's web and report roads (tradepaneframes.cpp)
     // The broker's home page of the pane's service (the service object's
@@ -217,6 +219,13 @@ public:
     // Docks the current trade pane or the report pane.
     void ShowPaneDocked(int direction, BOOL bReportPane);
     BOOL IsPaneShown(CXTPDockingPane* pPane) const;
+    // Shows a hidden pane where it was: a pane that floated comes back in its
+    // floating frame, brought onto the work area; any other is docked at its
+    // side (DockTradePane). FALSE when the pane cannot be shown.
+    BOOL ShowTradePane(CTradePane* pPane);
+    // Moves a floating frame whose top lies on or below the bottom of its
+    // work area (within 2 pixels) up so that its bottom is that bottom.
+    static void KeepFrameOnWorkArea(CWnd* pFrame);
     // A pop-up at the screen point listing the panes of kinds 1 and 3 by
     // their services' names (an optional status text first): the chosen
     // pane's id, 0 when none was chosen, -1 when the pop-up cannot be made.
@@ -313,6 +322,9 @@ public:
     CXTPDockingPaneBase* OnCreatePane(XTPDockingPaneType type, CXTPDockingPaneLayout* pLayout) override;
     // Trade panes dock at the top or the bottom only.
     BOOL CanDockAt(CXTPDockingPane* pPane, XTPDockingPaneDirection direction) override;
+    // A dragged floating trade pane moves only while its frame still meets
+    // the work area.
+    BOOL CanMoveFloatingFrame(CXTPDockingPaneMiniWnd* pMini, const CRect& rcTarget) override;
 
 private:
     // Makes the hidden report pane once.
