@@ -6,6 +6,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/managers/connsettingsdlg.h"
 #include "app/login/logindlg.h"
+#include "common/dlgbanner.h"
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "pages/sysparam.h"
@@ -103,6 +104,7 @@ BEGIN_MESSAGE_MAP(CLoginTrade2Dlg, CXTResizeDialog)
     ON_WM_TIMER()
     ON_WM_DESTROY()
     ON_WM_MOVE()
+    ON_WM_PAINT()
     ON_COMMAND_RANGE(6519, 6522, OnIdType)
     ON_COMMAND(IDC_SETTLE_ALL, OnSettleType)
     ON_COMMAND(IDC_SETTLE_EACH, OnSettleType)
@@ -404,6 +406,11 @@ void CLoginTrade2Dlg::OnDestroy() {
 }
 
 void CLoginTrade2Dlg::OnMove(int, int) { m_editPassword.HideBalloon(); }
+
+void CLoginTrade2Dlg::OnPaint() {
+    CPaintDC dc(this);
+    PaintDlgBanner(&dc, this, IDC_BANNER, kDlgBannerTradeLogin);
+}
 
 void CLoginTrade2Dlg::OnIdType(UINT nID) {
     for (const IdType& t : kIdTypes)

@@ -76,6 +76,8 @@ protected:
     void OnSessionLoginTimer();
     void OnDestroy();
     void OnMove(int x, int y);
+    // The banner strip painted into the hidden place of 1152.
+    void OnPaint();
     void OnIdType(UINT nID);
     void OnSettleType();
     void OnRememberID();
