@@ -1,15 +1,19 @@
-// Chart command objects that act on a K-line pane: editing, adding and
-// removing sub charts.
+// Chart command objects that act on a K-line pane: the choice lists,
+// editing, adding and removing sub charts, the view switches and steps.
 #include "chart/chartcommand.h"
 
 #include "app/startup/appwnd.h"
+#include "panes/kchart/choicelistdlg.h"
 #include "panes/kchart/indicatordlg.h"
 #include "chart/kchartmodedata.h"
+#include "chart/tabasewnd.h"
 #include "panes/kchart/kchartmodesheet.h"
 #include "panes/kchart/kchartpanewnd.h"
 #include "win32/afxdlgs.h"
 #include "win32/afxwin.h"
 #include "zirevu/dbchecker.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -171,5 +175,160 @@ void CRemoveSubChartCommand::Execute(CWnd* target) {
     int index = kchartcmd::ShownSubChart(copy, s);
     if (index < 0) index = kSixthArea;
     copy.GetSubChart(copy.GetFreqType(), index)->SetShown(FALSE);
+    Apply(pane, data, &copy);
+}
+
+// ---- choice lists ----
+
+namespace {
+
+template <class Provider>
+void RunChoice(CWnd* target, bool selectMain) {
+    CKChartPaneWnd* pane = PaneOf(target);
+    CSingleDBChecker gate;
+    if (!pane || !gate.Check(pane)) return;
+    CKChartModeData* data = pane->GetChartModeData();
+    if (!data) return;
+    CKChartModeData copy(*data);
+    CChoiceListDlg dlg(pane);
+    Provider provider;
+    provider.Prepare(copy);
+    dlg.SetProvider(&provider);
+    if (qvDoModal(&dlg, 0, 1, 0) != IDOK) return;
+    provider.WriteSettings(copy);
+    if (selectMain) copy.SetSelectedArea(0);
+    Apply(pane, data, &copy);
+}
+
+// The record and the chart window, or null.
+CKChartModeData* DataOf(CWnd* target, CKChartPaneWnd** pane) {
+    *pane = PaneOf(target);
+    return *pane ? (*pane)->GetChartModeData() : nullptr;
+}
+
+int Inverted(int value) { return value == 0 ? 1 : 0; }
+
+} // namespace
+
+void CFreqChoiceCommand::Execute(CWnd* target) { RunChoice<CFreqChoiceProvider>(target, false); }
+
+void CChartTypeChoiceCommand::Execute(CWnd* target) { RunChoice<CChartTypeChoiceProvider>(target, true); }
+
+// ---- switches and steps ----
+
+void CToggleGridCommand::Execute(CWnd* target) {
+    CKChartPaneWnd* pane = nullptr;
+    CKChartModeData* data = DataOf(target, &pane);
+    if (!data) return;
+    data->SetShowGrid(Inverted(data->GetShowGrid()));
+    pane->ReapplyChartSettings();
+    pane->SetPageModified(2);
+}
+
+void CToggleHighLowCommand::Execute(CWnd* target) {
+    CKChartPaneWnd* pane = nullptr;
+    CKChartModeData* data = DataOf(target, &pane);
+    if (!data) return;
+    const int type = data->GetMainChartType(data->GetFreqType());
+    if (type == 3 || type == 6) return;
+    data->SetShowHighLowPrice(Inverted(data->GetShowHighLowPrice()));
+    pane->ReapplyChartSettings();
+    pane->SetPageModified(2);
+}
+
+void CStepSymbolCommand::Execute(CWnd* target) {
+    if (CKChartPaneWnd* pane = PaneOf(target)) pane->MoveSymbol(static_cast<UINT>(m_commandId), TRUE);
+}
+
+void CScrollBarsCommand::Execute(CWnd* target) {
+    if (CKChartPaneWnd* pane = PaneOf(target)) pane->ScrollChart(m_bars);
+}
+
+void CMaximizeAreaCommand::Execute(CWnd* target) {
+    if (CKChartPaneWnd* pane = PaneOf(target)) pane->ToggleMaximizedArea();
+}
+
+void CSelectAreaCommand::Execute(CWnd* target) {
+    if (CKChartPaneWnd* pane = PaneOf(target)) pane->SelectNextArea(m_forward ? TRUE : FALSE);
+}
+
+void CToggleCoordCommand::Execute(CWnd* target) {
+    CKChartPaneWnd* pane = nullptr;
+    CKChartModeData* data = DataOf(target, &pane);
+    if (!data || !pane->GetChartWnd()) return;
+    data->SetCoord(data->GetCoord() == 1 ? 2 : 1);
+    pane->ReapplyChartSettings(1);
+    pane->SetPageModified(2);
+}
+
+int CAdjustedFreqCommand::CommandOfFreq(int freq) {
+    switch (freq) {
+    case 8: return 8598;
+    case 9: return 8599;
+    case 10: return 8600;
+    case 11: return 8595;
+    case 12: return 8596;
+    case 13: return 8597;
+    default: return 0;
+    }
+}
+
+void CAdjustedFreqCommand::Execute(CWnd* target) {
+    CKChartPaneWnd* pane = nullptr;
+    CKChartModeData* data = DataOf(target, &pane);
+    if (!data) return;
+    if (const int command = CommandOfFreq(data->GetFreqType())) CPostCommand(command).Execute(pane);
+}
+
+void CTogglePriceAxisCommand::Execute(CWnd* target) {
+    CKChartPaneWnd* pane = nullptr;
+    CKChartModeData* data = DataOf(target, &pane);
+    if (!data) return;
+    data->ShowPriceAxis(!data->ShowPriceAxis());
+    pane->FillViewSettings();
+    for (CWnd* wnd : {static_cast<CWnd*>(pane), static_cast<CWnd*>(pane->GetChartWnd())}) {
+        if (!wnd || !wnd->GetSafeHwnd()) continue;
+        CRect client;
+        wnd->GetClientRect(&client);
+        wnd->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+    }
+    CPostCommand(8554).Execute(pane);
+}
+
+void CToggleBarFlagCommand::Execute(CWnd* target) {
+    CKChartPaneWnd* pane = nullptr;
+    CKChartModeData* data = DataOf(target, &pane);
+    if (!data) return;
+    data->ShowBarFlag(!data->ShowBarFlag());
+    pane->ReapplyChartSettings();
+}
+
+void CToggleOverlaysCommand::Execute(CWnd* target) {
+    CKChartPaneWnd* pane = nullptr;
+    CKChartModeData* data = DataOf(target, &pane);
+    if (!data) return;
+    data->ShowOverlays(!data->ShowOverlays());
+    pane->ReapplyChartSettings();
+}
+
+void CToggleMAOverlaysCommand::Execute(CWnd* target) {
+    CKChartPaneWnd* pane = nullptr;
+    CKChartModeData* data = DataOf(target, &pane);
+    if (!data) return;
+    data->ShowMAOverlays(!data->ShowMAOverlays());
+    pane->ReapplyChartSettings();
+}
+
+void CSubChartLayoutCommand::Execute(CWnd* target) {
+    CKChartPaneWnd* pane = nullptr;
+    CKChartModeData* data = DataOf(target, &pane);
+    if (!data) return;
+    CKChartModeData copy(*data);
+    copy.SetMainChartType(1);
+    const int freq = copy.GetFreqType();
+    const int shown = std::min(m_count - 1, CKChartModeData::kSubCount);
+    for (int i = 0; i < CKChartModeData::kSubCount; ++i)
+        if (auto* sub = copy.GetSubChart(freq, i)) sub->SetShown(i < shown ? TRUE : FALSE);
+    copy.SetSelectedArea(0);
     Apply(pane, data, &copy);
 }

@@ -8,4 +8,7 @@ namespace kchartfreq {
 int OfCommand(UINT command);
 // The frequency's name in menus and choice lists.
 CString MenuText(int freq);
+// Whether a code names a frequency (1-22); the number of frequencies.
+BOOL IsValid(int freq);
+int Count();
 } // namespace kchartfreq

@@ -91,6 +91,16 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
     ON_COMMAND(8560, OnSelectStyleCommand)
     ON_COMMAND(8561, OnSaveStyleCommand)
     ON_COMMAND(8562, OnManageStylesCommand)
+    ON_WM_KEYDOWN()
+    ON_WM_SYSKEYDOWN()
+    ON_WM_KEYUP()
+    ON_WM_CHAR()
+    ON_COMMAND_RANGE(6105, 6107, OnFontCommand)
+    ON_COMMAND(8995, OnSymbolSearch)
+    ON_UPDATE_COMMAND_UI(8995, OnUpdateSymbolSearch)
+    ON_COMMAND(6118, OnAddToListCommand)
+    ON_COMMAND(6123, OnAddToListCommand)
+    ON_COMMAND_RANGE(9242, 9252, OnAreaLayoutCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -458,7 +468,8 @@ void CKChartPaneWnd::FillViewSettings() {
     view.showSymbolID = data->GetShowSymbolID() != 0;
     view.showPriceAxis = data->ShowPriceAxis() != FALSE;
     view.coord = data->GetCoord();
-    view.showDR = data->GetShowDRForFreq() != 0;
+    // The marks on the bars are the ex-rights and ex-dividend marks.
+    view.showDR = data->GetShowDRForFreq() != 0 && data->ShowBarFlag();
     for (int i = 0; i < 3; ++i) {
         int ox = view.ox[i];
         if (data->GetOXParam(i, ox)) view.ox[i] = ox;

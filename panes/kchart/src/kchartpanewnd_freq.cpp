@@ -12,4 +12,8 @@ int OfCommand(UINT command) {
 
 CString MenuText(int freq) { return CFrequencyUtility::GetDlgString(freq); }
 
+BOOL IsValid(int freq) { return CFrequencyUtility::IsValid(freq); }
+
+int Count() { return CFrequencyUtility::size; }
+
 } // namespace kchartfreq

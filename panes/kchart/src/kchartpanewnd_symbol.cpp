@@ -282,6 +282,10 @@ LRESULT CKChartPaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
+    case 12:
+        // The system parameters changed: the keyboard type may have.
+        ReloadQuickCodes();
+        break;
     case 15:
         // The figures of a tool-data key changed elsewhere: the chart takes
         // them again when the key is its own.

@@ -29,6 +29,7 @@ class CFrameChartCommand : public CChartCommand {
 public:
     explicit CFrameChartCommand(int commandId) : m_commandId(commandId) {}
     void Execute(CWnd* target) override;
+    int GetCommandId() const { return m_commandId; }
 
 private:
     int m_commandId;
@@ -49,6 +50,7 @@ class CPostCommand : public CChartCommand {
 public:
     explicit CPostCommand(int commandId) : m_commandId(commandId) {}
     void Execute(CWnd* target) override;
+    int GetCommandId() const { return m_commandId; }
 
 private:
     int m_commandId;
@@ -66,6 +68,19 @@ public:
 // The dialog commands ask the single-dialog guard first and work on a copy
 // of the pane's record, which the pane takes (ApplySettings) on OK only.
 // Main chart types 3, 4 and 6 have no sub charts to edit, add or remove.
+
+// The chart frequency picked in the numbered choice list (template 342).
+class CFreqChoiceCommand : public CChartCommand {
+public:
+    void Execute(CWnd* target) override;
+};
+
+// The main chart's kind picked in the numbered choice list, for every
+// frequency; the main chart is selected afterwards.
+class CChartTypeChoiceCommand : public CChartCommand {
+public:
+    void Execute(CWnd* target) override;
+};
 
 // The selected sub chart in the indicator choice dialog; with the main chart
 // selected, the settings sheet with its moving-average and overlay pages.
@@ -95,6 +110,117 @@ public:
 class CRemoveSubChartCommand : public CChartCommand {
 public:
     void Execute(CWnd* target) override;
+};
+
+// ---- view switches and steps of a K-line pane ----
+// A switch inverts a flag of the pane's record (1 where it holds 0, else 0)
+// and lets the chart window take the record again.
+
+// ShowGrid.
+class CToggleGridCommand : public CChartCommand {
+public:
+    void Execute(CWnd* target) override;
+};
+
+// ShowHighLowPrice; nothing on the point-and-figure (3) and three-line-break
+// (6) charts.
+class CToggleHighLowCommand : public CChartCommand {
+public:
+    void Execute(CWnd* target) override;
+};
+
+// The previous (6204) or next (6205) symbol of the pane's watch list.
+class CStepSymbolCommand : public CChartCommand {
+public:
+    explicit CStepSymbolCommand(int commandId) : m_commandId(commandId) {}
+    void Execute(CWnd* target) override;
+    int GetCommandId() const { return m_commandId; }
+
+private:
+    int m_commandId;
+};
+
+// Scrolls the chart by a number of bars (negative: back in time).
+class CScrollBarsCommand : public CChartCommand {
+public:
+    explicit CScrollBarsCommand(int bars) : m_bars(bars) {}
+    void Execute(CWnd* target) override;
+    int GetBars() const { return m_bars; }
+
+private:
+    int m_bars;
+};
+
+// Maximises the selected chart area, or restores the areas.
+class CMaximizeAreaCommand : public CChartCommand {
+public:
+    void Execute(CWnd* target) override;
+};
+
+// Selects the next (flag 1) or previous (0) chart area.
+class CSelectAreaCommand : public CChartCommand {
+public:
+    explicit CSelectAreaCommand(int forward) : m_forward(forward) {}
+    void Execute(CWnd* target) override;
+    int GetForward() const { return m_forward; }
+
+private:
+    int m_forward;
+};
+
+// The price scale: Coord of every frequency becomes 2 (logarithmic) when
+// the shown frequency's is 1, else 1. Needs the chart window.
+class CToggleCoordCommand : public CChartCommand {
+public:
+    void Execute(CWnd* target) override;
+};
+
+// Posts the frequency command of the other price kind of the shown
+// frequency: day, week and month 8, 9, 10 to the adjusted 8598, 8599, 8600;
+// adjusted 11, 12, 13 to the plain 8595, 8596, 8597; nothing otherwise.
+class CAdjustedFreqCommand : public CChartCommand {
+public:
+    // The command for a frequency; 0 for none.
+    static int CommandOfFreq(int freq);
+    void Execute(CWnd* target) override;
+};
+
+// The price axis (ShowPriceAxis): the pane and its chart window are sized
+// again and the bar width goes back to the default (8554).
+class CTogglePriceAxisCommand : public CChartCommand {
+public:
+    void Execute(CWnd* target) override;
+};
+
+// The marks on the bars (ShowBarFlag: the ex-rights and ex-dividend marks).
+class CToggleBarFlagCommand : public CChartCommand {
+public:
+    void Execute(CWnd* target) override;
+};
+
+// The main chart's indicators (ShowOverlays).
+class CToggleOverlaysCommand : public CChartCommand {
+public:
+    void Execute(CWnd* target) override;
+};
+
+// The moving-average overlays of the main chart (ShowMAOverlays).
+class CToggleMAOverlaysCommand : public CChartCommand {
+public:
+    void Execute(CWnd* target) override;
+};
+
+// A fixed layout of `count` areas: the K-line chart on every frequency,
+// sub charts 0 to min(count - 1, 6) - 1 of the shown frequency shown and the
+// rest hidden, the main chart selected.
+class CSubChartLayoutCommand : public CChartCommand {
+public:
+    explicit CSubChartLayoutCommand(int count) : m_count(count) {}
+    void Execute(CWnd* target) override;
+    int GetCount() const { return m_count; }
+
+private:
+    int m_count;
 };
 
 namespace kchartcmd {

@@ -84,6 +84,8 @@ public:
     virtual void UpdateNow() {}                                        // 33
     virtual void OnPaneActivate(BOOL active) { (void)active; }         // 35
     virtual void OnLoginServiceNotify() {}                             // 36
+    // The record's font size changed: the window takes it and lays out.
+    virtual void OnFontChanged() {}                                    // 37
 
     // ---- look-ups ----
     CTAChartHost* GetKChartPane() const;

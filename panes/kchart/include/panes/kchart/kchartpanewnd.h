@@ -16,6 +16,7 @@
 #include "chart/chartstylelist.h"
 #include "chart/tachartview.h"
 #include "common/stocklist.h"
+#include "common/chartquickcode.h"
 #include "pages/panewnd.h"
 #include "win32/afxwin.h"
 
@@ -23,6 +24,7 @@
 #include <vector>
 
 class CCmdUI;
+class CChartCommand;
 class CInspectWnd;
 class CQVIconButton;
 class CQVToolTip;
@@ -335,6 +337,55 @@ public:
     // file is damaged and stays in place (the commands then save nothing).
     BOOL LoadStyles(const CKChartModeData& data);
 
+
+    // ---- keys, quick codes and outside commands (kchartpanewnd_keys.cpp) ----
+    // The key handed to a drawing tool: on the close-line chart (type 0)
+    // with a chart window, Page Up, Page Down, Right and the menu key become
+    // the left Windows key, and so do A, Q, numeric 1 and F2 while a tool is
+    // tracking or Ctrl is held; any other key is unchanged.
+    static UINT MapKeyForChart(UINT code, int chartType, BOOL hasChart, BOOL trackingOrCtrl);
+    UINT MapKeyForChart(UINT code);
+    // The two keyboard schemes of the system parameters' KeyBoardType; TRUE
+    // when the key was used.
+    BOOL HandleKeyScheme0(UINT key, UINT repeat, UINT flags);
+    BOOL HandleKeyScheme1(UINT key, UINT repeat, UINT flags);
+    // The chart command of quick-code number `number` ("*nn" codes for
+    // keyboard type 0, "/nn" for 1); the empty command for a number without
+    // one.
+    static std::shared_ptr<CChartCommand> MakeQuickCommand(int number, int keyBoardType);
+    BOOL RunQuickCode(const CString& code) override;
+    // The main frame's hot keys: +, -, F2-F4 and F6-F24 go through the
+    // second keyboard scheme whatever the keyboard type.
+    BOOL HandleHotKey(UINT key, int* pDefault) override;
+    // 9242-9250: 1 to 9 chart areas; 9251: the price scale; 9252: the other
+    // price kind (adjusted or plain).
+    BOOL RunCommandId(UINT id) override;
+    // The same commands reaching the pane by command routing.
+    void OnAreaLayoutCommand(UINT id) { RunCommandId(id); }
+    // The quick codes again, in the keyboard type's variant.
+    void ReloadQuickCodes();
+    const ChartQuickCodeMap& GetQuickCodes();
+    CChartCommand* GetQuickCommand() const { return m_quickCommand.get(); }
+    // Keys typed on the chart window come to the pane's handlers.
+    BOOL PreTranslateMessage(MSG* msg) override;
+    // The chart window takes the record again (a flag changed) and repaints.
+    void ReapplyChartSettings(int flag = 0);
+    // Relays to the chart window.
+    BOOL ScrollChart(int bars);
+    void ToggleMaximizedArea();
+    void SelectNextArea(BOOL forward);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnKeyUp(UINT key, UINT repeat, UINT flags);
+    void OnChar(UINT key, UINT repeat, UINT flags);
+    // 6105-6107: the font one step larger, smaller, or the default size.
+    void OnFontCommand(UINT id);
+    // 8995: a symbol chosen in the symbol search.
+    void OnSymbolSearch();
+    void OnUpdateSymbolSearch(CCmdUI* ui);
+    // 6118, 6123: the pane's symbol into a symbol list.
+    void OnAddToListCommand();
+
     // ---- bottom strip ----
     CQVIconButton* GetStripButton(int i) const;
     CQVToolTip* GetToolTip() const { return m_toolTip.get(); }
@@ -424,4 +475,8 @@ private:
     int m_settingsFlag = 1;
     // While the main title's symbol menu is open.
     BOOL m_titleMenuOpen = FALSE;
+    // The quick codes (loaded on first use) and the command of the last one.
+    ChartQuickCodeMap m_quickCodes;
+    BOOL m_quickCodesLoaded = FALSE;
+    std::shared_ptr<CChartCommand> m_quickCommand;
 };

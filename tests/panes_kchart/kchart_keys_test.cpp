@@ -1,0 +1,589 @@
+// The K-line chart pane's keys, quick codes, area-layout commands, font
+// commands, symbol search and symbol-list command, driven on a K-line pane
+// of a page in the main frame (so the tool manager and the command routing
+// are the real ones), and the numbered choice lists of the frequency and the
+// chart kind.
+#include "logged_in_session.h"
+#include "app/doc/pagedoctemplate.h"
+#include "app/doc/qvdoc.h"
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/startup/sorvikapp.h"
+#include "chart/chartcommand.h"
+#include "chart/kchartmodedata.h"
+#include "chart/tabasewnd.h"
+#include "chart/taobj.h"
+#include "chart/toolmgr.h"
+#include "common/fontmgr.h"
+#include "common/quotecheck.h"
+#include "common/stockmgr.h"
+#include "pages/pagesetrecord.h"
+#include "pages/pageviewwnd.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "pages/sysparam.h"
+#include "pane_fixtures.h"
+#include "pane_test_env.h"
+#include "panes/kchart/choicelistdlg.h"
+#include "panes/kchart/indicatordlg.h"
+#include "panes/kchart/kchartpanewnd.h"
+#include "qvcommon/qvcommon.h"
+#include "qvstock/stockkey.h"
+#include "qvsymbol/qvsymbol.h"
+#include "qvsymbolui/qvsymbolui.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "test_home.h"
+#include "win32/dlg.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+using sorvik::test::AskState;
+
+class KeysApp : public CSorvikApp {
+public:
+    KeysApp() {
+        SetRegistryKey("Velmora\\KChartKeysTest");
+        m_pszProfileName = "SORVIKTEST";
+    }
+};
+
+class KChartKeys : public ::testing::Test {
+    // Commands of the main frame run only for a logged-in user.
+    sorvik::test::LoggedInSession loggedIn_;
+
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        sorvik::res::InstallResourceLoaders();
+        ASSERT_TRUE(scheme.ok());
+        app = std::make_unique<KeysApp>();
+        GetMenuConfig()->Load();
+        g_pFontMgr->Init();
+        win32::Clock::SetTestTime(clock.NowMs() * 1000);
+        mgr = new CFrameMgr;
+        ASSERT_TRUE(mgr->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+        mgrHwnd = mgr->m_hWnd;
+        app->m_pMainWnd = mgr;
+        ASSERT_TRUE(sorvik::test::StartSimQuotes(sorvik::test::kSimDate, sorvik::test::kSimDate, &clock,
+                                                 &sorvik::test::RelayQuoteToStockMgr, nullptr));
+        ASSERT_NO_FATAL_FAILURE(sorvik::test::StartStockMgr(stocks, mgr, home.str().c_str()));
+        ASSERT_TRUE(mgr->CreateMainFrames(1, 0));
+        main = mgr->GetMainFrame(0);
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(main->GetToolMgr());
+        win32ui::PumpPendingMessages();
+        savedKeyBoard = g_pSysParam->GetKeyBoardType();
+        ASSERT_NO_FATAL_FAILURE(OpenPage());
+    }
+
+    void TearDown() override {
+        win32ui::SetDialogResponder(nullptr);
+        g_pSysParam->SetKeyBoardType(savedKeyBoard);
+        if (CToolMgr* tools = main ? main->GetToolMgr() : nullptr) tools->SetCurrentTool(0);
+        if (::IsWindow(mgrHwnd)) {
+            mgr->SetClosing(TRUE);
+            std::vector<HWND> frames;
+            for (int i = 0; i < mgr->GetMainFrameCount(); ++i) frames.push_back(mgr->GetMainFrame(i)->m_hWnd);
+            for (HWND h : frames)
+                if (::IsWindow(h)) ::SendMessage(h, WM_CLOSE, 0, 0);
+        }
+        win32ui::PumpPendingMessages();
+        // The frame manager ends the stock manager when its last main frame
+        // closes; one still there is ended here.
+        if (stocks && g_pStockMgr == stocks) {
+            g_pStockMgr = nullptr;
+            stocks->Fini();
+            delete stocks;
+        }
+        stocks = nullptr;
+        if (::IsWindow(mgrHwnd)) ::DestroyWindow(mgrHwnd);
+        win32ui::PumpPendingMessages();
+        sorvik::test::StopSimQuotes();
+        win32::Clock::ClearTestTime();
+        if (app) app->m_pMainWnd = nullptr;
+        GetMenuConfig()->Clear();
+        app.reset();
+    }
+
+    // A page of one area holding one K-line pane, opened in the main frame
+    // and showing the day chart of 2330.TW.
+    void OpenPage() {
+        const std::string body =
+            "<Pages Index=\"0\"><Param Size=\"900,640\" Active=\"0\" PaneNo=\"1\" Zoom=\"0\" Inherit=\"0\"/>"
+            "<PageRule/><Pane Index=\"0\" ModeNo=\"1\" Active=\"0\"><Modes Index=\"0\"><Param "
+            "Rect=\"1,1,899,639\" Mode=\"10\" SyncID=\"-1\"/></Modes></Pane></Pages></Page>";
+        const std::string head = "<Page Version=\"116\" PageNo=\"1\" Active=\"0\"";
+        const CString sum = ComputePageCheckSum(CString((head + ">" + body).c_str()));
+        const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + head + " CheckSum=\"" +
+                                std::string(sum.GetString()) + "\">" + body + "\n";
+        const std::string path = (home.path() / "kchart keys.xml").string();
+        std::ofstream(path, std::ios::binary) << xml;
+        doc = main->GetPageTemplate()->OpenPage(("page://" + path).c_str(), 0, 0);
+        ASSERT_TRUE(doc) << qvGetErrText();
+        view = dynamic_cast<CPageViewWnd*>(doc->GetViewWindow());
+        ASSERT_TRUE(view);
+        win32ui::PumpPendingMessages();
+        frame = view->GetFrame(0);
+        ASSERT_TRUE(frame);
+        pane = dynamic_cast<CKChartPaneWnd*>(frame->GetActivePaneWnd());
+        ASSERT_TRUE(pane);
+        record = frame->GetActivePaneRecord();
+        ASSERT_TRUE(record);
+        // The pane starts again on settings of its symbol.
+        auto* data = dynamic_cast<CKChartModeData*>(record->GetCurrentModeData());
+        if (!data) {
+            data = new CKChartModeData;
+            record->AddModeData(data, 10);
+        }
+        data->SetInit(1);
+        data->SetSymbol("2330.TW", TRUE, FALSE);
+        data->Normalize();
+        pane->InitialUpdate();
+        CRect inside;
+        pane->GetClientRect(&inside);
+        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(inside.Width(), inside.Height()));
+        win32ui::PumpPendingMessages();
+        chart = pane->GetChartWnd();
+        ASSERT_TRUE(chart && chart->GetSafeHwnd());
+        ASSERT_GT(chart->GetBarWidth(), 0);
+    }
+
+    CToolMgr* Tools() const { return main->GetToolMgr(); }
+    void Command(UINT id) {
+        main->SendMessage(WM_COMMAND, id, 0);
+        win32ui::PumpPendingMessages();
+    }
+    CKChartModeData* Data() const { return pane->GetChartModeData(); }
+    int Freq() const { return Data()->GetFreqType(); }
+    int ShownSubCharts() const {
+        int n = 0;
+        for (int i = 0; i < CKChartModeData::kSubCount; ++i)
+            if (Data()->IsSubChartShown(Freq(), i)) ++n;
+        return n;
+    }
+    void Scheme(int type) {
+        g_pSysParam->SetKeyBoardType(type);
+        // The system parameters changed (session event 12).
+        std::vector<char> event(80, 0);
+        const int32_t number = 12;
+        std::memcpy(event.data() + 72, &number, sizeof number);
+        pane->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(event.data()));
+    }
+    // A key pressed in the pane, with Ctrl held when asked.
+    void Key(UINT vk, bool ctrl = false) {
+        if (ctrl) win32ui::SimulateKey(pane->m_hWnd, VK_CONTROL, true);
+        pane->SendMessage(WM_KEYDOWN, vk, 1);
+        if (ctrl) win32ui::SimulateKey(pane->m_hWnd, VK_CONTROL, false);
+        win32ui::PumpPendingMessages();
+    }
+    // Every modal dialog is noted by its template and cancelled, unless
+    // `respond` says otherwise.
+    void Dialogs(std::function<void(const win32ui::DialogEvent&)> respond = nullptr) {
+        win32ui::SetDialogResponder([this, respond](const win32ui::DialogEvent& ev) {
+            shown.push_back(ev.templateId);
+            if (respond) respond(ev);
+            else win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+        });
+    }
+
+    std::vector<UINT> shown;
+    int savedKeyBoard = 0;
+
+    sorvik::test::TempHome home;
+    sorvik::test::TestColorScheme scheme;
+    sim::ManualClock clock{sim::ExchangeMs(sorvik::test::kSimDate, 13 * 3600)};
+    std::unique_ptr<KeysApp> app;
+    CFrameMgr* mgr = nullptr;
+    HWND mgrHwnd = nullptr;
+    CStockMgr* stocks = nullptr;
+    CMainFrame* main = nullptr;
+    CqvDoc* doc = nullptr;
+    CPageViewWnd* view = nullptr;
+    CPaneFrame* frame = nullptr;
+    CKChartPaneWnd* pane = nullptr;
+    CPaneRecord* record = nullptr;
+    CTABaseWnd* chart = nullptr;
+};
+
+
+} // namespace
+
+// Keys a drawing tool gets on the close-line chart: the paging, right and
+// menu keys always become the unused key; A, Q, numeric 1 and F2 only while
+// a tool tracks or Ctrl is held; nothing changes on other charts or without
+// a chart window.
+TEST(KChartKeyMap, MapKeyForChart) {
+    struct Case {
+        UINT key;
+        int type;
+        BOOL chart;
+        BOOL held;
+        UINT want;
+    };
+    const Case cases[] = {
+        {VK_PRIOR, 0, TRUE, FALSE, 0x5B},  {VK_NEXT, 0, TRUE, FALSE, 0x5B},  {VK_RIGHT, 0, TRUE, FALSE, 0x5B},
+        {VK_APPS, 0, TRUE, FALSE, 0x5B},   {'A', 0, TRUE, FALSE, 'A'},        {'A', 0, TRUE, TRUE, 0x5B},
+        {'Q', 0, TRUE, TRUE, 0x5B},        {VK_NUMPAD1, 0, TRUE, TRUE, 0x5B}, {VK_F2, 0, TRUE, TRUE, 0x5B},
+        {VK_F2, 0, TRUE, FALSE, VK_F2},    {VK_LEFT, 0, TRUE, TRUE, VK_LEFT}, {VK_PRIOR, 1, TRUE, TRUE, VK_PRIOR},
+        {VK_RIGHT, 0, FALSE, TRUE, VK_RIGHT},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CKChartPaneWnd::MapKeyForChart(c.key, c.type, c.chart, c.held), c.want)
+            << c.key << " type " << c.type << " chart " << c.chart << " held " << c.held;
+}
+
+// Quick-code numbers to chart commands: the dialogs, the switches, the
+// inspector, the drawing tools of the main frame; 29 and 30 only in the "/"
+// variant; a number without a command gives the empty one.
+TEST(KChartQuickCodes, NumbersMakeTheirCommands) {
+    struct Case {
+        int number;
+        int variant;
+        const std::type_info& type;
+        int id;
+    };
+    const Case cases[] = {
+        {0, 0, typeid(CFreqChoiceCommand), 0},        {1, 1, typeid(CChartTypeChoiceCommand), 0},
+        {2, 0, typeid(CSubChartIndicatorCommand), 0}, {3, 1, typeid(CSubChartParamCommand), 0},
+        {4, 0, typeid(CAddSubChartCommand), 0},       {5, 0, typeid(CRemoveSubChartCommand), 0},
+        {6, 0, typeid(CToggleGridCommand), 0},        {7, 1, typeid(CToggleHighLowCommand), 0},
+        {8, 0, typeid(CInspectorCommand), 0},         {9, 0, typeid(CFrameChartCommand), 7150},
+        {10, 0, typeid(CFrameChartCommand), 7151},    {11, 1, typeid(CFrameChartCommand), 7162},
+        {12, 0, typeid(CFrameChartCommand), 7152},    {21, 0, typeid(CFrameChartCommand), 7161},
+        {22, 0, typeid(CFrameChartCommand), 7163},    {23, 0, typeid(CFrameChartCommand), 7164},
+        {28, 1, typeid(CFrameChartCommand), 7169},    {31, 0, typeid(CFrameChartCommand), 7170},
+        {29, 1, typeid(CToggleOverlaysCommand), 0},   {29, 0, typeid(CNullChartCommand), 0},
+        {30, 1, typeid(CPostCommand), 8995},          {30, 0, typeid(CNullChartCommand), 0},
+        {32, 0, typeid(CNullChartCommand), 0},        {-1, 1, typeid(CNullChartCommand), 0},
+    };
+    for (const Case& c : cases) {
+        const std::shared_ptr<CChartCommand> command = CKChartPaneWnd::MakeQuickCommand(c.number, c.variant);
+        ASSERT_TRUE(command) << c.number;
+        const CChartCommand& ref = *command;
+        EXPECT_EQ(typeid(ref), c.type) << c.number << " variant " << c.variant;
+        if (auto* frame = dynamic_cast<CFrameChartCommand*>(command.get())) {
+            EXPECT_EQ(frame->GetCommandId(), c.id);
+        }
+        if (auto* post = dynamic_cast<CPostCommand*>(command.get())) {
+            EXPECT_EQ(post->GetCommandId(), c.id);
+        }
+    }
+}
+
+// The second keyboard scheme without a drawing tool: Ctrl with D, M, F3, F4
+// and F10 and the plain F3 turn the chart's switches over, each once.
+TEST_F(KChartKeys, SchemeOneSwitches) {
+    Scheme(1);
+    Tools()->SetCurrentTool(0);
+    struct Case {
+        UINT key;
+        bool ctrl;
+        const char* what;
+        std::function<int()> value;
+    };
+    const Case cases[] = {
+        {'D', true, "bar marks", [this] { return Data()->ShowBarFlag() ? 1 : 0; }},
+        {'M', true, "moving averages", [this] { return Data()->ShowMAOverlays() ? 1 : 0; }},
+        {VK_F3, true, "grid", [this] { return Data()->GetShowGrid(); }},
+        {VK_F4, true, "highest and lowest", [this] { return Data()->GetShowHighLowPrice(); }},
+        {VK_F10, true, "price axis", [this] { return Data()->ShowPriceAxis() ? 1 : 0; }},
+        {VK_F3, false, "main chart indicators", [this] { return Data()->ShowOverlays() ? 1 : 0; }},
+    };
+    for (const Case& c : cases) {
+        const int before = c.value();
+        Key(c.key, c.ctrl);
+        EXPECT_EQ(c.value(), before ? 0 : 1) << c.what;
+        Key(c.key, c.ctrl);
+        EXPECT_EQ(c.value(), before) << c.what;
+    }
+    EXPECT_EQ(Data()->GetShowGrid(), 1) << "Ctrl+F3 is not the plain F3";
+}
+
+// The keys of the second scheme that open a dialog: F7 adds a sub chart
+// (indicator choice), F8 and F12 edit the selected one, * picks the
+// frequency, F6 searches a symbol; Cancel changes nothing.
+TEST_F(KChartKeys, SchemeOneDialogs) {
+    Scheme(1);
+    Tools()->SetCurrentTool(0);
+    Data()->SetSelectedArea(1);
+    struct Case {
+        UINT key;
+        UINT dialog;
+    };
+    const Case cases[] = {{VK_F7, CIndicatorSelectDlg::kTemplate}, {VK_F8, CIndicatorSelectDlg::kTemplate},
+                          {VK_F12, CIndicatorParamDlg::kTemplate}, {VK_MULTIPLY, CChoiceListDlg::kTemplate},
+                          {VK_F6, qvsymbolui::kSearchDialog}};
+    const int subs = ShownSubCharts();
+    const int freq = Freq();
+    Dialogs();
+    for (const Case& c : cases) {
+        shown.clear();
+        Key(c.key);
+        ASSERT_EQ(shown.size(), 1u) << c.key;
+        EXPECT_EQ(shown[0], c.dialog) << c.key;
+    }
+    EXPECT_EQ(ShownSubCharts(), subs);
+    EXPECT_EQ(Freq(), freq);
+}
+
+// Bar width, maximising, the inspector and the watch list in the second
+// scheme; the same Ctrl+Left widens the bars in the first scheme and
+// scrolls in the second.
+TEST_F(KChartKeys, SchemeKeysActOnTheChart) {
+    Scheme(1);
+    Tools()->SetCurrentTool(0);
+    Data()->SetStatusIdx(5);
+    pane->SendMessage(WM_COMMAND, 8554, 0);
+    const int width = Data()->GetStatusIdx();
+    Key(VK_ADD);
+    EXPECT_NE(Data()->GetStatusIdx(), width) << "+ widens the bars";
+    Key(VK_HOME, true);
+    EXPECT_EQ(Data()->GetStatusIdx(), width) << "Ctrl+Home: the default width";
+    Key(VK_LEFT, true);
+    EXPECT_EQ(Data()->GetStatusIdx(), width) << "Ctrl+Left scrolls in the second scheme";
+
+    Data()->SetSelectedArea(0);
+    pane->FillViewSettings();
+    Key(VK_F9);
+    EXPECT_EQ(pane->GetChartViewSettings()->maximized, 0) << "F9 maximises the main chart";
+    Key(VK_F9);
+    EXPECT_EQ(pane->GetChartViewSettings()->maximized, -1);
+
+    Key(VK_F2);
+    EXPECT_EQ(Tools()->GetCurrentToolID(), CToolMgr::kInspector);
+    Key(VK_F2);
+    EXPECT_EQ(Tools()->GetCurrentToolID(), 0);
+
+    const std::vector<CString> symbols = pane->GetWatchListSymbols();
+    if (symbols.size() > 1) {
+        CString before;
+        Data()->GetSymbol(before);
+        Key(VK_NEXT);
+        CString after;
+        Data()->GetSymbol(after);
+        EXPECT_EQ(std::string(after.GetString()),
+                  std::string(CKChartPaneWnd::NeighbourOf(symbols, before, TRUE).GetString()));
+        const CString next = after;
+        Key(VK_PRIOR);
+        Data()->GetSymbol(after);
+        EXPECT_EQ(std::string(after.GetString()),
+                  std::string(CKChartPaneWnd::NeighbourOf(symbols, next, FALSE).GetString()));
+    }
+
+    Scheme(0);
+    Key(VK_LEFT, true);
+    EXPECT_NE(Data()->GetStatusIdx(), width) << "Ctrl+Left widens the bars in the first scheme";
+    Key(VK_HOME);
+    EXPECT_EQ(Data()->GetStatusIdx(), width) << "Home: the default width";
+}
+
+// A key typed on the chart window (which holds the focus after a click)
+// reaches the pane once: Ctrl+F3 through the page's hot keys in the second
+// scheme, Ctrl+Left through the pane's own handler in the first.
+TEST_F(KChartKeys, KeysOnTheChartWindowReachThePane) {
+    Tools()->SetCurrentTool(0);
+    auto press = [this](UINT vk) {
+        chart->SetFocus();
+        win32ui::SimulateKey(chart->m_hWnd, VK_CONTROL, true, MK_CONTROL);
+        win32ui::SimulateKey(chart->m_hWnd, vk, true, MK_CONTROL);
+        win32ui::SimulateKey(chart->m_hWnd, vk, false, MK_CONTROL);
+        win32ui::SimulateKey(chart->m_hWnd, VK_CONTROL, false);
+        win32ui::PumpPendingMessages();
+    };
+    Scheme(1);
+    const int overlays = Data()->ShowOverlays() ? 1 : 0;
+    const int grid = Data()->GetShowGrid();
+    press(VK_F3);
+    EXPECT_EQ(Data()->GetShowGrid(), grid ? 0 : 1) << "Ctrl+F3";
+    EXPECT_EQ(Data()->ShowOverlays() ? 1 : 0, overlays);
+
+    Scheme(0);
+    Data()->SetStatusIdx(5);
+    pane->SendMessage(WM_COMMAND, 8554, 0);
+    const int width = Data()->GetStatusIdx();
+    press(VK_LEFT);
+    EXPECT_NE(Data()->GetStatusIdx(), width) << "Ctrl+Left widens the bars";
+}
+
+// Alt+F5 switches the price scale between plain and logarithmic.
+TEST_F(KChartKeys, AltF5SwitchesThePriceScale) {
+    Tools()->SetCurrentTool(0);
+    const int coord = Data()->GetCoord();
+    pane->SendMessage(WM_SYSKEYDOWN, VK_F5, MAKELPARAM(1, KF_ALTDOWN));
+    EXPECT_EQ(Data()->GetCoord(), coord == 1 ? 2 : 1);
+    EXPECT_EQ(pane->GetChartViewSettings()->coord, Data()->GetCoord());
+    pane->SendMessage(WM_SYSKEYDOWN, VK_F5, MAKELPARAM(1, KF_ALTDOWN));
+    EXPECT_EQ(Data()->GetCoord(), coord == 1 ? 1 : 2);
+}
+
+// Quick codes typed into the page: each variant knows only its own codes;
+// a change of the keyboard type takes effect with the system-parameter
+// event; "/23" exists only in the "/" variant.
+TEST_F(KChartKeys, QuickCodesRunTheirCommands) {
+    Scheme(0);
+    const int grid = Data()->GetShowGrid();
+    EXPECT_TRUE(view->OnSymbolEntry("*09", FALSE));
+    EXPECT_EQ(Data()->GetShowGrid(), grid ? 0 : 1);
+    EXPECT_FALSE(pane->RunQuickCode("/09"));
+    EXPECT_FALSE(pane->RunQuickCode("*23"));
+    EXPECT_FALSE(pane->RunQuickCode("*06"));
+
+    Scheme(1);
+    EXPECT_FALSE(pane->RunQuickCode("*09"));
+    const BOOL overlays = Data()->ShowOverlays();
+    EXPECT_TRUE(view->OnSymbolEntry("/23", FALSE));
+    EXPECT_NE(Data()->ShowOverlays(), overlays);
+    EXPECT_NE(dynamic_cast<CToggleOverlaysCommand*>(pane->GetQuickCommand()), nullptr);
+
+    Dialogs();
+    EXPECT_TRUE(pane->RunQuickCode("/01"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], CChoiceListDlg::kTemplate);
+    shown.clear();
+    EXPECT_TRUE(pane->RunQuickCode("/26"));
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], qvsymbolui::kSearchDialog);
+
+    EXPECT_TRUE(pane->RunQuickCode("/08"));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(Tools()->GetCurrentToolID(), CToolMgr::kInspector);
+    EXPECT_TRUE(pane->RunQuickCode("/84"));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(Tools()->GetCurrentToolID(), 0);
+}
+
+// The main frame's area-layout commands reach the active K-line pane:
+// 9242 the K-line chart alone, 9243-9248 one to six sub charts, 9249 and
+// 9250 six too; 9251 the price scale; 9252 the adjusted day chart and back.
+TEST_F(KChartKeys, AreaLayoutCommands) {
+    struct Case {
+        UINT id;
+        int subs;
+    };
+    const Case cases[] = {{9242, 0}, {9243, 1}, {9245, 3}, {9248, 6}, {9249, 6}, {9250, 6}, {9244, 2}};
+    for (const Case& c : cases) {
+        Data()->SetSelectedArea(1);
+        Command(c.id);
+        EXPECT_EQ(ShownSubCharts(), c.subs) << c.id;
+        EXPECT_EQ(Data()->GetMainChartType(Freq()), 1) << c.id;
+        EXPECT_EQ(Data()->GetSelectedArea(), 0) << c.id;
+    }
+    const int coord = Data()->GetCoord();
+    Command(9251);
+    EXPECT_NE(Data()->GetCoord(), coord);
+    ASSERT_EQ(Freq(), 8);
+    Command(9252);
+    EXPECT_EQ(Freq(), 11);
+    Command(9252);
+    EXPECT_EQ(Freq(), 8);
+    EXPECT_FALSE(pane->RunCommandId(9253));
+}
+
+// The font commands change the record's size one step and back to the
+// system default.
+TEST_F(KChartKeys, FontCommands) {
+    Data()->SetFontSize(g_pSysParam->m_defaultFont);
+    const int size = Data()->GetFontSize();
+    Command(6105);
+    EXPECT_GT(Data()->GetFontSize(), size);
+    Command(6107);
+    EXPECT_EQ(Data()->GetFontSize(), size);
+    Command(6106);
+    EXPECT_LT(Data()->GetFontSize(), size);
+}
+
+// The symbol search (8995) takes the chosen symbol; Cancel keeps the old
+// one. The symbol-list command (6118, 6123) opens the list dialog for the
+// pane's symbol and adds it to the chosen list.
+TEST_F(KChartKeys, SymbolSearchAndAddToList) {
+    Dialogs([](const win32ui::DialogEvent& ev) {
+        ::SetDlgItemText(ev.hDlg, qvsymbolui::kSearchEdit, "2317");
+        win32ui::PumpPendingMessages();
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    Command(8995);
+    CString symbol;
+    Data()->GetSymbol(symbol);
+    EXPECT_EQ(std::string(symbol.GetString()), "2317.TW");
+    Dialogs();
+    Command(8995);
+    Data()->GetSymbol(symbol);
+    EXPECT_EQ(std::string(symbol.GetString()), "2317.TW");
+
+    CQVSymbolListMgr* lists = g_pStockMgr->GetSymbolListMgr();
+    ASSERT_TRUE(lists);
+    if (lists->GetQVSymbolListCount(LISTTYPE_USER) == 0) {
+        ASSERT_TRUE(lists->AddSymbolList("U1", LISTTYPE_USER, "list one", "2330.TW", 0));
+    }
+    QVSymbolListInfo info{};
+    ASSERT_TRUE(lists->GetQVSymbolListInfo(0, &info, LISTTYPE_USER));
+    const std::string listId(info.id, strnlen(info.id, sizeof info.id));
+    for (UINT id : {6118u, 6123u}) {
+        shown.clear();
+        Dialogs([](const win32ui::DialogEvent& ev) {
+            ::SendDlgItemMessage(ev.hDlg, qvsymbolui::kAddList, LB_SETCURSEL, 0, 0);
+            win32ui::ClickDlgItem(ev.hDlg, IDOK);
+        });
+        Command(id);
+        ASSERT_EQ(shown.size(), 1u) << id;
+        EXPECT_EQ(shown[0], qvsymbolui::kAddDialog);
+    }
+    CString held;
+    ASSERT_TRUE(lists->GetSymbolList(listId.c_str(), held, LISTTYPE_USER));
+    EXPECT_NE(std::string(held.GetString()).find("2317"), std::string::npos) << held.GetString();
+}
+
+// The frequency list shows the 22 frequencies numbered in menu order with
+// the shown one selected; the kind list shows the kinds 0, 1, 2, 3, 4, 6,
+// 5. Picking an item and OK puts it on the pane.
+TEST_F(KChartKeys, ChoiceListsPutTheChoiceOnThePane) {
+    std::vector<CString> items;
+    char pick = '2';
+    Dialogs([&](const win32ui::DialogEvent& ev) {
+        auto* dlg = dynamic_cast<CChoiceListDlg*>(ev.dialog);
+        ASSERT_TRUE(dlg);
+        CIndicatorListBox& list = dlg->GetList();
+        items.clear();
+        for (int i = 0; i < list.GetCount(); ++i) {
+            CString text;
+            list.GetText(i, text);
+            items.push_back(text);
+        }
+        list.TypeChar(static_cast<UINT>(pick));
+        win32ui::PumpPendingMessages();
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    CFreqChoiceCommand().Execute(pane);
+    ASSERT_EQ(items.size(), 22u);
+    EXPECT_EQ(std::string(items[2].GetString()).substr(0, 5), "3    ");
+    CFreqIterator second = CFreqIterator::Begin();
+    ++second;
+    EXPECT_EQ(Freq(), *second);
+
+    pick = '7';
+    CChartTypeChoiceCommand().Execute(pane);
+    ASSERT_EQ(items.size(), 7u);
+    EXPECT_EQ(Data()->GetMainChartType(Freq()), 5) << "the seventh item hides the main chart";
+    EXPECT_EQ(Data()->GetSelectedArea(), 0);
+    EXPECT_EQ(CChartTypeChoiceProvider::TypeAt(6), 5);
+    EXPECT_EQ(CChartTypeChoiceProvider::TypeAt(5), 6);
+    EXPECT_EQ(CChartTypeChoiceProvider::PositionOf(9), 1);
+}
