@@ -63,9 +63,9 @@ public:
     ~CKChartPaneWnd() override;
 
     // The chart window class of a main-chart type: CTAChartWnd for 0, 1, 2
-    // and 5, COXChartWnd for the point-and-figure chart (3), CTLBChartWnd
-    // for the three-line-break chart (6); null for the two-symbol chart (4),
-    // whose window is not part of the program.
+    // and 5, COXChartWnd for the point-and-figure chart (3), CDuelChartWnd
+    // for the two-symbol chart (4), CTLBChartWnd for the three-line-break
+    // chart (6); null for any other type.
     static CRuntimeClass* GetChartWndClass(int type);
     // The child id of the chart window of a type (100 + type; type 5 is
     // drawn by the K-line window of type 1).
