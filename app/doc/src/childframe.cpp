@@ -9,6 +9,10 @@
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
 #include "pages/pagerecord.h"
+#include "qvtradeview/datviewinterface.h"
+#include "qvtradeview/viewbase.h"
+#include "trade/orderentry/datviewwnd.h"
+#include "trade/orderentry/tradeviewwnd.h"
 #include "pages/panerecord.h"
 
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
@@ -146,7 +150,19 @@ void CChildFrame::UpdateTitle(BOOL bAddMode)
         bar->SetTabText(tabs.GetCurrentScreenIndex(), plain);
 }
 
-void CChildFrame::NotifyTradeView(int)
+void CChildFrame::NotifyTradeView(int nFlag)
 {
-    // Trade views pass the flag on once they exist (later).
+    // A trade-view module's window shows its views in a trade-view host; the
+    // host's active view is the trade view that hears the flag.
+    auto* view = dynamic_cast<CqvView*>(GetActiveView());
+    CWnd* child = view && view->HasChildWindow() ? view->GetChildWnd() : nullptr;
+    if (!child)
+        return;
+    CWnd* active = child;
+    if (auto* trade = dynamic_cast<CTradeViewWnd*>(child); trade && trade->GetHost())
+        active = CWnd::FromHandlePermanent(trade->GetHost()->GetActiveViewWnd());
+    else if (auto* host = dynamic_cast<CDatViewInterface*>(child))
+        active = CWnd::FromHandlePermanent(host->GetActiveViewWnd());
+    if (auto* base = dynamic_cast<CViewBase*>(active); base && base->GetSafeHwnd())
+        base->DoActive(nFlag ? TRUE : FALSE);
 }

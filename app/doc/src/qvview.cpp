@@ -425,7 +425,7 @@ void CqvView::OnFrameActivate(BOOL bActivate)
     }
 }
 
-BOOL CqvView::CanTakeSymbol(LPCSTR, int)
+BOOL CqvView::CanTakeSymbol(LPCSTR lpszSymbol, int)
 {
     const CqvDoc* doc = GetDocument();
     if (!doc)
@@ -434,9 +434,25 @@ BOOL CqvView::CanTakeSymbol(LPCSTR, int)
         const int module = doc->GetModuleNo();
         return module == 7 || module == 15 || module == 16;
     }
-    // Page and web documents ask their page or browser view, which answer
-    // once they exist (later); until then no symbol is taken.
-    return FALSE;
+    if (!HasChildWindow())
+        return FALSE;
+    CString symbol = lpszSymbol ? lpszSymbol : "";
+    switch (doc->GetKind()) {
+    case URL_PAGE:
+        // The page view's active pane decides.
+        if (auto* page = dynamic_cast<CPageViewWnd*>(m_pChild))
+            return page->AcceptTypedSymbol(&symbol, TRUE);
+        return FALSE;
+    case URL_HTTP:
+    case URL_HTTP_F10:
+    case URL_HTTP2:
+        // A browser view takes the symbols it knows (an F10 profile any).
+        if (auto* html = dynamic_cast<CHtmlViewWnd*>(m_pChild))
+            return html->IsKnownSymbol(symbol);
+        return FALSE;
+    default:
+        return FALSE;
+    }
 }
 
 BOOL CqvView::CanTypeSymbol()
@@ -446,7 +462,7 @@ BOOL CqvView::CanTypeSymbol()
 
 BOOL CqvView::InterpretSymbolText(CMainFrame*, CString&)
 {
-    // A page view interprets the typed text once it exists (later).
+    // No view rewrites the typed text: the main frame looks it up as typed.
     return TRUE;
 }
 

@@ -357,8 +357,11 @@ int GetPrimaryConnState() {
     return p ? p->GetConnState() : 0;
 }
 
-// The trade connection's services are not built yet: none is connected.
-bool IsTradeServiceConnected(int) { return false; }
+bool IsTradeServiceConnected(int service) {
+    CQvcMgr* reg = GetQvcMgr();
+    CMgrVT2* trade = reg ? reg->GetMgrVT2() : nullptr;
+    return trade && service >= 0 && trade->GetService(service) && trade->TradeConnState(service) != 0;
+}
 
 void LogoutPrimary(int mode) {
     CMgrBase* p = GetPrimaryManager();
