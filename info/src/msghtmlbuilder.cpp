@@ -40,6 +40,8 @@ constexpr UINT kFirstButtonString = 47349;
 constexpr UINT kMailButtonString = 47351;
 constexpr UINT kRelatedLinksString = 62635;
 constexpr int kButtonHeight = 20;
+// The buttons' pictures, one 16 x 16 cell per button in button order.
+constexpr UINT kButtonBitmap = 9600;
 constexpr int kMinFloatWidth = 160;
 constexpr int kMinFloatHeight = 40;
 constexpr WPARAM kHeadlineDetailKind = 20;
@@ -178,6 +180,7 @@ BOOL CMsgHtmlBuilder::Create(CFrameWnd* frame, UINT titleId, UINT barId, CFontSe
             MsgLog().Write(QVLOG_ERROR, "message window: button %d not created", i);
             return FALSE;
         }
+        button->SetBitmap(kButtonBitmap, 16, 16, i, RGB(192, 192, 192));
         button->SetDisplayStyle(1, FALSE);
         button->SetNoFocus(TRUE);
         if (font) button->SetFont(font, FALSE);

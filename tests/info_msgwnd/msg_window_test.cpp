@@ -249,6 +249,13 @@ TEST_F(MsgWindow, StartsHiddenAndFloating) {
         message->GetButton(i)->GetWindowText(text);
         EXPECT_STREQ(text, CStrUtil::LoadResourceString(47349 + i)) << i;
     }
+    // The buttons' pictures: one 16 x 16 cell per button.
+    CBitmap strip;
+    ASSERT_TRUE(strip.LoadBitmap(9600));
+    BITMAP bm{};
+    strip.GetBitmap(&bm);
+    EXPECT_EQ(bm.bmWidth, 16 * CMsgHtmlBuilder::kButtonCount);
+    EXPECT_EQ(bm.bmHeight, 16);
 }
 
 TEST_F(MsgWindow, HeadlinesOnlyPaneOpensTheClickedStory) {
