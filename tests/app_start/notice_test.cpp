@@ -229,6 +229,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ServiceWarnings,
                                            WarningCase{5, 1, 0, ""}));
 
 TEST_F(Notices, OneWarningPerKindAndShowZeroTakesItAway) {
+    // The warning's own icon.
+    EXPECT_NE(::LoadImage(AfxGetInstanceHandle(), MAKEINTRESOURCE(7050), IMAGE_ICON, 32, 32, LR_SHARED), nullptr);
     for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
         sorvik::res::SelectEdition(edition);
         mgr_->ShowServiceWarning(2, 5, TRUE);
