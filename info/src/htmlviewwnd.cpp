@@ -276,8 +276,13 @@ void CHtmlViewWnd::ApplyKeyboardFilter()
 
 BOOL CHtmlViewWnd::IsKnownSymbol(const CString& symbol)
 {
+    // Field 136 of the symbol table must be there: a symbol that is not in the
+    // table, or has no such field, reads as the missing text "--".
+    if (symbol.IsEmpty())
+        return FALSE;
     CString area;
-    return !symbol.IsEmpty() && CStaticKey::GetFieldString(symbol, FID_AREA_CODE, area) && !area.IsEmpty();
+    CStaticKey::GetFieldString(symbol, FID_AREA_CODE, area);
+    return !area.IsEmpty() && area != "--";
 }
 
 void CHtmlViewWnd::ResizeBrowser(int cx, int cy)

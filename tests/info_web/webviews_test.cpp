@@ -47,6 +47,9 @@ struct Outcome {
     std::string periodCaption, periodAddress;
     bool noticeShown = false, noticeAgain = true;
     std::string noticeAddress, noticeTitle;
+    // A symbol typed into the main frame's symbol entry over a web page.
+    bool profileTakes = false, webTakesKnown = false, webTakesUnknown = true;
+    std::string profileTypedSymbol;
 } g_outcome;
 
 std::string g_pictureFolder;
@@ -113,6 +116,10 @@ void RunChecks()
         // The page itself, as the browser shows it.
         profile->GetHtmlCtrl()->SaveViewToImage(
             (std::filesystem::path(g_pictureFolder) / "profileview-page.png").string().c_str());
+        // A symbol typed over the profile shows that symbol's profile.
+        g_outcome.profileTakes = view->CanTakeSymbol("2317.TW", 0) != FALSE;
+        frame->DispatchSymbolToView("2317.TW", FALSE);
+        g_outcome.profileTypedSymbol = profile->GetCurrentSymbol().GetString();
     }
 
     // A web page of the maker's site takes its title from the page.
@@ -124,6 +131,8 @@ void RunChecks()
     g_outcome.webClass = view && view->GetChildWnd() ? view->GetChildWnd()->GetRuntimeClass()->m_lpszClassName : "";
     g_outcome.webTitle = ActiveTitle(frame).GetString();
     if (web) {
+        g_outcome.webTakesKnown = view->CanTakeSymbol("2330.TW", 0) != FALSE;
+        g_outcome.webTakesUnknown = view->CanTakeSymbol("NOSUCH.XX", 0) != FALSE;
         const std::string png = (std::filesystem::path(g_pictureFolder) / "htmlview.png").string();
         win32ui::RenderWindowToPng(frame->m_hWnd, png.c_str());
     }
@@ -228,6 +237,10 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_EQ(g_outcome.profileDocUrl.rfind("http-F10://", 0), 0u) << g_outcome.profileDocUrl;
     EXPECT_NE(g_outcome.profileDocUrl.find("|AL000134.TW"), std::string::npos) << g_outcome.profileDocUrl;
     EXPECT_TRUE(g_outcome.picture);
+    EXPECT_TRUE(g_outcome.profileTakes) << "the profile takes any typed symbol";
+    EXPECT_EQ(g_outcome.profileTypedSymbol, "2317.TW");
+    EXPECT_TRUE(g_outcome.webTakesKnown);
+    EXPECT_FALSE(g_outcome.webTakesUnknown) << "a web page takes only symbols the quote store knows";
     EXPECT_EQ(g_outcome.webClass, "CHtmlViewWnd");
     EXPECT_TRUE(g_outcome.webTitle == "會員中心" || g_outcome.webTitle == "会员中心") << g_outcome.webTitle;
     EXPECT_EQ(g_outcome.newsTitle, "台積電第三季營收創新高，先進製程需求強勁");
