@@ -180,7 +180,7 @@ protected:
     CMainFrame* main = nullptr;
 };
 
-TEST_F(KChartPageSteps, AStepGoesToTheAreasOtherTabsAndToTheGroup) {
+TEST_F(KChartPageSteps, AStepOrANewSymbolGoesToTheAreasOtherTabsAndToTheGroup) {
     CPageViewWnd* view = OpenOwnPage();
     ASSERT_TRUE(view);
     ASSERT_EQ(view->GetFrameCount(), 2);
@@ -201,6 +201,15 @@ TEST_F(KChartPageSteps, AStepGoesToTheAreasOtherTabsAndToTheGroup) {
     EXPECT_EQ(SymbolOf(view->GetFrame(1)->GetActivePaneRecord()), next.GetString()) << "the pane of the group";
     ASSERT_TRUE(main->GetActiveDoc());
     EXPECT_EQ(main->GetActiveDoc()->GetViewWindow(), view) << "the page stays";
+
+    // A symbol chosen in the settings goes the same ways.
+    CKChartModeData edited(*pane->GetChartModeData());
+    edited.SetSymbol("2317.TW", TRUE, FALSE);
+    pane->ApplyModeData(&edited);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(SymbolOf(area->GetActivePaneRecord()), "2317.TW");
+    EXPECT_EQ(SymbolOf(area->GetPaneRecordAt(1)), "2317.TW") << "the area's other tab";
+    EXPECT_EQ(SymbolOf(view->GetFrame(1)->GetActivePaneRecord()), "2317.TW") << "the pane of the group";
 }
 
 TEST_F(KChartPageSteps, OnASymbolPageTheStepOpensThePageOfTheNextSymbol) {

@@ -343,6 +343,8 @@ BOOL CKChartPaneWnd::ApplySettings(CKChartModeData* current, CKChartModeData* wa
     if (symbolChanged) {
         current->EnsureCompareSymbol();
         ResubscribeSymbol();
+        // The group and the page's other tabs follow the pane's own symbol.
+        SyncSymbol(CString());
         TellFrameSymbolChanged();
     }
     FillViewSettings();
