@@ -502,12 +502,16 @@ TEST_F(KChartKeys, AreaLayoutCommands) {
 TEST_F(KChartKeys, FontCommands) {
     Data()->SetFontSize(g_pSysParam->m_defaultFont);
     const int size = Data()->GetFontSize();
+    const int text = pane->GetChartViewSettings()->textHeight;
     Command(6105);
     EXPECT_GT(Data()->GetFontSize(), size);
+    EXPECT_GT(pane->GetChartViewSettings()->textHeight, text) << "the chart's texts grow";
     Command(6107);
     EXPECT_EQ(Data()->GetFontSize(), size);
+    EXPECT_EQ(pane->GetChartViewSettings()->textHeight, text);
     Command(6106);
     EXPECT_LT(Data()->GetFontSize(), size);
+    EXPECT_LT(pane->GetChartViewSettings()->textHeight, text);
 }
 
 // The symbol search (8995) takes the chosen symbol; Cancel keeps the old
@@ -586,4 +590,48 @@ TEST_F(KChartKeys, ChoiceListsPutTheChoiceOnThePane) {
     EXPECT_EQ(CChartTypeChoiceProvider::TypeAt(6), 5);
     EXPECT_EQ(CChartTypeChoiceProvider::TypeAt(5), 6);
     EXPECT_EQ(CChartTypeChoiceProvider::PositionOf(9), 1);
+}
+
+// Pictures of the windows the keys and commands open, in both editions
+// (written when SORVIK_PICS_DIR names a folder): the two choice lists, the
+// symbol search and the symbol-list dialog.
+TEST_F(KChartKeys, PicturesOfTheOpenedWindows) {
+    const char* dir = std::getenv("SORVIK_PICS_DIR");
+    if (!dir || !*dir) GTEST_SKIP() << "no picture folder";
+    std::filesystem::create_directories(dir);
+    CQVSymbolListMgr* lists = g_pStockMgr->GetSymbolListMgr();
+    if (lists->GetQVSymbolListCount(LISTTYPE_USER) == 0) {
+        ASSERT_TRUE(lists->AddSymbolList("U1", LISTTYPE_USER, "list one", "2330.TW", 0));
+    }
+    Scheme(1);
+    Tools()->SetCurrentTool(0);
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        const std::string tag = edition == sorvik::res::Edition::Traditional ? "tw" : "cn";
+        std::string name;
+        Dialogs([&](const win32ui::DialogEvent& ev) {
+            win32ui::PumpPendingMessages();
+            EXPECT_TRUE(win32ui::RenderWindowToPng(ev.hDlg, (std::string(dir) + "/" + name + "_" + tag + ".png").c_str()));
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+        });
+        name = "kchart_freq_choice";
+        Key(VK_MULTIPLY);
+        name = "kchart_type_choice";
+        EXPECT_TRUE(pane->RunQuickCode("/01"));
+        name = "kchart_symbol_search";
+        Key(VK_F6);
+        name = "kchart_add_to_list";
+        Command(6118);
+        EXPECT_EQ(shown.size(), 4u);
+        shown.clear();
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    // The chart at the largest and the smallest font.
+    for (const char* name : {"kchart_font_largest", "kchart_font_smallest"}) {
+        for (int i = 0; i < 20; ++i) Command(name[12] == 'l' ? 6105 : 6106);
+        EXPECT_EQ(pane->GetChartViewSettings()->textHeight, name[12] == 'l' ? 13 : 9) << Data()->GetFontSize();
+        chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(view->m_hWnd, (std::string(dir) + "/" + name + ".png").c_str()));
+    }
 }

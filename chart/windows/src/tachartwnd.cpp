@@ -81,10 +81,12 @@ void CTAChartWnd::OnDestroy() {
 
 void CTAChartWnd::EnsureFonts() {
     if (m_titleFont) return;
+    const KChartViewSettings* s = GetModeData();
+    const int small = s && s->textHeight > 0 ? s->textHeight : 12;
     m_titleFont = std::make_unique<CFont>();
-    m_titleFont->CreateFont(-15, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    m_titleFont->CreateFont(-(small + 3), 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
     m_smallFont = std::make_unique<CFont>();
-    m_smallFont->CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    m_smallFont->CreateFont(-small, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     TEXTMETRIC tm{};
@@ -114,6 +116,18 @@ int CTAChartWnd::RecalcLayout() {
     if (m_span > 0) CalcChartInfo(FALSE, &changed);
     Invalidate(FALSE);
     return 1;
+}
+
+void CTAChartWnd::OnFontChanged() {
+    m_titleFont.reset();
+    m_smallFont.reset();
+    EnsureFonts();
+    if (m_symbolBar) m_symbolBar->SetBarFont(m_titleFont.get());
+    if (m_newsPanel) {
+        m_newsPanel->SetListFont(m_smallFont.get());
+        m_newsPanel->OnFontChanged();
+    }
+    RecalcLayout();
 }
 
 int CTAChartWnd::GetSelectedArea() const {

@@ -6,8 +6,10 @@
 #include "chart/kchartmodedata.h"
 #include "common/quotecheck.h"
 #include "win32/afxwin.h"
+#include "win32/encoding.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -107,6 +109,15 @@ void CChoiceListDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CChoiceListDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    // The numbers are padded to three columns: the list's font at its size
+    // in the fixed-width face of the edition.
+    LOGFONT lf{};
+    if (CFont* font = m_list.GetFont(); font && font->GetLogFont(&lf)) {
+        const char* face = win32::GetACP() == CP_GB2312 ? "Noto Sans Mono CJK SC" : "Noto Sans Mono CJK TC";
+        std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
+        lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+        if (m_listFont.CreateFontIndirect(&lf)) m_list.SetFont(&m_listFont);
+    }
     FillList();
     FitToItems();
     m_list.SetFocus();

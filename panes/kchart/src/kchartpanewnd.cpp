@@ -111,6 +111,9 @@ CQVLog& PaneLog() {
 }
 
 constexpr DWORD kChartStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
+// Pixel heights of the chart's small texts.
+constexpr int kMinChartText = 9;
+constexpr int kMaxChartText = 13;
 
 int SchemeStyle(CWnd* wnd) {
     CColorSet* scheme = GetColorSetOfWnd(wnd);
@@ -468,6 +471,11 @@ void CKChartPaneWnd::FillViewSettings() {
     view.showSymbolID = data->GetShowSymbolID() != 0;
     view.showPriceAxis = data->ShowPriceAxis() != FALSE;
     view.coord = data->GetCoord();
+    // The chart's texts follow the record's font size against the system
+    // default, within what the chart's title strips and price column hold.
+    const int base = g_pSysParam && g_pSysParam->GetDefaultFont() > 0 ? g_pSysParam->GetDefaultFont() : 16;
+    const int size = data->GetFontSize() > 0 ? data->GetFontSize() : base;
+    view.textHeight = std::clamp((12 * size + base / 2) / base, kMinChartText, kMaxChartText);
     // The marks on the bars are the ex-rights and ex-dividend marks.
     view.showDR = data->GetShowDRForFreq() != 0 && data->ShowBarFlag();
     for (int i = 0; i < 3; ++i) {

@@ -46,6 +46,7 @@ struct KChartViewSettings {
     bool layoutChanged = false;
     int tlbLines = 3;               // TLB: lines a reversal of the three-line-break chart must pass
     int ox[3] = {1, 50, 3};         // OX: point-and-figure box method, box value, reversal count
+    int textHeight = 12;            // pixels of the small texts (scales, values); titles 3 more
 
     // Bar width in pixels of zoom step i (0..21): 3, 4, 6, 8, ..., 24, 27, ...,
     // 54 and 1 for step 21; 8 for an unknown step.

@@ -71,6 +71,8 @@ public:
     void OnLoginNotify(int state) override;
     void ResetLayout() override;
     int RecalcLayout() override;
+    // The texts take the settings' text height; the layout follows.
+    void OnFontChanged() override;
     void OnFreqChanged() override;
     void OnIndicatorsChanged() override;
     void OnSettingsChanged(KChartViewSettings* oldSettings, KChartViewSettings* newSettings, int flag) override;

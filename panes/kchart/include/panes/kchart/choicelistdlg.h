@@ -97,4 +97,6 @@ private:
 
     CChoiceProvider* m_provider = nullptr;
     CIndicatorListBox m_list;
+    // The list's font with fixed-width digits, so the numbers line up.
+    CFont m_listFont;
 };
