@@ -2,10 +2,12 @@
 #include "pages/modehidden.h"
 
 #include "app/startup/sorvikapp.h"
+#include "qvtrade/dealmgr.h"
 
 namespace {
 constexpr int kTradePaneMode = 5;
 constexpr int kMatchReportMode = 14;
+constexpr int kTradePaneAccountBit = 0x10;
 }
 
 BOOL IsModeHidden(int mode)
@@ -19,11 +21,15 @@ BOOL IsModeHidden(int mode)
         const int queryMode = app ? app->GetQueryLoginKind() : 0;
         return queryMode != 1 && queryMode != 2;
     }
-    case kTradePaneMode:
-        // Offered only when the active trading service supports account
-        // trading; the trade stack's deal manager answers that (later), so
-        // until it exists there is no active service and the mode is hidden.
-        return TRUE;
+    case kTradePaneMode: {
+        // Offered only when an account of the active trading service
+        // supports it (bit 0x10 of the service's account kinds); without a
+        // deal manager or an active service the mode is hidden.
+        const CDealMgr* deal = DealMgr();
+        if (!deal) return TRUE;
+        const CString service = deal->GetActServiceTSID();
+        return service.IsEmpty() || (deal->GetAccountSupportTrade(service) & kTradePaneAccountBit) == 0;
+    }
     default:
         return FALSE;
     }

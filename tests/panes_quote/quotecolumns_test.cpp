@@ -145,7 +145,8 @@ TEST_F(QuoteColumns, TheCycleAndPartialSortButtonsSitBelowTheScrollBar) {
         } else if (c.partial) {
             EXPECT_EQ(RectIn(pane, partial), CRect(client.right - 16, grid.top, client.right, grid.top + 16));
         }
-        EXPECT_EQ(grid.right, c.fit && !c.partial ? client.right : client.right - 16);
+        // (each grid leaves a 2-pixel line at its right)
+        EXPECT_EQ(grid.right + 2, c.fit && !c.partial ? client.right : client.right - 16);
         TearDownPane();
     }
 }

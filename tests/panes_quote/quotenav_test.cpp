@@ -72,7 +72,7 @@ TEST_F(QuoteNav, TheScrollBarsCodesMoveTheFirstRowWithinAFullScreen) {
     pane->GetGrid(0)->GetWindowRect(&gridRect);
     pane->GetClientRect(&client);
     EXPECT_EQ(barRect.Width(), 16);
-    EXPECT_EQ(gridRect.right, barRect.left) << "the grids leave the strip to the bar";
+    EXPECT_EQ(gridRect.right + 2, barRect.left) << "the grids leave the strip to the bar (after their line)";
     const struct {
         int top;
         UINT code;

@@ -43,7 +43,7 @@ TEST_F(QuotePane, ShowsTheListInTwoGridsAndTheQuotesOfTheRowsInView) {
     CRect a, b;
     pane->GetGrid(0)->GetWindowRect(&a);
     pane->GetGrid(1)->GetWindowRect(&b);
-    EXPECT_EQ(a.bottom, b.top) << "2 x 1: one over the other";
+    EXPECT_EQ(a.bottom + 2, b.top) << "2 x 1: one over the other, a 2-pixel line between";
     // Every row in view shows its symbol's code and a price from the exchange.
     CQuoteTableModel* model = pane->GetQuoteModel();
     ASSERT_NE(model, nullptr);
@@ -213,8 +213,12 @@ TEST_F(QuotePane, ASettingsChangeOfGridCountRetilesAndKeepsTheList) {
     pane->GetGrid(0)->GetWindowRect(&g0);
     pane->GetGrid(1)->GetWindowRect(&g1);
     pane->GetGrid(2)->GetWindowRect(&g2);
-    EXPECT_EQ(g0.right, g1.left) << "left to right";
-    EXPECT_EQ(g0.bottom, g2.top) << "then the next line";
+    // Column by column (the grids' order of new settings): down the first
+    // column, then the next; 2-pixel lines between the grids.
+    EXPECT_EQ(g0.bottom + 2, g1.top) << "the second grid below the first";
+    EXPECT_EQ(g0.left, g1.left);
+    EXPECT_EQ(g0.right + 2, g2.left) << "the third at the top of the next column";
+    EXPECT_EQ(g0.top, g2.top);
 }
 
 TEST_F(QuotePane, AUserListBroadcastReloadsAChangedList) {

@@ -123,7 +123,7 @@ TEST_F(QuoteWarrant, TheWarrantsOfTheBaseAreTheRowsAndEachVisibleOneHasACurve) {
     EXPECT_EQ(gridRect.top, panelRect.bottom);
     EXPECT_GT(pane->GetGrid(0)->GetColumnCount(), 5);
     EXPECT_EQ(pane->GetGrid(0)->GetVisibleRowCount(), CQuotePaneWnd::kWarrantChartRows);
-    EXPECT_EQ(chartRect.top, gridRect.bottom);
+    EXPECT_EQ(chartRect.top, gridRect.bottom + 2) << "below the grid's line";
     EXPECT_EQ(chartRect.bottom, 900);
     const std::vector<CString> values = panel->GetValues();
     ASSERT_EQ(values.size(), 3u);

@@ -190,7 +190,7 @@ void CQuotePaneWnd::ApplyButtons() {
 BOOL CQuotePaneWnd::IsPartialSortButtonWanted() {
     CQuoteModeData* data = GetQuoteModeData();
     if (!data || !m_bShowSubTitle || m_nSubTitleRows <= 0) return FALSE;
-    CListID* list = data->GetListID(1);
+    CListID* list = GetListID(data, 1);
     return list && (list->GetType() == 0 || list->GetType() == 1);
 }
 
@@ -375,7 +375,7 @@ BOOL CQuotePaneWnd::LoadList() {
     }
     CQuoteModeData* data = GetQuoteModeData();
     if (!data || !g_pStockMgr) return FALSE;
-    CListID* id = data->GetListID(1);
+    CListID* id = GetListID(data, 1);
     if (!id) return FALSE;
     const CListID before = *id;
     CStockList* list = nullptr;
@@ -626,11 +626,12 @@ int CQuotePaneWnd::GetRowsPerScreen() {
 void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
     CQuoteModeData* data = GetQuoteModeData();
     if (!data || m_grids.empty()) return;
-    const int rows = std::max(data->GetRow(), 1);
     const int cols = std::max(data->GetColumn(), 1);
-    // The grids lie below the title bar.
+    // The grids lie below the title bar (a pixel lower in the bare full
+    // screen).
     LayoutTitleBar(cx);
-    int top = GetTitleBarHeight(FALSE);
+    const BOOL bare = IsFullScreenBare(this);
+    int top = GetTitleBarHeight(FALSE) + (bare ? 1 : 0);
     // A warrant analysis keeps the condition panel above the grids and the
     // chart below them.
     CRect area(0, top, cx, cy);
@@ -638,24 +639,20 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
     top = area.top;
     cy = area.bottom;
     const int height = std::max(cy - top, 0);
-    auto tile = [&](int width) {
-        for (int i = 0; i < GetGridCount(); ++i) {
-            const int r = i / cols, c = i % cols;
-            CRect rect(width * c / cols, top + height * r / rows, width * (c + 1) / cols,
-                       top + height * (r + 1) / rows);
-            m_grids[static_cast<size_t>(i)]->MoveWindow(&rect, FALSE);
-        }
-    };
-    tile(cx);
+    TileGrids(cx, height, area, data);
     // Rows that do not fit on one screen: the scroll bar takes a strip at
     // the right (the rows per grid depend on the height alone).
     const BOOL fit = RowsFit();
     // The partial-sort button keeps a strip of its own when the rows fit.
     // In the bare full screen it is left out when the rows fit.
     const BOOL partialButton = IsPartialSortButtonWanted() && m_pPartialSortBtn && m_pPartialSortBtn->GetSafeHwnd() &&
-                               !(fit && IsFullScreenBare(this));
-    const int gridWidth = (!fit && m_pScrollBar) || (fit && partialButton) ? std::max(cx - kScrollWidth, 0) : cx;
-    if (gridWidth != cx) tile(gridWidth);
+                               !(fit && bare);
+    const BOOL strip = (!fit && m_pScrollBar) || (fit && partialButton);
+    // In the bare full screen the strip lies just outside the grid area,
+    // out of sight, and the grids keep the whole width.
+    const int gridWidth = strip && !bare ? std::max(cx - kScrollWidth, 0) : cx;
+    const int stripLeft = bare ? cx : cx - kScrollWidth;
+    if (gridWidth != cx) TileGrids(gridWidth, height, area, data);
     const BOOL buttons = LayoutColumnButtons(CRect(0, top, cx, cy), gridWidth / cols);
     int barTop = top;
     if (buttons)
@@ -669,7 +666,7 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
         if (fit) {
             m_pCycleBtn->ShowWindow(SW_HIDE);
         } else {
-            m_pCycleBtn->MoveWindow(cx - kScrollWidth, cy - kScrollWidth, kScrollWidth, kScrollWidth, FALSE);
+            m_pCycleBtn->MoveWindow(stripLeft, cy - kScrollWidth, kScrollWidth, kScrollWidth, FALSE);
             m_pCycleBtn->ShowWindow(SW_SHOWNA);
             m_pCycleBtn->Invalidate(FALSE);
         }
@@ -678,7 +675,7 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
         if (!partialButton) {
             m_pPartialSortBtn->ShowWindow(SW_HIDE);
         } else {
-            m_pPartialSortBtn->MoveWindow(cx - kScrollWidth, fit ? top : cy - 2 * kScrollWidth, kScrollWidth,
+            m_pPartialSortBtn->MoveWindow(stripLeft, fit ? top : cy - 2 * kScrollWidth, kScrollWidth,
                                           kScrollWidth, FALSE);
             m_pPartialSortBtn->ShowWindow(SW_SHOWNA);
             m_pPartialSortBtn->Invalidate(FALSE);
@@ -688,7 +685,7 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
         if (fit) {
             m_pScrollBar->ShowWindow(SW_HIDE);
         } else {
-            m_pScrollBar->MoveWindow(cx - kScrollWidth, barTop, kScrollWidth,
+            m_pScrollBar->MoveWindow(stripLeft, barTop, kScrollWidth,
                                      std::max(cy - buttonBelow - barTop, 0), FALSE);
             SCROLLINFO info{};
             info.cbSize = sizeof info;
@@ -878,12 +875,13 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
     const int oldFontSize = current->GetFontSize();
     const CString oldTextFace = current->GetTextFontFace(), oldDigitFace = current->GetDigitFontFace();
     CListID oldList;
-    if (CListID* id = current->GetListID(0)) oldList = *id;
+    if (CListID* id = GetListID(current, 0)) oldList = *id;
     const INT_PTR newWidthCount = next->GetColumnWidths().GetSize();
     const int oldBkCue = current->GetBkCue(), oldSignalCue = current->GetSignalCue();
     const int oldMessages = current->GetShowMessageField();
     const int oldLockSymbol = current->GetLockSymbol();
     const int oldTitleCycle = m_pTitle ? m_pTitle->GetCycleTime() : 0;
+    const int oldGridOrder = current->GetGridOrder();
     CQuoteModeData before;   // the groups as they were
     before.GetGroupIDs().Copy(current->GetGroupIDs());
     before.GetGroupTypes().Copy(current->GetGroupTypes());
@@ -903,12 +901,12 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
             m_pGroupCombo->EnableWindow(!current->GetLockSymbol() && !current->GetLockGroup());
     }
     CListID newList;
-    if (CListID* id = current->GetListID(1)) newList = *id;
+    if (CListID* id = GetListID(current, 1)) newList = *id;
     if (newList != oldList) {
         ReloadList();
         layout = true;
         if (!GetPaneRecord()) return FALSE;
-        if (CListID* id = current->GetListID(0)) SendListToMainFrame(4, id);
+        if (CListID* id = GetListID(current, 0)) SendListToMainFrame(4, id);
     }
     if ((m_pTitle ? m_pTitle->GetCycleTime() : 0) != oldTitleCycle) StartTitleRowTimer();
     if (current->GetColumn() != oldColumn || current->GetRow() * current->GetColumn() != oldGrids) {
@@ -941,6 +939,8 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
         layout = true;
     }
     if (current->GetShowHeader() != oldShowHeader) layout = true;
+    // Another grid order places the grids anew.
+    if (current->GetGridOrder() != oldGridOrder) layout = true;
     if (current->GetCycleTime() != m_nCycleSeconds) {
         m_nCycleSeconds = current->GetCycleTime();
         KillTimer(kCycleTimer);
@@ -1004,6 +1004,17 @@ void CQuotePaneWnd::DrawBackground(CDC* pDC) {
     COLORREF back = RGB(0, 0, 0);
     if (CColorSet* scheme = GetColorSetOfWnd(this)) back = scheme->GetColor(0);
     pDC->FillSolidRect(&client, back);
+    // The lines between the grids: in the bare full screen in colour 2.
+    if (IsFullScreenBare(this) && m_grids.size() > 1)
+        if (CColorSet* scheme = GetColorSetOfWnd(this))
+            for (CQuoteGridWnd* grid : m_grids) {
+                if (!grid || !grid->GetSafeHwnd()) continue;
+                CRect place;
+                grid->GetWindowRect(&place);
+                ScreenToClient(&place);
+                pDC->FillSolidRect(place.right, place.top, 2, place.Height() + 2, scheme->GetColor(2));
+                pDC->FillSolidRect(place.left, place.bottom, place.Width() + 2, 2, scheme->GetColor(2));
+            }
     DrawTitleBar(pDC);
 }
 

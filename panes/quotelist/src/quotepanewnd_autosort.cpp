@@ -6,6 +6,7 @@
 #include "panes/quotelist/quotepanewnd.h"
 
 #include "app/managers/mgrvd.h"
+#include "app/startup/sorvikapp.h"
 #include "app/startup/qvcmgr.h"
 
 #include "common/quotetitleref.h"
@@ -70,7 +71,7 @@ LRESULT CQuotePaneWnd::OnSetSymbolList(WPARAM wParam, LPARAM lParam) {
     auto* list = reinterpret_cast<CListID*>(wParam);
     CQuoteModeData* data = GetQuoteModeData();
     if (!list || !data || data->IsSymbolLocked()) return 0;
-    CListID* own = data->GetListID(0);
+    CListID* own = GetListID(data, 0);
     if (!own) return 0;
     // With chosen groups only a list of one of them is taken.
     if (data->GetSelectedGroups().GetSize() > 0) {
@@ -241,7 +242,7 @@ void CQuotePaneWnd::SendSortToPage() {
     CPageRecord* page = GetPageRecord();
     CPageViewWnd* view = GetPageView();
     if (!data || !page || !view) return;
-    CListID* list = data->GetListID(0);
+    CListID* list = GetListID(data, 0);
     if (!list || list->GetType() != LISTTYPE_ADHOC) return;
     if (page->GetName().Find("Warrant") < 0) return;   // "Warrant" and "Warrant_HK"
     const CUIntArray& inList = data->GetSortIdxInList();
@@ -275,7 +276,7 @@ void CQuotePaneWnd::PlaceCursor() { UpdateGrids(); }
 void CQuotePaneWnd::CheckAutoSortAllowed() {
     CQuoteModeData* data = GetQuoteModeData();
     if (!data || !m_pStockList) return;
-    CListID* list = data->GetListID(1);
+    CListID* list = GetListID(data, 1);
     m_bAutoSortAllowed = !(list && list->GetType() == LISTTYPE_USER && m_pStockList->GetCount() > kAutoSortMaxUserList);
 }
 
@@ -292,9 +293,43 @@ BOOL CQuotePaneWnd::IsAutoSortActive() {
     return TRUE;
 }
 
+BOOL CQuotePaneWnd::GetSessionUserInfo(std::map<CString, CString>& pairs) {
+    pairs.clear();
+    const CSorvikApp* app = GetSorvikApp();
+    if (!app) return FALSE;
+    for (const char* key : {"USERIDFULL", "EXCHAUTH", "RTEXCHAUTH", "REALTIMEEXCHAUTH", "FEATURES", "DATASET"})
+        pairs[key] = app->GetUserInfoValue(key);
+    return TRUE;
+}
+
+CString CQuotePaneWnd::BuildSortParamText(const std::map<CString, CString>& pairs) {
+    CString text;
+    for (const auto& [key, value] : pairs) {
+        if (value.IsEmpty() || key.IsEmpty()) continue;
+        CString encoded;
+        for (int i = 0; i < value.GetLength(); ++i) {
+            const unsigned char ch = static_cast<unsigned char>(value[i]);
+            if (ch < 0x20 || ch == 0x7f || ch == ';' || ch == ':' || ch == '|' || ch == '=' || ch == '%') encoded.AppendFormat("%%%02X", ch);
+            else encoded += static_cast<char>(ch);
+        }
+        if (!text.IsEmpty()) text += ";";
+        text += key + ":" + encoded;
+    }
+    return text;
+}
+
+void CQuotePaneWnd::BuildSortParam() {
+    if (!g_pSysParam || !g_pSysParam->GetRTSortRight() || !g_pSysParam->GetFieldAutoSort()) return;
+    if (!m_bSortParamDue || !m_strSortParam.IsEmpty()) return;
+    std::map<CString, CString> pairs;
+    if (GetSessionUserInfo(pairs)) m_strSortParam = BuildSortParamText(pairs);
+    m_bSortParamDue = false;
+}
+
 CString CQuotePaneWnd::BuildSortRequestText(int field, int notDescending) {
+    BuildSortParam();
     CQuoteModeData* data = GetQuoteModeData();
-    CListID* list = data ? data->GetListID(1) : nullptr;
+    CListID* list = data ? GetListID(data, 1) : nullptr;
     if (!list) return CString();
     CString listText = list->ToString();
     if (listText.IsEmpty()) return CString();

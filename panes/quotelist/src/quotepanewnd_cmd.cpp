@@ -315,7 +315,7 @@ void CQuotePaneWnd::OnUpdateViewCmd(CCmdUI* pCmdUI) {
     case 7506: pCmdUI->SetCheck(data->GetShowSuttle() != 0); break;
     case 8057: pCmdUI->SetCheck(data->GetCycleMode() != 0); break;
     case 8008: {
-        CListID* list = data->GetListID(1);
+        CListID* list = GetListID(data, 1);
         pCmdUI->Enable(list && list->GetType() == LISTTYPE_USER && m_pStockList);
         break;
     }
@@ -634,7 +634,7 @@ LRESULT CQuotePaneWnd::OnOpenSymbol(WPARAM wParam, LPARAM) {
     if (!key) return 0;
     CListID list;
     if (CQuoteModeData* data = GetQuoteModeData())
-        if (CListID* id = data->GetListID(0)) list = *id;
+        if (CListID* id = GetListID(data, 0)) list = *id;
     RequestMainFrameAction(51, BuildSymbolText(key, &list, FALSE));
     return 0;
 }
@@ -691,7 +691,7 @@ void CQuotePaneWnd::OnSettings() {
 
 BOOL CQuotePaneWnd::IsUserList() {
     CQuoteModeData* data = GetQuoteModeData();
-    CListID* list = data ? data->GetListID(1) : nullptr;
+    CListID* list = data ? GetListID(data, 1) : nullptr;
     return list && list->GetType() == LISTTYPE_USER && m_pStockList;
 }
 
@@ -741,7 +741,7 @@ void CQuotePaneWnd::DeleteCurrentSymbol(CString& current, BOOL& atTop, BOOL& atB
     const CString symbol = SymbolOfRow(m_nCurRow);
     if (IsUserList() && !symbol.IsEmpty()) {
         const QuoteRowEntry row = m_rows[static_cast<size_t>(m_nCurRow)];
-        CListID* list = GetQuoteModeData()->GetListID(1);
+        CListID* list = GetListID(GetQuoteModeData(), 1);
         if (m_pStockList->DeleteSymbol(list->GetID(), row.rowId, row.listIndex)) {
             // The row after it takes the selection (the one before at the end).
             CString next = SymbolOfRow(m_nCurRow + 1);
@@ -761,7 +761,7 @@ void CQuotePaneWnd::MoveSymbol(int step, CString& current, BOOL& atTop, BOOL& at
         if (other >= 0 && other <= GetLastRow()) {
             const QuoteRowEntry a = m_rows[static_cast<size_t>(m_nCurRow)];
             const QuoteRowEntry b = m_rows[static_cast<size_t>(other)];
-            CListID* list = GetQuoteModeData()->GetListID(1);
+            CListID* list = GetListID(GetQuoteModeData(), 1);
             if (m_pStockList->SwapSymbols(list->GetID(), a.rowId, b.rowId, a.listIndex, b.listIndex))
                 AfterListEdit(symbol);
         }
@@ -788,7 +788,7 @@ BOOL CQuotePaneWnd::RefuseListedSymbol(const CString& symbol) {
 
 void CQuotePaneWnd::InsertSymbol(const CString& symbol, BOOL before) {
     if (!IsUserList() || symbol.IsEmpty() || RefuseListedSymbol(symbol)) return;
-    CListID* list = GetQuoteModeData()->GetListID(1);
+    CListID* list = GetListID(GetQuoteModeData(), 1);
     BOOL done = FALSE;
     if (m_pStockList->GetCount() == 0 || SymbolOfRow(m_nCurRow).IsEmpty()) {
         done = m_pStockList->InsertSymbol(list->GetID(), 0, 0, symbol, TRUE);
@@ -814,7 +814,7 @@ void CQuotePaneWnd::ReplaceCurrentSymbol(const CString& symbol, CString& current
     const CString old = SymbolOfRow(m_nCurRow);
     if (IsUserList() && !old.IsEmpty() && !symbol.IsEmpty() && !RefuseListedSymbol(symbol)) {
         const QuoteRowEntry row = m_rows[static_cast<size_t>(m_nCurRow)];
-        CListID* list = GetQuoteModeData()->GetListID(1);
+        CListID* list = GetListID(GetQuoteModeData(), 1);
         if (m_pStockList->ReplaceSymbol(list->GetID(), row.rowId, row.listIndex, symbol)) {
             RenameSortRank(old, symbol);
             StopAutoSort();

@@ -47,6 +47,13 @@ CString FixedText(const char* text, size_t size) { return CString(text, static_c
 
 } // namespace
 
+CListID* CQuotePaneWnd::GetListID(CModeData* data, int index) {
+    if (!data) return nullptr;
+    CListID* first = data->GetListID(0);
+    if (first && first->GetType() == LISTTYPE_TS) return first;
+    return index == 0 ? first : data->GetListID(index);
+}
+
 void CQuotePaneWnd::SplitGroupText(const CString& text, CString& groupId, CString& subGroupId) {
     groupId.Empty();
     subGroupId.Empty();
@@ -145,7 +152,7 @@ BOOL CQuotePaneWnd::FillGroupCombo() {
     m_pGroupCombo->ResetContent();
     CQuoteModeData* data = GetQuoteModeData();
     CQVSymbolListMgr* lists = SymbolLists();
-    CListID* current = data ? data->GetListID(0) : nullptr;
+    CListID* current = data ? GetListID(data, 0) : nullptr;
     if (!current || !lists) return FALSE;
     const CUIntArray& chosen = data->GetSelectedGroups();
     const CUIntArray& kinds = data->GetGroupTypes();

@@ -128,7 +128,7 @@ LRESULT CQuotePaneWnd::OnSelectSymbol(WPARAM wParam, LPARAM) {
     CQuoteModeData* data = GetQuoteModeData();
     const char* text = reinterpret_cast<const char*>(wParam);
     if (!data || !text || data->GetLockSymbol()) return 0;
-    CListID* list = data->GetListID(1);
+    CListID* list = GetListID(data, 1);
     if (list && list->GetType() == 5) return 0;
     const int row = FindSymbolRow(CString(text));
     if (row < 0) return 0;
@@ -335,11 +335,27 @@ void CQuotePaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
         if (row >= 0) row = symbolRow(std::min(row + perScreen, last), -1);
         break;
     case VK_UP:
-        row = row < 0 ? symbolRow(m_nTopRow, 1) : symbolRow(row - 1, -1);
+        if (row >= 0 && m_nCurGrid >= 0 && row == m_nTopRow + m_nCurGrid * perGrid &&
+            !IsFirstTileInColumnOrder(m_nCurGrid)) {
+            // The top of a grid after the first: the last row of the grid
+            // before it (up the column, then the column before).
+            const int before = NeighbourGridRow(FALSE);
+            row = before >= 0 ? symbolRow(before, -1) : -1;
+        } else {
+            row = row < 0 ? symbolRow(m_nTopRow, 1) : symbolRow(row - 1, -1);
+        }
         if (row < 0) row = m_nCurRow;
         break;
     case VK_DOWN:
-        row = row < 0 ? symbolRow(m_nTopRow, 1) : symbolRow(row + 1, 1);
+        if (row >= 0 && m_nCurGrid >= 0 && row == m_nTopRow + (m_nCurGrid + 1) * perGrid - 1 &&
+            !IsLastTileInColumnOrder(m_nCurGrid)) {
+            // The end of a grid before the last: the first row of the next
+            // grid (down the column, then the next column).
+            const int next = NeighbourGridRow(TRUE);
+            row = next >= 0 ? symbolRow(next, 1) : -1;
+        } else {
+            row = row < 0 ? symbolRow(m_nTopRow, 1) : symbolRow(row + 1, 1);
+        }
         if (row < 0) row = m_nCurRow;
         break;
     case VK_RIGHT:
@@ -350,12 +366,10 @@ void CQuotePaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
             moved = false;
             break;
         }
-        if (row >= 0 && m_nCurGrid >= 0) {
-            const int target = ch == VK_RIGHT ? row + perGrid : row - perGrid;
-            if (target >= m_nTopRow && target < m_nTopRow + perScreen && target <= last &&
-                !SymbolOfRow(target).IsEmpty())
-                row = target;
-        }
+        // The same place in the next (previous) grid that has rows, by the
+        // grids' order.
+        if (row >= 0 && m_nCurGrid >= 0)
+            if (const int target = SideGridRow(ch == VK_RIGHT); target >= 0) row = target;
         break;
     case VK_SCROLL:
         // Scroll Lock turns automatic paging on or off.
@@ -371,7 +385,7 @@ void CQuotePaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
         if (const CString symbol = SymbolOfRow(m_nCurRow); !symbol.IsEmpty())
             if (CStockKey* key = GetPoolKey(symbol)) {
                 CListID list;
-                if (CListID* id = GetQuoteModeData()->GetListID(0)) list = *id;
+                if (CListID* id = GetListID(GetQuoteModeData(), 0)) list = *id;
                 RequestMainFrameAction(CtrlDown() ? 52 : 51, BuildSymbolText(key, &list, FALSE));
             }
         return;

@@ -279,7 +279,7 @@ LRESULT CQuotePaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         // account's holdings changed (9): the trade-service lists moved.
         int32_t flag = 1;
         if (wParam == 8) std::memcpy(&flag, bytes + 32, sizeof flag);
-        CListID* id = data->GetListID(0);
+        CListID* id = GetListID(data, 0);
         if (flag == 0 || !id || id->GetType() != LISTTYPE_TS) return 0;
         // the settings take the list now shown (LoadList moves a gone
         // list's id to the service's first list)
@@ -303,19 +303,19 @@ LRESULT CQuotePaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         const CString text(textAt, static_cast<int>(strnlen(textAt, kEventTextMax)));
         // The choice of the user's lists shows the lists as they are now,
         // also when the one shown did not change.
-        if (CListID* id = data->GetListID(0);
+        if (CListID* id = GetListID(data, 0);
             id && id->GetType() == LISTTYPE_USER && (text == "ListCntChange" || text == "ListNameChange"))
             FillListCombo();
         if (m_pStockList->IsCurrent()) return 0;
         CListID before;
-        if (CListID* id = data->GetListID(0)) before = *id;
+        if (CListID* id = GetListID(data, 0)) before = *id;
         m_bQuoteArrived = true;
         m_nSortField = -1;
         m_nTitleRow = 0;
         ReloadList();
         FillGroupCombo();
         CListID after;
-        if (CListID* id = data->GetListID(0)) after = *id;
+        if (CListID* id = GetListID(data, 0)) after = *id;
         if (after != before) {
             PaneLog().Write(QVLOG_INFO, "CQuotePaneWnd list Type=%d, ID=%s gone, showing Type=%d, ID=%s",
                             before.GetType(), static_cast<const char*>(before.GetID()), after.GetType(),
@@ -323,7 +323,7 @@ LRESULT CQuotePaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
             SetPageModified(1, 0, 0);
         }
         UpdateNotifyPage();
-        if (m_bNotifyPage) SendListToMainFrame(4, data->GetListID(0));
+        if (m_bNotifyPage) SendListToMainFrame(4, GetListID(data, 0));
     } else if (event == 32) {
         // The quotes were refreshed: every row on screen from its key again.
         RefreshVisibleRows();

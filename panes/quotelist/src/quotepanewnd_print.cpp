@@ -339,7 +339,9 @@ void CQuotePaneWnd::DrawContent(CDC* pDC, int scale) {
     // The pane as on screen: its background and title strip, then each grid
     // at its own place.
     if (!pDC || !GetQuoteModeData()) return;
+    m_bDrawingPicture = true;
     DrawBackground(pDC);
+    m_bDrawingPicture = false;
     const CPoint origin = pDC->GetViewportOrg();
     for (CQuoteGridWnd* grid : m_grids) {
         if (!grid || !grid->GetSafeHwnd() || !(grid->GetStyle() & WS_VISIBLE)) continue;

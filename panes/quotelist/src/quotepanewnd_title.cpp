@@ -41,7 +41,7 @@ COLORREF SchemeColour(CWnd* wnd, int index, COLORREF fallback) {
 int CQuotePaneWnd::GetTitleBarHeight(BOOL always) {
     CQuoteModeData* data = GetQuoteModeData();
     if (!data) return 0;
-    CListID* list = data->GetListID(1);
+    CListID* list = GetListID(data, 1);
     if ((!always && !data->GetShowTitle()) || (list && list->GetType() == 5)) return 0;
     int height = m_pTextFont ? m_pTextFont->GetHeight() + 4 : 18;
     if (m_pListCombo && m_pListCombo->GetSafeHwnd()) {
@@ -83,7 +83,7 @@ void CQuotePaneWnd::FillListCombo() {
     m_pListCombo->ResetContent();
     CQuoteModeData* data = GetQuoteModeData();
     CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
-    CListID* current = data ? data->GetListID(1) : nullptr;
+    CListID* current = data ? GetListID(data, 1) : nullptr;
     if (!current || !lists) return;
     const int kind = current->GetType();
     int selected = -1;
@@ -218,9 +218,11 @@ void CQuotePaneWnd::DrawTitleBar(CDC* pDC) {
         if (label.hover) pDC->FillSolidRect(r.left, bottom, r.Width(), 1, text);
     }
     // A list that the list combo does not offer (every symbol, a special
-    // group, the default list) shows its caption in the combo's place.
-    if (m_pListCombo && m_pListCombo->GetCount() == 0) {
-        const bool groups = m_pGroupCombo && (m_pGroupCombo->GetStyle() & WS_VISIBLE);
+    // group, the default list) shows its caption in the combo's place; so
+    // does every list in the pane's picture and print, which leave the
+    // combos out.
+    if (m_pListCombo && (m_pListCombo->GetCount() == 0 || m_bDrawingPicture)) {
+        const bool groups = !m_bDrawingPicture && m_pGroupCombo && (m_pGroupCombo->GetStyle() & WS_VISIBLE);
         const int left = (groups ? kComboWidth + kLabelGap : 0) + 2;
         const int right = !m_rcListLabel.IsRectEmpty()    ? m_rcListLabel.left - kLabelGap
                           : !m_rcTitleLabel.IsRectEmpty() ? m_rcTitleLabel.left - kLabelGap
@@ -241,7 +243,7 @@ void CQuotePaneWnd::OnTitleBarClick(CPoint point) {
     CQuoteModeData* data = GetQuoteModeData();
     if (!data || !g_pStockMgr) return;
     if (m_rcListLabel.PtInRect(point)) {
-        CListID* list = data->GetListID(1);
+        CListID* list = GetListID(data, 1);
         CSingleDBChecker gate;
         if (!list || !gate.Check(this)) return;
         if (CQVSymbolListMgr::DoGroupListUI(g_pStockMgr->GetSymbolListMgr(), g_pStockMgr->GetSymbolTableMgr(),
@@ -305,7 +307,7 @@ void CQuotePaneWnd::OnToggleTitle() {
 
 void CQuotePaneWnd::OnUpdateToggleTitle(CCmdUI* pCmdUI) {
     CQuoteModeData* data = GetQuoteModeData();
-    CListID* list = data ? data->GetListID(1) : nullptr;
+    CListID* list = data ? GetListID(data, 1) : nullptr;
     pCmdUI->Enable(data && !(list && list->GetType() == 5));
     pCmdUI->SetCheck(data && data->GetShowTitle());
 }
@@ -345,7 +347,7 @@ CString NameOfList(CQVSymbolListMgr* lists, const CListID& list) {
 CString CQuotePaneWnd::GetListName() {
     CQuoteModeData* data = GetQuoteModeData();
     CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
-    CListID* list = data ? data->GetListID(0) : nullptr;
+    CListID* list = data ? GetListID(data, 0) : nullptr;
     if (!list || !lists) return CString();
     CString name = NameOfList(lists, *list);
     if (name.IsEmpty()) name = DefaultListName(lists);
@@ -355,7 +357,7 @@ CString CQuotePaneWnd::GetListName() {
 CString CQuotePaneWnd::GetListCaption() {
     CQuoteModeData* data = GetQuoteModeData();
     CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
-    CListID* list = data ? data->GetListID(0) : nullptr;
+    CListID* list = data ? GetListID(data, 0) : nullptr;
     if (!list || !lists) return CString();
     CString caption;
     switch (list->GetType()) {

@@ -194,6 +194,43 @@ public:
     void OnTimer(UINT_PTR id);
     LRESULT OnSelectSymbol(WPARAM wParam, LPARAM lParam);
     LRESULT OnSelectShownSymbol(WPARAM wParam, LPARAM lParam);
+    // ---- grid tiles (quotepanewnd_tiles.cpp) ----
+    // Grid i shows the rows from the first shown row + i x R. The settings'
+    // grid order places the grids: set, row by row (tile (r, c) is grid
+    // c + r x Column); clear, column by column (grid r + c x Row).
+    BOOL IsRowByRowOrder();
+    // The grid of tile (row, column), -1 outside the tiles.
+    int GridOfTile(int row, int column);
+    // The tile of grid `index`; FALSE (and -1, -1) for no such grid.
+    BOOL TileOfGrid(int index, int& row, int& column);
+    // Tiles of (width / Column) x (height / Row) from the top of `area`,
+    // each grid 2 pixels smaller (the lines between the grids).
+    void TileGrids(int width, int height, const CRect& area, CQuoteModeData* data);
+    // The tile after (before) the selected grid's, row by row: its grid,
+    // and -1 (row and column -1) past the last (first) tile.
+    int NextGridIndex(BOOL forward, int& row, int& column);
+    // The same from the tile of grid `index`.
+    int NextTile(int index, BOOL forward, int& row, int& column);
+    // Column-by-column order: from the selected grid's tile, the next
+    // column (past the last, the next row from column 0), then the rows
+    // below, each from that column on (backward: to the left and up); the
+    // first grid that shows a symbol row. FALSE when none.
+    BOOL FindGridWithRows(BOOL forward, int& index);
+    // Whether grid `index` shows at least one symbol row.
+    BOOL GridHasRows(int index);
+    // Left and Right: the row at the selection's place in the next
+    // (previous) grid that has rows, by the grid order; -1 when there is
+    // none or that place holds no symbol row.
+    int SideGridRow(BOOL forward);
+    // Down at a grid's end, Up at its top: the first row of the next grid
+    // (the last row of the previous one) that has rows, grids taken down
+    // each column and then the next column; -1 when there is none.
+    int NeighbourGridRow(BOOL forward);
+    // The selection moved there; FALSE (unchanged) when there is none.
+    BOOL MoveToNeighbourGrid(BOOL forward);
+    // Whether the grid stands at the last (first) tile of the column order.
+    BOOL IsLastTileInColumnOrder(int index);
+    BOOL IsFirstTileInColumnOrder(int index);
     // ---- menus and commands ----
     // The pane menu (resource 8101) or, on a grid's header, the header menu
     // (8151 with the fields to insert); the chosen command goes to the pane.
@@ -313,6 +350,11 @@ public:
     CString GetListName();
 
     // ---- the group combo (quotepanewnd_groups.cpp) ----
+    // The list id of the settings: theirs of `index` (1 checks that the
+    // list still exists), always the unchecked one (0) while the list is a
+    // trade service's (kind 6), whose lists come with the service's login.
+    // Null without settings.
+    virtual CListID* GetListID(CModeData* data, int index);
     // The groups the settings chose (SelectedGroup over GroupType and
     // GroupID), in that order, as the entries of combo 1275; the entry of
     // the list's group is selected. When the list is in none of them, the
@@ -425,6 +467,19 @@ public:
     BOOL IsLocalAutoSortActive() { return IsAutoSortActive() && m_bLocalAutoSort; }
     // The text of a server sort request of the settings' list.
     CString BuildSortRequestText(int field, int notDescending);
+    // The user's values that go with a server sort request, from the login
+    // service, once per connection while automatic sorting is allowed
+    // (m_strSortParam).
+    void BuildSortParam();
+    const CString& GetSortParam() const { return m_strSortParam; }
+    // "key:value" of each pair with a value, joined by ";"; in a value the
+    // characters ";", ":", "|", "=", "%" and control characters are written
+    // as "%XX" (they would end the value or the request's field).
+    static CString BuildSortParamText(const std::map<CString, CString>& pairs);
+    // The login service's values of the user that a sort request carries:
+    // the user id, the exchanges the user may see (also in real time), the
+    // features and the data set. The session's keys are not among them.
+    static BOOL GetSessionUserInfo(std::map<CString, CString>& pairs);
     void SendAutoSortCommand();
     // Exchange numbers and names of the quote service; FALSE without them.
     BOOL LoadExchangeNames();
@@ -808,6 +863,8 @@ private:
     CString m_strPrevOrderCodes;
     CString m_strOrderCodes;
     CString m_strSortParam;
+    // Set while the pane draws its picture (no combo boxes in it).
+    bool m_bDrawingPicture = false;
     bool m_bSortParamDue = true;
     bool m_bAutoSortAllowed = true;
     bool m_bLocalAutoSort = false;
