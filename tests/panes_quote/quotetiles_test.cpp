@@ -3,6 +3,12 @@
 // column), and how Left, Right, Up and Down move the selection between them.
 #include "quotepane_fixture.h"
 
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/startup/sorvikapp.h"
+#include "dizi/flatscrollbar.h"
+#include "dizi/qvtwostatebtn.h"
 #include "win32/wndtest.h"
 
 #include <cstdlib>
@@ -158,6 +164,12 @@ TEST_F(QuoteTiles, PicturesOfBothOrders) {
     ASSERT_NE(MakePane("Q200", 2, 2, 12, true, 1100), nullptr);
     Run(30);
     if (folder && *folder) {
+        // Shown once and hidden: the grids have painted before the pictures.
+        host->ShowWindow(SW_SHOW);
+        pane->ShowWindow(SW_SHOW);
+        win32ui::PumpPendingMessages();
+        host->ShowWindow(SW_HIDE);
+        win32ui::PumpPendingMessages();
         host->ShowWindow(SW_SHOW);
         pane->ShowWindow(SW_SHOW);
         std::filesystem::create_directories(folder);
@@ -179,6 +191,69 @@ TEST_F(QuoteTiles, PicturesOfBothOrders) {
         EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(folder) + name).c_str()));
     }
     if (folder && *folder) host->ShowWindow(SW_HIDE);
+}
+
+
+// In the bare full screen (screen mode 2 of the main frame) the scroll bar and
+// its buttons lie just outside the grid area, out of sight: the grids keep
+// the whole width and start a pixel lower.
+TEST_F(QuoteTiles, InTheBareFullScreenTheStripLiesOutsideTheGrids) {
+    const char* folder = std::getenv("SORVIK_PICTURES");
+    ASSERT_NE(MakePane("Q200", 2, 2, 12, true, 1100), nullptr);
+    Run(20);
+    CSorvikApp app;
+    GetMenuConfig()->Load();
+    ASSERT_TRUE(host->CreateMainFrames(1, 0));
+    CMainFrame* main = host->GetMainFrame(0);
+    ASSERT_NE(main, nullptr);
+    main->MoveWindow(0, 0, 1100, 560);
+    frame->SetParent(main);
+    CRect client;
+    pane->GetClientRect(&client);
+    const int titleBar = pane->GetTitleBarHeight(FALSE);
+    const struct {
+        int mode;
+        int gridRight, gridTop, stripLeft;
+    } cases[] = {{0, client.right - 16 - 2, titleBar, client.right - 16}, {2, client.right - 2, titleBar + 1, client.right}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        main->SetScreenMode(c.mode);
+        ASSERT_EQ(IsFullScreenBare(pane), c.mode == 2);
+        pane->LayoutPane(client.Width(), client.Height(), FALSE);
+        const CRect grid = PlaceOf(pane, pane->GridOfTile(0, 1));
+        EXPECT_EQ(grid.right, c.gridRight);
+        EXPECT_EQ(PlaceOf(pane, 0).top, c.gridTop);
+        CRect bar;
+        pane->GetScrollBar()->GetWindowRect(&bar);
+        pane->ScreenToClient(&bar);
+        EXPECT_EQ(bar.left, c.stripLeft);
+        CRect cycle;
+        pane->GetCycleButton()->GetWindowRect(&cycle);
+        pane->ScreenToClient(&cycle);
+        EXPECT_EQ(cycle.left, c.stripLeft);
+        if (c.mode == 2 && folder && *folder) {
+            for (int show : {SW_SHOW, SW_HIDE, SW_SHOW}) {
+                main->ShowWindow(show);
+                pane->ShowWindow(SW_SHOW);
+                win32ui::PumpPendingMessages();
+            }
+            pane->Invalidate(FALSE);
+            for (int i = 0; i < pane->GetGridCount(); ++i) pane->GetGrid(i)->Invalidate(FALSE);
+            Run(2);
+            win32ui::PumpPendingMessages();
+            pane->UpdateWindow();
+            for (int i = 0; i < pane->GetGridCount(); ++i) pane->GetGrid(i)->UpdateWindow();
+            std::filesystem::create_directories(folder);
+            EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(folder) + "/quote_bare_full_screen.png").c_str()));
+        }
+    }
+    main->SetScreenMode(0);
+    frame->SetParent(host);
+    host->SetClosing(TRUE);
+    main->SendMessage(WM_CLOSE, 0, 0);
+    win32ui::PumpPendingMessages();
+    host->SetClosing(FALSE);
+    GetMenuConfig()->Clear();
 }
 
 } // namespace
