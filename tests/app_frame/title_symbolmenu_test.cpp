@@ -138,6 +138,10 @@ protected:
         EXPECT_TRUE(HasFrameItems());
         EXPECT_EQ(ids.count(6118), 1u);
         EXPECT_EQ(ids.count(kCmdPaneSymbolId), 1u);
+        WatchDialogs();
+        Watch(6118);
+        RightClick(kline, caption.CenterPoint());
+        EXPECT_EQ(dialogs, 1) << "adding to a list came back to the K-line pane";
 
         // The two-symbol chart's compare caption: the compare symbol's menu
         // with choosing another compare symbol, which opens the search.

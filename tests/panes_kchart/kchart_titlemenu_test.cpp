@@ -193,11 +193,17 @@ TEST_F(KChartTitleMenu, OnTheKLineChart) { CheckClicks(1, nullptr); }
 
 TEST_F(KChartTitleMenu, OnTheTwoSymbolChart) { CheckClicks(4, "2317.TW"); }
 
-// Choosing another compare symbol from the compare caption's menu opens the
+// Adding to a list from the main caption's menu opens the list dialog;
+// choosing another compare symbol from the compare caption's menu opens the
 // symbol search; the chart menu's commands still run.
 TEST_F(KChartTitleMenu, TheChosenItemsRun) {
     ASSERT_TRUE(MakePane("2330.TW", 4, "2317.TW"));
     WatchDialogs();
+    Watch(6118);
+    RightClick(pane->TitleSymbolRect(CKChartPaneWnd::kMainTitleSymbol).CenterPoint());
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(dialogs.size(), 1u) << "the add-to-list dialog";
+    dialogs.clear();
     Watch(8641);
     RightClick(pane->TitleSymbolRect(CKChartPaneWnd::kCompareTitleSymbol).CenterPoint());
     EXPECT_EQ(menus, 1);
