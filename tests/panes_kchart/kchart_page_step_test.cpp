@@ -1,6 +1,7 @@
 // Stepping through the K-line pane's watch list on a page of the main frame:
 // on a page of its own the new symbol goes to the area's other tabs (a
-// multi-sync area) and to the panes of its group; on a symbol page of the
+// multi-sync area) and to the panes of its group, and a list shared in the
+// area becomes the pane's watch list; on a symbol page of the
 // system store the page view takes the step over and opens the page of the
 // next symbol with the pane's list; the page's picture shows the panes.
 #include "logged_in_session.h"
@@ -210,6 +211,24 @@ TEST_F(KChartPageSteps, AStepOrANewSymbolGoesToTheAreasOtherTabsAndToTheGroup) {
     EXPECT_EQ(SymbolOf(area->GetActivePaneRecord()), "2317.TW");
     EXPECT_EQ(SymbolOf(area->GetPaneRecordAt(1)), "2317.TW") << "the area's other tab";
     EXPECT_EQ(SymbolOf(view->GetFrame(1)->GetActivePaneRecord()), "2317.TW") << "the pane of the group";
+
+    // The tick tab shares its list with the area: the K-line pane takes it
+    // (message 0x602) and steps through it.
+    area->ActivateTab(1, FALSE);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(area->GetActiveIndex(), 1);
+    CModeData* tick = area->GetActivePaneRecord()->GetCurrentModeData();
+    ASSERT_TRUE(tick && tick->HasListID());
+    CListID user(LISTTYPE_ADHOC, "1165.TW,2330.TW");
+    tick->SetListID(user);
+    area->ShareActiveList();
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(pane->GetChartModeData()->GetWatchListID().GetType(), LISTTYPE_ADHOC);
+    ASSERT_TRUE(pane->GetWatchList());
+    EXPECT_EQ(pane->GetWatchList()->GetCount(), 2);
+    std::vector<std::string> items;
+    for (const CString& id : pane->GetWatchListSymbols()) items.emplace_back(id.GetString());
+    EXPECT_EQ(items, (std::vector<std::string>{"1165.TW", "2330.TW"}));
 }
 
 TEST_F(KChartPageSteps, OnASymbolPageTheStepOpensThePageOfTheNextSymbol) {
