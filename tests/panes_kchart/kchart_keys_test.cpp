@@ -16,6 +16,7 @@
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
 #include "common/fontmgr.h"
+#include "kit/xtpcommandbars.h"
 #include "common/quotecheck.h"
 #include "common/stockmgr.h"
 #include "pages/pagesetrecord.h"
@@ -634,4 +635,61 @@ TEST_F(KChartKeys, PicturesOfTheOpenedWindows) {
         win32ui::PumpPendingMessages();
         EXPECT_TRUE(win32ui::RenderWindowToPng(view->m_hWnd, (std::string(dir) + "/" + name + ".png").c_str()));
     }
+}
+
+// The pane's menu button (8563) offers the symbol search, the symbol-list
+// command and the three font commands in both editions; chosen there, they
+// act on the pane.
+TEST_F(KChartKeys, PaneMenuOffersFontAndSymbolCommands) {
+    std::function<bool(CMenu*, UINT)> has = [&](CMenu* m, UINT id) {
+        for (int i = 0; m && i < m->GetMenuItemCount(); ++i) {
+            if (m->GetMenuItemID(i) == id) return true;
+            if (has(m->GetSubMenu(i), id)) return true;
+        }
+        return false;
+    };
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(25286));
+        for (UINT id : {8995u, 6118u, 6105u, 6106u, 6107u}) EXPECT_TRUE(has(&menu, id)) << id;
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+
+    Data()->SetFontSize(g_pSysParam->m_defaultFont);
+    const int size = Data()->GetFontSize();
+    int choose = 6105;
+    const char* dir = std::getenv("SORVIK_PICS_DIR");
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        if (dir && *dir && popup && popup->GetSafeHwnd()) {
+            std::filesystem::create_directories(dir);
+            EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(dir) + "/kchart_pane_menu.png").c_str()));
+        }
+        return choose;
+    });
+    pane->SendMessage(WM_COMMAND, 8563, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_GT(Data()->GetFontSize(), size);
+    choose = 8995;
+    Dialogs();
+    pane->SendMessage(WM_COMMAND, 8563, 0);
+    win32ui::PumpPendingMessages();
+    xtpkit::SetPopupBarResponder(nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], qvsymbolui::kSearchDialog);
+}
+
+// The view relays of the chart commands: bars scrolled back and forth, the
+// next and previous area selected.
+TEST_F(KChartKeys, ScrollAndSelectCommands) {
+    Data()->SetSelectedArea(0);
+    pane->FillViewSettings();
+    CSelectAreaCommand(1).Execute(pane);
+    EXPECT_EQ(pane->GetChartViewSettings()->selectedArea, 1);
+    CSelectAreaCommand(0).Execute(pane);
+    EXPECT_EQ(pane->GetChartViewSettings()->selectedArea, 0);
+    EXPECT_TRUE(pane->ScrollChart(-10)) << "back in time";
+    EXPECT_TRUE(pane->ScrollChart(10));
+    CScrollBarsCommand(-3).Execute(pane);
+    EXPECT_FALSE(pane->ScrollChart(0));
 }
