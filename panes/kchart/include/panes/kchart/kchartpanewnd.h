@@ -341,7 +341,8 @@ public:
     // ---- keys, quick codes and outside commands (kchartpanewnd_keys.cpp) ----
     // The key handed to a drawing tool: on the close-line chart (type 0)
     // with a chart window, Page Up, Page Down, Right and the menu key become
-    // the left Windows key, and so do A, Q, numeric 1 and F2 while a tool is
+    // the left Windows key, and so do 0x41, 0x51, 0x61 and 0x71 (A, Q,
+    // numeric 1 and F2 as keys; A, Q, a and q as characters) while a tool is
     // tracking or Ctrl is held; any other key is unchanged.
     static UINT MapKeyForChart(UINT code, int chartType, BOOL hasChart, BOOL trackingOrCtrl);
     UINT MapKeyForChart(UINT code);
