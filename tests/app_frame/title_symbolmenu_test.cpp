@@ -11,7 +11,9 @@
 #include "app/mainframe/splitpageview.h"
 #include "app/startup/qvcpathmgr.h"
 #include "chart/kchartmodedata.h"
+#include "common/symbolcombo.h"
 #include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
 #include "pages/pageviewwnd.h"
 #include "pages/paneframe.h"
 #include "pages/paneservices.h"
@@ -107,6 +109,18 @@ protected:
         tick->ClientToScreen(&p);
         return p;
     }
+    // The edit window of the frame's symbol box.
+    CWnd* FrameSymbolEdit() const {
+        for (int i = 0; i < CMainFrame::kToolBarCount; ++i) {
+            CXTPToolBar* bar = frame->GetToolBar(i);
+            CXTPControl* control =
+                bar ? bar->FindControl(xtpControlError, CMainFrame::kSymbolComboEnter, FALSE, TRUE) : nullptr;
+            auto* combo = dynamic_cast<CXTPControlComboBox*>(control);
+            if (!combo) continue;
+            if (CWnd* edit = combo->GetEditCtrl(); edit && edit->GetSafeHwnd()) return edit;
+        }
+        return nullptr;
+    }
     std::string Edition() const { return edition == sorvik::res::Edition::Traditional ? "tw" : "cn"; }
 
     // The symbol page's two panes: the menus' items, pictures, and adding to
@@ -132,9 +146,14 @@ protected:
 
         const CRect caption = kline->TitleSymbolRect(CKChartPaneWnd::kMainTitleSymbol);
         ASSERT_FALSE(caption.IsRectEmpty());
+        // A search the frame's symbol box has pending stops with the menu.
+        CWnd* box = FrameSymbolEdit();
+        ASSERT_NE(box, nullptr);
+        box->SetTimer(CGLNSymbolEdit::kSearchTimer, CGLNSymbolEdit::kSearchMs, nullptr);
         Watch(0, "title-symbolmenu-kline-" + Edition());
         RightClick(kline, caption.CenterPoint());
         ASSERT_EQ(menus, 1);
+        EXPECT_FALSE(box->KillTimer(CGLNSymbolEdit::kSearchTimer)) << "the box's search was stopped";
         EXPECT_TRUE(HasFrameItems());
         EXPECT_EQ(ids.count(6118), 1u);
         EXPECT_EQ(ids.count(kCmdPaneSymbolId), 1u);

@@ -11,7 +11,9 @@
 #include "chart/duelchartwnd.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tabasewnd.h"
+#include "common/symbolcombo.h"
 #include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
 #include "trade/orderentry/tradepanemanager.h"
@@ -41,6 +43,21 @@ bool WantsCompanionItems(CStockKey* key) {
     if (!bridge || !key) return false;
     if (!CExchAuthUtil::IsEOD(key->GetExchID(), key->GetField(kEntitlementField))) return false;
     return !bridge->CheckEOD(CTarvelUSNamedPipeMgr::kUSMarketFunction);
+}
+
+// The main frame's symbol boxes stop their pending search and close their
+// drop-down lists, so that the menu opens alone.
+void CloseFrameSymbolBoxes(CMainFrame* main) {
+    if (!main) return;
+    for (int i = 0; i < CMainFrame::kToolBarCount; ++i) {
+        CXTPToolBar* bar = main->GetToolBar(i);
+        auto* combo = bar ? dynamic_cast<CXTPControlComboBox*>(
+                                bar->FindControl(xtpControlError, CMainFrame::kSymbolComboEnter, FALSE, TRUE))
+                          : nullptr;
+        if (!combo) continue;
+        if (CWnd* edit = combo->GetEditCtrl(); edit && edit->GetSafeHwnd()) edit->KillTimer(CGLNSymbolEdit::kSearchTimer);
+        if (combo->GetDroppedState()) combo->ShowDropDown(FALSE);
+    }
 }
 
 } // namespace
@@ -103,7 +120,10 @@ BOOL CKChartPaneWnd::ShowTitleSymbolMenu(int which) {
     CMainFrame* main = GetMainFrame();
     CWnd* owner = main ? static_cast<CWnd*>(main) : this;
     HWND self = m_hWnd;
-    if (which == kMainTitleSymbol) m_titleMenuOpen = TRUE;
+    if (which == kMainTitleSymbol) {
+        CloseFrameSymbolBoxes(main);
+        m_titleMenuOpen = TRUE;
+    }
     const UINT chosen =
         CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, caption.left, caption.bottom, owner);
     if (!::IsWindow(self)) return TRUE;
