@@ -11,12 +11,50 @@
 #include "win32/files.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
 namespace {
 
 constexpr const char* kHelpMarker = ";TarvelHELP";
+constexpr int kHongKongModule = 16;
+
+// The address text with its query replaced by the parameters, or the
+// parameters appended when it has none.
+CString WithQuery(const CPageUrl& url, const CString& params)
+{
+    CString text = url.GetUrl();
+    const CString old = url.GetQuery();
+    const int mark = text.Find('?');
+    if (!old.IsEmpty() && mark >= 0) {
+        const int at = text.Find(old, mark + 1);
+        if (at >= 0) {
+            text.Delete(at, old.GetLength());
+            text.Insert(at, params);
+            return text;
+        }
+    }
+    if (mark < 0)
+        text += '?';
+    return text + params;
+}
+
+// The symbol that the document's view has the document follow: only for
+// company-profile addresses and the Hong Kong module view (module 16).
+CString FollowedSymbol(CqvDoc* pDoc)
+{
+    if (!pDoc)
+        return CString();
+    const CPageUrl url = pDoc->GetPageUrl();
+    const bool follows = url.GetKind() == URL_HTTP_F10 ||
+                         (url.GetKind() == URL_MODULE && std::atoi(url.GetAddress().GetString()) == kHongKongModule);
+    CChildViewWnd* view = follows ? pDoc->GetViewWindow() : nullptr;
+    CString symbol;
+    if (!view || !view->GetFollowedSymbol(symbol))
+        return CString();
+    return symbol;
+}
 
 // Opens the entry in the document's main frame: the page as it was left
 // when there is one, else the entry's address.
@@ -27,7 +65,9 @@ BOOL OpenInMainFrame(CqvDoc* pDoc, CNavHistoryItem* pItem)
         return FALSE;
     const CPageUrl target = pItem->GetTarget();
     if (!pItem->GetTempFile().IsEmpty()) {
-        const CString address = BuildUrlText(URL_PAGE, pItem->GetTempFile(), CString());
+        // Leaving a view that makes the document follow its symbol: the page
+        // comes back showing that symbol.
+        const CString address = BuildUrlText(URL_PAGE, pItem->GetTempFile(), FollowedSymbol(main->GetActiveDoc()));
         if (CqvDoc* doc = main->OpenUrlAsDocument(address, 13)) {
             doc->SetTitleText(pItem->GetTitle());
             doc->SetPageModified(pItem->GetChangeLevel(), TRUE, TRUE);
@@ -168,12 +208,22 @@ BOOL CNavHistory::SaveState(CqvDoc* pDoc)
         pDoc->RestoreAddress(before, level);
         item->m_strTempFile = file;
     }
-    // A module view with a state of its own leaves it with the entry.
+    // A module view with a state of its own leaves it with the entry, and
+    // one with parameters writes them into the address it is left at.
     if (item->m_pTarget->GetKind() == URL_MODULE)
         if (CChildViewWnd* view = pDoc->GetViewWindow()) {
             CString state;
             if (view->GetViewStateText(state))
                 item->m_strViewState = state;
+            CString params;
+            if (view->GetAddressParams(params)) {
+                CPageUrl url;
+                if (url.Parse(WithQuery(pDoc->GetPageUrl(), params))) {
+                    pDoc->SetPageUrl(url);
+                    *item->m_pTarget = url;
+                    pDoc->AddToRecent();
+                }
+            }
         }
     return TRUE;
 }

@@ -110,6 +110,18 @@ BOOL CChildViewWnd::GetViewStateText(CString& strText)
     return FALSE;
 }
 
+BOOL CChildViewWnd::GetAddressParams(CString& strText)
+{
+    strText.Empty();
+    return FALSE;
+}
+
+BOOL CChildViewWnd::GetFollowedSymbol(CString& strText)
+{
+    strText.Empty();
+    return FALSE;
+}
+
 BOOL CChildViewWnd::ExecuteViewCommand(UINT nCommand, BOOL)
 {
     return PostMessage(WM_COMMAND, nCommand, 0);

@@ -12,6 +12,7 @@
 #include "common/stockmgr.h"
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
+#include "pages/navhistory.h"
 #include "pages/paneservices.h"
 #include "panes/tick/tickcharthkmodule.h"
 #include "panes/tick/tickhkmodules.h"
@@ -119,14 +120,16 @@ CHKModuleViewWnd::CHKModuleViewWnd() = default;
 CHKModuleViewWnd::~CHKModuleViewWnd() = default;
 
 CString CHKModuleViewWnd::GetDocAddress() const {
-    if (CqvDoc* doc = GetDocument()) return doc->GetAddress();
+    // The whole address: the symbol, the list and the follow mark are in its
+    // query.
+    if (CqvDoc* doc = GetDocument()) return doc->GetUrlText();
     return CString();
 }
 
 void CHKModuleViewWnd::ReplaceDocSymbol(const CString& symbol, BOOL plain) {
     CqvDoc* doc = GetDocument();
     if (!doc || symbol.IsEmpty()) return;
-    CString text = doc->GetAddress();
+    CString text = doc->GetUrlText();
     const int q = text.Find('?');
     const CString query = q >= 0 ? text.Mid(q + 1) : CString();
     const CString old = plain ? hkview::DocSymbolPlain(query) : hkview::DocSymbol(query);
@@ -144,6 +147,16 @@ BOOL CHKModuleViewWnd::GetSymbolText(CString& out) {
 }
 
 BOOL CHKModuleViewWnd::GetSelectionText(CString& strText, BOOL) { return GetSymbolText(strText); }
+
+BOOL CHKModuleViewWnd::GetViewStateText(CString& strText) {
+    strText = m_page.GetSafeHwnd() ? m_page.GetTabStateText() : CString();
+    return strText.IsEmpty() ? FALSE : TRUE;
+}
+
+BOOL CHKModuleViewWnd::GetFollowedSymbol(CString& strText) {
+    strText.Empty();
+    return m_followSymbol && !IsHosted() && GetSymbolText(strText);
+}
 
 BOOL CHKModuleViewWnd::OnSymbolEntry(const CString& strText, BOOL) {
     if (strText.IsEmpty()) return FALSE;
@@ -264,6 +277,13 @@ void CHKModuleViewWnd::OnInitialUpdate() {
         data->SetSymbol(m_hostSymbol, TRUE, TRUE);
     }
     m_page.SetHostView(this);
+    // The document's address is known by now, also where it was not yet
+    // when the window was created.
+    if (!m_followSymbol) m_followSymbol = GetDocAddress().Find(";SetSymbolToDoc") >= 0;
+    // Shown again from the document's history: the tabs it was left with.
+    if (CqvDoc* doc = IsHosted() ? nullptr : GetDocument())
+        if (const CNavHistoryItem* item = doc->GetHistory().GetNavigatingItem())
+            m_page.RestoreTabState(item->GetViewState());
     PlaceChildren();
     m_page.InitialUpdate();
     PlaceChildren();

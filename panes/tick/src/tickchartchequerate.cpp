@@ -1041,7 +1041,11 @@ LRESULT CTickChartChequeRateBaseModuleWnd::OnSelection(WPARAM, LPARAM lParam) {
     // it shows it again.
     if (CqvDoc* doc = GetDocument(); doc && doc->IsModuleDoc() && doc->GetPageUrl().GetQuery() != text) {
         CPageUrl url = doc->GetPageUrl();
-        if (url.Set(url.GetKind(), url.GetAddress(), text)) doc->SetPageUrl(url);
+        if (url.Set(url.GetKind(), url.GetAddress(), text)) {
+            doc->SetPageUrl(url);
+            // The title follows the address, and so does the history's entry.
+            doc->UpdateTitleFromAddress();
+        }
     }
     return 1;
 }

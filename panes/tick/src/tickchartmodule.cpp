@@ -728,6 +728,8 @@ BOOL CTickChartBaseModuleWnd::GetViewSymbol(CString& out) {
     return out.IsEmpty() ? FALSE : TRUE;
 }
 
+BOOL CTickChartBaseModuleWnd::GetAddressParams(CString& out) { return GetViewSymbol(out); }
+
 CTickModeData* CTickChartBaseModuleWnd::GetPaneModeData() {
     return m_wndPane.GetSafeHwnd() ? m_wndPane.GetTickModeData(1) : nullptr;
 }
@@ -740,6 +742,8 @@ void CTickChartBaseModuleWnd::WriteSymbolToAddress() {
     if (url.GetQuery() == symbol) return;
     if (!url.Set(url.GetKind(), url.GetAddress(), symbol)) return;
     doc->SetPageUrl(url);
+    // The title follows the address, and so does the history's entry.
+    doc->UpdateTitleFromAddress();
 }
 
 int CTickChartBaseModuleWnd::PrintFactor(int hr, int v, int w, int h, int heightAllowance, int widthAllowance) {

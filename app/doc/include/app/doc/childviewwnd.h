@@ -39,6 +39,13 @@ public:
     // A state of the view that the navigation history keeps with its entry
     // and gives back when the entry is shown again; FALSE (the base) for none.
     virtual BOOL GetViewStateText(CString& strText);
+    // The parameters the view's module address carries: when the document
+    // leaves the view they become the query of its address, so that going
+    // back opens the view as it was left. FALSE (the base) for none.
+    virtual BOOL GetAddressParams(CString& strText);
+    // The symbol a page opened from this view is to show, for views that
+    // make the document follow their symbol; FALSE (the base) for none.
+    virtual BOOL GetFollowedSymbol(CString& strText);
 
     // The command of a function key (0 for other keys).
     static UINT HotKeyCommandOf(UINT nVirtKey);

@@ -58,6 +58,11 @@ public:
     void PrintContent(CDC* pDC, int nPrintMode, int nOrientation, CPrintInfo* pInfo) override;
     BOOL OnSymbolEntry(const CString& strText, BOOL bParam) override;
     BOOL GetSelectionText(CString& strText, BOOL bParam) override;
+    // The current tabs of the tab containers, kept by the navigation history
+    // and given back when the entry is shown again.
+    BOOL GetViewStateText(CString& strText) override;
+    // The symbol shown, while the address asks the document to follow it.
+    BOOL GetFollowedSymbol(CString& strText) override;
 
     // The symbol of a hosting CTickHKWnd (empty: a module view of its own).
     void SetHostSymbol(const CString& symbol) { m_hostSymbol = symbol; }

@@ -278,7 +278,7 @@ public:
     int GetField222Flag(int index) const { return m_selection.ClassFlag(index); }
     const chequerate::Selection& GetSelection() const { return m_selection; }
     // The panel's selection text for the module address.
-    BOOL GetAddressParams(CString& out);
+    BOOL GetAddressParams(CString& out) override;
     // Applies a selection text and reloads the chart (message 0x700).
     void ApplySelection(const CString& text);
     CTickChartChequeRateHtmlWnd& GetPanel() { return m_wndHtml; }

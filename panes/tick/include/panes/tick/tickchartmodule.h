@@ -234,6 +234,8 @@ public:
     virtual void PrintView(CDC* pDC, int printKind, int page, int pageCount);
     // The symbol the view shows; FALSE without one.
     virtual BOOL GetViewSymbol(CString& out);
+    // The address parameters are the symbol the view shows.
+    BOOL GetAddressParams(CString& out) override;
     // The pane's settings record while the pane window exists.
     virtual CTickModeData* GetPaneModeData();
     // Typed symbols are not for this view: the main frame's own rule applies.

@@ -270,6 +270,8 @@ public:
     // The pane's state text, kept by the navigation history.
     BOOL GetViewStateText(CString& out) override;
     virtual BOOL GetViewSymbol(CString& out);
+    // The address parameters are the symbol the view shows.
+    BOOL GetAddressParams(CString& out) override { return GetViewSymbol(out); }
     // Typed symbols are not for this view.
     static BOOL AcceptsSymbolInput() { return FALSE; }
     BOOL OnSymbolEntry(const CString&, BOOL) override { return FALSE; }
