@@ -2,6 +2,7 @@
 #include "app_fixture.h"
 
 #include "app/startup/appregconfig.h"
+#include "info/tempfilestore.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/process.h"
 #include "win32/wndtest.h"
@@ -110,6 +111,24 @@ TEST_P(StartupFailTest, FailingStepEndsTheStartUp) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, StartupFailTest, ::testing::ValuesIn(kFails),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, TemporaryFileStoreIsEmptiedAtEachStart) {
+    ASSERT_TRUE(app_->InitInstance());
+    app_->ExitInstance();
+    CTempFileStore& store = CTempFileStore::Instance();
+    EXPECT_NE(store.DatabasePath().find("/Config/QvTempFileSQLiteTW.db"), std::string::npos) << store.DatabasePath();
+    ASSERT_TRUE(store.Insert("page", "kept for this run only"));
+    ASSERT_TRUE(store.DatabaseExists());
+    // The next start (another copy's identity, so that it is a first instance).
+    app_->SetVersionModule(WriteVersionFile(UniqueAppId("AGAIN"), "1.0.0.1", "L").c_str());
+    app_->Reset();
+    ASSERT_TRUE(app_->InitInstance());
+    app_->ExitInstance();
+    EXPECT_FALSE(store.DatabaseExists());
+    std::string bytes;
+    EXPECT_FALSE(store.Load("page", bytes));
+    store.RemoveDatabase();
+}
 
 TEST_F(StartupTest, SettingsOfQvIniReachTheSteps) {
     WriteFile(InstallDir() / "qv.ini", "[App]\nAddAP=9\nQuentaHtmlServer= quenta.test \n");

@@ -1,5 +1,6 @@
 // Page document: opening addresses, the modified level, titles and history.
 #include "app/doc/qvdoc.h"
+#include "info/tempfilestore.h"
 
 #include "app/doc/childframe.h"
 #include "app/doc/childviewwnd.h"
@@ -408,8 +409,17 @@ BOOL CqvDoc::OpenPageAddress(const CPageUrl& url)
         }
         if (!ReadPageSet(probe, TRUE, read))
             return FALSE;
+    } else if (std::string staged; CTempFileStore::Instance().Load(address.GetString(), staged)) {
+        // A page staged in the temporary-file store is read from there.
+        CXmlDoc xml;
+        if (!xml.LoadBytes(staged)) {
+            DocLog().Write(8, "CqvDoc::OnOpenDocument xmlDoc parser fail : %s", address.GetString());
+            _qvSetErrCode(kErrDocXml, address);
+            return FALSE;
+        }
+        if (!ReadPageSet(xml, FALSE, read))
+            return FALSE;
     } else {
-        // The temporary-file store is asked first once it exists (later).
         std::string bytes, error;
         const std::string path = win32::ResolvePath(std::string(address.GetString()));
         if (!win32::ReadWholeFile(path, bytes, &error)) {

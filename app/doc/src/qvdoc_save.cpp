@@ -1,6 +1,7 @@
 // Page document: saving pages, layouts and links, the close question, the
 // document's commands.
 #include "app/doc/qvdoc.h"
+#include "info/tempfilestore.h"
 
 #include "app/doc/childframe.h"
 #include "app/startup/appwnd.h"
@@ -173,6 +174,33 @@ BOOL CqvDoc::DoSave(LPCSTR lpszPathName, BOOL bReplace)
     if (CMainFrame* main = GetMainFrame())
         main->ShowLastError(kErrDocSave, path);
     return FALSE;
+}
+
+BOOL CqvDoc::SaveToTempStore(LPCSTR path)
+{
+    if (!IsPageDoc())
+        return FALSE;
+    CString xml;
+    std::string bytes;
+    if (path && *path && m_pPageSet && WritePageXml(*m_pPageSet, xml))
+        bytes = FileBytes(xml);
+    if (bytes.empty() || !CTempFileStore::Instance().Store(path, bytes)) {
+        _qvSetErrCode(kErrDocPageWrite, path ? path : "");
+        return FALSE;
+    }
+    SetPageModified(0, FALSE, FALSE);
+    m_pUrl->Set(URL_PAGE, path);
+    return TRUE;
+}
+
+BOOL CqvDoc::SaveToTempStoreWait(LPCSTR path)
+{
+    if (!IsPageDoc() || !m_pPageSet)
+        return FALSE;
+    BeginWaitCursor();
+    const BOOL saved = SaveToTempStore(path);
+    EndWaitCursor();
+    return saved;
 }
 
 BOOL CqvDoc::SaveSystemPageToStore()

@@ -6,6 +6,7 @@
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "common/threadpool.h"
+#include "info/tempfilestore.h"
 #include "pages/pagenumbers.h"
 #include "pages/sysparam.h"
 
@@ -190,7 +191,10 @@ BOOL CSorvikApp::DoInitApp() {
     CQvcPathMgr& paths = GetQvcPathMgr();
     paths.Init(nullptr);
     CString ini = GetQvIniPath();
-    // The temporary-file store is cleared here once it exists.
+    // Nothing in the temporary-file store outlives a run of the program.
+    CTempFileStore& store = CTempFileStore::Instance();
+    store.SetLocation(paths.GetConfigDir().GetString(), m_strRegion.GetString());
+    if (store.DatabaseExists()) store.RemoveDatabase();
     m_settings.ReadRest(ini);
     // The maker's Quenta web server is a deployment setting of qv.ini.
     m_strQuentaServer = CStartupSettings::ReadText(ini, "App", "QuentaHtmlServer", 259);

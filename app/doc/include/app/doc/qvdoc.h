@@ -67,9 +67,16 @@ public:
     BOOL DoSave(LPCSTR lpszPathName, BOOL bReplace = TRUE) override;
     BOOL DoFileSave() override;
 
+    // Writes the page document into the temporary-file store under `path`
+    // (replacing what the store holds for it); the page is then unmodified
+    // and its address is the page `path`, which opens from the store. FALSE
+    // with error 35061 when the page cannot be written or stored.
+    virtual BOOL SaveToTempStore(LPCSTR path);
     // Before another address opens in this document: auto-saves and lets the
     // history keep the page as it is now.
     virtual BOOL SaveHistoryState();
+    // SaveToTempStore under the wait cursor, for a page document with a page set.
+    virtual BOOL SaveToTempStoreWait(LPCSTR path);
 
     // ---- contents
     int GetKind() const;

@@ -1,0 +1,64 @@
+#pragma once
+// CTempFileStore: the temporary-file store. Keeps file contents in an SQLite
+// database instead of on disk, each under a text id (in practice a file
+// path): the page document stages page XML in it (a page loader asks the
+// store for a path before it opens the file; a system page being saved into
+// the packed system files is written here first and read back). The
+// database "QvTempFileSQLite<region>.db" lies in the configuration folder
+// and is deleted at every start of the program, so nothing in it outlives a
+// run.
+//
+// One process-wide instance, made on first use; the start-up gives it its
+// folder and region (SetLocation) before any page opens. Without a location,
+// or when the database cannot be opened, every operation by id fails and
+// leaves the caller's bytes alone. Ids and contents are bound values of the
+// statements, so any text can be an id. The table has no key: callers keep
+// one row per id by inserting only after a load found nothing.
+//
+// Used on the user-interface thread only.
+#include "win32/types.h"
+
+#include <memory>
+#include <string>
+
+namespace sqlite {
+class Database;
+}
+
+class CTempFileStore {
+public:
+    static CTempFileStore& Instance();
+    ~CTempFileStore();
+    CTempFileStore(const CTempFileStore&) = delete;
+    CTempFileStore& operator=(const CTempFileStore&) = delete;
+
+    // The folder of the database file and the region code ("TW" or "CN")
+    // that is part of its name.
+    void SetLocation(const std::string& folder, const std::string& region);
+    // The database file's full path; empty without a location.
+    std::string DatabasePath() const;
+    BOOL DatabaseExists() const;
+    // Closes the connection and deletes the database file; FALSE when the
+    // file is there and cannot be deleted.
+    BOOL RemoveDatabase();
+
+    // The content stored under the id (blanks around a stored id do not
+    // matter): TRUE with the first non-empty content; FALSE, with `bytes`
+    // unchanged, when there is none or the store cannot be opened.
+    BOOL Load(const std::string& id, std::string& bytes);
+    // Replaces the content of every row of the id (exact match).
+    BOOL Update(const std::string& id, const std::string& bytes);
+    // Adds a row.
+    BOOL Insert(const std::string& id, const std::string& bytes);
+    // Update when the store already holds content for the id, else Insert.
+    BOOL Store(const std::string& id, const std::string& bytes);
+    // Deletes every row of the id (exact match).
+    BOOL Remove(const std::string& id);
+
+private:
+    CTempFileStore();
+    BOOL Open();
+
+    std::string m_folder, m_region;
+    std::unique_ptr<sqlite::Database> m_db;
+};

@@ -1,0 +1,131 @@
+// The temporary-file store and the page document's use of it: ids with any
+// characters, empty contents, blanks around stored ids, a page staged in the
+// store and opened from there before any file of its path, and a damaged
+// staged page.
+#include "app/doc/qvdoc.h"
+
+#include "app/doc/pageurl.h"
+#include "info/tempfilestore.h"
+#include "pages/pagerecord.h"
+#include "pages/panerecord.h"
+#include "pages/pagesetrecord.h"
+
+#include "qvcommon/qvcommon.h"
+#include "test_home.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class TempStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qvResetErrCode();
+        std::filesystem::create_directories(home.path() / "Config");
+        Store().SetLocation((home.path() / "Config").string(), "TW");
+    }
+    void TearDown() override
+    {
+        Store().RemoveDatabase();
+        Store().SetLocation("", "");
+    }
+    static CTempFileStore& Store() { return CTempFileStore::Instance(); }
+    std::string Path(const char* name) const { return (home.path() / name).string(); }
+    sorvik::test::TempHome home;
+};
+
+TEST_F(TempStoreTest, IdsAndContents)
+{
+    EXPECT_EQ(Store().DatabasePath(), (home.path() / "Config" / "QvTempFileSQLiteTW.db").string());
+    std::string bytes = "unchanged";
+    EXPECT_FALSE(Store().Load("never stored", bytes));
+    EXPECT_EQ(bytes, "unchanged");
+    EXPECT_TRUE(Store().DatabaseExists()) << "the first operation by id makes the file";
+
+    // An id with quotes and a content with every byte value.
+    const std::string id = "C:\\P\\Config\\it's \"a\" page.qap";
+    std::string content;
+    for (int i = 0; i < 256; ++i) content += static_cast<char>(i);
+    ASSERT_TRUE(Store().Store(id, content));
+    ASSERT_TRUE(Store().Load(id, bytes));
+    EXPECT_EQ(bytes, content);
+    ASSERT_TRUE(Store().Store(id, "second"));
+    ASSERT_TRUE(Store().Load(id, bytes));
+    EXPECT_EQ(bytes, "second") << "a second store replaces the first";
+    ASSERT_TRUE(Store().Remove(id));
+    bytes = "unchanged";
+    EXPECT_FALSE(Store().Load(id, bytes));
+    EXPECT_EQ(bytes, "unchanged");
+
+    // An empty content loads as nothing stored.
+    ASSERT_TRUE(Store().Insert("empty", ""));
+    EXPECT_FALSE(Store().Load("empty", bytes));
+
+    // Blanks around a stored id: found by a load, not by update or remove.
+    ASSERT_TRUE(Store().Insert("  padded  ", "p"));
+    ASSERT_TRUE(Store().Load("padded", bytes));
+    EXPECT_EQ(bytes, "p");
+    ASSERT_TRUE(Store().Update("padded", "q"));
+    ASSERT_TRUE(Store().Remove("padded"));
+    ASSERT_TRUE(Store().Load("padded", bytes));
+    EXPECT_EQ(bytes, "p");
+
+    // What start-up does: the database is gone and every load fails.
+    ASSERT_TRUE(Store().RemoveDatabase());
+    EXPECT_FALSE(Store().DatabaseExists());
+    EXPECT_FALSE(Store().Load("padded", bytes));
+}
+
+TEST_F(TempStoreTest, WithoutLocationNothingIsStored)
+{
+    Store().SetLocation("", "");
+    std::string bytes = "unchanged";
+    EXPECT_FALSE(Store().Insert("a", "b"));
+    EXPECT_FALSE(Store().Load("a", bytes));
+    EXPECT_EQ(bytes, "unchanged");
+    EXPECT_FALSE(Store().DatabaseExists());
+}
+
+TEST_F(TempStoreTest, PageStagedInTheStoreOpensFromThere)
+{
+    CqvDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.GetPageInfo()->GetActivePaneRecord(0)->SetModeNo(4);
+    doc.SetPageModified(2, FALSE, FALSE);
+    const std::string key = Path("Config/Overview.qap");
+    // A file of the same path that the store's copy hides.
+    std::ofstream(key) << "<not a page";
+    ASSERT_TRUE(doc.SaveToTempStoreWait(key.c_str())) << qvGetErrText();
+    EXPECT_EQ(doc.GetModifiedLevel(), 0);
+    EXPECT_EQ(doc.GetKind(), URL_PAGE);
+    EXPECT_EQ(std::string(doc.GetAddress()), key);
+
+    CqvDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(("page://" + key).c_str())) << qvGetErrText();
+    ASSERT_TRUE(again.GetPageInfo());
+    EXPECT_EQ(again.GetPageInfo()->GetActivePaneRecord(0)->GetModeNo(), 4);
+
+    // A staged text that is no page is refused with the parse error, and the
+    // file beside it is not read instead.
+    ASSERT_TRUE(CTempFileStore::Instance().Store(key, "<Page"));
+    CqvDoc broken;
+    qvResetErrCode();
+    EXPECT_FALSE(broken.OnOpenDocument(("page://" + key).c_str()));
+    EXPECT_EQ(qvGetErrCode(), static_cast<int>(kErrDocXml));
+}
+
+TEST_F(TempStoreTest, OnlyPageDocumentsAreStaged)
+{
+    CqvDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument("module://4"));
+    EXPECT_FALSE(doc.SaveToTempStore(Path("Config/m.qap").c_str()));
+    std::string bytes;
+    EXPECT_FALSE(CTempFileStore::Instance().Load(Path("Config/m.qap"), bytes));
+}
+
+} // namespace
