@@ -93,4 +93,24 @@ TEST_F(FlatScrollTest, PositionsStayInTheRange) {
     EXPECT_EQ(si.nPage, 10u);
 }
 
+TEST_F(FlatScrollTest, PrintingKeepsTheOriginTheCallerSet) {
+    // A parent printed at (40, 30) of a page picture: the bar lands at its own
+    // place inside that parent, not at the page's corner.
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+    CBitmap bmp;
+    HDC screen = ::GetDC(nullptr);
+    ASSERT_TRUE(bmp.Attach(::CreateCompatibleBitmap(screen, 300, 300)));
+    ::ReleaseDC(nullptr, screen);
+    CBitmap* old = mem.SelectObject(&bmp);
+    const COLORREF paper = RGB(255, 0, 255);
+    mem.FillSolidRect(0, 0, 300, 300, paper);
+    mem.SetViewportOrg(40, 30);
+    bar.Printing(&mem);
+    mem.SetViewportOrg(0, 0);
+    EXPECT_NE(mem.GetPixel(148, 130), paper);   // inside the bar at 100 + 40, 100 + 30
+    EXPECT_EQ(mem.GetPixel(108, 100), paper);   // where it would land without the parent's origin
+    mem.SelectObject(old);
+}
+
 } // namespace

@@ -172,8 +172,10 @@ void CFlatScrollbar::Printing(CDC* dc) {
     CRect r;
     GetWindowRect(&r);
     if (CWnd* parent = GetParent()) parent->ScreenToClient(&r);
+    // The bar draws at its place in the parent, on top of whatever origin the
+    // caller has already set for the parent itself.
     const int saved = dc->SaveDC();
-    dc->SetViewportOrg(r.left, r.top);
+    dc->OffsetViewportOrg(r.left, r.top);
     CRect client(0, 0, r.Width(), r.Height());
     Draw(dc, client);
     dc->RestoreDC(saved);
