@@ -14,6 +14,7 @@
 #include "qvsymbol/qvsymbol.h"
 #include "qvtitle/qvtitle.h"
 #include "resources/strings.h"
+#include "win32/wndtest.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -361,6 +362,69 @@ TEST_F(QuoteGroups, PictureOfTheGroupCombo) {
         TearDownPane();
     }
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+}
+
+
+// The pane's list id: the settings' checked one, but the unchecked one for a
+// trade service's list (kind 6) whatever is asked.
+TEST_F(QuoteGroups, ATradeServiceListIsTakenUnchecked) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    struct AskingData : CQuoteModeData {
+        CListID* GetListID(int flag) override {
+            asked = flag;
+            return CQuoteModeData::GetListID(flag);
+        }
+        int asked = -1;
+    };
+    const struct {
+        int kind;
+        const char* id;
+        int index, asked;
+    } cases[] = {{LISTTYPE_USER, "Q200", 1, 1}, {LISTTYPE_USER, "Q200", 0, 0}, {6, "TS1", 1, 0}, {6, "TS1", 3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.index));
+        AskingData data;
+        CListID list(c.kind, c.id);
+        data.SetListID(list);
+        CListID* got = pane->GetListID(&data, c.index);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(data.asked, c.asked);
+        EXPECT_EQ(got->GetType(), c.kind);
+    }
+    EXPECT_EQ(pane->GetListID(nullptr, 1), nullptr);
+}
+
+// The pane's picture (and print preview) leaves the combo boxes out: the
+// list's caption stands in their place.
+TEST_F(QuoteGroups, ThePicturesTitleBarShowsTheListCaption) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    ASSERT_GT(pane->GetListCombo()->GetCount(), 0) << "on screen the combo shows the list";
+    ASSERT_FALSE(pane->GetListCaption().IsEmpty());
+    CRect client;
+    pane->GetClientRect(&client);
+    const int bar = pane->GetTitleBarHeight(FALSE);
+    ASSERT_GT(bar, 0);
+    CClientDC screen(pane);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = dc.SelectObject(&bitmap);
+    pane->DrawContent(&dc, 1);
+    // Text colour in the combo's place of the title bar.
+    const COLORREF back = dc.GetPixel(client.Width() / 2, 1);
+    int marked = 0;
+    for (int x = 2; x < 150; ++x)
+        for (int y = 2; y < bar - 2; ++y)
+            if (dc.GetPixel(x, y) != back) ++marked;
+    EXPECT_GT(marked, 20) << "the caption is drawn";
+    const char* wanted = std::getenv("SORVIK_PICTURES");
+    if (wanted && *wanted) {
+        std::filesystem::create_directories(wanted);
+        win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()),
+                                 (std::string(wanted) + "/quote_picture_caption.png").c_str());
+    }
+    dc.SelectObject(old);
 }
 
 } // namespace

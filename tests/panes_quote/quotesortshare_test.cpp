@@ -9,6 +9,7 @@
 #include "quote/vdapi.h"
 
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace panetest {
@@ -165,6 +166,29 @@ TEST_F(QuoteSortShare, TheServerRequestTextOfAUserListAndOfAGroup) {
     CListID group(LISTTYPE_GROUP, "TSE23");
     pane->GetQuoteModeData()->SetListID(group);
     EXPECT_EQ(pane->BuildSortRequestText(52, 1), "GROUP=TSE23|SUBGROUP=|SORT=;52;1|PARAM=");
+}
+
+
+// The user's values that go with a server sort request: each pair with a
+// value as "key:value", joined by ";", in key order; a value cannot end its
+// pair, the request's field or the request itself.
+TEST(QuoteSortParam, PairsWithAValueEncodedSoThatNoneEndsItsField) {
+    const struct {
+        std::map<CString, CString> pairs;
+        const char* text;
+    } cases[] = {
+        {{}, ""},
+        {{{"USERIDFULL", "A123456789"}, {"EXCHAUTH", "1,2,3"}}, "EXCHAUTH:1,2,3;USERIDFULL:A123456789"},
+        {{{"DATASET", ""}, {"USERIDFULL", "u1"}}, "USERIDFULL:u1"},
+        {{{"FEATURES", "BRV01;X:1|a=b%"}}, "FEATURES:BRV01%3BX%3A1%7Ca%3Db%25"},
+        {{{"FEATURES", "a\nb\tc"}}, "FEATURES:a%0Ab%09c"},
+        {{{"FEATURES", "台灣"}}, "FEATURES:台灣"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CQuotePaneWnd::BuildSortParamText(c.pairs), CString(c.text)) << c.text;
+    // The session's keys never go with it.
+    std::map<CString, CString> pairs;
+    CQuotePaneWnd::GetSessionUserInfo(pairs);
+    for (const char* secret : {"VDKEY", "HTMLKEY", "FULLMENUKEY", "VDINITSTRING"}) EXPECT_EQ(pairs.count(secret), 0u);
 }
 
 } // namespace

@@ -46,6 +46,20 @@ LRESULT CQuotePaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     CQuoteModeData* data = GetQuoteModeData();
     if (!IsReady() || !data) return 0;
     const int kind = static_cast<int>(wParam);
+    if (kind == VDS_CONNECT_STATE && lParam) {
+        // Connected again: the sort request takes the user's values afresh
+        // and automatic sorting starts again through its start timer;
+        // disconnected, it stops.
+        int state = 0;
+        std::memcpy(&state, reinterpret_cast<const void*>(lParam), sizeof state);
+        if (state == VDCONN_UP || state == VDCONN_UP_PULL || state == VDCONN_UP_HTTP) {
+            m_bSortParamDue = true;
+            ScheduleAutoSort();
+        } else if (state == VDCONN_DOWN || state == VDCONN_PULL_FAILED || state == VDCONN_LOST ||
+                   state == VDCONN_DOWN_PULL || state == VDCONN_DOWN_HTTP) {
+            StopAutoSort();
+        }
+    }
     if (kind == VDS_SYMBOL_TABLE && m_pStockList) {
         // A new symbol table: the rows again, and a new subscription.
         RebuildRows();

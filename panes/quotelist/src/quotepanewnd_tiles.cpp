@@ -50,13 +50,21 @@ void CQuotePaneWnd::TileGrids(int width, int height, const CRect& area, CQuoteMo
     TileCounts(data, rows, columns);
     if (rows <= 0 || columns <= 0) return;
     const int w = width / columns, h = height / rows;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            CQuoteGridWnd* grid = GetGrid(GridOfTile(r, c));
-            if (!grid || !grid->GetSafeHwnd()) continue;
-            grid->MoveWindow(c * w, area.top + r * h, std::max(w - 2, 0), std::max(h - 2, 0), FALSE);
-            grid->Invalidate(FALSE);
-        }
+    auto place = [&](int r, int c) {
+        CQuoteGridWnd* grid = GetGrid(GridOfTile(r, c));
+        if (!grid || !grid->GetSafeHwnd()) return;
+        grid->MoveWindow(c * w, area.top + r * h, std::max(w - 2, 0), std::max(h - 2, 0), FALSE);
+        grid->Invalidate(FALSE);
+    };
+    // Growing wider, the tiles move column by column from the right (no
+    // grid is moved over one not yet moved); else row by row from the left.
+    if (m_cxClient < width) {
+        for (int c = columns - 1; c >= 0; --c)
+            for (int r = 0; r < rows; ++r) place(r, c);
+    } else {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) place(r, c);
+    }
     Invalidate(FALSE);
 }
 
