@@ -516,6 +516,20 @@ void CF10ProfileView::TemplateNumbers(const CString& symbol, int& first, int& se
         second = static_cast<int>(value);
 }
 
+BOOL CF10ProfileView::FollowsDocSymbol(const CString& address)
+{
+    return address.Find(";SetSymbolToDoc") >= 0;
+}
+
+BOOL CF10ProfileView::GetFollowedSymbol(CString& strText)
+{
+    strText.Empty();
+    if (m_bEmbedded || !m_bFollowSymbol || m_strCurSymbol.IsEmpty())
+        return FALSE;
+    strText = m_strCurSymbol;
+    return TRUE;
+}
+
 void CF10ProfileView::OnInitialUpdate()
 {
     Load();
@@ -539,6 +553,10 @@ void CF10ProfileView::Load()
         address = doc->GetUrlText();
         if (address.IsEmpty())
             return;
+        // Opened from a pane that the document is to follow; the mark goes
+        // when the page reports its own address.
+        if (FollowsDocSymbol(address))
+            m_bFollowSymbol = TRUE;
     } else if (!doc || doc->GetKind() == URL_PAGE) {
         m_bEmbedded = TRUE;
         CString listId;

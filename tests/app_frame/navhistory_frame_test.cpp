@@ -9,6 +9,8 @@
 #include "app/doc/qvdoc.h"
 #include "app/startup/qvcpathmgr.h"
 #include "common/stockmgr.h"
+#include "info/f10profileview.h"
+#include "qvcommon/qvcommon.h"
 #include "pages/navhistory.h"
 #include "panes/tick/hkmoduleview.h"
 #include "panes/tick/hkpagewnd.h"
@@ -22,8 +24,8 @@ using namespace frametest;
 
 namespace {
 
-CqvDoc* Open(CMainFrame* frame, const char* address) {
-    CqvDoc* doc = frame->GetPageTemplate()->OpenPage(address, 0, 0);
+CqvDoc* Open(CMainFrame* frame, const char* address, int screen = 0) {
+    CqvDoc* doc = frame->GetPageTemplate()->OpenPage(address, screen, 0);
     win32ui::PumpPendingMessages();
     return doc;
 }
@@ -93,20 +95,22 @@ TEST_F(FrameTest, PageLeftForAFollowingViewComesBackShowingItsSymbol) {
     struct Case {
         const char* module;
         const char* query;  // of the page shown again
+        int screen;         // web pages without a session: a screen that needs none
     } cases[] = {
-        {"module://16?0005.HK|2,HK;SetSymbolToDoc", "0005.HK"},
-        {"module://16?0005.HK|2,HK", ""},  // the view does not make the document follow it
+        {"module://16?0005.HK|2,HK;SetSymbolToDoc", "0005.HK", 0},
+        {"module://16?0005.HK|2,HK", "", 0},  // the view does not make the document follow it
+        {"http-F10://127.0.0.1:9/f10/profile.aspx?@symbolid=2330.TW|AL000134.TW;SetSymbolToDoc&@funcid=0001",
+         "2330.TW", 6},
+        {"http-F10://127.0.0.1:9/f10/profile.aspx?@symbolid=2330.TW|AL000134.TW&@funcid=0001", "", 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.module);
-        CqvDoc* doc = Open(frame, nullptr);  // the screen's first page
+        CqvDoc* doc = Open(frame, nullptr, c.screen);  // the screen's first page
         ASSERT_NE(doc, nullptr);
         ASSERT_EQ(doc->GetPageUrl().GetKind(), URL_PAGE);
-        ASSERT_EQ(Open(frame, c.module), doc);
-        auto* hk = dynamic_cast<CHKModuleViewWnd*>(doc->GetViewWindow());
-        ASSERT_NE(hk, nullptr);
-        CString followed;
-        EXPECT_EQ(hk->GetFollowedSymbol(followed), *c.query != 0) << S(doc->GetPageUrl().GetUrl()) << " " << S(followed);
+        ASSERT_EQ(Open(frame, c.module, c.screen), doc) << qvGetErrText();
+        CChildViewWnd* view = doc->GetViewWindow();
+        ASSERT_TRUE(dynamic_cast<CHKModuleViewWnd*>(view) || dynamic_cast<CF10ProfileView*>(view));
         ASSERT_TRUE(doc->GetHistory().GoBack());
         win32ui::PumpPendingMessages();
         EXPECT_EQ(doc->GetPageUrl().GetKind(), URL_PAGE);

@@ -93,6 +93,10 @@ public:
     CFontSet& GetFontSet() { return m_fonts; }
     const CString& GetCurrentSymbol() const { return m_strCurSymbol; }
     BOOL IsEmbedded() const { return m_bEmbedded; }
+    // The symbol shown, when the view was opened with the mark that asks the
+    // document to follow it (";SetSymbolToDoc").
+    BOOL GetFollowedSymbol(CString& strText) override;
+    static BOOL FollowsDocSymbol(const CString& address);
 
     // The symbol and the list of the document's address (the list, when
     // there is one, becomes the profile list).
@@ -160,6 +164,7 @@ protected:
     CString m_strPrevListId;
     CString m_strCurSymbol;
     BOOL m_bEmbedded = FALSE;
+    BOOL m_bFollowSymbol = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };
