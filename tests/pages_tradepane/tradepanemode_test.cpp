@@ -118,7 +118,11 @@ protected:
                 win32ui::ClickDlgItem(e.hDlg, IDOK);
                 return;
             }
-            if (e.templateId == 0) {   // the mode's wizard sheet
+            if (e.templateId == 0) {
+                // The mode's wizard: on through its two pages (display,
+                // fields), then Finish.
+                win32ui::ClickDlgItem(e.hDlg, ID_WIZNEXT);
+                win32ui::ClickDlgItem(e.hDlg, ID_WIZNEXT);
                 win32ui::ClickDlgItem(e.hDlg, ID_WIZFINISH);
                 return;
             }
@@ -214,15 +218,7 @@ TEST_P(TradePaneModeMenu, TheAreasModeMenuOffersAndOpensIt) {
     win32ui::PumpMessagesUntil([] { return false; }, 200);
     CPaneRecord* record = area->GetActivePaneRecord();
     ASSERT_NE(record, nullptr);
-    if (record->GetModeNo() != kTradePaneMode) {
-        // The mode's wizard asks for its list before it finishes: the mode
-        // as the tool bar's pane-type box chooses it (the area's direct
-        // choice, command 6150 + mode).
-        area->SendMessage(WM_COMMAND, kCmdFrameSelectModeFirst - 1 + kTradePaneMode, 0);
-        win32ui::PumpMessagesUntil([] { return false; }, 200);
-        record = area->GetActivePaneRecord();
-        ASSERT_NE(record, nullptr);
-    }
+
     EXPECT_EQ(record->GetModeNo(), kTradePaneMode);
     auto* pane = dynamic_cast<RAZPaneWnd*>(area->GetActivePane());
     ASSERT_NE(pane, nullptr) << "the area shows the time-and-sales pane";
