@@ -52,6 +52,20 @@ bool Build(HMENU menu, const pugi::xml_node& parent, std::string* error) {
                 return false;
             }
             AppendMenu(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub), n.attribute("text").value());
+            // A pop-up with an id: the command bars name the control that
+            // opens it by that id when the pop-up is about to show.
+            if (pugi::xml_attribute id = n.attribute("id")) {
+                unsigned long value = std::strtoul(id.value(), nullptr, 10);
+                if (value == 0 || value > 0xFFFF) {
+                    if (error) *error = std::string("pop-up with a bad id at offset ") + std::to_string(n.offset_debug());
+                    return false;
+                }
+                MENUITEMINFO info{};
+                info.cbSize = sizeof info;
+                info.fMask = MIIM_ID;
+                info.wID = static_cast<UINT>(value);
+                SetMenuItemInfo(menu, static_cast<UINT>(GetMenuItemCount(menu) - 1), TRUE, &info);
+            }
         } else {
             if (error) *error = "unknown element <" + std::string(tag) + ">";
             return false;

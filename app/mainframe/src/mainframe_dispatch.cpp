@@ -260,11 +260,18 @@ LRESULT CMainFrame::OnInitCommandsPopup(WPARAM, LPARAM lParam)
     CXTPControls* controls = popup ? popup->GetControls() : nullptr;
     if (!controls)
         return 0;
+    // A pop-up named by the control that opens it.
+    if (CXTPControlPopup* opener = popup->GetControlPopup(); opener && opener->GetID() == static_cast<int>(kCmdCommonPagePopup)) {
+        FillCommonPagePopup(popup);
+        return 0;
+    }
     if (m_recentList)
         if (CXTPControl* placeholder = controls->FindControl(xtpControlError, CRecentPageList::kFirstCommand, FALSE, TRUE)) {
             m_recentList->UpdateMenu(placeholder);
             return 0;
         }
+    if (FillFavouritesPopup(popup))
+        return 0;
     ApplyFillBarVisibility(popup);
     FillAccountPopup(popup);
     return 0;

@@ -10,6 +10,7 @@
 //       <item id="1940" text="登入(&amp;L)" [grayed="1"] [checked="1"]/>
 //       <separator/>
 //       <popup text="...">...</popup> (nested)
+//       <popup id="6269" text="...">     (a pop-up whose opening control has that id)
 //     </popup>
 //     <item id="..." text="..."/>     (a top-level command)
 //   </menu>

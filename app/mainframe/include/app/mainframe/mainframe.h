@@ -744,6 +744,29 @@ public:
     // says so (message 62960).
     BOOL SaveCommonPages();
     void LoadCommonPages();
+    // 5955-5974: common page id - 5955 opens (the list read again first);
+    // an entry without an address does nothing.
+    static constexpr UINT kCmdCommonPageFirst = 5955;
+    static constexpr UINT kCmdCommonPageLast = 5974;
+    // The pop-up of the common pages (menu 22): the entries whose page file
+    // is no longer in the user's Page folder are dropped from the list, the
+    // others are shown "(&1) name", "(&2) name", ... in list order.
+    static constexpr UINT kCmdCommonPagePopup = 6269;
+    void OnCommonPage(UINT nID);
+    void OnUpdateCommonPage(CCmdUI* pCmdUI);
+    BOOL FillCommonPagePopup(CXTPPopupBar* popup);
+    // The favourites pop-up: the pop-up of the menu bar that holds 6430
+    // shows menu 12, a separator and the user's favourites folder: each
+    // sub-folder that holds something as a pop-up, then its links and
+    // pages, under ids of the favourites table (50001-60000).
+    BOOL FillFavouritesPopup(CXTPPopupBar* popup);
+    int BuildFavouritesMenu(CMenu* menu);
+    int AppendFolderMenus(CMenu* menu, const CString& folder);
+    int AppendFolderSubMenus(CMenu* menu, const CString& folder);
+    int AppendFolderFiles(CMenu* menu, const CString& folder);
+    // The paths under `folder` that match `pattern` ("\\*.*" and the like),
+    // searching every sub-folder; folders themselves only with `folders`.
+    static void ListFilesRecursive(const CString& folder, LPCSTR pattern, CStringArray& out, BOOL folders);
     // A new page of the layout `name` (a built-in layout of the packed
     // system store with bFromStore, else a layout file); "Blank" is one area.
     // FALSE, with message 35042, when the layout cannot be read.
