@@ -176,6 +176,10 @@ BEGIN_MESSAGE_MAP(CPaneFrame, CWnd)
     ON_UPDATE_COMMAND_UI_RANGE(kCmdFrameToolFirst, kCmdFrameToolLast, OnUpdateDrawingToolCmd)
     ON_COMMAND_RANGE(kCmdFrameToolGroupFirst, kCmdFrameToolGroupLast, OnToolGroupCmd)
     ON_UPDATE_COMMAND_UI_RANGE(kCmdFrameToolGroupFirst, kCmdFrameToolGroupLast, OnUpdateToolGroupCmd)
+    ON_COMMAND_EX(kCmdFramePaneSettings, OnPaneSettingsCmd)
+    ON_UPDATE_COMMAND_UI(kCmdFramePaneSettings, OnUpdatePaneSettingsCmd)
+    ON_COMMAND(kCmdFrameRemoveTools, OnRemoveToolsCmd)
+    ON_UPDATE_COMMAND_UI(kCmdFrameRemoveTools, OnUpdateRemoveToolsCmd)
 END_MESSAGE_MAP()
 
 CPaneFrame::CPaneFrame() = default;
@@ -1982,4 +1986,55 @@ void CPaneFrame::OnUpdateToolGroupCmd(CCmdUI* pCmdUI)
     if (tool == kToolTimeSection && !TakesTimeSection(GetActivePaneRecord()))
         enable = FALSE;
     pCmdUI->Enable(enable);
+}
+
+// ---- pane settings and drawn figures ----
+
+BOOL CPaneFrame::OnPaneSettingsCmd(UINT)
+{
+    // Returning FALSE lets the command go on to the active pane.
+    CPageRecord* page = GetPageRecord();
+    CPageSetRecord* set = GetPageSet();
+    return !page || page->IsEmpty() || (set && set->m_nLock);
+}
+
+void CPaneFrame::OnUpdatePaneSettingsCmd(CCmdUI* pCmdUI)
+{
+    if (!pCmdUI)
+        return;
+    CPageSetRecord* set = GetPageSet();
+    CPaneWnd* pane = GetActivePaneWnd();
+    BOOL enable = set && !set->m_nLock && !set->m_nRotate && !IsRotating() && pane && pane->GetSafeHwnd();
+    if (enable) {
+        CPaneRecord* record = GetActivePaneRecord();
+        enable = pane->CanOpenSettings(record && record->GetCurrentModeData() != nullptr);
+    }
+    pCmdUI->Enable(enable);
+}
+
+void CPaneFrame::OnRemoveToolsCmd()
+{
+    CPaneWnd* pane = GetActivePaneWnd();
+    CPaneRecord* record = GetActivePaneRecord();
+    CWnd* toolWnd = pane ? pane->GetToolWnd() : nullptr;
+    if (!record || !toolWnd || !toolWnd->GetSafeHwnd())
+        return;
+    record->RemoveTools(nullptr, 0);
+    toolWnd->Invalidate(TRUE);
+    // Every window that draws the figures of this key reads them again.
+    const CString key = record->GetToolKey();
+    CWnd* main = GetMainFrameOfWnd(this);
+    if (main && main->GetSafeHwnd())
+        main->SendMessageToDescendants(kToolObjectsChangedMsg, reinterpret_cast<WPARAM>(key.GetString()),
+                                       reinterpret_cast<LPARAM>(toolWnd), TRUE, TRUE);
+}
+
+void CPaneFrame::OnUpdateRemoveToolsCmd(CCmdUI* pCmdUI)
+{
+    if (!pCmdUI)
+        return;
+    CPaneWnd* pane = GetActivePaneWnd();
+    CPaneRecord* record = GetActivePaneRecord();
+    CWnd* toolWnd = pane ? pane->GetToolWnd() : nullptr;
+    pCmdUI->Enable(record && toolWnd && toolWnd->GetSafeHwnd() && record->GetToolCount() > 0);
 }

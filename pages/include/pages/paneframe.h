@@ -65,6 +65,10 @@ inline constexpr UINT kCmdFrameToolLast = 7170;
 // The tool group buttons of the drawing-tool bar (lines, analysis, marks).
 inline constexpr UINT kCmdFrameToolGroupFirst = 6227;
 inline constexpr UINT kCmdFrameToolGroupLast = 6229;
+// The active pane's settings sheet (the pane opens it) and the command that
+// removes every figure drawn on the active pane's chart.
+inline constexpr UINT kCmdFramePaneSettings = 6115;
+inline constexpr UINT kCmdFrameRemoveTools = 6208;
 
 using CPaneRecordList = std::vector<CPaneRecord*>;
 
@@ -280,6 +284,17 @@ public:
     // Checked while the current tool is one of the group's (the button then
     // shows it); enabled when the active pane's chart takes the tool shown.
     void OnUpdateToolGroupCmd(CCmdUI* pCmdUI);
+    // 6115: enabled on a page that is neither locked nor rotating, in an area
+    // that does not rotate, while the active pane can open its settings. The
+    // command goes on to the pane unless the page is missing, empty or
+    // locked.
+    BOOL OnPaneSettingsCmd(UINT id);
+    void OnUpdatePaneSettingsCmd(CCmdUI* pCmdUI);
+    // 6208: removes every figure of the active pane's drawing key and tells
+    // the program's windows (0x607); enabled while the pane has a chart that
+    // takes drawing tools and at least one figure.
+    void OnRemoveToolsCmd();
+    void OnUpdateRemoveToolsCmd(CCmdUI* pCmdUI);
 
 protected:
     DECLARE_MESSAGE_MAP()
