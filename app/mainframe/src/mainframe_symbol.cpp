@@ -17,6 +17,7 @@
 #include "common/stockmgr.h"
 #include "common/symboleditbar.h"
 #include "common/symbolhistory.h"
+#include "info/newsmodedata.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "pages/pagenumbers.h"
@@ -28,6 +29,8 @@
 #include "pages/paneservices.h"
 #include "pages/panewnd.h"
 #include "pages/sysparam.h"
+#include "panes/quotelist/quotelistmodedata.h"
+#include "panes/signal/signalmodedata.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
@@ -309,14 +312,49 @@ BOOL CMainFrame::OnModeBoxNotify(UINT, NMHDR* pNotify, LRESULT* pResult) {
     return TRUE;
 }
 
+// Whether the list controls (5002 label, 5003 and 5004 boxes, 5005 button)
+// may change the list of the active pane of a page: not while its settings
+// lock the symbol (or, for the quote list's category box, the group), not for
+// a signal pane without its own list or a news pane that does not filter by
+// symbol, and otherwise only when the settings hold a list.
+BOOL CMainFrame::PaneTakesListControl(int mode, CModeData* data, UINT id) {
+    if (!data) return FALSE;
+    switch (mode) {
+    case 1: case 5: case 10: case 12: case 16:
+        if (data->IsSymbolLocked()) return FALSE;
+        break;
+    case 4:
+        if (data->IsSymbolLocked()) return FALSE;
+        if (id == CSymbolListGroupSelector::kCategoryBoxId)
+            if (auto* quote = dynamic_cast<CQuoteModeData*>(data); quote && quote->GetLockGroup()) return FALSE;
+        break;
+    case 8:
+        if (auto* signal = dynamic_cast<CSignalModeData*>(data); !signal || !signal->GetSymbolList()) return FALSE;
+        break;
+    case 11:
+        if (auto* news = dynamic_cast<CNewsModeData*>(data); !news || !news->GetFilterSymbol()) return FALSE;
+        break;
+    default: break;
+    }
+    return data->HasListID();
+}
+
 void CMainFrame::OnUpdateListGroup(CCmdUI* pCmdUI) {
-    // The open button needs a chosen list; the boxes are always enabled.
+    // The open button needs a chosen list. On a page the controls follow the
+    // active pane's settings; elsewhere the boxes are always enabled.
     CXTPControl* control = CXTPControl::FromUI(pCmdUI);
     auto* bar = control ? dynamic_cast<CQVToolBar*>(control->GetParent()) : nullptr;
-    if (pCmdUI->m_nID == CSymbolListGroupSelector::kOpenButtonId)
-        pCmdUI->Enable(bar && bar->GetListBox() && bar->GetListBox()->GetCurSel() >= 0);
-    else
-        pCmdUI->Enable(TRUE);
+    BOOL enable = pCmdUI->m_nID == CSymbolListGroupSelector::kOpenButtonId
+                      ? bar && bar->GetListBox() && bar->GetListBox()->GetCurSel() >= 0
+                      : TRUE;
+    if (CPageViewWnd* page = PageViewOf(GetActiveViewWnd())) {
+        CqvDoc* doc = GetActiveDoc();
+        CPageRecord* record = doc ? doc->GetPageInfo() : nullptr;
+        CPaneRecord* pane = record ? record->GetActivePaneRecord(record->GetActiveArea()) : nullptr;
+        CModeData* data = pane ? pane->GetCurrentModeData() : nullptr;
+        if (page && (!pane || !PaneTakesListControl(pane->GetModeNo(), data, pCmdUI->m_nID))) enable = FALSE;
+    }
+    pCmdUI->Enable(enable);
 }
 
 void CMainFrame::OnUpdateModeBox(CCmdUI* pCmdUI) {

@@ -47,6 +47,7 @@ class CGifAnimation;
 class CControlBar;
 class CMsgHtmlBuilder;
 class CNewsBarModeData;
+class CModeData;
 class CMatchReportBarData;
 class CMatchReportBarHost;
 class CNewsBarHost;
@@ -1022,8 +1023,13 @@ public:
     BOOL OnModeBoxNotify(UINT nID, NMHDR* pNotify, LRESULT* pResult);
     // Commands 5014-5017 without their bar's notice.
     void OnSymbolGroupCommand(UINT nID);
-    // The list selector is always enabled.
+    // The list selector: on a page it follows the active pane's settings
+    // (PaneTakesListControl), elsewhere it is always enabled; its open
+    // button needs a chosen list.
     void OnUpdateListGroup(CCmdUI* pCmdUI);
+    // Whether list control `id` (5002-5005) may change the list of a pane of
+    // `mode` with settings `data`.
+    static BOOL PaneTakesListControl(int mode, CModeData* data, UINT id);
     // The mode box shows the active pane's mode; it is enabled on a page
     // that is neither a system page nor locked (never while its list is
     // open: nothing changes then).
