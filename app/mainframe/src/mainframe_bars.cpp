@@ -391,6 +391,32 @@ void CMainFrame::OnUpdateShowEasyBar(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(easy && easy->IsVisible());
 }
 
+int CMainFrame::ToolBarOfToggle(UINT nID) {
+    switch (nID) {
+    case 6211:
+    case 6214: return 0;
+    case 6212: return 1;
+    case 6213: return 2;
+    case 6215: return kCustomBar0;
+    case 6216: return kCustomBar1;
+    case 6222: return kLeftBar;
+    default: return -1;
+    }
+}
+
+void CMainFrame::OnToggleToolBar(UINT nID) {
+    CXTPToolBar* bar = GetToolBar(ToolBarOfToggle(nID));
+    if (!bar) return;
+    bar->SetVisible(!bar->IsVisible());
+    RecalcLayout();
+}
+
+void CMainFrame::OnUpdateToggleToolBar(CCmdUI* pCmdUI) {
+    CXTPToolBar* bar = GetToolBar(ToolBarOfToggle(pCmdUI->m_nID));
+    pCmdUI->Enable(bar != nullptr);
+    pCmdUI->SetCheck(bar && bar->IsVisible() ? 1 : 0);
+}
+
 void CMainFrame::OnDataRefresh() {
     if (CFrameMgr* mgr = GetFrameMgr()) mgr->SendMessage(WM_COMMAND, kCmdDataRefresh, 0);
 }

@@ -23,6 +23,9 @@ namespace {
 constexpr int kSelectableColours = 64;
 constexpr int kCategoryInfoTable = 6;
 constexpr int kQvsColorRulesChanged = 25;
+// The account windows' colour choice and the message that re-reads it.
+constexpr UINT kCmdMatchColorDark = 6287;
+constexpr UINT kMsgEnterQueryScreen = 0x60B;
 // Scheme entries of the default colours of the first six categories, three
 // styles each.
 constexpr int kCategoryDefaultEntries[6] = {389, 392, 410, 413, 416, 419};
@@ -160,6 +163,22 @@ void CMainFrame::OnColorPreset(UINT nID)
     // Hosted components that read the scheme are told.
     if (CFrameMgr* mgr = GetFrameMgr(); mgr && mgr->GetHostService() && mgr->GetMainFrame(0) == this)
         mgr->GetHostService()->NotifyColorChanged();
+}
+
+void CMainFrame::OnMatchColorSet(UINT nID)
+{
+    m_matchColorSet = nID != kCmdMatchColorDark ? 1 : 0;
+    const int preset = TabKind(m_currentScreen) == 2 ? (m_matchColorSet == 1 ? 2 : 0) : m_colorPreset;
+    if (m_colorSet)
+        m_colorSet->SelectPreset(preset);
+    SendMessageToDescendants(kMsgEnterQueryScreen, 0, 0, TRUE);
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
+}
+
+void CMainFrame::OnUpdateMatchColorSet(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(static_cast<int>(pCmdUI->m_nID - kCmdMatchColorDark) == m_matchColorSet ? 1 : 0);
 }
 
 void CMainFrame::OnUpdateColorPreset(CCmdUI* pCmdUI)

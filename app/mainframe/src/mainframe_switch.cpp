@@ -9,6 +9,7 @@
 // 2 the user's own "title@address" (HomePageUrl). A page-file address whose
 // file is gone, and an empty one, fall back to the map's item.
 #include "app/mainframe/mainframe.h"
+#include "common/colorset.h"
 
 #include "app/doc/childframe.h"
 #include "app/framemgr/framemgr.h"
@@ -75,6 +76,10 @@ BOOL CMainFrame::ActivateScreen(int screen, BOOL bRedraw, BOOL bFreeze)
     if (kindChanged && oldKind == 2)
         ApplyScreenKind(oldKind, TabKind(screen), FALSE);
     MDIActivate(frame);
+    // The colours of the screen: the account screen its own (preset 2 with
+    // the light account colours, else 0), the others the frame's choice.
+    if (m_colorSet)
+        m_colorSet->SelectPreset(TabKind(screen) == 2 ? (m_matchColorSet == 1 ? 2 : 0) : m_colorPreset);
     if (kindChanged)
         SendMessageToDescendants(TabKind(screen) == 2 ? kMsgEnterQueryScreen : kMsgEnterOtherScreen, 0, 0,
                                  TRUE, TRUE);

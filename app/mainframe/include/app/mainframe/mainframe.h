@@ -375,6 +375,13 @@ public:
     void OnUpdateShowMenuBar(CCmdUI* pCmdUI);
     void OnShowEasyBar();
     void OnUpdateShowEasyBar(CCmdUI* pCmdUI);
+    // 6211-6216 and 6222: a tool bar shown when hidden and hidden when shown
+    // (6211 and 6214 tool bar 0, 6212 1, 6213 2, 6215 and 6216 the custom
+    // bars 3 and 4, 6222 the left bar 6); checked while it shows, disabled
+    // when the frame has no such bar. -1 for another id.
+    static int ToolBarOfToggle(UINT nID);
+    void OnToggleToolBar(UINT nID);
+    void OnUpdateToggleToolBar(CCmdUI* pCmdUI);
     // 1932: the frame manager's data refresh.
     void OnDataRefresh();
     BOOL CreateDockingBars();
@@ -662,6 +669,12 @@ public:
     // (presets other than 0-2 show the colours of 0); every window of the
     // frame is told (message 0x604) and repaints.
     void OnColorPreset(UINT nID);
+    // 6287, 6288: the account windows' colours ("MatchColorSet" 0 dark, 1
+    // light); the current screen takes its preset again (an account screen
+    // preset 2 with the light colours, else 0; other screens "ColorSet") and
+    // every window hears 0x60B. Checked on the chosen one.
+    void OnMatchColorSet(UINT nID);
+    void OnUpdateMatchColorSet(CCmdUI* pCmdUI);
     // The category colours (6419) and field colour rules (6420) dialogs.
     void OnCategoryColors();
     void OnFieldColorRules();
