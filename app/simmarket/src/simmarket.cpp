@@ -54,6 +54,7 @@ constexpr char kTradeService[] = "tshld";
 constexpr char kTradeServiceName[] = "豪利達證券";
 constexpr char kStockAccount[] = "9800001";
 constexpr char kFutAccount[] = "F900001";
+constexpr char kHKAccount[] = "H900001";
 // A further login UID of the default customer, which the main UID may link.
 constexpr char kLinkedUser[] = "DEMO2";
 constexpr char kLinkedAccount[] = "9800011";
@@ -583,7 +584,8 @@ void CSimMarket::StartWebSites() {
 }
 
 // The simulated broker beside the session server: the default user is its
-// customer (same id and password) with a stock and a futures account, and
+// customer (same id and password) with a stock, a futures and a Hong Kong
+// account (one million HKD of cash), and
 // the session lists its trading service. Without it the program runs
 // without the trade connection.
 void CSimMarket::StartBroker(const std::string& id, const std::string& password) {
@@ -604,7 +606,8 @@ void CSimMarket::StartBroker(const std::string& id, const std::string& password)
     sim::BrokerStore& store = broker->Store();
     const std::string name = "模擬客戶";
     if (!store.AddUser(id, password, name) || !store.AddAccount({kStockAccount, id, "S", name}) ||
-        !store.AddAccount({kFutAccount, id, "F", name})) {
+        !store.AddAccount({kFutAccount, id, "F", name}) || !store.AddAccount({kHKAccount, id, "HK", name}) ||
+        !broker->SetOverseasBalance(kHKAccount, "HKD", 100000000)) {
         Log().Write(QVLOG_ERROR, "simulated broker: the default customer cannot be stored");
         broker->Stop();
         return;

@@ -596,6 +596,10 @@ std::string SimBroker::SetupXml(int encrypt, int httpTimeoutSeconds) const {
 void SimBroker::SetWebTrading(bool on) { impl_->store.SetWebTrading(on); }
 bool SimBroker::WebTrading() const { return impl_->store.WebTrading(); }
 
+bool SimBroker::SetOverseasBalance(const std::string& accountId, const std::string& currency, std::int64_t cents) {
+    return overseas::OverseasBooks(impl_->store).SetBalance(accountId, currency, cents);
+}
+
 std::string SimBroker::PlaceWebStockOrder(const std::string& account, const std::string& side,
                                           const std::string& stockId, int lots, const std::string& price,
                                           std::string* why) {

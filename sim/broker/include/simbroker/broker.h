@@ -131,6 +131,8 @@ public:
     // tells the program to enter orders on the web trade pages.
     void SetWebTrading(bool on);
     bool WebTrading() const;
+    // An overseas account's cash in one currency, in cents.
+    bool SetOverseasBalance(const std::string& accountId, const std::string& currency, std::int64_t cents);
     // The web trade pages' orders and lists, matched and dated as the
     // trading service's order and query pages do.
     std::string PlaceWebStockOrder(const std::string& account, const std::string& side, const std::string& stockId,
