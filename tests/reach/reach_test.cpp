@@ -107,6 +107,22 @@ const LeftAlone kLeftAlone[] = {
     {26047, "opens the sector sheet in the spreadsheet program (ExportOnMarket.EachCommandWritesItsWorkbook)"},
 };
 
+// Commands that show something only after another has changed the state they
+// return to (the default font size after a larger one): on their second try
+// the other is sent first, as a user would.
+struct SetUpFirst {
+    int id;
+    int first;
+};
+const SetUpFirst kSetUpFirst[] = {
+    {6107, 6105},   // default font size, after a larger one
+};
+int SetUpCommand(int id) {
+    for (const SetUpFirst& s : kSetUpFirst)
+        if (s.id == id) return s.first;
+    return 0;
+}
+
 struct Item {
     std::string path;
     int id = 0;
@@ -679,6 +695,9 @@ void RunWalk() {
             } else if (!ItemState(frame, item.id).enabled) {
                 g_outcome.greyed.push_back(name(item) + " (after the others)");
                 continue;
+            } else if (const int first = SetUpCommand(item.id)) {
+                frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(first), 0);
+                win32ui::PumpMessagesUntil([] { return false; }, 150);
             }
             const std::string all = send(item);
             const Missing* missing = FindMissing(item.id);
@@ -721,6 +740,9 @@ void RunWalk() {
                 }
                 if (LeftAloneReason(item.id)) continue;
                 ++g_outcome.walked;
+            } else if (const int first = SetUpCommand(item.id)) {
+                frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(first), 0);
+                win32ui::PumpMessagesUntil([] { return false; }, 150);
             }
             const std::string all = send(item);
             if (!all.empty()) g_outcome.answered.push_back(name(item) + " (on a K-line chart): " + all);
