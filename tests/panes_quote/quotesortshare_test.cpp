@@ -3,12 +3,17 @@
 // the reply read, exchange parts of codes, ranks and the replied order.
 #include "quotepane_fixture.h"
 
+#include "app/startup/sorvikapp.h"
 #include "common/stocklist.h"
 #include "pages/paneservices.h"
 #include "qvstock/qvdefs.h"
+#include "pages/sysparam.h"
 #include "quote/vdapi.h"
+#include "qvs/qvsapi.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -189,6 +194,42 @@ TEST(QuoteSortParam, PairsWithAValueEncodedSoThatNoneEndsItsField) {
     std::map<CString, CString> pairs;
     CQuotePaneWnd::GetSessionUserInfo(pairs);
     for (const char* secret : {"VDKEY", "HTMLKEY", "FULLMENUKEY", "VDINITSTRING"}) EXPECT_EQ(pairs.count(secret), 0u);
+}
+
+
+// With the automatic sort allowed (the run-time right and FieldAutoSort of
+// the system parameters), the server request carries the user's values from
+// the login service, but never the session's key.
+TEST_F(QuoteSortShare, TheServerRequestCarriesTheUsersValuesButNoKey) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CSorvikApp app;
+    std::ofstream(home.path() / "SysParam.xml", std::ios::binary)
+        << "<?xml version='1.0' encoding='utf-8' ?>\n<SysParam InvalidIDType='2' Custom0='0' Custom1='1' "
+           "CustomPage0='a.qap' CustomPage1='' DefaultFont='12' FieldAutoSort='1' />\n";
+    ASSERT_TRUE(g_pSysParam->LoadFrom(home.str().c_str()));
+    g_pSysParam->SetRTSortRight(1);
+    // The login service's values as they were, put back at the end.
+    std::map<int, std::string> before;
+    for (int item : {0, 4, 9}) {
+        char value[1024] = {};
+        if (QVSGetUserInfo(item, value, sizeof value)) before[item] = value;
+    }
+    QVSSetUserInfo(9, "A123456789");
+    QVSSetUserInfo(0, "1,2");
+    QVSSetUserInfo(4, "SESSION-KEY-77");
+    const CString text = pane->BuildSortRequestText(79, 0);
+    EXPECT_EQ(text.Find("GROUP=|SUBGROUP=|SORT=1,Q200;79;0|PARAM="), 0) << text.GetString();
+    EXPECT_GE(text.Find("USERIDFULL:A123456789"), 0) << text.GetString();
+    EXPECT_GE(text.Find("EXCHAUTH:1,2"), 0) << text.GetString();
+    EXPECT_LT(text.Find("SESSION-KEY-77"), 0) << "the session's key stays out";
+    EXPECT_EQ(pane->GetSortParam(), text.Mid(text.Find("PARAM=") + 6));
+    // Built once: later values wait for a new connection with an empty text.
+    QVSSetUserInfo(9, "B987654321");
+    EXPECT_EQ(pane->BuildSortRequestText(79, 0), text);
+    for (int item : {0, 4, 9}) QVSSetUserInfo(item, before.count(item) ? before[item].c_str() : "");
+    g_pSysParam->SetRTSortRight(0);
+    std::filesystem::remove(home.path() / "SysParam.xml");
+    g_pSysParam->LoadFrom(home.str().c_str());
 }
 
 } // namespace
