@@ -75,7 +75,13 @@ TEST_F(QuoteColumns, ABorderDoubleClickFitsTheColumnToItsTexts) {
     first->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, BorderPoint(first, column));
     const int width = ColumnOf(first, column).width;
     EXPECT_GT(width, 12);
-    EXPECT_GE(width, fitted - 8) << "room for the names again";
+    // Room for the widest name in view again (the first fit also measured
+    // the names of rows out of view).
+    EXPECT_LE(width, fitted);
+    {
+        CClientDC dc(pane);
+        EXPECT_EQ(width, pane->MeasureColumn(column, &dc)) << "room for the names again";
+    }
     for (int g = 0; g < pane->GetGridCount(); ++g) EXPECT_EQ(ColumnOf(pane->GetGrid(g), column).width, width);
     EXPECT_EQ(static_cast<int>(pane->GetQuoteModeData()->GetColumnWidths()[column]), width);
     // A second double click finds the column fitted already.

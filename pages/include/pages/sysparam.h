@@ -88,6 +88,7 @@ public:
     int GetNewsFont() const { return m_newsFont; }
     void SetNewsFont(int size) { m_newsFont = size; }
     BYTE GetFieldAutoSort() const { return m_fieldAutoSort; }
+    void SetFieldAutoSort(BYTE on) { m_fieldAutoSort = on ? 1 : 0; }
     int GetFieldAutoSortSecs() const { return m_fieldAutoSortSecs; }
     BYTE GetShowTSEKData() const { return m_showTSEKData; }
     void SetShowTSEKData(BYTE on) { m_showTSEKData = on ? 1 : 0; }

@@ -613,3 +613,7 @@ LRESULT CQuotePaneWnd::OnAutoSortReply(WPARAM, LPARAM) {
 }
 
 LRESULT CQuotePaneWnd::OnAutoSortEnded(WPARAM, LPARAM) { return 1; }
+
+BOOL CQuotePaneWnd::IsQuoteServiceUp() { return QuotesConnected(); }
+
+BOOL CQuotePaneWnd::IsServerSortable(int field) { return IsServerSortField(field) ? TRUE : FALSE; }

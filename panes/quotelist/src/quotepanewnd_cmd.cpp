@@ -30,6 +30,7 @@
 #include "zirevu/dbchecker.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -422,15 +423,47 @@ int CQuotePaneWnd::HeaderWidth(int column, CDC* dc) {
     return widest;
 }
 
+int QuoteCellWidth(int field, const CString& text, const CQuoteModeData* data,
+                   const std::function<int(int, const CString&)>& measure) {
+    const int w = measure(0, CString("國"));
+    const int d = measure(1, CString("8"));
+    const auto cut = [](double v) { return static_cast<int>(v); };
+    const bool upDown = data && data->GetShowUpDownSymbol();
+    const bool suttle = data && data->GetShowSuttle();
+    const auto t = [&] { return measure(2, text); };
+    switch (field) {
+    case 1: case 2: case 208: return std::min(measure(0, text), 6 * w) + 4;
+    case 80: return 4 * w;
+    case 126: return 12 * d;
+    case 159: return measure(1, CString("000.0000"));
+    case 253: return cut(1.8 * d) + w;
+    case 78: case 269: return t() + d + (upDown ? 2 * d : cut(0.5 * d));
+    case 79: case 270: return t() + cut(0.8 * d);
+    case 103: case 104: return t() + cut(2.5 * d);
+    case 158: return t() + cut(1.5 * d);
+    case 38: case 66: return (std::atof(text) > 0 && text[0] != '+' ? measure(2, "+" + text) : t()) + d;
+    case 47: return measure(1, CString("00:00:000")) + d / 2;
+    case 3: return measure(1, CString("1970/01/010"));
+    case 48: case 268: return t() + d / 2 + (suttle ? cut(1.5 * d) : 0);
+    default: break;
+    }
+    static const int plusD[][2] = {{13, 16}, {22, 26}, {32, 37}, {40, 43}, {51, 52}, {54, 62}, {65, 65},
+                                   {72, 72}, {74, 74}, {81, 81}, {97, 102}, {117, 119}, {129, 130}, {132, 132},
+                                   {134, 135}, {153, 157}, {162, 163}};
+    for (const auto& range : plusD)
+        if (field >= range[0] && field <= range[1]) return t() + d;
+    return t() + d / 2;
+}
+
 int CQuotePaneWnd::CellTextWidth(int column, int field, const CString& text, CDC* dc) {
     CFontRef* textFont = m_pTextFont;
     CFontRef* cellFont = IsTextColumnField(field) ? m_pTextFont : m_pDigitFont;
-    if (!dc || !textFont || !cellFont || text.IsEmpty()) return 0;
-    const int u = textFont->CalcTextSize(dc, CString("國")).cx;
-    int width = cellFont->CalcTextSize(dc, text).cx;
-    if (field == 1 || field == 2) width = std::min(width, 6 * u);
-    if (column == 0) width += textFont->CalcTextSize(dc, GetRowMark()).cx;
-    return width + u;
+    if (!dc || !textFont || !cellFont || !m_pDigitFont || text.IsEmpty()) return 0;
+    const int width = QuoteCellWidth(field, text, GetQuoteModeData(), [&](int font, const CString& t) {
+        return (font == 0 ? textFont : font == 1 ? m_pDigitFont : cellFont)->CalcTextSize(dc, t).cx;
+    });
+    // The first column also holds the selection mark.
+    return column == 0 ? width + textFont->CalcTextSize(dc, GetRowMark()).cx : width;
 }
 
 int CQuotePaneWnd::MessageColumnWidth(int field, const CString& text, BOOL useDefaultFont) {
@@ -651,11 +684,43 @@ LRESULT CQuotePaneWnd::OnSymbolMenuAt(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-void CQuotePaneWnd::OnAddToList() {
-    // The symbol of the row menu, else the selected row's.
-    const CString symbol = m_strMenuSymbol.IsEmpty() ? SymbolOfRow(m_nCurRow) : m_strMenuSymbol;
+void CQuotePaneWnd::OnAddToList() { AddSymbolCommand(FALSE); }
+
+void CQuotePaneWnd::OnAddFrameSymbol() { AddSymbolCommand(TRUE); }
+
+void CQuotePaneWnd::AddSymbolCommand(BOOL frameSymbol) {
     CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
-    if (symbol.IsEmpty() || !lists) return;
+    // A symbol of the last symbol menu waits to be added.
+    if (!m_strMenuSymbol.IsEmpty()) {
+        const CString waiting = m_strMenuSymbol;
+        m_strMenuSymbol.Empty();
+        if (lists) CQVSymbolListMgr::DoSymbolAddUI(lists, g_pStockMgr->GetSymbolTableMgr(), m_hWnd, waiting, nullptr);
+        return;
+    }
+    if (frameSymbol && IsUserList()) {
+        // The main frame's typed symbol goes straight into this list.
+        CMainFrame* frame = GetMainFrame();
+        const CString text = frame ? frame->GetSymbolBoxText() : CString();
+        if (!text.IsEmpty()) {
+            CString symbol;
+            if (frame->ResolveSymbolText(text, symbol) && !symbol.Trim().IsEmpty()) InsertSymbol(symbol, TRUE);
+            SaveEditedList();
+            return;
+        }
+    }
+    if (m_rows.empty() || !m_pStockList || m_pStockList->GetCount() == 0) {
+        SaveEditedList();
+        return;
+    }
+    const CString symbol = SymbolOfRow(m_nCurRow);
+    if (symbol.IsEmpty()) return;
+    // A row whose quote is not valid yet is not offered.
+    if (CStockKey* key = GetPoolKey(symbol); key && !key->IsQuoteValid()) {
+        SaveEditedList();
+        return;
+    }
+    SaveEditedList();
+    if (!lists) return;
     CSingleDBChecker gate;
     if (!gate.Check(this)) return;
     CQVSymbolListMgr::DoSymbolAddUI(lists, g_pStockMgr->GetSymbolTableMgr(), m_hWnd, symbol, nullptr);

@@ -10,6 +10,7 @@
 #include "common/stocklist.h"
 #include "dizi/flatscrollbar.h"
 #include "pages/paneframe.h"
+#include "pages/pageviewwnd.h"
 #include "pages/paneservices.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/quotelist/quotetablemodel.h"
@@ -401,4 +402,22 @@ void CQuotePaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
         NotifySelection(changed, changed);
     }
     CPaneWnd::OnKeyDown(ch, repeat, flags);
+}
+
+// ---- symbol steps from the main frame ---------------------------------------------------
+
+void CQuotePaneWnd::OnSymbolStep(UINT id) {
+    SendMessage(WM_KEYDOWN, id == 6204 ? VK_UP : VK_DOWN, 1);
+    // An area of synchronised panes shows the new symbol in its other tabs too.
+    if (CPageViewWnd* view = GetPageView())
+        if (CPaneFrame* frame = view->GetActiveFrame(); frame && frame->IsMultiSync()) {
+            frame->ShareActiveSymbol();
+            frame->RefreshTabNames();
+        }
+}
+
+void CQuotePaneWnd::OnUpdateSymbolStep(CCmdUI* pCmdUI) {
+    BOOL any = FALSE;
+    for (int r = 0; r <= GetLastRow() && !any; ++r) any = !SymbolOfRow(r).IsEmpty();
+    pCmdUI->Enable(any);
 }

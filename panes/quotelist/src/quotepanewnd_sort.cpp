@@ -10,7 +10,10 @@
 #include "common/quotecheck.h"
 #include "common/quotetitleref.h"
 #include "common/stocklist.h"
+#include "pages/sysparam.h"
 #include "panes/quotelist/quotelistmodedata.h"
+#include "qvcommon/qvcommon.h"
+#include "resources/strings.h"
 #include "panes/quotelist/quotetablemodel.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
@@ -29,6 +32,9 @@ constexpr int kProgressIdle = 888;
 constexpr int kProgressShown = 666;
 // Lists of at least this many symbols show the progress dialog.
 constexpr int kProgressDialogFrom = 100;
+// The notice of a column that sorts itself, with the most symbols it takes.
+constexpr UINT kIdsAutoSortLimit = 63720;
+constexpr int kAutoSortLimit = 300;
 
 bool IsTextField(int field) {
     static const std::set<int> text = {1,   2,   81,  99,  100, 134, 135, 155, 156, 157, 164,
@@ -180,6 +186,32 @@ void CQuotePaneWnd::OnHeaderClick(CQuoteGridWnd* grid, int column) {
     CSingleDBChecker gate;
     if (!gate.Check(this)) return;
     const int state = field != m_nSortField ? 1 : (m_nSortState + 1) % 3;
+    if (IsAutoSortActive() && IsQuoteServiceUp()) {
+        // Automatic sorting goes on in the new order.
+        if (m_bLocalAutoSort) {
+            RequestSort(field, state);
+        } else {
+            // The sort manager's replies bring the new order.
+            m_nSortField = field;
+            m_nSortState = state;
+        }
+        for (CQuoteGridWnd* each : m_grids) {
+            each->SetAutoSortMark(IsAutoSortActive());
+            each->SetSortState(m_nSortState);
+            if (each->GetSafeHwnd()) each->Invalidate(FALSE);
+        }
+        if (CQuoteModeData* data = GetQuoteModeData()) data->SetSort(m_nSortField, m_nSortState);
+        StartAutoSort(FALSE);
+        return;
+    }
+    if (g_pSysParam && g_pSysParam->GetRTSortRight() && g_pSysParam->GetFieldAutoSort() &&
+        IsServerSortable(field) && state != 0 && IsQuoteServiceUp()) {
+        // This column sorts itself from now on, up to a limit of symbols.
+        CString text;
+        text.Format(CStrUtil::LoadResourceString(kIdsAutoSortLimit).GetString(), kAutoSortLimit);
+        qvShowMessageStr(m_hWnd, text, MB_OK | MB_ICONINFORMATION);
+        if (!::IsWindow(m_hWnd)) return;
+    }
     StopAutoSort();
     RequestSort(field, state);
     // The automatic sort goes on in the new order from timer 8.

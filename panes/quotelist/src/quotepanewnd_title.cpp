@@ -298,6 +298,22 @@ void CQuotePaneWnd::OnMouseLeave() {
     }
 }
 
+BOOL CQuotePaneWnd::OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message) {
+    HCURSOR drag = nullptr;
+    if (CPaneWnd::GetDragCursor(&drag) && drag) {
+        ::SetCursor(drag);
+        return TRUE;
+    }
+    // The list and column-set labels open their menus: the scheme's hand cursor.
+    if (GetQuoteModeData() && !IsFullScreenBare(this) && (m_bListHover || m_bTitleHover))
+        if (CColorSet* scheme = GetColorSetOfWnd(this))
+            if (HCURSOR hand = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(scheme->GetCursorResId()))) {
+                ::SetCursor(hand);
+                return TRUE;
+            }
+    return CPaneWnd::OnSetCursor(pWnd, hitTest, message);
+}
+
 void CQuotePaneWnd::OnToggleTitle() {
     CQuoteModeData* data = GetQuoteModeData();
     if (!data) return;

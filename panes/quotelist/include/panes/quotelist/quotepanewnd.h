@@ -26,6 +26,7 @@
 #include "panes/quotelist/quotetablemodel.h"
 
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -88,6 +89,14 @@ struct PriceSnapshot {
                values[3] == o.values[3];
     }
 };
+
+class CQuoteModeData;
+
+// Width of a cell text of a field, before the 4 pixels of margin. `measure`
+// (face, text) gives a text's width: face 0 the text font, 1 the digit font,
+// 2 the face the cell is drawn in.
+int QuoteCellWidth(int field, const CString& text, const CQuoteModeData* data,
+                   const std::function<int(int, const CString&)>& measure);
 
 class CQuotePaneWnd : public CPaneWnd, public CQuoteGridOwner, public IQuoteSortSink, public CSymbolListEditor {
     DECLARE_DYNCREATE(CQuotePaneWnd)
@@ -289,6 +298,13 @@ public:
     BOOL ExportToSpreadsheet(BOOL all);
     void OnExport(UINT id);
     void OnAddToList();
+    // 6123: the main frame's typed symbol into this user list (else as 6118).
+    void OnAddFrameSymbol();
+    void AddSymbolCommand(BOOL frameSymbol);
+    // 6204/6205: the previous/next symbol, as the Up/Down keys.
+    void OnSymbolStep(UINT id);
+    void OnUpdateSymbolStep(CCmdUI* pCmdUI);
+    BOOL OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message);
     void OnRestorePages();
     // The settings dialog (6115) on a copy of the settings, applied on OK.
     void OnSettings();
@@ -429,6 +445,9 @@ public:
     // A click on the header of a grid's column: none, largest first,
     // smallest first in turn.
     void OnHeaderClick(CQuoteGridWnd* grid, int column);
+    // The quote service is connected; a field the server sorts automatically.
+    static BOOL IsQuoteServiceUp();
+    static BOOL IsServerSortable(int field);
     // Sorts by `field` in `state` (0 list order, 1 largest first, 2 smallest
     // first) once the quote service has brought every listed quote up to date.
     BOOL RequestSort(int field, int state);
