@@ -229,7 +229,9 @@ struct CQVHtmlCtrl::Impl : public SchemeClient {
     CString lastError;
     bool pending = false;  // a load was asked for and has not started yet
     int started = 0, finished = 0;
-    bool Loading() const { return pending || finished < started; }
+    // A load superseded by the next one may end without its own finish
+    // signal; the page's own loading state then says that nothing is left.
+    bool Loading() const;
     bool noticeParent = false;
     bool handleLink = false;
     bool scroll = true;
@@ -361,6 +363,10 @@ protected:
 private:
     Impl* owner_;
 };
+
+bool CQVHtmlCtrl::Impl::Loading() const {
+    return pending || (finished < started && page && page->isLoading());
+}
 
 // Adds the control's header text to the main frame's requests of trusted
 // navigations to trusted hosts. Runs on the user-interface thread.
