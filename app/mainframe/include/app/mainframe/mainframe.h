@@ -781,6 +781,27 @@ public:
     // The paths under `folder` that match `pattern` ("\\*.*" and the like),
     // searching every sub-folder; folders themselves only with `folders`.
     static void ListFilesRecursive(const CString& folder, LPCSTR pattern, CStringArray& out, BOOL folders);
+    // 6016 and 6020: a page bundle (".qao") imported into the user's Page
+    // folder, a symbol-list bundle (".qsl") into the user's lists, each
+    // chosen in a file dialog and reported (47404 done, 47405 failed).
+    static constexpr UINT kCmdImportPageBundle = 6016;
+    static constexpr UINT kCmdImportSymbolListBundle = 6020;
+    void OnImportPageBundle();
+    void OnImportSymbolListBundle();
+    // The bundle's pages written under `targetFolder` (its favourites links
+    // into the favourites folder); FALSE at the first page that cannot be
+    // written, whose name would leave the folder, or whose content is
+    // missing (message 35042); what was written stays.
+    BOOL ImportPageBundle(const CString& bundlePath, const CString& targetFolder);
+    // Every list of the bundle added to the user's lists; FALSE only when the
+    // bundle cannot be opened.
+    BOOL ImportSymbolListBundle(const CString& bundlePath);
+    // A favourites link file for `address` (kind 0 or 1 a page, 2 a web
+    // address, 3 a module) named `linkName` under the favourites folder, or
+    // after the address's file; FALSE with the library's error code set.
+    BOOL CreateLinkFile(const CString& address, const CString& linkName, int kind);
+    // `path`, or when that file exists the first free "name(n).ext".
+    static CString MakeUniquePath(const CString& path);
     // A new page of the layout `name` (a built-in layout of the packed
     // system store with bFromStore, else a layout file); "Blank" is one area.
     // FALSE, with message 35042, when the layout cannot be read.
