@@ -113,6 +113,10 @@ TEST_F(QuoteAddStep, TheTypedSymbolGoesIntoTheUserListBeforeTheSelectedRow) {
         messages.push_back(b.text);
         return IDOK;
     });
+    // The pane menu offers the command.
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(8101));
+    EXPECT_NE(menu.GetSubMenu(0)->GetMenuState(6123, MF_BYCOMMAND), static_cast<UINT>(-1));
     box->SetWindowText(extra.c_str());
     pane->SendMessage(WM_COMMAND, 6123, 0);
     EXPECT_EQ(list->GetCount(), count + 1);
