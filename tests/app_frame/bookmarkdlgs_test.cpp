@@ -8,6 +8,7 @@
 #include "app/mainframe/bookmarkdlgs.h"
 #include "app/mainframe/bookmarkorganizedlg.h"
 #include "app/mainframe/bookmarkstore.h"
+#include "app/startup/qvcpathmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
@@ -303,6 +304,26 @@ TEST_F(BookmarkDialogs, BarMenuButtonCarriesTheCommandsTheFrameHandles) {
 }
 
 // The simplified edition's dialogs, for a person to look at.
+// The saved-pages source lists the user's saved pages (".qap") by title.
+TEST_F(BookmarkDialogs, SavedPagesSourceListsTheUsersPages) {
+    ASSERT_TRUE(GetQvcPathMgr().Init());
+    const fs::path pages = win32::NativePath(GetQvcPathMgr().GetUserPageDir().GetString());
+    fs::create_directories(pages);
+    std::ofstream(pages / "Mine.qap") << "<Page Version='116'/>";
+    std::ofstream(pages / "notes.txt") << "x";
+    CBookmarkOrganizeDlg dlg(frame, 0, "行情");
+    std::vector<std::string> names;
+    RunModal(dlg, [&](HWND h) {
+        dlg.GetSourceList().SetCurSel(0);
+        dlg.FillSourceTree();
+        CTreeCtrl& source = dlg.GetSourceTree();
+        for (HTREEITEM item = source.GetRootItem(); item; item = source.GetNextSiblingItem(item))
+            names.push_back(source.GetItemText(item).GetString());
+        ::SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(names, (std::vector<std::string>{"Mine"}));
+}
+
 class BookmarkDialogsSimplified : public BookmarkDialogs {
 protected:
     BookmarkDialogsSimplified() { edition = sorvik::res::Edition::Simplified; }

@@ -202,3 +202,21 @@ TEST(ModuleMap, FavouritesFolderDepthFirst) {
     EXPECT_FALSE(f.config.ReloadUrlMap(2000, ""));
     EXPECT_EQ(map->GetGroupCount(), 0);
 }
+
+// The user's favourites are link files (".qal") and saved pages (".qap").
+TEST(ModuleMap, FavouritesFolderListsLinksAndSavedPages) {
+    sorvik::test::TempHome home;
+    namespace fs = std::filesystem;
+    fs::path fav = home.path() / "Favorite";
+    fs::create_directories(fav);
+    for (const char* name : {"link.qal", "page.qap", "other.qao", "note.txt"}) std::ofstream(fav / name) << "<Link/>";
+    menutest::Fixture f;
+    f.services.systemXml = "<Configuration/>";
+    f.services.favoriteDir = fav.string();
+    ASSERT_TRUE(f.config.Load());
+    CModuleMap* map = f.config.GetUrlMap(2000);
+    ASSERT_EQ(map->GetGroupCount(), 1);
+    std::vector<std::string> names;
+    for (const CModuleItem& item : map->GetGroupAt(0).m_items) names.push_back(item.m_strName.GetString());
+    EXPECT_EQ(names, (std::vector<std::string>{"link", "page"}));
+}

@@ -36,7 +36,9 @@ constexpr UINT kStrExtraScreen = 47601;
 constexpr UINT kStrNewsFormat = 43693, kStrAllNews = 43692, kStrAllNewsCode = 43696, kStrNewsGroup = 36012;
 constexpr UINT kMsgFull = 62926, kMsgNameUsed = 62927, kMsgTooLong = 62988, kMsgTooDeep = 62995;
 constexpr int kMaxTopMenus = 9;
-constexpr char kPageFileExtension[] = "qvp";
+// The page files listed from the user's Page folder: saved pages, and
+// system page files put there.
+constexpr const char* kPageFileExtensions[] = {"qap", "qvp"};
 
 struct IconButton {
     UINT id;
@@ -260,7 +262,6 @@ void CBookmarkOrganizeDlg::AddPageFiles(const CString& folder, SourceTreeNode& n
     if (pattern.Right(1) != "\\" && pattern.Right(1) != "/")
         pattern += "\\";
     pattern += "*.*";
-    const CString wanted = CString(".") + kPageFileExtension;
     CSorvikApp* app = GetSorvikApp();
     CFileFind finder;
     BOOL more = finder.FindFile(pattern);
@@ -280,7 +281,13 @@ void CBookmarkOrganizeDlg::AddPageFiles(const CString& folder, SourceTreeNode& n
             continue;
         }
         const CString name = finder.GetFileName();
-        if (name.GetLength() <= wanted.GetLength() || name.Right(wanted.GetLength()).CompareNoCase(wanted) != 0)
+        CString wanted;
+        for (const char* extension : kPageFileExtensions) {
+            const CString dotted = CString(".") + extension;
+            if (name.GetLength() > dotted.GetLength() && name.Right(dotted.GetLength()).CompareNoCase(dotted) == 0)
+                wanted = dotted;
+        }
+        if (wanted.IsEmpty())
             continue;
         CString url;
         if (!app || !app->ResolvePageFile(finder.GetFilePath(), url))

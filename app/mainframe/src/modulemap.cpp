@@ -17,8 +17,18 @@ namespace {
 
 constexpr unsigned kIdsNewsGroup = 36012;
 constexpr unsigned kIdsAllProviders = 43692;
-// Extension of the user's saved page files.
-constexpr const char* kPageFileExtension = "qvp";
+// Extensions of the files a folder scan lists: the user's favourites links
+// and saved pages, and system page files.
+constexpr const char* kListedExtensions[] = {"qal", "qap", "qvp"};
+
+bool IsListedFile(const CString& name) {
+    for (const char* extension : kListedExtensions) {
+        const CString wanted = CString(".") + extension;
+        if (name.GetLength() > wanted.GetLength() && name.Right(wanted.GetLength()).CompareNoCase(wanted) == 0)
+            return true;
+    }
+    return false;
+}
 
 msxml::IXMLDOMNodePtr Select(const CXmlDoc& doc, const CString& xpath) {
     msxml::IXMLDOMElementPtr root = doc.GetRoot();
@@ -149,7 +159,6 @@ bool ListFolder(const CString& folder, std::vector<FolderEntry>& folders, std::v
     pattern += "*";
     BOOL more = finder.FindFile(pattern);
     if (!more) return false;
-    CString wanted = CString(".") + kPageFileExtension;
     while (more) {
         more = finder.FindNextFile();
         if (finder.IsDots()) continue;
@@ -158,9 +167,7 @@ bool ListFolder(const CString& folder, std::vector<FolderEntry>& folders, std::v
             continue;
         }
         CString name = finder.GetFileName();
-        if (name.GetLength() > wanted.GetLength() &&
-            name.Right(wanted.GetLength()).CompareNoCase(wanted) == 0)
-            files.push_back({finder.GetFileTitle(), finder.GetFilePath()});
+        if (IsListedFile(name)) files.push_back({finder.GetFileTitle(), finder.GetFilePath()});
     }
     auto byName = [](const FolderEntry& a, const FolderEntry& b) { return a.name.Compare(b.name) < 0; };
     std::sort(folders.begin(), folders.end(), byName);
