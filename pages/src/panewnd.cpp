@@ -8,6 +8,7 @@
 #include "app/doc/qvdoc.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
+#include "common/symbolinput.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/modeclasstable.h"
 #include "pages/modedata.h"
@@ -231,6 +232,18 @@ void CPaneWnd::AddSymbolToList(const CString& symbol, CModeData* settings)
         listText.Format("%d,%s", id->GetType(), id->GetID().GetString());
     CQVSymbolListMgr::DoSymbolAddUI(g_pStockMgr->GetSymbolListMgr(), g_pStockMgr->GetSymbolTableMgr(), m_hWnd,
                                     symbol.GetString(), listText.GetString());
+}
+
+void CPaneWnd::SearchSymbolForPane()
+{
+    CSingleDBChecker checker;
+    if (!checker.Check(this))
+        return;
+    CString symbol;
+    if (!ResolveSymbolInput(m_hWnd, CString(), symbol) || symbol.IsEmpty())
+        return;
+    SyncSymbol(symbol);
+    SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
 }
 
 void CPaneWnd::PostRestorePage()

@@ -91,6 +91,9 @@ public:
     // The symbol-add dialog for `symbol`, offering the settings' list first
     // (after the dialog gate's check).
     void AddSymbolToList(const CString& symbol, CModeData* settings);
+    // The symbol search of the pane menus (8995): the chosen symbol goes to
+    // the pane's group and to the pane itself (0x601).
+    void SearchSymbolForPane();
     // Command 6121 of the pane menus: the page goes back to its delivered
     // version (command 6122 through the main frame).
     void PostRestorePage();

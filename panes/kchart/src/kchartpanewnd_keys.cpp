@@ -8,12 +8,10 @@
 #include "chart/kchartmodedata.h"
 #include "chart/tabasewnd.h"
 #include "chart/toolmgr.h"
-#include "common/symbolinput.h"
 #include "pages/sysparam.h"
 #include "qvstock/stockkey.h"
 #include "panes/kchart/inspwnd.h"
 #include "win32/afxwin.h"
-#include "zirevu/dbchecker.h"
 
 namespace {
 
@@ -307,14 +305,7 @@ void CKChartPaneWnd::OnFontCommand(UINT id) {
     SetPageModified(2);
 }
 
-void CKChartPaneWnd::OnSymbolSearch() {
-    CSingleDBChecker checker;
-    if (!checker.Check(this)) return;
-    CString symbol;
-    if (!ResolveSymbolInput(m_hWnd, CString(), symbol) || symbol.IsEmpty()) return;
-    SyncSymbol(symbol);
-    SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
-}
+void CKChartPaneWnd::OnSymbolSearch() { SearchSymbolForPane(); }
 
 void CKChartPaneWnd::OnUpdateSymbolSearch(CCmdUI* ui) {
     CKChartModeData* data = GetChartModeData();

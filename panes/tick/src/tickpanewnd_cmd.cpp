@@ -8,7 +8,6 @@
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
 #include "resources/strings.h"
-#include "common/symbolinput.h"
 #include "dizi/qvcolortabctrl.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/paneframe.h"
@@ -119,14 +118,7 @@ void CTickPaneWnd::OnAddSymbolCmd() {
 
 void CTickPaneWnd::OnUpdateAddSymbolCmd(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
-void CTickPaneWnd::OnSymbolSearch() {
-    CSingleDBChecker checker;
-    if (!checker.Check(this)) return;
-    CString symbol;
-    if (!ResolveSymbolInput(m_hWnd, CString(), symbol) || symbol.IsEmpty()) return;
-    SyncSymbol(symbol);
-    SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
-}
+void CTickPaneWnd::OnSymbolSearch() { SearchSymbolForPane(); }
 
 void CTickPaneWnd::OnUpdateSymbolSearch(CCmdUI* pCmdUI) {
     CTickModeData* data = GetTickModeData(1);
