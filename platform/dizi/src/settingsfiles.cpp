@@ -84,7 +84,7 @@ DlgTemplateEx ChoiceTemplate(bool exporting) {
     DlgItemTemplateEx heading;
     heading.className = "Static";
     heading.id = kFolderText;
-    heading.style = SS_LEFT | SS_ENDELLIPSIS;
+    heading.style = WS_VISIBLE | SS_LEFT | SS_ENDELLIPSIS;
     heading.x = 8;
     heading.y = 6;
     heading.cx = 204;
@@ -92,12 +92,14 @@ DlgTemplateEx ChoiceTemplate(bool exporting) {
     DlgItemTemplateEx list;
     list.className = "ListBox";
     list.id = kList;
-    list.style = WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
+    list.style = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
     list.x = 8;
     list.y = 26;
     list.cx = 204;
     list.cy = 116;
-    const auto [ok, cancel] = dizi::DefaultAndCancelButtons(exporting ? dizi::EditionText("匯出", "导出") : dizi::EditionText("匯入", "导入"), 108, 150);
+    auto [ok, cancel] = dizi::DefaultAndCancelButtons(exporting ? dizi::EditionText("匯出", "导出") : dizi::EditionText("匯入", "导入"), 108, 150);
+    ok.style |= WS_VISIBLE;
+    cancel.style |= WS_VISIBLE;
     t.items = {heading, list, ok, cancel};
     return t;
 }

@@ -788,6 +788,22 @@ public:
     static constexpr UINT kCmdImportSymbolListBundle = 6020;
     void OnImportPageBundle();
     void OnImportSymbolListBundle();
+    // 6497 and 6498: every file of the user's settings folder carried in one
+    // settings bundle (".qsf"), and such a bundle written back into the
+    // folder, after which the settings are read again and every screen is
+    // opened again from its address (mainframe_settingsbundle.cpp).
+    static constexpr UINT kCmdExportUserSettings = 6497;
+    static constexpr UINT kCmdImportUserSettings = 6498;
+    void OnExportUserSettings();
+    void OnImportUserSettings();
+    // Reads again what an import may have changed, in order: the system
+    // parameters, the symbol lists, the column titles, the page numbers, the
+    // alert parameters, the colour rules and hot keys, the page-rotation
+    // lists; each change told to the login service's programs. Stops at the
+    // first step that cannot run; TRUE when every step ran.
+    BOOL ReloadImportedSettings();
+    // The two mini-mode hot keys read again and registered anew.
+    void ReloadHotKeys();
     // The bundle's pages written under `targetFolder` (its favourites links
     // into the favourites folder); FALSE at the first page that cannot be
     // written, whose name would leave the folder, or whose content is
