@@ -7,6 +7,9 @@
 #include "app/startup/qvcpathmgr.h"
 #include "common/stockmgr.h"
 #include "dizi/settingsfiles.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "logged_in_session.h"
 #include "pages/pagenumbers.h"
 #include "pages/sysparam.h"
@@ -111,6 +114,16 @@ protected:
 TEST_P(SettingsBundleTest, TheMenuCommandsExportAndImportTheUsersFolder)
 {
     sorvik::test::LoggedInSession session;
+    // Both commands sit in the page menu with the edition's words.
+    CXTPMenuBar* bar = frame->GetCommandBars() ? frame->GetCommandBars()->GetMenuBar() : nullptr;
+    ASSERT_NE(bar, nullptr);
+    const bool tw = GetParam() == sorvik::res::Edition::Traditional;
+    for (const auto& [id, caption] : {std::pair{CMainFrame::kCmdExportUserSettings, tw ? "匯出使用者設定" : "导出用户设置"},
+                                      std::pair{CMainFrame::kCmdImportUserSettings, tw ? "匯入使用者設定" : "导入用户设置"}}) {
+        CXTPControl* item = bar->GetControls()->FindControl(xtpControlError, static_cast<int>(id), FALSE, TRUE);
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_EQ(std::string(item->GetCaption().GetString()).rfind(caption, 0), 0u) << item->GetCaption().GetString();
+    }
     AnswerChoice("settings_export");
     ::SendMessage(hFrame, WM_COMMAND, CMainFrame::kCmdExportUserSettings, 0);
     EXPECT_EQ(shown, 1);
