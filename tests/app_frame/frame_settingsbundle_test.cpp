@@ -171,7 +171,10 @@ TEST_P(SettingsBundleTest, ANameOutsideTheUsersFolderIsNeverWrittenAndIsNamed)
 TEST_P(SettingsBundleTest, WithoutTheQuoteServiceTheReloadStopsAtTheSymbolLists)
 {
     ASSERT_EQ(g_pStockMgr, nullptr);
+    ASSERT_TRUE(GetQvcPathMgr().Init());
+    CPageNoTable::Instance().SetFolderAndLoad("");
     EXPECT_FALSE(frame->ReloadImportedSettings());
+    EXPECT_EQ(CPageNoTable::Instance().GetFolder(), CString()) << "the page numbers come after the lists";
 }
 
 INSTANTIATE_TEST_SUITE_P(SettingsBundle, SettingsBundleTest,
