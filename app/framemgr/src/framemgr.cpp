@@ -63,6 +63,7 @@ constexpr UINT kMsgTooManyFrames = 35006;
 constexpr UINT kAppTitleString = 0xE000;
 constexpr UINT kCmdNewWindowPage = 6464;
 constexpr UINT kCmdNewFramePage = 6463;
+constexpr int kQueryScreenIndex = 3;   // the account-query screen
 constexpr UINT kCmdShowLogViewer = 1923;
 
 CWnd* FirstMainFrameOf(CFrameMgr* pMgr) {
@@ -366,6 +367,9 @@ BOOL CFrameMgr::CreateMainFrames(int kind, LPARAM param) {
         m_mainFrames.push_back(frame);
         frame->InitialShow(kind, reinterpret_cast<HWND>(param));
         ApplyHotkeyTexts();
+        // A new window names its screen tabs after their start pages.
+        if (kind == 1) frame->UpdateScreenTabTitles();
+        ShowQueryScreenOfNewFrame(frame);
         if (kind == 2)
             frame->SendMessage(WM_COMMAND, kCmdNewWindowPage, 0);
         else if (kind == 3)
@@ -373,6 +377,16 @@ BOOL CFrameMgr::CreateMainFrames(int kind, LPARAM param) {
     }
     if (!m_mainFrames.empty()) ActivateMainFrame(kind != 0 ? m_mainFrames.back() : m_mainFrames.front());
     return TRUE;
+}
+
+void CFrameMgr::ShowQueryScreenOfNewFrame(CMainFrame* frame) {
+    // Logged in with an account-query service: the frame shows the query
+    // screen's tab and its page, as the frames open at the login do.
+    CSorvikApp* app = GetSorvikApp();
+    const int queryKind = app ? app->GetQueryLoginKind() : 0;
+    if (queryKind == 0 || !QVSIsLogin() || !frame->ShowExtraScreenTab(TRUE, kQueryScreenIndex)) return;
+    CString url;
+    if (frame->LookupMapText(queryKind, url) && !url.IsEmpty()) frame->LoadScreenPage(kQueryScreenIndex, url, 0);
 }
 
 void CFrameMgr::ActivateMainFrame(CMainFrame* frame) {

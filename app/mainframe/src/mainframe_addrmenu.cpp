@@ -233,6 +233,9 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     // The display modes and the account reports.
     if (ScreenModeOnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
+    // Another main frame here, and the log-out through the frame manager.
+    if (MoreFramesOnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
     // The trade connection's commands (account setting and the like).
     if (TradeConnOnCmdMsg(this, nID, nCode, pExtra, pHandlerInfo))
         return TRUE;

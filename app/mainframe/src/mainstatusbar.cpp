@@ -4,6 +4,7 @@
 #include "app/startup/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "kit/xtpbufferdc.h"
+#include "kit/xtpcommandbars.h"
 #include "kit/xtpimagemanager.h"
 #include "quote/vdapi.h"
 #include "qvs/qvsapi.h"
@@ -19,6 +20,7 @@ IMPLEMENT_DYNAMIC(CMainStatusBar, CXTPStatusBar)
 
 namespace {
 
+constexpr UINT kConnectionMenu = 7015;   // the indicators' context menu
 constexpr UINT kIconOn = 7025;       // connected (also the pressed image)
 constexpr UINT kIconPartly = 7026;   // some connections up
 constexpr UINT kIconOff = 7027;      // not connected
@@ -459,8 +461,25 @@ BOOL CMainStatusBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 }
 
 void CMainStatusBar::OnRButtonDown(UINT nFlags, CPoint point) {
-    // The indicators offer no context menu yet.
-    CXTPStatusBar::OnLButtonDown(nFlags, point);
+    // The connection and message-service indicators offer the connection
+    // menu; its commands go to the bar's main frame.
+    for (int i = 0; i < GetPaneCount(); ++i) {
+        CXTPStatusBarPane* pane = GetPane(i);
+        const UINT id = pane ? pane->GetID() : 0;
+        if (id != kPaneConnection && id != kPaneMessageService) continue;
+        CRect rc;
+        GetItemRect(i, &rc);
+        if (!rc.PtInRect(point)) continue;
+        CWnd* frame = GetMainFrameOfWnd(this);
+        CMenu menu;
+        if (frame && menu.LoadMenu(kConnectionMenu) && menu.GetSubMenu(0)) {
+            CPoint at = point;
+            ClientToScreen(&at);
+            CXTPCommandBars::TrackPopupMenu(menu.GetSubMenu(0), TPM_RIGHTBUTTON, at.x, at.y, frame);
+        }
+        break;
+    }
+    CXTPStatusBar::OnRButtonDown(nFlags, point);
 }
 
 void CMainStatusBar::DrawPaneEntry(CDC* pDC, int nIndex, CRect rcItem) {

@@ -166,10 +166,14 @@ public:
     BOOL Init(int extraFrames);
 
     // Opens main frames: kind 0 at start-up (as many as allowed, cut to the
-    // start frame count), 1 a new window (shown), 2 a new window with command
-    // 6464, 3 a new frame sent command 6463. FALSE with message 35006 when
+    // start frame count), 1 a new window (shown, its screen tabs named after
+    // their start pages), 2 a new window with command 6464 that leaves its
+    // start page for later, 3 a new frame sent command 6463; `param` is the
+    // window whose place a new frame takes, or 0. FALSE with message 35006 when
     // twice the allowance is already open, or when a frame fails to load.
     BOOL CreateMainFrames(int kind, LPARAM param);
+    // The account-query screen of a frame made after the login.
+    void ShowQueryScreenOfNewFrame(CMainFrame* frame);
     CMainFrame* GetMainFrame(int index) const;
     int GetMainFrameCount() const { return static_cast<int>(m_mainFrames.size()); }
     // Sends the message to every main frame in list order; with `checkBroadcast`

@@ -1165,6 +1165,10 @@ public:
     // The display-mode commands (6207, 6251, 6445-6447) and the account
     // reports (6275-6281).
     BOOL ScreenModeOnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+    // One more main frame in this one's place (6491, 6492) and the log-out
+    // passed on to the frame manager (6018), from OnCmdMsg
+    // (mainframe_moreframes.cpp).
+    BOOL MoreFramesOnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
     void OnToggleBookmarkBar();
     class CBookmarkToolBar* GetBookmarkBar() const;
     // The commands of the bar's menu (mainframe_bookmarkcmds.cpp); each ends
