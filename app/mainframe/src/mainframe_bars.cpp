@@ -283,6 +283,7 @@ void CMainFrame::AdjustMenuBar(CXTPCommandBar* pMenuBar) {
             if (CXTPCommandBar* bar = popup->GetCommandBar()) bar->SetTitle(caption);
     }
     AdjustMenuBarForQuery(controls);
+    AdjustMenuBarForAccount(controls);
 }
 
 BOOL CMainFrame::WantsQueryMenu() {

@@ -221,3 +221,19 @@ BOOL CScreenTabCtrl::OnBeforeItemClick(CXTPTabManagerItem* pItem) {
     }
     return TRUE;
 }
+
+INT_PTR CScreenTabCtrl::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
+    const INT_PTR hit = CXTPTabControl::OnToolHitTest(point, pTI);
+    if (hit != -1) return hit;
+    CRect rc;
+    GetClientRect(&rc);
+    if (!rc.PtInRect(point)) return -1;
+    if (pTI) {
+        pTI->hwnd = m_hWnd;
+        pTI->uId = kControlId;
+        pTI->rect = rc;
+        pTI->uFlags &= ~static_cast<UINT>(TTF_IDISHWND);
+        pTI->lpszText = LPSTR_TEXTCALLBACK;
+    }
+    return static_cast<INT_PTR>(kControlId);
+}

@@ -347,6 +347,24 @@ public:
     // connected, with an account-query service.
     static BOOL WantsQueryMenu();
     static constexpr UINT kQueryMenuControl = 7006;
+    // The account pop-up (control 7009, id 24001 once made): with an account
+    // of the user it lists the items of address map 1877 (entries whose
+    // address names a "popup" become sub-menus of the group numbered by the
+    // address, the others run their address through the third-level address
+    // table); without one the control goes.
+    void AdjustMenuBarForAccount(CXTPControls* controls);
+    static constexpr UINT kAccountMenuControl = 7009;
+    static constexpr UINT kAccountMenuId = 24001;
+    static constexpr int kAccountMapId = 1877;
+    // Tool-tip texts asked with TTN_GETDISPINFO: the screen tabs (5061) and
+    // the clock (5066) of the status bar; other tools keep the base tip.
+    BOOL OnToolTipText(UINT id, NMHDR* pNMHDR, LRESULT* pResult);
+    // Tool-tip requests go to OnToolTipText before the command routing.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // The tip of a status-bar pane (empty: the base tip), cut to 80 characters.
+    CString GetStatusPaneTip(UINT id) const;
+    // The clock's tip for a server time (seconds; empty for 0).
+    static CString FormatServerTimeTip(long long when);
     // Message 0x285E (the command bars make a control from a resource item):
     // an item 6450-6458 of the menu bar becomes a pop-up of top menu
     // (id - 6450); 1 when the frame made the control, else 0.
@@ -1233,6 +1251,8 @@ public:
     // The status bar's trade-pane switch (made with the trade panes).
     class CTradePaneSwitchWnd* m_tradePaneSwitch = nullptr;
     CXTPDockingPaneManager* m_helpPaneManager = nullptr;
+    // The text the last status-bar tip handed out (kept while it shows).
+    CString m_statusTipText;
     CDocManager* m_docManager = nullptr;
     CPageDocTemplate* m_pageTemplate = nullptr;
     CPageDocTemplate* m_dataTemplate = nullptr;

@@ -44,6 +44,9 @@ public:
     const ScreenEntry& GetEntry(int position) const { return m_entries[position]; }
 
     BOOL OnBeforeItemClick(CXTPTabManagerItem* pItem) override;
+    // The strip's tip is the main frame's (asked with TTN_GETDISPINFO as
+    // tool kControlId); a tab's own tip comes first.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
 
 protected:
     // Sizes pane 5061 and lets the bar place its controls again.
