@@ -130,6 +130,11 @@ TEST_P(BuiltInSystemXml, LoadsAndLeadsOnlyToAddressesThatExist) {
         } else if (url.rfind("http://[SORVIK.HTMLSERVER]", 0) == 0) {
             // The tick panes' information pages of the maker's site.
             EXPECT_EQ(url.substr(26, url.find('?') - 26), simweb::WebSite::kTickPagePath) << url;
+        } else if (url.rfind("popup://", 0) == 0) {
+            // a sub-menu of the account pop-up: the group the address numbers
+            CModuleGroup group;
+            EXPECT_TRUE(config.GetUrlMap(std::stoi(url.substr(8)))->GetGroup(std::stoi(url.substr(8)), group)) << url;
+            EXPECT_FALSE(group.m_items.empty()) << url;
         } else if (url.rfind("command://", 0) == 0) {
             UINT id = 0;
             EXPECT_TRUE(config.LookupCommandName(url.substr(10).c_str(), id)) << url;
