@@ -19,6 +19,9 @@ set(SORVIK_LAYOUT_RULE
   # their symbol through the trade dock's context order
   "panes/quotelist=trade/orderentry"
   "panes/multichart=trade/orderentry"
+  # the K-line title's symbol menu drops the trade dock's context orders of an
+  # earlier menu before it opens, as the tick pane's does
+  "panes/kchart=trade/orderentry"
   # connection is the base of the trade families; orderentry is the trade page
   "trade/*=trade/connection trade/orderentry"
   # the trade page hosts the views of every family

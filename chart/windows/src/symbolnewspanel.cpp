@@ -180,14 +180,13 @@ void CSymbolNewsPanel::Print(CDC* dc, double scale) {
     m_list->OnDraw(dc);
     dc->SetViewportOrg(org);
     if (IsScrollBarShown()) {
-        // The bar places itself by its position in the panel; the window
-        // origin adds the panel's own place in the DC and the scaling of
-        // that position.
+        // The bar adds its position in the panel to the DC's origin (the
+        // panel's place); the window origin adds the scaling of that
+        // position.
         CRect bar;
         m_scroll->GetWindowRect(&bar);
         ScreenToClient(&bar);
-        const CPoint shift(org.x + static_cast<int>(bar.left * scale) - bar.left,
-                           org.y + static_cast<int>(bar.top * scale) - bar.top);
+        const CPoint shift(static_cast<int>(bar.left * scale) - bar.left, static_cast<int>(bar.top * scale) - bar.top);
         const CPoint window = dc->SetWindowOrg(-shift.x, -shift.y);
         m_scroll->Printing(dc);
         dc->SetViewportOrg(org);
