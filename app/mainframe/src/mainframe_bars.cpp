@@ -341,6 +341,11 @@ LRESULT CMainFrame::OnCreateControl(WPARAM, LPARAM lParam) {
             cc->pControl = group;
             return 1;
         }
+        // Buttons whose pop-ups fill when they open.
+        if (const int type = GetToolBarPopupType(cc->nID); type != xtpControlError) {
+            cc->controlType = static_cast<XTPControlType>(type);
+            return 1;
+        }
         return 0;
     }
     if (!cc) return 0;

@@ -260,6 +260,8 @@ LRESULT CMainFrame::OnInitCommandsPopup(WPARAM, LPARAM lParam)
     CXTPControls* controls = popup ? popup->GetControls() : nullptr;
     if (!controls)
         return 0;
+    if (FillSplitButtonPopup(popup))
+        return 0;
     // A pop-up named by the control that opens it.
     if (CXTPControlPopup* opener = popup->GetControlPopup(); opener && opener->GetID() == static_cast<int>(kCmdCommonPagePopup)) {
         FillCommonPagePopup(popup);

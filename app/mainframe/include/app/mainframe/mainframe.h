@@ -36,6 +36,7 @@ class CChildFrame;
 class CListID;
 class CSymbolListGroupSelector;
 class CqvDoc;
+class CNavHistoryItem;
 class CPageDocTemplate;
 class CMainStatusBar;
 class CNoticeBar;
@@ -792,6 +793,14 @@ public:
     // sub-folder that holds something as a pop-up, then its links and
     // pages, under ids of the favourites table (50001-60000).
     BOOL FillFavouritesPopup(CXTPPopupBar* popup);
+    // The split buttons of the tool bars whose pop-ups fill when they open:
+    // back and forward (the active document's history as 6301+ / 6351+),
+    // favourites, drawing tools and common pages.
+    // The control type of such a button (xtpControlError: none of them).
+    static int GetToolBarPopupType(int id);
+    BOOL FillSplitButtonPopup(CXTPPopupBar* popup);
+    void FillHistoryPopup(CXTPPopupBar* popup, BOOL back);
+    static BOOL AppendHistoryItem(CMenu* menu, CNavHistoryItem* item, UINT id);
     int BuildFavouritesMenu(CMenu* menu);
     int AppendFolderMenus(CMenu* menu, const CString& folder);
     int AppendFolderSubMenus(CMenu* menu, const CString& folder);
