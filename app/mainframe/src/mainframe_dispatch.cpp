@@ -274,6 +274,8 @@ LRESULT CMainFrame::OnInitCommandsPopup(WPARAM, LPARAM lParam)
         }
     if (FillFavouritesPopup(popup))
         return 0;
+    if (FillSymbolWebPopup(popup))
+        return 0;
     ApplyFillBarVisibility(popup);
     FillAccountPopup(popup);
     return 0;

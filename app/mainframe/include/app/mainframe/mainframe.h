@@ -1158,6 +1158,24 @@ public:
     static constexpr UINT kCmdPendingSymbolUrl2 = 6486;
     static constexpr UINT kCmdSymbolWebProfile = 8070;
     void OnSymbolActionCommand(UINT nID);
+    // The web pages of the active page's symbol (mainframe_symbolweb.cpp):
+    // commands 7051-7076 open item id - 7051 of module group 1104 with the
+    // symbol and its area filled in; pop-up 7050 of the page menu lists the
+    // group's items when it opens (7077, disabled, when it has none).
+    static constexpr UINT kCmdSymbolWebPopup = 7050;
+    static constexpr UINT kCmdSymbolWebFirst = 7051;
+    static constexpr UINT kCmdSymbolWebLast = 7076;
+    static constexpr UINT kCmdSymbolWebNone = 7077;
+    static constexpr int kSymbolWebGroupId = 1104;
+    void OnSymbolWebPage(UINT nID);
+    void OnUpdateSymbolWebPage(CCmdUI* pCmdUI);
+    BOOL FillSymbolWebPopup(CXTPPopupBar* popup);
+    // The symbol of the active pane of the active page; empty without one.
+    CString GetActivePageSymbol();
+    // An expanded web address of the group with its two placeholders filled:
+    // the symbol and the area percent-encoded. Empty unless the result is
+    // still a web address ("http://") of the same host.
+    static CString FillSymbolWebUrl(const CString& url, const CString& symbol, const CString& area);
     // The search-request flag: the next resolution opens the search dialog.
     int GetSymbolRequest() const { return m_symbolRequest; }
     void SetSymbolRequest(int request) { m_symbolRequest = request; }

@@ -1,0 +1,165 @@
+// CMainFrame: the web pages of the current symbol.
+//
+// Module group 1104 of the menu configuration lists web pages about a
+// symbol (company data, revenue, institutional trading, ...), each an
+// address that names the symbol by "[SORVIKSTKPAGE.SYMBOL]" and its market
+// area by "[SORVIKSTKPAGE.AREA]". Pop-up 7050 of the page menu lists the
+// group's items as commands 7051-7076 when it opens; choosing one takes the
+// symbol of the active page's active pane, reads its area (quote field 136;
+// a symbol without one is left out and the area reads "A-CN"), fills both
+// in and opens the address in a page of the program's own browser window.
+//
+// Only web addresses ("http://") are opened, and the symbol and the area go
+// into the address percent-encoded, so that neither can change where the
+// address leads.
+#include "app/mainframe/mainframe.h"
+
+#include "app/doc/pageurl.h"
+#include "app/doc/qvview.h"
+#include "app/mainframe/menuconfig.h"
+#include "app/mainframe/modulemap.h"
+#include "app/startup/sorvikapp.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
+#include "pages/panewnd.h"
+#include "pages/pageviewwnd.h"
+#include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
+#include "resources/strings.h"
+#include "win32/menu.h"
+
+namespace {
+
+constexpr const char* kSymbolMark = "[SORVIKSTKPAGE.SYMBOL]";
+constexpr const char* kAreaMark = "[SORVIKSTKPAGE.AREA]";
+constexpr const char* kDefaultArea = "A-CN";
+constexpr UINT kStrNoSymbolWebPage = 47981;
+
+// Every byte but the unreserved ones (letters, digits, "-", ".", "_", "~")
+// as %XX.
+CString PercentEncode(const CString& text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    CString out;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+// The host of a parsed web address: its address part up to the first '/'.
+CString HostOf(const CPageUrl& url)
+{
+    const CString address = url.GetAddress();
+    const int slash = address.Find('/');
+    return slash < 0 ? address : address.Left(slash);
+}
+
+// The items of group 1104, or false without the map or the group.
+bool SymbolWebGroup(CModuleGroup& group)
+{
+    CMenuConfig* config = GetMenuConfig();
+    CModuleMap* map = config ? config->GetUrlMap(CMainFrame::kSymbolWebGroupId) : nullptr;
+    return map && map->GetGroup(CMainFrame::kSymbolWebGroupId, group);
+}
+
+CString MenuCaption(const CString& name)
+{
+    CString caption = name;
+    caption.Replace("&", "&&");
+    return caption;
+}
+
+} // namespace
+
+CString CMainFrame::FillSymbolWebUrl(const CString& url, const CString& symbol, const CString& area)
+{
+    CPageUrl before;
+    if (!before.Parse(url) || before.GetKind() != URL_HTTP || url.Left(7).CompareNoCase("http://") != 0)
+        return CString();
+    CString filled = url;
+    filled.Replace(kAreaMark, PercentEncode(area));
+    filled.Replace(kSymbolMark, PercentEncode(symbol));
+    CPageUrl after;
+    if (!after.Parse(filled) || after.GetKind() != URL_HTTP || HostOf(after).CompareNoCase(HostOf(before)) != 0)
+        return CString();
+    return filled;
+}
+
+CString CMainFrame::GetActivePageSymbol()
+{
+    auto* view = dynamic_cast<CqvView*>(GetActiveViewWnd());
+    auto* page = view ? dynamic_cast<CPageViewWnd*>(reinterpret_cast<CWnd*>(view->GetChildWnd())) : nullptr;
+    CPaneWnd* pane = page ? page->GetActivePane() : nullptr;
+    CString symbol;
+    if (!pane || !pane->GetSymbolID(symbol))
+        symbol.Empty();
+    symbol.Trim();
+    return symbol;
+}
+
+void CMainFrame::OnSymbolWebPage(UINT nID)
+{
+    CModuleGroup group;
+    if (!SymbolWebGroup(group) || group.m_items.empty())
+        return;
+    const size_t index = nID - kCmdSymbolWebFirst;
+    if (index >= group.m_items.size())
+        return;
+    CString url = group.m_items[index].m_strUrl;
+    CPageUrl parsed;
+    if (url.IsEmpty() || !parsed.Parse(url))
+        return;
+    if (CSorvikApp* app = GetSorvikApp())
+        url = app->ExpandUrlMacros(url);
+    CString symbol = GetActivePageSymbol();
+    CString area = kDefaultArea;
+    // A text field reads "--" when the symbol or the field is missing.
+    CString field;
+    if (!symbol.IsEmpty())
+        CStaticKey::GetFieldString(symbol, FID_AREA_CODE, field);
+    if (field.IsEmpty() || field == "--")
+        symbol.Empty();
+    else
+        area = field;
+    // Addresses of other kinds, and any the filling would turn elsewhere,
+    // are not opened from here.
+    url = FillSymbolWebUrl(url, symbol, area);
+    if (url.IsEmpty())
+        return;
+    AppendPageState(url);
+    ExecuteUrl(url, 0);
+}
+
+void CMainFrame::OnUpdateSymbolWebPage(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(pCmdUI->m_nID != kCmdSymbolWebNone);
+}
+
+BOOL CMainFrame::FillSymbolWebPopup(CXTPPopupBar* popup)
+{
+    CXTPControlPopup* opener = popup ? popup->GetControlPopup() : nullptr;
+    if (!opener || opener->GetID() != static_cast<int>(kCmdSymbolWebPopup))
+        return FALSE;
+    CModuleGroup group;
+    SymbolWebGroup(group);
+    CMenu built;
+    if (!built.CreatePopupMenu())
+        return TRUE;
+    const size_t count = kCmdSymbolWebLast - kCmdSymbolWebFirst + 1;
+    for (size_t i = 0; i < group.m_items.size() && i < count; ++i)
+        built.AppendMenu(MF_STRING, kCmdSymbolWebFirst + static_cast<UINT>(i), MenuCaption(group.m_items[i].m_strName));
+    if (built.GetMenuItemCount() == 0)
+        built.AppendMenu(MF_STRING, kCmdSymbolWebNone, CStrUtil::LoadResourceString(kStrNoSymbolWebPage));
+    popup->LoadMenu(&built, TRUE);
+    return TRUE;
+}

@@ -1,0 +1,325 @@
+// The web pages of the current symbol (commands 7051-7076 and pop-up 7050 of
+// the page menu): the items of module group 1104, the address filled with
+// the active page's symbol and its area, opened in the program's browser
+// window from the simulated web site. Pictures of the pop-up and of a page
+// in both editions.
+#include "frame_fixture.h"
+#include "logged_in_session.h"
+#include "../common_grid/quote_market.h"
+
+#include "app/doc/qvdoc.h"
+#include "app/doc/qvview.h"
+#include "app/mainframe/menuconfigservices.h"
+#include "app/startup/qvcpathmgr.h"
+#include "httpd/http_server.h"
+#include "info/htmlviewwnd.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
+#include "pages/pageviewwnd.h"
+#include "qvrcfile/qvrcfile.h"
+#include "simsession/server.h"
+#include "simweb/website.h"
+#include "web/qvhtmlctrl.h"
+#include "web/websettings.h"
+#include "zirevu/xmldoc.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace frametest {
+namespace {
+
+// Logged in on the simulated session server: web pages open only for a
+// logged-in user.
+long g_loginResult = -1;
+LRESULT CALLBACK LoginProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_QVS_NOTIFY && wp == QVS_NOTIFY_LOGIN) {
+        g_loginResult = static_cast<long>(lp);
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+// The program's system XML with group 1104 replaced by `group` (the other
+// parts as they are).
+class GroupServices : public CMenuServices {
+public:
+    BOOL LoadSystemXml(CXmlDoc& doc) override {
+        if (!CMenuServices::LoadSystemXml(doc)) return FALSE;
+        CString xml = doc.GetXml();
+        const int start = xml.Find("<Map ID=\"1104\"");
+        const int end = start < 0 ? -1 : xml.Find("</Map>", start);
+        if (start >= 0 && end >= 0 && replace) xml = xml.Left(start) + group + xml.Mid(end + 6);
+        return doc.LoadString(xml);
+    }
+    bool replace = false;
+    CString group;
+};
+
+// A menu item whose enabled state the frame sets.
+struct ItemProbe : CCmdUI {
+    int enabled = -1;
+    void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+};
+
+struct Item {
+    int id;
+    std::string caption;
+    bool enabled;
+};
+
+class SymbolWebTest : public FrameTest {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        marketHome = std::make_unique<sorvik::test::TempHome>();
+        market = std::make_unique<quotemarket::QuoteMarket>(marketHome->str() + "/market");
+        ASSERT_TRUE(market->ok) << market->failure;
+        FrameTest::SetUp();
+        ASSERT_TRUE(market->mgr->CreateNotifyWnd(mgr));
+        ASSERT_TRUE(GetQvcPathMgr().Init());
+        ASSERT_TRUE(qvRCSetPath(GetQvcPathMgr().GetUserDataDir()));
+        ASSERT_TRUE(qvRCFileInit("TW")) << qvRcGetLastError();
+        site = std::make_unique<simweb::WebSite>(server);
+        ASSERT_TRUE(server.Start());
+        host = "127.0.0.1:" + std::to_string(server.Port());
+        web::SetTrustedHosts({host});
+        g_pStockMgr->SetHtmlServer(host.c_str());
+        GetMenuConfig()->SetServices(&services);
+        ASSERT_TRUE(GetMenuConfig()->Load());
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = LoginProc;
+            wc.lpszClassName = "SymbolWebLogin";
+            registered = RegisterClass(&wc) != 0;
+        }
+        notify = CreateWindowEx(0, "SymbolWebLogin", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        simsession::Options o;
+        o.dbPath = home->str() + "/session.db";
+        o.iterations = 1000;
+        sessions = std::make_unique<simsession::Server>(o);
+        std::string error;
+        ASSERT_TRUE(sessions->Start(&error)) << error;
+        ASSERT_TRUE(sessions->GetStore().AddUser("eve", "Web-pw-5521", "Eve Wu"));
+        ASSERT_TRUE(QVSInit(nullptr, "a", "b"));
+        ASSERT_TRUE(QVSInitData2("7.2.0,7.2,SORVIK", "127.0.0.1", FALSE, "7.2.0,TW,SORVIK"));
+        g_loginResult = -1;
+        ASSERT_TRUE(QVSLogin(notify, "eve", "Web-pw-5521", sessions->Address().c_str(), "qvssvr", "", ""));
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_loginResult != -1; }, 8000));
+        ASSERT_EQ(g_loginResult, QVS_RESULT_OK) << QVSLastError().GetString();
+        // With exchange rights, as the login service reports them for a trader.
+        QVSSetConnState(2);
+        QVSSetUserInfo(0, "1");
+    }
+    void TearDown() override {
+        QVSLogout(nullptr);
+        QVSPFini();
+        QVSFiniData();
+        QVSFini();
+        sessions.reset();
+        if (notify) DestroyWindow(notify);
+        GetMenuConfig()->SetServices(nullptr);
+        if (g_pStockMgr) g_pStockMgr->SetHtmlServer("");
+        web::SetTrustedHosts({});
+        FrameTest::TearDown();
+        server.Stop();
+        qvRCFileFini();
+        if (market && g_pStockMgr != market->mgr) market->mgr = nullptr;
+        market.reset();
+        marketHome.reset();
+    }
+    void SetGroup(const char* xml) {
+        services.replace = true;
+        services.group = xml;
+        ASSERT_TRUE(GetMenuConfig()->Load());
+    }
+    // A system page of the packed store, at a size a trader uses.
+    CPageViewWnd* OpenPage(const char* address) {
+        const CString url = app->ExpandUrlMacros(address);
+        EXPECT_TRUE(frame->ExecuteUrl(url, 0)) << url.GetString() << (asked.empty() ? "" : asked[0].text);
+        frame->ShowWindow(SW_RESTORE);
+        frame->MoveWindow(0, 0, 1280, 760);
+        frame->RecalcLayout();
+        win32ui::PumpPendingMessages();
+        auto* view = dynamic_cast<CqvView*>(frame->GetActiveViewWnd());
+        return view ? dynamic_cast<CPageViewWnd*>(reinterpret_cast<CWnd*>(view->GetChildWnd())) : nullptr;
+    }
+    CXTPPopupBar* Popup() {
+        CXTPMenuBar* bar = frame->GetCommandBars() ? frame->GetCommandBars()->GetMenuBar() : nullptr;
+        CXTPControl* control =
+            bar ? bar->GetControls()->FindControl(xtpControlError, CMainFrame::kCmdSymbolWebPopup, FALSE, TRUE) : nullptr;
+        auto* popup = dynamic_cast<CXTPControlPopup*>(control);
+        return popup ? dynamic_cast<CXTPPopupBar*>(popup->GetCommandBar()) : nullptr;
+    }
+    std::vector<Item> OpenPopup() {
+        std::vector<Item> out;
+        CXTPPopupBar* popup = Popup();
+        EXPECT_NE(popup, nullptr);
+        if (!popup) return out;
+        ::SendMessage(hFrame, WM_XTP_INITCOMMANDSPOPUP, 0, reinterpret_cast<LPARAM>(popup));
+        for (int i = 0; i < popup->GetControls()->GetCount(); ++i) {
+            CXTPControl* c = popup->GetControls()->GetAt(i);
+            ItemProbe probe;
+            probe.m_nID = static_cast<UINT>(c->GetID());
+            probe.m_pOther = frame;
+            frame->OnCmdMsg(probe.m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &probe, nullptr);
+            const bool enabled = probe.enabled == 1;
+            out.push_back({c->GetID(), c->GetCaption().GetString(), enabled});
+        }
+        return out;
+    }
+    std::string ActiveUrl() {
+        CqvDoc* doc = frame->GetActiveDoc();
+        return doc ? std::string(doc->GetUrlText().GetString()) : std::string();
+    }
+
+    std::unique_ptr<sorvik::test::TempHome> marketHome;
+    std::unique_ptr<quotemarket::QuoteMarket> market;
+    sim::HttpServer server;
+    std::unique_ptr<simweb::WebSite> site;
+    std::string host;
+    GroupServices services;
+    HWND notify = nullptr;
+    std::unique_ptr<simsession::Server> sessions;
+    sorvik::test::LoggedInSession session;
+};
+
+TEST_F(SymbolWebTest, ThePopupListsTheGroupAndAnItemOpensThePageOfTheSymbol) {
+    const std::vector<Item> items = OpenPopup();
+    ASSERT_EQ(items.size(), 7u);
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].id, static_cast<int>(CMainFrame::kCmdSymbolWebFirst + i));
+        EXPECT_TRUE(items[i].enabled);
+    }
+    EXPECT_EQ(items[0].caption, "公司基本資料");
+    EXPECT_EQ(OpenPopup().size(), 7u) << "opened again: not twice";
+
+    ASSERT_NE(OpenPage("page://[SORVIK.RCFILE]\\Quote\\Symbol.qvp?2330.TW"), nullptr);
+    ASSERT_EQ(frame->GetActivePageSymbol(), "2330.TW");
+    ::SendMessage(hFrame, WM_COMMAND, CMainFrame::kCmdSymbolWebFirst + 3, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(asked.empty()) << asked[0].text;
+    EXPECT_EQ(ActiveUrl(), "http://" + host + "/SORVIKWeb/tick/tickpage.aspx?kind=7&type=1&sub=0&area=A-TW&symbol=2330.TW");
+    auto* view = dynamic_cast<CqvView*>(frame->GetActiveViewWnd());
+    EXPECT_NE(view ? dynamic_cast<CHtmlViewWnd*>(view->GetChildWnd()) : nullptr, nullptr) << "the program's browser window";
+}
+
+TEST_F(SymbolWebTest, WithoutAPageSymbolTheSymbolIsLeftOutAndTheAreaIsTheDefault) {
+    ::SendMessage(hFrame, WM_COMMAND, CMainFrame::kCmdSymbolWebFirst, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(ActiveUrl(), "http://" + host + "/SORVIKWeb/tick/tickpage.aspx?kind=3&type=1&sub=0&area=A-CN&symbol=");
+}
+
+TEST_F(SymbolWebTest, NothingOpensForAMissingItemAnEmptyGroupOrAnotherKindOfAddress) {
+    ASSERT_NE(OpenPage("page://[SORVIK.RCFILE]\\Quote\\Symbol.qvp?2330.TW"), nullptr);
+    const std::string page = ActiveUrl();
+    struct Case {
+        const char* name;
+        const char* group;
+        UINT id;
+    } const cases[] = {
+        {"past the last item", nullptr, CMainFrame::kCmdSymbolWebFirst + 7},
+        {"last command", nullptr, CMainFrame::kCmdSymbolWebLast},
+        {"no group",
+         "<Map ID=\"1103\" Name=\"x\" Col=\"1\"><Node Name=\"a\" Url=\"http://h/a?s=[SORVIKSTKPAGE.SYMBOL]\"/></Map>",
+         CMainFrame::kCmdSymbolWebFirst},
+        {"empty group", "<Map ID=\"1104\" Name=\"x\" Col=\"1\"></Map>", CMainFrame::kCmdSymbolWebFirst},
+        {"page address",
+         "<Map ID=\"1104\" Name=\"x\" Col=\"1\"><Node Name=\"a\" Url=\"page://[SORVIK.RCFILE]\\Quote\\TWStock.qvp\"/></Map>",
+         CMainFrame::kCmdSymbolWebFirst},
+        {"outside browser",
+         "<Map ID=\"1104\" Name=\"x\" Col=\"1\"><Node Name=\"a\" Url=\"ohttp://h/a?s=[SORVIKSTKPAGE.SYMBOL]\"/></Map>",
+         CMainFrame::kCmdSymbolWebFirst},
+        {"command", "<Map ID=\"1104\" Name=\"x\" Col=\"1\"><Node Name=\"a\" Url=\"command://sz_Map_SymbolMgr\"/></Map>",
+         CMainFrame::kCmdSymbolWebFirst},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.group) SetGroup(c.group);
+        ::SendMessage(hFrame, WM_COMMAND, c.id, 0);
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(ActiveUrl(), page);
+        EXPECT_TRUE(asked.empty());
+    }
+    // An empty group leaves one disabled item in the pop-up.
+    SetGroup("<Map ID=\"1104\" Name=\"x\" Col=\"1\"></Map>");
+    const std::vector<Item> items = OpenPopup();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].id, static_cast<int>(CMainFrame::kCmdSymbolWebNone));
+    EXPECT_FALSE(items[0].enabled);
+    EXPECT_EQ(items[0].caption, CStrUtil::LoadResourceString(47981).GetString());
+}
+
+// The symbol and the area cannot turn the address elsewhere.
+TEST(SymbolWebUrl, TheSymbolAndTheAreaArePercentEncoded) {
+    struct Case {
+        const char* url;
+        const char* symbol;
+        const char* area;
+        const char* filled;
+    } const cases[] = {
+        {"http://h/p?a=[SORVIKSTKPAGE.AREA]&s=[SORVIKSTKPAGE.SYMBOL]", "2330.TW", "A-TW",
+         "http://h/p?a=A-TW&s=2330.TW"},
+        {"http://h/p?s=[SORVIKSTKPAGE.SYMBOL]&t=[SORVIKSTKPAGE.SYMBOL]", "2330.TW|1", "A-TW",
+         "http://h/p?s=2330.TW%7C1&t=2330.TW%7C1"},
+        {"http://h/p?s=[SORVIKSTKPAGE.SYMBOL]", "x&admin=1#frag", "A-TW", "http://h/p?s=x%26admin%3D1%23frag"},
+        {"http://[SORVIKSTKPAGE.SYMBOL]/p", "evil.example", "A-TW", ""},   // the host may not come from the symbol
+        {"http://h/[SORVIKSTKPAGE.SYMBOL]", "../../x y", "A-TW", "http://h/..%2F..%2Fx%20y"},
+        {"http://h/p?s=[SORVIKSTKPAGE.SYMBOL]", "", "A-CN", "http://h/p?s="},
+        {"page://x.qvp?[SORVIKSTKPAGE.SYMBOL]", "2330.TW", "A-TW", ""},
+        {"ohttp://h/p?s=[SORVIKSTKPAGE.SYMBOL]", "2330.TW", "A-TW", ""},
+        {"file://c/p", "2330.TW", "A-TW", ""},
+        {"not an address", "2330.TW", "A-TW", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_STREQ(CMainFrame::FillSymbolWebUrl(c.url, c.symbol, c.area).GetString(), c.filled);
+    }
+}
+
+// Pictures: the pop-up and a page it opens, in both editions.
+class SymbolWebPicture : public SymbolWebTest, public ::testing::WithParamInterface<sorvik::res::Edition> {
+protected:
+    SymbolWebPicture() { edition = GetParam(); }
+};
+
+TEST_P(SymbolWebPicture, PopupAndPage) {
+    const char* wanted = std::getenv("SORVIK_FRAME_PICTURES");
+    const std::filesystem::path folder = wanted ? std::filesystem::path(wanted) : home->path();
+    const std::string tag = GetParam() == sorvik::res::Edition::Traditional ? "tw" : "cn";
+    ASSERT_NE(OpenPage("page://[SORVIK.RCFILE]\\Quote\\Symbol.qvp?2330.TW"), nullptr);
+    CXTPPopupBar* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->Popup(40, 40, nullptr));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(popup->GetControls()->GetCount(), 7);
+    const std::string menuPng = (folder / ("popup-symbolweb-" + tag + ".png")).string();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), menuPng.c_str())) << menuPng;
+    popup->DestroyWindow();
+    win32ui::PumpPendingMessages();
+
+    ::SendMessage(hFrame, WM_COMMAND, CMainFrame::kCmdSymbolWebFirst + 1, 0);
+    win32ui::PumpPendingMessages();
+    auto* view = dynamic_cast<CqvView*>(frame->GetActiveViewWnd());
+    auto* html = view ? dynamic_cast<CHtmlViewWnd*>(view->GetChildWnd()) : nullptr;
+    ASSERT_NE(html, nullptr);
+    CQVHtmlCtrl* ctrl = html->GetHtmlCtrl();
+    ASSERT_NE(ctrl, nullptr);
+    win32ui::PumpMessagesUntil([&] { return ctrl->IsDocumentComplete(); }, 30000);
+    win32ui::PumpMessagesUntil([] { return false; }, 300);
+    const std::string pagePng = (folder / ("symbolweb-page-" + tag + ".png")).string();
+    EXPECT_TRUE(ctrl->SaveViewToImage(pagePng.c_str())) << pagePng;
+}
+
+INSTANTIATE_TEST_SUITE_P(MainFrame, SymbolWebPicture,
+                         ::testing::Values(sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified),
+                         [](const auto& info) {
+                             return std::string(info.param == sorvik::res::Edition::Traditional ? "traditional" : "simplified");
+                         });
+
+} // namespace
+} // namespace frametest
