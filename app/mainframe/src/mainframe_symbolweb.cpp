@@ -109,8 +109,9 @@ CString CMainFrame::GetActivePageSymbol()
 
 void CMainFrame::OnSymbolWebPage(UINT nID)
 {
+    // 7077 is the pop-up's disabled item of an empty group.
     CModuleGroup group;
-    if (!SymbolWebGroup(group) || group.m_items.empty())
+    if (nID > kCmdSymbolWebLast || !SymbolWebGroup(group) || group.m_items.empty())
         return;
     const size_t index = nID - kCmdSymbolWebFirst;
     if (index >= group.m_items.size())

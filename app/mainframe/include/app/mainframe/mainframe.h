@@ -1161,7 +1161,8 @@ public:
     // The web pages of the active page's symbol (mainframe_symbolweb.cpp):
     // commands 7051-7076 open item id - 7051 of module group 1104 with the
     // symbol and its area filled in; pop-up 7050 of the page menu lists the
-    // group's items when it opens (7077, disabled, when it has none).
+    // group's items when it opens (7077, disabled and doing nothing, when it
+    // has none).
     static constexpr UINT kCmdSymbolWebPopup = 7050;
     static constexpr UINT kCmdSymbolWebFirst = 7051;
     static constexpr UINT kCmdSymbolWebLast = 7076;
