@@ -88,9 +88,10 @@ TEST_F(ToolbarCustomize, PagesAddRemoveAndMoveButtonsAndHandThemBackOnOk)
         CCommandListBox& bar = page.GetBarList();
         // The bar's 6001 and separator on the right; 6001 not on offer, the
         // separator still is; commands with nothing to show them are left out
-        // (6484 and 6208 have texts of their own).
+        // (6484, 6208 and the pop-up buttons 6201, 6202, 6257, 6269, 6259
+        // have texts of their own).
         EXPECT_EQ(Ids(bar), (std::vector<UINT>{6001, sep}));
-        EXPECT_EQ(Ids(available), (std::vector<UINT>{sep, 6002, 6003, 6105, 6106, 6107, 6484, 6201, 6274, 6208}));
+        EXPECT_EQ(Ids(available), (std::vector<UINT>{sep, 6002, 6003, 6105, 6106, 6107, 6484, 6201, 6202, 6274, 6257, 6269, 6259, 6208}));
         CString text;
         bar.GetText(1, text);
         EXPECT_EQ(text, CStrUtil::LoadResourceString(36072));
@@ -101,14 +102,14 @@ TEST_F(ToolbarCustomize, PagesAddRemoveAndMoveButtonsAndHandThemBackOnOk)
         Click(page, CToolbarCustomizePage::kAdd);
         Click(page, CToolbarCustomizePage::kAdd);
         EXPECT_EQ(Ids(bar), (std::vector<UINT>{6001, sep, sep, sep}));
-        EXPECT_EQ(available.GetCount(), 10);
+        EXPECT_EQ(available.GetCount(), 14);
         // 6002 goes after the selected entry and leaves the offer.
         bar.SetCurSel(0);
         available.SetCurSel(1);
         Click(page, CToolbarCustomizePage::kAdd);
         EXPECT_EQ(Ids(bar), (std::vector<UINT>{6001, 6002, sep, sep, sep}));
         EXPECT_EQ(bar.GetCurSel(), 1);
-        EXPECT_EQ(Ids(available), (std::vector<UINT>{sep, 6003, 6105, 6106, 6107, 6484, 6201, 6274, 6208}));
+        EXPECT_EQ(Ids(available), (std::vector<UINT>{sep, 6003, 6105, 6106, 6107, 6484, 6201, 6202, 6274, 6257, 6269, 6259, 6208}));
         EXPECT_EQ(available.GetCurSel(), 1);
         // Down then up again; down is off on the last entry.
         Click(page, CToolbarCustomizePage::kDown);
@@ -122,7 +123,7 @@ TEST_F(ToolbarCustomize, PagesAddRemoveAndMoveButtonsAndHandThemBackOnOk)
         // Removing 6002 puts it back between the separator and 6003.
         bar.SetCurSel(1);
         Click(page, CToolbarCustomizePage::kRemove);
-        EXPECT_EQ(Ids(available), (std::vector<UINT>{sep, 6002, 6003, 6105, 6106, 6107, 6484, 6201, 6274, 6208}));
+        EXPECT_EQ(Ids(available), (std::vector<UINT>{sep, 6002, 6003, 6105, 6106, 6107, 6484, 6201, 6202, 6274, 6257, 6269, 6259, 6208}));
         EXPECT_EQ(Ids(bar), (std::vector<UINT>{6001, sep, sep, sep}));
         // The text style below the icons.
         ::CheckRadioButton(page.GetSafeHwnd(), 1178, 1180, 1180);
