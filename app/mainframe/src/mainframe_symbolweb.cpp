@@ -27,6 +27,7 @@
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"
 #include "win32/menu.h"
+#include "zirevu/textutil.h"
 
 namespace {
 
@@ -34,27 +35,6 @@ constexpr const char* kSymbolMark = "[SORVIKSTKPAGE.SYMBOL]";
 constexpr const char* kAreaMark = "[SORVIKSTKPAGE.AREA]";
 constexpr const char* kDefaultArea = "A-CN";
 constexpr UINT kStrNoSymbolWebPage = 47981;
-
-// Every byte but the unreserved ones (letters, digits, "-", ".", "_", "~")
-// as %XX.
-CString PercentEncode(const CString& text)
-{
-    static const char kHex[] = "0123456789ABCDEF";
-    CString out;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
 
 // The host of a parsed web address: its address part up to the first '/'.
 CString HostOf(const CPageUrl& url)
@@ -87,8 +67,8 @@ CString CMainFrame::FillSymbolWebUrl(const CString& url, const CString& symbol, 
     if (!before.Parse(url) || before.GetKind() != URL_HTTP || url.Left(7).CompareNoCase("http://") != 0)
         return CString();
     CString filled = url;
-    filled.Replace(kAreaMark, PercentEncode(area));
-    filled.Replace(kSymbolMark, PercentEncode(symbol));
+    filled.Replace(kAreaMark, CUrlEncoder::Encode(area));
+    filled.Replace(kSymbolMark, CUrlEncoder::Encode(symbol));
     CPageUrl after;
     if (!after.Parse(filled) || after.GetKind() != URL_HTTP || HostOf(after).CompareNoCase(HostOf(before)) != 0)
         return CString();
