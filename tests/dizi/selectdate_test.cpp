@@ -18,6 +18,7 @@ protected:
 TEST_F(SelectDateTest, AConfirmedDateIsWrittenBack) {
     std::string shown;
     win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        for (int id : {kSelectDateControl, IDOK, IDCANCEL}) EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(e.hDlg, id))) << id;
         SYSTEMTIME st{};
         ::SendDlgItemMessage(e.hDlg, kSelectDateControl, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st));
         shown = std::to_string(st.wYear) + "/" + std::to_string(st.wMonth) + "/" + std::to_string(st.wDay);

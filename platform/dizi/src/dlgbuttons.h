@@ -1,6 +1,6 @@
 #pragma once
 // The default button and Cancel of a dialog built in code: 50 x 14 dialog
-// units each, side by side from (x, y) with a 4-unit gap.
+// units each, side by side from (x, y) with a 4-unit gap, shown with it.
 #include "edition.h"
 #include "win32/dlgtemplate.h"
 
@@ -13,7 +13,7 @@ inline std::pair<DlgItemTemplateEx, DlgItemTemplateEx> DefaultAndCancelButtons(c
     ok.className = "Button";
     ok.id = IDOK;
     ok.text = defaultText;
-    ok.style = WS_TABSTOP | BS_DEFPUSHBUTTON;
+    ok.style = WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
     ok.x = x;
     ok.y = y;
     ok.cx = 50;
@@ -21,7 +21,7 @@ inline std::pair<DlgItemTemplateEx, DlgItemTemplateEx> DefaultAndCancelButtons(c
     DlgItemTemplateEx cancel = ok;
     cancel.id = IDCANCEL;
     cancel.text = "取消";
-    cancel.style = WS_TABSTOP;
+    cancel.style = WS_VISIBLE | WS_TABSTOP;
     cancel.x = x + 54;
     return {ok, cancel};
 }

@@ -407,7 +407,7 @@ BOOL CQVFolderListCtrl::AskName(LPCSTR caption, CString& name) {
     DlgItemTemplateEx edit;
     edit.className = "Edit";
     edit.id = 1001;
-    edit.style = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+    edit.style = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
     edit.x = 8;
     edit.y = 8;
     edit.cx = 164;

@@ -45,7 +45,7 @@ DlgTemplateEx Template() {
     DlgItemTemplateEx date;
     date.className = DATETIMEPICK_CLASS;
     date.id = kSelectDateControl;
-    date.style = WS_TABSTOP | DTS_SHORTDATEFORMAT;
+    date.style = WS_VISIBLE | WS_TABSTOP | DTS_SHORTDATEFORMAT;
     date.x = 10;
     date.y = 10;
     date.cx = 130;

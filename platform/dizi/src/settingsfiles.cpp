@@ -97,9 +97,7 @@ DlgTemplateEx ChoiceTemplate(bool exporting) {
     list.y = 26;
     list.cx = 204;
     list.cy = 116;
-    auto [ok, cancel] = dizi::DefaultAndCancelButtons(exporting ? dizi::EditionText("匯出", "导出") : dizi::EditionText("匯入", "导入"), 108, 150);
-    ok.style |= WS_VISIBLE;
-    cancel.style |= WS_VISIBLE;
+    const auto [ok, cancel] = dizi::DefaultAndCancelButtons(exporting ? dizi::EditionText("匯出", "导出") : dizi::EditionText("匯入", "导入"), 108, 150);
     t.items = {heading, list, ok, cancel};
     return t;
 }
