@@ -2,6 +2,7 @@
 // document and records; the symbol of the pane and its link group; the
 // standard items of pane menus; forwards to the main frame.
 #include "app/startup/appwnd.h"
+#include "app/framemgr/companionbridge.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/doc/qvdoc.h"
@@ -23,6 +24,7 @@
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
 #include "ridaravir/drawfunc.h"
+#include "zirevu/exchauth.h"
 
 CString JoinSymbolAndList(const CString& symbol, const CString& list)
 {
@@ -431,6 +433,18 @@ void CPaneWnd::AppendCompanionMenuItems(CMenu* menu)
     menu->AppendMenu(MF_SEPARATOR);
     menu->AppendMenu(MF_STRING, kCmdCompanionTick, tick);
     menu->AppendMenu(MF_STRING, kCmdCompanionChart, chart);
+}
+
+BOOL CPaneWnd::WantsCompanionItems(CStockKey* key)
+{
+    constexpr int kEntitlementField = 714;
+    CFrameMgr* mgr = GetFrameMgr();
+    CTarvelUSNamedPipeMgr* bridge = mgr ? mgr->GetCompanionBridge() : nullptr;
+    if (!bridge || !key)
+        return FALSE;
+    if (!CExchAuthUtil::IsEOD(key->GetExchID(), key->GetField(kEntitlementField)))
+        return FALSE;
+    return bridge->CheckEOD(CTarvelUSNamedPipeMgr::kUSMarketFunction) ? FALSE : TRUE;
 }
 
 void CPaneWnd::FilterContextMenu(CMenu* menu)

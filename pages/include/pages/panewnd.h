@@ -28,6 +28,7 @@ class CPageSetRecord;
 class CModeData;
 class CListID;
 class CStockAttr;
+class CStockKey;
 class CToolMgr;
 class CqvDoc;
 class CMainFrame;
@@ -182,6 +183,9 @@ public:
     CMenu* BuildSymbolMenu(CStockAttr* attr);
     CMenu* CreateSymbolMenu(int symbolType, int subType, LPCSTR symbolId);
     void AppendCompanionMenuItems(CMenu* menu);
+    // The companion program's items are offered for a symbol whose
+    // exchange is seen at end of day here while the companion shows it.
+    static BOOL WantsCompanionItems(CStockKey* key);
     void FilterContextMenu(CMenu* menu);
     BOOL DispatchSymbolCommand(UINT id, CStockAttr* attr);
     BOOL SendSymbolIdToMainFrame(CStockAttr* attr);

@@ -4,7 +4,6 @@
 // chart, the compare symbol's menu with choosing another compare symbol.
 #include "panes/kchart/kchartpanewnd.h"
 
-#include "app/framemgr/companionbridge.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/startup/appwnd.h"
@@ -17,7 +16,6 @@
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
 #include "trade/orderentry/tradepanemanager.h"
-#include "zirevu/exchauth.h"
 
 namespace {
 
@@ -25,7 +23,6 @@ constexpr UINT kCmdAddToList = 6118;
 constexpr UINT kStrAddToList = 40031;
 constexpr UINT kCmdCompareSymbol = 8641;
 constexpr UINT kStrCompareSymbol = 43681;
-constexpr int kEntitlementField = 714;
 
 // The menu text of a string whose tip follows a full stop.
 CString ItemText(UINT id) {
@@ -33,16 +30,6 @@ CString ItemText(UINT id) {
     const int dot = text.Find('.');
     if (dot > 0) text = text.Left(dot);
     return text;
-}
-
-// The companion program's items are offered for a symbol whose exchange is
-// seen at end of day here while the companion shows it.
-bool WantsCompanionItems(CStockKey* key) {
-    CFrameMgr* mgr = GetFrameMgr();
-    CTarvelUSNamedPipeMgr* bridge = mgr ? mgr->GetCompanionBridge() : nullptr;
-    if (!bridge || !key) return false;
-    if (!CExchAuthUtil::IsEOD(key->GetExchID(), key->GetField(kEntitlementField))) return false;
-    return !bridge->CheckEOD(CTarvelUSNamedPipeMgr::kUSMarketFunction);
 }
 
 // The main frame's symbol boxes stop their pending search and close their

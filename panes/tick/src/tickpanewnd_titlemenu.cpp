@@ -3,7 +3,6 @@
 // the symbol menu the split page view asks for.
 #include "panes/tick/tickpanewnd.h"
 
-#include "app/framemgr/companionbridge.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/startup/appwnd.h"
@@ -13,7 +12,6 @@
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
 #include "trade/orderentry/tradepanemanager.h"
-#include "zirevu/exchauth.h"
 
 #include <memory>
 
@@ -22,7 +20,6 @@ namespace {
 constexpr UINT kPaneMenu = 7510;
 constexpr UINT kCmdAddToList = 6118;
 constexpr UINT kStrAddToList = 40031;
-constexpr int kEntitlementField = 714;
 
 } // namespace
 
@@ -77,14 +74,6 @@ std::unique_ptr<CMenu> CTickPaneWnd::BuildTitleSymbolMenu() {
     return menu;
 }
 
-BOOL CTickPaneWnd::WantsCompanionItems() const {
-    CFrameMgr* mgr = GetFrameMgr();
-    CTarvelUSNamedPipeMgr* bridge = mgr ? mgr->GetCompanionBridge() : nullptr;
-    if (!bridge || !m_stockKey) return FALSE;
-    if (!CExchAuthUtil::IsEOD(m_stockKey->GetExchID(), m_stockKey->GetField(kEntitlementField))) return FALSE;
-    return bridge->CheckEOD(CTarvelUSNamedPipeMgr::kUSMarketFunction) ? FALSE : TRUE;
-}
-
 void CTickPaneWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
     CTickModeData* data = GetTickModeData(1);
     if (!data) {
@@ -117,7 +106,7 @@ void CTickPaneWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
         }
     }
     if (!popup) return;
-    if (WantsCompanionItems()) AppendCompanionMenuItems(popup);
+    if (WantsCompanionItems(m_stockKey)) AppendCompanionMenuItems(popup);
     m_menuBusy = TRUE;
     FilterContextMenu(popup);
     AppendPanePrefMenuItem(popup);

@@ -205,9 +205,6 @@ public:
     // Where the symbol menu opens: the bottom-left corner of the symbol
     // text, in screen coordinates.
     CPoint TitleSymbolMenuCorner();
-    // The companion program's items are offered for a symbol whose
-    // exchange is seen at end of day here while the companion shows it.
-    BOOL WantsCompanionItems() const;
     // The symbol menu for a right click that the page view received at
     // screen point (x, y); its command arrives by the frame's route. FALSE
     // (and no menu) off the symbol text or without a record or key.
