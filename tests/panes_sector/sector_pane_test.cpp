@@ -110,8 +110,20 @@ TEST_F(SectorPane, ALegacyGroupIdLoadsTheMarketIndexesWithTheirQuotes) {
         const int ratio = key->GetField(79);
         EXPECT_DOUBLE_EQ(pane->GetBarChart().GetValue(row), ratio * 0.01) << row;
     }
-    // Indexes carry no volume share in the simulated market: the share columns stay empty.
-    EXPECT_EQ(list.GetColumnValue(0, 0), CSectorMemberListWnd::kNoValue);
+    // The share of the market's turnover, yesterday's share and the change
+    // between them: the weighted index holds its whole market.
+    for (int row = 0; row < 3; ++row) {
+        CStockKey* key = pane->GetSectorKey(row);
+        const double share = key->GetField(159) * 0.01;
+        CString before;
+        key->GetFieldString(177, before, 0);
+        EXPECT_GT(share, 0) << row;
+        EXPECT_DOUBLE_EQ(list.GetColumnValue(0, row), share) << row;
+        EXPECT_DOUBLE_EQ(list.GetColumnValue(1, row), std::atof(before.GetString())) << row;
+        EXPECT_NEAR(list.GetColumnValue(2, row), share - std::atof(before.GetString()), 1e-9) << row;
+    }
+    EXPECT_DOUBLE_EQ(list.GetColumnValue(0, 0), 100.0);
+    EXPECT_DOUBLE_EQ(list.GetColumnValue(1, 0), 100.0);
 }
 
 TEST_F(SectorPane, ClicksOnANameOrABarSelectTheSector) {
@@ -350,6 +362,15 @@ TEST_F(SectorPane, PrintsAndPaintsRisingRedAndFallingGreen) {
     pane->GetMemberList().RefreshAll(TRUE);
     pane->GetMemberList().Invalidate();
     SavePicture(pane, "sector-pane-layout1.png");
+    // The share of the market's turnover as bars of the chart.
+    pane->GetSettings()->SetLayout(2);
+    pane->GetSettings()->SetType(2);
+    pane->RecalcLayout(client.Width(), client.Height());
+    pane->GetMemberList().RefreshAll(TRUE);
+    pane->GetBarChart().Refresh();
+    pane->Invalidate();
+    EXPECT_GT(pane->GetBarChart().GetValue(0), 0);
+    SavePicture(pane, "sector-pane-share.png");
 }
 
 TEST_F(SectorPane, AnUnknownGroupShowsNoSectorsSafely) {

@@ -578,6 +578,10 @@ void QuoteService::SetupDay(Feed& f, int td) {
     f.memberMinute = INT64_MIN;
     f.snapSecs = INT64_MIN;
     f.openTrialsDone = f.trialsComplete = false;
+    f.shareMarket = ShareMarketOf(f.index);
+    f.shareTape = f.shareMarket >= 0 ? ex.Tape(f.shareMarket, td) : nullptr;
+    f.shareDone = 0;
+    f.shareAmount = 0;
     f.up.Attach(f.data.get());
     f.up.StartDay(td);
     f.up.dirtyQuote = false;
@@ -692,6 +696,19 @@ void QuoteService::SetupDay(Feed& f, int td) {
         int prevRatio = ratio + static_cast<int>(h % 41) - 20;
         d.SetField(FID_FOREIGN_RATIO, ratio);
         d.SetText(FID_PREV_FOREIGN_RATIO, Text("%lld", prevRatio / 100) + "." + Text("%02lld", std::abs(prevRatio % 100)));
+    }
+    if (f.shareMarket >= 0) {
+        // the share of the market's turnover: none before the first trade;
+        // the previous day's share as a text with two decimals
+        d.SetField(FID_FOREIGN_RATIO, QV_MISSING);
+        d.SetText(FID_PREV_FOREIGN_RATIO, "");
+        if (pd.date && ex.IsListed(f.shareMarket, prev)) {
+            const int64_t market = ex.Daily(f.shareMarket, prev).volume;
+            if (market > 0 && pd.volume >= 0 && pd.volume <= market) {
+                const int64_t bp = (pd.volume * 10000 + market / 2) / market;
+                d.SetText(FID_PREV_FOREIGN_RATIO, Text("%lld", bp / 100) + "." + Text("%02lld", bp % 100));
+            }
+        }
     }
     if (in.kind == sim::Kind::Future || in.kind == sim::Kind::Option) {
         d.SetField(FID_OPEN_INTEREST, ex.OpenInterest(f.index, prev));
@@ -1293,6 +1310,41 @@ void QuoteService::Derive(Feed& f, int secs) {
         d.SetField(FID_SETTLEMENT, f.tape->close);
 }
 
+// The listed market's and the OTC market's indexes with members (the market
+// indexes themselves, the industry indexes, Taiwan 50) are measured against
+// the market index of their exchange.
+int QuoteService::ShareMarketOf(int index) const {
+    if (index < 0 || index >= exchange_->Count()) return -1;
+    const sim::Instrument& in = exchange_->At(index);
+    if (in.kind != sim::Kind::Index || in.calendar != sim::Calendar::Taiwan || in.members.empty()) return -1;
+    if (in.symbolType < 2 || in.symbolType > 4) return -1;
+    if (in.exch == 1) return exchange_->Find("TSE.TW");
+    if (in.exch == 2) return exchange_->Find("OTC.TW");
+    return -1;
+}
+
+// Field 159 in hundredths of a percent: the index's traded amount so far
+// over what its market index has traded up to the same second.
+void QuoteService::ApplyShare(Feed& f, int secs) {
+    const sim::DayTape& market = *f.shareTape;
+    const int n = market.TradesUntil(secs);
+    if (n < f.shareDone) {
+        f.shareDone = 0;
+        f.shareAmount = 0;
+    }
+    for (int i = f.shareDone; i < n; ++i) f.shareAmount += market.trades[static_cast<size_t>(i)].volume;
+    f.shareDone = n;
+    qv::SymbolData& d = *f.data;
+    const int32_t own = d.Field(FID_TOTAL_VOLUME);
+    int32_t share = QV_MISSING;
+    if (own != QV_MISSING && own > 0 && f.shareAmount > 0)
+        share = static_cast<int32_t>(std::min<int64_t>((static_cast<int64_t>(own) * 10000 + f.shareAmount / 2) / f.shareAmount, 10000));
+    if (d.Field(FID_FOREIGN_RATIO) != share) {
+        d.SetField(FID_FOREIGN_RATIO, share);
+        f.dirtyQuote = true;
+    }
+}
+
 void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
     if (f.index < 0 && f.alert >= 0) {
         AdvanceAlert(f, now);
@@ -1365,6 +1417,7 @@ void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
                 ApplyMemberStats(f, secs);
             if (in.kind == sim::Kind::Index && in.underlying >= 0 && in.product.empty()) ApplyCompanion(f, tape, secs);
             if (in.kind == sim::Kind::Stock && in.subType == 0 && in.exch <= 2) ApplyOddLots(f, tape, secs);
+            if (f.shareTape) ApplyShare(f, secs);
             SetStatus(f, phase, secs);
             if (traded || f.dirtyQuote) Derive(f, secs);
         }

@@ -214,6 +214,10 @@ private:
     void ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim::DayTape& tape);
     void ApplyTrials(Feed& f, const sim::DayTape& tape, int secs);
     void ApplyOddLots(Feed& f, const sim::DayTape& tape, int secs);
+    // A Taiwan index's share of its market's turnover (field 159), and the
+    // market index it is measured against (-1: none).
+    int ShareMarketOf(int index) const;
+    void ApplyShare(Feed& f, int secs);
     void Derive(Feed& f, int secs);
     void SetStatus(Feed& f, sim::Phase phase, int secs);
     void NotifyFeed(Feed& f);
@@ -353,6 +357,12 @@ struct QuoteService::Feed {
     std::vector<MemberCursor> members;
     int64_t memberMinute = INT64_MIN;
     int64_t snapSecs = INT64_MIN;      // a companion's last snapshot (tick kinds 11-18, 23)
+    // a Taiwan index's market index, followed trade by trade for the share of
+    // the market's turnover (field 159)
+    int shareMarket = -1;
+    std::shared_ptr<const sim::DayTape> shareTape;
+    int shareDone = 0;
+    int64_t shareAmount = 0;
     int64_t rankBucket = INT64_MIN;
     qv::QuoteUpdater up;
     uint64_t dirtyKinds = 0;
