@@ -7,6 +7,7 @@
 #include "app/startup/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "chart/toolmgr.h"
+#include "common/stockmgr.h"
 #include "chart/toolyvaluewnd.h"
 #include "dizi/fontref.h"
 #include "panes/tick/tickmodedata.h"
@@ -31,6 +32,7 @@ BEGIN_MESSAGE_MAP(CTickChartWnd, CTickChildWnd)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEMOVE()
     ON_WM_KEYDOWN()
+    ON_MESSAGE(WM_SESSION_NOTIFY, OnSessionNotify)
 END_MESSAGE_MAP()
 
 namespace {
@@ -88,6 +90,12 @@ void CTickChartWnd::ResetMarks() {
     m_nMinPrice = INT_MAX;
     m_nMaxPriceIdx = QV_MISSING;
     m_nMaxPrice = QV_MISSING;
+    m_nMinPriceShown = INT_MAX;
+    m_nMaxPriceShown = QV_MISSING;
+    m_rcMaxMark.SetRectEmpty();
+    m_rcMinMark.SetRectEmpty();
+    m_rcMaxMarkShown.SetRectEmpty();
+    m_rcMinMarkShown.SetRectEmpty();
     m_nMaxMinVolX = m_nMaxMinVolY = m_nMaxMinVol = m_nMaxMinVolShown = 0;
     m_bMaxMinVolSet = FALSE;
     m_rcMaxMinVol.SetRectEmpty();
@@ -229,7 +237,7 @@ BOOL CTickChartWnd::IsSecsMode() {
 }
 
 void CTickChartWnd::ResetData(BOOL withPoints) {
-    (void)withPoints;
+    if (withPoints) ClearPriceDiff();
     m_nTickFirst = -1;
     m_arrTickTimes.clear();
     m_nHighPrice = QV_MISSING;
@@ -345,6 +353,7 @@ void CTickChartWnd::FullReload(BOOL remember) {
     }
     LoadBenchmarks();
     UpdateModes();
+    ReloadMarkData(key);
     InitChartDrawSecs();
     if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nTradeTickKind));
     SubscribeIndicatorTicks();
@@ -390,6 +399,20 @@ BOOL CTickChartWnd::RecalcAll(CDC* pDC, CStockKey* key) {
 
 void CTickChartWnd::OnSymbolChanged() { FullReload(TRUE); }
 
+void CTickChartWnd::ReloadMarkData(CStockKey* key) {
+    ClearPriceDiff();
+    for (CDPLevel& l : m_aCDP) l = CDPLevel();
+    CTickModeData* data = GetHostModeData();
+    if (!key || !data) return;
+    if (HasPriceDiff(key)) {
+        const int kind = PriceTickKind();
+        const int n = GetTickCurrentIndex(key, kind);
+        if (n > 0) BuildPriceDiffPoints(key, kind, 0, n);
+    }
+    if (data->GetShowCDP()) RequestCDPLevels(key);
+    ReloadAlertPrices();
+}
+
 void CTickChartWnd::OnShowChild(BOOL shown) {
     if (shown)
         FullReload(FALSE);
@@ -402,6 +425,7 @@ void CTickChartWnd::OnDataReload() {
     UpdateModes();
     InitChartDrawSecs();
     CStockKey* key = GetStockKey();
+    ReloadMarkData(key);
     if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nTradeTickKind));
     ResetDrawState();
     if (key) {
@@ -422,6 +446,8 @@ void CTickChartWnd::OnYScaleChanged() {
     ResetDrawState();
     CStockKey* key = GetStockKey();
     if (key) {
+        CTickModeData* data = GetHostModeData();
+        if (data && data->GetShowCDP()) RequestCDPLevels(key);
         if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nTradeTickKind));
         RecalcAll(nullptr, key);
         ResetMarks();
@@ -542,6 +568,7 @@ void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
                 r.UnionRect(&r, &b);
             }
     }
+    if (forThisSymbol) AddMovedMarks(r);
     CTickModeData* md = nullptr;
     if (m_bMaxMinVolSet && (m_rcMaxMinVol != m_rcMaxMinVolShown || m_nMaxMinVol != m_nMaxMinVolShown)) {
         md = GetHostModeData();
@@ -650,6 +677,7 @@ CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM) {
                 const int from = m_nBucketsUsed > 0 ? m_arrBuckets[static_cast<size_t>(m_nBucketsUsed - 1)].nEndTick : 0;
                 UpdateSecsBuckets(from, GetTickCurrentIndex(key, m_nTradeTickKind));
             }
+            if (UpdatePriceDiff(key) && data->GetShowPriceDiff()) whole = true;
             BOOL changed = FALSE;
             TimedStep(key, "CalcPriceValue", [&] { CalcPriceRange(changed); });
             if (changed) {
@@ -693,6 +721,12 @@ CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM) {
     case VDS_TICK_RELOAD:
         ResetDrawState();
         FullReload(FALSE);
+        return client;
+    case VDS_DB_DATA:
+        if (!data->GetShowCDP()) return none;
+        LoadCDPLevels(key);
+        ResetDrawState();
+        RecalcAll(nullptr, key);
         return client;
     default:
         return none;

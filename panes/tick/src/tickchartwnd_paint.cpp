@@ -171,6 +171,7 @@ void CTickChartWnd::PaintChart(CDC* pDC, const CRect& client, BOOL forPrint) {
     if (m_nVolMode != 0 && (!a[kVolume].IsRectEmpty() || !a[kVolLabel].IsRectEmpty() || !a[kOverVolLabel].IsRectEmpty()))
         DrawVolumeLabels(pDC, a);
     DrawAreaBorders(pDC, a);
+    DrawCDPLevels(pDC, key, a[kPrice], a[kCdp]);
     if (!a[kVolume].IsRectEmpty() && m_nVolMax > 0) {
         const long long start = NowMs();
         if (m_bTickMode)
@@ -182,10 +183,23 @@ void CTickChartWnd::PaintChart(CDC* pDC, const CRect& client, BOOL forPrint) {
             ChartLog().Write(QVLOG_INFO, "[%s]TickChart DrawMinVol over elapse([%d]millisecs)!", key->GetID().GetString(),
                              static_cast<int>(ms));
     }
+    if (HasPriceDiff(key)) {
+        CalcPriceDiffArea(a[kCurve], a[kVolume], a[kPrice]);
+        if (data->GetShowPriceDiff()) DrawPriceDiffBars(pDC, m_rcPriceDiff);
+    }
     if (IsValidQuoteValue(m_nHighPrice, key->GetSymbolType(), key->GetSubType()) &&
         IsValidQuoteValue(m_nLowPrice, key->GetSymbolType(), key->GetSubType()) && m_nLowPrice != INT_MAX &&
         !a[kPrice].IsRectEmpty())
         DrawPriceCurves(pDC, a[kPrice]);
+    if (!forPrint) DrawAlertPriceLines(pDC, a[kPrice]);
+    {
+        const long long start = NowMs();
+        DrawMaxMin(pDC, key, a[kPrice]);
+        const long long ms = NowMs() - start;
+        if (!forPrint && LogPerformance() && ms > 10)
+            ChartLog().Write(QVLOG_INFO, "[%s]TickChart DrawMaxMin over elapse([%d]millisecs)!",
+                             key->GetID().GetString(), static_cast<int>(ms));
+    }
     DrawMaxMinVol(pDC, a);
     FollowMarkMove();
     DrawToolFigures(pDC);
@@ -339,8 +353,10 @@ void CTickChartWnd::DrawPriceScale(CDC* pDC, CStockKey* key, const CRect& column
         if (!refOk || !SplitPriceArea(key, ref, area, upper, lower, splitY)) return;
         CDrawFunc::DrawArtLine(pDC, area.left + 1, splitY, area.right, splitY, kRefPattern, SchemeColor(90),
                                SchemeColor(20));
+        m_nDiffBase = splitY;
     } else if (refOk) {
         const int y = PriceToY(ref, area, area, 0, top, bottom, true);
+        m_nDiffBase = y;
         if (ref >= bottom && ref <= top && y >= area.top && y < area.bottom)
             CDrawFunc::DrawArtLine(pDC, area.left + 1, y, area.right, y, kRefPattern, SchemeColor(90), SchemeColor(20));
     }

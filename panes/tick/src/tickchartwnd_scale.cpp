@@ -234,6 +234,7 @@ BOOL CTickChartWnd::CalcDataRange(CStockKey* key, int cls) {
     if (!GetTickPriceRange(key, first, INT_MAX, hi, lo)) return FALSE;
     if (!Usable(key, hi) || !Usable(key, lo)) return FALSE;
     WidenByBenchmarks(key, hi, lo);
+    WidenByCDP(key, hi, lo);
     const int up = GetField(key, kFieldLimitUp), down = GetField(key, kFieldLimitDown);
     const auto clampToLimits = [&] {
         if (!LimitsValid(up, down)) return;

@@ -202,7 +202,8 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
         return std::vector<int>{d->GetChart(),      d->GetYScale(),      d->GetPercent(),
                                 d->GetYLabel(),     d->GetLineColor(),   d->GetShowBenchmark() ? 1 : 0,
                                 d->GetVolume(),     d->GetVolumeScale(), d->GetShowMaxMinuteVol(),
-                                d->GetShowCDP(),    d->GetShowMaxMinPrice()};
+                                d->GetShowCDP(),    d->GetShowMaxMinPrice(), d->GetShowPriceDiff(),
+                                d->GetShowAlertPrice(), d->GetShowMOPrice()};
     };
     const std::vector<int> chartBefore = chartSettings(current);
     current->SetSymbolRotate(edited->GetSymbolRotate());

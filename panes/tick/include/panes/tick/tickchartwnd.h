@@ -23,6 +23,7 @@
 #include "panes/tick/tickchildwnd.h"
 
 #include <array>
+#include <climits>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -278,6 +279,65 @@ public:
     COLORREF SignColor(int value);
     COLORREF TickDirectionColor(CStockKey* key, int tick);
 
+    // ---- marks: the day's highest and lowest, the CDP levels, the
+    // price differences and the alert prices ----
+    struct CDPLevel {
+        int value = static_cast<int>(0x80000000u);   // missing when not loaded
+        CString price;                              // price text
+        CString text;                               // description
+        CRect rect;                                 // the "*" mark as drawn
+    };
+    // Fills the four CDP levels from the key's price-level data (AH, NH, NL
+    // and AL, top down); levels of equal value share their descriptions.
+    void LoadCDPLevels(CStockKey* key);
+    // Asks for the price-level data and their names, then loads the levels.
+    void RequestCDPLevels(CStockKey* key);
+    const std::array<CDPLevel, 4>& GetCDPLevels() const { return m_aCDP; }
+    // The text and rectangle of the highest (or lowest) price mark over a
+    // price area; FALSE when there is no mark to show.
+    BOOL CalcMaxMinMark(CDC* pDC, CStockKey* key, CFontRef* font, const CRect& priceArea, BOOL highest, CRect& out,
+                        CString& text);
+    // A one-pixel line at a price across a price area (with its label unless
+    // `noLabel`); its y, or missing when the price is off the drawn scale.
+    int DrawPriceLine(CDC* pDC, CStockKey* key, const CRect& area, int price, COLORREF colour, BOOL noLabel,
+                      const CString& caption);
+    void DrawPriceLineLabel(CDC* pDC, CStockKey* key, const CRect& area, int y, int price, COLORREF colour,
+                            const CString& caption);
+    void DrawMaxMin(CDC* pDC, CStockKey* key, const CRect& priceArea);
+    void DrawCDPLevels(CDC* pDC, CStockKey* key, const CRect& priceArea, const CRect& column);
+    void DrawCDPMarks(CDC* pDC, const std::array<int, 4>& ys, const CRect& column);
+    const CRect& GetMaxMarkRect() const { return m_rcMaxMark; }
+    const CRect& GetMinMarkRect() const { return m_rcMinMark; }
+    int GetMaxPrice() const { return m_nMaxPrice; }
+    int GetMinPrice() const { return m_nMinPrice; }
+    // Price differences (futures less the underlying, as the quote store
+    // gives them): ticks first..end-1 of a kind into the series of the
+    // current mode; FALSE without a key (both series emptied).
+    virtual BOOL BuildPriceDiffPoints(CStockKey* key, int kind, int first, int end);
+    void ClearPriceDiff();
+    void CalcPriceDiffMax();
+    // The index of the point of a time (rounded down to its minute outside
+    // tick mode, written back); FALSE when there is none.
+    BOOL FindPriceDiffPoint(CStockKey* key, int& time, int& index);
+    void CalcPriceDiffArea(const CRect& curve, const CRect& volume, const CRect& price);
+    void DrawPriceDiffBars(CDC* pDC, const CRect& strip);
+    static int PriceDiffToY(int value, const CRect& strip, int maxAbs);
+    // Whether the symbol has price differences: futures other than spreads.
+    static BOOL HasPriceDiff(CStockKey* key);
+    const std::vector<std::pair<int, int>>& GetPriceDiffPoints() const {
+        return m_bTickMode ? m_vecDiffTick : m_vecDiffMin;
+    }
+    int GetPriceDiffMax() const { return m_nPriceDiffMax; }
+    const CRect& GetPriceDiffRect() const { return m_rcPriceDiff; }
+    int GetDiffBase() const { return m_nDiffBase; }
+    // The values of the symbol's active price alerts, as typed.
+    void ReloadAlertPrices();
+    const std::vector<CString>& GetAlertPrices() const { return m_arrAlertPrices; }
+    void DrawAlertPriceLines(CDC* pDC, const CRect& priceArea);
+    // The tick pane's relay of the session service's notices: alerts
+    // changed (3 with event 39), or everything to be drawn again (0).
+    LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);
+
     // ---- messages ----
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnDestroy();
@@ -446,6 +506,25 @@ private:
     // state of each curve of the list in use.
     std::array<std::vector<std::unique_ptr<CStockKey>>, 2> m_arrBenchKeys;
     std::vector<TickChartDrawState::Curve> m_benchState;
+
+    // Marks (see the operations above).
+    std::array<CDPLevel, 4> m_aCDP{};
+    int m_nMinPriceShown = INT_MAX, m_nMaxPriceShown = static_cast<int>(0x80000000u);
+    CRect m_rcMaxMark, m_rcMinMark, m_rcMaxMarkShown, m_rcMinMarkShown;
+    std::vector<std::pair<int, int>> m_vecDiffMin, m_vecDiffTick;
+    int m_nPriceDiffMax = 0;
+    int m_nDiffBuilt = 0;   // ticks of the current mode the series hold
+    CRect m_rcPriceDiff;
+    int m_nDiffBase = -1;
+    std::vector<CString> m_arrAlertPrices;
+    // The price differences, CDP levels and alert prices of the symbol anew.
+    void ReloadMarkData(CStockKey* key);
+    // Widens a price range by the CDP levels (with ShowCDP).
+    void WidenByCDP(CStockKey* key, int& hi, int& lo);
+    // The price differences of the ticks that came since the last build.
+    BOOL UpdatePriceDiff(CStockKey* key);
+    // Repaints of the highest and lowest marks that moved.
+    void AddMovedMarks(CRect& r);
 
     std::vector<tickchart::TickBucket> m_arrBuckets;
     int m_nMergeSecs = 5;

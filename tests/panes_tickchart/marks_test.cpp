@@ -1,0 +1,225 @@
+// The tick chart's marks over the simulated exchange: the day's highest and
+// lowest price, the CDP levels, the price differences of futures and the
+// lines of the symbol's price alerts.
+#include "panes/tick/tickchartwnd.h"
+#include "tick_pane_fixture.h"
+
+#include "common/stockmgr.h"
+#include "qvalert/alertmgr.h"
+#include "qvalert/symbolalertdata.h"
+#include "qvstock/qvstock.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+using namespace ticktest;
+using tickchart::Areas;
+
+class TickChartMarks : public TickPaneFixture {
+protected:
+    CTickChartWnd* MakeChart(const char* symbol, int chart, void (*setup)(CTickModeData*) = nullptr) {
+        if (!MakePane(symbol, 1, false, 900, 560)) return nullptr;
+        CTickModeData* data = pane->GetTickModeData(1);
+        data->SetChart(chart);
+        data->SetShowBenchmark(false);
+        if (setup) setup(data);
+        pane->SetSubMode(1);
+        auto* wnd = dynamic_cast<CTickChartWnd*>(pane->GetChildAt(0));
+        if (!wnd) return nullptr;
+        host.ShowWindow(SW_SHOW);
+        wnd->OnSymbolChanged();
+        Run(1);
+        // The pane settles its layout on its first paint; the second paint
+        // draws the chart in its final place.
+        Paint(pane);
+        Paint(wnd);
+        return wnd;
+    }
+    void Paint(CWnd* wnd) {
+        wnd->InvalidateRect(nullptr, TRUE);
+        wnd->UpdateWindow();
+        win32ui::PumpMessagesUntil([] { return false; }, 50);
+    }
+    static void SavePicture(CWnd* wnd, const char* name) {
+        const char* folder = std::getenv("SORVIK_PICS");
+        if (!folder) return;
+        EXPECT_TRUE(win32ui::RenderWindowToPng(wnd->GetSafeHwnd(), (std::string(folder) + "/" + name).c_str()));
+    }
+    // The value of a price level of the symbol's stored data ("AH", ...).
+    static int LevelValue(CStockKey* key, const char* label) {
+        int scale = 1;
+        for (int i = 0; i < key->GetDecimalPt(); ++i) scale *= 10;
+        for (int i = 0, n = key->GetDBItemCount(DB_PRICE_LEVELS, ""); i < n; ++i) {
+            const CStringArray* item = key->GetDBItemStringArrayAt(DB_PRICE_LEVELS, i, "");
+            if (item && item->GetSize() > 1 && item->GetAt(0) == label)
+                return static_cast<int>(std::atof(item->GetAt(1).GetString()) * scale + 0.5);
+        }
+        return QV_MISSING;
+    }
+};
+
+TEST_F(TickChartMarks, CdpLevelsComeFromThePriceLevelsTopDownAndMarkTheColumn) {
+    clock.Advance(2LL * 3600 * 1000);
+    CTickChartWnd* chart = MakeChart("2330.TW", 1, [](CTickModeData* d) { d->SetShowCDP(1); });
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    const char* labels[] = {"AH", "NH", "NL", "AL"};
+    const auto& levels = chart->GetCDPLevels();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(levels[static_cast<size_t>(i)].value, LevelValue(key, labels[i])) << labels[i];
+        EXPECT_FALSE(levels[static_cast<size_t>(i)].text.IsEmpty()) << labels[i];
+        EXPECT_FALSE(levels[static_cast<size_t>(i)].price.IsEmpty()) << labels[i];
+    }
+    EXPECT_GT(levels[0].value, levels[1].value);
+    EXPECT_GT(levels[2].value, levels[3].value);
+    Areas a;
+    CClientDC dc(chart);
+    ASSERT_TRUE(chart->GetAreas(&dc, a));
+    const CRect column = a[tickchart::kCdp];
+    ASSERT_FALSE(column.IsRectEmpty());
+    EXPECT_EQ(column.top, a[tickchart::kPrice].top);
+    // The range takes the outer levels in on a stock with limits only where
+    // they lie within the limits; a level on the scale has its "*" mark in
+    // the column, one off the scale none.
+    for (const auto& l : levels) {
+        const bool onScale = l.value >= chart->GetLowPrice() && l.value <= chart->GetHighPrice();
+        EXPECT_EQ(!l.rect.IsRectEmpty(), onScale) << l.value;
+        if (onScale) EXPECT_EQ(l.rect.left, column.left);
+    }
+    SavePicture(pane, "tick-chart-cdp.png");
+}
+
+TEST_F(TickChartMarks, HighestAndLowestMarksSitAtTheDaysExtremes) {
+    clock.Advance(2LL * 3600 * 1000);
+    CTickChartWnd* chart = MakeChart("2330.TW", 1, [](CTickModeData* d) {
+        d->SetShowMaxMinPrice(1);
+        d->SetYScale(3);
+    });
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    EXPECT_EQ(chart->GetMaxPrice(), key->GetField(FID_HIGH));
+    EXPECT_EQ(chart->GetMinPrice(), key->GetField(FID_LOW));
+    Areas a;
+    ASSERT_TRUE(chart->GetAreas(nullptr, a));
+    const CRect price = a[tickchart::kPrice];
+    for (const CRect& r : {chart->GetMaxMarkRect(), chart->GetMinMarkRect()}) {
+        ASSERT_FALSE(r.IsRectEmpty());
+        EXPECT_TRUE(price.PtInRect(r.TopLeft()) && r.right <= price.right && r.bottom <= price.bottom);
+    }
+    // The highest mark stands above the lowest.
+    EXPECT_LT(chart->GetMaxMarkRect().bottom, chart->GetMinMarkRect().top);
+    SavePicture(pane, "tick-chart-maxmin.png");
+
+    // Switched off, neither mark is drawn.
+    pane->GetTickModeData(1)->SetShowMaxMinPrice(0);
+    Paint(chart);
+    EXPECT_TRUE(chart->GetMaxMarkRect().IsRectEmpty());
+    EXPECT_TRUE(chart->GetMinMarkRect().IsRectEmpty());
+}
+
+TEST_F(TickChartMarks, FuturesPriceDifferencesOneAMinuteOutsideThePreOpen) {
+    clock.Advance(2LL * 3600 * 1000);
+    CTickChartWnd* chart = MakeChart("TX00.TF", 1, [](CTickModeData* d) { d->SetShowPriceDiff(1); });
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    ASSERT_TRUE(CTickChartWnd::HasPriceDiff(key));
+    const auto& points = chart->GetPriceDiffPoints();
+    ASSERT_FALSE(points.empty());
+    int largest = 0;
+    std::set<int> minutes;
+    for (const auto& [t, v] : points) {
+        EXPECT_EQ(t % 60 == 0 || t == 1, true) << t;
+        EXPECT_FALSE(t >= 31500 && t <= 32399) << t;
+        EXPECT_TRUE(minutes.insert(t).second) << t;   // one point a minute
+        largest = std::max(largest, std::abs(v));
+    }
+    EXPECT_EQ(chart->GetPriceDiffMax(), largest);
+    // The point of a minute is found from any second in it.
+    int time = points.back().first + 37, index = -1;
+    ASSERT_TRUE(chart->FindPriceDiffPoint(key, time, index));
+    EXPECT_EQ(time, points.back().first);
+    EXPECT_EQ(index, static_cast<int>(points.size()) - 1);
+    // With a volume area of its own the strip straddles the border.
+    Areas a;
+    CClientDC dc(chart);
+    ASSERT_TRUE(chart->GetAreas(&dc, a));
+    EXPECT_EQ(chart->GetDiffBase(), a[tickchart::kVolume].top);
+    EXPECT_EQ(chart->GetPriceDiffRect().CenterPoint().y, a[tickchart::kVolume].top);
+    // New trades add their minutes.
+    const size_t before = points.size();
+    Run(180);
+    EXPECT_GT(chart->GetPriceDiffPoints().size(), before);
+    Paint(chart);
+    SavePicture(pane, "tick-chart-pricediff.png");
+
+    // A stock has none.
+    TearDownPane();
+    chart = MakeChart("2330.TW", 1, [](CTickModeData* d) { d->SetShowPriceDiff(1); });
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->GetPriceDiffPoints().empty());
+}
+
+TEST(TickChartPriceDiff, ValuesMapOntoTheStrip) {
+    const CRect strip(0, 100, 10, 201);   // d = 100, zero at 150
+    const struct {
+        int value, max, y;
+    } cases[] = {{0, 50, 150}, {50, 50, 100}, {-50, 50, 200}, {25, 50, 125}, {-25, 50, 175},
+                 {80, 50, 100}, {-80, 50, 200}, {7, 0, 150}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CTickChartWnd::PriceDiffToY(c.value, strip, c.max), c.y) << c.value << " of " << c.max;
+}
+
+TEST_F(TickChartMarks, ActivePriceAlertsDrawTheirLines) {
+    CQvAlertMgr mgr;
+    const std::string folder = (home.path() / "Data").string();
+    ASSERT_EQ(mgr.Init(folder.c_str(), "test", nullptr, ""), 1);
+    ASSERT_TRUE(InitTarvelSymbolAlertData(&mgr));
+    clock.Advance(2LL * 3600 * 1000);
+    CStockKey probe("2330.TW");
+    const int ref = probe.GetField(FID_REF);
+    CString above, below;
+    probe.GetPriceString(probe.FindUpperPrice(ref), above, 0);
+    probe.GetPriceString(ref, below, 0);
+    QvAlertItem on;
+    on.value = above.GetString();
+    QvAlertItem off;
+    off.value = below.GetString();
+    off.active = false;
+    QvAlertItem volume;
+    volume.kind = ALERT_VOLUME;
+    volume.value = "1000";
+    ASSERT_TRUE(mgr.AddAlert("2330.tw", on));
+    ASSERT_TRUE(mgr.AddAlert("2330.tw", off));
+    ASSERT_TRUE(mgr.AddAlert("2330.tw", volume));
+    CTickChartWnd* chart = MakeChart("2330.TW", 1, [](CTickModeData* d) { d->SetShowAlertPrice(1); });
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->GetAlertPrices().size(), 1u);
+    EXPECT_EQ(chart->GetAlertPrices()[0], above);
+    SavePicture(pane, "tick-chart-alert.png");
+
+    // An alert switched on is drawn after the alert notice reaches the chart.
+    ASSERT_TRUE(mgr.SetAlertActive("2330.TW", 1, true));
+    char record[128] = {};
+    const int32_t type = 39;
+    std::memcpy(record + 72, &type, sizeof type);
+    chart->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(record));
+    EXPECT_EQ(chart->GetAlertPrices().size(), 2u);
+    // Other notices leave the list.
+    ASSERT_TRUE(mgr.SetAlertActive("2330.TW", 1, false));
+    const int32_t other = 18;
+    std::memcpy(record + 72, &other, sizeof other);
+    chart->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(record));
+    EXPECT_EQ(chart->GetAlertPrices().size(), 2u);
+    TearDownPane();
+    LogoutTarvelSymbolAlertData();
+    mgr.Fini();
+}
+
+} // namespace
