@@ -25,6 +25,7 @@
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
 #include "pages/pageviewwnd.h"
+#include "pages/panesettingscommand.h"
 #include "pages/panerecord.h"
 #include "pages/paneservices.h"
 #include "pages/panewnd.h"
@@ -180,6 +181,10 @@ BEGIN_MESSAGE_MAP(CPaneFrame, CWnd)
     ON_UPDATE_COMMAND_UI(kCmdFramePaneSettings, OnUpdatePaneSettingsCmd)
     ON_COMMAND(kCmdFrameRemoveTools, OnRemoveToolsCmd)
     ON_UPDATE_COMMAND_UI(kCmdFrameRemoveTools, OnUpdateRemoveToolsCmd)
+    ON_COMMAND_RANGE(kCmdPaneBenchmark, kCmdPanePageCommand, OnPaneSettingsCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(kCmdPaneFrequencyMenu, kCmdPanePageCommand, OnUpdatePaneSettingsCommand)
+    ON_COMMAND_RANGE(kCmdPaneColumnCountFirst, kCmdPaneColumnCountLast, OnColumnCountCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(kCmdPaneColumnCountFirst, kCmdPaneColumnCountLast, OnUpdatePaneSettingsCommand)
 END_MESSAGE_MAP()
 
 CPaneFrame::CPaneFrame() = default;
@@ -2038,3 +2043,28 @@ void CPaneFrame::OnUpdateRemoveToolsCmd(CCmdUI* pCmdUI)
     CWnd* toolWnd = pane ? pane->GetToolWnd() : nullptr;
     pCmdUI->Enable(record && toolWnd && toolWnd->GetSafeHwnd() && record->GetToolCount() > 0);
 }
+
+// ---- settings commands of the active pane ----
+
+void CPaneFrame::OnPaneSettingsCommand(UINT id)
+{
+    PaneSettingsCommand command(this);
+    switch (id) {
+    case kCmdPaneBenchmark: command.ForwardBenchmarkCommand(); break;
+    case kCmdPaneTitleList: command.OpenQuoteTitleDialog(); break;
+    case kCmdPaneKChartMain: command.OpenKChartSheet(0); break;
+    case kCmdPaneKChartSub: command.OpenKChartSheet(1); break;
+    case kCmdPaneOptionSheet: command.OpenOptionSheet(); break;
+    case kCmdPaneSignalSheet: command.OpenSignalSheet(); break;
+    case kCmdPanePageCommand: command.ForwardPageCommand(); break;
+    default: break;
+    }
+}
+
+void CPaneFrame::OnColumnCountCommand(UINT id)
+{
+    PaneSettingsCommand command(this);
+    command.SetColumnCount(static_cast<int>(id - kCmdPaneColumnCountFirst));
+}
+
+void CPaneFrame::OnUpdatePaneSettingsCommand(CCmdUI* pCmdUI) { PaneSettingsCommand::UpdateCommand(this, pCmdUI); }

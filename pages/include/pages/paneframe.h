@@ -295,6 +295,12 @@ public:
     // takes drawing tools and at least one figure.
     void OnRemoveToolsCmd();
     void OnUpdateRemoveToolsCmd(CCmdUI* pCmdUI);
+    // 7103-7109: the active pane's settings commands (PaneSettingsCommand);
+    // 9661-9665: its number of grids side by side. The update handler
+    // serves 7101-7109 and 9661-9665.
+    void OnPaneSettingsCommand(UINT id);
+    void OnColumnCountCommand(UINT id);
+    void OnUpdatePaneSettingsCommand(CCmdUI* pCmdUI);
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -1,0 +1,68 @@
+#pragma once
+// The pane frame's commands that change the settings of its active pane:
+// the settings sheets of a K-line chart, option or signal pane, the column
+// set of a quote list, the number of side-by-side grids of a quote list or a
+// time-and-sales pane, and two commands handed on to the frame's own window.
+//
+// `PaneSettingsCommand` is made on the stack for one command and holds the
+// frame only. Every change is made on a copy of the active pane's settings
+// record; the copy is handed to the active pane (`CPaneWnd::ApplyModeData`),
+// which compares it with its own record and repaints what changed. A sheet
+// or dialog runs only while the one-settings-dialog gate lets it.
+#include "win32/types.h"
+
+class CPaneFrame;
+class CCmdUI;
+
+// The frame's command ids of these operations.
+inline constexpr UINT kCmdPaneFrequencyMenu = 7101;   // tool-bar pop-up (K-line frequencies)
+inline constexpr UINT kCmdPaneColumnsMenu = 7102;     // tool-bar pop-up (columns)
+inline constexpr UINT kCmdPaneBenchmark = 7103;
+inline constexpr UINT kCmdPaneTitleList = 7104;
+inline constexpr UINT kCmdPaneKChartMain = 7105;
+inline constexpr UINT kCmdPaneKChartSub = 7106;
+inline constexpr UINT kCmdPaneOptionSheet = 7107;
+inline constexpr UINT kCmdPaneSignalSheet = 7108;
+inline constexpr UINT kCmdPanePageCommand = 7109;
+inline constexpr UINT kCmdPaneColumnCountFirst = 9661;   // 1 grid
+inline constexpr UINT kCmdPaneColumnCountLast = 9665;    // 5 grids
+// What 7103 and 7109 send to the frame's window.
+inline constexpr UINT kCmdPaneBenchmarkTarget = 7511;
+inline constexpr UINT kCmdPaneRestorePage = 6121;
+
+class PaneSettingsCommand {
+public:
+    explicit PaneSettingsCommand(CPaneFrame* frame) : m_frame(frame) {}
+
+    // 7103: the tick pane's benchmark command (7511) to the frame's window.
+    void ForwardBenchmarkCommand();
+    // 7104: the column set dialog on a copy of the quote list's settings;
+    // the dialog's record is handed back after OK and after Cancel.
+    void OpenQuoteTitleDialog();
+    // 7105 (kind 0: the main-chart page) and 7106 (kind 1: the moving-average,
+    // overlay and indicator pages) of the K-line chart settings sheet; the
+    // edited copy is handed back after OK only.
+    void OpenKChartSheet(int kind);
+    // 7107: the option settings sheet (handed back after OK or Cancel). The
+    // program has no option settings sheet yet: nothing happens.
+    void OpenOptionSheet();
+    // 7108: the signal settings sheet while the signal pane's record shows
+    // its table; handed back after OK only.
+    void OpenSignalSheet();
+    // 7109: the page's restore command (6121) to the frame's window.
+    void ForwardPageCommand();
+    // 9661-9665 with n = command - 9661: the quote list (mode 4) or the
+    // time-and-sales pane (mode 5) shows n + 1 grids side by side; any other
+    // mode: nothing.
+    void SetColumnCount(int n);
+
+    // The enable and check state of 7101-7109 and 9661-9665 for the frame's
+    // active pane.
+    static void UpdateCommand(CPaneFrame* frame, CCmdUI* pCmdUI);
+
+    // Whether the program has a settings sheet for option panes.
+    static BOOL HasOptionSheet() { return FALSE; }
+
+private:
+    CPaneFrame* m_frame;
+};
