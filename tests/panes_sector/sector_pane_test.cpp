@@ -119,8 +119,8 @@ TEST_F(SectorPane, ALegacyGroupIdLoadsTheMarketIndexesWithTheirQuotes) {
         key->GetFieldString(177, before, 0);
         EXPECT_GT(share, 0) << row;
         EXPECT_DOUBLE_EQ(list.GetColumnValue(0, row), share) << row;
-        EXPECT_DOUBLE_EQ(list.GetColumnValue(1, row), std::atof(before.GetString())) << row;
-        EXPECT_NEAR(list.GetColumnValue(2, row), share - std::atof(before.GetString()), 1e-9) << row;
+        EXPECT_DOUBLE_EQ(list.GetColumnValue(1, row), std::atof(before.GetString()) * 100) << row;
+        EXPECT_NEAR(list.GetColumnValue(2, row), share - std::atof(before.GetString()) * 100, 1e-9) << row;
     }
     EXPECT_DOUBLE_EQ(list.GetColumnValue(0, 0), 100.0);
     EXPECT_DOUBLE_EQ(list.GetColumnValue(1, 0), 100.0);

@@ -1,5 +1,5 @@
 // A Taiwan index's share of its market's turnover (field 159) and the
-// previous day's share (the text of field 177), against the exchange's tapes.
+// previous day's share (the text of field 177, a fraction), against the exchange's tapes.
 #include "quote_fixture.h"
 
 #include <cstdlib>
@@ -44,7 +44,7 @@ TEST_F(MarketShare, IndexesCarryTheirShareOfTheMarketsAmount) {
             EXPECT_NEAR(std::atof(text.GetString()), expected / 100.0, 0.006) << text.GetString();
         }
     }
-    // yesterday's share as a text with two decimals
+    // yesterday's share as a fraction with four decimals
     for (size_t i = 0; i < std::size(cases); ++i) {
         const int index = ex.Find(cases[i].id), market = ex.Find(cases[i].market);
         const int prev = ex.PrevTradingDay(index, kDate);
@@ -52,7 +52,7 @@ TEST_F(MarketShare, IndexesCarryTheirShareOfTheMarketsAmount) {
         ASSERT_GT(all, 0);
         const int64_t bp = (own * 10000 + all / 2) / all;
         char want[32];
-        std::snprintf(want, sizeof want, "%lld.%02lld", static_cast<long long>(bp / 100), static_cast<long long>(bp % 100));
+        std::snprintf(want, sizeof want, "%lld.%04lld", static_cast<long long>(bp / 10000), static_cast<long long>(bp % 10000));
         CString before;
         keys[i]->GetFieldString(177, before, 0);
         EXPECT_EQ(std::string(before.GetString()), want) << cases[i].id;

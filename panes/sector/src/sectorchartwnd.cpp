@@ -175,11 +175,12 @@ BOOL CSectorBarChartWnd::Refresh()
                 CString text;
                 const double now =
                     key->GetDoubleFieldString(159, text, 0) != -2147483648.0 ? std::atof(text.GetString()) : -1;
-                // The previous day's share, a percent text like the current one.
+                // The previous day's share, a fraction: times 100 a percent
+                // like the current one.
                 CString before;
                 key->GetFieldString(177, before, 0);
                 before.Trim();
-                const double prev = !before.IsEmpty() && before != "--" ? std::atof(before.GetString()) : -1;
+                const double prev = !before.IsEmpty() && before != "--" ? std::atof(before.GetString()) * 100 : -1;
                 const double v = now != -1 && prev != -1 ? now - prev : 0;
                 m_values[i] = v;
                 widen(v);

@@ -297,12 +297,13 @@ void CSectorMemberListWnd::FillField177Column()
         CStockKey* key = KeyOf(i);
         if (!key)
             continue;
-        // The previous day's share, a percent text like column 6's.
+        // The previous day's share as a fraction: times 100 it is a percent
+        // like column 6's.
         CString text;
         key->GetFieldString(177, text, 0);
         text.Trim();
         if (!text.IsEmpty() && text != "--")
-            m_values[1][static_cast<size_t>(i)] = std::atof(text.GetString());
+            m_values[1][static_cast<size_t>(i)] = std::atof(text.GetString()) * 100;
     }
 }
 

@@ -92,6 +92,8 @@ int CSectorPaneWnd::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     if (!m_tabs.Create(WS_CHILD | WS_VISIBLE, none, this, kTabId))
         return -1;
+    if (!m_scatter.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, none, this, kScatterId))
+        return -1;
     if (m_memberList.Create(this, none, kListId) == -1)
         return -1;
     return 0;
@@ -128,6 +130,10 @@ void CSectorPaneWnd::InitialUpdate()
     m_memberList.SetFixedColumns();
     m_memberList.UpdateTextHeight();
     m_memberList.LoadCycleSettings();
+    m_scatter.Init();
+    if (!settings->GetShowScatter())
+        m_scatter.Reload(FALSE);
+    m_showIdxInfo = settings->GetShowIdxInfo();
     m_memberList.SetTopRow(start);
     if (CFontRef* font = settings->GetFont(0))
         m_tabs.SetTabFont(font->GetFont(), FALSE);
@@ -555,6 +561,8 @@ void CSectorPaneWnd::RecalcLayout(int cx, int cy)
         wnd.MoveWindow(x, y, std::max(width, 0), std::max(height, 0), TRUE);
         wnd.ShowWindow(SW_SHOW);
     };
+    // The right-hand column stays hidden.
+    m_scatter.ShowWindow(SW_HIDE);
     if (chart && settings->GetShowTab() && !IsFullScreenBare(this)) {
         cy -= kTabHeight;
         place(m_tabs, 0, cy, w, kTabHeight);

@@ -272,6 +272,8 @@ LRESULT CSectorPaneWnd::OnReloadQuotes(WPARAM, LPARAM)
     m_barChart.Reset();
     m_barChart.Refresh();
     const int top = m_memberList.GetTopRow();
+    if (m_scatter.GetSafeHwnd())
+        m_scatter.SendMessage(0x605, 0, 0);
     m_memberList.SetTopRow(top < GetSectorCount() ? top : 0);
     m_memberList.UpdateScrollInfo();
     Invalidate();
@@ -281,8 +283,10 @@ LRESULT CSectorPaneWnd::OnReloadQuotes(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CSectorPaneWnd::OnColorSetChange(WPARAM, LPARAM)
+LRESULT CSectorPaneWnd::OnColorSetChange(WPARAM wParam, LPARAM lParam)
 {
+    if (m_scatter.GetSafeHwnd())
+        m_scatter.SendMessage(0x604, wParam, lParam);
     m_memberList.SetColorSet(GetColorSetOfWnd(&m_memberList));
     m_memberList.ApplyColorSetChange();
     m_tabs.ApplyScheme();
@@ -480,6 +484,8 @@ void CSectorPaneWnd::OnFontChanged()
     m_memberList.UpdateTextHeight();
     if (CFontRef* font = settings->GetFont(0))
         m_tabs.SetTabFont(font->GetFont(), TRUE);
+    if (m_scatter.GetSafeHwnd())
+        m_scatter.SendMessage(0x609, 0, 0);
     CRect client;
     GetClientRect(&client);
     RecalcLayout(client.Width(), client.Height());
@@ -667,4 +673,12 @@ BOOL CSectorPaneWnd::ApplySettings(const CSectorModeData& edited)
     m_barChart.Invalidate(FALSE);
     m_tabs.Invalidate(FALSE);
     return TRUE;
+}
+
+void CSectorPaneWnd::OnScatterSymbolClicked(const CString& id)
+{
+    // The index windows the click selects in belong to the hidden column.
+    if (!m_showIdxInfo)
+        return;
+    (void)id;
 }

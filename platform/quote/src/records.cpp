@@ -128,6 +128,13 @@ void QuoteService::BuildGroups() {
         if (int at = exchange_->Find(id); at >= 0) board.members.push_back(at);
     for (size_t i = 0; i < all.size(); ++i)
         if (all[i].kind == sim::Kind::Index && all[i].exch == 12) every.members.push_back(static_cast<int>(i));
+    // the Taiwan indexes: the listed market's industry indexes, one
+    // sub-group of one index group below the index group
+    add("G00010", "台股指數", "IDX");
+    Group& industries = add("G10010050", "上市類股指數", "G00010");
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].kind == sim::Kind::Index && all[i].exch == 1 && all[i].symbolType == 3 && !all[i].members.empty())
+            industries.members.push_back(static_cast<int>(i));
     // the numbered text pages (group type 7): one top group whose sub-group
     // lists the page symbols, the tree the teletext view finds pages in
     add("PAGE", "資訊頁", "").type = 7;

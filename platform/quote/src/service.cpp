@@ -699,14 +699,14 @@ void QuoteService::SetupDay(Feed& f, int td) {
     }
     if (f.shareMarket >= 0) {
         // the share of the market's turnover: none before the first trade;
-        // the previous day's share as a text with two decimals
+        // the previous day's share as a fraction text with four decimals
         d.SetField(FID_FOREIGN_RATIO, QV_MISSING);
         d.SetText(FID_PREV_FOREIGN_RATIO, "");
         if (pd.date && ex.IsListed(f.shareMarket, prev)) {
             const int64_t market = ex.Daily(f.shareMarket, prev).volume;
             if (market > 0 && pd.volume >= 0 && pd.volume <= market) {
                 const int64_t bp = (pd.volume * 10000 + market / 2) / market;
-                d.SetText(FID_PREV_FOREIGN_RATIO, Text("%lld", bp / 100) + "." + Text("%02lld", bp % 100));
+                d.SetText(FID_PREV_FOREIGN_RATIO, Text("%lld", bp / 10000) + "." + Text("%04lld", bp % 10000));
             }
         }
     }

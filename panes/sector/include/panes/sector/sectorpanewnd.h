@@ -13,12 +13,15 @@
 // notifications, commands and settings changes to its children.
 //
 // The whole client area belongs to the title line, the member list, the bar
-// chart and the tab strip; the pane has no other columns.
+// chart and the tab strip. The pane also creates a right-hand column (the
+// scatter chart, 8031) that its layout keeps hidden: the settings' switch
+// for that column always reads 0.
 #include "dizi/qvcolortabctrl.h"
 #include "pages/panewnd.h"
 #include "panes/sector/sectorchartwnd.h"
 #include "panes/sector/sectorgroups.h"
 #include "panes/sector/sectorlistwnd.h"
+#include "panes/sector/sectorscatterwnd.h"
 #include "qvstock/stockkey.h"
 
 #include <vector>
@@ -45,6 +48,7 @@ public:
     static constexpr UINT kListId = 8421;
     static constexpr UINT kTabId = 8426;
     static constexpr UINT kMenuId = 8422;
+    static constexpr UINT kScatterId = 8031;
     static constexpr UINT kRotationTimer = 4;
     static constexpr int kTabHeight = 18;
 
@@ -89,11 +93,14 @@ public:
     void SetActiveSectorIndex(int display);
     void ShowSectorMenu(CWnd* wnd, CPoint screen, int display, const RECT& label);
     void ShowRowMenu(CWnd* wnd, CPoint screen, int row, int column, const RECT& cell);
+    // A click on a bubble of the scatter chart; only with the column shown.
+    void OnScatterSymbolClicked(const CString& id);
 
     // ---- the pane's own state and steps ----
     CSectorMemberListWnd& GetMemberList() { return m_memberList; }
     CSectorBarChartWnd& GetBarChart() { return m_barChart; }
     CSectorTabCtrl& GetTabCtrl() { return m_tabs; }
+    CSectorScatterChartWnd& GetScatterChart() { return m_scatter; }
     const CSectorGroupTables& GetTables() const { return m_tables; }
     const CSectorOrder& GetOrder() const { return m_order; }
     const std::vector<CString>& GetSectorIds() const { return m_sectorIds; }
@@ -160,6 +167,7 @@ private:
     CSectorMemberListWnd m_memberList;
     CSectorBarChartWnd m_barChart;
     CSectorTabCtrl m_tabs;
+    CSectorScatterChartWnd m_scatter;
     CSectorOrder m_order;
     CStockList* m_list = nullptr;
     CStockKey* m_benchmarks[2] = {nullptr, nullptr};
@@ -174,5 +182,6 @@ private:
     std::vector<CString> m_sectorNames;
     int m_rotationPause = 0;
     int m_noBenchmark = 0;
+    int m_showIdxInfo = 0;
     CSectorGroupTables m_tables;
 };

@@ -1,0 +1,237 @@
+// The sector pane's bubble chart over the simulated exchange: its lists and
+// companion index, the values of the four tabs against the quotes, the
+// geometry and bubble sizes, tabs by keys, clicks that choose a path, the
+// data reset of a quote reload, and its picture (the pane keeps the chart
+// hidden; the test shows it on its own).
+#include "panes/sector/sectormodedata.h"
+#include "panes/sector/sectorpanewnd.h"
+#include "panes/sector/sectorscatterwnd.h"
+
+#include "common/stocklist.h"
+#include "dizi/fontref.h"
+#include "qvstock/qvdefs.h"
+#include "qvstock/qvstock.h"
+#include "resources/strings.h"
+#include "pane_fixtures.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+namespace {
+
+class SectorScatter : public sorvik::test::PaneFrameFixture {
+protected:
+    SectorScatter() : PaneFrameFixture({.afterConnect = false}) {}
+    CSectorPaneWnd* MakePane(const char* active) {
+        auto* data = new CSectorModeData;
+        data->SetInit(1);
+        data->SetFontSize(14);
+        data->SetTextFontFace(CStrUtil::LoadResourceString(36021));
+        data->SetDigitFontFace(CStrUtil::LoadResourceString(36022));
+        data->SetGroupIdx("1");
+        data->SetGroupSubIdx("1,1");
+        data->SetLayout(2);
+        data->SetActiveSymbolID(0, active);
+        return PaneFrameFixture::MakePane<CSectorPaneWnd>(9, data, 760, 520, "sector pane");
+    }
+    // The chart shown on its own at a size (the pane keeps it hidden).
+    static CSectorScatterChartWnd& ShowChart(CSectorPaneWnd* pane, int width, int height) {
+        CSectorScatterChartWnd& chart = pane->GetScatterChart();
+        chart.MoveWindow(0, 0, width, height, TRUE);
+        chart.ShowWindow(SW_SHOW);
+        chart.BringWindowToTop();
+        return chart;
+    }
+    static void Paint(CSectorScatterChartWnd& chart) {
+        CClientDC dc(&chart);
+        chart.PaintChart(&dc);
+    }
+    static void SetTab(CSectorScatterChartWnd& chart, int tab) {
+        chart.GetTabCtrl().SetCurSel(tab, TRUE);
+        ASSERT_EQ(chart.GetTab(), tab);
+    }
+};
+
+TEST_F(SectorScatter, IsHiddenInThePaneAndFindsItsListsAndCompanion) {
+    CSectorPaneWnd* pane = MakePane("TSE23.TW");
+    ASSERT_NE(pane, nullptr);
+    Run(20);
+    CSectorScatterChartWnd& chart = pane->GetScatterChart();
+    ASSERT_TRUE(chart.GetSafeHwnd());
+    EXPECT_EQ(chart.GetDlgCtrlID(), 8031);
+    EXPECT_FALSE(chart.IsWindowVisible());
+    EXPECT_TRUE(chart.IsInitialised());
+    EXPECT_EQ(chart.GetTabCtrl().GetTabCount(), 4);
+    EXPECT_EQ(chart.GetTabCtrl().GetTabText(0), CStrUtil::LoadResourceString(40312));
+    EXPECT_EQ(chart.GetTabCtrl().GetTabText(3), CStrUtil::LoadResourceString(40317));
+    // benchmark 0 is the weighted index: the listed market's industry
+    // indexes as the market list, the OTC index as the companion
+    EXPECT_EQ(chart.GetMarketListID().GetID(), "G00010,G10010050");
+    ASSERT_NE(chart.GetMarketList(), nullptr);
+    EXPECT_EQ(chart.GetMarketList()->GetCount(), pane->GetSectorCount());
+    ASSERT_NE(chart.GetCompanionKey(), nullptr);
+    EXPECT_EQ(chart.GetCompanionKey()->GetID(), "OTC.TW");
+    // the members of the active sector, its data item 37
+    chart.RebuildMembers();
+    CStockKey* sector = nullptr;
+    for (int i = 0; i < pane->GetSectorCount(); ++i)
+        if (pane->GetSectorKey(i)->GetID() == "TSE23.TW") sector = pane->GetSectorKey(i);
+    ASSERT_NE(sector, nullptr);
+    const CStringArray* item = sector->GetDBItemStringArrayAt(DB_MEMBERS, 0, "");
+    ASSERT_NE(item, nullptr);
+    CString joined;
+    for (INT_PTR i = 0; i < chart.GetMembers().GetSize(); ++i) joined += (i ? "," : "") + chart.GetMembers()[i];
+    EXPECT_GT(chart.GetMembers().GetSize(), 3);
+    EXPECT_EQ(joined, item->GetAt(0));
+}
+
+TEST_F(SectorScatter, TabValuesFollowTheQuotes) {
+    CSectorPaneWnd* pane = MakePane("TSE23.TW");
+    ASSERT_NE(pane, nullptr);
+    Run(30);
+    CSectorScatterChartWnd& chart = ShowChart(pane, 700, 420);
+    chart.RebuildMembers();
+    Run(5);
+    CStockKey* tse = pane->GetBenchmarkKey(0);
+    CStockKey* otc = chart.GetCompanionKey();
+    ASSERT_TRUE(tse && otc);
+    for (int tab : {2, 3, 0}) {
+        SetTab(chart, tab);
+        chart.CalcRanges();
+        const double market = static_cast<double>(tse->GetField(52)) + otc->GetField(52);
+        EXPECT_DOUBLE_EQ(chart.GetMarketVolume(), market);
+        const auto& items = chart.GetItems();
+        ASSERT_EQ(static_cast<int>(items.size()), chart.GetMemberCount()) << tab;
+        double largest = tab == 3 ? -1e9 : 1;
+        int shown = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const ScatterItem& it = items[i];
+            if (i) EXPECT_GE(items[i - 1].volume, it.volume) << "largest volume first";
+            CStockKey* key = nullptr;
+            for (int m = 0; m < chart.GetMemberCount(); ++m)
+                if (chart.GetMemberKey(m) && chart.GetMemberKey(m)->GetID() == it.id) key = chart.GetMemberKey(m);
+            ASSERT_NE(key, nullptr) << it.id.GetString();
+            EXPECT_DOUBLE_EQ(it.y, key->GetField(79) * 0.01);
+            const int v = key->GetField(52);
+            const double dv = v;
+            // indexes (type 3) against the market's amount; stocks by the
+            // library's unit of 10^4
+            const double share = key->GetSymbolType() == 3 ? dv * 100 / market : dv * 100 / (market * 10000);
+            double x = share;
+            int volume = v;
+            if (tab == 3) {
+                // counted only below the companion's volume
+                CString before;
+                key->GetFieldString(177, before, 0);
+                x = share - std::atof(before.GetString()) * 100;
+                if (!(v < otc->GetField(52))) x = 0, volume = 0;
+            }
+            EXPECT_NEAR(it.x, x, 1e-9) << tab << " " << it.id.GetString() << " " << share;
+            EXPECT_EQ(it.volume, volume);
+            largest = std::max(largest, it.x);
+            shown += it.volume > 0;
+        }
+        EXPECT_GT(shown, 0) << tab;
+        if (tab != 3) EXPECT_DOUBLE_EQ(chart.GetXMax(), 1.5 * largest) << tab;
+    }
+}
+
+TEST_F(SectorScatter, GeometryBubblesAndPaths) {
+    CSectorPaneWnd* pane = MakePane("TSE23.TW");
+    ASSERT_NE(pane, nullptr);
+    Run(30);
+    // A client of 420 x 340: a 400 x 300 plot (aspect 1.33, factor 1/16).
+    CSectorScatterChartWnd& chart = ShowChart(pane, 420, 340);
+    SetTab(chart, 2);
+    Paint(chart);
+    const RECT plot = chart.GetPlotRect();
+    EXPECT_EQ(plot.right - plot.left, 400);
+    EXPECT_EQ(plot.bottom - plot.top, 300);
+    const double market = chart.GetMarketVolume();
+    ASSERT_GT(market, 0);
+    EXPECT_EQ(chart.CalcBubbleRadius(market * 0.01), 5);   // sqrt(120000 / 16 x 0.01 / pi) = 4.886
+    EXPECT_EQ(chart.CalcBubbleRadius(market * 1e-7), 2);   // never below 2
+    EXPECT_EQ(chart.CalcBubbleRadius(0), 0);
+    // the y labels with two decimals, the x labels whole percents
+    ASSERT_FALSE(chart.GetYLabels().empty());
+    EXPECT_NE(chart.GetYLabels().front().text.Find(".00%"), -1);
+    ASSERT_FALSE(chart.GetXLabels().empty());
+    EXPECT_EQ(chart.GetXLabels().front().text, "0%");
+    // every bubble has its tip; a click on one chooses it and draws its path
+    ASSERT_FALSE(chart.GetBubbleRects().empty());
+    const auto& [id, rect] = *chart.GetBubbleRects().begin();
+    const CPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    ASSERT_EQ(chart.HitTest(centre.x, centre.y), id);
+    EXPECT_NE(chart.GetTips().at(id).Find(CStrUtil::LoadResourceString(40307)), -1);
+    chart.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(centre.x, centre.y));
+    EXPECT_EQ(chart.GetChosenSymbol(), id);
+    Paint(chart);
+    EXPECT_FALSE(chart.GetPath().empty());
+    for (const CPoint& p : chart.GetPath()) {
+        EXPECT_GE(p.x, plot.left);
+        EXPECT_LT(p.x, plot.right);
+    }
+    // the same bubble again releases it
+    Paint(chart);
+    chart.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(centre.x, centre.y));
+    EXPECT_EQ(chart.GetChosenSymbol(), "");
+    EXPECT_TRUE(chart.GetPath().empty());
+    // a quote reload (kind 3) empties the bubble data until the next paint
+    chart.SendMessage(WM_QUOTE_NOTIFY, 3, 0);
+    EXPECT_TRUE(chart.GetTips().empty());
+    EXPECT_EQ(chart.HitTest(centre.x, centre.y), "");
+    // too small a plot draws the border and grid only
+    chart.MoveWindow(0, 0, 150, 150, TRUE);
+    CRect strip;
+    chart.GetTabCtrl().GetWindowRect(&strip);
+    chart.ScreenToClient(&strip);
+    EXPECT_EQ(strip.top, 132);
+    Paint(chart);
+    EXPECT_EQ(chart.GetPlotRect().top, 10);
+    EXPECT_EQ(chart.GetPlotRect().bottom, 120);
+    EXPECT_TRUE(chart.GetBubbleRects().empty());
+}
+
+TEST_F(SectorScatter, KeysStepTheTabsAndTheSettingsKeepIt) {
+    CSectorPaneWnd* pane = MakePane("TSE23.TW");
+    ASSERT_NE(pane, nullptr);
+    CSectorScatterChartWnd& chart = pane->GetScatterChart();
+    const struct {
+        UINT key;
+        int from, to;
+    } cases[] = {{VK_SPACE, 3, 0}, {VK_BACK, 0, 3}, {VK_SPACE, 1, 2}, {VK_BACK, 2, 1}};
+    for (const auto& c : cases) {
+        SetTab(chart, c.from);
+        chart.SendMessage(WM_KEYDOWN, c.key, 0);
+        EXPECT_EQ(chart.GetTab(), c.to);
+        EXPECT_EQ(pane->GetSettings()->GetDynamic(), c.to);
+        EXPECT_EQ(chart.GetTabCtrl().GetCurSel(), c.to);
+    }
+}
+
+TEST_F(SectorScatter, Picture) {
+    CSectorPaneWnd* pane = MakePane("TSE23.TW");
+    ASSERT_NE(pane, nullptr);
+    Run(60);
+    CSectorScatterChartWnd& chart = ShowChart(pane, 640, 420);
+    chart.RebuildMembers();
+    Run(5);
+    for (int tab : {2, 3, 0, 1}) {
+        SetTab(chart, tab);
+        Paint(chart);
+        if (tab == 2 && !chart.GetBubbleRects().empty()) {
+            const RECT r = chart.GetBubbleRects().begin()->second;
+            chart.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        }
+        chart.Invalidate();
+        const std::string name = "sector-scatter-tab" + std::to_string(tab) + ".png";
+        SavePicture(chart.m_hWnd, name.c_str());
+    }
+}
+
+} // namespace
