@@ -20,6 +20,7 @@
 #include "resources/ui.h"
 #include "scoped_responder.h"
 #include "win32/afxwin.h"
+#include "win32/dlg.h"
 #include "win32/fileapi.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
@@ -247,10 +248,18 @@ TEST_F(QuickDialog, TheHelpButtonShowsOneButtonHelpAndOkCountsAsAccepted) {
 }
 
 TEST_F(QuickDialog, TheSettingsButtonAndMenuAskTheWindowForItsSettings) {
+    // Each asks opens the window's settings sheet (cancelled here).
+    std::vector<std::string> sheets;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        sheets.push_back(e.caption);
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
     Watch(dlg_.GetQuickWnd()->GetSafeHwnd());
     NcPress(ButtonPoint(CQuickTradeDlg3::kSettingsButton));
     dlg_.SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kCmdSettings, 0);
+    win32ui::SetDialogResponder({});
     EXPECT_EQ(g_commands, (std::vector<UINT> {CQuickTradeDlg3::kCmdWndSettings, CQuickTradeDlg3::kCmdWndSettings}));
+    EXPECT_EQ(sheets, (std::vector<std::string> {Text(59700), Text(59700)}));
     EXPECT_TRUE(asked_.empty());
     EXPECT_EQ(Settings()->GetTopMost(), 0);
     // The menu holds the three entries, in the edition's words.

@@ -1930,4 +1930,21 @@ BOOL VTPGet_TFXQueryOrderMatch2(ITSObject* object, const VTP_ACCOUNT_INFO* accou
     return LookUpOrder(object, key ? account : nullptr, 4, kFutOrderKeys, kFutFillKeys, k, result);
 }
 
+BOOL VTPGet_TFXQueryOI(ITSObject* object, const VTP_ACCOUNT_INFO* account, const VTP_TFX_QUERYOI_INFO* info,
+                       ITSResult** result) {
+    if (!result)
+        return FALSE;
+    *result = nullptr;
+    if (!object || !account || !info)
+        return FALSE;
+    auto* request = new Request(Impl(object), 4, 7, {});
+    request->SetAccountInfo(account);
+    Result* r = request->RunHere();
+    request->Release();
+    if (!r)
+        return FALSE;
+    *result = r;
+    return TRUE;
+}
+
 int VTPGetLastMatchError() { return t_matchError; }

@@ -11,6 +11,10 @@
 #include "quote/vdapi.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "trade/reports/reportcontroller.h"
+#include "trade/quick/qtsettingdlg.h"
+#include "trade/quick/quicktradedlg.h"
+#include "win32/afxdlgs.h"
+#include "zirevu/dbchecker.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,6 +24,7 @@ namespace {
 
 constexpr char kPoolName[] = "QuickTrade";
 constexpr UINT kOrderTimeoutMs = 60000;
+constexpr UINT kStrSettingsCaption = 59700;
 
 int Today() {
     std::time_t now = std::time(nullptr);
@@ -272,6 +277,18 @@ LRESULT CQuickBarWnd3::OnPanelRequest(UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
+BOOL CQuickBarWnd3::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && pExtra && nID >= kFirstBarCmd && nID < kFirstBarCmd + kSlots) {
+        if (!pHandlerInfo) {
+            auto* ui = static_cast<CCmdUI*>(pExtra);
+            ui->Enable(TRUE);
+            ui->SetCheck(static_cast<int>(nID - kFirstBarCmd) == m_nCurSlot ? 1 : 0);
+        }
+        return TRUE;
+    }
+    return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 LRESULT CQuickBarWnd3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: {
@@ -360,6 +377,11 @@ void CQuickTradeWnd3::LoadSettings(const QTModeData* s) {
     if (!s) return;
     ApplySettings(s, 0);
     UpdateCaptionMark(s->GetKeyEnable());
+    if (m_pInfo) {
+        m_pInfo->SetOwner(this);
+        m_pInfo->LoadRecentSymbols();
+        m_pInfo->ShowWindow(m_pSettings->GetSideBar() ? SW_SHOW : SW_HIDE);
+    }
     m_pBar->SetOwner(this);
     m_pBar->SetSettings(m_pSettings.get());
     m_pBar->Relayout();
@@ -367,7 +389,11 @@ void CQuickTradeWnd3::LoadSettings(const QTModeData* s) {
     int deal = 99;
     s->GetLastStock(last, deal);
     if (!last.IsEmpty() && deal != 99) SetSymbol(last, deal, 0);
+    else if (m_pInfo) m_pInfo->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickTradeInfoWnd3::kFirstSymbolId, BN_CLICKED), 0);
     m_pBar->RestoreLastStock();
+    CRect rc;
+    GetClientRect(&rc);
+    Layout(rc.Width(), rc.Height());
     FocusLadderIfHotKeys();
 }
 
@@ -379,6 +405,11 @@ void CQuickTradeWnd3::MergeSettings(const QTModeData* s) {
     m_pSettings->GetPresets(presets);
     m_pBar->SetVolArray(presets);
     UpdateCaptionMark(m_pSettings->GetKeyEnable());
+    if (m_pInfo) {
+        m_pInfo->SetOwner(this);
+        m_pInfo->LoadRecentSymbols();
+        m_pInfo->ShowWindow(m_pSettings->GetSideBar() ? SW_SHOW : SW_HIDE);
+    }
     FocusLadderIfHotKeys();
 }
 
@@ -436,6 +467,12 @@ void CQuickTradeWnd3::SetConnectionState(const void* login, int connected) {
     if (m_pPool) m_pPool->ClearPoolStockKey();
     EmptyOrders();
     m_positions.clear();
+    if (m_pInfo) {
+        const std::vector<const COrder*> none;
+        m_pInfo->UpdatePositionSummary(none);
+        m_pInfo->UpdateOrderSummary(&none);
+        m_pInfo->LoadRecentSymbols();
+    }
     m_pLadder->ClearSymbol(0);
     m_pBar->NotifyBars(login, 0);
 }
@@ -467,6 +504,7 @@ int CQuickTradeWnd3::SetSymbol(const CString& symbol, int deal, int clear) {
     m_pLadder->SetStockPool(m_pPool.get());
     m_pLadder->SetSymbol(text, kind);
     m_pLadder->SetContext(this);
+    if (m_pInfo) m_pInfo->SetSymbol(text, kind, 0);
     m_pBar->ShowSymbol(kind, text);
     m_pSettings->SetLastStock(text, kind);
     RequestQueries();
@@ -483,6 +521,7 @@ int CQuickTradeWnd3::ClearSymbol(int flag) {
     m_pLadder->SetStockPool(m_pPool.get());
     m_pLadder->ClearSymbol(0);
     m_pLadder->SetContext(this);
+    if (m_pInfo) m_pInfo->SetSymbol(CString(), 0, 1);
     m_pBar->ShowSymbol(0, CString());
     RequestQueries();
     return 1;
@@ -582,7 +621,7 @@ void CQuickTradeWnd3::RunPositionQuery() {
     if (!object) return;
     VTP_TFX_QUERYOI_INFO info {TradeDate(VT_TT_FUTURE), COrderUtil::Transform(7), m_bPosFirst, 0};
     ITSRequest* request = nullptr;
-    if (!VTPRequest_TFXQueryMyOI(object, &request, &info) || !request) return;
+    if (!VTPRequest_TFXQueryOI(object, &request, &info) || !request) return;
     m_bPosFirst = 1;
     if (!StartRequest(request, object, 2)) {
         request->Release();
@@ -658,18 +697,34 @@ void CQuickTradeWnd3::OnOrderAnswer(ITSResult* result, int kind) {
 }
 
 void CQuickTradeWnd3::OnPositionAnswer(ITSResult* result) {
-    // The positions are kept for the information panel.
-    ITSResultHolding* holding = nullptr;
-    if (!VTPResult_TFXQueryMyOI(result, &holding) || !holding) return;
+    // The positions of the symbol are kept for the information panel.
+    ITSResultTFXQueryOI* list = nullptr;
+    if (!VTPResult_TFXQueryOI(result, &list, nullptr) || !list) return;
     m_positions.clear();
-    for (int i = 0; i < holding->GetCount(); ++i) {
+    for (int i = 0; i < list->GetCount(); ++i) {
         auto o = std::make_unique<COrder>();
-        o->ID = holding->GetSymbol(i, 0);
-        o->Leg2ID = holding->GetSymbol(i, 1);
+        if (!o->ImportFutOptQueryOIData(list->GetRecord(i)) || m_strSymbol.IsEmpty() || !IsOfSymbol(*o)) continue;
         Stamp(*o);
         m_positions.push_back(std::move(o));
     }
-    holding->Release();
+    list->Release();
+    UpdatePanelPositions();
+}
+
+BOOL CQuickTradeWnd3::QueryPositionsNow() {
+    AccInfo acc;
+    if (!m_pBar || !m_pBar->GetAccount(acc) || acc.kind != 2) return FALSE;
+    CDealMgr* mgr = DealMgr();
+    ITSObject* object = mgr ? mgr->GetTSObject(mgr->GetActServiceTSID()) : nullptr;
+    VTP_ACCOUNT_INFO account {};
+    if (!object || !AccountPart(object, account)) return FALSE;
+    VTP_TFX_QUERYOI_INFO info {TradeDate(VT_TT_FUTURE), COrderUtil::Transform(7), 1, 0};
+    ITSResult* result = nullptr;
+    if (!VTPGet_TFXQueryOI(object, &account, &info, &result) || !result) return FALSE;
+    const BOOL ok = result->GetResultCode() == 0;
+    if (ok) OnPositionAnswer(result);
+    result->Release();
+    return ok;
 }
 
 void CQuickTradeWnd3::FileOrders(std::vector<Filed>& list) {
@@ -699,6 +754,22 @@ void CQuickTradeWnd3::FileOrders(std::vector<Filed>& list) {
     for (const auto& [k, level] : m_orders)
         for (const auto& [ok, o] : level) filed.push_back(o.get());
     m_pLadder->SetOrders(&filed);
+    if (m_pInfo) m_pInfo->UpdateOrderSummary(&filed);
+}
+
+void CQuickTradeWnd3::UpdatePanelOrders() {
+    if (!m_pInfo) return;
+    std::vector<const COrder*> filed;
+    for (const auto& [k, level] : m_orders)
+        for (const auto& [ok, o] : level) filed.push_back(o.get());
+    m_pInfo->UpdateOrderSummary(&filed);
+}
+
+void CQuickTradeWnd3::UpdatePanelPositions() {
+    if (!m_pInfo) return;
+    std::vector<const COrder*> list;
+    for (const auto& p : m_positions) list.push_back(p.get());
+    m_pInfo->UpdatePositionSummary(list);
 }
 
 void CQuickTradeWnd3::OnTradeNotify(int type, const void* record) {
@@ -794,10 +865,9 @@ void CQuickTradeWnd3::QueryMultiOrders(int accountKind, const void* record) {
         filled |= f;
         match->Release();
     }
-    if (filled) {
-        SetTimer(kTimerPosQuery, 1);
-        m_nQueued |= 2;
-    }
+    // A fill changes the open positions: they are read at once; when that
+    // fails the panel shows its alert button.
+    if (filled && !QueryPositionsNow() && m_pInfo) m_pInfo->ShowAlertButton();
     if (failed) RequeryOrders();
 }
 
@@ -846,11 +916,7 @@ void CQuickTradeWnd3::QueryOneOrder(int accountKind, const void* record) {
         RequeryOrders();
         return;
     }
-    if (filled) {
-        // A fill changes the open positions: they are read again.
-        SetTimer(kTimerPosQuery, 1);
-        m_nQueued |= 2;
-    }
+    if (filled && !QueryPositionsNow() && m_pInfo) m_pInfo->ShowAlertButton();
 }
 
 BOOL CQuickTradeWnd3::UpdateOneOrder(int accountKind, const RAZRecord* record, int action, int& filled) {
@@ -898,6 +964,7 @@ void CQuickTradeWnd3::FileOne(std::unique_ptr<COrder> o) {
     if (!level.count(key) && !o->OrderNo.IsEmpty()) level.erase(AltOrderKey(*o));
     level[key] = std::move(o);
     RedrawLevel(levelKey, price, side);
+    UpdatePanelOrders();
 }
 
 void CQuickTradeWnd3::RedrawLevel(const std::string& levelKey, const VTPrice& price, char side) {
@@ -1053,7 +1120,61 @@ void CQuickTradeWnd3::OnOrderResult(const VTOrderResult* result) {
 
 // ---- Other context operations
 
-int CQuickTradeWnd3::ToggleInfoPanel(int) { return 0; }
+int CQuickTradeWnd3::ToggleInfoPanel(int) {
+    CWnd* dlg = GetParent();
+    if (!dlg || !dlg->GetSafeHwnd() || !m_pInfo || !m_pSettings) return 0;
+    CRect wr;
+    dlg->GetWindowRect(&wr);
+    const int W = wr.Width();
+    if (m_pInfo->IsWindowVisible()) {
+        m_pSettings->SetSideBar(0);
+        m_pInfo->ShowWindow(SW_HIDE);
+        dlg->SetWindowPos(nullptr, 0, 0, W - static_cast<int>(W * 0.3), wr.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        m_pSettings->SetSideBar(1);
+        m_pInfo->ShowWindow(SW_SHOW);
+        dlg->SetWindowPos(nullptr, 0, 0, W + W * 3 / 7, wr.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    m_pBar->Relayout();
+    CRect rc;
+    GetClientRect(&rc);
+    Layout(rc.Width(), rc.Height());
+    return 1;
+}
+
+int CQuickTradeWnd3::OnSettingsCommand() {
+    CSingleDBChecker checker;
+    if (!checker.Check(this)) return -1;
+    CString caption;
+    caption.LoadString(kStrSettingsCaption);
+    CQTSettingDlg sheet(caption, this);
+    QTModeData copy;
+    int fontSize = -1;
+    if (m_pSettings) {
+        copy = *m_pSettings;
+        fontSize = copy.GetFontSize();
+        sheet.SetSettings(&copy);
+    }
+    const int result = qvDoModal(&sheet, 0, 1, 0);
+    if (result == IDOK) {
+        ApplySettings(&copy, 1);
+        if (copy.GetFontSize() != fontSize)
+            if (auto* dlg = dynamic_cast<CQuickTradeDlg3*>(GetParent())) dlg->FitToFontSize();
+        m_pBar->Relayout();
+        UpdateCaptionMark(m_pSettings->GetKeyEnable());
+        CString t;
+        t.Format("User Save the ConfirmCheck Setting : %s", m_pSettings->GetShowCom() ? "TRUE" : "FALSE");
+        CQvLogMgr::WriteLog("CQuickTradeWnd3", "OnBtFuncSet", t);
+        m_pLadder->RefreshLadder();
+        CRect rc;
+        GetClientRect(&rc);
+        Layout(rc.Width(), rc.Height());
+    } else {
+        CQvLogMgr::WriteLog("CQuickTradeWnd3", "OnBtFuncSet", "User Click Cancel");
+    }
+    if (GetSafeHwnd() && (result == IDOK || result == IDCANCEL)) FocusLadderIfHotKeys();
+    return result;
+}
 
 int CQuickTradeWnd3::SelectQuantityPreset(int digit) { return m_pBar ? m_pBar->SelectQuantityPreset(digit) : 0; }
 
@@ -1095,10 +1216,20 @@ void CQuickTradeWnd3::Layout(int W, int H) {
     if (W == 0 || H == 0) return;
     const int fs = m_pSettings ? m_pSettings->GetFontSize() : 2;
     const int B = fs == 0 ? 80 : fs == 1 ? 75 : 70;
+    const int P = static_cast<int>(W * 0.3);
     m_pBar->MoveWindow(0, 0, W, B);
     m_pBar->Relayout();
-    if (H > B) m_pLadder->MoveWindow(0, B, W, H - B);
-    else m_pLadder->MoveWindow(0, 0, 0, 0);
+    if (H > B) {
+        if (m_pInfo && (!m_pSettings || m_pSettings->GetSideBar())) {
+            m_pLadder->MoveWindow(0, B, W - P, H - B);
+            m_pInfo->MoveWindow(W - P, B, P, H - B);
+        } else {
+            m_pLadder->MoveWindow(0, B, W, H - B);
+        }
+    } else {
+        m_pLadder->MoveWindow(0, 0, 0, 0);
+        if (m_pInfo) m_pInfo->MoveWindow(0, 0, 0, 0);
+    }
 }
 
 LRESULT CQuickTradeWnd3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -1109,9 +1240,11 @@ LRESULT CQuickTradeWnd3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         m_pLadder = std::make_unique<CQTLadderWnd3>();
         m_pPool = std::make_unique<CStockkeyPoolMgr>(0);
         m_pSettings = std::make_unique<QTModeData>();
+        m_pInfo = std::make_unique<CQuickTradeInfoWnd3>();
         m_pBar = std::make_unique<CQuickBarWnd3>();
         m_pPool->Init(kPoolName);
-        if (!m_pLadder->Create(this, kLadderId) || !m_pBar->Create(this, kBarId)) return -1;
+        if (!m_pLadder->Create(this, kLadderId) || !m_pInfo->Create(this, kInfoId) || !m_pBar->Create(this, kBarId))
+            return -1;
         m_pBar->SetOwner(this);
         m_pBar->SetSettings(m_pSettings.get());
         return 0;
@@ -1119,6 +1252,7 @@ LRESULT CQuickTradeWnd3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_DESTROY:
         if (CStockMgr2* sm = StockMgr()) sm->RemoveNotifyWnd(m_hWnd);
         if (m_pLadder && m_pLadder->GetSafeHwnd()) m_pLadder->DestroyWindow();
+        if (m_pInfo && m_pInfo->GetSafeHwnd()) m_pInfo->DestroyWindow();
         if (m_pBar && m_pBar->GetSafeHwnd()) m_pBar->DestroyWindow();
         if (m_pPool) m_pPool->ClearPoolStockKey();
         EmptyOrders();
@@ -1179,6 +1313,12 @@ LRESULT CQuickTradeWnd3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_VT_ORDER_RESULT:
         OnOrderResult(reinterpret_cast<const VTOrderResult*>(lParam));
         return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kCmdSettings && lParam == 0) {
+            OnSettingsCommand();
+            return 0;
+        }
+        break;
     default:
         break;
     }

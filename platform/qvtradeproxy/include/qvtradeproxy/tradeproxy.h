@@ -666,6 +666,11 @@ BOOL VTPRequest_TFXQueryOI2(ITSObject* object, ITSRequest** request, const VTP_T
 // The typed list of a successful answer (`filter` must be null); 0 for a failed one.
 BOOL VTPResult_QueryHolding(ITSResult* result, ITSResultQueryHolding** list, const void* filter = nullptr);
 BOOL VTPResult_TFXQueryOI(ITSResult* result, ITSResultTFXQueryOI** list, const void* filter = nullptr);
+// The open positions of a futures and options account asked for and read on
+// the caller's thread (the answer as VTPRequest_TFXQueryOI's, for
+// VTPResult_TFXQueryOI); FALSE when the service cannot be asked.
+BOOL VTPGet_TFXQueryOI(ITSObject* object, const VTP_ACCOUNT_INFO* account, const VTP_TFX_QUERYOI_INFO* info,
+                       ITSResult** result);
 BOOL VTPResult_TFXQueryOI2(ITSResult* result, ITSResultTFXQueryOI** list, const void* filter = nullptr);
 // The futures trading privileges of a futures account in one settlement
 // currency: the broker's statement as an HTML text (type 4, sub-command 47).

@@ -4,6 +4,7 @@
 // quantity. It keeps the customer's orders of the symbol (queried from the
 // active trading service), files them by price and side for the ladder, and
 // sends new orders and cancels through CDealMgr::SendOrder.
+#include "trade/quick/qtinfownd.h"
 #include "trade/quick/qtladderwnd.h"
 #include "trade/quick/qtmodedata.h"
 
@@ -89,6 +90,9 @@ public:
     long long GetQuantity() const;
     void SetQuantity(long long qty);
 
+    // Commands 30330-30333: all four enabled, the current slot's checked.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -105,7 +109,7 @@ private:
 
 class CQuickTradeWnd3 : public CWnd, public IQuickTradeContext {
 public:
-    static constexpr UINT kLadderId = 6632, kBarId = 6633;
+    static constexpr UINT kLadderId = 6632, kBarId = 6633, kInfoId = 1, kCmdSettings = 1101;
     enum : UINT { kTimerOrderTimeout = 1, kTimerPosTimeout = 2, kTimerOrderQuery = 3, kTimerPosQuery = 4 };
 
     CQuickTradeWnd3();
@@ -142,6 +146,10 @@ public:
     // ---- State the dialog and tests read
     CQTLadderWnd3* GetLadder() const { return m_pLadder.get(); }
     CQuickBarWnd3* GetBar() const { return m_pBar.get(); }
+    CQuickTradeInfoWnd3* GetInfoPanel() const { return m_pInfo.get(); }
+    int GetPositionCount() const { return static_cast<int>(m_positions.size()); }
+    // The settings sheet (WM_COMMAND 1101): its result, -1 when it did not open.
+    int OnSettingsCommand();
     const CString& GetSymbol() const { return m_strSymbol; }
     int GetDeal() const { return m_nDeal; }
     // Orders filed under a price-side key ("612.0000-66").
@@ -198,9 +206,15 @@ private:
     // The service's trading date of a trade type's market; today without one.
     int TradeDate(int tt) const;
     void Layout(int cx, int cy);
+    // The panel's order summary of every filed order.
+    void UpdatePanelOrders();
+    void UpdatePanelPositions();
+    // Reads the open positions of the symbol at once; FALSE when that fails.
+    BOOL QueryPositionsNow();
     void EmptyOrders();
 
     std::unique_ptr<CQTLadderWnd3> m_pLadder;
+    std::unique_ptr<CQuickTradeInfoWnd3> m_pInfo;
     std::unique_ptr<CQuickBarWnd3> m_pBar;
     CString m_strSymbol;
     int m_nDeal = 0;
