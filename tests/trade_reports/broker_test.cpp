@@ -111,6 +111,13 @@ protected:
         auto v = c->GetRowValue(row);
         return v ? std::string(c->GetCellText(v->order.get(), column, v->code).GetString()) : std::string("?");
     }
+    // The colour the state cell of an orders row is painted in.
+    COLORREF StateColor(CTradeReportController* c, int row) {
+        Cell(c, row, 11);
+        CXTPReportRow* r = c->GetGrid()->GetRows()->GetAt(row);
+        CXTPReportRecordItem* item = r && r->GetRecord() ? r->GetRecord()->GetItem(11) : nullptr;
+        return item ? item->GetTextColor() : RGB(1, 1, 1);
+    }
     void Query() {
         core_->OnCommand(IDC_REPORT_QUERY, BN_CLICKED);
         ASSERT_TRUE(Settle());
@@ -139,6 +146,11 @@ TEST_F(ReportOnBroker, OrderListedFilledChangedAndCancelled) {
     EXPECT_EQ(Cell(orders, row, 7), "3張");
     EXPECT_EQ(Cell(orders, row, 6), "581.00");
     EXPECT_EQ(Cell(orders, row, 9), "0張");
+    // An order the broker took has no message: its state is no link and
+    // is painted black, not red.
+    EXPECT_FALSE(orders->IsLinkCell(11, row));
+    EXPECT_FALSE(Cell(orders, row, 11).empty());
+    EXPECT_EQ(StateColor(orders, row), 0u);
 
     ASSERT_TRUE(sim::stock::FillOrder(Broker().Store(), placed.OrderNo.str(), 1000, "581.00").Ok());
     Query();

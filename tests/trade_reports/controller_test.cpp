@@ -840,9 +840,13 @@ protected:
 TEST_F(ReportLinksTest, RefusedStockOrderOpensItsMessageAndAnAcceptedOneHasNoLink) {
     auto* list = new RecordList;
     list->records.push_back(StockRecord({"R1", "B", "0", "590", "1000", "0"}));
-    list->records[0]->Member(TSOrderRecord::StateMsg) = "價格超過漲跌停";
+    // The refused order carries the broker's code and message; the accepted
+    // one code "0", and its state text is no message at all.
+    list->records[0]->Member(TSOrderRecord::Code) = "E12";
+    list->records[0]->Member(TSOrderRecord::CodeMsg) = "價格超過漲跌停";
     list->records.push_back(StockRecord({"A2", "B", "0", "590", "1000", "3"}));
-    list->records[1]->Member(TSOrderRecord::State) = "1";
+    list->records[1]->Member(TSOrderRecord::Code) = "0";
+    list->records[1]->Member(TSOrderRecord::StateMsg) = "委託成功";
     CTradeReportController* orders = core->GetOrdersController();
     ASSERT_TRUE(orders->LoadList(list));
     list->Release();
@@ -872,7 +876,7 @@ TEST_F(ReportLinksTest, RefusedStockOrderOpensItsMessageAndAnAcceptedOneHasNoLin
     std::string all;
     for (const auto& [item, value] : lines)
         all += std::string(item.GetString()) + "=" + value.GetString() + ";";
-    EXPECT_EQ(all, "委託書號=R1;商品=2330;錯誤代碼=2;錯誤訊息=價格超過漲跌停;");
+    EXPECT_EQ(all, "委託書號=R1;商品=2330;錯誤代碼=E12;錯誤訊息=價格超過漲跌停;");
     CReportOrder empty;
     lines.clear();
     EXPECT_FALSE(text.Describe(TRADEVIEW_ERRMSG, 1, "SIM", &empty, nullptr, lines)) << "nothing to show";
@@ -906,13 +910,17 @@ TEST_F(ReportLinksTest, DetailButtonOpensTheOrderOfStockAndFuturesRows) {
     EXPECT_TRUE(texts.empty());
 }
 
-TEST_F(ReportLinksTest, OverseasLinkShowsStateCodeAndText) {
+TEST_F(ReportLinksTest, OverseasLinkShowsTheBrokersCodeAndMessage) {
     core->OnMarketButton(REPORT_MARKET_OVERSEAS);
     CTradeReportController* orders = core->GetOrdersController();
     auto* list = new RecordList;
     list->records.push_back(OverseasOrderRecord({"H1", "B", "1", "101500", "3"}));
     list->records.push_back(OverseasOrderRecord({"H2", "B", "4", "101000", "0"}));
-    list->records[1]->Member(21) = "餘額不足";
+    // The broker's code and message of the order's last request (members 25
+    // and 26); the accepted order's code is "0".
+    list->records[0]->Member(25) = "0";
+    list->records[1]->Member(25) = "E04";
+    list->records[1]->Member(26) = "餘額不足";
     ASSERT_TRUE(orders->LoadList(list));
     list->Release();
     ASSERT_EQ(orders->GetRowCount(), 2);
@@ -921,7 +929,7 @@ TEST_F(ReportLinksTest, OverseasLinkShowsStateCodeAndText) {
     EXPECT_TRUE(texts.empty()) << "result state 1: no link";
     ASSERT_TRUE(Click(refused, 13));
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], "錯誤代碼:4\n錯誤訊息:餘額不足");
+    EXPECT_EQ(texts[0], "錯誤代碼:E04\n錯誤訊息:餘額不足");
     EXPECT_EQ(qvTradeViewOpenWindowCount(), 0);
 }
 

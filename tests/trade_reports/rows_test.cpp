@@ -35,7 +35,7 @@ CReportOrder StockOrder() {
     o.PriceDecimals = 2;
     o.Vol = 3000;
     o.MatchVol = 1000;
-    o.ReportCode = 1;
+    o.ResultState = 1;
     o.StatusText = "部分成交";
     return o;
 }
@@ -208,7 +208,7 @@ TEST(ReportRowColour, SideAndState) {
         auto row = MakeRow(kStockOrder, c.tradeReport);
         row->SetStateColor(RGB(1, 2, 3));
         CReportOrder o = StockOrder();
-        o.ReportCode = c.state;
+        o.ResultState = c.state;
         row->FormatColumnText(&o, 11, 0);
         EXPECT_EQ(row->GetItem(11)->GetTextColor(), c.expected) << c.tradeReport << " " << c.state;
     }

@@ -27,6 +27,15 @@ char Side(const CString& s) {
         return VT_BS_SELL;
     return VT_BS_NONE;
 }
+// The broker's answer to the order's last request: a code that is empty or
+// "0" left no message.
+void SetResult(COrder& o, const CString& code, const CString& message) {
+    CString c = code;
+    c.Trim();
+    o.ResultState = c.IsEmpty() || c == "0" ? 1 : 0;
+    o.ErrorCode = o.ResultState == 1 ? CString() : c;
+    o.ErrorText = o.ResultState == 1 ? CString() : message;
+}
 char CondOf(const CString& s) {
     if (s == "R" || s == "0" || s.IsEmpty())
         return VT_COND_ROD;
@@ -161,6 +170,7 @@ BOOL COrder::ImportQueryResData(const RAZRecord* record) {
     CID = Text(*r, R::CID);
     ReportCode = static_cast<int>(Int(*r, R::State));
     StatusText = Text(*r, R::StateMsg);
+    SetResult(*this, Text(*r, R::Code), Text(*r, R::CodeMsg));
     Cond = VT_COND_ROD;
     return TRUE;
 }
@@ -197,6 +207,7 @@ BOOL COrder::ImportQueryFutOptData(const RAZRecord* record) {
     CID = Text(*r, R::CID);
     ReportCode = static_cast<int>(Int(*r, R::State));
     StatusText = Text(*r, R::StateMsg);
+    SetResult(*this, Text(*r, R::Code), Text(*r, R::CodeMsg));
     return TRUE;
 }
 
@@ -221,7 +232,7 @@ bool IsKnownTSRecord(const RAZRecord* r) {
 enum HKOrder : int {
     kHKOTDate = 5, kHKOMarket = 6, kHKOStockID = 7, kHKOSide = 8, kHKOOT = 9, kHKOPriceType = 10, kHKOPrice = 11,
     kHKOQty = 12, kHKOOrderNo = 13, kHKOMatched = 14, kHKOOpen = 15, kHKODate = 17, kHKOTime = 18, kHKOState = 19,
-    kHKOStateMsg = 21, kHKOOID = 22, kHKOCurrency = 27, kHKOPreOrder = 29, kHKOStopPrice = 30, kHKOGTCDate = 34,
+    kHKOStateMsg = 21, kHKOOID = 22, kHKOCode = 25, kHKOCodeMsg = 26, kHKOCurrency = 27, kHKOPreOrder = 29, kHKOStopPrice = 30, kHKOGTCDate = 34,
 };
 // The overseas fill record's members.
 enum HKMatch : int {
@@ -267,6 +278,7 @@ BOOL COrder::ImportHKQueryResData(const RAZRecord* record) {
     OrderTime = LocalTime(Int(r, kHKODate), Text(r, kHKOTime));
     ReportCode = static_cast<int>(Int(r, kHKOState));
     StatusText = Text(r, kHKOStateMsg);
+    SetResult(*this, Text(r, kHKOCode), Text(r, kHKOCodeMsg));
     Currency = Text(r, kHKOCurrency);
     Cond = VT_COND_ROD;
     const long long gtc = Int(r, kHKOGTCDate);

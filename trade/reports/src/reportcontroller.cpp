@@ -747,7 +747,7 @@ BOOL CTradeReportController::IsLinkCell(int column, int row) {
     if (column < 0 || column != GetLinkColumn())
         return FALSE;
     auto v = GetRowValue(row);
-    return v && v->code == 0 && v->order->ReportCode != 1;
+    return v && v->code == 0 && v->order->ResultState != 1;
 }
 
 BOOL CTradeReportController::HitTestLink(CPoint point) {
@@ -1053,12 +1053,11 @@ CString OverseasSideKey(const COrder& o) {
 } // namespace
 
 void CHKOrderController::ShowOrderMessage(CReportOrder& order) {
-    if (order.ReportCode == 1)
+    if (order.ResultState == 1)
         return;
-    CString code, text;
-    code.Format("%d", order.ReportCode);
-    text.Format("%s:%s\n%s:%s", CStrUtil::LoadResourceString(37438).GetString(), code.GetString(), CStrUtil::LoadResourceString(37439).GetString(),
-                order.StatusText.GetString());
+    CString text;
+    text.Format("%s:%s\n%s:%s", CStrUtil::LoadResourceString(37438).GetString(), order.ErrorCode.GetString(),
+                CStrUtil::LoadResourceString(37439).GetString(), order.ErrorText.GetString());
     qvShowMessageStr(m_pOwner ? m_pOwner->GetOwnerHwnd() : nullptr, text, MB_ICONSTOP);
 }
 

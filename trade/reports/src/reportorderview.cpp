@@ -29,8 +29,8 @@ BOOL CReportOrderText::Describe(int nDetail, int, LPCTSTR, COrder* pOrder, CTrad
     lines.push_back({CStrUtil::LoadResourceString(51001), number});
     if (nDetail == TRADEVIEW_ERRMSG) {
         lines.push_back({CStrUtil::LoadResourceString(51005), symbol});
-        lines.push_back({CStrUtil::LoadResourceString(37438), Int(o.ReportCode)});
-        lines.push_back({CStrUtil::LoadResourceString(37439), o.StatusText});
+        lines.push_back({CStrUtil::LoadResourceString(37438), o.ErrorCode});
+        lines.push_back({CStrUtil::LoadResourceString(37439), o.ErrorText});
         return TRUE;
     }
     const auto* r = dynamic_cast<const CReportOrder*>(pOrder);

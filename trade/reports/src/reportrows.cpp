@@ -215,7 +215,7 @@ COLORREF CQuickQueryRow::SideColor(char bs) const {
 }
 
 COLORREF CQuickQueryRow::StateColor(const COrder& order) const {
-    if (order.ReportCode == 1)
+    if (order.ResultState == 1)
         return m_bTradeReport ? 0 : m_clrState;
     return RGB(255, 0, 0);
 }

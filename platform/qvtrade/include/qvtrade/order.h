@@ -246,9 +246,15 @@ public:
     time_t OrderTime = 0;
     time_t TradeTime = 0;
     time_t NotifyTime = 0;
-    int ReportCode = 0;
+    int ReportCode = 0;     // the broker's state of the order (its status text below)
     char ReportMark = ' ';
     CString StatusText;
+    // What the broker answered the order's last request: 1 when it left no
+    // message (its code empty or "0"), 0 when it did; the code and message
+    // are then in ErrorCode and ErrorText.
+    int ResultState = 1;
+    CString ErrorCode;
+    CString ErrorText;
     CString KeyTemplate;
     CString Branch;
     CString Currency;
