@@ -899,6 +899,10 @@ TEST_F(ReportLinksTest, DetailButtonOpensTheOrderOfStockAndFuturesRows) {
     ASSERT_TRUE(orders->LoadList(fut));
     fut->Release();
     ASSERT_EQ(orders->GetRowCount(), 2);
+    // The orders-only layout leaves the futures detail column out; shown here
+    // to click it.
+    orders->GetGrid()->GetColumns()->Find(16)->SetVisible(TRUE);
+    orders->GetGrid()->Populate();
     ASSERT_TRUE(Click(1, 16));
     EXPECT_EQ(qvTradeViewOpenWindowCount(), 0) << "the second leg's line has no detail";
     ASSERT_TRUE(Click(0, 16));

@@ -1,6 +1,7 @@
 // The report's settings and layout: the splitter's limits, ratio texts and
 // layouts that are not one keep the defaults, the registry round trip, and
 // where the grids go in each layout.
+#include "kit/xtpreportcolumn.h"
 #include "qvreport/qvreport.h"
 #include "resources/strings.h"
 #include "test_home.h"
@@ -13,23 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(ReportSplit, PositionKeepsBothGridsVisible) {
-    const struct {
-        double ratio;
-        int total;
-        int expected;
-    } cases[] = {
-        {0.0, 405, 200},    // no ratio: the middle of what is left beside the bar
-        {0.5, 405, 202},
-        {0.01, 405, 48},    // never closer than 48 pixels to an end
-        {0.99, 405, 352},
-        {1.0, 405, 200},    // a ratio of 1 is no ratio
-        {0.3, 60, 27},      // no room for two grids: the middle
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ReportSplitPosition(c.ratio, c.total, 5, 48), c.expected) << c.ratio << " of " << c.total;
-}
 
 TEST(ReportModeData, JunkKeepsTheDefaults) {
     CTradeReportModeData d;
@@ -86,17 +70,18 @@ protected:
 };
 
 TEST_P(ReportLayout, GridsTakeTheBodyBelowTheToolBand) {
+    // No stored ratio: the splitter sits in the middle of what is left.
     CTradeReportModeData mode;
     mode.SetLayout(GetParam());
-    mode.SetPaneRatioY(0.5);
-    mode.SetPaneRatioX(0.25);
     CTradeReportDlg dlg(&mode);
     ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 800, 426)));
     CRect client;
     dlg.GetClientRect(&client);
     CTradeReportCore& core = *dlg.GetCore();
-    const CRect o = core.GetOrdersRect(), f = core.GetFillsRect();
-    EXPECT_EQ(o.top, 26);
+    const CRect tool = core.GetLayoutStyle()->GetToolRect();
+    const CRect o = core.GetOrdersRect(), f = core.GetFillsRect(), s = core.GetSplitterRect();
+    ASSERT_GT(tool.Height(), 0);
+    EXPECT_EQ(o.top, tool.bottom);
     EXPECT_EQ(o.left, 0);
     switch (GetParam()) {
     case 0:
@@ -104,18 +89,23 @@ TEST_P(ReportLayout, GridsTakeTheBodyBelowTheToolBand) {
         EXPECT_EQ(o.right, client.right);
         EXPECT_TRUE(f.IsRectEmpty());
         EXPECT_FALSE(core.GetFillsGrid().GetStyle() & WS_VISIBLE);
+        EXPECT_TRUE(core.GetFillsGrid().GetStyle() & WS_DISABLED) << "layout 0 keeps the fills grid hidden and off";
         break;
-    case 1:
-        EXPECT_EQ(o.right, client.right);
-        EXPECT_EQ(o.bottom, 26 + (client.Height() - 26) / 2);
-        EXPECT_EQ(f.top, o.bottom + 5);
+    case 1: {
+        const int left = client.bottom - tool.bottom;
+        EXPECT_EQ(o.Height(), (left - CTradeReportLayoutStyle::kLabelBand - 7) / 2);
+        EXPECT_EQ(s.top, o.bottom + 1);
+        EXPECT_EQ(s.Height(), 4);
+        EXPECT_EQ(f.top, s.bottom + 1 + CTradeReportLayoutStyle::kLabelBand + 1) << "the fills caption between";
         EXPECT_EQ(f.bottom, client.bottom);
         EXPECT_TRUE(core.GetFillsGrid().GetStyle() & WS_VISIBLE);
         break;
+    }
     case 2:
+        EXPECT_EQ(s.left, (client.Width() - 4) / 2);
+        EXPECT_EQ(o.right, s.left - 1);
+        EXPECT_EQ(f.left, s.right + 1);
         EXPECT_EQ(o.bottom, client.bottom);
-        EXPECT_EQ(o.right, client.Width() / 4);
-        EXPECT_EQ(f.left, o.right + 5);
         EXPECT_EQ(f.right, client.right);
         break;
     }
@@ -123,6 +113,28 @@ TEST_P(ReportLayout, GridsTakeTheBodyBelowTheToolBand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ReportLayout, ::testing::Values(0, 1, 2));
+
+TEST(ReportLayoutRatio, AStoredRatioPlacesTheSplitterInProportion) {
+    win32ui::EnsureTestApplication();
+    qvReportInit();
+    CTradeReportModeData mode;
+    mode.SetLayout(2);
+    mode.SetPaneRatioX(0.25);
+    mode.SetPaneRatioY(0.5);
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 800, 426)));
+    CTradeReportCore& core = *dlg.GetCore();
+    CRect client;
+    dlg.GetClientRect(&client);
+    EXPECT_EQ(core.GetSplitterRect().left, client.Width() / 4);
+    dlg.MoveWindow(0, 0, 1000, 426);
+    dlg.GetClientRect(&client);
+    EXPECT_EQ(core.GetSplitterRect().left, client.Width() / 4) << "a resize keeps the proportion";
+    core.SetLayout(1);
+    EXPECT_EQ(core.GetSplitterRect().top, client.Height() / 2);
+    EXPECT_EQ(core.GetOrdersRect().bottom, client.Height() / 2 - 1);
+    dlg.DestroyWindow();
+}
 
 TEST(ReportLayoutDrag, SplitterFollowsTheMouseWithinItsLimits) {
     win32ui::EnsureTestApplication();
@@ -132,17 +144,90 @@ TEST(ReportLayoutDrag, SplitterFollowsTheMouseWithinItsLimits) {
     CTradeReportDlg dlg(&mode);
     ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 800, 426)));
     CTradeReportCore& core = *dlg.GetCore();
-    const CRect split(core.GetOrdersRect().right, 40, core.GetOrdersRect().right + 5, 60);
-    ASSERT_TRUE(core.OnLButtonDown(split.CenterPoint()));
-    EXPECT_TRUE(core.OnMouseMove(CPoint(5, 100)));
-    EXPECT_EQ(core.GetOrdersRect().right, 48) << "not closer than 48 pixels to the edge";
+    CRect client;
+    dlg.GetClientRect(&client);
+    const CRect split = core.GetSplitterRect();
+    EXPECT_FALSE(core.OnLButtonDown(CPoint(split.left - 20, split.top + 20))) << "a press beside the splitter";
+    ASSERT_TRUE(core.OnLButtonDown(CPoint(split.left + 1, split.top + 20)));
+    EXPECT_TRUE(core.OnMouseMove(CPoint(client.right + 50, 100)));
+    EXPECT_EQ(core.GetSplitterRect().left, client.right - 4) << "stops 4 pixels before the right edge";
     EXPECT_TRUE(core.OnMouseMove(CPoint(300, 100)));
-    EXPECT_EQ(core.GetOrdersRect().right, 300);
+    EXPECT_EQ(core.GetSplitterRect().left, 300);
+    EXPECT_EQ(core.GetOrdersRect().right, 299);
+    EXPECT_DOUBLE_EQ(mode.GetPaneRatioX(), 300.0 / client.Width()) << "the settings hold the place at once";
     EXPECT_TRUE(core.OnLButtonUp(CPoint(300, 100)));
-    EXPECT_GT(mode.GetPaneRatioX(), 0.0) << "the place is kept in the settings";
     EXPECT_FALSE(core.OnMouseMove(CPoint(400, 100))) << "no drag after the button is up";
-    EXPECT_FALSE(core.OnLButtonDown(CPoint(600, 100))) << "a press beside the splitter is not a drag";
+
+    // The stacked splitter stops at the bottom of the tool area.
+    core.SetLayout(1);
+    const CRect tool = core.GetLayoutStyle()->GetToolRect();
+    const CRect stacked = core.GetSplitterRect();
+    ASSERT_TRUE(core.OnLButtonDown(CPoint(50, stacked.top + 1)));
+    EXPECT_TRUE(core.OnMouseMove(CPoint(50, 0)));
+    EXPECT_EQ(core.GetSplitterRect().top, tool.bottom);
+    EXPECT_TRUE(core.OnLButtonUp(CPoint(50, 0)));
     dlg.DestroyWindow();
+}
+
+TEST(ReportLayoutSwitch, TheFillsButtonShowsTheFillsGridOnlyBesideTheOrders) {
+    win32ui::EnsureTestApplication();
+    qvReportInit();
+    CTradeReportModeData mode;
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 800, 426)));
+    CTradeReportCore& core = *dlg.GetCore();
+    EXPECT_EQ(core.GetChosenMarket(), 0) << "the tables leave the overseas button off: stock at start";
+    core.OnCommand(IDC_REPORT_FILLS_BUTTON, BN_CLICKED);
+    EXPECT_EQ(mode.GetLayout(), 2);
+    EXPECT_TRUE(core.GetFillsGrid().GetStyle() & WS_VISIBLE);
+    core.OnCommand(IDC_REPORT_FILLS_BUTTON, BN_CLICKED);
+    EXPECT_EQ(mode.GetLayout(), 0);
+    EXPECT_FALSE(core.GetFillsGrid().GetStyle() & WS_VISIBLE);
+    mode.SetLayout(1);
+    core.OnCommand(IDC_REPORT_FILLS_BUTTON, BN_CLICKED);
+    EXPECT_EQ(mode.GetLayout(), 1) << "the tall layout always shows both grids";
+    EXPECT_TRUE(core.GetFillsGrid().GetStyle() & WS_VISIBLE);
+    dlg.DestroyWindow();
+}
+
+// The columns each layout shows, in their order.
+std::vector<int> ShownColumns(CDatReportCtrl& grid) {
+    std::vector<int> shown;
+    CXTPReportColumns* columns = grid.GetColumns();
+    for (int i = 0; columns && i < columns->GetCount(); ++i)
+        if (columns->GetAt(i)->IsVisible())
+            shown.push_back(columns->GetAt(i)->GetItemIndex());
+    return shown;
+}
+
+TEST(ReportLayoutColumns, EachLayoutShowsItsColumnsOfTheMarket) {
+    win32ui::EnsureTestApplication();
+    qvReportInit();
+    const struct {
+        int layout;
+        int market;
+        std::vector<int> orders;
+        std::vector<int> fills;   // empty: not checked
+    } cases[] = {
+        {0, 0, {2, 3, 12, 0, 4, 5, 7, 6, 13, 9, 11, 15, 16, 18}, {}},
+        {0, 1, {1, 2, 11, 0, 3, 4, 6, 5, 12, 8, 10, 14, 15}, {}},
+        {1, 0, {2, 3, 4, 5, 6, 8, 9, 10, 11, 12}, {2, 3, 4, 5, 6}},
+        {1, 2, {0, 1, 2, 4, 5, 6, 7, 8, 9, 11, 13, 15, 16, 17, 18, 19, 20}, {}},
+        {2, 1, {1, 2, 3, 4, 6, 5, 8, 10, 11}, {1, 3, 4, 5, 6}},
+        {2, 2, {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 13}, {2, 3, 5, 4, 6, 9}},
+    };
+    for (const auto& c : cases) {
+        CTradeReportModeData mode;
+        mode.SetLayout(c.layout);
+        CTradeReportDlg dlg(&mode);
+        ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 800, 426)));
+        CTradeReportCore& core = *dlg.GetCore();
+        core.BuildMarketGrids(c.market);
+        EXPECT_EQ(ShownColumns(core.GetOrdersGrid()), c.orders) << c.layout << "/" << c.market;
+        if (!c.fills.empty())
+            EXPECT_EQ(ShownColumns(core.GetFillsGrid()), c.fills) << c.layout << "/" << c.market;
+        dlg.DestroyWindow();
+    }
 }
 
 TEST(ReportActions, NothingToSendOrNoActionSendsNothing) {

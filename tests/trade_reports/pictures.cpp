@@ -79,6 +79,10 @@ RecordList* Orders() {
         o->Member(R::Permissions) = std::string(r.state) == "1" || std::string(r.state) == "2" ? "3" : "0";
         if (std::string(r.matched) != "0")
             o->Member(R::AvgPrice) = r.price;
+        // The broker's answer: the odd-lot order was refused with a message.
+        const bool refused = std::string(r.no) == "A0005";
+        o->Member(R::Code) = refused ? "E12" : "0";
+        o->Member(R::CodeMsg) = refused ? "價格超過漲跌停" : "";
         list->records.push_back(std::move(o));
     }
     return list;
@@ -174,6 +178,25 @@ RecordList* OverseasFills() {
     return list;
 }
 
+// The tool controls of a customer with stock and futures accounts: both
+// market buttons and the indicator.
+void ShowTwoMarkets(CTradeReportCore& core, CWnd& host) {
+    for (int id : {int(IDC_REPORT_MARKET_STOCK), int(IDC_REPORT_MARKET_FUTOPT), int(IDC_REPORT_NOTIFY_ICON)}) {
+        CCtrlLayoutItem item = core.GetCtrlLayout().FindItem(id);
+        item.SetVisible(true);
+        item.SetEnabled(true);
+        core.GetCtrlLayout().UpdateItem(item);
+        if (CWnd* w = host.GetDlgItem(id)) {
+            w->ShowWindow(SW_SHOW);
+            w->EnableWindow(TRUE);
+        }
+    }
+    core.GetLayoutStyle()->LoadPaneRatio();
+    CRect rc;
+    host.GetClientRect(&rc);
+    core.GetLayoutStyle()->Arrange(rc);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -200,6 +223,7 @@ int main(int argc, char** argv) {
         core.GetOrdersController()->LoadList(orders);
         orders->Release();
         core.GetOrdersController()->CheckRows(TRUE, FALSE);
+        ShowTwoMarkets(core, dlg);
         RecordList* fills = Fills();
         core.GetFillsController()->LoadList(fills);
         fills->Release();

@@ -27,9 +27,8 @@ struct CTradeReportCore::Account {
 
 namespace {
 
-constexpr int kBandHeight = 26;     // the tool band above the grids
-constexpr int kSplitBar = 5;        // the splitter between the grids
-constexpr int kMinPane = 48;        // the least a grid keeps beside the splitter
+// Sizes the tool controls are made with.
+constexpr int kToolHeight = 22;
 
 CString Load(UINT id) {
     CString s;
@@ -46,14 +45,6 @@ CString AccountText(const VTP_ACCOUNT_INFO& a) {
 
 } // namespace
 
-int ReportSplitPosition(double ratio, int total, int bar, int minPane) {
-    const int room = total - bar;
-    if (room < 2 * minPane)
-        return std::max(0, room / 2);
-    int pos = ratio > 0.0 && ratio < 1.0 ? static_cast<int>(ratio * total) : room / 2;
-    return std::clamp(pos, minPane, room - minPane);
-}
-
 CTradeReportCore::CTradeReportCore(CWnd* host, CTradeReportModeData* modeData)
     : m_pHost(host), m_pModeData(modeData), m_current(std::make_unique<Account>()) {
     std::memset(&m_current->info, 0, sizeof m_current->info);
@@ -65,19 +56,38 @@ CTradeReportCore::~CTradeReportCore() {
     m_fills.reset();
 }
 
-BOOL CTradeReportCore::Create() {
+int CTradeReportCore::GetDesignWidth(int id) const {
+    switch (id) {
+    case IDC_REPORT_ACCOUNT: return 150;
+    case IDC_REPORT_QUERY: return 48;
+    case IDC_REPORT_CHECK_MENU: return 56;
+    case IDC_REPORT_CANCEL_CHECKED: return 72;
+    case IDC_REPORT_FILLS_BUTTON: return 48;
+    case IDC_REPORT_MARKET_STOCK:
+    case IDC_REPORT_MARKET_FUTOPT:
+    case IDC_REPORT_MARKET_OVERSEAS: return 48;
+    case IDC_REPORT_NOTIFY_ICON: return 16;
+    case IDC_REPORT_CLOSE: return 14;
+    case IDC_REPORT_ORDERS_LABEL:
+    case IDC_REPORT_FILLS_LABEL: return 64;
+    default: return 0;
+    }
+}
+
+BOOL CTradeReportCore::Create(BOOL closeButton) {
     if (!m_pHost || !m_pHost->GetSafeHwnd())
         return FALSE;
-    const CRect none(0, 0, 10, 10);
-    if (!m_comboAccount.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(0, 0, 160, 200), m_pHost,
+    auto size = [this](int id, int height) { return CRect(0, 0, GetDesignWidth(id), height); };
+    if (!m_comboAccount.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(0, 0, 150, 200), m_pHost,
                                IDC_REPORT_ACCOUNT))
         return FALSE;
-    m_btnQuery.Create(Load(50010), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, none, m_pHost, IDC_REPORT_QUERY);
-    m_btnCancelChecked.Create(Load(50011), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, none, m_pHost,
+    const DWORD button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+    m_btnQuery.Create(Load(50010), button, size(IDC_REPORT_QUERY, kToolHeight), m_pHost, IDC_REPORT_QUERY);
+    m_btnCancelChecked.Create(Load(50011), button, size(IDC_REPORT_CANCEL_CHECKED, kToolHeight), m_pHost,
                               IDC_REPORT_CANCEL_CHECKED);
-    m_btnFills.Create(Load(50012), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, none, m_pHost,
+    m_btnFills.Create(Load(50012), button, size(IDC_REPORT_FILLS_BUTTON, kToolHeight), m_pHost,
                       IDC_REPORT_FILLS_BUTTON);
-    m_btnCheckMenu.Create(Load(51950), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_OWNERDRAW, none, m_pHost,
+    m_btnCheckMenu.Create(Load(51950), button | BS_OWNERDRAW, size(IDC_REPORT_CHECK_MENU, kToolHeight), m_pHost,
                           IDC_REPORT_CHECK_MENU);
     // The drawn button takes the face of the plain buttons beside it.
     CFont* font = m_btnQuery.GetFont();
@@ -87,18 +97,61 @@ BOOL CTradeReportCore::Create() {
         m_btnCheckMenu.SetFont(font);
     BuildCheckMenu();
     for (int i = 0; i < 3; ++i)
-        m_btnMarket[i].Create(Load(50013 + i), WS_CHILD | BS_PUSHLIKE | BS_AUTORADIOBUTTON, none, m_pHost,
-                              IDC_REPORT_MARKET_STOCK + i);
+        m_btnMarket[i].Create(Load(50013 + i), WS_CHILD | WS_VISIBLE | BS_PUSHLIKE | BS_AUTORADIOBUTTON,
+                              size(IDC_REPORT_MARKET_STOCK + i, kToolHeight), m_pHost, IDC_REPORT_MARKET_STOCK + i);
+    // Every control starts shown, as on a dialog template; the layout hides
+    // what it does not use.
+    m_lblOrders.Create("", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE, size(IDC_REPORT_ORDERS_LABEL, 16), m_pHost,
+                       IDC_REPORT_ORDERS_LABEL);
+    m_lblFills.Create(Load(51042), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE, size(IDC_REPORT_FILLS_LABEL, 16), m_pHost,
+                      IDC_REPORT_FILLS_LABEL);
+    if (font) {
+        m_lblOrders.SetFont(font);
+        m_lblFills.SetFont(font);
+    }
+    // The report pane closes from its own small button at the tool row's end.
+    if (closeButton)
+        m_btnClose.Create("X", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, size(IDC_REPORT_CLOSE, 14), m_pHost,
+                          IDC_REPORT_CLOSE);
+    const CRect none(0, 0, 10, 10);
     if (!m_gridOrders.Create(m_pHost, IDC_REPORT_ORDERS, none, 32, 16, 74, WS_CHILD | WS_VISIBLE | WS_TABSTOP) ||
-        !m_gridFills.Create(m_pHost, IDC_REPORT_FILLS, none, 32, 16, 74, WS_CHILD | WS_TABSTOP))
+        !m_gridFills.Create(m_pHost, IDC_REPORT_FILLS, none, 32, 16, 74, WS_CHILD | WS_VISIBLE | WS_TABSTOP))
         return FALSE;
     m_pending.CreateIndicator();
-    BuildGrids(REPORT_MARKET_STOCK);
+    if (m_styles.empty())
+        CreateLayoutStyles();
     if (CStockMgr2* mgr = StockMgr())
         mgr->AddNotifyWnd(m_pHost->GetSafeHwnd());
+    if (CTradeReportLayoutStyle* style = GetLayoutStyle()) {
+        style->BuildRows();
+        style->Initialize();
+        style->ShowMarketColumns();
+        style->TrimMarketNumbers();
+    }
+    UpdatePresence();
     UpdateButtons();
     Arrange();
     return TRUE;
+}
+
+void CTradeReportCore::CreateLayoutStyles() {
+    m_styles[0] = std::make_shared<CTradeReportSingleLayoutStyle>(this);
+    m_styles[1] = std::make_shared<CTradeReportStackedLayoutStyle>(this);
+    m_styles[2] = std::make_shared<CTradeReportSideBySideLayoutStyle>(this);
+}
+
+CTradeReportLayoutStyle* CTradeReportCore::GetLayoutStyle() const {
+    auto it = m_styles.find(GetLayout());
+    return it == m_styles.end() ? nullptr : it->second.get();
+}
+
+void CTradeReportCore::ClearGrid(CDatReportCtrl& grid) {
+    if (!grid.GetSafeHwnd())
+        return;
+    grid.SetVirtualMode(nullptr, 0);
+    if (CCustomReportHeader* header = grid.GetCustomHeader())
+        header->DoSortReset();
+    grid.Populate();
 }
 
 BOOL CTradeReportCore::IsListedAccount(const CAccountKey& key) {
@@ -183,6 +236,7 @@ void CTradeReportCore::ReloadAccounts(const char* tsid, BOOL connected) {
     // Pending accounts no longer listed go; the rest flash again.
     m_pending.DropUnlisted();
     m_pending.UpdatePresence(m_accounts.size());
+    UpdatePresence();
     UpdateButtons();
     ApplyMarketOfSelection();
     Arrange();
@@ -266,7 +320,12 @@ void CTradeReportCore::BuildGrids(int market) {
         break;
     }
     m_nShownMarket = market;
+    m_nChosenMarket = market;
     m_bCheckAll = FALSE;
+    if (CTradeReportLayoutStyle* style = GetLayoutStyle()) {
+        style->ShowMarketColumns();
+        style->TrimMarketNumbers();
+    }
 }
 
 void CTradeReportCore::ApplyMarketOfSelection() {
@@ -294,14 +353,9 @@ BOOL CTradeReportCore::IsMarketButtonShown(int market) const {
 }
 
 void CTradeReportCore::UpdateButtons() {
-    for (int i = 0; i < 3; ++i) {
-        if (!m_btnMarket[i].GetSafeHwnd())
-            continue;
-        const BOOL shown = IsMarketButtonShown(i);
-        m_btnMarket[i].ShowWindow(shown ? SW_SHOW : SW_HIDE);
-        m_btnMarket[i].EnableWindow(shown);
-        m_btnMarket[i].SetCheck(i == m_nShownMarket ? BST_CHECKED : BST_UNCHECKED);
-    }
+    for (int i = 0; i < 3; ++i)
+        if (m_btnMarket[i].GetSafeHwnd())
+            m_btnMarket[i].SetCheck(i == m_nChosenMarket ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void CTradeReportCore::OnMarketButton(int market) {
@@ -375,7 +429,13 @@ void CTradeReportCore::OnRequestDone(int gridTag) {
     CTradeReportController* c = gridTag == REPORT_GRID_ORDERS || gridTag == 2 ? m_orders.get()
                                 : gridTag == REPORT_GRID_FILLS              ? m_fills.get()
                                                                             : nullptr;
-    if (c && c->OnQueryResult())
+    CTradeReportLayoutStyle* style = GetLayoutStyle();
+    if (c && style)
+        style->ShowMarketColumns();
+    const BOOL loaded = c && c->OnQueryResult();
+    if (c && style)
+        style->TrimMarketNumbers();
+    if (loaded)
         FlagNewRows(c->GetGridTag());
     if (!IsQueryRunning())
         EnableQueryButtons(TRUE);
@@ -583,11 +643,23 @@ int CTradeReportCore::GetLayout() const {
 void CTradeReportCore::SetLayout(int layout) {
     if (!m_pModeData || layout < 0 || layout > 2)
         return;
-    const int before = GetLayout();
     m_pModeData->SetLayout(layout);
+    CancelPendingQueries();
+    RebuildLayout();
+    UpdateButtons();
+    // A layout with the fills grid queries it too.
+    if (m_pHost && m_pHost->GetSafeHwnd())
+        m_pHost->PostMessage(WM_TRADEREPORT_REQUERY, 0, 0);
+}
+
+void CTradeReportCore::RebuildLayout() {
+    m_bCheckAll = FALSE;
+    CTradeReportLayoutStyle* style = GetLayoutStyle();
+    if (!style)
+        return;
+    style->Rebuild();
+    UpdatePresence();
     Arrange();
-    if (before == 0 && layout != 0 && m_fills)
-        m_fills->Query(TRUE);
 }
 
 void CTradeReportCore::OnSize(int cx, int cy) {
@@ -598,85 +670,90 @@ void CTradeReportCore::OnSize(int cx, int cy) {
 void CTradeReportCore::Arrange() {
     if (!m_pHost || !m_pHost->GetSafeHwnd())
         return;
+    CTradeReportLayoutStyle* style = GetLayoutStyle();
+    if (!style)
+        return;
     CRect rc;
     m_pHost->GetClientRect(&rc);
-    // The tool band: account box, query, cancel checked, fills, then the market buttons.
-    int x = 2;
-    const int y = 2, h = kBandHeight - 4;
-    auto place = [&](CWnd& w, int width) {
-        if (!w.GetSafeHwnd())
-            return;
-        w.MoveWindow(x, y, width, h);
-        x += width + 4;
-    };
-    place(m_comboAccount, 170);
-    place(m_btnQuery, 56);
-    place(m_btnCheckMenu, 56);
-    place(m_btnCancelChecked, 72);
-    place(m_btnFills, 56);
-    for (int i = 0; i < 3; ++i)
-        if (m_btnMarket[i].GetSafeHwnd() && IsMarketButtonShown(i))
-            place(m_btnMarket[i], 64);
-    if (CStatic& bell = m_pending.GetIndicator(); bell.GetSafeHwnd())
-        bell.MoveWindow(std::max(x, static_cast<int>(rc.right) - 20), (kBandHeight - 16) / 2, 16, 16);
-    CRect body(rc.left, rc.top + kBandHeight, rc.right, rc.bottom);
-    const int layout = GetLayout();
-    m_rcOrders = body;
-    m_rcFills.SetRectEmpty();
-    m_rcSplit.SetRectEmpty();
-    if (layout == 1) {
-        int pos = ReportSplitPosition(m_pModeData ? m_pModeData->GetPaneRatioY() : 0.0, body.Height(), kSplitBar, kMinPane);
-        m_rcOrders.bottom = body.top + pos;
-        m_rcSplit = CRect(body.left, m_rcOrders.bottom, body.right, m_rcOrders.bottom + kSplitBar);
-        m_rcFills = CRect(body.left, m_rcSplit.bottom, body.right, body.bottom);
-    } else if (layout == 2) {
-        int pos = ReportSplitPosition(m_pModeData ? m_pModeData->GetPaneRatioX() : 0.0, body.Width(), kSplitBar, kMinPane);
-        m_rcOrders.right = body.left + pos;
-        m_rcSplit = CRect(m_rcOrders.right, body.top, m_rcOrders.right + kSplitBar, body.bottom);
-        m_rcFills = CRect(m_rcSplit.right, body.top, body.right, body.bottom);
-    }
-    if (m_gridOrders.GetSafeHwnd())
-        m_gridOrders.MoveWindow(m_rcOrders.left, m_rcOrders.top, m_rcOrders.Width(), m_rcOrders.Height());
-    if (m_gridFills.GetSafeHwnd()) {
-        m_gridFills.ShowWindow(layout != 0 ? SW_SHOW : SW_HIDE);
-        if (layout != 0)
-            m_gridFills.MoveWindow(m_rcFills.left, m_rcFills.top, m_rcFills.Width(), m_rcFills.Height());
-    }
+    style->LoadPaneRatio();
+    style->Arrange(rc);
     m_pHost->Invalidate();
 }
 
+void CTradeReportCore::UpdateItem(int id, BOOL visible, BOOL enabled) {
+    CCtrlLayoutItem item = m_layout.FindItem(id);
+    if (item.GetID() == id) {
+        item.SetVisible(visible != FALSE);
+        item.SetEnabled(enabled != FALSE);
+        m_layout.UpdateItem(item);
+    }
+    if (CWnd* w = m_pHost && m_pHost->GetSafeHwnd() ? m_pHost->GetDlgItem(id) : nullptr) {
+        w->ShowWindow(visible ? SW_SHOW : SW_HIDE);
+        w->EnableWindow(enabled);
+        w->RedrawWindow();
+    }
+}
+
+void CTradeReportCore::UpdatePresence() {
+    BOOL has[3] = {FALSE, FALSE, FALSE};
+    for (const auto& a : m_accounts) {
+        has[0] |= IsStockAccount(a.info.type);
+        has[1] |= IsFutOptAccount(a.info.type);
+        has[2] |= IsOverseasAccount(a.info.type);
+    }
+    const int markets = (has[0] ? 1 : 0) + (has[1] ? 1 : 0) + (has[2] ? 1 : 0);
+    for (int i = 0; i < 3; ++i)
+        if (m_btnMarket[i].GetSafeHwnd())
+            UpdateItem(IDC_REPORT_MARKET_STOCK + i, markets >= 2 && has[i], has[i]);
+    const BOOL several = m_accounts.size() > 1;
+    if (m_pending.GetIndicator().GetSafeHwnd())
+        UpdateItem(IDC_REPORT_NOTIFY_ICON, several, several);
+}
+
+void CTradeReportCore::EnableControls(BOOL enable) {
+    CWnd* controls[] = {&m_gridOrders, &m_gridFills, &m_comboAccount, &m_btnQuery, &m_btnCheckMenu,
+                        &m_btnCancelChecked, &m_btnFills, &m_btnMarket[0], &m_btnMarket[1], &m_btnMarket[2],
+                        &m_btnClose, &m_pending.GetIndicator()};
+    for (CWnd* w : controls)
+        if (w->GetSafeHwnd())
+            w->EnableWindow(enable);
+}
+
+void CTradeReportCore::OnPaint() {
+    if (CTradeReportLayoutStyle* style = GetLayoutStyle())
+        style->OnPaint();
+}
+
 BOOL CTradeReportCore::OnLButtonDown(CPoint pt) {
-    if (m_rcSplit.IsRectEmpty() || !m_rcSplit.PtInRect(pt))
-        return FALSE;
-    m_bDragging = TRUE;
-    m_pHost->SetCapture();
-    return TRUE;
+    CTradeReportLayoutStyle* style = GetLayoutStyle();
+    return style ? style->OnLButtonDown(0, pt) : FALSE;
 }
 
 BOOL CTradeReportCore::OnMouseMove(CPoint pt) {
-    if (!m_bDragging || !m_pModeData)
-        return FALSE;
-    CRect rc;
-    m_pHost->GetClientRect(&rc);
-    if (GetLayout() == 1) {
-        const int total = rc.Height() - kBandHeight;
-        const int pos = ReportSplitPosition(total > 0 ? double(pt.y - kBandHeight) / total : 0.0, total, kSplitBar, kMinPane);
-        m_pModeData->SetPaneRatioY(total > 0 ? double(pos) / total : 0.0);
-    } else {
-        const int total = rc.Width();
-        const int pos = ReportSplitPosition(total > 0 ? double(pt.x) / total : 0.0, total, kSplitBar, kMinPane);
-        m_pModeData->SetPaneRatioX(total > 0 ? double(pos) / total : 0.0);
-    }
-    Arrange();
-    return TRUE;
+    CTradeReportLayoutStyle* style = GetLayoutStyle();
+    return style ? style->OnMouseMove(0, pt) : FALSE;
 }
 
 BOOL CTradeReportCore::OnLButtonUp(CPoint) {
-    if (!m_bDragging)
+    if (!m_pHost || ::GetCapture() != m_pHost->GetSafeHwnd())
         return FALSE;
-    m_bDragging = FALSE;
     ::ReleaseCapture();
     return TRUE;
+}
+
+CRect CTradeReportCore::GetOrdersRect() const {
+    CTradeReportLayoutStyle* style = GetLayoutStyle();
+    return style ? style->GetOrdersRect() : CRect();
+}
+
+CRect CTradeReportCore::GetFillsRect() const {
+    CTradeReportLayoutStyle* style = GetLayoutStyle();
+    return style ? style->GetFillsRect() : CRect();
+}
+
+CRect CTradeReportCore::GetSplitterRect() const {
+    CTradeReportLayoutStyle* style = GetLayoutStyle();
+    return style ? style->GetSplitterRect() : CRect();
 }
 
 // ---- commands and grid events ---------------------------------------------------------------
@@ -691,6 +768,11 @@ BOOL CTradeReportCore::OnCommand(UINT id, UINT code) {
     case IDC_REPORT_CHECK_MENU: ShowCheckMenu(); return TRUE;
     case IDC_REPORT_CANCEL_CHECKED: RunAction(REPORT_ACT_CANCEL, -1); return TRUE;
     case IDC_REPORT_FILLS_BUTTON: SetLayout(GetLayout() == 0 ? 2 : GetLayout() == 2 ? 0 : 1); return TRUE;
+    case ID_REPORT_RELAYOUT:
+        CancelPendingQueries();
+        RebuildLayout();
+        UpdateButtons();
+        return TRUE;
     case IDC_REPORT_MARKET_STOCK:
     case IDC_REPORT_MARKET_FUTOPT:
     case IDC_REPORT_MARKET_OVERSEAS: OnMarketButton(static_cast<int>(id - IDC_REPORT_MARKET_STOCK)); return TRUE;

@@ -75,6 +75,12 @@ LRESULT CTradeReportDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         }
     if (m_core && ForwardToCore(*m_core, message, wParam, lParam, &result))
         return result;
+    if (message == WM_PAINT && m_core) {
+        // The window paints, then the layout draws its splitter over it.
+        result = CWnd::WindowProc(message, wParam, lParam);
+        m_core->OnPaint();
+        return result;
+    }
     return CWnd::WindowProc(message, wParam, lParam);
 }
 
@@ -103,7 +109,7 @@ BOOL CTradeReportPane::Create(CWnd* parent, const CRect& rect, UINT id) {
     if (!parent || !CWnd::Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, rect, parent, id))
         return FALSE;
     m_core = std::make_shared<CTradeReportCore>(this, m_pModeData);
-    return m_core->Create();
+    return m_core->Create(TRUE);
 }
 
 void CTradeReportPane::ReloadAccounts(const char* tsid, BOOL connected) {
@@ -114,12 +120,12 @@ void CTradeReportPane::ReloadAccounts(const char* tsid, BOOL connected) {
 void CTradeReportPane::ApplyDockPosition(int direction) {
     if (!m_core || !m_pModeData)
         return;
-    int layout = m_core->GetLayout();
+    const int layout = m_core->GetLayout();
     if ((direction == 0 || direction == 1) && layout != 1)
-        layout = 1;
+        m_pModeData->SetLayout(1);
     else if ((direction == 2 || direction == 3) && layout == 1)
-        layout = 2;
-    m_core->SetLayout(layout);
+        m_pModeData->SetLayout(2);
+    m_core->OnCommand(ID_REPORT_RELAYOUT, 0);
 }
 
 void CTradeReportPane::RefitGrids() {
@@ -134,6 +140,11 @@ LRESULT CTradeReportPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     LRESULT result = 0;
     if (m_core && ForwardToCore(*m_core, message, wParam, lParam, &result))
         return result;
+    if (message == WM_PAINT && m_core) {
+        result = CWnd::WindowProc(message, wParam, lParam);
+        m_core->OnPaint();
+        return result;
+    }
     if (message == WM_ERASEBKGND) {
         CRect rc;
         GetClientRect(&rc);
@@ -145,6 +156,12 @@ LRESULT CTradeReportPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 BOOL CTradeReportPane::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // The close button asks the main frame to close the report pane.
+    if (LOWORD(wParam) == IDC_REPORT_CLOSE) {
+        if (CWnd* frame = GetMainFrameOfWnd(this); frame && frame->GetSafeHwnd())
+            frame->SendMessage(CMainFrame::kMsgTradeContext, static_cast<WPARAM>(-8), kTradeReportPaneId);
+        return TRUE;
+    }
     if (m_core && m_core->OnCommand(LOWORD(wParam), HIWORD(wParam)))
         return TRUE;
     return CWnd::OnCommand(wParam, lParam);

@@ -18,6 +18,7 @@
 #include "qvreport/datreportctrl.h"
 #include "trade/reports/pendingaccounts.h"
 #include "trade/reports/reportcontroller.h"
+#include "trade/reports/reportlayoutstyle.h"
 #include "trade/reports/reportmodedata.h"
 #include "win32/afxwin.h"
 #include "kit/xtbutton.h"
@@ -50,6 +51,9 @@ enum : UINT {
     IDC_REPORT_MARKET_FUTOPT = 1179,
     IDC_REPORT_MARKET_OVERSEAS = 1180,
 };
+
+// Command: lay the report out anew in its current layout.
+enum : UINT { ID_REPORT_RELAYOUT = 6496 };
 
 // Check menu commands.
 enum : UINT { ID_REPORT_CHECK_BUY = 58230, ID_REPORT_CHECK_SELL = 58231, ID_REPORT_CHECK_ALL = 58232, ID_REPORT_UNCHECK_ALL = 58233 };
@@ -98,10 +102,6 @@ enum : int {
     REPORT_ACTION_UNEDITED = 9,      // a one-order change with another count of orders
 };
 
-// The splitter between the two grids: its place for a ratio and a size, kept
-// at least `minPane` pixels from either end (the middle when there is no room).
-int ReportSplitPosition(double ratio, int total, int bar, int minPane);
-
 // The main frame of a window opens a trade-view address ("Q:<service>:...",
 // the views of a sent order); FALSE without a main frame to take it.
 BOOL OpenTradeViewOfWindow(CWnd* pWnd, const CString& text);
@@ -114,10 +114,15 @@ public:
     CTradeReportCore(const CTradeReportCore&) = delete;
     CTradeReportCore& operator=(const CTradeReportCore&) = delete;
 
-    // Makes the controls on the host and registers the host for trade
-    // notices and re-query requests. OnDestroy undoes it.
-    BOOL Create();
+    // Makes the controls on the host (`closeButton`: also the close button
+    // of the report pane), registers the host for trade notices and
+    // re-query requests and lays it out in the current layout. OnDestroy
+    // undoes it.
+    BOOL Create(BOOL closeButton = FALSE);
     void OnDestroy();
+    CWnd* GetHostWnd() const { return m_pHost; }
+    // The settings the layout comes from (may be null: the orders grid alone).
+    CTradeReportModeData* GetModeData() const { return m_pModeData; }
 
     // ---- accounts and markets
     // The accounts of a service (kinds 0-4); an account of the current one
@@ -129,9 +134,17 @@ public:
     static BOOL IsStockAccount(int kind) { return kind == 0 || kind == 1 || kind == 4; }
     static BOOL IsFutOptAccount(int kind) { return kind == 0 || kind == 2; }
     static BOOL IsOverseasAccount(int kind) { return kind == 0 || kind == 3; }
-    // 0 stock, 1 futures and options, 2 overseas.
+    // 0 stock, 1 futures and options, 2 overseas: the market whose grids are
+    // built, and the market asked for (the styles set both at start).
     int GetShownMarket() const { return m_nShownMarket; }
-    int GetMarketCode() const { return m_nShownMarket >= 0 && m_nShownMarket <= 2 ? m_nShownMarket + 1 : -1; }
+    void SetShownMarket(int market) { m_nShownMarket = market; }
+    int GetChosenMarket() const { return m_nChosenMarket; }
+    void SetChosenMarket(int market) { m_nChosenMarket = market; }
+    int GetMarketCode() const { return m_nChosenMarket >= 0 && m_nChosenMarket <= 2 ? m_nChosenMarket + 1 : -1; }
+    // The grids and controllers of a market (0, 1 or 2; another value builds nothing).
+    void BuildMarketGrids(int market) { BuildGrids(market); }
+    // Out of virtual mode, the header's sort reset, redrawn.
+    void ClearGrid(CDatReportCtrl& grid);
     void OnMarketButton(int market);
     void OnAccountChange();
     // Whether a market button is shown (accounts of at least two markets).
@@ -166,14 +179,33 @@ public:
 
     // ---- layout: 0 orders only, 1 stacked, 2 side by side
     int GetLayout() const;
+    // Stores the layout, lays the host out anew in it and queries again.
     void SetLayout(int layout);
+    // The three styles, stored under their layout values; the current one.
+    void CreateLayoutStyles();
+    CTradeReportLayoutStyle* GetLayoutStyle() const;
+    // Command 6496: the current style's rows again, the buttons' presence,
+    // the splitter from the settings, everything placed.
+    void RebuildLayout();
     void OnSize(int cx, int cy);
-    // The splitter under the mouse (host coordinates) and its drag.
+    // The host's painting, and the splitter under the mouse (host
+    // coordinates) and its drag.
+    void OnPaint();
     BOOL OnLButtonDown(CPoint pt);
     BOOL OnMouseMove(CPoint pt);
     BOOL OnLButtonUp(CPoint pt);
-    CRect GetOrdersRect() const { return m_rcOrders; }
-    CRect GetFillsRect() const { return m_rcFills; }
+    CRect GetOrdersRect() const;
+    CRect GetFillsRect() const;
+    CRect GetSplitterRect() const;
+    CCtrlLayout& GetCtrlLayout() { return m_layout; }
+    // The width a tool control is made with (0 for another id).
+    int GetDesignWidth(int id) const;
+    // Market buttons shown for accounts of two or three markets, each
+    // enabled when its market has accounts; the indicator shown for more
+    // than one account. The tool rows take the same flags.
+    void UpdatePresence();
+    // Enables or disables every control of the report (0x70A).
+    void EnableControls(BOOL enable);
 
     // ---- commands and grid events
     BOOL OnCommand(UINT id, UINT code);
@@ -228,6 +260,7 @@ private:
     void ApplyMarketOfSelection();
     void UpdateButtons();
     void Arrange();
+    void UpdateItem(int id, BOOL visible, BOOL enabled);
     void EnableQueryButtons(BOOL enable);
     void ShowMessage(UINT id, UINT flags);
     int SendBatch(int action, std::vector<std::unique_ptr<CReportOrder>>& batch);
@@ -250,16 +283,20 @@ private:
     unsigned m_nOrdersMark = 0;         // the newest stamp flagged in each grid
     unsigned m_nFillsMark = 0;
     CButton m_btnMarket[3];
+    CStatic m_lblOrders;
+    CStatic m_lblFills;
+    CButton m_btnClose;
+    CCtrlLayout m_layout;
+    std::map<int, std::shared_ptr<CTradeReportLayoutStyle>> m_styles;
     CReportPendingAccounts m_pending {m_pHost, this};
     std::vector<Account> m_accounts;
     std::unique_ptr<Account> m_current;
     CString m_tsid;
     int m_nShownMarket = -1;
+    int m_nChosenMarket = 0;
     std::shared_ptr<CTradeReportController> m_orders;
     std::shared_ptr<CTradeReportController> m_fills;
     BOOL m_bCheckAll = FALSE;
     int m_nWaiting = 0;                 // answers of sent actions still to come
-    BOOL m_bDragging = FALSE;
-    CRect m_rcOrders, m_rcFills, m_rcSplit;
     std::function<void(const CString&)> m_openTradeView;
 };
