@@ -230,6 +230,83 @@ TEST(ReportLayoutColumns, EachLayoutShowsItsColumnsOfTheMarket) {
     }
 }
 
+TEST(ReportDialogPlacement, AFirstStartPlacesItAndTheSizesComeBack) {
+    win32ui::EnsureTestApplication();
+    qvReportInit();
+    sorvik::test::TempHome home;
+    CRegConfig reg;
+    ASSERT_TRUE(reg.Init("Software\\SorvikTest\\ReportDlg"));
+    CRect desk;
+    ::GetWindowRect(::GetDesktopWindow(), &desk);
+    for (int layout : {0, 1}) {
+        CTradeReportModeData mode;
+        mode.SetLayout(layout);
+        CTradeReportDlg dlg(&mode);
+        ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 400, 300)));
+        dlg.ShowWindow(SW_SHOW);
+        dlg.LoadPlacement(&reg);
+        CRect rc;
+        dlg.GetWindowRect(&rc);
+        EXPECT_FALSE(dlg.IsWindowVisible()) << "nothing stored: hidden";
+        if (layout == 0) {
+            EXPECT_EQ(rc.Height(), 240);
+            EXPECT_EQ(rc.Width(), static_cast<int>(desk.Width() * 0.8));
+            EXPECT_EQ(rc.left, (desk.left + desk.right) / 2 - rc.Width() / 2);
+            EXPECT_EQ(rc.bottom, desk.bottom - 50);
+        } else {
+            EXPECT_EQ(rc.Width(), 240);
+            EXPECT_EQ(rc.Height(), static_cast<int>(desk.Height() * 0.8));
+            EXPECT_EQ(rc.right, desk.right - 50);
+        }
+        dlg.DestroyWindow();
+    }
+    // The size the user gave the window is kept with its layout.
+    CTradeReportModeData mode;
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 400, 300)));
+    dlg.LoadPlacement(&reg);
+    dlg.ShowWindow(SW_SHOW);
+    dlg.MoveWindow(10, 10, 700, 333);
+    dlg.RememberSize();
+    dlg.SavePlacement(&reg);
+    EXPECT_EQ(reg.LoadInt("ReportDlgProp", "Width", 0), 700);
+    EXPECT_EQ(reg.LoadInt("ReportDlgProp", "Height", 0), 333);
+    EXPECT_EQ(reg.LoadInt("ReportDlgProp", "Visible", 0), 1);
+    EXPECT_EQ(reg.LoadInt("ReportDlgProp", "VWidth", 0), 240) << "the tall size untouched";
+    dlg.LoadPlacement(nullptr);
+    EXPECT_EQ(dlg.GetWideSize(), CSize(700, 333)) << "only the first load acts";
+    dlg.DestroyWindow();
+
+    CTradeReportDlg again(&mode);
+    ASSERT_TRUE(again.Create(nullptr, CRect(0, 0, 400, 300)));
+    again.LoadPlacement(&reg);
+    CRect rc;
+    again.GetWindowRect(&rc);
+    EXPECT_EQ(rc.Size(), CSize(700, 333));
+    EXPECT_TRUE(again.IsWindowVisible()) << "shown, as it was at the end";
+    again.DestroyWindow();
+}
+
+TEST(ReportDialogSystemMenu, MinimiseHidesAndThePinTogglesStayingOnTop) {
+    win32ui::EnsureTestApplication();
+    qvReportInit();
+    CTradeReportModeData mode;
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 600, 300)));
+    dlg.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(dlg.IsPinned());
+    EXPECT_TRUE(dlg.GetExStyle() & WS_EX_TOPMOST);
+    dlg.SendMessage(WM_SYSCOMMAND, CTradeReportDlg::kPinCommand, 0);
+    EXPECT_FALSE(dlg.IsPinned());
+    EXPECT_FALSE(dlg.GetExStyle() & WS_EX_TOPMOST);
+    if (CMenu* menu = dlg.GetSystemMenu(FALSE))
+        EXPECT_FALSE(menu->GetMenuState(CTradeReportDlg::kPinCommand, MF_BYCOMMAND) & MF_CHECKED);
+    dlg.SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    EXPECT_FALSE(dlg.IsIconic()) << "hidden, not minimised";
+    dlg.DestroyWindow();
+}
+
 TEST(ReportActions, NothingToSendOrNoActionSendsNothing) {
     win32ui::EnsureTestApplication();
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);

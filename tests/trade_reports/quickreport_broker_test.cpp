@@ -352,6 +352,27 @@ TEST_F(QuickOnBroker, TheFormToggleSwapsTheColumnSetWithoutQuerying) {
     }
 }
 
+TEST_F(QuickOnBroker, TheServicesLogoutEmptiesTheListAndItsLoginFillsItAgain) {
+    Open(0);
+    const int accounts = core_->GetAccountCount();
+    ASSERT_GT(accounts, 0);
+    // Session notice 8: the service id and its login flag.
+    char record[512] = {};
+    std::strcpy(record, kService);
+    pane_->SendMessage(0x46E, 8, reinterpret_cast<LPARAM>(record));
+    EXPECT_EQ(core_->GetAccountCount(), 0) << "logged out: nothing listed";
+    EXPECT_EQ(core_->GetAccountBox().GetCount(), 0);
+    const int32_t in = 1;
+    std::memcpy(record + 32, &in, sizeof in);
+    pane_->SendMessage(0x46E, 8, reinterpret_cast<LPARAM>(record));
+    EXPECT_EQ(core_->GetAccountCount(), accounts) << "logged in again: the accounts are back";
+    // A notice of no service changes nothing.
+    char empty[512] = {};
+    EXPECT_FALSE(core_->OnLoginNotify(8, empty));
+    EXPECT_FALSE(core_->OnLoginNotify(5, record));
+    EXPECT_EQ(core_->GetAccountCount(), accounts);
+}
+
 TEST_F(QuickOnBroker, ReQueryRequestsOfOtherReportsAreTakenForTheOwnMarketOnly) {
     Open(0);
     HWND other = g_env->NewResultsWindow();

@@ -349,6 +349,9 @@ CTradeReportDlg* CTradePaneManager::GetReportDialog(BOOL create) {
             dlg->DestroyWindow();
         return nullptr;
     }
+    // The size kept from the last session; the window stays hidden until shown.
+    dlg->LoadPlacement(m_pRegistry);
+    dlg->ShowWindow(SW_HIDE);
     m_pReportDlg = std::move(dlg);
     return m_pReportDlg.get();
 }
@@ -357,6 +360,7 @@ void CTradePaneManager::ShowReportDialog(BOOL show) {
     if (!show) {
         CTradeReportDlg* dlg = GetReportDialog(FALSE);
         if (dlg && dlg->IsWindowVisible()) {
+            dlg->RememberSize();
             if (m_pRegistry && m_pReportMode)
                 m_pReportMode->SaveToRegistry(m_pRegistry);
             dlg->ShowWindow(SW_HIDE);
@@ -366,6 +370,8 @@ void CTradePaneManager::ShowReportDialog(BOOL show) {
     CTradeReportDlg* dlg = GetReportDialog(TRUE);
     if (!dlg)
         return;
+    if (!dlg->IsWindowVisible())
+        dlg->PlaceWindow();
     dlg->ShowWindow(SW_SHOW);
     ReloadReportAccounts();
 }
@@ -390,8 +396,12 @@ void CTradePaneManager::Term() {
         if (m_pReportMode)
             m_pReportMode->SaveToRegistry(m_pRegistry);
     }
-    if (m_pReportDlg && m_pReportDlg->GetSafeHwnd())
+    if (m_pReportDlg && m_pReportDlg->GetSafeHwnd()) {
+        if (m_pReportDlg->IsWindowVisible())
+            m_pReportDlg->RememberSize();
+        m_pReportDlg->SavePlacement(m_pRegistry);
         m_pReportDlg->DestroyWindow();
+    }
     m_pReportDlg.reset();
     auto& list = GetPaneList();
     POSITION pos = list.GetHeadPosition();

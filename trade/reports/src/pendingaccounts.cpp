@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -186,4 +187,35 @@ ReportNoticeClass CReportPendingAccounts::Classify(int kind, const TradeNotice* 
         return {2, notice->fillFlag != 0 ? 7u : 3u};
     default: return r;
     }
+}
+
+BOOL ParseServiceNotice(WPARAM kind, const void* data, BOOL* loggedIn, CString* service) {
+    if (!data || !loggedIn || !service)
+        return FALSE;
+    const auto* bytes = static_cast<const char*>(data);
+    if (kind == 3) {
+        int32_t code = 0;
+        std::memcpy(&code, bytes + 72, sizeof code);
+        char text[512 - 76 + 1] = {};
+        std::memcpy(text, bytes + 76, sizeof text - 1);
+        char id[64] = {};
+        int state = -1;
+        if (code != 18 || !text[0] || std::sscanf(text, "%d %63s", &state, id) < 1 || (state != 0 && state != 2))
+            return FALSE;
+        *service = id;
+        *loggedIn = state == 2;
+        return TRUE;
+    }
+    if (kind == 8) {
+        char id[33] = {};
+        std::memcpy(id, bytes, 32);
+        if (!id[0])
+            return FALSE;
+        int32_t flag = 0;
+        std::memcpy(&flag, bytes + 32, sizeof flag);
+        *service = id;
+        *loggedIn = flag != 0;
+        return TRUE;
+    }
+    return FALSE;
 }

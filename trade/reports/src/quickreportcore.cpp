@@ -462,6 +462,32 @@ void CQuickReportCore::OnTradeNotify(int kind, const TradeNotice* notice) {
         m_btnQuery.EnableWindow(TRUE);
 }
 
+BOOL CQuickReportCore::OnLoginNotify(WPARAM kind, const void* data) {
+    if (!m_pHost || !m_pHost->GetSafeHwnd())
+        return FALSE;
+    BOOL loggedIn = FALSE;
+    CString service;
+    if (!ParseServiceNotice(kind, data, &loggedIn, &service))
+        return FALSE;
+    if (loggedIn) {
+        ReloadAccounts(service, TRUE);
+    } else {
+        CancelPendingQueries();
+        m_pending.Clear();
+        ReloadAccounts(service, FALSE);
+    }
+    return TRUE;
+}
+
+void CQuickReportCore::CancelPendingQueries() {
+    // The queries still waiting are cancelled; the rows stay.
+    for (CTradeReportController* c : {m_orders.get(), m_fills.get()})
+        if (c)
+            c->CancelQuery();
+    if (m_btnQuery.GetSafeHwnd())
+        m_btnQuery.EnableWindow(TRUE);
+}
+
 void CQuickReportCore::OnNotifyIconClick() {
     CAccountKey key;
     if (!m_pending.TakeFirst(&key))
@@ -623,7 +649,7 @@ BOOL CQuickReportCore::OnCommand(UINT id, UINT code) {
         UpdateMarketButtons();
         return TRUE;
     case WM_QUICKREPORT_RELAYOUT:
-        // A query still running fills its grid when its answer comes.
+        CancelPendingQueries();
         RebuildLayout();
         UpdateMarketButtons();
         return TRUE;

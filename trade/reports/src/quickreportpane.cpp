@@ -20,7 +20,6 @@ namespace {
 constexpr UINT kMsgColours = 0x604;
 constexpr UINT kMsgRefresh = 0x605;
 constexpr UINT kMsgSession = 0x46E;
-constexpr WPARAM kSessionLogin = 8;
 
 void EnsureTemplate() {
     DlgTemplateEx t;
@@ -125,10 +124,7 @@ LRESULT CQuickReportPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             if (IsWindowVisible())
                 m_core->OnTradeNotify(static_cast<int>(wParam), reinterpret_cast<const TradeNotice*>(lParam));
             return 1;
-        case kMsgSession:
-            if (wParam == kSessionLogin && lParam)
-                RefreshAccounts();
-            return 0;
+        case kMsgSession: m_core->OnLoginNotify(wParam, reinterpret_cast<const void*>(lParam)); return 0;
         case WM_TRADEREPORT_DONE: m_core->OnRequestDone(static_cast<int>(lParam)); return 0;
         case WM_TRADEREPORT_REQUERY: OnRequery(reinterpret_cast<HWND>(wParam), static_cast<int>(lParam)); return 1;
         case WM_VT_ORDER_RESULT: m_core->OnOrderResult(reinterpret_cast<const VTOrderResult*>(lParam)); return 0;

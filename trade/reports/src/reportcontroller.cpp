@@ -67,6 +67,12 @@ void CTradeReportController::OnTemplateDestroyed(CQuickQueryRow* row) {
 
 BOOL CTradeReportController::IsQueryRunning() const { return m_bAwaiting; }
 
+void CTradeReportController::CancelQuery() {
+    if (m_pRequest && m_pRequest->IsPending())
+        m_pRequest->Cancel();
+    m_bAwaiting = FALSE;
+}
+
 BOOL CTradeReportController::Query(BOOL quiet) {
     if (!m_pOwner)
         return FALSE;

@@ -177,8 +177,10 @@ BOOL CTradeReportCore::HasMarketAccounts(int market) {
 }
 
 void CTradeReportCore::CancelPendingQueries() {
-    // New controllers of the market shown: the old ones' queries go with them.
-    if (m_nShownMarket >= REPORT_MARKET_STOCK) BuildGrids(m_nShownMarket);
+    // The queries still waiting are cancelled; the rows stay.
+    for (CTradeReportController* c : {m_orders.get(), m_fills.get()})
+        if (c)
+            c->CancelQuery();
     EnableQueryButtons(TRUE);
 }
 
@@ -499,31 +501,13 @@ BOOL CTradeReportCore::OnTradeNotify(int kind, const TradeNotice* notice) {
 }
 
 BOOL CTradeReportCore::OnLoginNotify(WPARAM kind, const void* data) {
-    if (!m_pHost || !m_pHost->GetSafeHwnd() || !data) return FALSE;
-    const auto* bytes = static_cast<const char*>(data);
-    int state = -1;
-    CString service;
-    if (kind == 3) {
-        int32_t code = 0;
-        std::memcpy(&code, bytes + 72, sizeof code);
-        char text[512 - 76 + 1] = {};
-        std::memcpy(text, bytes + 76, sizeof text - 1);
-        char id[64] = {};
-        if (code != 18 || !text[0] || std::sscanf(text, "%d %63s", &state, id) < 1) return FALSE;
-        service = id;
-        if (state != 0 && state != 2) return FALSE;
-    } else if (kind == 8) {
-        char id[33] = {};
-        std::memcpy(id, bytes, 32);
-        if (!id[0]) return FALSE;
-        service = id;
-        int32_t flag = 0;
-        std::memcpy(&flag, bytes + 32, sizeof flag);
-        state = flag != 0 ? 2 : 0;
-    } else {
+    if (!m_pHost || !m_pHost->GetSafeHwnd())
         return FALSE;
-    }
-    if (state == 2) {
+    BOOL loggedIn = FALSE;
+    CString service;
+    if (!ParseServiceNotice(kind, data, &loggedIn, &service))
+        return FALSE;
+    if (loggedIn) {
         ReloadAccounts(service, TRUE);
     } else {
         CancelPendingQueries();

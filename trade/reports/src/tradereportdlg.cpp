@@ -7,9 +7,17 @@
 #include "qvreport/reportdefs.h"
 #include "trade/orderentry/tradepanemanager.h"
 #include "qvtrade/dealmgr.h"
+#include "zirevu/regconfig.h"
 
 namespace {
 constexpr UINT kMsgSessionNotice = 0x46E;
+constexpr const char* kPlacementSection = "ReportDlgProp";
+
+CString LoadText(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
 
 CString Title() {
     CString s;
@@ -55,21 +63,149 @@ CTradeReportDlg::~CTradeReportDlg() {
 }
 
 BOOL CTradeReportDlg::Create(CWnd* parent, const CRect& rect) {
+    const CRect desktop = DesktopRect();
+    m_nWidth = static_cast<int>(desktop.Width() * 0.8);
+    m_nVHeight = static_cast<int>(desktop.Height() * 0.8);
     if (!CreateEx(0, nullptr, Title(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rect.left, rect.top, rect.Width(),
                   rect.Height(), parent ? parent->GetSafeHwnd() : nullptr, nullptr))
         return FALSE;
+    // The pin in the system menu, checked while the window stays on top.
+    if (CMenu* menu = GetSystemMenu(FALSE)) {
+        menu->AppendMenu(MF_SEPARATOR);
+        menu->AppendMenu(MF_STRING, kPinCommand, LoadText(63515));
+    }
+    ApplyPin();
     m_core = std::make_shared<CTradeReportCore>(this, m_pModeData);
     return m_core->Create();
 }
 
+CRect CTradeReportDlg::DesktopRect() const {
+    CRect rc;
+    ::GetWindowRect(::GetDesktopWindow(), &rc);
+    return rc;
+}
+
+void CTradeReportDlg::ReloadAccounts(const char* tsid, BOOL connected) {
+    if (m_core)
+        m_core->ReloadAccounts(tsid, connected);
+}
+
+void CTradeReportDlg::LoadPlacement(const CRegConfig* config) {
+    if (m_bPlacementLoaded)
+        return;
+    m_bPlacementLoaded = TRUE;
+    const CRect desktop = DesktopRect();
+    int visible = 0;
+    if (config) {
+        m_nHeight = config->LoadInt(kPlacementSection, "Height", 240);
+        m_nWidth = config->LoadInt(kPlacementSection, "Width", static_cast<int>(desktop.Width() * 0.8));
+        m_nVHeight = config->LoadInt(kPlacementSection, "VHeight", static_cast<int>(desktop.Height() * 0.8));
+        m_nVWidth = config->LoadInt(kPlacementSection, "VWidth", 240);
+        visible = config->LoadInt(kPlacementSection, "Visible", 0);
+    }
+    // A size stored by hand that is no size falls back to the default.
+    if (m_nWidth < 100 || m_nWidth > 10000)
+        m_nWidth = static_cast<int>(desktop.Width() * 0.8);
+    if (m_nHeight < 60 || m_nHeight > 10000)
+        m_nHeight = 240;
+    if (m_nVWidth < 100 || m_nVWidth > 10000)
+        m_nVWidth = 240;
+    if (m_nVHeight < 60 || m_nVHeight > 10000)
+        m_nVHeight = static_cast<int>(desktop.Height() * 0.8);
+    PlaceWindow();
+    if (GetSafeHwnd())
+        ShowWindow(visible ? SW_SHOW : SW_HIDE);
+}
+
+void CTradeReportDlg::SavePlacement(CRegConfig* config) const {
+    if (!config)
+        return;
+    config->Save(kPlacementSection, "Height", m_nHeight);
+    config->Save(kPlacementSection, "Width", m_nWidth);
+    config->Save(kPlacementSection, "VHeight", m_nVHeight);
+    config->Save(kPlacementSection, "VWidth", m_nVWidth);
+    config->Save(kPlacementSection, "Visible", GetSafeHwnd() && IsWindowVisible() ? 1 : 0);
+}
+
+void CTradeReportDlg::RememberSize() {
+    if (!m_pModeData || !GetSafeHwnd())
+        return;
+    CRect rc;
+    GetWindowRect(&rc);
+    const BOOL minimised = IsIconic();
+    const CRect desktop = DesktopRect();
+    switch (m_pModeData->GetLayout()) {
+    case 0:
+    case 2:
+        m_nWidth = minimised ? static_cast<int>(desktop.Width() * 0.8) : rc.Width();
+        m_nHeight = minimised ? 240 : rc.Height();
+        break;
+    case 1:
+        m_nVWidth = minimised ? 240 : rc.Width();
+        m_nVHeight = minimised ? static_cast<int>(desktop.Height() * 0.8) : rc.Height();
+        break;
+    default: break;
+    }
+}
+
+void CTradeReportDlg::PlaceWindow() {
+    if (!m_pModeData || !GetSafeHwnd())
+        return;
+    const CRect d = DesktopRect();
+    switch (m_pModeData->GetLayout()) {
+    case 0:
+    case 2:
+        MoveWindow((d.left + d.right) / 2 - m_nWidth / 2, d.bottom - m_nHeight - 50, m_nWidth, m_nHeight);
+        break;
+    case 1:
+        MoveWindow(d.right - m_nVWidth - 50, (d.top + d.bottom) / 2 - m_nVHeight / 2, m_nVWidth, m_nVHeight);
+        break;
+    default: break;
+    }
+    if (m_core)
+        m_core->OnCommand(ID_REPORT_RELAYOUT, 0);
+}
+
+int CTradeReportDlg::OnFrameCommand(int code) {
+    if (code == -8 && GetSafeHwnd())
+        ShowWindow(SW_HIDE);
+    return 1;
+}
+
+void CTradeReportDlg::ApplyPin() {
+    if (!GetSafeHwnd())
+        return;
+    if (m_bPinned)
+        SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    else if (GetExStyle() & WS_EX_TOPMOST)
+        SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    if (CMenu* menu = GetSystemMenu(FALSE))
+        menu->CheckMenuItem(kPinCommand, MF_BYCOMMAND | (m_bPinned ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void CTradeReportDlg::TogglePin() {
+    m_bPinned = !m_bPinned;
+    ApplyPin();
+}
+
 LRESULT CTradeReportDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
+    if (message == WM_SYSCOMMAND) {
+        // Minimising hides the window; the pin item toggles staying on top.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+            ShowWindow(SW_HIDE);
+            return 0;
+        }
+        if (wParam >= kPinCommand && wParam <= kPinCommand + 15)
+            TogglePin();
+    }
     // Closing the window asks its main frame (the trade context's close of
     // the report, -8 with pane 6703), which hides it and keeps its settings;
     // the window itself stays for the next showing.
     if (message == WM_CLOSE)
         if (CWnd* frame = GetMainFrameOfWnd(CWnd::FromHandle(::GetWindow(m_hWnd, GW_OWNER)));
             frame && frame->GetSafeHwnd()) {
+            RememberSize();
             frame->SendMessage(CMainFrame::kMsgTradeContext, static_cast<WPARAM>(-8), kTradeReportPaneId);
             return 0;
         }

@@ -40,6 +40,12 @@ public:
 };
 
 enum : UINT { IDC_REPORT_NOTIFY_ICON = 652 };
+
+// A session-service notice (0x46E) about a trading service: kind 3 (event 18,
+// "state service") or kind 8 (the service and its login flag). TRUE with the
+// service id and whether it logged in (state 2) or out (state 0); FALSE for
+// any other notice.
+BOOL ParseServiceNotice(WPARAM kind, const void* data, BOOL* loggedIn, CString* service);
 enum : UINT_PTR { REPORT_TIMER_PENDING = 9239 };
 
 class CReportPendingAccounts {

@@ -171,6 +171,12 @@ public:
     void OnTradeNotify(int kind, const TradeNotice* notice);
     // Command 652: the first waiting account is shown.
     void OnNotifyIconClick();
+    // The session's notices (0x46E) of a trading service: a login reloads
+    // its accounts, a logout stops the queries, the waiting accounts and
+    // empties the list. 1 when it acted.
+    BOOL OnLoginNotify(WPARAM kind, const void* data);
+    // The queries still running are dropped with their controllers.
+    void CancelPendingQueries();
     const std::vector<CAccountKey>& GetPendingAccounts() const { return m_pending.GetKeys(); }
     BOOL IsIndicatorFlashing() const { return m_pending.IsFlashing(); }
 

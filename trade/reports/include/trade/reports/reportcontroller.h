@@ -170,6 +170,8 @@ public:
     void GiveTemplate();
     // Whether a query was sent whose answer has not been read yet.
     BOOL IsQueryRunning() const;
+    // Cancels the query still waiting for its answer; the rows stay.
+    void CancelQuery();
     void ClearRows();
 
     // ---- new rows: each record carries the stamp of the answer that first

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class CRegConfig;
+
 class CTradeReportDlg : public CWnd {
 public:
     // `modeData` (the main frame's settings; may be null) is not owned.
@@ -20,14 +22,43 @@ public:
     BOOL Create(CWnd* parent, const CRect& rect);
     std::shared_ptr<CTradeReportCore> GetCore() const { return m_core; }
 
+    // The accounts of a service; `connected` when it is logged in.
+    void ReloadAccounts(const char* tsid, BOOL connected);
+    // Section "ReportDlgProp": the window's size in the wide layouts
+    // ("Width", "Height"), in the tall layout ("VWidth", "VHeight") and
+    // whether it was shown ("Visible"). Only the first load acts: it places
+    // the window and shows or hides it.
+    void LoadPlacement(const CRegConfig* config);
+    void SavePlacement(CRegConfig* config) const;
+    // Keeps the window's size for its layout (before it is hidden).
+    void RememberSize();
+    // The wide layouts centred 50 pixels above the desktop's bottom, the tall
+    // one 50 pixels from its right edge and centred in height; then laid out.
+    void PlaceWindow();
+    // The main frame's command: -8 hides the window. Returns 1.
+    int OnFrameCommand(int code);
+    // Pinned, the window stays above the others (the system menu's item).
+    BOOL IsPinned() const { return m_bPinned; }
+    void TogglePin();
+    CSize GetWideSize() const { return CSize(m_nWidth, m_nHeight); }
+    CSize GetTallSize() const { return CSize(m_nVWidth, m_nVHeight); }
+
+    static constexpr UINT kPinCommand = 16;
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 private:
+    void ApplyPin();
+    CRect DesktopRect() const;
+
     CTradeReportModeData* m_pModeData;
     std::shared_ptr<CTradeReportCore> m_core;
+    int m_nWidth = 0, m_nHeight = 240, m_nVWidth = 240, m_nVHeight = 0;
+    BOOL m_bPlacementLoaded = FALSE;
+    BOOL m_bPinned = TRUE;
 };
 
 class CTradeReportPane : public CWnd {
