@@ -46,7 +46,7 @@ void CCheckTreeCtrl::ResetAllItems(int image)
     }
 }
 
-BOOL CCheckTreeCtrl::AnyTopChecked() const
+BOOL CCheckTreeCtrl::HasCheckedRoot() const
 {
     for (HTREEITEM top = GetRootItem(); top; top = GetNextSiblingItem(top))
         if (GetMark(top) != kUnchecked)
@@ -54,35 +54,57 @@ BOOL CCheckTreeCtrl::AnyTopChecked() const
     return FALSE;
 }
 
+void CCheckTreeCtrl::SetChildrenChecked(HTREEITEM item, BOOL checked)
+{
+    if (!item)
+        return;
+    for (HTREEITEM child = GetChildItem(item); child; child = GetNextSiblingItem(child))
+        SetMark(child, checked ? kChecked : kUnchecked);
+}
+
+void CCheckTreeCtrl::UpdateParentState(HTREEITEM item)
+{
+    HTREEITEM parent = item ? GetParentItem(item) : nullptr;
+    if (!parent)
+        return;
+    int children = 0, checked = 0;
+    for (HTREEITEM child = GetChildItem(parent); child; child = GetNextSiblingItem(child)) {
+        ++children;
+        checked += GetMark(child) != kUnchecked ? 1 : 0;
+    }
+    SetMark(parent, checked == 0 ? kUnchecked : (checked == children ? kChecked : kPartial));
+}
+
 void CCheckTreeCtrl::ToggleItem(HTREEITEM item)
 {
     if (!item)
         return;
-    const int mark = GetMark(item) == kChecked ? kUnchecked : kChecked;
-    SetMark(item, mark);
-    for (HTREEITEM child = GetChildItem(item); child; child = GetNextSiblingItem(child))
-        SetMark(child, mark);
-    if (HTREEITEM parent = GetParentItem(item)) {
-        int children = 0, checked = 0;
-        for (HTREEITEM child = GetChildItem(parent); child; child = GetNextSiblingItem(child)) {
-            ++children;
-            checked += GetMark(child) != kUnchecked ? 1 : 0;
-        }
-        SetMark(parent, checked == 0 ? kUnchecked : (checked == children ? kChecked : kPartial));
-    }
+    // Only an unchecked item becomes checked; a partly checked one is cleared.
+    const BOOL check = GetMark(item) == kUnchecked;
+    SetMark(item, check ? kChecked : kUnchecked);
+    SetChildrenChecked(item, check);
+    UpdateParentState(item);
     if (CWnd* owner = GetParent())
-        owner->SendMessage(WM_LBUTTONDOWN, GetDlgCtrlID(), AnyTopChecked() ? 1 : 0);
+        owner->SendMessage(WM_LBUTTONDOWN, GetDlgCtrlID(), HasCheckedRoot() ? 1 : 0);
+}
+
+BOOL CCheckTreeCtrl::PreCreateWindow(CREATESTRUCT& cs)
+{
+    // The check marks are the item images: the tree's own check boxes would
+    // be a second box beside them.
+    cs.style |= TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+    return CTreeCtrl::PreCreateWindow(cs);
 }
 
 void CCheckTreeCtrl::OnLButtonDown(UINT flags, CPoint point)
 {
     UINT where = 0;
     HTREEITEM item = HitTest(point, &where);
-    CTreeCtrl::OnLButtonDown(flags, point);
     if (item && (where & TVHT_ONITEM)) {
         SelectItem(item);
         ToggleItem(item);
     }
+    CTreeCtrl::OnLButtonDown(flags, point);
 }
 
 void CCheckTreeCtrl::OnKeyDown(UINT ch, UINT repeat, UINT flags)

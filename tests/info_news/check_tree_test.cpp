@@ -68,18 +68,36 @@ TEST_F(CheckTree, ClickTogglesAndMarksTheParent) {
     ASSERT_EQ(owner.notices.size(), 1u);
     EXPECT_EQ(owner.notices[0], (std::pair<WPARAM, LPARAM>{1226, 1}));
 
-    // Space on the selected parent: checked from partial, children follow.
+    // Space on the selected parent: a partly checked parent is cleared with
+    // its children; once more checks them all.
     tree.SelectItem(parent);
+    tree.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(tree.GetMark(parent), CCheckTreeCtrl::kUnchecked);
+    for (HTREEITEM child : children) EXPECT_EQ(tree.GetMark(child), CCheckTreeCtrl::kUnchecked);
+    EXPECT_EQ(owner.notices.back(), (std::pair<WPARAM, LPARAM>{1226, 0})) << "no top-level item checked";
     tree.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
     EXPECT_EQ(tree.GetMark(parent), CCheckTreeCtrl::kChecked);
     for (HTREEITEM child : children) EXPECT_EQ(tree.GetMark(child), CCheckTreeCtrl::kChecked);
-    tree.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(owner.notices.back(), (std::pair<WPARAM, LPARAM>{1226, 1}));
+    // a click on a parent whose children are all checked clears them all
+    const CPoint top = Middle(parent);
+    tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(top.x, top.y));
+    tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(top.x, top.y));
+    EXPECT_EQ(tree.GetMark(parent), CCheckTreeCtrl::kUnchecked);
     for (HTREEITEM child : children) EXPECT_EQ(tree.GetMark(child), CCheckTreeCtrl::kUnchecked);
-    EXPECT_EQ(owner.notices.back(), (std::pair<WPARAM, LPARAM>{1226, 0})) << "no top-level item checked";
+    EXPECT_EQ(owner.notices.back(), (std::pair<WPARAM, LPARAM>{1226, 0}));
+    // a click left of an item (its indent) changes nothing and tells nothing
+    const size_t told = owner.notices.size();
+    CRect row;
+    ASSERT_TRUE(tree.GetItemRect(children[1], &row, TRUE));
+    tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, row.CenterPoint().y));
+    tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, row.CenterPoint().y));
+    EXPECT_EQ(tree.GetMark(children[1]), CCheckTreeCtrl::kUnchecked);
+    EXPECT_EQ(owner.notices.size(), told);
 
     tree.ToggleItem(other);
     tree.ResetAllItems(CCheckTreeCtrl::kUnchecked);
-    EXPECT_FALSE(tree.AnyTopChecked());
+    EXPECT_FALSE(tree.HasCheckedRoot());
     EXPECT_EQ(tree.GetMark(other), CCheckTreeCtrl::kUnchecked);
 }
 

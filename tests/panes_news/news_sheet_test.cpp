@@ -273,10 +273,9 @@ TEST_F(NewsSheet, CategoryTreeNestsAndMarksParents) {
         // A click on the first child of A completes A.
         tree.ToggleItem(tree.GetChildItem(a));
         EXPECT_EQ(tree.GetMark(a), CCheckTreeCtrl::kChecked);
-        // Unchecking a whole parent unchecks its children.
+        // A click on a partly checked parent clears it with its children.
         tree.ToggleItem(b);
-        EXPECT_EQ(tree.GetMark(b), CCheckTreeCtrl::kChecked);
-        tree.ToggleItem(b);
+        EXPECT_EQ(tree.GetMark(b), CCheckTreeCtrl::kUnchecked);
         EXPECT_EQ(tree.GetMark(tree.GetChildItem(b)), CCheckTreeCtrl::kUnchecked);
         win32ui::ClickDlgItem(dlg, IDOK);
     });

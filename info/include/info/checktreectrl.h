@@ -1,9 +1,10 @@
 #pragma once
 // A tree of check marks drawn as item images: 0 unchecked, 1 checked, 2 a
 // parent some of whose children are checked (the image is the item's check
-// state). A click on an item, or the space key on the selected one, toggles
-// it between 0 and 1, gives every child the same mark, marks the
-// parent by its children, and tells the parent window with WM_LBUTTONDOWN:
+// state). A click on an item, or the space key on the selected one, checks
+// an unchecked item and unchecks a checked or partly checked one, gives every
+// child the same mark, marks the parent by its children, and tells the
+// parent window with WM_LBUTTONDOWN:
 // wParam the tree's control id, lParam 1 when any top-level item is checked,
 // else 0. Expanded items stay expanded.
 #include "win32/afxwin.h"
@@ -29,8 +30,18 @@ public:
     int GetMark(HTREEITEM item) const;
     // The user's toggle of one item (click or space), with its notice.
     void ToggleItem(HTREEITEM item);
-    // Whether any top-level item is checked.
-    BOOL AnyTopChecked() const;
+    // Every child of `item` checked or unchecked; nothing without children.
+    void SetChildrenChecked(HTREEITEM item, BOOL checked);
+    // The parent of `item` marked by its children: none checked 0, all 1,
+    // some 2; nothing for a top-level item.
+    void UpdateParentState(HTREEITEM item);
+    // Whether any top-level item is checked (or partly checked).
+    BOOL HasCheckedRoot() const;
+    BOOL AnyTopChecked() const { return HasCheckedRoot(); }
+
+    // Lines, lines at the root and the selection kept visible for a tree the
+    // program creates itself.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
 protected:
     void OnLButtonDown(UINT flags, CPoint point);
