@@ -1085,6 +1085,7 @@ void CNewsTitleWnd::AppendPrintRows(CString& html) const {
 IMPLEMENT_DYNCREATE(CNewsSplitWnd, CPaneSplitWnd)
 
 BEGIN_MESSAGE_MAP(CNewsSplitWnd, CPaneSplitWnd)
+    ON_WM_SIZE()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_SETFOCUS()
@@ -1232,6 +1233,44 @@ void CNewsSplitWnd::OnLButtonUp(UINT flags, CPoint point) {
         settings->SetType(2);
     }
     link->OnNewsSettingsChanged();
+}
+
+int CNewsSplitWnd::CalcMinHeight() const {
+    int height = 4 * m_nBorder;
+    for (int i = 0; i < m_nAreaCount; ++i)
+        if (CNewsChildWnd* c = GetChild(i)) height += c->GetMinHeight();
+    if (m_nAreaCount == 2) height += m_area.GetBar();
+    return height;
+}
+
+void CNewsSplitWnd::OnSize(UINT type, int cx, int cy) {
+    if (m_nAreaCount > 0 && type != SIZE_MINIMIZED && cx > 0 && cy > 0 && cy < CalcMinHeight()) return;
+    CPaneSplitWnd::OnSize(type, cx, cy);
+    if (m_nAreaCount == 2 && type != SIZE_MINIMIZED) KeepMinHeights();
+}
+
+void CNewsSplitWnd::KeepMinHeights() {
+    CNewsChildWnd* upper = GetChild(0);
+    CNewsChildWnd* lower = GetChild(1);
+    if (!upper || !lower) return;
+    CRect r0(m_rcArea[0]), r1(m_rcArea[1]);
+    const int gap = r1.top - r0.bottom;
+    const int m0 = upper->GetMinHeight(), m1 = lower->GetMinHeight();
+    if (r1.Height() < m1 && r0.Height() > m0) {
+        r1.top = std::max<int>(r1.bottom - m1, r0.top + m0 + gap);
+        r0.bottom = r1.top - gap;
+    } else if (r0.Height() < m0 && r1.Height() > m1) {
+        r0.bottom = std::min<int>(r0.top + m0, r1.bottom - m1 - gap);
+        r1.top = r0.bottom + gap;
+    } else {
+        return;
+    }
+    m_area.SetPaneRect(0, r0);
+    m_area.SetPaneRect(1, r1);
+    SyncTables();
+    const int panes[2] = {0, 1};
+    MoveWindows(panes, 2);
+    Invalidate(FALSE);
 }
 
 void CNewsSplitWnd::OnSetFocus(CWnd*) {

@@ -141,6 +141,32 @@ TEST_F(NewsPane, DragStopsAtTheStoryCaption) {
     EXPECT_EQ(settings->GetType(), 2);
 }
 
+// Shrinking keeps the story at least as high as its caption; below the
+// split window's least height nothing moves until the pane grows again,
+// and growing brings the stored shares back.
+TEST_F(NewsPane, ShrinkingKeepsTheMinimumHeightsAndTheShares) {
+    ASSERT_TRUE(MakePane(2, 1, 9, 1, 600, 400));
+    CNewsSplitWnd& split = pane->GetSplit();
+    CNewsDetailWnd* detail = split.GetDetailWnd();
+    CNewsTitleWnd* list = split.GetTitleWnd();
+    ASSERT_TRUE(detail && list);
+    const CRect listBefore = AreaOf(list);
+    const int least = split.CalcMinHeight();
+    ASSERT_GT(least, detail->GetCaptionHeight());
+    // A height where the story's share (a tenth) is below its caption.
+    const int low = least + 40;
+    ASSERT_LT(low / 10, detail->GetCaptionHeight());
+    split.MoveWindow(0, 0, 600, low, TRUE);
+    EXPECT_EQ(AreaOf(detail).Height(), detail->GetCaptionHeight());
+    EXPECT_GE(AreaOf(list).Height(), list->GetMinHeight());
+    const CRect listLow = AreaOf(list), detailLow = AreaOf(detail);
+    split.MoveWindow(0, 0, 600, least - 1, TRUE);
+    EXPECT_EQ(AreaOf(list), listLow);
+    EXPECT_EQ(AreaOf(detail), detailLow);
+    split.MoveWindow(0, 0, 600, 400, TRUE);
+    EXPECT_EQ(AreaOf(list), listBefore);
+}
+
 TEST_F(NewsPane, DragBeyondTheTopLeavesTheStoryAlone) {
     ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
     const int bar = AreaOf(pane->GetSplit().GetTitleWnd()).bottom;

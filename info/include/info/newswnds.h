@@ -367,16 +367,26 @@ public:
     void TitleListChanged(int scrollToTop);
     CNewsChildWnd* GetChild(int pane) const;
 
+    // The least height that shows both parts at their minimum heights (or
+    // the one part), with the borders and the bar.
+    int CalcMinHeight() const;
+
 protected:
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     void OnSetFocus(CWnd* old);
+    // Below the least height the layout stays as it is until the window
+    // grows again; otherwise the parts are scaled, and a part that would
+    // fall below its minimum height while the other stays above its own
+    // takes its minimum from the other.
+    void OnSize(UINT type, int cx, int cy);
     void OnDrawPaneBorder(CDC* dc, CWnd* area, const CRect& rect) override;
     DECLARE_MESSAGE_MAP()
 
 private:
     void DestroyParts();
     CNewsPaneLink* Link() const;
+    void KeepMinHeights();
 
     CNewsChildWnd* m_activeChild = nullptr;
     int m_builtType = 0;   // 1 list, 2 list and story, 4 story
