@@ -408,7 +408,7 @@ void CNewsTitleGrid::Navigate(int command, int pos) {
     }
     const bool opens = command == 1 || command == 2 || command == 5 || command == 6 || command == 9 || command == 11;
     if (opens && settings->GetType() == 2 && settings->GetShowDetailWnd() && m_selected != oldS)
-        if (CNewsPaneLink* link = owner->GetLink()) link->ShowArticle(m_selected);
+        if (CNewsPaneLink* link = owner->GetLink()) link->ShowArticle(m_selected, FALSE);
     RememberSelected();
 }
 
@@ -480,7 +480,7 @@ void CNewsTitleGrid::OpenHeadline(int index) {
         RememberSelected();
         m_selected = keep;
         // showing the story may rebuild the pane's parts (this grid with them)
-        if (CNewsPaneLink* link = owner->GetLink()) link->ShowArticle(index);
+        if (CNewsPaneLink* link = owner->GetLink()) link->ShowArticle(index, TRUE);
     }
 }
 
@@ -908,7 +908,7 @@ void CNewsTitleWnd::OpenSelected(int index) {
             HideNewsDetail(this);
         } else {
             m_lastOpened = index;
-            if (CNewsPaneLink* link = GetLink()) link->ShowArticle(index);
+            if (CNewsPaneLink* link = GetLink()) link->ShowArticle(index, TRUE);
         }
     }
 }
@@ -918,7 +918,7 @@ void CNewsTitleWnd::GoToFirst() {
     m_grid->Navigate(NEWS_NAV_FIRST);
     CNewsModeData* settings = GetSettings();
     if (settings && settings->GetType() == 2 && settings->GetShowDetailWnd() && m_grid->Count() > 0)
-        if (CNewsPaneLink* link = GetLink()) link->ShowArticle(0);
+        if (CNewsPaneLink* link = GetLink()) link->ShowArticle(0, FALSE);
     RepaintCaption();
     if (m_scroll && m_scroll->m_hWnd) m_scroll->SetScrollPos(0, TRUE);
 }

@@ -323,6 +323,41 @@ TEST_F(NewsPane, ProviderFilterOfGoneProvidersIsSwitchedOff) {
         EXPECT_STREQ(pane->GetHeadlineList()->GetEntry(i)->ProviderCode(), "CO");
 }
 
+// A pinned story stays while the selection moves; opening a headline
+// replaces it all the same. After a reload the pinned story comes back
+// once its headline is delivered again.
+TEST_F(NewsPane, PinnedStoryStaysUntilAHeadlineIsOpened) {
+    ASSERT_TRUE(MakePane(2, 1, 3, 2, 700, 500));
+    CNewsSplitWnd& split = pane->GetSplit();
+    CNewsDetailWnd* detail = split.GetDetailWnd();
+    CNewsTitleWnd* titles = split.GetTitleWnd();
+    ASSERT_TRUE(detail && titles && titles->GetGrid());
+    ASSERT_EQ(detail->GetCurrentIndex(), 0);
+    detail->SendMessage(WM_COMMAND, 9078, 0);
+    ASSERT_TRUE(detail->IsPinned());
+    titles->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    titles->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(titles->GetSelected(), 2);
+    EXPECT_EQ(detail->GetCurrentIndex(), 0) << "pinned";
+    const CString pinnedTitle = pane->GetHeadlineList()->GetEntry(1)->TitleText();
+    const int y = titles->GetRowHeight() + titles->GetRowHeight() / 2;
+    titles->GetGrid()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, y));
+    detail = split.GetDetailWnd();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->GetCurrentIndex(), 1) << "a click opens the headline";
+    ASSERT_TRUE(detail->IsPinned());
+
+    pane->SendMessage(CNewsPaneWnd::kRefreshMessage, 0, 0);
+    EXPECT_EQ(detail->GetCurrentIndex(), -1);
+    RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_NEWS, 0);
+    ASSERT_GT(pane->GetHeadlineList()->GetCount(), 1);
+    titles = split.GetTitleWnd();
+    ASSERT_TRUE(titles);
+    titles->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    ASSERT_GE(detail->GetCurrentIndex(), 0) << "the pinned story is back";
+    EXPECT_EQ(pane->GetHeadlineList()->GetEntry(detail->GetCurrentIndex())->TitleText(), pinnedTitle);
+}
+
 TEST_F(NewsPane, RefreshEmptiesUntilTheServiceDeliversAgain) {
     ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
     pane->SendMessage(CNewsPaneWnd::kRefreshMessage, 0, 0);

@@ -37,8 +37,9 @@ public:
     virtual CNewsTitleList* GetHeadlineList() = 0;
     virtual CNewsModeData* GetNewsModeData() = 0;
     // Opens headline `index` in the story view (switching the story on when
-    // it is not shown).
-    virtual void ShowArticle(int index) = 0;
+    // it is not shown). Without `force` a pinned story stays (a pinned story
+    // emptied by a reload comes back when its headline is found again).
+    virtual void ShowArticle(int index, BOOL force) = 0;
     // The settings changed by a window (split sizes, Type, ShowDetailWnd).
     virtual void OnNewsSettingsChanged() = 0;
 };

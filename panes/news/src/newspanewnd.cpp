@@ -197,17 +197,17 @@ void CNewsPaneWnd::Arrange() {
     if (type == 2 && settings->GetShowDetailWnd()) {
         CNewsTitleWnd* titles = m_split.GetTitleWnd();
         const int selected = titles ? titles->GetSelected() : -1;
-        if (selected >= 0) ShowArticle(selected);
+        if (selected >= 0) ShowArticle(selected, FALSE);
         else if (titles && m_list && m_list->GetCount() > 0) titles->Select(0);
     } else if (type == 4) {
         // The story alone has no list to choose from: it opens on the newest.
         CNewsDetailWnd* detail = m_split.GetDetailWnd();
-        if (detail && detail->GetCurrentIndex() < 0 && m_list && m_list->GetCount() > 0) ShowArticle(0);
+        if (detail && detail->GetCurrentIndex() < 0 && m_list && m_list->GetCount() > 0) ShowArticle(0, FALSE);
     }
     m_split.Invalidate(FALSE);
 }
 
-void CNewsPaneWnd::ShowArticle(int index) {
+void CNewsPaneWnd::ShowArticle(int index, BOOL force) {
     CNewsModeData* settings = GetNewsModeData();
     if (!settings) return;
     CNewsDetailWnd* detail = m_split.GetDetailWnd();
@@ -219,8 +219,21 @@ void CNewsPaneWnd::ShowArticle(int index) {
         detail = m_split.GetDetailWnd();
         SetPageModified(1, FALSE, FALSE);
     }
-    // A pinned story stays until it is unpinned.
-    if (detail && (!detail->IsPinned() || detail->GetCurrentIndex() < 0)) detail->ShowHeadline(index);
+    if (!detail) return;
+    if (force || !detail->IsPinned()) {
+        detail->ShowHeadline(index);
+        return;
+    }
+    // A pinned story stays; one emptied by a reload comes back once its
+    // headline is in the list again.
+    if (detail->GetCurrentIndex() < 0 && m_hasKeptStory && m_list) {
+        const int found = m_list->FindTitle(&m_keptStory);
+        if (found >= 0) {
+            m_hasKeptStory = FALSE;
+            m_keptStory = NewsHeadlineRecord{};
+            detail->ShowHeadline(found);
+        }
+    }
 }
 
 void CNewsPaneWnd::OnNewsSettingsChanged() { SetPageModified(1, FALSE, FALSE); }
@@ -290,6 +303,15 @@ LRESULT CNewsPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
 LRESULT CNewsPaneWnd::OnRefresh(WPARAM, LPARAM) {
     CNewsModeData* settings = GetNewsModeData();
     if (!IsReady() || !settings || !g_pStockMgr) return 0;
+    if (CNewsDetailWnd* detail = m_split.GetDetailWnd(); detail && detail->IsPinned() && detail->GetCurrentIndex() >= 0) {
+        // only the fields that find the headline again: the arrays go with the store
+        m_keptStory = detail->GetCurrentHeadline();
+        m_keptStory.codeCount = 0;
+        m_keptStory.codes = nullptr;
+        m_keptStory.count2 = 0;
+        m_keptStory.array2 = nullptr;
+        m_hasKeptStory = TRUE;
+    }
     const CStringArray& providers = settings->GetProviderList();
     if (providers.GetSize() > 0) {
         for (INT_PTR i = 0; i < providers.GetSize(); ++i) g_pStockMgr->RemoveProviderNews(providers[i]);

@@ -38,7 +38,7 @@ public:
     // ---- what the news windows ask ----
     CNewsTitleList* GetHeadlineList() override { return m_list; }
     CNewsModeData* GetNewsModeData() override;
-    void ShowArticle(int index) override;
+    void ShowArticle(int index, BOOL force) override;
     void OnNewsSettingsChanged() override;
 
     CNewsSplitWnd& GetSplit() { return m_split; }
@@ -74,4 +74,7 @@ private:
     CNewsSplitWnd m_split;
     CNewsMarqueeWnd m_ticker;
     CNewsTitleList* m_list = nullptr;
+    // The pinned story's headline kept over a reload of the news.
+    NewsHeadlineRecord m_keptStory{};
+    BOOL m_hasKeptStory = FALSE;
 };
