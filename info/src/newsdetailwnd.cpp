@@ -420,6 +420,14 @@ void CNewsDetailWnd::DrawTo(CDC* dc, int x, int y) {
     GetClientRect(&client);
     const CPoint oldOrg = dc->SetViewportOrg(x, y);
     Paint(dc, client);
+    // The caption's buttons are child windows: drawn here at their places.
+    for (CWnd* button : {static_cast<CWnd*>(m_close), static_cast<CWnd*>(m_pin), static_cast<CWnd*>(m_mail)}) {
+        if (!button || !button->GetSafeHwnd() || !(button->GetStyle() & WS_VISIBLE)) continue;
+        CRect r;
+        button->GetWindowRect(&r);
+        ScreenToClient(&r);
+        DrawButton(dc, r, static_cast<UINT>(button->GetDlgCtrlID()), FALSE);
+    }
     dc->SetViewportOrg(oldOrg);
     const int caption = GetCaptionHeight();
     if (m_html && m_html->GetSafeHwnd()) {

@@ -13,6 +13,7 @@
 #include "quote/vdapi.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
+#include "ridaravir/drawfunc.h"
 #include "resources/ui.h"
 #include "sim/exchange.h"
 #include "pane_fixtures.h"
@@ -356,6 +357,36 @@ TEST_F(NewsPane, PinnedStoryStaysUntilAHeadlineIsOpened) {
     titles->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
     ASSERT_GE(detail->GetCurrentIndex(), 0) << "the pinned story is back";
     EXPECT_EQ(pane->GetHeadlineList()->GetEntry(detail->GetCurrentIndex())->TitleText(), pinnedTitle);
+}
+
+// The pane's print draws the story's caption with its three buttons.
+TEST_F(NewsPane, PrintDrawsTheStoryCaptionButtons) {
+    ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+    CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
+    ASSERT_NE(detail, nullptr);
+    CRect client;
+    pane->GetClientRect(&client);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(client.Width(), client.Height());
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(&client, RGB(1, 2, 3));
+    pane->DrawContent(dc, 100);
+    CRect story;
+    detail->GetWindowRect(&story);
+    pane->ScreenToClient(&story);
+    const int w = story.Width();
+    const int top = story.top + (detail->GetCaptionHeight() - 16) / 2;
+    // each button's cell differs from the caption around it somewhere
+    const COLORREF caption = dc->GetPixel(story.left + 2, top);
+    for (int left : {w - 17, w - 33, w - 49}) {
+        int inked = 0;
+        for (int y = top + 2; y < top + 14; ++y)
+            for (int x = story.left + left + 2; x < story.left + left + 14; ++x) inked += dc->GetPixel(x, y) != caption;
+        EXPECT_GT(inked, 0) << left;
+    }
+    if (const char* folder = std::getenv("SORVIK_NEWS_PICTURES"); folder && *folder)
+        EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(dc->GetCurrentBitmap()->GetSafeHandle()),
+                                             (std::string(folder) + "/news_print.png").c_str()));
 }
 
 TEST_F(NewsPane, RefreshEmptiesUntilTheServiceDeliversAgain) {
