@@ -3,13 +3,21 @@
 // definition (reference_loops.h) and against a plain loop summing the same
 // bars' closes. The table printed before the benchmarks gives both ratios
 // next to their targets: at most the reference loop's time, at most twice
-// the plain loop's.
+// the plain loop's. Built with Tulip Indicators (the open-source C library;
+// scripts/tulip-table.sh fetches it and builds this program with it), the
+// table also times Tulip's function of each definition on the same series,
+// in the same turns, with the target at most Tulip's time.
 #include "reference_loops.h"
 #include "synthetic_bars.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
 
 #include <benchmark/benchmark.h>
+#ifdef SORVIK_WITH_TULIP
+extern "C" {
+#include <indicators.h>
+}
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -95,7 +103,44 @@ struct TableRow {
     const char* name;
     int id, p1, p2, p3, p4;
     std::function<void(const TAKData*, int)> reference;
+    std::function<void()> tulip;   // empty without Tulip Indicators
 };
+
+#ifdef SORVIK_WITH_TULIP
+// Tulip's inputs are arrays of doubles: the series' prices, made once (its
+// callers keep their prices so). Its outputs start where its first value is.
+struct TulipSeries {
+    std::vector<double> open, high, low, close;
+    std::vector<std::vector<double>> out;
+    explicit TulipSeries(const std::vector<TAKData>& bars) : out(3, std::vector<double>(bars.size())) {
+        for (const TAKData& b : bars) {
+            open.push_back(b.open);
+            high.push_back(b.high);
+            low.push_back(b.low);
+            close.push_back(b.close);
+        }
+    }
+    // Calls one indicator; a failure stops the table, it would time nothing.
+    void Run(const ti_indicator_info* info, std::initializer_list<const double*> inputs,
+             std::initializer_list<double> options) {
+        const double* const* in = inputs.begin();
+        double* outs[3] = {out[0].data(), out[1].data(), out[2].data()};
+        if (info->indicator(static_cast<int>(close.size()), in, options.begin(), outs) != TI_OKAY) {
+            std::fprintf(stderr, "Tulip's %s failed\n", info->name);
+            std::exit(1);
+        }
+    }
+};
+
+const ti_indicator_info* TulipIndicator(const char* name) {
+    const ti_indicator_info* info = ti_find_indicator(name);
+    if (!info) {
+        std::fprintf(stderr, "Tulip Indicators has no %s\n", name);
+        std::exit(1);
+    }
+    return info;
+}
+#endif
 
 template <class F>
 double Millis(F&& f) {
@@ -123,13 +168,44 @@ void PrintIndicatorTable(int rounds) {
         {"KD(9,3,3)", 1002, 9, 3, 3, 0,
          [&](const TAKData* b, int n) { reference::Kd(b, n, 9, 3, 3, ref[0], ref[1], ref[2]); }},
     };
-    std::printf("Indicators over %d bars, best of %d interleaved rounds\n", kBars, rounds);
-    std::printf("%-16s %9s %9s %9s %10s %7s %9s %12s %7s\n", "indicator", "engine ms", "M bars/s", "ref ms",
+    std::vector<TableRow> table = rows;
+#ifdef SORVIK_WITH_TULIP
+    // The same definitions in Tulip: RSI's two lines are two calls, KD is
+    // its slow stochastic (%K over 9 bars smoothed over 3, %D over 3).
+    static TulipSeries t(bars);
+    const double* c = t.close.data();
+    const double* h = t.high.data();
+    const double* l = t.low.data();
+    const std::vector<std::function<void()>> tulip = {
+        [=] { t.Run(TulipIndicator("sma"), {c}, {20}); },
+        [=] { t.Run(TulipIndicator("ema"), {c}, {20}); },
+        [=] { t.Run(TulipIndicator("bbands"), {c}, {20, 2}); },
+        [=] {
+            t.Run(TulipIndicator("rsi"), {c}, {14});
+            t.Run(TulipIndicator("rsi"), {c}, {28});
+        },
+        [=] { t.Run(TulipIndicator("macd"), {c}, {12, 26, 9}); },
+        [=] { t.Run(TulipIndicator("atr"), {h, l, c}, {14}); },
+        [=] { t.Run(TulipIndicator("stoch"), {h, l, c}, {9, 3, 3}); },
+    };
+    for (size_t i = 0; i < table.size(); ++i) table[i].tulip = tulip[i];
+    std::printf("Indicators over %d bars, best of %d interleaved rounds; Tulip Indicators %s\n", kBars, rounds,
+                TI_VERSION);
+#else
+    std::printf("Indicators over %d bars, best of %d interleaved rounds (built without Tulip Indicators: "
+                "scripts/tulip-table.sh adds its column)\n",
+                kBars, rounds);
+#endif
+    std::printf("%-16s %9s %9s %9s %10s %7s %9s %12s %7s", "indicator", "engine ms", "M bars/s", "ref ms",
                 "engine/ref", "target", "plain ms", "engine/plain", "target");
-    for (const TableRow& row : rows) {
+#ifdef SORVIK_WITH_TULIP
+    std::printf(" %9s %9s %12s %7s", "tulip ms", "M bars/s", "engine/tulip", "target");
+#endif
+    std::printf("\n");
+    for (const TableRow& row : table) {
         CTAObj obj;
         auto ind = PreparedIndicator(obj, row.id, row.p1, row.p2, row.p3, row.p4);
-        double engine = 1e300, refMs = 1e300, plain = 1e300;
+        double engine = 1e300, refMs = 1e300, plain = 1e300, tulipMs = 1e300;
         for (int r = 0; r < rounds; ++r) {
             engine = std::min(engine, Millis([&] {
                 benchmark::DoNotOptimize(ind->Calculate(nullptr, &bars, kBars, kBars - 1, 0));
@@ -143,9 +219,17 @@ void PrintIndicatorTable(int rounds) {
                 for (const TAKData& b : bars) sum += b.close;
                 benchmark::DoNotOptimize(sum);
             }));
+            if (row.tulip)
+                tulipMs = std::min(tulipMs, Millis([&] {
+                    row.tulip();
+                    benchmark::ClobberMemory();
+                }));
         }
-        std::printf("%-16s %9.2f %9.1f %9.2f %10.2f %7s %9.2f %12.2f %7s\n", row.name, engine, kBars / engine / 1000.0,
+        std::printf("%-16s %9.2f %9.1f %9.2f %10.2f %7s %9.2f %12.2f %7s", row.name, engine, kBars / engine / 1000.0,
                     refMs, engine / refMs, "<= 1.00", plain, engine / plain, "<= 2.00");
+        if (row.tulip)
+            std::printf(" %9.2f %9.1f %12.2f %7s", tulipMs, kBars / tulipMs / 1000.0, engine / tulipMs, "<= 1.00");
+        std::printf("\n");
     }
     std::fflush(stdout);
 }

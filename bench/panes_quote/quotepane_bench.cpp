@@ -98,7 +98,7 @@ struct Rig {
     Burst bursts[2];
     int subscribed = 0;
     bool ok = false;
-    const char* failure = "";
+    std::string failure;
 
     static void Collect(void* ctx, UINT msg, WPARAM kind, LPARAM handle) {
         auto* self = static_cast<Rig*>(ctx);
@@ -159,7 +159,7 @@ struct Rig {
 
         const std::vector<std::string> ids = ListedStocks(kListSize);
         if (ids.size() != static_cast<size_t>(kListSize)) {
-            failure = "the simulated exchange lists fewer than 200 stocks";
+            failure = "the simulated exchange lists fewer than " + std::to_string(kListSize) + " stocks";
             return;
         }
         std::string all;
@@ -225,7 +225,7 @@ struct Rig {
             return;
         }
         ok = pane->GetRowsPerScreen() >= kRowsInView;
-        if (!ok) failure = "the pane shows fewer than 50 rows";
+        if (!ok) failure = "the pane shows fewer than " + std::to_string(kRowsInView) + " rows";
     }
 
     ~Rig() {
@@ -263,7 +263,7 @@ double ThreadNanos() {
 void BM_QuoteListBurstAtTheOpen(benchmark::State& state) {
     static Rig* rig = new Rig;
     if (!rig->ok) {
-        state.SkipWithError(rig->failure);
+        state.SkipWithError(rig->failure.c_str());
         return;
     }
     double nanos = 0;

@@ -5,6 +5,13 @@
 //     notification, the chart's strip) and the strip repainted, after
 //     <minutes> of trading (67: a quarter of the day, 265: 13:25);
 //   BM_TickChartFullRepaint/<mode>/<minutes>: the whole chart painted.
+// BM_TickChartTrade also paints the whole chart once in each round, untimed,
+// and gives the full repaint over the trade's ("full_over_trade"; the target
+// in minute mode is above 20), both measured in the same rounds. Each case
+// builds its own chart and warms it up with a few trades and full repaints;
+// the cases run as interleaved repetitions (--benchmark_repetitions and
+// --benchmark_enable_random_interleaving, given by default), so that the
+// quarter-day and full-day figures see the same machine.
 // The quote service's own work (the simulated exchange making the trade and
 // the store taking it) is not timed.
 #include "app/startup/appwnd.h"
@@ -22,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -111,6 +119,7 @@ struct Rig {
         win32ui::PumpMessagesUntil([this] { return !chart->IsWorkerRunning(); }, 60000);
         chart->InvalidateRect(nullptr, TRUE);
         chart->UpdateWindow();
+        WarmUp();
     }
     ~Rig() {
         if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
@@ -141,7 +150,29 @@ struct Rig {
         for (auto& [code, bytes] : pending)
             pane->SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
     }
+
+    void FullRepaint() {
+        chart->InvalidateRect(nullptr, TRUE);
+        chart->UpdateWindow();
+    }
+
+    // A few trades and full repaints before anything is timed: caches, the
+    // glyph cache and the chart's buckets as they are in a running pane.
+    void WarmUp() {
+        for (int i = 0; i < 10; ++i) {
+            NextTrade();
+            Relay();
+            chart->UpdateWindow();
+            pane->ValidateRect(nullptr);
+        }
+        for (int i = 0; i < 3; ++i)
+            FullRepaint();
+    }
 };
+
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 void BM_TickChartTrade(benchmark::State& state) {
     Rig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -149,21 +180,31 @@ void BM_TickChartTrade(benchmark::State& state) {
         state.SkipWithError("no tick chart");
         return;
     }
+    using Clock = std::chrono::steady_clock;
     long long stripWidth = 0, rounds = 0;
+    double tradeSeconds = 0, fullSeconds = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         rig.NextTrade();
-        state.ResumeTiming();
+        Clock::time_point t0 = Clock::now();
         rig.Relay();
         stripWidth += rig.chart->GetLastInvalidRect().Width();
         rig.chart->UpdateWindow();
-        state.PauseTiming();
+        Clock::time_point t1 = Clock::now();
         rig.pane->ValidateRect(nullptr);
+        Clock::time_point f0 = Clock::now();
+        rig.FullRepaint();
+        Clock::time_point f1 = Clock::now();
+        tradeSeconds += Seconds(t0, t1);
+        fullSeconds += Seconds(f0, f1);
+        state.SetIterationTime(Seconds(t0, t1));
         ++rounds;
-        state.ResumeTiming();
     }
     state.counters["trades"] = rig.pane->GetStockKey()->GetTickCurrentIndex(1);
     state.counters["strip_px"] = rounds ? static_cast<double>(stripWidth) / static_cast<double>(rounds) : 0;
+    if (rounds) {
+        state.counters["full_us"] = fullSeconds / static_cast<double>(rounds) * 1e6;
+        state.counters["full_over_trade"] = tradeSeconds > 0 ? fullSeconds / tradeSeconds : 0;
+    }
 }
 BENCHMARK(BM_TickChartTrade)
     ->ArgNames({"chart", "minutes"})
@@ -172,6 +213,7 @@ BENCHMARK(BM_TickChartTrade)
     ->Args({5, 67})
     ->Args({5, 265})
     ->Iterations(150)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 void BM_TickChartFullRepaint(benchmark::State& state) {
@@ -180,10 +222,8 @@ void BM_TickChartFullRepaint(benchmark::State& state) {
         state.SkipWithError("no tick chart");
         return;
     }
-    for (auto _ : state) {
-        rig.chart->InvalidateRect(nullptr, TRUE);
-        rig.chart->UpdateWindow();
-    }
+    for (auto _ : state)
+        rig.FullRepaint();
     state.counters["trades"] = rig.pane->GetStockKey()->GetTickCurrentIndex(1);
 }
 BENCHMARK(BM_TickChartFullRepaint)
@@ -194,4 +234,25 @@ BENCHMARK(BM_TickChartFullRepaint)
 
 } // namespace
 
-BENCHMARK_MAIN();
+// Interleaved repetitions unless the command line says otherwise.
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitions = false, interleaving = false;
+    for (int i = 1; i < argc; ++i) {
+        repetitions = repetitions || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+        interleaving = interleaving || std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0;
+    }
+    static char kRepetitions[] = "--benchmark_repetitions=5";
+    static char kInterleaving[] = "--benchmark_enable_random_interleaving=true";
+    if (!repetitions)
+        args.push_back(kRepetitions);
+    if (!interleaving)
+        args.push_back(kInterleaving);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

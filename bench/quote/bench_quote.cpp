@@ -164,39 +164,43 @@ struct Rig {
     }
 };
 
-// One quote notification relayed to 200 windows, each with a pool of 20 keys.
+// Quote notifications relayed to 200 windows, each with a pool of 20 keys: the
+// service's own tick notifications of a stretch of trading, many symbols and
+// changing prices, replayed in the order they came, as a market sends them.
 void BM_NotifyFanOut200(benchmark::State& state) {
     Rig rig(200, 60);
-    // a real notification of the service, relayed again and again
-    std::vector<unsigned char> record;
-    int kind = 0;
-    std::pair<std::vector<unsigned char>*, int*> capture(&record, &kind);
+    constexpr std::size_t kRecords = 512;
+    std::vector<std::vector<unsigned char>> records;
     VDSetNotifyCallback(
         [](void* ctx, UINT, WPARAM k, LPARAM h) {
-            auto* out = static_cast<std::pair<std::vector<unsigned char>*, int*>*>(ctx);
+            auto* out = static_cast<std::vector<std::vector<unsigned char>>*>(ctx);
             void* rec = nullptr;
             int code = 0;
-            if (out->first->empty() && VDGetNotify(h, &rec, &code, k) && rec && code == VDS_QUOTE_TICK) {
-                out->first->assign(static_cast<unsigned char*>(rec), static_cast<unsigned char*>(rec) + 512);
-                *out->second = code;
-            }
+            if (out->size() < kRecords && VDGetNotify(h, &rec, &code, k) && rec && code == VDS_QUOTE_TICK)
+                out->emplace_back(static_cast<unsigned char*>(rec), static_cast<unsigned char*>(rec) + 512);
         },
-        &capture);
-    for (int i = 0; i < 20 && record.empty(); ++i) {
+        &records);
+    for (int i = 0; i < 2000 && records.size() < kRecords; ++i) {
         rig.clock.Advance(1000);
         VDPump();
     }
-    if (record.empty()) {
+    if (records.empty()) {
         state.SkipWithError("no notification");
         return;
     }
+    std::size_t next = 0;
     long long before = g_allocs.load();
-    for (auto _ : state)
-        for (auto& l : rig.listeners) l->OnQuoteNotify(static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(record.data()));
+    for (auto _ : state) {
+        const unsigned char* record = records[next].data();
+        next = next + 1 == records.size() ? 0 : next + 1;
+        for (auto& l : rig.listeners)
+            l->OnQuoteNotify(static_cast<WPARAM>(VDS_QUOTE_TICK), reinterpret_cast<LPARAM>(record));
+    }
     long long allocs = g_allocs.load() - before;
     state.counters["allocs_per_update"] =
         benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
     state.counters["listeners"] = 200;
+    state.counters["records"] = static_cast<double>(records.size());
 }
 BENCHMARK(BM_NotifyFanOut200)->Unit(benchmark::kMicrosecond);
 

@@ -18,7 +18,11 @@ std::vector<CSymbolSearchEngine::Item> Universe(int copies) {
             CSymbolSearchEngine::Item it;
             std::string suffix = c == 0 ? std::string() : std::to_string(c);
             it.code = in.code + suffix;
-            it.id = it.code + in.id.substr(in.id.find('.'));
+            // Ids are the code and an exchange suffix ("2330.TW"); an id without
+            // one (an index or a special list) keeps its own id, made unique.
+            std::string::size_type dot = in.id.find('.');
+            it.id = dot == std::string::npos ? in.id + suffix
+                                             : it.code + in.id.substr(dot);
             it.name = in.name;
             it.nameEn = in.nameEn;
             it.exchId = in.exch;

@@ -79,23 +79,6 @@ bool RoundTrip(qvmsg::Link& link) {
     return true;
 }
 
-// Mean time of a bare round trip, in seconds.
-double MeasureRoundTrip() {
-    Echo echo;
-    qvmsg::Link link;
-    if (!link.Connect("127.0.0.1", echo.listener.Port(), 2000))
-        return 0;
-    for (int i = 0; i < 200; ++i)
-        RoundTrip(link);
-    const int n = 2000;
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i)
-        RoundTrip(link);
-    auto t1 = std::chrono::steady_clock::now();
-    link.Close();
-    return std::chrono::duration<double>(t1 - t0).count() / n;
-}
-
 void BM_BareRoundTrip(benchmark::State& state) {
     Echo echo;
     qvmsg::Link link;
@@ -149,7 +132,16 @@ LRESULT CALLBACK ManagerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 void BM_Fanout(benchmark::State& state) {
     win32ui::EnsureTestApplication();
-    double rt = MeasureRoundTrip();
+    // The floor, a bare round trip over loopback, is timed inside the same
+    // loop as the fan-out so that both see the same machine load.
+    Echo echo;
+    qvmsg::Link link;
+    if (!link.Connect("127.0.0.1", echo.listener.Port(), 2000)) {
+        state.SkipWithError("no echo server");
+        return;
+    }
+    for (int i = 0; i < 200; ++i)
+        RoundTrip(link);
     sim::NoticeServer server;
     if (!server.Start()) {
         state.SkipWithError("no server");
@@ -174,8 +166,15 @@ void BM_Fanout(benchmark::State& state) {
     VTAddMsg("BN", "ALL", 0);
     win32ui::PumpMessagesUntil([&] { return server.Connections() == 1; }, 5000);
     win32ui::PumpMessagesUntil([] { return false; }, 200);  // the subscription reaches the server
+    using Clock = std::chrono::steady_clock;
+    constexpr int kFloorTrips = 200;
+    double floorSeconds = 0, subjectSeconds = 0;
     long target = 0;
     for (auto _ : state) {
+        Clock::time_point f0 = Clock::now();
+        for (int i = 0; i < kFloorTrips; ++i)
+            RoundTrip(link);
+        Clock::time_point f1 = Clock::now();
         target += kNotices;
         for (int i = 0; i < kNotices; ++i)
             server.PushNotice("券商公告：盤中系統維護，請留意委託回報 #" + std::to_string(i));
@@ -185,20 +184,28 @@ void BM_Fanout(benchmark::State& state) {
                     return false;
             return true;
         }, 60000);
+        Clock::time_point f2 = Clock::now();
+        floorSeconds += std::chrono::duration<double>(f1 - f0).count() / kFloorTrips;
+        subjectSeconds += std::chrono::duration<double>(f2 - f1).count();
+        state.SetIterationTime(std::chrono::duration<double>(f2 - f1).count());
         if (!done)
             state.SkipWithError("not every listener saw every notice");
     }
-    state.counters["round_trip_us"] = rt * 1e6;
-    // elapsed / (iterations x round trip): one iteration's time in round trips
-    state.counters["per_round_trip"] = benchmark::Counter(static_cast<double>(state.iterations()) * rt,
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    double iterations = static_cast<double>(state.iterations());
+    if (iterations > 0 && floorSeconds > 0) {
+        // Microseconds of one bare round trip, and one fan-out of 1,000
+        // notices to 50 listeners measured in round trips: plain numbers.
+        state.counters["round_trip_us"] = floorSeconds / iterations * 1e6;
+        state.counters["per_round_trip"] = subjectSeconds / floorSeconds;
+    }
+    link.Close();
     VDMsgShutdown();
     for (HWND l : g_listeners)
         DestroyWindow(l);
     DestroyWindow(mgr);
     server.Stop();
 }
-BENCHMARK(BM_Fanout)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fanout)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

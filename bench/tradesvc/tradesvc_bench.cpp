@@ -461,9 +461,13 @@ static void BM_ParseAnswer(benchmark::State& state) {
     RAZJob decoded;
     decoded.received = f.bodies[RowIndex(state.range(0))];
     sender.DecodeAnswer(decoded, AnswerHeaders());
-    const double floor = FloorSeconds(decoded.answer.str());
-    auto start = std::chrono::steady_clock::now();
+    const std::string text = decoded.answer.str();
+    InterleavedFloor floor(text);
     for (auto _ : state) {
+        state.PauseTiming();
+        floor.Measure();
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
         QueryRequest request;
         RAZResult result;
         RAZJob job;
@@ -472,10 +476,9 @@ static void BM_ParseAnswer(benchmark::State& state) {
             state.SkipWithError("parse failed");
         CString xml = result.ToXml();
         benchmark::DoNotOptimize(xml.GetLength());
+        floor.AddSubject(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                  static_cast<double>(state.iterations());
-    state.counters["xFloor"] = floor > 0 ? each / floor : 0;
+    state.counters["xFloor"] = floor.Ratio();
 }
 BENCHMARK(BM_ParseAnswer)->Arg(1)->Arg(50)->Arg(500)->Arg(10000);
 

@@ -74,10 +74,12 @@ void BM_PlainParseFloor(benchmark::State& state) {
 BENCHMARK(BM_PlainParseFloor)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_ParseCombinedTrade(benchmark::State& state) {
-    const double floor = FloorSeconds(Answer(static_cast<int>(state.range(0))));
-    double timed = 0;
+    InterleavedFloor floor(Answer(static_cast<int>(state.range(0))));
     size_t records = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        floor.Measure();
+        state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
         auto* block = new RAZCallerBlock;
         if (!Parse(*block, static_cast<int>(state.range(0)))) {
@@ -85,15 +87,14 @@ void BM_ParseCombinedTrade(benchmark::State& state) {
             delete block;
             break;
         }
-        timed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        floor.AddSubject(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         records = block->records.size();
         state.PauseTiming();
         delete block;
         state.ResumeTiming();
     }
     state.counters["records"] = static_cast<double>(records);
-    if (state.iterations() > 0 && floor > 0)
-        state.counters["xFloor"] = timed / static_cast<double>(state.iterations()) / floor;
+    state.counters["xFloor"] = floor.Ratio();
 }
 BENCHMARK(BM_ParseCombinedTrade)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 

@@ -31,10 +31,13 @@ std::string Answer(int rows, Order order) { return trade_answers::StockAnswer(ro
 void ReadTradeAnswer(benchmark::State& state, Order order) {
     const int rows = static_cast<int>(state.range(0));
     const std::string answer = Answer(rows, order);
-    const double floor = FloorSeconds(answer);
+    InterleavedFloor floor(answer);
     size_t records = 0;
-    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        state.PauseTiming();
+        floor.Measure();
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
         RAZRequestList requests;
         CreateTSRequests(1, 2, 22, requests);
         RAZCallerBlock block;
@@ -46,10 +49,9 @@ void ReadTradeAnswer(benchmark::State& state, Order order) {
         }
         records = block.records.size();
         benchmark::DoNotOptimize(block.records.data());
+        floor.AddSubject(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                  static_cast<double>(state.iterations() ? state.iterations() : 1);
-    state.counters["xFloor"] = floor > 0 ? each / floor : 0;
+    state.counters["xFloor"] = floor.Ratio();
     state.counters["records"] = static_cast<double>(records);
     state.counters["answer_MB"] = static_cast<double>(answer.size()) / 1e6;
     state.SetItemsProcessed(state.iterations() * rows);

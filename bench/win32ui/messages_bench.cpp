@@ -77,24 +77,6 @@ public:
     }
 };
 
-// Microseconds per bare post and delivery, measured in this run.
-double QtPostUs() {
-    static double us = [] {
-        Sink sink;
-        double best = 1e9;
-        for (int round = 0; round < 5; ++round) {
-            auto t0 = std::chrono::steady_clock::now();
-            for (int i = 0; i < 20000; ++i) {
-                QCoreApplication::postEvent(&sink, new QEvent(QEvent::User));
-                QCoreApplication::processEvents();
-            }
-            best = std::min(best, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / 20000);
-        }
-        return best;
-    }();
-    return us;
-}
-
 void BM_QtPostEvent(benchmark::State& state) {
     Sink sink;
     for (auto _ : state) {
@@ -107,23 +89,33 @@ BENCHMARK(BM_QtPostEvent);
 
 // PostMessage on the user-interface thread, dispatched by one turn of the Qt
 // event loop through the thread's pre-translation (as every posted message
-// there is); the bare Qt post is delivered by a turn of the loop too.
+// there is); beside each, in the same loop, a bare Qt event posted and
+// delivered by a turn of the loop, so that "x_bare_qt" compares the two under
+// the same load (the target is at most 1.5).
 void BM_PostAndDispatchUiThread(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     CBenchWnd w;
     w.CreateEx(0, nullptr, "bench", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr);
     HWND h = w.m_hWnd;
-    const double qt = QtPostUs();
-    auto t0 = std::chrono::steady_clock::now();
+    Sink sink;
+    double postSeconds = 0, qtSeconds = 0;
     for (auto _ : state) {
+        Clock::time_point q0 = Clock::now();
+        QCoreApplication::postEvent(&sink, new QEvent(QEvent::User));
+        QCoreApplication::processEvents();
+        Clock::time_point p0 = Clock::now();
         PostMessage(h, kPing, 1, 2);
         QCoreApplication::processEvents();
+        Clock::time_point p1 = Clock::now();
+        qtSeconds += std::chrono::duration<double>(p0 - q0).count();
+        postSeconds += std::chrono::duration<double>(p1 - p0).count();
+        state.SetIterationTime(std::chrono::duration<double>(p1 - p0).count());
     }
-    double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
-                static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["x_bare_qt"] = qt > 0 ? us / qt : 0;  // times a bare Qt event post of this run
+    state.counters["x_bare_qt"] = qtSeconds > 0 ? postSeconds / qtSeconds : 0;
+    benchmark::DoNotOptimize(sink.seen);
     w.DestroyWindow();
 }
-BENCHMARK(BM_PostAndDispatchUiThread);
+BENCHMARK(BM_PostAndDispatchUiThread)->UseManualTime();
 
 // A burst of 64 posts dispatched by one turn of the loop: the cost per
 // message once the turn is shared.
