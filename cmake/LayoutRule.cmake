@@ -12,6 +12,8 @@ set(SORVIK_LAYOUT_RULE
   "panes/*=panes/shared"
   # the option pane's quote panes are tick-pane children; its grid is the quote-table model
   "panes/option=panes/tick panes/quotelist"
+  # the sector pane's index lists are symbol-pool grids of the tick pane over the quote-table model
+  "panes/sector=panes/tick panes/quotelist"
   # orders from the tick pane's quote cells go through the trade dock; its
   # related-symbol grids keep their rows in the quote-table model
   "panes/tick=trade/orderentry panes/quotelist"

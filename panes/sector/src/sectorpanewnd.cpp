@@ -92,7 +92,12 @@ int CSectorPaneWnd::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     if (!m_tabs.Create(WS_CHILD | WS_VISIBLE, none, this, kTabId))
         return -1;
-    if (!m_scatter.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, none, this, kScatterId))
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
+    if (!m_idxInfoFI.Create(nullptr, nullptr, style, none, this, kIdxInfoFIId))
+        return -1;
+    if (!m_idxInfo.Create(nullptr, nullptr, style, none, this, kIdxInfoId))
+        return -1;
+    if (!m_scatter.Create(nullptr, nullptr, style, none, this, kScatterId))
         return -1;
     if (m_memberList.Create(this, none, kListId) == -1)
         return -1;
@@ -146,6 +151,7 @@ void CSectorPaneWnd::InitialUpdate()
         m_memberList.RefreshAll(TRUE);
     }
     m_memberList.SelectSymbol(settings->GetActiveSymbolID(0));
+    ApplyIdxInfoSettings();
     CRect client;
     GetClientRect(&client);
     RecalcLayout(client.Width(), client.Height());
@@ -367,6 +373,8 @@ CStockKey* CSectorPaneWnd::GetIndexKeyFor(int kind) const
 {
     if (kind == 1)
         return GetSectorKey(m_memberList.GetSelectedRow());
+    if (kind == 2)
+        return m_idxInfoFI.GetSafeHwnd() ? m_idxInfoFI.GetSelectedKey() : nullptr;
     return nullptr;
 }
 
@@ -562,6 +570,8 @@ void CSectorPaneWnd::RecalcLayout(int cx, int cy)
         wnd.ShowWindow(SW_SHOW);
     };
     // The right-hand column stays hidden.
+    m_idxInfoFI.ShowWindow(SW_HIDE);
+    m_idxInfo.ShowWindow(SW_HIDE);
     m_scatter.ShowWindow(SW_HIDE);
     if (chart && settings->GetShowTab() && !IsFullScreenBare(this)) {
         cy -= kTabHeight;

@@ -677,8 +677,32 @@ BOOL CSectorPaneWnd::ApplySettings(const CSectorModeData& edited)
 
 void CSectorPaneWnd::OnScatterSymbolClicked(const CString& id)
 {
-    // The index windows the click selects in belong to the hidden column.
-    if (!m_showIdxInfo)
+    CSectorModeData* settings = GetSettings();
+    if (!m_showIdxInfo || !settings || id.CompareNoCase(settings->GetActiveSymbolID(1)) == 0)
         return;
-    (void)id;
+    m_idxInfoFI.SelectSymbol(id);
+}
+
+void CSectorPaneWnd::ReloadIndexInfo()
+{
+    if (m_idxInfo.GetSafeHwnd())
+        m_idxInfo.Reload();
+}
+
+void CSectorPaneWnd::ApplyIdxInfoSettings()
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings || !m_idxInfoFI.GetSafeHwnd() || !m_idxInfo.GetSafeHwnd())
+        return;
+    for (CSectorIdxInfo* info : {static_cast<CSectorIdxInfo*>(&m_idxInfoFI), &m_idxInfo}) {
+        info->SetShowHeader(settings->GetShowHeader());
+        info->SetShowUpDownSymbol(settings->GetShowUpDownSymbol());
+    }
+    m_idxInfoFI.SetTabType(settings->GetFITabType());
+    m_idxInfo.SetTabType(settings->GetCSTabType());
+    for (CSectorIdxInfo* info : {static_cast<CSectorIdxInfo*>(&m_idxInfoFI), &m_idxInfo}) {
+        if (m_showIdxInfo)
+            info->Activate(TRUE);
+        info->SetupTabs(TRUE);
+    }
 }

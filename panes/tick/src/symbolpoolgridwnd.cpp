@@ -349,6 +349,8 @@ void CSymbolPoolGridWnd::KeepSelectionVisible() {
     parent->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, top), 0);
 }
 
+CModeData* CSymbolPoolGridWnd::GetFontModeData() const { return GetHostModeData(); }
+
 CTickModeData* CSymbolPoolGridWnd::GetHostModeData() const {
     for (CWnd* w = GetParent(); w; w = w->GetParent())
         if (auto* pane = dynamic_cast<CTickPaneWnd*>(w)) return pane->GetTickModeData(1);
@@ -391,7 +393,7 @@ void CSymbolPoolGridWnd::ClearVisibleFlashes() {
 // ---- measuring ----
 
 int CSymbolPoolGridWnd::MeasureColumnWidth(int field, const CString& text) {
-    CTickModeData* data = GetHostModeData();
+    CModeData* data = GetFontModeData();
     CFontRef* digits = data ? data->GetFont(1) : nullptr;
     if (!digits || !GetSafeHwnd()) return 0;
     CClientDC dc(this);
@@ -410,7 +412,7 @@ int CSymbolPoolGridWnd::MeasureColumnWidth(int field, const CString& text) {
 
 BOOL CSymbolPoolGridWnd::HitSymbolText(CPoint point, const RECT& cell, int row, int column, int field) {
     (void)column;
-    CTickModeData* data = GetHostModeData();
+    CModeData* data = GetFontModeData();
     CFontRef* font = data ? data->GetFont(0) : nullptr;
     CStockKey* key = KeyOfDisplay(m_topRow + row);
     if (!font || !key || !GetSafeHwnd()) return FALSE;
@@ -438,7 +440,7 @@ void CSymbolPoolGridWnd::LayoutColumns() {
 }
 
 int CSymbolPoolGridWnd::GetTextHeight() {
-    CTickModeData* data = GetHostModeData();
+    CModeData* data = GetFontModeData();
     CFontRef* font = data ? data->GetFont(0) : nullptr;
     return font ? font->GetHeight() : 16;
 }
@@ -459,7 +461,7 @@ void CSymbolPoolGridWnd::DrawHeader(const RECT* header, CDC* pDC, RECT update) {
 }
 
 void CSymbolPoolGridWnd::DrawHeaderCell(int column, const RECT* cell, CDC* pDC) {
-    CTickModeData* data = GetHostModeData();
+    CModeData* data = GetFontModeData();
     CColorSet* scheme = SchemeOf(this);
     CFontRef* font = data ? data->GetFont(0) : nullptr;
     if (!font || !scheme) return;
@@ -510,7 +512,7 @@ void CSymbolPoolGridWnd::DrawRowCells(int row, const RECT* rowRect, CDC* pDC) {
 }
 
 void CSymbolPoolGridWnd::DrawCell(int row, int column, const RECT* cellRect, CDC* pDC) {
-    CTickModeData* data = GetHostModeData();
+    CModeData* data = GetFontModeData();
     CColorSet* scheme = SchemeOf(this);
     const int display = m_topRow + row;
     const int model = GetRowModelIndex(display);

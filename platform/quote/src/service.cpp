@@ -695,7 +695,8 @@ void QuoteService::SetupDay(Feed& f, int td) {
         int ratio = static_cast<int>(1500 + std::hash<std::string>()(in.id) % 5000);
         int prevRatio = ratio + static_cast<int>(h % 41) - 20;
         d.SetField(FID_FOREIGN_RATIO, ratio);
-        d.SetText(FID_PREV_FOREIGN_RATIO, Text("%lld", prevRatio / 100) + "." + Text("%02lld", std::abs(prevRatio % 100)));
+        // the previous day's ratio as a fraction (0.1520 for 15.20 %)
+        d.SetText(FID_PREV_FOREIGN_RATIO, Text("%lld", prevRatio / 10000) + "." + Text("%04lld", std::abs(prevRatio % 10000)));
     }
     if (f.shareMarket >= 0) {
         // the share of the market's turnover: none before the first trade;

@@ -14,12 +14,14 @@
 //
 // The whole client area belongs to the title line, the member list, the bar
 // chart and the tab strip. The pane also creates a right-hand column (the
-// scatter chart, 8031) that its layout keeps hidden: the settings' switch
-// for that column always reads 0.
+// index information windows 8029 and 8030 and the scatter chart 8031) that
+// its layout keeps hidden: the settings' switches for that column always
+// read 0, so the column's windows get none of the calls made only with them.
 #include "dizi/qvcolortabctrl.h"
 #include "pages/panewnd.h"
 #include "panes/sector/sectorchartwnd.h"
 #include "panes/sector/sectorgroups.h"
+#include "panes/sector/sectoridxinfo.h"
 #include "panes/sector/sectorlistwnd.h"
 #include "panes/sector/sectorscatterwnd.h"
 #include "qvstock/stockkey.h"
@@ -49,6 +51,8 @@ public:
     static constexpr UINT kTabId = 8426;
     static constexpr UINT kMenuId = 8422;
     static constexpr UINT kScatterId = 8031;
+    static constexpr UINT kIdxInfoFIId = 8029;
+    static constexpr UINT kIdxInfoId = 8030;
     static constexpr UINT kRotationTimer = 4;
     static constexpr int kTabHeight = 18;
 
@@ -95,12 +99,19 @@ public:
     void ShowRowMenu(CWnd* wnd, CPoint screen, int row, int column, const RECT& cell);
     // A click on a bubble of the scatter chart; only with the column shown.
     void OnScatterSymbolClicked(const CString& id);
+    // Reloads the lower index window (the upper one's selection changed).
+    void ReloadIndexInfo();
+    // Both index windows: header and up/down switches, column sets, tabs;
+    // activated only with the index-information switch.
+    void ApplyIdxInfoSettings();
 
     // ---- the pane's own state and steps ----
     CSectorMemberListWnd& GetMemberList() { return m_memberList; }
     CSectorBarChartWnd& GetBarChart() { return m_barChart; }
     CSectorTabCtrl& GetTabCtrl() { return m_tabs; }
     CSectorScatterChartWnd& GetScatterChart() { return m_scatter; }
+    CSectorIdxInfoFI& GetIdxInfoFI() { return m_idxInfoFI; }
+    CSectorIdxInfo& GetIdxInfo() { return m_idxInfo; }
     const CSectorGroupTables& GetTables() const { return m_tables; }
     const CSectorOrder& GetOrder() const { return m_order; }
     const std::vector<CString>& GetSectorIds() const { return m_sectorIds; }
@@ -167,6 +178,8 @@ private:
     CSectorMemberListWnd m_memberList;
     CSectorBarChartWnd m_barChart;
     CSectorTabCtrl m_tabs;
+    CSectorIdxInfoFI m_idxInfoFI;
+    CSectorIdxInfo m_idxInfo;
     CSectorScatterChartWnd m_scatter;
     CSectorOrder m_order;
     CStockList* m_list = nullptr;

@@ -28,6 +28,7 @@
 class CQuoteTableModel;
 class CStockKey;
 class CStockkeyPoolMgr;
+class CModeData;
 class CTickModeData;
 class CFontRef;
 
@@ -136,6 +137,9 @@ public:
 
 protected:
     CTickModeData* GetHostModeData() const;
+    // The settings whose text (0) and digit (1) fonts the grid draws with:
+    // the host tick pane's.
+    virtual CModeData* GetFontModeData() const;
     CStockKey* KeyOfDisplay(int display) const;
     void KeepSelectionVisible();
     void RebuildOrderText();

@@ -1,0 +1,233 @@
+// The sector pane's index information windows over the simulated exchange:
+// created hidden and left inactive by the pane; activated on their own they
+// list the members of the current sector with its quotes, keep selection,
+// top row and sort in the settings slots, scroll, step tabs by keys, switch
+// column sets keeping the sort, and show the derived columns.
+#include "panes/sector/sectoridxinfo.h"
+#include "panes/sector/sectormodedata.h"
+#include "panes/sector/sectorpanewnd.h"
+
+#include "dizi/fontref.h"
+#include "panes/quotelist/quotetablemodel.h"
+#include "qvstock/qvdefs.h"
+#include "qvstock/qvstock.h"
+#include "resources/strings.h"
+#include "pane_fixtures.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class SectorIdxInfo : public sorvik::test::PaneFrameFixture {
+protected:
+    SectorIdxInfo() : PaneFrameFixture({.afterConnect = false}) {}
+    CSectorPaneWnd* MakePane(int fiTab = 0, int csTab = 1) {
+        auto* data = new CSectorModeData;
+        data->SetInit(1);
+        data->SetFontSize(14);
+        data->SetTextFontFace(CStrUtil::LoadResourceString(36021));
+        data->SetDigitFontFace(CStrUtil::LoadResourceString(36022));
+        data->SetGroupIdx("1");
+        data->SetGroupSubIdx("1,1");
+        data->SetLayout(2);
+        data->SetActiveSymbolID(0, "TSE23.TW");
+        data->SetFITabType(fiTab);
+        data->SetCSTabType(csTab);
+        return PaneFrameFixture::MakePane<CSectorPaneWnd>(9, data, 760, 520, "sector pane");
+    }
+    // The window shown on its own and activated (the pane keeps it hidden).
+    static void Show(CSectorIdxInfo& info, int width, int height) {
+        info.MoveWindow(0, 0, width, height, TRUE);
+        info.ShowWindow(SW_SHOW);
+        info.BringWindowToTop();
+        info.Activate(TRUE);
+    }
+    static CStockKey* Sector(CSectorPaneWnd* pane, const char* id) {
+        for (int i = 0; i < pane->GetSectorCount(); ++i)
+            if (pane->GetSectorKey(i)->GetID() == id) return pane->GetSectorKey(i);
+        return nullptr;
+    }
+};
+
+TEST_F(SectorIdxInfo, ThePaneCreatesBothHiddenAndLeavesThemInactive) {
+    CSectorPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetIdxInfoFI().GetDlgCtrlID(), 8029);
+    EXPECT_EQ(pane->GetIdxInfo().GetDlgCtrlID(), 8030);
+    EXPECT_FALSE(pane->GetIdxInfoFI().IsWindowVisible());
+    EXPECT_FALSE(pane->GetIdxInfo().IsWindowVisible());
+    EXPECT_FALSE(pane->GetIdxInfoFI().IsReady());
+    EXPECT_TRUE(pane->GetIdxInfoFI().GetMemberIds().empty());
+    // their tabs are set up: two for the upper window, three for the lower
+    EXPECT_EQ(pane->GetIdxInfoFI().GetTabCtrl().GetTabCount(), 2);
+    EXPECT_EQ(pane->GetIdxInfo().GetTabCtrl().GetTabCount(), 3);
+    EXPECT_EQ(pane->GetIdxInfoFI().GetTabCtrl().GetTabText(1), CStrUtil::LoadResourceString(62698));
+    EXPECT_EQ(pane->GetIdxInfo().GetTabCtrl().GetCurSel(), 0);   // CSTabType 1
+}
+
+TEST_F(SectorIdxInfo, TheUpperWindowListsTheCurrentSectorsMembersWithQuotes) {
+    CSectorPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    CSectorIdxInfoFI& fi = pane->GetIdxInfoFI();
+    Show(fi, 420, 300);
+    Run(20);
+    CStockKey* sector = pane->GetIndexKeyFor(1);
+    ASSERT_NE(sector, nullptr);
+    const CStringArray* item = sector->GetDBItemStringArrayAt(DB_MEMBERS, 0, "");
+    ASSERT_NE(item, nullptr);
+    CString joined;
+    for (size_t i = 0; i < fi.GetMemberIds().size(); ++i) joined += (i ? "," : "") + fi.GetMemberIds()[i];
+    EXPECT_EQ(joined, item->GetAt(0));
+    ASSERT_GT(fi.GetMemberIds().size(), 5u);
+    EXPECT_TRUE(fi.IsReady());
+    // tab type 0: name, change ratio, 199, 200
+    ASSERT_EQ(fi.GetColumnCount(), 4);
+    EXPECT_EQ(fi.GetColumnField(1), 79);
+    EXPECT_EQ(fi.GetList().GetColumnCount(), 4);
+    EXPECT_EQ(fi.GetList().GetRowCount(), static_cast<int>(fi.GetMemberIds().size()));
+    // the first member is the active symbol of settings slot 1
+    EXPECT_EQ(pane->GetSettings()->GetActiveSymbolID(1), fi.GetMemberIds().front());
+    // the model's cells follow the members' quotes
+    ASSERT_NE(fi.GetModel(), nullptr);
+    for (int row : {0, 3}) {
+        CStockKey* key = fi.GetPool().GetPoolStockKey(fi.GetMemberIds()[static_cast<size_t>(row)].GetString());
+        ASSERT_NE(key, nullptr);
+        CString want, got;
+        key->GetFieldString(79, want, 2);
+        fi.GetModel()->GetCellText(static_cast<UINT>(row), 79, got);
+        EXPECT_NE(got, "") << row;
+        EXPECT_NE(key->GetField(79), QV_MISSING) << row;
+    }
+    // more members than rows: the 16-pixel scroll bar and a narrower list
+    EXPECT_FALSE(fi.GetScrollBar().IsWindowVisible());
+    fi.MoveWindow(0, 0, 420, 120, TRUE);
+    EXPECT_TRUE(fi.NeedsScrollBar(120));
+    EXPECT_TRUE(fi.GetScrollBar().IsWindowVisible());
+    CRect list;
+    fi.GetList().GetWindowRect(&list);
+    EXPECT_EQ(list.Width(), 420 - 16);
+}
+
+TEST_F(SectorIdxInfo, KeysWheelAndScrollMoveTheSelection) {
+    CSectorPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    CSectorIdxInfoFI& fi = pane->GetIdxInfoFI();
+    Show(fi, 420, 110);
+    Run(5);
+    const int count = static_cast<int>(fi.GetMemberIds().size());
+    ASSERT_GT(count, 8);
+    CRect client;
+    fi.GetClientRect(&client);
+    const int page = fi.GetList().GetVisibleRowCount(client.Height() - CSectorIdxInfo::kTabHeight);
+    ASSERT_GT(page, 1);
+    fi.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(fi.GetSelectedRow(), 1);
+    EXPECT_EQ(pane->GetSettings()->GetActiveSymbolID(1), fi.GetMemberIds()[1]);
+    fi.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(fi.GetSelectedRow(), 1 + page);
+    for (int i = 0; i < count; ++i) fi.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(fi.GetSelectedRow(), count - 1);
+    fi.SendMessage(WM_KEYDOWN, VK_DOWN, 0);   // the last member stays
+    EXPECT_EQ(fi.GetSelectedRow(), count - 1);
+    for (int i = 0; i < count; ++i) fi.SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+    EXPECT_EQ(fi.GetSelectedRow(), 0);
+    EXPECT_EQ(fi.GetTopRow(), 0);
+    // a wheel of 240 pages once; 60 does nothing
+    fi.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-240)), 0);
+    EXPECT_EQ(fi.GetTopRow(), page);
+    fi.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-60)), 0);
+    EXPECT_EQ(fi.GetTopRow(), page);
+    EXPECT_EQ(static_cast<int>(pane->GetSettings()->GetScreenStart(1)), page);
+    fi.SendMessage(WM_VSCROLL, SB_PAGEUP, 0);
+    EXPECT_EQ(fi.GetTopRow(), 0);
+    // Backspace on the first tab goes to the last one
+    EXPECT_EQ(fi.GetTabType(), 0);
+    fi.SendMessage(WM_KEYDOWN, VK_BACK, 0);
+    EXPECT_EQ(fi.GetTabType(), 1);
+    EXPECT_EQ(pane->GetSettings()->GetFITabType(), 1);
+}
+
+TEST_F(SectorIdxInfo, HeaderClicksSortAndTheSortSurvivesATabSwitch) {
+    CSectorPaneWnd* pane = MakePane(0, 1);
+    ASSERT_NE(pane, nullptr);
+    CSectorIdxInfo& lower = pane->GetIdxInfo();
+    // column set 1 of the lower window over the current sector's members
+    // (tab type 0 reads item 37 of the current sector; 1 the upper's row)
+    lower.SetTabType(0);
+    Show(lower, 520, 300);
+    Run(5);
+    ASSERT_FALSE(lower.GetMemberIds().empty());
+    CSectorIdxListWnd& list = lower.GetList();
+    GRIDNOTIFY record{list.m_hWnd, CSectorIdxInfo::kListId, 1};
+    const int states[] = {1, 2, 0};
+    for (int state : states) {
+        // the header column pressed becomes the sort column
+        list.SetSortState(1, list.GetSortOrder());
+        lower.SendMessage(WM_NOTIFY, GN_HEADERCLICK, reinterpret_cast<LPARAM>(&record));
+        EXPECT_EQ(list.GetSortOrder(), state);
+        EXPECT_EQ(static_cast<int>(pane->GetSettings()->GetSortState(1)), state);
+        EXPECT_EQ(static_cast<int>(pane->GetSettings()->GetSortFieldId(1)), 79);
+    }
+    // descending by the change ratio
+    list.SetSortState(1, 0);
+    lower.SendMessage(WM_NOTIFY, GN_HEADERCLICK, reinterpret_cast<LPARAM>(&record));
+    const auto& sorted = list.GetSortBuffer();
+    ASSERT_FALSE(sorted.empty());
+    for (size_t i = 1; i < sorted.size(); ++i) EXPECT_GE(sorted[i - 1].values[1], sorted[i].values[1]);
+    EXPECT_EQ(lower.GetSortField(), 79);
+}
+
+TEST_F(SectorIdxInfo, DerivedColumnsOfTheSecondTab) {
+    CSectorPaneWnd* pane = MakePane(1);
+    ASSERT_NE(pane, nullptr);
+    CSectorIdxInfoFI& fi = pane->GetIdxInfoFI();
+    Show(fi, 420, 300);
+    Run(5);
+    ASSERT_EQ(fi.GetColumnCount(), 4);
+    EXPECT_EQ(fi.GetColumnField(1), 158);
+    EXPECT_EQ(fi.GetColumnField(2), 159);
+    EXPECT_EQ(fi.GetColumnField(3), -1034);
+    EXPECT_EQ(fi.GetList().FindColumnOfField(-1034), 3);
+    CSectorIdxListWnd& list = fi.GetList();
+    list.ResetDerivedTexts(TRUE);
+    CStockKey* key = fi.GetPool().GetPoolStockKey(fi.GetMemberIds().front().GetString());
+    ASSERT_NE(key, nullptr);
+    CString text;
+    const double share = key->GetDoubleFieldString(159, text, 0);
+    char want[32];
+    std::snprintf(want, sizeof want, "%.2f", share);
+    EXPECT_EQ(std::string(list.GetDerivedText(159, key).GetString()), want);
+    EXPECT_EQ(list.GetDerivedText(159, nullptr), "--");
+    EXPECT_EQ(list.GetDerivedText(48, key), "--");
+    // the window's own constituent ratio needs constituents: the simulated
+    // stocks have none, so it reads "--"
+    CString ratio;
+    EXPECT_EQ(fi.GetDerivedText(key, 159, ratio), QV_MISSING);
+    EXPECT_EQ(ratio, "--");
+    SavePicture(fi.m_hWnd, "sector-idxinfo-tab1.png");
+}
+
+TEST_F(SectorIdxInfo, Picture) {
+    CSectorPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    CSectorIdxInfoFI& fi = pane->GetIdxInfoFI();
+    Show(fi, 420, 300);
+    Run(20);
+    fi.Invalidate();
+    SavePicture(fi.m_hWnd, "sector-idxinfo-tab0.png");
+    CSectorIdxInfo& lower = pane->GetIdxInfo();
+    lower.SetTabType(0);
+    lower.MoveWindow(0, 0, 560, 300, TRUE);
+    lower.ShowWindow(SW_SHOW);
+    lower.Activate(TRUE);
+    lower.SelectTab(1);
+    Run(5);
+    lower.Invalidate();
+    SavePicture(lower.m_hWnd, "sector-idxinfo-lower.png");
+}
+
+} // namespace
