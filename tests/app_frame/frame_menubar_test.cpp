@@ -145,7 +145,7 @@ TEST_P(FrameMenuBar, PicturesOfTheBarAndItsPopups) {
         int index;
         const char* name;
     } opened[] = {{0, "menubar-system"}, {fromEnd(6), "menubar-layout"}, {fromEnd(5), "menubar-drawtools"},
-                  {fromEnd(3), "menubar-trade"}, {fromEnd(1), "menubar-help"}};
+                  {fromEnd(3), "menubar-trade"}, {fromEnd(2), "menubar-settings"}, {fromEnd(1), "menubar-help"}};
     for (const auto& o : opened) {
         bool rendered = false;
         int shown = 0;

@@ -229,6 +229,11 @@ TEST_F(PaneSettingsCommandTest, CancelledSheetsHandNothingAndTheTitleDialogHands
     int shown = 0;
     win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
         ++shown;
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            const std::string name = "pane-kchart-sheet-" + std::to_string(shown) + ".png";
+            EXPECT_TRUE(win32ui::RenderWindowToPng(ev.hDlg, (std::string(dir) + "/" + name).c_str()));
+        }
         win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
     });
     Run(kCmdPaneKChartMain);
