@@ -387,3 +387,36 @@ TEST_F(QuoteTitleDlgTest, FieldsAreWrappedToTheBoxWidth)
         win32ui::ClickDlgItem(h, IDCANCEL);
     });
 }
+
+// The new button adds a set at the end and chooses it; the edit button
+// renames the chosen entry by the set's plain name.
+TEST_F(QuoteTitleDlgTest, NewAndEditButtonsRunTheColumnSetEditor)
+{
+    CQuoteModeData settings;
+    settings.SetTitleListID("U001");
+    CQuoteTitleDlg dlg(nullptr, &settings);
+    const int before = mgr->GetCount();
+    std::vector<std::string> editorNames;
+    const INT_PTR result = Run(dlg, [&](HWND h) {
+        HWND combo = ::GetDlgItem(h, CQuoteTitleDlg::kTitleCombo);
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            char name[128] = {};
+            ::GetDlgItemText(ev.hDlg, 1001, name, sizeof name);
+            editorNames.emplace_back(name);
+            ::SetDlgItemText(ev.hDlg, 1001, editorNames.size() == 1 ? "新組合" : "改過的組合");
+            win32ui::ClickDlgItem(ev.hDlg, IDOK);
+        });
+        dlg.OnNewTitle();
+        ASSERT_EQ(mgr->GetCount(), before + 1);
+        EXPECT_EQ(static_cast<int>(::SendMessage(combo, CB_GETCURSEL, 0, 0)), before);
+        EXPECT_STREQ(dlg.GetTitleID().GetString(), mgr->GetTitle(before)->GetID().GetString());
+        dlg.OnEditTitle();
+        EXPECT_EQ(Entries(combo).back(), "改過的組合");
+        EXPECT_EQ(static_cast<int>(::SendMessage(combo, CB_GETCURSEL, 0, 0)), before);
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    ASSERT_EQ(editorNames.size(), 2u);
+    EXPECT_EQ(editorNames[1], "新組合") << "the editor opens on the chosen set";
+    EXPECT_STREQ(dlg.GetRecord().GetTitleListID().GetString(), mgr->GetTitle(before)->GetID().GetString());
+}
