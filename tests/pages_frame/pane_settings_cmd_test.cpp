@@ -420,3 +420,22 @@ TEST_F(QuoteTitleDlgTest, NewAndEditButtonsRunTheColumnSetEditor)
     EXPECT_EQ(editorNames[1], "新組合") << "the editor opens on the chosen set";
     EXPECT_STREQ(dlg.GetRecord().GetTitleListID().GetString(), mgr->GetTitle(before)->GetID().GetString());
 }
+
+// The simplified edition's dialog, for its picture.
+TEST_F(QuoteTitleDlgTest, SimplifiedEditionShowsItsOwnTexts)
+{
+    sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+    CQuoteModeData settings;
+    settings.SetTitleListID("U002");
+    CQuoteTitleDlg dlg(nullptr, &settings);
+    std::string caption;
+    Run(dlg, [&](HWND h) {
+        char text[128] = {};
+        ::GetWindowText(h, text, sizeof text);
+        caption = text;
+        Picture(h, "quote-title-dialog-cn.png");
+        win32ui::ClickDlgItem(h, IDCANCEL);
+    });
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    EXPECT_EQ(caption, "报价字段组合");
+}
