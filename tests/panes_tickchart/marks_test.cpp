@@ -8,12 +8,15 @@
 #include "qvalert/alertmgr.h"
 #include "qvalert/symbolalertdata.h"
 #include "qvstock/qvstock.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/tradecenter.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <set>
 #include <string>
 
@@ -220,6 +223,125 @@ TEST_F(TickChartMarks, ActivePriceAlertsDrawTheirLines) {
     TearDownPane();
     LogoutTarvelSymbolAlertData();
     mgr.Fini();
+}
+
+} // namespace
+
+namespace {
+
+// The time_t of a time of day on the test date, in local time.
+time_t LocalTime(int secs) {
+    std::tm tm{};
+    tm.tm_year = ticktest::kDate / 10000 - 1900;
+    tm.tm_mon = ticktest::kDate / 100 % 100 - 1;
+    tm.tm_mday = ticktest::kDate % 100;
+    tm.tm_hour = secs / 3600;
+    tm.tm_min = secs / 60 % 60;
+    tm.tm_sec = secs % 60;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+COrder Deal(char side, int price, int secs, std::int64_t vol, std::int64_t matched) {
+    COrder o;
+    o.ID = "2330";
+    o.StockID = "2330.TW";
+    o.BS = side;
+    o.Vol = vol;
+    o.MatchVol = matched;
+    o.Price = VTPrice::FromScaled(price, 2);
+    o.OrderTime = o.TradeTime = LocalTime(secs);
+    return o;
+}
+
+class TickChartDeals : public TickChartMarks {
+protected:
+    void SetUp() override {
+        TickChartMarks::SetUp();
+        ASSERT_NE(CDealMgr::Create(), nullptr);
+    }
+    void TearDown() override {
+        COrderArray none;
+        TradeCenter()->SetQueryData(0, none, "test");
+        TradeCenter()->SetQueryData(1, none, "test");
+        TearDownPane();
+        CDealMgr::Destroy();
+        TickChartMarks::TearDown();
+    }
+    static void Set(int kind, std::vector<COrder>& deals) {
+        COrderArray set;
+        for (COrder& o : deals) set.Add(&o);
+        ASSERT_TRUE(TradeCenter()->SetQueryData(kind, set, "test"));
+    }
+};
+
+TEST_F(TickChartDeals, FillsAndWorkingOrdersAreGroupedByMinuteAndPriceAndMarked) {
+    clock.Advance(2LL * 3600 * 1000);   // 12:00
+    CTickChartWnd* chart = MakeChart("2330.TW", 1, [](CTickModeData* d) {
+        d->SetShowMOPrice(1);
+        d->SetYScale(3);
+    });
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    const int low = key->GetField(FID_LOW), high = key->GetField(FID_HIGH);
+    // Two buy fills of one minute and price, a sell fill, a working sell
+    // order and one filled completely (not marked).
+    std::vector<COrder> fills = {Deal('B', low, 10 * 3600 + 1805, 1000, 1000),
+                                 Deal('B', low, 10 * 3600 + 1830, 2000, 2000),
+                                 Deal('S', high, 11 * 3600, 1000, 1000)};
+    std::vector<COrder> orders = {Deal('S', high, 11 * 3600 + 600, 3000, 1000),
+                                  Deal('B', low, 11 * 3600 + 900, 1000, 1000)};
+    Set(1, fills);   // the chart hears of it at once
+    Set(0, orders);
+    const auto& map = chart->GetDealMap();
+    char fillKey[32], orderKey[32];
+    std::snprintf(fillKey, sizeof fillKey, "%d%d", 10 * 3600 + 1800, low);
+    std::snprintf(orderKey, sizeof orderKey, "%d_%d", 11 * 3600 + 600, high);
+    ASSERT_EQ(map.count(fillKey), 1u);
+    EXPECT_EQ(map.at(fillKey).size(), 2u);
+    ASSERT_EQ(map.count(orderKey), 1u);
+    EXPECT_EQ(map.at(orderKey)[0].kind, 1);
+    EXPECT_EQ(map.size(), 4u);
+
+    // The two fills of one place: an arrow and a label and price box each,
+    // within the price area.
+    Areas a;
+    CClientDC dc(chart);
+    ASSERT_TRUE(chart->GetAreas(&dc, a));
+    std::vector<CRect> rects;
+    bool placed = false;
+    for (BOOL left : {FALSE, TRUE})
+        for (BOOL up : {FALSE, TRUE})
+            if (!placed && chart->LayoutDealMarks(&dc, a[tickchart::kCurve], a[tickchart::kPrice], map.at(fillKey),
+                                                  rects, left, up))
+                placed = true;
+    ASSERT_TRUE(placed);
+    ASSERT_EQ(rects.size(), 5u);
+    for (const CRect& r : rects) EXPECT_TRUE(a[tickchart::kPrice].PtInRect(r.TopLeft())) << r.left << "," << r.top;
+    EXPECT_EQ(rects[1].top == rects[3].bottom || rects[1].bottom == rects[3].top, true);   // stacked
+
+    // A deal outside every session has no point.
+    CPoint pt;
+    EXPECT_FALSE(chart->GetDealPoint(a[tickchart::kCurve], a[tickchart::kPrice], pt, low, 7 * 3600));
+    EXPECT_TRUE(chart->GetDealPoint(a[tickchart::kCurve], a[tickchart::kPrice], pt, low, 10 * 3600 + 1800));
+    Paint(chart);
+    SavePicture(pane, "tick-chart-deals.png");
+
+    // Texts and colours by side and kind.
+    EXPECT_EQ(CTickChartWnd::GetDealKindText('B', 4), CString("買"));
+    EXPECT_EQ(CTickChartWnd::GetDealKindText('S', 1), CString("委賣"));
+    EXPECT_TRUE(CTickChartWnd::GetDealKindText('N', 4).IsEmpty());
+    EXPECT_TRUE(CTickChartWnd::GetDealKindText('B', 2).IsEmpty());
+}
+
+TEST_F(TickChartDeals, WithoutTheDealManagerNothingIsLoaded) {
+    CDealMgr::Destroy();
+    std::vector<COrder> fills = {Deal('B', 60000, 10 * 3600, 1000, 1000)};
+    Set(1, fills);
+    CTickChartWnd* chart = MakeChart("2330.TW", 1, [](CTickModeData* d) { d->SetShowMOPrice(1); });
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->GetDealMap().empty());
+    EXPECT_FALSE(chart->RegisterDealNotify());
 }
 
 } // namespace

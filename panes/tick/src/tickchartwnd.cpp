@@ -8,6 +8,7 @@
 #include "app/startup/sorvikapp.h"
 #include "chart/toolmgr.h"
 #include "common/stockmgr.h"
+#include "qvtrade/tradecenter.h"
 #include "chart/toolyvaluewnd.h"
 #include "dizi/fontref.h"
 #include "panes/tick/tickmodedata.h"
@@ -33,6 +34,7 @@ BEGIN_MESSAGE_MAP(CTickChartWnd, CTickChildWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_KEYDOWN()
     ON_MESSAGE(WM_SESSION_NOTIFY, OnSessionNotify)
+    ON_MESSAGE(WM_VT_DEALS_CHANGED, OnDealsChanged)
 END_MESSAGE_MAP()
 
 namespace {
@@ -81,6 +83,8 @@ void CTickChartWnd::OnDestroy() {
     // A running worker is stopped and joined before the window goes.
     ReleaseWorkJob();
     ClearBenchmarks();
+    UnregisterDealNotify();
+    FreeDeals();
     CTickChildWnd::OnDestroy();
     m_wndYValueL = m_wndYValueR = nullptr;   // they end with their windows
 }
@@ -411,13 +415,18 @@ void CTickChartWnd::ReloadMarkData(CStockKey* key) {
     }
     if (data->GetShowCDP()) RequestCDPLevels(key);
     ReloadAlertPrices();
+    ReloadDeals();
+    if (!m_bDealNotify) RegisterDealNotify();
 }
 
 void CTickChartWnd::OnShowChild(BOOL shown) {
-    if (shown)
+    if (shown) {
         FullReload(FALSE);
-    else
+    } else {
         ClearBenchmarks();
+        UnregisterDealNotify();
+        FreeDeals();
+    }
 }
 
 void CTickChartWnd::OnDataReload() {

@@ -191,7 +191,10 @@ void CTickChartWnd::PaintChart(CDC* pDC, const CRect& client, BOOL forPrint) {
         IsValidQuoteValue(m_nLowPrice, key->GetSymbolType(), key->GetSubType()) && m_nLowPrice != INT_MAX &&
         !a[kPrice].IsRectEmpty())
         DrawPriceCurves(pDC, a[kPrice]);
-    if (!forPrint) DrawAlertPriceLines(pDC, a[kPrice]);
+    if (!forPrint) {
+        DrawDealMarks(pDC, a[kCurve], a[kPrice]);
+        DrawAlertPriceLines(pDC, a[kPrice]);
+    }
     {
         const long long start = NowMs();
         DrawMaxMin(pDC, key, a[kPrice]);

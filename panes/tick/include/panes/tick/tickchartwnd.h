@@ -21,16 +21,20 @@
 // key; it posts message 1404 when done and the chart takes the buckets over.
 #include "panes/tick/tickchartrules.h"
 #include "panes/tick/tickchildwnd.h"
+#include "qvtrade/order.h"
 
 #include <array>
 #include <climits>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 class CFontRef;
+
 class CStockKey;
 class CToolYValueWnd;
 struct InspectItem;
@@ -338,6 +342,44 @@ public:
     // changed (3 with event 39), or everything to be drawn again (0).
     LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);
 
+    // ---- the user's deals ----
+    // One working order (kind 1) or fill (kind 4) of the trade library's
+    // records, as the deal marks use it.
+    struct DealMark {
+        const COrder* order = nullptr;
+        int kind = 0;
+    };
+    // The day's working orders and fills of the symbol from the trade
+    // centre, grouped by minute and price; nothing without the deal
+    // manager.
+    void ReloadDeals();
+    void FreeDeals();
+    BOOL RegisterDealNotify();
+    void UnregisterDealNotify();
+    const std::map<std::string, std::vector<DealMark>>& GetDealMap() const { return m_mapDeals; }
+    // Texts and colour of a deal by side ('B', 'S') and kind (1, 4).
+    static CString GetDealKindText(char side, int kind);
+    COLORREF GetDealColor(char side, int kind);
+    // The price text of a deal; `price` takes the quote value the price type
+    // names (1 limit up, 2 limit down, 3 reference).
+    BOOL GetDealPriceText(CStockKey* key, int& price, int priceType, BOOL ownPrice, CString& text);
+    // The chart point of a minute (seconds of the day) and price.
+    BOOL GetDealPoint(const CRect& curve, const CRect& priceArea, CPoint& out, int price, int time);
+    // The arrow and the label and price rectangles of each deal of a group
+    // of one side; FALSE when the marks do not fit with these switches.
+    BOOL LayoutDealMarks(CDC* pDC, const CRect& curve, const CRect& priceArea, const std::vector<DealMark>& deals,
+                         std::vector<CRect>& out, BOOL left, BOOL up);
+    BOOL LayoutFirstDealLabel(CDC* pDC, const CRect& area, CPoint pt, const CString& kindText,
+                              const CString& priceText, BOOL left, BOOL up, CRect& arrow, CRect& label,
+                              CRect& price);
+    BOOL LayoutNextDealLabel(CDC* pDC, const CRect& area, CPoint corner, const CString& kindText,
+                             const CString& priceText, BOOL up, CRect& label, CRect& price);
+    void DrawDealMarks(CDC* pDC, const CRect& curve, const CRect& priceArea);
+    void DrawDealMarkGroup(CDC* pDC, const CRect& curve, const CRect& priceArea, const std::vector<DealMark>& deals,
+                           BOOL buy, BOOL bothSides);
+    // The deals of the symbol changed (the trade centre's message 1336).
+    LRESULT OnDealsChanged(WPARAM, LPARAM);
+
     // ---- messages ----
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnDestroy();
@@ -507,6 +549,10 @@ private:
     std::array<std::vector<std::unique_ptr<CStockKey>>, 2> m_arrBenchKeys;
     std::vector<TickChartDrawState::Curve> m_benchState;
 
+    // The deal records (owned) and their groups by minute and price.
+    std::vector<std::unique_ptr<COrder>> m_arrDealsA, m_arrDealsB;
+    std::map<std::string, std::vector<DealMark>> m_mapDeals;
+    BOOL m_bDealNotify = FALSE;
     // Marks (see the operations above).
     std::array<CDPLevel, 4> m_aCDP{};
     int m_nMinPriceShown = INT_MAX, m_nMaxPriceShown = static_cast<int>(0x80000000u);
