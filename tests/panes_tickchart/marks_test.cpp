@@ -10,6 +10,7 @@
 #include "qvstock/qvstock.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/tradecenter.h"
+#include "win32/commctrl.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -342,6 +343,71 @@ TEST_F(TickChartDeals, WithoutTheDealManagerNothingIsLoaded) {
     ASSERT_NE(chart, nullptr);
     EXPECT_TRUE(chart->GetDealMap().empty());
     EXPECT_FALSE(chart->RegisterDealNotify());
+}
+
+} // namespace
+
+namespace {
+
+using TickChartTips = TickChartMarks;
+
+TEST_F(TickChartTips, TheCurveUnderTheMouseNamesItsSymbol) {
+    clock.Advance(2LL * 3600 * 1000);
+    CTickChartWnd* chart = MakeChart("2330.TW", 1, [](CTickModeData* d) { d->SetYScale(3); });
+    ASSERT_NE(chart, nullptr);
+    Areas a;
+    CClientDC dc(chart);
+    ASSERT_TRUE(chart->GetAreas(&dc, a));
+    const CRect price = a[tickchart::kPrice];
+    // Down a column in the middle of the morning the curve is met in one
+    // short run of rows, and nowhere else.
+    const int x = chart->TimeToX(CRect(price.left + 10, price.top, price.right, price.bottom), 10 * 3600 + 1800, FALSE);
+    int first = -1, last = -1, hits = 0;
+    for (int y = price.top + 1; y < price.bottom - 1; ++y)
+        if (chart->CurveHitFlags(CPoint(x, y)) & 1) {
+            if (first < 0) first = y;
+            last = y;
+            ++hits;
+        }
+    ASSERT_GT(hits, 0);
+    EXPECT_LE(last - first, 40);
+    const CPoint on(x, first);
+    TOOLINFO info{};
+    const INT_PTR id = chart->OnToolHitTest(on, &info);
+    EXPECT_EQ(id & 0xFF, 1);
+    EXPECT_EQ((static_cast<unsigned>(id) / 65536u) % 10u, 2u);   // the price area
+    EXPECT_EQ(info.hwnd, chart->GetSafeHwnd());
+    EXPECT_EQ(chart->CurveTipText(1), pane->GetStockKey()->GetName());
+    // Far from the curve nothing is hit; the volume area has no tips.
+    EXPECT_EQ(chart->OnToolHitTest(CPoint(x, first > price.top + 60 ? first - 50 : last + 50), &info), 0);
+    EXPECT_EQ(chart->OnToolHitTest(a[tickchart::kVolume].CenterPoint(), &info), 0);
+}
+
+TEST_F(TickChartTips, ABalloonShowsOverACdpLevelOnce) {
+    clock.Advance(2LL * 3600 * 1000);
+    CTickChartWnd* chart = MakeChart("2330.TW", 1, [](CTickModeData* d) { d->SetShowCDP(1); });
+    ASSERT_NE(chart, nullptr);
+    int level = -1;
+    for (int i = 0; i < 4 && level < 0; ++i)
+        if (!chart->GetCDPLevels()[static_cast<size_t>(i)].rect.IsRectEmpty()) level = i;
+    ASSERT_GE(level, 0);
+    const CPoint over = chart->GetCDPLevels()[static_cast<size_t>(level)].rect.CenterPoint();
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y));
+    EXPECT_EQ(chart->GetTipIndex(), level);
+    CWnd* balloon = chart->GetCDPBalloon();
+    ASSERT_NE(balloon, nullptr);
+    // The same level keeps its balloon.
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y));
+    EXPECT_EQ(chart->GetCDPBalloon(), balloon);
+    // Away from every level, then back: a new balloon.
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    EXPECT_EQ(chart->GetTipIndex(), -1);
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y));
+    EXPECT_EQ(chart->GetTipIndex(), level);
+    EXPECT_NE(chart->GetCDPBalloon(), nullptr);
+    SavePicture(chart->GetCDPBalloon(), "tick-chart-cdp-balloon.png");
+    chart->DropCDPBalloon();
+    EXPECT_EQ(chart->GetCDPBalloon(), nullptr);
 }
 
 } // namespace

@@ -35,6 +35,8 @@ BEGIN_MESSAGE_MAP(CTickChartWnd, CTickChildWnd)
     ON_WM_KEYDOWN()
     ON_MESSAGE(WM_SESSION_NOTIFY, OnSessionNotify)
     ON_MESSAGE(WM_VT_DEALS_CHANGED, OnDealsChanged)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 namespace {
@@ -76,6 +78,7 @@ int CTickChartWnd::OnCreate(LPCREATESTRUCT lpcs) {
             return -1;
         }
     }
+    EnableToolTips(TRUE);
     return 0;
 }
 
@@ -85,6 +88,7 @@ void CTickChartWnd::OnDestroy() {
     ClearBenchmarks();
     UnregisterDealNotify();
     FreeDeals();
+    DropCDPBalloon();
     CTickChildWnd::OnDestroy();
     m_wndYValueL = m_wndYValueR = nullptr;   // they end with their windows
 }
@@ -404,6 +408,8 @@ BOOL CTickChartWnd::RecalcAll(CDC* pDC, CStockKey* key) {
 void CTickChartWnd::OnSymbolChanged() { FullReload(TRUE); }
 
 void CTickChartWnd::ReloadMarkData(CStockKey* key) {
+    DropCDPBalloon();
+    m_nTipIndex = -1;
     ClearPriceDiff();
     for (CDPLevel& l : m_aCDP) l = CDPLevel();
     CTickModeData* data = GetHostModeData();
@@ -426,6 +432,8 @@ void CTickChartWnd::OnShowChild(BOOL shown) {
         ClearBenchmarks();
         UnregisterDealNotify();
         FreeDeals();
+        DropCDPBalloon();
+        m_nTipIndex = -1;
     }
 }
 

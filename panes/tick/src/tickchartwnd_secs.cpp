@@ -9,6 +9,8 @@
 // window freed or resized.
 #include "panes/tick/tickchartwnd.h"
 
+#include "dizi/balloonhelp.h"
+
 #include "app/framemgr/monitorlist.h"
 #include "common/quotecheck.h"
 #include "dizi/fontref.h"

@@ -995,6 +995,7 @@ void CTickChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
 void CTickChartWnd::OnMouseMove(UINT flags, CPoint point) {
     CTickChildWnd::OnMouseMove(flags, point);
     if (IsToolTarget()) RouteMouseToTool(WM_MOUSEMOVE, flags, point);
+    if (CTickModeData* data = GetHostModeData(); data && data->GetShowCDP()) UpdateCDPBalloon(point);
 }
 
 void CTickChartWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+class CBalloonHelp;
 class CFontRef;
 
 class CStockKey;
@@ -380,6 +381,24 @@ public:
     // The deals of the symbol changed (the trade centre's message 1336).
     LRESULT OnDealsChanged(WPARAM, LPARAM);
 
+    // ---- curve tips and CDP balloons ----
+    // The hit flags of the curves through the 3 x 3 square around a point
+    // (bit 0 the chart's own curve, bit 2i its benchmark i); 0 outside the
+    // price area.
+    int CurveHitFlags(CPoint point);
+    // Whether one curve passes through a square: the chart's own (bench
+    // null) or a benchmark's.
+    virtual BOOL HitTestCurve(CStockKey* bench, const CRect& square);
+    // The names of the flagged curves, the chart's own first, one a line.
+    CString CurveTipText(int flags);
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override;
+    BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);
+    // The balloon of the CDP level under a point (ShowCDP); -1 none.
+    void UpdateCDPBalloon(CPoint point);
+    void DropCDPBalloon();
+    int GetTipIndex() const { return m_nTipIndex; }
+    CWnd* GetCDPBalloon() const;
+
     // ---- messages ----
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnDestroy();
@@ -553,6 +572,11 @@ private:
     std::vector<std::unique_ptr<COrder>> m_arrDealsA, m_arrDealsB;
     std::map<std::string, std::vector<DealMark>> m_mapDeals;
     BOOL m_bDealNotify = FALSE;
+    // The last tip texts handed out, and the CDP balloon with its level.
+    std::string m_tipNarrow;
+    std::u16string m_tipWide;
+    std::unique_ptr<CBalloonHelp> m_pBalloon;
+    int m_nTipIndex = -1;
     // Marks (see the operations above).
     std::array<CDPLevel, 4> m_aCDP{};
     int m_nMinPriceShown = INT_MAX, m_nMaxPriceShown = static_cast<int>(0x80000000u);
