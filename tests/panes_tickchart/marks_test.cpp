@@ -411,3 +411,50 @@ TEST_F(TickChartTips, ABalloonShowsOverACdpLevelOnce) {
 }
 
 } // namespace
+
+// A tick chart whose annotation ticks mark trades 3 and 5 as trial matches
+// and trade 4 with another note.
+class CNotedTickChart : public CTickChartWnd {
+    DECLARE_DYNCREATE(CNotedTickChart)
+public:
+    int GetTickCurrentIndex(CStockKey* key, int kind) override {
+        return kind == TICK_NOTES ? 3 : CTickChartWnd::GetTickCurrentIndex(key, kind);
+    }
+    int GetTickField(CStockKey* key, int kind, int index, int field) override {
+        if (kind == TICK_NOTES && field == FID_NOTE_TRADE) return index + 3;
+        return CTickChartWnd::GetTickField(key, kind, index, field);
+    }
+    int GetTickFieldString(CStockKey* key, int kind, int index, int field, CString& text, int flag) override {
+        if (kind != TICK_NOTES || field != FID_NOTE_TEXT)
+            return CTickChartWnd::GetTickFieldString(key, kind, index, field, text, flag);
+        if (index == 1)
+            text = "收";
+        else
+            text.LoadString(39136);
+        return 0;
+    }
+};
+IMPLEMENT_DYNCREATE(CNotedTickChart, CTickChartWnd)
+
+class CNotedTickPane : public CTickPaneWnd {
+    DECLARE_DYNCREATE(CNotedTickPane)
+public:
+    CRuntimeClass* GetChildClass(int kind) override {
+        return kind == 1 ? RUNTIME_CLASS(CNotedTickChart) : CTickPaneWnd::GetChildClass(kind);
+    }
+};
+IMPLEMENT_DYNCREATE(CNotedTickPane, CTickPaneWnd)
+
+namespace {
+
+TEST_F(TickChartMarks, TradesMarkedAsTrialMatchesAreLeftOut) {
+    paneClass = RUNTIME_CLASS(CNotedTickPane);
+    CTickChartWnd* chart = MakeChart("2330.TW", 3);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(dynamic_cast<CNotedTickChart*>(chart), nullptr);
+    EXPECT_EQ(chart->GetSkipTicks(), (std::set<int>{3, 5}));
+    EXPECT_TRUE(chart->IsSkippedTick(5));
+    EXPECT_FALSE(chart->IsSkippedTick(4));
+}
+
+} // namespace

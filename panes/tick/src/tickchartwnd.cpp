@@ -408,6 +408,8 @@ BOOL CTickChartWnd::RecalcAll(CDC* pDC, CStockKey* key) {
 void CTickChartWnd::OnSymbolChanged() { FullReload(TRUE); }
 
 void CTickChartWnd::ReloadMarkData(CStockKey* key) {
+    m_setSkipTicks.clear();
+    LoadSkipTicks();
     DropCDPBalloon();
     m_nTipIndex = -1;
     ClearPriceDiff();
@@ -564,6 +566,7 @@ void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
     if (!GetSafeHwnd()) return;
     CRect r;
     if (forThisSymbol) {
+        LoadSkipTicks();
         r = OnQuoteNotify(kind, data);
         // A tool standing on the newest trade moves on with the trades.
         const int trades = GetTickCurrentIndex(GetStockKey(), m_nTradeTickKind);

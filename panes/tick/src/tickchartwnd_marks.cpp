@@ -422,6 +422,25 @@ void CTickChartWnd::DrawPriceDiffBars(CDC* pDC, const CRect& stripIn) {
     }
 }
 
+// ---- excluded ticks ----
+
+void CTickChartWnd::LoadSkipTicks() {
+    CStockKey* key = GetStockKey();
+    if (!key) return;
+    m_setSkipTicks.clear();
+    const int n = GetTickCurrentIndex(key, TICK_NOTES);
+    if (n <= 0) return;
+    CString trial;
+    trial.LoadString(39136);
+    for (int i = 0; i < n; ++i) {
+        CString text;
+        GetTickFieldString(key, TICK_NOTES, i, FID_NOTE_TEXT, text, 0);
+        if (text != trial) continue;
+        const int trade = GetTickField(key, TICK_NOTES, i, FID_NOTE_TRADE);
+        if (trade != QV_MISSING && trade >= 0) m_setSkipTicks.insert(trade);
+    }
+}
+
 // ---- alert prices ----
 
 void CTickChartWnd::ReloadAlertPrices() {

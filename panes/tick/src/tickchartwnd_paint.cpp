@@ -540,6 +540,7 @@ void CTickChartWnd::DrawTickVol(CDC* pDC, const CRect& area) {
     const int baseline = area.bottom - 1;
     const int n = GetTickCurrentIndex(key, m_nTradeTickKind);
     for (int i = m_nTickFirst; i < n; ++i) {
+        if (IsSkippedTick(i)) continue;
         const int v = GetTickField(key, m_nTradeTickKind, i, kTickVolume);
         if (v == QV_MISSING || v <= 0) continue;
         const int x = TickIndexToX(area, i);
@@ -780,6 +781,7 @@ void CTickChartWnd::DrawTickPrice(CDC* pDC, CStockKey* key, const CRect& upper, 
     bool havePrev = false;
     int px = 0, py = 0, pprice = 0;
     for (int i = m_nTickFirst; i < count; ++i) {
+        if (IsSkippedTick(i)) continue;
         const int price = GetTickField(key, m_nTradeTickKind, i, kTickPrice);
         if (price == 0 || price == QV_MISSING) continue;
         const int x = TickIndexToX(upper, i);

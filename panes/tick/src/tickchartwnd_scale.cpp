@@ -181,6 +181,7 @@ BOOL CTickChartWnd::GetTickPriceRange(CStockKey* key, int first, int last, int& 
     for (int i = first; i <= last; ++i) {
         int h, l;
         if (m_bTickMode) {
+            if (IsSkippedTick(i)) continue;
             h = l = GetTickField(key, kind, i, kTickPrice);
         } else {
             h = MinuteHigh(key, i);
@@ -582,7 +583,7 @@ BOOL CTickChartWnd::CalcVolumeMax(BOOL& changed) {
         const int n = GetTickCurrentIndex(key, m_nTradeTickKind);
         if (m_nVolMax == 0 || m_nVolScanned > n) m_nVolScanned = 0;
         for (int i = m_nVolScanned; i < n; ++i)
-            m_nVolMax = std::max(m_nVolMax, GetTickField(key, m_nTradeTickKind, i, kTickVolume));
+            if (!IsSkippedTick(i)) m_nVolMax = std::max(m_nVolMax, GetTickField(key, m_nTradeTickKind, i, kTickVolume));
         m_nVolScanned = n;
         changed = m_nVolMax != before;
         return TRUE;

@@ -164,6 +164,7 @@ int CTickChartWnd::FoldTradeTicks(int first, int count) {
     VolumeSource src{this, key, m_nTradeTickKind, &CTickChartWnd::GetTickField};
     bool changed = false;
     for (int i = first; i < count; ++i) {
+        if (IsSkippedTick(i)) continue;
         const int t = GetTickField(key, m_nTradeTickKind, i, kTickTime);
         const int p = GetTickField(key, m_nTradeTickKind, i, kTickPrice);
         if (!IsValidSecondOfDay(t) || !IsValidQuoteValue(p, type, sub)) continue;
@@ -203,6 +204,7 @@ void CTickChartWnd::StartSecsThread() {
         return;
     }
     job->sessions = m_sessions;
+    job->skip = m_setSkipTicks;
     job->hwnd = GetSafeHwnd();
     TickChartWorkJob* raw = job.get();
     try {

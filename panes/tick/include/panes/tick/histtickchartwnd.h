@@ -112,6 +112,10 @@ public:
         return TRUE;
     }
     BOOL IsBenchmarkShown() override { return FALSE; }
+    // A past day has no price differences and leaves no trade out.
+    BOOL BuildPriceDiffPoints(CStockKey*, int, int, int) override { return FALSE; }
+    void LoadSkipTicks() override {}
+    BOOL IsSkippedTick(int) override { return FALSE; }
 
     // ---- the day's data ----
     int GetTickFieldString(CStockKey* key, int kind, int index, int field, CString& text, int flag) override;

@@ -343,6 +343,14 @@ public:
     // changed (3 with event 39), or everything to be drawn again (0).
     LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);
 
+    // ---- excluded ticks ----
+    // The trades that annotation ticks (kind 28) mark as trial matches
+    // (string 39136): the curves, the tick volumes and the buckets leave
+    // them out.
+    virtual void LoadSkipTicks();
+    virtual BOOL IsSkippedTick(int index) { return m_setSkipTicks.count(index) != 0; }
+    const std::set<int>& GetSkipTicks() const { return m_setSkipTicks; }
+
     // ---- the user's deals ----
     // One working order (kind 1) or fill (kind 4) of the trade library's
     // records, as the deal marks use it.
@@ -568,6 +576,7 @@ private:
     std::array<std::vector<std::unique_ptr<CStockKey>>, 2> m_arrBenchKeys;
     std::vector<TickChartDrawState::Curve> m_benchState;
 
+    std::set<int> m_setSkipTicks;
     // The deal records (owned) and their groups by minute and price.
     std::vector<std::unique_ptr<COrder>> m_arrDealsA, m_arrDealsB;
     std::map<std::string, std::vector<DealMark>> m_mapDeals;
