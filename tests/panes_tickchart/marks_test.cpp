@@ -1,6 +1,7 @@
 // The tick chart's marks over the simulated exchange: the day's highest and
 // lowest price, the CDP levels, the price differences of futures and the
 // lines of the symbol's price alerts.
+#include "panes/tick/tickbenchmark.h"
 #include "panes/tick/tickchartwnd.h"
 #include "tick_pane_fixture.h"
 
@@ -455,6 +456,34 @@ TEST_F(TickChartMarks, TradesMarkedAsTrialMatchesAreLeftOut) {
     EXPECT_EQ(chart->GetSkipTicks(), (std::set<int>{3, 5}));
     EXPECT_TRUE(chart->IsSkippedTick(5));
     EXPECT_FALSE(chart->IsSkippedTick(4));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TickChartMarks, ALevelBenchmarkWidensTheTimeAxisToItsHours) {
+    clock.Advance(2LL * 3600 * 1000);
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->GetSessions().start[0], 32400u);
+    CTickModeData* data = pane->GetTickModeData(1);
+    data->GetBenchmarkList(1)->GetItems().assign({CTickBenchmarkItem{"TX00.TF", true}});
+    data->SetBenchmarkListIndex(1);
+    data->SetShowBenchmark(true);
+    chart->OnBenchmarkChanged();
+    // The futures open at 08:45 and close at 13:45.
+    ASSERT_EQ(chart->GetSessions().Count(), 1);
+    EXPECT_EQ(chart->GetSessions().start[0], 31500u);
+    EXPECT_EQ(chart->GetSessions().end[0], 49500u);
+    Run(1);
+    Paint(pane);
+    SavePicture(pane, "tick-chart-benchmark-hours.png");
+    // Performance against the reference (list 0) keeps the symbol's hours.
+    data->GetBenchmarkList(0)->GetItems().assign({CTickBenchmarkItem{"TX00.TF", true}});
+    data->SetBenchmarkListIndex(0);
+    chart->OnBenchmarkChanged();
+    EXPECT_EQ(chart->GetSessions().start[0], 32400u);
 }
 
 } // namespace

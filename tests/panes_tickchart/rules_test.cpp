@@ -96,6 +96,30 @@ TEST(TickChartRules, SessionsFromTradeTimes) {
     EXPECT_EQ(CloseExtension(false, 1), 7);
 }
 
+TEST(TickChartRules, SessionsWidenToALevelBenchmarksTradingHours) {
+    const auto tx = TradeTimeSections({15000500, 8451345, 0, 0});   // night session, then the day's
+    ASSERT_EQ(tx.size(), 2u);
+    EXPECT_EQ(tx[0], std::make_pair(54000, 18000));
+    EXPECT_EQ(tx[1], std::make_pair(31500, 49500));
+    const struct {
+        const char* name;
+        Sessions own;
+        std::vector<std::pair<int, int>> bench;
+        Sessions widened;
+    } cases[] = {
+        {"earlier open and later close", Make({{32400, 49200}}), {{31500, 49500}}, Make({{31500, 49500}})},
+        {"within the session", Make({{32400, 49200}}), {{32400, 48600}}, Make({{32400, 49200}})},
+        {"no common time", Make({{32400, 49200}}), {{54000, 60000}}, Make({{32400, 49200}})},
+        {"futures day session over a stock", Make({{32400, 49200}}), tx, Make({{31500, 49500}})},
+        {"a stock over futures", Make({{54000, 104400}, {31500, 50100}}), {{32400, 48600}},
+         Make({{54000, 104400}, {31500, 50100}})},
+        {"a gap before the second session", Make({{32400, 43200}, {46800, 54000}}), {{45000, 50000}},
+         Make({{32400, 43200}, {45000, 54000}})},
+        {"nothing to widen", Make({}), tx, Make({})},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WidenSessionsToSections(c.own, c.bench), c.widened) << c.name;
+}
+
 TEST(TickChartRules, BucketWidths) {
     // Seconds per pixel r on a 1000-pixel screen -> bucket width.
     const std::vector<std::pair<int, int>> cases = {{1, 5},   {5, 5},   {6, 5},   {8, 5},   {9, 10},  {10, 10},

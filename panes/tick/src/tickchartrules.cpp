@@ -23,6 +23,91 @@ Sessions SessionsFromTradeTimes(const std::array<int, 4>& tradeTimes, int extens
     return s;
 }
 
+std::vector<std::pair<int, int>> TradeTimeSections(const std::array<int, 4>& tradeTimes) {
+    std::vector<std::pair<int, int>> out;
+    for (int t : tradeTimes) {
+        if (t <= 0 || t == kMissing) break;
+        out.emplace_back(t / 1000000 * 3600 + t / 10000 % 100 * 60, t / 100 % 100 * 3600 + t % 100 * 60);
+    }
+    return out;
+}
+
+namespace {
+
+constexpr int kDay = 86400;
+
+// (start, end) pairs of seconds of the day as seconds from the trading
+// day's first calendar day: from the first pair that closes before it opens
+// (or past midnight) on, the times lie on the next day.
+std::vector<std::pair<long long, long long>> OnDays(const std::vector<std::pair<int, int>>& pairs) {
+    std::vector<std::pair<long long, long long>> out;
+    long long day = 0;
+    for (auto [s, e] : pairs) {
+        long long a = s % kDay + day, b = e;
+        if (e > kDay || e < s) {
+            b = e % kDay + day + kDay;
+            day = kDay;
+        } else {
+            b = e + day;
+        }
+        out.emplace_back(a, b);
+    }
+    return out;
+}
+
+} // namespace
+
+Sessions WidenSessionsToSections(const Sessions& own, const std::vector<std::pair<int, int>>& sections) {
+    const int n = own.Count();
+    if (n == 0 || sections.empty()) return own;
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 0; i < n; ++i)
+        pairs.emplace_back(static_cast<int>(own.start[static_cast<size_t>(i)]),
+                           static_cast<int>(own.end[static_cast<size_t>(i)]));
+    auto l = OnDays(pairs);
+    const auto overlaps = [&](long long a, long long b) {
+        for (const auto& x : l)
+            if (x.first <= b && a <= x.second) return true;
+        return false;
+    };
+    const auto inside = [&](long long t) {
+        for (const auto& x : l)
+            if (x.first <= t && t <= x.second) return true;
+        return false;
+    };
+    for (const auto& [s, e] : sections) {
+        if (s <= 0 || e <= 0) continue;
+        // The section on the calendar day where it meets the sessions; one
+        // that meets none widens nothing.
+        const long long len = e >= s ? e - s : e + kDay - s;
+        long long ps = -1;
+        for (long long day : {0LL, static_cast<long long>(kDay)})
+            if (ps < 0 && overlaps(s + day, s + day + len)) ps = s + day;
+        if (ps < 0) continue;
+        const long long pe = ps + len;
+        if (!inside(ps))
+            for (auto& x : l)
+                if (x.second >= ps && x.first > ps && x.first <= pe) {
+                    x.first = ps;   // the first session it meets opens with it
+                    break;
+                }
+        if (!inside(pe))
+            for (auto it = l.rbegin(); it != l.rend(); ++it)
+                if (it->first <= pe && it->second < pe && it->second >= ps) {
+                    it->second = pe;   // the last session it meets closes with it
+                    break;
+                }
+    }
+    Sessions out = own;
+    for (int j = 0; j < n; ++j) {
+        const auto& x = l[static_cast<size_t>(j)];
+        const long long shift = x.first / kDay * kDay;
+        out.start[static_cast<size_t>(j)] = static_cast<unsigned>(x.first - shift);
+        out.end[static_cast<size_t>(j)] = static_cast<unsigned>(x.second - shift);
+    }
+    return out;
+}
+
 int CloseExtension(bool benchmarksShown, int symbolType) {
     if (benchmarksShown) return 10;
     switch (symbolType) {

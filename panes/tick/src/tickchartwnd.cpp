@@ -282,10 +282,34 @@ void CTickChartWnd::LoadSessions(CStockKey* key, CTickModeData* data) {
     for (int i = 0; i < 4; ++i) times[static_cast<size_t>(i)] = key ? key->GetTradeTime(i) : QV_MISSING;
     const bool bench = data && data->GetShowBenchmark();
     const int extension = CloseExtension(bench, key ? key->GetSymbolType() : 0);
+    // Level benchmarks widen the sessions to their own trading hours.
+    std::vector<std::array<int, 4>> benchTimes;
+    if (bench && IsBenchmarkShown() && GetBenchmarkKind() == 1)
+        for (const auto& b : m_arrBenchKeys[1]) {
+            if (!b) continue;
+            std::array<int, 4> t{};
+            for (int i = 0; i < 4; ++i) t[static_cast<size_t>(i)] = b->GetTradeTime(i);
+            benchTimes.push_back(t);
+        }
     // The sessions follow the trade times alone: a quote that leaves them as
     // they were costs nothing.
-    if (m_bSessionsLoaded && times == m_sessionTimes && extension == m_nSessionExtension) return;
+    if (m_bSessionsLoaded && times == m_sessionTimes && extension == m_nSessionExtension &&
+        benchTimes == m_benchSessionTimes)
+        return;
     Sessions next = SessionsFromTradeTimes(times, extension);
+    size_t b = 0;
+    for (const auto& bt : benchTimes) {
+        const auto sections = TradeTimeSections(bt);
+        CStockKey* benchKey = nullptr;
+        for (; b < m_arrBenchKeys[1].size() && !benchKey; ++b) benchKey = m_arrBenchKeys[1][b].get();
+        if (sections.empty()) {
+            ChartLog().Write(QVLOG_INFO, "BenchMark Symbol (%s) gets no trade time section",
+                             benchKey ? benchKey->GetID().GetString() : "");
+            continue;
+        }
+        next = WidenSessionsToSections(next, sections);
+    }
+    m_benchSessionTimes = std::move(benchTimes);
     m_bSessionsLoaded = true;
     m_sessionTimes = times;
     m_nSessionExtension = extension;

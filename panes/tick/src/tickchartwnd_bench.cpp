@@ -136,9 +136,17 @@ void CTickChartWnd::OnBenchmarkChanged() {
     m_nHighPrice = QV_MISSING;
     m_nLowPrice = INT_MAX;
     LoadBenchmarks();
+    m_bSessionsChanged = false;
     UpdateModes();
+    CStockKey* key = GetStockKey();
+    if (m_bSessionsChanged) {
+        InitChartDrawSecs();
+        if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nTradeTickKind));
+    }
+    ClearPriceDiff();
+    if (HasPriceDiff(key)) BuildPriceDiffPoints(key, PriceTickKind(), 0, GetTickCurrentIndex(key, PriceTickKind()));
     ResetDrawState();
-    if (CStockKey* key = GetStockKey()) RecalcAll(nullptr, key);
+    if (key) RecalcAll(nullptr, key);
     if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
 }
 

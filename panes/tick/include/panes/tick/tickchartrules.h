@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace tickchart {
@@ -31,6 +32,18 @@ struct Sessions {
 // first value that is 0, negative or missing); the last session's end is
 // extensionMinutes later than its close.
 Sessions SessionsFromTradeTimes(const std::array<int, 4>& tradeTimes, int extensionMinutes);
+// The trading-time sections of trade times (HHMMhhmm, stopping at the
+// first value that is 0, negative or missing) as (start, end) seconds of
+// the day; a section that closes before it opens runs past midnight.
+std::vector<std::pair<int, int>> TradeTimeSections(const std::array<int, 4>& tradeTimes);
+// Sessions widened to cover a benchmark's trading-time sections, on one
+// trading day: the sections from the first that runs past midnight on lie
+// on the next calendar day. Only sessions on the dates of a benchmark
+// section move: a benchmark section that begins before (or in a gap
+// before) a session moves that session's start earlier, one that ends after
+// (or in a gap after) a session moves its end later. The number and order
+// of the sessions stay; a session past midnight keeps its end.
+Sessions WidenSessionsToSections(const Sessions& own, const std::vector<std::pair<int, int>>& sections);
 // Minutes added to the last session: 10 with benchmarks shown or for the
 // extended-close symbol types 2-4, 11 and 15, else 7.
 int CloseExtension(bool benchmarksShown, int symbolType);

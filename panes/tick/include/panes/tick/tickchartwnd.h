@@ -515,6 +515,7 @@ private:
     // What the sessions were made from, and whether the last load changed them.
     std::array<int, 4> m_sessionTimes{};
     int m_nSessionExtension = -1;
+    std::vector<std::array<int, 4>> m_benchSessionTimes;
     bool m_bSessionsLoaded = false;
     bool m_bSessionsChanged = false;
     int m_nTickFirst = -1;
