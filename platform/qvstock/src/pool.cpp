@@ -69,10 +69,18 @@ BOOL CStaticKey::GetExtAttrField(const char* symbolId, int group, const char* it
 
 // ---- CStockkeyPoolMgr ----------------------------------------------------------------------------
 
+namespace {
+// Symbol ids are ASCII: their letters fold to upper case without the locale's
+// table (bytes outside a-z stay as they are).
+inline unsigned char FoldAscii(unsigned char c) {
+    return static_cast<unsigned char>(c - (static_cast<unsigned char>(c - 'a') < 26u ? 0x20 : 0));
+}
+} // namespace
+
 size_t CStockkeyPoolMgr::IdHash::operator()(std::string_view s) const noexcept {
     uint64_t h = 1469598103934665603ULL;
     for (unsigned char c : s) {
-        h ^= static_cast<unsigned char>(std::toupper(c));
+        h ^= FoldAscii(c);
         h *= 1099511628211ULL;
     }
     return static_cast<size_t>(h);
@@ -81,7 +89,7 @@ size_t CStockkeyPoolMgr::IdHash::operator()(std::string_view s) const noexcept {
 bool CStockkeyPoolMgr::IdEqual::operator()(std::string_view a, std::string_view b) const noexcept {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+        if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i]))) return false;
     return true;
 }
 
