@@ -7,6 +7,8 @@
 #include "qvtradeview/qvtradeview.h"
 #include "scoped_responder.h"
 #include "qvtradeproxy/tradeproxy.h"
+#include "qvtrade/orderutil.h"
+#include "qvtrade/tradecenter.h"
 #include "resources/strings.h"
 #include "trade/reports/reportcolumns.h"
 #include "trade/reports/reportcontroller.h"
@@ -419,6 +421,28 @@ TEST_F(ControllerTest, FillColumnsSortByWhatTheyShow) {
     EXPECT_LE(word(1), word(2));
     EXPECT_EQ(c.GetRowCheck(0), -1) << "fill rows have no check box";
     EXPECT_FALSE(c.ToggleRowCheck(0));
+}
+
+TEST_F(ControllerTest, ListedOrdersAndFillsReachTheTradeCentreForTheCharts) {
+    MakeGrid(REPORT_MARKET_STOCK, REPORT_GRID_ORDERS);
+    COrderArray got;
+    {
+        CStockOrderController c(&grid, &owner);
+        RecordList* list = Stock({{"A1", "B", "0", "590.50", "3000", "3"}, {"A2", "S", "0", "0.0500", "2000", "0"}});
+        ASSERT_TRUE(c.LoadList(list));
+        list->Release();
+        EXPECT_EQ(TradeCenter()->GetQueryData(got, "", -1, 0, "2330"), 2);
+        CTradeUtility::DeleteOrderArray(got);
+        EXPECT_EQ(TradeCenter()->GetQueryData(got, "", -1, 1, "2330"), 0) << "orders are not fills";
+        // A shorter list replaces the set.
+        RecordList* one = Stock({{"A1", "B", "0", "590.50", "3000", "3"}});
+        ASSERT_TRUE(c.LoadList(one));
+        one->Release();
+        EXPECT_EQ(TradeCenter()->GetQueryData(got, "", -1, 0, "2330"), 1);
+        CTradeUtility::DeleteOrderArray(got);
+    }
+    // The report closed, its orders are no longer marked.
+    EXPECT_EQ(TradeCenter()->GetQueryData(got, "", -1, 0, "2330"), 0);
 }
 
 TEST_F(ControllerTest, QueriesNeedAnAccountOfTheMarket) {

@@ -12,6 +12,7 @@
 #include "qvtradeview/qvtradeview.h"
 #include "trade/reports/reportorderview.h"
 #include "qvtrade/orderutil.h"
+#include "qvtrade/tradecenter.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "tshld/tsfutrecords.h"
 #include "tshld/tsobject.h"
@@ -20,6 +21,8 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <set>
 #include <unordered_map>
 
 // ---- sort keys ------------------------------------------------------------------
@@ -42,6 +45,11 @@ CTradeReportController::CTradeReportController(CDatReportCtrl* grid, IReportOwne
     : m_pGrid(grid), m_pOwner(owner), m_nMarket(market), m_nGridTag(gridTag) {}
 
 CTradeReportController::~CTradeReportController() {
+    // The charts mark what an open report lists: its records go with it.
+    COrderArray none;
+    CString set;
+    set.Format("report-%d", m_nMarket);
+    TradeCenter()->SetQueryData(m_nGridTag == REPORT_GRID_FILLS ? 1 : 0, none, set);
     if (m_pRequest) {
         m_pRequest->Cancel();
         m_pRequest->Release();
@@ -130,6 +138,7 @@ void CTradeReportController::ClearRows() {
     m_sorted.clear();
     m_keys.clear();
     m_legs.clear();
+    PublishDeals();
     if (m_pList) {
         m_pList->Release();
         m_pList = nullptr;
@@ -564,6 +573,30 @@ void CTradeReportController::GiveTemplate() {
     }
     m_pGrid->SetVirtualMode(m_pTemplate, GetRowCount());
     m_pGrid->Populate();
+    PublishDeals();
+}
+
+void CTradeReportController::PublishDeals() {
+    CTradeCenter* center = TradeCenter();
+    if (!center)
+        return;
+    COrderArray orders;
+    std::vector<std::unique_ptr<COrder>> copies;
+    std::set<const CReportOrder*> seen;
+    for (int row = 0, n = GetRowCount(); row < n; ++row) {
+        int leg = 0;
+        std::shared_ptr<CReportOrder> order = GetRowOrder(row, &leg);
+        // Both lines of a two-leg order show one record.
+        if (!order || !seen.insert(order.get()).second)
+            continue;
+        copies.push_back(std::make_unique<COrder>(static_cast<const COrder&>(*order)));
+        orders.Add(copies.back().get());
+    }
+    // One set per market: the stock and the futures grids of one service
+    // keep each other's records.
+    CString set;
+    set.Format("report-%d", m_nMarket);
+    center->SetQueryData(m_nGridTag == REPORT_GRID_FILLS ? 1 : 0, orders, set);
 }
 
 int CTradeReportController::GetRowCount() const {

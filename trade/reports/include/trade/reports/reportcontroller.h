@@ -166,8 +166,12 @@ public:
     BOOL MergeRecord(const RAZRecord* record);
     BOOL MergeFill(const RAZRecord* record);
     // Gives the grid the template row and the row count (after merges) and
-    // repopulates it.
+    // repopulates it; the rows go to the trade centre as the day's orders or
+    // fills of this market, for the charts that mark them.
     void GiveTemplate();
+    // Hands copies of the rows' orders to the trade centre (query kind 0 for
+    // the orders grid, 1 for the fills grid).
+    void PublishDeals();
     // Whether a query was sent whose answer has not been read yet.
     BOOL IsQueryRunning() const;
     // Cancels the query still waiting for its answer; the rows stay.
