@@ -120,7 +120,11 @@ public:
         RefreshOpenedPages();
     }
     // Save as default from such a `record`: the stored defaults of `mode`
-    // take it, with the user's font, and the default pane record is written.
+    // take it and the default pane record is written. The defaults are marked
+    // initialised: only an initialised record is written to the defaults
+    // file and read back, and only it carries its font there. (The record's
+    // UseUserFont switch is the user's own pane preference and is copied as
+    // it stands.)
     template <class Data>
     BOOL SaveAsDefaultsFrom(const Data& record, int mode)
     {
@@ -129,7 +133,7 @@ public:
             return FALSE;
         defaults->Assign(record);
         *defaults = record;
-        defaults->SetUseUserFont(TRUE);
+        defaults->SetInit(1);
         return SaveDefaultRecords();
     }
 

@@ -209,6 +209,6 @@ BOOL CAdvModeSheet::OnSaveAsDefault()
         return FALSE;
     defaults->Assign(m_record);
     defaults->CopyFrom(m_record);
-    defaults->SetUseUserFont(TRUE);
+    defaults->SetInit(1);
     return SaveDefaultRecords();
 }

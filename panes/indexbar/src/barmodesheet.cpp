@@ -359,6 +359,6 @@ BOOL CBarModeSheet::OnSaveAsDefault()
         return FALSE;
     defaults->Assign(m_record);
     defaults->CopyFrom(m_record);
-    defaults->SetUseUserFont(TRUE);
+    defaults->SetInit(1);
     return GetQvcPathMgr().SaveDefaultPaneRecord();
 }

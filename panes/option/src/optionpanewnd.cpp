@@ -69,6 +69,8 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEMOVE()
     ON_WM_MOUSELEAVE()
+    ON_COMMAND(6115, OnSettings)
+    ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 COptionPaneWnd::COptionPaneWnd() = default;

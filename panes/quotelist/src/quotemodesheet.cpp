@@ -81,7 +81,7 @@ BOOL CQuoteModeSheet::OnSaveAsDefault() {
     defaults->CopyFrom(m_record);
     defaults->GetColumnWidths().RemoveAll();
     defaults->SetFirstCol(0);
-    defaults->SetUseUserFont(TRUE);
+    defaults->SetInit(1);
     return GetQvcPathMgr().SaveDefaultPaneRecord();
 }
 

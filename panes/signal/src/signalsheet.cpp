@@ -350,6 +350,6 @@ BOOL CSignalModeSheet::OnSaveAsDefault()
     *defaults = m_record;
     if (defaults->GetAlertID().GetSize() == 0)
         defaults->InitGroupLists();
-    defaults->SetUseUserFont(TRUE);
+    defaults->SetInit(1);
     return GetQvcPathMgr().SaveDefaultPaneRecord();
 }

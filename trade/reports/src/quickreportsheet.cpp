@@ -324,6 +324,6 @@ BOOL CQuickReportPropertySheet::OnSaveAsDefault() {
     if (!defaults)
         return FALSE;
     defaults->CopyFrom(m_record);
-    defaults->SetUseUserFont(TRUE);
+    defaults->SetInit(1);
     return GetQvcPathMgr().SaveDefaultPaneRecord();
 }

@@ -398,6 +398,10 @@ protected:
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     void OnMouseLeave();
+    // 6115: the settings sheet edits a copy; OK applies it.
+    void OnSettings();
+    // The pane menu (9150) outside the title names and the cells.
+    void OnContextMenu(CWnd* wnd, CPoint point);
     // The tool-tip control the pane makes when it is created.
     virtual std::unique_ptr<CToolTipCtrl> NewToolTipCtrl();
     DECLARE_MESSAGE_MAP()
