@@ -162,9 +162,12 @@ TEST_F(Wizard, EachModeShowsItsSettingPagesAndFinishApplies) {
         int mode;
         size_t pages;   // setting pages after the first
         int box;        // a check box of the first setting page (0: none)
+        bool refuses = false;   // Finish refused here: no option series without the quote service
     };
     const std::vector<Case> cases = {
-        {1, 3, 1199}, {5, 2, 1199}, {8, 4, 1198}, {9, 1, 1201}, {10, 5, 1204}, {11, 2, 1199}, {2, 0, 0},
+        {1, 3, 1199}, {5, 2, 1199}, {8, 4, 1198}, {9, 1, 1201}, {10, 5, 1204}, {11, 2, 1199},
+        {2, 1, 0},    {3, 1, 0},    {4, 3, 0},    {6, 2, 0, true},    {7, 2, 0},     {12, 1, 0},
+        {13, 1, 0},   {14, 2, 0},   {15, 1, 0},   {16, 1, 0},
     };
     for (const Case& c : cases) {
         for (const bool finish : {true, false}) {
@@ -188,7 +191,7 @@ TEST_F(Wizard, EachModeShowsItsSettingPagesAndFinishApplies) {
             if (c.box) { ASSERT_EQ(ShownFlag(c.mode, own), before) << "both start from the defaults"; }
 
             int shownPages = -1, activeAtStart = -1;
-            bool bound = true, backShown = false;
+            bool bound = true, backShown = false, refused = false;
             auto previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
                 auto* shown = dynamic_cast<CWizardPropertySheet*>(e.dialog);
                 if (!shown) return;
@@ -202,7 +205,11 @@ TEST_F(Wizard, EachModeShowsItsSettingPagesAndFinishApplies) {
                     if (finish && (c.mode == 1 || c.mode == 10))
                         Picture(e.hDlg, "wizard-mode" + std::to_string(c.mode) + ".png");
                 }
+                if (finish && (c.mode == 4 || c.mode == 14))
+                    Picture(e.hDlg, "wizard-mode" + std::to_string(c.mode) + ".png");
                 Press(e.hDlg, finish ? ID_WIZFINISH : IDCANCEL);
+                refused = !shown->IsEnded();
+                if (refused) Press(e.hDlg, IDCANCEL);
             });
             const INT_PTR result = sheet.DoModal();
             win32ui::SetDialogResponder(previous);
@@ -213,6 +220,8 @@ TEST_F(Wizard, EachModeShowsItsSettingPagesAndFinishApplies) {
             if (c.box) {
                 EXPECT_TRUE(backShown);
             }
+            EXPECT_EQ(refused, finish && c.refuses) << "the mode's defaults finish as they stand";
+            if (refused) continue;
             EXPECT_EQ(result, finish ? ID_WIZFINISH : IDCANCEL);
             if (finish) { ASSERT_TRUE(sheet.Apply(c.mode)); }
             EXPECT_EQ(record.GetModeData(c.mode), own) << "the pane's settings are changed in place";
@@ -244,7 +253,7 @@ TEST_F(Wizard, WithoutPagesTheSheetAddsThoseOfTheChosenType) {
         EXPECT_TRUE(Shown(e.hDlg, ID_WIZNEXT));
         EXPECT_EQ(shown->GetPageCount(), 1) << "no page before the choice";
         const std::vector<int>& modes = first.GetOfferedModes();
-        for (const Step& step : {Step{11, true, 2}, Step{5, true, 2}, Step{2, false, 0}, Step{10, true, 5}}) {
+        for (const Step& step : {Step{11, true, 2}, Step{5, true, 2}, Step{2, true, 1}, Step{10, true, 5}}) {
             SCOPED_TRACE(step.mode);
             const auto at = std::find(modes.begin(), modes.end(), step.mode);
             if (at == modes.end()) continue;
