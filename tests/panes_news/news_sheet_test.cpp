@@ -7,6 +7,7 @@
 #include "info/checktreectrl.h"
 #include "info/newslists.h"
 #include "info/newsmodedata.h"
+#include "kit/xtpcommandbars.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "panes/news/newspanewnd.h"
@@ -300,6 +301,34 @@ TEST_F(NewsSheet, CategoryFilterNeedsACheckedCategory) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], CStrUtil::LoadResourceString(43514).GetString());
     EXPECT_EQ(settings->GetFilterCat(), 0);
+}
+
+// The pane's right-button menu offers the sheet; the ticker holds meanwhile.
+TEST_F(NewsSheet, PaneMenuOpensTheSheet) {
+    ASSERT_NE(MakePane(3), nullptr);
+    bool offered = false, enabled = false, held = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        CXTPControl* item = popup->FindControl(6115);
+        offered = item != nullptr;
+        enabled = item && item->GetEnabled();
+        held = pane->GetTicker().IsBusy() != FALSE;
+        return 6115;
+    });
+    int sheets = 0;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        if (dynamic_cast<CNewsModeSheet*>(ev.dialog)) ++sheets;
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    CRect r;
+    pane->GetWindowRect(&r);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(r.left + 30, r.top + 60));
+    win32ui::SetDialogResponder(nullptr);
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(held);
+    EXPECT_FALSE(pane->GetTicker().IsBusy());
+    EXPECT_EQ(sheets, 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "panes/signal/signalpanewnd.h"
 #include "panes/signal/signalsheet.h"
 
+#include "kit/xtpcommandbars.h"
 #include "pages/defaultpanerecord.h"
 #include "pane_fixtures.h"
 #include "qvcommon/qvcommon.h"
@@ -148,6 +149,32 @@ TEST_F(SignalSheet, PaneTakesTheCopyBackOnOkWithItsAlertListsInLine) {
 // Fields: the listed order follows AllFieldSort, moves keep ticks, the ends
 // do not move, no ticked field refuses, and a cycle time out of range
 // refuses only while the tabs rotate.
+// The pane's right-button menu offers the sheet.
+TEST_F(SignalSheet, PaneMenuOpensTheSheet) {
+    CSignalPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    bool offered = false, enabled = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        CXTPControl* item = popup->FindControl(6115);
+        offered = item != nullptr;
+        enabled = item && item->GetEnabled();
+        return 6115;
+    });
+    int sheets = 0;
+    CRect r;
+    pane->GetWindowRect(&r);
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        if (dynamic_cast<CSignalModeSheet*>(ev.dialog)) ++sheets;
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(r.left + 30, r.top + 60));
+    win32ui::SetDialogResponder(nullptr);
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(sheets, 1);
+}
+
 TEST_F(SignalSheet, DisplayPageOrdersFieldsAndRefusesNoField) {
     CSignalPaneWnd* pane = MakePane([](CSignalModeData& d) {
         CUIntArray order, shown;

@@ -3,6 +3,7 @@
 // keep the sheet open, and restoring and saving the default record.
 #include "panes/tick/tickmodesheet.h"
 
+#include "kit/xtpcommandbars.h"
 #include "pages/defaultpanerecord.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
@@ -200,6 +201,31 @@ TEST_F(TickSettingsSheet, PagesEditACopyThatOkApplies) {
     });
     EXPECT_EQ(data->GetRotate(), 1);
     EXPECT_EQ(data->GetSavedLayout(), 2);
+}
+
+// The pane's right-button menu (outside the title's symbol) offers the sheet.
+TEST_F(TickSettingsSheet, PaneMenuOpensTheSheet) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, true));
+    bool offered = false, enabled = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        CXTPControl* item = popup->FindControl(6115);
+        offered = item != nullptr;
+        enabled = item && item->GetEnabled();
+        return 6115;
+    });
+    int sheets = 0;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        if (dynamic_cast<CTickModeSheet*>(ev.dialog)) ++sheets;
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    CRect r;
+    pane->GetWindowRect(&r);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(r.right - 20, r.bottom - 20));
+    xtpkit::SetPopupBarResponder(nullptr);
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(sheets, 1);
 }
 
 TEST_F(TickSettingsSheet, OutOfRangeValuesKeepTheSheetOpenAndStoreNoDefault) {

@@ -5,6 +5,7 @@
 #include "common/stockmgr.h"
 #include "info/newslists.h"
 #include "info/newsmodedata.h"
+#include "kit/xtpcommandbars.h"
 #include "panes/news/newssheet.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvdefs.h"
@@ -18,6 +19,7 @@ namespace {
 CQVLog g_log("NewsPane");
 
 constexpr int kNewsMode = 11;
+constexpr UINT kPaneMenu = 9051;
 
 bool InArray(const CStringArray& texts, const CString& text) {
     for (INT_PTR i = 0; i < texts.GetSize(); ++i)
@@ -38,6 +40,7 @@ BEGIN_MESSAGE_MAP(CNewsPaneWnd, CPaneWnd)
     ON_MESSAGE(CNewsPaneWnd::kRefreshMessage, OnRefresh)
     ON_MESSAGE(CNewsPaneWnd::kColorsMessage, OnColors)
     ON_COMMAND(6115, OnSettings)
+    ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 CNewsPaneWnd::CNewsPaneWnd() = default;
@@ -264,6 +267,28 @@ void CNewsPaneWnd::OnSettings() {
     SendListToSyncGroup(settings->GetListID(1));
     SendListToMainFrame(kNewsMode, settings->GetListID(1));
     Invalidate();
+}
+
+void CNewsPaneWnd::OnContextMenu(CWnd*, CPoint point) {
+    if (!GetNewsModeData() || GetCurrentModeNo() != kNewsMode) return;
+    CMenu menu;
+    if (!menu.LoadMenu(kPaneMenu)) return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup) return;
+    ActivateInPage();
+    if (point.x == -1 && point.y == -1) {
+        CRect r;
+        GetWindowRect(&r);
+        point = r.TopLeft();
+    }
+    FilterContextMenu(popup);
+    AppendPanePrefMenuItem(popup);
+    HWND self = m_hWnd;
+    const BOOL held = m_ticker.SetBusy(TRUE);
+    const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
+    if (!::IsWindow(self)) return;
+    m_ticker.SetBusy(held);
+    if (chosen != 0) SendMessage(WM_COMMAND, chosen, 0);
 }
 
 LRESULT CNewsPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {

@@ -65,6 +65,8 @@ protected:
     LRESULT OnColors(WPARAM, LPARAM);
     // 6115: the settings sheet edits a copy; OK takes it and applies it.
     void OnSettings();
+    // The pane menu (9051), the ticker held while it is open.
+    void OnContextMenu(CWnd* wnd, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
