@@ -304,6 +304,33 @@ void CModePropertyPage::DrawSeparators(CDC& dc, std::span<const int> ids)
     }
 }
 
+void CModePropertyPage::ShowFaceChoice(CComboBox& combo, const CString& face, UINT defaultFace)
+{
+    combo.ResetContent();
+    std::vector<CString> faces;
+    if (g_pFontMgr)
+        if (CMapStringToString* names = g_pFontMgr->GetFaceNames()) {
+            POSITION pos = names->GetStartPosition();
+            while (pos) {
+                CString key, value;
+                names->GetNextAssoc(pos, key, value);
+                // Vertical faces are not offered.
+                if (!key.IsEmpty() && key[0] != '@')
+                    faces.push_back(key);
+            }
+        }
+    std::sort(faces.begin(), faces.end(), [](const CString& a, const CString& b) {
+        return std::string(a.GetString()) < std::string(b.GetString());
+    });
+    for (const CString& name : faces)
+        combo.AddString(name);
+    const CString fallback = CStrUtil::LoadResourceString(defaultFace);
+    int at = combo.FindString(-1, face.IsEmpty() ? fallback : face);
+    if (at < 0)
+        at = combo.FindString(-1, fallback);
+    combo.SetCurSel(at);
+}
+
 void CModePropertyPage::FillFaceCombo(CComboBox& combo, const CString& current)
 {
     combo.ResetContent();

@@ -14,6 +14,8 @@
 #include "test_home.h"
 #include "win32/msgbox.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -382,6 +384,54 @@ TEST_F(OptionSheetTest, SaveAndRestoreDefaults) {
     EXPECT_NE(std::string(xml.GetString()).find("Index=\"6\""), std::string::npos);
     defaults->Assign(kept);
     *defaults = kept;
+}
+
+// The font choice: an empty or uninstalled face shows the default face (none
+// when that is not installed either), and is not added to the list; a face
+// is found by its beginning in any case; the size is stored at once.
+TEST_F(OptionSheetTest, FontChoiceFallsBackToTheDefaultFace) {
+    GrantExchange("4");
+    ASSERT_NE(Make(), nullptr);
+    COptionModeData* settings = pane->GetSettings();
+    settings->SetTextFontFace("No Such Face");
+    settings->SetDigitFontFace("");
+    CString installed;
+    RunSettings([&](COptionModeSheet& sheet, HWND h) {
+        COptionSeriesPage& page = sheet.GetSeriesPage();
+        auto& text = static_cast<CComboBox&>(*page.GetDlgItem(1277));
+        auto& digit = static_cast<CComboBox&>(*page.GetDlgItem(1278));
+        ASSERT_GT(text.GetCount(), 0);
+        EXPECT_EQ(text.GetCount(), digit.GetCount()) << "both list the same faces";
+        EXPECT_LT(text.FindStringExact(-1, "No Such Face"), 0) << "an unknown face is not offered";
+        EXPECT_EQ(text.GetCurSel(), text.FindString(-1, CStrUtil::LoadResourceString(36021)));
+        EXPECT_EQ(digit.GetCurSel(), digit.FindString(-1, CStrUtil::LoadResourceString(36022)));
+        // A face with a plain name other than the default (case folding is
+        // for Latin letters).
+        for (int i = 0; i < text.GetCount() && installed.IsEmpty(); ++i) {
+            CString name;
+            text.GetLBText(i, name);
+            const std::string plain(name.GetString());
+            if (i != text.GetCurSel() && plain.size() > 3 &&
+                std::all_of(plain.begin(), plain.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }))
+                installed = name;
+        }
+        Select(page, page.GetSizeCombo(), 2);
+        EXPECT_EQ(sheet.GetRecord().GetFontSize(), static_cast<int>(page.GetSizeCombo().GetItemData(2)));
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    CString stored = settings->GetTextFontFace();
+    EXPECT_NE(stored, CString("No Such Face"));
+    // A face named by its beginning in another case is found.
+    ASSERT_FALSE(installed.IsEmpty());
+    CString prefix = installed.Left(std::max(1, installed.GetLength() - 1));
+    prefix.MakeLower();
+    settings->SetTextFontFace(prefix);
+    RunSettings([&](COptionModeSheet& sheet, HWND h) {
+        auto& text = static_cast<CComboBox&>(*sheet.GetSeriesPage().GetDlgItem(1277));
+        EXPECT_EQ(text.GetCurSel(), text.FindString(-1, prefix));
+        EXPECT_GE(text.GetCurSel(), 0);
+        win32ui::ClickDlgItem(h, IDCANCEL);
+    });
 }
 
 } // namespace

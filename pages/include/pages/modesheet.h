@@ -64,6 +64,14 @@ protected:
     // Fills a combo box with the font faces the program knows, sorted, the
     // current face among them (added when unknown) and selected.
     static void FillFaceCombo(CComboBox& combo, const CString& current);
+    // The font choice most pages share: the combo lists the installed faces
+    // (sorted) and shows `face`, or the default face of string `defaultFace`
+    // (36021 text, 36022 digits) when `face` is empty or not installed; no
+    // selection when neither is. A face is found as the first entry that
+    // begins with it, in any case.
+    static void ShowFaceChoice(CComboBox& combo, const CString& face, UINT defaultFace);
+    static constexpr UINT kDefaultTextFace = 36021;
+    static constexpr UINT kDefaultDigitFace = 36022;
     // Draws an etched line through the middle of each separator placeholder
     // control, to the page's right margin.
     void DrawSeparators(CDC& dc, std::span<const int> ids);

@@ -65,8 +65,8 @@ void CAdvDisplayPage::InitControls()
     CAdvModeData* record = Record();
     if (!record || !GetSafeHwnd())
         return;
-    FillFaceCombo(m_textFace, record->GetTextFontFace());
-    FillFaceCombo(m_digitFace, record->GetDigitFontFace());
+    ShowFaceChoice(m_textFace, record->GetTextFontFace(), kDefaultTextFace);
+    ShowFaceChoice(m_digitFace, record->GetDigitFontFace(), kDefaultDigitFace);
     m_chart.ResetContent();
     int selected = 0;
     for (int i = 0; i < kCharts; ++i) {

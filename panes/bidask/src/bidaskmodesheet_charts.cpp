@@ -108,8 +108,8 @@ void CBidAskChartListPage::InitControls()
     CBidAskModeData* record = Record();
     if (!record || !GetSafeHwnd())
         return;
-    FillFaceCombo(m_textFace, record->GetTextFontFace());
-    FillFaceCombo(m_digitFace, record->GetDigitFontFace());
+    ShowFaceChoice(m_textFace, record->GetTextFontFace(), kDefaultTextFace);
+    ShowFaceChoice(m_digitFace, record->GetDigitFontFace(), kDefaultDigitFace);
     FillAvailable();
     m_chartIds.Copy(record->GetChartID());
     m_selectIds.Copy(record->GetSelectChartID());

@@ -140,8 +140,8 @@ void CBarItemPage::InitControls()
     CBarModeData* record = Record();
     if (!record || !GetSafeHwnd())
         return;
-    FillFaceCombo(m_textFace, record->GetTextFontFace());
-    FillFaceCombo(m_digitFace, record->GetDigitFontFace());
+    ShowFaceChoice(m_textFace, record->GetTextFontFace(), kDefaultTextFace);
+    ShowFaceChoice(m_digitFace, record->GetDigitFontFace(), kDefaultDigitFace);
     m_category.ResetContent();
     for (int k = 0; k < kCategoryCount; ++k)
         m_category.AddString(CStrUtil::LoadResourceString(kFirstCategoryText + static_cast<UINT>(k)));

@@ -176,8 +176,8 @@ void COptionSeriesPage::InitControls()
     COptionModeData* record = Record();
     if (!record || !GetSafeHwnd())
         return;
-    FillFaceCombo(m_textFace, record->GetTextFontFace());
-    FillFaceCombo(m_digitFace, record->GetDigitFontFace());
+    ShowFaceChoice(m_textFace, record->GetTextFontFace(), kDefaultTextFace);
+    ShowFaceChoice(m_digitFace, record->GetDigitFontFace(), kDefaultDigitFace);
     // The cascade starts from the record's contract (the table's first one
     // when the record names none).
     CString symbol;

@@ -345,8 +345,8 @@ void CSectorGeneralPage::InitControls()
     CSectorModeData* record = Record();
     if (!record || !GetSafeHwnd())
         return;
-    FillFaceCombo(m_textFace, record->GetTextFontFace());
-    FillFaceCombo(m_digitFace, record->GetDigitFontFace());
+    ShowFaceChoice(m_textFace, record->GetTextFontFace(), kDefaultTextFace);
+    ShowFaceChoice(m_digitFace, record->GetDigitFontFace(), kDefaultDigitFace);
     FillFontSizeCombo(&m_fontSize);
     SelectFontSizeCombo(&m_fontSize, record->GetFontSize());
     BuildGroupTablesFromQuotes();

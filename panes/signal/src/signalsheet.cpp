@@ -106,8 +106,8 @@ void CSignalDisplayPage::InitControls()
     CSignalModeData* record = Record();
     if (!record || !GetSafeHwnd())
         return;
-    FillFaceCombo(m_textFace, record->GetTextFontFace());
-    FillFaceCombo(m_digitFace, record->GetDigitFontFace());
+    ShowFaceChoice(m_textFace, record->GetTextFontFace(), kDefaultTextFace);
+    ShowFaceChoice(m_digitFace, record->GetDigitFontFace(), kDefaultDigitFace);
 
     m_table.SetCheck(BST_UNCHECKED);
     m_ticker.SetCheck(BST_UNCHECKED);

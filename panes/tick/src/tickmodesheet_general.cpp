@@ -198,8 +198,8 @@ void CTickGeneralPage::InitControls()
     if (!record || !GetSafeHwnd())
         return;
     m_busy = FALSE;
-    FillFaceCombo(m_textFace, record->GetTextFontFace());
-    FillFaceCombo(m_digitFace, record->GetDigitFontFace());
+    ShowFaceChoice(m_textFace, record->GetTextFontFace(), kDefaultTextFace);
+    ShowFaceChoice(m_digitFace, record->GetDigitFontFace(), kDefaultDigitFace);
     ShowSymbol();
     CheckDlgButton(1201, record->GetSymbolRotate() ? BST_CHECKED : BST_UNCHECKED);
     m_symbolCycleSpin.EnableWindow(record->GetSymbolRotate() ? TRUE : FALSE);

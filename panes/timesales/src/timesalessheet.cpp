@@ -133,8 +133,8 @@ void RAZDisplayPage::InitControls()
     RAZModeData* record = Record();
     if (!record || !GetSafeHwnd())
         return;
-    FillFaceCombo(m_textFace, record->GetTextFontFace());
-    FillFaceCombo(m_digitFace, record->GetDigitFontFace());
+    ShowFaceChoice(m_textFace, record->GetTextFontFace(), kDefaultTextFace);
+    ShowFaceChoice(m_digitFace, record->GetDigitFontFace(), kDefaultDigitFace);
     if (CWnd* name = GetDlgItem(1121)) {
         name->EnableWindow(FALSE);
         const CListID& list = record->GetListIDValue();
