@@ -5,6 +5,8 @@
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
 #include "app/startup/appwnd.h"
+#include "app/startup/qvcpathmgr.h"
+#include "pages/defaultpanerecord.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "httpd/http_server.h"
@@ -253,6 +255,31 @@ TEST_F(UserPane, SettingsSheetStoresTheAddressAsTyped)
     pane->SendMessage(WM_COMMAND, 6115, 0);
     win32ui::SetDialogResponder(nullptr);
     EXPECT_EQ(std::string(data->GetLinkAddr()), typed);
+}
+
+// Save as default: the stored default takes the address and is written to
+// the defaults file even when it was never initialised.
+TEST_F(UserPane, SaveAsDefaultWritesTheAddress)
+{
+    ASSERT_TRUE(GetQvcPathMgr().Init());
+    auto* defaults = dynamic_cast<CUserPaneModeData*>(GetDefaultPaneRecord()->GetModeData(13));
+    ASSERT_NE(defaults, nullptr);
+    CUserPaneModeData kept;
+    kept.Assign(*defaults);
+    const int keptInit = defaults->IsInit();
+    defaults->SetInit(0);
+    qvSetMessageResponder([](const QvMessageBox&) { return IDYES; });
+    CUserPaneModeSheet sheet(nullptr);
+    sheet.GetRecord().SetLinkAddr("about:saved");
+    EXPECT_TRUE(sheet.OnSaveAsDefault());
+    qvSetMessageResponder(nullptr);
+    EXPECT_EQ(std::string(defaults->GetLinkAddr()), "about:saved");
+    EXPECT_EQ(defaults->IsInit(), 1);
+    CString xml;
+    ASSERT_TRUE(WriteDefaultPaneRecord(xml));
+    EXPECT_NE(std::string(xml.GetString()).find("about:saved"), std::string::npos);
+    defaults->Assign(kept);
+    defaults->SetInit(keptInit);
 }
 
 } // namespace

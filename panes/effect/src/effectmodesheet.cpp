@@ -667,5 +667,7 @@ BOOL CEffectModeSheet::OnSaveAsDefault()
         return FALSE;
     defaults->Assign(m_record);
     *defaults = m_record;
+    // Only an initialised record is written to the defaults file.
+    defaults->SetInit(1);
     return GetQvcPathMgr().SaveDefaultPaneRecord();
 }
