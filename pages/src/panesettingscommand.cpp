@@ -9,6 +9,8 @@
 #include "pages/quotetitledlg.h"
 #include "chart/kchartmodedata.h"
 #include "panes/kchart/kchartmodesheet.h"
+#include "panes/option/optionmodedata.h"
+#include "panes/option/optionmodesheet.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/signal/signalmodedata.h"
 #include "panes/signal/signalsheet.h"
@@ -100,7 +102,26 @@ void PaneSettingsCommand::OpenKChartSheet(int kind)
 
 void PaneSettingsCommand::OpenOptionSheet()
 {
-    // The option pane has no settings sheet in this program: nothing to open.
+    if (!m_frame)
+        return;
+    CSingleDBChecker gate;
+    if (!gate.Check(m_frame))
+        return;
+    COptionModeData* source = ActiveSettings<COptionModeData>(m_frame);
+    if (!source)
+        return;
+    COptionModeSheet sheet(m_frame);
+    sheet.GetRecord().Assign(*source);
+    sheet.GetRecord() = *source;
+    sheet.EnableDefaultButtons(FALSE);
+    // The pages write some choices into the copy at once: only OK hands it
+    // back, so that Cancel leaves the pane as it was.
+    if (qvDoModal(&sheet, 0, 1, 0) != IDOK)
+        return;
+    COptionModeData edited;
+    edited.Assign(sheet.GetRecord());
+    edited = sheet.GetRecord();
+    HandToPane(m_frame, &edited);
 }
 
 void PaneSettingsCommand::OpenSignalSheet()
@@ -198,7 +219,7 @@ void PaneSettingsCommand::UpdateCommand(CPaneFrame* frame, CCmdUI* pCmdUI)
             enable = id == kCmdPaneKChartMain ? chart->GetShowPan(1) != 0
                                               : (chart->GetShowPan(2) != 0 || chart->GetShowPan(3) != 0);
         break;
-    case kCmdPaneOptionSheet: enable = mode == kOptionMode && HasOptionSheet(); break;
+    case kCmdPaneOptionSheet: enable = mode == kOptionMode; break;
     case kCmdPaneSignalSheet:
         if (auto* signal = mode == kSignalMode ? dynamic_cast<CSignalModeData*>(data) : nullptr)
             enable = signal->GetShowDB() != 0;

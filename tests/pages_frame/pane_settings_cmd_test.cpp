@@ -7,6 +7,8 @@
 #include "pages/pagesetrecord.h"
 #include "pages/panesettingscommand.h"
 #include "pages/quotetitledlg.h"
+#include "panes/option/optionmodedata.h"
+#include "panes/option/optionmodesheet.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/signal/signalmodedata.h"
 #include "panes/timesales/timesalesmodedata.h"
@@ -144,6 +146,7 @@ TEST_F(PaneSettingsCommandTest, CommandsAreEnabledByTheActivePanesMode)
         {"K-line, no main page", 10, [&] { return chart(0, 1, 0); }, {7101, 7106}},
         {"K-line, indicators only", 10, [&] { return chart(1, 0, 1); }, {7101, 7105, 7106}},
         {"K-line, main page only", 10, [&] { return chart(1, 0, 0); }, {7101, 7105}},
+        {"option", 6, [] { return new COptionModeData; }, {7107}},
         {"signal with table", 8, [&] { return signal(1); }, {7108}},
         {"signal without table", 8, [&] { return signal(0); }, {}},
     };
@@ -239,6 +242,26 @@ TEST_F(PaneSettingsCommandTest, CancelledSheetsHandNothingAndTheTitleDialogHands
     Run(kCmdPaneKChartMain);
     Run(kCmdPaneKChartSub);
     EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(pane->got.empty());
+    doc->OnCloseDocument();
+    win32ui::PumpPendingMessages();
+
+    // The option sheet without its default buttons; Cancel hands nothing,
+    // though its pages write some choices into the copy at once.
+    pane = OpenWith(6, new COptionModeData);
+    ASSERT_TRUE(pane);
+    bool withoutDefaults = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        ++shown;
+        if (auto* sheet = dynamic_cast<COptionModeSheet*>(ev.dialog)) {
+            withoutDefaults = !sheet->GetDefaultButtonsEnabled() && !sheet->GetRestoreButton().GetSafeHwnd();
+            win32ui::ClickDlgItem(sheet->GetSeriesPage().m_hWnd, 1181);
+        }
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    Run(kCmdPaneOptionSheet);
+    EXPECT_EQ(shown, 3);
+    EXPECT_TRUE(withoutDefaults);
     EXPECT_TRUE(pane->got.empty());
     doc->OnCloseDocument();
     win32ui::PumpPendingMessages();

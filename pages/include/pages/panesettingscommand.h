@@ -43,8 +43,8 @@ public:
     // overlay and indicator pages) of the K-line chart settings sheet; the
     // edited copy is handed back after OK only.
     void OpenKChartSheet(int kind);
-    // 7107: the option settings sheet (handed back after OK or Cancel). The
-    // program has no option settings sheet yet: nothing happens.
+    // 7107: the option settings sheet, without the default buttons; the
+    // edited copy is handed back after OK only.
     void OpenOptionSheet();
     // 7108: the signal settings sheet while the signal pane's record shows
     // its table; handed back after OK only.
@@ -59,9 +59,6 @@ public:
     // The enable and check state of 7101-7109 and 9661-9665 for the frame's
     // active pane.
     static void UpdateCommand(CPaneFrame* frame, CCmdUI* pCmdUI);
-
-    // Whether the program has a settings sheet for option panes.
-    static BOOL HasOptionSheet() { return FALSE; }
 
 private:
     CPaneFrame* m_frame;
