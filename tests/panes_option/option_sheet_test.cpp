@@ -11,6 +11,7 @@
 #include "panes/option/optionmodesheet.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
+#include "resources/ui.h"
 #include "test_home.h"
 #include "win32/msgbox.h"
 
@@ -430,6 +431,32 @@ TEST_F(OptionSheetTest, FontChoiceFallsBackToTheDefaultFace) {
         auto& text = static_cast<CComboBox&>(*sheet.GetSeriesPage().GetDlgItem(1277));
         EXPECT_EQ(text.GetCurSel(), text.FindString(-1, prefix));
         EXPECT_GE(text.GetCurSel(), 0);
+        win32ui::ClickDlgItem(h, IDCANCEL);
+    });
+}
+
+// The simplified edition: the sheet's caption, pages and pane menu in its
+// own texts.
+TEST_F(OptionSheetTest, TheSimplifiedEditionShowsItsOwnTexts) {
+    struct Edition {
+        Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Simplified); }
+        ~Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Traditional); }
+    } simplified;
+    GrantExchange("4");
+    ASSERT_NE(Make(), nullptr);
+    CString menuText;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        if (CXTPControl* item = popup->FindControl(6115)) menuText = item->GetCaption();
+        return 0;
+    });
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(-1, -1));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(std::string(menuText.GetString()), "期权设置(&O)...");
+    RunSettings([&](COptionModeSheet& sheet, HWND h) {
+        EXPECT_EQ(std::string(sheet.GetCaptionText().GetString()), "期权设置");
+        SavePicture(h, "option-sheet-series-cn");
+        sheet.SetActivePage(1);
+        SavePicture(h, "option-sheet-columns-cn");
         win32ui::ClickDlgItem(h, IDCANCEL);
     });
 }
