@@ -3,6 +3,7 @@
 // two-leg rows, the actions a row offers and reloads that keep each row's
 // order.
 #include "qvcommon/qvcommon.h"
+#include "qvreport/datrecitem.h"
 #include "qvreport/qvreport.h"
 #include "qvtradeview/qvtradeview.h"
 #include "scoped_responder.h"
@@ -689,6 +690,27 @@ TEST_F(ControllerTest, RowsCarryTheStampOfTheAnswerThatBroughtThem) {
         << "orders found again out of step";
     c.ResetNewRows();
     EXPECT_EQ(load({{"B1", "B", "0", "11", "1000", "3"}}), "0") << "another account starts again";
+}
+
+TEST_F(ControllerTest, TheWideLayoutsCutTrailingZerosOfPricesAndTheSingleOneShowsThemInFull) {
+    for (int layout : {0, 1, 2}) {
+        CTradeReportModeData mode;
+        mode.SetLayout(layout);
+        CTradeReportDlg dlg(&mode);
+        ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 900, 400)));
+        CTradeReportCore& core = *dlg.GetCore();
+        RecordList* list = Stock({{"T1", "B", "0", "10.50", "1000", "3"}});
+        core.GetOrdersController()->LoadList(list);
+        list->Release();
+        core.GetLayoutStyle()->TrimMarketNumbers();
+        CXTPReportRecord* row = core.GetOrdersGrid().GetRows()->GetAt(0)->GetRecord();
+        for (int cell : {6, 10}) {
+            auto* number = dynamic_cast<CQuickRecordItemNumber*>(row->GetItem(cell));
+            ASSERT_NE(number, nullptr) << cell;
+            EXPECT_EQ(number->GetTrimValue(), layout != 0) << "layout " << layout << " cell " << cell;
+        }
+        dlg.DestroyWindow();
+    }
 }
 
 TEST_F(ControllerTest, NewRowsAreFlaggedAndLetGoOnTheirStamp) {

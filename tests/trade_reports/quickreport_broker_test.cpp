@@ -11,6 +11,9 @@
 #include "trade/reports/tradereportcore.h"
 
 #include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportrecord.h"
+#include "kit/xtpreportrow.h"
+#include "qvreport/datrecitem.h"
 #include "qvcommon/qvcommon.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/ordermodify.h"
@@ -371,6 +374,32 @@ TEST_F(QuickOnBroker, TheServicesLogoutEmptiesTheListAndItsLoginFillsItAgain) {
     EXPECT_FALSE(core_->OnLoginNotify(8, empty));
     EXPECT_FALSE(core_->OnLoginNotify(5, record));
     EXPECT_EQ(core_->GetAccountCount(), accounts);
+}
+
+TEST_F(QuickOnBroker, TheSecondColumnSetShowsPricesInFull) {
+    COrder placed = Place("572.00", 1000);
+    ASSERT_FALSE(placed.OrderNo.IsEmpty());
+    ASSERT_TRUE(sim::stock::FillOrder(Broker().Store(), placed.OrderNo.str(), 1000, "572.00").Ok());
+    const struct {
+        int kind;
+        bool fills;
+        int cell;
+        BOOL trim;
+    } cases[] = {{0, false, 6, TRUE}, {0, false, 10, TRUE}, {2, false, 6, FALSE}, {2, false, 10, FALSE}};
+    for (const auto& c : cases) {
+        Open(c.kind);
+        pane_->SendMessage(WM_COMMAND, IDC_REPORT_QUERY, 0);
+        ASSERT_TRUE(Settle());
+        CDatReportCtrl& grid = c.fills ? core_->GetFillsGrid() : core_->GetOrdersGrid();
+        ASSERT_GT(grid.GetRows()->GetCount(), 0) << c.kind;
+        auto* number = dynamic_cast<CQuickRecordItemNumber*>(grid.GetRows()->GetAt(0)->GetRecord()->GetItem(c.cell));
+        ASSERT_NE(number, nullptr) << c.kind;
+        EXPECT_EQ(number->GetTrimValue(), c.trim) << "kind " << c.kind << " cell " << c.cell;
+        pane_->DestroyWindow();
+        pane_.reset();
+        owner_.DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
 }
 
 TEST_F(QuickOnBroker, ReQueryRequestsOfOtherReportsAreTakenForTheOwnMarketOnly) {

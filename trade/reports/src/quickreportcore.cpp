@@ -1,6 +1,7 @@
 // The quick report body: report kinds, layout styles, accounts and markets,
 // queries, notices, grid events and order actions.
 #include "trade/reports/quickreportcore.h"
+#include "trade/reports/reportlayoutstyle.h"
 
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrow.h"
@@ -213,8 +214,10 @@ void CQuickReportCore::BuildGrids(int market) {
     }
     m_bCheckAll = FALSE;
     m_nBuiltMarket = market;
-    if (CQuickReportLayoutStyle* style = GetLayoutStyle())
+    if (CQuickReportLayoutStyle* style = GetLayoutStyle()) {
         style->ShowMarketColumns();
+        style->TrimMarketNumbers();
+    }
 }
 
 void CQuickReportCore::ApplyMarket() {
@@ -422,7 +425,10 @@ void CQuickReportCore::OnRequestDone(int gridTag) {
     CTradeReportController* c = gridTag == REPORT_GRID_ORDERS || gridTag == 2 ? m_orders.get()
                                 : gridTag == REPORT_GRID_FILLS              ? m_fills.get()
                                                                             : nullptr;
-    if (c && c->OnQueryResult())
+    const BOOL loaded = c && c->OnQueryResult();
+    if (CQuickReportLayoutStyle* style = c ? GetLayoutStyle() : nullptr)
+        style->TrimMarketNumbers();
+    if (loaded)
         FlagNewRows(c->GetGridTag());
     if (!IsQueryRunning() && m_btnQuery.GetSafeHwnd())
         m_btnQuery.EnableWindow(TRUE);
@@ -615,6 +621,7 @@ void CQuickReportCore::RebuildLayout() {
         return;
     style->Initialize();
     style->ShowMarketColumns();
+    style->TrimMarketNumbers();
     Arrange();
 }
 
@@ -1007,6 +1014,89 @@ void CQuickReportGridLayoutStyle::ShowColumns(CDatReportCtrl& grid, const std::v
     grid.Populate();
 }
 
+void CQuickReportLayoutStyle::TrimMarketNumbers() {
+    if (!m_pCore)
+        return;
+    switch (m_pCore->GetBuiltMarket()) {
+    case REPORT_MARKET_STOCK: TrimStockNumbers(); break;
+    case REPORT_MARKET_FUTOPT: TrimFutOptNumbers(); break;
+    case REPORT_MARKET_OVERSEAS: TrimOverseasNumbers(); break;
+    default: break;
+    }
+}
+
+// The kinds of the second column set show their prices in full; the fills
+// kinds show the fill price in full.
+void CQuickReportGridLayoutStyle::TrimStockNumbers() {
+    CQuickReportCore* core = GetCore();
+    if (m_nKind == 2)
+        CTradeReportLayoutStyle::TrimCells(core->GetOrdersGrid(), {6, 10}, FALSE);
+    else if (m_nKind == 1 || m_nKind == 16)
+        CTradeReportLayoutStyle::TrimCells(core->GetFillsGrid(), {6}, FALSE);
+    else
+        CTradeReportLayoutStyle::TrimCells(core->GetOrdersGrid(), {6, 10}, TRUE);
+}
+
+void CQuickReportGridLayoutStyle::TrimFutOptNumbers() {
+    CQuickReportCore* core = GetCore();
+    if (m_nKind == 15)
+        CTradeReportLayoutStyle::TrimCells(core->GetOrdersGrid(), {5, 9}, FALSE);
+    else if (m_nKind == 12 || m_nKind == 18)
+        CTradeReportLayoutStyle::TrimCells(core->GetFillsGrid(), {6}, FALSE);
+    else
+        CTradeReportLayoutStyle::TrimCells(core->GetOrdersGrid(), {5, 9}, TRUE);
+}
+
+void CQuickReportGridLayoutStyle::TrimOverseasNumbers() {
+    CQuickReportCore* core = GetCore();
+    if (m_nKind == 14)
+        CTradeReportLayoutStyle::TrimCells(core->GetOrdersGrid(), {8, 12}, FALSE);
+    else if (m_nKind == 10 || m_nKind == 17)
+        CTradeReportLayoutStyle::TrimCells(core->GetFillsGrid(), {6}, FALSE);
+    else
+        CTradeReportLayoutStyle::TrimCells(core->GetOrdersGrid(), {8, 12}, TRUE);
+}
+
+void CQuickReportGridLayoutStyle::BuildRows() {
+    CQuickReportCore* core = GetCore();
+    CWnd* host = GetOwnerWnd();
+    const bool fills = CQuickReportCore::IsFillsKind(m_nKind);
+    const bool orders = CQuickReportCore::IsOrdersKind(m_nKind) || !fills;
+    // The form toggle stays on the row: it is the only way to the kind's
+    // other column set from the report itself.
+    const struct {
+        int id;
+        bool visible, enabled;
+    } rows[2][11] = {
+        {{650, false, false},
+         {IDC_REPORT_MARKET_STOCK, false, true},
+         {IDC_REPORT_MARKET_FUTOPT, false, true},
+         {IDC_REPORT_MARKET_OVERSEAS, false, false},
+         {651, false, false},
+         {IDC_REPORT_ACCOUNT, true, true},
+         {IDC_REPORT_QUERY, true, true},
+         {IDC_REPORT_CHECK_MENU, !fills, !fills},
+         {IDC_REPORT_CANCEL_CHECKED, !fills, !fills},
+         {IDC_REPORT_NOTIFY_ICON, true, true},
+         {IDC_QUICKREPORT_FORM, true, true}},
+        {{IDC_QUICKREPORT_ORDERS, orders, orders}, {IDC_QUICKREPORT_FILLS, fills, fills}},
+    };
+    const size_t counts[2] = {11, 2};
+    for (int r = 0; r < 2; ++r) {
+        CCtrlLayoutRow row;
+        for (size_t i = 0; i < counts[r]; ++i) {
+            CCtrlLayoutItem item;
+            item.Init(host, rows[r][i].id, rows[r][i].visible, rows[r][i].enabled, CCtrlLayoutItem::kAlignLeft);
+            if (rows[r][i].id == IDC_REPORT_ACCOUNT) {
+                item.SetMinWidth(10);
+                item.SetMaxWidth(212);
+            }
+            row.Add(item);
+        }
+        core->GetCtrlLayout().Add(row);
+    }
+}
+
 void CQuickReportGridLayoutStyle::ShowStockColumns() {
     CQuickReportCore* core = GetCore();
     const bool fills = CQuickReportCore::IsFillsKind(m_nKind);
@@ -1026,21 +1116,20 @@ void CQuickReportGridLayoutStyle::ShowOverseasColumns() {
 }
 
 void CQuickReportGridLayoutStyle::Initialize() {
+    // The rows of the kind; every control shows, hides, enables and
+    // disables as its entry says.
     CQuickReportCore* core = GetCore();
-    const bool fills = CQuickReportCore::IsFillsKind(m_nKind);
-    auto show = [](CWnd& w, bool on) {
-        if (!w.GetSafeHwnd())
-            return;
-        w.ShowWindow(on ? SW_SHOW : SW_HIDE);
-        w.EnableWindow(on);
-    };
-    show(core->GetAccountBox(), true);
-    show(core->GetQueryButton(), true);
-    show(core->GetCheckMenuButton(), !fills);
-    show(core->GetCancelCheckedButton(), !fills);
-    show(core->GetFormButton(), true);
-    show(core->GetOrdersGrid(), !fills);
-    show(core->GetFillsGrid(), fills);
+    CWnd* host = GetOwnerWnd();
+    core->GetCtrlLayout().Clear();
+    BuildRows();
+    for (const CCtrlLayoutRow& row : core->GetCtrlLayout().Rows())
+        for (const CCtrlLayoutItem& item : row.Items()) {
+            HWND h = host && host->GetSafeHwnd() ? ::GetDlgItem(host->GetSafeHwnd(), item.GetID()) : nullptr;
+            if (!h)
+                continue;
+            ::EnableWindow(h, item.IsEnabled() ? TRUE : FALSE);
+            ::ShowWindow(h, item.IsVisible() ? SW_SHOW : SW_HIDE);
+        }
 }
 
 void CQuickReportGridLayoutStyle::Arrange(const CRect& rc) {

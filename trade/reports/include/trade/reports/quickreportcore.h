@@ -33,6 +33,7 @@
 // query again.
 #include "qvreport/datreportctrl.h"
 #include "trade/reports/pendingaccounts.h"
+#include "trade/reports/ctrllayout.h"
 #include "trade/reports/reportcontroller.h"
 #include "win32/afxwin.h"
 #include "win32/ctrl.h"
@@ -84,6 +85,14 @@ public:
     virtual void ShowOverseasColumns() = 0;
     // The column set of the core's built market.
     void ShowMarketColumns();
+    // Whether the number cells of the kind's grid show their trailing zeros
+    // cut, for the core's built market.
+    virtual void TrimStockNumbers() = 0;
+    virtual void TrimFutOptNumbers() = 0;
+    virtual void TrimOverseasNumbers() = 0;
+    void TrimMarketNumbers();
+    // Appends the kind's tool row and grid row to the core's layout.
+    virtual void BuildRows() = 0;
 
 private:
     CQuickReportCore* m_pCore;
@@ -98,6 +107,10 @@ public:
     void ShowStockColumns() override;
     void ShowFutOptColumns() override;
     void ShowOverseasColumns() override;
+    void TrimStockNumbers() override;
+    void TrimFutOptNumbers() override;
+    void TrimOverseasNumbers() override;
+    void BuildRows() override;
     // The columns (item indexes, in shown order) of a kind's grid in a market.
     static std::vector<int> ColumnsOf(int market, int kind);
     static constexpr int kToolHeight = 24;
@@ -219,6 +232,7 @@ public:
     CButton& GetCancelCheckedButton() { return m_btnCancelChecked; }
     CButton& GetFormButton() { return m_btnForm; }
     CButton& GetMarketButton(int market) { return m_btnMarket[market]; }
+    CCtrlLayout& GetCtrlLayout() { return m_layout; }
 
     // ---- IReportOwner
     BOOL GetCurrentAccount(VTP_ACCOUNT_INFO* account) override;
@@ -248,6 +262,7 @@ private:
 
     CWnd* m_pHost;
     std::map<int, std::shared_ptr<CQuickReportLayoutStyle>> m_styles;
+    CCtrlLayout m_layout;
     CDatReportCtrl m_gridOrders;
     CDatReportCtrl m_gridFills;
     CComboBox m_comboAccount;

@@ -77,6 +77,8 @@ public:
         bool enabled;
         int align;
     };
+    // The trim flag of the number cells `cells` of every row of `grid`.
+    static void TrimCells(CDatReportCtrl& grid, const std::vector<int>& cells, BOOL trim);
     // The height of the tool band when the layout has no rows.
     static constexpr int kToolHeight = 26;
     // The caption band over the fills grid of the stacked layout.
@@ -97,8 +99,6 @@ protected:
     // Hides every column of `grid`, then shows `columns` in that order.
     static void ShowColumns(CDatReportCtrl& grid, const std::vector<int>& columns);
     static void HideColumns(CDatReportCtrl& grid, const std::vector<int>& columns);
-    // The trim flag of the number cells `cells` of every row of `grid`.
-    static void TrimCells(CDatReportCtrl& grid, const std::vector<int>& cells, BOOL trim);
     static void MoveGrid(CDatReportCtrl& grid, const CRect& rc);
 
     CRect m_rcTool, m_rcOrders, m_rcFills, m_rcSplitter, m_rcLabel;
