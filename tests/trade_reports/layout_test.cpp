@@ -307,6 +307,33 @@ TEST(ReportDialogSystemMenu, MinimiseHidesAndThePinTogglesStayingOnTop) {
     dlg.DestroyWindow();
 }
 
+TEST(ReportDialogControls, TheFrameTurnsTheReportOffAndOnAndTheListFitsItsAccounts) {
+    win32ui::EnsureTestApplication();
+    qvReportInit();
+    CTradeReportModeData mode;
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 600, 300)));
+    CTradeReportCore& core = *dlg.GetCore();
+    dlg.SendMessage(0x70A, 0, 0);
+    EXPECT_FALSE(core.GetQueryButton().IsWindowEnabled());
+    EXPECT_FALSE(core.GetAccountBox().IsWindowEnabled());
+    EXPECT_FALSE(core.GetOrdersGrid().IsWindowEnabled());
+    dlg.SendMessage(0x70A, 1, 0);
+    EXPECT_TRUE(core.GetQueryButton().IsWindowEnabled());
+    EXPECT_TRUE(core.GetAccountBox().IsWindowEnabled());
+
+    CComboBox& box = core.GetAccountBox();
+    const int before = box.GetDroppedWidth();
+    box.AddString("9800051 林回報 一個很長很長的帳戶名稱給下拉清單量寬度");
+    WidenReportAccountList(&dlg, box);
+    EXPECT_GT(box.GetDroppedWidth(), before) << "as wide as the longest account";
+    box.ResetContent();
+    const int wide = box.GetDroppedWidth();
+    WidenReportAccountList(&dlg, box);
+    EXPECT_EQ(box.GetDroppedWidth(), wide) << "never narrower than it is";
+    dlg.DestroyWindow();
+}
+
 TEST(ReportActions, NothingToSendOrNoActionSendsNothing) {
     win32ui::EnsureTestApplication();
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);

@@ -304,6 +304,7 @@ void CQuickReportCore::LoadAccounts(const char* tsid, BOOL connected) {
 
 void CQuickReportCore::ReloadAccounts(const char* tsid, BOOL connected) {
     LoadAccounts(tsid, connected);
+    WidenReportAccountList(m_pHost, m_comboAccount);
     m_pending.DropUnlisted();
     m_pending.UpdatePresence(m_accounts.size());
     UpdateMarketButtonPresence();

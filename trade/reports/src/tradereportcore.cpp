@@ -235,6 +235,7 @@ void CTradeReportCore::ReloadAccounts(const char* tsid, BOOL connected) {
         if (m_fills)
             m_fills->ClearRows();
     }
+    WidenReportAccountList(m_pHost, m_comboAccount);
     // Pending accounts no longer listed go; the rest flash again.
     m_pending.DropUnlisted();
     m_pending.UpdatePresence(m_accounts.size());
@@ -1133,4 +1134,21 @@ void CTradeReportCore::OnTimer(UINT_PTR id) {
     if (m_pHost && m_pHost->GetSafeHwnd())
         m_pHost->KillTimer(id);
     EndFlags(id == REPORT_TIMER_FILLS_FLAGS ? REPORT_GRID_FILLS : REPORT_GRID_ORDERS);
+}
+
+void WidenReportAccountList(CWnd* host, CComboBox& box) {
+    if (!host || !host->GetSafeHwnd() || !box.GetSafeHwnd())
+        return;
+    CClientDC dc(host);
+    CFont* font = box.GetFont();
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    int widest = box.GetDroppedWidth();
+    for (int i = 0; i < box.GetCount(); ++i) {
+        CString text;
+        box.GetLBText(i, text);
+        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(text).cx) + 8);
+    }
+    if (old)
+        dc.SelectObject(old);
+    box.SetDroppedWidth(static_cast<UINT>(widest));
 }

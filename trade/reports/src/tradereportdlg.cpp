@@ -12,6 +12,7 @@
 namespace {
 constexpr UINT kMsgSessionNotice = 0x46E;
 constexpr const char* kPlacementSection = "ReportDlgProp";
+constexpr UINT kMsgEnableTrade = 0x70A;
 
 CString LoadText(UINT id) {
     CString s;
@@ -190,6 +191,11 @@ void CTradeReportDlg::TogglePin() {
 
 LRESULT CTradeReportDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
+    // The main frame enables or disables the trade windows (wParam 1 enables).
+    if (message == kMsgEnableTrade && m_core) {
+        m_core->EnableControls(wParam == 1);
+        return 0;
+    }
     if (message == WM_SYSCOMMAND) {
         // Minimising hides the window; the pin item toggles staying on top.
         if ((wParam & 0xFFF0) == SC_MINIMIZE) {

@@ -102,6 +102,10 @@ enum : int {
     REPORT_ACTION_UNEDITED = 9,      // a one-order change with another count of orders
 };
 
+// The account box's drop-down list as wide as its widest account text
+// (never narrower than it is).
+void WidenReportAccountList(CWnd* host, CComboBox& box);
+
 // The main frame of a window opens a trade-view address ("Q:<service>:...",
 // the views of a sent order); FALSE without a main frame to take it.
 BOOL OpenTradeViewOfWindow(CWnd* pWnd, const CString& text);
