@@ -268,5 +268,36 @@ int main(int argc, char** argv) {
         return 1;
     std::printf("%s\n", path.c_str());
     dlg.DestroyWindow();
+    // The report pane, docked beside the pages (stacked) and below them (side
+    // by side), with its close button.
+    for (int layout : {1, 2}) {
+        CTradeReportModeData paneMode;
+        paneMode.SetLayout(layout);
+        CWnd holder;
+        const CRect size = layout == 1 ? CRect(0, 0, 420, 560) : CRect(0, 0, 1100, 220);
+        if (!holder.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, size, nullptr, 0))
+            return 1;
+        CTradeReportPane pane(&paneMode);
+        if (!pane.Create(&holder, size, 100))
+            return 1;
+        pane.ShowWindow(SW_SHOW);
+        CTradeReportCore& pc = *pane.GetCore();
+        pc.GetAccountBox().AddString("9800051 林回報");
+        pc.GetAccountBox().SetCurSel(0);
+        RecordList* o = Orders();
+        pc.GetOrdersController()->LoadList(o);
+        o->Release();
+        ShowTwoMarkets(pc, pane);
+        RecordList* f = Fills();
+        pc.GetFillsController()->LoadList(f);
+        f->Release();
+        win32ui::PumpPendingMessages();
+        const std::string panePath = std::string(dir) + "/trade-report-pane" + std::to_string(layout) + ".png";
+        if (!win32ui::RenderWindowToPng(holder.GetSafeHwnd(), panePath.c_str()))
+            return 1;
+        std::printf("%s\n", panePath.c_str());
+        pane.DestroyWindow();
+        holder.DestroyWindow();
+    }
     return 0;
 }
