@@ -960,6 +960,24 @@ TEST_F(ReportLinksTest, DetailButtonOpensTheOrderOfStockAndFuturesRows) {
     EXPECT_TRUE(texts.empty());
 }
 
+TEST_F(ReportLinksTest, ACellsTipIsItsTextAndOnlyItsOwnGridAnswers) {
+    RecordList* list = Stock({{"P1", "B", "0", "590.50", "3000", "3"}});
+    CTradeReportController* orders = core->GetOrdersController();
+    ASSERT_TRUE(orders->LoadList(list));
+    list->Release();
+    CDatReportCtrl* grid = orders->GetGrid();
+    CPoint pt;
+    ASSERT_TRUE(CellPoint(grid, 0, 4, &pt));
+    char buffer[DAT_TOOLTIP_MAX] = "";
+    TOOLINFO info {};
+    info.lpszText = buffer;
+    EXPECT_NE(core->OnToolTip(grid->GetSafeHwnd(), &pt, &info), -1);
+    EXPECT_STREQ(buffer, "2330");
+    EXPECT_EQ(core->OnToolTip(core->GetFillsGrid().GetSafeHwnd(), &pt, &info), -1) << "the fills grid is empty";
+    EXPECT_EQ(core->GetFillsController()->GetToolTip(grid->GetSafeHwnd(), pt, &info), -1) << "not its grid";
+    EXPECT_EQ(core->OnToolTip(grid->GetSafeHwnd(), nullptr, &info), -1);
+}
+
 TEST_F(ReportLinksTest, OverseasLinkShowsTheBrokersCodeAndMessage) {
     core->OnMarketButton(REPORT_MARKET_OVERSEAS);
     CTradeReportController* orders = core->GetOrdersController();

@@ -301,6 +301,17 @@ TEST(ReportDialogSystemMenu, MinimiseHidesAndThePinTogglesStayingOnTop) {
     EXPECT_FALSE(dlg.GetExStyle() & WS_EX_TOPMOST);
     if (CMenu* menu = dlg.GetSystemMenu(FALSE))
         EXPECT_FALSE(menu->GetMenuState(CTradeReportDlg::kPinCommand, MF_BYCOMMAND) & MF_CHECKED);
+    // The right click on the window offers the pin too.
+    UINT offered = 0;
+    win32ui::SetPopupMenuResponder([&](HMENU menu) {
+        offered = ::GetMenuState(menu, CTradeReportDlg::kPinCommand, MF_BYCOMMAND);
+        return CTradeReportDlg::kPinCommand;
+    });
+    dlg.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dlg.GetSafeHwnd()), MAKELPARAM(20, 20));
+    win32ui::SetPopupMenuResponder(nullptr);
+    EXPECT_FALSE(offered & MF_CHECKED) << "offered unchecked while not pinned";
+    EXPECT_TRUE(dlg.IsPinned());
+    EXPECT_TRUE(dlg.GetExStyle() & WS_EX_TOPMOST);
     dlg.SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
     EXPECT_FALSE(dlg.IsWindowVisible());
     EXPECT_FALSE(dlg.IsIconic()) << "hidden, not minimised";

@@ -372,7 +372,7 @@ void CTradePaneManager::ShowReportDialog(BOOL show) {
         return;
     if (!dlg->IsWindowVisible())
         dlg->PlaceWindow();
-    dlg->ShowWindow(SW_SHOW);
+    dlg->ShowWindow(dlg->IsIconic() ? SW_RESTORE : SW_SHOW);
     ReloadReportAccounts();
 }
 

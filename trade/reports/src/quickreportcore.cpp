@@ -781,6 +781,14 @@ LRESULT CQuickReportCore::OnRowHit(int code, const POINT* point) {
     return m_orders->HitTestLink(CPoint(*point)) ? 1 : 0;
 }
 
+LRESULT CQuickReportCore::OnToolTip(HWND grid, const POINT* point, TOOLINFO* info) {
+    if (!point || !info)
+        return -1;
+    const int kind = GetReportKind();
+    CTradeReportController* c = IsOrdersKind(kind) ? m_orders.get() : IsFillsKind(kind) ? m_fills.get() : nullptr;
+    return c ? c->GetToolTip(grid, CPoint(*point), info) : -1;
+}
+
 // ---- order actions --------------------------------------------------------------------------------------
 
 int CQuickReportCore::RunAction(int action, int row) {

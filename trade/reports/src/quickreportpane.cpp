@@ -128,6 +128,11 @@ LRESULT CQuickReportPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_TRADEREPORT_DONE: m_core->OnRequestDone(static_cast<int>(lParam)); return 0;
         case WM_TRADEREPORT_REQUERY: OnRequery(reinterpret_cast<HWND>(wParam), static_cast<int>(lParam)); return 1;
         case WM_VT_ORDER_RESULT: m_core->OnOrderResult(reinterpret_cast<const VTOrderResult*>(lParam)); return 0;
+        case WM_DATREPORT_TOOLTIP: {
+            const auto* hit = reinterpret_cast<const DAT_TOOLHIT*>(wParam);
+            return hit ? m_core->OnToolTip(ReportGridUnderCursor(), hit->pPoint, reinterpret_cast<TOOLINFO*>(lParam))
+                       : -1;
+        }
         case WM_DATREPORT_ROWHIT:
             return m_core->OnRowHit(static_cast<int>(wParam), reinterpret_cast<const POINT*>(lParam));
         case kMsgColours: return ApplyColours();

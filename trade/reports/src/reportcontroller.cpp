@@ -75,6 +75,33 @@ void CTradeReportController::OnTemplateDestroyed(CQuickQueryRow* row) {
 
 BOOL CTradeReportController::IsQueryRunning() const { return m_bAwaiting; }
 
+INT_PTR CTradeReportController::GetToolTip(HWND grid, CPoint point, TOOLINFO* info) {
+    if (!info || !m_pGrid || !m_pGrid->GetSafeHwnd() || grid != m_pGrid->GetSafeHwnd())
+        return -1;
+    CXTPReportRow* row = m_pGrid->HitTest(point);
+    if (!row)
+        return -1;
+    CRect rcItem;
+    CXTPReportRecordItem* item = row->HitTest(point, &rcItem);
+    if (!item)
+        return -1;
+    auto v = GetRowValue(row->GetIndex());
+    if (!v || !v->order)
+        return -1;
+    const CString text = GetCellText(v->order.get(), item->GetIndex(), v->code);
+    if (text.IsEmpty())
+        return -1;
+    info->hwnd = grid;
+    info->rect = rcItem;
+    info->uId = reinterpret_cast<UINT_PTR>(item);
+    if (info->lpszText && info->lpszText != LPSTR_TEXTCALLBACK) {
+        const size_t n = std::min<size_t>(static_cast<size_t>(text.GetLength()), DAT_TOOLTIP_MAX - 1);
+        std::memcpy(info->lpszText, text.GetString(), n);
+        info->lpszText[n] = '\0';
+    }
+    return static_cast<INT_PTR>(info->uId);
+}
+
 void CTradeReportController::CancelQuery() {
     if (m_pRequest && m_pRequest->IsPending())
         m_pRequest->Cancel();

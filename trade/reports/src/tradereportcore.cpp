@@ -854,6 +854,21 @@ LRESULT CTradeReportCore::OnRowHit(int code, const POINT* point) {
     return m_orders->HitTestLink(CPoint(*point)) ? 1 : 0;
 }
 
+LRESULT CTradeReportCore::OnToolTip(HWND grid, const POINT* point, TOOLINFO* info) {
+    if (!point || !info)
+        return -1;
+    LRESULT id = m_orders ? m_orders->GetToolTip(grid, CPoint(*point), info) : -1;
+    if (id == -1 && GetLayout() != 0 && m_fills)
+        id = m_fills->GetToolTip(grid, CPoint(*point), info);
+    return id;
+}
+
+// The grid window under the cursor: the grid whose tip is asked for.
+HWND ReportGridUnderCursor() {
+    POINT cursor;
+    return ::GetCursorPos(&cursor) ? ::WindowFromPoint(cursor) : nullptr;
+}
+
 // ---- order actions ------------------------------------------------------------------------------
 
 int CTradeReportCore::RunAction(int action, int row) {

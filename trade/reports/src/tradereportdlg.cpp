@@ -51,6 +51,11 @@ static BOOL ForwardToCore(CTradeReportCore& core, UINT message, WPARAM wParam, L
     case WM_DATREPORT_ROWHIT:
         *result = core.OnRowHit(static_cast<int>(wParam), reinterpret_cast<const POINT*>(lParam));
         return TRUE;
+    case WM_DATREPORT_TOOLTIP: {
+        const auto* hit = reinterpret_cast<const DAT_TOOLHIT*>(wParam);
+        *result = hit ? core.OnToolTip(ReportGridUnderCursor(), hit->pPoint, reinterpret_cast<TOOLINFO*>(lParam)) : -1;
+        return TRUE;
+    }
     case WM_DESTROY: core.OnDestroy(); return FALSE;
     default: return FALSE;
     }
@@ -194,6 +199,32 @@ LRESULT CTradeReportDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     // The main frame enables or disables the trade windows (wParam 1 enables).
     if (message == kMsgEnableTrade && m_core) {
         m_core->EnableControls(wParam == 1);
+        return 0;
+    }
+    // A right click on the window (not on a grid) offers the pin.
+    if (message == WM_CONTEXTMENU && m_core) {
+        const HWND from = reinterpret_cast<HWND>(wParam);
+        if (from == m_core->GetOrdersGrid().GetSafeHwnd() || from == m_core->GetFillsGrid().GetSafeHwnd())
+            return CWnd::WindowProc(message, wParam, lParam);
+        CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        if (pt.x == -1 && pt.y == -1) {
+            pt = CPoint(0, 0);
+            ClientToScreen(&pt);
+        }
+        CMenu menu;
+        menu.CreatePopupMenu();
+        menu.AppendMenu(MF_STRING | (m_bPinned ? MF_CHECKED : MF_UNCHECKED), kPinCommand, LoadText(63515));
+        const UINT chosen = static_cast<UINT>(::TrackPopupMenu(menu.GetSafeHmenu(),
+                                                               TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, pt.x,
+                                                               pt.y, 0, m_hWnd, nullptr));
+        menu.DestroyMenu();
+        if (chosen == kPinCommand)
+            TogglePin();
+        return 0;
+    }
+    // Minimised by the window frame: hidden instead, as the minimise command does.
+    if (message == WM_SIZE && wParam == SIZE_MINIMIZED) {
+        ShowWindow(SW_HIDE);
         return 0;
     }
     if (message == WM_SYSCOMMAND) {

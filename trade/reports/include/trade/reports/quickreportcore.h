@@ -208,6 +208,8 @@ public:
     BOOL OnCommand(UINT id, UINT code);
     BOOL OnNotify(NMHDR* hdr, LRESULT* result);
     LRESULT OnRowHit(int code, const POINT* point);
+    // The tip of the cell under the point of the kind's grid (0x565); -1 for none.
+    LRESULT OnToolTip(HWND grid, const POINT* point, TOOLINFO* info);
     void OnCheckCommand(UINT id);
     UINT ShowCheckMenu();
     void OnTimer(UINT_PTR id);

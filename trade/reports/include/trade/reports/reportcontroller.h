@@ -176,6 +176,10 @@ public:
     BOOL IsQueryRunning() const;
     // Cancels the query still waiting for its answer; the rows stay.
     void CancelQuery();
+    // The tip of the cell under `point` of this controller's grid (`grid`
+    // must be its window): the cell's text, in `info`; the tool's identity,
+    // -1 for no tip.
+    INT_PTR GetToolTip(HWND grid, CPoint point, TOOLINFO* info);
     void ClearRows();
 
     // ---- new rows: each record carries the stamp of the answer that first

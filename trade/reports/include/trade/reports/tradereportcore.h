@@ -106,6 +106,9 @@ enum : int {
 // (never narrower than it is).
 void WidenReportAccountList(CWnd* host, CComboBox& box);
 
+// The window under the mouse cursor (the grid a tip is asked for).
+HWND ReportGridUnderCursor();
+
 // The main frame of a window opens a trade-view address ("Q:<service>:...",
 // the views of a sent order); FALSE without a main frame to take it.
 BOOL OpenTradeViewOfWindow(CWnd* pWnd, const CString& text);
@@ -217,6 +220,10 @@ public:
     // A grid's question whether the point (its client coordinates) takes a
     // hit: 1 over a link cell of the orders grid (the hand cursor).
     LRESULT OnRowHit(int code, const POINT* point);
+    // A grid's question for the tip of the cell under the point (its client
+    // coordinates) of `grid` (0x565): the orders grid's, then in a layout
+    // with fills the fills grid's; -1 for none.
+    LRESULT OnToolTip(HWND grid, const POINT* point, TOOLINFO* info);
     void OnCheckCommand(UINT id);
     // The check menu under its button; runs the chosen command. Returns it (0 none).
     UINT ShowCheckMenu();
