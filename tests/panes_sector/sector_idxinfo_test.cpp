@@ -230,4 +230,29 @@ TEST_F(SectorIdxInfo, Picture) {
     SavePicture(lower.m_hWnd, "sector-idxinfo-lower.png");
 }
 
+TEST_F(SectorIdxInfo, TheSimplifiedEditionsTitles) {
+    struct Edition {
+        Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Simplified); }
+        ~Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Traditional); }
+    } simplified;
+    CSectorPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    CSectorIdxInfo& lower = pane->GetIdxInfo();
+    lower.SetTabType(0);
+    lower.MoveWindow(0, 0, 560, 300, TRUE);
+    lower.ShowWindow(SW_SHOW);
+    lower.SetupTabs(TRUE);
+    lower.Activate(TRUE);
+    lower.SelectTab(2);
+    Run(5);
+    CGridBaseWnd::Column column;
+    ASSERT_TRUE(lower.GetList().GetColumnInfo(0, &column));
+    EXPECT_EQ(column.title, "名称");
+    ASSERT_TRUE(lower.GetList().GetColumnInfo(6, &column));
+    EXPECT_EQ(column.title, "单量");
+    EXPECT_EQ(lower.GetTabCtrl().GetTabText(1), "买卖");
+    lower.Invalidate();
+    SavePicture(lower.m_hWnd, "sector-idxinfo-cn-lower.png");
+}
+
 } // namespace

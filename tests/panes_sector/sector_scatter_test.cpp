@@ -234,4 +234,23 @@ TEST_F(SectorScatter, Picture) {
     }
 }
 
+TEST_F(SectorScatter, TheSimplifiedEditionsTabs) {
+    struct Edition {
+        Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Simplified); }
+        ~Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Traditional); }
+    } simplified;
+    CSectorPaneWnd* pane = MakePane("TSE23.TW");
+    ASSERT_NE(pane, nullptr);
+    Run(30);
+    CSectorScatterChartWnd& chart = ShowChart(pane, 640, 420);
+    EXPECT_EQ(chart.GetTabCtrl().GetTabText(1), "比重变化");
+    EXPECT_EQ(chart.GetTabCtrl().GetTabText(3), "类股比重变化");
+    SetTab(chart, 3);
+    Paint(chart);
+    ASSERT_FALSE(chart.GetTips().empty());
+    EXPECT_NE(chart.GetTips().begin()->second.Find("涨跌幅"), -1);
+    chart.Invalidate();
+    SavePicture(chart.m_hWnd, "sector-scatter-cn-tab3.png");
+}
+
 } // namespace
