@@ -19,13 +19,18 @@
 #include "simbroker/broker.h"
 #include "stock/stock_books.h"
 #include "test_home.h"
+#include "win32/afxdlgs.h"
 #include "win32/afxwin.h"
+#include "win32/dlg.h"
+#include "zirevu/xmldoc.h"
 #include "win32/dlgtemplate.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -761,6 +766,79 @@ TEST(TradeGridLegs, TheTwoLegPriceFollowsTheLegsSides) {
         ASSERT_TRUE(VTPrice::FromText(c.p2, &o.Leg2Price));
         EXPECT_DOUBLE_EQ(CViewTradeMFutOpt::ComboPrice(o), c.price) << c.tt << c.leg1 << c.leg2;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TradeGrid, TheOrdersFileRoundTripsAndAFileThatDoesNotReadKeepsTheRows) {
+    Put(StockOrder("600", 2000));
+    Put(StockOrder("598.5", 1000, VT_BS_SELL));
+    COrder stranger = StockOrder("601", 3000);
+    stranger.Account = "9999999";   // not an account of the service
+    Put(stranger);
+    CViewTradeM* v = Open();
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetRowCount(), 3);
+    const std::string path = std::string(std::getenv("HOME")) + "/orders.xml";
+    // Export (759) through the file dialog, which starts in the program's orders folder.
+    std::vector<win32ui::FileDialogEvent> asked;
+    auto answer = [&](win32ui::FileDialogEvent& e) {
+        asked.push_back(e);
+        e.files = {path};
+        return IDOK;
+    };
+    win32ui::SetFileDialogResponder(answer);
+    win32ui::ClickDlgItem(v->GetSafeHwnd(), IDC_TRADEM_EXPORT);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(asked[0].open);
+    EXPECT_EQ(asked[0].defaultExt, "*.xml");
+    const std::string dir = asked[0].initialDir;
+    EXPECT_NE(dir.find("OrderBucket"), std::string::npos) << dir;
+    CXmlDoc written;
+    ASSERT_TRUE(written.LoadFile(path.c_str()));
+    EXPECT_EQ(std::string(written.GetRoot()->nodeName()), "KstOrdersFile");
+    // Import (758) into the same grid: the file's orders replace the rows,
+    // each with a new basket key; the order of a foreign account is dropped.
+    std::vector<CString> before;
+    for (int i = 0; i < v->GetRowCount(); ++i) before.push_back(v->GetRow(i)->GetBasketKey());
+    win32ui::ClickDlgItem(v->GetSafeHwnd(), IDC_TRADEM_IMPORT);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[1].open);
+    ASSERT_EQ(v->GetRowCount(), 2);
+    ASSERT_EQ(tab_->GetOrders().size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const COrder* o = v->GetRow(i)->GetOrder();
+        EXPECT_EQ(std::find(before.begin(), before.end(), v->GetRow(i)->GetBasketKey()), before.end());
+        EXPECT_EQ(o->Account, kStockAccount);
+        EXPECT_EQ(o->StockID, "2330.TW");
+    }
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->Vol, 2000);
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->Price.Text(), "600");
+    EXPECT_EQ(v->GetRow(1)->GetOrder()->BS, VT_BS_SELL);
+    EXPECT_EQ(v->GetRow(1)->GetOrder()->Price.Text(), "598.5");
+    // A file that does not read changes nothing and says so.
+    const std::string broken = std::string(std::getenv("HOME")) + "/broken.xml";
+    FILE* f = std::fopen(broken.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("<KstOrdersFile><Orders>", f);
+    std::fclose(f);
+    boxTexts_.clear();
+    win32ui::SetFileDialogResponder([&](win32ui::FileDialogEvent& e) {
+        e.files = {broken};
+        return IDOK;
+    });
+    win32ui::ClickDlgItem(v->GetSafeHwnd(), IDC_TRADEM_IMPORT);
+    EXPECT_EQ(v->GetRowCount(), 2);
+    EXPECT_EQ(tab_->GetOrders().size(), 2u);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], Text(59780).GetString());
+    // A cancelled dialog does nothing.
+    win32ui::SetFileDialogResponder([](win32ui::FileDialogEvent&) { return IDCANCEL; });
+    win32ui::ClickDlgItem(v->GetSafeHwnd(), IDC_TRADEM_IMPORT);
+    EXPECT_EQ(v->GetRowCount(), 2);
+    win32ui::SetFileDialogResponder({});
 }
 
 } // namespace

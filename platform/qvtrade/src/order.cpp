@@ -2,6 +2,7 @@
 #include "qvtrade/order.h"
 
 #include "qvtrade/orderutil.h"
+#include "kit/xtppropexchange.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -120,3 +121,63 @@ CString COrder::FormatSymbolString(int form) const {
 }
 
 int COrder::IsValid() const { return CTradeUtility::CheckOrder(*this, CTradeUtility::GetPriceRule(*this)); }
+
+// ---- property exchange ------------------------------------------------------
+
+void COrder::DoPropExchange(CXTPPropExchange* px) {
+    if (!px)
+        return;
+    auto text = [px](LPCSTR name, CString& value) { PX_String(px, name, value, ""); };
+    auto number = [px](LPCSTR name, int& value, int def) { PX_Int(px, name, value, def); };
+    auto side = [&](LPCSTR name, char& value) {
+        int v = static_cast<unsigned char>(value);
+        number(name, v, VT_BS_NONE);
+        if (px->IsLoading())
+            value = v == VT_BS_BUY || v == VT_BS_SELL ? static_cast<char>(v) : VT_BS_NONE;
+    };
+    auto price = [&](LPCSTR name, VTPrice& value) {
+        CString t = value.IsZero() ? CString() : CString(value.Text().c_str());
+        text(name, t);
+        if (px->IsLoading()) {
+            VTPrice read;
+            value = !t.IsEmpty() && VTPrice::FromText(t.GetString(), &read) ? read : VTPrice();
+        }
+    };
+    text("TSID", TSID);
+    text("UID", UID);
+    text("Account", Account);
+    text("AccountText", AccountText);
+    text("AccountText2", AccountText2);
+    text("AccountText3", AccountText3);
+    number("Deal", DealType, VT_DEAL_STOCK);
+    number("TT", TT, VT_TT_CASH);
+    side("BS", BS);
+    number("OT", OT, 0);
+    number("PT", PT, VT_PT_LIMIT);
+    number("Offset", Offset, VT_OFFSET_OPEN);
+    int cond = static_cast<unsigned char>(Cond);
+    number("Cond", cond, VT_COND_ROD);
+    if (px->IsLoading())
+        Cond = cond == VT_COND_IOC || cond == VT_COND_FOK ? static_cast<char>(cond) : VT_COND_ROD;
+    text("ID", ID);
+    text("SymbolCode", SymbolCode);
+    text("StockID", StockID);
+    text("Leg2ID", Leg2ID);
+    text("Leg2StockID", Leg2StockID);
+    side("Leg1BS", Leg1BS);
+    side("Leg2BS", Leg2BS);
+    CString vol;
+    vol.Format("%lld", static_cast<long long>(Vol));
+    text("Vol", vol);
+    if (px->IsLoading()) {
+        char* end = nullptr;
+        const long long v = std::strtoll(vol.GetString(), &end, 10);
+        Vol = end && *end == '\0' && v > 0 ? v : 0;
+    }
+    price("Price", Price);
+    price("Price2", Price2);
+    price("Leg1Price", Leg1Price);
+    price("Leg2Price", Leg2Price);
+    text("Exchange", Exchange);
+    text("Currency", Currency);
+}

@@ -18,6 +18,10 @@
 #include "qvtrade/tradebar.h"
 #include "qvtrade/tradecolor.h"
 #include "qvtradeview/datviewinterface.h"
+#include "qvreport/qvreport.h"
+#include "quote/vdapi.h"
+#include "win32/afxdlgs.h"
+#include "zirevu/qvcutil.h"
 #include "trade/orderentry/viewtitlebase.h"
 #include "win32/afxwin.h"
 #include "win32/msgbox.h"
@@ -37,6 +41,8 @@ BEGIN_MESSAGE_MAP(CViewTradeM, CViewTrade)
     ON_BN_CLICKED(IDC_TRADEM_MARKET_ALL, OnMarketAll)
     ON_BN_CLICKED(IDC_TRADEM_SEND, OnSend)
     ON_BN_CLICKED(IDC_TRADEM_DELETE, OnDelete)
+    ON_BN_CLICKED(IDC_TRADEM_IMPORT, OnImportOrders)
+    ON_BN_CLICKED(IDC_TRADEM_EXPORT, OnExportOrders)
     ON_BN_CLICKED(IDC_TRADEM_KEEP, OnKeepOrders)
     ON_NOTIFY(DAT_NM_ACTIONCLICK, IDC_TRADEM_GRID, OnRowAction)
     ON_NOTIFY(XTP_NM_REPORT_CHECKED, IDC_TRADEM_GRID, OnItemChecked)
@@ -60,7 +66,33 @@ enum : UINT {
     IDS_TRADEM_ASK_DELETE = 37463,
     IDS_TRADEM_TOO_MANY = 38875,
     IDS_TRADEM_BAD_VOLUME = 59590,
+    IDS_TRADEM_FILE_UNREAD = 59780,
+    IDS_TRADEM_FILE_UNWRITTEN = 59781,
 };
+
+constexpr LPCSTR kOrdersFileRoot = "KstOrdersFile";
+constexpr LPCSTR kOrdersFolder = "User\\OrderBucket\\";
+
+// The account kind of the orders a grid of a trade-bar deal kind takes, and
+// whether it takes an order of a deal kind (0 for neither).
+int AccountKindForGrid(int barDeal, int orderDeal) {
+    switch (barDeal) {
+    case VT_DEAL_STOCK: return orderDeal == VT_DEAL_STOCK ? 1 : 0;
+    case VT_DEAL_FUTURE:
+        return orderDeal == VT_DEAL_FUTURE || orderDeal == VT_DEAL_OPTION || orderDeal == VT_DEAL_OPTION_COMBO ||
+                       orderDeal == VT_DEAL_FUTURE_COMBO
+                   ? 2
+                   : 0;
+    case VT_DEAL_OVERSEAS: return orderDeal == VT_DEAL_OVERSEAS ? 3 : 0;
+    case VT_DEAL_EMERGING: return orderDeal == VT_DEAL_EMERGING ? 1 : 0;
+    default: return 0;
+    }
+}
+
+BOOL IsTradedSymbol(const CString& id) {
+    char record[256] = {};
+    return !id.IsEmpty() && VDGetTradeSymbolInfo2(id, record);
+}
 
 constexpr int kTemplate = 402;
 constexpr UINT kButtonIds[7] = {IDC_TRADEM_CHECK_ALL, IDC_TRADEM_CLEAR_ALL, IDC_TRADEM_MARKET_ALL, IDC_TRADEM_SEND,
@@ -432,10 +464,6 @@ void CViewTradeM::OnInitialUpdate() {
             m_btn[i].SubclassDlgItem(kButtonIds[i], this);
     if (!m_btnKeep.m_hWnd && GetDlgItem(IDC_TRADEM_KEEP))
         m_btnKeep.SubclassDlgItem(IDC_TRADEM_KEEP, this);
-    // The orders file is not offered by this grid.
-    for (int i = 5; i < 7; ++i)
-        if (m_btn[i].m_hWnd)
-            m_btn[i].EnableWindow(FALSE);
 
     // The controls move down below the trade bar; without the market-price
     // button those right of it close the gap.
@@ -545,10 +573,158 @@ void CViewTradeM::DoPropExchange(CXTPPropExchange* pPX) {
         m_bKeepValue = keep != 0;
         if (m_btnKeep.m_hWnd)
             m_btnKeep.SetCheck(keep ? BST_CHECKED : BST_UNCHECKED);
+        // The basket tab holds the grid's orders and the basket window fills
+        // the grid from it: the copy in the view settings is not added again.
+        return;
+    }
+    ExchangeOrders(pPX);
+}
+
+CString CViewTradeM::AskOrdersFile(BOOL bOpen) {
+    CString folder;
+    folder.Format("%s\\%s", CQvcUtil::GetModulePath().GetString(), kOrdersFolder);
+    if (!CQvcUtil::IsDir(folder)) {
+        // "User" first, then "OrderBucket" inside it.
+        CString user;
+        user.Format("%s\\User", CQvcUtil::GetModulePath().GetString());
+        if (!CQvcUtil::IsDir(user))
+            ::CreateDirectory(user, nullptr);
+        ::CreateDirectory(folder, nullptr);
+        if (!CQvcUtil::IsDir(folder))
+            return CString();
+    }
+    CFileDialog dlg(bOpen, "*.xml", nullptr, 0x89002, "Orders Data(*.xml)|*.xml||", this);
+    dlg.m_ofn.lpstrInitialDir = folder;
+    if (dlg.DoModal() != IDOK)
+        return CString();
+    return dlg.GetPathName();
+}
+
+BOOL CViewTradeM::FitsGrid(COrder& order) const {
+    const int kind = AccountKindForGrid(m_bar.GetTrade(), order.DealType);
+    if (kind == 0)
+        return FALSE;
+    const CString first = !order.StockID.IsEmpty() ? order.StockID : order.ID;
+    if (!IsTradedSymbol(first) && !IsTradedSymbol(order.ID))
+        return FALSE;
+    if (order.IsTwoLeg() && !IsTradedSymbol(order.Leg2StockID) && !IsTradedSymbol(order.Leg2ID))
+        return FALSE;
+    CDealMgr* mgr = DealMgr();
+    CTradeServiceDat* service = mgr ? mgr->GetTradeService() : nullptr;
+    const AccInfo* account = service && !order.Account.IsEmpty() ? service->FindAccount(kind, order.Account) : nullptr;
+    if (!account || account->account != order.Account)
+        return FALSE;
+    order.TSID = mgr->GetActServiceTSID();
+    order.AccountText2 = account->text2;
+    order.AccountText3 = account->text3;
+    order.UID = account->uid;
+    if (order.DealType == VT_DEAL_OVERSEAS)
+        if (IActReportConfig* config = QVGetReportConfigUtil())
+            config->ResolveMarketInfo(&order, TRUE);
+    if (order.IsTwoLeg() && order.Leg2BS != VT_BS_NONE)
+        order.BS = order.Leg2BS;
+    return TRUE;
+}
+
+void CViewTradeM::ExchangeOrders(CXTPPropExchange* pPX) {
+    if (!pPX)
+        return;
+    CXTPPropExchangeSection section(pPX, "Orders");
+    if (!section.operator->())
+        return;
+    if (pPX->IsStoring()) {
+        section->EmptySection();
+        const int rows = GetRowCount();
+        CXTPPropExchangeEnumeratorPtr entries(section->GetEnumerator("Order"));
+        POSITION pos = entries->GetPosition(static_cast<DWORD>(rows), FALSE);
+        for (int i = 0; i < rows && pos; ++i) {
+            CXTPPropExchangeSection entry(entries->GetNext(pos));
+            if (CTradeMRec* row = GetRow(i); row && row->GetOrder() && entry.operator->())
+                row->GetOrder()->DoPropExchange(entry);
+        }
+        return;
+    }
+    CDealMgr* mgr = DealMgr();
+    CTradeServiceDat* service = mgr ? mgr->GetTradeService() : nullptr;
+    CBucketOrderMgr* store = Store();
+    if (!service || service->GetAccCount() == 0 || !store)
+        return;
+    CXTPPropExchangeEnumeratorPtr entries(section->GetEnumerator("Order"));
+    POSITION pos = entries->GetPosition();
+    while (pos) {
+        CXTPPropExchangeSection entry(entries->GetNext(pos));
+        if (!entry.operator->())
+            continue;
+        auto order = std::make_unique<COrder>();
+        order->DoPropExchange(entry);
+        if (!FitsGrid(*order) || GetRowCount() >= kTradeMMaxRows)
+            continue;
+        CString key;
+        if (!store->AddOrder(SenderId(), m_strTabKey, order.get(), 1, key))
+            continue;
+        if (!AddOrder(std::move(order), TRUE, key))
+            store->RemoveOrder(SenderId(), m_strTabKey, key);
+    }
+    RefreshGrid();
+}
+
+BOOL CViewTradeM::ExportOrdersFile(const CString& path) {
+    if (path.IsEmpty())
+        return FALSE;
+    CXTPPropExchangeXMLNode px(FALSE, nullptr, kOrdersFileRoot);
+    ExchangeOrders(&px);
+    px.SetCompactMode(FALSE);
+    px.SetEncoding("big5");
+    return SUCCEEDED(px.SaveToFile(path, TRUE));
+}
+
+BOOL CViewTradeM::ImportOrdersFile(const CString& path) {
+    // The file is read before anything is removed: a file that does not
+    // read leaves the grid and the basket tab as they were.
+    CXTPPropExchangeXMLNode px(TRUE, nullptr, kOrdersFileRoot);
+    if (path.IsEmpty() || !px.LoadFromFile(path))
+        return FALSE;
+    if (CBucketOrderMgr* store = Store())
+        for (int i = GetRowCount() - 1; i >= 0; --i)
+            if (CTradeMRec* row = GetRow(i); row && !row->GetBasketKey().IsEmpty())
+                store->RemoveOrder(SenderId(), m_strTabKey, row->GetBasketKey());
+    ClearRows();
+    ExchangeOrders(&px);
+    RefreshGrid();
+    return TRUE;
+}
+
+void CViewTradeM::OnImportOrders() {
+    const CString path = AskOrdersFile(TRUE);
+    if (path.IsEmpty())
+        return;
+    BeginWaitCursor();
+    const BOOL ok = ImportOrdersFile(path);
+    EndWaitCursor();
+    if (!ok) {
+        CQvLogMgr::WriteLog("CViewTradeM", "OnImportOrders", path);
+        ShowMessageStr(this, CStrUtil::LoadResourceString(IDS_TRADEM_FILE_UNREAD), MB_ICONWARNING);
+    }
+}
+
+void CViewTradeM::OnExportOrders() {
+    const CString path = AskOrdersFile(FALSE);
+    if (path.IsEmpty())
+        return;
+    BeginWaitCursor();
+    const BOOL ok = ExportOrdersFile(path);
+    EndWaitCursor();
+    if (!ok) {
+        CQvLogMgr::WriteLog("CViewTradeM", "OnExportOrders", path);
+        ShowMessageStr(this, CStrUtil::LoadResourceString(IDS_TRADEM_FILE_UNWRITTEN), MB_ICONWARNING);
     }
 }
 
 void CViewTradeM::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {
+    // The orders file works while the trading service is connected.
+    for (int i = 5; i < 7; ++i)
+        if (m_btn[i].m_hWnd)
+            m_btn[i].EnableWindow(bEnable);
     if (!bEnable) {
         ClearRows();
         RefreshGrid();

@@ -139,6 +139,7 @@ private:
     std::int64_t micros_ = 0;
 };
 
+class CXTPPropExchange;
 class CStockTradeRec;   // the report row that shows an order (report-grid library)
 class RAZRecord;        // a record of the trading service's answers (tshld)
 
@@ -196,6 +197,11 @@ public:
     // Leg1Price and Leg2Price, the current price, currency, open/close code
     // (VT_OFFSET_OPEN when the record has none), trading date and order number.
     BOOL ImportFutOptQueryOIData(const RAZRecord* record);
+
+    // Writes the order into a property-exchange section, or reads it back
+    // (orders files and view settings): what the order is, its account and
+    // symbols, sides, quantity and prices. Nothing of what the broker said.
+    void DoPropExchange(CXTPPropExchange* px);
 
     // Whether the order is a two-leg order.
     bool IsTwoLeg() const { return DealType == VT_DEAL_OPTION_COMBO || DealType == VT_DEAL_FUTURE_COMBO; }

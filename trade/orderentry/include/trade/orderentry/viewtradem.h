@@ -214,6 +214,20 @@ public:
     BOOL IsKeepOrders() const;
     void SetKeepOrders(BOOL bKeep);
 
+    // ---- the orders file (758 import, 759 export)
+    // The file dialog in the "User\OrderBucket\" folder beside the program;
+    // the chosen path, empty when cancelled or the folder cannot be made.
+    CString AskOrdersFile(BOOL bOpen);
+    // Stores the rows' orders into the "Orders" section of `pPX`, or loads
+    // the orders of that section that fit the grid's market and the active
+    // service's accounts into the basket tab and the grid.
+    void ExchangeOrders(CXTPPropExchange* pPX);
+    // Writes every row's order to a file; FALSE when it could not be written.
+    BOOL ExportOrdersFile(const CString& path);
+    // Replaces the grid's and the basket tab's orders by those of a file.
+    // A file that does not read leaves the rows as they were (FALSE).
+    BOOL ImportOrdersFile(const CString& path);
+
     // ---- rows
     CDatReportCtrl& GetGrid() { return m_grid; }
     int GetRowCount() const;
@@ -265,6 +279,12 @@ protected:
     void OnMarketAll() { SetMarketPriceAll(); }
     void OnSend() { SendCheckedOrders(); }
     void OnDelete() { DeleteCheckedRows(); }
+    void OnImportOrders();
+    void OnExportOrders();
+    // Whether an order read from a file or the view settings fits the grid:
+    // its deal kind is the grid's market's, its symbols are known and its
+    // account is one of the active service's (whose texts it then takes).
+    BOOL FitsGrid(COrder& order) const;
     void OnKeepOrders();
     void OnRowAction(NMHDR* pNMHDR, LRESULT* pResult);
     void OnItemChecked(NMHDR* pNMHDR, LRESULT* pResult);
