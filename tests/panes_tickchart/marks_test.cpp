@@ -9,6 +9,7 @@
 #include "qvalert/alertmgr.h"
 #include "qvalert/symbolalertdata.h"
 #include "qvstock/qvstock.h"
+#include "resources/strings.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/tradecenter.h"
 #include "win32/commctrl.h"
@@ -51,6 +52,17 @@ protected:
         wnd->InvalidateRect(nullptr, TRUE);
         wnd->UpdateWindow();
         win32ui::PumpMessagesUntil([] { return false; }, 50);
+    }
+    // The pane's picture in the simplified edition too (name-cn.png).
+    void SaveBothEditions(CWnd* chart, const char* name) {
+        SavePicture(pane, (std::string(name) + ".png").c_str());
+        if (!std::getenv("SORVIK_PICS")) return;
+        sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+        Paint(pane);
+        Paint(chart);
+        SavePicture(pane, (std::string(name) + "-cn.png").c_str());
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        Paint(chart);
     }
     static void SavePicture(CWnd* wnd, const char* name) {
         const char* folder = std::getenv("SORVIK_PICS");
@@ -207,7 +219,7 @@ TEST_F(TickChartMarks, ActivePriceAlertsDrawTheirLines) {
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->GetAlertPrices().size(), 1u);
     EXPECT_EQ(chart->GetAlertPrices()[0], above);
-    SavePicture(pane, "tick-chart-alert.png");
+    SaveBothEditions(chart, "tick-chart-alert");
 
     // An alert switched on is drawn after the alert notice reaches the chart.
     ASSERT_TRUE(mgr.SetAlertActive("2330.TW", 1, true));
@@ -291,14 +303,14 @@ TEST_F(TickChartDeals, FillsAndWorkingOrdersAreGroupedByMinuteAndPriceAndMarked)
     std::vector<COrder> fills = {Deal('B', low, 10 * 3600 + 1805, 1000, 1000),
                                  Deal('B', low, 10 * 3600 + 1830, 2000, 2000),
                                  Deal('S', high, 11 * 3600, 1000, 1000)};
-    std::vector<COrder> orders = {Deal('S', high, 11 * 3600 + 600, 3000, 1000),
+    std::vector<COrder> orders = {Deal('S', high, 11 * 3600 + 2400, 3000, 1000),
                                   Deal('B', low, 11 * 3600 + 900, 1000, 1000)};
     Set(1, fills);   // the chart hears of it at once
     Set(0, orders);
     const auto& map = chart->GetDealMap();
     char fillKey[32], orderKey[32];
     std::snprintf(fillKey, sizeof fillKey, "%d%d", 10 * 3600 + 1800, low);
-    std::snprintf(orderKey, sizeof orderKey, "%d_%d", 11 * 3600 + 600, high);
+    std::snprintf(orderKey, sizeof orderKey, "%d_%d", 11 * 3600 + 2400, high);
     ASSERT_EQ(map.count(fillKey), 1u);
     EXPECT_EQ(map.at(fillKey).size(), 2u);
     ASSERT_EQ(map.count(orderKey), 1u);
@@ -327,7 +339,7 @@ TEST_F(TickChartDeals, FillsAndWorkingOrdersAreGroupedByMinuteAndPriceAndMarked)
     EXPECT_FALSE(chart->GetDealPoint(a[tickchart::kCurve], a[tickchart::kPrice], pt, low, 7 * 3600));
     EXPECT_TRUE(chart->GetDealPoint(a[tickchart::kCurve], a[tickchart::kPrice], pt, low, 10 * 3600 + 1800));
     Paint(chart);
-    SavePicture(pane, "tick-chart-deals.png");
+    SaveBothEditions(chart, "tick-chart-deals");
 
     // Texts and colours by side and kind.
     EXPECT_EQ(CTickChartWnd::GetDealKindText('B', 4), CString("買"));
