@@ -1154,8 +1154,13 @@ BOOL CNewsSplitWnd::SetLayout(int type, BOOL showDetail) {
 void CNewsSplitWnd::SetActiveChild(CNewsChildWnd* child) {
     if (child == m_activeChild) return;
     // a part removed by a merge is gone: only a present part is told
-    if (m_activeChild && FindArea(m_activeChild) >= 0) m_activeChild->SetActive(0);
+    if (m_activeChild && FindArea(m_activeChild) >= 0) {
+        m_activeChild->SetActive(0);
+        if (auto* list = dynamic_cast<CNewsTitleWnd*>(m_activeChild); list && list->GetGrid())
+            list->GetGrid()->SetFocusLook(FALSE);
+    }
     m_activeChild = child;
+    if (auto* list = dynamic_cast<CNewsTitleWnd*>(child); list && list->GetGrid()) list->GetGrid()->SetFocusLook(TRUE);
     if (child && child->SetActive(1)) {
         child->OnActivated();
         child->Invalidate(FALSE);

@@ -389,6 +389,21 @@ TEST_F(NewsPane, PrintDrawsTheStoryCaptionButtons) {
                                              (std::string(folder) + "/news_print.png").c_str()));
 }
 
+// The part clicked last is the split window's active part; the list's
+// grid shows its focus look only while the list is that part.
+TEST_F(NewsPane, ActivePartCarriesTheListsFocusLook) {
+    ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+    CNewsSplitWnd& split = pane->GetSplit();
+    CNewsTitleWnd* list = split.GetTitleWnd();
+    CNewsDetailWnd* detail = split.GetDetailWnd();
+    ASSERT_TRUE(list && detail && list->GetGrid());
+    split.SetActiveChild(detail);
+    EXPECT_EQ(split.GetActiveChild(), detail);
+    EXPECT_FALSE(list->GetGrid()->GetFocusLook());
+    split.SetActiveChild(list);
+    EXPECT_TRUE(list->GetGrid()->GetFocusLook());
+}
+
 TEST_F(NewsPane, RefreshEmptiesUntilTheServiceDeliversAgain) {
     ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
     pane->SendMessage(CNewsPaneWnd::kRefreshMessage, 0, 0);
