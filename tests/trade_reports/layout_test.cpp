@@ -169,6 +169,41 @@ TEST(ReportLayoutDrag, SplitterFollowsTheMouseWithinItsLimits) {
     dlg.DestroyWindow();
 }
 
+TEST(ReportLayoutRows, TheStackedRowCentresTheMarketsAndEndsWithTheIndicator) {
+    win32ui::EnsureTestApplication();
+    qvReportInit();
+    CTradeReportModeData mode;
+    mode.SetLayout(1);
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 500, 600)));
+    CTradeReportCore& core = *dlg.GetCore();
+    // A customer with accounts of two markets and several accounts.
+    for (int id : {int(IDC_REPORT_MARKET_STOCK), int(IDC_REPORT_MARKET_FUTOPT), int(IDC_REPORT_NOTIFY_ICON)}) {
+        CCtrlLayoutItem item = core.GetCtrlLayout().FindItem(id);
+        ASSERT_EQ(item.GetID(), id);
+        item.SetVisible(true);
+        item.SetEnabled(true);
+        core.GetCtrlLayout().UpdateItem(item);
+        dlg.GetDlgItem(id)->ShowWindow(SW_SHOW);
+    }
+    CRect client;
+    dlg.GetClientRect(&client);
+    core.OnSize(client.Width(), client.Height());
+    auto rectOf = [&](int id) {
+        CRect rc;
+        dlg.GetDlgItem(id)->GetWindowRect(&rc);
+        dlg.ScreenToClient(&rc);
+        return rc;
+    };
+    const CRect stock = rectOf(IDC_REPORT_MARKET_STOCK), fut = rectOf(IDC_REPORT_MARKET_FUTOPT);
+    EXPECT_EQ(fut.left, stock.right + 5);
+    EXPECT_NEAR((stock.left + fut.right) / 2, client.Width() / 2, 3) << "the market buttons are centred";
+    EXPECT_EQ(rectOf(IDC_REPORT_NOTIFY_ICON).right, client.right - 5) << "the indicator ends the row";
+    EXPECT_EQ(rectOf(IDC_REPORT_ORDERS_LABEL).left, 5) << "the orders caption starts it";
+    EXPECT_TRUE(rectOf(IDC_REPORT_ACCOUNT).top >= stock.bottom) << "the account box is on the second row";
+    dlg.DestroyWindow();
+}
+
 TEST(ReportLayoutSwitch, TheFillsButtonShowsTheFillsGridOnlyBesideTheOrders) {
     win32ui::EnsureTestApplication();
     qvReportInit();
