@@ -327,6 +327,14 @@ void CQuickReportCore::UpdateMarketButtonPresence() {
             has = has || Fits(m, a.type);
         m_btnMarket[m].EnableWindow(has);
         m_btnMarket[m].ShowWindow(SW_HIDE);
+        // The tool row takes the same flags.
+        CCtrlLayoutItem item = m_layout.FindItem(IDC_REPORT_MARKET_STOCK + m);
+        if (item.GetID() == static_cast<int>(IDC_REPORT_MARKET_STOCK) + m) {
+            item.SetVisible(false);
+            item.SetEnabled(has);
+            m_layout.UpdateItem(item);
+        }
+        m_btnMarket[m].RedrawWindow();
     }
 }
 
