@@ -6,6 +6,7 @@
 #include "qvtradeview/qvtradeview.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
+#include "resources/ui.h"
 #include "trade/reports/tradereportdlg.h"
 #include "tshld/tsstockrecords.h"
 #include "win32/wndtest.h"
@@ -206,6 +207,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     win32ui::EnsureTestApplication();
+    sorvik::res::InstallResourceLoaders();
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
     qvReportInit();
     for (int layout = 0; layout <= 2; ++layout) {
@@ -269,8 +271,14 @@ int main(int argc, char** argv) {
     std::printf("%s\n", path.c_str());
     dlg.DestroyWindow();
     // The report pane, docked beside the pages (stacked) and below them (side
-    // by side), with its close button.
-    for (int layout : {1, 2}) {
+    // by side), with its close button; the stacked one also in the simplified
+    // edition.
+    for (int layout : {1, 2, 3}) {
+        const bool simplified = layout == 3;
+        if (simplified) {
+            sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+            layout = 1;
+        }
         CTradeReportModeData paneMode;
         paneMode.SetLayout(layout);
         CWnd holder;
@@ -292,12 +300,15 @@ int main(int argc, char** argv) {
         pc.GetFillsController()->LoadList(f);
         f->Release();
         win32ui::PumpPendingMessages();
-        const std::string panePath = std::string(dir) + "/trade-report-pane" + std::to_string(layout) + ".png";
+        const std::string panePath =
+            std::string(dir) + "/trade-report-pane" + std::to_string(layout) + (simplified ? "-cn" : "") + ".png";
         if (!win32ui::RenderWindowToPng(holder.GetSafeHwnd(), panePath.c_str()))
             return 1;
         std::printf("%s\n", panePath.c_str());
         pane.DestroyWindow();
         holder.DestroyWindow();
+        if (simplified)
+            break;
     }
     return 0;
 }
