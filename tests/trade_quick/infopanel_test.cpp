@@ -517,14 +517,31 @@ TEST_F(QuickPanelWindow, TheColourPageStoresFontSizeAndColoursAndCancelKeepsTheR
 TEST_F(QuickPanelWindow, PicturesOfTheSheetsPages) {
     const char* dir = std::getenv("SORVIK_PICS");
     if (!dir) GTEST_SKIP() << "no picture folder";
-    RunSheet([&](CQTSettingDlg& sheet, HWND dlg) {
-        for (int i = 0; i < 2; ++i) {
-            Page(sheet, i);
-            win32ui::PumpPendingMessages();
-            win32ui::RenderWindowToPng(dlg, (std::string(dir) + "/quick-trade-settings-" + std::to_string(i + 1) + ".png").c_str());
-        }
-        win32ui::ClickDlgItem(dlg, IDCANCEL);
-    });
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        const std::string tag = edition == sorvik::res::Edition::Simplified ? "-cn" : "";
+        RunSheet([&](CQTSettingDlg& sheet, HWND dlg) {
+            for (int i = 0; i < 3; ++i) {
+                Page(sheet, i);
+                win32ui::PumpPendingMessages();
+                win32ui::RenderWindowToPng(
+                    dlg, (std::string(dir) + "/quick-trade-settings-" + std::to_string(i + 1) + tag + ".png").c_str());
+            }
+            win32ui::ClickDlgItem(dlg, IDCANCEL);
+        });
+    }
+    // The panel in the simplified edition's words.
+    CQuickTradeInfoWnd3 panel;
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "panel", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 400), nullptr, 0));
+    ASSERT_TRUE(panel.Create(&host, 1));
+    panel.MoveWindow(0, 0, 300, 400);
+    panel.SetSymbol(kFuture, VT_DEAL_FUTURE, 0);
+    win32ui::PumpPendingMessages();
+    win32ui::RenderWindowToPng(host.GetSafeHwnd(), (std::string(dir) + "/quick-trade-panel-futures-cn.png").c_str());
+    panel.DestroyWindow();
+    host.DestroyWindow();
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 }
 
 TEST_F(QuickPanelWindow, TheBarsSlotCommandsAreEnabledAndTheCurrentOneChecked) {
