@@ -203,6 +203,7 @@ TradeNotice NoticeFor(const COrder& order, int fillFlag) {
 }
 
 TEST_F(ReportOnBroker, NoticesMergeTheirOrdersAndFillsWithoutQueryingTheLists) {
+    dlg_.ShowWindow(SW_SHOW);   // a hidden report drops its notices
     COrder first = Place("582.00", 3000);
     COrder second = Place("583.00", 2000);
     ASSERT_FALSE(first.OrderNo.IsEmpty());
@@ -366,6 +367,33 @@ TEST_F(ReportOnBroker, NoticesOfAnotherListedAccountQueueItUntilItIsShown) {
     EXPECT_TRUE(core_->OnLoginNotify(8, record));
     EXPECT_EQ(core_->GetAccountCount(), 2) << "a login lists the accounts again";
     ASSERT_TRUE(Settle());
+}
+
+TEST_F(ReportOnBroker, AHiddenReportTakesNoOtherReportsRequestsAndNoNotices) {
+    HWND other = g_env->NewResultsWindow();
+    const LPARAM stock = 1, overseas = 3;
+    ASSERT_FALSE(dlg_.IsWindowVisible());
+    EXPECT_EQ(dlg_.SendMessage(WM_TRADEREPORT_REQUERY, reinterpret_cast<WPARAM>(other), stock), 1);
+    EXPECT_FALSE(core_->IsQueryRunning()) << "hidden: another report's request is ignored";
+    TradeNotice n {};
+    std::strcpy(n.tsid, kService);
+    std::strcpy(n.account, kFutAccount);
+    n.accountKind = VTP_ACC_FUTOPT;
+    EXPECT_EQ(dlg_.SendMessage(WM_TRADEREPORT_NOTICE, 3, reinterpret_cast<LPARAM>(&n)), 1);
+    EXPECT_TRUE(core_->GetPendingAccounts().empty()) << "hidden: the notice is dropped";
+
+    dlg_.ShowWindow(SW_SHOW);
+    dlg_.SendMessage(WM_TRADEREPORT_REQUERY, reinterpret_cast<WPARAM>(dlg_.GetSafeHwnd()), stock);
+    EXPECT_FALSE(core_->IsQueryRunning()) << "its own request";
+    dlg_.SendMessage(WM_TRADEREPORT_REQUERY, reinterpret_cast<WPARAM>(other), overseas);
+    EXPECT_FALSE(core_->IsQueryRunning()) << "another market's request";
+    dlg_.SendMessage(WM_TRADEREPORT_REQUERY, reinterpret_cast<WPARAM>(other), stock);
+    EXPECT_TRUE(core_->IsQueryRunning()) << "a request of its market";
+    ASSERT_TRUE(Settle());
+    dlg_.SendMessage(WM_TRADEREPORT_REQUERY, 0, overseas);
+    EXPECT_TRUE(core_->IsQueryRunning()) << "without a sender it always queries";
+    ASSERT_TRUE(Settle());
+    dlg_.ShowWindow(SW_HIDE);
 }
 
 TEST_F(ReportOnBroker, OnlyAQueryTheUserAskedForMakesOtherReportsQuery) {

@@ -444,14 +444,6 @@ void CTradeReportCore::OnRequestDone(int gridTag) {
         EnableQueryButtons(TRUE);
 }
 
-void CTradeReportCore::OnRequery(HWND sender, int marketCode) {
-    if (sender && m_pHost && sender == m_pHost->GetSafeHwnd())
-        return;   // our own broadcast
-    if (marketCode != 0 && marketCode != GetMarketCode())
-        return;
-    Refresh(TRUE);
-}
-
 ReportNoticeClass CTradeReportCore::ClassifyTradeNotify(int kind, const TradeNotice* notice) {
     return m_pending.Classify(kind, notice);
 }

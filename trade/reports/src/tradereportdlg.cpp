@@ -34,10 +34,25 @@ static BOOL ForwardToCore(CTradeReportCore& core, UINT message, WPARAM wParam, L
     switch (message) {
     case WM_SIZE: core.OnSize(LOWORD(lParam), HIWORD(lParam)); return FALSE;
     case WM_TRADEREPORT_DONE: core.OnRequestDone(static_cast<int>(lParam)); return TRUE;
-    case WM_TRADEREPORT_REQUERY: core.OnRequery(reinterpret_cast<HWND>(wParam), static_cast<int>(lParam)); return TRUE;
-    case WM_TRADEREPORT_NOTICE:
-        *result = core.OnTradeNotify(static_cast<int>(wParam), reinterpret_cast<const TradeNotice*>(lParam));
+    case WM_TRADEREPORT_REQUERY: {
+        // Another report's request (its window and market) counts only for a
+        // shown report of that market; a request without them always does.
+        HWND host = core.GetHostWnd() ? core.GetHostWnd()->GetSafeHwnd() : nullptr;
+        *result = 1;
+        if (wParam && lParam &&
+            (!::IsWindowVisible(host) || reinterpret_cast<HWND>(wParam) == host || lParam != core.GetMarketCode()))
+            return TRUE;
+        core.Refresh(TRUE);
         return TRUE;
+    }
+    case WM_TRADEREPORT_NOTICE: {
+        // A hidden report drops trade notices; showing it queries again.
+        HWND host = core.GetHostWnd() ? core.GetHostWnd()->GetSafeHwnd() : nullptr;
+        *result = ::IsWindowVisible(host)
+                      ? core.OnTradeNotify(static_cast<int>(wParam), reinterpret_cast<const TradeNotice*>(lParam))
+                      : 1;
+        return TRUE;
+    }
     case kMsgSessionNotice: core.OnLoginNotify(wParam, reinterpret_cast<const void*>(lParam)); return FALSE;
     case WM_VT_ORDER_RESULT: core.OnOrderResult(reinterpret_cast<const VTOrderResult*>(lParam)); return TRUE;
     case WM_LBUTTONDOWN: return core.OnLButtonDown(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));

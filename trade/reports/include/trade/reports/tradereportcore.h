@@ -161,7 +161,6 @@ public:
     void Refresh(BOOL quiet);
     void OnQuery();
     void OnRequestDone(int gridTag);
-    void OnRequery(HWND sender, int marketCode);
     // A trade notice (0x496: the kind in wParam, the record in lParam): the
     // shown account's grids follow it; another listed account of the service
     // is queued as pending and the indicator flashes. Returns 1.
