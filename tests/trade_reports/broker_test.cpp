@@ -396,6 +396,21 @@ TEST_F(ReportOnBroker, AHiddenReportTakesNoOtherReportsRequestsAndNoNotices) {
     dlg_.ShowWindow(SW_HIDE);
 }
 
+TEST_F(ReportOnBroker, TheQueryButtonWaitsForTheQueryRunning) {
+    HWND other = g_env->NewResultsWindow();
+    ASSERT_TRUE(StockMgr()->AddNotifyWnd(other));
+    g_env->requeries.clear();
+    core_->Refresh(TRUE);
+    ASSERT_TRUE(core_->IsQueryRunning());
+    EXPECT_FALSE(core_->GetQueryButton().IsWindowEnabled());
+    core_->OnQuery();   // pressed again while the quiet query runs
+    ASSERT_TRUE(Settle());
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(g_env->requeries.empty()) << "no second, user-asked query was sent";
+    EXPECT_TRUE(core_->GetQueryButton().IsWindowEnabled());
+    StockMgr()->RemoveNotifyWnd(other);
+}
+
 TEST_F(ReportOnBroker, OnlyAQueryTheUserAskedForMakesOtherReportsQuery) {
     HWND other = g_env->NewResultsWindow();
     ASSERT_TRUE(StockMgr()->AddNotifyWnd(other));

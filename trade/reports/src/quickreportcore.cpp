@@ -414,6 +414,9 @@ void CQuickReportCore::Refresh(BOOL quiet) {
 }
 
 void CQuickReportCore::OnQuery() {
+    // A query still running keeps the button off: a second press waits for it.
+    if (m_btnQuery.GetSafeHwnd() && !m_btnQuery.IsWindowEnabled())
+        return;
     VTP_ACCOUNT_INFO a;
     if (GetCurrentAccount(&a)) {
         ResetMarks();

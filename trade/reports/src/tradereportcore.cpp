@@ -413,6 +413,9 @@ void CTradeReportCore::Refresh(BOOL quiet) {
 }
 
 void CTradeReportCore::OnQuery() {
+    // A query still running keeps the button off: a second press waits for it.
+    if (m_btnQuery.GetSafeHwnd() && !m_btnQuery.IsWindowEnabled())
+        return;
     VTP_ACCOUNT_INFO a;
     if (GetCurrentAccount(&a)) {
         Refresh(FALSE);
