@@ -105,6 +105,13 @@ const LeftAlone kLeftAlone[] = {
     {6428, "opens the index's daily bars in the spreadsheet program (ExportOnMarket.EachCommandWritesItsWorkbook)"},
     {6429, "opens the index's minute bars in the spreadsheet program (ExportOnMarket.EachCommandWritesItsWorkbook)"},
     {26047, "opens the sector sheet in the spreadsheet program (ExportOnMarket.EachCommandWritesItsWorkbook)"},
+    // The grid count is enabled for any active pane and changes quote-list
+    // and time-and-sales panes only; the start page's panes are tick panes.
+    {9661, "sets a quote list's grids side by side (PaneSettingsCommandTest.GridCountIsCheckedAndSetForQuoteListsAndTimeAndSalesOnly)"},
+    {9662, "sets a quote list's grids side by side (PaneSettingsCommandTest.GridCountIsCheckedAndSetForQuoteListsAndTimeAndSalesOnly)"},
+    {9663, "sets a quote list's grids side by side (PaneSettingsCommandTest.GridCountIsCheckedAndSetForQuoteListsAndTimeAndSalesOnly)"},
+    {9664, "sets a quote list's grids side by side (PaneSettingsCommandTest.GridCountIsCheckedAndSetForQuoteListsAndTimeAndSalesOnly)"},
+    {9665, "sets a quote list's grids side by side (PaneSettingsCommandTest.GridCountIsCheckedAndSetForQuoteListsAndTimeAndSalesOnly)"},
 };
 
 // Commands that show something only after another has changed the state they
