@@ -49,7 +49,6 @@ constexpr const char* kHtmlServerMacro = "[SORVIK.HTMLSERVER]";
 constexpr const char* kHelpMarker = ";TarvelHELP";
 constexpr const char* kDav3Page = "dav3.aspx";
 constexpr int kNoResolveScreenMode = 5;
-constexpr int kPageSidePane = 6704;
 constexpr UINT kStrWebPage = 40000;
 
 // Page values kept for the pages of one main frame.
@@ -390,14 +389,8 @@ CString CHtmlViewWnd::ResolvePageAddress(const CString& address, BOOL askJson)
                 if (root["url"].isString())
                     result = root["url"].asCString();
                 // The page side pane follows "hMenu" where the frame has one.
-                CMainFrame* main = MainFrame();
-                CXTPDockingPaneManager* panes = main ? main->GetHelpPaneManager() : nullptr;
-                if (panes && panes->FindPane(kPageSidePane)) {
-                    if (root["hMenu"].isNumeric() && root["hMenu"].asInt() == 1)
-                        panes->ShowPane(kPageSidePane, FALSE);
-                    else
-                        panes->ClosePane(kPageSidePane);
-                }
+                if (CMainFrame* main = MainFrame())
+                    main->ShowSidePaneForPage(root["hMenu"].isNumeric() && root["hMenu"].asInt() == 1);
             }
         }
     }
@@ -1037,8 +1030,13 @@ void CHtmlViewWnd::SetMenuSecondContent(CString& text)
 
 void CHtmlViewWnd::UpdateSidePaneMenu()
 {
-    // The main frame has no page side pane: the record keeps the contents the
-    // page gave for the items it runs (ExecuteMenuItem).
+    // The frame's side pane shows the page's help menu and selects the
+    // page's own entry; no menu hides the pane.
+    CMainFrame* main = MainFrame();
+    if (!main || !m_pMenu)
+        return;
+    if (main->SetSidePaneHelpData(0, m_pMenu->m_strContent))
+        main->SetSidePaneHelpData(1, m_pMenu->m_strItem);
 }
 
 void CHtmlViewWnd::ExecuteMenuItem(const CString& text)

@@ -76,8 +76,11 @@ void CChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeact
 {
     if (m_nScreen >= 0) {
         if (CMainFrame* main = GetMainFrame()) {
-            if (bActivate)
+            if (bActivate) {
                 main->SetCurrentScreen(m_nScreen);
+                // The side pane follows the document that became active.
+                if (auto* doc = dynamic_cast<CqvDoc*>(GetActiveDocument())) main->UpdateSidePaneForUrl(doc->GetUrlText());
+            }
             else if (main->GetCurrentScreen() == m_nScreen)
                 main->SetCurrentScreen(-1);
         }

@@ -162,6 +162,8 @@ HMENU CMainFrame::GetWindowMenuPopup(HMENU) { return nullptr; }
 BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     // Every bookmark bar is rebuilt after the bookmark file changed, and
     // after a login (step 4 of its end).
+    // The side pane follows the active document (1457 with 1).
+    if (message == 1457 && wParam == 1) OnSidePaneDocumentMessage();
     if (message == kMsgRebuildBookmarkBars || (message == 1457 && wParam == 4)) {
         RestoreBookmarkBar();
         if (message == kMsgRebuildBookmarkBars) {
@@ -243,6 +245,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     EnableDocking(CBRS_ALIGN_ANY);
     if (g_pStockMgr) g_pStockMgr->AddNotifyWnd(m_hWnd);
     if (!CreateDockingBars()) return -1;
+    // The side pane at the left edge, hidden until a document asks for it.
+    if (!CreateSidePane()) return -1;
     // The docking trade panes: with the trade library.
     if (DealMgr()) {
         auto* trade = new CTradePaneManager;
@@ -511,6 +515,7 @@ void CMainFrame::OnDestroy() {
     DestroyTradeMenuButton();
     delete m_tradePaneManager;
     m_tradePaneManager = nullptr;
+    DestroySidePane();
     ForgetBars();
     if (CFrameMgr* mgr = GetFrameMgr()) mgr->RemoveMainFrame(this);
 }
@@ -729,6 +734,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND(6442, OnServiceVersion)
     ON_COMMAND(6435, OnAppHelp)
     ON_COMMAND(6426, OnSymbolAlertSetup)
+    ON_COMMAND_RANGE(6255, 6256, OnToggleHelpPaneCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(6255, 6256, OnUpdateToggleHelpPane)
+    ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, OnDockingPaneNotify)
+    ON_MESSAGE(0x601, OnSymbolToActiveView)
+    ON_MESSAGE(0x602, OnListToActiveView)
     ON_COMMAND(6262, OnToggleFillBar)
     ON_UPDATE_COMMAND_UI(6262, OnUpdateToggleFillBar)
     ON_COMMAND(6263, OnMatchReportBarSettings)
@@ -841,6 +851,7 @@ BOOL CMainFrame::NewPageFromLayout(LPCSTR name, BOOL bFromStore)
     }
     CqvDoc* doc = m_pageTemplate->OpenPage(nullptr, -1, 0);
     pending.Clear();
+    UpdateSidePaneForUrl(doc ? doc->GetUrlText() : CString());
     return doc != nullptr;
 }
 

@@ -227,8 +227,11 @@ void CMainFrame::ApplySystemFonts() {
 LRESULT CMainFrame::OnOpenInHtmlView(WPARAM wParam, LPARAM) {
     const auto* text = reinterpret_cast<const CString*>(wParam);
     if (!text || text->IsEmpty()) return 1;
-    if (auto* html = dynamic_cast<CHtmlViewWnd*>(PageWindowOfView(GetActiveViewWnd())); html && html->GetSafeHwnd())
+    if (auto* html = dynamic_cast<CHtmlViewWnd*>(PageWindowOfView(GetActiveViewWnd())); html && html->GetSafeHwnd()) {
+        // The side pane's help entry leads the view; the pane keeps the keys.
+        SetSidePaneFocusAllowed(TRUE);
         html->NavigateTo(*text, FALSE, TRUE, TRUE);
+    }
     return 1;
 }
 

@@ -186,6 +186,7 @@ CqvDoc* CMainFrame::OpenPageUrl(LPCSTR pszUrl, int nFlags)
     CString url;
     if (!m_pageTemplate || !pszUrl || !*pszUrl || !AddressOfText(pszUrl, url))
         return nullptr;
+    UpdateSidePaneForUrl(url);
     return m_pageTemplate->OpenPage(url, -1, nFlags);
 }
 

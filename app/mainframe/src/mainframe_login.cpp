@@ -4,6 +4,8 @@
 // and hide the trade panes through the status bar's switch.
 #include "app/mainframe/mainframe.h"
 
+#include "trade/sidepane/tarveldockmanager.h"
+
 #include "app/framemgr/framemgr.h"
 #include "app/startup/appwnd.h"
 #include "app/startup/commlog.h"
@@ -71,6 +73,17 @@ int IndicatorOfState(int state) {
 } // namespace
 
 LRESULT CMainFrame::OnLoginNotify(WPARAM wParam, LPARAM lParam) {
+    // The side pane takes the fonts again; after a login (a change of user
+    // or server) its current page fills itself again.
+    if (CTarvelDockingPaneManager* side = GetSidePaneManager()) {
+        side->RefreshFonts();
+        if (wParam == QVS_NOTIFY_LOGIN && lParam) {
+            int32_t code = -1;
+            std::memcpy(&code, reinterpret_cast<const void*>(lParam), sizeof code);
+            if (code == QVS_RESULT_OK)
+                if (CTarvelPaneDlg* dialog = side->GetDialog()) dialog->SetHelpData(2, CString());
+        }
+    }
     if (wParam == QVS_NOTIFY_LOGIN && lParam) {
         // The account-query pop-up and the extra screens' controls of the
         // menu bar follow the connection: a frame made before the login, or

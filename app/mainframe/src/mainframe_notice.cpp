@@ -10,6 +10,7 @@ CNoticeBar* CMainFrame::GetNoticeWindow() const { return dynamic_cast<CNoticeBar
 
 LRESULT CMainFrame::OnStartStep(WPARAM wParam, LPARAM) {
     if (wParam == 0) ShowNoticeBar();
+    if (wParam == 1) DockHelpPaneOnce();
     return 0;
 }
 

@@ -11,6 +11,8 @@
 //     CustomBar0, CustomBar1            "Data" (command ids), "TextOpt"
 //     BarState-...                      the command bars' layout (kit format)
 #include "app/mainframe/mainframe.h"
+
+#include "trade/sidepane/tarveldockmanager.h"
 #include "info/newsbarmodedata.h"
 #include "trade/fillbar/matchreportbardata.h"
 
@@ -124,6 +126,9 @@ void CMainFrame::LoadSettings() {
     m_fxoiPage = m_registry.LoadInt(section, "FXOIPage", 0);
     m_matchColorSet = m_registry.LoadInt(section, "MatchColorSet", 0);
     m_helpDocked = 0;
+    // The side pane's tab order, current page and mode.
+    if (CTarvelDockingPaneManager* side = GetSidePaneManager())
+        if (CTarvelPane* pane = side->GetSidePane(); pane && !pane->m_suspended) pane->GetDialog().LoadState(&m_registry);
     m_showNewsBar = m_registry.LoadInt(section, "ShowBottomNewsBar", 0);
     if (m_newsBarData) m_newsBarData->LoadFromRegistry(&m_registry);
 
@@ -150,7 +155,10 @@ void CMainFrame::SaveSettings() {
     m_registry.Save(section, "MatchPage", m_matchPage);
     m_registry.Save(section, "FXOIPage", m_fxoiPage);
     m_registry.Save(section, "MatchColorSet", m_matchColorSet);
+    m_helpDocked = IsHelpPaneShown() ? 1 : 0;
     m_registry.Save(section, "TarvelHelpDock", m_helpDocked);
+    if (CTarvelDockingPaneManager* side = GetSidePaneManager())
+        if (CTarvelPane* pane = side->GetSidePane(); pane && !pane->m_suspended) pane->GetDialog().SaveState(&m_registry);
     m_registry.Save(section, "ShowBottomNewsBar", m_showNewsBar);
     if (m_newsBarData) m_newsBarData->SaveToRegistry(&m_registry);
     if (m_matchReportBarData) {

@@ -126,6 +126,7 @@ int CMainFrame::LoadScreenStartPage(BOOL bReload)
     if (!doc)
         return 0;
     if (!IsEmptyModulePage(doc)) {
+        UpdateSidePaneForUrl(doc->GetUrlText());
         if (!AppReady())
             OpenExtraScreenPage();
         return 0;

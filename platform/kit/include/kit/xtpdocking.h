@@ -558,6 +558,11 @@ public:
     CXTPDockingPane* GetExpandedPane() const { return m_pExpandedPane; }
     void OnCaptionDragged(CXTPDockingPaneTabbedContainer* pContainer, CPoint ptScreen, BOOL bStart, BOOL bEnd);
     void ResizeStripOf(CXTPDockingPaneTabbedContainer* pContainer, int nDelta);
+    // The thickness of the strip a docked container is in (splitter
+    // included; 0 for a container that is not docked), and setting it
+    // exactly (no least size, so a pane can become a thin strip).
+    int GetStripThickness(const CXTPDockingPaneTabbedContainer* pContainer) const;
+    void SetStripThickness(CXTPDockingPaneTabbedContainer* pContainer, int nThickness, BOOL bDelay = FALSE);
     CXTPDockingPaneAutoHidePanel* GetAutoHidePanel(XTPDockingPaneDirection direction, BOOL bCreate);
 
     struct Strip;

@@ -753,6 +753,18 @@ void CXTPDockingPaneManager::ResizeStripOf(CXTPDockingPaneTabbedContainer* pCont
     RecalcFrameLayout();
 }
 
+int CXTPDockingPaneManager::GetStripThickness(const CXTPDockingPaneTabbedContainer* pContainer) const {
+    const int s = FindStrip(pContainer);
+    return s < 0 ? 0 : m_strips[static_cast<size_t>(s)]->size;
+}
+
+void CXTPDockingPaneManager::SetStripThickness(CXTPDockingPaneTabbedContainer* pContainer, int nThickness, BOOL bDelay) {
+    const int s = FindStrip(pContainer);
+    if (s < 0) return;
+    m_strips[static_cast<size_t>(s)]->size = std::max(0, nThickness);
+    RecalcFrameLayout(bDelay);
+}
+
 void CXTPDockingPaneManager::LayoutStrips(CRect& rect, BOOL bMove) {
     const int splitter = m_pPaintManager->GetSplitterSize();
     for (auto& sp : m_strips) {

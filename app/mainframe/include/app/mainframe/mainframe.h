@@ -33,6 +33,7 @@
 #include <vector>
 
 class CChildFrame;
+class CTarvelDockingPaneManager;
 class CListID;
 class CSymbolListGroupSelector;
 class CqvDoc;
@@ -210,6 +211,22 @@ public:
     CXTPToolBar* GetToolBar(int index) const;
     CToolMgr* GetToolMgr() const { return m_toolMgr; }
     CXTPDockingPaneManager* GetHelpPaneManager() const { return m_helpPaneManager; }
+    // ---- the side pane (pane 6704 of the help-pane manager; mainframe_sidepane.cpp) ----
+    CTarvelDockingPaneManager* GetSidePaneManager() const;
+    // The side pane adapts to the address of the document that opens or
+    // becomes active (shown, hidden or docked by the document's kind).
+    void UpdateSidePaneForUrl(const CString& address);
+    // Help data of the active web page for the side pane's help page (kind 0
+    // the menu text, 1 the code of the page's entry).
+    BOOL SetSidePaneHelpData(int kind, const CString& text);
+    // Whether the side pane may take the focus (the web view's help navigation).
+    void SetSidePaneFocusAllowed(BOOL bAllowed);
+    // The web page asks for the side pane (shown docked) or not (hidden).
+    void ShowSidePaneForPage(BOOL bShow);
+    // Not hidden and not closed.
+    BOOL IsHelpPaneShown() const;
+    // 6256 shows the pane docked, 6255 floating; either hides a shown pane.
+    void ToggleHelpPane(BOOL bDock);
     CXTPDockingPaneManager* GetTradeDockManager() const { return m_tradePaneManager; }
     CPageDocTemplate* GetPageTemplate() const { return m_pageTemplate; }
     CPageDocTemplate* GetDataTemplate() const { return m_dataTemplate; }
@@ -908,6 +925,23 @@ public:
     // manager): wParam 3 with event 18 ("state service-id") updates the
     // connection and trade indicators of the status bar; 0.
     LRESULT OnLoginNotify(WPARAM wParam, LPARAM lParam);
+    // Commands 6255 and 6256 and their check mark (the side pane shown).
+    void OnToggleHelpPaneCommand(UINT nID);
+    void OnUpdateToggleHelpPane(CCmdUI* pCmdUI);
+    // The kit's docking notices (XTPWM_DOCKINGPANE_NOTIFY): the side pane's
+    // closing, docking and dragging.
+    LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
+    // Message 1457 wParam 1: the side pane follows the active document.
+    void OnSidePaneDocumentMessage();
+    // Messages 0x601 (a symbol id text) and 0x602 (a CListID) from the side
+    // pane's pages: passed on to the active view.
+    LRESULT OnSymbolToActiveView(WPARAM wParam, LPARAM lParam);
+    LRESULT OnListToActiveView(WPARAM wParam, LPARAM lParam);
+    // The side pane made with the bars (FALSE when it cannot be made).
+    BOOL CreateSidePane();
+    void DestroySidePane();
+    // Step 1 of the start-up steps (0x5B1): the side pane docked once.
+    void DockHelpPaneOnce();
     // Message 0x478 (the message service's notifications, relayed by the
     // stock manager): wParam 7 (its channels' status, lParam the status
     // code) updates the message-service indicator and the trade tray and

@@ -3,6 +3,7 @@
 #include "gdi/dc_backend.h"
 #include "win32/gdi_defs.h"
 #include "win32/wnddc.h"
+#include "win32/commctrlex.h"
 
 #include <QPainter>
 #include <QStyleOption>
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace win32ui::ctrl {
 
@@ -53,7 +55,20 @@ struct TabState : ControlState {
     TabPanel* panel = nullptr;
     int cur = -1;
     int focus = -1;
+    HIMAGELIST images = nullptr;   // TCM_SETIMAGELIST
+    std::vector<int> tabImages;    // each tab's TCIF_IMAGE (-1 none)
 };
+
+// The tab's icon from the control's image list (none without one).
+void ApplyTabIcon(TabState* st, int index, int image) {
+    QIcon icon;
+    if (st->images)
+        if (const QImage* q = ImageListImage(st->images, image)) {
+            icon.addPixmap(QPixmap::fromImage(*q));
+            st->panel->bar->setIconSize(q->size());
+        }
+    st->panel->bar->setTabIcon(index, icon);
+}
 
 void TabUserChanged(HWND h, int index) {
     auto* st = StateAs<TabState>(h);
@@ -85,6 +100,9 @@ LRESULT TabMessage(TabState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* h
         QString text = (in->mask & TCIF_TEXT) && in->pszText ? Q(StripPrefix(in->pszText)) : QString();
         bar->insertTab(i, text);
         bar->setTabData(i, QVariant::fromValue<qlonglong>((in->mask & TCIF_PARAM) ? in->lParam : 0));
+        const int image = (in->mask & TCIF_IMAGE) ? in->iImage : -1;
+        st->tabImages.insert(st->tabImages.begin() + std::min<int>(i, static_cast<int>(st->tabImages.size())), image);
+        ApplyTabIcon(st, i, image);
         if (st->cur >= i) ++st->cur;
         if (st->cur < 0) st->cur = 0;
         bar->setCurrentIndex(st->cur);
@@ -96,6 +114,7 @@ LRESULT TabMessage(TabState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* h
         if (i < 0 || i >= count) return FALSE;
         Suppress s(st);
         bar->removeTab(i);
+        if (i < static_cast<int>(st->tabImages.size())) st->tabImages.erase(st->tabImages.begin() + i);
         if (st->cur == i) st->cur = -1;
         else if (st->cur > i) --st->cur;
         bar->setCurrentIndex(st->cur);
@@ -104,8 +123,24 @@ LRESULT TabMessage(TabState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* h
     case TCM_DELETEALLITEMS: {
         Suppress s(st);
         while (bar->count() > 0) bar->removeTab(0);
+        st->tabImages.clear();
         st->cur = -1;
         return TRUE;
+    }
+    case TCM_SETPADDING: {
+        // The space around each tab's icon and text (and no least tab width).
+        const int cx = LOWORD(lp), cy = HIWORD(lp);
+        bar->setStyleSheet(QString("QTabBar::tab { padding: %1px %2px; min-width: 0px; }").arg(cy).arg(cx));
+        st->panel->place();
+        return 0;
+    }
+    case TCM_GETIMAGELIST: return reinterpret_cast<LRESULT>(st->images);
+    case TCM_SETIMAGELIST: {
+        HIMAGELIST old = st->images;
+        st->images = reinterpret_cast<HIMAGELIST>(lp);
+        for (int i = 0; i < count && i < static_cast<int>(st->tabImages.size()); ++i) ApplyTabIcon(st, i, st->tabImages[i]);
+        st->panel->place();
+        return reinterpret_cast<LRESULT>(old);
     }
     case TCM_GETITEM: {
         auto* out = reinterpret_cast<TCITEM*>(lp);

@@ -1,0 +1,176 @@
+// CMainFrame: the side pane at the left edge (pane 6704 of the help-pane
+// manager): made with the bars, shown and hidden by commands 6255 (floating)
+// and 6256 (docked), following the active document, its state kept in the
+// frame's registry key, and the requests its pages send.
+#include "app/mainframe/mainframe.h"
+
+#include "app/doc/pageurl.h"
+#include "app/doc/qvdoc.h"
+#include "app/doc/qvview.h"
+#include "app/mainframe/mainstatusbar.h"
+#include "kit/xtpcommandbars.h"
+#include "pages/pageviewwnd.h"
+#include "pages/panewnd.h"
+#include "qvlog/qvlog.h"
+#include "qvsymbol/qvsymbol.h"
+#include "trade/sidepane/tarveldockmanager.h"
+#include "win32/afxwin.h"
+
+namespace {
+constexpr int kFloatingMargin = 96;
+
+CTarvelPane* SidePaneOf(const CTarvelDockingPaneManager* manager) { return manager ? manager->GetSidePane() : nullptr; }
+
+CPageViewWnd* PageViewOfView(CWnd* view) {
+    auto* qv = dynamic_cast<CqvView*>(view);
+    return qv ? dynamic_cast<CPageViewWnd*>(reinterpret_cast<CWnd*>(qv->GetChildWnd())) : nullptr;
+}
+} // namespace
+
+CTarvelDockingPaneManager* CMainFrame::GetSidePaneManager() const {
+    return dynamic_cast<CTarvelDockingPaneManager*>(m_helpPaneManager);
+}
+
+BOOL CMainFrame::CreateSidePane() {
+    auto* manager = new CTarvelDockingPaneManager;
+    m_helpPaneManager = manager;
+    if (!manager->CreateSidePane(this, CTarvelDockingPaneManager::kTitleString)) {
+        CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: the side pane is not made");
+        return FALSE;
+    }
+    manager->SetClosable(FALSE);
+    manager->ShowTabs(FALSE);
+    if (CXTPCommandBars* bars = GetCommandBars())
+        if (CXTPImageManager* images = bars->GetImageManager()) {
+            images->InternalAddRef();
+            manager->SetImageManager(images);
+        }
+    return TRUE;
+}
+
+void CMainFrame::DestroySidePane() {
+    if (auto* manager = GetSidePaneManager()) manager->DestroyAll();
+    delete m_helpPaneManager;
+    m_helpPaneManager = nullptr;
+}
+
+BOOL CMainFrame::IsHelpPaneShown() const {
+    CTarvelPane* pane = SidePaneOf(GetSidePaneManager());
+    return pane && !pane->IsHidden() && !pane->IsClosed();
+}
+
+void CMainFrame::UpdateSidePaneForUrl(const CString& address) {
+    if (CTarvelDockingPaneManager* manager = GetSidePaneManager()) manager->OnDocumentChanged(address);
+}
+
+BOOL CMainFrame::SetSidePaneHelpData(int kind, const CString& text) {
+    CTarvelDockingPaneManager* manager = GetSidePaneManager();
+    return manager ? manager->SetHelpData(kind, text) : FALSE;
+}
+
+void CMainFrame::SetSidePaneFocusAllowed(BOOL bAllowed) {
+    if (CTarvelDockingPaneManager* manager = GetSidePaneManager()) manager->SetFocusAllowed(bAllowed);
+}
+
+void CMainFrame::ShowSidePaneForPage(BOOL bShow) {
+    CTarvelDockingPaneManager* manager = GetSidePaneManager();
+    if (!manager) return;
+    if (bShow)
+        manager->DockSidePane();
+    else
+        manager->HideSidePane();
+}
+
+void CMainFrame::ToggleHelpPane(BOOL bDock) {
+    CTarvelDockingPaneManager* manager = GetSidePaneManager();
+    CTarvelPane* pane = SidePaneOf(manager);
+    if (!pane) return;
+    CTarvelPaneDlg& dialog = pane->GetDialog();
+    dialog.SetCollapsed(dialog.IsCollapsed());
+    if (dialog.GetSafeHwnd()) dialog.ShowWindow(SW_HIDE);
+    if (IsHelpPaneShown()) {
+        manager->SetShown(FALSE);
+        manager->HideSidePane();
+        return;
+    }
+    if (bDock) {
+        if (dialog.GetSafeHwnd()) dialog.ShowWindow(SW_SHOWNA);
+        manager->SetShown(TRUE);
+        manager->DockSidePane();
+        return;
+    }
+    manager->RestoreWidth();
+    manager->SetShown(FALSE);
+    CRect frame;
+    GetWindowRect(&frame);
+    manager->FloatSidePane(CRect(frame.left + 40, frame.top + kFloatingMargin, frame.left + 40 + pane->m_expandedWidth,
+                                 frame.bottom - kFloatingMargin));
+}
+
+void CMainFrame::OnToggleHelpPaneCommand(UINT nID) { ToggleHelpPane(nID == 6256); }
+
+void CMainFrame::OnUpdateToggleHelpPane(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(GetSidePaneManager() != nullptr);
+    pCmdUI->SetCheck(IsHelpPaneShown() ? 1 : 0);
+}
+
+LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) {
+    if (wParam != XTP_DPN_ACTION || !lParam) return 0;
+    auto* action = reinterpret_cast<XTP_DOCKINGPANE_ACTION*>(lParam);
+    CTarvelDockingPaneManager* manager = GetSidePaneManager();
+    CTarvelPane* pane = SidePaneOf(manager);
+    if (!pane || action->pPane != pane || pane->m_suspended) return 0;
+    switch (action->action) {
+    case xtpPaneActionClosing:
+    case xtpPaneActionClosed:
+        manager->SetShown(FALSE);
+        manager->OnPaneClosed();
+        break;
+    case xtpPaneActionDocking:
+    case xtpPaneActionDocked:
+        if (pane->GetDialog().GetSafeHwnd()) pane->GetDialog().ShowWindow(SW_SHOWNA);
+        manager->SetShown(TRUE);
+        RecalcLayout();
+        break;
+    case xtpPaneActionDragging: action->bCancel = TRUE; break;
+    default: break;
+    }
+    return 0;
+}
+
+void CMainFrame::OnSidePaneDocumentMessage() {
+    CqvDoc* doc = GetActiveDoc();
+    UpdateSidePaneForUrl(doc ? doc->GetUrlText() : CString());
+}
+
+void CMainFrame::DockHelpPaneOnce() {
+    CTarvelDockingPaneManager* manager = GetSidePaneManager();
+    if (!manager || !m_helpDocked || !m_statusBar || !m_statusBar->m_hWnd ||
+        m_statusBar->GetScreenKind(m_currentScreen) != 1)
+        return;
+    m_helpDocked = 0;
+    CqvDoc* doc = GetActiveDoc();
+    const CString address = doc ? doc->GetUrlText() : CString();
+    CPageUrl url;
+    const int kind = url.Parse(address) && url.GetKind() == URL_HTTP ? 2 : 1;
+    if (m_registry.LoadInt("Setting", "szTarvelHelpDocType", 0) != kind) return;
+    manager->DockSidePane();
+    manager->OnDocumentChanged(address);
+}
+
+LRESULT CMainFrame::OnSymbolToActiveView(WPARAM wParam, LPARAM) {
+    if (CWnd* view = GetActiveViewWnd(); view && view->GetSafeHwnd()) view->SendMessage(kMsgPageSymbol, wParam, 0);
+    return 1;
+}
+
+LRESULT CMainFrame::OnListToActiveView(WPARAM wParam, LPARAM) {
+    auto* list = reinterpret_cast<CListID*>(wParam);
+    CWnd* view = GetActiveViewWnd();
+    CPageViewWnd* page = view ? PageViewOfView(view) : nullptr;
+    CPaneWnd* pane = page ? page->GetActivePane() : nullptr;
+    if (!list || !view || !pane) return 0;
+    if (pane->GetCurrentModeNo() == 1 && list->GetType() == LISTTYPE_SPECIAL) return 1;
+    view->SendMessage(kMsgPageSymbolList, wParam, 0);
+    RefreshSymbolBars();
+    return 1;
+}

@@ -1,0 +1,174 @@
+// The main frame's side pane: commands 6256 (docked) and 6255 (floating)
+// with their check mark, the pane following the document's address, its
+// state kept in the frame's registry key, and pictures of the frame with the
+// pane docked and floating in both editions (into SORVIK_FRAME_PICTURES when
+// it names a folder, else the test's own folder).
+#include "frame_fixture.h"
+#include "../common_grid/quote_market.h"
+
+#include "kit/xtpcommandbars.h"
+#include "trade/sidepane/sidepanepages.h"
+#include "trade/sidepane/tarveldockmanager.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace frametest {
+namespace {
+
+struct CheckProbe : CCmdUI {
+    int enabled = -1;
+    int checked = -1;
+    void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    void SetCheck(int check) override { checked = check; }
+};
+
+CheckProbe AskState(CWnd* wnd, UINT id) {
+    CheckProbe ui;
+    ui.m_nID = id;
+    ui.DoUpdate(wnd, FALSE);
+    return ui;
+}
+
+class SidePaneFrame : public FrameTest {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        marketHome = std::make_unique<sorvik::test::TempHome>();
+        market = std::make_unique<quotemarket::QuoteMarket>(marketHome->str() + "/market");
+        ASSERT_TRUE(market->ok) << market->failure;
+        FrameTest::SetUp();
+        manager = frame->GetSidePaneManager();
+        ASSERT_NE(manager, nullptr);
+        pane = manager->GetSidePane();
+        ASSERT_NE(pane, nullptr);
+    }
+    void TearDown() override {
+        FrameTest::TearDown();
+        if (market && g_pStockMgr != market->mgr) market->mgr = nullptr;
+        market.reset();
+        marketHome.reset();
+    }
+    std::unique_ptr<sorvik::test::TempHome> marketHome;
+    std::unique_ptr<quotemarket::QuoteMarket> market;
+    CTarvelDockingPaneManager* manager = nullptr;
+    CTarvelPane* pane = nullptr;
+};
+
+TEST_F(SidePaneFrame, CommandsShowAndHideThePaneWithACheckMark) {
+    EXPECT_FALSE(frame->IsHelpPaneShown()) << "made hidden";
+    EXPECT_EQ(AskState(frame, 6256).checked, 0);
+    EXPECT_EQ(AskState(frame, 6256).enabled, 1);
+    ::SendMessage(hFrame, WM_COMMAND, 6256, 0);
+    EXPECT_TRUE(pane->IsDocked());
+    EXPECT_EQ(AskState(frame, 6256).checked, 1);
+    EXPECT_EQ(AskState(frame, 6255).checked, 1);
+    EXPECT_TRUE(pane->GetDialog().IsWindowVisible());
+    ::SendMessage(hFrame, WM_COMMAND, 6256, 0);
+    EXPECT_FALSE(frame->IsHelpPaneShown());
+    EXPECT_EQ(AskState(frame, 6256).checked, 0);
+    ::SendMessage(hFrame, WM_COMMAND, 6255, 0);
+    EXPECT_TRUE(pane->IsFloating());
+    EXPECT_EQ(AskState(frame, 6255).checked, 1);
+    ::SendMessage(hFrame, WM_COMMAND, 6255, 0);
+    EXPECT_FALSE(frame->IsHelpPaneShown());
+}
+
+TEST_F(SidePaneFrame, HideButtonCollapsesThePaneThatMayNotClose) {
+    ::SendMessage(hFrame, WM_COMMAND, 6256, 0);
+    frame->RecalcLayout();
+    XTP_DOCKINGPANE_ACTION action{xtpPaneActionClosing, pane, nullptr, xtpPaneDockLeft, FALSE};
+    ::SendMessage(hFrame, XTPWM_DOCKINGPANE_NOTIFY, XTP_DPN_ACTION, reinterpret_cast<LPARAM>(&action));
+    EXPECT_TRUE(pane->GetDialog().IsCollapsed());
+    EXPECT_TRUE(pane->IsDocked()) << "the pane stays, as its arrow strip";
+    // Dragging the pane away is refused.
+    XTP_DOCKINGPANE_ACTION drag{xtpPaneActionDragging, pane, nullptr, xtpPaneDockLeft, FALSE};
+    ::SendMessage(hFrame, XTPWM_DOCKINGPANE_NOTIFY, XTP_DPN_ACTION, reinterpret_cast<LPARAM>(&drag));
+    EXPECT_TRUE(drag.bCancel);
+}
+
+TEST_F(SidePaneFrame, PaneFollowsTheDocumentsAddress) {
+    frame->UpdateSidePaneForUrl("http://127.0.0.1/help.aspx?id=5;TarvelHELP");
+    EXPECT_TRUE(frame->IsHelpPaneShown());
+    EXPECT_EQ(pane->GetDialog().GetTabOrder(), (std::vector<unsigned>{0, 4}));
+    frame->UpdateSidePaneForUrl("page://quotes.qvp");
+    EXPECT_FALSE(frame->IsHelpPaneShown());
+    EXPECT_EQ(pane->GetDialog().GetTabOrder(), (std::vector<unsigned>{0, 1, 2, 3}));
+}
+
+TEST_F(SidePaneFrame, StateIsKeptInTheFramesKey) {
+    CTarvelPaneDlg& dialog = pane->GetDialog();
+    frame->UpdateSidePaneForUrl("page://quotes.qvp");
+    dialog.ShowTabs(TRUE);
+    dialog.SelectPage(CTarvelPaneDlg::kPageIndicator);
+    frame->SaveSettings();
+    dialog.ShowTabs(FALSE);
+    dialog.SetTabOrder({0, 4});
+    frame->LoadSettings();
+    EXPECT_TRUE(dialog.IsTabsVisible());
+    EXPECT_EQ(dialog.GetTabOrder(), (std::vector<unsigned>{0, 1, 2, 3}));
+    EXPECT_EQ(dialog.GetCurrentPage(), CTarvelPaneDlg::kPageIndicator);
+}
+
+class SidePanePicture : public SidePaneFrame, public ::testing::WithParamInterface<sorvik::res::Edition> {
+protected:
+    SidePanePicture() { edition = GetParam(); }
+};
+
+TEST_P(SidePanePicture, FrameWithThePaneDockedAndFloating) {
+    const char* wanted = std::getenv("SORVIK_FRAME_PICTURES");
+    const std::filesystem::path folder = wanted ? wanted : home->str();
+    const std::string tag = GetParam() == sorvik::res::Edition::Traditional ? "tw" : "cn";
+    frame->ShowWindow(SW_RESTORE);
+    frame->MoveWindow(0, 0, 1200, 760);
+    if (CXTPMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar()) menuBar->SetVisible(TRUE);
+    // A page document: the four browsing tabs, the symbol tree opened at the
+    // user's lists and the first market.
+    frame->UpdateSidePaneForUrl("page://quotes.qvp");
+    CTarvelPaneDlg& dialog = pane->GetDialog();
+    dialog.ShowTabs(TRUE);
+    ::SendMessage(hFrame, WM_COMMAND, 6256, 0);
+    frame->RecalcLayout();
+    dialog.SelectPage(CTarvelPaneDlg::kPageSymbol);
+    CTarvelPaneTreeCtrl& tree = dialog.GetTree();
+    HTREEITEM market = nullptr;
+    CString userRoot, systemRoot;
+    userRoot.LoadString(tarvelpane::kStrUserListRoot);
+    systemRoot.LoadString(tarvelpane::kStrSystemListRoot);
+    for (HTREEITEM at = tree.GetRootItem(); at && !market; at = tree.GetNextSiblingItem(at))
+        if (tree.GetItemText(at) != userRoot && tree.GetItemText(at) != systemRoot) market = at;
+    if (market) tree.ExpandWithNotify(market, TVE_EXPAND);
+    if (HTREEITEM industry = market ? tree.GetChildItem(market) : nullptr) {
+        tree.ExpandWithNotify(industry, TVE_EXPAND);
+        if (HTREEITEM first = tree.GetChildItem(industry)) tree.SelectItem(first);
+    }
+    frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    win32ui::PumpPendingMessages();
+    const std::string docked = (folder / ("sidepane-docked-" + tag + ".png")).string();
+    ASSERT_TRUE(win32ui::RenderWindowToPng(frame->m_hWnd, docked.c_str()));
+    EXPECT_GT(std::filesystem::file_size(docked), 10000u);
+
+    // The help menu of a web page, the pane floating.
+    ::SendMessage(hFrame, WM_COMMAND, 6256, 0);
+    ::SendMessage(hFrame, WM_COMMAND, 6255, 0);
+    ASSERT_TRUE(pane->IsFloating());
+    dialog.SelectPage(CTarvelPaneDlg::kPageIndicator);
+    if (HTREEITEM first = dialog.GetTree().GetRootItem()) dialog.GetTree().ExpandWithNotify(first, TVE_EXPAND);
+    win32ui::PumpPendingMessages();
+    CXTPDockingPaneMiniWnd* mini = pane->GetMiniWnd();
+    ASSERT_NE(mini, nullptr);
+    const std::string floating = (folder / ("sidepane-floating-" + tag + ".png")).string();
+    ASSERT_TRUE(win32ui::RenderWindowToPng(mini->GetSafeHwnd(), floating.c_str()));
+    const std::string frameOnly = (folder / ("sidepane-floating-frame-" + tag + ".png")).string();
+    ASSERT_TRUE(win32ui::RenderWindowToPng(frame->m_hWnd, frameOnly.c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(MainFrame, SidePanePicture,
+                         ::testing::Values(sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified),
+                         [](const auto& info) {
+                             return std::string(info.param == sorvik::res::Edition::Traditional ? "traditional" : "simplified");
+                         });
+
+} // namespace
+} // namespace frametest

@@ -1,0 +1,397 @@
+// The side pane's pages filled from the symbol library on the simulated
+// exchange, the indicator catalogue, a favourite folder and help menus; the
+// dialog's state values; the manager's rules by document kind and the
+// collapse and restore of the docked pane.
+#include "trade/sidepane/sidepanepages.h"
+#include "trade/sidepane/tarveldockmanager.h"
+
+#include "../common_stock/stock_fixture.h"
+#include "chart/indicatorcatalog.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "win32/afxwin.h"
+#include "zirevu/regconfig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The main frame as the pages see it: records what they send.
+class RecordingOwner : public CWnd {
+public:
+    std::vector<std::string> symbols;
+    std::vector<std::string> lists;
+    std::vector<std::string> pages;
+    std::vector<std::string> addresses;
+    std::vector<UINT> commands;
+
+protected:
+    LRESULT OnSymbol(WPARAM w, LPARAM) {
+        symbols.emplace_back(reinterpret_cast<const char*>(w));
+        return 1;
+    }
+    LRESULT OnList(WPARAM w, LPARAM) {
+        lists.emplace_back(reinterpret_cast<const CListID*>(w)->ToString().GetString());
+        return 1;
+    }
+    LRESULT OnPage(WPARAM w, LPARAM) {
+        pages.emplace_back(reinterpret_cast<const char*>(w));
+        return 1;
+    }
+    LRESULT OnAddress(WPARAM w, LPARAM) {
+        addresses.emplace_back(reinterpret_cast<const CString*>(w)->GetString());
+        return 1;
+    }
+    BOOL OnCommand(WPARAM w, LPARAM) override {
+        commands.push_back(LOWORD(w));
+        return TRUE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(RecordingOwner, CWnd)
+    ON_MESSAGE(0x601, OnSymbol)
+    ON_MESSAGE(0x602, OnList)
+    ON_MESSAGE(0x5F4, OnPage)
+    ON_MESSAGE(0x5C8, OnAddress)
+END_MESSAGE_MAP()
+
+std::vector<std::string> ChildTexts(CTreeCtrl& tree, HTREEITEM parent) {
+    std::vector<std::string> out;
+    for (HTREEITEM at = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); at; at = tree.GetNextSiblingItem(at))
+        out.emplace_back(tree.GetItemText(at).GetString());
+    return out;
+}
+
+HTREEITEM Find(CTreeCtrl& tree, HTREEITEM parent, const std::string& text) {
+    for (HTREEITEM at = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); at; at = tree.GetNextSiblingItem(at))
+        if (tree.GetItemText(at).GetString() == text) return at;
+    return nullptr;
+}
+
+std::string Text(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s.GetString();
+}
+
+class SidePane : public stocktest::StockFixture {
+protected:
+    void SetUp() override {
+        StockFixture::SetUp();
+        sorvik::res::InstallResourceLoaders();
+        ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 900, 700, nullptr, nullptr));
+        ASSERT_TRUE(dialog.CreateIn(&owner));
+        dialog.MoveWindow(0, 0, 210, 600);
+        win32ui::PumpPendingMessages();
+    }
+    void TearDown() override {
+        if (dialog.GetSafeHwnd()) dialog.DestroyWindow();
+        if (owner.GetSafeHwnd()) owner.DestroyWindow();
+        StockFixture::TearDown();
+    }
+    void WriteSymbolLists() override {
+        WriteFile("SymbolList.xml",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SymbolList Version=\"1\" Default=\"1\">"
+                  "<List Type=\"1\" ID=\"L1\" Name=\"Mine\">1101.TW,2330.TW</List>"
+                  "<List Type=\"1\" ID=\"L2\" Name=\"Chips\">2330.TW</List></SymbolList>");
+    }
+    CTarvelPaneTreeCtrl& Tree() { return dialog.GetTree(); }
+    // The user opens an item the way the tree's expand button does.
+    void Open(HTREEITEM item) { ASSERT_TRUE(Tree().ExpandWithNotify(item, TVE_EXPAND)); }
+    void Choose(HTREEITEM item) {
+        Tree().SelectItem(item);
+        win32ui::PumpPendingMessages();
+    }
+    RecordingOwner owner;
+    CTarvelPaneDlg dialog;
+};
+
+TEST_F(SidePane, SymbolPageOpensListsAndGroupsDownToSymbols) {
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageSymbol));
+    const std::vector<std::string> top = ChildTexts(Tree(), nullptr);
+    ASSERT_GE(top.size(), 2u);
+    EXPECT_EQ(top[0], Text(tarvelpane::kStrUserListRoot));
+    HTREEITEM root = Tree().GetRootItem();
+    Open(root);
+    EXPECT_EQ(ChildTexts(Tree(), root), (std::vector<std::string>{"Mine", "Chips"}));
+    HTREEITEM mine = Find(Tree(), root, "Mine");
+    Open(mine);
+    const std::vector<std::string> symbols = ChildTexts(Tree(), mine);
+    ASSERT_EQ(symbols.size(), 2u);
+    EXPECT_NE(symbols[1].find("(2330.TW)"), std::string::npos) << symbols[1];
+    Choose(Tree().GetChildItem(mine));
+    ASSERT_EQ(owner.symbols, (std::vector<std::string>{"1101.TW"}));
+
+    // A market group: its industries, then an industry's symbols.
+    HTREEITEM market = Tree().GetNextSiblingItem(root);
+    while (market && Tree().GetItemText(market) == Text(tarvelpane::kStrSystemListRoot).c_str())
+        market = Tree().GetNextSiblingItem(market);
+    ASSERT_NE(market, nullptr);
+    Open(market);
+    HTREEITEM industry = Tree().GetChildItem(market);
+    ASSERT_NE(industry, nullptr);
+    Open(industry);
+    HTREEITEM symbol = Tree().GetChildItem(industry);
+    ASSERT_NE(symbol, nullptr);
+    Choose(symbol);
+    ASSERT_EQ(owner.symbols.size(), 2u);
+    EXPECT_NE(std::string(Tree().GetItemText(symbol).GetString()).find("(" + owner.symbols[1] + ")"), std::string::npos);
+
+    // Opening another market group closes the first and drops its rows.
+    Open(root);
+    EXPECT_EQ(Tree().GetItemState(market, TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
+    EXPECT_EQ(ChildTexts(Tree(), market).size(), 1u) << "only the placeholder is left";
+}
+
+TEST_F(SidePane, SymbolMenuTextOfAListSymbolNamesNoGroup) {
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageSymbol));
+    HTREEITEM root = Tree().GetRootItem();
+    Open(root);
+    HTREEITEM chips = Find(Tree(), root, "Chips");
+    Open(chips);
+    auto* page = static_cast<CSymbolTreePage*>(dialog.GetPage(CTarvelPaneDlg::kPageSymbol));
+    CString symbol, text;
+    ASSERT_TRUE(page->MenuTextOfItem(&Tree(), Tree().GetChildItem(chips), symbol, text));
+    EXPECT_STREQ(text, "2330.TW|0,");
+}
+
+TEST_F(SidePane, ListPageSendsListsAndGroups) {
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageList));
+    HTREEITEM root = Tree().GetRootItem();
+    Open(root);
+    Choose(Find(Tree(), root, "Chips"));
+    ASSERT_EQ(owner.lists, (std::vector<std::string>{"1,L2"}));
+    // Lists are leaves in the list browser.
+    EXPECT_EQ(Tree().GetChildItem(Find(Tree(), root, "Chips")), nullptr);
+
+    HTREEITEM market = nullptr;
+    for (HTREEITEM at = Tree().GetRootItem(); at; at = Tree().GetNextSiblingItem(at))
+        if (!Tree().GetParentItem(at) && at != root && Tree().GetItemText(at) != Text(tarvelpane::kStrSystemListRoot).c_str())
+            market = market ? market : at;
+    ASSERT_NE(market, nullptr);
+    Open(market);
+    HTREEITEM industry = Tree().GetChildItem(market);
+    ASSERT_NE(industry, nullptr);
+    Choose(industry);
+    ASSERT_EQ(owner.lists.size(), 2u);
+    EXPECT_EQ(owner.lists[1].rfind("2,", 0), 0u) << owner.lists[1];
+    EXPECT_NE(owner.lists[1].find(','), owner.lists[1].rfind(',')) << "market code, a comma and the industry code";
+}
+
+TEST_F(SidePane, IndicatorPageListsTheCatalogueAndPostsCommands) {
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageIndicator));
+    const std::vector<std::string> top = ChildTexts(Tree(), nullptr);
+    ASSERT_EQ(top.size(), 5u);
+    EXPECT_EQ(top[0], std::string(GetIndicatorCategory(1000).name.GetString()));
+    HTREEITEM first = Tree().GetRootItem();
+    HTREEITEM second = Tree().GetNextSiblingItem(first);
+    Open(first);
+    EXPECT_EQ(static_cast<int>(ChildTexts(Tree(), first).size()), GetIndicatorCategory(1000).count);
+    Open(second);
+    EXPECT_EQ(Tree().GetChildItem(first), nullptr) << "the category opened before is closed and emptied";
+    HTREEITEM entry = Tree().GetChildItem(second);
+    ASSERT_NE(entry, nullptr);
+    Choose(entry);
+    Choose(first);
+    ASSERT_EQ(owner.commands.size(), 2u);
+    EXPECT_EQ(owner.commands[0], static_cast<UINT>(GetIndicatorEntry(2000, 0).secondId));
+    EXPECT_EQ(owner.commands[1], 1000u) << "a category posts its own number";
+}
+
+TEST_F(SidePane, FavouritePageShowsPagesAndOpensThemAsLinkFiles) {
+    const std::filesystem::path folder = home.path() / "Favorite";
+    std::filesystem::create_directories(folder / "Daily");
+    for (const char* name : {"a.qap", "b.qal", "c.txt"}) std::ofstream(folder / name) << "x";
+    auto* page = static_cast<CFavoriteTreePage*>(dialog.GetPage(CTarvelPaneDlg::kPageFavorite));
+    page->SetFolder(folder.string().c_str());
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageFavorite));
+    std::vector<std::string> top = ChildTexts(Tree(), nullptr);
+    std::sort(top.begin() + 1, top.end());
+    EXPECT_EQ(top, (std::vector<std::string>{"Daily", "b", "c"}));
+    HTREEITEM daily = Tree().GetRootItem();
+    EXPECT_NE(Tree().GetChildItem(daily), nullptr) << "an empty folder keeps its expand button until opened";
+    Choose(Find(Tree(), nullptr, "c"));
+    Choose(Find(Tree(), nullptr, "b"));
+    ASSERT_EQ(owner.pages.size(), 2u);
+    EXPECT_EQ(owner.pages[0], folder.string() + "\\c.qal");
+    EXPECT_EQ(owner.pages[1], folder.string() + "\\b.qal");
+    Open(daily);
+    EXPECT_EQ(Tree().GetChildItem(daily), nullptr);
+}
+
+TEST_F(SidePane, HelpPageBuildsTheMenuAndOpensEntries) {
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageHelp));
+    const CString menu =
+        "<Menu><PopupMenu Text=\"Futures\"><MenuItem Text=\"Margin\" Url=\"http://h/m\" Code=\"0012\"/>"
+        "<MenuItem Text=\"Hours\" Url=\"http://h/h1\" Code=\"7\"/></PopupMenu>"
+        "<MenuItem Text=\"Fees\" Url=\"http://h/h2\" Code=\"7\"/><MenuItem Text=\"Nothing\"/>"
+        "<MenuItem Text=\"Plain\" Url=\"http://h/p\" Code=\"x1\"/></Menu>";
+    ASSERT_TRUE(dialog.SetHelpData(0, menu));
+    EXPECT_EQ(ChildTexts(Tree(), nullptr), (std::vector<std::string>{"Futures", "Fees", "Plain"}));
+    HTREEITEM folder = Tree().GetRootItem();
+    // Code 0012 selects by its attribute text; 12 does not.
+    EXPECT_TRUE(dialog.SetHelpData(1, "12"));
+    EXPECT_EQ(Tree().GetSelectedItem(), nullptr);
+    EXPECT_TRUE(dialog.SetHelpData(1, "0012"));
+    EXPECT_EQ(Tree().GetSelectedItem(), Tree().GetChildItem(folder));
+    EXPECT_TRUE(owner.addresses.empty()) << "the page's own selection opens nothing";
+    // The later entry with code 7 wins for both.
+    Choose(Find(Tree(), folder, "Hours"));
+    Choose(Find(Tree(), nullptr, "Plain"));
+    Choose(Find(Tree(), folder, "Margin"));
+    EXPECT_EQ(owner.addresses, (std::vector<std::string>{"http://h/h2", "http://h/m"}));
+    auto* page = static_cast<CHelpMenuPage*>(dialog.GetPage(CTarvelPaneDlg::kPageHelp));
+    EXPECT_STREQ(page->GetCurrentCode(), "12");
+
+    // An empty menu and a text that is no menu give no tree.
+    EXPECT_FALSE(dialog.SetHelpData(0, "<Menu/>"));
+    EXPECT_EQ(Tree().GetCount(), 0u);
+    EXPECT_FALSE(dialog.SetHelpData(0, "<Menu><MenuItem"));
+    EXPECT_FALSE(dialog.SetHelpData(0, "<Menu><MenuItem"));
+}
+
+TEST_F(SidePane, HelpCodeBeforeAnyMenuIsDropped) {
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageHelp));
+    EXPECT_FALSE(dialog.SetHelpData(1, "5"));
+    auto* page = static_cast<CHelpMenuPage*>(dialog.GetPage(CTarvelPaneDlg::kPageHelp));
+    EXPECT_TRUE(page->GetCurrentCode().IsEmpty());
+}
+
+TEST_F(SidePane, StateTextRoundTripsThroughTheRegistry) {
+    CRegConfig reg;
+    ASSERT_TRUE(reg.Init("Software\\Velmora\\SidePaneTest\\Frame1"));
+    reg.Save("Setting", "szTarvelHelpMode", 1);
+    reg.Save("Setting", "szTarvelHelpState", "0:0,4:4");
+    ASSERT_TRUE(dialog.LoadState(&reg));
+    EXPECT_FALSE(dialog.IsTabsVisible());
+    EXPECT_EQ(dialog.GetTabOrder(), (std::vector<unsigned>{0, 4}));
+    EXPECT_EQ(dialog.GetCurrentPage(), 4);
+    EXPECT_EQ(Tree().GetPageId(), 4);
+    reg.Save("Setting", "szTarvelHelpState", "");
+    ASSERT_TRUE(dialog.SaveState(&reg));
+    EXPECT_STREQ(reg.LoadString("Setting", "szTarvelHelpState", ""), "0:0,4:4");
+    EXPECT_EQ(reg.LoadInt("Setting", "szTarvelHelpMode", -1), 1);
+    EXPECT_FALSE(dialog.SaveState(nullptr));
+
+    // An empty state keeps the order and mode and activates the stored position.
+    reg.Save("Setting", "szTarvelHelpMode", 0);
+    reg.Save("Setting", "szTarvelHelpState", "");
+    ASSERT_TRUE(dialog.LoadState(&reg));
+    EXPECT_EQ(dialog.GetTabOrder(), (std::vector<unsigned>{0, 4}));
+    EXPECT_EQ(Tree().GetPageId(), 0);
+    reg.Delete("Setting", "szTarvelHelpMode");
+    reg.Delete("Setting", "szTarvelHelpState");
+}
+
+TEST_F(SidePane, ArrowButtonPointsByTheCollapsedState) {
+    EXPECT_EQ(dialog.GetArrowButton().GetDirection(), CPaneArrowButton::kLeft);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CTarvelPaneDlg::kArrowId, BN_CLICKED), 0);
+    EXPECT_TRUE(dialog.IsCollapsed());
+    EXPECT_EQ(dialog.GetArrowButton().GetDirection(), CPaneArrowButton::kRight);
+    POINT pts[3];
+    CPaneArrowButton::ArrowPoints(CRect(0, 0, 10, 40), CPaneArrowButton::kRight, pts);
+    EXPECT_GT(pts[0].x, pts[1].x) << "the apex is on the right";
+}
+
+// ---- the manager in a frame ----
+
+class SidePaneManager : public SidePane {
+protected:
+    void SetUp() override {
+        SidePane::SetUp();
+        dialog.DestroyWindow();
+        owner.ShowWindow(SW_SHOWNA);
+        ASSERT_TRUE(manager.CreateSidePane(&owner, CTarvelDockingPaneManager::kTitleString));
+        manager.SetClosable(FALSE);
+        manager.ShowTabs(FALSE);
+        pane = manager.GetSidePane();
+        ASSERT_NE(pane, nullptr);
+        win32ui::PumpPendingMessages();
+    }
+    void TearDown() override {
+        manager.DestroyAll();
+        SidePane::TearDown();
+    }
+    CTarvelDockingPaneManager manager;
+    CTarvelPane* pane = nullptr;
+};
+
+TEST_F(SidePaneManager, WebDocumentsShowThePaneOnlyWithTheHelpMarker) {
+    EXPECT_TRUE(pane->IsClosed()) << "made hidden";
+    manager.OnDocumentChanged("http://host/page.aspx?a=1;TarvelHELP");
+    EXPECT_FALSE(pane->IsClosed() || pane->IsHidden());
+    EXPECT_EQ(manager.GetDocumentKind(), CTarvelDockingPaneManager::kKindWeb);
+    EXPECT_EQ(pane->GetDialog().GetTabOrder(), (std::vector<unsigned>{0, 4}));
+    EXPECT_EQ(pane->GetDialog().GetCurrentPage(), CTarvelPaneDlg::kPageHelp);
+    manager.OnDocumentChanged("http://host/page.aspx?a=1");
+    EXPECT_TRUE(pane->IsClosed() || pane->IsHidden());
+}
+
+TEST_F(SidePaneManager, PageDocumentsShareTheUsersChoice) {
+    manager.OnDocumentChanged("page://a.qvp");
+    EXPECT_EQ(manager.GetDocumentKind(), CTarvelDockingPaneManager::kKindPage);
+    EXPECT_EQ(pane->GetDialog().GetTabOrder(), (std::vector<unsigned>{0, 1, 2, 3}));
+    EXPECT_FALSE(manager.IsSidePaneShown()) << "no choice yet: hidden";
+    manager.SetShown(TRUE);
+    manager.OnDocumentChanged("page://b.qvp");
+    EXPECT_TRUE(manager.IsSidePaneShown());
+    manager.SetShown(FALSE);
+    manager.OnDocumentChanged("page://c.qvp");
+    EXPECT_FALSE(manager.IsSidePaneShown());
+    EXPECT_EQ(manager.GetShownOfKind(CTarvelDockingPaneManager::kKindWeb), -1) << "web documents keep their own";
+    manager.OnDocumentChanged("not an address");
+    EXPECT_EQ(manager.GetDocumentKind(), CTarvelDockingPaneManager::kKindPage);
+}
+
+TEST_F(SidePaneManager, HelpMenusShowAndHideThePane) {
+    // In a page document the help page is not current: nothing happens.
+    manager.OnDocumentChanged("page://a.qvp");
+    EXPECT_FALSE(manager.SetHelpData(0, "<Menu><MenuItem Text=\"F\" Url=\"u\"/></Menu>"));
+    EXPECT_FALSE(manager.IsSidePaneShown());
+    manager.OnDocumentChanged("http://host/page.aspx?a=1");
+    EXPECT_TRUE(manager.SetHelpData(0, "<Menu><MenuItem Text=\"Fees\" Url=\"http://h/f\" Code=\"1\"/></Menu>"));
+    EXPECT_TRUE(manager.IsSidePaneShown());
+    EXPECT_FALSE(manager.SetHelpData(0, "<Menu/>"));
+    EXPECT_FALSE(manager.IsSidePaneShown());
+}
+
+TEST_F(SidePaneManager, ArrowCollapsesTheDockedPaneAndRestoresItsWidth) {
+    manager.SetShown(TRUE);
+    manager.DockSidePane();
+    win32ui::PumpPendingMessages();
+    manager.RecalcFrameLayout();
+    CXTPDockingPaneTabbedContainer* container = pane->GetTabbedContainer();
+    ASSERT_NE(container, nullptr);
+    CRect before;
+    container->GetWindowRect(&before);
+    CTarvelPaneDlg& dlg = pane->GetDialog();
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CTarvelPaneDlg::kArrowId, BN_CLICKED), 0);
+    manager.RecalcFrameLayout();
+    CRect collapsed;
+    pane->GetTabbedContainer()->GetWindowRect(&collapsed);
+    EXPECT_LT(collapsed.Width(), 30);
+    EXPECT_TRUE(dlg.IsCollapsed());
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CTarvelPaneDlg::kArrowId, BN_CLICKED), 0);
+    manager.RecalcFrameLayout();
+    CRect after;
+    pane->GetTabbedContainer()->GetWindowRect(&after);
+    EXPECT_EQ(after.Width(), before.Width());
+    EXPECT_EQ(dlg.GetArrowButton().GetDirection(), CPaneArrowButton::kLeft);
+}
+
+TEST_F(SidePaneManager, FloatingPaneIsNotResized) {
+    manager.FloatSidePane(CRect(100, 100, 300, 500));
+    ASSERT_TRUE(pane->IsFloating());
+    const CSize size = pane->GetDockedSize();
+    manager.ResizeSidePane(10, FALSE);
+    EXPECT_EQ(pane->GetDockedSize(), size);
+}
+
+} // namespace
