@@ -87,6 +87,15 @@ void CTarvelPaneTabbedContainer::OnCaptionButtonClick(CXTPDockingPaneCaptionButt
     }
     auto* pane = dynamic_cast<CTarvelPane*>(GetSelected());
     if (!pane || !manager) return;
+    if (IsFloatingContainer()) {
+        // The floating window's hide button hides the pane; the commands
+        // bring it back.
+        if (auto* side = dynamic_cast<CTarvelDockingPaneManager*>(manager)) {
+            side->SetShown(FALSE);
+            side->HideSidePane();
+        }
+        return;
+    }
     if (pane->m_closable) manager->ClosePane(pane);
     XTP_DOCKINGPANE_ACTION action{xtpPaneActionClosing, pane, nullptr, xtpPaneDockLeft, FALSE};
     if (CWnd* site = manager->GetSite())

@@ -64,8 +64,19 @@ void ApplyTabIcon(TabState* st, int index, int image) {
     QIcon icon;
     if (st->images)
         if (const QImage* q = ImageListImage(st->images, image)) {
-            icon.addPixmap(QPixmap::fromImage(*q));
-            st->panel->bar->setIconSize(q->size());
+            // A tab takes the width of its icon's drawn pixels: the
+            // transparent columns at either side are left out.
+            int left = 0, right = q->width() - 1;
+            auto clearColumn = [&](int x) {
+                for (int y = 0; y < q->height(); ++y)
+                    if (qAlpha(q->pixel(x, y)) != 0) return false;
+                return true;
+            };
+            while (left < right && clearColumn(left)) ++left;
+            while (right > left && clearColumn(right)) --right;
+            const QImage cut = q->copy(left, 0, right - left + 1, q->height());
+            icon.addPixmap(QPixmap::fromImage(cut));
+            st->panel->bar->setIconSize(cut.size());
         }
     st->panel->bar->setTabIcon(index, icon);
 }
