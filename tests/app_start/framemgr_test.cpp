@@ -405,7 +405,7 @@ TEST_F(FrameMgrFrames, ToolBarsRightClickMenuIsTheProgramsOwn) {
         int simple;
         std::vector<int> ids;
     } cases[] = {
-        {0, {6225, 6226, 6217, 6253, 6230, 6211, 6222, 6215, 6216, 6220}},
+        {0, {6225, 6226, 6217, 6253, 6256, 6255, 6230, 6211, 6222, 6215, 6216, 6220}},
         {1, {6225, 6226, 6217, 6253}},
     };
     const char* folder = std::getenv("SORVIK_FRAME_PICTURES");
