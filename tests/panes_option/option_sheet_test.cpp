@@ -367,7 +367,7 @@ TEST_F(OptionSheetTest, SaveAndRestoreDefaults) {
         EXPECT_EQ(defaults->GetCallGridColWidth().GetSize(), 0);
         EXPECT_EQ(defaults->GetFirstCol(), 0);
         EXPECT_EQ(defaults->GetScrollPosInfo(), CString("1,202406,0"));
-        EXPECT_EQ(defaults->IsInit(), 1);
+        EXPECT_EQ(defaults->IsFontStored(), 1);
         EXPECT_EQ(sheet.GetRecord().GetFirstCol(), 3) << "the sheet's copy keeps the pane's own";
 
         // The stored defaults come back into the page.

@@ -274,7 +274,7 @@ TEST_F(UserPane, SaveAsDefaultWritesTheAddress)
     EXPECT_TRUE(sheet.OnSaveAsDefault());
     qvSetMessageResponder(nullptr);
     EXPECT_EQ(std::string(defaults->GetLinkAddr()), "about:saved");
-    EXPECT_EQ(defaults->IsInit(), 1);
+    EXPECT_EQ(defaults->IsFontStored(), 1);
     CString xml;
     ASSERT_TRUE(WriteDefaultPaneRecord(xml));
     EXPECT_NE(std::string(xml.GetString()).find("about:saved"), std::string::npos);

@@ -354,7 +354,7 @@ TEST_F(QuickReportSettings, SheetRestoresAndSavesTheDefaults) {
     EXPECT_EQ(radioAfterYes, 1178u) << "the page shows it";
     EXPECT_TRUE(saved);
     EXPECT_EQ(defaults->GetLayout(), 4);
-    EXPECT_TRUE(defaults->IsInit()) << "the defaults file carries the record and its font";
+    EXPECT_TRUE(defaults->IsFontStored()) << "the defaults file carries the record and its font";
     EXPECT_FALSE(defaults->GetUseUserFont()) << "the user's pane preference is left as it was";
     defaults->CopyFrom(kept);
 }

@@ -96,6 +96,11 @@ public:
     int IsInit() const { return m_init; }
     // Sets the initialised flag; returns the previous value.
     int SetInit(int init);
+    // The same flag as the settings dialogs see it: whether the record is
+    // stored with its font (the defaults file and a page hold only such
+    // records, and only they write the font keys). Returns the previous value.
+    int SetFontStored(BOOL stored) { return SetInit(stored ? 1 : 0); }
+    int IsFontStored() const { return m_init; }
     int GetModeNo() const { return m_modeNo; }
     // Writes "Init"; always TRUE.
     BOOL SaveInit(IAttrSet* set, int version) const;

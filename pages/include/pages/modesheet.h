@@ -129,10 +129,10 @@ public:
     }
     // Save as default from such a `record`: the stored defaults of `mode`
     // take it and the default pane record is written. The defaults are marked
-    // initialised: only an initialised record is written to the defaults
-    // file and read back, and only it carries its font there. (The record's
-    // UseUserFont switch is the user's own pane preference and is copied as
-    // it stands.)
+    // as stored with their font (the initialised flag): only such a record is
+    // written to the defaults file and read back, and only it carries its
+    // font there. (The record's UseUserFont switch is the user's own pane
+    // preference and is copied as it stands.)
     template <class Data>
     BOOL SaveAsDefaultsFrom(const Data& record, int mode)
     {
@@ -141,7 +141,7 @@ public:
             return FALSE;
         defaults->Assign(record);
         *defaults = record;
-        defaults->SetInit(1);
+        defaults->SetFontStored(TRUE);
         return SaveDefaultRecords();
     }
 

@@ -209,6 +209,6 @@ BOOL CAdvModeSheet::OnSaveAsDefault()
         return FALSE;
     defaults->Assign(m_record);
     defaults->CopyFrom(m_record);
-    defaults->SetInit(1);
+    defaults->SetFontStored(TRUE);
     return SaveDefaultRecords();
 }

@@ -359,6 +359,6 @@ BOOL CBarModeSheet::OnSaveAsDefault()
         return FALSE;
     defaults->Assign(m_record);
     defaults->CopyFrom(m_record);
-    defaults->SetInit(1);
+    defaults->SetFontStored(TRUE);
     return GetQvcPathMgr().SaveDefaultPaneRecord();
 }

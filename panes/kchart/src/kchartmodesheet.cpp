@@ -878,6 +878,6 @@ BOOL CKChartModeSheet::OnSaveAsDefault()
     for (int i = 0; i < CKChartModeData::kSubCount; ++i)
         defaults->SetSubY(freq, i, 0);
     defaults->SetStatusIdx(CKChartModeData::kDefaultStatusIdx);
-    defaults->SetInit(1);
+    defaults->SetFontStored(TRUE);
     return GetQvcPathMgr().SaveDefaultPaneRecord();
 }

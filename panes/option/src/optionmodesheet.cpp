@@ -367,7 +367,7 @@ BOOL COptionModeSheet::OnSaveAsDefault()
     defaults->SetPutGridColWidth(none);
     defaults->SetSpreadQuoteGridColWidth(none);
     defaults->SetFirstCol(0);
-    defaults->SetInit(1);
+    defaults->SetFontStored(TRUE);
     CString scroll;
     scroll.Format("%s,%d", defaults->GetActiveItem().GetString(), 0);
     defaults->SetScrollPosInfo(scroll);

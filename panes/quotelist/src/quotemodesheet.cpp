@@ -81,7 +81,7 @@ BOOL CQuoteModeSheet::OnSaveAsDefault() {
     defaults->CopyFrom(m_record);
     defaults->GetColumnWidths().RemoveAll();
     defaults->SetFirstCol(0);
-    defaults->SetInit(1);
+    defaults->SetFontStored(TRUE);
     return GetQvcPathMgr().SaveDefaultPaneRecord();
 }
 

@@ -350,6 +350,6 @@ BOOL CSignalModeSheet::OnSaveAsDefault()
     *defaults = m_record;
     if (defaults->GetAlertID().GetSize() == 0)
         defaults->InitGroupLists();
-    defaults->SetInit(1);
+    defaults->SetFontStored(TRUE);
     return GetQvcPathMgr().SaveDefaultPaneRecord();
 }

@@ -87,7 +87,7 @@ BOOL CUserPaneModeSheet::OnSaveAsDefault()
     if (!defaults)
         return FALSE;
     defaults->Assign(m_record);
-    // Only an initialised record is written to the defaults file.
-    defaults->SetInit(1);
+    // Only a record stored with its font is written to the defaults file.
+    defaults->SetFontStored(TRUE);
     return GetQvcPathMgr().SaveDefaultPaneRecord();
 }

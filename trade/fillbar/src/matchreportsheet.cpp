@@ -243,6 +243,6 @@ BOOL CMatchReportModeSheet::OnSaveAsDefault()
     if (!defaults)
         return FALSE;
     defaults->CopyFrom(m_record);
-    defaults->SetInit(1);
+    defaults->SetFontStored(TRUE);
     return SaveDefaultRecords();
 }

@@ -324,6 +324,6 @@ BOOL CQuickReportPropertySheet::OnSaveAsDefault() {
     if (!defaults)
         return FALSE;
     defaults->CopyFrom(m_record);
-    defaults->SetInit(1);
+    defaults->SetFontStored(TRUE);
     return GetQvcPathMgr().SaveDefaultPaneRecord();
 }
