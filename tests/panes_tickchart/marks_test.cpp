@@ -176,6 +176,18 @@ TEST_F(TickChartMarks, FuturesPriceDifferencesOneAMinuteOutsideThePreOpen) {
     Paint(chart);
     SavePicture(pane, "tick-chart-pricediff.png");
 
+    // Tick by tick: one point a trade, from the trades' own differences.
+    TearDownPane();
+    chart = MakeChart("TX00.TF", 3, [](CTickModeData* d) { d->SetShowPriceDiff(1); });
+    ASSERT_NE(chart, nullptr);
+    const auto& ticks = chart->GetPriceDiffPoints();
+    ASSERT_FALSE(ticks.empty());
+    const int trades = pane->GetStockKey()->GetTickCurrentIndex(TICK_TRADE);
+    EXPECT_LE(static_cast<int>(ticks.size()), trades);
+    EXPECT_GT(static_cast<int>(ticks.size()), trades / 2);
+    for (const auto& [t, v] : ticks) EXPECT_FALSE(t >= 31500 && t <= 32399) << t;
+    SavePicture(pane, "tick-chart-pricediff-ticks.png");
+
     // A stock has none.
     TearDownPane();
     chart = MakeChart("2330.TW", 1, [](CTickModeData* d) { d->SetShowPriceDiff(1); });

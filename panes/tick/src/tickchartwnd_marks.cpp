@@ -23,7 +23,7 @@ using namespace tickchart;
 namespace {
 
 constexpr int kTickTime = 47;
-constexpr int kTickDiff = 66;
+constexpr int kTickDiff = 66;   // a trade's price difference
 constexpr int kMinuteDiff = 518;
 // The curves of minute mode begin with a stub this wide.
 constexpr int kStub = 10;
@@ -305,6 +305,7 @@ BOOL CTickChartWnd::HasPriceDiff(CStockKey* key) { return key && key->GetSymbolT
 void CTickChartWnd::ClearPriceDiff() {
     m_vecDiffMin.clear();
     m_vecDiffTick.clear();
+    m_vecDiffTickIndex.clear();
     m_nPriceDiffMax = 0;
     m_nDiffBuilt = 0;
 }
@@ -322,6 +323,7 @@ BOOL CTickChartWnd::BuildPriceDiffPoints(CStockKey* key, int kind, int first, in
             const int d = GetTickField(key, kind, i, kTickDiff);
             if (d == QV_MISSING) continue;
             m_vecDiffTick.emplace_back(t, -d);
+            m_vecDiffTickIndex.push_back(i);
             continue;
         }
         int d = GetTickField(key, kind, i, kMinuteDiff);
@@ -403,9 +405,20 @@ void CTickChartWnd::DrawPriceDiffBars(CDC* pDC, const CRect& stripIn) {
     if (data && data->GetChart() != 3) strip.left += kStub;
     const bool ownVolume = data && data->GetVolume() == 2;
     const int zero = m_nDiffBase;
-    for (const auto& [t, v] : GetPriceDiffPoints()) {
+    const auto& points = GetPriceDiffPoints();
+    for (size_t k = 0; k < points.size(); ++k) {
+        const auto [t, v] = points[k];
         if (!ValidSecond(t) || v == 0) continue;
-        const int x = m_bTickMode ? TickTimeToX(strip, t) : TimeToX(strip, t, FALSE);
+        // Tick by tick a point stands at its own trade (the trades' times
+        // run over midnight in a night session).
+        int x = 0;
+        if (m_bTickMode) {
+            const int trade = k < m_vecDiffTickIndex.size() ? m_vecDiffTickIndex[k] : -1;
+            if (trade < m_nTickFirst || m_nTickFirst < 0) continue;
+            x = TickIndexToX(strip, trade);
+        } else {
+            x = TimeToX(strip, t, FALSE);
+        }
         if (x < strip.left || x >= strip.right) continue;
         int y = PriceDiffToY(v, strip, m_nPriceDiffMax);
         if (v > 0) {

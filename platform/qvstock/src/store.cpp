@@ -7,6 +7,8 @@ namespace qv {
 
 namespace {
 const std::string kEmpty;
+// Trade ticks: the trade's price difference (futures: less the underlying).
+constexpr int16_t kTickDiff = 66;
 
 bool IsTextField(int fid) {
     switch (fid) {
@@ -22,7 +24,8 @@ bool IsTextField(int fid) {
 const std::vector<int16_t>& TickKindFields(int kind) {
     static const std::vector<int16_t> kNone;
     static const std::vector<int16_t> kTrade = {FID_TIME, FID_PRICE, FID_BID, FID_ASK, FID_VOLUME, FID_TOTAL_VOLUME,
-                                                FID_SIDE, FID_CHANGE, FID_CHANGE_RATIO, FID_TICK_DATE};
+                                                FID_SIDE, FID_CHANGE, FID_CHANGE_RATIO, FID_TICK_DATE,
+                                                kTickDiff};
     static const std::vector<int16_t> kStats = {FID_TIME, FID_STAT_BID_VOLUME, FID_STAT_BID_ORDERS, FID_STAT_ASK_VOLUME,
                                                 FID_STAT_ASK_ORDERS, FID_STAT_TRADE_VOLUME, FID_STAT_TRADE_COUNT};
     static const std::vector<int16_t> kIndexStats = {FID_TIME, FID_STAT_BID_VOLUME, FID_STAT_BID_ORDERS,

@@ -97,6 +97,7 @@ void QuoteUpdater::ApplyTrade(const TradeUpdate& t) {
         r[7] = change;
         r[8] = ratio;
         r[9] = td;
+        r[10] = basis_;
         dirtyKinds |= Bit(TICK_TRADE);
     }
     if (t.side) {

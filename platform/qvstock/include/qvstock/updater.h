@@ -47,7 +47,7 @@ public:
     // unknown): the base of the volume ratio, field 160.
     void SetAverageVolume5(int64_t volume) { avgVolume5_ = volume; }
     // The basis (futures price less the underlying's) at the next trade: it
-    // goes into the minute series (tick kind 50).
+    // goes into the trade (field 66) and into the minute series (tick kind 50).
     void SetBasis(int32_t basis) { basis_ = basis; }
 
     int64_t Volume() const { return volume_; }

@@ -592,6 +592,7 @@ private:
     int m_nMinPriceShown = INT_MAX, m_nMaxPriceShown = static_cast<int>(0x80000000u);
     CRect m_rcMaxMark, m_rcMinMark, m_rcMaxMarkShown, m_rcMinMarkShown;
     std::vector<std::pair<int, int>> m_vecDiffMin, m_vecDiffTick;
+    std::vector<int> m_vecDiffTickIndex;   // the trade of each tick-mode point
     int m_nPriceDiffMax = 0;
     int m_nDiffBuilt = 0;   // ticks of the current mode the series hold
     CRect m_rcPriceDiff;
