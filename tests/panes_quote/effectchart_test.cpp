@@ -1,11 +1,14 @@
-// The warrant chart's tips and its mouse: a tip on each point of the marked
-// warrant, a tip on each bar, the bar names that follow the mouse and the
-// messages a click, a double click and a right click send to the pane; the
-// underlying symbols get no bar.
+// The relative-performance chart: its tab strip and the axis titles a tab
+// change sets, the series the pane adds and replaces, a tip on each point of
+// the selected warrant and on each bar, the bar names that follow the mouse
+// and the messages a click, a double click and a right click send to the
+// pane; excluded symbols get no bar, and command 6118 stops at the chart.
 #include "quotepane_fixture.h"
 
 #include "common/symbolinput.h"
+#include "dizi/qvcolortabctrl.h"
 #include "panes/quotelist/effectchartwnd.h"
+#include "resources/strings.h"
 #include "win32/msgmap.h"
 #include "win32/wndtest.h"
 
@@ -75,6 +78,7 @@ protected:
         ASSERT_TRUE(chartHost.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 400),
                                        CWnd::FromHandle(hostHwnd), 0));
         ASSERT_TRUE(chart.Create(nullptr, "", 0x52000000, CRect(0, 0, 700, 400), &chartHost, CEffectChartWnd::kControlId));
+        chart.SetupTabs();
         chart.SetTitles("", Str(40149));
         chart.SetColors(RGB(0, 0, 0), RGB(220, 220, 220), RGB(220, 220, 220), RGB(220, 220, 220));
         WarrantChartColors colours;
@@ -192,6 +196,127 @@ TEST_F(EffectChart, BarsLeaveOutTheUnderlyingAndTheirNamesTakeTheMouse) {
         Paint();
         win32ui::RenderWindowToPng(chart.m_hWnd, (std::string(dir) + "/warrant_chart_hover.png").c_str());
     }
+}
+
+// The chart's strip and the tab the user picks on it.
+TEST_F(EffectChart, TheTabStripChoosesTheViewAndSetsTheAxisTitles) {
+    CWnd* strip = chart.GetDlgItem(CEffectChartWnd::kTabStripId);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip, &chart.GetTabStrip());
+    chart.SetupTabs();
+    CQVColorTabCtrl& tabs = chart.GetTabStrip();
+    ASSERT_EQ(tabs.GetTabCount(), 2);
+    EXPECT_EQ(tabs.GetTabText(0), CString("相對績效"));
+    EXPECT_EQ(tabs.GetTabText(1), CString("獲利率"));
+    EXPECT_EQ(tabs.GetCurSel(), 0);
+    CRect r;
+    strip->GetWindowRect(&r);
+    chart.ScreenToClient(&r);
+    EXPECT_EQ(r, CRect(0, 4, 700, 21));
+    EXPECT_EQ(chart.GetPlotRect().top, 26);
+
+    // The pane's own title is replaced at each tab change.
+    chart.SetAxisTitles("", "價");
+    tabs.SetCurSel(1, TRUE);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(chart.GetTab(), 1);
+    EXPECT_EQ(chart.GetYTitle(), Str(40149));
+    chart.SetAxisTitles("", "價");
+    tabs.SetCurSel(0, TRUE);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(chart.GetTab(), 0);
+    EXPECT_EQ(chart.GetYTitle(), Str(40149));
+
+    // The pane's choice from its settings shows on the strip; other
+    // numbers give the first tab.
+    chart.SetTab(1);
+    EXPECT_EQ(tabs.GetCurSel(), 1);
+    chart.SetTab(7);
+    EXPECT_EQ(chart.GetTab(), 0);
+    EXPECT_EQ(tabs.GetCurSel(), 0);
+
+    // A window shorter than the strip has an empty plot at its bottom.
+    chart.MoveWindow(0, 0, 700, 12, TRUE);
+    EXPECT_EQ(chart.GetPlotRect().top, 12);
+    EXPECT_EQ(chart.GetPlotRect().bottom, 12);
+}
+
+TEST_F(EffectChart, SeriesAreReplacedBySymbolOrRowAndBarsSkipTheExcluded) {
+    chart.AddSeries(Curve("AB.TW", 0, RGB(1, 0, 0), Points(1, 0.1)));
+    chart.AddSeries(Curve("B.TW", 1, RGB(2, 0, 0), Points(2, 0.1)));
+    chart.AddSeries(Curve("C.TW", 2, RGB(3, 0, 0), Points(3, 0.1)));
+    chart.AddSeries(Curve("D.TW", 3, RGB(4, 0, 0), Points(4, 0.1)));
+    chart.AddSeries(Curve("E.TW", 4, RGB(5, 0, 0), Points(5, 0.1)));
+    chart.UpdateSeries(Curve("c.tw", -1, RGB(9, 0, 0), Points(30, 0.1)), TRUE);    // by symbol, any case
+    chart.UpdateSeries(Curve("X.TW", 3, RGB(8, 0, 0), Points(40, 0.1)), FALSE);    // by row id
+    chart.UpdateSeries(Curve("F.TW", -1, RGB(7, 0, 0), {}), TRUE);                 // none: appended
+    chart.SetSeriesColor("e.TW", RGB(6, 6, 6));
+    chart.SetSeriesColor("Q.TW", RGB(6, 6, 6));
+    const auto& s = chart.GetSeries();
+    ASSERT_EQ(s.size(), 6u);
+    EXPECT_EQ(s[2].symbol, CString("c.tw"));
+    EXPECT_EQ(s[2].points[10].second, 30);
+    EXPECT_EQ(s[3].symbol, CString("X.TW"));
+    EXPECT_EQ(s[5].symbol, CString("F.TW"));
+    EXPECT_EQ(s[4].colour, RGB(6, 6, 6));
+
+    // "AB.TW,C.TW" leaves out AB.TW, C.TW and B.TW, a part of that text.
+    chart.SetExcludedSymbols("AB.TW,C.TW");
+    const int series[] = {3, 4, 5, -1};
+    for (int bar = 0; bar < 4; ++bar) EXPECT_EQ(chart.BarToSeriesIndex(bar), series[bar]) << bar;
+    chart.SetTab(1);
+    Paint();
+    EXPECT_EQ(chart.GetBarSymbols(), (std::vector<CString>{"X.TW", "E.TW", "F.TW"}));
+    ASSERT_EQ(chart.GetTipTexts().size(), 3u);
+    EXPECT_NE(chart.GetTipTexts()[0].Find("40.00"), -1) << "the middle of 21 points";
+
+    // A click on the second bar reports the second series not excluded.
+    ASSERT_EQ(chart.GetBarNameRects().size(), 3u);
+    const CPoint at = Centre(chart.GetBarNameRects()[1]);
+    win32ui::SimulateMouse(chart.m_hWnd, WM_MOUSEMOVE, at.x, at.y);
+    win32ui::SimulateMouse(chart.m_hWnd, WM_LBUTTONDOWN, at.x, at.y);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(chartHost.got.size(), 1u);
+    EXPECT_EQ(chartHost.got[0].first, CEffectChartWnd::kMsgSelectSymbol);
+    EXPECT_EQ(chartHost.got[0].second, "E.TW");
+
+    // Every series left out: an empty bar plot, no tips.
+    chart.SetExcludedSymbols("AB.TW,C.TW,X.TW,E.TW,F.TW");
+    Paint();
+    EXPECT_TRUE(chart.GetBarSymbols().empty());
+    EXPECT_TRUE(chart.GetTipTexts().empty());
+}
+
+TEST_F(EffectChart, Command6118StopsAtTheChart) {
+    EXPECT_TRUE(chart.OnCmdMsg(CEffectChartWnd::kCmdIgnored, CN_COMMAND, nullptr, nullptr));
+    EXPECT_FALSE(chart.OnCmdMsg(CEffectChartWnd::kCmdIgnored + 1, CN_COMMAND, nullptr, nullptr));
+}
+
+TEST_F(EffectChart, TheSimplifiedEditionsTabsAndTips) {
+    struct Edition {
+        Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Simplified); }
+        ~Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Traditional); }
+    } simplified;
+    chart.SetupTabs();
+    EXPECT_EQ(chart.GetTabStrip().GetTabText(0), CString("相对绩效"));
+    EXPECT_EQ(chart.GetTabStrip().GetTabText(1), CString("获利率"));
+    const std::string a = ids[0], b = ids[1];
+    chart.SetAxisTitles("", Str(40149));
+    chart.AddSeries(Curve(a.c_str(), 0, RGB(255, 200, 0), Points(-2, 0.8)));
+    chart.AddSeries(Curve(b.c_str(), 1, RGB(0, 160, 255), Points(3, -0.5)));
+    chart.SetSelection(b.c_str(), RGB(0, 255, 0), RGB(255, 0, 0));
+    chart.SetTab(1);
+    Paint();
+    ASSERT_EQ(chart.GetTipTexts().size(), 2u);
+    EXPECT_EQ(chart.GetTipTexts()[1], GetSymbolCaption(b.c_str()) + ",获利率为3.00%");
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
+        win32ui::RenderWindowToPng(chart.m_hWnd, (std::string(dir) + "/warrant_chart_cn_bars.png").c_str());
+    chart.SetTab(0);
+    Paint();
+    ASSERT_EQ(chart.GetTipTexts().size(), 21u);
+    EXPECT_EQ(chart.GetTipTexts()[10], GetSymbolCaption(b.c_str()) + " 标的价 100.00，获利率 3.00%");
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
+        win32ui::RenderWindowToPng(chart.m_hWnd, (std::string(dir) + "/warrant_chart_cn_lines.png").c_str());
 }
 
 } // namespace

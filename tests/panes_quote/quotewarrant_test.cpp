@@ -153,6 +153,16 @@ TEST_F(QuoteWarrant, TheWarrantsOfTheBaseAreTheRowsAndEachVisibleOneHasACurve) {
     EXPECT_EQ(chart->GetMarkedSymbol(), CString(warrants[1].c_str()));
     EXPECT_EQ(data->GetWrtActiveID(), CString(warrants[1].c_str()));
 
+    // The tab the user picks on the chart's strip is the one the settings keep.
+    ASSERT_EQ(chart->GetTabStrip().GetTabCount(), 2);
+    chart->GetTabStrip().SetCurSel(1, TRUE);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(chart->GetTab(), 1);
+    EXPECT_EQ(data->GetWrtChartType(), 1);
+    chart->GetTabStrip().SetCurSel(0, TRUE);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(data->GetWrtChartType(), 0);
+
     if (const char* dir = std::getenv("SORVIK_PICS_DIR")) {
         host->ShowWindow(SW_SHOW);
         pane->ShowWindow(SW_SHOW);

@@ -1,10 +1,12 @@
-// The warrant chart of a warrant analysis: a tab strip of two pages over the
-// performance chart of the chart kit.
+// The relative-performance chart of a warrant analysis: a colour tab strip
+// of two tabs over the performance chart of the chart kit.
 #include "panes/quotelist/effectchartwnd.h"
 
+#include "app/startup/appwnd.h"
 #include "chart/perfchart.h"
 #include "common/symbolinput.h"
 #include "dizi/qvtooltip.h"
+#include "panes/quotelist/quotepanewnd.h"
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"
 #include "ridaravir/drawfunc.h"
@@ -14,11 +16,15 @@
 
 namespace {
 
-constexpr UINT kIdsPageCurves = 41070;
-constexpr UINT kIdsPageValues = 41071;
-constexpr UINT kIdsPointTip = 40147;     // base price and value of a point
-constexpr UINT kIdsBarTip = 40148;       // a bar's symbol and value
+constexpr UINT kIdsTabLines = 41070;     // 相對績效
+constexpr UINT kIdsTabBars = 41071;      // 獲利率
+constexpr UINT kIdsPointTip = 40147;     // underlying price and return rate of a point
+constexpr UINT kIdsBarTip = 40148;       // a bar's symbol and return rate
 constexpr UINT kIdsBarTipNone = 40150;   // a bar's symbol without a value
+constexpr UINT kIdsXTitle = 41055;
+constexpr UINT kIdsYTitle = 40149;
+constexpr int kTabStripTop = 4;
+constexpr int kTabStripHeight = 17;
 
 CString Loaded(UINT id) {
     CString s;
@@ -28,21 +34,23 @@ CString Loaded(UINT id) {
 
 bool SameSymbol(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
 
+bool Missing(double v) { return v == QV_MISSING_DBL || !std::isfinite(v); }
+
 // The code part of a symbol id ("03001.TW" -> "03001").
 CString CodeOf(const CString& id) {
     const int dot = id.ReverseFind('.');
     return dot > 0 ? id.Left(dot) : id;
 }
 
-// Lighter or darker by `step` on each channel, for the chosen tab.
-COLORREF Shade(COLORREF c, int step) {
-    auto ch = [&](int v) { return std::clamp(v + step, 0, 255); };
-    return RGB(ch(GetRValue(c)), ch(GetGValue(c)), ch(GetBValue(c)));
+std::vector<std::pair<double, double>> SortedByX(const CEffectSeries& s) {
+    CEffectSeries copy = s;
+    copy.SortPoints(CEffectSeries::Order::XAscending);
+    return copy.points;
 }
 
 } // namespace
 
-void WarrantCurve::SortPoints(Order order) {
+void CEffectSeries::SortPoints(Order order) {
     auto less = [order](const std::pair<double, double>& a, const std::pair<double, double>& b) {
         switch (order) {
         case Order::XAscending: return a.first < b.first;
@@ -68,6 +76,8 @@ BEGIN_MESSAGE_MAP(CEffectChartWnd, CWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_MOUSELEAVE()
     ON_WM_DESTROY()
+    ON_CONTROL(CQVTabCtrl::kTabChosen, CEffectChartWnd::kTabStripId, OnTabChange)
+    ON_COMMAND(CEffectChartWnd::kCmdIgnored, OnIgnoredCommand)
 END_MESSAGE_MAP()
 
 CEffectChartWnd::CEffectChartWnd() : m_pChart(std::make_unique<CPerformanceChart>()) {}
@@ -76,10 +86,13 @@ CEffectChartWnd::~CEffectChartWnd() = default;
 
 int CEffectChartWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CWnd::OnCreate(lpcs) == -1) return -1;
-    InitPages();
+    if (!m_tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kTabStripId)) return -1;
     // Without a tip control the chart works on, only without tips.
-    auto tips = std::make_unique<CQVToolTip>();
-    if (tips->Create(this, TTS_ALWAYSTIP)) m_pToolTip = std::move(tips);
+    try {
+        auto tips = std::make_unique<CQVToolTip>();
+        if (tips->Create(this, 0)) m_pToolTip = std::move(tips);
+    } catch (...) {
+    }
     return 0;
 }
 
@@ -89,8 +102,330 @@ void CEffectChartWnd::OnDestroy() {
         if (m_pToolTip->GetSafeHwnd()) m_pToolTip->DestroyWindow();
         m_pToolTip.reset();
     }
+    if (m_tabs.GetSafeHwnd()) m_tabs.DestroyWindow();
     CWnd::OnDestroy();
 }
+
+// ---- what the pane hands in ----
+
+void CEffectChartWnd::SetupTabs() {
+    if (!m_tabs.GetSafeHwnd()) return;
+    m_tabs.RemoveAllTabs();
+    m_tabs.InsertTab(0, Loaded(kIdsTabLines));
+    m_tabs.InsertTab(1, Loaded(kIdsTabBars));
+    m_tabs.SetCurSel(m_nTab, FALSE);
+    ApplyTabStripScheme(m_tabs, GetParent() ? GetParent() : this);
+    m_tabs.ShowRotateButton(FALSE);
+}
+
+void CEffectChartWnd::SetTab(int tab) {
+    if (tab != 0 && tab != 1) tab = 0;
+    // Chosen without a notice: the pane calls this from its settings.
+    if (m_tabs.GetSafeHwnd()) m_tabs.SetCurSel(tab, FALSE);
+    m_nTab = tab;
+    m_pChart->SetMode(tab);
+    Layout();
+    if (m_hWnd) Invalidate(FALSE);
+}
+
+void CEffectChartWnd::OnTabChange() {
+    SetAxisTitles(Loaded(kIdsXTitle), Loaded(kIdsYTitle));
+    const int sel = m_tabs.GetCurSel();
+    m_nTab = sel == 1 ? 1 : 0;
+    if (auto* pane = DYNAMIC_DOWNCAST(CQuotePaneWnd, GetParent())) pane->SetEffectTab(m_nTab);
+    m_pChart->SetMode(m_nTab);
+    Layout();
+    if (m_hWnd) Invalidate(FALSE);
+}
+
+void CEffectChartWnd::CopyFont(CFont& target, CFont* source) {
+    LOGFONT lf{};
+    if (!source || !source->GetSafeHandle() || !source->GetObject(sizeof lf, &lf)) return;
+    target.DeleteObject();
+    target.CreateFontIndirect(&lf);
+}
+
+void CEffectChartWnd::SetTitleFont(CFont* font) { CopyFont(m_titleFont, font); }
+
+void CEffectChartWnd::SetChartFont(CFont* font) {
+    if (!font) return;
+    CopyFont(m_chartFont, font);
+    if (m_tabs.GetSafeHwnd()) m_tabs.SetTabFont(&m_chartFont, TRUE);
+}
+
+void CEffectChartWnd::SetThirdFont(CFont* font) { CopyFont(m_thirdFont, font); }
+
+void CEffectChartWnd::SetFonts(CFont* title, CFont* chart, CFont* third) {
+    SetTitleFont(title);
+    SetChartFont(chart);
+    SetThirdFont(third);
+    if (m_tabs.GetSafeHwnd())
+        m_tabs.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_chartFont.GetSafeHandle()), TRUE);
+    Layout();
+    if (m_hWnd) Invalidate(FALSE);
+}
+
+CFont* CEffectChartWnd::ChartFont() {
+    if (m_chartFont.GetSafeHandle()) return &m_chartFont;
+    return CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+}
+
+CFont* CEffectChartWnd::TitleFont() { return m_titleFont.GetSafeHandle() ? &m_titleFont : ChartFont(); }
+
+void CEffectChartWnd::SetColors(COLORREF back, COLORREF colour2, COLORREF text, COLORREF colour4) {
+    m_crBack = back;
+    m_crColour2 = colour2;
+    m_crText = text;
+    m_crColour4 = colour4;
+    if (m_tabs.GetSafeHwnd()) {
+        ApplyTabStripScheme(m_tabs, GetParent() ? GetParent() : this);
+        m_tabs.Invalidate(FALSE);
+    }
+    if (m_hWnd) Invalidate(FALSE);
+}
+
+void CEffectChartWnd::SetChartColors(const CEffectChartColors& colours) {
+    m_chartColours = colours;
+    if (m_hWnd) Invalidate(FALSE);
+}
+
+void CEffectChartWnd::ClearSeries() { m_series.clear(); }
+
+void CEffectChartWnd::AddSeries(const CEffectSeries& series) { m_series.push_back(series); }
+
+void CEffectChartWnd::UpdateSeries(const CEffectSeries& series, BOOL bySymbol) {
+    for (CEffectSeries& s : m_series)
+        if (bySymbol ? SameSymbol(s.symbol, series.symbol) : s.index == series.index) {
+            s = series;
+            return;
+        }
+    m_series.push_back(series);
+}
+
+void CEffectChartWnd::SetSeriesColor(const CString& symbol, COLORREF colour) {
+    for (CEffectSeries& s : m_series)
+        if (SameSymbol(s.symbol, symbol)) {
+            s.colour = colour;
+            return;
+        }
+}
+
+void CEffectChartWnd::SetSelection(const CString& symbol, COLORREF highlight, COLORREF highlight2) {
+    m_strSelected = symbol;
+    m_crHighlight = highlight;
+    m_crHighlight2 = highlight2;
+    if (m_hWnd) Invalidate(FALSE);
+}
+
+void CEffectChartWnd::SetAxisTitles(const CString& xTitle, const CString& yTitle) {
+    (void)xTitle;
+    m_pChart->SetTitle("", 0);
+    m_pChart->SetTitle(yTitle, 1);
+}
+
+const CString& CEffectChartWnd::GetYTitle() const { return m_pChart->GetTitle(1); }
+
+// ---- layout and painting ----
+
+void CEffectChartWnd::OnSize(UINT type, int cx, int cy) {
+    CWnd::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+    if (m_tabs.GetSafeHwnd()) {
+        CRect client;
+        GetClientRect(&client);
+        m_tabs.MoveWindow(client.left, client.top + kTabStripTop, client.Width(), kTabStripHeight, TRUE);
+        m_tabs.ShowWindow(SW_SHOWNA);
+    }
+    Layout();
+    Invalidate(FALSE);
+}
+
+void CEffectChartWnd::Layout() {
+    if (!m_hWnd) return;
+    CRect client;
+    GetClientRect(&client);
+    if (client.IsRectEmpty()) return;
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(TitleFont());
+    CRect tabs(client.left, client.top, client.right, client.top + kTabStripTop + kTabStripHeight);
+    if (m_tabs.GetSafeHwnd()) {
+        tabs = m_tabs.GetTabListRect();
+        m_tabs.MapWindowPoints(this, &tabs);
+    }
+    m_plotRect = client;
+    m_plotRect.top = std::min<LONG>(tabs.bottom + 5, client.bottom);
+    dc.SelectObject(ChartFont());
+    m_pChart->Layout(&dc, m_plotRect);
+    dc.SelectObject(old);
+}
+
+BOOL CEffectChartWnd::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CEffectChartWnd::OnPaint() {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    CDC mem;
+    mem.CreateCompatibleDC(&dc);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&dc, std::max(client.Width(), 1), std::max(client.Height(), 1));
+    CBitmap* oldBmp = mem.SelectObject(&bmp);
+    DrawContents(&mem);
+    ApplyTips();
+    dc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
+    mem.SelectObject(oldBmp);
+}
+
+void CEffectChartWnd::DrawTo(CDC* dc, int scale) {
+    if (!dc) return;
+    DrawContents(dc);
+    if (!m_tabs.GetSafeHwnd()) return;
+    CRect r;
+    m_tabs.GetWindowRect(&r);
+    ScreenToClient(&r);
+    const CPoint origin = dc->GetViewportOrg();
+    dc->SetViewportOrg(origin.x + r.left * scale / 100, origin.y + r.top * scale / 100);
+    m_tabs.PrintTabs(dc);
+    dc->SetViewportOrg(origin);
+}
+
+void CEffectChartWnd::DrawContents(CDC* dc) {
+    CRect client;
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, m_crBack);
+    dc->Draw3dRect(CRect(client.left, client.top, client.right, client.top + 1), m_crText, m_crText);
+    CFont* oldFont = dc->SelectObject(TitleFont());
+    const COLORREF oldBk = dc->SetBkColor(m_crBack);
+    const COLORREF oldText = dc->SetTextColor(m_crText);
+    dc->SelectObject(ChartFont());
+    DrawChart(dc);
+    dc->SetTextColor(oldText);
+    dc->SetBkColor(oldBk);
+    dc->SelectObject(oldFont);
+}
+
+void CEffectChartWnd::DrawChart(CDC* dc) {
+    m_barSymbols.clear();
+    m_barValues.clear();
+    m_nameRects.clear();
+    m_tipRects.clear();
+    m_tipTexts.clear();
+    // The axes give up room to their labels as the items arrive, so the
+    // chart object is laid out afresh on the plot rectangle each time.
+    m_pChart->SetMode(m_nTab);
+    m_pChart->Layout(dc, m_plotRect);
+    const bool ready = m_nTab == 0 ? PrepareLines(dc) : PrepareBars(dc);
+    if (!ready) return;
+    DrawLayers(dc);
+    if (m_nTab == 0) {
+        if (!m_strSelected.IsEmpty()) AddPointToolTips(m_strSelected);
+        return;
+    }
+    m_nameRects = m_pChart->GetXLabelRects();
+    if (m_nHoverBar >= 0 && m_nHoverBar < static_cast<int>(m_nameRects.size())) {
+        const RECT& n = m_nameRects[static_cast<size_t>(m_nHoverBar)];
+        CDrawFunc::DrawChartBorder(dc, CRect(n.left, n.bottom, n.right, n.bottom),
+                                   m_chartColours.colours[CEffectChartColors::kXAxis], 1);
+    }
+    AddBarToolTips();
+}
+
+bool CEffectChartWnd::IsSelected(const CString& symbol) const {
+    return !m_strSelected.IsEmpty() && SameSymbol(symbol, m_strSelected);
+}
+
+bool CEffectChartWnd::PrepareLines(CDC* dc) {
+    CPerformanceChart& chart = *m_pChart;
+    chart.Reset();
+    if (m_series.empty()) return false;
+    std::vector<ChartSeriesRec> items;
+    int highlighted = -1;
+    double lo = 0, hi = 0;
+    bool any = false;
+    std::vector<double> xs;
+    bool haveXs = false;
+    for (const CEffectSeries& s : m_series) {
+        ChartSeriesRec r;
+        r.Index = static_cast<double>(items.size());
+        r.Color = s.colour == static_cast<COLORREF>(-1) ? m_crText : s.colour;
+        for (const auto& p : SortedByX(s)) {
+            r.Points.push_back(ChartPair{p.first, p.second});
+            if (Missing(p.second)) continue;
+            lo = any ? std::min(lo, p.second) : p.second;
+            hi = any ? std::max(hi, p.second) : p.second;
+            any = true;
+        }
+        if (!haveXs && !s.points.empty()) {
+            for (const auto& p : SortedByX(s)) xs.push_back(p.first);
+            haveXs = true;
+        }
+        if (IsSelected(s.symbol)) {
+            r.Emphasis = true;
+            r.Color = m_crHighlight;
+            highlighted = static_cast<int>(items.size());
+        }
+        items.push_back(std::move(r));
+    }
+    if (xs.empty()) return false;
+    chart.SetLayerData(items, highlighted, m_chartColours.colours[CEffectChartColors::kPlotBorder]);
+    std::vector<double> range{lo, hi};
+    if (!any) range = {0.0, 1.0};
+    chart.SetYValues(dc, chartkit::CalcNiceTicks(range, 5, 5));
+    chart.SetXValues(dc, xs);
+    return true;
+}
+
+bool CEffectChartWnd::PrepareBars(CDC* dc) {
+    CPerformanceChart& chart = *m_pChart;
+    chart.Reset();
+    if (m_series.empty()) return false;
+    std::vector<ChartSeriesRec> bars;
+    std::vector<CString> labels;
+    std::vector<double> values;
+    int highlighted = -1;
+    for (const CEffectSeries& s : m_series) {
+        if (IsExcluded(s.symbol)) continue;
+        ChartSeriesRec r;
+        r.Index = static_cast<double>(bars.size());
+        // The middle point: the current price's of the 21 the pane hands in.
+        r.Value = s.points.empty() ? QV_MISSING_DBL : s.points[s.points.size() / 2].second;
+        r.Color = s.colour == static_cast<COLORREF>(-1) ? m_crText : s.colour;
+        if (IsSelected(s.symbol)) {
+            r.Emphasis = true;
+            r.Color = m_crHighlight;
+            highlighted = static_cast<int>(bars.size());
+        }
+        r.Name = SymbolCaption(s.symbol);
+        labels.push_back(r.Name);
+        if (!Missing(r.Value)) values.push_back(r.Value);
+        m_barSymbols.push_back(s.symbol);
+        m_barValues.push_back(r.Value);
+        bars.push_back(std::move(r));
+    }
+    chart.SetLayerData(bars, highlighted, m_chartColours.colours[CEffectChartColors::kPlotBorder]);
+    double lo = 0, hi = 0;
+    chart.GetLayerYRange(&lo, &hi);
+    values.push_back(lo);
+    values.push_back(hi);
+    chart.SetYValues(dc, chartkit::CalcNiceTicks(values, 5, 5));
+    chart.SetXCategories(dc, labels);
+    return true;
+}
+
+void CEffectChartWnd::DrawLayers(CDC* dc) {
+    CPerformanceChart& chart = *m_pChart;
+    const COLORREF* col = m_chartColours.colours;
+    chart.DrawBackground(dc, col[CEffectChartColors::kPlotBack]);
+    chart.DrawYAxis(dc, col[CEffectChartColors::kYAxis]);
+    chart.DrawYGrid(dc, col[CEffectChartColors::kGrid]);
+    chart.DrawXAxis(dc, col[CEffectChartColors::kXAxis]);
+    if (m_nTab == 0) chart.DrawXGrid(dc, col[CEffectChartColors::kGrid]);
+    chart.DrawLayer(dc);
+    chart.DrawBorder(dc, col[CEffectChartColors::kPlotBorder]);
+    chart.DrawMarkers(dc, m_crHighlight2);
+}
+
+// ---- tips ----
 
 CString CEffectChartWnd::SymbolCaption(const CString& symbol) {
     const CString name = GetSymbolCaption(symbol);
@@ -98,11 +433,60 @@ CString CEffectChartWnd::SymbolCaption(const CString& symbol) {
 }
 
 bool CEffectChartWnd::IsExcluded(const CString& symbol) const {
-    if (symbol.IsEmpty() || m_strUnderlyingCodes.IsEmpty()) return false;
-    CString codes = m_strUnderlyingCodes, id = symbol;
+    if (symbol.IsEmpty() || m_strExcluded.IsEmpty()) return false;
+    CString codes = m_strExcluded, id = symbol;
     codes.MakeUpper();
     id.MakeUpper();
     return codes.Find(id) >= 0;
+}
+
+int CEffectChartWnd::BarToSeriesIndex(int bar) const {
+    if (bar < 0) return -1;
+    int k = 0;
+    for (size_t i = 0; i < m_series.size(); ++i) {
+        if (IsExcluded(m_series[i].symbol)) continue;
+        if (k++ == bar) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CEffectChartWnd::AddPointToolTips(const CString& symbol) {
+    if (!m_pToolTip) return;
+    const CEffectSeries* found = nullptr;
+    for (const CEffectSeries& s : m_series)
+        if (SameSymbol(s.symbol, symbol)) {
+            found = &s;
+            break;
+        }
+    if (!found) return;
+    const CString format = Loaded(kIdsPointTip);
+    const CString caption = SymbolCaption(symbol);
+    std::vector<std::pair<double, double>> points;
+    for (const auto& p : SortedByX(*found))
+        if (!Missing(p.first) && !Missing(p.second)) points.push_back(p);
+    const std::vector<RECT> rects = m_pChart->GetHitRects();
+    for (size_t i = 0; i < rects.size() && i < points.size(); ++i) {
+        CString text;
+        text.Format(format.GetString(), points[i].first, points[i].second);
+        m_tipRects.push_back(rects[i]);
+        m_tipTexts.push_back(caption + " " + text);
+    }
+}
+
+void CEffectChartWnd::AddBarToolTips() {
+    if (!m_pToolTip) return;
+    // Two rectangles per bar, the second the bar's own.
+    const std::vector<RECT> rects = m_pChart->GetHitRects();
+    for (size_t k = 0; k < m_barSymbols.size() && 2 * k + 1 < rects.size(); ++k) {
+        CString text;
+        const CString caption = SymbolCaption(m_barSymbols[k]);
+        if (Missing(m_barValues[k]))
+            text.Format(Loaded(kIdsBarTipNone).GetString(), caption.GetString());
+        else
+            text.Format(Loaded(kIdsBarTip).GetString(), caption.GetString(), m_barValues[k]);
+        m_tipRects.push_back(rects[2 * k + 1]);
+        m_tipTexts.push_back(text);
+    }
 }
 
 void CEffectChartWnd::ApplyTips() {
@@ -111,6 +495,8 @@ void CEffectChartWnd::ApplyTips() {
     for (size_t i = 0; i < m_tipRects.size() && i < m_tipTexts.size(); ++i)
         m_pToolTip->AddRectTool(this, m_tipTexts[i], &m_tipRects[i], static_cast<UINT_PTR>(i + 1));
 }
+
+// ---- mouse ----
 
 void CEffectChartWnd::SetHover(int bar) {
     if (bar == m_nHoverBar) return;
@@ -126,7 +512,7 @@ void CEffectChartWnd::SetHover(int bar) {
 }
 
 void CEffectChartWnd::OnMouseMove(UINT flags, CPoint point) {
-    if (m_nPage == 1 && !m_nameRects.empty()) {
+    if (m_nTab == 1 && !m_nameRects.empty()) {
         if (!m_bTracking) {
             TRACKMOUSEEVENT tme{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 1};
             m_bTracking = TrackMouseEvent(&tme) != FALSE;
@@ -148,13 +534,24 @@ void CEffectChartWnd::OnMouseMove(UINT flags, CPoint point) {
 
 void CEffectChartWnd::OnMouseLeave() {
     m_bTracking = false;
-    SetHover(-1);
+    if (m_nHoverBar >= 0 && m_nHoverBar < static_cast<int>(m_nameRects.size())) SetHover(-1);
+}
+
+void CEffectChartWnd::SendBarMessage(UINT msg, LPARAM lParam) {
+    const int series = BarToSeriesIndex(m_nHoverBar);
+    CWnd* parent = GetParent();
+    if (series < 0 || !parent) return;
+    const CString symbol = m_series[static_cast<size_t>(series)].symbol;
+    parent->SendMessage(msg, reinterpret_cast<WPARAM>(symbol.GetString()), lParam);
+}
+
+void CEffectChartWnd::OnLButtonDown(UINT flags, CPoint point) {
+    if (m_nTab == 1 && m_nHoverBar >= 0) SendBarMessage(kMsgSelectSymbol, 0);
+    CWnd::OnLButtonDown(flags, point);
 }
 
 void CEffectChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
-    if (m_nPage == 1 && m_nHoverBar >= 0 && m_nHoverBar < static_cast<int>(m_barSymbols.size()))
-        if (CWnd* parent = GetParent())
-            parent->SendMessage(kMsgOpenSymbol, reinterpret_cast<WPARAM>(m_barSymbols[static_cast<size_t>(m_nHoverBar)].GetString()), 0);
+    if (m_nTab == 1 && m_nHoverBar >= 0) SendBarMessage(kMsgOpenSymbol, 0);
     CWnd::OnLButtonDblClk(flags, point);
 }
 
@@ -164,292 +561,8 @@ void CEffectChartWnd::OnRButtonUp(UINT flags, CPoint point) {
     const LPARAM at = MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y));
     CWnd* parent = GetParent();
     if (!parent) return CWnd::OnRButtonUp(flags, point);
-    if (m_nPage == 1 && m_nHoverBar >= 0 && m_nHoverBar < static_cast<int>(m_barSymbols.size()))
-        parent->SendMessage(kMsgSymbolMenu, reinterpret_cast<WPARAM>(m_barSymbols[static_cast<size_t>(m_nHoverBar)].GetString()), at);
+    if (m_nTab == 1 && m_nHoverBar >= 0 && m_nHoverBar < static_cast<int>(m_barSymbols.size()))
+        SendBarMessage(kMsgSymbolMenu, at);
     else
         parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), at);
-}
-
-void CEffectChartWnd::InitPages() {
-    m_pageNames.clear();
-    for (UINT id : {kIdsPageCurves, kIdsPageValues}) {
-        CString name;
-        name.LoadString(id);
-        m_pageNames.push_back(name);
-    }
-    m_nPage = std::clamp(m_nPage, 0, GetPageCount() - 1);
-    if (m_hWnd) Invalidate(FALSE);
-}
-
-void CEffectChartWnd::SetPage(int index) {
-    if (index < 0 || index >= GetPageCount()) index = 0;
-    m_nPage = index;
-    m_pChart->SetMode(index);
-    if (m_hWnd) Invalidate(FALSE);
-}
-
-void CEffectChartWnd::SetColors(COLORREF back, COLORREF text1, COLORREF text2, COLORREF text3) {
-    m_crBack = back;
-    m_crText[0] = text1;
-    m_crText[1] = text2;
-    m_crText[2] = text3;
-    if (m_hWnd) Invalidate(FALSE);
-}
-
-void CEffectChartWnd::SetChartColors(const WarrantChartColors& colours) {
-    m_chartColours = colours;
-    if (m_hWnd) Invalidate(FALSE);
-}
-
-void CEffectChartWnd::ClearCurves() { m_curves.clear(); }
-
-void CEffectChartWnd::AddCurve(const WarrantCurve& curve) { m_curves.push_back(curve); }
-
-void CEffectChartWnd::ReplaceCurve(const WarrantCurve& curve, BOOL bySymbol) {
-    for (WarrantCurve& c : m_curves)
-        if (bySymbol ? SameSymbol(c.symbol, curve.symbol) : c.index == curve.index) {
-            c = curve;
-            return;
-        }
-    m_curves.push_back(curve);
-}
-
-void CEffectChartWnd::SetCurveColor(const CString& symbol, COLORREF colour) {
-    for (WarrantCurve& c : m_curves)
-        if (SameSymbol(c.symbol, symbol)) c.colour = colour;
-}
-
-void CEffectChartWnd::MarkSymbol(const CString& symbol, COLORREF colour1, COLORREF colour2) {
-    m_strMarked = symbol;
-    m_crMark1 = colour1;
-    m_crMark2 = colour2;
-    if (m_hWnd) Invalidate(FALSE);
-}
-
-void CEffectChartWnd::SetTitles(const CString& text1, const CString& text2) {
-    (void)text1;
-    m_strYTitle = text2;
-    m_pChart->SetTitle("", 0);
-    m_pChart->SetTitle(text2, 1);
-}
-
-void CEffectChartWnd::CopyFont(CFont& target, CFont* source) {
-    LOGFONT lf{};
-    if (!source || !source->GetSafeHandle() || !source->GetObject(sizeof lf, &lf)) return;
-    target.DeleteObject();
-    target.CreateFontIndirect(&lf);
-}
-
-void CEffectChartWnd::SetTitleFont(CFont* font) { CopyFont(m_titleFont, font); }
-void CEffectChartWnd::SetTextFont(CFont* font) { CopyFont(m_textFont, font); }
-void CEffectChartWnd::SetDigitFont(CFont* font) { CopyFont(m_digitFont, font); }
-
-void CEffectChartWnd::SetFonts(CFont* title, CFont* text, CFont* digit) {
-    SetTitleFont(title);
-    SetTextFont(text);
-    SetDigitFont(digit);
-    if (m_hWnd) Invalidate(FALSE);
-}
-
-CFont* CEffectChartWnd::TextFont() {
-    if (m_textFont.GetSafeHandle()) return &m_textFont;
-    return CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
-}
-
-CFont* CEffectChartWnd::DigitFont() { return m_digitFont.GetSafeHandle() ? &m_digitFont : TextFont(); }
-
-int CEffectChartWnd::GetTabHeight() {
-    CClientDC dc(this);
-    CFont* old = dc.SelectObject(TextFont());
-    const int h = dc.GetTextExtent(CString("國")).cy + 6;
-    dc.SelectObject(old);
-    return h;
-}
-
-CRect CEffectChartWnd::GetTabRect(int index) {
-    CClientDC dc(this);
-    CFont* old = dc.SelectObject(TextFont());
-    const int h = dc.GetTextExtent(CString("國")).cy + 6;
-    int left = 2;
-    CRect rect;
-    for (int i = 0; i <= index && i < GetPageCount(); ++i) {
-        const int w = dc.GetTextExtent(m_pageNames[static_cast<size_t>(i)]).cx + 16;
-        rect.SetRect(left, 0, left + w, h);
-        left += w + 2;
-    }
-    dc.SelectObject(old);
-    return rect;
-}
-
-void CEffectChartWnd::OnLButtonDown(UINT flags, CPoint point) {
-    for (int i = 0; i < GetPageCount(); ++i)
-        if (GetTabRect(i).PtInRect(point)) {
-            SetPage(i);
-            // The pane keeps the page shown in its settings.
-            if (CWnd* parent = GetParent())
-                parent->SendMessage(WM_COMMAND, MAKEWPARAM(kControlId, static_cast<WORD>(i)), reinterpret_cast<LPARAM>(m_hWnd));
-            return;
-        }
-    if (m_nPage == 1 && m_nHoverBar >= 0 && m_nHoverBar < static_cast<int>(m_barSymbols.size()))
-        if (CWnd* parent = GetParent())
-            parent->SendMessage(kMsgSelectSymbol, reinterpret_cast<WPARAM>(m_barSymbols[static_cast<size_t>(m_nHoverBar)].GetString()), 0);
-    CWnd::OnLButtonDown(flags, point);
-}
-
-BOOL CEffectChartWnd::OnEraseBkgnd(CDC*) { return TRUE; }
-
-void CEffectChartWnd::OnSize(UINT type, int cx, int cy) {
-    CWnd::OnSize(type, cx, cy);
-    Invalidate(FALSE);
-}
-
-void CEffectChartWnd::OnPaint() {
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    CDC mem;
-    mem.CreateCompatibleDC(&dc);
-    CBitmap bmp;
-    bmp.CreateCompatibleBitmap(&dc, std::max(client.Width(), 1), std::max(client.Height(), 1));
-    CBitmap* oldBmp = mem.SelectObject(&bmp);
-    PaintChart(&mem, client);
-    ApplyTips();
-    dc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
-    mem.SelectObject(oldBmp);
-}
-
-void CEffectChartWnd::PaintChart(CDC* dc, const CRect& client) {
-    dc->FillSolidRect(&client, m_crBack);
-    if (client.IsRectEmpty()) return;
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
-    CFont* oldFont = dc->SelectObject(TextFont());
-    const COLORREF oldText = dc->SetTextColor(m_crText[0]);
-
-    // The tab strip.
-    const int tabH = dc->GetTextExtent(CString("國")).cy + 6;
-    {
-        CPen line(PS_SOLID, 1, m_chartColours.colours[0]);
-        CPen* oldPen = dc->SelectObject(&line);
-        int left = 2;
-        for (int i = 0; i < GetPageCount(); ++i) {
-            const CString& name = m_pageNames[static_cast<size_t>(i)];
-            const int w = dc->GetTextExtent(name).cx + 16;
-            CRect tab(left, 1, left + w, tabH);
-            if (i == m_nPage) dc->FillSolidRect(&tab, Shade(m_crBack, 48));
-            dc->MoveTo(tab.left, tab.bottom);
-            dc->LineTo(tab.left, tab.top);
-            dc->LineTo(tab.right, tab.top);
-            dc->LineTo(tab.right, tab.bottom);
-            dc->SetTextColor(i == m_nPage ? m_crText[0] : m_crText[1]);
-            dc->DrawText(name, &tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-            left += w + 2;
-        }
-        dc->MoveTo(client.left, tabH);
-        dc->LineTo(client.right, tabH);
-        dc->SelectObject(oldPen);
-    }
-
-    // The chart below it; without curves only the tab strip.
-    m_barSymbols.clear();
-    m_nameRects.clear();
-    m_tipRects.clear();
-    m_tipTexts.clear();
-    CRect area(client.left, tabH + 1, client.right, client.bottom);
-    bool anyPoints = false;
-    for (const WarrantCurve& c : m_curves) anyPoints = anyPoints || !c.points.empty();
-    if (anyPoints && area.Height() > 20 && area.Width() > 40) {
-        CPerformanceChart& chart = *m_pChart;
-        chart.SetMode(m_nPage);
-        chart.SetTitle(m_strYTitle, 1);
-        dc->SelectObject(DigitFont());
-        chart.Layout(dc, area);
-        chart.Reset();
-        std::vector<ChartSeriesRec> series;
-        std::vector<CString> names;
-        std::vector<double> ys;
-        std::vector<double> xs;
-        int emphasis = -1;
-        for (const WarrantCurve& c : m_curves) {
-            // The value page leaves out the symbols of the underlying codes.
-            if (m_nPage == 1 && IsExcluded(c.symbol)) continue;
-            if (m_nPage == 0 && c.points.empty()) continue;
-            ChartSeriesRec r;
-            r.Index = static_cast<double>(series.size());
-            r.Name = SymbolCaption(c.symbol);
-            r.Color = c.colour == static_cast<COLORREF>(-1) ? m_crText[0] : c.colour;
-            // The base price's point is the middle one of the 21 points.
-            r.Value = c.points.empty() ? QV_MISSING_DBL : c.points[c.points.size() / 2].second;
-            WarrantCurve sorted = c;
-            sorted.SortPoints(WarrantCurve::Order::XAscending);
-            for (const auto& p : sorted.points) {
-                r.Points.push_back(ChartPair{p.first, p.second});
-                if (m_nPage == 0 && p.second != QV_MISSING_DBL) ys.push_back(p.second);
-            }
-            if (xs.empty())
-                for (const auto& p : sorted.points) xs.push_back(p.first);
-            r.Emphasis = !m_strMarked.IsEmpty() && SameSymbol(c.symbol, m_strMarked);
-            if (r.Emphasis) emphasis = static_cast<int>(series.size());
-            names.push_back(r.Name);
-            if (m_nPage == 1 && r.Value != QV_MISSING_DBL) ys.push_back(r.Value);
-            m_barSymbols.push_back(c.symbol);
-            series.push_back(std::move(r));
-        }
-        // The bars' zero line in the border colour.
-        chart.SetLayerData(series, emphasis, m_nPage == 1 ? m_chartColours.colours[0] : m_crText[0]);
-        double lo = 0, hi = 0;
-        chart.GetLayerYRange(&lo, &hi);
-        if (m_nPage == 1) {
-            ys.push_back(lo);
-            ys.push_back(hi);
-        }
-        if (ys.empty()) ys = {0.0, 1.0};
-        chart.SetYValues(dc, chartkit::CalcNiceTicks(ys, 5, 5));
-        if (m_nPage == 0) chart.SetXValues(dc, xs);
-        else chart.SetXCategories(dc, names);
-        const COLORREF* col = m_chartColours.colours;
-        chart.DrawBackground(dc, col[1]);
-        chart.DrawYAxis(dc, col[3]);
-        chart.DrawYGrid(dc, col[2]);
-        chart.DrawXAxis(dc, col[3]);
-        if (m_nPage == 0) chart.DrawXGrid(dc, col[2]);
-        chart.DrawLayer(dc);
-        chart.DrawBorder(dc, col[0]);
-        if (m_nPage == 0) chart.DrawMarkers(dc, m_crMark1);
-
-        const std::vector<RECT> hits = chart.GetHitRects();
-        if (m_nPage == 0 && emphasis >= 0) {
-            // A tip on each marked point of the picked symbol, in x order.
-            const ChartSeriesRec& picked = series[static_cast<size_t>(emphasis)];
-            const CString format = Loaded(kIdsPointTip);
-            const CString caption = SymbolCaption(m_strMarked);
-            size_t i = 0;
-            for (const ChartPair& p : picked.Points) {
-                if (p.From == QV_MISSING_DBL || p.To == QV_MISSING_DBL) continue;
-                if (i >= hits.size()) break;
-                CString text;
-                text.Format(format.GetString(), p.From, p.To);
-                m_tipRects.push_back(hits[i++]);
-                m_tipTexts.push_back(caption + " " + text);
-            }
-        } else if (m_nPage == 1) {
-            m_nameRects = chart.GetXLabelRects();
-            if (m_nHoverBar >= 0 && m_nHoverBar < static_cast<int>(m_nameRects.size())) {
-                const RECT& n = m_nameRects[static_cast<size_t>(m_nHoverBar)];
-                CDrawFunc::DrawChartBorder(dc, CRect(n.left, n.bottom, n.right, n.bottom), col[3], 1);
-            }
-            // Bar k stands on item 2k + 1 (a spacer before and after it).
-            for (size_t k = 0; k < series.size() && 2 * k + 1 < hits.size(); ++k) {
-                CString text;
-                if (series[k].Value == QV_MISSING_DBL)
-                    text.Format(Loaded(kIdsBarTipNone).GetString(), SymbolCaption(m_barSymbols[k]).GetString());
-                else
-                    text.Format(Loaded(kIdsBarTip).GetString(), SymbolCaption(m_barSymbols[k]).GetString(), series[k].Value);
-                m_tipRects.push_back(hits[2 * k + 1]);
-                m_tipTexts.push_back(text);
-            }
-        }
-    }
-    dc->SetTextColor(oldText);
-    dc->SelectObject(oldFont);
-    dc->SetBkMode(oldMode);
 }

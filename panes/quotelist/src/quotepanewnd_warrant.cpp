@@ -476,15 +476,10 @@ void CQuotePaneWnd::SyncSymbolToPage(const CString& symbol) {
     }
 }
 
-BOOL CQuotePaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == CEffectChartWnd::kControlId && m_pWarrantChart &&
-        reinterpret_cast<HWND>(lParam) == m_pWarrantChart->GetSafeHwnd()) {
-        if (CQuoteModeData* data = GetQuoteModeData()) {
-            m_nWrtChartType = HIWORD(wParam);
-            data->SetWrtChartType(m_nWrtChartType);
-            SetPageModified(2, 0, 0);
-        }
-        return TRUE;
+void CQuotePaneWnd::SetEffectTab(int tab) {
+    m_nWrtChartType = tab;
+    if (CQuoteModeData* data = GetQuoteModeData()) {
+        data->SetWrtChartType(tab);
+        SetPageModified(2, 0, 0);
     }
-    return CPaneWnd::OnCommand(wParam, lParam);
 }

@@ -238,7 +238,15 @@ double CStockKey::GetWarrantFieldString(int fid, CStockKey* underlying, std::vec
         if (given(0) && (*params)[0] > 0) in.vol = (*params)[0];
         if (given(1) && (*params)[1] > 0) in.s = (*params)[1];
         if (given(2) && (*params)[2] >= 0) in.t = (*params)[2];
-        return Compute(FID_OPT_THEORY, in, GetDecimalPt(), text);
+        // The return rate in percent of buying at the warrant's own price
+        // and holding it to the value it would have at those inputs.
+        text = "--";
+        if (!in.ok || in.own <= 0) return QV_MISSING_DBL;
+        const Greeks g = BlackScholes(in.call, in.s, in.k, in.t, in.vol, in.r);
+        const double rate = (g.price - in.own) / in.own * 100.0;
+        if (!std::isfinite(rate)) return QV_MISSING_DBL;
+        text.Format("%.2f", rate);
+        return rate;
     }
     return ValueOf(fid, Inputs(*this, underlying ? underlying : m_innerValueKey, params), GetDecimalPt(), text,
                    m_data ? m_data->Static().underlyingDecimals : 2);

@@ -572,10 +572,11 @@ public:
     BOOL UpdateCurveInputs(const CString& symbol);
     // The selected symbol to the page; with ShowType 2 the chart marks it.
     void SyncSymbolToPage(const CString& symbol);
+    // The chart's tab the user chose: kept in the pane and its settings.
+    void SetEffectTab(int tab);
     // The base symbol's key (the pane's pools).
     CStockKey* GetBaseKey(BOOL poolFirst);
     // The warrant chart's page tab chosen (the settings keep it).
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     CConditionSetDlg* GetConditionDlg() const { return m_pConditionDlg.get(); }
     CEffectChartWnd* GetWarrantChart() const { return m_pWarrantChart.get(); }
     double GetBasePrice() const { return m_fBasePrice; }
