@@ -395,3 +395,18 @@ TEST_F(SidePaneManager, FloatingPaneIsNotResized) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SidePaneManager, ScreenWithoutPagesHidesAShownPaneAndBringsItBack) {
+    manager.HideForScreen();
+    manager.RestoreAfterScreen();
+    EXPECT_FALSE(manager.IsSidePaneShown()) << "a hidden pane stays hidden";
+    manager.DockSidePane();
+    manager.HideForScreen();
+    EXPECT_FALSE(manager.IsSidePaneShown());
+    manager.RestoreAfterScreen();
+    EXPECT_TRUE(pane->IsDocked());
+}
+
+} // namespace

@@ -4,6 +4,8 @@
 // hid.
 #include "app/mainframe/mainframe.h"
 
+#include "trade/sidepane/tarveldockmanager.h"
+
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/newsbarhost.h"
 #include "app/mainframe/tradepaneswitch.h"
@@ -46,6 +48,8 @@ void CMainFrame::RestoreTradeScreenBars()
     if (m_tradeHidNewsBar && m_showNewsBar)
         ShowBar(GetNewsBarHost(), TRUE);
     m_tradeHidNewsBar = FALSE;
+    // The side pane again when it was shown before.
+    if (CTarvelDockingPaneManager* side = GetSidePaneManager()) side->RestoreAfterScreen();
     RecalcLayout();
 }
 
@@ -76,6 +80,8 @@ void CMainFrame::HideBarsForTradeScreen(BOOL bFreeze)
         if (group->GetPosition() == xtpBarFloating) group->SetPosition(xtpBarTop);
         group->SetVisible(TRUE);
     }
+    // The side pane hides while the trade screen is active.
+    if (CTarvelDockingPaneManager* side = GetSidePaneManager()) side->HideForScreen();
     CNewsBarHost* news = GetNewsBarHost();
     m_tradeHidNewsBar = m_showNewsBar && news && news->m_hWnd && news->IsWindowVisible();
     if (m_tradeHidNewsBar)

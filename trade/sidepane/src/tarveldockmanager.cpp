@@ -250,6 +250,20 @@ void CTarvelDockingPaneManager::HideSidePane() {
     ClosePane(pane);
 }
 
+void CTarvelDockingPaneManager::HideForScreen() {
+    m_hiddenForScreen = IsSidePaneShown();
+    if (m_hiddenForScreen) HideSidePane();
+}
+
+void CTarvelDockingPaneManager::RestoreAfterScreen() {
+    CTarvelPane* pane = GetSidePane();
+    const BOOL again = m_hiddenForScreen;
+    m_hiddenForScreen = FALSE;
+    if (!again || !pane || !pane->IsClosed()) return;
+    Quiet quiet(this);
+    ShowPane(pane, FALSE);
+}
+
 void CTarvelDockingPaneManager::FloatSidePane(const CRect& rc) {
     CTarvelPane* pane = GetSidePane();
     if (!pane || pane->IsFloating()) return;

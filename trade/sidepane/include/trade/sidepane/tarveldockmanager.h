@@ -107,6 +107,10 @@ public:
     // Shows the pane floating: where it floated last, else at the rectangle
     // (screen coordinates).
     void FloatSidePane(const CRect& rc);
+    // A screen that shows no pages (the trade screen) hides a shown pane and
+    // remembers it; leaving that screen shows it again where it was.
+    void HideForScreen();
+    void RestoreAfterScreen();
     // The narrowest width a collapse gives the pane.
     int GetCollapseSize() const { return m_collapseSize; }
 
@@ -130,4 +134,5 @@ private:
     BOOL m_focusAllowed = TRUE;
     int m_collapseSize = 22;
     BOOL m_floatedOnce = FALSE;
+    BOOL m_hiddenForScreen = FALSE;
 };
