@@ -314,8 +314,8 @@ TEST_F(Query, FuturesCodesReadTheFuturesAccountsOfTheSameLogin) {
     std::memcpy(&qty, recs.data() + 21, 4);
     EXPECT_EQ(qty, 1);
     double price;
-    std::memcpy(&price, recs.data() + 33, 8);
-    EXPECT_DOUBLE_EQ(price, 17400);
+    std::memcpy(&price, recs.data() + 13, 8);
+    EXPECT_DOUBLE_EQ(price, 17400) << "the average price";
 
     ask("Q050", recs, len);
     ASSERT_EQ(len, 162);

@@ -433,7 +433,7 @@ TEST_F(AcctSim, AMarginBuyAndAFuturesFillComeBackAsAnswers) {
     EXPECT_EQ(oi.First->Market, 1);
     EXPECT_EQ(oi.First->Side, 'B');
     EXPECT_EQ(oi.First->Qty2, 1);
-    EXPECT_DOUBLE_EQ(oi.First->Price, 17400.0);
+    EXPECT_DOUBLE_EQ(oi.First->Value2, 17400.0) << "the average price";
     EXPECT_FALSE(oi.Second);
 
     read("Q011", recs, length, count);

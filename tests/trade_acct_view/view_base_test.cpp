@@ -711,6 +711,12 @@ TEST_F(ReportView, PaneClicksMoveTheFocusPaneAndReportSymbolsNeedTheLogin) {
     EXPECT_TRUE(v.GetCurrentSymbol(symbol));
     EXPECT_STREQ(symbol, "2330.TW") << "the right pane, the focus pane, shows it";
     EXPECT_EQ(v.GetLeftPane().GetTickModeData(1)->GetSymbolID(), "TSE.TW");
+    // with the panes hidden the frame takes the symbol to its quote screen
+    frame->SetReportTickPane(0);
+    v.RecalcLayout();
+    v.SendMessage(WM_REPORT_SYMBOL, reinterpret_cast<WPARAM>("1101.TW"), 0);
+    EXPECT_STREQ(frame->GetReportSymbol(), "1101.TW");
+    EXPECT_EQ(frame->GetActiveScreen(), 0);
     stockMgr->DestroyWindow();
     notify.DestroyWindow();
 }

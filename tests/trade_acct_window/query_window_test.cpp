@@ -1,9 +1,15 @@
-// The inventory (module 9) and margin (module 10) report views in a real main
-// frame, on the simulated servers: the session login gives the account texts,
-// the panel verifies the query password, and each window asks the
-// account-query server for the summaries and its list in one query, reads the
-// account's stock stream for the totals and follows the live quotes.
+// The single-report views in a real main frame, on the simulated servers:
+// the session login gives the account texts, the panel verifies the query
+// password, and each window asks the account-query server for its answers.
+// The inventory (module 9) and margin (module 10) windows ask for the
+// summaries and their list in one query, read the account's stock stream for
+// the totals and follow the live quotes; the futures and options fills
+// (module 11) come from the account's futures stream with the futures
+// summary, the open interest (module 12) from asynchronous list queries in
+// three views, the transaction history (module 13) as one HTML page.
 #include "trade/acct/acctqueryviews.h"
+
+#include "futures/futures_books.h"
 
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
@@ -37,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +58,7 @@ const char* kLoginPassword = "tw-Login-78";
 const char* kSessionPassword = "Ses-pw-3319";
 const char* kAccount = "9800002";  // the stock account, also the query id
 const char* kQueryPassword = "qry-Pw-43";
+const char* kFutAccount = "F900002";  // the futures account of the same login
 constexpr int kDate = 20240605;
 
 // The message manager's part: stream events become pushes of a CMsgSymbol to
@@ -58,6 +66,8 @@ constexpr int kDate = 20240605;
 // manager's relay.
 HWND g_view = nullptr;
 std::vector<int> g_status;
+bool g_handTickets = true;
+std::map<std::string, int> g_seen;  // rows of each stream passed on so far
 LRESULT CALLBACK RelayProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_MSG_NOTIFY) {
         MsgNotifyRecord rec{};
@@ -69,6 +79,34 @@ LRESULT CALLBACK RelayProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         } else if (kind > 0 && g_view && ::IsWindow(g_view)) {
             const auto* b = reinterpret_cast<const char*>(rec.bytes);
             CMsgSymbol symbol(std::string(b, strnlen(b, 9)).c_str(), std::string(b + 9, strnlen(b + 9, 17)).c_str());
+            if (kind == MSGN_ROW || kind == MSGN_ROWS) {
+                // the stream's new rows, as the message manager passes them on;
+                // the stock manager hands the tickets ("12" ...) of
+                // account-query answers to the service before relaying
+                const std::string name = std::string(symbol.m_strMsgID) + "/" + symbol.m_strMsgKey.GetString();
+                void* sym = VTGetMsgSymbol(symbol.m_strMsgID, symbol.m_strMsgKey);
+                const int last = VTGetMsgSymbolCount(sym);
+                const int first = std::min(g_seen[name], last);
+                symbol.m_arrRows.SetSize(last);
+                for (int row = first + 1; row <= last; ++row) {
+                    char* block = nullptr;
+                    int size = 0, n = 0;
+                    if (!VTGetMsgSymbolData(sym, row, 1, &block, &size, &n))
+                        continue;
+                    const CString text(block, static_cast<int>(strnlen(block, size)));
+                    VTFreeMsgSymbolData(block);
+                    symbol.m_arrRows.SetAt(row - 1, text);
+                    if (g_handTickets && text.GetLength() >= 2 && text.Left(2) == "12") {
+                        TORParamAsyncTDFReady ready{};
+                        std::strncpy(ready.notice, text.GetString() + 2, 16);
+                        TORAsyncTDFReady(&ready);
+                    }
+                }
+                g_seen[name] = last;
+                symbol.m_nUpdateStart = first;
+                symbol.m_nUpdateCount = last - first;
+                VTReleaseMsgSymbol(sym);
+            }
             ::SendMessage(g_view, WM_MSG_NOTIFY, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(&symbol));
         }
         return 0;
@@ -149,6 +187,8 @@ protected:
         ASSERT_TRUE(store.AddUser(kLogin, kSessionPassword, "林融資"));
         ASSERT_TRUE(store.SetQueryInfo(kLogin, "9A00", kLogin, 3, kAccount));
         ASSERT_TRUE(store.AddQueryBranch(kLogin, "TS", 1));
+        ASSERT_TRUE(store.AddQueryBranch(kLogin, "TF", 2));
+        ASSERT_TRUE(store.AddQueryBranch(kLogin, "TQ", 3));
         ASSERT_TRUE(QVSInit(nullptr, "a", "b"));
         ASSERT_TRUE(QVSInitData2("7.2.0,7.2,SORVIK", "127.0.0.1", FALSE, "7.2.0,TW,SORVIK"));
         g_loginResult = -1;
@@ -162,6 +202,7 @@ protected:
         ASSERT_TRUE(broker->Start(&error)) << error;
         ASSERT_TRUE(broker->Store().AddUser(kLogin, kLoginPassword, "林融資"));
         ASSERT_TRUE(broker->Store().AddAccount({kAccount, kLogin, "S", "林融資"}));
+        ASSERT_TRUE(broker->Store().AddAccount({kFutAccount, kLogin, "F", "林融資"}));
         sim::NoticeOptions no;
         no.books = &broker->Store();
         no.authKey = "vd-key-2";
@@ -186,6 +227,7 @@ protected:
         ASSERT_TRUE(qvQueryProxyInit(relay, 1, "test", ""));
         ASSERT_TRUE(TORConnect(queries->Host().c_str(), "TDS"));
         g_status.clear();
+        g_seen.clear();
         ASSERT_TRUE(VDMsgAddConnectInfo("TOR1", "127.0.0.1", "127.0.0.1", notices->Port()));
         ASSERT_TRUE(VDMsgConnect("TOR1", MSG_CONN_QUERY));
         ASSERT_TRUE(win32ui::PumpMessagesUntil(
@@ -198,6 +240,7 @@ protected:
         ASSERT_TRUE(GetQvcPathMgr().Init());
         app = std::make_unique<WindowApp>();
         ASSERT_TRUE(GetMenuConfig()->Load());
+        QVSSetUserInfo(24, futureFin, "ShowFutureFin");
         frame = new CMainFrame;
         frame->SetFrameNumber(1);
         ASSERT_TRUE(frame->LoadFrame(2, WS_OVERLAPPEDWINDOW, nullptr, nullptr));
@@ -207,6 +250,7 @@ protected:
     }
 
     void TearDown() override {
+        QVSSetUserInfo(24, "", "ShowFutureFin");
         g_view = nullptr;
         xtpkit::SetPopupBarResponder(nullptr);
         if (view && ::IsWindow(view->GetSafeHwnd()))
@@ -266,7 +310,7 @@ protected:
         v.GetPasswordPanel().SetQueryId(kAccount);
         v.GetPasswordPanel().GetDlgItem(CQueryPasswordPanel::IDC_PASSWORD_EDIT)->SetWindowText(kQueryPassword);
         v.GetPasswordPanel().SendMessage(WM_COMMAND, CQueryPasswordPanel::IDC_LEFT_BUTTON);
-        CReportAccountQueryWnd& w = v.GetReportWindow();
+        CReportAccountQueryWnd& w = *v.GetAccountWindow();
         return win32ui::PumpMessagesUntil(
             [&] {
                 return w.IsWindowVisible() && w.GetQueryHandle() == 0 &&
@@ -329,6 +373,45 @@ protected:
     std::unique_ptr<WindowApp> app;
     CMainFrame* frame = nullptr;
     CReportQueryViewBase* view = nullptr;
+    const char* futureFin = "";  // the login's "ShowFutureFin" information
+
+    // Types the password into the panel; true once the window shows and
+    // `done` holds.
+    template <typename Fn>
+    bool Verify(CReportQueryViewBase& v, Fn done) {
+        v.GetPasswordPanel().SetQueryId(kAccount);
+        v.GetPasswordPanel().GetDlgItem(CQueryPasswordPanel::IDC_PASSWORD_EDIT)->SetWindowText(kQueryPassword);
+        v.GetPasswordPanel().SendMessage(WM_COMMAND, CQueryPasswordPanel::IDC_LEFT_BUTTON);
+        return win32ui::PumpMessagesUntil([&] { return v.GetWindow().IsWindowVisible() && done(); }, 20000);
+    }
+    // A futures order of `lots` TXFF4 at 17400, `filled` of them filled;
+    // `offset` "1" closes lots bought before.
+    std::string TradeFutures(const char* side, const char* lots, int filled, const char* offset = "0") {
+        sim::futures::FuturesBooks books(broker->Store());
+        EXPECT_TRUE(books.SetCash(kFutAccount, 100000000));
+        sim::futures::FuturesBooks::NewOrder o;
+        o.accountId = kFutAccount;
+        o.commId = "TXFF4";
+        o.side = side;
+        o.priceType = "L";
+        o.price = "17400";
+        o.quantity = lots;
+        o.cond = "R";
+        o.offset = offset;
+        o.orderType = "0";
+        sim::futures::Order placed;
+        auto out = books.PlaceOrder(o, &placed);
+        EXPECT_TRUE(out.ok()) << out.code << " " << out.message;
+        if (filled > 0)
+            EXPECT_TRUE(books.AddFill(placed.orderNo, filled, 17400).ok());
+        return placed.orderNo;
+    }
+};
+
+// The same frame with the futures summary switched off by the login.
+class QueryWindowsNoFutureFin : public QueryWindows {
+protected:
+    QueryWindowsNoFutureFin() { futureFin = "<ShowFutureFin>0</ShowFutureFin>"; }
 };
 
 } // namespace
@@ -337,7 +420,7 @@ TEST_F(QueryWindows, MarginPositionsWithTheirRatioAtTheLivePrice) {
     BuyOnMargin("2");
     CReportQueryViewBase& v = OpenView(10);
     ASSERT_TRUE(dynamic_cast<CReportFinanceQueryView*>(&v));
-    CReportAccountQueryWnd& w = v.GetReportWindow();
+    CReportAccountQueryWnd& w = *v.GetAccountWindow();
     EXPECT_TRUE(v.GetPasswordPanel().IsWindowVisible());
     // the books open with 3000 shares of 2317 on margin; 2330 was bought today
     ASSERT_TRUE(VerifyAndWait(v, 2)) << (shown.empty() ? "" : shown.front());
@@ -388,7 +471,7 @@ TEST_F(QueryWindows, InventoryPerStockAndCreditKind) {
     BuyOnMargin("1");
     CReportQueryViewBase& v = OpenView(9);
     ASSERT_TRUE(dynamic_cast<CReportStoreQueryView*>(&v));
-    CReportAccountQueryWnd& w = v.GetReportWindow();
+    CReportAccountQueryWnd& w = *v.GetAccountWindow();
     // the books open with 2330, 1101 and odd lots of 2801 in cash and 2317 on margin
     ASSERT_TRUE(VerifyAndWait(v, 4)) << (shown.empty() ? "" : shown.front());
     EXPECT_STREQ(w.GetQueryRecord().codes, "F031,F040,F011");
@@ -419,4 +502,225 @@ TEST_F(QueryWindows, InventoryPerStockAndCreditKind) {
               CStrUtil::LoadResourceString(50124) + " - " + CStrUtil::LoadResourceString(50126));
     Paint(w, "acct_store_view.png");
     EXPECT_TRUE(w.GetSummaryBlock().HasValues());
+}
+
+TEST_F(QueryWindows, FuturesOrdersAndFillsWithTheFuturesSummary) {
+    const std::string orderNo = TradeFutures("B", "2", 1);
+    CReportQueryViewBase& v = OpenView(11);
+    auto* fx = dynamic_cast<CReportMatchViewFX*>(&v);
+    ASSERT_TRUE(fx);
+    CReportMatchFutOptWnd& w = fx->GetFutOptWindow();
+    ASSERT_TRUE(Verify(v, [&] {
+        return w.GetSummaryHandle() == 0 && w.GetReportControl().GetRecords()->GetCount() >= 1 &&
+               w.GetModel().QuerySummary.QueryValue2 != 0;
+    })) << (shown.empty() ? "" : shown.front());
+    EXPECT_STREQ(w.GetSummaryRecord().codes, "Q011");
+    EXPECT_STREQ(w.GetNoticeQuery().GetMsgId(), "TF");
+    EXPECT_STREQ(w.GetNoticeQuery().GetMsgKey(), kAccount);
+    EXPECT_EQ(w.GetReadyMsgId(), "TQ");
+    ASSERT_EQ(w.GetReportControl().GetRecords()->GetCount(), 1);
+    auto* row = dynamic_cast<CMatchFutOptQueryRec*>(w.GetReportControl().GetRecords()->GetAt(0));
+    ASSERT_TRUE(row);
+    EXPECT_NE(orderNo.find(Caption(row, MFC_NO)), std::string::npos) << Caption(row, MFC_NO);
+    EXPECT_EQ(Caption(row, MFC_TYPE), CStrUtil::LoadResourceString(37201).GetString());
+    EXPECT_EQ(Caption(row, MFC_EQUEL), "ROD");
+    EXPECT_EQ(Value(row, MFC_ASKPRICE), 17400);
+    EXPECT_EQ(Value(row, MFC_ASKAMOUNT), 2);
+    EXPECT_EQ(Value(row, MFC_STATE), ACCT_STATUS_PARTLY);
+    EXPECT_EQ(Value(row, MFC_BIDAMOUNT), 1);
+    EXPECT_EQ(Value(row, MFC_VOLREMAIN), 1);
+    CStockKey* key = w.GetQuotePool().GetPoolStockKey(row->GetSymbolID().GetString());
+    ASSERT_TRUE(key) << row->GetSymbolID().GetString();
+    EXPECT_EQ(Caption(row, MFC_PRICE), GetLastPriceText(key).Text.GetString());
+
+    // the bands: the account and equity, the six further figures
+    const std::vector<CString> account = w.MakeAccountTexts();
+    ASSERT_EQ(account.size(), 3u);
+    EXPECT_EQ(account[0], CString(w.GetSummaryRecord().branch) + " - " + kAccount);
+    const std::vector<CString> totals = w.MakeTotalsTexts();
+    ASSERT_EQ(totals.size(), 6u);
+    EXPECT_EQ(totals[2].Right(1), "%");
+    EXPECT_TRUE(w.GetLinkRect().IsRectEmpty()) << "no link while the summary shows";
+    EXPECT_FALSE(w.GetTotalsRect().IsRectEmpty());
+    Paint(w, "acct_futopt_view.png");
+
+    // a new fill comes in through the stream; a re-query reads all again
+    TradeFutures("B", "1", 1);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return w.GetReportControl().GetRecords()->GetCount() == 2; }, 15000));
+    w.SendMessage(WM_REPORT_REQUERY, 0, 0);
+    EXPECT_EQ(w.GetSummaryRecord().requery, 1);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil(
+        [&] { return w.GetSummaryHandle() == 0 && w.GetReportControl().GetRecords()->GetCount() == 2; }, 15000));
+}
+
+TEST_F(QueryWindows, OpenInterestInThreeViews) {
+    TradeFutures("B", "2", 2);
+    TradeFutures("S", "1", 1, "1");  // closes one of the two lots
+    CReportQueryViewBase& v = OpenView(12);
+    auto* oiView = dynamic_cast<CReportFXOPTOI*>(&v);
+    ASSERT_TRUE(oiView);
+    CReportFXOPTOIWnd& w = oiView->GetOIWindow();
+    auto listed = [&] { return w.GetListHandle() == 0 && w.GetSummaryHandle() == 0; };
+    ASSERT_TRUE(Verify(v, [&] { return listed() && w.GetReportControl().GetRecords()->GetCount() >= 1; }))
+        << (shown.empty() ? "" : shown.front());
+    EXPECT_EQ(w.GetViewKind(), 0);
+    EXPECT_STREQ(w.GetListRecord().codes, "Q030");
+    EXPECT_STREQ(w.GetSummaryRecord().codes, "Q011");
+    struct View {
+        int kind;
+        const char* code;
+        int contractColumn, sideColumn;
+        const char* picture;
+    };
+    const View views[] = {{0, "Q030", 1, 2, "acct_fxoi_collect.png"},
+                          {1, "Q050", 1, 2, "acct_fxoi_detail.png"},
+                          {2, "Q020", 0, 4, "acct_fxoi_offset.png"}};
+    for (const View& view : views) {
+        SCOPED_TRACE(view.code);
+        if (view.kind > 0) {
+            v.SendMessage(WM_COMMAND, ID_REPORT_SWITCH_VIEW, 0);
+            ASSERT_TRUE(win32ui::PumpMessagesUntil(
+                [&] { return listed() && w.GetReportControl().GetRecords()->GetCount() >= 1; }, 15000));
+        }
+        EXPECT_EQ(w.GetViewKind(), view.kind);
+        EXPECT_STREQ(w.GetListRecord().codes, view.code);
+        CXTPReportRecord* rec = w.GetReportControl().GetRecords()->GetAt(0);
+        CXTPReportRecordItem* contract = rec->GetItem(view.contractColumn);
+        ASSERT_TRUE(contract);
+        EXPECT_NE(std::string(contract->GetTooltip().GetString()).find("TXFF4"), std::string::npos);
+        Paint(w, view.picture);
+    }
+    // the offset view: the closing fill first with its volume, then the lot it closed
+    ASSERT_EQ(w.GetReportControl().GetRecords()->GetCount(), 2);
+    CXTPReportRecord* closing = w.GetReportControl().GetRecords()->GetAt(0);
+    CXTPReportRecord* opening = w.GetReportControl().GetRecords()->GetAt(1);
+    EXPECT_EQ(Caption(closing, 4), CStrUtil::LoadResourceString(37202).GetString());
+    EXPECT_EQ(Caption(closing, 6), "1");
+    EXPECT_EQ(Caption(opening, 4), CStrUtil::LoadResourceString(37201).GetString());
+    EXPECT_EQ(Caption(opening, 6), "") << "the opening lot's row shows no volume";
+    // after the third view the first comes again
+    v.SendMessage(WM_COMMAND, ID_REPORT_SWITCH_VIEW, 0);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil(
+        [&] { return listed() && w.GetReportControl().GetRecords()->GetCount() >= 1; }, 15000));
+    EXPECT_EQ(w.GetViewKind(), 0);
+    CXTPReportRecord* held = w.GetReportControl().GetRecords()->GetAt(0);
+    EXPECT_EQ(Caption(held, 2), CStrUtil::LoadResourceString(37201).GetString());
+    EXPECT_EQ(Caption(held, 4), "1") << "one lot still open";
+    EXPECT_FALSE(w.GetTotalsRect().IsRectEmpty());
+}
+
+TEST_F(QueryWindows, TransactionHistoryPage) {
+    BuyOnMargin("1");
+    CReportQueryViewBase& v = OpenView(13);
+    auto* trans = dynamic_cast<CReportTransQuery*>(&v);
+    ASSERT_TRUE(trans);
+    CReportQueryTransWnd& w = trans->GetTransWindow();
+    ASSERT_TRUE(Verify(v, [&] { return w.GetQueryHandle() == 0 && w.GetBodyText().Find("2330") >= 0; }))
+        << (shown.empty() ? "" : shown.front());
+    EXPECT_STREQ(w.GetQueryRecord().codes, "Q040");
+    EXPECT_EQ(w.GetBodyText().Left(6), "<body>");
+    const CString page = w.GetShownDocument();
+    EXPECT_EQ(page.Left(12), "<html><head>");
+    EXPECT_LT(page.Find("[FONTSIZE_"), 0) << "the head's font sizes are filled in";
+    EXPECT_GE(page.Find("2330"), 0);
+    EXPECT_FALSE(w.GetTitleRect().IsRectEmpty());
+    EXPECT_FALSE(w.GetAccountRect().IsRectEmpty());
+    // a larger font rebuilds the page around the same body
+    const CString before = w.GetShownDocument();
+    v.SendMessage(WM_COMMAND, ID_REPORT_FONT_LARGER, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_NE(w.GetShownDocument(), before);
+    EXPECT_GE(w.GetShownDocument().Find("2330"), 0);
+    Paint(w, "acct_trans_view.png");
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir)
+        EXPECT_TRUE(w.GetHtmlCtrl().SaveViewToImage((std::string(dir) + "/acct_trans_page.png").c_str()));
+    // a logout leaves the page as it was, behind the panel
+    v.SendMessage(WM_COMMAND, 6490, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_GE(w.GetBodyText().Find("2330"), 0);
+}
+
+TEST_F(QueryWindowsNoFutureFin, WithoutTheSummaryTheAccountBandLinksToTheHistory) {
+    frame->LoadSettings();  // as the frame's first show after the login does
+    ASSERT_FALSE(frame->GetShowFutureFin());
+    TradeFutures("B", "1", 1);
+    CReportQueryViewBase& v = OpenView(11);
+    CReportMatchFutOptWnd& w = dynamic_cast<CReportMatchViewFX&>(v).GetFutOptWindow();
+    ASSERT_TRUE(Verify(v, [&] { return w.GetReportControl().GetRecords()->GetCount() >= 1; }));
+    EXPECT_EQ(w.GetSummaryHandle(), 0u) << "no summary query";
+    EXPECT_EQ(w.MakeAccountTexts().size(), 1u);
+    EXPECT_TRUE(w.GetTotalsRect().IsRectEmpty());
+    ASSERT_FALSE(w.GetLinkRect().IsRectEmpty());
+    EXPECT_EQ(w.GetLinkRect().right, w.GetAccountRect().right + w.GetLinkRect().Width());
+    EXPECT_EQ(w.GetLinkAddress(), CString("module://13?") + kAccount);
+    Paint(w, "acct_futopt_link.png");
+    // the link underlines while the mouse is over it
+    const CPoint at = w.GetLinkRect().CenterPoint();
+    w.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_TRUE(w.IsLinkHover());
+    w.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(w.GetLinkRect().left - 5, at.y));
+    EXPECT_FALSE(w.IsLinkHover());
+}
+
+// Texts and layouts that need no servers.
+TEST(FutOptReportParts, FlagsTitlesAndPageTexts) {
+    struct Flag {
+        const char* text;
+        bool current, want;
+    } flags[] = {{"", true, true},   {"", false, false}, {"<ShowFutureFin>1</ShowFutureFin>", false, true},
+                 {"<ShowFutureFin>0</ShowFutureFin>", true, false}, {" 1 ", false, true}, {"yes", true, false}};
+    for (const Flag& f : flags)
+        EXPECT_EQ(CMainFrame::ParseShowFutureFin(f.text, f.current), f.want) << f.text;
+
+    const char whole[4] = {'a', 'b', ' ', 'c'};
+    EXPECT_EQ(CReportQueryTransWnd::BodyFromRecords(whole, sizeof whole), "ab c") << "no NUL: taken whole";
+    const char cut[6] = {'x', 'y', ' ', '\0', 'z', 'z'};
+    EXPECT_EQ(CReportQueryTransWnd::BodyFromRecords(cut, sizeof cut), "xy") << "up to the NUL, right-trimmed";
+}
+
+TEST(FutOptReportParts, TwoLegOrdersGetALegRowAndAlternatingFills) {
+    win32ui::EnsureTestApplication();
+    sorvik::res::InstallResourceLoaders();
+    AuthMatchData rec;
+    rec.Market = ACCT_MARKET_FUTSPREAD;
+    rec.Symbol = "TXFF4";
+    rec.Leg2Symbol = "TXFG4";
+    rec.Side = 'B';
+    rec.Leg1Side = 'B';
+    rec.Qty = 2;
+    rec.FilledQty = 1;
+    rec.Status = ACCT_STATUS_PARTLY;
+    rec.Condition = 4;
+    rec.PriceType = 4;
+    for (int i = 0; i < 3; ++i) {
+        AuthMatchData sub;
+        sub.FillPrice = 100 + i;
+        sub.FilledQty = 1;
+        sub.Leg1Side = i % 2 == 0 ? 'S' : 'B';
+        rec.SubLines.push_back(sub);
+    }
+    auto colors = std::make_shared<CMatchColorSet>();
+    CMatchFutOptQueryRec row(rec, nullptr, nullptr, colors);
+    EXPECT_EQ(Caption(&row, MFC_EQUEL), "") << "no condition";
+    EXPECT_EQ(Caption(&row, MFC_ASKPRICE), CStrUtil::LoadResourceString(IDS_FUTOPT_MARKET_PRICE).GetString());
+    EXPECT_EQ(Value(&row, MFC_ASKPRICE), 0);
+    // (2 - (1 + 3) / 2) lots left: the fills of both legs count half
+    EXPECT_EQ(Value(&row, MFC_VOLREMAIN), 0);
+    CXTPReportRecords* children = row.GetChilds();
+    ASSERT_TRUE(children);
+    ASSERT_EQ(children->GetCount(), 3);
+    EXPECT_EQ(Caption(children->GetAt(0), MFC_ID), "TXFG4") << "the second leg";
+    EXPECT_EQ(Caption(children->GetAt(0), MFC_TYPE), CStrUtil::LoadResourceString(37202).GetString());
+    EXPECT_EQ(Value(children->GetAt(0), MFC_BIDPRICE), 100);
+    EXPECT_EQ(Value(children->GetAt(1), MFC_BIDPRICE), 101);
+    EXPECT_EQ(Value(children->GetAt(2), MFC_BIDPRICE), 102);
+    EXPECT_EQ(Caption(children->GetAt(1), MFC_ID), "") << "fill rows show only the fill";
+    for (int c : {0, 1, 3})
+        EXPECT_EQ(CMatchFutOptQueryRec::GetConditionText(c).IsEmpty(), false) << c;
+    EXPECT_TRUE(CMatchFutOptQueryRec::GetConditionText(4).IsEmpty());
+
+    AuthMatchData none = rec;
+    none.SubLines.clear();
+    CMatchFutOptQueryRec bare(none, nullptr, nullptr, colors);
+    EXPECT_EQ(bare.GetChilds() ? bare.GetChilds()->GetCount() : 0, 0) << "a spread without fills has no child rows";
 }

@@ -629,6 +629,9 @@ CRuntimeClass* CqvDoc::GetModuleViewClass(int module)
     case 8: return RUNTIME_CLASS(CReportView);  // the day's stock orders and fills
     case 9: return RUNTIME_CLASS(CReportStoreQueryView);  // the stock inventory
     case 10: return RUNTIME_CLASS(CReportFinanceQueryView);  // the margin and short-sale positions
+    case 11: return RUNTIME_CLASS(CReportMatchViewFX);  // the day's futures and options orders and fills
+    case 12: return RUNTIME_CLASS(CReportFXOPTOI);  // the futures and options open interest
+    case 13: return RUNTIME_CLASS(CReportTransQuery);  // the transaction history
     case 16: return RUNTIME_CLASS(CHKModuleViewWnd);  // one Hong Kong stock's market windows
     case 18: return RUNTIME_CLASS(CTickChartChequeRateBaseModuleWnd);  // the bills market's deals
     case 19: return RUNTIME_CLASS(CTickTSBaseModuleWnd);  // one symbol's trades, filtered by the bills deals' page

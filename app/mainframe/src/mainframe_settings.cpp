@@ -29,10 +29,13 @@
 #include "common/stockmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/sysparam.h"
+#include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "win32/app.h"
 #include "win32/fileapi.h"
 #include "zirevu/textutil.h"
+
+#include <cstdlib>
 #include "zirevu/xmldoc.h"
 
 #include <string>
@@ -117,8 +120,24 @@ CString CMainFrame::GetFillReportAccountsPath() const {
 
 // ---- settings values ----
 
+bool CMainFrame::ParseShowFutureFin(const char* text, bool current) {
+    if (!text || !*text)
+        return current;
+    CString value(text);
+    if (const int open = value.Find('>'); open >= 0) {
+        value = value.Mid(open + 1);
+        if (const int close = value.Find('<'); close >= 0)
+            value = value.Left(close);
+    }
+    value.Trim();
+    return std::atoi(value.GetString()) == 1;
+}
+
 void CMainFrame::LoadSettings() {
     const CString section = GetSettingSection();
+    char futureFin[1024] = {};
+    if (QVSGetUserInfo(24, futureFin, sizeof futureFin, "ShowFutureFin"))
+        m_showFutureFin = ParseShowFutureFin(futureFin, m_showFutureFin);
     m_showSync = m_registry.LoadInt(section, "ShowSync", 0);
     m_colorPreset = m_registry.LoadInt(section, "ColorSet", 0);
     m_showTickPane = m_registry.LoadInt(section, "ShowTickPane", 1);

@@ -348,6 +348,20 @@ struct Conn {
     std::set<std::string> reportLogins;           // trade logins whose report token was presented here
 };
 
+// The futures accounts a futures stream's key stands for: the key itself
+// when it is a futures account, else (a query id, the login's stock
+// account) the futures accounts of the same login.
+std::vector<std::string> FuturesAccountsOf(BrokerStore& store, const std::string& key) {
+    auto acct = store.FindAccount(key);
+    if (!acct || acct->market == "F")
+        return {key};
+    std::vector<std::string> out;
+    for (const auto& x : store.Accounts(acct->loginId))
+        if (x.market == "F")
+            out.push_back(x.accountId);
+    return out;
+}
+
 bool IsAccountStream(const std::string& id) { return id == "TS" || id == "TF" || id == "TQ" || id == "TR"; }
 bool IsBookStream(const std::string& id) { return id == "TS" || id == "TF" || id == "TR"; }
 
@@ -460,8 +474,9 @@ struct NoticeServer::Impl {
             for (auto& [eventKey, rec] : StockEvents(*options.books, account))
                 append(eventKey, rec, FormatStockRecord);
         } else {
-            for (auto& [eventKey, rec] : FuturesEvents(*options.books, account))
-                append(eventKey, rec, FormatFuturesRecord);
+            for (const std::string& futures : FuturesAccountsOf(*options.books, account))
+                for (auto& [eventKey, rec] : FuturesEvents(*options.books, futures))
+                    append(eventKey, rec, FormatFuturesRecord);
         }
         if (s.rows.size() > before)
             Fanout(id, account, s, before);

@@ -248,31 +248,42 @@ std::vector<QueryItem> BuildQueryItems(BrokerStore& books, const std::string& qu
                 r += NumberPart(std::to_string(lot.fillId), 8);
                 PutText(r, lot.commId, 10);
                 r += lot.side.empty() ? 'N' : lot.side[0];
-                PutF64(r, ref);
-                PutI32(r, static_cast<std::int32_t>(lot.openQty));
-                PutF64(r, gain);
+                // the "Q030" fields of the lot: fill price, open lots, break-even price (no costs
+                // kept: the fill price), reference price, floating gain, original and
+                // maintenance margin
                 PutF64(r, lot.price);
-                PutF64(r, mult);
+                PutI32(r, static_cast<std::int32_t>(lot.openQty));
+                PutF64(r, lot.price);
+                PutF64(r, ref);
+                PutF64(r, std::round(gain));
                 PutF64(r, c ? static_cast<double>(c->marginCents) / 100.0 * qty : 0);
-                PutF64(r, lot.price * qty * mult);
+                PutF64(r, c ? static_cast<double>(c->keepCents) / 100.0 * qty : 0);
                 r.resize(162, '\0');
                 item.records += r;
             }
         } else if (code == "Q011") {
-            // equity, cash, floating, option value, margin, maintenance, available, realised today
+            // the futures account: equity, cash balance, margin available, floating gain, the risk
+            // indicator (equity over the original margin, percent), the maintenance ratio (equity
+            // over the maintenance margin, percent), the original and the maintenance margin
             futures::FuturesBooks fb(books);
-            double v[8] = {};
+            double equity = 0, cash = 0, available = 0, floating = 0, margin = 0, keep = 0;
             for (const auto& a : acc.futures) {
                 auto m = fb.MoneyOf(a);
                 if (!m)
                     continue;
-                std::int64_t cents[8] = {m->equityCents, m->cashCents,   m->floatingCents,  m->optionValueCents,
-                                         m->marginCents, m->keepCents,   m->availableCents, m->realizedTodayCents};
-                for (int i = 0; i < 8; ++i)
-                    v[i] += static_cast<double>(cents[i]) / 100.0;
+                equity += static_cast<double>(m->equityCents) / 100.0;
+                cash += static_cast<double>(m->cashCents) / 100.0;
+                available += static_cast<double>(m->availableCents) / 100.0;
+                floating += static_cast<double>(m->floatingCents) / 100.0;
+                margin += static_cast<double>(m->marginCents) / 100.0;
+                keep += static_cast<double>(m->keepCents) / 100.0;
             }
+            auto percent = [](double part, double whole) {
+                return whole > 0 ? std::round(part / whole * 10000.0) / 100.0 : 0.0;
+            };
             item.recordLength = 64;
-            for (double x : v)
+            for (double x : {equity, cash, available, floating, percent(equity, margin), percent(equity, keep), margin,
+                             keep})
                 PutF64(item.records, x);
         } else if (code == "Q030") {
             futures::FuturesBooks fb(books);
@@ -284,20 +295,24 @@ std::vector<QueryItem> BuildQueryItems(BrokerStore& books, const std::string& qu
                     r += 'N';
                     PutText(r, p.commId, 10);
                     r += p.side.empty() ? 'N' : p.side[0];
-                    PutF64(r, PriceValue(p.refPrice));
-                    PutI32(r, static_cast<std::int32_t>(p.quantity));
-                    PutF64(r, static_cast<double>(p.gainCents) / 100.0);
+                    // average price, open lots, break-even price (no costs kept: the average
+                    // price), reference price, floating gain, original and maintenance margin
+                    auto c = fb.FindContract(p.commId);
                     PutF64(r, PriceValue(p.avgPrice));
-                    PutF64(r, static_cast<double>(p.openedToday));
+                    PutI32(r, static_cast<std::int32_t>(p.quantity));
+                    PutF64(r, PriceValue(p.avgPrice));
+                    PutF64(r, PriceValue(p.refPrice));
+                    PutF64(r, static_cast<double>(p.gainCents) / 100.0);
                     PutF64(r, static_cast<double>(p.marginCents) / 100.0);
-                    PutF64(r, static_cast<double>(p.costCents) / 100.0);
+                    PutF64(r, c ? static_cast<double>(c->keepCents) / 100.0 * static_cast<double>(p.quantity) : 0);
                     r.resize(128, '\0');
                     item.records += r;
                 }
             }
         } else if (code == "Q040") {
-            // the history page: orders with their fills
-            std::string html = "<html><head><meta charset='utf-8'></head><body><table>"
+            // the history page, the body of a document whose head is the terminal's: the orders
+            // with their fills
+            std::string html = "<body><table border='1' cellspacing='0' cellpadding='3'>"
                                "<tr><th>委託書號</th><th>日期</th><th>買賣</th><th>股票</th><th>委託數量</th>"
                                "<th>價格</th><th>成交數量</th><th>狀態</th></tr>";
             for (const auto& o : stock::Orders(books, acc.stock)) {
@@ -309,7 +324,7 @@ std::vector<QueryItem> BuildQueryItems(BrokerStore& books, const std::string& qu
                         std::to_string(o.qMatched) + "</td><td>" + Escape(o.stateMsg.empty() ? o.state : o.stateMsg) +
                         "</td></tr>";
             }
-            html += "</table></body></html>";
+            html += "</table></body>";
             item.recordLength = 256;
             item.records = html;
             item.records.resize((html.size() + 255) / 256 * 256, '\0');

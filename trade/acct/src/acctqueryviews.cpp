@@ -1,4 +1,4 @@
-// The inventory (module 9) and margin (module 10) report views.
+// The single-report views of modules 9 to 13.
 #include "trade/acct/acctqueryviews.h"
 
 #include "app/mainframe/mainframe.h"
@@ -25,7 +25,7 @@ END_MESSAGE_MAP()
 
 // The window is a member of the subclass, constructed after this base: only
 // its address is kept here.
-CReportQueryViewBase::CReportQueryViewBase(CReportAccountQueryWnd& window, const Ids& ids)
+CReportQueryViewBase::CReportQueryViewBase(CReportWindowBase& window, const Ids& ids)
     : m_window(&window), m_ids(ids) {
     m_leftFrame.SetRectEmpty();
     m_rightFrame.SetRectEmpty();
@@ -61,11 +61,15 @@ void CReportQueryViewBase::OnDestroy() {
     CReportViewBase::OnDestroy();
 }
 
-// The address's parameter text is not read: these views always show the
-// verified login's account.
+// Only the futures fill view reads the address's parameter text (a query id
+// to log in with); the others always show the verified login's account.
 void CReportQueryViewBase::OnInitialUpdate() {
-    CReportViewBase::OnInitialUpdate();
-    RecalcLayout();
+    if (TakesPageParameters() && TakePageParameters()) {
+        LoginFromParameters();
+    } else {
+        CReportViewBase::OnInitialUpdate();
+        RecalcLayout();
+    }
     if (IsQueryLoggedIn())
         m_window->StartQuery();
 }
@@ -126,9 +130,12 @@ BOOL CReportQueryViewBase::OnMouseWheel(UINT, short zDelta, CPoint) {
 }
 
 LRESULT CReportQueryViewBase::OnQueryVerified(WPARAM, LPARAM) {
-    m_window->StartQuery();
+    if (!StartsAfterPanes())
+        m_window->StartQuery();
     m_leftPane.InitialUpdate();
     m_rightPane.InitialUpdate();
+    if (StartsAfterPanes())
+        m_window->StartQuery();
     if (CMainFrame* frame = GetMainFrame())
         frame->SetQueryLoginFlag(1);
     RecalcLayout();
@@ -180,3 +187,21 @@ CReportFinanceQueryView::CReportFinanceQueryView()
     : CReportQueryViewBase(m_report, {9721, 9703, 9710, 9711, kModuleId, 42162}) {}
 
 CReportFinanceQueryView::~CReportFinanceQueryView() = default;
+
+IMPLEMENT_DYNCREATE(CReportMatchViewFX, CReportQueryViewBase)
+
+CReportMatchViewFX::CReportMatchViewFX() : CReportQueryViewBase(m_report, {9720, 9702, 9708, 9709, kModuleId, 42165}) {}
+
+CReportMatchViewFX::~CReportMatchViewFX() = default;
+
+IMPLEMENT_DYNCREATE(CReportFXOPTOI, CReportQueryViewBase)
+
+CReportFXOPTOI::CReportFXOPTOI() : CReportQueryViewBase(m_report, {9720, 9702, 9708, 9709, kModuleId, 42166}) {}
+
+CReportFXOPTOI::~CReportFXOPTOI() = default;
+
+IMPLEMENT_DYNCREATE(CReportTransQuery, CReportQueryViewBase)
+
+CReportTransQuery::CReportTransQuery() : CReportQueryViewBase(m_report, {9720, 9723, 9708, 9709, kModuleId, 42167}) {}
+
+CReportTransQuery::~CReportTransQuery() = default;

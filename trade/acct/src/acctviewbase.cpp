@@ -308,10 +308,13 @@ void CReportViewBase::ShowSymbolInPane(WPARAM symbolText, LPARAM extra) {
             pane.SendMessage(WM_REPORT_SYMBOL, symbolText, extra);
         return;
     }
-    // With the panes hidden the main frame shows the symbol; its work-mode
-    // switch does not exist yet, so the frame only learns the symbol.
-    if (CMainFrame* frame = GetMainFrame())
-        frame->SetReportSymbol(reinterpret_cast<LPCSTR>(symbolText));
+    // With the panes hidden the main frame keeps the symbol as the report's
+    // and shows it on the quote screen (work mode 0, plain symbol action).
+    if (CMainFrame* frame = GetMainFrame()) {
+        const CString symbol = reinterpret_cast<LPCSTR>(symbolText);
+        frame->SetReportSymbol(symbol);
+        frame->ShowScreenWithSymbol(0, 0, symbol);
+    }
 }
 
 // ---- initial update --------------------------------------------------------

@@ -469,8 +469,14 @@ public:
     // Whether the report views show their tick pane (inverted by the views).
     int GetReportTickPane() const { return m_reportTickPane; }
     void SetReportTickPane(int flag) { m_reportTickPane = flag; }
-    // Whether the account reports query and show the futures account summary.
+    // Whether the account reports query and show the futures account summary:
+    // true unless the login's user information 24 "ShowFutureFin" says
+    // otherwise (read with the frame's settings).
     bool GetShowFutureFin() const { return m_showFutureFin; }
+    // The flag from such a text: the part between the first ">" and the next
+    // "<" (the whole text without them), trimmed, is 1 for true, any other
+    // number or text for false; an empty text keeps `current`.
+    static bool ParseShowFutureFin(const char* text, bool current);
     // The URL map of the account-query reports: 1505 when the user's
     // "ChangePwd" information is "0", else 1500.
     int GetReportMapId() const;

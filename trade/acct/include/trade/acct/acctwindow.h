@@ -71,7 +71,7 @@ public:
     const CRect& GetControlRect() const { return m_controlRect; }
     const CRect& GetTotalsRect() const { return m_totalsRect; }
     // Places the bands and the control in a client area of that size.
-    void RecalcLayout(int cx, int cy);
+    virtual void RecalcLayout(int cx, int cy);
     void InvalidateBands(bool title, bool account, bool totals);
     // Draws the whole window (background and the three bands) into a DC.
     void DrawWindow(CDC* dc, const CRect& client);
