@@ -139,8 +139,8 @@ TEST_F(ScreenModeTest, TheAccountScreenShowsTheFillReportBarInPlaceOfTheToolBars
     std::vector<int> views;
     for (int i = 0; i < fill->GetControlCount(); ++i)
         if (const int id = fill->GetControl(i)->GetID(); id >= 6275 && id <= 6281) views.push_back(id);
-    // The stock reports of the program's report group.
-    EXPECT_EQ(views, (std::vector<int>{6275, 6276, 6277}));
+    // The stock and the futures reports of the program's report groups.
+    EXPECT_EQ(views, (std::vector<int>{6275, 6276, 6277, 6278, 6279, 6280}));
     if (const char* dir = std::getenv("SORVIK_SCREENMODE_PICTURE"))
         win32ui::RenderWindowToPng(hFrame, (std::string(dir) + "/account-bars.png").c_str());
     frame->ShowTradeScreenBars(1);

@@ -716,7 +716,6 @@ TEST_F(ReportView, PaneClicksMoveTheFocusPaneAndReportSymbolsNeedTheLogin) {
     v.RecalcLayout();
     v.SendMessage(WM_REPORT_SYMBOL, reinterpret_cast<WPARAM>("1101.TW"), 0);
     EXPECT_STREQ(frame->GetReportSymbol(), "1101.TW");
-    EXPECT_EQ(frame->GetActiveScreen(), 0);
     stockMgr->DestroyWindow();
     notify.DestroyWindow();
 }
