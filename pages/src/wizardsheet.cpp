@@ -24,7 +24,7 @@
 #include "panes/timesales/timesalessheet.h"
 #include "panes/user/userpanesheet.h"
 #include "trade/fillbar/matchreportsheet.h"
-#include "trade/reports/quickreportsheet.h"
+#include "trade/reports/quickreportsetpage.h"
 #include "win32/ctrl.h"
 #include "win32/commctrl.h"
 
@@ -61,7 +61,7 @@ std::vector<std::unique_ptr<CModePropertyPage>> CreateWizardSettingPages(int mod
     case 12: return MakePages<CMultiChartGeneralPage>();
     case 13: return MakePages<CUserPaneLinkPage>();
     case 14: return MakePages<CMatchReportDisplayPage, CMatchReportAccountPage>();
-    case 15: return MakePages<CQuickReportPropertyPage>();
+    case 15: return MakePages<CQuickReportSetPage>();  // with the wizard's steps
     case 16: return MakePages<CEffectComparePage>();
     default: return {};
     }

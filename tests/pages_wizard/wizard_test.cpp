@@ -6,6 +6,7 @@
 #include "pages/modedata.h"
 #include "pages/panerecord.h"
 #include "pages/wizardsheet.h"
+#include "trade/reports/quickreportsetpage.h"
 #include "chart/kchartmodedata.h"
 #include "info/newsmodedata.h"
 #include "panes/sector/sectormodedata.h"
@@ -190,7 +191,7 @@ TEST_F(Wizard, EachModeShowsItsSettingPagesAndFinishApplies) {
             const int before = ShownFlag(c.mode, edited);
             if (c.box) { ASSERT_EQ(ShownFlag(c.mode, own), before) << "both start from the defaults"; }
 
-            int shownPages = -1, activeAtStart = -1;
+            int shownPages = -1, activeAtStart = -1, steps = 0, stepActive = 0;
             bool bound = true, backShown = false, refused = false;
             auto previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
                 auto* shown = dynamic_cast<CWizardPropertySheet*>(e.dialog);
@@ -205,8 +206,14 @@ TEST_F(Wizard, EachModeShowsItsSettingPagesAndFinishApplies) {
                     if (finish && (c.mode == 1 || c.mode == 10))
                         Picture(e.hDlg, "wizard-mode" + std::to_string(c.mode) + ".png");
                 }
-                if (finish && (c.mode == 4 || c.mode == 14))
+                if (finish && (c.mode == 4 || c.mode == 14 || c.mode == 15))
                     Picture(e.hDlg, "wizard-mode" + std::to_string(c.mode) + ".png");
+                if (c.mode == 15) {
+                    // the quick report's page lists the wizard's steps, its own fixed
+                    auto* quick = dynamic_cast<CQuickReportSetPage*>(shown->GetActivePage());
+                    steps = quick && quick->GetStepTab().GetSafeHwnd() ? quick->GetStepTab().GetItemCount() : -1;
+                    stepActive = quick ? quick->GetStepTab().GetActiveItem() : -1;
+                }
                 Press(e.hDlg, finish ? ID_WIZFINISH : IDCANCEL);
                 refused = !shown->IsEnded();
                 if (refused) Press(e.hDlg, IDCANCEL);
@@ -215,6 +222,10 @@ TEST_F(Wizard, EachModeShowsItsSettingPagesAndFinishApplies) {
             win32ui::SetDialogResponder(previous);
 
             EXPECT_EQ(shownPages, static_cast<int>(1 + c.pages));
+            if (c.mode == 15) {
+                EXPECT_EQ(steps, 3) << "the quick report, the further page, the finish";
+                EXPECT_EQ(stepActive, 1);
+            }
             EXPECT_EQ(activeAtStart, c.pages ? 1 : 0) << "opens at the first setting page";
             EXPECT_TRUE(bound) << "every setting page edits the wizard's record";
             if (c.box) {

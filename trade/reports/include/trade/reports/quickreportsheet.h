@@ -39,6 +39,8 @@ public:
     CComboBox& GetCombo(UINT id);
 
 protected:
+    // The same page on another dialog template (the page wizard's).
+    explicit CQuickReportPropertyPage(UINT templateId) : CModePropertyPage(templateId) {}
     void DoDataExchange(CDataExchange* pDX) override;
     void ArrangeForAccount();
     void FillMarketCombos();

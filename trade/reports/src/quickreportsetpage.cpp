@@ -1,0 +1,77 @@
+// The quick report's page of the page wizard.
+#include "trade/reports/quickreportsetpage.h"
+
+#include "win32/afxdlgs.h"
+
+namespace {
+
+enum : UINT {
+    kStrQuickReport = 36016,  // the first step
+    kStrStepFirst = 47143,    // further steps, their second lines from 47242
+    kStrStepSecondFirst = 47242,
+    kStrFinish = 47100,       // the last step
+};
+
+CString Text(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CQuickReportSetPage, CQuickReportPropertyPage)
+    ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+std::vector<std::pair<CString, CString>> CQuickReportSetPage::MakeSteps(int pageCount) {
+    std::vector<std::pair<CString, CString>> steps{{Text(kStrQuickReport), CString()}};
+    for (int k = 0; k <= pageCount - 2; ++k)
+        steps.emplace_back(Text(kStrStepFirst + static_cast<UINT>(k)), Text(kStrStepSecondFirst + static_cast<UINT>(k)));
+    steps.emplace_back(Text(kStrFinish), CString());
+    return steps;
+}
+
+void CQuickReportSetPage::BuildStepTab() {
+    if (CWnd* placeholder = GetDlgItem(kStepPlaceholder)) {
+        placeholder->ShowWindow(SW_HIDE);
+        placeholder->GetWindowRect(&m_placeholder);
+        ScreenToClient(&m_placeholder);
+        if (!m_stepsCreated)
+            m_stepsCreated = m_steps.Create(WS_CHILD | WS_VISIBLE, m_placeholder, this, kStepTabId) != FALSE;
+    }
+    if (!m_stepsCreated)
+        return;
+    m_steps.RemoveAllItems();
+    auto* sheet = dynamic_cast<CPropertySheet*>(GetParentSheet());
+    const int pages = sheet ? sheet->GetPageCount() : 1;
+    for (const auto& [title, second] : MakeSteps(pages))
+        m_steps.AddItem(title, second.IsEmpty() ? nullptr : second.GetString());
+    m_steps.SetActiveItem(1);
+    m_steps.SetFixedItem(1);
+}
+
+void CQuickReportSetPage::InitControls() {
+    BuildStepTab();
+    CQuickReportPropertyPage::InitControls();
+}
+
+void CQuickReportSetPage::OnPaint() {
+    CPaintDC dc(this);
+    if (m_placeholder.IsRectEmpty())
+        return;
+    const int x = m_placeholder.right + 4;
+    dc.MoveTo(x, m_placeholder.top);
+    dc.LineTo(x, m_placeholder.bottom);
+}
+
+// A plain click on the page's empty parts is the sheet's.
+void CQuickReportSetPage::OnLButtonDown(UINT nFlags, CPoint point) {
+    CWnd* sheet = GetParentSheet();
+    if (nFlags != 0 || !sheet) {
+        CQuickReportPropertyPage::OnLButtonDown(nFlags, point);
+        return;
+    }
+    sheet->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(point.x, point.y));
+}
