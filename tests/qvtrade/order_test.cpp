@@ -333,4 +333,30 @@ TEST(CalendarSpread, TwoMonthIdsSplitIntoTheirContracts) {
     EXPECT_FALSE(COrderUtil::FutureMID2TwoID(nullptr, first, second));
 }
 
+// Two month contracts of one product and market form the spread id that
+// splits back into them; anything else forms none.
+TEST(CalendarSpread, TwoMonthContractsFormTheirSpreadId) {
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* spread;   // null: none
+    };
+    const Case cases[] = {
+        {"TXFK6.TF", "TXFL6.TF", "TXFK6/L6.TF"}, {"MXFL6", "MXFA7", "MXFL6/A7"},
+        {"txfk6.tf", "txfl6.tf", "TXFK6/L6.TF"}, {"TXFK6.TF", "TXFK6.TF", nullptr},
+        {"TXFK6.TF", "MXFL6.TF", nullptr},       {"TXFK6.TF", "TXFL6.TW", nullptr},
+        {"TX00.TF", "TXFL6.TF", nullptr},        {"TXO17500F4.TF", "TXO17600F4.TF", nullptr},
+        {"", "TXFL6.TF", nullptr},
+    };
+    for (const Case& c : cases) {
+        CString spread = "x";
+        EXPECT_EQ(COrderUtil::MakeFutureMProdID(c.first, c.second, spread), c.spread ? TRUE : FALSE) << c.first;
+        EXPECT_EQ(spread, CString(c.spread ? c.spread : "")) << c.first;
+    }
+    CString spread;
+    EXPECT_FALSE(COrderUtil::MakeFutureMProdID(nullptr, "TXFL6.TF", spread));
+    EXPECT_EQ(CTradeFormatUtil::FormatFutOpt2FootToOne("TXFK6", "TXFL6", 1), CString("TXFK6/L6"));
+    EXPECT_EQ(CTradeFormatUtil::FormatFutOpt2FootToOne("TXO17500K6", "TXO17600K6"), CString("TXO17500K6/TXO17600K6"));
+}
+
 } // namespace

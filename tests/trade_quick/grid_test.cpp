@@ -12,6 +12,8 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/gtcsetting.h"
 #include "qvtrade/stockmgr.h"
+#include "qvtrade/orderutil.h"
+#include "qvtrade/symboldlg.h"
 #include "qvtrade/tradebar.h"
 #include "qvtradeview/datviewinterface.h"
 #include "resources/strings.h"
@@ -739,6 +741,223 @@ TEST_F(TradeGrid, TheOverseasGoodTillButtonSetsTheRowsGoodTillCells) {
         EXPECT_EQ(Caption(v, 0, v->Col(TRADEM_ROLE_GTC_DATE)), confirm ? std::string(untilText.GetString()) : "");
         EXPECT_EQ(Caption(v, 0, v->Col(TRADEM_ROLE_VOL)), confirm ? "600" : "400");
     }
+}
+
+// ---- the change of contract of a futures and options row
+
+COrder ContractOrder(int deal, const CSymbolInfoFutOpt& leg1, const CSymbolInfoFutOpt* leg2 = nullptr) {
+    COrder o;
+    o.DealType = deal;
+    o.TT = deal == VT_DEAL_FUTURE ? VT_TT_FUTURE
+           : deal == VT_DEAL_OPTION ? VT_TT_OPTION
+           : deal == VT_DEAL_OPTION_COMBO ? VT_TT_OPTION_COMBO : VT_TT_FUTURE_COMBO;
+    CString code;
+    o.StockID = leg1.id;
+    EXPECT_TRUE(COrderUtil::ConvertSymbol(leg1.id, deal, o.ID, code));
+    if (leg2) {
+        o.Leg2StockID = leg2->id;
+        EXPECT_TRUE(COrderUtil::ConvertSymbol(leg2->id, deal, o.Leg2ID, code));
+        o.Leg1BS = VT_BS_SELL;
+        o.Leg2BS = VT_BS_BUY;
+    }
+    o.BS = VT_BS_BUY;
+    o.Cond = VT_COND_ROD;
+    o.Vol = 2;
+    EXPECT_TRUE(VTPrice::FromText("55", &o.Price));
+    return o;
+}
+
+CString CodeOf(const CString& id) { return id.Left(id.ReverseFind('.')); }
+
+// What the customer does in the contract picker: types a search text into a
+// leg's edit and picks a contract of the list, the legs' sides (1 buy, 0
+// sell) and the combination's side, then OK (or Cancel).
+struct Pick {
+    const char* text[2];
+    CString id[2];
+    int flag[2];
+    int side;   // 0 buy, 1 sell
+    bool ok;
+};
+
+void AnswerPicker(HWND dlg, int deal, const Pick& p) {
+    if (!p.ok) {
+        win32ui::ClickDlgItem(dlg, IDCANCEL);
+        return;
+    }
+    const int edits[2] = {IDC_VTSYM_EDIT1, IDC_VTSYM_EDIT2}, lists[2] = {IDC_VTSYM_LIST1, IDC_VTSYM_LIST2};
+    const int sides[2] = {IDC_VTSYM_SIDE1, IDC_VTSYM_SIDE2};
+    const int legs = deal == VT_DEAL_FUTURE || deal == VT_DEAL_OPTION ? 1 : 2;
+    for (int leg = 0; leg < legs; ++leg) {
+        ::SetDlgItemText(dlg, edits[leg], p.text[leg]);
+        const std::vector<CSymbolInfoFutOpt> listed = FindTradeContracts(deal, p.text[leg]);
+        const auto at = std::find_if(listed.begin(), listed.end(), [&](const CSymbolInfoFutOpt& c) { return c.id == p.id[leg]; });
+        ASSERT_NE(at, listed.end()) << p.id[leg].GetString();
+        HWND list = ::GetDlgItem(dlg, lists[leg]);
+        ASSERT_EQ(static_cast<size_t>(::SendMessage(list, LB_GETCOUNT, 0, 0)), listed.size());
+        ::SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(at - listed.begin()), 0);
+        if (legs == 2)
+            ::SendMessage(::GetDlgItem(dlg, sides[leg]), CB_SETCURSEL, p.flag[leg] ? 0 : 1, 0);
+    }
+    if (deal == VT_DEAL_OPTION_COMBO)
+        ::SendMessage(::GetDlgItem(dlg, IDC_VTSYM_SIDE), CB_SETCURSEL, static_cast<WPARAM>(p.side), 0);
+    win32ui::ClickDlgItem(dlg, IDOK);
+}
+
+// The contract button of a row, pressed as the customer presses it.
+void PressContractButton(CViewTradeM* v, int row) {
+    CDatReportCtrl& grid = v->GetGrid();
+    grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CXTPReportRow* r = grid.GetRows()->GetAt(row);
+    ASSERT_NE(r, nullptr);
+    const CRect cell = r->GetItemRect(r->GetRecord()->GetItem(v->Col(TRADEM_ROLE_CONTRACT)));
+    const CPoint pt = CDatRecItemSymbolSearch::ButtonRect(cell).CenterPoint();
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    win32ui::PumpPendingMessages();
+}
+
+// The row's contract button: the picked contracts replace the row's (the
+// quote pool holds the new ones and lets the old ones go), the price is 0,
+// the current price is the new contract's and the tab has the change. A
+// spread whose new legs form no spread, and Cancel, change nothing.
+TEST_F(TradeGrid, TheContractButtonChangesTheRowsContract) {
+    const std::vector<CSymbolInfoFutOpt> fut = FindTradeContracts(VT_DEAL_FUTURE_COMBO, "TXF");
+    const std::vector<CSymbolInfoFutOpt> mini = FindTradeContracts(VT_DEAL_FUTURE_COMBO, "MXF");
+    const std::vector<CSymbolInfoFutOpt> opt = FindTradeContracts(VT_DEAL_OPTION, "TXO");
+    ASSERT_GE(fut.size(), 3u);
+    ASSERT_GE(mini.size(), 1u);
+    ASSERT_GE(opt.size(), 4u);
+    struct Case {
+        const char* name;
+        COrder order;
+        Pick pick;
+        bool changes;
+        const char* side;       // the order's sides after: BS, Leg1BS, Leg2BS
+        CString contract;       // the contract cell after
+    } const cases[] = {
+        {"futures", ContractOrder(VT_DEAL_FUTURE, fut[0]), {{"TXF", ""}, {fut[1].id, ""}, {1, 1}, 0, true}, true, "BNN",
+         CodeOf(fut[1].id)},
+        {"option combination", ContractOrder(VT_DEAL_OPTION_COMBO, opt[0], &opt[1]),
+         {{"TXO", "TXO"}, {opt[2].id, opt[3].id}, {1, 1}, 1, true}, true, "SBB",
+         CodeOf(opt[2].id) + "/" + CodeOf(opt[3].id)},
+        {"spread, one leg kept", ContractOrder(VT_DEAL_FUTURE_COMBO, fut[0], &fut[1]),
+         {{"TXF", "TXF"}, {fut[1].id, fut[2].id}, {1, 0}, 0, true}, true, "SBS",
+         CodeOf(fut[1].id) + "/" + CodeOf(fut[2].id).Mid(3)},
+        {"no spread of two products", ContractOrder(VT_DEAL_FUTURE_COMBO, fut[0], &fut[1]),
+         {{"TXF", "MXF"}, {fut[0].id, mini[0].id}, {1, 0}, 0, true}, false, "BSB", ""},
+        {"cancel", ContractOrder(VT_DEAL_FUTURE, fut[0]), {{"TXF", ""}, {fut[1].id, ""}, {1, 1}, 0, false}, false, "BNN",
+         ""},
+    };
+    CStockMgr2* pool = StockMgr();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CString> before = TradeMPoolSymbols(c.order);
+        for (const CString& id : before)
+            ASSERT_EQ(pool->GetPoolStockKey(id), nullptr) << "held before the row: " << id.GetString();
+        Put(c.order);
+        CViewTradeMFutOpt* v = OpenAs(new CViewTradeMFutOpt);
+        ASSERT_EQ(v->GetRowCount(), 1);
+        const std::string contractBefore = Caption(v, 0, v->Col(TRADEM_ROLE_CONTRACT));
+        int shown = 0;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            ++shown;
+            AnswerPicker(ev.hDlg, c.order.DealType, c.pick);
+        });
+        PressContractButton(v, 0);
+        win32ui::SetDialogResponder(nullptr);
+        EXPECT_EQ(shown, 1) << "the button opens the picker";
+        const COrder* o = v->GetRow(0)->GetOrder();
+        const std::string sides{o->BS, o->Leg1BS, o->Leg2BS};
+        EXPECT_EQ(sides, c.side);
+        if (!c.changes) {
+            EXPECT_EQ(o->StockID, c.order.StockID);
+            EXPECT_EQ(o->Leg2StockID, c.order.Leg2StockID);
+            EXPECT_EQ(o->Price, c.order.Price);
+            EXPECT_EQ(Caption(v, 0, v->Col(TRADEM_ROLE_CONTRACT)), contractBefore);
+            for (const CString& id : before)
+                EXPECT_NE(pool->GetPoolStockKey(id), nullptr) << id.GetString();
+        } else {
+            EXPECT_EQ(o->StockID, c.pick.id[0]);
+            EXPECT_EQ(o->ID, CodeOf(c.pick.id[0]));
+            if (o->IsTwoLeg()) {
+                EXPECT_EQ(o->Leg2StockID, c.pick.id[1]);
+                EXPECT_EQ(o->Leg2ID, CodeOf(c.pick.id[1]));
+            }
+            EXPECT_TRUE(o->Price.IsZero());
+            EXPECT_EQ(v->GetRow(0)->PriceItem()->GetValue(), 0);
+            EXPECT_EQ(Caption(v, 0, v->Col(TRADEM_ROLE_CONTRACT)).rfind(c.contract.GetString(), 0), 0u)
+                << Caption(v, 0, v->Col(TRADEM_ROLE_CONTRACT));
+            EXPECT_EQ(static_cast<char>(v->GetRow(0)->SideItem()->GetSelItemData()), o->BS);
+            // The pool: the new contracts held, the old ones let go.
+            const std::vector<CString> after = TradeMPoolSymbols(*o);
+            for (const CString& id : after)
+                EXPECT_NE(pool->GetPoolStockKey(id), nullptr) << id.GetString();
+            for (const CString& id : before)
+                if (std::find(after.begin(), after.end(), id) == after.end())
+                    EXPECT_EQ(pool->GetPoolStockKey(id), nullptr) << "still held: " << id.GetString();
+            if (!o->IsTwoLeg()) {
+                VTPrice now;
+                ASSERT_TRUE(pool->GetPriceNow(o->StockID, &now));
+                EXPECT_EQ(o->PriceNow, now);
+            }
+            // The tab has the change.
+            EXPECT_EQ(Stored(0).StockID, o->StockID);
+            EXPECT_EQ(Stored(0).Leg2StockID, o->Leg2StockID);
+            EXPECT_TRUE(Stored(0).Price.IsZero());
+            EXPECT_EQ(Stored(0).BS, o->BS);
+        }
+        const std::vector<CString> held = TradeMPoolSymbols(*o);
+        v->DestroyWindow();
+        host_.views.clear();
+        store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+        for (const CString& id : held)
+            EXPECT_EQ(pool->GetPoolStockKey(id), nullptr) << "the row's holds end with it: " << id.GetString();
+    }
+}
+
+// Pictures of the two contract pickers in both editions.
+TEST_F(TradeGrid, PicturesOfTheContractPickers) {
+    const char* dir = std::getenv("SORVIK_PICS");
+    if (!dir) GTEST_SKIP() << "no picture folder";
+    const std::vector<CSymbolInfoFutOpt> fut = FindTradeContracts(VT_DEAL_FUTURE, "TXF");
+    const std::vector<CSymbolInfoFutOpt> opt = FindTradeContracts(VT_DEAL_OPTION, "TXO");
+    ASSERT_GE(fut.size(), 2u);
+    ASSERT_GE(opt.size(), 8u);
+    std::vector<AccInfo> accounts(1);
+    accounts[0].kind = 2;
+    accounts[0].account = kFutAccount;
+    accounts[0].text2 = "王小明";
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        const std::string tag = edition == sorvik::res::Edition::Simplified ? "-cn" : "";
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            win32ui::PumpPendingMessages();
+            win32ui::RenderWindowToPng(ev.hDlg, (std::string(dir) + "/contract-picker" + tag + ".png").c_str());
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+        });
+        CString id, name;
+        EXPECT_EQ(CallSymbolDlgSearch(&host_, VT_DEAL_FUTURE, accounts, id, name, fut[1].id), 0);
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            win32ui::PumpPendingMessages();
+            win32ui::RenderWindowToPng(ev.hDlg, (std::string(dir) + "/contract-picker-legs" + tag + ".png").c_str());
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+        });
+        int f1 = -1, f2 = -1;
+        char side = VT_BS_NONE;
+        CSymbolInfoFutOpt a, b;
+        EXPECT_EQ(CallSymbolDlgSearchM(&host_, VT_DEAL_OPTION_COMBO, accounts, f1, f2, side, a, b, opt[4].id, opt[7].id), 0);
+        win32ui::SetDialogResponder(nullptr);
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    // The grid's rows with their contract buttons.
+    Put(ContractOrder(VT_DEAL_FUTURE, fut[0]));
+    Put(ContractOrder(VT_DEAL_OPTION_COMBO, opt[0], &opt[1]));
+    CViewTradeMFutOpt* v = OpenAs(new CViewTradeMFutOpt, CRect(0, 0, 1400, 200));
+    ASSERT_EQ(v->GetRowCount(), 2);
+    win32ui::PumpPendingMessages();
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_TRUE(win32ui::RenderWindowToPng(v->GetSafeHwnd(), (std::string(dir) + "/contract-grid.png").c_str()));
 }
 
 // The price of a two-leg row from its legs: an option combination adds them

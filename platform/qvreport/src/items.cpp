@@ -29,6 +29,7 @@ IMPLEMENT_DYNAMIC(CDatRecItemRadio, CXTPReportRecordItem)
 IMPLEMENT_DYNAMIC(CDatRecItemEdit, CXTPReportRecordItemText)
 IMPLEMENT_DYNAMIC(CReportRecordItemNumber, CXTPReportRecordItemNumber)
 IMPLEMENT_DYNAMIC(CReportRecordItemProdID, CXTPReportRecordItemText)
+IMPLEMENT_DYNAMIC(CDatRecItemSymbolSearch, CReportRecordItemProdID)
 IMPLEMENT_DYNAMIC(CQuickRecordItemNumber, CReportRecordItemNumber)
 IMPLEMENT_DYNAMIC(CQuickRecordItemType, CXTPReportRecordItemText)
 IMPLEMENT_DYNAMIC(CRecordItemVirtualText, CXTPReportRecordItemText)
@@ -534,6 +535,51 @@ CString CReportRecordItemProdID::GetCaption(CXTPReportColumn* pColumn) {
     if (!m_strCaption.IsEmpty()) return m_strCaption;
     if (m_strText2.IsEmpty()) return m_strText;
     return m_strText + " " + m_strText2;
+}
+
+CDatRecItemSymbolSearch::CDatRecItemSymbolSearch(int nActionID, LPCTSTR lpszText, LPCTSTR lpszText2)
+    : CReportRecordItemProdID(lpszText, lpszText2), m_nActionID(nActionID) {}
+
+CRect CDatRecItemSymbolSearch::ButtonRect(const CRect& rcItem) {
+    CRect rc(rcItem.right - kButtonWidth - 2, rcItem.top + 2, rcItem.right - 2, rcItem.bottom - 2);
+    rc.IntersectRect(&rc, &rcItem);
+    return rc;
+}
+
+int CDatRecItemSymbolSearch::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
+    if (!pDrawArgs || !pDrawArgs->pDC) return 0;
+    // The text keeps clear of the button.
+    const CRect whole = pDrawArgs->rcItem;
+    const CRect button = ButtonRect(whole);
+    pDrawArgs->rcItem.right = std::max(whole.left, button.left - 1);
+    int w = CReportRecordItemProdID::Draw(pDrawArgs);
+    pDrawArgs->rcItem = whole;
+    CDC* pDC = pDrawArgs->pDC;
+    const BOOL enabled = IsEditable() || m_nActionID != 0;
+    DrawButtonFace(pDC, button, enabled, FALSE);
+    // Three dots: the search.
+    const COLORREF clr = enabled ? kButtonText : kDisabled;
+    const int cy = button.top + button.Height() / 2;
+    const int cx = button.left + button.Width() / 2;
+    for (int i = -1; i <= 1; ++i) pDC->FillSolidRect(cx + i * 4 - 1, cy, 2, 2, clr);
+    return w;
+}
+
+void CDatRecItemSymbolSearch::OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) {
+    if (!pClickArgs || !pClickArgs->pControl) return;
+    if (!ButtonRect(ClickRect(pClickArgs)).PtInRect(pClickArgs->ptClient)) {
+        CReportRecordItemProdID::OnClick(pClickArgs);
+        return;
+    }
+    DAT_NM_REPORTACTION nm{};
+    nm.item.pRow = pClickArgs->pRow;
+    nm.item.pItem = this;
+    nm.item.pColumn = pClickArgs->pColumn;
+    nm.item.nHyperlink = -1;
+    nm.item.pt = pClickArgs->ptClient;
+    nm.nActionIndex = 0;
+    nm.nActionID = m_nActionID;
+    pClickArgs->pControl->SendNotifyMessage(DAT_NM_ACTIONCLICK, &nm.item.hdr);
 }
 
 CQuickRecordItemNumber::CQuickRecordItemNumber(double dValue, BOOL bTrim)

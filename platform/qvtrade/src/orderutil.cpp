@@ -146,6 +146,36 @@ BOOL COrderUtil::FutureMID2TwoID(const char* symbol, CString& first, CString& se
     return TRUE;
 }
 
+BOOL COrderUtil::MakeFutureMProdID(const char* first, const char* second, CString& spread) {
+    spread.Empty();
+    if (!first || !*first || !second || !*second)
+        return FALSE;
+    auto split = [](const char* id, std::string& code, std::string& market) {
+        code = id;
+        for (char& c : code)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        const size_t dot = code.rfind('.');
+        market = dot == std::string::npos ? std::string() : code.substr(dot);
+        if (dot != std::string::npos)
+            code.erase(dot);
+    };
+    std::string near, far, market, market2;
+    split(first, near, market);
+    split(second, far, market2);
+    const size_t product = ProductLength(near);
+    if (product == 0 || market != market2 || ProductLength(far) != product ||
+        far.compare(0, product, near, 0, product) != 0 || far == near)
+        return FALSE;
+    const std::string id = near + "/" + far.substr(product) + market;
+    // The id must read back as the same two contracts.
+    CString a, b;
+    if (!FutureMID2TwoID(id.c_str(), a, b) || a.CompareNoCase(first) != 0 || b.CompareNoCase(second) != 0)
+        return FALSE;
+    spread = id.c_str();
+    return TRUE;
+}
+
 char COrderUtil::GetTradeSetBS(int deal, char bs) {
     if (bs != VT_BS_BUY && bs != VT_BS_SELL)
         return VT_BS_NONE;
@@ -269,6 +299,15 @@ std::int64_t CTradeFormatUtil::GetTT1(const COrder& order, int q) {
     const int unit = 1000;   // shares of a Taiwan stock's trading unit
     const std::int64_t shares = GetTT3(order, q);
     return shares > 0 ? shares % unit : 0;
+}
+
+CString CTradeFormatUtil::FormatFutOpt2FootToOne(const CString& leg1, const CString& leg2, int form) {
+    if (leg2.IsEmpty())
+        return leg1;
+    CString spread;
+    if (form == 1 && COrderUtil::MakeFutureMProdID(leg1, leg2, spread))
+        return spread;
+    return leg1 + "/" + leg2;
 }
 
 CString CTradeFormatUtil::FormatSideString(char bs) {

@@ -230,6 +230,18 @@ CString CategoryText(const COrder& o) {
     }
 }
 
+} // namespace
+
+std::vector<CString> TradeMPoolSymbols(const COrder& o) { return PoolSymbols(o); }
+
+CString ContractText(const COrder& o) {
+    if (o.TT == VT_TT_OPTION_COMBO || o.TT == VT_TT_FUTURE_COMBO)
+        return CTradeFormatUtil::FormatFutOpt2FootToOne(o.ID, o.Leg2ID, o.TT == VT_TT_FUTURE_COMBO ? 1 : 0);
+    return o.FormatSymbolString(0);
+}
+
+namespace {
+
 // The good-till cells of an overseas row (empty for any other order).
 CString GtcText(const COrder& o, int role) {
     if (o.TT != VT_TT_GTC)
@@ -292,7 +304,9 @@ void CTradeMRec::BuildItems(int nDecimals) {
             AddItem(new CXTPReportRecordItemText(o.MarketName.IsEmpty() ? o.Exchange : o.MarketName));
             break;
         case TRADEM_ROLE_SYMBOL: AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), m_strName)); break;
-        case TRADEM_ROLE_CONTRACT: AddItem(new CReportRecordItemProdID(o.FormatSymbolString(0), m_strName)); break;
+        case TRADEM_ROLE_CONTRACT:
+            AddItem(new CDatRecItemSymbolSearch(TRADEM_ACTION_CONTRACT, ContractText(o), m_strName));
+            break;
         case TRADEM_ROLE_CATEGORY: AddItem(new CXTPReportRecordItemText(CategoryText(o))); break;
         case TRADEM_ROLE_PRICE_NOW: {
             auto* now = new CReportRecordItemNumber(std::nan(""), nDecimals);

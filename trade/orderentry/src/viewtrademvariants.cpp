@@ -9,6 +9,7 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/stockmgr.h"
+#include "qvtrade/symboldlg.h"
 #include "qvtrade/tradeconfig.h"
 #include "app/startup/appwnd.h"
 #include "resources/strings.h"
@@ -298,6 +299,114 @@ BOOL CViewTradeMFutOpt::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult)
     }
     default: return CViewTradeM::CommitCell(pRow, role, pResult);
     }
+}
+
+BOOL CViewTradeMFutOpt::OnRowButton(CTradeMRec* pRow, int nAction) {
+    if (nAction != TRADEM_ACTION_CONTRACT)
+        return FALSE;
+    ChangeContract(pRow);
+    return TRUE;
+}
+
+BOOL CViewTradeMFutOpt::ChangeContract(CTradeMRec* pRow) {
+    COrder* order = pRow ? pRow->GetOrder() : nullptr;
+    CStockMgr2* pool = StockMgr();
+    if (!order || !pool)
+        return FALSE;
+    // The futures account the contract is for: the order's own, or the
+    // service's first one for an order without an account.
+    std::vector<AccInfo> accounts;
+    CDealMgr* mgr = DealMgr();
+    if (CTradeServiceDat* service = mgr ? mgr->GetTradeService(mgr->GetActServiceTSID()) : nullptr)
+        if (const AccInfo* a = service->FindAccount(2, order->Account.IsEmpty() ? nullptr : order->Account.GetString()))
+            accounts.push_back(*a);
+
+    COrder next = *order;
+    CString name;
+    const int deal = order->DealType;
+    if (deal == VT_DEAL_FUTURE || deal == VT_DEAL_OPTION) {
+        CString id;
+        if (CallSymbolDlgSearch(this, deal, accounts, id, name, order->StockID) != 1 || id.IsEmpty())
+            return FALSE;
+        next.StockID = id;
+    } else if (deal == VT_DEAL_OPTION_COMBO || deal == VT_DEAL_FUTURE_COMBO) {
+        int flag1 = order->Leg1BS == VT_BS_BUY ? 1 : (order->Leg1BS == VT_BS_SELL ? 0 : -1);
+        int flag2 = order->Leg2BS == VT_BS_BUY ? 1 : (order->Leg2BS == VT_BS_SELL ? 0 : -1);
+        char side = deal == VT_DEAL_OPTION_COMBO ? order->BS : VT_BS_NONE;
+        CSymbolInfoFutOpt leg1, leg2;
+        if (CallSymbolDlgSearchM(this, deal, accounts, flag1, flag2, side, leg1, leg2, order->StockID,
+                                 order->Leg2StockID) != 1 ||
+            leg1.id.IsEmpty() || leg2.id.IsEmpty())
+            return FALSE;
+        if (deal == VT_DEAL_FUTURE_COMBO) {
+            // Both the spread the row holds and the new one must be spreads.
+            CString before, after;
+            if (!COrderUtil::MakeFutureMProdID(order->StockID, order->Leg2StockID, before) ||
+                !COrderUtil::MakeFutureMProdID(leg1.id, leg2.id, after))
+                return FALSE;
+            next.BS = flag2 != 0 ? VT_BS_BUY : VT_BS_SELL;
+            next.Leg2BS = next.BS;
+            next.Leg1BS = next.BS == VT_BS_BUY ? VT_BS_SELL : VT_BS_BUY;
+        } else {
+            if (side != VT_BS_BUY && side != VT_BS_SELL)
+                return FALSE;
+            next.BS = side;
+            next.Leg1BS = flag1 != 0 ? VT_BS_BUY : VT_BS_SELL;
+            next.Leg2BS = flag2 != 0 ? VT_BS_BUY : VT_BS_SELL;
+        }
+        next.StockID = leg1.id;
+        next.Leg2StockID = leg2.id;
+        name = leg1.name + "/" + leg2.name;
+    } else {
+        return FALSE;
+    }
+    // The trade ids of the new contracts.
+    CString code;
+    if (!COrderUtil::ConvertSymbol(next.StockID, deal, next.ID, code))
+        return FALSE;
+    next.SymbolCode = code;
+    if (next.IsTwoLeg() && !COrderUtil::ConvertSymbol(next.Leg2StockID, deal, next.Leg2ID, code))
+        return FALSE;
+
+    // The new contracts are held first, then the old ones let go: a contract
+    // chosen again keeps its hold, and nothing changes when the pool refuses.
+    std::vector<CString> taken;
+    const std::vector<CString> wanted = TradeMPoolSymbols(next);
+    for (const CString& id : wanted) {
+        if (!pool->AddPoolStockKey(id, 0) || !pool->GetPoolStockKey(id)) {
+            for (const CString& t : taken)
+                pool->DelPoolStockKey(t);
+            return FALSE;
+        }
+        taken.push_back(id);
+    }
+    for (const CString& id : TradeMPoolSymbols(*order))
+        pool->DelPoolStockKey(id);
+    for (const CString& id : wanted)
+        if (CStockKey* key = pool->GetPoolStockKey(id))
+            key->UpdateDBData(2, "");
+
+    next.Price = VTPrice();
+    next.PriceNow = VTPrice();
+    next.Leg1Price = VTPrice();
+    next.Leg2Price = VTPrice();
+    *order = next;
+    pRow->SetName(name);
+    if (auto* contract = dynamic_cast<CReportRecordItemProdID*>(pRow->ItemOf(TRADEM_ROLE_CONTRACT))) {
+        contract->SetValue(ContractText(*order));
+        contract->SetText2(name);
+    }
+    if (CDatRecItemCombo* sideCell = pRow->SideItem())
+        sideCell->SetSelItemData(static_cast<DWORD_PTR>(static_cast<unsigned char>(order->BS)));
+    if (CDatRecItemComboSpinButton* price = pRow->PriceItem())
+        price->SetValue(0);
+    if (CReportRecordItemNumber* now = pRow->PriceNowItem())
+        now->SetValue(std::nan(""));
+    for (const CString& id : wanted)
+        UpdatePriceColumn(id);
+    UpdateBucketOrder(pRow);
+    GetGrid().RedrawControl();
+    return TRUE;
 }
 
 // ---- emerging-market stocks ---------------------------------------------------------------

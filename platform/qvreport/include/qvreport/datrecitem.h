@@ -252,6 +252,25 @@ private:
     CString m_strText2;
 };
 
+// A symbol with a search button at its right: a click on the button sends
+// DAT_NM_ACTIONCLICK with the cell's action id (the rest of the cell is the
+// symbol text as CReportRecordItemProdID shows it).
+class CDatRecItemSymbolSearch : public CReportRecordItemProdID {
+    DECLARE_DYNAMIC(CDatRecItemSymbolSearch)
+public:
+    CDatRecItemSymbolSearch(int nActionID, LPCTSTR lpszText = "", LPCTSTR lpszText2 = "");
+    int GetActionID() const { return m_nActionID; }
+    // The button of a cell rectangle.
+    static CRect ButtonRect(const CRect& rcItem);
+    static constexpr int kButtonWidth = 20;
+
+    int Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) override;
+    void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) override;
+
+private:
+    int m_nActionID;
+};
+
 // The quick report's number: with trimming on, trailing zeros of the decimals
 // are dropped.
 class CQuickRecordItemNumber : public CReportRecordItemNumber {

@@ -80,6 +80,10 @@ public:
     // outputs empty, for any other text: one contract, two products, the
     // same month twice.
     static BOOL FutureMID2TwoID(const char* symbol, CString& first, CString& second);
+    // The calendar-spread id of two month contracts of one product and
+    // market, the reverse of FutureMID2TwoID ("TXFK6.TF" and "TXFL6.TF" give
+    // "TXFK6/L6.TF"). FALSE, `spread` empty, when the two cannot form one.
+    static BOOL MakeFutureMProdID(const char* first, const char* second, CString& spread);
     // The quote side whose price an order of deal kind `deal` on side `bs`
     // takes, by the price-side rule the customer set for that market in the
     // trade settings (CTPSettingType of setting type `deal`): 0 the other
@@ -96,6 +100,10 @@ public:
 
 class CTradeFormatUtil {
 public:
+    // The contract text of a two-leg order from its legs' trade ids: form 0
+    // both ids ("TXO17500K6/TXO17600K6"), form 1 the spread's own text
+    // ("TXFK6/L6"; form 0 when the two form no spread).
+    static CString FormatFutOpt2FootToOne(const CString& leg1, const CString& leg2, int form = 0);
     // "現股", "零股", "融資", "融券", "興櫃" ... of a stock trade type.
     static CString FormatStockTypeString(int tt);
     // "新倉", "平倉", "當沖", "自動" of an open/close code.

@@ -110,6 +110,15 @@ struct TradeMPlan {
 
 // The good-till setting button of an overseas row.
 inline constexpr int TRADEM_ACTION_GTC = 6909;
+// The change-of-contract button of a futures and options row.
+inline constexpr int TRADEM_ACTION_CONTRACT = 6952;
+
+// The contract cell's text: the trade id, both legs for a two-leg order (a
+// spread in its own form).
+CString ContractText(const COrder& o);
+// The quote ids a row of the order holds in the quote pool while it lives
+// (its symbol, and the second leg of a two-leg order).
+std::vector<CString> TradeMPoolSymbols(const COrder& o);
 
 // Posted by a view to itself: remove the row of a basket key (lParam, a
 // CString the handler deletes) once the grid's click has ended.

@@ -35,9 +35,18 @@ public:
     // adds them when both legs are on one side, otherwise (and for a spread)
     // the second leg less the first.
     static double ComboPrice(const COrder& order);
+    // The row's contract button: the customer picks another contract (both
+    // legs of a two-leg row) in the trade library's contract picker. The row
+    // then holds the new contracts in the quote pool instead of the old ones,
+    // its price is 0 and its current price that of the new contract; the
+    // order goes back into the basket tab. A spread row whose legs cannot
+    // form a spread, Cancel, or contracts the quote pool does not take leave
+    // the row as it was. TRUE when the row changed.
+    BOOL ChangeContract(CTradeMRec* pRow);
 
 protected:
     BOOL CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) override;
+    BOOL OnRowButton(CTradeMRec* pRow, int nAction) override;
     int PickerType(const COrder& order, BOOL bVolume) const override;
     BOOL PickerWhenNone() const override { return TRUE; }
     // Price type 4 (price 0) or 0 (the fitting price of the order's kind);
