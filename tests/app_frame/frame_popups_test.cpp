@@ -10,10 +10,13 @@
 #include "kit/xtpcommandbarscontrols.h"
 #include "win32/files.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -63,6 +66,18 @@ std::string PageFile()
     if (!page.OnNewDocument() || !page.GetPageSet() || !CqvDoc::WritePageXml(*page.GetPageSet(), xml))
         return std::string();
     return CqvDoc::FileBytes(xml);
+}
+
+// True once `done` holds, false when it has not within ten seconds.
+bool WaitFor(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 void Open(HWND frame, CXTPPopupBar* popup)
@@ -158,20 +173,37 @@ TEST_F(FrameTest, FavouritesPopupListsTheFavouritesFolder)
     ASSERT_EQ(inner.size(), 1u);
     EXPECT_EQ(inner[0].caption, "Deep");
 
-    // A file added later is there when the pop-up opens again.
+    // A file added later is there when the pop-up opens after the folder
+    // watcher has seen it.
+    EXPECT_TRUE(frame->IsFavouritesLoaded());
     const fs::path page = Native(GetQvcPathMgr().GetUserPageDir()) / "Linked.qap";
     fs::create_directories(page.parent_path());
     std::ofstream(page) << PageFile();
     std::ofstream(favourites / "Added.qal") << "<Link Version='100'><Param Url='page://"
                                             << (GetQvcPathMgr().GetUserPageDir() + "\\Linked.qap").GetString()
                                             << "'/></Link>";
+    ASSERT_TRUE(WaitFor([&] { return !frame->IsFavouritesLoaded(); }));
     Open(hFrame, popup);
     items = Items(popup);
     ASSERT_EQ(items.size(), 6u);
     EXPECT_EQ(items[4].caption, "Added");
+    const int added = items[4].id;
+
+    // While no change is seen the list is kept: a file the watcher missed
+    // shows only once the list is marked out of date.
+    frame->m_favouritesWatcher->Stop();
+    std::ofstream(favourites / "Kept.qal") << "<Link Version='100'><Param Url='page://'/></Link>";
+    Open(hFrame, popup);
+    EXPECT_EQ(Items(popup).size(), 6u);
+    frame->OnFolderChanged();
+    Open(hFrame, popup);
+    items = Items(popup);
+    ASSERT_EQ(items.size(), 7u);
+    EXPECT_EQ(items[5].caption, "Kept");
+    EXPECT_EQ(items[4].id, added);
 
     // Choosing a favourite opens the page of its link.
-    ::SendMessage(hFrame, WM_COMMAND, static_cast<WPARAM>(items[4].id), 0);
+    ::SendMessage(hFrame, WM_COMMAND, static_cast<WPARAM>(added), 0);
     win32ui::PumpPendingMessages();
     ASSERT_NE(frame->GetActiveDoc(), nullptr);
     EXPECT_NE(std::string(frame->GetActiveDoc()->GetUrlText().GetString()).find("Linked.qap"), std::string::npos)

@@ -233,6 +233,9 @@ BOOL CMainFrame::CreateStatusBar() {
 BOOL CMainFrame::InitMenus() {
     if (!m_menuBuilder) m_menuBuilder = new CMenuBuilder();
     m_menuBuilder->InitTables();
+    // The favourites table starts empty: the list is read again, from the
+    // present user's folder, which the watcher now watches.
+    StartFavouritesWatch();
     return TRUE;
 }
 
@@ -257,6 +260,7 @@ BOOL CMainFrame::CreateMenuBar() {
     menuBar->m_dwStyle &= ~(0xFFFFu | (1u << 22));
     menuBar->m_nMRUWidth = 0;
     menuBar->m_bCustomizable = FALSE;
+    m_bFavouritesLoaded.store(false);
     const BOOL built = m_menuBuilder->RebuildMenus(bars);
     AdjustMenuBarControls();
     return built;
@@ -545,6 +549,7 @@ void CMainFrame::OnReloadAccelerators() {
 }
 
 void CMainFrame::ForgetBars() {
+    if (m_favouritesWatcher) m_favouritesWatcher->Stop();
     for (CXTPToolBar*& bar : m_toolBars) bar = nullptr;
     m_bookmarkBar = nullptr;
     m_bookmarkBarCommands.clear();

@@ -12,6 +12,8 @@
 // sub-folder that holds something becomes a pop-up (by name), then the links
 // and pages of the folder (by name) follow as items whose ids come from the
 // favourites table (50001-60000, run as the address they keep: the file).
+// The list is kept while the folder watcher has seen no change in the
+// folder tree; the tool bar's favourites button reads it at every opening.
 #include "app/mainframe/mainframe.h"
 
 #include "app/doc/pageurl.h"
@@ -25,6 +27,7 @@
 #include "resources/strings.h"
 #include "win32/cfile.h"
 #include "win32/menu.h"
+#include "win32/winbase.h"
 
 #include <algorithm>
 #include <vector>
@@ -200,7 +203,7 @@ void CMainFrame::ListFilesRecursive(const CString& folder, LPCSTR pattern, CStri
 
 // ---- favourites -----------------------------------------------------------------------
 
-BOOL CMainFrame::FillFavouritesPopup(CXTPPopupBar* popup)
+BOOL CMainFrame::FillFavouritesPopup(CXTPPopupBar* popup, BOOL rebuild)
 {
     CXTPControls* controls = popup ? popup->GetControls() : nullptr;
     if (!controls || !controls->FindControl(xtpControlError, static_cast<int>(kCmdAddFavourite), FALSE, FALSE))
@@ -212,13 +215,50 @@ BOOL CMainFrame::FillFavouritesPopup(CXTPPopupBar* popup)
     if (!built.CreatePopupMenu())
         return FALSE;
     CopyMenu(resource.GetSubMenu(0), built);
-    CMenu favourites;
-    if (favourites.CreatePopupMenu() && BuildFavouritesMenu(&favourites) > 0) {
+    CMenu* favourites = EnsureFavouritesMenu(rebuild);
+    if (favourites && favourites->GetMenuItemCount() > 0) {
         built.AppendMenu(MF_SEPARATOR);
-        CopyMenu(&favourites, built);
+        CopyMenu(favourites, built);
     }
     return popup->LoadMenu(&built, TRUE);
 }
+
+CMenu* CMainFrame::EnsureFavouritesMenu(BOOL rebuild)
+{
+    const CString folder = GetQvcPathMgr().GetUserFavoriteDir();
+    const DWORD attributes = ::GetFileAttributes(folder);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        m_bFavouritesWatched = false;   // no folder (any more): read each time until there is one
+    else if (!m_bFavouritesWatched || folder.CompareNoCase(m_favouritesFolder) != 0)
+        StartFavouritesWatch();         // made since the watch started, or another user's
+    if (!rebuild && m_bFavouritesLoaded.load() && m_favouritesMenu.GetSafeHmenu())
+        return &m_favouritesMenu;
+    // Marked before the folder is read: a change while it is read clears
+    // the mark again, so the next opening reads once more.
+    m_bFavouritesLoaded.store(m_bFavouritesWatched);
+    if (m_favouritesMenu.GetSafeHmenu())
+        m_favouritesMenu.DestroyMenu();
+    if (!m_favouritesMenu.CreatePopupMenu())
+        return nullptr;
+    BuildFavouritesMenu(&m_favouritesMenu);
+    return &m_favouritesMenu;
+}
+
+void CMainFrame::StartFavouritesWatch()
+{
+    m_bFavouritesLoaded.store(false);
+    if (!m_favouritesWatcher)
+        return;
+    const CString folder = GetQvcPathMgr().GetUserFavoriteDir();
+    const DWORD attributes = ::GetFileAttributes(folder);
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    m_favouritesFolder = folder;
+    m_favouritesWatcher->SetFolder(folder);
+    m_favouritesWatcher->SetListener(this);
+    m_bFavouritesWatched = m_favouritesWatcher->Start() && exists;
+}
+
+void CMainFrame::OnFolderChanged() { m_bFavouritesLoaded.store(false); }
 
 int CMainFrame::BuildFavouritesMenu(CMenu* menu)
 {

@@ -76,9 +76,10 @@ BOOL CMainFrame::FillSplitButtonPopup(CXTPPopupBar* popup)
     case kForwardButton: FillHistoryPopup(popup, FALSE); return TRUE;
     case kFavouritesButton:
         // Menu 12 holds the add-favourite command, so the favourites filling
-        // of the menu bar takes the bar from there.
+        // of the menu bar takes the bar from there; this button reads the
+        // folder at every opening.
         if (ShowMenuResource(popup, kFavouritesMenu))
-            FillFavouritesPopup(popup);
+            FillFavouritesPopup(popup, TRUE);
         return TRUE;
     case kDrawingToolsButton: ShowMenuResource(popup, kDrawingToolsMenu); return TRUE;
     case static_cast<int>(kCmdCommonPagePopup): FillCommonPagePopup(popup); return TRUE;

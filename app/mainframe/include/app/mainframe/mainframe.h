@@ -23,7 +23,9 @@
 #include "win32/menu.h"
 #include "zirevu/regconfig.h"
 #include "app/mainframe/bookmarkbar.h"
+#include "info/foldertreewatcher.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -100,7 +102,7 @@ struct TradeContextGroupRecord {
     int value = 0;
 };
 
-class CMainFrame : public CXTPMDIFrameWnd, public CXTPOffice2007FrameHook {
+class CMainFrame : public CXTPMDIFrameWnd, public CXTPOffice2007FrameHook, public foldertree::CFolderListener {
     DECLARE_DYNCREATE(CMainFrame)
 
 public:
@@ -815,7 +817,20 @@ public:
     // shows menu 12, a separator and the user's favourites folder: each
     // sub-folder that holds something as a pop-up, then its links and
     // pages, under ids of the favourites table (50001-60000).
-    BOOL FillFavouritesPopup(CXTPPopupBar* popup);
+    // The favourites are read from the folder when the pop-up opens the
+    // first time and again only after the folder changed (or the menu bar
+    // was made anew); `rebuild` reads it in any case (the tool bar's 6257).
+    BOOL FillFavouritesPopup(CXTPPopupBar* popup, BOOL rebuild = FALSE);
+    // The favourites list, read from the folder when it is not loaded (or
+    // with `rebuild`); the folder watcher is started again for a favourites
+    // folder that has come into being since it was last started.
+    CMenu* EnsureFavouritesMenu(BOOL rebuild);
+    // Points the favourites watcher at the user's favourites folder and
+    // starts it; the list is no longer loaded.
+    void StartFavouritesWatch();
+    // From the watcher's thread: the favourites folder tree changed.
+    void OnFolderChanged() override;
+    BOOL IsFavouritesLoaded() const { return m_bFavouritesLoaded.load() ? TRUE : FALSE; }
     // The split buttons of the tool bars whose pop-ups fill when they open:
     // back and forward (the active document's history as 6301+ / 6351+),
     // favourites, drawing tools and common pages.
@@ -1287,6 +1302,15 @@ public:
     // ---- members, in the frame's order ----
     // The five address tables and the nine top menus live in the builder.
     CMenuBuilder* m_menuBuilder = nullptr;
+    // The watcher of the user's favourites folder (started by InitMenus,
+    // stopped by ForgetBars), whether it watches a folder that exists, which, the
+    // favourites list it keeps up to date, and whether that list is loaded
+    // (cleared on the watcher's thread, read on this one).
+    std::unique_ptr<foldertree::CFolderWatcher> m_favouritesWatcher = std::make_unique<foldertree::CFolderWatcher>();
+    bool m_bFavouritesWatched = false;
+    CString m_favouritesFolder;
+    CMenu m_favouritesMenu;
+    std::atomic<bool> m_bFavouritesLoaded{false};
     CTradeMenuButton* m_tradeMenuButton = nullptr;   // owned, made with the first menu bar
     CMenu m_moreMenus[3][10];
     CustomBar m_customBars[2];
