@@ -960,6 +960,52 @@ TEST_F(TradeGrid, PicturesOfTheContractPickers) {
     EXPECT_TRUE(win32ui::RenderWindowToPng(v->GetSafeHwnd(), (std::string(dir) + "/contract-grid.png").c_str()));
 }
 
+// The emerging grid's dealer column offers the quote layer's dealers; a
+// choice puts the dealer's code and name into the order and the tab, none
+// empties both; a row made again from the tab shows its order's dealer.
+TEST_F(TradeGrid, TheEmergingDealerChoiceFillsTheOrdersDealer) {
+    const std::vector<std::pair<CString, CString>> dealers = TradeMEmergingDealers();
+    ASSERT_GE(dealers.size(), 2u);
+    Put(EmergingOrder(1000));
+    CViewTradeMEmerge* v = OpenAs(new CViewTradeMEmerge);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    const int col = v->Col(TRADEM_ROLE_DEALER);
+    auto* cell = dynamic_cast<CDatRecItemComboBroke*>(v->GetRow(0)->ItemOf(TRADEM_ROLE_DEALER));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->GetChoiceCount(), static_cast<int>(dealers.size()) + 1) << "none, then each dealer";
+    EXPECT_TRUE(v->GetGrid().GetColumns()->Find(col)->IsEditable());
+    EXPECT_EQ(Caption(v, 0, col), "");
+    struct Step {
+        DWORD_PTR choice;
+        CString code, name;
+    } const steps[] = {
+        {2, dealers[1].first, dealers[1].second},
+        {1, dealers[0].first, dealers[0].second},
+        {0, "", ""},
+        {2, dealers[1].first, dealers[1].second},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(static_cast<int>(step.choice));
+        ASSERT_TRUE(cell->SetSelItemData(step.choice));
+        Notify(v, 0, col, XTP_NM_REPORT_VALUECHANGED);
+        const COrder* o = v->GetRow(0)->GetOrder();
+        EXPECT_EQ(o->DealerCode, step.code);
+        EXPECT_EQ(o->DealerName, step.name);
+        EXPECT_EQ(Stored(0).DealerCode, step.code);
+        EXPECT_EQ(Stored(0).DealerName, step.name);
+        EXPECT_EQ(Caption(v, 0, col), step.choice ? std::string((step.code + " " + step.name).GetString()) : "");
+    }
+    if (const char* dir = std::getenv("SORVIK_PICS")) {
+        v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(v->GetSafeHwnd(), (std::string(dir) + "/emerging-dealer-grid.png").c_str()));
+    }
+    v->DestroyWindow();
+    host_.views.clear();
+    CViewTradeMEmerge* again = OpenAs(new CViewTradeMEmerge);
+    ASSERT_EQ(again->GetRowCount(), 1);
+    EXPECT_EQ(Caption(again, 0, col), std::string((dealers[1].first + " " + dealers[1].second).GetString()));
+}
+
 // The price of a two-leg row from its legs: an option combination adds them
 // with both legs on one side, else the second less the first; a spread is
 // always the second less the first; a single contract has none.

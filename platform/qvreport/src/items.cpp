@@ -281,6 +281,36 @@ CDatRecItemSingleButton::CDatRecItemSingleButton(UINT nCaptionID, int nCommand)
 }
 
 // ---------------------------------------------------------------------------
+// Dealer drop lists
+
+CDatRecItemComboBroke::CDatRecItemComboBroke() : CDatRecItemCombo(0) { AddChoice("", 0); }
+
+void CDatRecItemComboBroke::AddDealer(const CString& code, const CString& name) {
+    m_dealers.push_back({code, name});
+    AddChoice(name.IsEmpty() ? code : code + " " + name, static_cast<DWORD_PTR>(m_dealers.size()));
+}
+
+void CDatRecItemComboBroke::SelectDealer(const CString& code) {
+    m_dwSel = 0;
+    if (code.IsEmpty()) return;
+    for (size_t i = 0; i < m_dealers.size(); ++i)
+        if (m_dealers[i].code == code) {
+            m_dwSel = static_cast<DWORD_PTR>(i + 1);
+            return;
+        }
+}
+
+BOOL CDatRecItemComboBroke::GetSelDealer(CString& code, CString& name) const {
+    code.Empty();
+    name.Empty();
+    const DWORD_PTR sel = GetSelItemData();
+    if (sel == 0 || sel > m_dealers.size()) return FALSE;
+    code = m_dealers[sel - 1].code;
+    name = m_dealers[sel - 1].name;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
 // Drop lists
 
 CDatRecItemCombo::CDatRecItemCombo(DWORD_PTR dwSelData) : m_dwSel(dwSelData) {}

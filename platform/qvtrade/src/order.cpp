@@ -164,6 +164,8 @@ void COrder::DoPropExchange(CXTPPropExchange* px) {
     text("StockID", StockID);
     text("Leg2ID", Leg2ID);
     text("Leg2StockID", Leg2StockID);
+    text("DealerCode", DealerCode);
+    text("DealerName", DealerName);
     side("Leg1BS", Leg1BS);
     side("Leg2BS", Leg2BS);
     CString vol;

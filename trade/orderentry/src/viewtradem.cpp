@@ -11,6 +11,7 @@
 #include "qvlog/qvlogmgr.h"
 #include "qvreport/customheader.h"
 #include "qvreport/datreportcol.h"
+#include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"
@@ -234,6 +235,24 @@ CString CategoryText(const COrder& o) {
 
 std::vector<CString> TradeMPoolSymbols(const COrder& o) { return PoolSymbols(o); }
 
+std::vector<std::pair<CString, CString>> TradeMEmergingDealers() {
+    std::vector<std::pair<CString, CString>> out;
+    for (const int type : {INFO_EMG_BROKERS, INFO_HK_BROKERS}) {
+        QVInfoData table;
+        if (!CStockKey::GetInfoData(type, table))
+            continue;
+        for (INT_PTR i = 0; i < table.GetSize(); ++i) {
+            const CStringArray& entry = table.GetAt(i);
+            if (entry.GetSize() < 2 || entry.GetAt(0).IsEmpty())
+                continue;
+            const CString code = entry.GetAt(0);
+            if (std::none_of(out.begin(), out.end(), [&](const auto& d) { return d.first == code; }))
+                out.emplace_back(code, entry.GetAt(1));
+        }
+    }
+    return out;
+}
+
 CString ContractText(const COrder& o) {
     if (o.TT == VT_TT_OPTION_COMBO || o.TT == VT_TT_FUTURE_COMBO)
         return CTradeFormatUtil::FormatFutOpt2FootToOne(o.ID, o.Leg2ID, o.TT == VT_TT_FUTURE_COMBO ? 1 : 0);
@@ -350,6 +369,20 @@ void CTradeMRec::BuildItems(int nDecimals) {
         case TRADEM_ROLE_GTC_PRICE:
         case TRADEM_ROLE_GTC_TIME:
         case TRADEM_ROLE_GTC_DATE: AddItem(new CXTPReportRecordItemText(GtcText(o, role))); break;
+        case TRADEM_ROLE_DEALER: {
+            auto* dealer = new CDatRecItemComboBroke;
+            BOOL known = FALSE;
+            for (const auto& [code, name] : TradeMEmergingDealers()) {
+                dealer->AddDealer(code, name);
+                known = known || code == o.DealerCode;
+            }
+            // A dealer the tables no longer list is still the order's.
+            if (!known && !o.DealerCode.IsEmpty())
+                dealer->AddDealer(o.DealerCode, o.DealerName);
+            dealer->SelectDealer(o.DealerCode);
+            AddItem(dealer);
+            break;
+        }
         default: AddItem(new CXTPReportRecordItemText("")); break;
         }
     }

@@ -68,7 +68,7 @@ const SorvikFieldReport kEmergeColumns[] = {
     {RUNTIME_CLASS(CDatReportCol), 7, 37519, 64, -1, 1, R, 0, 1, 0},
     {RUNTIME_CLASS(CDatRepColVol), 8, 59107, 120, 10, 1, R, 1, 1, 0},
     {RUNTIME_CLASS(CDatRepColPrice), 9, 37520, 110, 10, 1, R, 1, 1, 0},
-    {RUNTIME_CLASS(CDatReportCol), 10, 51138, 160, -1, 0, C, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 10, 51138, 240, -1, 0, C, 1, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), 11, 37518, 38, -1, 0, C, 0, 1, 0},
 };
 const int kEmergeRoles[] = {
@@ -462,6 +462,14 @@ BOOL CViewTradeMEmerge::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult)
         return TRUE;
     }
     case TRADEM_ROLE_VOL: CommitVolumeAsEntered(pRow); return TRUE;
+    case TRADEM_ROLE_DEALER: {
+        // The chosen dealer's code and name, or none.
+        auto* dealer = dynamic_cast<CDatRecItemComboBroke*>(pRow->ItemOf(TRADEM_ROLE_DEALER));
+        if (!dealer)
+            return FALSE;
+        dealer->GetSelDealer(order->DealerCode, order->DealerName);
+        return TRUE;
+    }
     default: return CViewTradeM::CommitCell(pRow, role, pResult);
     }
 }

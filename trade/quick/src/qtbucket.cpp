@@ -85,14 +85,16 @@ CString QTOrderToXml(const COrder& o) {
     CString s;
     s.Format("<Order TSID='%s' Account='%s' AccountText='%s' AccountText2='%s' AccountText3='%s' UID='%s' Deal='%d' "
              "TT='%d' BS='%d' OT='%d' PT='%d' Offset='%d' Cond='%d' ID='%s' StockID='%s' Leg2ID='%s' Leg2StockID='%s' "
-             "Leg1BS='%d' Leg2BS='%d' Vol='%lld' Price='%s' Price2='%s' Exchange='%s' Currency='%s' />",
+             "Leg1BS='%d' Leg2BS='%d' Vol='%lld' Price='%s' Price2='%s' Exchange='%s' Currency='%s' DealerCode='%s' "
+             "DealerName='%s' />",
              Esc(o.TSID).GetString(), Esc(o.Account).GetString(), Esc(o.AccountText).GetString(),
              Esc(o.AccountText2).GetString(), Esc(o.AccountText3).GetString(), Esc(o.UID).GetString(), o.DealType,
              o.TT, static_cast<int>(o.BS), o.OT, o.PT, o.Offset, static_cast<int>(o.Cond), Esc(o.ID).GetString(),
              Esc(o.StockID).GetString(), Esc(o.Leg2ID).GetString(), Esc(o.Leg2StockID).GetString(),
              static_cast<int>(o.Leg1BS), static_cast<int>(o.Leg2BS), static_cast<long long>(o.Vol),
              o.Price.IsZero() ? "" : o.Price.Text().c_str(), o.Price2.IsZero() ? "" : o.Price2.Text().c_str(),
-             Esc(o.Exchange).GetString(), Esc(o.Currency).GetString());
+             Esc(o.Exchange).GetString(), Esc(o.Currency).GetString(), Esc(o.DealerCode).GetString(),
+             Esc(o.DealerName).GetString());
     return s;
 }
 
@@ -124,6 +126,8 @@ static BOOL ReadOrderNode(const msxml::IXMLDOMNodePtr& n, COrder& o) {
     o.Leg2StockID = Attr(n, "Leg2StockID");
     o.Exchange = Attr(n, "Exchange");
     o.Currency = Attr(n, "Currency");
+    o.DealerCode = Attr(n, "DealerCode");
+    o.DealerName = Attr(n, "DealerName");
     std::int64_t vol = 0;
     if (Int64Attr(n, "Vol", vol)) o.Vol = vol;
     // A quantity or price that does not read drops the order, never a guess.

@@ -6,6 +6,7 @@
 #include "qvreport/reportdefs.h"
 
 #include <cmath>
+#include <vector>
 
 class CDatReportCtrl;
 
@@ -105,10 +106,24 @@ protected:
     DWORD_PTR m_dwSel;
 };
 
+// A dealer drop list: each choice a dealer's code and name, shown as
+// "code name"; the first choice is none (data 0).
 class CDatRecItemComboBroke : public CDatRecItemCombo {
     DECLARE_DYNAMIC(CDatRecItemComboBroke)
 public:
-    using CDatRecItemCombo::CDatRecItemCombo;
+    CDatRecItemComboBroke();
+    // A dealer as the next choice.
+    void AddDealer(const CString& code, const CString& name);
+    // Chooses the dealer of a code (none for an empty or unknown code).
+    void SelectDealer(const CString& code);
+    // The chosen dealer's code and name; FALSE (both emptied) for none.
+    BOOL GetSelDealer(CString& code, CString& name) const;
+
+private:
+    struct Dealer {
+        CString code, name;
+    };
+    std::vector<Dealer> m_dealers;
 };
 // Trade type, order type, open/close and condition lists: the choices are the
 // host's (its trade library's values and texts), the condition list starts

@@ -227,6 +227,8 @@ public:
     CString StockID;        // quote id ("2330.TW")
     CString Leg2ID;         // trade id of the second leg
     CString Leg2StockID;    // quote id of the second leg
+    CString DealerCode;     // emerging stocks: the counterparty dealer's code
+    CString DealerName;     // and name
     char Leg1BS = VT_BS_NONE;
     char Leg2BS = VT_BS_NONE;
 

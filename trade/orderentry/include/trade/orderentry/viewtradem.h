@@ -120,6 +120,11 @@ CString ContractText(const COrder& o);
 // (its symbol, and the second leg of a two-leg order).
 std::vector<CString> TradeMPoolSymbols(const COrder& o);
 
+// The dealers an emerging-market order may name as its counterparty (code
+// and name), from the quote layer's dealer tables of the emerging market
+// (its dealers, then those of the pioneer board), each code once.
+std::vector<std::pair<CString, CString>> TradeMEmergingDealers();
+
 // Posted by a view to itself: remove the row of a basket key (lParam, a
 // CString the handler deletes) once the grid's click has ended.
 inline constexpr UINT WM_TRADEM_REMOVE_ROW = WM_USER + 0x2E1;
