@@ -62,16 +62,7 @@ BOOL CCertImportDlg::LoadDialogTemplate(DlgTemplateEx& t) {
     t.cx = 260;
     t.cy = 112;
     auto item = [](const char* cls, int id, int x, int y, int cx, int cy, DWORD style, const CString& text) {
-        DlgItemTemplateEx i;
-        i.className = cls;
-        i.id = id;
-        i.x = x;
-        i.y = y;
-        i.cx = cx;
-        i.cy = cy;
-        i.style = style | WS_CHILD | WS_VISIBLE;
-        i.text = text.str();
-        return i;
+        return DlgItem(cls, id, x, y, cx, cy, style, text.str());
     };
     const DWORD edit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
     t.items = {

@@ -41,16 +41,7 @@ protected:
         t.cx = 200;
         t.cy = 74;
         auto item = [](const char* cls, int id, int x, int y, int cx, int cy, DWORD style, const CString& text) {
-            DlgItemTemplateEx i;
-            i.className = cls;
-            i.id = id;
-            i.x = x;
-            i.y = y;
-            i.cx = cx;
-            i.cy = cy;
-            i.style = style | WS_CHILD | WS_VISIBLE;
-            i.text = text.str();
-            return i;
+            return DlgItem(cls, id, x, y, cx, cy, style, text.str());
         };
         t.items = {
             item("Static", IDC_CERTPWD_WHO, 8, 6, 184, 20, SS_LEFT | SS_NOPREFIX, CString()),

@@ -114,16 +114,7 @@ BOOL CGTCSettingDlg::LoadDialogTemplate(DlgTemplateEx& t) {
     t.cx = 180;
     t.cy = 116;
     auto item = [](const char* cls, int id, int x, int y, int cx, int cy, DWORD style, const CString& text = {}) {
-        DlgItemTemplateEx i;
-        i.className = cls;
-        i.id = id;
-        i.x = x;
-        i.y = y;
-        i.cx = cx;
-        i.cy = cy;
-        i.style = style | WS_CHILD | WS_VISIBLE;
-        i.text = text.str();
-        return i;
+        return DlgItem(cls, id, x, y, cx, cy, style, text.str());
     };
     const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
     const DWORD edit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;

@@ -43,16 +43,7 @@ BOOL COrderModifyBase::LoadDialogTemplate(DlgTemplateEx& t) {
     t.cx = 200;
     t.cy = 84;
     auto item = [](const char* cls, int id, int x, int y, int cx, int cy, DWORD style, const CString& text) {
-        DlgItemTemplateEx i;
-        i.className = cls;
-        i.id = id;
-        i.x = x;
-        i.y = y;
-        i.cx = cx;
-        i.cy = cy;
-        i.style = style | WS_CHILD | WS_VISIBLE;
-        i.text = text.str();
-        return i;
+        return DlgItem(cls, id, x, y, cx, cy, style, text.str());
     };
     t.items = {
         item("Static", IDC_VTMOD_SUMMARY, 8, 6, 184, 36, SS_LEFT | SS_NOPREFIX, CString()),

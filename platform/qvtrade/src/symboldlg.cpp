@@ -136,16 +136,7 @@ BOOL CSymbolSearchDlg::LoadDialogTemplate(DlgTemplateEx& t) {
     t.pointSize = 9;
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
     auto item = [](const char* cls, int id, int x, int y, int cx, int cy, DWORD style, const CString& text = {}) {
-        DlgItemTemplateEx i;
-        i.className = cls;
-        i.id = id;
-        i.x = x;
-        i.y = y;
-        i.cx = cx;
-        i.cy = cy;
-        i.style = style | WS_CHILD | WS_VISIBLE;
-        i.text = text.str();
-        return i;
+        return DlgItem(cls, id, x, y, cx, cy, style, text.str());
     };
     const DWORD edit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
     const DWORD list = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP;

@@ -22,6 +22,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct DlgItemTemplateEx {
@@ -32,6 +33,22 @@ struct DlgItemTemplateEx {
     int x = 0, y = 0, cx = 0, cy = 0;
     int id = -1;
 };
+
+// One control of a template built in code: WS_CHILD | WS_VISIBLE are added to
+// its style, as the XML form adds them.
+inline DlgItemTemplateEx DlgItem(const char* className, int id, int x, int y, int cx, int cy, DWORD style,
+                                 std::string text = {}) {
+    DlgItemTemplateEx i;
+    i.className = className;
+    i.id = id;
+    i.x = x;
+    i.y = y;
+    i.cx = cx;
+    i.cy = cy;
+    i.style = style | WS_CHILD | WS_VISIBLE;
+    i.text = std::move(text);
+    return i;
+}
 
 struct DlgTemplateEx {
     UINT id = 0;
