@@ -9,6 +9,7 @@
 
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
+#include "app/framemgr/shellcmd.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "app/startup/qvcpathmgr.h"
 #include "httpd/http_server.h"
@@ -320,6 +321,38 @@ INSTANTIATE_TEST_SUITE_P(MainFrame, SymbolWebPicture,
                          [](const auto& info) {
                              return std::string(info.param == sorvik::res::Edition::Traditional ? "traditional" : "simplified");
                          });
+
+} // namespace
+} // namespace frametest
+
+namespace frametest {
+namespace {
+
+// Shell commands of another program: the symbol's basic information (11) and
+// industry (12) pages of the typed addresses 4 and 10, filled with the
+// symbol's area and the symbol; a symbol without an area opens nothing.
+TEST_F(SymbolWebTest, ShellCommandsOpenTheBaseInfoAndIndustryPagesOfTheSymbol) {
+    struct Case {
+        const char* text;
+        bool acts;
+        const char* path;
+    } const cases[] = {
+        {"x,baseinfo,2330.TW", true, "/SORVIKWeb/tick/tickpage.aspx?kind=11&area=A-TW&symbol=2330.TW"},
+        {"x,industry,2330.TW", true, "/SORVIKWeb/tick/tickpage.aspx?kind=45&symbol=2330.TW"},
+        {"x,baseinfo,NOSUCH.TW", false, nullptr},
+        {"x,industry,2330.TW&kind=3", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string before = ActiveUrl();
+        CShellCmd cmd;
+        ASSERT_TRUE(ParseShellCmd(c.text, cmd));
+        EXPECT_EQ(CShellActionTable::GetInstance().Dispatch(&cmd, frame), c.acts);
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(ActiveUrl(), c.acts ? "http://" + host + c.path : before);
+    }
+    EXPECT_TRUE(asked.empty()) << asked[0].text;
+}
 
 } // namespace
 } // namespace frametest

@@ -72,4 +72,47 @@ TEST(ShellCmd, PendingKeepsOnlyTheLast) {
     EXPECT_TRUE(pending->GetSymbol().IsEmpty());
 }
 
+TEST(ShellActionTable, HoldsTheFrameActionsAndTheSymbolViews) {
+    const CShellActionTable& table = CShellActionTable::GetInstance();
+    EXPECT_EQ(&table, &CShellActionTable::GetInstance());
+    struct Case {
+        int target, kind;
+        bool held;
+    } const cases[] = {
+        {1, 1, true}, {1, 2, true}, {1, 3, true}, {1, 4, false}, {2, 9, true},  {2, 10, true},
+        {2, 11, true}, {2, 12, true}, {2, 13, false}, {2, 1, false}, {3, 9, false}, {0, 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(table.HasAction(c.target, c.kind), c.held) << c.target << "/" << c.kind;
+        CShellCmd cmd;
+        cmd.m_nTarget = c.target;
+        cmd.m_nCommand = c.kind;
+        cmd.m_symbol = "2330.TW";
+        EXPECT_FALSE(table.Dispatch(&cmd, nullptr)) << "no frame: nothing acts";
+    }
+    EXPECT_FALSE(table.Dispatch(nullptr, nullptr));
+}
+
+TEST(ShellActionTable, TheBaseInfoAddressLosesItsQueryItemCAndTakesAreaThenSymbol) {
+    struct Case {
+        const char* templ;
+        const char* url;
+    } const cases[] = {
+        {"http://h/p.aspx?a=%s&c=%s&s=%s", "http://h/p.aspx?a=A-TW&s=2330.TW"},
+        {"http://h/p.aspx?a=%s&amp;c=%s&amp;s=%s", "http://h/p.aspx?a=A-TW&amp;s=2330.TW"},
+        {"http://h/p.aspx?a=%s&s=%s", "http://h/p.aspx?a=A-TW&s=2330.TW"},
+        {"http://h/p.aspx?a=%s&s=%s&x=%d%%", "http://h/p.aspx?a=A-TW&s=2330.TW&x=%d%%"},
+        {"http://h/p.aspx?s=%s&t=%s&u=%s", "http://h/p.aspx?s=A-TW&t=2330.TW&u=%s"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(CShellActionTable::FillBaseInfoUrl(c.templ, "A-TW", "2330.TW"), c.url) << c.templ;
+}
+
+TEST(ShellActionTable, OnlyASymbolIdIsTakenAsTheSymbolOfAView) {
+    for (const char* ok : {"2330.TW", "TXFA6.TF", "^TWII", "0050.TW", "BRK-B.US", "A_1#2~"})
+        EXPECT_TRUE(CShellActionTable::IsSymbolText(ok)) << ok;
+    for (const char* bad : {"", " 2330.TW", "2330.TW&c=1", "[SORVIK.USER]", "a/b", "x?y", "a|b", "\\share"})
+        EXPECT_FALSE(CShellActionTable::IsSymbolText(bad)) << bad;
+}
+
 } // namespace

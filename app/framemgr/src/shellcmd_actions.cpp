@@ -1,21 +1,24 @@
-// The shell-command action table: what a parsed shell command does in a main
-// frame. Built once; target 2 holds the symbol views.
+// The shell-command action table: what a command record does in a main
+// frame. Built once; target 1 holds the frame's own actions, target 2 the
+// symbol views.
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/framemgr/shellcmd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
+#include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
 
+#include <cctype>
 #include <initializer_list>
-#include <map>
 #include <utility>
 
 namespace {
 
-using Handler = bool (*)(const CShellCmd&, CMainFrame*);
-
-// The typed address of the menu configuration for a symbol's industry.
+// The typed addresses of the menu configuration for a symbol's basic
+// information and its industry.
+constexpr int kUrlTypeBaseInfo = 4;
 constexpr int kUrlTypeIndustry = 10;
 
 constexpr int kFieldSymbolType = 110;
@@ -58,8 +61,30 @@ bool RunUrl(CMainFrame* frame, const CString& url) {
     return !url.IsEmpty() && frame->ExecuteUrl(url, 0);
 }
 
+// Target 2 acts on a symbol: a frame and a text that can be a symbol id.
+bool SymbolUsable(const CShellCmd& cmd, CMainFrame* frame) {
+    return frame && !cmd.GetSymbol().IsEmpty() && CShellActionTable::IsSymbolText(cmd.GetSymbol());
+}
+
+bool ImportPages(const CShellCmd&, CMainFrame* frame) {
+    if (!frame) return false;
+    frame->OnImportPageBundle();
+    return true;
+}
+
+bool OpenPage(const CShellCmd& cmd, CMainFrame* frame) {
+    return frame && frame->OpenUrlAsDocument(cmd.GetSymbol(), 0) != nullptr;
+}
+
+bool ImportLists(const CShellCmd&, CMainFrame* frame) {
+    if (!frame) return false;
+    frame->OnImportSymbolListBundle();
+    return true;
+}
+
 // The symbol's default page of a kind (1 tick page, 0 K-line chart page).
 bool OpenSymbolPage(const CShellCmd& cmd, CMainFrame* frame, int kind) {
+    if (!SymbolUsable(cmd, frame)) return false;
     CMenuConfig* config = GetMenuConfig();
     int symbolType = 0;
     int subType = 0;
@@ -73,30 +98,70 @@ bool OpenSymbolPage(const CShellCmd& cmd, CMainFrame* frame, int kind) {
 bool OpenTick(const CShellCmd& cmd, CMainFrame* frame) { return OpenSymbolPage(cmd, frame, 1); }
 bool OpenK(const CShellCmd& cmd, CMainFrame* frame) { return OpenSymbolPage(cmd, frame, 0); }
 
-bool OpenIndustry(const CShellCmd& cmd, CMainFrame* frame) {
+// The symbol's basic-information page: the address of type 4 filled with the
+// symbol's area (quote field 136) and the symbol.
+bool OpenBaseInfo(const CShellCmd& cmd, CMainFrame* frame) {
+    if (!SymbolUsable(cmd, frame)) return false;
+    CString area;
+    CStaticKey::GetFieldString(cmd.GetSymbol(), FID_AREA_CODE, area);
+    if (area.IsEmpty() || area == "--") return false;
     CString url;
-    if (!GetMenuConfig()->GetTypedUrl(kUrlTypeIndustry, url)) return false;
-    return RunUrl(frame, Expand(FillTemplate(url, {cmd.GetSymbol().GetString()}), cmd.GetSymbol()));
+    if (!GetMenuConfig()->GetTypedUrl(kUrlTypeBaseInfo, url) || url.IsEmpty()) return false;
+    return RunUrl(frame, Expand(CShellActionTable::FillBaseInfoUrl(url, area, cmd.GetSymbol()), cmd.GetSymbol()));
 }
 
-const std::map<int, std::map<int, Handler>>& ActionTable() {
-    static const std::map<int, std::map<int, Handler>> table = {
-        {SHELLCMD_TARGET_SYMBOL,
-         {{SHELLCMD_TICK, &OpenTick}, {SHELLCMD_K, &OpenK}, {SHELLCMD_INDUSTRY, &OpenIndustry}}},
-        // SHELLCMD_BASEINFO joins when the quote record's company-profile
-        // area text (field 136) can be read here.
-    };
-    return table;
+bool OpenIndustry(const CShellCmd& cmd, CMainFrame* frame) {
+    if (!SymbolUsable(cmd, frame)) return false;
+    CString url;
+    if (!GetMenuConfig()->GetTypedUrl(kUrlTypeIndustry, url) || url.IsEmpty()) return false;
+    return RunUrl(frame, Expand(FillTemplate(url, {cmd.GetSymbol().GetString()}), cmd.GetSymbol()));
 }
 
 } // namespace
 
-bool RunShellCmd(const CShellCmd& cmd, CMainFrame* frame) {
-    if (!frame || cmd.GetSymbol().IsEmpty()) return false;
-    const auto& table = ActionTable();
-    const auto target = table.find(cmd.m_nTarget);
-    if (target == table.end()) return false;
-    const auto handler = target->second.find(cmd.m_nCommand);
-    if (handler == target->second.end()) return false;
-    return handler->second(cmd, frame);
+CShellActionTable::CShellActionTable()
+    : m_actions{
+          {SHELLCMD_TARGET_FRAME,
+           {{SHELLCMD_IMPORT_PAGES, &ImportPages}, {SHELLCMD_OPEN_PAGE, &OpenPage}, {SHELLCMD_IMPORT_LISTS, &ImportLists}}},
+          {SHELLCMD_TARGET_SYMBOL,
+           {{SHELLCMD_TICK, &OpenTick},
+            {SHELLCMD_K, &OpenK},
+            {SHELLCMD_BASEINFO, &OpenBaseInfo},
+            {SHELLCMD_INDUSTRY, &OpenIndustry}}},
+      } {}
+
+CShellActionTable& CShellActionTable::GetInstance() {
+    static CShellActionTable table;
+    return table;
 }
+
+bool CShellActionTable::HasAction(int target, int kind) const {
+    const auto t = m_actions.find(target);
+    return t != m_actions.end() && t->second.count(kind) != 0;
+}
+
+bool CShellActionTable::Dispatch(const CShellCmd* cmd, CMainFrame* frame) const {
+    if (!cmd) return false;
+    const auto target = m_actions.find(cmd->m_nTarget);
+    if (target == m_actions.end()) return false;
+    const auto action = target->second.find(cmd->m_nCommand);
+    if (action == target->second.end()) return false;
+    return action->second(*cmd, frame);
+}
+
+CString CShellActionTable::FillBaseInfoUrl(const CString& templ, const CString& area, const CString& symbol) {
+    CString url = templ;
+    url.Replace("&amp;c=%s", "");
+    url.Replace("&c=%s", "");
+    return FillTemplate(url, {area.GetString(), symbol.GetString()});
+}
+
+bool CShellActionTable::IsSymbolText(const CString& text) {
+    if (text.IsEmpty()) return false;
+    for (unsigned char c : text.str()) {
+        if (!std::isalnum(c) && c != '.' && c != '_' && c != '-' && c != '#' && c != '^' && c != '~') return false;
+    }
+    return true;
+}
+
+bool RunShellCmd(const CShellCmd& cmd, CMainFrame* frame) { return CShellActionTable::GetInstance().Dispatch(&cmd, frame); }

@@ -12,8 +12,14 @@
 // user-interface thread.
 #include "win32/cstring.h"
 
+#include <map>
+
 enum : int {
     SHELLCMD_ACTION_RUN = 1,
+    SHELLCMD_TARGET_FRAME = 1,
+    SHELLCMD_IMPORT_PAGES = 1,
+    SHELLCMD_OPEN_PAGE = 2,
+    SHELLCMD_IMPORT_LISTS = 3,
     SHELLCMD_TARGET_SYMBOL = 2,
     SHELLCMD_TICK = 9,
     SHELLCMD_K = 10,
@@ -49,8 +55,37 @@ void SetPendingShellCmd(const CShellCmd& cmd);
 void ClearPendingShellCmd();
 
 class CMainFrame;
-// The shell-command action table: runs the handler registered for the
-// record's target and command in `frame` (symbol views: 9 tick page, 10
-// K-line page, 11 basic information, 12 industry). FALSE when there is no
-// handler, no frame or no symbol.
+
+// The shell-command action table: what a command record does in a main frame.
+// One process-wide table, filled when first used and never changed:
+//   target 1: 1 the page-file import dialog, 2 the text opened as a page
+//             document, 3 the symbol-list-file import dialog;
+//   target 2 (symbol views, the text is a symbol id): 9 tick page, 10 K-line
+//             page, 11 basic-information web page, 12 industry web page.
+// The text of a record never chooses what runs: it only names the symbol or
+// the page of an action of the table, and a symbol text with characters that
+// no symbol id has is refused.
+class CShellActionTable {
+public:
+    using Action = bool (*)(const CShellCmd&, CMainFrame*);
+
+    static CShellActionTable& GetInstance();
+    // Runs the action of the record's target and kind; FALSE when the table
+    // has none, for a null record, or when the action did not act.
+    bool Dispatch(const CShellCmd* cmd, CMainFrame* frame) const;
+    bool HasAction(int target, int kind) const;
+
+    // The web address of kind 11 for a symbol: every "&c=%s" and
+    // "&amp;c=%s" removed, then the "%s" marks filled with the area text and
+    // the symbol in their order.
+    static CString FillBaseInfoUrl(const CString& templ, const CString& area, const CString& symbol);
+    // Whether a text can be a symbol id (letters, digits and . _ - # ^ ~).
+    static bool IsSymbolText(const CString& text);
+
+private:
+    CShellActionTable();
+    std::map<int, std::map<int, Action>> m_actions;
+};
+
+// Dispatch through the table (kept for the callers of the frame manager).
 bool RunShellCmd(const CShellCmd& cmd, CMainFrame* frame);
