@@ -1,11 +1,13 @@
-// The temporary-file store over the SQLite wrapper.
+// The temporary-file store over the exception-raising SQLite layer.
 #include "info/tempfilestore.h"
 
 #include "qvlog/qvlog.h"
-#include "sqlite/sqlite.h"
+#include "sqlite/cppsqlite3.h"
 #include "win32/files.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace {
@@ -17,6 +19,8 @@ CQVLog& StoreLog() {
 
 constexpr const char* kTable = "tn_string_data";
 constexpr const char* kCreate = "CREATE TABLE tn_string_data(id char(128), FileContent blob);";
+
+std::string FileName(const std::string& region) { return "QvTempFileSQLite" + region + ".db"; }
 
 } // namespace
 
@@ -38,7 +42,7 @@ std::string CTempFileStore::DatabasePath() const {
     if (m_folder.empty()) return {};
     std::string folder = win32::ResolvePath(m_folder);
     if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder + "QvTempFileSQLite" + m_region + ".db";
+    return folder + FileName(m_region);
 }
 
 BOOL CTempFileStore::DatabaseExists() const {
@@ -48,70 +52,110 @@ BOOL CTempFileStore::DatabaseExists() const {
 }
 
 BOOL CTempFileStore::RemoveDatabase() {
+    BOOL ok = TRUE;
+    if (m_db) {
+        try {
+            m_db->Close();
+        } catch (const CppSQLite3Exception& e) {
+            StoreLog().Write(QVLOG_INFO, "CTempFileStore: the store cannot be closed: %s", e.ErrorMessage());
+            ok = FALSE;
+        }
+    }
     m_db.reset();
     const std::string path = DatabasePath();
     if (path.empty()) return FALSE;
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    return ec ? FALSE : TRUE;
+    return ec ? FALSE : ok;
 }
 
-// A fresh connection before every operation by id, with the table made when
-// it is missing.
+// A fresh connection before every operation by id (busy time-out 60 s).
 BOOL CTempFileStore::Open() {
     m_db.reset();
-    const std::string path = DatabasePath();
-    if (path.empty()) return FALSE;
-    auto db = std::make_unique<sqlite::Database>();
-    std::string error;
-    if (!db->Open(path, &error)) {
-        StoreLog().Write(QVLOG_INFO, "CTempFileStore: the store cannot be opened: %s", error.c_str());
-        return FALSE;
-    }
-    db->SetBusyTimeout(60000);
-    sqlite::Statement exists = db->Query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", kTable);
-    const bool have = exists && exists.Step() == sqlite::StepResult::Row;
-    exists = sqlite::Statement();
-    if (!have && !db->Exec(kCreate, &error)) {
-        StoreLog().Write(QVLOG_INFO, "CTempFileStore: the table cannot be made: %s", error.c_str());
+    if (m_folder.empty()) return FALSE;
+    auto db = std::make_unique<CppSQLite3Database>();
+    try {
+        db->Open(m_folder.c_str(), FileName(m_region).c_str());
+    } catch (const CppSQLite3Exception& e) {
+        StoreLog().Write(QVLOG_INFO, "CTempFileStore: the store cannot be opened: %s", e.ErrorMessage());
         return FALSE;
     }
     m_db = std::move(db);
     return TRUE;
 }
 
+BOOL CTempFileStore::EnsureTable() {
+    if (!m_db) return FALSE;
+    if (m_db->TableExists(kTable)) return TRUE;
+    m_db->Execute(kCreate);
+    return TRUE;
+}
+
 BOOL CTempFileStore::Load(const std::string& id, std::string& bytes) {
     if (!Open()) return FALSE;
-    sqlite::Statement q = m_db->Query("SELECT FileContent FROM tn_string_data WHERE trim(id) = ?", id);
-    if (!q) {
-        StoreLog().Write(QVLOG_INFO, "CTempFileStore::Load: %s", m_db->LastError().c_str());
-        return FALSE;
-    }
-    for (;;) {
-        const sqlite::StepResult r = q.Step();
-        if (r != sqlite::StepResult::Row) {
-            if (r == sqlite::StepResult::Error)
-                StoreLog().Write(QVLOG_INFO, "CTempFileStore::Load: %s", q.LastError().c_str());
-            return FALSE;
-        }
-        const std::vector<unsigned char> content = q.GetBlob(0);
-        if (!content.empty()) {
-            bytes.assign(content.begin(), content.end());
+    try {
+        EnsureTable();
+        CppSQLite3PreparedStmt q = m_db->Prepare("SELECT FileContent FROM tn_string_data WHERE trim(id) = ?");
+        q.BindText(1, id);
+        for (CppSQLite3Cursor c = q.ExecuteQuery(); !c.IsEof(); c.NextRow()) {
+            CppSQLite3BlobCodec codec;
+            codec.SetEncoded(c.GetString(0, ""));
+            const int length = codec.GetBinaryLength();
+            if (length == 0) continue;
+            bytes.assign(reinterpret_cast<const char*>(codec.GetBinary()), static_cast<size_t>(length));
             return TRUE;
         }
+    } catch (const CppSQLite3Exception& e) {
+        StoreLog().Write(QVLOG_INFO, "CTempFileStore::Load: %s", e.ErrorMessage());
+    }
+    return FALSE;
+}
+
+namespace {
+
+// Runs a statement with the encoded content and the id bound (in the order
+// the SQL names them); FALSE after logging what SQLite said.
+BOOL RunWithContent(CppSQLite3Database& db, const char* sql, const std::string& first, const std::string& second) {
+    try {
+        CppSQLite3PreparedStmt s = db.Prepare(sql);
+        s.BindText(1, first);
+        s.BindText(2, second);
+        s.ExecuteUpdate();
+        return TRUE;
+    } catch (const CppSQLite3Exception& e) {
+        StoreLog().Write(QVLOG_INFO, "CTempFileStore: %s", e.ErrorMessage());
+        return FALSE;
     }
 }
 
+std::string Encoded(const std::string& bytes) {
+    CppSQLite3BlobCodec codec;
+    codec.SetBinary(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    return codec.GetEncoded();
+}
+
+} // namespace
+
 BOOL CTempFileStore::Update(const std::string& id, const std::string& bytes) {
     if (!Open()) return FALSE;
-    sqlite::Statement s = m_db->Prepare("UPDATE tn_string_data SET FileContent = ? WHERE id = ?");
-    return s && s.BindBlob(1, bytes.data(), bytes.size()) && s.Bind(2, id) && s.Run() ? TRUE : FALSE;
+    try {
+        EnsureTable();
+        return RunWithContent(*m_db, "UPDATE tn_string_data SET FileContent = ? WHERE id = ?", Encoded(bytes), id);
+    } catch (const CppSQLite3Exception& e) {
+        StoreLog().Write(QVLOG_INFO, "CTempFileStore::Update: %s", e.ErrorMessage());
+        return FALSE;
+    }
 }
 
 BOOL CTempFileStore::Insert(const std::string& id, const std::string& bytes) {
     if (!Open()) return FALSE;
-    sqlite::Statement s = m_db->Prepare("INSERT INTO tn_string_data(id, FileContent) VALUES(?, ?)");
-    return s && s.Bind(1, id) && s.BindBlob(2, bytes.data(), bytes.size()) && s.Run() ? TRUE : FALSE;
+    try {
+        EnsureTable();
+        return RunWithContent(*m_db, "INSERT INTO tn_string_data(id, FileContent) VALUES(?, ?)", id, Encoded(bytes));
+    } catch (const CppSQLite3Exception& e) {
+        StoreLog().Write(QVLOG_INFO, "CTempFileStore::Insert: %s", e.ErrorMessage());
+        return FALSE;
+    }
 }
 
 BOOL CTempFileStore::Store(const std::string& id, const std::string& bytes) {
@@ -121,5 +165,53 @@ BOOL CTempFileStore::Store(const std::string& id, const std::string& bytes) {
 
 BOOL CTempFileStore::Remove(const std::string& id) {
     if (!Open()) return FALSE;
-    return m_db->Execute("DELETE FROM tn_string_data WHERE id = ?", id) ? TRUE : FALSE;
+    try {
+        EnsureTable();
+        CppSQLite3PreparedStmt s = m_db->Prepare("DELETE FROM tn_string_data WHERE id = ?");
+        s.BindText(1, id);
+        s.ExecuteUpdate();
+        return TRUE;
+    } catch (const CppSQLite3Exception& e) {
+        StoreLog().Write(QVLOG_INFO, "CTempFileStore::Remove: %s", e.ErrorMessage());
+        return FALSE;
+    }
+}
+
+BOOL CTempFileStore::ImportFolder() {
+    if (m_folder.empty()) return TRUE;
+    std::string folder = m_folder;
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    std::error_code ec;
+    const std::string database = FileName(m_region);
+    for (const auto& entry : std::filesystem::directory_iterator(win32::ResolvePath(m_folder), ec)) {
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError)) continue;
+        const std::string name = entry.path().filename().string();
+        if (name == database) continue;   // the store does not take itself in
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Insert(folder + name, bytes);
+    }
+    return TRUE;
+}
+
+BOOL CTempFileStore::PurgeFolder() {
+    if (m_folder.empty()) return TRUE;
+    const std::string database = FileName(m_region);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(win32::ResolvePath(m_folder), ec)) {
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError) || entry.path().filename().string() == database) continue;
+        std::error_code removeError;
+        std::filesystem::remove(entry.path(), removeError);
+    }
+    return TRUE;
+}
+
+long long CTempFileStore::GetDatabaseSize() const {
+    const std::string path = DatabasePath();
+    if (path.empty()) return 0;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : static_cast<long long>(size);
 }

@@ -9,6 +9,7 @@
 #include "pages/pagerecord.h"
 #include "pages/panerecord.h"
 #include "pages/pagesetrecord.h"
+#include "sqlite/cppsqlite3.h"
 
 #include "qvcommon/qvcommon.h"
 #include "test_home.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +81,54 @@ TEST_F(TempStoreTest, IdsAndContents)
     ASSERT_TRUE(Store().RemoveDatabase());
     EXPECT_FALSE(Store().DatabaseExists());
     EXPECT_FALSE(Store().Load("padded", bytes));
+}
+
+TEST_F(TempStoreTest, ContentsAreKeptAsEncodedText)
+{
+    ASSERT_TRUE(Store().Insert("a", std::string("\0\x01'z", 4)));
+    ASSERT_TRUE(Store().Insert("e", ""));
+    CppSQLite3Database db;
+    db.Open(Store().DatabasePath().c_str());
+    CppSQLite3Cursor c = db.Query("SELECT id, FileContent, typeof(FileContent) FROM tn_string_data ORDER BY id");
+    std::vector<std::string> texts;
+    for (; !c.IsEof(); c.NextRow()) {
+        EXPECT_STREQ(c.GetString(2), "text");
+        texts.push_back(c.GetString(1));
+    }
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].find('\''), std::string::npos);
+    EXPECT_EQ(texts[0].find('\0'), std::string::npos);
+    CppSQLite3BlobCodec codec;
+    codec.SetEncoded(texts[0].c_str());
+    ASSERT_EQ(codec.GetBinaryLength(), 4);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(codec.GetBinary()), 4), std::string("\0\x01'z", 4));
+    EXPECT_EQ(texts[1], "x") << "an empty content";
+}
+
+TEST_F(TempStoreTest, TheFolderIsImportedAndPurgedAroundTheDatabase)
+{
+    const std::filesystem::path config = home.path() / "Config";
+    std::ofstream(config / "a.qap") << "<Page A/>";
+    std::ofstream(config / "b.xml") << "b";
+    std::filesystem::create_directories(config / "sub");
+    std::ofstream(config / "sub" / "c.qap") << "c";
+    EXPECT_EQ(Store().GetDatabaseSize(), 0) << "no database yet";
+    ASSERT_TRUE(Store().ImportFolder());
+    EXPECT_GT(Store().GetDatabaseSize(), 0);
+    std::string bytes;
+    const std::string folder = config.string() + "\\";
+    ASSERT_TRUE(Store().Load(folder + "a.qap", bytes));
+    EXPECT_EQ(bytes, "<Page A/>");
+    ASSERT_TRUE(Store().Load(folder + "b.xml", bytes));
+    EXPECT_EQ(bytes, "b");
+    EXPECT_FALSE(Store().Load(folder + "sub", bytes)) << "folders are not files";
+
+    ASSERT_TRUE(Store().PurgeFolder());
+    EXPECT_FALSE(std::filesystem::exists(config / "a.qap"));
+    EXPECT_FALSE(std::filesystem::exists(config / "b.xml"));
+    EXPECT_TRUE(std::filesystem::exists(config / "sub" / "c.qap")) << "only the folder's own files";
+    EXPECT_TRUE(Store().DatabaseExists());
+    ASSERT_TRUE(Store().Load(folder + "a.qap", bytes)) << "the store still holds them";
 }
 
 TEST_F(TempStoreTest, WithoutLocationNothingIsStored)

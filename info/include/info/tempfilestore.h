@@ -12,8 +12,10 @@
 // folder and region (SetLocation) before any page opens. Without a location,
 // or when the database cannot be opened, every operation by id fails and
 // leaves the caller's bytes alone. Ids and contents are bound values of the
-// statements, so any text can be an id. The table has no key: callers keep
-// one row per id by inserting only after a load found nothing.
+// statements, so any text can be an id. Contents are kept in the SQLite 2
+// binary encoding as text (an empty content is the text "x" and reads back
+// as nothing). The table has no key: callers keep one row per id by
+// inserting only after a load found nothing.
 //
 // Used on the user-interface thread only.
 #include "win32/types.h"
@@ -21,9 +23,7 @@
 #include <memory>
 #include <string>
 
-namespace sqlite {
-class Database;
-}
+class CppSQLite3Database;
 
 class CTempFileStore {
 public:
@@ -55,10 +55,20 @@ public:
     // Deletes every row of the id (exact match).
     BOOL Remove(const std::string& id);
 
+    // Stores every plain file of the folder under its full path (read
+    // whole); TRUE.
+    BOOL ImportFolder();
+    // Deletes every plain file of the folder but the database; a file that
+    // cannot be deleted is skipped; TRUE.
+    BOOL PurgeFolder();
+    // The database file's size in bytes; 0 when it cannot be read.
+    long long GetDatabaseSize() const;
+
 private:
     CTempFileStore();
     BOOL Open();
+    BOOL EnsureTable();
 
     std::string m_folder, m_region;
-    std::unique_ptr<sqlite::Database> m_db;
+    std::unique_ptr<CppSQLite3Database> m_db;
 };
