@@ -244,6 +244,41 @@ TEST(GdiClip, ClippingLimitsEveryKindOfDrawing) {
     EXPECT_EQ(c.at(31, 31), kBlue);
 }
 
+// A repaint of a narrow strip strokes only what reaches it: wide lines whose
+// points lie outside the strip but whose width, caps or joins reach into it
+// give the same pixels there as the whole picture does.
+TEST(GdiClip, WideStrokesInAStripMatchTheWholePicture) {
+    const auto draw = [](Canvas& c) {
+        for (int width : {2, 6, 9}) {
+            CPen pen(PS_SOLID, width, kBlue);
+            CPen* old = c.dc.SelectObject(&pen);
+            c.dc.MoveTo(0, 4 + 10 * width);
+            c.dc.LineTo(17, 4 + 10 * width);    // ends left of the strip: its cap reaches in
+            c.dc.LineTo(30, 4 + 10 * width + 20);
+            c.dc.MoveTo(26, 2);                 // right of the strip, within the pen's reach
+            c.dc.LineTo(26, 100);
+            c.dc.MoveTo(60, 0);                 // far outside
+            c.dc.LineTo(60, 100);
+            c.dc.SelectObject(old);
+        }
+    };
+    Canvas whole(80, 110), strip(80, 110);
+    draw(whole);
+    CRgn rgn;
+    rgn.CreateRectRgn(20, 0, 24, 110);
+    strip.dc.SelectClipRgn(&rgn);
+    draw(strip);
+    const QImage a = whole.image(), b = strip.image();
+    int inked = 0;
+    for (int y = 0; y < 110; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const bool inside = x >= 20 && x < 24;
+            EXPECT_EQ(b.pixel(x, y), inside ? a.pixel(x, y) : qRgb(255, 255, 255)) << x << "," << y;
+            inked += inside && a.pixel(x, y) != qRgb(255, 255, 255);
+        }
+    EXPECT_GT(inked, 40);
+}
+
 TEST(GdiRegion, CombinationsAndHitTests) {
     CRgn a, b, u;
     a.CreateRectRgn(0, 0, 10, 10);

@@ -15,6 +15,7 @@
 #include "panes/tick/tickpanewnd.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"
+#include "win32/commctrl.h"
 
 #include <algorithm>
 #include <chrono>

@@ -11,6 +11,7 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtradeview/qvtradeview.h"
 #include "trade/reports/reportorderview.h"
+#include "win32/commctrl.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/tradecenter.h"
 #include "qvtradeproxy/tradeproxy.h"

@@ -401,14 +401,24 @@ void strokePolylines(DcImpl* dc, const QPolygon* lines, size_t count, bool close
         }
         return;
     }
+    // A wide stroke reaches at most its miter (Qt's limit is twice the half
+    // width) plus a pixel past its points: polylines whose reach misses the
+    // clip draw nothing, and a repaint of a narrow strip skips the stroker
+    // for every segment outside it.
+    const QRect clipBounds = dc->clipRegion().boundingRect();
+    const int reach = static_cast<int>(std::ceil(dc->st.pen.width * penScale(dc))) * 2 + 2;
+    const auto misses = [&](const QPolygon& poly) {
+        return !poly.boundingRect().adjusted(-reach, -reach, reach, reach).intersects(clipBounds);
+    };
     QPainterPath path;
     for (size_t k = 0; k < count; ++k) {
         const QPolygon& poly = lines[k];
-        if (poly.size() < 2) continue;
+        if (poly.size() < 2 || misses(poly)) continue;
         path.moveTo(poly[0]);
         for (int i = 1; i < poly.size(); ++i) path.lineTo(poly[i]);
         if (closed) path.closeSubpath();
     }
+    if (path.isEmpty()) return;
     QPen qp = qtPen(dc, penScale(dc));
     if (dc->st.rop2 == R2_COPYPEN || !dc->surface) {
         WithDevicePainter(dc, [&](QPainter* p) {
