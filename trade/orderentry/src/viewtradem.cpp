@@ -327,6 +327,7 @@ void CTradeMRec::BuildItems(int nDecimals) {
             AddItem(new CDatRecItemSymbolSearch(TRADEM_ACTION_CONTRACT, ContractText(o), m_strName));
             break;
         case TRADEM_ROLE_CATEGORY: AddItem(new CXTPReportRecordItemText(CategoryText(o))); break;
+        case TRADEM_ROLE_SEARCH: AddItem(new CDatRecItemSingleButton(TRADEM_ACTION_CONTRACT, TRADEM_ACTION_CONTRACT)); break;
         case TRADEM_ROLE_PRICE_NOW: {
             auto* now = new CReportRecordItemNumber(std::nan(""), nDecimals);
             now->SetInvalidValueShowSpace(TRUE);
@@ -430,6 +431,8 @@ CDatRecItemComboSpin* CTradeMRec::AnyPriceItem() const {
 // ---- the view -----------------------------------------------------------------------
 
 CViewTradeM::CViewTradeM() : CViewTrade(kTemplate) { m_bar.SetTrade(VT_DEAL_STOCK); }
+
+CViewTradeM::CViewTradeM(UINT nTemplate) : CViewTrade(nTemplate) { m_bar.SetTrade(VT_DEAL_STOCK); }
 
 CViewTradeM::~CViewTradeM() = default;
 
@@ -869,23 +872,32 @@ BOOL CViewTradeM::PlaceRow(std::unique_ptr<COrder> order, BOOL bChecked, const C
             if (CStockKey* key2 = pool->GetPoolStockKey(order->Leg2StockID))
                 name += "/" + key2->GetName();
     }
-    // A grid without a send column has both buttons in the delete cell.
     auto* deleteActions = new CActionArgs;
-    deleteActions->Add(DAT_ACTION_DELETE, 5);
     auto* sendActions = new CActionArgs;
-    if (Col(TRADEM_ROLE_SEND) >= 0) {
-        sendActions->Add(DAT_ACTION_SEND, 7);
-    } else {
-        deleteActions->Add(DAT_ACTION_SEND, 7);
-        // The second list then serves the good-till button, when there is one.
-        if (Col(TRADEM_ROLE_GTC_BUTTON) >= 0)
-            sendActions->Add(TRADEM_ACTION_GTC, 12);
-    }
+    RowActions(*order, deleteActions, sendActions);
     const int decimals = SymbolDecimals(*order);
-    auto* row = new CTradeMRec(bChecked, deleteActions, std::move(order), sendActions, basketKey, &Plan());
+    CTradeMRec* row = NewRow(bChecked, deleteActions, std::move(order), sendActions, basketKey);
     row->SetName(name);
     row->BuildItems(decimals);
     return m_grid.AddRecord2(row, nReplace < 0 ? 1 : 0, nReplace);
+}
+
+CTradeMRec* CViewTradeM::NewRow(BOOL bChecked, CActionArgs* pDelete, std::unique_ptr<COrder> order,
+                                CActionArgs* pSecond, const CString& basketKey) {
+    return new CTradeMRec(bChecked, pDelete, std::move(order), pSecond, basketKey, &Plan());
+}
+
+void CViewTradeM::RowActions(const COrder&, CActionArgs* pDelete, CActionArgs* pSecond) const {
+    // A grid without a send column has both buttons in the delete cell.
+    pDelete->Add(DAT_ACTION_DELETE, 5);
+    if (Col(TRADEM_ROLE_SEND) >= 0) {
+        pSecond->Add(DAT_ACTION_SEND, 7);
+    } else {
+        pDelete->Add(DAT_ACTION_SEND, 7);
+        // The second list then serves the good-till button, when there is one.
+        if (Col(TRADEM_ROLE_GTC_BUTTON) >= 0)
+            pSecond->Add(TRADEM_ACTION_GTC, 12);
+    }
 }
 
 BOOL CViewTradeM::AddOrders(const std::vector<CBucketOrder*>& orders) {
@@ -1072,7 +1084,7 @@ void CViewTradeM::FailCheck(LPCTSTR lpszKey, UINT nMessageId, BOOL bTopMost, CTr
         ShowTopMostMessage(text, MB_ICONWARNING);
     else
         ShowMessageId(this, nMessageId, MB_ICONWARNING);
-    CQvLogMgr::WriteLog("CViewTradeM", lpszKey, text);
+    CQvLogMgr::WriteLog(GetRuntimeClass()->m_lpszClassName, lpszKey, text);
     if (pRow && m_grid.m_hWnd) {
         m_grid.SetFocus();
         m_grid.HandleFocusRow(pRow);

@@ -22,7 +22,7 @@
 
 IMPLEMENT_DYNCREATE(CViewTradeMFutOpt, CViewTradeM)
 IMPLEMENT_DYNCREATE(CViewTradeMEmerge, CViewTradeM)
-IMPLEMENT_DYNCREATE(CViewBRVHKTradeM, CViewTradeM)
+IMPLEMENT_DYNCREATE(CViewBRVHKTradeM, CViewBRVTradeM)
 IMPLEMENT_DYNCREATE(CViewTradeMHK, CViewTradeM)
 
 void FillTradeMConditionChoices(CDatRecItemCombo* pItem, int nPriceType);
@@ -177,13 +177,17 @@ CViewTradeMFutOpt::CViewTradeMFutOpt() { m_bar.SetTrade(VT_DEAL_FUTURE); }
 
 const TradeMPlan& CViewTradeMFutOpt::Plan() const { return kFutOptPlan; }
 
-BOOL CViewTradeMFutOpt::AcceptsAccount(const AccInfo& account) const {
-    return account.kind == 0 || account.kind == 2;
-}
+BOOL TradeMFutOptRules::AcceptsAccount(const AccInfo& account) { return account.kind == 0 || account.kind == 2; }
+
+BOOL CViewTradeMFutOpt::AcceptsAccount(const AccInfo& account) const { return TradeMFutOptRules::AcceptsAccount(account); }
 
 BOOL CViewTradeMFutOpt::CreateColumns() { return CViewTradeM::CreateColumns(); }
 
 int CViewTradeMFutOpt::PickerType(const COrder& order, BOOL bVolume) const {
+    return TradeMFutOptRules::PickerType(order, bVolume);
+}
+
+int TradeMFutOptRules::PickerType(const COrder& order, BOOL bVolume) {
     switch (order.DealType) {
     case VT_DEAL_STOCK: return bVolume ? (order.TT == VT_TT_ODDLOT ? 1 : 0) : -1;
     case VT_DEAL_FUTURE: return 2;
@@ -206,6 +210,10 @@ double CViewTradeMFutOpt::ComboPrice(const COrder& o) {
 }
 
 BOOL CViewTradeMFutOpt::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) {
+    return TradeMFutOptRules::UpdateLegPrice(symbol, pRow);
+}
+
+BOOL TradeMFutOptRules::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) {
     COrder* order = pRow ? pRow->GetOrder() : nullptr;
     CReportRecordItemNumber* cell = pRow ? pRow->PriceNowItem() : nullptr;
     if (!order || !cell || (symbol != order->StockID && symbol != order->Leg2StockID))
@@ -214,13 +222,13 @@ BOOL CViewTradeMFutOpt::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) 
     order->Leg2Price = PoolPrice(order->Leg2StockID);
     if (order->TT == VT_TT_OPTION_COMBO && order->Leg1Price == order->Leg2Price)
         CQvLogMgr::WriteLog("CViewTradeMFutOpt", "MultiPriceRT", "unknown pricing exception");
-    const double price = ComboPrice(*order);
+    const double price = CViewTradeMFutOpt::ComboPrice(*order);
     cell->SetValue(price);
     order->PriceNow = VTPrice::FromDouble(price);
     return TRUE;
 }
 
-void CViewTradeMFutOpt::ApplyConditionRule(CTradeMRec* pRow) {
+void TradeMFutOptRules::ApplyConditionRule(CTradeMRec* pRow) {
     COrder* order = pRow->GetOrder();
     if (order->TT == VT_TT_OPTION_COMBO)
         return;
@@ -237,6 +245,10 @@ void CViewTradeMFutOpt::ApplyConditionRule(CTradeMRec* pRow) {
 }
 
 void CViewTradeMFutOpt::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
+    TradeMFutOptRules::SetRowPriceType(pRow, nPriceType);
+}
+
+void TradeMFutOptRules::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
     COrder* order = pRow->GetOrder();
     if (nPriceType == VT_PT_MARKET) {
         order->PT = VT_PT_MARKET;
@@ -267,19 +279,28 @@ void CViewTradeMFutOpt::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
     ApplyConditionRule(pRow);
 }
 
-void CViewTradeMFutOpt::SetMarketPriceAll() {
-    for (int i = 0; i < GetRowCount(); ++i) {
-        CTradeMRec* row = GetRow(i);
+void CViewTradeMFutOpt::SetMarketPriceAll() { TradeMFutOptRules::SetMarketPriceAll(*this); }
+
+void TradeMFutOptRules::SetMarketPriceAll(CViewTradeM& view) {
+    for (int i = 0; i < view.GetRowCount(); ++i) {
+        CTradeMRec* row = view.GetRow(i);
         if (!row || !row->GetOrder())
             continue;
-        SetRowPriceType(row, VT_PT_MARKET);
-        UpdateBucketOrder(row);
+        view.SetRowPriceType(row, VT_PT_MARKET);
+        view.UpdateBucketOrder(row);
     }
-    RefreshGrid();
+    view.RefreshGrid();
 }
 
 BOOL CViewTradeMFutOpt::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) {
+    BOOL handled = FALSE;
+    const BOOL write = TradeMFutOptRules::CommitCell(*this, pRow, role, &handled);
+    return handled ? write : CViewTradeM::CommitCell(pRow, role, pResult);
+}
+
+BOOL TradeMFutOptRules::CommitCell(CViewTradeM& view, CTradeMRec* pRow, int role, BOOL* pHandled) {
     COrder* order = pRow->GetOrder();
+    *pHandled = TRUE;
     switch (role) {
     case TRADEM_ROLE_COND:
         if (CDatRecItemCombo* cond = pRow->CondItem())
@@ -292,12 +313,12 @@ BOOL CViewTradeMFutOpt::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult)
     case TRADEM_ROLE_VOL: CommitVolumeAsEntered(pRow); return TRUE;
     case TRADEM_ROLE_PRICE: {
         const int before = order->PT;
-        CommitPrice(pRow);
+        view.CommitPrice(pRow);
         if (before != VT_PT_LIMIT)
             ApplyConditionRule(pRow);
         return TRUE;
     }
-    default: return CViewTradeM::CommitCell(pRow, role, pResult);
+    default: *pHandled = FALSE; return FALSE;
     }
 }
 
@@ -308,7 +329,9 @@ BOOL CViewTradeMFutOpt::OnRowButton(CTradeMRec* pRow, int nAction) {
     return TRUE;
 }
 
-BOOL CViewTradeMFutOpt::ChangeContract(CTradeMRec* pRow) {
+BOOL CViewTradeMFutOpt::ChangeContract(CTradeMRec* pRow) { return TradeMFutOptRules::ChangeContract(*this, pRow); }
+
+BOOL TradeMFutOptRules::ChangeContract(CViewTradeM& view, CTradeMRec* pRow) {
     COrder* order = pRow ? pRow->GetOrder() : nullptr;
     CStockMgr2* pool = StockMgr();
     if (!order || !pool)
@@ -326,7 +349,7 @@ BOOL CViewTradeMFutOpt::ChangeContract(CTradeMRec* pRow) {
     const int deal = order->DealType;
     if (deal == VT_DEAL_FUTURE || deal == VT_DEAL_OPTION) {
         CString id;
-        if (CallSymbolDlgSearch(this, deal, accounts, id, name, order->StockID) != 1 || id.IsEmpty())
+        if (CallSymbolDlgSearch(&view, deal, accounts, id, name, order->StockID) != 1 || id.IsEmpty())
             return FALSE;
         next.StockID = id;
     } else if (deal == VT_DEAL_OPTION_COMBO || deal == VT_DEAL_FUTURE_COMBO) {
@@ -334,7 +357,7 @@ BOOL CViewTradeMFutOpt::ChangeContract(CTradeMRec* pRow) {
         int flag2 = order->Leg2BS == VT_BS_BUY ? 1 : (order->Leg2BS == VT_BS_SELL ? 0 : -1);
         char side = deal == VT_DEAL_OPTION_COMBO ? order->BS : VT_BS_NONE;
         CSymbolInfoFutOpt leg1, leg2;
-        if (CallSymbolDlgSearchM(this, deal, accounts, flag1, flag2, side, leg1, leg2, order->StockID,
+        if (CallSymbolDlgSearchM(&view, deal, accounts, flag1, flag2, side, leg1, leg2, order->StockID,
                                  order->Leg2StockID) != 1 ||
             leg1.id.IsEmpty() || leg2.id.IsEmpty())
             return FALSE;
@@ -403,9 +426,9 @@ BOOL CViewTradeMFutOpt::ChangeContract(CTradeMRec* pRow) {
     if (CReportRecordItemNumber* now = pRow->PriceNowItem())
         now->SetValue(std::nan(""));
     for (const CString& id : wanted)
-        UpdatePriceColumn(id);
-    UpdateBucketOrder(pRow);
-    GetGrid().RedrawControl();
+        view.UpdatePriceColumn(id);
+    view.UpdateBucketOrder(pRow);
+    view.GetGrid().RedrawControl();
     return TRUE;
 }
 
@@ -476,7 +499,7 @@ BOOL CViewTradeMEmerge::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult)
 
 // ---- overseas stocks ----------------------------------------------------------------------
 
-CViewBRVHKTradeM::CViewBRVHKTradeM() { m_bar.SetTrade(VT_DEAL_OVERSEAS); }
+CViewBRVHKTradeM::CViewBRVHKTradeM() : CViewBRVTradeM(423) { m_bar.SetTrade(VT_DEAL_OVERSEAS); }
 
 const TradeMPlan& CViewBRVHKTradeM::Plan() const { return kOverseasPlan; }
 
@@ -548,12 +571,12 @@ BOOL CViewBRVHKTradeM::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) 
         order->Price = VTPrice::FromDouble(cell->GetValue());
         return TRUE;
     }
-    default: return CViewTradeM::CommitCell(pRow, role, pResult);
+    default: return CViewBRVTradeM::CommitCell(pRow, role, pResult);
     }
 }
 
 BOOL CViewBRVHKTradeM::ClickedCell(CTradeMRec* pRow, int role, LRESULT* pResult) {
-    CViewTradeM::ClickedCell(pRow, role, pResult);
+    CViewBRVTradeM::ClickedCell(pRow, role, pResult);
     return TRUE;  // any click on a row writes its order back
 }
 
@@ -578,7 +601,7 @@ BOOL CViewBRVHKTradeM::OnRowButton(CTradeMRec* pRow, int nAction) {
 BOOL CViewBRVHKTradeM::OnCellClick(CTradeMRec* pRow, int role) {
     if (role == TRADEM_ROLE_CREDIT)
         return FALSE;  // the order type is not chosen here
-    return CViewTradeM::OnCellClick(pRow, role);
+    return CViewBRVTradeM::OnCellClick(pRow, role);
 }
 
 // ---- Hong Kong stocks ---------------------------------------------------------------------

@@ -90,6 +90,7 @@ enum TradeMRole : int {
     TRADEM_ROLE_GTC_TIME,
     TRADEM_ROLE_GTC_CHECK,
     TRADEM_ROLE_GTC_DATE,
+    TRADEM_ROLE_SEARCH,      // a button that picks another contract for the row
 };
 
 // The columns of one grid: its column table and the role of each entry (an
@@ -182,9 +183,12 @@ private:
 
 class CViewTradeM : public CViewTrade {
     DECLARE_DYNCREATE(CViewTradeM)
+    friend struct TradeMFutOptRules;
 public:
     CViewTradeM();
     ~CViewTradeM() override;
+    // A grid on another form template (the same controls).
+    explicit CViewTradeM(UINT nTemplate);
 
     // ---- what the basket window gives the view
     void SetBucketTabKey(const CString& key) { m_strTabKey = key; }
@@ -221,7 +225,7 @@ public:
     // ---- commands (the buttons call them)
     // Checks the ticked rows and sends them as one batch; TRUE when the batch
     // left. Every failed check names its message id in *pFailedId.
-    BOOL SendCheckedOrders(UINT* pFailedId = nullptr);
+    virtual BOOL SendCheckedOrders(UINT* pFailedId = nullptr);
     void CheckAll(BOOL bCheck);
     virtual void SetMarketPriceAll();
     void DeleteCheckedRows();
@@ -235,7 +239,7 @@ public:
     // Stores the rows' orders into the "Orders" section of `pPX`, or loads
     // the orders of that section that fit the grid's market and the active
     // service's accounts into the basket tab and the grid.
-    void ExchangeOrders(CXTPPropExchange* pPX);
+    virtual void ExchangeOrders(CXTPPropExchange* pPX);
     // Writes every row's order to a file; FALSE when it could not be written.
     BOOL ExportOrdersFile(const CString& path);
     // Replaces the grid's and the basket tab's orders by those of a file.
@@ -276,6 +280,16 @@ protected:
     // Orders other windows hand to the grid (0x537 -2 one, -14 several):
     // each is checked and goes into the basket tab and the grid.
     virtual BOOL TakeContextOrders(const std::vector<COrder*>& orders, BOOL bOne);
+    // A new row for an order (the grid's row class) and the actions of its
+    // button cells: the delete cell's list and the second list.
+    virtual CTradeMRec* NewRow(BOOL bChecked, CActionArgs* pDelete, std::unique_ptr<COrder> order,
+                               CActionArgs* pSecond, const CString& basketKey);
+    virtual void RowActions(const COrder& order, CActionArgs* pDelete, CActionArgs* pSecond) const;
+    // A new row for an order (the actions, 'R' for a blank condition, the
+    // name looked up) at a position (-1 appends; else it replaces that row).
+    BOOL PlaceRow(std::unique_ptr<COrder> order, BOOL bChecked, const CString& basketKey, int nReplace);
+    void RemoveRow(CTradeMRec* pRow);
+    void RemoveBucketOrder(CTradeMRec* pRow);
     void SetPickers(CTradeMRec* pRow, int role);
     void UpdateBucketOrder(CTradeMRec* pRow);
     void RefreshGrid();
@@ -300,6 +314,7 @@ protected:
     // account is one of the active service's (whose texts it then takes).
     BOOL FitsGrid(COrder& order) const;
     void OnKeepOrders();
+    HWND SenderId() const { return m_hWnd; }
     void OnRowAction(NMHDR* pNMHDR, LRESULT* pResult);
     void OnItemChecked(NMHDR* pNMHDR, LRESULT* pResult);
     void OnGridClick(NMHDR* pNMHDR, LRESULT* pResult);
@@ -312,13 +327,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    HWND SenderId() const { return m_hWnd; }
-    // A new row for an order (the actions, 'R' for a blank condition, the
-    // name looked up) at a position (-1 appends; else it replaces that row).
-    BOOL PlaceRow(std::unique_ptr<COrder> order, BOOL bChecked, const CString& basketKey, int nReplace);
-    void RemoveRow(CTradeMRec* pRow);
     void RemoveRowByKey(const CString& key);
-    void RemoveBucketOrder(CTradeMRec* pRow);
     int SymbolDecimals(const COrder& order) const;
     // The order-kind change of a row (0 whole lots, 1 odd shares, 2 after
     // hours): the volume in shares kept when the new unit carries it, else 0.

@@ -14,11 +14,34 @@
 //                      its own (limit, or none), no market-price button;
 //                      orders handed over are each checked, those refused
 //                      are left out and the others added.
-//   CViewBRVHKTradeM   overseas stocks: every order must belong to an overseas
+//   CViewBRVHKTradeM   overseas stocks (a CViewBRVTradeM, with its account
+//                      selector): every order must belong to an overseas
 //                      account of the active service (one is given to an order
 //                      without an account); the order-type column is never
 //                      shown, the account column always.
+#include "trade/orderentry/viewbrvtradem.h"
 #include "trade/orderentry/viewtradem.h"
+
+// What the futures-and-options grids (CViewTradeMFutOpt of the basket,
+// CViewBRVTradeMFutOpt of the sub-brokerage service) do with their rows.
+struct TradeMFutOptRules {
+    static BOOL AcceptsAccount(const AccInfo& account);
+    static int PickerType(const COrder& order, BOOL bVolume);
+    // The current price of a two-leg row from its legs' prices.
+    static BOOL UpdateLegPrice(const CString& symbol, CTradeMRec* pRow);
+    // Price type 4 (price 0) or 0 (the fitting price of the order's kind);
+    // the condition follows.
+    static void SetRowPriceType(CTradeMRec* pRow, int nPriceType);
+    static void SetMarketPriceAll(CViewTradeM& view);
+    // A market-price order cannot rest for the day: ROD turns IOC; back at
+    // a limit price IOC turns ROD again. FOK stays.
+    static void ApplyConditionRule(CTradeMRec* pRow);
+    // A committed cell of the futures-and-options columns; *pHandled FALSE
+    // for the columns the grid's base handles. TRUE when the order is to be
+    // written back.
+    static BOOL CommitCell(CViewTradeM& view, CTradeMRec* pRow, int role, BOOL* pHandled);
+    static BOOL ChangeContract(CViewTradeM& view, CTradeMRec* pRow);
+};
 
 class CViewTradeMFutOpt : public CViewTradeM {
     DECLARE_DYNCREATE(CViewTradeMFutOpt)
@@ -53,8 +76,6 @@ protected:
     // the condition follows.
     void SetRowPriceType(CTradeMRec* pRow, int nPriceType) override;
 
-private:
-    void ApplyConditionRule(CTradeMRec* pRow);
 };
 
 class CViewTradeMEmerge : public CViewTradeM {
@@ -69,7 +90,7 @@ protected:
     BOOL CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) override;
 };
 
-class CViewBRVHKTradeM : public CViewTradeM {
+class CViewBRVHKTradeM : public CViewBRVTradeM {
     DECLARE_DYNCREATE(CViewBRVHKTradeM)
 public:
     CViewBRVHKTradeM();

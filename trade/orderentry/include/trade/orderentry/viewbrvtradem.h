@@ -1,0 +1,105 @@
+#pragma once
+// CViewBRVTradeM: the multi-order grid of the sub-brokerage service's trade
+// pages and baskets. It is the basket grid (CViewTradeM) with an account
+// selector over the grid (670): with two or more accounts of the grid's
+// market the selector starts on "all accounts" and the account column shows;
+// choosing one account shows only that account's orders (the basket tab
+// keeps the others). Each row is a CBRVStockTradeRec.
+//
+// The same view stands in a trade page without a basket tab (the page's
+// "OrderBucket" view): orders handed to it (0x537 -2 and -14, the legs of the
+// option pane) then live in the grid only, each with a key of the view's own,
+// so a sent order still leaves its row once the broker accepted it.
+//
+//   CViewBRVTradeM        Taiwan stocks (12 columns, form 422)
+//   CViewBRVTradeMFutOpt  futures and options (11 columns, form 422)
+//   CViewBRVHKTradeM      overseas stocks (viewtrademvariants.h, form 423)
+#include "trade/orderentry/viewtradem.h"
+
+#include <vector>
+
+// The account selector of the form and its label.
+enum : UINT {
+    IDC_TRADEM_ACCOUNT_LABEL = 669,
+    IDC_TRADEM_ACCOUNTS = 670,
+};
+
+// A row of the sub-brokerage grids.
+class CBRVStockTradeRec : public CTradeMRec {
+    DECLARE_DYNAMIC(CBRVStockTradeRec)
+public:
+    using CTradeMRec::CTradeMRec;
+};
+
+class CViewBRVTradeM : public CViewTradeM {
+    DECLARE_DYNCREATE(CViewBRVTradeM)
+public:
+    CViewBRVTradeM();
+
+    const TradeMPlan& Plan() const override;
+    // Stock accounts (and the kinds 0 and 4 the service lists with them).
+    BOOL AcceptsAccount(const AccInfo& account) const override;
+    // An order of another account than the selected one is left out (TRUE:
+    // it stays in the basket tab); an order without a key gets the view's.
+    BOOL AddOrder(std::unique_ptr<COrder> order, BOOL bChecked, const CString& basketKey) override;
+    BOOL AddOrders(const std::vector<CBucketOrder*>& orders) override;
+    void OnInitialUpdate() override;
+    void EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) override;
+    // The base's checks and batch; after a batch left, the page's query view
+    // of the first order's market is brought up.
+    BOOL SendCheckedOrders(UINT* pFailedId = nullptr) override;
+    // Loading without a basket tab keeps the orders in the grid.
+    void ExchangeOrders(CXTPPropExchange* pPX) override;
+    void DoPropExchange(CXTPPropExchange* pPX) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // ---- the account selector
+    // Lists the service's accounts the grid takes ("all accounts" first
+    // when there are two or more); empty when dealing is off.
+    void FillAccountCombo(LPCTSTR lpszTSID, BOOL bEnable);
+    // The selected account; empty for all accounts or none.
+    CString GetComboAccount() const;
+    // Whether the grid shows an order: always unless one of several listed
+    // accounts is chosen.
+    BOOL MatchesComboAccount(const COrder& order) const;
+    // Selects an entry and shows the basket tab's orders of it.
+    BOOL SelectComboAccount(int nIndex);
+    CComboBox* AccountCombo();
+    // The rows again from the basket tab (FALSE without one).
+    BOOL ReloadFromBasket();
+
+protected:
+    explicit CViewBRVTradeM(UINT nTemplate);
+    CTradeMRec* NewRow(BOOL bChecked, CActionArgs* pDelete, std::unique_ptr<COrder> order, CActionArgs* pSecond,
+                       const CString& basketKey) override;
+    void RowActions(const COrder& order, CActionArgs* pDelete, CActionArgs* pSecond) const override;
+    BOOL TakeContextOrders(const std::vector<COrder*>& orders, BOOL bOne) override;
+    void OnAccountChanged();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CString LocalKey();
+    CComboBox m_accounts;
+    // The accounts of the selector's entries (item data i + 1 is entry i).
+    std::vector<CString> m_comboAccounts;
+    int m_nLocalKeys = 0;
+};
+
+class CViewBRVTradeMFutOpt : public CViewBRVTradeM {
+    DECLARE_DYNCREATE(CViewBRVTradeMFutOpt)
+public:
+    CViewBRVTradeMFutOpt();
+    const TradeMPlan& Plan() const override;
+    int LoadAccountKind() const override { return 2; }
+    BOOL AcceptsAccount(const AccInfo& account) const override;
+    BOOL UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) override;
+    void SetViewData(DWORD dwViewData) override;
+    void SetMarketPriceAll() override;
+
+protected:
+    BOOL CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) override;
+    BOOL OnRowButton(CTradeMRec* pRow, int nAction) override;
+    int PickerType(const COrder& order, BOOL bVolume) const override;
+    BOOL PickerWhenNone() const override { return TRUE; }
+    void SetRowPriceType(CTradeMRec* pRow, int nPriceType) override;
+};
