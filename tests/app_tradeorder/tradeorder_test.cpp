@@ -66,6 +66,7 @@
 #include "trade/orderentry/tradegroupdoc.h"
 #include "trade/orderentry/tradepanemanager.h"
 #include "trade/orderentry/tradepanes.h"
+#include "trade/orderentry/viewbrvtradem.h"
 #include "trade/orderentry/viewtradem.h"
 #include "trade/orderentry/webtradewnd.h"
 #include "trade/connection/tradeconncmds.h"
@@ -981,12 +982,15 @@ TEST_F(TradeOrder, AListNoViewTakesIsFreed) {
     const int row = QuotedCallRow(&key);
     ASSERT_GE(row, 0);
     const size_t booked = FuturesBook().size();
-    // The broker's own layout names a batch view the program does not have.
+    // The broker's own layout names its futures-and-options batch grid: the
+    // list is handled there and freed, the legs rows of the grid, unsent.
     EXPECT_FALSE(frame->OpenMultiLegOrder(key, 1001, FALSE, "12.5", ConversionLegs()));
     win32ui::PumpPendingMessages();
     EXPECT_EQ(frame->GetPendingLegListCount(), 0);
     ASSERT_NE(TradePage(), nullptr);
-    EXPECT_EQ(dynamic_cast<CViewTradeM*>(TradePage()->GetActiveView()), nullptr);
+    auto* grid = dynamic_cast<CViewBRVTradeMFutOpt*>(TradePage()->GetActiveView());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetRowCount(), 3);
     // "--" builds nothing and frees the list at once.
     EXPECT_FALSE(frame->OpenMultiLegOrder(key, 1003, FALSE, "--", ConversionLegs()));
     EXPECT_EQ(frame->GetPendingLegListCount(), 0);

@@ -3,6 +3,7 @@
 // store's records of the tab handed to the views), the send checks, the
 // batch send, Keep orders, two grids of one tab kept in step, and the quantity
 // unit switch.
+#include "trade/orderentry/viewbrvtradem.h"
 #include "trade/orderentry/viewtradem.h"
 #include "trade/orderentry/viewtrademvariants.h"
 
@@ -1104,6 +1105,161 @@ TEST_F(TradeGrid, TheOrdersFileRoundTripsAndAFileThatDoesNotReadKeepsTheRows) {
     win32ui::ClickDlgItem(v->GetSafeHwnd(), IDC_TRADEM_IMPORT);
     EXPECT_EQ(v->GetRowCount(), 2);
     win32ui::SetFileDialogResponder({});
+}
+
+// ---- the sub-brokerage service's grids ---------------------------------------------------
+
+const char* kSecondStockAccount = "9800078";
+
+// A grid as a trade page hosts it: no basket tab.
+template <class V>
+V* OpenInPage(TradeGrid& t, V* view, Face& face, CWnd& host, std::vector<CViewTradeM*>& views) {
+    view->SetDatViewFace(&face);
+    if (!view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 260), &host,
+                      200 + static_cast<UINT>(views.size())))
+        return nullptr;
+    views.push_back(view);
+    view->OnInitialUpdate();
+    view->SetViewData(0);
+    return view;
+}
+
+// The trade layout names these grids: each is made by its class name, lays
+// out its own columns and rows of its own class, a stock or futures row with
+// its delete button only.
+TEST_F(TradeGrid, SubBrokerageGridsAreMadeByNameWithTheirColumnsAndRows) {
+    for (const char* name : {"CViewBRVTradeM", "CViewBRVTradeMFutOpt", "CViewBRVHKTradeM"}) {
+        CRuntimeClass* cls = CRuntimeClass::FromName(name);
+        ASSERT_NE(cls, nullptr) << name;
+        std::unique_ptr<CObject> made(cls->CreateObject());
+        EXPECT_NE(dynamic_cast<CViewBRVTradeM*>(made.get()), nullptr) << name;
+    }
+    struct Case {
+        const char* name;
+        std::function<CViewBRVTradeM*()> make;
+        COrder order;
+        int count;
+        int priceNow;
+        std::vector<UINT> captions;
+    } const cases[] = {
+        {"stock", [] { return new CViewBRVTradeM; }, StockOrder("590", 1000), 12, 8,
+         {37500, 37508, 37502, 37517, 37503, 37504, 37510, 37505, 37519, 37506, 37520, 37511}},
+        {"futures", [] { return new CViewBRVTradeMFutOpt; }, FutOrder("17000", 2), 11, 6,
+         {37500, 37508, 37502, 37504, 39016, 6952, 37519, 37512, 37520, 37513, 37514}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(c.order);
+        CViewBRVTradeM* v = OpenAs(c.make());
+        ASSERT_NE(v, nullptr);
+        CXTPReportColumns* columns = v->GetGrid().GetColumns();
+        ASSERT_EQ(columns->GetCount(), c.count);
+        EXPECT_EQ(v->Col(TRADEM_ROLE_PRICE_NOW), c.priceNow);
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(columns->Find(i)->GetCaption(), Text(c.captions[static_cast<size_t>(i)])) << i;
+        ASSERT_EQ(v->GetRowCount(), 1);
+        EXPECT_NE(dynamic_cast<CBRVStockTradeRec*>(v->GetRow(0)), nullptr);
+        auto* buttons = dynamic_cast<CDatRecItemButton*>(v->GetRow(0)->ItemOf(TRADEM_ROLE_DELETE));
+        ASSERT_NE(buttons, nullptr);
+        EXPECT_EQ(buttons->GetActions()->GetSize(), 1) << "delete only";
+        if (v->Col(TRADEM_ROLE_SEARCH) >= 0)
+            EXPECT_FALSE(columns->Find(v->Col(TRADEM_ROLE_SEARCH))->IsVisible())
+                << "the contract cell has its own search button";
+        v->DestroyWindow();
+        host_.views.clear();
+        while (!tab_->GetOrders().empty())
+            store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+    }
+}
+
+// With two stock accounts the selector starts on all accounts and the account
+// column shows; one account chosen shows its orders only, while the basket tab
+// keeps every order. Dealing off empties the selector and the grid shows the
+// tab's orders again.
+TEST_F(TradeGrid, TheAccountSelectorShowsOneAccountsOrdersAndTheTabKeepsAll) {
+    Put(StockOrder("590", 1000));
+    COrder other = StockOrder("589", 2000);
+    other.Account = kSecondStockAccount;
+    Put(other);
+    CViewBRVTradeM* v = OpenAs(new CViewBRVTradeM);
+    ASSERT_NE(v, nullptr);
+    const CString tsid = DealMgr()->GetActServiceTSID();
+    v->EnableDeal(tsid, TRUE);
+    CComboBox* combo = v->AccountCombo();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->GetCount(), 3);
+    CString first;
+    combo->GetLBText(0, first);
+    EXPECT_EQ(first, Text(47265));
+    EXPECT_TRUE(v->GetComboAccount().IsEmpty());
+    EXPECT_TRUE(v->GetGrid().GetColumns()->Find(v->Col(TRADEM_ROLE_ACCOUNT))->IsVisible());
+    ASSERT_EQ(v->GetRowCount(), 2);
+    for (int i = 1; i <= 2; ++i) {
+        ASSERT_TRUE(v->SelectComboAccount(i));
+        ASSERT_EQ(v->GetRowCount(), 1);
+        EXPECT_EQ(v->GetRow(0)->GetOrder()->Account, v->GetComboAccount());
+        EXPECT_EQ(tab_->GetOrders().size(), 2u);
+    }
+    ASSERT_TRUE(v->SelectComboAccount(0));
+    EXPECT_EQ(v->GetRowCount(), 2);
+    v->EnableDeal(tsid, FALSE);
+    EXPECT_EQ(combo->GetCount(), 0);
+    EXPECT_EQ(v->GetRowCount(), 2) << "the tab's orders again";
+}
+
+// In a trade page the grid has no basket tab: an order handed to it stays in
+// the grid, and once the broker accepted it the row goes, so it cannot leave
+// twice.
+TEST_F(TradeGrid, AGridWithoutBasketTabKeepsHandedOrdersUntilAccepted) {
+    std::vector<CViewTradeM*> views;
+    CViewBRVTradeM* v = OpenInPage(*this, new CViewBRVTradeM, face_, host_, views);
+    ASSERT_NE(v, nullptr);
+    COrder order = StockOrder("590", 1000);
+    v->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&order));
+    ASSERT_EQ(v->GetRowCount(), 1);
+    EXPECT_FALSE(v->GetRow(0)->GetBasketKey().IsEmpty());
+    EXPECT_TRUE(tab_->GetOrders().empty()) << "no tab of this grid";
+    boxAnswer_ = IDYES;
+    EXPECT_TRUE(v->SendCheckedOrders());
+    Settle();
+    ASSERT_EQ(NewBooks().size(), 1u);
+    EXPECT_EQ(v->GetRowCount(), 0) << "the accepted order left the grid";
+    v->DestroyWindow();
+}
+
+// Pictures of the stock and futures grids with their account selector.
+TEST_F(TradeGrid, PicturesOfTheSubBrokerageGrids) {
+    const char* dir = std::getenv("SORVIK_PICS");
+    if (!dir) GTEST_SKIP() << "no picture folder";
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        const std::string tag = edition == sorvik::res::Edition::Simplified ? "-cn" : "";
+        Put(StockOrder("590", 1000));
+        COrder other = StockOrder("588.5", 3000, VT_BS_SELL);
+        other.Account = kSecondStockAccount;
+        Put(other);
+        host_.SetWindowPos(nullptr, 0, 0, 1200, 240, SWP_NOMOVE | SWP_NOZORDER);
+        CViewBRVTradeM* v = OpenAs(new CViewBRVTradeM, CRect(0, 0, 1200, 240));
+        ASSERT_NE(v, nullptr);
+        v->EnableDeal(DealMgr()->GetActServiceTSID(), TRUE);
+        v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), (std::string(dir) + "/brv-grid" + tag + ".png").c_str()));
+        v->DestroyWindow();
+        host_.views.clear();
+        while (!tab_->GetOrders().empty())
+            store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+        Put(FutOrder("17000", 2));
+        CViewBRVTradeMFutOpt* f = OpenAs(new CViewBRVTradeMFutOpt, CRect(0, 0, 1200, 240));
+        ASSERT_NE(f, nullptr);
+        f->EnableDeal(DealMgr()->GetActServiceTSID(), TRUE);
+        f->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), (std::string(dir) + "/brv-futopt-grid" + tag + ".png").c_str()));
+        f->DestroyWindow();
+        host_.views.clear();
+        while (!tab_->GetOrders().empty())
+            store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 }
 
 } // namespace

@@ -48,7 +48,7 @@ sorvik::test::BrokerEnv* g_env = sorvik::test::AddBrokerEnv(sorvik::test::Broker
     .login = "D223456786",
     .password = "quick-Pw-7730",
     .customer = "陳快單",
-    .accounts = {{kStockAccount, "S"}, {kFutAccount, "F"}, {"H900077", "HK"}},
+    .accounts = {{kStockAccount, "S"}, {kFutAccount, "F"}, {"H900077", "HK"}, {"9800078", "S"}},
     .listedSymbols = true,
 });
 sim::SimBroker& Broker() { return g_env->Broker(); }

@@ -153,6 +153,8 @@ protected:
     void SetUp() override {
         Broker().ClearFaults();
         ASSERT_TRUE(EnsureLoggedIn());
+        // The program's form templates (the stock group's batch grid is 422).
+        AfxSetDialogTemplateLoader(&sorvik_dialog_template);
         auto answer = [this](const auto& e) {
             boxTexts_.push_back(e.text);
             return (e.type & MB_YESNO) == MB_YESNO ? IDYES : IDOK;
@@ -185,6 +187,7 @@ protected:
         if (frame_ && ::IsWindow(frame_->GetSafeHwnd()))
             frame_->DestroyWindow();
         win32ui::PumpPendingMessages();
+        AfxSetDialogTemplateLoader(nullptr);
     }
     HWND BarField(int id) { return ::GetDlgItem(view_->GetTradeBar()->GetSafeHwnd(), id); }
     CString BarText(int id) {
@@ -255,7 +258,7 @@ TEST_P(BadClass, LeavesItsTabEmpty) {
     EXPECT_NE(dynamic_cast<CViewTrade*>(view_->GetView(0)), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layout, BadClass, ::testing::Values("CViewBRVTradeM", "CFrameWnd"));
+INSTANTIATE_TEST_SUITE_P(Layout, BadClass, ::testing::Values("CViewNoSuchTrade", "CFrameWnd"));
 
 // An order from outside the view whose symbol neither the quote pool nor the
 // quote service knows fails its check as an unknown symbol: the customer is
@@ -430,9 +433,9 @@ TEST_F(Page, AnOrderFromTheBarLeavesOnceThenOpensTheQueryView) {
     ASSERT_EQ(frame_->jumps.size(), 1u);
     EXPECT_EQ(frame_->jumps[0].wParam, (WPARAM(1) << 16) | 0u) << "group 500, tab 1";
     EXPECT_EQ(frame_->jumps[0].symbol, "2330");
-    // The page goes where the frame sends it (tab 1 has no view here; the
-    // order given with the jump is freed all the same).
-    EXPECT_FALSE(view_->JumpToView(frame_->jumps[0].wParam, reinterpret_cast<LPARAM>(new COrder(order))));
+    // The page goes where the frame sends it (tab 1 is the batch grid, an
+    // order-entry view too: the order given with the jump goes to the bar).
+    EXPECT_TRUE(view_->JumpToView(frame_->jumps[0].wParam, reinterpret_cast<LPARAM>(new COrder(order))));
     EXPECT_EQ(view_->GetTab().GetCurSel(), 1);
     // A jump to the order-entry view loads the order into the bar.
     COrder again = StockOrder("584", 3000);
