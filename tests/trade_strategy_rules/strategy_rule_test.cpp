@@ -4,6 +4,7 @@
 // TXO chain and on chains made around a real quote's price; the quote-pool
 // subscriptions.
 #include "trade/strategy/strategyrule.h"
+#include "trade/strategy/strategyrules.h"
 
 #include "quote/vdapi.h"
 #include "qvstock/qvdefs.h"
@@ -612,6 +613,186 @@ TEST(StrategyRuleWithoutManager, ARuleMadeBeforeTheManagerTakesNoOneElsesSubscri
     mgr->DelPoolStockKey("TX00.TF");
     CStockMgr2::Destroy();
     VDFini();
+}
+
+
+// ---- the ready-made rules ----------------------------------------------------------------
+
+// A leg as "<side><strike offset from S><C|P><month index>", or
+// "<side>fut<month index>" for a futures leg.
+std::string LegText(const CStrategyPack& pack, INT_PTR i, double s, int firstMonth) {
+    const CSymbolInfoFutOpt* c = pack.GetLeg(i);
+    std::string out(1, static_cast<char>(pack.GetSide(i)));
+    if (c->symbolType != 9) {
+        const CStrikeMonth* futures = CStockMgr2::arrFutures.LookupFromTargetID(kStrategyRuleFuturesTarget);
+        for (int m = 0; futures && m < futures->GetFuturesCount(); ++m)
+            if (futures->GetFutures(m) == c)
+                return out + "fut" + std::to_string(m);
+        return out + "fut?";
+    }
+    out += std::to_string(static_cast<long>(std::lround(std::atof(c->strike) - s)));
+    out += c->call ? "C" : "P";
+    return out + std::to_string(c->month - firstMonth);
+}
+
+std::string PackText(const CStrategyPack& pack, double s, int firstMonth = 1) {
+    std::string out;
+    for (INT_PTR i = 0; i < pack.GetCount(); ++i)
+        out += (i ? " " : "") + LegText(pack, i, s, firstMonth);
+    return out;
+}
+
+std::unique_ptr<CRuleBase> MakeRule(const char* name) {
+    CObject* made = CRuntimeClass::CreateObject(name);
+    auto* rule = dynamic_cast<CRuleBase*>(made);
+    if (!rule)
+        delete made;
+    return std::unique_ptr<CRuleBase>(rule);
+}
+
+TEST(StrategyRuleCatalogue, EveryRuleIsCreatedByItsName) {
+    win32ui::EnsureTestApplication();
+    int count = 0;
+    CRuntimeClass* const* classes = ReadyStrategyRuleClasses(&count);
+    ASSERT_EQ(count, 33);
+    const std::set<std::string> usesDistance = {"CRule02", "CRule03", "CRule05", "CRule06", "CRule07", "CRule08",
+                                                "CRule12", "CRule13", "CRule15", "CRule16", "CRule17", "CRule18",
+                                                "CRule21", "CRule24", "CRule25", "CRule26", "CRule27", "CRule31",
+                                                "CRule32"};
+    for (int i = 0; i < count; ++i) {
+        const std::string name = classes[i]->m_lpszClassName;
+        std::unique_ptr<CRuleBase> rule = MakeRule(name.c_str());
+        ASSERT_NE(rule, nullptr) << name;
+        EXPECT_TRUE(rule->IsKindOf(RUNTIME_CLASS(CRuleBase))) << name;
+        EXPECT_EQ(rule->UsesStrikeDistance() != FALSE, usesDistance.count(name) == 1) << name;
+    }
+    EXPECT_EQ(MakeRule("CRule28"), nullptr) << "there is no rule 28";
+}
+
+// Strikes 10 apart around S, S halfway between two of them, in two months.
+class CatalogueOnTheSim : public RulesOnTheSim {
+protected:
+    void SetUp() override {
+        RulesOnTheSim::SetUp();
+        AddChainAround("2330.TW", {-25, -15, -5, 5, 15, 25}, 2);
+        s = static_cast<double>(PriceNow("2330.TW").Micros()) / VTPrice::kScale;
+    }
+    double s = 0;
+};
+
+TEST_F(CatalogueOnTheSim, EachRuleBuildsItsLegsInOrder) {
+    struct Case { const char* rule; const char* legs; };
+    const Case cases[] = {
+        {"CRule00", "B-5C0"},
+        {"CRule01", "S-5P0"},
+        {"CRule02", "S5C0 B-5C0"},
+        {"CRule03", "B-5P0 S5P0"},
+        {"CRule04", "B-5C0 S-5P0"},
+        {"CRule05", "B5C0 B5C0 S-5C0"},
+        {"CRule06", "B-5C1 S5C0"},
+        {"CRule07", "B5C1 S-5C0"},
+        {"CRule08", "B5C1 B5C1 S-5C0"},
+        {"CRule09", "B5C1 S5C0"},
+        {"CRule010", "Bfut0 S5C0"},
+        {"CRule10", "B5P0"},
+        {"CRule11", "S5C0"},
+        {"CRule12", "B5P0 S-5P0"},
+        {"CRule13", "B5C0 S-5C0"},
+        {"CRule14", "S5C0 B5P0"},
+        {"CRule15", "B-5P0 B-5P0 S5P0"},
+        {"CRule16", "B5P1 S-5P0"},
+        {"CRule17", "B-5P1 S5P0"},
+        {"CRule18", "B-5P1 B-5P1 S5P0"},
+        {"CRule19", "B-5P1 S-5P0"},
+        {"CRule110", "Sfut0 S-5P0"},
+        {"CRule20", "S-5C0 S-5P0"},   // both strikes 5 away: the lower, first in the list, is nearest
+        {"CRule21", "S5C0 S-5P0"},
+        {"CRule22", "S-5C0 B-5C1"},
+        {"CRule23", "S5P0 B5P1"},
+        {"CRule24", "S-5C0 B-15C0 S-5P0 B5P0"},
+        {"CRule25", "S-5C0 B-15C0 S5P0 B15P0"},
+        {"CRule26", "B-5C0 S5C0 S5C0"},
+        {"CRule27", "B5P0 S-5P0 S-5P0"},
+        {"CRule30", "B-5C0 B-5P0"},
+        {"CRule31", "B5C0 B-5P0"},
+        {"CRule32", "B5C1 S5C0 B-5P1 S-5P0"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CRuleBase> rule = MakeRule(c.rule);
+        ASSERT_NE(rule, nullptr) << c.rule;
+        rule->SetSymbols("2330.TW", "TX00.TF", "TX01.TF");
+        EXPECT_TRUE(rule->Build(0)) << c.rule << ": " << PackText(rule->GetPack(), s);
+        EXPECT_EQ(PackText(rule->GetPack(), s), c.legs) << c.rule;
+        EXPECT_EQ(rule->GetPack().m_arrSides.GetSize(), rule->GetPack().GetCount()) << c.rule;
+    }
+}
+
+TEST_F(CatalogueOnTheSim, CandidatesAscendAndMarkOnlyTheRulesOwnSet) {
+    struct Case { const char* rule; int distance; size_t count; const char* first; int marked; };
+    const Case cases[] = {
+        {"CRule00", 0, 6, "B-25C0", 2},
+        {"CRule02", 10, 5, "S-15C0 B-25C0", 2},
+        {"CRule05", 10, 5, "B-15C0 B-15C0 S-25C0", 2},
+        {"CRule07", 10, 5, "S-25C0 B-15C1", -1},   // its own set lists the far call first
+        {"CRule010", 0, 6, "Bfut0 S-25C0", 3},
+        {"CRule14", 0, 6, "S-25C0 B-25P0", 3},
+        {"CRule20", 0, 6, "S-25C0 S-25P0", 2},
+        {"CRule21", 10, 5, "S-15C0 S-25P0", 2},
+        {"CRule24", 10, 4, "S-15C0 B-25C0 S-15P0 B-5P0", 1},
+        {"CRule25", 10, 3, "S-15C0 B-25C0 S-5P0 B5P0", 1},
+        {"CRule32", 10, 5, "B-15C1 S-15C0 B-25P1 S-25P0", 2},
+        {"CRule24", 20, 2, "S-5C0 B-25C0 S-5P0 B15P0", -1},
+        {"CRule02", 7, 0, "", -1},   // no strike lies 7 up
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CRuleBase> rule = MakeRule(c.rule);
+        ASSERT_NE(rule, nullptr) << c.rule;
+        rule->SetSymbols("2330.TW", "TX00.TF", "TX01.TF");
+        CStrategyPackVector packs;
+        ASSERT_TRUE(rule->ListCandidates(c.distance, &packs, 0)) << c.rule;
+        ASSERT_EQ(static_cast<size_t>(packs.GetSize()), c.count) << c.rule << " " << c.distance;
+        if (c.count)
+            EXPECT_EQ(PackText(*packs.GetPack(0), s), c.first) << c.rule;
+        int marked = -1;
+        for (INT_PTR i = 0; i < packs.GetSize(); ++i)
+            if (packs.GetPack(i)->m_bRecommend) {
+                EXPECT_EQ(marked, -1) << c.rule << ": at most one candidate is marked";
+                marked = static_cast<int>(i);
+            }
+        EXPECT_EQ(marked, c.marked) << c.rule << " " << c.distance;
+    }
+}
+
+TEST_F(RulesOnTheSim, RulesAtTheEdgesOfTheStrikes) {
+    struct Case { std::vector<int> offsets; const char* rule; const char* legs; };   // "" : Build fails
+    const Case cases[] = {
+        {{10, 20}, "CRule00", ""},
+        {{10, 20}, "CRule01", ""},
+        {{10, 20}, "CRule11", "S10C0"},
+        {{10, 20}, "CRule02", ""},
+        {{-20, -10}, "CRule10", ""},
+        {{-20, -10}, "CRule11", ""},
+        {{-20, -10}, "CRule01", "S-10P0"},
+        {{-10, 10}, "CRule24", ""},   // no call below the at-the-money one
+        {{-10, 10}, "CRule25", ""},
+        {{0, 10}, "CRule00", "B0C0"},   // S on a strike is at or below
+        {{0, 10}, "CRule11", "S10C0"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        // Each case its own target so the chains do not meet.
+        const std::string target = (n++ % 2) ? "2330.TW" : "2317.TW";
+        CStockMgr2::arrOption.RemoveAll();
+        AddChainAround(target.c_str(), c.offsets, 1);
+        const double s = static_cast<double>(PriceNow(target.c_str()).Micros()) / VTPrice::kScale;
+        std::unique_ptr<CRuleBase> rule = MakeRule(c.rule);
+        rule->SetSymbols(target.c_str(), "TX00.TF", "TX01.TF");
+        const BOOL built = rule->Build(0);
+        EXPECT_EQ(built != FALSE, *c.legs != 0) << c.rule << " " << PackText(rule->GetPack(), s);
+        if (built)
+            EXPECT_EQ(PackText(rule->GetPack(), s), c.legs) << c.rule;
+        EXPECT_FALSE(rule->Build(1)) << c.rule << ": one month listed";
+    }
 }
 
 } // namespace

@@ -336,6 +336,18 @@ void CRuleBase::CandidateList::Append(std::unique_ptr<CStrategyPack> pack) {
     m_packs->Add(pack.release());
 }
 
+void CRuleBase::AppendCandidate(CandidateList& out, std::initializer_list<Leg> legs) {
+    for (const Leg& leg : legs)
+        if (!leg.contract)
+            return;
+    std::unique_ptr<CStrategyPack> pack = CandidateList::NewPack();
+    if (!pack)
+        return;
+    for (const Leg& leg : legs)
+        pack->Add(leg.contract, leg.side);
+    out.Append(std::move(pack));
+}
+
 BOOL CRuleBase::BeginCandidates(int month, bool twoMonths, CPtrArray* packs, MonthLists* lists) {
     if (!packs || !lists)
         return FALSE;

@@ -24,6 +24,7 @@
 #include "win32/cstring.h"
 #include "win32/msgmap.h"
 
+#include <initializer_list>
 #include <memory>
 
 class CStockKey;
@@ -172,6 +173,21 @@ protected:
         const CStrategyPack& m_own;
         bool m_matched = false;
     };
+    // One leg of a pack being made: a contract (null when a search found
+    // nothing) and its side mark.
+    struct Leg {
+        CSymbolInfoFutOpt* contract;
+        int side;
+    };
+    // Build: appends the legs in order; a missing one adds nothing.
+    void AddLegs(std::initializer_list<Leg> legs) {
+        for (const Leg& leg : legs)
+            AddLeg(leg.contract, leg.side);
+    }
+    // Candidates: appends a pack of the legs, or nothing when one is missing
+    // or the pack cannot be allocated.
+    static void AppendCandidate(CandidateList& out, std::initializer_list<Leg> legs);
+
     // ListCandidates, first steps: the month list(s) (FALSE when missing),
     // then Build(month) so that the rule's own leg set is current.
     BOOL BeginCandidates(int month, bool twoMonths, CPtrArray* packs, MonthLists* lists);
