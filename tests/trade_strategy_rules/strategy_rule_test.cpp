@@ -458,10 +458,11 @@ TEST_F(RulesOnTheSim, TwoMonthRulesTakeTheNearAndTheFarMonth) {
 }
 
 TEST_F(RulesOnTheSim, MissingPiecesAreRefused) {
+    chain->aliases.push_back("TXONOQ.TF");   // a name of the chain the quote layer does not know
     struct Case { const char* name; const char* target; int month; };
     const Case cases[] = {
         {"target unknown to the chain", "NOPE", 0},
-        {"target in the chain but not a quote symbol", "TXO00.TF", 0},
+        {"target in the chain but not a quote symbol", "TXONOQ.TF", 0},
         {"month out of range", "TSE.TW", 2},
         {"no target", "", 0},
     };
@@ -478,7 +479,7 @@ TEST_F(RulesOnTheSim, MissingPiecesAreRefused) {
     // Candidates fail only without the month lists; an unpooled target
     // leaves the rule's own set unbuilt and nothing marked.
     BullCallSpread rule;
-    rule.SetSymbols("TXO00.TF", "TX00.TF", "TX01.TF");
+    rule.SetSymbols("TXONOQ.TF", "TX00.TF", "TX01.TF");
     CStrategyPackVector packs;
     ASSERT_TRUE(rule.ListCandidates(50, &packs, 0));
     EXPECT_GT(packs.GetSize(), 0);
@@ -569,6 +570,24 @@ TEST_F(RulesOnTheSim, QuoteOperationsFromTheQuotesIntegerUnits) {
     EXPECT_FALSE(rule.RequestQuotes());
     EXPECT_EQ(rule.GetMonthKey(1), nullptr);
     EXPECT_DOUBLE_EQ(rule.GetAtTheMoneyStrike(1), RULE_UNKNOWN_PRICE);
+}
+
+TEST_F(RulesOnTheSim, ASymbolPooledByAnotherNameIsFoundCountedAndReleasedByIt) {
+    // The quote layer keeps the option product's quote as "TXO"; the quote
+    // service also calls it "TXO00.TF", the rules' default target.
+    ASSERT_TRUE(mgr->AddPoolStockKey("TXO00.TF"));
+    CStockKey* byAlias = mgr->GetPoolStockKey("TXO00.TF");
+    ASSERT_NE(byAlias, nullptr);
+    ASSERT_TRUE(mgr->AddPoolStockKey("TXO"));
+    EXPECT_EQ(mgr->GetPoolStockKey("TXO"), byAlias) << "one key for both names";
+    VTPrice price;
+    EXPECT_TRUE(mgr->GetPriceNow("TXO00.TF", &price));
+    EXPECT_TRUE(mgr->DelPoolStockKey("TXO"));
+    EXPECT_EQ(mgr->GetPoolStockKey("TXO00.TF"), byAlias) << "still held by its other name";
+    EXPECT_TRUE(mgr->DelPoolStockKey("TXO00.TF"));
+    EXPECT_EQ(mgr->GetPoolStockKey("TXO00.TF"), nullptr);
+    EXPECT_EQ(mgr->GetPoolStockKey("TXO"), nullptr);
+    EXPECT_FALSE(mgr->DelPoolStockKey("TXO00.TF"));
 }
 
 TEST_F(RulesOnTheSim, SubscriptionsFollowTheSymbolsAndEndWithTheRule) {

@@ -455,7 +455,7 @@ TEST(ServiceSetup, LayoutsNameTheProgramsViews) {
     const std::set<std::string> known = {"CViewTrade", "CViewTradeFutOpt", "CViewBRVTradeM", "CViewBRVTradeMFutOpt",
                                          "CViewBRVHKTradeM", "CViewTradeFolder", "CViewTabContainer",
                                          "CViewTradeM", "CViewTradeMFutOpt", "CViewTradeMEmerge",
-                                         "CViewStrategyDeal", "CViewStrategyTrack"};
+                                         "CViewStrategyDeal", "CViewStrategyTrack", "CViewStrategy"};
     const std::regex viewClass("<View-[0-9]+ Class='([A-Za-z]+)'");
     for (const std::string* text : {&layout, &viewSet})
         for (std::sregex_iterator it(text->begin(), text->end(), viewClass), end; it != end; ++it)

@@ -33,6 +33,15 @@ struct CStockMgr2::Impl {
     CStockkeyPoolMgr pool;
     bool poolUp = false;
     std::map<std::string, int> holders;   // pooled id (upper case) -> adds not yet deleted
+    // Further names of a pooled symbol (upper case) -> the id the pool keeps
+    // it under ("TXO00.TF" -> "TXO"), so that a symbol added by such a name
+    // is found, counted and released by it too.
+    std::map<std::string, std::string> aliases;
+
+    std::string PoolIdOf(const char* id) const {
+        auto a = aliases.find(Upper(id));
+        return a == aliases.end() ? std::string(id ? id : "") : a->second;
+    }
 
     void Relay(UINT msg, WPARAM wp, LPARAM lp) {
         // A receiver may register or unregister while it is told: walk a copy.
@@ -123,6 +132,7 @@ void CStockMgr2::Fini() {
         return;
     impl_->pool.ClearPoolStockKey();
     impl_->holders.clear();
+    impl_->aliases.clear();
     impl_->poolUp = false;
 }
 
@@ -153,28 +163,51 @@ int CStockMgr2::GetNotifyWndCount() const {
 
 BOOL CStockMgr2::AddPoolStockKey(const char* id, int flag) {
     (void)flag;
-    std::string key = Upper(id);
-    if (key.empty() || !impl_->poolUp)
+    if (!id || !*id || !impl_->poolUp)
         return FALSE;
-    auto it = impl_->holders.find(key);
+    std::string poolId = impl_->PoolIdOf(id);
+    auto it = impl_->holders.find(Upper(poolId.c_str()));
     if (it != impl_->holders.end()) {
         ++it->second;
         return TRUE;
     }
     if (!impl_->pool.AddPoolStockKey(id))
         return FALSE;
-    impl_->holders[key] = 1;
+    if (!impl_->pool.GetPoolStockKey(id)) {
+        // The quote layer knows the symbol under another id.
+        CStockKey probe;
+        if (probe.Setup(id) && impl_->pool.GetPoolStockKey(probe.GetID().str().c_str())) {
+            poolId = probe.GetID().str();
+            impl_->aliases[Upper(id)] = poolId;
+            it = impl_->holders.find(Upper(poolId.c_str()));
+            if (it != impl_->holders.end()) {
+                ++it->second;
+                return TRUE;
+            }
+        }
+    }
+    impl_->holders[Upper(poolId.c_str())] = 1;
     return TRUE;
 }
 
-CStockKey* CStockMgr2::GetPoolStockKey(const char* id) const { return id ? impl_->pool.GetPoolStockKey(id) : nullptr; }
+CStockKey* CStockMgr2::GetPoolStockKey(const char* id) const {
+    if (!id)
+        return nullptr;
+    if (CStockKey* key = impl_->pool.GetPoolStockKey(id))
+        return key;
+    const std::string poolId = impl_->PoolIdOf(id);
+    return poolId != id ? impl_->pool.GetPoolStockKey(poolId.c_str()) : nullptr;
+}
 
 BOOL CStockMgr2::DelPoolStockKey(const char* id) {
-    auto it = impl_->holders.find(Upper(id));
+    if (!id)
+        return FALSE;
+    const std::string poolId = impl_->PoolIdOf(id);
+    auto it = impl_->holders.find(Upper(poolId.c_str()));
     if (it == impl_->holders.end())
         return FALSE;
     if (--it->second == 0) {
-        impl_->pool.DelPoolStockKey(id);
+        impl_->pool.DelPoolStockKey(poolId.c_str());
         impl_->holders.erase(it);
     }
     return TRUE;

@@ -1,0 +1,347 @@
+// The strategy card view on the trade page's option strategy group: the
+// cards of the layout with their rules and buttons, their grid, the first
+// button's legs and the lookup dialog's chosen candidates arriving in the
+// strategy order entry (nothing is sent to the broker on the way).
+#include "trade/strategy/strategycard.h"
+
+#include "trade/orderentry/datview.h"
+#include "trade/orderentry/tradepanes.h"
+#include "trade/strategy/strategydeal.h"
+#include "trade/strategy/strategylookup.h"
+#include "trade/strategy/strategyrule.h"
+#include "trade/strategy/strategyrules.h"
+
+#include "qvcommon/qvcommon.h"
+#include "qvtrade/optchain.h"
+#include "qvtrade/stockmgr.h"
+#include "qvtrade/strategypack.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "broker_env.h"
+#include "scoped_responder.h"
+#include "simbroker/broker.h"
+#include "futures/futures_books.h"
+#include "win32/afxwin.h"
+#include "win32/dlg.h"
+#include "win32/dlgtemplate.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kFutAccount = "F900063";
+
+class CardsEnv : public sorvik::test::BrokerEnv {
+public:
+    CardsEnv()
+        : BrokerEnv({
+              .login = "F123456780",
+              .password = "cards-Pw-4417",
+              .customer = "陳組合",
+              .accounts = {{"9800063", "S"}, {kFutAccount, "F"}},
+              .listedSymbols = true,
+          }) {}
+    void SetUp() override {
+        AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+        sorvik::res::InstallResourceLoaders();
+        BrokerEnv::SetUp();
+    }
+    void TearDown() override {
+        BrokerEnv::TearDown();
+        AfxSetDialogTemplateLoader(nullptr);
+    }
+
+protected:
+    void PrepareTrade() override { ASSERT_TRUE(StockMgr()->LoadChains("TSE.TW")); }
+};
+
+CardsEnv* g_env = sorvik::test::AddBrokerEnv<CardsEnv>();
+
+CString Str(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+void Picture(HWND wnd, const char* name) {
+    const char* folder = std::getenv("SORVIK_PICS");
+    const std::string path = (folder ? std::string(folder) : g_env->home->str()) + "/" + name;
+    EXPECT_TRUE(win32ui::RenderWindowToPng(wnd, path.c_str())) << path;
+}
+
+class HostFrame : public CFrameWnd {
+protected:
+    LRESULT OnJump(WPARAM, LPARAM lParam) {
+        delete reinterpret_cast<COrder*>(lParam);
+        return 1;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(HostFrame, CFrameWnd)
+    ON_MESSAGE(WM_MAINFRAME_TRADEJUMP, OnJump)
+END_MESSAGE_MAP()
+
+size_t FutBooks() {
+    sim::futures::FuturesBooks books(g_env->Broker().Store());
+    return books.Orders(kFutAccount, "", "").size();
+}
+
+class StrategyCards : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto answer = [this](const auto& e) {
+            boxTexts_.push_back(e.text);
+            return IDOK;
+        };
+        boxes_.Install(win32ui::SetMessageBoxResponder, answer);
+        qvBoxes_.Install(qvSetMessageResponder, answer);
+        frame_ = new HostFrame;
+        ASSERT_TRUE(frame_->Create(nullptr, "trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 700)));
+        CTradePanes* panes = CTradePanes::Of(frame_, TRUE);
+        ASSERT_NE(panes, nullptr);
+        ASSERT_TRUE(panes->ActivateTradePane(CTradePanes::kFirstPaneId));
+        page_ = new CDatView;
+        CRect rc;
+        frame_->GetClientRect(&rc);
+        ASSERT_TRUE(page_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, rc, frame_, AFX_IDW_PANE_FIRST, nullptr));
+        page_->SendMessage(WM_INITIALUPDATE);
+        win32ui::PumpPendingMessages();
+        // The option strategy group: order entry, tracking, cards.
+        ASSERT_TRUE(page_->SwitchGroup(3));
+        win32ui::PumpPendingMessages();
+        page_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
+        win32ui::PumpPendingMessages();
+        page_->GetTab().SetCurSel(2);
+        page_->OnActivateTab();
+        win32ui::PumpPendingMessages();
+        view_ = dynamic_cast<CViewStrategy*>(page_->GetView(2));
+        ASSERT_NE(view_, nullptr);
+        deal_ = dynamic_cast<CViewStrategyDeal*>(page_->GetView(0));
+        ASSERT_NE(deal_, nullptr);
+        booksBefore_ = FutBooks();
+    }
+    void TearDown() override {
+        if (frame_ && ::IsWindow(frame_->GetSafeHwnd()))
+            frame_->DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+    // The card of a rule class.
+    int CardOf(const char* rule) const {
+        for (int i = 0; i < view_->GetCardCount(); ++i)
+            if (CRuleBase* r = view_->GetCard(i)->GetRule(); r && std::string(r->GetRuntimeClass()->m_lpszClassName) == rule)
+                return i;
+        return -1;
+    }
+    void Press(UINT id) {
+        CWnd* button = view_->GetDlgItem(static_cast<int>(id));
+        ASSERT_NE(button, nullptr) << id;
+        view_->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button->GetSafeHwnd()));
+        win32ui::PumpPendingMessages();
+    }
+    // The order entry's legs as "<side><symbol>".
+    std::vector<std::string> Legs() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < deal_->GetLegCount(); ++i)
+            if (const COrder* o = deal_->GetLeg(i)->GetOrder())
+                out.push_back(std::string(1, static_cast<char>(o->BS)) + o->StockID.GetString());
+        return out;
+    }
+    static std::vector<std::string> PackLegs(const CStrategyPack& pack) {
+        std::vector<std::string> out;
+        for (INT_PTR i = 0; i < pack.GetCount(); ++i)
+            out.push_back(std::string(1, static_cast<char>(pack.GetSide(i))) + pack.GetLeg(i)->id.GetString());
+        return out;
+    }
+
+    HostFrame* frame_ = nullptr;
+    CDatView* page_ = nullptr;
+    CViewStrategy* view_ = nullptr;
+    CViewStrategyDeal* deal_ = nullptr;
+    size_t booksBefore_ = 0;
+    std::vector<std::string> boxTexts_;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes_;
+    sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes_;
+};
+
+TEST_F(StrategyCards, EveryReadyMadeRuleHasACardWithItsButtonsInAGrid) {
+    int count = 0;
+    ReadyStrategyRuleClasses(&count);
+    ASSERT_EQ(view_->GetCardCount(), count);
+    for (int i = 0; i < view_->GetCardCount(); ++i) {
+        CStrategyPane* card = view_->GetCard(i);
+        ASSERT_NE(card->GetRule(), nullptr) << i;
+        EXPECT_FALSE(card->m_strName.IsEmpty()) << i;
+        EXPECT_EQ(card->m_nIconIndex, i);
+        EXPECT_EQ(card->GetButton(0).GetDlgCtrlID(), static_cast<int>(740 + 2 * i));
+        EXPECT_EQ(card->GetButton(1).GetDlgCtrlID(), static_cast<int>(741 + 2 * i));
+    }
+    EXPECT_EQ(view_->GetCard(0)->GetRule()->GetTarget(), CViewStrategy::kTarget);
+
+    // Cards 232 wide, as many to a row as the client takes; at least one.
+    struct Case { int width; int perRow; };
+    for (const Case& c : {Case{1000, 4}, Case{928, 3}, Case{929, 4}, Case{100, 1}}) {
+        view_->LayoutCards(c.width);
+        EXPECT_EQ(view_->GetRowCount(), (count + c.perRow - 1) / c.perRow) << c.width;
+        const CRect second = view_->GetCard(c.perRow == 1 ? 1 : 1)->GetRect();
+        EXPECT_EQ(second, c.perRow == 1 ? CRect(0, 243, 232, 486) : CRect(232, 0, 464, 243)) << c.width;
+    }
+    CRect client;
+    view_->GetClientRect(&client);
+    view_->LayoutCards(client.Width());
+    EXPECT_FALSE(view_->LayoutCards(client.Width())) << "an unchanged layout moves nothing";
+    // The buttons sit 8 and 58 pixels inside the card's right edge, 8 above its bottom.
+    CStrategyPane* card = view_->GetCard(0);
+    CRect first, second;
+    card->GetButton(0).GetWindowRect(&first);
+    card->GetButton(1).GetWindowRect(&second);
+    view_->ScreenToClient(&first);
+    view_->ScreenToClient(&second);
+    EXPECT_EQ(first, CRect(232 - 8 - 46, 243 - 8 - 22, 232 - 8, 243 - 8));
+    EXPECT_EQ(second.right, 232 - 58);
+    EXPECT_EQ(view_->HitTestCard(CPoint(240, 10)), 1);
+    EXPECT_EQ(view_->HitTestCard(CPoint(10, 250)), client.Width() / 232);
+    view_->Invalidate();
+    view_->UpdateWindow();
+    Picture(frame_->GetSafeHwnd(), "strategy-cards.png");
+}
+
+TEST_F(StrategyCards, TheFirstButtonTakesTheRulesRecommendationToTheOrderEntry) {
+    struct Case { const char* rule; size_t legs; };
+    for (const Case& c : {Case{"CRule02", 2}, Case{"CRule24", 4}, Case{"CRule05", 3}}) {
+        deal_->ClearLegs();
+        const int card = CardOf(c.rule);
+        ASSERT_GE(card, 0) << c.rule;
+        CRuleBase* rule = view_->GetCard(card)->GetRule();
+        ASSERT_TRUE(rule->Build(0)) << c.rule;
+        const std::vector<std::string> want = PackLegs(rule->GetPack());
+        ASSERT_EQ(want.size(), c.legs);
+        Press(740 + 2 * static_cast<UINT>(card));
+        EXPECT_EQ(Legs(), want) << c.rule;
+        EXPECT_EQ(page_->GetTab().GetCurSel(), 0) << "the order entry shows";
+    }
+    EXPECT_EQ(FutBooks(), booksBefore_) << "nothing reaches the broker before the order entry's own send";
+    Picture(frame_->GetSafeHwnd(), "strategy-cards-to-deal.png");
+}
+
+TEST_F(StrategyCards, TheLookupListsEveryCandidateAndSendsTheChosenOnes) {
+    const int card = CardOf("CRule02");
+    ASSERT_GE(card, 0);
+    CRuleBase* rule = view_->GetCard(card)->GetRule();
+    CStrategyPackVector candidates;
+    ASSERT_TRUE(rule->ListCandidates(100, &candidates, 0));
+    ASSERT_GE(candidates.GetSize(), 3);
+
+    std::vector<std::string> chosen;
+    bool shown = false;
+    auto act = [&](const win32ui::DialogEvent& e) {
+        auto* dlg = dynamic_cast<CStrategyLookupDlg*>(e.dialog);
+        ASSERT_NE(dlg, nullptr);
+        shown = true;
+        CLookListCtrl& list = dlg->GetList();
+        ASSERT_EQ(list.GetItemCount(), candidates.GetSize());
+        EXPECT_EQ(dlg->GetDistance(), 100);
+        EXPECT_EQ(dlg->GetMonth(), 0);
+        // The recommended row (row 0 when there is none) is selected; the
+        // rows carry the statistics.
+        int selected = -1, recommended = -1, filled = 0;
+        for (int r = 0; r < list.GetItemCount(); ++r) {
+            if (list.GetItemState(r, LVIS_SELECTED))
+                selected = r;
+            if (dlg->GetRowPack(r)->m_bRecommend)
+                recommended = r;
+            if (!list.GetItemText(r, 1).IsEmpty())
+                ++filled;
+        }
+        EXPECT_EQ(selected, recommended < 0 ? 0 : recommended);
+        EXPECT_GT(filled, 0);
+        EXPECT_NE(dlg->PackText(*dlg->GetRowPack(0)).Find("／"), -1);
+        Picture(e.hDlg, "strategy-lookup.png");
+
+        // The range: 20 is taken, 20.5 refused with the message and put back.
+        struct Step { const char* text; bool taken; };
+        for (const Step& s : {Step{"20", true}, Step{"20.5", false}, Step{"0", false}}) {
+            boxTexts_.clear();
+            ::SetDlgItemText(e.hDlg, IDC_STRATEGYLOOKUP_STEP, s.text);
+            win32ui::ClickDlgItem(e.hDlg, IDC_STRATEGYLOOKUP_RECALC);
+            EXPECT_EQ(boxTexts_.empty(), s.taken) << s.text;
+            EXPECT_DOUBLE_EQ(dlg->GetStep(), 20.0) << s.text;
+        }
+        // Three clicks on column 2: sorted by it, flipped, back to column 0.
+        dlg->OnHeaderClick(2);
+        EXPECT_EQ(dlg->GetSortColumn(), 2);
+        const BOOL firstDirection = dlg->IsSortAscending();
+        dlg->OnHeaderClick(2);
+        EXPECT_NE(dlg->IsSortAscending(), firstDirection);
+        dlg->OnHeaderClick(2);
+        EXPECT_EQ(dlg->GetSortColumn(), 0);
+        EXPECT_TRUE(dlg->IsSortAscending());
+
+        // Three rows chosen: their packs in list order.
+        for (int r = 0; r < list.GetItemCount(); ++r)
+            list.SetItemState(r, r < 3 ? LVIS_SELECTED : 0, LVIS_SELECTED);
+        for (int r = 0; r < 3; ++r)
+            for (const std::string& leg : PackLegs(*dlg->GetRowPack(r)))
+                chosen.push_back(leg);
+        win32ui::ClickDlgItem(e.hDlg, IDC_STRATEGYLOOKUP_OK);
+    };
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
+        Press(741 + 2 * static_cast<UINT>(card));
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Legs(), chosen);
+    EXPECT_EQ(FutBooks(), booksBefore_);
+}
+
+TEST_F(StrategyCards, NothingSelectedKeepsTheLookupOpenAndCancelSendsNothing) {
+    const int card = CardOf("CRule20");
+    ASSERT_GE(card, 0);
+    int shown = 0;
+    auto act = [&](const win32ui::DialogEvent& e) {
+        auto* dlg = dynamic_cast<CStrategyLookupDlg*>(e.dialog);
+        ASSERT_NE(dlg, nullptr);
+        ++shown;
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(e.hDlg, IDC_STRATEGYLOOKUP_DISTANCE))) << "a rule without a distance";
+        CLookListCtrl& list = dlg->GetList();
+        for (int r = 0; r < list.GetItemCount(); ++r)
+            list.SetItemState(r, 0, LVIS_SELECTED);
+        boxTexts_.clear();
+        win32ui::ClickDlgItem(e.hDlg, IDC_STRATEGYLOOKUP_OK);
+        ASSERT_EQ(boxTexts_.size(), 1u);
+        EXPECT_NE(boxTexts_[0].find(Str(IDS_STRATEGYLOOKUP_NONE_SELECTED).GetString()), std::string::npos);
+        EXPECT_TRUE(::IsWindow(e.hDlg));
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    };
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
+        Press(741 + 2 * static_cast<UINT>(card));
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(deal_->GetLegCount(), 0);
+}
+
+TEST(StrategyLookupRows, RecommendedRedOnYellowOthersAlternate) {
+    struct Case { BOOL recommended; int row; COLORREF text, back; };
+    const Case cases[] = {
+        {TRUE, 0, RGB(255, 0, 0), RGB(255, 225, 96)},
+        {TRUE, 3, RGB(255, 0, 0), RGB(255, 225, 96)},
+        {FALSE, 1, RGB(0, 0, 0), RGB(225, 244, 253)},
+        {FALSE, 2, RGB(0, 0, 0), RGB(255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        COLORREF text = 0, back = 0;
+        CLookListCtrl::RowColors(c.recommended, c.row, &text, &back);
+        EXPECT_EQ(text, c.text) << c.row;
+        EXPECT_EQ(back, c.back) << c.row;
+    }
+}
+
+} // namespace
