@@ -10,6 +10,7 @@
 #include "pages/pagesetrecord.h"
 #include "pages/panerecord.h"
 #include "pages/userpanemodedata.h"
+#include "panes/option/optionmodedata.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "qvcommon/qvcommon.h"
 #include "qvsymbol/qvsymbol.h"
@@ -133,8 +134,8 @@ private:
 TEST_F(DefaultPages, EveryPageOfBothEditionsReadsAsASystemPage)
 {
     const std::vector<StorePage> pages = StorePages();
-    // Eight pages per edition and three templates for both.
-    ASSERT_EQ(pages.size(), 19u);
+    // Nine pages per edition and three templates for both.
+    ASSERT_EQ(pages.size(), 21u);
     for (const StorePage& p : pages) {
         SCOPED_TRACE(p.Label());
         CXmlDoc doc;
@@ -174,8 +175,9 @@ TEST_F(DefaultPages, PanesNameSymbolsAndListsOfTheMarket)
         for (int a = 0; a < page->GetAreaCount(); ++a) {
             for (const CPaneRecord* pane : page->GetArea(a)->m_panes) {
                 const int mode = pane->GetModeNo();
-                // Tick panes, quote lists, K-line charts and the warrant page's user pane.
-                EXPECT_TRUE(mode == 1 || mode == 4 || mode == 10 || mode == 13) << "mode " << mode;
+                // Tick panes, quote lists, K-line charts, the option page's
+                // T-quote and the warrant page's user pane.
+                EXPECT_TRUE(mode == 1 || mode == 4 || mode == 6 || mode == 10 || mode == 13) << "mode " << mode;
                 if (mode == 1) {
                     ASSERT_NE(pane->GetModeData(1), nullptr);
                     CString symbol;
@@ -190,6 +192,15 @@ TEST_F(DefaultPages, PanesNameSymbolsAndListsOfTheMarket)
                     }
                     EXPECT_TRUE(ListKnown(list->GetStoredListID().ToString().GetString()))
                         << list->GetStoredListID().ToString().GetString();
+                } else if (mode == 6) {
+                    // The option page's T-quote names an option product of
+                    // the quote service's product table.
+                    auto* option = dynamic_cast<COptionModeData*>(pane->GetModeData(6));
+                    ASSERT_NE(option, nullptr);
+                    CString product, found;
+                    option->GetSymbol(product);
+                    EXPECT_TRUE(COptionModeData::IsOptionProduct(product, found)) << product.GetString();
+                    ++symbols;
                 } else if (mode == 13) {
                     // The warrant pages' user pane opens on its first link.
                     const auto* user = dynamic_cast<const CUserPaneModeData*>(pane->GetModeData(13));
@@ -229,11 +240,12 @@ TEST_F(DefaultPages, PanesNameSymbolsAndListsOfTheMarket)
         }
         // Pages name their symbols; templates leave them to the user.
         EXPECT_EQ(symbols > 0, p.readWrite);
-        // A link group holds a list and what it drives; the symbol page's
-        // group is the one symbol its address names.
+        // A link group holds a list (or the T-quote, whose contracts it
+        // names) and what it drives; the symbol page's group is the one
+        // symbol its address names.
         for (const auto& [group, modes] : modesBySync) {
             if (p.name != "Quote\\Symbol.qvp")
-                EXPECT_TRUE(modes.count(4)) << "group " << group;
+                EXPECT_TRUE(modes.count(4) || modes.count(6)) << "group " << group;
             EXPECT_GE(modes.size(), 2u) << "group " << group;
         }
     }
@@ -277,12 +289,13 @@ TEST_F(DefaultPages, EachEditionNamesItsPagesInItsOwnScript)
         ASSERT_TRUE(Read(p.bytes, set, doc)) << p.Label();
         names[p.name][p.region] = set.GetPage(0)->GetName().GetString();
     }
-    ASSERT_EQ(names.size(), 8u);
+    ASSERT_EQ(names.size(), 9u);
     const std::map<std::string, std::pair<std::string, std::string>> expected = {
         {"Quote\\TWStock.qvp", {"台股報價", "台股报价"}},     {"Quote\\TWFuture.qvp", {"期貨選擇權", "期货期权"}},
         {"Quote\\HKStock.qvp", {"港股報價", "港股报价"}},     {"Quote\\Forex.qvp", {"外匯報價", "外汇报价"}},
         {"Quote\\Overview.qvp", {"市場總覽", "市场总览"}},   {"Quote\\Symbol.qvp", {"個股走勢", "个股走势"}},
         {"Quote\\MultiSymbol.qvp", {"多股同列", "多股同列"}}, {"Quote\\Warrant.qvp", {"權證專區", "权证专区"}},
+        {"Quote\\TWOption.qvp", {"選擇權T字報價", "期权T字报价"}},
     };
     for (const auto& [store, pair] : expected) {
         EXPECT_EQ(names[store]["TW"], pair.first) << store;
