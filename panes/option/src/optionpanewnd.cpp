@@ -12,6 +12,7 @@
 #include "qvlog/qvlog.h"
 #include "qvstock/qvdefs.h"
 #include "win32/timeutil.h"
+#include "resources/strings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -70,6 +71,20 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_MOUSELEAVE()
     ON_COMMAND(6115, OnSettings)
+    ON_COMMAND_RANGE(COptionPaneWnd::kCmdByMonth, COptionPaneWnd::kCmdByStrike, OnSeriesType)
+    ON_UPDATE_COMMAND_UI_RANGE(COptionPaneWnd::kCmdByMonth, COptionPaneWnd::kCmdByStrike, OnUpdateSeriesType)
+    ON_COMMAND_RANGE(COptionPaneWnd::kCmdShowBoth, COptionPaneWnd::kCmdShowPuts, OnShowType)
+    ON_UPDATE_COMMAND_UI_RANGE(COptionPaneWnd::kCmdShowBoth, COptionPaneWnd::kCmdShowPuts, OnUpdateShowType)
+    ON_COMMAND(COptionPaneWnd::kCmdFitColumns, OnFitColumns)
+    ON_COMMAND(COptionPaneWnd::kCmdAddToList, OnAddToSymbolList)
+    ON_BN_CLICKED(COptionPaneWnd::kCycleButtonId, OnCycleMode)
+    ON_COMMAND_RANGE(6105, 6107, OnFontSize)
+    ON_COMMAND(6121, OnPageCommand)
+    ON_COMMAND_RANGE(COptionPaneWnd::kCmdExportShown, COptionPaneWnd::kCmdExportList, OnExport)
+    ON_MESSAGE(COptionPaneWnd::kRowMenuMsg, OnRowButtonMenu)
+    ON_MESSAGE(COptionPaneWnd::kRowOpenMsg, OnRowButtonOpen)
+    ON_MESSAGE(kMsgPaneColorsChanged, OnColorChange)
+    ON_MESSAGE(kMsgPaneReloadQuote, OnRefreshData)
     ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
@@ -133,6 +148,12 @@ int COptionPaneWnd::OnCreate(LPCREATESTRUCT lpcs)
     const int style = scheme ? scheme->GetStyle() % 3 : 1;
     if (!m_sbVert.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, none, this, kScrollBarId, nullptr, style))
         return -1;
+    // Page rotation on and off, beside the scroll bar's foot.
+    if (!m_btnCycle.Create("", WS_CHILD | BS_CHECKBOX | BS_CENTER, none, this, kCycleButtonId))
+        return -1;
+    m_btnCycle.InitBitmap(57, CSize(16, 16), scheme ? scheme->GetStyle() : 1);
+    if (m_pToolTip)
+        m_pToolTip->AddTool(&m_btnCycle, CStrUtil::LoadResourceString(43671));
     if (!CreateQuotePanel())
         return -1;
     return 0;
@@ -660,11 +681,7 @@ void COptionPaneWnd::UpdateScrollBar()
     info.nPage = static_cast<UINT>(std::max(m_nPageRows, 1));
     info.nPos = GetTopRow();
     m_sbVert.SetScrollInfo(&info, TRUE);
-    const bool scrolls = rows > m_nPageRows && m_nPageRows > 0;
-    if (scrolls && m_nCycleMode)
-        SetTimer(kRotationTimer, static_cast<UINT>(m_nCycleSec) * 1000, nullptr);
-    else
-        KillTimer(kRotationTimer);
+    SyncCycleButton();
 }
 
 // ---- columns and layout ----
@@ -833,12 +850,13 @@ void COptionPaneWnd::Layout()
     if (m_sbVert.GetSafeHwnd()) {
         if (scrolls) {
             m_sbVert.MoveWindow(area.right, m_rcBody.top + gridHeader, kScrollWidth,
-                                std::max(0, m_rcBody.Height() - gridHeader), FALSE);
+                                std::max(0, m_rcBody.Height() - gridHeader - kScrollWidth), FALSE);
             m_sbVert.ShowWindow(SW_SHOW);
         } else {
             m_sbVert.ShowWindow(SW_HIDE);
         }
     }
+    PlaceCycleButton(scrolls, area.right, m_rcBody.bottom);
     UpdateScrollBar();
     RebuildRowButtons();
     UpdateRowTips();

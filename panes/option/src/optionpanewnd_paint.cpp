@@ -409,6 +409,8 @@ void COptionPaneWnd::DrawImage(CDC* dc)
     }
     if (m_sbVert.GetSafeHwnd() && m_sbVert.IsWindowVisible())
         m_sbVert.Printing(dc);
+    if (m_btnCycle.GetSafeHwnd() && m_btnCycle.IsWindowVisible())
+        m_btnCycle.Printing(dc);
     for (COptArrowButton& arrow : m_btnArrow) {
         if (!arrow.GetSafeHwnd() || !(arrow.GetStyle() & WS_VISIBLE))
             continue;

@@ -1,16 +1,10 @@
-// The option T-quote pane's settings command and pane menu.
+// The option T-quote pane's settings command.
 #include "panes/option/optionpanewnd.h"
 
 #include "kit/xtpcommandbars.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionmodesheet.h"
 #include "zirevu/dbchecker.h"
-
-namespace {
-
-constexpr UINT kPaneMenu = 9150;
-
-} // namespace
 
 void COptionPaneWnd::OnSettings()
 {
@@ -33,32 +27,4 @@ void COptionPaneWnd::OnSettings()
     }
     ApplyModeData(&sheet.GetRecord());
     SetPageModified(2, TRUE, 0);
-}
-
-void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point)
-{
-    if (!GetSettings())
-        return;
-    CMenu menu;
-    if (!menu.LoadMenu(kPaneMenu))
-        return;
-    CMenu* popup = menu.GetSubMenu(0);
-    if (!popup)
-        return;
-    ActivateInPage();
-    if (point.x == -1 && point.y == -1) {
-        CRect r;
-        GetWindowRect(&r);
-        point = r.TopLeft();
-    }
-    FilterContextMenu(popup);
-    AppendPanePrefMenuItem(popup);
-    HWND self = m_hWnd;
-    SetMenuOpen(TRUE);
-    const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
-    if (!::IsWindow(self))
-        return;
-    SetMenuOpen(FALSE);
-    if (chosen != 0)
-        SendMessage(WM_COMMAND, chosen, 0);
 }

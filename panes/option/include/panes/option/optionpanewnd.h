@@ -25,6 +25,7 @@
 #include "qvstock/stockkey.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/qvcombos.h"
+#include "dizi/qvtwostatebtn.h"
 #include "win32/ctrl.h"
 #include "win32/tooltip.h"
 
@@ -165,6 +166,17 @@ public:
     static constexpr UINT kHighlightTimer = 9161;
     static constexpr int kArrowWidth = 16;
     static constexpr UINT kRowOpenMsg = 0x5ac;
+    static constexpr UINT kRowMenuMsg = 0x5ab;
+    static constexpr UINT kCycleButtonId = 1101;
+    // The pane menu's commands.
+    static constexpr UINT kCmdByMonth = 9151;
+    static constexpr UINT kCmdByStrike = 9152;
+    static constexpr UINT kCmdShowBoth = 9153;
+    static constexpr UINT kCmdShowPuts = 9155;
+    static constexpr UINT kCmdFitColumns = 9157;
+    static constexpr UINT kCmdAddToList = 6120;
+    static constexpr UINT kCmdExportShown = 8034;
+    static constexpr UINT kCmdExportList = 8035;
 
     COptionPaneWnd();
     ~COptionPaneWnd() override;
@@ -176,6 +188,12 @@ public:
     void ApplyModeData(CModeData* data) override;
     void GetPaneTitle(CString* out, BOOL withSymbol) override;
     void HoldRepaint(BOOL hold) override;
+    // The pane's quote data on (the product resolved again, the visible rows
+    // subscribed and built) or off (the pools emptied, the contracts' quote
+    // list replaced by an empty one).
+    void SetSubscribed(BOOL subscribed) override;
+    // The font of the page changed: the pane measures and lays out afresh.
+    void OnFontChanged() override;
 
     COptionModeData* GetSettings() const;
 
@@ -284,6 +302,35 @@ public:
     void RotatePage();
     // The pane as one picture (title, header, grids, middle column).
     void DrawImage(CDC* dc);
+
+    // ---- commands (optionpanewnd_commands.cpp) ----
+    // The row button (or, in transposed form, the column) whose menu was
+    // opened last: 100 + row calls, 200 + row puts, 500 a title name, -1
+    // none.
+    int GetCellMenuID() const { return m_nCellMenuID; }
+    void SetCellMenuID(int id) { m_nCellMenuID = id; }
+    // The symbol command 6120 adds to a list, from the menu that was opened
+    // last; empty when none.
+    CString GetCellMenuSymbol() const;
+    // The symbol of the title strip under a client point (the index or the
+    // futures), with the strip; empty outside both.
+    CString TitleSymbolAt(CPoint point, CRect* strip) const;
+    // The fields and symbols command 8034 hands to the spreadsheet: "1,2,"
+    // and the engine's fields, each followed by ","; the shown rows' call
+    // contracts (not with puts only) and then put contracts (not with calls
+    // only), each followed by ",".
+    CString GetExportFieldIDs() const;
+    CString GetExportSymbols() const;
+    // Page rotation switched on or off by its button; nothing while the rows
+    // fit or the button is disabled or hidden.
+    void ToggleCycleMode();
+    CQVTwoStateBtn& GetCycleButton() { return m_btnCycle; }
+    // The pane menu (9150) as it is offered, its first pop-up the menu: the
+    // caller owns it.
+    std::unique_ptr<CMenu> BuildPaneMenu();
+    // Fonts and colours of the combos from the settings and the scheme.
+    void ApplyComboFonts();
+    void ApplyComboColors();
 
     // ---- the quote panel below the rows (optionquotepanes_panel.cpp) ----
     // With "ShowQuote" on, the lower part of the pane shows the call quote
@@ -400,6 +447,20 @@ protected:
     void OnMouseLeave();
     // 6115: the settings sheet edits a copy; OK applies it.
     void OnSettings();
+    void OnSeriesType(UINT id);
+    void OnUpdateSeriesType(CCmdUI* ui);
+    void OnShowType(UINT id);
+    void OnUpdateShowType(CCmdUI* ui);
+    void OnFitColumns();
+    void OnAddToSymbolList();
+    void OnCycleMode();
+    void OnFontSize(UINT id);
+    void OnPageCommand();
+    void OnExport(UINT id);
+    LRESULT OnRowButtonMenu(WPARAM id, LPARAM point);
+    LRESULT OnRowButtonOpen(WPARAM id, LPARAM);
+    LRESULT OnColorChange(WPARAM, LPARAM);
+    LRESULT OnRefreshData(WPARAM, LPARAM);
     // The pane menu (9150) outside the title names and the cells.
     void OnContextMenu(CWnd* wnd, CPoint point);
     // The tool-tip control the pane makes when it is created.
@@ -408,6 +469,16 @@ protected:
 
 private:
     void ScrollBothGrids(int align, UINT command, BOOL thenRefresh);
+    // After a font change: measure, lay out, subscribe and build again.
+    void ApplyFontChange();
+    // The contract of a row-button id (100.. calls, 200.. puts), or null.
+    COptContract* RowButtonContract(int id) const;
+    // Tracks `menu` at a screen point with painting held; the chosen
+    // command, 0 when none or when the pane went meanwhile.
+    UINT TrackMenu(CMenu* menu, CPoint screen, CWnd* owner);
+    // The cycle button's place, state and the rotation timer.
+    void PlaceCycleButton(BOOL show, int x, int bottom);
+    void SyncCycleButton();
     friend class COptionQuoteGridWnd;
 
     // The controls of the header and the tips: a failed tip control leaves
@@ -551,6 +622,9 @@ private:
     BOOL m_bHotCell = FALSE, m_bPressedCell = FALSE;
 
     COptArrowButton m_btnArrow[4];
+    CQVTwoStateBtn m_btnCycle;
+    int m_nCellMenuID = -1;
+    CString m_strCellMenuSymbol;   // the title name whose menu was opened
     std::unique_ptr<CToolTipCtrl> m_pToolTip;
 
     // Column arrows and row buttons.

@@ -1,0 +1,249 @@
+// The option T-quote's own commands on the simulated TXO months: the pane
+// menu and what its items do (arrangement, what is shown, font size, the
+// spreadsheet lists), the page-rotation button, and the menus of the row
+// buttons and of the title's index and futures.
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarscontrols.h"
+#include "panes/option/optionmodedata.h"
+#include "panes/option/optionpanewnd.h"
+#include "win32/wndtest.h"
+#include "option_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace {
+
+class OptionCommandsTest : public optiontest::OptionFixture {
+protected:
+    void TearDown() override {
+        xtpkit::SetPopupBarResponder(nullptr);
+        OptionFixture::TearDown();
+    }
+
+    COptionPaneWnd* MakePane(int width, int height, int showType = 1) {
+        return MakeTxoPane(width, height, {49u, 50u, 48u, 78u, 52u}, [&](COptionModeData& data) {
+            data.SetCycleMode(0);
+            data.m_showType = showType;
+        });
+    }
+
+    void Command(UINT id) { pane->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+    // The right button at a client point of the pane; `menus` gets the ids
+    // of every menu shown (sub-menus included), and `choose` is the command
+    // the user picks (0 none).
+    void RightClick(CPoint client, std::vector<std::set<UINT>>& menus, UINT choose = 0) {
+        static std::vector<std::set<UINT>>* seen;
+        static UINT chosen;
+        seen = &menus;
+        chosen = choose;
+        xtpkit::SetPopupBarResponder([](CXTPPopupBar* bar) -> int {
+            std::set<UINT> ids;
+            std::function<void(CXTPCommandBar*)> walk = [&](CXTPCommandBar* b) {
+                for (int i = 0; b && i < b->GetControlCount(); ++i) {
+                    CXTPControl* control = b->GetControl(i);
+                    if (auto* popup = dynamic_cast<CXTPControlPopup*>(control))
+                        walk(popup->GetCommandBar());
+                    else if (control->GetID() > 0)
+                        ids.insert(static_cast<UINT>(control->GetID()));
+                }
+            };
+            walk(bar);
+            seen->push_back(ids);
+            return static_cast<int>(chosen);
+        });
+        CPoint screen = client;
+        pane->ClientToScreen(&screen);
+        pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(screen.x, screen.y));
+        xtpkit::SetPopupBarResponder(nullptr);
+    }
+
+    // A point of the call grid's header band, away from names and buttons.
+    CPoint HeaderPoint() {
+        const CRect grid = ChildRect(pane->GetGrid(TRUE));
+        return CPoint(grid.left + 10, grid.top - 4);
+    }
+};
+
+} // namespace
+
+// The pane menu offers the arrangement, what is shown, column widths, the
+// font sizes, the spreadsheet export and the settings (the page's restore
+// comes with a page); a command picked there reaches the pane.
+TEST_F(OptionCommandsTest, PaneMenuOffersThePaneCommands) {
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    std::vector<std::set<UINT>> menus;
+    RightClick(HeaderPoint(), menus, COptionPaneWnd::kCmdByStrike);
+    ASSERT_EQ(menus.size(), 1u);
+    for (UINT id : {9151u, 9152u, 9153u, 9154u, 9155u, 9157u, 6105u, 6106u, 6107u, 8034u, 6115u})
+        EXPECT_TRUE(menus[0].count(id)) << id;
+    EXPECT_EQ(pane->GetSettings()->GetType(), 2) << "the chosen arrangement is taken";
+    EXPECT_FALSE(pane->IsRefreshPending());
+}
+
+// 9151 and 9152 turn the rows into the strikes of a month or the months of
+// a strike; the one on show changes nothing.
+TEST_F(OptionCommandsTest, SeriesTypeCommandsRearrangeTheRows) {
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    COptionModeData* s = pane->GetSettings();
+    const int strikesOfNearMonth = pane->GetRowSet()->GetRowCount();
+    struct Step {
+        UINT command;
+        int type;
+    };
+    for (const Step step : {Step{9151, 1}, Step{9152, 2}, Step{9152, 2}, Step{9151, 1}}) {
+        SCOPED_TRACE(step.command);
+        Command(step.command);
+        EXPECT_EQ(s->GetType(), step.type);
+        ASSERT_NE(pane->GetRowSet(), nullptr);
+        if (step.type == 1) {
+            EXPECT_EQ(pane->GetRowSet()->GetRowCount(), strikesOfNearMonth);
+            EXPECT_EQ(pane->GetMonthCombo().GetCount(), static_cast<int>(pane->GetSeries().Months().size()));
+        } else {
+            // A strike listed in every month: one row per month.
+            EXPECT_LE(pane->GetRowSet()->GetRowCount(), static_cast<int>(pane->GetSeries().Months().size()));
+            EXPECT_GT(pane->GetMonthCombo().GetCount(), static_cast<int>(pane->GetSeries().Months().size()));
+        }
+    }
+}
+
+// 9153 to 9155 show both sides, the calls or the puts, and keep the choice.
+TEST_F(OptionCommandsTest, ShowTypeCommandsChooseTheSides) {
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    struct Step {
+        UINT command;
+        int showType;
+        bool calls, puts;
+    };
+    for (const Step step : {Step{9154, 2, true, false}, Step{9155, 3, false, true}, Step{9153, 1, true, true}}) {
+        SCOPED_TRACE(step.command);
+        Command(step.command);
+        EXPECT_EQ(pane->GetShowType(), step.showType);
+        EXPECT_EQ(pane->GetSettings()->m_showType, step.showType);
+        EXPECT_EQ(Shown(pane->GetGrid(TRUE)), step.calls);
+        EXPECT_EQ(Shown(pane->GetGrid(FALSE)), step.puts);
+    }
+}
+
+// 6105 to 6107: the settings' font size steps up and back to the default,
+// and the rows grow with it.
+TEST_F(OptionCommandsTest, FontCommandsResizeTheRows) {
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    COptionModeData* s = pane->GetSettings();
+    const int size = s->GetFontSize();
+    const int row = pane->GetGrid(TRUE).GetRowHeight();
+    Command(6105);
+    EXPECT_GT(s->GetFontSize(), size);
+    EXPECT_GT(pane->GetGrid(TRUE).GetRowHeight(), row);
+    Command(6106);
+    EXPECT_EQ(s->GetFontSize(), size);
+    EXPECT_EQ(pane->GetGrid(TRUE).GetRowHeight(), row);
+    Command(6107);
+    COptionModeData defaults;
+    defaults.ResetFontSize();
+    EXPECT_EQ(s->GetFontSize(), defaults.GetFontSize());
+}
+
+// The spreadsheet lists of 8034: "1,2," and the shown fields; the month's
+// calls and then its puts (one side alone with one side shown), every entry
+// followed by a comma.
+TEST_F(OptionCommandsTest, ExportListsFollowTheShownSides) {
+    for (int showType : {1, 2, 3}) {
+        SCOPED_TRACE(showType);
+        ASSERT_NE(MakePane(1300, 700, showType), nullptr);
+        EXPECT_EQ(pane->GetExportFieldIDs(), "1,2,49,50,48,78,52,");
+        CString expected;
+        const int rows = pane->GetRowSet()->GetRowCount();
+        for (BOOL call : {TRUE, FALSE}) {
+            if ((call && showType == 3) || (!call && showType == 2))
+                continue;
+            for (int r = 0; r < rows; ++r)
+                if (COptContract* c = pane->GetContract(r, call); c && !c->IsPlaceholder())
+                    expected += CString(c->szSymbolID) + ",";
+        }
+        EXPECT_EQ(pane->GetExportSymbols(), expected);
+        EXPECT_EQ(pane->GetExportSymbols().Right(1), ",");
+        DropPane();
+    }
+}
+
+// The rotation button stands at the scroll bar's foot while the rows do not
+// fit; a click switches rotation and keeps it as "CycleMode". A month whose
+// rows all fit has neither, and the command does nothing.
+TEST_F(OptionCommandsTest, CycleButtonSwitchesRotation) {
+    ASSERT_NE(MakePane(1300, 500), nullptr);
+    COptionModeData* s = pane->GetSettings();
+    CQVTwoStateBtn& button = pane->GetCycleButton();
+    ASSERT_TRUE(Shown(button));
+    EXPECT_TRUE(button.IsWindowEnabled());
+    EXPECT_EQ(button.GetCheck(), 0);
+    Command(COptionPaneWnd::kCycleButtonId);
+    EXPECT_EQ(s->GetCycleMode(), 1);
+    EXPECT_EQ(button.GetCheck(), 1);
+    Command(COptionPaneWnd::kCycleButtonId);
+    EXPECT_EQ(s->GetCycleMode(), 0);
+    EXPECT_EQ(button.GetCheck(), 0);
+
+    // A later month lists a few strikes: they fit.
+    Choose(pane->GetMonthCombo(), 1);
+    ASSERT_LE(pane->GetRowSet()->GetRowCount(), pane->GetPageRows());
+    EXPECT_FALSE(Shown(button));
+    Command(COptionPaneWnd::kCycleButtonId);
+    EXPECT_EQ(s->GetCycleMode(), 0);
+}
+
+// A row button's menu is the contract's symbol menu with "add to list"; the
+// index and futures names of the title open theirs; the menu remembers
+// which symbol it stood for.
+TEST_F(OptionCommandsTest, RowButtonAndTitleMenusNameTheirSymbol) {
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    Settle();
+    const COptRowButton button = pane->GetRowButtons(FALSE).at(2);
+    std::vector<std::set<UINT>> menus;
+    RightClick(button.rc.CenterPoint(), menus);
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_TRUE(menus[0].count(COptionPaneWnd::kCmdAddToList));
+    EXPECT_FALSE(menus[0].count(9151)) << "not the pane menu";
+    EXPECT_EQ(pane->GetCellMenuID(), button.nID);
+    COptContract* put = pane->GetContract(pane->GetTopRow() + 2, FALSE);
+    ASSERT_NE(put, nullptr);
+    EXPECT_EQ(pane->GetCellMenuSymbol(), CString(put->szSymbolID));
+
+    // The futures at the right of the title.
+    CPoint futures;
+    bool found = false;
+    CRect client;
+    pane->GetClientRect(&client);
+    for (int x = client.right - 5; x > client.left && !found; x -= 5) {
+        futures = CPoint(x, 8);
+        found = pane->TitleSymbolAt(futures, nullptr) == pane->GetFuturesID();
+    }
+    ASSERT_TRUE(found);
+    menus.clear();
+    RightClick(futures, menus);
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_TRUE(menus[0].count(COptionPaneWnd::kCmdAddToList));
+    EXPECT_EQ(pane->GetCellMenuSymbol(), pane->GetFuturesID());
+
+    // In the calls-only form a strike cell stands for its call's button.
+    Command(9154);
+    Settle();
+    ASSERT_FALSE(pane->GetMiddleCells().empty());
+    menus.clear();
+    RightClick(pane->GetMiddleCells()[1].CenterPoint(), menus);
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_TRUE(menus[0].count(COptionPaneWnd::kCmdAddToList));
+    const int row = pane->GetMiddleCellRows()[1];
+    EXPECT_EQ(pane->GetCellMenuID(), 100 + row);
+    EXPECT_EQ(pane->GetCellMenuSymbol(), CString(pane->GetContract(pane->GetTopRow() + row, TRUE)->szSymbolID));
+}
+
+// Both editions' pictures of the pane with the rotation button.
+TEST_F(OptionCommandsTest, Picture) {
+    ASSERT_NE(MakePane(1300, 500), nullptr);
+    SavePicture(pane->m_hWnd, "option_commands_cycle_button", true);
+}
