@@ -242,6 +242,38 @@ TEST_F(OptionCommandsTest, RowButtonAndTitleMenusNameTheirSymbol) {
     EXPECT_EQ(pane->GetCellMenuSymbol(), CString(pane->GetContract(pane->GetTopRow() + row, TRUE)->szSymbolID));
 }
 
+// Keys and the wheel: Page Down and a wheel notch step a page and stop at
+// the last full page, Up a row, Scroll Lock switches rotation; a wheel
+// turn that is not a whole notch is left alone.
+TEST_F(OptionCommandsTest, KeysAndWheelScrollTheRows) {
+    ASSERT_NE(MakePane(1300, 500), nullptr);
+    const int rows = pane->GetRowSet()->GetRowCount();
+    const int page = pane->GetPageRows();
+    ASSERT_GT(rows, 3 * page);
+    pane->ScrollToRow(0);
+    auto key = [&](UINT vk) { pane->SendMessage(WM_KEYDOWN, vk, 0); };
+    auto wheel = [&](int delta) {
+        return pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<short>(delta)), 0);
+    };
+    key(VK_NEXT);
+    EXPECT_EQ(pane->GetTopRow(), page);
+    key(VK_UP);
+    EXPECT_EQ(pane->GetTopRow(), page - 1);
+    EXPECT_EQ(wheel(60), 0);
+    EXPECT_EQ(pane->GetTopRow(), page - 1);
+    EXPECT_NE(wheel(-120), 0);
+    EXPECT_EQ(pane->GetTopRow(), 2 * page - 1);
+    pane->ScrollToRow(rows - page - 1);
+    key(VK_NEXT);
+    EXPECT_EQ(pane->GetTopRow(), rows - page) << "the last full page";
+    wheel(120);
+    EXPECT_EQ(pane->GetTopRow(), rows - 2 * page);
+    key(VK_SCROLL);
+    EXPECT_EQ(pane->GetSettings()->GetCycleMode(), 1);
+    key(VK_SCROLL);
+    EXPECT_EQ(pane->GetSettings()->GetCycleMode(), 0);
+}
+
 // Both editions' pictures of the pane with the rotation button.
 TEST_F(OptionCommandsTest, Picture) {
     ASSERT_NE(MakePane(1300, 500), nullptr);

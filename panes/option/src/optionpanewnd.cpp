@@ -85,6 +85,8 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
     ON_MESSAGE(COptionPaneWnd::kRowOpenMsg, OnRowButtonOpen)
     ON_MESSAGE(kMsgPaneColorsChanged, OnColorChange)
     ON_MESSAGE(kMsgPaneReloadQuote, OnRefreshData)
+    ON_WM_KEYDOWN()
+    ON_WM_MOUSEWHEEL()
     ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 

@@ -401,6 +401,13 @@ void COptionPaneWnd::OnRowButton(UINT id)
 
 void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point)
 {
+    // The index or the futures of the title goes to the linked panes.
+    const CString titleSymbol = TitleSymbolAt(point, nullptr);
+    if (!titleSymbol.IsEmpty()) {
+        m_nCellMenuID = 500;
+        m_strCellMenuSymbol = titleSymbol;
+        NotifyPageSymbol(titleSymbol, FALSE, TRUE, CString(), -1);
+    }
     CRect cell;
     if (HitTestMiddleCell(point, &cell)) {
         InvalidateCell(m_rcPressedCell);
@@ -484,6 +491,10 @@ void COptionPaneWnd::EndSplitterDrag()
 
 void COptionPaneWnd::OnLButtonDblClk(UINT flags, CPoint point)
 {
+    // A title name opens its symbol's page.
+    const CString titleSymbol = TitleSymbolAt(point, nullptr);
+    if (CStockKey* key = titleSymbol.IsEmpty() ? nullptr : m_poolMain.GetPoolStockKey(titleSymbol.GetString()))
+        RequestMainFrameAction(51, BuildSymbolText(key, nullptr, FALSE));
     COptRowButton hit;
     if (HitTestRowButton(point, &hit)) {
         m_hotButton = hit;

@@ -14,7 +14,6 @@
 #include "panes/quotelist/quotetablemodel.h"
 #include "qvexcelap/qvexcelap.h"
 #include "qvstock/stockkey.h"
-#include "trade/orderentry/tradepanemanager.h"
 #include "zirevu/dbchecker.h"
 #include "resources/strings.h"
 
@@ -366,7 +365,6 @@ LRESULT COptionPaneWnd::OnRowButtonMenu(WPARAM id, LPARAM point)
         SendMessage(WM_COMMAND, chosen, 0);
     else if (chosen != 0 && (!main || !DispatchSymbolCommand(chosen, key)))
         SendMessage(WM_COMMAND, chosen, 0);
-    CTradePaneManager::DropMenuContexts();
     if (m_bRefreshPending)
         RefreshAll();
     return 0;
@@ -451,6 +449,61 @@ void COptionPaneWnd::SetSubscribed(BOOL subscribed)
     }
 }
 
+// ---- keys and the wheel ----
+
+void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    COptionModeData* s = GetSettings();
+    const BOOL scrolls = m_pRowSet && m_sbVert.GetSafeHwnd() && (m_sbVert.GetStyle() & WS_VISIBLE) &&
+                         m_pRowSet->GetRowCount() > m_nPageRows;
+    switch (key) {
+    case VK_SCROLL:
+        if (s) {
+            m_nCycleMode = m_nCycleMode ? 0 : 1;
+            s->SetCycleMode(m_nCycleMode);
+            SyncCycleButton();
+        }
+        break;
+    case VK_LEFT: {
+        COptionQuoteGridWnd& grid = m_nShowType == 3 ? m_gridPut : m_gridCall;
+        const int first = grid.GetFirstShownColumn();
+        if (!(grid.GetScrollColumn() == 0 && first >= 0 && grid.IsColumnFullyShown(first)))
+            SendMessage(WM_COMMAND, COptArrowButton::kPrevCallId, 0);
+        break;
+    }
+    case VK_RIGHT: {
+        COptionQuoteGridWnd& grid = m_nShowType == 3 ? m_gridPut : m_gridCall;
+        const int last = grid.GetLastShownColumn();
+        if (!(last == grid.GetColumnCount() - 1 && grid.IsColumnFullyShown(last)))
+            SendMessage(WM_COMMAND, COptArrowButton::kNextCallId, 0);
+        break;
+    }
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+        if (scrolls) {
+            const UINT code = key == VK_UP ? SB_LINEUP : key == VK_DOWN ? SB_LINEDOWN : key == VK_PRIOR ? SB_PAGEUP
+                                                                                                       : SB_PAGEDOWN;
+            SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(m_sbVert.m_hWnd));
+        }
+        break;
+    default:
+        break;
+    }
+    CPaneWnd::OnKeyDown(key, repeat, flags);
+}
+
+BOOL COptionPaneWnd::OnMouseWheel(UINT, short delta, CPoint)
+{
+    // One notch, one page.
+    if (delta == 0 || delta % WHEEL_DELTA != 0)
+        return FALSE;
+    SendMessage(WM_VSCROLL, MAKEWPARAM(delta < 0 ? SB_PAGEDOWN : SB_PAGEUP, 0),
+                reinterpret_cast<LPARAM>(m_sbVert.GetSafeHwnd()));
+    return TRUE;
+}
+
 // ---- context menus ----
 
 CString COptionPaneWnd::TitleSymbolAt(CPoint point, CRect* strip) const
@@ -524,7 +577,6 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point)
             SendMessage(WM_COMMAND, chosen, 0);
         else if (chosen != 0 && (!main || !DispatchSymbolCommand(chosen, key)))
             SendMessage(WM_COMMAND, chosen, 0);
-        CTradePaneManager::DropMenuContexts();
         if (m_bRefreshPending)
             RefreshAll();
         return;

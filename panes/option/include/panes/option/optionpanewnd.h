@@ -457,6 +457,10 @@ protected:
     void OnFontSize(UINT id);
     void OnPageCommand();
     void OnExport(UINT id);
+    // Scroll Lock switches rotation; the arrows scroll columns and rows,
+    // Page Up and Down a page; a wheel notch scrolls a page.
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     LRESULT OnRowButtonMenu(WPARAM id, LPARAM point);
     LRESULT OnRowButtonOpen(WPARAM id, LPARAM);
     LRESULT OnColorChange(WPARAM, LPARAM);
