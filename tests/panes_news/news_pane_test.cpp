@@ -21,6 +21,8 @@
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
 
+#include "kit/xtpcommandbars.h"
+#include "qvsymbol/qvsymbol.h"
 #include "web/qvhtmlctrl.h"
 
 #include <gtest/gtest.h>
@@ -459,6 +461,181 @@ TEST_F(NewsPane, TypeFourShowsTheStoryAloneInTheSplitWindow) {
     EXPECT_EQ(pane->GetHeadlineList()->GetEntry(detail->GetCurrentIndex())->KeyText, key);
     EXPECT_EQ(settings->GetType(), 4);
     Picture("news_type4.png");
+}
+
+} // namespace
+
+namespace {
+
+// Notes what an update handler does to its item.
+class Probe : public CCmdUI {
+public:
+    void Enable(BOOL on) override { enabled = on; }
+    void SetCheck(int check) override { checked = check; }
+    BOOL enabled = -1;
+    int checked = -1;
+};
+
+Probe Update(CWnd* wnd, UINT id) {
+    Probe probe;
+    probe.m_nID = id;
+    EXPECT_TRUE(wnd->OnCmdMsg(id, static_cast<int>(CN_UPDATE_COMMAND_UI), &probe, nullptr)) << id;
+    return probe;
+}
+
+// The font commands step the settings' size, 7502 switches the list's title
+// line (and its caption) off and on.
+TEST_F(NewsPane, FontAndTitleCommandsChangeTheSettings) {
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
+    CNewsTitleWnd* titles = pane->GetSplit().GetTitleWnd();
+    ASSERT_NE(titles, nullptr);
+    const int size = settings->GetFontSize();
+    pane->SendMessage(WM_COMMAND, 6105, 0);
+    const int larger = settings->GetFontSize();
+    EXPECT_GT(larger, size);
+    pane->SendMessage(WM_COMMAND, 6106, 0);
+    EXPECT_LT(settings->GetFontSize(), larger);
+    pane->SendMessage(WM_COMMAND, 6107, 0);
+    CNewsModeData plain;
+    plain.ResetFontSize();
+    EXPECT_EQ(settings->GetFontSize(), plain.GetFontSize()) << "the default size";
+
+    ASSERT_EQ(settings->GetShowTitle(), 1);
+    EXPECT_GT(titles->GetCaptionHeight(), 0);
+    EXPECT_EQ(Update(pane, 7502).checked, 1);
+    pane->SendMessage(WM_COMMAND, 7502, 0);
+    EXPECT_EQ(settings->GetShowTitle(), 0);
+    titles = pane->GetSplit().GetTitleWnd();
+    ASSERT_NE(titles, nullptr);
+    EXPECT_EQ(titles->GetCaptionHeight(), 0);
+    const Probe off = Update(pane, 7502);
+    EXPECT_EQ(off.checked, 0);
+    EXPECT_EQ(off.enabled, TRUE);
+}
+
+// The speed items only show the ticker's speed: always disabled (the
+// settings choose it), the current one checked in ticker mode; the title
+// item is off in ticker mode.
+TEST_F(NewsPane, SpeedItemsShowTheTickersSpeed) {
+    struct Case {
+        int type;
+        int speed;
+        UINT id;
+        int checked;
+    } cases[] = {
+        {3, 2, 9053, 1}, {3, 2, 9052, 0}, {3, 1, 9052, 1}, {3, 3, 9054, 1}, {1, 2, 9053, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(MakePane(c.type, 0, 1, 1, 700, c.type == 3 ? 30 : 300));
+        settings->SetSpeed(c.speed);
+        const Probe p = Update(pane, c.id);
+        EXPECT_EQ(p.enabled, FALSE) << c.id;
+        EXPECT_EQ(p.checked, c.checked) << c.type << " " << c.speed << " " << c.id;
+        if (c.type == 3) {
+            const Probe title = Update(pane, 7502);
+            EXPECT_EQ(title.enabled, FALSE);
+            EXPECT_EQ(title.checked, 0);
+        }
+        // disabled items do not run: the speed is chosen in the settings
+        pane->SendMessage(WM_COMMAND, c.speed == 3 ? 9052 : 9054, 0);
+        EXPECT_EQ(settings->GetSpeed(), c.speed);
+        DropPaneFrame();
+    }
+}
+
+// A watch list handed over by the page filters the headlines by its symbols
+// when the symbol filter is on; otherwise, or for a list of kind 3, nothing
+// changes.
+TEST_F(NewsPane, WatchListFromThePageFiltersByItsSymbols) {
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
+    const int all = pane->GetHeadlineList()->GetCount();
+    CString symbol;
+    for (int i = 0; i < all && symbol.IsEmpty(); ++i) {
+        CString text = pane->GetHeadlineList()->GetEntry(i)->SymbolsText;
+        if (!text.IsEmpty() && text.Find(',') < 0) symbol = text;
+    }
+    ASSERT_FALSE(symbol.IsEmpty());
+    CListID one(LISTTYPE_ADHOC, symbol);
+    pane->SendMessage(0x602, reinterpret_cast<WPARAM>(&one), 0);
+    EXPECT_EQ(pane->GetHeadlineList()->GetCount(), all) << "the symbol filter is off";
+    EXPECT_NE(settings->GetWatchListID(), one);
+
+    settings->SetFilterSymbol(1);
+    CListID special(LISTTYPE_SPECIAL, "X");
+    pane->SendMessage(0x602, reinterpret_cast<WPARAM>(&special), 0);
+    EXPECT_NE(settings->GetWatchListID(), special);
+
+    pane->SendMessage(0x602, reinterpret_cast<WPARAM>(&one), 0);
+    EXPECT_EQ(settings->GetWatchListID(), one);
+    ASSERT_NE(pane->GetWatchList(), nullptr);
+    CNewsTitleList* list = pane->GetHeadlineList();
+    ASSERT_GT(list->GetCount(), 0);
+    EXPECT_LT(list->GetCount(), all);
+    for (int i = 0; i < list->GetCount(); ++i)
+        EXPECT_NE(list->GetEntry(i)->SymbolsText.Find(symbol), -1) << list->GetEntry(i)->SymbolsText.GetString();
+}
+
+// A provider code from the page becomes the one provider of the filter.
+TEST_F(NewsPane, ProviderFromThePageFiltersByIt) {
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
+    pane->SendMessage(0x608, reinterpret_cast<WPARAM>("CO"), 0);
+    EXPECT_EQ(settings->GetFilterProvider(), 1);
+    ASSERT_EQ(settings->GetProviderList().GetSize(), 1);
+    CNewsTitleList* list = pane->GetHeadlineList();
+    ASSERT_GT(list->GetCount(), 0);
+    EXPECT_LT(list->GetCount(), mgr->GetNewsCage()->GetTitleCount());
+    for (int i = 0; i < list->GetCount(); ++i) EXPECT_STREQ(list->GetEntry(i)->ProviderCode(), "CO");
+}
+
+// The printed page holds the list's title line only while it is shown, the
+// visible headlines and the story.
+TEST_F(NewsPane, PrintedPageHoldsTheListAndTheStory) {
+    for (int title : {1, 0}) {
+        ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+        settings->SetShowTitle(title);
+        CNewsTitleWnd* titles = pane->GetSplit().GetTitleWnd();
+        ASSERT_NE(titles, nullptr);
+        const CString html = pane->BuildPrintHtml();
+        EXPECT_EQ(html.Left(12), "<html><body>");
+        EXPECT_EQ(html.Find(titles->CaptionText()) >= 0, title == 1) << html.GetString();
+        CString first = pane->GetHeadlineList()->GetEntry(0)->TitleText();
+        first.TrimRight();
+        EXPECT_NE(html.Find(first), -1);
+        EXPECT_NE(html.Find("border = 1"), -1) << "the story's frame";
+        DropPaneFrame();
+    }
+    CString main;
+    if (CWnd* w = GetMainFrameOfWnd(host)) w->GetWindowText(main);
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
+    CString header;
+    header.Format(CStrUtil::LoadResourceString(47024).GetString(), main.GetString());
+    EXPECT_EQ(pane->BuildPrintHeader(), header);
+}
+
+// A right click on the ticker's empty tape opens the pane menu, with the
+// ticker held while it is open; a chosen command reaches the pane.
+TEST_F(NewsPane, TickerTapeOpensThePaneMenu) {
+    ASSERT_TRUE(MakePane(3, 0, 1, 1, 700, 30));
+    CNewsMarqueeWnd& ticker = pane->GetTicker();
+    ASSERT_FALSE(ticker.IsLoaded()) << "the tape is still empty";
+    int items = 0;
+    BOOL held = FALSE;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        items = popup->GetControlCount();
+        held = ticker.IsBusy();
+        if (const char* folder = std::getenv("SORVIK_NEWS_PICTURES"); folder && *folder && popup->GetSafeHwnd())
+            EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(folder) + "/news_menu.png").c_str()));
+        return 6105;
+    });
+    const int size = settings->GetFontSize();
+    CRect r;
+    ticker.GetWindowRect(&r);
+    ticker.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(ticker.m_hWnd), MAKELPARAM(r.left + 5, r.top + 5));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_GE(items, 5);
+    EXPECT_TRUE(held);
+    EXPECT_FALSE(ticker.IsBusy());
+    EXPECT_GT(settings->GetFontSize(), size);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "info/newsmodedata.h"
 #include "info/newswnds.h"
 #include "pages/panewnd.h"
+#include "panes/news/newspanewnd.h"
 
 #include <algorithm>
 
@@ -99,20 +100,32 @@ void CNewsMarqueeItem::CopyFrom(const CMarqueeItem& other) {
 // ---- window ----
 
 BEGIN_MESSAGE_MAP(CNewsMarqueeWnd, CMarqueeWnd)
-    ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-void CNewsMarqueeWnd::OnLButtonDown(UINT flags, CPoint point) {
-    m_clickCode = HitTest(point.x, point.y);
-    CMarqueeWnd::OnLButtonDown(flags, point);
+void CNewsMarqueeWnd::OnLButtonUp(UINT flags, CPoint point) {
+    const int code = HitTest(point.x, point.y);
+    if (code > 0) OpenHeadlineAt(code);
+    CMarqueeWnd::OnLButtonUp(flags, point);
 }
 
-void CNewsMarqueeWnd::OnLButtonUp(UINT flags, CPoint point) {
-    const int pressed = m_clickCode;
-    m_clickCode = 0;
-    CMarqueeWnd::OnLButtonUp(flags, point);
-    if (pressed != 0 && HitTest(point.x, point.y) == pressed) OpenHeadlineAt(pressed);
+void CNewsMarqueeWnd::OnSize(UINT type, int cx, int cy) {
+    CMarqueeWnd::OnSize(type, cx, cy);
+    for (int i = 0; i < m_segmentCount; ++i) MeasureSegment(i);
+}
+
+void CNewsMarqueeWnd::OnEmptyContextMenu(CWnd* parent, int screenX, int screenY) {
+    if (auto* pane = dynamic_cast<CNewsPaneWnd*>(GetParent())) pane->ShowContextMenu(parent, screenX, screenY);
+}
+
+void CNewsMarqueeWnd::ApplySpeed() { ApplySpeedOf(Settings()); }
+
+BOOL CNewsMarqueeWnd::RemeasureAll() {
+    if (!Settings()) return FALSE;
+    for (int i = 0; i < m_segmentCount; ++i) MeasureSegment(i);
+    if (GetSafeHwnd()) Invalidate(FALSE);
+    return TRUE;
 }
 
 BOOL CNewsMarqueeWnd::OpenHeadlineAt(int code) {

@@ -2,6 +2,8 @@
 #include "panes/news/newspanewnd.h"
 
 #include "common/stocklist.h"
+#include "pages/paneframe.h"
+#include "pages/paneservices.h"
 #include "common/stockmgr.h"
 #include "info/newslists.h"
 #include "info/newsmodedata.h"
@@ -20,6 +22,11 @@ CQVLog g_log("NewsPane");
 
 constexpr int kNewsMode = 11;
 constexpr UINT kPaneMenu = 9051;
+constexpr UINT kMsgPaneSyncValue = 0x608;
+constexpr UINT kMsgUserListsChanged = 0x46E;
+constexpr UINT kCmdSpeedFast = 9052;   // Speed 1
+constexpr UINT kCmdSpeedSlow = 9054;   // Speed 3
+constexpr UINT kCmdToggleTitle = 7502;
 
 bool InArray(const CStringArray& texts, const CString& text) {
     for (INT_PTR i = 0; i < texts.GetSize(); ++i)
@@ -39,14 +46,26 @@ BEGIN_MESSAGE_MAP(CNewsPaneWnd, CPaneWnd)
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
     ON_MESSAGE(CNewsPaneWnd::kRefreshMessage, OnRefresh)
     ON_MESSAGE(CNewsPaneWnd::kColorsMessage, OnColors)
+    ON_MESSAGE(kMsgPaneSymbolList, OnSetList)
+    ON_MESSAGE(kMsgPaneSyncValue, OnSetProvider)
+    ON_MESSAGE(kMsgUserListsChanged, OnListNotify)
     ON_COMMAND(6115, OnSettings)
+    ON_COMMAND(kCmdPanePageDefaults, PostRestorePage)
+    ON_COMMAND_RANGE(6105, 6107, OnFontCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(6105, 6107, OnUpdateFontCommand)
+    ON_COMMAND_RANGE(kCmdSpeedFast, kCmdSpeedSlow, OnSpeed)
+    ON_UPDATE_COMMAND_UI_RANGE(kCmdSpeedFast, kCmdSpeedSlow, OnUpdateSpeed)
+    ON_COMMAND(kCmdToggleTitle, OnToggleTitle)
+    ON_UPDATE_COMMAND_UI(kCmdToggleTitle, OnUpdateToggleTitle)
     ON_WM_CONTEXTMENU()
+    ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 CNewsPaneWnd::CNewsPaneWnd() = default;
 
 CNewsPaneWnd::~CNewsPaneWnd() {
     if (m_list) m_list->Release();
+    ReleaseWatchList();
 }
 
 BOOL CNewsPaneWnd::PreCreateWindow(CREATESTRUCT& cs) {
@@ -78,7 +97,8 @@ void CNewsPaneWnd::InitialUpdate() {
     GetClientRect(&client);
     m_split.MoveWindow(&client, FALSE);
     if (settings) {
-        if (QueryHeadlines()) m_ticker.ResetHeadlines(m_list);
+        if (settings->GetFilterSymbol()) CreateWatchListObject();
+        LoadHeadlines();
         m_ticker.ApplySpeedOf(settings);
         Arrange();
         settings->RebindWatchList();
@@ -97,15 +117,40 @@ void CNewsPaneWnd::OnSetFocus(CWnd*) {
     if (m_split.GetSafeHwnd()) m_split.SetFocus();
 }
 
-void CNewsPaneWnd::CollectWatchSymbols(CNewsTitleList* list, CStringArray& symbols) {
+void CNewsPaneWnd::CreateWatchListObject() {
+    ReleaseWatchList();
     CNewsModeData* settings = GetNewsModeData();
-    if (!settings || !settings->GetFilterSymbol() || !g_pStockMgr || !list) return;
+    if (!settings || !settings->GetFilterSymbol() || !g_pStockMgr) return;
     CListID id = settings->GetWatchListID();
     CStockList* stocks = nullptr;
-    if (g_pStockMgr->CreateStockList(&id, &stocks, TRUE) && stocks) {
-        list->CollectSymbols(stocks, nullptr, symbols);
-        stocks->Release();
-    }
+    if (g_pStockMgr->CreateStockList(&id, &stocks, TRUE) && stocks) m_watchList = stocks;
+}
+
+void CNewsPaneWnd::ReleaseWatchList() {
+    if (m_watchList) m_watchList->Release();
+    m_watchList = nullptr;
+}
+
+void CNewsPaneWnd::CollectWatchSymbols(CNewsTitleList* list, CStringArray& symbols) {
+    CNewsModeData* settings = GetNewsModeData();
+    if (!settings || !settings->GetFilterSymbol() || !list) return;
+    if (!m_watchList) CreateWatchListObject();
+    if (m_watchList) list->CollectSymbols(m_watchList, nullptr, symbols);
+}
+
+BOOL CNewsPaneWnd::LoadHeadlines() {
+    if (!GetNewsModeData() || !QueryHeadlines()) return FALSE;
+    m_ticker.ResetHeadlines(m_list);
+    return TRUE;
+}
+
+void CNewsPaneWnd::ReloadWatchList() {
+    m_ticker.Clear();
+    CreateWatchListObject();
+    QueryHeadlines();
+    m_ticker.ResetHeadlines(m_list);
+    m_split.ResetChildren();
+    Arrange();
 }
 
 BOOL CNewsPaneWnd::FillFilterList(CNewsFilterList* filter) {
@@ -260,17 +305,17 @@ void CNewsPaneWnd::OnSettings() {
     sheet.GetRecord().Assign(*settings);
     sheet.GetRecord() = *settings;
     if (qvDoModal(&sheet, 0, 1, 0) != IDOK) return;
-    SetPageModified(2, TRUE, 0);
-    settings->CopyFrom(sheet.GetRecord());
-    if (IsReady()) ApplySettings();
-    // the panes linked with this one and the main frame follow the watch list
-    SendListToSyncGroup(settings->GetListID(1));
-    SendListToMainFrame(kNewsMode, settings->GetListID(1));
-    Invalidate();
+    if (ApplySettings(sheet.GetRecord())) Invalidate();
 }
 
-void CNewsPaneWnd::OnContextMenu(CWnd*, CPoint point) {
-    if (!GetNewsModeData() || GetCurrentModeNo() != kNewsMode) return;
+void CNewsPaneWnd::OnContextMenu(CWnd* wnd, CPoint point) {
+    if (GetCurrentModeNo() != kNewsMode) return;
+    ShowContextMenu(wnd, point.x, point.y);
+}
+
+void CNewsPaneWnd::ShowContextMenu(CWnd*, int x, int y) {
+    CPoint point(x, y);
+    if (!GetNewsModeData()) return;
     CMenu menu;
     if (!menu.LoadMenu(kPaneMenu)) return;
     CMenu* popup = menu.GetSubMenu(0);
@@ -293,11 +338,24 @@ void CNewsPaneWnd::OnContextMenu(CWnd*, CPoint point) {
 
 LRESULT CNewsPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     if (!IsReady() || !GetNewsModeData()) return 0;
+    CNewsModeData* settings = GetNewsModeData();
     switch (static_cast<int>(wParam)) {
+    case VDS_GROUP:
+        if (CPaneFrame* frame = GetPaneFrame();
+            frame && frame->OnSymbolListChanged(reinterpret_cast<const void*>(lParam)))
+            settings->RebindWatchList();
+        [[fallthrough]];
+    case VDS_SYMBOL_TABLE:
+    case VDS_GROUP_TYPE:
+        // the watch list's content may have changed
+        if (!settings->GetFilterSymbol() || (m_watchList && m_watchList->IsCurrent())) break;
+        ReloadWatchList();
+        break;
     case VDS_NEWS:
     case VDS_NEWS_SYNC:
     case VDS_NEWS_DAYS:
     case VDS_NEWS_HEADLINES: {
+        if (settings->GetFilterSymbol()) CreateWatchListObject();
         const int before = m_list ? m_list->GetCount() : -1;
         if (!QueryHeadlines()) {
             // a failed query counts as an empty list
@@ -350,17 +408,27 @@ LRESULT CNewsPaneWnd::OnRefresh(WPARAM, LPARAM) {
 }
 
 LRESULT CNewsPaneWnd::OnColors(WPARAM, LPARAM) {
-    if (IsReady()) {
-        Invalidate(FALSE);
-        m_split.ChildrenColorsChanged();
-    }
+    if (IsReady()) ApplyColors();
     return 0;
+}
+
+void CNewsPaneWnd::ApplyColors() {
+    Invalidate(FALSE);
+    m_split.ChildrenColorsChanged();
+    if (m_ticker.GetSafeHwnd()) m_ticker.Invalidate(FALSE);
+}
+
+void CNewsPaneWnd::ApplyFonts() {
+    m_split.ChildrenFontChanged();
+    m_ticker.RemeasureAll();
 }
 
 void CNewsPaneWnd::OnFontChanged() {
     if (!IsReady()) return;
-    m_split.ChildrenFontChanged();
+    ApplyFonts();
+    if (!GetNewsModeData()) return;
     Arrange();
+    SetPageModified(2, FALSE, FALSE);
 }
 
 void CNewsPaneWnd::DrawContent(CDC* pDC, int scale) {

@@ -41,16 +41,25 @@ public:
     void Clear();
     // Speed 1, 2, 3 of the settings: speed index 0, 3, 6 (others unchanged).
     void ApplySpeedOf(const CNewsModeData* settings);
+    // The same with the pane's settings.
+    void ApplySpeed();
+    // Measures every item again in the pane's fonts and repaints; FALSE
+    // without settings.
+    BOOL RemeasureAll();
     NewsMarqueeFeed& GetFeed() { return m_feed; }
     // Opens the headline of a hit code in the main frame's message window;
     // FALSE when the code names no headline or there is no such window.
     BOOL OpenHeadlineAt(int code);
 
 protected:
-    // A click (press and release on the same headline) opens it.
-    void OnLButtonDown(UINT flags, CPoint point);
+    // Releasing the button over a headline opens it, also at the end of a
+    // drag of the tape.
     void OnLButtonUp(UINT flags, CPoint point);
+    void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
+
+    // The pane's menu where no headline is hit.
+    void OnEmptyContextMenu(CWnd* parent, int screenX, int screenY) override;
 
     CMarqueeItem* NewItem() override { return new CNewsMarqueeItem; }
     int LoadItems(CMarqueeItemArray& items) override;
@@ -65,5 +74,4 @@ private:
     CNewsMarqueeItem* NextItem();
 
     NewsMarqueeFeed m_feed;
-    int m_clickCode = 0;
 };
