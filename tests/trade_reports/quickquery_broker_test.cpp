@@ -266,6 +266,30 @@ TEST_F(QueryOnBroker, StockHoldingsInTheDetailedAndOddLotViews) {
     EXPECT_EQ(Announced(), (std::vector<LPARAM>{CQuickQueryFrame::kMarketStock}));
 }
 
+// The emerging-stock view lists every holding with its quantities in shares
+// as held; the opening quantity is a link to a sell order.
+TEST_F(QueryOnBroker, TheEmergingViewListsEveryHoldingAsHeld) {
+    auto* dlg = Open(std::make_unique<CModeViewStockHolding>(0, nullptr));
+    ASSERT_GE(RowOf("2330"), 0);
+    const size_t detailedRows = Rows().size();
+    dlg->ChooseView(3);
+    EXPECT_EQ(dlg->GetModel()->GetView(), 3);
+    EXPECT_EQ(Rows().size(), detailedRows) << "every holding";
+    const int row = RowOf("2330");
+    ASSERT_GE(row, 0);
+    CXTPReportRecord* record = dlg->GetGrid()->GetRecords()->GetAt(row);
+    EXPECT_NE(dynamic_cast<CModeViewStockHoldingTT9Rec*>(record), nullptr);
+    ASSERT_EQ(record->GetItemCount(), 7);
+    const std::vector<std::pair<int, std::string>> cells = {{1, "2000"}, {2, "0"}, {3, "2030"}, {6, "4030"}};
+    for (const auto& [item, text] : cells)
+        EXPECT_EQ(Cell(row, item), text) << "column " << item;
+    EXPECT_EQ(dlg->GetGrid()->GetColumns()->GetAt(6)->GetCaption().str(), Text(59506));
+    CString caption;
+    dlg->GetViewButton().GetWindowText(caption);
+    EXPECT_EQ(caption.str(), Text(37149));
+    Picture("holdings-emerging.png");
+}
+
 TEST_F(QueryOnBroker, AnOverseasAccountShowsTheOverseasView) {
     auto* dlg = Open(std::make_unique<CModeViewStockHolding>(1, nullptr));
     EXPECT_EQ(dlg->GetMode(), 0) << "the first listed account sets the mode";

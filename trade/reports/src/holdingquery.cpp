@@ -26,6 +26,7 @@ namespace {
 
 constexpr UINT kStrDetailedView = 37148;
 constexpr UINT kStrOddLotView = 37146;
+constexpr UINT kStrEmergingView = 37149;
 constexpr UINT kStrColumns = 50018;
 constexpr UINT kStrView = 59497;
 constexpr int kOrderTypeSix = 6;
@@ -91,6 +92,13 @@ const std::vector<TreeReportHeaderField>& DetailedTree() {
         linked = true;
     }
     return tree;
+}
+
+const std::vector<SorvikFieldReport>& EmergingColumns() {
+    static const std::vector<SorvikFieldReport> columns = {
+        Field(0, 59500, 5, true), Field(1, 59510, 6, true), Field(2, 59511, 6, true), Field(3, 59512, 6, true),
+        Field(4, 59513, 6, true), Field(5, 59514, 6, true), Field(6, 59506, 6, true)};
+    return columns;
 }
 
 const std::vector<SorvikFieldReport>& OddLotColumns() {
@@ -221,6 +229,16 @@ CModeViewStockHoldingTT1Rec::CModeViewStockHoldingTT1Rec(const COrder& order) : 
     AddItem(Symbol(o));
     AddItem(Number(CTradeFormatUtil::GetTT1(o, 1), true));
     AddItem(Number(CTradeFormatUtil::GetTT1(o, 2), false));
+}
+
+IMPLEMENT_DYNAMIC(CModeViewStockHoldingTT9Rec, COwnedOrderRec)
+
+CModeViewStockHoldingTT9Rec::CModeViewStockHoldingTT9Rec(const COrder& order) : COwnedOrderRec(order) {
+    const COrder& o = *m_order;
+    AddItem(Symbol(o));
+    AddItem(Number(o.HoldingValue[0], true));
+    for (int index : {2, 3, 4, 5, 1})
+        AddItem(Number(o.HoldingValue[index], false));
 }
 
 CModeViewHKStockHoldingRec::CModeViewHKStockHoldingRec(const COrder& order) : COwnedOrderRec(order) {
@@ -379,6 +397,14 @@ void CStockHoldingQueryBase::OnLink(int itemIndex, const COrder& rowOrder) {
             SetFitPrice(copy, key);
         }
         break;
+    case 3:
+        // The shares held now, to sell.
+        if (itemIndex == 1 && key) {
+            copy.BS = VT_BS_SELL;
+            copy.Vol = copy.HoldingValue[1];
+            SetFitPrice(copy, key);
+        }
+        break;
     case 4:
         if (itemIndex == 7) {
             copy.BS = VT_BS_SELL;
@@ -426,6 +452,12 @@ BOOL CStockHoldingTT1Query::AddRow(const std::shared_ptr<COrder>& order) {
 
 BOOL CStockHoldingTT1Query::InitHeader() { return InitPlainHeader(m_pGrid, OddLotColumns()); }
 
+BOOL CStockHoldingTT9Query::AddRow(const std::shared_ptr<COrder>& order) {
+    return m_pGrid && m_pGrid->AddRecord(new CModeViewStockHoldingTT9Rec(*order)) != nullptr;
+}
+
+BOOL CStockHoldingTT9Query::InitHeader() { return InitPlainHeader(m_pGrid, EmergingColumns()); }
+
 int CStockHKHoldingQuery::ShowColumns(BOOL full) {
     CXTPReportColumns* columns = m_pGrid && m_pGrid->GetSafeHwnd() ? m_pGrid->GetColumns() : nullptr;
     if (!columns || columns->GetCount() == 0)
@@ -472,6 +504,7 @@ BOOL CModeViewStockHolding::InitOwnControls() {
         menu.RemoveMenu(0, MF_BYPOSITION);
     menu.AppendMenu(MF_STRING, 1, Load(kStrDetailedView));
     menu.AppendMenu(MF_STRING, 2, Load(kStrOddLotView));
+    menu.AppendMenu(MF_STRING, 3, Load(kStrEmergingView));
     m_model->SetView(1);
     return TRUE;
 }
@@ -566,6 +599,8 @@ void CModeViewStockHolding::ReplaceModel(int view) {
         model = std::make_shared<CStockHKHoldingQuery>(this);
     else if (view == 2)
         model = std::make_shared<CStockHoldingTT1Query>(this);
+    else if (view == 3)
+        model = std::make_shared<CStockHoldingTT9Query>(this);
     else
         model = std::make_shared<CStockHoldingTT3Query>(this);
     model->SetGrid(m_grid.get());
@@ -595,11 +630,11 @@ void CModeViewStockHolding::ChooseView(UINT command) {
     if (!m_grid || !m_grid->GetSafeHwnd())
         return;
     EmptyRows();
-    if (command != 1 && command != 2)
+    if (command < 1 || command > 3)
         return;
     ReplaceModel(static_cast<int>(command));
     m_model->SetView(static_cast<int>(command));
-    m_btnView.SetWindowText(Load(command == 1 ? kStrDetailedView : kStrOddLotView));
+    m_btnView.SetWindowText(Load(command == 1 ? kStrDetailedView : command == 2 ? kStrOddLotView : kStrEmergingView));
     // The last answer is shown in the new view, without a new query.
     m_model->SetAuto(1);
     m_model->Process();

@@ -4,8 +4,9 @@
 // CModeViewStockHolding (template 391) lists the holdings of an account of
 // the deal manager's active service: for a Taiwan stock account in the
 // detailed view (view 1: cash, margin and short groups of six quantities
-// under a two-level header) or the odd-lot view (view 2), chosen with the
-// view menu (741); for an overseas account (kind 3) in the overseas view
+// under a two-level header), the odd-lot view (view 2) or the emerging-stock
+// view (view 3: the quantities in shares as held), chosen with the view menu
+// (741); for an overseas account (kind 3) in the overseas view
 // (view 4). The column toggle (745) switches between every column and the
 // view's compact set. A manual query announces stock data (0x563 market 1)
 // and asks the trade connection to read the account kind's holdings again.
@@ -42,6 +43,14 @@ public:
 class CModeViewStockHoldingTT1Rec : public COwnedOrderRec {
 public:
     explicit CModeViewStockHoldingTT1Rec(const COrder& order);
+};
+// The emerging-stock view's row (trade type 9): the symbol and six
+// quantities in shares as the record holds them (opening, open buy, bought
+// today, open sell, sold today, current); the opening quantity a link.
+class CModeViewStockHoldingTT9Rec : public COwnedOrderRec {
+    DECLARE_DYNAMIC(CModeViewStockHoldingTT9Rec)
+public:
+    explicit CModeViewStockHoldingTT9Rec(const COrder& order);
 };
 // The overseas row: market, symbol and seven quantities; column 7 a link.
 class CModeViewHKStockHoldingRec : public COwnedOrderRec {
@@ -108,6 +117,13 @@ public:
 class CStockHoldingTT1Query : public CStockHoldingQueryBase {
 public:
     explicit CStockHoldingTT1Query(CModeViewStockHolding* owner) : CStockHoldingQueryBase(owner, 2) {}
+    BOOL AddRow(const std::shared_ptr<COrder>& order) override;
+    BOOL InitHeader() override;
+};
+
+class CStockHoldingTT9Query : public CStockHoldingQueryBase {
+public:
+    explicit CStockHoldingTT9Query(CModeViewStockHolding* owner) : CStockHoldingQueryBase(owner, 3) {}
     BOOL AddRow(const std::shared_ptr<COrder>& order) override;
     BOOL InitHeader() override;
 };
