@@ -10,6 +10,7 @@
 #include "trade/mini/minitradelistwnd.h"
 #include "trade/mini/minitradequotewnd.h"
 #include "trade/mini/mttickwnds.h"
+#include "trade/mini/quotecellorder.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/quickreportpane.h"
 
@@ -28,6 +29,7 @@
 #include "qvsymbol/qvsymbol.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
+#include "qvtrade/orderutil.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "scoped_responder.h"
@@ -484,6 +486,64 @@ TEST_F(MiniTrade, OrderOfAKindWithoutATabChangesNothing) {
 }
 
 // ---- the quote window ----
+
+// A click on a quote cell: the bid and ask cells take the customer's
+// price-side rule, other price cells the context's default side; the odd-lot
+// cells give odd-lot orders; the order being entered lends its volume to an
+// order of the same symbol and side; cells that are no price, a market the
+// service does not trade and a quote connection that is down give nothing.
+TEST_F(MiniTrade, AQuoteCellGivesItsOrderByTheSideRule) {
+    struct Context : CTradeCtxBase {
+        std::vector<COrder> taken;
+        const COrder* current = nullptr;
+        const COrder* GetCurrentOrder() override { return current; }
+        void OnOrder(COrder* order) override { taken.push_back(*order); }
+    } ctx;
+    CStockKey* raw = nullptr;
+    ASSERT_TRUE(stocks->NewStockKey("2330.TW", &raw, 1));
+    std::unique_ptr<CStockKey> key(raw);
+    key->UpdateQuote();
+    struct Case {
+        int field;
+        char side;
+        int tt;
+    } const cases[] = {
+        {6, COrderUtil::GetTradeSetBS(VT_DEAL_STOCK, VT_BS_BUY), VT_TT_CASH},
+        {27, COrderUtil::GetTradeSetBS(VT_DEAL_STOCK, VT_BS_SELL), VT_TT_CASH},
+        {44, VT_BS_NONE, VT_TT_CASH},
+        {227, COrderUtil::GetTradeSetBS(VT_DEAL_STOCK, VT_BS_SELL), VT_TT_ODDLOT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_TRUE(CQuoteCellOrder(&ctx).MakeOrder(key.get(), c.field, TRUE)) << "the cursor";
+        EXPECT_TRUE(ctx.taken.empty()) << "a check builds nothing";
+        ASSERT_TRUE(CQuoteCellOrder(&ctx).MakeOrder(key.get(), c.field, FALSE));
+        ASSERT_EQ(ctx.taken.size(), 1u);
+        const COrder& o = ctx.taken[0];
+        EXPECT_EQ(o.BS, c.side);
+        EXPECT_EQ(o.TT, c.tt);
+        EXPECT_EQ(o.StockID, "2330.TW");
+        EXPECT_EQ(o.ID, "2330");
+        EXPECT_EQ(o.Cond, VT_COND_ROD);
+        EXPECT_FALSE(o.Price.IsZero()) << "the cell's price, or the last one";
+        ctx.taken.clear();
+    }
+    COrder entering;
+    entering.StockID = "2330.TW";
+    entering.BS = VT_BS_NONE;
+    entering.Vol = 5;
+    ctx.current = &entering;
+    ASSERT_TRUE(CQuoteCellOrder(&ctx).MakeOrder(key.get(), 44, FALSE));
+    EXPECT_EQ(ctx.taken.back().Vol, 5);
+    ctx.current = nullptr;
+    ctx.taken.clear();
+    EXPECT_FALSE(CQuoteCellOrder(&ctx).MakeOrder(key.get(), 12, FALSE)) << "no price cell";
+    EXPECT_FALSE(CQuoteCellOrder(nullptr).MakeOrder(key.get(), 6, TRUE)) << "no context";
+    GetMgrVD()->SetConnState(0);
+    EXPECT_FALSE(CQuoteCellOrder(&ctx).MakeOrder(key.get(), 6, TRUE)) << "quotes down";
+    GetMgrVD()->SetConnState(2);
+    EXPECT_TRUE(ctx.taken.empty());
+}
 
 TEST_F(MiniTrade, PickingASymbolPreparesABuyOrderForItsMiniDialog) {
     CMiniTradeDlg& dlg = MakeHost();

@@ -21,6 +21,7 @@
 #include "trade/mini/minitradebase.h"
 #include "trade/mini/minitradequotetab.h"
 #include "trade/mini/minitradequotewnd.h"
+#include "trade/mini/quotecellorder.h"
 #include "win32/ctrl.h"
 #include "zirevu/dbchecker.h"
 
@@ -101,36 +102,9 @@ BOOL CMiniTradeQuotePaneWnd::OpenSymbol(const CString& symbol) {
 }
 
 BOOL CMiniTradeQuotePaneWnd::OpenOrderEntry(CStockKey* key, int field, BOOL probe) {
-    MgrVD* quotes = GetMgrVD();
-    const int state = quotes ? quotes->GetConnState() : 0;
-    if (!key || (state != 2 && state != 3)) return FALSE;
     CMiniTradeTabQuoteBase* page = PageAbove(GetParent());
     auto* ctx = page ? dynamic_cast<CTradeCtxBase*>(page->GetHostDialog()) : nullptr;
-    if (!ctx) return FALSE;
-    const int deal = minitrade::SymbolKindToTradeType(key->GetSymbolType(), key->GetSubType());
-    CString id = key->GetReadID();
-    if (id.IsEmpty()) id = key->GetID();
-    if (deal == 99 || !ctx->IsSupportedMarket(id)) return FALSE;
-    if (probe) return TRUE;
-    COrder order;
-    order.DealType = deal;
-    CString trade, code;
-    if (!COrderUtil::ConvertSymbol(id, deal, trade, code)) return FALSE;
-    order.ID = trade;
-    order.SymbolCode = code;
-    order.StockID = key->GetID();
-    order.BS = field >= 27 && field <= 31 ? VT_BS_SELL : VT_BS_BUY;
-    for (int f : {field, 48, 6}) {
-        CString text;
-        key->GetFieldString(f, text);
-        text.Trim();
-        if (!text.IsEmpty() && text != "--") {
-            VTPrice::FromText(text.GetString(), &order.Price);
-            break;
-        }
-    }
-    ctx->OnOrder(&order);
-    return TRUE;
+    return CQuoteCellOrder(ctx).MakeOrder(key, field, probe);
 }
 
 // ---- the list window ----

@@ -1,6 +1,7 @@
 // Tick-pane children outside a tick pane: the host walk, the tab container
 // and the four windows of the mini-trade quote window.
 #include "trade/mini/mttickwnds.h"
+#include "trade/mini/quotecellorder.h"
 
 #include "app/startup/appwnd.h"
 #include "common/colorset.h"
@@ -468,24 +469,9 @@ void CMTTickQuoteWnd::OnDataReload() {
     if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
-namespace {
-
-bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
-
-// The price cells of the quote table an order starts from, and its side.
-bool IsOrderField(int f) {
-    return In(f, 6, 11) || In(f, 17, 21) || In(f, 27, 31) || f == 44 || In(f, 48, 50) || In(f, 82, 85) || f == 143;
-}
-
-char SideOfField(int f) {
-    if (In(f, 27, 31) || f == 50) return VT_BS_SELL;
-    return VT_BS_BUY;
-}
-
-} // namespace
 
 BOOL CMTTickQuoteWnd::OpenOrderEntry(CStockKey* key, int field, BOOL query) {
-    if (!key || !IsOrderField(field)) return FALSE;
+    if (!key) return FALSE;
     CMiniTradeTabQuoteBase* page = nullptr;
     for (CWnd* w = GetParentPane(); w && !page;) {
         page = dynamic_cast<CMiniTradeTabQuoteBase*>(w);
@@ -495,31 +481,7 @@ BOOL CMTTickQuoteWnd::OpenOrderEntry(CStockKey* key, int field, BOOL query) {
         w = parent ? CWnd::FromHandle(parent) : nullptr;
     }
     auto* ctx = page ? dynamic_cast<CTradeCtxBase*>(page->GetHostDialog()) : nullptr;
-    if (!ctx) return FALSE;
-    CString id = key->GetReadID();
-    if (id.IsEmpty()) id = key->GetID();
-    if (!ctx->IsSupportedMarket(id)) return FALSE;
-    if (query) return TRUE;
-    COrder order;
-    order.DealType = minitrade::SymbolKindToTradeType(key->GetSymbolType(), key->GetSubType());
-    if (order.DealType == 99) return FALSE;
-    CString tradeId, code;
-    if (!COrderUtil::ConvertSymbol(id, order.DealType, tradeId, code)) return FALSE;
-    order.ID = tradeId;
-    order.SymbolCode = code;
-    order.StockID = key->GetID();
-    order.BS = SideOfField(field);
-    for (int f : {field, 48, 6}) {
-        CString text;
-        key->GetFieldString(f, text);
-        text.Trim();
-        if (!text.IsEmpty() && text != "--") {
-            VTPrice::FromText(text.GetString(), &order.Price);
-            break;
-        }
-    }
-    ctx->OnOrder(&order);
-    return TRUE;
+    return CQuoteCellOrder(ctx).MakeOrder(key, field, query);
 }
 
 // ---- the time-and-sales list ----

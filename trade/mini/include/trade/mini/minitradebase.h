@@ -48,8 +48,12 @@ public:
     virtual BOOL IsSupportedMarket(const char* symbolId);
     // The active trading service (empty without a deal manager).
     virtual CString GetTSID();
+    // The default side of an order from a quote cell that has no side of
+    // its own ('N': none).
     virtual int GetCtxKind() { return 78; }
     virtual int GetCtxFlags() { return 0; }
+    // The order being entered, or null.
+    virtual const COrder* GetCurrentOrder() { return nullptr; }
     virtual void OnOrder(COrder* order) { (void)order; }
 };
 

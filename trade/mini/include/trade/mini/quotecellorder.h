@@ -1,0 +1,41 @@
+#pragma once
+// CQuoteCellOrder: an order from a click on a price cell of a quote window
+// inside the mini trade. The quote windows make one on the stack with their
+// host dialog's trade context (CTradeCtxBase), ask it whether a cell can be
+// traded (for the cursor) and let it build the order that the context then
+// loads into its order dialog.
+//
+// The side of the order follows the customer's price-side rule of the market
+// (COrderUtil::GetTradeSetBS): a bid-side cell (fields 6 to 9, 17 to 21, 48,
+// 49, 226, 228) is asked with 'B', an ask-side cell (27 to 31, 50, 227) with
+// 'S'; every other tradable cell takes the context's default side. The price
+// is the cell's, else the last price (48), else the reference price (6).
+#include "qvtrade/order.h"
+
+class CStockKey;
+class CTradeCtxBase;
+
+class CQuoteCellOrder {
+public:
+    explicit CQuoteCellOrder(CTradeCtxBase* pContext) : m_pContext(pContext) {}
+    virtual ~CQuoteCellOrder() = default;
+
+    // With bCheckOnly whether the cell can be traded; otherwise the order is
+    // built and handed to the context. FALSE while the quote connection is
+    // down, without context, for a market the service does not trade or a
+    // cell that is no price of the symbol.
+    BOOL MakeOrder(CStockKey* pKey, int nField, BOOL bCheckOnly);
+    BOOL CanTrade(CStockKey* pKey, const CString& id, int nField);
+    BOOL FillOrder(CStockKey* pKey, const CString& id, int nField, COrder& order);
+
+    static bool IsTradableField(int nField);
+    // 6621 the bid side, 6622 the ask side, 0 none.
+    static int SideGroup(int nField);
+
+private:
+    // The trade ids of a symbol (two for a spread); FALSE when it trades not.
+    static BOOL TradeIds(const CString& id, int deal, CString& first, CString& second);
+    BOOL ServiceTrades(int deal) const;
+
+    CTradeCtxBase* m_pContext;
+};

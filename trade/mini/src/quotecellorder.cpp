@@ -1,0 +1,149 @@
+// Orders from the price cells of the mini trade's quote windows.
+#include "trade/mini/quotecellorder.h"
+
+#include "app/managers/mgrvd.h"
+#include "app/startup/qvcmgr.h"
+#include "qvstock/stockkey.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/orderutil.h"
+#include "qvreport/qvreport.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "trade/mini/minitradebase.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// The price a cell shows, else the last price, else the reference price; no
+// price (0) when none of them shows one.
+VTPrice CellPrice(CStockKey* key, int field) {
+    VTPrice price;
+    for (int f : {field, 48, 6}) {
+        CString text;
+        key->GetFieldString(f, text);
+        text.Trim();
+        if (!text.IsEmpty() && text != "--") {
+            VTPrice::FromText(text.GetString(), &price);
+            break;
+        }
+    }
+    return price;
+}
+
+} // namespace
+
+bool CQuoteCellOrder::IsTradableField(int f) {
+    return In(f, 6, 11) || In(f, 17, 21) || In(f, 27, 31) || f == 44 || In(f, 48, 50) || In(f, 82, 85) ||
+           f == 143 || f == 170 || f == 171 || In(f, 226, 228) || f == 1001 || f == 1003;
+}
+
+int CQuoteCellOrder::SideGroup(int f) {
+    if (In(f, 6, 9) || In(f, 17, 21) || f == 48 || f == 49 || f == 226 || f == 228)
+        return 6621;
+    if (In(f, 27, 31) || f == 50 || f == 227)
+        return 6622;
+    return 0;
+}
+
+BOOL CQuoteCellOrder::TradeIds(const CString& id, int deal, CString& first, CString& second) {
+    CString code;
+    second.Empty();
+    if (COrderUtil::ConvertSymbol(id, deal, first, code) && !first.IsEmpty())
+        return TRUE;
+    // A spread trades as its two legs.
+    CString leg1, leg2, id1, id2;
+    if (!COrderUtil::FutureMID2TwoID(id, leg1, leg2))
+        return FALSE;
+    if (!COrderUtil::ConvertSymbol(leg1, deal, id1, code) || id1.IsEmpty() ||
+        !COrderUtil::ConvertSymbol(leg2, deal, id2, code) || id2.IsEmpty())
+        return FALSE;
+    first = leg1;
+    second = leg2;
+    return TRUE;
+}
+
+BOOL CQuoteCellOrder::ServiceTrades(int deal) const {
+    // The products of the context's service; a service that names none is
+    // taken to trade what the trade library can place.
+    int mask = 0;
+    const CString tsid = m_pContext->GetTSID();
+    if (tsid.IsEmpty() || !VTGetTSServiceType(tsid, &mask) || mask == 0)
+        return TRUE;
+    return (mask & minitrade::DealSupportBit(deal)) != 0;
+}
+
+BOOL CQuoteCellOrder::MakeOrder(CStockKey* pKey, int nField, BOOL bCheckOnly) {
+    MgrVD* quotes = GetMgrVD();
+    const int state = quotes ? quotes->GetConnState() : 0;
+    if ((state != 2 && state != 3) || !pKey)
+        return FALSE;
+    CString id = pKey->GetReadID();
+    if (id.IsEmpty())
+        id = pKey->GetID();
+    if (!m_pContext || !m_pContext->IsSupportedMarket(id))
+        return FALSE;
+    if (bCheckOnly)
+        return CanTrade(pKey, id, nField);
+    COrder order;
+    if (!FillOrder(pKey, id, nField, order))
+        return FALSE;
+    m_pContext->OnOrder(&order);
+    return TRUE;
+}
+
+BOOL CQuoteCellOrder::CanTrade(CStockKey* pKey, const CString& id, int nField) {
+    if (!pKey || !IsTradableField(nField) || !m_pContext || !DealMgr())
+        return FALSE;
+    const int deal = minitrade::SymbolKindToTradeType(pKey->GetSymbolType(), pKey->GetSubType());
+    CString first, second;
+    if (deal == 99 || !TradeIds(id, deal, first, second))
+        return FALSE;
+    return ServiceTrades(deal);
+}
+
+BOOL CQuoteCellOrder::FillOrder(CStockKey* pKey, const CString& id, int nField, COrder& order) {
+    if (!pKey || !IsTradableField(nField))
+        return FALSE;
+    const int deal = minitrade::SymbolKindToTradeType(pKey->GetSymbolType(), pKey->GetSubType());
+    CString first, second;
+    if (deal == 99 || !TradeIds(id, deal, first, second))
+        return FALSE;
+    char side = VT_BS_NONE;
+    switch (SideGroup(nField)) {
+    case 6621: side = COrderUtil::GetTradeSetBS(deal, VT_BS_BUY); break;
+    case 6622: side = COrderUtil::GetTradeSetBS(deal, VT_BS_SELL); break;
+    default: side = m_pContext ? static_cast<char>(m_pContext->GetCtxKind()) : static_cast<char>(VT_BS_NONE); break;
+    }
+    if (!DealMgr() || !m_pContext || !ServiceTrades(deal))
+        return FALSE;
+    CString code;
+    if (second.IsEmpty()) {
+        COrderUtil::ConvertSymbol(id, deal, order.ID, code);
+        order.StockID = pKey->GetID();
+    } else {
+        COrderUtil::ConvertSymbol(first, deal, order.ID, code);
+        COrderUtil::ConvertSymbol(second, deal, order.Leg2ID, code);
+        order.StockID = first;
+        order.Leg2StockID = second;
+    }
+    order.SymbolCode = code;
+    order.DealType = deal;
+    order.BS = side == VT_BS_BUY || side == VT_BS_SELL ? side : static_cast<char>(VT_BS_NONE);
+    order.Price = CellPrice(pKey, nField);
+    // The odd-lot cells give an odd-lot order.
+    if (In(nField, 226, 228))
+        order.TT = VT_TT_ODDLOT;
+    order.Cond = VT_COND_ROD;
+    // The same symbol and side as the order being entered keeps its volume.
+    if (const COrder* current = m_pContext->GetCurrentOrder())
+        if (current->StockID.CompareNoCase(order.StockID) == 0 &&
+            current->Leg2StockID.CompareNoCase(order.Leg2StockID) == 0 && current->BS == order.BS &&
+            current->Vol > 0)
+            order.Vol = current->Vol;
+    // The market fields from the active service's configuration.
+    if (IActReportConfig* config = QVGetReportConfigUtil())
+        config->ResolveMarketInfo(&order, TRUE);
+    return TRUE;
+}
