@@ -8,6 +8,7 @@
 #include "chart/taindma.h"
 #include "chart/taindmomentum.h"
 #include "chart/taindosc.h"
+#include "chart/taindprofile.h"
 #include "chart/taindratio.h"
 #include "chart/taindtrend.h"
 #include "chart/taindvolume.h"
@@ -43,6 +44,8 @@ std::shared_ptr<CTAIndicator> CTAObj::CreateIndicator(int id, int symbolType, in
     case 3010: return std::make_shared<CTAIndMAChannel>(param, this);
     case 3011: return std::make_shared<CTAIndBBand>(param, this);
     case 3012: case 3013: case 3014: return std::make_shared<CTAIndTrend>(param, this);
+    case 3015: return std::make_shared<CTAIndPVHAccum>(param, this);
+    case 3016: return std::make_shared<CTAIndZigZag>(param, this);
     case 2001: return std::make_shared<CTAInd2001>(param, this);
     case 2007: return std::make_shared<CTAInd2007>(param, this);
     case 1001: return std::make_shared<CTAInd1001>(param, this);
@@ -162,6 +165,10 @@ BOOL CTAObj::ApplyChartSettings(CStockKey* key) {
     if (m.sar) AddMainIndicator(CreateIndicator(3012, symbolType, m.sarValue[0], m.sarValue[1], m.sarValue[2], 0, "", zeros));
     if (m.cdp) AddMainIndicator(CreateIndicator(3013, symbolType, 0, 0, 0, 0, "", zeros));
     if (m.ikh) AddMainIndicator(CreateIndicator(3014, symbolType, m.ikhValue[0], m.ikhValue[1], m.ikhValue[2], 0, "", zeros));
+    if (m.pvhAccum) AddMainIndicator(CreateIndicator(3015, symbolType, m.pvhValue[0], m.pvhValue[1], 0, 0, "", zeros));
+    if (m.zigZag)
+        AddMainIndicator(CreateIndicator(3016, symbolType, m.zigZagValue[0], m.zigZagValue[1], m.zigZagValue[2], 0, "",
+                                         zeros));
     for (const KChartSubChart& s : m_settings.subs) {
         if (!s.shown || m_subSlots.size() >= 6) continue;
         std::vector<int> flags(s.lineFlags, s.lineFlags + 4);

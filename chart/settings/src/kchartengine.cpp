@@ -34,6 +34,13 @@ void FillEngineChartSettings(CKChartModeData& data, int freq, KChartSettings& ou
         out.main.sarValue[i] = main->GetSARParam(i);
         out.main.ikhValue[i] = main->GetIKHParam(i);
     }
+    out.main.pvhAccum = overlays && main->GetPVHAccum();
+    out.main.pvhValue[0] = main->GetPVHAccumParam(0);
+    out.main.pvhValue[1] = main->GetPVDisplayType();
+    out.main.zigZag = overlays && main->GetZigZag();
+    out.main.zigZagValue[0] = main->GetZGParam();
+    out.main.zigZagValue[1] = main->GetZGParamType();
+    out.main.zigZagValue[2] = main->GetZGCalcBasis();
 
     out.subs.clear();
     for (int j = 0; j < CKChartModeData::kSubCount; ++j) {

@@ -216,6 +216,8 @@ void CTAChartWnd::DoUpdateTick(BOOL reset) {
         if (!ok || !price || !price->HasWindow(w.slots, w.shown, w.lead, w.future, w.after))
             ok = m_engine->UpdateData(key, w.slots, w.shown, w.lead, w.future, w.after, 0, true);
         if (!ok) return;
+        // The server series' newest points take the quote's values.
+        m_engine->RefreshDataSeries(key);
         // Indicators: the new bars only, or all after the view was reset.
         StepTimer step(IsLogPerformance());
         if (m_incremental) {

@@ -112,6 +112,9 @@ BOOL CTAChartWnd::RequestServerIndicators(CStockKey* key, KChartViewSettings* s)
             if (!m_engine->LoadTAData(key, id, text.GetString())) return FALSE;
         }
     }
+    // The newest point of each server series follows today's quote. A
+    // series the quote cannot refresh keeps its history values.
+    m_engine->RefreshDataSeries(key);
     return TRUE;
 }
 

@@ -124,7 +124,13 @@ BOOL CKChartPaneWnd::BuildInspectGroups(CTAChartWnd* chart, CStockKey* key, cons
         mainLines.push_back(ShownLineCount(*ind));
         indicatorRows += mainLines.back();
     }
-    for (const auto& ind : engine->GetSubIndicators()) {
+    // Sub charts by their area: an area whose indicator could not be made
+    // has no rows but keeps its number.
+    std::vector<int> subAreas;
+    for (int area = 1; area <= engine->GetSubChartCount(); ++area) {
+        CTAIndicator* ind = engine->GetSubChartIndicator(area);
+        if (!ind) continue;
+        subAreas.push_back(area);
         subLines.push_back(ShownLineCount(*ind));
         indicatorRows += subLines.back();
     }
@@ -159,9 +165,9 @@ BOOL CKChartPaneWnd::BuildInspectGroups(CTAChartWnd* chart, CStockKey* key, cons
 
     for (size_t k = 0; k < subLines.size(); ++k) {
         InspectGroup sub;
-        sub.Id = static_cast<int>(k) + 2;
+        sub.Id = subAreas[k] + 1;
         InspectItem title;
-        CTAIndicator& ind = *engine->GetSubIndicators()[k];
+        CTAIndicator& ind = *engine->GetSubChartIndicator(subAreas[k]);
         for (int line = 0; line < std::max(ind.GetTitleLineCount(), 1); ++line) {
             if (!ind.IsLineShown(line) || ind.GetLineName(line).IsEmpty()) continue;
             if (!title.Label.IsEmpty()) title.Label += " ";

@@ -71,6 +71,10 @@ struct KChartMainSettings {
     bool cdp = false;                   // contrarian levels
     bool ikh = false;                   // Ichimoku lines
     int ikhValue[3] = {9, 26, 52};
+    bool pvhAccum = false;              // price-volume histogram
+    int pvhValue[2] = {10, 0};          // bands, label style
+    bool zigZag = false;                // swing-point segments
+    int zigZagValue[3] = {5, 0, 3};     // reversal size, unit, price used
 };
 
 // One sub chart: the indicator shown, its four parameters and line flags.

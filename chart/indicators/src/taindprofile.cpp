@@ -1,0 +1,373 @@
+#include "chart/taindprofile.h"
+
+#include "chart/tadataseries.h"
+#include "chart/taobj.h"
+#include "qvstock/stockkey.h"
+#include "win32/gdi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+CString Text(unsigned id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+bool ValidPrice(int v) { return v != kTAMissingInt && v > 0; }
+
+// Parameters left at 0 take the defaults.
+TAIndicatorParam WithDefaults(TAIndicatorParam p, int first) {
+    if (p.params.empty()) p.params.push_back(first);
+    if (p.params[0] <= 0) p.params[0] = first;
+    return p;
+}
+
+} // namespace
+
+// ---- price-volume histogram ------------------------------------------------------------------
+
+CTAIndPVHAccum::CTAIndPVHAccum(const TAIndicatorParam& param, CTAObj* owner)
+    : CTAIndicator(WithDefaults(param, 10), owner) {
+    m_nLineCount = 1;
+}
+
+BOOL CTAIndPVHAccum::Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int, int) {
+    m_bins.clear();
+    const int n = GetParam(0);
+    auto price = m_pOwner ? m_pOwner->GetPriceSeries() : nullptr;
+    if (!bars || bars->empty() || n <= 0 || !price) return FALSE;
+    const int count = std::min(barCount, static_cast<int>(bars->size()));
+    const int from = std::max(price->GetWindowStart(), 0);
+    const int to = std::min(price->GetVisibleEnd(), count);
+    double hi = -1e10, lo = 1e10;
+    bool any = false;
+    for (int i = from; i < to; ++i) {
+        const TAKData& b = (*bars)[static_cast<size_t>(i)];
+        if (!TAIsValidDate(b.date)) continue;
+        if (!any || b.high >= hi) hi = b.high;
+        if (!any || b.low <= lo) lo = b.low;
+        any = true;
+    }
+    m_dMax = hi;
+    m_dMin = lo;
+    if (hi > lo) {
+        const double step = (hi - lo) / n;
+        if (step <= 0) return FALSE;
+        m_bins.resize(static_cast<size_t>(n));
+        for (int j = 0; j < n; ++j) {
+            m_bins[static_cast<size_t>(j)].low = lo + step * j;
+            m_bins[static_cast<size_t>(j)].high = j == n - 1 ? hi : lo + step * (j + 1);
+        }
+        for (int i = from; i < to; ++i) {
+            const TAKData& b = (*bars)[static_cast<size_t>(i)];
+            if (!TAIsValidDate(b.date)) continue;
+            // The band that holds the close (the top band holds its high).
+            int j = static_cast<int>((b.close - lo) / step);
+            j = std::clamp(j, 0, n - 1);
+            while (j > 0 && b.close < m_bins[static_cast<size_t>(j)].low) --j;
+            while (j < n - 1 && b.close >= m_bins[static_cast<size_t>(j)].high) ++j;
+            const PVHBin& bin = m_bins[static_cast<size_t>(j)];
+            if (b.close >= bin.low && (b.close < bin.high || (j == n - 1 && b.close <= bin.high)))
+                m_bins[static_cast<size_t>(j)].volume += b.volume;
+        }
+    }
+    m_dLastClose = count > 0 ? (*bars)[static_cast<size_t>(count - 1)].close : kTAMissing;
+    // The current price: the quote's last trade, else the newest close shown.
+    m_dCurrent = kTAMissing;
+    if (key && key->IsQuoteValid() && ValidPrice(key->GetField(FID_PRICE))) m_dCurrent = key->GetField(FID_PRICE);
+    for (int i = to - 1; m_dCurrent == kTAMissing && i >= from; --i) {
+        const TAKData& b = (*bars)[static_cast<size_t>(i)];
+        if (TAIsValidDate(b.date) && ValidPrice(b.close)) m_dCurrent = b.close;
+    }
+    return TRUE;
+}
+
+BOOL CTAIndPVHAccum::CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int,
+                                 int recordKind) {
+    // The bands cover the whole window: a new price sums them again.
+    if (Calculate(key, bars, barCount, to, recordKind)) return TRUE;
+    return Calculate(key, bars, barCount, to, recordKind);
+}
+
+int CTAIndPVHAccum::IsPriceUpdateRelevant(const std::vector<TAKData>* bars) {
+    if (!bars || m_nBarCount <= 0 || m_nBarCount > static_cast<int>(bars->size())) return 0;
+    const double close = (*bars)[static_cast<size_t>(m_nBarCount - 1)].close;
+    if (close == m_dLastClose) return 0;
+    m_dLastClose = close;
+    return 1;
+}
+
+void CTAIndPVHAccum::GetValueRangeInt(int, int, int* max, int* min) {
+    if (max) *max = static_cast<int>(m_dMax);
+    if (min) *min = static_cast<int>(m_dMin);
+}
+
+CString CTAIndPVHAccum::GetLineName(int line) const { return line == 0 ? Text(41191) : CString(); }
+
+CString CTAIndPVHAccum::FormatValue(double, int, int) const {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d", GetParam(0));
+    return CString(buf);
+}
+
+CString CTAIndPVHAccum::BandLabel(const PVHBin& bin, double total) const {
+    if (bin.volume == 0) return CString();
+    const double share = total > 0 ? bin.volume / total * 100.0 : 0.0;
+    char buf[64];
+    switch (GetParam(1)) {
+    case 1: std::snprintf(buf, sizeof buf, "%.0f", bin.volume); break;
+    case 2: std::snprintf(buf, sizeof buf, "%.2f%%", share); break;
+    case 3: std::snprintf(buf, sizeof buf, "%.0f(%.2f%%)", bin.volume, share); break;
+    default: return CString();
+    }
+    return CString(buf);
+}
+
+void CTAIndPVHAccum::Draw(CDC* dc, const TAChartFrame& frame, int, int, int, int) {
+    if (!dc || m_bins.empty()) return;
+    const RECT& rc = frame.plot;
+    const int left = rc.left + 1, right = rc.right - 5;
+    if (right - left < 4 || rc.bottom - rc.top < 4) return;
+    double total = 0.0, largest = 0.0;
+    for (const PVHBin& b : m_bins) {
+        if (!ValidPrice(static_cast<int>(b.low)) || !ValidPrice(static_cast<int>(b.high)) || b.volume < 0) continue;
+        total += b.volume;
+        largest = std::max(largest, b.volume);
+    }
+    if (largest <= 0) return;
+    // The longest band reaches across half the plot, the others in
+    // proportion to their volume; labels follow the band's end.
+    const double reach = (right - left) * 0.5;
+    dc->SetBkMode(TRANSPARENT);
+    for (size_t j = 0; j < m_bins.size(); ++j) {
+        const PVHBin& b = m_bins[j];
+        if (!ValidPrice(static_cast<int>(b.low)) || !ValidPrice(static_cast<int>(b.high)) || b.volume < 0) continue;
+        const bool last = j + 1 == m_bins.size();
+        const bool current = m_dCurrent != kTAMissing && m_dCurrent >= b.low &&
+                             (m_dCurrent < b.high || (last && m_dCurrent == b.high));
+        int top = frame.ValueY(b.high), bottom = frame.ValueY(b.low);
+        if (top > bottom) std::swap(top, bottom);
+        // One pixel between neighbouring bands.
+        if (bottom - top > 2) bottom -= 1;
+        const int len = static_cast<int>(b.volume / largest * reach + 0.5);
+        if (len > 0) {
+            dc->FillSolidRect(left, top, len, std::max(bottom - top, 1), GetColor(current ? 294 : 293));
+            CPen edge;
+            edge.CreatePen(PS_SOLID, 1, GetColor(current ? 296 : 295));
+            CPen* old = dc->SelectObject(&edge);
+            dc->MoveTo(left + len - 1, top);
+            dc->LineTo(left + len - 1, std::max(bottom, top + 1));
+            dc->SelectObject(old);
+        }
+        const CString label = BandLabel(b, total);
+        if (label.IsEmpty()) continue;
+        const CSize sz = dc->GetTextExtent(label);
+        RECT tr{left + len + 3, (top + bottom - static_cast<int>(sz.cy)) / 2, right,
+                (top + bottom + static_cast<int>(sz.cy)) / 2 + 1};
+        if (tr.left + sz.cx > right) continue;
+        dc->SetTextColor(GetColor(current ? 298 : 297));
+        dc->DrawText(label, &tr, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    }
+}
+
+// ---- zig-zag ------------------------------------------------------------------------------------
+
+CTAIndZigZag::CTAIndZigZag(const TAIndicatorParam& param, CTAObj* owner)
+    : CTAIndicator(WithDefaults(param, 5), owner) {}
+
+int CTAIndZigZag::PriceOf(const TAKData& b) const {
+    switch (GetParam(2)) {
+    case 0: return b.open;
+    case 1: return b.high;
+    case 2: return b.low;
+    default: return b.close;
+    }
+}
+
+void CTAIndZigZag::MarkRisingBars(const std::vector<TAKData>& bars, std::vector<int>& list, int from, int to) const {
+    if (from <= 0 && to > 0) list[0] = -1;
+    for (int i = std::max(from, 1); i < to; ++i) {
+        const int p = PriceOf(bars[static_cast<size_t>(i)]), q = PriceOf(bars[static_cast<size_t>(i - 1)]);
+        list[static_cast<size_t>(i)] = p >= q ? p : -1;
+    }
+}
+
+void CTAIndZigZag::MarkFallingBars(const std::vector<TAKData>& bars, std::vector<int>& list, int from, int to) const {
+    if (from <= 0 && to > 0) list[0] = -1;
+    for (int i = std::max(from, 1); i < to; ++i) {
+        const int p = PriceOf(bars[static_cast<size_t>(i)]), q = PriceOf(bars[static_cast<size_t>(i - 1)]);
+        list[static_cast<size_t>(i)] = p <= q ? p : -1;
+    }
+}
+
+int CTAIndZigZag::GetSwingCandidate(const std::vector<int>& list, int i) const {
+    if (i < 1 || i >= static_cast<int>(list.size())) return -1;
+    const int a = list[static_cast<size_t>(i)], b = list[static_cast<size_t>(i - 1)];
+    return a == -1 || a == b ? b : -1;
+}
+
+BOOL CTAIndZigZag::Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int, int) {
+    auto price = m_pOwner ? m_pOwner->GetPriceSeries() : nullptr;
+    if (!bars || bars->empty() || !price) return FALSE;
+    const int n = std::min({price->GetDataCount(), barCount, static_cast<int>(bars->size())});
+    if (n <= 0) return FALSE;
+    const size_t un = static_cast<size_t>(n);
+    m_rise.assign(un, -1);
+    m_fall.assign(un, -1);
+    m_value.assign(un, -1);
+    m_mark.assign(un, 0);
+    MarkRisingBars(*bars, m_rise, 0, n);
+    MarkFallingBars(*bars, m_fall, 0, n);
+    const int decimals = key ? std::max(key->GetDecimalPt(), 0) : 0;
+    const bool steps = GetParam(1) == 1;
+
+    // The search starts at the first bar with prices (bar 0 normally).
+    int start = 0;
+    while (start < n && !(TAIsValidDate((*bars)[static_cast<size_t>(start)].date) &&
+                          ValidPrice((*bars)[static_cast<size_t>(start)].high) &&
+                          ValidPrice((*bars)[static_cast<size_t>(start)].low)))
+        ++start;
+    int extreme = start < n ? PriceOf((*bars)[static_cast<size_t>(start)]) : -1;
+    int dir = 0;
+    int at = -1;   // bar of the last swing point
+    if (start < n) m_value[static_cast<size_t>(start)] = extreme;
+    auto move = [&](int to, int v) {
+        if (at >= 0) m_mark[static_cast<size_t>(at)] = 0;
+        at = to;
+        m_value[static_cast<size_t>(at)] = v;
+        m_mark[static_cast<size_t>(at)] = dir;
+    };
+    for (int u = start + 1; u < n; ++u) {
+        if (!ValidPrice(extreme)) continue;
+        const int t = steps ? static_cast<int>(GetParam(0) * std::pow(10.0, decimals))
+                            : static_cast<int>(GetParam(0) * static_cast<double>(extreme) * 0.01);
+        const int h = GetSwingCandidate(m_rise, u);
+        bool done = false;
+        if (h != -1) {
+            if (dir == -1 && h >= extreme) {
+                extreme = h;
+                move(u - 1, h);
+                m_mark[static_cast<size_t>(at)] = -1;
+                done = true;
+            } else if (dir != -1 && static_cast<double>(h) >= static_cast<double>(extreme) + t) {
+                dir = -1;
+                extreme = h;
+                at = u - 1;
+                m_value[static_cast<size_t>(at)] = h;
+                m_mark[static_cast<size_t>(at)] = -1;
+                done = true;
+            }
+        }
+        if (done) continue;
+        const int l = GetSwingCandidate(m_fall, u);
+        if (l == -1) continue;
+        if (dir != 1 && static_cast<double>(l) <= static_cast<double>(extreme) - t) {
+            dir = 1;
+            extreme = l;
+            at = u - 1;
+            m_value[static_cast<size_t>(at)] = l;
+            m_mark[static_cast<size_t>(at)] = 1;
+        } else if (dir == 1 && l <= extreme) {
+            extreme = l;
+            move(u - 1, l);
+            m_mark[static_cast<size_t>(at)] = 1;
+        }
+    }
+
+    // The swing points of the window and the nearest one before it.
+    m_pivots.clear();
+    const int from = std::clamp(price->GetWindowStart(), 0, n);
+    for (int i = from - 1; i >= 0; --i)
+        if (m_mark[static_cast<size_t>(i)] != 0) {
+            m_pivots.push_back({i, static_cast<double>(m_value[static_cast<size_t>(i)]), m_mark[static_cast<size_t>(i)]});
+            break;
+        }
+    int lastDir = 0;
+    double lastValue = 0.0;
+    for (int i = from; i < n - 1; ++i) {
+        if (m_mark[static_cast<size_t>(i)] == 0) continue;
+        m_pivots.push_back({i, static_cast<double>(m_value[static_cast<size_t>(i)]), m_mark[static_cast<size_t>(i)]});
+        lastDir = m_mark[static_cast<size_t>(i)];
+        lastValue = m_value[static_cast<size_t>(i)];
+    }
+    // The newest bar: a new swing point against the last one, or the last
+    // one carried on to it.
+    const int p = PriceOf((*bars)[static_cast<size_t>(n - 1)]);
+    if ((lastDir == -1 && p <= lastValue) || (lastDir == 1 && p >= lastValue)) m_pivots.push_back({n - 1, static_cast<double>(p), -lastDir});
+    else if (!m_pivots.empty()) m_pivots.back() = {n - 1, static_cast<double>(p), lastDir};
+    m_dLastValue = m_pivots.empty() ? m_value[un - 1] : p;
+
+    for (int i = 0; i < n; ++i) m_values.SetValue(static_cast<size_t>(i), 0, kTAMissing);
+    for (const ZigZagPivot& z : m_pivots) m_values.SetValue(static_cast<size_t>(z.bar), 0, z.value);
+    m_values.SetValue(un - 1, 0, m_dLastValue == -1 ? kTAMissing : m_dLastValue);
+    return TRUE;
+}
+
+BOOL CTAIndZigZag::CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int,
+                               int recordKind) {
+    // A new price may move the last swing point: the search runs again.
+    return Calculate(key, bars, barCount, to, recordKind);
+}
+
+CString CTAIndZigZag::GetLineName(int line) const {
+    if (line != 0) return CString();
+    char buf[64];
+    const CString name = Text(41192);
+    if (GetParam(1) == 1) std::snprintf(buf, sizeof buf, "%s%d", name.GetString(), GetParam(0));
+    else std::snprintf(buf, sizeof buf, "%s_%d%%", name.GetString(), GetParam(0));
+    return CString(buf);
+}
+
+int CTAIndZigZag::LineYAtX(int x1, int y1, int x2, int y2, int x) const {
+    if (x1 == x2) return y1;
+    return static_cast<int>(static_cast<double>(y1 - y2) / (x1 - x2) * (x - x1) + y1);
+}
+
+int CTAIndZigZag::LineXAtY(int x1, int y1, int x2, int y2, int y) const {
+    if (y1 == y2) return x1;
+    return static_cast<int>(static_cast<double>(x1 - x2) / (y1 - y2) * (y - y1) + x1);
+}
+
+void CTAIndZigZag::ClipSegmentStart(int* x1, int* y1, int x2, int y2, const RECT& rc) const {
+    if (*x1 < rc.left || *x1 > rc.right) {
+        const int x = std::clamp(*x1, static_cast<int>(rc.left), static_cast<int>(rc.right));
+        *y1 = LineYAtX(*x1, *y1, x2, y2, x);
+        *x1 = x;
+    }
+    if (*y1 < rc.top || *y1 > rc.bottom) {
+        const int y = std::clamp(*y1, static_cast<int>(rc.top), static_cast<int>(rc.bottom));
+        *x1 = LineXAtY(*x1, *y1, x2, y2, y);
+        *y1 = y;
+    }
+}
+
+void CTAIndZigZag::Draw(CDC* dc, const TAChartFrame& frame, int, int, int, int penWidth) {
+    if (!dc || m_pivots.size() < 2) return;
+    const RECT& rc = frame.plot;
+    auto point = [&](const ZigZagPivot& z, int* x, int* y) {
+        *x = frame.BarX(z.bar);
+        *y = frame.ValueY(z.value);
+    };
+    int px, py, qx, qy;
+    point(m_pivots[0], &px, &py);
+    point(m_pivots[1], &qx, &qy);
+    ClipSegmentStart(&px, &py, qx, qy, rc);
+    CPen up, down;
+    up.CreatePen(PS_SOLID, std::max(penWidth, 1), RGB(255, 0, 0));
+    down.CreatePen(PS_SOLID, std::max(penWidth, 1), RGB(0, 255, 0));
+    CPen* old = dc->SelectObject(&up);
+    for (size_t k = 1; k < m_pivots.size() && px < rc.right; ++k) {
+        point(m_pivots[k], &qx, &qy);
+        ClipSegmentStart(&qx, &qy, px, py, rc);
+        dc->SelectObject(m_pivots[k].direction == 1 ? &down : &up);
+        dc->MoveTo(px, py);
+        dc->LineTo(qx, qy);
+        px = qx;
+        py = qy;
+    }
+    dc->SelectObject(old);
+}
