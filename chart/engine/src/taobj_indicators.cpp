@@ -10,6 +10,7 @@
 #include "chart/taindosc.h"
 #include "chart/taindprofile.h"
 #include "chart/taindratio.h"
+#include "chart/taindserver.h"
 #include "chart/taindtrend.h"
 #include "chart/taindvolume.h"
 #include "common/quotecheck.h"
@@ -74,6 +75,7 @@ std::shared_ptr<CTAIndicator> CTAObj::CreateIndicator(int id, int symbolType, in
     case 1005: case 1006: case 1015: case 1017: return std::make_shared<CTAIndRatio>(param, this);
     default: break;
     }
+    if (CTAIndServer::IsServerId(id)) return std::make_shared<CTAIndServer>(param, this);
     if (CTAIndFormula::IsFormulaId(id)) return std::make_shared<CTAIndFormula>(param, this);
     return nullptr;
 }

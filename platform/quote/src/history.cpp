@@ -449,7 +449,15 @@ bool QuoteService::TASupported(const qv::SymbolData& data, int type, int freq, i
     // the opening bid/ask of a day: the book's five-level totals at the
     // close, or an index's bid and ask statistics
     case 13: fmt = in.kind == sim::Kind::Fx ? 0 : 2; break;
-    case 22: fmt = in.kind == sim::Kind::Future || in.kind == sim::Kind::Option ? 1 : 0; break;
+    case 22: fmt = in.kind == sim::Kind::Future || in.kind == sim::Kind::Option || in.kind == sim::Kind::Stock ? 1 : 0; break;
+    // the investors' series of a share (margin, institutions, major
+    // players, valuations); the institutions' trading of the market too
+    case 1: fmt = in.kind == sim::Kind::Stock ? 4 : 0; break;
+    case 2: case 3: case 4: case 5: fmt = in.kind == sim::Kind::Stock || in.kind == sim::Kind::Index ? 3 : 0; break;
+    case 6: case 7: fmt = in.kind == sim::Kind::Stock ? 3 : 0; break;
+    case 9: fmt = in.kind == sim::Kind::Stock ? 4 : 0; break;
+    case 10: case 20: case 61: fmt = in.kind == sim::Kind::Stock ? 1 : 0; break;
+    case 8: case 17: case 18: case 19: case 21: case 25: case 26: fmt = in.kind == sim::Kind::Stock ? 2 : 0; break;
     case 59: fmt = in.kind == sim::Kind::Stock ? 1 : 0; break;
     default: fmt = 0;
     }
@@ -467,8 +475,10 @@ int QuoteService::TARecords(const qv::SymbolData& data, int type, int freq, std:
     int index = data.Static().index;
     if (!DbGranted(index)) return 0;
     if (type == 13) return OpenBidAskRecords(index, QVBaseFrequency(freq), endDate, count, values, dates, format);
+    if (IsInvestorSeries(type)) return InvestorRecords(data.Static(), index, type, QVBaseFrequency(freq), endDate, count, values, dates, format);
     std::vector<PeriodBar> bars = PeriodBars(index, QVBaseFrequency(freq), endDate, count, 0);
     const qv::SymbolStatic& st = data.Static();
+    const sim::Instrument& in = exchange_->At(index);
     for (const PeriodBar& b : bars) {
         dates.push_back(b.date);
         double v = static_cast<double>(b.volume);
@@ -483,13 +493,146 @@ int QuoteService::TARecords(const qv::SymbolData& data, int type, int freq, std:
         case 14: values.push_back(v * 1.1); values.push_back(v * 0.95); values.push_back(v); break;
         case 15: values.push_back(b.trades ? v * 1.3 / b.trades : 0); values.push_back(b.trades ? v * 1.2 / b.trades : 0); break;
         case 16: values.push_back(b.trades ? v / b.trades : 0); break;
-        case 22: values.push_back(exchange_->OpenInterest(index, b.date)); break;
+        case 22:
+            // A share: the lots in issue; futures and options: the open interest.
+            values.push_back(in.kind == sim::Kind::Stock ? std::round(static_cast<double>(st.shares) /
+                                                                      std::max(in.volUnit, 1))
+                                                         : exchange_->OpenInterest(index, b.date));
+            break;
         case 59: {
             double price = b.close / std::pow(10.0, st.decimals);
             values.push_back(st.shares > 0 ? price * static_cast<double>(st.shares) / 1e8 : QV_MISSING_DBL);
             break;
         }
         default: values.push_back(QV_MISSING_DBL);
+        }
+    }
+    if (format) *format = fmt;
+    return static_cast<int>(dates.size());
+}
+
+bool QuoteService::IsInvestorSeries(int type) {
+    switch (type) {
+    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10:
+    case 17: case 18: case 19: case 20: case 21: case 25: case 26: case 61: return true;
+    case 22: return false;   // shares in issue and open interest: below
+    default: return false;
+    }
+}
+
+int QuoteService::InvestorRecords(const qv::SymbolStatic& st, int index, int type, int freq, int endDate, int count, std::vector<double>& values,
+                                  std::vector<int>& dates, int* format) {
+    int fmt = 0;
+    const sim::Instrument& in = exchange_->At(index);
+    std::vector<PeriodBar> bars = PeriodBars(index, freq, endDate, count, 0);
+    const double shares = static_cast<double>(st.shares);
+    const double lots = shares > 0 ? shares / std::max(in.volUnit, 1) : 500000.0;
+    const bool isIndex = in.kind == sim::Kind::Index;
+    // The balances stand at the period's last day; the flows are shares of
+    // the period's volume.
+    auto smooth = [&](int stream, int octave, int date) { return exchange_->SmoothSeries(index, stream, octave, date); };
+    auto day = [&](int stream, int date) { return exchange_->DaySeries(index, stream, date); };
+    auto marginBalance = [&](int d) { return std::round(lots * 0.035 * (1 + 0.35 * smooth(1, 3, d) + 0.1 * smooth(2, 2, d))); };
+    auto shortBalance = [&](int d) { return std::round(marginBalance(d) * (0.09 + 0.05 * smooth(3, 3, d))); };
+    // Holding ratios of the foreign investors, the trusts and the dealers,
+    // in percent.
+    auto holdRatio = [&](int who, int d) {
+        static constexpr double kBase[3] = {32.0, 3.2, 1.6};
+        return kBase[who] * (1 + 0.18 * smooth(10 + who, 3, d) + 0.05 * smooth(20 + who, 2, d));
+    };
+    auto netBuy = [&](int who, const PeriodBar& b) {
+        static constexpr double kShare[3] = {0.22, 0.05, 0.07};
+        const double v = static_cast<double>(isIndex ? b.turnover / 100000000 : b.volume);
+        return std::round(v * kShare[who] * (0.6 * smooth(30 + who, 2, b.date) + 0.4 * day(40 + who, b.date)));
+    };
+    auto mainSide = [&](int side, const PeriodBar& b) {
+        return std::round(static_cast<double>(b.volume) * (0.32 + 0.06 * smooth(50 + side, 2, b.date) + 0.03 * day(52 + side, b.date)));
+    };
+    auto retailSide = [&](int side, const PeriodBar& b) {
+        return std::round(static_cast<double>(b.volume) * (0.38 + 0.05 * smooth(54 + side, 2, b.date) + 0.03 * day(56 + side, b.date)));
+    };
+    // The year's volume up to and including the first bar, for the running
+    // total of data type 9.
+    double yearVolume = 0;
+    int year = 0;
+    if (type == 9 && !bars.empty()) {
+        year = bars.front().date / 10000;
+        for (const PeriodBar& d : PeriodBars(index, FREQ_DAY, bars.front().date, 270, 0))
+            if (d.date / 10000 == year && d.date <= bars.front().date) yearVolume += static_cast<double>(d.volume);
+        yearVolume -= static_cast<double>(bars.front().volume) * (freq == FREQ_DAY ? 1 : 0);
+    }
+    // Earnings per share of the symbol, fixed: the price stands 10 to 22
+    // times above it at the first bar's level.
+    const double eps = in.basePrice / std::pow(10.0, in.decimals) / (16 + 6 * smooth(60, 5, 20000101));
+    for (size_t i = 0; i < bars.size(); ++i) {
+        const PeriodBar& b = bars[i];
+        const int d = b.date;
+        const double vol = static_cast<double>(b.volume);
+        const double close = b.close / std::pow(10.0, in.decimals);
+        dates.push_back(d);
+        switch (type) {
+        case 1: {
+            const double m = marginBalance(d), sh = shortBalance(d);
+            values.insert(values.end(), {m, sh, m > 0 ? sh / m * 100.0 : 0.0,
+                                         std::round(std::min(m, sh) * (0.2 + 0.1 * day(4, d)))});
+            fmt = 4;
+            break;
+        }
+        case 2: case 3: case 4: {
+            const int who = type - 2;
+            const double ratio = isIndex ? 0.0 : holdRatio(who, d);
+            values.insert(values.end(), {netBuy(who, b), isIndex ? 0.0 : std::round(lots * ratio / 100.0), ratio});
+            fmt = 3;
+            break;
+        }
+        case 5: {
+            double net = 0, held = 0, ratio = 0;
+            for (int who = 0; who < 3; ++who) {
+                net += netBuy(who, b);
+                if (!isIndex) {
+                    ratio += holdRatio(who, d);
+                    held += std::round(lots * holdRatio(who, d) / 100.0);
+                }
+            }
+            values.insert(values.end(), {net, held, ratio});
+            fmt = 3;
+            break;
+        }
+        case 6: values.insert(values.end(), {holdRatio(0, d) / 100.0, holdRatio(1, d) / 100.0, holdRatio(2, d) / 100.0}); fmt = 3; break;
+        case 7: {
+            const double buy = mainSide(0, b), sell = mainSide(1, b);
+            values.insert(values.end(), {buy, sell, buy - sell});
+            fmt = 3;
+            break;
+        }
+        case 8: values.insert(values.end(), {mainSide(0, b) - mainSide(1, b), vol > 0 ? vol : 0.0}); fmt = 2; break;
+        case 9: {
+            if (d / 10000 != year) {
+                year = d / 10000;
+                yearVolume = 0;
+            }
+            yearVolume += vol;
+            values.insert(values.end(), {vol, static_cast<double>(b.turnover), static_cast<double>(b.trades), yearVolume});
+            fmt = 4;
+            break;
+        }
+        case 10: values.push_back(static_cast<double>(b.trades)); fmt = 1; break;
+        case 17: values.insert(values.end(), {mainSide(0, b), mainSide(1, b)}); fmt = 2; break;
+        case 18: values.insert(values.end(), {retailSide(0, b), retailSide(1, b)}); fmt = 2; break;
+        case 19: values.insert(values.end(), {static_cast<double>(b.turnover), b.trades > 0 ? std::round(vol / b.trades * 100) / 100 : 0.0}); fmt = 2; break;
+        case 20: values.push_back(lots > 0 ? vol / lots : 0.0); fmt = 1; break;
+        case 21: values.insert(values.end(), {eps > 0 ? std::round(close / eps * 100) / 100 : 0.0,
+                                              close > 0 ? std::round(eps * 0.6 / close * 10000) / 100 : 0.0}); fmt = 2; break;
+        case 25: {
+            const double limit = lots * 0.25;
+            values.insert(values.end(), {limit > 0 ? marginBalance(d) / limit * 100.0 : 0.0,
+                                         limit > 0 ? shortBalance(d) / limit * 100.0 : 0.0});
+            fmt = 2;
+            break;
+        }
+        case 26: values.insert(values.end(), {48.0 * (1 + 0.12 * smooth(70, 3, d)), 0.0}); fmt = 2; break;
+        case 61: values.push_back(holdRatio(0, d) + holdRatio(1, d) + holdRatio(2, d)); fmt = 1; break;
+        default: break;
         }
     }
     if (format) *format = fmt;

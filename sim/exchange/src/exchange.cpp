@@ -1101,6 +1101,21 @@ int32_t Exchange::OpenInterest(int index, int date) const {
     return static_cast<int32_t>(std::lround(v));
 }
 
+double Exchange::SmoothSeries(int index, int stream, int octave, int date) const {
+    if (index < 0 || index >= Count()) return 0;
+    const Instrument& in = At(index);
+    const int t = TradingIndex(in.calendar, date);
+    return OctaveNoise(impl_->seed, Mix(in.key, 0x5eed0000ULL + static_cast<uint64_t>(stream)),
+                       std::clamp(octave, 1, 5), t);
+}
+
+double Exchange::DaySeries(int index, int stream, int date) const {
+    if (index < 0 || index >= Count()) return 0;
+    const Instrument& in = At(index);
+    const int t = TradingIndex(in.calendar, date);
+    return OctaveNoise(impl_->seed, Mix(in.key, 0x5eed0000ULL + static_cast<uint64_t>(stream)), 0, t);
+}
+
 std::vector<BillDeal> Exchange::BillDeals(int index, int date) const {
     std::vector<BillDeal> out;
     if (index < 0 || index >= Count() || !IsValidDate(date)) return out;

@@ -393,6 +393,13 @@ public:
     std::vector<TrialMatch> TrialMatches(int index, const DayTape& tape, int untilSecs) const;
     // Open interest (futures and options) at the end of a trade date.
     int32_t OpenInterest(int index, int date) const;
+    // A smooth series of an instrument by trading day, about -1..1, moving
+    // little from one day to the next (octave 2: periods of 21 days, 3: of
+    // 63 days); `stream` picks one of many independent series. The same
+    // arguments always give the same value.
+    double SmoothSeries(int index, int stream, int octave, int date) const;
+    // A value of about -1..1 of its own for each trading day.
+    double DaySeries(int index, int stream, int date) const;
     // The members of an index at `secs` of a trade date (all 0 for an
     // instrument without members).
     MemberCounts MembersAt(int index, int date, int secs) const;

@@ -1,0 +1,42 @@
+#pragma once
+// The sub-chart indicators whose values the quote service computes: margin
+// balances (1-4), institutional trading and holdings (5-9, 41-44), major
+// players' trading (10, 22-26), chip concentration (11), turnover and
+// valuations (12, 13, 27-30, 34-36) and the shares in issue (31). The bars
+// handed to them carry a server record each as their extra values x0..x3;
+// an id copies, scales, differences, sums or accumulates them into its
+// lines and draws them by its draw kind.
+#include "chart/taindicator.h"
+
+#include <vector>
+
+class CTAIndServer : public CTAIndicator {
+public:
+    CTAIndServer(const TAIndicatorParam& param, CTAObj* owner);
+    // Whether an id is one of this class's.
+    static bool IsServerId(int id);
+
+    // FALSE without bars (nothing written) and, for the year-to-date ids,
+    // without a price series; otherwise writes points 0..barCount-1.
+    BOOL Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int recordKind) override;
+    int GetPeriod() const override;
+    CString GetLineName(int line) const override;
+    int GetDrawKind() const override;
+    COLORREF GetLineColor(int line) const override;
+    int AllowsScaleBelowZero(CStockAttr*) const override;
+    CString FormatValue(double v, int line, int decimals) const override;
+    void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) override;
+
+    // The first bar of the calendar year in which the chart window begins
+    // (0 without a price series or for a window past the bars).
+    int GetYearStartIndex(const std::vector<TAKData>& bars, int count) const;
+
+private:
+    // Bars of one line from zero (or from `base`) in one colour per sign.
+    void DrawBars(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth, bool negate,
+                  COLORREF up, COLORREF down) const;
+    // The points as the reading form writes them: the bar's date, lines
+    // 0-2 from the scratch columns.
+    void WritePoints(const std::vector<TAKData>& bars, int count);
+    std::vector<double> m_col[3];
+};

@@ -1,0 +1,443 @@
+#include "chart/taindserver.h"
+
+#include "chart/tadataseries.h"
+#include "chart/taobj.h"
+#include "win32/gdi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// How an id turns the extra values of its bars into lines.
+enum class Form {
+    Copy,        // the extra values of `src`, dated bars only
+    NonZero,     // extra value src[0] where it is not 0.0
+    Change,      // x(src[0]) and its change, the first change blank (1, 2)
+    Change31,    // x0 and its change, the first change the value itself
+    Scaled9,     // the mean of x0 and x1 and both, in percent
+    Scaled28,    // x0 in percent
+    Ratio11,     // x0 / x1 in percent
+    PairDiff,    // x0, x1 and x0 - x1 (22, 26)
+    PairDiff27,  // as PairDiff, no difference on bar 0
+    WindowRatio, // window sum of x0 over window sum of x1 (24)
+    WindowDiff,  // window sum of x0 less window sum of x1 (25)
+    YearToDate5, // ids 5-8: the year's running total of x0 (index) or x1, beside x0
+    YearToDate,  // ids 6-8 up to the window end
+    YearToDate12,// x3 and x0 from the year start to the window end
+    YearTotal23, // the year's running total of x0 - x1 to the window end
+};
+
+// How the lines are named.
+enum class Names { One, Listed, Numbered, YearToDate };
+
+struct Row {
+    int id;
+    int kind;
+    Form form;
+    int src[3];          // extra value per line (-1: the line is 0.0)
+    Names names;
+    unsigned name[3];    // line names (One: name[0] for every line)
+    bool ratio;          // values read with two decimals
+};
+
+constexpr int N = -1;
+
+const Row kRows[] = {
+    {1, 15, Form::Change, {0, N, N}, Names::Listed, {44129, 41151, 0}, false},
+    {2, 15, Form::Change, {1, N, N}, Names::Listed, {44130, 41151, 0}, false},
+    {3, 1, Form::Copy, {2, N, N}, Names::One, {44131, 0, 0}, true},
+    {4, 1, Form::Copy, {3, N, N}, Names::One, {44132, 0, 0}, false},
+    {5, 15, Form::YearToDate5, {N, N, N}, Names::YearToDate, {44133, 0, 0}, false},
+    {6, 15, Form::YearToDate, {N, N, N}, Names::YearToDate, {44134, 0, 0}, false},
+    {7, 15, Form::YearToDate, {N, N, N}, Names::YearToDate, {44135, 0, 0}, false},
+    {8, 15, Form::YearToDate, {N, N, N}, Names::YearToDate, {44136, 0, 0}, false},
+    {9, 3, Form::Scaled9, {N, N, N}, Names::Numbered, {41144, 0, 0}, true},
+    {10, 6, Form::Copy, {0, 1, 2}, Names::Listed, {41156, 41157, 41158}, false},
+    {11, 10, Form::Ratio11, {N, N, N}, Names::One, {44139, 0, 0}, true},
+    {12, 15, Form::YearToDate12, {N, N, N}, Names::YearToDate, {44140, 0, 0}, false},
+    {13, 1, Form::Copy, {0, N, N}, Names::One, {44141, 0, 0}, false},
+    {22, 16, Form::PairDiff, {N, N, N}, Names::Listed, {41163, 41164, 41152}, false},
+    {23, 1, Form::YearTotal23, {N, N, N}, Names::One, {44151, 0, 0}, false},
+    {24, 1, Form::WindowRatio, {N, N, N}, Names::One, {44152, 0, 0}, true},
+    {25, 1, Form::WindowDiff, {N, N, N}, Names::One, {44153, 0, 0}, false},
+    {26, 16, Form::PairDiff, {N, N, N}, Names::Listed, {39247, 39248, 41152}, false},
+    {27, 14, Form::PairDiff27, {N, N, N}, Names::Listed, {40018, 40020, 41152}, false},
+    {28, 1, Form::Scaled28, {N, N, N}, Names::One, {44156, 0, 0}, true},
+    {29, 1, Form::Copy, {0, N, N}, Names::One, {44157, 0, 0}, true},
+    {30, 1, Form::Copy, {1, N, N}, Names::One, {44158, 0, 0}, true},
+    {31, 15, Form::Change31, {N, N, N}, Names::Listed, {44159, 41166, 0}, false},
+    {34, 1, Form::Copy, {0, N, N}, Names::One, {44162, 0, 0}, true},
+    {35, 1, Form::Copy, {1, N, N}, Names::One, {44163, 0, 0}, true},
+    {36, 1, Form::Copy, {0, N, N}, Names::One, {44164, 0, 0}, true},
+    {41, 1, Form::NonZero, {2, N, N}, Names::One, {44218, 0, 0}, true},
+    {42, 1, Form::NonZero, {2, N, N}, Names::One, {44219, 0, 0}, true},
+    {43, 1, Form::NonZero, {2, N, N}, Names::One, {44220, 0, 0}, true},
+    {44, 1, Form::Copy, {0, N, N}, Names::One, {44222, 0, 0}, true},
+};
+
+const Row* RowOf(int id) {
+    for (const Row& r : kRows)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+CString Text(unsigned id) {
+    CString s;
+    if (id) s.LoadString(id);
+    return s;
+}
+
+bool Dated(const TAKData& b) { return b.date != 0; }
+
+// Ids 1 and 2 blank their first change; 22 reports 420 bars as its period.
+TAIndicatorParam Prepared(TAIndicatorParam p) {
+    if (p.id == 1 || p.id == 2 || p.id == 22) {
+        if (p.params.empty()) p.params.push_back(0);
+        p.params[0] = p.id == 22 ? 420 : 1;
+    }
+    return p;
+}
+
+} // namespace
+
+bool CTAIndServer::IsServerId(int id) { return RowOf(id) != nullptr; }
+
+CTAIndServer::CTAIndServer(const TAIndicatorParam& param, CTAObj* owner) : CTAIndicator(Prepared(param), owner) {}
+
+int CTAIndServer::GetYearStartIndex(const std::vector<TAKData>& bars, int count) const {
+    auto price = m_pOwner ? m_pOwner->GetPriceSeries() : nullptr;
+    count = std::min(count, static_cast<int>(bars.size()));
+    const int ref = price ? price->GetWindowStart() : 0;
+    if (count <= 0 || ref < 0 || ref >= count) return 0;
+    int year = 0;
+    for (int i = ref; i < count && year == 0; ++i)
+        if (TAIsValidDate(bars[static_cast<size_t>(i)].date)) year = bars[static_cast<size_t>(i)].date / 10000;
+    if (year == 0) return 0;
+    const int jan1 = year * 10000 + 101;
+    for (int i = 0; i < count; ++i)
+        if (TAIsValidDate(bars[static_cast<size_t>(i)].date) && bars[static_cast<size_t>(i)].date >= jan1) return i;
+    return 0;
+}
+
+void CTAIndServer::WritePoints(const std::vector<TAKData>& bars, int count) {
+    m_values.EnsureSlots(3);
+    for (unsigned k = 0; k < 3; ++k) {
+        double* out = m_values.Column(k);
+        const double* in = m_col[k].data();
+        std::copy(in, in + count, out);
+    }
+    (void)bars;
+}
+
+BOOL CTAIndServer::Calculate(CStockKey*, const std::vector<TAKData>* bars, int barCount, int, int) {
+    const Row* row = RowOf(GetId());
+    if (!row || !bars || bars->empty()) return FALSE;
+    const int n = std::min(barCount, static_cast<int>(bars->size()));
+    if (n <= 0) return FALSE;
+    const std::vector<TAKData>& b = *bars;
+    const size_t un = static_cast<size_t>(n);
+    for (auto& c : m_col) c.assign(un, 0.0);
+    std::vector<double>& L0 = m_col[0];
+    std::vector<double>& L1 = m_col[1];
+    std::vector<double>& L2 = m_col[2];
+
+    auto price = m_pOwner ? m_pOwner->GetPriceSeries() : nullptr;
+    const bool needsWindow = row->form == Form::YearToDate5 || row->form == Form::YearToDate ||
+                             row->form == Form::YearToDate12 || row->form == Form::YearTotal23;
+    if (needsWindow && !price) return FALSE;
+    const int end = price ? std::clamp(price->GetVisibleEnd(), 0, n) : n;
+
+    switch (row->form) {
+    case Form::Copy:
+        for (size_t i = 0; i < un; ++i)
+            for (int k = 0; k < 3; ++k)
+                if (row->src[k] >= 0)
+                    m_col[k][i] = Dated(b[i]) ? b[i].GetExtra(static_cast<unsigned>(row->src[k])) : kTAMissing;
+        break;
+    case Form::NonZero:
+        for (size_t i = 0; i < un; ++i) {
+            const double x = b[i].GetExtra(static_cast<unsigned>(row->src[0]));
+            L0[i] = Dated(b[i]) && x != 0.0 ? x : kTAMissing;
+        }
+        break;
+    case Form::Change: {
+        int firstDated = -1;
+        for (size_t i = 0; i < un; ++i) {
+            if (!Dated(b[i])) {
+                L0[i] = L1[i] = kTAMissing;
+                continue;
+            }
+            if (firstDated < 0) firstDated = static_cast<int>(i);
+            L0[i] = b[i].GetExtra(static_cast<unsigned>(row->src[0]));
+            if (i > 0) L1[i] = L0[i - 1] != kTAMissing && L0[i] != kTAMissing ? L0[i] - L0[i - 1] : kTAMissing;
+        }
+        // The first dated bar has no change to show.
+        for (int j = 0; firstDated >= 0 && j < GetParam(0) && firstDated + j < n; ++j)
+            L1[static_cast<size_t>(firstDated + j)] = kTAMissing;
+        break;
+    }
+    case Form::Change31:
+        for (size_t i = 0; i < un; ++i) {
+            if (!Dated(b[i])) {
+                L0[i] = L1[i] = kTAMissing;
+                continue;
+            }
+            L0[i] = b[i].GetExtra(0);
+            if (i == 0) L1[i] = L0[i];
+            else if (L0[i - 1] != kTAMissing && L0[i] != kTAMissing) L1[i] = L0[i] - L0[i - 1];
+        }
+        break;
+    case Form::Scaled9:
+        for (size_t i = 0; i < un; ++i) {
+            if (!Dated(b[i])) {
+                L0[i] = L1[i] = L2[i] = kTAMissing;
+                continue;
+            }
+            const double x0 = b[i].GetExtra(0), x1 = b[i].GetExtra(1);
+            L0[i] = (x1 + x0) * 50.0;
+            L1[i] = x0 * 100.0;
+            L2[i] = x1 * 100.0;
+        }
+        break;
+    case Form::Scaled28:
+        for (size_t i = 0; i < un; ++i) L0[i] = Dated(b[i]) ? b[i].GetExtra(0) * 100.0 : kTAMissing;
+        break;
+    case Form::Ratio11:
+        for (size_t i = 0; i < un; ++i) {
+            const double x0 = b[i].GetExtra(0), x1 = b[i].GetExtra(1);
+            L0[i] = x0 != 0.0 && x1 != 0.0 && x0 != kTAMissing && x1 != kTAMissing ? x0 / x1 * 100.0 : kTAMissing;
+        }
+        break;
+    case Form::PairDiff:
+    case Form::PairDiff27:
+        for (size_t i = 0; i < un; ++i) {
+            if (!Dated(b[i])) {
+                L0[i] = L1[i] = L2[i] = kTAMissing;
+                continue;
+            }
+            L0[i] = b[i].GetExtra(0);
+            L1[i] = b[i].GetExtra(1);
+            L2[i] = row->form == Form::PairDiff27 && i == 0 ? 0.0 : L0[i] - L1[i];
+        }
+        break;
+    case Form::WindowRatio:
+    case Form::WindowDiff: {
+        if (m_param.params.empty()) return FALSE;
+        const int w = GetParam(0);
+        // Running window sums: each bar adds its values and drops those of
+        // the bar leaving the window.
+        double a = 0.0, c = 0.0;
+        int firstDated = -1;
+        for (int i = 0; i < n; ++i) {
+            const TAKData& bar = b[static_cast<size_t>(i)];
+            if (w > 0) {
+                a += bar.GetExtra(0);
+                c += bar.GetExtra(1);
+                if (i >= w) {
+                    a -= b[static_cast<size_t>(i - w)].GetExtra(0);
+                    c -= b[static_cast<size_t>(i - w)].GetExtra(1);
+                }
+            }
+            double& r = L0[static_cast<size_t>(i)];
+            if (Dated(bar) && firstDated < 0) firstDated = i;
+            if (!Dated(bar) || i < w - 1) {
+                r = kTAMissing;
+                continue;
+            }
+            if (row->form == Form::WindowDiff) r = a - c;
+            else r = c != 0.0 ? a / c : kTAMissing;   // no ratio over an empty divisor
+        }
+        for (int j = 0; firstDated >= 0 && firstDated + j < n && j < w - 1; ++j)
+            L0[static_cast<size_t>(firstDated + j)] = kTAMissing;
+        break;
+    }
+    case Form::YearToDate5:
+    case Form::YearToDate:
+    case Form::YearToDate12:
+    case Form::YearTotal23: {
+        std::fill(L0.begin(), L0.end(), kTAMissing);
+        std::fill(L1.begin(), L1.end(), kTAMissing);
+        const bool accumulate = m_param.symbolType == 2;
+        if ((row->form == Form::YearToDate5 || row->form == Form::YearToDate) && !accumulate) {
+            for (size_t i = 0; i < un; ++i) {
+                const bool counts = row->form == Form::YearToDate5 ? TAIsValidDate(b[i].date) : Dated(b[i]);
+                if (!counts) continue;
+                L0[i] = b[i].GetExtra(1);
+                L1[i] = b[i].GetExtra(0);
+            }
+            break;
+        }
+        const int s = GetYearStartIndex(b, n);
+        const int e = row->form == Form::YearToDate5 ? n : end;
+        double total = 0.0;
+        bool started = false;
+        for (int i = s; i < e; ++i) {
+            const TAKData& bar = b[static_cast<size_t>(i)];
+            const bool counts = row->form == Form::YearToDate5 ? TAIsValidDate(bar.date) : Dated(bar);
+            if (!counts) continue;
+            const size_t u = static_cast<size_t>(i);
+            switch (row->form) {
+            case Form::YearToDate12:
+                L0[u] = bar.GetExtra(3);
+                L1[u] = bar.GetExtra(0);
+                break;
+            case Form::YearTotal23:
+                total = (started ? total : 0.0) + bar.GetExtra(0) - bar.GetExtra(1);
+                L0[u] = total;
+                break;
+            default:
+                total = (started ? total : 0.0) + bar.GetExtra(0);
+                L0[u] = total;
+                L1[u] = bar.GetExtra(0);
+                break;
+            }
+            started = true;
+        }
+        if (row->form == Form::YearTotal23) std::fill(L2.begin(), L2.end(), kTAMissing);
+        break;
+    }
+    }
+    WritePoints(b, n);
+    return TRUE;
+}
+
+int CTAIndServer::GetPeriod() const {
+    switch (GetId()) {
+    case 5: return m_param.symbolType == 2 ? 365 : 1;
+    case 6: case 7: case 8: case 12: return 365;
+    case 23: return 500;
+    default: return CTAIndicator::GetPeriod();
+    }
+}
+
+CString CTAIndServer::GetLineName(int line) const {
+    const Row* row = RowOf(GetId());
+    if (!row || line < 0) return CString();
+    switch (row->names) {
+    case Names::One: return Text(row->name[0]);
+    case Names::Numbered: return Text(row->name[0] + static_cast<unsigned>(line));
+    case Names::Listed: {
+        const int count = row->name[2] ? 3 : 2;
+        return line < count ? Text(row->name[line]) : CString();
+    }
+    case Names::YearToDate:
+        if (line == 0) return Text(row->name[0]) + Text(m_param.symbolType == 2 ? 41155 : 41153);
+        if (line == 1) return Text(41154);
+        return CString();
+    }
+    return CString();
+}
+
+int CTAIndServer::GetDrawKind() const {
+    const Row* row = RowOf(GetId());
+    return row ? row->kind : 0;
+}
+
+COLORREF CTAIndServer::GetLineColor(int line) const {
+    if (GetId() == 22 || GetId() == 26) {
+        switch (line) {
+        case 0: return GetColor(265);
+        case 1: return GetColor(266);
+        case 2: return GetColor(264);
+        default: return GetColor(21);
+        }
+    }
+    return CTAIndicator::GetLineColor(line);
+}
+
+int CTAIndServer::AllowsScaleBelowZero(CStockAttr*) const { return GetId() == 36 ? 1 : 0; }
+
+CString CTAIndServer::FormatValue(double v, int line, int) const {
+    if (!IsValidValue(v, line)) return Text(41169);
+    const Row* row = RowOf(GetId());
+    char buf[64];
+    std::snprintf(buf, sizeof buf, row && row->ratio ? "%.2f" : "%.0f", v);
+    return CString(buf);
+}
+
+void CTAIndServer::DrawBars(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth,
+                            bool negate, COLORREF up, COLORREF down) const {
+    const int zero = std::clamp(frame.ValueY(0.0), static_cast<int>(frame.plot.top), static_cast<int>(frame.plot.bottom));
+    const int w = std::max(barWidth, 1);
+    const int end = std::min(last, GetPointCount() - 1);
+    for (int i = std::max(first, 0); i <= end; ++i) {
+        double v = GetValue(i, line);
+        if (!IsValidValue(v, line) || GetPointDate(i) == 0) continue;
+        if (negate) v = -v;
+        const int y = std::clamp(frame.ValueY(v), static_cast<int>(frame.plot.top), static_cast<int>(frame.plot.bottom));
+        const int x = frame.BarX(i);
+        dc->FillSolidRect(x - w / 2, std::min(y, zero), w, std::max(std::abs(y - zero), 1), v >= 0 ? up : down);
+    }
+}
+
+void CTAIndServer::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) {
+    if (!dc) return;
+    if (auto price = m_pOwner ? m_pOwner->GetPriceSeries() : nullptr) last = std::min(last, price->GetVisibleEnd() - 1);
+    const int end = std::min(last, GetPointCount() - 1);
+    // The largest size of a line over the shown bars (for a range of its own).
+    auto extent = [&](int line, double* hi, double* lo) {
+        *hi = kTAMissing;
+        *lo = kTARangeMin;
+        for (int i = std::max(first, 0); i <= end; ++i) {
+            const double v = GetValue(i, line);
+            if (!IsValidValue(v, line) || GetPointDate(i) == 0) continue;
+            *hi = *hi == kTAMissing ? v : std::max(*hi, v);
+            *lo = *lo == kTARangeMin ? v : std::min(*lo, v);
+        }
+        return *hi != kTAMissing;
+    };
+    auto symmetric = [&](int line) {
+        TAChartFrame f = frame;
+        f.logScale = false;
+        double hi, lo;
+        if (!extent(line, &hi, &lo)) return f;
+        const double m = std::max(std::abs(hi), std::abs(lo));
+        f.max = m > 0 ? m : 1.0;
+        f.min = -f.max;
+        return f;
+    };
+    const COLORREF rise = GetColor(28), fall = GetColor(29);
+    switch (GetDrawKind()) {
+    case 6: {
+        // Lines 0 and 1 on their own range, line 2 on the scale.
+        TAChartFrame f = frame;
+        f.logScale = false;
+        double h0, l0, h1, l1;
+        const bool a = extent(0, &h0, &l0), b = extent(1, &h1, &l1);
+        if (a || b) {
+            f.max = a && b ? std::max(h0, h1) : a ? h0 : h1;
+            f.min = a && b ? std::min(l0, l1) : a ? l0 : l1;
+            DrawLines(dc, f, first, last, 0, 1, penWidth, false);
+        }
+        DrawLines(dc, frame, first, last, 2, 2, penWidth, false);
+        break;
+    }
+    case 14:
+        DrawBars(dc, symmetric(2), first, last, 2, barWidth, false, rise, fall);
+        DrawLines(dc, frame, first, last, 0, 1, penWidth, false);
+        break;
+    case 15:
+        DrawBars(dc, symmetric(1), first, last, 1, barWidth, false, rise, fall);
+        DrawLines(dc, frame, first, last, 0, 0, penWidth, false);
+        break;
+    case 16: {
+        // Buying up from zero, selling down from it, the difference as a
+        // line, on a scale mirrored about zero.
+        TAChartFrame f = frame;
+        const double m = std::max(std::abs(frame.max), std::abs(frame.min));
+        if (m > 0 && m != kTAMissing) {
+            f.max = m;
+            f.min = -m;
+        }
+        DrawBars(dc, f, first, last, 0, barWidth, false, GetLineColor(0), GetLineColor(0));
+        DrawBars(dc, f, first, last, 1, barWidth, true, GetLineColor(1), GetLineColor(1));
+        DrawLines(dc, f, first, last, 2, 2, penWidth, false);
+        break;
+    }
+    default:
+        CTAIndicator::Draw(dc, frame, first, last, barWidth, penWidth);
+        break;
+    }
+}
