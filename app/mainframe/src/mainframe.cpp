@@ -1,5 +1,6 @@
 // CMainFrame: window class, creation, first showing, closing and destruction,
 // window-size handling and accessors.
+#include "app/mainframe/lastpagesdlg.h"
 #include "app/mainframe/mainframe.h"
 #include "qvminiapp/miniwnd.h"
 #include "app/doc/pagefiledlg.h"
@@ -672,6 +673,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND_RANGE(5085, 5091, OnTradeBarLayout)
     ON_UPDATE_COMMAND_UI_RANGE(5085, 5091, OnUpdateTradeBarLayout)
     ON_COMMAND(kCmdOpenPageFile, OnOpenPageFile)
+    ON_COMMAND(kCmdRestorePages, OnRestorePages)
+    ON_COMMAND(kCmdRestorePagesDone, OnRestorePagesDone)
     ON_COMMAND(kCmdNewPage, OnNewPage)
     ON_COMMAND(kCmdOrganizeCommonPages, OnOrganizeCommonPages)
     ON_COMMAND(CMainFrame::kCmdImportPageBundle, OnImportPageBundle)

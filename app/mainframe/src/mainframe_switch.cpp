@@ -8,6 +8,7 @@
 // the screen: 0 the item of start-page map 1700, 1 the page of the last run,
 // 2 the user's own "title@address" (HomePageUrl). A page-file address whose
 // file is gone, and an empty one, fall back to the map's item.
+#include "app/mainframe/lastpagesdlg.h"
 #include "app/mainframe/mainframe.h"
 #include "common/colorset.h"
 
@@ -194,6 +195,41 @@ BOOL CMainFrame::ReadLastRunPages(CStringArray& pages) const
         }
     }
     return pages.GetSize() > 0;
+}
+
+void CMainFrame::OnRestorePages()
+{
+    if (m_startPagePending || !m_hWnd || (m_lastPagesDlg && m_lastPagesDlg->m_hWnd))
+        return;
+    CStringArray pages;
+    if (!ReadLastRunPages(pages))
+        return;
+    auto dlg = std::make_unique<CLastPagesDlg>();
+    dlg->GetOfferedPages().Copy(pages);
+    EnableWindow(FALSE);
+    if (!dlg->Open(this)) {
+        EnableWindow(TRUE);
+        return;
+    }
+    m_lastPagesDlg = std::move(dlg);
+}
+
+void CMainFrame::OnRestorePagesDone()
+{
+    EnableWindow(TRUE);
+    BringWindowToTop();
+    SetForegroundWindow();
+    if (!m_lastPagesDlg)
+        return;
+    CStringArray chosen;
+    chosen.Copy(m_lastPagesDlg->GetChosenPages());
+    m_lastPagesDlg.reset();
+    for (INT_PTR i = 0; i < chosen.GetSize(); ++i) {
+        const int semi = chosen[i].Find(';');
+        const CString address = semi < 0 ? CString() : chosen[i].Mid(semi + 1);
+        if (!address.IsEmpty())
+            OpenUrlAsDocument(address, 0);
+    }
 }
 
 CString CMainFrame::GetScreenStartUrl(int screen, CString& title) const

@@ -138,6 +138,7 @@ public:
     // Messages and commands of the frame.
     static constexpr UINT kMsgCloseDone = 0x5B5;        // to the frame manager when a close finished
     static constexpr UINT kCmdRestorePages = 6013;      // posted to itself after creation
+    static constexpr UINT kCmdRestorePagesDone = 6014;  // posted by the last-pages dialog
     static constexpr UINT kCmdColorPresetFirst = 6401;  // colour presets 0-5
     static constexpr UINT kCmdColorPresetLast = 6406;
     static constexpr UINT kMsgColorsChanged = 0x604;    // to every window when the preset changes
@@ -545,6 +546,18 @@ public:
     // Titles and addresses of the pages of screens 0-2 at the last run,
     // alternately; FALSE when none was stored.
     BOOL ReadLastRunPages(CStringArray& pages) const;
+    // Command 6013: unless the start page is pending, the pages of the last
+    // run are offered again in the last-pages dialog over this frame, which
+    // is disabled meanwhile (nothing without such pages). Command 6014 (the
+    // dialog's answer): the frame is enabled and raised and each kept page
+    // ("title;address") opens as a page document.
+    void OnRestorePages();
+    void OnRestorePagesDone();
+    class CLastPagesDlg* GetLastPagesDlg() const { return m_lastPagesDlg.get(); }
+    // The start page waits for the login or the frame's start; while it
+    // does, command 6013 does nothing.
+    BOOL IsStartPagePending() const { return m_startPagePending != 0; }
+    void SetStartPagePending(BOOL pending) { m_startPagePending = pending ? 1 : 0; }
     // Sends a message to every window of the current screen's child frame.
     void BroadcastToActivePage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Tab kind of a screen: 1 for 0-2, 2 for 3, 3 for 4, 4-6 for 5-7, else 0.
@@ -1349,6 +1362,7 @@ public:
     CPageDocTemplate* m_pageTemplate = nullptr;
     CPageDocTemplate* m_dataTemplate = nullptr;
     int m_startPagePending = 0;
+    std::unique_ptr<class CLastPagesDlg> m_lastPagesDlg;
     int m_frameNumber = 0;
     CRegConfig m_registry;
     CString m_registryPath;
