@@ -4,6 +4,7 @@
 // environment test report.
 #include "frame_fixture.h"
 
+#include "app/framemgr/cloudstrategystore.h"
 #include "app/framemgr/tarvelapp.h"
 #include "../common_grid/quote_market.h"
 
@@ -144,6 +145,128 @@ public:
 
 std::vector<std::string> g_ran;
 void RecordRun(CMainFrame*, LPCSTR query, int) { g_ran.emplace_back(query ? query : ""); }
+
+// ---- the cloud strategy store -----------------------------------------------------------
+
+TEST(CloudStrategyStore, TheAddressListGivesTheTemplatesByPosition) {
+    struct Case {
+        const char* list;
+        const char* base;
+        bool split;
+        size_t templates;
+        const char* home;   // with the token "t0k"
+        const char* my;
+        const char* strategy;
+        const char* token;
+    } const cases[] = {
+        {"Token:[SORVIK.STRATEGYSTORE]/t?k={0}&u={1}&a={2};Home:http://h/home?t={0};My:http://h/my?t=[QV.STRATEGYTOKEN];"
+         "strategy:http://h/s?id=",
+         "http://h/store", true, 4, "http://h/home?t=t0k", "http://h/my?t=t0k", "http://h/s?id=",
+         "http://h/store/t?k=[SORVIK.VDKEY]&u=[QV.USERID]&a=[QV.SORVIKAPPID]"},
+        {"a;b;c", "http://h", true, 3, "", "", "", ""},           // fewer than four: every address empty
+        {"a;b;c;", "http://h", true, 4, "b", "c", "", "a"},      // the text after the last ";" counts
+        {"Home:x", "http://h", true, 1, "", "", "", ""},
+        {"a;b;c;d", "", false, 0, "", "", "", ""},              // no store base: nothing split
+        {"", "http://h", false, 0, "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        CCloudStrategyStore store;
+        store.SetURLList(c.list);
+        store.SetStoreBase(c.base);
+        EXPECT_EQ(store.ParseURLList(), c.split);
+        EXPECT_EQ(store.GetTemplates().size(), c.templates);
+        ASSERT_TRUE(store.TakeLoginAnswer(R"({"Success":true,"Result":{"token":"t0k"}})"));
+        EXPECT_EQ(store.GetHomeURL(), c.home);
+        EXPECT_EQ(store.GetMyURL(), c.my);
+        EXPECT_EQ(store.GetStrategyURL(), c.strategy);
+        EXPECT_EQ(store.GetTokenTemplate(), c.token);
+    }
+    CCloudStrategyStore fresh;
+    fresh.SetURLList("t;Home:http://h/?t={0};m;s");
+    fresh.SetStoreBase("b");
+    ASSERT_TRUE(fresh.ParseURLList());
+    EXPECT_EQ(fresh.GetHomeURL(), "http://h/?t=") << "before a login the token is empty";
+    EXPECT_FALSE(fresh.IsReady()) << "not switched on";
+    fresh.SetEnabled(1);
+    EXPECT_TRUE(fresh.IsReady());
+}
+
+TEST(CloudStrategyStore, OnlyASuccessfulAnswerChangesTheToken) {
+    struct Case {
+        const char* answer;
+        bool taken;
+        const char* token;
+        const char* logout;
+    } const cases[] = {
+        {R"({"Success":true,"Result":{"token":"A","home":"http://h/h","logout":"http://h/o"}})", true, "A", "http://h/o"},
+        {R"({"Success":true,"Result":{"token":"B"}})", true, "B", "http://h/o"},   // addresses kept
+        {R"({"Success":false,"Result":{"token":"C","home":"x","logout":"y"}})", false, "B", "http://h/o"},
+        {R"({"Success":"true","Result":{"token":"D"}})", false, "B", "http://h/o"},
+        {R"({"Success":true,"Result":{"tok":"E"}})", false, "B", "http://h/o"},
+        {R"({"Success":true,"Result":{"token":)", false, "B", "http://h/o"},
+        {"", false, "B", "http://h/o"},
+    };
+    CCloudStrategyStore store;
+    for (const Case& c : cases) {
+        EXPECT_EQ(store.TakeLoginAnswer(c.answer), c.taken) << c.answer;
+        EXPECT_EQ(store.GetToken(), c.token);
+        EXPECT_EQ(store.GetLogoutURL(), c.logout);
+    }
+}
+
+class CloudStrategySite : public NewsEmbedSite {
+protected:
+    void SetUp() override {
+        NewsEmbedSite::SetUp();
+        site->SetStrategyStoreKey("k3y");
+        store.SetFetch([this](const CString& url, const CString& body, CString& error) {
+            fetched.emplace_back(url.GetString());
+            bodies.emplace_back(body.GetString());
+            return CURLRespStrUtil::GetRespStr(url, error, body);
+        });
+        store.SetURLList(simweb::WebSite::StrategyStoreUrls(host));
+        store.SetStoreBase(simweb::WebSite::StrategyStoreBase(host));
+        store.SetEnabled(1);
+        ASSERT_TRUE(store.ParseURLList());
+    }
+    // The token address as the program's placeholders fill it for user eve.
+    std::string TokenAddress() {
+        std::string url = store.GetTokenTemplate();
+        url.replace(url.find("[QV.USERID]"), 11, "eve");
+        return url;
+    }
+    CCloudStrategyStore store;
+};
+
+TEST_F(CloudStrategySite, TheTokenLoginOpensTheUsersStrategies) {
+    ASSERT_TRUE(store.IsReady());
+    ASSERT_TRUE(store.LoginAt(TokenAddress(), "k3y"));
+    ASSERT_EQ(fetched.size(), 1u);
+    EXPECT_EQ(fetched[0].find("k3y"), std::string::npos) << "the key is not in the address";
+    EXPECT_EQ(bodies[0], "vdkey=k3y");
+    ASSERT_EQ(store.GetToken().size(), 32u);
+    EXPECT_EQ(store.GetLogoutURL(), "http://" + host + "/strategystore/logout.aspx?token=" + store.GetToken());
+    std::string page;
+    ASSERT_EQ(Status(store.GetMyURL(), &page), 200) << store.GetMyURL();
+    EXPECT_NE(page.find("我的雲端策略"), std::string::npos);
+    EXPECT_NE(page.find("賣出勒式"), std::string::npos);
+    ASSERT_EQ(Status(store.GetStrategyURL() + "S101", &page), 200);
+    EXPECT_NE(page.find("多頭價差"), std::string::npos);
+    // After the logout page the token opens nothing.
+    EXPECT_EQ(Status(store.GetLogoutURL()), 200);
+    EXPECT_EQ(Status(store.GetMyURL()), 403);
+}
+
+TEST_F(CloudStrategySite, ARefusedOrUntrustedLoginChangesNothing) {
+    EXPECT_FALSE(store.LoginAt(TokenAddress(), "wrong"));
+    EXPECT_TRUE(store.GetToken().empty());
+    web::SetTrustedHosts({"127.0.0.2:1"});
+    fetched.clear();
+    EXPECT_FALSE(store.LoginAt(TokenAddress(), "k3y"));
+    EXPECT_TRUE(fetched.empty()) << "the key goes to no other host";
+    EXPECT_TRUE(store.GetToken().empty());
+}
 
 class SymbolClassTest : public FrameTest {
 protected:

@@ -4,6 +4,7 @@
 // change (1927) by the kind of login.
 #include "app/framemgr/framemgr.h"
 
+#include "app/framemgr/cloudstrategystore.h"
 #include "app/framemgr/tarvelapp.h"
 #include "app/startup/appwnd.h"
 #include "app/startup/sorvikapp.h"
@@ -15,6 +16,8 @@
 #include "info/usersettings.h"
 #include "qvalert/alertmgr.h"
 #include "qvalert/symbolalertdata.h"
+
+#include <memory>
 
 namespace {
 
@@ -82,6 +85,10 @@ BOOL CFrameMgr::InitSymbolAlerts() {
     InitTarvelSymbolAlertMgr(data, m_pAlertHistHost.get());
     const CSorvikApp* app = GetSorvikApp();
     data->SetUserRecord(BuildAlertUserRecord(), app ? std::string(app->GetUserInfoValue("EXCHAUTH")) : std::string());
+    // The cloud strategy store's access, the data keeps it.
+    data->SetStrategyStore(std::make_shared<CCloudStrategyStore>(),
+                           app ? std::string(app->GetUserInfoValue("StrategyStoreURL")) : std::string(),
+                           app ? std::string(app->GetUserInfoValue("StrategyStore")) : std::string());
     data->Enable(1);
     return TRUE;
 }

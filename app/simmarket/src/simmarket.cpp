@@ -577,6 +577,12 @@ void CSimMarket::StartWebSites() {
             site->SetNewsEmbedKey(key);
         else
             Log().Write(QVLOG_WARN, "simulated web sites: the news site's user values could not be set");
+        // The cloud strategy store takes the same key at its token login.
+        if (store.SetExtraValue(user, "StrategyStoreURL", simweb::WebSite::StrategyStoreUrls(webHost)) &&
+            store.SetExtraValue(user, "StrategyStore", simweb::WebSite::StrategyStoreBase(webHost)))
+            site->SetStrategyStoreKey(key);
+        else
+            Log().Write(QVLOG_WARN, "simulated web sites: the strategy store's user values could not be set");
     }
     m_impl->web = std::move(web);
     m_impl->site = std::move(site);

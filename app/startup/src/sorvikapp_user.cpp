@@ -255,6 +255,9 @@ CString CSorvikApp::GetUserInfoValue(LPCSTR pszKey) const {
     if (key == "REALTIMEEXCHAUTH") return ExchAuthWithLoginValues(TRUE);
     if (key == "KEYTIME") return item(12);
     if (key == "NewsEmbedAPI") return UserExtraValue("NewsEmbedAPI");
+    // The cloud strategy store: its address list and its store base.
+    if (key == "StrategyStoreURL") return UserExtraValue("StrategyStoreURL");
+    if (key == "StrategyStore") return UserExtraValue("StrategyStore");
     return CString();
 }
 

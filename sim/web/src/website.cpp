@@ -493,6 +493,101 @@ WebSite::WebSite(sim::HttpServer& server) {
     server.Handle("/SORVIKWeb/f10/profile.htm", Profile);
     server.Handle(kNewsTokenPath, [this](const sim::HttpRequest& req) { return NewsToken(req); });
     server.Handle(kNewsEntryPath, [this](const sim::HttpRequest& req) { return NewsEntry(req); });
+    const std::string store = kStrategyFolder;
+    server.Handle(store + "/token.aspx", [this](const sim::HttpRequest& req) { return StrategyToken(req); });
+    server.Handle(store + "/home.aspx", [this](const sim::HttpRequest& req) { return StrategyPage(req, 0); });
+    server.Handle(store + "/my.aspx", [this](const sim::HttpRequest& req) { return StrategyPage(req, 1); });
+    server.Handle(store + "/strategy.aspx", [this](const sim::HttpRequest& req) { return StrategyPage(req, 2); });
+    server.Handle(store + "/logout.aspx", [this](const sim::HttpRequest& req) { return StrategyPage(req, 3); });
+}
+
+// ---- the cloud strategy store -----------------------------------------------------------
+
+void WebSite::SetStrategyStoreKey(std::string key) {
+    std::lock_guard lk(lock_);
+    strategyKey_ = std::move(key);
+    strategyTokens_.clear();
+}
+
+std::string WebSite::StrategyStoreUrls(const std::string& host) {
+    const std::string base = StrategyStoreBase(host);
+    return "Token:[SORVIK.STRATEGYSTORE]/token.aspx?uid={1}&app={2};Home:" + base + "/home.aspx?token={0};My:" + base +
+           "/my.aspx?token={0};strategy:" + base + "/strategy.aspx?id=";
+}
+
+std::string WebSite::StrategyStoreBase(const std::string& host) { return "http://" + host + kStrategyFolder; }
+
+namespace {
+
+// The strategies the store keeps for every user: name, legs, kind.
+struct CloudStrategy {
+    const char* id;
+    const char* name;
+    const char* legs;
+};
+constexpr CloudStrategy kCloudStrategies[] = {
+    {"S101", "多頭價差", "買進 TXO 買權 低履約價 / 賣出 TXO 買權 高履約價"},
+    {"S102", "空頭價差", "買進 TXO 賣權 高履約價 / 賣出 TXO 賣權 低履約價"},
+    {"S201", "賣出勒式", "賣出 TXO 價外買權 / 賣出 TXO 價外賣權"},
+    {"S301", "買進跨式", "買進 TXO 價平買權 / 買進 TXO 價平賣權"},
+};
+
+} // namespace
+
+// The token login: the quote key in the body of a POST, the user and the
+// application in the address; a token (new at each login) for the user.
+sim::HttpResponse WebSite::StrategyToken(const sim::HttpRequest& req) {
+    auto json = [](const std::string& body) { return sim::HttpResponse::Text(200, body, "application/json; charset=utf-8"); };
+    const std::string uid = FormValue(req.query, "uid");
+    const std::string key = FormValue(req.body, "vdkey");
+    if (req.method != "POST" || uid.empty() || FormValue(req.query, "app").empty())
+        return json("{\"Success\":false,\"Result\":{\"message\":\"bad request\"}}");
+    std::random_device random;
+    std::string token;
+    static const char kHex[] = "0123456789abcdef";
+    for (int i = 0; i < 32; ++i) token += kHex[random() & 15];
+    {
+        std::lock_guard lk(lock_);
+        if (strategyKey_.empty() || key != strategyKey_)
+            return json("{\"Success\":false,\"Result\":{\"message\":\"key refused\"}}");
+        strategyTokens_[token] = uid;
+    }
+    const std::string base = "http://" + req.Header("Host") + kStrategyFolder;
+    return json("{\"Success\":true,\"Result\":{\"token\":\"" + token + "\",\"home\":\"" + base +
+                "/home.aspx?token=" + token + "\",\"logout\":\"" + base + "/logout.aspx?token=" + token + "\"}}");
+}
+
+// 0 the home page, 1 the user's own strategies, 2 one strategy, 3 the logout.
+sim::HttpResponse WebSite::StrategyPage(const sim::HttpRequest& req, int kind) {
+    const std::string token = FormValue(req.query, "token");
+    std::string user;
+    {
+        std::lock_guard lk(lock_);
+        auto it = strategyTokens_.find(token);
+        if (it != strategyTokens_.end()) user = it->second;
+        if (kind == 3 && it != strategyTokens_.end()) strategyTokens_.erase(it);
+    }
+    auto page = [](const std::string& title, const std::string& body) {
+        return Html(200, "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+                             "</title><link rel=\"stylesheet\" href=\"/SORVIKWeb/style.css\"></head><body><h1>" +
+                             title + "</h1>" + body + "</body></html>");
+    };
+    if (kind == 2) {
+        const std::string id = FormValue(req.query, "id");
+        for (const CloudStrategy& s : kCloudStrategies)
+            if (id == s.id) return page(s.name, "<p>" + std::string(s.legs) + "</p>");
+        return Html(404, "<html><body>no such strategy</body></html>");
+    }
+    if (kind == 3) return page("雲端策略", "<p>已登出。</p>");
+    if (user.empty()) return Html(403, "<html><body>請重新登入雲端策略</body></html>");
+    std::string rows;
+    for (const CloudStrategy& s : kCloudStrategies) {
+        if (kind == 1 && s.id[1] == '3') continue;   // the user keeps the first three
+        rows += "<tr><td>" + std::string(s.id) + "</td><td><a href=\"strategy.aspx?id=" + s.id + "\">" + s.name +
+                "</a></td><td>" + s.legs + "</td></tr>";
+    }
+    return page(kind == 0 ? "雲端策略商城" : "我的雲端策略",
+                "<p>" + Escape(user) + "</p><table><tr><th>代號</th><th>策略</th><th>組合</th></tr>" + rows + "</table>");
 }
 
 // ---- the embedded news site ----------------------------------------------------------

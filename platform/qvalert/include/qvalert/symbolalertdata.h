@@ -1,6 +1,9 @@
 #pragma once
 // The symbol-alert data: the program-wide handle on the alert manager that the
 // plug-ins and the day-start reset use, alive from login to logout.
+#include "qvalert/strategystore.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +28,24 @@ public:
     void Enable(int on) { m_on = on != 0; }
     bool IsEnabled() const { return m_on; }
 
+    // The program's access to the cloud strategy store (kept until logout)
+    // with the service's address list and store base: given to the store,
+    // which splits the list and logs in when both are there. Whether the
+    // store became ready.
+    bool SetStrategyStore(std::shared_ptr<IStrategyStore> store, const std::string& urlList,
+                          const std::string& storeBase) {
+        m_store = std::move(store);
+        if (!m_store) return false;
+        m_store->SetURLList(urlList);
+        m_store->SetStoreBase(storeBase);
+        m_store->SetEnabled(urlList.empty() || storeBase.empty() ? 0 : 1);
+        if (m_store->ParseURLList()) m_store->Login();
+        return m_store->IsReady();
+    }
+    IStrategyStore* GetStrategyStore() const { return m_store.get(); }
+
 private:
+    std::shared_ptr<IStrategyStore> m_store;
     std::vector<std::string> m_record;
     std::string m_exchAuth;
     bool m_on = false;

@@ -33,6 +33,7 @@
 #include "httpd/http_server.h"
 
 #include <deque>
+#include <map>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -69,6 +70,15 @@ public:
     static constexpr const char* kNewsTokenPath = "/newsembed/token.aspx";
     static constexpr const char* kNewsEntryPath = "/newsembed/transfer.aspx";
 
+    // The cloud strategy store: the quote key that its token login accepts
+    // (empty: none), and the user values "StrategyStoreURL" (the address
+    // list: token login, home, own strategies, one strategy) and
+    // "StrategyStore" (the store base) that name it at `host`.
+    void SetStrategyStoreKey(std::string key);
+    static std::string StrategyStoreUrls(const std::string& host);
+    static std::string StrategyStoreBase(const std::string& host);
+    static constexpr const char* kStrategyFolder = "/strategystore";
+
     // Relative addresses of the pages, for the settings' defaults.
     static std::string NewsDetailPath(int id);
     static std::string NoticePath(int id);
@@ -103,9 +113,13 @@ private:
     sim::HttpResponse BrokerLogin(const sim::HttpRequest& req) const;
     sim::HttpResponse NewsToken(const sim::HttpRequest& req);
     sim::HttpResponse NewsEntry(const sim::HttpRequest& req);
+    sim::HttpResponse StrategyToken(const sim::HttpRequest& req);
+    sim::HttpResponse StrategyPage(const sim::HttpRequest& req, int kind);
 
     std::string newsKey_;
     std::deque<std::string> newsTokens_;   // given out and not used yet, oldest first
+    std::string strategyKey_;
+    std::map<std::string, std::string> strategyTokens_;   // token -> user id
 
     WarrantSource warrants_;
     std::string loginId_;
