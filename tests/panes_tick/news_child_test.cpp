@@ -62,6 +62,40 @@ TEST(TickNewsRules, TheNewsServiceTakesItsDaysAndTheQuoteServiceTheOlderOnes) {
     }
 }
 
+TEST(TickNewsRules, AnItemsTipIsItsTimeAndTitleInAtMostEightyBytes) {
+    const std::string longTitle(100, 'N');
+    // Two-byte letters across the limit: the cut stays before a whole one.
+    std::string wide;
+    for (int i = 0; i < 40; ++i) wide += "\xC3\xA9";
+    const struct {
+        const char* date;
+        const char* time;
+        std::string title;
+        std::string expected;
+    } cases[] = {
+        {"20240605", "093000", "Index up   ", "06/05 09:30 Index up"},
+        {"20240605", "093000", longTitle, "06/05 09:30 " + longTitle.substr(0, 68)},
+        {"20240605", "093000", wide, "06/05 09:30 " + wide.substr(0, 68)},
+        {"20240605", "093000", "", "06/05 09:30"},
+    };
+    for (const auto& c : cases) {
+        TickNewsRow row{};
+        row.kind = CTickNewsList::kHeadline;
+        std::snprintf(row.key2, sizeof row.key2, "%s", c.date);
+        std::snprintf(row.key3, sizeof row.key3, "%s", c.time);
+        std::snprintf(row.title, sizeof row.title, "%s", c.title.c_str());
+        const CString tip = CTickNewsGrid::TipText(row);
+        EXPECT_EQ(std::string(tip.GetString()), c.expected) << c.title;
+        EXPECT_LE(tip.GetLength(), 80);
+    }
+    // A cut inside a two-byte letter moves back to its start.
+    TickNewsRow row{};
+    std::snprintf(row.key2, sizeof row.key2, "20240605");
+    std::snprintf(row.key3, sizeof row.key3, "093000");
+    std::snprintf(row.title, sizeof row.title, "x%s", wide.c_str());
+    EXPECT_EQ(std::string(CTickNewsGrid::TipText(row).GetString()), "06/05 09:30 x" + wide.substr(0, 66));
+}
+
 // The tick pane over the stock manager (the news sources are its), with
 // the news child in the sub-mode place of layout 2.
 class TickNewsChild : public sorvik::test::PaneFrameFixture {
@@ -156,6 +190,40 @@ TEST_F(TickNewsChild, ListsTheSymbolsHeadlinesOfTheLastMonthAndMovesThroughThem)
     EXPECT_EQ(w->GetSymbolId(), CString("2330.TW"));
     EXPECT_EQ(grid.GetCursorIndex(), 0);
     EXPECT_EQ(grid.GetTopIndex(), 0);
+}
+
+TEST_F(TickNewsChild, AClickOpensTheRowsItemAndTheTipShowsItsWholeHeadline) {
+    CTickNewsWnd* w = ShowChild("TSE.TW");
+    ASSERT_NE(w, nullptr);
+    const CTickNewsList* items = w->GetNewsItemList();
+    ASSERT_NE(items, nullptr);
+    ASSERT_GT(items->GetCount(), 1);
+    CTickNewsGrid& grid = w->GetGrid();
+    RECT cell{};
+    ASSERT_TRUE(grid.GetCellRect(1, 2, &cell));
+    const CPoint inside((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+    EXPECT_EQ(grid.GetCursorIndex(), grid.GetTopIndex() + 1);
+    TickNewsRow clicked{};
+    ASSERT_TRUE(items->GetAt(grid.GetCursorIndex(), &clicked));
+    EXPECT_NE(grid.GetOpenedKind(), CTickNewsGrid::kOpenedNone) << "the click opens the item";
+    EXPECT_STREQ(grid.GetOpenedItem().title, clicked.title);
+
+    // The tip of the row under the mouse; the mark column has none.
+    TOOLINFO info{};
+    const INT_PTR id = grid.OnToolHitTest(inside, &info);
+    ASSERT_GE(id, 0);
+    NMTTDISPINFOA tip{};
+    tip.hdr.hwndFrom = grid.m_hWnd;
+    tip.hdr.idFrom = static_cast<UINT_PTR>(id);
+    tip.hdr.code = TTN_NEEDTEXTA;
+    grid.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+    ASSERT_NE(tip.lpszText, nullptr);
+    EXPECT_STREQ(tip.lpszText, CTickNewsGrid::TipText(clicked).GetString());
+    RECT mark{};
+    ASSERT_TRUE(grid.GetCellRect(1, 0, &mark));
+    EXPECT_LT(grid.OnToolHitTest(CPoint(mark.left + 1, (mark.top + mark.bottom) / 2), nullptr), 0);
+    SavePicture(pane->m_hWnd, "tick-news-cursor.png");
 }
 
 // Stores a headline about the index in the news service, on `date` at `time`.

@@ -10,6 +10,8 @@
 #include "info/newslists.h"
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/ticknewswnd.h"
+#include "win32/encoding.h"
+#include "win32/tooltip.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,6 +27,11 @@ constexpr int kRowOdd = kBackground;
 // Space between the cursor mark and the time.
 constexpr int kTextInset = 3;
 constexpr int kHoverText = 202;
+// The cursor row's background.
+constexpr int kCursorRow = 35;
+// Tip ids: this base plus the row.
+constexpr int kTipRowBase = 100;
+constexpr int kTipMaxBytes = 80;
 
 CString Field(const char* text, size_t size) { return CString(text, static_cast<int>(strnlen(text, size))); }
 
@@ -40,12 +47,27 @@ BEGIN_MESSAGE_MAP(CTickNewsGrid, CGridBaseWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_MOUSELEAVE()
     ON_WM_LBUTTONDOWN()
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 CString CTickNewsGrid::ItemStamp(const TickNewsRow& item) {
     // A headline carries its date and time; the quote service's news a date.
     if (item.kind == CTickNewsList::kStockNews) return SymbolNewsStamp(Field(item.key3, sizeof item.key3), CString());
     return SymbolNewsStamp(Field(item.key2, sizeof item.key2), Field(item.key3, sizeof item.key3));
+}
+
+CString CTickNewsGrid::TipText(const TickNewsRow& item) {
+    CString title = Field(item.title, sizeof item.title);
+    CString tip = ItemStamp(item) + " " + title;
+    tip.TrimRight();
+    if (tip.GetLength() <= kTipMaxBytes) return tip;
+    // Cut before the character that starts at or straddles the limit.
+    int cut = kTipMaxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(tip[cut]) & 0xC0) == 0x80) --cut;
+    tip = tip.Left(cut);
+    tip.TrimRight();
+    return tip;
 }
 
 CTickNewsWnd* CTickNewsGrid::GetNewsWnd() const {
@@ -236,7 +258,10 @@ int CTickNewsGrid::GetRowHeight() { return CGridBaseWnd::GetRowHeight() + 2; }
 void CTickNewsGrid::DrawRowCells(int row, const RECT* rowRect, CDC* pDC) {
     if (row < 0) return;
     if (m_top + row < ItemCount())
-        pDC->FillSolidRect(rowRect, Colour((m_top + row) % 2 == 0 ? kRowEven : kRowOdd, RGB(0, 0, 0)));
+        pDC->FillSolidRect(rowRect, Colour(m_top + row == m_cursor ? kCursorRow
+                                           : (m_top + row) % 2 == 0 ? kRowEven
+                                                                    : kRowOdd,
+                                           RGB(0, 0, 0)));
     CGridBaseWnd::DrawRowCells(row, rowRect, pDC);
 }
 
@@ -280,7 +305,40 @@ void CTickNewsGrid::DrawCell(int row, int column, const RECT* cell, CDC* pDC) {
 
 int CTickNewsGrid::OnCreate(LPCREATESTRUCT cs) {
     if (CWnd::OnCreate(cs) == -1) return -1;
+    EnableToolTips(TRUE);
     return 0;
+}
+
+INT_PTR CTickNewsGrid::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
+    // The date and title columns of a row holding an item.
+    auto* self = const_cast<CTickNewsGrid*>(this);
+    int row = -1, column = -1;
+    RECT cell{};
+    if (!self->HitTest(point, &row, &column, &cell) || column < 1 || row < 0 || m_top + row >= ItemCount()) return -1;
+    if (pTI) {
+        pTI->hwnd = m_hWnd;
+        pTI->uId = static_cast<UINT_PTR>(kTipRowBase + row);
+        pTI->rect = cell;
+        pTI->lpszText = LPSTR_TEXTCALLBACK;
+    }
+    return kTipRowBase + row;
+}
+
+BOOL CTickNewsGrid::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
+    if (pResult) *pResult = 0;
+    if (!pNMHDR || pNMHDR->idFrom < static_cast<UINT_PTR>(kTipRowBase)) return FALSE;
+    const CTickNewsList* items = Items();
+    TickNewsRow item{};
+    if (!items || !items->GetAt(m_top + static_cast<int>(pNMHDR->idFrom) - kTipRowBase, &item)) return FALSE;
+    const CString tip = TipText(item);
+    if (pNMHDR->code == TTN_NEEDTEXTW) {
+        m_wideTip = win32::Utf8ToUtf16(std::string_view(tip.GetString(), tip.GetLength()));
+        reinterpret_cast<NMTTDISPINFOW*>(pNMHDR)->lpszText = reinterpret_cast<WCHAR*>(m_wideTip.data());
+    } else {
+        m_narrowTip = tip;
+        reinterpret_cast<NMTTDISPINFOA*>(pNMHDR)->lpszText = const_cast<LPSTR>(m_narrowTip.GetString());
+    }
+    return TRUE;
 }
 
 void CTickNewsGrid::SetHover(int row) {
@@ -309,13 +367,15 @@ void CTickNewsGrid::OnMouseLeave() {
 }
 
 void CTickNewsGrid::OnLButtonDown(UINT flags, CPoint point) {
-    // A click puts the cursor on the row; the keys go to the child.
+    // A click puts the cursor on the row and opens its item; the keys go to
+    // the child.
     int row = -1, column = -1;
     RECT cell{};
-    if (HitTest(point, &row, &column, &cell) && m_top + row < ItemCount()) {
+    if (HitTest(point, &row, &column, &cell) && row >= 0 && m_top + row < ItemCount()) {
         m_cursor = m_top + row;
         Remember();
         Invalidate(FALSE);
+        OpenCursorItem();
     }
     if (CWnd* parent = GetParent()) parent->SetFocus();
     CGridBaseWnd::OnLButtonDown(flags, point);

@@ -2,9 +2,11 @@
 // The list of the tick pane's news child (CTickNewsWnd): one row per item of
 // the child's merged news list (CTickNewsList, read through
 // CTickNewsWnd::GetNewsItemList), in three columns: ">>" right-aligned on the
-// cursor row, the item's "MM/DD HH:MM" and its title. Rows are striped; the
-// row under the mouse is drawn in the hover colour with a line under its
-// text. The grid keeps the first shown item and the cursor item; Navigate
+// cursor row, the item's "MM/DD HH:MM" and its title. Rows are striped, the
+// cursor row highlighted; the row under the mouse is drawn in the hover
+// colour with a line under its text and its tip shows the whole headline. A
+// click puts the cursor on the row and opens its item. The grid keeps the
+// first shown item and the cursor item; Navigate
 // moves them by the operation codes below, and the open code shows the
 // cursor item's detail in the main frame's message window (a news-service
 // headline or the quote service's news of the symbol, by the item's kind).
@@ -13,6 +15,8 @@
 // that after the child replaced its list RestorePosition finds them again.
 #include "common/gridbasewnd.h"
 #include "panes/tick/ticknewslist.h"
+
+#include <string>
 
 class CFont;
 class CTickNewsWnd;
@@ -67,6 +71,10 @@ public:
     // The time column text of an item: "MM/DD HH:MM" of a headline, "MM/DD
     // --:--" of the quote service's news (which carries a date only).
     static CString ItemStamp(const TickNewsRow& item);
+    // The tool tip of an item: its time column text, a blank and its title,
+    // trailing blanks removed, at most 80 bytes (cut before a character that
+    // would not fit whole).
+    static CString TipText(const TickNewsRow& item);
 
     // ---- grid ----
     void DrawBackground(CDC* pDC, const RECT* area) override;
@@ -74,12 +82,15 @@ public:
     int GetRowHeight() override;
     void DrawRowCells(int row, const RECT* rowRect, CDC* pDC) override;
     void DrawCell(int row, int column, const RECT* cell, CDC* pDC) override;
+    // The tip of the date or title cell of a row holding an item.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
 
 protected:
     int OnCreate(LPCREATESTRUCT cs);
     void OnMouseMove(UINT flags, CPoint point);
     void OnMouseLeave();
     void OnLButtonDown(UINT flags, CPoint point);
+    BOOL OnToolTipText(UINT id, NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -105,4 +116,6 @@ private:
     TickNewsRow m_cursorMark{};
     OpenedKind m_openedKind = kOpenedNone;
     TickNewsRow m_opened{};
+    CString m_narrowTip;
+    std::u16string m_wideTip;
 };
