@@ -140,6 +140,80 @@ TEST(TSModuleFilter, StateTextsSizesAndTheFooterClock) {
     EXPECT_EQ(detail.GetRowCount(), 8);
 }
 
+// Records the messages a selector strip posts.
+class StripListener : public CWnd {
+public:
+    std::vector<std::pair<UINT, WPARAM>> got;
+    LRESULT OnFirst(WPARAM w, LPARAM) { return got.emplace_back(0x800u, w), 0; }
+    LRESULT OnSecond(WPARAM w, LPARAM) { return got.emplace_back(0x801u, w), 0; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(StripListener, CWnd)
+    ON_MESSAGE(0x800, OnFirst)
+    ON_MESSAGE(0x801, OnSecond)
+END_MESSAGE_MAP()
+
+TEST(TSSelectStrip, ElementsFlowOverRowsOrStackWhenOneDoesNotFit) {
+    // Captions and buttons of 30 pixels; the second group starts at 7.
+    const std::vector<int> widths(11, 30);
+    const struct {
+        int inner;
+        int rows;
+        int firstOfRow2;   // the element that starts the second row, -1 for one row
+    } cases[] = {
+        {29, 11, 1},       // narrower than an element: a row each
+        {500, 1, -1},      // 11 x 30 + 10 x 4 + 2 = 372
+        {371, 2, 10},      // two pixels short of the last element
+        {120, 4, 3},       // three fit a row: 30 + 4 + 30 + 4 + 30 = 98
+    };
+    for (const auto& c : cases) {
+        const auto flow = CTickChartTSSelectWnd::FlowElements(widths, c.inner, 7);
+        EXPECT_EQ(flow.rows, c.rows) << c.inner;
+        if (c.firstOfRow2 >= 0) {
+            EXPECT_EQ(flow.row[static_cast<size_t>(c.firstOfRow2)], 1) << c.inner;
+            EXPECT_EQ(flow.left[static_cast<size_t>(c.firstOfRow2)], 0) << c.inner;
+        }
+    }
+    // The group gap: element 7 stands 6 pixels after element 6.
+    const auto wide = CTickChartTSSelectWnd::FlowElements(widths, 500, 7);
+    EXPECT_EQ(wide.left[7] - wide.left[6], 30 + 4 + 2);
+    EXPECT_EQ(wide.left[6] - wide.left[5], 30 + 4);
+}
+
+TEST(TSSelectStrip, AChoicePostsItsIndexToTheNotifyWindow) {
+    win32ui::EnsureTestApplication();
+    sorvik::res::InstallResourceLoaders();
+    StripListener listener;
+    ASSERT_TRUE(listener.CreateEx(0, AfxRegisterWndClass(0), "listener", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_OVERLAPPED, CRect(0, 0, 400, 80), nullptr, 0));
+    CTickChartTSSelectWnd strip;
+    ASSERT_TRUE(strip.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 60), &host, 1));
+    EXPECT_EQ(S(CString(strip.GetText(0))), S(CStrUtil::LoadResourceString(60150)));
+    EXPECT_EQ(S(CString(strip.GetText(10))), S(CStrUtil::LoadResourceString(60160)));
+    // Without a notify window a choice is only kept.
+    strip.SendMessage(WM_COMMAND, 1102, 0);
+    EXPECT_EQ(strip.GetFirstSelection(), 1);
+    EXPECT_EQ(strip.SetNotifyWnd(listener.m_hWnd), TRUE);
+    strip.SendMessage(WM_COMMAND, 1104, 0);
+    strip.SendMessage(WM_COMMAND, 1109, 0);
+    win32ui::PumpPendingMessages();
+    const std::vector<std::pair<UINT, WPARAM>> expected = {{0x800u, 3}, {0x801u, 2}};
+    EXPECT_EQ(listener.got, expected);
+    EXPECT_EQ(strip.GetFirstSelection(), 3);
+    EXPECT_EQ(strip.GetSecondSelection(), 2);
+    // Without a pane's settings record around it the strip lays nothing out.
+    CRect before;
+    strip.GetControl(1)->GetWindowRect(&before);
+    strip.MoveWindow(0, 0, 300, 50);
+    CRect after;
+    strip.GetControl(1)->GetWindowRect(&after);
+    EXPECT_EQ(before, after);
+    strip.DestroyWindow();
+    host.DestroyWindow();
+    listener.DestroyWindow();
+}
+
 // The module view as a page view makes it, on the simulated market, with the
 // web site on loopback.
 class TSModule : public TickPaneFixture {
@@ -230,12 +304,15 @@ TEST_F(TSModule, ListsTheDealsOfTheFilterChosenOnTheDetailPage) {
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(list->GetLayoutIndex(), 5) << "the bills deals' columns";
     EXPECT_EQ(list->GetColumnCount(), 7);
-    // The detail page on top, the list below it.
-    CRect page, rows;
+    // The detail page on top, the selector strip below it, then the list.
+    CRect page, rows, band;
     view->GetPane().GetDetail().GetWindowRect(&page);
+    view->GetPane().GetSelector().GetWindowRect(&band);
     list->GetWindowRect(&rows);
     EXPECT_GT(page.Height(), 100);
-    EXPECT_EQ(rows.top, page.bottom);
+    EXPECT_EQ(band.top, page.bottom);
+    EXPECT_GT(band.Height(), 12);
+    EXPECT_EQ(rows.top, band.bottom);
 
     // The page's default filter: every deal of 1-180 days, each once.
     ASSERT_GT(list->GetRows().GetRowCount(), 20);
@@ -282,6 +359,28 @@ TEST_F(TSModule, ListsTheDealsOfTheFilterChosenOnTheDetailPage) {
     // 0x801 sets the side alone.
     list->SendMessage(CTickTSModuleWnd::kMsgSetSideFilter, 1, 0);
     EXPECT_EQ(list->GetFilter().sideFilter, 1);
+    // The strip's trade-side buttons post it: repurchase deals only.
+    CTickChartTSSelectWnd& strip = view->GetPane().GetSelector();
+    EXPECT_EQ(strip.GetNotifyWnd(), list->GetSafeHwnd());
+    strip.SendMessage(WM_COMMAND, CTickChartTSSelectWnd::kSecondButtonId + 2, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(list->GetFilter().sideFilter, 2);
+    for (int r = 0; r < list->GetRows().GetRowCount(); ++r)
+        EXPECT_EQ(list->FieldsOf(list->GetRows().GetEntry(r)).side, 2);
+    // Each control stands inside the strip, none over another.
+    CRect stripRect;
+    strip.GetWindowRect(&stripRect);
+    std::vector<CRect> placed;
+    for (int i = 0; i < CTickChartTSSelectWnd::kControlCount; ++i) {
+        CRect r;
+        strip.GetControl(i)->GetWindowRect(&r);
+        EXPECT_TRUE(stripRect.PtInRect(r.TopLeft()) && r.right <= stripRect.right && r.bottom <= stripRect.bottom) << i;
+        for (const CRect& other : placed) {
+            CRect both;
+            EXPECT_FALSE(both.IntersectRect(&r, &other)) << i;
+        }
+        placed.push_back(r);
+    }
     // The trading date reaches the page.
     view->GetPane().UpdateDetailDate();
     EXPECT_EQ(S(view->GetPane().GetDetail().GetTradeDate()), "2024/06/05");

@@ -796,6 +796,9 @@ int CTickPaneTSModuleWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (!m_wndDetail.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this,
                             kDetailId))
         return -1;
+    if (!m_wndSelect.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this,
+                            kSelectId))
+        return -1;
     SetTimer(kDateTimer, 3000, nullptr);
     return 0;
 }
@@ -803,6 +806,7 @@ int CTickPaneTSModuleWnd::OnCreate(LPCREATESTRUCT lpcs) {
 void CTickPaneTSModuleWnd::OnDestroy() {
     KillTimer(kDateTimer);
     if (m_wndDetail.GetSafeHwnd()) m_wndDetail.DestroyWindow();
+    if (m_wndSelect.GetSafeHwnd()) m_wndSelect.DestroyWindow();
     CTickPaneWnd::OnDestroy();
 }
 
@@ -814,8 +818,15 @@ void CTickPaneTSModuleWnd::InitialUpdate() {
     CTickPaneWnd::InitialUpdate();
     RestoreSideFilter();
     // The page's filters go to the list from now on.
-    if (CTickTSModuleWnd* list = GetList(); list && list->GetSafeHwnd()) m_wndDetail.SetTarget(list);
+    if (CTickTSModuleWnd* list = GetList(); list && list->GetSafeHwnd()) {
+        m_wndDetail.SetTarget(list);
+        m_wndSelect.SetNotifyWnd(list->GetSafeHwnd());
+        m_wndSelect.SetSelection(1, list->GetFilter().sideFilter);
+    }
     UpdateDetailDate();
+    // The strip's height follows the record's fonts, set up only now.
+    CClientDC dc(this);
+    ArrangeChildren(&dc, m_modeData.GetLayout());
 }
 
 void CTickPaneTSModuleWnd::ArrangeChildren(CDC* pDC, int) {
@@ -829,6 +840,11 @@ void CTickPaneTSModuleWnd::ArrangeChildren(CDC* pDC, int) {
         const int height = DetailHeight(h);
         m_wndDetail.MoveWindow(rest.left, rest.top, rest.Width(), std::min(height, rest.Height()), TRUE);
         rest.top = std::min(rest.bottom, rest.top + height);
+    }
+    if (m_wndSelect.GetSafeHwnd()) {
+        const int height = std::min(m_wndSelect.GetWantedHeight(rest.Width()), rest.Height());
+        m_wndSelect.MoveWindow(rest.left, rest.top, rest.Width(), height, TRUE);
+        rest.top += height;
     }
     if (CTickChildWnd* child = GetChildAt(0); child && child->GetSafeHwnd()) child->MoveWindow(&rest, TRUE);
 }

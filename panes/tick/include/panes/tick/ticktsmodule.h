@@ -9,7 +9,8 @@
 //                          it with a header and a footer, and gives the
 //                          navigation history the list's filter state;
 //   CTickPaneTSModuleWnd   the module pane: a tick pane with a settings
-//                          record of its own, the detail page on top and the
+//                          record of its own, the detail page on top, the
+//                          selector strip (paper kind and trade side) and the
 //                          list below, the symbol from the address;
 //   CTickTSModuleWnd       the list.
 //
@@ -24,6 +25,7 @@
 #include "panes/tick/tickchartchequerate.h"
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickpanewnd.h"
+#include "panes/tick/ticktsselectwnd.h"
 
 #include <functional>
 #include <vector>
@@ -200,6 +202,7 @@ public:
     static constexpr UINT kControlId = 9290;
     static constexpr UINT kDetailId = 1000;
     static constexpr UINT_PTR kDateTimer = 1001;
+    static constexpr UINT kSelectId = 1002;
 
     CTickPaneTSModuleWnd();
     ~CTickPaneTSModuleWnd() override;
@@ -229,6 +232,9 @@ public:
     CString GetTradeDateText();
     CTickTSModuleWnd* GetList() const;
     RAZChequeRateDetailHtmlWnd& GetDetail() { return m_wndDetail; }
+    // The selector strip between the detail page and the list; its choices
+    // go to the list.
+    CTickChartTSSelectWnd& GetSelector() { return m_wndSelect; }
     // The detail page's height for a title line height.
     static int DetailHeight(int titleLineHeight) { return 8 * (titleLineHeight < 13 ? 12 : titleLineHeight) + 12; }
     // The title strip (ShowTitle): the page title and the trading date.
@@ -252,6 +258,7 @@ protected:
 private:
     CTickModeData m_modeData;
     RAZChequeRateDetailHtmlWnd m_wndDetail;
+    CTickChartTSSelectWnd m_wndSelect;
 };
 
 // ---- the module view ----
