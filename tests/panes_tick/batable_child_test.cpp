@@ -22,16 +22,85 @@ TEST(TickBATableRules, LevelsFromRecords) {
         {600, 10, 48}, {605, 3, 49}, {598, 7, 48}, {QV_MISSING, 4, 48}, {601, QV_MISSING, 49},
         {610, 5, 49},  {599, 2, 50}, {598, 1, 48},
     };
-    std::vector<W::PriceLevel> bids, asks;
+    CPriceLevelArray bids, asks;
     int bidTotal = -1, askTotal = -1;
-    W::CollectLevels(records, bids, asks, bidTotal, askTotal);
-    ASSERT_EQ(bids.size(), 3u) << "two levels at one price stay two rows";
-    EXPECT_EQ(bids.front().price, 598);
-    EXPECT_EQ(bids.back().price, 600);
-    ASSERT_EQ(asks.size(), 2u);
-    EXPECT_EQ(asks.front().price, 605);
+    EXPECT_TRUE(W::CollectLevels(records, bids, asks, bidTotal, askTotal));
+    ASSERT_EQ(bids.GetLastIndex(), 2) << "two levels at one price stay two rows";
+    EXPECT_EQ(bids.GetAt(0).GetPrice(), 598);
+    EXPECT_EQ(bids.GetAt(2).GetPrice(), 600);
+    ASSERT_EQ(asks.GetLastIndex(), 1);
+    EXPECT_EQ(asks.GetAt(0).GetPrice(), 605);
     EXPECT_EQ(bidTotal, 18) << "only the records used";
     EXPECT_EQ(askTotal, 8);
+    EXPECT_EQ(bids.GetSize(), 9) << "each side sized for every record";
+
+    // One side only, and no records at all.
+    const std::vector<W::LevelRecord> oneSide = {
+        {101, 5, 48}, {QV_MISSING, 3, 49}, {99, 2, 48}, {102, 7, 50}};
+    EXPECT_TRUE(W::CollectLevels(oneSide, bids, asks, bidTotal, askTotal));
+    ASSERT_EQ(bids.GetLastIndex(), 1);
+    EXPECT_EQ(bids.GetAt(0).GetPrice(), 99);
+    EXPECT_EQ(bids.GetAt(0).GetVolume(), 2);
+    EXPECT_EQ(bids.GetAt(1).GetPrice(), 101);
+    EXPECT_EQ(asks.GetLastIndex(), -1);
+    EXPECT_EQ(bidTotal, 7);
+    EXPECT_EQ(askTotal, 0);
+    EXPECT_TRUE(W::CollectLevels({}, bids, asks, bidTotal, askTotal));
+    EXPECT_EQ(bids.GetLastIndex(), -1);
+    EXPECT_EQ(bids.GetSize(), 0);
+}
+
+TEST(PriceLevelRecords, LastIndexSortAndReset) {
+    const int missing = CPriceLevel::kMissingPrice;
+    CPriceLevelArray a;
+    EXPECT_EQ(a.GetLastIndex(), -1);
+    a.Sort(ComparePriceLevels);
+    a.ResetLevels(TRUE);
+    EXPECT_EQ(a.GetSize(), 0);
+    // New records read missing / 0, also after a reset with none in use.
+    a.SetSize(4);
+    a.ResetLevels(TRUE);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(a.GetAt(i).GetPrice(), missing) << i;
+        EXPECT_EQ(a.GetAt(i).GetVolume(), 0) << i;
+    }
+    // Reset of the records in use, or of all.
+    a.SetSize(5);
+    for (int i = 0; i < 5; ++i) a.ElementAt(i).Set(10 + i, 1);
+    a.SetLastIndex(2);
+    a.ResetLevels(FALSE);
+    const int afterUsed[5] = {0, 0, 0, 13, 14};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(a.GetAt(i).GetPrice(), afterUsed[i]) << i;
+    a.ResetLevels(TRUE);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(a.GetAt(i).GetPrice(), 0) << i;
+    EXPECT_EQ(a.GetLastIndex(), 2);
+
+    // Sorting orders the records in use only; equal prices stay together.
+    const struct {
+        std::vector<int> prices;
+        int last;
+        std::vector<int> expected;
+    } cases[] = {
+        {{30, 10, 20}, 2, {10, 20, 30}},
+        {{5, -3, 0}, 2, {-3, 0, 5}},
+        {{30, 10, 20}, 1, {10, 30, 20}},
+        {{7, 3, 7, 3}, 3, {3, 3, 7, 7}},
+    };
+    for (const auto& c : cases) {
+        CPriceLevelArray s;
+        s.SetSize(static_cast<INT_PTR>(c.prices.size()));
+        for (size_t i = 0; i < c.prices.size(); ++i) s.ElementAt(static_cast<INT_PTR>(i)).Set(c.prices[i], 1);
+        s.SetLastIndex(c.last);
+        s.Sort(ComparePriceLevels);
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_EQ(s.GetAt(static_cast<INT_PTR>(i)).GetPrice(), c.expected[i]) << c.last << " " << i;
+    }
+    CPriceLevel low, high;
+    low.Set(1, 0);
+    high.Set(2, 0);
+    EXPECT_EQ(ComparePriceLevels(&low, &high), -1);
+    EXPECT_EQ(ComparePriceLevels(&high, &low), 1);
+    EXPECT_EQ(ComparePriceLevels(&low, &low), 1) << "never 0";
 }
 
 TEST(TickBATableRules, ColumnFittingAndShortTexts) {
@@ -74,10 +143,10 @@ TEST_F(TickBATableChild, LevelsOfTheDayScroll) {
     CStockKey* key = w->GetStockKey();
     ASSERT_NE(key, nullptr);
     ASSERT_GT(key->GetTickCurrentIndex(TICK_PRICE_LEVELS), 0) << "the quote service serves the price levels";
-    EXPECT_FALSE(w->GetBidLevels().empty());
-    EXPECT_FALSE(w->GetAskLevels().empty());
+    EXPECT_GE(w->GetBidLevels().GetLastIndex(), 0);
+    EXPECT_GE(w->GetAskLevels().GetLastIndex(), 0);
     long long sum = 0;
-    for (const auto& l : w->GetBidLevels()) sum += l.volume;
+    for (int i = 0; i <= w->GetBidLevels().GetLastIndex(); ++i) sum += w->GetBidLevels().GetAt(i).GetVolume();
     EXPECT_EQ(sum, w->GetBidLevelTotal());
     SavePanePicture("tick-batable.png");
     if (w->IsScrollNeeded()) {

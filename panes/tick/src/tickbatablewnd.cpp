@@ -13,6 +13,7 @@
 #include "ridaravir/drawfunc.h"
 
 #include <algorithm>
+#include <new>
 
 IMPLEMENT_DYNCREATE(CTickBATableWnd, CTickChildWnd)
 
@@ -45,26 +46,53 @@ int TextWidth(CDC* dc, CFontRef* font, const CString& text) {
 
 // ---- rules ----
 
-void CTickBATableWnd::CollectLevels(const std::vector<LevelRecord>& records, std::vector<PriceLevel>& bids,
-                                    std::vector<PriceLevel>& asks, int& bidTotal, int& askTotal) {
-    bids.clear();
-    asks.clear();
+namespace {
+
+void ClearLevels(CPriceLevelArray& levels) {
+    levels.SetSize(0);
+    levels.SetLastIndex(-1);
+}
+
+int LevelCount(const CPriceLevelArray& levels) { return levels.GetLastIndex() + 1; }
+
+} // namespace
+
+BOOL CTickBATableWnd::CollectLevels(const std::vector<LevelRecord>& records, CPriceLevelArray& bids,
+                                    CPriceLevelArray& asks, int& bidTotal, int& askTotal) {
+    ClearLevels(bids);
+    ClearLevels(asks);
+    bidTotal = askTotal = 0;
+    const int n = static_cast<int>(records.size());
+    if (n < 1) return TRUE;
+    try {
+        bids.SetSize(n + 1, -1);
+        asks.SetSize(n + 1, -1);
+    } catch (const std::bad_alloc&) {
+        ClearLevels(bids);
+        ClearLevels(asks);
+        return FALSE;
+    }
+    bids.ResetLevels(TRUE);
+    asks.ResetLevels(TRUE);
+    int bidNext = 0, askNext = 0;
     long long bidSum = 0, askSum = 0;
     for (const LevelRecord& r : records) {
         if (Missing(r.price) || Missing(r.volume)) continue;
         if (r.side == kSideBid) {
-            bids.push_back({r.price, r.volume});
+            bids.ElementAt(bidNext++).Set(r.price, r.volume);
             bidSum += r.volume;
         } else if (r.side == kSideAsk) {
-            asks.push_back({r.price, r.volume});
+            asks.ElementAt(askNext++).Set(r.price, r.volume);
             askSum += r.volume;
         }
     }
-    auto byPrice = [](const PriceLevel& a, const PriceLevel& b) { return a.price < b.price; };
-    std::sort(bids.begin(), bids.end(), byPrice);
-    std::sort(asks.begin(), asks.end(), byPrice);
+    bids.SetLastIndex(bidNext - 1);
+    asks.SetLastIndex(askNext - 1);
+    bids.Sort(ComparePriceLevels);
+    asks.Sort(ComparePriceLevels);
     bidTotal = bidSum < 0 ? 0 : static_cast<int>(std::min<long long>(bidSum, 0x7fffffff));
     askTotal = askSum < 0 ? 0 : static_cast<int>(std::min<long long>(askSum, 0x7fffffff));
+    return TRUE;
 }
 
 int CTickBATableWnd::FitColumns(const std::array<int, 5>& widths, int space, int& gap) {
@@ -156,15 +184,15 @@ int CTickBATableWnd::GetBestRowCount() {
 
 void CTickBATableWnd::Reset() {
     if (m_scrollBar.GetSafeHwnd()) m_scrollBar.ShowWindow(SW_HIDE);
-    m_arrBidLevels.clear();
-    m_arrAskLevels.clear();
+    ClearLevels(m_arrBidLevels);
+    ClearLevels(m_arrAskLevels);
     m_nBidLevelTotal = m_nAskLevelTotal = 0;
     m_bScrollNeeded = FALSE;
 }
 
 BOOL CTickBATableWnd::BuildPriceLevels() {
-    m_arrBidLevels.clear();
-    m_arrAskLevels.clear();
+    ClearLevels(m_arrBidLevels);
+    ClearLevels(m_arrAskLevels);
     m_nBidLevelTotal = m_nAskLevelTotal = 0;
     CStockKey* key = GetStockKey();
     if (!key) return FALSE;
@@ -175,8 +203,7 @@ BOOL CTickBATableWnd::BuildPriceLevels() {
         records.push_back({key->GetTickField(TICK_PRICE_LEVELS, i, FID_PRICE),
                            key->GetTickField(TICK_PRICE_LEVELS, i, FID_VOLUME),
                            key->GetTickField(TICK_PRICE_LEVELS, i, 71)});
-    CollectLevels(records, m_arrBidLevels, m_arrAskLevels, m_nBidLevelTotal, m_nAskLevelTotal);
-    return TRUE;
+    return CollectLevels(records, m_arrBidLevels, m_arrAskLevels, m_nBidLevelTotal, m_nAskLevelTotal);
 }
 
 void CTickBATableWnd::Rebuild() {
@@ -309,7 +336,7 @@ void CTickBATableWnd::UpdateScrollBar(int reason) {
     const CRect rows = GetTableRect(&dc, FALSE, FALSE);
     const int line = GetLineHeight(&dc, 1, FALSE, TRUE);
     const int visible = line > 0 ? std::max(static_cast<int>(rows.Height()) / line, 0) : 0;
-    const int total = static_cast<int>(std::max(m_arrBidLevels.size(), m_arrAskLevels.size()));
+    const int total = std::max(LevelCount(m_arrBidLevels), LevelCount(m_arrAskLevels));
     m_bScrollNeeded = total > visible;
     if (!m_bScrollNeeded) {
         m_scrollBar.ShowWindow(SW_HIDE);
@@ -507,12 +534,12 @@ void CTickBATableWnd::MeasureLevelColumns(CDC* pDC) {
     m_anColWidth[0] = std::max(m_anColWidth[0], TextWidth(pDC, digit, ValueText(kItemBidTotal, TRUE)) + paren);
     m_anColWidth[3] = std::max(m_anColWidth[3], TextWidth(pDC, digit, ValueText(kItemAskTotal, TRUE)) + paren);
     CString price;
-    if (!m_arrBidLevels.empty()) {
-        key->GetPriceString(m_arrBidLevels.back().price, price, QVFMT_PLAIN);
+    if (LevelCount(m_arrBidLevels) > 0) {
+        key->GetPriceString(m_arrBidLevels.GetAt(m_arrBidLevels.GetLastIndex()).GetPrice(), price, QVFMT_PLAIN);
         m_anColWidth[1] = std::max(m_anColWidth[1], TextWidth(pDC, digit, price));
     }
-    if (!m_arrAskLevels.empty()) {
-        key->GetPriceString(m_arrAskLevels.back().price, price, QVFMT_PLAIN);
+    if (LevelCount(m_arrAskLevels) > 0) {
+        key->GetPriceString(m_arrAskLevels.GetAt(m_arrAskLevels.GetLastIndex()).GetPrice(), price, QVFMT_PLAIN);
         m_anColWidth[2] = std::max(m_anColWidth[2], TextWidth(pDC, digit, price));
     }
     m_anColWidth[1] = std::max(m_anColWidth[1], TextWidth(pDC, text, LabelText(kItemBidLevels)));
@@ -522,8 +549,9 @@ void CTickBATableWnd::MeasureLevelColumns(CDC* pDC) {
 double CTickBATableWnd::BarScale(BOOL best, BOOL levels) {
     double scale = 0;
     if (levels) {
-        for (const PriceLevel& l : m_arrBidLevels) scale = std::max(scale, static_cast<double>(l.volume));
-        for (const PriceLevel& l : m_arrAskLevels) scale = std::max(scale, static_cast<double>(l.volume));
+        for (const CPriceLevelArray* side : {&m_arrBidLevels, &m_arrAskLevels})
+            for (int i = 0; i <= side->GetLastIndex(); ++i)
+                scale = std::max(scale, static_cast<double>(side->GetAt(i).GetVolume()));
     }
     if (best)
         if (CStockKey* key = GetStockKey())
@@ -647,33 +675,33 @@ int CTickBATableWnd::DrawBestRows(CDC* pDC, const CRect& area, int rows, int top
     return y;
 }
 
-void CTickBATableWnd::DrawLevelCell(CDC* pDC, const CRect& cell, const CRect& area, const PriceLevel* level, BOOL price,
+void CTickBATableWnd::DrawLevelCell(CDC* pDC, const CRect& cell, const CRect& area, const CPriceLevel* level, BOOL price,
                                     BOOL bid) {
     CTickModeData* data = GetHostModeData();
     CStockKey* key = GetStockKey();
     if (!level || !data || !key) return;
     (void)bid;
     if (price) {
-        if (level->price == 0) return;
+        if (level->GetPrice() == 0) return;
         CString text;
-        key->GetPriceString(level->price, text, QVFMT_PLAIN);
+        key->GetPriceString(level->GetPrice(), text, QVFMT_PLAIN);
         const int up = key->GetField(FID_LIMIT_UP), down = key->GetField(FID_LIMIT_DOWN), ref = key->GetField(FID_REF);
         int colour = 27, back = 20;
-        if (!Missing(up) && level->price == up) {
+        if (!Missing(up) && level->GetPrice() == up) {
             colour = 347;
             back = 31;
-        } else if (!Missing(down) && level->price == down) {
+        } else if (!Missing(down) && level->GetPrice() == down) {
             colour = 348;
             back = 33;
-        } else if (!Missing(ref) && ref >= 1 && level->price != ref) {
-            colour = level->price > ref ? 28 : 29;
+        } else if (!Missing(ref) && ref >= 1 && level->GetPrice() != ref) {
+            colour = level->GetPrice() > ref ? 28 : 29;
         }
         DrawText(pDC, text, cell, area, data->GetFont(1), TRUE, SchemeColor(colour), SchemeColor(back), DT_RIGHT);
         return;
     }
-    if (level->volume == 0) return;
+    if (level->GetVolume() == 0) return;
     CString text;
-    text.Format("%d", level->volume);
+    text.Format("%d", level->GetVolume());
     CRect c = cell;
     c.right -= TextWidth(pDC, data->GetFont(1), ")");
     DrawText(pDC, text, c, area, data->GetFont(1), TRUE, SchemeColor(27), SchemeColor(20), DT_RIGHT);
@@ -701,7 +729,7 @@ int CTickBATableWnd::DrawLevelRows(CDC* pDC, const CRect& area, int top) {
     r.cell = at(5, top, header);
     r.item = kItemAskTotal;
     DrawValueCell(pDC, r);
-    const int total = static_cast<int>(std::max(m_arrBidLevels.size(), m_arrAskLevels.size()));
+    const int total = std::max(LevelCount(m_arrBidLevels), LevelCount(m_arrAskLevels));
     const int visible = std::max((area.bottom - top - header) / line, 0);
     int first = 0;
     if (total > visible) {
@@ -711,19 +739,19 @@ int CTickBATableWnd::DrawLevelRows(CDC* pDC, const CRect& area, int top) {
         if (!m_scrollBar.GetSafeHwnd() || !m_scrollBar.GetScrollInfo(&info) || info.nMax == 0) return top + header;
         first = std::clamp(info.nPos, 0, std::max(info.nMax - visible + 1, 0));
     }
-    const int bids = static_cast<int>(m_arrBidLevels.size()), asks = static_cast<int>(m_arrAskLevels.size());
+    const int bids = LevelCount(m_arrBidLevels), asks = LevelCount(m_arrAskLevels);
     int y = top + header;
     for (int row = first; row < total && row < first + visible; ++row) {
         // Bid level r is the r-th highest bid, ask level r the r-th lowest ask.
-        const PriceLevel* bid = row < bids ? &m_arrBidLevels[static_cast<size_t>(bids - 1 - row)] : nullptr;
-        const PriceLevel* ask = row < asks ? &m_arrAskLevels[static_cast<size_t>(row)] : nullptr;
+        const CPriceLevel* bid = row < bids ? &m_arrBidLevels.GetAt(bids - 1 - row) : nullptr;
+        const CPriceLevel* ask = row < asks ? &m_arrAskLevels.GetAt(row) : nullptr;
         DrawLevelCell(pDC, at(0, y, line), area, bid, FALSE, TRUE);
         DrawLevelCell(pDC, at(2, y, line), area, bid, TRUE, TRUE);
         DrawLevelCell(pDC, at(3, y, line), area, ask, TRUE, FALSE);
         DrawLevelCell(pDC, at(5, y, line), area, ask, FALSE, FALSE);
         if (m_bBars) {
-            if (bid) DrawBarCell(pDC, at(1, y, line), bid->volume, TRUE);
-            if (ask) DrawBarCell(pDC, at(4, y, line), ask->volume, FALSE);
+            if (bid) DrawBarCell(pDC, at(1, y, line), bid->GetVolume(), TRUE);
+            if (ask) DrawBarCell(pDC, at(4, y, line), ask->GetVolume(), FALSE);
         }
         y += line;
     }

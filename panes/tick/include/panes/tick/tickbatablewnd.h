@@ -9,6 +9,7 @@
 // Symbols of other kinds (market statistics, broker lists, queues) have
 // tables of their own and the kind is not offered for them. A symbol whose
 // book has N levels (extended attribute 8) shows its best N without levels.
+#include "panes/tick/pricelevel.h"
 #include "panes/tick/tickchildwnd.h"
 
 #include "dizi/flatscrollbar.h"
@@ -25,10 +26,6 @@ public:
     static constexpr UINT kStrEmptyPrefix = 39112;
     static constexpr UINT kStrEmptyTitle = 39057;
 
-    struct PriceLevel {
-        int price = 0;
-        int volume = 0;
-    };
     // What a cell asks for.
     struct CellRequest {
         CRect cell;
@@ -40,13 +37,16 @@ public:
 
     // ---- rules that need no window ----
     // Levels from price-level records (price, volume, side code 48 bid / 49
-    // ask): appended per side, sorted by price ascending; totals of each side
-    // (0 when negative). Records without price or volume are skipped.
+    // ask): each side sized to the record count + 1, the records stored in
+    // turn, the last index set and the records in use sorted by price
+    // ascending; totals of each side (0 when negative). Records without
+    // price or volume, or of another side, are skipped. FALSE, with both
+    // sides empty, when the sides cannot be sized.
     struct LevelRecord {
         int price, volume, side;
     };
-    static void CollectLevels(const std::vector<LevelRecord>& records, std::vector<PriceLevel>& bids,
-                              std::vector<PriceLevel>& asks, int& bidTotal, int& askTotal);
+    static BOOL CollectLevels(const std::vector<LevelRecord>& records, CPriceLevelArray& bids, CPriceLevelArray& asks,
+                              int& bidTotal, int& askTotal);
     // The common column width of the first five widths (0: each keeps its
     // own) and the gap between columns in `space` pixels.
     static int FitColumns(const std::array<int, 5>& widths, int space, int& gap);
@@ -70,8 +70,8 @@ public:
     BOOL IsAvailable() override;
 
     BOOL BuildPriceLevels();
-    const std::vector<PriceLevel>& GetBidLevels() const { return m_arrBidLevels; }
-    const std::vector<PriceLevel>& GetAskLevels() const { return m_arrAskLevels; }
+    const CPriceLevelArray& GetBidLevels() const { return m_arrBidLevels; }
+    const CPriceLevelArray& GetAskLevels() const { return m_arrAskLevels; }
     int GetBidLevelTotal() const { return m_nBidLevelTotal; }
     int GetAskLevelTotal() const { return m_nAskLevelTotal; }
     // The rows of the levels table that scroll.
@@ -110,7 +110,7 @@ protected:
     void ColumnPlaces(const CRect& area, std::array<CRect, 6>& cols);
     int DrawBestRows(CDC* pDC, const CRect& area, int rows, int top);
     int DrawLevelRows(CDC* pDC, const CRect& area, int top);
-    void DrawLevelCell(CDC* pDC, const CRect& cell, const CRect& area, const PriceLevel* level, BOOL price, BOOL bid);
+    void DrawLevelCell(CDC* pDC, const CRect& cell, const CRect& area, const CPriceLevel* level, BOOL price, BOOL bid);
     void DrawBarCell(CDC* pDC, const CRect& cell, double value, BOOL bid);
     void DrawTables(CDC* pDC, const CRect& area);
     void DrawEmptyNotice(CDC* pDC, const CRect& area);
@@ -125,8 +125,8 @@ private:
     std::array<int, 17> m_anColWidth{};
     int m_nBidLevelTotal = 0;
     int m_nAskLevelTotal = 0;
-    std::vector<PriceLevel> m_arrBidLevels;
-    std::vector<PriceLevel> m_arrAskLevels;
+    CPriceLevelArray m_arrBidLevels;
+    CPriceLevelArray m_arrAskLevels;
     CFlatScrollbar m_scrollBar;
     BOOL m_bScrollNeeded = FALSE;
     int m_nLastLimitUp = static_cast<int>(0x80000000u);
