@@ -224,6 +224,18 @@ TEST_F(TickNewsChild, AClickOpensTheRowsItemAndTheTipShowsItsWholeHeadline) {
     ASSERT_TRUE(grid.GetCellRect(1, 0, &mark));
     EXPECT_LT(grid.OnToolHitTest(CPoint(mark.left + 1, (mark.top + mark.bottom) / 2), nullptr), 0);
     SavePicture(pane->m_hWnd, "tick-news-cursor.png");
+
+    // Page up moves the view with the cursor; page down near the end shows
+    // the last page with the cursor on the last item.
+    const int count = items->GetCount(), rows = grid.GetVisibleRowCount();
+    ASSERT_GT(count, rows + 1);
+    grid.Navigate(CTickNewsGrid::kLastItem);
+    grid.Navigate(CTickNewsGrid::kCursorPageUp);
+    EXPECT_EQ(grid.GetCursorIndex(), count - 1 - rows);
+    EXPECT_EQ(grid.GetTopIndex(), std::min(count - 1 - rows, count - rows));
+    grid.Navigate(CTickNewsGrid::kCursorPageDown);
+    EXPECT_EQ(grid.GetCursorIndex(), count - 1);
+    EXPECT_EQ(grid.GetTopIndex(), count - rows);
 }
 
 // Stores a headline about the index in the news service, on `date` at `time`.

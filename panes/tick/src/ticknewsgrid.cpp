@@ -124,8 +124,17 @@ BOOL CTickNewsGrid::Navigate(int code, int pos) {
     case kCursorDown:
         if (m_cursor < count - 1) ++m_cursor;
         break;
-    case kCursorPageUp: m_cursor -= rows; break;
-    case kCursorPageDown: m_cursor += rows; break;
+    case kCursorPageUp: m_top = m_cursor = std::max(m_cursor - rows, 0); break;
+    case kCursorPageDown:
+        // A whole page after the next: both move a page; else the last page
+        // with the cursor a page on, at most on the last item.
+        if (m_cursor + rows <= count - rows) {
+            m_top = m_cursor = m_cursor + rows;
+        } else {
+            m_top = lastTop;
+            m_cursor = std::min(count - 1, m_cursor + rows);
+        }
+        break;
     case kViewPageUp: m_top -= rows; break;
     case kViewPageDown: m_top += rows; break;
     case kViewLineUp: --m_top; break;
