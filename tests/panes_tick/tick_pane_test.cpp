@@ -3,6 +3,7 @@
 // of its title at the daily limit, and its pictures.
 #include "tick_pane_fixture.h"
 
+#include "panes/tick/ticksubmodetab.h"
 #include "panes/tick/tickquotewnd.h"
 
 #include "win32/wndtest.h"
@@ -27,6 +28,53 @@ TEST_F(TickPane, OffersTheSubModesOfItsLayout) {
         EXPECT_EQ(pane->GetAllowedKind(9), 9) << "past the end gives the index itself";
         TearDownPane();
     }
+}
+
+TEST_F(TickPane, TheSubModeStripHasATabPerOfferedKindAndMendsAStoredKind) {
+    // One sub-mode: no tabs.
+    ASSERT_TRUE(MakePane("2330.TW", 4, false));
+    CTickSubModeTabCtrl* strip = pane->GetSubModeTabs();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FALSE(strip->HasTabs());
+    EXPECT_EQ(strip->GetTabCount(), 0);
+    EXPECT_EQ(strip->GetCurrentSubMode(), 3);
+    TearDownPane();
+
+    // A stored kind the pane does not offer: the layout's default is shown.
+    ASSERT_TRUE(MakePane("2330.TW", 2, false));
+    strip = pane->GetSubModeTabs();
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_NE(data, nullptr);
+    data->SetSubchart(9);
+    ASSERT_TRUE(strip->Refresh());
+    EXPECT_TRUE(strip->HasTabs());
+    ASSERT_EQ(strip->GetTabCount(), 2);
+    EXPECT_EQ(strip->GetTabData(0), 2);
+    CString title;
+    title.LoadString(39050 + 3);
+    EXPECT_EQ(strip->GetTabText(1), title);
+    EXPECT_EQ(strip->GetCurrentSubMode(), 2);
+    EXPECT_EQ(strip->GetCurSel(), 0);
+    EXPECT_EQ(pane->GetPositionKind(1), 2);
+    // Picking a tab goes through the pane; an unlisted kind selects the
+    // first tab and makes its kind current.
+    ASSERT_TRUE(pane->SetSubMode(3));
+    EXPECT_EQ(strip->GetCurSel(), 1);
+    EXPECT_EQ(strip->GetCurrentSubMode(), 3);
+    EXPECT_TRUE(strip->SelectSubMode(2, 17));
+    EXPECT_EQ(strip->GetCurSel(), 0);
+    EXPECT_EQ(strip->GetCurrentSubMode(), 2);
+
+    // Without a pane: the fallbacks, and nothing to refresh.
+    CTickSubModeTabCtrl loose;
+    EXPECT_EQ(loose.GetSettings(), nullptr);
+    EXPECT_EQ(loose.GetSubModeCount(), 19);
+    EXPECT_EQ(loose.GetTabCountForLayout(), 19);
+    EXPECT_EQ(loose.GetSubModeAt(5), 5);
+    EXPECT_EQ(loose.FindSubMode(7), 7);
+    EXPECT_EQ(loose.GetDefaultSubMode(), 3);
+    EXPECT_FALSE(loose.Refresh());
+    EXPECT_FALSE(loose.Reselect());
 }
 
 TEST_F(TickPane, KindsStillToComeAreNeverOffered) {

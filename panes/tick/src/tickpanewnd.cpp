@@ -2,6 +2,7 @@
 // painting. Notifications are in tickpanewnd_notify.cpp, the symbol and the
 // settings in tickpanewnd_symbol.cpp, the title strip in tickpanewnd_title.cpp.
 #include "panes/tick/tickpanewnd.h"
+#include "panes/tick/ticksubmodetab.h"
 #include "panes/tick/tickbachartwnd.h"
 #include "panes/tick/benchmarkwnd.h"
 #include "panes/tick/tickbestbuysell.h"
@@ -318,28 +319,24 @@ void CTickPaneWnd::UpdateTabCtrl() {
         ApplyTabStripScheme(*m_tabStrip, this);
         if (CFontRef* font = data->GetFont(0)) m_tabStrip->SetTabFont(font->GetFont(), FALSE);
         m_rebuildingTabs = true;
-        m_tabStrip->RemoveAllTabs();
-        if (m_allowedKinds.size() >= 2) {
-            for (UINT kind : m_allowedKinds) {
-                CString text;
-                text.LoadString(kStrKindBase + kind);
-                m_tabStrip->InsertTab(m_tabStrip->GetTabCount(), text, static_cast<LPARAM>(kind));
-            }
-        }
-        const int layout = data->GetLayout();
-        int kind = data->GetSubchart();
-        if (FindAllowedKind(kind) < 0)
-            kind = m_allowedKinds.empty() ? tickpane::LayoutDefaultKind(layout) : static_cast<int>(m_allowedKinds[0]);
-        if (GetPositionKind(SubModePosition(layout)) != kind && GetChildAt(SubModePosition(layout)))
-            ShowKindAtSubModePosition(kind);
-        const int tab = FindAllowedKind(kind);
-        if (m_tabStrip->GetTabCount() > 0) m_tabStrip->SetCurSel(tab < 0 ? 0 : tab, FALSE);
+        m_tabStrip->Refresh();
         m_rebuildingTabs = false;
         m_tabStripFlag = 1;
         const bool show = data->GetShowTab() && m_tabStrip->GetTabCount() > 1;
         m_tabStrip->ShowWindow(show ? SW_SHOW : SW_HIDE);
     }
     m_rotationKinds = m_allowedKinds;
+}
+
+int CTickPaneWnd::GetDefaultSubMode(int layout) const {
+    return m_allowedKinds.empty() ? tickpane::LayoutDefaultKind(layout) : static_cast<int>(m_allowedKinds[0]);
+}
+
+void CTickPaneWnd::ShowSubChart(int kind) {
+    CTickModeData* data = GetTickModeData(1);
+    if (!data) return;
+    const int position = SubModePosition(data->GetLayout());
+    if (GetPositionKind(position) != kind && GetChildAt(position)) ShowKindAtSubModePosition(kind);
 }
 
 void CTickPaneWnd::ShowKindAtSubModePosition(int kind) {
@@ -368,9 +365,7 @@ BOOL CTickPaneWnd::SetSubMode(int kind) {
     if (kind == data->GetSubchart() && GetPositionKind(SubModePosition(data->GetLayout())) == kind) return TRUE;
     data->SetSubchart(kind);
     ShowKindAtSubModePosition(kind);
-    const int tab = FindAllowedKind(kind);
-    if (m_tabStrip && m_tabStrip->GetSafeHwnd() && tab >= 0 && tab < m_tabStrip->GetTabCount())
-        m_tabStrip->SetCurSel(tab, FALSE);
+    if (m_tabStrip && m_tabStrip->GetSafeHwnd()) m_tabStrip->Reselect();
     m_tabStripFlag = 1;
     MarkPageModified(1);
     RefreshFrameTabs();
@@ -608,7 +603,7 @@ void CTickPaneWnd::OnChildShow(CTickChildWnd* child, BOOL shown) {
 
 int CTickPaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CPaneWnd::OnCreate(lpcs) == -1) return -1;
-    m_tabStrip = std::make_unique<CQVColorTabCtrl>();
+    m_tabStrip = std::make_unique<CTickSubModeTabCtrl>();
     if (!m_tabStrip->Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kTabStripId)) return -1;
     m_tabStrip->ShowWindow(SW_HIDE);
     ApplyTabStripScheme(*m_tabStrip, this);

@@ -1,6 +1,7 @@
 // The tick pane's commands, context menu, keys, quick codes, wheel and the
 // two rotation timers (sub-mode and symbol).
 #include "panes/tick/tickpanewnd.h"
+#include "panes/tick/ticksubmodetab.h"
 
 #include "app/mainframe/mainframe.h"
 #include "app/startup/appwnd.h"

@@ -1,5 +1,6 @@
 // The tick pane's quote and session notifications and its pane messages.
 #include "panes/tick/tickpanewnd.h"
+#include "panes/tick/ticksubmodetab.h"
 
 #include "app/startup/appwnd.h"
 #include "app/startup/sorvikapp.h"

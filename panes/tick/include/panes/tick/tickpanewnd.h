@@ -38,6 +38,7 @@ class CMenu;
 class CQVIconButton;
 class CQVSymbolEditToolBar;
 class CQVColorTabCtrl;
+class CTickSubModeTabCtrl;
 class CStockKey;
 class CStockList;
 class CStockkeyPoolMgr;
@@ -132,6 +133,16 @@ public:
     const std::vector<UINT>& GetAllowedKinds() const { return m_allowedKinds; }
     void UpdateTabCtrl();
     void ShowKindAtSubModePosition(int kind);
+    // ---- the sub-mode tab strip's questions ----
+    int GetSubModeCount() const { return GetAllowedKindCount(); }
+    // The kind at an index (the index itself outside the list).
+    int GetSubModeAt(int index) const { return GetAllowedKind(index); }
+    int FindSubModeIndex(int kind) const { return FindAllowedKind(kind); }
+    // The first offered kind, the layout's own without any.
+    int GetDefaultSubMode(int layout) const;
+    // Shows the kind in the sub-chart place unless it stands there already.
+    void ShowSubChart(int kind);
+    CTickSubModeTabCtrl* GetSubModeTabs() const { return m_tabStrip.get(); }
     void SetTabStripFlag(int value);
     void InvalidateTabStrip();
     // Whether the symbol is a type-16 symbol of exchange 7 without the
@@ -398,7 +409,7 @@ private:
     // Takes the shared browser view back from the child that borrows it.
     void DetachHtmlSink();
 
-    std::unique_ptr<CQVColorTabCtrl> m_tabStrip;
+    std::unique_ptr<CTickSubModeTabCtrl> m_tabStrip;
     std::unique_ptr<CTickHtmlSink> m_htmlSink;
     std::vector<UINT> m_allowedKinds;
     std::vector<UINT> m_rotationKinds;
