@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using gditest::Canvas;
 
@@ -85,6 +87,34 @@ TEST(GdiText, LatinFacesAndTextAlignment) {
     CRect clip(0, 0, 10, 30);
     d.dc.ExtTextOut(0, 0, ETO_CLIPPED | ETO_OPAQUE, &clip, "WWWWWW", nullptr);
     EXPECT_EQ(d.countNot(kWhite, RECT{10, 0, 100, 30}), 0);
+}
+
+// Plain ASCII text is shaped from a table of the face's glyphs; the same
+// characters shaped with the rest (a string that also holds a character the
+// table does not cover) get the same positions and draw the same pixels.
+TEST(GdiText, AsciiTextMatchesTheGeneralShaping) {
+    for (const char* face : {"Arial", "新細明體"}) {
+        CFont font;
+        font.Attach(makeFont(face, -15));
+        const char* ascii = "Vol 17,400.50 (+2.5%) ~AZ|_";
+        const std::string mixed = std::string(ascii) + "\x01";   // a control character goes the general way
+        const int n = static_cast<int>(std::strlen(ascii));
+        Canvas a(320, 24), b(320, 24);
+        a.dc.SelectObject(&font);
+        b.dc.SelectObject(&font);
+        std::vector<INT> dxA(static_cast<size_t>(n)), dxB(static_cast<size_t>(n) + 1);
+        SIZE sa{}, sb{};
+        ASSERT_TRUE(GetTextExtentExPoint(a.dc.GetSafeHdc(), ascii, n, -1, nullptr, dxA.data(), &sa));
+        ASSERT_TRUE(GetTextExtentExPoint(b.dc.GetSafeHdc(), mixed.c_str(), n + 1, -1, nullptr, dxB.data(), &sb));
+        for (int i = 0; i < n; ++i) EXPECT_EQ(dxA[static_cast<size_t>(i)], dxB[static_cast<size_t>(i)]) << face << " " << i;
+        EXPECT_EQ(sa.cx, sb.cx) << face;   // the control character takes no room
+        a.dc.SetBkMode(TRANSPARENT);
+        b.dc.SetBkMode(TRANSPARENT);
+        a.dc.TextOut(3, 3, ascii);
+        b.dc.TextOut(3, 3, mixed.c_str());
+        EXPECT_EQ(a.image(), b.image()) << face;
+        EXPECT_GT(a.countNot(kWhite, RECT{0, 0, 320, 24}), 100) << face;
+    }
 }
 
 TEST(GdiText, DrawTextCalcRectWrapsAndMeasures) {

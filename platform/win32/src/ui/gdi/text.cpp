@@ -13,6 +13,8 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <list>
@@ -92,6 +94,38 @@ struct FontChain {
             if (fonts.back().supportsCharacter(c)) return static_cast<int>(fonts.size() - 1);
         return -1;
     }
+    // Glyphs and advances of the printable ASCII characters in the first
+    // font, looked up once: most of what a grid or a chart writes is plain
+    // ASCII (prices, volumes, times, codes), and shaping such a string is
+    // then a table walk. False when the first font lacks one of them.
+    struct AsciiGlyph {
+        quint32 glyph = 0;
+        qreal advance = 0;
+    };
+    static constexpr int kAsciiFirst = 0x20, kAsciiCount = 0x7F - 0x20;
+    bool asciiReady() {
+        if (asciiState == 0) {
+            asciiState = -1;
+            if (fonts.empty()) return false;
+            const QRawFont& raw = fonts.front();
+            QChar chars[kAsciiCount];
+            for (int i = 0; i < kAsciiCount; ++i) {
+                chars[i] = QChar(kAsciiFirst + i);
+                if (!raw.supportsCharacter(chars[i])) return false;
+            }
+            quint32 glyphs[kAsciiCount];
+            int count = kAsciiCount;
+            if (!raw.glyphIndexesForChars(chars, kAsciiCount, glyphs, &count) || count != kAsciiCount) return false;
+            QPointF adv[kAsciiCount];
+            if (!raw.advancesForGlyphIndexes(glyphs, adv, kAsciiCount, QRawFont::SeparateAdvances)) return false;
+            for (int i = 0; i < kAsciiCount; ++i) ascii[static_cast<size_t>(i)] = {glyphs[i], adv[i].x()};
+            asciiState = 1;
+        }
+        return asciiState > 0;
+    }
+    std::array<AsciiGlyph, kAsciiCount> ascii{};
+    int asciiState = 0;   // 0 not looked up, 1 ready, -1 not usable
+
     // The k-th font (loading the chain up to it).
     const QRawFont& at(size_t k) {
         while (fonts.size() <= k && loadNext()) {}
@@ -191,6 +225,7 @@ private:
     }
 
     Shaped shape(FontData& font, std::string_view text);
+    Shaped shapeAscii(FontData& font, FontChain& ch, std::string_view text);
     Shaped shapeWithLayout(FontData& font, const QString& s, std::string_view text);
 };
 
@@ -214,10 +249,49 @@ void byteOffsets(std::string_view text, std::vector<int>& out) {
     out.push_back(static_cast<int>(text.size()));
 }
 
+Shaped TextCache::shapeAscii(FontData& font, FontChain& ch, std::string_view text) {
+    // The same glyphs, advances and positions as the general path gives a
+    // run of the first font, without converting the text.
+    Shaped out;
+    const size_t n = text.size();
+    out.charByte.resize(n + 1);
+    out.charX.resize(n + 1);
+    out.glyphs.reserve(n);
+    QList<quint32> glyphs(static_cast<qsizetype>(n));
+    QList<QPointF> pos(static_cast<qsizetype>(n));
+    double x = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const FontChain::AsciiGlyph& g =
+            ch.ascii[static_cast<size_t>(static_cast<unsigned char>(text[i]) - FontChain::kAsciiFirst)];
+        out.charByte[i] = static_cast<int>(i);
+        glyphs[static_cast<qsizetype>(i)] = g.glyph;
+        pos[static_cast<qsizetype>(i)] = QPointF(x, 0);
+        out.glyphs.push_back(GlyphRef{g.glyph, 0, static_cast<std::int32_t>(std::lround(x))});
+        x += g.advance;
+        out.charX[i + 1] = static_cast<float>(x);
+    }
+    out.charByte[n] = static_cast<int>(n);
+    const QFont& qf = font.qfont();
+    QGlyphRun run;
+    run.setRawFont(ch.fonts.front());
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(pos);
+    run.setUnderline(qf.underline());
+    run.setStrikeOut(qf.strikeOut());
+    out.runs.push_back(run);
+    out.width = x;
+    out.direct = true;
+    return out;
+}
+
 Shaped TextCache::shape(FontData& font, std::string_view text) {
+    FontChain& ch = chain(font);
+    if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+            return c >= FontChain::kAsciiFirst && c < FontChain::kAsciiFirst + FontChain::kAsciiCount;
+        }) && ch.asciiReady())
+        return shapeAscii(font, ch, text);
     Shaped out;
     QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    FontChain& ch = chain(font);
     std::vector<int> bytes;
     byteOffsets(text, bytes);
     // Code points of the QString (invalid UTF-8 bytes become U+FFFD one by one).
