@@ -34,14 +34,19 @@
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
 #include "futures/futures_books.h"
+#include "qvtrade/symboldlg.h"
+#include "win32/afxdlgs.h"
 #include "win32/afxwin.h"
+#include "win32/dlg.h"
 #include "win32/dlgtemplate.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -678,6 +683,172 @@ TEST_F(StrategyDeal, TheKChartSitsUnderTheStatisticsPaneAndGoesWithTheView) {
     win32ui::PumpPendingMessages();
     EXPECT_FALSE(::IsWindow(chartWnd));
     EXPECT_FALSE(StockMgr()->RemoveNotifyWnd(chartWnd)) << "the chart left the stock manager's list";
+}
+
+
+// ---- pickers, order files and the open interest ------------------------------------------
+
+// The near month of the index futures.
+CSymbolInfoFutOpt* NearIndexFutures() {
+    for (int i = 0; i < CStockMgr2::arrFutures.GetCount(); ++i)
+        if (CStrikeMonth* chain = CStockMgr2::arrFutures.GetAt(i); chain && chain->product.CompareNoCase("TXF") == 0)
+            return chain->GetFutures(0);
+    return nullptr;
+}
+
+TEST_F(StrategyDeal, ThePickersAddTheChosenContractAsABoughtLeg) {
+    CSymbolInfoFutOpt* futures = NearIndexFutures();
+    ASSERT_NE(futures, nullptr);
+    struct Case { UINT button; int deal; const CSymbolInfoFutOpt* contract; bool ok; int legs; };
+    const Case cases[] = {
+        {IDC_STRATEGYDEAL_PICK_OPTION, VT_DEAL_OPTION, calls_.low, true, 1},
+        {IDC_STRATEGYDEAL_PICK_FUTURE, VT_DEAL_FUTURE, futures, true, 2},
+        {IDC_STRATEGYDEAL_PICK_OPTION, VT_DEAL_OPTION, calls_.high, false, 2},   // cancelled
+    };
+    for (const Case& c : cases) {
+        auto act = [&](const win32ui::DialogEvent& e) {
+            if (!c.ok) {
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+                return;
+            }
+            char code[64] = {};
+            ASSERT_TRUE(VDGetTradeID(c.contract->id, code, sizeof code));
+            ::SetDlgItemText(e.hDlg, IDC_VTSYM_EDIT1, code);
+            const std::vector<CSymbolInfoFutOpt> listed = FindTradeContracts(c.deal, code);
+            const auto at = std::find_if(listed.begin(), listed.end(),
+                                         [&](const CSymbolInfoFutOpt& x) { return x.id == c.contract->id; });
+            ASSERT_NE(at, listed.end());
+            ::SendMessage(::GetDlgItem(e.hDlg, IDC_VTSYM_LIST1), LB_SETCURSEL, static_cast<WPARAM>(at - listed.begin()), 0);
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+        };
+        {
+            sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
+            Press(c.button);
+        }
+        ASSERT_EQ(view_->GetLegCount(), c.legs) << c.contract->id.GetString();
+        if (c.ok) {
+            COrder* leg = Leg(c.legs - 1);
+            EXPECT_EQ(leg->StockID, c.contract->id);
+            EXPECT_EQ(leg->BS, VT_BS_BUY);
+            EXPECT_EQ(leg->Vol, 1);
+            EXPECT_EQ(leg->DealType, c.deal);
+        }
+    }
+    EXPECT_EQ(view_->GetAnalysisPane()->GetModel().GetLegCount(), 2);
+}
+
+TEST_F(StrategyDeal, OrderFilesKeepTheLegsAndLeaveOtherOrdersOut) {
+    SendSpread();
+    ASSERT_EQ(view_->GetLegCount(), 2);
+    Leg(1)->Vol = 3;
+    Leg(1)->Cond = VT_COND_IOC;
+    const CString path = (g_env->home->str() + "/spread.xml").c_str();
+    ASSERT_TRUE(view_->SaveOrderFile(path));
+    std::ifstream in(path.GetString());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("encoding=\"big5\""), std::string::npos) << text.str().substr(0, 80);
+    EXPECT_NE(text.str().find("KstOrdersFile"), std::string::npos);
+
+    // Loaded twice: the legs twice, each with a key of its own.
+    view_->ClearLegs();
+    boxTexts_.clear();
+    ASSERT_TRUE(view_->LoadOrderFile(path));
+    ASSERT_TRUE(view_->LoadOrderFile(path));
+    EXPECT_TRUE(boxTexts_.empty());
+    ASSERT_EQ(view_->GetLegCount(), 4);
+    std::set<std::string> keys;
+    for (int i = 0; i < 4; ++i)
+        keys.insert(view_->GetLeg(i)->m_strUniqueKey.GetString());
+    EXPECT_EQ(keys.size(), 4u);
+    for (int i : {0, 2}) {
+        EXPECT_EQ(Leg(i)->StockID, calls_.low->id);
+        EXPECT_EQ(Leg(i)->BS, VT_BS_BUY);
+        EXPECT_EQ(Leg(i + 1)->StockID, calls_.high->id);
+        EXPECT_EQ(Leg(i + 1)->BS, VT_BS_SELL);
+        EXPECT_EQ(Leg(i + 1)->Vol, 3);
+        EXPECT_EQ(Leg(i + 1)->Cond, VT_COND_IOC);
+    }
+
+    // A stock order and an order that is no leg of this view stay out; the
+    // message comes once.
+    const CString other = (g_env->home->str() + "/other.xml").c_str();
+    {
+        std::ofstream out(other.GetString());
+        out << "<?xml version=\"1.0\" encoding=\"big5\"?>\n<KstOrdersFile><Orders>"
+            << "<Order Deal=\"0\" StockID=\"2330.TW\" ID=\"2330\" BS=\"66\" Vol=\"1\" StrategyLeg=\"1\"/>"
+            << "<Order Deal=\"2\" StockID=\"" << calls_.low->id.GetString() << "\" BS=\"66\" Vol=\"1\"/>"
+            << "<Order Deal=\"2\" StockID=\"" << calls_.high->id.GetString() << "\" BS=\"83\" Vol=\"2\" StrategyLeg=\"1\"/>"
+            << "</Orders></KstOrdersFile>\n";
+    }
+    boxTexts_.clear();
+    EXPECT_TRUE(view_->LoadOrderFile(other));
+    EXPECT_EQ(view_->GetLegCount(), 5) << "only the marked index option";
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_NE(boxTexts_[0].find(Str(IDS_STRATEGYDEAL_FILE_SKIPPED).GetString()), std::string::npos);
+    boxTexts_.clear();
+    EXPECT_FALSE(view_->LoadOrderFile((g_env->home->str() + "/none.xml").c_str()));
+    EXPECT_EQ(boxTexts_.size(), 1u) << "a file that does not read";
+    EXPECT_EQ(view_->GetLegCount(), 5);
+
+    // The file buttons ask for the file in the strategy folder.
+    std::string asked;
+    auto files = [&](win32ui::FileDialogEvent& e) {
+        asked = e.initialDir;
+        e.files = {path.GetString()};
+        return IDOK;
+    };
+    {
+        sorvik::test::ScopedResponder<win32ui::FileDialogResponder> dialog(win32ui::SetFileDialogResponder, files);
+        Press(IDC_STRATEGYDEAL_LOAD);
+    }
+    EXPECT_NE(asked.find("Strategy"), std::string::npos) << asked;
+    EXPECT_EQ(view_->GetLegCount(), 7);
+}
+
+TEST_F(StrategyDeal, TheOpenInterestBecomesLegsOfItsTotalVolume) {
+    ListContract(*calls_.low);
+    ListContract(*calls_.high);
+    // The spread bought twice and filled: two positions of each leg (other
+    // tests of this account may hold more of the same).
+    const size_t start = FutBooks().size();
+    for (int round = 0; round < 2; ++round) {
+        SendSpread();
+        Press(IDC_STRATEGYDEAL_SEND);
+        Settle();
+    }
+    sim::futures::FuturesBooks books(Broker().Store());
+    const std::vector<sim::futures::Order> orders = books.Orders(kFutAccount, "", "");
+    ASSERT_EQ(orders.size(), start + 4);
+    for (size_t i = start; i < orders.size(); ++i) {
+        const auto& o = orders[i];
+        if (o.matched >= o.Current())
+            continue;   // the market filled it already
+        const sim::futures::Outcome filled = books.AddFill(o.orderNo, 1, o.side == "B" ? "10" : "5");
+        ASSERT_TRUE(filled.ok()) << o.orderNo << " " << o.commId << " " << o.state << " " << o.matched << "/"
+                                 << o.quantity << " " << filled.message;
+    }
+    view_->ClearLegs();
+    SendSpread();   // legs in the grid give way to the open interest
+    const size_t before = FutBooks().size();
+    Press(IDC_STRATEGYDEAL_QUERY_OI);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([this] { return view_->GetPendingCount() == 0; }, 20000));
+    win32ui::PumpPendingMessages();
+    // One leg per symbol and side, of the positions' total volume.
+    std::set<std::string> seen;
+    int spreadLegs = 0;
+    for (int i = 0; i < view_->GetLegCount(); ++i) {
+        const COrder* leg = Leg(i);
+        EXPECT_TRUE(seen.insert(std::string(leg->StockID.GetString()) + static_cast<char>(leg->BS)).second)
+            << leg->StockID.GetString();
+        if ((leg->StockID == calls_.low->id && leg->BS == VT_BS_BUY) ||
+            (leg->StockID == calls_.high->id && leg->BS == VT_BS_SELL)) {
+            ++spreadLegs;
+            EXPECT_GE(leg->Vol, 2) << "two positions, one leg";
+        }
+    }
+    EXPECT_EQ(spreadLegs, 2);
+    EXPECT_EQ(FutBooks().size(), before) << "the legs are not sent by the query";
 }
 
 } // namespace

@@ -182,4 +182,9 @@ void COrder::DoPropExchange(CXTPPropExchange* px) {
     price("Leg2Price", Leg2Price);
     text("Exchange", Exchange);
     text("Currency", Currency);
+    // A leg of the strategy order entry stays one when it is read back.
+    int strategyLeg = (OrderFlags & VT_FLAG_STRATEGY) ? 1 : 0;
+    number("StrategyLeg", strategyLeg, 0);
+    if (px->IsLoading())
+        OrderFlags = strategyLeg ? (OrderFlags | VT_FLAG_STRATEGY) : (OrderFlags & ~VT_FLAG_STRATEGY);
 }

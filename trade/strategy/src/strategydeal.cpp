@@ -279,12 +279,6 @@ void CViewStrategyDeal::OnInitialUpdate() {
         m_btn[12].ShowWindow(SW_HIDE);
     if (m_btnKeep.m_hWnd)
         m_btnKeep.SetCheck(m_bKeepValue ? BST_CHECKED : BST_UNCHECKED);
-    // The symbol pickers, the open-interest query and the order files are
-    // not part of the program yet.
-    for (UINT id : {IDC_STRATEGYDEAL_PICK_OPTION, IDC_STRATEGYDEAL_PICK_FUTURE, IDC_STRATEGYDEAL_QUERY_OI,
-                    IDC_STRATEGYDEAL_LOAD, IDC_STRATEGYDEAL_STORE})
-        if (CWnd* b = GetDlgItem(id))
-            b->EnableWindow(FALSE);
     if (!m_pStat) {
         m_pStat = std::make_unique<CStrategyStatDlg>(this);
         m_pAnalysis = std::make_unique<CStrategyAnalysisDlg>(this);
@@ -393,6 +387,9 @@ void CViewStrategyDeal::DoPropExchange(CXTPPropExchange* pPX) {
     PX_DWord(section.operator->(), "KeepOrder", keep);
     if (pPX->IsLoading())
         SetKeepLegs(keep != 0);
+    // The legs themselves, while the grid exists.
+    if (m_pReport && m_pReport->m_hWnd && ExchangeOrders(pPX) > 0 && pPX->IsLoading())
+        ShowMessageStr(this, Text(IDS_STRATEGYDEAL_FILE_SKIPPED), MB_ICONWARNING);
 }
 
 BOOL CViewStrategyDeal::IsKeepLegs() const {
@@ -423,9 +420,10 @@ BOOL CViewStrategyDeal::OnAccountSelected(int nIndex, BOOL bRefresh) {
 void CViewStrategyDeal::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {
     const CString last = CDealMgr::strAccLastTradeIDFutOpt;
     CViewStrategyTitleReport::EnableDeal(lpszTSID, bEnable);
+    // The order files follow the trading connection.
     for (UINT id : {IDC_STRATEGYDEAL_LOAD, IDC_STRATEGYDEAL_STORE})
         if (CWnd* b = GetDlgItem(id))
-            b->EnableWindow(FALSE);
+            b->EnableWindow(bEnable);
     if (!bEnable) {
         ClearLegs();
         RefreshGrid();
@@ -1162,6 +1160,14 @@ BOOL CViewStrategyDeal::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDC_STRATEGYDEAL_CHECK_ALL: CheckAllLegs(TRUE); return TRUE;
     case IDC_STRATEGYDEAL_DELETE: DeleteCheckedLegs(); return TRUE;
     case IDC_STRATEGYDEAL_SEND: SendCheckedOrders(); return TRUE;
+    case IDC_STRATEGYDEAL_PICK_OPTION: PickSymbol(VT_DEAL_OPTION); return TRUE;
+    case IDC_STRATEGYDEAL_PICK_FUTURE: PickSymbol(VT_DEAL_FUTURE); return TRUE;
+    case IDC_STRATEGYDEAL_QUERY_OI:
+        SetTrackedQuery(0);
+        StartQuery();
+        return TRUE;
+    case IDC_STRATEGYDEAL_LOAD: LoadOrderFile(BrowseOrderFile(TRUE)); return TRUE;
+    case IDC_STRATEGYDEAL_STORE: SaveOrderFile(BrowseOrderFile(FALSE)); return TRUE;
     case IDC_STRATEGYDEAL_PRICE_MENU: {
         CMenu menu;
         if (!menu.CreatePopupMenu())

@@ -74,6 +74,15 @@ enum : int {
 
 inline constexpr std::int64_t kStrategyLegMaxVolume = 1000;
 
+// Order files of strategy legs: "User\Strategy\*.xml" beside the program,
+// an XML document whose root section holds the section "Orders".
+inline constexpr const char* kStrategyOrdersFolder = "User\\Strategy\\";
+inline constexpr const char* kStrategyOrdersFileRoot = "KstOrdersFile";
+// Messages: a picked contract that cannot be a leg; an order file that does
+// not read or whose orders were partly skipped.
+inline constexpr UINT IDS_STRATEGYDEAL_NOT_A_LEG = 53208;
+inline constexpr UINT IDS_STRATEGYDEAL_FILE_SKIPPED = 51688;
+
 // Posted by the view to itself: delete the leg of a unique order key (lParam,
 // a CString the handler deletes) once the grid's click on its button has ended.
 inline constexpr UINT WM_STRATEGYDEAL_DELETE_LEG = WM_USER + 0x2E2;
@@ -144,6 +153,22 @@ public:
     // only for a limit price, then IOC and FOK.
     void FillOrderTypeChoices(int nPriceKind);
 
+    // ---- legs kept as orders (order files and the view settings)
+    // A kept order as a leg: an index option or index futures order of this
+    // view (its leg flag set), with its own side, volume, price and order
+    // type. FALSE for any other order.
+    BOOL AddLegOrder(const COrder& order);
+    // The "Orders" section: loading adds the orders that can be legs and
+    // answers how many were skipped; storing writes every leg.
+    int ExchangeOrders(CXTPPropExchange* pPX);
+    // The file dialog in "User\Strategy\"; empty when cancelled or when the
+    // folder can be neither found nor made.
+    CString BrowseOrderFile(BOOL bOpen);
+    // Adds a file's legs to the grid (the message when it does not read or
+    // orders were skipped); FALSE when it does not read.
+    BOOL LoadOrderFile(const CString& path);
+    BOOL SaveOrderFile(const CString& path);
+
     // ---- sending and the history
     // Sends the ticked legs (each once); TRUE when orders left. The failing
     // check's message id goes to *pFailedId.
@@ -176,6 +201,10 @@ public:
     BOOL AcceptAccount(const AccInfo* pAccount) override;
     BOOL CanRestoreLastAccount() override { return FALSE; }
     BOOL OnAccountSelected(int nIndex, BOOL bRefresh) override;
+    // The open interest of the chosen account as legs (button 757).
+    BOOL MakeQueryRequests() override;
+    int OnQueryResult(ITSResult* pResult) override;
+    void OnQueryStateChanged(BOOL bFinished) override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -219,6 +248,7 @@ private:
     std::unique_ptr<CStrategyKChart> m_pKChart;
     CStrategyHistory* m_pHistory = nullptr;
     BOOL m_bBusy = FALSE;
+    BOOL m_bQueryWait = FALSE;
     BYTE m_bCheckToggle = 1;
     BOOL m_bKeepValue = FALSE;
     int m_nGridTop = 0;

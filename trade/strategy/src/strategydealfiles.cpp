@@ -1,0 +1,280 @@
+// The strategy order entry's other ways of bringing legs in and keeping
+// them: the contract pickers, the order files under "User\Strategy\", the
+// legs kept in the view settings and the chosen account's open interest.
+#include "trade/strategy/strategydeal.h"
+
+#include "app/startup/appwnd.h"
+#include "kit/xtppropexchange.h"
+#include "qvreport/datreportctrl.h"
+#include "qvs/qvsapi.h"
+#include "qvstock/stockkey.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/stockmgr.h"
+#include "qvtrade/symboldlg.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "qvtradeview/datviewinterface.h"
+#include "quote/vdapi.h"
+#include "win32/afxdlgs.h"
+#include "win32/afxwin.h"
+#include "zirevu/qvcutil.h"
+
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+CString Text(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+int Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+} // namespace
+
+// ---- the contract pickers -------------------------------------------------------
+
+void CViewStrategyDeal::PickSymbol(int nDeal) {
+    std::vector<AccInfo> accounts;
+    if (const AccInfo* account = GetSelectedAccount())
+        accounts.push_back(*account);
+    CString id, name;
+    if (CallSymbolDlgSearch(this, nDeal, accounts, id, name) != 1 || id.IsEmpty())
+        return;
+    BeginWaitCursor();
+    SymbolInfo info{};
+    BOOL added = FALSE;
+    if (IsStrategySymbol(id, &info))
+        added = AddLeg(id, name, VT_BS_BUY, nDeal == VT_DEAL_OPTION, 1, CString());
+    EndWaitCursor();
+    if (!added) {
+        ShowMessageStr(this, Text(IDS_STRATEGYDEAL_NOT_A_LEG), MB_ICONWARNING);
+        return;
+    }
+    RefreshGrid();
+    Recalculate();
+}
+
+// ---- legs kept as orders ----------------------------------------------------------
+
+BOOL CViewStrategyDeal::AddLegOrder(const COrder& order) {
+    if ((order.DealType != VT_DEAL_FUTURE && order.DealType != VT_DEAL_OPTION) || !(order.OrderFlags & VT_FLAG_STRATEGY))
+        return FALSE;
+    const CString symbol = order.StockID.IsEmpty() ? order.ID : order.StockID;
+    if (!IsStrategySymbol(symbol))
+        return FALSE;
+    const int before = GetLegCount();
+    if (!AddLeg(symbol, CString(), order.BS, order.DealType == VT_DEAL_OPTION, order.Vol, CString()) ||
+        GetLegCount() != before + 1)
+        return FALSE;
+    // The leg keeps the file's own order values.
+    CStrategyDealRec* row = GetLeg(before);
+    COrder* leg = row ? row->GetOrder() : nullptr;
+    if (!leg)
+        return TRUE;
+    leg->Offset = order.Offset;
+    leg->Cond = order.Cond;
+    leg->PT = order.PT;
+    if (order.PT != VT_PT_MARKET && !order.Price.IsZero())
+        leg->Price = order.Price;
+    row->m_bPriceValid = leg->PT == VT_PT_MARKET || !leg->Price.IsZero();
+    CString name;
+    if (CStockMgr2* pool = StockMgr())
+        if (CStockKey* key = pool->GetPoolStockKey(symbol))
+            name = key->GetName();
+    row->BuildItems(SymbolDecimals(symbol), name);
+    AnalysisUpdate(row, TRUE);
+    return TRUE;
+}
+
+int CViewStrategyDeal::ExchangeOrders(CXTPPropExchange* pPX) {
+    if (!pPX)
+        return 0;
+    CXTPPropExchangeSection section(pPX, "Orders");
+    if (!section.operator->())
+        return 0;
+    if (pPX->IsStoring()) {
+        section->EmptySection();
+        const int rows = GetLegCount();
+        CXTPPropExchangeEnumeratorPtr entries(section->GetEnumerator("Order"));
+        POSITION pos = entries->GetPosition(static_cast<DWORD>(rows), FALSE);
+        for (int i = 0; i < rows && pos; ++i) {
+            CXTPPropExchangeSection entry(entries->GetNext(pos));
+            if (CStrategyDealRec* row = GetLeg(i); row && row->GetOrder() && entry.operator->())
+                row->GetOrder()->DoPropExchange(entry);
+        }
+        return 0;
+    }
+    int skipped = 0;
+    CXTPPropExchangeEnumeratorPtr entries(section->GetEnumerator("Order"));
+    POSITION pos = entries->GetPosition();
+    while (pos) {
+        CXTPPropExchangeSection entry(entries->GetNext(pos));
+        if (!entry.operator->())
+            continue;
+        COrder order;
+        order.DoPropExchange(entry);
+        if (!AddLegOrder(order))
+            ++skipped;
+    }
+    RefreshGrid();
+    Recalculate();
+    return skipped;
+}
+
+CString CViewStrategyDeal::BrowseOrderFile(BOOL bOpen) {
+    CString folder;
+    folder.Format("%s\\%s", CQvcUtil::GetModulePath().GetString(), kStrategyOrdersFolder);
+    if (!CQvcUtil::IsDir(folder)) {
+        CString user;
+        user.Format("%s\\User", CQvcUtil::GetModulePath().GetString());
+        if (!CQvcUtil::IsDir(user))
+            ::CreateDirectory(user, nullptr);
+        ::CreateDirectory(folder, nullptr);
+        if (!CQvcUtil::IsDir(folder))
+            return CString();
+    }
+    CFileDialog dlg(bOpen, "*.xml", nullptr, 0x89002, "Orders Data(*.xml)|*.xml||", this);
+    dlg.m_ofn.lpstrInitialDir = folder;
+    if (dlg.DoModal() != IDOK)
+        return CString();
+    return dlg.GetPathName();
+}
+
+BOOL CViewStrategyDeal::LoadOrderFile(const CString& path) {
+    if (path.IsEmpty())
+        return FALSE;
+    m_bBusy = TRUE;
+    BeginWaitCursor();
+    CXTPPropExchangeXMLNode px(TRUE, nullptr, kStrategyOrdersFileRoot);
+    int skipped = -1;
+    if (px.LoadFromFile(path))
+        skipped = ExchangeOrders(&px);
+    EndWaitCursor();
+    m_bBusy = FALSE;
+    if (skipped != 0)
+        ShowMessageStr(this, Text(IDS_STRATEGYDEAL_FILE_SKIPPED), MB_ICONWARNING);
+    return skipped >= 0;
+}
+
+BOOL CViewStrategyDeal::SaveOrderFile(const CString& path) {
+    if (path.IsEmpty())
+        return FALSE;
+    BeginWaitCursor();
+    CXTPPropExchangeXMLNode px(FALSE, nullptr, kStrategyOrdersFileRoot);
+    ExchangeOrders(&px);
+    px.SetCompactMode(FALSE);
+    px.SetEncoding("big5");
+    const BOOL ok = SUCCEEDED(px.SaveToFile(path, TRUE));
+    EndWaitCursor();
+    return ok;
+}
+
+// ---- open interest --------------------------------------------------------------
+
+void CViewStrategyDeal::OnQueryStateChanged(BOOL bFinished) {
+    // A wait cursor while the query runs.
+    if (!bFinished && !m_bQueryWait) {
+        BeginWaitCursor();
+        m_bQueryWait = TRUE;
+    } else if (bFinished && m_bQueryWait) {
+        EndWaitCursor();
+        m_bQueryWait = FALSE;
+    }
+}
+
+BOOL CViewStrategyDeal::MakeQueryRequests() {
+    CDealMgr* mgr = DealMgr();
+    const AccInfo* account = GetSelectedAccount();
+    if (!mgr || !account)
+        return FALSE;
+    CString tsid = GetDealTSID();
+    if (CDatViewInterface* face = GetDatViewFace()) {
+        const CString frameTsid = face->GetMainFrameTradeTSID(this);
+        if (!frameTsid.IsEmpty())
+            tsid = frameTsid;
+    }
+    ITSObject* object = mgr->GetTSObject(tsid.IsEmpty() ? nullptr : tsid.GetString());
+    if (!object)
+        return FALSE;
+    QVS_TDATE tdate{};
+    const int date = QVSGetTDate(tsid, -1, &tdate) && tdate.Date > 0 ? static_cast<int>(tdate.Date) : Today();
+    const VTP_TFX_QUERYOI_INFO info{date, 8, IsTrackedQuery() ? 0 : 1, 0};
+    ITSRequest* request = nullptr;
+    if (!VTPRequest_TFXQueryOI(object, &request, &info) || !request) {
+        if (request)
+            request->Release();
+        return FALSE;
+    }
+    VTP_ACCOUNT_INFO block{};
+    object->AddRef();
+    if (!BuildAccountInfo(object, &block) || request->SetAccountInfo(&block) < 0) {
+        request->Release();
+        return FALSE;
+    }
+    request->AddRef();
+    if (!SendQueryRequest(request)) {
+        request->Release();
+        return FALSE;
+    }
+    AddPendingRequest(request);
+    return TRUE;
+}
+
+int CViewStrategyDeal::OnQueryResult(ITSResult* pResult) {
+    const AccInfo* account = GetSelectedAccount();
+    if (!pResult || !account || !IsAccountListed(account->account, account->kind))
+        return 0;
+    ITSResultTFXQueryOI* list = nullptr;
+    if (!VTPResult_TFXQueryOI(pResult, &list, nullptr) || !list)
+        return 0;
+    ClearLegs();
+    RefreshGrid();
+    // Positions of one symbol, side and kind become one leg of their total volume.
+    struct Position {
+        CString symbol;
+        char side;
+        BOOL option;
+        std::int64_t vol;
+    };
+    std::vector<Position> positions;
+    std::map<std::tuple<std::string, char, int>, size_t> index;
+    for (int i = 0, n = list->GetCount(); i < n; ++i) {
+        const RAZRecord* record = list->GetRecord(i);
+        COrder o;
+        if (!record || !o.ImportFutOptQueryOIData(record))
+            continue;
+        if (o.TT == VT_TT_OPTION_COMBO || o.TT == VT_TT_FUTURE_COMBO)
+            continue;
+        const CString symbol = o.StockID.IsEmpty() ? o.ID : o.StockID;
+        const auto key = std::make_tuple(std::string(symbol.GetString()), o.BS, o.TT);
+        if (auto it = index.find(key); it != index.end()) {
+            positions[it->second].vol += o.Vol;
+            continue;
+        }
+        index[key] = positions.size();
+        positions.push_back({symbol, o.BS == VT_BS_BUY ? static_cast<char>(VT_BS_BUY) : static_cast<char>(VT_BS_SELL),
+                             o.TT == VT_TT_OPTION, o.Vol});
+    }
+    list->Release();
+    for (const Position& p : positions) {
+        SymbolInfo info{};
+        if (IsStrategySymbol(p.symbol, &info))
+            AddLeg(p.symbol, CString(), p.side, info.value == 9, p.vol, CString());
+    }
+    if (GetLegCount() > 0) {
+        RefreshGrid();
+        Recalculate();
+    }
+    return 1;
+}
