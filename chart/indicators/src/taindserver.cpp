@@ -27,10 +27,13 @@ enum class Form {
     YearToDate,  // ids 6-8 up to the window end
     YearToDate12,// x3 and x0 from the year start to the window end
     YearTotal23, // the year's running total of x0 - x1 to the window end
+    AbsDiff101,  // |x0 - x1|, cut to a whole number
+    RatioOfRatios103, // (x0 / x1) * (x3 / x2)
+    Share105,    // 100 x0 / (x0 + x1) and its n-bar mean
 };
 
 // How the lines are named.
-enum class Names { One, Listed, Numbered, YearToDate };
+enum class Names { One, Listed, Numbered, YearToDate, WithPeriod };
 
 struct Row {
     int id;
@@ -75,6 +78,10 @@ const Row kRows[] = {
     {42, 1, Form::NonZero, {2, N, N}, Names::One, {44219, 0, 0}, true},
     {43, 1, Form::NonZero, {2, N, N}, Names::One, {44220, 0, 0}, true},
     {44, 1, Form::Copy, {0, N, N}, Names::One, {44222, 0, 0}, true},
+    {101, 1, Form::AbsDiff101, {N, N, N}, Names::One, {44183, 0, 0}, false},
+    {102, 1, Form::YearTotal23, {N, N, N}, Names::One, {44184, 0, 0}, false},
+    {103, 1, Form::RatioOfRatios103, {N, N, N}, Names::One, {44185, 0, 0}, true},
+    {105, 2, Form::Share105, {N, N, N}, Names::WithPeriod, {44187, 44217, 0}, true},
 };
 
 const Row* RowOf(int id) {
@@ -92,10 +99,15 @@ CString Text(unsigned id) {
 bool Dated(const TAKData& b) { return b.date != 0; }
 
 // Ids 1 and 2 blank their first change; 22 reports 420 bars as its period.
+// 103 one bar; 105 a mean of 10 bars unless the settings give 1-360.
 TAIndicatorParam Prepared(TAIndicatorParam p) {
-    if (p.id == 1 || p.id == 2 || p.id == 22) {
+    if (p.id == 1 || p.id == 2 || p.id == 22 || p.id == 103) {
         if (p.params.empty()) p.params.push_back(0);
         p.params[0] = p.id == 22 ? 420 : 1;
+    }
+    if (p.id == 105) {
+        if (p.params.empty()) p.params.push_back(0);
+        if (p.params[0] <= 0 || p.params[0] > 360) p.params[0] = 10;
     }
     return p;
 }
@@ -253,6 +265,53 @@ BOOL CTAIndServer::Calculate(CStockKey*, const std::vector<TAKData>* bars, int b
             L0[static_cast<size_t>(firstDated + j)] = kTAMissing;
         break;
     }
+    case Form::AbsDiff101:
+        for (size_t i = 0; i < un; ++i) {
+            const double x0 = b[i].GetExtra(0), x1 = b[i].GetExtra(1);
+            L0[i] = Dated(b[i]) && x0 != kTAMissing && x1 != kTAMissing
+                        ? std::abs(static_cast<double>(static_cast<long long>(x0 - x1)))
+                        : kTAMissing;
+        }
+        break;
+    case Form::RatioOfRatios103:
+        for (size_t i = 0; i < un; ++i) {
+            L1[i] = L2[i] = kTAMissing;
+            if (!Dated(b[i])) {
+                L0[i] = kTAMissing;
+                continue;
+            }
+            const double x0 = b[i].GetExtra(0), x1 = b[i].GetExtra(1), x2 = b[i].GetExtra(2), x3 = b[i].GetExtra(3);
+            if (x1 == 0.0 || x2 == 0.0) L0[i] = 1.0;
+            else if (x0 == kTAMissing || x1 == kTAMissing || x2 == kTAMissing || x3 == kTAMissing) L0[i] = kTAMissing;
+            else L0[i] = (x3 / x2) * (x0 / x1);
+        }
+        break;
+    case Form::Share105: {
+        const int w = GetParam(0);
+        for (size_t i = 0; i < un; ++i) {
+            L2[i] = kTAMissing;
+            const double x0 = b[i].GetExtra(0), x1 = b[i].GetExtra(1);
+            if (!Dated(b[i]) || x0 == kTAMissing || x1 == kTAMissing) L0[i] = kTAMissing;
+            else L0[i] = x0 + x1 == 0.0 ? 50.0 : 100.0 * x0 / (x0 + x1);
+        }
+        // The mean of the last w shares: a running sum, with the count of
+        // missing shares in the window (a window holding one has no mean).
+        double sum = 0.0;
+        int gaps = 0;
+        for (int i = 0; i < n; ++i) {
+            const double r = L0[static_cast<size_t>(i)];
+            if (r == kTAMissing) ++gaps;
+            else sum += r;
+            if (i >= w && w > 0) {
+                const double out = L0[static_cast<size_t>(i - w)];
+                if (out == kTAMissing) --gaps;
+                else sum -= out;
+            }
+            L1[static_cast<size_t>(i)] =
+                w > 0 && i >= w - 1 && gaps == 0 && Dated(b[static_cast<size_t>(i)]) && sum != 0.0 ? sum / w : kTAMissing;
+        }
+        break;
+    }
     case Form::YearToDate5:
     case Form::YearToDate:
     case Form::YearToDate12:
@@ -296,6 +355,7 @@ BOOL CTAIndServer::Calculate(CStockKey*, const std::vector<TAKData>* bars, int b
             started = true;
         }
         if (row->form == Form::YearTotal23) std::fill(L2.begin(), L2.end(), kTAMissing);
+        if (row->form == Form::YearTotal23) std::fill(L1.begin(), L1.end(), kTAMissing);
         break;
     }
     }
@@ -307,7 +367,7 @@ int CTAIndServer::GetPeriod() const {
     switch (GetId()) {
     case 5: return m_param.symbolType == 2 ? 365 : 1;
     case 6: case 7: case 8: case 12: return 365;
-    case 23: return 500;
+    case 23: case 102: return 500;
     default: return CTAIndicator::GetPeriod();
     }
 }
@@ -321,6 +381,13 @@ CString CTAIndServer::GetLineName(int line) const {
     case Names::Listed: {
         const int count = row->name[2] ? 3 : 2;
         return line < count ? Text(row->name[line]) : CString();
+    }
+    case Names::WithPeriod: {
+        if (line > 1) return CString();
+        if (line == 0) return Text(row->name[0]);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s%d", Text(row->name[1]).GetString(), GetParam(0));
+        return CString(buf);
     }
     case Names::YearToDate:
         if (line == 0) return Text(row->name[0]) + Text(m_param.symbolType == 2 ? 41155 : 41153);

@@ -455,7 +455,7 @@ bool QuoteService::TASupported(const qv::SymbolData& data, int type, int freq, i
     case 1: fmt = in.kind == sim::Kind::Stock ? 4 : 0; break;
     case 2: case 3: case 4: case 5: fmt = in.kind == sim::Kind::Stock || in.kind == sim::Kind::Index ? 3 : 0; break;
     case 6: case 7: fmt = in.kind == sim::Kind::Stock ? 3 : 0; break;
-    case 9: fmt = in.kind == sim::Kind::Stock ? 4 : 0; break;
+    case 9: case 60: fmt = in.kind == sim::Kind::Stock ? 4 : 0; break;
     case 10: case 20: case 61: fmt = in.kind == sim::Kind::Stock ? 1 : 0; break;
     case 8: case 17: case 18: case 19: case 21: case 25: case 26: fmt = in.kind == sim::Kind::Stock ? 2 : 0; break;
     case 59: fmt = in.kind == sim::Kind::Stock ? 1 : 0; break;
@@ -514,7 +514,7 @@ int QuoteService::TARecords(const qv::SymbolData& data, int type, int freq, std:
 bool QuoteService::IsInvestorSeries(int type) {
     switch (type) {
     case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10:
-    case 17: case 18: case 19: case 20: case 21: case 25: case 26: case 61: return true;
+    case 17: case 18: case 19: case 20: case 21: case 25: case 26: case 60: case 61: return true;
     case 22: return false;   // shares in issue and open interest: below
     default: return false;
     }
@@ -632,6 +632,8 @@ int QuoteService::InvestorRecords(const qv::SymbolStatic& st, int index, int typ
         }
         case 26: values.insert(values.end(), {48.0 * (1 + 0.12 * smooth(70, 3, d)), 0.0}); fmt = 2; break;
         case 61: values.push_back(holdRatio(0, d) + holdRatio(1, d) + holdRatio(2, d)); fmt = 1; break;
+        // the major players' and the retail investors' buying and selling
+        case 60: values.insert(values.end(), {mainSide(0, b), mainSide(1, b), retailSide(0, b), retailSide(1, b)}); fmt = 4; break;
         default: break;
         }
     }

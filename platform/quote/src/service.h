@@ -105,7 +105,7 @@ public:
     int HistTicks(const qv::SymbolData& data, int date, int count, int skip, std::vector<QVHistTick>& out) override;
     int DayMinutes(const qv::SymbolData& data, int date, std::vector<QVMinTick>& out) override;
     bool TASupported(const qv::SymbolData& data, int type, int freq, int* format) override;
-    // The investors' series of data types 1-10, 17-21, 25, 26 and 61 over
+    // The investors' series of data types 1-10, 17-21, 25, 26, 60 and 61 over
     // the period bars ending at endDate.
     static bool IsInvestorSeries(int type);
     int InvestorRecords(const qv::SymbolStatic& st, int index, int type, int freq, int endDate, int count, std::vector<double>& values,

@@ -2,7 +2,8 @@
 // The sub-chart indicators whose values the quote service computes: margin
 // balances (1-4), institutional trading and holdings (5-9, 41-44), major
 // players' trading (10, 22-26), chip concentration (11), turnover and
-// valuations (12, 13, 27-30, 34-36) and the shares in issue (31). The bars
+// valuations (12, 13, 27-30, 34-36), the shares in issue (31) and the
+// major players' difference, total, share and chip ratio (101-105). The bars
 // handed to them carry a server record each as their extra values x0..x3;
 // an id copies, scales, differences, sums or accumulates them into its
 // lines and draws them by its draw kind.
