@@ -21,13 +21,13 @@ TEST(Factory, KnowsItsIdsAndBuildsTheDefaultChartClasses) {
                           2009, 2010, 2011, 2012, 2013, 2014, 2015, 2016, 2017, 14, 15, 16, 17, 18, 19, 20, 21,
                           32, 33, 45, 48, 54, 106, 107, 214, 218, 3012, 3013, 3014, 3015, 3016,
                           1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
-                          34, 35, 36, 41, 42, 43, 44, 101, 102, 103, 105};
+                          34, 35, 36, 41, 42, 43, 44, 101, 102, 103, 105, 202, 213};
     for (int id : built) {
         auto ind = obj.CreateIndicator(id, 1, 5, 0, 0, 1, "", {});
         ASSERT_NE(ind, nullptr) << id;
         EXPECT_EQ(ind->GetId(), id) << "shared classes keep their own id";
     }
-    for (int id : {0, 104, 237, 3018, -1, 201}) EXPECT_EQ(obj.CreateIndicator(id, 1, 5, 0, 0, 1, "", {}), nullptr) << id;
+    for (int id : {0, 104, 237, 3018, -1}) EXPECT_EQ(obj.CreateIndicator(id, 1, 5, 0, 0, 1, "", {}), nullptr) << id;
 }
 
 TEST(Factory, LineCountsAndPeriods) {

@@ -180,3 +180,48 @@ TEST_F(ChartWindow, ServerValuedSubChartsShowTheMarketsSeries) {
         EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/chart_server_family.png").c_str()));
     }
 }
+
+TEST_F(ChartWindow, OptionValueSubChartsFollowTheOptionAndItsUnderlying) {
+    OpenMarket(12 * 3600, "TXO18000F4.TF");
+    const int ids[5] = {201, 202, 203, 206, 209};
+    pane.settings.chart.subs.resize(5);
+    for (int i = 0; i < 5; ++i) {
+        auto& sub = pane.settings.chart.subs[static_cast<size_t>(i)];
+        sub.shown = true;
+        sub.indicatorId = ids[i];
+        for (int& p : sub.params) p = 0;
+        sub.lineFlags[0] = 1;
+    }
+    CreateChart(900, 900, 8);
+    CTAObj* engine = chart->GetEngine();
+    auto price = engine->GetPriceSeries();
+    ASSERT_TRUE(price);
+    ASSERT_EQ(engine->GetSubChartCount(), 5);
+    for (int k = 1; k <= 5; ++k) {
+        const CTAIndicator* ind = engine->GetSubChartIndicator(k);
+        ASSERT_NE(ind, nullptr) << ids[k - 1];
+        int valued = 0;
+        for (int b = price->GetWindowStart(); b < price->GetVisibleEnd(); ++b) {
+            const double v = ind->GetValue(b, 0);
+            if (v == kTAMissing) continue;
+            ++valued;
+            switch (ind->GetId()) {
+            case 201: EXPECT_GT(v, 0) << b; break;                        // theoretical price
+            case 203: EXPECT_TRUE(v >= 0 && v <= 1) << v; break;          // a call's delta
+            case 206: EXPECT_LE(v, 0) << b; break;                        // time decay
+            case 209: EXPECT_TRUE(v > 0 && v < 2) << v; break;            // a year's volatility
+            default: break;
+            }
+        }
+        EXPECT_GT(valued, 0) << ids[k - 1];
+    }
+    // Volatilities read in percent.
+    const CTAIndicator* vol = engine->GetSubChartIndicator(5);
+    EXPECT_EQ(std::string(vol->FormatValue(0.2534, 0, 2).GetString()), "25.34");
+    EXPECT_EQ(std::string(vol->GetUnitText(0).GetString()), "%");
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        chart->Invalidate(FALSE);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/chart_option_values.png").c_str()));
+    }
+}

@@ -178,19 +178,24 @@ bool CTADataSeries::RefreshInstantValue(CStockKey* key, int frequency) {
     case 22: return one(&CTAStockKey::GetInstant_OI);
     case 23: return one(&CTAStockKey::GetInstant_BasDif);
     case 24: return one(&CTAStockKey::GetInstant_InnerValue);
-    case 28: return one(&CTAStockKey::GetInstant_TimeValue);
-    case 29: return one(&CTAStockKey::GetInstant_Volatility, true);
+    // The option series in the units of their history: 28 the theoretical
+    // price, 29 the implied volatility (a fraction), 30-34 delta, gamma,
+    // vega, theta and rho. The quote carries no gearing, historical or
+    // bid/ask volatility, hedge or exercise ratio (35-40): their newest
+    // point stays as the history left it.
+    case 28: return one(&CTAStockKey::GetInstant_TheoryPrice);
+    case 29:
+        return FillSlot<T1>(slot, size, true, [&](T1* r) {
+            if (!ta->GetInstant_VolatilityImply(r)) return false;
+            r->v[0] /= 100.0;
+            return true;
+        });
     case 30: return one(&CTAStockKey::GetInstant_Delta);
     case 31: return one(&CTAStockKey::GetInstant_Gamma);
-    case 32: return one(&CTAStockKey::GetInstant_Theta);
-    case 33: return one(&CTAStockKey::GetInstant_Vega);
+    case 32: return one(&CTAStockKey::GetInstant_Vega);
+    case 33: return one(&CTAStockKey::GetInstant_Theta);
     case 34: return one(&CTAStockKey::GetInstant_Rho);
-    case 35: return one(&CTAStockKey::GetInstant_TheoryPrice);
-    case 36: return one(&CTAStockKey::GetInstant_ProbVolatility);
-    case 37: return one(&CTAStockKey::GetInstant_VolatilityImply, true);
-    case 38: return one(&CTAStockKey::GetInstant_ProbVolatilityImply);
-    case 39: return one(&CTAStockKey::GetInstant_RatioVol);
-    case 40: return one(&CTAStockKey::GetInstant_OIPC);
+    case 35: case 36: case 37: case 38: case 39: case 40: return true;
     case 59: {
         if (!one(&CTAStockKey::GetInstant_StockValue)) return false;
         T1 rec;

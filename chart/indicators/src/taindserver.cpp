@@ -42,46 +42,59 @@ struct Row {
     int src[3];          // extra value per line (-1: the line is 0.0)
     Names names;
     unsigned name[3];    // line names (One: name[0] for every line)
-    bool ratio;          // values read with two decimals
+    int text;            // value text: 0 whole, 1 "%.2f", 2 "%.4f", 3 percent of a fraction, 4 as 3 with 0 no value
 };
 
 constexpr int N = -1;
 
 const Row kRows[] = {
-    {1, 15, Form::Change, {0, N, N}, Names::Listed, {44129, 41151, 0}, false},
-    {2, 15, Form::Change, {1, N, N}, Names::Listed, {44130, 41151, 0}, false},
-    {3, 1, Form::Copy, {2, N, N}, Names::One, {44131, 0, 0}, true},
-    {4, 1, Form::Copy, {3, N, N}, Names::One, {44132, 0, 0}, false},
-    {5, 15, Form::YearToDate5, {N, N, N}, Names::YearToDate, {44133, 0, 0}, false},
-    {6, 15, Form::YearToDate, {N, N, N}, Names::YearToDate, {44134, 0, 0}, false},
-    {7, 15, Form::YearToDate, {N, N, N}, Names::YearToDate, {44135, 0, 0}, false},
-    {8, 15, Form::YearToDate, {N, N, N}, Names::YearToDate, {44136, 0, 0}, false},
-    {9, 3, Form::Scaled9, {N, N, N}, Names::Numbered, {41144, 0, 0}, true},
-    {10, 6, Form::Copy, {0, 1, 2}, Names::Listed, {41156, 41157, 41158}, false},
-    {11, 10, Form::Ratio11, {N, N, N}, Names::One, {44139, 0, 0}, true},
-    {12, 15, Form::YearToDate12, {N, N, N}, Names::YearToDate, {44140, 0, 0}, false},
-    {13, 1, Form::Copy, {0, N, N}, Names::One, {44141, 0, 0}, false},
-    {22, 16, Form::PairDiff, {N, N, N}, Names::Listed, {41163, 41164, 41152}, false},
-    {23, 1, Form::YearTotal23, {N, N, N}, Names::One, {44151, 0, 0}, false},
-    {24, 1, Form::WindowRatio, {N, N, N}, Names::One, {44152, 0, 0}, true},
-    {25, 1, Form::WindowDiff, {N, N, N}, Names::One, {44153, 0, 0}, false},
-    {26, 16, Form::PairDiff, {N, N, N}, Names::Listed, {39247, 39248, 41152}, false},
-    {27, 14, Form::PairDiff27, {N, N, N}, Names::Listed, {40018, 40020, 41152}, false},
-    {28, 1, Form::Scaled28, {N, N, N}, Names::One, {44156, 0, 0}, true},
-    {29, 1, Form::Copy, {0, N, N}, Names::One, {44157, 0, 0}, true},
-    {30, 1, Form::Copy, {1, N, N}, Names::One, {44158, 0, 0}, true},
-    {31, 15, Form::Change31, {N, N, N}, Names::Listed, {44159, 41166, 0}, false},
-    {34, 1, Form::Copy, {0, N, N}, Names::One, {44162, 0, 0}, true},
-    {35, 1, Form::Copy, {1, N, N}, Names::One, {44163, 0, 0}, true},
-    {36, 1, Form::Copy, {0, N, N}, Names::One, {44164, 0, 0}, true},
-    {41, 1, Form::NonZero, {2, N, N}, Names::One, {44218, 0, 0}, true},
-    {42, 1, Form::NonZero, {2, N, N}, Names::One, {44219, 0, 0}, true},
-    {43, 1, Form::NonZero, {2, N, N}, Names::One, {44220, 0, 0}, true},
-    {44, 1, Form::Copy, {0, N, N}, Names::One, {44222, 0, 0}, true},
-    {101, 1, Form::AbsDiff101, {N, N, N}, Names::One, {44183, 0, 0}, false},
-    {102, 1, Form::YearTotal23, {N, N, N}, Names::One, {44184, 0, 0}, false},
-    {103, 1, Form::RatioOfRatios103, {N, N, N}, Names::One, {44185, 0, 0}, true},
-    {105, 2, Form::Share105, {N, N, N}, Names::WithPeriod, {44187, 44217, 0}, true},
+    {1, 15, Form::Change, {0, N, N}, Names::Listed, {44129, 41151, 0}, 0},
+    {2, 15, Form::Change, {1, N, N}, Names::Listed, {44130, 41151, 0}, 0},
+    {3, 1, Form::Copy, {2, N, N}, Names::One, {44131, 0, 0}, 1},
+    {4, 1, Form::Copy, {3, N, N}, Names::One, {44132, 0, 0}, 0},
+    {5, 15, Form::YearToDate5, {N, N, N}, Names::YearToDate, {44133, 0, 0}, 0},
+    {6, 15, Form::YearToDate, {N, N, N}, Names::YearToDate, {44134, 0, 0}, 0},
+    {7, 15, Form::YearToDate, {N, N, N}, Names::YearToDate, {44135, 0, 0}, 0},
+    {8, 15, Form::YearToDate, {N, N, N}, Names::YearToDate, {44136, 0, 0}, 0},
+    {9, 3, Form::Scaled9, {N, N, N}, Names::Numbered, {41144, 0, 0}, 1},
+    {10, 6, Form::Copy, {0, 1, 2}, Names::Listed, {41156, 41157, 41158}, 0},
+    {11, 10, Form::Ratio11, {N, N, N}, Names::One, {44139, 0, 0}, 1},
+    {12, 15, Form::YearToDate12, {N, N, N}, Names::YearToDate, {44140, 0, 0}, 0},
+    {13, 1, Form::Copy, {0, N, N}, Names::One, {44141, 0, 0}, 0},
+    {22, 16, Form::PairDiff, {N, N, N}, Names::Listed, {41163, 41164, 41152}, 0},
+    {23, 1, Form::YearTotal23, {N, N, N}, Names::One, {44151, 0, 0}, 0},
+    {24, 1, Form::WindowRatio, {N, N, N}, Names::One, {44152, 0, 0}, 1},
+    {25, 1, Form::WindowDiff, {N, N, N}, Names::One, {44153, 0, 0}, 0},
+    {26, 16, Form::PairDiff, {N, N, N}, Names::Listed, {39247, 39248, 41152}, 0},
+    {27, 14, Form::PairDiff27, {N, N, N}, Names::Listed, {40018, 40020, 41152}, 0},
+    {28, 1, Form::Scaled28, {N, N, N}, Names::One, {44156, 0, 0}, 1},
+    {29, 1, Form::Copy, {0, N, N}, Names::One, {44157, 0, 0}, 1},
+    {30, 1, Form::Copy, {1, N, N}, Names::One, {44158, 0, 0}, 1},
+    {31, 15, Form::Change31, {N, N, N}, Names::Listed, {44159, 41166, 0}, 0},
+    {34, 1, Form::Copy, {0, N, N}, Names::One, {44162, 0, 0}, 1},
+    {35, 1, Form::Copy, {1, N, N}, Names::One, {44163, 0, 0}, 1},
+    {36, 1, Form::Copy, {0, N, N}, Names::One, {44164, 0, 0}, 1},
+    {41, 1, Form::NonZero, {2, N, N}, Names::One, {44218, 0, 0}, 1},
+    {42, 1, Form::NonZero, {2, N, N}, Names::One, {44219, 0, 0}, 1},
+    {43, 1, Form::NonZero, {2, N, N}, Names::One, {44220, 0, 0}, 1},
+    {44, 1, Form::Copy, {0, N, N}, Names::One, {44222, 0, 0}, 1},
+    {101, 1, Form::AbsDiff101, {N, N, N}, Names::One, {44183, 0, 0}, 0},
+    {102, 1, Form::YearTotal23, {N, N, N}, Names::One, {44184, 0, 0}, 0},
+    {103, 1, Form::RatioOfRatios103, {N, N, N}, Names::One, {44185, 0, 0}, 1},
+    {105, 2, Form::Share105, {N, N, N}, Names::WithPeriod, {44187, 44217, 0}, 1},
+    {201, 1, Form::Copy, {0, N, N}, Names::One, {44169, 0, 0}, 1},
+    {202, 1, Form::Copy, {0, N, N}, Names::One, {44170, 0, 0}, 3},
+    {203, 1, Form::Copy, {0, N, N}, Names::One, {44171, 0, 0}, 2},
+    {204, 1, Form::Copy, {0, N, N}, Names::One, {44172, 0, 0}, 2},
+    {205, 1, Form::Copy, {0, N, N}, Names::One, {44173, 0, 0}, 2},
+    {206, 1, Form::Copy, {0, N, N}, Names::One, {44174, 0, 0}, 2},
+    {207, 1, Form::Copy, {0, N, N}, Names::One, {44175, 0, 0}, 2},
+    {208, 1, Form::Copy, {0, N, N}, Names::One, {44176, 0, 0}, 1},
+    {209, 1, Form::Copy, {0, N, N}, Names::One, {44177, 0, 0}, 3},
+    {210, 1, Form::Copy, {0, N, N}, Names::One, {44178, 0, 0}, 4},
+    {211, 1, Form::Copy, {0, N, N}, Names::One, {44179, 0, 0}, 4},
+    {212, 1, Form::Copy, {0, N, N}, Names::One, {44180, 0, 0}, 2},
+    {213, 1, Form::Copy, {0, N, N}, Names::One, {44181, 0, 0}, 2},
 };
 
 const Row* RowOf(int id) {
@@ -419,9 +432,21 @@ int CTAIndServer::AllowsScaleBelowZero(CStockAttr*) const { return GetId() == 36
 CString CTAIndServer::FormatValue(double v, int line, int) const {
     if (!IsValidValue(v, line)) return Text(41169);
     const Row* row = RowOf(GetId());
+    const int text = row ? row->text : 0;
+    if (text == 4 && v == 0.0) return Text(41169);
     char buf[64];
-    std::snprintf(buf, sizeof buf, row && row->ratio ? "%.2f" : "%.0f", v);
+    switch (text) {
+    case 1: std::snprintf(buf, sizeof buf, "%.2f", v); break;
+    case 2: std::snprintf(buf, sizeof buf, "%.4f", v); break;
+    case 3: case 4: std::snprintf(buf, sizeof buf, "%.2f", v * 100.0); break;
+    default: std::snprintf(buf, sizeof buf, "%.0f", v); break;
+    }
     return CString(buf);
+}
+
+CString CTAIndServer::GetUnitText(int line) const {
+    const Row* row = RowOf(GetId());
+    return row && (row->text == 3 || row->text == 4) ? Text(41063) : CTAIndicator::GetUnitText(line);
 }
 
 void CTAIndServer::DrawBars(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth,

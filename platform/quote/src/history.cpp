@@ -3,8 +3,10 @@
 #include "sim/fixpages.h"
 
 #include "market/tickrules.h"
+#include "qvstock/calcengine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -456,6 +458,11 @@ bool QuoteService::TASupported(const qv::SymbolData& data, int type, int freq, i
     case 2: case 3: case 4: case 5: fmt = in.kind == sim::Kind::Stock || in.kind == sim::Kind::Index ? 3 : 0; break;
     case 6: case 7: fmt = in.kind == sim::Kind::Stock ? 3 : 0; break;
     case 9: case 60: fmt = in.kind == sim::Kind::Stock ? 4 : 0; break;
+    // the values of an option or a warrant: theoretical price, volatilities,
+    // Greeks, gearing, hedge and exercise ratios
+    case 28: case 29: case 30: case 31: case 32: case 33: case 34: case 35: case 36: case 37: case 38: case 39: case 40:
+        fmt = (in.kind == sim::Kind::Option || in.kind == sim::Kind::Warrant) && in.underlying >= 0 ? 1 : 0;
+        break;
     case 10: case 20: case 61: fmt = in.kind == sim::Kind::Stock ? 1 : 0; break;
     case 8: case 17: case 18: case 19: case 21: case 25: case 26: fmt = in.kind == sim::Kind::Stock ? 2 : 0; break;
     case 59: fmt = in.kind == sim::Kind::Stock ? 1 : 0; break;
@@ -475,6 +482,7 @@ int QuoteService::TARecords(const qv::SymbolData& data, int type, int freq, std:
     int index = data.Static().index;
     if (!DbGranted(index)) return 0;
     if (type == 13) return OpenBidAskRecords(index, QVBaseFrequency(freq), endDate, count, values, dates, format);
+    if (type >= 28 && type <= 40) return DerivativeRecords(index, type, QVBaseFrequency(freq), endDate, count, values, dates, format);
     if (IsInvestorSeries(type)) return InvestorRecords(data.Static(), index, type, QVBaseFrequency(freq), endDate, count, values, dates, format);
     std::vector<PeriodBar> bars = PeriodBars(index, QVBaseFrequency(freq), endDate, count, 0);
     const qv::SymbolStatic& st = data.Static();
@@ -638,6 +646,85 @@ int QuoteService::InvestorRecords(const qv::SymbolStatic& st, int index, int typ
         }
     }
     if (format) *format = fmt;
+    return static_cast<int>(dates.size());
+}
+
+namespace {
+
+int DaysBetween(int from, int to) {
+    using namespace std::chrono;
+    auto day = [](int d) { return sys_days(year(d / 10000) / month(static_cast<unsigned>(d / 100 % 100)) / static_cast<unsigned>(d % 100)); };
+    return static_cast<int>((day(to) - day(from)).count());
+}
+
+} // namespace
+
+int QuoteService::DerivativeRecords(int index, int type, int freq, int endDate, int count, std::vector<double>& values,
+                                    std::vector<int>& dates, int* format) {
+    const sim::Instrument& in = exchange_->At(index);
+    if (in.underlying < 0) return 0;
+    const sim::Instrument& u = exchange_->At(in.underlying);
+    std::vector<PeriodBar> bars = PeriodBars(index, freq, endDate, count, 0);
+    if (bars.empty()) return 0;
+    // The underlying's bars of the same periods, with 20 more before them for
+    // the historical volatility.
+    std::vector<PeriodBar> under = PeriodBars(in.underlying, freq, bars.back().date, count + 21, 0);
+    const double perYear = freq == FREQ_WEEK ? 52.0 : freq == FREQ_MONTH ? 12.0 : 250.0;
+    const double scaleU = std::pow(10.0, u.decimals), scaleD = std::pow(10.0, in.decimals);
+    const double strike = in.strike / (in.kind == sim::Kind::Option ? scaleD : scaleU);
+    const double perUnit = in.kind == sim::Kind::Warrant && in.multiplier > 0 ? in.multiplier : 1.0;
+    const BOOL call = in.right != 'P';
+    constexpr double kRate = 0.015;
+    size_t j = 0;
+    for (const PeriodBar& b : bars) {
+        while (j + 1 < under.size() && under[j].date < b.date) ++j;
+        if (j >= under.size() || under[j].date != b.date || under[j].close <= 0 || b.close <= 0) continue;
+        const double s = under[j].close / scaleU;
+        const double years = std::max(DaysBetween(b.date, in.expiry), 0) / 365.0;
+        // The option's price per unit of the underlying (a warrant covers
+        // 1 / multiplier of a share).
+        const double price = b.close / scaleD * perUnit;
+        COptCalcEngine::Result r;
+        if (!COptCalcEngine::Calc(call, s, strike, years, in.volatility, kRate, r)) continue;
+        auto implied = [&](double p) {
+            const double v = COptCalcEngine::ImpliedVolatility(call, s, strike, years, kRate, p);
+            return v == QV_MISSING_DBL ? 0.0 : v;
+        };
+        double v = 0;
+        switch (type) {
+        case 28: v = r.price / perUnit; break;
+        case 29: v = implied(price); break;
+        case 30: v = r.delta; break;
+        case 31: v = r.gamma; break;
+        case 32: v = r.vega; break;
+        case 33: v = r.theta; break;
+        case 34: v = r.rho; break;
+        case 35: v = price > 0 ? s / price : 0.0; break;
+        case 36: {
+            // Standard deviation of the log returns of the last 20 periods, a year's worth.
+            double sum = 0, sum2 = 0;
+            int m = 0;
+            for (size_t k = j >= 20 ? j - 19 : 1; k <= j; ++k) {
+                if (under[k - 1].close <= 0 || under[k].close <= 0) continue;
+                const double x = std::log(static_cast<double>(under[k].close) / under[k - 1].close);
+                sum += x;
+                sum2 += x * x;
+                ++m;
+            }
+            v = m > 1 ? std::sqrt(std::max(sum2 / m - (sum / m) * (sum / m), 0.0) * perYear) : 0.0;
+            break;
+        }
+        // The volatilities at a bid a tick under and an ask a tick over the close.
+        case 37: v = implied(std::max(b.close - 1.0, 1.0) / scaleD * perUnit); break;
+        case 38: v = implied((b.close + 1.0) / scaleD * perUnit); break;
+        case 39: v = r.delta / perUnit; break;   // the underlying's units one contract hedges
+        case 40: v = 1.0 / perUnit; break;
+        default: break;
+        }
+        dates.push_back(b.date);
+        values.push_back(v);
+    }
+    if (format) *format = 1;
     return static_cast<int>(dates.size());
 }
 

@@ -108,6 +108,10 @@ public:
     // The investors' series of data types 1-10, 17-21, 25, 26, 60 and 61 over
     // the period bars ending at endDate.
     static bool IsInvestorSeries(int type);
+    // The values of an option or a warrant (data types 28-40) by period,
+    // from its close and the underlying's close at the period's end.
+    int DerivativeRecords(int index, int type, int freq, int endDate, int count, std::vector<double>& values,
+                          std::vector<int>& dates, int* format);
     int InvestorRecords(const qv::SymbolStatic& st, int index, int type, int freq, int endDate, int count, std::vector<double>& values,
                         std::vector<int>& dates, int* format);
     int TARecords(const qv::SymbolData& data, int type, int freq, std::string_view text, int endDate, int count,

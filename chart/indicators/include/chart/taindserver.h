@@ -3,7 +3,9 @@
 // balances (1-4), institutional trading and holdings (5-9, 41-44), major
 // players' trading (10, 22-26), chip concentration (11), turnover and
 // valuations (12, 13, 27-30, 34-36), the shares in issue (31) and the
-// major players' difference, total, share and chip ratio (101-105). The bars
+// major players' difference, total, share and chip ratio (101-105) and the
+// values of an option or a warrant (201-213: theoretical price, volatilities,
+// Greeks, gearing, hedge and exercise ratios). The bars
 // handed to them carry a server record each as their extra values x0..x3;
 // an id copies, scales, differences, sums or accumulates them into its
 // lines and draws them by its draw kind.
@@ -26,6 +28,8 @@ public:
     COLORREF GetLineColor(int line) const override;
     int AllowsScaleBelowZero(CStockAttr*) const override;
     CString FormatValue(double v, int line, int decimals) const override;
+    // Volatilities read in percent.
+    CString GetUnitText(int line) const override;
     void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) override;
 
     // The first bar of the calendar year in which the chart window begins
