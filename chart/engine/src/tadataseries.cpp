@@ -185,7 +185,7 @@ bool CTADataSeries::RefreshInstantValue(CStockKey* key, int frequency) {
     // point stays as the history left it.
     case 28: return one(&CTAStockKey::GetInstant_TheoryPrice);
     case 29:
-        return FillSlot<T1>(slot, size, true, [&](T1* r) {
+        return FillSlot<T1>(slot, size, false, [&](T1* r) {
             if (!ta->GetInstant_VolatilityImply(r)) return false;
             r->v[0] /= 100.0;
             return true;
