@@ -6,11 +6,14 @@
 
 #include "app/framemgr/framemgr.h"
 #include "test_home.h"
+#include "win32/commctrl.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace {
@@ -135,6 +138,56 @@ TEST_F(Marquee, DraggingEmptySpaceWrapsBothWays) {
     tape.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x % kWidth - 3, y));
     EXPECT_FALSE(tape.IsDragging());
     EXPECT_EQ(tape.GetScrollOffset(), 3);
+}
+
+// Part 1 of an item has a tip whose rectangle is the part's place under the
+// pointer, also in a repeated copy of the content; the text comes in both
+// forms of the request.
+TEST_F(Marquee, NameTipSitsOnThePartUnderThePointer) {
+    tape.Step();
+    ASSERT_TRUE(tape.IsLoaded());
+    tape.SetScrollOffset(0);
+    const int width = tape.GetContentWidth();
+    const RECT part = tape.GetSegment(0)[0]->GetPartRect(1);
+    int hitY = -1;
+    for (int dy = 0; dy < 24 && hitY < 0; ++dy)
+        if (tape.HitTest(part.left + 2, dy) == 1) hitY = dy;
+    ASSERT_GE(hitY, 0);
+    ASSERT_LT(part.left + 2 + width, kWidth) << "the content repeats across the tape";
+    struct Case {
+        int offset, x;
+        LONG left;
+    } cases[] = {
+        {0, part.left + 2, part.left},
+        {0, part.left + 2 + width, part.left + width},   // the next copy
+        {3, part.left + 4, std::max<LONG>(part.left - 3, 0)},
+    };
+    for (const Case& c : cases) {
+        tape.SetScrollOffset(c.offset);
+        TOOLINFO info{};
+        ASSERT_EQ(tape.OnToolHitTest(CPoint(c.x, hitY), &info), 1) << c.x;
+        EXPECT_EQ(info.hwnd, tape.m_hWnd);
+        EXPECT_EQ(info.uId, 1u);
+        EXPECT_EQ(info.rect.left, c.left) << c.x;
+        EXPECT_TRUE(CRect(info.rect).PtInRect(CPoint(c.x, hitY))) << c.x;
+    }
+    tape.SetScrollOffset(0);
+    TOOLINFO none{};
+    EXPECT_EQ(tape.OnToolHitTest(CPoint(part.left + 2, 23), &none), -1) << "below the items";
+    NMTTDISPINFOA narrow{};
+    narrow.hdr.hwndFrom = tape.m_hWnd;
+    narrow.hdr.idFrom = 1;
+    narrow.hdr.code = TTN_NEEDTEXTA;
+    tape.SendMessage(WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&narrow));
+    ASSERT_NE(narrow.lpszText, nullptr);
+    EXPECT_STREQ(narrow.lpszText, "MarqueeItemName");
+    NMTTDISPINFOW wide{};
+    wide.hdr.hwndFrom = tape.m_hWnd;
+    wide.hdr.idFrom = 2;   // part 2 has no tip text of its own
+    wide.hdr.code = TTN_NEEDTEXTW;
+    tape.SendMessage(WM_NOTIFY, 2, reinterpret_cast<LPARAM>(&wide));
+    ASSERT_NE(wide.lpszText, nullptr);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(wide.lpszText)), u"無此 ToolTip");
 }
 
 TEST_F(Marquee, QueuedStepsCollapseIntoOne) {

@@ -148,6 +148,52 @@ TEST_F(TimeSalesPane, MenusSwitchTheTitleAndKeepTheRowSymbol) {
     xtpkit::SetPopupBarResponder(nullptr);
 }
 
+// On the ticker a right click on a trade's name opens that trade's symbol
+// menu, one on the empty tape the pane menu.
+TEST_F(TimeSalesPane, TickerNamesOpenTheTradeMenuAndTheTapeThePaneMenu) {
+    RAZPaneWnd* pane = MakePane(2, 1, 1000, 40);
+    ASSERT_NE(pane, nullptr);
+    RAZMarqueeWnd& tape = pane->GetMarquee();
+    Run(60);
+    for (int i = 0; i < 200; ++i) tape.Step();
+    ASSERT_TRUE(tape.IsLoaded());
+    tape.SetScrollOffset(0);
+    auto* item = dynamic_cast<RAZMarqueeItem*>(tape.GetSegment(0).front());
+    ASSERT_NE(item, nullptr);
+    ASSERT_GE(item->GetRowIndex(), 0) << "a trade, not the status line";
+    const RECT name = item->GetPartRect(1);
+    int y = -1;
+    for (int dy = 0; dy < 40 && y < 0; ++dy)
+        if (tape.HitTest(name.left + 2, dy) == 1) y = dy;
+    ASSERT_GE(y, 0);
+    int menus = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+        ++menus;
+        return 0;
+    });
+    CPoint onName(name.left + 2, y);
+    tape.ClientToScreen(&onName);
+    tape.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tape.m_hWnd), MAKELPARAM(onName.x, onName.y));
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(pane->GetMenuSymbol(), item->GetSymbolId());
+    EXPECT_EQ(item->GetToolTipText(1), item->m_text + " " + item->GetPriceText());
+
+    const int title = pane->GetSettings()->GetShowTitle();
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+        ++menus;
+        return 6107;
+    });
+    CPoint below(name.left + 2, 39);
+    ASSERT_EQ(tape.HitTest(below.x, below.y), 0);
+    tape.ClientToScreen(&below);
+    const int size = pane->GetSettings()->GetFontSize();
+    tape.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tape.m_hWnd), MAKELPARAM(below.x, below.y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(menus, 2);
+    EXPECT_NE(pane->GetSettings()->GetFontSize(), size) << "the pane menu's command ran";
+    EXPECT_EQ(pane->GetSettings()->GetShowTitle(), title);
+}
+
 } // namespace
 
 namespace {

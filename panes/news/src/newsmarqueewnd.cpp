@@ -85,6 +85,10 @@ RECT CNewsMarqueeItem::GetPartRect(int part) { return part == 1 ? m_titleRect : 
 
 int CNewsMarqueeItem::GetTextWidth() { return std::max<int>(m_titleRect.right - m_timeRect.left, 0); }
 
+CString CNewsMarqueeItem::GetToolTipText(int part) const {
+    return part == 1 || part == 2 ? m_title : CString("無此 ToolTip");
+}
+
 void CNewsMarqueeItem::CopyFrom(const CMarqueeItem& other) {
     CMarqueeItem::CopyFrom(other);
     if (const auto* news = dynamic_cast<const CNewsMarqueeItem*>(&other)) {

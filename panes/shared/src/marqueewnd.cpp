@@ -5,6 +5,8 @@
 #include "app/startup/appwnd.h"
 #include "common/colorset.h"
 #include "dizi/fontref.h"
+#include "win32/commctrl.h"
+#include "win32/encoding.h"
 #include "win32/wnddc.h"
 
 #include <algorithm>
@@ -14,6 +16,7 @@ namespace {
 constexpr int kStepTable[7] = {4, 1, 1, 2, 1, 1, 1};
 constexpr int kBackground = 20;
 constexpr int kText = 21;
+constexpr int kFreeCursor = 995;
 
 // The remainder with the sign of the divisor's (offsets wrap into 0..W-1).
 int Wrap(int value, int width)
@@ -91,6 +94,11 @@ RECT CMarqueeItem::GetPartRect(int part) { return part == 1 ? m_rect : RECT{0, 0
 
 int CMarqueeItem::GetTextWidth() { return m_rect.right - m_rect.left; }
 
+CString CMarqueeItem::GetToolTipText(int part) const
+{
+    return part == 1 ? CString("MarqueeItemName") : CString("無此 ToolTip");
+}
+
 void CMarqueeItem::CopyFrom(const CMarqueeItem& other)
 {
     m_rect = other.m_rect;
@@ -115,6 +123,9 @@ BEGIN_MESSAGE_MAP(CMarqueeWnd, CWnd)
     ON_WM_CONTEXTMENU()
     ON_WM_SIZE()
     ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
+    ON_WM_SETCURSOR()
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnNeedToolText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnNeedToolText)
 END_MESSAGE_MAP()
 
 CMarqueeWnd::CMarqueeWnd() = default;
@@ -139,6 +150,7 @@ BOOL CMarqueeWnd::Create(CWnd* parent, int id)
         DestroyWindow();
         return FALSE;
     }
+    EnableToolTips(TRUE);
     return TRUE;
 }
 
@@ -605,4 +617,99 @@ void CMarqueeWnd::OnDestroy()
 {
     CWnd::OnDestroy();
     m_timer.Stop();
+}
+
+// ---- cursor and tips ----
+
+HCURSOR CMarqueeWnd::LoadItemCursor(int id) { return ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id)); }
+
+BOOL CMarqueeWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
+{
+    if (wnd != this)
+        return CWnd::OnSetCursor(wnd, hitTest, message);
+    CPoint point;
+    ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    HCURSOR cursor = nullptr;
+    if (HitTest(point.x, point.y) % 10 != 0) {
+        if (!m_itemCursor)
+            if (CColorSet* scheme = Scheme())
+                m_itemCursor = LoadItemCursor(scheme->GetCursorResId());
+        cursor = m_itemCursor;
+    } else {
+        if (!m_freeCursor)
+            m_freeCursor = LoadItemCursor(kFreeCursor);
+        cursor = m_freeCursor;
+    }
+    if (cursor)
+        ::SetCursor(cursor);
+    return TRUE;
+}
+
+CMarqueeItem* CMarqueeWnd::ItemAt(int code) const
+{
+    if (code <= 0)
+        return nullptr;
+    const int segment = code / 10000;
+    const size_t index = static_cast<size_t>((code % 10000) / 10);
+    if (segment >= m_segmentCount || index >= m_segments[segment].size())
+        return nullptr;
+    return m_segments[segment][index];
+}
+
+CString CMarqueeWnd::GetTipText(int code) const
+{
+    CMarqueeItem* item = ItemAt(code);
+    return item ? item->GetToolTipText(code % 10) : CString();
+}
+
+INT_PTR CMarqueeWnd::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
+{
+    auto* self = const_cast<CMarqueeWnd*>(this);
+    const int code = self->HitTest(point.x, point.y);
+    if (code == 0)
+        return -1;
+    CMarqueeItem* item = ItemAt(code);
+    if (code % 10 != 1 || !item || !pTI)
+        return code;
+    // The item's origin in the content: the widths before it.
+    int start = 0;
+    const int segment = code / 10000, index = (code % 10000) / 10;
+    for (int i = 0; i < segment; ++i) {
+        for (CMarqueeItem* it : m_segments[i])
+            start += it->GetWidth();
+        start += kSegmentGap;
+    }
+    for (int j = 0; j < index; ++j)
+        start += m_segments[segment][static_cast<size_t>(j)]->GetWidth();
+    // The content repeats every W pixels: the copy under the point.
+    const int width = GetContentWidth();
+    const int inContent = Wrap(point.x + m_offset, width);
+    CRect tool(item->GetPartRect(1));
+    tool.OffsetRect(point.x - inContent + start, self->TopMargin());
+    CRect client;
+    GetClientRect(&client);
+    tool.IntersectRect(&tool, &client);
+    pTI->hwnd = m_hWnd;
+    pTI->uId = static_cast<UINT_PTR>(code);
+    pTI->rect = tool;
+    pTI->lpszText = LPSTR_TEXTCALLBACK;
+    return code;
+}
+
+BOOL CMarqueeWnd::OnNeedToolText(UINT, NMHDR* header, LRESULT* result)
+{
+    if (!header)
+        return FALSE;
+    m_tipText = GetTipText(static_cast<int>(header->idFrom)).Left(80);
+    if (header->code == TTN_NEEDTEXTW) {
+        m_wideTip = win32::Utf8ToUtf16(std::string_view(m_tipText.GetString(), m_tipText.GetLength()));
+        reinterpret_cast<NMTTDISPINFOW*>(header)->lpszText = reinterpret_cast<WCHAR*>(m_wideTip.data());
+    } else {
+        reinterpret_cast<NMTTDISPINFOA*>(header)->lpszText = const_cast<LPSTR>(m_tipText.GetString());
+    }
+    ::SetWindowPos(header->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    if (result)
+        *result = 0;
+    return TRUE;
 }

@@ -91,6 +91,11 @@ RECT CSignalMarqueeItem::GetPartRect(int part) { return part == 1 ? m_captionRec
 
 int CSignalMarqueeItem::GetTextWidth() { return std::max<int>(m_messageRect.right - m_timeRect.left, 0); }
 
+CString CSignalMarqueeItem::GetToolTipText(int part) const
+{
+    return part == 1 ? m_rec.caption : CString("無此 ToolTip");
+}
+
 void CSignalMarqueeItem::CopyFrom(const CMarqueeItem& other)
 {
     CMarqueeItem::CopyFrom(other);

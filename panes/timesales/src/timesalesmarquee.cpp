@@ -6,6 +6,7 @@
 #include "dizi/fontref.h"
 #include "pages/panewnd.h"
 #include "panes/timesales/timesalesmodedata.h"
+#include "panes/timesales/timesalespanewnd.h"
 #include "panes/timesales/timesalesrows.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"
@@ -60,6 +61,8 @@ void Underline(CDC* dc, const CRect& r, COLORREF colour)
 } // namespace
 
 // ---- item ----
+
+CString RAZMarqueeItem::GetToolTipText(int) const { return m_text + " " + m_priceText; }
 
 void RAZMarqueeItem::SetRow(const RAZTradeRow& row)
 {
@@ -394,6 +397,7 @@ int RAZTradeStore::FillStatusItems(const CMarqueeItemArray& items)
 BEGIN_MESSAGE_MAP(RAZMarqueeWnd, CMarqueeWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
+    ON_WM_CONTEXTMENU()
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
@@ -551,6 +555,28 @@ void RAZMarqueeWnd::OnLButtonDblClk(UINT flags, CPoint point)
         return;
     }
     CWnd::OnLButtonDblClk(flags, point);
+}
+
+void RAZMarqueeWnd::OnEmptyContextMenu(CWnd*, int screenX, int screenY)
+{
+    if (auto* pane = dynamic_cast<RAZPaneWnd*>(GetParent()))
+        pane->ShowPaneMenu(CPoint(screenX, screenY));
+}
+
+void RAZMarqueeWnd::OnContextMenu(CWnd*, CPoint point)
+{
+    auto* pane = dynamic_cast<RAZPaneWnd*>(GetParent());
+    if (!pane)
+        return;
+    CPoint client = point;
+    ScreenToClient(&client);
+    const int code = HitTest(client.x, client.y);
+    auto* item = code % 10 == 1 ? dynamic_cast<RAZMarqueeItem*>(ItemAt(code)) : nullptr;
+    if (item && item->GetRowIndex() >= 0) {
+        pane->ShowRecordMenu(point, item->GetSymbolId());
+        return;
+    }
+    OnEmptyContextMenu(pane, point.x, point.y);
 }
 
 void RAZMarqueeWnd::OnSize(UINT type, int cx, int cy)

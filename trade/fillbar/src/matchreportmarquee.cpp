@@ -170,15 +170,9 @@ void CMatchReportMarqueeItem::CopyFrom(const CMarqueeItem& other) {
 
 BEGIN_MESSAGE_MAP(CMatchReportMarqueeWnd, CMarqueeWnd)
     ON_WM_CONTEXTMENU()
-    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnNeedToolText)
-    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnNeedToolText)
 END_MESSAGE_MAP()
 
-BOOL CMatchReportMarqueeWnd::Create(CWnd* parent, int id) {
-    if (!CMarqueeWnd::Create(parent, id)) return FALSE;
-    EnableToolTips(TRUE);
-    return TRUE;
-}
+BOOL CMatchReportMarqueeWnd::Create(CWnd* parent, int id) { return CMarqueeWnd::Create(parent, id); }
 
 CMatchReportModeData* CMatchReportMarqueeWnd::Settings() const {
     auto* pane = dynamic_cast<CPaneWnd*>(GetParent());
@@ -254,52 +248,4 @@ CMatchReportMarqueeItem* CMatchReportMarqueeWnd::ItemAt(int code) const {
     const int segment = code / 10000, index = (code % 10000) / 10;
     if (segment >= m_segmentCount || index >= static_cast<int>(m_segments[segment].size())) return nullptr;
     return dynamic_cast<CMatchReportMarqueeItem*>(m_segments[segment][static_cast<size_t>(index)]);
-}
-
-CString CMatchReportMarqueeWnd::GetTipText(int code) const {
-    CMatchReportMarqueeItem* item = ItemAt(code);
-    return item ? item->GetToolTipText(code % 10) : CString();
-}
-
-INT_PTR CMatchReportMarqueeWnd::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
-    auto* self = const_cast<CMatchReportMarqueeWnd*>(this);
-    const int code = self->HitTest(point.x, point.y);
-    if (code == 0 || code % 10 != 1) return code == 0 ? -1 : code;
-    CMatchReportMarqueeItem* item = ItemAt(code);
-    if (!item || !pTI) return code;
-    // the item's left edge on the screen: the point's place in the content
-    // less the widths before the item
-    const int width = GetContentWidth();
-    int start = 0;
-    const int segment = code / 10000, index = (code % 10000) / 10;
-    for (int i = 0; i < segment; ++i) {
-        for (CMarqueeItem* it : m_segments[i]) start += it->GetWidth();
-        start += kSegmentGap;
-    }
-    for (int j = 0; j < index; ++j) start += m_segments[segment][static_cast<size_t>(j)]->GetWidth();
-    const int inContent = ((point.x + m_offset) % width + width) % width;
-    CRect tool(item->GetPartRect(1));
-    tool.OffsetRect(point.x - inContent + start, self->TopMargin());
-    CRect client;
-    GetClientRect(&client);
-    tool.IntersectRect(&tool, &client);
-    pTI->hwnd = m_hWnd;
-    pTI->uId = static_cast<UINT_PTR>(code);
-    pTI->rect = tool;
-    pTI->lpszText = LPSTR_TEXTCALLBACK;
-    return code;
-}
-
-BOOL CMatchReportMarqueeWnd::OnNeedToolText(UINT, NMHDR* header, LRESULT* result) {
-    if (!header) return FALSE;
-    m_tipText = GetTipText(static_cast<int>(header->idFrom)).Left(80);
-    if (header->code == TTN_NEEDTEXTW) {
-        m_wideTip = win32::Utf8ToUtf16(std::string_view(m_tipText.GetString(), m_tipText.GetLength()));
-        reinterpret_cast<NMTTDISPINFOW*>(header)->lpszText = reinterpret_cast<WCHAR*>(m_wideTip.data());
-    } else {
-        reinterpret_cast<NMTTDISPINFOA*>(header)->lpszText = const_cast<LPSTR>(m_tipText.GetString());
-    }
-    ::SetWindowPos(header->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    if (result) *result = 0;
-    return TRUE;
 }

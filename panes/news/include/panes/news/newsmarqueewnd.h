@@ -19,6 +19,8 @@ public:
     int GetWidth() override;
     RECT GetPartRect(int part) override;
     int GetTextWidth() override;
+    // The headline's title, over its time and its title.
+    CString GetToolTipText(int part) const override;
     void CopyFrom(const CMarqueeItem& other) override;
     void SetHeadline(const NewsMarqueeItem& headline, CDC* dc, CFontRef* font);
 

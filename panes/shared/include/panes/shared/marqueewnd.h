@@ -9,6 +9,9 @@
 // thread, and queued duplicates of 0x403 are dropped so that a busy UI thread
 // never catches up on a backlog.
 //
+// Part 1 of an item has a tool tip (the item's text for it) and the item
+// cursor of the colour scheme; elsewhere the window shows the free cursor.
+//
 // Hit code: segment * 10000 + item * 10 + part (1..9); 0 for nothing.
 // Content: segment 0 from x = 0, items one after another by their widths, 20
 // pixels after each segment; the content width W (at least 1) repeats. The
@@ -17,6 +20,7 @@
 #include "panes/shared/marqueetimer.h"
 #include "win32/afxwin.h"
 
+#include <string>
 #include <vector>
 
 class CColorSet;
@@ -53,6 +57,9 @@ public:
     virtual int GetWidth();
     virtual RECT GetPartRect(int part);
     virtual int GetTextWidth();
+    // The tip of a part (at most 80 characters are shown); the base names
+    // part 1 only.
+    virtual CString GetToolTipText(int part) const;
     virtual void CopyFrom(const CMarqueeItem& other);
     virtual int GetBaseHeight() { return 10; }
     virtual void OnContextMenu(CMarqueeWnd* wnd, int screenX, int screenY);
@@ -102,6 +109,14 @@ public:
     const CMarqueeItemArray& GetSegment(int i) const { return m_segments[i]; }
     // One step (what 0x403 and WM_TIMER do).
     void Step();
+    // The item of a hit code, or null.
+    CMarqueeItem* ItemAt(int code) const;
+    // The tool of a client point: the hit code, with the tool filled for
+    // part 1 only (its rectangle the part's place in the client area); -1
+    // where nothing is hit.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+    // The tip text of a tool id (a hit code).
+    CString GetTipText(int code) const;
 
 protected:
     // ---- what subclasses override ----
@@ -119,6 +134,8 @@ protected:
     virtual void EraseBackground(CDC* dc);
     virtual void TrimScrolledItems(CMarqueeItemArray& items);
     virtual void AppendItems(CMarqueeItemArray& items);
+    // A cursor of the resource module.
+    virtual HCURSOR LoadItemCursor(int id);
 
     int TopMargin();
     CColorSet* Scheme();
@@ -136,6 +153,8 @@ protected:
     void OnSize(UINT type, int cx, int cy);
     LRESULT OnMouseLeave(WPARAM, LPARAM);
     void OnDestroy();
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    BOOL OnNeedToolText(UINT id, NMHDR* header, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
     CMarqueeItemArray m_segments[kSegments];
@@ -154,6 +173,10 @@ protected:
     BOOL m_active = FALSE;
     BOOL m_paused = FALSE;
     int m_tick = 0;
+    HCURSOR m_itemCursor = nullptr;
+    HCURSOR m_freeCursor = nullptr;
+    CString m_tipText;
+    std::u16string m_wideTip;
 
 private:
     void Load();

@@ -24,6 +24,8 @@ public:
     int GetWidth() override;
     RECT GetPartRect(int part) override;
     int GetTextWidth() override;
+    // The caption on part 1.
+    CString GetToolTipText(int part) const override;
     void CopyFrom(const CMarqueeItem& other) override;
 
     void SetRecord(const CSignalMsgRec& rec) { m_rec = rec; }

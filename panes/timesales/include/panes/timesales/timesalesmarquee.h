@@ -39,6 +39,8 @@ public:
     int GetWidth() override;
     RECT GetPartRect(int part) override;
     int GetTextWidth() override;
+    // The name and the price, for any part.
+    CString GetToolTipText(int part) const override;
     void CopyFrom(const CMarqueeItem& other) override;
 
     // Takes a trade row (row index = its symbol index).
@@ -123,8 +125,13 @@ protected:
     CFontRef* GetItemFontRef(int kind) override;
     void EraseBackground(CDC* dc) override;
 
+    // The pane's menu where no trade is hit.
+    void OnEmptyContextMenu(CWnd* parent, int screenX, int screenY) override;
+
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);
+    // On a trade's name: the trade's symbol menu; elsewhere the pane's menu.
+    void OnContextMenu(CWnd* wnd, CPoint point);
     void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 

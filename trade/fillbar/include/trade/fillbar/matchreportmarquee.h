@@ -35,7 +35,7 @@ public:
     const CMatchReportRow& GetRecord() const { return m_fill; }
     CString GetSymbolId() const { return m_fill.symbol; }
     // Part 1: the symbol id; other parts "No ToolTip".
-    CString GetToolTipText(int part) const;
+    CString GetToolTipText(int part) const override;
     // The price column's text as measured: " *" follows a price that has a
     // quantity.
     BOOL HasPriceMark() const { return !m_fill.priceText.IsEmpty() && !m_fill.quantityText.IsEmpty(); }
@@ -76,10 +76,6 @@ public:
     CMatchReportRowFeed& GetStore() { return m_store; }
     // The item under a hit code, or null.
     CMatchReportMarqueeItem* ItemAt(int code) const;
-    // The tip of a hit code (the item's answer for its part).
-    CString GetTipText(int code) const;
-
-    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
 
 protected:
     CMarqueeItem* NewItem() override { return new CMatchReportMarqueeItem; }
@@ -91,13 +87,10 @@ protected:
     void EraseBackground(CDC* dc) override;
 
     void OnContextMenu(CWnd* wnd, CPoint point);
-    BOOL OnNeedToolText(UINT id, NMHDR* header, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
 private:
     CMatchReportModeData* Settings() const;
 
     CMatchReportRowFeed m_store;
-    CString m_tipText;
-    std::u16string m_wideTip;
 };
