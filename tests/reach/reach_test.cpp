@@ -28,7 +28,11 @@
 #include "pages/paneservices.h"
 #include "pages/pageviewwnd.h"
 #include "pages/unassignedpanewnd.h"
+#include "pages/multichartmodedata.h"
+#include "panes/multichart/multichartpanewnd.h"
 #include "panes/tick/tickchildwnd.h"
+#include "common/listgroupselector.h"
+#include "common/qvtoolbar.h"
 #include "panes/tick/tickhtmlsink.h"
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickpanerules.h"
@@ -497,6 +501,29 @@ void WalkKinds(CTickPaneWnd* tick) {
 }
 
 // The area the modes were walked on (null when there was none).
+// A list chosen in the multi-chart's settings shows in the list selector of
+// the main frame's bars.
+bool ListReachesTheBars(CMainFrame* frame, CMultiChartPaneWnd* pane) {
+    CMultiChartModeData* current = pane->GetMultiChartModeData();
+    if (!current) return false;
+    CMultiChartModeData edited;
+    edited.Assign(*current);
+    edited = *current;
+    CListID group(LISTTYPE_GROUP, "TSE,TSE23");
+    edited.SetListID(group);
+    pane->ApplySettings(current, edited);
+    win32ui::PumpPendingMessages();
+    for (int i = 0; i < CMainFrame::kToolBarCount; ++i) {
+        auto* bar = dynamic_cast<CQVToolBar*>(frame->GetToolBar(i));
+        CSymbolListGroupSelector* selector = bar ? bar->GetGroupSelector() : nullptr;
+        if (!selector) continue;
+        CListID shown;
+        selector->GetSelectedListID(shown);
+        return shown == group;
+    }
+    return false;
+}
+
 CPaneFrame* WalkModes(CMainFrame* frame) {
     MakeOwnPage(frame);
     CPageViewWnd* page = ActivePage(frame);
@@ -548,6 +575,8 @@ CPaneFrame* WalkModes(CMainFrame* frame) {
                 g_outcome.modeFailures.push_back(tag + ": the address typed into its settings shows no page");
         } else if (!DrawsSomething(pane->m_hWnd, "mode-" + std::to_string(mode)))
             g_outcome.modeFailures.push_back(tag + ": its pane draws nothing");
+        else if (auto* multi = dynamic_cast<CMultiChartPaneWnd*>(pane); multi && !ListReachesTheBars(frame, multi))
+            g_outcome.modeFailures.push_back(tag + ": the list chosen in its settings does not show in the bars");
         else if (auto* t = dynamic_cast<CTickPaneWnd*>(pane); t && !tick) {
             // The kinds a symbol offers: a listed stock, as typed into the pane.
             t->SetSymbol(kTickSymbol, TRUE, TRUE);

@@ -907,19 +907,29 @@ void CEffectPaneWnd::OnSettings()
     m_rotating = FALSE;
     LoadWatchList();
     LoadMainSymbol();
+    // the panes linked with this one follow the symbol and the list
+    SyncSymbol(settings->GetSymbolText());
+    SyncListToGroup();
     m_others.Copy(settings->GetOthersID());
     LoadOtherSymbols();
-    ReloadAllSeries();
-    ShowRange();
     m_rotating = settings->GetRotate();
     if (m_rotating)
         SetTimer(kRotateTimer, static_cast<UINT>(std::max(settings->GetCycleTime(), 1)) * 1000, nullptr);
+    ShowRange();
+    ReloadAllSeries();
+    if (CPaneFrame* frame = GetPaneFrame()) {
+        frame->PublishActivePane();
+        RefreshFrameTabs();
+    }
     CRect client;
     GetClientRect(&client);
     RecalcLayout(client);
     Invalidate(FALSE);
-    if (m_chart->GetSafeHwnd())
+    UpdateWindow();
+    if (m_chart->GetSafeHwnd()) {
         m_chart->Invalidate(FALSE);
+        m_chart->FollowLastPoint(1);
+    }
     SetPageModified(2, 1, 0);
 }
 

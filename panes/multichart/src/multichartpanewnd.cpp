@@ -517,5 +517,8 @@ BOOL CMultiChartPaneWnd::ApplySettings(CMultiChartModeData* current, const CMult
         m_grid.Invalidate(FALSE);
     }
     SendListToSyncGroup(current->GetListID(0));
+    // The bars' list selector shows the pane's list.
+    if (CPaneFrame* frame = GetPaneFrame())
+        frame->PublishActivePane();
     return TRUE;
 }
