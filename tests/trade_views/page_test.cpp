@@ -50,6 +50,8 @@
 #include "kit/xtpframe.h"
 #include "zirevu/regconfig.h"
 
+#include "web/htmlmessagewnd.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -241,6 +243,45 @@ TEST_F(Page, AGroupShowsItsTabsAndMakesViewsOnFirstActivation) {
     EXPECT_EQ(view_->GetTab().GetViewWindow(1), nullptr) << "other tabs wait for their first activation";
     EXPECT_FALSE(view_->SwitchGroup(13));
     EXPECT_EQ(view_->GetCurrentKind(), 0);
+}
+
+// A view with a footer number the broker has a footer for shows the footer
+// strip at its bottom, as high as the broker asks; a view without one keeps
+// its whole height.
+TEST_F(Page, AViewShowsTheBrokersFooterOfItsNumber) {
+    MakePage();
+    Show(0);
+    auto* entry = dynamic_cast<CViewTrade*>(view_->GetView(0));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->GetFooterWnd(), nullptr);
+    EXPECT_EQ(entry->GetFooterWndHeight(), 24);
+    CRect client, footer;
+    entry->GetClientRect(&client);
+    entry->GetFooterWnd()->GetWindowRect(&footer);
+    entry->ScreenToClient(&footer);
+    EXPECT_EQ(footer.bottom, client.bottom);
+    EXPECT_EQ(footer.Width(), client.Width());
+    CRect rest = client;
+    entry->ExcludeFooter(rest);
+    EXPECT_EQ(rest.bottom, client.bottom - 24);
+    CString url, text;
+    EXPECT_TRUE(DealMgr()->GetFooter(DealMgr()->GetActServiceTSID(), 1821, url, text));
+    EXPECT_NE(text.Find("09:00"), -1);
+    EXPECT_FALSE(DealMgr()->GetFooter(DealMgr()->GetActServiceTSID(), 1801, url, text)) << "no footer of that number";
+    EXPECT_EQ(DealMgr()->GetFooterHeight(0), 0);
+    if (const char* dir = std::getenv("SORVIK_PICS")) {
+        win32ui::PumpMessagesUntil([] { return false; }, 3000);
+        frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(frame_->GetSafeHwnd(), (std::string(dir) + "/trade-footer.png").c_str()));
+        if (auto* html = dynamic_cast<CHtmlMessageWnd*>(entry->GetFooterWnd()))
+            html->GetHtmlCtrl().SaveViewToImage((std::string(dir) + "/trade-footer-strip.png").c_str());
+    }
+    // The strategy group's views have no footer number.
+    Show(3);
+    auto* strategy = dynamic_cast<CViewStrategyBaseFooter*>(view_->GetView(0));
+    ASSERT_NE(strategy, nullptr);
+    EXPECT_EQ(strategy->GetFooterWnd(), nullptr);
+    EXPECT_EQ(strategy->GetFooterWndHeight(), 0);
 }
 
 // A view element whose class the program does not have, or whose class is no

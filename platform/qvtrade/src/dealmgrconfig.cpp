@@ -225,6 +225,38 @@ BOOL CDealMgr::GetHtmlTextMessage(const char* tsid, int number, const char* key,
     return found;
 }
 
+BOOL CDealMgr::GetFooter(const char* tsid, DWORD footerId, CString& url, CString& text) {
+    url.Empty();
+    text.Empty();
+    ConfigDoc doc = OpenConfig(this, tsid);
+    if (!doc.ok || footerId == 0)
+        return FALSE;
+    BOOL found = FALSE;
+    ForEach(doc.config.get(), "Footers", "Footer", [&](CXTPPropExchange* f) {
+        if (found || static_cast<DWORD>(Int(f, "No")) != footerId)
+            return;
+        url = Text(f, "Url");
+        text = Text(f, "Text");
+        found = !url.IsEmpty() || !text.IsEmpty();
+    });
+    return found;
+}
+
+int CDealMgr::GetFooterHeight(DWORD footerId) {
+    ConfigDoc doc = OpenConfig(this, GetActServiceTSID());
+    if (!doc.ok || footerId == 0)
+        return 0;
+    int height = 0;
+    BOOL found = FALSE;
+    ForEach(doc.config.get(), "Footers", "Footer", [&](CXTPPropExchange* f) {
+        if (found || static_cast<DWORD>(Int(f, "No")) != footerId)
+            return;
+        height = Int(f, "Height");
+        found = TRUE;
+    });
+    return height;
+}
+
 BOOL CDealMgr::GetPwdSetting(const char* tsid, int& first, int& second) {
     first = second = 0;
     ConfigDoc doc = OpenConfig(this, tsid);

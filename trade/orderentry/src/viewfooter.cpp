@@ -4,6 +4,7 @@
 #include "kit/xtptheme.h"
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"
+#include "web/htmlmessagewnd.h"
 #include "win32/afxwin.h"
 #include "win32/commctrl.h"
 #include "win32/ctrl.h"
@@ -34,17 +35,49 @@ CViewStrategyBaseFooter::~CViewStrategyBaseFooter() {
     }
 }
 
-BOOL CViewStrategyBaseFooter::LoadFooter(DWORD) {
-    // The trade library keeps no footer pages for its services: no footer is
-    // shown and the view keeps its whole height.
+BOOL CViewStrategyBaseFooter::LoadFooter(DWORD dwFooterID) {
+    // The broker's footer of the number for the active service: its page
+    // address, else its HTML text, in a strip of the height it names.
+    CDealMgr* mgr = DealMgr();
+    if (!mgr || dwFooterID == 0)
+        return TRUE;
+    CString url, text;
+    if (!mgr->GetFooter(mgr->GetActServiceTSID(), dwFooterID, url, text) || (url.IsEmpty() && text.IsEmpty()))
+        return TRUE;
+    m_nFooterHeight = mgr->GetFooterHeight(dwFooterID);
+    if (m_nFooterHeight <= 0 || !CreateFooterWnd())
+        return TRUE;
+    if (!url.IsEmpty())
+        SetFooterHtmlUrl(url);
+    else
+        SetFooterHtmlText(text);
     return TRUE;
 }
 
-BOOL CViewStrategyBaseFooter::CreateFooterWnd() { return m_pFooter && m_pFooter->m_hWnd; }
+BOOL CViewStrategyBaseFooter::CreateFooterWnd() {
+    if (m_pFooter && m_pFooter->m_hWnd)
+        return TRUE;
+    if (!m_hWnd)
+        return FALSE;
+    auto* footer = dynamic_cast<CHtmlMessageWnd*>(m_pFooter);
+    if (!footer) {
+        delete m_pFooter;
+        m_pFooter = footer = new CHtmlMessageWnd;
+    }
+    footer->SetScroll(FALSE);
+    return footer->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, m_nFooterHeight), this,
+                          kFooterId);
+}
 
-BOOL CViewStrategyBaseFooter::SetFooterHtmlText(LPCTSTR) { return FALSE; }
+BOOL CViewStrategyBaseFooter::SetFooterHtmlText(LPCTSTR lpszText) {
+    auto* footer = dynamic_cast<CHtmlMessageWnd*>(m_pFooter);
+    return footer && footer->m_hWnd ? footer->SetHtmlText(lpszText ? lpszText : "") : FALSE;
+}
 
-BOOL CViewStrategyBaseFooter::SetFooterHtmlUrl(LPCTSTR) { return FALSE; }
+BOOL CViewStrategyBaseFooter::SetFooterHtmlUrl(LPCTSTR lpszUrl) {
+    auto* footer = dynamic_cast<CHtmlMessageWnd*>(m_pFooter);
+    return footer && footer->m_hWnd ? footer->SetHtmlUrl(lpszUrl ? lpszUrl : "", "") : FALSE;
+}
 
 int CViewStrategyBaseFooter::GetFooterWndHeight() const {
     if (!m_pFooter || !m_pFooter->m_hWnd)

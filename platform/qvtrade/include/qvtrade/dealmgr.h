@@ -249,6 +249,12 @@ public:
     // asks for (0: the caller's). FALSE when the service has no such message.
     BOOL GetHtmlTextMessage(const char* tsid, int number, const char* key, CString& url, CString& text, int& width,
                             int& height);
+    // The footer strip a trade view of a footer number shows for a service
+    // (the "Footer" entries of the broker's "Footers" list): its page address
+    // and its HTML text. FALSE when the service has no such footer.
+    BOOL GetFooter(const char* tsid, DWORD footerId, CString& url, CString& text);
+    // The height of that footer for the active service; 0 without one.
+    int GetFooterHeight(DWORD footerId);
     // "BrokerID" and "BrokerName" of the service's settings object.
     BOOL GetBrokerInfo(const char* tsid, std::map<CString, CString>& info);
     // The service's home view group: the "GroupDoc" element of the lists'
