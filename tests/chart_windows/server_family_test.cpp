@@ -59,6 +59,11 @@ TEST_F(ChartWindow, ServerValuedLinesFollowTheirForms) {
         {"dealer holdings ratio copies x2", 3, {}, Bars({{0, 0, 7.5}, {0, 0, 8}}, 1), 0, {M, 8}},
         {"major players' difference, cut to whole lots", 101, {}, Bars({{10.7, 3.2}, {3.2, 10.7}}), 0, {7, 7}},
         {"chip ratio: a zero divisor reads 1", 103, {}, Bars({{2, 0, M, M}, {2, 4, 3, 9}}), 0, {1, 1.5}},
+        {"foreign futures: long, short", 215, {}, Bars({{120, 80}, {120, M}}), 0, {120, 120}},
+        {"foreign futures: the net", 215, {}, Bars({{120, 80}, {120, M}}), 2, {40, M}},
+        {"foreign futures amounts read values 2 and 3", 233, {}, Bars({{1, 2, 30, 10}}), 2, {20}},
+        {"foreign futures long amount", 229, {}, Bars({{1, 2, 30, 10}}, 0), 0, {30}},
+        {"one value: the other lines stay empty", 229, {}, Bars({{1, 2, 30, 10}}, 0), 1, {M}},
         {"buying share", 105, {3}, Bars({{2, 3}, {1, 1}, {3, 2}, {0, 0}}), 0, {40, 50, 60, 50}},
         {"buying share's mean", 105, {3}, Bars({{2, 3}, {1, 1}, {3, 2}, {0, 0}}), 1, {M, M, 50, 160.0 / 3}},
         {"a mean of nothing but zero shares is empty", 105, {3}, Bars({{0, 1}, {0, 1}, {0, 1}}), 1, {M, M, M}},
@@ -223,5 +228,43 @@ TEST_F(ChartWindow, OptionValueSubChartsFollowTheOptionAndItsUnderlying) {
         pane.ShowWindow(SW_SHOW);
         chart->Invalidate(FALSE);
         EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/chart_option_values.png").c_str()));
+    }
+}
+
+TEST_F(ChartWindow, InstitutionalPositionSubChartsOfTheIndexFutures) {
+    OpenMarket(12 * 3600, "TXFF4.TF");
+    const int ids[5] = {215, 219, 233, 226, 218};
+    pane.settings.chart.subs.resize(5);
+    for (int i = 0; i < 5; ++i) {
+        auto& sub = pane.settings.chart.subs[static_cast<size_t>(i)];
+        sub.shown = true;
+        sub.indicatorId = ids[i];
+        for (int& p : sub.params) p = 0;
+        sub.lineFlags[0] = sub.lineFlags[1] = sub.lineFlags[2] = 1;
+    }
+    CreateChart(900, 900, 8);
+    CTAObj* engine = chart->GetEngine();
+    auto price = engine->GetPriceSeries();
+    ASSERT_TRUE(price);
+    ASSERT_EQ(engine->GetSubChartCount(), 5);
+    for (int k = 1; k <= 5; ++k) {
+        const CTAIndicator* ind = engine->GetSubChartIndicator(k);
+        ASSERT_NE(ind, nullptr) << ids[k - 1];
+        int valued = 0;
+        for (int b = price->GetWindowStart(); b < price->GetVisibleEnd(); ++b) {
+            const double v = ind->GetValue(b, 0);
+            if (v == kTAMissing) continue;
+            ++valued;
+            EXPECT_GT(v, 0) << ids[k - 1];
+            if (ind->GetDrawKind() == 13) EXPECT_DOUBLE_EQ(ind->GetValue(b, 2), v - ind->GetValue(b, 1));
+        }
+        EXPECT_GT(valued, price->GetShown() / 2) << ids[k - 1];
+    }
+    EXPECT_EQ(std::string(engine->GetSubChartIndicator(1)->GetUnitText(0).GetString()), "");
+    EXPECT_FALSE(engine->GetSubChartIndicator(2)->GetUnitText(0).IsEmpty());
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        chart->Invalidate(FALSE);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/chart_positions.png").c_str()));
     }
 }

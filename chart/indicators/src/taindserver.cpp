@@ -30,6 +30,7 @@ enum class Form {
     AbsDiff101,  // |x0 - x1|, cut to a whole number
     RatioOfRatios103, // (x0 / x1) * (x3 / x2)
     Share105,    // 100 x0 / (x0 + x1) and its n-bar mean
+    Pair,        // the extra values src[0] and src[1] and their difference
 };
 
 // How the lines are named.
@@ -42,7 +43,8 @@ struct Row {
     int src[3];          // extra value per line (-1: the line is 0.0)
     Names names;
     unsigned name[3];    // line names (One: name[0] for every line)
-    int text;            // value text: 0 whole, 1 "%.2f", 2 "%.4f", 3 percent of a fraction, 4 as 3 with 0 no value
+    int text;            // value text: 0 whole, 1 "%.2f", 2 "%.4f", 3 percent of a fraction, 4 as 3 with 0 no
+                         // value, 5 whole lots (contracts)
 };
 
 constexpr int N = -1;
@@ -95,6 +97,27 @@ const Row kRows[] = {
     {211, 1, Form::Copy, {0, N, N}, Names::One, {44179, 0, 0}, 4},
     {212, 1, Form::Copy, {0, N, N}, Names::One, {44180, 0, 0}, 2},
     {213, 1, Form::Copy, {0, N, N}, Names::One, {44181, 0, 0}, 2},
+    {215, 13, Form::Pair, {0, 1, N}, Names::Listed, {43370, 43371, 43372}, 0},
+    {216, 13, Form::Pair, {0, 1, N}, Names::Listed, {43373, 43374, 43375}, 0},
+    {217, 13, Form::Pair, {0, 1, N}, Names::Listed, {43376, 43377, 43378}, 0},
+    {219, 13, Form::Pair, {0, 1, N}, Names::Listed, {44264, 44265, 44266}, 5},
+    {220, 13, Form::Pair, {0, 1, N}, Names::Listed, {44264, 44265, 44266}, 5},
+    {221, 13, Form::Pair, {0, 1, N}, Names::Listed, {44264, 44265, 44266}, 5},
+    {222, 13, Form::Pair, {0, 1, N}, Names::Listed, {44264, 44265, 44266}, 5},
+    {223, 13, Form::Pair, {0, 1, N}, Names::Listed, {44264, 44265, 44266}, 5},
+    {224, 13, Form::Pair, {0, 1, N}, Names::Listed, {44264, 44265, 44266}, 5},
+    {233, 13, Form::Pair, {2, 3, N}, Names::Listed, {44254, 44256, 43395}, 5},
+    {234, 13, Form::Pair, {2, 3, N}, Names::Listed, {44255, 44257, 43396}, 5},
+    {235, 13, Form::Pair, {0, 1, N}, Names::Listed, {44250, 44252, 43397}, 5},
+    {236, 13, Form::Pair, {0, 1, N}, Names::Listed, {44251, 44253, 43398}, 5},
+    {225, 1, Form::Copy, {0, N, N}, Names::One, {44250, 0, 0}, 5},
+    {226, 1, Form::Copy, {1, N, N}, Names::One, {44252, 0, 0}, 5},
+    {227, 1, Form::Copy, {0, N, N}, Names::One, {44251, 0, 0}, 5},
+    {228, 1, Form::Copy, {1, N, N}, Names::One, {44253, 0, 0}, 5},
+    {229, 1, Form::Copy, {2, N, N}, Names::One, {44254, 0, 0}, 5},
+    {230, 1, Form::Copy, {3, N, N}, Names::One, {44256, 0, 0}, 5},
+    {231, 1, Form::Copy, {2, N, N}, Names::One, {44255, 0, 0}, 5},
+    {232, 1, Form::Copy, {3, N, N}, Names::One, {44257, 0, 0}, 5},
 };
 
 const Row* RowOf(int id) {
@@ -176,6 +199,11 @@ BOOL CTAIndServer::Calculate(CStockKey*, const std::vector<TAKData>* bars, int b
 
     switch (row->form) {
     case Form::Copy:
+        if (GetId() >= 225) {
+            // One of the four values; the other lines stay empty.
+            std::fill(L1.begin(), L1.end(), kTAMissing);
+            std::fill(L2.begin(), L2.end(), kTAMissing);
+        }
         for (size_t i = 0; i < un; ++i)
             for (int k = 0; k < 3; ++k)
                 if (row->src[k] >= 0)
@@ -325,6 +353,14 @@ BOOL CTAIndServer::Calculate(CStockKey*, const std::vector<TAKData>* bars, int b
         }
         break;
     }
+    case Form::Pair:
+        for (size_t i = 0; i < un; ++i) {
+            const bool dated = Dated(b[i]);
+            L0[i] = dated ? b[i].GetExtra(static_cast<unsigned>(row->src[0])) : kTAMissing;
+            L1[i] = dated ? b[i].GetExtra(static_cast<unsigned>(row->src[1])) : kTAMissing;
+            L2[i] = L0[i] != kTAMissing && L1[i] != kTAMissing ? L0[i] - L1[i] : kTAMissing;
+        }
+        break;
     case Form::YearToDate5:
     case Form::YearToDate:
     case Form::YearToDate12:
@@ -446,7 +482,9 @@ CString CTAIndServer::FormatValue(double v, int line, int) const {
 
 CString CTAIndServer::GetUnitText(int line) const {
     const Row* row = RowOf(GetId());
-    return row && (row->text == 3 || row->text == 4) ? Text(41063) : CTAIndicator::GetUnitText(line);
+    if (row && (row->text == 3 || row->text == 4)) return Text(41063);
+    if (row && row->text == 5) return Text(41061);
+    return CTAIndicator::GetUnitText(line);
 }
 
 void CTAIndServer::DrawBars(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth,
@@ -506,6 +544,12 @@ void CTAIndServer::Draw(CDC* dc, const TAChartFrame& frame, int first, int last,
         DrawLines(dc, frame, first, last, 2, 2, penWidth, false);
         break;
     }
+    case 13:
+        // The difference as columns from zero (265 above, 266 below), the
+        // two series as lines, on one scale.
+        DrawBars(dc, frame, first, last, 2, barWidth, false, GetColor(265), GetColor(266));
+        DrawLines(dc, frame, first, last, 0, 1, penWidth, false);
+        break;
     case 14:
         DrawBars(dc, symmetric(2), first, last, 2, barWidth, false, rise, fall);
         DrawLines(dc, frame, first, last, 0, 1, penWidth, false);

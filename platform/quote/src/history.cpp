@@ -458,6 +458,13 @@ bool QuoteService::TASupported(const qv::SymbolData& data, int type, int freq, i
     case 2: case 3: case 4: case 5: fmt = in.kind == sim::Kind::Stock || in.kind == sim::Kind::Index ? 3 : 0; break;
     case 6: case 7: fmt = in.kind == sim::Kind::Stock ? 3 : 0; break;
     case 9: case 60: fmt = in.kind == sim::Kind::Stock ? 4 : 0; break;
+    // the institutions' futures and options positions of the market: on
+    // the index and on its futures
+    case 64: case 78: fmt = in.kind == sim::Kind::Future || in.kind == sim::Kind::Index ? 4 : 0; break;
+    case 65: case 66: case 76: case 77: case 79: case 80: case 81: case 82:
+        fmt = in.kind == sim::Kind::Future || in.kind == sim::Kind::Index ? 2 : 0;
+        break;
+    case 75: fmt = in.kind == sim::Kind::Future || in.kind == sim::Kind::Index ? 1 : 0; break;
     // the values of an option or a warrant: theoretical price, volatilities,
     // Greeks, gearing, hedge and exercise ratios
     case 28: case 29: case 30: case 31: case 32: case 33: case 34: case 35: case 36: case 37: case 38: case 39: case 40:
@@ -523,6 +530,7 @@ bool QuoteService::IsInvestorSeries(int type) {
     switch (type) {
     case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10:
     case 17: case 18: case 19: case 20: case 21: case 25: case 26: case 60: case 61: return true;
+    case 64: case 65: case 66: case 75: case 76: case 77: case 78: case 79: case 80: case 81: case 82: return true;
     case 22: return false;   // shares in issue and open interest: below
     default: return false;
     }
@@ -640,6 +648,32 @@ int QuoteService::InvestorRecords(const qv::SymbolStatic& st, int index, int typ
         }
         case 26: values.insert(values.end(), {48.0 * (1 + 0.12 * smooth(70, 3, d)), 0.0}); fmt = 2; break;
         case 61: values.push_back(holdRatio(0, d) + holdRatio(1, d) + holdRatio(2, d)); fmt = 1; break;
+        // Positions in contracts, amounts in millions: the foreign
+        // investors' futures (64) and options (78) long and short; the
+        // trusts' (65) and dealers' (66) futures; the call (76, 79, 81) and
+        // put (77, 80, 82) open interest bought and sold by the foreign
+        // investors, the trusts and the dealers; the put/call ratio (75).
+        case 64: case 78: {
+            const bool fut = type == 64;
+            const double base = fut ? 45000.0 : 70000.0;
+            const double lng = std::round(base * (1 + 0.3 * smooth(80 + type, 3, d) + 0.08 * day(82 + type, d)));
+            const double sht = std::round(base * (1 + 0.3 * smooth(81 + type, 3, d) + 0.08 * day(83 + type, d)));
+            // A futures contract is worth 200 points; an option about 1 % of that.
+            const double each = close * (fut ? 200.0 : 2.0) / 1e6;
+            values.insert(values.end(), {lng, sht, std::round(lng * each), std::round(sht * each)});
+            fmt = 4;
+            break;
+        }
+        case 65: case 66: case 76: case 77: case 79: case 80: case 81: case 82: {
+            double base = 8000.0;
+            if (type == 65) base = 3000.0;
+            else if (type == 76 || type == 77) base = 30000.0;
+            values.insert(values.end(), {std::round(base * (1 + 0.3 * smooth(90 + type, 3, d) + 0.05 * day(92 + type, d))),
+                                         std::round(base * (1 + 0.3 * smooth(91 + type, 3, d) + 0.05 * day(93 + type, d)))});
+            fmt = 2;
+            break;
+        }
+        case 75: values.push_back(std::round((95.0 + 25.0 * smooth(99, 2, d)) * 100) / 100); fmt = 1; break;
         // the major players' and the retail investors' buying and selling
         case 60: values.insert(values.end(), {mainSide(0, b), mainSide(1, b), retailSide(0, b), retailSide(1, b)}); fmt = 4; break;
         default: break;

@@ -5,7 +5,8 @@
 // valuations (12, 13, 27-30, 34-36), the shares in issue (31) and the
 // major players' difference, total, share and chip ratio (101-105) and the
 // values of an option or a warrant (201-213: theoretical price, volatilities,
-// Greeks, gearing, hedge and exercise ratios). The bars
+// Greeks, gearing, hedge and exercise ratios) and the institutions' futures
+// and options positions (215-217, 219-236). The bars
 // handed to them carry a server record each as their extra values x0..x3;
 // an id copies, scales, differences, sums or accumulates them into its
 // lines and draws them by its draw kind.
