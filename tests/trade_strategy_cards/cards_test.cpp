@@ -10,6 +10,7 @@
 #include "trade/strategy/strategylookup.h"
 #include "trade/strategy/strategyrule.h"
 #include "trade/strategy/strategyrules.h"
+#include "trade/strategy/strategywizard.h"
 
 #include "qvcommon/qvcommon.h"
 #include "qvtrade/optchain.h"
@@ -174,12 +175,18 @@ protected:
 TEST_F(StrategyCards, EveryReadyMadeRuleHasACardWithItsButtonsInAGrid) {
     int count = 0;
     ReadyStrategyRuleClasses(&count);
-    ASSERT_EQ(view_->GetCardCount(), count);
+    // A card per ready-made rule, then the quick pick of the one-page setting.
+    ASSERT_EQ(view_->GetCardCount(), count + 1);
     for (int i = 0; i < view_->GetCardCount(); ++i) {
         CStrategyPane* card = view_->GetCard(i);
         ASSERT_NE(card->GetRule(), nullptr) << i;
         EXPECT_FALSE(card->m_strName.IsEmpty()) << i;
         EXPECT_EQ(card->m_nIconIndex, i);
+        EXPECT_EQ(card->m_nType, i < count ? 0 : 1);
+        if (card->m_nType != 0) {
+            EXPECT_EQ(card->GetButton(0).m_hWnd, nullptr) << "a card of a setting has no buttons";
+            continue;
+        }
         EXPECT_EQ(card->GetButton(0).GetDlgCtrlID(), static_cast<int>(740 + 2 * i));
         EXPECT_EQ(card->GetButton(1).GetDlgCtrlID(), static_cast<int>(741 + 2 * i));
     }
@@ -189,7 +196,7 @@ TEST_F(StrategyCards, EveryReadyMadeRuleHasACardWithItsButtonsInAGrid) {
     struct Case { int width; int perRow; };
     for (const Case& c : {Case{1000, 4}, Case{928, 3}, Case{929, 4}, Case{100, 1}}) {
         view_->LayoutCards(c.width);
-        EXPECT_EQ(view_->GetRowCount(), (count + c.perRow - 1) / c.perRow) << c.width;
+        EXPECT_EQ(view_->GetRowCount(), (count + 1 + c.perRow - 1) / c.perRow) << c.width;
         const CRect second = view_->GetCard(c.perRow == 1 ? 1 : 1)->GetRect();
         EXPECT_EQ(second, c.perRow == 1 ? CRect(0, 243, 232, 486) : CRect(232, 0, 464, 243)) << c.width;
     }
@@ -326,6 +333,56 @@ TEST_F(StrategyCards, NothingSelectedKeepsTheLookupOpenAndCancelSendsNothing) {
     }
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(deal_->GetLegCount(), 0);
+}
+
+
+TEST_F(StrategyCards, TheQuickPickCardBuildsItsStrategyOnOnePageAndSendsItOnFinish) {
+    const int card = CardOf("CRule34");
+    ASSERT_GE(card, 0);
+    EXPECT_EQ(view_->GetCard(card)->m_nType, 1);
+    CRuleBase* rule = view_->GetCard(card)->GetRule();
+    ASSERT_NE(rule->GetDaysLeft(0), RULE_UNKNOWN_DAYS) << "the month's days left come from its quote";
+
+    struct Case { int view, style; bool finish; };
+    for (const Case& c : {Case{1, 0, true}, Case{2, 1, false}}) {
+        deal_->ClearLegs();
+        std::vector<std::string> built;
+        bool shown = false;
+        auto act = [&](const win32ui::DialogEvent& e) {
+            auto* sheet = dynamic_cast<C3VPropertySheet*>(e.dialog);
+            ASSERT_NE(sheet, nullptr);
+            auto* page = dynamic_cast<C3VStrategySetting*>(sheet->GetActivePage());
+            ASSERT_NE(page, nullptr);
+            shown = true;
+            HWND finish = ::GetDlgItem(e.hDlg, ID_WIZFINISH);
+            ASSERT_NE(finish, nullptr);
+            // Nothing chosen yet: no strategy, Finish disabled.
+            EXPECT_EQ(page->GetView(), 5);
+            EXPECT_FALSE(page->GetResult().HasLegs());
+            EXPECT_FALSE(::IsWindowEnabled(finish));
+            win32ui::ClickDlgItem(page->GetSafeHwnd(), static_cast<int>(IDC_3V_VIEW_FIRST + c.view));
+            win32ui::ClickDlgItem(page->GetSafeHwnd(), static_cast<int>(IDC_3V_STYLE_FIRST + c.style));
+            EXPECT_EQ(page->GetView(), c.view);
+            EXPECT_EQ(page->GetStyle(), c.style);
+            ASSERT_TRUE(page->GetResult().HasLegs()) << "days left " << rule->GetDaysLeft(0);
+            EXPECT_TRUE(::IsWindowEnabled(finish));
+            EXPECT_EQ(page->GetLegList().GetItemCount(), page->GetResult().pack->GetCount());
+            built = PackLegs(*page->GetResult().pack);
+            Picture(e.hDlg, c.view == 1 ? "strategy-quickpick.png" : "strategy-quickpick-2.png");
+            win32ui::ClickDlgItem(e.hDlg, c.finish ? ID_WIZFINISH : IDCANCEL);
+        };
+        {
+            sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
+            view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
+            win32ui::PumpPendingMessages();
+        }
+        ASSERT_TRUE(shown);
+        if (c.finish)
+            EXPECT_EQ(Legs(), built);
+        else
+            EXPECT_TRUE(Legs().empty()) << "cancelled: nothing sent";
+    }
+    EXPECT_EQ(FutBooks(), booksBefore_);
 }
 
 TEST(StrategyLookupRows, RecommendedRedOnYellowOthersAlternate) {

@@ -5,6 +5,7 @@
 // subscriptions.
 #include "trade/strategy/strategyrule.h"
 #include "trade/strategy/strategyrules.h"
+#include "trade/strategy/strategybuilder.h"
 
 #include "quote/vdapi.h"
 #include "qvstock/qvdefs.h"
@@ -814,4 +815,104 @@ TEST_F(RulesOnTheSim, RulesAtTheEdgesOfTheStrikes) {
     }
 }
 
+
+// ---- the setting's leg builder and view catalogue ------------------------------------------
+
+TEST_F(RulesOnTheSim, TheBuilderResolvesEachTemplateAroundTheAtTheMoneyStrike) {
+    CRuleBase rule;
+    rule.SetSymbols("TSE.TW", "TX00.TF", "TX01.TF");
+    const double atm = rule.GetAtTheMoneyStrike(0);
+    ASSERT_NE(atm, RULE_UNKNOWN_PRICE);
+    // Legs as "<B|S><C|P><steps from the at-the-money strike>".
+    auto text = [&](const StrategyResult& r) {
+        std::string out;
+        for (INT_PTR i = 0; r.pack && i < r.pack->GetCount(); ++i) {
+            const CSymbolInfoFutOpt* c = r.pack->GetLeg(i);
+            int steps = 0;
+            for (int n = -8; n <= 8; ++n)
+                if (CRuleBase::StepStrike(atm, n) == std::atof(c->strike))
+                    steps = n;
+            out += std::string(out.empty() ? "" : " ") + static_cast<char>(r.pack->GetSide(i)) + (c->call ? "C" : "P") +
+                   std::to_string(steps);
+        }
+        return out;
+    };
+    struct Case { int view, style, bucket; int name; int picture, index; const char* legs; };
+    const Case cases[] = {
+        {0, 0, 0, 63572, 64, 0, "BC4"},
+        {0, 0, 2, 63572, 64, 0, "BC0"},
+        {0, 1, 1, 63580, 64, 2, "BC2 SC3"},
+        {0, 1, 2, 63572, 64, 0, "BC-2"},
+        {1, 0, 1, 63580, 64, 2, "BC1 SC2"},
+        {1, 1, 0, 63581, 64, 3, "SP-2 BP-3"},
+        {2, 0, 0, 63576, 67, 1, "BC3 BP-3"},
+        {2, 0, 2, 63577, 67, 0, "BC0 BP0"},
+        {2, 1, 1, 63578, 66, 5, "SP-1 BP-2 SC1 BC2"},
+        {2, 1, 2, 63579, 66, 4, "SP0 BP-1 SC0 BC1"},
+        {3, 0, 2, 63583, 65, 2, "BP0 SP-1"},
+        {3, 1, 0, 63582, 65, 3, "SC2 BC3"},
+        {4, 0, 1, 63573, 65, 0, "BP-2"},
+        {4, 1, 1, 63583, 65, 2, "BP-2 SP-3"},
+        {4, 1, 2, 63573, 65, 0, "BP1"},
+        {0, 0, 3, kStrategyNoName, 0, 0, ""},   // days left unknown
+        {5, 0, 0, kStrategyNoName, 0, 0, ""},
+        {0, 2, 0, kStrategyNoName, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const StrategyResult r = Build3VStrategy(&rule, 0, c.view, c.style, c.bucket);
+        EXPECT_EQ(r.nameId, c.name) << c.view << c.style << c.bucket;
+        EXPECT_EQ(r.pictureId, c.picture) << c.view << c.style << c.bucket;
+        EXPECT_EQ(r.pictureIndex, c.index) << c.view << c.style << c.bucket;
+        EXPECT_EQ(text(r), c.legs) << c.view << c.style << c.bucket;
+        if (r.HasLegs())
+            EXPECT_EQ(r.pack->m_bRecommend, 1);
+    }
+    EXPECT_FALSE(Build3VStrategy(nullptr, 0, 0, 0, 0).HasLegs()) << "no rule";
+}
+
+TEST(StrategyBuilder, AnOptionIsFoundOnlyAtExactlyItsStrike) {
+    // FindMonthOption wants the strike text to read as exactly the price.
+    auto list = MonthList({"3000", "3050", "3100"});
+    EXPECT_EQ(Describe(FindMonthOption(list.get(), TRUE, 3050.0)), "3050C");
+    EXPECT_EQ(Describe(FindMonthOption(list.get(), FALSE, 3100.0)), "3100P");
+    EXPECT_EQ(FindMonthOption(list.get(), TRUE, 3075.0), nullptr);
+    EXPECT_EQ(FindMonthOption(nullptr, TRUE, 3050.0), nullptr);
+}
+
+TEST(StrategyViewCatalogue, TablesAndRefinementWithoutQuotes) {
+    EXPECT_EQ(Get3VViewTable().size(), 5u);
+    const size_t counts[5] = {6, 6, 1, 3, 5};
+    for (int v = 0; v < 5; ++v) {
+        const auto subs = Get3VSubChoiceTable(v);
+        ASSERT_EQ(subs.size(), counts[v]) << v;
+        EXPECT_EQ(subs[0].bitmapId, 26021 + v);
+        EXPECT_EQ(subs.back().iconIndex, static_cast<int>(counts[v]) - 1);
+    }
+    EXPECT_TRUE(Get3VSubChoiceTable(5).empty());
+    EXPECT_EQ(Get3VInputKinds(0, 1), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Get3VInputKinds(1, 4), (std::vector<int>{4}));
+    EXPECT_TRUE(Get3VInputKinds(2, 0).empty());
+    // Without a rule only the rows that need no quote answer.
+    struct Case { int view, sub; int want; };
+    const Case cases[] = {{2, 0, 2}, {2, 1, 5}, {0, 2, 1}, {1, 3, 3}, {4, 3, 1}, {4, 4, 3}, {3, 2, 2},
+                          {0, 0, 5}, {3, 0, 5}, {1, 1, 5}, {6, 0, 5}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Refine3VView(nullptr, 0, c.view, c.sub, 9450, 5, 9000, 9500), c.want) << c.view << " " << c.sub;
+}
+
+TEST_F(RulesOnTheSim, RefinementAgainstTheUnderlyingsPrice) {
+    CRuleBase rule;
+    rule.SetSymbols("TSE.TW", "TX00.TF", "TX01.TF");
+    const double u = rule.GetUnderlyingPrice();
+    ASSERT_NE(u, RULE_UNKNOWN_PRICE);
+    struct Case { int view, sub; double price; int want; };
+    const Case cases[] = {
+        {0, 0, CRuleBase::StepStrike(u, 4) + 1, 0}, {0, 0, CRuleBase::StepStrike(u, 4), 1},
+        {1, 0, CRuleBase::StepStrike(u, -4) - 1, 4}, {1, 0, CRuleBase::StepStrike(u, -4), 3},
+        {4, 1, CRuleBase::StepStrike(u, 2) + 1, 3}, {4, 1, u, 2},
+        {4, 0, CRuleBase::StepStrike(u, -2) - 1, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Refine3VView(&rule, 0, c.view, c.sub, c.price, 0, 0, 0), c.want) << c.view << " " << c.sub << " " << c.price;
+}
 } // namespace

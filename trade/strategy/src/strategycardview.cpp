@@ -11,6 +11,7 @@
 #include "trade/strategy/strategylookup.h"
 #include "trade/strategy/strategyrule.h"
 #include "trade/strategy/strategyrules.h"
+#include "trade/strategy/strategywizard.h"
 #include "win32/afxwin.h"
 
 #include <algorithm>
@@ -46,6 +47,7 @@ void CViewStrategy::DoPropExchange(CXTPPropExchange* pPX) {
         return;
     // The rules are created by name; naming the catalogue keeps it linked.
     ReadyStrategyRuleClasses(nullptr);
+    WizardStrategyRuleClasses(nullptr);
     try {
         m_pImages = std::make_unique<CXTPImageManager>();
         if (m_dwViewData) {
