@@ -11,6 +11,7 @@
 #include "app/startup/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/colorset.h"
+#include "common/splitstring.h"
 #include "common/stockmgr.h"
 #include "common/symbolinput.h"
 #include "pages/sysparam.h"
@@ -80,7 +81,9 @@ CString QueryValue(const CString& text, LPCSTR key)
 
 // ---------------------------------------------------------------- side menu
 
-void CHtmlMenuRecord::Reset()
+CHtmlViewLinkRecord::CHtmlViewLinkRecord() { Reset(); }
+
+void CHtmlViewLinkRecord::Reset()
 {
     m_strItem = "-1";
     m_strGroup = "-1";
@@ -89,16 +92,18 @@ void CHtmlMenuRecord::Reset()
     m_strSecondContent.Empty();
 }
 
-CString CHtmlMenuRecord::ExpandAddress(const CString& address) const
+CString CHtmlViewLinkRecord::ExpandLink(const CString& address, const CString& linkList) const
 {
-    CString out = address;
-    int pos = 0;
-    for (CString item = m_strSubstitutions.Tokenize(",", pos); !item.IsEmpty();
-         item = m_strSubstitutions.Tokenize(",", pos)) {
-        const int dollar = item.Find('$');
-        if (dollar <= 0)
+    CSorvikApp* app = GetSorvikApp();
+    CString out = app ? app->ExpandUrlMacros(address) : address;
+    CStringArray items;
+    SplitString(linkList, items, ',', TRUE);
+    for (int i = 0; i < items.GetSize(); ++i) {
+        CStringArray parts;
+        SplitString(items[i], parts, '$', TRUE);
+        if (parts.GetSize() == 0 || out.Find(parts[0]) < 0)
             continue;
-        out.Replace("[" + item.Left(dollar) + "]", item.Mid(dollar + 1));
+        out.Replace(parts[0], parts.GetSize() == 2 ? parts[1] : CString());
     }
     return out;
 }
@@ -172,7 +177,7 @@ int CHtmlViewWnd::OnCreate(LPCREATESTRUCT lpcs)
     if (!g_pStockMgr || !g_pStockMgr->AddNotifyWnd(GetSafeHwnd()))
         return -1;
     m_bNotifyRegistered = TRUE;
-    m_pMenu = std::make_unique<CHtmlMenuRecord>();
+    m_pMenu = std::make_unique<CHtmlViewLinkRecord>();
     return 0;
 }
 
@@ -1059,10 +1064,10 @@ void CHtmlViewWnd::ExecuteMenuItem(const CString& text)
         return;
     CPageUrl url;
     if (url.Parse(text) && url.GetKind() == URL_OHTTP) {
-        main->ExecuteUrl(m_pMenu->ExpandAddress(text));
+        main->ExecuteUrl(m_pMenu->ExpandLink(text, m_pMenu->m_strSubstitutions));
         return;
     }
-    const CString address = m_pMenu->ExpandAddress(CString("http://") + kHtmlServerMacro + text);
+    const CString address = m_pMenu->ExpandLink(CString("http://") + kHtmlServerMacro + text, m_pMenu->m_strSubstitutions);
     ResetPageState();
     NavigateTo(address, FALSE, TRUE, FALSE);
 }

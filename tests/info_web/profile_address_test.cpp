@@ -153,4 +153,42 @@ TEST(WebPageAddress, PageKeyMapByExchangeCode)
     EXPECT_STREQ(CHtmlViewWnd::SharedValueKey(3, 's', "1"), "3_s_1");
 }
 
+TEST(WebPageAddress, LinkListRewritesTheMenuAddress)
+{
+    struct Row {
+        const char* address;
+        const char* list;
+        const char* out;
+    } rows[] = {
+        {"http://h/p.aspx?id=SYM&lang=LNG", "SYM$2330,LNG$tw", "http://h/p.aspx?id=2330&lang=tw"},
+        {"http://h/OLD/p.aspx?OLD=1", "OLD", "http://h//p.aspx?=1"},
+        {"http://h/p.aspx?A=1&k=A", "A$B$C", "http://h/p.aspx?=1&k="},
+        {"http://h/p.aspx?id=SYM", "SYM$", "http://h/p.aspx?id="},
+        {"http://h/p.aspx?id=SYM", ",,$,SYM$1101,", "http://h/p.aspx?id=1101"},
+        {"http://h/p.aspx?id=SYM", "NONE$1", "http://h/p.aspx?id=SYM"},
+        {"http://h/p.aspx", "", "http://h/p.aspx"},
+    };
+    CHtmlViewLinkRecord record;
+    for (const Row& r : rows)
+        EXPECT_STREQ(record.ExpandLink(r.address, r.list), r.out) << r.address << " " << r.list;
+}
+
+TEST(WebPageAddress, LinkRecordResetClearsItsTexts)
+{
+    CHtmlViewLinkRecord record;
+    EXPECT_STREQ(record.m_strItem, "-1");
+    EXPECT_STREQ(record.m_strGroup, "-1");
+    record.m_strItem = "3";
+    record.m_strGroup = "7";
+    record.m_strContent = "menu";
+    record.m_strSubstitutions = "SYM$2330";
+    record.m_strSecondContent = "second";
+    record.Reset();
+    EXPECT_STREQ(record.m_strItem, "-1");
+    EXPECT_STREQ(record.m_strGroup, "-1");
+    EXPECT_TRUE(record.m_strContent.IsEmpty());
+    EXPECT_TRUE(record.m_strSubstitutions.IsEmpty());
+    EXPECT_TRUE(record.m_strSecondContent.IsEmpty());
+}
+
 } // namespace

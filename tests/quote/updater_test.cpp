@@ -4,28 +4,45 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
-struct QueueCase {
-    int32_t price;
-    int32_t volume;
-    int32_t orders;
-    const char* text;
-};
+// The order queue at the best bid as its stream: one cell per row.
+std::vector<int32_t> QueueCells(const qv::SymbolData& data) {
+    std::vector<int32_t> cells;
+    const qv::TickSeries* queue = data.Ticks(TICK_BID_QUEUE);
+    if (!queue) return cells;
+    const int column = queue->Column(FID_PRICE);
+    for (int r = 0; r < queue->Count(); ++r) cells.push_back(queue->Get(r, column));
+    return cells;
+}
 
-TEST(QuoteUpdater, OrderQueueTextsShowThePriceWithItsSign) {
-    // spread futures trade at 0 and below: the queue text keeps the sign
-    const QueueCase cases[] = {
-        {-50, 10, 2, "-0.50,5,5"}, {-150, 3, 1, "-1.50,3"}, {0, 4, 4, "0.00,1,1,1,1"}, {12345, 7, 2, "123.45,3,4"},
+qv::SymbolData SpreadFuture() {
+    qv::SymbolStatic st;
+    st.id = "TXS.TF";
+    st.decimals = 2;
+    st.symbolType = 6;
+    st.subType = 1;
+    qv::SymbolData data(st);
+    data.EnsureTicks(TICK_BID_QUEUE);
+    return data;
+}
+
+TEST(QuoteUpdater, OrderQueueStreamKeepsThePriceWithItsSign) {
+    // spread futures trade at 0 and below: the queue keeps the sign; the
+    // level's volume is shared by its orders
+    struct Case {
+        int32_t price, volume, orders;
+        std::vector<int32_t> cells;
+    } cases[] = {
+        {-50, 10, 2, {-50, 2, 5, 5, 5, 2}},
+        {-150, 3, 1, {-150, 1, 3, 5, 1}},
+        {0, 4, 4, {0, 4, 1, 1, 1, 1, 5, 4}},
+        {12345, 7, 2, {12345, 2, 3, 4, 5, 2}},
     };
-    for (const QueueCase& c : cases) {
-        qv::SymbolStatic st;
-        st.id = "TXS.TF";
-        st.decimals = 2;
-        st.symbolType = 6;
-        st.subType = 1;
-        qv::SymbolData data(st);
-        ASSERT_NE(data.EnsureTicks(TICK_BID_QUEUE), nullptr);
+    for (const Case& c : cases) {
+        qv::SymbolData data = SpreadFuture();
         qv::QuoteUpdater up;
         up.Attach(&data);
         up.StartDay(20240605);
@@ -33,12 +50,45 @@ TEST(QuoteUpdater, OrderQueueTextsShowThePriceWithItsSign) {
         book.secs = 10 * 3600;
         book.bid[0] = {c.price, c.volume, c.orders};
         up.ApplyBook(book);
-        const qv::TickSeries* queue = data.Ticks(TICK_BID_QUEUE);
-        ASSERT_EQ(queue->Count(), 1);
-        EXPECT_EQ(queue->Text(0, queue->Column(FID_TICK_TEXT)), c.text) << c.price;
+        EXPECT_EQ(QueueCells(data), c.cells) << c.price;
         EXPECT_EQ(data.Field(FID_BID), c.price);
         EXPECT_NE(up.dirtyKinds & (1ULL << TICK_BID_QUEUE), 0u);
     }
+}
+
+TEST(QuoteUpdater, OrderQueueStreamTellsWhatChangedAtTheSamePrice) {
+    // from a queue 4, 4, 4 (12 at 100.00, three orders) each next book at
+    // the same price gives the queue before it and the commands that change it
+    struct Step {
+        int32_t secs, volume, orders;
+        std::vector<int32_t> cells;
+    } steps[] = {
+        {36000, 12, 3, {10000, 3, 4, 4, 4, 5, 3}},
+        // 5 traded: the head order and one lot of the next
+        {36002, 7, 2, {10000, 3, 4, 4, 4, 4, 1, 0, 3, 1, 1, 3, 5, 2}},
+        // 6 more at the tail, in two orders
+        {36004, 13, 4, {10000, 2, 3, 4, 1, 2, 3, 3, 5, 4}},
+        // on an odd second a drop by the volume of an inner order cancels it
+        {36005, 9, 3, {10000, 4, 3, 4, 3, 3, 4, 1, 1, 5, 3}},
+        // a new price starts a new queue
+        {36006, 6, 3, {10050, 3, 2, 2, 2, 5, 3}},
+    };
+    qv::SymbolData data = SpreadFuture();
+    qv::QuoteUpdater up;
+    up.Attach(&data);
+    up.StartDay(20240605);
+    for (const Step& st : steps) {
+        qv::BookUpdate book{};
+        book.secs = st.secs;
+        book.bid[0] = {st.secs == 36006 ? 10050 : 10000, st.volume, st.orders};
+        up.ApplyBook(book);
+        EXPECT_EQ(QueueCells(data), st.cells) << st.secs;
+    }
+    // no best bid: no queue
+    qv::BookUpdate empty{};
+    empty.secs = 36008;
+    up.ApplyBook(empty);
+    EXPECT_TRUE(QueueCells(data).empty());
 }
 
 } // namespace

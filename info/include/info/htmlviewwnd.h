@@ -20,16 +20,25 @@ class CQVHtmlCtrl;
 class CMainFrame;
 class CColorSet;
 
-// The side-menu state of a page: selected item, group, first side-pane
-// content, substitution list ("key$value,..."), second side-pane content.
-class CHtmlMenuRecord {
+// The link record of a page: the keys of the side-menu data the page has
+// loaded (item and menu, "-1" while none), the side pane's texts in its
+// first and second mode, and the link list ("old$new,...") with which the
+// page's menu addresses are rewritten.
+class CHtmlViewLinkRecord {
 public:
-    void Reset();
-    // `address` with every "[key]" of the substitution list replaced by its value.
-    CString ExpandAddress(const CString& address) const;
+    CHtmlViewLinkRecord();
+    virtual ~CHtmlViewLinkRecord() = default;
 
-    CString m_strItem = "-1";
-    CString m_strGroup = "-1";
+    // Item and menu keys "-1", the three texts empty.
+    void Reset();
+    // The address with its placeholders expanded, then, for each item of the
+    // comma-separated list in order, every occurrence of the item's first
+    // "$"-separated part replaced by its second part (an item of exactly two
+    // parts) or removed (an item of one part or of more than two).
+    CString ExpandLink(const CString& address, const CString& linkList) const;
+
+    CString m_strItem;
+    CString m_strGroup;
     CString m_strContent;
     CString m_strSubstitutions;
     CString m_strSecondContent;
@@ -208,7 +217,7 @@ protected:
     CFontSet m_fonts;
     CString m_strStyle2;
     int m_nStyleMode = 0;
-    std::unique_ptr<CHtmlMenuRecord> m_pMenu;
+    std::unique_ptr<CHtmlViewLinkRecord> m_pMenu;
     std::map<CString, CString> m_pageKeys;
     BOOL m_bNotifyRegistered = FALSE;
 

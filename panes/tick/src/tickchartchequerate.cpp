@@ -772,7 +772,7 @@ int CTickChartChequeRateHtmlWnd::OnCreate(LPCREATESTRUCT lpcs) {
     m_pCtrl->SetHtmlExternal(this);
     m_pCtrl->Remove3DBorder();
     m_pCtrl->SetNoticeParent(TRUE);
-    m_pMenu = std::make_unique<CHtmlMenuRecord>();
+    m_pMenu = std::make_unique<CHtmlViewLinkRecord>();
     if (!g_pStockMgr || !g_pStockMgr->AddNotifyWnd(GetSafeHwnd())) return -1;
     m_bNotifyRegistered = TRUE;
     return 0;

@@ -69,7 +69,7 @@ int CTickHtmlSink::OnCreate(LPCREATESTRUCT lpcs) {
     m_pCtrl->SetNoticeParent(TRUE);
     m_pCtrl->SetNoFocus(TRUE);
     m_pCtrl->SetBkColor(255);
-    m_pMenu = std::make_unique<CHtmlMenuRecord>();
+    m_pMenu = std::make_unique<CHtmlViewLinkRecord>();
     return 0;
 }
 

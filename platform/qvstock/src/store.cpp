@@ -46,7 +46,7 @@ const std::vector<int16_t>& TickKindFields(int kind) {
     static const std::vector<int16_t> kMembers = {FID_TIME, FID_ADVANCING, FID_DECLINING, FID_UNCHANGED,
                                                   FID_LIMIT_UP_COUNT, FID_LIMIT_DOWN_COUNT};
     static const std::vector<int16_t> kNotes = {FID_NOTE_TEXT, FID_NOTE_TRADE};
-    static const std::vector<int16_t> kQueue = {FID_TIME, FID_PRICE, FID_TICK_TEXT};
+    static const std::vector<int16_t> kQueue = {FID_PRICE};
     static const std::vector<int16_t> kTrial = {FID_TIME, FID_PRICE, FID_VOLUME, FID_TOTAL_VOLUME, FID_SIDE, FID_BID, FID_ASK};
     static const std::vector<int16_t> kMinSeries = {FID_TIME, FID_MIN_PRICE, FID_MIN_VOLUME, FID_MIN_BASIS, FID_PRICE,
                                                     FID_VOLUME};

@@ -39,6 +39,10 @@ void QuoteUpdater::StartDay(int tradeDate) {
     bestBid_ = bestAsk_ = BookLevel{};
     for (int i = 0; i < 5; ++i) lastBid_[i] = lastAsk_[i] = BookLevel{};
     std::memset(orderStats_, 0, sizeof orderStats_);
+    for (int side = 0; side < 2; ++side) {
+        queue_[side].clear();
+        queuePrice_[side] = QV_MISSING;
+    }
     dirtyKinds = 0;
     dirtyQuote = true;
 }
@@ -172,7 +176,6 @@ void QuoteUpdater::ApplyTrade(const TradeUpdate& t) {
 void QuoteUpdater::ApplyBook(const BookUpdate& b) {
     if (!data_) return;
     SymbolData& d = *data_;
-    const int secs = b.secs;
     int64_t bidTotal = 0, askTotal = 0, bidOrders = 0, askOrders = 0;
     for (int i = 0; i < 5; ++i) {
         const BookLevel& bl = b.bid[i];
@@ -234,28 +237,114 @@ void QuoteUpdater::ApplyBook(const BookUpdate& b) {
         d.SetField(FID_LIMIT_DOWN_ASK_ORDERS, down ? b.ask[0].orders : 0);
     }
     // order queues at the best prices
-    for (int side = 0; side < 2; ++side) {
-        const BookLevel& l = side == 0 ? b.bid[0] : b.ask[0];
-        TickSeries* s = d.Ticks(side == 0 ? TICK_BID_QUEUE : TICK_ASK_QUEUE);
-        if (!s || l.price == QV_MISSING) continue;
-        int32_t* r = s->AppendRow();
-        r[0] = SecsOfDay(secs);
-        r[1] = l.price;
-        CString price;
-        detail::FormatPrice(l.price, d.Static().decimals, price, false);
-        std::string text = price.str();
-        int left = l.volume;
-        int orders = std::max(1, l.orders);
-        for (int o = 0; o < orders && left > 0; ++o) {
-            int size = o + 1 == orders ? left : std::max(1, left / (orders - o));
-            text += ',';
-            text += std::to_string(size);
+    for (int side = 0; side < 2; ++side) ApplyOrderQueue(side, side == 0 ? b.bid[0] : b.ask[0], b.secs);
+    dirtyQuote = true;
+}
+
+// The order queue at one side's best price as the stream of tick kind 30
+// (bid) or 31 (ask): one cell per row in the price column. Row 0 is the
+// price, row 1 the number of orders N the queue held before this change,
+// rows 2..N+1 their volumes, then the commands that turn it into the new
+// queue: 4 (orders that left it, highest index first), 3 (an order's new
+// volume: index, volume), 1 (orders added at the tail) and 5 (the number of
+// orders the exchange counts at the price). Trades take the oldest orders
+// first; a drop by exactly the volume of an order inside the queue is that
+// order's cancellation on every other second. A new price starts a new
+// queue with the level's volume shared by its orders.
+void QuoteUpdater::ApplyOrderQueue(int side, const BookLevel& level, int secs) {
+    SymbolData& d = *data_;
+    const int kind = side == 0 ? TICK_BID_QUEUE : TICK_ASK_QUEUE;
+    TickSeries* s = d.Ticks(kind);
+    if (!s) return;
+    std::vector<int32_t>& queue = queue_[side];
+    const int column = s->Column(FID_PRICE);
+    if (column < 0) return;
+    if (level.price == QV_MISSING || level.volume <= 0) {
+        if (s->Count() > 0) {
+            s->Clear();
+            dirtyKinds |= Bit(kind);
+        }
+        queue.clear();
+        queuePrice_[side] = QV_MISSING;
+        return;
+    }
+    auto split = [](int32_t volume, int32_t orders, std::vector<int32_t>& out) {
+        const int32_t count = std::clamp<int32_t>(orders, 1, std::max<int32_t>(1, volume));
+        int32_t left = volume;
+        for (int32_t o = 0; o < count && left > 0; ++o) {
+            const int32_t size = o + 1 == count ? left : std::max<int32_t>(1, left / (count - o));
+            out.push_back(size);
             left -= size;
         }
-        s->SetText(s->Count() - 1, 2, text);
-        dirtyKinds |= Bit(side == 0 ? TICK_BID_QUEUE : TICK_ASK_QUEUE);
+    };
+    std::vector<int32_t> cells;
+    auto put = [&](int32_t v) { cells.push_back(v); };
+    int64_t held = 0;
+    for (int32_t v : queue) held += v;
+    constexpr size_t kMaxOrders = 400;
+    if (level.price != queuePrice_[side] || queue.empty() || queue.size() > kMaxOrders) {
+        queue.clear();
+        split(level.volume, level.orders, queue);
+        queuePrice_[side] = level.price;
+        put(static_cast<int32_t>(queue.size()));
+        for (int32_t v : queue) put(v);
+    } else {
+        put(static_cast<int32_t>(queue.size()));
+        for (int32_t v : queue) put(v);
+        std::vector<int32_t> removed;   // indexes, ascending
+        int changedAt = -1;
+        int32_t changedTo = 0;
+        std::vector<int32_t> added;
+        if (level.volume < held) {
+            int32_t drop = static_cast<int32_t>(held - level.volume);
+            int inner = -1;
+            if (SecsOfDay(secs) % 2 == 1)
+                for (size_t i = 1; i < queue.size() && inner < 0; ++i)
+                    if (queue[i] == drop) inner = static_cast<int>(i);
+            if (inner > 0) {
+                removed.push_back(inner);
+            } else {
+                size_t i = 0;
+                while (i < queue.size() && drop >= queue[i]) {
+                    drop -= queue[i];
+                    removed.push_back(static_cast<int32_t>(i++));
+                }
+                if (drop > 0 && i < queue.size()) {
+                    changedAt = static_cast<int>(i);
+                    changedTo = queue[i] - drop;
+                }
+            }
+        } else if (level.volume > held) {
+            const int32_t rise = static_cast<int32_t>(level.volume - held);
+            const int32_t staying = static_cast<int32_t>(queue.size());
+            split(rise, std::max<int32_t>(1, level.orders - staying), added);
+        }
+        if (!removed.empty()) {
+            put(4);
+            put(static_cast<int32_t>(removed.size()));
+            for (auto it = removed.rbegin(); it != removed.rend(); ++it) put(*it);
+        }
+        if (changedAt >= 0) {
+            put(3);
+            put(1);
+            put(changedAt);
+            put(changedTo);
+        }
+        if (!added.empty()) {
+            put(1);
+            put(static_cast<int32_t>(added.size()));
+            for (int32_t v : added) put(v);
+        }
+        if (changedAt >= 0) queue[static_cast<size_t>(changedAt)] = changedTo;
+        for (auto it = removed.rbegin(); it != removed.rend(); ++it) queue.erase(queue.begin() + *it);
+        queue.insert(queue.end(), added.begin(), added.end());
     }
-    dirtyQuote = true;
+    put(5);
+    put(std::max<int32_t>(level.orders, static_cast<int32_t>(queue.size())));
+    s->Clear();
+    s->AppendRow()[column] = level.price;
+    for (int32_t v : cells) s->AppendRow()[column] = v;
+    dirtyKinds |= Bit(kind);
 }
 
 // One trade tick by tick. Trades of one second on one side come from one

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace qv {
 
@@ -80,6 +81,10 @@ private:
     int64_t orderStats_[4] = {};
     void ApplyTickByTickTrade(const TradeUpdate& t, int secs);
     void ApplyTickByTickBook(const BookUpdate& b);
+    // the order queue at each side's best price (0 bid, 1 ask), oldest first
+    std::vector<int32_t> queue_[2];
+    int32_t queuePrice_[2] = {QV_MISSING, QV_MISSING};
+    void ApplyOrderQueue(int side, const BookLevel& level, int secs);
 };
 
 } // namespace qv
