@@ -83,8 +83,8 @@ TEST_F(TickPane, KindsStillToComeAreNeverOffered) {
     // table and the time-and-sales list.
     EXPECT_EQ(pane->GetAllowedKinds(), (std::vector<UINT>{1, 2, 3}));
     EXPECT_EQ(pane->GetChildClass(0), nullptr);
-    EXPECT_EQ(pane->GetChildClass(50), nullptr);
-    EXPECT_EQ(pane->GetChildClass(51), nullptr);
+    EXPECT_EQ(pane->GetChildClass(tickpane::kKindCount + 1), nullptr);
+    EXPECT_EQ(pane->GetChildClass(tickpane::kKindCount + 2), nullptr);
     // Layout 1 shows its sub-mode, the time-and-sales list.
     ASSERT_NE(pane->GetChildAt(0), nullptr);
     EXPECT_EQ(pane->GetPositionKind(0), 3);

@@ -1,4 +1,5 @@
 #include "panes/tick/tickchildwnd.h"
+#include "panes/tick/tickpanerules.h"
 
 #include "app/startup/appwnd.h"
 #include "app/framemgr/companionbridge.h"
@@ -44,8 +45,7 @@ constexpr int kTickSide = 53;
 // Quote fields of the day's side-1 and side-2 volumes.
 constexpr int kSide1Volume = 14;
 constexpr int kSide2Volume = 15;
-// Strings: the tab text of a kind is 39050 + kind; the notice formats.
-constexpr UINT kStrKindBase = 39050;
+// Strings: the notice formats (the tab text of a kind: tickpane::KindCaptionId).
 constexpr UINT kStrUnavailable = 62907;
 constexpr UINT kStrClosedPrefix = 39051;
 constexpr UINT kStrMarketClosed = 64615;
@@ -434,7 +434,7 @@ BOOL CTickChildWnd::DrawUnavailableText(CDC* pDC) {
     CFontRef* font = data->GetFont(0);
     CFont* old = font ? pDC->SelectObject(font->GetFont()) : nullptr;
     CString name;
-    name.LoadString(kStrKindBase + static_cast<UINT>(data->GetSubchart()));
+    name.LoadString(tickpane::KindCaptionId(data->GetSubchart()));
     CString format;
     format.LoadString(kStrUnavailable);
     CString text;
@@ -812,7 +812,7 @@ void CTickPendingChildWnd::DrawToDC(CDC* pDC, int) {
     CFontRef* font = data ? data->GetFont(0) : nullptr;
     CFont* old = font ? pDC->SelectObject(font->GetFont()) : nullptr;
     CString name;
-    name.LoadString(kStrKindBase + static_cast<UINT>(GetDlgCtrlID()));
+    name.LoadString(tickpane::KindCaptionId(GetDlgCtrlID()));
     CString format;
     format.LoadString(kStrUnavailable);
     CString text;

@@ -1,6 +1,7 @@
 // The tick pane's settings sheet, the kind lists its pages share and the
 // rotation page.
 #include "panes/tick/tickmodesheet.h"
+#include "panes/tick/tickpanerules.h"
 
 #include "app/startup/appwnd.h"
 #include "app/startup/qvcpathmgr.h"
@@ -16,11 +17,10 @@ namespace {
 
 constexpr int kMode = 1;
 constexpr char kInstance[] = "11547113-A908-4e8f-AF01-2F454F5898B0";
-constexpr UINT kStrKindBase = 39050;
 constexpr UINT kStrNoSelection = 43500;
 constexpr UINT kStrMoveUp = 43615;
 constexpr UINT kStrMoveDown = 43616;
-constexpr int kLastKind = 49;
+constexpr int kLastKind = tickpane::kKindCount;
 
 } // namespace
 
@@ -86,7 +86,7 @@ std::vector<int> RotationKinds(bool editSystemPage)
     return kinds;
 }
 
-CString KindText(int kind) { return CStrUtil::LoadResourceString(kStrKindBase + static_cast<UINT>(kind)); }
+CString KindText(int kind) { return CStrUtil::LoadResourceString(tickpane::KindCaptionId(kind)); }
 
 } // namespace tickmodesheet
 

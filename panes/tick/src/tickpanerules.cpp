@@ -39,6 +39,10 @@ bool IsRestrictedKind(int kind) { return kind == 3 || kind == 4 || kind == 7 || 
 
 } // namespace
 
+UINT KindCaptionId(int kind) {
+    return kind == 50 ? 39049u : 39050u + static_cast<UINT>(kind);
+}
+
 std::vector<UINT> BuildAllowedKinds(const SubModeInput& in, const KindAvailable& available) {
     std::vector<UINT> allowed;
     auto offer = [&](UINT k) {

@@ -3,6 +3,7 @@
 // settings in tickpanewnd_symbol.cpp, the title strip in tickpanewnd_title.cpp.
 #include "panes/tick/tickpanewnd.h"
 #include "panes/tick/ticksubmodetab.h"
+#include "panes/tick/tickpanerules.h"
 #include "panes/tick/tickbachartwnd.h"
 #include "panes/tick/benchmarkwnd.h"
 #include "panes/tick/tickbestbuysell.h"
@@ -32,6 +33,7 @@
 #include "panes/tick/tickrsinfownd.h"
 #include "panes/tick/tickpvhwnd.h"
 #include "panes/tick/pvhanalysiswnd.h"
+#include "panes/tick/tickbaorderqueuewnd.h"
 #include "panes/tick/tickbatablewnd.h"
 #include "panes/tick/tickmatchstatswnd.h"
 #include "panes/tick/ticksimulatewnd.h"
@@ -111,7 +113,6 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr UINT kTabStripId = 9115;
-constexpr UINT kStrKindBase = 39050;
 
 } // namespace
 
@@ -203,6 +204,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == CBenchMarkWnd::kKind) return RUNTIME_CLASS(CBenchMarkWnd);
     if (kind == CTickHTSTableWnd::kKind) return RUNTIME_CLASS(CTickHTSTableWnd);
     if (kind == CTickHTCTableWnd::kKind) return RUNTIME_CLASS(CTickHTCTableWnd);
+    if (kind == CTickBAOrderQueueWnd::kKind) return RUNTIME_CLASS(CTickBAOrderQueueWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }
 

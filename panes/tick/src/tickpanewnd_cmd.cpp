@@ -2,6 +2,7 @@
 // two rotation timers (sub-mode and symbol).
 #include "panes/tick/tickpanewnd.h"
 #include "panes/tick/ticksubmodetab.h"
+#include "panes/tick/tickpanerules.h"
 
 #include "app/mainframe/mainframe.h"
 #include "app/startup/appwnd.h"
@@ -39,7 +40,6 @@ constexpr UINT kCmdYScaleBase = 7590;
 constexpr UINT kCmdYScalePercent = 7594;
 constexpr UINT kStrPercentScale = 59400;
 constexpr UINT kStrAddToList = 40031;
-constexpr UINT kStrKindBase = 39050;
 constexpr UINT kStrLayoutCaption = 36002;
 constexpr UINT kStrKindNotHere = 42069;
 constexpr UINT kStrNotSpecialSymbol = 35082;
@@ -448,7 +448,7 @@ void CTickPaneWnd::GetPaneTitle(CString* out, BOOL withSymbol) {
             const int tab = m_tabStrip->GetCurSel();
             if (tab >= 0 && tab < m_tabStrip->GetTabCount()) kind = static_cast<int>(m_tabStrip->GetTabData(tab));
         }
-        part = CStrUtil::LoadResourceString(kStrKindBase + static_cast<UINT>(kind));
+        part = CStrUtil::LoadResourceString(tickpane::KindCaptionId(kind));
     } else {
         part = CStrUtil::LoadResourceString(kStrLayoutCaption);
     }

@@ -1,6 +1,7 @@
 // The pre-market simulation child: the container with its two buttons, and
 // its list view of the opening auction's trial matches.
 #include "panes/tick/tickpremarketwnd.h"
+#include "panes/tick/tickpanerules.h"
 
 #include "common/colorset.h"
 #include "dizi/flatscrollbar.h"
@@ -357,7 +358,7 @@ BOOL CTickPreMarketSimWnd::DrawClosedNotice(CDC* pDC, CStockKey* key) {
         HideParts();
         // The pane's current sub-chart title, then "the market is closed".
         CString text;
-        text.Format("%s%s", CStrUtil::LoadResourceString(kStrKindBase + static_cast<UINT>(data->GetSubchart())).GetString(),
+        text.Format("%s%s", CStrUtil::LoadResourceString(tickpane::KindCaptionId(data->GetSubchart())).GetString(),
                     CStrUtil::LoadResourceString(kStrMarketClosed).GetString());
         CFont* old = font ? pDC->SelectObject(font->GetFont()) : nullptr;
         const COLORREF oldText = pDC->SetTextColor(SchemeColor(21));

@@ -1,5 +1,6 @@
 // CTickSubModeTabCtrl: the tick pane's sub-mode tab strip.
 #include "panes/tick/ticksubmodetab.h"
+#include "panes/tick/tickpanerules.h"
 
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickpanewnd.h"
@@ -64,7 +65,7 @@ void CTickSubModeTabCtrl::RebuildTabs() {
     for (int i = 0; i < count; ++i) {
         const int kind = GetSubModeAt(i);
         CString text;
-        text.LoadString(kStrKindBase + static_cast<UINT>(kind));
+        text.LoadString(tickpane::KindCaptionId(kind));
         InsertTab(i, text, static_cast<LPARAM>(kind));
     }
     RecalcTabLayout();

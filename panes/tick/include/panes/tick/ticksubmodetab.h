@@ -1,7 +1,7 @@
 #pragma once
 // The tick pane's sub-mode tab strip: one tab per kind the pane offers in
-// its sub-chart place, titled string 39050 + the kind (the tab's data is
-// the kind). It is the pane's member; every question about sub-modes goes
+// its sub-chart place, titled by the kind's tab text
+// (tickpane::KindCaptionId; the tab's data is the kind). It is the pane's member; every question about sub-modes goes
 // to the parent pane, and the strip only remembers the kind it selected
 // last (3 at first). Without a parent pane or settings record the queries
 // answer the fallbacks below, and Refresh and Reselect answer FALSE.

@@ -1,0 +1,165 @@
+// The order-queue window: cells rebuilt from a queue record and its
+// commands, the highlights' expiry, the volume texts, and the window on the
+// simulated market as a kind of the tick pane.
+#include "panes/tick/tickbaorderqueuewnd.h"
+
+#include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
+#include "tick_pane_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ticktest {
+namespace {
+
+using Q = CTickBAOrderQueueWnd;
+
+COrderQueueCmd* Command(int type, std::vector<const char*> data) {
+    auto* cmd = new COrderQueueCmd;
+    cmd->Type = type;
+    cmd->Cnt = static_cast<int>(data.size());
+    for (const char* d : data) cmd->Data.Add(d);
+    return cmd;
+}
+
+struct CellCase {
+    const char* name;
+    std::vector<uint32_t> vols;
+    std::vector<COrderQueueCmd*> cmds;
+    std::vector<COrderCell> cells;   // volume, state, change
+    int total;
+};
+
+bool Same(const std::vector<COrderCell>& a, const std::vector<COrderCell>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].volume != b[i].volume || a[i].state != b[i].state || a[i].change != b[i].change) return false;
+    return true;
+}
+
+std::string Text(const std::vector<COrderCell>& cells) {
+    std::string s;
+    for (const COrderCell& c : cells)
+        s += "(" + std::to_string(c.volume) + "," + std::to_string(c.state) + "," + std::to_string(c.change) + ")";
+    return s;
+}
+
+TEST(OrderQueueCells, CommandsMarkTheCells) {
+    CellCase cases[] = {
+        {"volumes only", {10, 20}, {}, {{10, 0, 0}, {20, 0, 0}}, 0},
+        {"added", {10}, {Command(1, {"5", "7"})}, {{10, 0, 0}, {5, 1, 0}, {7, 1, 0}}, 0},
+        {"dealt from the head", {1, 2, 3}, {Command(4, {"2", "1", "0"})}, {{1, 3, 0}, {2, 3, 0}, {3, 3, 0}}, 0},
+        {"dealt and cancelled", {1, 2, 3, 4, 5, 6}, {Command(4, {"5", "0"})},
+         {{1, 3, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {6, 4, 0}}, 0},
+        {"walk stops below the counter", {1, 2, 3, 4}, {Command(4, {"0", "3"})},
+         {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 4, 0}}, 0},
+        {"index out of range ends the walk", {1, 2}, {Command(4, {"0", "9"})}, {{1, 0, 0}, {2, 0, 0}}, 0},
+        {"changed", {100, 100, 100}, {Command(3, {"2,60"})}, {{100, 0, 0}, {100, 0, 0}, {60, 2, 40}}, 0},
+        {"changed to a fraction", {100, 100, 100}, {Command(3, {"2,-40", "9,1", "bad"})},
+         {{100, 0, 0}, {100, 0, 0}, {-40, 2, 100}}, 0},
+        {"total", {1}, {Command(5, {"77"}), Command(2, {})}, {{1, 0, 0}}, 77},
+        {"negative total", {1}, {Command(5, {"-3"})}, {{1, 0, 0}}, 0},
+    };
+    for (CellCase& c : cases) {
+        COrderQueueData record;
+        record.Price = "581.00";
+        record.TotalVolCnt = static_cast<int>(c.vols.size());
+        record.Vols = c.vols;
+        record.UpdateCmd = c.cmds;
+        std::vector<COrderCell> cells{{9, 9, 9}};
+        int total = -1;
+        Q::RebuildCells(record, cells, total);
+        EXPECT_TRUE(Same(cells, c.cells)) << c.name << ": " << Text(cells);
+        EXPECT_EQ(total, c.total) << c.name;
+    }
+}
+
+TEST(OrderQueueCells, ExpiryDropsTheGoneAndCalmsTheRest) {
+    std::vector<COrderCell> cells = {{1, 3, 0}, {2, 1, 0}, {3, 4, 0}, {4, 2, 7}, {5, 0, 0}};
+    Q::ExpireCells(cells);
+    EXPECT_TRUE(Same(cells, {{2, 0, 0}, {4, 0, 7}, {5, 0, 0}})) << Text(cells);
+}
+
+TEST(OrderQueueCells, VolumeTexts) {
+    const std::pair<int, const char*> rows[] = {{0, "0"}, {499, "499"}, {-25, "0.25"}, {-40, "0.40"}, {-5, "0.5"},
+                                                {-125, "0.125"}};
+    for (const auto& [v, text] : rows) EXPECT_STREQ(Q::FormatVolume(v), text) << v;
+}
+
+class OrderQueueWindow : public TickPaneFixture {};
+
+// The queues of a listed stock at its best prices: the cells hold the
+// stream's orders, their sum is the best level's volume, and a later book
+// at the same price shows what changed.
+TEST_F(OrderQueueWindow, ShowsTheQueuesOfTheBestPrices) {
+    auto* w = dynamic_cast<Q*>(ShowSubKind("2330.TW", Q::kKind));
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->GetSafeHwnd(), nullptr);
+    Run(30);
+    CStockKey* key = w->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    if (w->GetBAVertical() == 0) w->SendMessage(WM_COMMAND, Q::kCmdLayout, 0);
+    ASSERT_EQ(w->GetBAVertical(), 1);
+    EXPECT_LE(w->GetArea(0).bottom, w->GetArea(1).top + 1) << "bid above ask";
+    w->OnSymbolChanged();
+    // What stays in the queue (dealt and cancelled orders are marked, not
+    // gone yet) sums to the best level's volume.
+    const int volumeField[2] = {22, 32};
+    for (int side = 0; side < 2; ++side) {
+        const auto& cells = w->GetCells(side);
+        ASSERT_FALSE(cells.empty()) << side;
+        long long sum = 0;
+        for (const COrderCell& c : cells)
+            if (c.state != 3 && c.state != 4) sum += c.volume;
+        EXPECT_EQ(sum, key->GetField(volumeField[side])) << side;
+        EXPECT_GE(w->GetTotal(side), 1) << side;
+    }
+    // Later books mark what changed until a second has passed.
+    bool marked = false;
+    for (int i = 0; i < 40 && !marked; ++i) {
+        Run(5);
+        for (int side = 0; side < 2; ++side)
+            for (const COrderCell& c : w->GetCells(side)) marked = marked || c.state != 0;
+    }
+    EXPECT_TRUE(marked);
+    SavePanePicture("tick-orderqueue-stacked.png");
+    w->AgeHighlights(Q::kHighlightMs);
+    w->SendMessage(Q::kMsgExpire, 0, 0);
+    w->SendMessage(Q::kMsgExpire, 1, 0);
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_FALSE(w->IsHighlightPending(side));
+        for (const COrderCell& c : w->GetCells(side)) EXPECT_EQ(c.state, 0);
+    }
+}
+
+// The layout and depth buttons flip their settings in the pane's record;
+// side by side the bid container goes and the areas split the width.
+TEST_F(OrderQueueWindow, ButtonsFlipTheLayoutAndTheLevels) {
+    auto* w = dynamic_cast<Q*>(ShowSubKind("2330.TW", Q::kKind));
+    ASSERT_NE(w, nullptr);
+    Run(30);
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_NE(data, nullptr);
+    const int vertical = w->GetBAVertical();
+    w->SendMessage(WM_COMMAND, Q::kCmdLayout, 0);
+    EXPECT_EQ(w->GetBAVertical(), vertical ? 0 : 1);
+    EXPECT_EQ(data->GetBAVertical(), w->GetBAVertical());
+    if (w->GetBAVertical() == 0) {
+        EXPECT_EQ(w->GetArea(0).top, w->GetArea(1).top);
+        EXPECT_LE(w->GetArea(0).right, w->GetArea(1).left + 1);
+        EXPECT_FALSE(w->BidContainer().IsWindowVisible());
+    }
+    const int rows = w->RowsNeeded(0);
+    w->SendMessage(WM_COMMAND, Q::kCmdDepth, 0);
+    EXPECT_EQ(data->GetBAShow(), w->GetBAShow());
+    EXPECT_EQ(w->RowsNeeded(0), rows + (w->GetBAShow() ? 9 : -9));
+    if (!w->GetBAShow()) w->SendMessage(WM_COMMAND, Q::kCmdDepth, 0);
+    if (w->GetBAVertical() == 1) w->SendMessage(WM_COMMAND, Q::kCmdLayout, 0);
+    SavePanePicture("tick-orderqueue-side-by-side.png");
+}
+
+} // namespace
+} // namespace ticktest
