@@ -2,6 +2,7 @@
 // caption, and the way there from the mini window on the simulated market.
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/minichartpopup.h"
+#include "panes/tick/tickquotelayout.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/managers/mgrvd.h"
@@ -94,6 +95,26 @@ TEST(FloatingSymbolCaption, NameAndCodeWithoutItsSuffix) {
     };
     for (const Case& c : cases)
         EXPECT_STREQ(CMiniChartPopupDlg::MakeCaption(c.code, c.name).GetString(), c.caption) << c.code;
+}
+
+TEST(FloatingSymbolQuoteTable, RowsAndValueWidths) {
+    EXPECT_EQ(CMiniTarvelQuoteWnd::TableRows(-1), 3);
+    EXPECT_EQ(CMiniTarvelQuoteWnd::TableRows(42), 3);
+    EXPECT_EQ(CMiniTarvelQuoteWnd::TableRows(1), tickquote::MainLayoutTable().counts[1][0] / 2);
+    struct Case {
+        int total;
+        std::vector<int> widths, after;
+    } const cases[] = {
+        {100, {10, 20, 10, 20}, {10, 40, 10, 40}},
+        {61, {10, 20, 10, 20}, {10, 20, 10, 20}},    // a share of 0 changes nothing
+        {50, {10, 20, 10, 20}, {10, 20, 10, 20}},    // nothing left over
+        {101, {10, 20, 10, 20, 5, 5}, {10, 30, 10, 30, 5, 15}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> w = c.widths;
+        CMiniTarvelQuoteWnd::DistributeWidths(c.total, w.data(), static_cast<int>(w.size()));
+        EXPECT_EQ(w, c.after) << c.total;
+    }
 }
 
 class MiniApp : public CSorvikApp {

@@ -135,5 +135,8 @@ bool CCloudStrategyStore::LoginAt(const std::string& address, const std::string&
     CString error;
     const CString answer = m_fetch(address.c_str(), ("vdkey=" + FormEncode(key)).c_str(), error);
     if (!error.IsEmpty()) StoreLog().Write(QVLOG_INFO, "Stratora GetJson Fail!!, Error: %s", error.GetString());
-    return TakeLoginAnswer(answer.GetString());
+    const bool taken = TakeLoginAnswer(answer.GetString());
+    // The token itself stays out of the log.
+    StoreLog().Write(QVLOG_INFO, taken ? "the strategy store gave an access token" : "the strategy store gave no token");
+    return taken;
 }

@@ -9,6 +9,7 @@
 #include "common/symbolinput.h"
 #include "panes/tick/tickbenchmark.h"
 #include "panes/tick/tickchartwnd.h"
+#include "panes/tick/tickquotelayout.h"
 #include "qvminiapp/miniwnd.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
@@ -16,6 +17,7 @@
 #include "ridaravir/drawfunc.h"
 #include "win32/tooltip.h"
 
+#include <algorithm>
 #include <array>
 
 IMPLEMENT_DYNCREATE(CMiniTarvelQuoteWnd, CTickQuoteWnd)
@@ -58,6 +60,45 @@ COLORREF SchemeColor(CColorSet* scheme, int entry, COLORREF fallback) {
 }
 
 } // namespace
+
+// ---- the quote table ----
+
+BOOL CMiniTarvelQuoteWnd::GetDrawStyle(CStockKey* key, int& style) {
+    style = 0;
+    if (!key) return FALSE;
+    style = tickquote::HasQuoteTable(key->GetSymbolType()) ? 1 : 0;
+    return TRUE;
+}
+
+int CMiniTarvelQuoteWnd::TableRows(int symbolType) {
+    if (symbolType < 0 || symbolType >= tickquote::kLayoutRows) return 3;
+    return tickquote::MainLayoutTable().counts[symbolType][0] / 2;
+}
+
+int CMiniTarvelQuoteWnd::GetQuoteAreaHeight(CDC* pDC) {
+    CStockKey* key = GetStockKey();
+    if (!key) return 5;
+    const int line = std::max(GetLineHeight(pDC, 0, FALSE, TRUE), GetLineHeight(pDC, 1, FALSE, TRUE));
+    return line * TableRows(key->GetSymbolType()) + 5;
+}
+
+int CMiniTarvelQuoteWnd::DistributeWidths(int total, int* widths, int count) {
+    const int pairs = count / 2;
+    if (pairs <= 0) return 0;
+    int used = 0;
+    for (int i = 0; i < count; ++i) used += widths[i];
+    const int share = (total - used) / pairs;
+    if (share > 0)
+        for (int i = 1; i < count; i += 2) widths[i] += share;
+    return share;
+}
+
+int CMiniTarvelQuoteWnd::FitPairColumns(int width, int* widths) {
+    // A small gap keeps a value off the label after it.
+    constexpr int kGap = 4;
+    DistributeWidths(width - 3 * kGap, widths, 4);
+    return kGap;
+}
 
 // ---- the tick pane client ----
 

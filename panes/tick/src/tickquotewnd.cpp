@@ -377,6 +377,8 @@ int CTickQuoteWnd::RowHeight(CDC* pDC) {
     return std::max(GetLineHeight(pDC, 0, FALSE, TRUE), GetLineHeight(pDC, 1, FALSE, TRUE));
 }
 
+int CTickQuoteWnd::FitPairColumns(int width, int* widths) { return FitUpperColumns(width, widths, 5); }
+
 int CTickQuoteWnd::DrawAll(CDC* pDC, const CRect& area, const CRect&) {
     m_lastBookLevels = 0;
     m_lastBookColumns = 0;
@@ -660,7 +662,7 @@ int CTickQuoteWnd::DrawPairs(CDC* pDC, const CRect& area, int top, const std::ve
     std::copy(std::begin(w), std::end(w), std::begin(m_pairWidths));
     m_layoutDirty = false;
     int fitted[4] = {w[0], w[1], w[2], w[3]};
-    const int gap = FitUpperColumns(area.Width(), fitted, 5);
+    const int gap = FitPairColumns(area.Width(), fitted);
     int x[4];
     x[0] = area.left;
     for (int i = 1; i < 4; ++i) x[i] = x[i - 1] + fitted[i - 1] + gap;

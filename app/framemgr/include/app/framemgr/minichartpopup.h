@@ -23,12 +23,24 @@ class CColorSet;
 class CToolTipCtrl;
 class IMiniTarvel;
 
-// The quote table of the pop-up: the tick pane's table without the order
-// entry of its price cells.
+// The quote table of the pop-up: the symbol type's fields in the plain
+// table (pairs of label and value, no bar or book) whatever the tick pane
+// would choose, without order entry from its cells, as high as its rows,
+// and with the room left over given to the value columns.
 class CMiniTarvelQuoteWnd : public CTickQuoteWnd {
     DECLARE_DYNCREATE(CMiniTarvelQuoteWnd)
 public:
     BOOL IsOrderEntryEnabled() override { return FALSE; }
+    BOOL GetDrawStyle(CStockKey* key, int& style) override;
+    int GetQuoteAreaHeight(CDC* pDC) override;
+    int FitPairColumns(int width, int* widths) override;
+
+    // Rows of the table of a symbol type: half the upper count of its row
+    // of the layout table, 3 for a type outside 0-41.
+    static int TableRows(int symbolType);
+    // Gives the width left after `count` widths (label, value, ...) to the
+    // value widths in equal shares, when there is some; returns the share.
+    static int DistributeWidths(int total, int* widths, int count);
 };
 
 // The client of the pop-up: the symbol's tick chart (kind 1) over its quote

@@ -48,6 +48,9 @@ public:
     virtual int GetFieldValueText(int field, CString& text);
     // Paints the whole table in `area` by draw style.
     virtual int DrawAll(CDC* pDC, const CRect& area, const CRect& clip);
+    // Widens the four columns (label, value, label, value) of the pair rows
+    // to `width`; returns the gap between columns.
+    virtual int FitPairColumns(int width, int* widths);
 
     // A value cell of the last painting: where, which field, the text and
     // the colour-scheme entries it was drawn with (box -1 when not boxed).
