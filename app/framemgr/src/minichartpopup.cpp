@@ -21,6 +21,7 @@
 #include <array>
 
 IMPLEMENT_DYNCREATE(CMiniTarvelQuoteWnd, CTickQuoteWnd)
+IMPLEMENT_DYNCREATE(CMiniTarvelTickChartWnd, CTickChartWnd)
 IMPLEMENT_DYNCREATE(CMiniTarvelChartWnd, CTickPaneWnd)
 IMPLEMENT_DYNAMIC(CMiniChartPopupDlg, CDialog)
 
@@ -61,6 +62,16 @@ COLORREF SchemeColor(CColorSet* scheme, int entry, COLORREF fallback) {
 
 } // namespace
 
+// ---- the tick chart ----
+
+void CMiniTarvelTickChartWnd::FillChartBackground(CDC* pDC, const CRect& client, const CRect* plot) {
+    if (plot) return;   // the plot area shows the gradient under it
+    if (CColorSet* scheme = GetColorScheme())
+        CDrawFunc::DrawGradientFill(pDC, client, scheme->GetColor(435), scheme->GetColor(436), 0);
+    else
+        CTickChartWnd::FillChartBackground(pDC, client, plot);
+}
+
 // ---- the quote table ----
 
 BOOL CMiniTarvelQuoteWnd::GetDrawStyle(CStockKey* key, int& style) {
@@ -93,6 +104,19 @@ int CMiniTarvelQuoteWnd::DistributeWidths(int total, int* widths, int count) {
     return share;
 }
 
+void CMiniTarvelQuoteWnd::FillTableBackground(CDC* pDC, const CRect& client, const CRect& clip) {
+    CColorSet* scheme = GetColorScheme();
+    if (!scheme) {
+        CTickQuoteWnd::FillTableBackground(pDC, client, clip);
+        return;
+    }
+    // The gradient spans the client; only the clip box is drawn.
+    const int saved = pDC->SaveDC();
+    pDC->IntersectClipRect(clip.left, clip.top, clip.right, clip.bottom);
+    CDrawFunc::DrawGradientFill(pDC, client, scheme->GetColor(435), scheme->GetColor(436), 0);
+    pDC->RestoreDC(saved);
+}
+
 int CMiniTarvelQuoteWnd::FitPairColumns(int width, int* widths) {
     // A small gap keeps a value off the label after it.
     constexpr int kGap = 4;
@@ -123,7 +147,7 @@ BOOL CMiniTarvelChartWnd::IsPaintHeld() { return IsHoldingRepaint(); }
 void CMiniTarvelChartWnd::MarkPageModified(int) {}
 
 CRuntimeClass* CMiniTarvelChartWnd::GetChildClass(int kind) {
-    if (kind == 1) return RUNTIME_CLASS(CTickChartWnd);
+    if (kind == 1) return RUNTIME_CLASS(CMiniTarvelTickChartWnd);
     if (kind == 2) return RUNTIME_CLASS(CMiniTarvelQuoteWnd);
     return nullptr;
 }

@@ -150,15 +150,22 @@ void CTickChartWnd::DrawToDC(CDC* pDC, int) {
     PaintChart(pDC, client, TRUE);
 }
 
+void CTickChartWnd::FillChartBackground(CDC* pDC, const CRect& client, const CRect* plot) {
+    if (plot)
+        pDC->FillSolidRect(plot, SchemeColor(41));
+    else
+        pDC->FillSolidRect(&client, SchemeColor(20));
+}
+
 void CTickChartWnd::PaintChart(CDC* pDC, const CRect& client, BOOL forPrint) {
-    pDC->FillSolidRect(&client, SchemeColor(20));
+    FillChartBackground(pDC, client, nullptr);
     CStockKey* key = GetStockKey();
     CTickModeData* data = GetHostModeData();
     if (!key || !data) return;
     if (m_bTickMode) ResetMarks();
     Areas a;
     if (!CalcLayout(pDC, client, a)) return;
-    pDC->FillSolidRect(&a[kCurve], SchemeColor(41));
+    FillChartBackground(pDC, client, &a[kCurve]);
     DrawStatusText(pDC, a[kCurve]);
     if (m_bTickMode)
         DrawTickTimeAxis(pDC, key, a[kTime], a[kCurve]);

@@ -351,7 +351,7 @@ void CTickQuoteWnd::OnDraw(CDC* pDC) {
     pDC->GetClipBox(&clip);
     CDC* mem = GetMemDC(client.Width(), client.Height(), FALSE);
     CDC* target = mem ? mem : pDC;
-    target->FillSolidRect(&clip, SchemeColor(20));
+    FillTableBackground(target, client, clip);
     if (IsParentReady()) {
         CRect area = client;
         area.DeflateRect(1, 1);
@@ -375,6 +375,10 @@ void CTickQuoteWnd::DrawToDC(CDC* pDC, int) {
 
 int CTickQuoteWnd::RowHeight(CDC* pDC) {
     return std::max(GetLineHeight(pDC, 0, FALSE, TRUE), GetLineHeight(pDC, 1, FALSE, TRUE));
+}
+
+void CTickQuoteWnd::FillTableBackground(CDC* pDC, const CRect&, const CRect& clip) {
+    pDC->FillSolidRect(&clip, SchemeColor(20));
 }
 
 int CTickQuoteWnd::FitPairColumns(int width, int* widths) { return FitUpperColumns(width, widths, 5); }

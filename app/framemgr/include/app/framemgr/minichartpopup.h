@@ -13,6 +13,7 @@
 // the program's life.
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickpanewnd.h"
+#include "panes/tick/tickchartwnd.h"
 #include "panes/tick/tickquotewnd.h"
 #include "win32/afxwin.h"
 #include "win32/dlg.h"
@@ -34,6 +35,7 @@ public:
     BOOL GetDrawStyle(CStockKey* key, int& style) override;
     int GetQuoteAreaHeight(CDC* pDC) override;
     int FitPairColumns(int width, int* widths) override;
+    void FillTableBackground(CDC* pDC, const CRect& client, const CRect& clip) override;
 
     // Rows of the table of a symbol type: half the upper count of its row
     // of the layout table, 3 for a type outside 0-41.
@@ -41,6 +43,14 @@ public:
     // Gives the width left after `count` widths (label, value, ...) to the
     // value widths in equal shares, when there is some; returns the share.
     static int DistributeWidths(int total, int* widths, int count);
+};
+
+// The tick chart of the pop-up: the tick pane's chart on the pop-up's
+// gradient (scheme entries 435 to 436) in place of its solid backgrounds.
+class CMiniTarvelTickChartWnd : public CTickChartWnd {
+    DECLARE_DYNCREATE(CMiniTarvelTickChartWnd)
+protected:
+    void FillChartBackground(CDC* pDC, const CRect& client, const CRect* plot) override;
 };
 
 // The client of the pop-up: the symbol's tick chart (kind 1) over its quote

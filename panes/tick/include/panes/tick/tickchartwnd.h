@@ -442,6 +442,9 @@ protected:
 
     // ---- painting ----
     void PaintChart(CDC* pDC, const CRect& client, BOOL forPrint);
+    // The chart's backgrounds: the whole client (`plot` null, scheme entry
+    // 20), then the plot area (entry 41).
+    virtual void FillChartBackground(CDC* pDC, const CRect& client, const CRect* plot);
     void DrawStatusText(CDC* pDC, const CRect& area);
     virtual void DrawSessionTimeAxis(CDC* pDC, CStockKey* key, const CRect& strip, CRect curve);
     void DrawTickTimeAxis(CDC* pDC, CStockKey* key, const CRect& strip, const CRect& curve);

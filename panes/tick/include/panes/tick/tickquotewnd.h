@@ -48,6 +48,8 @@ public:
     virtual int GetFieldValueText(int field, CString& text);
     // Paints the whole table in `area` by draw style.
     virtual int DrawAll(CDC* pDC, const CRect& area, const CRect& clip);
+    // The table's background under `clip` (scheme entry 20).
+    virtual void FillTableBackground(CDC* pDC, const CRect& client, const CRect& clip);
     // Widens the four columns (label, value, label, value) of the pair rows
     // to `width`; returns the gap between columns.
     virtual int FitPairColumns(int width, int* widths);
