@@ -227,6 +227,10 @@ TEST_F(FloatingSymbolWindow, MiniRowOpensTheSymbolBesideTheMiniWindow) {
     const std::string picture =
         (std::filesystem::path(folder ? folder : home.str()) / "mini-floating-symbol.png").string();
     EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), picture.c_str()));
+    // The quote strip over the chart shows the symbol's name and quote.
+    ASSERT_TRUE(popup->GetStrip());
+    EXPECT_STREQ(popup->GetStrip()->GetSymbolText().GetString(), "OTC.TW");
+    EXPECT_GE(popup->GetStrip()->GetDrawnItems().size(), 3u);
 
     // Away from both windows it fades, and the mini window fades with it.
     popup->RunFadeStep(CPoint(popupRect.right + 400, popupRect.bottom + 400));

@@ -5,6 +5,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/startup/appwnd.h"
 #include "common/colorset.h"
+#include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "common/symbolinput.h"
 #include "panes/tick/tickbenchmark.h"
@@ -24,6 +25,7 @@ IMPLEMENT_DYNCREATE(CMiniTarvelQuoteWnd, CTickQuoteWnd)
 IMPLEMENT_DYNCREATE(CMiniTarvelTickChartWnd, CTickChartWnd)
 IMPLEMENT_DYNCREATE(CMiniTarvelChartWnd, CTickPaneWnd)
 IMPLEMENT_DYNAMIC(CMiniChartPopupDlg, CDialog)
+IMPLEMENT_DYNCREATE(CMiniTarvelQuoteStrip, CMiniQuoteSearchWnd)
 
 namespace {
 
@@ -213,6 +215,26 @@ int CMiniTarvelChartWnd::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CMiniTarvelChartWnd::OnContextMenu(CWnd*, CPoint) {}
 
+// ---- the quote strip ----
+
+CTickModeData* CMiniTarvelQuoteStrip::GetModeData() {
+    auto* popup = dynamic_cast<CMiniChartPopupDlg*>(GetParent());
+    CMiniTarvelChartWnd* chart = popup ? popup->GetChart() : nullptr;
+    return chart ? chart->GetTickModeData(1) : nullptr;
+}
+
+CStockKey* CMiniTarvelQuoteStrip::Key() const {
+    auto* popup = dynamic_cast<CMiniChartPopupDlg*>(GetParent());
+    CMiniTarvelChartWnd* chart = popup ? popup->GetChart() : nullptr;
+    return chart ? chart->GetKey() : nullptr;
+}
+
+CColorSet* CMiniTarvelQuoteStrip::Scheme() const {
+    auto* popup = dynamic_cast<CMiniChartPopupDlg*>(GetParent());
+    CMiniTarvelChartWnd* chart = popup ? popup->GetChart() : nullptr;
+    return chart ? chart->GetColorScheme() : nullptr;
+}
+
 // ---- the pop-up ----
 
 BEGIN_MESSAGE_MAP(CMiniChartPopupDlg, CDialog)
@@ -257,6 +279,8 @@ BOOL CMiniChartPopupDlg::OnInitDialog() {
                       this, kChartId)) {
         chart->SetColorScheme(m_pScheme);
         m_pChart = std::move(chart);
+        auto strip = std::make_unique<CMiniTarvelQuoteStrip>();
+        if (strip->CreateStrip(this, kStripId)) m_pStrip = std::move(strip);
         PlaceChart();
     }
     SetTimer(kFadeTimer, kFadeTimerMs, nullptr);
@@ -279,6 +303,20 @@ void CMiniChartPopupDlg::PlaceChart() {
     CRect rc(client.left + kFrame + 1, client.top + kFrame + kCaption, client.right - kFrame - 1,
              client.bottom - kFrame);
     if (rc.right < rc.left) rc.right = rc.left;
+    if (m_pStrip && m_pStrip->GetSafeHwnd()) {
+        // One line of the chart's text font, and a little air.
+        int line = 16;
+        if (CTickModeData* data = m_pChart->GetTickModeData(1))
+            if (CFontRef* font = data->GetFont(0); font && font->GetFont()) {
+                CClientDC dc(this);
+                CFont* old = dc.SelectObject(font->GetFont());
+                line = std::max<int>(line, dc.GetTextExtent(CString("國")).cy + 4);
+                dc.SelectObject(old);
+            }
+        const int h = std::min<int>(line, std::max<int>(rc.Height(), 0));
+        m_pStrip->MoveWindow(rc.left, rc.top, rc.Width(), h, TRUE);
+        rc.top += h;
+    }
     if (rc.bottom < rc.top) rc.bottom = rc.top;
     m_pChart->MoveWindow(&rc);
 }
@@ -303,6 +341,7 @@ void CMiniChartPopupDlg::SetSymbol(const CString& symbol) {
     }
     CString code = symbol;
     if (CStockKey* key = m_pChart ? m_pChart->GetKey() : nullptr) code = key->GetID();
+    if (m_pStrip && m_pStrip->GetSafeHwnd()) m_pStrip->SetSymbolText(code);
     m_strCaption = MakeCaption(code, GetSymbolCaption(code));
     SetWindowText(m_strCaption);
     m_nLastStatus = -1;
@@ -405,6 +444,7 @@ void CMiniChartPopupDlg::OnClose() {
 void CMiniChartPopupDlg::OnDestroy() {
     KillTimer(kFadeTimer);
     if (g_pStockMgr) g_pStockMgr->RemoveNotifyWnd(m_hWnd);
+    if (m_pStrip && m_pStrip->GetSafeHwnd()) m_pStrip->DestroyWindow();
     if (m_pChart && m_pChart->GetSafeHwnd()) m_pChart->DestroyWindow();
     if (m_pTip && m_pTip->GetSafeHwnd()) m_pTip->DestroyWindow();
     m_pTip.reset();
@@ -425,10 +465,12 @@ LRESULT CMiniChartPopupDlg::OnReloadAll(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-LRESULT CMiniChartPopupDlg::OnQuoteNotify(WPARAM wParam, LPARAM) {
-    if (wParam != 4 && wParam != 5) return 0;
+LRESULT CMiniChartPopupDlg::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     CStockKey* key = m_pChart ? m_pChart->GetKey() : nullptr;
     if (!key) return 0;
+    if (m_pStrip && m_pStrip->GetSafeHwnd() && wParam >= 3 && wParam <= 5)
+        m_pStrip->OnQuoteNotify(wParam, lParam, TRUE);
+    if (wParam != 4 && wParam != 5) return 0;
     bool changed = false;
     if (wParam == 4) {
         const int up = key->GetField(10), down = key->GetField(11);

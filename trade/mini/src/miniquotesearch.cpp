@@ -66,6 +66,8 @@ CTickModeData* CMiniQuoteSearchWnd::GetModeData() {
     return quote ? quote->GetModeData() : nullptr;
 }
 
+CColorSet* CMiniQuoteSearchWnd::Scheme() const { return SchemeOf(const_cast<CMiniQuoteSearchWnd*>(this)); }
+
 CStockKey* CMiniQuoteSearchWnd::Key() const {
     auto* quote = dynamic_cast<CMiniTradeQuoteWnd*>(GetParent());
     return quote ? quote->GetStockKey() : nullptr;
@@ -137,7 +139,7 @@ int CMiniQuoteSearchWnd::GetFieldText(int field, CString& text) {
 
 int CMiniQuoteSearchWnd::DrawName(CDC* dc, int x) {
     CStockKey* key = Key();
-    CColorSet* scheme = SchemeOf(this);
+    CColorSet* scheme = Scheme();
     CString text;
     GetFieldText(2, text);
     const int status = key ? key->GetField(5) : kMissing;
@@ -176,7 +178,7 @@ int CMiniQuoteSearchWnd::DrawName(CDC* dc, int x) {
 
 int CMiniQuoteSearchWnd::DrawPrice(CDC* dc, int x) {
     CStockKey* key = Key();
-    CColorSet* scheme = SchemeOf(this);
+    CColorSet* scheme = Scheme();
     CString text;
     const int value = GetFieldText(48, text);
     CSize ext = dc->GetTextExtent(text);
@@ -240,7 +242,7 @@ int CMiniQuoteSearchWnd::DrawPrice(CDC* dc, int x) {
 }
 
 int CMiniQuoteSearchWnd::DrawChange(CDC* dc, int x) {
-    CColorSet* scheme = SchemeOf(this);
+    CColorSet* scheme = Scheme();
     CString text;
     const int value = GetFieldText(78, text);
     const bool rise = value != kMissing && value > 0, fall = value != kMissing && value < 0;
@@ -266,7 +268,7 @@ int CMiniQuoteSearchWnd::DrawPercent(CDC* dc, int x) {
     GetFieldText(79, text);
     CSize ext = dc->GetTextExtent(text);
     if (x + ext.cx > m_rcDraw.right) return -1;
-    CColorSet* scheme = SchemeOf(this);
+    CColorSet* scheme = Scheme();
     dc->SetTextColor(Key() ? GetChangeColor(Key(), scheme) : Color(scheme, 27));
     CRect rc(x, m_rcDraw.top, x + ext.cx, m_rcDraw.bottom);
     dc->DrawText(text, &rc, kTextFlags);
@@ -284,7 +286,7 @@ int CMiniQuoteSearchWnd::DrawVolume(CDC* dc, int x) {
     const CSize unitExt = unit.IsEmpty() ? CSize(0, 0) : dc->GetTextExtent(unit);
     guard.SetFont(m_pDigitFont);
     if (x + ext.cx + unitExt.cx > m_rcDraw.right) return -1;
-    CColorSet* scheme = SchemeOf(this);
+    CColorSet* scheme = Scheme();
     dc->SetTextColor(Color(scheme, 91));
     CRect rc(x, m_rcDraw.top, x + ext.cx, m_rcDraw.bottom);
     dc->DrawText(text, &rc, kTextFlags);
@@ -305,7 +307,7 @@ void CMiniQuoteSearchWnd::DrawItems(CDC* dc) {
     m_pTextFont = text ? text->GetFont() : nullptr;
     m_pDigitFont = digit ? digit->GetFont() : nullptr;
     if (!m_pTextFont || !m_pDigitFont || !Key()) return;
-    CColorSet* scheme = SchemeOf(this);
+    CColorSet* scheme = Scheme();
     int x = m_rcDraw.left;
     for (int field : {2, 48, 78, 79, 52}) {
         if (std::find(m_hidden.begin(), m_hidden.end(), field) != m_hidden.end()) continue;
@@ -339,7 +341,7 @@ void CMiniQuoteSearchWnd::Paint() {
     CDC* mem = quote ? quote->GetMemDC(client.Width(), client.Height(), FALSE) : nullptr;
     CDC* dc = mem ? mem : &paint;
     const int oldMode = dc->SetBkMode(TRANSPARENT);
-    CColorSet* scheme = SchemeOf(this);
+    CColorSet* scheme = Scheme();
     if (scheme) {
         CTickModeData* data = GetModeData();
         if (data && data->GetLayout() != 1)

@@ -15,6 +15,7 @@
 #include "panes/tick/tickpanewnd.h"
 #include "panes/tick/tickchartwnd.h"
 #include "panes/tick/tickquotewnd.h"
+#include "trade/mini/miniquotesearch.h"
 #include "win32/afxwin.h"
 #include "win32/dlg.h"
 
@@ -93,6 +94,18 @@ private:
     CColorSet* m_pScheme = nullptr;
 };
 
+// The one-line quote strip over the pop-up's chart: the pop-up's symbol with
+// its price, change, change in percent and volume.
+class CMiniTarvelQuoteStrip : public CMiniQuoteSearchWnd {
+    DECLARE_DYNCREATE(CMiniTarvelQuoteStrip)
+public:
+    CTickModeData* GetModeData() override;
+
+protected:
+    CStockKey* Key() const override;
+    CColorSet* Scheme() const override;
+};
+
 class CMiniChartPopupDlg : public CDialog {
     DECLARE_DYNAMIC(CMiniChartPopupDlg)
 public:
@@ -100,6 +113,7 @@ public:
     static constexpr UINT_PTR kFadeTimer = 12;
     static constexpr UINT kFadeTimerMs = 50;
     static constexpr UINT kChartId = 1009;
+    static constexpr UINT kStripId = 1002;
     // Frame and caption metrics of the painted frame.
     static constexpr int kFrame = 3;
     static constexpr int kCaption = 20;
@@ -141,6 +155,7 @@ public:
 
     const CString& GetCaption() const { return m_strCaption; }
     CMiniTarvelChartWnd* GetChart() const { return m_pChart.get(); }
+    CMiniTarvelQuoteStrip* GetStrip() const { return m_pStrip.get(); }
     CRect GetCloseRect() const;   // client coordinates
     int GetAlpha() const { return m_nAlpha; }
 
@@ -177,6 +192,7 @@ private:
     void InvalidateCaption();
 
     std::unique_ptr<CMiniTarvelChartWnd> m_pChart;
+    std::unique_ptr<CMiniTarvelQuoteStrip> m_pStrip;
     std::unique_ptr<CToolTipCtrl> m_pTip;
     CColorSet* m_pScheme = nullptr;
     CString m_strCaption;

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class CColorSet;
 class CFont;
 class CTickModeData;
 class CStockKey;
@@ -57,9 +58,12 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The key of the symbol shown: the mini-trade quote window's.
+    virtual CStockKey* Key() const;
+    // The colour scheme it paints in: the mini-trade quote window's.
+    virtual CColorSet* Scheme() const;
 
 private:
-    CStockKey* Key() const;
     void Paint();
     void DrawItems(CDC* dc);
     // Each item draws from x and returns the width it used; -1 when it did
