@@ -3,6 +3,8 @@
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/minichartpopup.h"
 #include "panes/tick/tickquotelayout.h"
+#include "qvtrade/order.h"
+#include "trade/mini/minitradedlg.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/managers/mgrvd.h"
@@ -243,6 +245,17 @@ TEST_F(FloatingSymbolWindow, MiniRowOpensTheSymbolBesideTheMiniWindow) {
     ClickMiniRow(0);
     EXPECT_STREQ(popup->GetChart()->GetSymbol().GetString(), "TSE.TW");
     EXPECT_EQ(mgr->GetFloatingSymbolWindow(), popup) << "one window for the program's life";
+
+    // An order started in the pop-up goes to the floating order window.
+    COrder order;
+    order.SymbolCode = "2330.TW";
+    EXPECT_EQ(popup->SendMessage(CMiniChartPopupDlg::kMsgTradeContext, static_cast<WPARAM>(-11), 0), 0);
+    EXPECT_EQ(popup->SendMessage(CMiniChartPopupDlg::kMsgTradeContext, static_cast<WPARAM>(-3),
+                                 reinterpret_cast<LPARAM>(&order)), 0);
+    EXPECT_EQ(mgr->GetMiniTradeDlg(), nullptr);
+    EXPECT_EQ(popup->SendMessage(CMiniChartPopupDlg::kMsgTradeContext, static_cast<WPARAM>(-11),
+                                 reinterpret_cast<LPARAM>(&order)), 1);
+    EXPECT_NE(mgr->GetMiniTradeDlg(), nullptr);
 
     // The close button hides it; the mini window keeps standing in.
     const CPoint close = popup->GetCloseRect().CenterPoint();

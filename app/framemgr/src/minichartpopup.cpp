@@ -14,6 +14,7 @@
 #include "qvminiapp/miniwnd.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
+#include "qvtrade/order.h"
 #include "resources/strings.h"
 #include "ridaravir/drawfunc.h"
 #include "win32/tooltip.h"
@@ -250,6 +251,7 @@ BEGIN_MESSAGE_MAP(CMiniChartPopupDlg, CDialog)
     ON_WM_MOUSEMOVE()
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
     ON_MESSAGE(kMsgPaneReloadQuote, OnReloadAll)
+    ON_MESSAGE(kMsgTradeContext, OnTradeContext)
 END_MESSAGE_MAP()
 
 CMiniChartPopupDlg::CMiniChartPopupDlg(CWnd* parent) : CDialog(kTemplateId, parent) {}
@@ -463,6 +465,17 @@ BOOL CMiniChartPopupDlg::PreTranslateMessage(MSG* pMsg) {
 LRESULT CMiniChartPopupDlg::OnReloadAll(WPARAM wParam, LPARAM lParam) {
     SendMessageToDescendants(kMsgPaneReloadQuote, wParam, lParam, TRUE, FALSE);
     return 0;
+}
+
+LRESULT CMiniChartPopupDlg::OnTradeContext(WPARAM wParam, LPARAM lParam) {
+    if (static_cast<int>(wParam) != kTradeContextOrder) return 0;
+    const auto* order = reinterpret_cast<const COrder*>(lParam);
+    if (!order) return 0;
+    auto* mgr = dynamic_cast<CFrameMgr*>(GetParent());
+    if (!mgr) mgr = GetFrameMgr();
+    if (!mgr) return 0;
+    mgr->OpenMiniTradeWithOrder(mgr->GetMainFrameCount() > 0 ? mgr->GetMainFrame(0) : nullptr, order);
+    return 1;
 }
 
 LRESULT CMiniChartPopupDlg::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {

@@ -181,6 +181,12 @@ public:
     void OnMouseMove(UINT flags, CPoint point);
     LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnReloadAll(WPARAM wParam, LPARAM lParam);
+    // 0x537 with wParam -11: an order started in the pop-up (lParam a
+    // COrder) goes to the frame manager's floating order window for the
+    // first main frame; 1 when it went, 0 for a null order or another kind.
+    LRESULT OnTradeContext(WPARAM wParam, LPARAM lParam);
+    static constexpr UINT kMsgTradeContext = 0x537;
+    static constexpr int kTradeContextOrder = -11;
 
 protected:
     DECLARE_MESSAGE_MAP()
