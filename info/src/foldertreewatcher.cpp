@@ -21,6 +21,17 @@ struct CFolderWatcher::Watch {
     CFolderListener* listener = nullptr;  // likewise
 };
 
+// What a new thread is handed: its share of the watch and the armed change
+// notification, which the thread closes.
+struct CFolderWatcher::Started {
+    std::shared_ptr<Watch> watch;
+    HANDLE change;
+};
+
+namespace {
+constexpr DWORD kWatchedChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME;
+}
+
 CFolderWatcher::CFolderWatcher() : m_watch(std::make_shared<Watch>()) {}
 
 CFolderWatcher::~CFolderWatcher() { Stop(); }
@@ -42,10 +53,16 @@ BOOL CFolderWatcher::Start()
         return FALSE;
     m_watch->folder = m_folder;
     m_watch->listener = m_listener;
-    auto* share = new std::shared_ptr<Watch>(m_watch);
-    HANDLE thread = ::CreateThread(nullptr, 0, &CFolderWatcher::WatchFolderProc, share, CREATE_SUSPENDED, nullptr);
+    // Armed here, before Start returns: a name changed right after the
+    // caller read the folder is seen, however late the thread begins.
+    HANDLE change = ::FindFirstChangeNotification(m_folder, TRUE, kWatchedChanges);
+    if (change == INVALID_HANDLE_VALUE || !change)
+        return TRUE;   // nothing to watch (not there, not a folder): nothing to report
+    auto* start = new Started{m_watch, change};
+    HANDLE thread = ::CreateThread(nullptr, 0, &CFolderWatcher::WatchFolderProc, start, CREATE_SUSPENDED, nullptr);
     if (!thread) {
-        delete share;
+        ::FindCloseChangeNotification(change);
+        delete start;
         return FALSE;
     }
     m_hThread = thread;
@@ -72,17 +89,16 @@ void CFolderWatcher::Stop()
 
 DWORD CFolderWatcher::WatchFolderProc(LPVOID param)
 {
-    auto* share = static_cast<std::shared_ptr<Watch>*>(param);
-    if (!share)
+    auto* start = static_cast<Started*>(param);
+    if (!start)
         return 0;
-    const std::shared_ptr<Watch> watch = std::move(*share);
-    delete share;
-    if (!watch)
+    const std::shared_ptr<Watch> watch = std::move(start->watch);
+    const HANDLE change = start->change;
+    delete start;
+    if (!watch) {
+        ::FindCloseChangeNotification(change);
         return 0;
-    HANDLE change = ::FindFirstChangeNotification(watch->folder, TRUE,
-                                                  FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME);
-    if (change == INVALID_HANDLE_VALUE || !change)
-        return 0;
+    }
     const HANDLE handles[2] = {watch->stop, change};
     while (::WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
         // Armed again before the listener runs, so that a change made while

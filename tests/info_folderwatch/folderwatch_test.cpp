@@ -185,7 +185,7 @@ TEST_F(FolderWatch, FoldersThatCannotBeWatched)
     // No folder: nothing starts.
     EXPECT_FALSE(watcher.Start());
     watcher.Stop();   // without a thread
-    // A folder that is not there: a thread that ends at once and says nothing.
+    // A folder that is not there: no thread, and nothing is said.
     watcher.SetFolder(CString((root / "Missing").string().c_str()));
     watcher.SetListener(&listener);
     EXPECT_TRUE(watcher.Start());
@@ -196,6 +196,16 @@ TEST_F(FolderWatch, FoldersThatCannotBeWatched)
     watcher.SetFolder(CString(root.string().c_str()));
     StartWatch();
     std::ofstream(root / "Missing" / "now.qal") << "x";
+    EXPECT_TRUE(WaitFor([&] { return listener.calls.load() >= 1; }));
+}
+
+TEST_F(FolderWatch, AChangeRightAfterTheStartIsSeen)
+{
+    // No wait for the thread: the watch is armed when Start returns.
+    watcher.SetFolder(CString(root.string().c_str()));
+    watcher.SetListener(&listener);
+    ASSERT_TRUE(watcher.Start());
+    std::ofstream(root / "Stocks" / "new.qal") << "x";
     EXPECT_TRUE(WaitFor([&] { return listener.calls.load() >= 1; }));
 }
 

@@ -119,8 +119,8 @@ TEST_F(Store, BadSavesAndUnknownNamesAreRefusedWithTheirReason) {
 
 TEST_F(Store, IdsMapToNamesAndReadWriteFilesAreListed) {
     std::vector<UINT> ids;
-    EXPECT_EQ(qvRcGetRWFileArr(ids), 8);
-    EXPECT_EQ(ids, (std::vector<UINT>{1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008}));
+    EXPECT_EQ(qvRcGetRWFileArr(ids), 9);
+    EXPECT_EQ(ids, (std::vector<UINT>{1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009}));
     std::string name, byId, byName;
     ASSERT_TRUE(qvRcMapIDToFileName(1003, name));
     EXPECT_EQ(name, "Quote\\HKStock.qvp");

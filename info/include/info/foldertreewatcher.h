@@ -41,9 +41,9 @@ public:
     // Kept, not owned; set while no watch runs.
     void SetListener(CFolderListener* listener);
     // FALSE for an empty folder or when no thread can be made. Otherwise a
-    // running watch is stopped and a new one started: TRUE, also for a
-    // folder that does not exist or can't be watched (that thread ends at
-    // once and reports nothing).
+    // running watch is stopped and a new one started, armed before Start
+    // returns: TRUE, also for a folder that does not exist or can't be
+    // watched (no thread then, and nothing is reported).
     BOOL Start();
     // Nothing without a thread; otherwise asks it to end and waits up to
     // 5000 ms, then gives the thread up.
@@ -56,6 +56,7 @@ public:
     struct Watch;
 
 private:
+    struct Started;
     static DWORD WatchFolderProc(LPVOID param);
 
     CString m_folder;
