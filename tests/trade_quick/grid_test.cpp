@@ -1258,6 +1258,16 @@ TEST_F(TradeGrid, PicturesOfTheSubBrokerageGrids) {
         host_.views.clear();
         while (!tab_->GetOrders().empty())
             store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+        Put(OverseasOrder(kOverseasAccount, 400));
+        CViewBRVHKTradeM* o = OpenAs(new CViewBRVHKTradeM, CRect(0, 0, 1200, 240));
+        ASSERT_NE(o, nullptr);
+        o->EnableDeal(DealMgr()->GetActServiceTSID(), TRUE);
+        o->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), (std::string(dir) + "/brv-overseas-grid" + tag + ".png").c_str()));
+        o->DestroyWindow();
+        host_.views.clear();
+        while (!tab_->GetOrders().empty())
+            store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
     }
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 }
