@@ -7,6 +7,7 @@
 #include "trade/orderentry/viewtradem.h"
 #include "trade/orderentry/viewtrademvariants.h"
 
+#include "kit/xtppropexchange.h"
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrow.h"
 #include "qvcommon/qvcommon.h"
@@ -1225,6 +1226,30 @@ TEST_F(TradeGrid, AGridWithoutBasketTabKeepsHandedOrdersUntilAccepted) {
     ASSERT_EQ(NewBooks().size(), 1u);
     EXPECT_EQ(v->GetRowCount(), 0) << "the accepted order left the grid";
     v->DestroyWindow();
+}
+
+// A trade page's grid keeps its orders in its settings: stored with the
+// page and read back by the next grid, which shows them again.
+TEST_F(TradeGrid, AGridWithoutBasketTabReadsItsOrdersBackFromItsSettings) {
+    std::vector<CViewTradeM*> views;
+    CViewBRVTradeM* v = OpenInPage(*this, new CViewBRVTradeM, face_, host_, views);
+    ASSERT_NE(v, nullptr);
+    COrder order = StockOrder("590", 2000);
+    v->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&order));
+    ASSERT_EQ(v->GetRowCount(), 1);
+    CXTPPropExchangeXMLNode px(FALSE, nullptr, "View-1");
+    v->DoPropExchange(&px);
+    v->DestroyWindow();
+    views.clear();
+    CViewBRVTradeM* again = OpenInPage(*this, new CViewBRVTradeM, face_, host_, views);
+    ASSERT_NE(again, nullptr);
+    px.SetLoading(TRUE);
+    again->DoPropExchange(&px);
+    ASSERT_EQ(again->GetRowCount(), 1);
+    EXPECT_EQ(again->GetRow(0)->GetOrder()->Vol, 2000);
+    EXPECT_EQ(again->GetRow(0)->GetOrder()->Account, CString(kStockAccount));
+    EXPECT_FALSE(again->GetRow(0)->GetBasketKey().IsEmpty());
+    again->DestroyWindow();
 }
 
 // Pictures of the stock and futures grids with their account selector.

@@ -563,10 +563,12 @@ CViewBase* CDatBucketWnd::CreateView(int position, const CString& definition, co
         if (auto* container = dynamic_cast<CViewTabContainer*>(view))
             container->SetNoFrameActivation(TRUE);
         view->SetActiveConfigFace(QVGetReportConfigUtil());
-        px.SetLoading(TRUE);
-        view->DoPropExchange(&px);
+        // The grid knows its tab before it reads its settings: the tab, not
+        // the settings, holds its orders.
         if (auto* grid = dynamic_cast<CViewTradeM*>(view))
             grid->SetBucketTabKey(key);
+        px.SetLoading(TRUE);
+        view->DoPropExchange(&px);
         return view;
     } catch (...) {
         return nullptr;
