@@ -31,6 +31,7 @@ TEST_F(ChartWindow, VolumeProfileAndZigZagOverlaysFollowTheShownBars) {
     main.zigZagValue[0] = 2;   // 2 percent
     main.zigZagValue[1] = 0;
     main.zigZagValue[2] = 3;   // the close
+    main.ctrlCost = true;
     CreateChart(900, 560, 8);
     CTAObj* engine = chart->GetEngine();
     auto* pvh = FindOverlay<CTAIndPVHAccum>(engine, 3015);
@@ -83,6 +84,18 @@ TEST_F(ChartWindow, VolumeProfileAndZigZagOverlaysFollowTheShownBars) {
     EXPECT_EQ(pivots.back().bar, price->GetDataCount() - 1);
     EXPECT_DOUBLE_EQ(zig->GetValue(pivots.back().bar, 0), pivots.back().value);
 
+    // The controlling cost: a price inside the range of the bars it averages.
+    auto* cost = FindOverlay<CTAIndCtrlCost>(engine, 3017);
+    ASSERT_NE(cost, nullptr);
+    int costed = 0;
+    for (int i = price->GetWindowStart(); i < price->GetVisibleEnd() - 1; ++i) {
+        const double v = cost->GetValue(i, 0);
+        if (v == kTAMissing) continue;
+        ++costed;
+        EXPECT_GT(v, lo * 0.8) << i;
+        EXPECT_LT(v, hi * 1.2) << i;
+    }
+    EXPECT_GT(costed, price->GetShown() / 2);
     if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
         pane.ShowWindow(SW_SHOW);
         chart->Invalidate(FALSE);

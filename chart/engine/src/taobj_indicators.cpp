@@ -47,6 +47,7 @@ std::shared_ptr<CTAIndicator> CTAObj::CreateIndicator(int id, int symbolType, in
     case 3012: case 3013: case 3014: return std::make_shared<CTAIndTrend>(param, this);
     case 3015: return std::make_shared<CTAIndPVHAccum>(param, this);
     case 3016: return std::make_shared<CTAIndZigZag>(param, this);
+    case 3017: return std::make_shared<CTAIndCtrlCost>(param, this);
     case 2001: return std::make_shared<CTAInd2001>(param, this);
     case 2007: return std::make_shared<CTAInd2007>(param, this);
     case 1001: return std::make_shared<CTAInd1001>(param, this);
@@ -171,6 +172,7 @@ BOOL CTAObj::ApplyChartSettings(CStockKey* key) {
     if (m.zigZag)
         AddMainIndicator(CreateIndicator(3016, symbolType, m.zigZagValue[0], m.zigZagValue[1], m.zigZagValue[2], 0, "",
                                          zeros));
+    if (m.ctrlCost) AddMainIndicator(CreateIndicator(3017, symbolType, 0, 0, 0, 0, "", zeros));
     for (const KChartSubChart& s : m_settings.subs) {
         if (!s.shown || m_subSlots.size() >= 6) continue;
         std::vector<int> flags(s.lineFlags, s.lineFlags + 4);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -368,6 +369,61 @@ void CTAIndZigZag::Draw(CDC* dc, const TAChartFrame& frame, int, int, int, int p
         dc->LineTo(qx, qy);
         px = qx;
         py = qy;
+    }
+    dc->SelectObject(old);
+}
+
+// ---- controlling cost ---------------------------------------------------------------------------
+
+CTAIndCtrlCost::CTAIndCtrlCost(const TAIndicatorParam& param, CTAObj* owner) : CTAIndicator(param, owner) {
+    m_nLineCount = 1;
+}
+
+BOOL CTAIndCtrlCost::Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int, int) {
+    if (!bars || bars->empty()) return FALSE;
+    double multiplier = 0;
+    int decimals = 0;
+    if (key) {
+        CString text;
+        if (key->GetStockInfoString(186, text)) multiplier = std::atoi(text.GetString());
+        if (multiplier <= 0) multiplier = key->GetField(FID_EMG_VOLUME_UNIT);
+        if (multiplier == kTAMissingInt) multiplier = 0;
+        decimals = std::max(key->GetDecimalPt(), 0);
+    }
+    const double scale = std::pow(10.0, decimals) * multiplier;
+    const int n = std::min(barCount, static_cast<int>(bars->size()));
+    m_values.EnsureSlots(3);
+    for (int i = 0; i < n; ++i) {
+        const TAKData& b = (*bars)[static_cast<size_t>(i)];
+        const double x = b.GetExtra(0);
+        const double v = b.date != 0 && x != 0.0 && x != kTAMissing && scale > 0 ? scale * x : kTAMissing;
+        m_values.SetValue(static_cast<size_t>(i), 0, v);
+        m_values.SetValue(static_cast<size_t>(i), 1, 0.0);
+        m_values.SetValue(static_cast<size_t>(i), 2, 0.0);
+    }
+    return TRUE;
+}
+
+CString CTAIndCtrlCost::GetLineName(int line) const { return line == 0 ? Text(41193) : CString(); }
+
+void CTAIndCtrlCost::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int, int penWidth) {
+    auto price = m_pOwner ? m_pOwner->GetPriceSeries() : nullptr;
+    if (!dc || !price || GetPointCount() == 0 || !HasPointsInRange(first, last)) return;
+    const RECT& rc = frame.plot;
+    if (rc.bottom - rc.top < 30) return;
+    last = std::min({last, price->GetVisibleEnd() - 1, GetPointCount() - 1});
+    CPen pen;
+    pen.CreatePen(PS_SOLID, std::max(penWidth, 1), GetColor(223));
+    CPen* old = dc->SelectObject(&pen);
+    auto y = [&](double v) { return std::clamp(frame.ValueY(v), static_cast<int>(rc.top), static_cast<int>(rc.bottom)); };
+    for (int i = std::max(first, 0); i <= last; ++i) {
+        const double v = GetValue(i, 0);
+        if (!IsValidValue(v, 0)) continue;
+        const int x0 = frame.BarX(i), y0 = y(v);
+        dc->MoveTo(x0, y0);
+        const double w = i < last ? GetValue(i + 1, 0) : kTAMissing;
+        if (i < last && IsValidValue(w, 0)) dc->LineTo(frame.BarX(i + 1), y(w));
+        else dc->LineTo(x0, std::max(y0 - 1, 0));
     }
     dc->SelectObject(old);
 }

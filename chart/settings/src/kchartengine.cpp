@@ -41,6 +41,7 @@ void FillEngineChartSettings(CKChartModeData& data, int freq, KChartSettings& ou
     out.main.zigZagValue[0] = main->GetZGParam();
     out.main.zigZagValue[1] = main->GetZGParamType();
     out.main.zigZagValue[2] = main->GetZGCalcBasis();
+    out.main.ctrlCost = overlays && main->GetCtrlCost();
 
     out.subs.clear();
     for (int j = 0; j < CKChartModeData::kSubCount; ++j) {

@@ -112,6 +112,8 @@ BOOL CTAChartWnd::RequestServerIndicators(CStockKey* key, KChartViewSettings* s)
             if (!m_engine->LoadTAData(key, id, text.GetString())) return FALSE;
         }
     }
+    // The controlling cost overlay reads a server series too.
+    if (s->chart.main.ctrlCost && !m_engine->LoadTAData(key, 3017, "")) return FALSE;
     // The newest point of each server series follows today's quote. A
     // series the quote cannot refresh keeps its history values.
     m_engine->RefreshDataSeries(key);

@@ -458,6 +458,7 @@ bool QuoteService::TASupported(const qv::SymbolData& data, int type, int freq, i
     case 2: case 3: case 4: case 5: fmt = in.kind == sim::Kind::Stock || in.kind == sim::Kind::Index ? 3 : 0; break;
     case 6: case 7: fmt = in.kind == sim::Kind::Stock ? 3 : 0; break;
     case 9: case 60: fmt = in.kind == sim::Kind::Stock ? 4 : 0; break;
+    case 74: fmt = in.kind == sim::Kind::Stock ? 1 : 0; break;   // the major players' cost per share
     // the institutions' futures and options positions of the market: on
     // the index and on its futures
     case 64: case 78: fmt = in.kind == sim::Kind::Future || in.kind == sim::Kind::Index ? 4 : 0; break;
@@ -530,7 +531,7 @@ bool QuoteService::IsInvestorSeries(int type) {
     switch (type) {
     case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10:
     case 17: case 18: case 19: case 20: case 21: case 25: case 26: case 60: case 61: return true;
-    case 64: case 65: case 66: case 75: case 76: case 77: case 78: case 79: case 80: case 81: case 82: return true;
+    case 64: case 65: case 66: case 74: case 75: case 76: case 77: case 78: case 79: case 80: case 81: case 82: return true;
     case 22: return false;   // shares in issue and open interest: below
     default: return false;
     }
@@ -671,6 +672,20 @@ int QuoteService::InvestorRecords(const qv::SymbolStatic& st, int index, int typ
             values.insert(values.end(), {std::round(base * (1 + 0.3 * smooth(90 + type, 3, d) + 0.05 * day(92 + type, d))),
                                          std::round(base * (1 + 0.3 * smooth(91 + type, 3, d) + 0.05 * day(93 + type, d)))});
             fmt = 2;
+            break;
+        }
+        case 74: {
+            // The controlling cost: the volume-weighted mean of the typical
+            // price over the last 20 periods, per unit of the multiplier.
+            double pv = 0, v = 0;
+            for (size_t k = i >= 19 ? i - 19 : 0; k <= i; ++k) {
+                const PeriodBar& q = bars[k];
+                pv += (static_cast<double>(q.high) + q.low + q.close) / 3.0 * static_cast<double>(q.volume);
+                v += static_cast<double>(q.volume);
+            }
+            const double cost = v > 0 ? pv / v / std::pow(10.0, in.decimals) : 0.0;
+            values.push_back(std::round(cost * 100) / 100 / std::max(st.multiplier, 1));
+            fmt = 1;
             break;
         }
         case 75: values.push_back(std::round((95.0 + 25.0 * smooth(99, 2, d)) * 100) / 100); fmt = 1; break;

@@ -75,6 +75,7 @@ struct KChartMainSettings {
     int pvhValue[2] = {10, 0};          // bands, label style
     bool zigZag = false;                // swing-point segments
     int zigZagValue[3] = {5, 0, 3};     // reversal size, unit, price used
+    bool ctrlCost = false;              // controlling cost line
 };
 
 // One sub chart: the indicator shown, its four parameters and line flags.

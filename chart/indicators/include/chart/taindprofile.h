@@ -4,7 +4,8 @@
 // price bands and draws them as a horizontal histogram behind the bars;
 // CTAIndZigZag (3016) finds the swing points where the price turns by at
 // least a percentage or a number of price steps and joins them with
-// straight segments.
+// straight segments. CTAIndCtrlCost (3017) draws the controlling cost that
+// the quote service computes per share, times the symbol's multiplier.
 #include "chart/taindicator.h"
 
 #include <vector>
@@ -102,4 +103,22 @@ private:
     double m_dLastValue = kTAMissing;
     // Work lists of one computation, kept so that a tick allocates nothing.
     std::vector<int> m_rise, m_fall, m_value, m_mark;
+};
+
+class CTAIndCtrlCost : public CTAIndicator {
+public:
+    CTAIndCtrlCost(const TAIndicatorParam& param, CTAObj* owner);
+
+    // Line 0 of each bar: 10^decimals x extra value 0 x the multiplier (the
+    // symbol's contract multiplier, else its emerging-stock unit), missing
+    // for an empty slot or a value of 0.
+    BOOL Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int recordKind) override;
+    // A line through the present values; a lone value shows as a tick.
+    void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) override;
+    CString GetLineName(int line) const override;
+    int GetTitleLineCount() const override { return 1; }
+    int GetDrawKind() const override { return 1; }
+    CString FormatValue(double v, int line, int decimals) const override {
+        return CTAIndicator::FormatValue(v, line, decimals);
+    }
 };
