@@ -175,8 +175,9 @@ protected:
 TEST_F(StrategyCards, EveryReadyMadeRuleHasACardWithItsButtonsInAGrid) {
     int count = 0;
     ReadyStrategyRuleClasses(&count);
-    // A card per ready-made rule, then the quick pick of the one-page setting.
-    ASSERT_EQ(view_->GetCardCount(), count + 1);
+    // A card per ready-made rule, then the quick pick of the one-page setting
+    // and the three-step wizard.
+    ASSERT_EQ(view_->GetCardCount(), count + 2);
     for (int i = 0; i < view_->GetCardCount(); ++i) {
         CStrategyPane* card = view_->GetCard(i);
         ASSERT_NE(card->GetRule(), nullptr) << i;
@@ -196,7 +197,7 @@ TEST_F(StrategyCards, EveryReadyMadeRuleHasACardWithItsButtonsInAGrid) {
     struct Case { int width; int perRow; };
     for (const Case& c : {Case{1000, 4}, Case{928, 3}, Case{929, 4}, Case{100, 1}}) {
         view_->LayoutCards(c.width);
-        EXPECT_EQ(view_->GetRowCount(), (count + 1 + c.perRow - 1) / c.perRow) << c.width;
+        EXPECT_EQ(view_->GetRowCount(), (count + 2 + c.perRow - 1) / c.perRow) << c.width;
         const CRect second = view_->GetCard(c.perRow == 1 ? 1 : 1)->GetRect();
         EXPECT_EQ(second, c.perRow == 1 ? CRect(0, 243, 232, 486) : CRect(232, 0, 464, 243)) << c.width;
     }
@@ -382,6 +383,83 @@ TEST_F(StrategyCards, TheQuickPickCardBuildsItsStrategyOnOnePageAndSendsItOnFini
         else
             EXPECT_TRUE(Legs().empty()) << "cancelled: nothing sent";
     }
+    EXPECT_EQ(FutBooks(), booksBefore_);
+}
+
+
+TEST_F(StrategyCards, TheWizardCardTakesAViewItsDetailAndSendsTheResultOnFinish) {
+    const int card = CardOf("CRule33");
+    ASSERT_GE(card, 0);
+    EXPECT_EQ(view_->GetCard(card)->m_nType, 1);
+    std::vector<std::string> built;
+    int steps = 0;
+    auto act = [&](const win32ui::DialogEvent& e) {
+        auto* sheet = dynamic_cast<C3VPropertySheet*>(e.dialog);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->GetPageCount(), 3);
+        ASSERT_NE(dynamic_cast<CTrendPropertyPage*>(sheet->GetActivePage()), nullptr);
+        Picture(e.hDlg, "strategy-wizard-1.png");
+        // The view "up"; the detail page lists its six sub-choices.
+        win32ui::ClickDlgItem(e.hDlg, ID_WIZNEXT);
+        auto* detail = dynamic_cast<CTDetailPropertyPage*>(sheet->GetActivePage());
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(sheet->GetState().GetView(), 0);
+        ASSERT_EQ(detail->GetList().GetItemCount(), 6);
+        // Days and a range: an emptied box stops Next with the message.
+        detail->GetList().SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        EXPECT_EQ(detail->GetLaidOutSubChoice(), 1);
+        EXPECT_TRUE(::IsWindowVisible(detail->GetSpin(2).GetSafeHwnd()));
+        Picture(e.hDlg, "strategy-wizard-2.png");
+        detail->GetSpin(2).SetWindowText("");
+        boxTexts_.clear();
+        win32ui::ClickDlgItem(e.hDlg, ID_WIZNEXT);
+        EXPECT_EQ(boxTexts_.size(), 1u);
+        EXPECT_EQ(sheet->GetActivePage(), detail) << "stays on the detail page";
+        // A gentle rise asks for nothing and gives a bull spread.
+        detail->GetList().SetItemState(1, 0, LVIS_SELECTED);
+        detail->GetList().SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        win32ui::ClickDlgItem(e.hDlg, ID_WIZNEXT);
+        auto* result = dynamic_cast<C3VResultPropertyPage*>(sheet->GetActivePage());
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(sheet->GetState().GetSubChoice(), 2);
+        win32ui::ClickDlgItem(result->GetSafeHwnd(), 1180);
+        ASSERT_TRUE(result->GetResult().HasLegs());
+        EXPECT_EQ(result->GetResult().nameId, 63580);
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(e.hDlg, ID_WIZFINISH)));
+        built = PackLegs(*result->GetResult().pack);
+        Picture(e.hDlg, "strategy-wizard-3.png");
+        ++steps;
+        win32ui::ClickDlgItem(e.hDlg, ID_WIZFINISH);
+    };
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
+        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
+        win32ui::PumpPendingMessages();
+    }
+    ASSERT_EQ(steps, 1);
+    EXPECT_EQ(Legs(), built);
+
+    // The sideways view skips the detail page, and Back returns to the first.
+    deal_->ClearLegs();
+    bool skipped = false;
+    auto sideways = [&](const win32ui::DialogEvent& e) {
+        auto* sheet = dynamic_cast<C3VPropertySheet*>(e.dialog);
+        ASSERT_NE(sheet, nullptr);
+        win32ui::ClickDlgItem(sheet->GetActivePage()->GetSafeHwnd(), IDC_3V_VIEW_FIRST + 2);
+        win32ui::ClickDlgItem(e.hDlg, ID_WIZNEXT);
+        skipped = dynamic_cast<C3VResultPropertyPage*>(sheet->GetActivePage()) != nullptr;
+        EXPECT_EQ(sheet->GetState().GetSubChoice(), 0);
+        win32ui::ClickDlgItem(e.hDlg, ID_WIZBACK);
+        EXPECT_NE(dynamic_cast<CTrendPropertyPage*>(sheet->GetActivePage()), nullptr);
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    };
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, sideways);
+        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
+        win32ui::PumpPendingMessages();
+    }
+    EXPECT_TRUE(skipped);
+    EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
     EXPECT_EQ(FutBooks(), booksBefore_);
 }
 

@@ -304,8 +304,8 @@ BOOL CRule34::RunWizard(CWnd* parent, CWnd* owner, int index) {
 }
 
 CRuntimeClass* const* WizardStrategyRuleClasses(int* count) {
-    static CRuntimeClass* const kClasses[] = {RUNTIME_CLASS(CRule34)};
+    static CRuntimeClass* const kClasses[] = {RUNTIME_CLASS(CRule33), RUNTIME_CLASS(CRule34)};
     if (count)
-        *count = 1;
+        *count = 2;
     return kClasses;
 }
