@@ -156,6 +156,10 @@ TEST_F(OrderQueueWindow, ButtonsFlipTheLayoutAndTheLevels) {
     w->SendMessage(WM_COMMAND, Q::kCmdDepth, 0);
     EXPECT_EQ(data->GetBAShow(), w->GetBAShow());
     EXPECT_EQ(w->RowsNeeded(0), rows + (w->GetBAShow() ? 9 : -9));
+    // Shown again, the window reads both settings back and its buttons follow.
+    w->OnShowChild(TRUE);
+    EXPECT_EQ(w->GetBAVertical(), data->GetBAVertical());
+    EXPECT_EQ(w->GetBAShow(), data->GetBAShow());
     if (!w->GetBAShow()) w->SendMessage(WM_COMMAND, Q::kCmdDepth, 0);
     if (w->GetBAVertical() == 1) w->SendMessage(WM_COMMAND, Q::kCmdLayout, 0);
     SavePanePicture("tick-orderqueue-side-by-side.png");

@@ -374,6 +374,9 @@ void CTickBAOrderQueueWnd::OnShowChild(BOOL shown) {
     m_vertical = data ? data->GetBAVertical() : 0;
     m_showDepth = data ? data->GetBAShow() : 0;
     UpdateTips();
+    // The buttons show the settings read back, as a toggle leaves them.
+    if (m_layoutButton.GetSafeHwnd()) m_layoutButton.SetCheck(m_vertical ? BST_CHECKED : BST_UNCHECKED);
+    if (m_depthButton.GetSafeHwnd()) m_depthButton.SetCheck(m_showDepth ? BST_UNCHECKED : BST_CHECKED);
     if (shown) {
         LayoutClient();
         RecalcScroll(5);
