@@ -3,12 +3,15 @@
 // simulated market as a kind of the tick pane.
 #include "panes/tick/tickbaorderqueuewnd.h"
 
+#include "panes/tick/tickmodesheet.h"
 #include "qvstock/qvdefs.h"
+#include "resources/strings.h"
 #include "qvstock/stockkey.h"
 #include "tick_pane_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -163,6 +166,25 @@ TEST_F(OrderQueueWindow, ButtonsFlipTheLayoutAndTheLevels) {
     if (!w->GetBAShow()) w->SendMessage(WM_COMMAND, Q::kCmdDepth, 0);
     if (w->GetBAVertical() == 1) w->SendMessage(WM_COMMAND, Q::kCmdLayout, 0);
     SavePanePicture("tick-orderqueue-side-by-side.png");
+}
+
+// The settings sheet's rotation page offers the window by its tab text, in
+// both editions.
+TEST_F(OrderQueueWindow, TheRotationPageOffersItInBothEditions) {
+    const std::vector<int> kinds = tickmodesheet::RotationKinds(false);
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), Q::kKind), kinds.end());
+    EXPECT_STREQ(tickmodesheet::KindText(Q::kKind), "委託佇列");
+    struct Simplified {
+        Simplified() { sorvik::res::SelectEdition(sorvik::res::Edition::Simplified); }
+        ~Simplified() { sorvik::res::SelectEdition(sorvik::res::Edition::Traditional); }
+    } simplified;
+    EXPECT_STREQ(tickmodesheet::KindText(Q::kKind), "委托队列");
+    auto* w = dynamic_cast<Q*>(ShowSubKind("2317.TW", Q::kKind));
+    ASSERT_NE(w, nullptr);
+    Run(40);
+    if (w->GetBAVertical() == 1) w->SendMessage(WM_COMMAND, Q::kCmdLayout, 0);
+    if (w->GetBAShow() == 0) w->SendMessage(WM_COMMAND, Q::kCmdDepth, 0);
+    SavePanePicture("tick-orderqueue-cn.png");
 }
 
 } // namespace
