@@ -187,5 +187,25 @@ TEST_F(OrderQueueWindow, TheRotationPageOffersItInBothEditions) {
     SavePanePicture("tick-orderqueue-cn.png");
 }
 
+// Offered where there is an order book: a futures contract has its queues,
+// an index has none and the pane does not offer the window.
+TEST_F(OrderQueueWindow, OfferedForSymbolsWithABook) {
+    struct Case {
+        const char* symbol;
+        bool offered;
+    } cases[] = {{"TX00.TF", true}, {"TSE.TW", false}};
+    for (const Case& c : cases) {
+        CTickChildWnd* child = ShowSubKind(c.symbol, Q::kKind);
+        EXPECT_EQ(child != nullptr, c.offered) << c.symbol;
+        if (auto* w = dynamic_cast<Q*>(child)) {
+            Run(30);
+            w->OnSymbolChanged();
+            EXPECT_FALSE(w->GetCells(0).empty()) << c.symbol;
+            EXPECT_FALSE(w->GetCells(1).empty()) << c.symbol;
+        }
+        TearDownPane();
+    }
+}
+
 } // namespace
 } // namespace ticktest
