@@ -3,11 +3,14 @@
 
 #include "app/startup/sorvikapp.h"
 #include "qvlog/qvlog.h"
+#include "qvs/qvsapi.h"
 #include "web/websettings.h"
 #include "zirevu/procutil.h"
 
 #include <json/json.h>
 
+#include <cstddef>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -139,4 +142,16 @@ bool CCloudStrategyStore::LoginAt(const std::string& address, const std::string&
     // The token itself stays out of the log.
     StoreLog().Write(QVLOG_INFO, taken ? "the strategy store gave an access token" : "the strategy store gave no token");
     return taken;
+}
+
+CVDSInfoReader& CVDSInfoReader::GetInstance() {
+    static CVDSInfoReader reader;
+    return reader;
+}
+
+CString CVDSInfoReader::GetInfoText() {
+    QVS_VDSINFO record{};
+    if (!QVSGetVDSInfo(&record)) return CString();
+    static_assert(offsetof(QVS_VDSINFO, RTServerPull) == 387);
+    return CString(std::string(record.RTServerPull, strnlen(record.RTServerPull, sizeof record.RTServerPull)).c_str());
 }

@@ -53,8 +53,7 @@ private:
 
 std::vector<std::string> CFrameMgr::BuildAlertUserRecord() {
     const CSorvikApp* app = GetSorvikApp();
-    QVS_VDSINFO vds{};
-    const std::string server = QVSGetVDSInfo(&vds) ? std::string(vds.RTServerPull) : std::string();
+    const std::string server = CVDSInfoReader::GetInstance().GetInfoText().GetString();
     return {"",
             std::string(GetQvAppId()),
             g_pStockMgr ? std::string(g_pStockMgr->GetUserID()) : std::string(),

@@ -64,3 +64,16 @@ private:
     int m_enabled = 0;
     Fetch m_fetch;
 };
+
+// One text of the login service's quote-server record for the alert data's
+// start-up texts: the pull server (the text at byte 387 of the record). One
+// instance, made on first use.
+class CVDSInfoReader {
+public:
+    static CVDSInfoReader& GetInstance();
+    // Empty when the login service has no record.
+    CString GetInfoText();
+
+private:
+    CVDSInfoReader() = default;
+};
