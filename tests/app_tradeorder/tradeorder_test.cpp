@@ -1003,16 +1003,70 @@ TEST_F(TradeOrder, AListNoViewTakesIsFreed) {
     EXPECT_EQ(frame->GetPendingLegListCount(), 1);
 }
 
-// The grid's arbitrage cell on the simulated exchange: TXO's futures id
-// there has no '*', so no futures leg can be named and nothing opens.
-TEST_F(TradeOrder, AnArbitrageCellWithoutAFuturesMonthOpensNothing) {
+// The grid's arbitrage cells on the simulated exchange: TXO names its
+// futures "TXF*1.TF", so a conversion cell's legs are the call, the put and
+// the series' month futures, opened unsent in the multi-order view. The
+// notice before an arbitrage order comes once after a login.
+TEST_F(TradeOrder, AnArbitrageCellOpensItsThreeLegsAfterTheNoticeOnce) {
     ASSERT_NE(MakeOptionPane(), nullptr);
+    UseMultiOrderView();
     const int position = Position(FALSE, 1001);
     ASSERT_GE(position, 0);
-    for (int v = 0; v < pane->GetVisibleRowCount(); ++v)
-        EXPECT_FALSE(optionorder::OpenOrderFromCell(pane, FALSE, v, position));
+    frame->ArmOrderNotice();
+    int opened = -1;
+    for (int v = 0; v < pane->GetVisibleRowCount() && opened < 0; ++v)
+        if (pane->GetArbitrageText(pane->GetTopRow() + v, 1001) != "--") {
+            boxes.clear();
+            optionorder::OpenOrderFromCell(pane, FALSE, v, position);
+            if (frame->GetPendingLegListCount() == 1) opened = v;
+        }
+    ASSERT_GE(opened, 0) << "a conversion cell with a value opens its legs";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], std::string(CStrUtil::LoadResourceString(51186).GetString()));
+    EXPECT_FALSE(frame->IsOrderNoticePending());
     win32ui::PumpPendingMessages();
-    EXPECT_EQ(frame->GetPendingLegListCount(), 0);
+    auto* view = dynamic_cast<CViewTradeM*>(TradePage() ? TradePage()->GetActiveView() : nullptr);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetRowCount(), 3);
+    COptContract* put = pane->GetContract(pane->GetTopRow() + opened, FALSE);
+    ASSERT_NE(put, nullptr);
+    // "TXF" and the series' two-digit month name the month contract.
+    CStockKey* month = nullptr;
+    ASSERT_TRUE(g_pStockMgr->NewStockKey(CString("TXF") + put->key.szMonth + ".TF", &month, 1));
+    const CString futures = month->GetID();
+    delete month;
+    EXPECT_EQ(view->GetRow(2)->GetOrder()->StockID, futures) << "the series' month futures";
+    EXPECT_EQ(futures.Left(3), "TXF");
+    const char sides[] = {'B', 'S', 'S'};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(view->GetRow(i)->GetOrder()->BS, sides[i]) << i;
+    // The next one opens without the notice.
+    boxes.clear();
+    optionorder::OpenOrderFromCell(pane, FALSE, opened, position);
+    EXPECT_TRUE(boxes.empty());
+    win32ui::PumpPendingMessages();
+}
+
+// Hovering: the cells that start an order the trade side takes are told
+// apart from the others without anything opening or any notice.
+TEST_F(TradeOrder, OptionCellsThatOrderAreToldApartOnHover) {
+    ASSERT_NE(MakeOptionPane(), nullptr);
+    frame->ArmOrderNotice();
+    CStockKey* key = nullptr;
+    const int row = QuotedCallRow(&key);
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(optionorder::TestOrderCell(pane, TRUE, row, Position(TRUE, 49)));
+    EXPECT_FALSE(optionorder::TestOrderCell(pane, TRUE, row, 99)) << "no such column";
+    EXPECT_FALSE(optionorder::TestOrderCell(pane, TRUE, -1, Position(TRUE, 49)));
+    const int conversion = Position(FALSE, 1001);
+    bool any = false;
+    for (int v = 0; v < pane->GetVisibleRowCount(); ++v)
+        if (pane->GetArbitrageText(pane->GetTopRow() + v, 1001) != "--")
+            any = any || optionorder::TestOrderCell(pane, FALSE, v, conversion) != FALSE;
+    EXPECT_TRUE(any);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(frame->GetPendingLegListCount(), 0) << "nothing opens";
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(frame->IsOrderNoticePending()) << "the notice waits for a real order";
 }
 
 // A symbol typed into the order entry of the trade page and of the trade

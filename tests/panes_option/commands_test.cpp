@@ -6,6 +6,7 @@
 #include "kit/xtpcommandbarscontrols.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionpanewnd.h"
+#include "resources/strings.h"
 #include "win32/wndtest.h"
 #include "option_fixture.h"
 
@@ -272,6 +273,15 @@ TEST_F(OptionCommandsTest, KeysAndWheelScrollTheRows) {
     EXPECT_EQ(pane->GetSettings()->GetCycleMode(), 1);
     key(VK_SCROLL);
     EXPECT_EQ(pane->GetSettings()->GetCycleMode(), 0);
+}
+
+// The pane's title: the product's name from the option product table and
+// the mode's name.
+TEST_F(OptionCommandsTest, TitleNamesTheProductAndTheMode) {
+    ASSERT_NE(MakePane(1300, 500), nullptr);
+    CString title;
+    pane->GetPaneTitle(&title, FALSE);
+    EXPECT_EQ(title, CString("臺指選擇權 ") + CStrUtil::LoadResourceString(36007));
 }
 
 // Both editions' pictures of the pane with the rotation button.

@@ -207,7 +207,9 @@ TEST_F(OptionPaneTest, OrderLegsAndCellsWithoutAnOrder) {
         EXPECT_EQ(putLeg.BS, 'S');
     }
     EXPECT_FALSE(optionorder::BuildOptionLegs(callKey, putKey, 1000, 4, "", callLeg, putLeg));
-    // The simulated futures id carries no '*': the arbitrage cells order nothing.
+    // The simulated product names its futures "TXF*1.TF": a conversion cell
+    // with a value orders the call, the put (four each: 200 over 50) and
+    // the series' month futures; the call grid has no such cell.
     int position = -1;
     for (int p = 0; p < pane->GetGrid(FALSE).GetColumnCount(); ++p)
         if (pane->GetGrid(FALSE).GetColumnID(p) == 1001) position = p;
@@ -215,7 +217,19 @@ TEST_F(OptionPaneTest, OrderLegsAndCellsWithoutAnOrder) {
     CString symbol;
     UINT field = 0;
     std::vector<std::unique_ptr<COrder>> legs;
-    EXPECT_FALSE(pane->BuildOrderFromCell(FALSE, 0, position, symbol, field, legs));
+    const bool valued = pane->GetArbitrageText(top, 1001) != "--";
+    EXPECT_EQ(pane->BuildOrderFromCell(FALSE, 0, position, symbol, field, legs) != FALSE, valued);
+    if (valued) {
+        ASSERT_EQ(legs.size(), 3u);
+        EXPECT_EQ(legs[0]->BS, 'B');
+        EXPECT_EQ(legs[1]->BS, 'S');
+        EXPECT_EQ(legs[2]->BS, 'S');
+        EXPECT_EQ(legs[0]->Vol, 4);
+        EXPECT_EQ(legs[2]->Vol, 1);
+        EXPECT_EQ(legs[2]->StockID.Left(3), "TXF");
+    }
+    legs.clear();
+    EXPECT_FALSE(pane->BuildOrderFromCell(TRUE, 0, position, symbol, field, legs) && field >= 1000);
     EXPECT_TRUE(legs.empty());
     // A quote column of a quoted contract orders that contract.
     EXPECT_TRUE(pane->BuildOrderFromCell(TRUE, 0, 0, symbol, field, legs) || ask == "--");

@@ -96,8 +96,12 @@ LRESULT CMainFrame::OnLoginNotify(WPARAM wParam, LPARAM lParam) {
             CXTPMenuBar* menuBar = bars ? bars->GetMenuBar() : nullptr;
             if (menuBar && (menuBar->FindControl(static_cast<int>(kQueryMenuControl)) != nullptr) != WantsQueryMenu())
                 RecreateMenuBar();
-            // The group bar keeps only the groups the service trades.
-            if (result == QVS_RESULT_OK) ApplyServiceTypeToGroupBar();
+            // The group bar keeps only the groups the service trades; the
+            // notice before an arbitrage order comes again.
+            if (result == QVS_RESULT_OK) {
+                ApplyServiceTypeToGroupBar();
+                ArmOrderNotice();
+            }
         }
         return 0;
     }

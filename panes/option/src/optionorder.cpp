@@ -3,6 +3,7 @@
 
 #include "app/startup/appwnd.h"
 #include "app/mainframe/mainframe.h"
+#include "win32/msgbox.h"
 #include "panes/option/optionpanewnd.h"
 
 #include "qvstock/stockkey.h"
@@ -159,10 +160,36 @@ BOOL OpenOrderFromCell(COptionPaneWnd* pane, BOOL callSide, int visibleRow, int 
     if (field < 1000)
         return frame->OpenOrderEntry(key, static_cast<int>(field), FALSE, -1);
     const int row = pane->GetTopRow() + visibleRow;
+    // Once after each login: the legs are separate orders.
+    if (frame->IsOrderNoticePending()) {
+        frame->ClearOrderNotice();
+        ShowMessageId(pane, 51186, MB_OK);
+    }
     auto list = std::make_unique<COrderLegList>(std::move(legs));
     // The frame owns the legs from here; they open unsent in its multi-order view.
     return frame->OpenMultiLegOrder(key, static_cast<int>(field), FALSE, pane->GetArbitrageText(row, field),
                                     std::move(list));
+}
+
+BOOL TestOrderCell(COptionPaneWnd* pane, BOOL callSide, int visibleRow, int position)
+{
+    auto* frame = pane ? dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(pane)) : nullptr;
+    if (!frame || visibleRow < 0)
+        return FALSE;
+    const int row = pane->GetTopRow() + visibleRow;
+    COptContract* contract = pane->GetContract(row, callSide);
+    if (!contract || contract->IsPlaceholder() || contract->nIndex < 0)
+        return FALSE;
+    CStockKey* key = pane->GetContractPool().GetPoolStockKey(contract->szSymbolID);
+    COptionQuoteGridWnd& grid = pane->GetGrid(callSide);
+    if (!key || position < 0 || position >= grid.GetColumnCount())
+        return FALSE;
+    const UINT field = grid.GetColumnID(position);
+    if (field == 1001 || field == 1003) {
+        const CString text = pane->GetArbitrageText(row, field);
+        return !callSide && text != "--" && frame->OpenMultiLegOrder(key, static_cast<int>(field), TRUE, text, nullptr);
+    }
+    return field < 1000 && frame->OpenOrderEntry(key, static_cast<int>(field), TRUE, -1);
 }
 
 } // namespace optionorder

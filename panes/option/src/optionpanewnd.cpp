@@ -273,8 +273,16 @@ void COptionPaneWnd::GetPaneTitle(CString* out, BOOL /*withSymbol*/)
 {
     if (!out)
         return;
-    CStockKey* key = m_poolMain.GetPoolStockKey(m_strSymbolID.GetString());
-    *out = key ? key->GetName() : m_strSymbolID;
+    // The mode's name, after the product's name in the option product table.
+    *out = GetModeName();
+    const CArray<CStringArray>* table = CStockKey::GetInfoArray(17);
+    for (INT_PTR i = 0; table && i < table->GetSize(); ++i) {
+        const CStringArray& row = (*table)[i];
+        if (row.GetSize() > 4 && row[4].CompareNoCase(m_strSymbolID) == 0 && !row[3].IsEmpty()) {
+            *out = row[3] + " " + *out;
+            break;
+        }
+    }
 }
 
 void COptionPaneWnd::HoldRepaint(BOOL hold)

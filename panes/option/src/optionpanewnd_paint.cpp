@@ -431,6 +431,7 @@ BEGIN_MESSAGE_MAP(COptionQuoteGridWnd, CWnd)
     ON_WM_ERASEBKGND()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
+    ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 BOOL COptionQuoteGridWnd::Create(COptionPaneWnd* pane, BOOL callSide, UINT id)
@@ -737,6 +738,21 @@ void COptionQuoteGridWnd::OnLButtonDblClk(UINT flags, CPoint point)
             m_pane->NotifyPageSymbol(symbol, FALSE, TRUE, CString(), 0);
     }
     CWnd::OnLButtonDblClk(flags, point);
+}
+
+BOOL COptionQuoteGridWnd::OnSetCursor(CWnd*, UINT hitTest, UINT)
+{
+    if (hitTest != HTCLIENT)
+        return FALSE;
+    // Over a cell that starts an order the frame has set the order cursor.
+    CPoint point;
+    ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    int row = -1, position = -1;
+    if (m_pane && HitTestCell(point, row, position) && optionorder::TestOrderCell(m_pane, m_bCall, row, position))
+        return TRUE;
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    return TRUE;
 }
 
 // ---- the row buttons and the column arrows ----

@@ -1224,9 +1224,14 @@ bool QuoteService::InfoTable(int type, std::vector<CStringArray>& rows) {
         }
         return true;
     case INFO_MULTIPLIERS:
-        row({"TX", "200"});
-        row({"MTX", "50"});
-        row({"TXO", "50"});
+        // by product and by the exchange's product code: the code, the
+        // multiplier the option legs are reckoned by and the one of a
+        // position's value
+        row({"TX", "200", "200"});
+        row({"MTX", "50", "50"});
+        row({"TXO", "50", "50"});
+        row({"TXF", "200", "200"});
+        row({"MXF", "50", "50"});
         return true;
     case INFO_OPTION_PRODUCTS:
         row({"TF", "TXO", "TXO", "臺指選擇權", "TXO", "0"});
@@ -1234,8 +1239,9 @@ bool QuoteService::InfoTable(int type, std::vector<CStringArray>& rows) {
     case INFO_FUTURES_PRODUCTS:
         // per option product: the futures an arbitrage is reckoned against,
         // near months first (the two characters before the market suffix are
-        // the month, replaced by the option series' month)
-        row({"TXO", "TX00.TF,MTX00.TF"});
+        // the month rank, replaced by the option series' month code: TXF*1.TF
+        // against the series of A7 is TXFA7.TF)
+        row({"TXO", "TXF*1.TF,MXF*1.TF"});
         return true;
     case INFO_SECTORS: {
         for (const Group& g : groups_) {

@@ -380,7 +380,11 @@ std::string QuoteService::ExtAttrText(int index, int group) const {
         return s;
     }
     case EXTATTR_LINKED_FUTURES:
-        if (in.id == "TSE.TW" || in.product == "TXO") return "V1=TX00.TF";
+        // The option product names its futures by the exchange's product
+        // code and the month rank ("TXF*1.TF"): the month contract of a
+        // series is that code and the series' month code.
+        if (in.product == "TXO") return "V1=TXF*1.TF";
+        if (in.id == "TSE.TW") return "V1=TX00.TF";
         return {};
     case EXTATTR_SIM_SESSION:
         if (in.preOpen == sim::kNone || in.sessions.empty()) return {};

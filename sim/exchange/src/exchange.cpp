@@ -821,6 +821,16 @@ Exchange::Exchange(uint64_t seed, int listingDate) : impl_(std::make_unique<Impl
     for (size_t i = 0; i < impl_->inst.size(); ++i) impl_->byId.emplace(Upper(impl_->inst[i].id), static_cast<int>(i));
     // the quote service's name of the option product's quote
     if (auto txo = impl_->byId.find("TXO"); txo != impl_->byId.end()) impl_->byId.emplace("TXO00.TF", txo->second);
+    // the month contracts of the index futures also by their product code and
+    // two-digit month ("TXF01.TF" for TXFA7.TF), the name an option series'
+    // month gives its futures
+    for (size_t i = 0; i < impl_->inst.size(); ++i) {
+        const Instrument& c = impl_->inst[i];
+        if (c.kind != Kind::Future || !c.listDate || !c.expiry || c.code.size() < 3) continue;
+        char alias[32];
+        std::snprintf(alias, sizeof alias, "%s%02d.TF", c.code.substr(0, c.code.size() - 2).c_str(), c.expiry / 100 % 100);
+        impl_->byId.emplace(Upper(alias), static_cast<int>(i));
+    }
     // continuous months and the month contracts they roll through
     auto& all = impl_->inst;
     for (Instrument& c : all) {

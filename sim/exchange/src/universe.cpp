@@ -536,13 +536,17 @@ private:
 
     // The continuous months under the names the broker's quote service gives
     // them ("FI" and the product, then "*1"/"*2" for the first and second
-    // month or "00" for the first): symbols of their own that trade as the
+    // month or "00" for the first; or the exchange's product code and "*1"):
+    // symbols of their own that trade as the
     // month contract they stand for, like TX00.TF. Listed last, so the
     // instruments before them keep their places.
     void AddQuoteServiceNames() {
         struct Name { const char* id; const char* product; int rank; };
         constexpr Name kNames[] = {{"FITX*1.TF", "TX", 0}, {"FITX*2.TF", "TX", 1},
-                                   {"FIMTX00.TF", "MTX", 0}, {"FIMTX*1.TF", "MTX", 0}};
+                                   {"FIMTX00.TF", "MTX", 0}, {"FIMTX*1.TF", "MTX", 0},
+                                   // the near months under the exchange's product codes,
+                                   // as the option products name their futures
+                                   {"TXF*1.TF", "TX", 0}, {"MXF*1.TF", "MTX", 0}};
         for (const Name& n : kNames) {
             std::string same = std::string(n.product) + (n.rank == 0 ? "00" : "01") + ".TF";
             auto it = std::find_if(out_.begin(), out_.end(), [&](const Instrument& in) { return in.id == same; });

@@ -1109,6 +1109,12 @@ public:
     LRESULT OnOutsideCommand(WPARAM wParam, LPARAM lParam);
     // Lists posted and not yet handled.
     int GetPendingLegListCount() const { return static_cast<int>(m_pendingLegLists.size()); }
+    // The notice before an arbitrage order (string 51186): armed at each
+    // login of the customer; the option T-quote shows it before the next
+    // arbitrage order and takes it away.
+    BOOL IsOrderNoticePending() const { return m_bOrderNoticePending; }
+    void ArmOrderNotice() { m_bOrderNoticePending = TRUE; }
+    void ClearOrderNotice() { m_bOrderNoticePending = FALSE; }
 
     // ---- the broker's web functions (mainframe_webfunc.cpp) ----
     // Commands 9615 (the fund page, for the overseas accounts), 9616 (the
@@ -1446,6 +1452,7 @@ public:
     // Multi-leg order lists posted to the frame and not yet handled (freed
     // with the frame when it goes first).
     std::vector<std::unique_ptr<COrderLegList>> m_pendingLegLists;
+    BOOL m_bOrderNoticePending = FALSE;
 };
 
 // ---- address dispatch helpers ----

@@ -44,5 +44,9 @@ BOOL BuildOptionLegs(CStockKey* call, CStockKey* put, unsigned field, int quanti
 // frame, or for a cell that orders nothing, nothing opens and any legs built
 // are freed.
 BOOL OpenOrderFromCell(COptionPaneWnd* pane, BOOL callSide, int visibleRow, int position);
+// Whether the cell would start an order the trade side takes (the frame then
+// shows the order cursor): a quote column of a contract, or a conversion or
+// reversal cell with a value. Nothing is built and nothing opens.
+BOOL TestOrderCell(COptionPaneWnd* pane, BOOL callSide, int visibleRow, int position);
 
 } // namespace optionorder
