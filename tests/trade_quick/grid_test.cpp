@@ -1228,6 +1228,35 @@ TEST_F(TradeGrid, AGridWithoutBasketTabKeepsHandedOrdersUntilAccepted) {
     v->DestroyWindow();
 }
 
+// A file whose orders all belong to another market leaves the grid and the
+// basket tab as they were, and says so.
+TEST_F(TradeGrid, AFileOfAnotherMarketKeepsTheRowsAndSaysSo) {
+    Put(StockOrder("600", 2000));
+    CViewBRVTradeM* stock = OpenAs(new CViewBRVTradeM);
+    ASSERT_NE(stock, nullptr);
+    const std::string path = std::string(std::getenv("HOME")) + "/stock-orders.xml";
+    ASSERT_TRUE(stock->ExportOrdersFile(path.c_str()));
+    stock->DestroyWindow();
+    host_.views.clear();
+    while (!tab_->GetOrders().empty())
+        store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+    Put(OverseasOrder(kOverseasAccount, 400));
+    CViewBRVHKTradeM* overseas = OpenAs(new CViewBRVHKTradeM);
+    ASSERT_NE(overseas, nullptr);
+    ASSERT_EQ(overseas->GetRowCount(), 1);
+    win32ui::SetFileDialogResponder([&](win32ui::FileDialogEvent& e) {
+        e.files = {path};
+        return IDOK;
+    });
+    boxTexts_.clear();
+    win32ui::ClickDlgItem(overseas->GetSafeHwnd(), IDC_TRADEM_IMPORT);
+    win32ui::SetFileDialogResponder({});
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], Text(59790).GetString());
+    EXPECT_EQ(overseas->GetRowCount(), 1);
+    EXPECT_EQ(tab_->GetOrders().size(), 1u);
+}
+
 // A trade page's grid keeps its orders in its settings: stored with the
 // page and read back by the next grid, which shows them again.
 TEST_F(TradeGrid, AGridWithoutBasketTabReadsItsOrdersBackFromItsSettings) {

@@ -69,6 +69,7 @@ enum : UINT {
     IDS_TRADEM_BAD_VOLUME = 59590,
     IDS_TRADEM_FILE_UNREAD = 59780,
     IDS_TRADEM_FILE_UNWRITTEN = 59781,
+    IDS_TRADEM_FILE_NONE_FITS = 59790,
 };
 
 constexpr LPCSTR kOrdersFileRoot = "KstOrdersFile";
@@ -728,19 +729,50 @@ BOOL CViewTradeM::ExportOrdersFile(const CString& path) {
     return SUCCEEDED(px.SaveToFile(path, TRUE));
 }
 
-BOOL CViewTradeM::ImportOrdersFile(const CString& path) {
+BOOL CViewTradeM::ImportOrdersFile(const CString& path, UINT* pMessageId) {
     // The file is read before anything is removed: a file that does not
     // read leaves the grid and the basket tab as they were.
+    if (pMessageId)
+        *pMessageId = IDS_TRADEM_FILE_UNREAD;
     CXTPPropExchangeXMLNode px(TRUE, nullptr, kOrdersFileRoot);
     if (path.IsEmpty() || !px.LoadFromFile(path))
+        return FALSE;
+    // Nor does a file whose orders all belong elsewhere.
+    int read = 0, fitting = 0;
+    {
+        CXTPPropExchangeSection section(&px, "Orders");
+        if (section.operator->()) {
+            CXTPPropExchangeEnumeratorPtr entries(section->GetEnumerator("Order"));
+            POSITION pos = entries->GetPosition();
+            while (pos) {
+                CXTPPropExchangeSection entry(entries->GetNext(pos));
+                if (!entry.operator->())
+                    continue;
+                COrder order;
+                order.DoPropExchange(entry);
+                ++read;
+                if (FitsGrid(order))
+                    ++fitting;
+            }
+        }
+    }
+    if (read > 0 && fitting == 0) {
+        if (pMessageId)
+            *pMessageId = IDS_TRADEM_FILE_NONE_FITS;
+        return FALSE;
+    }
+    CXTPPropExchangeXMLNode reread(TRUE, nullptr, kOrdersFileRoot);
+    if (!reread.LoadFromFile(path))
         return FALSE;
     if (CBucketOrderMgr* store = Store())
         for (int i = GetRowCount() - 1; i >= 0; --i)
             if (CTradeMRec* row = GetRow(i); row && !row->GetBasketKey().IsEmpty())
                 store->RemoveOrder(SenderId(), m_strTabKey, row->GetBasketKey());
     ClearRows();
-    ExchangeOrders(&px);
+    ExchangeOrders(&reread);
     RefreshGrid();
+    if (pMessageId)
+        *pMessageId = 0;
     return TRUE;
 }
 
@@ -749,11 +781,12 @@ void CViewTradeM::OnImportOrders() {
     if (path.IsEmpty())
         return;
     BeginWaitCursor();
-    const BOOL ok = ImportOrdersFile(path);
+    UINT message = 0;
+    const BOOL ok = ImportOrdersFile(path, &message);
     EndWaitCursor();
     if (!ok) {
-        CQvLogMgr::WriteLog("CViewTradeM", "OnImportOrders", path);
-        ShowMessageStr(this, CStrUtil::LoadResourceString(IDS_TRADEM_FILE_UNREAD), MB_ICONWARNING);
+        CQvLogMgr::WriteLog(GetRuntimeClass()->m_lpszClassName, "OnImportOrders", path);
+        ShowMessageStr(this, CStrUtil::LoadResourceString(message ? message : IDS_TRADEM_FILE_UNREAD), MB_ICONWARNING);
     }
 }
 

@@ -243,8 +243,11 @@ public:
     // Writes every row's order to a file; FALSE when it could not be written.
     BOOL ExportOrdersFile(const CString& path);
     // Replaces the grid's and the basket tab's orders by those of a file.
-    // A file that does not read leaves the rows as they were (FALSE).
-    BOOL ImportOrdersFile(const CString& path);
+    // A file that does not read, and a file with orders none of which fits
+    // the grid (another market, unknown symbols, accounts the service does
+    // not have), leave the rows as they were (FALSE; *pMessageId the message
+    // that says which).
+    BOOL ImportOrdersFile(const CString& path, UINT* pMessageId = nullptr);
 
     // ---- rows
     CDatReportCtrl& GetGrid() { return m_grid; }
