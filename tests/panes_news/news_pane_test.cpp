@@ -293,7 +293,7 @@ TEST_F(NewsPane, TickerRunsTheNewestHeadlines) {
     EXPECT_TRUE(ticker.IsActive());
     EXPECT_FALSE(ticker.IsPaused());
     host->ShowWindow(SW_SHOW);   // a ticker loads once it can be seen
-    EXPECT_EQ(ticker.GetFeed().GetPendingCount(), NewsMarqueeFeed::kQueueLimit);
+    EXPECT_EQ(ticker.GetFeed().GetPendingCount(), CNewsHeadlineQueue::kQueueLimit);
     for (int i = 0; i < 400; ++i) ticker.Step();
     ASSERT_TRUE(ticker.IsLoaded());
     ASSERT_GT(ticker.GetSegmentCount(), 0);

@@ -238,7 +238,7 @@ TEST_F(SignalPane, MessageItemColours) {
         {1000, 1000, 1100, 900, 1, "", -1, 28, false},
     };
     for (const Case& c : cases) {
-        CSignalMsgRec rec;
+        CSignalRecord rec;
         rec.timeText = "10:00:00";
         rec.caption = c.caption;
         rec.targetId = "2330.TW";

@@ -165,7 +165,7 @@ TEST_F(SignalSide, RowTipListsTheShownColumns) {
     EXPECT_EQ(table.OnToolHitTest(CPoint(cell.left + 2, (cell.top + cell.bottom) / 2), &info), 1002);
     EXPECT_EQ(table.OnToolHitTest(CPoint(2, 2), &info), -1) << "the header has no tip";
 
-    const CSignalMsgRec& row = table.GetSource().GetRow(0);
+    const CSignalRecord& row = table.GetSource().GetRow(0);
     const std::string tip = table.GetTipText(0).GetString();
     const std::string time = std::string(CStrUtil::LoadResourceString(42051).GetString()) + " :  " +
                              row.timeText.GetString() + "\r";

@@ -99,7 +99,7 @@ TEST_F(SignalSource, OneAlertShowsEverySignalNewestFirst) {
     ASSERT_GT(ticks, 0);
     EXPECT_EQ(source.GetRowCount(), ticks);
     EXPECT_TRUE(Ordered(source));
-    const CSignalMsgRec& top = source.GetRow(0);
+    const CSignalRecord& top = source.GetRow(0);
     EXPECT_EQ(top.tickIndex, ticks - 1);
     EXPECT_EQ(top.signalId, CString("AL000001.TW"));
     EXPECT_EQ(top.message, CString("盤中創新高(台股)"));
@@ -191,7 +191,7 @@ TEST_F(SignalSource, SeveralAlertsMergeUnderTheCap) {
     std::set<std::string> alerts;
     std::set<std::tuple<int, std::string, int, std::string>> seen;
     for (int i = 0; i < source.GetRowCount(); ++i) {
-        const CSignalMsgRec& r = source.GetRow(i);
+        const CSignalRecord& r = source.GetRow(i);
         alerts.insert(r.signalId.GetString());
         EXPECT_TRUE(seen.insert({r.timeValue, r.signalId.GetString(), r.tickIndex, r.targetId.GetString()}).second);
     }
@@ -233,8 +233,8 @@ TEST_F(SignalSource, MessageSourceKeepsTheNewestFifty) {
     clock.Set(sim::ExchangeMs(kDate, 13 * 3600));
     VDPump();
     MakeList("AL000134.TW");
-    CSignalMsgSource source;
-    CSignalMsgRec rec;
+    CSignalQueue source;
+    CSignalRecord rec;
     EXPECT_FALSE(source.AddFromTick(0, nullptr, 0, 24)) << "no list, no pool";
     source.SetSymbolList(list);
     source.SetPoolMgr(&pool);

@@ -154,7 +154,7 @@ TEST_F(Rows, FuturesTextsGiveOneRowPerLeg) {
     EXPECT_STREQ(store.RowAt(1)->symbol.GetString(), "TXFG4");
     EXPECT_STREQ(store.RowAt(1)->priceText.GetString(), "18100") << "a fill's second leg has its price";
 
-    CMatchReportRowFeed feed;
+    CMatchReportFillStore feed;
     feed.AddMessage(Message({Futures("88", "100000", "TXFG4     ")}), nullptr);
     ASSERT_EQ(feed.GetLatestCount(), 1) << "the feed makes one row of both legs";
     EXPECT_STREQ(feed.Latest().GetAt(0)->symbolText.GetString(), (CString("TXFF4") + Str(47481) + "/TXFG4" + Str(47482)).GetString());
@@ -231,7 +231,7 @@ TEST_F(Rows, WithdrawnItemsAndAccountsLeave) {
 }
 
 TEST_F(Rows, TheFeedKeepsTenAndHandsOutAPlaceholderWhenEmpty) {
-    CMatchReportRowFeed feed;
+    CMatchReportFillStore feed;
     CMatchReportRow first = feed.NextRow();
     EXPECT_STREQ(first.extraText.GetString(), Str(47461).GetString());
     std::vector<std::string> texts;

@@ -11,37 +11,37 @@
 
 class CNewsTitleList;
 
-struct NewsMarqueeItem {
+struct CNewsHeadline {
     CString TimeText;     // HHMMSS
     CString Title;
     CString SymbolsText;
     NewsHeadlineRecord Record{};   // a list entry's copy: no arrays
 };
 
-class NewsMarqueeFeed {
+class CNewsHeadlineQueue {
 public:
     static constexpr int kQueueLimit = 10;
 
-    NewsMarqueeFeed() = default;
-    virtual ~NewsMarqueeFeed() = default;
+    CNewsHeadlineQueue() = default;
+    virtual ~CNewsHeadlineQueue() = default;
 
     // Takes the headlines newer than the last one seen into both queues
     // (all of the list when the last one is no longer in it).
     void Update(const CNewsTitleList* list);
     // The next headline from the head or the tail of the pending queue,
     // refilled first when it is empty; FALSE when there is none.
-    BOOL PopFront(NewsMarqueeItem* item, const CNewsTitleList* list);
-    BOOL PopBack(NewsMarqueeItem* item, const CNewsTitleList* list);
+    BOOL PopFront(CNewsHeadline* item, const CNewsTitleList* list);
+    BOOL PopBack(CNewsHeadline* item, const CNewsTitleList* list);
     void Reset();
     int GetPendingCount() const { return static_cast<int>(m_pending.size()); }
     int GetRecentCount() const { return static_cast<int>(m_recent.size()); }
     const NewsHeadlineRecord& GetLastRecord() const { return m_last; }
-    const std::deque<NewsMarqueeItem>& GetPending() const { return m_pending; }
+    const std::deque<CNewsHeadline>& GetPending() const { return m_pending; }
 
 private:
     BOOL Refill(const CNewsTitleList* list);
 
-    std::deque<NewsMarqueeItem> m_pending;
-    std::deque<NewsMarqueeItem> m_recent;
+    std::deque<CNewsHeadline> m_pending;
+    std::deque<CNewsHeadline> m_recent;
     NewsHeadlineRecord m_last{};
 };

@@ -21,7 +21,7 @@ constexpr int kText = 21;
 
 // ---- item ----
 
-void CNewsMarqueeItem::SetHeadline(const NewsMarqueeItem& headline, CDC* dc, CFontRef* font) {
+void CNewsMarqueeItem::SetHeadline(const CNewsHeadline& headline, CDC* dc, CFontRef* font) {
     m_time = "--:--";
     if (headline.TimeText.GetLength() >= 4)
         m_time = headline.TimeText.Left(2) + ":" + headline.TimeText.Mid(2, 2);
@@ -174,7 +174,7 @@ void CNewsMarqueeWnd::ApplySpeedOf(const CNewsModeData* settings) {
 }
 
 CNewsMarqueeItem* CNewsMarqueeWnd::NextItem() {
-    NewsMarqueeItem next;
+    CNewsHeadline next;
     if (!m_feed.PopFront(&next, Source())) return nullptr;
     auto* item = new CNewsMarqueeItem;
     CClientDC dc(this);

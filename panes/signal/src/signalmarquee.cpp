@@ -231,7 +231,7 @@ void CSignalMarqueeWnd::ApplySpeed()
         m_speed.SetSpeed(index);
 }
 
-void CSignalMarqueeWnd::Restart()
+void CSignalMarqueeWnd::Clear()
 {
     const BOOL busy = SetBusy(TRUE);
     m_source.Clear();
@@ -261,7 +261,7 @@ void CSignalMarqueeWnd::RemeasureAll()
 CSignalMarqueeItem* CSignalMarqueeWnd::MakeItem()
 {
     auto* item = new CSignalMarqueeItem;
-    CSignalMsgRec rec;
+    CSignalRecord rec;
     if (!m_source.TakeNext(rec))
         m_source.MakePlaceholder(rec);
     item->SetRecord(rec);

@@ -101,7 +101,7 @@ int LocalDateOf(int timeValue)
 
 } // namespace signalmsg
 
-CStockKey* CSignalMsgSource::GetPoolStockKey(int alert) const
+CStockKey* CSignalQueue::GetPoolStockKey(int alert) const
 {
     if (!m_list || !m_pool || alert < 0 || alert >= m_list->GetCount())
         return nullptr;
@@ -111,7 +111,7 @@ CStockKey* CSignalMsgSource::GetPoolStockKey(int alert) const
     return m_pool->GetPoolStockKey(id.GetString());
 }
 
-BOOL CSignalMsgSource::BuildMessage(CSignalMsgRec& out, int alert, int tick, int kind)
+BOOL CSignalQueue::BuildMessage(CSignalRecord& out, int alert, int tick, int kind)
 {
     CStockKey* key = GetPoolStockKey(alert);
     if (!key)
@@ -155,7 +155,7 @@ BOOL CSignalMsgSource::BuildMessage(CSignalMsgRec& out, int alert, int tick, int
     return TRUE;
 }
 
-BOOL CSignalMsgSource::PassesFilters(CStockKey& alertKey, CStockKey& target, int tick, int kind) const
+BOOL CSignalQueue::PassesFilters(CStockKey& alertKey, CStockKey& target, int tick, int kind) const
 {
     if (!m_settings)
         return TRUE;
@@ -194,11 +194,11 @@ BOOL CSignalMsgSource::PassesFilters(CStockKey& alertKey, CStockKey& target, int
     return TRUE;
 }
 
-BOOL CSignalMsgSource::AddFromTick(int alert, const CSignalColourer* colourer, int tick, int kind)
+BOOL CSignalQueue::AddFromTick(int alert, const CSignalColourer* colourer, int tick, int kind)
 {
     if (kind != 24 && kind != 25)
         return FALSE;
-    CSignalMsgRec rec;
+    CSignalRecord rec;
     if (!BuildMessage(rec, alert, tick, kind))
         return FALSE;
     if (colourer)
@@ -212,7 +212,7 @@ BOOL CSignalMsgSource::AddFromTick(int alert, const CSignalColourer* colourer, i
     return TRUE;
 }
 
-BOOL CSignalMsgSource::TakeNext(CSignalMsgRec& out)
+BOOL CSignalQueue::TakeNext(CSignalRecord& out)
 {
     if (m_queue.empty())
         m_queue.assign(m_history.begin(), m_history.end());
@@ -223,10 +223,10 @@ BOOL CSignalMsgSource::TakeNext(CSignalMsgRec& out)
     return TRUE;
 }
 
-BOOL CSignalMsgSource::MakePlaceholder(CSignalMsgRec& out) const
+BOOL CSignalQueue::MakePlaceholder(CSignalRecord& out) const
 {
     const BOOL loggedIn = g_pStockMgr ? g_pStockMgr->IsLogin() : FALSE;
-    out = CSignalMsgRec();
+    out = CSignalRecord();
     if (loggedIn) {
         const std::time_t now = std::time(nullptr);
         std::tm tm{};
@@ -242,7 +242,7 @@ BOOL CSignalMsgSource::MakePlaceholder(CSignalMsgRec& out) const
     return loggedIn;
 }
 
-void CSignalMsgSource::Clear()
+void CSignalQueue::Clear()
 {
     m_queue.clear();
     m_history.clear();

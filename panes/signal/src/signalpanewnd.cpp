@@ -244,7 +244,7 @@ void CSignalPaneWnd::ReloadAlertList(BOOL refresh)
     m_marquee.SetModeData(GetSignalModeData());
     if (refresh) {
         m_table.Refresh();
-        m_marquee.Restart();
+        m_marquee.Clear();
     }
 }
 
@@ -352,7 +352,7 @@ LRESULT CSignalPaneWnd::OnSymbolDataRefresh(WPARAM, LPARAM)
     m_table.Refresh();
     m_marquee.SetStockList(m_list);
     m_marquee.SetKeyPool(&m_pool);
-    m_marquee.Restart();
+    m_marquee.Clear();
     RepaintAll();
     return 0;
 }
@@ -578,7 +578,7 @@ BOOL CSignalPaneWnd::OnMouseWheel(UINT flags, short delta, CPoint point)
 
 // ---- colours --------------------------------------------------------------------------------------------------
 
-COLORREF CSignalPaneWnd::GetMessageColor(const CSignalMsgRec& message) const
+COLORREF CSignalPaneWnd::GetMessageColor(const CSignalRecord& message) const
 {
     // Rising signals (kind 24 alerts of new highs, large buys) red, falling
     // ones green; the rest in the flat colour.

@@ -34,7 +34,7 @@ CSymbolTableMgr* SymbolTable() { return g_pStockMgr ? g_pStockMgr->GetSymbolTabl
 
 } // namespace
 
-bool SignalRowBefore(const CSignalMsgRec& a, const CSignalMsgRec& b, bool* same)
+bool SignalRowBefore(const CSignalRecord& a, const CSignalRecord& b, bool* same)
 {
     if (same)
         *same = false;
@@ -361,10 +361,10 @@ void CSignalTableSource::RescanAlert(int alert, int kind)
 
 // ---- rows -------------------------------------------------------------------------------------------------
 
-CSignalMsgRec CSignalTableSource::FormatSignalMessage(const CSignalTickRec& rec, const CString& name,
+CSignalRecord CSignalTableSource::FormatSignalMessage(const CSignalTickRec& rec, const CString& name,
                                                       const CString& id) const
 {
-    CSignalMsgRec m;
+    CSignalRecord m;
     m.timeText = rec.timeText;
     m.caption = GetSymbolCaption(rec.stockId, CString(), TRUE, FALSE);
     m.targetId = rec.stockId;
@@ -381,7 +381,7 @@ CSignalMsgRec CSignalTableSource::FormatSignalMessage(const CSignalTickRec& rec,
     return m;
 }
 
-void CSignalTableSource::SetRow(int n, const CSignalMsgRec& rec)
+void CSignalTableSource::SetRow(int n, const CSignalRecord& rec)
 {
     if (n >= 0 && n < GetRowCount())
         m_rows[static_cast<size_t>(n)] = rec;
@@ -392,10 +392,10 @@ void CSignalTableSource::MergeSet(const CSignalEventSet& set)
     // Both the rows and the set are newest first: one pass merges them, a
     // record equal to a row replacing it. Under the cap the merge ends at 300.
     const size_t cap = Capped() ? static_cast<size_t>(kRowCap) : SIZE_MAX;
-    std::vector<CSignalMsgRec> out;
+    std::vector<CSignalRecord> out;
     out.reserve(std::min(cap, m_rows.size() + set.records.size()));
     size_t i = 0, j = 0, formatted = SIZE_MAX;
-    CSignalMsgRec m;
+    CSignalRecord m;
     while (out.size() < cap && (i < m_rows.size() || j < set.records.size())) {
         if (j >= set.records.size()) {
             out.push_back(std::move(m_rows[i++]));
@@ -418,7 +418,7 @@ void CSignalTableSource::MergeSet(const CSignalEventSet& set)
     m_rows = std::move(out);
 }
 
-void CSignalTableSource::InsertRow(const CSignalMsgRec& rec)
+void CSignalTableSource::InsertRow(const CSignalRecord& rec)
 {
     size_t at = 0;
     bool same = false;
@@ -442,14 +442,14 @@ void CSignalTableSource::InsertRow(const CSignalMsgRec& rec)
 void CSignalTableSource::RemoveAlertRows(const CString& id)
 {
     m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
-                                [&](const CSignalMsgRec& r) { return r.signalId == id; }),
+                                [&](const CSignalRecord& r) { return r.signalId == id; }),
                  m_rows.end());
 }
 
 void CSignalTableSource::UpdateLongestCaption()
 {
     m_longestCaption.Empty();
-    for (const CSignalMsgRec& r : m_rows)
+    for (const CSignalRecord& r : m_rows)
         if (r.caption.GetLength() > m_longestCaption.GetLength())
             m_longestCaption = r.caption;
 }
@@ -533,7 +533,7 @@ BOOL CSignalTableSource::OnNewTicks(int alert, int tick, int kind)
                     continue;
                 InsertEvent(*set, rec);
                 if (m_shown == 0 || m_shown == alert + 1) {
-                    const CSignalMsgRec m = FormatSignalMessage(rec, set->name, set->id);
+                    const CSignalRecord m = FormatSignalMessage(rec, set->name, set->id);
                     InsertRow(m);
                     if (m.caption.GetLength() > m_longestCaption.GetLength())
                         m_longestCaption = m.caption;

@@ -401,7 +401,7 @@ void CSignalTableWnd::DrawRowCells(int row, const RECT* rowRect, CDC* pDC)
 
 void CSignalTableWnd::CompleteRow(int index)
 {
-    CSignalMsgRec rec = m_source.GetRow(index);
+    CSignalRecord rec = m_source.GetRow(index);
     if (!rec.priceText.IsEmpty() || rec.targetId.IsEmpty())
         return;
     CStockKey target;
@@ -431,7 +431,7 @@ void CSignalTableWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC)
     CColorSet* scheme = GetColorSetOfWnd(this);
     if (!settings || !scheme || m_top + row >= m_source.GetRowCount())
         return;
-    const CSignalMsgRec& rec = m_source.GetRow(m_top + row);
+    const CSignalRecord& rec = m_source.GetRow(m_top + row);
     const int field = FieldAt(column);
     CFontRef* font = settings->GetFont(IsTextField(field) && field != 0 ? 0 : 1);
     CFont* oldFont = font ? pDC->SelectObject(font->GetFont()) : nullptr;

@@ -408,7 +408,7 @@ CString CSignalTableWnd::GetTipText(int visibleRow)
     if (!settings || visibleRow < 0 || index >= m_source.GetRowCount())
         return CString();
     CompleteRow(index);
-    const CSignalMsgRec& rec = m_source.GetRow(index);
+    const CSignalRecord& rec = m_source.GetRow(index);
     CString tip, message;
     BOOL hasMessage = FALSE;
     for (int k = 0; k < GetColumnCount(); ++k) {

@@ -622,14 +622,14 @@ const CMatchReportRow* CMatchReportRowList::GetAt(int n) const {
 
 // ---- the feed ----
 
-void CMatchReportRowFeed::AddRow(const CMatchReportRow& row) {
+void CMatchReportFillStore::AddRow(const CMatchReportRow& row) {
     for (CMatchReportRowList* list : {&m_latest, &m_pending}) {
         if (list->GetCount() >= kMaxRows) list->RemoveTail();
         list->AddHead(row);
     }
 }
 
-void CMatchReportRowFeed::AddMessage(const CMatchReportMessage& message, IMatchReportSymbols* symbols) {
+void CMatchReportFillStore::AddMessage(const CMatchReportMessage& message, IMatchReportSymbols* symbols) {
     if (!message.items) return;
     for (int i = message.firstNew; i < message.firstNew + message.newCount; ++i) {
         if (i < 0 || i >= message.items->GetSize()) continue;
@@ -640,7 +640,7 @@ void CMatchReportRowFeed::AddMessage(const CMatchReportMessage& message, IMatchR
     }
 }
 
-void CMatchReportRowFeed::FillFromStore(const CMatchReportRowStore& store) {
+void CMatchReportFillStore::FillFromStore(const CMatchReportRowStore& store) {
     m_latest.RemoveAll();
     m_pending.RemoveAll();
     for (int i = 0; i < store.GetCount(); ++i) {
@@ -649,7 +649,7 @@ void CMatchReportRowFeed::FillFromStore(const CMatchReportRowStore& store) {
     }
 }
 
-CMatchReportRow CMatchReportRowFeed::NextRow() {
+CMatchReportRow CMatchReportFillStore::NextRow() {
     if (m_pending.GetCount() == 0)
         for (int i = 0; i < m_latest.GetCount(); ++i) m_pending.AddTail(*m_latest.GetAt(i));
     if (m_pending.GetCount() == 0) {

@@ -1,6 +1,6 @@
 #pragma once
 // The headline ticker of a news pane (Type 3): a marquee whose items show a
-// headline's time (HH:MM) and title, fed by a NewsMarqueeFeed from the pane's
+// headline's time (HH:MM) and title, fed by a CNewsHeadlineQueue from the pane's
 // headline list so that the latest headlines keep cycling and new ones come
 // first. The fonts are those of the pane's news settings; without settings
 // items are not measured and keep a width of 20 x 10 pixels.
@@ -22,7 +22,7 @@ public:
     // The headline's title, over its time and its title.
     CString GetToolTipText(int part) const override;
     void CopyFrom(const CMarqueeItem& other) override;
-    void SetHeadline(const NewsMarqueeItem& headline, CDC* dc, CFontRef* font);
+    void SetHeadline(const CNewsHeadline& headline, CDC* dc, CFontRef* font);
 
     CString m_time = "--:--";
     CString m_title;
@@ -48,7 +48,7 @@ public:
     // Measures every item again in the pane's fonts and repaints; FALSE
     // without settings.
     BOOL RemeasureAll();
-    NewsMarqueeFeed& GetFeed() { return m_feed; }
+    CNewsHeadlineQueue& GetFeed() { return m_feed; }
     // Opens the headline of a hit code in the main frame's message window;
     // FALSE when the code names no headline or there is no such window.
     BOOL OpenHeadlineAt(int code);
@@ -75,5 +75,5 @@ private:
     CNewsTitleList* Source() const;
     CNewsMarqueeItem* NextItem();
 
-    NewsMarqueeFeed m_feed;
+    CNewsHeadlineQueue m_feed;
 };

@@ -2,7 +2,7 @@
 // The scrolling view of the signal pane (Type 2, child 9181): a ticker tape
 // whose items each show one signal message in one line: time, the stock's
 // caption, price, change with its triangle, and the message. Messages come
-// from the window's `CSignalMsgSource`, which the pane feeds with new signal
+// from the window's `CSignalQueue`, which the pane feeds with new signal
 // ticks; with none waiting the tape shows the kept ones again, and with none
 // at all a status line. A click on a caption links the page to the stock, a
 // right click opens the pane's menu for it (elsewhere the pane menu).
@@ -28,8 +28,8 @@ public:
     CString GetToolTipText(int part) const override;
     void CopyFrom(const CMarqueeItem& other) override;
 
-    void SetRecord(const CSignalMsgRec& rec) { m_rec = rec; }
-    const CSignalMsgRec& GetRecord() const { return m_rec; }
+    void SetRecord(const CSignalRecord& rec) { m_rec = rec; }
+    const CSignalRecord& GetRecord() const { return m_rec; }
 
     RECT m_timeRect{0, 0, 0, 0};
     RECT m_captionRect{0, 0, 0, 0};
@@ -39,7 +39,7 @@ public:
 
 private:
     int ItemHeight() const;
-    CSignalMsgRec m_rec;
+    CSignalRecord m_rec;
 };
 
 class CSignalMarqueeWnd : public CMarqueeWnd {
@@ -47,7 +47,7 @@ public:
     // Speed 1, 2, 3 of the settings: steps of speed index 0, 3, 6.
     static int SpeedIndexOf(int speed);
 
-    CSignalMsgSource& GetSource() { return m_source; }
+    CSignalQueue& GetSource() { return m_source; }
     void SetStockList(CStockList* list) { m_source.SetSymbolList(list); }
     void SetKeyPool(CStockkeyPoolMgr* pool) { m_source.SetPoolMgr(pool); }
     void SetModeData(CSignalModeData* settings) { m_source.SetModeData(settings); }
@@ -55,7 +55,7 @@ public:
     void ApplySpeed();
     int GetSpeedIndex() const { return m_speed.GetSpeed(); }
     // Empties the messages and the tape; the next step loads again.
-    void Restart();
+    void Clear();
     void RemeasureAll();
 
 protected:
@@ -80,5 +80,5 @@ private:
     // The item whose caption is under a client point, or null.
     CSignalMarqueeItem* CaptionItemAt(CPoint point);
 
-    CSignalMsgSource m_source;
+    CSignalQueue m_source;
 };

@@ -3,8 +3,8 @@
 //
 // An alert symbol ("AL000001.TW") is a pseudo-symbol of the quote service
 // whose ticks of kinds 24 and 25 are market signals; tick field 108 names the
-// stock a signal is about. `CSignalMsgRec` is one such signal ready to show
-// (the table and the scrolling line both show it); `CSignalMsgSource` turns
+// stock a signal is about. `CSignalRecord` is one such signal ready to show
+// (the table and the scrolling line both show it); `CSignalQueue` turns
 // the new ticks the pane hands it into messages for the scrolling line,
 // keeps the newest 50 and gives them out one by one, starting over with the
 // kept ones when all have been shown.
@@ -19,7 +19,7 @@ class CStockkeyPoolMgr;
 
 // One signal message. Prices and volumes are the quote library's integers;
 // 0x80000000 is a missing value.
-struct CSignalMsgRec {
+struct CSignalRecord {
     CString timeText;        // 0  time of the signal (or of the status line)
     CString caption;         // 1  the target stock's "name(id)"
     CString targetId;        // 2  the stock the signal is about
@@ -52,7 +52,7 @@ struct CSignalMsgRec {
 class CSignalColourer {
 public:
     virtual ~CSignalColourer() = default;
-    virtual COLORREF GetMessageColor(const CSignalMsgRec& message) const = 0;
+    virtual COLORREF GetMessageColor(const CSignalRecord& message) const = 0;
 };
 
 namespace signalmsg {
@@ -71,7 +71,7 @@ int FillConditionValues(const CSignalModeData* settings, int alert, CString& tex
 int LocalDateOf(int timeValue);
 }
 
-class CSignalMsgSource {
+class CSignalQueue {
 public:
     static constexpr int kLimit = 50;
 
@@ -87,15 +87,15 @@ public:
     // for another kind, a missing list, pool or key, an empty target or a
     // signal the filters reject.
     BOOL AddFromTick(int alert, const CSignalColourer* colourer, int tick, int kind);
-    BOOL BuildMessage(CSignalMsgRec& out, int alert, int tick, int kind);
+    BOOL BuildMessage(CSignalRecord& out, int alert, int tick, int kind);
     BOOL PassesFilters(CStockKey& alertKey, CStockKey& target, int tick, int kind) const;
 
     // The next message to show: the queue's head, the queue refilled from the
     // history when it is empty. FALSE when both are empty.
-    BOOL TakeNext(CSignalMsgRec& out);
+    BOOL TakeNext(CSignalRecord& out);
     // The status message shown when there is none: the time and string 47246
     // after a login, string 47248 (no time) before. Returns the login state.
-    BOOL MakePlaceholder(CSignalMsgRec& out) const;
+    BOOL MakePlaceholder(CSignalRecord& out) const;
     int GetHistoryCount() const { return static_cast<int>(m_history.size()); }
     int GetQueueCount() const { return static_cast<int>(m_queue.size()); }
     void Clear();
@@ -106,6 +106,6 @@ private:
     CStockkeyPoolMgr* m_pool = nullptr;
     CStockList* m_list = nullptr;
     CSignalModeData* m_settings = nullptr;
-    std::deque<CSignalMsgRec> m_queue;     // newest first
-    std::deque<CSignalMsgRec> m_history;   // newest first
+    std::deque<CSignalRecord> m_queue;     // newest first
+    std::deque<CSignalRecord> m_history;   // newest first
 };

@@ -231,7 +231,7 @@ public:
     BOOL IsMenuOpen() const { return m_menuOpen != 0; }
 
     BOOL GetTabText(int tab, CString& text) const;
-    COLORREF GetMessageColor(const CSignalMsgRec& message) const override;
+    COLORREF GetMessageColor(const CSignalRecord& message) const override;
     void LayoutViews(int cx, int cy);
     // Type 1 shows the table (and the strip), Type 2 the running ticker.
     void ShowViews();

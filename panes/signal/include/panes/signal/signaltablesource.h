@@ -81,8 +81,8 @@ public:
     void ClearRows() { m_rows.clear(); }
 
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
-    const CSignalMsgRec& GetRow(int n) const { return m_rows[static_cast<size_t>(n)]; }
-    void SetRow(int n, const CSignalMsgRec& rec);
+    const CSignalRecord& GetRow(int n) const { return m_rows[static_cast<size_t>(n)]; }
+    void SetRow(int n, const CSignalRecord& rec);
     const CString& GetLongestCaption() const { return m_longestCaption; }
     CString GetLongestAlertCaption() const;
     CStockKey* GetAlertKey(int alert) const;
@@ -107,17 +107,17 @@ private:
     BOOL AcceptTick(CStockKey& key, int alert, const CSignalEventSet& set, int tick, double threshold,
                     CSignalTickRec& out);
     void MergeSet(const CSignalEventSet& set);
-    void InsertRow(const CSignalMsgRec& rec);
+    void InsertRow(const CSignalRecord& rec);
     void RemoveAlertRows(const CString& id);
     void InsertEvent(CSignalEventSet& set, const CSignalTickRec& rec);
-    CSignalMsgRec FormatSignalMessage(const CSignalTickRec& rec, const CString& name, const CString& id) const;
+    CSignalRecord FormatSignalMessage(const CSignalTickRec& rec, const CString& name, const CString& id) const;
     void UpdateLongestCaption();
     BOOL Capped() const { return m_shown == 0 && m_alertCount > 1; }
 
     CStockkeyPoolMgr* m_pool = nullptr;
     CStockList* m_list = nullptr;
     CSignalModeData* m_settings = nullptr;
-    std::vector<CSignalMsgRec> m_rows;
+    std::vector<CSignalRecord> m_rows;
     std::vector<std::vector<std::unique_ptr<CSignalEventSet>>> m_sets;
     std::vector<CString> m_memberIds;
     CString m_longestCaption;
@@ -129,4 +129,4 @@ private:
 
 // Orders rows: TRUE when `a` comes before `b` (newer first); `same` is set
 // when they are the same event.
-bool SignalRowBefore(const CSignalMsgRec& a, const CSignalMsgRec& b, bool* same);
+bool SignalRowBefore(const CSignalRecord& a, const CSignalRecord& b, bool* same);

@@ -73,7 +73,7 @@ public:
     void AddNotices(const CMatchReportMessage& message, IMatchReportSymbols* symbols);
     // The feed starts again from these rows.
     void LoadFills(const CMatchReportRowStore& rows);
-    CMatchReportRowFeed& GetStore() { return m_store; }
+    CMatchReportFillStore& GetStore() { return m_store; }
     // The item under a hit code, or null.
     CMatchReportMarqueeItem* ItemAt(int code) const;
 
@@ -92,5 +92,5 @@ protected:
 private:
     CMatchReportModeData* Settings() const;
 
-    CMatchReportRowFeed m_store;
+    CMatchReportFillStore m_store;
 };

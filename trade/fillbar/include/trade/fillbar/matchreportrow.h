@@ -6,7 +6,7 @@
 // kind "11" for futures and options reports, which may carry two legs.
 // CMatchReportRow is one parsed report; CMatchReportRowStore keeps the rows
 // of one grid, newest first, at most 300, without duplicates;
-// CMatchReportRowFeed keeps the two short lists (the 10 newest, and those
+// CMatchReportFillStore keeps the two short lists (the 10 newest, and those
 // still to be shown) from which the fill-report pane's scrolling list takes
 // its items.
 #include "win32/afxcoll.h"
@@ -163,7 +163,7 @@ private:
     int m_count = 0;
 };
 
-class CMatchReportRowFeed {
+class CMatchReportFillStore {
 public:
     static constexpr int kMaxRows = 10;
 
