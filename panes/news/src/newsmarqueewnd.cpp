@@ -150,7 +150,7 @@ CNewsModeData* CNewsMarqueeWnd::Settings() const {
     return pane ? dynamic_cast<CNewsModeData*>(pane->GetModeData(11)) : nullptr;
 }
 
-CNewsTitleList* CNewsMarqueeWnd::Source() const {
+CNewsTitleList* CNewsMarqueeWnd::GetNewsSource() const {
     auto* link = dynamic_cast<CNewsPaneLink*>(GetParent());
     return link ? link->GetHeadlineList() : nullptr;
 }
@@ -175,7 +175,7 @@ void CNewsMarqueeWnd::ApplySpeedOf(const CNewsModeData* settings) {
 
 CNewsMarqueeItem* CNewsMarqueeWnd::NextItem() {
     CNewsHeadline next;
-    if (!m_feed.PopFront(&next, Source())) return nullptr;
+    if (!m_feed.PopFront(&next, GetNewsSource())) return nullptr;
     auto* item = new CNewsMarqueeItem;
     CClientDC dc(this);
     item->SetHeadline(next, &dc, GetItemFontRef(0));

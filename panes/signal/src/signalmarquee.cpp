@@ -223,6 +223,12 @@ CSignalModeData* CSignalMarqueeWnd::Settings() const
     return pane ? pane->GetSignalModeData() : nullptr;
 }
 
+void CSignalMarqueeWnd::ApplySettings()
+{
+    CSignalPaneWnd* pane = Pane();
+    m_source.SetModeData(pane ? pane->GetSignalModeData() : nullptr);
+}
+
 void CSignalMarqueeWnd::ApplySpeed()
 {
     CSignalModeData* settings = Settings();

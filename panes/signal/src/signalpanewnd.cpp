@@ -155,8 +155,7 @@ void CSignalPaneWnd::InitialUpdate()
     m_table.SetQuotePool(&m_pool);
     m_table.Attach(m_list);
     m_marquee.SetKeyPool(&m_pool);
-    m_marquee.SetStockList(m_list);
-    m_marquee.SetModeData(settings);
+    m_marquee.BindStockList(m_list);
     m_marquee.ApplySpeed();
     LayoutViews(client.Width(), client.Height());
     ShowViews();
@@ -240,8 +239,7 @@ void CSignalPaneWnd::ReloadAlertList(BOOL refresh)
     m_table.SelectTab(std::max(m_tabs.GetCurSel(), 0));
     m_table.GetSource().Attach(m_list);
     m_marquee.SetKeyPool(&m_pool);
-    m_marquee.SetStockList(m_list);
-    m_marquee.SetModeData(GetSignalModeData());
+    m_marquee.BindStockList(m_list);
     if (refresh) {
         m_table.Refresh();
         m_marquee.Clear();

@@ -49,6 +49,8 @@ public:
     // without settings.
     BOOL RemeasureAll();
     CNewsHeadlineQueue& GetFeed() { return m_feed; }
+    // The pane's headline list that the queue refills from (null without one).
+    CNewsTitleList* GetNewsSource() const;
     // Opens the headline of a hit code in the main frame's message window;
     // FALSE when the code names no headline or there is no such window.
     BOOL OpenHeadlineAt(int code);
@@ -72,7 +74,6 @@ protected:
 
 private:
     CNewsModeData* Settings() const;
-    CNewsTitleList* Source() const;
     CNewsMarqueeItem* NextItem();
 
     CNewsHeadlineQueue m_feed;

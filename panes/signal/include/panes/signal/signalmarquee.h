@@ -51,6 +51,13 @@ public:
     void SetStockList(CStockList* list) { m_source.SetSymbolList(list); }
     void SetKeyPool(CStockkeyPoolMgr* pool) { m_source.SetPoolMgr(pool); }
     void SetModeData(CSignalModeData* settings) { m_source.SetModeData(settings); }
+    // The queue takes the pane's signal settings.
+    void ApplySettings();
+    // The queue takes the symbol list and the pane's settings.
+    void BindStockList(CStockList* list) {
+        SetStockList(list);
+        ApplySettings();
+    }
     // Takes Speed from the pane's settings (other values change nothing).
     void ApplySpeed();
     int GetSpeedIndex() const { return m_speed.GetSpeed(); }
