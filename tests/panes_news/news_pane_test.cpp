@@ -24,6 +24,7 @@
 #include "kit/xtpcommandbars.h"
 #include "qvsymbol/qvsymbol.h"
 #include "web/qvhtmlctrl.h"
+#include "win32/print.h"
 
 #include <gtest/gtest.h>
 
@@ -610,6 +611,21 @@ TEST_F(NewsPane, PrintedPageHoldsTheListAndTheStory) {
     CString header;
     header.Format(CStrUtil::LoadResourceString(47024).GetString(), main.GetString());
     EXPECT_EQ(pane->BuildPrintHeader(), header);
+
+    // Through the browser's print: a cancelled dialog prints nothing.
+    auto old = win32::print::SetPrintDlgResponder([](PRINTDLG&) { return FALSE; });
+    EXPECT_FALSE(pane->PrintHtml());
+    win32::print::SetPrintDlgResponder([](PRINTDLG&) { return TRUE; });
+    EXPECT_TRUE(pane->PrintHtml());
+    win32::print::SetPrintDlgResponder(old);
+    std::vector<std::filesystem::path> printed;
+    if (std::filesystem::exists(home.path() / "Print"))
+        for (const auto& f : std::filesystem::directory_iterator(home.path() / "Print")) printed.push_back(f.path());
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_GT(std::filesystem::file_size(printed[0]), 1000u);
+    if (const char* folder = std::getenv("SORVIK_NEWS_PICTURES"); folder && *folder)
+        std::filesystem::copy_file(printed[0], std::filesystem::path(folder) / "news_printed.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 // A right click on the ticker's empty tape opens the pane menu, with the

@@ -254,10 +254,14 @@ CString CNewsPaneWnd::BuildPrintHeader() const {
 
 namespace {
 
-// A browser control made for one print of the pane's page.
+// A browser control made for one print of the pane's page, as wide as the
+// pane so that the page lays out at the width the user sees.
 std::unique_ptr<CQVHtmlCtrl> MakePrintCtrl(CWnd* parent, const CString& html) {
     auto ctrl = std::make_unique<CQVHtmlCtrl>();
-    if (!ctrl->Create(CRect(0, 0, 0, 0), parent, kPrintCtrlId, 3, 1, WS_CHILD | WS_VISIBLE)) return nullptr;
+    CRect client;
+    parent->GetClientRect(&client);
+    if (client.IsRectEmpty()) client.SetRect(0, 0, 600, 400);
+    if (!ctrl->Create(client, parent, kPrintCtrlId, 3, 1, WS_CHILD | WS_VISIBLE)) return nullptr;
     ctrl->SetNoFocus(TRUE);
     ctrl->Set3DBorder(TRUE);
     ctrl->SetContextMenu(FALSE);
@@ -275,15 +279,6 @@ BOOL CNewsPaneWnd::PrintHtml() {
     const BOOL printed = ctrl->IEDefaultPrint(BuildPrintHeader(), CStrUtil::LoadResourceString(kStrPrintFooter));
     ctrl->DestroyWindow();
     return printed;
-}
-
-BOOL CNewsPaneWnd::PrintPreviewHtml() {
-    std::unique_ptr<CQVHtmlCtrl> ctrl = MakePrintCtrl(this, BuildPrintHtml());
-    if (!ctrl) return FALSE;
-    const BOOL shown =
-        ctrl->IEDefaultPrintPreview(BuildPrintHeader(), CStrUtil::LoadResourceString(kStrPrintFooter));
-    ctrl->DestroyWindow();
-    return shown;
 }
 
 void CNewsPaneWnd::PrintOwnContent() { PrintHtml(); }

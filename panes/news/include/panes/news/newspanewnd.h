@@ -84,10 +84,9 @@ public:
     CString BuildPrintHtml() const;
     // The print header: the main frame's title in the header format.
     CString BuildPrintHeader() const;
-    // Prints the page (or previews it) through a temporary browser control;
-    // FALSE when the control cannot be made or the print did not happen.
+    // Prints the page through a temporary browser control; FALSE when the
+    // control cannot be made or the print did not happen.
     BOOL PrintHtml();
-    BOOL PrintPreviewHtml();
     // The watch list of the symbol filter (null when the filter is off or
     // the list cannot be made).
     CStockList* GetWatchList() const { return m_watchList; }
