@@ -13,7 +13,7 @@
 namespace {
 
 CQVLog& StoreLog() {
-    static CQVLog log("CTempFileStore");
+    static CQVLog log("SaveTempFileToSQLite");
     return log;
 }
 
@@ -24,40 +24,40 @@ std::string FileName(const std::string& region) { return "QvTempFileSQLite" + re
 
 } // namespace
 
-CTempFileStore& CTempFileStore::Instance() {
-    static CTempFileStore store;
+SaveTempFileToSQLite& SaveTempFileToSQLite::GetInstance() {
+    static SaveTempFileToSQLite store;
     return store;
 }
 
-CTempFileStore::CTempFileStore() = default;
-CTempFileStore::~CTempFileStore() = default;
+SaveTempFileToSQLite::SaveTempFileToSQLite() = default;
+SaveTempFileToSQLite::~SaveTempFileToSQLite() = default;
 
-void CTempFileStore::SetLocation(const std::string& folder, const std::string& region) {
+void SaveTempFileToSQLite::SetLocation(const std::string& folder, const std::string& region) {
     if (folder != m_folder || region != m_region) m_db.reset();
     m_folder = folder;
     m_region = region;
 }
 
-std::string CTempFileStore::DatabasePath() const {
+std::string SaveTempFileToSQLite::DatabasePath() const {
     if (m_folder.empty()) return {};
     std::string folder = win32::ResolvePath(m_folder);
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder + FileName(m_region);
 }
 
-BOOL CTempFileStore::DatabaseExists() const {
+BOOL SaveTempFileToSQLite::DatabaseExists() const {
     const std::string path = DatabasePath();
     std::error_code ec;
     return !path.empty() && std::filesystem::is_regular_file(path, ec) ? TRUE : FALSE;
 }
 
-BOOL CTempFileStore::RemoveDatabase() {
+BOOL SaveTempFileToSQLite::RemoveDatabase() {
     BOOL ok = TRUE;
     if (m_db) {
         try {
             m_db->Close();
         } catch (const CppSQLite3Exception& e) {
-            StoreLog().Write(QVLOG_INFO, "CTempFileStore: the store cannot be closed: %s", e.ErrorMessage());
+            StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite: the store cannot be closed: %s", e.ErrorMessage());
             ok = FALSE;
         }
     }
@@ -70,29 +70,29 @@ BOOL CTempFileStore::RemoveDatabase() {
 }
 
 // A fresh connection before every operation by id (busy time-out 60 s).
-BOOL CTempFileStore::Open() {
+BOOL SaveTempFileToSQLite::OpenDatabase() {
     m_db.reset();
     if (m_folder.empty()) return FALSE;
     auto db = std::make_unique<CppSQLite3Database>();
     try {
         db->Open(m_folder.c_str(), FileName(m_region).c_str());
     } catch (const CppSQLite3Exception& e) {
-        StoreLog().Write(QVLOG_INFO, "CTempFileStore: the store cannot be opened: %s", e.ErrorMessage());
+        StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite: the store cannot be opened: %s", e.ErrorMessage());
         return FALSE;
     }
     m_db = std::move(db);
     return TRUE;
 }
 
-BOOL CTempFileStore::EnsureTable() {
+BOOL SaveTempFileToSQLite::EnsureTable() {
     if (!m_db) return FALSE;
     if (m_db->TableExists(kTable)) return TRUE;
     m_db->Execute(kCreate);
     return TRUE;
 }
 
-BOOL CTempFileStore::Load(const std::string& id, std::string& bytes) {
-    if (!Open()) return FALSE;
+BOOL SaveTempFileToSQLite::LoadFile(const std::string& id, std::string& bytes) {
+    if (!OpenDatabase()) return FALSE;
     try {
         EnsureTable();
         CppSQLite3PreparedStmt q = m_db->Prepare("SELECT FileContent FROM tn_string_data WHERE trim(id) = ?");
@@ -106,7 +106,7 @@ BOOL CTempFileStore::Load(const std::string& id, std::string& bytes) {
             return TRUE;
         }
     } catch (const CppSQLite3Exception& e) {
-        StoreLog().Write(QVLOG_INFO, "CTempFileStore::Load: %s", e.ErrorMessage());
+        StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite::LoadFile: %s", e.ErrorMessage());
     }
     return FALSE;
 }
@@ -123,7 +123,7 @@ BOOL RunWithContent(CppSQLite3Database& db, const char* sql, const std::string& 
         s.ExecuteUpdate();
         return TRUE;
     } catch (const CppSQLite3Exception& e) {
-        StoreLog().Write(QVLOG_INFO, "CTempFileStore: %s", e.ErrorMessage());
+        StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite: %s", e.ErrorMessage());
         return FALSE;
     }
 }
@@ -136,35 +136,35 @@ std::string Encoded(const std::string& bytes) {
 
 } // namespace
 
-BOOL CTempFileStore::Update(const std::string& id, const std::string& bytes) {
-    if (!Open()) return FALSE;
+BOOL SaveTempFileToSQLite::UpdateFile(const std::string& id, const std::string& bytes) {
+    if (!OpenDatabase()) return FALSE;
     try {
         EnsureTable();
         return RunWithContent(*m_db, "UPDATE tn_string_data SET FileContent = ? WHERE id = ?", Encoded(bytes), id);
     } catch (const CppSQLite3Exception& e) {
-        StoreLog().Write(QVLOG_INFO, "CTempFileStore::Update: %s", e.ErrorMessage());
+        StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite::UpdateFile: %s", e.ErrorMessage());
         return FALSE;
     }
 }
 
-BOOL CTempFileStore::Insert(const std::string& id, const std::string& bytes) {
-    if (!Open()) return FALSE;
+BOOL SaveTempFileToSQLite::InsertFile(const std::string& id, const std::string& bytes) {
+    if (!OpenDatabase()) return FALSE;
     try {
         EnsureTable();
         return RunWithContent(*m_db, "INSERT INTO tn_string_data(id, FileContent) VALUES(?, ?)", id, Encoded(bytes));
     } catch (const CppSQLite3Exception& e) {
-        StoreLog().Write(QVLOG_INFO, "CTempFileStore::Insert: %s", e.ErrorMessage());
+        StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite::InsertFile: %s", e.ErrorMessage());
         return FALSE;
     }
 }
 
-BOOL CTempFileStore::Store(const std::string& id, const std::string& bytes) {
+BOOL SaveTempFileToSQLite::Store(const std::string& id, const std::string& bytes) {
     std::string scratch;
-    return Load(id, scratch) ? Update(id, bytes) : Insert(id, bytes);
+    return LoadFile(id, scratch) ? UpdateFile(id, bytes) : InsertFile(id, bytes);
 }
 
-BOOL CTempFileStore::Remove(const std::string& id) {
-    if (!Open()) return FALSE;
+BOOL SaveTempFileToSQLite::EraseFile(const std::string& id) {
+    if (!OpenDatabase()) return FALSE;
     try {
         EnsureTable();
         CppSQLite3PreparedStmt s = m_db->Prepare("DELETE FROM tn_string_data WHERE id = ?");
@@ -172,12 +172,12 @@ BOOL CTempFileStore::Remove(const std::string& id) {
         s.ExecuteUpdate();
         return TRUE;
     } catch (const CppSQLite3Exception& e) {
-        StoreLog().Write(QVLOG_INFO, "CTempFileStore::Remove: %s", e.ErrorMessage());
+        StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite::EraseFile: %s", e.ErrorMessage());
         return FALSE;
     }
 }
 
-BOOL CTempFileStore::ImportFolder() {
+BOOL SaveTempFileToSQLite::ImportFolder() {
     if (m_folder.empty()) return TRUE;
     std::string folder = m_folder;
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
@@ -190,12 +190,12 @@ BOOL CTempFileStore::ImportFolder() {
         if (name == database) continue;   // the store does not take itself in
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        Insert(folder + name, bytes);
+        InsertFile(folder + name, bytes);
     }
     return TRUE;
 }
 
-BOOL CTempFileStore::PurgeFolder() {
+BOOL SaveTempFileToSQLite::PurgeFolder() {
     if (m_folder.empty()) return TRUE;
     const std::string database = FileName(m_region);
     std::error_code ec;
@@ -208,7 +208,7 @@ BOOL CTempFileStore::PurgeFolder() {
     return TRUE;
 }
 
-long long CTempFileStore::GetDatabaseSize() const {
+long long SaveTempFileToSQLite::GetDatabaseSize() const {
     const std::string path = DatabasePath();
     if (path.empty()) return 0;
     std::error_code ec;

@@ -115,9 +115,9 @@ INSTANTIATE_TEST_SUITE_P(Steps, StartupFailTest, ::testing::ValuesIn(kFails),
 TEST_F(StartupTest, TemporaryFileStoreIsEmptiedAtEachStart) {
     ASSERT_TRUE(app_->InitInstance());
     app_->ExitInstance();
-    CTempFileStore& store = CTempFileStore::Instance();
+    SaveTempFileToSQLite& store = SaveTempFileToSQLite::GetInstance();
     EXPECT_NE(store.DatabasePath().find("/Config/QvTempFileSQLiteTW.db"), std::string::npos) << store.DatabasePath();
-    ASSERT_TRUE(store.Insert("page", "kept for this run only"));
+    ASSERT_TRUE(store.InsertFile("page", "kept for this run only"));
     ASSERT_TRUE(store.DatabaseExists());
     // The next start (another copy's identity, so that it is a first instance).
     app_->SetVersionModule(WriteVersionFile(UniqueAppId("AGAIN"), "1.0.0.1", "L").c_str());
@@ -126,7 +126,7 @@ TEST_F(StartupTest, TemporaryFileStoreIsEmptiedAtEachStart) {
     app_->ExitInstance();
     EXPECT_FALSE(store.DatabaseExists());
     std::string bytes;
-    EXPECT_FALSE(store.Load("page", bytes));
+    EXPECT_FALSE(store.LoadFile("page", bytes));
     store.RemoveDatabase();
 }
 

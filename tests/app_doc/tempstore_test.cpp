@@ -36,7 +36,7 @@ protected:
         Store().RemoveDatabase();
         Store().SetLocation("", "");
     }
-    static CTempFileStore& Store() { return CTempFileStore::Instance(); }
+    static SaveTempFileToSQLite& Store() { return SaveTempFileToSQLite::GetInstance(); }
     std::string Path(const char* name) const { return (home.path() / name).string(); }
     sorvik::test::TempHome home;
 };
@@ -45,7 +45,7 @@ TEST_F(TempStoreTest, IdsAndContents)
 {
     EXPECT_EQ(Store().DatabasePath(), (home.path() / "Config" / "QvTempFileSQLiteTW.db").string());
     std::string bytes = "unchanged";
-    EXPECT_FALSE(Store().Load("never stored", bytes));
+    EXPECT_FALSE(Store().LoadFile("never stored", bytes));
     EXPECT_EQ(bytes, "unchanged");
     EXPECT_TRUE(Store().DatabaseExists()) << "the first operation by id makes the file";
 
@@ -54,39 +54,39 @@ TEST_F(TempStoreTest, IdsAndContents)
     std::string content;
     for (int i = 0; i < 256; ++i) content += static_cast<char>(i);
     ASSERT_TRUE(Store().Store(id, content));
-    ASSERT_TRUE(Store().Load(id, bytes));
+    ASSERT_TRUE(Store().LoadFile(id, bytes));
     EXPECT_EQ(bytes, content);
     ASSERT_TRUE(Store().Store(id, "second"));
-    ASSERT_TRUE(Store().Load(id, bytes));
+    ASSERT_TRUE(Store().LoadFile(id, bytes));
     EXPECT_EQ(bytes, "second") << "a second store replaces the first";
-    ASSERT_TRUE(Store().Remove(id));
+    ASSERT_TRUE(Store().EraseFile(id));
     bytes = "unchanged";
-    EXPECT_FALSE(Store().Load(id, bytes));
+    EXPECT_FALSE(Store().LoadFile(id, bytes));
     EXPECT_EQ(bytes, "unchanged");
 
     // An empty content loads as nothing stored.
-    ASSERT_TRUE(Store().Insert("empty", ""));
-    EXPECT_FALSE(Store().Load("empty", bytes));
+    ASSERT_TRUE(Store().InsertFile("empty", ""));
+    EXPECT_FALSE(Store().LoadFile("empty", bytes));
 
     // Blanks around a stored id: found by a load, not by update or remove.
-    ASSERT_TRUE(Store().Insert("  padded  ", "p"));
-    ASSERT_TRUE(Store().Load("padded", bytes));
+    ASSERT_TRUE(Store().InsertFile("  padded  ", "p"));
+    ASSERT_TRUE(Store().LoadFile("padded", bytes));
     EXPECT_EQ(bytes, "p");
-    ASSERT_TRUE(Store().Update("padded", "q"));
-    ASSERT_TRUE(Store().Remove("padded"));
-    ASSERT_TRUE(Store().Load("padded", bytes));
+    ASSERT_TRUE(Store().UpdateFile("padded", "q"));
+    ASSERT_TRUE(Store().EraseFile("padded"));
+    ASSERT_TRUE(Store().LoadFile("padded", bytes));
     EXPECT_EQ(bytes, "p");
 
     // What start-up does: the database is gone and every load fails.
     ASSERT_TRUE(Store().RemoveDatabase());
     EXPECT_FALSE(Store().DatabaseExists());
-    EXPECT_FALSE(Store().Load("padded", bytes));
+    EXPECT_FALSE(Store().LoadFile("padded", bytes));
 }
 
 TEST_F(TempStoreTest, ContentsAreKeptAsEncodedText)
 {
-    ASSERT_TRUE(Store().Insert("a", std::string("\0\x01'z", 4)));
-    ASSERT_TRUE(Store().Insert("e", ""));
+    ASSERT_TRUE(Store().InsertFile("a", std::string("\0\x01'z", 4)));
+    ASSERT_TRUE(Store().InsertFile("e", ""));
     CppSQLite3Database db;
     db.Open(Store().DatabasePath().c_str());
     CppSQLite3Cursor c = db.Query("SELECT id, FileContent, typeof(FileContent) FROM tn_string_data ORDER BY id");
@@ -117,26 +117,26 @@ TEST_F(TempStoreTest, TheFolderIsImportedAndPurgedAroundTheDatabase)
     EXPECT_GT(Store().GetDatabaseSize(), 0);
     std::string bytes;
     const std::string folder = config.string() + "\\";
-    ASSERT_TRUE(Store().Load(folder + "a.qap", bytes));
+    ASSERT_TRUE(Store().LoadFile(folder + "a.qap", bytes));
     EXPECT_EQ(bytes, "<Page A/>");
-    ASSERT_TRUE(Store().Load(folder + "b.xml", bytes));
+    ASSERT_TRUE(Store().LoadFile(folder + "b.xml", bytes));
     EXPECT_EQ(bytes, "b");
-    EXPECT_FALSE(Store().Load(folder + "sub", bytes)) << "folders are not files";
+    EXPECT_FALSE(Store().LoadFile(folder + "sub", bytes)) << "folders are not files";
 
     ASSERT_TRUE(Store().PurgeFolder());
     EXPECT_FALSE(std::filesystem::exists(config / "a.qap"));
     EXPECT_FALSE(std::filesystem::exists(config / "b.xml"));
     EXPECT_TRUE(std::filesystem::exists(config / "sub" / "c.qap")) << "only the folder's own files";
     EXPECT_TRUE(Store().DatabaseExists());
-    ASSERT_TRUE(Store().Load(folder + "a.qap", bytes)) << "the store still holds them";
+    ASSERT_TRUE(Store().LoadFile(folder + "a.qap", bytes)) << "the store still holds them";
 }
 
 TEST_F(TempStoreTest, WithoutLocationNothingIsStored)
 {
     Store().SetLocation("", "");
     std::string bytes = "unchanged";
-    EXPECT_FALSE(Store().Insert("a", "b"));
-    EXPECT_FALSE(Store().Load("a", bytes));
+    EXPECT_FALSE(Store().InsertFile("a", "b"));
+    EXPECT_FALSE(Store().LoadFile("a", bytes));
     EXPECT_EQ(bytes, "unchanged");
     EXPECT_FALSE(Store().DatabaseExists());
 }
@@ -162,7 +162,7 @@ TEST_F(TempStoreTest, PageStagedInTheStoreOpensFromThere)
 
     // A staged text that is no page is refused with the parse error, and the
     // file beside it is not read instead.
-    ASSERT_TRUE(CTempFileStore::Instance().Store(key, "<Page"));
+    ASSERT_TRUE(SaveTempFileToSQLite::GetInstance().Store(key, "<Page"));
     CqvDoc broken;
     qvResetErrCode();
     EXPECT_FALSE(broken.OnOpenDocument(("page://" + key).c_str()));
@@ -175,7 +175,7 @@ TEST_F(TempStoreTest, OnlyPageDocumentsAreStaged)
     ASSERT_TRUE(doc.OnOpenDocument("module://4"));
     EXPECT_FALSE(doc.SaveToTempStore(Path("Config/m.qap").c_str()));
     std::string bytes;
-    EXPECT_FALSE(CTempFileStore::Instance().Load(Path("Config/m.qap"), bytes));
+    EXPECT_FALSE(SaveTempFileToSQLite::GetInstance().LoadFile(Path("Config/m.qap"), bytes));
 }
 
 } // namespace

@@ -409,7 +409,7 @@ BOOL CqvDoc::OpenPageAddress(const CPageUrl& url)
         }
         if (!ReadPageSet(probe, TRUE, read))
             return FALSE;
-    } else if (std::string staged; CTempFileStore::Instance().Load(address.GetString(), staged)) {
+    } else if (std::string staged; SaveTempFileToSQLite::GetInstance().LoadFile(address.GetString(), staged)) {
         // A page staged in the temporary-file store is read from there.
         CXmlDoc xml;
         if (!xml.LoadBytes(staged)) {

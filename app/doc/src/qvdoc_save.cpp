@@ -184,7 +184,7 @@ BOOL CqvDoc::SaveToTempStore(LPCSTR path)
     std::string bytes;
     if (path && *path && m_pPageSet && WritePageXml(*m_pPageSet, xml))
         bytes = FileBytes(xml);
-    if (bytes.empty() || !CTempFileStore::Instance().Store(path, bytes)) {
+    if (bytes.empty() || !SaveTempFileToSQLite::GetInstance().Store(path, bytes)) {
         _qvSetErrCode(kErrDocPageWrite, path ? path : "");
         return FALSE;
     }

@@ -192,7 +192,7 @@ BOOL CSorvikApp::DoInitApp() {
     paths.Init(nullptr);
     CString ini = GetQvIniPath();
     // Nothing in the temporary-file store outlives a run of the program.
-    CTempFileStore& store = CTempFileStore::Instance();
+    SaveTempFileToSQLite& store = SaveTempFileToSQLite::GetInstance();
     store.SetLocation(paths.GetConfigDir().GetString(), m_strRegion.GetString());
     if (store.DatabaseExists()) store.RemoveDatabase();
     m_settings.ReadRest(ini);

@@ -1,5 +1,5 @@
 #pragma once
-// CTempFileStore: the temporary-file store. Keeps file contents in an SQLite
+// SaveTempFileToSQLite: the temporary-file store. Keeps file contents in an SQLite
 // database instead of on disk, each under a text id (in practice a file
 // path): the page document stages page XML in it (a page loader asks the
 // store for a path before it opens the file; a system page being saved into
@@ -25,12 +25,12 @@
 
 class CppSQLite3Database;
 
-class CTempFileStore {
+class SaveTempFileToSQLite {
 public:
-    static CTempFileStore& Instance();
-    ~CTempFileStore();
-    CTempFileStore(const CTempFileStore&) = delete;
-    CTempFileStore& operator=(const CTempFileStore&) = delete;
+    static SaveTempFileToSQLite& GetInstance();
+    ~SaveTempFileToSQLite();
+    SaveTempFileToSQLite(const SaveTempFileToSQLite&) = delete;
+    SaveTempFileToSQLite& operator=(const SaveTempFileToSQLite&) = delete;
 
     // The folder of the database file and the region code ("TW" or "CN")
     // that is part of its name.
@@ -45,15 +45,15 @@ public:
     // The content stored under the id (blanks around a stored id do not
     // matter): TRUE with the first non-empty content; FALSE, with `bytes`
     // unchanged, when there is none or the store cannot be opened.
-    BOOL Load(const std::string& id, std::string& bytes);
+    BOOL LoadFile(const std::string& id, std::string& bytes);
     // Replaces the content of every row of the id (exact match).
-    BOOL Update(const std::string& id, const std::string& bytes);
+    BOOL UpdateFile(const std::string& id, const std::string& bytes);
     // Adds a row.
-    BOOL Insert(const std::string& id, const std::string& bytes);
+    BOOL InsertFile(const std::string& id, const std::string& bytes);
     // Update when the store already holds content for the id, else Insert.
     BOOL Store(const std::string& id, const std::string& bytes);
     // Deletes every row of the id (exact match).
-    BOOL Remove(const std::string& id);
+    BOOL EraseFile(const std::string& id);
 
     // Stores every plain file of the folder under its full path (read
     // whole); TRUE.
@@ -65,8 +65,8 @@ public:
     long long GetDatabaseSize() const;
 
 private:
-    CTempFileStore();
-    BOOL Open();
+    SaveTempFileToSQLite();
+    BOOL OpenDatabase();
     BOOL EnsureTable();
 
     std::string m_folder, m_region;
