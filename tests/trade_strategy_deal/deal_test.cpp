@@ -851,4 +851,56 @@ TEST_F(StrategyDeal, TheOpenInterestBecomesLegsOfItsTotalVolume) {
     EXPECT_EQ(FutBooks().size(), before) << "the legs are not sent by the query";
 }
 
+
+TEST_F(StrategyDeal, TheSymbolButtonPicksAnotherContractForTheLeg) {
+    SendSpread();
+    ASSERT_EQ(view_->GetLegCount(), 2);
+    COrder* leg = Leg(0);
+    ASSERT_EQ(leg->StockID, calls_.low->id);
+    auto pick = [&](const CSymbolInfoFutOpt* contract) {
+        return [contract](const win32ui::DialogEvent& e) {
+            if (!contract) {
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+                return;
+            }
+            char code[64] = {};
+            ASSERT_TRUE(VDGetTradeID(contract->id, code, sizeof code));
+            ::SetDlgItemText(e.hDlg, IDC_VTSYM_EDIT1, code);
+            const std::vector<CSymbolInfoFutOpt> listed = FindTradeContracts(VT_DEAL_OPTION, code);
+            const auto at = std::find_if(listed.begin(), listed.end(),
+                                         [&](const CSymbolInfoFutOpt& x) { return x.id == contract->id; });
+            ASSERT_NE(at, listed.end());
+            ::SendMessage(::GetDlgItem(e.hDlg, IDC_VTSYM_LIST1), LB_SETCURSEL, static_cast<WPARAM>(at - listed.begin()), 0);
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+        };
+    };
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, pick(nullptr));
+        EXPECT_FALSE(view_->ChangeLegContract(view_->GetLeg(0)));
+    }
+    EXPECT_EQ(Leg(0)->StockID, calls_.low->id) << "cancelled";
+    const Calls wider = NearCalls(200);
+    ASSERT_NE(wider.high, nullptr);
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, pick(wider.high));
+        // The cell's button, as the customer presses it.
+        CDatReportCtrl& grid = view_->GetGrid();
+        grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        CXTPReportRow* r = grid.GetRows()->GetAt(0);
+        ASSERT_NE(r, nullptr);
+        const CRect cell = r->GetItemRect(r->GetRecord()->GetItem(STRATEGYDEAL_COL_SYMBOL));
+        const CPoint pt = CDatRecItemSymbolSearch::ButtonRect(cell).CenterPoint();
+        grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        win32ui::PumpPendingMessages();
+    }
+    ASSERT_EQ(view_->GetLegCount(), 2);
+    EXPECT_EQ(Leg(0)->StockID, wider.high->id);
+    EXPECT_EQ(Leg(0)->BS, VT_BS_BUY) << "the side stays";
+    VTPrice now;
+    ASSERT_TRUE(StockMgr()->GetPriceNow(wider.high->id, &now));
+    EXPECT_EQ(Leg(0)->Price, now);
+    EXPECT_EQ(view_->GetAnalysisPane()->GetModel().GetLegCount(), 2);
+}
+
 } // namespace

@@ -180,7 +180,8 @@ void CStrategyDealRec::BuildItems(int nDecimals, const CString& name) {
     AddItem(new CDatRecItemCheck(IsChecked(), ""));
     AddItem(new CDatRecItemButton(TakeActions()));
     AddItem(new CDatRecItemCombo(static_cast<DWORD_PTR>(static_cast<unsigned char>(o.BS))));
-    AddItem(new CReportRecordItemProdID(o.FormatSymbolString(0), name));
+    // The symbol with the button that picks another contract for the leg.
+    AddItem(new CDatRecItemSymbolSearch(kStrategyDealPickAction, o.FormatSymbolString(0), name));
     AddItem(new CXTPReportRecordItemText(Text(o.DealType == VT_DEAL_OPTION ? IDS_DEAL_KIND_OPTION : IDS_DEAL_KIND_FUTURE)));
     auto* now = new CReportRecordItemNumber(o.PriceNow.IsZero() ? std::nan("") : o.PriceNow.ToDouble(), nDecimals);
     now->SetInvalidValueShowSpace(TRUE);
@@ -1340,6 +1341,11 @@ void CViewStrategyDeal::OnRowAction(NMHDR* pNMHDR, LRESULT* pResult) {
         FillOrderTypeChoices(row->GetOrder()->PT);
         m_pReport->RedrawControl();
         *pResult = nm->nActionID != 0 ? 1 : 0;
+        return;
+    }
+    if (nm->nActionID == kStrategyDealPickAction) {
+        ChangeLegContract(row);
+        *pResult = 1;
         return;
     }
     if (nm->nActionID == DAT_ACTION_DELETE) {

@@ -65,6 +65,47 @@ void CViewStrategyDeal::PickSymbol(int nDeal) {
     Recalculate();
 }
 
+BOOL CViewStrategyDeal::ChangeLegContract(CStrategyDealRec* pRow) {
+    COrder* order = pRow ? pRow->GetOrder() : nullptr;
+    CStockMgr2* pool = StockMgr();
+    if (!order || !pool)
+        return FALSE;
+    std::vector<AccInfo> accounts;
+    if (const AccInfo* account = GetSelectedAccount())
+        accounts.push_back(*account);
+    const int deal = order->DealType == VT_DEAL_OPTION ? VT_DEAL_OPTION : VT_DEAL_FUTURE;
+    CString id, name;
+    if (CallSymbolDlgSearch(this, deal, accounts, id, name, order->ID) != 1 || id.IsEmpty() || id == order->StockID)
+        return FALSE;
+    SymbolInfo info{};
+    if (!IsStrategySymbol(id, &info) || (info.value == 9) != (deal == VT_DEAL_OPTION) || !pool->AddPoolStockKey(id, 0)) {
+        ShowMessageStr(this, Text(IDS_STRATEGYDEAL_NOT_A_LEG), MB_ICONWARNING);
+        return FALSE;
+    }
+    const BOOL checked = IsRowChecked(pRow);
+    if (checked)
+        AnalysisRemove(pRow);
+    pool->DelPoolStockKey(order->StockID);
+    order->StockID = id;
+    char trade[64] = {};
+    order->ID = VDGetTradeID(id, trade, sizeof trade) && trade[0] ? CString(trade) : id;
+    VTPrice now;
+    pool->GetPriceNow(id, &now);
+    order->PriceNow = now;
+    if (order->PT == VT_PT_LIMIT)
+        order->Price = now;
+    pRow->m_bPriceValid = !now.IsZero() || order->PT == VT_PT_MARKET;
+    if (name.IsEmpty())
+        if (CStockKey* key = pool->GetPoolStockKey(id))
+            name = key->GetName();
+    pRow->BuildItems(SymbolDecimals(id), name);
+    if (checked)
+        AnalysisAdd(pRow);
+    RefreshGrid();
+    Recalculate();
+    return TRUE;
+}
+
 // ---- legs kept as orders ----------------------------------------------------------
 
 BOOL CViewStrategyDeal::AddLegOrder(const COrder& order) {

@@ -73,6 +73,8 @@ enum : int {
 };
 
 inline constexpr std::int64_t kStrategyLegMaxVolume = 1000;
+// The symbol cell's button: another contract for the leg.
+inline constexpr int kStrategyDealPickAction = 6952;
 
 // Order files of strategy legs: "User\Strategy\*.xml" beside the program,
 // an XML document whose root section holds the section "Orders".
@@ -131,6 +133,10 @@ public:
     // futures ("FITX", "FIMTX" or the trade library's FIMTX group).
     static BOOL IsStrategySymbol(const CString& symbol, SymbolInfo* pInfo = nullptr);
     void DeleteLeg(CStrategyDealRec* pRow);
+    // Another contract of the leg's kind for the leg, from the contract
+    // picker: symbol, name, prices, cell and analysis follow. FALSE when
+    // cancelled or the contract cannot be a leg.
+    BOOL ChangeLegContract(CStrategyDealRec* pRow);
     void ClearLegs();
     void CheckAllLegs(BOOL bCheck);
     void CheckLeg(CStrategyDealRec* pRow, BOOL bCheck);
