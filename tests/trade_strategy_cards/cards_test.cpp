@@ -463,6 +463,45 @@ TEST_F(StrategyCards, TheWizardCardTakesAViewItsDetailAndSendsTheResultOnFinish)
     EXPECT_EQ(FutBooks(), booksBefore_);
 }
 
+
+TEST_F(StrategyCards, TheOrderEntrysStrategyButtonPicksACardOfTheCardView) {
+    ASSERT_EQ(deal_->GetStrategyButtonCount(), 1);
+    CWnd* button = deal_->GetDlgItem(static_cast<int>(kStrategyButtonFirstId));
+    ASSERT_NE(button, nullptr);
+    CString caption;
+    button->GetWindowText(caption);
+    EXPECT_NE(caption.Find("策略組合"), -1) << caption.GetString();
+    const int card = CardOf("CRule13");
+    ASSERT_GE(card, 0);
+    std::vector<std::string> chosen;
+    auto menu = [&](HMENU) -> UINT { return static_cast<UINT>(card + 1); };
+    auto lookup = [&](const win32ui::DialogEvent& e) {
+        auto* dlg = dynamic_cast<CStrategyLookupDlg*>(e.dialog);
+        ASSERT_NE(dlg, nullptr);
+        CLookListCtrl& list = dlg->GetList();
+        ASSERT_GT(list.GetItemCount(), 0);
+        for (int r = 0; r < list.GetItemCount(); ++r)
+            list.SetItemState(r, r == 0 ? LVIS_SELECTED : 0, LVIS_SELECTED);
+        chosen = PackLegs(*dlg->GetRowPack(0));
+        win32ui::ClickDlgItem(e.hDlg, IDC_STRATEGYLOOKUP_OK);
+    };
+    page_->GetTab().SetCurSel(0);
+    page_->OnActivateTab();
+    win32ui::PumpPendingMessages();
+    {
+        win32ui::SetPopupMenuResponder(menu);
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, lookup);
+        deal_->SendMessage(WM_COMMAND, MAKEWPARAM(kStrategyButtonFirstId, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(button->GetSafeHwnd()));
+        win32ui::PumpPendingMessages();
+        win32ui::SetPopupMenuResponder(nullptr);
+    }
+    ASSERT_FALSE(chosen.empty());
+    EXPECT_EQ(Legs(), chosen);
+    Picture(frame_->GetSafeHwnd(), "strategy-deal-buttons.png");
+    EXPECT_EQ(FutBooks(), booksBefore_);
+}
+
 TEST(StrategyLookupRows, RecommendedRedOnYellowOthersAlternate) {
     struct Case { BOOL recommended; int row; COLORREF text, back; };
     const Case cases[] = {

@@ -271,6 +271,7 @@ void CViewStrategyDeal::OnInitialUpdate() {
         m_nGridTop = at.top;
     }
     CViewStrategyTitleReport::OnInitialUpdate();
+    CreateStrategyButtons();
     // The history box is not offered: every sent strategy is kept.
     if (m_btnSave.m_hWnd) {
         m_btnSave.ShowWindow(SW_HIDE);
@@ -388,6 +389,10 @@ void CViewStrategyDeal::DoPropExchange(CXTPPropExchange* pPX) {
     PX_DWord(section.operator->(), "KeepOrder", keep);
     if (pPX->IsLoading())
         SetKeepLegs(keep != 0);
+    if (pPX->IsLoading()) {
+        ReadStrategyButtons(pPX);
+        CreateStrategyButtons();
+    }
     // The legs themselves, while the grid exists.
     if (m_pReport && m_pReport->m_hWnd && ExchangeOrders(pPX) > 0 && pPX->IsLoading())
         ShowMessageStr(this, Text(IDS_STRATEGYDEAL_FILE_SKIPPED), MB_ICONWARNING);
@@ -1119,6 +1124,10 @@ BOOL CViewStrategyDeal::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT code = HIWORD(wParam);
     if (code != BN_CLICKED && code != 0)
         return CViewStrategyTitleReport::OnCommand(wParam, lParam);
+    if (id >= kStrategyButtonFirstId && id < kStrategyButtonFirstId + 10) {
+        RunStrategyButton(static_cast<int>(id - kStrategyButtonFirstId));
+        return TRUE;
+    }
     switch (id) {
     case IDC_STRATEGYDEAL_STRIKE_UP:
     case IDC_STRATEGYDEAL_STRIKE_DOWN:

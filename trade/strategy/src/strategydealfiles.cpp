@@ -4,6 +4,11 @@
 #include "trade/strategy/strategydeal.h"
 
 #include "app/startup/appwnd.h"
+#include "kit/xtbutton.h"
+#include "trade/strategy/strategycard.h"
+#include "trade/strategy/strategylookup.h"
+#include "trade/strategy/strategyrule.h"
+#include "win32/menu.h"
 #include "kit/xtppropexchange.h"
 #include "qvreport/datreportctrl.h"
 #include "qvs/qvsapi.h"
@@ -318,4 +323,132 @@ int CViewStrategyDeal::OnQueryResult(ITSResult* pResult) {
         Recalculate();
     }
     return 1;
+}
+
+// ---- the strategy buttons -----------------------------------------------------------
+
+void CViewStrategyDeal::ReadStrategyButtons(CXTPPropExchange* pPX) {
+    if (!pPX || !m_strategyRefs.empty() || !m_strategyButtons.empty())
+        return;
+    CXTPPropExchangeSection section(pPX, "StrategyButtons");
+    if (!section.operator->())
+        return;
+    CXTPPropExchangeEnumeratorPtr entries(section->GetEnumerator("StrategyButton"));
+    POSITION pos = entries->GetPosition(0, TRUE);
+    while (pos && m_strategyRefs.size() < 10) {
+        CXTPPropExchangeSection entry(entries->GetNext(pos));
+        DWORD ref = static_cast<DWORD>(-1);
+        PX_DWord(&entry, "RefView", ref, static_cast<DWORD>(-1));
+        if (ref != static_cast<DWORD>(-1))
+            m_strategyRefs.push_back(static_cast<int>(ref));
+    }
+}
+
+void CViewStrategyDeal::CreateStrategyButtons() {
+    CWnd* oi = GetDlgItem(IDC_STRATEGYDEAL_QUERY_OI);
+    if (m_strategyRefs.empty() || !m_strategyButtons.empty() || !oi || !m_hWnd)
+        return;
+    CRect at;
+    oi->GetWindowRect(&at);
+    ScreenToClient(&at);
+    const int left = at.left;
+    const int oiWidth = at.Width();
+    CDatViewInterface* face = GetDatViewFace();
+    for (size_t i = 0; i < m_strategyRefs.size(); ++i) {
+        CString name;
+        if (face)
+            face->GetViewCaption(name, m_strategyRefs[i]);
+        CString caption;
+        caption.Format("%s ▼", name.GetString());
+        CClientDC dc(this);
+        CFont* old = dc.SelectObject(oi->GetFont());
+        const int width = std::max<int>(at.Width(), dc.GetTextExtent(caption).cx + 30);
+        dc.SelectObject(old);
+        CRect place(at.left, at.top, at.left + width, at.bottom);
+        auto button = std::make_unique<CXTButton>();
+        if (!button->Create(caption, WS_CHILD | WS_VISIBLE | BS_NOTIFY, place, this,
+                            kStrategyButtonFirstId + static_cast<UINT>(i)))
+            continue;
+        button->SetFont(oi->GetFont());
+        button->SetXButtonStyle(0x1010);
+        // Wide enough for its caption in its own font.
+        {
+            CClientDC own(button.get());
+            CFont* before = own.SelectObject(button->GetFont());
+            const int need = own.GetTextExtent(caption).cx + 30;
+            own.SelectObject(before);
+            if (need > place.Width()) {
+                place.right = place.left + need;
+                button->MoveWindow(&place);
+            }
+        }
+        m_strategyButtons.push_back(std::move(button));
+        at.left = place.right + 2;
+        at.right = at.left + oiWidth;
+    }
+    // The buttons after them move over by the room the new ones take.
+    const int shift = at.left - left;
+    if (shift <= 0)
+        return;
+    for (UINT id : {static_cast<UINT>(IDC_STRATEGYDEAL_QUERY_OI), static_cast<UINT>(IDC_STRATEGYDEAL_LOAD),
+                    static_cast<UINT>(IDC_STRATEGYDEAL_STORE), static_cast<UINT>(IDC_STRATEGYDEAL_TO_HISTORY)})
+        if (CWnd* w = GetDlgItem(static_cast<int>(id))) {
+            CRect r;
+            w->GetWindowRect(&r);
+            ScreenToClient(&r);
+            r.OffsetRect(shift, 0);
+            w->MoveWindow(&r);
+        }
+}
+
+int CViewStrategyDeal::PickStrategyCard(CViewStrategy* pCards, CWnd* pButton) {
+    if (!pCards || pCards->GetCardCount() == 0)
+        return -1;
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return -1;
+    for (int i = 0; i < pCards->GetCardCount(); ++i)
+        menu.AppendMenu(MF_STRING, static_cast<UINT_PTR>(i + 1), pCards->GetCard(i)->m_strName);
+    CRect rc;
+    if (pButton)
+        pButton->GetWindowRect(&rc);
+    const UINT chosen = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTALIGN, rc.right, rc.bottom + 1, this);
+    return chosen >= 1 && static_cast<int>(chosen) <= pCards->GetCardCount() ? static_cast<int>(chosen) - 1 : -1;
+}
+
+BOOL CViewStrategyDeal::RunStrategyButton(int n) {
+    if (n < 0 || n >= static_cast<int>(m_strategyRefs.size()))
+        return FALSE;
+    CDatViewInterface* face = GetDatViewFace();
+    auto* cards = face ? dynamic_cast<CViewStrategy*>(face->GetView(m_strategyRefs[static_cast<size_t>(n)])) : nullptr;
+    if (!cards)
+        return FALSE;
+    const int index = PickStrategyCard(cards, n < GetStrategyButtonCount() ? m_strategyButtons[static_cast<size_t>(n)].get() : nullptr);
+    CStrategyPane* card = cards->GetCard(index);
+    CRuleBase* rule = card ? card->GetRule() : nullptr;
+    if (!rule)
+        return FALSE;
+    if (card->m_nType == 0) {
+        CStrategyPackVector* chosen = nullptr;
+        CStrategyLookupDlg dlg(card, this);
+        dlg.SetResultSlot(&chosen);
+        const INT_PTR result = dlg.DoModal();
+        std::unique_ptr<CStrategyPackVector> packs(chosen);
+        if (result != IDOK || !packs)
+            return FALSE;
+        return AddStrategyPacks(packs.get(), FALSE, TRUE);
+    }
+    if (card->m_nType == 1) {
+        std::pair<int, int> target(-1, -1);
+        face->GetViewTarget(target, 3);
+        if (target.second < 0)
+            return FALSE;
+        rule->RunWizard(this, GetOwner(), target.second);
+        if (!rule->Build(0))
+            return FALSE;
+        CStrategyPackVector packs;
+        packs.Add(new CStrategyPack(rule->GetPack()));
+        return AddStrategyPacks(&packs, FALSE, TRUE);
+    }
+    return FALSE;
 }

@@ -15,6 +15,7 @@
 // order settings ask for and sends each leg once through the deal manager;
 // the sent strategy is added to the frame manager's strategy history, and an
 // accepted leg leaves the grid unless "keep" (730) is ticked.
+#include "kit/xtbutton.h"
 #include "qvreport/datrecitem.h"
 #include "qvreport/stocktraderec.h"
 #include "trade/strategy/colorcheckbutton.h"
@@ -28,6 +29,7 @@ class CStrategyAnalysisDlg;
 class CStrategyStatDlg;
 class CStrategyKChart;
 class CStrategyHistory;
+class CViewStrategy;
 struct SymbolInfo;
 struct VTOrderResult;
 
@@ -73,6 +75,8 @@ enum : int {
 };
 
 inline constexpr std::int64_t kStrategyLegMaxVolume = 1000;
+// The first of the strategy buttons (at most ten).
+inline constexpr UINT kStrategyButtonFirstId = 760;
 // The symbol cell's button: another contract for the leg.
 inline constexpr int kStrategyDealPickAction = 6952;
 
@@ -175,6 +179,15 @@ public:
     BOOL LoadOrderFile(const CString& path);
     BOOL SaveOrderFile(const CString& path);
 
+    // ---- the strategy buttons (760-769): cards of a card view of the page
+    // The card a customer picks from a card view's cards at a button; -1
+    // for none.
+    int PickStrategyCard(CViewStrategy* pCards, CWnd* pButton);
+    // Runs button n: the picked card's candidates (lookup dialog) or, for a
+    // card with a setting, its wizard's strategy become legs.
+    BOOL RunStrategyButton(int n);
+    int GetStrategyButtonCount() const { return static_cast<int>(m_strategyButtons.size()); }
+
     // ---- sending and the history
     // Sends the ticked legs (each once); TRUE when orders left. The failing
     // check's message id goes to *pFailedId.
@@ -255,6 +268,11 @@ private:
     CStrategyHistory* m_pHistory = nullptr;
     BOOL m_bBusy = FALSE;
     BOOL m_bQueryWait = FALSE;
+    // The card views the strategy buttons refer to (page view indexes) and the buttons.
+    std::vector<int> m_strategyRefs;
+    std::vector<std::unique_ptr<CXTButton>> m_strategyButtons;
+    void ReadStrategyButtons(CXTPPropExchange* pPX);
+    void CreateStrategyButtons();
     BYTE m_bCheckToggle = 1;
     BOOL m_bKeepValue = FALSE;
     int m_nGridTop = 0;
