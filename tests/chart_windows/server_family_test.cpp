@@ -64,6 +64,8 @@ TEST_F(ChartWindow, ServerValuedLinesFollowTheirForms) {
         {"foreign futures amounts read values 2 and 3", 233, {}, Bars({{1, 2, 30, 10}}), 2, {20}},
         {"foreign futures long amount", 229, {}, Bars({{1, 2, 30, 10}}, 0), 0, {30}},
         {"one value: the other lines stay empty", 229, {}, Bars({{1, 2, 30, 10}}, 0), 1, {M}},
+        {"compared symbol: a zero is no value", 37, {2}, Bars({{101, 100, 0, 99}}), 2, {M}},
+        {"compared symbol: its open", 37, {2}, Bars({{101, 100, 0, 99}}), 1, {100}},
         {"buying share", 105, {3}, Bars({{2, 3}, {1, 1}, {3, 2}, {0, 0}}), 0, {40, 50, 60, 50}},
         {"buying share's mean", 105, {3}, Bars({{2, 3}, {1, 1}, {3, 2}, {0, 0}}), 1, {M, M, 50, 160.0 / 3}},
         {"a mean of nothing but zero shares is empty", 105, {3}, Bars({{0, 1}, {0, 1}, {0, 1}}), 1, {M, M, M}},
@@ -266,5 +268,50 @@ TEST_F(ChartWindow, InstitutionalPositionSubChartsOfTheIndexFutures) {
         pane.ShowWindow(SW_SHOW);
         chart->Invalidate(FALSE);
         EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/chart_positions.png").c_str()));
+    }
+}
+
+TEST_F(ChartWindow, ComparedSymbolDrawsAsALineOrAsCandles) {
+    OpenMarket(12 * 3600);
+    pane.settings.chart.subs.resize(2);
+    for (int i = 0; i < 2; ++i) {
+        auto& sub = pane.settings.chart.subs[static_cast<size_t>(i)];
+        sub.shown = true;
+        sub.indicatorId = 37;
+        sub.params[0] = i == 0 ? 2 : 1;
+        sub.params[1] = sub.params[2] = sub.params[3] = 0;
+        sub.paramText = "2330.TW,1";
+        sub.lineFlags[0] = sub.lineFlags[1] = sub.lineFlags[2] = sub.lineFlags[3] = 1;
+    }
+    CreateChart(900, 600, 8);
+    CTAObj* engine = chart->GetEngine();
+    auto price = engine->GetPriceSeries();
+    ASSERT_TRUE(price);
+    const CTAIndicator* candles = engine->GetSubChartIndicator(1);
+    const CTAIndicator* line = engine->GetSubChartIndicator(2);
+    ASSERT_NE(candles, nullptr);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(candles->GetDrawKind(), 20);
+    EXPECT_EQ(candles->GetTitleLineCount(), 4);
+    EXPECT_EQ(line->GetDrawKind(), 1);
+    EXPECT_EQ(line->GetTitleLineCount(), 1);
+    int valued = 0;
+    for (int b = price->GetWindowStart(); b < price->GetVisibleEnd(); ++b) {
+        const double c = candles->GetValue(b, 0);
+        if (c == kTAMissing) continue;
+        ++valued;
+        // high at or above open and close, low at or below them
+        EXPECT_GE(candles->GetValue(b, 2), std::max(c, candles->GetValue(b, 1)));
+        EXPECT_LE(candles->GetValue(b, 3), std::min(c, candles->GetValue(b, 1)));
+        EXPECT_DOUBLE_EQ(line->GetValue(b, 0), c);
+    }
+    EXPECT_GT(valued, price->GetShown() / 2);
+    // The title names the compared symbol, not the chart's own.
+    const CString name = line->GetLineName(0);
+    EXPECT_NE(name.Find("2330"), -1) << name.GetString();
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        chart->Invalidate(FALSE);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/chart_compared.png").c_str()));
     }
 }

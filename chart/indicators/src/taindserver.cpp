@@ -2,6 +2,7 @@
 
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
+#include "common/symbolinput.h"
 #include "win32/gdi.h"
 
 #include <algorithm>
@@ -31,10 +32,11 @@ enum class Form {
     RatioOfRatios103, // (x0 / x1) * (x3 / x2)
     Share105,    // 100 x0 / (x0 + x1) and its n-bar mean
     Pair,        // the extra values src[0] and src[1] and their difference
+    Compared37,  // close, open, high and low of another symbol (0.0: no value)
 };
 
 // How the lines are named.
-enum class Names { One, Listed, Numbered, YearToDate, WithPeriod };
+enum class Names { One, Listed, Numbered, YearToDate, WithPeriod, Caption };
 
 struct Row {
     int id;
@@ -79,6 +81,7 @@ const Row kRows[] = {
     {41, 1, Form::NonZero, {2, N, N}, Names::One, {44218, 0, 0}, 1},
     {42, 1, Form::NonZero, {2, N, N}, Names::One, {44219, 0, 0}, 1},
     {43, 1, Form::NonZero, {2, N, N}, Names::One, {44220, 0, 0}, 1},
+    {37, 1, Form::Compared37, {N, N, N}, Names::Caption, {44165, 0, 0}, 1},
     {44, 1, Form::Copy, {0, N, N}, Names::One, {44222, 0, 0}, 1},
     {101, 1, Form::AbsDiff101, {N, N, N}, Names::One, {44183, 0, 0}, 0},
     {102, 1, Form::YearTotal23, {N, N, N}, Names::One, {44184, 0, 0}, 0},
@@ -353,6 +356,22 @@ BOOL CTAIndServer::Calculate(CStockKey*, const std::vector<TAKData>* bars, int b
         }
         break;
     }
+    case Form::Compared37: {
+        m_values.EnsureSlots(4);
+        double* l3 = m_values.Column(3);
+        for (size_t i = 0; i < un; ++i) {
+            double v[4];
+            for (unsigned k = 0; k < 4; ++k) {
+                const double x = b[i].GetExtra(k);
+                v[k] = Dated(b[i]) && x != 0.0 ? x : kTAMissing;
+            }
+            L0[i] = v[0];
+            L1[i] = v[1];
+            L2[i] = v[2];
+            l3[i] = v[3];
+        }
+        break;
+    }
     case Form::Pair:
         for (size_t i = 0; i < un; ++i) {
             const bool dated = Dated(b[i]);
@@ -438,6 +457,18 @@ CString CTAIndServer::GetLineName(int line) const {
         std::snprintf(buf, sizeof buf, "%s%d", Text(row->name[1]).GetString(), GetParam(0));
         return CString(buf);
     }
+    case Names::Caption: {
+        // The compared symbol (the text before the first comma) by name and
+        // code; as candles each line names its price after it.
+        const CString text = GetParamText();
+        const int comma = text.Find(',');
+        const CString id = comma >= 0 ? text.Left(comma) : CString();
+        const CString caption = GetSymbolCaption(id, CString(), TRUE, FALSE);
+        if (GetDrawKind() != 20) return caption;
+        static const unsigned kPrice[4] = {41054, 41051, 41052, 41053};   // close, open, high, low
+        if (line > 3) return CString();
+        return line == 0 ? caption + " " + Text(kPrice[0]) : Text(kPrice[line]);
+    }
     case Names::YearToDate:
         if (line == 0) return Text(row->name[0]) + Text(m_param.symbolType == 2 ? 41155 : 41153);
         if (line == 1) return Text(41154);
@@ -447,6 +478,7 @@ CString CTAIndServer::GetLineName(int line) const {
 }
 
 int CTAIndServer::GetDrawKind() const {
+    if (GetId() == 37) return GetParam(0) == 2 ? 20 : 1;
     const Row* row = RowOf(GetId());
     return row ? row->kind : 0;
 }
@@ -542,6 +574,20 @@ void CTAIndServer::Draw(CDC* dc, const TAChartFrame& frame, int first, int last,
             DrawLines(dc, f, first, last, 0, 1, penWidth, false);
         }
         DrawLines(dc, frame, first, last, 2, 2, penWidth, false);
+        break;
+    }
+    case 20: {
+        // Candles of the compared symbol: open 1, high 2, low 3, close 0.
+        const int w = std::max(barWidth, 1);
+        for (int i = std::max(first, 0); i <= end; ++i) {
+            const double c = GetValue(i, 0), o = GetValue(i, 1), h = GetValue(i, 2), l = GetValue(i, 3);
+            if (c == kTAMissing || o == kTAMissing || h == kTAMissing || l == kTAMissing) continue;
+            const COLORREF colour = c >= o ? rise : fall;
+            const int x = frame.BarX(i);
+            const int yo = frame.ValueY(o), yc = frame.ValueY(c), yh = frame.ValueY(h), yl = frame.ValueY(l);
+            dc->FillSolidRect(x, std::min(yh, yl), 1, std::max(std::abs(yl - yh), 1), colour);
+            dc->FillSolidRect(x - w / 2, std::min(yo, yc), w, std::max(std::abs(yc - yo), 1), colour);
+        }
         break;
     }
     case 13:

@@ -459,6 +459,7 @@ bool QuoteService::TASupported(const qv::SymbolData& data, int type, int freq, i
     case 6: case 7: fmt = in.kind == sim::Kind::Stock ? 3 : 0; break;
     case 9: case 60: fmt = in.kind == sim::Kind::Stock ? 4 : 0; break;
     case 74: fmt = in.kind == sim::Kind::Stock ? 1 : 0; break;   // the major players' cost per share
+    case 27: fmt = 4; break;   // the bars of a compared symbol (named by the request's text)
     // the institutions' futures and options positions of the market: on
     // the index and on its futures
     case 64: case 78: fmt = in.kind == sim::Kind::Future || in.kind == sim::Kind::Index ? 4 : 0; break;
@@ -482,7 +483,6 @@ bool QuoteService::TASupported(const qv::SymbolData& data, int type, int freq, i
 
 int QuoteService::TARecords(const qv::SymbolData& data, int type, int freq, std::string_view text, int endDate,
                             int count, std::vector<double>& values, std::vector<int>& dates, int* format) {
-    (void)text;
     values.clear();
     dates.clear();
     int fmt = 0;
@@ -490,6 +490,19 @@ int QuoteService::TARecords(const qv::SymbolData& data, int type, int freq, std:
     int index = data.Static().index;
     if (!DbGranted(index)) return 0;
     if (type == 13) return OpenBidAskRecords(index, QVBaseFrequency(freq), endDate, count, values, dates, format);
+    if (type == 27) {
+        // "id,n": the compared symbol's close, open, high and low by period.
+        const std::string_view id = text.substr(0, std::min(text.find(','), text.size()));
+        const int other = exchange_->Find(id);
+        if (other < 0 || !DbGranted(other)) return 0;
+        const double scale = std::pow(10.0, exchange_->At(other).decimals);
+        for (const PeriodBar& b : PeriodBars(other, QVBaseFrequency(freq), endDate, count, 0)) {
+            dates.push_back(b.date);
+            values.insert(values.end(), {b.close / scale, b.open / scale, b.high / scale, b.low / scale});
+        }
+        if (format) *format = 4;
+        return static_cast<int>(dates.size());
+    }
     if (type >= 28 && type <= 40) return DerivativeRecords(index, type, QVBaseFrequency(freq), endDate, count, values, dates, format);
     if (IsInvestorSeries(type)) return InvestorRecords(data.Static(), index, type, QVBaseFrequency(freq), endDate, count, values, dates, format);
     std::vector<PeriodBar> bars = PeriodBars(index, QVBaseFrequency(freq), endDate, count, 0);
