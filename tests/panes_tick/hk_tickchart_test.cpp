@@ -2,6 +2,10 @@
 // container's 走勢圖 tab) on the simulated market.
 #include "tick_pane_fixture.h"
 
+#include "panes/tick/tickhkmodules.h"
+#include "panes/tick/tickkfreq.h"
+#include "panes/tick/tickkwnd.h"
+
 #include "chart/datawindowitem.h"
 #include "chart/toolyvaluewnd.h"
 #include "dizi/qvcolortabctrl.h"
@@ -144,6 +148,58 @@ TEST_F(HKTickChart, PartsReadTheSymbolsOfTheMarket) {
 
 // The third tab of the chart container: the page symbol's trades over the
 // sessions, volumes a minute, labels, the data window's rows and the tips.
+// Records what an update handler asks of a command.
+struct FreqProbe : CCmdUI {
+    int enabled = -1;
+    int checked = -1;
+    void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    void SetCheck(int check) override { checked = check; }
+};
+
+TEST_F(HKTickChart, TheKLineTabTakesThePagesToolsAndItsOwnFrequencyRules) {
+    CHKPageWnd* page = ShowPage("0700.HK");
+    ASSERT_NE(page, nullptr);
+    auto* tabs = dynamic_cast<CTabContainerWnd*>(page->GetChild(9));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->GetStrip()->GetTabCount(), 4);
+    ASSERT_TRUE(tabs->SelectPage(3));
+    auto* k = dynamic_cast<CTickKHKModuleWnd*>(tabs->GetPage(3));
+    ASSERT_NE(k, nullptr);
+    ASSERT_TRUE(k->GetSafeHwnd());
+    EXPECT_EQ(page->GetHKToolTarget(), k) << "the shown K-line tab takes the drawing tools";
+    EXPECT_TRUE(k->IsToolTarget());
+    EXPECT_TRUE(k->ReloadDropsIndicators());
+    CStockKey* key = page->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    CTickModeData* settings = page->GetTickModeData(1);
+    ASSERT_NE(settings, nullptr);
+    // Types above 10 only with adjusted data; the shown one checked.
+    const bool adjusted = key->IsAdjustDataAvailable() != FALSE;
+    int seen = 0;
+    UINT other = 0;
+    for (UINT id = CTickKWnd::kFirstFreqCmd; id <= CTickKWnd::kLastFreqCmd; ++id) {
+        const int freq = tickkfreq::FromCommand(id);
+        if (freq == 0) continue;
+        ++seen;
+        FreqProbe probe;
+        probe.m_nID = id;
+        k->OnUpdateFreqCommand(&probe);
+        EXPECT_EQ(probe.enabled, freq <= 10 || adjusted ? 1 : 0) << id;
+        EXPECT_EQ(probe.checked, freq == CTickKWnd::GetChartFreq(key, settings) ? 1 : 0) << id;
+        if (!other && probe.enabled == 1 && probe.checked == 0 && !tickkfreq::IsTick(freq)) other = id;
+    }
+    EXPECT_GT(seen, 0);
+    // A frequency command goes into the page's record; the same one again
+    // changes nothing.
+    ASSERT_NE(other, 0u);
+    const int chosen = tickkfreq::FromCommand(other);
+    k->SendMessage(WM_COMMAND, other, 0);
+    EXPECT_EQ(settings->GetFreqType(), chosen);
+    k->SendMessage(WM_COMMAND, other, 0);
+    EXPECT_EQ(settings->GetFreqType(), chosen);
+    Picture(page, "hk_kline_tab.png");
+}
+
 TEST_F(HKTickChart, TheChartTabDrawsTheDaysTrades) {
     CHKPageWnd* page = ShowPage("0700.HK");
     ASSERT_NE(page, nullptr);

@@ -1,6 +1,9 @@
 // The market windows of the Hong Kong page.
 #include "panes/tick/tickhkmodules.h"
 
+#include "app/mainframe/mainframe.h"
+#include "app/startup/appwnd.h"
+#include "chart/toolmgr.h"
 #include "common/colorset.h"
 #include "common/fieldcolor.h"
 #include "common/quoteformat.h"
@@ -8,6 +11,7 @@
 #include "dizi/fontref.h"
 #include "pages/modedata.h"
 #include "pages/paneservices.h"
+#include "panes/tick/hkpagewnd.h"
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickpanewnd.h"
 #include "qvstock/qvstock.h"
@@ -163,7 +167,88 @@ BEGIN_MESSAGE_MAP(CTickNewsHKModuleWnd, CTickNewsWnd)
 END_MESSAGE_MAP()
 BEGIN_MESSAGE_MAP(CTickKHKModuleWnd, CTickKWnd)
     ON_WM_SETCURSOR()
+    ON_WM_SHOWWINDOW()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_UPDATE_COMMAND_UI_RANGE(CTickKWnd::kFirstFreqCmd, CTickKWnd::kLastFreqCmd, OnUpdateFreqCommand)
 END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT kMsgToolChanged = 0x603;
+
+// The pane's drawing-tool target: on the Hong Kong page the page its chart
+// container shows.
+CTickChildWnd* ToolTargetOf(CTickPaneWnd* pane) {
+    if (auto* page = dynamic_cast<CHKPageWnd*>(pane)) return page->GetHKToolTarget();
+    return pane ? pane->GetToolTarget() : nullptr;
+}
+
+} // namespace
+
+BOOL CTickKHKModuleWnd::AreToolsEnabled() {
+    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    if (!frame || !frame->GetActiveDoc()) return FALSE;
+    CWnd* view = frame->GetActiveViewWnd();
+    return view && view->GetSafeHwnd() && ::GetWindow(view->GetSafeHwnd(), GW_CHILD) != nullptr;
+}
+
+BOOL CTickKHKModuleWnd::CanUseTool(int toolId) {
+    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    CToolMgr* manager = toolId == -1 ? GetToolMgr() : (frame ? frame->GetToolMgr() : nullptr);
+    if (!manager || !AreToolsEnabled()) return FALSE;
+    const int id = toolId == -1 ? manager->GetCurrentToolID() : toolId;
+    if (!manager->GetTool(id)) return FALSE;
+    return CToolPaneBase::CanUseTool(id);
+}
+
+BOOL CTickKHKModuleWnd::IsToolTarget() { return ToolTargetOf(FindHostTickPane(nullptr)) == this ? TRUE : FALSE; }
+
+void CTickKHKModuleWnd::OnUpdateFreqCommand(CCmdUI* pCmdUI) {
+    // Key and settings of the host pane.
+    CTickPaneWnd* pane = FindHostTickPane(nullptr);
+    CStockKey* key = pane ? pane->GetStockKey() : nullptr;
+    CTickModeData* settings = pane ? pane->GetTickModeData(1) : nullptr;
+    const int freq = tickkfreq::FromCommand(pCmdUI->m_nID);
+    const bool adjusted = key && key->IsAdjustDataAvailable();
+    pCmdUI->Enable(freq <= 10 || adjusted);
+    pCmdUI->SetCheck(freq != 0 && freq == GetChartFreq(key, settings));
+}
+
+void CTickKHKModuleWnd::OnShowWindow(BOOL show, UINT status) {
+    CTickPaneWnd* pane = FindHostTickPane(nullptr);
+    if (pane) {
+        if (show && ToolTargetOf(pane) != this) pane->SetToolTarget(this);
+        if (show) pane->SendMessage(kMsgToolChanged, 13, 1);
+        if (!ToolTargetOf(pane)) CancelTool();
+    }
+    CTickKWnd::OnShowWindow(show, status);
+}
+
+void CTickKHKModuleWnd::OnLButtonDown(UINT flags, CPoint point) {
+    CToolMgr* mgr = GetToolMgr();
+    if (!mgr) return;
+    CTickPaneWnd* pane = FindHostTickPane(nullptr);
+    if (pane && ToolTargetOf(pane) != this) {
+        CTickChildWnd* target = ToolTargetOf(pane);
+        if (target && target->GetSafeHwnd() && mgr->GetCurrentToolID() == CToolMgr::kInspector) {
+            const BOOL on = mgr->IsToolOn(target);
+            mgr->CancelTool(target);
+            if (on) target->InvalidateRect(nullptr, FALSE);
+        }
+        pane->SetToolTarget(this);
+        if (mgr->GetCurrentToolID() == CToolMgr::kInspector) {
+            AttachTool();
+            mgr->SetCurrentTool(CToolMgr::kInspector);
+            InvalidateRect(nullptr, FALSE);
+        }
+    }
+    CToolPaneBase::OnLButtonDown(flags, point);
+}
+
+void CTickKHKModuleWnd::OnMouseMove(UINT flags, CPoint point) {
+    if (IsToolTarget()) RouteMouseToTool(WM_MOUSEMOVE, flags, point);
+}
 
 BOOL CTickKHKModuleWnd::OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message) {
     CPoint p;

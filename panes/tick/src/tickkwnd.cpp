@@ -440,7 +440,7 @@ void CTickKWnd::OnSize(UINT type, int cx, int cy) {
         int changed = 0;
         if (!CalcRanges(key, &changed)) return;
     } else {
-        LoadBars(key, GetChartFreq(key, GetHostModeData()), FALSE);
+        LoadBars(key, GetChartFreq(key, GetHostModeData()), ReloadDropsIndicators());
         RepaintAll();
     }
     if (m_btnFreq.GetSafeHwnd()) m_btnFreq.MoveWindow(&m_rcButton, FALSE);
@@ -494,7 +494,7 @@ void CTickKWnd::OnFreqCommand(UINT id) {
     if (freq == 0 || freq == GetChartFreq(key, settings)) return;
     settings->SetFreqType(freq);
     if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) pane->MarkPageModified(1);
-    LoadBars(key, GetChartFreq(key, settings), FALSE);
+    LoadBars(key, GetChartFreq(key, settings), ReloadDropsIndicators());
     if (toolHere) AttachTool();
     if (FollowLatestBar(toolHere)) SetFollowingLatest(TRUE);
     if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);

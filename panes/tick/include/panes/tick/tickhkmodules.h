@@ -185,6 +185,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// The K-line tab of the Hong Kong page's chart container: the tick pane's
+// K-line child with the key and settings of the host pane, the drawing tools
+// of the page's tool target, reloads that drop the previous indicator data,
+// and frequency commands enabled unless a type above 10 lacks adjusted data.
 class CTickKHKModuleWnd : public CTickKWnd {
     DECLARE_DYNCREATE(CTickKHKModuleWnd)
 public:
@@ -192,6 +196,23 @@ public:
     BOOL IsParentReady() override { return hkmodule::HostReady(this); }
     // The arrow inside the window (the chart takes no tool cursor here).
     BOOL OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message);
+
+    // The main frame has an active document whose active view keeps its tool
+    // window.
+    virtual BOOL AreToolsEnabled();
+    // A given tool is looked up in the main frame's tool manager; tools only
+    // while AreToolsEnabled holds.
+    BOOL CanUseTool(int toolId) override;
+    // The page's tool target (the chart container's page) is this window.
+    BOOL IsToolTarget() override;
+    BOOL ReloadDropsIndicators() override { return TRUE; }
+    void OnUpdateFreqCommand(CCmdUI* pCmdUI) override;
+    // Shown: the page's tool target and the pane's tool state follow it.
+    void OnShowWindow(BOOL show, UINT status);
+    // A click makes this window the page's tool target (the inspector moves
+    // here with it).
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
 
 protected:
     DECLARE_MESSAGE_MAP()

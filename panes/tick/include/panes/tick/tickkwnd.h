@@ -99,8 +99,11 @@ public:
 
     // ---- frequency menu and commands ----
     void OnFreqButton();
-    void OnFreqCommand(UINT id);
-    void OnUpdateFreqCommand(CCmdUI* pCmdUI);
+    virtual void OnFreqCommand(UINT id);
+    virtual void OnUpdateFreqCommand(CCmdUI* pCmdUI);
+    // Whether a reload after a width or frequency change drops the symbol's
+    // indicator data of the previous load first (not here).
+    virtual BOOL ReloadDropsIndicators() { return FALSE; }
     // Prepares the frequency pop-up for a symbol: the adjusted items dropped
     // without adjusted data, the tick item always, the chart's checked.
     static void PrepareFreqMenu(CMenu* popup, int chartFreq, bool hasAdjustedData);
