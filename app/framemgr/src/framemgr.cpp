@@ -3,6 +3,7 @@
 // side (copied data, 0x5BB, 0x784, the second instance) is in
 // framemgr_shell.cpp.
 #include "app/framemgr/framemgr.h"
+#include "app/framemgr/tradeviewservice.h"
 #include "app/framemgr/companionbridge.h"
 #include "app/framemgr/minichartpopup.h"
 #include "qvstock/stockkey.h"
@@ -234,6 +235,7 @@ void CFrameMgr::NotifyStrategyTrackViews() {
 CFrameMgr::~CFrameMgr() {
     // Without a window nothing was shown or changed: nothing is written.
     DestroyQuickTradeBars(FALSE);
+    if (m_pTradeViewService && QVGetTradeServiceUtil() == m_pTradeViewService.get()) QVSetTradeServiceUtil(nullptr);
     if (m_pTradeSvcConfigs)
         QVSetReportConfigUtil(nullptr);
 }
@@ -304,7 +306,10 @@ BOOL CFrameMgr::Init(int extraFrames) {
         return InitFailed("trade stock manager");
     m_bTradeStocksUp = TRUE;
     // 9-13. Trade library, order basket, strategy store, auxiliary interface
-    //    and account manager: with the trade library.
+    //    and account manager: with the trade library. The trade views'
+    //    callback object, handed to every trade view made from now on.
+    m_pTradeViewService = std::make_unique<CHostTradeServiceInterface>();
+    QVSetTradeServiceUtil(m_pTradeViewService.get());
     // 14. The mini-mode hot keys from the user's hot-key file, registered
     //     with the hook library.
     ReloadHotkeys();
@@ -566,8 +571,10 @@ void CFrameMgr::OnDestroy() {
     //    application's profile is still open.
     SaveExitSettings();
     GetSymbolHistory().Close();
-    // The report library no longer reads a configuration of the cache.
+    // The report library no longer reads a configuration of the cache, the
+    // trade views no longer get the callback object.
     QVSetReportConfigUtil(nullptr);
+    if (QVGetTradeServiceUtil() == m_pTradeViewService.get()) QVSetTradeServiceUtil(nullptr);
     m_pTradeSvcConfigs.reset();
     // The entered strategies go to the file they were read from.
     if (m_pStrategyHistory) {

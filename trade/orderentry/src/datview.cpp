@@ -13,6 +13,7 @@
 #include "app/startup/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtptheme.h"
+#include "qvtradeview/tradeservice.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"
@@ -310,6 +311,7 @@ CViewBase* CDatView::CreateGroupView(UINT nGroupId, int nIndex) {
             return nullptr;
         view->SetDatViewFace(this);
         view->SetActiveConfigFace(QVGetReportConfigUtil());
+        view->SetTradeServiceInterface(QVGetTradeServiceUtil());
         px.SetLoading(TRUE);
         try {
             view->DoPropExchange(&px);

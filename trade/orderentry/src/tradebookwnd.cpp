@@ -11,6 +11,7 @@
 #include "common/stockmgr.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtptheme.h"
+#include "qvtradeview/tradeservice.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"
@@ -182,6 +183,7 @@ CViewBase* CTradeBookWnd::CreateBookView(int nIndex) {
         m_tab.SetViewWindow(nIndex, view->m_hWnd);
         view->SetDatViewFace(this);
         view->SetActiveConfigFace(QVGetReportConfigUtil());
+        view->SetTradeServiceInterface(QVGetTradeServiceUtil());
         if (auto* container = dynamic_cast<CViewTabContainer*>(view)) container->SetNoFrameActivation(TRUE);
         px.SetLoading(TRUE);
         try {

@@ -6,6 +6,7 @@
 #include "app/doc/qvdoc.h"
 #include "app/startup/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
+#include "qvtradeview/tradeservice.h"
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"
 #include "trade/orderentry/tradegroupdoc.h"
@@ -85,6 +86,7 @@ void CViewTabContainer::DoPropExchange(CXTPPropExchange* pPX) {
             view->DoPropExchange(&section);
             view->SetDatViewFace(GetDatViewFace());
             view->SetActiveConfigFace(QVGetReportConfigUtil());
+            view->SetTradeServiceInterface(QVGetTradeServiceUtil());
         }
     }
     m_tab.SetCurSel(static_cast<int>(initView));

@@ -13,6 +13,7 @@
 #include "kit/xtpcommandbars.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtptheme.h"
+#include "qvtradeview/tradeservice.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"
@@ -563,6 +564,7 @@ CViewBase* CDatBucketWnd::CreateView(int position, const CString& definition, co
         if (auto* container = dynamic_cast<CViewTabContainer*>(view))
             container->SetNoFrameActivation(TRUE);
         view->SetActiveConfigFace(QVGetReportConfigUtil());
+        view->SetTradeServiceInterface(QVGetTradeServiceUtil());
         // The grid knows its tab before it reads its settings: the tab, not
         // the settings, holds its orders.
         if (auto* grid = dynamic_cast<CViewTradeM*>(view))

@@ -31,6 +31,7 @@
 #include <vector>
 
 class CMainFrame;
+class CHostTradeServiceInterface;
 class CTarvelUSNamedPipeMgr;
 class CQuickTradeDlg3;
 class CMiniTradeDlg;
@@ -363,6 +364,7 @@ public:
     // The bridge to the US-market companion program (from the end of Init to
     // OnDestroy); null outside that time.
     CTarvelUSNamedPipeMgr* GetCompanionBridge() const { return m_pCompanion.get(); }
+    CHostTradeServiceInterface* GetTradeViewService() const { return m_pTradeViewService.get(); }
     static constexpr UINT kCompanionBridgeId = 26077;
     // The hot-key file: the user's data folder's minimode.xml.
     CString GetHotkeyFile() const;
@@ -1060,6 +1062,8 @@ protected:
     std::unique_ptr<IAlertHistHost> m_pAlertHistHost;   // the host as the alert history's program
     CHostService* m_pAlertHistHostOf = nullptr;         // whose
     std::unique_ptr<CTarvelUSNamedPipeMgr> m_pCompanion;
+    // The trade views' callback object, registered for the run.
+    std::unique_ptr<CHostTradeServiceInterface> m_pTradeViewService;
     int m_nHostLoginState = -1;                     // last login state told to components
     int m_nHostQuoteState = -1;                     // and quote connection state
     int m_nPluginTradeState = -1;                   // last trade login told to the plug-ins
