@@ -5,7 +5,6 @@
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/tradeviewservice.h"
 #include "app/startup/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "info/usersettings.h"
 #include "pages/sysparam.h"
@@ -77,19 +76,13 @@ TEST(TradeViewService, ResolvesSymbolTextsThroughTheStockManager) {
     g_pStockMgr = before;
 }
 
-// The system parameters' registry values need an application with a key.
-class TradeViewApp : public CSorvikApp {
-public:
-    TradeViewApp() {
-        m_pszAppName = "TradeViewTest";
-        SetRegistryKey("Velmora\\TradeViewTest");
-    }
-};
-
 TEST(TradeViewService, TradeDefaultsAndHeadersWithoutATradingService) {
     win32ui::EnsureTestApplication();
     sorvik::test::TempHome home;
-    TradeViewApp app;
+    // The system parameters' registry values need the application's key.
+    CWinApp* app = AfxGetApp();
+    ASSERT_NE(app, nullptr);
+    if (!app->m_pszRegistryKey) app->SetRegistryKey("Velmora\\TradeViewTest");
     CHostTradeServiceInterface service;
     ASSERT_TRUE(g_pSysParam->SetSettleType(2));
     CString first("x"), second("x");
