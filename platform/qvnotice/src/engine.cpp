@@ -115,7 +115,9 @@ struct Engine::Impl {
         int kind = -1;
         MsgNotifyRecord rec{};
     };
-    std::vector<Slot> ring = std::vector<Slot>(kRing);
+    // Made with the first notification: an engine that never gets one (and
+    // the program's start) does not clear 1.8 MB for it.
+    std::vector<Slot> ring;
     unsigned nextNotify = 1;
 
     std::map<std::string, std::shared_ptr<Channel>> channels;
@@ -134,6 +136,8 @@ struct Engine::Impl {
         unsigned id = nextNotify++;
         if (nextNotify == 0)
             nextNotify = 1;
+        if (ring.empty())
+            ring.resize(kRing);
         Slot& s = ring[id % kRing];
         s.id = id;
         s.kind = kind;
@@ -225,7 +229,7 @@ void Engine::SetNotifyCallback(VDMsgNotifyFn fn, void* context) {
 
 int Engine::GetNotify(unsigned id, MsgNotifyRecord* record) {
     std::lock_guard<std::mutex> lock(impl_->mu);
-    if (id == 0)
+    if (id == 0 || impl_->ring.empty())
         return -1;
     const auto& s = impl_->ring[id % kRing];
     if (s.id != id)
