@@ -315,3 +315,41 @@ TEST_F(ChartWindow, ComparedSymbolDrawsAsALineOrAsCandles) {
         EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/chart_compared.png").c_str()));
     }
 }
+
+TEST_F(ChartWindow, CodedSeriesSubChartsShowTheirCodesSeries) {
+    OpenMarket(12 * 3600);
+    struct Sub {
+        int id;
+        const char* code;
+    };
+    const Sub subs[4] = {{38, "ROE"}, {39, "WTI"}, {40, "VIX"}, {46, "CPI"}};
+    pane.settings.chart.subs.resize(4);
+    for (int i = 0; i < 4; ++i) {
+        auto& sub = pane.settings.chart.subs[static_cast<size_t>(i)];
+        sub.shown = true;
+        sub.indicatorId = subs[i].id;
+        for (int& p : sub.params) p = 0;
+        sub.paramText = subs[i].code;
+        sub.lineFlags[0] = 1;
+    }
+    CreateChart(900, 760, 8);
+    CTAObj* engine = chart->GetEngine();
+    auto price = engine->GetPriceSeries();
+    ASSERT_TRUE(price);
+    for (int k = 1; k <= 4; ++k) {
+        const CTAIndicator* ind = engine->GetSubChartIndicator(k);
+        ASSERT_NE(ind, nullptr) << subs[k - 1].id;
+        int valued = 0;
+        for (int b = price->GetWindowStart(); b < price->GetVisibleEnd(); ++b) valued += ind->GetValue(b, 0) > 0 ? 1 : 0;
+        EXPECT_GT(valued, price->GetShown() / 2) << subs[k - 1].id;
+    }
+    // Two codes of one table are two series.
+    EXPECT_NE(engine->GetSubChartIndicator(1)->GetValue(price->GetVisibleEnd() - 2, 0),
+              engine->GetSubChartIndicator(3)->GetValue(price->GetVisibleEnd() - 2, 0));
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        chart->Invalidate(FALSE);
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/chart_coded.png").c_str()));
+    }
+}

@@ -3,6 +3,7 @@
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
 #include "common/symbolinput.h"
+#include "common/texthelpers.h"
 #include "win32/gdi.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ enum class Form {
 };
 
 // How the lines are named.
-enum class Names { One, Listed, Numbered, YearToDate, WithPeriod, Caption };
+enum class Names { One, Listed, Numbered, YearToDate, WithPeriod, Caption, Code };
 
 struct Row {
     int id;
@@ -78,6 +79,10 @@ const Row kRows[] = {
     {34, 1, Form::Copy, {0, N, N}, Names::One, {44162, 0, 0}, 1},
     {35, 1, Form::Copy, {1, N, N}, Names::One, {44163, 0, 0}, 1},
     {36, 1, Form::Copy, {0, N, N}, Names::One, {44164, 0, 0}, 1},
+    {38, 1, Form::NonZero, {0, N, N}, Names::Code, {44166, 0, 0}, 1},
+    {39, 1, Form::NonZero, {0, N, N}, Names::Code, {44167, 0, 0}, 1},
+    {40, 1, Form::NonZero, {0, N, N}, Names::Code, {44168, 0, 0}, 1},
+    {46, 1, Form::NonZero, {0, N, N}, Names::Code, {44225, 0, 0}, 1},
     {41, 1, Form::NonZero, {2, N, N}, Names::One, {44218, 0, 0}, 1},
     {42, 1, Form::NonZero, {2, N, N}, Names::One, {44219, 0, 0}, 1},
     {43, 1, Form::NonZero, {2, N, N}, Names::One, {44220, 0, 0}, 1},
@@ -468,6 +473,14 @@ CString CTAIndServer::GetLineName(int line) const {
         static const unsigned kPrice[4] = {41054, 41051, 41052, 41053};   // close, open, high, low
         if (line > 3) return CString();
         return line == 0 ? caption + " " + Text(kPrice[0]) : Text(kPrice[line]);
+    }
+    case Names::Code: {
+        // The code's name in its table (financial 8, commodity 10, option
+        // 11, economic 24).
+        const int table = GetId() == 38 ? 8 : GetId() == 39 ? 10 : GetId() == 40 ? 11 : 24;
+        CString name;
+        GetInfoNameByCode(&name, GetParamText(), table);
+        return name;
     }
     case Names::YearToDate:
         if (line == 0) return Text(row->name[0]) + Text(m_param.symbolType == 2 ? 41155 : 41153);

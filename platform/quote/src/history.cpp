@@ -460,6 +460,8 @@ bool QuoteService::TASupported(const qv::SymbolData& data, int type, int freq, i
     case 9: case 60: fmt = in.kind == sim::Kind::Stock ? 4 : 0; break;
     case 74: fmt = in.kind == sim::Kind::Stock ? 1 : 0; break;   // the major players' cost per share
     case 27: fmt = 4; break;   // the bars of a compared symbol (named by the request's text)
+    // the financial, commodity, option and economic series of a code
+    case 41: case 57: case 58: case 63: fmt = 1; break;
     // the institutions' futures and options positions of the market: on
     // the index and on its futures
     case 64: case 78: fmt = in.kind == sim::Kind::Future || in.kind == sim::Kind::Index ? 4 : 0; break;
@@ -503,6 +505,7 @@ int QuoteService::TARecords(const qv::SymbolData& data, int type, int freq, std:
         if (format) *format = 4;
         return static_cast<int>(dates.size());
     }
+    if (type == 41 || type == 57 || type == 58 || type == 63) return CodeSeriesRecords(type, text, QVBaseFrequency(freq), endDate, count, values, dates, format);
     if (type >= 28 && type <= 40) return DerivativeRecords(index, type, QVBaseFrequency(freq), endDate, count, values, dates, format);
     if (IsInvestorSeries(type)) return InvestorRecords(data.Static(), index, type, QVBaseFrequency(freq), endDate, count, values, dates, format);
     std::vector<PeriodBar> bars = PeriodBars(index, QVBaseFrequency(freq), endDate, count, 0);
@@ -1323,6 +1326,37 @@ void QuoteService::Exchanges(std::vector<QVExchRecord>& out) {
         std::snprintf(r.name, sizeof r.name, "%s", e.name);
         out.push_back(r);
     }
+}
+
+int QuoteService::CodeSeriesRecords(int type, std::string_view code, int freq, int endDate, int count,
+                                    std::vector<double>& values, std::vector<int>& dates, int* format) {
+    static constexpr int kTables[4][2] = {{41, INFO_FIN_INDICATORS}, {57, INFO_COMMODITY_INDICATORS},
+                                          {58, INFO_OPTION_INDICATORS}, {63, INFO_MACRO_INDICATORS}};
+    int table = 0;
+    for (const auto& t : kTables)
+        if (t[0] == type) table = t[1];
+    // Only the codes of the series' own table.
+    bool known = false;
+    for (const IndicatorRow& r : IndicatorRows(table)) known = known || code == r.code;
+    const int market = exchange_->Find("TSE.TW");
+    if (!known || market < 0) return 0;
+    // A level of its own per code, moving smoothly with the trading days of
+    // the market.
+    uint64_t h = 1469598103934665603ULL;
+    for (char c : code) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    const int stream = 200 + static_cast<int>(h % 100000);
+    // Ratios and rates of the financial, option and economic tables stay
+    // small; commodity prices range widely.
+    const double unit = static_cast<double>(h % 1000) / 1000.0;
+    const double level = type == 57 ? 20 + unit * 1980 : type == 41 ? 5 + unit * 30 : type == 58 ? 10 + unit * 30 : 1 + unit * 11;
+    for (const PeriodBar& b : PeriodBars(market, freq, endDate, count, 0)) {
+        dates.push_back(b.date);
+        const double v = level * (1 + 0.15 * exchange_->SmoothSeries(market, stream, 3, b.date) +
+                                  0.04 * exchange_->SmoothSeries(market, stream + 1, 2, b.date));
+        values.push_back(std::round(v * 100) / 100);
+    }
+    if (format) *format = 1;
+    return static_cast<int>(dates.size());
 }
 
 } // namespace qvq

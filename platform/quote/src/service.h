@@ -110,6 +110,10 @@ public:
     static bool IsInvestorSeries(int type);
     // The values of an option or a warrant (data types 28-40) by period,
     // from its close and the underlying's close at the period's end.
+    // The series of a code of the financial, commodity, option or economic
+    // table (data types 41, 57, 58, 63).
+    int CodeSeriesRecords(int type, std::string_view code, int freq, int endDate, int count,
+                          std::vector<double>& values, std::vector<int>& dates, int* format);
     int DerivativeRecords(int index, int type, int freq, int endDate, int count, std::vector<double>& values,
                           std::vector<int>& dates, int* format);
     int InvestorRecords(const qv::SymbolStatic& st, int index, int type, int freq, int endDate, int count, std::vector<double>& values,
