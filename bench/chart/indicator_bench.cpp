@@ -93,6 +93,11 @@ BENCHMARK_CAPTURE(BM_Indicator, BIAS1007, 1007, 5, 10, 20, 0)->Unit(benchmark::k
 BENCHMARK_CAPTURE(BM_Indicator, OSC1009, 1009, 5, 10, 0, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Indicator, TRIX1026, 1026, 9, 15, 0, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Indicator, CCI1016, 1016, 14, 28, 42, 0)->Unit(benchmark::kMillisecond);
+// Server-valued lines: a change line, running window sums and a share with
+// its running mean.
+BENCHMARK_CAPTURE(BM_Indicator, MarginChange1, 1, 0, 0, 0, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Indicator, WindowNet25, 25, 10, 0, 0, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Indicator, BuyingShare105, 105, 10, 0, 0, 0)->Unit(benchmark::kMillisecond);
 
 // ---- the indicator table -------------------------------------------------------------------
 // Each indicator class against its reference loop and the plain loop, timed
