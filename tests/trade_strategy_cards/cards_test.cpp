@@ -53,6 +53,10 @@ public:
         AfxSetDialogTemplateLoader(&sorvik_dialog_template);
         sorvik::res::InstallResourceLoaders();
         BrokerEnv::SetUp();
+        // A second run takes the simplified edition (its templates and
+        // string tables) from the environment, as the program does.
+        if (const char* lang = std::getenv("LANG"); lang && std::string(lang).rfind("zh_CN", 0) == 0)
+            sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
     }
     void TearDown() override {
         BrokerEnv::TearDown();
