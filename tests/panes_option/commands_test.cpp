@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -284,8 +286,29 @@ TEST_F(OptionCommandsTest, TitleNamesTheProductAndTheMode) {
     EXPECT_EQ(title, CString("臺指選擇權 ") + CStrUtil::LoadResourceString(36007));
 }
 
-// Both editions' pictures of the pane with the rotation button.
-TEST_F(OptionCommandsTest, Picture) {
+// The pane with the rotation button, and the simplified edition's pane menu
+// in its own script.
+TEST_F(OptionCommandsTest, BothEditions) {
     ASSERT_NE(MakePane(1300, 500), nullptr);
     SavePicture(pane->m_hWnd, "option_commands_cycle_button", true);
+    DropPane();
+    struct Edition {
+        Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Simplified); }
+        ~Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Traditional); }
+    } simplified;
+    ASSERT_NE(MakePane(1300, 500), nullptr);
+    std::vector<std::string> captions;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* bar) -> int {
+        for (int i = 0; i < bar->GetControlCount(); ++i)
+            captions.push_back(bar->GetControl(i)->GetCaption().GetString());
+        return 0;
+    });
+    CPoint screen = HeaderPoint();
+    pane->ClientToScreen(&screen);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(screen.x, screen.y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions[0], "排列方式(&A)");
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "自动调整栏宽(&W)"), captions.end());
+    SavePicture(pane->m_hWnd, "option_commands_cycle_button-cn", true);
 }
