@@ -654,4 +654,23 @@ TEST_F(NewsPane, TickerTapeOpensThePaneMenu) {
     EXPECT_GT(settings->GetFontSize(), size);
 }
 
+// A right click on the headline list opens the pane menu too.
+TEST_F(NewsPane, HeadlineListOpensThePaneMenu) {
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
+    CNewsTitleWnd* titles = pane->GetSplit().GetTitleWnd();
+    ASSERT_TRUE(titles && titles->GetGrid());
+    int menus = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+        ++menus;
+        return 7502;
+    });
+    CRect r;
+    titles->GetGrid()->GetWindowRect(&r);
+    titles->GetGrid()->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(titles->GetGrid()->m_hWnd),
+                                   MAKELPARAM(r.left + 40, r.top + 10));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(settings->GetShowTitle(), 0) << "the chosen title item ran";
+}
+
 } // namespace
