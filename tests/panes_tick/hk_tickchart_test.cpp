@@ -169,6 +169,12 @@ TEST_F(HKTickChart, TheKLineTabTakesThePagesToolsAndItsOwnFrequencyRules) {
     EXPECT_EQ(page->GetHKToolTarget(), k) << "the shown K-line tab takes the drawing tools";
     EXPECT_TRUE(k->IsToolTarget());
     EXPECT_TRUE(k->ReloadDropsIndicators());
+    // The tools take the tick pane above the page's module view as the
+    // modules' pane (its record keeps their figures).
+    EXPECT_EQ(k->GetParentWnd(), pane);
+    auto* chart = dynamic_cast<CTickChartHKModuleWnd*>(tabs->GetPage(2));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->GetParentWnd(), pane);
     CStockKey* key = page->GetStockKey();
     ASSERT_NE(key, nullptr);
     CTickModeData* settings = page->GetTickModeData(1);

@@ -3,6 +3,7 @@
 // the chart from and to pixels, key moves of a point, the data window's rows
 // and status text, and the value and time labels of the cross-hair.
 #include "panes/tick/tickcharthkmodule.h"
+#include "panes/tick/tickhkmodules.h"
 
 #include "app/mainframe/mainframe.h"
 #include "app/startup/appwnd.h"
@@ -265,6 +266,8 @@ void CTickChartHKModuleWnd::FormatToolPoint(int, ToolPoint* pt, CString* out) {
     out->Format(format, key->GetName().GetString(), TickTimeText(i).GetString(), price.GetString(), volume.GetString(),
                 open.GetString(), high.GetString(), low.GetString(), ref.GetString(), total.GetString());
 }
+
+CWnd* CTickChartHKModuleWnd::GetParentWnd() { return hkmodule::ToolParent(this); }
 
 BOOL CTickChartHKModuleWnd::CanUseTool(int toolId) {
     auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));

@@ -11,6 +11,7 @@
 #include "dizi/fontref.h"
 #include "pages/modedata.h"
 #include "pages/paneservices.h"
+#include "panes/tick/hkmoduleview.h"
 #include "panes/tick/hkpagewnd.h"
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickpanewnd.h"
@@ -61,6 +62,16 @@ CStockKey* HostKey(CTickChildWnd* child) {
 BOOL HostReady(CTickChildWnd* child) {
     CTickPaneWnd* pane = child ? child->FindHostTickPane(nullptr) : nullptr;
     return pane && pane->IsPaneReady();
+}
+
+CWnd* ToolParent(CTickChildWnd* child) {
+    CWnd* parentPane = child ? child->GetParentPane() : nullptr;
+    CWnd* page = parentPane && parentPane->GetSafeHwnd() ? parentPane->GetParent() : nullptr;
+    if (!page) return parentPane;
+    CWnd* view = page->GetParent();
+    CWnd* hk = dynamic_cast<CHKModuleViewWnd*>(view) ? view->GetParent() : nullptr;
+    CWnd* pane = dynamic_cast<CTickHKWnd*>(hk) ? hk->GetParent() : nullptr;
+    return dynamic_cast<CTickPaneWnd*>(pane) ? pane : page;
 }
 
 CString CutSeconds(const CString& time) {

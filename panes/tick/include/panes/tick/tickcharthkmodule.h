@@ -78,6 +78,8 @@ public:
     BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
     void FormatToolPoint(int area, ToolPoint* pt, CString* out) override;
     BOOL CanUseTool(int toolId) override;
+    // The drawing tools' pane: see hkmodule::ToolParent.
+    CWnd* GetParentWnd() override;
     CFont* GetToolValueFont() override;
     void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) override;
     BOOL SupportsInspector() override { return TRUE; }

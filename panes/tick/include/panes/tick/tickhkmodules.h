@@ -39,6 +39,10 @@ namespace hkmodule {
 // The page's key and readiness for a module anywhere below it.
 CStockKey* HostKey(CTickChildWnd* child);
 BOOL HostReady(CTickChildWnd* child);
+// The window the drawing tools take as a chart module's pane: the parent
+// pane's parent (the Hong Kong page), or, when that page stands in a module
+// view of a tick pane's Hong Kong child, that tick pane. Null without one.
+CWnd* ToolParent(CTickChildWnd* child);
 // "09:30:15" -> "09:30"; other texts unchanged.
 CString CutSeconds(const CString& time);
 // The time-and-sales column gap, held within 1..70.
@@ -205,6 +209,7 @@ public:
     BOOL CanUseTool(int toolId) override;
     // The page's tool target (the chart container's page) is this window.
     BOOL IsToolTarget() override;
+    CWnd* GetParentWnd() override { return hkmodule::ToolParent(this); }
     BOOL ReloadDropsIndicators() override { return TRUE; }
     void OnUpdateFreqCommand(CCmdUI* pCmdUI) override;
     // Shown: the page's tool target and the pane's tool state follow it.
