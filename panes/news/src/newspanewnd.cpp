@@ -114,7 +114,9 @@ void CNewsPaneWnd::OnSize(UINT type, int cx, int cy) {
 }
 
 void CNewsPaneWnd::OnSetFocus(CWnd*) {
-    if (m_split.GetSafeHwnd()) m_split.SetFocus();
+    // The ticker takes no keys: the focus goes to the list or the story.
+    CNewsModeData* settings = GetNewsModeData();
+    if (m_split.GetSafeHwnd() && (!settings || settings->GetType() != 3)) m_split.SetFocus();
 }
 
 void CNewsPaneWnd::CreateWatchListObject() {
