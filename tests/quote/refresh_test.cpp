@@ -199,6 +199,25 @@ TEST_F(BackHist, AnAbortFromAnotherThreadEndsTheDownload) {
     EXPECT_TRUE(VDReleaseBackHistObj(1, 1, VDBACKHIST_BARS, FREQ_DAY, "", object));
 }
 
+TEST_F(BackHist, ClosingTheServiceWaitsForADownloadOnAWorker) {
+    int object = 0, count = 0;
+    ASSERT_TRUE(VDNewBackHistObj(1, 1, VDBACKHIST_BARS, FREQ_DAY, "", &object, &count, "0"));
+    sim::Exchange ex(kSeed, kDate);
+    int item = 0;
+    for (const sim::Instrument& in : ex.Instruments()) {
+        if (in.id == "2330.TW") break;
+        item += in.exch == 1 && in.symbolType == 1 && in.subType == 0;
+    }
+    BOOL result = TRUE;
+    std::thread worker([&] { result = VDBackHistExec(object, item); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The download is stopped and has returned before the service goes.
+    VDFini();
+    worker.join();
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(VDBackHistExec(object, item));   // nothing left to run on
+}
+
 TEST_F(BackHist, DownloadsFollowTheHistoryRights) {
     ASSERT_TRUE(VDSetExch("1:1"));
     int object = 0, count = 0;
@@ -210,3 +229,4 @@ TEST_F(BackHist, DownloadsFollowTheHistoryRights) {
 
 } // namespace
 } // namespace quotetest
+

@@ -223,4 +223,9 @@ bool QuoteService::AbortBackHist(int object) {
     return true;
 }
 
+void QuoteService::AbortAllBackHist() {
+    std::lock_guard<std::mutex> lock(backMu_);
+    for (auto& entry : backHists_) entry.second->abort = true;
+}
+
 } // namespace qvq

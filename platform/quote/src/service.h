@@ -177,6 +177,8 @@ public:
                      std::string& error);
     bool ExecBackHist(int object, int item, std::string& error);
     bool AbortBackHist(int object);
+    // Every download's abort, as when the service closes.
+    void AbortAllBackHist();
     bool ReleaseBackHist(int object);
     static constexpr int kBackHistDays = 250;        // depth of a first download of day-based data
     static constexpr int kBackHistMinuteDays = 20;   // and of minute data

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <shared_mutex>
 #include <strings.h>
 #include <thread>
 #include <type_traits>
@@ -56,6 +57,14 @@ struct Globals {
 Globals& G() {
     static Globals g;
     return g;
+}
+
+// History downloads run on workers' threads: each holds this shared while it
+// runs, and closing the service aborts them and waits for them to return
+// before the service goes.
+std::shared_mutex& BackHistGate() {
+    static std::shared_mutex gate;
+    return gate;
 }
 
 constexpr UINT_PTR kPumpTimer = 0x5D51;
@@ -219,6 +228,8 @@ void VDSFini() {
 }
 
 void VDFiniData() {
+    if (G().service) G().service->AbortAllBackHist();
+    const std::unique_lock<std::shared_mutex> drained(BackHistGate());
     VDSFini();
     if (qv::GetQuoteSource() == G().service.get()) qv::SetQuoteSource(nullptr);
     G().service.reset();
@@ -1314,6 +1325,7 @@ BOOL VDNewBackHistObj(int exchId, int symbolKind, int item, int freq, const char
 }
 
 BOOL VDBackHistExec(int object, int index) {
+    const std::shared_lock<std::shared_mutex> running(BackHistGate());
     if (!Ready()) return FALSE;
     std::string error;
     return G().service->ExecBackHist(object, index, error) ? TRUE : Fail(error);
