@@ -277,6 +277,45 @@ TEST_F(OptionCommandsTest, KeysAndWheelScrollTheRows) {
     EXPECT_EQ(pane->GetSettings()->GetCycleMode(), 0);
 }
 
+// A column border of the header dragged sizes that column in both grids;
+// the widths are kept in the settings and come back with them; 9157 fits
+// the columns again.
+TEST_F(OptionCommandsTest, DraggedColumnBordersKeepTheirWidths) {
+    ASSERT_NE(MakePane(1300, 600), nullptr);
+    COptionQuoteGridWnd& put = pane->GetGrid(FALSE);
+    COptionQuoteGridWnd& call = pane->GetGrid(TRUE);
+    const int natural = put.GetColumnWidth(1);
+    const CRect cell = put.GetCellRect(-1, 1);
+    const CPoint border(cell.right, cell.CenterPoint().y);
+    ASSERT_EQ(put.HitTestBorder(border), 1);
+    EXPECT_EQ(put.HitTestBorder(CPoint(cell.CenterPoint().x, border.y)), -1);
+    put.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(border.x, border.y));
+    EXPECT_TRUE(put.IsSizingColumn());
+    put.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(border.x + 30, border.y));
+    put.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(border.x + 30, border.y));
+    EXPECT_FALSE(put.IsSizingColumn());
+    EXPECT_EQ(put.GetColumnWidth(1), natural + 30);
+    EXPECT_EQ(call.GetColumnWidth(1), natural + 30) << "the call grid's same column";
+    EXPECT_EQ(pane->GetSortColumn(), -1) << "a border drag sorts nothing";
+    COptionModeData* s = pane->GetSettings();
+    ASSERT_EQ(s->GetPutGridColWidth().GetSize(), put.GetColumnCount());
+    EXPECT_EQ(static_cast<int>(s->GetPutGridColWidth()[1]), natural + 30);
+
+    // A pane made with those settings shows the kept width.
+    COptionModeData kept;
+    kept.CopyFrom(*s);
+    DropPane();
+    prepare = [&](COptionModeData& data) {
+        data.SetCallGridColWidth(kept.GetCallGridColWidth());
+        data.SetPutGridColWidth(kept.GetPutGridColWidth());
+    };
+    ASSERT_NE(MakePane(1300, 600), nullptr);
+    EXPECT_EQ(pane->GetGrid(FALSE).GetColumnWidth(1), natural + 30);
+    Command(COptionPaneWnd::kCmdFitColumns);
+    EXPECT_EQ(pane->GetGrid(FALSE).GetColumnWidth(1), natural);
+    EXPECT_EQ(pane->GetSettings()->GetPutGridColWidth().GetSize(), 0);
+}
+
 // The pane's title: the product's name from the option product table and
 // the mode's name.
 TEST_F(OptionCommandsTest, TitleNamesTheProductAndTheMode) {

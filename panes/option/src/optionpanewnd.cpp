@@ -730,6 +730,18 @@ void COptionPaneWnd::RecalcColumns()
         putCols.Add(id);
         putWidths.push_back(w);
     }
+    // Widths the user dragged are kept while the columns stay the same.
+    if (COptionModeData* s = GetSettings()) {
+        const CUIntArray& keptCall = s->GetCallGridColWidth();
+        const CUIntArray& keptPut = s->GetPutGridColWidth();
+        if (keptCall.GetSize() == static_cast<INT_PTR>(callWidths.size()) &&
+            keptPut.GetSize() == static_cast<INT_PTR>(putWidths.size())) {
+            for (size_t i = 0; i < callWidths.size(); ++i)
+                callWidths[i] = std::max(16, static_cast<int>(keptCall[static_cast<INT_PTR>(i)]));
+            for (size_t i = 0; i < putWidths.size(); ++i)
+                putWidths[i] = std::max(16, static_cast<int>(keptPut[static_cast<INT_PTR>(i)]));
+        }
+    }
     m_gridCall.SetColumns(callCols, callWidths);
     m_gridPut.SetColumns(putCols, putWidths);
     const int rowHeight = std::max(TextHeight(digit), TextHeight(text)) + 4;

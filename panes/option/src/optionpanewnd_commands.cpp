@@ -100,6 +100,32 @@ void COptionPaneWnd::OnFitColumns()
     RefreshAll();
 }
 
+// ---- column widths ----
+
+void COptionPaneWnd::OnColumnResized(BOOL callSide, int position, int width)
+{
+    COptionModeData* s = GetSettings();
+    // The columns the two grids share take the width in both.
+    for (COptionQuoteGridWnd* grid : {&m_gridCall, &m_gridPut})
+        if (position < grid->GetColumnCount() && (grid->IsCallSide() == callSide || position < m_gridCall.GetColumnCount()))
+            grid->SetColumnWidth(position, width);
+    if (s) {
+        CUIntArray call, put;
+        for (int p = 0; p < m_gridCall.GetColumnCount(); ++p)
+            call.Add(static_cast<UINT>(m_gridCall.GetColumnWidth(p)));
+        for (int p = 0; p < m_gridPut.GetColumnCount(); ++p)
+            put.Add(static_cast<UINT>(m_gridPut.GetColumnWidth(p)));
+        s->SetCallGridColWidth(call);
+        s->SetPutGridColWidth(put);
+        s->SetGridAlign(1);
+    }
+    for (COptionQuoteGridWnd* grid : {&m_gridCall, &m_gridPut})
+        grid->SetAlignMode(1);
+    SetPageModified(2, TRUE, 0);
+    PlaceArrowButtons();
+    RefreshAll();
+}
+
 // ---- font size ----
 
 void COptionPaneWnd::OnFontSize(UINT id)

@@ -432,6 +432,8 @@ BEGIN_MESSAGE_MAP(COptionQuoteGridWnd, CWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_SETCURSOR()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 BOOL COptionQuoteGridWnd::Create(COptionPaneWnd* pane, BOOL callSide, UINT id)
@@ -716,8 +718,79 @@ void COptionQuoteGridWnd::PaintCell(CDC* dc, int visibleRow, int position, const
     DrawQuoteFieldCell(paint);
 }
 
+int COptionQuoteGridWnd::GetColumnWidth(int position) const
+{
+    return position >= 0 && position < static_cast<int>(m_widths.size()) ? m_widths[static_cast<size_t>(position)] : 0;
+}
+
+void COptionQuoteGridWnd::SetColumnWidth(int position, int width)
+{
+    if (position < 0 || position >= static_cast<int>(m_widths.size()))
+        return;
+    m_widths[static_cast<size_t>(position)] = std::max(width, 16);
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
+int COptionQuoteGridWnd::HitTestBorder(CPoint point) const
+{
+    if (point.y < 0 || point.y >= m_nHeaderHeight)
+        return -1;
+    CRect client;
+    GetClientRect(&client);
+    int total = 0;
+    for (int p = m_nScrollCol; p < GetColumnCount(); ++p)
+        total += m_widths[static_cast<size_t>(p)];
+    const BOOL leftEdge = m_bCall && total <= client.Width();
+    for (int p = m_nScrollCol; p < GetColumnCount(); ++p) {
+        const CRect cell = GetCellRect(-1, p);
+        const int edge = leftEdge ? cell.left : cell.right;
+        if (std::abs(point.x - edge) <= 3)
+            return p;
+    }
+    return -1;
+}
+
+void COptionQuoteGridWnd::OnMouseMove(UINT flags, CPoint point)
+{
+    if (m_nSizingCol >= 0) {
+        const int moved = point.x - m_nSizeStartX;
+        SetColumnWidth(m_nSizingCol, m_nSizeStartWidth + (m_bSizeLeftEdge ? -moved : moved));
+        return;
+    }
+    CWnd::OnMouseMove(flags, point);
+}
+
+void COptionQuoteGridWnd::OnLButtonUp(UINT flags, CPoint point)
+{
+    if (m_nSizingCol >= 0) {
+        const int column = m_nSizingCol;
+        m_nSizingCol = -1;
+        if (GetCapture() == this)
+            ReleaseCapture();
+        if (m_pane)
+            m_pane->OnColumnResized(m_bCall, column, GetColumnWidth(column));
+        return;
+    }
+    CWnd::OnLButtonUp(flags, point);
+}
+
 void COptionQuoteGridWnd::OnLButtonDown(UINT flags, CPoint point)
 {
+    // A column border of the header: the column is sized by the drag.
+    if (const int border = HitTestBorder(point); border >= 0) {
+        CRect client;
+        GetClientRect(&client);
+        int total = 0;
+        for (int p = m_nScrollCol; p < GetColumnCount(); ++p)
+            total += m_widths[static_cast<size_t>(p)];
+        m_bSizeLeftEdge = m_bCall && total <= client.Width();
+        m_nSizingCol = border;
+        m_nSizeStartX = point.x;
+        m_nSizeStartWidth = GetColumnWidth(border);
+        SetCapture();
+        return;
+    }
     const int position = HitTestHeader(point);
     if (position >= 0 && m_pane) {
         // The pane's column list: the call grid's positions are the same.
@@ -748,6 +821,10 @@ BOOL COptionQuoteGridWnd::OnSetCursor(CWnd*, UINT hitTest, UINT)
     CPoint point;
     ::GetCursorPos(&point);
     ScreenToClient(&point);
+    if (m_nSizingCol >= 0 || HitTestBorder(point) >= 0) {
+        ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+        return TRUE;
+    }
     int row = -1, position = -1;
     if (m_pane && HitTestCell(point, row, position) && optionorder::TestOrderCell(m_pane, m_bCall, row, position))
         return TRUE;

@@ -136,9 +136,21 @@ protected:
     BOOL OnEraseBkgnd(CDC* dc);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);
-    // The order cursor over a cell that starts an order, else the arrow.
+    // The order cursor over a cell that starts an order, the sizing cursor
+    // over a column border of the header, else the arrow.
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
+
+public:
+    // The column whose border of the header lies under a client point (the
+    // left border while the call side's columns stand against the middle,
+    // else the right border), -1 for none.
+    int HitTestBorder(CPoint point) const;
+    int GetColumnWidth(int position) const;
+    void SetColumnWidth(int position, int width);
+    BOOL IsSizingColumn() const { return m_nSizingCol >= 0; }
 
 private:
     void PaintCell(CDC* dc, int visibleRow, int position, const CRect& cell);
@@ -151,6 +163,12 @@ private:
     int m_nRowHeight = 18;
     int m_nScrollCol = 0;
     int m_nAlignMode = 1;
+    // A column border dragged: the column, where the drag began, its width
+    // then and which border it is.
+    int m_nSizingCol = -1;
+    int m_nSizeStartX = 0;
+    int m_nSizeStartWidth = 0;
+    BOOL m_bSizeLeftEdge = FALSE;
 };
 
 class COptionPaneWnd : public CPaneWnd {
@@ -276,6 +294,11 @@ public:
     // "%.1f" of the cell's value, "--" without one.
     CString GetArbitrageText(int row, UINT id) const;
     void ComputeArbitrage(BOOL visibleOnly);
+
+    // ---- column widths ----
+    // A grid's column was dragged to `width`: both grids take it, the
+    // widths are kept in the settings and the page is marked changed.
+    void OnColumnResized(BOOL callSide, int position, int width);
 
     // ---- sorting ----
     void ToggleSortByColumn(int side, int position);
