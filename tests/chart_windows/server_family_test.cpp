@@ -141,9 +141,9 @@ TEST_F(ChartWindow, YearToDateTotalsStartInTheWindowsYear) {
 
 TEST_F(ChartWindow, ServerValuedSubChartsShowTheMarketsSeries) {
     OpenMarket(12 * 3600);
-    const int ids[4] = {1, 22, 6, 29};
-    pane.settings.chart.subs.resize(4);
-    for (int i = 0; i < 4; ++i) {
+    const int ids[5] = {1, 22, 6, 29, 33};
+    pane.settings.chart.subs.resize(5);
+    for (int i = 0; i < 5; ++i) {
         auto& sub = pane.settings.chart.subs[static_cast<size_t>(i)];
         sub.shown = true;
         sub.indicatorId = ids[i];
@@ -152,10 +152,10 @@ TEST_F(ChartWindow, ServerValuedSubChartsShowTheMarketsSeries) {
     }
     CreateChart(900, 760, 8);
     CTAObj* engine = chart->GetEngine();
-    ASSERT_EQ(engine->GetSubChartCount(), 4);
+    ASSERT_EQ(engine->GetSubChartCount(), 5);
     auto price = engine->GetPriceSeries();
     ASSERT_TRUE(price);
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k <= 5; ++k) {
         const CTAIndicator* ind = engine->GetSubChartIndicator(k);
         ASSERT_NE(ind, nullptr) << ids[k - 1];
         int valued = 0;

@@ -459,6 +459,8 @@ bool QuoteService::TASupported(const qv::SymbolData& data, int type, int freq, i
     case 6: case 7: fmt = in.kind == sim::Kind::Stock ? 3 : 0; break;
     case 9: case 60: fmt = in.kind == sim::Kind::Stock ? 4 : 0; break;
     case 74: fmt = in.kind == sim::Kind::Stock ? 1 : 0; break;   // the major players' cost per share
+    case 23: fmt = in.kind == sim::Kind::Warrant ? 1 : 0; break;  // the issuer's net buying of a warrant
+    case 24: fmt = in.kind == sim::Kind::Stock ? 1 : 0; break;    // the volume of a share's warrants
     case 27: fmt = 4; break;   // the bars of a compared symbol (named by the request's text)
     // the financial, commodity, option and economic series of a code
     case 41: case 57: case 58: case 63: fmt = 1; break;
@@ -547,7 +549,7 @@ bool QuoteService::IsInvestorSeries(int type) {
     switch (type) {
     case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10:
     case 17: case 18: case 19: case 20: case 21: case 25: case 26: case 60: case 61: return true;
-    case 64: case 65: case 66: case 74: case 75: case 76: case 77: case 78: case 79: case 80: case 81: case 82: return true;
+    case 23: case 24: case 64: case 65: case 66: case 74: case 75: case 76: case 77: case 78: case 79: case 80: case 81: case 82: return true;
     case 22: return false;   // shares in issue and open interest: below
     default: return false;
     }
@@ -690,6 +692,8 @@ int QuoteService::InvestorRecords(const qv::SymbolStatic& st, int index, int typ
             fmt = 2;
             break;
         }
+        case 23: values.push_back(std::round(vol * 0.3 * (0.7 * smooth(110, 2, d) + 0.3 * day(111, d)))); fmt = 1; break;
+        case 24: values.push_back(std::round(vol * 0.12 * (1 + 0.4 * smooth(112, 2, d) + 0.1 * day(113, d)))); fmt = 1; break;
         case 74: {
             // The controlling cost: the volume-weighted mean of the typical
             // price over the last 20 periods, per unit of the multiplier.
