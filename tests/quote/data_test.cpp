@@ -141,19 +141,59 @@ TEST_F(QuoteData, OptionValuesFollowTheUnderlying) {
 }
 
 TEST_F(QuoteData, RankingsAreTickRowsOfPseudoSymbols) {
+    // The Shanghai shares with the most lots waiting on the bid side.
     CStockKey rank("01AB.SH");
     ASSERT_TRUE(rank.IsBound()) << rank.GetLastError().GetString();
     EXPECT_EQ(rank.GetSymbolType(), 5);
     int rows = rank.GetTickCurrentIndex(TICK_TRADE);
-    ASSERT_GT(rows, 10);
+    ASSERT_GE(rows, 5);
     EXPECT_LE(rows, 30);
     for (int i = 1; i < rows; ++i)
         EXPECT_GE(rank.GetTickField(TICK_TRADE, i - 1, FID_VOLUME), rank.GetTickField(TICK_TRADE, i, FID_VOLUME));
+    EXPECT_GT(rank.GetTickField(TICK_TRADE, 0, FID_RANK_VALUE), 0) << "orders";
+    EXPECT_GT(rank.GetTickField(TICK_TRADE, 0, FID_RANK_ASK), 0) << "amount";
+    EXPECT_GE(rank.GetTickField(TICK_TRADE, 0, FID_RANK_BID), 1) << "its scale";
     CString code;
     rank.GetTickFieldString(TICK_TRADE, 0, FID_CODE, code);
-    EXPECT_EQ(code.GetLength(), 4);
-    CStockKey top((code + ".TW").GetString());
-    EXPECT_EQ(top.GetTickFieldString(TICK_TRADE, 0, FID_PRICE, code) == QV_MISSING, false);
+    EXPECT_EQ(code.GetLength(), 6);
+    CStockKey top((code + ".SH").GetString());
+    ASSERT_TRUE(top.IsBound());
+    EXPECT_EQ(top.GetExchID(), 8);
+
+    // Shenzhen's largest single cancelled ask orders: a time, a price above
+    // the share's last price and lots in rank order.
+    CStockKey cancels("03BA.SH");
+    rows = cancels.GetTickCurrentIndex(TICK_TRADE);
+    ASSERT_GE(rows, 5);
+    for (int i = 1; i < rows; ++i)
+        EXPECT_GE(cancels.GetTickField(TICK_TRADE, i - 1, FID_VOLUME), cancels.GetTickField(TICK_TRADE, i, FID_VOLUME));
+    CString time;
+    cancels.GetTickFieldString(TICK_TRADE, 0, FID_RANK_NAME, time);
+    EXPECT_EQ(time.GetLength(), 8);
+    EXPECT_LE(time, CString("10:00:00"));
+    cancels.GetTickFieldString(TICK_TRADE, 0, FID_CODE, code);
+    CStockKey cancelled((code + ".SZ").GetString());
+    ASSERT_TRUE(cancelled.IsBound());
+    EXPECT_EQ(cancelled.GetExchID(), 9);
+    EXPECT_GT(cancels.GetTickField(TICK_TRADE, 0, FID_PRICE), 0);
+
+    // The accumulated cancellations of a share are at least its largest one.
+    CStockKey acc("04BA.SH");
+    ASSERT_GE(acc.GetTickCurrentIndex(TICK_TRADE), 1);
+    EXPECT_GE(acc.GetTickField(TICK_TRADE, 0, FID_VOLUME), cancels.GetTickField(TICK_TRADE, 0, FID_VOLUME));
+
+    // Industries by turnover, their members in tick kind 28 in the same order.
+    CStockKey industries("02A.SH");
+    rows = industries.GetTickCurrentIndex(TICK_TRADE);
+    ASSERT_EQ(rows, 3);
+    int members = 0;
+    for (int i = 0; i < rows; ++i) members += industries.GetTickField(TICK_TRADE, i, FID_RANK_MEMBERS);
+    EXPECT_EQ(members, 9);
+    EXPECT_EQ(industries.GetTickCurrentIndex(28), members);
+    int64_t sum = 0;
+    for (int k = 0; k < industries.GetTickField(TICK_TRADE, 0, FID_RANK_MEMBERS); ++k)
+        sum += industries.GetTickField(28, k, FID_VOLUME);
+    EXPECT_NEAR(static_cast<double>(sum), industries.GetTickField(TICK_TRADE, 0, FID_VOLUME), 3.0);
 
     notes.clear();
     Run(15);

@@ -50,11 +50,11 @@ TEST_F(Refresh, ALoginRefreshOnAWorkerIsAnnouncedAtThePumps) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(settings, 0xB0000u);
     EXPECT_EQ(groups, 0x800000u);
-    EXPECT_EQ(doneIds, (std::vector<UINT>{1, 2, 3, 4, 12, 13, 21, 31}));
+    EXPECT_EQ(doneIds, (std::vector<UINT>{1, 2, 3, 4, 8, 9, 12, 13, 21, 31}));
     notes.clear();
     VDPump();
-    EXPECT_EQ(ValuesOf(notes, VDS_SYMBOL_TABLE), (std::multiset<int>{1, 2, 3, 4, 12, 13, 21, 31}));
-    EXPECT_EQ(ValuesOf(notes, VDS_TRADE_INFO), (std::multiset<int>{1, 2, 3, 4, 12, 13, 21, 31}));
+    EXPECT_EQ(ValuesOf(notes, VDS_SYMBOL_TABLE), (std::multiset<int>{1, 2, 3, 4, 8, 9, 12, 13, 21, 31}));
+    EXPECT_EQ(ValuesOf(notes, VDS_TRADE_INFO), (std::multiset<int>{1, 2, 3, 4, 8, 9, 12, 13, 21, 31}));
     EXPECT_EQ(ValuesOf(notes, VDS_GROUP_TYPE), (std::multiset<int>{1}));
     EXPECT_EQ(ValuesOf(notes, VDS_SPREAD_INFO).size(), 1u);
     EXPECT_EQ(ValuesOf(notes, VDS_INFO_DATA).count(INFO_INDUSTRIES), 1u);

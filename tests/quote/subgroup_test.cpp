@@ -34,7 +34,7 @@ TEST_F(SubGroups, TopGroupsOfAType) {
         std::vector<std::string> ids;
     };
     const Case cases[] = {
-        {"1", {"TSE", "OTC", "EMG", "ETF", "WRT", "IDX", "FUT", "OPT", "HK", "FX", "RATE"}},
+        {"1", {"TSE", "OTC", "EMG", "ETF", "WRT", "IDX", "FUT", "OPT", "SHA", "SZA", "HK", "FX", "RATE"}},
         {"12", {"ALTW"}},
         {"99", {}},
     };
@@ -124,7 +124,7 @@ TEST_F(SubGroups, PageTreeListsTheTextPages) {
     std::vector<GroupInfo> tree(static_cast<size_t>(count));
     if (count > 0) std::memcpy(tree.data(), records, sizeof(GroupInfo) * tree.size());
     VDFree(records);
-    EXPECT_EQ(tree.size(), 11u);
+    EXPECT_EQ(tree.size(), 13u);
     for (const GroupInfo& g : tree) EXPECT_EQ(g.groupType, 1) << g.id;
 }
 

@@ -1321,6 +1321,7 @@ void QuoteService::Exchanges(std::vector<QVExchRecord>& out) {
     out.clear();
     struct E { int id; const char* code; const char* name; };
     constexpr E kExch[] = {{1, "TW", "上市"}, {2, "OT", "上櫃"}, {3, "EM", "興櫃"}, {4, "TF", "期貨交易所"},
+                           {8, "SH", "上海證券交易所"}, {9, "SZ", "深圳證券交易所"},
                            {12, "HK", "香港交易所"}, {13, "FX", "外匯"}, {21, "RK", "排行"},
                            {31, "CN", "滬深"}};
     for (const E& e : kExch) {

@@ -69,6 +69,8 @@ void QuoteService::BuildGroups() {
     add("IDX", "指數", "");
     add("FUT", "期貨", "");
     add("OPT", "選擇權", "");
+    add("SHA", "滬市A股", "");
+    add("SZA", "深市A股", "");
     add("HK", "港股", "");
     add("FX", "外匯", "");
     add("RATE", "票券利率", "");
@@ -88,7 +90,7 @@ void QuoteService::BuildGroups() {
         switch (in.kind) {
         case sim::Kind::Stock:
             if (in.subType == 1) { top = "ETF"; break; }
-            top = in.exch == 1 ? "TSE" : (in.exch == 3 ? "EMG" : "OTC");
+            top = in.exch == 1 ? "TSE" : in.exch == 3 ? "EMG" : in.exch == 8 ? "SHA" : in.exch == 9 ? "SZA" : "OTC";
             sub = top + (in.industryCode < 10 ? "0" : "") + std::to_string(in.industryCode);
             subCaption = in.industry;
             break;
@@ -159,11 +161,12 @@ void QuoteService::BuildGroups() {
         const int at = exchange_->Find(index);
         if (at >= 0) sub.members.push_back(at);
     }
-    // ranking pseudo-symbols
-    const char* kTables[][2] = {{"成交量排行", "Volume ranking"}, {"成交值排行", "Turnover ranking"},
+    // ranking pseudo-symbols of the Shanghai (A) and Shenzhen (B) shares
+    const char* kTables[][2] = {{"委買總量排行", "Bid orders ranking"}, {"委賣總量排行", "Ask orders ranking"},
                                 {"類股成交值排行", "Industry turnover ranking"},
-                                {"五分鐘漲幅排行", "Five-minute gainers"}, {"五分鐘跌幅排行", "Five-minute losers"},
-                                {"漲幅排行", "Gainers"}, {"跌幅排行", "Losers"}};
+                                {"單筆刪買排行", "Single bid cancellations"}, {"單筆刪賣排行", "Single ask cancellations"},
+                                {"累計刪買排行", "Accumulated bid cancellations"},
+                                {"累計刪賣排行", "Accumulated ask cancellations"}};
     for (char e : {'A', 'B'}) {
         std::string ex(1, e);
         rankingIds_["01" + ex + "B.SH"] = {kTables[0][0], kTables[0][1]};
@@ -395,105 +398,195 @@ void QuoteService::CheckNews(int64_t now) {
 
 // ---- rankings -------------------------------------------------------------------------------------------
 
-int QuoteService::RankingTrades(int index, int date, int secs, int32_t* price, int64_t* volume, int64_t* turnover,
-                                int32_t* fiveMinAgo) {
-    auto tape = exchange_->Tape(index, date);
-    if (!tape || tape->trades.empty()) return 0;
-    int n = tape->TradesUntil(secs);
-    int m = tape->TradesUntil(secs - 300);
-    int64_t v = 0, t = 0;
-    for (int i = 0; i < n; ++i) {
-        v += tape->trades[static_cast<size_t>(i)].volume;
-        t += static_cast<int64_t>(tape->trades[static_cast<size_t>(i)].price) * tape->trades[static_cast<size_t>(i)].volume;
-    }
-    *price = n ? tape->trades[static_cast<size_t>(n - 1)].price : tape->ref;
-    *fiveMinAgo = m ? tape->trades[static_cast<size_t>(m - 1)].price : tape->ref;
-    *volume = v;
-    *turnover = t;
-    return n;
+namespace {
+
+uint64_t RankMix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
 }
 
+uint64_t RankHash(const std::string& text) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// One cancelled order of a share: when, at which price, how many lots.
+struct Cancel {
+    int secs = 0;
+    int32_t price = QV_MISSING;
+    int32_t volume = 0;
+};
+
+} // namespace
+
+// The cancelled orders of one side of a share's book up to `secs` of the
+// day: in every trading minute that had trades, one order in five on each
+// side is cancelled, a few ticks away from the minute's last price, of one
+// to sixty times the share's usual trade size. Drawn from the share's id,
+// the date, the minute and the side, so the same moment gives the same
+// cancellations.
+static std::vector<Cancel> CancelledOrders(const sim::Instrument& in, const sim::DayTape& tape, int date, int secs,
+                                           bool bid) {
+    std::vector<Cancel> out;
+    const uint64_t base = RankHash(in.id) ^ (static_cast<uint64_t>(date) << 20) ^ (bid ? 0x5151u : 0xA3A3u);
+    for (const sim::Bar& m : tape.minutes) {
+        int minuteStart = m.secs / 60 * 60;
+        if (minuteStart > secs) break;
+        uint64_t h = RankMix(base + static_cast<uint64_t>(minuteStart));
+        if (h % 5 != 0) continue;
+        Cancel c;
+        c.secs = minuteStart + static_cast<int>((h >> 8) % 60);
+        if (c.secs > secs) continue;
+        int ticks = 1 + static_cast<int>((h >> 16) % 4);
+        int32_t step = std::max(1, m.close / 1000);
+        c.price = m.close + (bid ? -ticks : ticks) * step;
+        c.volume = static_cast<int32_t>(std::max(1.0, in.lotsPerTrade * static_cast<double>(1 + (h >> 24) % 60)));
+        out.push_back(c);
+    }
+    return out;
+}
+
+// The rankings of the Shanghai (A, exchange 8) and Shenzhen (B, exchange 9)
+// shares, replaced every ten seconds: "01xB"/"01xA" the shares with the most
+// volume waiting in the bid / ask half of the book (field 51 the lots, 255
+// the orders, 150 x 149 the amount in yuan), "03xB"/"03xA" the largest single
+// cancelled bid / ask orders of the day (51 the lots, 48 the price, 258 the
+// time), "04xB"/"04xA" the shares with the most cancelled bid / ask lots of
+// the day (51 the lots, 48 the last price), "02x" the industries by turnover
+// (1 the industry code, 51 the turnover in ten thousand yuan, 256 the members,
+// whose rows follow in tick kind 28 in the same order, each with its own
+// turnover in 51).
 void QuoteService::AdvanceRanking(Feed& f, int64_t now) {
     int64_t bucket = now / 10000;
     if (bucket == f.rankBucket) return;
     f.rankBucket = bucket;
     const std::string& id = f.rankId;        // "01AB.SH"
-    int table = std::atoi(id.substr(0, 2).c_str());
-    int exch = id.size() > 2 && id[2] == 'B' ? 2 : 1;
-    bool first = id.size() > 3 && id[3] == 'B';
-    if (table == 2) first = true;
+    const int table = std::atoi(id.substr(0, 2).c_str());
+    const int exch = id.size() > 2 && id[2] == 'B' ? 9 : 8;
+    const bool bid = id.size() > 3 && id[3] == 'B';
     const auto& all = exchange_->Instruments();
     struct Row {
-        int index = -1;
-        std::string code, name;
-        int32_t price = QV_MISSING, change = QV_MISSING, ratio = QV_MISSING, bid = QV_MISSING, ask = QV_MISSING;
-        int64_t volume = 0, turnover = 0;
-        double key = 0;
-        int members = 0;
+        std::string code, text;
+        int32_t price = QV_MISSING, volume = QV_MISSING, orders = QV_MISSING, amount = QV_MISSING,
+                scale = QV_MISSING, members = QV_MISSING;
+        int64_t key = 0;
+        std::vector<std::pair<std::string, int64_t>> shares;   // an industry's members
     };
     std::vector<Row> rows;
     std::map<int, Row> industries;
     int date = 0, secs = 0;
     for (size_t i = 0; i < all.size(); ++i) {
         const sim::Instrument& in = all[i];
-        if (in.kind != sim::Kind::Stock || in.subType != 0 || in.exch != exch) continue;
-        int idx = static_cast<int>(i);
+        if (in.kind != sim::Kind::Stock || in.exch != exch) continue;
+        const int idx = static_cast<int>(i);
         date = exchange_->TradeDateAt(idx, now);
-        int64_t rel = now - sim::ExchangeMs(date, 0);
-        secs = static_cast<int>(rel / 1000);
-        Row r;
-        r.index = idx;
-        r.code = in.code;
-        r.name = in.name;
-        int32_t five = QV_MISSING;
-        if (!RankingTrades(idx, date, secs, &r.price, &r.volume, &r.turnover, &five)) continue;
-        int32_t ref = exchange_->RefPrice(idx, date);
-        if (ref != sim::kNone && ref > 0 && r.price != sim::kNone) {
-            r.change = r.price - ref;
-            r.ratio = static_cast<int32_t>(static_cast<int64_t>(r.change) * 10000 / ref);
-        }
+        secs = static_cast<int>((now - sim::ExchangeMs(date, 0)) / 1000);
+        auto tape = exchange_->Tape(idx, date);
+        if (!tape) continue;
+        const int done = tape->TradesUntil(secs);
+        const int32_t last = done ? tape->trades[static_cast<size_t>(done - 1)].price : tape->ref;
         switch (table) {
-        case 1: r.key = first ? static_cast<double>(r.volume) : static_cast<double>(r.turnover); break;
-        case 3: r.key = five > 0 && r.price != sim::kNone ? (r.price - five) * 10000.0 / five : 0; if (!first) r.key = -r.key; break;
-        case 4: r.key = r.ratio == QV_MISSING ? -1e9 : (first ? r.ratio : -r.ratio); break;
-        default: break;
-        }
-        if (table == 2) {
-            Row& g = industries[in.industryCode];
-            g.code = (in.industryCode < 10 ? "0" : "") + std::to_string(in.industryCode);
-            g.name = in.industry;
-            g.volume += r.volume;
-            g.turnover += r.turnover;
-            g.members += 1;
-            g.key = static_cast<double>(g.turnover);
-        } else {
+        case 1: {
+            if (!done) continue;
+            sim::Book book = exchange_->BookAt(idx, *tape, secs, done);
+            Row r;
+            r.code = in.code;
+            int64_t volume = 0, orders = 0, amount = 0;
+            for (const sim::BookLevel& l : bid ? book.bid : book.ask) {
+                if (l.price == sim::kNone || l.volume <= 0) continue;
+                volume += l.volume;
+                orders += l.orders;
+                amount += static_cast<int64_t>(l.price) * l.volume * in.volUnit / 100;
+            }
+            if (volume == 0) continue;
+            r.volume = static_cast<int32_t>(std::min<int64_t>(volume, INT32_MAX));
+            r.orders = static_cast<int32_t>(std::min<int64_t>(orders, INT32_MAX));
+            r.scale = 1;
+            while (amount / r.scale > INT32_MAX) r.scale *= 10;
+            r.amount = static_cast<int32_t>(amount / r.scale);
+            r.key = volume;
             rows.push_back(std::move(r));
+            break;
+        }
+        case 3:
+            for (const Cancel& c : CancelledOrders(in, *tape, date, secs, bid)) {
+                Row r;
+                r.code = in.code;
+                r.price = c.price;
+                r.volume = c.volume;
+                char t[16];
+                std::snprintf(t, sizeof t, "%02d:%02d:%02d", c.secs / 3600, c.secs / 60 % 60, c.secs % 60);
+                r.text = t;
+                r.key = c.volume;
+                rows.push_back(std::move(r));
+            }
+            break;
+        case 4: {
+            int64_t sum = 0;
+            for (const Cancel& c : CancelledOrders(in, *tape, date, secs, bid)) sum += c.volume;
+            if (sum == 0) continue;
+            Row r;
+            r.code = in.code;
+            r.price = last;
+            r.volume = static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
+            r.key = sum;
+            rows.push_back(std::move(r));
+            break;
+        }
+        case 2: {
+            int64_t turnover = 0;
+            for (int t = 0; t < done; ++t)
+                turnover += static_cast<int64_t>(tape->trades[static_cast<size_t>(t)].price) *
+                            tape->trades[static_cast<size_t>(t)].volume * in.volUnit / 100;
+            Row& g = industries[in.industryCode];
+            g.code = std::to_string(in.industryCode);
+            g.key += turnover;
+            g.shares.emplace_back(in.code, turnover);
+            break;
+        }
+        default: break;
         }
     }
     if (table == 2)
-        for (auto& [code, g] : industries) rows.push_back(g);
+        for (auto& [code, g] : industries) {
+            g.volume = static_cast<int32_t>(std::min<int64_t>(g.key / 10000, INT32_MAX));
+            g.members = static_cast<int32_t>(g.shares.size());
+            std::stable_sort(g.shares.begin(), g.shares.end(),
+                             [](const auto& a, const auto& b) { return a.second > b.second; });
+            rows.push_back(std::move(g));
+        }
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key > b.key; });
     if (rows.size() > 30) rows.resize(30);
     qv::SymbolData& d = *f.data;
     qv::TickSeries* s = d.Ticks(TICK_TRADE);
     s->Clear();
+    qv::TickSeries* members = d.Ticks(kTickRankMembers);
+    if (members) members->Clear();
     for (const Row& r : rows) {
         int32_t* v = s->AppendRow();
         v[2] = r.price;
-        v[3] = static_cast<int32_t>(std::min<int64_t>(r.volume, INT32_MAX));
-        v[4] = r.change;
-        v[5] = r.ratio;
-        v[6] = r.bid;
-        v[7] = r.ask;
-        v[8] = static_cast<int32_t>(std::clamp(r.key, -2.0e9, 2.0e9));
-        v[9] = table == 2 ? r.members : QV_MISSING;
+        v[3] = r.volume;
+        v[4] = r.amount;
+        v[5] = r.scale;
+        v[6] = r.orders;
+        v[7] = r.members;
         s->SetText(s->Count() - 1, 0, r.code);
-        s->SetText(s->Count() - 1, 1, r.name);
+        s->SetText(s->Count() - 1, 1, r.text);
+        if (members)
+            for (const auto& [code, turnover] : r.shares) {
+                int32_t* m = members->AppendRow();
+                m[1] = static_cast<int32_t>(std::min<int64_t>(turnover / 10000, INT32_MAX));
+                members->SetText(members->Count() - 1, 0, code);
+            }
     }
     d.tradeDate = date;
     d.quoteValid = true;
     d.SetField(FID_TIME, ((secs % 86400) + 86400) % 86400);
     f.reloadKinds |= Bit(TICK_TRADE);
+    if (members) f.reloadKinds |= Bit(kTickRankMembers);
     f.dirtyQuote = true;
 }
 

@@ -452,12 +452,18 @@ QuoteService::Feed* QuoteService::CreateFeed(std::string_view id) {
         st.subType = std::atoi(st.code.substr(0, 2).c_str());
         st.decimals = 2;
         st.subExchange = "RANK";
-        st.sessions = {{900, 1330}};
+        st.sessions = {{930, 1130}, {1300, 1500}};
         f->data = std::make_shared<qv::SymbolData>(std::move(st));
         f->rankId = key;
-        std::vector<int16_t> cols = {FID_CODE, FID_RANK_NAME, FID_PRICE, FID_VOLUME, FID_CHANGE, FID_CHANGE_RATIO,
-                                     FID_RANK_BID, FID_RANK_ASK, FID_RANK_VALUE, FID_RANK_MEMBERS};
-        f->data->SetTicks(TICK_TRADE, std::make_unique<qv::TickSeries>(TICK_TRADE, cols));
+        // code, time text, price, lots, amount and its scale, orders, members
+        std::vector<int16_t> cols = {FID_CODE, FID_RANK_NAME, FID_PRICE, FID_VOLUME, FID_RANK_ASK, FID_RANK_BID,
+                                     FID_RANK_VALUE, FID_RANK_MEMBERS};
+        std::vector<bool> texts = {true, true};
+        f->data->SetTicks(TICK_TRADE, std::make_unique<qv::TickSeries>(TICK_TRADE, cols, texts));
+        if (key.rfind("02", 0) == 0)
+            f->data->SetTicks(kTickRankMembers, std::make_unique<qv::TickSeries>(
+                                                    kTickRankMembers, std::vector<int16_t>{FID_CODE, FID_VOLUME},
+                                                    std::vector<bool>{true}));
         f->data->SetText(FID_CODE, f->data->Static().code);
         f->data->SetText(FID_NAME, f->data->Static().name);
     } else {

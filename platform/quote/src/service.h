@@ -238,9 +238,9 @@ private:
     void NotifyFeed(Feed& f);
     void BuildGroups();
     void AdvanceRanking(Feed& f, int64_t now);
+    // The tick kind of an industry ranking's member rows.
+    static constexpr int kTickRankMembers = 28;
     void AdvanceAlert(Feed& f, int64_t now);
-    int RankingTrades(int index, int date, int secs, int32_t* price, int64_t* volume, int64_t* turnover,
-                      int32_t* fiveMinAgo);
     struct PeriodBar {
         int date = 0;                  // last trading day of the period
         int32_t open = 0, high = 0, low = 0, close = 0;

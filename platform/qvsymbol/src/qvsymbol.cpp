@@ -47,6 +47,8 @@ const char* ExchCode(int exch) {
     case 1: return "TW";
     case 2: return "OT";
     case 4: return "TF";
+    case 8: return "SH";
+    case 9: return "SZ";
     case 12: return "HK";
     case 13: return "FX";
     case 31: return "CN";
@@ -58,6 +60,8 @@ const char* ExchSuffix(int exch) {
     switch (exch) {
     case 1: case 2: return "TW";
     case 4: return "TF";
+    case 8: return "SH";
+    case 9: return "SZ";
     case 12: return "HK";
     case 13: return "FX";
     default: return "";

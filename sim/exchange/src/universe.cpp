@@ -173,6 +173,7 @@ public:
         AddRates();
         AddMarketCompanions();
         AddPioneerBoard();
+        AddMainlandShares();
         return std::move(out_);
     }
 
@@ -782,6 +783,56 @@ private:
                 in.symbolType = kDealerQuotedSymbolType;
                 Push(std::move(in));
             }
+    }
+
+    // Shanghai (exchange 8, ".SH") and Shenzhen (exchange 9, ".SZ") A shares:
+    // three industries of three shares on each exchange, quoted in yuan by
+    // the hundred-share lot, two sessions 09:30-11:30 and 13:00-15:00 on the
+    // Taiwan calendar, an opening auction from 09:15, a closing auction from
+    // 14:57 and limits of 10 % of the reference. Listed after every other
+    // market, so the instruments before them keep their places.
+    void AddMainlandShares() {
+        struct Board { int exch; const char* suffix; int firstCode; Industry industries[3]; };
+        const Board kBoards[] = {
+            {8, ".SH", 600000,
+             {{81, "銀行", "銀行", "Bank", 3, 6, 900}, {82, "鋼鐵", "鋼鐵", "Steel", 3, 4, 700},
+              {83, "電力", "電力", "Power", 3, 5, 600}}},
+            {9, ".SZ", 2,
+             {{91, "房地產", "地產", "Properties", 3, 7, 800}, {92, "電子", "電子", "Electronics", 3, 8, 900},
+              {93, "醫藥", "醫藥", "Pharma", 3, 6, 700}}},
+        };
+        for (const Board& b : kBoards) {
+            int n = 0;
+            for (const Industry& ind : b.industries)
+                for (int i = 0; i < ind.count; ++i, ++n) {
+                    Instrument in;
+                    in.code = Format("%06d", b.firstCode + n * 37);
+                    in.id = in.code + b.suffix;
+                    in.exch = b.exch;
+                    in.symbolType = 1;
+                    in.kind = Kind::Stock;
+                    in.rule = TickRule::TwStock;   // 0.01 below 10 yuan
+                    in.decimals = 2;
+                    in.volUnit = 100;
+                    in.hasLimits = true;
+                    in.calendar = Calendar::Taiwan;
+                    in.preOpen = 9 * 3600 + 15 * 60;
+                    in.sessions = {{9 * 3600 + 30 * 60, 11 * 3600 + 30 * 60}, {13 * 3600, 14 * 3600 + 57 * 60}};
+                    in.closeAuction = 14 * 3600 + 57 * 60;
+                    in.closeTime = 15 * 3600;
+                    in.key = HashText(in.id);
+                    uint64_t h = in.key;
+                    MakeName(h, ind.suffix, ind.suffixEn, in.name, in.nameEn);
+                    in.industry = ind.name;
+                    in.industryCode = ind.code;
+                    in.basePrice = std::clamp(PriceSpread(Mix(h, 1), ind.price), 2.5, 9.5) * 100;
+                    in.amp = 0.75 + 0.6 * Unit(Mix(h, 2));
+                    in.intraVol = 0.008 + 0.01 * Unit(Mix(h, 3));
+                    in.tradesPerDay = static_cast<int>(ind.trades * (0.6 + 0.8 * Unit(Mix(h, 4))));
+                    in.lotsPerTrade = 5 + 40 * Unit(Mix(h, 5));
+                    Push(std::move(in));
+                }
+        }
     }
 
     int date0_;

@@ -792,18 +792,25 @@ std::string SeedDefaults(Store& store, const std::string& passwordFile, std::str
     // foreign exchange, the Shanghai and Shenzhen indexes, the news providers
     // and the application.
     store.ClearRights(user);
-    for (const char* exch : {"1", "2", "3", "4", "12", "13", "31"})
+    for (const char* exch : {"1", "2", "3", "4", "8", "9", "12", "13", "31"})
         store.AddRight(user, {0, exch, "20200101", "20991231", true, "", std::string("Exchange ") + exch, exch});
     store.AddRight(user, {1, "CNA", "20200101", "20991231", true, "", "News", ""});
     // the providers of the simulated quote service's news
     for (const char* provider : {"MKT", "CO", "FUT", "INTL", "FX"})
         store.AddRight(user, {1, provider, "20200101", "20991231", true, "", "News", ""});
     store.AddRight(user, {2, "SORVIK", "20200101", "20991231", true, "", "Terminal", ""});
-    store.SetLoginItem(user, 0, "", "1,2,3,4,12,13");
+    store.SetLoginItem(user, 0, "", "1,2,3,4,8,9,12,13");
+    // The data level of each exchange (login information 28, keyed by the
+    // exchange): Shanghai and Shenzhen at the further level their ranking,
+    // ten-level and order windows need (68 and 69), the others at level 1.
+    for (const char* exch : {"1", "2", "3", "4", "12", "13"})
+        store.SetLoginItem(user, 28, exch, "1");
+    store.SetLoginItem(user, 28, "8", "68");
+    store.SetLoginItem(user, 28, "9", "69");
     // The exchanges the user holds rights to, as the terminal reads them
     // (user information 0, "EXCHAUTH"): a user without any sees only the
     // connection commands enabled.
-    store.SetUserInfo(user, 0, "", "1,2,3,4,12,13,31");
+    store.SetUserInfo(user, 0, "", "1,2,3,4,8,9,12,13,31");
     // Fee and tax schedules of every user; an operator's own values are kept.
     if (!store.AddUserInfoDefault("", 24, "FeeRate", kDefaultFeeRate) ||
         !store.AddUserInfoDefault("", 24, "TaxRate", kDefaultTaxRate)) {
