@@ -515,7 +515,9 @@ TEST_F(MiniTrade, AQuoteCellGivesItsOrderByTheSideRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
+        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
         EXPECT_TRUE(CQuoteCellOrder(&ctx).MakeOrder(key.get(), c.field, TRUE)) << "the cursor";
+        EXPECT_EQ(::GetCursor(), ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(999))) << "the order cursor";
         EXPECT_TRUE(ctx.taken.empty()) << "a check builds nothing";
         ASSERT_TRUE(CQuoteCellOrder(&ctx).MakeOrder(key.get(), c.field, FALSE));
         ASSERT_EQ(ctx.taken.size(), 1u);
@@ -540,7 +542,9 @@ TEST_F(MiniTrade, AQuoteCellGivesItsOrderByTheSideRule) {
     EXPECT_FALSE(CQuoteCellOrder(&ctx).MakeOrder(key.get(), 12, FALSE)) << "no price cell";
     EXPECT_FALSE(CQuoteCellOrder(nullptr).MakeOrder(key.get(), 6, TRUE)) << "no context";
     GetMgrVD()->SetConnState(0);
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
     EXPECT_FALSE(CQuoteCellOrder(&ctx).MakeOrder(key.get(), 6, TRUE)) << "quotes down";
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW)) << "the cursor stays";
     GetMgrVD()->SetConnState(2);
     EXPECT_TRUE(ctx.taken.empty());
 }

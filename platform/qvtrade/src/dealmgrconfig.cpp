@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -255,6 +257,39 @@ int CDealMgr::GetFooterHeight(DWORD footerId) {
         found = TRUE;
     });
     return height;
+}
+
+BOOL CDealMgr::GetTradeBarSetting(const char* tsid, int marketKind, TradeBarSetting& setting) {
+    ConfigDoc doc = OpenConfig(this, tsid);
+    if (!doc.ok)
+        return FALSE;
+    BOOL found = FALSE;
+    ForEach(doc.config.get(), "TradeBarSettings", "TradeBarSetting", [&](CXTPPropExchange* t) {
+        if (found || Int(t, "Market") != marketKind)
+            return;
+        // Exactly five whole numbers, else the entry is not taken.
+        int values[5] = {};
+        int count = 0;
+        bool good = true;
+        std::string text = Text(t, "Values").GetString();
+        std::stringstream in(text);
+        std::string part;
+        while (good && std::getline(in, part, ',')) {
+            char* end = nullptr;
+            const long v = std::strtol(part.c_str(), &end, 10);
+            while (end && *end == ' ')
+                ++end;
+            good = end != part.c_str() && end && *end == '\0' && count < 5;
+            if (good)
+                values[count++] = static_cast<int>(v);
+        }
+        if (!good || count != 5)
+            return;
+        for (int i = 0; i < 5; ++i)
+            setting.value[i] = values[i];
+        found = TRUE;
+    });
+    return found;
 }
 
 BOOL CDealMgr::GetPwdSetting(const char* tsid, int& first, int& second) {

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr UINT kOrderCursor = 999;
+
 bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 // The price a cell shows, else the last price, else the reference price; no
@@ -98,9 +100,12 @@ BOOL CQuoteCellOrder::CanTrade(CStockKey* pKey, const CString& id, int nField) {
         return FALSE;
     const int deal = minitrade::SymbolKindToTradeType(pKey->GetSymbolType(), pKey->GetSubType());
     CString first, second;
-    if (deal == 99 || !TradeIds(id, deal, first, second))
+    if (deal == 99 || !TradeIds(id, deal, first, second) || !ServiceTrades(deal))
         return FALSE;
-    return ServiceTrades(deal);
+    // Over a cell that places an order the pointer becomes the order cursor.
+    if (HCURSOR cursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kOrderCursor)))
+        ::SetCursor(cursor);
+    return TRUE;
 }
 
 BOOL CQuoteCellOrder::FillOrder(CStockKey* pKey, const CString& id, int nField, COrder& order) {

@@ -16,6 +16,7 @@
 #include "win32/afxwin.h"
 #include "win32/msgbox.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -136,6 +137,11 @@ VTPrice PoolPrice(const CString& symbol) {
     return price;
 }
 
+CStockKey* PoolKey(const CString& symbol) {
+    CStockMgr2* pool = StockMgr();
+    return pool && !symbol.IsEmpty() ? pool->GetPoolStockKey(symbol) : nullptr;
+}
+
 // The trade library's fitting price of a symbol for a side; 0 without a quote.
 double FitPrice(const CString& symbol, char side) {
     CStockMgr2* pool = StockMgr();
@@ -228,20 +234,70 @@ BOOL TradeMFutOptRules::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) 
     return TRUE;
 }
 
+char TradeMFutOptRules::NormalizeCondition(const COrder& order, BOOL found, const TradeBarSetting& setting) {
+    if (found && order.PT == VT_PT_LIMIT) {
+        if (order.Cond == VT_COND_IOC && setting.value[4] != 0)
+            return VT_COND_ROD;
+        if (order.Cond == VT_COND_FOK && setting.value[3] != 0)
+            return VT_COND_ROD;
+        return order.Cond;
+    }
+    if (order.PT == VT_PT_MARKET && order.Cond == VT_COND_ROD)
+        return VT_COND_IOC;
+    return order.Cond;
+}
+
+char TradeMFutOptRules::NormalizeCondition(const COrder& order) {
+    TradeBarSetting setting;
+    CDealMgr* mgr = DealMgr();
+    const BOOL found = mgr && mgr->GetTradeBarSetting(mgr->GetActServiceTSID(), 6, setting);
+    return NormalizeCondition(order, found, setting);
+}
+
 void TradeMFutOptRules::ApplyConditionRule(CTradeMRec* pRow) {
     COrder* order = pRow->GetOrder();
     if (order->TT == VT_TT_OPTION_COMBO)
         return;
-    // A market-price order cannot rest for the day: ROD turns IOC; back at a
-    // limit price IOC turns ROD again. FOK stays.
-    if (order->PT == VT_PT_MARKET && order->Cond == VT_COND_ROD)
-        order->Cond = VT_COND_IOC;
-    else if (order->PT == VT_PT_LIMIT && order->Cond == VT_COND_IOC)
-        order->Cond = VT_COND_ROD;
+    order->Cond = NormalizeCondition(*order);
     if (CDatRecItemCombo* cond = pRow->CondItem()) {
         FillTradeMConditionChoices(cond, order->PT);
         cond->SetSelItemData(static_cast<DWORD_PTR>(static_cast<unsigned char>(order->Cond)));
     }
+}
+
+BOOL TradeMFutOptRules::CombinationQuotePrice(CStockKey* key1, CStockKey* key2, char side1, char side2,
+                                              double* price) {
+    if (!key1 || !key2 || !price)
+        return FALSE;
+    long value[2] = {};
+    int decimals[2] = {};
+    CStockKey* keys[2] = {key1, key2};
+    const char sides[2] = {side1, side2};
+    for (int i = 0; i < 2; ++i) {
+        if (sides[i] != VT_BS_BUY && sides[i] != VT_BS_SELL)
+            return FALSE;
+        const int v = keys[i]->GetField(sides[i] == VT_BS_BUY ? FID_ASK : FID_BID);
+        // No quote, or the market-price mark of an auction: no price to take.
+        if (QVIsMissing(v) || v <= 0 || v == 999999999)
+            return FALSE;
+        value[i] = v;
+        decimals[i] = keys[i]->GetDecimalPt();
+        if (decimals[i] < 0 || decimals[i] > 8)
+            return FALSE;
+    }
+    const int d = std::max(decimals[0], decimals[1]);
+    long long scaled[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        scaled[i] = value[i];
+        for (int k = decimals[i]; k < d; ++k)
+            scaled[i] *= 10;
+    }
+    double unit = 1.0;
+    for (int k = 0; k < d; ++k)
+        unit *= 10.0;
+    const long long combined = side1 == side2 ? scaled[1] + scaled[0] : scaled[1] - scaled[0];
+    *price = static_cast<double>(combined) / unit;
+    return TRUE;
 }
 
 void CViewTradeMFutOpt::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
@@ -260,6 +316,14 @@ void TradeMFutOptRules::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
         case VT_TT_FUTURE:
         case VT_TT_OPTION: price = FitPrice(order->StockID, order->BS); break;
         case VT_TT_OPTION_COMBO:
+            // An option combination is priced from its legs' bid and ask;
+            // a leg without one keeps the legs' fitting prices below.
+            if (CombinationQuotePrice(PoolKey(order->StockID), PoolKey(order->Leg2StockID), order->Leg1BS,
+                                      order->Leg2BS, &price))
+                break;
+            CQvLogMgr::WriteLog("CViewTradeMFutOpt", "CombinationFitPrice",
+                                "a leg has no bid or ask; the legs' fitting prices are used");
+            [[fallthrough]];
         case VT_TT_FUTURE_COMBO: {
             // The legs' fitting prices, each for its own side.
             const double leg1 = FitPrice(order->StockID, order->Leg1BS);

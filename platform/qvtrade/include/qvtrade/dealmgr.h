@@ -197,6 +197,12 @@ public:
     bool Save(const std::string& path, std::string* error = nullptr) const;
 };
 
+// Five numbers of a broker's trade bar for one market kind; the preset
+// values stand when the broker names none.
+struct TradeBarSetting {
+    int value[5] = {99, 15, 7, 1, 1};
+};
+
 class CDealMgr {
 public:
     // Creates the one manager (a second call returns the same one) with the
@@ -255,6 +261,13 @@ public:
     BOOL GetFooter(const char* tsid, DWORD footerId, CString& url, CString& text);
     // The height of that footer for the active service; 0 without one.
     int GetFooterHeight(DWORD footerId);
+    // The broker's trade-bar setting of a market kind (6: futures and
+    // options), the "TradeBarSetting" entries of its "TradeBarSettings" list:
+    // five numbers, of which the fourth asks a limit-price FOK order and the
+    // fifth a limit-price IOC order to be turned into ROD (not 0: turn).
+    // FALSE, the record left as it was, when the service has no entry of
+    // five numbers for the kind.
+    BOOL GetTradeBarSetting(const char* tsid, int marketKind, TradeBarSetting& setting);
     // "BrokerID" and "BrokerName" of the service's settings object.
     BOOL GetBrokerInfo(const char* tsid, std::map<CString, CString>& info);
     // The service's home view group: the "GroupDoc" element of the lists'

@@ -21,6 +21,9 @@
 //                      shown, the account column always.
 #include "trade/orderentry/viewbrvtradem.h"
 #include "trade/orderentry/viewtradem.h"
+#include "qvtrade/dealmgr.h"
+
+class CStockKey;
 
 // What the futures-and-options grids (CViewTradeMFutOpt of the basket,
 // CViewBRVTradeMFutOpt of the sub-brokerage service) do with their rows.
@@ -33,9 +36,22 @@ struct TradeMFutOptRules {
     // the condition follows.
     static void SetRowPriceType(CTradeMRec* pRow, int nPriceType);
     static void SetMarketPriceAll(CViewTradeM& view);
-    // A market-price order cannot rest for the day: ROD turns IOC; back at
-    // a limit price IOC turns ROD again. FOK stays.
+    // The condition an order keeps for its price type: at a limit price the
+    // broker's trade-bar setting (when `found`) turns IOC (fifth number not
+    // 0) and FOK (fourth number not 0) into ROD; a market-price order cannot
+    // rest for the day, so ROD turns IOC.
+    static char NormalizeCondition(const COrder& order, BOOL found, const TradeBarSetting& setting);
+    // The same with the active service's futures-and-options setting.
+    static char NormalizeCondition(const COrder& order);
+    // Applies the condition rule to a row and refreshes its condition
+    // choices (option combinations keep theirs).
     static void ApplyConditionRule(CTradeMRec* pRow);
+    // The limit price of an option combination from its legs' best quotes:
+    // the ask (field 50) of a bought leg, the bid (field 49) of a sold one,
+    // at the larger of the legs' decimals; the sum for equal sides, leg 2
+    // less leg 1 otherwise. FALSE, *price untouched, when a leg has no key,
+    // a side is neither buy nor sell or a quote field holds no price.
+    static BOOL CombinationQuotePrice(CStockKey* key1, CStockKey* key2, char side1, char side2, double* price);
     // A committed cell of the futures-and-options columns; *pHandled FALSE
     // for the columns the grid's base handles. TRUE when the order is to be
     // written back.
