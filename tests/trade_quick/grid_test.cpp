@@ -11,6 +11,8 @@
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrow.h"
 #include "qvcommon/qvcommon.h"
+#include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/gtcsetting.h"
 #include "qvtrade/stockmgr.h"
@@ -638,6 +640,45 @@ TEST_F(TradeGrid, AFuturesRowAtTheMarketPriceIsNeverROD) {
     EXPECT_EQ(Caption(v, 0, v->Col(TRADEM_ROLE_CATEGORY)), Text(59595).GetString());
 }
 
+// The simulated broker's futures-and-options trade-bar setting turns a
+// limit-price IOC into ROD and leaves FOK; the rule's table over settings.
+TEST_F(TradeGrid, TheConditionRuleFollowsTheBrokersTradeBarSetting) {
+    TradeBarSetting setting;
+    ASSERT_TRUE(DealMgr()->GetTradeBarSetting(DealMgr()->GetActServiceTSID(), 6, setting));
+    EXPECT_EQ(setting.value[3], 0);
+    EXPECT_EQ(setting.value[4], 1);
+    TradeBarSetting other;
+    EXPECT_FALSE(DealMgr()->GetTradeBarSetting(DealMgr()->GetActServiceTSID(), 1, other)) << "no stock entry";
+    EXPECT_EQ(other.value[0], 99) << "left as preset";
+    struct Case {
+        int pt;
+        char cond;
+        BOOL found;
+        int fok, ioc;
+        char want;
+    } const cases[] = {
+        {VT_PT_LIMIT, VT_COND_IOC, TRUE, 0, 1, VT_COND_ROD},  {VT_PT_LIMIT, VT_COND_IOC, TRUE, 1, 0, VT_COND_IOC},
+        {VT_PT_LIMIT, VT_COND_FOK, TRUE, 1, 0, VT_COND_ROD},  {VT_PT_LIMIT, VT_COND_FOK, TRUE, 0, 1, VT_COND_FOK},
+        {VT_PT_LIMIT, VT_COND_IOC, FALSE, 1, 1, VT_COND_IOC}, {VT_PT_MARKET, VT_COND_ROD, FALSE, 0, 0, VT_COND_IOC},
+        {VT_PT_MARKET, VT_COND_ROD, TRUE, 1, 1, VT_COND_IOC}, {VT_PT_MARKET, VT_COND_FOK, TRUE, 1, 1, VT_COND_FOK},
+    };
+    for (const Case& c : cases) {
+        COrder o;
+        o.PT = c.pt;
+        o.Cond = c.cond;
+        TradeBarSetting s;
+        s.value[3] = c.fok;
+        s.value[4] = c.ioc;
+        EXPECT_EQ(TradeMFutOptRules::NormalizeCondition(o, c.found, s), c.want)
+            << c.pt << c.cond << c.found << c.fok << c.ioc;
+    }
+    Put(FutOrder("17000", 1, VT_COND_FOK));
+    CViewTradeMFutOpt* v = OpenAs(new CViewTradeMFutOpt);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    TypePrice(v, 0, 17020);
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->Cond, VT_COND_FOK) << "the broker leaves FOK";
+}
+
 // The overseas grid never shows the order type; view data 2 hides the price;
 // its market-price button stays.
 TEST_F(TradeGrid, TheOverseasGridHidesTheOrderTypeAndKeepsTheMarketButton) {
@@ -962,6 +1003,32 @@ TEST_F(TradeGrid, PicturesOfTheContractPickers) {
     EXPECT_TRUE(win32ui::RenderWindowToPng(v->GetSafeHwnd(), (std::string(dir) + "/contract-grid.png").c_str()));
 }
 
+// Back at a limit price an option combination row takes its legs' quotes:
+// the sold first leg's bid and the bought second leg's ask.
+TEST_F(TradeGrid, AnOptionCombinationAtALimitTakesTheLegsBidAndAsk) {
+    const std::vector<CSymbolInfoFutOpt> opt = FindTradeContracts(VT_DEAL_OPTION, "TXO");
+    ASSERT_GE(opt.size(), 2u);
+    Put(ContractOrder(VT_DEAL_OPTION_COMBO, opt[0], &opt[1]));
+    CViewTradeMFutOpt* v = OpenAs(new CViewTradeMFutOpt);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    CStockMgr2* pool = StockMgr();
+    CStockKey* k1 = pool->GetPoolStockKey(opt[0].id);
+    CStockKey* k2 = pool->GetPoolStockKey(opt[1].id);
+    ASSERT_TRUE(k1 && k2);
+    k1->UpdateQuote();
+    k2->UpdateQuote();
+    CString bid, ask;
+    k1->GetFieldString(FID_BID, bid);
+    k2->GetFieldString(FID_ASK, ask);
+    ASSERT_GT(std::atof(bid.GetString()), 0) << "the simulated market quotes the legs";
+    ASSERT_GT(std::atof(ask.GetString()), 0);
+    TradeMFutOptRules::SetRowPriceType(v->GetRow(0), VT_PT_MARKET);
+    TradeMFutOptRules::SetRowPriceType(v->GetRow(0), VT_PT_LIMIT);
+    const COrder* o = v->GetRow(0)->GetOrder();
+    EXPECT_NEAR(o->Price.ToDouble(), std::atof(ask.GetString()) - std::atof(bid.GetString()), 1e-9);
+    EXPECT_EQ(o->Cond, VT_COND_ROD) << "a combination keeps its condition";
+}
+
 // The emerging grid's dealer column offers the quote layer's dealers; a
 // choice puts the dealer's code and name into the order and the tab, none
 // empties both; a row made again from the tab shows its order's dealer.
@@ -1033,6 +1100,32 @@ TEST(TradeGridLegs, TheTwoLegPriceFollowsTheLegsSides) {
         ASSERT_TRUE(VTPrice::FromText(c.p2, &o.Leg2Price));
         EXPECT_DOUBLE_EQ(CViewTradeMFutOpt::ComboPrice(o), c.price) << c.tt << c.leg1 << c.leg2;
     }
+}
+
+// An option combination's price from the legs' quotes at the larger of
+// their decimals; a leg without a quote gives none.
+TEST(TradeGridLegs, TheCombinationPriceComesFromTheLegsQuotes) {
+    struct Case {
+        long v1;
+        int d1;
+        long v2;
+        int d2;
+        BOOL same, ok;
+        double price;
+    } const cases[] = {
+        {1050, 2, 30, 1, FALSE, TRUE, -7.5},     {1050, 2, 30, 1, TRUE, TRUE, 13.5},
+        {120, 0, 855, 1, FALSE, TRUE, -34.5},    {0, 2, 30, 1, FALSE, FALSE, 0},
+        {1050, 2, QV_MISSING, 1, TRUE, FALSE, 0}, {999999999, 0, 30, 1, TRUE, FALSE, 0},
+        {1050, 9, 30, 1, TRUE, FALSE, 0},
+    };
+    for (const Case& c : cases) {
+        double price = 42;
+        EXPECT_EQ(TradeMFutOptRules::CombineLegQuotes(c.v1, c.d1, c.v2, c.d2, c.same, &price), c.ok) << c.v1 << c.v2;
+        EXPECT_DOUBLE_EQ(price, c.ok ? c.price : 42) << c.v1 << c.v2;
+    }
+    double price = 42;
+    EXPECT_FALSE(TradeMFutOptRules::CombinationQuotePrice(nullptr, nullptr, VT_BS_BUY, VT_BS_SELL, &price));
+    EXPECT_EQ(price, 42);
 }
 
 } // namespace

@@ -267,35 +267,38 @@ void TradeMFutOptRules::ApplyConditionRule(CTradeMRec* pRow) {
 
 BOOL TradeMFutOptRules::CombinationQuotePrice(CStockKey* key1, CStockKey* key2, char side1, char side2,
                                               double* price) {
-    if (!key1 || !key2 || !price)
+    if (!key1 || !key2)
         return FALSE;
-    long value[2] = {};
-    int decimals[2] = {};
-    CStockKey* keys[2] = {key1, key2};
-    const char sides[2] = {side1, side2};
+    for (char side : {side1, side2})
+        if (side != VT_BS_BUY && side != VT_BS_SELL)
+            return FALSE;
+    const int v1 = key1->GetField(side1 == VT_BS_BUY ? FID_ASK : FID_BID);
+    const int v2 = key2->GetField(side2 == VT_BS_BUY ? FID_ASK : FID_BID);
+    return CombineLegQuotes(v1, key1->GetDecimalPt(), v2, key2->GetDecimalPt(), side1 == side2, price);
+}
+
+BOOL TradeMFutOptRules::CombineLegQuotes(long value1, int decimals1, long value2, int decimals2, BOOL sameSide,
+                                         double* price) {
+    if (!price)
+        return FALSE;
+    const long values[2] = {value1, value2};
+    const int decimals[2] = {decimals1, decimals2};
     for (int i = 0; i < 2; ++i) {
-        if (sides[i] != VT_BS_BUY && sides[i] != VT_BS_SELL)
-            return FALSE;
-        const int v = keys[i]->GetField(sides[i] == VT_BS_BUY ? FID_ASK : FID_BID);
         // No quote, or the market-price mark of an auction: no price to take.
-        if (QVIsMissing(v) || v <= 0 || v == 999999999)
+        if (values[i] <= 0 || values[i] == QV_MISSING || values[i] == 999999999)
             return FALSE;
-        value[i] = v;
-        decimals[i] = keys[i]->GetDecimalPt();
         if (decimals[i] < 0 || decimals[i] > 8)
             return FALSE;
     }
-    const int d = std::max(decimals[0], decimals[1]);
-    long long scaled[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        scaled[i] = value[i];
-        for (int k = decimals[i]; k < d; ++k)
-            scaled[i] *= 10;
-    }
+    const int d = std::max(decimals1, decimals2);
+    long long scaled[2] = {values[0], values[1]};
     double unit = 1.0;
     for (int k = 0; k < d; ++k)
         unit *= 10.0;
-    const long long combined = side1 == side2 ? scaled[1] + scaled[0] : scaled[1] - scaled[0];
+    for (int i = 0; i < 2; ++i)
+        for (int k = decimals[i]; k < d; ++k)
+            scaled[i] *= 10;
+    const long long combined = sameSide ? scaled[1] + scaled[0] : scaled[1] - scaled[0];
     *price = static_cast<double>(combined) / unit;
     return TRUE;
 }

@@ -52,6 +52,12 @@ struct TradeMFutOptRules {
     // less leg 1 otherwise. FALSE, *price untouched, when a leg has no key,
     // a side is neither buy nor sell or a quote field holds no price.
     static BOOL CombinationQuotePrice(CStockKey* key1, CStockKey* key2, char side1, char side2, double* price);
+    // The combining itself: two legs' prices as whole numbers of their
+    // decimals, brought to the larger number of decimals; FALSE for a value
+    // that is no price (not above 0, missing, the market mark 999999999) or
+    // decimals outside 0 to 8.
+    static BOOL CombineLegQuotes(long value1, int decimals1, long value2, int decimals2, BOOL sameSide,
+                                 double* price);
     // A committed cell of the futures-and-options columns; *pHandled FALSE
     // for the columns the grid's base handles. TRUE when the order is to be
     // written back.
