@@ -1,5 +1,6 @@
 // The option spread list: rows, values, colours, marks and the gap box.
 #include "panes/option/optionspread.h"
+#include "panes/option/optionspreadgrid.h"
 
 #include <gtest/gtest.h>
 
@@ -174,4 +175,63 @@ TEST(OptionSpread, ButtonsAndGapBox) {
     EXPECT_EQ(GapSelection("3"), 2);
     EXPECT_EQ(GapSelection("9"), 0);
     EXPECT_EQ(GapSelection(""), 0);
+}
+
+
+namespace {
+
+std::vector<CSpreadColumnBox> Columns(int n, int width, int band) {
+    std::vector<CSpreadColumnBox> cols;
+    for (int i = 0; i < n; ++i) {
+        CSpreadColumnBox b;
+        b.rect = CRect(i * width, band, (i + 1) * width, band + 100);
+        b.header = CRect(i * width, 0, (i + 1) * width, band);
+        cols.push_back(b);
+    }
+    return cols;
+}
+
+}  // namespace
+
+TEST(OptionSpreadGrid, HeaderRowsAndBandHeight) {
+    std::vector<CSpreadLayoutRecord> groups(1);
+    groups[0].minHeight = 22;
+    EXPECT_EQ(spreadgrid::HeaderBandHeight(14, groups, 2), 44);
+    EXPECT_EQ(spreadgrid::HeaderBandHeight(18, groups, 2), 48);
+
+    auto cols = Columns(4, 60, 41);
+    groups[0] = CSpreadLayoutRecord{};
+    groups[0].columns = {0, 1};
+    spreadgrid::LayoutHeaderGroups(cols, groups, 1000, 41, 2);
+    EXPECT_EQ(groups[0].rect, CRect(0, 0, 120, 20));     // two rows of 20 pixels
+    EXPECT_EQ(cols[0].header.top, 21);                   // titles take the lower row
+    EXPECT_EQ(cols[2].header.top, 0);
+}
+
+TEST(OptionSpreadGrid, ChildGroupWidensItsColumns) {
+    auto cols = Columns(5, 60, 41);
+    std::vector<CSpreadLayoutRecord> groups(1);
+    groups[0].kind = 2;
+    groups[0].minWidth = 160;
+    groups[0].headerRow = 0;
+    groups[0].columns = {1, 2};
+    spreadgrid::LayoutHeaderGroups(cols, groups, 1000, 41, 2);
+    EXPECT_EQ(cols[1].rect.Width(), 80);
+    EXPECT_EQ(cols[2].rect.left, 140);
+    EXPECT_EQ(cols[2].rect.Width(), 80);
+    EXPECT_EQ(cols[3].rect.left, 220);                   // moved right by 40
+    EXPECT_EQ(groups[0].rect, CRect(60, 0, 220, 20));
+
+    // Wide enough already: the group is centred in its span.
+    cols = Columns(5, 100, 41);
+    spreadgrid::LayoutHeaderGroups(cols, groups, 1000, 41, 2);
+    EXPECT_EQ(groups[0].rect, CRect(120, 0, 280, 20));
+    EXPECT_EQ(cols[3].rect.left, 300);
+
+    // A group whose columns are all hidden gets no rectangle.
+    cols = Columns(5, 60, 41);
+    cols[1].shown = cols[2].shown = false;
+    spreadgrid::LayoutHeaderGroups(cols, groups, 1000, 41, 2);
+    EXPECT_TRUE(groups[0].rect.IsRectEmpty());
+    EXPECT_EQ(cols[3].rect.left, 180);
 }
