@@ -1,6 +1,9 @@
 // The option spread list: rows, values, colours, marks and the gap box.
 #include "panes/option/optionspread.h"
 #include "panes/option/optionspreadgrid.h"
+#include "panes/option/optionseries.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -234,4 +237,18 @@ TEST(OptionSpreadGrid, ChildGroupWidensItsColumns) {
     spreadgrid::LayoutHeaderGroups(cols, groups, 1000, 41, 2);
     EXPECT_TRUE(groups[0].rect.IsRectEmpty());
     EXPECT_EQ(cols[3].rect.left, 180);
+}
+
+TEST(OptionSpread, ChainSeriesKeepPlaceholdersEmpty) {
+    COptContract a, hole, b;
+    std::strcpy(a.szSymbolID, "TXO17000L6");
+    std::strcpy(a.key.szStrike, "17000");
+    std::strcpy(b.szSymbolID, "TXO17100L6");
+    std::strcpy(b.key.szStrike, "17100");
+    const auto series = ChainSeries({&a, &hole, &b});
+    ASSERT_EQ(series.size(), 3u);
+    EXPECT_STREQ(series[0].strike.GetString(), "17000");
+    EXPECT_TRUE(series[1].Empty());
+    EXPECT_EQ(BuildRows(series, 1).size(), 0u);   // the hole ends the list at once
+    EXPECT_EQ(BuildRows({series[0], series[2]}, 1).size(), 1u);
 }

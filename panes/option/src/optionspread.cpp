@@ -1,6 +1,7 @@
 // The option pane's spread list: rows, values, colours and change marks.
 #include "panes/option/optionspread.h"
 
+#include "panes/option/optionseries.h"
 #include "qvstock/stockkey.h"
 
 #include <cmath>
@@ -103,6 +104,19 @@ int GapSelection(const CString& savedGap) {
     for (int i = 1; i <= 5; ++i)
         if (gap == i) return i - 1;
     return 0;
+}
+
+std::vector<COptionSpreadSeries> ChainSeries(const std::vector<COptContract*>& side) {
+    std::vector<COptionSpreadSeries> out;
+    for (const COptContract* c : side) {
+        COptionSpreadSeries s;
+        if (c && !c->IsPlaceholder()) {
+            s.id = c->szSymbolID;
+            s.strike = c->key.szStrike;
+        }
+        out.push_back(s);
+    }
+    return out;
 }
 
 std::vector<COptionSpreadRow> BuildRows(const std::vector<COptionSpreadSeries>& series, int gap) {

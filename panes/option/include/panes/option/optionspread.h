@@ -10,6 +10,7 @@
 #include <vector>
 
 class CStockKey;
+struct COptContract;
 
 // One shown value of the spread list.
 struct COptionGridCell {
@@ -70,6 +71,10 @@ void ButtonsFromSpreadType(int type, bool& calls, bool& first);
 // Items of the strike-gap box ("1" .. "5") and the one a saved gap selects.
 std::vector<CString> GapItems();
 int GapSelection(const CString& savedGap);
+
+// The series of one side of the chain in row order; a placeholder row is
+// an empty series.
+std::vector<COptionSpreadSeries> ChainSeries(const std::vector<COptContract*>& side);
 
 // The rows for a series list and a gap (1-5); none for a gap below 1.
 std::vector<COptionSpreadRow> BuildRows(const std::vector<COptionSpreadSeries>& series, int gap);
