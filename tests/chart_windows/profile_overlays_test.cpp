@@ -148,3 +148,35 @@ TEST_F(ChartWindow, ZigZagSwingSearchTable) {
         EXPECT_EQ(got, c.marks) << c.what;
     }
 }
+
+TEST_F(ChartWindow, ZigZagPriceChoiceTable) {
+    // The third parameter picks the price the search runs on: 0 open, 1 high, 2 low, 3 close.
+    const int path[] = {10000, 10600, 10800, 10300, 10500, 10400};
+    const struct { int basis; int offset; } cases[] = {{0, 10}, {1, 30}, {2, -30}, {3, 0}};
+    OpenMarket(12 * 3600);
+    CreateChart(600, 400, 8);
+    CTAObj* engine = chart->GetEngine();
+    const int n = 6;
+    std::vector<TAKData> bars(n);
+    std::vector<QVHistData> records(n);
+    for (int i = 0; i < n; ++i) {
+        TAKData& b = bars[static_cast<size_t>(i)];
+        b.date = records[static_cast<size_t>(i)].tradeDate = 20240101 + i;
+        b.close = path[i];
+        b.open = path[i] + 10;
+        b.high = path[i] + 30;
+        b.low = path[i] - 30;
+        b.volume = 1;
+    }
+    engine->AddSeries(&key, 0, nullptr, records.data(), n, 0, n, n, 0, 0, 0);
+    for (const auto& c : cases) {
+        CTAIndZigZag zig(TAIndicatorParam(3016, 1, "", {3, 0, c.basis, 0}, {}), engine);
+        zig.SetBarCount(n);
+        zig.ClearValues();
+        ASSERT_TRUE(zig.AlignValues(&bars, 0, n));
+        ASSERT_TRUE(zig.Calculate(&key, &bars, n, n - 1, 0)) << c.basis;
+        ASSERT_FALSE(zig.GetPivots().empty()) << c.basis;
+        EXPECT_EQ(zig.GetPivots().front().bar, 2) << c.basis;
+        EXPECT_DOUBLE_EQ(zig.GetPivots().front().value, 10800 + c.offset) << c.basis;
+    }
+}

@@ -126,6 +126,30 @@ TEST_F(KChartSheet, RecordRoundTripThroughEveryPage) {
     EXPECT_FALSE(out.IsSubChartShown(9, 3));
 }
 
+// Each ZigZag basis item names the price the stored value makes the
+// indicator use (0 open, 1 high, 2 low, 3 close).
+TEST_F(KChartSheet, ZigZagBasisItemsNameTheStoredPrice) {
+    const struct { int basis; UINT word; } cases[] = {{0, 44094}, {1, 57702}, {2, 57703}, {3, 44093}};
+    for (const auto& c : cases) {
+        CKChartModeSheet sheet(nullptr, 1);
+        std::string text;
+        const INT_PTR result = Run(sheet, record, [&](CKChartModeSheet& s, HWND h) {
+            for (int i = 0; i < s.GetPageCount(); ++i) s.SetActivePage(i);
+            HWND o = s.GetOverlayPage().m_hWnd;
+            ASSERT_EQ(::SendDlgItemMessage(o, 1294, CB_GETCOUNT, 0, 0), 4);
+            char buf[64] = {};
+            ::SendDlgItemMessage(o, 1294, CB_GETLBTEXT, static_cast<WPARAM>(c.basis), reinterpret_cast<LPARAM>(buf));
+            text = buf;
+            if (::IsDlgButtonChecked(o, 1213) != BST_CHECKED) win32ui::ClickDlgItem(o, 1213);   // ZigZag on
+            ::SendDlgItemMessage(o, 1294, CB_SETCURSEL, static_cast<WPARAM>(c.basis), 0);
+            win32ui::ClickDlgItem(h, IDOK);
+        });
+        ASSERT_EQ(result, IDOK) << c.basis;
+        EXPECT_EQ(text, std::string(CStrUtil::LoadResourceString(c.word).GetString())) << c.basis;
+        EXPECT_EQ(sheet.GetRecord().GetMainSettings(8)->GetZGCalcBasis(), c.basis);
+    }
+}
+
 // Refusals keep the sheet open on values the record never takes.
 TEST_F(KChartSheet, RefusedValuesKeepTheSheetOpen) {
     struct Case {

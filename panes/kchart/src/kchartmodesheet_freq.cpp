@@ -262,7 +262,8 @@ constexpr Limit kSar[3] = {{2, 0, 10, 2}, {2, 1, 10, 2}, {2, 1, 10, 1}};
 constexpr Limit kIkh[3] = {{9, 1, 360, 0}, {26, 1, 360, 0}, {52, 1, 360, 0}};
 constexpr Limit kPvh = {10, 1, 99, 0};
 constexpr Limit kZigZag[2] = {{5, 1, 99, 0}, {5, 1, 200, 0}};
-// The texts of the ZigZag unit and calculation basis lists.
+// The texts of the ZigZag unit list (0 percent, 1 price steps) and of the
+// calculation basis list in the order of the stored value: open, high, low, close.
 constexpr UINT kZgUnitTexts[2] = {44084, 57700};
 constexpr UINT kZgBasisTexts[4] = {57701, 57702, 57703, 57704};
 constexpr UINT kSarOrder = 43517;
