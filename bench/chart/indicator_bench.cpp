@@ -11,6 +11,8 @@
 #include "synthetic_bars.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
+#include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
 
 #include <benchmark/benchmark.h>
 #ifdef SORVIK_WITH_TULIP
@@ -100,9 +102,40 @@ BENCHMARK_CAPTURE(BM_Indicator, WindowNet25, 25, 10, 0, 0, 0)->Unit(benchmark::k
 BENCHMARK_CAPTURE(BM_Indicator, BuyingShare105, 105, 10, 0, 0, 0)->Unit(benchmark::kMillisecond);
 
 // ---- the indicator table -------------------------------------------------------------------
+
+// An engine holding the bars as the chart holds a loaded series: its bar
+// store (the records and their price columns) made from the bars' records.
+CTAObj& OwnerOfTheBars() {
+    static CTAObj obj;
+    static const bool loaded = [] {
+        const auto& bars = Bars();
+        std::vector<QVHistData> records(bars.size());
+        for (size_t i = 0; i < bars.size(); ++i) {
+            QVHistData& r = records[i];
+            r = QVHistData{};
+            r.tradeDate = bars[i].date;
+            r.open = bars[i].open;
+            r.high = bars[i].high;
+            r.low = bars[i].low;
+            r.close = bars[i].close;
+            r.volume = bars[i].volume;
+        }
+        CStockKey attr;
+        if (!obj.CacheBars(records.data(), static_cast<int>(records.size()), &attr)) return false;
+        obj.FillKDataFromHist();
+        return obj.GetKData().size() == bars.size() && obj.GetPriceColumns(&obj.GetKData()) != nullptr;
+    }();
+    if (!loaded) {
+        std::fprintf(stderr, "the engine did not take the bars\n");
+        std::exit(1);
+    }
+    return obj;
+}
 // Each indicator class against its reference loop and the plain loop, timed
 // in turns (engine, reference, plain, over and over) so that a busy machine
-// slows all three alike; the best round of each counts.
+// slows all three alike; the best round of each counts. The engine computes
+// over the bars of its own store (reading its price columns); "records" is
+// the same class over a plain vector of the same bars (reading the records).
 
 struct TableRow {
     const char* name;
@@ -201,18 +234,27 @@ void PrintIndicatorTable(int rounds) {
                 "scripts/tulip-table.sh adds its column)\n",
                 kBars, rounds);
 #endif
-    std::printf("%-16s %9s %9s %9s %10s %7s %9s %12s %7s", "indicator", "engine ms", "M bars/s", "ref ms",
-                "engine/ref", "target", "plain ms", "engine/plain", "target");
+    std::printf("%-16s %9s %9s %10s %9s %10s %7s %9s %12s %7s", "indicator", "engine ms", "M bars/s", "records ms",
+                "ref ms", "engine/ref", "target", "plain ms", "engine/plain", "target");
 #ifdef SORVIK_WITH_TULIP
     std::printf(" %9s %9s %12s %7s", "tulip ms", "M bars/s", "engine/tulip", "target");
 #endif
     std::printf("\n");
+    CTAObj& owner = OwnerOfTheBars();
+    const std::vector<TAKData>& owned = owner.GetKData();
     for (const TableRow& row : table) {
         CTAObj obj;
         auto ind = PreparedIndicator(obj, row.id, row.p1, row.p2, row.p3, row.p4);
-        double engine = 1e300, refMs = 1e300, plain = 1e300, tulipMs = 1e300;
+        auto own = owner.CreateIndicator(row.id, 1, row.p1, row.p2, row.p3, row.p4, "", {1, 1, 1, 1});
+        own->SetBarCount(kBars);
+        own->AlignValues(&owned, 0, kBars);
+        own->Calculate(nullptr, &owned, kBars, kBars - 1, 0);
+        double engine = 1e300, records = 1e300, refMs = 1e300, plain = 1e300, tulipMs = 1e300;
         for (int r = 0; r < rounds; ++r) {
             engine = std::min(engine, Millis([&] {
+                benchmark::DoNotOptimize(own->Calculate(nullptr, &owned, kBars, kBars - 1, 0));
+            }));
+            records = std::min(records, Millis([&] {
                 benchmark::DoNotOptimize(ind->Calculate(nullptr, &bars, kBars, kBars - 1, 0));
             }));
             refMs = std::min(refMs, Millis([&] {
@@ -230,8 +272,8 @@ void PrintIndicatorTable(int rounds) {
                     benchmark::ClobberMemory();
                 }));
         }
-        std::printf("%-16s %9.2f %9.1f %9.2f %10.2f %7s %9.2f %12.2f %7s", row.name, engine, kBars / engine / 1000.0,
-                    refMs, engine / refMs, "<= 1.00", plain, engine / plain, "<= 2.00");
+        std::printf("%-16s %9.2f %9.1f %10.2f %9.2f %10.2f %7s %9.2f %12.2f %7s", row.name, engine,
+                    kBars / engine / 1000.0, records, refMs, engine / refMs, "<= 1.00", plain, engine / plain, "<= 2.00");
         if (row.tulip)
             std::printf(" %9.2f %9.1f %12.2f %7s", tulipMs, kBars / tulipMs / 1000.0, engine / tulipMs, "<= 1.00");
         std::printf("\n");

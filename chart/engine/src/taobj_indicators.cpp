@@ -353,12 +353,15 @@ void CTAObj::FillKDataFromHist() {
         k.close = h.close;
         k.volume = h.volume;
     }
+    m_kColumns.Update(m_kData);
 }
 
 BOOL CTAObj::FillKDataFromTA(const CTADataSeries& series) {
     const int n = series.GetRecordCount();
     const int kind = series.GetKind();
     if (n <= 0 || kind < 2 || kind > 5) return FALSE;
+    // Server records carry values, not the bars' prices.
+    m_kColumns.Clear();
     if (static_cast<int>(m_kData.size()) != n) m_kData.resize(static_cast<size_t>(n));
     const char* base = static_cast<const char*>(series.GetRecords());
     const int size = CTADataSeries::RecordSize(kind);

@@ -3,6 +3,48 @@
 #include <algorithm>
 #include <utility>
 
+void TAPriceColumns::Update(const std::vector<TAKData>& bars, size_t from) {
+    const size_t n = bars.size();
+    if (m_source != &bars || m_data != bars.data()) from = 0;
+    from = std::min(from, std::min(n, m_count));
+    m_open.resize(n);
+    m_high.resize(n);
+    m_low.resize(n);
+    m_close.resize(n);
+    m_undated.erase(std::lower_bound(m_undated.begin(), m_undated.end(), static_cast<int>(from)), m_undated.end());
+    for (size_t i = from; i < n; ++i) {
+        const TAKData& b = bars[i];
+        m_open[i] = b.open;
+        m_high[i] = b.high;
+        m_low[i] = b.low;
+        m_close[i] = b.close;
+        if (!TAIsValidDate(b.date)) m_undated.push_back(static_cast<int>(i));
+    }
+    m_source = &bars;
+    m_data = bars.data();
+    m_count = n;
+}
+
+void TAPriceColumns::Clear() {
+    m_source = nullptr;
+    m_data = nullptr;
+    m_count = 0;
+    m_open.clear();
+    m_high.clear();
+    m_low.clear();
+    m_close.clear();
+    m_undated.clear();
+}
+
+int TAPriceColumns::NextUndated(int i) const {
+    auto it = std::lower_bound(m_undated.begin(), m_undated.end(), i);
+    return it == m_undated.end() ? static_cast<int>(m_count) : *it;
+}
+
+int TAPriceColumns::DatedRun(int i, int back, int end) const {
+    return std::min({end, NextUndated(i), NextUndated(i - back) + back});
+}
+
 void TAKData::SetExtraValue(int i, double value) {
     if (i < 0) return;
     if (static_cast<size_t>(i) >= extras.size()) extras.resize(static_cast<size_t>(i) + 1, 0.0);

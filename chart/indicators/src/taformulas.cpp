@@ -176,7 +176,7 @@ void WithPriceType(int price, F&& f) {
     }
 }
 
-bool SmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int end) {
+bool SmaLines(const TAKData* b, const TAPriceColumns* cols, TALineSet& out, int n, int price, int from, int end) {
     out.EnsureSlots(3);
     double* v = out.ColumnFrom(0, static_cast<size_t>(std::max(from, 0)));
     double* s = out.ColumnFrom(1, static_cast<size_t>(std::max(from, 0)));
@@ -188,6 +188,16 @@ bool SmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
             // the bar it drops dated.
             double sum = c.value;
             auto run = [&](auto type) {
+                if (cols && TAPriceColumns::Serves(type)) {
+                    // The same steps over the price columns up to the first
+                    // undated bar (or bar it drops).
+                    for (const int limit = cols->DatedRun(i, n, end); i < limit; ++i) {
+                        sum = SlideSum(sum, cols->Price(static_cast<size_t>(i), type),
+                                       cols->Price(static_cast<size_t>(i - n), type));
+                        v[i] = sum * rn;
+                        s[i] = sum;
+                    }
+                }
                 for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
                     AskAhead(b, i, end);
                     sum = SlideSum(sum, GetPriceByType(b[i], type), GetPriceByType(b[i - n], type));
@@ -209,7 +219,7 @@ bool SmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
     return true;
 }
 
-bool EmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int end) {
+bool EmaLines(const TAKData* b, const TAPriceColumns* cols, TALineSet& out, int n, int price, int from, int end) {
     out.EnsureSlots(3);
     double* v = out.ColumnFrom(0, static_cast<size_t>(std::max(from, 0)));
     const EmaStep step(n);
@@ -218,6 +228,12 @@ bool EmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
         if (i > n - 1 && c.at == i - 1 && c.value != kTAMissing) {
             double prev = c.value;
             WithPriceType(price, [&](auto type) {
+                if (cols && TAPriceColumns::Serves(type)) {
+                    for (const int limit = std::min(end, cols->NextUndated(i)); i < limit; ++i) {
+                        prev = step(cols->Price(static_cast<size_t>(i), type), prev);
+                        v[i] = prev;
+                    }
+                }
                 for (; i < end && Valid(b[i]); ++i) {
                     AskAhead(b, i, end);
                     prev = step(GetPriceByType(b[i], type), prev);
@@ -401,7 +417,8 @@ bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int
     return true;
 }
 
-bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k, int from, int end) {
+bool BandLines(const TAKData* b, const TAPriceColumns* cols, TALineSet& out, int n, int up, int down, int k,
+               int from, int end) {
     const std::vector<double*> col = Columns(out, static_cast<unsigned>(2 * k + 1), from);
     const double rn = 1.0 / n;
     // Line j's multiple of the deviation (negative below the average).
@@ -425,6 +442,19 @@ bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k,
                 double* lo = col[2];
                 const double cu = coef[0], cd = coef[2];
                 auto run = [&](auto put) {
+                    if (cols) {
+                        const int* close = cols->Close();
+                        for (const int limit = cols->DatedRun(i, n, end); i < limit; ++i) {
+                            const double c = close[i], d = close[i - n];
+                            sum = SlideSum(sum, c, d);
+                            sq = SlideSum(sq, c * c, d * d);
+                            double m;
+                            const double sd = BandDeviation(sum, sq, rn, &m);
+                            put(hi + i, cu * sd + m);
+                            put(mid + i, m);
+                            put(lo + i, m - cd * sd);
+                        }
+                    }
                     for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
                         AskAhead(b, i, end);
                         const double c = b[i].close, d = b[i - n].close;
@@ -653,13 +683,13 @@ bool VolumeLines(const TAKData* b, TALineSet& out, const std::vector<int>& param
 
 template <class Points>
 bool CalcMA(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
-            int to) {
+            int to, const TAPriceColumns* columns) {
     const int n = Param(params, 0), type = Param(params, 1), price = Param(params, 2);
     if (bars.empty() || n <= 0 || type < 0 || type > 2 || from < 0) return false;
     const int end = End(bars, out, to);
     if constexpr (std::is_same_v<Points, TALineSet>) {
-        if (type == 0) return SmaLines(bars.data(), out, n, price, from, end);
-        if (type == 1) return EmaLines(bars.data(), out, n, price, from, end);
+        if (type == 0) return SmaLines(bars.data(), columns, out, n, price, from, end);
+        if (type == 1) return EmaLines(bars.data(), columns, out, n, price, from, end);
         return WmaLines(bars.data(), out, n, price, from, end);
     }
     for (int i = from; i < end; ++i) {
@@ -779,7 +809,7 @@ bool CalcMAChannel(const std::vector<TAKData>& bars, Points& out, const std::vec
 
 template <class Points>
 bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
-               int from, int to) {
+               int from, int to, const TAPriceColumns* columns) {
     const int n = Param(params, 0), up = Param(params, 1), down = Param(params, 2);
     const int k = std::max(Param(params, 3), 1);
     if (n <= 0 || from < 0) return false;
@@ -789,7 +819,7 @@ bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<
     const int end = End(bars, out, to);
     double carriedSq = 0;
     int carriedAt = -2;
-    if constexpr (std::is_same_v<Points, TALineSet>) return BandLines(bars.data(), out, n, up, down, k, from, end);
+    if constexpr (std::is_same_v<Points, TALineSet>) return BandLines(bars.data(), columns, out, n, up, down, k, from, end);
     Carry cs;
     for (int i = from; i < end; ++i) {
         if (!Valid(bars[static_cast<size_t>(i)])) continue;
@@ -895,9 +925,11 @@ bool CalcExtraValue(const std::vector<TAKData>& bars, Points& out, int from, int
 
 // The two point stores the formulas serve.
 #define TA_FORMULAS_FOR(P) \
-    template bool CalcMA<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcMA<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, \
+                            const TAPriceColumns*); \
     template bool CalcMAChannel<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
-    template bool CalcBBand<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcBBand<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, \
+                               const TAPriceColumns*); \
     template bool CalcVolumeMA<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcAlligator<P>(const std::vector<TAKData>&, P&, int, int); \
     template bool CalcExtraValue<P>(const std::vector<TAKData>&, P&, int, int);

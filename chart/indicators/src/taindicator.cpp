@@ -70,6 +70,10 @@ double TAChartFrame::ValueAt(int y) const {
 
 // ---- base --------------------------------------------------------------------------------
 
+const TAPriceColumns* CTAIndicator::PriceColumns(const std::vector<TAKData>& bars) const {
+    return m_pOwner ? m_pOwner->GetPriceColumns(&bars) : nullptr;
+}
+
 CTAIndicator::CTAIndicator(const TAIndicatorParam& param, CTAObj* owner) : m_param(param), m_pOwner(owner) {
     if (m_param.id == 3010 || m_param.id == 3011) {
         // The band count comes from the fourth parameter; a record without

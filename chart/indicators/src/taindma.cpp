@@ -43,7 +43,7 @@ void CTAIndMA::StoreLast(const std::vector<TAKData>& bars) {
 BOOL CTAIndMA::Calculate(CStockKey*, const std::vector<TAKData>* bars, int, int, int) {
     if (!bars || bars->empty()) return FALSE;
     StoreLast(*bars);
-    if (!CalcMA(*bars, m_values, m_param.params, 0, m_nBarCount)) return FALSE;
+    if (!CalcMA(*bars, m_values, m_param.params, 0, m_nBarCount, PriceColumns(*bars))) return FALSE;
     const TAValueData* p = GetPoint(m_nBarCount - 1);
     m_dLastValue = p ? p->GetValue(0) : kTAMissing;
     return TRUE;
@@ -52,7 +52,8 @@ BOOL CTAIndMA::Calculate(CStockKey*, const std::vector<TAKData>* bars, int, int,
 BOOL CTAIndMA::CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
                            int recordKind) {
     if (bars && newBars < m_nBarCount && IsPriceUpdateRelevant(bars) &&
-        CalcMA(*bars, m_values, m_param.params, std::max(m_nBarCount - newBars - 1, 0), m_nBarCount))
+        CalcMA(*bars, m_values, m_param.params, std::max(m_nBarCount - newBars - 1, 0), m_nBarCount,
+               PriceColumns(*bars)))
         return TRUE;
     return Calculate(key, bars, barCount, to, recordKind);
 }
@@ -209,7 +210,7 @@ CString CTAIndMAChannel::GetLineName(int line) const {
 }
 
 bool CTAIndBBand::Formula(const std::vector<TAKData>& bars, int from, int to) {
-    return CalcBBand(bars, m_values, FormulaParams(), from, to);
+    return CalcBBand(bars, m_values, FormulaParams(), from, to, PriceColumns(bars));
 }
 
 CString CTAIndBBand::GetLineName(int line) const {

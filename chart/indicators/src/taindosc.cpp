@@ -125,7 +125,7 @@ CString CTAInd1004::GetLineName(int line) const {
 bool CTAInd1004::Full(const std::vector<TAKData>& bars) { return Range(bars, 0, m_nBarCount); }
 
 bool CTAInd1004::Range(const std::vector<TAKData>& bars, int from, int to) {
-    return CalcMACD(bars, m_values, m_param.params, from, to);
+    return CalcMACD(bars, m_values, m_param.params, from, to, PriceColumns(bars));
 }
 
 void CTAInd1004::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) {
@@ -218,7 +218,7 @@ CString CTAIndRate::FormatValue(double v, int line, int decimals) const {
 
 bool CTAIndRate::Range(const std::vector<TAKData>& bars, int from, int to) {
     switch (GetId()) {
-    case 1021: return CalcATR(bars, m_values, m_param.params, from, to);
+    case 1021: return CalcATR(bars, m_values, m_param.params, from, to, PriceColumns(bars));
     case 1023: return CalcMassIndex(bars, m_values, m_param.params, from, to);
     case 1025: return CalcROC(bars, m_values, m_param.params, from, to);
     case 1026: return CalcTRIX(bars, m_values, m_param.params, from, to);

@@ -312,7 +312,8 @@ bool RSILines(const std::vector<TAKData>& bars, TALineSet& out, const int n[2], 
 }
 
 // MACD over the slot arrays.
-bool MACDLines(const std::vector<TAKData>& bars, TALineSet& out, int f, int s, int g, int from, int end) {
+bool MACDLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALineSet& out, int f, int s, int g,
+               int from, int end) {
     double* col[6];
     for (unsigned k = 0; k < 6; ++k) col[k] = WriteColumn(out, 6, k, from);
     const TAKData* b = bars.data();
@@ -333,6 +334,22 @@ bool MACDLines(const std::vector<TAKData>& bars, TALineSet& out, int f, int s, i
             double* const fa = col[3];
             double* const sa = col[4];
             double* const ga = col[5];
+            if (cols) {
+                // The same steps over the price columns up to the first undated bar.
+                for (const int limit = std::min(end, cols->NextUndated(a)); a < limit; ++a) {
+                    const double price = cols->Price(static_cast<size_t>(a), 4);
+                    fast = fast + (price - fast) * af;
+                    slow = slow + (price - slow) * as;
+                    const double dif = fast - slow;
+                    signal = signal + (dif - signal) * ag;
+                    dl[a] = dif;
+                    sl[a] = signal;
+                    ol[a] = dif - signal;
+                    fa[a] = fast;
+                    sa[a] = slow;
+                    ga[a] = signal;
+                }
+            }
             for (; a < end && Valid(b[a]); ++a) {
                 AskAhead(b, a, end);
                 const double price = GetPriceByType(b[a], 4);
@@ -387,7 +404,8 @@ bool MACDLines(const std::vector<TAKData>& bars, TALineSet& out, int f, int s, i
 }
 
 // The average true range over the slot arrays, in one pass.
-bool ATRLines(const std::vector<TAKData>& bars, TALineSet& out, int n, int from, int end) {
+bool ATRLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALineSet& out, int n, int from,
+              int end) {
     double* avg = WriteColumn(out, 5, 0, from);
     double* trs = WriteColumn(out, 5, 3, from);
     double* sums = WriteColumn(out, 5, 4, from);
@@ -398,6 +416,22 @@ bool ATRLines(const std::vector<TAKData>& bars, TALineSet& out, int n, int from,
             // The steady run: a sum at hand and every bar dated. The ranges
             // are worked out among the integer prices (the same numbers).
             double sum = prevSum;
+            if (cols) {
+                // The same steps over the price columns up to the first undated bar.
+                const int* high = cols->High();
+                const int* low = cols->Low();
+                const int* close = cols->Close();
+                for (const int limit = std::min(end, cols->NextUndated(i)); i < limit; ++i) {
+                    const int64_t h = high[i], l = low[i], pc = close[i - 1];
+                    const int64_t up = pc > h ? pc - h : h - pc, down = pc > l ? pc - l : l - pc;
+                    const double c = static_cast<double>(std::max(h - l, std::max(up, down)));
+                    const double drop = trs[i - n];
+                    sum = (sum + c) - (drop != kTAMissing ? drop : 0.0);
+                    avg[i] = sum != kTAMissing ? sum / n : kTAMissing;
+                    trs[i] = c;
+                    sums[i] = sum;
+                }
+            }
             for (; i < end && Valid(b[i]); ++i) {
                 AskAhead(b, i, end);
                 const int64_t h = b[i].high, l = b[i].low, pc = b[i - 1].close;
@@ -664,11 +698,11 @@ bool CalcRSIFrom(const std::vector<TAKData>& bars, Points& out, const std::vecto
 
 template <class Points>
 bool CalcMACD(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
-              int from, int to) {
+              int from, int to, const TAPriceColumns* columns) {
     const int f = Param(params, 0), s = Param(params, 1), g = Param(params, 2);
     if (bars.empty() || f <= 0 || s <= 0 || g <= 0 || from < 0) return false;
     const int end = End(bars, out, to);
-    if constexpr (std::is_same_v<Points, TALineSet>) return MACDLines(bars, out, f, s, g, from, end);
+    if constexpr (std::is_same_v<Points, TALineSet>) return MACDLines(bars, columns, out, f, s, g, from, end);
     const int shown = std::max(f, s);
     const MacdWeights w(f, s, g);
     for (int a = from; a < end; ++a) {
@@ -817,11 +851,11 @@ bool CalcDIOscFrom(const std::vector<TAKData>& bars, Points& out, const std::vec
 
 template <class Points>
 bool CalcATR(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
-             int to) {
+             int to, const TAPriceColumns* columns) {
     const int n = Param(params, 0);
     if (bars.empty() || n <= 0 || from < 0) return false;
     const int end = End(bars, out, to);
-    if constexpr (std::is_same_v<Points, TALineSet>) return ATRLines(bars, out, n, from, end);
+    if constexpr (std::is_same_v<Points, TALineSet>) return ATRLines(bars, columns, out, n, from, end);
     // The true range with a lag of one bar; an undated bar and a bar after
     // an undated one have none (their slot 0 is cleared, so that the pass
     // below never takes a value left from an earlier computation for one).
@@ -1001,10 +1035,12 @@ bool CalcVHF(const std::vector<TAKData>& bars, Points& out, const std::vector<in
     template bool CalcRSV<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcWilliamsR<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcRSIFrom<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
-    template bool CalcMACD<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcMACD<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, \
+                              const TAPriceColumns*); \
     template bool CalcDMIFrom<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcDIOscFrom<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
-    template bool CalcATR<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcATR<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, \
+                             const TAPriceColumns*); \
     template bool CalcROC<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcTRIX<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcMassIndex<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \

@@ -193,6 +193,11 @@ public:
     int GetLowBar() const { return m_lowBar; }
     const std::vector<QVHistData>& GetCachedBars() const { return m_histCache; }
     const std::vector<TAKData>& GetKData() const { return m_kData; }
+    // The price columns of `bars` when they are this engine's bars as it
+    // last wrote them (null otherwise: formulas then read the records).
+    const TAPriceColumns* GetPriceColumns(const std::vector<TAKData>* bars) const {
+        return m_kColumns.Holds(bars) ? &m_kColumns : nullptr;
+    }
     const std::vector<TATimeLabel>& GetTimeLabels() const { return m_timeLabels; }
     const std::vector<std::pair<double, CString>>& GetPriceLabels() const { return m_priceLabels; }
 
@@ -651,6 +656,7 @@ private:
     };
     PriceScaleKey m_priceScaleKey;
     std::vector<TAKData> m_kData;
+    TAPriceColumns m_kColumns;   // the prices of m_kData, rewritten with it
     std::vector<QVHistData> m_curBars;   // live bars (capacity m_curCapacity)
     int m_curCapacity = 0;
     int m_curCount = 0;

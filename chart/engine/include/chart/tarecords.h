@@ -39,6 +39,56 @@ struct TAKData {
     void SetExtraValue(int i, double value);
 };
 
+// Price columns of a series of bars, kept beside the records by the series'
+// owner: the open, high, low and close of every bar as arrays, so that a
+// formula reading one price per bar streams 4 bytes a bar rather than the
+// whole record. The columns stand for the exact records they were made from
+// (the same vector, its data and size); the owner rewrites them whenever it
+// writes the records.
+class TAPriceColumns {
+public:
+    // Makes the columns from bars[from..] on (the bars before unchanged
+    // since the last update of the same records), sized as the records.
+    void Update(const std::vector<TAKData>& bars, size_t from = 0);
+    void Clear();
+    // Whether the columns hold these records as they stand.
+    bool Holds(const std::vector<TAKData>* bars) const {
+        return bars && bars == m_source && bars->data() == m_data && bars->size() == m_count;
+    }
+    // Price `type` of bar i, as GetPriceByType reads it from the record, for
+    // the types the columns serve (Serves).
+    static constexpr bool Serves(int type) { return type >= 0 && type <= 5; }
+    double Price(size_t i, int type) const {
+        double v;
+        switch (type) {
+        case 0: v = m_close[i]; break;
+        case 1: v = m_high[i]; break;
+        case 2: v = m_low[i]; break;
+        case 3: v = (static_cast<double>(m_low[i]) + m_close[i] + m_high[i]) * 0.3333333333333333; break;
+        case 4: v = (static_cast<double>(m_low[i]) + 2.0 * m_close[i] + m_high[i]) * 0.25; break;
+        case 5: v = (static_cast<double>(m_low[i]) + m_close[i] + m_high[i] + m_open[i]) * 0.25; break;
+        default: v = 0.0; break;
+        }
+        return v == kTAMissing ? 0.0 : v;
+    }
+    const int* High() const { return m_high.data(); }
+    const int* Low() const { return m_low.data(); }
+    const int* Close() const { return m_close.data(); }
+    // The first bar at or after i whose date takes no part in a formula
+    // (TAIsValidDate), or the size when none.
+    int NextUndated(int i) const;
+    // The end of a run from bar i on where every bar and the bar `back`
+    // before it are dated, at most `end`.
+    int DatedRun(int i, int back, int end) const;
+
+private:
+    const std::vector<TAKData>* m_source = nullptr;
+    const TAKData* m_data = nullptr;
+    size_t m_count = 0;
+    std::vector<int> m_open, m_high, m_low, m_close;
+    std::vector<int> m_undated;   // indexes of the undated bars, ascending
+};
+
 // One output point: a date, a time and a list of line values. Up to
 // kInline values live inside the point, so computing a series of points
 // allocates nothing per bar; longer lists (channels with many bands) spill

@@ -13,9 +13,12 @@
 #include <vector>
 
 // params: period, average type (0 simple, 1 exponential, 2 weighted), price type.
+// `columns`, where given, are the price columns of `bars` (the owner's,
+// TAPriceColumns::Holds): the long runs read them instead of the records,
+// with the same values. The same for the band, MACD and true range below.
 template <class Points>
 bool CalcMA(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
-            int to);
+            int to, const TAPriceColumns* columns = nullptr);
 // Three smoothed medians (periods 13, 8, 5) shifted 8, 5 and 3 bars forward.
 template <class Points>
 bool CalcAlligator(const std::vector<TAKData>& bars, Points& out, int from, int to);
@@ -26,7 +29,7 @@ bool CalcMAChannel(const std::vector<TAKData>& bars, Points& out, const std::vec
 // params: period, upper and lower width in hundredths of a deviation, band count.
 template <class Points>
 bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
-               int from, int to);
+               int from, int to, const TAPriceColumns* columns = nullptr);
 // params: five periods (0 switches a line off); lines 0-4 and their sums at 5-9.
 template <class Points>
 bool CalcVolumeMA(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
@@ -117,7 +120,7 @@ bool CalcRSIFrom(const std::vector<TAKData>& bars, Points& out, const std::vecto
 // average, 4 slow average, 5 signal average.
 template <class Points>
 bool CalcMACD(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
-              int from, int to);
+              int from, int to, const TAPriceColumns* columns = nullptr);
 
 // ---- directional movement: param period n; Wilder smoothing ----
 // Slots: 0 +DI, 1 -DI, 2 ADX (from bar n-1), 3 ADX carried, 4 +DM mean,
@@ -141,7 +144,7 @@ bool CalcDIOscFrom(const std::vector<TAKData>& bars, Points& out, const std::vec
 // range (from bar n-1), 3 the true range, 4 the running sum.
 template <class Points>
 bool CalcATR(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
-             int to);
+             int to, const TAPriceColumns* columns = nullptr);
 // Rate of change, params {distance b, smoothing c}: slot 0 the change over b
 // bars as a fraction, 1 its exponential average (from bar b + c), 2 the
 // average carried.

@@ -78,6 +78,8 @@ public:
     int GetBarCount() const { return m_nBarCount; }
     COLORREF GetColor(int index) const;
     CTAObj* GetOwner() const { return m_pOwner; }
+    // The owner's price columns of `bars` when they hold them (null else).
+    const TAPriceColumns* PriceColumns(const std::vector<TAKData>& bars) const;
 
     void ClearValues() { m_values.clear(); }
     // Makes m_values hold `count` points dated as bars 0..count-1, the points

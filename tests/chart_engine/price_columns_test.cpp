@@ -1,0 +1,139 @@
+// The engine's price columns: the averages, Bollinger bands, MACD and the
+// average true range computed over the engine's own bars (which read its
+// price columns) give bit for bit the values computed over a copy of the
+// same bars (which reads the bar records), after a load, after a tick that
+// changes the last bar and after one that appends a bar.
+#include "chart/taindicator.h"
+#include "chart/taobj.h"
+#include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A random walk of bars with empty slots here and there.
+std::vector<QVHistData> WalkRecords(int count) {
+    std::vector<QVHistData> v(static_cast<size_t>(count));
+    uint64_t state = 0x2545F4914F6CDD1Dull;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return static_cast<double>(state >> 11) * (1.0 / 9007199254740992.0);
+    };
+    double p = 8000;
+    for (int i = 0; i < count; ++i) {
+        const double open = p;
+        p = std::clamp(p * (1.0 + (next() - 0.5) * 0.04), 500.0, 90000.0);
+        QVHistData& b = v[static_cast<size_t>(i)];
+        const bool empty = i == 3 || i == 400 || i == 1200 || i == 1201 || i == count - 40;
+        if (empty) continue;
+        b.tradeDate = 20000101 + i;
+        b.open = static_cast<int>(open);
+        b.close = static_cast<int>(p);
+        b.high = static_cast<int>(std::max(open, p) * (1.0 + 0.01 * next()));
+        b.low = static_cast<int>(std::min(open, p) * (1.0 - 0.01 * next()));
+        b.volume = 100 + (i * 37) % 900;
+    }
+    return v;
+}
+
+struct Def {
+    const char* name;
+    int id, p1, p2, p3, p4;
+};
+const Def kDefs[] = {
+    {"sma", 3001, 20, 0, 0, 0},    {"sma of (H+2C+L)/4", 3001, 10, 0, 4, 0},
+    {"ema", 3001, 20, 1, 0, 0},    {"bollinger", 3011, 20, 200, 200, 1},
+    {"macd", 1004, 12, 26, 9, 0},  {"atr", 1021, 14, 0, 0, 0},
+};
+
+class PriceColumns : public ::testing::Test {
+protected:
+    // Loads the records into the engine and writes its bars (and columns).
+    void Load(bool full, int from = 0) {
+        const int n = static_cast<int>(records.size());
+        ASSERT_TRUE(full ? obj.CacheBars(records.data(), n, &attr)
+                         : obj.CacheBarsFrom(records.data(), n, &attr, -1, from));
+        obj.FillKDataFromHist();
+        ASSERT_NE(obj.GetPriceColumns(&obj.GetKData()), nullptr) << "the engine's bars have columns";
+    }
+    // Every slot of every point of `a` equals that of `b`.
+    static void ExpectSame(const CTAIndicator& a, const CTAIndicator& b, const char* what) {
+        ASSERT_EQ(a.GetPointCount(), b.GetPointCount()) << what;
+        int differ = 0;
+        for (int i = 0; i < a.GetPointCount(); ++i)
+            for (int k = 0; k < 6; ++k)
+                if (a.GetValue(i, k) != b.GetValue(i, k) && differ++ < 5)
+                    ADD_FAILURE() << what << " bar " << i << " slot " << k << ": " << a.GetValue(i, k) << " vs "
+                                  << b.GetValue(i, k);
+    }
+    static void Full(CTAIndicator& ind, const std::vector<TAKData>& bars) {
+        const int n = static_cast<int>(bars.size());
+        ind.SetBarCount(n);
+        ind.ClearValues();
+        ASSERT_TRUE(ind.AlignValues(&bars, 0, n));
+        ASSERT_TRUE(ind.Calculate(nullptr, &bars, n, n - 1, 0));
+    }
+    static void Update(CTAIndicator& ind, const std::vector<TAKData>& bars, int newBars) {
+        const int n = static_cast<int>(bars.size());
+        ind.SetBarCount(n);
+        ASSERT_TRUE(ind.AlignValues(&bars, n - newBars - 1, n));
+        ASSERT_TRUE(ind.CalculateEx(nullptr, &bars, n, n - 1, newBars, 0));
+    }
+
+    CStockKey attr;
+    CTAObj obj;
+    std::vector<QVHistData> records = WalkRecords(3000);
+};
+
+TEST_F(PriceColumns, ColumnsGiveTheValuesOfTheRecordsAfterALoadAndLiveTicks) {
+    Load(true);
+    std::vector<std::shared_ptr<CTAIndicator>> live;
+    for (const Def& d : kDefs) {
+        live.push_back(obj.CreateIndicator(d.id, 1, d.p1, d.p2, d.p3, d.p4, "", {1, 1, 1, 1}));
+        Full(*live.back(), obj.GetKData());
+    }
+    // The same indicators over a copy of the bars, which has no columns.
+    auto againstRecords = [&](const char* when) {
+        const std::vector<TAKData> copy = obj.GetKData();
+        ASSERT_EQ(obj.GetPriceColumns(&copy), nullptr);
+        for (size_t j = 0; j < live.size(); ++j) {
+            const Def& d = kDefs[j];
+            CTAObj other;
+            auto ind = other.CreateIndicator(d.id, 1, d.p1, d.p2, d.p3, d.p4, "", {1, 1, 1, 1});
+            Full(*ind, copy);
+            SCOPED_TRACE(when);
+            ExpectSame(*live[j], *ind, d.name);
+        }
+    };
+    againstRecords("after the load");
+
+    // A tick that changes the last bar.
+    QVHistData& last = records.back();
+    last.close += 173;
+    last.high = std::max(last.high, last.close);
+    Load(false, static_cast<int>(records.size()) - 1);
+    for (auto& ind : live) Update(*ind, obj.GetKData(), 0);
+    againstRecords("after a tick on the last bar");
+
+    // A tick that opens a new bar.
+    QVHistData bar = records.back();
+    bar.tradeDate += 1;
+    bar.open = bar.close;
+    bar.close -= 91;
+    bar.high = bar.open + 20;
+    bar.low = bar.close - 15;
+    records.push_back(bar);
+    Load(false, static_cast<int>(records.size()) - 1);
+    for (auto& ind : live) Update(*ind, obj.GetKData(), 1);
+    againstRecords("after a new bar");
+}
+
+} // namespace
