@@ -1009,7 +1009,7 @@ TEST_F(TradeGrid, AnOptionCombinationAtALimitTakesTheLegsBidAndAsk) {
     const std::vector<CSymbolInfoFutOpt> opt = FindTradeContracts(VT_DEAL_OPTION, "TXO");
     ASSERT_GE(opt.size(), 2u);
     Put(ContractOrder(VT_DEAL_OPTION_COMBO, opt[0], &opt[1]));
-    CViewTradeMFutOpt* v = OpenAs(new CViewTradeMFutOpt);
+    CViewTradeMFutOpt* v = OpenAs(new CViewTradeMFutOpt, CRect(0, 0, 1400, 160));
     ASSERT_EQ(v->GetRowCount(), 1);
     CStockMgr2* pool = StockMgr();
     CStockKey* k1 = pool->GetPoolStockKey(opt[0].id);
@@ -1027,6 +1027,11 @@ TEST_F(TradeGrid, AnOptionCombinationAtALimitTakesTheLegsBidAndAsk) {
     const COrder* o = v->GetRow(0)->GetOrder();
     EXPECT_NEAR(o->Price.ToDouble(), std::atof(ask.GetString()) - std::atof(bid.GetString()), 1e-9);
     EXPECT_EQ(o->Cond, VT_COND_ROD) << "a combination keeps its condition";
+    if (const char* dir = std::getenv("SORVIK_PICS")) {
+        win32ui::PumpPendingMessages();
+        v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(v->GetSafeHwnd(), (std::string(dir) + "/combination-limit.png").c_str()));
+    }
 }
 
 // The emerging grid's dealer column offers the quote layer's dealers; a
