@@ -19,6 +19,8 @@
 //     <PwdSetting First='0' Second='0'/>
 //     <Messages><Message No='10002' Key='LoginDBMessage' Url='' Text='...'
 //               Width='0' Height='0'/>...</Messages>
+//     <Footers><Footer No='1821' Url='' Text='...' Height='24'/>...</Footers>
+//     <TradeBarSettings><TradeBarSetting Market='6' Values='99,15,7,0,1'/>...</TradeBarSettings>
 //     <HomeLayout><GroupDoc DefaultHome='1' .../></HomeLayout>
 //   </TradeConfig>
 //
