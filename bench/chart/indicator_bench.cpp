@@ -96,10 +96,36 @@ BENCHMARK_CAPTURE(BM_Indicator, OSC1009, 1009, 5, 10, 0, 0)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(BM_Indicator, TRIX1026, 1026, 9, 15, 0, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Indicator, CCI1016, 1016, 14, 28, 42, 0)->Unit(benchmark::kMillisecond);
 // Server-valued lines: a change line, running window sums and a share with
-// its running mean.
-BENCHMARK_CAPTURE(BM_Indicator, MarginChange1, 1, 0, 0, 0, 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Indicator, WindowNet25, 25, 10, 0, 0, 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Indicator, BuyingShare105, 105, 10, 0, 0, 0)->Unit(benchmark::kMillisecond);
+// its running mean. They read the two values the server sends with each bar
+// (a balance or a buying figure and a selling figure), so their bars carry
+// them: made-up amounts in 0-99999 from the same fixed bars.
+const std::vector<TAKData>& ServedBars() {
+    static const std::vector<TAKData> bars = [] {
+        std::vector<TAKData> v = Bars();
+        for (size_t i = 0; i < v.size(); ++i) {
+            v[i].extras.resize(2);
+            v[i].extras[0] = static_cast<double>((i * 7919 + static_cast<size_t>(v[i].close)) % 100000);
+            v[i].extras[1] = static_cast<double>((i * 104729 + static_cast<size_t>(v[i].open)) % 100000);
+        }
+        return v;
+    }();
+    return bars;
+}
+
+void BM_ServedIndicator(benchmark::State& state, int id, int p1) {
+    const auto& bars = ServedBars();
+    CTAObj obj;
+    auto ind = obj.CreateIndicator(id, 1, p1, 0, 0, 0, "", {1, 1, 1, 1});
+    ind->SetBarCount(kBars);
+    ind->AlignValues(&bars, 0, kBars);
+    ind->Calculate(nullptr, &bars, kBars, kBars - 1, 0);
+    for (auto _ : state) benchmark::DoNotOptimize(ind->Calculate(nullptr, &bars, kBars, kBars - 1, 0));
+    // A line of nothing but missing points would time the wrong path.
+    if (ind->GetValue(kBars - 1, id == 1 ? 1 : 0) == kTAMissing) state.SkipWithError("no served values computed");
+}
+BENCHMARK_CAPTURE(BM_ServedIndicator, MarginChange1, 1, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ServedIndicator, WindowNet25, 25, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ServedIndicator, BuyingShare105, 105, 10)->Unit(benchmark::kMillisecond);
 
 // ---- the indicator table -------------------------------------------------------------------
 
