@@ -353,3 +353,34 @@ TEST_F(ChartWindow, CodedSeriesSubChartsShowTheirCodesSeries) {
         EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/chart_coded.png").c_str()));
     }
 }
+
+TEST_F(ChartWindow, PercentLinesLabelTheirScaleInPercent) {
+    // Volatilities of about 0.18: the title reads 18.20 %, so must the axis
+    // and the cross-hair read-out.
+    OpenMarket(12 * 3600);
+    CreateChart(600, 400, 8);
+    CTAObj* engine = chart->GetEngine();
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < 30; ++i) rows.push_back({0.15 + 0.002 * i});
+    const std::vector<TAKData> bars = Bars(rows);
+    const int n = static_cast<int>(bars.size());
+    for (int id : {202, 209, 210, 211}) {
+        CTAIndServer ind(TAIndicatorParam(id, 1, "", {}, {}), engine);
+        ind.SetBarCount(n);
+        ind.ClearValues();
+        ASSERT_TRUE(ind.AlignValues(&bars, 0, n));
+        ASSERT_TRUE(ind.Calculate(&key, &bars, n, n - 1, 0));
+        double max = -2147483648.0, min = 2147483648.0, step = 0;
+        int count = 0;
+        ind.CalcValueRange(nullptr, 0, n - 1, 0, 0, 100, 200, 14, 2, 8, &max, &min, &step, &count);
+        ASSERT_GT(count, 0) << id;
+        for (const CString& t : ind.GetScaleTexts()) {
+            const double v = std::atof(t.GetString());
+            EXPECT_TRUE(v >= min * 100 && v <= max * 100) << id << " label " << t.GetString();
+        }
+        CString readout;
+        ind.FormatValueText(nullptr, 8, 0.182, &readout, FALSE);
+        EXPECT_EQ(std::string(readout.GetString()).rfind("18.2", 0), 0u) << id << " " << readout.GetString();
+        EXPECT_EQ(std::string(ind.FormatValue(0.182, 0, 2).GetString()), "18.20") << id;
+    }
+}

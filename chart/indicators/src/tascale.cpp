@@ -457,6 +457,22 @@ void CTAIndicator::FormatScaleLabel(CStockAttr* attr, int, CString* out, double 
         *out = buf;
         return;
     }
+    if (IsIn(id, {202, 209, 210, 211})) {
+        // Percent lines: the labels read as the line's values do (the
+        // fraction times 100), the step's decimals as they show it.
+        CString s = FormatValue(step, 0, decimalPt);
+        if (s.Find('.') >= 0) TrimTrailingZeros(s);
+        m_nScaleDecimals = CountDecimalPlaces(s);
+        const int keep = m_nScaleDecimals + (forReadout ? 1 : 0);
+        if (value == 0.0) {
+            *out = CutF(0.0, keep);   // a zero that the title leaves blank is still 0 on the axis
+            return;
+        }
+        CString v = FormatValue(value, 0, decimalPt);
+        TruncateDecimals(v, keep);
+        *out = v;
+        return;
+    }
     if (IsIn(id, {1004, 1010, 1011, 1021, 1022})) {
         // The step as the values read gives the decimals of the labels.
         CString s = FormatValue(step, 0, decimalPt);
