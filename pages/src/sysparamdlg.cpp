@@ -459,6 +459,7 @@ BOOL CSysparmTab2::OnInitDialog()
         bk->SetCurSel(sp.GetShowDataUpdateBkClr() ? 1 : 0);
     }
     CheckDlgButton(1206, sp.GetShowSimQuote() ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(1207, sp.GetUseLastPageStored() ? BST_CHECKED : BST_UNCHECKED);
     m_bInit = TRUE;
     return TRUE;
 }
@@ -569,6 +570,7 @@ BOOL CSysparmTab2::OnKillActive()
         sp.SetShowSimQuote(static_cast<BYTE>(sim));
         Announce(kCodeSimQuote);
     }
+    sp.SetUseLastPage(IsDlgButtonChecked(1207) == BST_CHECKED);
     return CPropertyPage::OnKillActive();
 }
 

@@ -1,11 +1,13 @@
 // The pages of the last run offered again (commands 6013 and 6014): the
 // dialog lists the remembered pages that have a title and an address, all
 // checked; OK reopens the checked ones, Cancel and the close box none; the
-// frame is disabled while the dialog is up. Pictures in both editions.
+// frame is disabled while the dialog is up; the start offers them only when
+// the user asked for it. Pictures in both editions.
 #include "frame_fixture.h"
 
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/lastpagesdlg.h"
+#include "pages/sysparam.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -88,6 +90,22 @@ TEST_P(LastPagesTest, CancelAndTheCloseBoxReopenNothing) {
     // Without remembered pages there is nothing to offer.
     for (int i = 0; i < 3; ++i) Remember(i, "", "");
     EXPECT_EQ(Offer(), nullptr);
+    EXPECT_TRUE(frame->IsWindowEnabled());
+}
+
+TEST_P(LastPagesTest, TheStartOffersThePagesOnlyWhenTheUserAskedForIt) {
+    Remember(0, "Quotes", "module://4");
+    for (int on : {0, 1}) {
+        g_pSysParam->SetUseLastPage(on);
+        frame->PostPagesRestore();
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(frame->IsStartPagePending(), on == 0);
+        CLastPagesDlg* dlg = frame->GetLastPagesDlg();
+        EXPECT_EQ(dlg != nullptr && dlg->m_hWnd != nullptr, on == 1);
+        if (dlg && dlg->m_hWnd) ::SendMessage(dlg->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        win32ui::PumpPendingMessages();
+    }
+    g_pSysParam->SetUseLastPage(0);
     EXPECT_TRUE(frame->IsWindowEnabled());
 }
 

@@ -143,6 +143,7 @@ TEST_F(SysParamSheet, PageTwoStoresItsChoicesAndAnUnsetPageSlotBecomesTheDefault
         win32ui::ClickDlgItem(p, 1182);   // a page slot without a page
         win32ui::ClickDlgItem(p, 1179);
         win32ui::ClickDlgItem(p, 1206);
+        win32ui::ClickDlgItem(p, 1207);   // offer the last run's pages at start
         Select(p, 1276, 2);
         Select(p, 1277, 1);
         win32ui::ClickDlgItem(p, 1102);   // recent symbols
@@ -159,6 +160,7 @@ TEST_F(SysParamSheet, PageTwoStoresItsChoicesAndAnUnsetPageSlotBecomesTheDefault
     EXPECT_EQ(g_pSysParam->GetShowSimQuote(), 0);
     EXPECT_EQ(g_pSysParam->GetGridLineType(), 2);
     EXPECT_EQ(g_pSysParam->GetShowDataUpdateBkClr(), 1);
+    EXPECT_EQ(g_pSysParam->GetUseLastPageStored(), 1);
 }
 
 // The exchange page's first rows: mode, stored order and choice against the

@@ -264,9 +264,16 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     }
 
     m_idleTimer = SetTimer(kIdleTimerId, kIdleTimerMs, nullptr);
-    m_startPagePending = 1;
-    PostMessage(WM_COMMAND, kCmdRestorePages, 0);
+    PostPagesRestore();
     return 0;
+}
+
+void CMainFrame::PostPagesRestore()
+{
+    // The start page stays pending (so that command 6013 offers nothing)
+    // unless the user asked to be offered the last run's pages at start.
+    m_startPagePending = g_pSysParam && g_pSysParam->GetUseLastPageStored() ? 0 : 1;
+    PostMessage(WM_COMMAND, kCmdRestorePages, 0);
 }
 
 BOOL CMainFrame::CreateDockingBars() {

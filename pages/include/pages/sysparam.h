@@ -71,6 +71,9 @@ public:
     void SetLastPage(int on) { m_lastPage = on > 0; }
     int GetUseLastPage() const { return 0; }
     void SetUseLastPage(int on) { m_useLastPage = on > 0; }
+    // The stored "UseLastPage" switch itself: when on, the main frame offers
+    // the pages of the last run in a dialog shortly after it starts.
+    int GetUseLastPageStored() const { return m_useLastPage ? 1 : 0; }
     int GetLastTVMode() const { return m_lastTVMode; }
     void SetLastTVMode(int on) { m_lastTVMode = on > 0; }
     int GetSingleTab() const { return m_singleTab; }

@@ -553,6 +553,9 @@ public:
     // ("title;address") opens as a page document.
     void OnRestorePages();
     void OnRestorePagesDone();
+    // Run at creation: marks the start page as pending, unless the system
+    // parameters' "UseLastPage" switch is on, and posts command 6013.
+    void PostPagesRestore();
     class CLastPagesDlg* GetLastPagesDlg() const { return m_lastPagesDlg.get(); }
     // The start page waits for the login or the frame's start; while it
     // does, command 6013 does nothing.
