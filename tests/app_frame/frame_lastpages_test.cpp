@@ -95,6 +95,16 @@ TEST_P(LastPagesTest, CancelAndTheCloseBoxReopenNothing) {
 
 TEST_P(LastPagesTest, TheStartOffersThePagesOnlyWhenTheUserAskedForIt) {
     Remember(0, "Quotes", "module://4");
+    // After the first login the pages are offered once a run.
+    g_pSysParam->SetUseLastPage(1);
+    for (int login = 0; login < 2; ++login) {
+        frame->OnLoginStateChanged(2);
+        win32ui::PumpPendingMessages();
+        CLastPagesDlg* dlg = frame->GetLastPagesDlg();
+        EXPECT_EQ(dlg != nullptr && dlg->m_hWnd != nullptr, login == 0) << "login " << login;
+        if (dlg && dlg->m_hWnd) ::SendMessage(dlg->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        win32ui::PumpPendingMessages();
+    }
     for (int on : {0, 1}) {
         g_pSysParam->SetUseLastPage(on);
         frame->PostPagesRestore();
@@ -105,8 +115,8 @@ TEST_P(LastPagesTest, TheStartOffersThePagesOnlyWhenTheUserAskedForIt) {
         if (dlg && dlg->m_hWnd) ::SendMessage(dlg->m_hWnd, WM_COMMAND, IDCANCEL, 0);
         win32ui::PumpPendingMessages();
     }
-    g_pSysParam->SetUseLastPage(0);
     EXPECT_TRUE(frame->IsWindowEnabled());
+    g_pSysParam->SetUseLastPage(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, LastPagesTest,

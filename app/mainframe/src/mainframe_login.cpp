@@ -3,6 +3,7 @@
 // the status bar's connection and trade indicators; the commands that show
 // and hide the trade panes through the status bar's switch.
 #include "app/mainframe/mainframe.h"
+#include "pages/sysparam.h"
 
 #include "trade/sidepane/tarveldockmanager.h"
 
@@ -213,6 +214,10 @@ void CMainFrame::OnLoginStateChanged(int state) {
         ReloadRecentListForUser();
         UpdateScreenTabTitles();
         LoadScreenStartPage();
+        // The pages of the last run are offered once a run, after the first
+        // login has shown the start page, when the user asked for it.
+        if (!m_lastPagesOffered && g_pSysParam && g_pSysParam->GetUseLastPageStored())
+            PostPagesRestore();
         ApplyFillBarRight(state);
         RunPendingShellCmd(GetFrameMgr(), FRAMEMGR_LOGGED_IN);
     } else if (state == 0) {

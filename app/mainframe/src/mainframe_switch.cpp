@@ -27,6 +27,7 @@
 #include "pages/pagerecord.h"
 #include "pages/panerecord.h"
 #include "pages/sysparam.h"
+#include "qvlog/qvlog.h"
 #include "resources/strings.h"
 #include "win32/files.h"
 #include "kit/xtpcommandbars.h"
@@ -211,6 +212,8 @@ void CMainFrame::OnRestorePages()
         EnableWindow(TRUE);
         return;
     }
+    CQVLog("MainFrame").Write(QVLOG_INFO, "the pages of the last run are offered (%d)", static_cast<int>(pages.GetSize() / 2));
+    m_lastPagesOffered = 1;
     m_lastPagesDlg = std::move(dlg);
 }
 

@@ -553,8 +553,9 @@ public:
     // ("title;address") opens as a page document.
     void OnRestorePages();
     void OnRestorePagesDone();
-    // Run at creation: marks the start page as pending, unless the system
-    // parameters' "UseLastPage" switch is on, and posts command 6013.
+    // Run at creation and after the first login: marks the start page as
+    // pending, unless the system parameters' "UseLastPage" switch is on, and
+    // posts command 6013.
     void PostPagesRestore();
     class CLastPagesDlg* GetLastPagesDlg() const { return m_lastPagesDlg.get(); }
     // The start page waits for the login or the frame's start; while it
@@ -1371,6 +1372,7 @@ public:
     CPageDocTemplate* m_pageTemplate = nullptr;
     CPageDocTemplate* m_dataTemplate = nullptr;
     int m_startPagePending = 0;
+    int m_lastPagesOffered = 0;   // the last-pages dialog came up in this run
     std::unique_ptr<class CLastPagesDlg> m_lastPagesDlg;
     int m_frameNumber = 0;
     CRegConfig m_registry;
