@@ -223,3 +223,29 @@ TEST_F(QuoteData, TheFuturesNightSessionBelongsToTheNextTradeDate) {
 }
 
 } // namespace
+
+TEST_F(QuoteData, ShanghaiAndShenzhenSharesPublishTheirSingleOrders) {
+    CStockKey share("600000.SH");
+    ASSERT_TRUE(share.IsBound()) << share.GetLastError().GetString();
+    EXPECT_EQ(share.GetExchID(), 8);
+    EXPECT_EQ(share.GetSymbolType(), 1);
+    Run(300);
+    share.UpdateTick(TICK_SINGLE_ORDERS, 0, 0);
+    const int rows = share.GetTickCurrentIndex(TICK_SINGLE_ORDERS);
+    ASSERT_GT(rows, 2);
+    int last = 0;
+    for (int i = 0; i < rows; ++i) {
+        EXPECT_EQ(share.GetTickField(TICK_SINGLE_ORDERS, i, FID_NOTE_TRADE), i) << "the list position";
+        EXPECT_GT(share.GetTickField(TICK_SINGLE_ORDERS, i, FID_PRICE), 0);
+        EXPECT_GT(share.GetTickField(TICK_SINGLE_ORDERS, i, FID_VOLUME), 0);
+        const int t = share.GetTickField(TICK_SINGLE_ORDERS, i, FID_TIME);
+        EXPECT_GE(t, last);
+        last = t;
+    }
+    CStockKey shenzhen("000002.SZ");
+    ASSERT_TRUE(shenzhen.IsBound());
+    EXPECT_EQ(shenzhen.GetExchID(), 9);
+    EXPECT_GT(shenzhen.GetTickCurrentIndex(TICK_SINGLE_ORDERS), 0);
+    CStockKey taiwan("2330.TW");
+    EXPECT_EQ(taiwan.GetTickCurrentIndex(TICK_SINGLE_ORDERS), 0) << "only the mainland exchanges publish them";
+}

@@ -612,6 +612,7 @@ void QuoteService::SetupDay(Feed& f, int td) {
     }
     // an index's members' best prices, one row each
     if (in.kind == sim::Kind::Index && !in.members.empty()) kinds.push_back(TICK_HT_BEST);
+    if (in.kind == sim::Kind::Stock && (in.exch == 8 || in.exch == 9)) kinds.push_back(TICK_SINGLE_ORDERS);
     if (in.kind == sim::Kind::HongKong) {
         kinds.push_back(TICK_BROKER_QUEUE);
         kinds.push_back(TICK_BROKER_STEPS);

@@ -59,6 +59,7 @@ const std::vector<int16_t>& TickKindFields(int kind) {
                                                   FID_STAT_ASK_VOLUME, FID_STAT_ASK_ORDERS};
     static const std::vector<int16_t> kHtFills = {FID_CODE, FID_TIME, FID_PRICE, FID_VOLUME, FID_NOTE_TEXT, FID_ORDER_SEQ};
     static const std::vector<int16_t> kHtOrders = {FID_CODE, FID_LEVEL_SIDE, FID_PRICE, FID_VOLUME, FID_ORDER_SEQ};
+    static const std::vector<int16_t> kSingle = {FID_TIME, FID_PRICE, FID_VOLUME, FID_NOTE_TRADE, FID_SIDE};
     static const std::vector<int16_t> kHtBest = {FID_CODE, FID_BID, FID_BEST_BID_VOLUME, FID_ASK, FID_BEST_ASK_VOLUME};
     switch (kind) {
     case TICK_HT_TRADES: return kHtTrades;
@@ -89,6 +90,7 @@ const std::vector<int16_t>& TickKindFields(int kind) {
     case TICK_NOTES: return kNotes;
     case TICK_BID_QUEUE:
     case TICK_ASK_QUEUE: return kQueue;
+    case TICK_SINGLE_ORDERS: return kSingle;
     case TICK_TRIAL:
     case TICK_CLOSE_TRIAL: return kTrial;
     case TICK_MINUTE_SERIES: return kMinSeries;

@@ -37,6 +37,7 @@ void QuoteUpdater::StartDay(int tradeDate) {
     orderSecs_ = INT32_MIN;
     orderSide_ = 0;
     bestBid_ = bestAsk_ = BookLevel{};
+    singleLast_[0] = singleLast_[1] = BookLevel{};
     for (int i = 0; i < 5; ++i) lastBid_[i] = lastAsk_[i] = BookLevel{};
     std::memset(orderStats_, 0, sizeof orderStats_);
     for (int side = 0; side < 2; ++side) {
@@ -238,7 +239,37 @@ void QuoteUpdater::ApplyBook(const BookUpdate& b) {
     }
     // order queues at the best prices
     for (int side = 0; side < 2; ++side) ApplyOrderQueue(side, side == 0 ? b.bid[0] : b.ask[0], b.secs);
+    ApplySingleOrders(b);
     dirtyQuote = true;
+}
+
+// Single orders (tick kind 32): each refresh that adds volume at a side's best
+// price, the same price as before or a new better one, is one order of the
+// added lots; a row holds its time, price, lots, its position in the list
+// (the row's own number: the list in arrival order) and its side (1 bid,
+// 2 ask).
+void QuoteUpdater::ApplySingleOrders(const BookUpdate& b) {
+    TickSeries* s = data_->Ticks(TICK_SINGLE_ORDERS);
+    for (int side = 0; side < 2; ++side) {
+        const BookLevel& now = side == 0 ? b.bid[0] : b.ask[0];
+        BookLevel& last = singleLast_[side];
+        if (s && now.price != QV_MISSING && now.volume > 0) {
+            const bool better = last.price == QV_MISSING ||
+                                (side == 0 ? now.price > last.price : now.price < last.price);
+            const int32_t added = now.price == last.price ? now.volume - last.volume : better ? now.volume : 0;
+            if (added > 0) {
+                const int row = s->Count();
+                int32_t* v = s->AppendRow();
+                v[0] = b.secs;
+                v[1] = now.price;
+                v[2] = added;
+                v[3] = row;
+                v[4] = side + 1;
+                dirtyKinds |= Bit(TICK_SINGLE_ORDERS);
+            }
+        }
+        last = now;
+    }
 }
 
 // The order queue at one side's best price as the stream of tick kind 30

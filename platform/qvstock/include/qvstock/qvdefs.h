@@ -94,6 +94,9 @@ enum QVTickKind : int {
     // volume and orders, each level's broker count, then the brokers)
     TICK_BROKER_STEPS = 10,
     TICK_ADV_DECL = 26, TICK_NOTES = 28, TICK_BID_QUEUE = 30, TICK_ASK_QUEUE = 31,
+    // single orders entering the best bid or ask of a Shanghai or Shenzhen
+    // share: time, price, lots, the row's list position (198) and side
+    TICK_SINGLE_ORDERS = 32,
     TICK_TRIAL = 48, TICK_CLOSE_TRIAL = 49,   // trial matches of every auction of the day, of the closing auction
     TICK_MINUTE_SERIES = 50, TICK_MINUTE_BARS = 51,
     TICK_SIGNAL_UP = 24, TICK_SIGNAL_DOWN = 25,   // signals of an alert symbol

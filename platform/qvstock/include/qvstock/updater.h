@@ -85,6 +85,9 @@ private:
     std::vector<int32_t> queue_[2];
     int32_t queuePrice_[2] = {QV_MISSING, QV_MISSING};
     void ApplyOrderQueue(int side, const BookLevel& level, int secs);
+    // the best levels as the last refresh left them, for the single orders
+    BookLevel singleLast_[2];
+    void ApplySingleOrders(const BookUpdate& b);
 };
 
 } // namespace qv
