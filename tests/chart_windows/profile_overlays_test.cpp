@@ -55,6 +55,16 @@ TEST_F(ChartWindow, VolumeProfileAndZigZagOverlaysFollowTheShownBars) {
     }
     EXPECT_DOUBLE_EQ(bins.front().low, lo);
     EXPECT_DOUBLE_EQ(bins.back().high, hi);
+    // The price scale's rows at the band edges: thirteen, running down the
+    // chart, the top one at the highest high.
+    std::vector<int> rows;
+    const RECT plotRect{0, 0, 400, 300};
+    engine->MapOverlayBandsToY(&key, plotRect, false, &rows);
+    ASSERT_EQ(rows.size(), 13u);
+    EXPECT_EQ(rows.front(), CTAObj::YOfValue(hi, 0, 300, engine->GetChartMax(0), engine->GetChartMin(0), false));
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
+    engine->MapOverlayBandsToY(nullptr, plotRect, false, &rows);
+    EXPECT_TRUE(rows.empty());
     for (size_t j = 0; j < bins.size(); ++j) {
         binned += bins[j].volume;
         if (j > 0) EXPECT_DOUBLE_EQ(bins[j].low, bins[j - 1].high);

@@ -4,6 +4,7 @@
 
 #include "chart/tadate.h"
 #include "chart/taindicator.h"
+#include "chart/taindprofile.h"
 #include "common/quotecheck.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
@@ -397,6 +398,27 @@ void CTAObj::DrawPriceScale(CDC* dc, const RECT& plot, const RECT& scale, bool g
     }
 }
 
+void CTAObj::MapOverlayBandsToY(CStockKey* key, const RECT& chart, bool logScale, std::vector<int>* out) const {
+    if (!out) return;
+    out->clear();
+    if (!key) return;
+    const CTAIndPVHAccum* bands = nullptr;
+    for (const auto& ind : m_mainIndicators)
+        if (ind && ind->GetId() == 3015 && ind->IsDrawnBehindBars()) {
+            bands = dynamic_cast<const CTAIndPVHAccum*>(ind.get());
+            break;
+        }
+    if (!bands) return;
+    const auto& bins = bands->GetBins();
+    const int n = std::min(bands->GetParam(0), static_cast<int>(bins.size()));
+    if (n <= 0) return;
+    const double max = m_chartMax[0], min = m_chartMin[0];
+    // From the top band down, so that the rows run down the scale.
+    out->push_back(YOfValue(bins[static_cast<size_t>(n - 1)].high, chart.top, chart.bottom, max, min, logScale));
+    for (int j = n - 1; j >= 0; --j)
+        out->push_back(YOfValue(bins[static_cast<size_t>(j)].low, chart.top, chart.bottom, max, min, logScale));
+}
+
 void CTAObj::DrawTimeAxis(CDC* dc, const RECT& plot, const RECT& axis) {
     TAChartFrame frame;
     if (!GetFrame(0, plot, &frame)) return;
@@ -655,7 +677,16 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     const bool axisPainted = Meets(axis, clip);
     if (axisPainted || m_timeLabels.empty())
         CalcTimeAxis(key, plot.right - plot.left, 9 * std::max(static_cast<int>(tm.tmAveCharWidth), 5));
-    DrawPriceScale(dc, plot, scale, m_settings.showGrid);
+    // With the price-volume histogram on, the price scale labels its band
+    // edges instead of the round prices.
+    std::vector<int> bandYs;
+    MapOverlayBandsToY(key, plot, m_bLogScale, &bandYs);
+    if (bandYs.empty())
+        DrawPriceScale(dc, plot, scale, m_settings.showGrid);
+    else
+        DrawPriceScaleAt(dc, key, plot, RECT{scale.left + 6, scale.top, scale.right, scale.bottom}, clip,
+                         m_settings.showGrid, m_chartMax[0], m_chartMin[0], nullptr, GetColor(21), &bandYs,
+                         m_bLogScale, DT_LEFT);
     DrawTimeAxis(dc, plot, axis);
     DrawAreaFrame(dc, plot, GetColor(70));
 

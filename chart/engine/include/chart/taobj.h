@@ -547,6 +547,10 @@ public:
     // past the scale's bottom (top when inverted) ends the labels. Nothing
     // without a DC or a key, when min > max or the chart is lower than a
     // digit. Answers the labels drawn.
+    // The rows of the price-volume histogram's band edges in `chart` (top
+    // edge of the top band, then each band's lower edge), empty without a
+    // key or without the histogram.
+    void MapOverlayBandsToY(CStockKey* key, const RECT& chart, bool logScale, std::vector<int>* out) const;
     int DrawPriceScaleAt(CDC* dc, CStockKey* key, const RECT& chart, const RECT& scale, const RECT& clip, BOOL grid,
                          double max, double min, CFont* font, COLORREF colour, const std::vector<int>* ys,
                          BOOL logScale, UINT align);
