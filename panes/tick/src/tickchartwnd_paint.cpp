@@ -100,6 +100,34 @@ void CompactStroke(CDC* dc, const Point& p) {
     }
 }
 
+// The paint's clip box; empty when the DC tells none (then all is drawn).
+CRect PaintClip(CDC* dc) {
+    CRect clip;
+    if (dc) dc->GetClipBox(&clip);
+    return clip;
+}
+
+// Whether a rectangle lies wholly outside the clip box: drawing there
+// cannot change a pixel.
+bool Misses(const CRect& clip, int left, int top, int right, int bottom) {
+    return !clip.IsRectEmpty() &&
+           (right <= clip.left || left >= clip.right || bottom <= clip.top || top >= clip.bottom);
+}
+bool Misses(const CRect& clip, const CRect& r) { return Misses(clip, r.left, r.top, r.right, r.bottom); }
+
+// A dotted horizontal line from x1 to x2 (x2 > x1, x2 left out) drawn over
+// the part of it inside the clip: its start moves on by whole 8-pixel
+// patterns, so every pixel it still draws is the one the whole line gives.
+void ClippedGridLine(CDC* dc, const CRect& clip, int x1, int x2, int y, BYTE pattern, COLORREF colour,
+                     COLORREF gap) {
+    if (!clip.IsRectEmpty()) {
+        if (y < clip.top || y >= clip.bottom || x2 <= clip.left || x1 >= clip.right) return;
+        if (clip.left > x1) x1 += (clip.left - x1) / 8 * 8;
+        x2 = std::min<int>(x2, clip.right);
+    }
+    CDrawFunc::DrawArtLine(dc, x1, y, x2, y, pattern, colour, gap);
+}
+
 long long NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -280,6 +308,7 @@ void CTickChartWnd::DrawSessionTimeAxis(CDC* pDC, CStockKey*, const CRect& strip
     if (data && data->GetChart() != 3) curve.left += kStub;
     int prevRight = -1;
     bool drawn = false;
+    const CRect paintClip = PaintClip(pDC);
     const int n = m_sessions.Count();
     for (int i = 0; i < n && i < 4; ++i) {
         const unsigned start = m_sessions.start[static_cast<size_t>(i)], end = m_sessions.end[static_cast<size_t>(i)];
@@ -294,13 +323,16 @@ void CTickChartWnd::DrawSessionTimeAxis(CDC* pDC, CStockKey*, const CRect& strip
             const CSize size = font->CalcTextSizeCached(pDC, text);
             const int x = TimeToX(curve, t, FALSE);
             if ((!drawn || prevRight < x - size.cx / 2) && x + size.cx / 2 < strip.right) {
-                DrawCellText(pDC, text, x - size.cx / 2, strip.top, &strip, font, SchemeColor(74), SchemeColor(20),
-                             0);
+                // A glyph may stand out of its advance by a little: the
+                // label is left out only well clear of the clip.
+                if (!Misses(paintClip, x - size.cx / 2 - size.cy, strip.top, x + size.cx / 2 + size.cy, strip.bottom))
+                    DrawCellText(pDC, text, x - size.cx / 2, strip.top, &strip, font, SchemeColor(74),
+                                 SchemeColor(20), 0);
                 pDC->FillSolidRect(x, curve.bottom, 1, size.cy / 2, SchemeColor(74));
                 prevRight = x + size.cx / 2 + gap;
                 drawn = true;
             }
-            if (x != curve.left + 1 && x != curve.right - 1)
+            if (x != curve.left + 1 && x != curve.right - 1 && !Misses(paintClip, x, curve.top + 1, x + 1, curve.bottom))
                 CDrawFunc::DrawArtLine(pDC, x, curve.top + 1, x, curve.bottom, kGridPattern, SchemeColor(73),
                                        SchemeColor(20));
         }
@@ -315,6 +347,7 @@ void CTickChartWnd::DrawTickTimeAxis(CDC* pDC, CStockKey* key, const CRect& stri
     const int gap = std::max<int>(font->CalcTextSizeCached(pDC, "0").cx, 3);
     int prevRight = -1;
     CString prev = "00:00";
+    const CRect paintClip = PaintClip(pDC);
     for (int i = m_nTickFirst; i < n; ++i) {
         CString text;
         GetTickFieldString(key, m_nTradeTickKind, i, kTickTime, text, 1);
@@ -323,9 +356,11 @@ void CTickChartWnd::DrawTickTimeAxis(CDC* pDC, CStockKey* key, const CRect& stri
         const int x = TickIndexToX(curve, i);
         if (x + size.cx / 2 >= strip.right) break;
         if (prevRight < x - size.cx / 2 - gap) {
-            DrawCellText(pDC, text, x - size.cx / 2, strip.top, &strip, font, SchemeColor(74), SchemeColor(20), 0);
+            if (!Misses(paintClip, x - size.cx / 2 - size.cy, strip.top, x + size.cx / 2 + size.cy, strip.bottom))
+                DrawCellText(pDC, text, x - size.cx / 2, strip.top, &strip, font, SchemeColor(74), SchemeColor(20),
+                             0);
             prevRight = x + size.cx / 2 + gap;
-            if (i != m_nTickFirst) {
+            if (i != m_nTickFirst && !Misses(paintClip, x, INT_MIN / 2, x + 1, INT_MAX / 2)) {
                 CDrawFunc::DrawArtLine(pDC, x, curve.top + 1, x, curve.bottom, kGridPattern, SchemeColor(73),
                                        SchemeColor(20));
                 pDC->FillSolidRect(x, curve.bottom, 1, size.cy / 2, SchemeColor(74));
@@ -359,16 +394,17 @@ void CTickChartWnd::DrawPriceScale(CDC* pDC, CStockKey* key, const CRect& column
     const bool refOk = GetRefPrice(key, ref) != FALSE;
     CRect upper = area, lower;
     int splitY = 0;
+    const CRect paintClip = PaintClip(pDC);
     if (split) {
         if (!refOk || !SplitPriceArea(key, ref, area, upper, lower, splitY)) return;
-        CDrawFunc::DrawArtLine(pDC, area.left + 1, splitY, area.right, splitY, kRefPattern, SchemeColor(90),
-                               SchemeColor(20));
+        ClippedGridLine(pDC, paintClip, area.left + 1, area.right, splitY, kRefPattern, SchemeColor(90),
+                        SchemeColor(20));
         m_nDiffBase = splitY;
     } else if (refOk) {
         const int y = PriceToY(ref, area, area, 0, top, bottom, true);
         m_nDiffBase = y;
         if (ref >= bottom && ref <= top && y >= area.top && y < area.bottom)
-            CDrawFunc::DrawArtLine(pDC, area.left + 1, y, area.right, y, kRefPattern, SchemeColor(90), SchemeColor(20));
+            ClippedGridLine(pDC, paintClip, area.left + 1, area.right, y, kRefPattern, SchemeColor(90), SchemeColor(20));
     }
     m_nScaleTop = top;
     m_nScaleBottom = bottom;
@@ -382,12 +418,14 @@ void CTickChartWnd::DrawPriceScale(CDC* pDC, CStockKey* key, const CRect& column
         if (refOk && p == ref) continue;
         if (y - area.top <= 3) continue;
         if (split && (futures ? y == splitY : std::abs(y - splitY) <= 2)) continue;
-        CDrawFunc::DrawArtLine(pDC, area.left + 1, y, area.right, y, kGridPattern, SchemeColor(73), SchemeColor(20));
+        ClippedGridLine(pDC, paintClip, area.left + 1, area.right, y, kGridPattern, SchemeColor(73), SchemeColor(20));
     }
 }
 
 void CTickChartWnd::DrawPriceLabel(CDC* pDC, CStockKey* key, CFontRef* font, int price, const CRect& column, int y,
                                    BOOL percent) {
+    // The label is drawn inside its column only.
+    if (Misses(PaintClip(pDC), column)) return;
     CString up, down, text;
     const bool haveUp = GetFieldString(key, 10, up, 0) != QV_MISSING;
     const bool haveDown = GetFieldString(key, 11, down, 0) != QV_MISSING;
@@ -474,6 +512,7 @@ void CTickChartWnd::DrawVolumeLabels(CDC* pDC, const Areas& a) {
     CRect clip(column);
     if (overlaid) clip = CRect(column.left, column.top, column.left + 200, column.bottom);
     int prev = INT_MIN;
+    const CRect paintClip = PaintClip(pDC);
     for (int k = 0; k < 4; ++k) {
         const int v = m_aVolLabels[static_cast<size_t>(k)];
         const CString text = textOf(v);
@@ -482,14 +521,14 @@ void CTickChartWnd::DrawVolumeLabels(CDC* pDC, const Areas& a) {
         const bool showText = k == 0 || (text != base && (linear ? v != prev : true));
         if (linear && !showText) continue;
         if (linear && !overlaid && y < area.top + spacing) break;
-        if (showText) {
+        if (showText && !Misses(paintClip, clip)) {
             const CSize size = font->CalcTextSizeCached(pDC, text);
             const int x = overlaid ? column.left : column.right - size.cx;
             DrawCellText(pDC, text, x, y - size.cy / 2, &clip, font, SchemeColor(21), SchemeColor(20), 0);
         }
         if (!overlaid && v != 0)
-            CDrawFunc::DrawArtLine(pDC, area.left + 1, y, area.right, y, kGridPattern, SchemeColor(73),
-                                   SchemeColor(20));
+            ClippedGridLine(pDC, paintClip, area.left + 1, area.right, y, kGridPattern, SchemeColor(73),
+                            SchemeColor(20));
         prev = v;
     }
 }
