@@ -16,6 +16,7 @@
 #include "qvstock/qvstock.h"
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
+#include "qvrcfile/qvrcfile.h"
 #include "qvtitle/qvtitle.h"
 #include "win32/timeutil.h"
 
@@ -353,6 +354,17 @@ BOOL CStockMgr::InitManagers() {
     if (!m_pSymbolListMgr->Init(m_userDataFolder, 0, 1, tradeMode, &tradeLists, 0, tradeMode)) return FALSE;
     if (!m_pTitleMgr->Init(m_userDataFolder)) return FALSE;
     m_pTitleMgr->InitVersion(1);
+    // The system store's column sets (those the system pages name).
+    {
+        std::vector<std::string> names;
+        if (qvGetSysTitleNames(names) == 0 && qvInitSysTitleMap()) qvGetSysTitleNames(names);
+        std::vector<std::string> sets;
+        for (const std::string& name : names) {
+            std::string text;
+            if (qvGetSysTitle(name.c_str(), text)) sets.push_back(std::move(text));
+        }
+        if (!sets.empty()) m_pTitleMgr->SetSystemSets(sets);
+    }
     if (m_pAutoPlayStore) m_pAutoPlayStore->Load(m_userDataFolder);
     if (g_pSysParam->GetDefExchMode() == 1) {
         CUIntArray ids;

@@ -9,10 +9,14 @@
 #include "dizi/qvtooltip.h"
 #include "dizi/qvtwostatebtn.h"
 #include "resources/strings.h"
+#include "quote/vdapi.h"
 #include "win32/wndtest.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace panetest {
@@ -199,6 +203,53 @@ TEST_F(QuoteColumns, TheButtonsToggleTheCycleModeAndThePartialSort) {
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(folder) + "/quote_pane_side_buttons.png").c_str()));
     host->ShowWindow(SW_HIDE);
+}
+
+
+// A list of options: their codes and names, longer than a stock's, get the
+// width they need when the columns are first fitted.
+class QuoteOptionColumns : public QuotePaneFixture {
+protected:
+    void BeforeStockMgr() override {
+        QuotePaneFixture::BeforeStockMgr();
+        const auto file = home.path() / "SymbolList.xml";
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        const size_t end = text.rfind("</SymbolList>");
+        ASSERT_NE(end, std::string::npos);
+        // a few options of the simulated exchange's option group, and a stock
+        std::string list;
+        void* recs = nullptr;
+        int n = 0;
+        ASSERT_TRUE(VDGetGroupSymbol("OPT", "", &recs, &n, 1));
+        const auto* infos = static_cast<const SymbolInfo*>(recs);
+        for (int i = 0; i < n && i < 6; ++i) {
+            char sid[21] = {};
+            std::memcpy(sid, infos[i].id, 20);
+            std::string id(sid);
+            while (!id.empty() && id.back() == ' ') id.pop_back();
+            list += id + ",";
+        }
+        VDFree(recs);
+        ASSERT_FALSE(list.empty());
+        text.insert(end, "<List Type=\"1\" ID=\"QOPT\" Name=\"Options\">" + list + ids[0] + "</List>");
+        std::ofstream(file, std::ios::binary) << text;
+    }
+};
+
+TEST_F(QuoteOptionColumns, ALongOptionCodeAndNameGetTheirWidth) {
+    ASSERT_NE(MakePane("QOPT", 1, 1, 10), nullptr);
+    Run(5);
+    CQuoteGridWnd* grid = pane->GetGrid(0);
+    CClientDC dc(pane);
+    for (int column : {0, 1}) {
+        SCOPED_TRACE(column);
+        // the widest text of the column's rows, with the cell's margins
+        const int needed = pane->MeasureColumn(column, &dc);
+        ASSERT_GT(needed, pane->HeaderWidth(column, &dc) + 4) << "the rows' texts are measured";
+        EXPECT_GE(ColumnOf(grid, column).width, needed);
+    }
 }
 
 } // namespace

@@ -72,4 +72,35 @@ TEST(TitleLibrary, ColumnSetsRoundTrip) {
     delete copy;
 }
 
+TEST(TitleLibrary, TheSystemStoresSetsComeAfterTheBuiltInOnesAndAreNotSaved) {
+    sorvik::test::TempHome home;
+    std::string folder = home.str();
+    RODIvuviRer mgr;
+    ASSERT_TRUE(mgr.Init(folder.c_str()));
+    const int builtIn = mgr.GetCount();
+    ASSERT_TRUE(mgr.AddNewTitle("U001", "mine", 5, "1,2"));
+    ASSERT_TRUE(mgr.SaveTitleList());
+    ASSERT_TRUE(mgr.SetSystemSets({
+        R"(<?xml version="1.0" encoding="UTF-8"?><TitleList ID="SYS_TF_FUT" Name="期貨報價" CycleTime="10" Value="1,258,48,78,79,149,150,51,52,184"/>)",
+        "not xml",
+        R"(<TitleList Name="no id" Value="1,2"/>)",
+        R"(<TitleList ID="SYS_EMPTY" Name="no fields" Value=""/>)",
+    }));
+    ASSERT_EQ(mgr.GetCount(), builtIn + 2) << "one good system set and the user's";
+    CQVTitle* set = mgr.GetTitle("SYS_TF_FUT", FALSE);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(mgr.GetTitle(builtIn), set);
+    EXPECT_TRUE(set->IsSystemTitle());
+    EXPECT_EQ(set->GetCount(), 10);
+    EXPECT_EQ(set->GetName(), "期貨報價");
+    EXPECT_EQ(mgr.GetDefault()->GetID(), "S001") << "the default stays the first built-in set";
+    ASSERT_TRUE(mgr.Update());
+    EXPECT_NE(mgr.GetTitle("SYS_TF_FUT", FALSE), nullptr) << "kept when the sets are read again";
+    ASSERT_TRUE(mgr.SaveTitleList());
+    RODIvuviRer again;
+    ASSERT_TRUE(again.Init(folder.c_str()));
+    EXPECT_EQ(again.GetTitle("SYS_TF_FUT", FALSE), nullptr) << "never written among the user's sets";
+    EXPECT_NE(again.GetTitle("U001", FALSE), nullptr);
+}
+
 } // namespace

@@ -124,7 +124,13 @@ BOOL CMainFrame::ReloadImportedSettings()
         return FALSE;
     qvResetSysTitleMap();
     qvInitSysTitleMap();
-    titles->Update();
+    std::vector<std::string> names, sets;
+    qvGetSysTitleNames(names);
+    for (const std::string& name : names) {
+        std::string text;
+        if (qvGetSysTitle(name.c_str(), text)) sets.push_back(std::move(text));
+    }
+    titles->SetSystemSets(sets);
     Tell(kQvsTitlesChanged);
 
     // Page numbers.

@@ -51,6 +51,8 @@ constexpr UINT kMsgOpenSymbol = 0x64a6;
 constexpr UINT kMsgRepaintShownRows = 0x9DC;
 constexpr UINT kMsgSymbolMenuAt = 0x64a7;
 constexpr int kMaxGrids = 64;
+// Rows whose codes and names a fitted column is measured over.
+constexpr size_t kFitRowLimit = 500;
 // Message 0x604: the colour scheme of the windows changed.
 constexpr UINT kMsgColorSchemeChanged = 0x604;
 constexpr UINT kCycleBitmap = 57;
@@ -597,7 +599,21 @@ void CQuotePaneWnd::PassSettingsToGrids(BOOL all) {
             // such widths; the first column's row mark one more)
             const int estimatedBody =
                 (IsNameField(field) ? 5 * h : field == 1 ? 7 * h / 2 : 4 * h) + (column == 0 ? h : 0);
-            widths[c] = static_cast<UINT>(std::max({title, body, estimatedTitle, estimatedBody}) + 8);
+            // Codes and names do not change with the quotes: the longest of the
+            // list's own (an option's strike and side sit at its code's and
+            // name's ends) widens the column beyond the typical text.
+            int longest = 0;
+            if (IsTextField(field) && column < m_pTitle->GetFieldCount() && m_pTableModel) {
+                const size_t rows = std::min<size_t>(m_rows.size(), kFitRowLimit);
+                for (size_t r = 0; r < rows; ++r) {
+                    const int index = m_rows[r].listIndex;
+                    if (index < 0 || index >= kQuoteCaptionRowBase) continue;
+                    CString text;
+                    if (m_pTableModel->GetCellText(static_cast<UINT>(index), field, text) && !text.IsEmpty())
+                        longest = std::max(longest, CellTextWidth(column, field, text, &dc));
+                }
+            }
+            widths[c] = static_cast<UINT>(std::max({title, body, estimatedTitle, estimatedBody, longest}) + 8);
         }
     }
     for (CQuoteGridWnd* grid : m_grids) {
@@ -802,8 +818,12 @@ void CQuotePaneWnd::RebuildTableModel(int count, int start) {
     context.m_useThirdKey = m_bRelatedColumns;
     m_pTableModel->BuildListRows(m_pool.get(), m_underlyingPool.get(), m_relatedPool.get(), m_pStockList, m_pTitle,
                                  keys, widest, context);
-    // The columns widen to the widest texts of the new rows.
+    // The columns widen to the widest texts of the new rows; columns the
+    // grids fit themselves are fitted again, now with the rows' codes and names.
     FitColumnWidths(widest);
+    if (CQuoteModeData* data = GetQuoteModeData(); data && data->GetColumnWidths().GetSize() > 0 &&
+                                                   data->GetColumnWidths()[0] == 0)
+        PassSettingsToGrids(TRUE);
     // New rows start without cues, with the snapshots of the rows on screen.
     m_bkCues.clear();
     m_signalCues.clear();

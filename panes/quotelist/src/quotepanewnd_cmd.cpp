@@ -518,7 +518,7 @@ void CQuotePaneWnd::ApplyColumnWidths() {
 
 void CQuotePaneWnd::FitColumnWidths(const std::map<int, CString>& texts) {
     CQuoteModeData* data = GetQuoteModeData();
-    if (!m_pStockList || !data || !m_pTitle || texts.empty() || !m_hWnd) return;
+    if (!m_pStockList || !data || !m_pTitle || !m_hWnd) return;
     // Columns sized by hand keep their widths until they are fitted again.
     if (m_bHandSized) return;
     CUIntArray& widths = data->GetColumnWidths();
@@ -530,6 +530,10 @@ void CQuotePaneWnd::FitColumnWidths(const std::map<int, CString>& texts) {
     BOOL changed = FALSE;
     for (int c = 0; c < columns; ++c) {
         int width = 0;
+        const int first = c < fieldCount ? m_pTitle->GetFieldID(0, c) : 0;
+        const bool codeOrName = first == 1 || first == 2;
+        // Without quote texts only the codes and names are measured.
+        if (texts.empty() && !codeOrName) continue;
         if (c < fieldCount) {
             width = HeaderWidth(c, &dc);
             for (int row = 0; row < std::max(m_pTitle->GetRowCount(), 1); ++row) {
@@ -538,6 +542,10 @@ void CQuotePaneWnd::FitColumnWidths(const std::map<int, CString>& texts) {
                 if (it != texts.end()) width = std::max(width, CellTextWidth(c, field, it->second, &dc));
             }
             width += 4;
+            // Codes and names come with the rows, not with the quotes: the
+            // rows in view give them (an option's strike and side are at the
+            // end of its code and name).
+            if (codeOrName) width = std::max(width, MeasureColumn(c, &dc));
         } else {
             width = MeasureColumn(c, &dc);
         }

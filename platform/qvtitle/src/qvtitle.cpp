@@ -204,10 +204,27 @@ BOOL RODIvuviRer::InitVersion(int version) {
 
 BOOL RODIvuviRer::Update() { return Load(); }
 
+BOOL RODIvuviRer::SetSystemSets(const std::vector<std::string>& texts) {
+    m_systemSets = texts;
+    return Load();
+}
+
 BOOL RODIvuviRer::Load() {
     m_titles.clear();
     for (const SystemTitle& s : kSystemTitles)
         m_titles.push_back(std::make_unique<CQVTitle>(s.id, Simplified() ? s.cn : s.tw, 10, s.fields, true));
+    for (const std::string& text : m_systemSets) {
+        msxml::IXMLDOMDocumentPtr doc = msxml::CreateDOMDocument();
+        if (doc->loadBytes(text) != VARIANT_TRUE) continue;
+        msxml::IXMLDOMElementPtr el = doc->documentElement();
+        if (!el) continue;
+        CString id = el->getAttribute("ID").ToString();
+        if (id.IsEmpty() || GetTitle(id, FALSE)) continue;
+        auto t = std::make_unique<CQVTitle>(id, el->getAttribute("Name").ToString(),
+                                            std::atoi(el->getAttribute("CycleTime").ToString()),
+                                            el->getAttribute("Value").ToString(), true);
+        if (t->GetCount() > 0) m_titles.push_back(std::move(t));
+    }
     std::string bytes;
     if (!win32::ReadWholeFile(FilePath(), bytes)) return TRUE;     // no user sets yet
     msxml::IXMLDOMDocumentPtr doc = msxml::CreateDOMDocument();

@@ -72,6 +72,10 @@ public:
     BOOL InitVersion(int version);
     // Reads the column sets again (after an import).
     BOOL Update();
+    // The system store's column sets (each a "TitleList" element: ID, Name,
+    // CycleTime, Value), kept after the built-in sets and before the user's;
+    // read again at once. Texts that do not parse or lack an id are left out.
+    BOOL SetSystemSets(const std::vector<std::string>& texts);
 
     // ---- fields ----
     // The highest field id that has a name; names exist for the ids of the
@@ -118,6 +122,7 @@ private:
     BOOL Load();
 
     std::string m_folder;
+    std::vector<std::string> m_systemSets;
     std::vector<std::unique_ptr<CQVTitle>> m_titles;
     int m_version = 1;
     mutable CString m_lastError;
