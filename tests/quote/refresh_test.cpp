@@ -180,16 +180,23 @@ TEST_F(BackHist, AWorkerFetchesEachItemAndTheHistoryStaysTheSame) {
     EXPECT_FALSE(VDReleaseBackHistObj(12, 16, VDBACKHIST_BARS, FREQ_DAY, "", object));
 }
 
+// The item of a listed share in a download object of the listed shares
+// (exchange 1, kind 1, sub type 0): its place among them.
+int ListedShareItem(const char* id) {
+    sim::Exchange ex(kSeed, kDate);
+    int item = 0;
+    for (const sim::Instrument& in : ex.Instruments()) {
+        if (in.id == id) break;
+        item += in.exch == 1 && in.symbolType == 1 && in.subType == 0;
+    }
+    return item;
+}
+
 TEST_F(BackHist, AnAbortFromAnotherThreadEndsTheDownload) {
     int object = 0, count = 0;
     // a year of the busiest stock's days takes far longer than the abort
     ASSERT_TRUE(VDNewBackHistObj(1, 1, VDBACKHIST_BARS, FREQ_DAY, "", &object, &count, "0"));
-    sim::Exchange ex(kSeed, kDate);
-    int item = 0;
-    for (const sim::Instrument& in : ex.Instruments()) {
-        if (in.id == "2330.TW") break;
-        item += in.exch == 1 && in.symbolType == 1 && in.subType == 0;
-    }
+    const int item = ListedShareItem("2330.TW");
     BOOL result = TRUE;
     std::thread worker([&] { result = VDBackHistExec(object, item); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -202,12 +209,7 @@ TEST_F(BackHist, AnAbortFromAnotherThreadEndsTheDownload) {
 TEST_F(BackHist, ClosingTheServiceWaitsForADownloadOnAWorker) {
     int object = 0, count = 0;
     ASSERT_TRUE(VDNewBackHistObj(1, 1, VDBACKHIST_BARS, FREQ_DAY, "", &object, &count, "0"));
-    sim::Exchange ex(kSeed, kDate);
-    int item = 0;
-    for (const sim::Instrument& in : ex.Instruments()) {
-        if (in.id == "2330.TW") break;
-        item += in.exch == 1 && in.symbolType == 1 && in.subType == 0;
-    }
+    const int item = ListedShareItem("2330.TW");
     BOOL result = TRUE;
     std::thread worker([&] { result = VDBackHistExec(object, item); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
