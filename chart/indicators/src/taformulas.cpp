@@ -187,22 +187,22 @@ bool SmaLines(const TAKData* b, const TAPriceColumns* cols, TALineSet& out, int 
             // The steady run: the sum of the bar before at hand, the bar and
             // the bar it drops dated.
             double sum = c.value;
+            // One step of bar i: the price it adds and the one it drops.
+            const auto step = [&](double add, double drop) {
+                sum = SlideSum(sum, add, drop);
+                v[i] = sum * rn;
+                s[i] = sum;
+            };
             auto run = [&](auto type) {
                 if (cols && TAPriceColumns::Serves(type)) {
                     // The same steps over the price columns up to the first
                     // undated bar (or bar it drops).
-                    for (const int limit = cols->DatedRun(i, n, end); i < limit; ++i) {
-                        sum = SlideSum(sum, cols->Price(static_cast<size_t>(i), type),
-                                       cols->Price(static_cast<size_t>(i - n), type));
-                        v[i] = sum * rn;
-                        s[i] = sum;
-                    }
+                    for (const int limit = cols->DatedRun(i, n, end); i < limit; ++i)
+                        step(cols->Price(static_cast<size_t>(i), type), cols->Price(static_cast<size_t>(i - n), type));
                 }
                 for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
                     AskAhead(b, i, end);
-                    sum = SlideSum(sum, GetPriceByType(b[i], type), GetPriceByType(b[i - n], type));
-                    v[i] = sum * rn;
-                    s[i] = sum;
+                    step(GetPriceByType(b[i], type), GetPriceByType(b[i - n], type));
                 }
             };
             WithPriceType(price, run);
@@ -442,22 +442,8 @@ bool BandLines(const TAKData* b, const TAPriceColumns* cols, TALineSet& out, int
                 double* lo = col[2];
                 const double cu = coef[0], cd = coef[2];
                 auto run = [&](auto put) {
-                    if (cols) {
-                        const int* close = cols->Close();
-                        for (const int limit = cols->DatedRun(i, n, end); i < limit; ++i) {
-                            const double c = close[i], d = close[i - n];
-                            sum = SlideSum(sum, c, d);
-                            sq = SlideSum(sq, c * c, d * d);
-                            double m;
-                            const double sd = BandDeviation(sum, sq, rn, &m);
-                            put(hi + i, cu * sd + m);
-                            put(mid + i, m);
-                            put(lo + i, m - cd * sd);
-                        }
-                    }
-                    for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
-                        AskAhead(b, i, end);
-                        const double c = b[i].close, d = b[i - n].close;
+                    // One step of bar i: the close it adds and the one it drops.
+                    const auto step = [&](double c, double d) {
                         sum = SlideSum(sum, c, d);
                         sq = SlideSum(sq, c * c, d * d);
                         double m;
@@ -465,6 +451,15 @@ bool BandLines(const TAKData* b, const TAPriceColumns* cols, TALineSet& out, int
                         put(hi + i, cu * sd + m);
                         put(mid + i, m);
                         put(lo + i, m - cd * sd);
+                    };
+                    if (cols) {
+                        const int* close = cols->Close();
+                        for (const int limit = cols->DatedRun(i, n, end); i < limit; ++i)
+                            step(close[i], close[i - n]);
+                    }
+                    for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
+                        AskAhead(b, i, end);
+                        step(b[i].close, b[i - n].close);
                     }
                 };
                 run([](double* at, double v) { *at = v; });

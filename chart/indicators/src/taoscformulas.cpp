@@ -334,25 +334,8 @@ bool MACDLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TAL
             double* const fa = col[3];
             double* const sa = col[4];
             double* const ga = col[5];
-            if (cols) {
-                // The same steps over the price columns up to the first undated bar.
-                for (const int limit = std::min(end, cols->NextUndated(a)); a < limit; ++a) {
-                    const double price = cols->Price(static_cast<size_t>(a), 4);
-                    fast = fast + (price - fast) * af;
-                    slow = slow + (price - slow) * as;
-                    const double dif = fast - slow;
-                    signal = signal + (dif - signal) * ag;
-                    dl[a] = dif;
-                    sl[a] = signal;
-                    ol[a] = dif - signal;
-                    fa[a] = fast;
-                    sa[a] = slow;
-                    ga[a] = signal;
-                }
-            }
-            for (; a < end && Valid(b[a]); ++a) {
-                AskAhead(b, a, end);
-                const double price = GetPriceByType(b[a], 4);
+            // One step of bar a at its price.
+            const auto step = [&](double price) {
                 fast = fast + (price - fast) * af;
                 slow = slow + (price - slow) * as;
                 const double dif = fast - slow;
@@ -363,6 +346,15 @@ bool MACDLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TAL
                 fa[a] = fast;
                 sa[a] = slow;
                 ga[a] = signal;
+            };
+            if (cols) {
+                // The same steps over the price columns up to the first undated bar.
+                for (const int limit = std::min(end, cols->NextUndated(a)); a < limit; ++a)
+                    step(cols->Price(static_cast<size_t>(a), 4));
+            }
+            for (; a < end && Valid(b[a]); ++a) {
+                AskAhead(b, a, end);
+                step(GetPriceByType(b[a], 4));
             }
             fastPrev = fast;
             slowPrev = slow;
@@ -416,25 +408,8 @@ bool ATRLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
             // The steady run: a sum at hand and every bar dated. The ranges
             // are worked out among the integer prices (the same numbers).
             double sum = prevSum;
-            if (cols) {
-                // The same steps over the price columns up to the first undated bar.
-                const int* high = cols->High();
-                const int* low = cols->Low();
-                const int* close = cols->Close();
-                for (const int limit = std::min(end, cols->NextUndated(i)); i < limit; ++i) {
-                    const int64_t h = high[i], l = low[i], pc = close[i - 1];
-                    const int64_t up = pc > h ? pc - h : h - pc, down = pc > l ? pc - l : l - pc;
-                    const double c = static_cast<double>(std::max(h - l, std::max(up, down)));
-                    const double drop = trs[i - n];
-                    sum = (sum + c) - (drop != kTAMissing ? drop : 0.0);
-                    avg[i] = sum != kTAMissing ? sum / n : kTAMissing;
-                    trs[i] = c;
-                    sums[i] = sum;
-                }
-            }
-            for (; i < end && Valid(b[i]); ++i) {
-                AskAhead(b, i, end);
-                const int64_t h = b[i].high, l = b[i].low, pc = b[i - 1].close;
+            // One step of bar i: its high and low and the close before.
+            const auto step = [&](int64_t h, int64_t l, int64_t pc) {
                 const int64_t up = pc > h ? pc - h : h - pc, down = pc > l ? pc - l : l - pc;
                 const double c = static_cast<double>(std::max(h - l, std::max(up, down)));
                 const double drop = trs[i - n];
@@ -442,6 +417,18 @@ bool ATRLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
                 avg[i] = sum != kTAMissing ? sum / n : kTAMissing;
                 trs[i] = c;
                 sums[i] = sum;
+            };
+            if (cols) {
+                // The same steps over the price columns up to the first undated bar.
+                const int* high = cols->High();
+                const int* low = cols->Low();
+                const int* close = cols->Close();
+                for (const int limit = std::min(end, cols->NextUndated(i)); i < limit; ++i)
+                    step(high[i], low[i], close[i - 1]);
+            }
+            for (; i < end && Valid(b[i]); ++i) {
+                AskAhead(b, i, end);
+                step(b[i].high, b[i].low, b[i - 1].close);
             }
             prevSum = sum;
             if (i >= end) break;
