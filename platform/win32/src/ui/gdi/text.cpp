@@ -249,6 +249,18 @@ void byteOffsets(std::string_view text, std::vector<int>& out) {
     out.push_back(static_cast<int>(text.size()));
 }
 
+// A run of glyphs of one font at their positions, underlined and struck
+// out as the face is.
+QGlyphRun GlyphRunOf(const QRawFont& raw, const QList<quint32>& glyphs, const QList<QPointF>& pos, const QFont& qf) {
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(pos);
+    run.setUnderline(qf.underline());
+    run.setStrikeOut(qf.strikeOut());
+    return run;
+}
+
 Shaped TextCache::shapeAscii(FontData& font, FontChain& ch, std::string_view text) {
     // The same glyphs, advances and positions as the general path gives a
     // run of the first font, without converting the text.
@@ -271,14 +283,7 @@ Shaped TextCache::shapeAscii(FontData& font, FontChain& ch, std::string_view tex
         out.charX[i + 1] = static_cast<float>(x);
     }
     out.charByte[n] = static_cast<int>(n);
-    const QFont& qf = font.qfont();
-    QGlyphRun run;
-    run.setRawFont(ch.fonts.front());
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(pos);
-    run.setUnderline(qf.underline());
-    run.setStrikeOut(qf.strikeOut());
-    out.runs.push_back(run);
+    out.runs.push_back(GlyphRunOf(ch.fonts.front(), glyphs, pos, font.qfont()));
     out.width = x;
     out.direct = true;
     return out;
@@ -349,13 +354,7 @@ Shaped TextCache::shape(FontData& font, std::string_view text) {
         for (size_t k = i + static_cast<size_t>(numGlyphs); k < j; ++k) out.charX[k + 1] = static_cast<float>(x);
         for (int g = 0; g < numGlyphs; ++g)
             out.glyphs.push_back(GlyphRef{glyphs[g], which[i], static_cast<std::int32_t>(std::lround(pos[g].x()))});
-        QGlyphRun run;
-        run.setRawFont(raw);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(pos);
-        run.setUnderline(qf.underline());
-        run.setStrikeOut(qf.strikeOut());
-        out.runs.push_back(run);
+        out.runs.push_back(GlyphRunOf(raw, glyphs, pos, qf));
         i = j;
     }
     out.width = x;
