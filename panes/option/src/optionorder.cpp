@@ -159,7 +159,10 @@ BOOL OpenOrderFromCell(COptionPaneWnd* pane, BOOL callSide, int visibleRow, int 
         return FALSE;
     if (field < 1000)
         return frame->OpenOrderEntry(key, static_cast<int>(field), FALSE, -1);
-    const int row = pane->GetTopRow() + visibleRow;
+    int row = -1;
+    UINT cellField = 0;
+    if (!pane->GridCellTarget(callSide, visibleRow, position, row, cellField))
+        return FALSE;
     // Once after each login: the legs are separate orders.
     if (frame->IsOrderNoticePending()) {
         frame->ClearOrderNotice();
@@ -174,17 +177,16 @@ BOOL OpenOrderFromCell(COptionPaneWnd* pane, BOOL callSide, int visibleRow, int 
 BOOL TestOrderCell(COptionPaneWnd* pane, BOOL callSide, int visibleRow, int position)
 {
     auto* frame = pane ? dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(pane)) : nullptr;
-    if (!frame || visibleRow < 0)
+    int row = -1;
+    UINT field = 0;
+    if (!frame || !pane->GridCellTarget(callSide, visibleRow, position, row, field))
         return FALSE;
-    const int row = pane->GetTopRow() + visibleRow;
     COptContract* contract = pane->GetContract(row, callSide);
     if (!contract || contract->IsPlaceholder() || contract->nIndex < 0)
         return FALSE;
     CStockKey* key = pane->GetContractPool().GetPoolStockKey(contract->szSymbolID);
-    COptionQuoteGridWnd& grid = pane->GetGrid(callSide);
-    if (!key || position < 0 || position >= grid.GetColumnCount())
+    if (!key)
         return FALSE;
-    const UINT field = grid.GetColumnID(position);
     if (field == 1001 || field == 1003) {
         const CString text = pane->GetArbitrageText(row, field);
         return !callSide && text != "--" && frame->OpenMultiLegOrder(key, static_cast<int>(field), TRUE, text, nullptr);

@@ -190,6 +190,7 @@ void COptionPaneWnd::TakeSettings()
     m_nAscending = s->GetAscending();
     m_nSortColumn = s->GetSortColumn();
     TakeColumns();
+    TakeTransposed();
 }
 
 void COptionPaneWnd::TakeColumns()
@@ -436,7 +437,7 @@ void COptionPaneWnd::RestoreActiveItem()
 void COptionPaneWnd::SaveScrollPos()
 {
     COptionModeData* s = GetSettings();
-    if (!s || !m_pRowSet)
+    if (!s || !m_pRowSet || m_bTransposed)
         return;
     CString text;
     text.Format("%s,%d", GetActiveItemText(s).GetString(), std::max(m_pRowSet->nTopRow, 0));
@@ -608,6 +609,22 @@ void COptionPaneWnd::ScrollToRow(int top)
 {
     if (!m_pRowSet)
         return;
+    if (m_bTransposed) {
+        // The scroll bar moves over the fields; the contracts stay.
+        m_nFieldTop = std::clamp(top, 0, std::max(0, GetGridRowCount() - m_nPageRows));
+        UpdateScrollBar();
+        SubscribeVisibleRows(TRUE);
+        SubscribeSpots();
+        BuildEngines(FALSE, FALSE);
+        if (m_bMenuOpen) {
+            m_bRefreshPending = TRUE;
+            return;
+        }
+        InvalidateRect(&m_rcMiddle, FALSE);
+        m_gridCall.Invalidate(FALSE);
+        m_gridPut.Invalidate(FALSE);
+        return;
+    }
     top = std::clamp(top, 0, std::max(0, m_pRowSet->GetRowCount() - m_nPageRows));
     m_pRowSet->nTopRow = top;
     if (m_nType == 1) {
@@ -636,10 +653,10 @@ void COptionPaneWnd::RotatePage()
 {
     if (m_bModalOpen || m_bHoldUpdates || !m_pRowSet)
         return;
-    const int rows = m_pRowSet->GetRowCount();
+    const int rows = GetGridRowCount();
     if (rows <= m_nPageRows)
         return;
-    ScrollToRow(COptionSeries::NextRotationTop(GetTopRow(), m_nPageRows, rows));
+    ScrollToRow(COptionSeries::NextRotationTop(GetGridFirstRow(), m_nPageRows, rows));
     m_bCentred = TRUE;
 }
 
@@ -662,7 +679,7 @@ void COptionPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar* /*bar*/)
 {
     if (!m_pRowSet)
         return;
-    int top = GetTopRow();
+    int top = GetGridFirstRow();
     switch (code) {
     case SB_LINEUP: --top; break;
     case SB_LINEDOWN: ++top; break;
@@ -671,7 +688,7 @@ void COptionPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar* /*bar*/)
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: top = static_cast<int>(pos); break;
     case SB_TOP: top = 0; break;
-    case SB_BOTTOM: top = m_pRowSet->GetRowCount(); break;
+    case SB_BOTTOM: top = GetGridRowCount(); break;
     default: return;
     }
     m_bCentred = TRUE;
@@ -682,19 +699,34 @@ void COptionPaneWnd::UpdateScrollBar()
 {
     if (!m_sbVert.GetSafeHwnd())
         return;
-    const int rows = m_pRowSet ? m_pRowSet->GetRowCount() : 0;
+    const int rows = GetGridRowCount();
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
     info.nMin = 0;
     info.nMax = std::max(0, rows - 1);
     info.nPage = static_cast<UINT>(std::max(m_nPageRows, 1));
-    info.nPos = GetTopRow();
+    info.nPos = std::max(0, GetGridFirstRow());
     m_sbVert.SetScrollInfo(&info, TRUE);
     SyncCycleButton();
 }
 
 // ---- columns and layout ----
+
+const char* COptionPaneWnd::ValueTemplate(UINT id)
+{
+    switch (id) {
+    case 37: case 52: case 272: case 273: return "999999";
+    case 51: return "999";
+    case 78: return "999.999";
+    case 79: return "+99.99";
+    case 114: return "9999.99";
+    case 137: case 138: case 139: case 140: case 141: case 142: return "99.9999";
+    case 144: return "9.9999";
+    case 151: return "+9999.99";
+    default: return id >= 1000 ? "9999999" : "999.99";
+    }
+}
 
 void COptionPaneWnd::RecalcColumns()
 {
@@ -702,19 +734,7 @@ void COptionPaneWnd::RecalcColumns()
     CFontRef* text = GetTextFont();
     const int wide = TextWidth(text, "國");
     auto widthOf = [&](UINT id) {
-        const char* templ = "999.99";
-        switch (id) {
-        case 37: case 52: case 272: case 273: templ = "999999"; break;
-        case 51: templ = "999"; break;
-        case 78: templ = "999.999"; break;
-        case 79: templ = "+99.99"; break;
-        case 114: templ = "9999.99"; break;
-        case 137: case 138: case 139: case 140: case 141: case 142: templ = "99.9999"; break;
-        case 144: templ = "9.9999"; break;
-        case 151: templ = "+9999.99"; break;
-        default: if (id >= 1000) templ = "9999999"; break;
-        }
-        const int value = TextWidth(digit, templ) + TextWidth(digit, "0") / 2 + 4;
+        const int value = TextWidth(digit, ValueTemplate(id)) + TextWidth(digit, "0") / 2 + 4;
         const int title = TextWidth(text, GetColumnTitle(id)) + wide * 8 / 10;
         return std::max(value, title);
     };
@@ -742,8 +762,10 @@ void COptionPaneWnd::RecalcColumns()
                 putWidths[i] = std::max(16, static_cast<int>(keptPut[static_cast<INT_PTR>(i)]));
         }
     }
-    m_gridCall.SetColumns(callCols, callWidths);
-    m_gridPut.SetColumns(putCols, putWidths);
+    if (!m_bTransposed) {
+        m_gridCall.SetColumns(callCols, callWidths);
+        m_gridPut.SetColumns(putCols, putWidths);
+    }
     const int rowHeight = std::max(TextHeight(digit), TextHeight(text)) + 4;
     m_gridCall.SetMetrics(rowHeight + 2, rowHeight);
     m_gridPut.SetMetrics(rowHeight + 2, rowHeight);
@@ -760,6 +782,8 @@ void COptionPaneWnd::RecalcColumns()
     const int buttons = 2 * GetRowButtonWidth();
     m_nMiddleWidth = std::max({TextWidth(digit, widest) + 30, TextWidth(digit, widest) + buttons + 8,
                                TextWidth(text, sample) + 10, TextWidth(digit, "0000/00W0 ") + 30});
+    if (m_bTransposed)
+        BuildTransposedColumns();
 }
 
 void COptionPaneWnd::OnSize(UINT type, int cx, int cy)
@@ -823,7 +847,7 @@ void COptionPaneWnd::Layout()
     const int gridHeader = m_gridCall.GetHeaderHeight();
     const int rowHeight = std::max(1, m_gridCall.GetRowHeight());
     m_nPageRows = std::max(0, (m_rcBody.Height() - gridHeader) / rowHeight);
-    const bool scrolls = m_pRowSet && m_nPageRows > 0 && m_nPageRows < m_pRowSet->GetRowCount();
+    const bool scrolls = m_pRowSet && m_nPageRows > 0 && m_nPageRows < GetGridRowCount();
     CRect area = m_rcBody;
     if (scrolls)
         area.right -= kScrollWidth;
@@ -832,7 +856,7 @@ void COptionPaneWnd::Layout()
     CRect callArea, putArea;
     if (m_nShowType == 1) {
         int side, rest = 0;
-        if (m_bArbitrage) {
+        if (m_bArbitrage && !m_bTransposed) {
             side = std::max(0, (area.Width() - a) / 3);
         } else {
             side = std::max(0, (area.Width() - a) / 2);
@@ -899,8 +923,11 @@ void COptionPaneWnd::SubscribeVisibleRows(BOOL visibleOnly)
     if (!m_pRowSet)
         return;
     const int rows = m_pRowSet->GetRowCount();
-    const int first = visibleOnly ? GetTopRow() : 0;
-    const int last = visibleOnly ? std::min(rows, first + m_nPageRows) : rows;
+    int first = 0, last = rows, putFirst = 0, putLast = rows;
+    if (visibleOnly) {
+        GetShownDataRows(TRUE, first, last);
+        GetShownDataRows(FALSE, putFirst, putLast);
+    }
     CString joined;
     auto add = [&](COptContract* c) {
         if (!c || c->nIndex < 0 || c->IsPlaceholder())
@@ -913,7 +940,7 @@ void COptionPaneWnd::SubscribeVisibleRows(BOOL visibleOnly)
     for (int r = first; r < last; ++r)
         add(m_pRowSet->arrCalls[static_cast<size_t>(r)]);
     if (m_nShowType != 2)
-        for (int r = first; r < last; ++r)
+        for (int r = putFirst; r < putLast; ++r)
             add(m_pRowSet->arrPuts[static_cast<size_t>(r)]);
     if (!joined.IsEmpty()) {
         if (m_nContractListID)
@@ -943,10 +970,10 @@ void COptionPaneWnd::SubscribeSpots()
 {
     if (!m_pRowSet || !DependsOnUnderlying())
         return;
-    const int first = GetTopRow();
-    const int last = std::min(m_pRowSet->GetRowCount(), first + m_nPageRows);
-    for (int r = first; r < last; ++r) {
-        for (BOOL call : {TRUE, FALSE}) {
+    for (BOOL call : {TRUE, FALSE}) {
+        int first = 0, last = 0;
+        GetShownDataRows(call, first, last);
+        for (int r = first; r < last; ++r) {
             if ((call && m_nShowType == 3) || (!call && m_nShowType == 2))
                 continue;
             COptContract* c = GetContract(r, call);
@@ -964,12 +991,13 @@ BOOL COptionPaneWnd::BuildEngines(BOOL rebuild, BOOL allRows)
 {
     if (!m_pRowSet)
         return FALSE;
-    const int first = allRows ? 0 : GetTopRow();
-    const int last = allRows ? m_pRowSet->GetRowCount() : std::min(m_pRowSet->GetRowCount(), first + m_nPageRows);
     BOOL built = FALSE;
     for (BOOL call : {TRUE, FALSE}) {
         if ((call && m_nShowType == 3) || (!call && m_nShowType == 2))
             continue;
+        int first = 0, last = m_pRowSet->GetRowCount();
+        if (!allRows)
+            GetShownDataRows(call, first, last);
         std::unique_ptr<CQuoteTableModel>& model = call ? m_pCallModel : m_pPutModel;
         CStringArray ids;
         CUIntArray keys;

@@ -166,7 +166,7 @@ void COptionPaneWnd::PlaceArrowButtons()
         return;
     const int columns = m_gridPut.GetColumnCount();
     const int callColumns = m_gridCall.GetColumnCount();
-    if (m_nShowType == 1 && m_bArbitrage) {
+    if (m_nShowType == 1 && m_bArbitrage && !m_bTransposed) {
         // Each side scrolls by itself: the call grid by 1102 and 1104, the
         // put grid (with the arbitrage columns) by 1103 and 1105.
         if (callColumns == 0 || columns == 0) {
@@ -264,6 +264,10 @@ void COptionPaneWnd::ScrollBothGrids(int align, UINT command, BOOL thenRefresh)
 void COptionPaneWnd::OnScrollColumns(UINT id)
 {
     const BOOL next = id == COptArrowButton::kNextCallId || id == COptArrowButton::kNextPutId;
+    if (m_bTransposed) {
+        ScrollTransposedColumns(next);
+        return;
+    }
     if (m_nShowType == 1 && m_bArbitrage) {
         const BOOL call = id == COptArrowButton::kNextCallId || id == COptArrowButton::kPrevCallId;
         COptionQuoteGridWnd& grid = call ? m_gridCall : m_gridPut;
@@ -296,7 +300,8 @@ void COptionPaneWnd::RebuildRowButtons()
     RebuildMiddleCells();
     m_arrCallButtons.clear();
     m_arrPutButtons.clear();
-    if (!m_pRowSet || m_rcMiddle.IsRectEmpty())
+    // Transposed, the headers of the months stand for the buttons.
+    if (!m_pRowSet || m_rcMiddle.IsRectEmpty() || m_bTransposed)
         return;
     const int w = GetRowButtonWidth();
     const int rows = GetVisibleRowCount();
@@ -372,8 +377,8 @@ void COptionPaneWnd::OnRowButton(UINT id)
     if (!m_pRowSet || id < 100 || id > 299)
         return;
     const BOOL callButton = id < 200;
-    const int row = GetTopRow() + static_cast<int>(id) - (callButton ? 100 : 200);
-    if (row < 0 || row >= m_pRowSet->GetRowCount())
+    const int row = ButtonDataRow(static_cast<int>(id));
+    if (row < 0)
         return;
     auto usable = [](COptContract* c) { return c && c->nIndex >= 0 && !c->IsPlaceholder() && c->szSymbolID[0]; };
     COptContract* call = nullptr;
@@ -595,7 +600,7 @@ void COptionPaneWnd::UpdateRowTips()
         m_pToolTip->DelTool(this, static_cast<UINT_PTR>(200 + i));
     }
     m_nRowTipCount = 0;
-    if (!m_pRowSet || m_nShowType == 4)
+    if (!m_pRowSet || m_nShowType == 4 || m_bTransposed)
         return;
     const int top = GetTopRow();
     int count = 0;

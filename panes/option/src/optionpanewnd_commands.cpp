@@ -41,6 +41,7 @@ void COptionPaneWnd::OnSeriesType(UINT id)
         return;
     s->SetType(type);
     m_nType = type;
+    TakeTransposed();
     // The rows become the strikes of a month or the months of a strike: the
     // groups, the combo and the rows are made again.
     m_bCentred = FALSE;
@@ -244,7 +245,7 @@ void COptionPaneWnd::ToggleCycleMode()
 {
     COptionModeData* s = GetSettings();
     if (!s || !m_pRowSet || !m_btnCycle.GetSafeHwnd() || !m_btnCycle.IsWindowEnabled() ||
-        !(m_btnCycle.GetStyle() & WS_VISIBLE) || m_pRowSet->GetRowCount() <= m_nPageRows)
+        !(m_btnCycle.GetStyle() & WS_VISIBLE) || GetGridRowCount() <= m_nPageRows)
         return;
     m_nCycleMode = m_nCycleMode ? 0 : 1;
     s->SetCycleMode(m_nCycleMode);
@@ -254,7 +255,7 @@ void COptionPaneWnd::ToggleCycleMode()
 
 void COptionPaneWnd::SyncCycleButton()
 {
-    const bool scrolls = m_pRowSet && m_nPageRows > 0 && m_pRowSet->GetRowCount() > m_nPageRows;
+    const bool scrolls = m_pRowSet && m_nPageRows > 0 && GetGridRowCount() > m_nPageRows;
     if (m_btnCycle.GetSafeHwnd()) {
         m_btnCycle.EnableWindow(scrolls);
         m_btnCycle.SetCheck(scrolls && m_nCycleMode ? 1 : 0);
@@ -335,8 +336,8 @@ COptContract* COptionPaneWnd::RowButtonContract(int id) const
     if (!m_pRowSet || id < 100 || id > 299)
         return nullptr;
     const BOOL callButton = id < 200;
-    const int row = GetTopRow() + id - (callButton ? 100 : 200);
-    if (row < 0 || row >= m_pRowSet->GetRowCount())
+    const int row = ButtonDataRow(id);
+    if (row < 0)
         return nullptr;
     // With the calls alone, the buttons stand for the calls.
     COptContract* c = GetContract(row, callButton || m_nShowType == 2);
@@ -481,7 +482,7 @@ void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags)
 {
     COptionModeData* s = GetSettings();
     const BOOL scrolls = m_pRowSet && m_sbVert.GetSafeHwnd() && (m_sbVert.GetStyle() & WS_VISIBLE) &&
-                         m_pRowSet->GetRowCount() > m_nPageRows;
+                         GetGridRowCount() > m_nPageRows;
     switch (key) {
     case VK_SCROLL:
         if (s) {
@@ -617,6 +618,15 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point)
     COptRowButton button;
     if (HitTestRowButton(client, &button)) {
         SendMessage(kRowMenuMsg, static_cast<WPARAM>(button.nID), MAKELPARAM(client.x, client.y));
+        return;
+    }
+    // Transposed, a month's header stands for that month's row button.
+    int column = -1;
+    UINT gridId = 0;
+    if (m_bTransposed && (m_gridCall.HitTestScreenPoint(point, &column, &gridId) ||
+                          m_gridPut.HitTestScreenPoint(point, &column, &gridId))) {
+        const BOOL calls = m_nShowType == 2 || (m_nShowType != 3 && gridId == kCallGridId);
+        SendMessage(kRowMenuMsg, static_cast<WPARAM>((calls ? 100 : 200) + column), MAKELPARAM(client.x, client.y));
         return;
     }
     std::unique_ptr<CMenu> menu = BuildPaneMenu();

@@ -266,6 +266,10 @@ void COptionPaneWnd::DrawMiddleColumn(CDC* dc, const CRect& box)
     RebuildMiddleCells();
     if (!m_pRowSet)
         return;
+    if (m_bTransposed) {
+        DrawTransposedMiddle(dc, box);
+        return;
+    }
     const CString atm = GetAtTheMoneyStrike();
     const int buttons = GetRowButtonWidth();
     // A held splitter or a drag shows no hover frame.
@@ -335,7 +339,7 @@ void COptionPaneWnd::RebuildMiddleCells()
 {
     m_arrMiddleCells.clear();
     m_arrMiddleRows.clear();
-    if (!m_pRowSet || m_rcMiddle.IsRectEmpty() || m_nShowType == 4 || m_nPageRows <= 0)
+    if (!m_pRowSet || m_rcMiddle.IsRectEmpty() || m_nShowType == 4 || m_nPageRows <= 0 || m_bTransposed)
         return;
     const int buttons = GetRowButtonWidth();
     const int visible = GetVisibleRowCount();
@@ -577,7 +581,7 @@ BOOL COptionQuoteGridWnd::HitTestCell(CPoint point, int& visibleRow, int& positi
     if (point.y < m_nHeaderHeight)
         return FALSE;
     visibleRow = (point.y - m_nHeaderHeight) / m_nRowHeight;
-    if (!m_pane || visibleRow >= m_pane->GetVisibleRowCount())
+    if (!m_pane || visibleRow >= m_pane->GetGridVisibleRows())
         return FALSE;
     for (int p = 0; p < GetColumnCount(); ++p)
         if (GetCellRect(visibleRow, p).PtInRect(point)) {
@@ -640,14 +644,14 @@ void COptionQuoteGridWnd::Paint(CDC* dc, const CRect& box)
         CRect cell = GetCellRect(-1, p);
         if (cell.IsRectEmpty())
             continue;
-        CString title = m_pane->GetColumnTitle(GetColumnID(p));
-        if (m_pane->GetSortState() && m_pane->GetSortSide() == sortSide &&
+        CString title = GetHeaderTitle(p);
+        if (m_bSortMark && !m_bTransposed && m_pane->GetSortState() && m_pane->GetSortSide() == sortSide &&
             m_pane->GetSortColumn() == static_cast<int>(GetColumnID(p)))
             title += m_pane->GetSortState() == 1 ? "▲" : "▼";
         cell.DeflateRect(2, 0);
         DrawLine(dc, text, title, cell, Readable(Colour(scheme, 56), Colour(scheme, 211)), DT_RIGHT);
     }
-    const int visible = m_pane->GetVisibleRowCount();
+    const int visible = m_pane->GetGridVisibleRows();
     for (int i = 0; i < visible; ++i) {
         const CRect row = GetRowRect(i);
         if (!overlap.IntersectRect(&row, &box))
@@ -666,11 +670,16 @@ void COptionQuoteGridWnd::Paint(CDC* dc, const CRect& box)
 void COptionQuoteGridWnd::PaintCell(CDC* dc, int visibleRow, int position, const CRect& cell)
 {
     CColorSet* scheme = m_pane->GetColorSet();
-    const int row = m_pane->GetTopRow() + visibleRow;
-    const UINT field = GetColumnID(position);
+    int row = -1, fieldPosition = -1;
+    UINT field = 0;
+    if (!CellTarget(visibleRow, position, row, fieldPosition, field))
+        return;
     CRect textRect = cell;
     textRect.DeflateRect(2, 0);
     if (field >= 1000) {
+        // The derived values stand on the put side only.
+        if (m_bCall)
+            return;
         const CString value = m_pane->GetArbitrageText(row, field);
         const double v = m_pane->GetArbitrageValue(row, field);
         COptContract* put = m_pane->GetContract(row, FALSE);
@@ -678,7 +687,7 @@ void COptionQuoteGridWnd::PaintCell(CDC* dc, int visibleRow, int position, const
         if ((field == 1001 || field == 1003) && v != kNoOptionValue)
             colour = v > 0 ? 28 : (v < 0 ? 29 : 27);
         COLORREF text = Colour(scheme, colour);
-        if (put && position < COptContract::kValueSlots && put->abChanged[position]) {
+        if (put && fieldPosition < COptContract::kValueSlots && put->abChanged[fieldPosition]) {
             // A value that just changed: the cell lit until the highlight ends.
             dc->FillSolidRect(&cell, Colour(scheme, 59));
             text = Readable(text, Colour(scheme, 59));
@@ -753,6 +762,11 @@ int COptionQuoteGridWnd::HitTestBorder(CPoint point) const
 
 void COptionQuoteGridWnd::OnMouseMove(UINT flags, CPoint point)
 {
+    if (m_nSizingCol >= 0 && !(flags & MK_LBUTTON)) {
+        // The release never came (the capture was taken away).
+        EndSizing();
+        return;
+    }
     if (m_nSizingCol >= 0) {
         const int moved = point.x - m_nSizeStartX;
         SetColumnWidth(m_nSizingCol, m_nSizeStartWidth + (m_bSizeLeftEdge ? -moved : moved));
@@ -764,15 +778,22 @@ void COptionQuoteGridWnd::OnMouseMove(UINT flags, CPoint point)
 void COptionQuoteGridWnd::OnLButtonUp(UINT flags, CPoint point)
 {
     if (m_nSizingCol >= 0) {
-        const int column = m_nSizingCol;
-        m_nSizingCol = -1;
-        if (GetCapture() == this)
-            ReleaseCapture();
-        if (m_pane)
-            m_pane->OnColumnResized(m_bCall, column, GetColumnWidth(column));
+        EndSizing();
         return;
     }
     CWnd::OnLButtonUp(flags, point);
+}
+
+void COptionQuoteGridWnd::EndSizing()
+{
+    const int column = m_nSizingCol;
+    m_nSizingCol = -1;
+    if (GetCapture() == this)
+        ReleaseCapture();
+    if (!m_pane)
+        return;
+    m_pane->OnColumnResized(m_bCall, column, GetColumnWidth(column));
+    m_pane->HoldGridUpdates(FALSE);
 }
 
 void COptionQuoteGridWnd::OnLButtonDown(UINT flags, CPoint point)
@@ -789,9 +810,19 @@ void COptionQuoteGridWnd::OnLButtonDown(UINT flags, CPoint point)
         m_nSizeStartX = point.x;
         m_nSizeStartWidth = GetColumnWidth(border);
         SetCapture();
+        // The pane's timers and repaints wait for the release.
+        if (m_pane)
+            m_pane->HoldGridUpdates(TRUE);
         return;
     }
     const int position = HitTestHeader(point);
+    if (position >= 0 && m_pane && m_bTransposed) {
+        // A month's title opens that month's contracts.
+        m_pane->SendMessage(WM_COMMAND, static_cast<WPARAM>((m_bCall ? 100 : 200) + position), 0);
+        m_pane->GetGrid(TRUE).Invalidate(FALSE);
+        m_pane->GetGrid(FALSE).Invalidate(FALSE);
+        return;
+    }
     if (position >= 0 && m_pane) {
         // The pane's column list: the call grid's positions are the same.
         m_pane->ToggleSortByColumn(m_bCall ? 1 : 0, position);
@@ -804,8 +835,10 @@ void COptionQuoteGridWnd::OnLButtonDown(UINT flags, CPoint point)
 void COptionQuoteGridWnd::OnLButtonDblClk(UINT flags, CPoint point)
 {
     int row = -1, position = -1;
-    if (m_pane && HitTestCell(point, row, position)) {
-        const COptContract* contract = m_pane->GetContract(m_pane->GetTopRow() + row, m_bCall);
+    int dataRow = -1, fieldPosition = -1;
+    UINT field = 0;
+    if (m_pane && HitTestCell(point, row, position) && CellTarget(row, position, dataRow, fieldPosition, field)) {
+        const COptContract* contract = m_pane->GetContract(dataRow, m_bCall);
         const CString symbol = contract ? CString(contract->szSymbolID) : CString();
         if (optionorder::OpenOrderFromCell(m_pane, m_bCall, row, position) && !symbol.IsEmpty())
             m_pane->NotifyPageSymbol(symbol, FALSE, TRUE, CString(), 0);

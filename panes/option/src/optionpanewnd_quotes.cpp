@@ -118,10 +118,11 @@ LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
             }
             InvalidateRect(&m_rcTitle, FALSE);
             if (m_bArbitrage && id.CompareNoCase(m_strArbFutures) == 0) {
-                const int visible = GetVisibleRowCount();
-                for (int i = 0; i < visible; ++i)
-                    if (UpdateArbitrageRow(GetTopRow() + i) && !m_bHoldUpdates)
-                        m_gridPut.InvalidateRow(i);
+                int first = 0, last = 0;
+                GetShownDataRows(FALSE, first, last);
+                for (int r = first; r < last; ++r)
+                    if (UpdateArbitrageRow(r) && !m_bHoldUpdates)
+                        m_gridPut.InvalidateDataRow(r);
             }
             break;
         }
@@ -145,10 +146,10 @@ LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
         CString right;
         key->GetExtAttrField(EXTATTR_OPTION, "V4", right);
         const BOOL call = right.CompareNoCase("C") == 0;
-        const int top = GetTopRow();
-        const int visible = GetVisibleRowCount();
-        for (int i = 0; i < visible; ++i) {
-            COptContract* c = GetContract(top + i, call);
+        int first = 0, last = 0;
+        GetShownDataRows(call, first, last);
+        for (int r = first; r < last; ++r) {
+            COptContract* c = GetContract(r, call);
             if (!c || id.CompareNoCase(c->szSymbolID) != 0)
                 continue;
             const int days = ComputeDaysToExpiry(key);
@@ -158,14 +159,15 @@ LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
                     InvalidateRect(&m_rcMiddleHeader, FALSE);
             }
             UpdateContractRow(c, key, call);
-            UpdateArbitrageRow(top + i);
+            UpdateArbitrageRow(r);
             if (m_bMenuOpen || (kind != VDS_QUOTE && m_bHoldUpdates)) {
                 m_bRefreshPending = TRUE;
             } else {
-                // Only the contract's own row is repainted.
-                (call ? m_gridCall : m_gridPut).InvalidateRow(i);
+                // Only the contract's own row (its column when transposed)
+                // is repainted.
+                (call ? m_gridCall : m_gridPut).InvalidateDataRow(r);
                 if (call && m_bArbitrage)
-                    m_gridPut.InvalidateRow(i);
+                    m_gridPut.InvalidateDataRow(r);
             }
             break;
         }
@@ -258,11 +260,11 @@ void COptionPaneWnd::OnSpotQuoteChanged(const CString& spotId)
 {
     if (spotId.IsEmpty() || !m_pRowSet || !DependsOnUnderlying())
         return;
-    const int top = GetTopRow();
-    const int visible = GetVisibleRowCount();
-    for (int i = 0; i < visible; ++i) {
-        for (BOOL call : {TRUE, FALSE}) {
-            COptContract* c = GetContract(top + i, call);
+    for (BOOL call : {TRUE, FALSE}) {
+        int first = 0, last = 0;
+        GetShownDataRows(call, first, last);
+        for (int r = first; r < last; ++r) {
+            COptContract* c = GetContract(r, call);
             if (!c || c->strSpotID.CompareNoCase(spotId) != 0)
                 continue;
             CStockKey* key = m_poolContracts.GetPoolStockKey(c->szSymbolID);
@@ -270,7 +272,7 @@ void COptionPaneWnd::OnSpotQuoteChanged(const CString& spotId)
                 continue;
             UpdateContractRow(c, key, call);
             if (!m_bHoldUpdates)
-                GetGrid(call).InvalidateRow(i);
+                GetGrid(call).InvalidateDataRow(r);
         }
     }
 }
@@ -280,15 +282,15 @@ void COptionPaneWnd::ExpireHighlights()
     if (!m_pRowSet || m_pRowSet->nTopRow < 0)
         return;
     const CTime limit(CTime::GetCurrentTime().GetTime() - 1);
-    const int top = GetTopRow();
-    const int visible = GetVisibleRowCount();
     for (BOOL call : {TRUE, FALSE}) {
         CQuoteTableModel* model = GetModel(call);
         if (!model)
             continue;
         COptionQuoteGridWnd& grid = GetGrid(call);
-        for (int i = 0; i < visible; ++i) {
-            COptContract* c = GetContract(top + i, call);
+        int first = 0, last = 0;
+        GetShownDataRows(call, first, last);
+        for (int r = first; r < last; ++r) {
+            COptContract* c = GetContract(r, call);
             if (!c || c->nIndex < 0)
                 continue;
             CQuoteRowData* row = model->FindRow(static_cast<UINT>(c->nIndex));
@@ -300,16 +302,16 @@ void COptionPaneWnd::ExpireHighlights()
                     continue;
                 const int field = v.m_fieldId;
                 model->ClearCellMarks(static_cast<UINT>(c->nIndex), static_cast<int>(cell));
-                for (int p = 0; p < grid.GetColumnCount(); ++p)
-                    if (static_cast<int>(grid.GetColumnID(p)) == field)
-                        grid.InvalidateCell(i, p);
+                grid.InvalidateDataField(r, static_cast<UINT>(field));
             }
         }
     }
     if (!m_bArbitrage)
         return;
-    for (int i = 0; i < visible; ++i) {
-        COptContract* put = GetContract(top + i, FALSE);
+    int first = 0, last = 0;
+    GetShownDataRows(FALSE, first, last);
+    for (int r = first; r < last; ++r) {
+        COptContract* put = GetContract(r, FALSE);
         if (!put)
             continue;
         for (INT_PTR p = 0; p < m_arrShownCols.GetSize() && p < COptContract::kValueSlots; ++p) {
@@ -319,7 +321,7 @@ void COptionPaneWnd::ExpireHighlights()
                 --put->abChanged2[p];
             if (put->abChanged[p] && put->abChanged2[p] < 0) {
                 put->abChanged[p] = 0;
-                m_gridPut.InvalidateCell(i, static_cast<int>(p));
+                m_gridPut.InvalidateDataCell(r, static_cast<int>(p));
             }
         }
     }
@@ -460,8 +462,9 @@ void COptionPaneWnd::ComputeArbitrage(BOOL visibleOnly)
     m_derivedValues.clear();
     if (!m_bArbitrage || !m_pRowSet)
         return;
-    const int first = visibleOnly ? GetTopRow() : 0;
-    const int last = visibleOnly ? first + GetVisibleRowCount() : m_pRowSet->GetRowCount();
+    int first = 0, last = m_pRowSet->GetRowCount();
+    if (visibleOnly)
+        GetShownDataRows(FALSE, first, last);
     for (int r = first; r < last; ++r)
         for (INT_PTR p = 0; p < m_arrShownCols.GetSize(); ++p)
             if (m_arrShownCols[p] >= 1000)
@@ -498,7 +501,8 @@ void COptionPaneWnd::ResetSort()
 
 void COptionPaneWnd::ToggleSortByColumn(int side, int position)
 {
-    if (position < 0 || position >= m_arrShownCols.GetSize())
+    // The transposed form keeps the months in their order.
+    if (m_bTransposed || position < 0 || position >= m_arrShownCols.GetSize())
         return;
     const int id = static_cast<int>(m_arrShownCols[position]);
     m_nAscending = NextSortState(m_nAscending, m_nSortColumn, m_nCallSetting, id, side);
@@ -616,17 +620,15 @@ BOOL COptionPaneWnd::BuildOrderFromCell(BOOL callSide, int visibleRow, int posit
 {
     legs.clear();
     symbol.Empty();
-    const COptionQuoteGridWnd& grid = callSide ? m_gridCall : m_gridPut;
-    if (position < 0 || position >= grid.GetColumnCount() || visibleRow < 0 || visibleRow >= GetVisibleRowCount())
+    int row = -1;
+    if (!GridCellTarget(callSide, visibleRow, position, row, field))
         return FALSE;
-    const int row = GetTopRow() + visibleRow;
     COptContract* contract = GetContract(row, callSide);
     if (!contract || contract->nIndex < 0 || contract->IsPlaceholder())
         return FALSE;
     CStockKey* key = m_poolContracts.GetPoolStockKey(contract->szSymbolID);
     if (!key)
         return FALSE;
-    field = grid.GetColumnID(position);
     symbol = contract->szSymbolID;
     if (field < 1000) {
         // A quote column: order entry for the contract, priced from the column.

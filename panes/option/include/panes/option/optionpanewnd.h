@@ -131,6 +131,35 @@ public:
     // corner at the origin).
     void Paint(CDC* dc, const CRect& box);
 
+    // The transposed form: each row is a field and each column a contract
+    // (a row of the pane's rows); the headers name the contracts' months.
+    void SetTransposed(BOOL on) { m_bTransposed = on; }
+    BOOL IsTransposed() const { return m_bTransposed; }
+    // Columns of the transposed form: the pane's row each column shows, its
+    // title and its width (three lists of one length).
+    void SetContractColumns(const std::vector<int>& dataRows, const CStringArray& titles,
+                            const std::vector<int>& widths);
+    // The header title of a column: the field's name, or the month of the
+    // transposed form's contract.
+    CString GetHeaderTitle(int position) const;
+    // The column showing a row of the pane's rows (transposed form), -1.
+    int ColumnOfDataRow(int dataRow) const;
+    // The header's sort mark; off in the transposed form.
+    void SetSortMarkShown(BOOL on) { m_bSortMark = on; }
+    BOOL IsSortMarkShown() const { return m_bSortMark; }
+    // What a cell shows: the row of the pane's rows, the position of the
+    // field among the pane's shown columns and the field id; FALSE outside
+    // the data.
+    BOOL CellTarget(int visibleRow, int position, int& dataRow, int& fieldPosition, UINT& field) const;
+    // Repaints the cells of one of the pane's rows (a row, or a column in
+    // the transposed form); the cell of one field position of it; the cells
+    // of one field id of it.
+    void InvalidateDataRow(int dataRow);
+    void InvalidateDataCell(int dataRow, int fieldPosition);
+    void InvalidateDataField(int dataRow, UINT field);
+    // The header column under a screen point, with this grid's id.
+    BOOL HitTestScreenPoint(CPoint screen, int* column, UINT* gridId) const;
+
 protected:
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
@@ -154,9 +183,14 @@ public:
 
 private:
     void PaintCell(CDC* dc, int visibleRow, int position, const CRect& cell);
+    // A column border's drag ends: painting is let go, the width is kept.
+    void EndSizing();
 
     COptionPaneWnd* m_pane = nullptr;
     BOOL m_bCall = TRUE;
+    BOOL m_bTransposed = FALSE;
+    BOOL m_bSortMark = TRUE;
+    CStringArray m_titles;   // the transposed form's column titles
     CUIntArray m_columns;
     std::vector<int> m_widths;
     int m_nHeaderHeight = 20;
@@ -294,6 +328,32 @@ public:
     // "%.1f" of the cell's value, "--" without one.
     CString GetArbitrageText(int row, UINT id) const;
     void ComputeArbitrage(BOOL visibleOnly);
+
+    // ---- the transposed form (strike arrangement, fields as rows) ----
+    // "Type" 2 with "FieldType" 2: each grid row is a field, each column a
+    // contract of the strike; the middle column names the fields.
+    BOOL IsTransposed() const { return m_bTransposed; }
+    // The grids' rows: the row set's rows, or the fields when transposed;
+    // the first shown (the row set's top row, or the scroll bar's position
+    // when transposed) and how many are shown.
+    int GetGridRowCount() const;
+    int GetGridFirstRow() const;
+    int GetGridVisibleRows() const;
+    // The rows of the row set whose contracts a side shows, [first, last):
+    // the visible rows, or the columns the grids show when transposed
+    // (with one column more when there is one).
+    void GetShownDataRows(BOOL callSide, int& first, int& last) const;
+    // What a grid cell shows (both forms): the row of the row set and the
+    // field id; FALSE outside the data.
+    BOOL GridCellTarget(BOOL callSide, int visibleRow, int position, int& dataRow, UINT& field) const;
+    // The row of the row set that row button (or, transposed, header
+    // column) `id` stands for: 100.. calls, 200.. puts; -1 for none.
+    int ButtonDataRow(int id) const;
+    // While a column border is dragged the pane holds its updates.
+    void HoldGridUpdates(BOOL hold);
+    BOOL IsHoldingUpdates() const { return m_bHoldUpdates; }
+    // The contracts subscribed for what is on show.
+    const CStringArray& GetVisibleIDs() const { return m_arrVisibleIDs; }
 
     // ---- column widths ----
     // A grid's column was dragged to `width`: both grids take it, the
@@ -528,6 +588,14 @@ private:
     CString RowTipText(COptContract* contract);
 
     void TakeSettings();
+    // The transposed switch from the settings, passed to both grids; a
+    // change lets the grids size their columns afresh.
+    void TakeTransposed();
+    void BuildTransposedColumns();
+    void ScrollTransposedColumns(BOOL next);
+    void DrawTransposedMiddle(CDC* dc, const CRect& box);
+    // A value column's widest text, by field id.
+    static const char* ValueTemplate(UINT id);
     // The show type, the arbitrage switch and the columns from the settings.
     void TakeColumns();
     BOOL LoadSeries(BOOL newSymbol, BOOL reset);
@@ -609,6 +677,8 @@ private:
     BOOL m_bStrikeAscending = TRUE;
     BOOL m_bArbitrage = FALSE;
     BOOL m_bCentred = FALSE;
+    BOOL m_bTransposed = FALSE;
+    int m_nFieldTop = 0;   // the first field row shown when transposed
     int m_nHitMiddleRow = 0;
     int m_nDaysValue = 0;
     mutable int m_daysCache[3] = {0, 0, 0};   // last trading date, trade date, days
