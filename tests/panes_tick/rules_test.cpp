@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         SubModeCase{"UnavailableKindLeftOut", "3,5,6", {}, 4, true, true, false, false, {5}, {3, 6}},
         SubModeCase{"NoKeyGivesLayoutDefault", "1,2,3,5", {}, 4, false, true, false, false, {}, {3}},
         SubModeCase{"NothingAvailable", "1,2,3", {}, 4, true, true, false, false, {3}, {}},
-        SubModeCase{"OutOfRangeNumbersDropped", "0,3,x,51", {}, 4, true, true, false, false, {}, {3}}),
+        SubModeCase{"OutOfRangeNumbersDropped", "0,3,x,99", {}, 4, true, true, false, false, {}, {3}}),
     [](const testing::TestParamInfo<SubModeCase>& info) { return std::string(info.param.name); });
 
 TEST(SubModeList, WithoutMenuConfigurationOnlyTheLayoutDefault) {

@@ -156,7 +156,7 @@ CRuntimeClass* CMiniTarvelChartWnd::GetChildClass(int kind) {
 }
 
 BOOL CMiniTarvelChartWnd::CreateChildObjects() {
-    std::array<CTickChildWnd*, 50> made{};
+    CTickPaneWnd::ChildTable made{};
     for (int kind = 1; kind <= 49; ++kind) {
         CRuntimeClass* cls = GetChildClass(kind);
         if (!cls) continue;

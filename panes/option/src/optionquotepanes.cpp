@@ -71,7 +71,7 @@ CRuntimeClass* CCallQuotePaneWnd::GetChildClass(int kind) {
 }
 
 BOOL CCallQuotePaneWnd::CreateChildObjects() {
-    std::array<CTickChildWnd*, 50> made{};
+    CTickPaneWnd::ChildTable made{};
     for (int kind = 1; kind <= 49; ++kind) {
         CRuntimeClass* cls = GetChildClass(kind);
         if (!cls) continue;

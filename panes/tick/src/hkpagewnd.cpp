@@ -95,7 +95,7 @@ CRuntimeClass* CHKPageWnd::GetChildClass(int kind) {
 }
 
 BOOL CHKPageWnd::CreateChildObjects() {
-    std::array<CTickChildWnd*, 50> made{};
+    CTickPaneWnd::ChildTable made{};
     for (int kind = 1; kind <= tickpane::kKindCount; ++kind) {
         CRuntimeClass* cls = GetChildClass(kind);
         if (!cls) continue;

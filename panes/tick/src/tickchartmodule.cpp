@@ -453,7 +453,7 @@ CRuntimeClass* CTickChartPaneModuleWnd::GetChildClass(int kind) {
 }
 
 BOOL CTickChartPaneModuleWnd::CreateChildObjects() {
-    std::array<CTickChildWnd*, 50> made{};
+    CTickPaneWnd::ChildTable made{};
     for (int kind = 1; kind <= 49; ++kind) {
         CRuntimeClass* cls = GetChildClass(kind);
         if (!cls) continue;

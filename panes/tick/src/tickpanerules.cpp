@@ -40,7 +40,7 @@ bool IsRestrictedKind(int kind) { return kind == 3 || kind == 4 || kind == 7 || 
 } // namespace
 
 UINT KindCaptionId(int kind) {
-    return kind == 50 ? 39049u : 39050u + static_cast<UINT>(kind);
+    return kind >= 50 ? 39099u - static_cast<UINT>(kind) : 39050u + static_cast<UINT>(kind);
 }
 
 std::vector<UINT> BuildAllowedKinds(const SubModeInput& in, const KindAvailable& available) {

@@ -132,7 +132,7 @@ void CTickPaneWnd::DetachHtmlSink() {
     else m_htmlSink->DestroyWindow();
 }
 
-void CTickPaneWnd::DestroyChildObjects(std::array<CTickChildWnd*, 50>& table) {
+void CTickPaneWnd::DestroyChildObjects(ChildTable& table) {
     for (CTickChildWnd*& child : table) {
         if (!child) continue;
         if (child->GetSafeHwnd()) child->DestroyWindow();
@@ -209,7 +209,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
 }
 
 BOOL CTickPaneWnd::CreateChildObjects() {
-    std::array<CTickChildWnd*, 50> made{};
+    ChildTable made{};
     for (int kind = 1; kind <= tickpane::kKindCount; ++kind) {
         CRuntimeClass* cls = GetChildClass(kind);
         CObject* object = cls ? cls->CreateObject() : nullptr;
@@ -227,7 +227,7 @@ BOOL CTickPaneWnd::CreateChildObjects() {
     return TRUE;
 }
 
-void CTickPaneWnd::ReplaceChildObjects(std::array<CTickChildWnd*, 50>& made) {
+void CTickPaneWnd::ReplaceChildObjects(ChildTable& made) {
     m_position.fill(-1);
     RememberShownChildren();
     DetachHtmlSink();

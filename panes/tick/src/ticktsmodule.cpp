@@ -706,7 +706,7 @@ CRuntimeClass* CTickPaneTSModuleWnd::GetChildClass(int kind) {
 }
 
 BOOL CTickPaneTSModuleWnd::CreateChildObjects() {
-    std::array<CTickChildWnd*, 50> made{};
+    CTickPaneWnd::ChildTable made{};
     for (int kind = 1; kind <= 49; ++kind) {
         CRuntimeClass* cls = GetChildClass(kind);
         if (!cls) continue;

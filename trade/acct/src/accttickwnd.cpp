@@ -169,7 +169,7 @@ CRuntimeClass* CReportTickWnd::GetChildClass(int kind) {
 }
 
 BOOL CReportTickWnd::CreateChildObjects() {
-    std::array<CTickChildWnd*, 50> made{};
+    CTickPaneWnd::ChildTable made{};
     const auto destroyMade = [&made] {
         for (CTickChildWnd*& child : made) {
             delete child;

@@ -15,9 +15,11 @@
 
 namespace tickpane {
 
-// Child kinds 1..50; kind 1 is the tick chart, 2 the quote table, 3 the
-// time-and-sales list, 27 the quick-watch page, 50 the order queues.
-inline constexpr int kKindCount = 50;
+// Child kinds 1..54; kind 1 is the tick chart, 2 the quote table, 3 the
+// time-and-sales list, 27 the quick-watch page, 50 the order queues, 51 to 54
+// the exchange rankings (total orders, industry turnover, single and
+// accumulated order cancellations).
+inline constexpr int kKindCount = 54;
 inline constexpr int kTickChartKind = 1;
 inline constexpr int kQuoteTableKind = 2;
 inline constexpr int kTradeListKind = 3;
@@ -27,8 +29,8 @@ inline constexpr int kFeatureBSKind = 44;
 inline constexpr int kTabStripHeight = 18;
 inline constexpr int kPositionCount = 8;
 
-// The string id of a kind's tab text: 39050 + kind for kinds 1..49, 39049
-// for kind 50.
+// The string id of a kind's tab text: 39050 + kind for kinds 1..49, 39099 -
+// kind from kind 50 on (39049 for 50, 39048 for 51, ...).
 UINT KindCaptionId(int kind);
 
 // Parses a "TickMode" text ("1,2,3"): each comma-separated piece as a decimal

@@ -49,6 +49,9 @@ class CTickModeData;
 class CTickPaneWnd : public CPaneWnd {
     DECLARE_DYNCREATE(CTickPaneWnd)
 public:
+    // One child object per child kind (kind k at index k - 1).
+    using ChildTable = std::array<CTickChildWnd*, tickpane::kKindCount>;
+
     CTickPaneWnd();
     ~CTickPaneWnd() override;
 
@@ -378,7 +381,7 @@ protected:
     // pane's: any of them that already has a window is hidden and made
     // inactive, the former children are destroyed and the layout positions
     // cleared. `made` comes back empty.
-    void ReplaceChildObjects(std::array<CTickChildWnd*, 50>& made);
+    void ReplaceChildObjects(ChildTable& made);
 
     DECLARE_MESSAGE_MAP()
 
@@ -405,7 +408,7 @@ private:
     void RememberShownChildren();
     void InvalidateShownChildren();
     int SubModePosition(int layout) const;
-    void DestroyChildObjects(std::array<CTickChildWnd*, 50>& table);
+    void DestroyChildObjects(ChildTable& table);
     // Takes the shared browser view back from the child that borrows it.
     void DetachHtmlSink();
 
@@ -414,7 +417,7 @@ private:
     std::vector<UINT> m_allowedKinds;
     std::vector<UINT> m_rotationKinds;
     std::array<int, tickpane::kPositionCount> m_position{};
-    std::array<CTickChildWnd*, 50> m_children{};
+    ChildTable m_children{};
     // The children at the positions in use, in order of position: what a
     // quote notification walks.
     struct ShownChild {
