@@ -29,9 +29,10 @@ protected:
 
     // The pane in the strike arrangement on the strike listed in the most
     // months.
-    COptionPaneWnd* MakePane(int width, int height, int showType = 1, int fieldType = 2) {
+    COptionPaneWnd* MakePane(int width, int height, int showType = 1, int fieldType = 2, int arbitrage = 0) {
         if (!MakeTxoPane(width, height, {49u, 50u, 48u, 78u, 52u, 114u, 151u}, [&](COptionModeData& data) {
                 data.SetCycleMode(0);
+                data.m_showArbitrage = arbitrage;
                 data.SetType(2);
                 data.m_fieldType = fieldType;
                 data.m_showType = showType;
@@ -276,6 +277,12 @@ TEST_F(OptionTransposedTest, Pictures) {
     DropPane();
     ASSERT_NE(MakePane(900, 420, 2), nullptr);
     SavePicture(pane->m_hWnd, "option_tquote_transposed_calls", true);
+    DropPane();
+    ASSERT_NE(MakePane(1300, 420, 1, 2, 1), nullptr);
+    SavePicture(pane->m_hWnd, "option_tquote_transposed_arbitrage", true);
+    DropPane();
+    ASSERT_NE(MakePane(900, 420, 3), nullptr);
+    SavePicture(pane->m_hWnd, "option_tquote_transposed_puts", true);
     DropPane();
     struct Edition {
         Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Simplified); }

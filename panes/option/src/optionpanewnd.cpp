@@ -700,6 +700,9 @@ void COptionPaneWnd::UpdateScrollBar()
     if (!m_sbVert.GetSafeHwnd())
         return;
     const int rows = GetGridRowCount();
+    // Fewer fields than before keep the last page full.
+    if (m_bTransposed)
+        m_nFieldTop = std::clamp(m_nFieldTop, 0, std::max(0, rows - std::max(m_nPageRows, 1)));
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;

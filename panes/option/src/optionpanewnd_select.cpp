@@ -594,6 +594,7 @@ void COptionPaneWnd::ApplyShowType()
         // Months against strikes: the groups are made again.
         m_nType = s->GetType() == 2 ? 2 : 1;
         TakeColumns();
+        TakeTransposed();
         Reload(FALSE, TRUE, FALSE, FALSE, TRUE);
     }
     // The columns: the settings' fields, then the arbitrage columns in show
