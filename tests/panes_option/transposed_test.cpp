@@ -173,6 +173,12 @@ TEST_F(OptionTransposedTest, ScrollBarMovesOverTheFields) {
         EXPECT_EQ(pane->GetGridFirstRow(), step.first);
         EXPECT_EQ(pane->GetTopRow(), topRow);
     }
+    // Page rotation turns the pages of the fields.
+    EXPECT_TRUE(pane->GetCycleButton().IsWindowEnabled());
+    pane->RotatePage();
+    EXPECT_EQ(pane->GetGridFirstRow(), COptionSeries::NextRotationTop(0, page, pane->GetGridRowCount()));
+    EXPECT_EQ(pane->GetTopRow(), topRow);
+    pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
     pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
     int dataRow = -1;
     UINT field = 0;
@@ -233,8 +239,13 @@ TEST_F(OptionTransposedTest, ColumnBorderDragHoldsTheUpdates) {
     const CRect cell = puts.GetCellRect(-1, 0);
     const CPoint border(cell.right, cell.top + 3);
     ASSERT_EQ(puts.HitTestBorder(border), 0);
+    // The header cell under the mouse is lit, until a border is dragged.
+    const CPoint title = HeaderPoint(puts, 1);
+    puts.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(title.x, title.y));
+    EXPECT_EQ(puts.GetHotColumn(), 1);
     puts.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(border.x, border.y));
     EXPECT_TRUE(pane->IsHoldingUpdates());
+    EXPECT_EQ(puts.GetHotColumn(), -1);
     // A quote meanwhile is owed, not painted.
     COptContract* c = pane->GetContract(static_cast<int>(puts.GetColumnID(0)), FALSE);
     ASSERT_NE(c, nullptr);
@@ -246,6 +257,10 @@ TEST_F(OptionTransposedTest, ColumnBorderDragHoldsTheUpdates) {
     puts.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(border.x + 20, border.y));
     EXPECT_FALSE(pane->IsHoldingUpdates());
     EXPECT_FALSE(pane->IsRefreshPending());
+    puts.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(title.x + 20, title.y));
+    EXPECT_EQ(puts.GetHotColumn(), 1);
+    puts.SendMessage(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(puts.GetHotColumn(), -1);
     EXPECT_EQ(puts.GetColumnWidth(0), cell.Width() + 20);
     EXPECT_EQ(pane->GetGrid(TRUE).GetColumnWidth(0), cell.Width() + 20) << "both grids show the same months";
     ASSERT_EQ(pane->GetSettings()->GetPutGridColWidth().GetSize(), puts.GetColumnCount());

@@ -13,6 +13,7 @@
 #include "qvstock/qvdefs.h"
 #include "qvtitle/qvtitle.h"
 #include "qvtrade/order.h"
+#include "ridaravir/drawfunc.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -438,6 +439,7 @@ BEGIN_MESSAGE_MAP(COptionQuoteGridWnd, CWnd)
     ON_WM_SETCURSOR()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
+    ON_WM_MOUSELEAVE()
 END_MESSAGE_MAP()
 
 BOOL COptionQuoteGridWnd::Create(COptionPaneWnd* pane, BOOL callSide, UINT id)
@@ -639,17 +641,10 @@ void COptionQuoteGridWnd::Paint(CDC* dc, const CRect& box)
     CRect overlap;
     if (overlap.IntersectRect(&header, &box))
         dc->FillSolidRect(&header, Colour(scheme, 211));
-    const int sortSide = m_bCall ? 1 : 0;
     for (int p = 0; p < GetColumnCount() && overlap.IntersectRect(&header, &box); ++p) {
-        CRect cell = GetCellRect(-1, p);
-        if (cell.IsRectEmpty())
-            continue;
-        CString title = GetHeaderTitle(p);
-        if (m_bSortMark && !m_bTransposed && m_pane->GetSortState() && m_pane->GetSortSide() == sortSide &&
-            m_pane->GetSortColumn() == static_cast<int>(GetColumnID(p)))
-            title += m_pane->GetSortState() == 1 ? "▲" : "▼";
-        cell.DeflateRect(2, 0);
-        DrawLine(dc, text, title, cell, Readable(Colour(scheme, 56), Colour(scheme, 211)), DT_RIGHT);
+        const CRect cell = GetCellRect(-1, p);
+        if (!cell.IsRectEmpty())
+            DrawHeaderCell(dc, p, cell);
     }
     const int visible = m_pane->GetGridVisibleRows();
     for (int i = 0; i < visible; ++i) {
@@ -665,6 +660,65 @@ void COptionQuoteGridWnd::Paint(CDC* dc, const CRect& box)
         }
     }
     dc->SetBkMode(oldMode);
+}
+
+void COptionQuoteGridWnd::DrawHeaderCell(CDC* dc, int position, const CRect& cell)
+{
+    CColorSet* scheme = m_pane->GetColorSet();
+    CFontRef* text = m_pane->GetTextFont();
+    const BOOL hot = position == m_nHotCol && !m_bColumnDrag;
+    COLORREF back = Colour(scheme, 211);
+    CRect area = cell;
+    if (hot) {
+        back = Colour(scheme, 51);
+        dc->FillSolidRect(&cell, back);
+        dc->Draw3dRect(&cell, Colour(scheme, 54), Colour(scheme, 55));
+        area.OffsetRect(-1, -1);
+    } else {
+        dc->Draw3dRect(&cell, Colour(scheme, 52), Colour(scheme, 53));
+    }
+    // The sort mark of the sorted column of this side.
+    const int state = m_pane->GetSortState();
+    if (m_bSortMark && !m_bTransposed && (state == 1 || state == 2) && m_pane->GetSortSide() == (m_bCall ? 1 : 0) &&
+        m_pane->GetSortColumn() == static_cast<int>(GetColumnID(position))) {
+        const int w = Width(text, "國") / 2 + 2;
+        CRect mark(cell.right - 4 - w, cell.top + 3, cell.right - 4, cell.bottom - 3);
+        if (mark.left > cell.left) {
+            CDrawFunc::Draw3DTriangle(dc, mark, state == 1 ? 1 : 0);
+            area.right -= w + 8;
+        }
+    }
+    area.DeflateRect(2, 0);
+    CString title = GetHeaderTitle(position);
+    // Too narrow for a character and its ellipsis: only the ellipsis.
+    if (area.Width() < Width(text, "國..."))
+        title = "...";
+    DrawLine(dc, text, title, area, Readable(Colour(scheme, 56), back), DT_RIGHT);
+}
+
+void COptionQuoteGridWnd::InvalidateHeaderCell(int position)
+{
+    if (position < 0 || !GetSafeHwnd())
+        return;
+    const CRect r = GetCellRect(-1, position);
+    if (!r.IsRectEmpty())
+        InvalidateRect(&r, FALSE);
+}
+
+void COptionQuoteGridWnd::SetColumnDrag(BOOL drag)
+{
+    m_bColumnDrag = drag;
+    if (drag && m_nHotCol >= 0) {
+        InvalidateHeaderCell(m_nHotCol);
+        m_nHotCol = -1;
+    }
+}
+
+void COptionQuoteGridWnd::OnMouseLeave()
+{
+    m_bTrackingLeave = FALSE;
+    InvalidateHeaderCell(m_nHotCol);
+    m_nHotCol = -1;
 }
 
 void COptionQuoteGridWnd::PaintCell(CDC* dc, int visibleRow, int position, const CRect& cell)
@@ -771,6 +825,20 @@ void COptionQuoteGridWnd::OnMouseMove(UINT flags, CPoint point)
         const int moved = point.x - m_nSizeStartX;
         SetColumnWidth(m_nSizingCol, m_nSizeStartWidth + (m_bSizeLeftEdge ? -moved : moved));
         return;
+    }
+    if (!m_bTrackingLeave) {
+        TRACKMOUSEEVENT tme{};
+        tme.cbSize = sizeof tme;
+        tme.dwFlags = TME_LEAVE;
+        tme.hwndTrack = m_hWnd;
+        m_bTrackingLeave = ::TrackMouseEvent(&tme);
+    }
+    // The header cell under the mouse is lit.
+    const int hot = m_bColumnDrag ? -1 : HitTestHeader(point);
+    if (hot != m_nHotCol) {
+        InvalidateHeaderCell(m_nHotCol);
+        m_nHotCol = hot;
+        InvalidateHeaderCell(m_nHotCol);
     }
     CWnd::OnMouseMove(flags, point);
 }

@@ -144,6 +144,9 @@ int COptionPaneWnd::ButtonDataRow(int id) const
 void COptionPaneWnd::HoldGridUpdates(BOOL hold)
 {
     m_bHoldUpdates = hold;
+    // Neither grid lights a header cell meanwhile.
+    m_gridCall.SetColumnDrag(hold);
+    m_gridPut.SetColumnDrag(hold);
     if (!hold && m_bRefreshPending)
         RefreshAll();
 }

@@ -170,6 +170,7 @@ protected:
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
+    void OnMouseLeave();
     DECLARE_MESSAGE_MAP()
 
 public:
@@ -180,9 +181,17 @@ public:
     int GetColumnWidth(int position) const;
     void SetColumnWidth(int position, int width);
     BOOL IsSizingColumn() const { return m_nSizingCol >= 0; }
+    // The header cell under the mouse, -1 for none; none while a column
+    // border of either grid is dragged.
+    int GetHotColumn() const { return m_nHotCol; }
+    void SetColumnDrag(BOOL drag);
 
 private:
     void PaintCell(CDC* dc, int visibleRow, int position, const CRect& cell);
+    // One header cell: raised, or lit under the mouse; the sort mark of the
+    // sorted column at its right end; the title right-aligned.
+    void DrawHeaderCell(CDC* dc, int position, const CRect& cell);
+    void InvalidateHeaderCell(int position);
     // A column border's drag ends: painting is let go, the width is kept.
     void EndSizing();
 
@@ -190,6 +199,9 @@ private:
     BOOL m_bCall = TRUE;
     BOOL m_bTransposed = FALSE;
     BOOL m_bSortMark = TRUE;
+    int m_nHotCol = -1;
+    BOOL m_bColumnDrag = FALSE;
+    BOOL m_bTrackingLeave = FALSE;
     CStringArray m_titles;   // the transposed form's column titles
     CUIntArray m_columns;
     std::vector<int> m_widths;
