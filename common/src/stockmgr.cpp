@@ -356,13 +356,8 @@ BOOL CStockMgr::InitManagers() {
     m_pTitleMgr->InitVersion(1);
     // The system store's column sets (those the system pages name).
     {
-        std::vector<std::string> names;
-        if (qvGetSysTitleNames(names) == 0 && qvInitSysTitleMap()) qvGetSysTitleNames(names);
         std::vector<std::string> sets;
-        for (const std::string& name : names) {
-            std::string text;
-            if (qvGetSysTitle(name.c_str(), text)) sets.push_back(std::move(text));
-        }
+        if (qvGetSysTitleSets(sets) == 0 && qvInitSysTitleMap()) qvGetSysTitleSets(sets);
         if (!sets.empty()) m_pTitleMgr->SetSystemSets(sets);
     }
     if (m_pAutoPlayStore) m_pAutoPlayStore->Load(m_userDataFolder);

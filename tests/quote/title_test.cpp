@@ -81,7 +81,7 @@ TEST(TitleLibrary, TheSystemStoresSetsComeAfterTheBuiltInOnesAndAreNotSaved) {
     ASSERT_TRUE(mgr.AddNewTitle("U001", "mine", 5, "1,2"));
     ASSERT_TRUE(mgr.SaveTitleList());
     ASSERT_TRUE(mgr.SetSystemSets({
-        R"(<?xml version="1.0" encoding="UTF-8"?><TitleList ID="SYS_TF_FUT" Name="期貨報價" CycleTime="10" Value="1,258,48,78,79,149,150,51,52,184"/>)",
+        R"(<?xml version="1.0" encoding="UTF-8"?><TitleList ID="SYS_TF_FUT" Name="期貨報價" CycleTime="10" Value="1,2,48,78,79,49,50,51,52,184"/>)",
         "not xml",
         R"(<TitleList Name="no id" Value="1,2"/>)",
         R"(<TitleList ID="SYS_EMPTY" Name="no fields" Value=""/>)",

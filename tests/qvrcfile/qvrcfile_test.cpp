@@ -225,6 +225,9 @@ TEST_F(Store, SystemColumnSetsAreReadAndDropped) {
     EXPECT_EQ(Attr(set, "/TitleList", "Name"), "台股報價");
     std::vector<std::string> names;
     EXPECT_EQ(qvGetSysTitleNames(names), 2);
+    std::vector<std::string> sets;
+    ASSERT_EQ(qvGetSysTitleSets(sets), 2);
+    EXPECT_EQ(Attr(sets[names[0] == "SYS_TW_STOCK" ? 0 : 1], "/TitleList", "Name"), "台股報價");
     qvResetSysTitleMap();
     EXPECT_FALSE(qvGetSysTitle("SYS_TW_STOCK", set));
     // the user's qvSysTitle.dll is read first

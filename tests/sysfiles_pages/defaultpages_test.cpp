@@ -14,6 +14,7 @@
 #include "panes/quotelist/quotelistmodedata.h"
 #include "qvcommon/qvcommon.h"
 #include "qvsymbol/qvsymbol.h"
+#include "qvtitle/qvtitle.h"
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"
 #include "scoped_responder.h"
@@ -21,6 +22,7 @@
 #include <cstddef>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -326,3 +328,38 @@ TEST_F(DefaultPages, TheSymbolPageLinksEveryArea)
     }
     EXPECT_EQ(seen, 2);
 }
+
+namespace {
+
+// Every column of the store's column sets is a field the title library names
+// (a field without a name shows as a blank column with no header).
+TEST(SystemColumnSets, EveryFieldHasAName)
+{
+    RODIvuviRer titles;
+    unsigned id;
+    const char *name, *region;
+    int rw, title;
+    const unsigned char* data;
+    std::size_t size;
+    int sets = 0;
+    for (std::size_t i = 0; sorvik_system_file_at(i, &id, &name, &region, &rw, &title, &data, &size); ++i) {
+        if (!title) continue;
+        ++sets;
+        CXmlDoc doc;
+        ASSERT_TRUE(doc.LoadString(CString(std::string(reinterpret_cast<const char*>(data), size).c_str()))) << name;
+        IAttrSetPtr set(CXmlAttrSet::Create(doc.GetRoot(), FALSE), false);
+        CString value;
+        ASSERT_TRUE(set->GetAttribute("Value", value)) << name;
+        std::stringstream fields(value.GetString());
+        std::vector<int> ids;
+        for (std::string f; std::getline(fields, f, ',');) ids.push_back(std::stoi(f));
+        ASSERT_GE(ids.size(), 2u) << name;
+        EXPECT_EQ(ids[0], 1) << name << ": the code comes first";
+        EXPECT_EQ(ids[1], 2) << name << ": the name comes second";
+        char buffer[64];
+        for (int fid : ids) EXPECT_TRUE(titles.GetFieldName(fid, buffer, sizeof buffer)) << name << " (" << (region ? region : "") << "): field " << fid;
+    }
+    EXPECT_GE(sets, 4);
+}
+
+} // namespace

@@ -124,12 +124,8 @@ BOOL CMainFrame::ReloadImportedSettings()
         return FALSE;
     qvResetSysTitleMap();
     qvInitSysTitleMap();
-    std::vector<std::string> names, sets;
-    qvGetSysTitleNames(names);
-    for (const std::string& name : names) {
-        std::string text;
-        if (qvGetSysTitle(name.c_str(), text)) sets.push_back(std::move(text));
-    }
+    std::vector<std::string> sets;
+    qvGetSysTitleSets(sets);
     titles->SetSystemSets(sets);
     Tell(kQvsTitlesChanged);
 

@@ -503,4 +503,11 @@ int qvGetSysTitleNames(std::vector<std::string>& names) {
     return static_cast<int>(names.size());
 }
 
+int qvGetSysTitleSets(std::vector<std::string>& sets) {
+    std::lock_guard lk(g_mu);
+    sets.clear();
+    for (const auto& [n, d] : S().titles) sets.push_back(d);
+    return static_cast<int>(sets.size());
+}
+
 const char* qvRcGetLastError() { return t_error.c_str(); }

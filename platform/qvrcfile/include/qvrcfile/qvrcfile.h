@@ -61,6 +61,8 @@ BOOL qvInitSysTitleMap();
 void qvResetSysTitleMap();
 BOOL qvGetSysTitle(LPCSTR name, std::string& data);
 int qvGetSysTitleNames(std::vector<std::string>& names);
+// The texts of all the system column sets read, in the order of their names.
+int qvGetSysTitleSets(std::vector<std::string>& sets);
 
 // Why the last call of this thread failed (or fell back to the built-in copy).
 const char* qvRcGetLastError();
