@@ -461,7 +461,7 @@ TEST_F(OptionPaneTest, BadStoredChoicesFallBackToDefaultsAndAreRewritten) {
     // strike choice in the month view; show types the pane does not show.
     for (const Case& c : {Case{"TXO,,TXO", "1,1999/01", 7, "TXO,TXO,TXO"},
                           Case{"XX,YY,ZZ", "2,18000", 0, "TXO,TXO,TXO"},
-                          Case{"garbage", "", 4, "TXO,TXO,TXO"},
+                          Case{"garbage", "", 5, "TXO,TXO,TXO"},
                           Case{"XX,txo,teo", "", 1, "TXO,TXO,TEO"}}) {
         SCOPED_TRACE(c.groupInfo);
         prepare = [&](COptionModeData& d) {

@@ -5,8 +5,10 @@
 #include "app/mainframe/mainframe.h"
 #include "win32/msgbox.h"
 #include "panes/option/optionpanewnd.h"
+#include "panes/option/optionspreadgridwnd.h"
 
 #include "qvstock/stockkey.h"
+#include "qvstock/qvdefs.h"
 #include "qvtrade/order.h"
 #include "qvtrade/orderutil.h"
 
@@ -192,6 +194,80 @@ BOOL TestOrderCell(COptionPaneWnd* pane, BOOL callSide, int visibleRow, int posi
         return !callSide && text != "--" && frame->OpenMultiLegOrder(key, static_cast<int>(field), TRUE, text, nullptr);
     }
     return field < 1000 && frame->OpenOrderEntry(key, static_cast<int>(field), TRUE, -1);
+}
+
+BOOL BuildSpreadOrder(const CString& leg1, BOOL leg1Call, const CString& leg2, BOOL leg2Call,
+                      const CString& priceText, int spreadType, COrder& order)
+{
+    CString text = priceText;
+    text.Trim();
+    if (leg1.IsEmpty() || leg2.IsEmpty() || text.IsEmpty() || text == "--")
+        return FALSE;
+    double price = std::atof(text.GetString());
+    char first, second;
+    switch (spreadType) {
+    case 1: first = VT_BS_BUY; second = VT_BS_SELL; price = -price; break;
+    case 2: first = VT_BS_SELL; second = VT_BS_BUY; break;
+    case 3: first = VT_BS_BUY; second = VT_BS_SELL; break;
+    case 4: first = VT_BS_SELL; second = VT_BS_BUY; price = -price; break;
+    default:
+        first = leg1Call ? VT_BS_SELL : VT_BS_BUY;
+        second = leg2Call ? VT_BS_SELL : VT_BS_BUY;
+        break;
+    }
+    order = COrder();
+    order.DealType = VT_DEAL_OPTION_COMBO;
+    order.TT = VT_TT_OPTION_COMBO;
+    order.StockID = leg1;
+    order.Leg2StockID = leg2;
+    CString code;
+    COrderUtil::ConvertSymbol(leg1, VT_DEAL_OPTION, order.ID, code);
+    COrderUtil::ConvertSymbol(leg2, VT_DEAL_OPTION, order.Leg2ID, code);
+    order.Leg1BS = first;
+    order.Leg2BS = second;
+    order.BS = second;
+    order.Price = VTPrice::FromDouble(price);
+    return TRUE;
+}
+
+BOOL OrderSpreadFromCell(COptionPaneWnd* pane, int visibleRow, int column, BOOL test)
+{
+    auto* frame = pane ? dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(pane)) : nullptr;
+    if (!frame || visibleRow < 0 || column != CSpreadQuoteGridWnd::kOrderColumn)
+        return FALSE;
+    CSpreadQuoteGridWnd& grid = pane->GetSpreadGrid();
+    const int index = grid.GetFirstRow() + visibleRow;
+    if (index < 0 || index >= static_cast<int>(grid.GetRows().size()))
+        return FALSE;
+    const COptionSpreadRow& row = grid.GetRows()[static_cast<size_t>(index)];
+    const int legs = static_cast<int>(row.texts.size());
+    if (legs < 1 || legs > 4)
+        return FALSE;
+    CStockkeyPoolMgr* pool = grid.GetPool() ? grid.GetPool() : &pane->GetContractPool();
+    CStockKey* first = pool->GetPoolStockKey(row.texts[0].GetString());
+    if (!first)
+        return FALSE;
+    if (test)
+        return frame->OpenOrderEntry(first, 48, TRUE, -1);
+    if (legs < 4 || column >= static_cast<int>(row.cells.size()))
+        return FALSE;
+    CStockKey* second = pool->GetPoolStockKey(row.texts[1].GetString());
+    if (!second || !frame->GetTradePaneManager())
+        return FALSE;
+    auto isCall = [](CStockKey* key) {
+        CString right;
+        key->GetExtAttrField(EXTATTR_OPTION, "V4", right);
+        return right.CompareNoCase("C") == 0;
+    };
+    auto order = std::make_unique<COrder>();
+    if (!BuildSpreadOrder(row.texts[0], isCall(first), row.texts[1], isCall(second),
+                          row.cells[static_cast<size_t>(column)].text, pane->GetSpreadType(), *order))
+        return FALSE;
+    // The frame routes a ready order to the trade pane's order entry, where
+    // the user confirms it; it owns the order from here.
+    constexpr WPARAM kReadyOrderCode = static_cast<WPARAM>(-22);
+    frame->SendMessage(CMainFrame::kMsgTradeContext, kReadyOrderCode, reinterpret_cast<LPARAM>(order.release()));
+    return TRUE;
 }
 
 } // namespace optionorder

@@ -73,8 +73,8 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
     ON_COMMAND(6115, OnSettings)
     ON_COMMAND_RANGE(COptionPaneWnd::kCmdByMonth, COptionPaneWnd::kCmdByStrike, OnSeriesType)
     ON_UPDATE_COMMAND_UI_RANGE(COptionPaneWnd::kCmdByMonth, COptionPaneWnd::kCmdByStrike, OnUpdateSeriesType)
-    ON_COMMAND_RANGE(COptionPaneWnd::kCmdShowBoth, COptionPaneWnd::kCmdShowPuts, OnShowType)
-    ON_UPDATE_COMMAND_UI_RANGE(COptionPaneWnd::kCmdShowBoth, COptionPaneWnd::kCmdShowPuts, OnUpdateShowType)
+    ON_COMMAND_RANGE(COptionPaneWnd::kCmdShowBoth, COptionPaneWnd::kCmdShowSpread, OnShowType)
+    ON_UPDATE_COMMAND_UI_RANGE(COptionPaneWnd::kCmdShowBoth, COptionPaneWnd::kCmdShowSpread, OnUpdateShowType)
     ON_COMMAND(COptionPaneWnd::kCmdFitColumns, OnFitColumns)
     ON_COMMAND(COptionPaneWnd::kCmdAddToList, OnAddToSymbolList)
     ON_BN_CLICKED(COptionPaneWnd::kCycleButtonId, OnCycleMode)
@@ -88,6 +88,9 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
     ON_WM_KEYDOWN()
     ON_WM_MOUSEWHEEL()
     ON_WM_CONTEXTMENU()
+    ON_COMMAND_RANGE(COptionPaneWnd::kSpreadButtonFirst, COptionPaneWnd::kSpreadButtonLast, OnSpreadOption)
+    ON_CONTROL(CBN_SELENDOK, COptionPaneWnd::kGapComboId, OnSelPriceGap)
+    ON_CONTROL(CBN_SELENDOK, COptionPaneWnd::kSpreadMonthComboId, OnSelSpreadMonth)
 END_MESSAGE_MAP()
 
 COptionPaneWnd::COptionPaneWnd() = default;
@@ -156,7 +159,7 @@ int COptionPaneWnd::OnCreate(LPCREATESTRUCT lpcs)
     m_btnCycle.InitBitmap(57, CSize(16, 16), scheme ? scheme->GetStyle() : 1);
     if (m_pToolTip)
         m_pToolTip->AddTool(&m_btnCycle, CStrUtil::LoadResourceString(43671));
-    if (!CreateQuotePanel())
+    if (!CreateQuotePanel() || !CreateSpreadControls())
         return -1;
     return 0;
 }
@@ -172,6 +175,7 @@ void COptionPaneWnd::OnDestroy()
     if (m_nContractListID)
         m_poolContracts.RemoveQuoteListWithData(m_nContractListID);
     m_nContractListID = 0;
+    EndSpreadView();
     CPaneWnd::OnDestroy();
 }
 
@@ -189,8 +193,12 @@ void COptionPaneWnd::TakeSettings()
     m_nCallSetting = s->GetCall();
     m_nAscending = s->GetAscending();
     m_nSortColumn = s->GetSortColumn();
+    m_nSpreadType = std::clamp(s->m_spreadQuoteType, 1, 4);
     TakeColumns();
     TakeTransposed();
+    ResetSpreadState();
+    ShowSpreadTypeButtons();
+    FillGapCombo();
 }
 
 void COptionPaneWnd::TakeColumns()
@@ -198,8 +206,10 @@ void COptionPaneWnd::TakeColumns()
     COptionModeData* s = GetSettings();
     if (!s)
         return;
-    // Show type 4 (spread quotes) is shown as calls and puts.
-    m_nShowType = s->m_showType >= 1 && s->m_showType <= 3 ? s->m_showType : 1;
+    const int oldShowType = m_nShowType;
+    m_nShowType = s->m_showType >= 1 && s->m_showType <= 4 ? s->m_showType : 1;
+    if (oldShowType == 4 && m_nShowType != 4)
+        EndSpreadView();
     m_bArbitrage = s->m_showArbitrage && m_nShowType == 1;
     // Columns: the settings' fields, then the arbitrage columns.
     m_arrShownCols.RemoveAll();
@@ -389,6 +399,7 @@ void COptionPaneWnd::FillGroupCombo()
     m_cbMonth.SetCurSel(sel);
     m_cbMonth.SetCurSelString("");
     m_cbMonth.Invalidate(FALSE);
+    FillSpreadMonthCombo();
 }
 
 void COptionPaneWnd::SaveActiveItem()
@@ -476,6 +487,7 @@ BOOL COptionPaneWnd::BuildRowSet()
         rows->arrPuts = g->arrPuts;
     }
     m_pRowSet = std::move(rows);
+    BuildSpreadRows();
     return TRUE;
 }
 
@@ -609,6 +621,10 @@ void COptionPaneWnd::ScrollToRow(int top)
 {
     if (!m_pRowSet)
         return;
+    if (m_nShowType == 4) {
+        ScrollSpreadToRow(top);
+        return;
+    }
     if (m_bTransposed) {
         // The scroll bar moves over the fields; the contracts stay.
         m_nFieldTop = std::clamp(top, 0, std::max(0, GetGridRowCount() - m_nPageRows));
@@ -787,6 +803,7 @@ void COptionPaneWnd::RecalcColumns()
                                TextWidth(text, sample) + 10, TextWidth(digit, "0000/00W0 ") + 30});
     if (m_bTransposed)
         BuildTransposedColumns();
+    SetupSpreadColumns();
 }
 
 void COptionPaneWnd::OnSize(UINT type, int cx, int cy)
@@ -821,6 +838,10 @@ void COptionPaneWnd::Layout()
     m_rcTitle = CRect(m_rcFrame.left, m_rcFrame.top, m_rcFrame.right, m_rcFrame.top + titleHeight + 2);
     m_rcTitleText.SetRectEmpty();
     PlaceProductCombo();
+    if (m_nShowType == 4)
+        LayoutSpreadControls();
+    else
+        HideSpreadControls();
     if (IsAtmContractFlagged() && larger) {
         CString caption;
         caption.LoadString(51809);
@@ -843,10 +864,14 @@ void COptionPaneWnd::Layout()
         m_cbFutures.ShowWindow(SW_HIDE);
     }
     m_rcBody = m_rcFrame;
-    m_rcBody.top = m_rcTitle.bottom + headerHeight + 1;
+    m_rcBody.top = m_rcTitle.bottom + (m_nShowType == 4 ? 1 : headerHeight + 1);
     if (m_rcBody.bottom < m_rcBody.top)
         m_rcBody.bottom = m_rcBody.top;
     LayoutQuotePanel(&m_rcBody);
+    if (m_nShowType == 4) {
+        LayoutSpreadBody(m_rcBody);
+        return;
+    }
     const int gridHeader = m_gridCall.GetHeaderHeight();
     const int rowHeight = std::max(1, m_gridCall.GetRowHeight());
     m_nPageRows = std::max(0, (m_rcBody.Height() - gridHeader) / rowHeight);
@@ -922,6 +947,10 @@ CRect COptionPaneWnd::MiddleCellRect(int visibleRow) const
 
 void COptionPaneWnd::SubscribeVisibleRows(BOOL visibleOnly)
 {
+    if (m_nShowType == 4) {
+        SubscribeSpreadRows(visibleOnly);
+        return;
+    }
     m_arrVisibleIDs.RemoveAll();
     if (!m_pRowSet)
         return;
@@ -971,7 +1000,7 @@ BOOL COptionPaneWnd::DependsOnUnderlying() const
 
 void COptionPaneWnd::SubscribeSpots()
 {
-    if (!m_pRowSet || !DependsOnUnderlying())
+    if (!m_pRowSet || m_nShowType == 4 || !DependsOnUnderlying())
         return;
     for (BOOL call : {TRUE, FALSE}) {
         int first = 0, last = 0;
@@ -994,6 +1023,11 @@ BOOL COptionPaneWnd::BuildEngines(BOOL rebuild, BOOL allRows)
 {
     if (!m_pRowSet)
         return FALSE;
+    if (m_nShowType == 4) {
+        // The spread rows take their values from the legs' quotes.
+        RefreshSpreadRows(!allRows);
+        return FALSE;
+    }
     BOOL built = FALSE;
     for (BOOL call : {TRUE, FALSE}) {
         if ((call && m_nShowType == 3) || (!call && m_nShowType == 2))

@@ -164,6 +164,10 @@ void COptionPaneWnd::PlaceArrowButtons()
 {
     if (!m_btnArrow[0].GetSafeHwnd())
         return;
+    if (m_nShowType == 4) {
+        PlaceSpreadArrowButtons();
+        return;
+    }
     const int columns = m_gridPut.GetColumnCount();
     const int callColumns = m_gridCall.GetColumnCount();
     if (m_nShowType == 1 && m_bArbitrage && !m_bTransposed) {
@@ -264,6 +268,13 @@ void COptionPaneWnd::ScrollBothGrids(int align, UINT command, BOOL thenRefresh)
 void COptionPaneWnd::OnScrollColumns(UINT id)
 {
     const BOOL next = id == COptArrowButton::kNextCallId || id == COptArrowButton::kNextPutId;
+    if (m_nShowType == 4) {
+        // The spread grid pages its own columns.
+        m_gridSpread.ScrollColumn(next ? kNextColumnCmd : kPrevColumnCmd);
+        PlaceSpreadArrowButtons();
+        SetPageModified(2, 0, 0);
+        return;
+    }
     if (m_bTransposed) {
         ScrollTransposedColumns(next);
         return;

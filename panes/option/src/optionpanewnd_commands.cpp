@@ -71,7 +71,7 @@ void COptionPaneWnd::OnShowType(UINT id)
 {
     COptionModeData* s = GetSettings();
     const int type = static_cast<int>(id - kCmdShowBoth) + 1;
-    if (!s || type < 1 || type > 3 || type == m_nShowType)
+    if (!s || type < 1 || type > 4 || type == m_nShowType)
         return;
     // Only the stored choice changes; the page is not marked for it.
     s->m_showType = type;
@@ -93,6 +93,10 @@ void COptionPaneWnd::OnFitColumns()
     COptionModeData* s = GetSettings();
     if (!s)
         return;
+    if (m_nShowType == 4) {
+        FitSpreadColumnWidths();
+        return;
+    }
     // The columns take the widths their titles and values need.
     s->SetCallGridColWidth(CUIntArray());
     s->SetPutGridColWidth(CUIntArray());
@@ -183,13 +187,19 @@ void COptionPaneWnd::ApplyComboFonts()
     if (!font || !font->GetFont())
         return;
     const int height = font->GetHeight() + 2;
-    for (CQVCustomizeComboBox* combo : {&m_cbMonth, &m_cbProduct, &m_cbCallSide, &m_cbPutSide, &m_cbFutures}) {
+    for (CQVCustomizeComboBox* combo : {&m_cbMonth, &m_cbProduct, &m_cbCallSide, &m_cbPutSide, &m_cbFutures,
+                                        &m_cbPriceGap, &m_cbSpreadMonth}) {
         if (!combo->GetSafeHwnd())
             continue;
         combo->SetFont(font->GetFont(), FALSE);
         combo->SetItemHeight(-1, static_cast<UINT>(height));
         combo->SetItemHeight(0, static_cast<UINT>(height));
     }
+    // The spread buttons take the larger text font.
+    if (CFontRef* larger = s->GetLargerFont(0); larger && larger->GetFont())
+        for (COptSpreadButton& b : m_btnSpread)
+            if (b.GetSafeHwnd())
+                b.SetFont(larger->GetFont(), FALSE);
 }
 
 void COptionPaneWnd::ApplyComboColors()
@@ -197,7 +207,8 @@ void COptionPaneWnd::ApplyComboColors()
     CColorSet* scheme = GetColorSet();
     if (!scheme)
         return;
-    for (CQVCustomizeComboBox* combo : {&m_cbMonth, &m_cbProduct, &m_cbCallSide, &m_cbPutSide, &m_cbFutures}) {
+    for (CQVCustomizeComboBox* combo : {&m_cbMonth, &m_cbProduct, &m_cbCallSide, &m_cbPutSide, &m_cbFutures,
+                                        &m_cbPriceGap, &m_cbSpreadMonth}) {
         if (!combo->GetSafeHwnd())
             continue;
         combo->SetComboBackClr(scheme->GetColor(50));
@@ -446,12 +457,20 @@ LRESULT COptionPaneWnd::OnRefreshData(WPARAM, LPARAM)
     for (CQuoteTableModel* model : {m_pCallModel.get(), m_pPutModel.get()})
         if (model)
             model->ResetRows();
+    if (m_nShowType == 4) {
+        // The spread rows show "--" and are made again from the fresh quotes.
+        ResetSpreadRows();
+        BuildSpreadRows();
+        SubscribeSpreadRows(TRUE);
+    }
     CString shown;
     for (INT_PTR i = 0; i < m_arrVisibleIDs.GetSize(); ++i)
         shown += (i ? "," : "") + m_arrVisibleIDs[i];
     if (!shown.IsEmpty())
         m_poolContracts.UpdateStocksData(TRUE, shown);
     RefreshQuotePanelData();
+    if (m_nShowType == 4)
+        RefreshSpreadRows(TRUE);
     RefreshAll();
     return 0;
 }

@@ -160,6 +160,7 @@ void COptionPaneWnd::PaintPane(CDC* dc, const CRect& box)
     }
     if (overlap.IntersectRect(&box, &m_rcHeader))
         DrawHeaderBand(dc);
+    PaintSpreadLabel(dc);
     if (overlap.IntersectRect(&box, &m_rcMiddle)) {
         DrawMiddleColumn(dc, box);
         DrawRowButtons(dc);
@@ -402,6 +403,7 @@ void COptionPaneWnd::DrawImage(CDC* dc)
         grid->Paint(dc, all);
         dc->SetViewportOrg(old.x, old.y);
     }
+    DrawSpreadImage(dc);
     for (CQVCustomizeComboBox* combo : {&m_cbProduct, &m_cbMonth, &m_cbFutures, &m_cbCallSide, &m_cbPutSide}) {
         if (!combo->GetSafeHwnd() || !combo->IsWindowVisible())
             continue;

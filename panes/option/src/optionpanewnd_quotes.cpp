@@ -67,6 +67,12 @@ void COptionPaneWnd::RefreshAll()
         m_cbFutures.Invalidate(TRUE);
     m_gridCall.Invalidate(FALSE);
     m_gridPut.Invalidate(FALSE);
+    if (m_gridSpread.GetSafeHwnd() && m_nShowType == 4) {
+        m_gridSpread.Invalidate(FALSE);
+        for (CWnd* w : std::initializer_list<CWnd*>{&m_cbPriceGap, &m_cbSpreadMonth, &m_btnSpread[0], &m_btnSpread[1],
+                                                    &m_btnSpread[2], &m_btnSpread[3]})
+            w->Invalidate(TRUE);
+    }
     RefreshQuotePanel();
 }
 
@@ -143,6 +149,10 @@ LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
         if (!key)
             break;
         key->UpdateQuote();
+        if (m_nShowType == 4) {
+            OnSpreadSymbolQuote(id);
+            break;
+        }
         CString right;
         key->GetExtAttrField(EXTATTR_OPTION, "V4", right);
         const BOOL call = right.CompareNoCase("C") == 0;
@@ -176,6 +186,17 @@ LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
     case 13:
     case 14:
         // Product information: the product is checked again on a reload.
+        return 0;
+    case VDS_INFO_DATA:
+        // New spread tables: the rows on show are computed again.
+        if (data && (*reinterpret_cast<const int16_t*>(data) == INFO_SPREADS ||
+                     *reinterpret_cast<const int16_t*>(data) == INFO_SPREADS2)) {
+            if (m_nShowType == 4)
+                RefreshSpreadRows(TRUE);
+            else
+                BuildEngines(FALSE, FALSE);
+            RefreshAll();
+        }
         return 0;
     default:
         break;
@@ -279,6 +300,10 @@ void COptionPaneWnd::OnSpotQuoteChanged(const CString& spotId)
 
 void COptionPaneWnd::ExpireHighlights()
 {
+    if (m_nShowType == 4) {
+        ClearSpreadHighlights();
+        return;
+    }
     if (!m_pRowSet || m_pRowSet->nTopRow < 0)
         return;
     const CTime limit(CTime::GetCurrentTime().GetTime() - 1);

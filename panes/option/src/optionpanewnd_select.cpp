@@ -600,6 +600,15 @@ void COptionPaneWnd::ApplyShowType()
     // The columns: the settings' fields, then the arbitrage columns in show
     // type 1 only.
     TakeColumns();
+    if (m_nShowType == 4) {
+        // Spreads read one month's strikes in rising order.
+        m_nSpreadTop = 0;
+        if (m_nType != 1 || !m_bStrikeAscending || HasWeeklyMonth()) {
+            ResetSpreadState();
+            Reload(FALSE, TRUE, FALSE, FALSE, TRUE);
+        }
+        BuildSpreadRows();
+    }
     RecalcColumns();
     Layout();
     m_bCentred = FALSE;

@@ -37,7 +37,8 @@ CString MonthTitle(const COptContract& c)
 void COptionPaneWnd::TakeTransposed()
 {
     COptionModeData* s = GetSettings();
-    const BOOL transposed = s && s->GetType() == 2 && s->m_fieldType == 2;
+    // The spread view reads the month arrangement only.
+    const BOOL transposed = s && s->GetType() == 2 && s->m_fieldType == 2 && s->m_showType != 4;
     // A pane on show that changes its form starts its columns afresh: the
     // saved widths and the first column belong to the other form.
     if (transposed != m_bTransposed && m_pRowSet) {
@@ -68,6 +69,8 @@ int COptionPaneWnd::GetGridRowCount() const
 {
     if (!m_pRowSet)
         return 0;
+    if (m_nShowType == 4)
+        return static_cast<int>(m_spreadRows.size());
     return m_bTransposed ? static_cast<int>(m_arrShownCols.GetSize()) : m_pRowSet->GetRowCount();
 }
 

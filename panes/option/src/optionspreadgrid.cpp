@@ -66,15 +66,18 @@ void LayoutHeaderGroups(std::vector<CSpreadColumnBox>& columns, std::vector<CSpr
     for (CSpreadLayoutRecord& g : groups) {
         g.rect.SetRectEmpty();
         if (g.columns.empty() || !Valid(columns, g.columns.front())) continue;
-        int width = 0;
+        int width = 0, left = 0;
+        bool first = true;
         for (int c : g.columns) {
             if (!Valid(columns, c) || !columns[static_cast<size_t>(c)].shown) continue;
             CSpreadColumnBox& box = columns[static_cast<size_t>(c)];
+            // A group scrolled partly out of the grid starts at its first column on show.
+            if (first) left = box.rect.left;
+            first = false;
             width += box.rect.Width();
             box.header.top = std::max<int>(0, box.header.bottom - rowHeight);
         }
         if (width <= 0) continue;
-        const int left = columns[static_cast<size_t>(g.columns.front())].rect.left;
         CRect r(left, 0, left + width, 0);
         if (g.kind == 2) {
             const bool beyond = r.right > clientRight;

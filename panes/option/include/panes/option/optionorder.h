@@ -10,6 +10,7 @@
 class CStockKey;
 class COrder;
 class COptionPaneWnd;
+struct COptionSpreadRow;
 
 namespace optionorder {
 
@@ -48,5 +49,20 @@ BOOL OpenOrderFromCell(COptionPaneWnd* pane, BOOL callSide, int visibleRow, int 
 // shows the order cursor): a quote column of a contract, or a conversion or
 // reversal cell with a value. Nothing is built and nothing opens.
 BOOL TestOrderCell(COptionPaneWnd* pane, BOOL callSide, int visibleRow, int position);
+
+// The two-leg order of a spread row's order cell: first leg `leg1`, second
+// leg `leg2`, deal kind 3, priced at the cell's value, the sides by the
+// spread type (1 buy-sell at the negated price, 2 sell-buy, 3 buy-sell, 4
+// sell-buy at the negated price; another type sells a call leg and buys a
+// put leg); the order's side is the second leg's. FALSE (order untouched)
+// for an empty leg or a cell without a value ("--").
+BOOL BuildSpreadOrder(const CString& leg1, BOOL leg1Call, const CString& leg2, BOOL leg2Call,
+                      const CString& priceText, int spreadType, COrder& order);
+// The spread grid's order column (visible row, column): with `test` only
+// whether the first leg trades (the frame then sets the order cursor);
+// otherwise the spread order goes, unsent, to the trade pane's order entry
+// for the user to confirm. FALSE for another column, a row without its legs
+// or legs the pane's pool does not hold.
+BOOL OrderSpreadFromCell(COptionPaneWnd* pane, int visibleRow, int column, BOOL test);
 
 } // namespace optionorder

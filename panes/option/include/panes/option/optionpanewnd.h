@@ -22,6 +22,7 @@
 #include "panes/option/optioncompare.h"
 #include "panes/option/optionquotepanes.h"
 #include "panes/option/optionseries.h"
+#include "panes/option/optionspreadgridwnd.h"
 #include "qvstock/stockkey.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/qvcombos.h"
@@ -303,7 +304,11 @@ public:
     static void FilterGroupsByRights(CStringArray& names, CStringArray& groups);
     const COptionSeries& GetSeries() const { return m_series; }
     const COptionRowSet* GetRowSet() const { return m_pRowSet.get(); }
-    int GetTopRow() const { return m_pRowSet ? std::max(m_pRowSet->nTopRow, 0) : 0; }
+    // The first row shown (in the spread view the first spread row).
+    int GetTopRow() const
+    {
+        return m_nShowType == 4 ? m_nSpreadTop : (m_pRowSet ? std::max(m_pRowSet->nTopRow, 0) : 0);
+    }
     int GetPageRows() const { return m_nPageRows; }
     // Visible rows: the smaller of a page and the rows below the top row.
     int GetVisibleRowCount() const;
@@ -385,6 +390,42 @@ public:
     // when the cell orders nothing.
     BOOL BuildOrderFromCell(BOOL callSide, int visibleRow, int position, CString& symbol, UINT& field,
                             std::vector<std::unique_ptr<COrder>>& legs);
+
+    // ---- the spread view, show type 4 (optionpanewnd_spread.cpp) ----
+    // The spread grid (12) takes the body; the title line holds the four
+    // spread buttons (1106 calls, 1107 puts, 1108 bull, 1109 bear), the gap
+    // caption and the strike-gap combo (1280); the grid's header holds the
+    // month combo (1281, monthly series only).
+    static constexpr UINT kSpreadGridId = 12;
+    static constexpr UINT kGapComboId = 1280;
+    static constexpr UINT kSpreadMonthComboId = 1281;
+    static constexpr UINT kSpreadButtonFirst = 1106;
+    static constexpr UINT kSpreadButtonLast = 1109;
+    static constexpr UINT kCmdShowSpread = 9156;
+    CSpreadQuoteGridWnd& GetSpreadGrid() { return m_gridSpread; }
+    CQVCustomizeComboBox& GetGapCombo() { return m_cbPriceGap; }
+    CQVCustomizeComboBox& GetSpreadMonthCombo() { return m_cbSpreadMonth; }
+    COptSpreadButton& GetSpreadButton(int i) { return m_btnSpread[i]; }
+    const std::vector<COptionSpreadRow>& GetSpreadRows() const { return m_spreadRows; }
+    // The spread type 1-4 ("SpreadQuoteType") and the first spread row shown.
+    int GetSpreadType() const { return m_nSpreadType; }
+    int GetSpreadTop() const { return m_nSpreadTop; }
+    const CRect& GetSpreadLabelRect() const { return m_rcSpreadLabel; }
+    // The rows of the month on show for the chosen type and gap, their
+    // subscription and values; the rows go to the grid.
+    void BuildSpreadRows();
+    void SubscribeSpreadRows(BOOL visibleOnly);
+    void RefreshSpreadRows(BOOL visibleOnly);
+    // A leg's quote: its rows computed with change marks and repainted.
+    void OnSpreadSymbolQuote(const CString& id);
+    // Timer 9161: change marks older than two seconds end.
+    void ClearSpreadHighlights();
+    // Message 0x605: every text "--" until the quotes come back.
+    void ResetSpreadRows();
+    // Scrolls the spread rows so that `top` is the first shown.
+    void ScrollSpreadToRow(int top);
+    // Command 9157 in the spread view: each column as wide as its widest text.
+    void FitSpreadColumnWidths();
 
     // ---- notifications and painting ----
     LRESULT OnQuoteNotify(WPARAM kind, LPARAM data);
@@ -746,4 +787,35 @@ private:
     BOOL m_bHotButton = FALSE, m_bPressedButton = FALSE;
     BOOL m_bTrackingLeave = FALSE;
     int m_nRowTipCount = 0;   // row tools added: ids 100.. and 200..
+
+    // The spread view (optionpanewnd_spread.cpp).
+    BOOL CreateSpreadControls();
+    void SetupSpreadColumns();
+    void SetSpreadColumnWidths();
+    void FillGapCombo();
+    void FillSpreadMonthCombo();
+    void SyncSpreadMonthCombo();
+    void ShowSpreadTypeButtons();
+    void ResetSpreadState();
+    void LayoutSpreadControls();
+    void HideSpreadControls();
+    void LayoutSpreadBody(const CRect& area);
+    void PlaceSpreadArrowButtons();
+    void PaintSpreadLabel(CDC* dc);
+    void DrawSpreadImage(CDC* dc);
+    void ComputeSpreadRow(int index, BOOL marks);
+    void HandSpreadRowsToGrid();
+    void EndSpreadView();
+    void OnSpreadOption(UINT id);
+    void OnSelPriceGap();
+    void OnSelSpreadMonth();
+    CSpreadQuoteGridWnd m_gridSpread;
+    CQVCustomizeComboBox m_cbPriceGap, m_cbSpreadMonth;
+    COptSpreadButton m_btnSpread[4];
+    std::vector<COptionSpreadRow> m_spreadRows;
+    int m_nSpreadListID = 0;
+    int m_nSpreadTop = 0;
+    int m_nSpreadType = 1;
+    BOOL m_bSpreadFitted = FALSE;
+    CRect m_rcSpreadLabel;
 };

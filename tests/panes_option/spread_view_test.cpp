@@ -1,0 +1,214 @@
+// The option pane's spread view on the simulated exchange: how it is
+// reached, its rows, controls, paging, quote updates and the spread order.
+#include "panes/option/optionmodedata.h"
+#include "panes/option/optionorder.h"
+#include "panes/option/optionpanewnd.h"
+#include "qvtrade/order.h"
+#include "win32/timeutil.h"
+#include "win32/wndtest.h"
+#include "option_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+class SpreadViewTest : public optiontest::OptionFixture {
+protected:
+    COptionPaneWnd* MakePane(int width, int height, int showType, int spreadType = 1, const char* gap = "") {
+        return MakeTxoPane(width, height, {49u, 50u, 48u}, [&](COptionModeData& data) {
+            data.m_showType = showType;
+            data.m_spreadQuoteType = spreadType;
+            data.m_priceGapInfo = gap;
+            data.SetCycleMode(0);
+        });
+    }
+
+    void Picture(const char* name) {
+        SavePicture(pane->m_hWnd, name, true);
+        pane->GetSpreadGrid().UpdateWindow();
+    }
+
+    void Press(UINT id) { pane->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+    static double Num(const CString& s) { return std::atof(s.GetString()); }
+};
+
+} // namespace
+
+TEST_F(SpreadViewTest, MenuItemSwitchesTheTQuoteToTheSpreadGridAndBack) {
+    ASSERT_NE(MakePane(1300, 700, 1), nullptr);
+    // The pane menu offers the spread view under what is shown.
+    std::unique_ptr<CMenu> menu = pane->BuildPaneMenu();
+    ASSERT_NE(menu, nullptr);
+    CString item;
+    EXPECT_GT(menu->GetSubMenu(0)->GetMenuString(COptionPaneWnd::kCmdShowSpread, item, MF_BYCOMMAND), 0);
+    EXPECT_FALSE(Shown(pane->GetSpreadGrid()));
+    pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowSpread, 0);
+    EXPECT_EQ(pane->GetShowType(), 4);
+    EXPECT_EQ(pane->GetSettings()->m_showType, 4);
+    EXPECT_TRUE(Shown(pane->GetSpreadGrid()));
+    EXPECT_FALSE(Shown(pane->GetGrid(TRUE)));
+    EXPECT_FALSE(Shown(pane->GetGrid(FALSE)));
+    EXPECT_FALSE(Shown(pane->GetMonthCombo()));
+    EXPECT_TRUE(Shown(pane->GetGapCombo()));
+    EXPECT_TRUE(Shown(pane->GetSpreadMonthCombo()));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(Shown(pane->GetSpreadButton(i))) << i;
+    ASSERT_GT(pane->GetSpreadRows().size(), 50u);
+    // Back to calls and puts: the spread controls go.
+    pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowBoth, 0);
+    EXPECT_EQ(pane->GetShowType(), 1);
+    EXPECT_FALSE(Shown(pane->GetSpreadGrid()));
+    EXPECT_FALSE(Shown(pane->GetGapCombo()));
+    EXPECT_FALSE(Shown(pane->GetSpreadButton(0)));
+    EXPECT_TRUE(Shown(pane->GetGrid(TRUE)));
+    EXPECT_TRUE(pane->GetSpreadRows().empty());
+}
+
+TEST_F(SpreadViewTest, RowsPairTheMonthsCallsWithValuesFromTheirQuotes) {
+    ASSERT_NE(MakePane(1300, 700, 4, 1, "2"), nullptr);
+    const auto& rows = pane->GetSpreadRows();
+    ASSERT_GT(rows.size(), 10u);
+    const COptionRowSet* set = pane->GetRowSet();
+    ASSERT_NE(set, nullptr);
+    // Gap 2: leg 2 is the call two strikes on.
+    EXPECT_EQ(pane->GetGapCombo().GetCurSel(), 1);
+    const COptionSpreadRow& r = rows[5];
+    EXPECT_EQ(r.texts[0], CString(set->arrCalls[5]->szSymbolID));
+    EXPECT_EQ(r.texts[1], CString(set->arrCalls[7]->szSymbolID));
+    EXPECT_LT(set->arrCalls[5]->Strike(), set->arrCalls[7]->Strike());
+    // The rows on show carry the legs' quotes: leg 2 bid less leg 1 ask.
+    const COptionSpreadRow& top = pane->GetSpreadGrid().GetRows()[static_cast<size_t>(pane->GetSpreadTop())];
+    CStockKey* k1 = pane->GetContractPool().GetPoolStockKey(top.texts[0].GetString());
+    CStockKey* k2 = pane->GetContractPool().GetPoolStockKey(top.texts[1].GetString());
+    ASSERT_NE(k1, nullptr);
+    ASSERT_NE(k2, nullptr);
+    CString a1, b2;
+    k1->GetFieldString(50, a1, 0);
+    k2->GetFieldString(49, b2, 0);
+    ASSERT_NE(a1, "--");
+    ASSERT_NE(b2, "--");
+    EXPECT_NEAR(Num(top.cells[0].text), Num(b2) - Num(a1), 0.005);
+    EXPECT_EQ(top.cells[6].text, a1);
+    EXPECT_EQ(top.cells[10].text, b2);
+    Picture("option_spread_bull_calls");
+}
+
+TEST_F(SpreadViewTest, ButtonsAndGapComboRebuildTheRowsAndAreKept) {
+    ASSERT_NE(MakePane(1300, 700, 4), nullptr);
+    const size_t gapOne = pane->GetSpreadRows().size();
+    ASSERT_GT(gapOne, 3u);
+    // Puts, bear spreads: type 4, put legs.
+    Press(1107);
+    Press(1109);
+    EXPECT_EQ(pane->GetSpreadType(), 4);
+    EXPECT_EQ(pane->GetSettings()->m_spreadQuoteType, 4);
+    EXPECT_TRUE(pane->GetSpreadButton(1).IsChecked());
+    EXPECT_FALSE(pane->GetSpreadButton(0).IsChecked());
+    EXPECT_TRUE(pane->GetSpreadButton(3).IsChecked());
+    const COptionRowSet* set = pane->GetRowSet();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(pane->GetSpreadRows()[0].texts[0], CString(set->arrPuts[0]->szSymbolID));
+    Choose(pane->GetGapCombo(), 2);
+    EXPECT_EQ(pane->GetSettings()->m_priceGapInfo, "3");
+    EXPECT_EQ(pane->GetSpreadRows().size(), gapOne - 2);
+    EXPECT_EQ(pane->GetSpreadRows()[0].texts[1], CString(set->arrPuts[3]->szSymbolID));
+    Picture("option_spread_bear_puts");
+}
+
+TEST_F(SpreadViewTest, MonthComboInTheHeaderChoosesTheMonth) {
+    ASSERT_NE(MakePane(1300, 700, 4), nullptr);
+    CQVCustomizeComboBox& months = pane->GetSpreadMonthCombo();
+    ASSERT_GE(months.GetCount(), 2);
+    // The combo stands in the grid's header, over the two strike columns.
+    CRect combo = ChildRect(pane->GetSpreadGrid(), months);
+    EXPECT_LT(combo.bottom, pane->GetSpreadGrid().GetHeaderBandHeight() + 1);
+    const CString before = pane->GetSpreadRows()[0].texts[0];
+    CString label;
+    months.GetLBText(1, label);
+    months.SetCurSel(1);
+    pane->GetSpreadGrid().SendMessage(WM_COMMAND, MAKEWPARAM(COptionPaneWnd::kSpreadMonthComboId, CBN_SELENDOK),
+                                      reinterpret_cast<LPARAM>(months.m_hWnd));
+    EXPECT_EQ(pane->GetSeries().MonthAt(pane->GetGroupSel())->Label(), label);
+    ASSERT_FALSE(pane->GetSpreadRows().empty());
+    EXPECT_NE(pane->GetSpreadRows()[0].texts[0], before);
+    EXPECT_EQ(months.GetCurSel(), 1);
+}
+
+TEST_F(SpreadViewTest, ScrollingSubscribesThePageAndAQuoteRepaintsItsRows) {
+    ASSERT_NE(MakePane(1100, 400, 4), nullptr);
+    const int rows = static_cast<int>(pane->GetSpreadRows().size());
+    ASSERT_GT(rows, pane->GetPageRows());
+    pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    EXPECT_EQ(pane->GetSpreadTop(), 0);
+    pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    EXPECT_EQ(pane->GetSpreadTop(), pane->GetPageRows());
+    EXPECT_EQ(pane->GetSpreadGrid().GetFirstRow(), pane->GetSpreadTop());
+    // The page's legs are subscribed and computed.
+    const COptionSpreadRow& shown = pane->GetSpreadGrid().GetRows()[static_cast<size_t>(pane->GetSpreadTop())];
+    EXPECT_NE(pane->GetContractPool().GetPoolStockKey(shown.texts[1].GetString()), nullptr);
+    EXPECT_NE(shown.cells[8].text, "");
+    // 0x605 shows "--" until the quotes are read again.
+    pane->SendMessage(kMsgPaneReloadQuote, 0, 0);
+    EXPECT_EQ(pane->GetSpreadTop(), pane->GetPageRows());
+    EXPECT_NE(pane->GetSpreadGrid().GetRows()[static_cast<size_t>(pane->GetSpreadTop())].cells[8].text, "--");
+    // Bottom: the last full page.
+    pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    EXPECT_EQ(pane->GetSpreadTop(), rows - pane->GetPageRows());
+    Picture("option_spread_scrolled");
+}
+
+TEST_F(SpreadViewTest, OrderColumnBuildsATwoLegOrderOnlyWithAPrice) {
+    struct Case {
+        int type;
+        char first, second;
+        double price;
+    } cases[] = {{1, 'B', 'S', 12.5}, {2, 'S', 'B', -12.5}, {3, 'B', 'S', -12.5}, {4, 'S', 'B', 12.5}};
+    for (const Case& c : cases) {
+        COrder order;
+        ASSERT_TRUE(optionorder::BuildSpreadOrder("TXO1.TF", TRUE, "TXO2.TF", TRUE, "-12.50", c.type, order));
+        EXPECT_EQ(order.DealType, VT_DEAL_OPTION_COMBO);
+        EXPECT_EQ(order.StockID, "TXO1.TF");
+        EXPECT_EQ(order.Leg2StockID, "TXO2.TF");
+        EXPECT_EQ(order.Leg1BS, c.first) << c.type;
+        EXPECT_EQ(order.Leg2BS, c.second) << c.type;
+        EXPECT_EQ(order.BS, c.second);
+        EXPECT_EQ(order.Price.Micros(), static_cast<std::int64_t>(c.price * 1000000)) << c.type;
+    }
+    // Another type sells call legs and buys put legs.
+    COrder mixed;
+    ASSERT_TRUE(optionorder::BuildSpreadOrder("C.TF", TRUE, "P.TF", FALSE, "1", 0, mixed));
+    EXPECT_EQ(mixed.Leg1BS, 'S');
+    EXPECT_EQ(mixed.Leg2BS, 'B');
+    // A cell without a value orders nothing.
+    COrder none;
+    EXPECT_FALSE(optionorder::BuildSpreadOrder("C.TF", TRUE, "P.TF", TRUE, "--", 1, none));
+    EXPECT_TRUE(none.StockID.IsEmpty());
+    // In the pane only the order column of a row with both legs starts one.
+    ASSERT_NE(MakePane(1300, 700, 4), nullptr);
+    EXPECT_FALSE(optionorder::OrderSpreadFromCell(pane, 0, 4, FALSE));
+    EXPECT_FALSE(optionorder::OrderSpreadFromCell(pane, -1, CSpreadQuoteGridWnd::kOrderColumn, FALSE));
+    EXPECT_FALSE(optionorder::OrderSpreadFromCell(pane, 100000, CSpreadQuoteGridWnd::kOrderColumn, FALSE));
+}
+
+TEST_F(SpreadViewTest, ColumnArrowsPageANarrowGrid) {
+    ASSERT_NE(MakePane(520, 500, 4), nullptr);
+    CSpreadQuoteGridWnd& grid = pane->GetSpreadGrid();
+    ASSERT_FALSE(grid.IsColumnFullyShown(grid.GetColumnCount() - 1));
+    COptArrowButton& next = pane->GetArrowButton(0);
+    COptArrowButton& prev = pane->GetArrowButton(2);
+    EXPECT_TRUE(Shown(next));
+    EXPECT_TRUE(next.IsWindowEnabled());
+    EXPECT_FALSE(prev.IsWindowEnabled());
+    EXPECT_FALSE(Shown(pane->GetArrowButton(1)));
+    pane->SendMessage(WM_COMMAND, COptArrowButton::kNextCallId, 0);
+    EXPECT_EQ(grid.GetScrollColumn(), 1);
+    EXPECT_FALSE(grid.IsColumnShown(0));
+    EXPECT_TRUE(prev.IsWindowEnabled());
+    pane->SendMessage(WM_COMMAND, COptArrowButton::kPrevCallId, 0);
+    EXPECT_EQ(grid.GetScrollColumn(), 0);
+    Picture("option_spread_narrow");
+}
