@@ -833,7 +833,7 @@ TEST_F(TradeOrder, ACalendarSpreadIsTradedAsItsTwoMonths) {
     char trade[64] = {};
     ASSERT_TRUE(VDGetTradeID("TXFF4.TF", trade, sizeof trade));
     ASSERT_TRUE(VDGetTradeID("TXFG4.TF", trade, sizeof trade));
-    ASSERT_FALSE(VDGetTradeID("TXFF4/G4.TF", trade, sizeof trade)) << "the quotes list no spread";
+    ASSERT_FALSE(VDGetTradeID("TXFF4/G4.TF", trade, sizeof trade)) << "a spread has no trade id: it trades as its two months";
     ASSERT_TRUE(manager->SetContextOrder(6, 1, "TXFF4/G4.TF", 35.0));
     EXPECT_EQ(manager->GetContextSymbol(), "TXFF4.TF");
     EXPECT_EQ(manager->GetContextSymbol2(), "TXFG4.TF");

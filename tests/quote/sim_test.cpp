@@ -229,7 +229,7 @@ TEST(SimExchange, DailyBarsMadeWithoutTheirTapesAreTheTapes) {
     for (int d = kDate; d > 20240518; d = sim::AddDays(d, -1)) dates.push_back(d);
     const int option = walk.At(walk.Find("TXO")).members.front();
     const std::vector<int> picks = {walk.Find("2330.TW"), walk.Find("TSE.TW"), walk.Find("TX00.TF"),
-                                    walk.Find("0005.HK"), walk.Find("TWD.FX"), option};
+                                    walk.Find("0005.HK"), walk.Find("TWD.FX"), option, walk.Find("TXFG4/H4.TF")};
     for (int idx : picks) {
         ASSERT_GE(idx, 0);
         const std::string id = walk.At(idx).id;
@@ -299,6 +299,78 @@ TEST(SimExchange, OptionProductQuotesAtTheLevelOfItsStrikes) {
     EXPECT_LE(std::abs(centre - level), 100.0) << "centre " << centre << " level " << level;
     EXPECT_LT(strikes.front(), level);
     EXPECT_GT(strikes.back(), level);
+}
+
+// The calendar spreads of the index futures: one for each two listed months
+// of a product, under the quote service's id (the near contract, a slash,
+// the far month's code), trading as the far month less the near one. Its
+// trades, best prices, book, reference and close follow its two legs.
+TEST(SimExchange, CalendarSpreadsFollowTheirLegs) {
+    sim::Exchange ex(3, kDate);
+    auto less = [](int32_t a, int32_t b) { return a == sim::kNone || b == sim::kNone ? sim::kNone : a - b; };
+    int spreads = 0, traded = 0;
+    for (int i = 0; i < ex.Count(); ++i) {
+        const sim::Instrument& s = ex.At(i);
+        if (s.kind != sim::Kind::Spread) continue;
+        ++spreads;
+        SCOPED_TRACE(s.id);
+        ASSERT_GE(s.nearLeg, 0);
+        ASSERT_GE(s.farLeg, 0);
+        const sim::Instrument& nearC = ex.At(s.nearLeg);
+        const sim::Instrument& farC = ex.At(s.farLeg);
+        EXPECT_EQ(nearC.kind, sim::Kind::Future);
+        EXPECT_EQ(nearC.product, farC.product);
+        EXPECT_LT(nearC.expiry, farC.expiry);
+        EXPECT_EQ(s.id, nearC.code + "/" + farC.code.substr(farC.code.size() - 2) + ".TF");
+        EXPECT_EQ(ex.Find(s.id), i);
+        EXPECT_EQ(s.symbolType, 6);
+        EXPECT_EQ(s.subType, 1) << "a spread's sub type";
+        auto st = ex.Tape(i, kDate), nt = ex.Tape(s.nearLeg, kDate), ft = ex.Tape(s.farLeg, kDate);
+        EXPECT_EQ(st != nullptr, nt && ft);
+        if (!st) continue;
+        ++traded;
+        ASSERT_FALSE(st->trades.empty());
+        EXPECT_EQ(st->ref, ft->ref - nt->ref);
+        EXPECT_EQ(ex.RefPrice(i, kDate), st->ref);
+        EXPECT_EQ(st->daily.close, ft->daily.close - nt->daily.close);
+        EXPECT_EQ(ex.ClosePrice(i, kDate), ex.ClosePrice(s.farLeg, kDate) - ex.ClosePrice(s.nearLeg, kDate));
+        int32_t ref = 0, up = 0, down = 0;
+        ASSERT_TRUE(ex.DayLimits(i, kDate, &ref, &up, &down));
+        EXPECT_EQ(ref, st->ref);
+        EXPECT_EQ(up, sim::kNone) << "no daily limits of its own";
+        // each trade: a far month trade of that second less the near month's last
+        for (const sim::Trade& t : st->trades) {
+            const int k = nt->TradesUntil(t.secs);
+            ASSERT_GT(k, 0);
+            const sim::Trade& n = nt->trades[static_cast<size_t>(k - 1)];
+            bool found = false;
+            for (const sim::Trade& f : ft->trades)
+                if (f.secs <= t.secs && f.price - n.price == t.price && less(f.bid, n.ask) == t.bid &&
+                    less(f.ask, n.bid) == t.ask && (f.secs == t.secs || &t == &st->trades.back()))
+                    found = true;
+            EXPECT_TRUE(found) << t.secs;
+            if (t.bid != sim::kNone) EXPECT_LE(t.bid, t.price);
+            if (t.ask != sim::kNone) EXPECT_GE(t.ask, t.price);
+        }
+        // the book at noon, level by level from the legs' books
+        const int noon = 12 * 3600;
+        const sim::Book sb = ex.BookAt(i, *st, noon, st->TradesUntil(noon));
+        const sim::Book nb = ex.BookAt(s.nearLeg, *nt, noon, nt->TradesUntil(noon));
+        const sim::Book fb = ex.BookAt(s.farLeg, *ft, noon, ft->TradesUntil(noon));
+        ASSERT_NE(sb.bid[0].price, sim::kNone);
+        ASSERT_NE(sb.ask[0].price, sim::kNone);
+        EXPECT_LT(sb.bid[0].price, sb.ask[0].price);
+        for (int l = 0; l < 5; ++l) {
+            EXPECT_EQ(sb.bid[l].price, less(fb.bid[l].price, nb.ask[l].price)) << l;
+            EXPECT_EQ(sb.ask[l].price, less(fb.ask[l].price, nb.bid[l].price)) << l;
+            if (sb.bid[l].price != sim::kNone)
+                EXPECT_EQ(sb.bid[l].volume, std::min(fb.bid[l].volume, nb.ask[l].volume)) << l;
+            if (l > 0 && sb.bid[l].price != sim::kNone) EXPECT_LT(sb.bid[l].price, sb.bid[l - 1].price);
+        }
+    }
+    EXPECT_EQ(spreads, 6) << "each two of three months, of two products";
+    EXPECT_GE(traded, 4);
+    EXPECT_EQ(ex.Find("TXFM4/G4.TF"), -1) << "no spread of months not listed";
 }
 
 // The broker's quote service names the continuous futures months "FITX*1.TF",

@@ -36,9 +36,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -1034,6 +1036,88 @@ TEST_F(TradeGrid, AnOptionCombinationAtALimitTakesTheLegsBidAndAsk) {
     }
 }
 
+// A quote field of a pooled key in prices, the first of `fids` that holds one.
+double QuoteOf(CStockKey* key, std::initializer_list<int> fids) {
+    for (int fid : fids) {
+        const int v = key->GetField(fid);
+        if (!QVIsMissing(v))
+            return v / std::pow(10.0, key->GetDecimalPt());
+    }
+    return std::nan("");
+}
+
+// A futures spread row is priced by the spread contract's own quote: its
+// current price is the spread's last trade (else its reference), at a limit
+// it buys at the spread's ask and sells at its bid, and those follow the
+// legs (the far month less the near one). Two products' months form no
+// spread: the row shows no current price and a limit takes the legs'
+// fitting prices.
+TEST_F(TradeGrid, AFuturesSpreadRowReadsTheSpreadsOwnQuote) {
+    const std::vector<CSymbolInfoFutOpt> fut = FindTradeContracts(VT_DEAL_FUTURE_COMBO, "TXF");
+    const std::vector<CSymbolInfoFutOpt> mini = FindTradeContracts(VT_DEAL_FUTURE_COMBO, "MXF");
+    ASSERT_GE(fut.size(), 2u);
+    ASSERT_GE(mini.size(), 1u);
+    for (const CSymbolInfoFutOpt& c : fut)
+        EXPECT_LT(c.id.Find('/'), 0) << "a spread is picked as its two months: " << c.id.GetString();
+    CStockMgr2* pool = StockMgr();
+    struct Case {
+        const char* name;
+        CSymbolInfoFutOpt leg1, leg2;
+        bool spread;
+    } const cases[] = {{"a spread", fut[0], fut[1], true}, {"two products", fut[0], mini[0], false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(ContractOrder(VT_DEAL_FUTURE_COMBO, c.leg1, &c.leg2));
+        CViewBRVTradeMFutOpt* v = OpenAs(new CViewBRVTradeMFutOpt, CRect(0, 0, 1200, 200));
+        ASSERT_EQ(v->GetRowCount(), 1);
+        CTradeMRec* row = v->GetRow(0);
+        COrder* o = row->GetOrder();
+        const CString id = TradeMSpreadSymbol(*o);
+        CStockKey* near = pool->GetPoolStockKey(c.leg1.id);
+        CStockKey* far = pool->GetPoolStockKey(c.leg2.id);
+        ASSERT_TRUE(near && far);
+        near->UpdateQuote();
+        far->UpdateQuote();
+        if (!c.spread) {
+            EXPECT_TRUE(id.IsEmpty());
+            const std::string now = Caption(v, 0, v->Col(TRADEM_ROLE_PRICE_NOW));
+            EXPECT_TRUE(now.empty() || now == "--") << now;
+            EXPECT_TRUE(o->PriceNow.IsZero());
+            TradeMFutOptRules::SetRowPriceType(row, VT_PT_MARKET);
+            TradeMFutOptRules::SetRowPriceType(row, VT_PT_LIMIT);
+            EXPECT_NEAR(o->Price.ToDouble(), COrderUtil::GetFitPrice(far, VT_BS_BUY) - COrderUtil::GetFitPrice(near, VT_BS_SELL), 1e-9);
+        } else {
+            EXPECT_EQ(id, CodeOf(c.leg1.id) + "/" + CodeOf(c.leg2.id).Mid(3) + ".TF");
+            CStockKey* key = pool->GetPoolStockKey(id);
+            ASSERT_NE(key, nullptr) << "the row holds the spread contract";
+            key->UpdateQuote();
+            const double last = QuoteOf(key, {FID_PRICE, FID_REF});
+            ASSERT_FALSE(std::isnan(last)) << "the simulated market quotes the spread";
+            v->UpdatePriceColumn(id);
+            EXPECT_DOUBLE_EQ(row->PriceNowItem()->GetValue(), last);
+            EXPECT_DOUBLE_EQ(o->PriceNow.ToDouble(), last);
+            EXPECT_NE(Caption(v, 0, v->Col(TRADEM_ROLE_PRICE_NOW)), "--");
+            // The spread's best prices from its legs': bought at the far
+            // month's ask and the near month's bid, sold the other way round.
+            const double ask = QuoteOf(key, {FID_ASK}), bid = QuoteOf(key, {FID_BID});
+            EXPECT_DOUBLE_EQ(ask, QuoteOf(far, {FID_ASK}) - QuoteOf(near, {FID_BID}));
+            EXPECT_DOUBLE_EQ(bid, QuoteOf(far, {FID_BID}) - QuoteOf(near, {FID_ASK}));
+            for (char side : {VT_BS_BUY, VT_BS_SELL}) {
+                o->BS = side;
+                TradeMFutOptRules::SetRowPriceType(row, VT_PT_MARKET);
+                EXPECT_TRUE(o->Price.IsZero());
+                TradeMFutOptRules::SetRowPriceType(row, VT_PT_LIMIT);
+                EXPECT_DOUBLE_EQ(o->Price.ToDouble(), side == VT_BS_BUY ? ask : bid) << side;
+            }
+        }
+        v->DestroyWindow();
+        host_.views.clear();
+        store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+        if (c.spread)
+            EXPECT_EQ(pool->GetPoolStockKey(id), nullptr) << "the row's hold ends with it";
+    }
+}
+
 // The emerging grid's dealer column offers the quote layer's dealers; a
 // choice puts the dealer's code and name into the order and the tab, none
 // empties both; a row made again from the tab shows its order's dealer.
@@ -1401,6 +1485,9 @@ TEST_F(TradeGrid, PicturesOfTheSubBrokerageGrids) {
         while (!tab_->GetOrders().empty())
             store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
         Put(FutOrder("17000", 2));
+        const std::vector<CSymbolInfoFutOpt> months = FindTradeContracts(VT_DEAL_FUTURE_COMBO, "TXF");
+        ASSERT_GE(months.size(), 2u);
+        Put(ContractOrder(VT_DEAL_FUTURE_COMBO, months[0], &months[1]));
         CViewBRVTradeMFutOpt* f = OpenAs(new CViewBRVTradeMFutOpt, CRect(0, 0, 1200, 240));
         ASSERT_NE(f, nullptr);
         f->EnableDeal(DealMgr()->GetActServiceTSID(), TRUE);

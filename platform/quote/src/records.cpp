@@ -104,7 +104,8 @@ void QuoteService::BuildGroups() {
             }
             break;
         case sim::Kind::Index: top = "IDX"; break;
-        case sim::Kind::Future: top = "FUT"; break;
+        case sim::Kind::Future:
+        case sim::Kind::Spread: top = "FUT"; break;
         case sim::Kind::Option:
             top = "OPT";
             sub = "OPT" + std::to_string(in.expiry / 100);

@@ -726,7 +726,8 @@ void QuoteService::SetupDay(Feed& f, int td) {
         d.SetField(FID_OPEN_INTEREST, ex.OpenInterest(f.index, prev));
         d.SetField(FID_RATE, 150);
     }
-    if (in.kind == sim::Kind::Future && !in.sessions.empty() && in.sessions.front().start < 0) {
+    const bool futures = in.kind == sim::Kind::Future || in.kind == sim::Kind::Spread;
+    if (futures && !in.sessions.empty() && in.sessions.front().start < 0) {
         d.SetField(FID_FIRST_DAY, ex.PrevTradingDay(f.index, td));
         d.SetField(FID_SECOND_DAY, td);
     }
@@ -743,7 +744,7 @@ void QuoteService::SetupDay(Feed& f, int td) {
         d.SetText(FID_UNDERLYING_VOL, Text("%lld", static_cast<long long>(in.volatility * 100)) + "." +
                                           Text("%02lld", static_cast<long long>(in.volatility * 10000) % 100));
     }
-    if (in.kind == sim::Kind::Future) {
+    if (futures) {
         int expiry = current >= 0 ? ex.At(current).expiry : (in.rollRank >= 0 ? 0 : in.expiry);
         d.SetField(FID_LAST_TRADING_DATE, expiry ? expiry : QV_MISSING);
         d.SetField(FID_DAYS_LEFT, expiry ? sim::DayNumber(expiry) - sim::DayNumber(td) : QV_MISSING);

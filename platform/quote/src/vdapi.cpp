@@ -447,6 +447,10 @@ int TradedInstrument(int idx) {
         Fail("\"" + in.id + "\" is not traded");
         return -1;
     }
+    if (in.kind == sim::Kind::Spread) {
+        Fail("\"" + in.id + "\" is traded as its two month contracts");
+        return -1;
+    }
     if (in.rollRank < 0) return idx;
     int date = s.Exchange().TradeDateAt(idx, s.ServerEpochMs());
     int current = s.Exchange().CurrentContract(idx, date);

@@ -279,6 +279,12 @@ struct Exchange::Impl {
             double carry = 0.0004 * std::max(0, DayNumber(in.expiry ? in.expiry : date) - DayNumber(date)) / 30.0;
             return RoundToTick(in.rule, static_cast<int>(std::lround(index * (1 + basis + carry))));
         }
+        case Kind::Spread: {
+            // the far month's close less the near month's
+            const int32_t nearClose = CloseOf(inst[static_cast<size_t>(in.nearLeg)], date);
+            const int32_t farClose = CloseOf(inst[static_cast<size_t>(in.farLeg)], date);
+            return nearClose == kNone || farClose == kNone ? kNone : farClose - nearClose;
+        }
         case Kind::Option:
         case Kind::Warrant: {
             if (in.underlying < 0) return kNone;
@@ -339,7 +345,8 @@ struct Exchange::Impl {
         if (in.listDate && date < in.listDate) return false;
         // month contracts, options and warrants stop after their last trading date;
         // continuous months roll and never expire
-        bool expires = in.kind == Kind::Option || in.kind == Kind::Warrant || (in.kind == Kind::Future && in.listDate);
+        bool expires = in.kind == Kind::Option || in.kind == Kind::Warrant || in.kind == Kind::Spread ||
+                       (in.kind == Kind::Future && in.listDate);
         if (expires && in.expiry && date > in.expiry) return false;
         return true;
     }
@@ -411,6 +418,7 @@ struct Exchange::Impl {
     DailyBar DailyOf(int idx, int date) const;   // from the cache, else GenerateDaily
     std::shared_ptr<const DayTape> GenerateBase(int idx, int date, Keep keep) const;
     std::shared_ptr<const DayTape> GenerateDerivative(int idx, int date) const;
+    std::shared_ptr<const DayTape> GenerateSpread(int idx, int date) const;
     std::shared_ptr<const DayTape> GetTape(int idx, int date) const;
     static void Aggregate(DayTape& tape);
 };
@@ -510,6 +518,7 @@ std::shared_ptr<const DayTape> Exchange::Impl::Generate(int idx, int date) const
     const Instrument& in = inst[idx];
     if (IsHoliday(in.calendar, date) || !Listed(in, date)) return nullptr;
     if (in.kind == Kind::Option || in.kind == Kind::Warrant) return GenerateDerivative(idx, date);
+    if (in.kind == Kind::Spread) return GenerateSpread(idx, date);
     if (in.rollRank >= 0) {
         // a continuous month trades as the contract it stands for
         int c = CurrentContract(in, date);
@@ -526,6 +535,10 @@ DailyBar Exchange::Impl::GenerateDaily(int idx, int date) const {
     if (IsHoliday(in.calendar, date) || !Listed(in, date)) return DailyBar{};
     if (in.kind == Kind::Option || in.kind == Kind::Warrant) {
         auto tape = GenerateDerivative(idx, date);   // priced along its underlying's trades
+        return tape ? tape->daily : DailyBar{};
+    }
+    if (in.kind == Kind::Spread) {
+        auto tape = GenerateSpread(idx, date);       // priced along its legs' trades
         return tape ? tape->daily : DailyBar{};
     }
     if (in.rollRank >= 0) {
@@ -545,6 +558,10 @@ bool Exchange::Impl::DayLimits(int idx, int date, int32_t* ref, int32_t* up, int
         // a derivative trades on the days its underlying has trades
         int32_t r, u, d;
         if (in.underlying < 0 || !DayLimits(in.underlying, date, &r, &u, &d)) return false;
+    } else if (in.kind == Kind::Spread) {
+        // a spread trades on the days both its legs have trades
+        int32_t r, u, d;
+        if (!DayLimits(in.nearLeg, date, &r, &u, &d) || !DayLimits(in.farLeg, date, &r, &u, &d)) return false;
     } else if (in.rollRank >= 0) {
         int c = CurrentContract(in, date);
         if (c >= 0) return DayLimits(c, date, ref, up, down);
@@ -766,6 +783,46 @@ std::shared_ptr<const DayTape> Exchange::Impl::GenerateDerivative(int idx, int d
     return tape;
 }
 
+// A calendar spread trades when its far month does, at the far month's price
+// less the near month's last one, with the best prices both legs give it:
+// bought at the far month's ask and the near month's bid, sold at the far
+// month's bid and the near month's ask. The day's last trade pairs the two
+// legs' last trades.
+std::shared_ptr<const DayTape> Exchange::Impl::GenerateSpread(int idx, int date) const {
+    const Instrument& in = inst[static_cast<size_t>(idx)];
+    auto nearTape = GetTape(in.nearLeg, date);
+    auto farTape = GetTape(in.farLeg, date);
+    if (!nearTape || !farTape || nearTape->trades.empty() || farTape->trades.empty()) return nullptr;
+    auto tape = std::make_shared<DayTape>();
+    tape->date = date;
+    if (nearTape->ref != kNone && farTape->ref != kNone) tape->ref = farTape->ref - nearTape->ref;
+    auto less = [](int32_t a, int32_t b) { return a == kNone || b == kNone ? kNone : a - b; };
+    int32_t prev = kNone;
+    int8_t side = 2;
+    auto add = [&](int secs, const Trade& nearT, const Trade& farT) {
+        const int32_t p = farT.price - nearT.price;
+        if (prev != kNone) {
+            if (p > prev) side = 2;
+            else if (p < prev) side = 1;
+        }
+        const int32_t vol = std::max(1, std::min(nearT.volume, farT.volume) / 2);
+        tape->trades.push_back(Trade{secs, p, vol, side, less(farT.bid, nearT.ask), less(farT.ask, nearT.bid)});
+        prev = p;
+    };
+    for (const Trade& f : farTape->trades) {
+        const int k = nearTape->TradesUntil(f.secs);
+        if (k > 0) add(f.secs, nearTape->trades[static_cast<size_t>(k - 1)], f);
+    }
+    const Trade& nearLast = nearTape->trades.back();
+    const Trade& farLast = farTape->trades.back();
+    if (nearLast.secs > farLast.secs) add(nearLast.secs, nearLast, farLast);
+    if (tape->trades.empty()) return nullptr;
+    tape->open = tape->trades.front().price;
+    tape->close = tape->trades.back().price;
+    Aggregate(*tape);
+    return tape;
+}
+
 std::shared_ptr<const DayTape> Exchange::Impl::GetTape(int idx, int date) const {
     uint64_t k = Key(idx, date);
     {
@@ -961,6 +1018,7 @@ Book Exchange::BookAt(int index, const DayTape& tape, int secs, int tradesDone) 
     const Instrument& in = At(index);
     Book b;
     if (in.kind == Kind::Index || in.kind == Kind::Rate) return b;   // no order book
+    if (in.kind == Kind::Spread) return SpreadBookAt(index, tape.date, secs);
     int32_t bid1, ask1, last;
     if (tradesDone <= 0 || tape.trades.empty()) {
         last = tape.open != kNone ? tape.open : tape.ref;
@@ -1006,6 +1064,30 @@ Book Exchange::BookAt(int index, const DayTape& tape, int secs, int tradesDone) 
         b.ask[i] = {p, vol, 1 + static_cast<int>(std::lround(v / 3))};
         p = PriceUp(in.rule, p);
     }
+    return b;
+}
+
+// A spread's book as its legs' books make it: a bid of the far month's bid
+// less the near month's ask at each level, an ask of the far month's ask less
+// the near month's bid, each for the volume both levels have.
+Book Exchange::SpreadBookAt(int index, int date, int secs) const {
+    const Instrument& in = At(index);
+    Book b;
+    auto legBook = [&](int leg, Book* out) {
+        auto t = Tape(leg, date);
+        if (!t) return false;
+        *out = BookAt(leg, *t, secs, t->TradesUntil(secs));
+        return true;
+    };
+    Book nearBook, farBook;
+    if (!legBook(in.nearLeg, &nearBook) || !legBook(in.farLeg, &farBook)) return b;
+    auto pair = [](const BookLevel& farL, const BookLevel& nearL, BookLevel* out) {
+        if (farL.price == kNone || nearL.price == kNone) return false;
+        *out = {farL.price - nearL.price, std::min(farL.volume, nearL.volume), std::min(farL.orders, nearL.orders)};
+        return true;
+    };
+    for (int i = 0; i < 5 && pair(farBook.bid[i], nearBook.ask[i], &b.bid[i]); ++i) {}
+    for (int i = 0; i < 5 && pair(farBook.ask[i], nearBook.bid[i], &b.ask[i]); ++i) {}
     return b;
 }
 

@@ -174,6 +174,7 @@ public:
         AddMarketCompanions();
         AddPioneerBoard();
         AddMainlandShares();
+        AddCalendarSpreads();
         return std::move(out_);
     }
 
@@ -832,6 +833,50 @@ private:
                     in.lotsPerTrade = 5 + 40 * Unit(Mix(h, 5));
                     Push(std::move(in));
                 }
+        }
+    }
+
+    // The calendar spreads of the index futures: each pair of listed months
+    // of a product, near month first, under the id the quote service gives
+    // them ("TXFK6/L6.TF": the near contract, a slash, the far contract's
+    // month code). Listed last, so the instruments before them keep their
+    // places.
+    void AddCalendarSpreads() {
+        const size_t count = out_.size();
+        for (size_t a = 0; a < count; ++a) {
+            const Instrument& near = out_[a];
+            if (near.kind != Kind::Future || !near.listDate) continue;
+            for (size_t b = 0; b < count; ++b) {
+                const Instrument& far = out_[b];
+                if (far.kind != Kind::Future || !far.listDate || far.product != near.product ||
+                    far.expiry <= near.expiry || far.code.size() < 2)
+                    continue;
+                Instrument in;
+                in.code = near.code + "/" + far.code.substr(far.code.size() - 2);
+                in.id = in.code + ".TF";
+                in.product = near.product;
+                in.name = near.name + "/" + Format("%02d", far.expiry / 100 % 100);
+                char en[48];
+                std::snprintf(en, sizeof en, " %06d/%06d Spread", near.expiry / 100, far.expiry / 100);
+                in.nameEn = near.product + en;
+                in.exch = near.exch;
+                in.symbolType = near.symbolType;
+                in.subType = 1;
+                in.kind = Kind::Spread;
+                in.rule = near.rule;
+                in.decimals = near.decimals;
+                in.volUnit = near.volUnit;
+                in.multiplier = near.multiplier;
+                FuturesSession(in);
+                in.preOpen = kNone;     // no opening auction of its own
+                in.expiry = near.expiry;
+                in.listDate = std::max(near.listDate, far.listDate);
+                in.nearLeg = static_cast<int>(a);
+                in.farLeg = static_cast<int>(b);
+                in.key = HashText(in.id);
+                in.lotsPerTrade = 1;
+                Push(std::move(in));
+            }
         }
     }
 

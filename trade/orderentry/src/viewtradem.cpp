@@ -163,13 +163,16 @@ VTPrice PriceNowOf(const CString& symbol) {
     return price;
 }
 
-// The quote symbols a row keeps in the pool.
+// The quote symbols a row keeps in the pool: its contract (both legs of a
+// two-leg row) and a spread's own contract, last.
 std::vector<CString> PoolSymbols(const COrder& o) {
     std::vector<CString> ids;
     if (!o.StockID.IsEmpty())
         ids.push_back(o.StockID);
     if (IsTwoLegKind(o) && !o.Leg2StockID.IsEmpty())
         ids.push_back(o.Leg2StockID);
+    if (const CString spread = TradeMSpreadSymbol(o); !spread.IsEmpty())
+        ids.push_back(spread);
     return ids;
 }
 
@@ -235,6 +238,15 @@ CString CategoryText(const COrder& o) {
 } // namespace
 
 std::vector<CString> TradeMPoolSymbols(const COrder& o) { return PoolSymbols(o); }
+
+CString TradeMSpreadSymbol(const COrder& o) {
+    CString spread;
+    if (o.TT != VT_TT_FUTURE_COMBO || !COrderUtil::MakeFutureMProdID(o.StockID, o.Leg2StockID, spread))
+        spread.Empty();
+    return spread;
+}
+
+BOOL TradeMPoolSymbolNeeded(const COrder& o, const CString& id) { return id != TradeMSpreadSymbol(o); }
 
 std::vector<std::pair<CString, CString>> TradeMEmergingDealers() {
     std::vector<std::pair<CString, CString>> out;
@@ -962,19 +974,22 @@ BOOL CViewTradeM::AddOrder(std::unique_ptr<COrder> order, BOOL bChecked, const C
     std::vector<CString> held;
     for (const CString& id : ids) {
         if (!pool->AddPoolStockKey(id, 0) || !pool->GetPoolStockKey(id)) {
+            // A spread the quotes do not list is priced from its legs.
+            if (!TradeMPoolSymbolNeeded(*order, id))
+                continue;
             for (const CString& h : held)
                 pool->DelPoolStockKey(h);
             return FALSE;
         }
         held.push_back(id);
     }
-    const CString symbol = order->StockID;
     if (!PlaceRow(std::move(order), bChecked, basketKey, -1)) {
         for (const CString& h : held)
             pool->DelPoolStockKey(h);
         return FALSE;
     }
-    UpdatePriceColumn(symbol);
+    for (const CString& id : held)
+        UpdatePriceColumn(id);
     RefreshGrid();
     return TRUE;
 }
@@ -1047,11 +1062,16 @@ LRESULT CViewTradeM::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     for (int i = 0; i < GetRowCount(); ++i) {
         CTradeMRec* row = GetRow(i);
         const COrder* order = row ? row->GetOrder() : nullptr;
-        if (!order || !seen.insert(order->StockID.GetString()).second)
+        if (!order)
             continue;
-        CStockKey* key = pool->GetPoolStockKey(order->StockID);
-        if (key && key->OnVDSDataNotify(wParam, lParam))
-            UpdatePriceColumn(order->StockID);
+        // Every symbol a row holds: a leg or a spread contract moves its price too.
+        for (const CString& id : PoolSymbols(*order)) {
+            if (!seen.insert(id.GetString()).second)
+                continue;
+            CStockKey* key = pool->GetPoolStockKey(id);
+            if (key && key->OnVDSDataNotify(wParam, lParam))
+                UpdatePriceColumn(id);
+        }
     }
     return 0;
 }
@@ -1554,13 +1574,13 @@ void CViewTradeM::ApplyBucketChange(const BucketSyncData* pData) {
             if (pool && pool->AddPoolStockKey(id, 0))
                 held.push_back(id);
         ReleaseSymbols(row->GetOrder());
-        const CString symbol = order->StockID;
         if (!PlaceRow(std::move(order), stored->selected != 0, stored->key, index)) {
             for (const CString& id : held)
                 pool->DelPoolStockKey(id);
             return;
         }
-        UpdatePriceColumn(symbol);
+        for (const CString& id : held)
+            UpdatePriceColumn(id);
         break;
     }
     case BUCKET_ORDER_REMOVED:

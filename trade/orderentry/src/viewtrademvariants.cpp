@@ -149,6 +149,33 @@ double FitPrice(const CString& symbol, char side) {
     return key ? COrderUtil::GetFitPrice(key, side) : 0;
 }
 
+// The value of a quote field in prices (its integer over the key's decimals).
+double FieldPrice(CStockKey* key, int value) {
+    double unit = 1.0;
+    for (int i = 0; i < key->GetDecimalPt(); ++i)
+        unit *= 10.0;
+    return value / unit;
+}
+
+// The price a futures spread row is sent at, from the spread contract's own
+// quote: its ask to buy, its bid to sell, else its last trade, else its
+// reference. A spread trades at zero or below as well, so any value the
+// quote holds counts. False when the quote holds none.
+BOOL SpreadFitPrice(const CString& spread, char side, double* price) {
+    CStockKey* key = PoolKey(spread);
+    if (!key)
+        return FALSE;
+    const int first = side == VT_BS_SELL ? FID_BID : side == VT_BS_BUY ? FID_ASK : FID_PRICE;
+    for (int fid : {first, static_cast<int>(FID_PRICE), static_cast<int>(FID_REF)}) {
+        const int v = key->GetField(fid);
+        if (!QVIsMissing(v)) {
+            *price = FieldPrice(key, v);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 void ShowVolumeError(UINT id) { ShowTopMostMessage(CStrUtil::LoadResourceString(id), MB_ICONWARNING); }
 
 // A volume typed in a grid that keeps it as entered (one share or contract
@@ -222,7 +249,29 @@ BOOL CViewTradeMFutOpt::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) 
 BOOL TradeMFutOptRules::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) {
     COrder* order = pRow ? pRow->GetOrder() : nullptr;
     CReportRecordItemNumber* cell = pRow ? pRow->PriceNowItem() : nullptr;
-    if (!order || !cell || (symbol != order->StockID && symbol != order->Leg2StockID))
+    if (!order || !cell)
+        return FALSE;
+    if (order->TT == VT_TT_FUTURE_COMBO) {
+        // A spread is priced by the spread contract's own quote: its last
+        // trade, else its reference. Without either the cell shows "--" and
+        // the order keeps its last current price.
+        const CString spread = TradeMSpreadSymbol(*order);
+        if (spread.IsEmpty() || symbol.CompareNoCase(spread) != 0)
+            return FALSE;
+        CStockKey* key = PoolKey(spread);
+        int v = key ? key->GetField(FID_PRICE) : QV_MISSING;
+        if (QVIsMissing(v) && key)
+            v = key->GetField(FID_REF);
+        if (QVIsMissing(v)) {
+            cell->SetValue(std::nan(""));
+            return FALSE;
+        }
+        const double price = FieldPrice(key, v);
+        order->PriceNow = VTPrice::FromDouble(price);
+        cell->SetValue(price);
+        return TRUE;
+    }
+    if (symbol != order->StockID && symbol != order->Leg2StockID)
         return FALSE;
     order->Leg1Price = PoolPrice(order->StockID);
     order->Leg2Price = PoolPrice(order->Leg2StockID);
@@ -328,9 +377,23 @@ void TradeMFutOptRules::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
                                 "a leg has no bid or ask; the legs' fitting prices are used");
             [[fallthrough]];
         case VT_TT_FUTURE_COMBO: {
-            // The legs' fitting prices, each for its own side.
+            // A spread is priced by the spread contract's own quote; one
+            // whose quote holds no price keeps the legs' fitting prices below.
+            if (order->TT == VT_TT_FUTURE_COMBO) {
+                if (SpreadFitPrice(TradeMSpreadSymbol(*order), order->BS, &price))
+                    break;
+                CQvLogMgr::WriteLog("CViewTradeMFutOpt", "SpreadFitPrice",
+                                    "the spread has no quote; the legs' fitting prices are used");
+            }
+            // The legs' fitting prices, each for its own side. A leg without
+            // one leaves the price as it was: a missing price is never sent.
             const double leg1 = FitPrice(order->StockID, order->Leg1BS);
             const double leg2 = FitPrice(order->Leg2StockID, order->Leg2BS);
+            if (leg1 == 0 || leg2 == 0) {
+                CQvLogMgr::WriteLog("CViewTradeMFutOpt", "CombinationFitPrice",
+                                    "a leg has no price; the order's price is kept");
+                break;
+            }
             const bool sum = order->TT == VT_TT_OPTION_COMBO && order->Leg1BS == order->Leg2BS;
             price = sum ? leg2 + leg1 : leg2 - leg1;
             break;
@@ -464,6 +527,8 @@ BOOL TradeMFutOptRules::ChangeContract(CViewTradeM& view, CTradeMRec* pRow) {
     const std::vector<CString> wanted = TradeMPoolSymbols(next);
     for (const CString& id : wanted) {
         if (!pool->AddPoolStockKey(id, 0) || !pool->GetPoolStockKey(id)) {
+            if (!TradeMPoolSymbolNeeded(next, id))
+                continue;
             for (const CString& t : taken)
                 pool->DelPoolStockKey(t);
             return FALSE;

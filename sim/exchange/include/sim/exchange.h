@@ -83,8 +83,10 @@ using market::DailyLimits;
 // ---- Instruments ------------------------------------------------------------
 
 // Rate: a money-market rate series of the bills market (its price is the
-// rate as a fraction times 10^decimals; it has no order book).
-enum class Kind : uint8_t { Stock, Warrant, Index, Future, Option, HongKong, Fx, Rate };
+// rate as a fraction times 10^decimals; it has no order book). Spread: a
+// futures calendar spread, the far month contract less the near one; its
+// trades and book follow its two legs, and it is traded as those legs.
+enum class Kind : uint8_t { Stock, Warrant, Index, Future, Option, HongKong, Fx, Rate, Spread };
 enum class Calendar : uint8_t { Taiwan, HongKong, Fx };
 
 struct Session {
@@ -122,6 +124,8 @@ struct Instrument {
     std::vector<int> members;// index constituents
     int rollRank = -1;       // continuous futures: 0 the nearest month, 1 the next
     std::vector<int> rollMonths; // continuous futures: the month contracts, by expiry
+    int nearLeg = -1;        // a spread: its near month contract
+    int farLeg = -1;         // a spread: its far month contract
     // generation parameters
     uint64_t key = 0;
     double basePrice = 0;    // in price units
@@ -428,6 +432,7 @@ public:
     int32_t OptionPrice(int index, int32_t underlyingPrice, int date, int secs) const;
 
 private:
+    Book SpreadBookAt(int index, int date, int secs) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

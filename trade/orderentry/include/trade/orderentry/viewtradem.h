@@ -120,6 +120,13 @@ CString ContractText(const COrder& o);
 // The quote ids a row of the order holds in the quote pool while it lives
 // (its symbol, and the second leg of a two-leg order).
 std::vector<CString> TradeMPoolSymbols(const COrder& o);
+// The spread contract of a futures spread order ("TXFK6/L6.TF" for TXFK6.TF
+// and TXFL6.TF), whose own quote prices it; empty for other orders and for
+// legs that form none.
+CString TradeMSpreadSymbol(const COrder& o);
+// Whether a row cannot do without one of its pool symbols (a futures
+// spread's own contract it can: the row is then priced from its legs).
+BOOL TradeMPoolSymbolNeeded(const COrder& o, const CString& id);
 
 // The dealers an emerging-market order may name as its counterparty (code
 // and name), from the quote layer's dealer tables of the emerging market

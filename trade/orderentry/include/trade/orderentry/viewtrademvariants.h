@@ -30,7 +30,8 @@ class CStockKey;
 struct TradeMFutOptRules {
     static BOOL AcceptsAccount(const AccInfo& account);
     static int PickerType(const COrder& order, BOOL bVolume);
-    // The current price of a two-leg row from its legs' prices.
+    // The current price of a two-leg row: an option combination's from its
+    // legs' prices, a futures spread's from the spread contract's own quote.
     static BOOL UpdateLegPrice(const CString& symbol, CTradeMRec* pRow);
     // Price type 4 (price 0) or 0 (the fitting price of the order's kind);
     // the condition follows.
