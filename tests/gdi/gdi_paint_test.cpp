@@ -301,6 +301,29 @@ TEST(GdiRegion, CombinationsAndHitTests) {
     EXPECT_FALSE(a.PtInRegion(10, 5));          // right edge excluded
 }
 
+// A narrow strip copied through a clip of two rectangles (a chart's repaint
+// of its newest minute): every pixel inside the clip comes from the source,
+// none outside it changes.
+TEST(GdiBlit, BitBltCopiesANarrowStripThroughTheClip) {
+    Canvas src(64, 90), dst(64, 90);
+    noise(src, 64, 90);
+    const QImage s = src.image();
+    CRgn clip;
+    clip.CreateRectRgn(20, 3, 32, 40);
+    CRgn lower;
+    lower.CreateRectRgn(20, 52, 32, 88);
+    clip.CombineRgn(&clip, &lower, RGN_OR);
+    dst.dc.SelectClipRgn(&clip);
+    dst.dc.BitBlt(18, 0, 16, 90, &src.dc, 15, 0, SRCCOPY);
+    const QImage d = dst.image();
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool inside = x >= 20 && x < 32 && ((y >= 3 && y < 40) || (y >= 52 && y < 88));
+            const QRgb want = inside ? s.pixel(x - 3, y) : qRgb(255, 255, 255);
+            ASSERT_EQ(d.pixel(x, y), want) << x << "," << y;
+        }
+}
+
 TEST(GdiBlit, BitBltCopiesAndInverts) {
     Canvas src(16, 16), dst(32, 32);
     noise(src, 16, 16);

@@ -114,6 +114,28 @@ TEST(GdiText, AsciiTextMatchesTheGeneralShaping) {
         b.dc.TextOut(3, 3, mixed.c_str());
         EXPECT_EQ(a.image(), b.image()) << face;
         EXPECT_GT(a.countNot(kWhite, RECT{0, 0, 320, 24}), 100) << face;
+        // A grid cell's single line, aligned and cut at the cell, and clipped
+        // text over a coloured background.
+        for (UINT align : {DT_LEFT, DT_CENTER, DT_RIGHT}) {
+            for (const CRect& cell : {CRect(2, 2, 300, 22), CRect(40, 2, 120, 22)}) {
+                Canvas p(320, 24, RGB(250, 240, 200)), q(320, 24, RGB(250, 240, 200));
+                p.dc.SelectObject(&font);
+                q.dc.SelectObject(&font);
+                for (Canvas* c : {&p, &q}) {
+                    c->dc.SetBkMode(TRANSPARENT);
+                    c->dc.SetTextColor(RGB(200, 30, 30));
+                }
+                CRect r1(cell), r2(cell);
+                const UINT fmt = align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+                p.dc.DrawText(ascii, n, &r1, fmt);
+                q.dc.DrawText(mixed.c_str(), n + 1, &r2, fmt);
+                EXPECT_EQ(p.image(), q.image()) << face << " " << align << " " << cell.left;
+                CRect clip(cell);
+                p.dc.ExtTextOut(cell.left - 7, 4, ETO_CLIPPED, &clip, ascii, static_cast<UINT>(n), nullptr);
+                q.dc.ExtTextOut(cell.left - 7, 4, ETO_CLIPPED, &clip, mixed.c_str(), static_cast<UINT>(n + 1), nullptr);
+                EXPECT_EQ(p.image(), q.image()) << face << " clipped " << cell.left;
+            }
+        }
     }
 }
 

@@ -68,15 +68,38 @@ void blitPixels(DcImpl* dst, const QRect& d, const QImage& src, QPoint srcOrigin
     QRgb solidP = 0;
     bool solid = brush.style == BS_SOLID;
     if (solid) solidP = dst->devColor(dst->brushColor());
+    // Plain copies step row pointers by the strides and ask for the rows a
+    // few lines ahead early: a narrow strip touches one row per page of
+    // both images, and waiting on each row in turn costs more than the copy.
+    auto copyRows = [&](const QRect& r) {
+        std::uint8_t* dbase = s->bits();
+        const qsizetype dbpl = s->image->bytesPerLine();
+        const uchar* sbase = src.constBits();
+        const qsizetype sbpl = src.bytesPerLine();
+        const int w = r.width();
+        constexpr int kAhead = 6;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* dl = reinterpret_cast<std::uint32_t*>(dbase + y * dbpl) + r.left();
+            const auto* sl = reinterpret_cast<const std::uint32_t*>(
+                                 sbase + (y - d.top() + srcOrigin.y()) * sbpl) + (r.left() - d.left() + srcOrigin.x());
+            if (y + kAhead <= r.bottom()) {
+                __builtin_prefetch(reinterpret_cast<const std::uint8_t*>(dl) + kAhead * dbpl, 1);
+                __builtin_prefetch(reinterpret_cast<const std::uint8_t*>(dl + w - 1) + kAhead * dbpl, 1);
+                __builtin_prefetch(reinterpret_cast<const std::uint8_t*>(sl) + kAhead * sbpl, 0);
+                __builtin_prefetch(reinterpret_cast<const std::uint8_t*>(sl + w - 1) + kAhead * sbpl, 0);
+            }
+            for (int i = 0; i < w; ++i) dl[i] = sl[i] | 0xFF000000u;
+        }
+    };
     auto run = [&](const QRect& r) {
+        if (idx == 0xCC && m.mode == 0) {
+            copyRows(r);
+            return;
+        }
         for (int y = r.top(); y <= r.bottom(); ++y) {
             std::uint32_t* line = s->line(y);
             const auto* sl = reinterpret_cast<const QRgb*>(src.constScanLine(y - d.top() + srcOrigin.y()));
             int sx0 = r.left() - d.left() + srcOrigin.x();
-            if (idx == 0xCC && m.mode == 0) {
-                for (int i = 0; i < r.width(); ++i) line[r.left() + i] = sl[sx0 + i] | 0xFF000000u;
-                continue;
-            }
             for (int i = 0; i < r.width(); ++i) {
                 int x = r.left() + i;
                 QRgb sp = m.map(sl[sx0 + i]);

@@ -63,6 +63,12 @@ struct KeyEq {
     bool operator()(const KeyView& a, const Key& b) const noexcept { return a.font == b.font && a.text == b.text; }
 };
 
+// Coverage mask of a glyph, rendered once by Qt's rasteriser.
+struct GlyphMask {
+    int left = 0, top = 0, w = 0, h = 0;   // relative to the pen position on the baseline
+    std::vector<std::uint8_t> alpha;
+};
+
 // The fonts of a face's family chain, loaded as far as the text drawn so far
 // needed them: the first family at once, each further one when a character
 // none of the loaded fonts has asks for it (opening a face of a large CJK
@@ -125,6 +131,19 @@ struct FontChain {
     }
     std::array<AsciiGlyph, kAsciiCount> ascii{};
     int asciiState = 0;   // 0 not looked up, 1 ready, -1 not usable
+    // Masks of the table's glyphs, rendered when first drawn.
+    std::array<std::unique_ptr<GlyphMask>, kAsciiCount> asciiMasks;
+    static bool isAscii(std::string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+            return c >= kAsciiFirst && c < kAsciiFirst + kAsciiCount;
+        });
+    }
+    // Width of plain ASCII text: the advances summed as shaping sums them.
+    double asciiWidth(std::string_view text) const {
+        double x = 0;
+        for (char c : text) x += ascii[static_cast<size_t>(static_cast<unsigned char>(c) - kAsciiFirst)].advance;
+        return x;
+    }
 
     // The k-th font (loading the chain up to it).
     const QRawFont& at(size_t k) {
@@ -153,17 +172,29 @@ public:
         return lru_.front().second;
     }
 
-    // Coverage mask of a glyph, rendered once by Qt's rasteriser.
-    struct Mask {
-        int left = 0, top = 0, w = 0, h = 0;   // relative to the pen position on the baseline
-        std::vector<std::uint8_t> alpha;
-    };
+    using Mask = GlyphMask;
     const Mask& mask(FontData& font, const GlyphRef& g) {
         std::uint64_t key = (font.id << 36) ^ (static_cast<std::uint64_t>(g.font) << 32) ^ g.glyph;
         auto it = masks_.find(key);
         if (it != masks_.end()) return it->second;
         if (masks_.size() >= 32768) masks_.clear();
         return masks_.emplace(key, renderMask(chain(font).at(static_cast<size_t>(g.font)), g.glyph)).first->second;
+    }
+
+    // The chain of a face when plain ASCII text can be measured and drawn
+    // from its glyph table without shaping it; nullptr when it cannot.
+    FontChain* asciiChain(FontData& font, std::string_view text) {
+        if (!FontChain::isAscii(text)) return nullptr;
+        FontChain& ch = chain(font);
+        return ch.asciiReady() ? &ch : nullptr;
+    }
+    // The mask of the table's glyph of character `c` (the same rendering as
+    // `mask` gives the glyph of the chain's first font).
+    const Mask& asciiMask(FontChain& ch, char c) {
+        const size_t i = static_cast<size_t>(static_cast<unsigned char>(c) - FontChain::kAsciiFirst);
+        std::unique_ptr<GlyphMask>& m = ch.asciiMasks[i];
+        if (!m) m = std::make_unique<GlyphMask>(renderMask(ch.fonts.front(), ch.ascii[i].glyph));
+        return *m;
     }
 
 private:
@@ -213,16 +244,26 @@ private:
     std::unordered_map<std::uint64_t, FontChain> chains_;
 
     FontChain& chain(FontData& font) {
+        if (lastChain_ && lastChainId_ == font.id) return *lastChain_;
         auto it = chains_.find(font.id);
-        if (it != chains_.end()) return it->second;
+        if (it != chains_.end()) {
+            lastChainId_ = font.id;
+            lastChain_ = &it->second;
+            return it->second;
+        }
         if (chains_.size() >= kChainEntries) chains_.clear();
         FontChain c;
         const QFont& qf = font.qfont();
         c.fonts.push_back(QRawFont::fromFont(qf));
         c.base = qf;
         c.families = qf.families();
-        return chains_.emplace(font.id, std::move(c)).first->second;
+        FontChain& made = chains_.emplace(font.id, std::move(c)).first->second;
+        lastChainId_ = font.id;
+        lastChain_ = &made;
+        return made;
     }
+    std::uint64_t lastChainId_ = 0;
+    FontChain* lastChain_ = nullptr;   // the chain looked up last (unordered_map nodes stay put)
 
     Shaped shape(FontData& font, std::string_view text);
     Shaped shapeAscii(FontData& font, FontChain& ch, std::string_view text);
@@ -291,10 +332,7 @@ Shaped TextCache::shapeAscii(FontData& font, FontChain& ch, std::string_view tex
 
 Shaped TextCache::shape(FontData& font, std::string_view text) {
     FontChain& ch = chain(font);
-    if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-            return c >= FontChain::kAsciiFirst && c < FontChain::kAsciiFirst + FontChain::kAsciiCount;
-        }) && ch.asciiReady())
-        return shapeAscii(font, ch, text);
+    if (FontChain::isAscii(text) && ch.asciiReady()) return shapeAscii(font, ch, text);
     Shaped out;
     QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     std::vector<int> bytes;
@@ -411,6 +449,15 @@ bool textCtx(HDC hdc, TextCtx& t) {
 
 int widthOf(const Shaped& s) { return static_cast<int>(std::lround(s.width)); }
 
+// Width of text in whole pixels; plain ASCII is measured from the glyph
+// table without a cache entry (a grid paging through many rows writes mostly
+// strings it has not shown yet, and the table walk is cheaper than looking
+// the string up).
+int textWidth(FontData& font, std::string_view text) {
+    if (FontChain* ascii = cache().asciiChain(font, text)) return static_cast<int>(std::lround(ascii->asciiWidth(text)));
+    return widthOf(cache().get(font, text));
+}
+
 // Draws shaped text with its left end at logical x and its baseline at logical
 // y, in the DC's text colour; `clip` (logical) limits it when given.
 // d * (255 - a) / 255 + c * a / 255 per channel, red and blue together.
@@ -423,9 +470,10 @@ inline std::uint32_t blend(std::uint32_t d, std::uint32_t c, std::uint32_t a) {
     return 0xFF000000u | rb | g;
 }
 
-// Blits cached glyph masks straight into the surface pixels (image surfaces
-// with a pixel mapping): no painter state, one blend loop per glyph.
-void blitGlyphs(DcImpl* dc, FontData* font, const Shaped& sh, int x, int baseline, const QRect* clip) {
+// Blits glyph masks straight into the surface pixels (image surfaces with a
+// pixel mapping): no painter state, one blend loop per glyph. `glyphs(put)`
+// calls put(mask, pen x) for each glyph, the pen x relative to `x`.
+template <class Glyphs> void blitMasks(DcImpl* dc, int x, int baseline, const QRect* clip, Glyphs&& glyphs) {
     Surface* s = dc->surface;
     QRgb color = dc->devColor(dc->st.textColor);
     bool mono = dc->mono();
@@ -433,10 +481,9 @@ void blitGlyphs(DcImpl* dc, FontData* font, const Shaped& sh, int x, int baselin
     QRect textClip;
     if (clip) textClip = dc->toDeviceRect(clip->left(), clip->top(), clip->right() + 1, clip->bottom() + 1);
     int ox = x + dc->ox, oy = baseline + dc->oy;
-    TextCache& tc = cache();
     std::uint8_t* base = s->bits();
     const qsizetype bpl = s->image->bytesPerLine();
-    auto blitRect = [&](const TextCache::Mask& m, int gx, int gy, const QRect& r) {
+    auto blitRect = [&](const GlyphMask& m, int gx, int gy, const QRect& r) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* line = reinterpret_cast<std::uint32_t*>(base + y * bpl);
             const std::uint8_t* a = m.alpha.data() + static_cast<size_t>((y - gy) * m.w + (r.left() - gx));
@@ -451,10 +498,9 @@ void blitGlyphs(DcImpl* dc, FontData* font, const Shaped& sh, int x, int baselin
     bool simple = region.rectCount() <= 1;
     QRect single = region.boundingRect();
     if (clip) single &= textClip;
-    for (const GlyphRef& g : sh.glyphs) {
-        const TextCache::Mask& m = tc.mask(*font, g);
-        if (m.w == 0) continue;
-        int gx = ox + g.x + m.left, gy = oy + m.top;
+    glyphs([&](const GlyphMask& m, int penX) {
+        if (m.w == 0) return;
+        int gx = ox + penX + m.left, gy = oy + m.top;
         QRect gr(gx, gy, m.w, m.h);
         if (simple) {
             QRect r = gr & single;
@@ -466,17 +512,43 @@ void blitGlyphs(DcImpl* dc, FontData* font, const Shaped& sh, int x, int baselin
                 if (!r.isEmpty()) blitRect(m, gx, gy, r);
             }
         }
-    }
+    });
+}
+
+void blitGlyphs(DcImpl* dc, FontData* font, const Shaped& sh, int x, int baseline, const QRect* clip) {
+    TextCache& tc = cache();
+    blitMasks(dc, x, baseline, clip, [&](auto&& put) {
+        for (const GlyphRef& g : sh.glyphs) put(tc.mask(*font, g), g.x);
+    });
+}
+
+// Whether text of `font` can go straight into the DC's pixels (the masks
+// stand for the glyphs as drawn: no rotation, underline or strike-out, a
+// translation only).
+bool drawsDirect(DcImpl* dc, FontData* font) {
+    if (!dc->surface || font->lf.lfEscapement != 0 || font->lf.lfUnderline || font->lf.lfStrikeOut) return false;
+    if (dc->xformDirty) dc->updateXform();
+    return dc->translateOnly;
+}
+
+// Plain ASCII text from the face's glyph table, with the pen positions
+// shaping gives it (each glyph at the rounded sum of the advances before it).
+void blitAscii(DcImpl* dc, FontChain& ch, std::string_view text, int x, int baseline, const QRect* clip) {
+    TextCache& tc = cache();
+    blitMasks(dc, x, baseline, clip, [&](auto&& put) {
+        double pen = 0;
+        for (char c : text) {
+            put(tc.asciiMask(ch, c), static_cast<int>(std::lround(pen)));
+            pen += ch.ascii[static_cast<size_t>(static_cast<unsigned char>(c) - FontChain::kAsciiFirst)].advance;
+        }
+    });
 }
 
 void drawRuns(DcImpl* dc, FontData* font, const Shaped& sh, double x, double baseline, const QRect* clip) {
     if (sh.runs.isEmpty() || !dc->hasTarget()) return;
-    if (sh.direct && dc->surface && font->lf.lfEscapement == 0 && !font->lf.lfUnderline && !font->lf.lfStrikeOut) {
-        if (dc->xformDirty) dc->updateXform();
-        if (dc->translateOnly) {
-            blitGlyphs(dc, font, sh, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(baseline)), clip);
-            return;
-        }
+    if (sh.direct && drawsDirect(dc, font)) {
+        blitGlyphs(dc, font, sh, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(baseline)), clip);
+        return;
     }
     QPainter* p = dc->painter();
     if (!p) return;
@@ -559,13 +631,22 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     if (count == 0) return TRUE;
     if ((options & ETO_CLIPPED) && hasRect && clipRect.isEmpty()) return TRUE;
     std::string_view str(text, count);
-    const Shaped* sh = &cache().get(*t.font, str);
+    // Plain ASCII without spacing goes straight from the glyph table.
+    FontChain* ascii = dx ? nullptr : cache().asciiChain(*t.font, str);
+    if (ascii && !drawsDirect(dc, t.font)) ascii = nullptr;
+    const Shaped* sh = nullptr;
     Shaped adjusted;
-    if (dx && !sh->charByte.empty()) {
-        adjusted = withDx(*sh, dx);
-        sh = &adjusted;
+    int w = 0;
+    if (ascii) {
+        w = static_cast<int>(std::lround(ascii->asciiWidth(str)));
+    } else {
+        sh = &cache().get(*t.font, str);
+        if (dx && !sh->charByte.empty()) {
+            adjusted = withDx(*sh, dx);
+            sh = &adjusted;
+        }
+        w = widthOf(*sh);
     }
-    int w = widthOf(*sh);
     UINT align = dc->st.textAlign;
     if (align & TA_UPDATECP) {
         x = dc->st.pos.x;
@@ -585,7 +666,10 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     }
     const QRect* clip = ((options & ETO_CLIPPED) && hasRect) ? &clipRect : nullptr;
     if (dc->st.bkMode == OPAQUE && t.font->lf.lfEscapement == 0) fillBk(dc, left, top, left + w, top + t.tm->tmHeight, clip);
-    drawRuns(dc, t.font, *sh, left, top + t.tm->tmAscent, clip);
+    if (ascii)
+        blitAscii(dc, *ascii, str, left, top + t.tm->tmAscent, clip);
+    else
+        drawRuns(dc, t.font, *sh, left, top + t.tm->tmAscent, clip);
     if (align & TA_UPDATECP) {
         if ((align & TA_CENTER) == TA_LEFT) dc->st.pos.x = x + w;
         else if ((align & TA_CENTER) == TA_RIGHT) dc->st.pos.x = x - w;
@@ -602,7 +686,7 @@ BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int count, SIZE* size) {
     TextCtx t;
     if (!textCtx(hdc, t) || !size || count < 0 || (!text && count > 0)) return FALSE;
     size->cy = t.tm->tmHeight;
-    size->cx = count == 0 ? 0 : widthOf(cache().get(*t.font, std::string_view(text, static_cast<size_t>(count))));
+    size->cx = count == 0 ? 0 : textWidth(*t.font, std::string_view(text, static_cast<size_t>(count)));
     return TRUE;
 }
 
@@ -666,7 +750,7 @@ BOOL GetCharWidth32(HDC hdc, UINT first, UINT last, INT* widths) {
             buf[0] = static_cast<char>(0xF0 | (c >> 18)); buf[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
             buf[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F)); buf[3] = static_cast<char>(0x80 | (c & 0x3F)); n = 4;
         }
-        widths[c - first] = c < 0x20 ? 0 : widthOf(cache().get(*t.font, std::string_view(buf, static_cast<size_t>(n))));
+        widths[c - first] = c < 0x20 ? 0 : textWidth(*t.font, std::string_view(buf, static_cast<size_t>(n)));
     }
     return TRUE;
 }
@@ -713,14 +797,14 @@ public:
             while (true) {
                 size_t tab = s.find('\t', start);
                 std::string_view part = s.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
-                if (!part.empty()) x += widthOf(cache().get(*t_.font, part));
+                if (!part.empty()) x += textWidth(*t_.font, part);
                 if (tab == std::string_view::npos) break;
                 x = (x / tab_ + 1) * tab_;
                 start = tab + 1;
             }
             return x;
         }
-        return widthOf(cache().get(*t_.font, s));
+        return textWidth(*t_.font, s);
     }
 
     // Splits into lines, wraps and fits.
@@ -911,8 +995,10 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
                  str.find_first_of((format & DT_NOPREFIX) ? std::string_view("\r\n") : std::string_view("&\r\n")) ==
                      std::string_view::npos;
     if (plain) {
-        const Shaped& sh = cache().get(*t.font, str);
-        int w = widthOf(sh);
+        FontChain* ascii = cache().asciiChain(*t.font, str);
+        if (ascii && !drawsDirect(dc, t.font)) ascii = nullptr;
+        const Shaped* sh = ascii ? nullptr : &cache().get(*t.font, str);
+        int w = ascii ? static_cast<int>(std::lround(ascii->asciiWidth(str))) : widthOf(*sh);
         if (!(format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) || w <= rect->right - rect->left) {
             if (format & DT_CALCRECT) {
                 rect->right = rect->left + w;
@@ -930,7 +1016,10 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
             const QRect* clip = (format & DT_NOCLIP) ? nullptr : &clipRect;
             if (!clip || !clipRect.isEmpty()) {
                 if (dc->st.bkMode == OPAQUE) fillBk(dc, x, y, x + w, y + lineH, clip);
-                drawRuns(dc, t.font, sh, x, y + t.tm->tmAscent, clip);
+                if (ascii)
+                    blitAscii(dc, *ascii, str, x, y + t.tm->tmAscent, clip);
+                else
+                    drawRuns(dc, t.font, *sh, x, y + t.tm->tmAscent, clip);
             }
             return (format & (DT_VCENTER | DT_BOTTOM)) ? y + lineH - rect->top : lineH;
         }
