@@ -7,7 +7,9 @@
 #include "kit/xtpcommandbarscontrols.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionpanewnd.h"
+#include "pages/sysparam.h"
 #include "quote/vdapi.h"
+#include "ridaravir/drawfunc.h"
 #include "resources/strings.h"
 #include "win32/wndtest.h"
 #include "option_fixture.h"
@@ -286,6 +288,36 @@ TEST_F(OptionTransposedTest, RightClickOnAMonthOpensItsContractMenu) {
     EXPECT_EQ(pane->GetCellMenuSymbol(), CString(c->szSymbolID));
 }
 
+// The system's grid lines: 1 draws row and column lines, 2 column lines
+// only, 0 none; in both forms.
+TEST_F(OptionTransposedTest, GridLinesFollowTheSystemSetting) {
+    const int before = g_pSysParam->GetGridLineType();
+    struct Case {
+        int fieldType, lines;
+        bool rowLine, columnLine;
+    };
+    for (const Case k : {Case{2, 1, true, true}, Case{2, 2, false, true}, Case{2, 0, false, false},
+                         Case{1, 1, true, true}, Case{1, 0, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "field type " << k.fieldType << ", lines " << k.lines);
+        g_pSysParam->SetGridLineType(k.lines);
+        ASSERT_NE(MakePane(1300, 420, 1, k.fieldType), nullptr);
+        COptionQuoteGridWnd& puts = pane->GetGrid(FALSE);
+        CRect client;
+        puts.GetClientRect(&client);
+        CMemDC mem;
+        CDC* dc = mem.GetDC(client.Width(), client.Height());
+        ASSERT_NE(dc, nullptr);
+        puts.Paint(dc, client);
+        const COLORREF line = RGB(119, 120, 123);
+        const CRect cell = puts.GetCellRect(1, 0);
+        const int x = cell.left + cell.Width() / 2;
+        EXPECT_EQ(dc->GetPixel(x, cell.bottom - 1) == line, k.rowLine);
+        EXPECT_EQ(dc->GetPixel(cell.right, cell.top + cell.Height() / 2) == line, k.columnLine);
+        DropPane();
+    }
+    g_pSysParam->SetGridLineType(before);
+}
+
 TEST_F(OptionTransposedTest, Pictures) {
     ASSERT_NE(MakePane(1300, 420), nullptr);
     SavePicture(pane->m_hWnd, "option_tquote_transposed", true);
@@ -299,6 +331,12 @@ TEST_F(OptionTransposedTest, Pictures) {
     ASSERT_NE(MakePane(900, 420, 3), nullptr);
     SavePicture(pane->m_hWnd, "option_tquote_transposed_puts", true);
     DropPane();
+    const int lines = g_pSysParam->GetGridLineType();
+    g_pSysParam->SetGridLineType(1);
+    ASSERT_NE(MakePane(1300, 420), nullptr);
+    SavePicture(pane->m_hWnd, "option_tquote_transposed_lines", true);
+    DropPane();
+    g_pSysParam->SetGridLineType(lines);
     struct Edition {
         Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Simplified); }
         ~Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Traditional); }

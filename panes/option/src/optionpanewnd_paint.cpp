@@ -8,6 +8,7 @@
 #include "common/stockmgr.h"
 #include "dizi/fontref.h"
 #include "pages/paneservices.h"
+#include "pages/sysparam.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/quotelist/quotetablemodel.h"
 #include "qvstock/qvdefs.h"
@@ -20,6 +21,8 @@
 #include <cstring>
 
 namespace {
+
+constexpr COLORREF kGridLineColour = RGB(119, 120, 123);
 
 COLORREF Colour(CColorSet* scheme, int entry)
 {
@@ -655,10 +658,28 @@ void COptionQuoteGridWnd::Paint(CDC* dc, const CRect& box)
             continue;
         if (i % 2 == 0)
             dc->FillSolidRect(&row, Colour(scheme, 58));
-        for (int p = 0; p < GetColumnCount(); ++p) {
+        // The system's grid lines: 1 lines every row and column, 2 only the columns.
+        const int lines = g_pSysParam ? g_pSysParam->GetGridLineType() : 0;
+        if (lines == 1) {
+            if (i == 0)
+                dc->FillSolidRect(row.left, row.top, row.Width(), 1, kGridLineColour);
+            dc->FillSolidRect(row.left, row.bottom - 1, row.Width(), 1, kGridLineColour);
+        }
+        const int count = GetColumnCount();
+        for (int p = 0; p < count; ++p) {
             const CRect cell = GetCellRect(i, p);
-            if (!cell.IsRectEmpty())
-                PaintCell(dc, i, p, cell);
+            if (cell.IsRectEmpty())
+                continue;
+            int dataRow = -1, fieldPosition = -1;
+            UINT field = 0;
+            if ((lines == 1 || lines == 2) && CellTarget(i, p, dataRow, fieldPosition, field) &&
+                !(m_bCall && field >= 1000)) {
+                if (p == 0 || p == m_nScrollCol)
+                    dc->FillSolidRect(cell.left, cell.top, 1, cell.Height(), kGridLineColour);
+                dc->FillSolidRect(p == count - 1 ? cell.right - 1 : cell.right, cell.top, 1, cell.Height(),
+                                  kGridLineColour);
+            }
+            PaintCell(dc, i, p, cell);
         }
     }
     dc->SetBkMode(oldMode);
