@@ -542,6 +542,52 @@ TEST_F(TradeOrder, AQuoteCellFillsTheOrderEntryAndSendsNothing) {
     EXPECT_EQ(FuturesBook().size(), booked) << "order entry only fills the fields";
 }
 
+// In the spread view a double click on a row's order cell opens the two-leg
+// option order at the cell's price in the multi-order view, ticked and
+// unsent. Another column opens nothing.
+TEST_F(TradeOrder, ASpreadOrderCellOpensTheTwoLegOrderUnsent) {
+    ASSERT_NE(MakeOptionPane(), nullptr);
+    UseMultiOrderView();
+    pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowSpread, 0);
+    ASSERT_EQ(pane->GetShowType(), 4);
+    CSpreadQuoteGridWnd& grid = pane->GetSpreadGrid();
+    int row = -1;
+    for (int v = 0; v < grid.GetVisibleRowCount() && row < 0; ++v)
+        if (grid.GetRows()[static_cast<size_t>(grid.GetFirstRow() + v)].cells[CSpreadQuoteGridWnd::kOrderColumn].text !=
+            "--")
+            row = v;
+    ASSERT_GE(row, 0) << "a spread with both legs quoted";
+    const COptionSpreadRow& spread = grid.GetRows()[static_cast<size_t>(grid.GetFirstRow() + row)];
+    const size_t booked = FuturesBook().size();
+    const CPoint other = grid.GetCellRect(row, 0).CenterPoint();
+    grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(other.x, other.y));
+    EXPECT_EQ(frame->GetPendingLegListCount(), 0);
+    const CPoint at = grid.GetCellRect(row, CSpreadQuoteGridWnd::kOrderColumn).CenterPoint();
+    grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(frame->GetPendingLegListCount(), 1);
+    win32ui::PumpPendingMessages();
+    CDatView* page = TradePage();
+    ASSERT_NE(page, nullptr);
+    auto* view = dynamic_cast<CViewTradeM*>(page->GetActiveView());
+    ASSERT_NE(view, nullptr) << "the futures and options group's multi-order view";
+    ASSERT_EQ(view->GetRowCount(), 1);
+    const COrder* o = view->GetRow(0)->GetOrder();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->DealType, VT_DEAL_OPTION_COMBO);
+    EXPECT_EQ(o->StockID, spread.texts[0]);
+    EXPECT_EQ(o->Leg2StockID, spread.texts[1]);
+    // A bull call spread buys the lower strike and sells the upper one, at
+    // the debit the cell shows.
+    EXPECT_EQ(o->Leg1BS, 'B');
+    EXPECT_EQ(o->Leg2BS, 'S');
+    const double cell = std::atof(spread.cells[CSpreadQuoteGridWnd::kOrderColumn].text.GetString());
+    EXPECT_NEAR(o->Price.ToDouble(), -cell, 0.0001);
+    EXPECT_EQ(o->TSID, kService);
+    EXPECT_EQ(DealMgr()->GetPendingCount(), 0);
+    EXPECT_EQ(FuturesBook().size(), booked) << "nothing leaves before the user sends";
+    Picture(frame, "option-spread-order");
+}
+
 // The report window a key brought up (the docked report pane when shown,
 // else the floating report window).
 std::shared_ptr<CTradeReportCore> ShownReport(CTradePaneManager* manager) {

@@ -259,14 +259,16 @@ BOOL OrderSpreadFromCell(COptionPaneWnd* pane, int visibleRow, int column, BOOL 
         key->GetExtAttrField(EXTATTR_OPTION, "V4", right);
         return right.CompareNoCase("C") == 0;
     };
+    const CString& text = row.cells[static_cast<size_t>(column)].text;
     auto order = std::make_unique<COrder>();
-    if (!BuildSpreadOrder(row.texts[0], isCall(first), row.texts[1], isCall(second),
-                          row.cells[static_cast<size_t>(column)].text, pane->GetSpreadType(), *order))
+    if (!BuildSpreadOrder(row.texts[0], isCall(first), row.texts[1], isCall(second), text, pane->GetSpreadType(),
+                          *order))
         return FALSE;
-    // The frame routes a ready order to the trade pane's order entry, where
-    // the user confirms it; it owns the order from here.
-    constexpr WPARAM kReadyOrderCode = static_cast<WPARAM>(-22);
-    frame->SendMessage(CMainFrame::kMsgTradeContext, kReadyOrderCode, reinterpret_cast<LPARAM>(order.release()));
+    // The two-leg order opens filled and unsent in the trade page's
+    // multi-order view, where the user sends it; the frame owns it from here.
+    auto list = std::make_unique<COrderLegList>();
+    list->push_back(std::move(order));
+    frame->OpenMultiLegOrder(first, 48, FALSE, text, std::move(list));
     return TRUE;
 }
 

@@ -60,8 +60,8 @@ BOOL BuildSpreadOrder(const CString& leg1, BOOL leg1Call, const CString& leg2, B
                       const CString& priceText, int spreadType, COrder& order);
 // The spread grid's order column (visible row, column): with `test` only
 // whether the first leg trades (the frame then sets the order cursor);
-// otherwise the spread order goes, unsent, to the trade pane's order entry
-// for the user to confirm. FALSE for another column, a row without its legs
+// otherwise the spread order goes, filled and unsent, to the trade page's
+// multi-order view for the user to send. FALSE for another column, a row without its legs
 // or legs the pane's pool does not hold.
 BOOL OrderSpreadFromCell(COptionPaneWnd* pane, int visibleRow, int column, BOOL test);
 
