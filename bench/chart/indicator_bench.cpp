@@ -213,7 +213,21 @@ double Millis(F&& f) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void PrintIndicatorTable(int rounds) {
+// The rows named in `only` (a comma-separated list of row name prefixes;
+// empty for every row).
+bool RowChosen(const std::string& only, const char* name) {
+    if (only.empty()) return true;
+    size_t at = 0;
+    while (at <= only.size()) {
+        const size_t comma = std::min(only.find(',', at), only.size());
+        const std::string prefix = only.substr(at, comma - at);
+        if (!prefix.empty() && std::string(name).rfind(prefix, 0) == 0) return true;
+        at = comma + 1;
+    }
+    return false;
+}
+
+void PrintIndicatorTable(int rounds, const std::string& only) {
     const auto& bars = Bars();
     reference::Lines ref(kBars, 3);
     const std::vector<TableRow> rows = {
@@ -269,6 +283,7 @@ void PrintIndicatorTable(int rounds) {
     CTAObj& owner = OwnerOfTheBars();
     const std::vector<TAKData>& owned = owner.GetKData();
     for (const TableRow& row : table) {
+        if (!RowChosen(only, row.name)) continue;
         CTAObj obj;
         auto ind = PreparedIndicator(obj, row.id, row.p1, row.p2, row.p3, row.p4);
         auto own = owner.CreateIndicator(row.id, 1, row.p1, row.p2, row.p3, row.p4, "", {1, 1, 1, 1});
@@ -309,20 +324,23 @@ void PrintIndicatorTable(int rounds) {
 
 } // namespace
 
-// The indicator table first (--table_rounds=N sets its rounds, --table_only
+// The indicator table first (--table_rounds=N sets its rounds,
+// --table_rows=SMA,MACD keeps the rows whose names start so, --table_only
 // skips the benchmarks), then the benchmarks.
 int main(int argc, char** argv) {
     int rounds = 7;
+    std::string only;
     bool tableOnly = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--table_rounds=", 0) == 0) rounds = std::max(1, std::atoi(arg.c_str() + 15));
+        else if (arg.rfind("--table_rows=", 0) == 0) only = arg.substr(13);
         else if (arg == "--table_only") tableOnly = true;
         else argv[kept++] = argv[i];
     }
     argc = kept;
-    PrintIndicatorTable(rounds);
+    PrintIndicatorTable(rounds, only);
     if (tableOnly) return 0;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -165,10 +165,15 @@ Rows TextbookATR(const std::vector<TAKData>& b, int n) {
     return r;
 }
 
-void ExpectClose(const Rows& want, const TALineSet& got, const char* what) {
+// Slots from `running` on hold running values: a computation keeps them for
+// its last kTARunningValuesKept bars, before those a slot is left missing
+// or holds the value.
+void ExpectClose(const Rows& want, const TALineSet& got, const char* what, unsigned running = ~0u) {
+    const size_t kept = want.size() - std::min(want.size(), static_cast<size_t>(kTARunningValuesKept));
     for (size_t i = 0; i < want.size(); ++i)
         for (unsigned k = 0; k < want[i].size(); ++k) {
             const double w = want[i][k], g = got.GetValue(i, k);
+            if (k >= running && i < kept && g == M) continue;
             if (w == M) {
                 ASSERT_EQ(g, M) << what << " bar " << i << " slot " << k;
                 continue;
@@ -185,24 +190,27 @@ TEST(OscillatorValues, SameAsTextbookForms) {
         const char* what;
         std::function<bool(TALineSet&)> compute;
         Rows want;
+        unsigned running;   // the first slot of running values
     };
     const Case cases[] = {
-        {"kd 9 3 3", [&](TALineSet& o) { return CalcKD(bars, o, {9, 3, 3}, 0, count); }, TextbookKD(bars, 9, 3, 3)},
-        {"kd 14 5 2", [&](TALineSet& o) { return CalcKD(bars, o, {14, 5, 2}, 0, count); }, TextbookKD(bars, 14, 5, 2)},
-        {"rsi 14 28", [&](TALineSet& o) { return CalcRSI(bars, o, {14, 28}); }, TextbookRSI(bars, rsiPeriods)},
+        {"kd 9 3 3", [&](TALineSet& o) { return CalcKD(bars, o, {9, 3, 3}, 0, count); }, TextbookKD(bars, 9, 3, 3),
+         ~0u},
+        {"kd 14 5 2", [&](TALineSet& o) { return CalcKD(bars, o, {14, 5, 2}, 0, count); }, TextbookKD(bars, 14, 5, 2),
+         ~0u},
+        {"rsi 14 28", [&](TALineSet& o) { return CalcRSI(bars, o, {14, 28}); }, TextbookRSI(bars, rsiPeriods), 3},
         {"macd 12 26 9", [&](TALineSet& o) { return CalcMACD(bars, o, {12, 26, 9}, 0, count); },
-         TextbookMACD(bars, 12, 26, 9)},
-        {"atr 14", [&](TALineSet& o) { return CalcATR(bars, o, {14}, 0, count); }, TextbookATR(bars, 14)},
-        {"atr 1", [&](TALineSet& o) { return CalcATR(bars, o, {1}, 0, count); }, TextbookATR(bars, 1)},
+         TextbookMACD(bars, 12, 26, 9), 3},
+        {"atr 14", [&](TALineSet& o) { return CalcATR(bars, o, {14}, 0, count); }, TextbookATR(bars, 14), 3},
+        {"atr 1", [&](TALineSet& o) { return CalcATR(bars, o, {1}, 0, count); }, TextbookATR(bars, 1), 3},
     };
     for (const Case& c : cases) {
         TALineSet lines;
         lines.Realign(bars.data(), 0, bars.size());
         ASSERT_TRUE(c.compute(lines)) << c.what;
-        ExpectClose(c.want, lines, c.what);
+        ExpectClose(c.want, lines, c.what, c.running);
         // Again over the points kept, as the chart computes between ticks.
         ASSERT_TRUE(c.compute(lines)) << c.what;
-        ExpectClose(c.want, lines, c.what);
+        ExpectClose(c.want, lines, c.what, c.running);
     }
 }
 

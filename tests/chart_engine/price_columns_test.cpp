@@ -3,6 +3,7 @@
 // price columns) give bit for bit the values computed over a copy of the
 // same bars (which reads the bar records), after a load, after a tick that
 // changes the last bar and after one that appends a bar.
+#include "chart/taformulas.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
 #include "qvstock/qvdefs.h"
@@ -47,11 +48,12 @@ std::vector<QVHistData> WalkRecords(int count) {
 struct Def {
     const char* name;
     int id, p1, p2, p3, p4;
+    int running;   // the first slot of running values (6: none)
 };
 const Def kDefs[] = {
-    {"sma", 3001, 20, 0, 0, 0},    {"sma of (H+2C+L)/4", 3001, 10, 0, 4, 0},
-    {"ema", 3001, 20, 1, 0, 0},    {"bollinger", 3011, 20, 200, 200, 1},
-    {"macd", 1004, 12, 26, 9, 0},  {"atr", 1021, 14, 0, 0, 0},
+    {"sma", 3001, 20, 0, 0, 0, 1},    {"sma of (H+2C+L)/4", 3001, 10, 0, 4, 0, 1},
+    {"ema", 3001, 20, 1, 0, 0, 6},    {"bollinger", 3011, 20, 200, 200, 1, 6},
+    {"macd", 1004, 12, 26, 9, 0, 3},  {"atr", 1021, 14, 0, 0, 0, 3},
 };
 
 class PriceColumns : public ::testing::Test {
@@ -64,12 +66,14 @@ protected:
         obj.FillKDataFromHist();
         ASSERT_NE(obj.GetPriceColumns(&obj.GetKData()), nullptr) << "the engine's bars have columns";
     }
-    // Every slot of every point of `a` equals that of `b`.
-    static void ExpectSame(const CTAIndicator& a, const CTAIndicator& b, const char* what) {
+    // Every line of every point of `a` equals that of `b`, and so does every
+    // running value of the bars whose running values a computation keeps.
+    static void ExpectSame(const CTAIndicator& a, const CTAIndicator& b, const char* what, int running) {
         ASSERT_EQ(a.GetPointCount(), b.GetPointCount()) << what;
+        const int kept = a.GetPointCount() - kTARunningValuesKept;
         int differ = 0;
         for (int i = 0; i < a.GetPointCount(); ++i)
-            for (int k = 0; k < 6; ++k)
+            for (int k = 0; k < (i < kept ? running : 6); ++k)
                 if (a.GetValue(i, k) != b.GetValue(i, k) && differ++ < 5)
                     ADD_FAILURE() << what << " bar " << i << " slot " << k << ": " << a.GetValue(i, k) << " vs "
                                   << b.GetValue(i, k);
@@ -110,7 +114,7 @@ TEST_F(PriceColumns, ColumnsGiveTheValuesOfTheRecordsAfterALoadAndLiveTicks) {
             auto ind = other.CreateIndicator(d.id, 1, d.p1, d.p2, d.p3, d.p4, "", {1, 1, 1, 1});
             Full(*ind, copy);
             SCOPED_TRACE(when);
-            ExpectSame(*live[j], *ind, d.name);
+            ExpectSame(*live[j], *ind, d.name, d.running);
         }
     };
     againstRecords("after the load");

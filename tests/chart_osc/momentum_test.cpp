@@ -188,8 +188,9 @@ TEST(MomentumIndicators, ClassesPeriodsAndTitlesInBothEditions) {
 // when only the volume moved and the tail when the close moved; those that
 // test for a changed bar the same; MACD updates the tail while one of the
 // bar's high, low and close stays and computes everything when all three
-// moved; the others always update the tail. The earlier points are cleared
-// before the update so that a full recomputation shows.
+// moved; the others always update the tail. An earlier bar changes with
+// the tick (the points before the tail stay as the engine keeps them), so
+// that a full recomputation shows in that bar's point.
 TEST(MomentumIndicators, ATickUpdatesTheTailOrEverything) {
     enum Move { kVolume, kClose, kHighLowClose };
     struct Case {
@@ -210,17 +211,29 @@ TEST(MomentumIndicators, ATickUpdatesTheTailOrEverything) {
         auto ind = Computed(engine, c.id, 2, 2, 2, bars);
         ASSERT_NE(ind, nullptr) << c.id;
         const int n = static_cast<int>(bars.size());
-        const double before = ind->GetValue(n - 3, 0);
-        ASSERT_NE(before, M) << c.id;
+        // Every slot of the earlier point (MACD of equal periods has lines of 0).
+        auto point = [&] {
+            std::vector<double> v;
+            for (int k = 0; k < 8; ++k) v.push_back(ind->GetValue(n - 3, k));
+            return v;
+        };
+        const std::vector<double> before = point();
+        ASSERT_NE(before[0], M) << c.id;
         bars.back().volume += 50;
         if (c.move != kVolume) bars.back().close += 1;
         if (c.move == kHighLowClose) {
             bars.back().high += 2;
             bars.back().low -= 1;
         }
-        ASSERT_TRUE(ind->AlignValues(&bars, 0, n));
+        TAKData& earlier = bars[static_cast<size_t>(n - 3)];
+        earlier.close += 7;
+        earlier.high += 9;
+        earlier.low -= 4;
+        earlier.volume += 300;
+        ASSERT_TRUE(ind->AlignValues(&bars, n - 1, n));
         ASSERT_TRUE(ind->CalculateEx(nullptr, &bars, n, n - 1, 0, 0)) << c.id;
-        EXPECT_EQ(ind->GetValue(n - 3, 0), c.full ? before : M) << c.id << " move " << c.move;
+        if (c.full) EXPECT_NE(point(), before) << c.id << " move " << c.move;
+        else EXPECT_EQ(point(), before) << c.id << " move " << c.move;
         EXPECT_NE(ind->GetValue(n - 1, 0), M) << c.id;
     }
 }

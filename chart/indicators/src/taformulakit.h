@@ -3,6 +3,7 @@
 // end of a computation and the writing of a whole point. Every formula is a
 // template over the two point stores (a std::vector<TAValueData> and a
 // TALineSet); these helpers serve both.
+#include "chart/taformulas.h"
 #include "chart/talineset.h"
 #include "chart/tarecords.h"
 
@@ -11,6 +12,10 @@
 #include <vector>
 
 namespace taformula {
+
+// The first bar of a line-set computation ending at `end` whose running
+// values are kept (kTARunningValuesKept).
+inline int KeepRunningFrom(int end) { return end - kTARunningValuesKept; }
 
 inline int Param(const std::vector<int>& p, size_t i) { return i < p.size() ? p[i] : 0; }
 // A bar with data: its date is above 0.

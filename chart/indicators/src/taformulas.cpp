@@ -1,6 +1,7 @@
 #include "chart/taformulas.h"
 
 #include "chart/taindicator.h"
+#include "taformulakit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,36 +177,52 @@ void WithPriceType(int price, F&& f) {
     }
 }
 
+// The steady runs are functions of their own (not inlined): inlined into
+// the loops around them, their running values were kept in memory and
+// reloaded after every store of a line.
+
+// The steady run of the simple average from bar i, the sum of bar i - 1 in
+// `*sum`: one step per bar while the bar and the bar it drops are dated,
+// the price columns read up to the first undated bar. The sums are stored
+// from bar `keep` on. Gives the first bar not stepped.
+template <class Type>
+[[gnu::noinline]] int SmaRun(const TAKData* b, const TAPriceColumns* cols, Type type, double* v, double* s, int i,
+                             int n, int end, int keep, double rn, double* carried) {
+    double sum = *carried;
+    if (cols && TAPriceColumns::Serves(type)) {
+        for (const int limit = cols->DatedRun(i, n, end); i < limit; ++i) {
+            const double add = cols->Price(static_cast<size_t>(i), type);
+            sum = SlideSum(sum, add, cols->Price(static_cast<size_t>(i - n), type));
+            v[i] = sum * rn;
+            if (i >= keep) s[i] = sum;
+        }
+    }
+    for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
+        AskAhead(b, i, end);
+        sum = SlideSum(sum, GetPriceByType(b[i], type), GetPriceByType(b[i - n], type));
+        v[i] = sum * rn;
+        if (i >= keep) s[i] = sum;
+    }
+    *carried = sum;
+    return i;
+}
+
 bool SmaLines(const TAKData* b, const TAPriceColumns* cols, TALineSet& out, int n, int price, int from, int end) {
     out.EnsureSlots(3);
+    // A tail continues from the sum of a dated bar before it.
+    if (from > 0 && from <= end && Valid(b[from - 1]) && out.GetValue(static_cast<size_t>(from - 1), 1) == kTAMissing)
+        return false;
     double* v = out.ColumnFrom(0, static_cast<size_t>(std::max(from, 0)));
     double* s = out.ColumnFrom(1, static_cast<size_t>(std::max(from, 0)));
     const double rn = 1.0 / n;
+    const int keep = taformula::KeepRunningFrom(end);
     Carry c;
     for (int i = from; i < end; ++i) {
         if (i >= n && c.at == i - 1 && c.value != kTAMissing) {
             // The steady run: the sum of the bar before at hand, the bar and
             // the bar it drops dated.
             double sum = c.value;
-            // One step of bar i: the price it adds and the one it drops.
-            const auto step = [&](double add, double drop) {
-                sum = SlideSum(sum, add, drop);
-                v[i] = sum * rn;
-                s[i] = sum;
-            };
-            auto run = [&](auto type) {
-                if (cols && TAPriceColumns::Serves(type)) {
-                    // The same steps over the price columns up to the first
-                    // undated bar (or bar it drops).
-                    for (const int limit = cols->DatedRun(i, n, end); i < limit; ++i)
-                        step(cols->Price(static_cast<size_t>(i), type), cols->Price(static_cast<size_t>(i - n), type));
-                }
-                for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
-                    AskAhead(b, i, end);
-                    step(GetPriceByType(b[i], type), GetPriceByType(b[i - n], type));
-                }
-            };
-            WithPriceType(price, run);
+            WithPriceType(price, [&](auto type) { i = SmaRun(b, cols, type, v, s, i, n, end, keep, rn, &sum); });
             c.Keep(sum, i - 1);
             if (i >= end) break;
         }
@@ -417,6 +434,42 @@ bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int
     return true;
 }
 
+// The steady run of a single band from bar i, the sums of the closes of bar
+// i - 1 and of their squares in `*carriedSum` and `*carriedSq`: one step per
+// bar while the bar and the bar it drops are dated, the close column read up
+// to the first undated bar. Gives the first bar not stepped.
+[[gnu::noinline]] int BandRun(const TAKData* b, const TAPriceColumns* cols, double* hi, double* mid, double* lo, int i,
+                              int n, int end, double rn, double cu, double cd, double* carriedSum, double* carriedSq) {
+    double sum = *carriedSum, sq = *carriedSq;
+    if (cols) {
+        const int* close = cols->Close();
+        for (const int limit = cols->DatedRun(i, n, end); i < limit; ++i) {
+            const double c = close[i], d = close[i - n];
+            sum = SlideSum(sum, c, d);
+            sq = SlideSum(sq, c * c, d * d);
+            double m;
+            const double sd = BandDeviation(sum, sq, rn, &m);
+            hi[i] = cu * sd + m;
+            mid[i] = m;
+            lo[i] = m - cd * sd;
+        }
+    }
+    for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
+        AskAhead(b, i, end);
+        const double c = b[i].close, d = b[i - n].close;
+        sum = SlideSum(sum, c, d);
+        sq = SlideSum(sq, c * c, d * d);
+        double m;
+        const double sd = BandDeviation(sum, sq, rn, &m);
+        hi[i] = cu * sd + m;
+        mid[i] = m;
+        lo[i] = m - cd * sd;
+    }
+    *carriedSum = sum;
+    *carriedSq = sq;
+    return i;
+}
+
 bool BandLines(const TAKData* b, const TAPriceColumns* cols, TALineSet& out, int n, int up, int down, int k,
                int from, int end) {
     const std::vector<double*> col = Columns(out, static_cast<unsigned>(2 * k + 1), from);
@@ -437,32 +490,7 @@ bool BandLines(const TAKData* b, const TAPriceColumns* cols, TALineSet& out, int
             // and the bar it drops dated.
             double sum = cs.value, sq = cq.value;
             if (k == 1) {
-                double* hi = col[0];
-                double* mid = col[1];
-                double* lo = col[2];
-                const double cu = coef[0], cd = coef[2];
-                auto run = [&](auto put) {
-                    // One step of bar i: the close it adds and the one it drops.
-                    const auto step = [&](double c, double d) {
-                        sum = SlideSum(sum, c, d);
-                        sq = SlideSum(sq, c * c, d * d);
-                        double m;
-                        const double sd = BandDeviation(sum, sq, rn, &m);
-                        put(hi + i, cu * sd + m);
-                        put(mid + i, m);
-                        put(lo + i, m - cd * sd);
-                    };
-                    if (cols) {
-                        const int* close = cols->Close();
-                        for (const int limit = cols->DatedRun(i, n, end); i < limit; ++i)
-                            step(close[i], close[i - n]);
-                    }
-                    for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
-                        AskAhead(b, i, end);
-                        step(b[i].close, b[i - n].close);
-                    }
-                };
-                run([](double* at, double v) { *at = v; });
+                i = BandRun(b, cols, col[0], col[1], col[2], i, n, end, rn, coef[0], coef[2], &sum, &sq);
             } else {
                 for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
                     AskAhead(b, i, end);
@@ -503,11 +531,10 @@ bool BandLines(const TAKData* b, const TAPriceColumns* cols, TALineSet& out, int
     return true;
 }
 
-// The volume averages' running sums are kept in their slots for this many
-// bars at the end of a pass only: a tail pass continues from the sum of the
-// bar before it (CTAInd2001::CalculateEx computes in full when that slot is
-// empty); the sums of older bars would only cost stores.
-constexpr int kVolumeSumsKept = 1024;
+// The volume averages keep their running sums for the last bars of a pass
+// only (kTARunningValuesKept): a tail pass continues from the sum of
+// the bar before it (CTAInd2001::CalculateEx computes in full when that slot
+// is empty); the sums of older bars would only cost stores.
 
 // Whether every volume line continues at bar i from a running sum kept by
 // the bar before.
@@ -600,7 +627,7 @@ bool VolumeLines(const TAKData* b, TALineSet& out, const std::vector<int>& param
             // The lines in use, packed; their running sums stay in
             // registers (one step each per bar).
             VolumeRun run;
-            run.storeFrom = end - kVolumeSumsKept;
+            run.storeFrom = taformula::KeepRunningFrom(end);
             for (unsigned k = 0; k < 5; ++k) {
                 if (len[k] <= 0) continue;
                 const unsigned q = run.count++;

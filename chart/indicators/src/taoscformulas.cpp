@@ -5,6 +5,7 @@
 #include "chart/taformulas.h"
 
 #include "chart/taindicator.h"
+#include "taformulakit.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -269,6 +270,9 @@ bool RSILines(const std::vector<TAKData>& bars, TALineSet& out, const int n[2], 
     put(i);
     int prev = i;
     const int longer = std::max(n[0], n[1]);
+    // The smoothed rises and falls a tail continues from (CalcRSIFrom) are
+    // stored for the last bars of the pass only.
+    const int keep = taformula::KeepRunningFrom(end);
     for (++i; i < end; ++i) {
         if (i >= longer && prev == i - 1) {
             // The steady run: every bar dated and both lines shown.
@@ -290,10 +294,12 @@ bool RSILines(const std::vector<TAKData>& bars, TALineSet& out, const int n[2], 
                 const double q0 = r0 / (s0 != 0 ? s0 : 1.0) * 100.0, q1 = r1 / (s1 != 0 ? s1 : 1.0) * 100.0;
                 l0[i] = s0 != 0 ? q0 : 0.0;
                 l1[i] = s1 != 0 ? q1 : 0.0;
-                u0[i] = r0;
-                u1[i] = r1;
-                d0[i] = f0;
-                d1[i] = f1;
+                if (i >= keep) {
+                    u0[i] = r0;
+                    u1[i] = r1;
+                    d0[i] = f0;
+                    d1[i] = f1;
+                }
             }
             prev = i - 1;
             if (i >= end) break;
@@ -311,54 +317,79 @@ bool RSILines(const std::vector<TAKData>& bars, TALineSet& out, const int n[2], 
     return true;
 }
 
+// The steady runs of MACD and the average true range are functions of their
+// own (not inlined): inlined into the loops around them, their running
+// values were kept in memory and reloaded after every store of a line.
+
+// The steady run of MACD from bar a, the averages of bar a - 1 in
+// `avg` (fast, slow, signal): one step per dated bar at its price (H + 2C +
+// L) / 4, the price columns read up to the first undated bar. The three
+// lines are written at every bar, the averages from bar `keep` on. Gives the
+// first bar not stepped.
+[[gnu::noinline]] int MacdRun(const TAKData* b, const TAPriceColumns* cols, double* const* col, int a, int end,
+                              int keep, const MacdWeights& w, double avg[3]) {
+    const double af = w.fast, as = w.slow, ag = w.signal;
+    double fast = avg[0], slow = avg[1], signal = avg[2];
+    double* const dl = col[0];
+    double* const sl = col[1];
+    double* const ol = col[2];
+    double* const fa = col[3];
+    double* const sa = col[4];
+    double* const ga = col[5];
+    if (cols) {
+        for (const int limit = std::min(end, cols->NextUndated(a)); a < limit; ++a) {
+            const double price = cols->Price(static_cast<size_t>(a), 4);
+            fast = fast + (price - fast) * af;
+            slow = slow + (price - slow) * as;
+            const double dif = fast - slow;
+            signal = signal + (dif - signal) * ag;
+            dl[a] = dif;
+            sl[a] = signal;
+            ol[a] = dif - signal;
+            if (a >= keep) fa[a] = fast, sa[a] = slow, ga[a] = signal;
+        }
+    }
+    for (; a < end && Valid(b[a]); ++a) {
+        AskAhead(b, a, end);
+        const double price = GetPriceByType(b[a], 4);
+        fast = fast + (price - fast) * af;
+        slow = slow + (price - slow) * as;
+        const double dif = fast - slow;
+        signal = signal + (dif - signal) * ag;
+        dl[a] = dif;
+        sl[a] = signal;
+        ol[a] = dif - signal;
+        if (a >= keep) fa[a] = fast, sa[a] = slow, ga[a] = signal;
+    }
+    avg[0] = fast;
+    avg[1] = slow;
+    avg[2] = signal;
+    return a;
+}
+
 // MACD over the slot arrays.
 bool MACDLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALineSet& out, int f, int s, int g,
                int from, int end) {
+    const TAKData* b = bars.data();
+    out.EnsureSlots(6);
+    // A tail continues from the averages of the last dated bar before it.
+    int before = from - 1;
+    while (before >= 0 && before < end && !Valid(b[before])) --before;
+    if (before >= 0 && before < end && out.GetValue(static_cast<size_t>(before), 5) == kTAMissing) return false;
     double* col[6];
     for (unsigned k = 0; k < 6; ++k) col[k] = WriteColumn(out, 6, k, from);
-    const TAKData* b = bars.data();
     const int shown = std::max(f, s);
+    const int keep = taformula::KeepRunningFrom(end);
     const MacdWeights w(f, s, g);
     const double af = w.fast, as = w.slow, ag = w.signal;
     // The averages of the last bar written, at index `at`.
-    double fastPrev = 0, slowPrev = 0, signalPrev = 0;
+    double avg[3] = {0, 0, 0};
     int at = -2;
     for (int a = from; a < end; ++a) {
         if (a >= shown && at == a - 1) {
             // The steady run: the averages of the bar before at hand, every
             // bar dated and every line shown.
-            double fast = fastPrev, slow = slowPrev, signal = signalPrev;
-            double* const dl = col[0];
-            double* const sl = col[1];
-            double* const ol = col[2];
-            double* const fa = col[3];
-            double* const sa = col[4];
-            double* const ga = col[5];
-            // One step of bar a at its price.
-            const auto step = [&](double price) {
-                fast = fast + (price - fast) * af;
-                slow = slow + (price - slow) * as;
-                const double dif = fast - slow;
-                signal = signal + (dif - signal) * ag;
-                dl[a] = dif;
-                sl[a] = signal;
-                ol[a] = dif - signal;
-                fa[a] = fast;
-                sa[a] = slow;
-                ga[a] = signal;
-            };
-            if (cols) {
-                // The same steps over the price columns up to the first undated bar.
-                for (const int limit = std::min(end, cols->NextUndated(a)); a < limit; ++a)
-                    step(cols->Price(static_cast<size_t>(a), 4));
-            }
-            for (; a < end && Valid(b[a]); ++a) {
-                AskAhead(b, a, end);
-                step(GetPriceByType(b[a], 4));
-            }
-            fastPrev = fast;
-            slowPrev = slow;
-            signalPrev = signal;
+            a = MacdRun(b, cols, col, a, end, keep, w, avg);
             at = a - 1;
             if (a >= end) break;
         }
@@ -367,18 +398,19 @@ bool MACDLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TAL
         double fast = price, slow = price, dif = 0.0, signal = 0.0;
         int q = -1;
         if (a > 0) {
-            if (at == a - 1) {
-                q = a - 1;
+            if (at >= from) {
+                // The last dated bar before this one, written by this pass.
+                q = at;
             } else {
                 q = PrevWithIn(col[5], a);
-                if (q >= 0) fastPrev = col[3][q], slowPrev = col[4][q], signalPrev = col[5][q];
+                if (q >= 0) avg[0] = col[3][q], avg[1] = col[4][q], avg[2] = col[5][q];
             }
         }
         if (q >= 0) {
-            fast = fastPrev + (price - fastPrev) * af;
-            slow = slowPrev + (price - slowPrev) * as;
+            fast = avg[0] + (price - avg[0]) * af;
+            slow = avg[1] + (price - avg[1]) * as;
             dif = fast - slow;
-            signal = signalPrev + (dif - signalPrev) * ag;
+            signal = avg[2] + (dif - avg[2]) * ag;
         }
         const bool show = a >= shown;
         col[0][a] = show ? dif : kTAMissing;
@@ -387,61 +419,138 @@ bool MACDLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TAL
         col[3][a] = fast;
         col[4][a] = slow;
         col[5][a] = signal;
-        fastPrev = fast;
-        slowPrev = slow;
-        signalPrev = signal;
+        avg[0] = fast;
+        avg[1] = slow;
+        avg[2] = signal;
         at = a;
     }
     return true;
 }
 
+// The true range of bar j as the point form keeps it in slot 3: missing for
+// an undated bar and for a bar after an undated one.
+inline double TrueRangeAt(const TAKData* b, int j) {
+    const TAKData& bar = b[j];
+    if (!Valid(bar) || (j > 0 && !Valid(b[j - 1]))) return kTAMissing;
+    double c = static_cast<double>(bar.high) - bar.low;
+    if (j >= 1) {
+        const double pc = b[j - 1].close;
+        c = std::max({c, std::fabs(pc - bar.high), std::fabs(pc - bar.low)});
+    }
+    return c;
+}
+
+// The true range of a bar from its high and low and the close before,
+// worked out among the integer prices (the same number as TrueRangeAt).
+inline double TrueRange(int64_t h, int64_t l, int64_t pc) {
+    const int64_t up = pc > h ? pc - h : h - pc, down = pc > l ? pc - l : l - pc;
+    return static_cast<double>(std::max(h - l, std::max(up, down)));
+}
+
+// The last true ranges of a steady run, by bar index modulo a power of two
+// above the period: what leaves the window is read back from here rather
+// than from the range slots, which a long run does not write.
+struct RangeRing {
+    explicit RangeRing(int n) {
+        size_t size = 1;
+        while (size <= static_cast<size_t>(n)) size *= 2;
+        v.assign(size, 0.0);
+        mask = static_cast<int>(size - 1);
+    }
+    double& operator[](int i) { return v[static_cast<size_t>(i & mask)]; }
+    std::vector<double> v;
+    int mask;
+};
+
+// Bars stepped before the averages of a stretch are divided out (their
+// sums wait in the average slots, in the first-level cache).
+constexpr int kAtrStretch = 256;
+
+// The averages of `count` sums in place: sum / n, a missing sum kept. The
+// division is made for every sum and the missing ones chosen after, so the
+// loop runs on whole vector registers.
+void DivideSums(double* v, int count, double dn) {
+    for (int t = 0; t < count; ++t) {
+        const double s = v[t];
+        const double q = s / dn;
+        v[t] = s != kTAMissing ? q : kTAMissing;
+    }
+}
+
+// The steady run of the average true range from bar i (bars i - 1 and i
+// dated, the sum of bar i - 1 in `*carried`): one step per dated bar, the
+// price columns read up to the first undated one. The ring holds the ranges
+// of the n bars before i (as TrueRangeAt gives them, a missing one as 0).
+// The ranges are whole numbers and so are their sums (exact below 2^53), so
+// adding the range in less the range out gives the sum the point form
+// gives. The ranges and sums are stored from bar `keep` on. Gives the first
+// bar not stepped.
+[[gnu::noinline]] int AtrRun(const TAKData* b, const TAPriceColumns* cols, RangeRing& ring, double* avg,
+                             double* trs, double* sums, int i, int n, int end, int keep, double* carried) {
+    double sum = *carried;
+    const double dn = n;
+    if (cols) {
+        const int* high = cols->High();
+        const int* low = cols->Low();
+        const int* close = cols->Close();
+        for (const int limit = std::min(end, cols->NextUndated(i)); i < limit;) {
+            const int first = i;
+            for (const int stop = std::min(limit, i + kAtrStretch); i < stop; ++i) {
+                const double c = TrueRange(high[i], low[i], close[i - 1]);
+                sum = sum + (c - ring[i - n]);
+                ring[i] = c;
+                avg[i] = sum;
+                if (i >= keep) trs[i] = c, sums[i] = sum;
+            }
+            DivideSums(avg + first, i - first, dn);
+        }
+    }
+    for (bool dated = true; dated && i < end;) {
+        const int first = i;
+        for (const int stop = std::min(end, i + kAtrStretch); i < stop; ++i) {
+            if (!Valid(b[i])) {
+                dated = false;
+                break;
+            }
+            AskAhead(b, i, end);
+            const double c = TrueRange(b[i].high, b[i].low, b[i - 1].close);
+            sum = sum + (c - ring[i - n]);
+            ring[i] = c;
+            avg[i] = sum;
+            if (i >= keep) trs[i] = c, sums[i] = sum;
+        }
+        DivideSums(avg + first, i - first, dn);
+    }
+    *carried = sum;
+    return i;
+}
+
 // The average true range over the slot arrays, in one pass.
 bool ATRLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALineSet& out, int n, int from,
               int end) {
+    out.EnsureSlots(5);
+    // A tail continues from the sum of the bar before it.
+    if (from > 0 && from <= end && out.GetValue(static_cast<size_t>(from - 1), 4) == kTAMissing) return false;
     double* avg = WriteColumn(out, 5, 0, from);
     double* trs = WriteColumn(out, 5, 3, from);
     double* sums = WriteColumn(out, 5, 4, from);
     const TAKData* b = bars.data();
+    const int keep = taformula::KeepRunningFrom(end);
+    // Sums of whole numbers stay exact below 2^53: ranges of 32-bit prices
+    // over windows shorter than 2^20 bars.
+    const bool exact = n < (1 << 20);
+    RangeRing ring(exact ? n : 0);
     double prevSum = from > 0 ? sums[from - 1] : kTAMissing;
     for (int i = from; i < end; ++i) {
-        if (i >= n && prevSum != kTAMissing && Valid(b[i - 1])) {
-            // The steady run: a sum at hand and every bar dated. The ranges
-            // are worked out among the integer prices (the same numbers).
-            double sum = prevSum;
-            // One step of bar i: its high and low and the close before.
-            const auto step = [&](int64_t h, int64_t l, int64_t pc) {
-                const int64_t up = pc > h ? pc - h : h - pc, down = pc > l ? pc - l : l - pc;
-                const double c = static_cast<double>(std::max(h - l, std::max(up, down)));
-                const double drop = trs[i - n];
-                sum = (sum + c) - (drop != kTAMissing ? drop : 0.0);
-                avg[i] = sum != kTAMissing ? sum / n : kTAMissing;
-                trs[i] = c;
-                sums[i] = sum;
-            };
-            if (cols) {
-                // The same steps over the price columns up to the first undated bar.
-                const int* high = cols->High();
-                const int* low = cols->Low();
-                const int* close = cols->Close();
-                for (const int limit = std::min(end, cols->NextUndated(i)); i < limit; ++i)
-                    step(high[i], low[i], close[i - 1]);
+        if (exact && i >= n && prevSum != kTAMissing && Valid(b[i - 1]) && Valid(b[i])) {
+            for (int t = i - n; t < i; ++t) {
+                const double r = TrueRangeAt(b, t);
+                ring[t] = r != kTAMissing ? r : 0.0;
             }
-            for (; i < end && Valid(b[i]); ++i) {
-                AskAhead(b, i, end);
-                step(b[i].high, b[i].low, b[i - 1].close);
-            }
-            prevSum = sum;
+            i = AtrRun(b, cols, ring, avg, trs, sums, i, n, end, keep, &prevSum);
             if (i >= end) break;
         }
-        const TAKData& bar = b[i];
-        double c = kTAMissing;
-        if (Valid(bar) && (i == 0 || Valid(b[i - 1]))) {
-            c = static_cast<double>(bar.high) - bar.low;
-            if (i >= 1) {
-                const double pc = b[i - 1].close;
-                c = std::max({c, std::fabs(pc - bar.high), std::fabs(pc - bar.low)});
-            }
-        }
+        const double c = TrueRangeAt(b, i);
         if (c == kTAMissing) {
             avg[i] = kTAMissing;
             trs[i] = kTAMissing;
@@ -450,7 +559,7 @@ bool ATRLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
         }
         double sum = i == 0 || prevSum == kTAMissing ? c : prevSum + c;
         if (i >= n && prevSum != kTAMissing) {
-            const double drop = trs[i - n];
+            const double drop = TrueRangeAt(b, i - n);
             if (drop != kTAMissing) sum -= drop;
         }
         avg[i] = i >= n - 1 && sum != kTAMissing ? sum / n : kTAMissing;

@@ -12,6 +12,16 @@
 
 #include <vector>
 
+// A computation over a TALineSet keeps the running values that a later
+// computation of a tail continues from (running sums, the smoothed averages
+// of RSI and MACD, the true ranges) for its last this many bars only: the
+// lines are written at every bar, the running-value slots of older bars are
+// left as they stood. A tail computation (from > 0) that finds no running
+// value at the bar before it answers false without computing, and the
+// indicator then computes from the first bar, which gives the same values.
+// The point records (std::vector<TAValueData>) keep them at every bar.
+inline constexpr int kTARunningValuesKept = 1024;
+
 // params: period, average type (0 simple, 1 exponential, 2 weighted), price type.
 // `columns`, where given, are the price columns of `bars` (the owner's,
 // TAPriceColumns::Holds): the long runs read them instead of the records,
