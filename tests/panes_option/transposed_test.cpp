@@ -9,6 +9,7 @@
 #include "panes/option/optionpanewnd.h"
 #include "pages/sysparam.h"
 #include "quote/vdapi.h"
+#include "qvtrade/order.h"
 #include "ridaravir/drawfunc.h"
 #include "resources/strings.h"
 #include "win32/wndtest.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 #include <set>
 #include <string>
 
@@ -103,6 +106,13 @@ TEST_F(OptionTransposedTest, FieldsAreRowsAndMonthsAreColumns) {
         EXPECT_EQ(dataRow, static_cast<int>(grid.GetColumnID(1)));
         EXPECT_EQ(field, pane->GetShownColumns()[2]);
     }
+    // A cell orders its month's contract at its field.
+    CString symbol;
+    UINT orderField = 0;
+    std::vector<std::unique_ptr<COrder>> legs;
+    ASSERT_TRUE(pane->BuildOrderFromCell(FALSE, 0, 1, symbol, orderField, legs));
+    EXPECT_EQ(symbol, CString(pane->GetContract(static_cast<int>(pane->GetGrid(FALSE).GetColumnID(1)), FALSE)->szSymbolID));
+    EXPECT_EQ(orderField, pane->GetShownColumns()[0]);
     EXPECT_TRUE(pane->GetRowButtons(TRUE).empty());
     EXPECT_TRUE(pane->GetRowButtons(FALSE).empty());
     EXPECT_TRUE(pane->GetMiddleCells().empty());
