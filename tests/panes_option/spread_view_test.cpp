@@ -4,6 +4,7 @@
 #include "panes/option/optionorder.h"
 #include "panes/option/optionpanewnd.h"
 #include "qvtrade/order.h"
+#include "resources/strings.h"
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
 #include "option_fixture.h"
@@ -211,4 +212,63 @@ TEST_F(SpreadViewTest, ColumnArrowsPageANarrowGrid) {
     pane->SendMessage(WM_COMMAND, COptArrowButton::kPrevCallId, 0);
     EXPECT_EQ(grid.GetScrollColumn(), 0);
     Picture("option_spread_narrow");
+}
+
+TEST_F(SpreadViewTest, LegQuotesMarkTheirCellsForTwoSeconds) {
+    ASSERT_NE(MakePane(1300, 700, 4), nullptr);
+    Settle();
+    auto marked = [&] {
+        int n = 0;
+        for (const COptionSpreadRow& r : pane->GetSpreadGrid().GetRows())
+            for (const COptionGridCell& c : r.cells) n += c.changed;
+        return n;
+    };
+    int before = 0;
+    for (int s = 0; s < 120 && before == 0; ++s) {
+        Run(1);
+        before = marked();
+    }
+    ASSERT_GT(before, 0) << "the market moved some legs";
+    pane->GetSpreadGrid().UpdateWindow();
+    pane->SendMessage(WM_TIMER, COptionPaneWnd::kHighlightTimer, 0);
+    EXPECT_EQ(marked(), before) << "a mark stays while it is fresh";
+    win32::Clock::Advance(3000000);
+    pane->SendMessage(WM_TIMER, COptionPaneWnd::kHighlightTimer, 0);
+    EXPECT_EQ(marked(), 0);
+    CRect dirty;
+    EXPECT_TRUE(pane->GetSpreadGrid().GetUpdateRect(&dirty));
+}
+
+TEST_F(SpreadViewTest, TheSettingsSheetsShowTypeReachesTheSpreadView) {
+    ASSERT_NE(MakePane(1300, 700, 1), nullptr);
+    COptionModeData edited;
+    edited.CopyFrom(*pane->GetSettings());
+    edited.m_showType = 4;
+    edited.m_spreadQuoteType = 2;
+    pane->ApplyModeData(&edited);
+    EXPECT_EQ(pane->GetShowType(), 4);
+    EXPECT_EQ(pane->GetSpreadType(), 2);
+    EXPECT_TRUE(Shown(pane->GetSpreadGrid()));
+    EXPECT_TRUE(pane->GetSpreadButton(0).IsChecked());
+    EXPECT_TRUE(pane->GetSpreadButton(3).IsChecked());
+    ASSERT_FALSE(pane->GetSpreadRows().empty());
+    // The rows on show are computed for the new type.
+    const COptionSpreadRow& r = pane->GetSpreadGrid().GetRows()[static_cast<size_t>(pane->GetSpreadTop())];
+    EXPECT_FALSE(r.cells[8].text.IsEmpty());
+    edited.m_showType = 2;
+    pane->ApplyModeData(&edited);
+    EXPECT_EQ(pane->GetShowType(), 2);
+    EXPECT_FALSE(Shown(pane->GetSpreadGrid()));
+}
+
+TEST_F(SpreadViewTest, TheSimplifiedEditionShowsItsOwnTexts) {
+    struct Edition {
+        Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Simplified); }
+        ~Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Traditional); }
+    } simplified;
+    ASSERT_NE(MakePane(1300, 700, 4), nullptr);
+    CString text;
+    pane->GetSpreadButton(2).GetWindowText(text);
+    EXPECT_EQ(text, "多头价差");
+    Picture("option_spread_bull_calls-cn");
 }

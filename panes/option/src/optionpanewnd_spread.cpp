@@ -10,6 +10,7 @@
 #include "panes/option/optionmodedata.h"
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"
+#include "win32/timeutil.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -400,7 +401,7 @@ void COptionPaneWnd::ComputeSpreadRow(int index, BOOL marks)
     colours.swapBid = GetFieldColorRule(49, scheme) == -3;
     colours.swapAsk = GetFieldColorRule(50, scheme) == -3;
     optionspread::ComputeRow(row, COptionSpreadLeg::Read(*k1), COptionSpreadLeg::Read(*k2), m_nSpreadType, marks,
-                             std::time(nullptr), colours);
+                             CTime::GetCurrentTime().GetTime(), colours);
 }
 
 void COptionPaneWnd::RefreshSpreadRows(BOOL visibleOnly)
@@ -432,7 +433,7 @@ void COptionPaneWnd::OnSpreadSymbolQuote(const CString& id)
 
 void COptionPaneWnd::ClearSpreadHighlights()
 {
-    const auto cleared = optionspread::ClearHighlights(m_spreadRows, m_nSpreadTop, std::time(nullptr));
+    const auto cleared = optionspread::ClearHighlights(m_spreadRows, m_nSpreadTop, CTime::GetCurrentTime().GetTime());
     for (const auto& [row, column] : cleared) {
         m_gridSpread.SetCell(row, column, m_spreadRows[static_cast<size_t>(row)].cells[static_cast<size_t>(column)]);
         m_gridSpread.InvalidateGridRow(row - m_nSpreadTop);
