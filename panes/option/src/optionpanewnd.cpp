@@ -451,7 +451,7 @@ void COptionPaneWnd::SaveScrollPos()
     if (!s || !m_pRowSet || m_bTransposed)
         return;
     CString text;
-    text.Format("%s,%d", GetActiveItemText(s).GetString(), std::max(m_pRowSet->nTopRow, 0));
+    text.Format("%s,%d", GetActiveItemText(s).GetString(), GetTopRow());
     s->SetScrollPosInfo(text);
 }
 

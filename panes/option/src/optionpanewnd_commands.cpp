@@ -170,6 +170,7 @@ void COptionPaneWnd::ApplyFontChange()
     if (s) {
         s->SetCallGridColWidth(CUIntArray());
         s->SetPutGridColWidth(CUIntArray());
+        s->SetSpreadQuoteGridColWidth(CUIntArray());
     }
     ApplyComboFonts();
     ApplyQuotePanelFonts();
