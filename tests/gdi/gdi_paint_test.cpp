@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <memory>
 
@@ -277,6 +278,68 @@ TEST(GdiClip, WideStrokesInAStripMatchTheWholePicture) {
             inked += inside && a.pixel(x, y) != qRgb(255, 255, 255);
         }
     EXPECT_GT(inked, 40);
+}
+
+// Wide solid segments give the pixels Qt's stroker gives the same segment
+// anywhere on the picture: widths, end caps, short and long vectors, starts
+// near and across the edges, with and without a clip of two rectangles.
+TEST(GdiLines, WideSegmentsMatchQtsStroker) {
+    struct Pen {
+        int style, width;
+        Qt::PenCapStyle cap;
+        Qt::PenJoinStyle join;
+    };
+    const Pen pens[] = {
+        {PS_SOLID, 2, Qt::RoundCap, Qt::RoundJoin},
+        {PS_SOLID, 3, Qt::RoundCap, Qt::RoundJoin},
+        {PS_SOLID, 6, Qt::RoundCap, Qt::RoundJoin},
+        {PS_GEOMETRIC | PS_ENDCAP_FLAT, 2, Qt::FlatCap, Qt::RoundJoin},
+        {PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 5, Qt::SquareCap, Qt::MiterJoin},
+    };
+    const QPoint vectors[] = {{0, 0}, {1, 0}, {0, 1}, {3, -1}, {4, 7}, {-2, 5}, {0, -37}, {5, 120}, {-9, -3}, {17, 2}};
+    const QPoint starts[] = {{1, 1}, {40, 60}, {117, 3}, {63, 141}, {-3, 70}, {90, 150}};
+    constexpr int kW = 160, kH = 160;
+    LOGBRUSH lb{BS_SOLID, RGB(20, 90, 200), 0};
+    for (bool clipped : {false, true}) {
+        QRegion region = QRegion(30, 0, 12, kH) + QRegion(100, 20, 50, 90);
+        for (const Pen& pen : pens) {
+            Canvas c(kW, kH);
+            CPen gp;
+            if (pen.style & PS_GEOMETRIC)
+                gp.Attach(ExtCreatePen(static_cast<DWORD>(pen.style), static_cast<DWORD>(pen.width), &lb, 0, nullptr));
+            else
+                gp.CreatePen(pen.style, pen.width, lb.lbColor);
+            CPen* old = c.dc.SelectObject(&gp);
+            if (clipped) {
+                CRgn a, b;
+                a.CreateRectRgn(30, 0, 42, kH);
+                b.CreateRectRgn(100, 20, 150, 110);
+                a.CombineRgn(&a, &b, RGN_OR);
+                c.dc.SelectClipRgn(&a);
+            }
+            QImage want(kW, kH, QImage::Format_RGB32);
+            want.fill(qRgb(255, 255, 255));
+            QPainter p(&want);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            if (clipped) p.setClipRegion(region);
+            QPen qp(QColor(20, 90, 200));
+            qp.setWidthF(pen.width);
+            qp.setCapStyle(pen.cap);
+            qp.setJoinStyle(pen.join);
+            for (const QPoint& from : starts)
+                for (const QPoint& v : vectors) {
+                    c.dc.MoveTo(from.x(), from.y());
+                    c.dc.LineTo(from.x() + v.x(), from.y() + v.y());
+                    QPainterPath path;
+                    path.moveTo(from);
+                    path.lineTo(from + v);
+                    p.strokePath(path, qp);
+                }
+            p.end();
+            c.dc.SelectObject(old);
+            EXPECT_EQ(c.image(), want) << "width " << pen.width << " cap " << pen.cap << (clipped ? " clipped" : "");
+        }
+    }
 }
 
 TEST(GdiRegion, CombinationsAndHitTests) {

@@ -13,6 +13,8 @@
 #include <QPolygon>
 
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 namespace win32::gdi::detail {
 
@@ -386,6 +388,117 @@ double penScale(DcImpl* dc) {
     return std::max(std::fabs(dc->sx), std::fabs(dc->sy));
 }
 
+// The pixels Qt's stroker fills for one wide solid segment, as runs of a row
+// relative to the segment's start. Aliased stroking of a segment between
+// whole pixels does not depend on where the segment lies: the footprint of a
+// (vector, pen) pair is rendered once and then filled in pixel space, which
+// spares the stroker and the rasteriser for every further segment (a chart's
+// curve repeats a few vectors over and over).
+struct FootprintRun {
+    int dy, x0, len;
+};
+using Footprint = std::vector<FootprintRun>;
+
+class FootprintCache {
+public:
+    // The footprint of the segment (0,0) -> (dx,dy) stroked with `pen` (the
+    // Qt pen the DC's pen makes); nullptr when the segment is too long to keep.
+    template <class MakePen> const Footprint* get(const PenData& pen, int dx, int dy, MakePen makePen) {
+        constexpr int kLimit = 1024;
+        if (dx <= -kLimit || dx >= kLimit || dy <= -kLimit || dy >= kLimit || pen.width <= 0 || pen.width >= 4096)
+            return nullptr;
+        // The pen's width and, for geometric pens, its end caps and joins
+        // decide the Qt pen.
+        const std::uint64_t shape =
+            pen.geometric ? 1u + static_cast<std::uint64_t>(pen.endcap & 0xF00) + static_cast<std::uint64_t>(pen.join & 0xF000)
+                          : 0u;
+        const std::uint64_t key = static_cast<std::uint64_t>(dx + kLimit) | static_cast<std::uint64_t>(dy + kLimit) << 11 |
+                                  static_cast<std::uint64_t>(pen.width) << 22 | shape << 34;
+        auto it = map_.find(key);
+        if (it != map_.end()) return &it->second;
+        if (map_.size() >= 4096) map_.clear();
+        return &map_.emplace(key, render(dx, dy, makePen())).first->second;
+    }
+
+private:
+    static Footprint render(int dx, int dy, const QPen& qp) {
+        const int r = static_cast<int>(std::ceil(qp.widthF())) + 4;
+        const int ox = r + std::max(0, -dx), oy = r + std::max(0, -dy);
+        QImage img(std::abs(dx) + 2 * r + 1, std::abs(dy) + 2 * r + 1, QImage::Format_ARGB32_Premultiplied);
+        img.fill(0);
+        {
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            QPen pen(qp);
+            pen.setColor(Qt::white);
+            QPainterPath path;
+            path.moveTo(QPoint(ox, oy));
+            path.lineTo(QPoint(ox + dx, oy + dy));
+            p.strokePath(path, pen);
+        }
+        Footprint out;
+        for (int y = 0; y < img.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            for (int x = 0; x < img.width();) {
+                if (!line[x]) {
+                    ++x;
+                    continue;
+                }
+                int e = x;
+                while (e < img.width() && line[e]) ++e;
+                out.push_back(FootprintRun{y - oy, x - ox, e - x});
+                x = e;
+            }
+        }
+        return out;
+    }
+    std::unordered_map<std::uint64_t, Footprint> map_;
+};
+
+// Strokes the segment a -> b (surface pixels) from its footprint where the
+// result is Qt's: a solid pen copied onto a colour image surface. False when
+// the segment goes Qt's way.
+bool strokeSegmentByFootprint(DcImpl* dc, QPoint a, QPoint b) {
+    const PenData& pen = dc->st.pen;
+    if (!dc->surface || dc->mono() || dc->st.rop2 != R2_COPYPEN || pen.style != PS_SOLID) return false;
+    if (dc->xformDirty) dc->updateXform();
+    if (!dc->translateOnly) return false;
+    const QImage::Format format = dc->surface->image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    thread_local FootprintCache cache;
+    const Footprint* fp = cache.get(pen, b.x() - a.x(), b.y() - a.y(), [dc] { return qtPen(dc, 1.0); });
+    if (!fp) return false;
+    const QRgb color = dc->devColor(dc->penColor());
+    const QRegion& clip = dc->clipRegion();
+    const QRect bounds = clip.boundingRect() & QRect(QPoint(0, 0), dc->surface->image->size());
+    const bool simple = clip.rectCount() <= 1;
+    std::uint8_t* base = dc->surface->bits();
+    const qsizetype bpl = dc->surface->image->bytesPerLine();
+    const auto fill = [&](int y, int x0, int x1) {
+        auto* line = reinterpret_cast<std::uint32_t*>(base + y * bpl);
+        for (int x = x0; x < x1; ++x) line[x] = color;
+    };
+    for (const FootprintRun& run : *fp) {
+        const int y = a.y() + run.dy;
+        if (y < bounds.top() || y > bounds.bottom()) continue;
+        const int x0 = a.x() + run.x0, x1 = x0 + run.len;
+        if (simple) {
+            const int l = std::max(x0, bounds.left()), r = std::min(x1, bounds.right() + 1);
+            if (l < r) fill(y, l, r);
+            continue;
+        }
+        for (const QRect& c : clip) {
+            if (y < c.top() || y > c.bottom()) continue;
+            const int l = std::max({x0, c.left(), bounds.left()});
+            const int r = std::min({x1, c.right() + 1, bounds.right() + 1});
+            if (l < r) fill(y, l, r);
+        }
+    }
+    return true;
+}
+
 // Strokes polylines given in surface pixels with the DC's pen.
 void strokePolylines(DcImpl* dc, const QPolygon* lines, size_t count, bool closed) {
     const PenData& pen = dc->st.pen;
@@ -410,6 +523,10 @@ void strokePolylines(DcImpl* dc, const QPolygon* lines, size_t count, bool close
     const auto misses = [&](const QPolygon& poly) {
         return !poly.boundingRect().adjusted(-reach, -reach, reach, reach).intersects(clipBounds);
     };
+    if (count == 1 && lines[0].size() == 2 && !closed) {
+        if (misses(lines[0])) return;
+        if (strokeSegmentByFootprint(dc, lines[0][0], lines[0][1])) return;
+    }
     QPainterPath path;
     for (size_t k = 0; k < count; ++k) {
         const QPolygon& poly = lines[k];
