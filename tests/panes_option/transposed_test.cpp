@@ -328,6 +328,23 @@ TEST_F(OptionTransposedTest, GridLinesFollowTheSystemSetting) {
     g_pSysParam->SetGridLineType(before);
 }
 
+// A grid's columns: lists of different lengths give no columns; a width
+// below 10 becomes 10.
+TEST_F(OptionTransposedTest, GridColumnListsAndNarrowWidths) {
+    ASSERT_NE(MakePane(1300, 420, 1, 1), nullptr);
+    COptionQuoteGridWnd& calls = pane->GetGrid(TRUE);
+    ASSERT_GT(calls.GetColumnCount(), 0);
+    calls.SetColumnWidth(0, 3);
+    EXPECT_EQ(calls.GetColumnWidth(0), 10);
+    CUIntArray ids;
+    ids.Add(49);
+    ids.Add(50);
+    calls.SetColumns(ids, {60});
+    EXPECT_EQ(calls.GetColumnCount(), 0);
+    calls.SetColumns(ids, {60, 70});
+    EXPECT_EQ(calls.GetColumnCount(), 2);
+}
+
 TEST_F(OptionTransposedTest, Pictures) {
     ASSERT_NE(MakePane(1300, 420), nullptr);
     SavePicture(pane->m_hWnd, "option_tquote_transposed", true);

@@ -457,9 +457,13 @@ BOOL COptionQuoteGridWnd::Create(COptionPaneWnd* pane, BOOL callSide, UINT id)
 
 void COptionQuoteGridWnd::SetColumns(const CUIntArray& ids, const std::vector<int>& widths)
 {
+    m_columns.RemoveAll();
+    m_widths.clear();
+    // Lists of different lengths leave the grid without columns.
+    if (static_cast<size_t>(ids.GetSize()) != widths.size())
+        return;
     m_columns.Copy(ids);
     m_widths = widths;
-    m_widths.resize(static_cast<size_t>(ids.GetSize()), 60);
     SetScrollColumn(m_nScrollCol);
 }
 
@@ -813,7 +817,7 @@ void COptionQuoteGridWnd::SetColumnWidth(int position, int width)
 {
     if (position < 0 || position >= static_cast<int>(m_widths.size()))
         return;
-    m_widths[static_cast<size_t>(position)] = std::max(width, 16);
+    m_widths[static_cast<size_t>(position)] = std::max(width, 10);
     if (GetSafeHwnd())
         Invalidate(FALSE);
 }

@@ -92,7 +92,8 @@ public:
     BOOL Create(COptionPaneWnd* pane, BOOL callSide, UINT id);
 
     BOOL IsCallSide() const { return m_bCall; }
-    // Column ids and their widths (pixels), in shown order.
+    // Column ids and their widths (pixels), in shown order; lists of
+    // different lengths leave the grid without columns.
     void SetColumns(const CUIntArray& ids, const std::vector<int>& widths);
     int GetColumnCount() const { return static_cast<int>(m_columns.GetSize()); }
     UINT GetColumnID(int position) const;
@@ -180,6 +181,7 @@ public:
     // else the right border), -1 for none.
     int HitTestBorder(CPoint point) const;
     int GetColumnWidth(int position) const;
+    // Widths below 10 pixels become 10.
     void SetColumnWidth(int position, int width);
     BOOL IsSizingColumn() const { return m_nSizingCol >= 0; }
     // The header cell under the mouse, -1 for none; none while a column
