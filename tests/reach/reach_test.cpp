@@ -88,10 +88,6 @@ const Missing kMissingModes[] = {
 // which is no kind, keeps the table from being empty: every kind is built).
 const Missing kMissingKinds[] = {
     {0, ""},
-    {51, "委託總量排行 (total-order ranking)"},
-    {52, "類股成交排行 (industry turnover ranking)"},
-    {53, "單筆刪單排行 (single order-cancel ranking)"},
-    {54, "累計刪單排行 (accumulated order-cancel ranking)"},
 };
 
 // Commands that end what the walk stands on (the program, the session, the

@@ -34,6 +34,8 @@
 #include "panes/tick/tickpvhwnd.h"
 #include "panes/tick/pvhanalysiswnd.h"
 #include "panes/tick/tickbaorderqueuewnd.h"
+#include "panes/tick/tickcancelrankwnd.h"
+#include "panes/tick/tickrankwnd.h"
 #include "panes/tick/tickbatablewnd.h"
 #include "panes/tick/tickmatchstatswnd.h"
 #include "panes/tick/ticksimulatewnd.h"
@@ -205,6 +207,10 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == CTickHTSTableWnd::kKind) return RUNTIME_CLASS(CTickHTSTableWnd);
     if (kind == CTickHTCTableWnd::kKind) return RUNTIME_CLASS(CTickHTCTableWnd);
     if (kind == CTickBAOrderQueueWnd::kKind) return RUNTIME_CLASS(CTickBAOrderQueueWnd);
+    if (kind == CTotalOrderRank::kKind) return RUNTIME_CLASS(CTotalOrderRank);
+    if (kind == CTransIndustryRank::kKind) return RUNTIME_CLASS(CTransIndustryRank);
+    if (kind == CSingleOrderCancelRank::kKind) return RUNTIME_CLASS(CSingleOrderCancelRank);
+    if (kind == CAccOrderCancelRank::kKind) return RUNTIME_CLASS(CAccOrderCancelRank);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }
 

@@ -149,3 +149,8 @@ BOOL CTickPaneWnd::ShowTitleSymbolMenu(int x, int y) {
     CTradePaneManager::DropMenuContexts();
     return TRUE;
 }
+
+void CTickPaneWnd::LinkSymbol(const CString& id, BOOL doubleClick) {
+    if (id.IsEmpty()) return;
+    NotifyPageSymbol(id, doubleClick, TRUE, CString(), -1);
+}

@@ -457,7 +457,7 @@ static std::vector<Cancel> CancelledOrders(const sim::Instrument& in, const sim:
 // cancelled bid / ask orders of the day (51 the lots, 48 the price, 258 the
 // time), "04xB"/"04xA" the shares with the most cancelled bid / ask lots of
 // the day (51 the lots, 48 the last price), "02x" the industries by turnover
-// (1 the industry code, 51 the turnover in ten thousand yuan, 256 the members,
+// (1 the industry code, 51 the turnover in hundreds of yuan, 256 the members,
 // whose rows follow in tick kind 28 in the same order, each with its own
 // turnover in 51).
 void QuoteService::AdvanceRanking(Feed& f, int64_t now) {
@@ -553,7 +553,7 @@ void QuoteService::AdvanceRanking(Feed& f, int64_t now) {
     }
     if (table == 2)
         for (auto& [code, g] : industries) {
-            g.volume = static_cast<int32_t>(std::min<int64_t>(g.key / 10000, INT32_MAX));
+            g.volume = static_cast<int32_t>(std::min<int64_t>(g.key / 100, INT32_MAX));
             g.members = static_cast<int32_t>(g.shares.size());
             std::stable_sort(g.shares.begin(), g.shares.end(),
                              [](const auto& a, const auto& b) { return a.second > b.second; });
@@ -579,7 +579,7 @@ void QuoteService::AdvanceRanking(Feed& f, int64_t now) {
         if (members)
             for (const auto& [code, turnover] : r.shares) {
                 int32_t* m = members->AppendRow();
-                m[1] = static_cast<int32_t>(std::min<int64_t>(turnover / 10000, INT32_MAX));
+                m[1] = static_cast<int32_t>(std::min<int64_t>(turnover / 100, INT32_MAX));
                 members->SetText(members->Count() - 1, 0, code);
             }
     }

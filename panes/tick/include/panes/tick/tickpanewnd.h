@@ -224,6 +224,13 @@ public:
     // (and no menu) off the symbol text or without a record or key.
     BOOL ShowTitleSymbolMenu(int x, int y);
     const CString& GetMenuSymbol() const { return m_menuSymbol; }
+    // The symbol a child's context menu is about: the pane's menu commands
+    // (adding to a list, 6118) act on it.
+    void SetMenuSymbol(const CString& id) { m_menuSymbol = id; }
+    // A symbol chosen inside a child goes to the page's symbol link with this
+    // pane as the sender (a double click opens its page); an empty id does
+    // nothing.
+    void LinkSymbol(const CString& id, BOOL doubleClick);
     // The layout shape for the hot keys: 2 or 3 children shown, 0 for a
     // chart alone at position 0, 1 for any other child alone.
     int GetLayoutShape() const;

@@ -1,0 +1,327 @@
+// The exchange rankings of the tick pane (kinds 51 to 54) on the simulated
+// Shanghai and Shenzhen markets: the number texts, the rows read from the
+// ranking pseudo-symbols, the exchange strip, unfolding an industry, the
+// two layouts, and where the pane offers them.
+#include "common/fontmgr.h"
+#include "common/stockmgr.h"
+#include "panes/tick/tickcancelrankwnd.h"
+#include "panes/tick/tickmodesheet.h"
+#include "panes/tick/tickrankwnd.h"
+#include "qvs/qvsapi.h"
+#include "qvstock/qvdefs.h"
+#include "resources/strings.h"
+#include "tick_pane_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace ticktest {
+namespace {
+
+TEST(RankTexts, NumbersIdsAndPrices) {
+    const std::pair<int, const char*> thousands[] = {
+        {999, "999"}, {-123, "-123"}, {-1234, "-1,234"}, {1234567, "1,234,567"}, {0, "0"}};
+    for (const auto& [v, text] : thousands) EXPECT_STREQ(tickrank::FormatThousands(v), text) << v;
+    EXPECT_STREQ(tickrank::FormatThousands2f(1234567.891), "1,234,567.89");
+    EXPECT_STREQ(tickrank::FormatThousands2f(-1234.5), "-1,234.50");
+    const std::pair<const char*, const char*> texts[] = {
+        {"1234567", "1,234,567"}, {"-123456", "-123,456"}, {"1234.5", "1,234.5"}, {"--", "--"}, {"12:30:05", "12:30:05"}};
+    for (const auto& [in, out] : texts) EXPECT_STREQ(tickrank::InsertThousands(in), out) << in;
+    struct Price {
+        int value, decimals;
+        const char* text;
+    } prices[] = {{1234567, 3, "1,234.56"}, {1234567, 0, "1,234,567.00"}, {0, 2, "--"}, {585, 2, "5.85"},
+                  {-1234567, 3, "-1,234.56"}};
+    for (const Price& p : prices) EXPECT_STREQ(tickrank::FormatRankPrice(p.value, p.decimals), p.text) << p.value;
+    // The id takes the suffix of the ranking's exchange.
+    EXPECT_STREQ(tickrank::FormatRankSymbolId("600000", 0), "600000.SH");
+    EXPECT_STREQ(tickrank::FormatRankSymbolId("000002", 1), "000002.SZ");
+    EXPECT_STREQ(tickrank::FormatRankSymbolId("6000001234", 0), "600000.SH");
+    EXPECT_STREQ(tickrank::FormatRankSymbolId("", 0), "--");
+}
+
+class RankWindows : public TickPaneFixture {
+protected:
+    void SetUp() override {
+        TickPaneFixture::SetUp();
+        QVSSetLoginInfo(28, "68", "8");
+        QVSSetLoginInfo(28, "69", "9");
+        // The status texts take the font manager's text font, as at start-up.
+        g_pFontMgr->Init();
+        // The stock manager names the ranked shares and makes their keys.
+        ASSERT_TRUE(notify.CreateEx(0, AfxRegisterWndClass(0), "stocks", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+        ASSERT_NO_FATAL_FAILURE(sorvik::test::StartStockMgr(stocks, &notify, home.str().c_str()));
+    }
+    void TearDown() override {
+        TearDownPane();
+        if (stocks && g_pStockMgr == stocks) g_pStockMgr = nullptr;
+        if (stocks) {
+            stocks->Fini();
+            delete stocks;
+            stocks = nullptr;
+        }
+        if (notify.GetSafeHwnd()) notify.DestroyWindow();
+        QVSSetLoginInfo(28, "", "8");
+        QVSSetLoginInfo(28, "", "9");
+        TickPaneFixture::TearDown();
+    }
+    CWnd notify;
+    CStockMgr* stocks = nullptr;
+    template <class W>
+    W* Show(int kind, const char* symbol = "600000.SH", int layout = 2) {
+        auto* w = dynamic_cast<W*>(ShowSubKind(symbol, kind, layout));
+        if (w) Run(20);
+        return w;
+    }
+    // Clicks a button of the exchange strip as the user does.
+    void Choose(CExchSelWnd& strip, int index) {
+        strip.SendMessage(WM_COMMAND, CExchSelWnd::kFirstButton + static_cast<UINT>(index), 0);
+        win32ui::PumpPendingMessages();
+    }
+};
+
+// Both tables of the total orders hold the ranked Shanghai shares, largest
+// first; the second exchange's button switches to Shenzhen's pseudo-symbols
+// and keeps the choice in the pane's settings.
+TEST_F(RankWindows, TotalOrdersFollowTheChosenExchange) {
+    auto* w = Show<CTotalOrderRank>(CTotalOrderRank::kKind);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->GetStyle() & WS_VISIBLE);
+    EXPECT_STREQ(w->GetSymbolIdAt(0), "01AB.SH");
+    EXPECT_STREQ(w->GetSymbolIdAt(1), "01AA.SH");
+    for (int side = 0; side < 2; ++side) {
+        const auto& rows = w->GetRows(side);
+        ASSERT_EQ(rows.size(), 10u);
+        EXPECT_STREQ(rows[0].rank, "1");
+        EXPECT_STREQ(rows[9].rank, "10");
+        ASSERT_NE(rows[0].id, "--") << side;
+        EXPECT_EQ(rows[0].id.Right(3), ".SH");
+        EXPECT_NE(rows[0].name.Find('('), -1) << "name and code: " << rows[0].name.GetString();
+        EXPECT_GE(rows[0].b, rows[1].b) << "ranked by lots";
+        EXPECT_NE(CTotalOrderRank::CellText(rows[0], 62553), "--");
+    }
+    SavePanePicture("tick-rank-total-orders.png");
+
+    CTickModeData* data = pane->GetTickModeData(1);
+    Choose(w->Selector(), 1);
+    Run(10);
+    EXPECT_EQ(data->GetRankType(), 2);
+    EXPECT_EQ(w->GetExchangeIndex(), 1);
+    EXPECT_STREQ(w->GetSymbolIdAt(0), "01BB.SH");
+    EXPECT_STREQ(w->GetSymbolIdAt(1), "01BA.SH");
+    ASSERT_NE(w->GetRows(0)[0].id, "--");
+    EXPECT_EQ(w->GetRows(0)[0].id.Right(3), ".SZ") << "Shenzhen shares keep their own suffix";
+    EXPECT_NE(w->GetRows(0)[0].name, w->GetRows(0)[0].id) << "the symbol table knows the share";
+    EXPECT_EQ(w->VBar().GetScrollPos(), 0);
+    // Shown again, the strip follows the settings without a message.
+    const std::pair<int, int> stored[] = {{1, 0}, {2, 1}, {1, 0}};
+    for (const auto& [type, selection] : stored) {
+        data->SetRankType(type);
+        w->OnShowChild(TRUE);
+        EXPECT_EQ(w->Selector().GetSelection(), selection) << type;
+        EXPECT_EQ(w->GetExchangeIndex(), selection) << type;
+        EXPECT_EQ(data->GetRankType(), selection + 1) << type;
+    }
+    EXPECT_STREQ(w->GetSymbolIdAt(0), "01AB.SH");
+    // Clicking the checked button again still tells the window.
+    Choose(w->Selector(), 0);
+    EXPECT_EQ(data->GetRankType(), 1);
+    EXPECT_EQ(w->GetExchangeIndex(), 0);
+    // The pane's picture takes the window through its own rendering.
+    CClientDC screen(w);
+    CDC mem;
+    CBitmap bitmap;
+    CRect client;
+    w->GetClientRect(&client);
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    w->DrawToDC(&mem, 1);
+    mem.SelectObject(old);
+}
+
+// A narrow window stacks the two tables and offers both scroll bars; the
+// cells never get less than four pixels of extra width.
+TEST_F(RankWindows, NarrowWindowsStackTheTables) {
+    auto* w = Show<CTotalOrderRank>(CTotalOrderRank::kKind);
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        int width, height, mode;
+    } cases[] = {{900, 500, 0}, {260, 300, 1}};
+    for (const Case& c : cases) {
+        w->MoveWindow(0, 0, c.width, c.height, TRUE);
+        w->UpdateWindow();
+        EXPECT_EQ(w->GetLayoutMode(), c.mode) << c.width;
+        EXPECT_GE(w->GetExtra(), 4);
+    }
+    EXPECT_TRUE(w->IsVBarShown());
+    EXPECT_TRUE(w->IsHBarShown());
+    // Keys scroll: down a row, right a pixel; a line left from the bar stays.
+    w->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(w->VBar().GetScrollPos(), 1);
+    w->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(w->HBar().GetScrollPos(), 1);
+    w->SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_EQ(w->HBar().GetScrollPos(), 1);
+    // The exchange switch scrolls both bars back.
+    w->SendMessage(tickrank::kMsgExchangeChosen, 1, 0);
+    EXPECT_EQ(w->VBar().GetScrollPos(), 0);
+    EXPECT_EQ(w->HBar().GetScrollPos(), 0);
+}
+
+// A click on an industry unfolds its members under it, a second click folds
+// it; another exchange starts with nothing unfolded.
+TEST_F(RankWindows, IndustriesUnfoldTheirMembers) {
+    auto* w = Show<CTransIndustryRank>(CTransIndustryRank::kKind);
+    ASSERT_NE(w, nullptr);
+    const auto& rows = w->GetRows();
+    ASSERT_EQ(rows.size(), 3u) << "three industries on each exchange";
+    for (const IndustryRankRow& row : rows) {
+        EXPECT_NE(row.name, "--") << "named by the information table: " << row.code.GetString();
+        EXPECT_EQ(row.members.size(), 3u);
+    }
+    EXPECT_GE(rows[0].value, rows[1].value);
+    w->UpdateWindow();
+    const CRect industries = w->GetHitRect(0);
+    ASSERT_FALSE(industries.IsRectEmpty());
+    const int h = w->GetRowHeight();
+    const CPoint second(industries.left + 4, industries.top + h + h / 2);
+    w->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(second.x, second.y));
+    EXPECT_EQ(w->GetUnfolded(), 1);
+    w->UpdateWindow();
+    const CRect members = w->GetMemberRect();
+    ASSERT_FALSE(members.IsRectEmpty());
+    EXPECT_EQ(members.Height(), 3 * h);
+    EXPECT_EQ(w->HitTest(CPoint(members.left + 2, members.top + 1), 1), 0);
+    EXPECT_EQ(w->HitTest(CPoint(members.left + 2, members.bottom + h / 2), 0), 2) << "the industry below the members";
+    const IndustryMemberRow& member = rows[1].members[0];
+    EXPECT_NE(member.name.Find('('), -1) << member.name.GetString();
+    EXPECT_EQ(member.id.Right(3), ".SH");
+    SavePanePicture("tick-rank-industries.png");
+    // A double click does not fold.
+    w->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(second.x, second.y));
+    EXPECT_EQ(w->GetUnfolded(), 1);
+    w->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(second.x, second.y));
+    EXPECT_EQ(w->GetUnfolded(), -1);
+    w->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(second.x, second.y));
+    EXPECT_EQ(w->GetUnfolded(), 1);
+    w->SendMessage(tickrank::kMsgExchangeChosen, 1, 0);
+    EXPECT_EQ(w->GetUnfolded(), -1);
+    ASSERT_FALSE(w->GetRows().empty());
+    EXPECT_EQ(w->GetRows()[0].members[0].id.Right(3), ".SZ");
+    w->SendMessage(tickrank::kMsgExchangeChosen, 0, 0);
+    EXPECT_EQ(w->GetUnfolded(), -1) << "leaving an exchange folds it";
+}
+
+// The cancel rankings read their own pseudo-symbols: the single ranking its
+// time and price columns, the accumulated one the lots alone.
+TEST_F(RankWindows, CancelRankingsShowTheirColumns) {
+    struct Case {
+        int kind;
+        const char* ids[4];
+        size_t columns;
+        const char* picture;
+    } cases[] = {
+        {CSingleOrderCancelRank::kKind, {"03AB.SH", "03AA.SH", "03BB.SH", "03BA.SH"}, 5, "tick-rank-single-cancel.png"},
+        {CAccOrderCancelRank::kKind, {"04AB.SH", "04AA.SH", "04BB.SH", "04BA.SH"}, 3, "tick-rank-acc-cancel.png"},
+    };
+    for (const Case& c : cases) {
+        auto* w = Show<COrderCancelRankWnd>(c.kind);
+        ASSERT_NE(w, nullptr) << c.kind;
+        Run(20);
+        EXPECT_STREQ(w->GetSymbolIdAt(0), c.ids[0]);
+        EXPECT_STREQ(w->GetSymbolIdAt(1), c.ids[1]);
+        ASSERT_GE(w->GetRows(0).size(), 1u) << c.kind;
+        bool missing = true;
+        const CString name = w->CellText(0, 0, COrderCancelRankWnd::kColName, &missing);
+        EXPECT_FALSE(missing);
+        EXPECT_NE(name.Find('('), -1) << name.GetString();
+        EXPECT_NE(w->CellText(0, 0, COrderCancelRankWnd::kColValue, nullptr), "--");
+        if (c.columns == 5) {
+            EXPECT_EQ(w->CellText(0, 0, COrderCancelRankWnd::kColTime, nullptr).GetLength(), 8);
+            const CString price = w->CellText(0, 0, COrderCancelRankWnd::kColPrice, nullptr);
+            EXPECT_NE(price.Find('.'), -1) << price.GetString();
+        }
+        // Rows past the server's show the rank and "--".
+        EXPECT_STREQ(w->CellText(1, 9, COrderCancelRankWnd::kColRank, nullptr), "10");
+        EXPECT_GT(w->GetWidths()[1], 0);
+        SavePanePicture(c.picture);
+        w->SendMessage(tickrank::kMsgExchangeChosen, 1, 0);
+        EXPECT_STREQ(w->GetSymbolIdAt(0), c.ids[2]);
+        EXPECT_STREQ(w->GetSymbolIdAt(1), c.ids[3]);
+        Run(10);
+        ASSERT_GE(w->GetRows(0).size(), 1u);
+        TearDownPane();
+    }
+}
+
+// The hit test knows the name column of the ten rows of each side.
+TEST_F(RankWindows, TheNameUnderTheMouseIsTheHoveredRow) {
+    auto* w = Show<COrderCancelRankWnd>(CAccOrderCancelRank::kKind);
+    ASSERT_NE(w, nullptr);
+    w->UpdateWindow();
+    const CRect names = w->GetNameArea(1);
+    ASSERT_FALSE(names.IsRectEmpty());
+    const CPoint third(names.left + 2, names.top + 2 * w->GetLine() + 2);
+    EXPECT_EQ(w->HitTestName(third), 12);
+    EXPECT_EQ(w->HitTestName(CPoint(names.right + 1, third.y)), -1) << "off the name column";
+    EXPECT_EQ(w->HitTestName(CPoint(names.left + 2, 5)), -1) << "the strip above the tables";
+}
+
+// Offered on Shanghai and Shenzhen symbols to a user with the exchange's
+// data level only.
+TEST_F(RankWindows, OfferedOnMainlandSymbolsWithTheRight) {
+    struct Case {
+        const char* symbol;
+        const char* level8;
+        bool offered;
+    } cases[] = {{"600000.SH", "68", true}, {"000002.SZ", "68", true}, {"2330.TW", "68", false},
+                 {"600000.SH", "", false}};
+    for (const int kind : {CTotalOrderRank::kKind, CTransIndustryRank::kKind, CSingleOrderCancelRank::kKind,
+                           CAccOrderCancelRank::kKind}) {
+        for (const Case& c : cases) {
+            QVSSetLoginInfo(28, c.level8, "8");
+            CTickChildWnd* child = ShowSubKind(c.symbol, kind);
+            EXPECT_EQ(child != nullptr, c.offered) << kind << " " << c.symbol << " " << c.level8;
+            TearDownPane();
+        }
+    }
+}
+
+// The settings sheet's rotation page offers the four by their tab texts, in
+// both editions; a ranking on a Shenzhen share page in the simplified one.
+TEST_F(RankWindows, TheRotationPageOffersThemInBothEditions) {
+    const std::vector<int> kinds = tickmodesheet::RotationKinds(false);
+    const std::pair<int, const char*> texts[] = {
+        {51, "委託總量排行"}, {52, "類股成交排行"}, {53, "單筆刪單排行"}, {54, "累計刪單排行"}};
+    for (const auto& [kind, text] : texts) {
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
+        EXPECT_STREQ(tickmodesheet::KindText(kind), text);
+    }
+    struct Simplified {
+        Simplified() { sorvik::res::SelectEdition(sorvik::res::Edition::Simplified); }
+        ~Simplified() { sorvik::res::SelectEdition(sorvik::res::Edition::Traditional); }
+    } simplified;
+    EXPECT_STREQ(tickmodesheet::KindText(51), "委托总量排行");
+    EXPECT_STREQ(tickmodesheet::KindText(52), "行业成交排行");
+    auto* w = Show<CTotalOrderRank>(CTotalOrderRank::kKind, "000002.SZ");
+    ASSERT_NE(w, nullptr);
+    SavePanePicture("tick-rank-total-orders-cn.png");
+    TearDownPane();
+    auto* s = Show<COrderCancelRankWnd>(CSingleOrderCancelRank::kKind, "000002.SZ");
+    ASSERT_NE(s, nullptr);
+    SavePanePicture("tick-rank-single-cancel-cn.png");
+    TearDownPane();
+    auto* i = Show<CTransIndustryRank>(CTransIndustryRank::kKind, "000002.SZ");
+    ASSERT_NE(i, nullptr);
+    i->UpdateWindow();
+    const CRect industries = i->GetHitRect(0);
+    i->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(industries.left + 4, industries.top + 2));
+    SavePanePicture("tick-rank-industries-cn.png");
+}
+
+} // namespace
+} // namespace ticktest
