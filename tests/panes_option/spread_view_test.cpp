@@ -272,3 +272,38 @@ TEST_F(SpreadViewTest, TheSimplifiedEditionShowsItsOwnTexts) {
     EXPECT_EQ(text, "多头价差");
     Picture("option_spread_bull_calls-cn");
 }
+
+TEST(SpreadQuoteGrid, AtTheMoneyStrikesStandOutInTheStrikeColumnsOnly) {
+    COptionGridCell cell;
+    cell.text = "18000";
+    cell.textColor = 21;
+    struct Case {
+        int column;
+        const char* atm;
+        int entry;
+    } cases[] = {{8, "18000", 466}, {9, "18000", 466}, {7, "18000", 21}, {10, "18000", 21}, {8, "17950", 21},
+                 {8, "", 21}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CSpreadQuoteGridWnd::TextColourEntry(c.column, cell, c.atm), c.entry) << c.column << " " << c.atm;
+}
+
+TEST_F(SpreadViewTest, ThePanePictureHoldsTheGridAndItsControls) {
+    ASSERT_NE(MakePane(1100, 500, 4), nullptr);
+    Settle();
+    CClientDC screen(pane);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 1100, 500));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 1100, 500, RGB(255, 0, 255));
+    pane->DrawImage(&dc);
+    // The grid's header band and a row stripe are painted where the grid stands.
+    CRect grid = ChildRect(pane->GetSpreadGrid());
+    const COLORREF band = dc.GetPixel(grid.left + 3, grid.top + 3);
+    const COLORREF row = dc.GetPixel(grid.left + 3, grid.top + pane->GetSpreadGrid().GetHeaderBandHeight() + 3);
+    EXPECT_NE(band, RGB(255, 0, 255));
+    EXPECT_NE(row, RGB(255, 0, 255));
+    EXPECT_EQ(band, pane->GetColorSet()->GetColor(50));
+    dc.SelectObject(old);
+}

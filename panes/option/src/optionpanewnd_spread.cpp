@@ -560,14 +560,17 @@ void COptionPaneWnd::DrawSpreadImage(CDC* dc)
         ScreenToClient(&r);
         return r;
     };
-    if (m_gridSpread.GetSafeHwnd() && m_gridSpread.IsWindowVisible()) {
+    auto shown = [](CWnd& w) { return w.GetSafeHwnd() && (w.GetStyle() & WS_VISIBLE); };
+    if (shown(m_gridSpread)) {
         const CRect r = place(m_gridSpread);
         const CPoint old = dc->SetViewportOrg(r.left, r.top);
-        m_gridSpread.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CLIENT);
+        CRect all;
+        m_gridSpread.GetClientRect(&all);
+        m_gridSpread.Paint(dc, all);
         dc->SetViewportOrg(old.x, old.y);
     }
     for (CQVCustomizeComboBox* combo : {&m_cbSpreadMonth, &m_cbPriceGap}) {
-        if (!combo->GetSafeHwnd() || !combo->IsWindowVisible())
+        if (!shown(*combo))
             continue;
         const CRect r = place(*combo);
         const CPoint old = dc->SetViewportOrg(r.left, r.top);
@@ -575,7 +578,7 @@ void COptionPaneWnd::DrawSpreadImage(CDC* dc)
         dc->SetViewportOrg(old.x, old.y);
     }
     for (COptSpreadButton& b : m_btnSpread)
-        if (b.GetSafeHwnd() && b.IsWindowVisible())
+        if (shown(b))
             b.Draw(dc, place(b));
 }
 

@@ -452,6 +452,13 @@ void CSpreadQuoteGridWnd::DrawRow(CDC* dc, int visibleRow, const CRect& box)
     }
 }
 
+int CSpreadQuoteGridWnd::TextColourEntry(int column, const COptionGridCell& cell, const CString& atmStrike)
+{
+    if ((column == 8 || column == 9) && !atmStrike.IsEmpty() && cell.text == atmStrike)
+        return 466;
+    return cell.textColor;
+}
+
 void CSpreadQuoteGridWnd::DrawCell(CDC* dc, const COptionGridCell& cell, int column, const CRect& rect)
 {
     CColorSet* scheme = m_pane->GetColorSet();
@@ -484,9 +491,7 @@ void CSpreadQuoteGridWnd::DrawCell(CDC* dc, const COptionGridCell& cell, int col
     }
     int align = 2;
     FitTextToCell(dc, font, &text, &align, textRect, 48);
-    COLORREF colour = Colour(scheme, cell.textColor);
-    if ((column == 8 || column == 9) && !m_strAtm.IsEmpty() && text == m_strAtm)
-        colour = Colour(scheme, 466);
+    const COLORREF colour = Colour(scheme, TextColourEntry(column, cell, m_strAtm));
     if ((column == 6 || column == 10) && cell.bkColor != 20) {
         // A price at its limit stands on the limit's background.
         const CRect back = rightBox(textWidth + 2);

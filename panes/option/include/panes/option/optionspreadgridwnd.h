@@ -104,6 +104,11 @@ public:
     BOOL HitTestCell(CPoint point, int& visibleRow, int& column) const;
     void InvalidateGridRow(int visibleRow);
 
+    // The colour entry a cell's text is drawn in: the strike columns (8 and
+    // 9) show the at-the-money strike in entry 466, every other text in the
+    // cell's own entry.
+    static int TextColourEntry(int column, const COptionGridCell& cell, const CString& atmStrike);
+
     // Paints the part `box` of the grid into `dc` (the grid's top-left at
     // the origin): background, header and rows.
     void Paint(CDC* dc, const CRect& box);
