@@ -359,6 +359,8 @@ BOOL COptionPaneWnd::Reload(BOOL newSymbol, BOOL rebuild, BOOL newList, BOOL kee
         // The pane stays empty: frame, header and controls without rows.
         RefreshFrameTabs();
         m_arrVisibleIDs.RemoveAll();
+        m_spreadRows.clear();
+        HandSpreadRowsToGrid();
         Layout();
         RefreshAll();
         return FALSE;
