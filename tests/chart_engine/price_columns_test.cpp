@@ -1,8 +1,8 @@
-// The engine's price columns: the averages, Bollinger bands, MACD and the
-// average true range computed over the engine's own bars (which read its
-// price columns) give bit for bit the values computed over a copy of the
-// same bars (which reads the bar records), after a load, after a tick that
-// changes the last bar and after one that appends a bar.
+// The engine's price columns: the averages, Bollinger bands, MACD, the
+// average true range, RSI and KD computed over the engine's own bars (which
+// read its price columns) give bit for bit the values computed over a copy
+// of the same bars (which reads the bar records), after a load, after a tick
+// that changes the last bar and after one that appends a bar.
 #include "chart/taformulas.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
@@ -54,6 +54,7 @@ const Def kDefs[] = {
     {"sma", 3001, 20, 0, 0, 0, 1},    {"sma of (H+2C+L)/4", 3001, 10, 0, 4, 0, 1},
     {"ema", 3001, 20, 1, 0, 0, 6},    {"bollinger", 3011, 20, 200, 200, 1, 6},
     {"macd", 1004, 12, 26, 9, 0, 3},  {"atr", 1021, 14, 0, 0, 0, 3},
+    {"rsi", 1001, 14, 28, 0, 0, 3},   {"kd", 1002, 9, 3, 3, 0, 6},
 };
 
 class PriceColumns : public ::testing::Test {

@@ -74,7 +74,9 @@ int CTAInd1001::GetPeriod() const { return std::max(GetParam(0), GetParam(1)) + 
 
 CString CTAInd1001::GetLineName(int line) const { return line == 0 || line == 1 ? Named("RSI", GetParam(line)) : CString(); }
 
-bool CTAInd1001::Full(const std::vector<TAKData>& bars) { return CalcRSI(bars, m_values, m_param.params); }
+bool CTAInd1001::Full(const std::vector<TAKData>& bars) {
+    return CalcRSI(bars, m_values, m_param.params, PriceColumns(bars));
+}
 
 bool CTAInd1001::Range(const std::vector<TAKData>& bars, int from, int to) {
     return CalcRSIFrom(bars, m_values, m_param.params, from, to);
@@ -104,7 +106,7 @@ bool CTAInd1002::Full(const std::vector<TAKData>& bars) { return Range(bars, 0, 
 
 bool CTAInd1002::Range(const std::vector<TAKData>& bars, int from, int to) {
     return GetId() == 1003 ? CalcK(bars, m_values, m_param.params, from, to)
-                           : CalcKD(bars, m_values, m_param.params, from, to);
+                           : CalcKD(bars, m_values, m_param.params, from, to, PriceColumns(bars));
 }
 
 // ---- CTAInd1004 -------------------------------------------------------------------------------

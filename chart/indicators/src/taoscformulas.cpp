@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -151,7 +154,8 @@ constexpr int kShortWindow = 16;
 inline int PriceOf(int v) { return v == static_cast<int>(kTAMissing) ? 0 : v; }
 
 // Stochastic K, D and RSV over the slot arrays.
-bool KDLines(const std::vector<TAKData>& bars, TALineSet& out, int n, int k, int d, int from, int end) {
+bool KDLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALineSet& out, int n, int k, int d,
+             int from, int end) {
     double* kc = WriteColumn(out, 3, 0, from);
     double* dc = WriteColumn(out, 3, 1, from);
     double* rc = WriteColumn(out, 3, 2, from);
@@ -188,6 +192,25 @@ bool KDLines(const std::vector<TAKData>& bars, TALineSet& out, int n, int k, int
             // extremes.
             double kk = kPrev, dd = dPrev;
             if (n <= kShortWindow) {
+                if (cols) {
+                    // The same steps over the price columns up to the first undated bar.
+                    const int* high = cols->High();
+                    const int* low = cols->Low();
+                    const int* close = cols->Close();
+                    for (const int limit = std::min(end, cols->NextUndated(a)); a < limit; ++a) {
+                        int h = PriceOf(high[a - n + 1]), l = PriceOf(low[a - n + 1]);
+                        for (int t = a - n + 2; t <= a; ++t) {
+                            h = std::max(h, PriceOf(high[t]));
+                            l = std::min(l, PriceOf(low[t]));
+                        }
+                        const double rsv = rsvOf(close[a], h, l);
+                        kk = ks(kk, rsv);
+                        dd = ds(dd, kk);
+                        kc[a] = kk;
+                        dc[a] = dd;
+                        rc[a] = rsv;
+                    }
+                }
                 for (; a < end && Valid(b[a]); ++a) {
                     int h = PriceOf(b[a - n + 1].high), l = PriceOf(b[a - n + 1].low);
                     for (int t = a - n + 2; t <= a; ++t) {
@@ -245,11 +268,65 @@ bool KDLines(const std::vector<TAKData>& bars, TALineSet& out, int n, int k, int
     return true;
 }
 
+// Two values side by side in one vector register: the two periods of RSI
+// step together, each lane with the operations of the one-by-one form.
+typedef double TwoValues __attribute__((vector_size(16)));
+
+// The steady run of RSI from bar i (bar i - 1 dated): the smoothed rises
+// and falls of both periods in `rise` and `fall`, one step per dated bar,
+// the close column read up to the first undated bar. The lines are written
+// at every bar, the rises and falls from bar `keep` on. Gives the first bar
+// not stepped.
+[[gnu::noinline]] int RsiRun(const TAKData* b, const TAPriceColumns* cols, double* const* lines, int i, int end,
+                             int keep, TwoValues rn, TwoValues* rise, TwoValues* fall) {
+    TwoValues r = *rise, f = *fall;
+    const TwoValues one = {1.0, 1.0}, zero = {0.0, 0.0}, hundred = {100.0, 100.0};
+    double* const l0 = lines[0];
+    double* const l1 = lines[1];
+    double* const u0 = lines[3];
+    double* const u1 = lines[4];
+    double* const d0 = lines[5];
+    double* const d1 = lines[6];
+    // One step of bar i by the change of its close.
+    const auto step = [&](int change) {
+        const double up = change > 0 ? change : 0.0, down = change < 0 ? -change : 0.0;
+        const TwoValues ups = {up, up}, downs = {down, down};
+        r = r + (ups - r) * rn;
+        f = f + (downs - f) * rn;
+        const TwoValues s = r + f;
+        const auto some = s != zero;
+        const TwoValues q = r / (some ? s : one) * hundred;
+        const TwoValues v = some ? q : zero;
+        l0[i] = v[0];
+        l1[i] = v[1];
+        if (i >= keep) {
+            u0[i] = r[0];
+            u1[i] = r[1];
+            d0[i] = f[0];
+            d1[i] = f[1];
+        }
+    };
+    if (cols) {
+        const int* close = cols->Close();
+        for (const int limit = std::min(end, cols->NextUndated(i)); i < limit; ++i) step(close[i] - close[i - 1]);
+    }
+    for (; i < end && Valid(b[i]); ++i) {
+        AskAhead(b, i, end);
+        step(b[i].close - b[i - 1].close);
+    }
+    *rise = r;
+    *fall = f;
+    return i;
+}
+
 // RSI of two periods over the slot arrays (the full computation).
-bool RSILines(const std::vector<TAKData>& bars, TALineSet& out, const int n[2], int end) {
-    double* rsi[2] = {WriteColumn(out, 7, 0, 0), WriteColumn(out, 7, 1, 0)};
-    double* rise[2] = {WriteColumn(out, 7, 3, 0), WriteColumn(out, 7, 4, 0)};
-    double* fall[2] = {WriteColumn(out, 7, 5, 0), WriteColumn(out, 7, 6, 0)};
+bool RSILines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALineSet& out, const int n[2],
+              int end) {
+    double* lines[7];
+    for (unsigned k = 0; k < 7; ++k) lines[k] = WriteColumn(out, 7, k, 0);
+    double* const* rsi = lines;
+    double* const* rise = lines + 3;
+    double* const* fall = lines + 5;
     const TAKData* b = bars.data();
     double r0 = 0, r1 = 0, f0 = 0, f1 = 0;
     const double rn0 = 1.0 / n[0], rn1 = 1.0 / n[1];
@@ -276,31 +353,9 @@ bool RSILines(const std::vector<TAKData>& bars, TALineSet& out, const int n[2], 
     for (++i; i < end; ++i) {
         if (i >= longer && prev == i - 1) {
             // The steady run: every bar dated and both lines shown.
-            double* const l0 = rsi[0];
-            double* const l1 = rsi[1];
-            double* const u0 = rise[0];
-            double* const u1 = rise[1];
-            double* const d0 = fall[0];
-            double* const d1 = fall[1];
-            for (; i < end && Valid(b[i]); ++i) {
-                AskAhead(b, i, end);
-                const int change = b[i].close - b[i - 1].close;
-                const double up = change > 0 ? change : 0.0, down = change < 0 ? -change : 0.0;
-                r0 = WilderStep(r0, up, rn0);
-                f0 = WilderStep(f0, down, rn0);
-                r1 = WilderStep(r1, up, rn1);
-                f1 = WilderStep(f1, down, rn1);
-                const double s0 = r0 + f0, s1 = r1 + f1;
-                const double q0 = r0 / (s0 != 0 ? s0 : 1.0) * 100.0, q1 = r1 / (s1 != 0 ? s1 : 1.0) * 100.0;
-                l0[i] = s0 != 0 ? q0 : 0.0;
-                l1[i] = s1 != 0 ? q1 : 0.0;
-                if (i >= keep) {
-                    u0[i] = r0;
-                    u1[i] = r1;
-                    d0[i] = f0;
-                    d1[i] = f1;
-                }
-            }
+            TwoValues r = {r0, r1}, f = {f0, f1};
+            i = RsiRun(b, cols, lines, i, end, keep, TwoValues{rn0, rn1}, &r, &f);
+            r0 = r[0], r1 = r[1], f0 = f[0], f1 = f[1];
             prev = i - 1;
             if (i >= end) break;
         }
@@ -466,15 +521,30 @@ struct RangeRing {
 // sums wait in the average slots, in the first-level cache).
 constexpr int kAtrStretch = 256;
 
-// The averages of `count` sums in place: sum / n, a missing sum kept. The
-// division is made for every sum and the missing ones chosen after, so the
-// loop runs on whole vector registers.
-void DivideSums(double* v, int count, double dn) {
+// The true ranges of `count` bars from their highs, lows and the closes
+// before, as TrueRangeAt works them out.
+void TrueRanges(const int* high, const int* low, const int* closeBefore, int count, double* out) {
     for (int t = 0; t < count; ++t) {
-        const double s = v[t];
-        const double q = s / dn;
-        v[t] = s != kTAMissing ? q : kTAMissing;
+        const double h = high[t], l = low[t], pc = closeBefore[t];
+        const double up = std::fabs(pc - h), down = std::fabs(pc - l);
+        out[t] = std::max(h - l, std::max(up, down));
     }
+}
+
+// The averages of `count` sums in place: sum / n, a missing sum kept. Two
+// sums a division (the same quotients as one by one).
+void DivideSums(double* v, int count, double dn) {
+    int t = 0;
+#ifdef __SSE2__
+    const __m128d d = _mm_set1_pd(dn), missing = _mm_set1_pd(kTAMissing);
+    for (; t + 2 <= count; t += 2) {
+        const __m128d s = _mm_loadu_pd(v + t);
+        const __m128d present = _mm_cmpneq_pd(s, missing);
+        const __m128d q = _mm_div_pd(s, d);
+        _mm_storeu_pd(v + t, _mm_or_pd(_mm_and_pd(present, q), _mm_andnot_pd(present, missing)));
+    }
+#endif
+    for (; t < count; ++t) v[t] = v[t] != kTAMissing ? v[t] / dn : kTAMissing;
 }
 
 // The steady run of the average true range from bar i (bars i - 1 and i
@@ -493,16 +563,20 @@ void DivideSums(double* v, int count, double dn) {
         const int* high = cols->High();
         const int* low = cols->Low();
         const int* close = cols->Close();
+        // A stretch at a time: its true ranges side by side (whole vector
+        // registers), then the sums one after the other, then the averages.
+        alignas(16) double range[kAtrStretch];
         for (const int limit = std::min(end, cols->NextUndated(i)); i < limit;) {
-            const int first = i;
-            for (const int stop = std::min(limit, i + kAtrStretch); i < stop; ++i) {
-                const double c = TrueRange(high[i], low[i], close[i - 1]);
+            const int first = i, count = std::min(limit - i, kAtrStretch);
+            TrueRanges(high + first, low + first, close + first - 1, count, range);
+            for (int t = 0; t < count; ++t, ++i) {
+                const double c = range[t];
                 sum = sum + (c - ring[i - n]);
                 ring[i] = c;
                 avg[i] = sum;
                 if (i >= keep) trs[i] = c, sums[i] = sum;
             }
-            DivideSums(avg + first, i - first, dn);
+            DivideSums(avg + first, count, dn);
         }
     }
     for (bool dated = true; dated && i < end;) {
@@ -602,11 +676,11 @@ double GetLowestValue(const std::vector<TAKData>& bars, int first, int end, int 
 
 template <class Points>
 bool CalcKD(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
-            int to) {
+            int to, const TAPriceColumns* columns) {
     int n, k, d;
     if (!KDParams(bars, params, true, &n, &k, &d) || from < 0) return false;
     const int end = End(bars, out, to);
-    if constexpr (std::is_same_v<Points, TALineSet>) return KDLines(bars, out, n, k, d, from, end);
+    if constexpr (std::is_same_v<Points, TALineSet>) return KDLines(bars, columns, out, n, k, d, from, end);
     for (int a = from; a < end; ++a) {
         if (!Valid(Bar(bars, a))) continue;
         auto&& p = Pt(out, a);
@@ -750,13 +824,14 @@ int PrevValidBar(const std::vector<TAKData>& bars, int i) {
 } // namespace
 
 template <class Points>
-bool CalcRSI(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params) {
+bool CalcRSI(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
+             const TAPriceColumns* columns) {
     const int n[2] = {Param(params, 0), Param(params, 1)};
     if (bars.empty() || n[0] <= 0 || n[1] <= 0) return false;
     const int count = static_cast<int>(bars.size());
     if (count < std::max(n[0], n[1])) return true;
     const int end = End(bars, out, count);
-    if constexpr (std::is_same_v<Points, TALineSet>) return RSILines(bars, out, n, end);
+    if constexpr (std::is_same_v<Points, TALineSet>) return RSILines(bars, columns, out, n, end);
     double rise[2] = {0, 0}, fall[2] = {0, 0};
     int prev = -1;
     for (int i = 0; i < end; ++i) {
@@ -1125,7 +1200,8 @@ bool CalcVHF(const std::vector<TAKData>& bars, Points& out, const std::vector<in
 
 // The two point stores the formulas serve.
 #define TA_FORMULAS_FOR(P) \
-    template bool CalcKD<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcKD<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, \
+                            const TAPriceColumns*); \
     template bool CalcK<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcKDJ<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcRSV<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
@@ -1141,7 +1217,7 @@ bool CalcVHF(const std::vector<TAKData>& bars, Points& out, const std::vector<in
     template bool CalcTRIX<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcMassIndex<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcVHF<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
-    template bool CalcRSI<P>(const std::vector<TAKData>&, P&, const std::vector<int>&); \
+    template bool CalcRSI<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, const TAPriceColumns*); \
     template bool CalcDMI<P>(const std::vector<TAKData>&, P&, const std::vector<int>&); \
     template bool CalcDIOsc<P>(const std::vector<TAKData>&, P&, const std::vector<int>&);
 TA_FORMULAS_FOR(std::vector<TAValueData>)

@@ -92,10 +92,11 @@ double GetLowestValue(const std::vector<TAKData>& bars, int first, int end, int 
 // The raw value RSV = (close - L) / (H - L) x 100 over the n bars ending at a
 // bar; K and D are smoothed from 50: K = ((k-1) K' + RSV) / k, D likewise
 // from K. Every form serves the full (0, bar count) and the range computation.
-// Slots: 0 K, 1 D, 2 RSV.
+// Slots: 0 K, 1 D, 2 RSV. `columns` as for CalcMA (the high, low and close
+// columns).
 template <class Points>
 bool CalcKD(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
-            int to);
+            int to, const TAPriceColumns* columns = nullptr);
 // Slots: 0 RSV, 1 K, 2 missing (params n, k).
 template <class Points>
 bool CalcK(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
@@ -116,9 +117,10 @@ bool CalcWilliamsR(const std::vector<TAKData>& bars, Points& out, const std::vec
 // ---- RSI: params two periods; Wilder-smoothed mean rise and fall ----
 // Slots: 0 RSI(p1), 1 RSI(p2), 2 missing, 3-4 mean rise, 5-6 mean fall.
 // Full form: with fewer bars than the longer period it writes nothing and
-// answers true.
+// answers true. `columns` as for CalcMA (the close column).
 template <class Points>
-bool CalcRSI(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params);
+bool CalcRSI(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
+             const TAPriceColumns* columns = nullptr);
 // Range form: continues from the means of the point before `from`; false
 // for `from` 0 or too few bars (the caller then computes in full).
 template <class Points>
