@@ -71,6 +71,7 @@ TEST(LineSets, SameValuesAsPointRecords) {
         {"alligator", Both([](const std::vector<TAKData>& b, auto& o, int f, int t) { return CalcAlligator(b, o, f, t); })},
         {"kd 9 3 3", withParams([](auto& b, auto& o, auto& p, int f, int t) { return CalcKD(b, o, p, f, t); }, {9, 3, 3})},
         {"kd 5 2 4", withParams([](auto& b, auto& o, auto& p, int f, int t) { return CalcKD(b, o, p, f, t); }, {5, 2, 4})},
+        {"kd of one bar", withParams([](auto& b, auto& o, auto& p, int f, int t) { return CalcKD(b, o, p, f, t); }, {1, 3, 3})},
         {"rsi 6 12", withParams([](auto& b, auto& o, auto& p, int f, int t) {
              return f == 0 ? CalcRSI(b, o, p) : CalcRSIFrom(b, o, p, f, t);
          }, {6, 12})},

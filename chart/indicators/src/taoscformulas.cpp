@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <climits>
 #include <cstdint>
 #include <type_traits>
 #ifdef __SSE2__
@@ -58,7 +59,7 @@ template <class Points>
 double PrevSmoothed(const Points& out, int a, int n, unsigned slot) {
     if (a < n - 1) return 50.0;
     int k = PrevWith(out, a, slot);
-    return k >= n - 2 ? out[static_cast<size_t>(k)].GetValue(slot) : 50.0;
+    return k >= 0 && k >= n - 2 ? out[static_cast<size_t>(k)].GetValue(slot) : 50.0;
 }
 
 // The weights of the new value in the three exponential averages of MACD,
@@ -153,6 +154,82 @@ constexpr int kShortWindow = 16;
 // turned into a double once.
 inline int PriceOf(int v) { return v == static_cast<int>(kTAMissing) ? 0 : v; }
 
+// The RSV of a window with its extremes; 50 for a flat one (the division
+// is made either way, so that the choice costs no branch).
+inline double RsvOf(double close, double h, double l) {
+    const double range = h - l;
+    const double r = (close - l) / (range != 0 ? range : 1.0) * 100.0;
+    return range != 0 ? r : 50.0;
+}
+
+// The steady run of KD over the price columns from bar a to `limit` (every
+// bar of the windows dated, a window of at most kShortWindow bars), the
+// smoothed values of bar a - 1 in `*kPrev` and `*dPrev`. The windows'
+// extremes come from blocks of n bars: the window of a bar is the tail of
+// the block before (its extremes from that block's end, worked out once per
+// block) and the head of the bar's own block (running as the block fills),
+// so a bar costs a few comparisons whatever n is. Gives `limit`.
+[[gnu::noinline]] int KdRun(const TAPriceColumns& cols, double* kc, double* dc, double* rc, int a, int limit, int n,
+                            const KdStep& ks, const KdStep& ds, double* kPrev, double* dPrev) {
+    const int* high = cols.High();
+    const int* low = cols.Low();
+    const int* close = cols.Close();
+    double kk = *kPrev, dd = *dPrev;
+    // The block in hand and the extremes of the block before from each of
+    // its bars to its end.
+    int blockHigh[kShortWindow], blockLow[kShortWindow], tailHigh[kShortWindow], tailLow[kShortWindow];
+    const auto put = [&](int t, int h, int l) {
+        const double rsv = RsvOf(close[t], h, l);
+        kk = ks(kk, rsv);
+        dd = ds(dd, kk);
+        kc[t] = kk;
+        dc[t] = dd;
+        rc[t] = rsv;
+    };
+    const auto tails = [&] {
+        tailHigh[n - 1] = blockHigh[n - 1];
+        tailLow[n - 1] = blockLow[n - 1];
+        for (int x = n - 2; x >= 0; --x) {
+            tailHigh[x] = std::max(blockHigh[x], tailHigh[x + 1]);
+            tailLow[x] = std::min(blockLow[x], tailLow[x + 1]);
+        }
+    };
+    // The first block is the window of bar a.
+    int h = INT_MIN, l = INT_MAX;
+    for (int x = 0; x < n; ++x) {
+        const int t = a - n + 1 + x;
+        blockHigh[x] = PriceOf(high[t]);
+        blockLow[x] = PriceOf(low[t]);
+        h = std::max(h, blockHigh[x]);
+        l = std::min(l, blockLow[x]);
+    }
+    put(a++, h, l);
+    while (a < limit) {
+        tails();
+        // The next block, from bar a: a bar's window is the tail of the block
+        // before from the bar one block back plus the head of this block.
+        h = INT_MIN;
+        l = INT_MAX;
+        const int stop = std::min(limit, a + n - 1);
+        for (int x = 0; a < stop; ++x, ++a) {
+            blockHigh[x] = PriceOf(high[a]);
+            blockLow[x] = PriceOf(low[a]);
+            h = std::max(h, blockHigh[x]);
+            l = std::min(l, blockLow[x]);
+            put(a, std::max(tailHigh[x + 1], h), std::min(tailLow[x + 1], l));
+        }
+        if (a >= limit) break;
+        // The last bar of the block: its window is the block itself.
+        blockHigh[n - 1] = PriceOf(high[a]);
+        blockLow[n - 1] = PriceOf(low[a]);
+        put(a, std::max(h, blockHigh[n - 1]), std::min(l, blockLow[n - 1]));
+        ++a;
+    }
+    *kPrev = kk;
+    *dPrev = dd;
+    return a;
+}
+
 // Stochastic K, D and RSV over the slot arrays.
 bool KDLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALineSet& out, int n, int k, int d,
              int from, int end) {
@@ -169,16 +246,10 @@ bool KDLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALin
         if (a < n - 1) return 50.0;
         if (at == a - 1) return carried;
         const int q = PrevWithIn(col, a);
-        return q >= n - 2 ? col[q] : 50.0;
+        return q >= 0 && q >= n - 2 ? col[q] : 50.0;
     };
     const KdStep ks(k), ds(d);
-    // The RSV of a window with its extremes; 50 for a flat one (the division
-    // is made either way, so that the choice costs no branch).
-    auto rsvOf = [](double close, double h, double l) {
-        const double range = h - l;
-        const double r = (close - l) / (range != 0 ? range : 1.0) * 100.0;
-        return range != 0 ? r : 50.0;
-    };
+    const auto rsvOf = RsvOf;
     // The last undated bar before the one in hand (-1 for none): a window
     // after it holds dated bars only.
     int undated = -1;
@@ -193,23 +264,8 @@ bool KDLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALin
             double kk = kPrev, dd = dPrev;
             if (n <= kShortWindow) {
                 if (cols) {
-                    // The same steps over the price columns up to the first undated bar.
-                    const int* high = cols->High();
-                    const int* low = cols->Low();
-                    const int* close = cols->Close();
-                    for (const int limit = std::min(end, cols->NextUndated(a)); a < limit; ++a) {
-                        int h = PriceOf(high[a - n + 1]), l = PriceOf(low[a - n + 1]);
-                        for (int t = a - n + 2; t <= a; ++t) {
-                            h = std::max(h, PriceOf(high[t]));
-                            l = std::min(l, PriceOf(low[t]));
-                        }
-                        const double rsv = rsvOf(close[a], h, l);
-                        kk = ks(kk, rsv);
-                        dd = ds(dd, kk);
-                        kc[a] = kk;
-                        dc[a] = dd;
-                        rc[a] = rsv;
-                    }
+                    const int limit = std::min(end, cols->NextUndated(a));
+                    if (a < limit) a = KdRun(*cols, kc, dc, rc, a, limit, n, ks, ds, &kk, &dd);
                 }
                 for (; a < end && Valid(b[a]); ++a) {
                     int h = PriceOf(b[a - n + 1].high), l = PriceOf(b[a - n + 1].low);
