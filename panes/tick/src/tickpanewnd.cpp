@@ -36,6 +36,7 @@
 #include "panes/tick/tickbaorderqueuewnd.h"
 #include "panes/tick/tickcancelrankwnd.h"
 #include "panes/tick/tickrankwnd.h"
+#include "panes/tick/ticksinglebaorderwnd.h"
 #include "panes/tick/tickbatablewnd.h"
 #include "panes/tick/tickmatchstatswnd.h"
 #include "panes/tick/ticksimulatewnd.h"
@@ -211,6 +212,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == CTransIndustryRank::kKind) return RUNTIME_CLASS(CTransIndustryRank);
     if (kind == CSingleOrderCancelRank::kKind) return RUNTIME_CLASS(CSingleOrderCancelRank);
     if (kind == CAccOrderCancelRank::kKind) return RUNTIME_CLASS(CAccOrderCancelRank);
+    if (kind == CTickSingleBAOrderWnd::kKind) return RUNTIME_CLASS(CTickSingleBAOrderWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }
 
