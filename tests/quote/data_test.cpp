@@ -249,3 +249,21 @@ TEST_F(QuoteData, ShanghaiAndShenzhenSharesPublishTheirSingleOrders) {
     CStockKey taiwan("2330.TW");
     EXPECT_EQ(taiwan.GetTickCurrentIndex(TICK_SINGLE_ORDERS), 0) << "only the mainland exchanges publish them";
 }
+
+TEST_F(QuoteData, HongKongSharesTradedThroughShanghaiCarryTheirBookFigures) {
+    CStockKey share("00700.SH");
+    ASSERT_TRUE(share.IsBound()) << share.GetLastError().GetString();
+    EXPECT_EQ(share.GetExchID(), 8);
+    EXPECT_EQ(share.GetSymbolType(), 16);
+    EXPECT_EQ(share.GetSubType(), 2);
+    Run(300);
+    const int bid5 = share.GetField(FID_BID1 + 4), ask5 = share.GetField(FID_ASK1 + 4);
+    ASSERT_NE(bid5, QV_MISSING);
+    EXPECT_EQ(share.GetField(FID_DEEP_BID), bid5) << "the deepest bid of the book";
+    EXPECT_EQ(share.GetField(FID_DEEP_ASK), ask5);
+    EXPECT_EQ(share.GetField(FID_BOOK10_BID_VOLUME), 2 * share.GetField(FID_BID5_TOTAL));
+    EXPECT_EQ(share.GetField(FID_BOOK10_ASK_VOLUME), 2 * share.GetField(FID_ASK5_TOTAL));
+    CStockKey mainland("600000.SH");
+    Run(5);
+    EXPECT_EQ(mainland.GetField(FID_DEEP_BID), QV_MISSING) << "A shares have no such figures";
+}

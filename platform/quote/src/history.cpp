@@ -961,7 +961,7 @@ bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view
             if (in.kind == sim::Kind::Stock && in.industryCode)
                 peer = o.kind == sim::Kind::Stock && o.industryCode == in.industryCode && o.exch == in.exch;
             else if (in.kind == sim::Kind::HongKong)
-                peer = o.kind == sim::Kind::HongKong;
+                peer = o.kind == sim::Kind::HongKong && o.exch == in.exch;
             else if (in.kind == sim::Kind::Index && in.symbolType >= 2 && in.symbolType <= 4)
                 peer = o.kind == sim::Kind::Index && (in.symbolType == 3 ? o.symbolType == 3
                                                                           : o.symbolType == 2 || o.symbolType == 4);

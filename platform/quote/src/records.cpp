@@ -111,7 +111,16 @@ void QuoteService::BuildGroups() {
             sub = "OPT" + std::to_string(in.expiry / 100);
             subCaption = "臺指選擇權" + std::to_string(in.expiry / 100 % 100) + "月";
             break;
-        case sim::Kind::HongKong: top = "HK"; break;
+        case sim::Kind::HongKong:
+            // Hong Kong shares traded through Shanghai stand with its shares
+            if (in.exch == 8) {
+                top = "SHA";
+                sub = "SHAHK";
+                subCaption = in.industry;
+                break;
+            }
+            top = "HK";
+            break;
         case sim::Kind::Fx: top = "FX"; break;
         case sim::Kind::Rate: top = "RATE"; break;
         }

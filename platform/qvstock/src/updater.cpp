@@ -200,7 +200,9 @@ void QuoteUpdater::ApplyBook(const BookUpdate& b) {
     d.SetField(FID_BOOK_ASK_VOLUME, static_cast<int32_t>(askTotal * 3));
     d.SetField(FID_BOOK_BID_ORDERS, static_cast<int32_t>(bidOrders * 3));
     d.SetField(FID_BOOK_ASK_ORDERS, static_cast<int32_t>(askOrders * 3));
-    if (d.Static().exchId == 12) {
+    // the deepest prices and ten-level totals of Hong Kong books, wherever
+    // they trade
+    if (d.Static().exchId == 12 || d.Static().symbolType == 16) {
         int deepBid = QV_MISSING, deepAsk = QV_MISSING;
         for (int i = 4; i >= 0; --i) {
             if (deepBid == QV_MISSING && b.bid[i].price != QV_MISSING) deepBid = b.bid[i].price;

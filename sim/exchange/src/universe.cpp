@@ -175,6 +175,7 @@ public:
         AddPioneerBoard();
         AddMainlandShares();
         AddCalendarSpreads();
+        AddConnectShares();
         return std::move(out_);
     }
 
@@ -877,6 +878,27 @@ private:
                 in.lotsPerTrade = 1;
                 Push(std::move(in));
             }
+        }
+    }
+
+    // Hong Kong shares traded through Shanghai (exchange 8, Hong Kong
+    // symbol type 16 of the main board): three of the Hong Kong stocks under
+    // their five-digit codes ("00700.SH"), with the Hong Kong sessions, tick
+    // rule and board lots and a tape of their own. Listed last, so every
+    // instrument before them keeps its place.
+    void AddConnectShares() {
+        for (int code : {700, 941, 388}) {
+            const std::string hkId = Format("%04d", code) + ".HK";
+            const auto hk = std::find_if(out_.begin(), out_.end(), [&](const Instrument& in) { return in.id == hkId; });
+            if (hk == out_.end()) continue;
+            Instrument in = *hk;
+            in.code = Format("%05d", code);
+            in.id = in.code + ".SH";
+            in.exch = 8;
+            in.industry = "港股通";
+            in.key = HashText(in.id);
+            in.tradesPerDay = std::max(200, in.tradesPerDay / 2);
+            Push(std::move(in));
         }
     }
 
