@@ -37,6 +37,7 @@
 #include "panes/tick/tickcancelrankwnd.h"
 #include "panes/tick/tickrankwnd.h"
 #include "panes/tick/ticksinglebaorderwnd.h"
+#include "panes/tick/tickquoteexwnd.h"
 #include "panes/tick/tickbatablewnd.h"
 #include "panes/tick/tickmatchstatswnd.h"
 #include "panes/tick/ticksimulatewnd.h"
@@ -213,6 +214,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == CSingleOrderCancelRank::kKind) return RUNTIME_CLASS(CSingleOrderCancelRank);
     if (kind == CAccOrderCancelRank::kKind) return RUNTIME_CLASS(CAccOrderCancelRank);
     if (kind == CTickSingleBAOrderWnd::kKind) return RUNTIME_CLASS(CTickSingleBAOrderWnd);
+    if (kind == CTickQuoteExWnd::kKind) return RUNTIME_CLASS(CTickQuoteExWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }
 

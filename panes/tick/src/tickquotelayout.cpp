@@ -181,10 +181,9 @@ int BookLevels(int depth, bool depthText) {
     return std::min(depth, kMaxBookLevels);
 }
 
-Style6Plan PlanStyle6(int subType, int depth, bool depthText, bool singleRow, bool hideBar) {
+Style6Plan PlanStyle6(int subType, int depth, bool depthText, bool singleRow, bool hideBar, const LayoutTable& table) {
     Style6Plan plan;
     plan.middleBar = !hideBar;
-    const LayoutTable& table = MainLayoutTable();
     if (depth == 0 || depth == 1) {
         for (auto [left, right] : PairRows(UpperIds(table, 16))) {
             if (IsSkippedInStyle6(left)) left = 0;

@@ -101,6 +101,10 @@ CTickQuoteWnd::~CTickQuoteWnd() = default;
 
 void CTickQuoteWnd::LoadLayoutTable() { m_table = MainLayoutTable(); }
 
+std::span<const int> CTickQuoteWnd::Style4Upper(int symbolType) { return Style4UpperList(symbolType); }
+
+const LayoutTable& CTickQuoteWnd::Style6Table() { return MainLayoutTable(); }
+
 CString CTickQuoteWnd::GetFieldLabel(int field) {
     CStockKey* key = GetStockKey();
     return FieldLabel(field, key ? key->GetSymbolType() : 0);
@@ -434,7 +438,7 @@ int CTickQuoteWnd::DrawAll(CDC* pDC, const CRect& area, const CRect&) {
         const bool steps = style == 4 && type == 6;
         std::optional<PaintTimer> whole;
         if (style == 4) whole.emplace(key, kLogDrawAll);
-        const auto upper = style == 4 ? Style4UpperList(type) : UpperIds(m_table, 12);
+        const auto upper = style == 4 ? Style4Upper(type) : UpperIds(m_table, 12);
         int y = area.top;
         {
             std::optional<PaintTimer> timed;
@@ -463,7 +467,7 @@ int CTickQuoteWnd::DrawAll(CDC* pDC, const CRect& area, const CRect&) {
         const int depth = GetExtAttrInt(8, key, raw);
         const bool hideBar = GetExtAttrInt(7, key, hide) == 1;
         const bool single = CString(key->GetID()) == CStrUtil::LoadResourceString(kStrSingleRowSymbol);
-        const Style6Plan plan = PlanStyle6(key->GetSubType(), depth, !raw.IsEmpty(), single, hideBar);
+        const Style6Plan plan = PlanStyle6(key->GetSubType(), depth, !raw.IsEmpty(), single, hideBar, Style6Table());
         int y = DrawPairs(pDC, area, area.top, plan.upper);
         if (plan.secondRows > 0) {
             DrawPairs(pDC, area, y, plan.second);

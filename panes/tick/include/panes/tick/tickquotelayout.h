@@ -79,7 +79,9 @@ struct Style6Plan {
 // the attribute's text is present; singleRow: the symbol id is the one that
 // shows only one row of its second block; hideBar: attribute 7 is 1. A
 // depth above five levels shows the five levels the quote holds.
-Style6Plan PlanStyle6(int subType, int depth, bool depthText, bool singleRow, bool hideBar);
+// Row 16 of `table` gives the pairs of book depths 0 and 1.
+Style6Plan PlanStyle6(int subType, int depth, bool depthText, bool singleRow, bool hideBar,
+                      const LayoutTable& table = MainLayoutTable());
 // The number of best bid/ask levels for a book depth read from the
 // attribute (style 4 of type 6): five when it is missing or not positive,
 // never more than five.

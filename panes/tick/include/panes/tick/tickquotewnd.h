@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -138,7 +139,13 @@ protected:
     int DrawPairs(CDC* pDC, const CRect& area, int top, const std::vector<std::pair<int, int>>& rows,
                   bool bookPrices = false);
     void DrawLabelCell(CDC* pDC, const CRect& cell, int field, bool rightAligned);
-    void DrawValueCell(CDC* pDC, const CRect& cell, int field, bool inset = false);
+    // One value cell: its text, colours and marks (`inset` keeps room for
+    // brackets at both sides).
+    virtual void DrawValueCell(CDC* pDC, const CRect& cell, int field, bool inset = false);
+    // The upper list of draw style 4 for a symbol type, and the table the
+    // plan of draw style 6 reads its row 16 from.
+    virtual std::span<const int> Style4Upper(int symbolType);
+    virtual const tickquote::LayoutTable& Style6Table();
     void DrawBar(CDC* pDC, const CRect& bar);
     // The best bid/ask table with `levels` levels; the bottom drawn.
     int DrawBook(CDC* pDC, const CRect& rect, int levels);
@@ -159,9 +166,13 @@ protected:
 
     tickquote::LayoutTable m_table{};
 
-private:
+    // Draws a text single-line, vertically centred in a cell, right-aligned
+    // or left; a number too wide keeps its leading digits, another text its
+    // end behind "..." when `ellipsis` is set.
     void DrawText(CDC* pDC, CFontRef* font, const CString& text, const CRect& cell, bool right, COLORREF colour,
                   bool ellipsis);
+
+private:
 
     std::vector<PaintedCell> m_cells;
     std::vector<int> m_sideValues;
