@@ -559,6 +559,10 @@ TEST_F(TradeOrder, ASpreadOrderCellOpensTheTwoLegOrderUnsent) {
     ASSERT_GE(row, 0) << "a spread with both legs quoted";
     const COptionSpreadRow& spread = grid.GetRows()[static_cast<size_t>(grid.GetFirstRow() + row)];
     const size_t booked = FuturesBook().size();
+    // Hovering: the order cursor over the order column only.
+    EXPECT_TRUE(optionorder::OrderSpreadFromCell(pane, row, CSpreadQuoteGridWnd::kOrderColumn, TRUE));
+    EXPECT_FALSE(optionorder::OrderSpreadFromCell(pane, row, 0, TRUE));
+    EXPECT_EQ(frame->GetPendingLegListCount(), 0) << "a hover opens nothing";
     const CPoint other = grid.GetCellRect(row, 0).CenterPoint();
     grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(other.x, other.y));
     EXPECT_EQ(frame->GetPendingLegListCount(), 0);
