@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,12 @@ TEST_F(RankWindows, NarrowWindowsStackTheTables) {
     EXPECT_EQ(w->HBar().GetScrollPos(), 1);
     w->SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
     EXPECT_EQ(w->HBar().GetScrollPos(), 1);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        w->SendMessage(WM_HSCROLL, SB_LEFT, 0);
+        w->SendMessage(WM_VSCROLL, SB_LINEUP, 0);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(w->m_hWnd, (std::string(dir) + "/tick-rank-stacked.png").c_str()));
+        w->SendMessage(WM_HSCROLL, SB_RIGHT, 0);
+    }
     // The exchange switch scrolls both bars back.
     w->SendMessage(tickrank::kMsgExchangeChosen, 1, 0);
     EXPECT_EQ(w->VBar().GetScrollPos(), 0);
@@ -289,6 +296,32 @@ TEST_F(RankWindows, OfferedOnMainlandSymbolsWithTheRight) {
             TearDownPane();
         }
     }
+}
+
+// The sub-mode list of the pane's menu offers the rankings on a Shanghai
+// share, and choosing one shows it.
+TEST_F(RankWindows, ThePaneMenuOffersTheRankings) {
+    ASSERT_NE(ShowSubKind("600000.SH", CTotalOrderRank::kKind), nullptr);
+    CTickModeData* data = pane->GetTickModeData(1);
+    CUIntArray kinds;
+    for (UINT k : {3u, 51u, 52u, 53u, 54u}) kinds.Add(k);
+    data->SetRotatePaneIDs(kinds);
+    pane->UpdateTabCtrl();
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(7510));
+    CMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    pane->PrepareContextMenu(popup);
+    CMenu* list = popup->GetSubMenu(2);
+    ASSERT_NE(list, nullptr);
+    std::vector<UINT> ids;
+    for (int i = 0; i < list->GetMenuItemCount(); ++i) ids.push_back(list->GetMenuItemID(i));
+    for (UINT id : {7566u, 7567u, 7568u, 7569u})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+    pane->SendMessage(WM_COMMAND, 7568, 0);
+    CTickChildWnd* shown = pane->GetChild(CSingleOrderCancelRank::kKind);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->GetSafeHwnd() && (shown->GetStyle() & WS_VISIBLE));
 }
 
 // The settings sheet's rotation page offers the four by their tab texts, in
