@@ -10,12 +10,16 @@
 #include "panes/tick/tickrelatedwnd.h"
 
 #include "dizi/qvcolortabctrl.h"
+#include "pages/sysparam.h"
+#include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
+#include "scoped_responder.h"
 #include "win32/wndtest.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace ticktest;
 
@@ -222,6 +226,30 @@ TEST_F(HKModule, ANonHongKongSymbolShowsTheNoticeInPlaceOfThePage) {
     EXPECT_FALSE(view->IsHongKongSymbolShown());
     EXPECT_FALSE(Shown(&view->GetPage()));
     Picture(view, "tick_kind38_not_hk.png");
+}
+
+// A code typed into the view is a quick code of its page: it never becomes
+// the view's symbol.
+TEST_F(HKModule, TypedQuickCodesGoToThePageAndLeaveTheSymbol) {
+    std::vector<std::string> boxes;
+    sorvik::test::ScopedResponder<QvMessageResponder> responder{qvSetMessageResponder,
+                                                                sorvik::test::Answer(IDOK, &boxes)};
+    const int keys = g_pSysParam->GetKeyBoardType();
+    g_pSysParam->SetKeyBoardType(0);
+    CTickHKWnd* child = ShowHK("0005.HK");
+    ASSERT_NE(child, nullptr);
+    CHKModuleViewWnd* view = child->GetModuleView();
+    ASSERT_NE(view, nullptr);
+    CHKPageWnd& page = view->GetPage();
+    EXPECT_FALSE(view->OnSymbolEntry("*00", FALSE)) << "no such code";
+    EXPECT_TRUE(view->OnSymbolEntry("*42", FALSE)) << "a child kind's code is the page's";
+    ASSERT_NE(page.GetStockKey(), nullptr);
+    EXPECT_EQ(S(page.GetStockKey()->GetID()), "0005.HK");
+    CString shown;
+    EXPECT_TRUE(view->GetSymbolText(shown));
+    EXPECT_EQ(S(shown), "0005.HK");
+    EXPECT_TRUE(view->IsHongKongSymbolShown());
+    g_pSysParam->SetKeyBoardType(keys);
 }
 
 TEST_F(HKModule, TabContainerSwitchesPagesAndDropsItsStripWhenTooLow) {

@@ -158,10 +158,11 @@ BOOL CHKModuleViewWnd::GetFollowedSymbol(CString& strText) {
     return m_followSymbol && !IsHosted() && GetSymbolText(strText);
 }
 
+// A typed quick code goes to the page's quick codes (its child kinds, "*999"
+// and the main frame's codes); the page's answer says whether it was taken.
 BOOL CHKModuleViewWnd::OnSymbolEntry(const CString& strText, BOOL) {
-    if (strText.IsEmpty()) return FALSE;
-    ChangeSymbolTo(strText);
-    return TRUE;
+    if (strText.IsEmpty() || !m_page.GetSafeHwnd()) return FALSE;
+    return m_page.RunQuickCode(strText);
 }
 
 BOOL CHKModuleViewWnd::IsHongKongSymbolShown() {
