@@ -354,6 +354,7 @@ TEST_F(HKModule, ChartContainerComparesTheHongKongBoard) {
     key->GetFieldString(FID_PRICE, price, 0);
     compare->GetModel()->GetCellText(0, FID_PRICE, cell);
     EXPECT_EQ(S(cell), S(price));
+    Picture(pane, "tick_kind38_hk_compare.png");
     ASSERT_TRUE(tabs->SelectPage(0));
     auto* derived = dynamic_cast<CTickHKModuleDerivedWnd*>(tabs->GetPage(0));
     ASSERT_NE(derived, nullptr);
