@@ -3,6 +3,7 @@
 // Kong shares that Shanghai trades, on Hong Kong itself and on an A share.
 #include "panes/tick/tickquoteexwnd.h"
 
+#include "panes/tick/tickmodesheet.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
@@ -118,6 +119,8 @@ protected:
 // Hong Kong layout of the quote table.
 TEST_F(QuoteExWindow, HongKongSharesOfShanghaiShowTheirBookFigures) {
     QVSSetLoginInfo(28, "68", "8");
+    const std::vector<int> offered = tickmodesheet::RotationKinds(false);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), W::kKind), offered.end()) << "on the settings' rotation page";
     W* w = Show("00700.SH");
     ASSERT_NE(w, nullptr);
     for (int i = 0; i < 12; ++i) Run(5);
@@ -132,12 +135,23 @@ TEST_F(QuoteExWindow, HongKongSharesOfShanghaiShowTheirBookFigures) {
         key->GetFieldString(field, expected, 0);
         EXPECT_EQ(Text(w, field), std::string(expected.GetString())) << field;
     }
+    // The deepest prices against the reference, without limit boxes; the
+    // totals plain; the five-level totals in brackets.
+    const int reference = key->GetField(6);
+    for (int field : {251, 252}) {
+        const int value = key->GetField(field);
+        const auto* cell = w->FindPaintedCell(field);
+        ASSERT_NE(cell, nullptr) << field;
+        EXPECT_EQ(cell->textEntry, value > reference ? 28 : value < reference ? 29 : 27) << field;
+        EXPECT_EQ(cell->boxEntry, -1) << field;
+    }
     for (int field : {259, 260}) {
         const int value = key->GetField(field);
         ASSERT_GT(value, 0) << field;
         EXPECT_NE(Text(w, field), "0") << field;
-        EXPECT_NE(w->FindPaintedCell(field)->textEntry, -1);
+        EXPECT_EQ(w->FindPaintedCell(field)->textEntry, 27);
     }
+    for (int field : {106, 107}) EXPECT_EQ(Text(w, field).front(), '(') << field;
     EXPECT_EQ(w->GetFieldLabel(251), CStrUtil::LoadResourceString(62533));
     EXPECT_EQ(w->GetFieldLabel(259), CStrUtil::LoadResourceString(62511));
     EXPECT_TRUE(w->GetFieldLabel(217).IsEmpty());

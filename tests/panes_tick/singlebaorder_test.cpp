@@ -5,6 +5,7 @@
 #include "panes/tick/ticksinglebaorderwnd.h"
 
 #include "dizi/fontref.h"
+#include "panes/tick/tickmodesheet.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
@@ -48,6 +49,8 @@ protected:
 // times the time shows once and the others count 2, 3, ...; new orders are
 // appended as the book refreshes.
 TEST_F(SingleOrderList, ListsTheOrdersInListOrderWithTheirRuns) {
+    const std::vector<int> offered = tickmodesheet::RotationKinds(false);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), W::kKind), offered.end()) << "on the settings' rotation page";
     W* w = Show("600000.SH");
     ASSERT_NE(w, nullptr);
     RunBooks(600);
@@ -134,8 +137,15 @@ TEST_F(SingleOrderList, OfferedForTheMainlandExchangesWithTheirLevel) {
 // Layouts 3 and 4 keep 3h/2 + 3 pixels free under the list, 20 less with
 // the tab strip at the bottom; the other layouts none.
 TEST_F(SingleOrderList, KeepsABandFreeInTheSideBySideLayouts) {
-    W* w = Show("600000.SH");
+    W* w = Show("000002.SZ", 4);
     ASSERT_NE(w, nullptr);
+    RunBooks(300);
+    CRect client;
+    w->GetClientRect(&client);
+    CRect body;
+    w->GetBodyRect(body, TRUE);
+    EXPECT_GT(client.bottom - 1 - body.bottom, 0) << "the band under the rows";
+    SavePanePicture("tick-singleorders-layout4.png");
     CTickModeData* data = pane->GetTickModeData(1);
     CClientDC dc(w);
     const int h = data->GetSmallerFont(1)->CalcTextSizeCached(&dc, "00:00").cy;
