@@ -115,6 +115,8 @@ TEST_F(SingleOrderList, ReloadNoticesOfOtherKindsLeaveTheList) {
     EXPECT_EQ(w->GetRowCount(), rows) << "nothing new: nothing appended twice";
     w->AppendRows(rows, -5);
     EXPECT_EQ(w->GetRowCount(), rows);
+    w->OnDataReload();
+    EXPECT_EQ(w->GetRowCount(), w->GetStockKey()->GetTickCurrentIndex(W::kOrderKind)) << "laid out afresh";
 }
 
 TEST_F(SingleOrderList, OfferedForTheMainlandExchangesWithTheirLevel) {

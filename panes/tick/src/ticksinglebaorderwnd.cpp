@@ -300,6 +300,17 @@ void CTickSingleBAOrderWnd::OnSymbolChanged() {
     PlaceScrollBar();
 }
 
+void CTickSingleBAOrderWnd::OnDataReload() {
+    m_entries.clear();
+    m_runs.clear();
+    SyncRows();
+    if (CStockKey* key = GetStockKey()) RequestEventTicks(key, TRUE);
+    RebuildRows(TRUE);
+    m_lastRow = -1;
+    RAZBaseWnd::OnDataReload();
+    PlaceScrollBar();
+}
+
 void CTickSingleBAOrderWnd::OnFontChanged() {
     UpdateBottomBand();
     RAZBaseWnd::OnFontChanged();

@@ -42,6 +42,9 @@ public:
     void OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) override;
     void OnShowChild(BOOL shown) override;
     void OnFontChanged() override;
+    // The symbol's data was cleared and asked for again: the list is laid
+    // out afresh from what the key holds now.
+    void OnDataReload() override;
     void DrawToDC(CDC* pDC, int scale) override;
     // Offered without a symbol, and for symbols of exchange 8 or 9 with the
     // exchange's data level.
