@@ -9,6 +9,7 @@
 #include "tshld/razrowparser.h"
 #include "tshld/razsecrets.h"
 #include "tshld/razxml.h"
+#include "tshld/tsobject.h"
 #include "win32/encoding.h"
 
 #include "razbig5.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -459,6 +461,87 @@ TEST(AnswerPath, RowsReadByKeysAndAttributesInAnyOrder) {
     }
 }
 
+namespace {
+
+// Makes a record of each row (its A and its place in the order) and throws on
+// the row A names "throw", after making its record.
+class RecordingSink : public RAZRequest {
+public:
+    int OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) override {
+        auto r = std::make_unique<RAZRecord>();
+        r->Member(1) = p->GetColumn(0);
+        r->Member(2) = std::to_string(rowIndex).c_str();
+        p->GetResult()->GetCallerBlock()->records.push_back(std::move(r));
+        if (p->GetColumn(0) == "throw")
+            throw std::runtime_error("a hook's failure");
+        return 1;
+    }
+    int RowSortKey(const int*, const RAZRowView& row, RAZRowKey& key) override {
+        key.a = LeadingInt(row.Attr("D"));
+        return 1;
+    }
+    int CompareRows(const int*, const RAZRowView&, const RAZRowView&) override { return 0; }
+};
+
+// The records of a parse in the host's list: "A@place" each.
+std::string ReadRecords(const char* answer, bool inAnswerOrder, int direction, int* ok) {
+    const ColumnDesc table[] = {{"A", 1, 0, -1}, {"D", 1, 1, -1}, {"", 0, 0, 0}};
+    RAZAnswerText doc;
+    EXPECT_TRUE(doc.Load(answer));
+    RAZCallerBlock block;
+    block.records.push_back(std::make_unique<RAZRecord>());   // the host's own, kept first
+    block.records[0]->Member(1) = "host";
+    RAZResult result;
+    result.SetCallerBlock(&block);
+    RecordingSink sink;
+    RAZRowParser parser(0);
+    parser.SetResult(&result);
+    parser.SetSort(&sink, 1, direction);
+    parser.SetReadInAnswerOrder(inAnswerOrder);
+    *ok = parser.ParseRows(doc.Root(), table, &sink, RAZ_PARSE_RECORDS, nullptr);
+    std::string out;
+    for (const auto& r : block.records)
+        out += r->Member(1).str() + "@" + r->Member(2).str() + " ";
+    return out;
+}
+
+} // namespace
+
+// Sorted rows read in the answer's order leave the host's list as a read in
+// sorted order does: the same records in the same order, each hook told the
+// row's place in that order; after a row that fails, the rows sorted before
+// it and its own record, none after it.
+TEST(AnswerPath, RowsReadInTheAnswersOrderLeaveTheSortedRecords) {
+    const struct {
+        const char* answer;
+        int direction;
+        const char* records;
+        int ok;
+    } cases[] = {
+        {"<Result><Data><Row A='r1' D='3'/><Row A='r2' D='1'/><Row A='r3' D='2'/><Row A='r4' D='1'/></Data></Result>",
+         1, "host@ r2@0 r4@1 r3@2 r1@3 ", 1},
+        {"<Result><Data><Row A='r1' D='3'/><Row A='r2' D='1'/><Row A='r3' D='2'/><Row A='r4' D='1'/></Data></Result>",
+         -1, "host@ r1@0 r3@1 r2@2 r4@3 ", 1},
+        // the failing row sorts second: the first and its own record stay
+        {"<Result><Data><Row A='r1' D='4'/><Row A='throw' D='2'/><Row A='r3' D='3'/><Row A='r4' D='1'/></Data>"
+         "</Result>",
+         1, "host@ r4@0 throw@1 ", 0},
+        // two fail: the one sorted first ends it
+        {"<Result><Data><Row A='throw' D='3'/><Row A='r2' D='2'/><Row A='throw' D='1'/><Row A='r4' D='4'/></Data>"
+         "</Result>",
+         1, "host@ throw@0 ", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        int sortedOk = -1, answerOk = -1;
+        const std::string sorted = ReadRecords(c.answer, false, c.direction, &sortedOk);
+        EXPECT_EQ(sorted, c.records);
+        EXPECT_EQ(sortedOk, c.ok);
+        EXPECT_EQ(ReadRecords(c.answer, true, c.direction, &answerOk), sorted);
+        EXPECT_EQ(answerOk, sortedOk);
+    }
+}
+
 // The view walks the parse's own records and reads every attribute, value
 // and absence as written.
 TEST(AnswerPath, RowViewWalksEveryAttribute) {
@@ -547,6 +630,9 @@ TEST(AnswerPath, AnswerTextRefusesMalformedMarkup) {
         {"<Result><!-- open</Result>", false},
         {"<Result/>x", false},
         {std::string("<Result a='1\0'/>", 16), false},
+        {std::string("<Result a='12345678\0abcdefgh'/>", 31), false},  // a NUL inside an ASCII run
+        {std::string("<Result a='\xE4\xB8\xAD\0'/>", 18), false},      // and after a character
+        {"<Result a='12345678\xE4\xB8\xAD" "abcdefgh'/>", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

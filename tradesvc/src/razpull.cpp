@@ -128,8 +128,8 @@ char* Reference(char* r, char** w) {
 
 } // namespace
 
-PullParser::PullParser(char* text, size_t length) : begin_(text), end_(text + length), p_(text) {
-    if (std::memchr(text, 0, length) != nullptr) {
+PullParser::PullParser(char* text, size_t length, Checked checked) : begin_(text), end_(text + length), p_(text) {
+    if (checked != kNoNul && std::memchr(text, 0, length) != nullptr) {
         Fail(static_cast<const char*>(std::memchr(text, 0, length)));
         return;
     }

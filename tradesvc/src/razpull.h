@@ -35,7 +35,10 @@ enum class Event { Start, End, Done, Error };
 class PullParser {
 public:
     // `text` holds `length` bytes followed by a NUL; the parser writes into it.
-    PullParser(char* text, size_t length);
+    // A text already known to hold no NUL byte among them (kNoNul) is not
+    // searched for one.
+    enum Checked { kUnchecked, kNoNul };
+    PullParser(char* text, size_t length, Checked checked = kUnchecked);
 
     Event Next();
 

@@ -1,6 +1,7 @@
 #include "tshld/razrowparser.h"
 
 #include "tshld/razlog.h"
+#include "tshld/tsobject.h"
 
 #include "razsame.h"
 
@@ -334,7 +335,7 @@ int RAZRowParser::ParseRows(const RAZRowView& answer, const ColumnDesc* table, I
     return ParseDataNode(data, table, sink, 0, mode, detailTable);
 }
 
-int RAZRowParser::Sort(Rows& rows, int tag) {
+int RAZRowParser::Sort(Rows& rows, int tag, std::vector<unsigned>* sortedOrder) {
     if (direction_ != 1 && direction_ != -1)
         return 1;
     ITSRowCompare* cmp = comparator_;
@@ -355,6 +356,10 @@ int RAZRowParser::Sort(Rows& rows, int tag) {
             int r = razrowparser_detail::CompareKeys(keys[x], keys[y]);
             return dir == 1 ? r < 0 : r > 0;
         });
+        if (sortedOrder) {
+            sortedOrder->swap(order);
+            return 1;
+        }
         Rows sorted;
         sorted.reserve(rows.size());
         for (unsigned i : order)
@@ -392,9 +397,13 @@ int RAZRowParser::ParseDataNode(const RAZRowView& data, const ColumnDesc* table,
     detailHidden_.dirty = true;
     rowColumns_ = plan.maxColumn + 1;
 
+    // Sorted rows read in the answer's order (SetReadInAnswerOrder).
+    std::vector<unsigned> order;
+    RAZCallerBlock* block = result_ ? result_->GetCallerBlock() : nullptr;
+    const bool answerOrder = answerOrder_ && !textMode_ && mode == RAZ_PARSE_RECORDS && block;
     if (sortOn_ && comparator_ && rows.size() > 1) {
         try {
-            Sort(rows, tag);
+            Sort(rows, tag, answerOrder ? &order : nullptr);
         } catch (const std::exception&) {
             return 0;
         }
@@ -402,6 +411,8 @@ int RAZRowParser::ParseDataNode(const RAZRowView& data, const ColumnDesc* table,
     if (textMode_)
         out_.Reset();
 
+    if (mode == RAZ_PARSE_RECORDS && !order.empty())
+        return ParseInAnswerOrder(rows, order, plan, sink, tag, detailPlan);
     if (mode == RAZ_PARSE_RECORDS) {
         if (textMode_)
             out_.Append("<Records>");
@@ -450,6 +461,48 @@ int RAZRowParser::ParseDataNode(const RAZRowView& data, const ColumnDesc* table,
         out_.Reset();
         return 0;
     }
+}
+
+// Each row is read where it lies in the answer, told its place in the sorted
+// order; the records each row appended to the host's list are then moved
+// into that order. A row that throws ends the parse as it would in sorted
+// order: the rows sorted before it are still read, those after it are not
+// read from then on, and the records of those read already are freed, so the
+// list holds what a read in sorted order would have left.
+int RAZRowParser::ParseInAnswerOrder(const Rows& rows, const std::vector<unsigned>& order, Plan& plan,
+                                     ITSRowSink* sink, int tag, Plan* detailPlan) {
+    std::vector<std::unique_ptr<RAZRecord>>& list = result_->GetCallerBlock()->records;
+    const size_t n = rows.size();
+    std::vector<unsigned> place(n);
+    for (size_t k = 0; k < n; ++k)
+        place[order[k]] = static_cast<unsigned>(k);
+    // Per place in the sorted order: the row's records in the list, [first, end).
+    std::vector<std::pair<size_t, size_t>> made(n, {0, 0});
+    const size_t base = list.size();
+    size_t last = n;   // the place of the first failing row; n while none failed
+    for (size_t i = 0; i < n; ++i) {
+        const size_t k = place[i];
+        if (k > last)
+            continue;
+        const size_t before = list.size();
+        noDetail_ = 1;
+        try {
+            ParseRow(rows[i], plan, sink, tag, static_cast<int>(k), detailPlan);
+        } catch (const std::exception&) {
+            last = k;
+        }
+        made[k] = {before, list.size()};
+    }
+    std::vector<std::unique_ptr<RAZRecord>> sorted;
+    sorted.reserve(list.size() - base);
+    const size_t keep = last < n ? last + 1 : n;
+    for (size_t k = 0; k < keep; ++k)
+        for (size_t j = made[k].first; j < made[k].second; ++j)
+            sorted.push_back(std::move(list[j]));
+    list.resize(base);   // frees the records of rows sorted after a failing one
+    for (std::unique_ptr<RAZRecord>& r : sorted)
+        list.push_back(std::move(r));
+    return last < n ? 0 : 1;
 }
 
 int RAZRowParser::ParseRow(const RAZRowView& row, Plan& plan, ITSRowSink* sink, int tag, int index,

@@ -13,22 +13,29 @@
 
 namespace {
 
-// True when the bytes are valid UTF-8 (no overlong forms, surrogates or
-// values past U+10FFFF); runs of ASCII are checked eight bytes at a time.
-bool ValidUtf8(const unsigned char* s, size_t n) {
+// Copies the bytes to `out` and returns true when they are valid UTF-8 (no
+// overlong forms, surrogates or values past U+10FFFF) without a NUL byte,
+// which the parse refuses; one pass, runs of ASCII eight bytes at a time.
+// On false `out` holds part of the text.
+bool CopyValidUtf8(const unsigned char* s, size_t n, unsigned char* out) {
+    constexpr std::uint64_t kLow = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
     size_t i = 0;
     while (i < n) {
         if (i + 8 <= n) {
             std::uint64_t w;
             std::memcpy(&w, s + i, 8);
-            if ((w & 0x8080808080808080ULL) == 0) {
+            // ASCII only, and no byte of 0 (its high bit set in w - kLow but not in w)
+            if (((w | ((w - kLow) & ~w)) & kHigh) == 0) {
+                std::memcpy(out + i, &w, 8);
                 i += 8;
                 continue;
             }
         }
         unsigned char c = s[i];
         if (c < 0x80) {
-            ++i;
+            if (c == 0)
+                return false;
+            out[i++] = c;
             continue;
         }
         size_t len;
@@ -54,6 +61,8 @@ bool ValidUtf8(const unsigned char* s, size_t n) {
         }
         if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
             return false;
+        for (size_t k = 0; k < len; ++k)
+            out[i + k] = s[i + k];
         i += len;
     }
     return true;
@@ -103,6 +112,16 @@ std::string PositionPath(const RAZAnswerText& answer, const RAZAnswerElement* no
     return path;
 }
 
+// Whether two element names are the same (in line: the names looked for are
+// a few bytes long, and rows are walked by name one after the other).
+inline bool SameName(const char* a, const char* b) {
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
 } // namespace
 
 
@@ -138,7 +157,7 @@ RAZRowView RAZRowView::Child(const char* name) const {
     if (!node_)
         return RAZRowView();
     for (const RAZAnswerElement* c = answer_->Element(node_->firstChild); c; c = answer_->Element(c->nextSibling))
-        if (!name || std::strcmp(c->name, name) == 0)
+        if (!name || SameName(c->name, name))
             return RAZRowView(c, answer_);
     return RAZRowView();
 }
@@ -147,7 +166,7 @@ RAZRowView RAZRowView::Next(const char* name) const {
     if (!node_)
         return RAZRowView();
     for (const RAZAnswerElement* c = answer_->Element(node_->nextSibling); c; c = answer_->Element(c->nextSibling))
-        if (!name || std::strcmp(c->name, name) == 0)
+        if (!name || SameName(c->name, name))
             return RAZRowView(c, answer_);
     return RAZRowView();
 }
@@ -192,14 +211,19 @@ int RAZAnswerText::Load(const char* text) { return Load(text, text ? std::strlen
 
 int RAZAnswerText::Load(const char* text, size_t length) {
     impl_ = std::make_unique<Impl>();
-    if (!text || !ValidUtf8(reinterpret_cast<const unsigned char*>(text), length))
+    if (!text)
         return 0;
     Impl& m = *impl_;
     m.buffer.reset(new char[length + 1 + kNamePad]);
-    std::memcpy(m.buffer.get(), text, length);
+    // The copy is checked as it is made: valid UTF-8, no NUL byte.
+    if (!CopyValidUtf8(reinterpret_cast<const unsigned char*>(text), length,
+                       reinterpret_cast<unsigned char*>(m.buffer.get()))) {
+        impl_ = std::make_unique<Impl>();
+        return 0;
+    }
     std::memset(m.buffer.get() + length, 0, 1 + kNamePad);
 
-    razpull::PullParser parser(m.buffer.get(), length);
+    razpull::PullParser parser(m.buffer.get(), length, razpull::PullParser::kNoNul);
     parser.KeepAttributes(true);
     // An attribute takes at least 5 bytes of text (` a=""`) and is seldom
     // under 8; an element (a row) seldom under 64. Reserving by that spares

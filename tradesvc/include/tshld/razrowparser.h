@@ -102,6 +102,14 @@ public:
 
     void SetResult(RAZResult* result) { result_ = result; }
     void SetSort(ITSRowCompare* comparator, int on, int direction);
+    // For hooks whose work on a row depends on that row alone: sorted rows
+    // (by keys) of a parse without records text into the host's record list
+    // are read in the order they lie in the answer, which walks its memory
+    // once from start to end, and the records they made are then put into
+    // the rows' sorted order. The hooks see each row's place in that order,
+    // and the list ends as a read in sorted order leaves it, after a failing
+    // row too.
+    void SetReadInAnswerOrder(bool on) { answerOrder_ = on; }
 
     // Parses the rows of the first "Data" child of the answer's Result
     // element with tag 0 (`answer` is the Result element).
@@ -121,7 +129,11 @@ private:
     int ParseRow(const RAZRowView& row, Plan& plan, ITSRowSink* sink, int tag, int index, Plan* detailPlan);
     int ParseDetail(const RAZRowView& detail, Plan& plan, ITSRowSink* sink, int tag, int rowIndex,
                     int detailIndex);
-    int Sort(Rows& rows, int tag);
+    // Sorts the rows; with `order`, rows ordered by keys stay as they are and
+    // `order` gets their sorted order (the rows' indexes).
+    int Sort(Rows& rows, int tag, std::vector<unsigned>* order = nullptr);
+    int ParseInAnswerOrder(const Rows& rows, const std::vector<unsigned>& order, Plan& plan, ITSRowSink* sink,
+                           int tag, Plan* detailPlan);
     Plan& PlanFor(const ColumnDesc* table, int slot);
 
     // A row's texts. A slot read from the answer keeps only the value's
@@ -165,6 +177,7 @@ private:
     int rowColumns_ = 0;
     int sortOn_ = 0;
     int direction_ = -1;
+    bool answerOrder_ = false;
     ITSRowCompare* comparator_ = nullptr;
     std::unique_ptr<Plan> plans_[2];  // the row table's and the detail table's
 };

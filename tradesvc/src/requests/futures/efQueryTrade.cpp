@@ -101,6 +101,10 @@ protected:
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
         RAZRowParser parser(0);
         parser.SetResult(result);
+        // Each row's record is made from that row alone (an order's actions
+        // go to the order of their own row): rows are read as they lie in the
+        // answer and their records put into key order after.
+        parser.SetReadInAnswerOrder(true);
         order_ = nullptr;
         orderRow_ = -1;
         for (RAZRowView data = RAZResultData(root); data; data = data.Next("Data")) {

@@ -83,6 +83,10 @@ int TSQueryTradeRequest::ParseRows(const RAZRowView& root, RAZResult* result) {
         return 0;
     RAZRowParser parser(0);
     parser.SetResult(result);
+    // The hooks make each row's record from that row alone (a fill or a
+    // holding, or an order with its actions): the rows are read as they lie
+    // in the answer and their records put into key order after.
+    parser.SetReadInAnswerOrder(true);
     long i = 0;
     for (RAZRowView block = root.Child("Data"); block; block = block.Next("Data"), ++i) {
         int kind = BlockKind(block);
