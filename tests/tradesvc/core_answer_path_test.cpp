@@ -563,6 +563,31 @@ TEST(AnswerPath, RowViewWalksEveryAttribute) {
     EXPECT_EQ(bare.Find("A"), nullptr);
 }
 
+// A name looked up with a hint gives what Find gives, on rows of one shape,
+// of another shape, with the name repeated or absent, and in another parse
+// whose elements carry the same shape numbers with other names.
+TEST(AnswerPath, HintedLookupsFindWhatFindFinds) {
+    const char* texts[] = {
+        "<Result><Row A='1' K='k1' /><Row A='2' K='k2' /><Row K='k3' A='3' /><Row A='4' /><Row K='a' K='b' />"
+        "<Row A='5' K='k5' /></Result>",
+        "<Result><Row K='x' A='y' /><Row Z='z' /><Row K='p' A='q' /></Result>",
+    };
+    RAZFindHint hint;
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        RAZAnswerText doc;
+        ASSERT_TRUE(doc.Load(text));
+        for (RAZRowView row = doc.Root().Child("Row"); row; row = row.Next("Row")) {
+            const char* plain = row.Find("K");
+            const char* hinted = row.Find("K", hint);
+            if (plain)
+                EXPECT_STREQ(hinted, plain);
+            else
+                EXPECT_EQ(hinted, nullptr);
+        }
+    }
+}
+
 // The table's Big5 decoding gives what the platform's converter gives, for
 // every single byte and every pair, alone and between ASCII, and refuses what
 // it refuses.

@@ -5,8 +5,12 @@
 #include "razpull.h"
 #include "razsame.h"
 
+#include <atomic>
 #include <bit>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <exception>
 #include <string>
@@ -21,6 +25,17 @@ bool CopyValidUtf8(const unsigned char* s, size_t n, unsigned char* out) {
     constexpr std::uint64_t kLow = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
     size_t i = 0;
     while (i < n) {
+#if defined(__SSE2__)
+        // sixteen bytes a step: no high bit and no byte of 0
+        if (i + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            if ((_mm_movemask_epi8(v) | _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+                i += 16;
+                continue;
+            }
+        }
+#endif
         if (i + 8 <= n) {
             std::uint64_t w;
             std::memcpy(&w, s + i, 8);
@@ -138,6 +153,25 @@ const char* RAZRowView::Find(const char* name) const {
     return nullptr;
 }
 
+const char* RAZRowView::Find(const char* name, RAZFindHint& hint) const {
+    if (!node_ || !name)
+        return nullptr;
+    const std::uint64_t parse = answer_ ? answer_->Parse() : 0;
+    if (parse && node_->shape && hint.parse == parse && hint.shape == node_->shape)
+        return hint.index >= 0 ? node_->attrs[hint.index].value : nullptr;
+    const size_t length = std::strlen(name);
+    std::int32_t index = -1;
+    for (std::uint32_t k = 0; k < node_->attrCount; ++k) {
+        const RAZAnswerAttr& a = node_->attrs[k];
+        if (a.nameLength == length && razsame::SameBytes(a.name, name, length)) {
+            index = static_cast<std::int32_t>(k);
+            break;
+        }
+    }
+    hint = RAZFindHint{parse, node_->shape, index};
+    return index >= 0 ? node_->attrs[index].value : nullptr;
+}
+
 CString RAZRowView::Attr(const char* name) const {
     const char* v = Find(name);
     return v ? CString(v) : CString();
@@ -202,7 +236,12 @@ struct RAZAnswerText::Impl {
     std::vector<RAZAnswerAttr> attrs;
     mutable MSXML2::IXMLDOMDocumentPtr dom;
     mutable bool domTried = false;
+    std::uint64_t parse = 0;
 };
+
+namespace {
+std::atomic<std::uint64_t> g_parses{0};
+}
 
 RAZAnswerText::RAZAnswerText() : impl_(std::make_unique<Impl>()) {}
 RAZAnswerText::~RAZAnswerText() = default;
@@ -284,8 +323,11 @@ int RAZAnswerText::Load(const char* text, size_t length) {
         el.attrs = m.attrs.data() + el.firstAttr;
     m.source = text;
     m.length = length;
+    m.parse = ++g_parses;
     return 1;
 }
+
+std::uint64_t RAZAnswerText::Parse() const { return impl_->parse; }
 
 RAZRowView RAZAnswerText::Root() const {
     return impl_->elements.empty() ? RAZRowView() : RAZRowView(impl_->elements.data(), this);

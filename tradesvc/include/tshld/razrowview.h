@@ -18,6 +18,15 @@
 
 class RAZAnswerText;
 
+// Where Find met a name on an element, for looking it up again on the rows
+// after it: rows of one shape in one parse carry their names in the same
+// places. Starts empty; any hint gives Find's answer.
+struct RAZFindHint {
+    std::uint64_t parse = 0;    // the parse (RAZAnswerText::Parse) it was met in
+    std::uint32_t shape = 0;
+    std::int32_t index = -1;    // the attribute's place, -1 for none
+};
+
 // One element of a parsed answer (indices of elements, -1 for none).
 struct RAZAnswerElement {
     const char* name;
@@ -47,6 +56,9 @@ public:
     // The value of the first attribute of that name, or null when the element
     // has none (or the view is null).
     const char* Find(const char* name) const;
+    // The same, first looking where the hint says an element of this shape
+    // in this parse keeps the name; the hint is updated.
+    const char* Find(const char* name, RAZFindHint& hint) const;
     // The value, or the empty text when the attribute is absent.
     CString Attr(const char* name) const;
     // Reads the value into `out` (emptied when absent); true when present.
@@ -118,6 +130,9 @@ public:
     const RAZAnswerElement* Element(std::int32_t index) const;
     // The whole answer as a DOM document, loaded from the text on first use.
     MSXML2::IXMLDOMDocumentPtr Dom() const;
+    // A number of this parse that no other parse in the process has (0
+    // before a successful Load).
+    std::uint64_t Parse() const;
 
 private:
     struct Impl;

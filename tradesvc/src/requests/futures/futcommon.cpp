@@ -42,15 +42,24 @@ int ComparePairs(long long da, long long ta, long long db, long long tb) {
 
 } // namespace
 
+// The keys of rows sorted one after the other: each name is looked for where
+// the row before of the same shape had it.
+const char* KeyValue(const RAZRowView& row, const char* name, RAZFindHint& hint) {
+    const char* v = row.Find(name, hint);
+    return v ? v : "";
+}
+
 int CreateTimeKey(const RAZRowView& row, RAZRowKey& key) {
-    tsstock::DateTimeKey(Value(row, "CreateTime"), key.a, key.b);
+    thread_local RAZFindHint created;
+    tsstock::DateTimeKey(KeyValue(row, "CreateTime", created), key.a, key.b);
     key.text = nullptr;
     return 1;
 }
 
 int FillTimeKey(const RAZRowView& row, RAZRowKey& key) {
-    key.a = Int(Value(row, "TDate"));
-    key.b = Int(Value(row, "MatchTime"));
+    thread_local RAZFindHint date, time;
+    key.a = Int(KeyValue(row, "TDate", date));
+    key.b = Int(KeyValue(row, "MatchTime", time));
     key.text = nullptr;
     return 1;
 }

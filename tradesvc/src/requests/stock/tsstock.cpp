@@ -225,21 +225,34 @@ const char* Value(const RAZRowView& row, const char* name) {
     return v ? v : "";
 }
 
+// The same for the keys of rows sorted one after the other: the names are
+// looked for where the row before of the same shape had them.
+const char* KeyValue(const RAZRowView& row, const char* name, RAZFindHint& hint) {
+    const char* v = row.Find(name, hint);
+    return v ? v : "";
+}
+
 // The sort key of a row: two integers, or a text (a value of the row, valid
 // while the answer is).
 RAZRowKey KeyOf(int keyKind, const RAZRowView& row) {
     RAZRowKey k;
     switch (keyKind) {
-    case 1:  // creation time; one that does not split is date 0, time 0
-        tsstock::DateTimeKey(Value(row, "CreateTime"), k.a, k.b);
+    case 1: {  // creation time; one that does not split is date 0, time 0
+        thread_local RAZFindHint created;
+        tsstock::DateTimeKey(KeyValue(row, "CreateTime", created), k.a, k.b);
         break;
-    case 2:  // fill date and fill time
-        k.a = tsstock::Int(Value(row, "TDate"));
-        k.b = tsstock::Int(Value(row, "MatchTime"));
+    }
+    case 2: {  // fill date and fill time
+        thread_local RAZFindHint date, time;
+        k.a = tsstock::Int(KeyValue(row, "TDate", date));
+        k.b = tsstock::Int(KeyValue(row, "MatchTime", time));
         break;
-    case 3:
-        k.text = Value(row, "StockID");
+    }
+    case 3: {
+        thread_local RAZFindHint stock;
+        k.text = KeyValue(row, "StockID", stock);
         break;
+    }
     default:
         break;
     }
