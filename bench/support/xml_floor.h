@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 class InterleavedFloor {
@@ -26,6 +27,14 @@ public:
 
     // The subject's time over the floor's, both summed over the same runs.
     double Ratio() const { return runs_ > 0 && floor_ > 0 ? subject_ / floor_ : 0; }
+    // The ratio beside its target, for the benchmark's label:
+    // "x2.41 the floor, target under x2: NOT met".
+    std::string Verdict(double target) const {
+        char text[96];
+        std::snprintf(text, sizeof text, "x%.2f the floor, target under x%g: %s", Ratio(), target,
+                      Ratio() < target ? "met" : "NOT met");
+        return text;
+    }
 
 private:
     const std::string& text_;

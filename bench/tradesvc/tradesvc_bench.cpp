@@ -601,8 +601,8 @@ void PrintTargets() {
         std::printf("%-8s 10,000-row combined answer: wall %6.2f / %6.2f ms, cpu %6.2f ms", kind, a.min * 1e3,
                     a.median * 1e3, a.thread * 1e3);
         if (floor.ran)
-            std::printf("; plain pugixml %5.2f ms cpu, x%.1f the floor", floor.thread * 1e3,
-                        a.thread / floor.thread);
+            std::printf("; plain pugixml %5.2f ms cpu, x%.1f the floor [under x2: %s]", floor.thread * 1e3,
+                        a.thread / floor.thread, Verdict(a.thread < 2 * floor.thread));
         std::printf("  [under 20 ms: %s]\n", Verdict(a.thread < 20e-3));
     }
     std::printf("\n rows | own work cpu us | round trip wall us min / median | own / fastest trip"

@@ -10,7 +10,8 @@
 //   BM_ParseAndFreeRecords   the same, and the host freeing the records afterwards
 //   BM_PlainParseFloor       the same answer parsed by plain pugixml into nothing: the
 //                            floor; BM_ParseCombinedTrade's counter "xFloor" is its
-//                            time over this floor's
+//                            time over this floor's, its label that ratio beside the
+//                            target (under 2 times)
 #include "tshld/razfactory.h"
 #include "tshld/razxml.h"
 #include "tshld/tsfutrecords.h"
@@ -95,6 +96,7 @@ void BM_ParseCombinedTrade(benchmark::State& state) {
     }
     state.counters["records"] = static_cast<double>(records);
     state.counters["xFloor"] = floor.Ratio();
+    state.SetLabel(floor.Verdict(2));
 }
 BENCHMARK(BM_ParseCombinedTrade)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 

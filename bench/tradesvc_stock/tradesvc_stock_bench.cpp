@@ -3,7 +3,8 @@
 // read, and a record per row (with its actions) for the host. The server's
 // order is either already the wanted one, the opposite one or shuffled.
 // PlainParseFloor is the same answer parsed by plain pugixml into nothing; the
-// counter "xFloor" of ReadTradeAnswer is its time over that floor's.
+// counter "xFloor" of ReadTradeAnswer is its time over that floor's, and its
+// label that ratio beside the target (under 2 times).
 #include "tshld/razfactory.h"
 #include "tshld/razxml.h"
 #include "tshld/tsstockrecords.h"
@@ -52,6 +53,7 @@ void ReadTradeAnswer(benchmark::State& state, Order order) {
         floor.AddSubject(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["xFloor"] = floor.Ratio();
+    state.SetLabel(floor.Verdict(2));
     state.counters["records"] = static_cast<double>(records);
     state.counters["answer_MB"] = static_cast<double>(answer.size()) / 1e6;
     state.SetItemsProcessed(state.iterations() * rows);

@@ -13,6 +13,7 @@
 #include "win32/encoding.h"
 
 #include "razbig5.h"
+#include "requests/stock/tsstock.h"
 #include "razsame.h"
 
 #include <gtest/gtest.h>
@@ -586,6 +587,25 @@ TEST(AnswerPath, HintedLookupsFindWhatFindFinds) {
                 EXPECT_EQ(hinted, nullptr);
         }
     }
+}
+
+// A creation time read in place gives the numbers the general reading gives,
+// for the usual form and for texts a byte short, long or off.
+TEST(AnswerPath, CreationTimesReadInPlaceAsTheGeneralWay) {
+    const char* texts[] = {"20240105 093015", "20240105 09301",  "20240105 0930155", "2024010 093015",
+                           "20240105-093015", "2024a105 093015", "20240105 09301x", "", "20240105",
+                           "20240105 ",       " 20240105 09301", "00000000 000000"};
+    for (const char* text : texts) {
+        long long d1 = -1, t1 = -1, d2 = -1, t2 = -1;
+        tsstock::DateTimeKey(text, d1, t1);
+        tsstock::DateTimeKey(CString(text), d2, t2);
+        EXPECT_EQ(d1, d2) << text;
+        EXPECT_EQ(t1, t2) << text;
+    }
+    long long d = -1, t = -1;
+    tsstock::DateTimeKey("20240105 093015", d, t);
+    EXPECT_EQ(d, 20240105);
+    EXPECT_EQ(t, 93015);
 }
 
 // The table's Big5 decoding gives what the platform's converter gives, for

@@ -183,7 +183,15 @@ private:
 };
 
 // Sets a text from a view (a value of the answer, its length already known).
-inline void RAZAssign(CString& text, std::string_view value) { text.str().assign(value.data(), value.size()); }
+// A text still empty (a new record's) takes the value by an append, which
+// need not allow for the value overlapping the text.
+inline void RAZAssign(CString& text, std::string_view value) {
+    std::string& s = text.str();
+    if (s.empty())
+        s.append(value.data(), value.size());
+    else
+        s.assign(value.data(), value.size());
+}
 
 // Largest `column` and `hidden` values of a table (-1 when there are none).
 void RAZTableExtent(const ColumnDesc* table, int& maxColumn, int& maxHidden);

@@ -78,23 +78,21 @@ bool SplitInto(const char* text, CString& date, CString& time) {
 void DateTimeKey(const char* text, long long& date, long long& time) {
     // The usual "YYYYMMDD HHMMSS" is read in place; any other form takes the
     // general way below, which gives the same numbers for this one.
-    if (text && std::strlen(text) == 15 && text[8] == ' ') {
+    // (byte by byte: nothing is read past the text's end)
+    if (text) {
+        auto digit = [](char c) { return c >= '0' && c <= '9'; };
         long long d = 0, t = 0;
-        bool digits = true;
-        for (int i = 0; i < 15 && digits; ++i) {
-            if (i == 8)
-                continue;
-            char c = text[i];
-            digits = c >= '0' && c <= '9';
-            if (i < 8)
-                d = d * 10 + (c - '0');
-            else
-                t = t * 10 + (c - '0');
-        }
-        if (digits) {
-            date = d;
-            time = t;
-            return;
+        int i = 0;
+        for (; i < 8 && digit(text[i]); ++i)
+            d = d * 10 + (text[i] - '0');
+        if (i == 8 && text[8] == ' ') {
+            for (i = 9; i < 15 && digit(text[i]); ++i)
+                t = t * 10 + (text[i] - '0');
+            if (i == 15 && text[15] == 0) {
+                date = d;
+                time = t;
+                return;
+            }
         }
     }
     DateTimeKey(CString(text ? text : ""), date, time);
