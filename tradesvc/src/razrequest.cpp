@@ -467,8 +467,8 @@ int RAZRequest::SplitDateTime(const char* text, CString& date, CString& time) {
             return 0;
     if (text[15] != 0)
         return 0;
-    date.str().assign(text, 8);
-    time.str().assign(text + 9, 6);
+    RAZAssign(date, std::string_view(text, 8));
+    RAZAssign(time, std::string_view(text + 9, 6));
     return 1;
 }
 

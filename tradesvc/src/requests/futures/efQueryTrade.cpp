@@ -196,9 +196,9 @@ protected:
             return 1;
         using A = TSFutOrderActionRecord;
         auto a = std::make_unique<A>();
-        CString action = p->DetailHiddenText(0);
+        CString& action = a->Member(A::Action);
+        RAZAssign(action, p->DetailHiddenView(0));
         CheckCodeSetB(action);
-        a->Member(A::Action) = action;
         SplitInto(p->DetailHiddenText(1), a->Member(A::CreateDate), a->Member(A::CreateClock));
         RAZAssign(a->Member(A::ODID), p->DetailHiddenView(2));
         RAZAssign(a->Member(A::TDate), p->DetailHiddenView(3));

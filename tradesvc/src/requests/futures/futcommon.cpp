@@ -12,14 +12,17 @@ CString Attr(const RAZRowView& row, const char* name) { return row.Attr(name); }
 
 namespace {
 
-const char* Value(const RAZRowView& row, const char* name) {
-    const char* v = row.Find(name);
+// The keys of rows sorted one after the other: each name is looked for where
+// the row before of the same shape had it.
+const char* KeyValue(const RAZRowView& row, const char* name, RAZFindHint& hint) {
+    const char* v = row.Find(name, hint);
     return v ? v : "";
 }
 
 // 1 for product types 0 and 3, 2 for 1 and 2, 0 for any other.
 int Group(const RAZRowView& row) {
-    long long type = Int(Value(row, "ProductType"));
+    thread_local RAZFindHint hint;
+    long long type = Int(KeyValue(row, "ProductType", hint));
     if (type == 0 || type == 3)
         return 1;
     if (type == 1 || type == 2)
@@ -28,7 +31,8 @@ int Group(const RAZRowView& row) {
 }
 
 int CompareCommId(const RAZRowView& a, const RAZRowView& b) {
-    int r = std::strcmp(Value(a, "CommID"), Value(b, "CommID"));
+    thread_local RAZFindHint hint;
+    int r = std::strcmp(KeyValue(a, "CommID", hint), KeyValue(b, "CommID", hint));
     return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
@@ -41,13 +45,6 @@ int ComparePairs(long long da, long long ta, long long db, long long tb) {
 }
 
 } // namespace
-
-// The keys of rows sorted one after the other: each name is looked for where
-// the row before of the same shape had it.
-const char* KeyValue(const RAZRowView& row, const char* name, RAZFindHint& hint) {
-    const char* v = row.Find(name, hint);
-    return v ? v : "";
-}
 
 int CreateTimeKey(const RAZRowView& row, RAZRowKey& key) {
     thread_local RAZFindHint created;

@@ -222,9 +222,9 @@ int TSQueryTradeRequest::OnDetailEnd(const RAZRowView&, int kind, int, int, RAZR
     if (kind != kOrders || !current_)
         return 1;
     auto a = std::make_unique<TSOrderActionRecord>();
-    CString action = p->DetailHiddenText(0);
+    CString& action = a->Member(1);
+    RAZAssign(action, p->DetailHiddenView(0));
     CheckCodeSetB(action);
-    a->Member(1) = action;
     SplitInto(p->DetailHiddenText(1), a->Member(2), a->Member(3));
     for (int k = 2; k <= 17; ++k)
         RAZAssign(a->Member(k + 2), p->DetailHiddenView(k));

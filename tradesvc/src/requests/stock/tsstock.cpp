@@ -218,11 +218,6 @@ std::vector<ColumnDesc> TableBuilder::Done() const {
 
 namespace {
 
-const char* Value(const RAZRowView& row, const char* name) {
-    const char* v = row.Find(name);
-    return v ? v : "";
-}
-
 // The same for the keys of rows sorted one after the other: the names are
 // looked for where the row before of the same shape had them.
 const char* KeyValue(const RAZRowView& row, const char* name, RAZFindHint& hint) {
