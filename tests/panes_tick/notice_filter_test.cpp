@@ -108,6 +108,28 @@ TEST_F(NoticeFilter, AKeySetUpAgainIsLookedForUnderItsNewIds) {
     EXPECT_FALSE(filter.MayConcern(other));
 }
 
+// The quote service sets a symbol's data up again (a new trade date, a
+// continuous month read under another contract): the filter looks at its
+// keys again until refreshed.
+TEST_F(NoticeFilter, DataSetUpAgainIsLookedAtAgain) {
+    CStockKey key("2330.TW");
+    ASSERT_TRUE(key.IsBound());
+    CTickNoticeFilter filter;
+    filter.Add(&key);
+    const uint64_t other = CTickNoticeFilter::HeadOf(Record("1101.TW").data());
+    ASSERT_FALSE(filter.MayConcern(other));
+    auto* data = const_cast<qv::SymbolData*>(key.GetData());
+    data->SetUpAgain();
+    EXPECT_TRUE(filter.MayConcern(other)) << "set up again";
+    filter.Refresh();
+    EXPECT_FALSE(filter.MayConcern(other));
+    data->SetReadId("1101.TW");
+    EXPECT_TRUE(filter.MayConcern(other)) << "read under another id";
+    filter.Refresh();
+    EXPECT_TRUE(filter.MayConcern(other)) << "the new read id";
+    data->SetReadId("");
+}
+
 // The pane's own children follow its symbol; the chart follows its
 // benchmarks too, and a benchmark's trade told to the pane reaches it.
 TEST_F(NoticeFilter, ChildrenHearOtherSymbolsByWhatTheyFollow) {

@@ -37,10 +37,23 @@ CTickNoticeFilter::Entry CTickNoticeFilter::MakeEntry(const CStockKey* key) {
 }
 
 void CTickNoticeFilter::Add(const CStockKey* key) {
-    if (key) m_entries.push_back(MakeEntry(key));
+    if (!key) return;
+    if (m_count++ == 0) {
+        // The count is read before the ids: a later move makes them suspect.
+        m_setupCount = qv::SetupCount();
+        m_first = MakeEntry(key);
+        return;
+    }
+    // A move of the count since the first ids were taken is left standing,
+    // so that every key is looked at until Refresh.
+    m_more.push_back(MakeEntry(key));
 }
 
 void CTickNoticeFilter::Refresh() {
-    for (Entry& e : m_entries)
+    if (m_count == 0) return;
+    const uint32_t now = qv::SetupCount();
+    if (IsStale(m_first)) m_first = MakeEntry(m_first.key);
+    for (Entry& e : m_more)
         if (IsStale(e)) e = MakeEntry(e.key);
+    m_setupCount = now;
 }

@@ -252,6 +252,7 @@ void CTickPaneWnd::ReplaceChildObjects(ChildTable& made) {
 
 void CTickPaneWnd::RememberShownChildren() {
     m_shownCount = 0;
+    m_ownOnlyKnown = false;
     for (int p = 0; p < tickpane::kPositionCount; ++p)
         if (CTickChildWnd* child = GetChildAt(p)) m_shown[static_cast<size_t>(m_shownCount++)] = ShownChild{p, child};
 }

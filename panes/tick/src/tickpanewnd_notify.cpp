@@ -164,7 +164,23 @@ LRESULT CTickPaneWnd::HandleQuoteNotify(WPARAM wParam, LPARAM lParam, bool symbo
     return concerns;
 }
 
+bool CTickPaneWnd::ChildrenHearOwnSymbolOnly() {
+    const uint32_t changes = CTickChildWnd::HearingChanges();
+    if (!m_ownOnlyKnown || changes != m_ownOnlySeen) {
+        bool ownOnly = true;
+        for (int i = 0; i < m_shownCount && ownOnly; ++i)
+            ownOnly = m_shown[static_cast<size_t>(i)].child->HearsOwnSymbolOnly();
+        m_ownOnly = ownOnly;
+        m_ownOnlySeen = changes;
+        m_ownOnlyKnown = true;
+    }
+    return m_ownOnly;
+}
+
 LRESULT CTickPaneWnd::TellOthers(WPARAM wParam, LPARAM lParam, bool symbolRecord, uint64_t head) {
+    // What reaches here is neither a symbol table nor an exchange's symbol
+    // changes: a child that hears its pane's symbol only hears none of it.
+    if (ChildrenHearOwnSymbolOnly()) return FALSE;
     const int kind = static_cast<int>(wParam);
     bool anyHears = false;
     for (int i = 0; i < m_shownCount && !anyHears; ++i) {

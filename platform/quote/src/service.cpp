@@ -595,7 +595,7 @@ void QuoteService::SetupDay(Feed& f, int td) {
     f.up.Attach(f.data.get());
     f.up.StartDay(td);
     f.up.dirtyQuote = false;
-    ++d.version;
+    d.SetUpAgain();
     d.tradeDate = td;
     d.quoteValid = f.tape != nullptr;
     for (int k = 1; k < QV_TICK_KIND_COUNT; ++k) {
@@ -1453,7 +1453,7 @@ void QuoteService::AdvanceAlert(Feed& f, int64_t now) {
     if (td != f.tradeDate) {
         f.tradeDate = td;
         d.tradeDate = td;
-        ++d.version;
+        d.SetUpAgain();
         d.quoteValid = true;
         f.alertEvents = exchange_->AlertEvents(f.alert, td);
         f.alertsDone = 0;

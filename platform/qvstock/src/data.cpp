@@ -438,6 +438,7 @@ BOOL CStockKey::fnDupCopy(const CStockKey& source) {
     copy->CopyFrom(*source.m_data);
     Reset();
     m_data = std::move(copy);
+    qv::NoteSetup();
     m_owned = true;
     m_subscribed = false;
     m_takenQuote = source.m_takenQuote;

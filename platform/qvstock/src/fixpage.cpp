@@ -97,6 +97,7 @@ BOOL CStockKey::SetupFixPage(const char* pageSymbol, const char* versionKey) {
     st.name = page->title;
     st.decimals = 0;
     m_data = std::make_shared<qv::SymbolData>(std::move(st));
+    qv::NoteSetup();
     m_owned = true;
     m_subscribed = false;
     m_fixPage = index;

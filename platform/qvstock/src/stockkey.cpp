@@ -79,6 +79,7 @@ BOOL CStockKey::Setup(const char* symbolId, int flag, const void* baseAttr, cons
 
 BOOL CStockKey::Bind(std::shared_ptr<qv::SymbolData> data, BOOL subscribed) {
     m_data = std::move(data);
+    qv::NoteSetup();
     m_subscribed = subscribed != FALSE;
     m_owned = false;
     m_takenQuote = 0;
@@ -92,6 +93,7 @@ void CStockKey::Reset() {
         if (qv::IQuoteSource* source = qv::GetQuoteSource()) source->Release(m_data.get());
     }
     DropFixPages();
+    if (m_data) qv::NoteSetup();
     m_data.reset();
     m_subscribed = false;
     m_owned = false;

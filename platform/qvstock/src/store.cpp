@@ -215,6 +215,7 @@ void SymbolData::CopyFrom(const SymbolData& other) {
     quoteValid = other.quoteValid;
     tradeDate = other.tradeDate;
     version = other.version;
+    NoteSetup();
     for (size_t k = 0; k < ticks_.size(); ++k)
         ticks_[k] = other.ticks_[k] ? std::make_unique<TickSeries>(*other.ticks_[k]) : nullptr;
 }

@@ -8,6 +8,7 @@
 #include "qvstock/qvdefs.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,16 @@
 #include <vector>
 
 namespace qv {
+
+// A count that moves whenever a key takes other data (or none) and whenever a
+// symbol's data is set up again (its ids or version change). Whoever keeps
+// what keys were bound to, and under which ids, may trust it all while the
+// count stays where it was when it looked.
+namespace detail {
+inline std::atomic<uint32_t> setupCount{0};
+}
+inline uint32_t SetupCount() { return detail::setupCount.load(std::memory_order_acquire); }
+inline void NoteSetup() { detail::setupCount.fetch_add(1, std::memory_order_acq_rel); }
 
 // Static description of a symbol.
 struct SymbolStatic {
@@ -102,7 +113,12 @@ public:
 
     const SymbolStatic& Static() const { return static_; }
     const std::string& Id() const { return static_.id; }
-    void SetReadId(std::string_view id) { static_.readId.assign(id); }
+    // Another read id sets the symbol up again (SetUpAgain).
+    void SetReadId(std::string_view id) {
+        if (static_.readId == id) return;
+        static_.readId.assign(id);
+        SetUpAgain();
+    }
     void SetNextLinked(std::string_view id) { static_.nextLinked.assign(id); }
 
     int32_t Field(int fid) const {
@@ -142,7 +158,11 @@ public:
 
     bool quoteValid = false;        // the quote holds a day's data
     int tradeDate = 0;              // trade date of the data held
-    int version = 0;                // grows when the symbol is set up again
+    int version = 0;                // grows when the symbol is set up again (SetUpAgain)
+    void SetUpAgain() {
+        ++version;
+        NoteSetup();
+    }
 
 
 private:

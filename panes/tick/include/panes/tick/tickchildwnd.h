@@ -68,6 +68,12 @@ public:
     // too (but for symbol tables and exchanges' symbol changes, which every
     // child hears).
     bool HearsAllSymbols() const { return m_hearsAllSymbols; }
+    // Whether the child hears its pane's symbol only (with symbol tables and
+    // exchanges' symbol changes): neither all symbols nor other keys.
+    bool HearsOwnSymbolOnly() const { return !m_hearsAllSymbols && m_otherSymbols.IsEmpty(); }
+    // A count that moves whenever a child may have changed what it hears
+    // (SetHearsAllSymbols, OtherSymbols), for those who keep the answers.
+    static uint32_t HearingChanges() { return s_hearingChanges; }
     virtual void OnFontChanged();
     virtual void OnColorChanged();
     virtual void OnShowChild(BOOL shown);
@@ -210,12 +216,19 @@ protected:
     // A child that reacts to its pane's symbol only, and to the keys it puts
     // in OtherSymbols, passes FALSE; TRUE brings back every notification
     // (for as long as it has something to do on any of them).
-    void SetHearsAllSymbols(bool all) { m_hearsAllSymbols = all; }
-    CTickNoticeFilter& OtherSymbols() { return m_otherSymbols; }
+    void SetHearsAllSymbols(bool all) {
+        if (all != m_hearsAllSymbols) ++s_hearingChanges;
+        m_hearsAllSymbols = all;
+    }
+    CTickNoticeFilter& OtherSymbols() {
+        ++s_hearingChanges;
+        return m_otherSymbols;
+    }
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    static inline uint32_t s_hearingChanges = 0;   // the user-interface thread's
     CWnd* m_pParentBeforeCreate = nullptr;
     HWND m_hHostOf = nullptr;                 // the window GetDirectHostPane looked up for
     CTickPaneWnd* m_pDirectHost = nullptr;    // its parent as a tick pane, or null

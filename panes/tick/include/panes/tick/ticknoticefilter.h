@@ -42,19 +42,24 @@ public:
     // (up to and with its terminating zero, at most eight).
     static uint64_t HeadOfId(std::string_view id, uint64_t& mask);
 
-    void Clear() { m_entries.clear(); }
+    void Clear() {
+        m_count = 0;
+        m_more.clear();
+    }
     // Takes a key's ids; null is ignored.
     void Add(const CStockKey* key);
-    bool IsEmpty() const { return m_entries.empty(); }
+    bool IsEmpty() const { return m_count == 0; }
     // Whether the filter holds exactly this one key.
-    bool HoldsOnly(const CStockKey* key) const { return m_entries.size() == 1 && m_entries[0].key == key; }
+    bool HoldsOnly(const CStockKey* key) const { return m_count == 1 && m_first.key == key; }
     bool MayConcern(uint64_t head) const {
-        for (const Entry& e : m_entries) {
-            if (IsStale(e)) return true;
-            if (!e.data) continue;
-            if ((head & e.idMask) == e.idHead) return true;
-            if (e.readMask && (head & e.readMask) == e.readHead) return true;
-        }
+        if (m_count == 0) return false;
+        // While no key anywhere was bound again and no symbol set up again
+        // since the ids were taken, none of them is stale: the keys and
+        // their data are not looked at.
+        const bool current = qv::SetupCount() == m_setupCount;
+        if (Concerns(m_first, head, current)) return true;
+        for (const Entry& e : m_more)
+            if (Concerns(e, head, current)) return true;
         return false;
     }
     // Takes again the ids of the keys whose symbol was set up again.
@@ -78,6 +83,16 @@ private:
         const qv::SymbolData* data = e.key->GetData();
         return data != e.data || (data && data->version != e.version);
     }
+    static bool Concerns(const Entry& e, uint64_t head, bool current) {
+        if (!current && IsStale(e)) return true;
+        if (!e.data) return false;
+        if ((head & e.idMask) == e.idHead) return true;
+        return e.readMask && (head & e.readMask) == e.readHead;
+    }
 
-    std::vector<Entry> m_entries;
+    // The first key is held in place (a pane holds one), the others after it.
+    size_t m_count = 0;
+    Entry m_first;
+    std::vector<Entry> m_more;
+    uint32_t m_setupCount = 0;   // qv::SetupCount() when the ids were taken
 };

@@ -399,6 +399,9 @@ private:
     // (a record whose symbol head is `head`) or about none. Told to the
     // shown children that hear it, if any; FALSE.
     LRESULT TellOthers(WPARAM wParam, LPARAM lParam, bool symbolRecord, uint64_t head);
+    // Whether every shown child hears the pane's symbol only; the answer is
+    // kept until the shown children or what any child hears change.
+    bool ChildrenHearOwnSymbolOnly();
     // Tells the shown children that hear a notification (ChildHears).
     void NotifyChildren(WPARAM wParam, LPARAM lParam, BOOL concerns, bool symbolRecord, uint64_t head);
     // The whole handling of a notification that may concern the pane.
@@ -433,6 +436,9 @@ private:
     };
     std::array<ShownChild, tickpane::kPositionCount> m_shown{};
     int m_shownCount = 0;
+    bool m_ownOnlyKnown = false;    // ChildrenHearOwnSymbolOnly's kept answer
+    bool m_ownOnly = false;
+    uint32_t m_ownOnlySeen = 0;     // CTickChildWnd::HearingChanges() then
     CTickChildWnd* m_toolTarget = nullptr;
     CStockKey* m_stockKey = nullptr;
     CTickNoticeFilter m_keySymbols;   // the ids of m_stockKey, for quote notifications
