@@ -5,6 +5,7 @@
 #include "win32/ctrl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -230,6 +231,75 @@ TEST_F(Report, RecordModeSortsByHeaderClicksAndShiftAddsColumns) {
     Click(report, CenterOf(qty->GetRect()));
     EXPECT_EQ(report.GetColumns()->GetSortOrder()->GetCount(), 0);
     EXPECT_EQ(names(), "b2a2c1a1");
+}
+
+// Items that compare as the plain ones do without being plain ones: the
+// control sorts them through Compare, one comparison at a time.
+class CTextByCompare : public CXTPReportRecordItemText {
+public:
+    using CXTPReportRecordItemText::CXTPReportRecordItemText;
+};
+class CNumberByCompare : public CXTPReportRecordItemNumber {
+public:
+    using CXTPReportRecordItemNumber::CXTPReportRecordItemNumber;
+};
+
+// Plain number and text items are sorted by their values read once; the
+// order must be the one the items' Compare gives, ties in their old order,
+// in either direction and over several columns.
+TEST_F(Report, SortByItemValuesKeepsTheOrderOfTheItemsCompare) {
+    CreateGrid();
+    CXTPReportControl byCompare;
+    ASSERT_TRUE(byCompare.Create(WS_CHILD, CRect(0, 0, 420, 300), &owner, kReportId + 1));
+    const std::vector<std::string> texts = {
+        "", "a", "A", "ab", "abcdefgh", "abcdefghi", "abcdefghijklmnop", "abcdefghijklmnopq", "abcdefghijklmnopr",
+        "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwxyZ", "\xe5\x8f\xb0\xe7\xa9\x8d\xe9\x9b\xbb",
+        "\xa5\x78\xbf\x6e", "z", "Z9", "2330.TW", "2330.TWO"};
+    const std::vector<double> numbers = {0.0,  -0.0,    1.5,      -1.5, 1e300, -1e300, HUGE_VAL, -HUGE_VAL,
+                                         2.0,  1e-310, -1e-310, 3.25, 1e-9,  99.95};
+    unsigned seed = 7;
+    auto pick = [&seed](size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<size_t>((seed >> 8) % n);
+    };
+    for (int i = 0; i < 600; ++i) {
+        const std::string& a = texts[pick(texts.size())];
+        const double x = numbers[pick(numbers.size())];
+        const std::string& b = texts[pick(texts.size())];
+        auto* plain = new CXTPReportRecord;
+        plain->AddItem(new CXTPReportRecordItemText(a.c_str()))->SetItemData(static_cast<DWORD_PTR>(i));
+        plain->AddItem(new CXTPReportRecordItemNumber(x));
+        plain->AddItem(new CXTPReportRecordItemText(b.c_str()));
+        report.AddRecord(plain);
+        auto* other = new CXTPReportRecord;
+        other->AddItem(new CTextByCompare(a.c_str()))->SetItemData(static_cast<DWORD_PTR>(i));
+        other->AddItem(new CNumberByCompare(x));
+        other->AddItem(new CTextByCompare(b.c_str()));
+        byCompare.AddRecord(other);
+    }
+    for (CXTPReportControl* c : {&report, &byCompare})
+        for (int col = 0; col < 3; ++col) c->AddColumn(new CXTPReportColumn(col, "C", 80));
+    auto order = [](CXTPReportControl& c) {
+        std::vector<DWORD_PTR> ids;
+        for (int i = 0; i < c.GetRows()->GetCount(); ++i)
+            ids.push_back(c.GetRows()->GetAt(i)->GetRecord()->GetItem(0)->GetItemData());
+        return ids;
+    };
+    const std::vector<std::vector<std::pair<int, bool>>> sorts = {
+        {{0, true}},  {{0, false}}, {{1, true}}, {{1, false}}, {{2, true}},
+        {{1, true}, {0, false}},    {{0, false}, {1, true}, {2, true}}, {{2, false}, {1, false}},
+    };
+    for (const auto& sort : sorts) {
+        for (CXTPReportControl* c : {&report, &byCompare}) {
+            c->GetColumns()->GetSortOrder()->Clear();
+            for (auto [col, up] : sort) c->GetColumns()->GetSortOrder()->Add(c->GetColumns()->Find(col), up);
+            c->Populate();
+        }
+        std::string name;
+        for (auto [col, up] : sort) name += std::to_string(col) + (up ? "+ " : "- ");
+        ASSERT_EQ(report.GetRows()->GetCount(), 600) << name;
+        EXPECT_EQ(order(report), order(byCompare)) << name;
+    }
 }
 
 TEST_F(Report, SelectionAndFocusNotificationsFollowClicksAndKeys) {

@@ -266,6 +266,9 @@ private:
 
     CXTPReportRecords* m_pRecords;
     CXTPReportRows* m_pPlainTree;  // top-level rows (owner)
+    // The plain tree's rows in the order they were made (empty when grouped):
+    // they are freed in that order.
+    std::vector<CXTPReportRow*> m_rowsMadeOrder;
     CXTPReportRows* m_pRows;       // shown rows (no owner)
     CXTPReportColumns* m_pColumns;
     CXTPReportHeader* m_pReportHeader;

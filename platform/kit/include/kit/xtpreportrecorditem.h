@@ -14,6 +14,7 @@
 
 class CXTPReportRecordItemConstraint;
 class CXTPReportRecordItemConstraints;
+struct XTPReportSortKeyReader;
 
 // A span of the caption that acts as a link (the owner gets
 // XTP_NM_REPORT_HYPERLINK when it is clicked).
@@ -211,6 +212,7 @@ protected:
     CXTPReportRecordItemEditOptions* m_pEditOptions = nullptr;
 
     friend class CXTPReportRecord;
+    friend struct XTPReportSortKeyReader;
 };
 
 class CXTPReportRecordItemText : public CXTPReportRecordItem {
@@ -227,6 +229,8 @@ public:
 
 protected:
     CString m_strText;
+
+    friend struct XTPReportSortKeyReader;
 };
 
 class CXTPReportRecordItemNumber : public CXTPReportRecordItem {
@@ -243,6 +247,8 @@ public:
 
 protected:
     double m_dValue;
+
+    friend struct XTPReportSortKeyReader;
 };
 
 class CXTPReportRecordItemDateTime : public CXTPReportRecordItem {

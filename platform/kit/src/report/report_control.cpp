@@ -220,6 +220,11 @@ void CXTPReportControl::ClearRows() {
     m_pHotRow = nullptr;
     m_pHotItem = nullptr;
     m_pRows->Clear();
+    // Freed in the order they were made, the rows of a large sorted report
+    // go at a fraction of the cost of freeing them scattered.
+    if (!m_rowsMadeOrder.empty() && m_rowsMadeOrder.size() == m_pPlainTree->m_arr.size())
+        m_pPlainTree->m_arr.swap(m_rowsMadeOrder);
+    m_rowsMadeOrder.clear();
     m_pPlainTree->Clear();
 }
 
@@ -253,7 +258,8 @@ void CXTPReportControl::Populate() {
 
     m_pSelectedRows->m_ranges.clear();
     m_nFocusedRow = -1;
-    for (int i = 0; i < m_pRows->GetCount(); ++i) {
+    const bool anyKept = !selected.empty() || focusedRecord || !focusedGroup.IsEmpty();
+    for (int i = 0; anyKept && i < m_pRows->GetCount(); ++i) {
         CXTPReportRow* r = m_pRows->m_arr[static_cast<size_t>(i)];
         const CXTPReportRecord* rec = r->GetRecord();
         if (rec && selected.count(rec)) {
@@ -286,8 +292,11 @@ void CXTPReportControl::BuildRows() {
         if (rec->HasChildren()) BuildTreeRows(row, rec->GetChilds(), 1);
         top.push_back(row);
     }
+    const bool grouped = m_pColumns->GetGroupsOrder()->GetCount() > 0;
+    m_rowsMadeOrder.clear();
+    if (!grouped && m_pColumns->GetSortOrder()->GetCount() > 0) m_rowsMadeOrder = top;
     SortRows(top, 0);
-    if (m_pColumns->GetGroupsOrder()->GetCount() > 0) GroupRows(top);
+    if (grouped) GroupRows(top);
     m_pPlainTree->m_arr = std::move(top);
     RefreshShownRows();
 }
@@ -314,6 +323,7 @@ void CXTPReportControl::SortRows(std::vector<CXTPReportRow*>& rows, int nLevel) 
     if (order->GetCount() == 0 || rows.size() < 2) return;
     std::vector<CXTPReportColumn*> cols;
     for (int i = 0; i < order->GetCount(); ++i) cols.push_back(order->GetAt(i));
+    if (SortRowsByItemKeys(rows, cols)) return;
     std::stable_sort(rows.begin(), rows.end(), [&cols](CXTPReportRow* a, CXTPReportRow* b) {
         for (CXTPReportColumn* c : cols) {
             CXTPReportRecordItem* ia = a->GetRecord() ? a->GetRecord()->GetItem(c) : nullptr;
@@ -394,6 +404,7 @@ void CXTPReportControl::RefreshShownRows() {
     if (IsVirtualMode()) return;
     for (auto* r : m_pRows->m_arr) r->m_nIndex = -1;
     m_pRows->m_arr.clear();
+    m_pRows->m_arr.reserve(m_pPlainTree->m_arr.size());
     for (auto* r : m_pPlainTree->m_arr) AppendShown(r);
 }
 

@@ -1,0 +1,206 @@
+// The report's sort by keys read once: a million rows sorted through the
+// items' Compare spend their time fetching record, item list and item for
+// every comparison. Plain number and text items compare by their value
+// alone, so their values are read into an array beside the rows and the
+// array is sorted instead: the same order, ties in their old order.
+#include "kit/xtpreportcontrol.h"
+#include "report/report_internal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <typeinfo>
+
+struct XTPReportSortKeyReader {
+    // A number item's value, when Compare compares by it: another number
+    // item's Compare does.
+    static bool Number(const CXTPReportRecordItem* item, double& value) {
+        if (typeid(*item) != typeid(CXTPReportRecordItemNumber)) return false;
+        value = static_cast<const CXTPReportRecordItemNumber*>(item)->m_dValue;
+        return true;
+    }
+    // A text item's text, when Compare compares by it: both items without
+    // a caption of their own.
+    static bool Text(const CXTPReportRecordItem* item, const char*& text) {
+        if (typeid(*item) != typeid(CXTPReportRecordItemText) || !item->m_strCaption.IsEmpty()) return false;
+        text = static_cast<const CXTPReportRecordItemText*>(item)->m_strText.GetString();
+        return true;
+    }
+};
+
+namespace {
+
+// One column's key of one row, as two numbers that order as Compare does: a
+// number's value (finite or infinite) as its bits, ordered; a text's first
+// sixteen bytes, big-endian, zeros after its end, the rest of a longer text
+// compared only when they tie.
+struct Key {
+    uint64_t high = 0, low = 0;
+};
+
+enum class Kind { Number, Text };
+
+// The order of doubles as unsigned numbers; -0 is 0, as their difference
+// says (Compare's sign of a - b orders any two doubles but NaN this way).
+uint64_t NumberKey(double d) {
+    if (d == 0) d = 0;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &d, sizeof bits);
+    return bits >> 63 ? ~bits : bits | (uint64_t{1} << 63);
+}
+
+uint64_t Bytes(const char* text, size_t from, size_t n) {
+    uint64_t v = 0;
+    for (size_t i = from; i < from + 8; ++i) v = (v << 8) | (i < n ? static_cast<unsigned char>(text[i]) : 0u);
+    return v;
+}
+
+struct Entry {
+    Key first;                 // the first column's key
+    uint32_t index = 0;        // the row's place before the sort
+};
+
+// Sorts by (high, low) upwards, keeping the entries' order among ties: a
+// radix sort on sixteen-bit digits from the lowest, each pass stable, those
+// on which every entry has the same digit left out.
+void RadixSort(std::vector<Entry>& entries, bool withLow) {
+    constexpr int kDigitBits = 16;
+    constexpr size_t kBuckets = size_t{1} << kDigitBits;
+    const int digits = withLow ? 8 : 4;
+    auto digitOf = [](const Entry& e, int d) {
+        const uint64_t word = d < 4 ? e.first.low : e.first.high;
+        return static_cast<size_t>((word >> ((d % 4) * kDigitBits)) & (kBuckets - 1));
+    };
+    const int first = withLow ? 0 : 4;
+    std::vector<uint32_t> counts(static_cast<size_t>(8) * kBuckets, 0);
+    for (const Entry& e : entries)
+        for (int d = first; d < 8; ++d) ++counts[static_cast<size_t>(d) * kBuckets + digitOf(e, d)];
+    std::vector<Entry> other(entries.size());
+    for (int d = first; d < first + digits; ++d) {
+        uint32_t* count = &counts[static_cast<size_t>(d) * kBuckets];
+        if (count[digitOf(entries[0], d)] == entries.size()) continue;   // one digit for all
+        uint32_t at = 0;
+        for (size_t b = 0; b < kBuckets; ++b) {
+            const uint32_t c = count[b];
+            count[b] = at;
+            at += c;
+        }
+        for (const Entry& e : entries) other[count[digitOf(e, d)]++] = e;
+        entries.swap(other);
+    }
+}
+
+} // namespace
+
+bool OrderByItemKeys(const std::vector<CXTPReportRecord*>& records, const std::vector<CXTPReportColumn*>& columns,
+                     std::vector<uint32_t>& order) {
+    if (columns.empty() || records.size() > UINT32_MAX) return false;
+    const size_t n = records.size(), count = columns.size();
+    std::vector<Kind> kinds(count, Kind::Number);
+    std::vector<bool> increasing(count);
+    std::vector<Entry> entries(n);
+    std::vector<Key> later(n * (count - 1));           // the other columns' keys, by row place
+    std::vector<const char*> texts;                     // the texts of 16 bytes or more, by row place and column
+    bool anyLong = false;
+    for (size_t c = 0; c < count; ++c) {
+        increasing[c] = columns[c]->IsSortedIncreasing() != FALSE;
+        for (size_t i = 0; i < n; ++i) {
+            CXTPReportRecord* record = records[i];
+            const CXTPReportRecordItem* item = record ? record->GetItem(columns[c]) : nullptr;
+            if (!item) return false;
+            Key key;
+            double number = 0;
+            const char* text = nullptr;
+            if (i == 0) kinds[c] = XTPReportSortKeyReader::Number(item, number) ? Kind::Number : Kind::Text;
+            if (kinds[c] == Kind::Number) {
+                if (!XTPReportSortKeyReader::Number(item, number) || std::isnan(number)) return false;
+                key.high = NumberKey(number);
+            } else {
+                if (!XTPReportSortKeyReader::Text(item, text)) return false;
+                const size_t len = strnlen(text, 17);
+                key.high = Bytes(text, 0, len);
+                key.low = Bytes(text, 8, len);
+                if (len >= 16) {
+                    if (!anyLong) texts.assign(n * count, nullptr);
+                    anyLong = true;
+                    texts[i * count + c] = text;
+                }
+            }
+            if (c == 0) {
+                entries[i].first = key;
+                entries[i].index = static_cast<uint32_t>(i);
+            } else {
+                later[i * (count - 1) + (c - 1)] = key;
+            }
+        }
+    }
+    // A column sorted downwards compares its keys turned over; only the
+    // rest of two long texts (after sixteen bytes alike) is compared as it
+    // stands and its answer turned.
+    for (size_t c = 0; c < count; ++c) {
+        if (increasing[c]) continue;
+        for (size_t i = 0; i < n; ++i) {
+            Key& k = c == 0 ? entries[i].first : later[i * (count - 1) + (c - 1)];
+            k.high = ~k.high;
+            k.low = ~k.low;
+        }
+    }
+    // < 0, 0 or > 0 as column c of row a goes before, with or after row b's.
+    auto compare = [&](const Key& a, const Key& b, size_t c, uint32_t ia, uint32_t ib) {
+        if (a.high != b.high) return a.high < b.high ? -1 : 1;
+        if (a.low != b.low) return a.low < b.low ? -1 : 1;
+        if (!anyLong || kinds[c] == Kind::Number) return 0;
+        // The same first sixteen bytes: a text that ends within them ends
+        // where the other does.
+        const char* ta = texts[ia * count + c];
+        const char* tb = texts[ib * count + c];
+        if (!ta || !tb) return 0;
+        const int r = std::strcmp(ta + 16, tb + 16);
+        return increasing[c] ? r : -r;
+    };
+    if (count == 1 && n > 0) {
+        // Entries start in the rows' order, so ties keep it: the order a
+        // stable sort gives.
+        RadixSort(entries, kinds[0] == Kind::Text);
+        if (anyLong) {
+            // Runs alike in their first sixteen bytes are ordered by the rest.
+            for (size_t i = 0; i < n;) {
+                size_t j = i + 1;
+                while (j < n && entries[j].first.high == entries[i].first.high &&
+                       entries[j].first.low == entries[i].first.low)
+                    ++j;
+                if (j - i > 1)
+                    std::stable_sort(entries.begin() + static_cast<std::ptrdiff_t>(i),
+                                     entries.begin() + static_cast<std::ptrdiff_t>(j),
+                                     [&](const Entry& a, const Entry& b) {
+                                         return compare(a.first, b.first, 0, a.index, b.index) < 0;
+                                     });
+                i = j;
+            }
+        }
+    } else {
+        // Ties go by the rows' old places: the order a stable sort gives.
+        std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+            int r = compare(a.first, b.first, 0, a.index, b.index);
+            for (size_t c = 1; r == 0 && c < count; ++c)
+                r = compare(later[a.index * (count - 1) + (c - 1)], later[b.index * (count - 1) + (c - 1)], c, a.index,
+                            b.index);
+            return r != 0 ? r < 0 : a.index < b.index;
+        });
+    }
+    order.resize(n);
+    for (size_t i = 0; i < n; ++i) order[i] = entries[i].index;
+    return true;
+}
+
+bool SortRowsByItemKeys(std::vector<CXTPReportRow*>& rows, const std::vector<CXTPReportColumn*>& columns) {
+    std::vector<CXTPReportRecord*> records(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) records[i] = rows[i]->GetRecord();
+    std::vector<uint32_t> order;
+    if (!OrderByItemKeys(records, columns, order)) return false;
+    std::vector<CXTPReportRow*> sorted(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) sorted[i] = rows[order[i]];
+    rows.swap(sorted);
+    return true;
+}
