@@ -307,3 +307,14 @@ TEST_F(SpreadViewTest, ThePanePictureHoldsTheGridAndItsControls) {
     EXPECT_EQ(band, pane->GetColorSet()->GetColor(50));
     dc.SelectObject(old);
 }
+
+TEST_F(SpreadViewTest, TheQuotePanelStandsBelowTheSpreadGrid) {
+    prepare = [](COptionModeData& d) { d.m_showQuote = 1; };
+    ASSERT_NE(MakePane(1300, 800, 4), nullptr);
+    ASSERT_TRUE(pane->IsQuotePanelShown());
+    const CRect grid = ChildRect(pane->GetSpreadGrid());
+    const CRect panel = ChildRect(pane->GetCallQuotePane());
+    EXPECT_LE(grid.bottom, panel.top);
+    EXPECT_GT(pane->GetSpreadGrid().GetPageRows(), 3);
+    Picture("option_spread_with_quote_panel");
+}

@@ -41,7 +41,9 @@ void COptionPaneWnd::InitQuotePanel() {
     RestoreQuotePanelContracts();
 }
 
-void COptionPaneWnd::PassShowTypeToContractWnd() { m_wndContract.SetMode(m_nShowType); }
+// The spread view's panel compares the call and the put it was given, as
+// the calls-and-puts view does.
+void COptionPaneWnd::PassShowTypeToContractWnd() { m_wndContract.SetMode(m_nShowType == 4 ? 1 : m_nShowType); }
 
 void COptionPaneWnd::ApplyQuotePanelSettings() {
     if (!m_bQuotePanelReady) return;
