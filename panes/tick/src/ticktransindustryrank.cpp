@@ -57,6 +57,18 @@ CTransIndustryRank::~CTransIndustryRank() {
 
 int CTransIndustryRank::MemberCount() const { return m_rowCount[1]; }
 
+CBitmap& CTransIndustryRank::Icon(bool unfolded) {
+    CBitmap& bitmap = m_icons[unfolded ? 0 : 1];
+    if (!bitmap.GetSafeHandle()) bitmap.LoadBitmap(unfolded ? kUnfoldedBitmap : kFoldedBitmap);
+    return bitmap;
+}
+
+int CTransIndustryRank::IconWidth() {
+    BITMAP info{};
+    CBitmap& bitmap = Icon(false);
+    return bitmap.GetSafeHandle() && bitmap.GetBitmap(&info) ? info.bmWidth : 0;
+}
+
 // ---- data ----
 
 void CTransIndustryRank::SelectSymbols() {
@@ -180,12 +192,7 @@ tickrank::Widths CTransIndustryRank::MeasureRows(int side, bool* changed) {
         return w;
     }
     CClientDC dc(this);
-    int icon = 0;
-    {
-        CBitmap bitmap;
-        BITMAP info{};
-        if (bitmap.LoadBitmap(kFoldedBitmap) && bitmap.GetBitmap(&info)) icon = info.bmWidth + 3;
-    }
+    const int icon = IconWidth() > 0 ? IconWidth() + 3 : 0;
     for (const IndustryRankRow& row : m_rows) {
         w[0] = std::max(w[0], GetTextWidth(&dc, 1, row.rank, TRUE));
         w[1] = std::max(w[1], GetTextWidth(&dc, 0, row.name, TRUE) + icon);
@@ -377,9 +384,9 @@ void CTransIndustryRank::DrawAll(CDC* pDC) {
 }
 
 void CTransIndustryRank::DrawFoldIcon(CDC* pDC, const CRect& cell, bool unfolded) {
-    CBitmap bitmap;
+    CBitmap& bitmap = Icon(unfolded);
     BITMAP info{};
-    if (!bitmap.LoadBitmap(unfolded ? kUnfoldedBitmap : kFoldedBitmap) || !bitmap.GetBitmap(&info)) return;
+    if (!bitmap.GetSafeHandle() || !bitmap.GetBitmap(&info)) return;
     CDC mem;
     if (!mem.CreateCompatibleDC(pDC)) return;
     CBitmap* old = mem.SelectObject(&bitmap);
@@ -400,12 +407,7 @@ void CTransIndustryRank::DrawRows0(CDC* pDC, CFontRef* textFont, CFontRef* digit
     const int u = m_unfolded[m_exchange];
     const int block = u >= 0 ? MemberCount() + 1 : 0;
     const int bottomLimit = clip->bottom - (m_hBarShown ? 16 : 0);
-    int icon = 0;
-    {
-        CBitmap bitmap;
-        BITMAP info{};
-        if (bitmap.LoadBitmap(kFoldedBitmap) && bitmap.GetBitmap(&info)) icon = info.bmWidth;
-    }
+    const int icon = IconWidth();
     int lastBottom = rows->top;
     for (int c = 0; c < static_cast<int>(m_rows.size()); ++c) {
         const int top = rows->top + h * c + (u >= 0 && c > u ? h * block : 0);

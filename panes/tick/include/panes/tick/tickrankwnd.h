@@ -355,7 +355,12 @@ protected:
 private:
     void LoadNames();
     void DrawFoldIcon(CDC* pDC, const CRect& cell, bool unfolded);
+    // The fold icons, loaded once: 12000 for the unfolded industry, 12001
+    // for the others.
+    CBitmap& Icon(bool unfolded);
+    int IconWidth();
     int MemberCount() const;
+    CBitmap m_icons[2];
     CString m_ids[2] = {"02A.SH", "02B.SH"};
     CStockKey* m_key = nullptr;
     std::vector<IndustryRankRow> m_rows;
