@@ -77,6 +77,21 @@ protected:
         if (w) Run(20);
         return w;
     }
+    // Renders a window into a memory DC as the pane's picture does; the
+    // top-left pixel is the background.
+    static void RenderToMemory(CTickChildWnd* w) {
+        CClientDC screen(w);
+        CDC mem;
+        CBitmap bitmap;
+        CRect client;
+        w->GetClientRect(&client);
+        ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+        CBitmap* old = mem.SelectObject(&bitmap);
+        w->DrawToDC(&mem, 1);
+        EXPECT_EQ(mem.GetPixel(client.right - 1, 0), w->SchemeColor(20));
+        mem.SelectObject(old);
+    }
     // Clicks a button of the exchange strip as the user does.
     void Choose(CExchSelWnd& strip, int index) {
         strip.SendMessage(WM_COMMAND, CExchSelWnd::kFirstButton + static_cast<UINT>(index), 0);
@@ -132,16 +147,7 @@ TEST_F(RankWindows, TotalOrdersFollowTheChosenExchange) {
     EXPECT_EQ(data->GetRankType(), 1);
     EXPECT_EQ(w->GetExchangeIndex(), 0);
     // The pane's picture takes the window through its own rendering.
-    CClientDC screen(w);
-    CDC mem;
-    CBitmap bitmap;
-    CRect client;
-    w->GetClientRect(&client);
-    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
-    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
-    CBitmap* old = mem.SelectObject(&bitmap);
-    w->DrawToDC(&mem, 1);
-    mem.SelectObject(old);
+    RenderToMemory(w);
 }
 
 // A narrow window stacks the two tables and offers both scroll bars; the
@@ -208,6 +214,7 @@ TEST_F(RankWindows, IndustriesUnfoldTheirMembers) {
     EXPECT_NE(member.name.Find('('), -1) << member.name.GetString();
     EXPECT_EQ(member.id.Right(3), ".SH");
     SavePanePicture("tick-rank-industries.png");
+    RenderToMemory(w);
     // A double click does not fold.
     w->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(second.x, second.y));
     EXPECT_EQ(w->GetUnfolded(), 1);
@@ -256,6 +263,7 @@ TEST_F(RankWindows, CancelRankingsShowTheirColumns) {
         EXPECT_STREQ(w->CellText(1, 9, COrderCancelRankWnd::kColRank, nullptr), "10");
         EXPECT_GT(w->GetWidths()[1], 0);
         SavePanePicture(c.picture);
+        RenderToMemory(w);
         w->SendMessage(tickrank::kMsgExchangeChosen, 1, 0);
         EXPECT_STREQ(w->GetSymbolIdAt(0), c.ids[2]);
         EXPECT_STREQ(w->GetSymbolIdAt(1), c.ids[3]);
@@ -284,15 +292,17 @@ TEST_F(RankWindows, OfferedOnMainlandSymbolsWithTheRight) {
     struct Case {
         const char* symbol;
         const char* level8;
+        const char* level9;
         bool offered;
-    } cases[] = {{"600000.SH", "68", true}, {"000002.SZ", "68", true}, {"2330.TW", "68", false},
-                 {"600000.SH", "", false}};
+    } cases[] = {{"600000.SH", "68", "69", true}, {"000002.SZ", "68", "69", true}, {"2330.TW", "68", "69", false},
+                 {"600000.SH", "", "69", false}, {"000002.SZ", "68", "", false}, {"000002.SZ", "68", "68", false}};
     for (const int kind : {CTotalOrderRank::kKind, CTransIndustryRank::kKind, CSingleOrderCancelRank::kKind,
                            CAccOrderCancelRank::kKind}) {
         for (const Case& c : cases) {
             QVSSetLoginInfo(28, c.level8, "8");
+            QVSSetLoginInfo(28, c.level9, "9");
             CTickChildWnd* child = ShowSubKind(c.symbol, kind);
-            EXPECT_EQ(child != nullptr, c.offered) << kind << " " << c.symbol << " " << c.level8;
+            EXPECT_EQ(child != nullptr, c.offered) << kind << " " << c.symbol << " " << c.level8 << c.level9;
             TearDownPane();
         }
     }
