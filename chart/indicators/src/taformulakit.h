@@ -8,10 +8,18 @@
 #include "chart/tarecords.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
 namespace taformula {
+
+// Two values side by side in one vector register, for formulas that step two
+// lines (or two bars) together with the operations of the one-by-one form,
+// so that each lane gives the same bits.
+typedef double TwoValues __attribute__((vector_size(16)));
+// Stores both values at at[0] and at[1].
+inline void StoreTwo(double* at, TwoValues v) { std::memcpy(at, &v, sizeof v); }
 
 // The first bar of a line-set computation ending at `end` whose running
 // values are kept (kTARunningValuesKept).

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -443,7 +446,27 @@ bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int
     double sum = *carriedSum, sq = *carriedSq;
     if (cols) {
         const int* close = cols->Close();
-        for (const int limit = cols->DatedRun(i, n, end); i < limit; ++i) {
+        const int limit = cols->DatedRun(i, n, end);
+#ifdef __SSE2__
+        // Two bars a step: the sums one after the other, then the mean, the
+        // deviation (one square root for both) and the lines of both bars
+        // side by side, each with the operations of the one-by-one form.
+        using Two = taformula::TwoValues;
+        const Two rn2 = {rn, rn}, cu2 = {cu, cu}, cd2 = {cd, cd}, zero = {0.0, 0.0};
+        for (; i + 1 < limit; i += 2) {
+            const double c0 = close[i], d0 = close[i - n], c1 = close[i + 1], d1 = close[i + 1 - n];
+            const double sum0 = SlideSum(sum, c0, d0), sq0 = SlideSum(sq, c0 * c0, d0 * d0);
+            sum = SlideSum(sum0, c1, d1);
+            sq = SlideSum(sq0, c1 * c1, d1 * d1);
+            const Two m = Two{sum0, sum} * rn2;
+            const Two var = Two{sq0, sq} * rn2 - m * m;
+            const Two sd = _mm_sqrt_pd(var < zero ? zero : var);
+            taformula::StoreTwo(hi + i, cu2 * sd + m);
+            taformula::StoreTwo(mid + i, m);
+            taformula::StoreTwo(lo + i, m - cd2 * sd);
+        }
+#endif
+        for (; i < limit; ++i) {
             const double c = close[i], d = close[i - n];
             sum = SlideSum(sum, c, d);
             sq = SlideSum(sq, c * c, d * d);

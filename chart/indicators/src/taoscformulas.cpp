@@ -324,9 +324,7 @@ bool KDLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALin
     return true;
 }
 
-// Two values side by side in one vector register: the two periods of RSI
-// step together, each lane with the operations of the one-by-one form.
-typedef double TwoValues __attribute__((vector_size(16)));
+using taformula::TwoValues;
 
 // The steady run of RSI from bar i (bar i - 1 dated): the smoothed rises
 // and falls of both periods in `rise` and `fall`, one step per dated bar,
@@ -448,7 +446,38 @@ bool RSILines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
     double* const sa = col[4];
     double* const ga = col[5];
     if (cols) {
-        for (const int limit = std::min(end, cols->NextUndated(a)); a < limit; ++a) {
+        const int limit = std::min(end, cols->NextUndated(a));
+#ifdef __SSE2__
+        // Two bars a step: the prices of both and the lines of both side by
+        // side, the averages one bar after the other, each with the
+        // operations of the one-by-one form (TAPriceColumns::Price).
+        const int* high = cols->High();
+        const int* low = cols->Low();
+        const int* close = cols->Close();
+        const TwoValues two = {2.0, 2.0}, quarter = {0.25, 0.25}, missing = {kTAMissing, kTAMissing};
+        const TwoValues zero = {0.0, 0.0};
+        const auto pair = [](const int* v) {
+            return TwoValues(_mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v))));
+        };
+        for (; a + 1 < limit; a += 2) {
+            TwoValues price = (pair(low + a) + two * pair(close + a) + pair(high + a)) * quarter;
+            price = price == missing ? zero : price;
+            const double p0 = price[0], p1 = price[1];
+            const double fast0 = fast + (p0 - fast) * af, slow0 = slow + (p0 - slow) * as;
+            const double dif0 = fast0 - slow0, signal0 = signal + (dif0 - signal) * ag;
+            fast = fast0 + (p1 - fast0) * af;
+            slow = slow0 + (p1 - slow0) * as;
+            const double dif1 = fast - slow;
+            signal = signal0 + (dif1 - signal0) * ag;
+            const TwoValues dif = {dif0, dif1}, sig = {signal0, signal};
+            taformula::StoreTwo(dl + a, dif);
+            taformula::StoreTwo(sl + a, sig);
+            taformula::StoreTwo(ol + a, dif - sig);
+            if (a >= keep) fa[a] = fast0, sa[a] = slow0, ga[a] = signal0;
+            if (a + 1 >= keep) fa[a + 1] = fast, sa[a + 1] = slow, ga[a + 1] = signal;
+        }
+#endif
+        for (; a < limit; ++a) {
             const double price = cols->Price(static_cast<size_t>(a), 4);
             fast = fast + (price - fast) * af;
             slow = slow + (price - slow) * as;
