@@ -3,7 +3,7 @@
 # the npm package tulind (which carries Tulip Indicators' C source) at a fixed
 # version into build-bench/_deps, builds bench_chart_indicators with it
 # (Release, benchmarks only) and prints the table. Arguments go to the
-# program (--table_rounds=N).
+# program (--table_rounds=N, --table_rows=SMA,MACD for some rows only).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${SORVIK_BENCH_BUILD:-build-bench}

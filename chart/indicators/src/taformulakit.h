@@ -11,6 +11,9 @@
 #include <cstring>
 #include <initializer_list>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace taformula {
 
@@ -20,6 +23,34 @@ namespace taformula {
 typedef double TwoValues __attribute__((vector_size(16)));
 // Stores both values at at[0] and at[1].
 inline void StoreTwo(double* at, TwoValues v) { std::memcpy(at, &v, sizeof v); }
+
+#ifdef __SSE2__
+// v[0] and v[1] as doubles.
+inline TwoValues IntsTwo(const int* v) {
+    return TwoValues(_mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v))));
+}
+
+// Price `type` of bars i and i + 1 as TAPriceColumns::Price gives them (the
+// same operations, side by side), for the types the columns serve.
+inline TwoValues PriceTwo(const TAPriceColumns& cols, size_t i, int type) {
+    const TwoValues third = {0.3333333333333333, 0.3333333333333333}, quarter = {0.25, 0.25}, two = {2.0, 2.0};
+    const TwoValues missing = {kTAMissing, kTAMissing}, zero = {0.0, 0.0};
+    TwoValues v = zero;
+    switch (type) {
+    case 0: v = IntsTwo(cols.Close() + i); break;
+    case 1: v = IntsTwo(cols.High() + i); break;
+    case 2: v = IntsTwo(cols.Low() + i); break;
+    case 3: v = (IntsTwo(cols.Low() + i) + IntsTwo(cols.Close() + i) + IntsTwo(cols.High() + i)) * third; break;
+    case 4: v = (IntsTwo(cols.Low() + i) + two * IntsTwo(cols.Close() + i) + IntsTwo(cols.High() + i)) * quarter; break;
+    case 5:
+        v = (IntsTwo(cols.Low() + i) + IntsTwo(cols.Close() + i) + IntsTwo(cols.High() + i) + IntsTwo(cols.Open() + i)) *
+            quarter;
+        break;
+    default: break;
+    }
+    return v == missing ? zero : v;
+}
+#endif
 
 // The first bar of a line-set computation ending at `end` whose running
 // values are kept (kTARunningValuesKept).

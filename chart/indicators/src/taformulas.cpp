@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -193,7 +190,22 @@ template <class Type>
                              int n, int end, int keep, double rn, double* carried) {
     double sum = *carried;
     if (cols && TAPriceColumns::Serves(type)) {
-        for (const int limit = cols->DatedRun(i, n, end); i < limit; ++i) {
+        const int limit = cols->DatedRun(i, n, end);
+#ifdef __SSE2__
+        // Two bars a step: the prices in and out and the averages of both
+        // side by side, the sums one after the other.
+        const taformula::TwoValues rn2 = {rn, rn};
+        for (; i + 1 < limit; i += 2) {
+            const auto slide = taformula::PriceTwo(*cols, static_cast<size_t>(i), type) -
+                               taformula::PriceTwo(*cols, static_cast<size_t>(i - n), type);
+            const double sum0 = sum + slide[0];
+            sum = sum0 + slide[1];
+            taformula::StoreTwo(v + i, taformula::TwoValues{sum0, sum} * rn2);
+            if (i >= keep) s[i] = sum0;
+            if (i + 1 >= keep) s[i + 1] = sum;
+        }
+#endif
+        for (; i < limit; ++i) {
             const double add = cols->Price(static_cast<size_t>(i), type);
             sum = SlideSum(sum, add, cols->Price(static_cast<size_t>(i - n), type));
             v[i] = sum * rn;

@@ -13,9 +13,6 @@
 #include <climits>
 #include <cstdint>
 #include <type_traits>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -451,17 +448,8 @@ bool RSILines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
         // Two bars a step: the prices of both and the lines of both side by
         // side, the averages one bar after the other, each with the
         // operations of the one-by-one form (TAPriceColumns::Price).
-        const int* high = cols->High();
-        const int* low = cols->Low();
-        const int* close = cols->Close();
-        const TwoValues two = {2.0, 2.0}, quarter = {0.25, 0.25}, missing = {kTAMissing, kTAMissing};
-        const TwoValues zero = {0.0, 0.0};
-        const auto pair = [](const int* v) {
-            return TwoValues(_mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v))));
-        };
         for (; a + 1 < limit; a += 2) {
-            TwoValues price = (pair(low + a) + two * pair(close + a) + pair(high + a)) * quarter;
-            price = price == missing ? zero : price;
+            const TwoValues price = taformula::PriceTwo(*cols, static_cast<size_t>(a), 4);
             const double p0 = price[0], p1 = price[1];
             const double fast0 = fast + (p0 - fast) * af, slow0 = slow + (p0 - slow) * as;
             const double dif0 = fast0 - slow0, signal0 = signal + (dif0 - signal) * ag;

@@ -71,6 +71,7 @@ public:
         }
         return v == kTAMissing ? 0.0 : v;
     }
+    const int* Open() const { return m_open.data(); }
     const int* High() const { return m_high.data(); }
     const int* Low() const { return m_low.data(); }
     const int* Close() const { return m_close.data(); }
