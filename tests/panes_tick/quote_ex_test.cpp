@@ -157,7 +157,16 @@ TEST_F(QuoteExWindow, HongKongSharesOfShanghaiShowTheirBookFigures) {
     EXPECT_TRUE(w->GetFieldLabel(217).IsEmpty());
     EXPECT_EQ(w->GetLastBookLevels(), 5) << "the book of attribute 8";
     EXPECT_NE(w->FindPaintedCell(130), nullptr) << "the lot and currency of a main-board share";
+    EXPECT_EQ(w->GetLastBookColumns(), 6) << "volume bars in a wide table";
     SavePanePicture("tick-quoteex-hk-shanghai.png");
+    // Narrow, the bars would be under 50 pixels: the four text columns.
+    CRect rect;
+    w->GetWindowRect(&rect);
+    w->GetParent()->ScreenToClient(&rect);
+    w->MoveWindow(rect.left, rect.top, 230, rect.Height(), FALSE);
+    Paint(w);
+    EXPECT_EQ(w->GetLastBookColumns(), 4);
+    w->MoveWindow(&rect, FALSE);
 
     QVSSetLoginInfo(28, "1", "8");
     ASSERT_TRUE(w->GetDrawStyle(key, kind));

@@ -303,7 +303,8 @@ void CTickQuoteExWnd::DrawHongKongLayout(CDC* pDC, const CRect& area) {
         DrawBar(pDC, line);
         y = line.bottom;
     }
-    if (plan.bookLevels > 0) DrawBook(pDC, CRect(area.left, y + 1, area.right, area.bottom), plan.bookLevels);
+    // The bars need 50 pixels a side here.
+    if (plan.bookLevels > 0) DrawBook(pDC, CRect(area.left, y + 1, area.right, area.bottom), plan.bookLevels, 50);
 }
 
 void CTickQuoteExWnd::DrawValueCell(CDC* pDC, const CRect& cellIn, int field, bool inset) {

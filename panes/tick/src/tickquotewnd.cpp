@@ -732,7 +732,7 @@ void CTickQuoteWnd::DrawBar(CDC* pDC, const CRect& bar) {
     DrawText(pDC, digit, p2, box(p + 3 * z / 2), true, SchemeColor(28), false);
 }
 
-int CTickQuoteWnd::DrawBook(CDC* pDC, const CRect& rect, int levels) {
+int CTickQuoteWnd::DrawBook(CDC* pDC, const CRect& rect, int levels, int minBar) {
     CStockKey* key = GetStockKey();
     CTickModeData* data = GetHostModeData();
     levels = std::clamp(levels, 0, kMaxBookLevels);
@@ -788,7 +788,7 @@ int CTickQuoteWnd::DrawBook(CDC* pDC, const CRect& rect, int levels) {
             if (v != kMissing) maxVol = std::max(maxVol, v);
         }
     }
-    const bool bars = w[1] >= 20 && w[4] >= 20 && maxVol >= 1;
+    const bool bars = w[1] >= minBar && w[4] >= minBar && maxVol >= 1;
     int colLeft[6], colWidth[6];
     int cols[4] = {0, 2, 3, 5};
     if (bars) {

@@ -148,7 +148,9 @@ protected:
     virtual const tickquote::LayoutTable& Style6Table();
     void DrawBar(CDC* pDC, const CRect& bar);
     // The best bid/ask table with `levels` levels; the bottom drawn.
-    int DrawBook(CDC* pDC, const CRect& rect, int levels);
+    // Volume bars are drawn when both bar columns are at least `minBar`
+    // pixels wide.
+    int DrawBook(CDC* pDC, const CRect& rect, int levels, int minBar = 20);
     // The two-sided list of the providers' quotes (style 7) in `area`.
     void DrawProviderList(CDC* pDC, const CRect& area);
     void UpdateTradeSideValues();
