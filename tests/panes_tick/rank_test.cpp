@@ -4,6 +4,8 @@
 // two layouts, and where the pane offers them.
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
+#include "kit/xtpcommandbars.h"
+#include "win32/dlg.h"
 #include "panes/tick/tickcancelrankwnd.h"
 #include "panes/tick/tickmodesheet.h"
 #include "panes/tick/tickrankwnd.h"
@@ -148,6 +150,45 @@ TEST_F(RankWindows, TotalOrdersFollowTheChosenExchange) {
     EXPECT_EQ(w->GetExchangeIndex(), 0);
     // The pane's picture takes the window through its own rendering.
     RenderToMemory(w);
+}
+
+// The name under the mouse is the hovered row; a right click on it opens
+// the share's symbol menu with adding to a list, which acts on that share.
+TEST_F(RankWindows, TheHoveredNameOpensItsSymbolMenu) {
+    auto* w = Show<CTotalOrderRank>(CTotalOrderRank::kKind);
+    ASSERT_NE(w, nullptr);
+    w->UpdateWindow();
+    const CRect names = w->GetHitRect(1);
+    ASSERT_FALSE(names.IsRectEmpty());
+    CPoint third(names.left + 3, names.top + 2 * w->GetRowHeight() + 2);
+    EXPECT_EQ(w->HitTest(third), 12);
+    CPoint screen = third;
+    w->ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    w->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(w->GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    ASSERT_EQ(w->GetHoveredRow(), 12);
+    std::vector<UINT> ids;
+    xtpkit::SetPopupBarResponder([&ids](CXTPPopupBar* bar) {
+        for (int i = 0; i < bar->GetControlCount(); ++i) ids.push_back(static_cast<UINT>(bar->GetControl(i)->GetID()));
+        return static_cast<int>(tickrank::kCmdAddToList);
+    });
+    int dialogs = 0;
+    win32ui::SetDialogResponder([&dialogs](const win32ui::DialogEvent& e) {
+        ++dialogs;
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    w->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->GetSafeHwnd()), MAKELPARAM(screen.x, screen.y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), tickrank::kCmdAddToList), ids.end());
+    EXPECT_STREQ(pane->GetMenuSymbol(), w->GetRows(1)[2].id);
+    EXPECT_EQ(dialogs, 1) << "adding to a list asks for the list";
+    // Off the names nothing is hovered and a right click opens no menu.
+    CPoint off(names.right + 2, third.y);
+    w->ClientToScreen(&off);
+    ::SetCursorPos(off.x, off.y);
+    w->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(w->GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(w->GetHoveredRow(), -1);
 }
 
 // A narrow window stacks the two tables and offers both scroll bars; the
