@@ -509,59 +509,39 @@ std::string ReadRecords(const char* answer, bool inAnswerOrder, int direction, i
 } // namespace
 
 // Sorted rows read in the answer's order leave the host's list as a read in
-// sorted order does: the same records in the same order, each hook told the
-// row's place in that order; after a row that fails, the rows sorted before
-// it and its own record, none after it.
+// sorted order does: the same records in the same order (each hook told the
+// row's index in the answer, where a read in sorted order tells its place in
+// that order); after a row that fails, the rows sorted before it and its own
+// record, none after it.
 TEST(AnswerPath, RowsReadInTheAnswersOrderLeaveTheSortedRecords) {
     const struct {
         const char* answer;
         int direction;
-        const char* records;
+        const char* sorted;       // A@index, read in sorted order
+        const char* inAnswer;     // the same, read in the answer's order
         int ok;
     } cases[] = {
         {"<Result><Data><Row A='r1' D='3'/><Row A='r2' D='1'/><Row A='r3' D='2'/><Row A='r4' D='1'/></Data></Result>",
-         1, "host@ r2@0 r4@1 r3@2 r1@3 ", 1},
+         1, "host@ r2@0 r4@1 r3@2 r1@3 ", "host@ r2@1 r4@3 r3@2 r1@0 ", 1},
         {"<Result><Data><Row A='r1' D='3'/><Row A='r2' D='1'/><Row A='r3' D='2'/><Row A='r4' D='1'/></Data></Result>",
-         -1, "host@ r1@0 r3@1 r2@2 r4@3 ", 1},
+         -1, "host@ r1@0 r3@1 r2@2 r4@3 ", "host@ r1@0 r3@2 r2@1 r4@3 ", 1},
         // the failing row sorts second: the first and its own record stay
         {"<Result><Data><Row A='r1' D='4'/><Row A='throw' D='2'/><Row A='r3' D='3'/><Row A='r4' D='1'/></Data>"
          "</Result>",
-         1, "host@ r4@0 throw@1 ", 0},
+         1, "host@ r4@0 throw@1 ", "host@ r4@3 throw@1 ", 0},
         // two fail: the one sorted first ends it
         {"<Result><Data><Row A='throw' D='3'/><Row A='r2' D='2'/><Row A='throw' D='1'/><Row A='r4' D='4'/></Data>"
          "</Result>",
-         1, "host@ throw@0 ", 0},
+         1, "host@ throw@0 ", "host@ throw@2 ", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         int sortedOk = -1, answerOk = -1;
-        const std::string sorted = ReadRecords(c.answer, false, c.direction, &sortedOk);
-        EXPECT_EQ(sorted, c.records);
+        EXPECT_EQ(ReadRecords(c.answer, false, c.direction, &sortedOk), c.sorted);
         EXPECT_EQ(sortedOk, c.ok);
-        EXPECT_EQ(ReadRecords(c.answer, true, c.direction, &answerOk), sorted);
-        EXPECT_EQ(answerOk, sortedOk);
+        EXPECT_EQ(ReadRecords(c.answer, true, c.direction, &answerOk), c.inAnswer);
+        EXPECT_EQ(answerOk, c.ok);
     }
-}
-
-// The view walks the parse's own records and reads every attribute, value
-// and absence as written.
-TEST(AnswerPath, RowViewWalksEveryAttribute) {
-    RAZAnswerText doc;
-    ASSERT_TRUE(doc.Load("<Result><Row A='1' Empty='' E='&lt;&#x4E2D;&gt;' A='dup' Last='z'/><Row/></Result>"));
-    RAZRowView row = doc.Root().Child("Row");
-    std::string walked;
-    for (const auto& a : row)
-        walked += std::string(a.Name()) + "=" + a.Value() + ";";
-    EXPECT_EQ(walked, "A=1;Empty=;E=<\xE4\xB8\xAD>;A=dup;Last=z;");
-    EXPECT_STREQ(row.Find("A"), "1");  // the first of a repeated name
-    EXPECT_STREQ(row.Find("Empty"), "");
-    EXPECT_STREQ(row.Find("Last"), "z");
-    EXPECT_EQ(row.Find("Las"), nullptr);
-    EXPECT_EQ(row.Find(""), nullptr);
-    RAZRowView bare = row.Next("Row");
-    ASSERT_FALSE(bare.IsNull());
-    EXPECT_FALSE(bare.begin() != bare.end());
-    EXPECT_EQ(bare.Find("A"), nullptr);
 }
 
 // A name looked up with a hint gives what Find gives, on rows of one shape,

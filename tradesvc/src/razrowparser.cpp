@@ -335,7 +335,23 @@ int RAZRowParser::ParseRows(const RAZRowView& answer, const ColumnDesc* table, I
     return ParseDataNode(data, table, sink, 0, mode, detailTable);
 }
 
-int RAZRowParser::Sort(Rows& rows, int tag, std::vector<unsigned>* sortedOrder) {
+namespace {
+
+// The rows' order by their keys: a stable sort of their indexes.
+std::vector<unsigned> KeyOrder(const std::vector<RAZRowKey>& keys, int dir) {
+    std::vector<unsigned> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<unsigned>(i);
+    std::stable_sort(order.begin(), order.end(), [&keys, dir](unsigned x, unsigned y) {
+        int r = razrowparser_detail::CompareKeys(keys[x], keys[y]);
+        return dir == 1 ? r < 0 : r > 0;
+    });
+    return order;
+}
+
+} // namespace
+
+int RAZRowParser::Sort(Rows& rows, int tag) {
     if (direction_ != 1 && direction_ != -1)
         return 1;
     ITSRowCompare* cmp = comparator_;
@@ -349,17 +365,7 @@ int RAZRowParser::Sort(Rows& rows, int tag, std::vector<unsigned>* sortedOrder) 
         keys[0] = key;
         for (size_t i = 1; i < rows.size(); ++i)
             cmp->RowSortKey(&tag, rows[i], keys[i]);
-        std::vector<unsigned> order(rows.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = static_cast<unsigned>(i);
-        std::stable_sort(order.begin(), order.end(), [&keys, dir](unsigned x, unsigned y) {
-            int r = razrowparser_detail::CompareKeys(keys[x], keys[y]);
-            return dir == 1 ? r < 0 : r > 0;
-        });
-        if (sortedOrder) {
-            sortedOrder->swap(order);
-            return 1;
-        }
+        const std::vector<unsigned> order = KeyOrder(keys, dir);
         Rows sorted;
         sorted.reserve(rows.size());
         for (unsigned i : order)
@@ -397,13 +403,24 @@ int RAZRowParser::ParseDataNode(const RAZRowView& data, const ColumnDesc* table,
     detailHidden_.dirty = true;
     rowColumns_ = plan.maxColumn + 1;
 
-    // Sorted rows read in the answer's order (SetReadInAnswerOrder).
-    std::vector<unsigned> order;
-    RAZCallerBlock* block = result_ ? result_->GetCallerBlock() : nullptr;
-    const bool answerOrder = answerOrder_ && !textMode_ && mode == RAZ_PARSE_RECORDS && block;
     if (sortOn_ && comparator_ && rows.size() > 1) {
+        // Rows ordered by keys may be read in the answer's order
+        // (SetReadInAnswerOrder), their keys read as each row is.
+        RAZCallerBlock* block = result_ ? result_->GetCallerBlock() : nullptr;
+        if (answerOrder_ && !textMode_ && mode == RAZ_PARSE_RECORDS && block &&
+            (direction_ == 1 || direction_ == -1)) {
+            RAZRowKey first;
+            int keyed;
+            try {
+                keyed = comparator_->RowSortKey(&tag, rows[0], first);
+            } catch (const std::exception&) {
+                return 0;
+            }
+            if (keyed)
+                return ParseInAnswerOrder(rows, first, plan, sink, tag, detailPlan);
+        }
         try {
-            Sort(rows, tag, answerOrder ? &order : nullptr);
+            Sort(rows, tag);
         } catch (const std::exception&) {
             return 0;
         }
@@ -411,8 +428,6 @@ int RAZRowParser::ParseDataNode(const RAZRowView& data, const ColumnDesc* table,
     if (textMode_)
         out_.Reset();
 
-    if (mode == RAZ_PARSE_RECORDS && !order.empty())
-        return ParseInAnswerOrder(rows, order, plan, sink, tag, detailPlan);
     if (mode == RAZ_PARSE_RECORDS) {
         if (textMode_)
             out_.Append("<Records>");
@@ -463,46 +478,55 @@ int RAZRowParser::ParseDataNode(const RAZRowView& data, const ColumnDesc* table,
     }
 }
 
-// Each row is read where it lies in the answer, told its place in the sorted
-// order; the records each row appended to the host's list are then moved
-// into that order. A row that throws ends the parse as it would in sorted
-// order: the rows sorted before it are still read, those after it are not
-// read from then on, and the records of those read already are freed, so the
-// list holds what a read in sorted order would have left.
-int RAZRowParser::ParseInAnswerOrder(const Rows& rows, const std::vector<unsigned>& order, Plan& plan,
-                                     ITSRowSink* sink, int tag, Plan* detailPlan) {
+// Each row is read where it lies in the answer, its key read just before
+// its hooks run (while its attributes are fresh), and told its index in the
+// answer; the records each row appended to the host's list are then moved
+// into the rows' sorted order. A failing row (its hooks throw) ends the list
+// where a read in sorted order would have stopped: the records of the rows
+// sorted after it are freed. A key that cannot be read fails the block before
+// any of its records reach the host, as a failed sort does.
+int RAZRowParser::ParseInAnswerOrder(const Rows& rows, const RAZRowKey& firstKey, Plan& plan, ITSRowSink* sink,
+                                     int tag, Plan* detailPlan) {
     std::vector<std::unique_ptr<RAZRecord>>& list = result_->GetCallerBlock()->records;
     const size_t n = rows.size();
-    std::vector<unsigned> place(n);
-    for (size_t k = 0; k < n; ++k)
-        place[order[k]] = static_cast<unsigned>(k);
-    // Per place in the sorted order: the row's records in the list, [first, end).
-    std::vector<std::pair<size_t, size_t>> made(n, {0, 0});
     const size_t base = list.size();
-    size_t last = n;   // the place of the first failing row; n while none failed
+    std::vector<RAZRowKey> keys(n);
+    keys[0] = firstKey;
+    // Per row: its records in the list, [first, end).
+    std::vector<std::pair<size_t, size_t>> made(n, {0, 0});
+    std::vector<char> failed(n, 0);
     for (size_t i = 0; i < n; ++i) {
-        const size_t k = place[i];
-        if (k > last)
-            continue;
+        if (i > 0) {
+            try {
+                comparator_->RowSortKey(&tag, rows[i], keys[i]);
+            } catch (const std::exception&) {
+                list.resize(base);
+                return 0;
+            }
+        }
         const size_t before = list.size();
         noDetail_ = 1;
         try {
-            ParseRow(rows[i], plan, sink, tag, static_cast<int>(k), detailPlan);
+            ParseRow(rows[i], plan, sink, tag, static_cast<int>(i), detailPlan);
         } catch (const std::exception&) {
-            last = k;
+            failed[i] = 1;
         }
-        made[k] = {before, list.size()};
+        made[i] = {before, list.size()};
     }
+    const std::vector<unsigned> order = KeyOrder(keys, direction_);
     std::vector<std::unique_ptr<RAZRecord>> sorted;
     sorted.reserve(list.size() - base);
-    const size_t keep = last < n ? last + 1 : n;
-    for (size_t k = 0; k < keep; ++k)
-        for (size_t j = made[k].first; j < made[k].second; ++j)
+    bool ok = true;
+    for (size_t k = 0; k < n && ok; ++k) {
+        const size_t i = order[k];
+        for (size_t j = made[i].first; j < made[i].second; ++j)
             sorted.push_back(std::move(list[j]));
+        ok = !failed[i];
+    }
     list.resize(base);   // frees the records of rows sorted after a failing one
     for (std::unique_ptr<RAZRecord>& r : sorted)
         list.push_back(std::move(r));
-    return last < n ? 0 : 1;
+    return ok ? 1 : 0;
 }
 
 int RAZRowParser::ParseRow(const RAZRowView& row, Plan& plan, ITSRowSink* sink, int tag, int index,

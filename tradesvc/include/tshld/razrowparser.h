@@ -105,10 +105,10 @@ public:
     // For hooks whose work on a row depends on that row alone: sorted rows
     // (by keys) of a parse without records text into the host's record list
     // are read in the order they lie in the answer, which walks its memory
-    // once from start to end, and the records they made are then put into
-    // the rows' sorted order. The hooks see each row's place in that order,
-    // and the list ends as a read in sorted order leaves it, after a failing
-    // row too.
+    // once from start to end, each row's key read with it, and the records
+    // they made are then put into the rows' sorted order. The hooks are told
+    // each row's index in the answer; the list ends as a read in sorted order
+    // leaves it, after a failing row too.
     void SetReadInAnswerOrder(bool on) { answerOrder_ = on; }
 
     // Parses the rows of the first "Data" child of the answer's Result
@@ -129,11 +129,9 @@ private:
     int ParseRow(const RAZRowView& row, Plan& plan, ITSRowSink* sink, int tag, int index, Plan* detailPlan);
     int ParseDetail(const RAZRowView& detail, Plan& plan, ITSRowSink* sink, int tag, int rowIndex,
                     int detailIndex);
-    // Sorts the rows; with `order`, rows ordered by keys stay as they are and
-    // `order` gets their sorted order (the rows' indexes).
-    int Sort(Rows& rows, int tag, std::vector<unsigned>* order = nullptr);
-    int ParseInAnswerOrder(const Rows& rows, const std::vector<unsigned>& order, Plan& plan, ITSRowSink* sink,
-                           int tag, Plan* detailPlan);
+    int Sort(Rows& rows, int tag);
+    int ParseInAnswerOrder(const Rows& rows, const RAZRowKey& firstKey, Plan& plan, ITSRowSink* sink, int tag,
+                           Plan* detailPlan);
     Plan& PlanFor(const ColumnDesc* table, int slot);
 
     // A row's texts. A slot read from the answer keeps only the value's
