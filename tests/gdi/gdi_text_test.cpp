@@ -139,6 +139,47 @@ TEST(GdiText, AsciiTextMatchesTheGeneralShaping) {
     }
 }
 
+// Glyphs are blended into the pixels by their coverage: white on black gives
+// the coverage itself, and a colour over a background of varied pixels gives
+// per channel (t + 128 + (t >> 8)) >> 8 with t = colour * a + back * (255 - a),
+// the pixels without coverage left as they were.
+TEST(GdiText, GlyphsBlendByTheirCoverage) {
+    CFont font;
+    font.Attach(makeFont("Arial", -17));
+    const char* text = "8,765.43 WAV%";
+    Canvas cover(200, 28, RGB(0, 0, 0)), c(200, 28);
+    cover.dc.SelectObject(&font);
+    c.dc.SelectObject(&font);
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 200; ++x) c.dc.SetPixel(x, y, RGB((x * 13 + y * 7) & 0xFF, (x * 3 + y * 29) & 0xFF, (x * y) & 0xFF));
+    const QImage back = c.image();
+    cover.dc.SetBkMode(TRANSPARENT);
+    c.dc.SetBkMode(TRANSPARENT);
+    cover.dc.SetTextColor(RGB(255, 255, 255));
+    const COLORREF ink = RGB(200, 30, 90);
+    c.dc.SetTextColor(ink);
+    cover.dc.TextOut(5, 4, text);
+    c.dc.TextOut(5, 4, text);
+    const QImage a = cover.image(), out = c.image();
+    const auto mix = [](int ch, int d, int cov) {
+        const int t = ch * cov + d * (255 - cov);
+        return (t + 128 + (t >> 8)) >> 8;
+    };
+    int partial = 0;
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const int cov = qRed(a.pixel(x, y));
+            ASSERT_EQ(qGreen(a.pixel(x, y)), cov);
+            const QRgb d = back.pixel(x, y);
+            const QRgb want = cov == 0 ? d
+                                       : qRgb(mix(GetRValue(ink), qRed(d), cov), mix(GetGValue(ink), qGreen(d), cov),
+                                              mix(GetBValue(ink), qBlue(d), cov));
+            ASSERT_EQ(out.pixel(x, y), want) << x << "," << y << " coverage " << cov;
+            partial += cov > 0 && cov < 255;
+        }
+    EXPECT_GT(partial, 50);
+}
+
 TEST(GdiText, DrawTextCalcRectWrapsAndMeasures) {
     Canvas c(300, 200);
     CFont font;

@@ -13,6 +13,10 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -470,6 +474,51 @@ inline std::uint32_t blend(std::uint32_t d, std::uint32_t c, std::uint32_t a) {
     return 0xFF000000u | rb | g;
 }
 
+// `blend` over runs of four pixels (SSE2, the same arithmetic per channel:
+// (t + 128 + (t >> 8)) >> 8 with t = c * a + d * (255 - a)); pixels under a
+// zero coverage stay as they are. A last run shorter than four takes the
+// pixels after it along unchanged when the line has `room` for them.
+// Returns how many of the `count` pixels it did.
+inline int blend4(std::uint32_t* line, const std::uint8_t* a, int count, int room, std::uint32_t color) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
+    const __m128i k255 = _mm_set1_epi16(255), k128 = _mm_set1_epi16(128);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const auto mix = [&](__m128i d, __m128i al) {
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(c16, al), _mm_mullo_epi16(d, _mm_sub_epi16(k255, al)));
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, k128), _mm_srli_epi16(t, 8)), 8);
+    };
+    int done = 0;
+    for (; done < count && done + 4 <= room; done += 4) {
+        std::uint32_t a4 = 0;
+        if (done + 4 <= count)
+            std::memcpy(&a4, a + done, 4);
+        else
+            for (int k = 0; done + k < count; ++k) a4 |= static_cast<std::uint32_t>(a[done + k]) << (8 * k);
+        if (a4 == 0) continue;
+        __m128i* at = reinterpret_cast<__m128i*>(line + done);
+        const __m128i d = _mm_loadu_si128(at);
+        __m128i av = _mm_cvtsi32_si128(static_cast<int>(a4));
+        av = _mm_unpacklo_epi8(av, av);
+        av = _mm_unpacklo_epi16(av, av);   // each coverage in the four bytes of its pixel
+        const __m128i lo = mix(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(av, zero));
+        const __m128i hi = mix(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(av, zero));
+        const __m128i out = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
+        const __m128i keep = _mm_cmpeq_epi32(av, zero);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, out)));
+    }
+    return std::min(done, count);
+#else
+    (void)line;
+    (void)a;
+    (void)count;
+    (void)room;
+    (void)color;
+    return 0;
+#endif
+}
+
 // Blits glyph masks straight into the surface pixels (image surfaces with a
 // pixel mapping): no painter state, one blend loop per glyph. `glyphs(put)`
 // calls put(mask, pen x) for each glyph, the pen x relative to `x`.
@@ -483,11 +532,18 @@ template <class Glyphs> void blitMasks(DcImpl* dc, int x, int baseline, const QR
     int ox = x + dc->ox, oy = baseline + dc->oy;
     std::uint8_t* base = s->bits();
     const qsizetype bpl = s->image->bytesPerLine();
+    const int width = s->image->width();
     auto blitRect = [&](const GlyphMask& m, int gx, int gy, const QRect& r) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* line = reinterpret_cast<std::uint32_t*>(base + y * bpl);
             const std::uint8_t* a = m.alpha.data() + static_cast<size_t>((y - gy) * m.w + (r.left() - gx));
-            for (int i = r.left(); i <= r.right(); ++i, ++a) {
+            int i = r.left();
+            if (!mono) {
+                const int n = blend4(line + i, a, r.right() + 1 - i, width - i, color);
+                i += n;
+                a += n;
+            }
+            for (; i <= r.right(); ++i, ++a) {
                 unsigned av = *a;
                 if (!av) continue;
                 if (mono) { if (av >= 128) line[i] = color; continue; }
