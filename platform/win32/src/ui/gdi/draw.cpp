@@ -6,7 +6,8 @@
 // every mix mode (R2_XORPEN, R2_NOT ...), so that drawing the same figure twice
 // in XOR restores the background exactly. Wide lines and curves are stroked by
 // Qt into a region that is then filled in pixel space with the mix mode, or
-// drawn by QPainter directly when the mix mode is R2_COPYPEN.
+// drawn by QPainter directly when the mix mode is R2_COPYPEN (a single solid
+// segment then fills the footprint Qt gives its vector, kept per thread).
 #include "gdi/gdi_internal.h"
 
 #include <QPainterPathStroker>

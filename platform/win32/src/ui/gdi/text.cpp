@@ -2,9 +2,11 @@
 // metrics.
 //
 // Text is shaped once per (font, string) into glyph runs kept in a bounded
-// per-thread LRU cache; drawing a cached string is a glyph-run blit. Shaping
-// maps each character to the first font of the face's family chain that has
-// it (Latin face, then the edition's CJK face), which is all that the
+// per-thread LRU cache; drawing a cached string is a glyph-run blit. Plain
+// ASCII drawn into image pixels skips the cache: its glyphs come from a table
+// of the face's first font.
+// Shaping maps each character to the first font of the face's family chain
+// that has it (Latin face, then the edition's CJK face), which is all that the
 // program's scripts (Latin, digits, Chinese) need; strings with characters
 // none of them has go through Qt's full text layout instead.
 #include "gdi/gdi_internal.h"
