@@ -36,11 +36,11 @@ std::unique_ptr<TSPositionRecord> PositionRecord(const CString& tt, const CStrin
     r->Member(5) = tt;
     r->Member(6) = stockId;
     r->Member(7) = name;
+    // Each group's six texts straight into the record's (they follow one
+    // another there).
     for (int g = 1; g <= 3; ++g) {
-        CString group[6];
-        QtyGroup(families, g, group);
-        for (int k = 0; k < 6; ++k)
-            r->Member(TSPositionRecord::GroupFirst(g) + k) = group[k];
+        (void)r->Member(TSPositionRecord::GroupFirst(g) + 5);   // the record holds all six
+        QtyGroup(families, g, &r->Member(TSPositionRecord::GroupFirst(g)));
     }
     const CString* amounts[] = {&a.cost,      &a.refPrice, &a.amt,      &a.restricted, &a.remit,
                                 &a.payment,   &a.crSellOut, &a.dbSellOut, &a.crRedeem,  &a.dbRedeem,
