@@ -169,6 +169,7 @@ protected:
         // the broker, its message server and its account-query server
         sim::BrokerOptions bo;
         bo.dbPath = home.str() + "/books.db";
+        bo.clock = &brokerClock;
         broker = std::make_unique<sim::SimBroker>(bo);
         ASSERT_TRUE(broker->Start(&error)) << error;
         ASSERT_TRUE(broker->Store().AddUser(kLogin, kLoginPassword, "張台股"));
@@ -348,6 +349,9 @@ protected:
 
     sorvik::test::TempHome home;
     sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+    // The broker's day at 07:00, before its market opens: the orders placed
+    // rest until the test fills them, whatever the time of the run.
+    sim::ManualClock brokerClock{sim::ExchangeMs(sim::DateOfMs(sim::WallClock().NowMs()), 7 * 3600)};
     sorvik::test::TestColorScheme scheme{0};
     CWnd notify;
     CStockMgr* stockMgr = nullptr;
