@@ -252,6 +252,35 @@ TEST_F(HKModule, TypedQuickCodesGoToThePageAndLeaveTheSymbol) {
     g_pSysParam->SetKeyBoardType(keys);
 }
 
+// The stored data the page's windows ask for comes back as stored-data
+// notices; reading it asks for nothing more, so the notices die down.
+TEST_F(HKModule, StoredDataNoticesDieDownOnceAnswered) {
+    CTickHKWnd* child = ShowHK("0005.HK");
+    ASSERT_NE(child, nullptr);
+    CHKPageWnd& page = child->GetModuleView()->GetPage();
+    auto* tabs = dynamic_cast<CTabContainerWnd*>(page.GetChild(9));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(tabs->SelectPage(1));
+    RunBoth(page, 2);
+    size_t notices = 0;
+    for (int second = 0; second < 3; ++second) {
+        RunBoth(page, 1);
+        for (const auto& notice : relayed) notices += notice.first == VDS_DB_DATA ? 1 : 0;
+    }
+    EXPECT_EQ(notices, 0u);
+    // A reload asks once, and its answers end there too.
+    page.Refresh();
+    RunBoth(page, 1);
+    notices = 0;
+    RunBoth(page, 1);
+    for (const auto& notice : relayed) notices += notice.first == VDS_DB_DATA ? 1 : 0;
+    EXPECT_EQ(notices, 0u);
+    auto* info = dynamic_cast<CTickQuoteHKModule_1Wnd*>(page.GetChild(1));
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->GetRow(11), nullptr);
+    EXPECT_NE(S(info->GetRow(11)->text), "--") << "the 10-day average from the history held";
+}
+
 TEST_F(HKModule, TabContainerSwitchesPagesAndDropsItsStripWhenTooLow) {
     CTickHKWnd* child = ShowHK("0005.HK");
     ASSERT_NE(child, nullptr);
@@ -354,7 +383,10 @@ TEST_F(HKModule, ChartContainerComparesTheHongKongBoard) {
     key->GetFieldString(FID_PRICE, price, 0);
     compare->GetModel()->GetCellText(0, FID_PRICE, cell);
     EXPECT_EQ(S(cell), S(price));
+    // The grid paints only while all its parents show.
+    pane->ShowWindow(SW_SHOW);
     Picture(pane, "tick_kind38_hk_compare.png");
+    fprintf(stderr, "DBG rows=%d top=%d vis=%d m0=%d rh=%d\n", compare->GetList().GetRowCount(), compare->GetList().GetTopRow(), compare->GetList().GetVisibleRowCount(), compare->GetList().GetRowModelIndex(0), compare->GetList().GetRowHeight());
     ASSERT_TRUE(tabs->SelectPage(0));
     auto* derived = dynamic_cast<CTickHKModuleDerivedWnd*>(tabs->GetPage(0));
     ASSERT_NE(derived, nullptr);

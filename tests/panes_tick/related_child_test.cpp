@@ -9,6 +9,9 @@
 #include "qvstock/stockkey.h"
 #include "win32/wndtest.h"
 #include "panes/tick/tickrelatedwnd.h"
+#include "panes/tick/hkmoduleview.h"
+#include "panes/tick/hkpagewnd.h"
+#include "panes/tick/ticknotoolchild.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -88,11 +91,11 @@ TEST(RelatedGridRules, SortReplyNamesTheExchanges) {
 // rows against the window's frame, as in the program).
 class RelatedChild : public sorvik::test::PaneHostFixture {
 protected:
-    G* Show(const char* symbol, int kind) {
+    G* Show(const char* symbol, int kind, int layout = 2) {
         auto* data = new CTickModeData;
         data->SetInit(1);
         data->SetSymbol(symbol, TRUE, FALSE);
-        data->SetLayout(2);
+        data->SetLayout(layout);
         data->SetFontSize(14);
         data->Normalize();
         pane = dynamic_cast<CTickPaneWnd*>(MakePaneFrame(1, data, CRect(0, 0, 900, 560)));
@@ -210,6 +213,28 @@ TEST_F(RelatedChild, NoGroupNoRows) {
     EXPECT_TRUE(w->GetSymbols().empty());
     EXPECT_EQ(w->GetList().GetRowCount(), 0);
     EXPECT_FALSE(w->GetScrollBar().IsWindowVisible());
+}
+
+// The Hong Kong page's comparison tab in a frame: the Hong Kong board's rows
+// and the picture of the whole page.
+TEST_F(RelatedChild, HongKongPageComparesTheBoard) {
+    Show("0005.HK", CTickHKWnd::kKind, 1);
+    ASSERT_NE(pane, nullptr);
+    auto* child = dynamic_cast<CTickHKWnd*>(pane->GetChild(CTickHKWnd::kKind));
+    ASSERT_TRUE(child && child->GetModuleView());
+    CHKPageWnd& page = child->GetModuleView()->GetPage();
+    auto* tabs = dynamic_cast<CTabContainerWnd*>(page.GetChild(9));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(tabs->SelectPage(1));
+    auto* compare = dynamic_cast<CTickHKModuleCompareWnd*>(tabs->GetPage(1));
+    ASSERT_NE(compare, nullptr);
+    Run(30);
+    ASSERT_GE(compare->GetList().GetRowCount(), 2);
+    EXPECT_GT(compare->GetList().GetVisibleRowCount(), 0);
+    CString price;
+    compare->GetModel()->GetCellText(0, FID_PRICE, price);
+    EXPECT_STRNE(price.GetString(), "--");
+    Picture("tick-hk-page-compare.png");
 }
 
 } // namespace

@@ -302,8 +302,9 @@ void CTickQuoteHKModule_1Wnd::RebuildRows() {
     m_rows.clear();
     int value = kMissing;
     // The daily closes, newest first, and whether today is still to come.
+    // The history held (asked for by RequestData; asking again here would
+    // bring a stored-data notice back for every rebuild).
     const auto averageText = [key](int n) -> CString {
-        key->UpdateDBData(kDailyHistory, "");
         const int decimals = key->GetDecimalPt();
         const double scale = std::pow(10.0, decimals > 0 ? decimals : 0);
         const int price = key->GetField(48);
@@ -609,8 +610,8 @@ void CTickQuoteHKModule_1Wnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSy
         }
         break;
     case 8:
+        // The stored data asked for has arrived: the rows read it.
         if (key) {
-            key->UpdateDBData(kDailyHistory, "");
             RebuildRows();
             Repaint();
         }

@@ -180,14 +180,14 @@ void CTickRelatedGridWnd::OnDestroy() {
 
 // ---- the symbols and their rows ----
 
-void CTickRelatedGridWnd::RebuildSymbolList() {
+void CTickRelatedGridWnd::RebuildSymbolList(BOOL request) {
     StopSortRequest();
     m_symbols.clear();
     m_rowMap.clear();
     CTickPaneWnd* pane = FindHostTickPane(nullptr);
     CStockKey* key = pane ? pane->GetStockKey() : nullptr;
     if (!key) return;
-    key->UpdateDBData(DB_RELATED_GROUPS, "");
+    if (request) key->UpdateDBData(DB_RELATED_GROUPS, "");
     const int n = key->GetDBItemCount(DB_RELATED_GROUPS, "");
     for (int i = 0; i < n; ++i) {
         const CStringArray* item = key->GetDBItemStringArrayAt(DB_RELATED_GROUPS, i, "");
@@ -320,7 +320,7 @@ void CTickRelatedGridWnd::DistributeColumnWidths() {
     m_list.RefreshLayout();
 }
 
-void CTickRelatedGridWnd::RebuildGrid(BOOL updateData) {
+void CTickRelatedGridWnd::RebuildGrid(BOOL updateData, BOOL request) {
     if (m_model) m_model->ResetRows();
     if (updateData && !m_symbols.empty()) {
         CString text;
@@ -328,7 +328,7 @@ void CTickRelatedGridWnd::RebuildGrid(BOOL updateData) {
         m_pool.UpdateStocksData(1, text);
         if (m_list.GetSafeHwnd()) m_list.Invalidate(FALSE);
     }
-    RebuildSymbolList();
+    RebuildSymbolList(request);
     m_list.SetRowCount(static_cast<int>(m_symbols.size()));
     CRect client;
     GetClientRect(&client);
@@ -546,8 +546,11 @@ void CTickRelatedGridWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisS
             HandleConnection(false);
         return;
     }
-    case 1: case 2: case 8:
+    case 1: case 2:
         RebuildGrid(FALSE);
+        return;
+    case 8:
+        RebuildGrid(FALSE, FALSE);
         return;
     case 11:
         if (m_traits.resetModelOnKind11) {
@@ -851,8 +854,11 @@ CWnd* CTickHKModuleCompareWnd::GetOwnerPane() { return FirstPaneAbove(this); }
 
 void CTickHKModuleCompareWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL) {
     switch (kind) {
-    case 1: case 2: case 8:
+    case 1: case 2:
         RebuildGrid(FALSE);
+        return;
+    case 8:
+        RebuildGrid(FALSE, FALSE);
         return;
     case 13: case 14:
         m_list.Resort();

@@ -87,9 +87,12 @@ public:
     BOOL NeedsGridScrollBar(int height);
     int GetMaxTopRow();
     int ClampTopRow(int top, int height);
-    // The rows of the pane's symbol again (stored data 35, the selector's item).
-    void RebuildSymbolList();
-    void RebuildGrid(BOOL updateData);
+    // The rows of the pane's symbol again (stored data 35, the selector's
+    // item). `request` asks the quote service for the groups afresh; the
+    // answer arrives as a stored-data notice, whose own rebuild reads the
+    // groups held and asks no more (else every answer would ask again).
+    void RebuildSymbolList(BOOL request = TRUE);
+    void RebuildGrid(BOOL updateData, BOOL request = TRUE);
     void DistributeColumnWidths();
     virtual void LayoutControls(int cx, int cy);
     void EnableListFlashTimer(BOOL enable) { m_list.EnableFlashTimer(enable); }
