@@ -56,6 +56,9 @@ const Def kDefs[] = {
     {"macd", 1004, 12, 26, 9, 0, 3},  {"atr", 1021, 14, 0, 0, 0, 3},
     {"rsi", 1001, 14, 28, 0, 0, 3},   {"kd", 1002, 9, 3, 3, 0, 6},
     {"kd of 1 bar", 1002, 1, 3, 3, 0, 6}, {"kd of 16 bars", 1002, 16, 5, 2, 0, 6},
+    {"kd of 30 bars", 1002, 30, 3, 3, 0, 6},
+    {"sma of the highs", 3001, 20, 0, 1, 0, 1}, {"sma of (H+L+C)/3", 3001, 10, 0, 3, 0, 1},
+    {"sma of (H+L+C+O)/4", 3001, 10, 0, 5, 0, 1},
 };
 
 class PriceColumns : public ::testing::Test {
