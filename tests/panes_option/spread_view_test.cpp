@@ -3,6 +3,7 @@
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionorder.h"
 #include "panes/option/optionpanewnd.h"
+#include "quote/vdapi.h"
 #include "qvtrade/order.h"
 #include "resources/strings.h"
 #include "win32/timeutil.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -317,4 +319,30 @@ TEST_F(SpreadViewTest, TheQuotePanelStandsBelowTheSpreadGrid) {
     EXPECT_LE(grid.bottom, panel.top);
     EXPECT_GT(pane->GetSpreadGrid().GetPageRows(), 3);
     Picture("option_spread_with_quote_panel");
+}
+
+// The spread grid's columns keep the widths the pane gives them: a press on a
+// column border starts no drag, so the pane holds nothing and a leg's quote
+// repaints at once.
+TEST_F(SpreadViewTest, AColumnBorderIsNotDraggedAndHoldsNothing) {
+    ASSERT_NE(MakePane(1100, 400, 4), nullptr);
+    CSpreadQuoteGridWnd& grid = pane->GetSpreadGrid();
+    const CRect cell = grid.GetHeaderCellRect(1);
+    ASSERT_FALSE(cell.IsRectEmpty());
+    const CPoint border(cell.right, cell.bottom - 3);
+    const int width = grid.GetColumnWidth(1);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(border.x, border.y));
+    EXPECT_FALSE(pane->IsHoldingUpdates());
+    EXPECT_NE(CWnd::GetCapture(), &grid);
+    grid.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(border.x + 30, border.y));
+    grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(border.x + 30, border.y));
+    EXPECT_EQ(grid.GetColumnWidth(1), width);
+    EXPECT_TRUE(pane->GetSettings()->GetSpreadQuoteGridColWidth().GetSize() == 0 ||
+                static_cast<int>(pane->GetSettings()->GetSpreadQuoteGridColWidth()[1]) == width);
+    // A leg's quote is not owed to a later repaint.
+    const COptionSpreadRow& row = grid.GetRows()[static_cast<size_t>(pane->GetSpreadTop())];
+    char record[64] = {};
+    std::strncpy(record, row.texts[1].GetString(), 19);
+    pane->OnQuoteNotify(VDS_QUOTE_TICK, reinterpret_cast<LPARAM>(record));
+    EXPECT_FALSE(pane->IsRefreshPending());
 }
