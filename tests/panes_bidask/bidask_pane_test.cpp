@@ -9,7 +9,9 @@
 #include "panes/bidask/bidaskpanewnd.h"
 #include "panes/bidask/bidaskquotetable.h"
 #include "panes/bidask/bidasksplitwnd.h"
+#include "common/stockmgr.h"
 #include "qvstock/qvdefs.h"
+#include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 
 #include <map>
@@ -362,6 +364,25 @@ TEST_F(BidAskPane, OnlyStatisticsSymbolsAreTaken) {
     CString title;
     pane->GetPaneTitle(&title, FALSE);
     EXPECT_EQ(title, CStrUtil::LoadResourceString(43142) + " " + CStrUtil::LoadResourceString(36008));
+}
+
+// The title names the market in the ordinary text colour while its exchange
+// gives real-time data, in the delayed colour otherwise.
+TEST_F(BidAskPane, TheTitleColourFollowsTheExchangesRight) {
+    CBidAskPaneWnd* pane = Make();
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(pane->GetStockKey());
+    ASSERT_TRUE(g_pStockMgr && g_pStockMgr->GetSymbolTableMgr());
+    EXPECT_EQ(pane->GetTitleColorEntry(), 21);
+    CSymbolTableMgr* table = g_pStockMgr->GetSymbolTableMgr();
+    CUIntArray others;
+    others.Add(12);
+    table->InitAuthorizedExch(others);
+    EXPECT_EQ(pane->GetTitleColorEntry(), 25);
+    CUIntArray every;
+    for (UINT id = 0; id < 256; ++id) every.Add(id);
+    table->InitAuthorizedExch(every);
+    EXPECT_EQ(pane->GetTitleColorEntry(), 21);
 }
 
 TEST_F(BidAskPane, ShowsTheMarketsStatisticsOverTheDay) {

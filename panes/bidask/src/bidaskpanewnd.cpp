@@ -24,6 +24,7 @@ CQVLog g_log("BidAskPane");
 
 constexpr int kBack = 20;
 constexpr int kText = 21;
+constexpr int kDelayedText = 25;
 
 // The market's groups of kind 4: for each group, its sub-groups' symbols.
 template <class Visit>
@@ -233,6 +234,16 @@ CString CBidAskPaneWnd::GetTitleText()
     return text;
 }
 
+int CBidAskPaneWnd::GetTitleColorEntry() const
+{
+    // A market whose exchange gives no real-time data is named in the
+    // delayed colour; without a key the ordinary one.
+    BOOL authorized = TRUE;
+    if (m_key && g_pStockMgr)
+        g_pStockMgr->IsSymbolExchAuthorized(m_key->GetID(), &authorized);
+    return authorized ? kText : kDelayedText;
+}
+
 void CBidAskPaneWnd::DrawTitle(CDC* pDC)
 {
     CBidAskModeData* settings = GetSettings();
@@ -245,7 +256,7 @@ void CBidAskPaneWnd::DrawTitle(CDC* pDC)
     CFontRef* font = settings->GetLargerFont(0);
     CFont* old = font ? pDC->SelectObject(font->GetFont()) : nullptr;
     pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(scheme ? scheme->GetColor(kText) : RGB(255, 255, 255));
+    pDC->SetTextColor(scheme ? scheme->GetColor(GetTitleColorEntry()) : RGB(255, 255, 255));
     CRect line(client.left + 2, client.top, client.right, client.top + GetTitleHeight());
     pDC->DrawText(GetTitleText(), &line, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     if (old)

@@ -121,6 +121,9 @@ public:
     // Shows or merges the chart and table as the settings ask.
     void ReconcileParts(BOOL oldChart, BOOL oldTable);
     int GetTitleHeight();
+    // The colour entry of the title text: 21, or 25 while the market's
+    // exchange gives no real-time data.
+    int GetTitleColorEntry() const;
     // The title line: the market and interval format with the chart type.
     CString GetTitleText();
     // The statistics symbol's position in its group of kind 4 (-1 none).
