@@ -160,7 +160,7 @@ inline double RsvOf(double close, double h, double l) {
 }
 
 // The steady run of KD over the price columns from bar a to `limit` (every
-// bar of the windows dated), the
+// bar of the windows dated, a window of at most kShortWindow bars), the
 // smoothed values of bar a - 1 in `*kPrev` and `*dPrev`. The windows'
 // extremes come from blocks of n bars: the window of a bar is the tail of
 // the block before (its extremes from that block's end, worked out once per
@@ -173,18 +173,8 @@ inline double RsvOf(double close, double h, double l) {
     const int* close = cols.Close();
     double kk = *kPrev, dd = *dPrev;
     // The block in hand and the extremes of the block before from each of
-    // its bars to its end (on the stack for a short window).
-    int onStack[4 * kShortWindow];
-    std::vector<int> onHeap;
-    int* block = onStack;
-    if (n > kShortWindow) {
-        onHeap.resize(4 * static_cast<size_t>(n));
-        block = onHeap.data();
-    }
-    int* const blockHigh = block;
-    int* const blockLow = block + n;
-    int* const tailHigh = block + 2 * n;
-    int* const tailLow = block + 3 * n;
+    // its bars to its end.
+    int blockHigh[kShortWindow], blockLow[kShortWindow], tailHigh[kShortWindow], tailLow[kShortWindow];
     const auto put = [&](int t, int h, int l) {
         const double rsv = RsvOf(close[t], h, l);
         kk = ks(kk, rsv);
@@ -269,14 +259,11 @@ bool KDLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALin
             // each bar (no branch on the prices); a long one keeps its
             // extremes.
             double kk = kPrev, dd = dPrev;
-            if (cols) {
-                const int limit = std::min(end, cols->NextUndated(a));
-                if (a < limit) {
-                    a = KdRun(*cols, kc, dc, rc, a, limit, n, ks, ds, &kk, &dd);
-                    high.at = low.at = -1;
-                }
-            }
             if (n <= kShortWindow) {
+                if (cols) {
+                    const int limit = std::min(end, cols->NextUndated(a));
+                    if (a < limit) a = KdRun(*cols, kc, dc, rc, a, limit, n, ks, ds, &kk, &dd);
+                }
                 for (; a < end && Valid(b[a]); ++a) {
                     int h = PriceOf(b[a - n + 1].high), l = PriceOf(b[a - n + 1].low);
                     for (int t = a - n + 2; t <= a; ++t) {
