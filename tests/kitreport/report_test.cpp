@@ -300,6 +300,37 @@ TEST_F(Report, SortByItemValuesKeepsTheOrderOfTheItemsCompare) {
         ASSERT_EQ(report.GetRows()->GetCount(), 600) << name;
         EXPECT_EQ(order(report), order(byCompare)) << name;
     }
+
+    // The next sort sees a record added and one hidden since the last, and
+    // keeps the focus on its record.
+    const int focusRow = report.GetRows()->GetAt(10)->GetRecord() == report.GetRecords()->GetAt(3) ? 11 : 10;
+    report.SetFocusedRow(report.GetRows()->GetAt(focusRow));
+    const CXTPReportRecord* focused = report.GetFocusedRow()->GetRecord();
+    for (CXTPReportControl* c : {&report, &byCompare}) {
+        auto* added = new CXTPReportRecord;
+        const bool plain = c == &report;
+        added->AddItem(plain ? new CXTPReportRecordItemText("0") : new CTextByCompare("0"))->SetItemData(600);
+        added->AddItem(plain ? new CXTPReportRecordItemNumber(-1) : new CNumberByCompare(-1));
+        added->AddItem(plain ? new CXTPReportRecordItemText("z") : new CTextByCompare("z"));
+        c->AddRecord(added);
+        c->GetRecords()->GetAt(3)->SetVisible(FALSE);
+        c->GetColumns()->GetSortOrder()->Clear();
+        c->GetColumns()->GetSortOrder()->Add(c->GetColumns()->Find(1), TRUE);
+        c->Populate();
+    }
+    ASSERT_EQ(report.GetRows()->GetCount(), 600);
+    EXPECT_EQ(order(report), order(byCompare));
+    ASSERT_NE(report.GetFocusedRow(), nullptr);
+    EXPECT_EQ(report.GetFocusedRow()->GetRecord(), focused);
+    // The same records sorted the other way.
+    for (CXTPReportControl* c : {&report, &byCompare}) {
+        c->GetColumns()->GetSortOrder()->Clear();
+        c->GetColumns()->GetSortOrder()->Add(c->GetColumns()->Find(2), FALSE);
+        c->Populate();
+    }
+    EXPECT_EQ(order(report), order(byCompare));
+    ASSERT_NE(report.GetFocusedRow(), nullptr);
+    EXPECT_EQ(report.GetFocusedRow()->GetRecord(), focused);
 }
 
 TEST_F(Report, SelectionAndFocusNotificationsFollowClicksAndKeys) {
