@@ -962,6 +962,24 @@ TEST_F(TradeGrid, TheContractButtonChangesTheRowsContract) {
 }
 
 // Pictures of the two contract pickers in both editions.
+// The pickers offer only contracts an order can name: a continuous-month
+// alias ("TXF*1.TF") is quoted, not traded, and a calendar spread is picked as
+// its two months.
+TEST_F(TradeGrid, ThePickersListOnlyContractsAnOrderCanName) {
+    const struct { int deal; const char* text; } cases[] = {
+        {VT_DEAL_FUTURE, "TXF"}, {VT_DEAL_FUTURE, "MXF"}, {VT_DEAL_FUTURE_COMBO, "TXF"},
+        {VT_DEAL_OPTION, "TXO"}, {VT_DEAL_OPTION_COMBO, "TXO"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<CSymbolInfoFutOpt> listed = FindTradeContracts(c.deal, c.text);
+        EXPECT_FALSE(listed.empty()) << c.text;
+        for (const CSymbolInfoFutOpt& contract : listed) {
+            CString id, code;
+            EXPECT_TRUE(COrderUtil::ConvertSymbol(contract.id, c.deal, id, code)) << c.deal << " " << contract.id.GetString();
+        }
+    }
+}
+
 TEST_F(TradeGrid, PicturesOfTheContractPickers) {
     const char* dir = std::getenv("SORVIK_PICS");
     if (!dir) GTEST_SKIP() << "no picture folder";

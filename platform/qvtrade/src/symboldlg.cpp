@@ -114,8 +114,9 @@ std::vector<CSymbolInfoFutOpt> FindTradeContracts(int deal, const CString& text,
         info.symbolType = s.value;
         if (deal == 6 && !IsMonthContract(info.id))
             continue;
-        // A calendar spread is picked as its two months.
-        if (info.id.Find('/') >= 0)
+        // A calendar spread is picked as its two months; a continuous-month
+        // alias ("TXF*1") is quoted, not traded.
+        if (info.id.Find('/') >= 0 || info.id.Find('*') >= 0)
             continue;
         out.push_back(info);
     }
