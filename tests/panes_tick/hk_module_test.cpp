@@ -281,6 +281,30 @@ TEST_F(HKModule, StoredDataNoticesDieDownOnceAnswered) {
     EXPECT_NE(S(info->GetRow(11)->text), "--") << "the 10-day average from the history held";
 }
 
+// Every Hong Kong page paints through one shared off-screen context, which
+// grows to the largest size asked for; the page's own gaps show colour 20.
+TEST_F(HKModule, PagesShareOneOffScreenContext) {
+    CTickHKWnd* child = ShowHK("0005.HK");
+    ASSERT_NE(child, nullptr);
+    CHKPageWnd& page = child->GetModuleView()->GetPage();
+    CHKPageWnd other;
+    CDC* first = page.GetPageMemDC(300, 200, TRUE);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(other.GetPageMemDC(100, 50, TRUE), first) << "one context for all pages";
+    EXPECT_EQ(page.GetPageMemDC(0, 0, TRUE), nullptr) << "nothing for an empty size";
+    CRect client;
+    page.GetClientRect(&client);
+    CDC* mem = page.GetPageMemDC(client.Width(), client.Height(), TRUE);
+    ASSERT_NE(mem, nullptr);
+    const COLORREF marker = RGB(1, 2, 3);
+    ASSERT_NE(GetColorSetOfWnd(&page)->GetColor(20), marker);
+    mem->FillSolidRect(&client, marker);
+    page.InvalidateRect(nullptr, TRUE);
+    page.UpdateWindow();
+    // The page's paint went through the shared context.
+    EXPECT_EQ(mem->GetPixel(client.Width() / 2, client.Height() / 2), GetColorSetOfWnd(&page)->GetColor(20));
+}
+
 TEST_F(HKModule, TabContainerSwitchesPagesAndDropsItsStripWhenTooLow) {
     CTickHKWnd* child = ShowHK("0005.HK");
     ASSERT_NE(child, nullptr);

@@ -15,6 +15,7 @@
 #include "panes/tick/ticknotoolchild.h"
 #include "panes/tick/tickrelatedwnd.h"
 #include "qvstock/qvstock.h"
+#include "ridaravir/drawfunc.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -398,9 +399,30 @@ void CHKPageWnd::PaintPane(CDC* pDC) {
     pDC->FillSolidRect(clip.IsRectEmpty() ? &client : &clip, scheme->GetColor(20));
 }
 
+CDC* CHKPageWnd::GetPageMemDC(int width, int height, BOOL compatible) {
+    static CMemDC* shared = new CMemDC;
+    return shared->GetDC(width, height, compatible != FALSE);
+}
+
 void CHKPageWnd::OnPaint() {
     CPaintDC dc(this);
-    PaintPane(&dc);
+    CRect client;
+    GetClientRect(&client);
+    CDC* mem = IsPaneReady() && GetColorSetOfWnd(this) ? GetPageMemDC(client.Width(), client.Height(), TRUE) : nullptr;
+    if (!mem) {
+        PaintPane(&dc);
+        return;
+    }
+    CRect clip;
+    dc.GetClipBox(&clip);
+    if (clip.IsRectEmpty()) clip = client;
+    // The memory context paints the part the window asks for, then goes
+    // to the window in one copy.
+    mem->SelectClipRgn(nullptr);
+    mem->IntersectClipRect(&clip);
+    PaintPane(mem);
+    mem->SelectClipRgn(nullptr);
+    dc.BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), mem, clip.left, clip.top, SRCCOPY);
 }
 
 void CHKPageWnd::TellChildren(WPARAM wParam, LPARAM lParam, BOOL relevant) {
