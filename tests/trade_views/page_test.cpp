@@ -35,6 +35,7 @@
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/tradebar.h"
+#include "qvtrade/tradebarlayout.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
 #include "broker_env.h"
@@ -57,6 +58,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -330,7 +332,27 @@ TEST_P(OutsideOrder, AnUnknownSymbolAsksTheCustomer) {
 }
 INSTANTIATE_TEST_SUITE_P(Deals, OutsideOrder,
                          ::testing::Values(OutsideCase{0, kStockAccount}, OutsideCase{1, kFutAccount},
-                                           OutsideCase{3, kFutAccount}));
+                                           OutsideCase{3, kFutAccount}, OutsideCase{6, kFutAccount}));
+
+// The order-entry view's own bar gets the layout class the page names.
+TEST_F(Page, TheOrderEntryBarGetsThePagesLayoutHandler) {
+    // A page without a shared bar whose layout names the keyboard layout.
+    std::string xml = store_->GetXML().GetString();
+    xml = std::regex_replace(xml, std::regex("<TradeBar[^>]*/>|<TradeBar[^>]*>[\\s\\S]*?</TradeBar>"), "");
+    const size_t end = xml.find_first_of(" >", xml.find('<', xml.find("?>") == std::string::npos ? 0 : xml.find("?>") + 2) + 1);
+    ASSERT_NE(end, std::string::npos);
+    xml.insert(end, " ClassBarLayoutHandler=\"CKBTradeBarLayout\"");
+    ASSERT_TRUE(store_->LoadFromString(xml.c_str()));
+    ASSERT_FALSE(store_->IsSectionExists("TradeBar")) << xml;
+    MakePage();
+    Show(0);
+    auto* entry = dynamic_cast<CViewTrade*>(view_->GetView(0));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->GetBar().m_hWnd, nullptr);
+    CTradeBarLayout* layout = entry->GetBar().GetLayoutHandler();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->GetRuntimeClass(), RUNTIME_CLASS(CKBTradeBarLayout));
+}
 
 // The broker's layout opens the page on the stock group, whose first view is
 // the order-entry view.

@@ -8,6 +8,7 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/stockmgr.h"
+#include "qvtrade/tradebarlayout.h"
 #include "qvreport/qvreport.h"
 #include "qvtradeview/datviewinterface.h"
 #include "quote/vdapi.h"
@@ -16,6 +17,7 @@
 #include "win32/afxwin.h"
 #include "win32/msgbox.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -61,6 +63,18 @@ int CViewTrade::OnCreate(LPCREATESTRUCT lpcs) {
         // A bar shared by the whole trade page: the page shows it.
         if (store->IsSectionExists(szTcTradeBar))
             return 0;
+        // The page's layout names the class that places the bar's fields.
+        CRuntimeClass* layoutClass = nullptr;
+        CTradeBarLayout* layout = nullptr;
+        if (store->ExchangeRuntimeClass(szTcClassBarLayoutHandler, layoutClass, RUNTIME_CLASS(CTradeBarLayout)) &&
+            layoutClass && layoutClass->IsDerivedFrom(RUNTIME_CLASS(CTradeBarLayout))) {
+            CObject* object = layoutClass->CreateObject();
+            layout = dynamic_cast<CTradeBarLayout*>(object);
+            if (!layout)
+                delete object;
+        }
+        const CString tsid = ::GetMainFrameTradeTSID(this);
+        m_bar.SetLayoutHandler(layout, tsid);
         m_bar.EnableIndicator(m_bIndicator);
         if (m_bar.TradeBarCreate(this))
             m_bar.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -156,6 +170,12 @@ LRESULT CViewTrade::OnTradeContext(WPARAM wParam, LPARAM lParam) {
             EnableDeal(tsid, mgr && IsConnected(mgr->TradeConnState(tsid)));
         }
         return 0;
+    case -7:
+        // The record names, in its twelfth word, the offset of the footer to
+        // show from the view's own footer number.
+        if (lParam)
+            LoadFooter(GetFooterID() + static_cast<DWORD>(reinterpret_cast<const int32_t*>(lParam)[11]));
+        return 0;
     default:
         return 0;
     }
@@ -178,7 +198,9 @@ void CViewTrade::ShowOrderResult(CWnd* pView, const VTOrderResult* pResult) {
 }
 
 int CViewTrade::SendOneOrder(COrder* pOrder, CDatReportCtrl* pGrid) {
-    (void)pGrid;  // the multi-order grids are not part of the program yet
+    // A grid's order is the one its row holds, so writing the answer back
+    // into the order updates the row.
+    (void)pGrid;
     return SendOrderFrom(this, GetDatViewFace(), pOrder);
 }
 
@@ -337,10 +359,18 @@ BOOL CViewTrade::CheckFutOptOrder(COrder* pOrder) {
     int code;
     {
         PoolHold pool;
-        bool known = pool.Add(pOrder->StockID) != FALSE;
-        // Two-legged orders (spreads and combined futures) need both legs.
-        if (pOrder->DealType == 3 || pOrder->DealType == 6)
-            known = pool.Add(pOrder->Leg2StockID) && known;
+        bool known;
+        if (pOrder->DealType == 6) {
+            // Combined futures are checked as the one product of both legs.
+            CString combined;
+            known = COrderUtil::MakeFutureMProdID(pOrder->StockID, pOrder->Leg2StockID, combined) &&
+                    pool.Add(combined);
+        } else {
+            known = pool.Add(pOrder->StockID) != FALSE;
+            // A two-legged order needs both legs.
+            if (pOrder->DealType == 3)
+                known = pool.Add(pOrder->Leg2StockID) && known;
+        }
         code = CheckCode(*pOrder, known);
     }
     return AskOnFailedCheck(this, code);
