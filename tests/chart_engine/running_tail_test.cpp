@@ -3,7 +3,8 @@
 // full computation gives the point records' lines at every bar and their
 // running values where they are kept, and a tail computation (a tick, new
 // bars, a tail reaching before the kept values) gives bit for bit what a
-// full computation gives, undated bars included.
+// full computation gives, undated bars included. The true range's average
+// is also checked against the quotient of its sum by the period.
 #include "chart/taformulas.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -144,6 +146,61 @@ TEST(RunningTail, TailComputationsEqualAFullOne) {
                     ASSERT_EQ(tail->GetValue(i, k), full->GetValue(i, k))
                         << d.name << ", " << c.what << ": bar " << i << " slot " << k;
                 }
+        }
+    }
+}
+
+// The average true range as the mean of its window's sum divided by the
+// period, the true range missing for an undated bar and a bar after one.
+std::vector<double> QuotientATR(const std::vector<TAKData>& b, int n) {
+    std::vector<double> avg(b.size(), kTAMissing), tr(b.size(), kTAMissing);
+    double sum = kTAMissing;
+    for (int i = 0; i < static_cast<int>(b.size()); ++i) {
+        const TAKData& bar = b[static_cast<size_t>(i)];
+        if (bar.date == 0 || (i > 0 && b[static_cast<size_t>(i - 1)].date == 0)) continue;
+        double r = static_cast<double>(bar.high) - bar.low;
+        if (i > 0) {
+            const double pc = b[static_cast<size_t>(i - 1)].close;
+            r = std::max({r, std::fabs(pc - bar.high), std::fabs(pc - bar.low)});
+        }
+        const bool carried = sum != kTAMissing;
+        sum = carried ? sum + r : r;
+        if (i >= n && carried && tr[static_cast<size_t>(i - n)] != kTAMissing) sum -= tr[static_cast<size_t>(i - n)];
+        tr[static_cast<size_t>(i)] = r;
+        if (i >= n - 1) avg[static_cast<size_t>(i)] = sum / n;
+    }
+    return avg;
+}
+
+// The true range's average, a product with 1/n, stays within 1e-9 of the
+// quotient after a full computation, a tick on the last bar and a new bar.
+TEST(RunningTail, AverageTrueRangeStaysWithinARoundingOfTheQuotient) {
+    const int n = 3000;
+    CTAObj obj;
+    for (const int period : {1, 3, 7, 14, 100}) {
+        const Def d{"atr", 1021, period, 0, 0, 0, 3, 5};
+        for (const int newBars : {-1, 0, 1}) {   // -1: a full computation
+            std::vector<TAKData> bars = WalkBars(n);
+            auto ind = Full(obj, d, bars, newBars == 1 ? n - 1 : n);
+            if (newBars >= 0) {
+                if (newBars == 0) {
+                    TAKData& last = bars[static_cast<size_t>(n - 1)];
+                    last.close += 53;
+                    last.high = std::max(last.high, last.close);
+                }
+                ind->SetBarCount(n);
+                ASSERT_TRUE(ind->AlignValues(&bars, n - newBars - 1, n));
+                ASSERT_TRUE(ind->CalculateEx(nullptr, &bars, n, n - 1, newBars, 0));
+            }
+            const std::vector<double> want = QuotientATR(bars, period);
+            for (int i = 0; i < n; ++i) {
+                const double w = want[static_cast<size_t>(i)], got = ind->GetValue(i, 0);
+                if (w == kTAMissing) {
+                    ASSERT_EQ(got, kTAMissing) << period << "/" << newBars << " bar " << i;
+                    continue;
+                }
+                ASSERT_NEAR(got, w, 1e-9 * std::fabs(w)) << period << "/" << newBars << " bar " << i;
+            }
         }
     }
 }

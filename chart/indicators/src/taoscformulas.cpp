@@ -555,6 +555,11 @@ bool MACDLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TAL
     return true;
 }
 
+// The factor that turns a sum of n true ranges into their mean, worked out
+// once per computation: a multiplication a bar instead of a division (the
+// product is within a rounding or two of the quotient). Both forms use it.
+inline double AtrScale(int n) { return 1.0 / n; }
+
 // The true range of bar j as the point form keeps it in slot 3: missing for
 // an undated bar and for a bar after an undated one.
 inline double TrueRangeAt(const TAKData* b, int j) {
@@ -604,20 +609,20 @@ void TrueRanges(const int* high, const int* low, const int* closeBefore, int cou
     }
 }
 
-// The averages of `count` sums in place: sum / n, a missing sum kept. Two
-// sums a division (the same quotients as one by one).
-void DivideSums(double* v, int count, double dn) {
+// The averages of `count` sums in place: sum times 1/n, a missing sum
+// kept. Two sums a multiplication (the same products as one by one).
+void ScaleSums(double* v, int count, double inv) {
     int t = 0;
 #ifdef __SSE2__
-    const __m128d d = _mm_set1_pd(dn), missing = _mm_set1_pd(kTAMissing);
+    const __m128d f = _mm_set1_pd(inv), missing = _mm_set1_pd(kTAMissing);
     for (; t + 2 <= count; t += 2) {
         const __m128d s = _mm_loadu_pd(v + t);
         const __m128d present = _mm_cmpneq_pd(s, missing);
-        const __m128d q = _mm_div_pd(s, d);
+        const __m128d q = _mm_mul_pd(s, f);
         _mm_storeu_pd(v + t, _mm_or_pd(_mm_and_pd(present, q), _mm_andnot_pd(present, missing)));
     }
 #endif
-    for (; t < count; ++t) v[t] = v[t] != kTAMissing ? v[t] / dn : kTAMissing;
+    for (; t < count; ++t) v[t] = v[t] != kTAMissing ? v[t] * inv : kTAMissing;
 }
 
 // The steady run of the average true range from bar i (bars i - 1 and i
@@ -631,7 +636,7 @@ void DivideSums(double* v, int count, double dn) {
 [[gnu::noinline]] int AtrRun(const TAKData* b, const TAPriceColumns* cols, RangeRing& ring, double* avg,
                              double* trs, double* sums, int i, int n, int end, int keep, double* carried) {
     double sum = *carried;
-    const double dn = n;
+    const double inv = AtrScale(n);
     if (cols) {
         const int* high = cols->High();
         const int* low = cols->Low();
@@ -649,7 +654,7 @@ void DivideSums(double* v, int count, double dn) {
                 avg[i] = sum;
                 if (i >= keep) trs[i] = c, sums[i] = sum;
             }
-            DivideSums(avg + first, count, dn);
+            ScaleSums(avg + first, count, inv);
         }
     }
     for (bool dated = true; dated && i < end;) {
@@ -666,7 +671,7 @@ void DivideSums(double* v, int count, double dn) {
             avg[i] = sum;
             if (i >= keep) trs[i] = c, sums[i] = sum;
         }
-        DivideSums(avg + first, i - first, dn);
+        ScaleSums(avg + first, i - first, inv);
     }
     *carried = sum;
     return i;
@@ -688,6 +693,7 @@ bool ATRLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
     const bool exact = n < (1 << 20);
     RangeRing ring(exact ? n : 0);
     double prevSum = from > 0 ? sums[from - 1] : kTAMissing;
+    const double inv = AtrScale(n);
     for (int i = from; i < end; ++i) {
         if (exact && i >= n && prevSum != kTAMissing && Valid(b[i - 1]) && Valid(b[i])) {
             for (int t = i - n; t < i; ++t) {
@@ -709,7 +715,7 @@ bool ATRLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
             const double drop = TrueRangeAt(b, i - n);
             if (drop != kTAMissing) sum -= drop;
         }
-        avg[i] = i >= n - 1 && sum != kTAMissing ? sum / n : kTAMissing;
+        avg[i] = i >= n - 1 && sum != kTAMissing ? sum * inv : kTAMissing;
         trs[i] = c;
         sums[i] = sum;
         prevSum = sum;
@@ -1126,6 +1132,7 @@ bool CalcATR(const std::vector<TAKData>& bars, Points& out, const std::vector<in
     }
     // Its average with the running sum in the points; a missing true range
     // adds nothing and subtracts nothing when it leaves the window.
+    const double inv = AtrScale(n);
     for (int i = from; i < end; ++i) {
         auto&& q = Pt(out, i);
         const double c = q.GetValue(0);
@@ -1144,7 +1151,7 @@ bool CalcATR(const std::vector<TAKData>& bars, Points& out, const std::vector<in
             const double drop = V(out, i - n, 3);
             if (drop != kTAMissing) sum -= drop;
         }
-        q.SetValue(i >= n - 1 && sum != kTAMissing ? sum / n : kTAMissing, 0);
+        q.SetValue(i >= n - 1 && sum != kTAMissing ? sum * inv : kTAMissing, 0);
         q.SetValue(c, 3);
         q.SetValue(sum, 4);
     }
