@@ -17,6 +17,7 @@
 #include "qvstock/stockkey.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/stockmgr.h"
+#include "qvtrade/tradecolor.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
@@ -563,3 +564,27 @@ TEST_F(QuickTrade, Picture) {
 
 // The simulated broker of this program's tests (grid_test.cpp uses it too).
 sim::SimBroker& QuickTradeBroker() { return Broker(); }
+
+// Each ladder cell measured gives the grid a light-green selected row behind
+// the cell's own text colour and grey dividers; its background is the
+// report's default trade colour.
+TEST_F(QuickTrade, ALadderCellSetsTheSelectedRowAndDividerColours) {
+    QTModeData s;
+    s.SetLastStock(kSymbol, 0);
+    wnd_.LoadSettings(&s);
+    ladder()->RefreshLadder();
+    auto* row = dynamic_cast<CQuickTradeRec3*>(grid()->GetRecords()->GetAt(1));
+    ASSERT_NE(row, nullptr);
+    CXTPReportPaintManager* paint = grid()->GetPaintManager();
+    ASSERT_NE(paint, nullptr);
+    XTP_REPORTRECORDITEM_DRAWARGS args;
+    args.pControl = grid();
+    args.pItem = row->GetItem(2);
+    XTP_REPORTRECORDITEM_METRICS metrics;
+    row->GetItemMetrics(&args, &metrics);
+    EXPECT_EQ(paint->m_clrHighlight.GetValue(), RGB(196, 223, 155));
+    EXPECT_EQ(paint->m_clrGridLine.GetValue(), RGB(128, 128, 128));
+    EXPECT_EQ(metrics.clrBackground, GetColor(14));
+    if (metrics.clrForeground != XTP_REPORT_COLOR_DEFAULT)
+        EXPECT_EQ(paint->m_clrHighlightText.GetValue(), metrics.clrForeground);
+}

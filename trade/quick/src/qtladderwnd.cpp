@@ -90,8 +90,19 @@ CQuickTradeRec3::CQuickTradeRec3(CQTActionArgs* pActions0, CQTActionArgs* pActio
 CQuickTradeRec3::~CQuickTradeRec3() = default;
 
 void CQuickTradeRec3::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics) {
-    CStockTradeRec::GetItemMetrics(pDrawArgs, pMetrics);
-    if (pMetrics) pMetrics->clrBackground = GetColor(14);
+    if (!pMetrics) return;
+    // A selected row of a focused ladder shows light green behind each
+    // cell's own text colour; the column dividers are grey.
+    CXTPReportPaintManager* paint =
+        pDrawArgs && pDrawArgs->pControl ? pDrawArgs->pControl->GetPaintManager() : nullptr;
+    if (paint) {
+        if (pDrawArgs->pItem) pDrawArgs->pItem->GetItemMetrics(pDrawArgs, pMetrics);
+        if (pMetrics->clrForeground != XTP_REPORT_COLOR_DEFAULT)
+            paint->m_clrHighlightText.SetCustomValue(pMetrics->clrForeground);
+        paint->m_clrHighlight.SetCustomValue(RGB(196, 223, 155));
+        paint->SetGridColor(RGB(128, 128, 128));
+    }
+    pMetrics->clrBackground = GetColor(14);
 }
 
 CQTReportItemText* CQuickTradeRec3::Text(int column) const {
