@@ -306,6 +306,49 @@ INSTANTIATE_TEST_SUITE_P(Modes, TickChartStrips,
                                            StripCase{"minute_with_benchmark", 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A trade repaints its price and its volume strip as two rectangles, the
+// volume strip from its tallest bar down: a pixel at the top of the volume
+// area above the newest bars is left as it was, and apart from that pixel the
+// picture equals a full paint.
+TEST_F(TickChart, ATradesTwoStripsRepaintWithoutTheRowsBetween) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(chart->GetVolMode(), 0);
+    Picture(chart);
+    Areas a;
+    ASSERT_TRUE(chart->GetAreas(nullptr, a));
+    CRect box;
+    for (int step = 0; step < 20; ++step) {
+        Run(7);
+        if (chart->GetUpdateRect(&box, FALSE) && box.top < a[tickchart::kPrice].bottom &&
+            box.bottom > a[tickchart::kVolume].top && box.Width() < a[tickchart::kPrice].Width() / 20)
+            break;
+        box.SetRectEmpty();
+        Picture(chart);
+    }
+    ASSERT_FALSE(box.IsRectEmpty()) << "no trade invalidated both strips";
+    const CPoint between(box.CenterPoint().x, a[tickchart::kVolume].top + 2);
+    constexpr COLORREF kMarker = RGB(1, 254, 3);
+    const auto mark = [&] {
+        CClientDC dc(chart);
+        dc.SetPixel(between, kMarker);
+    };
+    const auto at = [&] {
+        CClientDC dc(chart);
+        return dc.GetPixel(between);
+    };
+    mark();
+    const std::string strips = Picture(chart);
+    EXPECT_EQ(at(), kMarker) << "the rows between the strips were repainted";
+    chart->InvalidateRect(nullptr, TRUE);
+    Picture(chart);
+    EXPECT_NE(at(), kMarker);
+    mark();
+    const std::string full = Picture(chart);
+    ASSERT_FALSE(full.empty());
+    EXPECT_TRUE(strips == full) << "the two strips differ from a full paint";
+}
+
 // Pictures of a busy stock's chart when SORVIK_PICS names a folder.
 TEST_F(TickChart, Pictures) {
     if (!std::getenv("SORVIK_PICS")) return;

@@ -272,3 +272,58 @@ TEST_F(Paint, TopLevelPaintWatchFollowsTheWholeWindow) {
     EXPECT_EQ(calls, 2);
     top.DestroyWindow();
 }
+
+namespace {
+
+class CRegionWnd : public CWnd {
+public:
+    int paints = 0;
+    int kind = -2;
+    HRGN got = ::CreateRectRgn(0, 0, 0, 0);
+    ~CRegionWnd() override { ::DeleteObject(got); }
+    void OnPaint() {
+        ++paints;
+        CPaintDC dc(this);
+        kind = ::GetSystemClipRgn(dc.GetSafeHdc(), got);
+    }
+    BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRegionWnd, CWnd)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(Paint, PaintDcTellsTheUpdateRegionRectByRect) {
+    CRegionWnd w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "region", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr));
+    Render(w.m_hWnd, home.str(), "first.png");
+    ASSERT_EQ(w.paints, 1);
+    const CRect upper(150, 5, 162, 40), lower(150, 70, 162, 95);
+    w.InvalidateRect(&upper, FALSE);
+    w.InvalidateRect(&lower, FALSE);
+    Render(w.m_hWnd, home.str(), "second.png");
+    ASSERT_EQ(w.paints, 2);
+    EXPECT_EQ(w.kind, 1);
+    HRGN both = ::CreateRectRgnIndirect(&upper);
+    HRGN second = ::CreateRectRgnIndirect(&lower);
+    ::CombineRgn(both, both, second, RGN_OR);
+    EXPECT_TRUE(::EqualRgn(w.got, both));   // the two rectangles, not their box
+    EXPECT_FALSE(::PtInRegion(w.got, 155, 50));
+    ::DeleteObject(both);
+    ::DeleteObject(second);
+    // Outside a paint a memory DC has no system clip; a bad handle is refused.
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CRgn rgn;
+    rgn.CreateRectRgn(1, 2, 3, 4);
+    EXPECT_EQ(::GetSystemClipRgn(mem.GetSafeHdc(), static_cast<HRGN>(rgn.m_hObject)), 0);
+    CRect box;
+    rgn.GetRgnBox(&box);
+    EXPECT_EQ(box, CRect(1, 2, 3, 4));
+    EXPECT_EQ(::GetSystemClipRgn(nullptr, static_cast<HRGN>(rgn.m_hObject)), -1);
+    w.DestroyWindow();
+}

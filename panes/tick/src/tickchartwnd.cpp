@@ -589,7 +589,11 @@ void CTickChartWnd::OnSize(UINT type, int cx, int cy) {
 void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
     // The pane tells only the children of its current layout.
     if (!GetSafeHwnd()) return;
-    CRect r;
+    // `r` is what the symbol's own data changed, `more` what moved besides
+    // (benchmarks, marks).
+    CRect r, more;
+    m_rcPriceStrip.SetRectEmpty();
+    m_rcVolumeStrip.SetRectEmpty();
     if (forThisSymbol) {
         LoadSkipTicks();
         r = OnQuoteNotify(kind, data);
@@ -610,33 +614,50 @@ void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
         for (size_t i = 0; i < bench.size(); ++i)
             if (bench[i] && bench[i]->OnVDSDataNotify(kind, data)) {
                 const CRect b = OnBenchmarkNotify(bench[i].get(), static_cast<int>(i), kind);
-                r.UnionRect(&r, &b);
+                more.UnionRect(&more, &b);
             }
     }
-    if (forThisSymbol) AddMovedMarks(r);
+    if (forThisSymbol) AddMovedMarks(more);
     CTickModeData* md = nullptr;
     if (m_bMaxMinVolSet && (m_rcMaxMinVol != m_rcMaxMinVolShown || m_nMaxMinVol != m_nMaxMinVolShown)) {
         md = GetHostModeData();
         if (md && md->GetShowMaxMinuteVol()) {
             // The largest-volume mark moves with its bar: both places repaint.
-            r.UnionRect(&r, &m_rcMaxMinVol);
-            r.UnionRect(&r, &m_rcMaxMinVolShown);
+            more.UnionRect(&more, &m_rcMaxMinVol);
+            more.UnionRect(&more, &m_rcMaxMinVolShown);
             m_rcMaxMinVolShown = m_rcMaxMinVol;
         }
         FollowMarkMove();
     }
-    if (r.IsRectEmpty()) return;
+    // A trade's two strips repaint as two rectangles: their box would take
+    // in every row between the price curve and the volume bars.
+    std::array<CRect, 3> parts{};
+    CRect strips;
+    strips.UnionRect(&m_rcPriceStrip, &m_rcVolumeStrip);
+    if (!r.IsRectEmpty() && r == strips && !m_rcPriceStrip.IsRectEmpty() && !m_rcVolumeStrip.IsRectEmpty())
+        parts = {m_rcPriceStrip, m_rcVolumeStrip, more};
+    else
+        parts[0].UnionRect(&r, &more);
+    CRect all;
+    for (const CRect& p : parts) all.UnionRect(&all, &p);
+    if (all.IsRectEmpty()) return;
     if (!md) md = GetHostModeData();
     const int lineWidth = md ? md->GetLineWidth() : 2;
-    r.top = std::max<LONG>(0, r.top - lineWidth / 2);
     if (IsPaneRepaintDeferred()) {
         SetPaneRepaintPending(TRUE);
-        m_rcLastInvalid.UnionRect(&m_rcLastInvalid, &r);
+        all.top = std::max<LONG>(0, all.top - lineWidth / 2);
+        m_rcLastInvalid.UnionRect(&m_rcLastInvalid, &all);
         return;
     }
     CRect client;
     GetClientRect(&client);
-    if (!m_bTickMode && r.Width() >= client.Width()) ResetDrawState();
+    if (!m_bTickMode && all.Width() >= client.Width()) ResetDrawState();
+    for (const CRect& p : parts)
+        if (!p.IsRectEmpty()) InvalidatePart(p, lineWidth);
+}
+
+void CTickChartWnd::InvalidatePart(CRect r, int lineWidth) {
+    r.top = std::max<LONG>(0, r.top - lineWidth / 2);
     m_rcLastInvalid.UnionRect(&m_rcLastInvalid, &r);
     if (IsInvalidationPending(r)) return;
     InvalidateRect(&r, TRUE);
@@ -753,6 +774,8 @@ CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM) {
             CalcNewestPriceRect(price);
             if (m_nVolMode != 0) CalcNewestVolumeRect(volume);
             r.UnionRect(&price, &volume);
+            m_rcPriceStrip = price;
+            m_rcVolumeStrip = volume;
         }
         const int st = GetField(key, kFieldStatus), mode = GetField(key, kFieldMode);
         if (st != m_nLastField5 || mode != m_nLastField12) {

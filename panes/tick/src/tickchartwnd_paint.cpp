@@ -148,9 +148,15 @@ void CTickChartWnd::OnDraw(CDC* pDC) {
     if (clip.IsRectEmpty()) clip = client;
     CDC* mem = GetMemDC(client.Width(), client.Height(), FALSE);
     CDC* target = mem ? mem : pDC;
+    // The memory DC is clipped to the update region itself (two strips of a
+    // trade rather than their box), within the clip box.
     CRgn region;
     if (mem) {
         region.CreateRectRgnIndirect(&clip);
+        CRgn update;
+        update.CreateRectRgn(0, 0, 0, 0);
+        if (::GetSystemClipRgn(pDC->GetSafeHdc(), static_cast<HRGN>(update.m_hObject)) == 1)
+            region.CombineRgn(&region, &update, RGN_AND);
         mem->SelectClipRgn(&region);
     }
     const auto copy = [&] {

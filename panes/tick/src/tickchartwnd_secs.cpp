@@ -32,6 +32,7 @@ constexpr int kTickTime = 47;
 constexpr int kTickPrice = 48;
 constexpr int kTickVolume = 51;
 constexpr int kTickTotal = 52;
+constexpr int kMinuteVolume = 515;
 // A first fold of more trades than this goes to the worker.
 constexpr int kWorkerThreshold = 3000;
 constexpr int kStub = 10;
@@ -464,6 +465,32 @@ BOOL CTickChartWnd::CalcNewestVolumeRect(CRect& out) {
         if (!WalkBack(key, m_nMinuteTickKind, rc, m_drawState.volume, INT_MAX, x1, x0, FALSE, TRUE)) return TRUE;
     }
     out = CRect(std::max<int>(vol.left, x0), vol.top, std::min<int>(vol.right, x1 + 2), vol.bottom);
-    if (out.left >= out.right) out.SetRectEmpty();
+    if (out.left >= out.right) {
+        out.SetRectEmpty();
+        return TRUE;
+    }
+    // In a volume area of its own the strip runs from the top of its
+    // tallest bar down: the rows above show what they showed (a new scale
+    // repaints the whole chart).
+    if (!m_bTickMode && m_nVolMode == 1) {
+        BOOL linear = TRUE;
+        const double maximum = VolumeScaleMaximum(nullptr, vol, linear);
+        if (maximum <= 0) return TRUE;
+        CRect area(vol);
+        if (data->GetChart() != 3) area.left += kStub;
+        int top = vol.bottom;
+        for (int i = GetTickCurrentIndex(key, m_nMinuteTickKind) - 1; i >= 0; --i) {
+            const int t = GetTickField(key, m_nMinuteTickKind, i, kTickTime);
+            if (!IsValidSecondOfDay(t)) continue;
+            const int x = TimeToX(area, t, FALSE);
+            if (x < out.left) break;
+            if (x >= out.right) continue;
+            int v = GetTickField(key, m_nMinuteTickKind, i, kMinuteVolume);
+            if (v == QV_MISSING) v = GetTickField(key, m_nMinuteTickKind, i, kTickVolume);
+            if (!IsValidNonNegative(v)) continue;
+            top = std::min(top, VolumeToY(v, area, linear != FALSE, maximum));
+        }
+        out.top = std::max<int>(vol.top, top - 1);
+    }
     return TRUE;
 }

@@ -631,6 +631,11 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom);
 int OffsetClipRgn(HDC hdc, int dx, int dy);
 int GetClipBox(HDC hdc, RECT* rect);
 int GetClipRgn(HDC hdc, HRGN rgn);
+// The system clip of a DC (a paint DC's update region, the visible part of a
+// window DC) in the DC's device coordinates, copied into `rgn`: 1 when the DC
+// has one, 0 when it may draw on its whole surface (rgn left as it is), -1 on
+// a bad handle.
+int GetSystemClipRgn(HDC hdc, HRGN rgn);
 BOOL PtVisible(HDC hdc, int x, int y);
 BOOL RectVisible(HDC hdc, const RECT* rect);
 

@@ -559,6 +559,10 @@ private:
     // Rectangles invalidated since the last paint (the first few).
     std::array<CRect, 4> m_pendingRects{};
     int m_nPendingRects = 0;
+    // The newest trade's price and volume strips, worked out by the last
+    // trade notification (empty otherwise); they repaint as two rectangles.
+    CRect m_rcPriceStrip, m_rcVolumeStrip;
+    void InvalidatePart(CRect r, int lineWidth);
     BOOL IsInvalidationPending(const CRect& r);
 
     // The drawing tools: the last tool point and the value windows beside

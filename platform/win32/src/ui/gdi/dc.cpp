@@ -868,6 +868,15 @@ int GetClipRgn(HDC hdc, HRGN rgn) {
     return 1;
 }
 
+int GetSystemClipRgn(HDC hdc, HRGN rgn) {
+    DcImpl* dc = GetDc(hdc);
+    RegionObject* r = GetRegion(rgn);
+    if (!dc || !r) return -1;
+    if (!dc->sysClip) return 0;
+    r->rgn = *dc->sysClip;
+    return 1;
+}
+
 BOOL PtVisible(HDC hdc, int x, int y) {
     DcImpl* dc = GetDc(hdc);
     if (!dc) return FALSE;
