@@ -4,7 +4,8 @@
 // running values where they are kept, and a tail computation (a tick, new
 // bars, a tail reaching before the kept values) gives bit for bit what a
 // full computation gives, undated bars included. The true range's average
-// is also checked against the quotient of its sum by the period.
+// is also checked against the quotient of its sum by the period, and MACD
+// against its averages stepped by differences.
 #include "chart/taformulas.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -201,6 +203,65 @@ TEST(RunningTail, AverageTrueRangeStaysWithinARoundingOfTheQuotient) {
                 }
                 ASSERT_NEAR(got, w, 1e-9 * std::fabs(w)) << period << "/" << newBars << " bar " << i;
             }
+        }
+    }
+}
+
+// MACD's three lines with each average stepped as avg + (x - avg) * w, at
+// the price (H + 2C + L) / 4, from the first dated bar's price; an undated
+// bar neither moves them nor shows them.
+std::vector<std::array<double, 3>> MACDByDifferences(const std::vector<TAKData>& b, int f, int s, int g) {
+    std::vector<std::array<double, 3>> lines(b.size(), {kTAMissing, kTAMissing, kTAMissing});
+    const double wf = 2.0 / (f + 1), ws = 2.0 / (s + 1), wg = 2.0 / (g + 1);
+    double fast = 0, slow = 0, signal = 0;
+    bool started = false;
+    for (size_t i = 0; i < b.size(); ++i) {
+        if (b[i].date == 0) continue;
+        const double price = (static_cast<double>(b[i].high) + 2.0 * b[i].close + b[i].low) / 4;
+        if (!started) {
+            fast = slow = price;
+            signal = 0;
+            started = true;
+        } else {
+            fast = fast + (price - fast) * wf;
+            slow = slow + (price - slow) * ws;
+            signal = signal + ((fast - slow) - signal) * wg;
+        }
+        if (static_cast<int>(i) >= std::max(f, s)) lines[i] = {fast - slow, signal, fast - slow - signal};
+    }
+    return lines;
+}
+
+// MACD, its averages stepped as avg * (1 - w) + x * w, stays within 1e-9 of
+// the form by differences after a full computation, a tick on the last bar
+// and a new bar.
+TEST(RunningTail, MACDStaysWithinARoundingOfTheDifferenceForm) {
+    const int n = 3000;
+    CTAObj obj;
+    for (const Def& d : {Def{"macd", 1004, 12, 26, 9, 0, 3, 6}, Def{"macd", 1004, 5, 35, 5, 0, 3, 6}}) {
+        for (const int newBars : {-1, 0, 1}) {   // -1: a full computation
+            std::vector<TAKData> bars = WalkBars(n);
+            auto ind = Full(obj, d, bars, newBars == 1 ? n - 1 : n);
+            if (newBars >= 0) {
+                if (newBars == 0) {
+                    TAKData& last = bars[static_cast<size_t>(n - 1)];
+                    last.close += 53;
+                    last.high = std::max(last.high, last.close);
+                }
+                ind->SetBarCount(n);
+                ASSERT_TRUE(ind->AlignValues(&bars, n - newBars - 1, n));
+                ASSERT_TRUE(ind->CalculateEx(nullptr, &bars, n, n - 1, newBars, 0));
+            }
+            const auto want = MACDByDifferences(bars, d.p1, d.p2, d.p3);
+            for (int i = 0; i < n; ++i)
+                for (int k = 0; k < 3; ++k) {
+                    const double w = want[static_cast<size_t>(i)][static_cast<size_t>(k)], got = ind->GetValue(i, k);
+                    if (w == kTAMissing) {
+                        ASSERT_EQ(got, kTAMissing) << d.p1 << "/" << newBars << " bar " << i << " line " << k;
+                        continue;
+                    }
+                    ASSERT_NEAR(got, w, 1e-9 * std::fabs(w)) << d.p1 << "/" << newBars << " bar " << i << " line " << k;
+                }
         }
     }
 }

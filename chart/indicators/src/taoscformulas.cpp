@@ -60,11 +60,20 @@ double PrevSmoothed(const Points& out, int a, int n, unsigned slot) {
 }
 
 // The weights of the new value in the three exponential averages of MACD,
-// 2 / (period + 1), taken once per computation.
+// 2 / (period + 1), and of the average before, 1 less that, taken once per
+// computation.
 struct MacdWeights {
-    MacdWeights(int f, int s, int g) : fast(2.0 / (f + 1)), slow(2.0 / (s + 1)), signal(2.0 / (g + 1)) {}
-    double fast, slow, signal;
+    MacdWeights(int f, int s, int g)
+        : fast(2.0 / (f + 1)), slow(2.0 / (s + 1)), signal(2.0 / (g + 1)), fastKeep(1.0 - fast),
+          slowKeep(1.0 - slow), signalKeep(1.0 - signal) {}
+    double fast, slow, signal, fastKeep, slowKeep, signalKeep;
 };
+
+// One step of an average of MACD: the average before times its weight plus
+// the new value times its own. The average's chain from bar to bar is one
+// multiplication and one addition (within a rounding or two of the form
+// avg + (x - avg) * w).
+inline double MacdStep(double avg, double x, double w, double keep) { return avg * keep + x * w; }
 
 // One step of Wilder's smoothing: 1/n of the way from the mean to the new
 // value, with rn = 1/n taken once per computation.
@@ -435,6 +444,7 @@ bool RSILines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
 [[gnu::noinline]] int MacdRun(const TAKData* b, const TAPriceColumns* cols, double* const* col, int a, int end,
                               int keep, const MacdWeights& w, double avg[3]) {
     const double af = w.fast, as = w.slow, ag = w.signal;
+    const double kf = w.fastKeep, ks = w.slowKeep, kg = w.signalKeep;
     double fast = avg[0], slow = avg[1], signal = avg[2];
     double* const dl = col[0];
     double* const sl = col[1];
@@ -451,12 +461,12 @@ bool RSILines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
         for (; a + 1 < limit; a += 2) {
             const TwoValues price = taformula::PriceTwo(*cols, static_cast<size_t>(a), 4);
             const double p0 = price[0], p1 = price[1];
-            const double fast0 = fast + (p0 - fast) * af, slow0 = slow + (p0 - slow) * as;
-            const double dif0 = fast0 - slow0, signal0 = signal + (dif0 - signal) * ag;
-            fast = fast0 + (p1 - fast0) * af;
-            slow = slow0 + (p1 - slow0) * as;
+            const double fast0 = MacdStep(fast, p0, af, kf), slow0 = MacdStep(slow, p0, as, ks);
+            const double dif0 = fast0 - slow0, signal0 = MacdStep(signal, dif0, ag, kg);
+            fast = MacdStep(fast0, p1, af, kf);
+            slow = MacdStep(slow0, p1, as, ks);
             const double dif1 = fast - slow;
-            signal = signal0 + (dif1 - signal0) * ag;
+            signal = MacdStep(signal0, dif1, ag, kg);
             const TwoValues dif = {dif0, dif1}, sig = {signal0, signal};
             taformula::StoreTwo(dl + a, dif);
             taformula::StoreTwo(sl + a, sig);
@@ -467,10 +477,10 @@ bool RSILines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
 #endif
         for (; a < limit; ++a) {
             const double price = cols->Price(static_cast<size_t>(a), 4);
-            fast = fast + (price - fast) * af;
-            slow = slow + (price - slow) * as;
+            fast = MacdStep(fast, price, af, kf);
+            slow = MacdStep(slow, price, as, ks);
             const double dif = fast - slow;
-            signal = signal + (dif - signal) * ag;
+            signal = MacdStep(signal, dif, ag, kg);
             dl[a] = dif;
             sl[a] = signal;
             ol[a] = dif - signal;
@@ -480,10 +490,10 @@ bool RSILines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
     for (; a < end && Valid(b[a]); ++a) {
         AskAhead(b, a, end);
         const double price = GetPriceByType(b[a], 4);
-        fast = fast + (price - fast) * af;
-        slow = slow + (price - slow) * as;
+        fast = MacdStep(fast, price, af, kf);
+        slow = MacdStep(slow, price, as, ks);
         const double dif = fast - slow;
-        signal = signal + (dif - signal) * ag;
+        signal = MacdStep(signal, dif, ag, kg);
         dl[a] = dif;
         sl[a] = signal;
         ol[a] = dif - signal;
@@ -510,6 +520,7 @@ bool MACDLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TAL
     const int keep = taformula::KeepRunningFrom(end);
     const MacdWeights w(f, s, g);
     const double af = w.fast, as = w.slow, ag = w.signal;
+    const double kf = w.fastKeep, ks = w.slowKeep, kg = w.signalKeep;
     // The averages of the last bar written, at index `at`.
     double avg[3] = {0, 0, 0};
     int at = -2;
@@ -535,10 +546,10 @@ bool MACDLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TAL
             }
         }
         if (q >= 0) {
-            fast = avg[0] + (price - avg[0]) * af;
-            slow = avg[1] + (price - avg[1]) * as;
+            fast = MacdStep(avg[0], price, af, kf);
+            slow = MacdStep(avg[1], price, as, ks);
             dif = fast - slow;
-            signal = avg[2] + (dif - avg[2]) * ag;
+            signal = MacdStep(avg[2], dif, ag, kg);
         }
         const bool show = a >= shown;
         col[0][a] = show ? dif : kTAMissing;
@@ -962,10 +973,10 @@ bool CalcMACD(const std::vector<TAKData>& bars, Points& out, const std::vector<i
         const int k = a > 0 ? PrevWith(out, a, 5) : -1;
         if (k >= 0) {
             const auto& q = out[static_cast<size_t>(k)];
-            fast = q.GetValue(3) + (price - q.GetValue(3)) * w.fast;
-            slow = q.GetValue(4) + (price - q.GetValue(4)) * w.slow;
+            fast = MacdStep(q.GetValue(3), price, w.fast, w.fastKeep);
+            slow = MacdStep(q.GetValue(4), price, w.slow, w.slowKeep);
             dif = fast - slow;
-            signal = q.GetValue(5) + (dif - q.GetValue(5)) * w.signal;
+            signal = MacdStep(q.GetValue(5), dif, w.signal, w.signalKeep);
         }
         auto&& p = Pt(out, a);
         const bool show = a >= shown;
