@@ -3,6 +3,7 @@
 // legacy registry text.
 #include "trade/quick/qtmodedata.h"
 #include "trade/quick/quicktradewnd.h"
+#include "trade/connection/tradesvcconfig.h"
 
 #include "resources/strings.h"
 #include "test_home.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -253,6 +255,15 @@ TEST_F(QuickSettings, LegacyText) {
     EXPECT_EQ(s.GetDblClk(), 0);
 }
 
+// Code flags of a service: stock code 50 is an order and fill report (5),
+// stock code 30 only bit 8; nothing else is listed.
+DWORD TestCodeFlags(int type, const char* code, int length) {
+    const std::string text(code, std::min<size_t>(std::strlen(code), static_cast<size_t>(length)));
+    if (type == 1 && text == "50") return 5;
+    if (type == 1 && text == "30") return 8;
+    return 0;
+}
+
 TEST(QuickTradeNotify, ClassifiedForTheWindowsAccount) {
     QTTradeNotifyRecord r {};
     std::strcpy(r.tsid, "tshld");
@@ -262,6 +273,18 @@ TEST(QuickTradeNotify, ClassifiedForTheWindowsAccount) {
     std::strcpy(other.account, "9800078");
     QTTradeNotifyRecord status = r;
     status.value = 300;
+    QTTradeNotifyRecord event = r;
+    event.value = 100;
+    QTTradeNotifyRecord eventFlagged = event;
+    eventFlagged.entries[0] = 1;
+    auto withCode = [&](const char* code) {
+        QTTradeNotifyRecord c = r;
+        std::memcpy(&c.value, code, 2);
+        return c;
+    };
+    const QTTradeNotifyRecord fill = withCode("50"), other8 = withCode("30"), unlisted = withCode("07");
+    QTTradeNotifyRecord noAccount = fill;
+    noAccount.account[0] = 0;
     struct Case {
         int type;
         const QTTradeNotifyRecord* record;
@@ -275,10 +298,18 @@ TEST(QuickTradeNotify, ClassifiedForTheWindowsAccount) {
         {1, &r, "tshld", "", 1, 0},               // no account
         {1, &r, "tshld", "9800077", -1, 0},
         {1, &r, "other", "9800077", 1, 0},        // another service
-        {1, &r, "tshld", "9800077", 1, 1},
+        {1, &fill, "tshld", "9800077", 1, 1},     // the code's flags share a bit with 7
+        {1, &other8, "tshld", "9800077", 1, 0},   // they do not
+        {1, &unlisted, "tshld", "9800077", 1, 0}, // a code the service does not list
+        {1, &fill, "tshld", "9800077", 2, 0},     // another account kind
+        {1, &noAccount, "tshld", "9800077", 1, 1},// a record of no account
         {1, &other, "tshld", "9800077", 1, 0},    // another account
         {0, &status, "tshld", "9800077", 1, 1},
         {0, &r, "tshld", "9800077", 1, 0},
+        {0, &event, "tshld", "9800077", 1, 0},    // event 100 without its flag
+        {0, &eventFlagged, "tshld", "9800077", 1, 1},
+        {0, &status, "tshld", "9800077", -1, 0},
+        {4, &r, "tshld", "9800077", -1, 0},
         {4, &r, "tshld", "9800077", 1, 2},        // orders changed
         {4, &r, "tshld", "9800077", 2, 0},
         {5, &r, "tshld", "9800077", 1, 3},        // filled
@@ -286,8 +317,13 @@ TEST(QuickTradeNotify, ClassifiedForTheWindowsAccount) {
         {9, &r, "tshld", "9800077", 1, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ClassifyTradeNotify(c.type, c.record, 7, c.tsid, c.account, c.kind), c.expected)
+        EXPECT_EQ(MatchTradeNotify(c.type, c.record, 7, c.tsid, c.account, c.kind, &TestCodeFlags), c.expected)
             << c.type << " " << c.account << " " << c.kind;
+    // Without a service configuration no code has flags: only a record of no
+    // account passes filter type 1.
+    EXPECT_EQ(MatchTradeNotify(1, &fill, 7, "tshld", "9800077", 1), 0);
+    EXPECT_EQ(MatchTradeNotify(1, &noAccount, 7, "tshld", "9800077", 1), 1);
+    EXPECT_EQ(GetServiceCodeFlags(1, nullptr, 2), 0u);
 }
 
 } // namespace

@@ -158,6 +158,11 @@ TEST_F(Config, ReportStatuses) {
     EXPECT_EQ(config->GetActReportFlags(2, 80), 4u);
     EXPECT_EQ(config->GetActReportFlags(2, 7), 0u);
     EXPECT_EQ(config->GetActReportFlags(9, 80), 0u);
+    // The code flags of an account kind's list are the statuses' flags.
+    EXPECT_EQ(config->GetCodeFlags(1, 50), 5u);
+    EXPECT_EQ(config->GetCodeFlags(2, 80), 4u);
+    EXPECT_EQ(config->GetCodeFlags(2, 7), 0u) << "no entry";
+    EXPECT_EQ(config->GetCodeFlags(9, 50), 0u) << "no list";
     EXPECT_EQ(config->GetActReportDisplay(3, 30), 1);
     EXPECT_EQ(config->GetActReportDisplay(1, 7), 1) << "a missing status is shown";
 }
@@ -280,6 +285,13 @@ TEST(TradeSvcConfigCache, TheFrameManagerHoldsTheCache) {
     EXPECT_EQ(GetTradeSvcConfig(kTSID), config);
     EXPECT_EQ(GetTradeSvcConfig(""), nullptr);
     EXPECT_EQ(mgr.GetTradeSvcConfigCache()->GetCount(), 1);
+    // The active service's code flags, the code read from its first digits.
+    if (DealMgr() && DealMgr()->GetActServiceTSID() == kTSID) {
+        EXPECT_EQ(GetServiceCodeFlags(1, "50", 2), 5u);
+        EXPECT_EQ(GetServiceCodeFlags(1, "501", 2), 5u);
+        EXPECT_EQ(GetServiceCodeFlags(1, "07", 2), 0u);
+    }
+    EXPECT_EQ(GetServiceCodeFlags(1, nullptr, 2), 0u);
     app.m_pMainWnd = nullptr;
 }
 

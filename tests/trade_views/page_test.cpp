@@ -5,6 +5,7 @@
 #include "logged_in_session.h"
 #include "trade/orderentry/datview.h"
 #include "trade/orderentry/tradepage.h"
+#include "qvtrade/order.h"
 #include "trade/orderentry/tradegroupdoc.h"
 #include "trade/orderentry/tradepanes.h"
 #include "trade/orderentry/tradepanemanager.h"
@@ -228,6 +229,16 @@ protected:
     sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes_;
     sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes_;
 };
+
+TEST(TradeKindTables, DealsToAccountKindsAndGroupKindsToServiceMasks) {
+    const int accountKinds[] = {1, 2, 2, 2, 3, 1, 2};
+    for (int deal = 0; deal < 7; ++deal) EXPECT_EQ(DealToAccountKind(deal), accountKinds[deal]) << deal;
+    EXPECT_EQ(DealToAccountKind(7), -1);
+    EXPECT_EQ(DealToAccountKind(-1), -1);
+    const int masks[] = {1, 14, 14, 0, 1, 1, 1, 14, 0, 16, 16, 32, 64, 0};
+    for (int kind = 0; kind < 14; ++kind) EXPECT_EQ(GroupKindToServiceMask(kind), masks[kind]) << kind;
+    EXPECT_EQ(GroupKindToServiceMask(-1), 0);
+}
 
 TEST_F(Page, AGroupShowsItsTabsAndMakesViewsOnFirstActivation) {
     MakePage();

@@ -177,7 +177,7 @@ void CMainFrame::FilterGroupButtons(int serviceMask) {
     CXTPControls* controls = bar->GetControls();
     for (int i = 0; i < controls->GetCount(); ++i) {
         CXTPControl* c = controls->GetAt(i);
-        const int mask = GetGroupServiceMask(c->GetID() - static_cast<int>(kCmdTradeGroupFirst));
+        const int mask = GroupKindToServiceMask(c->GetID() - static_cast<int>(kCmdTradeGroupFirst));
         if (mask != 0) c->SetVisible((mask & serviceMask) != 0);
     }
 }
@@ -204,7 +204,7 @@ void CMainFrame::ApplyServiceTypeToGroupBar() {
     FilterGroupButtons(type);
     auto* view = dynamic_cast<CDatView*>(GetTradeView());
     if (!view || view->GetCurrentKind() >= kTradeGroupNone) return;
-    if (GetGroupServiceMask(view->GetCurrentKind()) & type) return;
+    if (GroupKindToServiceMask(view->GetCurrentKind()) & type) return;
     const int first = GetFirstVisibleGroup();
     if (first >= 0) view->SwitchGroup(first);
     RefreshGroupBar();

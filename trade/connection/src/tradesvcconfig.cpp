@@ -6,6 +6,9 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 // Extra-configuration keys of the action numbers 0-6.
@@ -78,6 +81,16 @@ CString CTradeSvcConfig::GetViewSettingText(WORD wViewKey, int nIndex) {
 
 DWORD CTradeSvcConfig::GetActReportFlags(int nListNo, int nCode) {
     auto list = m_reports.find(static_cast<WORD>(nListNo));
+    if (list == m_reports.end())
+        return 0;
+    for (const CActReportInfo& info : list->second)
+        if (info.Code == nCode)
+            return info.Flags;
+    return 0;
+}
+
+DWORD CTradeSvcConfig::GetCodeFlags(int nType, int nCode) const {
+    auto list = m_reports.find(static_cast<WORD>(nType));
     if (list == m_reports.end())
         return 0;
     for (const CActReportInfo& info : list->second)
@@ -287,4 +300,18 @@ CTradeSvcConfig* GetTradeSvcConfig(LPCTSTR lpszTSID) {
     CFrameMgr* mgr = GetFrameMgr();
     CTradeSvcConfigCache* cache = mgr ? mgr->GetTradeSvcConfigCache() : nullptr;
     return cache ? cache->Lookup(lpszTSID) : nullptr;
+}
+
+DWORD GetServiceCodeFlags(int type, const char* code, int length) {
+    if (!code)
+        return 0;
+    std::string digits;
+    for (int i = 0; i < length && code[i]; ++i)
+        digits += code[i];
+    CDealMgr* mgr = DealMgr();
+    if (!mgr)
+        return 0;
+    const CString tsid = mgr->GetActServiceTSID();
+    const CTradeSvcConfig* config = tsid.IsEmpty() ? nullptr : GetTradeSvcConfig(tsid);
+    return config ? config->GetCodeFlags(type, std::atoi(digits.c_str())) : 0;
 }

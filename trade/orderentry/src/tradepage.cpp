@@ -15,7 +15,7 @@
 
 #include <memory>
 
-int GetGroupServiceMask(int group) {
+int GroupKindToServiceMask(int group) {
     switch (group) {
     case 0: case 4: case 5: case 6: return 1;
     case 1: case 2: case 7: return 14;

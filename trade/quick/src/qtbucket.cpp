@@ -53,19 +53,6 @@ BOOL PriceAttr(const msxml::IXMLDOMNodePtr& n, LPCTSTR name, VTPrice& out) {
 
 CString Esc(const CString& s) { return CXmlWriter::Escape(s); }
 
-// The market of an account for an order kind: 1 stock, 2 futures and
-// options, 3 overseas.
-int AccountKindOf(int deal) {
-    switch (deal) {
-    case VT_DEAL_FUTURE:
-    case VT_DEAL_OPTION:
-    case VT_DEAL_OPTION_COMBO:
-    case VT_DEAL_FUTURE_COMBO: return 2;
-    case VT_DEAL_OVERSEAS: return 3;
-    default: return 1;
-    }
-}
-
 BOOL IsKnownSymbol(const CString& quoteId, const CString& tradeId) {
     char record[256] = {};
     if (!quoteId.IsEmpty() && VDGetTradeSymbolInfo2(quoteId, record)) return TRUE;
@@ -397,7 +384,7 @@ std::unique_ptr<CBucketTab> CBucketOrderMgr::ReadTab(const void* node) const {
         // The account texts from the active service; an order whose account
         // the service does not offer now is kept as it was.
         if (ts && (o.TSID.IsEmpty() || o.AccountText2.IsEmpty())) {
-            if (const AccInfo* a = ts->FindAccount(AccountKindOf(o.DealType), o.Account)) {
+            if (const AccInfo* a = ts->FindAccount(DealToAccountKind(o.DealType), o.Account)) {
                 o.TSID = tsid;
                 o.AccountText2 = a->text2;
                 o.AccountText3 = a->text3;

@@ -10,6 +10,7 @@
 #include "qvtrade/tradecolor.h"
 #include "quote/vdapi.h"
 #include "qvtradeproxy/tradeproxy.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "trade/reports/reportcontroller.h"
 #include "trade/quick/qtsettingdlg.h"
 #include "trade/quick/quicktradedlg.h"
@@ -52,9 +53,13 @@ void Log(LPCTSTR topic, LPCTSTR text) { CQvLogMgr::WriteLog("CQuickTradeWnd3", t
 
 } // namespace
 
-int ClassifyTradeNotify(int type, const void* record, int mask, const char* tsid, const char* account,
-                        int accountKind) {
-    (void)mask;
+int MatchTradeNotify(int type, const void* record, int mask, const char* tsid, const char* account,
+                     int accountKind) {
+    return MatchTradeNotify(type, record, mask, tsid, account, accountKind, &GetServiceCodeFlags);
+}
+
+int MatchTradeNotify(int type, const void* record, int mask, const char* tsid, const char* account,
+                     int accountKind, DWORD (*codeFlags)(int, const char*, int)) {
     if (!record) return 1;
     const auto* r = static_cast<const QTTradeNotifyRecord*>(record);
     if (!account || !*account || accountKind == -1) return 0;
@@ -64,9 +69,14 @@ int ClassifyTradeNotify(int type, const void* record, int mask, const char* tsid
     case 0:
         if (r->value == 100) return r->entries[0] ? 1 : 0;
         return r->value == 300 ? 1 : 0;
-    case 1:
-        if (r->account[0] && !same) return 0;
-        return 1;
+    case 1: {
+        if (!r->account[0]) return 1;
+        if (!same) return 0;
+        char code[sizeof r->value] = {};
+        std::memcpy(code, &r->value, sizeof code);
+        const DWORD flags = codeFlags ? codeFlags(r->accountKind, code, 2) : 0;
+        return (static_cast<DWORD>(mask) & flags) != 0 ? 1 : 0;
+    }
     case 2:
     case 3: return same ? 1 : 0;
     case 4: return same ? 2 : 0;
@@ -777,7 +787,7 @@ void CQuickTradeWnd3::OnTradeNotify(int type, const void* record) {
     if (!m_pBar || !m_pBar->GetAccount(acc)) return;
     CDealMgr* mgr = DealMgr();
     CString tsid = mgr ? mgr->GetActServiceTSID() : CString();
-    switch (ClassifyTradeNotify(type, record, 7, tsid, acc.account, acc.kind)) {
+    switch (MatchTradeNotify(type, record, 7, tsid, acc.account, acc.kind)) {
     case 1:
         RequestQueries();
         break;

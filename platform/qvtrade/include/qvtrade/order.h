@@ -28,6 +28,21 @@ enum VT_DEAL : int {
     VT_DEAL_FUTURE_COMBO = 6,   // two legs (calendar spread)
 };
 
+// The account kind (AccInfo) that trades a market kind: 1 stock (stocks and
+// emerging stocks), 2 futures and options, 3 Hong Kong; -1 for another kind.
+inline int DealToAccountKind(int deal) {
+    switch (deal) {
+    case VT_DEAL_STOCK:
+    case VT_DEAL_EMERGING: return 1;
+    case VT_DEAL_FUTURE:
+    case VT_DEAL_OPTION:
+    case VT_DEAL_OPTION_COMBO:
+    case VT_DEAL_FUTURE_COMBO: return 2;
+    case VT_DEAL_OVERSEAS: return 3;
+    default: return -1;
+    }
+}
+
 // Trade types of a Taiwan stock order (COrder::TT).
 enum VT_TT : int {
     VT_TT_CASH = 0,        // whole lots

@@ -55,6 +55,9 @@ public:
     // status list. A list without that code: flags 0, the code as "%02d",
     // no template, FALSE; no list or no order: FALSE, order unchanged.
     BOOL LookupActReportInfo(int nListNo, COrder* pOrder);
+    // The flags of the entry with a code in the list of a type (the status
+    // list of that account kind); 0 when the list or the entry is missing.
+    DWORD GetCodeFlags(int nType, int nCode) const;
     // The display value of a status; 1 (shown) when list or status is missing.
     int GetActReportDisplay(int nListNo, int nCode);
     // The web address of an action: 0 "LoginDB", 1 "LoginConfirm",
@@ -117,3 +120,8 @@ private:
 // The frame manager's configuration of a service; null without a frame
 // manager, for an empty id or when it cannot be loaded.
 CTradeSvcConfig* GetTradeSvcConfig(LPCTSTR lpszTSID);
+
+// The flags the active service's configuration holds for an entry type and
+// a code given as the first `length` characters of a decimal text; 0 for a
+// null text, without an active service's configuration, list or entry.
+DWORD GetServiceCodeFlags(int type, const char* code, int length);

@@ -14,7 +14,7 @@ inline constexpr UINT kCmdTradeGroupLast = 514;
 inline constexpr int kTradePageScreen = 4;
 
 // The trading-service type bits a view group needs (0: any service).
-int GetGroupServiceMask(int group);
+int GroupKindToServiceMask(int group);
 // The frame's template of the trade page (the frame's document manager takes it).
 CPageDocTemplate* CreateTradePageTemplate(CMainFrame* pFrame);
 // Shows the trade page (made on first use, the current trading service's

@@ -33,7 +33,8 @@ struct QTTradeNotifyRecord {
     char account[32];
     int accountKind;    // 1 stock, 2 futures and options
     int reserved;
-    int value;          // kind 0: a status code; several orders: the entry count
+    int value;          // kind 0: a status code; kind 1: a two-digit code text;
+                        // several orders: the entry count
     int entries[6];     // several orders: the value of each entry
     char orderIds[6][32];
     char tail[384 - 100 - 6 * 32];
@@ -41,9 +42,16 @@ struct QTTradeNotifyRecord {
 static_assert(sizeof(QTTradeNotifyRecord) == 384);
 
 // What a trade notification asks of a window following one account: 0
-// nothing, 1 query again, 2 orders changed, 3 an order was filled.
-int ClassifyTradeNotify(int type, const void* record, int mask, const char* tsid, const char* account,
-                        int accountKind);
+// nothing, 1 query again, 2 orders changed, 3 an order was filled. A record
+// of filter type 1 naming an account matches only when `mask` shares a bit
+// with the flags the active service's configuration holds for the record's
+// account kind and two-digit code (GetServiceCodeFlags).
+int MatchTradeNotify(int type, const void* record, int mask, const char* tsid, const char* account,
+                     int accountKind);
+// The same with the code flags read through `codeFlags` (account kind, code
+// text, length).
+int MatchTradeNotify(int type, const void* record, int mask, const char* tsid, const char* account,
+                     int accountKind, DWORD (*codeFlags)(int, const char*, int));
 
 // The bar of the quick-trade window: it hosts the trade library's order
 // panels, one per deal kind (stock, futures, options), one shown at a time,
