@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -204,10 +205,17 @@ TEST_F(StrategyAnalysis, ValueTipAndListAtAPrice) {
     const CPoint at(p->xy[0][0], chart->GetPlotRect().top + chart->GetPlotRect().Height() / 4);
     ASSERT_TRUE(chart->HoverAt(at));
     CStrategyChartTip& tip = chart->GetTip();
-    EXPECT_EQ(tip.GetPrice(), K + 100);
+    // The tip names a price drawn at the cursor's x (neighbouring prices can
+    // share a pixel column; the lower one is taken then).
+    const CStrategyPoint* hit = PointAt(m.m_total, tip.GetPrice());
+    ASSERT_NE(hit, nullptr) << tip.GetPrice();
+    EXPECT_EQ(hit->xy[0][0], p->xy[0][0]);
+    EXPECT_LE(std::abs(tip.GetPrice() - (K + 100)), 1);
     EXPECT_GT(tip.GetValue(), 0) << "above the mid line is a profit";
     ASSERT_EQ(tip.GetRows().size(), 3u) << "the total and both legs";
-    EXPECT_EQ(tip.GetRows()[0], CString("合計,2000.0000,255"));
+    char total[64];
+    std::snprintf(total, sizeof total, "合計,%.4f,255", hit->value);
+    EXPECT_EQ(tip.GetRows()[0], CString(total));
     EXPECT_NE(tip.GetRows()[2].str().find("賣出-"), std::string::npos) << tip.GetRows()[2].str();
     // Outside the plot the tip goes.
     EXPECT_FALSE(chart->HoverAt(CPoint(0, 0)));
