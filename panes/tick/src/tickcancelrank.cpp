@@ -471,31 +471,8 @@ void COrderCancelRankWnd::OnDraw(CDC* pDC) {
 
 void COrderCancelRankWnd::DrawToDC(CDC* pDC, int scale) {
     if (!pDC) return;
-    CRect client;
-    GetClientRect(&client);
-    pDC->FillSolidRect(&client, SchemeColor(20));
-    if (!IsParentReady() || client.IsRectEmpty()) return;
-    CDC mem;
-    CBitmap bitmap;
-    if (mem.CreateCompatibleDC(pDC) && bitmap.CreateCompatibleBitmap(pDC, client.Width(), client.Height())) {
-        CBitmap* old = mem.SelectObject(&bitmap);
-        mem.FillSolidRect(&client, SchemeColor(20));
-        DrawAll(&mem);
-        pDC->BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
-        mem.SelectObject(old);
-    }
-    auto at = [&](CWnd& child, auto&& print) {
-        if (!child.GetSafeHwnd() || !child.IsWindowVisible()) return;
-        CRect r;
-        child.GetWindowRect(&r);
-        ScreenToClient(&r);
-        const CPoint old = pDC->OffsetViewportOrg(r.left * scale, r.top * scale);
-        print();
-        pDC->SetViewportOrg(old);
-    };
-    at(m_vBar, [&] { m_vBar.Printing(pDC); });
-    at(m_hBar, [&] { m_hBar.Printing(pDC); });
-    at(m_selector, [&] { m_selector.PrintTo(pDC, scale); });
+    tickrank::PrintRankWindow(*this, pDC, scale, IsParentReady() != FALSE, SchemeColor(20), [&](CDC* dc) { DrawAll(dc); },
+                              m_selector, m_hBar, m_vBar);
 }
 
 namespace {

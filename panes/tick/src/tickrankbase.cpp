@@ -646,18 +646,19 @@ void CRankBase::OnDraw(CDC* pDC) {
     });
 }
 
-void CRankBase::DrawToDC(CDC* pDC, int scale) {
-    if (!pDC) return;
+void tickrank::PrintRankWindow(CWnd& wnd, CDC* pDC, int scale, bool ready, COLORREF back,
+                               const std::function<void(CDC*)>& drawAll, CExchSelWnd& selector, CFlatScrollbar& hBar,
+                               CFlatScrollbar& vBar) {
     CRect client;
-    GetClientRect(&client);
-    pDC->FillSolidRect(&client, SchemeColor(20));
-    if (!IsParentReady() || client.IsRectEmpty()) return;
+    wnd.GetClientRect(&client);
+    pDC->FillSolidRect(&client, back);
+    if (!ready || client.IsRectEmpty()) return;
     CDC mem;
     CBitmap bitmap;
     if (mem.CreateCompatibleDC(pDC) && bitmap.CreateCompatibleBitmap(pDC, client.Width(), client.Height())) {
         CBitmap* old = mem.SelectObject(&bitmap);
-        mem.FillSolidRect(&client, SchemeColor(20));
-        DrawAll(&mem);
+        mem.FillSolidRect(&client, back);
+        drawAll(&mem);
         pDC->BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
         mem.SelectObject(old);
     }
@@ -665,14 +666,20 @@ void CRankBase::DrawToDC(CDC* pDC, int scale) {
         if (!child.GetSafeHwnd() || !child.IsWindowVisible()) return;
         CRect r;
         child.GetWindowRect(&r);
-        ScreenToClient(&r);
+        wnd.ScreenToClient(&r);
         const CPoint old = pDC->OffsetViewportOrg(r.left * scale, r.top * scale);
         print();
         pDC->SetViewportOrg(old);
     };
-    printChild(m_selector, [&] { m_selector.PrintTo(pDC, scale); });
-    printChild(m_hBar, [&] { m_hBar.Printing(pDC); });
-    printChild(m_vBar, [&] { m_vBar.Printing(pDC); });
+    printChild(selector, [&] { selector.PrintTo(pDC, scale); });
+    printChild(hBar, [&] { hBar.Printing(pDC); });
+    printChild(vBar, [&] { vBar.Printing(pDC); });
+}
+
+void CRankBase::DrawToDC(CDC* pDC, int scale) {
+    if (!pDC) return;
+    tickrank::PrintRankWindow(*this, pDC, scale, IsParentReady() != FALSE, SchemeColor(20), [&](CDC* dc) { DrawAll(dc); },
+                              m_selector, m_hBar, m_vBar);
 }
 
 void CRankBase::DrawCellText(CDC* pDC, CFontRef* font, RECT cell, const CString& text, UINT format) {

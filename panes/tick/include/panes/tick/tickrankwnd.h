@@ -23,6 +23,7 @@
 #include "win32/ctrl.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -116,6 +117,17 @@ private:
     CButton m_second;
     CBrush m_brush;
 };
+
+namespace tickrank {
+
+// Prints a ranking window into a foreign DC (a page picture): its background
+// `back`, the tables `drawAll` draws through an off-screen copy (when `ready`),
+// then its exchange strip and scroll bars where they stand, `scale` device
+// pixels to one of the window's.
+void PrintRankWindow(CWnd& wnd, CDC* pDC, int scale, bool ready, COLORREF back, const std::function<void(CDC*)>& drawAll,
+                     CExchSelWnd& selector, CFlatScrollbar& hBar, CFlatScrollbar& vBar);
+
+} // namespace tickrank
 
 // ---- the ranking base ----------------------------------------------------------
 
