@@ -355,7 +355,7 @@ TEST_F(RankWindows, ThePaneMenuOffersTheRankings) {
     ASSERT_NE(ShowSubKind("600000.SH", CTotalOrderRank::kKind), nullptr);
     CTickModeData* data = pane->GetTickModeData(1);
     CUIntArray kinds;
-    for (UINT k : {3u, 51u, 52u, 53u, 54u}) kinds.Add(k);
+    for (UINT k : {3u, 50u, 51u, 52u, 53u, 54u, 55u, 56u}) kinds.Add(k);
     data->SetRotatePaneIDs(kinds);
     pane->UpdateTabCtrl();
     CMenu menu;
@@ -367,7 +367,7 @@ TEST_F(RankWindows, ThePaneMenuOffersTheRankings) {
     ASSERT_NE(list, nullptr);
     std::vector<UINT> ids;
     for (int i = 0; i < list->GetMenuItemCount(); ++i) ids.push_back(list->GetMenuItemID(i));
-    for (UINT id : {7566u, 7567u, 7568u, 7569u})
+    for (UINT id : {7565u, 7566u, 7567u, 7568u, 7569u, 7570u, 7571u})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
     pane->SendMessage(WM_COMMAND, 7568, 0);
     CTickChildWnd* shown = pane->GetChild(CSingleOrderCancelRank::kKind);
