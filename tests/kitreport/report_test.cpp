@@ -333,6 +333,88 @@ TEST_F(Report, SortByItemValuesKeepsTheOrderOfTheItemsCompare) {
     EXPECT_EQ(report.GetFocusedRow()->GetRecord(), focused);
 }
 
+// Header clicks on a report whose records did not change sort the rows it
+// has: each order is the stable one by the records (ties in the records'
+// order, in either direction), and the selected and focused records stay
+// selected and focused wherever their rows go.
+TEST_F(Report, HeaderClicksKeepSelectionAndFocusOnTheirRecords) {
+    CreateGrid();
+    CXTPReportColumn* name = report.AddColumn(new CXTPReportColumn(0, "Name", 100));
+    CXTPReportColumn* price = report.AddColumn(new CXTPReportColumn(1, "Price", 80));
+    const char* names[] = {"b", "a", "c", "a", "d", "b"};
+    const double prices[] = {2.5, 1, 2.5, 3, 1};
+    constexpr int kRows = 60;
+    std::vector<CXTPReportRecord*> records;
+    for (int i = 0; i < kRows; ++i) {
+        auto* rec = new CXTPReportRecord;
+        rec->AddItem(new CXTPReportRecordItemText(names[i % 6]))->SetItemData(static_cast<DWORD_PTR>(i));
+        rec->AddItem(new CXTPReportRecordItemNumber(prices[(i * 7) % 5]));
+        records.push_back(report.AddRecord(rec));
+    }
+    report.Populate();
+    CXTPReportSelectedRows* sel = report.GetSelectedRows();
+    sel->AddBlock(3, 6);
+    sel->Add(report.GetRows()->GetAt(40));
+    report.SetFocusedRow(report.GetRows()->GetAt(20), TRUE);  // the selection stays
+    auto selectedIds = [&] {
+        std::vector<DWORD_PTR> ids;
+        for (int i = 0; i < sel->GetCount(); ++i) ids.push_back(sel->GetAt(i)->GetRecord()->GetItem(0)->GetItemData());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    const std::vector<DWORD_PTR> wasSelected = selectedIds();
+    ASSERT_EQ(wasSelected.size(), 5u);
+    const CXTPReportRecord* focused = report.GetFocusedRow()->GetRecord();
+
+    auto key = [](const CXTPReportRecord* r, int col) {
+        return col == 0 ? static_cast<CXTPReportRecordItemText*>(r->GetItem(0))->GetValue().str()
+                        : std::to_string(static_cast<CXTPReportRecordItemNumber*>(r->GetItem(1))->GetValue());
+    };
+    struct Step {
+        CXTPReportColumn* column;
+        WPARAM flags;
+        std::vector<std::pair<int, bool>> expected;  // columns and directions after the click
+    };
+    const Step steps[] = {
+        {price, 0, {{1, true}}},
+        {price, 0, {{1, false}}},
+        {name, MK_SHIFT, {{1, false}, {0, true}}},
+        {name, 0, {{0, true}}},
+        {name, 0, {{0, false}}},
+    };
+    for (const Step& step : steps) {
+        Click(report, CenterOf(step.column->GetRect()), step.flags);
+        std::vector<CXTPReportRecord*> expected = records;
+        std::stable_sort(expected.begin(), expected.end(), [&](CXTPReportRecord* a, CXTPReportRecord* b) {
+            for (auto [col, up] : step.expected) {
+                const double ka = col == 1 ? static_cast<CXTPReportRecordItemNumber*>(a->GetItem(1))->GetValue() : 0;
+                const double kb = col == 1 ? static_cast<CXTPReportRecordItemNumber*>(b->GetItem(1))->GetValue() : 0;
+                const int r = col == 1 ? (ka < kb ? -1 : ka > kb ? 1 : 0) : key(a, 0).compare(key(b, 0));
+                if (r != 0) return up ? r < 0 : r > 0;
+            }
+            return false;
+        });
+        std::string what = std::to_string(step.expected.size()) + " keys, first " +
+                           std::to_string(step.expected[0].first) + (step.expected[0].second ? "+" : "-");
+        ASSERT_EQ(report.GetRows()->GetCount(), kRows) << what;
+        for (int i = 0; i < kRows; ++i) {
+            CXTPReportRow* row = report.GetRows()->GetAt(i);
+            ASSERT_EQ(row->GetRecord(), expected[static_cast<size_t>(i)]) << what << " row " << i;
+            ASSERT_EQ(row->GetIndex(), i) << what;
+        }
+        EXPECT_EQ(selectedIds(), wasSelected) << what;
+        ASSERT_NE(report.GetFocusedRow(), nullptr) << what;
+        EXPECT_EQ(report.GetFocusedRow()->GetRecord(), focused) << what;
+        EXPECT_TRUE(report.GetFocusedRow()->IsFocused()) << what;
+        EXPECT_FALSE(report.GetFocusedRow()->IsSelected()) << what;
+    }
+    // The rows shown on screen draw and hit as before.
+    CXTPReportRow* top = report.GetScreenRow(0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top, report.GetRows()->GetAt(report.GetTopRowIndex()));
+    EXPECT_FALSE(top->GetRect().IsRectEmpty());
+}
+
 TEST_F(Report, SelectionAndFocusNotificationsFollowClicksAndKeys) {
     CreateGrid();
     CXTPReportColumn* c0 = report.AddColumn(new CXTPReportColumn(0, "A", 100));

@@ -248,6 +248,7 @@ private:
     int CalcMaxTopRow();
     int CalcPageRows(int nTop);
     void BuildRows();
+    bool SortPlainRowsAgain();
     void BuildTreeRows(CXTPReportRow* pParent, CXTPReportRecords* pRecords, int nLevel);
     void SortRows(std::vector<CXTPReportRow*>& rows, int nLevel);
     void GroupRows(std::vector<CXTPReportRow*>& rows);

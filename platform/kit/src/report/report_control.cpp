@@ -243,6 +243,12 @@ void CXTPReportControl::Populate() {
         if (m_hWnd && !m_nLockUpdate) Invalidate(FALSE);
         return;
     }
+    if (SortPlainRowsAgain()) {
+        InvalidateLayout();
+        AdjustLayout();
+        if (m_hWnd && !m_nLockUpdate) Invalidate(FALSE);
+        return;
+    }
     // Remember the selection and focus by record.
     std::unordered_set<const CXTPReportRecord*> selected;
     for (auto& r : m_pSelectedRows->m_ranges)
@@ -299,6 +305,96 @@ void CXTPReportControl::BuildRows() {
     if (grouped) GroupRows(top);
     m_pPlainTree->m_arr = std::move(top);
     RefreshShownRows();
+}
+
+// A report of plain rows (no groups, no child rows) whose records are still
+// the ones its rows were made for, in the same order, sorts the rows it has
+// instead of making them again: the rows are made up as new, put in the
+// order a rebuild would give and numbered, and the selection and the focus
+// stay on their rows. False, nothing changed, when the rows must be made.
+bool CXTPReportControl::SortPlainRowsAgain() {
+    if (IsVirtualMode() || m_pColumns->GetGroupsOrder()->GetCount() > 0) return false;
+    std::vector<CXTPReportRow*>& plain = m_pPlainTree->m_arr;
+    // The rows in the order they were made: the records' order.
+    const std::vector<CXTPReportRow*>& made =
+        !m_rowsMadeOrder.empty() && m_rowsMadeOrder.size() == plain.size() ? m_rowsMadeOrder : plain;
+    if (m_pRows->m_arr.size() != plain.size()) return false;
+    if (m_bEditing) EndEditItem(FALSE);  // as when the rows go
+
+    // One pass over the records and the rows, each fetched a few ahead: the
+    // rows must be the records' own, and are made up as new on the way (a
+    // mismatch further on sends them all to be made again anyway).
+    constexpr size_t kAhead = 8;
+    const std::vector<CXTPReportRecord*>& all = m_pRecords->m_arr;
+    std::vector<CXTPReportRecord*> records;
+    records.reserve(made.size());
+    size_t k = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (i + kAhead < all.size()) __builtin_prefetch(all[i + kAhead]);
+        CXTPReportRecord* rec = all[i];
+        if (!rec->IsVisible() || rec->IsFiltered()) continue;
+        if (k == made.size() || rec->HasChildren()) return false;
+        if (k + kAhead < made.size()) __builtin_prefetch(made[k + kAhead], 1);
+        CXTPReportRow* row = made[k++];
+        if (row->m_pRecord != rec || row->m_pControl != this || row->m_pParentRow || row->HasChildren() ||
+            row->IsGroupRow())
+            return false;
+        row->InitRow(this, rec);
+        row->m_rcRow = CRect();
+        records.push_back(rec);
+    }
+    if (k != made.size()) return false;
+
+    std::vector<CXTPReportRow*> selected;
+    for (auto& r : m_pSelectedRows->m_ranges)
+        for (int i = r.first; i <= r.second && i < static_cast<int>(m_pRows->m_arr.size()); ++i)
+            selected.push_back(m_pRows->m_arr[static_cast<size_t>(i)]);
+    CXTPReportRow* focused = GetFocusedRow();
+    m_arrScreenRows.clear();
+    m_pHotRow = nullptr;
+    m_pHotItem = nullptr;
+
+    CXTPReportColumnOrder* sortOrder = m_pColumns->GetSortOrder();
+    std::vector<CXTPReportColumn*> columns;
+    for (int i = 0; i < sortOrder->GetCount(); ++i) columns.push_back(sortOrder->GetAt(i));
+    std::vector<CXTPReportRow*> rows(made.size());
+    std::vector<uint32_t> order;
+    if (!columns.empty() && rows.size() > 1 && OrderByItemKeys(records, columns, order)) {
+        for (size_t i = 0; i < rows.size(); ++i) rows[i] = made[order[i]];
+    } else {
+        rows = made;
+        SortRows(rows, 0);
+    }
+    if (columns.empty())
+        m_rowsMadeOrder.clear();
+    else if (&made != &m_rowsMadeOrder)
+        m_rowsMadeOrder = made;
+    // Numbered in their new order, which is scattered in memory: each row
+    // is fetched a few rows ahead of its writing.
+    const size_t n = rows.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) __builtin_prefetch(&rows[i + 2 * kAhead]->m_nIndex, 1);
+        rows[i]->m_nIndex = static_cast<int>(i);
+    }
+    m_pRows->m_arr = rows;
+    plain.swap(rows);
+
+    std::vector<int> places;
+    places.reserve(selected.size());
+    for (const CXTPReportRow* r : selected) places.push_back(r->m_nIndex);
+    std::sort(places.begin(), places.end());
+    auto& ranges = m_pSelectedRows->m_ranges;
+    ranges.clear();
+    for (int i : places) {
+        if (!ranges.empty() && ranges.back().second == i - 1)
+            ranges.back().second = i;
+        else
+            ranges.push_back({i, i});
+    }
+    m_pSelectedRows->m_bChanged = false;
+    m_nFocusedRow = focused ? focused->m_nIndex : -1;
+    if (m_nAnchorRow >= m_pRows->GetCount()) m_nAnchorRow = -1;
+    return true;
 }
 
 void CXTPReportControl::BuildTreeRows(CXTPReportRow* pParent, CXTPReportRecords* pRecords, int nLevel) {

@@ -103,12 +103,21 @@ bool OrderByItemKeys(const std::vector<CXTPReportRecord*>& records, const std::v
     std::vector<Key> later(n * (count - 1));           // the other columns' keys, by row place
     std::vector<const char*> texts;                     // the texts of 16 bytes or more, by row place and column
     bool anyLong = false;
+    // Records, item lists and items lie apart in memory: each is fetched a
+    // few rows ahead of its reading, the items of a column gathered first.
+    constexpr size_t kAhead = 8;
+    std::vector<const CXTPReportRecordItem*> items(n);
     for (size_t c = 0; c < count; ++c) {
         increasing[c] = columns[c]->IsSortedIncreasing() != FALSE;
         for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) __builtin_prefetch(records[i + kAhead]);
             CXTPReportRecord* record = records[i];
-            const CXTPReportRecordItem* item = record ? record->GetItem(columns[c]) : nullptr;
-            if (!item) return false;
+            items[i] = record ? record->GetItem(columns[c]) : nullptr;
+            if (!items[i]) return false;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) __builtin_prefetch(items[i + kAhead]);
+            const CXTPReportRecordItem* item = items[i];
             Key key;
             double number = 0;
             const char* text = nullptr;
