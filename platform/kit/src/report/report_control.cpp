@@ -323,27 +323,31 @@ bool CXTPReportControl::SortPlainRowsAgain() {
 
     // One pass over the records and the rows, each fetched a few ahead: the
     // rows must be the records' own, and are made up as new on the way (a
-    // mismatch further on sends them all to be made again anyway).
-    constexpr size_t kAhead = 8;
+    // mismatch further on sends them all to be made again anyway). The
+    // sorted columns' items are gathered for the sort.
+    CXTPReportColumnOrder* sortOrder = m_pColumns->GetSortOrder();
+    std::vector<CXTPReportColumn*> columns;
+    for (int i = 0; i < sortOrder->GetCount(); ++i) columns.push_back(sortOrder->GetAt(i));
+    const size_t n = made.size();
+    std::vector<const CXTPReportRecordItem*> items(columns.size() * n);
     const std::vector<CXTPReportRecord*>& all = m_pRecords->m_arr;
-    std::vector<CXTPReportRecord*> records;
-    records.reserve(made.size());
     size_t k = 0;
     for (size_t i = 0; i < all.size(); ++i) {
-        if (i + kAhead < all.size()) __builtin_prefetch(all[i + kAhead]);
+        if (i + kPrefetchAhead < all.size()) __builtin_prefetch(all[i + kPrefetchAhead]);
         CXTPReportRecord* rec = all[i];
         if (!rec->IsVisible() || rec->IsFiltered()) continue;
-        if (k == made.size() || rec->HasChildren()) return false;
-        if (k + kAhead < made.size()) __builtin_prefetch(made[k + kAhead], 1);
-        CXTPReportRow* row = made[k++];
+        if (k == n || rec->HasChildren()) return false;
+        if (k + kPrefetchAhead < n) __builtin_prefetch(made[k + kPrefetchAhead], 1);
+        CXTPReportRow* row = made[k];
         if (row->m_pRecord != rec || row->m_pControl != this || row->m_pParentRow || row->HasChildren() ||
             row->IsGroupRow())
             return false;
         row->InitRow(this, rec);
         row->m_rcRow = CRect();
-        records.push_back(rec);
+        for (size_t c = 0; c < columns.size(); ++c) items[c * n + k] = rec->GetItem(columns[c]);
+        ++k;
     }
-    if (k != made.size()) return false;
+    if (k != n) return false;
 
     std::vector<CXTPReportRow*> selected;
     for (auto& r : m_pSelectedRows->m_ranges)
@@ -354,13 +358,10 @@ bool CXTPReportControl::SortPlainRowsAgain() {
     m_pHotRow = nullptr;
     m_pHotItem = nullptr;
 
-    CXTPReportColumnOrder* sortOrder = m_pColumns->GetSortOrder();
-    std::vector<CXTPReportColumn*> columns;
-    for (int i = 0; i < sortOrder->GetCount(); ++i) columns.push_back(sortOrder->GetAt(i));
-    std::vector<CXTPReportRow*> rows(made.size());
+    std::vector<CXTPReportRow*> rows(n);
     std::vector<uint32_t> order;
-    if (!columns.empty() && rows.size() > 1 && OrderByItemKeys(records, columns, order)) {
-        for (size_t i = 0; i < rows.size(); ++i) rows[i] = made[order[i]];
+    if (n > 1 && OrderByItems(items, columns, order)) {
+        for (size_t i = 0; i < n; ++i) rows[i] = made[order[i]];
     } else {
         rows = made;
         SortRows(rows, 0);
@@ -371,9 +372,8 @@ bool CXTPReportControl::SortPlainRowsAgain() {
         m_rowsMadeOrder = made;
     // Numbered in their new order, which is scattered in memory: each row
     // is fetched a few rows ahead of its writing.
-    const size_t n = rows.size();
     for (size_t i = 0; i < n; ++i) {
-        if (i + 2 * kAhead < n) __builtin_prefetch(&rows[i + 2 * kAhead]->m_nIndex, 1);
+        if (i + 2 * kPrefetchAhead < n) __builtin_prefetch(&rows[i + 2 * kPrefetchAhead]->m_nIndex, 1);
         rows[i]->m_nIndex = static_cast<int>(i);
     }
     m_pRows->m_arr = rows;

@@ -8,6 +8,7 @@
 
 class CXTPReportColumn;
 class CXTPReportRecord;
+class CXTPReportRecordItem;
 class CXTPReportRow;
 
 // Posted to the control when the in-place drop list closed: editing still
@@ -23,3 +24,9 @@ bool SortRowsByItemKeys(std::vector<CXTPReportRow*>& rows, const std::vector<CXT
 // records in sorted order.
 bool OrderByItemKeys(const std::vector<CXTPReportRecord*>& records, const std::vector<CXTPReportColumn*>& columns,
                      std::vector<uint32_t>& order);
+// The same for the items themselves: column c's item of row i at
+// items[c * rows + i] (null ones refused).
+bool OrderByItems(const std::vector<const CXTPReportRecordItem*>& items, const std::vector<CXTPReportColumn*>& columns,
+                  std::vector<uint32_t>& order);
+// How many places ahead a pass over objects apart in memory fetches them.
+constexpr size_t kPrefetchAhead = 8;

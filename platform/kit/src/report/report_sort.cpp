@@ -61,23 +61,38 @@ struct Entry {
     uint32_t index = 0;        // the row's place before the sort
 };
 
-// Sorts by (high, low) upwards, keeping the entries' order among ties: a
-// radix sort on sixteen-bit digits from the lowest, each pass stable, those
-// on which every entry has the same digit left out.
-void RadixSort(std::vector<Entry>& entries, bool withLow) {
-    constexpr int kDigitBits = 16;
+// A number column's key alone: two thirds of an entry to move per pass.
+struct NumberEntry {
+    uint64_t key;
+    uint32_t index;
+};
+
+uint64_t Word(const Entry& e, int w) { return w ? e.first.high : e.first.low; }
+uint64_t Word(const NumberEntry& e, int w) { return w ? 0 : e.key; }
+
+// Sorts by the key upwards (high, then low), keeping the entries' order
+// among ties: a radix sort on eleven-bit digits from the lowest, each pass
+// stable, those on which every entry has the same digit left out. Eleven
+// bits keep the places being written few enough to stay in cache.
+template <class E>
+void RadixSort(std::vector<E>& entries, int keyBits) {
+    constexpr int kDigitBits = 11;
     constexpr size_t kBuckets = size_t{1} << kDigitBits;
-    const int digits = withLow ? 8 : 4;
-    auto digitOf = [](const Entry& e, int d) {
-        const uint64_t word = d < 4 ? e.first.low : e.first.high;
-        return static_cast<size_t>((word >> ((d % 4) * kDigitBits)) & (kBuckets - 1));
+    const int digits = (keyBits + kDigitBits - 1) / kDigitBits;
+    // Digit d of the key, counted from its lowest bit; one may span the
+    // low and the high word.
+    auto digitOf = [](const E& e, int d) {
+        const int bit = d * kDigitBits;
+        const int w = bit / 64, shift = bit % 64;
+        uint64_t v = Word(e, w) >> shift;
+        if (shift + kDigitBits > 64 && w == 0) v |= Word(e, 1) << (64 - shift);
+        return static_cast<size_t>(v & (kBuckets - 1));
     };
-    const int first = withLow ? 0 : 4;
-    std::vector<uint32_t> counts(static_cast<size_t>(8) * kBuckets, 0);
-    for (const Entry& e : entries)
-        for (int d = first; d < 8; ++d) ++counts[static_cast<size_t>(d) * kBuckets + digitOf(e, d)];
-    std::vector<Entry> other(entries.size());
-    for (int d = first; d < first + digits; ++d) {
+    std::vector<uint32_t> counts(static_cast<size_t>(digits) * kBuckets, 0);
+    for (const E& e : entries)
+        for (int d = 0; d < digits; ++d) ++counts[static_cast<size_t>(d) * kBuckets + digitOf(e, d)];
+    std::vector<E> other(entries.size());
+    for (int d = 0; d < digits; ++d) {
         uint32_t* count = &counts[static_cast<size_t>(d) * kBuckets];
         if (count[digitOf(entries[0], d)] == entries.size()) continue;   // one digit for all
         uint32_t at = 0;
@@ -86,38 +101,49 @@ void RadixSort(std::vector<Entry>& entries, bool withLow) {
             count[b] = at;
             at += c;
         }
-        for (const Entry& e : entries) other[count[digitOf(e, d)]++] = e;
+        for (const E& e : entries) other[count[digitOf(e, d)]++] = e;
         entries.swap(other);
     }
 }
 
 } // namespace
 
-bool OrderByItemKeys(const std::vector<CXTPReportRecord*>& records, const std::vector<CXTPReportColumn*>& columns,
-                     std::vector<uint32_t>& order) {
-    if (columns.empty() || records.size() > UINT32_MAX) return false;
-    const size_t n = records.size(), count = columns.size();
+bool OrderByItems(const std::vector<const CXTPReportRecordItem*>& items, const std::vector<CXTPReportColumn*>& columns,
+                  std::vector<uint32_t>& order) {
+    if (columns.empty() || items.size() % columns.size() != 0) return false;
+    const size_t count = columns.size(), n = items.size() / count;
+    if (n > UINT32_MAX) return false;
+    double value = 0;
+    if (count == 1 && n > 0 && XTPReportSortKeyReader::Number(items[0], value)) {
+        // One number column: its keys alone, as an upward sort of the keys
+        // turned over sorts downwards.
+        const bool increasing = columns[0]->IsSortedIncreasing() != FALSE;
+        std::vector<NumberEntry> numbers(n);
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kPrefetchAhead < n) __builtin_prefetch(items[i + kPrefetchAhead]);
+            if (!items[i] || !XTPReportSortKeyReader::Number(items[i], value) || std::isnan(value)) return false;
+            const uint64_t key = NumberKey(value);
+            numbers[i] = {increasing ? key : ~key, static_cast<uint32_t>(i)};
+        }
+        RadixSort(numbers, 64);
+        order.resize(n);
+        for (size_t i = 0; i < n; ++i) order[i] = numbers[i].index;
+        return true;
+    }
     std::vector<Kind> kinds(count, Kind::Number);
     std::vector<bool> increasing(count);
     std::vector<Entry> entries(n);
     std::vector<Key> later(n * (count - 1));           // the other columns' keys, by row place
     std::vector<const char*> texts;                     // the texts of 16 bytes or more, by row place and column
     bool anyLong = false;
-    // Records, item lists and items lie apart in memory: each is fetched a
-    // few rows ahead of its reading, the items of a column gathered first.
-    constexpr size_t kAhead = 8;
-    std::vector<const CXTPReportRecordItem*> items(n);
     for (size_t c = 0; c < count; ++c) {
         increasing[c] = columns[c]->IsSortedIncreasing() != FALSE;
+        const CXTPReportRecordItem* const* column = items.data() + c * n;
+        // Items lie apart in memory: each is fetched a few rows ahead.
         for (size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) __builtin_prefetch(records[i + kAhead]);
-            CXTPReportRecord* record = records[i];
-            items[i] = record ? record->GetItem(columns[c]) : nullptr;
-            if (!items[i]) return false;
-        }
-        for (size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) __builtin_prefetch(items[i + kAhead]);
-            const CXTPReportRecordItem* item = items[i];
+            if (i + kPrefetchAhead < n) __builtin_prefetch(column[i + kPrefetchAhead]);
+            const CXTPReportRecordItem* item = column[i];
+            if (!item) return false;
             Key key;
             double number = 0;
             const char* text = nullptr;
@@ -171,7 +197,7 @@ bool OrderByItemKeys(const std::vector<CXTPReportRecord*>& records, const std::v
     if (count == 1 && n > 0) {
         // Entries start in the rows' order, so ties keep it: the order a
         // stable sort gives.
-        RadixSort(entries, kinds[0] == Kind::Text);
+        RadixSort(entries, 128);
         if (anyLong) {
             // Runs alike in their first sixteen bytes are ordered by the rest.
             for (size_t i = 0; i < n;) {
@@ -201,6 +227,19 @@ bool OrderByItemKeys(const std::vector<CXTPReportRecord*>& records, const std::v
     order.resize(n);
     for (size_t i = 0; i < n; ++i) order[i] = entries[i].index;
     return true;
+}
+
+bool OrderByItemKeys(const std::vector<CXTPReportRecord*>& records, const std::vector<CXTPReportColumn*>& columns,
+                     std::vector<uint32_t>& order) {
+    const size_t n = records.size();
+    std::vector<const CXTPReportRecordItem*> items(n * columns.size());
+    for (size_t c = 0; c < columns.size(); ++c)
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kPrefetchAhead < n) __builtin_prefetch(records[i + kPrefetchAhead]);
+            if (!records[i]) return false;
+            items[c * n + i] = records[i]->GetItem(columns[c]);
+        }
+    return OrderByItems(items, columns, order);
 }
 
 bool SortRowsByItemKeys(std::vector<CXTPReportRow*>& rows, const std::vector<CXTPReportColumn*>& columns) {
