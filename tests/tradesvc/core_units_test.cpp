@@ -11,6 +11,8 @@
 #include "tshost.h"
 
 #include <cstring>
+#include <charconv>
+#include <random>
 #include <regex>
 
 // ---------------------------------------------------------------------------
@@ -544,6 +546,39 @@ TEST(RAZRequestTest, ProductTextRoundsLikeTwoDecimals) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(RAZRequest::ProductText(c.a, c.b), c.text) << c.a << " * " << c.b;
+}
+
+// Plain prices and quantities are multiplied in whole cents: the text is the
+// one the product of the two doubles gives, over many values near the
+// limits of that way (two decimals in all, large products) and past them.
+TEST(RAZRequestTest, ProductTextOfPlainDecimalsMatchesTheProductOfDoubles) {
+    auto viaDoubles = [](const std::string& a, const std::string& b) {
+        char buf[400];
+        double v = std::atof(a.c_str()) * std::atof(b.c_str());
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2).ptr);
+    };
+    std::mt19937_64 rng(7);
+    auto digits = [&rng](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += static_cast<char>('0' + rng() % 10);
+        return s;
+    };
+    const char* fixed[][2] = {{"0.01", "1"}, {"0.1", "0.1"}, {"0.29", "3"},  {"99999999999.99", "1"},
+                              {"9999999", "999999"}, {"1.", "5"}, {"007.5", "2"}, {"12.345", "10"},
+                              {"99999999999.9", "10"}, {"999999999999999", "1"}};
+    for (const auto& f : fixed)
+        EXPECT_EQ(RAZRequest::ProductText(f[0], f[1]).str(), viaDoubles(f[0], f[1])) << f[0] << " * " << f[1];
+    for (int i = 0; i < 20000; ++i) {
+        const int whole = 1 + static_cast<int>(rng() % 9), dec = static_cast<int>(rng() % 4);
+        std::string a = digits(whole);
+        if (dec)
+            a += "." + digits(dec);
+        std::string b = digits(1 + static_cast<int>(rng() % 7));
+        if (rng() % 3 == 0)
+            b += "." + digits(1 + static_cast<int>(rng() % 2));
+        EXPECT_EQ(RAZRequest::ProductText(a.c_str(), b.c_str()).str(), viaDoubles(a, b)) << a << " * " << b;
+    }
 }
 
 TEST(RAZRequestTest, Converters) {

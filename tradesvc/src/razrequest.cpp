@@ -478,7 +478,64 @@ CString RAZRequest::CentsToText(const char* number) {
     return CString(buf);
 }
 
+namespace razrequest_detail {
+
+// A plain decimal ("1250", "10.25": digits, then at most a point and more
+// digits, nothing else) as its digits without the point and the number of
+// digits after it; false for any other text or one of more than 15 digits.
+inline bool PlainDecimal(const char* t, unsigned long long& digits, int& decimals) {
+    unsigned long long v = 0;
+    int n = 0;
+    decimals = 0;
+    const char* p = t;
+    for (; *p >= '0' && *p <= '9'; ++p, ++n)
+        v = v * 10 + static_cast<unsigned>(*p - '0');
+    if (n == 0)
+        return false;
+    if (*p == '.') {
+        const char* f = ++p;
+        for (; *p >= '0' && *p <= '9'; ++p, ++n)
+            v = v * 10 + static_cast<unsigned>(*p - '0');
+        decimals = static_cast<int>(p - f);
+        if (decimals == 0)
+            return false;
+    }
+    if (*p != 0 || n > 15)
+        return false;
+    digits = v;
+    return true;
+}
+
+// The product of two plain decimals with at most two decimals between them
+// and under 10^13 cents in all, exact in whole cents. The product of the
+// nearest doubles is then far less than half a cent from it, so its
+// two-decimal text is this one.
+bool ExactCentsProduct(const char* a, const char* b, CString& out) {
+    unsigned long long da, db, cents;
+    int fa, fb;
+    if (!a || !b || !PlainDecimal(a, da, fa) || !PlainDecimal(b, db, fb) || fa + fb > 2)
+        return false;
+    if (__builtin_mul_overflow(da, db, &cents) || cents >= 10000000000000ULL)
+        return false;
+    for (int f = fa + fb; f < 2; ++f)
+        cents *= 10;
+    char buf[32];
+    char* end = std::to_chars(buf, buf + sizeof buf, cents / 100).ptr;
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + cents % 100 / 10);
+    *end++ = static_cast<char>('0' + cents % 10);
+    out.str().assign(buf, static_cast<size_t>(end - buf));
+    return true;
+}
+
+} // namespace razrequest_detail
+
 CString RAZRequest::ProductText(const char* a, const char* b) {
+    // A price times a quantity as the server sends them is worked out in
+    // whole cents.
+    CString exact;
+    if (razrequest_detail::ExactCentsProduct(a, b, exact))
+        return exact;
     // Two decimals, as printf's "%.2f" writes them (to_chars rounds the same
     // way), without its format parsing; room for the largest double.
     char buf[400];

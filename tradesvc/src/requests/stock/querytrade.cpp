@@ -199,22 +199,22 @@ void TSQueryTradeRequest::FillRow(RAZRowParser* p) {
 }
 
 void TSQueryTradeRequest::HoldingRow(RAZRowParser* p) {
-    auto w = [p](int slot) { return p->HiddenText(slot); };
+    auto v = [p](int slot) { return p->HiddenView(slot); };
     QtyFamilies f;
     for (int k = 0; k < 5; ++k) {
-        f.q0[k] = w(3 + k);
-        f.q3[k] = w(8 + k);
-        f.q1[k] = w(13 + k);
-        f.q2[k] = w(18 + k);
+        f.q0[k] = v(3 + k);
+        f.q3[k] = v(8 + k);
+        f.q1[k] = v(13 + k);
+        f.q2[k] = v(18 + k);
     }
     int t = holdingAccounts_ ? 27 : 26;  // first slot after "AMT" (and "AID")
-    HoldingAmounts a{w(23),     w(24),     w(25),     w(t),      w(t + 1),  w(t + 6),  w(t + 2),
-                     w(t + 3),  w(t + 4),  w(t + 5),  w(t + 7),  w(t + 8),  w(t + 9),  w(t + 10),
-                     w(t + 11), w(t + 12), w(t + 13)};
-    auto r = PositionRecord(w(0), w(1), w(2), f, a);
+    HoldingAmounts a{v(23),     v(24),     v(25),     v(t),      v(t + 1),  v(t + 6),  v(t + 2),
+                     v(t + 3),  v(t + 4),  v(t + 5),  v(t + 7),  v(t + 8),  v(t + 9),  v(t + 10),
+                     v(t + 11), v(t + 12), v(t + 13)};
+    auto r = PositionRecord(v(0), v(1), v(2), f, a);
     r->Member(4) = "2";
     if (holdingAccounts_)
-        RAZAssign(r->Member(1), p->HiddenView(26));
+        RAZAssign(r->Member(1), v(26));
     TSAppendRecord(p->GetResult(), std::move(r));
 }
 
