@@ -231,6 +231,42 @@ TEST_F(FuturesTest, CombinedTradeQueryOnAnAnswerOfMixedBlocks) {
     EXPECT_EQ(trade.T(8, FillRec::TDate), "20240101");
 }
 
+// The combined query's positions: product types 0 and 3, then 1 and 2, each
+// group by commodity, equal ones in the answer's order; with a row of neither
+// group in the block, the order the position comparer gives. Totals keep the
+// answer's order.
+TEST_F(FuturesTest, CombinedTradeQueryOrdersPositionsByGroupThenCommodityAndKeepsTotals) {
+    auto qtys = [](const Call& call, const char* kind) {
+        std::string out;
+        for (size_t i = 0; i < call.Count(); ++i)
+            if (call.T(i, PositionRec::Kind) == kind)
+                out += call.T(i, std::string(kind) == "2" ? PositionRec::Qty : TotalRec::Qty) + " ";
+        return out;
+    };
+    const struct {
+        const char* positions;
+        const char* order;
+    } cases[] = {
+        {"<Row ProductType='1' CommID='K2' Qty='1'/><Row ProductType='0' CommID='K9' Qty='2'/>"
+         "<Row ProductType='2' CommID='K2' Qty='3'/><Row ProductType='3' CommID='K1' Qty='4'/>"
+         "<Row ProductType='1' CommID='K1' Qty='5'/><Row CommID='K9' Qty='6'/><Row ProductType='0' Qty='7'/>",
+         "7 4 2 6 5 1 3 "},
+        {"<Row ProductType='7' CommID='K5' Qty='1'/><Row ProductType='1' CommID='K2' Qty='2'/>"
+         "<Row ProductType='0' CommID='K3' Qty='3'/>",
+         "3 1 2 "},
+    };
+    for (const auto& c : cases) {
+        Answer("efQueryTrade.aspx", std::string("<Result><Data Type='3'><Row CommID='T2' Qty='9'/>"
+                                                "<Row CommID='T1' Qty='8'/><Row CommID='T3' Qty='7'/></Data>"
+                                                "<Data Type='2'>") +
+                                        c.positions + "</Data></Result>");
+        Call trade = Ask(30);
+        ASSERT_EQ(trade.outcome, RAZ_OUTCOME_OK) << trade.xml.str();
+        EXPECT_EQ(qtys(trade, "2"), c.order) << c.positions;
+        EXPECT_EQ(qtys(trade, "3"), "9 8 7 ");
+    }
+}
+
 TEST_F(FuturesTest, PositionRowsAreOrderedByProductGroupThenCommodity) {
     Answer("efPosition.aspx",
            "<Result><Data>"

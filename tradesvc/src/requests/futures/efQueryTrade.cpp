@@ -88,11 +88,16 @@ public:
         }
     }
 
-    // Orders and fills are ordered by keys read once per row.
+    // Orders and fills are ordered by keys read once per row; positions too
+    // when every row's product type is of a group (a row of neither group
+    // compares equal to any other, which no key can give); totals keep the
+    // answer's order (every key equal).
     int RowSortKey(const int* kind, const RAZRowView& row, RAZRowKey& key) override {
         switch (kind ? *kind : -1) {
         case kOrders: return tsfut::CreateTimeKey(row, key);
         case kFills: return tsfut::FillTimeKey(row, key);
+        case kPositions: return positionKeys_ ? tsfut::PositionKey(row, key) : 0;
+        case kTotals: key = RAZRowKey{}; return 1;
         default: return 0;
         }
     }
@@ -125,6 +130,7 @@ protected:
             case kPositions:
                 table = PositionTable().data();
                 parser.SetSort(this, GetBrokerCode() == kServerOrderBroker ? 0 : 1, 1);
+                positionKeys_ = tsfut::PositionsKeyed(data);
                 break;
             case kTotals:
                 table = TotalTable().data();
@@ -299,6 +305,7 @@ private:
 
     TSFutOrderRecord* order_ = nullptr;
     int orderRow_ = -1;
+    bool positionKeys_ = false;  // the position block's rows are ordered by keys
 };
 
 RAZ_REGISTER_REQUEST(efQueryTrade, "efQueryTrade.aspx", 1)

@@ -88,6 +88,21 @@ int ReadRows(RAZRequest& request, const RAZRowView& root, RAZResult* result, con
     return 1;
 }
 
+bool PositionsKeyed(const RAZRowView& data) {
+    for (RAZRowView r = data.Child("Row"); r; r = r.Next("Row"))
+        if (Group(r) == 0)
+            return false;
+    return true;
+}
+
+int PositionKey(const RAZRowView& row, RAZRowKey& key) {
+    thread_local RAZFindHint hint;
+    key.a = Group(row);
+    key.b = 0;
+    key.text = KeyValue(row, "CommID", hint);
+    return 1;
+}
+
 int ComparePositions(const RAZRowView& a, const RAZRowView& b) {
     int ga = Group(a);
     if (ga == 0)

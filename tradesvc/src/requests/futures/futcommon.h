@@ -48,6 +48,12 @@ int ReadRows(RAZRequest& request, const RAZRowView& root, RAZResult* result, con
 // "CommID" (byte order); 0 when the first row's product type is in neither
 // group.
 int ComparePositions(const RAZRowView& a, const RAZRowView& b);
+// True when every "Row" of the Data element has a product type of one of the
+// two groups: ComparePositions then orders them as PositionKey's keys do.
+bool PositionsKeyed(const RAZRowView& data);
+// The position ordering as a sort key (the group, then "CommID"); returns 1.
+// Only for rows that PositionsKeyed accepts.
+int PositionKey(const RAZRowView& row, RAZRowKey& key);
 
 // Work slots of the order acknowledgement rows of the new-order, multi-order
 // and multi-cancel pages (the slots after "StateMsg" differ per page).
