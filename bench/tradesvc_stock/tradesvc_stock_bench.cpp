@@ -6,6 +6,7 @@
 // counter "xFloor" of ReadTradeAnswer is its time over that floor's, and its
 // label that ratio beside the target (under 2 times).
 #include "tshld/razfactory.h"
+#include "tshld/razrowview.h"
 #include "tshld/razxml.h"
 #include "tshld/tsstockrecords.h"
 
@@ -76,6 +77,18 @@ void LoadOnly(benchmark::State& state) {
 }
 }
 BENCHMARK(LoadOnly)->Unit(benchmark::kMillisecond);
+namespace {
+// The row path's load alone: the copy, its checks and the in-place parse
+// that the rows are read from (no rows read, no records).
+void LoadAnswerText(benchmark::State& state) {
+    const std::string answer = Answer(10000, Order::Shuffled);
+    for (auto _ : state) {
+        RAZAnswerText text;
+        benchmark::DoNotOptimize(text.Load(answer.c_str()));
+    }
+}
+}
+BENCHMARK(LoadAnswerText)->Unit(benchmark::kMillisecond);
 namespace {
 // The floor: the same answer parsed by plain pugixml, nothing read from it.
 void PlainParseFloor(benchmark::State& state) {
