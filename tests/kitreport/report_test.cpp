@@ -408,6 +408,12 @@ TEST_F(Report, HeaderClicksKeepSelectionAndFocusOnTheirRecords) {
         EXPECT_TRUE(report.GetFocusedRow()->IsFocused()) << what;
         EXPECT_FALSE(report.GetFocusedRow()->IsSelected()) << what;
     }
+    // No sort at all: the records' own order, the selection and focus kept.
+    report.GetColumns()->GetSortOrder()->Clear();
+    report.Populate();
+    for (int i = 0; i < kRows; ++i) ASSERT_EQ(report.GetRows()->GetAt(i)->GetRecord(), records[static_cast<size_t>(i)]);
+    EXPECT_EQ(selectedIds(), wasSelected);
+    EXPECT_EQ(report.GetFocusedRow()->GetRecord(), focused);
     // The rows shown on screen draw and hit as before.
     CXTPReportRow* top = report.GetScreenRow(0);
     ASSERT_NE(top, nullptr);

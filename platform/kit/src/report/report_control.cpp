@@ -315,10 +315,12 @@ void CXTPReportControl::BuildRows() {
 bool CXTPReportControl::SortPlainRowsAgain() {
     if (IsVirtualMode() || m_pColumns->GetGroupsOrder()->GetCount() > 0) return false;
     std::vector<CXTPReportRow*>& plain = m_pPlainTree->m_arr;
-    // The rows in the order they were made: the records' order.
-    const std::vector<CXTPReportRow*>& made =
-        !m_rowsMadeOrder.empty() && m_rowsMadeOrder.size() == plain.size() ? m_rowsMadeOrder : plain;
-    if (m_pRows->m_arr.size() != plain.size()) return false;
+    std::vector<CXTPReportRow*>& shown = m_pRows->m_arr;
+    if (shown.size() != plain.size()) return false;
+    // The rows in the order they were made, the records' order: the plain
+    // rows themselves when they were not sorted.
+    if (m_rowsMadeOrder.empty() || m_rowsMadeOrder.size() != plain.size()) m_rowsMadeOrder = plain;
+    const std::vector<CXTPReportRow*>& made = m_rowsMadeOrder;
     if (m_bEditing) EndEditItem(FALSE);  // as when the rows go
 
     // One pass over the records and the rows, each fetched a few ahead: the
@@ -358,26 +360,23 @@ bool CXTPReportControl::SortPlainRowsAgain() {
     m_pHotRow = nullptr;
     m_pHotItem = nullptr;
 
-    std::vector<CXTPReportRow*> rows(n);
+    // The shown rows (as many as before) take the new order, the plain
+    // rows a copy of it.
     std::vector<uint32_t> order;
     if (n > 1 && OrderByItems(items, columns, order)) {
-        for (size_t i = 0; i < n; ++i) rows[i] = made[order[i]];
+        for (size_t i = 0; i < n; ++i) shown[i] = made[order[i]];
     } else {
-        rows = made;
-        SortRows(rows, 0);
+        shown = made;
+        SortRows(shown, 0);
     }
-    if (columns.empty())
-        m_rowsMadeOrder.clear();
-    else if (&made != &m_rowsMadeOrder)
-        m_rowsMadeOrder = made;
     // Numbered in their new order, which is scattered in memory: each row
     // is fetched a few rows ahead of its writing.
     for (size_t i = 0; i < n; ++i) {
-        if (i + 2 * kPrefetchAhead < n) __builtin_prefetch(&rows[i + 2 * kPrefetchAhead]->m_nIndex, 1);
-        rows[i]->m_nIndex = static_cast<int>(i);
+        if (i + 2 * kPrefetchAhead < n) __builtin_prefetch(&shown[i + 2 * kPrefetchAhead]->m_nIndex, 1);
+        shown[i]->m_nIndex = static_cast<int>(i);
     }
-    m_pRows->m_arr = rows;
-    plain.swap(rows);
+    plain = shown;
+    if (columns.empty()) m_rowsMadeOrder.clear();
 
     std::vector<int> places;
     places.reserve(selected.size());

@@ -50,10 +50,20 @@ uint64_t NumberKey(double d) {
     return bits >> 63 ? ~bits : bits | (uint64_t{1} << 63);
 }
 
-uint64_t Bytes(const char* text, size_t from, size_t n) {
-    uint64_t v = 0;
-    for (size_t i = from; i < from + 8; ++i) v = (v << 8) | (i < n ? static_cast<unsigned char>(text[i]) : 0u);
-    return v;
+// A text's first sixteen bytes as two big-endian words, zeros after its end
+// (n bytes long).
+Key TextKey(const char* text, size_t n) {
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, text, std::min<size_t>(n, 16));
+    auto word = [&bytes](int from) {
+        uint64_t v = 0;
+        for (int i = 0; i < 8; ++i) v = (v << 8) | bytes[from + i];
+        return v;
+    };
+    Key key;
+    key.high = word(0);
+    key.low = word(8);
+    return key;
 }
 
 struct Entry {
@@ -154,8 +164,7 @@ bool OrderByItems(const std::vector<const CXTPReportRecordItem*>& items, const s
             } else {
                 if (!XTPReportSortKeyReader::Text(item, text)) return false;
                 const size_t len = strnlen(text, 17);
-                key.high = Bytes(text, 0, len);
-                key.low = Bytes(text, 8, len);
+                key = TextKey(text, len);
                 if (len >= 16) {
                     if (!anyLong) texts.assign(n * count, nullptr);
                     anyLong = true;
