@@ -5,7 +5,8 @@
 //
 // The report is made here: N rows of a code, a price and a name, with prices
 // and names that repeat (as a quote table's do), so the rows that tie keep
-// their order. Run at 250,000 and 1,000,000 rows.
+// their order; a hundred rows are selected and one focused, as a user's are.
+// Run at 250,000 and 1,000,000 rows.
 //
 // Counters: ms (one click, sort and repaint), target_ms (200 at a million
 // rows), ns_per_nlogn (the click's time over N log2 N: steady from one size
@@ -56,6 +57,9 @@ struct Report {
         }
         report.EndUpdate();
         report.Populate();
+        // A user sorts with a row focused and a block of rows selected.
+        report.GetSelectedRows()->AddBlock(100, 199);
+        report.SetFocusedRow(report.GetRows()->GetAt(150), TRUE);
         report.UpdateWindow();
         win32ui::PumpPendingMessages();
     }
@@ -81,6 +85,7 @@ void BM_SortLargeReportByHeaderClick(benchmark::State& state) {
     const double perClick = click ? seconds / click : 0;
     const double n = rows;
     state.counters["rows"] = report->report.GetRows()->GetCount();
+    state.counters["selected"] = report->report.GetSelectedRows()->GetCount();
     state.counters["ms"] = perClick * 1e3;
     state.counters["target_ms"] = 200;
     state.counters["ns_per_nlogn"] = perClick * 1e9 / (n * std::log2(n));

@@ -89,22 +89,35 @@ void RadixSort(std::vector<E>& entries, int keyBits) {
     constexpr int kDigitBits = 11;
     constexpr size_t kBuckets = size_t{1} << kDigitBits;
     const int digits = (keyBits + kDigitBits - 1) / kDigitBits;
-    // Digit d of the key, counted from its lowest bit; one may span the
-    // low and the high word.
-    auto digitOf = [](const E& e, int d) {
+    // Digit d of a key of two words, counted from its lowest bit; one may
+    // span the low and the high word.
+    auto digitOfWords = [](uint64_t low, uint64_t high, int d) {
         const int bit = d * kDigitBits;
-        const int w = bit / 64, shift = bit % 64;
-        uint64_t v = Word(e, w) >> shift;
-        if (shift + kDigitBits > 64 && w == 0) v |= Word(e, 1) << (64 - shift);
+        const int shift = bit % 64;
+        uint64_t v = (bit < 64 ? low : high) >> shift;
+        if (bit < 64 && shift + kDigitBits > 64) v |= high << (64 - shift);
         return static_cast<size_t>(v & (kBuckets - 1));
     };
-    std::vector<uint32_t> counts(static_cast<size_t>(digits) * kBuckets, 0);
+    auto digitOf = [&digitOfWords](const E& e, int d) { return digitOfWords(Word(e, 0), Word(e, 1), d); };
+    if (entries.empty()) return;
+    // Only the digits on which some entries differ are counted and sorted.
+    uint64_t differLow = 0, differHigh = 0;
+    const uint64_t firstLow = Word(entries[0], 0), firstHigh = Word(entries[0], 1);
+    for (const E& e : entries) {
+        differLow |= Word(e, 0) ^ firstLow;
+        differHigh |= Word(e, 1) ^ firstHigh;
+    }
+    std::vector<int> sorted;
+    for (int d = 0; d < digits; ++d)
+        if (digitOfWords(differLow, differHigh, d) != 0) sorted.push_back(d);
+    if (sorted.empty()) return;
+    std::vector<uint32_t> counts(sorted.size() * kBuckets, 0);
     for (const E& e : entries)
-        for (int d = 0; d < digits; ++d) ++counts[static_cast<size_t>(d) * kBuckets + digitOf(e, d)];
+        for (size_t j = 0; j < sorted.size(); ++j) ++counts[j * kBuckets + digitOf(e, sorted[j])];
     std::vector<E> other(entries.size());
-    for (int d = 0; d < digits; ++d) {
-        uint32_t* count = &counts[static_cast<size_t>(d) * kBuckets];
-        if (count[digitOf(entries[0], d)] == entries.size()) continue;   // one digit for all
+    for (size_t j = 0; j < sorted.size(); ++j) {
+        const int d = sorted[j];
+        uint32_t* count = &counts[j * kBuckets];
         uint32_t at = 0;
         for (size_t b = 0; b < kBuckets; ++b) {
             const uint32_t c = count[b];
