@@ -421,6 +421,38 @@ TEST_F(Report, HeaderClicksKeepSelectionAndFocusOnTheirRecords) {
     EXPECT_FALSE(top->GetRect().IsRectEmpty());
 }
 
+// A record without an item in the sorted column goes before those with one
+// upwards, after them downwards, whichever row it is in.
+TEST_F(Report, RecordsWithoutTheSortedItemSortAsTheItemsCompareSays) {
+    CreateGrid();
+    CXTPReportColumn* price = report.AddColumn(new CXTPReportColumn(1, "Price", 80));
+    report.AddColumn(new CXTPReportColumn(0, "Name", 100));
+    const struct {
+        const char* name;
+        double price;  // NaN: no price item
+    } rows[] = {{"none", NAN}, {"two", 2}, {"one", 1}, {"also none", NAN}, {"one again", 1}};
+    for (auto& r : rows) {
+        auto* rec = new CXTPReportRecord;
+        rec->AddItem(new CXTPReportRecordItemText(r.name));
+        if (!std::isnan(r.price)) rec->AddItem(new CXTPReportRecordItemNumber(r.price));
+        report.AddRecord(rec);
+    }
+    report.Populate();
+    auto names = [&] {
+        std::string s;
+        for (int i = 0; i < report.GetRows()->GetCount(); ++i)
+            s += static_cast<CXTPReportRecordItemText*>(report.GetRows()->GetAt(i)->GetRecord()->GetItem(0))
+                     ->GetValue()
+                     .str() +
+                 ";";
+        return s;
+    };
+    Click(report, CenterOf(price->GetRect()));
+    EXPECT_EQ(names(), "none;also none;one;one again;two;");
+    Click(report, CenterOf(price->GetRect()));
+    EXPECT_EQ(names(), "two;one;one again;none;also none;");
+}
+
 TEST_F(Report, SelectionAndFocusNotificationsFollowClicksAndKeys) {
     CreateGrid();
     CXTPReportColumn* c0 = report.AddColumn(new CXTPReportColumn(0, "A", 100));

@@ -137,7 +137,7 @@ bool OrderByItems(const std::vector<const CXTPReportRecordItem*>& items, const s
     const size_t count = columns.size(), n = items.size() / count;
     if (n > UINT32_MAX) return false;
     double value = 0;
-    if (count == 1 && n > 0 && XTPReportSortKeyReader::Number(items[0], value)) {
+    if (count == 1 && n > 0 && items[0] && XTPReportSortKeyReader::Number(items[0], value)) {
         // One number column: its keys alone, as an upward sort of the keys
         // turned over sorts downwards.
         const bool increasing = columns[0]->IsSortedIncreasing() != FALSE;
