@@ -398,4 +398,61 @@ TEST(SimExchange, QuoteServiceFuturesNamesTradeAsTheirMonth) {
     EXPECT_EQ(ex.Find("FITE*1.TF"), -1) << "the market lists no sector futures";
 }
 
+TEST(SimExchange, ExtraListedStocksFollowTheUsualMarket) {
+    sim::Exchange usual(7, kDate), larger(7, kDate, 40), largest(7, kDate, 100);
+    const int n = usual.Count();
+    ASSERT_EQ(larger.Count(), n + 40);
+    ASSERT_EQ(largest.Count(), n + 100);
+    for (int i = 0; i < n; ++i) {
+        const sim::Instrument &a = usual.At(i), &b = larger.At(i);
+        ASSERT_EQ(a.id, b.id) << i;
+        EXPECT_EQ(a.name, b.name) << a.id;
+        EXPECT_EQ(a.basePrice, b.basePrice) << a.id;
+        EXPECT_EQ(a.tradesPerDay, b.tradesPerDay) << a.id;
+        EXPECT_EQ(a.members, b.members) << a.id;
+    }
+    for (const char* id : {"2330.TW", "TSE.TW", "TSE11.TW"}) {
+        auto ta = usual.Tape(usual.Find(id), kDate), tb = larger.Tape(larger.Find(id), kDate);
+        ASSERT_TRUE(ta && tb) << id;
+        EXPECT_EQ(ta->trades.size(), tb->trades.size()) << id;
+        EXPECT_EQ(ta->daily.close, tb->daily.close) << id;
+        EXPECT_EQ(ta->daily.volume, tb->daily.volume) << id;
+    }
+    // Stock k joins industry k modulo the sixteen listed industries, under
+    // the industry's digits and its serial there.
+    struct Case { int k; const char* id; int industry; };
+    const Case cases[] = {{0, "110001.TW", 11}, {1, "120001.TW", 12}, {15, "290001.TW", 29},
+                          {16, "110002.TW", 11}, {39, "200003.TW", 20}};
+    for (const Case& c : cases) {
+        const int idx = larger.Find(c.id);
+        ASSERT_EQ(idx, n + c.k) << c.id;
+        const sim::Instrument& in = larger.At(idx);
+        EXPECT_EQ(in.kind, sim::Kind::Stock) << c.id;
+        EXPECT_EQ(in.exch, 1) << c.id;
+        EXPECT_EQ(in.symbolType, 1) << c.id;
+        EXPECT_EQ(in.industryCode, c.industry) << c.id;
+        EXPECT_FALSE(in.name.empty()) << c.id;
+        EXPECT_TRUE(in.hasLimits) << c.id;
+        auto tape = larger.Tape(idx, kDate);
+        ASSERT_TRUE(tape) << c.id;
+        EXPECT_FALSE(tape->trades.empty()) << c.id;
+        for (const sim::Trade& t : tape->trades) {
+            EXPECT_GE(t.price, tape->limitDown) << c.id;
+            EXPECT_LE(t.price, tape->limitUp) << c.id;
+        }
+        const sim::Book book = larger.BookAt(idx, *tape, 10 * 3600, tape->TradesUntil(10 * 3600));
+        EXPECT_NE(book.bid[0].price, sim::kNone) << c.id;
+        EXPECT_NE(book.ask[0].price, sim::kNone) << c.id;
+    }
+    // A larger market starts with the stocks of a smaller one.
+    for (int k = 0; k < 40; ++k) {
+        const sim::Instrument &a = larger.At(n + k), &b = largest.At(n + k);
+        EXPECT_EQ(a.id, b.id);
+        EXPECT_EQ(a.name, b.name) << a.id;
+        EXPECT_EQ(a.basePrice, b.basePrice) << a.id;
+        EXPECT_EQ(larger.Daily(n + k, kDate).close, largest.Daily(n + k, kDate).close) << a.id;
+    }
+    EXPECT_EQ(usual.Find("110001.TW"), -1);
+}
+
 } // namespace

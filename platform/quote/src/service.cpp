@@ -110,7 +110,7 @@ std::string Text(const char* fmt, long long v) {
 
 } // namespace
 
-QuoteService::QuoteService(uint64_t seed, int listingDate, sim::Clock* clock) {
+QuoteService::QuoteService(uint64_t seed, int listingDate, sim::Clock* clock, int extraListedStocks) {
     if (clock) {
         clock_ = clock;
     } else {
@@ -118,7 +118,7 @@ QuoteService::QuoteService(uint64_t seed, int listingDate, sim::Clock* clock) {
         clock_ = ownClock_.get();
     }
     if (listingDate == 0) listingDate = sim::DateOfMs(clock_->NowMs());
-    exchange_ = std::make_unique<sim::Exchange>(seed, listingDate);
+    exchange_ = std::make_unique<sim::Exchange>(seed, listingDate, extraListedStocks);
     ring_.resize(kRing);
     pending_.resize(kRing);
     dirty_.reserve(512);

@@ -34,7 +34,7 @@ struct Group {
 
 class QuoteService final : public qv::IQuoteSource {
 public:
-    QuoteService(uint64_t seed, int listingDate, sim::Clock* clock);
+    QuoteService(uint64_t seed, int listingDate, sim::Clock* clock, int extraListedStocks = 0);
     ~QuoteService() override;
 
     sim::Exchange& Exchange() { return *exchange_; }

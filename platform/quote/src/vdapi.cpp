@@ -28,6 +28,7 @@ struct Globals {
     std::unique_ptr<QuoteService> service;
     uint64_t seed = 20240601;
     int listingDate = 0;
+    int extraListedStocks = 0;
     sim::Clock* clock = nullptr;
     bool initialised = false;
     std::string appId;
@@ -187,7 +188,7 @@ BOOL VDInitData(const char* dataSet, const char* appId, const char* region) {
     G().appId = appId ? appId : "";
     if (!G().service) {
         G().owner = std::this_thread::get_id();
-        G().service = std::make_unique<QuoteService>(G().seed, G().listingDate, G().clock);
+        G().service = std::make_unique<QuoteService>(G().seed, G().listingDate, G().clock, G().extraListedStocks);
         G().service->callback = G().callback;
         G().service->callbackContext = G().callbackContext;
         qv::SetQuoteSource(G().service.get());
@@ -1363,9 +1364,10 @@ void VDSetNotifyCallback(VDNotifyCallback callback, void* context) {
     }
 }
 
-void VDSetSimulation(uint64_t seed, int listingDate) {
+void VDSetSimulation(uint64_t seed, int listingDate, int extraListedStocks) {
     G().seed = seed;
     G().listingDate = listingDate;
+    G().extraListedStocks = extraListedStocks;
 }
 
 void VDSetClock(sim::Clock* clock) {

@@ -860,7 +860,7 @@ DailyBar Exchange::Impl::DailyOf(int idx, int date) const {
 
 // ---- public interface -------------------------------------------------------------
 
-Exchange::Exchange(uint64_t seed, int listingDate) : impl_(std::make_unique<Impl>()) {
+Exchange::Exchange(uint64_t seed, int listingDate, int extraListedStocks) : impl_(std::make_unique<Impl>()) {
     impl_->seed = seed;
     if (listingDate == 0) listingDate = DateOfMs(WallClock().NowMs());
     impl_->listingDate = listingDate;
@@ -874,7 +874,7 @@ Exchange::Exchange(uint64_t seed, int listingDate) : impl_(std::make_unique<Impl
         return RoundToTick(in.rule, static_cast<int>(std::lround(raw)));
     };
     auto next = [](int cal, int date) { return NextTrading(static_cast<Calendar>(cal), date); };
-    impl_->inst = detail::BuildUniverse(listingDate, closeOf, next);
+    impl_->inst = detail::BuildUniverse(listingDate, closeOf, next, extraListedStocks);
     for (size_t i = 0; i < impl_->inst.size(); ++i) impl_->byId.emplace(Upper(impl_->inst[i].id), static_cast<int>(i));
     // the quote service's name of the option product's quote
     if (auto txo = impl_->byId.find("TXO"); txo != impl_->byId.end()) impl_->byId.emplace("TXO00.TF", txo->second);

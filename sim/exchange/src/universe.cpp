@@ -156,7 +156,7 @@ public:
         out_.reserve(400);
     }
 
-    std::vector<Instrument> Build() {
+    std::vector<Instrument> Build(int extraListed) {
         AddStocks(kListed, std::size(kListed), 1, listedIdx_);
         size_t listedIndustries = industryMembers_.size();
         AddStocks(kOtc, std::size(kOtc), 2, otcIdx_);
@@ -176,6 +176,7 @@ public:
         AddMainlandShares();
         AddCalendarSpreads();
         AddConnectShares();
+        AddExtraListed(extraListed);
         return std::move(out_);
     }
 
@@ -216,26 +217,48 @@ private:
                 if (ind.code == 23 && i == 3) suffix = 30;     // 2330
                 if (ind.code == 11 && i == 0) suffix = 1;      // 1101
                 int code = ind.code * 100 + suffix;
-                Instrument in = TaiwanShare(Format("%04d", code), exch, 0);
-                uint64_t h = in.key;
-                MakeName(h, ind.suffix, ind.suffixEn, in.name, in.nameEn);
-                in.industry = ind.name;
-                in.industryCode = ind.code;
-                double price = PriceSpread(Mix(h, 1), ind.price);
-                if (code == 2330) price = 600;
-                in.basePrice = price * 100;
-                in.amp = 0.75 + 0.6 * Unit(Mix(h, 2));
-                in.intraVol = 0.008 + 0.01 * Unit(Mix(h, 3));
-                in.tradesPerDay = static_cast<int>(ind.trades * (0.4 + 1.2 * Unit(Mix(h, 4))));
+                Instrument in = IndustryShare(ind, Format("%04d", code), exch);
+                if (code == 2330) in.basePrice = 600 * 100;
                 // the market's busiest names trade tens of thousands of times a day
                 if (ind.code == 23 && i < 3) in.tradesPerDay = kBusyTrades;
                 if (code == 2330) in.tradesPerDay = kBusyTrades + 10000;
-                in.lotsPerTrade = 1.5 + 8 * Unit(Mix(h, 5));
                 int idx = Push(std::move(in));
                 members.push_back(idx);
                 all.push_back(idx);
             }
             industryMembers_.push_back(std::move(members));
+        }
+    }
+
+    // A listed or OTC stock of an industry: its name, price and trading made
+    // from the hash of its id.
+    static Instrument IndustryShare(const Industry& ind, const std::string& code, int exch) {
+        Instrument in = TaiwanShare(code, exch, 0);
+        uint64_t h = in.key;
+        MakeName(h, ind.suffix, ind.suffixEn, in.name, in.nameEn);
+        in.industry = ind.name;
+        in.industryCode = ind.code;
+        in.basePrice = PriceSpread(Mix(h, 1), ind.price) * 100;
+        in.amp = 0.75 + 0.6 * Unit(Mix(h, 2));
+        in.intraVol = 0.008 + 0.01 * Unit(Mix(h, 3));
+        in.tradesPerDay = static_cast<int>(ind.trades * (0.4 + 1.2 * Unit(Mix(h, 4))));
+        in.lotsPerTrade = 1.5 + 8 * Unit(Mix(h, 5));
+        return in;
+    }
+
+    // More listed stocks, for a market larger than the usual one: stock k
+    // (from 0) joins listed industry k modulo the industries' count, under the
+    // industry's two digits followed by its four-digit serial in that
+    // industry ("230001.TW"). Each one depends on k alone, so a larger market
+    // starts with the stocks of a smaller one. They are no members of the
+    // indexes and are listed last, so every other instrument keeps its place.
+    void AddExtraListed(int count) {
+        constexpr int kIndustries = static_cast<int>(std::size(kListed));
+        constexpr int kMaxSerial = 9999;
+        count = std::clamp(count, 0, kIndustries * kMaxSerial);
+        for (int k = 0; k < count; ++k) {
+            const Industry& ind = kListed[k % kIndustries];
+            Push(IndustryShare(ind, Format("%02d", ind.code) + Format("%04d", 1 + k / kIndustries), 1));
         }
     }
 
@@ -915,8 +938,8 @@ private:
 } // namespace
 
 std::vector<Instrument> BuildUniverse(int listingDate, const ClosePriceFn& closeOf,
-                                      const NextTradingDayFn& nextTradingDay) {
-    return UniverseBuilder(listingDate, closeOf, nextTradingDay).Build();
+                                      const NextTradingDayFn& nextTradingDay, int extraListed) {
+    return UniverseBuilder(listingDate, closeOf, nextTradingDay).Build(extraListed);
 }
 
 } // namespace sim::detail

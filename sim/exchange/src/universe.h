@@ -14,9 +14,10 @@ using NextTradingDayFn = std::function<int(int calendarIndex, int date)>;
 
 // Builds the instruments. They are the same on every run: names, prices and
 // activity come from hashes of the codes. `closeOf` places option strikes
-// and warrant strikes near the market of the listing date.
+// and warrant strikes near the market of the listing date. `extraListed`
+// more listed stocks follow every other instrument (0: the usual market).
 std::vector<Instrument> BuildUniverse(int listingDate, const ClosePriceFn& closeOf,
-                                      const NextTradingDayFn& nextTradingDay);
+                                      const NextTradingDayFn& nextTradingDay, int extraListed = 0);
 
 // Third Wednesday of a month (yyyymm), the monthly expiry day.
 int ThirdWednesday(int yyyymm);

@@ -273,9 +273,11 @@ void VDFree(void* records);
 // Receives the notifications instead of a window (hosts and tests without windows).
 using VDNotifyCallback = void (*)(void* context, UINT message, WPARAM kind, LPARAM handle);
 void VDSetNotifyCallback(VDNotifyCallback callback, void* context);
-// The simulated exchange: seed and listing date (before VDInit takes effect at
-// the next VDInitData), and the clock (null: the machine's clock).
-void VDSetSimulation(uint64_t seed, int listingDate);
+// The simulated exchange: seed, listing date and how many listed stocks it
+// has beyond the usual market (0: the usual market; see sim::Exchange), set
+// before VDInit and taking effect at the next VDInitData; and the clock
+// (null: the machine's clock).
+void VDSetSimulation(uint64_t seed, int listingDate, int extraListedStocks = 0);
 void VDSetClock(sim::Clock* clock);
 // Advances the service to the clock's time and delivers the notifications that
 // result; returns how many were delivered. The host calls it on the thread that

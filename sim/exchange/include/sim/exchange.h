@@ -319,8 +319,11 @@ struct BillDeal {
 class Exchange {
 public:
     // `listingDate` is the date around which derivative contracts are listed
-    // (their months and strikes); 0 takes today's date.
-    explicit Exchange(uint64_t seed, int listingDate = 0);
+    // (their months and strikes); 0 takes today's date. `extraListedStocks`
+    // makes a larger market: that many more listed stocks, numbered by their
+    // industry's code ("230001.TW", "110001.TW", ...) and made as the others,
+    // after every usual instrument (0: the usual market; at most 159,984).
+    explicit Exchange(uint64_t seed, int listingDate = 0, int extraListedStocks = 0);
     ~Exchange();
     Exchange(const Exchange&) = delete;
     Exchange& operator=(const Exchange&) = delete;
