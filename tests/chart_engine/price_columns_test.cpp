@@ -59,6 +59,11 @@ const Def kDefs[] = {
     {"kd of 30 bars", 1002, 30, 3, 3, 0, 6},
     {"sma of the highs", 3001, 20, 0, 1, 0, 1}, {"sma of (H+L+C)/3", 3001, 10, 0, 3, 0, 1},
     {"sma of (H+L+C+O)/4", 3001, 10, 0, 5, 0, 1},
+    // Windows of an odd length, of one bar and longer than a stretch of the
+    // true range's steady run (whose last ranges move to its front).
+    {"atr of 1 bar", 1021, 1, 0, 0, 0, 3}, {"atr of 5 bars", 1021, 5, 0, 0, 0, 3},
+    {"atr of 300 bars", 1021, 300, 0, 0, 0, 3}, {"atr of 1000 bars", 1021, 1000, 0, 0, 0, 3},
+    {"macd of 5, 35, 5", 1004, 5, 35, 5, 0, 3}, {"macd of 1, 2, 1", 1004, 1, 2, 1, 0, 3},
 };
 
 class PriceColumns : public ::testing::Test {

@@ -12,7 +12,9 @@
 #include <cmath>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -440,9 +442,13 @@ bool RSILines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
 // `avg` (fast, slow, signal): one step per dated bar at its price (H + 2C +
 // L) / 4, the price columns read up to the first undated bar. The three
 // lines are written at every bar, the averages from bar `keep` on. Gives the
-// first bar not stepped.
-[[gnu::noinline]] int MacdRun(const TAKData* b, const TAPriceColumns* cols, double* const* col, int a, int end,
-                              int keep, const MacdWeights& w, double avg[3]) {
+// first bar not stepped. It is also built for processors with AVX (taken
+// when the program loads on one): the same operations, in instructions that
+// leave their operands in place, so a bar takes fewer of them and the same
+// bits come out.
+[[gnu::noinline, gnu::target_clones("avx", "default")]] int MacdRun(const TAKData* b, const TAPriceColumns* cols,
+                                                                    double* const* col, int a, int end, int keep,
+                                                                    const MacdWeights& w, double avg[3]) {
     const double af = w.fast, as = w.slow, ag = w.signal;
     const double kf = w.fastKeep, ks = w.slowKeep, kg = w.signalKeep;
     double fast = avg[0], slow = avg[1], signal = avg[2];
@@ -455,25 +461,44 @@ bool RSILines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
     if (cols) {
         const int limit = std::min(end, cols->NextUndated(a));
 #ifdef __SSE2__
-        // Two bars a step: the prices of both and the lines of both side by
-        // side, the averages one bar after the other, each with the
-        // operations of the one-by-one form (TAPriceColumns::Price).
-        for (; a + 1 < limit; a += 2) {
-            const TwoValues price = taformula::PriceTwo(*cols, static_cast<size_t>(a), 4);
-            const double p0 = price[0], p1 = price[1];
-            const double fast0 = MacdStep(fast, p0, af, kf), slow0 = MacdStep(slow, p0, as, ks);
-            const double dif0 = fast0 - slow0, signal0 = MacdStep(signal, dif0, ag, kg);
-            fast = MacdStep(fast0, p1, af, kf);
-            slow = MacdStep(slow0, p1, as, ks);
-            const double dif1 = fast - slow;
-            signal = MacdStep(signal0, dif1, ag, kg);
-            const TwoValues dif = {dif0, dif1}, sig = {signal0, signal};
-            taformula::StoreTwo(dl + a, dif);
-            taformula::StoreTwo(sl + a, sig);
-            taformula::StoreTwo(ol + a, dif - sig);
-            if (a >= keep) fa[a] = fast0, sa[a] = slow0, ga[a] = signal0;
-            if (a + 1 >= keep) fa[a + 1] = fast, sa[a + 1] = slow, ga[a + 1] = signal;
-        }
+        // Two bars a step, each lane with the operations of the one-by-one
+        // form: the prices of both bars side by side (TAPriceColumns::Price),
+        // the fast and the slow average side by side (one bar after the
+        // other), so both bars' differences come out side by side; the signal
+        // average one bar after the other; the lines of both bars side by
+        // side. The bars before `keep` (all but the last few) store the lines
+        // only.
+        const int* const lo = cols->Low();
+        const int* const cl = cols->Close();
+        const int* const hi = cols->High();
+        const TwoValues two = {2.0, 2.0}, quarter = {0.25, 0.25};
+        const TwoValues missing = {kTAMissing, kTAMissing}, zero = {0.0, 0.0};
+        const TwoValues keepBoth = {kf, ks}, weightBoth = {af, as}, signalWeight = {ag, ag};
+        TwoValues both = {fast, slow};   // the fast and the slow average
+        auto step = [&](int at, bool kept) {
+            const TwoValues mid = (taformula::IntsTwo(lo + at) + two * taformula::IntsTwo(cl + at) +
+                                   taformula::IntsTwo(hi + at)) * quarter;
+            const TwoValues price = mid == missing ? zero : mid;
+            const TwoValues p0 = {price[0], price[0]}, p1 = {price[1], price[1]};
+            const TwoValues both0 = both * keepBoth + p0 * weightBoth;
+            both = both0 * keepBoth + p1 * weightBoth;
+            const TwoValues fasts = {both0[0], both[0]}, slows = {both0[1], both[1]};
+            const TwoValues dif = fasts - slows, weighted = dif * signalWeight;
+            const double signal0 = signal * kg + weighted[0];
+            signal = signal0 * kg + weighted[1];
+            const TwoValues sig = {signal0, signal};
+            taformula::StoreTwo(dl + at, dif);
+            taformula::StoreTwo(sl + at, sig);
+            taformula::StoreTwo(ol + at, dif - sig);
+            if (kept) {
+                if (at >= keep) fa[at] = both0[0], sa[at] = both0[1], ga[at] = signal0;
+                if (at + 1 >= keep) fa[at + 1] = both[0], sa[at + 1] = both[1], ga[at + 1] = signal;
+            }
+        };
+        for (const int stop = std::min(limit, keep); a + 1 < stop; a += 2) step(a, false);
+        for (; a + 1 < limit; a += 2) step(a, true);
+        fast = both[0];
+        slow = both[1];
 #endif
         for (; a < limit; ++a) {
             const double price = cols->Price(static_cast<size_t>(a), 4);
@@ -636,6 +661,37 @@ void ScaleSums(double* v, int count, double inv) {
     for (; t < count; ++t) v[t] = v[t] != kTAMissing ? v[t] * inv : kTAMissing;
 }
 
+// The window sums of a stretch of bars and their averages, two bars a step:
+// `range` holds the n ranges before the stretch and then its `count` ranges,
+// so the range leaving the window of bar t is range[t] and the one coming in
+// range[n + t]. The sums are whole numbers below 2^53, so the two lanes'
+// sums (the sum before plus the first change, plus both changes) are the
+// sums one by one give, and each average is its sum times 1/n as ScaleSums
+// gives it. Gives the sum of the stretch's last bar.
+double WindowAverages(const double* range, int n, int count, double sum, double inv, double* avg) {
+    int t = 0;
+#ifdef __SSE2__
+    const __m128d f = _mm_set1_pd(inv), missing = _mm_set1_pd(kTAMissing), zero = _mm_setzero_pd();
+    __m128d carried = _mm_set1_pd(sum);
+    for (; t + 2 <= count; t += 2) {
+        const __m128d change = _mm_sub_pd(_mm_loadu_pd(range + n + t), _mm_loadu_pd(range + t));
+        // {d0, d0 + d1}: each lane's change since the sum before the pair.
+        const __m128d both = _mm_add_pd(change, _mm_unpacklo_pd(zero, change));
+        const __m128d sums = _mm_add_pd(carried, both);
+        const __m128d present = _mm_cmpneq_pd(sums, missing);
+        const __m128d q = _mm_mul_pd(sums, f);
+        _mm_storeu_pd(avg + t, _mm_or_pd(_mm_and_pd(present, q), _mm_andnot_pd(present, missing)));
+        carried = _mm_unpackhi_pd(sums, sums);
+    }
+    sum = _mm_cvtsd_f64(carried);
+#endif
+    for (; t < count; ++t) {
+        sum = sum + (range[n + t] - range[t]);
+        avg[t] = sum != kTAMissing ? sum * inv : kTAMissing;
+    }
+    return sum;
+}
+
 // The steady run of the average true range from bar i (bars i - 1 and i
 // dated, the sum of bar i - 1 in `*carried`): one step per dated bar, the
 // price columns read up to the first undated one. The ring holds the ranges
@@ -653,20 +709,31 @@ void ScaleSums(double* v, int count, double inv) {
         const int* low = cols->Low();
         const int* close = cols->Close();
         // A stretch at a time: its true ranges side by side (whole vector
-        // registers), then the sums one after the other, then the averages.
-        alignas(16) double range[kAtrStretch];
-        for (const int limit = std::min(end, cols->NextUndated(i)); i < limit;) {
-            const int first = i, count = std::min(limit - i, kAtrStretch);
-            TrueRanges(high + first, low + first, close + first - 1, count, range);
-            for (int t = 0; t < count; ++t, ++i) {
-                const double c = range[t];
-                sum = sum + (c - ring[i - n]);
-                ring[i] = c;
-                avg[i] = sum;
-                if (i >= keep) trs[i] = c, sums[i] = sum;
+        // registers) after the n ranges before it, then the sums and the
+        // averages two bars a step; the stretch's last n ranges move to the
+        // front for the next one. A stretch of at least twice the period
+        // keeps that move short.
+        const int stretch = std::max(kAtrStretch, 2 * n);
+        std::vector<double> range(static_cast<size_t>(n + stretch));
+        for (int t = 0; t < n; ++t) range[static_cast<size_t>(t)] = ring[i - n + t];
+        double* const r = range.data();
+        const int limit = std::min(end, cols->NextUndated(i));
+        while (i < limit) {
+            const int first = i, count = std::min(limit - i, stretch);
+            TrueRanges(high + first, low + first, close + first - 1, count, r + n);
+            // The bars whose ranges and sums are kept go one by one.
+            const int fast = std::clamp(keep - first, 0, count);
+            sum = WindowAverages(r, n, fast, sum, inv, avg + first);
+            for (int t = fast; t < count; ++t) {
+                const double c = r[n + t];
+                sum = sum + (c - r[t]);
+                avg[first + t] = sum != kTAMissing ? sum * inv : kTAMissing;
+                trs[first + t] = c, sums[first + t] = sum;
             }
-            ScaleSums(avg + first, count, inv);
+            i += count;
+            std::memmove(r, r + count, sizeof(double) * static_cast<size_t>(n));
         }
+        for (int t = 0; t < n; ++t) ring[i - n + t] = r[t];
     }
     for (bool dated = true; dated && i < end;) {
         const int first = i;
