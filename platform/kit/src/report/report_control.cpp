@@ -326,12 +326,14 @@ bool CXTPReportControl::SortPlainRowsAgain() {
     // One pass over the records and the rows, each fetched a few ahead: the
     // rows must be the records' own, and are made up as new on the way (a
     // mismatch further on sends them all to be made again anyway). The
-    // sorted columns' items are gathered for the sort.
+    // sorted columns' keys are read on the way, while the record is at hand.
     CXTPReportColumnOrder* sortOrder = m_pColumns->GetSortOrder();
     std::vector<CXTPReportColumn*> columns;
     for (int i = 0; i < sortOrder->GetCount(); ++i) columns.push_back(sortOrder->GetAt(i));
     const size_t n = made.size();
-    std::vector<const CXTPReportRecordItem*> items(columns.size() * n);
+    XTPReportSortKeys keys(columns, n);
+    bool byKeys = !columns.empty() && n > 1;
+    std::vector<const CXTPReportRecordItem*> items(columns.size());
     const std::vector<CXTPReportRecord*>& all = m_pRecords->m_arr;
     size_t k = 0;
     for (size_t i = 0; i < all.size(); ++i) {
@@ -340,14 +342,16 @@ bool CXTPReportControl::SortPlainRowsAgain() {
         if (!rec->IsVisible() || rec->IsFiltered()) continue;
         if (k == n || rec->HasChildren()) return false;
         if (k + kPrefetchAhead < n) __builtin_prefetch(made[k + kPrefetchAhead], 1);
-        CXTPReportRow* row = made[k];
+        CXTPReportRow* row = made[k++];
         if (row->m_pRecord != rec || row->m_pControl != this || row->m_pParentRow || row->HasChildren() ||
             row->IsGroupRow())
             return false;
         row->InitRow(this, rec);
         row->m_rcRow = CRect();
-        for (size_t c = 0; c < columns.size(); ++c) items[c * n + k] = rec->GetItem(columns[c]);
-        ++k;
+        if (byKeys) {
+            for (size_t c = 0; c < columns.size(); ++c) items[c] = rec->GetItem(columns[c]);
+            byKeys = keys.Add(items.data());
+        }
     }
     if (k != n) return false;
 
@@ -363,7 +367,7 @@ bool CXTPReportControl::SortPlainRowsAgain() {
     // The shown rows (as many as before) take the new order, the plain
     // rows a copy of it.
     std::vector<uint32_t> order;
-    if (n > 1 && OrderByItems(items, columns, order)) {
+    if (byKeys && keys.Order(order)) {
         for (size_t i = 0; i < n; ++i) shown[i] = made[order[i]];
     } else {
         shown = made;

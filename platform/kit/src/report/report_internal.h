@@ -2,6 +2,7 @@
 // Private pieces shared by the report control's sources.
 #include "win32/winuser.h"
 
+#include <memory>
 #include <vector>
 
 #include <cstdint>
@@ -24,9 +25,22 @@ bool SortRowsByItemKeys(std::vector<CXTPReportRow*>& rows, const std::vector<CXT
 // records in sorted order.
 bool OrderByItemKeys(const std::vector<CXTPReportRecord*>& records, const std::vector<CXTPReportColumn*>& columns,
                      std::vector<uint32_t>& order);
-// The same for the items themselves: column c's item of row i at
-// items[c * rows + i] (null ones refused).
-bool OrderByItems(const std::vector<const CXTPReportRecordItem*>& items, const std::vector<CXTPReportColumn*>& columns,
-                  std::vector<uint32_t>& order);
+// The keys of rows for such a sort, read row by row (Add, rows in order,
+// each given its items of the sorted columns) and then sorted (Order: the
+// rows' places in sorted order). Add and Order say false, and every Add
+// after, when the items do not sort by their values alone.
+class XTPReportSortKeys {
+public:
+    XTPReportSortKeys(const std::vector<CXTPReportColumn*>& columns, size_t rows);
+    ~XTPReportSortKeys();
+    XTPReportSortKeys(const XTPReportSortKeys&) = delete;
+    XTPReportSortKeys& operator=(const XTPReportSortKeys&) = delete;
+    bool Add(const CXTPReportRecordItem* const* items);
+    bool Order(std::vector<uint32_t>& order);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
 // How many places ahead a pass over objects apart in memory fetches them.
 constexpr size_t kPrefetchAhead = 8;

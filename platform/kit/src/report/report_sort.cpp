@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <typeinfo>
 
 struct XTPReportSortKeyReader {
@@ -131,96 +132,126 @@ void RadixSort(std::vector<E>& entries, int keyBits) {
 
 } // namespace
 
-bool OrderByItems(const std::vector<const CXTPReportRecordItem*>& items, const std::vector<CXTPReportColumn*>& columns,
-                  std::vector<uint32_t>& order) {
-    if (columns.empty() || items.size() % columns.size() != 0) return false;
-    const size_t count = columns.size(), n = items.size() / count;
-    if (n > UINT32_MAX) return false;
-    double value = 0;
-    if (count == 1 && n > 0 && items[0] && XTPReportSortKeyReader::Number(items[0], value)) {
-        // One number column: its keys alone, as an upward sort of the keys
-        // turned over sorts downwards.
-        const bool increasing = columns[0]->IsSortedIncreasing() != FALSE;
-        std::vector<NumberEntry> numbers(n);
-        for (size_t i = 0; i < n; ++i) {
-            if (i + kPrefetchAhead < n) __builtin_prefetch(items[i + kPrefetchAhead]);
-            if (!items[i] || !XTPReportSortKeyReader::Number(items[i], value) || std::isnan(value)) return false;
-            const uint64_t key = NumberKey(value);
-            numbers[i] = {increasing ? key : ~key, static_cast<uint32_t>(i)};
+struct XTPReportSortKeys::Impl {
+    std::vector<CXTPReportColumn*> columns;
+    size_t rows = 0, count = 0;
+    bool failed = false;
+    std::vector<Kind> kinds;
+    std::vector<bool> increasing;
+    bool numbersOnly = false;          // one number column: its keys alone
+    std::vector<NumberEntry> numbers;
+    std::vector<Entry> entries;
+    std::vector<Key> later;            // the other columns' keys, by row place
+    std::vector<const char*> texts;    // the texts of 16 bytes or more, by row place and column
+    bool anyLong = false;
+};
+
+XTPReportSortKeys::XTPReportSortKeys(const std::vector<CXTPReportColumn*>& columns, size_t rows)
+    : m(std::make_unique<Impl>()) {
+    m->columns = columns;
+    m->rows = rows;
+    m->count = columns.size();
+    m->failed = columns.empty() || rows > UINT32_MAX;
+    m->kinds.assign(m->count, Kind::Number);
+    for (CXTPReportColumn* c : columns) m->increasing.push_back(c->IsSortedIncreasing() != FALSE);
+}
+
+XTPReportSortKeys::~XTPReportSortKeys() = default;
+
+bool XTPReportSortKeys::Add(const CXTPReportRecordItem* const* items) {
+    Impl& k = *m;
+    auto fail = [&k] {
+        k.failed = true;
+        return false;
+    };
+    if (k.failed) return false;
+    const size_t i = k.numbersOnly ? k.numbers.size() : k.entries.size();
+    if (i == k.rows) return fail();
+    double number = 0;
+    const char* text = nullptr;
+    if (i == 0) {
+        // The first row tells each column's kind; the rest must be alike.
+        for (size_t c = 0; c < k.count; ++c) {
+            if (!items[c]) return fail();
+            k.kinds[c] = XTPReportSortKeyReader::Number(items[c], number) ? Kind::Number : Kind::Text;
         }
-        RadixSort(numbers, 64);
-        order.resize(n);
-        for (size_t i = 0; i < n; ++i) order[i] = numbers[i].index;
+        k.numbersOnly = k.count == 1 && k.kinds[0] == Kind::Number;
+        if (k.numbersOnly) {
+            k.numbers.reserve(k.rows);
+        } else {
+            k.entries.reserve(k.rows);
+            k.later.reserve(k.rows * (k.count - 1));
+        }
+    }
+    if (k.numbersOnly) {
+        if (!items[0] || !XTPReportSortKeyReader::Number(items[0], number) || std::isnan(number))
+            return fail();
+        const uint64_t key = NumberKey(number);
+        k.numbers.push_back({k.increasing[0] ? key : ~key, static_cast<uint32_t>(i)});
         return true;
     }
-    std::vector<Kind> kinds(count, Kind::Number);
-    std::vector<bool> increasing(count);
-    std::vector<Entry> entries(n);
-    std::vector<Key> later(n * (count - 1));           // the other columns' keys, by row place
-    std::vector<const char*> texts;                     // the texts of 16 bytes or more, by row place and column
-    bool anyLong = false;
-    for (size_t c = 0; c < count; ++c) {
-        increasing[c] = columns[c]->IsSortedIncreasing() != FALSE;
-        const CXTPReportRecordItem* const* column = items.data() + c * n;
-        // Items lie apart in memory: each is fetched a few rows ahead.
-        for (size_t i = 0; i < n; ++i) {
-            if (i + kPrefetchAhead < n) __builtin_prefetch(column[i + kPrefetchAhead]);
-            const CXTPReportRecordItem* item = column[i];
-            if (!item) return false;
-            Key key;
-            double number = 0;
-            const char* text = nullptr;
-            if (i == 0) kinds[c] = XTPReportSortKeyReader::Number(item, number) ? Kind::Number : Kind::Text;
-            if (kinds[c] == Kind::Number) {
-                if (!XTPReportSortKeyReader::Number(item, number) || std::isnan(number)) return false;
-                key.high = NumberKey(number);
-            } else {
-                if (!XTPReportSortKeyReader::Text(item, text)) return false;
-                const size_t len = strnlen(text, 17);
-                key = TextKey(text, len);
-                if (len >= 16) {
-                    if (!anyLong) texts.assign(n * count, nullptr);
-                    anyLong = true;
-                    texts[i * count + c] = text;
-                }
-            }
-            if (c == 0) {
-                entries[i].first = key;
-                entries[i].index = static_cast<uint32_t>(i);
-            } else {
-                later[i * (count - 1) + (c - 1)] = key;
+    for (size_t c = 0; c < k.count; ++c) {
+        const CXTPReportRecordItem* item = items[c];
+        if (!item) return fail();
+        Key key;
+        if (k.kinds[c] == Kind::Number) {
+            if (!XTPReportSortKeyReader::Number(item, number) || std::isnan(number)) return fail();
+            key.high = NumberKey(number);
+        } else {
+            if (!XTPReportSortKeyReader::Text(item, text)) return fail();
+            const size_t len = strnlen(text, 17);
+            key = TextKey(text, len);
+            if (len >= 16) {
+                if (!k.anyLong) k.texts.assign(k.rows * k.count, nullptr);
+                k.anyLong = true;
+                k.texts[i * k.count + c] = text;
             }
         }
-    }
-    // A column sorted downwards compares its keys turned over; only the
-    // rest of two long texts (after sixteen bytes alike) is compared as it
-    // stands and its answer turned.
-    for (size_t c = 0; c < count; ++c) {
-        if (increasing[c]) continue;
-        for (size_t i = 0; i < n; ++i) {
-            Key& k = c == 0 ? entries[i].first : later[i * (count - 1) + (c - 1)];
-            k.high = ~k.high;
-            k.low = ~k.low;
+        // A column sorted downwards compares its keys turned over; only the
+        // rest of two long texts (after sixteen bytes alike) is compared as
+        // it stands and its answer turned.
+        if (!k.increasing[c]) {
+            key.high = ~key.high;
+            key.low = ~key.low;
         }
+        if (c == 0)
+            k.entries.push_back({key, static_cast<uint32_t>(i)});
+        else
+            k.later.push_back(key);
     }
+    return true;
+}
+
+bool XTPReportSortKeys::Order(std::vector<uint32_t>& order) {
+    Impl& k = *m;
+    const size_t n = k.rows, count = k.count;
+    if (k.failed || (k.numbersOnly ? k.numbers.size() : k.entries.size()) != n) return false;
+    order.resize(n);
+    if (k.numbersOnly) {
+        RadixSort(k.numbers, 64);
+        for (size_t i = 0; i < n; ++i) order[i] = k.numbers[i].index;
+        return true;
+    }
+    std::vector<Entry>& entries = k.entries;
+    const std::vector<Key>& later = k.later;
     // < 0, 0 or > 0 as column c of row a goes before, with or after row b's.
-    auto compare = [&](const Key& a, const Key& b, size_t c, uint32_t ia, uint32_t ib) {
+    auto compare = [&k, count](const Key& a, const Key& b, size_t c, uint32_t ia, uint32_t ib) {
         if (a.high != b.high) return a.high < b.high ? -1 : 1;
         if (a.low != b.low) return a.low < b.low ? -1 : 1;
-        if (!anyLong || kinds[c] == Kind::Number) return 0;
+        if (!k.anyLong || k.kinds[c] == Kind::Number) return 0;
         // The same first sixteen bytes: a text that ends within them ends
         // where the other does.
-        const char* ta = texts[ia * count + c];
-        const char* tb = texts[ib * count + c];
+        const char* ta = k.texts[ia * count + c];
+        const char* tb = k.texts[ib * count + c];
         if (!ta || !tb) return 0;
         const int r = std::strcmp(ta + 16, tb + 16);
-        return increasing[c] ? r : -r;
+        return k.increasing[c] ? r : -r;
     };
-    if (count == 1 && n > 0) {
+    if (count == 1) {
         // Entries start in the rows' order, so ties keep it: the order a
         // stable sort gives.
         RadixSort(entries, 128);
-        if (anyLong) {
+        if (k.anyLong) {
             // Runs alike in their first sixteen bytes are ordered by the rest.
             for (size_t i = 0; i < n;) {
                 size_t j = i + 1;
@@ -246,7 +277,6 @@ bool OrderByItems(const std::vector<const CXTPReportRecordItem*>& items, const s
             return r != 0 ? r < 0 : a.index < b.index;
         });
     }
-    order.resize(n);
     for (size_t i = 0; i < n; ++i) order[i] = entries[i].index;
     return true;
 }
@@ -254,14 +284,15 @@ bool OrderByItems(const std::vector<const CXTPReportRecordItem*>& items, const s
 bool OrderByItemKeys(const std::vector<CXTPReportRecord*>& records, const std::vector<CXTPReportColumn*>& columns,
                      std::vector<uint32_t>& order) {
     const size_t n = records.size();
-    std::vector<const CXTPReportRecordItem*> items(n * columns.size());
-    for (size_t c = 0; c < columns.size(); ++c)
-        for (size_t i = 0; i < n; ++i) {
-            if (i + kPrefetchAhead < n) __builtin_prefetch(records[i + kPrefetchAhead]);
-            if (!records[i]) return false;
-            items[c * n + i] = records[i]->GetItem(columns[c]);
-        }
-    return OrderByItems(items, columns, order);
+    XTPReportSortKeys keys(columns, n);
+    std::vector<const CXTPReportRecordItem*> items(columns.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) __builtin_prefetch(records[i + kPrefetchAhead]);
+        if (!records[i]) return false;
+        for (size_t c = 0; c < columns.size(); ++c) items[c] = records[i]->GetItem(columns[c]);
+        if (!keys.Add(items.data())) return false;
+    }
+    return keys.Order(order);
 }
 
 bool SortRowsByItemKeys(std::vector<CXTPReportRow*>& rows, const std::vector<CXTPReportColumn*>& columns) {
