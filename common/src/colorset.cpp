@@ -53,6 +53,12 @@ PresetStore& Presets() {
     return store;
 }
 
+// The resource whose presets the store holds, read by the last load and
+// not changed since; -1 when the store holds anything else. Resources are the
+// program's own fixed documents, so loading the same one again (each frame
+// and bar that makes its scheme does) would give the same presets.
+int g_presetsFromResource = -1;
+
 // Fixed colours of a symbol with a category but no table colour, per style.
 constexpr COLORREF kFixedCategoryColor[3] = {RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0)};
 
@@ -279,13 +285,18 @@ int CColorSet::GetToolCursorResBase() { return m_preset == 0 ? 1401 : m_preset =
 int CColorSet::GetPageCursorResId() { return m_preset == 0 ? 996 : m_preset == 1 ? 997 : 998; }
 
 BOOL CColorSet::LoadPresets(int resource) {
+    if (resource >= 0 && resource == g_presetsFromResource) return TRUE;
+    g_presetsFromResource = -1;
     CXmlDoc doc;
     CString source;
     source.Format("resource %d", resource);
-    return FinishPresetLoad(doc, doc.LoadRes(static_cast<UINT>(resource)), source);
+    const BOOL loaded = FinishPresetLoad(doc, doc.LoadRes(static_cast<UINT>(resource)), source);
+    if (loaded) g_presetsFromResource = resource;
+    return loaded;
 }
 
 BOOL CColorSet::LoadPresetsFromBytes(const char* bytes, size_t length) {
+    g_presetsFromResource = -1;
     CXmlDoc doc;
     const BOOL loaded = bytes ? doc.LoadBytes(std::string_view(bytes, length)) : FALSE;
     return FinishPresetLoad(doc, loaded, "the given document");

@@ -191,6 +191,25 @@ TEST(ColorSetPresets, TheBuiltInResourceHoldsThreePresetsAndPalettes) {
     EXPECT_EQ(untouched[0], 7u);
 }
 
+// The built-in resource read again after another document gives its own
+// colours again, and reading it twice in a row gives the same colours.
+TEST(ColorSetPresets, TheResourceReadAgainAfterAnotherDocumentGivesItsColours) {
+    win32ui::EnsureTestApplication();
+    sorvik::res::InstallResourceLoaders();
+    const std::string distinct = painttest::DistinctPresetDocument();
+    CColorSet scheme;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(CColorSet::LoadPresetsFromBytes(distinct.data(), distinct.size()));
+        ASSERT_NE(scheme.GetPresetColor(28, 0), BuiltInColour(0, 28));
+        for (int again = 0; again < 2; ++again) {
+            ASSERT_TRUE(CColorSet::LoadPresets(kColorSetResourceId));
+            for (int style = 0; style < 3; ++style)
+                for (int e : {20, 21, 28, 29})
+                    EXPECT_EQ(scheme.GetPresetColor(e, style), BuiltInColour(style, e)) << round << again << style << e;
+        }
+    }
+}
+
 TEST_F(ColorSetTest, FieldRulesByStyleWithPresetsAboveTwoReadingStyleZero) {
     painttest::ScopedStockMgr stocks;
     // -1, -2, -3, 255, 65280, 0 as the system parameter stores them.
