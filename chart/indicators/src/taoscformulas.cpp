@@ -15,6 +15,9 @@
 #include <cstring>
 #include <type_traits>
 #include <vector>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -442,13 +445,65 @@ bool RSILines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
 // `avg` (fast, slow, signal): one step per dated bar at its price (H + 2C +
 // L) / 4, the price columns read up to the first undated bar. The three
 // lines are written at every bar, the averages from bar `keep` on. Gives the
-// first bar not stepped. It is also built for processors with AVX (taken
-// when the program loads on one): the same operations, in instructions that
-// leave their operands in place, so a bar takes fewer of them and the same
-// bits come out.
-[[gnu::noinline, gnu::target_clones("avx", "default")]] int MacdRun(const TAKData* b, const TAPriceColumns* cols,
-                                                                    double* const* col, int a, int end, int keep,
-                                                                    const MacdWeights& w, double avg[3]) {
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SORVIK_MACD_FOUR 1
+// at[0..3] as doubles.
+[[gnu::target("avx")]] inline __m256d FourInts(const int* at) {
+    return _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+
+// The steady run of MACD over the price columns from bar a to `stop`, four
+// bars a step, for processors with AVX: the four prices side by side, the
+// fast and the slow average side by side (one bar after the other), the
+// four bars' differences, signal weights and lines side by side, the signal
+// average one bar after the other. Each lane performs the operations of the
+// one-by-one form (TAPriceColumns::Price, MacdStep), so the bits are the
+// same. The averages of the bar before a come in and those of the last bar
+// stepped go out in `avg`; gives the first bar not stepped.
+[[gnu::target("avx")]] int MacdFour(const int* lo, const int* cl, const int* hi, double* dl, double* sl, double* ol,
+                                    int a, int stop, const MacdWeights& w, double avg[3]) {
+    const __m256d two = _mm256_set1_pd(2.0), quarter = _mm256_set1_pd(0.25), missing = _mm256_set1_pd(kTAMissing);
+    const __m256d af = _mm256_set1_pd(w.fast), as = _mm256_set1_pd(w.slow), ag = _mm256_set1_pd(w.signal);
+    const __m128d keep = _mm_setr_pd(w.fastKeep, w.slowKeep);
+    const double kg = w.signalKeep;
+    __m128d both = _mm_setr_pd(avg[0], avg[1]);   // the fast and the slow average
+    double signal = avg[2];
+    for (; a + 3 < stop; a += 4) {
+        const __m256d mid = _mm256_mul_pd(
+            _mm256_add_pd(_mm256_add_pd(FourInts(lo + a), _mm256_mul_pd(two, FourInts(cl + a))), FourInts(hi + a)),
+            quarter);
+        const __m256d price = _mm256_andnot_pd(_mm256_cmp_pd(mid, missing, _CMP_EQ_OQ), mid);
+        // Each bar's price times both weights: bars 0 and 2 in `even`, 1 and 3 in `odd`.
+        const __m256d pf = _mm256_mul_pd(price, af), ps = _mm256_mul_pd(price, as);
+        const __m256d even = _mm256_unpacklo_pd(pf, ps), odd = _mm256_unpackhi_pd(pf, ps);
+        const __m128d b0 = _mm_add_pd(_mm_mul_pd(both, keep), _mm256_castpd256_pd128(even));
+        const __m128d b1 = _mm_add_pd(_mm_mul_pd(b0, keep), _mm256_castpd256_pd128(odd));
+        const __m128d b2 = _mm_add_pd(_mm_mul_pd(b1, keep), _mm256_extractf128_pd(even, 1));
+        both = _mm_add_pd(_mm_mul_pd(b2, keep), _mm256_extractf128_pd(odd, 1));
+        const __m256d x = _mm256_insertf128_pd(_mm256_castpd128_pd256(b0), b2, 1);
+        const __m256d y = _mm256_insertf128_pd(_mm256_castpd128_pd256(b1), both, 1);
+        const __m256d dif = _mm256_sub_pd(_mm256_unpacklo_pd(x, y), _mm256_unpackhi_pd(x, y));
+        const __m256d weighted = _mm256_mul_pd(dif, ag);
+        const __m128d w01 = _mm256_castpd256_pd128(weighted), w23 = _mm256_extractf128_pd(weighted, 1);
+        const double s0 = signal * kg + _mm_cvtsd_f64(w01);
+        const double s1 = s0 * kg + _mm_cvtsd_f64(_mm_unpackhi_pd(w01, w01));
+        const double s2 = s1 * kg + _mm_cvtsd_f64(w23);
+        signal = s2 * kg + _mm_cvtsd_f64(_mm_unpackhi_pd(w23, w23));
+        const __m256d sig = _mm256_setr_pd(s0, s1, s2, signal);
+        _mm256_storeu_pd(dl + a, dif);
+        _mm256_storeu_pd(sl + a, sig);
+        _mm256_storeu_pd(ol + a, _mm256_sub_pd(dif, sig));
+    }
+    avg[0] = _mm_cvtsd_f64(both);
+    avg[1] = _mm_cvtsd_f64(_mm_unpackhi_pd(both, both));
+    avg[2] = signal;
+    return a;
+}
+#endif
+
+// first bar not stepped.
+[[gnu::noinline]] int MacdRun(const TAKData* b, const TAPriceColumns* cols, double* const* col, int a, int end,
+                              int keep, const MacdWeights& w, double avg[3]) {
     const double af = w.fast, as = w.slow, ag = w.signal;
     const double kf = w.fastKeep, ks = w.slowKeep, kg = w.signalKeep;
     double fast = avg[0], slow = avg[1], signal = avg[2];
@@ -471,14 +526,20 @@ bool RSILines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
         const int* const lo = cols->Low();
         const int* const cl = cols->Close();
         const int* const hi = cols->High();
+#ifdef SORVIK_MACD_FOUR
+        static const bool avx = __builtin_cpu_supports("avx");
+        if (avx) {
+            avg[0] = fast, avg[1] = slow, avg[2] = signal;
+            a = MacdFour(lo, cl, hi, dl, sl, ol, a, std::min(limit, keep), w, avg);
+            fast = avg[0], slow = avg[1], signal = avg[2];
+        }
+#endif
         const TwoValues two = {2.0, 2.0}, quarter = {0.25, 0.25};
         const TwoValues missing = {kTAMissing, kTAMissing}, zero = {0.0, 0.0};
         const TwoValues keepBoth = {kf, ks}, weightBoth = {af, as}, signalWeight = {ag, ag};
         TwoValues both = {fast, slow};   // the fast and the slow average
-        auto step = [&](int at, bool kept) {
-            const TwoValues mid = (taformula::IntsTwo(lo + at) + two * taformula::IntsTwo(cl + at) +
-                                   taformula::IntsTwo(hi + at)) * quarter;
-            const TwoValues price = mid == missing ? zero : mid;
+        // Bars at and at + 1 at their prices.
+        auto step = [&](int at, TwoValues price, bool kept) {
             const TwoValues p0 = {price[0], price[0]}, p1 = {price[1], price[1]};
             const TwoValues both0 = both * keepBoth + p0 * weightBoth;
             both = both0 * keepBoth + p1 * weightBoth;
@@ -495,8 +556,13 @@ bool RSILines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
                 if (at + 1 >= keep) fa[at + 1] = both[0], sa[at + 1] = both[1], ga[at + 1] = signal;
             }
         };
-        for (const int stop = std::min(limit, keep); a + 1 < stop; a += 2) step(a, false);
-        for (; a + 1 < limit; a += 2) step(a, true);
+        auto pricesAt = [&](int at) {
+            const TwoValues mid = (taformula::IntsTwo(lo + at) + two * taformula::IntsTwo(cl + at) +
+                                   taformula::IntsTwo(hi + at)) * quarter;
+            return mid == missing ? zero : mid;
+        };
+        for (const int stop = std::min(limit, keep); a + 1 < stop; a += 2) step(a, pricesAt(a), false);
+        for (; a + 1 < limit; a += 2) step(a, pricesAt(a), true);
         fast = both[0];
         slow = both[1];
 #endif
