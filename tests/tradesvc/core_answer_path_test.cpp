@@ -464,6 +464,61 @@ TEST(AnswerPath, RowsReadByKeysAndAttributesInAnyOrder) {
 
 namespace {
 
+// Writes down every slot of each row and detail, as views and as texts.
+class SlotSink : public RAZRequest {
+public:
+    std::string seen;
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
+        seen += "[";
+        for (int i = 0; i < 4; ++i)
+            seen += std::string(p->ColumnText(i)) + "|" + p->GetColumn(i).str() + "|";
+        for (int i = 0; i < 3; ++i)
+            seen += std::string(p->HiddenView(i)) + "|" + p->GetHidden(i).str() + "|";
+        return 1;
+    }
+    int OnDetailEnd(const RAZRowView&, int, int, int, RAZRowParser* p) override {
+        seen += "(" + std::string(p->DetailHiddenView(0)) + "|" + p->DetailColumnText(0) + "|" +
+                p->GetDetailHidden(1).str() + ")";
+        return 1;
+    }
+};
+
+} // namespace
+
+// Rows read without a records text fill the same slots as rows read with
+// one: columns and hidden slots, a name listed twice, a slot two entries
+// fill (the later one counts), absent attributes, rows of other shapes and
+// their details.
+TEST(AnswerPath, SlotsReadWithAndWithoutTheRecordsTextAlike) {
+    const ColumnDesc table[] = {{"A", 1, 0, -1}, {"B", 1, -1, 0}, {"A", 1, -1, 1}, {"C", 1, 2, -1},
+                                {"D", 1, 2, -1}, {"E", 1, -1, -1}, {"F", 1, -1, 2}, {"", 0, 0, 0}};
+    const ColumnDesc detail[] = {{"X", 1, -1, 0}, {"Y", 1, 0, -1}, {"X", 1, -1, 1}, {"", 0, 0, 0}};
+    RAZAnswerText doc;
+    ASSERT_TRUE(doc.Load("<Result><Data>"
+                         "<Row A='a1' B='b1' C='c1' D='d1' E='e1' F='f1'><Detail><Subrow X='x1' Y='y1' />"
+                         "<Subrow Y='y2' /></Detail></Row>"
+                         "<Row A='a2' B='b2' C='c2' D='d2' E='e2' F='f2' />"
+                         "<Row F='f3' C='c3' A='a3' A='again' />"
+                         "<Row />"
+                         "<Row Z='z' D='d5' B='b&amp;5'><Detail><Subrow X='x&lt;3' Y='' /></Detail></Row>"
+                         "</Data></Result>"));
+    std::string read[2];
+    for (int mode = 0; mode < 2; ++mode) {
+        SlotSink sink;
+        RAZRowParser parser(mode);
+        ASSERT_EQ(parser.ParseRows(doc.Root(), table, &sink, RAZ_PARSE_RECORDS, detail), 1);
+        read[mode] = sink.seen;
+    }
+    EXPECT_EQ(read[0], read[1]);
+    EXPECT_EQ(read[0], "[a1|a1|||d1|d1|||b1|b1|a1|a1|f1|f1|(x1|y1|x1)(|y2|)"
+                       "[a2|a2|||d2|d2|||b2|b2|a2|a2|f2|f2|"
+                       "[a3|a3|||||||||a3|a3|f3|f3|"
+                       "[||||||||||||||"
+                       "[||||d5|d5|||b&5|b&5|||||(x<3||x<3)");
+}
+
+namespace {
+
 // Makes a record of each row (its A and its place in the order) and throws on
 // the row A names "throw", after making its record.
 class RecordingSink : public RAZRequest {

@@ -24,6 +24,8 @@ void RAZTableExtent(const ColumnDesc* table, int& maxColumn, int& maxHidden) {
     }
 }
 
+void RAZAssignOver(CString& text, std::string_view value) { text.str().assign(value.data(), value.size()); }
+
 namespace razrowparser_detail {
 
 const CString& Empty() {
@@ -73,6 +75,24 @@ inline void Keep(Slots& v, int index, const RAZAnswerAttr* attr) {
     const size_t i = static_cast<size_t>(index);
     v.pending[i] = attr ? attr->value : "";
     v.lengths[i] = attr ? attr->valueLength : 0;
+}
+
+// Every slot the steps fill, from the row's attributes at the plan's positions.
+template <class Slots, class Step>
+inline void KeepAll(Slots& v, const std::vector<Step>& steps, const std::int32_t* pos, const RAZAnswerAttr* attrs) {
+    const char** pending = v.pending.data();
+    std::uint32_t* lengths = v.lengths.data();
+    for (const Step& s : steps) {
+        const std::int32_t at = pos[s.entry];
+        const size_t i = static_cast<size_t>(s.slot);
+        if (at >= 0) {
+            pending[i] = attrs[at].value;
+            lengths[i] = attrs[at].valueLength;
+        } else {
+            pending[i] = "";
+            lengths[i] = 0;
+        }
+    }
 }
 
 inline std::string_view View(const char* text) { return text ? std::string_view(text) : std::string_view(); }
@@ -190,6 +210,16 @@ struct RAZRowParser::Plan {
         int entry = -1;                // its first entry, -1 for none
     };
     std::vector<Seen> seen;
+    // The entries that fill a slot, in table order (a later entry of the
+    // same slot wins, as it does entry by entry): a table of optional
+    // entries is read through these alone when no records text is written.
+    struct Step {
+        std::int32_t entry;
+        std::int32_t slot;
+    };
+    std::vector<Step> hiddenSteps;
+    std::vector<Step> visibleSteps;
+    bool allOptional = true;
     std::uint32_t shape = 0;           // the shape the positions are for (0: none yet)
     int maxColumn = -1;
     int maxHidden = -1;
@@ -199,6 +229,9 @@ struct RAZRowParser::Plan {
         first.clear();
         seen.clear();
         prefixes.clear();
+        hiddenSteps.clear();
+        visibleSteps.clear();
+        allOptional = true;
         shape = 0;
         size_t n = 0;
         for (const ColumnDesc* d = t; d->name[0]; ++d, ++n) {
@@ -225,6 +258,12 @@ struct RAZRowParser::Plan {
                 std::memmove(p.text, b, p.length);
             }
             prefixes.push_back(p);
+            if (d->column >= 0)
+                visibleSteps.push_back(Step{static_cast<std::int32_t>(n), d->column});
+            else if (d->hidden >= 0)
+                hiddenSteps.push_back(Step{static_cast<std::int32_t>(n), d->hidden});
+            if (!d->optional)
+                allOptional = false;
         }
         posOf.assign(n, -1);
         pos.assign(n, -1);
@@ -540,19 +579,24 @@ int RAZRowParser::ParseRow(const RAZRowView& row, Plan& plan, ITSRowSink* sink, 
     const ColumnDesc* table = plan.table;
     const RAZAnswerAttr* attrs = row.AttrBegin();
     const std::int32_t* pos = plan.pos.data();
-    for (size_t e = 0; table[e].name[0]; ++e) {
-        const ColumnDesc& d = table[e];
-        const RAZAnswerAttr* value = pos[e] >= 0 ? attrs + pos[e] : nullptr;
-        if (!value && !d.optional) {
-            if (!sink || !sink->OnRowMissing(row, d, tag, index, this))
-                return 0;
-        }
-        if (d.column >= 0) {
-            if (textMode_)
-                razrowparser_detail::AppendField(out_, plan.prefixes[e], value);
-            razrowparser_detail::Keep(visible_, d.column, value);
-        } else if (d.hidden >= 0) {
-            razrowparser_detail::Keep(hidden_, d.hidden, value);
+    if (!textMode_ && plan.allOptional) {
+        razrowparser_detail::KeepAll(visible_, plan.visibleSteps, pos, attrs);
+        razrowparser_detail::KeepAll(hidden_, plan.hiddenSteps, pos, attrs);
+    } else {
+        for (size_t e = 0; table[e].name[0]; ++e) {
+            const ColumnDesc& d = table[e];
+            const RAZAnswerAttr* value = pos[e] >= 0 ? attrs + pos[e] : nullptr;
+            if (!value && !d.optional) {
+                if (!sink || !sink->OnRowMissing(row, d, tag, index, this))
+                    return 0;
+            }
+            if (d.column >= 0) {
+                if (textMode_)
+                    razrowparser_detail::AppendField(out_, plan.prefixes[e], value);
+                razrowparser_detail::Keep(visible_, d.column, value);
+            } else if (d.hidden >= 0) {
+                razrowparser_detail::Keep(hidden_, d.hidden, value);
+            }
         }
     }
     if (sink && !sink->OnRowEnd(row, tag, index, this))
@@ -598,19 +642,24 @@ int RAZRowParser::ParseDetail(const RAZRowView& detail, Plan& plan, ITSRowSink* 
     const ColumnDesc* table = plan.table;
     const RAZAnswerAttr* attrs = detail.AttrBegin();
     const std::int32_t* pos = plan.pos.data();
-    for (size_t e = 0; table[e].name[0]; ++e) {
-        const ColumnDesc& d = table[e];
-        const RAZAnswerAttr* value = pos[e] >= 0 ? attrs + pos[e] : nullptr;
-        if (!value && !d.optional) {
-            if (!sink || !sink->OnDetailMissing(detail, d, tag, rowIndex, detailIndex, this))
-                return 0;
-        }
-        if (d.column >= 0) {
-            if (textMode_)
-                razrowparser_detail::AppendField(out_, plan.prefixes[e], value);
-            razrowparser_detail::Keep(detailVisible_, d.column, value);
-        } else if (d.hidden >= 0) {
-            razrowparser_detail::Keep(detailHidden_, d.hidden, value);
+    if (!textMode_ && plan.allOptional) {
+        razrowparser_detail::KeepAll(detailVisible_, plan.visibleSteps, pos, attrs);
+        razrowparser_detail::KeepAll(detailHidden_, plan.hiddenSteps, pos, attrs);
+    } else {
+        for (size_t e = 0; table[e].name[0]; ++e) {
+            const ColumnDesc& d = table[e];
+            const RAZAnswerAttr* value = pos[e] >= 0 ? attrs + pos[e] : nullptr;
+            if (!value && !d.optional) {
+                if (!sink || !sink->OnDetailMissing(detail, d, tag, rowIndex, detailIndex, this))
+                    return 0;
+            }
+            if (d.column >= 0) {
+                if (textMode_)
+                    razrowparser_detail::AppendField(out_, plan.prefixes[e], value);
+                razrowparser_detail::Keep(detailVisible_, d.column, value);
+            } else if (d.hidden >= 0) {
+                razrowparser_detail::Keep(detailHidden_, d.hidden, value);
+            }
         }
     }
     if (sink && !sink->OnDetailEnd(detail, tag, rowIndex, detailIndex, this))

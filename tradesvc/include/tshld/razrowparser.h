@@ -180,15 +180,19 @@ private:
     std::unique_ptr<Plan> plans_[2];  // the row table's and the detail table's
 };
 
+// Replaces a text that already holds one (the rare case of RAZAssign).
+void RAZAssignOver(CString& text, std::string_view value);
+
 // Sets a text from a view (a value of the answer, its length already known).
 // A text still empty (a new record's) takes the value by an append, which
 // need not allow for the value overlapping the text.
 inline void RAZAssign(CString& text, std::string_view value) {
     std::string& s = text.str();
-    if (s.empty())
-        s.append(value.data(), value.size());
-    else
-        s.assign(value.data(), value.size());
+    if (__builtin_expect(!s.empty(), 0)) {
+        RAZAssignOver(text, value);
+        return;
+    }
+    s.append(value.data(), value.size());
 }
 
 // Largest `column` and `hidden` values of a table (-1 when there are none).
