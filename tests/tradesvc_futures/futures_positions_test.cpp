@@ -240,7 +240,7 @@ TEST_F(FuturesTest, CombinedTradeQueryOrdersPositionsByGroupThenCommodityAndKeep
         std::string out;
         for (size_t i = 0; i < call.Count(); ++i)
             if (call.T(i, PositionRec::Kind) == kind)
-                out += call.T(i, std::string(kind) == "2" ? PositionRec::Qty : TotalRec::Qty) + " ";
+                out += call.T(i, std::string(kind) == "2" ? int{PositionRec::Qty} : int{TotalRec::Qty}) + " ";
         return out;
     };
     const struct {

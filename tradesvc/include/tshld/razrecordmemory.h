@@ -116,9 +116,10 @@ inline void Release(void* q) noexcept {
 class RAZRecordTexts {
 public:
     explicit RAZRecordTexts(std::size_t count) : count_(count) {
-        texts_ = static_cast<CString*>(razrecmem::Allocate(count_ * sizeof(CString)));
-        for (std::size_t i = 0; i < count_; ++i)
-            new (texts_ + i) CString();
+        CString* texts = static_cast<CString*>(razrecmem::Allocate(count * sizeof(CString)));
+        texts_ = texts;
+        for (std::size_t i = 0; i < count; ++i)
+            new (texts + i) CString();
     }
     RAZRecordTexts(const RAZRecordTexts& other) : count_(other.count_) {
         texts_ = static_cast<CString*>(razrecmem::Allocate(count_ * sizeof(CString)));

@@ -186,7 +186,7 @@ void TSQueryTradeRequest::FillRow(RAZRowParser* p) {
     r->Member(13) = ProductText(w(5), w(6));
     RAZAssign(r->Member(14), v(7));
     RAZAssign(r->Member(15), v(0));
-    r->Member(16) = Left6(w(8));
+    RAZAssign(r->Member(16), v(8).substr(0, 6));  // the first six bytes
     RAZAssign(r->Member(17), v(9));
     RAZAssign(r->Member(18), v(10));
     RAZAssign(r->Member(1), v(11));
