@@ -349,6 +349,61 @@ TEST_F(TickChart, ATradesTwoStripsRepaintWithoutTheRowsBetween) {
     EXPECT_TRUE(strips == full) << "the two strips differ from a full paint";
 }
 
+// From the first minutes of the day, when new highs and lows widen the range.
+class TickChartAtOpen : public TickChart {
+protected:
+    TickChartAtOpen() { clock.Set(sim::ExchangeMs(kDate, 9 * 3600 + 60)); }
+};
+
+// A trade inside the day's range repaints its price strip only in the rows
+// its newest strokes reach; a new minute or a new high or low repaints the
+// strip's whole height, a wider range the whole chart. After every second
+// the picture equals a full paint of the same data.
+TEST_F(TickChartAtOpen, ATradeInsideTheRangeRepaintsTheRowsItsStrokesReach) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    CTickModeData* data = pane->GetTickModeData(1);
+    data->SetYScale(3);   // the range of the day's prices: new highs widen it
+    data->SetShowMaxMinPrice(true);
+    chart->OnYScaleChanged();
+    CRect client;
+    chart->GetClientRect(&client);
+    Picture(chart);
+    int trimmed = 0, fullHeight = 0, whole = 0;
+    for (int second = 0; second < 400 && (trimmed < 3 || fullHeight == 0 || whole == 0); ++second) {
+        clock.Advance(1000);
+        relayed.clear();
+        VDPump();
+        bool trimmedNow = false;
+        for (auto& [code, bytes] : relayed) {
+            pane->SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
+            const CRect strip = chart->GetPriceStrip();
+            if (strip.IsRectEmpty()) continue;
+            Areas a;
+            ASSERT_TRUE(chart->GetAreas(nullptr, a));
+            const CRect& price = a[tickchart::kPrice];
+            EXPECT_GE(strip.top, price.top);
+            EXPECT_LE(strip.bottom, price.bottom);
+            if (strip.Height() < price.Height()) {
+                ++trimmed;
+                trimmedNow = true;
+            } else {
+                ++fullHeight;
+            }
+        }
+        if (chart->GetLastInvalidRect() == client) ++whole;
+        const std::string incremental = Picture(chart);
+        chart->InvalidateRect(nullptr, TRUE);
+        const std::string full = Picture(chart);
+        ASSERT_FALSE(full.empty());
+        ASSERT_TRUE(incremental == full) << "after second " << second << (trimmedNow ? " (a trimmed strip)" : "")
+                                         << " the picture differs from a full paint";
+    }
+    EXPECT_GE(trimmed, 3) << "no trade repainted fewer rows than the price area's";
+    EXPECT_GT(fullHeight, 0) << "no strip of the whole height (a new minute, high or low)";
+    EXPECT_GT(whole, 0) << "no trade widened the range";
+}
+
 // Pictures of a busy stock's chart when SORVIK_PICS names a folder.
 TEST_F(TickChart, Pictures) {
     if (!std::getenv("SORVIK_PICS")) return;

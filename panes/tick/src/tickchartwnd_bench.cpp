@@ -63,6 +63,8 @@ BOOL CTickChartWnd::BenchTradesWith(const CStockKey* a, const CStockKey* b) {
 
 void CTickChartWnd::ResetDrawState() {
     m_drawState.Reset();
+    m_nStripMinutes = -1;
+    m_stripRows = StripRows{};
     for (TickChartDrawState::Curve& c : m_benchState) c = TickChartDrawState::Curve{};
 }
 

@@ -23,6 +23,10 @@ using namespace tickchart;
 namespace {
 
 constexpr int kTickTime = 47;
+constexpr int kMinuteOpen = 511;
+constexpr int kMinuteHigh = 512;
+constexpr int kMinuteLow = 513;
+constexpr int kMinuteClose = 514;
 constexpr int kTickDiff = 66;   // a trade's price difference
 constexpr int kMinuteDiff = 518;
 // The curves of minute mode begin with a stub this wide.
@@ -192,8 +196,17 @@ BOOL CTickChartWnd::CalcMaxMinMark(CDC* pDC, CStockKey* key, CFontRef* font, con
                                    CRect& out, CString& text) {
     out.SetRectEmpty();
     text.Empty();
+    if (!pDC) return FALSE;
+    return CalcMaxMinMarkAt(pDC, key, font, priceArea, highest, highest ? m_nMaxPriceIdx : m_nMinPriceIdx,
+                            highest ? m_nMaxPrice : m_nMinPrice, out, text);
+}
+
+BOOL CTickChartWnd::CalcMaxMinMarkAt(CDC* pDC, CStockKey* key, CFontRef* font, const CRect& priceArea, BOOL highest,
+                                     int index, int price, CRect& out, CString& text) {
+    out.SetRectEmpty();
+    text.Empty();
     CTickModeData* data = GetHostModeData();
-    if (!pDC || !key || !font || !data || !data->GetShowMaxMinPrice()) return FALSE;
+    if (!key || !font || !data || !data->GetShowMaxMinPrice()) return FALSE;
     CRect upper, lower;
     int top = 0, bottom = 0, ref = 0;
     BOOL single = TRUE;
@@ -202,8 +215,6 @@ BOOL CTickChartWnd::CalcMaxMinMark(CDC* pDC, CStockKey* key, CFontRef* font, con
         upper.left += kStub;
         lower.left += kStub;
     }
-    const int index = highest ? m_nMaxPriceIdx : m_nMinPriceIdx;
-    const int price = highest ? m_nMaxPrice : m_nMinPrice;
     if (index == QV_MISSING || price == QV_MISSING || price == INT_MAX) return FALSE;
     const int x = m_bTickMode ? TickIndexToX(upper, index) : TimeToX(upper, index, FALSE);
     const int y = PriceToY(price, upper, lower, ref, top, bottom, single != FALSE);
@@ -252,6 +263,7 @@ void CTickChartWnd::DrawMaxMin(CDC* pDC, CStockKey* key, const CRect& priceArea)
 void CTickChartWnd::AddMovedMarks(CRect& r) {
     CTickModeData* data = GetHostModeData();
     if (!data || !data->GetShowMaxMinPrice()) return;
+    AddNewestExtremeMarks(r);
     // A new high or low moves its mark: the old and the new place repaint.
     if (m_rcMaxMark != m_rcMaxMarkShown || m_nMaxPrice != m_nMaxPriceShown) {
         r.UnionRect(&r, &m_rcMaxMark);
@@ -262,6 +274,49 @@ void CTickChartWnd::AddMovedMarks(CRect& r) {
         r.UnionRect(&r, &m_rcMinMark);
         r.UnionRect(&r, &m_rcMinMarkShown);
         m_rcMinMarkShown = m_rcMinMark;
+    }
+}
+
+void CTickChartWnd::AddNewestExtremeMarks(CRect& r) {
+    // The paint that draws a newest minute above the day's high (below its
+    // low) moves that mark there: the place it leaves and the one it takes
+    // repaint with the newest strip.
+    CStockKey* key = GetStockKey();
+    if (m_bTickMode || !key) return;
+    int time = 0, open = 0, high = 0, low = 0, close = 0;
+    if (IsSecsMode()) {
+        if (m_nBucketsUsed <= 0 || m_nBucketsUsed > static_cast<int>(m_arrBuckets.size())) return;
+        const TickBucket& b = m_arrBuckets[static_cast<size_t>(m_nBucketsUsed - 1)];
+        time = b.nTime;
+        open = b.nOpen;
+        high = b.nHigh;
+        low = b.nLow;
+        close = b.nClose;
+    } else {
+        const int n = GetTickCurrentIndex(key, m_nMinuteTickKind);
+        if (n <= 0) return;
+        time = GetTickField(key, m_nMinuteTickKind, n - 1, kTickTime);
+        open = GetTickField(key, m_nMinuteTickKind, n - 1, kMinuteOpen);
+        high = GetTickField(key, m_nMinuteTickKind, n - 1, kMinuteHigh);
+        low = GetTickField(key, m_nMinuteTickKind, n - 1, kMinuteLow);
+        close = GetTickField(key, m_nMinuteTickKind, n - 1, kMinuteClose);
+    }
+    const int type = key->GetSymbolType(), sub = key->GetSubType();
+    const auto usable = [&](int v) { return IsValidQuoteValue(v, type, sub) != FALSE; };
+    if (!IsValidSecondOfDay(time) || !usable(close)) return;
+    if (!usable(open)) open = close;
+    if (!usable(high)) high = std::max(open, close);
+    if (!usable(low)) low = std::min(open, close);
+    Areas a;
+    CFontRef* font = GetChartFont(1);
+    if (!font || !GetAreas(nullptr, a)) return;
+    for (const BOOL highest : {TRUE, FALSE}) {
+        const int price = highest ? high : low;
+        if (highest ? price <= m_nMaxPrice : price >= m_nMinPrice) continue;
+        CRect rc;
+        CString text;
+        if (CalcMaxMinMarkAt(nullptr, key, font, a[kPrice], highest, time, price, rc, text)) r.UnionRect(&r, &rc);
+        r.UnionRect(&r, highest ? &m_rcMaxMark : &m_rcMinMark);
     }
 }
 

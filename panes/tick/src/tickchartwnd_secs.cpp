@@ -14,6 +14,7 @@
 #include "app/framemgr/monitorlist.h"
 #include "common/quotecheck.h"
 #include "dizi/fontref.h"
+#include "pages/panerecord.h"
 #include "panes/tick/tickmodedata.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"
@@ -32,6 +33,10 @@ constexpr int kTickTime = 47;
 constexpr int kTickPrice = 48;
 constexpr int kTickVolume = 51;
 constexpr int kTickTotal = 52;
+constexpr int kMinuteOpen = 511;
+constexpr int kMinuteHigh = 512;
+constexpr int kMinuteLow = 513;
+constexpr int kMinuteClose = 514;
 constexpr int kMinuteVolume = 515;
 // A first fold of more trades than this goes to the worker.
 constexpr int kWorkerThreshold = 3000;
@@ -440,7 +445,89 @@ BOOL CTickChartWnd::CalcNewestPriceRect(CRect& out) {
     out = CRect(std::max<int>(price.left, left), price.top, std::min<int>(price.right, xNew + 2 * lw), price.bottom);
     if (!bucket.IsRectEmpty()) out.right = std::max(out.right, bucket.right);
     if (!bucket.IsRectEmpty()) out.left = std::min(out.left, bucket.left);
+    TrimPriceStrip(key, price, x0, lw, out);
     return TRUE;
+}
+
+void CTickChartWnd::TrimPriceStrip(CStockKey* key, const CRect& price, int x0, int lineWidth, CRect& strip) {
+    // The rows the newest strokes reach now; with those of the strokes the
+    // screen shows (worked out by the notification before, in the same
+    // minute) they are all that change.
+    const int n = GetTickCurrentIndex(key, m_nMinuteTickKind);
+    const bool sameMinute = n == m_nStripMinutes;
+    const StripRows shown = m_stripRows;
+    bool extreme = false;
+    m_nStripMinutes = n;
+    m_stripRows = NewestStrokeRows(key, price, x0, extreme);
+    // A new minute adds a point (and closes the one before), a new high or
+    // low moves its mark, a new scale or layout moves everything: the whole
+    // height repaints.
+    if (!sameMinute || extreme || strip.IsRectEmpty() || shown.top > shown.bottom ||
+        m_stripRows.top > m_stripRows.bottom || !shown.SameScale(m_stripRows))
+        return;
+    const int top = std::min(shown.top, m_stripRows.top), bottom = std::max(shown.bottom, m_stripRows.bottom);
+    // The pen's width on both sides, and a row for its rounding.
+    strip.top = std::max<LONG>(strip.top, top - lineWidth - 1);
+    strip.bottom = std::min<LONG>(strip.bottom, bottom + lineWidth + 2);
+    if (strip.top >= strip.bottom) strip.SetRectEmpty();
+}
+
+CTickChartWnd::StripRows CTickChartWnd::NewestStrokeRows(CStockKey* key, const CRect& price, int x0, bool& extreme) {
+    StripRows rows;
+    extreme = false;
+    CTickModeData* data = GetHostModeData();
+    if (!data) return rows;
+    // Price differences and tools drawn along with the newest trade may
+    // reach rows of their own.
+    if (HasPriceDiff(key) && data->GetShowPriceDiff()) return rows;
+    if (CPaneRecord* record = GetPaneData(); record && record->GetToolCount() > 0 && IsFollowingLatest()) return rows;
+    CRect upper, lower;
+    int top = 0, bottom = 0, ref = 0;
+    BOOL single = TRUE;
+    if (!CalcPriceScale(key, price, upper, lower, top, bottom, ref, single)) return rows;
+    const int type = key->GetSymbolType(), sub = key->GetSubType();
+    const auto usable = [&](int v) { return IsValidQuoteValue(v, type, sub) != FALSE; };
+    CRect area = price;
+    if (data->GetChart() != 3) area.left += kStub;
+    // The newest minute's strokes start where the point at the strip's left
+    // edge ended: the rows are those of every record from that point on.
+    const int n = GetTickCurrentIndex(key, m_nMinuteTickKind);
+    int yTop = INT_MAX, yBottom = INT_MIN;
+    bool edge = false;
+    for (int i = n - 1; i >= 0 && !edge; --i) {
+        const int t = GetTickField(key, m_nMinuteTickKind, i, kTickTime);
+        if (!IsValidSecondOfDay(t)) continue;
+        const int close = GetTickField(key, m_nMinuteTickKind, i, kMinuteClose);
+        if (!usable(close)) continue;
+        const int x = TimeToX(area, t, FALSE);
+        if (x < x0) return rows;   // the strokes come from further left
+        edge = i < n - 1 && x <= x0;
+        const int values[] = {close, GetTickField(key, m_nMinuteTickKind, i, kMinuteOpen),
+                              GetTickField(key, m_nMinuteTickKind, i, kMinuteHigh),
+                              GetTickField(key, m_nMinuteTickKind, i, kMinuteLow)};
+        if (i == n - 1) {
+            const int high = usable(values[2]) ? values[2] : close, low = usable(values[3]) ? values[3] : close;
+            extreme = m_nMaxPrice == QV_MISSING || m_nMinPrice == INT_MAX || high >= m_nMaxPrice ||
+                      low <= m_nMinPrice;
+        }
+        for (const int v : values) {
+            if (!usable(v)) continue;
+            const int y = PriceToY(v, upper, lower, ref, top, bottom, single != FALSE);
+            yTop = std::min(yTop, y);
+            yBottom = std::max(yBottom, y);
+        }
+    }
+    if (!edge) return rows;
+    rows.top = yTop;
+    rows.bottom = yBottom;
+    rows.upper = upper;
+    rows.lower = lower;
+    rows.high = top;
+    rows.low = bottom;
+    rows.ref = ref;
+    rows.chart = data->GetChart();
+    rows.lineWidth = data->GetLineWidth();
+    return rows;
 }
 
 BOOL CTickChartWnd::CalcNewestVolumeRect(CRect& out) {

@@ -163,11 +163,29 @@ public:
 
     // ---- repaint strips ----
     BOOL CalcNewestPriceRect(CRect& out);
+    // Narrows a minute curve's newest strip to the rows its strokes reach
+    // (x0: the point the newest strokes start from).
+    void TrimPriceStrip(CStockKey* key, const CRect& price, int x0, int lineWidth, CRect& strip);
+    // The rows of a minute curve's newest strokes (none when they cannot be
+    // told) and the scale they were worked out on; `extreme` when the newest
+    // minute holds the day's high or low.
+    struct StripRows {
+        int top = INT_MAX, bottom = INT_MIN;
+        CRect upper, lower;
+        int high = 0, low = 0, ref = 0, chart = 0, lineWidth = 0;
+        bool SameScale(const StripRows& o) const {
+            return upper == o.upper && lower == o.lower && high == o.high && low == o.low && ref == o.ref &&
+                   chart == o.chart && lineWidth == o.lineWidth;
+        }
+    };
+    StripRows NewestStrokeRows(CStockKey* key, const CRect& price, int x0, bool& extreme);
     BOOL CalcNewestBucketRect(CRect& out);
     BOOL CalcNewestVolumeRect(CRect& out);
     // What the notifications since the last paint invalidated (empty when
     // nothing).
     const CRect& GetLastInvalidRect() const { return m_rcLastInvalid; }
+    // The newest trade's price strip as the last notification worked it out.
+    const CRect& GetPriceStrip() const { return m_rcPriceStrip; }
 
     // ---- seconds buckets ----
     void InitChartDrawSecs();
@@ -562,6 +580,10 @@ private:
     // The newest trade's price and volume strips, worked out by the last
     // trade notification (empty otherwise); they repaint as two rectangles.
     CRect m_rcPriceStrip, m_rcVolumeStrip;
+    // Minute records when the last price strip was worked out (-1 after a
+    // full repaint is asked for).
+    int m_nStripMinutes = -1;
+    StripRows m_stripRows;
     void InvalidatePart(CRect r, int lineWidth);
     BOOL IsInvalidationPending(const CRect& r);
 
@@ -613,6 +635,9 @@ private:
     BOOL UpdatePriceDiff(CStockKey* key);
     // Repaints of the highest and lowest marks that moved.
     void AddMovedMarks(CRect& r);
+    void AddNewestExtremeMarks(CRect& r);
+    BOOL CalcMaxMinMarkAt(CDC* pDC, CStockKey* key, CFontRef* font, const CRect& priceArea, BOOL highest, int index,
+                          int price, CRect& out, CString& text);
 
     std::vector<tickchart::TickBucket> m_arrBuckets;
     int m_nMergeSecs = 5;
