@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -449,6 +452,52 @@ bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int
     return true;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SORVIK_BAND_FOUR 1
+// at[0..3] as doubles.
+[[gnu::target("avx")]] inline __m256d BandFourInts(const int* at) {
+    return _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+
+// The steady run of a single band over the close column from bar i to
+// `stop`, four bars a step, for processors with AVX: the closes in and out
+// and their squares side by side, the sums one bar after the other, then
+// the four means, deviations (one square root for four) and lines side by
+// side. Each lane performs the operations of the one-by-one form
+// (SlideSum, BandDeviation), so the bits are the same. The sums of bar
+// i - 1 come in and those of the last bar stepped go out in `*sum` and
+// `*sq`; gives the first bar not stepped.
+[[gnu::target("avx")]] int BandFour(const int* close, double* hi, double* mid, double* lo, int i, int stop, int n,
+                                    double rn, double cu, double cd, double* sum, double* sq) {
+    const __m256d rn4 = _mm256_set1_pd(rn), cu4 = _mm256_set1_pd(cu), cd4 = _mm256_set1_pd(cd);
+    const __m256d zero = _mm256_setzero_pd();
+    double s = *sum, q = *sq;
+    for (; i + 3 < stop; i += 4) {
+        const __m256d c = BandFourInts(close + i), d = BandFourInts(close + i - n);
+        const __m256d in = _mm256_sub_pd(c, d);
+        const __m256d inSq = _mm256_sub_pd(_mm256_mul_pd(c, c), _mm256_mul_pd(d, d));
+        alignas(32) double step[4], stepSq[4], sums[4], sqs[4];
+        _mm256_store_pd(step, in);
+        _mm256_store_pd(stepSq, inSq);
+        for (int t = 0; t < 4; ++t) {
+            s += step[t];
+            q += stepSq[t];
+            sums[t] = s;
+            sqs[t] = q;
+        }
+        const __m256d m = _mm256_mul_pd(_mm256_load_pd(sums), rn4);
+        const __m256d var = _mm256_sub_pd(_mm256_mul_pd(_mm256_load_pd(sqs), rn4), _mm256_mul_pd(m, m));
+        const __m256d sd = _mm256_sqrt_pd(_mm256_andnot_pd(_mm256_cmp_pd(var, zero, _CMP_LT_OQ), var));
+        _mm256_storeu_pd(hi + i, _mm256_add_pd(_mm256_mul_pd(cu4, sd), m));
+        _mm256_storeu_pd(mid + i, m);
+        _mm256_storeu_pd(lo + i, _mm256_sub_pd(m, _mm256_mul_pd(cd4, sd)));
+    }
+    *sum = s;
+    *sq = q;
+    return i;
+}
+#endif
+
 // The steady run of a single band from bar i, the sums of the closes of bar
 // i - 1 and of their squares in `*carriedSum` and `*carriedSq`: one step per
 // bar while the bar and the bar it drops are dated, the close column read up
@@ -459,6 +508,10 @@ bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int
     if (cols) {
         const int* close = cols->Close();
         const int limit = cols->DatedRun(i, n, end);
+#ifdef SORVIK_BAND_FOUR
+        static const bool avx = __builtin_cpu_supports("avx");
+        if (avx) i = BandFour(close, hi, mid, lo, i, limit, n, rn, cu, cd, &sum, &sq);
+#endif
 #ifdef __SSE2__
         // Two bars a step: the sums one after the other, then the mean, the
         // deviation (one square root for both) and the lines of both bars
