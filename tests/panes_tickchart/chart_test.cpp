@@ -1,5 +1,6 @@
 // The tick chart in a tick pane over the simulated exchange with a test
 // clock: modes, scales and labels, repaint strips and pictures.
+#include "dizi/fontref.h"
 #include "panes/tick/tickbenchmark.h"
 #include "panes/tick/tickchartwnd.h"
 #include "tick_pane_fixture.h"
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -402,6 +404,56 @@ TEST_F(TickChartAtOpen, ATradeInsideTheRangeRepaintsTheRowsItsStrokesReach) {
     EXPECT_GE(trimmed, 3) << "no trade repainted fewer rows than the price area's";
     EXPECT_GT(fullHeight, 0) << "no strip of the whole height (a new minute, high or low)";
     EXPECT_GT(whole, 0) << "no trade widened the range";
+}
+
+// The areas and the digit line height are kept from trade to trade; after
+// each change they follow they are what a fresh layout gives.
+TEST_F(TickChart, KeptAreasFollowSizeScalesFontsAndRange) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    const auto check = [&](const char* what) {
+        CRect client;
+        chart->GetClientRect(&client);
+        Areas kept, made;
+        const BOOL keptOk = chart->GetAreas(nullptr, kept);
+        EXPECT_EQ(keptOk, chart->CalcLayout(nullptr, client, made)) << what;
+        EXPECT_TRUE(kept == made) << what;
+        CFontRef* font = pane->GetTickModeData(1)->GetSmallerFont(1);
+        EXPECT_TRUE(font && chart->GetDigitLineHeight(nullptr) == font->CalcTextSizeCached(nullptr, "0").cy * 108 / 100)
+            << what;
+        return kept;
+    };
+    const auto apply = [&](const std::function<void(CTickModeData&)>& edit) {
+        CTickModeData edited(*pane->GetTickModeData(1));
+        edit(edited);
+        pane->ApplyModeData(&edited);
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool moves;   // the areas must differ from before
+    } changes[] = {
+        {"smaller pane", [&] { pane->MoveWindow(CRect(0, 0, 700, 430), TRUE); }, true},
+        {"larger font", [&] { apply([](CTickModeData& d) { d.SetFontSize(d.GetFontSize() + 6); }); }, true},
+        // Set on the record alone: nothing else is worked out again.
+        {"record's font size", [&] { pane->GetTickModeData(1)->SetFontSize(pane->GetTickModeData(1)->GetFontSize() - 4); },
+         true},
+        {"CDP column", [&] { apply([](CTickModeData& d) { d.SetShowCDP(1); }); }, true},
+        {"volume overlaid", [&] { apply([](CTickModeData& d) { d.SetVolume(3); }); }, true},
+        {"y scale", [&] { apply([](CTickModeData& d) { d.SetYScale(3); }); }, false},
+        {"trades", [&] { Run(1800); }, false},
+        {"digit face", [&] { apply([](CTickModeData& d) { d.SetDigitFontFace("DejaVu Sans Mono"); }); }, false},
+    };
+    Areas before = check("at the start");
+    for (const Change& c : changes) {
+        Run(1);
+        check(c.what);   // kept over the trades before the change
+        c.make();
+        win32ui::PumpMessagesUntil([] { return false; }, 20);
+        const Areas after = check(c.what);
+        if (c.moves) EXPECT_FALSE(after == before) << c.what;
+        before = after;
+    }
 }
 
 // Pictures of a busy stock's chart when SORVIK_PICS names a folder.

@@ -229,6 +229,50 @@ TEST_F(TickTS, ColumnWidthsFollowNewTradesAndTheFont) {
         EXPECT_GT(larger[static_cast<size_t>(i)], before[static_cast<size_t>(i)]) << "column " << i;
 }
 
+// New trades lay the list out again only when they change whether its rows
+// fit; after trades, a resize and a font change the title, the body and the
+// scroll bar stand where a fresh layout puts them.
+class TickTSAtTheOpen : public TickTS {
+protected:
+    // The service starts at the open, when the first trades fit the list.
+    TickTSAtTheOpen() { clock.Set(sim::ExchangeMs(kDate, 9 * 3600 + 2)); }
+};
+
+TEST_F(TickTSAtTheOpen, NewTradesKeepThePlacesAFreshLayoutGives) {
+    CTickTSWnd* ts = MakeList("TSE.TW", 4);
+    ASSERT_TRUE(ts);
+    Run(0);
+    ASSERT_FALSE(ts->IsScrollable()) << "the first trades fit: " << ts->GetRows().GetRowCount() << " rows";
+    const auto barShown = [&] { return (ts->GetScrollBar()->GetStyle() & WS_VISIBLE) != 0; };
+    const auto check = [&](const std::string& what) {
+        const CRect body = ts->GetBodyRect();
+        const bool bar = barShown();
+        const std::vector<int> widths = ts->GetColumnWidths();
+        CRect client;
+        ts->GetClientRect(&client);
+        ts->LayoutParts(client.Width(), client.Height());
+        EXPECT_EQ(body, ts->GetBodyRect()) << what;
+        EXPECT_EQ(bar, barShown()) << what;
+        EXPECT_EQ(bar, ts->IsScrollable() != FALSE) << what;
+        EXPECT_EQ(widths, ts->GetColumnWidths()) << what;
+    };
+    for (int step = 0; step < 60 && !ts->IsScrollable(); ++step) {
+        Run(5);
+        check("trades, step " + std::to_string(step));
+    }
+    ASSERT_TRUE(ts->IsScrollable()) << "the trades outgrew the list";
+    Run(30);
+    check("trades past the page");
+    pane->MoveWindow(CRect(0, 0, 700, 900), TRUE);
+    Run(5);
+    check("a taller pane");
+    CTickModeData edited(*pane->GetTickModeData(1));
+    edited.SetFontSize(edited.GetFontSize() + 6);
+    pane->ApplyModeData(&edited);
+    Run(5);
+    check("a larger font");
+}
+
 TEST_F(TickTS, PriceAtTheLimitIsBoxed) {
     // A day on which a listed stock trades at its upper limit.
     sim::Exchange exchange(kSeed, kDate);

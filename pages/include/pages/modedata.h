@@ -109,9 +109,9 @@ public:
 
     int GetFontSize() const { return m_fontSize; }
     void SetFontSize(int size) { m_fontSize = size; }
-    CString GetTextFontFace() const { return m_textFace; }
+    const CString& GetTextFontFace() const { return m_textFace; }
     void SetTextFontFace(const CString& face) { m_textFace = face; }
-    CString GetDigitFontFace() const { return m_digitFace; }
+    const CString& GetDigitFontFace() const { return m_digitFace; }
     void SetDigitFontFace(const CString& face) { m_digitFace = face; }
     // The font of a kind (0 text, 1 digits, 2 bold digits) at the record's
     // size and faces, from the record's own small cache (borrowed, see

@@ -171,10 +171,27 @@ CFontRef* CTickChartWnd::GetChartFont(int kind) {
     return data ? data->GetSmallerFont(kind) : nullptr;
 }
 
+bool CTickChartWnd::FontStampHolds(FontStamp& stamp, const CTickModeData* data) const {
+    if (stamp.data == data && data && stamp.size == data->GetFontSize() && stamp.fontChanges == m_nFontChanges &&
+        stamp.textFace == data->GetTextFontFace() && stamp.digitFace == data->GetDigitFontFace())
+        return true;
+    stamp.data = data;
+    stamp.size = data ? data->GetFontSize() : 0;
+    stamp.textFace = data ? data->GetTextFontFace() : CString();
+    stamp.digitFace = data ? data->GetDigitFontFace() : CString();
+    stamp.fontChanges = m_nFontChanges;
+    return false;
+}
+
 int CTickChartWnd::GetDigitLineHeight(CDC* pDC) {
+    // Asked by the volume scale on every trade: kept for its fonts.
+    CTickModeData* data = pDC ? nullptr : GetHostModeData();
+    if (data && FontStampHolds(m_digitLineFonts, data) && m_bDigitLineValid) return m_nDigitLineKept;
     CFontRef* font = GetChartFont(1);
-    if (!font) return 0;
-    return font->CalcTextSizeCached(pDC, "0").cy * 108 / 100;
+    const int height = font ? font->CalcTextSizeCached(pDC, "0").cy * 108 / 100 : 0;
+    m_bDigitLineValid = data != nullptr;
+    m_nDigitLineKept = height;
+    return height;
 }
 
 BOOL CTickChartWnd::CalcLayout(CDC* pDC, const RECT& client, Areas& areas) {
@@ -207,21 +224,23 @@ BOOL CTickChartWnd::GetAreas(CDC* pDC, Areas& areas) {
     }
     CRect client;
     GetClientRect(&client);
-    // While the pane handles a notification the fonts and settings stay as
-    // they are: the areas of the same size and label widths are kept.
-    CTickPaneWnd* pane = pDC ? nullptr : GetDirectHostPane();
-    const unsigned serial = pane ? pane->GetNotifySerial() : 0;
-    const AreasKey key{serial, client, m_nVolMode, m_nRefLineY, m_nPriceLabelW, m_nVolLabelW};
-    if (serial != 0 && key == m_areasKey) {
-        areas = m_areasKept;
-        return m_bAreasKept;
-    }
-    const BOOL ok = CalcLayout(pDC, client, areas);
-    if (serial != 0) {
+    // Every trade asks for the areas: without a DC they are kept for the
+    // same size, label columns, modes and fonts.
+    if (pDC) return CalcLayout(pDC, client, areas);
+    CTickModeData* data = GetHostModeData();
+    if (data) {
+        const AreasKey key{client, m_nVolMode, m_nRefLineY, m_nPriceLabelW, m_nVolLabelW, data->GetShowCDP()};
+        const bool fontsHold = FontStampHolds(m_areasFonts, data);
+        if (fontsHold && m_bAreasValid && key == m_areasKey) {
+            areas = m_areasKept;
+            return m_bAreasKept;
+        }
         m_areasKey = key;
-        m_areasKept = areas;
-        m_bAreasKept = ok;
     }
+    const BOOL ok = CalcLayout(nullptr, client, areas);
+    m_bAreasValid = data != nullptr;
+    m_areasKept = areas;
+    m_bAreasKept = ok;
     return ok;
 }
 
@@ -541,6 +560,7 @@ void CTickChartWnd::OnIndicatorChanged() {
 void CTickChartWnd::OnFontChanged() {
     // Layout, font size or display settings changed: the label columns and
     // the held ticks follow the new areas.
+    ++m_nFontChanges;
     UpdateModes();
     ResetDrawState();
     CStockKey* key = GetStockKey();

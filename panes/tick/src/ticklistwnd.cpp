@@ -234,22 +234,26 @@ BOOL CTickListWnd::MeasureColumnWidths(BOOL titles, BOOL cells, int lo, int hi, 
         if (!dc) dc.emplace(this);
         return &*dc;
     };
-    WidthStamp stamp;
-    stamp.generation = m_rows.GetGeneration();
-    stamp.layout = m_layout;
     // Asking the record for the fonts themselves costs a lookup each, and a
-    // new trade measures again.
-    stamp.fontSize = data->GetFontSize();
-    stamp.textFace = data->GetTextFontFace();
-    stamp.digitFace = data->GetDigitFontFace();
-    if (key) {
-        stamp.symbolType = key->GetSymbolType();
-        stamp.volumeRef = key->GetField(kQuoteVolumeRef);
-        stamp.unit = key->GetField(kQuoteUnit);
-    }
-    if (!(stamp == m_widthStamp)) {
+    // new trade measures again: the stamp is compared field by field and
+    // copied only when it changed.
+    const unsigned generation = m_rows.GetGeneration();
+    const int symbolType = key ? key->GetSymbolType() : 0;
+    const int volumeRef = key ? key->GetField(kQuoteVolumeRef) : 0;
+    const int unit = key ? key->GetField(kQuoteUnit) : 0;
+    const WidthStamp& kept = m_widthStamp;
+    if (kept.generation != generation || kept.layout != m_layout || kept.fontSize != data->GetFontSize() ||
+        kept.symbolType != symbolType || kept.volumeRef != volumeRef || kept.unit != unit ||
+        kept.textFace != data->GetTextFontFace() || kept.digitFace != data->GetDigitFontFace()) {
         ForgetMeasuredWidths();
-        m_widthStamp = stamp;
+        m_widthStamp.generation = generation;
+        m_widthStamp.layout = m_layout;
+        m_widthStamp.fontSize = data->GetFontSize();
+        m_widthStamp.textFace = data->GetTextFontFace();
+        m_widthStamp.digitFace = data->GetDigitFontFace();
+        m_widthStamp.symbolType = symbolType;
+        m_widthStamp.volumeRef = volumeRef;
+        m_widthStamp.unit = unit;
     }
 
     const int count = GetColumnCount();

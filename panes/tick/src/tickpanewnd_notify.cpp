@@ -43,10 +43,7 @@ constexpr size_t kEventTextOffset = 76;
 
 struct CTickPaneWnd::NotifyScope {
     explicit NotifyScope(CTickPaneWnd& pane) : pane(pane) {
-        if (pane.m_notifyDepth++ == 0) {
-            pane.m_notifyDataKnown = pane.m_notifySplitKnown = false;
-            if (++pane.m_notifySerial == 0) pane.m_notifySerial = 1;
-        }
+        if (pane.m_notifyDepth++ == 0) pane.m_notifyDataKnown = pane.m_notifySplitKnown = false;
     }
     ~NotifyScope() {
         if (--pane.m_notifyDepth == 0) pane.m_notifyDataKnown = pane.m_notifySplitKnown = false;

@@ -99,6 +99,19 @@ void CTickTSWnd::RelayoutClient() {
     LayoutParts(client.Width(), client.Height());
 }
 
+bool CTickTSWnd::BarShown() const {
+    return m_scroll && m_scroll->GetSafeHwnd() && (m_scroll->GetStyle() & WS_VISIBLE) != 0;
+}
+
+void CTickTSWnd::RelayoutForNewRows() {
+    if (!GetSafeHwnd()) return;
+    CRect client;
+    GetClientRect(&client);
+    const PlacedFor now{client, m_titleHeight, m_rowHeight, IsScrollable() != FALSE, BarShown()};
+    if (m_bPlaced && now == m_placedFor) return;
+    LayoutParts(client.Width(), client.Height());
+}
+
 void CTickTSWnd::PlaceParts() {
     const int barLeft = m_rcList.right - 16;
     const int barBottom = std::max(m_rcList.bottom - 16, m_rcList.top);
@@ -125,6 +138,10 @@ void CTickTSWnd::PlaceParts() {
         m_rcTitle.right = barLeft;
         m_rcBody.right = barLeft;
     }
+    CRect client;
+    if (GetSafeHwnd()) GetClientRect(&client);
+    m_placedFor = PlacedFor{client, m_titleHeight, m_rowHeight, IsScrollable() != FALSE, BarShown()};
+    m_bPlaced = GetSafeHwnd() != nullptr;
 }
 
 // ---- hooks ----
@@ -340,7 +357,7 @@ void CTickTSWnd::OnTicksAppended(int oldLastRow) {
                                   (m_latestAtTop && info.nPos == 0);
         const BOOL empty = info.nPos == 0 && info.nPage == 0;
         UpdateScrollBar(3);
-        RelayoutClient();
+        RelayoutForNewRows();
         if (IsPaneRepaintDeferred()) {
             SetPaneRepaintPending(TRUE);
             return;
@@ -350,7 +367,7 @@ void CTickTSWnd::OnTicksAppended(int oldLastRow) {
         return;
     }
     UpdateScrollBar(3);
-    RelayoutClient();
+    RelayoutForNewRows();
     if (IsPaneRepaintDeferred()) {
         SetPaneRepaintPending(TRUE);
         return;

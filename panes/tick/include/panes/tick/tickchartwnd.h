@@ -124,6 +124,8 @@ public:
     // column; false when nothing can be laid out.
     virtual BOOL CalcLayout(CDC* pDC, const RECT& client, tickchart::Areas& areas);
     BOOL GetAreas(CDC* pDC, tickchart::Areas& areas);
+    // A line of the chart's digit font with its leading.
+    int GetDigitLineHeight(CDC* pDC);
 
     // ---- modes and scales ----
     BOOL IsTickMode() const { return m_bTickMode != 0; }
@@ -502,7 +504,6 @@ protected:
     // The top of the volume scale of a volume area as the bars are drawn
     // (0: no scale) and whether it is linear.
     double VolumeScaleMaximum(CDC* pDC, const CRect& area, BOOL& linear);
-    int GetDigitLineHeight(CDC* pDC);
     BOOL LogPerformance() const;
     // Runs a step; with LogPerformance on, a step over 10 ms is logged.
     void TimedStep(CStockKey* key, const char* step, const std::function<void()>& run);
@@ -564,16 +565,37 @@ private:
     int m_nLastField10, m_nLastField11;
     TickChartDrawState m_drawState;
     CRect m_rcLastInvalid;
-    // The areas last worked out during a notification, and for what.
+    // What the chart's fonts are chosen by: the settings record, its size
+    // and faces, and the program's font changes (OnFontChanged counts them).
+    struct FontStamp {
+        const CTickModeData* data = nullptr;
+        int size = 0;
+        CString textFace;
+        CString digitFace;
+        unsigned fontChanges = 0;
+        bool operator==(const FontStamp&) const = default;
+    };
+    // Whether `stamp` still holds for the settings record `data`; makes it
+    // hold when not.
+    bool FontStampHolds(FontStamp& stamp, const CTickModeData* data) const;
+    unsigned m_nFontChanges = 0;
+    // The areas last worked out without a DC, and for what: kept until the
+    // size, the scales' label columns, the volume mode, the reference line,
+    // the fonts or the CDP column change.
     struct AreasKey {
-        unsigned serial = 0;
         CRect client;
-        int volMode = 0, refLineY = 0, priceLabelW = 0, volLabelW = 0;
+        int volMode = 0, refLineY = 0, priceLabelW = 0, volLabelW = 0, showCDP = 0;
         bool operator==(const AreasKey&) const = default;
     };
     AreasKey m_areasKey;
+    FontStamp m_areasFonts;
+    bool m_bAreasValid = false;
     tickchart::Areas m_areasKept{};
     BOOL m_bAreasKept = FALSE;
+    // The digit line height last measured without a DC, for its fonts.
+    FontStamp m_digitLineFonts;
+    bool m_bDigitLineValid = false;
+    int m_nDigitLineKept = 0;
     // Rectangles invalidated since the last paint (the first few).
     std::array<CRect, 4> m_pendingRects{};
     int m_nPendingRects = 0;

@@ -86,10 +86,6 @@ public:
     // The pane's character filter for its web pages: TRUE (swallowed) for a
     // space while the keyboard setting is 0, for '*' while it is set.
     BOOL FilterChar(const MSG* msg) const;
-    // Non-zero while a quote notification is handled, a new number for each:
-    // what a child works out from settings that cannot change meanwhile may
-    // be kept under it.
-    unsigned GetNotifySerial() const { return m_notifyDepth > 0 ? m_notifySerial : 0; }
     virtual void MarkPageModified(int level);
     virtual void ArrangeChildren(CDC* pDC, int layout);
     // The run-time class of a child kind (1..49); null outside.
@@ -472,7 +468,6 @@ private:
     // kept for the rest of it (the children ask many times).
     struct NotifyScope;
     int m_notifyDepth = 0;
-    unsigned m_notifySerial = 0;
     bool m_notifyDataKnown = false;
     CTickModeData* m_notifyData = nullptr;
     bool m_notifySplitKnown = false;

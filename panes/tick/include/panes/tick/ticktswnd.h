@@ -82,6 +82,11 @@ protected:
     BOOL RefreshInfoTicks(CStockKey* key, BOOL flag);
     void PlaceParts();
     void RelayoutClient();
+    // New trades: a relayout only when they change whether the rows fit (the
+    // client, the heights and the full-screen state reach the list through
+    // its size and its font changes, which lay it out themselves).
+    void RelayoutForNewRows();
+    bool BarShown() const;
     void RepaintAll();
     // Moves the view to a position (clamped) and repaints as scrolling does.
     void ScrollToPosition(int position) override;
@@ -104,4 +109,15 @@ protected:
     int m_limitDown;
     CRect m_rcBarPlaced;       // where PlaceParts last put the scroll bar
     CRect m_rcButtonPlaced;    // and the order button
+    // What PlaceParts last placed the parts for.
+    struct PlacedFor {
+        CRect list;
+        int titleHeight = 0;
+        int rowHeight = 0;
+        bool scrollable = false;
+        bool barShown = false;   // the scroll bar as PlaceParts left it (the bar's updates may show it)
+        bool operator==(const PlacedFor&) const = default;
+    };
+    PlacedFor m_placedFor;
+    bool m_bPlaced = false;
 };
