@@ -421,6 +421,104 @@ TEST_F(Report, HeaderClicksKeepSelectionAndFocusOnTheirRecords) {
     EXPECT_FALSE(top->GetRect().IsRectEmpty());
 }
 
+// The control keeps its sort's working memory from one sort to the next:
+// after the records' values change, records come and go, most of them go,
+// or all are replaced, each sort gives the order a fresh control gives the
+// same records.
+TEST_F(Report, SortsAfterTheRecordsChangeMatchAFreshControl) {
+    CreateGrid();
+    struct Row {
+        int id;
+        std::string name;
+        double price;
+    };
+    const std::vector<std::string> names = {"b", "a", "Name 0042", "abcdefghijklmnopq", "abcdefghijklmnopr",
+                                            "abcdefghijklmnop", "abcdefghijklmnopqrstuvwxyz", "", "\xe5\x8f\xb0"};
+    const std::vector<double> prices = {2.5, 1, -0.0, 99.95, -3, 1e300, HUGE_VAL, 0.0};
+    unsigned seed = 11;
+    auto pick = [&seed](size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<size_t>((seed >> 8) % n);
+    };
+    std::vector<Row> model;  // the report's records, in their order
+    int nextId = 0;
+    auto record = [&](const Row& r) {
+        auto* rec = new CXTPReportRecord;
+        rec->AddItem(new CXTPReportRecordItemText(r.name.c_str()))->SetItemData(static_cast<DWORD_PTR>(r.id));
+        rec->AddItem(new CXTPReportRecordItemNumber(r.price));
+        return rec;
+    };
+    auto add = [&](int rows) {
+        for (int i = 0; i < rows; ++i) {
+            model.push_back({nextId++, names[pick(names.size())], prices[pick(prices.size())]});
+            report.AddRecord(record(model.back()));
+        }
+    };
+    auto ids = [](CXTPReportControl& c) {
+        std::vector<DWORD_PTR> out;
+        for (int i = 0; i < c.GetRows()->GetCount(); ++i)
+            out.push_back(c.GetRows()->GetAt(i)->GetRecord()->GetItem(0)->GetItemData());
+        return out;
+    };
+    for (int col = 0; col < 2; ++col) report.AddColumn(new CXTPReportColumn(col, "C", 80));
+    add(400);
+    report.Populate();
+
+    struct Step {
+        const char* change;
+        std::vector<std::pair<int, bool>> sort;  // columns and directions
+    };
+    const Step steps[] = {
+        {"none", {{1, true}}},
+        {"none", {{0, false}}},
+        {"values", {{0, true}, {1, false}}},
+        {"values", {{1, false}, {0, true}}},
+        {"added", {{0, true}}},
+        {"most removed", {{1, true}}},
+        {"replaced", {{0, false}, {1, true}}},
+        {"none", {{0, true}}},
+    };
+    for (const Step& step : steps) {
+        const std::string change = step.change;
+        if (change == "values") {
+            // Every third record takes other values in its items.
+            for (size_t i = 0; i < model.size(); i += 3) {
+                model[i].name = names[pick(names.size())];
+                model[i].price = prices[pick(prices.size())];
+                CXTPReportRecord* rec = report.GetRecords()->GetAt(static_cast<int>(i));
+                static_cast<CXTPReportRecordItemText*>(rec->GetItem(0))->SetValue(model[i].name.c_str());
+                static_cast<CXTPReportRecordItemNumber*>(rec->GetItem(1))->SetValue(model[i].price);
+            }
+        } else if (change == "added") {
+            add(100);
+        } else if (change == "most removed") {
+            // 400 of the 500 go: the sort runs on under a quarter of the rows.
+            while (model.size() > 100) {
+                report.RemoveRecordEx(report.GetRecords()->GetAt(0), FALSE);
+                model.erase(model.begin());
+            }
+        } else if (change == "replaced") {
+            report.ResetContent(FALSE);
+            model.clear();
+            add(300);
+        }
+        report.GetColumns()->GetSortOrder()->Clear();
+        for (auto [col, up] : step.sort) report.GetColumns()->GetSortOrder()->Add(report.GetColumns()->Find(col), up);
+        report.Populate();
+
+        CXTPReportControl fresh;
+        ASSERT_TRUE(fresh.Create(WS_CHILD, CRect(0, 0, 420, 300), &owner, kReportId + 1));
+        for (int col = 0; col < 2; ++col) fresh.AddColumn(new CXTPReportColumn(col, "C", 80));
+        for (const Row& r : model) fresh.AddRecord(record(r));
+        for (auto [col, up] : step.sort) fresh.GetColumns()->GetSortOrder()->Add(fresh.GetColumns()->Find(col), up);
+        fresh.Populate();
+        const std::string what = change + ", first column " + std::to_string(step.sort[0].first);
+        ASSERT_EQ(report.GetRows()->GetCount(), static_cast<int>(model.size())) << what;
+        EXPECT_EQ(ids(report), ids(fresh)) << what;
+        for (int i = 0; i < report.GetRows()->GetCount(); ++i) ASSERT_EQ(report.GetRows()->GetAt(i)->GetIndex(), i);
+    }
+}
+
 // A record without an item in the sorted column goes before those with one
 // upwards, after them downwards, whichever row it is in.
 TEST_F(Report, RecordsWithoutTheSortedItemSortAsTheItemsCompareSays) {

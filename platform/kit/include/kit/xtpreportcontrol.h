@@ -23,10 +23,12 @@
 #include "kit/xtpreportrow.h"
 
 #include <map>
+#include <memory>
 #include <set>
 
 class CXTPReportInplaceEdit;
 class CXTPReportInplaceList;
+class XTPReportSortBuffers;
 class CEdit;
 class CComboBox;
 
@@ -270,6 +272,9 @@ private:
     // The plain tree's rows in the order they were made (empty when grouped):
     // they are freed in that order.
     std::vector<CXTPReportRow*> m_rowsMadeOrder;
+    // The working memory of the sorts of the top-level rows, kept between
+    // sorts (made with the first).
+    std::unique_ptr<XTPReportSortBuffers> m_pSortBuffers;
     CXTPReportRows* m_pRows;       // shown rows (no owner)
     CXTPReportColumns* m_pColumns;
     CXTPReportHeader* m_pReportHeader;

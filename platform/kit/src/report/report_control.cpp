@@ -170,6 +170,7 @@ BOOL CXTPReportControl::RemoveRecordEx(CXTPReportRecord* pRecord, BOOL bAdjustLa
 
 void CXTPReportControl::ResetContent(BOOL bUpdateControl) {
     ClearRows();
+    m_pSortBuffers.reset();
     if (IsVirtualMode()) {
         m_pRecords->m_pVirtualRecord = nullptr;
         m_pRecords->m_nVirtualCount = 0;
@@ -192,6 +193,7 @@ void CXTPReportControl::ResetContent(BOOL bUpdateControl) {
 
 void CXTPReportControl::SetVirtualMode(CXTPReportRecord* pVirtualRecord, int nCount) {
     ClearRows();
+    m_pSortBuffers.reset();  // a virtual grid is not sorted here
     if (m_pVirtualRecord && m_pVirtualRecord != pVirtualRecord) delete m_pVirtualRecord;
     if (pVirtualRecord && !m_pVirtualRecord) m_pRecords->RemoveAll();
     m_pVirtualRecord = pVirtualRecord;
@@ -243,6 +245,8 @@ void CXTPReportControl::Populate() {
         if (m_hWnd && !m_nLockUpdate) Invalidate(FALSE);
         return;
     }
+    // A report that had many more records does not keep their sort's memory.
+    if (m_pSortBuffers) m_pSortBuffers->Fit(static_cast<size_t>(m_pRecords->GetCount()));
     if (SortPlainRowsAgain()) {
         InvalidateLayout();
         AdjustLayout();
@@ -331,7 +335,8 @@ bool CXTPReportControl::SortPlainRowsAgain() {
     std::vector<CXTPReportColumn*> columns;
     for (int i = 0; i < sortOrder->GetCount(); ++i) columns.push_back(sortOrder->GetAt(i));
     const size_t n = made.size();
-    XTPReportSortKeys keys(columns, n);
+    if (!m_pSortBuffers) m_pSortBuffers = std::make_unique<XTPReportSortBuffers>();
+    XTPReportSortKeys keys(columns, n, m_pSortBuffers.get());
     bool byKeys = !columns.empty() && n > 1;
     std::vector<const CXTPReportRecordItem*> items(columns.size());
     const std::vector<CXTPReportRecord*>& all = m_pRecords->m_arr;
@@ -366,7 +371,7 @@ bool CXTPReportControl::SortPlainRowsAgain() {
 
     // The shown rows (as many as before) take the new order, the plain
     // rows a copy of it.
-    std::vector<uint32_t> order;
+    std::vector<uint32_t>& order = m_pSortBuffers->Order();
     if (byKeys && keys.Order(order)) {
         for (size_t i = 0; i < n; ++i) shown[i] = made[order[i]];
     } else {
@@ -422,7 +427,8 @@ void CXTPReportControl::SortRows(std::vector<CXTPReportRow*>& rows, int nLevel) 
     if (order->GetCount() == 0 || rows.size() < 2) return;
     std::vector<CXTPReportColumn*> cols;
     for (int i = 0; i < order->GetCount(); ++i) cols.push_back(order->GetAt(i));
-    if (SortRowsByItemKeys(rows, cols)) return;
+    if (nLevel == 0 && !m_pSortBuffers) m_pSortBuffers = std::make_unique<XTPReportSortBuffers>();
+    if (SortRowsByItemKeys(rows, cols, nLevel == 0 ? m_pSortBuffers.get() : nullptr)) return;
     std::stable_sort(rows.begin(), rows.end(), [&cols](CXTPReportRow* a, CXTPReportRow* b) {
         for (CXTPReportColumn* c : cols) {
             CXTPReportRecordItem* ia = a->GetRecord() ? a->GetRecord()->GetItem(c) : nullptr;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include <cstddef>
 #include <cstdint>
 
 class CXTPReportColumn;
@@ -16,22 +17,51 @@ class CXTPReportRow;
 // going then means no choice was made.
 #define XTP_WM_INPLACELIST_CLOSED (WM_USER + 0x3A1)
 
+// The working memory of the sorts by keys, kept by the control between
+// sorts: a million rows need some 50 MB, and memory freshly mapped costs
+// each sort its page faults. Grown as a sort needs it, never shrunk during
+// one; let go when a sort (or Fit) is for under a quarter of the rows it
+// was grown for, so that a report once large does not keep it.
+class XTPReportSortBuffers {
+public:
+    XTPReportSortBuffers();
+    ~XTPReportSortBuffers();
+    XTPReportSortBuffers(const XTPReportSortBuffers&) = delete;
+    XTPReportSortBuffers& operator=(const XTPReportSortBuffers&) = delete;
+    // Lets the memory go when `rows` is under a quarter of Rows().
+    void Fit(size_t rows);
+    // The most rows a sort has grown the memory for since it was let go.
+    size_t Rows() const { return m_rows; }
+    // Where a sort's result may go: the rows' places in sorted order.
+    std::vector<uint32_t>& Order();
+
+private:
+    friend class XTPReportSortKeys;
+    struct Arrays;
+    std::unique_ptr<Arrays> m;
+    size_t m_rows = 0;
+};
+
 // Sorts rows by the columns (each with its direction) as the items' Compare
 // would, reading each item once, when every row's item of every column is a
 // plain number item or a plain text item without a caption of its own (the
-// same kind down a column). FALSE, the rows untouched, otherwise.
-bool SortRowsByItemKeys(std::vector<CXTPReportRow*>& rows, const std::vector<CXTPReportColumn*>& columns);
+// same kind down a column). FALSE, the rows untouched, otherwise. The
+// working memory is `buffers`' when given.
+bool SortRowsByItemKeys(std::vector<CXTPReportRow*>& rows, const std::vector<CXTPReportColumn*>& columns,
+                        XTPReportSortBuffers* buffers = nullptr);
 // The same for records (null ones refused): `order` gets the places of the
 // records in sorted order.
 bool OrderByItemKeys(const std::vector<CXTPReportRecord*>& records, const std::vector<CXTPReportColumn*>& columns,
-                     std::vector<uint32_t>& order);
+                     std::vector<uint32_t>& order, XTPReportSortBuffers* buffers = nullptr);
 // The keys of rows for such a sort, read row by row (Add, rows in order,
 // each given its items of the sorted columns) and then sorted (Order: the
 // rows' places in sorted order). Add and Order say false, and every Add
-// after, when the items do not sort by their values alone.
+// after, when the items do not sort by their values alone. The working
+// memory is `buffers`' when given (one set of keys at a time), else its own.
 class XTPReportSortKeys {
 public:
-    XTPReportSortKeys(const std::vector<CXTPReportColumn*>& columns, size_t rows);
+    XTPReportSortKeys(const std::vector<CXTPReportColumn*>& columns, size_t rows,
+                      XTPReportSortBuffers* buffers = nullptr);
     ~XTPReportSortKeys();
     XTPReportSortKeys(const XTPReportSortKeys&) = delete;
     XTPReportSortKeys& operator=(const XTPReportSortKeys&) = delete;
