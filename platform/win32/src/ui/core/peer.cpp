@@ -10,14 +10,19 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QWheelEvent>
 #include <QWindow>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace win32ui {
 
@@ -439,6 +444,33 @@ bool PeerWidget::event(QEvent* e) {
     }
 }
 
+namespace {
+
+// The first time a paint goes to a new backing store image of Qt's, its
+// pages are mapped in one call instead of one page fault at a time while the
+// windows' images are copied into it (the offscreen and raster platforms'
+// stores are images; a large one is a fresh anonymous mapping).
+void PrefaultTarget(QPainter& p) {
+    static const void* lastPrefaulted = nullptr;
+    QPaintEngine* engine = p.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return;
+    const auto* image = static_cast<const QImage*>(device);
+    const uchar* bits = image->constBits();
+    if (!bits || bits == lastPrefaulted) return;
+    lastPrefaulted = bits;
+    const size_t bytes = static_cast<size_t>(image->sizeInBytes());
+    constexpr size_t kAtLeast = 256 * 1024;
+    if (bytes < kAtLeast) return;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    // Whole pages inside the image only: nothing outside it is touched.
+    const auto from = (reinterpret_cast<std::uintptr_t>(bits) + page - 1) & ~(page - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(bits) + bytes) & ~(page - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+}
+
+} // namespace
+
 void PeerWidget::paintEvent(QPaintEvent* e) {
     ++t_paints;
     if (!hwnd_ || !IsWindow(hwnd_)) return;
@@ -467,6 +499,7 @@ void PeerWidget::paintEvent(QPaintEvent* e) {
     if (!rec) return;
     QPainter p(this);
     const double k = PixelScale();
+    PrefaultTarget(p);
     if (!rec->image.isNull()) {
         // The image is in device pixels: at a scale above 1 each Qt pixel
         // shows k x k of them, drawn 1:1 on the screen.
