@@ -65,6 +65,7 @@ const Def kDefs[] = {
     {"atr of 300 bars", 1021, 300, 0, 0, 0, 3}, {"atr of 1000 bars", 1021, 1000, 0, 0, 0, 3},
     {"macd of 5, 35, 5", 1004, 5, 35, 5, 0, 3}, {"macd of 1, 2, 1", 1004, 1, 2, 1, 0, 3},
     {"bollinger of 7 bars", 3011, 7, 150, 250, 1, 6}, {"bollinger of 2 bars", 3011, 2, 200, 200, 1, 6},
+    {"sma of 7 bars", 3001, 7, 0, 0, 0, 1},
 };
 
 class PriceColumns : public ::testing::Test {

@@ -184,6 +184,39 @@ void WithPriceType(int price, F&& f) {
 // the loops around them, their running values were kept in memory and
 // reloaded after every store of a line.
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SORVIK_FOUR_BARS 1
+// at[0..3] as doubles.
+[[gnu::target("avx")]] inline __m256d FourInts(const int* at) {
+    return _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+
+// at[0..3] as prices: as doubles, the missing value as 0 (TAPriceColumns::Price).
+[[gnu::target("avx")]] inline __m256d FourPrices(const int* at) {
+    const __m256d v = FourInts(at);
+    return _mm256_andnot_pd(_mm256_cmp_pd(v, _mm256_set1_pd(kTAMissing), _CMP_EQ_OQ), v);
+}
+
+// The steady run of the simple average of the closes from bar i to `stop`,
+// four bars a step, for processors with AVX: the closes in and out side by
+// side, the sums one bar after the other, the four averages side by side,
+// each lane with the operations of the one-by-one form (SlideSum). The sum
+// of bar i - 1 comes in and that of the last bar stepped goes out in
+// `*sum`; gives the first bar not stepped.
+[[gnu::target("avx")]] int SmaFour(const int* close, double* v, int i, int stop, int n, double rn, double* sum) {
+    const __m256d rn4 = _mm256_set1_pd(rn);
+    double s = *sum;
+    for (; i + 3 < stop; i += 4) {
+        alignas(32) double slide[4], sums[4];
+        _mm256_store_pd(slide, _mm256_sub_pd(FourPrices(close + i), FourPrices(close + i - n)));
+        for (int t = 0; t < 4; ++t) sums[t] = s = s + slide[t];
+        _mm256_storeu_pd(v + i, _mm256_mul_pd(_mm256_load_pd(sums), rn4));
+    }
+    *sum = s;
+    return i;
+}
+#endif
+
 // The steady run of the simple average from bar i, the sum of bar i - 1 in
 // `*sum`: one step per bar while the bar and the bar it drops are dated,
 // the price columns read up to the first undated bar. The sums are stored
@@ -194,6 +227,10 @@ template <class Type>
     double sum = *carried;
     if (cols && TAPriceColumns::Serves(type)) {
         const int limit = cols->DatedRun(i, n, end);
+#ifdef SORVIK_FOUR_BARS
+        static const bool avx = __builtin_cpu_supports("avx");
+        if (avx && type == 0) i = SmaFour(cols->Close(), v, i, std::min(limit, keep), n, rn, &sum);
+#endif
 #ifdef __SSE2__
         // Two bars a step: the prices in and out and the averages of both
         // side by side, the sums one after the other.
@@ -452,12 +489,7 @@ bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int
     return true;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define SORVIK_BAND_FOUR 1
-// at[0..3] as doubles.
-[[gnu::target("avx")]] inline __m256d BandFourInts(const int* at) {
-    return _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
-}
+#ifdef SORVIK_FOUR_BARS
 
 // The steady run of a single band over the close column from bar i to
 // `stop`, four bars a step, for processors with AVX: the closes in and out
@@ -473,7 +505,7 @@ bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int
     const __m256d zero = _mm256_setzero_pd();
     double s = *sum, q = *sq;
     for (; i + 3 < stop; i += 4) {
-        const __m256d c = BandFourInts(close + i), d = BandFourInts(close + i - n);
+        const __m256d c = FourInts(close + i), d = FourInts(close + i - n);
         const __m256d in = _mm256_sub_pd(c, d);
         const __m256d inSq = _mm256_sub_pd(_mm256_mul_pd(c, c), _mm256_mul_pd(d, d));
         alignas(32) double step[4], stepSq[4], sums[4], sqs[4];
@@ -508,7 +540,7 @@ bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int
     if (cols) {
         const int* close = cols->Close();
         const int limit = cols->DatedRun(i, n, end);
-#ifdef SORVIK_BAND_FOUR
+#ifdef SORVIK_FOUR_BARS
         static const bool avx = __builtin_cpu_supports("avx");
         if (avx) i = BandFour(close, hi, mid, lo, i, limit, n, rn, cu, cd, &sum, &sq);
 #endif
