@@ -757,6 +757,28 @@ TEST(AnswerPath, ShortNamesCompareByEveryByte) {
 // Rows share a shape only when their attribute names agree byte for byte and
 // in order; the row parser matches names again whenever the shape changes, so
 // each row's values land in their own columns whatever the rows before held.
+// Elements side by side whose names start alike are told apart by their
+// whole names, at every depth.
+TEST(AnswerPath, ElementsAreFoundByTheirWholeNames) {
+    RAZAnswerText doc;
+    ASSERT_TRUE(doc.Load("<Result><Row n='1'><Row n='1a'/><Ro n='1b'/><Row n='1c'/></Row><Ro n='2'/>"
+                         "<Rowx n='3'/><Row n='4'/><R n='5'/><Row n='6'/><Rowx n='7'/></Result>"));
+    auto names = [](const RAZRowView& parent, const char* name) {
+        std::string out;
+        for (RAZRowView r = parent.Child(name); r; r = r.Next(name))
+            out += std::string(r.Name()) + ":" + r.Attr("n").str() + " ";
+        return out;
+    };
+    const RAZRowView root = doc.Root();
+    EXPECT_EQ(names(root, "Row"), "Row:1 Row:4 Row:6 ");
+    EXPECT_EQ(names(root, "Ro"), "Ro:2 ");
+    EXPECT_EQ(names(root, "Rowx"), "Rowx:3 Rowx:7 ");
+    EXPECT_EQ(names(root, "R"), "R:5 ");
+    EXPECT_EQ(names(root, nullptr), "Row:1 Ro:2 Rowx:3 Row:4 R:5 Row:6 Rowx:7 ");
+    EXPECT_EQ(names(root.Child("Row"), "Row"), "Row:1a Row:1c ");
+    EXPECT_EQ(names(root.Child("Row"), "Ro"), "Ro:1b ");
+}
+
 TEST(AnswerPath, RowsOfOtherNamesAreMatchedAgain) {
     const ColumnDesc table[] = {{"Name0001", 1, 0, -1}, {"Name0002", 1, 1, -1}, {"LongerName0001", 1, 2, -1},
                                 {"LongerName0002", 1, 3, -1}, {"B", 1, 4, -1}, {"", 0, 0, 0}};

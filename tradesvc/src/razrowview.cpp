@@ -289,16 +289,23 @@ int RAZAnswerText::Load(const char* text, size_t length) {
             if (depth == lastAtDepth.size())
                 lastAtDepth.push_back(-1);
             std::uint32_t shape = 0;
+            const char* name = parser.Name().data();
             if (const std::int32_t before = lastAtDepth[depth]; before >= 0) {
                 const RAZAnswerElement& b = m.elements[static_cast<size_t>(before)];
                 if (b.attrCount == count &&
                     SameNames(parser.Attributes().data() + b.firstAttr, parser.Attributes().data() + first, count))
                     shape = b.shape;
+                // An element named as the one before it at its depth shares
+                // that one's name text: the rows of a block then compare
+                // their names against one text in the cache, not each its own.
+                const std::string_view n = parser.Name();
+                if (std::memcmp(b.name, n.data(), n.size()) == 0 && b.name[n.size()] == 0)
+                    name = b.name;
             }
             if (!shape)
                 shape = ++shapes;
             lastAtDepth[depth] = index;
-            m.elements.push_back(RAZAnswerElement{parser.Name().data(), nullptr, count,
+            m.elements.push_back(RAZAnswerElement{name, nullptr, count,
                                                   static_cast<std::uint32_t>(first), parent, -1, -1, shape});
             if (!open.empty()) {
                 Open& o = open.back();
