@@ -128,6 +128,18 @@ void ClippedGridLine(CDC* dc, const CRect& clip, int x1, int x2, int y, BYTE pat
     CDrawFunc::DrawArtLine(dc, x1, y, x2, y, pattern, colour, gap);
 }
 
+// "9:00", "13:00": an hour of the time axis.
+CString HourLabel(int hour) {
+    char text[8];
+    int n = 0;
+    if (hour >= 10) text[n++] = static_cast<char>('0' + hour / 10);
+    text[n++] = static_cast<char>('0' + hour % 10);
+    text[n++] = ':';
+    text[n++] = '0';
+    text[n++] = '0';
+    return CString(text, n);
+}
+
 long long NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -324,8 +336,7 @@ void CTickChartWnd::DrawSessionTimeAxis(CDC* pDC, CStockKey*, const CRect& strip
         for (int hour = firstHour; hour <= static_cast<int>(end / 3600); ++hour) {
             const int t = hour * 3600;
             if (static_cast<unsigned>(t) < start) continue;
-            CString text;
-            text.Format("%d:00", hour % 24);
+            const CString text = HourLabel(hour % 24);
             const CSize size = font->CalcTextSizeCached(pDC, text);
             const int x = TimeToX(curve, t, FALSE);
             if ((!drawn || prevRight < x - size.cx / 2) && x + size.cx / 2 < strip.right) {

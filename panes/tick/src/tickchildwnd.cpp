@@ -467,6 +467,16 @@ BOOL CTickChildWnd::DrawClosedNotice(CDC* pDC, CStockKey* key) {
     CTickModeData* data = GetHostModeData();
     if (!data) return FALSE;
     auto* pane = dynamic_cast<CTickPaneWnd*>(GetParentPane());
+    const int exchange = key->GetExchID();
+    const int entitlement = key->GetField(714);
+    // Most paints show no notice: then nothing is drawn.
+    const bool endOfDay = CExchAuthUtil::IsEOD(exchange, entitlement);
+    CTarvelUSNamedPipeMgr* bridge = endOfDay ? CompanionBridge() : nullptr;
+    if (endOfDay ? !bridge
+                 : !CExchAuthUtil::IsTWClose(exchange, entitlement) || !CExchAuthUtil::IsInTradingTime(key->GetField(5))) {
+        DeleteNoticeLink();
+        return FALSE;
+    }
     CRect client;
     GetClientRect(&client);
     FillRect(pDC, client, SchemeColor(20));
@@ -479,17 +489,10 @@ BOOL CTickChildWnd::DrawClosedNotice(CDC* pDC, CStockKey* key) {
             if (font) dc->SelectObject(font);
         }
     } restore{pDC, old};
-    const int exchange = key->GetExchID();
-    const int entitlement = key->GetField(714);
     CString first;
     first.LoadString(kStrClosedPrefix);
     pDC->SetBkMode(TRANSPARENT);
-    if (CExchAuthUtil::IsEOD(exchange, entitlement)) {
-        CTarvelUSNamedPipeMgr* bridge = CompanionBridge();
-        if (!bridge) {
-            DeleteNoticeLink();
-            return FALSE;
-        }
+    if (endOfDay) {
         pane->SetTabStripFlag(0);
         pane->InvalidateTabStrip();
         CString second;
@@ -535,8 +538,6 @@ BOOL CTickChildWnd::DrawClosedNotice(CDC* pDC, CStockKey* key) {
         return TRUE;
     }
     DeleteNoticeLink();
-    if (!CExchAuthUtil::IsTWClose(exchange, entitlement) || !CExchAuthUtil::IsInTradingTime(key->GetField(5)))
-        return FALSE;
     pane->SetTabStripFlag(0);
     pane->InvalidateTabStrip();
     CString second;
