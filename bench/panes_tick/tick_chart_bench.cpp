@@ -204,6 +204,8 @@ void BM_TickChartTrade(benchmark::State& state) {
     if (rounds) {
         state.counters["full_us"] = fullSeconds / static_cast<double>(rounds) * 1e6;
         state.counters["full_over_trade"] = tradeSeconds > 0 ? fullSeconds / tradeSeconds : 0;
+        // Minute mode's trade costs under a twentieth of a full repaint.
+        if (state.range(0) == 1) state.counters["target_above"] = 20;
     }
 }
 BENCHMARK(BM_TickChartTrade)
