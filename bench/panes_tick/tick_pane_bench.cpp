@@ -5,8 +5,8 @@
 // children). The same notifications relayed to sixteen bare windows, each
 // passing them to a pool holding its symbol, give the floor.
 //
-// Counters: ratio (panes against bare windows, measured in the same run) and
-// allocs (allocations per relayed second).
+// Counters: ratio (panes against bare windows, measured in the same run)
+// beside its target, and allocs (allocations per relayed second).
 #include "app/startup/appwnd.h"
 #include "common/colorset.h"
 #include "pages/paneframe.h"
@@ -38,6 +38,8 @@ namespace {
 constexpr uint64_t kSeed = 20240605;
 constexpr int kDate = 20240605;
 constexpr int kPanes = 16;
+// The panes should take at most this many times the bare windows' time.
+constexpr double kTargetRatio = 2.0;
 
 CColorSet* g_scheme = nullptr;
 int SchemeOfWindow(CWnd*, CColorSet** out) {
@@ -199,6 +201,7 @@ void BM_SixteenTickPanesOneSecondAtTheOpen(benchmark::State& state) {
     state.counters["notifications"] = static_cast<double>(rig.second.size());
     state.counters["panes"] = static_cast<double>(rig.panes.size());
     state.counters["ratio"] = bareTime > 0 ? paneTime / bareTime : 0;
+    state.counters["target"] = kTargetRatio;
     state.counters["allocs"] = rounds ? static_cast<double>(allocs) / static_cast<double>(rounds) : 0;
 }
 BENCHMARK(BM_SixteenTickPanesOneSecondAtTheOpen)->Unit(benchmark::kMicrosecond);

@@ -244,12 +244,14 @@ BOOL CTickChartWnd::GetAreas(CDC* pDC, Areas& areas) {
     return ok;
 }
 
+int CTickChartWnd::FirstMinuteTime(CStockKey* key) {
+    return key && GetTickCurrentIndex(key, m_nMinuteTickKind) > 0 ? GetTickField(key, m_nMinuteTickKind, 0, kTickTime)
+                                                                   : QV_MISSING;
+}
+
 int CTickChartWnd::TimeToX(const RECT& rc, int time, BOOL clamp) {
     CStockKey* key = GetStockKey();
-    const int first = key && GetTickCurrentIndex(key, m_nMinuteTickKind) > 0
-                          ? GetTickField(key, m_nMinuteTickKind, 0, kTickTime)
-                          : QV_MISSING;
-    return tickchart::TimeToX(rc, time, clamp != FALSE, m_sessions, key != nullptr, first);
+    return tickchart::TimeToX(rc, time, clamp != FALSE, m_sessions, key != nullptr, FirstMinuteTime(key));
 }
 
 int CTickChartWnd::TickIndexToX(const RECT& rc, int index) const {

@@ -333,7 +333,11 @@ BOOL CTickChartWnd::WalkBack(CStockKey* key, int kind, const CRect& rc, TickChar
             break;
         }
     if (newest < 0) return FALSE;
-    xNew = TimeToX(rc, timeOf(newest), FALSE);
+    // TimeToX with the axis's first minute looked up once for the walk.
+    CStockKey* own = GetStockKey();
+    const int first = FirstMinuteTime(own);
+    const auto xOf = [&](int t) { return tickchart::TimeToX(rc, t, false, m_sessions, own != nullptr, first); };
+    xNew = xOf(timeOf(newest));
     int start = std::min(newest - 2, curve.last - 1);
     start = std::max(start, 0);
     int bound = std::min(xNew - 1, bound0);
@@ -342,7 +346,7 @@ BOOL CTickChartWnd::WalkBack(CStockKey* key, int kind, const CRect& rc, TickChar
     for (int i = start; i >= 0; --i) {
         const int t = timeOf(i);
         if (!everyPoint && !IsValidSecondOfDay(t)) continue;
-        const int x = TimeToX(rc, t, FALSE);
+        const int x = xOf(t);
         if (x > bound) continue;
         if (!found) {
             x0 = x;
@@ -480,7 +484,8 @@ CTickChartWnd::StripRows CTickChartWnd::NewestStrokeRows(CStockKey* key, const C
     // Price differences and tools drawn along with the newest trade may
     // reach rows of their own.
     if (HasPriceDiff(key) && data->GetShowPriceDiff()) return rows;
-    if (CPaneRecord* record = GetPaneData(); record && record->GetToolCount() > 0 && IsFollowingLatest()) return rows;
+    if (IsFollowingLatest())
+        if (CPaneRecord* record = GetPaneData(); record && record->GetToolCount() > 0) return rows;
     CRect upper, lower;
     int top = 0, bottom = 0, ref = 0;
     BOOL single = TRUE;

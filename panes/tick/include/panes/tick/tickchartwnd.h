@@ -152,6 +152,8 @@ public:
     BOOL RefPosition(CStockKey* key, int& kind, int& position);
     virtual void FormatPrice(CStockKey* key, double value, CString& text);
     int TimeToX(const RECT& rc, int time, BOOL clamp);
+    // The time of the symbol's first minute bar, QV_MISSING without one.
+    int FirstMinuteTime(CStockKey* key);
     int TickIndexToX(const RECT& rc, int index) const;
 
     // Recomputes the price range, the labels and the volume scale.
