@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -188,6 +189,37 @@ TEST_F(SymbolListCallsTest, DefaultExchangeOfABareCode) {
     EXPECT_EQ(ex, "TW");
     EXPECT_FALSE(t->GetDefaultExchange("NOPE", ex));
     EXPECT_FALSE(t->GetDefaultExchange("", ex));
+}
+
+// A list is whole while every symbol of it is in the symbol table; the answer
+// follows each change of the list and of the table, asked once or again.
+TEST_F(SymbolListCallsTest, ListValidityFollowsEditsOfListAndTable) {
+    CSymbolTableMgr* t = mgr.GetSymbolTableMgr();
+    struct Step {
+        const char* what;
+        std::function<bool()> change;
+        BOOL valid;
+    };
+    const Step steps[] = {
+        {"a list of known symbols and a heading",
+         [&] { return mgr.AddSymbolList("V1", LISTTYPE_USER, "v", "2330.TW,:Heading,2317,1101.TW", 0) != FALSE; }, TRUE},
+        {"one of its symbols leaves the table", [&] { return t->RemoveSymbols(1, "2317.TW", 1) != FALSE; }, FALSE},
+        {"the table read again", [&] { return t->RebuildSymbolTable("", -1) != FALSE; }, TRUE},
+        {"the bare code finds no default exchange", [&] { t->SetDefaultExchanges({12}); return true; }, FALSE},
+        {"the default exchanges back", [&] { t->SetDefaultExchanges({1, 2, 4, 12, 13}); return true; }, TRUE},
+        {"the list's symbols replaced by an unknown one",
+         [&] { return mgr.AddSymbolList("V1", LISTTYPE_USER, "v", "2330.TW,ZZZ9.TW,1101.TW", 0) != FALSE; }, FALSE},
+        {"the unknown symbol deleted", [&] { return mgr.DeleteSymbolList("V1", 1) != FALSE; }, TRUE},
+        {"a symbol removed from the table", [&] { return t->RemoveSymbols(1, "1101.TW", 1) != FALSE; }, FALSE},
+        {"the symbol added to the table again", [&] { return t->AddSymbols(1, "1101.TW", 1) != FALSE; }, TRUE},
+        {"two entries swapped", [&] { return mgr.SwapSymbolList("V1", 0, 1) != FALSE; }, TRUE},
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(step.change()) << step.what;
+        EXPECT_EQ(mgr.CheckValidSymbolList("V1", LISTTYPE_USER), step.valid) << step.what;
+        EXPECT_EQ(mgr.CheckValidSymbolList("V1", LISTTYPE_USER), step.valid) << step.what << ", asked again";
+    }
+    EXPECT_FALSE(mgr.CheckValidSymbolList("NONE", LISTTYPE_USER));
 }
 
 } // namespace

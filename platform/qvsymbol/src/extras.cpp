@@ -181,6 +181,7 @@ BOOL CQVSymbolListMgr::UpDataTSAccHodling(const char* tsId, const char* account,
     l->service = tsId;
     l->account = account;
     l->entries = std::move(entries);
+    ListEdited();
     return TRUE;
 }
 

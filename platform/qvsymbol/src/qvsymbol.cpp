@@ -189,6 +189,7 @@ BOOL CSymbolTableMgr::Load(const std::vector<std::string>& ids) {
         if (e->type == 1 && e->code.size() == 4) e->industry = std::atoi(e->code.substr(0, 2).c_str());
         std::unique_lock lk(m_lock);
         m_byId[Upper(e->id)] = std::move(e);
+        m_version.fetch_add(1, std::memory_order_release);
     }
     VDFree(recs);
     return TRUE;
@@ -215,6 +216,7 @@ BOOL CSymbolTableMgr::RebuildSymbolTable(const char* text, int exchId) {
     VDFree(groups);
     {
         std::unique_lock lk(m_lock);
+        m_version.fetch_add(1, std::memory_order_release);
         if (exchId < 0) m_byId.clear();
         else
             for (auto it = m_byId.begin(); it != m_byId.end();)
@@ -374,12 +376,14 @@ BOOL CSymbolTableMgr::RemoveSymbols(int exchId, const char* text, int count) {
     BOOL any = FALSE;
     const std::vector<std::string> ids = IdsOfText(text, count);
     std::unique_lock lk(m_lock);
+    m_version.fetch_add(1, std::memory_order_release);
     for (const std::string& id : ids) any |= m_byId.erase(Upper(id)) > 0;
     return any;
 }
 
 void CSymbolTableMgr::SetDefaultExchanges(const std::vector<int>& order) {
     std::unique_lock lk(m_lock);
+    m_version.fetch_add(1, std::memory_order_release);
     if (!order.empty()) m_defaultExch = order;
 }
 
@@ -431,6 +435,7 @@ BOOL CQVSymbolListMgr::Load() {
         int n = 0;
         if (VDGetGroupSymbol("TSE", "", &recs, &n, 1)) {
             for (int i = 0; i < n && l.entries.size() < 12; ++i) l.entries.emplace_back(static_cast<const SymbolInfo*>(recs)[i].id);
+            ListEdited();
             VDFree(recs);
         }
         m_lists.push_back(std::move(l));
@@ -451,6 +456,7 @@ BOOL CQVSymbolListMgr::Load() {
         l.name = el->getAttribute("Name").ToString().str();
         if (l.id.empty() || (l.type != LISTTYPE_USER && l.type != LISTTYPE_TS)) continue;
         l.entries = Split(el->text().str(), ',');
+        ListEdited();
         m_lists.push_back(std::move(l));
     }
     return TRUE;
@@ -589,6 +595,7 @@ BOOL CQVSymbolListMgr::AddSymbolList(const char* id, int type, const char* name,
     }
     l->name = name ? name : "";
     l->entries = Split(symbols ? symbols : "", ',');
+    ListEdited();
     return TRUE;
 }
 
@@ -612,6 +619,7 @@ BOOL CQVSymbolListMgr::InsertSymbolList(const char* id, int position, const char
     int n = static_cast<int>(l->entries.size());
     int at = insert ? std::clamp(position, 0, n) : std::clamp(position + 1, 0, n);
     l->entries.insert(l->entries.begin() + at, s);
+    ListEdited();
     return TRUE;
 }
 
@@ -619,6 +627,7 @@ BOOL CQVSymbolListMgr::DeleteSymbolList(const char* id, int position) {
     List* l = FindList(id, LISTTYPE_USER);
     if (!l || position < 0 || position >= static_cast<int>(l->entries.size())) return Fail("no such position");
     l->entries.erase(l->entries.begin() + position);
+    ListEdited();
     return TRUE;
 }
 
@@ -628,6 +637,7 @@ BOOL CQVSymbolListMgr::ReplaceSymbolList(const char* id, int position, const cha
     CString full;
     if (!symbolText || !m_table.HandleDefaultExchangeSymbol(symbolText, full)) return Fail("unknown symbol");
     l->entries[static_cast<size_t>(position)] = full.str();
+    ListEdited();
     return TRUE;
 }
 
@@ -636,16 +646,22 @@ BOOL CQVSymbolListMgr::SwapSymbolList(const char* id, int a, int b) {
     int n = l ? static_cast<int>(l->entries.size()) : 0;
     if (!l || a < 0 || b < 0 || a >= n || b >= n) return Fail("no such position");
     std::swap(l->entries[static_cast<size_t>(a)], l->entries[static_cast<size_t>(b)]);
+    ListEdited();
     return TRUE;
 }
 
 BOOL CQVSymbolListMgr::CheckValidSymbolList(const char* id, int type) const {
     const List* l = FindList(id, type);
     if (!l) return FALSE;
+    // A list found whole stays so until a list's entries or the symbol table
+    // change (the panes ask on every layout and paint).
+    const std::pair<uint64_t, uint64_t> now{m_listEdits, m_table.GetVersion()};
+    if (l->validAt == now) return TRUE;
     for (const std::string& e : l->entries) {
         CString full;
         if (e.find(':') == std::string::npos && !m_table.HandleDefaultExchangeSymbol(e.c_str(), full)) return FALSE;
     }
+    l->validAt = now;
     return TRUE;
 }
 

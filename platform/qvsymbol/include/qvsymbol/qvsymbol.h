@@ -9,10 +9,13 @@
 #include "win32/cstring.h"
 #include "win32/types.h"
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <shared_mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CQVSymbolListMgr;
@@ -150,6 +153,10 @@ public:
 
     void SetDefaultExchanges(const std::vector<int>& order);
 
+    // Counts the table's changes: the same number, the same symbols and
+    // default exchanges.
+    uint64_t GetVersion() const { return m_version.load(std::memory_order_acquire); }
+
 private:
     struct Entry;
     const Entry* Find(const char* symbol, const char* second) const;
@@ -163,6 +170,7 @@ private:
     std::vector<int> m_authorized;
     bool m_authorizedSet = false;
     std::vector<int> m_defaultExch = {1, 2, 4, 12, 13};
+    std::atomic<uint64_t> m_version{0};   // counted by every change, under m_lock
 };
 
 // The manager of symbol lists and groups.
@@ -336,6 +344,9 @@ private:
         std::string service;                 // holdings lists: the trade service
         std::string account;                 //   and the account
         bool session = false;                // holdings lists: not saved
+        // The list edits and table version at which every entry was last
+        // found in the symbol table (CheckValidSymbolList).
+        mutable std::pair<uint64_t, uint64_t> validAt{0, 0};
     };
     struct GroupNode {
         GroupInfo info{};
@@ -353,8 +364,12 @@ private:
     std::string FilePath() const;
     BOOL Fail(const char* text) const;
 
+    // Every change of a list's entries counts here.
+    void ListEdited() { ++m_listEdits; }
+
     std::string m_folder;
     std::vector<List> m_lists;
+    uint64_t m_listEdits = 1;
     int m_defaultIdx = 0;
     CSymbolTableMgr m_table;
     mutable std::vector<std::unique_ptr<GroupNode>> m_groups;
