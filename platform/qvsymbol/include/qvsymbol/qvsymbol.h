@@ -211,6 +211,9 @@ public:
     BOOL SwapSymbolList(const char* id, int a, int b);
     BOOL SaveSymbolList();
 
+    // Whether the list exists and the symbol table holds each of its symbols
+    // (headings aside); the answer is kept until a list's entries or the
+    // table change.
     BOOL CheckValidSymbolList(const char* id, int type) const;
     BOOL CheckSymbolListExist(const char* id, int type) const;
     BOOL CheckListAndNameExist(const char* id, const char* name, int flag) const;
