@@ -10,7 +10,10 @@
 //
 // Counters: ms (one click, sort and repaint), target_ms (200 at a million
 // rows), ns_per_nlogn (the click's time over N log2 N: steady from one size
-// to the next when the sort grows as N log N).
+// to the next when the sort grows as N log N), repeat_ms, repeat_sys_ms and
+// repeat_faults (the time, the time in the kernel and the page faults of the
+// clicks after the first on each column; faults do not vary with the
+// machine's load).
 #include "kit/xtpreportcontrol.h"
 #include "win32/afxwin.h"
 #include "win32/wndtest.h"
@@ -21,6 +24,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -76,11 +81,25 @@ void BM_SortLargeReportByHeaderClick(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     auto report = std::make_unique<Report>(rows);
     int click = 0;
-    double seconds = 0;
+    double seconds = 0, repeatSeconds = 0, repeatSys = 0, repeatFaults = 0;
+    auto usage = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u;
+    };
     for (auto _ : state) {
+        const rusage u0 = usage();
         const auto t0 = std::chrono::steady_clock::now();
         report->Click(click++ % 2 ? kName : kPrice);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += took;
+        if (click > 2) {
+            repeatSeconds += took;
+            const rusage u1 = usage();
+            repeatSys += static_cast<double>(u1.ru_stime.tv_sec - u0.ru_stime.tv_sec) +
+                         static_cast<double>(u1.ru_stime.tv_usec - u0.ru_stime.tv_usec) * 1e-6;
+            repeatFaults += static_cast<double>(u1.ru_minflt + u1.ru_majflt - u0.ru_minflt - u0.ru_majflt);
+        }
     }
     const double perClick = click ? seconds / click : 0;
     const double n = rows;
@@ -89,6 +108,9 @@ void BM_SortLargeReportByHeaderClick(benchmark::State& state) {
     state.counters["ms"] = perClick * 1e3;
     state.counters["target_ms"] = 200;
     state.counters["ns_per_nlogn"] = perClick * 1e9 / (n * std::log2(n));
+    state.counters["repeat_ms"] = click > 2 ? repeatSeconds / (click - 2) * 1e3 : 0;
+    state.counters["repeat_sys_ms"] = click > 2 ? repeatSys / (click - 2) * 1e3 : 0;
+    state.counters["repeat_faults"] = click > 2 ? repeatFaults / (click - 2) : 0;
 }
 BENCHMARK(BM_SortLargeReportByHeaderClick)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(6);
 
