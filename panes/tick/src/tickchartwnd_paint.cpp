@@ -124,6 +124,9 @@ void ClippedGridLine(CDC* dc, const CRect& clip, int x1, int x2, int y, BYTE pat
         if (y < clip.top || y >= clip.bottom || x2 <= clip.left || x1 >= clip.right) return;
         if (clip.left > x1) x1 += (clip.left - x1) / 8 * 8;
         x2 = std::min<int>(x2, clip.right);
+        // A row of the clip box between a trade's two strips shows nothing.
+        const CRect row(x1, y, x2, y + 1);
+        if (!dc->RectVisible(&row)) return;
     }
     CDrawFunc::DrawArtLine(dc, x1, y, x2, y, pattern, colour, gap);
 }
