@@ -57,6 +57,8 @@ const Def kDefs[] = {
     {"rsi", 1001, 14, 28, 0, 0, 3},   {"kd", 1002, 9, 3, 3, 0, 6},
     {"kd of 1 bar", 1002, 1, 3, 3, 0, 6}, {"kd of 16 bars", 1002, 16, 5, 2, 0, 6},
     {"kd of 30 bars", 1002, 30, 3, 3, 0, 6},
+    {"kd of 2 bars", 1002, 2, 1, 4, 0, 6}, {"kd of 5 bars", 1002, 5, 3, 3, 0, 6},
+    {"kd of 13 bars", 1002, 13, 2, 7, 0, 6},
     {"sma of the highs", 3001, 20, 0, 1, 0, 1}, {"sma of (H+L+C)/3", 3001, 10, 0, 3, 0, 1},
     {"sma of (H+L+C+O)/4", 3001, 10, 0, 5, 0, 1},
     // Windows of an odd length, of one bar and longer than a stretch of the

@@ -8,12 +8,14 @@
 #include "taformulakit.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 #include <vector>
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -241,6 +243,84 @@ inline double RsvOf(double close, double h, double l) {
     return a;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SORVIK_FOUR_BARS 1
+// at[0..3] as doubles.
+[[gnu::target("avx")]] inline __m256d FourInts(const int* at) {
+    return _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+
+[[gnu::target("avx")]] inline __m128i FourAt(const int* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// The highs (or lows) at[0..count-1] as PriceOf reads them, into to[].
+[[gnu::target("avx")]] void PricesOf(const int* at, int count, int* to) {
+    const __m128i missing = _mm_set1_epi32(INT_MIN);
+    int x = 0;
+    for (; x + 3 < count; x += 4) {
+        const __m128i v = FourAt(at + x);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_andnot_si128(_mm_cmpeq_epi32(v, missing), v));
+    }
+    for (; x < count; ++x) to[x] = PriceOf(at[x]);
+}
+
+// The steady run of KD over the price columns (as KdRun) four bars a step,
+// for processors with AVX and windows of N bars. A stretch of up to 256
+// bars and the N - 1 before it has its highs and lows read once (PriceOf);
+// the four bars' windows are searched whole side by side, and their RSVs
+// worked out side by side with the operations of RsvOf; K and D follow one
+// bar after the other. Stops before the last (limit - a) % 4 bars; gives the
+// first bar not stepped.
+template <int N>
+[[gnu::target("avx")]] int KdFour(const TAPriceColumns& cols, double* kc, double* dc, double* rc, int a, int limit,
+                                  const KdStep& ks, const KdStep& ds, double* kPrev, double* dPrev) {
+    constexpr int kStretch = 256;
+    int hb[kStretch + N], lb[kStretch + N];
+    const int* close = cols.Close();
+    const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0);
+    const __m256d hundred = _mm256_set1_pd(100.0), fifty = _mm256_set1_pd(50.0);
+    double kk = *kPrev, dd = *dPrev;
+    while (a + 3 < limit) {
+        const int len = std::min(kStretch, (limit - a) & ~3);
+        const int first = a - N + 1;   // hb[j] holds bar first + j
+        PricesOf(cols.High() + first, len + N - 1, hb);
+        PricesOf(cols.Low() + first, len + N - 1, lb);
+        for (int j = 0; j < len; j += 4, a += 4) {
+            __m128i h = FourAt(hb + j), l = FourAt(lb + j);
+            for (int x = 1; x < N; ++x) {
+                h = _mm_max_epi32(h, FourAt(hb + j + x));
+                l = _mm_min_epi32(l, FourAt(lb + j + x));
+            }
+            const __m256d hd = _mm256_cvtepi32_pd(h), ld = _mm256_cvtepi32_pd(l);
+            const __m256d range = _mm256_sub_pd(hd, ld);
+            const __m256d flat = _mm256_cmp_pd(range, zero, _CMP_EQ_OQ);
+            const __m256d r = _mm256_mul_pd(
+                _mm256_div_pd(_mm256_sub_pd(FourInts(close + a), ld), _mm256_blendv_pd(range, one, flat)), hundred);
+            _mm256_storeu_pd(rc + a, _mm256_blendv_pd(r, fifty, flat));
+            for (int x = 0; x < 4; ++x) {
+                kk = ks(kk, rc[a + x]);
+                dd = ds(dd, kk);
+                kc[a + x] = kk;
+                dc[a + x] = dd;
+            }
+        }
+    }
+    *kPrev = kk;
+    *dPrev = dd;
+    return a;
+}
+
+using KdFourRun = int (*)(const TAPriceColumns&, double*, double*, double*, int, int, const KdStep&, const KdStep&,
+                          double*, double*);
+template <size_t... I>
+constexpr std::array<KdFourRun, sizeof...(I)> KdFourRuns(std::index_sequence<I...>) {
+    return {&KdFour<static_cast<int>(I) + 1>...};
+}
+// KdFour for windows of 1..kShortWindow bars.
+constexpr std::array<KdFourRun, kShortWindow> kKdFour = KdFourRuns(std::make_index_sequence<kShortWindow>());
+#endif
+
 // Stochastic K, D and RSV over the slot arrays.
 bool KDLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALineSet& out, int n, int k, int d,
              int from, int end) {
@@ -276,6 +356,10 @@ bool KDLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALin
             if (n <= kShortWindow) {
                 if (cols) {
                     const int limit = std::min(end, cols->NextUndated(a));
+#ifdef SORVIK_FOUR_BARS
+                    static const bool avx = __builtin_cpu_supports("avx");
+                    if (avx) a = kKdFour[static_cast<size_t>(n - 1)](*cols, kc, dc, rc, a, limit, ks, ds, &kk, &dd);
+#endif
                     if (a < limit) a = KdRun(*cols, kc, dc, rc, a, limit, n, ks, ds, &kk, &dd);
                 }
                 for (; a < end && Valid(b[a]); ++a) {
@@ -445,12 +529,7 @@ bool RSILines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
 // `avg` (fast, slow, signal): one step per dated bar at its price (H + 2C +
 // L) / 4, the price columns read up to the first undated bar. The three
 // lines are written at every bar, the averages from bar `keep` on. Gives the
-#if defined(__x86_64__) && defined(__GNUC__)
-#define SORVIK_MACD_FOUR 1
-// at[0..3] as doubles.
-[[gnu::target("avx")]] inline __m256d FourInts(const int* at) {
-    return _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
-}
+#ifdef SORVIK_FOUR_BARS
 
 // The steady run of MACD over the price columns from bar a to `stop`, four
 // bars a step, for processors with AVX: the four prices side by side, the
@@ -526,7 +605,7 @@ bool RSILines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
         const int* const lo = cols->Low();
         const int* const cl = cols->Close();
         const int* const hi = cols->High();
-#ifdef SORVIK_MACD_FOUR
+#ifdef SORVIK_FOUR_BARS
         static const bool avx = __builtin_cpu_supports("avx");
         if (avx) {
             avg[0] = fast, avg[1] = slow, avg[2] = signal;
