@@ -525,7 +525,7 @@ void ReadCombined(benchmark::State& state, const std::string& name, int mask, in
         RAZResult result;
         result.SetCallerBlock(block.get());
         return CreateTSRequests(mask, type, subCmd, requests) && requests.size() == 1 &&
-               requests[0]->ParseXmlAnswer(answer.c_str(), &result) && block->records.size() == 10000;
+               requests[0]->ParseXmlAnswer(answer, &result) && block->records.size() == 10000;
     };
     // The host frees the records later; that is not timed.
     TimeLongCalls(state, name, call, [&] { block.reset(); });

@@ -49,7 +49,7 @@ bool Parse(RAZCallerBlock& block, int actions) {
         return false;
     RAZResult result;
     result.SetCallerBlock(&block);
-    return list[0]->ParseXmlAnswer(Answer(actions).c_str(), &result) != 0;
+    return list[0]->ParseXmlAnswer(Answer(actions), &result) != 0;
 }
 
 void BM_LoadAnswer(benchmark::State& state) {

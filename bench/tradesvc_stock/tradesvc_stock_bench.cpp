@@ -45,7 +45,7 @@ void ReadTradeAnswer(benchmark::State& state, Order order) {
         RAZCallerBlock block;
         RAZResult result;
         result.SetCallerBlock(&block);
-        if (requests.size() != 1 || !requests[0]->ParseXmlAnswer(answer.c_str(), &result)) {
+        if (requests.size() != 1 || !requests[0]->ParseXmlAnswer(answer, &result)) {
             state.SkipWithError("the answer was not read");
             break;
         }
@@ -110,7 +110,7 @@ void ReadNoRecords(benchmark::State& state) {
         RAZRequestList requests;
         CreateTSRequests(1, 2, 22, requests);
         RAZResult result;
-        benchmark::DoNotOptimize(requests[0]->ParseXmlAnswer(answer.c_str(), &result));
+        benchmark::DoNotOptimize(requests[0]->ParseXmlAnswer(answer, &result));
     }
 }
 }

@@ -194,7 +194,7 @@ public:
 
 class ThrowingParse : public StandInOrder {
 public:
-    int ParseXmlAnswer(const char*, RAZResult*) override { throw std::runtime_error("parse"); }
+    int ParseXmlAnswer(std::string_view, RAZResult*) override { throw std::runtime_error("parse"); }
 };
 
 struct StandIn {

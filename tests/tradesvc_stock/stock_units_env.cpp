@@ -42,7 +42,8 @@ std::unique_ptr<Unit> RunUnit(const UnitCall& call) {
     if (!call.answer.empty()) {
         u->parsed = 1;
         for (auto& r : u->requests)
-            if (!r->ParseXmlAnswer(call.answer.c_str(), &u->result))
+            if (!(call.withLength ? r->ParseXmlAnswer(std::string_view(call.answer), &u->result)
+                                  : r->ParseXmlAnswer(call.answer.c_str(), &u->result)))
                 u->parsed = 0;
     }
     u->view = Read(u->result.ToXml());

@@ -40,6 +40,7 @@ struct UnitCall {
     RAZTextList ca = RAZTextList(7);
     int pwdLevel = 2;
     bool recordList = true;
+    bool withLength = false;   // the answer passed with its length, not as a zero-terminated text
 };
 
 std::unique_ptr<Unit> RunUnit(const UnitCall& call);

@@ -265,6 +265,42 @@ TEST(StockUnitQueryTrade, BlocksRecordsAndSorting) {
     EXPECT_EQ(one->parsed, 1);
 }
 
+// An answer passed with its length reads as the same text passed zero-terminated:
+// a NUL byte ends the text there.
+TEST(StockUnitQueryTrade, AnswerWithItsLengthReadsAsTheZeroTerminatedText) {
+    using namespace std::string_literals;
+    const std::string rows =
+        "<Result><Data Type='0'><Row OrderNo='o1' CreateTime='20240105 093015'><Detail><Subrow Action='4' />"
+        "</Detail></Row></Data><Data Type='1'><Row TDate='20240105' MatchTime='093015' Price='12.5' "
+        "Qmatched='2000' OrderNo='f2' /></Data><Data Type='2'><Row StockID='2330' Qty0Info1='1000' /></Data>"
+        "</Result>";
+    const std::string answers[] = {
+        rows,
+        rows + "\0<Junk"s,                                   // after the document: read as before
+        rows.substr(0, 40) + "\0"s + rows.substr(40),         // inside it: refused as before
+        rows.substr(0, 40) + "\xFF" + rows.substr(40),        // not UTF-8
+        "\0"s,
+        "",
+    };
+    for (const std::string& answer : answers) {
+        UnitCall call{2, 22, {}, answer};
+        auto plain = RunUnit(call);
+        call.withLength = true;
+        auto sized = RunUnit(call);
+        EXPECT_EQ(sized->parsed, plain->parsed) << answer;
+        EXPECT_EQ(sized->result.ToXml(), plain->result.ToXml()) << answer;
+        ASSERT_EQ(sized->Count(), plain->Count()) << answer;
+        for (size_t i = 0; i < plain->Count(); ++i) {
+            const RAZRecord& a = *plain->block.records[i];
+            const RAZRecord& b = *sized->block.records[i];
+            ASSERT_EQ(b.MemberCount(), a.MemberCount());
+            for (int m = 1; m <= a.MemberCount(); ++m)
+                EXPECT_EQ(b.Member(m), a.Member(m)) << i << ":" << m;
+        }
+    }
+    EXPECT_EQ(RunUnit({2, 22, {}, answers[1]})->Count(), 3u);
+}
+
 TEST(StockUnitConditional, EntryExecuteAndCancel) {
     RAZTextList entry = {"20240101", "20240131", "0", "0", "2", "2330", "3", "", "", "", "", "P", "T", "10", "600",
                          "1", "2", "3", "TSE"};

@@ -235,11 +235,18 @@ int RAZRequest::ParseAnswer(RAZJob* job, RAZResult* result) {
     return 0;
 }
 
-int RAZRequest::ParseXmlAnswer(const char* answer, RAZResult* result) {
+int RAZRequest::ParseXmlAnswer(std::string_view answer, RAZResult* result) {
     // One in-place parse of the decoded text; the rows are read from it as
     // views, without a DOM.
     RAZAnswerText doc;
-    if (!doc.Load(answer)) {
+    // The text's length is known: no pass over it to find its end. The load
+    // refuses a NUL byte; a text with one is read up to it instead.
+    int loaded = doc.Load(answer.data(), answer.size());
+    if (!loaded) {
+        if (const void* nul = std::memchr(answer.data(), 0, answer.size()))
+            loaded = doc.Load(answer.data(), static_cast<size_t>(static_cast<const char*>(nul) - answer.data()));
+    }
+    if (!loaded) {
         SetClientError(result, RAZ_CODE_TRANSPORT, IDS_TS_E003_BAD_FORMAT);
         return 0;
     }

@@ -10,6 +10,7 @@
 #include "tshld/razrowparser.h"
 
 #include <string>
+#include <string_view>
 
 class RAZRequest;
 
@@ -83,7 +84,9 @@ public:
     virtual void PrepareRow(RAZTextList& row, const RAZRowContext& context, RAZResult* result);
     virtual void Reset();
     virtual int HasXmlAnswer() const;
-    virtual int ParseXmlAnswer(const char* answer, RAZResult* result);
+    // Reads an XML answer of `answer.size()` bytes; a text with a NUL byte is
+    // read up to that byte, as a zero-terminated text would be.
+    virtual int ParseXmlAnswer(std::string_view answer, RAZResult* result);
     // Reads the rows of the answer; `root` is its Result element (base:
     // nothing, success).
     virtual int ParseRows(const RAZRowView& root, RAZResult* result);

@@ -151,7 +151,7 @@ void CompleteNewOrder(TSFutOrderRecord& r, RAZRowParser* p, int cidSlot, bool mu
 
 } // namespace tsfut
 
-int TSFutQuery::ParseXmlAnswer(const char* answer, RAZResult* result) {
+int TSFutQuery::ParseXmlAnswer(std::string_view answer, RAZResult* result) {
     TSRecordList* list = TSGetRecordList(result);
     size_t before = list ? list->records.size() : 0;
     int ok = TSStockRequest::ParseXmlAnswer(answer, result);

@@ -104,7 +104,7 @@ void CompleteNewOrder(TSFutOrderRecord& record, RAZRowParser* parser, int cidSlo
 // holds part of an answer that the call reports as failed.
 class TSFutQuery : public TSStockRequest {
 public:
-    int ParseXmlAnswer(const char* answer, RAZResult* result) override;
+    int ParseXmlAnswer(std::string_view answer, RAZResult* result) override;
 };
 
 // A plain futures query: one page, one column table, one result row per

@@ -381,7 +381,7 @@ int TSStockRequest::ReadWholeText(const RAZRowView& root, RAZResult* result) {
 // ---------------------------------------------------------------------------
 // TSStockTradeRequest
 
-int TSStockTradeRequest::ParseXmlAnswer(const char* answer, RAZResult* result) {
+int TSStockTradeRequest::ParseXmlAnswer(std::string_view answer, RAZResult* result) {
     int ok = RAZRequest::ParseXmlAnswer(answer, result);
     if (ok || (errCode_.IsEmpty() && errMsg_.IsEmpty()) || cursor_.Count() == 0)
         return ok;

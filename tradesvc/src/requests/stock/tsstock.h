@@ -139,7 +139,7 @@ public:
     int IsTradeRequest() const override { return 1; }
     int NeedsCertificate() const override { return 1; }
     int SendsPasswordHash(int pwdLevel) const override { return pwdLevel == 0 || pwdLevel == 1 ? 1 : 0; }
-    int ParseXmlAnswer(const char* answer, RAZResult* result) override;
+    int ParseXmlAnswer(std::string_view answer, RAZResult* result) override;
 
 protected:
     template <class Record>
