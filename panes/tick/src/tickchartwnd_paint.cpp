@@ -522,10 +522,17 @@ void CTickChartWnd::DrawVolumeLabels(CDC* pDC, const Areas& a) {
     if (maximum <= 0) return;
     const CString id = key->GetID();
     const int volRef = GetField(key, 13), unit = GetField(key, 128);
+    const int type = key->GetSymbolType(), sub = key->GetSubType();
     const auto textOf = [&](int v) {
-        CString t;
-        FormatQuoteValue(id, key->GetSymbolType(), key->GetSubType(), &t, v, kTickVolume, volRef, unit, nullptr, 0);
-        return t;
+        for (const VolumeLabelText& e : m_volumeTexts)
+            if (e.set && e.value == v && e.ref == volRef && e.unit == unit && e.type == type && e.sub == sub &&
+                e.id == id)
+                return e.text;
+        VolumeLabelText& e = m_volumeTexts[m_nNextVolumeText];
+        m_nNextVolumeText = (m_nNextVolumeText + 1) % m_volumeTexts.size();
+        e = VolumeLabelText{id, CString(), type, sub, v, volRef, unit, true};
+        FormatQuoteValue(id, type, sub, &e.text, v, kTickVolume, volRef, unit, nullptr, 0);
+        return e.text;
     };
     const int spacing = font->CalcTextSizeCached(pDC, "0").cy * 108 / 100;
     const CString base = textOf(linear ? 0 : 1);

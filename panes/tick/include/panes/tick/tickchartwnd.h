@@ -553,6 +553,15 @@ private:
     int m_nPriceLabelW = 0;
     int m_nVolMode = 0;
     std::array<int, 4> m_aVolLabels{};
+    // Volume label texts kept between paints: a volume's text follows from
+    // the symbol's kinds, the value, the reference volume and the unit alone.
+    struct VolumeLabelText {
+        CString id, text;
+        int type = 0, sub = 0, value = 0, ref = 0, unit = 0;
+        bool set = false;
+    };
+    std::array<VolumeLabelText, 5> m_volumeTexts{};
+    size_t m_nNextVolumeText = 0;
     int m_nRefLineY = -1;
     int m_nVolMax = 0;
     int m_nVolScanned = 0;   // trades whose volume m_nVolMax covers (tick-by-tick mode)
