@@ -2,7 +2,8 @@
 // average true range, RSI and KD computed over the engine's own bars (which
 // read its price columns) give bit for bit the values computed over a copy
 // of the same bars (which reads the bar records), after a load, after a tick
-// that changes the last bar and after one that appends a bar.
+// that changes the last bar and after one that appends a bar; in the
+// four-bar steps of processors with AVX and in the two-bar steps of the others.
 #include "chart/taformulas.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
@@ -70,8 +71,10 @@ const Def kDefs[] = {
     {"sma of 7 bars", 3001, 7, 0, 0, 0, 1},
 };
 
-class PriceColumns : public ::testing::Test {
+class PriceColumns : public ::testing::TestWithParam<bool> {
 protected:
+    void SetUp() override { TASetFourBarSteps(GetParam()); }
+    void TearDown() override { TASetFourBarSteps(true); }
     // Loads the records into the engine and writes its bars (and columns).
     void Load(bool full, int from = 0) {
         const int n = static_cast<int>(records.size());
@@ -111,7 +114,7 @@ protected:
     std::vector<QVHistData> records = WalkRecords(3000);
 };
 
-TEST_F(PriceColumns, ColumnsGiveTheValuesOfTheRecordsAfterALoadAndLiveTicks) {
+TEST_P(PriceColumns, ColumnsGiveTheValuesOfTheRecordsAfterALoadAndLiveTicks) {
     Load(true);
     std::vector<std::shared_ptr<CTAIndicator>> live;
     for (const Def& d : kDefs) {
@@ -153,5 +156,10 @@ TEST_F(PriceColumns, ColumnsGiveTheValuesOfTheRecordsAfterALoadAndLiveTicks) {
     for (auto& ind : live) Update(*ind, obj.GetKData(), 1);
     againstRecords("after a new bar");
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, PriceColumns, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "FourBarsWhereTheProcessorHasAvx" : "TwoBars";
+                         });
 
 } // namespace

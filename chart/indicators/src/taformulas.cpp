@@ -4,11 +4,37 @@
 #include "taformulakit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <type_traits>
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
+
+namespace {
+
+bool ProcessorHasAvx() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+#else
+    return false;
+#endif
+}
+
+std::atomic<bool>& FourBarStepsFlag() {
+    static std::atomic<bool> on{ProcessorHasAvx()};
+    return on;
+}
+
+} // namespace
+
+void TASetFourBarSteps(bool on) {
+    static const bool avx = ProcessorHasAvx();
+    FourBarStepsFlag().store(on && avx, std::memory_order_relaxed);
+}
+
+bool TAFourBarSteps() { return FourBarStepsFlag().load(std::memory_order_relaxed); }
 
 namespace {
 
@@ -228,7 +254,7 @@ template <class Type>
     if (cols && TAPriceColumns::Serves(type)) {
         const int limit = cols->DatedRun(i, n, end);
 #ifdef SORVIK_FOUR_BARS
-        static const bool avx = __builtin_cpu_supports("avx");
+        const bool avx = TAFourBarSteps();
         if (avx && type == 0) i = SmaFour(cols->Close(), v, i, std::min(limit, keep), n, rn, &sum);
 #endif
 #ifdef __SSE2__
@@ -541,7 +567,7 @@ bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int
         const int* close = cols->Close();
         const int limit = cols->DatedRun(i, n, end);
 #ifdef SORVIK_FOUR_BARS
-        static const bool avx = __builtin_cpu_supports("avx");
+        const bool avx = TAFourBarSteps();
         if (avx) i = BandFour(close, hi, mid, lo, i, limit, n, rn, cu, cd, &sum, &sq);
 #endif
 #ifdef __SSE2__

@@ -357,7 +357,7 @@ bool KDLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALin
                 if (cols) {
                     const int limit = std::min(end, cols->NextUndated(a));
 #ifdef SORVIK_FOUR_BARS
-                    static const bool avx = __builtin_cpu_supports("avx");
+                    const bool avx = TAFourBarSteps();
                     if (avx) a = kKdFour[static_cast<size_t>(n - 1)](*cols, kc, dc, rc, a, limit, ks, ds, &kk, &dd);
 #endif
                     if (a < limit) a = KdRun(*cols, kc, dc, rc, a, limit, n, ks, ds, &kk, &dd);
@@ -606,7 +606,7 @@ bool RSILines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
         const int* const cl = cols->Close();
         const int* const hi = cols->High();
 #ifdef SORVIK_FOUR_BARS
-        static const bool avx = __builtin_cpu_supports("avx");
+        const bool avx = TAFourBarSteps();
         if (avx) {
             avg[0] = fast, avg[1] = slow, avg[2] = signal;
             a = MacdFour(lo, cl, hi, dl, sl, ol, a, std::min(limit, keep), w, avg);

@@ -22,6 +22,14 @@
 // The point records (std::vector<TAValueData>) keep them at every bar.
 inline constexpr int kTARunningValuesKept = 1024;
 
+// The long runs over the price columns take four bars a step on processors
+// with AVX, and two bars a step (the form every processor runs) elsewhere;
+// both give the same values. Turning the four-bar form off makes this
+// processor take the two-bar form too; turning it on where the processor has
+// no AVX leaves it off. On by default where the processor has AVX.
+void TASetFourBarSteps(bool on);
+bool TAFourBarSteps();
+
 // params: period, average type (0 simple, 1 exponential, 2 weighted), price type.
 // `columns`, where given, are the price columns of `bars` (the owner's,
 // TAPriceColumns::Holds): the long runs read them instead of the records,
