@@ -279,6 +279,7 @@ void CTickChartRateModuleWnd::DrawPriceLabel(CDC* pDC, CStockKey* key, CFontRef*
         CTickChartWnd::DrawPriceLabel(pDC, key, font, price, column, y, percent);
         return;
     }
+    if (IsPriceLabelColumnClipped()) return;
     const int d = key->GetDecimalPt();
     const CString text = ratechart::FormatRate(price, d, 3);
     // Colours of the ordinary label: the limits' own, else against the

@@ -430,6 +430,7 @@ void CTickChartWnd::DrawPriceScale(CDC* pDC, CStockKey* key, const CRect& column
     m_nScaleBottom = bottom;
     const int type = key->GetSymbolType();
     const bool futures = type == 2 || type == 3 || type == 4 || type == 15;
+    m_bPriceLabelsClipped = Misses(paintClip, column) ? TRUE : FALSE;
     for (int p : m_aPriceLabels) {
         if (p == QV_MISSING || p < bottom || p > top) continue;
         const int y = split ? PriceToY(p, upper, lower, ref, top, bottom, false)
@@ -445,7 +446,7 @@ void CTickChartWnd::DrawPriceScale(CDC* pDC, CStockKey* key, const CRect& column
 void CTickChartWnd::DrawPriceLabel(CDC* pDC, CStockKey* key, CFontRef* font, int price, const CRect& column, int y,
                                    BOOL percent) {
     // The label is drawn inside its column only.
-    if (Misses(PaintClip(pDC), column)) return;
+    if (IsPriceLabelColumnClipped()) return;
     CString up, down, text;
     const bool haveUp = GetFieldString(key, 10, up, 0) != QV_MISSING;
     const bool haveDown = GetFieldString(key, 11, down, 0) != QV_MISSING;

@@ -473,6 +473,9 @@ protected:
     void DrawPriceScale(CDC* pDC, CStockKey* key, const CRect& column, const CRect& area, BOOL split);
     virtual void DrawPriceLabel(CDC* pDC, CStockKey* key, CFontRef* font, int price, const CRect& column, int y,
                                 BOOL percent);
+    // Whether the price labels' column lies wholly outside the clip box of
+    // the scale being drawn: its labels cannot change a pixel.
+    BOOL IsPriceLabelColumnClipped() const { return m_bPriceLabelsClipped; }
     void DrawAreaBorders(CDC* pDC, const tickchart::Areas& a);
     void DrawVolumeLabels(CDC* pDC, const tickchart::Areas& a);
     void DrawMinVol(CDC* pDC, CRect area);
@@ -561,6 +564,8 @@ private:
         bool set = false;
     };
     std::array<VolumeLabelText, 5> m_volumeTexts{};
+    // Set by the price scale from one reading of the clip box per paint.
+    BOOL m_bPriceLabelsClipped = FALSE;
     size_t m_nNextVolumeText = 0;
     int m_nRefLineY = -1;
     int m_nVolMax = 0;
