@@ -17,7 +17,7 @@
 // on a row in view and on a row of the next screen (subscribed, not in view)
 // with the grid's repaint. The rows in view are the same in both lists, so
 // the ratio large / small shows what the list's length costs: near 1 for the
-// paint, the scroll and the quotes (target under 1.5); the fill makes a row
+// paint, the scroll and the quotes (target under 1.3); the fill makes a row
 // for every symbol and grows with the list.
 #include "app/startup/appwnd.h"
 #include "app/framemgr/framemgr.h"

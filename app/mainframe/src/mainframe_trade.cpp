@@ -75,18 +75,6 @@ double PriceOfField(CStockKey* key, int field) {
     return kNoPrice;
 }
 
-// The account kind of a deal kind: 1 stock, 2 futures and options, 3 overseas.
-int AccountKindOfDeal(int deal) {
-    switch (deal) {
-    case VT_DEAL_FUTURE:
-    case VT_DEAL_OPTION:
-    case VT_DEAL_OPTION_COMBO:
-    case VT_DEAL_FUTURE_COMBO: return 2;
-    case VT_DEAL_OVERSEAS: return 3;
-    default: return 1;
-    }
-}
-
 } // namespace
 
 CTradePaneManager* CMainFrame::GetTradePaneManager() const {
@@ -266,7 +254,7 @@ LRESULT CMainFrame::OnMultiLegOrders(WPARAM wParam, LPARAM lParam) {
         if (leg->TSID.IsEmpty())
             leg->TSID = tsid;
         // The service's first account of the leg's market, as the basket fills its orders.
-        CViewTrade::FillOrderAccount(AccountKindOfDeal(leg->DealType), leg.get());
+        CViewTrade::FillOrderAccount(DealToAccountKind(leg->DealType), leg.get());
         view->AddOrder(std::move(leg), TRUE, CString());
     }
     return 1;

@@ -14,6 +14,12 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+// The four-bar steps for processors with AVX are built (TAFourBarSteps
+// chooses them at run time).
+#define SORVIK_FOUR_BARS 1
+#endif
 
 namespace taformula {
 
@@ -49,6 +55,18 @@ inline TwoValues PriceTwo(const TAPriceColumns& cols, size_t i, int type) {
     default: break;
     }
     return v == missing ? zero : v;
+}
+#endif
+
+#ifdef SORVIK_FOUR_BARS
+// at[0..3] as doubles.
+[[gnu::target("avx")]] inline __m256d FourInts(const int* at) {
+    return _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+
+// v with each missing value as 0, as TAPriceColumns::Price gives a price.
+[[gnu::target("avx")]] inline __m256d MissingToZero(__m256d v) {
+    return _mm256_andnot_pd(_mm256_cmp_pd(v, _mm256_set1_pd(kTAMissing), _CMP_EQ_OQ), v);
 }
 #endif
 

@@ -7,16 +7,16 @@
 #include <atomic>
 #include <cmath>
 #include <type_traits>
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 
 namespace {
 
 bool ProcessorHasAvx() {
-#if defined(__x86_64__) && defined(__GNUC__)
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") != 0;
+#ifdef SORVIK_FOUR_BARS
+    static const bool avx = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    return avx;
 #else
     return false;
 #endif
@@ -29,10 +29,7 @@ std::atomic<bool>& FourBarStepsFlag() {
 
 } // namespace
 
-void TASetFourBarSteps(bool on) {
-    static const bool avx = ProcessorHasAvx();
-    FourBarStepsFlag().store(on && avx, std::memory_order_relaxed);
-}
+void TASetFourBarSteps(bool on) { FourBarStepsFlag().store(on && ProcessorHasAvx(), std::memory_order_relaxed); }
 
 bool TAFourBarSteps() { return FourBarStepsFlag().load(std::memory_order_relaxed); }
 
@@ -210,17 +207,12 @@ void WithPriceType(int price, F&& f) {
 // the loops around them, their running values were kept in memory and
 // reloaded after every store of a line.
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define SORVIK_FOUR_BARS 1
-// at[0..3] as doubles.
-[[gnu::target("avx")]] inline __m256d FourInts(const int* at) {
-    return _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
-}
+#ifdef SORVIK_FOUR_BARS
+using taformula::FourInts;
 
 // at[0..3] as prices: as doubles, the missing value as 0 (TAPriceColumns::Price).
 [[gnu::target("avx")]] inline __m256d FourPrices(const int* at) {
-    const __m256d v = FourInts(at);
-    return _mm256_andnot_pd(_mm256_cmp_pd(v, _mm256_set1_pd(kTAMissing), _CMP_EQ_OQ), v);
+    return taformula::MissingToZero(FourInts(at));
 }
 
 // The steady run of the simple average of the closes from bar i to `stop`,

@@ -17,9 +17,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 
 namespace {
 
@@ -243,12 +240,8 @@ inline double RsvOf(double close, double h, double l) {
     return a;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define SORVIK_FOUR_BARS 1
-// at[0..3] as doubles.
-[[gnu::target("avx")]] inline __m256d FourInts(const int* at) {
-    return _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
-}
+#ifdef SORVIK_FOUR_BARS
+using taformula::FourInts;
 
 [[gnu::target("avx")]] inline __m128i FourAt(const int* at) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -525,10 +518,6 @@ bool RSILines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
 // own (not inlined): inlined into the loops around them, their running
 // values were kept in memory and reloaded after every store of a line.
 
-// The steady run of MACD from bar a, the averages of bar a - 1 in
-// `avg` (fast, slow, signal): one step per dated bar at its price (H + 2C +
-// L) / 4, the price columns read up to the first undated bar. The three
-// lines are written at every bar, the averages from bar `keep` on. Gives the
 #ifdef SORVIK_FOUR_BARS
 
 // The steady run of MACD over the price columns from bar a to `stop`, four
@@ -541,7 +530,7 @@ bool RSILines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
 // stepped go out in `avg`; gives the first bar not stepped.
 [[gnu::target("avx")]] int MacdFour(const int* lo, const int* cl, const int* hi, double* dl, double* sl, double* ol,
                                     int a, int stop, const MacdWeights& w, double avg[3]) {
-    const __m256d two = _mm256_set1_pd(2.0), quarter = _mm256_set1_pd(0.25), missing = _mm256_set1_pd(kTAMissing);
+    const __m256d two = _mm256_set1_pd(2.0), quarter = _mm256_set1_pd(0.25);
     const __m256d af = _mm256_set1_pd(w.fast), as = _mm256_set1_pd(w.slow), ag = _mm256_set1_pd(w.signal);
     const __m128d keep = _mm_setr_pd(w.fastKeep, w.slowKeep);
     const double kg = w.signalKeep;
@@ -551,7 +540,7 @@ bool RSILines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
         const __m256d mid = _mm256_mul_pd(
             _mm256_add_pd(_mm256_add_pd(FourInts(lo + a), _mm256_mul_pd(two, FourInts(cl + a))), FourInts(hi + a)),
             quarter);
-        const __m256d price = _mm256_andnot_pd(_mm256_cmp_pd(mid, missing, _CMP_EQ_OQ), mid);
+        const __m256d price = taformula::MissingToZero(mid);
         // Each bar's price times both weights: bars 0 and 2 in `even`, 1 and 3 in `odd`.
         const __m256d pf = _mm256_mul_pd(price, af), ps = _mm256_mul_pd(price, as);
         const __m256d even = _mm256_unpacklo_pd(pf, ps), odd = _mm256_unpackhi_pd(pf, ps);
@@ -580,6 +569,10 @@ bool RSILines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
 }
 #endif
 
+// The steady run of MACD from bar a, the averages of bar a - 1 in
+// `avg` (fast, slow, signal): one step per dated bar at its price (H + 2C +
+// L) / 4, the price columns read up to the first undated bar. The three
+// lines are written at every bar, the averages from bar `keep` on. Gives the
 // first bar not stepped.
 [[gnu::noinline]] int MacdRun(const TAKData* b, const TAPriceColumns* cols, double* const* col, int a, int end,
                               int keep, const MacdWeights& w, double avg[3]) {

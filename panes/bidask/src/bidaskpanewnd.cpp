@@ -24,7 +24,6 @@ CQVLog g_log("BidAskPane");
 
 constexpr int kBack = 20;
 constexpr int kText = 21;
-constexpr int kDelayedText = 25;
 
 // The market's groups of kind 4: for each group, its sub-groups' symbols.
 template <class Visit>
@@ -241,7 +240,7 @@ int CBidAskPaneWnd::GetTitleColorEntry() const
     BOOL authorized = TRUE;
     if (m_key && g_pStockMgr)
         g_pStockMgr->IsSymbolExchAuthorized(m_key->GetID(), &authorized);
-    return authorized ? kText : kDelayedText;
+    return authorized ? kText : CLR_SYMBOL_UNAUTHORIZED;
 }
 
 void CBidAskPaneWnd::DrawTitle(CDC* pDC)

@@ -7,6 +7,7 @@
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
 #include "pages/pageviewwnd.h"
+#include "pages/paneservices.h"
 #include "panes/tick/hkmoduleview.h"
 #include "panes/tick/tickcharthkmodule.h"
 #include "panes/tick/tickhkbroker.h"
@@ -400,8 +401,7 @@ void CHKPageWnd::PaintPane(CDC* pDC) {
 }
 
 CDC* CHKPageWnd::GetPageMemDC(int width, int height, BOOL compatible) {
-    static CMemDC* shared = new CMemDC;
-    return shared->GetDC(width, height, compatible != FALSE);
+    return GetSharedMemDC(width, height, compatible ? 0 : 1);
 }
 
 void CHKPageWnd::OnPaint() {

@@ -189,8 +189,10 @@ int CTickChartWnd::GetDigitLineHeight(CDC* pDC) {
     if (data && FontStampHolds(m_digitLineFonts, data) && m_bDigitLineValid) return m_nDigitLineKept;
     CFontRef* font = GetChartFont(1);
     const int height = font ? font->CalcTextSizeCached(pDC, "0").cy * 108 / 100 : 0;
-    m_bDigitLineValid = data != nullptr;
-    m_nDigitLineKept = height;
+    if (data) {   // a measure on a paint's DC leaves the kept one alone
+        m_bDigitLineValid = true;
+        m_nDigitLineKept = height;
+    }
     return height;
 }
 

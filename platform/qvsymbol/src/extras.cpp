@@ -181,7 +181,7 @@ BOOL CQVSymbolListMgr::UpDataTSAccHodling(const char* tsId, const char* account,
     l->service = tsId;
     l->account = account;
     l->entries = std::move(entries);
-    ListEdited();
+    l->validAt.reset();
     return TRUE;
 }
 

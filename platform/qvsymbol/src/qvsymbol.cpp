@@ -189,8 +189,8 @@ BOOL CSymbolTableMgr::Load(const std::vector<std::string>& ids) {
         if (e->type == 1 && e->code.size() == 4) e->industry = std::atoi(e->code.substr(0, 2).c_str());
         std::unique_lock lk(m_lock);
         m_byId[Upper(e->id)] = std::move(e);
-        m_version.fetch_add(1, std::memory_order_release);
     }
+    m_version.fetch_add(1, std::memory_order_release);
     VDFree(recs);
     return TRUE;
 }
@@ -435,7 +435,6 @@ BOOL CQVSymbolListMgr::Load() {
         int n = 0;
         if (VDGetGroupSymbol("TSE", "", &recs, &n, 1)) {
             for (int i = 0; i < n && l.entries.size() < 12; ++i) l.entries.emplace_back(static_cast<const SymbolInfo*>(recs)[i].id);
-            ListEdited();
             VDFree(recs);
         }
         m_lists.push_back(std::move(l));
@@ -456,7 +455,6 @@ BOOL CQVSymbolListMgr::Load() {
         l.name = el->getAttribute("Name").ToString().str();
         if (l.id.empty() || (l.type != LISTTYPE_USER && l.type != LISTTYPE_TS)) continue;
         l.entries = Split(el->text().str(), ',');
-        ListEdited();
         m_lists.push_back(std::move(l));
     }
     return TRUE;
@@ -595,7 +593,7 @@ BOOL CQVSymbolListMgr::AddSymbolList(const char* id, int type, const char* name,
     }
     l->name = name ? name : "";
     l->entries = Split(symbols ? symbols : "", ',');
-    ListEdited();
+    l->validAt.reset();
     return TRUE;
 }
 
@@ -619,7 +617,7 @@ BOOL CQVSymbolListMgr::InsertSymbolList(const char* id, int position, const char
     int n = static_cast<int>(l->entries.size());
     int at = insert ? std::clamp(position, 0, n) : std::clamp(position + 1, 0, n);
     l->entries.insert(l->entries.begin() + at, s);
-    ListEdited();
+    l->validAt.reset();
     return TRUE;
 }
 
@@ -627,7 +625,7 @@ BOOL CQVSymbolListMgr::DeleteSymbolList(const char* id, int position) {
     List* l = FindList(id, LISTTYPE_USER);
     if (!l || position < 0 || position >= static_cast<int>(l->entries.size())) return Fail("no such position");
     l->entries.erase(l->entries.begin() + position);
-    ListEdited();
+    l->validAt.reset();
     return TRUE;
 }
 
@@ -637,7 +635,7 @@ BOOL CQVSymbolListMgr::ReplaceSymbolList(const char* id, int position, const cha
     CString full;
     if (!symbolText || !m_table.HandleDefaultExchangeSymbol(symbolText, full)) return Fail("unknown symbol");
     l->entries[static_cast<size_t>(position)] = full.str();
-    ListEdited();
+    l->validAt.reset();
     return TRUE;
 }
 
@@ -646,16 +644,15 @@ BOOL CQVSymbolListMgr::SwapSymbolList(const char* id, int a, int b) {
     int n = l ? static_cast<int>(l->entries.size()) : 0;
     if (!l || a < 0 || b < 0 || a >= n || b >= n) return Fail("no such position");
     std::swap(l->entries[static_cast<size_t>(a)], l->entries[static_cast<size_t>(b)]);
-    ListEdited();
     return TRUE;
 }
 
 BOOL CQVSymbolListMgr::CheckValidSymbolList(const char* id, int type) const {
     const List* l = FindList(id, type);
     if (!l) return FALSE;
-    // A list found whole stays so until a list's entries or the symbol table
+    // A list found whole stays so until its entries or the symbol table
     // change (the panes ask on every layout and paint).
-    const std::pair<uint64_t, uint64_t> now{m_listEdits, m_table.GetVersion()};
+    const uint64_t now = m_table.GetVersion();
     if (l->validAt == now) return TRUE;
     for (const std::string& e : l->entries) {
         CString full;

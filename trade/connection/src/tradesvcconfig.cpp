@@ -79,15 +79,7 @@ CString CTradeSvcConfig::GetViewSettingText(WORD wViewKey, int nIndex) {
     }
 }
 
-DWORD CTradeSvcConfig::GetActReportFlags(int nListNo, int nCode) {
-    auto list = m_reports.find(static_cast<WORD>(nListNo));
-    if (list == m_reports.end())
-        return 0;
-    for (const CActReportInfo& info : list->second)
-        if (info.Code == nCode)
-            return info.Flags;
-    return 0;
-}
+DWORD CTradeSvcConfig::GetActReportFlags(int nListNo, int nCode) { return GetCodeFlags(nListNo, nCode); }
 
 DWORD CTradeSvcConfig::GetCodeFlags(int nType, int nCode) const {
     auto list = m_reports.find(static_cast<WORD>(nType));

@@ -251,6 +251,10 @@ private:
     int CalcPageRows(int nTop);
     void BuildRows();
     bool SortPlainRowsAgain();
+    // The selected rows themselves, and the selection made of such rows at
+    // their indexes now (rows not shown are left out).
+    std::vector<CXTPReportRow*> SelectedRowObjects() const;
+    void SelectRowObjects(const std::vector<CXTPReportRow*>& rows);
     void BuildTreeRows(CXTPReportRow* pParent, CXTPReportRecords* pRecords, int nLevel);
     void SortRows(std::vector<CXTPReportRow*>& rows, int nLevel);
     void GroupRows(std::vector<CXTPReportRow*>& rows);

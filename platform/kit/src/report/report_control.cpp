@@ -311,6 +311,31 @@ void CXTPReportControl::BuildRows() {
     RefreshShownRows();
 }
 
+std::vector<CXTPReportRow*> CXTPReportControl::SelectedRowObjects() const {
+    std::vector<CXTPReportRow*> rows;
+    for (auto& r : m_pSelectedRows->m_ranges)
+        for (int i = r.first; i <= r.second && i < static_cast<int>(m_pRows->m_arr.size()); ++i)
+            rows.push_back(m_pRows->m_arr[static_cast<size_t>(i)]);
+    return rows;
+}
+
+void CXTPReportControl::SelectRowObjects(const std::vector<CXTPReportRow*>& rows) {
+    std::vector<int> places;
+    places.reserve(rows.size());
+    for (const CXTPReportRow* r : rows)
+        if (r->m_nIndex >= 0) places.push_back(r->m_nIndex);
+    std::sort(places.begin(), places.end());
+    auto& ranges = m_pSelectedRows->m_ranges;
+    ranges.clear();
+    for (int i : places) {
+        if (!ranges.empty() && ranges.back().second >= i - 1)
+            ranges.back().second = std::max(ranges.back().second, i);
+        else
+            ranges.push_back({i, i});
+    }
+    m_pSelectedRows->m_bChanged = false;
+}
+
 // A report of plain rows (no groups, no child rows) whose records are still
 // the ones its rows were made for, in the same order, sorts the rows it has
 // instead of making them again: the rows are made up as new, put in the
@@ -360,10 +385,7 @@ bool CXTPReportControl::SortPlainRowsAgain() {
     }
     if (k != n) return false;
 
-    std::vector<CXTPReportRow*> selected;
-    for (auto& r : m_pSelectedRows->m_ranges)
-        for (int i = r.first; i <= r.second && i < static_cast<int>(m_pRows->m_arr.size()); ++i)
-            selected.push_back(m_pRows->m_arr[static_cast<size_t>(i)]);
+    const std::vector<CXTPReportRow*> selected = SelectedRowObjects();
     CXTPReportRow* focused = GetFocusedRow();
     m_arrScreenRows.clear();
     m_pHotRow = nullptr;
@@ -387,19 +409,7 @@ bool CXTPReportControl::SortPlainRowsAgain() {
     plain = shown;
     if (columns.empty()) m_rowsMadeOrder.clear();
 
-    std::vector<int> places;
-    places.reserve(selected.size());
-    for (const CXTPReportRow* r : selected) places.push_back(r->m_nIndex);
-    std::sort(places.begin(), places.end());
-    auto& ranges = m_pSelectedRows->m_ranges;
-    ranges.clear();
-    for (int i : places) {
-        if (!ranges.empty() && ranges.back().second == i - 1)
-            ranges.back().second = i;
-        else
-            ranges.push_back({i, i});
-    }
-    m_pSelectedRows->m_bChanged = false;
+    SelectRowObjects(selected);
     m_nFocusedRow = focused ? focused->m_nIndex : -1;
     if (m_nAnchorRow >= m_pRows->GetCount()) m_nAnchorRow = -1;
     return true;
@@ -566,26 +576,11 @@ void CXTPReportControl::OnRowExpanded(CXTPReportRow* pRow) {
             m_collapsedGroups.insert(key);
     }
     // Indexes change: keep the selection and the focus by row.
-    std::vector<CXTPReportRow*> sel;
-    for (auto& r : m_pSelectedRows->m_ranges)
-        for (int i = r.first; i <= r.second && i < static_cast<int>(m_pRows->m_arr.size()); ++i)
-            sel.push_back(m_pRows->m_arr[static_cast<size_t>(i)]);
+    const std::vector<CXTPReportRow*> sel = SelectedRowObjects();
     CXTPReportRow* focused = GetFocusedRow();
     CXTPReportRow* anchor = m_nAnchorRow >= 0 && m_nAnchorRow < m_pRows->GetCount() ? m_pRows->m_arr[static_cast<size_t>(m_nAnchorRow)] : nullptr;
     RefreshShownRows();
-    m_pSelectedRows->m_ranges.clear();
-    std::vector<int> idx;
-    for (auto* r : sel)
-        if (r->m_nIndex >= 0) idx.push_back(r->m_nIndex);
-    std::sort(idx.begin(), idx.end());
-    for (int i : idx) {
-        auto& ranges = m_pSelectedRows->m_ranges;
-        if (!ranges.empty() && ranges.back().second >= i - 1)
-            ranges.back().second = std::max(ranges.back().second, i);
-        else
-            ranges.push_back({i, i});
-    }
-    m_pSelectedRows->m_bChanged = false;
+    SelectRowObjects(sel);
     if (focused) {
         // A focused row that went into a collapsed parent hands the focus to it.
         CXTPReportRow* f = focused;

@@ -30,8 +30,6 @@ public:
     XTPReportSortBuffers& operator=(const XTPReportSortBuffers&) = delete;
     // Lets the memory go when `rows` is under a quarter of Rows().
     void Fit(size_t rows);
-    // The most rows a sort has grown the memory for since it was let go.
-    size_t Rows() const { return m_rows; }
     // Where a sort's result may go: the rows' places in sorted order.
     std::vector<uint32_t>& Order();
 

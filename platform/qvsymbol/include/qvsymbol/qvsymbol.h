@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <utility>
@@ -347,9 +348,9 @@ private:
         std::string service;                 // holdings lists: the trade service
         std::string account;                 //   and the account
         bool session = false;                // holdings lists: not saved
-        // The list edits and table version at which every entry was last
-        // found in the symbol table (CheckValidSymbolList).
-        mutable std::pair<uint64_t, uint64_t> validAt{0, 0};
+        // The symbol table's version at which every entry was last found in
+        // it (CheckValidSymbolList); none after an edit of the entries.
+        mutable std::optional<uint64_t> validAt;
     };
     struct GroupNode {
         GroupInfo info{};
@@ -367,12 +368,8 @@ private:
     std::string FilePath() const;
     BOOL Fail(const char* text) const;
 
-    // Every change of a list's entries counts here.
-    void ListEdited() { ++m_listEdits; }
-
     std::string m_folder;
     std::vector<List> m_lists;
-    uint64_t m_listEdits = 1;
     int m_defaultIdx = 0;
     CSymbolTableMgr m_table;
     mutable std::vector<std::unique_ptr<GroupNode>> m_groups;

@@ -76,10 +76,10 @@ public:
     // lineHeight (index kind - 1).
     static std::array<CRect, kChildKinds> LayoutSixRects(int w, int h, int lineHeight);
     BOOL LayoutSix(CDC* pDC);
-    // An off-screen context of at least w x h from the one memory context
-    // that every Hong Kong page shares (made at the first call); null for an
-    // empty size.
-    virtual CDC* GetPageMemDC(int width, int height, BOOL compatible);
+    // An off-screen context of at least w x h from the program's one memory
+    // context that the panes borrow (GetSharedMemDC), so every Hong Kong page
+    // shares it; null for an empty size.
+    CDC* GetPageMemDC(int width, int height, BOOL compatible);
 
     // ---- messages ----
     int OnCreate(LPCREATESTRUCT lpcs);

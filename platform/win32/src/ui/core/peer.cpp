@@ -450,6 +450,7 @@ namespace {
 // pages are mapped in one call instead of one page fault at a time while the
 // windows' images are copied into it (the offscreen and raster platforms'
 // stores are images; a large one is a fresh anonymous mapping).
+#ifdef MADV_POPULATE_WRITE   // Linux 5.14 and later
 void PrefaultTarget(QPainter& p) {
     static const void* lastPrefaulted = nullptr;
     QPaintEngine* engine = p.paintEngine();
@@ -468,6 +469,9 @@ void PrefaultTarget(QPainter& p) {
     const auto to = (reinterpret_cast<std::uintptr_t>(bits) + bytes) & ~(page - 1);
     if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 }
+#else
+void PrefaultTarget(QPainter&) {}
+#endif
 
 } // namespace
 
