@@ -1,92 +1,55 @@
-// The browser engine of the HTML controls: start-up switches, the profile,
-// the host scheme and its handler.
+// Loading the browser engine's module on first use.
 //
-// The host scheme carries the notifications of the controls' link watchers:
-// "sorvikhost://<token>/event?k=<kind>&t=<text>", answered at once and
-// handled from the event loop right after (not inside the engine's callback,
-// so that a handler may open a menu or a dialog). Host calls of the page
-// bridge do not use it: they are prompts that the control's page answers
-// (qvhtmlctrl.cpp), one round trip between the processes.
+// The module is looked for at one place only, relative to the running
+// program (never through the current folder or the library search path). A
+// missing or broken module is logged once; the controls then show an error
+// text in place of a page.
 #include "engine.h"
+
+#include "slots.h"
+#include "web/websettings.h"
 
 #include "qvlog/qvlog.h"
 
-#include <QApplication>
-#include <QBuffer>
-#include <QPointer>
-#include <QRandomGenerator>
-#include <QTimer>
-#include <QUrlQuery>
-#include <QWebEngineDownloadRequest>
-#include <QWebEngineProfile>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineUrlSchemeHandler>
+#include <QJsonArray>
+#include <QJsonDocument>
 
-#include <cstdlib>
-#include <map>
-#include <string>
-#include <unistd.h>
+#include <atomic>
+#include <dlfcn.h>
+#include <filesystem>
+#include <system_error>
 
 namespace web_detail {
+extern std::atomic<unsigned> g_trustGeneration;
+
 namespace {
 
-std::map<QString, SchemeClient*>& Clients() {
-    static std::map<QString, SchemeClient*> clients;
-    return clients;
-}
-
-class HostSchemeHandler : public QWebEngineUrlSchemeHandler {
+// What the engine reaches of the program.
+class ProgramServices final : public web_engine::Services {
 public:
-    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-
-    void requestStarted(QWebEngineUrlRequestJob* job) override {
-        const QUrl url = job->requestUrl();
-        const QString token = url.host();
-        const QString path = url.path();
-        QPointer<QWebEngineUrlRequestJob> guard(job);
-        QTimer::singleShot(0, this, [guard, token, path, url] {
-            if (!guard) return;  // the page went away meanwhile
-            auto it = Clients().find(token);
-            if (it == Clients().end() || token.isEmpty()) {
-                guard->fail(QWebEngineUrlRequestJob::RequestDenied);
-                return;
-            }
-            QUrlQuery query(url);
-            if (path == "/event") {
-                const QString kind = query.queryItemValue("k", QUrl::FullyDecoded);
-                const QString text = query.queryItemValue("t", QUrl::FullyDecoded);
-                SchemeClient* client = it->second;
-                auto* body = new QBuffer(guard);
-                body->open(QIODevice::ReadOnly);
-                guard->reply("text/plain", body);
-                client->OnPageEvent(kind, text);
-            } else {
-                guard->fail(QWebEngineUrlRequestJob::UrlNotFound);
-            }
-        });
+    void Log(int level, const QString& text) override {
+        web_detail::Log().Write(level, "%s", text.toUtf8().constData());
     }
+    QStringList TrustedHosts() override {
+        QStringList out;
+        for (const std::string& h : web::TrustedHosts()) out.append(QString::fromStdString(h));
+        return out;
+    }
+    bool IsTrustedUrl(const QString& url) override { return web::IsTrustedUrl(url.toStdString()); }
+    unsigned TrustGeneration() override { return g_trustGeneration.load(); }
+    QString SlotTable() override { return SlotTableJson(); }
 };
 
-// Switches before the engine's first class: no sandbox only when running as
-// root (the engine refuses to start its sandbox there), nothing that reaches
-// the network on its own.
-void PrepareEnvironment() {
-    if (geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX")) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    std::string flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS") ? std::getenv("QTWEBENGINE_CHROMIUM_FLAGS") : "";
-    const char* quiet =
-        " --disable-background-networking --disable-component-update --disable-domain-reliability"
-        " --no-pings --disable-breakpad --disable-sync --dns-prefetch-disable --disable-logging";
-    if (flags.find("--disable-background-networking") == std::string::npos) flags += quiet;
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
-}
+struct LoadState {
+    bool tried = false;
+    web_engine::Engine* engine = nullptr;
+    std::string why;
+    std::string path;  // set by tests; empty: EngineModulePath()
+};
 
-void RegisterScheme() {
-    QWebEngineUrlScheme scheme(kHostScheme);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    scheme.setFlags(QWebEngineUrlScheme::CorsEnabled | QWebEngineUrlScheme::SecureScheme |
-                    QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
-    QWebEngineUrlScheme::registerScheme(scheme);
+LoadState& State() {
+    static LoadState state;
+    return state;
 }
 
 } // namespace
@@ -96,32 +59,52 @@ CQVLog& Log() {
     return log;
 }
 
-QWebEngineProfile* Profile() {
-    static QPointer<QWebEngineProfile> profile;
-    static bool started = false;
-    if (!qApp) return nullptr;
-    if (!started) {
-        started = true;
-        PrepareEnvironment();
-        RegisterScheme();
-        profile = new QWebEngineProfile(qApp);  // in memory: no cookies or cache on disk
-        profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-        profile->installUrlSchemeHandler(kHostScheme, new HostSchemeHandler(profile));
-        QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest* d) {
-            Log().Write(QVLOG_WARN, "CQVHtmlCtrl: download refused: %s", qPrintable(d->url().toString()));
-            d->cancel();
-        });
+std::string EngineModulePath() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return std::string();
+    return (exe.parent_path() / ".." / "lib" / web_engine::kModuleFile).lexically_normal().string();
+}
+
+bool UseEngineModule(const std::string& path) {
+    LoadState& s = State();
+    if (s.engine) return false;
+    s.tried = false;
+    s.why.clear();
+    s.path = path;
+    return true;
+}
+
+web_engine::Engine* Engine(std::string* why) {
+    LoadState& s = State();
+    if (!s.tried) {
+        s.tried = true;
+        const std::string path = s.path.empty() ? EngineModulePath() : s.path;
+        void* lib = path.empty() ? nullptr : ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* err = path.empty() ? nullptr : ::dlerror();
+            s.why = err ? err : "the program's own path is not known";
+        } else if (auto entry = reinterpret_cast<web_engine::EntryPoint>(::dlsym(lib, web_engine::kEntryPoint)); !entry) {
+            const char* err = ::dlerror();
+            s.why = path + ": " + (err ? err : "no entry point");
+        } else {
+            static ProgramServices services;
+            s.engine = entry(web_engine::kInterfaceVersion, &services);
+            if (!s.engine) s.why = path + ": the module is of another version";
+        }
+        if (!s.engine) {
+            Log().Write(QVLOG_ERROR, "CQVHtmlCtrl: the browser engine could not be loaded: %s", s.why.c_str());
+            if (lib) ::dlclose(lib);
+        }
     }
-    return profile;
+    if (why) *why = s.why;
+    return s.engine;
 }
 
-QString NewToken() {
-    quint64 a = QRandomGenerator::system()->generate64(), b = QRandomGenerator::system()->generate64();
-    return QString::number(a, 16).rightJustified(16, '0') + QString::number(b, 16).rightJustified(16, '0');
+QString SlotTableJson() {
+    QJsonArray a;
+    for (const SlotInfo& s : kSlots) a.append(QJsonArray{QString(s.name), QString(s.args), s.hasResult});
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
 }
-
-void RegisterClient(const QString& token, SchemeClient* client) { Clients()[token] = client; }
-void UnregisterClient(const QString& token) { Clients().erase(token); }
 
 } // namespace web_detail

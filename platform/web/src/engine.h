@@ -1,36 +1,32 @@
 #pragma once
-// The one browser engine of the process: its profile (in memory only), the
-// host scheme of the controls' notifications, and the controls that answer
-// on it. User-interface thread only.
-#include <QByteArray>
-#include <QString>
-#include <QUrl>
+// The browser engine of the HTML controls, loaded from its module
+// (libsorvik_webengine.so in the library folder beside the program's folder)
+// when the first control is made, and the controls' log. User-interface
+// thread only.
+#include "engine_api.h"
+
+#include <string>
 
 class CQVLog;
-class QWebEngineProfile;
-class QWebEngineUrlRequestJob;
 
 namespace web_detail {
-
-// What a control answers on the host scheme.
-class SchemeClient {
-public:
-    virtual ~SchemeClient() = default;
-    // "sorvikhost://<token>/event?k=<kind>&t=<text>": a notification.
-    virtual void OnPageEvent(const QString& kind, const QString& text) = 0;
-};
-
-constexpr const char* kHostScheme = "sorvikhost";
 
 // The log of the HTML controls.
 CQVLog& Log();
 
-// Starts the engine on first use (sandbox and network switches, scheme
-// registration, profile). Null when it cannot run (no QApplication).
-QWebEngineProfile* Profile();
-// A new random token for a control, and its registration.
-QString NewToken();
-void RegisterClient(const QString& token, SchemeClient* client);
-void UnregisterClient(const QString& token);
+// The engine, loaded on the first call; null when the module is missing or
+// does not load (the reason is logged once and kept in `why`).
+web_engine::Engine* Engine(std::string* why = nullptr);
+
+// The module's file: "../lib/libsorvik_webengine.so" from the running
+// program's folder.
+std::string EngineModulePath();
+
+// Tests: the next load takes the module at `path` (empty: the usual one);
+// allowed only while no engine has been loaded.
+bool UseEngineModule(const std::string& path);
+
+// The host interface's slots as JSON, for the page bridges.
+QString SlotTableJson();
 
 } // namespace web_detail

@@ -1,7 +1,9 @@
 #pragma once
-// CQVHtmlCtrl: a child window that shows a web page (Qt WebEngine behind a
-// pimpl), with the page host interface (CHtmlExternal) for pages of trusted
-// hosts and the link notifications of the control library.
+// CQVHtmlCtrl: a child window that shows a web page (the browser engine,
+// loaded when the first control is made, behind a pimpl), with the page host
+// interface (CHtmlExternal) for pages of trusted hosts and the link
+// notifications of the control library. When the engine cannot be loaded the
+// control shows an error text in place of a page.
 //
 // Notifications sent to the parent (SendMessage; wParam a UTF-8 text that
 // lives for the call):
@@ -154,6 +156,7 @@ protected:
     void OnSize(UINT type, int cx, int cy);
     void OnDestroy();
     void OnSetFocus(CWnd* old);
+    void OnPaint();
     LRESULT OnLayout(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
