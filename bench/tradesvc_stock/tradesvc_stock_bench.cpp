@@ -79,13 +79,23 @@ void LoadOnly(benchmark::State& state) {
 BENCHMARK(LoadOnly)->Unit(benchmark::kMillisecond);
 namespace {
 // The row path's load alone: the copy, its checks and the in-place parse
-// that the rows are read from (no rows read, no records).
+// that the rows are read from (no rows read, no records); "xFloor" is its
+// time over plain pugixml's on the same text, timed in the same loop.
 void LoadAnswerText(benchmark::State& state) {
     const std::string answer = Answer(10000, Order::Shuffled);
+    InterleavedFloor floor(answer);
     for (auto _ : state) {
-        RAZAnswerText text;
-        benchmark::DoNotOptimize(text.Load(answer.c_str()));
+        state.PauseTiming();
+        floor.Measure();
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        {
+            RAZAnswerText text;
+            benchmark::DoNotOptimize(text.Load(answer.data(), answer.size()));
+        }
+        floor.AddSubject(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    state.counters["xFloor"] = floor.Ratio();
 }
 }
 BENCHMARK(LoadAnswerText)->Unit(benchmark::kMillisecond);

@@ -63,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back(0);
     razpull::PullParser parser(buffer.data(), size);
+    parser.KeepAttributes(true);  // as the answers are read: names first tried as the last row's
     std::vector<Element> ours;
     int depth = 0;
     bool accepted = false;
@@ -75,9 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Element el{std::string(parser.Name()), {}, depth};
             const auto& attrs = parser.Attributes();
             for (size_t k = parser.FirstAttribute(); k < attrs.size(); ++k) {
-                Check(std::strlen(attrs[k].name) == attrs[k].nameLength && attrs[k].nameLength > 0);
-                Check(std::strlen(attrs[k].value) == attrs[k].valueLength);
-                el.attrs.emplace_back(std::string(attrs[k].Name()), std::string(attrs[k].Value()));
+                const std::string_view name = attrs[k].Name(parser.Text()), value = attrs[k].Value(parser.Text());
+                Check(std::strlen(name.data()) == name.size() && !name.empty());
+                Check(std::strlen(value.data()) == value.size());
+                el.attrs.emplace_back(std::string(name), std::string(value));
             }
             ours.push_back(std::move(el));
         } else if (e == razpull::Event::End) {

@@ -729,7 +729,7 @@ TEST(AnswerPath, AnswerTextRefusesMalformedMarkup) {
     EXPECT_STREQ(root.Find("b"), "\r\t\"'");
     EXPECT_STREQ(root.Find("c"), "\xE4\xB8\xAD\xF0\x9F\x98\x80");
     EXPECT_EQ(root.AttrEnd() - root.AttrBegin(), 3);
-    EXPECT_EQ(root.AttrBegin()[2].Value().size(), 7u);
+    EXPECT_EQ(root.AttrBegin()[2].Value(root.Text()).size(), 7u);
 }
 
 // Names are compared by exactly their bytes: equal texts of every length up to
@@ -777,6 +777,54 @@ TEST(AnswerPath, ElementsAreFoundByTheirWholeNames) {
     EXPECT_EQ(names(root, nullptr), "Row:1 Ro:2 Rowx:3 Row:4 R:5 Row:6 Rowx:7 ");
     EXPECT_EQ(names(root.Child("Row"), "Row"), "Row:1a Row:1c ");
     EXPECT_EQ(names(root.Child("Row"), "Ro"), "Ro:1b ");
+}
+
+// Each attribute name is first tried as the name at the same place on the
+// element before it at its depth; a name that only starts or ends alike, one
+// spaced from its '=', or one at the end of the text is still read whole, and
+// elements share a shape exactly when all their names agree.
+TEST(AnswerPath, NamesTriedAsTheRowBeforesAreReadWhole) {
+    const struct {
+        const char* rows;
+        const char* read;  // name=value of each row's attributes, rows parted by '|'
+        const char* same;  // per row after the first: '=' shares the shape of the row before, 'x' does not
+    } cases[] = {
+        {"<R Price='1' B='2'/><R PriceType='3' B='4'/>", "Price=1;B=2;|PriceType=3;B=4;", "x"},
+        {"<R PriceType='1'/><R Price='2'/><R Price='3'/>", "PriceType=1;|Price=2;|Price=3;", "x="},
+        {"<R a='1' b='2'/><R a ='3' b\t=\t'4'/>", "a=1;b=2;|a=3;b=4;", "="},
+        {"<R a='1' b='2'/><R a='3'/><R a='4' b='5' c='6'/>", "a=1;b=2;|a=3;|a=4;b=5;c=6;", "xx"},
+        {"<R b='1' a='2'/><R a='3' b='4'/><R a='5' b='6'/>", "b=1;a=2;|a=3;b=4;|a=5;b=6;", "x="},
+        {"<R LongerName0001='1' x='2'/><R LongerName0001='3' x='4'/>", "LongerName0001=1;x=2;|LongerName0001=3;x=4;", "="},
+        {"<R LongerName0001='1'/><R LongerName0002='2'/>", "LongerName0001=1;|LongerName0002=2;", "x"},
+        {"<R a.b='1'/><R a.b-c='2'/><R a='3'/>", "a.b=1;|a.b-c=2;|a=3;", "xx"},
+        {"<R a='1'/><R a='2'></R><R/><R a='3'/>", "a=1;|a=2;||a=3;", "=xx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        const std::string text = std::string("<Result>") + c.rows + "</Result>";
+        RAZAnswerText doc;
+        ASSERT_EQ(doc.Load(text.data(), text.size()), 1);
+        std::string read, same;
+        std::uint32_t shape = 0;
+        for (RAZRowView r = doc.Root().Child(); r; r = r.Next()) {
+            if (!read.empty() || shape)
+                read += "|";
+            for (const auto& a : r)
+                read += std::string(a.Name()) + "=" + a.Value() + ";";
+            if (shape)
+                same += r.Node()->shape == shape ? "=" : "x";
+            shape = r.Node()->shape;
+        }
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(same, c.same);
+    }
+    // The document element's own names end at the text's last bytes.
+    RAZAnswerText doc;
+    ASSERT_EQ(doc.Load("<R><R ab='1'/><R ab='2'/></R>"), 1);
+    EXPECT_STREQ(doc.Root().Child().Next().Find("ab"), "2");
+    // A text past what 32-bit offsets reach is refused before it is read.
+    EXPECT_EQ(doc.Load("<Result/>", size_t{1} << 32), 0);
+    EXPECT_TRUE(doc.Root().IsNull());
 }
 
 TEST(AnswerPath, RowsOfOtherNamesAreMatchedAgain) {

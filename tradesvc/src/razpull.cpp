@@ -1,5 +1,7 @@
 #include "razpull.h"
 
+#include "razsame.h"
+
 #include <array>
 #include <cstring>
 
@@ -129,6 +131,10 @@ char* Reference(char* r, char** w) {
 } // namespace
 
 PullParser::PullParser(char* text, size_t length, Checked checked) : begin_(text), end_(text + length), p_(text) {
+    if (length > UINT32_MAX) {
+        Fail(text);  // past what the attributes' offsets reach
+        return;
+    }
     if (checked != kNoNul && std::memchr(text, 0, length) != nullptr) {
         Fail(static_cast<const char*>(std::memchr(text, 0, length)));
         return;
@@ -257,9 +263,17 @@ bool PullParser::ReadStart() {
     p = SkipClass(p, kName);
     char* nameEnd = p;
     name_ = std::string_view(name, static_cast<size_t>(nameEnd - name));
+    // Kept attributes of the last element begun at this depth: the names a
+    // row most likely carries, in the same order, so each is first tried as
+    // the next name (one comparison instead of a scan byte by byte).
+    const size_t level = open_.size();
+    Run guess;
+    if (keep_ && level < lastAtDepth_.size())
+        guess = lastAtDepth_[level];
     if (!keep_)
         attrs_.clear();
     firstAttr_ = attrs_.size();
+    size_t guessed = 0;  // leading attributes named as guessed
     bool empty = false;
     for (;;) {
         bool space = false;
@@ -281,7 +295,18 @@ bool PullParser::ReadStart() {
         if (!space || !Is(*p, kNameStart))
             return Fail(p), false;
         char* an = p;
-        p = SkipClass(p, kName);
+        const size_t k = attrs_.size() - firstAttr_;
+        if (guessed == k && k < guess.count) {
+            const Attribute& g = attrs_[guess.first + k];
+            // The same bytes, and no name byte after them: the name the scan would find.
+            const size_t n = g.nameLength;
+            if (static_cast<size_t>(end_ - p) >= n && razsame::SameBytes(p, begin_ + g.nameAt, n) && !Is(p[n], kName)) {
+                p += n;
+                ++guessed;
+            }
+        }
+        if (p == an)
+            p = SkipClass(p, kName);
         char* anEnd = p;
         while (Is(*p, kSpace))
             ++p;
@@ -316,11 +341,19 @@ bool PullParser::ReadStart() {
             if (!after)
                 return false;
         }
-        attrs_.push_back(Attribute{an, value, static_cast<std::uint32_t>(anEnd - an), length});
+        attrs_.push_back(Attribute{static_cast<std::uint32_t>(an - begin_), static_cast<std::uint32_t>(value - begin_),
+                                   static_cast<std::uint32_t>(anEnd - an), length});
         p = after;
     }
     *nameEnd = 0;
     p_ = p;
+    const size_t count = attrs_.size() - firstAttr_;
+    sameNames_ = guessed == count && count == guess.count && level < lastAtDepth_.size();
+    if (keep_) {
+        if (level == lastAtDepth_.size())
+            lastAtDepth_.emplace_back();
+        lastAtDepth_[level] = Run{firstAttr_, count};
+    }
     open_.push_back(name_);
     depth_ = open_.size();
     pendingEnd_ = empty;

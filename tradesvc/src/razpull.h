@@ -13,7 +13,8 @@
 // normalised as a DOM does (tab, line feed, carriage return, and CR LF as one,
 // become a space). Names and values are cut off in the buffer with a NUL, so
 // each is also a C string; the text must be valid UTF-8 beforehand (the parser
-// checks the markup, not the encoding).
+// checks the markup, not the encoding). Attributes give their names and values
+// as offsets into the text, so a text of 4 GiB or more is refused.
 //
 // Next() gives one event at a time: the start of an element (its name and
 // attributes stay valid until the buffer goes), its end (an empty element
@@ -43,7 +44,8 @@ public:
     Event Next();
 
     // Of the last Start: the element's name and its attributes, in document
-    // order: Attributes()[FirstAttribute()] on. The list is emptied at each
+    // order: Attributes()[FirstAttribute()] on, their offsets counted from
+    // Text(). The list is emptied at each
     // Start unless KeepAttributes(true) asked to keep every element's
     // attributes, one after the other (then TakeAttributes() hands them over).
     std::string_view Name() const { return name_; }
@@ -53,6 +55,13 @@ public:
     // Room for that many attributes, so that keeping them never moves them.
     void ReserveAttributes(size_t count) { attrs_.reserve(count); }
     std::vector<Attribute> TakeAttributes() { return std::move(attrs_); }
+    // The text the attributes' offsets count from (the one given).
+    const char* Text() const { return begin_; }
+    // Of the last Start, with KeepAttributes(true): true when the element
+    // carries the same attribute names in the same order as the last element
+    // begun before it at its depth (false when there is none, or when it
+    // could not tell; the names must then be compared).
+    bool SameNamesAsLast() const { return sameNames_; }
     // Depth of the last Start or End (the document element is 1).
     size_t Depth() const { return depth_; }
     // Offset of the byte where the error was found.
@@ -74,11 +83,18 @@ private:
     bool pendingEnd_ = false;  // the last Start was an empty element
     bool failed_ = false;
     bool keep_ = false;
+    bool sameNames_ = false;
     size_t depth_ = 0;
     size_t firstAttr_ = 0;
     std::string_view name_;
     std::vector<Attribute> attrs_;
     std::vector<std::string_view> open_;  // names of the open elements
+    // A run of kept attributes: attrs_[first] on, `count` of them.
+    struct Run {
+        size_t first = 0;
+        size_t count = 0;
+    };
+    std::vector<Run> lastAtDepth_;  // per depth - 1: the last element's attributes (kept ones only)
 };
 
 } // namespace razpull

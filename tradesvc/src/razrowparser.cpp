@@ -71,22 +71,23 @@ inline void Store(Slots& v, int index, std::string_view text) {
 // A slot read from the answer: the value stays in the parse until asked for
 // ("" when the attribute is absent). The slot exists (the table sized it).
 template <class Slots>
-inline void Keep(Slots& v, int index, const RAZAnswerAttr* attr) {
+inline void Keep(Slots& v, int index, const RAZAnswerAttr* attr, const char* text) {
     const size_t i = static_cast<size_t>(index);
-    v.pending[i] = attr ? attr->value : "";
+    v.pending[i] = attr ? text + attr->valueAt : "";
     v.lengths[i] = attr ? attr->valueLength : 0;
 }
 
 // Every slot the steps fill, from the row's attributes at the plan's positions.
 template <class Slots, class Step>
-inline void KeepAll(Slots& v, const std::vector<Step>& steps, const std::int32_t* pos, const RAZAnswerAttr* attrs) {
+inline void KeepAll(Slots& v, const std::vector<Step>& steps, const std::int32_t* pos, const RAZAnswerAttr* attrs,
+                    const char* text) {
     const char** pending = v.pending.data();
     std::uint32_t* lengths = v.lengths.data();
     for (const Step& s : steps) {
         const std::int32_t at = pos[s.entry];
         const size_t i = static_cast<size_t>(s.slot);
         if (at >= 0) {
-            pending[i] = attrs[at].value;
+            pending[i] = text + attrs[at].valueAt;
             lengths[i] = attrs[at].valueLength;
         } else {
             pending[i] = "";
@@ -149,13 +150,13 @@ constexpr XmlSpecialBytes kSpecial;
 // Appends F<column>='value' straight from a value of the parse, escaped; the
 // prefix "F<column>='" is the table entry's, made once per block.
 template <class Prefix>
-inline void AppendField(RAZTextBuffer& out, const Prefix& prefix, const RAZAnswerAttr* value) {
+inline void AppendField(RAZTextBuffer& out, const Prefix& prefix, const RAZAnswerAttr* value, const char* text) {
     const size_t n = value ? value->valueLength : 0;
     // The prefix is copied whole (its 16 bytes) and counted by its length.
     char* w = out.Room(sizeof prefix.text + n + 2);
     std::memcpy(w, prefix.text, sizeof prefix.text);
     size_t i = 0;
-    const unsigned char* v = value ? reinterpret_cast<const unsigned char*>(value->value) : nullptr;
+    const unsigned char* v = value ? reinterpret_cast<const unsigned char*>(text + value->valueAt) : nullptr;
     while (i < n && !kSpecial.table[v[i]])
         ++i;
     if (i == n) {
@@ -168,7 +169,7 @@ inline void AppendField(RAZTextBuffer& out, const Prefix& prefix, const RAZAnswe
         return;
     }
     out.Commit(prefix.length);
-    XmlEscapeAppend(out, value->Value());
+    XmlEscapeAppend(out, value->Value(text));
     out.Append("' ", 2);
 }
 
@@ -289,13 +290,15 @@ struct RAZRowParser::Plan {
     void Match(const RAZRowView& row) {
         std::fill(posOf.begin(), posOf.end(), -1);
         size_t at = 0;
+        const char* text = row.Text();
         for (const RAZAnswerAttr *b = row.AttrBegin(), *a = b, *e = row.AttrEnd(); a != e; ++a) {
             if (at == seen.size())
                 seen.emplace_back();
             Seen& s = seen[at++];
-            if (s.name.size() != a->nameLength || !razsame::SameBytes(s.name.data(), a->name, a->nameLength)) {
-                s.name = a->Name();
-                s.entry = Lookup(a->name);
+            const std::string_view name = a->Name(text);
+            if (s.name.size() != name.size() || !razsame::SameBytes(s.name.data(), name.data(), name.size())) {
+                s.name = name;
+                s.entry = Lookup(name.data());
             }
             if (s.entry >= 0 && posOf[static_cast<size_t>(s.entry)] < 0)
                 posOf[static_cast<size_t>(s.entry)] = static_cast<std::int32_t>(a - b);  // the first of a repeated name counts
@@ -578,10 +581,11 @@ int RAZRowParser::ParseRow(const RAZRowView& row, Plan& plan, ITSRowSink* sink, 
     plan.Read(row);
     const ColumnDesc* table = plan.table;
     const RAZAnswerAttr* attrs = row.AttrBegin();
+    const char* text = row.Text();
     const std::int32_t* pos = plan.pos.data();
     if (!textMode_ && plan.allOptional) {
-        razrowparser_detail::KeepAll(visible_, plan.visibleSteps, pos, attrs);
-        razrowparser_detail::KeepAll(hidden_, plan.hiddenSteps, pos, attrs);
+        razrowparser_detail::KeepAll(visible_, plan.visibleSteps, pos, attrs, text);
+        razrowparser_detail::KeepAll(hidden_, plan.hiddenSteps, pos, attrs, text);
     } else {
         for (size_t e = 0; table[e].name[0]; ++e) {
             const ColumnDesc& d = table[e];
@@ -592,10 +596,10 @@ int RAZRowParser::ParseRow(const RAZRowView& row, Plan& plan, ITSRowSink* sink, 
             }
             if (d.column >= 0) {
                 if (textMode_)
-                    razrowparser_detail::AppendField(out_, plan.prefixes[e], value);
-                razrowparser_detail::Keep(visible_, d.column, value);
+                    razrowparser_detail::AppendField(out_, plan.prefixes[e], value, text);
+                razrowparser_detail::Keep(visible_, d.column, value, text);
             } else if (d.hidden >= 0) {
-                razrowparser_detail::Keep(hidden_, d.hidden, value);
+                razrowparser_detail::Keep(hidden_, d.hidden, value, text);
             }
         }
     }
@@ -641,10 +645,11 @@ int RAZRowParser::ParseDetail(const RAZRowView& detail, Plan& plan, ITSRowSink* 
     plan.Read(detail);
     const ColumnDesc* table = plan.table;
     const RAZAnswerAttr* attrs = detail.AttrBegin();
+    const char* text = detail.Text();
     const std::int32_t* pos = plan.pos.data();
     if (!textMode_ && plan.allOptional) {
-        razrowparser_detail::KeepAll(detailVisible_, plan.visibleSteps, pos, attrs);
-        razrowparser_detail::KeepAll(detailHidden_, plan.hiddenSteps, pos, attrs);
+        razrowparser_detail::KeepAll(detailVisible_, plan.visibleSteps, pos, attrs, text);
+        razrowparser_detail::KeepAll(detailHidden_, plan.hiddenSteps, pos, attrs, text);
     } else {
         for (size_t e = 0; table[e].name[0]; ++e) {
             const ColumnDesc& d = table[e];
@@ -655,10 +660,10 @@ int RAZRowParser::ParseDetail(const RAZRowView& detail, Plan& plan, ITSRowSink* 
             }
             if (d.column >= 0) {
                 if (textMode_)
-                    razrowparser_detail::AppendField(out_, plan.prefixes[e], value);
-                razrowparser_detail::Keep(detailVisible_, d.column, value);
+                    razrowparser_detail::AppendField(out_, plan.prefixes[e], value, text);
+                razrowparser_detail::Keep(detailVisible_, d.column, value, text);
             } else if (d.hidden >= 0) {
-                razrowparser_detail::Keep(detailHidden_, d.hidden, value);
+                razrowparser_detail::Keep(detailHidden_, d.hidden, value, text);
             }
         }
     }

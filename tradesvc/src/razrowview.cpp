@@ -88,21 +88,23 @@ bool CopyValidUtf8(const unsigned char* s, size_t n, unsigned char* out) {
 constexpr size_t kNamePad = 8;
 
 // True when both runs of attributes carry the same names in the same order.
-// Both lie in one parsed copy (see kNamePad): a name of up to eight bytes is
+// Both lie in one parsed copy, `text` (see kNamePad): a name of up to eight bytes is
 // compared by one load of each side, the bytes past it masked off.
-bool SameNames(const RAZAnswerAttr* a, const RAZAnswerAttr* b, std::uint32_t count) {
+bool SameNames(const char* text, const RAZAnswerAttr* a, const RAZAnswerAttr* b, std::uint32_t count) {
     for (std::uint32_t k = 0; k < count; ++k) {
         const std::uint32_t n = a[k].nameLength;
         if (n != b[k].nameLength)
             return false;
+        const char* x = text + a[k].nameAt;
+        const char* y = text + b[k].nameAt;
         if (std::endian::native == std::endian::little && n <= 8) {
-            std::uint64_t x, y;
-            std::memcpy(&x, a[k].name, 8);
-            std::memcpy(&y, b[k].name, 8);
+            std::uint64_t u, v;
+            std::memcpy(&u, x, 8);
+            std::memcpy(&v, y, 8);
             const std::uint64_t mask = n == 8 ? ~0ULL : (1ULL << (8 * n)) - 1;
-            if ((x ^ y) & mask)
+            if ((u ^ v) & mask)
                 return false;
-        } else if (!razsame::SameBytes(a[k].name, b[k].name, n)) {
+        } else if (!razsame::SameBytes(x, y, n)) {
             return false;
         }
     }
@@ -147,9 +149,10 @@ const char* RAZRowView::Find(const char* name) const {
     if (!node_ || !name)
         return nullptr;
     const size_t length = std::strlen(name);
+    const char* text = node_->text;
     for (const RAZAnswerAttr *a = node_->attrs, *e = a + node_->attrCount; a != e; ++a)
-        if (a->nameLength == length && razsame::SameBytes(a->name, name, length))
-            return a->value;
+        if (a->nameLength == length && razsame::SameBytes(text + a->nameAt, name, length))
+            return text + a->valueAt;
     return nullptr;
 }
 
@@ -158,18 +161,18 @@ const char* RAZRowView::Find(const char* name, RAZFindHint& hint) const {
         return nullptr;
     const std::uint64_t parse = answer_ ? answer_->Parse() : 0;
     if (parse && node_->shape && hint.parse == parse && hint.shape == node_->shape)
-        return hint.index >= 0 ? node_->attrs[hint.index].value : nullptr;
+        return hint.index >= 0 ? node_->text + node_->attrs[hint.index].valueAt : nullptr;
     const size_t length = std::strlen(name);
     std::int32_t index = -1;
     for (std::uint32_t k = 0; k < node_->attrCount; ++k) {
         const RAZAnswerAttr& a = node_->attrs[k];
-        if (a.nameLength == length && razsame::SameBytes(a.name, name, length)) {
+        if (a.nameLength == length && razsame::SameBytes(node_->text + a.nameAt, name, length)) {
             index = static_cast<std::int32_t>(k);
             break;
         }
     }
     hint = RAZFindHint{parse, node_->shape, index};
-    return index >= 0 ? node_->attrs[index].value : nullptr;
+    return index >= 0 ? node_->text + node_->attrs[index].valueAt : nullptr;
 }
 
 CString RAZRowView::Attr(const char* name) const {
@@ -250,7 +253,8 @@ int RAZAnswerText::Load(const char* text) { return Load(text, text ? std::strlen
 
 int RAZAnswerText::Load(const char* text, size_t length) {
     impl_ = std::make_unique<Impl>();
-    if (!text)
+    // The attributes keep offsets into the copy: 32 bits reach any text under 4 GiB.
+    if (!text || length > UINT32_MAX)
         return 0;
     Impl& m = *impl_;
     m.buffer.reset(new char[length + 1 + kNamePad]);
@@ -293,7 +297,8 @@ int RAZAnswerText::Load(const char* text, size_t length) {
             if (const std::int32_t before = lastAtDepth[depth]; before >= 0) {
                 const RAZAnswerElement& b = m.elements[static_cast<size_t>(before)];
                 if (b.attrCount == count &&
-                    SameNames(parser.Attributes().data() + b.firstAttr, parser.Attributes().data() + first, count))
+                    (parser.SameNamesAsLast() || SameNames(m.buffer.get(), parser.Attributes().data() + b.firstAttr,
+                                                           parser.Attributes().data() + first, count)))
                     shape = b.shape;
                 // An element named as the one before it at its depth shares
                 // that one's name text: the rows of a block then compare
@@ -305,7 +310,7 @@ int RAZAnswerText::Load(const char* text, size_t length) {
             if (!shape)
                 shape = ++shapes;
             lastAtDepth[depth] = index;
-            m.elements.push_back(RAZAnswerElement{name, nullptr, count,
+            m.elements.push_back(RAZAnswerElement{name, nullptr, m.buffer.get(), count,
                                                   static_cast<std::uint32_t>(first), parent, -1, -1, shape});
             if (!open.empty()) {
                 Open& o = open.back();

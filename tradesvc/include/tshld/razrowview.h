@@ -31,6 +31,7 @@ struct RAZFindHint {
 struct RAZAnswerElement {
     const char* name;
     const RAZAnswerAttr* attrs;  // its attributes, `attrCount` of them
+    const char* text;            // the parsed text their offsets count from
     std::uint32_t attrCount;
     std::uint32_t firstAttr;     // index of the first in the answer's list
     std::int32_t parent;
@@ -67,9 +68,9 @@ public:
     // Attributes in document order, as name/value pairs.
     class AttrIterator {
     public:
-        explicit AttrIterator(const RAZAnswerAttr* attr) : attr_(attr) {}
-        const char* Name() const { return attr_->name; }
-        const char* Value() const { return attr_->value; }
+        AttrIterator(const RAZAnswerAttr* attr, const char* text) : attr_(attr), text_(text) {}
+        const char* Name() const { return text_ + attr_->nameAt; }
+        const char* Value() const { return text_ + attr_->valueAt; }
         AttrIterator& operator++() {
             ++attr_;
             return *this;
@@ -79,12 +80,15 @@ public:
 
     private:
         const RAZAnswerAttr* attr_;
+        const char* text_;
     };
-    AttrIterator begin() const { return AttrIterator(AttrBegin()); }
-    AttrIterator end() const { return AttrIterator(AttrEnd()); }
-    // The attributes as a range of records (empty for a null view).
+    AttrIterator begin() const { return AttrIterator(AttrBegin(), Text()); }
+    AttrIterator end() const { return AttrIterator(AttrEnd(), Text()); }
+    // The attributes as a range of records (empty for a null view), and the
+    // parsed text their offsets count from (null for a null view).
     const RAZAnswerAttr* AttrBegin() const { return node_ ? node_->attrs : nullptr; }
     const RAZAnswerAttr* AttrEnd() const { return node_ ? node_->attrs + node_->attrCount : nullptr; }
+    const char* Text() const { return node_ ? node_->text : nullptr; }
 
     // The first child element of that name (any element for null), and the
     // next sibling element of that name; null views when there is none.
@@ -109,9 +113,9 @@ private:
 
 // One parsed answer. Load copies the text and parses the copy in place: the
 // text must be valid UTF-8 and a well-formed document of exactly one element
-// (no document type, no unknown entity, no text at the top level); entities
-// and character references are resolved and attribute white space normalised
-// as the DOM does. Text content is checked, not kept (the DOM gives it).
+// (no document type, no unknown entity, no text at the top level), under
+// 4 GiB; entities and character references are resolved and attribute white
+// space normalised as the DOM does. Text content is checked, not kept (the DOM gives it).
 class RAZAnswerText {
 public:
     RAZAnswerText();
