@@ -500,6 +500,21 @@ bool strokeSegmentByFootprint(DcImpl* dc, QPoint a, QPoint b) {
     return true;
 }
 
+// How far a wide stroke reaches from its points: at most its miter (Qt's
+// limit is twice the half width) plus a pixel.
+int strokeReach(DcImpl* dc) { return static_cast<int>(std::ceil(dc->st.pen.width * penScale(dc))) * 2 + 2; }
+
+// A wide segment a -> b (surface pixels) whose reach misses the clip draws
+// nothing; one that Qt would stroke as a solid copy is filled from its
+// footprint. True when done either way, false when the stroker must draw it.
+bool strokeSegmentQuickly(DcImpl* dc, QPoint a, QPoint b) {
+    const int reach = strokeReach(dc);
+    const QRect box(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                    QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+    if (!box.adjusted(-reach, -reach, reach, reach).intersects(dc->clipRegion().boundingRect())) return true;
+    return strokeSegmentByFootprint(dc, a, b);
+}
+
 // Strokes polylines given in surface pixels with the DC's pen.
 void strokePolylines(DcImpl* dc, const QPolygon* lines, size_t count, bool closed) {
     const PenData& pen = dc->st.pen;
@@ -520,14 +535,11 @@ void strokePolylines(DcImpl* dc, const QPolygon* lines, size_t count, bool close
     // clip draw nothing, and a repaint of a narrow strip skips the stroker
     // for every segment outside it.
     const QRect clipBounds = dc->clipRegion().boundingRect();
-    const int reach = static_cast<int>(std::ceil(dc->st.pen.width * penScale(dc))) * 2 + 2;
+    const int reach = strokeReach(dc);
     const auto misses = [&](const QPolygon& poly) {
         return !poly.boundingRect().adjusted(-reach, -reach, reach, reach).intersects(clipBounds);
     };
-    if (count == 1 && lines[0].size() == 2 && !closed) {
-        if (misses(lines[0])) return;
-        if (strokeSegmentByFootprint(dc, lines[0][0], lines[0][1])) return;
-    }
+    if (count == 1 && lines[0].size() == 2 && !closed && strokeSegmentQuickly(dc, lines[0][0], lines[0][1])) return;
     QPainterPath path;
     for (size_t k = 0; k < count; ++k) {
         const QPolygon& poly = lines[k];
@@ -676,6 +688,9 @@ BOOL LineTo(HDC hdc, int x, int y) {
         w.line(a, b, false);
         return TRUE;
     }
+    // A wide segment outside the clip or filled from its footprint needs no
+    // point array either.
+    if (strokeSegmentQuickly(dc, a, b)) return TRUE;
     QPolygon seg;
     seg << a << b;
     strokePolylines(dc, &seg, 1, false);
