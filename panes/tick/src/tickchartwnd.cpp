@@ -167,8 +167,19 @@ int CTickChartWnd::GetFieldString(CStockKey* key, int field, CString& text, int 
 // ---- fonts and layout ----
 
 CFontRef* CTickChartWnd::GetChartFont(int kind) {
+    if (m_bPainting && (kind == 0 || kind == 1)) {
+        CFontRef*& held = m_paintFonts[static_cast<size_t>(kind)];
+        if (!held)
+            if (CTickModeData* data = GetHostModeData()) held = data->GetSmallerFont(kind);
+        return held;
+    }
     CTickModeData* data = GetHostModeData();
     return data ? data->GetSmallerFont(kind) : nullptr;
+}
+
+CTickModeData* CTickChartWnd::GetHostModeData() {
+    if (m_bPainting && m_pPaintData) return m_pPaintData;
+    return CTickChildWnd::GetHostModeData();
 }
 
 bool CTickChartWnd::FontStampHolds(FontStamp& stamp, const CTickModeData* data) const {

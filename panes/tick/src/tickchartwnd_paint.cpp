@@ -43,34 +43,39 @@ CQVLog& ChartLog() {
 
 bool TimeOk(int t) { return t != 0 && t != QV_MISSING; }
 
-// A price curve's three pens: flat, rise, fall (all flat for one colour).
+// A price curve's three pens: flat, rise, fall (all flat for one colour),
+// taken from the chart's kept pens.
 class PenSet {
 public:
-    PenSet(CDC* dc, int width, COLORREF flat, COLORREF rise, COLORREF fall, bool threeColours, bool flatCaps)
+    PenSet(CDC* dc, std::array<TickChartPen, 3>& kept, int width, COLORREF flat, COLORREF rise, COLORREF fall,
+           bool threeColours, bool flatCaps)
         : m_dc(dc) {
         const int style = PS_SOLID | (flatCaps ? PS_ENDCAP_FLAT | PS_GEOMETRIC : 0);
-        m_flat.CreatePen(style, width, flat);
+        m_flat = kept[0].Get(style, width, flat);
         if (threeColours) {
-            m_rise.CreatePen(style, width, rise);
-            m_fall.CreatePen(style, width, fall);
+            m_rise = kept[1].Get(style, width, rise);
+            m_fall = kept[2].Get(style, width, fall);
         }
         m_three = threeColours;
-        m_old = dc->SelectObject(&m_flat);
+        m_old = dc->SelectObject(m_flat);
+        m_current = m_flat;
     }
     ~PenSet() { m_dc->SelectObject(m_old); }
     PenSet(const PenSet&) = delete;
     PenSet& operator=(const PenSet&) = delete;
     void Select(long long now, long long before) {
-        CPen* pen = &m_flat;
-        if (m_three && now > before) pen = &m_rise;
-        if (m_three && now < before) pen = &m_fall;
+        CPen* pen = m_flat;
+        if (m_three && now > before) pen = m_rise;
+        if (m_three && now < before) pen = m_fall;
         if (pen != m_current) m_dc->SelectObject(pen);
         m_current = pen;
     }
 
 private:
     CDC* m_dc;
-    CPen m_flat, m_rise, m_fall;
+    CPen* m_flat = nullptr;
+    CPen* m_rise = nullptr;
+    CPen* m_fall = nullptr;
     CPen* m_old = nullptr;
     CPen* m_current = nullptr;
     bool m_three = false;
@@ -152,8 +157,36 @@ long long NowMs() {
 
 // ---- the paint ----
 
+CPen* TickChartPen::Get(int style, int width, COLORREF colour) {
+    if (!m_pen.GetSafeHandle() || style != m_style || width != m_width || colour != m_colour) {
+        m_pen.DeleteObject();
+        m_pen.CreatePen(style, width, colour);
+        m_style = style;
+        m_width = width;
+        m_colour = colour;
+    }
+    return &m_pen;
+}
+
+struct CTickChartWnd::PaintHold {
+    explicit PaintHold(CTickChartWnd& chart) : chart(chart) {
+        chart.m_pPaintData = chart.GetHostModeData();
+        chart.m_paintFonts = {};
+        chart.m_bPainting = true;
+    }
+    ~PaintHold() {
+        chart.m_bPainting = false;
+        chart.m_pPaintData = nullptr;
+        chart.m_paintFonts = {};
+    }
+    PaintHold(const PaintHold&) = delete;
+    PaintHold& operator=(const PaintHold&) = delete;
+    CTickChartWnd& chart;
+};
+
 void CTickChartWnd::OnDraw(CDC* pDC) {
     if (!pDC || !GetSafeHwnd()) return;
+    const PaintHold hold(*this);
     m_rcLastInvalid.SetRectEmpty();
     m_nPendingRects = 0;
     CRect client;
@@ -322,7 +355,8 @@ void CTickChartWnd::DrawStatusText(CDC* pDC, const CRect& area) {
 void CTickChartWnd::DrawSessionTimeAxis(CDC* pDC, CStockKey*, const CRect& strip, CRect curve) {
     CFontRef* font = GetChartFont(1);
     if (!font) return;
-    const CSize zero = font->CalcTextSizeCached(pDC, "0");
+    CheckHourLabelFont(font);
+    const CSize zero = HourLabelSize(pDC, font, kZeroLabel);
     const int gap = std::max<int>(zero.cx, 3);
     if (curve.Width() < 2 * zero.cx || curve.Height() < zero.cy) return;
     CTickModeData* data = GetHostModeData();
@@ -339,16 +373,16 @@ void CTickChartWnd::DrawSessionTimeAxis(CDC* pDC, CStockKey*, const CRect& strip
         for (int hour = firstHour; hour <= static_cast<int>(end / 3600); ++hour) {
             const int t = hour * 3600;
             if (static_cast<unsigned>(t) < start) continue;
-            const CString text = HourLabel(hour % 24);
-            const CSize size = font->CalcTextSizeCached(pDC, text);
+            const CSize size = HourLabelSize(pDC, font, hour % 24);
             const int x = TimeToX(curve, t, FALSE);
             if ((!drawn || prevRight < x - size.cx / 2) && x + size.cx / 2 < strip.right) {
                 // A glyph may stand out of its advance by a little: the
                 // label is left out only well clear of the clip.
                 if (!Misses(paintClip, x - size.cx / 2 - size.cy, strip.top, x + size.cx / 2 + size.cy, strip.bottom))
-                    DrawCellText(pDC, text, x - size.cx / 2, strip.top, &strip, font, SchemeColor(74),
-                                 SchemeColor(20), 0);
-                pDC->FillSolidRect(x, curve.bottom, 1, size.cy / 2, SchemeColor(74));
+                    DrawCellText(pDC, HourLabel(hour % 24), x - size.cx / 2, strip.top, &strip, font,
+                                 SchemeColor(74), SchemeColor(20), 0);
+                if (!Misses(paintClip, x, curve.bottom, x + 1, curve.bottom + size.cy / 2))
+                    pDC->FillSolidRect(x, curve.bottom, 1, size.cy / 2, SchemeColor(74));
                 prevRight = x + size.cx / 2 + gap;
                 drawn = true;
             }
@@ -357,6 +391,26 @@ void CTickChartWnd::DrawSessionTimeAxis(CDC* pDC, CStockKey*, const CRect& strip
                                        SchemeColor(20));
         }
     }
+}
+
+void CTickChartWnd::CheckHourLabelFont(CFontRef* font) {
+    if (font != m_hourLabelFont || !FontStampHolds(m_hourLabelFonts, GetHostModeData())) {
+        m_hourLabelFont = font;
+        m_hourLabelKnown = {};
+    }
+}
+
+CSize CTickChartWnd::HourLabelSize(CDC* pDC, CFontRef* font, int label) {
+    const auto measure = [&] {
+        return font->CalcTextSizeCached(pDC, label == kZeroLabel ? CString("0") : HourLabel(label));
+    };
+    if (label < 0 || label > kZeroLabel || font != m_hourLabelFont) return measure();
+    const auto i = static_cast<size_t>(label);
+    if (!m_hourLabelKnown[i]) {
+        m_hourLabelSizes[i] = measure();
+        m_hourLabelKnown[i] = true;
+    }
+    return m_hourLabelSizes[i];
 }
 
 void CTickChartWnd::DrawTickTimeAxis(CDC* pDC, CStockKey* key, const CRect& strip, const CRect& curve) {
@@ -569,8 +623,7 @@ void CTickChartWnd::DrawMinVol(CDC* pDC, CRect area) {
     const bool linear = LinearScale(data);
     const double maximum = ScaleMaximum(m_nVolMax, linear, m_nVolMode == 2, area.Height(), GetDigitLineHeight(pDC));
     if (maximum <= 0) return;
-    CPen pen(PS_SOLID, 1, SchemeColor(75));
-    CPen* old = pDC->SelectObject(&pen);
+    CPen* old = pDC->SelectObject(m_volumePen.Get(PS_SOLID, 1, SchemeColor(75)));
     const int baseline = area.bottom - 1;
     if (data->GetChart() != 3) area.left += kStub;
     CRect clip;
@@ -609,8 +662,7 @@ void CTickChartWnd::DrawTickVol(CDC* pDC, const CRect& area) {
     const bool linear = LinearScale(data);
     const double maximum = ScaleMaximum(m_nVolMax, linear, m_nVolMode == 2, area.Height(), GetDigitLineHeight(pDC));
     if (maximum <= 0) return;
-    CPen pen(PS_SOLID, 1, SchemeColor(75));
-    CPen* old = pDC->SelectObject(&pen);
+    CPen* old = pDC->SelectObject(m_volumePen.Get(PS_SOLID, 1, SchemeColor(75)));
     const int baseline = area.bottom - 1;
     const int n = GetTickCurrentIndex(key, m_nTradeTickKind);
     for (int i = m_nTickFirst; i < n; ++i) {
@@ -731,7 +783,7 @@ void CTickChartWnd::DrawMinPrice(CDC* pDC, CStockKey* key, CRect upper, CRect lo
     const int type = key->GetSymbolType(), sub = key->GetSubType();
     const auto usable = [&](int v) { return IsValidQuoteValue(v, type, sub) != FALSE; };
     const int chart = data->GetChart();
-    PenSet pens(pDC, data->GetLineWidth(), SchemeColor(78), SchemeColor(76), SchemeColor(77),
+    PenSet pens(pDC, m_curvePens, data->GetLineWidth(), SchemeColor(78), SchemeColor(76), SchemeColor(77),
                 data->GetLineColor() == 2, buckets != FALSE);
     const auto yOf = [&](int price) { return PriceToY(price, upper, lower, ref, top, bottom, single != FALSE); };
     const int x0 = TimeToX(upper, static_cast<int>(m_sessions.start[0]), FALSE);
@@ -850,7 +902,7 @@ void CTickChartWnd::DrawTickPrice(CDC* pDC, CStockKey* key, const CRect& upper, 
                                   int bottom, int ref, int count, BOOL single) {
     CTickModeData* data = GetHostModeData();
     if (!data || m_nTickFirst < 0 || m_nTickFirst >= count) return;
-    PenSet pens(pDC, data->GetLineWidth(), SchemeColor(78), SchemeColor(76), SchemeColor(77),
+    PenSet pens(pDC, m_curvePens, data->GetLineWidth(), SchemeColor(78), SchemeColor(76), SchemeColor(77),
                 data->GetLineColor() == 2, false);
     bool havePrev = false;
     int px = 0, py = 0, pprice = 0;

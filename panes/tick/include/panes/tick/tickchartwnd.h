@@ -6,7 +6,8 @@
 // of its own or laid over the price area, the time axis over the trading
 // sessions, the price and volume scales and the market's status text.
 //
-// The chart keeps no settings: it reads the pane's CTickModeData each time.
+// The chart keeps no settings: it reads the pane's CTickModeData each time
+// (once for the whole of a paint).
 // Every read of quote and tick data goes through the five accessors
 // (GetTickFieldString ... GetFieldString), so a subclass can show other
 // data. The window-free rules (axis, scales, areas, buckets) are in
@@ -57,6 +58,19 @@ struct TickChartDrawState {
 
 struct TickChartWorkJob;
 
+// A pen kept from paint to paint: made again only when its style, width or
+// colour changes (a paint's pens are nearly always the last one's). It is
+// selected into a DC only while a drawing function runs.
+class TickChartPen {
+public:
+    CPen* Get(int style, int width, COLORREF colour);
+
+private:
+    CPen m_pen;
+    int m_style = -1, m_width = -1;
+    COLORREF m_colour = 0;
+};
+
 class CTickChartWnd : public CTickChildWnd {
     DECLARE_DYNCREATE(CTickChartWnd)
 public:
@@ -65,6 +79,9 @@ public:
 
     // ---- the tick child protocol ----
     void OnDraw(CDC* pDC) override;
+    // While OnDraw runs the pane's settings record cannot change: the first
+    // lookup is kept for the rest of the paint (the drawing asks many times).
+    CTickModeData* GetHostModeData() override;
     void OnSymbolChanged() override;
     void OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) override;
     void OnFontChanged() override;
@@ -470,6 +487,12 @@ protected:
     void DrawStatusText(CDC* pDC, const CRect& area);
     virtual void DrawSessionTimeAxis(CDC* pDC, CStockKey* key, const CRect& strip, CRect curve);
     void DrawTickTimeAxis(CDC* pDC, CStockKey* key, const CRect& strip, const CRect& curve);
+    // The size of an hour label of the time axis ("9:00" for 9), or of "0"
+    // for kZeroLabel, in the digit font: measured once for the fonts that
+    // CheckHourLabelFont last saw (it forgets the sizes when they change).
+    static constexpr int kZeroLabel = 24;
+    void CheckHourLabelFont(CFontRef* font);
+    CSize HourLabelSize(CDC* pDC, CFontRef* font, int label);
     void DrawPriceScale(CDC* pDC, CStockKey* key, const CRect& column, const CRect& area, BOOL split);
     virtual void DrawPriceLabel(CDC* pDC, CStockKey* key, CFontRef* font, int price, const CRect& column, int y,
                                 BOOL percent);
@@ -595,6 +618,20 @@ private:
     // hold when not.
     bool FontStampHolds(FontStamp& stamp, const CTickModeData* data) const;
     unsigned m_nFontChanges = 0;
+    // What OnDraw holds for its paint: the settings record and the chart's
+    // text and digit fonts, looked up once each.
+    struct PaintHold;
+    bool m_bPainting = false;
+    CTickModeData* m_pPaintData = nullptr;
+    std::array<CFontRef*, 2> m_paintFonts{};
+    // The time axis' label sizes, for the font they were measured in.
+    CFontRef* m_hourLabelFont = nullptr;
+    FontStamp m_hourLabelFonts;
+    std::array<CSize, kZeroLabel + 1> m_hourLabelSizes{};
+    std::array<bool, kZeroLabel + 1> m_hourLabelKnown{};
+    // The price curve's flat, rise and fall pens and the volume bars' pen.
+    std::array<TickChartPen, 3> m_curvePens;
+    TickChartPen m_volumePen;
     // The areas last worked out without a DC, and for what: kept until the
     // size, the scales' label columns, the volume mode, the reference line,
     // the fonts or the CDP column change.
