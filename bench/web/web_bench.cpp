@@ -2,7 +2,9 @@
 // script (window.external.GetSharedValue with an out text), measured inside
 // the page over a batch of calls, next to an empty script evaluation run from
 // the host (ExecScript("0"): the host asks, the page answers) in the same run.
-// x_empty_eval is the ratio of the two.
+// x_empty_eval is the ratio of the two. The page comes from a loopback
+// server on a trusted host (shown HTML text has no host interface).
+#include "httpd/http_server.h"
 #include "web/qvhtmlctrl.h"
 #include "web/websettings.h"
 #include "win32/afxwin.h"
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -22,16 +25,22 @@ public:
 };
 
 struct Fixture {
+    sim::HttpServer server;
     CWnd parent;
     CQVHtmlCtrl ctrl;
     BenchHost host;
+    bool ready = false;
     Fixture() {
         win32ui::EnsureTestApplication();
-        web::SetTrustedHosts({"127.0.0.1:9"});
+        server.Handle("/bench.html", [](const sim::HttpRequest&) {
+            return sim::HttpResponse::Text(200, "<html><body>bench</body></html>", "text/html; charset=utf-8");
+        });
+        if (!server.Start()) return;
+        web::SetTrustedHosts({"127.0.0.1:" + std::to_string(server.Port())});
         parent.CreateEx(0, AfxRegisterWndClass(0), "bench", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, 0);
         ctrl.Create(CRect(0, 0, 400, 300), &parent, 1);
         ctrl.SetHtmlExternal(&host);
-        ctrl.SetHTML("<html><body>bench</body></html>", 1, "http://127.0.0.1:9/");
+        ready = ctrl.Navigate((server.BaseUrl() + "/bench.html").c_str()) && ctrl.WaitForDocComplete(15000) == 0;
     }
 };
 
@@ -48,6 +57,7 @@ double EmptyEvalMicros(CQVHtmlCtrl& ctrl, int n) {
 
 void BM_EmptyScriptEval(benchmark::State& state) {
     Fixture& f = Get();
+    if (!f.ready) return state.SkipWithError("the bench page did not load");
     for (auto _ : state) {
         CString out;
         f.ctrl.ExecScript("0", &out);
@@ -62,16 +72,18 @@ BENCHMARK(BM_EmptyScriptEval)->Unit(benchmark::kMicrosecond);
 // would run far more evaluations than it measures.
 void BM_HostSlotCall(benchmark::State& state) {
     Fixture& f = Get();
+    if (!f.ready) return state.SkipWithError("the bench page did not load");
     const int batch = 50;
     const double empty = EmptyEvalMicros(f.ctrl, 50);
     double total = 0;
     int64_t calls = 0;
     for (auto _ : state) {
         CString ms;
-        f.ctrl.ExecScript("(function(){var o={},t=performance.now();for(var i=0;i<50;i++)"
-                          "window.external.GetSharedValue(1,o);if(o.value!=='台積電')throw new Error('bad');"
-                          "return performance.now()-t;})()",
-                          &ms);
+        if (!f.ctrl.ExecScript("(function(){var o={},t=performance.now();for(var i=0;i<50;i++)"
+                               "window.external.GetSharedValue(1,o);if(o.value!=='台積電')throw new Error('bad');"
+                               "return performance.now()-t;})()",
+                               &ms))
+            return state.SkipWithError(static_cast<LPCSTR>(f.ctrl.GetLastScriptError()));
         const double perCallSeconds = std::atof(ms) / 1000.0 / batch;
         state.SetIterationTime(perCallSeconds);
         total += perCallSeconds;
