@@ -8,6 +8,7 @@
 #include "app/doc/qvdoc.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
+#include "dizi/qvsplitwnd.h"
 #include "pages/modedata.h"
 #include "pages/newpagedlg.h"
 #include "pages/pagerecord.h"
@@ -153,7 +154,14 @@ BOOL CPaneWnd::IsVisibleInPage() const
     return IsOnCurrentPageTab() && frame && frame->GetActivePaneWnd() == this;
 }
 
-BOOL CPaneWnd::GetPageSplitState() const { return panelink::IsSplitTracking(GetPageView()); }
+BOOL CPaneWnd::GetPageSplitState() const
+{
+    // Panes ask on every repaint; while no split bar anywhere is dragged the
+    // page need not be found.
+    if (!CQVSplitWnd::AnyTracking())
+        return FALSE;
+    return panelink::IsSplitTracking(GetPageView());
+}
 
 BOOL CPaneWnd::HasSeveralAreas() const { return panelink::FrameCount(GetPageView()) > 1; }
 

@@ -21,6 +21,7 @@
 #include "qvrcfile/qvrcfile.h"
 #include "common/colorset.h"
 #include "dizi/multidoctabctrl.h"
+#include "dizi/qvsplitwnd.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/ui.h"
 #include "test_home.h"
@@ -310,6 +311,46 @@ TEST_F(PageViewTest, UndoAfterANewDragForgetsTheUndoneLayout)
     split->UndoLayout();
     EXPECT_EQ(Layout(split), l0);
     EXPECT_FALSE(split->CanUndoLayout());
+}
+
+// A pane's page is dragging its bar from the button press until the drag
+// ends, whichever way it ends.
+TEST_F(PageViewTest, PanesSeeTheBarDragFromPressToItsEnd)
+{
+    struct Case {
+        const char* name;
+        int end;   // 0 button up, 1 capture taken away, 2 the view closed
+    } cases[] = {{"button up", 0}, {"capture lost", 1}, {"view closed", 2}};
+    for (const Case& c : cases) {
+        CPageSetRecord set;
+        set.AddPage(-1, GridTab("A", 2, 1));
+        set.m_nActive = 0;
+        CPageViewWnd* pv = Open(set);
+        ASSERT_TRUE(pv) << c.name;
+        CPageSplitWnd* split = pv->GetCurrentSplit();
+        CPaneWnd* pane = pv->GetFrame(1)->GetActivePaneWnd();
+        ASSERT_TRUE(pane) << c.name;
+        EXPECT_FALSE(pane->GetPageSplitState()) << c.name;
+        EXPECT_FALSE(CQVSplitWnd::AnyTracking()) << c.name;
+        const CRect left = RectOf(split->GetAreaWnd(0), split);
+        const CRect right = RectOf(split->GetAreaWnd(1), split);
+        const int x = (left.right + right.left) / 2, y = left.top + 20;
+        split->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        EXPECT_TRUE(pane->GetPageSplitState()) << c.name;
+        split->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 5, y));
+        EXPECT_TRUE(pane->GetPageSplitState()) << c.name;
+        if (c.end == 0) {
+            split->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x + 5, y));
+            EXPECT_FALSE(pane->GetPageSplitState()) << c.name;
+        } else if (c.end == 1) {
+            host->SetCapture();
+            EXPECT_FALSE(pane->GetPageSplitState()) << c.name;
+            ::ReleaseCapture();
+        }
+        view->DestroyWindow();
+        doc.reset();
+        EXPECT_FALSE(CQVSplitWnd::AnyTracking()) << c.name;
+    }
 }
 
 TEST_F(PageViewTest, LockedOrZoomedPageIgnoresDrags)

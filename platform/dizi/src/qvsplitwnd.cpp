@@ -19,6 +19,10 @@ END_MESSAGE_MAP()
 
 namespace {
 constexpr UINT kFirstPaneID = 0xE900;   // the framework's first pane id
+// Split windows counted as dragging a bar (interface thread only). A window
+// stays counted from the start of a drag until the drag stops or the window
+// goes, so the count is never below the number of windows dragging.
+int g_trackingCount = 0;
 }
 
 CQVSplitWnd::CQVSplitWnd() {
@@ -27,7 +31,15 @@ CQVSplitWnd::CQVSplitWnd() {
     m_lastArea = m_area;
 }
 
-CQVSplitWnd::~CQVSplitWnd() = default;
+CQVSplitWnd::~CQVSplitWnd() { SetCounted(false); }
+
+BOOL CQVSplitWnd::AnyTracking() { return g_trackingCount > 0 ? TRUE : FALSE; }
+
+void CQVSplitWnd::SetCounted(bool counted) {
+    if (counted == m_bCounted) return;
+    m_bCounted = counted;
+    g_trackingCount += counted ? 1 : -1;
+}
 
 BOOL CQVSplitWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                          CWnd* pParentWnd, UINT nID, CCreateContext* pContext) {
@@ -262,6 +274,7 @@ BOOL CQVSplitWnd::StartTracking(POINT at) {
     m_nTrackOrientation = orientation;
     m_ptTrack = at;
     m_bTracking = 1;
+    SetCounted(true);
     return TRUE;
 }
 
@@ -289,6 +302,7 @@ void CQVSplitWnd::TrackTo(POINT at) {
 void CQVSplitWnd::StopTracking() {
     if (!m_bTracking) return;
     m_bTracking = 0;
+    SetCounted(false);
     SaveLastArea();
     OnAction(ActionDrag);
 }
@@ -328,6 +342,7 @@ BOOL CQVSplitWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
 
 void CQVSplitWnd::OnDestroy() {
     m_bTracking = 0;
+    SetCounted(false);
     for (int i = 0; i < m_nAreaCount; ++i) {
         if (m_pAreaWnd[i] && ::IsWindow(m_pAreaWnd[i]->m_hWnd)) m_pAreaWnd[i]->DestroyWindow();
         m_pAreaWnd[i] = nullptr;

@@ -59,6 +59,9 @@ public:
     CWnd* GetAreaWnd(int pane) const;
     int FindArea(const CWnd* wnd) const;
     BOOL IsTracking() const { return m_bTracking != 0; }
+    // FALSE while no split window of the program drags a bar: then none of
+    // them needs to be asked.
+    static BOOL AnyTracking();
     // Largest share (per thousand) a bar drag may give the area before it.
     void SetMaxResize(int perMille) { m_nMaxResize = perMille; }
 
@@ -103,4 +106,9 @@ protected:
     int m_nMaxResize = 0;
     int m_nTrackOrientation = 0;
     CPoint m_ptTrack;
+
+private:
+    // Whether this window is counted among the dragging ones.
+    void SetCounted(bool counted);
+    bool m_bCounted = false;
 };
