@@ -406,8 +406,9 @@ TEST_F(TickChartAtOpen, ATradeInsideTheRangeRepaintsTheRowsItsStrokesReach) {
     EXPECT_GT(whole, 0) << "no trade widened the range";
 }
 
-// The areas and the digit line height are kept from trade to trade; after
-// each change they follow they are what a fresh layout gives.
+// The areas, the digit line height and the newest strokes' price scale are
+// kept from trade to trade; after each change they follow they are what a
+// fresh layout gives.
 TEST_F(TickChart, KeptAreasFollowSizeScalesFontsAndRange) {
     CTickChartWnd* chart = MakeChart("2330.TW", 1);
     ASSERT_NE(chart, nullptr);
@@ -421,6 +422,24 @@ TEST_F(TickChart, KeptAreasFollowSizeScalesFontsAndRange) {
         CFontRef* font = pane->GetTickModeData(1)->GetSmallerFont(1);
         EXPECT_TRUE(font && chart->GetDigitLineHeight(nullptr) == font->CalcTextSizeCached(nullptr, "0").cy * 108 / 100)
             << what;
+        // The newest strokes' kept price scale is the one worked out afresh.
+        CStockKey* key = pane->GetStockKey();
+        CRect keptUpper, keptLower, madeUpper, madeLower;
+        int keptTop = 0, keptBottom = 0, keptRef = 0, madeTop = 0, madeBottom = 0, madeRef = 0;
+        BOOL keptSingle = FALSE, madeSingle = FALSE;
+        const BOOL keptScale =
+            chart->KeptPriceScale(key, kept[tickchart::kPrice], keptUpper, keptLower, keptTop, keptBottom, keptRef, keptSingle);
+        const BOOL madeScale =
+            chart->CalcPriceScale(key, made[tickchart::kPrice], madeUpper, madeLower, madeTop, madeBottom, madeRef, madeSingle);
+        EXPECT_EQ(keptScale, madeScale) << what;
+        if (keptScale && madeScale) {
+            EXPECT_EQ(keptUpper, madeUpper) << what;
+            EXPECT_EQ(keptLower, madeLower) << what;
+            EXPECT_EQ(keptTop, madeTop) << what;
+            EXPECT_EQ(keptBottom, madeBottom) << what;
+            EXPECT_EQ(keptRef, madeRef) << what;
+            EXPECT_EQ(keptSingle, madeSingle) << what;
+        }
         return kept;
     };
     const auto apply = [&](const std::function<void(CTickModeData&)>& edit) {
@@ -443,6 +462,10 @@ TEST_F(TickChart, KeptAreasFollowSizeScalesFontsAndRange) {
         {"y scale", [&] { apply([](CTickModeData& d) { d.SetYScale(3); }); }, false},
         {"trades", [&] { Run(1800); }, false},
         {"digit face", [&] { apply([](CTickModeData& d) { d.SetDigitFontFace("DejaVu Sans Mono"); }); }, false},
+        // The high and low marks take a text line off both ends of the scale.
+        {"high and low marks", [&] { apply([](CTickModeData& d) { d.SetShowMaxMinPrice(d.GetShowMaxMinPrice() ? 0 : 1); }); },
+         false},
+        {"limits scale", [&] { apply([](CTickModeData& d) { d.SetYScale(1); }); }, false},
     };
     Areas before = check("at the start");
     for (const Change& c : changes) {

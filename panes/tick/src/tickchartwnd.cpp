@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <optional>
 
 using namespace tickchart;
 
@@ -183,15 +184,44 @@ CTickModeData* CTickChartWnd::GetHostModeData() {
 }
 
 bool CTickChartWnd::FontStampHolds(FontStamp& stamp, const CTickModeData* data) const {
+    // Confirmed once in a trade notification, a stamp holds for the rest of it.
+    if (m_bInTrade && stamp.tradeSerial == m_nTradeSerial && stamp.data == data && data) return true;
+    const unsigned serial = m_bInTrade ? m_nTradeSerial : 0;
     if (stamp.data == data && data && stamp.size == data->GetFontSize() && stamp.fontChanges == m_nFontChanges &&
-        stamp.textFace == data->GetTextFontFace() && stamp.digitFace == data->GetDigitFontFace())
+        stamp.textFace == data->GetTextFontFace() && stamp.digitFace == data->GetDigitFontFace()) {
+        stamp.tradeSerial = serial;
         return true;
+    }
     stamp.data = data;
     stamp.size = data ? data->GetFontSize() : 0;
     stamp.textFace = data ? data->GetTextFontFace() : CString();
     stamp.digitFace = data ? data->GetDigitFontFace() : CString();
     stamp.fontChanges = m_nFontChanges;
+    stamp.tradeSerial = serial;
     return false;
+}
+
+struct CTickChartWnd::TradeScope {
+    explicit TradeScope(CTickChartWnd& chart) : chart(chart) {
+        chart.m_bInTrade = true;
+        // 0 stands for "confirmed outside a trade".
+        if (++chart.m_nTradeSerial == 0) ++chart.m_nTradeSerial;
+        chart.m_bTradeClientKnown = chart.m_bTradeFirstMinuteKnown = false;
+    }
+    ~TradeScope() { chart.m_bInTrade = chart.m_bTradeClientKnown = chart.m_bTradeFirstMinuteKnown = false; }
+    CTickChartWnd& chart;
+};
+
+void CTickChartWnd::GetChartClientRect(CRect& client) {
+    if (m_bInTrade && m_bTradeClientKnown) {
+        client = m_rcTradeClient;
+        return;
+    }
+    GetClientRect(&client);
+    if (m_bInTrade) {
+        m_rcTradeClient = client;
+        m_bTradeClientKnown = true;
+    }
 }
 
 int CTickChartWnd::GetDigitLineHeight(CDC* pDC) {
@@ -236,7 +266,8 @@ BOOL CTickChartWnd::GetAreas(CDC* pDC, Areas& areas) {
         return FALSE;
     }
     CRect client;
-    GetClientRect(&client);
+    if (pDC) GetClientRect(&client);
+    else GetChartClientRect(client);
     // Every trade asks for the areas: without a DC they are kept for the
     // same size, label columns, modes and fonts.
     if (pDC) return CalcLayout(pDC, client, areas);
@@ -258,8 +289,16 @@ BOOL CTickChartWnd::GetAreas(CDC* pDC, Areas& areas) {
 }
 
 int CTickChartWnd::FirstMinuteTime(CStockKey* key) {
-    return key && GetTickCurrentIndex(key, m_nMinuteTickKind) > 0 ? GetTickField(key, m_nMinuteTickKind, 0, kTickTime)
-                                                                   : QV_MISSING;
+    // A trade notification asks for the own key's first minute several times.
+    const bool own = m_bInTrade && key && key == GetStockKey();
+    if (own && m_bTradeFirstMinuteKnown) return m_nTradeFirstMinute;
+    const int t = key && GetTickCurrentIndex(key, m_nMinuteTickKind) > 0 ? GetTickField(key, m_nMinuteTickKind, 0, kTickTime)
+                                                                         : QV_MISSING;
+    if (own) {
+        m_nTradeFirstMinute = t;
+        m_bTradeFirstMinuteKnown = true;
+    }
+    return t;
 }
 
 int CTickChartWnd::TimeToX(const RECT& rc, int time, BOOL clamp) {
@@ -687,19 +726,22 @@ void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
     CRect client;
     GetClientRect(&client);
     if (!m_bTickMode && all.Width() >= client.Width()) ResetDrawState();
+    // The strips of one notification share one reading of the pending bounds.
+    PendingBounds pending;
     for (const CRect& p : parts)
-        if (!p.IsRectEmpty()) InvalidatePart(p, lineWidth);
+        if (!p.IsRectEmpty()) InvalidatePart(p, lineWidth, pending);
 }
 
-void CTickChartWnd::InvalidatePart(CRect r, int lineWidth) {
+void CTickChartWnd::InvalidatePart(CRect r, int lineWidth, PendingBounds& pending) {
     r.top = std::max<LONG>(0, r.top - lineWidth / 2);
     m_rcLastInvalid.UnionRect(&m_rcLastInvalid, &r);
-    if (IsInvalidationPending(r)) return;
+    if (IsInvalidationPending(r, pending)) return;
     InvalidateRect(&r, TRUE);
+    pending.known = false;   // the bounds grew
     if (m_nPendingRects < static_cast<int>(m_pendingRects.size())) m_pendingRects[static_cast<size_t>(m_nPendingRects++)] = r;
 }
 
-BOOL CTickChartWnd::IsInvalidationPending(const CRect& r) {
+BOOL CTickChartWnd::IsInvalidationPending(const CRect& r, PendingBounds& pending) {
     // A busy second repaints the newest bar many times before one paint:
     // a rectangle inside one invalidated since the last paint is still
     // waiting for it (the window's pending bounds confirm that no paint came
@@ -711,19 +753,24 @@ BOOL CTickChartWnd::IsInvalidationPending(const CRect& r) {
         if (both == m_pendingRects[static_cast<size_t>(i)]) kept = &m_pendingRects[static_cast<size_t>(i)];
     }
     if (!kept) return FALSE;
-    CRect pending;
-    if (!GetUpdateRect(&pending, FALSE)) {
+    if (!pending.known) {
+        pending.any = GetUpdateRect(&pending.rect, FALSE);
+        pending.known = true;
+    }
+    if (!pending.any) {
         m_nPendingRects = 0;
         return FALSE;
     }
     CRect both;
-    both.UnionRect(&pending, kept);
-    return both == pending;
+    both.UnionRect(&pending.rect, kept);
+    return both == pending.rect;
 }
 
 CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM) {
+    std::optional<TradeScope> trade;
+    if (kind == VDS_QUOTE_TICK || kind == VDS_TICK) trade.emplace(*this);
     CRect client;
-    GetClientRect(&client);
+    GetChartClientRect(client);
     CRect none;
     CStockKey* key = GetStockKey();
     CTickModeData* data = GetHostModeData();

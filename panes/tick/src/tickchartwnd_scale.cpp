@@ -415,6 +415,38 @@ BOOL CTickChartWnd::CalcPriceScale(CStockKey* key, const CRect& rc, CRect& upper
     return SplitPriceArea(key, r, area, upper, lower, splitY);
 }
 
+BOOL CTickChartWnd::KeptPriceScale(CStockKey* key, const CRect& rc, CRect& upper, CRect& lower, int& top,
+                                   int& bottom, int& ref, BOOL& single) {
+    // Every trade places its newest strokes on the scale: it follows the
+    // range, the reference price, the area and the fonts, which move seldom.
+    CTickModeData* data = GetHostModeData();
+    PriceScaleKey k;
+    k.key = key;
+    k.area = rc;
+    k.high = m_nHighPrice;
+    k.low = m_nLowPrice;
+    k.refOk = GetRefPrice(key, k.ref);
+    k.type = key ? key->GetSymbolType() : 0;
+    k.decimals = key && k.type == 9 ? key->GetDecimalPt() : 0;
+    k.maxMin = data ? (data->GetShowMaxMinPrice() ? 1 : 0) : -1;
+    const bool fontsHold = data && FontStampHolds(m_priceScaleFonts, data);
+    if (!(fontsHold && m_bPriceScaleValid && k == m_priceScaleKey)) {
+        PriceScale& s = m_priceScaleKept;
+        s = PriceScale{};
+        s.ok = CalcPriceScale(key, rc, s.upper, s.lower, s.top, s.bottom, s.ref, s.single);
+        m_priceScaleKey = k;
+        m_bPriceScaleValid = data != nullptr;
+    }
+    const PriceScale& s = m_priceScaleKept;
+    upper = s.upper;
+    lower = s.lower;
+    top = s.top;
+    bottom = s.bottom;
+    ref = s.ref;
+    single = s.single;
+    return s.ok;
+}
+
 // ---- price labels ----
 
 void CTickChartWnd::SetPriceLabels(const std::vector<int>& labels, int refLineY) {

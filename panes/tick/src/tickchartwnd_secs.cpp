@@ -489,7 +489,7 @@ CTickChartWnd::StripRows CTickChartWnd::NewestStrokeRows(CStockKey* key, const C
     CRect upper, lower;
     int top = 0, bottom = 0, ref = 0;
     BOOL single = TRUE;
-    if (!CalcPriceScale(key, price, upper, lower, top, bottom, ref, single)) return rows;
+    if (!KeptPriceScale(key, price, upper, lower, top, bottom, ref, single)) return rows;
     const int type = key->GetSymbolType(), sub = key->GetSubType();
     const auto usable = [&](int v) { return IsValidQuoteValue(v, type, sub) != FALSE; };
     CRect area = price;

@@ -167,6 +167,14 @@ public:
     // Scale kind and where the reference stands in the range: 1 middle,
     // 2 inside, 3 elsewhere (one linear scale).
     BOOL RefPosition(CStockKey* key, int& kind, int& position);
+    // The price scale over the area rc: the upper (and lower, split at the
+    // reference) rectangle, the range's top and bottom prices, the reference
+    // and whether one linear scale serves; FALSE without a range.
+    BOOL CalcPriceScale(CStockKey* key, const CRect& rc, CRect& upper, CRect& lower, int& top, int& bottom,
+                        int& ref, BOOL& single);
+    // CalcPriceScale for the newest strokes, kept while its inputs hold.
+    BOOL KeptPriceScale(CStockKey* key, const CRect& rc, CRect& upper, CRect& lower, int& top, int& bottom,
+                        int& ref, BOOL& single);
     virtual void FormatPrice(CStockKey* key, double value, CString& text);
     int TimeToX(const RECT& rc, int time, BOOL clamp);
     // The time of the symbol's first minute bar, QV_MISSING without one.
@@ -509,8 +517,6 @@ protected:
                       BOOL single, BOOL buckets);
     void DrawTickPrice(CDC* pDC, CStockKey* key, const CRect& upper, const CRect& lower, int top, int bottom,
                        int ref, int count, BOOL single);
-    BOOL CalcPriceScale(CStockKey* key, const CRect& rc, CRect& upper, CRect& lower, int& top, int& bottom,
-                        int& ref, BOOL& single);
     void DrawBenchMark(CDC* pDC, CStockKey* bench, CRect upper, CRect lower, int top, int bottom, int ref,
                        BOOL single, int index);
     BOOL CalcNewestBenchRect(CStockKey* bench, int index, CRect& out);
@@ -612,6 +618,7 @@ private:
         CString textFace;
         CString digitFace;
         unsigned fontChanges = 0;
+        unsigned tradeSerial = 0;   // the trade notification it was last confirmed in
         bool operator==(const FontStamp&) const = default;
     };
     // Whether `stamp` still holds for the settings record `data`; makes it
@@ -649,9 +656,50 @@ private:
     FontStamp m_digitLineFonts;
     bool m_bDigitLineValid = false;
     int m_nDigitLineKept = 0;
+    // While a trade notification is worked out nothing moves the window,
+    // changes its fonts or the symbol's records: the client rectangle,
+    // whether the kept fonts still hold and the first minute's time are read
+    // once for it (TradeScope, on the trade notifications only).
+    struct TradeScope;
+    bool m_bInTrade = false;
+    unsigned m_nTradeSerial = 0;   // moves with every trade notification
+    bool m_bTradeClientKnown = false;
+    CRect m_rcTradeClient;
+    bool m_bTradeFirstMinuteKnown = false;
+    int m_nTradeFirstMinute = 0;
+    void GetChartClientRect(CRect& client);
+    // The price scale the newest strokes are placed on, kept from trade to
+    // trade while the key, the price area, the range, the reference price,
+    // the symbol's kind and decimals, the high/low marks' margin and the
+    // fonts are the same.
+    struct PriceScaleKey {
+        const CStockKey* key = nullptr;
+        CRect area;
+        int high = 0, low = 0, ref = 0, type = 0, decimals = 0, maxMin = 0;
+        BOOL refOk = FALSE;
+        bool operator==(const PriceScaleKey&) const = default;
+    };
+    struct PriceScale {
+        BOOL ok = FALSE;
+        CRect upper, lower;
+        int top = 0, bottom = 0, ref = 0;
+        BOOL single = TRUE;
+    };
+    PriceScaleKey m_priceScaleKey;
+    FontStamp m_priceScaleFonts;
+    bool m_bPriceScaleValid = false;
+    PriceScale m_priceScaleKept;
     // Rectangles invalidated since the last paint (the first few).
     std::array<CRect, 4> m_pendingRects{};
     int m_nPendingRects = 0;
+    // The window's pending bounds as read once for the strips of one
+    // notification (`known` false until read, and again after an
+    // invalidation grows them).
+    struct PendingBounds {
+        bool known = false;
+        BOOL any = FALSE;
+        CRect rect;
+    };
     // The newest trade's price and volume strips, worked out by the last
     // trade notification (empty otherwise); they repaint as two rectangles.
     CRect m_rcPriceStrip, m_rcVolumeStrip;
@@ -659,8 +707,8 @@ private:
     // full repaint is asked for).
     int m_nStripMinutes = -1;
     StripRows m_stripRows;
-    void InvalidatePart(CRect r, int lineWidth);
-    BOOL IsInvalidationPending(const CRect& r);
+    void InvalidatePart(CRect r, int lineWidth, PendingBounds& pending);
+    BOOL IsInvalidationPending(const CRect& r, PendingBounds& pending);
 
     // The drawing tools: the last tool point and the value windows beside
     // the time axis (L) and the price scale (R); they end with their windows.
