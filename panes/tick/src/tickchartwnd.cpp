@@ -124,7 +124,8 @@ void CTickChartWnd::FollowMarkMove() {
     SetHearsAllSymbols(waiting);
 }
 
-void CTickChartWnd::TimedStep(CStockKey* key, const char* step, const std::function<void()>& run) {
+template <class Step>
+void CTickChartWnd::TimedStep(CStockKey* key, const char* step, Step&& run) {
     if (!LogPerformance()) {
         run();
         return;
@@ -183,32 +184,39 @@ CTickModeData* CTickChartWnd::GetHostModeData() {
     return CTickChildWnd::GetHostModeData();
 }
 
-bool CTickChartWnd::FontStampHolds(FontStamp& stamp, const CTickModeData* data) const {
-    // Confirmed once in a trade notification, a stamp holds for the rest of it.
-    if (m_bInTrade && stamp.tradeSerial == m_nTradeSerial && stamp.data == data && data) return true;
-    const unsigned serial = m_bInTrade ? m_nTradeSerial : 0;
-    if (stamp.data == data && data && stamp.size == data->GetFontSize() && stamp.fontChanges == m_nFontChanges &&
-        stamp.textFace == data->GetTextFontFace() && stamp.digitFace == data->GetDigitFontFace()) {
-        stamp.tradeSerial = serial;
-        return true;
+unsigned CTickChartWnd::FontGeneration(const CTickModeData* data) {
+    if (m_bInTrade && m_bTradeFontsKnown) return m_nFontGeneration;
+    Fonts& f = m_fontsSeen;
+    if (!(f.data == data && data && f.size == data->GetFontSize() && f.fontChanges == m_nFontChanges &&
+          f.textFace == data->GetTextFontFace() && f.digitFace == data->GetDigitFontFace())) {
+        f.data = data;
+        f.size = data ? data->GetFontSize() : 0;
+        f.textFace = data ? data->GetTextFontFace() : CString();
+        f.digitFace = data ? data->GetDigitFontFace() : CString();
+        f.fontChanges = m_nFontChanges;
+        if (++m_nFontGeneration == 0) ++m_nFontGeneration;   // 0 stands for "never"
     }
-    stamp.data = data;
-    stamp.size = data ? data->GetFontSize() : 0;
-    stamp.textFace = data ? data->GetTextFontFace() : CString();
-    stamp.digitFace = data ? data->GetDigitFontFace() : CString();
-    stamp.fontChanges = m_nFontChanges;
-    stamp.tradeSerial = serial;
-    return false;
+    m_bTradeFontsKnown = m_bInTrade;
+    return m_nFontGeneration;
+}
+
+bool CTickChartWnd::FontStampHolds(FontStamp& stamp, const CTickModeData* data) {
+    const unsigned generation = FontGeneration(data);
+    const bool holds = data && stamp.generation == generation;
+    stamp.generation = data ? generation : 0;
+    return holds;
 }
 
 struct CTickChartWnd::TradeScope {
     explicit TradeScope(CTickChartWnd& chart) : chart(chart) {
         chart.m_bInTrade = true;
-        // 0 stands for "confirmed outside a trade".
-        if (++chart.m_nTradeSerial == 0) ++chart.m_nTradeSerial;
-        chart.m_bTradeClientKnown = chart.m_bTradeFirstMinuteKnown = false;
+        chart.m_bTradeClientKnown = chart.m_bTradeFirstMinuteKnown = chart.m_bTradeFontsKnown = false;
+        chart.m_pTradeKey = chart.GetStockKey();
     }
-    ~TradeScope() { chart.m_bInTrade = chart.m_bTradeClientKnown = chart.m_bTradeFirstMinuteKnown = false; }
+    ~TradeScope() {
+        chart.m_bInTrade = chart.m_bTradeClientKnown = chart.m_bTradeFirstMinuteKnown = chart.m_bTradeFontsKnown = false;
+        chart.m_pTradeKey = nullptr;
+    }
     CTickChartWnd& chart;
 };
 
@@ -290,7 +298,7 @@ BOOL CTickChartWnd::GetAreas(CDC* pDC, Areas& areas) {
 
 int CTickChartWnd::FirstMinuteTime(CStockKey* key) {
     // A trade notification asks for the own key's first minute several times.
-    const bool own = m_bInTrade && key && key == GetStockKey();
+    const bool own = m_bInTrade && key && key == m_pTradeKey;
     if (own && m_bTradeFirstMinuteKnown) return m_nTradeFirstMinute;
     const int t = key && GetTickCurrentIndex(key, m_nMinuteTickKind) > 0 ? GetTickField(key, m_nMinuteTickKind, 0, kTickTime)
                                                                          : QV_MISSING;
@@ -302,7 +310,7 @@ int CTickChartWnd::FirstMinuteTime(CStockKey* key) {
 }
 
 int CTickChartWnd::TimeToX(const RECT& rc, int time, BOOL clamp) {
-    CStockKey* key = GetStockKey();
+    CStockKey* key = m_bInTrade ? m_pTradeKey : GetStockKey();
     return tickchart::TimeToX(rc, time, clamp != FALSE, m_sessions, key != nullptr, FirstMinuteTime(key));
 }
 

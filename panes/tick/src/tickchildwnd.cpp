@@ -147,7 +147,7 @@ BOOL CTickChildWnd::IsToolTarget() { return FALSE; }
 void CTickChildWnd::OnToolActivate(BOOL) {}
 void CTickChildWnd::SyncToTickIndex(int) {}
 
-CTickPaneWnd* CTickChildWnd::GetDirectHostPane() {
+CTickPaneWnd* CTickChildWnd::FindDirectHostPane() {
     HWND self = GetSafeHwnd();
     if (!self) return dynamic_cast<CTickPaneWnd*>(m_pParentBeforeCreate);
     if (self != m_hHostOf) {

@@ -540,7 +540,8 @@ protected:
     double VolumeScaleMaximum(CDC* pDC, const CRect& area, BOOL& linear);
     BOOL LogPerformance() const;
     // Runs a step; with LogPerformance on, a step over 10 ms is logged.
-    void TimedStep(CStockKey* key, const char* step, const std::function<void()>& run);
+    template <class Step>
+    void TimedStep(CStockKey* key, const char* step, Step&& run);
 
     DECLARE_MESSAGE_MAP()
 
@@ -612,18 +613,26 @@ private:
     CRect m_rcLastInvalid;
     // What the chart's fonts are chosen by: the settings record, its size
     // and faces, and the program's font changes (OnFontChanged counts them).
-    struct FontStamp {
+    struct Fonts {
         const CTickModeData* data = nullptr;
         int size = 0;
         CString textFace;
         CString digitFace;
         unsigned fontChanges = 0;
-        unsigned tradeSerial = 0;   // the trade notification it was last confirmed in
-        bool operator==(const FontStamp&) const = default;
+    };
+    // The fonts as last seen, and a count that moves whenever they are seen
+    // to have changed; a trade notification compares them once.
+    Fonts m_fontsSeen;
+    unsigned m_nFontGeneration = 1;
+    bool m_bTradeFontsKnown = false;
+    unsigned FontGeneration(const CTickModeData* data);
+    // What a kept result was worked out for: the fonts' generation.
+    struct FontStamp {
+        unsigned generation = 0;
     };
     // Whether `stamp` still holds for the settings record `data`; makes it
     // hold when not.
-    bool FontStampHolds(FontStamp& stamp, const CTickModeData* data) const;
+    bool FontStampHolds(FontStamp& stamp, const CTickModeData* data);
     unsigned m_nFontChanges = 0;
     // What OnDraw holds for its paint: the settings record and the chart's
     // text and digit fonts, looked up once each.
@@ -657,16 +666,16 @@ private:
     bool m_bDigitLineValid = false;
     int m_nDigitLineKept = 0;
     // While a trade notification is worked out nothing moves the window,
-    // changes its fonts or the symbol's records: the client rectangle,
-    // whether the kept fonts still hold and the first minute's time are read
-    // once for it (TradeScope, on the trade notifications only).
+    // changes its fonts or the symbol's records: the client rectangle, the
+    // fonts and the first minute's time are read once for it (TradeScope,
+    // on the trade notifications only).
     struct TradeScope;
     bool m_bInTrade = false;
-    unsigned m_nTradeSerial = 0;   // moves with every trade notification
     bool m_bTradeClientKnown = false;
     CRect m_rcTradeClient;
     bool m_bTradeFirstMinuteKnown = false;
     int m_nTradeFirstMinute = 0;
+    CStockKey* m_pTradeKey = nullptr;   // the symbol's key for the notification
     void GetChartClientRect(CRect& client);
     // The price scale the newest strokes are placed on, kept from trade to
     // trade while the key, the price area, the range, the reference price,

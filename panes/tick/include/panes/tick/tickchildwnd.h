@@ -212,7 +212,10 @@ protected:
     // and owns its children and never moves them to another parent, so the
     // pane found is kept for as long as the window lives: the lookups made
     // for every quote notification cost no window query.
-    CTickPaneWnd* GetDirectHostPane();
+    CTickPaneWnd* GetDirectHostPane() {
+        if (m_hWnd && m_hWnd == m_hHostOf) return m_pDirectHost;
+        return FindDirectHostPane();
+    }
     // A child that reacts to its pane's symbol only, and to the keys it puts
     // in OtherSymbols, passes FALSE; TRUE brings back every notification
     // (for as long as it has something to do on any of them).
@@ -228,6 +231,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    CTickPaneWnd* FindDirectHostPane();
     static inline uint32_t s_hearingChanges = 0;   // the user-interface thread's
     CWnd* m_pParentBeforeCreate = nullptr;
     HWND m_hHostOf = nullptr;                 // the window GetDirectHostPane looked up for
