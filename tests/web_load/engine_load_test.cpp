@@ -52,10 +52,14 @@ TEST(EngineLoadTest, TheModuleComesWithTheFirstControlAndItsLackIsShown) {
                                 nullptr, 0));
     parent.ShowWindow(SW_SHOW);
 
-    // A module that is not there: the control is made and says why no page is shown.
+    // A module that is not there: the control is made and says why no page
+    // is shown, in each edition.
     const std::string missing = home.str() + "/lib/libsorvik_webengine.so";
     ASSERT_TRUE(web_detail::UseEngineModule(missing));
-    {
+    for (const auto& [edition, name] : {std::pair{sorvik::res::Edition::Traditional, "tw"},
+                                        std::pair{sorvik::res::Edition::Simplified, "cn"}}) {
+        SCOPED_TRACE(name);
+        sorvik::res::SelectEdition(edition);
         CQVHtmlCtrl ctrl;
         ASSERT_TRUE(ctrl.Create(CRect(0, 0, 480, 200), &parent, 1));
         EXPECT_FALSE(ctrl.Navigate("about:blank"));
@@ -65,18 +69,19 @@ TEST(EngineLoadTest, TheModuleComesWithTheFirstControlAndItsLackIsShown) {
         EXPECT_EQ(nullptr, web_detail::Engine(&why));
         EXPECT_NE(std::string::npos, why.find(missing)) << why;
         win32ui::PumpPendingMessages();
-        const std::string png = home.str() + "/missing.png";
+        const std::string png = home.str() + "/missing-" + name + ".png";
         ASSERT_TRUE(win32ui::RenderWindowToPng(ctrl.m_hWnd, png.c_str()));
         const QImage picture(QString::fromStdString(png));
         ASSERT_FALSE(picture.isNull());
         EXPECT_GT(MarkedPixels(picture), 200);  // the text is drawn
         if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
             std::filesystem::create_directories(dir);
-            std::filesystem::copy_file(png, std::string(dir) + "/web_engine_missing.png",
+            std::filesystem::copy_file(png, std::string(dir) + "/web_engine_missing_" + name + ".png",
                                        std::filesystem::copy_options::overwrite_existing);
         }
         ctrl.DestroyWindow();
     }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
     EXPECT_FALSE(Mapped("libQt6WebEngineCore"));
 
     // From its place beside the program: loaded with the control, and it shows pages.
