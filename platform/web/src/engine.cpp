@@ -19,6 +19,9 @@
 #include <filesystem>
 #include <system_error>
 
+static_assert(web_engine::kLogError == QVLOG_ERROR && web_engine::kLogWarn == QVLOG_WARN &&
+              web_engine::kLogInfo == QVLOG_INFO);
+
 namespace web_detail {
 extern std::atomic<unsigned> g_trustGeneration;
 

@@ -28,7 +28,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
