@@ -406,6 +406,48 @@ TEST_F(TickChartAtOpen, ATradeInsideTheRangeRepaintsTheRowsItsStrokesReach) {
     EXPECT_GT(whole, 0) << "no trade widened the range";
 }
 
+// In the closing auction the chart shows its status text in the middle.
+class TickChartInTheClosingAuction : public TickChart {
+protected:
+    TickChartInTheClosingAuction() { clock.Set(sim::ExchangeMs(kDate, 13 * 3600 + 26 * 60)); }
+};
+
+// Narrow strips from the left to the right edge, some through the status
+// text, each repainted over a spoiled picture, give back a full paint.
+TEST_F(TickChartInTheClosingAuction, StripsThroughTheStatusTextRepaintItAsAFullPaintDoes) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    Areas a;
+    ASSERT_TRUE(chart->GetAreas(nullptr, a));
+    const CRect& curve = a[tickchart::kCurve];
+    chart->InvalidateRect(nullptr, TRUE);
+    const std::string full = Picture(chart);
+    ASSERT_FALSE(full.empty());
+    // The text's glyphs stand on the middle row of the curve area.
+    int glyphPixels = 0;
+    {
+        CClientDC dc(chart);
+        const COLORREF back = dc.GetPixel(curve.left + 3, curve.CenterPoint().y - curve.Height() / 8);
+        for (int x = curve.CenterPoint().x - curve.Width() / 8; x < curve.CenterPoint().x + curve.Width() / 8; ++x)
+            if (dc.GetPixel(x, curve.CenterPoint().y) != back) ++glyphPixels;
+    }
+    ASSERT_GT(glyphPixels, 4) << "no status text in the middle of the chart";
+    CRect client;
+    chart->GetClientRect(&client);
+    for (const int width : {3, 12, 40}) {
+        for (int x = client.left; x < client.right; x += width + 17) {
+            const CRect strip(x, client.top, std::min<int>(x + width, client.right), client.bottom);
+            {
+                CClientDC dc(chart);
+                dc.FillSolidRect(&strip, RGB(1, 254, 3));
+            }
+            chart->InvalidateRect(&strip, FALSE);
+            ASSERT_TRUE(Picture(chart) == full) << "a strip " << width << " wide at x " << x
+                                                << " differs from a full paint";
+        }
+    }
+}
+
 // The areas, the digit line height and the newest strokes' price scale are
 // kept from trade to trade; after each change they follow they are what a
 // fresh layout gives.

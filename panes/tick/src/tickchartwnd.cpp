@@ -310,6 +310,14 @@ int CTickChartWnd::FirstMinuteTime(CStockKey* key) {
 }
 
 int CTickChartWnd::TimeToX(const RECT& rc, int time, BOOL clamp) {
+    if (m_bPainting) {   // the symbol and its first minute stay for the paint
+        if (!m_bPaintFirstMinuteKnown) {
+            m_pPaintKey = GetStockKey();
+            m_nPaintFirstMinute = FirstMinuteTime(m_pPaintKey);
+            m_bPaintFirstMinuteKnown = true;
+        }
+        return tickchart::TimeToX(rc, time, clamp != FALSE, m_sessions, m_pPaintKey != nullptr, m_nPaintFirstMinute);
+    }
     CStockKey* key = m_bInTrade ? m_pTradeKey : GetStockKey();
     return tickchart::TimeToX(rc, time, clamp != FALSE, m_sessions, key != nullptr, FirstMinuteTime(key));
 }

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 using namespace tickchart;
 
@@ -172,12 +173,15 @@ struct CTickChartWnd::PaintHold {
     explicit PaintHold(CTickChartWnd& chart) : chart(chart) {
         chart.m_pPaintData = chart.GetHostModeData();
         chart.m_paintFonts = {};
+        chart.m_bPaintFirstMinuteKnown = false;
         chart.m_bPainting = true;
     }
     ~PaintHold() {
         chart.m_bPainting = false;
         chart.m_pPaintData = nullptr;
         chart.m_paintFonts = {};
+        chart.m_bPaintFirstMinuteKnown = false;
+        chart.m_pPaintKey = nullptr;
     }
     PaintHold(const PaintHold&) = delete;
     PaintHold& operator=(const PaintHold&) = delete;
@@ -197,12 +201,16 @@ void CTickChartWnd::OnDraw(CDC* pDC) {
     CDC* mem = GetMemDC(client.Width(), client.Height(), FALSE);
     CDC* target = mem ? mem : pDC;
     // The memory DC is clipped to the update region itself (two strips of a
-    // trade rather than their box), within the clip box.
-    CRgn region;
+    // trade rather than their box), within the clip box. The two regions
+    // are kept from paint to paint.
     if (mem) {
-        region.CreateRectRgnIndirect(&clip);
-        CRgn update;
-        update.CreateRectRgn(0, 0, 0, 0);
+        CRgn& region = m_paintRegion;
+        CRgn& update = m_updateRegion;
+        if (region.GetSafeHandle())
+            region.SetRectRgn(&clip);
+        else
+            region.CreateRectRgnIndirect(&clip);
+        if (!update.GetSafeHandle()) update.CreateRectRgn(0, 0, 0, 0);
         if (::GetSystemClipRgn(pDC->GetSafeHdc(), static_cast<HRGN>(update.m_hObject)) == 1)
             region.CombineRgn(&region, &update, RGN_AND);
         mem->SelectClipRgn(&region);
@@ -338,15 +346,26 @@ void CTickChartWnd::DrawStatusText(CDC* pDC, const CRect& area) {
     chars = std::max(chars, 1);
     lf.lfHeight = -std::min(3 * h, area.Width() / chars);
     lf.lfWidth = 0;
-    CFont font;
-    font.CreateFontIndirect(&lf);
-    CFont* old = pDC->SelectObject(&font);
-    const int oldMode = pDC->SetBkMode(TRANSPARENT);
-    const COLORREF oldColour = pDC->SetTextColor(SchemeColor(colour));
-    CRect rc(area);
-    pDC->DrawText(text, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    pDC->SetTextColor(oldColour);
-    pDC->SetBkMode(oldMode);
+    // The font is kept for as long as it is asked for the same way.
+    if (!m_statusFont.GetSafeHandle() || std::memcmp(&lf, &m_statusLogFont, sizeof lf) != 0) {
+        m_statusFont.DeleteObject();
+        m_statusFont.CreateFontIndirect(&lf);
+        m_statusLogFont = lf;
+    }
+    CFont* old = pDC->SelectObject(&m_statusFont);
+    // The text stands in the middle of the area; a paint that cannot reach
+    // it (its box with a margin of its height for glyphs standing out of
+    // it) leaves it out.
+    const CSize size = pDC->GetTextExtent(text);
+    const int x = area.left + (area.Width() - size.cx) / 2, y = area.top + (area.Height() - size.cy) / 2;
+    if (!Misses(PaintClip(pDC), x - size.cy, y - size.cy, x + size.cx + size.cy, y + 2 * size.cy)) {
+        const int oldMode = pDC->SetBkMode(TRANSPARENT);
+        const COLORREF oldColour = pDC->SetTextColor(SchemeColor(colour));
+        CRect rc(area);
+        pDC->DrawText(text, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        pDC->SetTextColor(oldColour);
+        pDC->SetBkMode(oldMode);
+    }
     pDC->SelectObject(old);
 }
 

@@ -634,17 +634,26 @@ private:
     // hold when not.
     bool FontStampHolds(FontStamp& stamp, const CTickModeData* data);
     unsigned m_nFontChanges = 0;
-    // What OnDraw holds for its paint: the settings record and the chart's
-    // text and digit fonts, looked up once each.
+    // What OnDraw holds for its paint: the settings record, the chart's
+    // text and digit fonts, and the symbol and its first minute's time for
+    // TimeToX, looked up once each.
     struct PaintHold;
     bool m_bPainting = false;
     CTickModeData* m_pPaintData = nullptr;
     std::array<CFontRef*, 2> m_paintFonts{};
+    bool m_bPaintFirstMinuteKnown = false;
+    CStockKey* m_pPaintKey = nullptr;
+    int m_nPaintFirstMinute = 0;
     // The time axis' label sizes, for the font they were measured in.
     CFontRef* m_hourLabelFont = nullptr;
     FontStamp m_hourLabelFonts;
     std::array<CSize, kZeroLabel + 1> m_hourLabelSizes{};
     std::array<bool, kZeroLabel + 1> m_hourLabelKnown{};
+    // The paint's clip region and the update region it is cut down to.
+    CRgn m_paintRegion, m_updateRegion;
+    // The status text's font and what it was made from.
+    CFont m_statusFont;
+    LOGFONT m_statusLogFont{};
     // The price curve's flat, rise and fall pens and the volume bars' pen.
     std::array<TickChartPen, 3> m_curvePens;
     TickChartPen m_volumePen;
