@@ -732,6 +732,33 @@ TEST(AnswerPath, AnswerTextRefusesMalformedMarkup) {
     EXPECT_EQ(root.AttrBegin()[2].Value(root.Text()).size(), 7u);
 }
 
+// The copy's checks hold wherever in a long run of plain bytes the byte of
+// another kind stands (the runs are read 64, 16 and 8 bytes at a time): a
+// character of three bytes is kept, a NUL byte or a broken sequence refuses
+// the text, in a value and in text content alike.
+TEST(AnswerPath, TextChecksHoldAtEveryPlaceOfALongRun) {
+    for (size_t at = 0; at <= 150; ++at) {
+        SCOPED_TRACE(at);
+        const std::string before(at, 'x'), after(150 - at, 'y');
+        const struct {
+            std::string inner;
+            bool ok;
+        } kinds[] = {{"\xE4\xB8\xAD", true}, {std::string(1, '\0'), false}, {"\xC3\x28", false}, {"\xE4\xB8", false}};
+        for (const auto& k : kinds) {
+            const std::string value = before + k.inner + after;
+            const struct {
+                std::string text, a;
+            } places[] = {{"<Result a='" + value + "'/>", value}, {"<Result a='v'>" + value + "</Result>", "v"}};
+            for (const auto& place : places) {
+                RAZAnswerText answer;
+                ASSERT_EQ(answer.Load(place.text.data(), place.text.size()) == 1, k.ok) << place.text.size();
+                if (k.ok)
+                    EXPECT_EQ(answer.Root().Attr("a").str(), place.a);
+            }
+        }
+    }
+}
+
 // Names are compared by exactly their bytes: equal texts of every length up to
 // past sixteen, and a difference at any place, each side held in a buffer of
 // just its length.

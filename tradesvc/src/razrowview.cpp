@@ -19,13 +19,34 @@ namespace {
 
 // Copies the bytes to `out` and returns true when they are valid UTF-8 (no
 // overlong forms, surrogates or values past U+10FFFF) without a NUL byte,
-// which the parse refuses; one pass, runs of ASCII eight bytes at a time.
-// On false `out` holds part of the text.
+// which the parse refuses; one pass, runs of ASCII 64, 16 or eight bytes at
+// a time. On false `out` holds part of the text.
 bool CopyValidUtf8(const unsigned char* s, size_t n, unsigned char* out) {
     constexpr std::uint64_t kLow = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
     size_t i = 0;
+#if defined(__SSE2__)
+    size_t mixedTo = 0;  // a 64-byte run from below here held a byte of another kind
+#endif
     while (i < n) {
 #if defined(__SSE2__)
+        // sixty-four bytes a step, tried again only past a run that failed
+        if (i >= mixedTo && i + 64 <= n) {
+            const auto* in = reinterpret_cast<const __m128i*>(s + i);
+            const __m128i v0 = _mm_loadu_si128(in), v1 = _mm_loadu_si128(in + 1), v2 = _mm_loadu_si128(in + 2),
+                          v3 = _mm_loadu_si128(in + 3);
+            const __m128i high = _mm_or_si128(_mm_or_si128(v0, v1), _mm_or_si128(v2, v3));
+            const __m128i low = _mm_min_epu8(_mm_min_epu8(v0, v1), _mm_min_epu8(v2, v3));
+            if ((_mm_movemask_epi8(high) | _mm_movemask_epi8(_mm_cmpeq_epi8(low, _mm_setzero_si128()))) == 0) {
+                auto* o = reinterpret_cast<__m128i*>(out + i);
+                _mm_storeu_si128(o, v0);
+                _mm_storeu_si128(o + 1, v1);
+                _mm_storeu_si128(o + 2, v2);
+                _mm_storeu_si128(o + 3, v3);
+                i += 64;
+                continue;
+            }
+            mixedTo = i + 64;
+        }
         // sixteen bytes a step: no high bit and no byte of 0
         if (i + 16 <= n) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
