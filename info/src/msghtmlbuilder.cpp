@@ -412,7 +412,9 @@ void CMsgHtmlBuilder::LayoutButtons(int cx, int cy) {
     if (cx <= 0 || cy <= 0) return;
     int width = 80;
     if (CFont* font = GetFont()) {
-        CClientDC dc(this);
+        // Measured on a screen DC: a DC of this window would give the hidden
+        // window a backing image of its whole size before it is ever shown.
+        CClientDC dc(nullptr);
         CFont* old = dc.SelectObject(font);
         width = dc.GetTextExtent(CStrUtil::LoadResourceString(kMailButtonString)).cx + 32;
         dc.SelectObject(old);

@@ -249,6 +249,19 @@ TEST_F(MsgWindow, StartsHiddenAndFloating) {
         message->GetButton(i)->GetWindowText(text);
         EXPECT_STREQ(text, CStrUtil::LoadResourceString(47349 + i)) << i;
     }
+    // The buttons stand in a row along the top, 20 pixels high and each as
+    // wide as the mail button's text in the window's font, 16 pixels either side.
+    CClientDC own(message);
+    CFont* old = own.SelectObject(message->GetFont());
+    const int width = own.GetTextExtent(CStrUtil::LoadResourceString(47351)).cx + 32;
+    own.SelectObject(old);
+    ASSERT_GT(width, 32);
+    for (int i = 0; i < CMsgHtmlBuilder::kButtonCount; ++i) {
+        CRect r;
+        message->GetButton(i)->GetWindowRect(&r);
+        message->ScreenToClient(&r);
+        EXPECT_EQ(r, CRect(i * width, 0, (i + 1) * width, 20)) << i;
+    }
     // The buttons' pictures: one 16 x 16 cell per button.
     CBitmap strip;
     ASSERT_TRUE(strip.LoadBitmap(9600));
