@@ -587,6 +587,55 @@ TEST(GdiObjects, PointFontsAndBitmapResources) {
     win32::SetBitmapResourceLoader(nullptr);
 }
 
+TEST(GdiObjects, BitmapResourceLoadedAgainIsABitmapOfItsOwn) {
+    // Each load gives a bitmap of its own, decoded from what the loader
+    // gives at that moment.
+    static QByteArray png;
+    auto encode = [](QRgb colour) {
+        QImage img(3, 2, QImage::Format_RGB32);
+        img.fill(colour);
+        png.clear();
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "PNG");
+    };
+    auto loader = [](UINT id, const char*, const unsigned char** data, size_t* size) {
+        if (id != 30996) return false;
+        *data = reinterpret_cast<const unsigned char*>(png.constData());
+        *size = static_cast<size_t>(png.size());
+        return true;
+    };
+    encode(0xFF00FF00u);
+    win32::SetBitmapResourceLoader(loader);
+    CBitmap first, second;
+    ASSERT_TRUE(first.LoadBitmap(30996));
+    ASSERT_TRUE(second.LoadBitmap(30996));
+    const QImage* a = win32::gdi::BitmapImage(first);
+    const QImage* b = win32::gdi::BitmapImage(second);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(*a, *b);
+    {
+        // Drawing into one leaves the other as loaded.
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        CBitmap* old = dc.SelectObject(&first);
+        dc.FillSolidRect(0, 0, 3, 2, RGB(255, 0, 0));
+        EXPECT_EQ(dc.GetPixel(1, 1), RGB(255, 0, 0));
+        dc.SelectObject(old);
+    }
+    EXPECT_EQ(win32::gdi::BitmapImage(first)->pixel(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(win32::gdi::BitmapImage(second)->pixel(1, 1), 0xFF00FF00u);
+    CBitmap third;
+    ASSERT_TRUE(third.LoadBitmap(30996));
+    EXPECT_EQ(win32::gdi::BitmapImage(third)->pixel(1, 1), 0xFF00FF00u);
+    // Other bytes under the same number.
+    encode(0xFF0000FFu);
+    CBitmap fourth;
+    ASSERT_TRUE(fourth.LoadBitmap(30996));
+    EXPECT_EQ(win32::gdi::BitmapImage(fourth)->pixel(1, 1), 0xFF0000FFu);
+    win32::SetBitmapResourceLoader(nullptr);
+}
+
 TEST(GdiBackend, PainterDCsDrawScaledThroughTheGivenPainter) {
     // A page of 600 x 400 device pixels at 300 dpi, drawn the way printing
     // scales a screen layout: MM_ISOTROPIC from 96-dpi units.

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -111,13 +112,16 @@ HRGN CSplashWnd::RegionFromBitmap(HBITMAP bitmap, COLORREF colorKey)
     if (!bitmap || !::GetObject(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
         return nullptr;
     const int w = bm.bmWidth, h = bm.bmHeight;
-    // The picture's pixels as COLORREF values, read once.
-    std::vector<COLORREF> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-    std::vector<unsigned char> bits(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    if (bm.bmBitsPixel == 32 &&
-        ::GetBitmapBits(bitmap, static_cast<LONG>(bits.size()), bits.data()) == static_cast<LONG>(bits.size())) {
-        for (size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = RGB(bits[i * 4 + 2], bits[i * 4 + 1], bits[i * 4]);
+    // The picture's pixels as COLORREF values, read once (a 32-bit picture
+    // straight from its bits, blue, green, red and a fourth byte a pixel).
+    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    static_assert(sizeof(COLORREF) == 4, "a pixel of a 32-bit picture is one COLORREF");
+    std::unique_ptr<COLORREF[]> pixels(new COLORREF[count]);
+    const LONG bytes = static_cast<LONG>(count * 4);
+    if (bm.bmBitsPixel == 32 && ::GetBitmapBits(bitmap, bytes, pixels.get()) == bytes) {
+        auto* bits = reinterpret_cast<const unsigned char*>(pixels.get());
+        for (size_t i = 0; i < count; ++i)
+            pixels[i] = RGB(bits[i * 4 + 2], bits[i * 4 + 1], bits[i * 4]);   // each pixel read before it is written
     } else {
         HDC screen = ::GetDC(nullptr);
         HDC dc = ::CreateCompatibleDC(screen);
@@ -133,7 +137,7 @@ HRGN CSplashWnd::RegionFromBitmap(HBITMAP bitmap, COLORREF colorKey)
     std::vector<RECT> runs;
     runs.reserve(40);
     for (int y = h - 1; y >= 0; --y) {
-        const COLORREF* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        const COLORREF* row = pixels.get() + static_cast<size_t>(y) * static_cast<size_t>(w);
         int x = 0;
         while (x < w) {
             while (x < w && row[x] == colorKey)

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace win32::gdi::detail {
 
@@ -576,9 +578,25 @@ BOOL GetBitmapDimensionEx(HBITMAP bitmap, SIZE* size) {
 
 namespace {
 BitmapResourceLoader g_bitmapLoader = nullptr;
-}
 
-void win32::SetBitmapResourceLoader(BitmapResourceLoader loader) { g_bitmapLoader = loader; }
+// Small resource pictures already decoded, by the bytes they came from: a
+// picture loaded again (one strip for each of a row of buttons) is not
+// decoded again. The bitmaps share the pixels until one is drawn into, which
+// gives that one its own copy.
+constexpr qsizetype kDecodedAtMost = 64 * 1024;   // bytes of pixels of one kept picture
+constexpr size_t kDecodedCount = 256;
+std::mutex g_decodedMu;
+std::unordered_map<std::string, QImage>& Decoded() {
+    static auto* pictures = new std::unordered_map<std::string, QImage>;   // lives for the whole process
+    return *pictures;
+}
+} // namespace
+
+void win32::SetBitmapResourceLoader(BitmapResourceLoader loader) {
+    g_bitmapLoader = loader;
+    std::lock_guard<std::mutex> lock(g_decodedMu);
+    Decoded().clear();
+}
 
 HBITMAP LoadBitmap(HINSTANCE, LPCSTR name) {
     if (!g_bitmapLoader || !name) return nullptr;
@@ -587,10 +605,20 @@ HBITMAP LoadBitmap(HINSTANCE, LPCSTR name) {
     const unsigned char* data = nullptr;
     size_t size = 0;
     if (!g_bitmapLoader(id, id ? nullptr : name, &data, &size) || !data || size == 0) return nullptr;
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    {
+        std::lock_guard<std::mutex> lock(g_decodedMu);
+        auto it = Decoded().find(bytes);
+        if (it != Decoded().end()) return MakeBitmap(it->second, 32);
+    }
     QImage img = QImage::fromData(data, static_cast<int>(size));
     if (img.isNull()) return nullptr;
     bool alpha = img.hasAlphaChannel();
     img = img.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (img.sizeInBytes() <= kDecodedAtMost) {
+        std::lock_guard<std::mutex> lock(g_decodedMu);
+        if (Decoded().size() < kDecodedCount) Decoded().emplace(std::move(bytes), img);
+    }
     return MakeBitmap(std::move(img), 32);
 }
 
