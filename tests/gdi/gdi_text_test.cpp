@@ -136,6 +136,24 @@ TEST(GdiText, AsciiTextMatchesTheGeneralShaping) {
                 EXPECT_EQ(p.image(), q.image()) << face << " clipped " << cell.left;
             }
         }
+        // A size whose glyphs were all drawn the general way before its
+        // table first measures them.
+        CFont other;
+        other.Attach(makeFont(face, -16));
+        Canvas c(320, 24), d(320, 24);
+        c.dc.SelectObject(&other);
+        d.dc.SelectObject(&other);
+        c.dc.SetBkMode(TRANSPARENT);
+        d.dc.SetBkMode(TRANSPARENT);
+        c.dc.TextOut(3, 3, mixed.c_str());
+        d.dc.TextOut(3, 3, ascii);
+        EXPECT_EQ(c.image(), d.image()) << face << " drawn first";
+        std::vector<INT> dxC(static_cast<size_t>(n) + 1), dxD(static_cast<size_t>(n));
+        SIZE sc{}, sd{};
+        ASSERT_TRUE(GetTextExtentExPoint(c.dc.GetSafeHdc(), mixed.c_str(), n + 1, -1, nullptr, dxC.data(), &sc));
+        ASSERT_TRUE(GetTextExtentExPoint(d.dc.GetSafeHdc(), ascii, n, -1, nullptr, dxD.data(), &sd));
+        for (int i = 0; i < n; ++i) EXPECT_EQ(dxC[static_cast<size_t>(i)], dxD[static_cast<size_t>(i)]) << face << " " << i;
+        EXPECT_EQ(sc.cx, sd.cx) << face;
     }
 }
 

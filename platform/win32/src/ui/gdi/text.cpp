@@ -113,6 +113,7 @@ struct FontChain {
     struct AsciiGlyph {
         quint32 glyph = 0;
         qreal advance = 0;
+        bool measured = false;   // `advance` is known
     };
     static constexpr int kAsciiFirst = 0x20, kAsciiCount = 0x7F - 0x20;
     bool asciiReady() {
@@ -128,15 +129,31 @@ struct FontChain {
             quint32 glyphs[kAsciiCount];
             int count = kAsciiCount;
             if (!raw.glyphIndexesForChars(chars, kAsciiCount, glyphs, &count) || count != kAsciiCount) return false;
-            QPointF adv[kAsciiCount];
-            if (!raw.advancesForGlyphIndexes(glyphs, adv, kAsciiCount, QRawFont::SeparateAdvances)) return false;
-            for (int i = 0; i < kAsciiCount; ++i) ascii[static_cast<size_t>(i)] = {glyphs[i], adv[i].x()};
+            for (int i = 0; i < kAsciiCount; ++i) ascii[static_cast<size_t>(i)] = {glyphs[i], 0, false};
+            // The advances are measured as the characters are first met (a
+            // glyph's advance is the same measured alone or among others;
+            // each one loads its glyph, and a face meets a few dozen of the
+            // 95). The space is measured now: the font gives advances.
+            if (!measure(ascii[0])) return false;
             asciiState = 1;
         }
         return asciiState > 0;
     }
+    // The advance of character `c` of the table.
+    qreal asciiAdvance(char c) {
+        AsciiGlyph& g = ascii[static_cast<size_t>(static_cast<unsigned char>(c) - kAsciiFirst)];
+        if (!g.measured) measure(g);
+        return g.advance;
+    }
     std::array<AsciiGlyph, kAsciiCount> ascii{};
     int asciiState = 0;   // 0 not looked up, 1 ready, -1 not usable
+    bool measure(AsciiGlyph& g) {
+        QPointF adv;
+        if (!fonts.front().advancesForGlyphIndexes(&g.glyph, &adv, 1, QRawFont::SeparateAdvances)) return false;
+        g.advance = adv.x();
+        g.measured = true;
+        return true;
+    }
     // Masks of the table's glyphs, rendered when first drawn.
     std::array<std::unique_ptr<GlyphMask>, kAsciiCount> asciiMasks;
     static bool isAscii(std::string_view text) {
@@ -145,9 +162,9 @@ struct FontChain {
         });
     }
     // Width of plain ASCII text: the advances summed as shaping sums them.
-    double asciiWidth(std::string_view text) const {
+    double asciiWidth(std::string_view text) {
         double x = 0;
-        for (char c : text) x += ascii[static_cast<size_t>(static_cast<unsigned char>(c) - kAsciiFirst)].advance;
+        for (char c : text) x += asciiAdvance(c);
         return x;
     }
 
@@ -326,7 +343,7 @@ Shaped TextCache::shapeAscii(FontData& font, FontChain& ch, std::string_view tex
         glyphs[static_cast<qsizetype>(i)] = g.glyph;
         pos[static_cast<qsizetype>(i)] = QPointF(x, 0);
         out.glyphs.push_back(GlyphRef{g.glyph, 0, static_cast<std::int32_t>(std::lround(x))});
-        x += g.advance;
+        x += ch.asciiAdvance(text[i]);
         out.charX[i + 1] = static_cast<float>(x);
     }
     out.charByte[n] = static_cast<int>(n);
@@ -596,8 +613,9 @@ void blitAscii(DcImpl* dc, FontChain& ch, std::string_view text, int x, int base
     blitMasks(dc, x, baseline, clip, [&](auto&& put) {
         double pen = 0;
         for (char c : text) {
+            const qreal advance = ch.asciiAdvance(c);   // measured before its glyph is first rendered
             put(tc.asciiMask(ch, c), static_cast<int>(std::lround(pen)));
-            pen += ch.ascii[static_cast<size_t>(static_cast<unsigned char>(c) - FontChain::kAsciiFirst)].advance;
+            pen += advance;
         }
     });
 }
