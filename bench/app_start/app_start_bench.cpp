@@ -170,8 +170,8 @@ void BM_StartToFirstPaint(benchmark::State& state) {
     state.counters["ratio_blank"] = Median(ratioBlank);
     state.counters["cpu_ratio"] = Median(cpuRatio);
     std::fprintf(stderr,
-                 "median ratio %.2f to the text window (%.2f to the blank one), main-thread processor time %.2f, "
-                 "over %zu rounds\n",
+                 "median ratio %.2f to the text window (target: under 2; %.2f to the blank one), main-thread "
+                 "processor time %.2f, over %zu rounds\n",
                  Median(ratio), Median(ratioBlank), Median(cpuRatio), ratio.size());
 }
 
