@@ -205,6 +205,32 @@ TEST(TickChartPriceDiff, ValuesMapOntoTheStrip) {
         EXPECT_EQ(CTickChartWnd::PriceDiffToY(c.value, strip, c.max), c.y) << c.value << " of " << c.max;
 }
 
+// A labelled price line narrows the clip for its label only: the DC drawn
+// on keeps the clip it had (a strip repaint goes on drawing inside it).
+TEST_F(TickChartMarks, APriceLineLabelGivesTheClipBack) {
+    clock.Advance(2LL * 3600 * 1000);
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    Areas a;
+    ASSERT_TRUE(chart->GetAreas(nullptr, a));
+    const CRect& price = a[tickchart::kPrice];
+    CClientDC screen(chart);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, price.right + 10, price.bottom + 10));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    const CRect strip(price.right - 40, price.top, price.right - 28, price.bottom);
+    mem.IntersectClipRect(&strip);
+    const int y = chart->DrawPriceLine(&mem, key, price, key->GetField(FID_REF), RGB(255, 0, 0), FALSE, "X");
+    EXPECT_NE(y, QV_MISSING) << "the line was not drawn";
+    CRect after;
+    mem.GetClipBox(&after);
+    EXPECT_EQ(after, strip);
+    mem.SelectObject(old);
+}
+
 TEST_F(TickChartMarks, ActivePriceAlertsDrawTheirLines) {
     CQvAlertMgr mgr;
     const std::string folder = (home.path() / "Data").string();

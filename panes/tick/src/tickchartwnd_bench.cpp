@@ -207,8 +207,7 @@ void CTickChartWnd::DrawBenchMark(CDC* pDC, CStockKey* bench, CRect upper, CRect
         upper.left += kStub;
         lower.left += kStub;
     }
-    CRect clip;
-    pDC->GetClipBox(&clip);
+    const CRect clip = PaintClip(pDC);
     if (clip.IsRectEmpty() || index < 0 || index >= static_cast<int>(m_benchState.size())) {
         pDC->SelectObject(old);
         return;

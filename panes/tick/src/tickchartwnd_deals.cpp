@@ -324,6 +324,8 @@ void CTickChartWnd::DrawDealMarkGroup(CDC* pDC, const CRect& curve, const CRect&
         up = tries[t][1];
     }
     if (!placed || rects.size() != 2 * deals.size() + 1) return;
+    // The clip is narrowed for the text and given back as it was after.
+    const int savedClip = pDC->SaveDC();
     CRgn clip;
     clip.CreateRectRgnIndirect(&priceArea);
     pDC->SelectClipRgn(&clip, RGN_AND);
@@ -353,5 +355,5 @@ void CTickChartWnd::DrawDealMarkGroup(CDC* pDC, const CRect& curve, const CRect&
     pDC->SelectObject(oldFont);
     pDC->SetTextColor(oldColour);
     pDC->SetBkMode(oldMode);
-    pDC->SelectClipRgn(nullptr);
+    pDC->RestoreDC(savedClip);
 }

@@ -175,6 +175,8 @@ void CTickChartWnd::DrawPriceLineLabel(CDC* pDC, CStockKey* key, const CRect& ar
         num = CRect(area.right - v.cx - 5, y + 1, area.right - 5, y + 1 + h);
     }
     if (cap.top <= area.top || cap.bottom >= area.bottom) return;
+    // The clip is narrowed for the text and given back as it was after.
+    const int savedClip = pDC->SaveDC();
     CRgn clip;
     clip.CreateRectRgnIndirect(&area);
     pDC->SelectClipRgn(&clip, RGN_AND);
@@ -187,7 +189,7 @@ void CTickChartWnd::DrawPriceLineLabel(CDC* pDC, CStockKey* key, const CRect& ar
     pDC->SelectObject(oldFont);
     pDC->SetTextColor(oldColour);
     pDC->SetBkMode(oldMode);
-    pDC->SelectClipRgn(nullptr);
+    pDC->RestoreDC(savedClip);
 }
 
 // ---- highest and lowest ----

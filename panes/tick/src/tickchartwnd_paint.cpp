@@ -106,13 +106,6 @@ void CompactStroke(CDC* dc, const Point& p) {
     }
 }
 
-// The paint's clip box; empty when the DC tells none (then all is drawn).
-CRect PaintClip(CDC* dc) {
-    CRect clip;
-    if (dc) dc->GetClipBox(&clip);
-    return clip;
-}
-
 // Whether a rectangle lies wholly outside the clip box: drawing there
 // cannot change a pixel.
 bool Misses(const CRect& clip, int left, int top, int right, int bottom) {
@@ -158,6 +151,13 @@ long long NowMs() {
 
 // ---- the paint ----
 
+CRect CTickChartWnd::PaintClip(CDC* pDC) {
+    if (m_bPainting && pDC && pDC == m_pPaintTarget) return m_rcPaintClip;
+    CRect clip;
+    if (pDC) pDC->GetClipBox(&clip);
+    return clip;
+}
+
 CPen* TickChartPen::Get(int style, int width, COLORREF colour) {
     if (!m_pen.GetSafeHandle() || style != m_style || width != m_width || colour != m_colour) {
         m_pen.DeleteObject();
@@ -182,6 +182,7 @@ struct CTickChartWnd::PaintHold {
         chart.m_paintFonts = {};
         chart.m_bPaintFirstMinuteKnown = false;
         chart.m_pPaintKey = nullptr;
+        chart.m_pPaintTarget = nullptr;
     }
     PaintHold(const PaintHold&) = delete;
     PaintHold& operator=(const PaintHold&) = delete;
@@ -215,6 +216,8 @@ void CTickChartWnd::OnDraw(CDC* pDC) {
             region.CombineRgn(&region, &update, RGN_AND);
         mem->SelectClipRgn(&region);
     }
+    target->GetClipBox(&m_rcPaintClip);
+    m_pPaintTarget = target;
     const auto copy = [&] {
         if (!mem) return;
         pDC->BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), mem, clip.left, clip.top, SRCCOPY);
@@ -645,8 +648,7 @@ void CTickChartWnd::DrawMinVol(CDC* pDC, CRect area) {
     CPen* old = pDC->SelectObject(m_volumePen.Get(PS_SOLID, 1, SchemeColor(75)));
     const int baseline = area.bottom - 1;
     if (data->GetChart() != 3) area.left += kStub;
-    CRect clip;
-    pDC->GetClipBox(&clip);
+    const CRect clip = PaintClip(pDC);
     if (clip.IsRectEmpty()) {
         pDC->SelectObject(old);
         return;
@@ -813,8 +815,7 @@ void CTickChartWnd::DrawMinPrice(CDC* pDC, CStockKey* key, CRect upper, CRect lo
         upper.left += kStub;
         lower.left += kStub;
     }
-    CRect clip;
-    pDC->GetClipBox(&clip);
+    const CRect clip = PaintClip(pDC);
     if (clip.IsRectEmpty()) return;
     TickChartDrawState::Curve& state = buckets ? m_drawState.secsPrice : m_drawState.minutePrice;
     state.last = count - 1;

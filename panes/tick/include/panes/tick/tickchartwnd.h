@@ -535,6 +535,9 @@ protected:
     BOOL SplitPriceArea(CStockKey* key, int ref, const CRect& rc, CRect& upper, CRect& lower, int& splitY);
 
     CFontRef* GetChartFont(int kind);
+    // The clip box of a DC drawn on; empty when the DC tells none (then all
+    // is drawn). The paint's own DC answers from what OnDraw set up.
+    CRect PaintClip(CDC* pDC);
     // The top of the volume scale of a volume area as the bars are drawn
     // (0: no scale) and whether it is linear.
     double VolumeScaleMaximum(CDC* pDC, const CRect& area, BOOL& linear);
@@ -641,6 +644,8 @@ private:
     bool m_bPainting = false;
     CTickModeData* m_pPaintData = nullptr;
     std::array<CFontRef*, 2> m_paintFonts{};
+    CDC* m_pPaintTarget = nullptr;   // the DC PaintChart draws on, and its clip box
+    CRect m_rcPaintClip;
     bool m_bPaintFirstMinuteKnown = false;
     CStockKey* m_pPaintKey = nullptr;
     int m_nPaintFirstMinute = 0;
