@@ -6,6 +6,7 @@
 #include "win32/app.h"
 #include "win32/icon.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -112,38 +113,42 @@ HRGN CSplashWnd::RegionFromBitmap(HBITMAP bitmap, COLORREF colorKey)
     if (!bitmap || !::GetObject(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
         return nullptr;
     const int w = bm.bmWidth, h = bm.bmHeight;
-    // The picture's pixels as COLORREF values, read once (a 32-bit picture
-    // straight from its bits, blue, green, red and a fourth byte a pixel).
+    // The picture's pixels, read once, each as 0x00RRGGBB (the layout of a
+    // 32-bit picture's bits: blue, green, red and a fourth byte), compared
+    // with the key in that layout.
     const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
-    static_assert(sizeof(COLORREF) == 4, "a pixel of a 32-bit picture is one COLORREF");
-    std::unique_ptr<COLORREF[]> pixels(new COLORREF[count]);
-    const LONG bytes = static_cast<LONG>(count * 4);
+    std::unique_ptr<std::uint32_t[]> pixels(new std::uint32_t[count]);
+    const LONG bytes = static_cast<LONG>(count * sizeof(std::uint32_t));
     if (bm.bmBitsPixel == 32 && ::GetBitmapBits(bitmap, bytes, pixels.get()) == bytes) {
-        auto* bits = reinterpret_cast<const unsigned char*>(pixels.get());
         for (size_t i = 0; i < count; ++i)
-            pixels[i] = RGB(bits[i * 4 + 2], bits[i * 4 + 1], bits[i * 4]);   // each pixel read before it is written
+            pixels[i] &= 0xFFFFFF;
     } else {
         HDC screen = ::GetDC(nullptr);
         HDC dc = ::CreateCompatibleDC(screen);
         ::ReleaseDC(nullptr, screen);
         HGDIOBJ old = ::SelectObject(dc, bitmap);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
+            for (int x = 0; x < w; ++x) {
+                const COLORREF c = ::GetPixel(dc, x, y);
                 pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
-                    ::GetPixel(dc, x, y) & 0xFFFFFF;
+                    static_cast<std::uint32_t>(GetRValue(c)) << 16 | static_cast<std::uint32_t>(GetGValue(c)) << 8 |
+                    GetBValue(c);
+            }
         ::SelectObject(dc, old);
         ::DeleteDC(dc);
     }
+    const std::uint32_t key = static_cast<std::uint32_t>(GetRValue(colorKey)) << 16 |
+                              static_cast<std::uint32_t>(GetGValue(colorKey)) << 8 | GetBValue(colorKey);
     std::vector<RECT> runs;
     runs.reserve(40);
     for (int y = h - 1; y >= 0; --y) {
-        const COLORREF* row = pixels.get() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        const std::uint32_t* row = pixels.get() + static_cast<size_t>(y) * static_cast<size_t>(w);
         int x = 0;
         while (x < w) {
-            while (x < w && row[x] == colorKey)
+            while (x < w && row[x] == key)
                 ++x;
             const int start = x;
-            while (x < w && row[x] != colorKey)
+            while (x < w && row[x] != key)
                 ++x;
             if (x > start) {
                 if (runs.size() == runs.capacity())
