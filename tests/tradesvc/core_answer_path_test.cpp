@@ -732,6 +732,46 @@ TEST(AnswerPath, AnswerTextRefusesMalformedMarkup) {
     EXPECT_EQ(root.AttrBegin()[2].Value(root.Text()).size(), 7u);
 }
 
+// Attributes are read alike however the blanks around them and their '='
+// stand (one blank before a name and none around '=' is the answers' own
+// way, read on a shorter path); a name that does not follow a blank, or a
+// broken end of the tag, refuses the text.
+TEST(AnswerPath, AttributesReadAlikeWithAnyBlanks) {
+    const struct {
+        const char* text;
+        const char* read;  // name=value; of the document element, or null when refused
+    } cases[] = {
+        {"<R a='1' b=\"2\"/>", "a=1;b=2;"},
+        {"<R  a='1'\t\tb='2' >", nullptr},  // no end tag
+        {"<R  a='1'\t\tb='2' ></R>", "a=1;b=2;"},
+        {"<R\ta = '1'\nb=\t'2'\r\n/>", "a=1;b=2;"},
+        {"<R a= '1' b ='2'/>", "a=1;b=2;"},
+        {"<R a='1' b='2' />", "a=1;b=2;"},
+        {"<R a='1'b='2'/>", nullptr},
+        {"<R a='1' 'b'/>", nullptr},
+        {"<R a='1' =b/>", nullptr},
+        {"<R a=='1'/>", nullptr},
+        {"<R a='1' b/>", nullptr},
+        {"<R a=1/>", nullptr},
+        {"<R a='1'/ >", nullptr},
+        {"<R a='1' /", nullptr},
+        {"<R a='1' ", nullptr},
+        {"<R a=", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        RAZAnswerText answer;
+        const int loaded = answer.Load(c.text);
+        ASSERT_EQ(loaded == 1, c.read != nullptr);
+        if (!loaded)
+            continue;
+        std::string read;
+        for (const auto& a : answer.Root())
+            read += std::string(a.Name()) + "=" + a.Value() + ";";
+        EXPECT_EQ(read, c.read);
+    }
+}
+
 // The copy's checks hold wherever in a long run of plain bytes the byte of
 // another kind stands (the runs are read 64, 16 and 8 bytes at a time): a
 // character of three bytes is kept, a NUL byte or a broken sequence refuses

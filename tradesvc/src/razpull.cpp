@@ -276,24 +276,28 @@ bool PullParser::ReadStart() {
     size_t guessed = 0;  // leading attributes named as guessed
     bool empty = false;
     for (;;) {
-        bool space = false;
-        while (Is(*p, kSpace)) {
-            ++p;
-            space = true;
-        }
-        if (*p == '>') {
-            ++p;
-            break;
-        }
-        if (*p == '/') {
-            if (p[1] != '>')
+        if (p[0] == ' ' && Is(p[1], kNameStart)) {
+            ++p;  // one blank, then the next name, as answers write them
+        } else {
+            bool space = false;
+            while (Is(*p, kSpace)) {
+                ++p;
+                space = true;
+            }
+            if (*p == '>') {
+                ++p;
+                break;
+            }
+            if (*p == '/') {
+                if (p[1] != '>')
+                    return Fail(p), false;
+                p += 2;
+                empty = true;
+                break;
+            }
+            if (!space || !Is(*p, kNameStart))
                 return Fail(p), false;
-            p += 2;
-            empty = true;
-            break;
         }
-        if (!space || !Is(*p, kNameStart))
-            return Fail(p), false;
         char* an = p;
         const size_t k = attrs_.size() - firstAttr_;
         if (guessed == k && k < guess.count) {
@@ -308,13 +312,17 @@ bool PullParser::ReadStart() {
         if (p == an)
             p = SkipClass(p, kName);
         char* anEnd = p;
-        while (Is(*p, kSpace))
+        if (*p == '=' && !Is(p[1], kSpace)) {
+            ++p;  // name='value', as answers write them
+        } else {
+            while (Is(*p, kSpace))
+                ++p;
+            if (*p != '=')
+                return Fail(p), false;
             ++p;
-        if (*p != '=')
-            return Fail(p), false;
-        ++p;
-        while (Is(*p, kSpace))
-            ++p;
+            while (Is(*p, kSpace))
+                ++p;
+        }
         const char quote = *p;
         if (quote != '"' && quote != '\'')
             return Fail(p), false;
