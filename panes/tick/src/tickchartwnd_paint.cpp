@@ -663,8 +663,14 @@ void CTickChartWnd::DrawMinVol(CDC* pDC, CRect area) {
         if (!IsValidNonNegative(v)) continue;
         const int x = TimeToX(area, t, FALSE);
         const int y = VolumeToY(v, area, linear, maximum);
-        pDC->MoveTo(x, y);
-        pDC->LineTo(x, baseline);
+        // A bar is one column wide: one well beside the clip box draws
+        // nothing (the pen is left where the bar would have left it).
+        if (x >= clip.left - 1 && x <= clip.right) {
+            pDC->MoveTo(x, y);
+            pDC->LineTo(x, baseline);
+        } else {
+            pDC->MoveTo(x, baseline);
+        }
         if (y <= baseline && v >= m_nMaxMinVol) {
             m_nMaxMinVolShown = m_nMaxMinVol;
             m_nMaxMinVol = v;
