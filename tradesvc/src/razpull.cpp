@@ -338,19 +338,22 @@ bool PullParser::ReadStart() {
             while (!Is(*r, stop))
                 ++r;
         }
-        std::uint32_t length = 0;
         char* after;
         if (*r == quote) {
             *r = 0;
-            length = static_cast<std::uint32_t>(r - value);
             after = r + 1;
         } else {
-            after = ReadValue(value, quote, length);
+            std::uint32_t rewritten = 0;
+            after = ReadValue(value, quote, rewritten);
             if (!after)
                 return false;
+            r = value + rewritten;
         }
-        attrs_.push_back(Attribute{static_cast<std::uint32_t>(an - begin_), static_cast<std::uint32_t>(value - begin_),
-                                   static_cast<std::uint32_t>(anEnd - an), length});
+        Attribute& a = attrs_.emplace_back();
+        a.nameAt = static_cast<std::uint32_t>(an - begin_);
+        a.valueAt = static_cast<std::uint32_t>(value - begin_);
+        a.nameLength = static_cast<std::uint32_t>(anEnd - an);
+        a.valueLength = static_cast<std::uint32_t>(r - value);
         p = after;
     }
     *nameEnd = 0;
