@@ -47,7 +47,17 @@ CDC* GetSharedMemDC(int cx, int cy, int flag)
 
 CPaneFrame* CPaneWnd::GetPaneFrame() const
 {
-    for (CWnd* w = GetParent(); w; w = w->GetParent())
+    // Asked on every notification: the parent frame needs no window query
+    // after the first.
+    if (m_hWnd && m_hWnd == m_hFrameOf)
+        return m_pParentFrame;
+    CWnd* parent = GetParent();
+    if (auto* frame = DYNAMIC_DOWNCAST(CPaneFrame, parent)) {
+        m_hFrameOf = m_hWnd;
+        m_pParentFrame = frame;
+        return frame;
+    }
+    for (CWnd* w = parent ? parent->GetParent() : nullptr; w; w = w->GetParent())
         if (auto* frame = DYNAMIC_DOWNCAST(CPaneFrame, w))
             return frame;
     return nullptr;

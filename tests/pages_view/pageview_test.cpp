@@ -313,6 +313,35 @@ TEST_F(PageViewTest, UndoAfterANewDragForgetsTheUndoneLayout)
     EXPECT_FALSE(split->CanUndoLayout());
 }
 
+// A pane finds the frame it is made in, directly or further up; one asked
+// before its window is made finds it once made.
+TEST_F(PageViewTest, PanesFindTheFrameTheyAreMadeIn)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, GridTab("A", 2, 1));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    CPaneFrame* first = pv->GetFrame(0);
+    CPaneFrame* second = pv->GetFrame(1);
+    ASSERT_TRUE(first && second);
+    CWnd between;
+    ASSERT_TRUE(between.CreateEx(0, nullptr, "", WS_CHILD, CRect(0, 0, 100, 100), second, 0x7701));
+    auto* direct = new CUnassignedPaneWnd;   // panes delete themselves with their windows
+    auto* deeper = new CUnassignedPaneWnd;
+    EXPECT_FALSE(direct->GetPaneFrame()) << "no window yet";
+    ASSERT_TRUE(direct->CWnd::Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 50, 50), first, 0x7702));
+    ASSERT_TRUE(deeper->CWnd::Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 50, 50), &between, 0x7703));
+    for (int ask = 0; ask < 2; ++ask) {   // found, then kept
+        EXPECT_EQ(direct->GetPaneFrame(), first);
+        EXPECT_EQ(deeper->GetPaneFrame(), second);
+        EXPECT_EQ(first->GetActivePaneWnd()->GetPaneFrame(), first);
+    }
+    direct->DestroyWindow();
+    deeper->DestroyWindow();
+    between.DestroyWindow();
+}
+
 // A pane's page is dragging its bar from the button press until the drag
 // ends, whichever way it ends.
 TEST_F(PageViewTest, PanesSeeTheBarDragFromPressToItsEnd)

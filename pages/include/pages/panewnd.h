@@ -116,6 +116,9 @@ public:
     CMenu* BuildModeMenu();
 
     // ---- finding things (null, 0 or FALSE when a link is missing) ----
+    // The frame a pane was made in is its parent, and a pane is never moved
+    // to another parent: that frame is kept for as long as the pane's
+    // window lives (a frame further up is looked for each time).
     CPaneFrame* GetPaneFrame() const;
     CqvDoc* GetDocument() const;
     CPageSetRecord* GetPageSet() const;
@@ -219,4 +222,6 @@ private:
     BOOL m_bClosing = FALSE;
     BOOL m_bSubscribed = FALSE;
     BOOL m_bHoldRepaint = FALSE;
+    mutable HWND m_hFrameOf = nullptr;          // the window the frame below was found for
+    mutable CPaneFrame* m_pParentFrame = nullptr;   // its parent as a frame
 };
