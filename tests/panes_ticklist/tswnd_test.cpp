@@ -11,7 +11,9 @@
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <cstring>
 #include <string>
 
@@ -208,11 +210,17 @@ TEST_F(TickTS, ColumnWidthsFollowNewTradesAndTheFont) {
         EXPECT_EQ(ts->GetColumnWidths(), fresh) << "measuring twice gives the same widths";
         return std::make_pair(kept, fresh);
     };
-    for (int step = 0; step < 4; ++step) {
-        Run(300);
+    // The widths only grow: after new trades, a few or many, each is at
+    // least what it was and what the rows in view measure afresh.
+    const int seconds[] = {300, 1, 1, 5, 300, 2, 300};
+    for (int step = 0; step < static_cast<int>(std::size(seconds)); ++step) {
+        const std::vector<int> was = ts->GetColumnWidths();
+        Run(seconds[step]);
         const auto [kept, fresh] = freshWidths();
-        for (int i = 0; i < ts->GetColumnCount(); ++i)
+        for (int i = 0; i < ts->GetColumnCount(); ++i) {
             EXPECT_GE(kept[static_cast<size_t>(i)], fresh[static_cast<size_t>(i)]) << "column " << i << " step " << step;
+            EXPECT_GE(kept[static_cast<size_t>(i)], was[static_cast<size_t>(i)]) << "column " << i << " step " << step;
+        }
     }
     // Measured again with nothing new: nothing changes.
     const std::vector<int> before = ts->GetColumnWidths();
@@ -261,6 +269,12 @@ TEST_F(TickTSAtTheOpen, NewTradesKeepThePlacesAFreshLayoutGives) {
         check("trades, step " + std::to_string(step));
     }
     ASSERT_TRUE(ts->IsScrollable()) << "the trades outgrew the list";
+    // The widths the new trades grew cover what the rows in view measure.
+    const std::vector<int> grown = ts->GetColumnWidths();
+    ts->ResetColumnWidths();
+    ts->RecalcColumnWidths(TRUE, TRUE);
+    for (int i = 0; i < ts->GetColumnCount(); ++i)
+        EXPECT_GE(grown[static_cast<size_t>(i)], ts->GetColumnWidths()[static_cast<size_t>(i)]) << "column " << i;
     Run(30);
     check("trades past the page");
     pane->MoveWindow(CRect(0, 0, 700, 900), TRUE);

@@ -266,6 +266,51 @@ BOOL CTickListWnd::MeasureColumnWidths(BOOL titles, BOOL cells, int lo, int hi, 
     if (keep && m_lastMeasure.valid && m_lastMeasure.titles == titles && m_lastMeasure.cells == cells &&
         m_lastMeasure.lo == lo && m_lastMeasure.hi == hi && m_lastMeasure.widths == currentWidths())
         return FALSE;
+    // The rows the last measuring covered fit the widths it left, and the
+    // widths only grow while the titles fit them too: when the rows shown
+    // move on (new trades), only the rows not covered before can widen a
+    // column.
+    const bool titlesFit = !titles || (m_titleWidthsMeasured && [&] {
+        for (int i = 0; i < count; ++i)
+            if (m_colWidths[i] < m_titleWidths[static_cast<size_t>(i)]) return false;
+        return true;
+    }());
+    if (keep && cells && lo >= 0 && hi >= lo && titlesFit && m_lastMeasure.valid && m_lastMeasure.cells &&
+        m_lastMeasure.titles == titles && lo <= m_lastMeasure.hi + 1 && hi >= m_lastMeasure.lo - 1 &&
+        m_lastMeasure.widths == currentWidths()) {
+        if (m_rowWidths.size() < static_cast<size_t>(m_rows.GetRowCount()))
+            m_rowWidths.resize(static_cast<size_t>(m_rows.GetRowCount()));
+        BOOL grown = FALSE;
+        for (int r = lo; r <= hi; ++r) {
+            if (r >= m_lastMeasure.lo && r <= m_lastMeasure.hi) {
+                r = m_lastMeasure.hi;   // covered: on past them
+                continue;
+            }
+            std::array<int, kMaxColumns> row{};
+            const std::array<int, kMaxColumns>* widths = &row;
+            if (r < static_cast<int>(m_rowWidths.size())) {
+                RowWidths& kept = m_rowWidths[static_cast<size_t>(r)];
+                const int entry = m_rows.GetEntry(r);
+                if (!kept.measured || kept.entry != entry) {
+                    MeasureRowCells(measuringDC(), r, markRoom, kept.widths);
+                    kept.entry = entry;
+                    kept.measured = true;
+                }
+                widths = &kept.widths;
+            } else {
+                MeasureRowCells(measuringDC(), r, markRoom, row);
+            }
+            for (int i = 0; i < count; ++i)
+                if (m_colWidths[i] < (*widths)[static_cast<size_t>(i)]) {
+                    m_colWidths[i] = (*widths)[static_cast<size_t>(i)];
+                    grown = TRUE;
+                }
+        }
+        m_lastMeasure.lo = lo;
+        m_lastMeasure.hi = hi;
+        m_lastMeasure.widths = currentWidths();
+        return grown;
+    }
     std::array<int, kMaxColumns> titleWidths{};
     std::array<int, kMaxColumns> cellWidths{};
     BOOL titleChange = FALSE;
