@@ -396,4 +396,41 @@ TEST(MemDC, GrowsAndKeepsItsBitmapForSmallerRequests) {
     EXPECT_EQ(mem.GetBitmapSize(), CSize(0, 0));
 }
 
+// Whatever the last caller left on the DC, the next one gets it plain: no
+// clip, text mapping and both origins at 0.
+TEST(MemDC, HandsOutAPlainDcWhateverTheLastCallerLeft) {
+    const struct {
+        const char* left;
+        void (*leave)(CDC*);
+    } cases[] = {
+        {"nothing", [](CDC*) {}},
+        {"a clip", [](CDC* dc) { dc->IntersectClipRect(10, 10, 20, 20); }},
+        {"a scaled mapping",
+         [](CDC* dc) {
+             dc->SetMapMode(MM_ANISOTROPIC);
+             dc->SetWindowExt(1, 1);
+             dc->SetViewportExt(2, 3);
+         }},
+        {"a viewport origin", [](CDC* dc) { dc->SetViewportOrg(5, 7); }},
+        {"a window origin", [](CDC* dc) { dc->SetWindowOrg(3, 4); }},
+    };
+    CMemDC mem;
+    for (const auto& c : cases) {
+        CDC* dc = mem.GetDC(100, 50);
+        ASSERT_NE(dc, nullptr);
+        c.leave(dc);
+        dc = mem.GetDC(100, 50);
+        ASSERT_NE(dc, nullptr);
+        EXPECT_EQ(dc->GetMapMode(), MM_TEXT) << c.left;
+        EXPECT_EQ(dc->GetViewportOrg(), CPoint(0, 0)) << c.left;
+        EXPECT_EQ(dc->GetWindowOrg(), CPoint(0, 0)) << c.left;
+        CPoint p(40, 30);
+        dc->LPtoDP(&p);
+        EXPECT_EQ(p, CPoint(40, 30)) << c.left;
+        CRect clip;
+        dc->GetClipBox(&clip);
+        EXPECT_EQ(clip, CRect(CPoint(0, 0), mem.GetBitmapSize())) << c.left;
+    }
+}
+
 } // namespace

@@ -40,10 +40,12 @@ CDC* CMemDC::GetDC(CSize size, bool bCompatible) {
         m_pOldBitmap = m_dc.SelectObject(&m_bitmap);
         m_size = want;
     }
-    // A caller may have left a clip region or a mapping behind.
+    // A caller may have left a clip region or a mapping behind; a mapping
+    // already plain is left as it is (setting it again costs the next
+    // drawing call a new transform).
     m_dc.SelectClipRgn(nullptr);
-    m_dc.SetMapMode(MM_TEXT);
-    m_dc.SetViewportOrg(0, 0);
-    m_dc.SetWindowOrg(0, 0);
+    if (m_dc.GetMapMode() != MM_TEXT) m_dc.SetMapMode(MM_TEXT);
+    if (m_dc.GetViewportOrg() != CPoint(0, 0)) m_dc.SetViewportOrg(0, 0);
+    if (m_dc.GetWindowOrg() != CPoint(0, 0)) m_dc.SetWindowOrg(0, 0);
     return &m_dc;
 }
