@@ -52,6 +52,18 @@ inline char* SkipClass(char* p, std::uint8_t cls) {
     return p;
 }
 
+// The first byte from `p` on that ends a plain run of a value (`stop`, the
+// class of its quote), four at a time; the class is fixed per quote so that
+// each byte takes one test.
+template <std::uint8_t stop>
+inline char* SkipPlain(char* p) {
+    while (!Is(p[0], stop) && !Is(p[1], stop) && !Is(p[2], stop) && !Is(p[3], stop))
+        p += 4;
+    while (!Is(*p, stop))
+        ++p;
+    return p;
+}
+
 inline bool StartsWith(const char* p, const char* prefix) {
     return std::strncmp(p, prefix, std::strlen(prefix)) == 0;
 }
@@ -273,7 +285,8 @@ bool PullParser::ReadStart() {
     if (!keep_)
         attrs_.clear();
     firstAttr_ = attrs_.size();
-    size_t guessed = 0;  // leading attributes named as guessed
+    size_t guessed = 0;     // leading attributes named as guessed
+    bool guessing = true;   // no name has differed from its guess yet
     bool empty = false;
     for (;;) {
         if (p[0] == ' ' && Is(p[1], kNameStart)) {
@@ -299,14 +312,15 @@ bool PullParser::ReadStart() {
                 return Fail(p), false;
         }
         char* an = p;
-        const size_t k = attrs_.size() - firstAttr_;
-        if (guessed == k && k < guess.count) {
-            const Attribute& g = attrs_[guess.first + k];
+        if (guessing && guessed < guess.count) {
+            const Attribute& g = attrs_[guess.first + guessed];
             // The same bytes, and no name byte after them: the name the scan would find.
             const size_t n = g.nameLength;
             if (static_cast<size_t>(end_ - p) >= n && razsame::SameBytes(p, begin_ + g.nameAt, n) && !Is(p[n], kName)) {
                 p += n;
                 ++guessed;
+            } else {
+                guessing = false;  // the rest are scanned
             }
         }
         if (p == an)
@@ -331,13 +345,7 @@ bool PullParser::ReadStart() {
         // cut off at its closing quote; the others are rewritten by ReadValue.
         char* value = p + 1;
         char* r = value;
-        {
-            const std::uint8_t stop = quote == '"' ? kStopDouble : kStopSingle;
-            while (!Is(r[0], stop) && !Is(r[1], stop) && !Is(r[2], stop) && !Is(r[3], stop))
-                r += 4;
-            while (!Is(*r, stop))
-                ++r;
-        }
+        r = quote == '\'' ? SkipPlain<kStopSingle>(r) : SkipPlain<kStopDouble>(r);
         char* after;
         if (*r == quote) {
             *r = 0;
