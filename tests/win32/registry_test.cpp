@@ -192,24 +192,29 @@ TEST(Registry, PersistsAcrossProcessesAndSeesTheirChanges) {
     SetDword(k, "n", 7);
     ASSERT_TRUE(fs::exists(home.path() / "registry" / "HKCU.db"));
 
-    // Another process changes the store; this process sees it at the next call.
-    pid_t pid = fork();
-    if (pid == 0) {
-        HKEY c;
-        bool ok = RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\P", 0, KEY_ALL_ACCESS, &c) == ERROR_SUCCESS;
-        std::string got = GetString(HKEY_CURRENT_USER, "Software\\P", "Quote \"x\"\\y");
-        ok = ok && got == "line1\nline2\x01";
-        DWORD v = 8;
-        ok = ok && RegSetValueEx(c, "n", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4) == ERROR_SUCCESS;
-        _exit(ok ? 0 : 1);
+    // Another process changes the store; this process sees it at the next
+    // call, each time again (the store's version is asked anew at each call).
+    for (DWORD want = 8; want <= 10; ++want) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            HKEY c;
+            bool ok = RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\P", 0, KEY_ALL_ACCESS, &c) == ERROR_SUCCESS;
+            std::string got = GetString(HKEY_CURRENT_USER, "Software\\P", "Quote \"x\"\\y");
+            ok = ok && got == "line1\nline2\x01";
+            DWORD v = want;
+            ok = ok && RegSetValueEx(c, "n", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4) == ERROR_SUCCESS;
+            _exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        DWORD v = 0, size = 4;
+        EXPECT_EQ(RegQueryValueEx(k, "N", nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size), ERROR_SUCCESS);
+        EXPECT_EQ(v, want);
+        EXPECT_EQ(RegQueryValueEx(k, "n", nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size), ERROR_SUCCESS);
+        EXPECT_EQ(v, want);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    DWORD v = 0, size = 4;
-    EXPECT_EQ(RegQueryValueEx(k, "N", nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size), ERROR_SUCCESS);
-    EXPECT_EQ(v, 8u);
     RegCloseKey(k);
 }
 

@@ -342,6 +342,7 @@ struct Hive {
     sqlite3* db = nullptr;
     pid_t pid = 0;             // the process that opened db
     long long version = -1;    // the store's data_version when the tree was read
+    sqlite3_stmt* versionStmt = nullptr;  // "PRAGMA data_version" on db, prepared once
 };
 
 enum { kHKCU = 0, kHKLM = 1 };
@@ -441,9 +442,18 @@ private:
     bool ok_ = false;
 };
 
-long long DataVersion(sqlite3* db) {
-    Stmt s(db, "PRAGMA data_version");
-    return s.Step() == SQLITE_ROW ? s.ColInt(0) : -1;
+// The store's data_version, asked with the hive's statement (prepared at the
+// first call on the connection, reset after each answer so that it holds no
+// read open between calls).
+long long DataVersion(Hive& h) {
+    if (!h.versionStmt && sqlite3_prepare_v2(h.db, "PRAGMA data_version", -1, &h.versionStmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(h.versionStmt);
+        h.versionStmt = nullptr;
+        return -1;
+    }
+    long long v = sqlite3_step(h.versionStmt) == SQLITE_ROW ? sqlite3_column_int64(h.versionStmt, 0) : -1;
+    sqlite3_reset(h.versionStmt);
+    return v;
 }
 
 const char kSchema[] =
@@ -452,6 +462,8 @@ const char kSchema[] =
     " type INTEGER NOT NULL, data BLOB NOT NULL, UNIQUE(key, folded));";
 
 void CloseDb(Hive& h) {
+    sqlite3_finalize(h.versionStmt);
+    h.versionStmt = nullptr;
     if (h.db)
         sqlite3_close_v2(h.db);
     h.db = nullptr;
@@ -523,7 +535,7 @@ bool Load(Hive& h, std::string& why) {
         why = sqlite3_errmsg(h.db);
         return false;
     }
-    long long version = DataVersion(h.db);
+    long long version = DataVersion(h);
     bool ok = true;
     {
         Stmt keys(h.db, "SELECT path, name FROM keys");
@@ -836,6 +848,7 @@ LSTATUS Refresh(int which, bool create = false) {
         // A connection must not cross fork(): the child leaves it alone (it
         // is the parent's) and opens its own.
         h.db = nullptr;
+        h.versionStmt = nullptr;
         h.loaded = false;
     }
     if (file != h.file) {
@@ -856,7 +869,7 @@ LSTATUS Refresh(int which, bool create = false) {
             return status;
         h.loaded = false;
     }
-    if (h.loaded && DataVersion(h.db) == h.version)
+    if (h.loaded && DataVersion(h) == h.version)
         return status;
     std::string why;
     if (!Load(h, why)) {
@@ -883,7 +896,7 @@ LSTATUS Mutate(int which, F change) {
         return ERROR_REGISTRY_IO_FAILED;
     }
     std::string why;
-    if (DataVersion(h.db) != h.version && !Load(h, why)) {
+    if (DataVersion(h) != h.version && !Load(h, why)) {
         Exec(h.db, "ROLLBACK");
         h.loaded = false;
         Report("cannot read " + h.file + ": " + why);
@@ -903,7 +916,7 @@ LSTATUS Mutate(int which, F change) {
         h.loaded = false;   // the next call reads the store again, without this change
         return ERROR_REGISTRY_IO_FAILED;
     }
-    h.version = DataVersion(h.db);
+    h.version = DataVersion(h);
     return ERROR_SUCCESS;
 }
 
