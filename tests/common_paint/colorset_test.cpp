@@ -117,6 +117,31 @@ TEST_F(ColorSetTest, BadElementsAreSkippedAndKeepTheirColours) {
     EXPECT_STREQ(html.GetString(), "style 0 text 382");
 }
 
+TEST_F(ColorSetTest, PresetNumbersReadAsTheDocumentLayerReadsThem) {
+    // Each text as the red part of entry 20 + row; -1: the element is skipped.
+    const struct { const char* text; int red; } rows[] = {
+        {"7", 7},     {"0009", 9},  {"-1", 255},  {" 12", 12},  {"12.5", 12},   {"13.5", 14}, {"+7", 7},
+        {"1e2", 100}, {"x", -1},    {"", -1},     {"-", -1},    {"999999999", 999999999 & 0xFF},
+        {"4294967296", -1},         {"7 ", 7},    {"0x10", -1},
+    };
+    std::string doc = "<Result><Colorset style=\"0\">";
+    for (size_t i = 0; i < std::size(rows); ++i)
+        doc += "<color ID=\"" + std::to_string(20 + i) + "\" R=\"" + rows[i].text + "\" G=\"1\" B=\"2\"/>";
+    doc += "<color ID=\" 40\" R=\"3\" G=\"4\" B=\"5\"/><color ID=\"41.4\" R=\"6\" G=\"7\" B=\"8\"/>";
+    doc += "</Colorset><Colorset style=\"1.0\"><color ID=\"20\" R=\"9\" G=\"9\" B=\"9\"/></Colorset></Result>";
+    ASSERT_TRUE(CColorSet::LoadPresetsFromBytes(doc.data(), doc.size()));
+    CColorSet scheme;
+    scheme.SelectPreset(0);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const int id = 20 + static_cast<int>(i);
+        const COLORREF want = rows[i].red < 0 ? Entry(id, 0) : RGB(rows[i].red & 0xFF, 1, 2);
+        EXPECT_EQ(scheme.GetColor(id), want) << "R=\"" << rows[i].text << "\"";
+    }
+    EXPECT_EQ(scheme.GetColor(40), RGB(3, 4, 5));
+    EXPECT_EQ(scheme.GetColor(41), RGB(6, 7, 8));
+    EXPECT_EQ(scheme.GetPresetColor(20, 1), RGB(9, 9, 9));
+}
+
 // The program's own preset document: one value read from its text.
 COLORREF BuiltInColour(int style, int id) {
     std::ifstream in(sorvik::test::SourceRoot() / "resources/xmlres/141-colorset.xml");
