@@ -1,14 +1,13 @@
 // The certificate store and signing on GnuTLS. Keys are read into memory
 // only for the call that needs them and are enciphered again before they
-// touch a file.
+// touch a file. GnuTLS is loaded by the first call that reads a certificate
+// or a key (gnutlsapi.h); when it cannot be loaded, that call fails.
 #include "qvcert/certstore.h"
+
+#include "gnutlsapi.h"
 
 #include "win32/cstring.h"
 #include "win32/files.h"
-
-#include <gnutls/abstract.h>
-#include <gnutls/gnutls.h>
-#include <gnutls/x509.h>
 
 #include <algorithm>
 #include <cctype>
@@ -23,18 +22,22 @@ namespace qvcert {
 
 namespace {
 
+// Whether GnuTLS is at hand; every path that reaches T() has asked first.
+bool HaveTls() { return detail::LoadGnutls() != nullptr; }
+const detail::GnutlsApi& T() { return *detail::LoadGnutls(); }
+
 // Owners of GnuTLS objects.
 struct Crt {
     gnutls_x509_crt_t h = nullptr;
-    Crt() { gnutls_x509_crt_init(&h); }
-    ~Crt() { gnutls_x509_crt_deinit(h); }
+    Crt() { T().x509_crt_init(&h); }
+    ~Crt() { T().x509_crt_deinit(h); }
     Crt(const Crt&) = delete;
     Crt& operator=(const Crt&) = delete;
 };
 struct Key {
     gnutls_x509_privkey_t h = nullptr;
-    Key() { gnutls_x509_privkey_init(&h); }
-    ~Key() { gnutls_x509_privkey_deinit(h); }
+    Key() { T().x509_privkey_init(&h); }
+    ~Key() { T().x509_privkey_deinit(h); }
     Key(const Key&) = delete;
     Key& operator=(const Key&) = delete;
 };
@@ -43,7 +46,7 @@ struct Datum {
     ~Datum() {
         if (d.data) {
             std::memset(d.data, 0, d.size);
-            gnutls_free(d.data);
+            T().free(d.data);
         }
     }
     std::string Str() const { return std::string(reinterpret_cast<const char*>(d.data), d.size); }
@@ -65,18 +68,18 @@ bool IsPem(const std::string& s) { return s.find("-----BEGIN") != std::string::n
 bool ImportCrt(Crt& crt, const std::string& text) {
     if (IsPem(text)) {
         gnutls_datum_t d = View(text);
-        return gnutls_x509_crt_import(crt.h, &d, GNUTLS_X509_FMT_PEM) == 0;
+        return T().x509_crt_import(crt.h, &d, GNUTLS_X509_FMT_PEM) == 0;
     }
     gnutls_datum_t in = View(text);
     Datum der;
-    if (gnutls_base64_decode2(&in, &der.d) != 0)
+    if (T().base64_decode2(&in, &der.d) != 0)
         return false;
-    return gnutls_x509_crt_import(crt.h, &der.d, GNUTLS_X509_FMT_DER) == 0;
+    return T().x509_crt_import(crt.h, &der.d, GNUTLS_X509_FMT_DER) == 0;
 }
 
 std::string Dn(gnutls_x509_crt_t crt, bool issuer) {
     Datum d;
-    int rc = issuer ? gnutls_x509_crt_get_issuer_dn3(crt, &d.d, 0) : gnutls_x509_crt_get_dn3(crt, &d.d, 0);
+    int rc = issuer ? T().x509_crt_get_issuer_dn3(crt, &d.d, 0) : T().x509_crt_get_dn3(crt, &d.d, 0);
     return rc == 0 ? d.Str() : std::string();
 }
 
@@ -84,7 +87,7 @@ void Describe(gnutls_x509_crt_t crt, CertInfo* info) {
     unsigned char serial[64];
     size_t n = sizeof serial;
     info->serial.clear();
-    if (gnutls_x509_crt_get_serial(crt, serial, &n) == 0) {
+    if (T().x509_crt_get_serial(crt, serial, &n) == 0) {
         static const char hex[] = "0123456789abcdef";
         for (size_t i = 0; i < n; ++i) {
             info->serial += hex[serial[i] >> 4];
@@ -96,16 +99,16 @@ void Describe(gnutls_x509_crt_t crt, CertInfo* info) {
     char cn[256] = {};
     size_t cnSize = sizeof cn;
     info->commonName.clear();
-    if (gnutls_x509_crt_get_dn_by_oid(crt, GNUTLS_OID_X520_COMMON_NAME, 0, 0, cn, &cnSize) == 0)
+    if (T().x509_crt_get_dn_by_oid(crt, GNUTLS_OID_X520_COMMON_NAME, 0, 0, cn, &cnSize) == 0)
         info->commonName.assign(cn, cnSize);
-    info->notBefore = gnutls_x509_crt_get_activation_time(crt);
-    info->notAfter = gnutls_x509_crt_get_expiration_time(crt);
+    info->notBefore = T().x509_crt_get_activation_time(crt);
+    info->notAfter = T().x509_crt_get_expiration_time(crt);
 }
 
 // The private key from PEM; a key that is enciphered needs its password.
 int ImportKey(Key& key, const std::string& pem, const char* password) {
     gnutls_datum_t d = View(pem);
-    int rc = gnutls_x509_privkey_import2(key.h, &d, GNUTLS_X509_FMT_PEM, password && *password ? password : nullptr,
+    int rc = T().x509_privkey_import2(key.h, &d, GNUTLS_X509_FMT_PEM, password && *password ? password : nullptr,
                                          password && *password ? 0 : GNUTLS_PKCS_PLAIN);
     if (rc == 0)
         return CERT_OK;
@@ -121,9 +124,9 @@ int ImportKey(Key& key, const std::string& pem, const char* password) {
 bool SameKey(gnutls_x509_crt_t crt, gnutls_x509_privkey_t key) {
     unsigned char a[64], b[64];
     size_t an = sizeof a, bn = sizeof b;
-    if (gnutls_x509_crt_get_key_id(crt, GNUTLS_KEYID_USE_SHA256, a, &an) != 0)
+    if (T().x509_crt_get_key_id(crt, GNUTLS_KEYID_USE_SHA256, a, &an) != 0)
         return false;
-    if (gnutls_x509_privkey_get_key_id(key, GNUTLS_KEYID_USE_SHA256, b, &bn) != 0)
+    if (T().x509_privkey_get_key_id(key, GNUTLS_KEYID_USE_SHA256, b, &bn) != 0)
         return false;
     return an == bn && std::memcmp(a, b, an) == 0;
 }
@@ -150,7 +153,7 @@ bool SavePrivate(const std::string& path, const std::string& data) {
 
 std::string Base64(const gnutls_datum_t& raw) {
     Datum out;
-    if (gnutls_base64_encode2(&raw, &out.d) != 0)
+    if (T().base64_encode2(&raw, &out.d) != 0)
         return {};
     return out.Str();
 }
@@ -176,6 +179,8 @@ std::string CertErrorText(int result, std::time_t notAfter) {
 }
 
 int ReadCertificate(const std::string& text, CertInfo* info) {
+    if (!HaveTls())
+        return CERT_BAD_FORMAT;
     Crt crt;
     if (!ImportCrt(crt, text))
         return CERT_BAD_FORMAT;
@@ -193,6 +198,8 @@ int CCertStore::Import(const std::string& certPem, const std::string& keyPem, co
                        const char* password, CertInfo* info) {
     if (!password || !*password)
         return CERT_NO_PASSWORD;
+    if (!HaveTls())
+        return CERT_STORE_FAILED;
     Crt crt;
     if (!ImportCrt(crt, certPem))
         return CERT_BAD_FORMAT;
@@ -207,10 +214,10 @@ int CCertStore::Import(const std::string& certPem, const std::string& keyPem, co
     if (!SerialIsPlain(ci.serial))
         return CERT_BAD_FORMAT;
     Datum sealed, pem;
-    if (gnutls_x509_privkey_export2_pkcs8(key.h, GNUTLS_X509_FMT_PEM, password, GNUTLS_PKCS_PBES2_AES_256,
+    if (T().x509_privkey_export2_pkcs8(key.h, GNUTLS_X509_FMT_PEM, password, GNUTLS_PKCS_PBES2_AES_256,
                                           &sealed.d) != 0)
         return CERT_STORE_FAILED;
-    if (gnutls_x509_crt_export2(crt.h, GNUTLS_X509_FMT_PEM, &pem.d) != 0)
+    if (T().x509_crt_export2(crt.h, GNUTLS_X509_FMT_PEM, &pem.d) != 0)
         return CERT_BAD_FORMAT;
     if (!win32::CreateFolders(folder_))
         return CERT_STORE_FAILED;
@@ -271,6 +278,8 @@ int CCertStore::CheckPassword(const std::string& signer, const char* password) c
 int CCertStore::ChangePassword(const std::string& signer, const char* oldPassword, const char* newPassword) {
     if (!newPassword || !*newPassword)
         return CERT_NO_PASSWORD;
+    if (!HaveTls())
+        return CERT_STORE_FAILED;
     CertInfo ci;
     if (Find(signer, &ci) != CERT_OK)
         return CERT_NOT_FOUND;
@@ -285,7 +294,7 @@ int CCertStore::ChangePassword(const std::string& signer, const char* oldPasswor
     if (rc != CERT_OK)
         return rc;
     Datum again;
-    if (gnutls_x509_privkey_export2_pkcs8(key.h, GNUTLS_X509_FMT_PEM, newPassword, GNUTLS_PKCS_PBES2_AES_256,
+    if (T().x509_privkey_export2_pkcs8(key.h, GNUTLS_X509_FMT_PEM, newPassword, GNUTLS_PKCS_PBES2_AES_256,
                                           &again.d) != 0)
         return CERT_STORE_FAILED;
     return SavePrivate(path, again.Str()) ? CERT_OK : CERT_STORE_FAILED;
@@ -293,6 +302,8 @@ int CCertStore::ChangePassword(const std::string& signer, const char* oldPasswor
 
 int CCertStore::Sign(const std::string& signer, const char* password, const std::string& text, SignedText* out,
                      std::time_t now) const {
+    if (!HaveTls())
+        return CERT_SIGN_FAILED;
     CertInfo ci;
     if (Find(signer, &ci) != CERT_OK)
         return CERT_NOT_FOUND;
@@ -315,17 +326,17 @@ int CCertStore::Sign(const std::string& signer, const char* password, const std:
     if (!SameKey(crt.h, key.h))
         return CERT_KEY_MISMATCH;
     gnutls_privkey_t priv = nullptr;
-    if (gnutls_privkey_init(&priv) != 0)
+    if (T().privkey_init(&priv) != 0)
         return CERT_SIGN_FAILED;
     std::unique_ptr<std::remove_pointer_t<gnutls_privkey_t>, void (*)(gnutls_privkey_t)> owner(priv,
-                                                                                                gnutls_privkey_deinit);
-    if (gnutls_privkey_import_x509(priv, key.h, 0) != 0)
+                                                                                                T().privkey_deinit);
+    if (T().privkey_import_x509(priv, key.h, 0) != 0)
         return CERT_SIGN_FAILED;
     gnutls_datum_t data = View(text);
     Datum sig, der;
-    if (gnutls_privkey_sign_data(priv, GNUTLS_DIG_SHA256, 0, &data, &sig.d) != 0)
+    if (T().privkey_sign_data(priv, GNUTLS_DIG_SHA256, 0, &data, &sig.d) != 0)
         return CERT_SIGN_FAILED;
-    if (gnutls_x509_crt_export2(crt.h, GNUTLS_X509_FMT_DER, &der.d) != 0)
+    if (T().x509_crt_export2(crt.h, GNUTLS_X509_FMT_DER, &der.d) != 0)
         return CERT_SIGN_FAILED;
     if (out) {
         out->signature = Base64(sig.d);
@@ -347,6 +358,8 @@ bool CCertStore::Remove(const std::string& signer) {
 
 int VerifySigned(const std::string& caPem, const std::string& text, const SignedText& signedText, std::time_t now,
                  CertInfo* info) {
+    if (!HaveTls())
+        return CERT_BAD_FORMAT;
     Crt ca, crt;
     if (!ImportCrt(ca, caPem) || signedText.certificate.empty() || !ImportCrt(crt, signedText.certificate))
         return CERT_BAD_FORMAT;
@@ -356,7 +369,7 @@ int VerifySigned(const std::string& caPem, const std::string& text, const Signed
         *info = ci;
     unsigned status = 0;
     const gnutls_x509_crt_t trusted[] = {ca.h};
-    if (gnutls_x509_crt_verify(crt.h, trusted, 1,
+    if (T().x509_crt_verify(crt.h, trusted, 1,
                                GNUTLS_VERIFY_DISABLE_TIME_CHECKS | GNUTLS_VERIFY_DISABLE_TRUSTED_TIME_CHECKS,
                                &status) != 0 ||
         status != 0)
@@ -365,21 +378,21 @@ int VerifySigned(const std::string& caPem, const std::string& text, const Signed
     if (rc != CERT_OK)
         return rc;
     gnutls_pubkey_t pub = nullptr;
-    if (gnutls_pubkey_init(&pub) != 0)
+    if (T().pubkey_init(&pub) != 0)
         return CERT_BAD_SIGNATURE;
     std::unique_ptr<std::remove_pointer_t<gnutls_pubkey_t>, void (*)(gnutls_pubkey_t)> owner(pub,
-                                                                                             gnutls_pubkey_deinit);
-    if (gnutls_pubkey_import_x509(pub, crt.h, 0) != 0)
+                                                                                             T().pubkey_deinit);
+    if (T().pubkey_import_x509(pub, crt.h, 0) != 0)
         return CERT_BAD_FORMAT;
     gnutls_datum_t in = View(signedText.signature);
     Datum sig;
-    if (signedText.signature.empty() || gnutls_base64_decode2(&in, &sig.d) != 0)
+    if (signedText.signature.empty() || T().base64_decode2(&in, &sig.d) != 0)
         return CERT_BAD_SIGNATURE;
     gnutls_sign_algorithm_t algo =
-        gnutls_pk_to_sign(static_cast<gnutls_pk_algorithm_t>(gnutls_pubkey_get_pk_algorithm(pub, nullptr)),
+        T().pk_to_sign(static_cast<gnutls_pk_algorithm_t>(T().pubkey_get_pk_algorithm(pub, nullptr)),
                           GNUTLS_DIG_SHA256);
     gnutls_datum_t data = View(text);
-    if (gnutls_pubkey_verify_data2(pub, algo, 0, &data, &sig.d) < 0)
+    if (T().pubkey_verify_data2(pub, algo, 0, &data, &sig.d) < 0)
         return CERT_BAD_SIGNATURE;
     return CERT_OK;
 }
