@@ -1,9 +1,12 @@
-// Sounds through ALSA's default device.
+// Sounds through ALSA's default device. ALSA's library is loaded when the
+// first sound is played rather than when the program starts; without it,
+// there is no device.
 #include "win32/sound.h"
 #include "win32/files.h"
 #include "win32/rsrc.h"
 
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <cmath>
@@ -26,38 +29,82 @@ std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[
 
 void SilenceAlsa(const char*, int, const char*, int, const char*, ...) {}
 
+struct AlsaApi {
+    decltype(&::snd_lib_error_set_handler) lib_error_set_handler;
+    decltype(&::snd_pcm_open) pcm_open;
+    decltype(&::snd_pcm_close) pcm_close;
+    decltype(&::snd_pcm_nonblock) pcm_nonblock;
+    decltype(&::snd_pcm_set_params) pcm_set_params;
+    decltype(&::snd_pcm_writei) pcm_writei;
+    decltype(&::snd_pcm_recover) pcm_recover;
+    decltype(&::snd_pcm_drain) pcm_drain;
+    decltype(&::snd_pcm_drop) pcm_drop;
+};
+
+template <class Fn>
+bool Resolve(void* lib, const char* name, Fn& fn) {
+    fn = reinterpret_cast<Fn>(::dlsym(lib, name));
+    return fn != nullptr;
+}
+
+bool LoadAlsa(AlsaApi& api) {
+    // The library stays loaded for the life of the process.
+    void* lib = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return false;
+    const bool ok = Resolve(lib, "snd_lib_error_set_handler", api.lib_error_set_handler) &&
+                    Resolve(lib, "snd_pcm_open", api.pcm_open) && Resolve(lib, "snd_pcm_close", api.pcm_close) &&
+                    Resolve(lib, "snd_pcm_nonblock", api.pcm_nonblock) &&
+                    Resolve(lib, "snd_pcm_set_params", api.pcm_set_params) &&
+                    Resolve(lib, "snd_pcm_writei", api.pcm_writei) &&
+                    Resolve(lib, "snd_pcm_recover", api.pcm_recover) &&
+                    Resolve(lib, "snd_pcm_drain", api.pcm_drain) && Resolve(lib, "snd_pcm_drop", api.pcm_drop);
+    if (ok) api.lib_error_set_handler(SilenceAlsa);
+    return ok;
+}
+
+// ALSA's functions, loaded (and its error messages silenced) on the first
+// call; null when the library cannot be loaded.
+const AlsaApi* Alsa() {
+    static AlsaApi api{};
+    static bool loaded = false;
+    static std::once_flag once;
+    std::call_once(once, [] { loaded = LoadAlsa(api); });
+    return loaded ? &api : nullptr;
+}
+
 // Plays on the default device; false when there is none (or it is busy and
 // `noWait`).
 bool PlayOnDevice(const win32::WaveData& wave, bool noWait, unsigned generation) {
     if (auto out = g_output.load())
         return out(wave);
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { snd_lib_error_set_handler(SilenceAlsa); });
-    snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, noWait ? SND_PCM_NONBLOCK : 0) < 0)
+    const AlsaApi* alsa = Alsa();
+    if (!alsa)
         return false;
-    snd_pcm_nonblock(pcm, 0);
-    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, wave.channels, wave.rate, 1,
+    snd_pcm_t* pcm = nullptr;
+    if (alsa->pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, noWait ? SND_PCM_NONBLOCK : 0) < 0)
+        return false;
+    alsa->pcm_nonblock(pcm, 0);
+    if (alsa->pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, wave.channels, wave.rate, 1,
                            200000) < 0) {
-        snd_pcm_close(pcm);
+        alsa->pcm_close(pcm);
         return false;
     }
     const size_t frames = wave.samples.size() / wave.channels;
     size_t done = 0;
     while (done < frames && g_generation.load() == generation) {
         size_t chunk = std::min<size_t>(frames - done, wave.rate / 20 + 1);
-        snd_pcm_sframes_t n = snd_pcm_writei(pcm, wave.samples.data() + done * wave.channels, chunk);
+        snd_pcm_sframes_t n = alsa->pcm_writei(pcm, wave.samples.data() + done * wave.channels, chunk);
         if (n < 0)
-            n = snd_pcm_recover(pcm, static_cast<int>(n), 1);
+            n = alsa->pcm_recover(pcm, static_cast<int>(n), 1);
         if (n < 0)
             break;
         done += static_cast<size_t>(n);
     }
     if (g_generation.load() == generation)
-        snd_pcm_drain(pcm);
+        alsa->pcm_drain(pcm);
     else
-        snd_pcm_drop(pcm);
-    snd_pcm_close(pcm);
+        alsa->pcm_drop(pcm);
+    alsa->pcm_close(pcm);
     return true;
 }
 
@@ -67,14 +114,13 @@ BOOL Play(std::shared_ptr<win32::WaveData> wave, DWORD flags) {
     if (flags & SND_ASYNC) {
         // The device is tried first, so that "no device" is still reported.
         if (!g_output.load()) {
+            const AlsaApi* alsa = Alsa();
             snd_pcm_t* probe = nullptr;
-            static std::once_flag quiet;
-            std::call_once(quiet, [] { snd_lib_error_set_handler(SilenceAlsa); });
-            if (snd_pcm_open(&probe, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+            if (!alsa || alsa->pcm_open(&probe, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
                 SetLastError(ERROR_NOT_READY);
                 return FALSE;
             }
-            snd_pcm_close(probe);
+            alsa->pcm_close(probe);
         }
         std::thread([wave, noWait, generation] { PlayOnDevice(*wave, noWait, generation); }).detach();
         return TRUE;
