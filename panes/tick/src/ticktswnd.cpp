@@ -103,11 +103,11 @@ bool CTickTSWnd::BarShown() const {
     return m_scroll && m_scroll->GetSafeHwnd() && (m_scroll->GetStyle() & WS_VISIBLE) != 0;
 }
 
-void CTickTSWnd::RelayoutForNewRows() {
+void CTickTSWnd::RelayoutForNewRows(bool barShown) {
     if (!GetSafeHwnd()) return;
     CRect client;
     GetClientRect(&client);
-    const PlacedFor now{client, m_titleHeight, m_rowHeight, IsScrollable() != FALSE, BarShown()};
+    const PlacedFor now{client, m_titleHeight, m_rowHeight, IsScrollable() != FALSE, barShown};
     if (m_bPlaced && now == m_placedFor) return;
     LayoutParts(client.Width(), client.Height());
 }
@@ -356,8 +356,7 @@ void CTickTSWnd::OnTicksAppended(int oldLastRow) {
         const BOOL newestInView = oldLastRow == info.nPos + static_cast<int>(info.nPage) - 1 ||
                                   (m_latestAtTop && info.nPos == 0);
         const BOOL empty = info.nPos == 0 && info.nPage == 0;
-        UpdateScrollBar(3);
-        RelayoutForNewRows();
+        RelayoutForNewRows(UpdateScrollBar(3));
         if (IsPaneRepaintDeferred()) {
             SetPaneRepaintPending(TRUE);
             return;
@@ -366,8 +365,7 @@ void CTickTSWnd::OnTicksAppended(int oldLastRow) {
         if (widened || newestInView || empty) InvalidateUnlessPending(this, nullptr, FALSE);
         return;
     }
-    UpdateScrollBar(3);
-    RelayoutForNewRows();
+    RelayoutForNewRows(UpdateScrollBar(3));
     if (IsPaneRepaintDeferred()) {
         SetPaneRepaintPending(TRUE);
         return;
@@ -378,8 +376,8 @@ void CTickTSWnd::OnTicksAppended(int oldLastRow) {
 
 // ---- scrolling ----
 
-void CTickTSWnd::UpdateScrollBar(int reason) {
-    if (!m_scroll || !m_scroll->GetSafeHwnd()) return;
+bool CTickTSWnd::UpdateScrollBar(int reason) {
+    if (!m_scroll || !m_scroll->GetSafeHwnd()) return false;
     const int rowCount = m_rows.GetRowCount();
     const int oldLastRow = m_lastRow;
     m_lastRow = rowCount - 1;
@@ -397,11 +395,11 @@ void CTickTSWnd::UpdateScrollBar(int reason) {
             m_scroll->SetScrollInfo(&zero, TRUE);
         }
         if (m_scroll->GetStyle() & WS_VISIBLE) m_scroll->ShowWindow(SW_HIDE);
-        return;
+        return false;
     }
     if (page == 0) {
         m_scroll->ShowWindow(SW_SHOW);
-        return;
+        return true;
     }
     SCROLLINFO old{};
     old.cbSize = sizeof(old);
@@ -441,6 +439,7 @@ void CTickTSWnd::UpdateScrollBar(int reason) {
     const BOOL same = old.nMin == info.nMin && old.nMax == info.nMax && old.nPage == info.nPage && old.nPos == info.nPos;
     if (!same) m_scroll->SetScrollInfo(&info, TRUE);
     if (!(m_scroll->GetStyle() & WS_VISIBLE)) m_scroll->ShowWindow(SW_SHOW);
+    return true;
 }
 
 void CTickTSWnd::GetVisibleRowRange(BOOL scrollable, int& first, int& last) {

@@ -76,7 +76,8 @@ public:
 
 protected:
     // Reasons: 1 symbol, 2 fonts, 3 new data, 4 size, 5 reload, 6 order switched.
-    void UpdateScrollBar(int reason);
+    // Returns whether the bar is shown afterwards (false without a bar).
+    bool UpdateScrollBar(int reason);
     void RebuildRows(BOOL full);
     void OnTicksAppended(int oldLastRow);
     BOOL RefreshInfoTicks(CStockKey* key, BOOL flag);
@@ -84,8 +85,9 @@ protected:
     void RelayoutClient();
     // New trades: a relayout only when they change whether the rows fit (the
     // client, the heights and the full-screen state reach the list through
-    // its size and its font changes, which lay it out themselves).
-    void RelayoutForNewRows();
+    // its size and its font changes, which lay it out themselves). barShown is
+    // the bar as the scroll bar's update just left it.
+    void RelayoutForNewRows(bool barShown);
     bool BarShown() const;
     void RepaintAll();
     // Moves the view to a position (clamped) and repaints as scrolling does.
