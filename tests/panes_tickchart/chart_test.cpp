@@ -351,6 +351,37 @@ TEST_F(TickChart, ATradesTwoStripsRepaintWithoutTheRowsBetween) {
     EXPECT_TRUE(strips == full) << "the two strips differ from a full paint";
 }
 
+// The volume strip taken from the price strip's walk equals the one its own
+// walk gives, with the same restart of the volume curve.
+class TickChartSharedWalk : public TickChart, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TickChartSharedWalk, TheVolumeStripFromThePriceWalkEqualsItsOwnWalk) {
+    CTickChartWnd* chart = MakeChart("2330.TW", GetParam());
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(chart->GetVolMode(), 0);
+    Picture(chart);
+    int shared = 0;
+    for (int step = 0; step < 6; ++step) {
+        Run(7);
+        Picture(chart);
+        CTickChartWnd::NewestWalk walk;
+        CRect price, fromWalk, own;
+        chart->CalcNewestPriceRect(price, &walk);
+        chart->CalcNewestVolumeRect(fromWalk, &walk);
+        const TickChartDrawState::Curve afterShared = chart->GetDrawStateForTest().volume;
+        chart->CalcNewestVolumeRect(own);
+        const TickChartDrawState::Curve afterOwn = chart->GetDrawStateForTest().volume;
+        EXPECT_EQ(fromWalk, own) << step;
+        EXPECT_EQ(afterShared.restart, afterOwn.restart) << step;
+        EXPECT_EQ(afterShared.restartX, afterOwn.restartX) << step;
+        if (walk.done && walk.allValid && walk.last == afterOwn.last) ++shared;
+    }
+    EXPECT_GT(shared, 0) << "no trade's volume strip came from the price walk";
+}
+
+// Kinds 1 and 4 draw minute curves (kind 3 draws trade by trade, without a walk).
+INSTANTIATE_TEST_SUITE_P(Kinds, TickChartSharedWalk, ::testing::Values(1, 4));
+
 // From the first minutes of the day, when new highs and lows widen the range.
 class TickChartAtOpen : public TickChart {
 protected:

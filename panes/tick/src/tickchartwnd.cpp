@@ -869,8 +869,9 @@ CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM) {
                 return client;
             }
             CRect price, volume;
-            CalcNewestPriceRect(price);
-            if (m_nVolMode != 0) CalcNewestVolumeRect(volume);
+            NewestWalk walk;
+            CalcNewestPriceRect(price, &walk);
+            if (m_nVolMode != 0) CalcNewestVolumeRect(volume, &walk);
             r.UnionRect(&price, &volume);
             m_rcPriceStrip = price;
             m_rcVolumeStrip = volume;

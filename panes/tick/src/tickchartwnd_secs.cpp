@@ -321,7 +321,8 @@ LRESULT CTickChartWnd::OnBucketsReady(WPARAM wParam, LPARAM lParam) {
 // ---- repaint strips ----
 
 BOOL CTickChartWnd::WalkBack(CStockKey* key, int kind, const CRect& rc, TickChartDrawState::Curve& curve, int bound0,
-                             int& xNew, int& x0, BOOL buckets, BOOL everyPoint) {
+                             int& xNew, int& x0, BOOL buckets, BOOL everyPoint, NewestWalk* walk) {
+    if (walk) *walk = NewestWalk{};
     const int n = buckets ? m_nBucketsUsed : GetTickCurrentIndex(key, kind);
     const auto timeOf = [&](int i) {
         return buckets ? m_arrBuckets[static_cast<size_t>(i)].nTime : GetTickField(key, kind, i, kTickTime);
@@ -343,9 +344,15 @@ BOOL CTickChartWnd::WalkBack(CStockKey* key, int kind, const CRect& rc, TickChar
     int bound = std::min(xNew - 1, bound0);
     x0 = xNew;
     bool found = false;
+    bool allValid = true;
+    bool restartSet = false;
+    const int last = curve.last;
     for (int i = start; i >= 0; --i) {
         const int t = timeOf(i);
-        if (!everyPoint && !IsValidSecondOfDay(t)) continue;
+        if (!IsValidSecondOfDay(t)) {
+            allValid = false;
+            if (!everyPoint) continue;
+        }
         const int x = xOf(t);
         if (x > bound) continue;
         if (!found) {
@@ -355,13 +362,28 @@ BOOL CTickChartWnd::WalkBack(CStockKey* key, int kind, const CRect& rc, TickChar
         } else {
             curve.restart = i;
             curve.restartX = x;
+            restartSet = true;
             break;
         }
     }
     if (x0 == xNew) {
         curve.restart = -1;
         curve.restartX = rc.left;
+        restartSet = true;
         x0 = rc.left;
+    }
+    if (walk) {
+        walk->done = true;
+        walk->allValid = allValid;
+        walk->left = rc.left;
+        walk->right = rc.right;
+        walk->bound = bound0;
+        walk->last = last;
+        walk->xNew = xNew;
+        walk->x0 = x0;
+        walk->restartSet = restartSet;
+        walk->restart = curve.restart;
+        walk->restartX = curve.restartX;
     }
     return TRUE;
 }
@@ -392,7 +414,8 @@ BOOL CTickChartWnd::CalcNewestBucketRect(CRect& out) {
     return TRUE;
 }
 
-BOOL CTickChartWnd::CalcNewestPriceRect(CRect& out) {
+BOOL CTickChartWnd::CalcNewestPriceRect(CRect& out, NewestWalk* walk) {
+    if (walk) *walk = NewestWalk{};
     out.SetRectEmpty();
     CTickModeData* data = GetHostModeData();
     CStockKey* key = GetStockKey();
@@ -441,7 +464,7 @@ BOOL CTickChartWnd::CalcNewestPriceRect(CRect& out) {
     const CRect rc = Inset(price, data->GetChart() != 3);
     int xNew = 0, x0 = 0;
     const int bound = bucket.IsRectEmpty() ? INT_MAX : static_cast<int>(bucket.left);
-    if (!WalkBack(key, m_nMinuteTickKind, rc, m_drawState.minutePrice, bound, xNew, x0, FALSE, FALSE)) {
+    if (!WalkBack(key, m_nMinuteTickKind, rc, m_drawState.minutePrice, bound, xNew, x0, FALSE, FALSE, walk)) {
         out = bucket;
         return TRUE;
     }
@@ -535,7 +558,7 @@ CTickChartWnd::StripRows CTickChartWnd::NewestStrokeRows(CStockKey* key, const C
     return rows;
 }
 
-BOOL CTickChartWnd::CalcNewestVolumeRect(CRect& out) {
+BOOL CTickChartWnd::CalcNewestVolumeRect(CRect& out, const NewestWalk* priceWalk) {
     out.SetRectEmpty();
     CTickModeData* data = GetHostModeData();
     CStockKey* key = GetStockKey();
@@ -554,7 +577,21 @@ BOOL CTickChartWnd::CalcNewestVolumeRect(CRect& out) {
         x0 = TickIndexToX(vol, std::max(m_nTickFirst, n - j - 2));
     } else {
         const CRect rc = Inset(vol, data->GetChart() != 3);
-        if (!WalkBack(key, m_nMinuteTickKind, rc, m_drawState.volume, INT_MAX, x1, x0, FALSE, TRUE)) return TRUE;
+        TickChartDrawState::Curve& curve = m_drawState.volume;
+        // The price strip's walk, when every record it looked at had a valid
+        // time, is the walk this strip would make (it keeps records of any
+        // time, the price strip only valid ones).
+        if (priceWalk && priceWalk->done && priceWalk->allValid && priceWalk->bound == INT_MAX &&
+            priceWalk->left == rc.left && priceWalk->right == rc.right && priceWalk->last == curve.last) {
+            x1 = priceWalk->xNew;
+            x0 = priceWalk->x0;
+            if (priceWalk->restartSet) {
+                curve.restart = priceWalk->restart;
+                curve.restartX = priceWalk->restartX;
+            }
+        } else if (!WalkBack(key, m_nMinuteTickKind, rc, curve, INT_MAX, x1, x0, FALSE, TRUE)) {
+            return TRUE;
+        }
     }
     out = CRect(std::max<int>(vol.left, x0), vol.top, std::min<int>(vol.right, x1 + 2), vol.bottom);
     if (out.left >= out.right) {

@@ -191,7 +191,20 @@ public:
     int CalcVolumeLabelWidth(CDC* pDC);
 
     // ---- repaint strips ----
-    BOOL CalcNewestPriceRect(CRect& out);
+    // A minute curve's walk back from its newest record, as the price strip
+    // made it: the volume strip takes it instead of walking again when its
+    // area spans the same columns and its curve was drawn to the same record.
+    struct NewestWalk {
+        bool done = false;       // a newest record was found
+        bool allValid = false;   // every record looked at had a valid time
+        int left = 0, right = 0; // the area's columns
+        int bound = 0;
+        int last = -1;           // the curve's last record drawn
+        int xNew = 0, x0 = 0;
+        bool restartSet = false; // the walk set the curve's restart
+        int restart = -1, restartX = 0;
+    };
+    BOOL CalcNewestPriceRect(CRect& out, NewestWalk* walk = nullptr);
     // Narrows a minute curve's newest strip to the rows its strokes reach
     // (x0: the point the newest strokes start from).
     void TrimPriceStrip(CStockKey* key, const CRect& price, int x0, int lineWidth, CRect& strip);
@@ -209,12 +222,13 @@ public:
     };
     StripRows NewestStrokeRows(CStockKey* key, const CRect& price, int x0, bool& extreme);
     BOOL CalcNewestBucketRect(CRect& out);
-    BOOL CalcNewestVolumeRect(CRect& out);
+    BOOL CalcNewestVolumeRect(CRect& out, const NewestWalk* priceWalk = nullptr);
     // What the notifications since the last paint invalidated (empty when
     // nothing).
     const CRect& GetLastInvalidRect() const { return m_rcLastInvalid; }
     // The newest trade's price strip as the last notification worked it out.
     const CRect& GetPriceStrip() const { return m_rcPriceStrip; }
+    const TickChartDrawState& GetDrawStateForTest() const { return m_drawState; }
 
     // ---- seconds buckets ----
     void InitChartDrawSecs();
@@ -566,7 +580,7 @@ private:
     BOOL GetTickPriceRange(CStockKey* key, int first, int last, int& high, int& low);
     BOOL CalcPercentRange(CStockKey* key, int& high, int& low, BOOL exact);
     BOOL WalkBack(CStockKey* key, int kind, const CRect& rc, TickChartDrawState::Curve& curve, int bound,
-                  int& xNew, int& x0, BOOL buckets, BOOL everyPoint);
+                  int& xNew, int& x0, BOOL buckets, BOOL everyPoint, NewestWalk* walk = nullptr);
     int StartIndex(CStockKey* key, int kind, const CRect& area, const CRect& clip,
                    const TickChartDrawState::Curve& curve, BOOL buckets);
 
