@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -190,6 +193,37 @@ TEST_F(PageDocTest, LinkSavedAndReopened)
     CqvDoc untitled;
     ASSERT_TRUE(untitled.OnNewDocument());
     EXPECT_FALSE(untitled.SaveLink(Path("none.xml").c_str()));  // a page without an address
+}
+
+TEST_F(PageDocTest, LinkSavedAgainIsMarkedAsJustUsed)
+{
+    auto doc = NewPage(1);
+    const std::string page = Path("used.xml");
+    ASSERT_TRUE(doc->OnSaveDocument(page.c_str()));
+    const std::string link = Path("used.lnk.xml");
+    ASSERT_TRUE(doc->SaveLink(link.c_str())) << qvGetErrText();
+    std::string first;
+    ASSERT_TRUE(win32::ReadWholeFile(link, first));
+
+    // Saved again unchanged: the same bytes, its times those of now.
+    const timespec old[2] = {{946684800, 0}, {946684800, 0}};   // 2000-01-01
+    ASSERT_EQ(::utimensat(AT_FDCWD, link.c_str(), old, 0), 0);
+    ASSERT_TRUE(doc->SaveLink(link.c_str())) << qvGetErrText();
+    struct stat st {};
+    ASSERT_EQ(::stat(link.c_str(), &st), 0);
+    EXPECT_GT(st.st_atim.tv_sec, old[0].tv_sec);
+    EXPECT_GT(st.st_mtim.tv_sec, old[1].tv_sec);
+    std::string again;
+    ASSERT_TRUE(win32::ReadWholeFile(link, again));
+    EXPECT_EQ(again, first);
+
+    // Another address over it: written anew.
+    const std::string other = Path("other.xml");
+    ASSERT_TRUE(doc->OnSaveDocument(other.c_str()));
+    ASSERT_TRUE(doc->SaveLink(link.c_str())) << qvGetErrText();
+    CString address;
+    ASSERT_TRUE(CqvDoc::ReadLinkFile(link.c_str(), address)) << qvGetErrText();
+    EXPECT_GE(address.Find("other.xml"), 0) << address.GetString();
 }
 
 struct OpenCase {

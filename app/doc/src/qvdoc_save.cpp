@@ -30,6 +30,9 @@
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -373,7 +376,17 @@ BOOL CqvDoc::SaveLink(LPCSTR lpszPath)
         _qvSetErrCode(kErrDocLinkWrite, lpszPath);
         return FALSE;
     }
-    return WriteDocumentFile(lpszPath, root.set->GetXml(), kErrDocLinkWrite);
+    const CString xml = root.set->GetXml();
+    // A link already on disk as it would be written is only marked as used
+    // now (the recent folder drops its least recently used links first):
+    // writing the same bytes again would only wait for the disk.
+    const std::string path = win32::ResolvePath(lpszPath);
+    const std::string bytes = FileBytes(xml);
+    std::string existing;
+    if (!bytes.empty() && win32::ReadWholeFile(path, existing) && existing == bytes &&
+        ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0) == 0)
+        return TRUE;
+    return WriteDocumentFile(lpszPath, xml, kErrDocLinkWrite);
 }
 
 BOOL CqvDoc::ReadLinkAddress(const msxml::IXMLDOMElementPtr& root, CString& strAddress)
