@@ -348,7 +348,11 @@ void CTickTSWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
 
 void CTickTSWnd::OnTicksAppended(int oldLastRow) {
     if (!GetSafeHwnd()) return;
-    if (IsScrollable() || (m_scroll && m_scroll->IsWindowVisible())) {
+    // The bar's style read once, for whether it shows and for its update: a
+    // bar without WS_VISIBLE is not visible whatever its parents are.
+    const int barStyleShown =
+        m_scroll && m_scroll->GetSafeHwnd() ? static_cast<int>((m_scroll->GetStyle() & WS_VISIBLE) != 0) : -1;
+    if (IsScrollable() || (barStyleShown == 1 && m_scroll->IsWindowVisible())) {
         SCROLLINFO info{};
         info.cbSize = sizeof(info);
         info.fMask = SIF_ALL;
@@ -356,7 +360,7 @@ void CTickTSWnd::OnTicksAppended(int oldLastRow) {
         const BOOL newestInView = oldLastRow == info.nPos + static_cast<int>(info.nPage) - 1 ||
                                   (m_latestAtTop && info.nPos == 0);
         const BOOL empty = info.nPos == 0 && info.nPage == 0;
-        RelayoutForNewRows(UpdateScrollBar(3));
+        RelayoutForNewRows(UpdateScrollBar(3, barStyleShown));
         if (IsPaneRepaintDeferred()) {
             SetPaneRepaintPending(TRUE);
             return;
@@ -365,7 +369,7 @@ void CTickTSWnd::OnTicksAppended(int oldLastRow) {
         if (widened || newestInView || empty) InvalidateUnlessPending(this, nullptr, FALSE);
         return;
     }
-    RelayoutForNewRows(UpdateScrollBar(3));
+    RelayoutForNewRows(UpdateScrollBar(3, barStyleShown));
     if (IsPaneRepaintDeferred()) {
         SetPaneRepaintPending(TRUE);
         return;
@@ -376,8 +380,11 @@ void CTickTSWnd::OnTicksAppended(int oldLastRow) {
 
 // ---- scrolling ----
 
-bool CTickTSWnd::UpdateScrollBar(int reason) {
+bool CTickTSWnd::UpdateScrollBar(int reason, int barStyleShown) {
     if (!m_scroll || !m_scroll->GetSafeHwnd()) return false;
+    const auto styleShown = [&] {
+        return barStyleShown >= 0 ? barStyleShown != 0 : (m_scroll->GetStyle() & WS_VISIBLE) != 0;
+    };
     const int rowCount = m_rows.GetRowCount();
     const int oldLastRow = m_lastRow;
     m_lastRow = rowCount - 1;
@@ -394,7 +401,7 @@ bool CTickTSWnd::UpdateScrollBar(int reason) {
             zero.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
             m_scroll->SetScrollInfo(&zero, TRUE);
         }
-        if (m_scroll->GetStyle() & WS_VISIBLE) m_scroll->ShowWindow(SW_HIDE);
+        if (styleShown()) m_scroll->ShowWindow(SW_HIDE);
         return false;
     }
     if (page == 0) {
@@ -438,7 +445,7 @@ bool CTickTSWnd::UpdateScrollBar(int reason) {
     // A trade that leaves the bar as it was does not repaint it.
     const BOOL same = old.nMin == info.nMin && old.nMax == info.nMax && old.nPage == info.nPage && old.nPos == info.nPos;
     if (!same) m_scroll->SetScrollInfo(&info, TRUE);
-    if (!(m_scroll->GetStyle() & WS_VISIBLE)) m_scroll->ShowWindow(SW_SHOW);
+    if (!styleShown()) m_scroll->ShowWindow(SW_SHOW);
     return true;
 }
 

@@ -77,7 +77,9 @@ public:
 protected:
     // Reasons: 1 symbol, 2 fonts, 3 new data, 4 size, 5 reload, 6 order switched.
     // Returns whether the bar is shown afterwards (false without a bar).
-    bool UpdateScrollBar(int reason);
+    // barStyleShown: whether the bar's style was visible as the caller just
+    // read it (1 or 0), or -1 to read it here.
+    bool UpdateScrollBar(int reason, int barStyleShown = -1);
     void RebuildRows(BOOL full);
     void OnTicksAppended(int oldLastRow);
     BOOL RefreshInfoTicks(CStockKey* key, BOOL flag);
