@@ -80,6 +80,7 @@ Q_DECL_IMPORT void initialize();
 
 namespace {
 
+using web_engine::JsString;
 using web_engine::PageClient;
 using web_engine::PageSettings;
 using web_engine::Services;
@@ -206,12 +207,6 @@ std::vector<std::pair<QByteArray, QByteArray>> ParseHeaders(const QString& block
         out.emplace_back(name, l.mid(colon + 1).trimmed().toUtf8());
     }
     return out;
-}
-
-QString JsString(const QString& s) {
-    QJsonArray a{s};
-    QByteArray j = QJsonDocument(a).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(j.mid(1, j.size() - 2));
 }
 
 QString TrustedOriginsJson() {

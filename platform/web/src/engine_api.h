@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -143,5 +145,11 @@ protected:
 };
 
 using EntryPoint = Engine* (*)(int version, Services* services);
+
+// `s` as a JavaScript string literal (quoted and escaped as JSON).
+inline QString JsString(const QString& s) {
+    const QByteArray j = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(j.mid(1, j.size() - 2));
+}
 
 } // namespace web_engine

@@ -37,6 +37,7 @@
 #include <vector>
 
 using namespace web_detail;
+using web_engine::JsString;
 
 namespace {
 
@@ -46,12 +47,6 @@ constexpr UINT kEngineMissingText = 42001;
 
 QString Q(LPCSTR s) { return QString::fromUtf8(s ? s : ""); }
 CString C(const QString& s) { return CString(s.toUtf8().constData()); }
-
-QString JsString(const QString& s) {
-    QJsonArray a{s};
-    QByteArray j = QJsonDocument(a).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(j.mid(1, j.size() - 2));
-}
 
 } // namespace
 
