@@ -857,8 +857,8 @@ public:
 
 extern "C" __attribute__((visibility("default"))) web_engine::Engine* sorvik_web_engine(int version,
                                                                                        Services* services) {
-    static WebEngine engine;
     if (version != web_engine::kInterfaceVersion || !services) return nullptr;
+    static WebEngine engine;
     g_services = services;
     return &engine;
 }
