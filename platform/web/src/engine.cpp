@@ -109,9 +109,12 @@ web_engine::Engine* Engine(std::string* why) {
 }
 
 QString SlotTableJson() {
-    QJsonArray a;
-    for (const SlotInfo& s : kSlots) a.append(QJsonArray{QString(s.name), QString(s.args), s.hasResult});
-    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+    static const QString json = [] {
+        QJsonArray a;
+        for (const SlotInfo& s : kSlots) a.append(QJsonArray{QString(s.name), QString(s.args), s.hasResult});
+        return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+    }();
+    return json;
 }
 
 } // namespace web_detail
