@@ -263,6 +263,23 @@ BOOL CTickListWnd::MeasureColumnWidths(BOOL titles, BOOL cells, int lo, int hi, 
         for (int i = 0; i < count && i < static_cast<int>(m_colWidths.size()); ++i) now[static_cast<size_t>(i)] = m_colWidths[static_cast<size_t>(i)];
         return now;
     };
+    // One row's cell widths: the kept ones while the row still holds the
+    // same entry, else measured (and kept when rows are kept), or measured
+    // into scratch.
+    auto rowWidths = [&](int r, std::array<int, kMaxColumns>& scratch) -> const std::array<int, kMaxColumns>& {
+        if (keep && r < static_cast<int>(m_rowWidths.size())) {
+            RowWidths& kept = m_rowWidths[static_cast<size_t>(r)];
+            const int entry = m_rows.GetEntry(r);
+            if (!kept.measured || kept.entry != entry) {
+                MeasureRowCells(measuringDC(), r, markRoom, kept.widths);
+                kept.entry = entry;
+                kept.measured = true;
+            }
+            return kept.widths;
+        }
+        MeasureRowCells(measuringDC(), r, markRoom, scratch);
+        return scratch;
+    };
     if (keep && m_lastMeasure.valid && m_lastMeasure.titles == titles && m_lastMeasure.cells == cells &&
         m_lastMeasure.lo == lo && m_lastMeasure.hi == hi && m_lastMeasure.widths == currentWidths())
         return FALSE;
@@ -287,22 +304,10 @@ BOOL CTickListWnd::MeasureColumnWidths(BOOL titles, BOOL cells, int lo, int hi, 
                 continue;
             }
             std::array<int, kMaxColumns> row{};
-            const std::array<int, kMaxColumns>* widths = &row;
-            if (r < static_cast<int>(m_rowWidths.size())) {
-                RowWidths& kept = m_rowWidths[static_cast<size_t>(r)];
-                const int entry = m_rows.GetEntry(r);
-                if (!kept.measured || kept.entry != entry) {
-                    MeasureRowCells(measuringDC(), r, markRoom, kept.widths);
-                    kept.entry = entry;
-                    kept.measured = true;
-                }
-                widths = &kept.widths;
-            } else {
-                MeasureRowCells(measuringDC(), r, markRoom, row);
-            }
+            const std::array<int, kMaxColumns>& widths = rowWidths(r, row);
             for (int i = 0; i < count; ++i)
-                if (m_colWidths[i] < (*widths)[static_cast<size_t>(i)]) {
-                    m_colWidths[i] = (*widths)[static_cast<size_t>(i)];
+                if (m_colWidths[i] < widths[static_cast<size_t>(i)]) {
+                    m_colWidths[i] = widths[static_cast<size_t>(i)];
                     grown = TRUE;
                 }
         }
@@ -336,21 +341,9 @@ BOOL CTickListWnd::MeasureColumnWidths(BOOL titles, BOOL cells, int lo, int hi, 
             m_rowWidths.resize(static_cast<size_t>(m_rows.GetRowCount()));
         std::array<int, kMaxColumns> row{};
         for (int r = lo; r <= hi; ++r) {
-            const std::array<int, kMaxColumns>* widths = &row;
-            if (keep && r < static_cast<int>(m_rowWidths.size())) {
-                RowWidths& kept = m_rowWidths[static_cast<size_t>(r)];
-                const int entry = m_rows.GetEntry(r);
-                if (!kept.measured || kept.entry != entry) {
-                    MeasureRowCells(measuringDC(), r, markRoom, kept.widths);
-                    kept.entry = entry;
-                    kept.measured = true;
-                }
-                widths = &kept.widths;
-            } else {
-                MeasureRowCells(measuringDC(), r, markRoom, row);
-            }
+            const std::array<int, kMaxColumns>& widths = rowWidths(r, row);
             for (int i = 0; i < count; ++i)
-                cellWidths[static_cast<size_t>(i)] = std::max(cellWidths[static_cast<size_t>(i)], (*widths)[static_cast<size_t>(i)]);
+                cellWidths[static_cast<size_t>(i)] = std::max(cellWidths[static_cast<size_t>(i)], widths[static_cast<size_t>(i)]);
         }
         for (int i = 0; i < count; ++i)
             if (m_colWidths[i] != cellWidths[static_cast<size_t>(i)]) cellChange = TRUE;
