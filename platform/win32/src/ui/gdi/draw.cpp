@@ -515,6 +515,27 @@ bool strokeSegmentQuickly(DcImpl* dc, QPoint a, QPoint b) {
     return strokeSegmentByFootprint(dc, a, b);
 }
 
+// Strokes a path in surface pixels with the DC's wide or styled pen.
+void strokePenPath(DcImpl* dc, const QPainterPath& path) {
+    if (path.isEmpty()) return;
+    QPen qp = qtPen(dc, penScale(dc));
+    if (dc->st.rop2 == R2_COPYPEN || !dc->surface) {
+        WithDevicePainter(dc, [&](QPainter* p) {
+            p->setCompositionMode(CompositionFor(dc->st.rop2));
+            p->strokePath(path, qp);
+            p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        });
+        return;
+    }
+    // Other mix modes: the stroke as a region, each pixel once.
+    QPainterPathStroker stroker(qp);
+    if (qp.widthF() <= 0) stroker.setWidth(1);
+    QRegion rgn = PathRegion(stroker.createStroke(path), Qt::WindingFill, drawBox(dc));
+    BrushData solid;
+    solid.color = dc->penColor();
+    FillDeviceRegion(dc, rgn, solid, dc->st.rop2);
+}
+
 // Strokes polylines given in surface pixels with the DC's pen.
 void strokePolylines(DcImpl* dc, const QPolygon* lines, size_t count, bool closed) {
     const PenData& pen = dc->st.pen;
@@ -548,23 +569,7 @@ void strokePolylines(DcImpl* dc, const QPolygon* lines, size_t count, bool close
         for (int i = 1; i < poly.size(); ++i) path.lineTo(poly[i]);
         if (closed) path.closeSubpath();
     }
-    if (path.isEmpty()) return;
-    QPen qp = qtPen(dc, penScale(dc));
-    if (dc->st.rop2 == R2_COPYPEN || !dc->surface) {
-        WithDevicePainter(dc, [&](QPainter* p) {
-            p->setCompositionMode(CompositionFor(dc->st.rop2));
-            p->strokePath(path, qp);
-            p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-        });
-        return;
-    }
-    // Other mix modes: the stroke as a region, each pixel once.
-    QPainterPathStroker stroker(qp);
-    if (qp.widthF() <= 0) stroker.setWidth(1);
-    QRegion rgn = PathRegion(stroker.createStroke(path), Qt::WindingFill, drawBox(dc));
-    BrushData solid;
-    solid.color = dc->penColor();
-    FillDeviceRegion(dc, rgn, solid, dc->st.rop2);
+    strokePenPath(dc, path);
 }
 
 void strokePolylines(DcImpl* dc, const std::vector<QPolygon>& lines, bool closed) {
@@ -691,9 +696,10 @@ BOOL LineTo(HDC hdc, int x, int y) {
     // A wide segment outside the clip or filled from its footprint needs no
     // point array either.
     if (strokeSegmentQuickly(dc, a, b)) return TRUE;
-    QPolygon seg;
-    seg << a << b;
-    strokePolylines(dc, &seg, 1, false);
+    QPainterPath seg;
+    seg.moveTo(a);
+    seg.lineTo(b);
+    strokePenPath(dc, seg);
     return TRUE;
 }
 
