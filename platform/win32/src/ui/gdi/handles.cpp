@@ -605,8 +605,12 @@ HBITMAP LoadBitmap(HINSTANCE, LPCSTR name) {
     const unsigned char* data = nullptr;
     size_t size = 0;
     if (!g_bitmapLoader(id, id ? nullptr : name, &data, &size) || !data || size == 0) return nullptr;
-    std::string bytes(reinterpret_cast<const char*>(data), size);
-    {
+    // Only a picture whose stored bytes are few can have few pixels to keep:
+    // a bigger one is decoded without a key or a look in the kept pictures.
+    const bool small = size <= static_cast<size_t>(kDecodedAtMost);
+    std::string bytes;
+    if (small) {
+        bytes.assign(reinterpret_cast<const char*>(data), size);
         std::lock_guard<std::mutex> lock(g_decodedMu);
         auto it = Decoded().find(bytes);
         if (it != Decoded().end()) return MakeBitmap(it->second, 32);
@@ -615,7 +619,7 @@ HBITMAP LoadBitmap(HINSTANCE, LPCSTR name) {
     if (img.isNull()) return nullptr;
     bool alpha = img.hasAlphaChannel();
     img = img.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    if (img.sizeInBytes() <= kDecodedAtMost) {
+    if (small && img.sizeInBytes() <= kDecodedAtMost) {
         std::lock_guard<std::mutex> lock(g_decodedMu);
         if (Decoded().size() < kDecodedCount) Decoded().emplace(std::move(bytes), img);
     }
