@@ -124,14 +124,7 @@ void CTickChartWnd::FollowMarkMove() {
     SetHearsAllSymbols(waiting);
 }
 
-template <class Step>
-void CTickChartWnd::TimedStep(CStockKey* key, const char* step, Step&& run) {
-    if (!LogPerformance()) {
-        run();
-        return;
-    }
-    const auto start = std::chrono::steady_clock::now();
-    run();
+void CTickChartWnd::LogStepTime(CStockKey* key, const char* step, std::chrono::steady_clock::time_point start) const {
     const long long ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     if (ms > 10)

@@ -27,6 +27,7 @@
 #include <array>
 #include <climits>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -558,11 +559,21 @@ protected:
     BOOL LogPerformance() const;
     // Runs a step; with LogPerformance on, a step over 10 ms is logged.
     template <class Step>
-    void TimedStep(CStockKey* key, const char* step, Step&& run);
+    void TimedStep(CStockKey* key, const char* step, Step&& run) {
+        if (!LogPerformance()) {
+            run();
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        LogStepTime(key, step, start);
+    }
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Logs a step begun at start when it took over 10 ms.
+    void LogStepTime(CStockKey* key, const char* step, std::chrono::steady_clock::time_point start) const;
     void DoThreadProc(TickChartWorkJob* job);
     // Every curve, the benchmarks' too, draws from its start next time.
     void ResetDrawState();
