@@ -324,14 +324,15 @@ void CTickChartWnd::DrawDealMarkGroup(CDC* pDC, const CRect& curve, const CRect&
         up = tries[t][1];
     }
     if (!placed || rects.size() != 2 * deals.size() + 1) return;
-    // The clip is narrowed for the text and given back as it was after.
+    // The clip, font and colours set for the text are given back as they
+    // were after.
     const int savedClip = pDC->SaveDC();
     CRgn clip;
     clip.CreateRectRgnIndirect(&priceArea);
     pDC->SelectClipRgn(&clip, RGN_AND);
-    const int oldMode = pDC->SetBkMode(TRANSPARENT);
-    const COLORREF oldColour = pDC->SetTextColor(SchemeColor(74));
-    CFont* oldFont = pDC->SelectObject(digits->GetFont());
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(SchemeColor(74));
+    pDC->SelectObject(digits->GetFont());
     const int decimals = key->GetDecimalPt();
     for (size_t j = 0; j < deals.size(); ++j) {
         const COrder& o = *deals[j].order;
@@ -352,8 +353,5 @@ void CTickChartWnd::DrawDealMarkGroup(CDC* pDC, const CRect& curve, const CRect&
         CDrawFunc::DrawAdumbrate(pDC, priceText, rects[2 * j + 2], SchemeColor(41), DT_VCENTER | DT_SINGLELINE);
         pDC->DrawText(priceText, const_cast<CRect*>(&rects[2 * j + 2]), DT_VCENTER | DT_SINGLELINE);
     }
-    pDC->SelectObject(oldFont);
-    pDC->SetTextColor(oldColour);
-    pDC->SetBkMode(oldMode);
     pDC->RestoreDC(savedClip);
 }

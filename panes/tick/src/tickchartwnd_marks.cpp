@@ -175,20 +175,18 @@ void CTickChartWnd::DrawPriceLineLabel(CDC* pDC, CStockKey* key, const CRect& ar
         num = CRect(area.right - v.cx - 5, y + 1, area.right - 5, y + 1 + h);
     }
     if (cap.top <= area.top || cap.bottom >= area.bottom) return;
-    // The clip is narrowed for the text and given back as it was after.
+    // The clip, font and colours set for the text are given back as they
+    // were after.
     const int savedClip = pDC->SaveDC();
     CRgn clip;
     clip.CreateRectRgnIndirect(&area);
     pDC->SelectClipRgn(&clip, RGN_AND);
-    const int oldMode = pDC->SetBkMode(TRANSPARENT);
-    const COLORREF oldColour = pDC->SetTextColor(colour);
-    CFont* oldFont = pDC->SelectObject(textFont->GetFont());
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(colour);
+    pDC->SelectObject(textFont->GetFont());
     pDC->DrawText(caption, &cap, DT_VCENTER | DT_SINGLELINE);
     pDC->SelectObject(labelFont->GetFont());
     pDC->DrawText(value, &num, DT_VCENTER | DT_SINGLELINE);
-    pDC->SelectObject(oldFont);
-    pDC->SetTextColor(oldColour);
-    pDC->SetBkMode(oldMode);
     pDC->RestoreDC(savedClip);
 }
 
