@@ -14,6 +14,7 @@
 
 #include "razbig5.h"
 #include "requests/stock/tsstock.h"
+#include "razpull.h"
 #include "razsame.h"
 
 #include <gtest/gtest.h>
@@ -892,6 +893,53 @@ TEST(AnswerPath, NamesTriedAsTheRowBeforesAreReadWhole) {
     // A text past what 32-bit offsets reach is refused before it is read.
     EXPECT_EQ(doc.Load("<Result/>", size_t{1} << 32), 0);
     EXPECT_TRUE(doc.Root().IsNull());
+}
+
+TEST(AnswerPath, KeepingSwitchedWithinADocumentReadsEveryElement) {
+    // Before each start: '+' keeps attributes from then on, '-' stops keeping
+    // them, 't' takes those kept, '.' changes nothing. Keeping first begins
+    // two levels down, stops, begins again, and the kept ones are taken
+    // halfway; each element still reads its own attributes, and only one
+    // following a kept element of its depth with the same names says so.
+    const struct {
+        char before;
+        const char* read;  // name, then name=value of its attributes, then '=' when named as the last
+    } steps[] = {
+        {'.', "D;"},           {'.', "R;a=1;b=2;"}, {'+', "C;x=1;"},  {'.', "R;a=3;b=4;"}, {'-', "C;x=2;"},
+        {'+', "C;x=3;"},       {'.', "C;x=4;="},    {'t', "R;a=5;b=6;"}, {'.', "R;a=7;b=8;="},
+    };
+    std::string text = "<D><R a='1' b='2'><C x='1'/></R><R a='3' b='4'><C x='2'/><C x='3'/><C x='4'/></R>"
+                       "<R a='5' b='6'/><R a='7' b='8'/></D>";
+    razpull::PullParser parser(text.data(), text.size());
+    size_t step = 0, done = std::size(steps);  // done: the step whose change was made
+    for (;;) {
+        if (step < std::size(steps) && step != done) {
+            done = step;
+            const char before = steps[step].before;
+            if (before == '+' || before == '-') {
+                parser.KeepAttributes(before == '+');
+            } else if (before == 't') {
+                ASSERT_FALSE(parser.TakeAttributes().empty()) << "nothing was kept";
+            }
+        }
+        const razpull::Event e = parser.Next();
+        if (e != razpull::Event::Start) {
+            ASSERT_NE(e, razpull::Event::Error);
+            if (e == razpull::Event::Done)
+                break;
+            continue;
+        }
+        ASSERT_LT(step, std::size(steps));
+        std::string read = std::string(parser.Name()) + ";";
+        const auto& attrs = parser.Attributes();
+        for (size_t k = parser.FirstAttribute(); k < attrs.size(); ++k)
+            read += std::string(attrs[k].Name(parser.Text())) + "=" + std::string(attrs[k].Value(parser.Text())) + ";";
+        if (parser.SameNamesAsLast())
+            read += "=";
+        EXPECT_EQ(read, steps[step].read) << "element " << step;
+        ++step;
+    }
+    EXPECT_EQ(step, std::size(steps));
 }
 
 TEST(AnswerPath, RowsOfOtherNamesAreMatchedAgain) {

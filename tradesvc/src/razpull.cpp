@@ -367,11 +367,11 @@ bool PullParser::ReadStart() {
     *nameEnd = 0;
     p_ = p;
     const size_t count = attrs_.size() - firstAttr_;
-    sameNames_ = guessed == count && count == guess.count && level < lastAtDepth_.size();
+    sameNames_ = guess.seen && guessed == count && count == guess.count;
     if (keep_) {
-        if (level == lastAtDepth_.size())
-            lastAtDepth_.emplace_back();
-        lastAtDepth_[level] = Run{firstAttr_, count};
+        if (level >= lastAtDepth_.size())
+            lastAtDepth_.resize(level + 1);
+        lastAtDepth_[level] = Run{firstAttr_, count, true};
     }
     open_.push_back(name_);
     depth_ = open_.size();

@@ -48,13 +48,23 @@ public:
     // Text(). The list is emptied at each
     // Start unless KeepAttributes(true) asked to keep every element's
     // attributes, one after the other (then TakeAttributes() hands them over).
+    // Either call may come at any point: the names remembered for guessing
+    // the next element's are then forgotten.
     std::string_view Name() const { return name_; }
     const std::vector<Attribute>& Attributes() const { return attrs_; }
     size_t FirstAttribute() const { return firstAttr_; }
-    void KeepAttributes(bool keep) { keep_ = keep; }
+    void KeepAttributes(bool keep) {
+        keep_ = keep;
+        lastAtDepth_.clear();
+    }
     // Room for that many attributes, so that keeping them never moves them.
     void ReserveAttributes(size_t count) { attrs_.reserve(count); }
-    std::vector<Attribute> TakeAttributes() { return std::move(attrs_); }
+    std::vector<Attribute> TakeAttributes() {
+        lastAtDepth_.clear();
+        std::vector<Attribute> taken = std::move(attrs_);
+        attrs_.clear();
+        return taken;
+    }
     // The text the attributes' offsets count from (the one given).
     const char* Text() const { return begin_; }
     // Of the last Start, with KeepAttributes(true): true when the element
@@ -93,6 +103,7 @@ private:
     struct Run {
         size_t first = 0;
         size_t count = 0;
+        bool seen = false;  // an element was kept at this depth
     };
     std::vector<Run> lastAtDepth_;  // per depth - 1: the last element's attributes (kept ones only)
 };
