@@ -6,7 +6,6 @@
 #include "razsame.h"
 
 #include <atomic>
-#include <bit>
 #include <cstdint>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -100,34 +99,6 @@ bool CopyValidUtf8(const unsigned char* s, size_t n, unsigned char* out) {
         for (size_t k = 0; k < len; ++k)
             out[i + k] = s[i + k];
         i += len;
-    }
-    return true;
-}
-
-// Bytes the parsed copy carries after its text and terminating NUL, so that
-// eight bytes may be loaded from the start of any name in it.
-constexpr size_t kNamePad = 8;
-
-// True when both runs of attributes carry the same names in the same order.
-// Both lie in one parsed copy, `text` (see kNamePad): a name of up to eight bytes is
-// compared by one load of each side, the bytes past it masked off.
-bool SameNames(const char* text, const RAZAnswerAttr* a, const RAZAnswerAttr* b, std::uint32_t count) {
-    for (std::uint32_t k = 0; k < count; ++k) {
-        const std::uint32_t n = a[k].nameLength;
-        if (n != b[k].nameLength)
-            return false;
-        const char* x = text + a[k].nameAt;
-        const char* y = text + b[k].nameAt;
-        if (std::endian::native == std::endian::little && n <= 8) {
-            std::uint64_t u, v;
-            std::memcpy(&u, x, 8);
-            std::memcpy(&v, y, 8);
-            const std::uint64_t mask = n == 8 ? ~0ULL : (1ULL << (8 * n)) - 1;
-            if ((u ^ v) & mask)
-                return false;
-        } else if (!razsame::SameBytes(x, y, n)) {
-            return false;
-        }
     }
     return true;
 }
@@ -278,14 +249,14 @@ int RAZAnswerText::Load(const char* text, size_t length) {
     if (!text || length > UINT32_MAX)
         return 0;
     Impl& m = *impl_;
-    m.buffer.reset(new char[length + 1 + kNamePad]);
+    m.buffer.reset(new char[length + 1]);
     // The copy is checked as it is made: valid UTF-8, no NUL byte.
     if (!CopyValidUtf8(reinterpret_cast<const unsigned char*>(text), length,
                        reinterpret_cast<unsigned char*>(m.buffer.get()))) {
         impl_ = std::make_unique<Impl>();
         return 0;
     }
-    std::memset(m.buffer.get() + length, 0, 1 + kNamePad);
+    m.buffer[length] = 0;
 
     razpull::PullParser parser(m.buffer.get(), length, razpull::PullParser::kNoNul);
     parser.KeepAttributes(true);
@@ -317,9 +288,7 @@ int RAZAnswerText::Load(const char* text, size_t length) {
             const char* name = parser.Name().data();
             if (const std::int32_t before = lastAtDepth[depth]; before >= 0) {
                 const RAZAnswerElement& b = m.elements[static_cast<size_t>(before)];
-                if (b.attrCount == count &&
-                    (parser.SameNamesAsLast() || SameNames(m.buffer.get(), parser.Attributes().data() + b.firstAttr,
-                                                           parser.Attributes().data() + first, count)))
+                if (parser.SameNamesAsLast())
                     shape = b.shape;
                 // An element named as the one before it at its depth shares
                 // that one's name text: the rows of a block then compare
