@@ -100,13 +100,17 @@ std::string CqvDoc::FileBytes(const CString& xml)
 
 BOOL CqvDoc::WriteDocumentFile(LPCSTR lpszPath, const CString& xml, int nErrOther)
 {
-    const std::string bytes = FileBytes(xml);
+    return WriteFileBytes(lpszPath, win32::ResolvePath(lpszPath), FileBytes(xml), nErrOther);
+}
+
+BOOL CqvDoc::WriteFileBytes(LPCSTR lpszPath, const std::string& resolved, const std::string& bytes, int nErrOther)
+{
     if (bytes.empty()) {
         _qvSetErrCode(nErrOther, lpszPath);
         return FALSE;
     }
     std::string error;
-    if (!win32::AtomicSave(win32::ResolvePath(lpszPath), bytes, &error)) {
+    if (!win32::AtomicSave(resolved, bytes, &error)) {
         CString text;
         text.Format("%s: %s", lpszPath, error.c_str());
         qvSetErrText(nErrOther, text);
@@ -386,7 +390,7 @@ BOOL CqvDoc::SaveLink(LPCSTR lpszPath)
     if (!bytes.empty() && win32::ReadWholeFile(path, existing) && existing == bytes &&
         ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0) == 0)
         return TRUE;
-    return WriteDocumentFile(lpszPath, xml, kErrDocLinkWrite);
+    return WriteFileBytes(lpszPath, path, bytes, kErrDocLinkWrite);
 }
 
 BOOL CqvDoc::ReadLinkAddress(const msxml::IXMLDOMElementPtr& root, CString& strAddress)

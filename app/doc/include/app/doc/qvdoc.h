@@ -191,8 +191,12 @@ protected:
     BOOL OpenWebAddress(const CPageUrl& url);
     BOOL OpenModuleAddress(const CPageUrl& url);
     BOOL SaveSystemPageToStore();
-    // Writes `bytes` to the path by write-then-rename; sets the error on failure.
+    // Writes the file form of `xml` to the path by write-then-rename; sets the
+    // error on failure.
     static BOOL WriteDocumentFile(LPCSTR lpszPath, const CString& xml, int nErrOther);
+    // The same with the file bytes made and the path resolved already
+    // (`lpszPath` names the file in the error); empty bytes are refused.
+    static BOOL WriteFileBytes(LPCSTR lpszPath, const std::string& resolved, const std::string& bytes, int nErrOther);
     BOOL AskToSave();
     void SwitchToOwnScreen();
 
