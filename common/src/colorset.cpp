@@ -108,34 +108,8 @@ void LoadCoreColors() {
 
 int ReadInt(const CString& text) { return static_cast<int>(std::strtol(text.GetString(), nullptr, 10)); }
 
-// An attribute of a preset document as a number, read as the document layer
-// reads numbers (CXmlUtil::GetAttr); plain decimals of up to nine digits,
-// nearly all of the document, are read directly with the same result.
-BOOL AttrNumber(const msxml::IXMLDOMElementPtr& element, std::string_view name, int& value) {
-    CString text;
-    if (element->getAttribute(name, &text) != S_OK) return FALSE;
-    const char* p = text.GetString();
-    const int length = text.GetLength();
-    const bool negative = length > 0 && p[0] == '-';
-    const int digits = length - (negative ? 1 : 0);
-    if (digits >= 1 && digits <= 9) {
-        int v = 0;
-        int i = negative ? 1 : 0;
-        for (; i < length && p[i] >= '0' && p[i] <= '9'; ++i) v = v * 10 + (p[i] - '0');
-        if (i == length) {
-            value = negative ? -v : v;
-            return TRUE;
-        }
-    }
-    std::int32_t v = 0;
-    if (FAILED(msxml::Variant(text).ToInt32(v))) return FALSE;
-    value = v;
-    return TRUE;
-}
-
 // Reads the presets of a loaded document into the shared store. FALSE when
-// the document holds no preset node. Each element's attributes are read
-// through one element handle.
+// the document holds no preset node.
 BOOL ReadPresetDocument(const CXmlDoc& doc) {
     msxml::IXMLDOMNodeListPtr presets = doc.SelectNodes("/Result/Colorset");
     if (!presets || presets->length() == 0) return FALSE;
@@ -143,13 +117,13 @@ BOOL ReadPresetDocument(const CXmlDoc& doc) {
     for (long i = 0; i < presets->length(); ++i) {
         msxml::IXMLDOMElementPtr preset(presets->item(i));
         int style = -1;
-        if (!preset || !AttrNumber(preset, "style", style) || style < 0 || style > 2) continue;
+        if (!preset || !CXmlUtil::GetAttr(preset, "style", style) || style < 0 || style > 2) continue;
         msxml::IXMLDOMNodeListPtr colors = preset->selectNodes("color");
         const long count = colors ? colors->length() : 0;
         for (long k = 0; k < count; ++k) {
             msxml::IXMLDOMElementPtr color(colors->item(k));
             int id = -1;
-            if (!color || !AttrNumber(color, "ID", id) || id < 0 || id >= kColorEntryCount) continue;
+            if (!color || !CXmlUtil::GetAttr(color, "ID", id) || id < 0 || id >= kColorEntryCount) continue;
             if (id == CLR_HTML_STYLE1 || id == CLR_HTML_STYLE2) {
                 CString text;
                 if (CXmlUtil::GetValue(color, "BlockData", text))
@@ -157,7 +131,7 @@ BOOL ReadPresetDocument(const CXmlDoc& doc) {
                 continue;
             }
             int r = 0, g = 0, b = 0;
-            if (!AttrNumber(color, "R", r) || !AttrNumber(color, "G", g) || !AttrNumber(color, "B", b)) continue;
+            if (!CXmlUtil::GetAttr(color, "R", r) || !CXmlUtil::GetAttr(color, "G", g) || !CXmlUtil::GetAttr(color, "B", b)) continue;
             store.colors[style][id] = RGB(r & 0xFF, g & 0xFF, b & 0xFF);
         }
     }

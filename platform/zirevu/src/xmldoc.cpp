@@ -151,6 +151,22 @@ BOOL CXmlUtil::GetAttr(const msxml::IXMLDOMNodePtr& node, LPCTSTR name, int& val
     CString text;
     if (!GetAttr(node, name, text))
         return FALSE;
+    // Plain decimals of up to nine digits, an optional '-' before them (nearly
+    // every number a document holds), are read directly with the same result.
+    const char* p = text.GetString();
+    const int length = text.GetLength();
+    const bool negative = length > 0 && p[0] == '-';
+    const int digits = length - (negative ? 1 : 0);
+    if (digits >= 1 && digits <= 9) {
+        int n = 0;
+        int i = negative ? 1 : 0;
+        for (; i < length && p[i] >= '0' && p[i] <= '9'; ++i)
+            n = n * 10 + (p[i] - '0');
+        if (i == length) {
+            value = negative ? -n : n;
+            return TRUE;
+        }
+    }
     std::int32_t v = 0;
     if (FAILED(msxml::Variant(text).ToInt32(v)))
         return FALSE;
