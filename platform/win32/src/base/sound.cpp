@@ -2,6 +2,7 @@
 // first sound is played rather than when the program starts; without it,
 // there is no device.
 #include "win32/sound.h"
+#include "win32/dlsymbol.h"
 #include "win32/files.h"
 #include "win32/rsrc.h"
 
@@ -41,23 +42,19 @@ struct AlsaApi {
     decltype(&::snd_pcm_drop) pcm_drop;
 };
 
-template <class Fn>
-bool Resolve(void* lib, const char* name, Fn& fn) {
-    fn = reinterpret_cast<Fn>(::dlsym(lib, name));
-    return fn != nullptr;
-}
+using win32::ResolveSymbol;
 
 bool LoadAlsa(AlsaApi& api) {
     // The library stays loaded for the life of the process.
     void* lib = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!lib) return false;
-    const bool ok = Resolve(lib, "snd_lib_error_set_handler", api.lib_error_set_handler) &&
-                    Resolve(lib, "snd_pcm_open", api.pcm_open) && Resolve(lib, "snd_pcm_close", api.pcm_close) &&
-                    Resolve(lib, "snd_pcm_nonblock", api.pcm_nonblock) &&
-                    Resolve(lib, "snd_pcm_set_params", api.pcm_set_params) &&
-                    Resolve(lib, "snd_pcm_writei", api.pcm_writei) &&
-                    Resolve(lib, "snd_pcm_recover", api.pcm_recover) &&
-                    Resolve(lib, "snd_pcm_drain", api.pcm_drain) && Resolve(lib, "snd_pcm_drop", api.pcm_drop);
+    const bool ok = ResolveSymbol(lib, "snd_lib_error_set_handler", api.lib_error_set_handler) &&
+                    ResolveSymbol(lib, "snd_pcm_open", api.pcm_open) && ResolveSymbol(lib, "snd_pcm_close", api.pcm_close) &&
+                    ResolveSymbol(lib, "snd_pcm_nonblock", api.pcm_nonblock) &&
+                    ResolveSymbol(lib, "snd_pcm_set_params", api.pcm_set_params) &&
+                    ResolveSymbol(lib, "snd_pcm_writei", api.pcm_writei) &&
+                    ResolveSymbol(lib, "snd_pcm_recover", api.pcm_recover) &&
+                    ResolveSymbol(lib, "snd_pcm_drain", api.pcm_drain) && ResolveSymbol(lib, "snd_pcm_drop", api.pcm_drop);
     if (ok) api.lib_error_set_handler(SilenceAlsa);
     return ok;
 }
