@@ -446,11 +446,8 @@ private:
 // first call on the connection, reset after each answer so that it holds no
 // read open between calls).
 long long DataVersion(Hive& h) {
-    if (!h.versionStmt && sqlite3_prepare_v2(h.db, "PRAGMA data_version", -1, &h.versionStmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(h.versionStmt);
-        h.versionStmt = nullptr;
-        return -1;
-    }
+    if (!h.versionStmt && sqlite3_prepare_v2(h.db, "PRAGMA data_version", -1, &h.versionStmt, nullptr) != SQLITE_OK)
+        return -1;  // a failed prepare leaves the statement null
     long long v = sqlite3_step(h.versionStmt) == SQLITE_ROW ? sqlite3_column_int64(h.versionStmt, 0) : -1;
     sqlite3_reset(h.versionStmt);
     return v;
