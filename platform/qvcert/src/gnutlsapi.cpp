@@ -16,6 +16,7 @@ bool Load(GnutlsApi& api) {
     // the life of the process.
     void* lib = ::dlopen("libgnutls.so.30", RTLD_NOW | RTLD_LOCAL);
     if (!lib) return false;
+    // gnutls.h declares gnutls_free as a variable holding the function.
     auto* freeFn = static_cast<gnutls_free_function*>(::dlsym(lib, "gnutls_free"));
     if (!freeFn || !*freeFn) return false;
     api.free = *freeFn;
