@@ -1,6 +1,8 @@
 #include "gnutlsapi.h"
 #include "win32/dlsymbol.h"
 
+#include "qvlog/qvlog.h"
+
 #include <dlfcn.h>
 
 #include <mutex>
@@ -57,7 +59,16 @@ const GnutlsApi* LoadGnutls() {
     static GnutlsApi api{};
     static bool loaded = false;
     static std::once_flag once;
-    std::call_once(once, [] { loaded = Load(api); });
+    std::call_once(once, [] {
+        loaded = Load(api);
+        if (!loaded) {
+            // The reason is that of the dlopen or dlsym that failed.
+            static CQVLog log("QVCert");
+            const char* err = ::dlerror();
+            log.Write(QVLOG_ERROR, "qvcert::LoadGnutls: GnuTLS could not be loaded, no certificate can be read: %s",
+                      err ? err : "gnutls_free is not set");
+        }
+    });
     return loaded ? &api : nullptr;
 }
 
