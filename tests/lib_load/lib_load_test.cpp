@@ -5,21 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <string>
+#include "process_maps.h"
 
-namespace {
-
-// True when a mapping of the process is of a file whose name holds `name`.
-bool Mapped(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        if (line.find(name) != std::string::npos) return true;
-    return false;
-}
-
-} // namespace
+using sorvik_test::Mapped;
 
 TEST(LibLoadTest, GnutlsComesWithTheFirstCertificate) {
     ASSERT_FALSE(Mapped("libgnutls"));

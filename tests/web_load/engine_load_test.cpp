@@ -12,21 +12,14 @@
 #include <QImage>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "process_maps.h"
 #include "test_home.h"
 
 namespace {
 
-// True when a mapping of the process is of a file whose name holds `name`.
-bool Mapped(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        if (line.find(name) != std::string::npos) return true;
-    return false;
-}
+using sorvik_test::Mapped;
 
 // Pixels of the picture that are not the window colour.
 int MarkedPixels(const QImage& picture) {
