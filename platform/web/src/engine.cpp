@@ -48,8 +48,6 @@ struct LoadState {
     web_engine::Engine* engine = nullptr;
     std::string why;
     std::string path;  // set by tests; empty: EngineModulePath()
-    // The module last opened; never closed (see Engine()).
-    void* module = nullptr;
 };
 
 LoadState& State() {
@@ -97,10 +95,9 @@ web_engine::Engine* Engine(std::string* why) {
             s.engine = entry(web_engine::kInterfaceVersion, &services);
             if (!s.engine) s.why = path + ": the module is of another version";
         }
-        // A module that was opened stays loaded for the life of the process,
-        // used or not: its start-up code (and that of the Qt libraries it
-        // pulled in) has run and registered itself with the application object.
-        if (lib) s.module = lib;
+        // A module that was opened is never closed, used or not: its start-up
+        // code (and that of the Qt libraries it pulled in) has run and
+        // registered itself with the application object.
         if (!s.engine)
             Log().Write(QVLOG_ERROR, "CQVHtmlCtrl: the browser engine could not be loaded: %s", s.why.c_str());
     }

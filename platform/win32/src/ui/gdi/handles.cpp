@@ -605,8 +605,8 @@ HBITMAP LoadBitmap(HINSTANCE, LPCSTR name) {
     const unsigned char* data = nullptr;
     size_t size = 0;
     if (!g_bitmapLoader(id, id ? nullptr : name, &data, &size) || !data || size == 0) return nullptr;
-    // Only a picture whose stored bytes are few can have few pixels to keep:
-    // a bigger one is decoded without a key or a look in the kept pictures.
+    // Pictures are keyed by their stored bytes: a picture of many bytes is
+    // decoded without copying and hashing them for a look in the kept ones.
     const bool small = size <= static_cast<size_t>(kDecodedAtMost);
     std::string bytes;
     if (small) {
