@@ -173,6 +173,19 @@ TEST(Profile, WritesKeepGarbageCommentsAndLineEnds) {
     EXPECT_EQ(Get("RT", "Monitor", "gone", f), "gone");
 }
 
+// A stray carriage return before a line end is not part of the value, before
+// or after a write elsewhere puts the line before a new line end.
+TEST(Profile, StrayCarriageReturnsAtLineEndsStayOutOfValues) {
+    sorvik::test::TempHome home;
+    const std::string f = (home.path() / "cr.ini").string();
+    for (const char* text : {"[S]\na=1 \r\r", "[S]\na=1\r\r\n", "[S]\r\na=1\r\r\n"}) {
+        WriteBytes(f, text);
+        EXPECT_EQ(Get("S", "a", "", f), "1") << text;
+        ASSERT_TRUE(WritePrivateProfileString("T", "b", "2", f.c_str()));
+        EXPECT_EQ(Get("S", "a", "", f), "1") << text;
+    }
+}
+
 TEST(Profile, LinesThatAreNotTextInTheCodePageSurviveWritesElsewhere) {
     sorvik::test::TempHome home;
     const std::string f = (home.path() / "odd.ini").string();

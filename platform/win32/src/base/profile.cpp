@@ -48,11 +48,14 @@ struct IniFile {
 
 std::mutex g_profileMutex;
 
+// Blanks and tabs off both ends, and carriage returns off the end: a line
+// holding a stray CR before its line end ("a=1\r\r\n") reads the same once a
+// write has put its CR before the new line end.
 std::string Trim(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t'))
         ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r'))
         --e;
     return std::string(s.substr(b, e - b));
 }
