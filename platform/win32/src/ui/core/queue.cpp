@@ -174,7 +174,16 @@ bool QtAvailable() { return qobject_cast<QApplication*>(QCoreApplication::instan
 
 bool IsUiThread() {
     QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread() && qobject_cast<QApplication*>(app);
+    if (!app) return false;
+    // The answer is kept per thread for the application it was asked about:
+    // asking Qt costs a hundred instructions, and every invalidation asks.
+    thread_local QCoreApplication* t_askedFor = nullptr;
+    thread_local bool t_ui = false;
+    if (app != t_askedFor) {
+        t_ui = QThread::currentThread() == app->thread() && qobject_cast<QApplication*>(app);
+        t_askedFor = app;
+    }
+    return t_ui;
 }
 
 ThreadState& CurrentThread() {
