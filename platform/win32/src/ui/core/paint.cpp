@@ -28,7 +28,16 @@ QRect ClientBounds(const WindowRec* r) {
 void SchedulePeerUpdate(WindowRec* r, const QRegion& clientRegion) {
     if (!r->peer || r->redrawOff || r->hwnd == g_lockedUpdate) return;
     if (t_paintingPeer == r->hwnd) return;  // the running paint event shows it
-    UpdatePeer(r, &clientRegion);
+    if (clientRegion.rectCount() == 1)
+        UpdatePeerRect(r, clientRegion.boundingRect());
+    else
+        UpdatePeer(r, &clientRegion);
+}
+
+void SchedulePeerUpdate(WindowRec* r, const QRect& clientRect) {
+    if (!r->peer || r->redrawOff || r->hwnd == g_lockedUpdate) return;
+    if (t_paintingPeer == r->hwnd) return;  // the running paint event shows it
+    UpdatePeerRect(r, clientRect);
 }
 
 void AddPaintPending(WindowRec* r) {
@@ -44,11 +53,38 @@ void AddPaintPending(WindowRec* r) {
     }
 }
 
+// Asks the peer (UI thread) to show `area` (Qt's pixels, the peer's
+// coordinates) again, unless an earlier request that Qt still holds covers
+// it. A request is recorded only when Qt takes it: a hidden peer or one with
+// updates off drops it.
+void AskPeer(WindowRec* r, const QRect& area) {
+    QWidget* peer = r->peer.data();
+    if (r->plainPeer && r->peerAsked.Covers(area)) return;
+    peer->update(area);
+    if (r->plainPeer && peer->isVisible() && peer->updatesEnabled()) r->peerAsked.Add(area);
+}
+
 } // namespace
+
+// Caller holds TreeLock.
+void UpdatePeerRect(WindowRec* r, const QRect& clientRect) {
+    if (!r->peer) return;
+    if (!IsUiThread()) {
+        const QRegion area(clientRect);
+        UpdatePeer(r, &area);
+        return;
+    }
+    AskPeer(r, ToQtRect(clientRect.translated(r->client.left, r->client.top)));
+}
 
 // Caller holds TreeLock.
 void UpdatePeer(WindowRec* r, const QRegion* clientRegion) {
     if (!r->peer) return;
+    if (IsUiThread() && (!clientRegion || clientRegion->rectCount() == 1)) {
+        AskPeer(r, clientRegion ? ToQtRect(clientRegion->boundingRect().translated(r->client.left, r->client.top))
+                                : r->peer->rect());
+        return;
+    }
     QRegion area = clientRegion ? ToQtRegion(clientRegion->translated(r->client.left, r->client.top)) : QRegion();
     if (!IsUiThread()) {
         // A window of another thread (or a call from one): the peer shows what
@@ -143,7 +179,7 @@ void InvalidateInternal(HWND h, const QRegion& region, bool erase, bool children
         QRegion add = region.isEmpty() ? QRegion(ClientBounds(r)) : region.intersected(ClientBounds(r));
         if (region.isEmpty()) r->ncInvalid = true;
         if (!add.isEmpty()) {
-            r->invalid += add;
+            r->invalid.add(add);
             if (erase) r->eraseNeeded = true;
             SchedulePeerUpdate(r, add);
             AddPaintPending(r);
@@ -162,7 +198,7 @@ void PaintNow(HWND h) {
         std::lock_guard lk(TreeLock());
         EnsureImage(r);
         if (r->image.isNull()) {
-            r->invalid = QRegion();
+            r->invalid.clear();
             r->ncInvalid = false;
             return;
         }
@@ -180,7 +216,7 @@ void PaintNow(HWND h) {
         SendToWindow(h, WM_PAINT, 0, 0);
         r = Lookup(h);
         if (r && !r->begunPaint) {  // the handler never painted: validate, as DefWindowProc would
-            r->invalid = QRegion();
+            r->invalid.clear();
             r->eraseNeeded = false;
         }
     }
@@ -390,18 +426,22 @@ using namespace win32ui;
 BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase) {
     if (!hWnd) return FALSE;
     if (!IsWindow(hWnd)) return FALSE;
-    QRegion reg;
-    if (rect) {
-        QRect q(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
-        if (q.isEmpty()) return TRUE;
-        reg = QRegion(q);
-        std::lock_guard lk(TreeLock());
-        WindowRec* r = Lookup(hWnd);
-        if (!r) return FALSE;
-        reg = reg.intersected(QRect(0, 0, r->client.right - r->client.left, r->client.bottom - r->client.top));
-        if (reg.isEmpty()) return TRUE;
+    if (!rect) {
+        InvalidateInternal(hWnd, QRegion(), erase != FALSE, false);
+        return TRUE;
     }
-    InvalidateInternal(hWnd, reg, erase != FALSE, false);
+    const QRect q(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+    if (q.isEmpty()) return TRUE;
+    // A rectangle: one look at the window under the lock, no region made.
+    std::lock_guard lk(TreeLock());
+    WindowRec* r = Lookup(hWnd);
+    if (!r) return FALSE;
+    const QRect add = q & ClientBounds(r);
+    if (add.isEmpty()) return TRUE;
+    r->invalid.add(add);
+    if (erase) r->eraseNeeded = true;
+    SchedulePeerUpdate(r, add);
+    AddPaintPending(r);
     return TRUE;
 }
 
@@ -410,10 +450,10 @@ BOOL ValidateRect(HWND hWnd, const RECT* rect) {
     WindowRec* r = Lookup(hWnd);
     if (!r) return FALSE;
     if (!rect) {
-        r->invalid = QRegion();
+        r->invalid.clear();
         r->eraseNeeded = false;
     } else {
-        r->invalid -= QRegion(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+        r->invalid.subtract(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
     }
     r->begunPaint = true;
     return TRUE;
@@ -469,6 +509,16 @@ BOOL RedrawWindow(HWND hWnd, const RECT* update, HRGN region, UINT flags) {
 }
 
 BOOL GetUpdateRect(HWND hWnd, LPRECT rect, BOOL erase) {
+    if (!erase) {
+        // The window's own thread reads the region's stored bounds without the lock.
+        DWORD owner = 0;
+        RECT b;
+        if (WindowRec* r = LookupForThread(hWnd, CurrentThreadId(), &owner); r && r->invalid.StoredBounds(&b)) {
+            const bool any = b.right > b.left && b.bottom > b.top;
+            if (rect) *rect = b;
+            return any ? TRUE : FALSE;
+        }
+    }
     bool any;
     {
         std::lock_guard lk(TreeLock());
@@ -513,13 +563,13 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT ps) {
         std::lock_guard lk(TreeLock());
         EnsureImage(r);
         if (r->image.isNull()) {
-            r->invalid = QRegion();
+            r->invalid.clear();
             r->begunPaint = true;
             return nullptr;
         }
-        upd = r->invalid.intersected(QRect(0, 0, r->client.right - r->client.left, r->client.bottom - r->client.top));
+        upd = r->invalid.intersected(ClientBounds(r));
         erase = r->eraseNeeded;
-        r->invalid = QRegion();
+        r->invalid.clear();
         r->eraseNeeded = false;
         r->begunPaint = true;
         origin = QPoint(r->client.left, r->client.top);
@@ -542,7 +592,7 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* ps) {
     WindowRec* r = Lookup(hWnd);
     if (r) {
         QRect q(ps->rcPaint.left, ps->rcPaint.top, ps->rcPaint.right - ps->rcPaint.left, ps->rcPaint.bottom - ps->rcPaint.top);
-        if (!q.isEmpty()) SchedulePeerUpdate(r, QRegion(q));
+        if (!q.isEmpty()) SchedulePeerUpdate(r, q);
     }
     return TRUE;
 }

@@ -478,6 +478,11 @@ void PrefaultTarget(QPainter&) {}
 void PeerWidget::paintEvent(QPaintEvent* e) {
     ++t_paints;
     if (!hwnd_ || !IsWindow(hwnd_)) return;
+    {
+        // What was asked of Qt is being painted: the next request goes to it.
+        std::lock_guard lk(TreeLock());
+        if (WindowRec* rec = Lookup(hwnd_)) rec->peerAsked.Clear();
+    }
     if (OwnerOf(hwnd_) != CurrentThreadId()) {
         // A window of another thread paints there; the peer shows the image
         // it last finished.
@@ -704,10 +709,13 @@ void CreatePeer(WindowRec* rec) {
         w->setProperty("win32_hwnd", static_cast<qulonglong>(reinterpret_cast<quintptr>(rec->hwnd)));
         w->installEventFilter(Filter());
         rec->ownsPeer = true;
+        rec->plainPeer = false;
     } else {
         w = new PeerWidget(rec->hwnd, parentW, flags);
+        rec->plainPeer = true;
     }
     rec->peer = w;
+    rec->peerAsked.Clear();
     if (!rec->parent) w->setWindowTitle(QString::fromStdString(rec->text));
     w->hide();
     SyncPeerGeometry(rec);
@@ -735,6 +743,8 @@ void CreatePeerNow(WindowRec* r) {
 void DestroyPeer(WindowRec* rec) {
     QWidget* w = rec->peer.data();
     rec->peer = nullptr;
+    rec->plainPeer = false;
+    rec->peerAsked.Clear();
     if (!w) return;
     if (!IsUiThread()) {
         QPointer<QWidget> later(w);
@@ -790,7 +800,10 @@ void SyncPeerGeometry(WindowRec* rec) {
     }
     g = ToQtRect(g);
     SyncGuard guard;
-    if (w->geometry() != g) w->setGeometry(g);
+    if (w->geometry() != g) {
+        rec->peerAsked.Clear();
+        w->setGeometry(g);
+    }
     FollowSystemPlacement(rec, w);
 }
 
@@ -800,6 +813,7 @@ void SyncPeerVisibility(WindowRec* rec) {
     QWidget* w = rec->peer.data();
     if (!w) return;
     SyncGuard guard;
+    rec->peerAsked.Clear();
     w->setEnabled(!(rec->style & WS_DISABLED));
     bool vis = (rec->style & WS_VISIBLE) != 0;
     // A peer kept for a window with no place on the screen (moved under

@@ -536,7 +536,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         // A new window is wholly invalid: it paints when first shown or rendered.
         std::lock_guard lk(TreeLock());
         if (WindowRec* r = Lookup(h)) {
-            r->invalid = QRegion(0, 0, r->client.right - r->client.left, r->client.bottom - r->client.top);
+            r->invalid.set(QRect(0, 0, r->client.right - r->client.left, r->client.bottom - r->client.top));
             r->eraseNeeded = true;
             r->ncInvalid = true;
         }
@@ -1430,7 +1430,7 @@ BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if (sized || (wp.flags & SWP_FRAMECHANGED)) {
             r->ncInvalid = true;
             if (!(wp.flags & SWP_NOREDRAW)) {
-                r->invalid = QRegion(0, 0, r->client.right - r->client.left, r->client.bottom - r->client.top);
+                r->invalid.set(QRect(0, 0, r->client.right - r->client.left, r->client.bottom - r->client.top));
                 r->eraseNeeded = true;
             }
         }

@@ -52,6 +52,51 @@ struct ClassRec {
 
 // ----------------------------------------------------------------------------
 // Windows
+
+// A window's update region, in client coordinates. While it is one rectangle
+// (or empty), as it nearly always is, it is kept as that rectangle: adding to,
+// reading and clearing it makes no heap work. Changed under TreeLock. Its
+// bounds are also kept in one atomic word, so the window's own thread can read
+// them without the lock (GetUpdateRect); a writer of another thread stores the
+// word after the region, so a reader sees the bounds of the region before or
+// after the change, never a mix.
+class UpdateRegion {
+public:
+    bool isEmpty() const { return multi_.isEmpty() && rect_.isEmpty(); }
+    QRect boundingRect() const { return multi_.isEmpty() ? rect_ : multi_.boundingRect(); }
+    QRegion region() const;
+    // The region inside `bounds`.
+    QRegion intersected(const QRect& bounds) const;
+    void clear();
+    void set(const QRect& r);
+    void add(const QRect& r);
+    void add(const QRegion& r);
+    void subtract(const QRect& r);
+    // The bounds as last stored (right and bottom exclusive, all 0 when the
+    // region is empty): false when they do not fit the word, and the caller
+    // reads the region under the lock.
+    bool StoredBounds(RECT* out) const;
+
+private:
+    void normalize();
+    void store();
+    QRect rect_;       // the region while it is at most one rectangle
+    QRegion multi_;    // the region when it is more than one (rect_ is empty then)
+    std::atomic<uint64_t> bounds_{0};
+};
+
+// The rectangles of a peer's client area (Qt's pixels) asked to be shown
+// again since the peer last painted (UI thread): one inside them is already
+// waiting at Qt and is not asked for again.
+struct PeerAsked {
+    static constexpr int kMax = 4;
+    std::array<QRect, kMax> rects{};
+    int count = 0;
+    bool Covers(const QRect& r) const;
+    void Add(const QRect& r);
+    void Clear() { count = 0; }
+};
+
 struct WindowRec {
     HWND hwnd = nullptr;
     DWORD threadId = 0;
@@ -86,7 +131,7 @@ struct WindowRec {
 
     // Painting
     QImage image;                      // window content (whole window rectangle)
-    QRegion invalid;                   // client coordinates
+    UpdateRegion invalid;              // client coordinates
     bool eraseNeeded = false;
     bool ncInvalid = false;
     bool inPaint = false;
@@ -96,6 +141,8 @@ struct WindowRec {
     QImage shown;                      // windows of other threads: the last finished image, shown by the peer
     QPointer<QWidget> peer;            // Qt peer on the UI thread (null for message-only windows)
     bool ownsPeer = true;              // false when the peer was given by the caller
+    bool plainPeer = false;            // the peer is a PeerWidget, which clears peerAsked when it paints
+    PeerAsked peerAsked;               // UI thread, under TreeLock
 };
 
 std::recursive_mutex& TreeLock();
@@ -299,6 +346,8 @@ void CreatePeerLater(HWND h);
 void CreatePeerNow(WindowRec* rec);
 // Asks the peer to show `clientRegion` again (whole window when null), from any thread.
 void UpdatePeer(WindowRec* rec, const QRegion* clientRegion);
+// The same for one rectangle of the client area (TreeLock held).
+void UpdatePeerRect(WindowRec* rec, const QRect& clientRect);
 void DestroyPeer(WindowRec* rec);
 // Moves the peer (and with it the peers of the window's subtree) to the
 // window's new parent or to the top level after SetParent, from any thread.

@@ -281,7 +281,7 @@ QImage* ImageOf(HWND h) {
 void MarkImageStale(HWND h) {
     std::lock_guard lk(TreeLock());
     WindowRec* r = Lookup(h);
-    if (r) r->invalid = QRegion(0, 0, std::max<LONG>(1, r->client.right - r->client.left), std::max<LONG>(1, r->client.bottom - r->client.top));
+    if (r) r->invalid.set(QRect(0, 0, std::max<LONG>(1, r->client.right - r->client.left), std::max<LONG>(1, r->client.bottom - r->client.top)));
 }
 
 bool PaintAdopted(QWidget* w, QPaintEvent* e) {
@@ -294,7 +294,7 @@ bool PaintAdopted(QWidget* w, QPaintEvent* e) {
         std::lock_guard lk(TreeLock());
         WindowRec* r = Lookup(h);
         if (!r) return false;
-        r->invalid |= e->region().translated(-r->client.left, -r->client.top);
+        r->invalid.add(e->region().translated(-r->client.left, -r->client.top));
     }
     st->inWidgetPaint = true;
     st->nativePaint = false;
