@@ -151,9 +151,19 @@ struct Rig {
             pane->SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
     }
 
-    void FullRepaint() {
+    // Kept out of line, as is the trade, so that a profiler tells the two apart.
+    [[gnu::noinline]] void FullRepaint() {
         chart->InvalidateRect(nullptr, TRUE);
         chart->UpdateWindow();
+    }
+
+    // The trade: its notifications relayed and the strip repainted; gives
+    // the strip's width.
+    [[gnu::noinline]] int TradeAndPaint() {
+        Relay();
+        const int width = chart->GetLastInvalidRect().Width();
+        chart->UpdateWindow();
+        return width;
     }
 
     // A few trades and full repaints before anything is timed: caches, the
@@ -186,9 +196,7 @@ void BM_TickChartTrade(benchmark::State& state) {
     for (auto _ : state) {
         rig.NextTrade();
         Clock::time_point t0 = Clock::now();
-        rig.Relay();
-        stripWidth += rig.chart->GetLastInvalidRect().Width();
-        rig.chart->UpdateWindow();
+        stripWidth += rig.TradeAndPaint();
         Clock::time_point t1 = Clock::now();
         rig.pane->ValidateRect(nullptr);
         Clock::time_point f0 = Clock::now();
