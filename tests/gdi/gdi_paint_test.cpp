@@ -510,6 +510,66 @@ TEST(GdiBackend, ImageDCsShareOnePainterAndHonourTheSystemClip) {
     EXPECT_EQ(win32::gdi::CreateImageDC(&gray, QPoint(), nullptr, win32::gdi::DcKind::Window), nullptr);
 }
 
+// A window DC's clip is the image, its system clip and its selected clip
+// together, whether each is one rectangle, several or none: a fill covers
+// exactly that, and the clip box is its bounds.
+TEST(GdiBackend, ImageDCsClipToTheImageTheSystemClipAndTheSelectedClip) {
+    const QPoint origin(5, 3);   // the DC's (0, 0) on the image
+    const QRegion none;
+    const QRegion twoStrips = QRegion(2, 1, 10, 30) + QRegion(20, 4, 6, 12);
+    const struct {
+        const char* name;
+        const QRegion* system;   // null: no system clip
+        QRegion selected;        // selected only when `select`
+        bool select;
+    } cases[] = {
+        {"nothing", nullptr, {}, false},
+        {"system rectangle", nullptr, {}, false},
+        {"system strips", &twoStrips, {}, false},
+        {"empty system clip", &none, {}, false},
+        {"selected rectangle", nullptr, QRegion(10, 5, 20, 10), true},
+        {"selected past the image", nullptr, QRegion(40, 20, 60, 60), true},
+        {"strips and a rectangle", &twoStrips, QRegion(0, 6, 30, 6), true},
+        {"empty selection", nullptr, QRegion(), true},
+    };
+    const QRegion systemRect(3, 2, 30, 25);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QRegion* system = i == 1 ? &systemRect : c.system;
+        QImage backing(50, 40, QImage::Format_RGB32);
+        backing.fill(0xFFFFFFFF);
+        HDC hdc = win32::gdi::CreateImageDC(&backing, origin, system, win32::gdi::DcKind::Paint);
+        ASSERT_NE(hdc, nullptr);
+        if (c.select) {
+            HRGN rgn = ::CreateRectRgn(0, 0, 0, 0);
+            for (const QRect& r : c.selected) {
+                HRGN one = ::CreateRectRgn(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+                ::CombineRgn(rgn, rgn, one, RGN_OR);
+                ::DeleteObject(one);
+            }
+            ::SelectClipRgn(hdc, rgn);
+            ::DeleteObject(rgn);
+        }
+        RECT fill{-10, -10, 100, 100};
+        ::SetBkColor(hdc, kRed);
+        ::ExtTextOut(hdc, 0, 0, ETO_OPAQUE, &fill, nullptr, 0, nullptr);
+        RECT box{};
+        ::GetClipBox(hdc, &box);
+        win32::gdi::ReleaseImageDC(hdc);
+        win32::gdi::FlushImage(&backing);
+        QRegion want(backing.rect());
+        if (system) want &= system->translated(origin);
+        if (c.select) want &= c.selected.translated(origin);
+        for (int y = 0; y < backing.height(); ++y)
+            for (int x = 0; x < backing.width(); ++x)
+                ASSERT_EQ(backing.pixel(x, y) == 0xFFFF0000u, want.contains(QPoint(x, y))) << x << "," << y;
+        const QRect b = want.boundingRect().translated(-origin);
+        const RECT wantBox = want.isEmpty() ? RECT{0, 0, 0, 0} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
+        EXPECT_TRUE(::EqualRect(&box, &wantBox)) << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+    }
+}
+
 TEST(GdiGradient, HorizontalGradientRunsBetweenTheVertexColours) {
     Canvas c(11, 4);
     TRIVERTEX v[2] = {{0, 0, 0, 0, 0, 0}, {11, 4, 0xff00, 0, 0, 0}};

@@ -159,19 +159,32 @@ void DcImpl::updateXform() {
 void DcImpl::updateClip() {
     QRect bounds(QPoint(0, 0), deviceSize());
     if (extPainter) bounds = QRect(QPoint(0, 0), extRect.size());
-    bool whole = true;
-    QRegion r(bounds);
-    if (sysClip) {
-        r &= sysClip->translated(origin);
-        whole = false;
+    // While every clip is one rectangle (a paint's update strip, a clip
+    // rectangle selected for a part) the clip is their intersection, worked
+    // out without regions.
+    QRect box = bounds;
+    QRegion r;
+    bool simple = true;
+    auto intersect = [&](const QRegion& clip) {
+        if (simple && clip.rectCount() <= 1) {
+            box &= clip.boundingRect().translated(origin);
+            return;
+        }
+        if (simple) r = box.isEmpty() ? QRegion() : QRegion(box);
+        simple = false;
+        r &= clip.translated(origin);
+    };
+    if (sysClip) intersect(*sysClip);
+    if (st.clip) intersect(*st.clip);
+    if (!simple) {
+        effClip = std::move(r);
+    } else if (box.isEmpty()) {
+        if (!effClip.isEmpty()) effClip = QRegion();
+    } else if (effClip.rectCount() != 1 || effClip.boundingRect() != box) {
+        effClip = QRegion(box);   // the same rectangle as before keeps its region
     }
-    if (st.clip) {
-        r &= st.clip->translated(origin);
-        whole = false;
-    }
-    effClip = r;
-    effClipWhole = whole;
-    effBounds = r.boundingRect();
+    effClipWhole = !sysClip && !st.clip;
+    effBounds = effClip.boundingRect();
     clipDirty = false;
 }
 
