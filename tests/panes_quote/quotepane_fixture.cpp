@@ -105,13 +105,18 @@ CQuotePaneWnd* QuotePaneFixture::MakePane(const char* listId, int rows, int colu
     }
     if (!pane->IsReady()) pane->InitialUpdate();
     pane->SetSubscribed(TRUE);
-    // The height that gives each grid `rowsPerGrid` rows.
+    // The height that gives each grid `rowsPerGrid` rows. The heights tried
+    // are laid out with the pane's subscription ended, so that each does not
+    // ask for its rows' quotes and rebuild the rows (the pane is subscribed
+    // again at the height found).
     int height = 600;
     if (rowsPerGrid > 0 && pane->GetGrid(0)) {
+        pane->SetSubscribed(FALSE);
         for (height = 100; height < 4000; height += 2) {
             pane->MoveWindow(0, 0, width, height, FALSE);
             if (pane->GetRowsPerScreen() == rowsPerGrid * pane->GetGridCount()) break;
         }
+        pane->SetSubscribed(TRUE);
     }
     frame->MoveWindow(0, 0, width, height, FALSE);
     pane->MoveWindow(0, 0, width, height, TRUE);
