@@ -656,9 +656,19 @@ std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date, K
     DayTotals totals(*tape);
     int32_t prev = kNone;
     int8_t side = r.Uniform() < 0.5 ? 1 : 2;
+    // The volume shape of the last second seen: a busy stock's trades come a
+    // few to a second, and the shape is the same for all of them.
+    int shapeSecs = 0;
+    double shape = 0;
+    bool shapeKnown = false;
     for (size_t i = 0; i < n; ++i) {
         double f = (at[i] - t0) / span;
         double y = x[i] - f * x[n - 1] + f * target;
+        if (!shapeKnown || at[i] != shapeSecs) {
+            shape = VolumeShape(f);
+            shapeSecs = at[i];
+            shapeKnown = true;
+        }
         if (hump != 0) {
             double s = std::sin(3.141592653589793 * f);
             y += (hump - f * target) * s * s * 1.0;
@@ -672,12 +682,12 @@ std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date, K
         if (in.kind == Kind::Index) {
             // the members' amount of the five seconds, about its mean over the day
             constexpr double kMeanRow = 1.375 * 1.0833;   // mean of VolumeShape times that of e^(0.4 g)
-            const double amount = in.lotsPerTrade * VolumeShape(f) * std::exp(0.4 * r.Gauss()) / kMeanRow;
+            const double amount = in.lotsPerTrade * shape * std::exp(0.4 * r.Gauss()) / kMeanRow;
             vol = std::max(1, static_cast<int>(std::min(std::lround(amount), static_cast<long>(INT32_MAX))));
         } else if (in.kind == Kind::Fx) {
             vol = 1;
         } else {
-            double lots = in.lotsPerTrade * std::exp(0.7 * r.Gauss()) * VolumeShape(f);
+            double lots = in.lotsPerTrade * std::exp(0.7 * r.Gauss()) * shape;
             if (i == 0 && in.preOpen != kNone) lots *= 8;
             if (in.kind == Kind::HongKong) {
                 int lot = std::max(1, in.multiplier);
