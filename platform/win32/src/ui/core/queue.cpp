@@ -49,7 +49,6 @@ struct ThreadHolder {
     }
 };
 thread_local ThreadHolder t_holder;
-thread_local DWORD t_tid = 0;
 thread_local UINT t_pendingVk = 0;
 // What TranslateMessage made of the key being pumped, for its WM_KEYDOWN handlers.
 thread_local UINT t_translatedVk = 0;
@@ -157,17 +156,15 @@ private:
 };
 
 // ----------------------------------------------------------------------------
-DWORD CurrentThreadId() {
-    if (t_tid == 0) t_tid = static_cast<DWORD>(::syscall(SYS_gettid));
-    return t_tid;
+constinit thread_local DWORD t_threadId = 0;
+
+DWORD AskThreadId() {
+    t_threadId = static_cast<DWORD>(::syscall(SYS_gettid));
+    return t_threadId;
 }
 
 namespace {
-// CurrentThreadId for the sending paths of this file: one thread-local load.
-inline DWORD ThisThreadId() {
-    const DWORD tid = t_tid;
-    return tid ? tid : CurrentThreadId();
-}
+inline DWORD ThisThreadId() { return CurrentThreadId(); }
 } // namespace
 
 bool QtAvailable() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }

@@ -80,9 +80,9 @@ public:
 private:
     void normalize();
     void store();
+    std::atomic<uint64_t> bounds_{0};
     QRect rect_;       // the region while it is at most one rectangle
     QRegion multi_;    // the region when it is more than one (rect_ is empty then)
-    std::atomic<uint64_t> bounds_{0};
 };
 
 // The rectangles of a peer's client area (Qt's pixels) asked to be shown
@@ -97,13 +97,19 @@ struct PeerAsked {
     void Clear() { count = 0; }
 };
 
-struct WindowRec {
+// The first cache line holds what the owner thread reads on every message
+// and pending-paint check (procedure, object, client rectangle, update
+// region's bounds), so that a window's message and its child's checks each
+// touch one line of the record.
+struct alignas(64) WindowRec {
     HWND hwnd = nullptr;
+    WNDPROC proc = nullptr;            // current procedure (after subclassing)
+    CWnd* wnd = nullptr;               // attached CWnd
+    RECT client{};                     // client rectangle relative to the window's top-left
+    UpdateRegion invalid;              // client coordinates; its bounds word first
     DWORD threadId = 0;
     ThreadState* thread = nullptr;     // kept alive by the thread registry while the window lives
-    WNDPROC proc = nullptr;            // current procedure (after subclassing)
     ClassRec* cls = nullptr;
-    CWnd* wnd = nullptr;               // attached CWnd
     CWnd* tempWnd = nullptr;           // wrapper made by FromHandle, owned here
 
     HWND parent = nullptr;             // for WS_CHILD windows
@@ -119,7 +125,6 @@ struct WindowRec {
     HINSTANCE instance = nullptr;
     std::string text;
     RECT rect{};                       // window rectangle: parent's client coordinates (child) or screen
-    RECT client{};                     // client rectangle relative to the window's top-left
     RECT normalRect{};                 // rectangle to restore to from minimised / maximised
     std::vector<LONG_PTR> extra;       // cbWndExtra, by LONG_PTR
     std::vector<BYTE> extraBytes;
@@ -131,7 +136,6 @@ struct WindowRec {
 
     // Painting
     QImage image;                      // window content (whole window rectangle)
-    UpdateRegion invalid;              // client coordinates
     bool eraseNeeded = false;
     bool ncInvalid = false;
     bool inPaint = false;
@@ -272,7 +276,13 @@ struct ThreadState : std::enable_shared_from_this<ThreadState> {
     UINT_PTR nextTimerId = 1;
 };
 
-DWORD CurrentThreadId();
+// The calling thread's id: kept per thread, the system asked only the first time.
+extern constinit thread_local DWORD t_threadId;
+DWORD AskThreadId();
+inline DWORD CurrentThreadId() {
+    const DWORD tid = t_threadId;
+    return tid ? tid : AskThreadId();
+}
 ThreadState& CurrentThread();
 std::shared_ptr<ThreadState> FindThread(DWORD tid);
 // True on the thread that runs Qt's event loop (the QApplication's thread).
