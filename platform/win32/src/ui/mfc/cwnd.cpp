@@ -134,11 +134,23 @@ inline const MsgTable* TableOf(const AFX_MSGMAP* map) {
     return BuildTable(map);
 }
 
-const AFX_MSGMAP_ENTRY* FindWindowMessage(const AFX_MSGMAP* map, UINT message) {
+[[gnu::noinline]] const AFX_MSGMAP_ENTRY* FindWindowMessageFully(const AFX_MSGMAP* map, UINT message) {
     const MsgTable* table = TableOf(map);
     if (table->registered && message >= 0xC000 && message <= 0xFFFF) [[unlikely]]
         if (const AFX_MSGMAP_ENTRY* e = FindRegistered(map, message)) return e;
     return table->Find(message);
+}
+
+// A message found at its home slot of a built table, or missing there, is
+// answered in the dispatch itself; the rest takes the whole search.
+inline const AFX_MSGMAP_ENTRY* FindWindowMessage(const AFX_MSGMAP* map, UINT message) {
+    const auto* table = static_cast<const MsgTable*>(map->cache.load(std::memory_order_acquire));
+    if (table && (!table->registered || message < 0xC000 || message > 0xFFFF)) [[likely]] {
+        const MsgTable::Slot& s = table->cells[table->Home(message)];
+        if (!s.entry) return nullptr;
+        if (s.message == message) return s.entry;
+    }
+    return FindWindowMessageFully(map, message);
 }
 
 // Enabled state asked of the command routing before a menu or accelerator
