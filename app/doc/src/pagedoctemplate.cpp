@@ -72,6 +72,8 @@ CqvDoc* CPageDocTemplate::OpenPage(LPCSTR lpszPath, int nScreen, int nFlags)
         nScreen = m_pMainFrame ? m_pMainFrame->GetCurrentScreen() : -1;
     if (nScreen < 0 || !m_pMainFrame)
         return nullptr;
+    if (CMainFrame::IsExtraScreen(nScreen))
+        m_pMainFrame->EnsureExtraScreens();
     if (!m_pMainFrame->HasScreenFrame(nScreen))
         return OpenInNewFrame(lpszPath, nScreen);
     if (!m_pMainFrame->ActivateScreen(nScreen, TRUE, TRUE))
@@ -86,6 +88,8 @@ CqvDoc* CPageDocTemplate::OpenPageInBackground(LPCSTR lpszPath, int nScreen, int
         nScreen = m_pMainFrame ? m_pMainFrame->GetCurrentScreen() : -1;
     if (nScreen < 0 || !m_pMainFrame)
         return nullptr;
+    if (CMainFrame::IsExtraScreen(nScreen))
+        m_pMainFrame->EnsureExtraScreens();
     if (!m_pMainFrame->HasScreenFrame(nScreen))
         return OpenInNewFrame(lpszPath, nScreen);
     CqvDoc* doc = ActiveDocOfScreen(nScreen);

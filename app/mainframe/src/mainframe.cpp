@@ -48,6 +48,7 @@
 #include "win32/dlg.h"
 #include "win32/preview.h"
 #include "win32/doc.h"
+#include "win32/wndtest.h"
 #include "zirevu/dbchecker.h"
 #include "trade/orderentry/tradepage.h"
 #include "trade/orderentry/tradepanemanager.h"
@@ -398,7 +399,17 @@ void CMainFrame::InitialShow(int nStartMode, HWND hWndCover) {
     }
     if (nStartMode != 0 && ready) m_startPagePending = 1;
 
-    for (int screen : {3, 5, 6, 7}) RecreateExtraScreen(screen);
+    // The extra screens' pages are hidden at the first paint: they are made
+    // from a message posted once Qt has painted the frame (at once when
+    // nothing paints, without a Qt application).
+    const HWND self = m_hWnd;
+    const bool watching = win32ui::WatchTopLevelPaints([self](HWND top) {
+        if (!::IsWindow(self)) return true;
+        if (top != self) return false;
+        ::PostMessage(self, kMsgMakeExtraScreens, 0, 0);
+        return true;
+    });
+    if (!watching) PostMessage(kMsgMakeExtraScreens, 0, 0);
 
     // Place the frame: over the given window, or on a monitor free of other
     // main frames.
@@ -463,6 +474,8 @@ void CMainFrame::OnClose() {
         }
     }
 
+    // A frame closed before its extra screens were made closes them too.
+    EnsureExtraScreens();
     SaveForClose();
     if (m_docManager && !m_docManager->SaveAllModified()) {
         if (mgr) mgr->PostMessage(kMsgCloseDone, 0, 0);
@@ -659,6 +672,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_MESSAGE(0x46E, OnLoginNotify)
     ON_MESSAGE(0x478, OnMsgServiceNotify)
     ON_MESSAGE(kMsgStartStep, OnStartStep)
+    ON_MESSAGE(kMsgMakeExtraScreens, OnMakeExtraScreens)
     ON_NOTIFY_EX_RANGE(CBN_XTP_EXECUTE, kSymbolComboEnter, kSymbolSecondPage, OnSymbolBoxNotify)
     ON_NOTIFY_EX_RANGE(CBN_XTP_EXECUTE, 5003, 5005, OnListGroupNotify)
     ON_UPDATE_COMMAND_UI_RANGE(5002, 5005, OnUpdateListGroup)

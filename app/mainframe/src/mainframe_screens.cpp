@@ -7,6 +7,9 @@
 //   3         account-query screen (service configured, logged in)   kind 2
 //   4         the trade view, no child frame                         kind 3
 //   5, 6, 7   extra screens (no account-query service, connected)    kinds 4-6
+//
+// Screens 3 and 5-7 are made after the frame's first paint, or before it by
+// the first thing that needs one (EnsureExtraScreens).
 #include "app/mainframe/mainframe.h"
 
 #include "app/doc/childframe.h"
@@ -80,6 +83,8 @@ BOOL CMainFrame::RemoveScreenFrame(CChildFrame* pFrame)
 
 void CMainFrame::SetScreenViewEdge(int screen, BOOL bOn)
 {
+    if (screen == -1 || IsExtraScreen(screen))
+        EnsureExtraScreens();
     auto apply = [bOn](CChildFrame* frame) {
         CWnd* view = frame ? frame->GetActiveView() : nullptr;
         if (!view || !view->GetSafeHwnd())
@@ -115,6 +120,22 @@ BOOL CMainFrame::RecreateExtraScreen(int screen)
         RemoveScreenFrame(frame);
     CreateScreen(screen);
     return LoadExtraScreenPage(screen);
+}
+
+void CMainFrame::EnsureExtraScreens()
+{
+    if (m_extraScreensMade || !GetSafeHwnd())
+        return;
+    // Set first: making a screen activates it, which asks for them again.
+    m_extraScreensMade = 1;
+    for (int screen : {3, 5, 6, 7})
+        RecreateExtraScreen(screen);
+}
+
+LRESULT CMainFrame::OnMakeExtraScreens(WPARAM, LPARAM)
+{
+    EnsureExtraScreens();
+    return 0;
 }
 
 BOOL CMainFrame::LoadExtraScreenPage(int screen)

@@ -73,6 +73,7 @@ void CMainFrame::OnImportUserSettings()
     ShowImportFiles(this);
     ReloadImportedSettings();
     qvRcDoInitOtherMap();
+    EnsureExtraScreens();
     const int active = GetActiveScreen();
     const int count = GetScreenFrameCount();
     for (int screen = 0; screen < count; ++screen) {

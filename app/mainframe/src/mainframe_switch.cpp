@@ -57,6 +57,8 @@ bool AppReady()
 
 BOOL CMainFrame::ActivateScreen(int screen, BOOL bRedraw, BOOL bFreeze)
 {
+    if (IsExtraScreen(screen))
+        EnsureExtraScreens();
     if (screen < 0 || !HasScreenFrame(screen))
         return FALSE;
     if (screen == m_currentScreen)

@@ -169,6 +169,8 @@ public:
     // Once after LoadFrame: screens, bar layout, settings, start page, place
     // on a monitor (or over hWndCover's rectangle) and show. Start modes: 0
     // start-up, 1 new window, 2 new window with command 6464, 3 command 6463.
+    // The hidden extra screens are made once the frame has been painted
+    // (EnsureExtraScreens).
     void InitialShow(int nStartMode, HWND hWndCover = nullptr);
     // Runs a dialog modally on behalf of the frame so that it can be cancelled
     // from outside (CancelHostedDialog sends it command 2).
@@ -437,6 +439,14 @@ public:
     // ---- screens (mainframe_screens.cpp) ----
     BOOL CreateScreen(int screen);
     BOOL RecreateExtraScreen(int screen);
+    // The extra screens 3, 5, 6 and 7, hidden until their tabs are shown:
+    // made once with their pages, from the message the frame posts to itself
+    // when it has first been painted, or earlier by whatever needs one of
+    // them first (a switch to it, a page opened on it, a change made to
+    // every screen, the frame's close). Later calls do nothing.
+    void EnsureExtraScreens();
+    BOOL HasExtraScreens() const { return m_extraScreensMade != 0; }
+    static bool IsExtraScreen(int screen) { return screen == 3 || (screen >= 5 && screen <= 7); }
     BOOL LoadExtraScreenPage(int screen);
     BOOL LoadScreenPage(int screen, LPCSTR pszUrl, int nFlags);
     BOOL ShowExtraScreenTab(BOOL bShow, int screen);
@@ -989,6 +999,10 @@ public:
     // service's notice in the notice window (ShowNoticeBar); 0.
     static constexpr UINT kMsgStartStep = 0x5B1;
     LRESULT OnStartStep(WPARAM wParam, LPARAM lParam);
+    // Message 0x5B8, posted by the frame to itself after its first paint:
+    // the extra screens made (EnsureExtraScreens); 0.
+    static constexpr UINT kMsgMakeExtraScreens = 0x5B8;
+    LRESULT OnMakeExtraScreens(WPARAM wParam, LPARAM lParam);
     // The notice the trade connection manager holds from the last trade
     // login (its address and cookie), shown in the notice window.
     void ShowNoticeBar();
@@ -1381,6 +1395,7 @@ public:
     CRecentPageList* m_recentList = nullptr;
     int m_currentScreen = -1;
     CPtrArray m_screens;
+    int m_extraScreensMade = 0;   // EnsureExtraScreens has run (or is running)
     CToolMgr* m_toolMgr = nullptr;
     UINT_PTR m_idleTimer = 0;
     UINT_PTR m_autoPlayTimerId = 0;
