@@ -122,6 +122,9 @@ protected:
             ASSERT_TRUE(frame_->CreateScreen(0));
         }
         ASSERT_EQ(frame_->GetActiveScreen(), 0);
+        // The counts below include the hidden extra screens.
+        frame_->EnsureExtraScreens();
+        ASSERT_EQ(frame_->GetActiveScreen(), 0);
         DrainCommands();
         boxes_.clear();
         frames_ = frame_->GetScreenFrameCount();
@@ -452,6 +455,85 @@ TEST_F(FrameDispatch, MenuAddressCommandsAndScreenCommands)
 } // namespace
 
 namespace {
+
+// The extra screens of `frame` as the frame makes them: one child frame
+// each, with the account-query group's page on screen 3 and the empty module
+// page on 5-7, and the frame still on screen 0.
+void ExpectExtraScreens(CMainFrame* frame)
+{
+    EXPECT_TRUE(frame->HasExtraScreens());
+    EXPECT_EQ(frame->GetScreenFrameCount(), 7);
+    EXPECT_EQ(frame->GetActiveScreen(), 0);
+    for (int screen : {3, 5, 6, 7}) {
+        SCOPED_TRACE(screen);
+        CChildFrame* child = frame->FindScreenFrame(screen);
+        ASSERT_TRUE(child);
+        auto* doc = dynamic_cast<CqvDoc*>(child->GetActiveDocument());
+        ASSERT_TRUE(doc);
+        EXPECT_TRUE(doc->IsModuleDoc());
+        EXPECT_EQ(doc->GetModuleNo(), screen == 3 ? 8 : 0);
+    }
+}
+
+TEST_F(FrameDispatch, ExtraScreensAreMadeAfterTheFirstPaint)
+{
+    ASSERT_TRUE(mgr_->CreateMainFrames(1, 0));
+    CMainFrame* added = mgr_->GetMainFrame(1);
+    ASSERT_TRUE(added);
+    const HWND hAdded = added->m_hWnd;
+    EXPECT_FALSE(added->HasExtraScreens());
+    EXPECT_EQ(added->GetScreenFrameCount(), 3);
+    for (int screen : {3, 5, 6, 7})
+        EXPECT_FALSE(added->HasScreenFrame(screen)) << screen;
+
+    int paints = 0;
+    bool extrasAtFirstPaint = true;
+    ASSERT_TRUE(win32ui::WatchTopLevelPaints([&, hAdded](HWND top) {
+        if (top != hAdded)
+            return false;
+        ++paints;
+        extrasAtFirstPaint = ::IsWindow(hAdded) && added->HasExtraScreens();
+        return true;
+    }));
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return paints > 0 && added->HasExtraScreens(); }));
+    EXPECT_FALSE(extrasAtFirstPaint);
+    ExpectExtraScreens(added);
+    EXPECT_EQ(added->GetActiveDoc(), dynamic_cast<CqvDoc*>(added->FindScreenFrame(0)->GetActiveDocument()));
+    ::DestroyWindow(hAdded);
+}
+
+// Whatever needs an extra screen before the frame's message came makes them
+// all first, once: the message finds them made.
+TEST_F(FrameDispatch, ExtraScreensAreMadeByTheFirstThingThatNeedsOne)
+{
+    const struct {
+        const char* what;
+        void (*action)(CMainFrame*);
+    } rows[] = {
+        {"a switch to screen 6", [](CMainFrame* f) { f->ActivateScreen(6, FALSE, FALSE); }},
+        {"a page opened on screen 5", [](CMainFrame* f) { f->OpenPageUrlOnScreen("module://0", 5, 0); }},
+        {"the full-screen mode", [](CMainFrame* f) { f->SetScreenMode(1); }},
+        {"the whole-frame call itself", [](CMainFrame* f) { f->EnsureExtraScreens(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(mgr_->CreateMainFrames(1, 0));
+        CMainFrame* added = mgr_->GetMainFrame(mgr_->GetMainFrameCount() - 1);
+        ASSERT_TRUE(added && added != frame_);
+        const HWND hAdded = added->m_hWnd;
+        ASSERT_FALSE(added->HasExtraScreens());
+        row.action(added);
+        if (added->GetActiveScreen() != 0)
+            added->ActivateScreen(0, FALSE, FALSE);
+        ExpectExtraScreens(added);
+        win32ui::PumpPendingMessages();
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(added->GetScreenFrameCount(), 7);
+        ::DestroyWindow(hAdded);
+        win32ui::PumpPendingMessages();
+    }
+    EXPECT_TRUE(boxes_.empty());
+}
 
 TEST_F(FrameDispatch, ExtraScreenPageEndsOnAStandardScreen)
 {
