@@ -275,6 +275,26 @@ TEST_F(ScreensTest, ActivePageNamesItsScreenTab)
     EXPECT_STREQ(tabs.GetItem(tabs.GetCurrentScreenIndex())->GetCaption(), "Futures");  // without the marks
 }
 
+TEST_F(ScreensTest, APageOnAScreenWithoutATabLeavesTheSelectedTabAlone)
+{
+    ASSERT_TRUE(tmpl_->OpenPage(nullptr, 0, 0));
+    CMainStatusBar* bar = main_->GetStatusBar();
+    ASSERT_TRUE(bar && bar->GetSafeHwnd());
+    CScreenTabCtrl& tabs = bar->GetScreenTabs();
+    ASSERT_EQ(tabs.GetCurrentScreen(), 0);
+    const CString before = tabs.GetItem(tabs.GetCurrentScreenIndex())->GetCaption();
+    // The hidden extra screen 6 has no tab: the tabs stay on screen 0.
+    ASSERT_TRUE(main_->ActivateScreen(6, FALSE, FALSE));
+    ASSERT_EQ(tabs.GetCurrentScreen(), 0);
+    CqvDoc* doc = tmpl_->OpenPage("module://5", 6, 0);
+    ASSERT_TRUE(doc);
+    CChildFrame* six = main_->FindScreenFrame(6);
+    ASSERT_TRUE(six && six->IsFrameActive());
+    doc->SetTitle("Futures");
+    six->UpdateTitle(FALSE);
+    EXPECT_STREQ(tabs.GetItem(tabs.GetCurrentScreenIndex())->GetCaption(), before);
+}
+
 TEST_F(ScreensTest, WorkingCopyOfAPageSetReplacesTheCurrentPage)
 {
     CqvDoc* doc = tmpl_->OpenPage("module://4", 0, 0);

@@ -148,8 +148,10 @@ void CChildFrame::UpdateTitle(BOOL bAddMode)
         return;
     if (!g_richPageMarker.IsEmpty() && doc->GetAddress().Find(g_richPageMarker) >= 0)
         return;
+    // Only the screen whose tab is selected names it: a hidden screen made
+    // or loaded meanwhile (it has no tab of its own) leaves the tab alone.
     CScreenTabCtrl& tabs = bar->GetScreenTabs();
-    if (tabs.GetScreenKind(tabs.GetCurrentScreen()) == 1)
+    if (tabs.GetCurrentScreen() == GetScreenNo() && tabs.GetScreenKind(tabs.GetCurrentScreen()) == 1)
         bar->SetTabText(tabs.GetCurrentScreenIndex(), plain);
 }
 
