@@ -92,6 +92,23 @@ const DockBarSpec kDockBars[] = {
 
 CString AppTitle() { return CStrUtil::LoadResourceString(kStrAppTitle); }
 
+// Holds the frame's layouts from its making to Release (or its end): the
+// layouts asked for meanwhile run once then.
+class LayoutHold {
+public:
+    explicit LayoutHold(CMainFrame& frame) : m_frame(&frame) { frame.HoldLayout(); }
+    ~LayoutHold() { Release(); }
+    LayoutHold(const LayoutHold&) = delete;
+    LayoutHold& operator=(const LayoutHold&) = delete;
+    void Release() {
+        if (m_frame) m_frame->ReleaseLayout();
+        m_frame = nullptr;
+    }
+
+private:
+    CMainFrame* m_frame;
+};
+
 } // namespace
 
 CMsgHtmlBuilder* CMainFrame::GetMsgHtmlBuilder() const { return dynamic_cast<CMsgHtmlBuilder*>(m_messageBar); }
@@ -240,6 +257,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
                              : dock.member == &CMainFrame::m_fillReportBar ? new CMatchReportBarHost
                                                                           : new CDialogBar;
 
+    // The bars, the docking bars, the side pane and the trade panes are laid
+    // out once, when they are all made.
+    LayoutHold layout(*this);
     if (!InitCommandBars()) {
         qvShowErrMessage(m_hWnd);
         return -1;
@@ -264,6 +284,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         }
     }
 
+    layout.Release();
     m_idleTimer = SetTimer(kIdleTimerId, kIdleTimerMs, nullptr);
     PostPagesRestore();
     return 0;
@@ -359,9 +380,33 @@ BOOL CMainFrame::CreateDockingBars() {
 
 // ---- first showing ----
 
+void CMainFrame::HoldLayout() {
+    ++m_layoutHeld;
+}
+
+void CMainFrame::ReleaseLayout() {
+    if (m_layoutHeld == 0 || --m_layoutHeld > 0 || !m_layoutWanted) return;
+    m_layoutWanted = FALSE;
+    const BOOL notify = m_layoutNotify;
+    m_layoutNotify = FALSE;
+    RecalcLayout(notify);
+}
+
+void CMainFrame::RecalcLayout(BOOL bNotify) {
+    if (m_layoutHeld > 0) {
+        m_layoutWanted = TRUE;
+        m_layoutNotify = m_layoutNotify || bNotify;
+        return;
+    }
+    CXTPMDIFrameWnd::RecalcLayout(bNotify);
+}
+
 void CMainFrame::InitialShow(int nStartMode, HWND hWndCover) {
     for (int screen = 0; screen < 3; ++screen)
         if (!CreateScreen(screen)) break;
+
+    // The bars shown, hidden and placed below are laid out once, at the end.
+    LayoutHold layout(*this);
 
     if (!LoadBarLayout()) {
         if (CXTPCommandBars* bars = GetCommandBars()) {
@@ -390,6 +435,7 @@ void CMainFrame::InitialShow(int nStartMode, HWND hWndCover) {
     // shows once a login grants it.
     if (CMatchReportBarHost* fills = GetMatchReportBarHost()) fills->InitBarSettings();
     ShowBar(m_fillReportBar, FALSE);
+    layout.Release();
 
     CSorvikApp* app = GetSorvikApp();
     const BOOL ready = app && app->IsAppStartStateReady();

@@ -164,6 +164,9 @@ public:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     HMENU GetWindowMenuPopup(HMENU hMenuBar) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // Lays the bars and the client out, or, while the bars are being set up
+    // (HoldLayout), once when the set-up ends.
+    void RecalcLayout(BOOL bNotify = TRUE) override;
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // Once after LoadFrame: screens, bar layout, settings, start page, place
@@ -1396,6 +1399,13 @@ public:
     int m_currentScreen = -1;
     CPtrArray m_screens;
     int m_extraScreensMade = 0;   // EnsureExtraScreens has run (or is running)
+    // While the bars are set up, the frame's layouts wait for the end of the
+    // set-up, and the one asked for meanwhile runs then.
+    int m_layoutHeld = 0;
+    BOOL m_layoutWanted = FALSE;
+    BOOL m_layoutNotify = FALSE;
+    void HoldLayout();
+    void ReleaseLayout();
     CToolMgr* m_toolMgr = nullptr;
     UINT_PTR m_idleTimer = 0;
     UINT_PTR m_autoPlayTimerId = 0;
