@@ -5,6 +5,7 @@
 #include "app/doc/childframe.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
+#include "app/mainframe/matchreportbarhost.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "app/mainframe/menucommandmap.h"
@@ -12,9 +13,11 @@
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
 #include "app/startup/appwnd.h"
+#include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/colorset.h"
 #include "info/navlistctrl.h"
+#include "info/usersettings.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "pages/navigationview.h"
@@ -23,6 +26,8 @@
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
+#include "trade/fillbar/matchreportbardata.h"
+#include "trade/fillbar/matchreportbarwnd.h"
 #include "scoped_responder.h"
 #include "test_home.h"
 #include "win32/process.h"
@@ -31,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -533,6 +539,94 @@ TEST_F(FrameDispatch, ExtraScreensAreMadeByTheFirstThingThatNeedsOne)
         win32ui::PumpPendingMessages();
     }
     EXPECT_TRUE(boxes_.empty());
+}
+
+// The fill-report bar as the frame makes it: the grid's columns and the
+// height from the frame's settings (lines times the row height, the header
+// and 6 pixels), shown (1) or hidden (0) as `shown` says (-1: either).
+void ExpectFillBarReady(CMainFrame* frame, int shown)
+{
+    CMatchReportBarHost* host = frame->GetMatchReportBarHost();
+    ASSERT_TRUE(host && host->GetBarWnd());
+    CMatchReportBarWnd* bar = host->GetBarWnd();
+    EXPECT_TRUE(bar->IsReady());
+    EXPECT_GT(bar->GetRowHeight(), 0);
+    EXPECT_EQ(host->GetDockedHeight(),
+              frame->GetMatchReportBarData()->GetMatchRows() * bar->GetRowHeight() + bar->GetHeaderHeight() + 6);
+    if (shown >= 0)
+        EXPECT_EQ((host->GetStyle() & WS_VISIBLE) != 0, shown != 0);
+}
+
+bool FillBarReady(CMainFrame* frame)
+{
+    CMatchReportBarHost* host = frame->GetMatchReportBarHost();
+    return host && host->GetBarWnd() && host->GetBarWnd()->IsReady();
+}
+
+TEST_F(FrameDispatch, FillBarIsMadeAfterTheFirstPaintAndStaysHidden)
+{
+    ASSERT_TRUE(mgr_->CreateMainFrames(1, 0));
+    CMainFrame* added = mgr_->GetMainFrame(1);
+    ASSERT_TRUE(added && added->GetMatchReportBarHost());
+    const HWND hAdded = added->m_hWnd;
+    EXPECT_FALSE(FillBarReady(added));
+
+    int paints = 0;
+    bool readyAtFirstPaint = true;
+    CRect clientAtFirstPaint;
+    ASSERT_TRUE(win32ui::WatchTopLevelPaints([&, hAdded](HWND top) {
+        if (top != hAdded)
+            return false;
+        ++paints;
+        readyAtFirstPaint = ::IsWindow(hAdded) && FillBarReady(added);
+        ::GetWindowRect(added->m_hWndMDIClient, &clientAtFirstPaint);
+        return true;
+    }));
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return paints > 0 && FillBarReady(added); }));
+    EXPECT_FALSE(readyAtFirstPaint);
+    ExpectFillBarReady(added, 0);
+    CRect client;
+    ::GetWindowRect(added->m_hWndMDIClient, &client);
+    EXPECT_EQ(client, clientAtFirstPaint) << "the hidden bar takes no room";
+    ::DestroyWindow(hAdded);
+}
+
+// Whatever shows or changes the bar before the frame's message came makes it
+// first; the message leaves it as that left it.
+TEST_F(FrameDispatch, FillBarIsMadeByTheFirstThingThatShowsOrRefreshesIt)
+{
+    CUserSettings* user = GetUserSettingStore();
+    ASSERT_TRUE(user);
+    const CString rights = user->AppID();
+    const struct {
+        const char* what;
+        const char* rights;
+        void (*action)(CMainFrame*);
+        int shown;   // 1, 0, -1 as the switch says, -2 either
+    } rows[] = {
+        {"the switch", "1,14", [](CMainFrame* f) { f->SendMessage(WM_COMMAND, ID_MATCHREPORTBAR_SHOW, 0); }, -1},
+        {"a login with the right", "3,14", [](CMainFrame* f) { f->ApplyFillBarRight(2); }, -1},
+        {"a login without it", "3", [](CMainFrame* f) { f->ApplyFillBarRight(2); }, 0},
+        {"a change of the system fonts", "3", [](CMainFrame* f) { f->ApplySystemFonts(); }, -2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        user->AppID(row.rights);
+        ASSERT_TRUE(mgr_->CreateMainFrames(1, 0));
+        CMainFrame* added = mgr_->GetMainFrame(mgr_->GetMainFrameCount() - 1);
+        ASSERT_TRUE(added && added != frame_);
+        const HWND hAdded = added->m_hWnd;
+        ASSERT_FALSE(FillBarReady(added));
+        row.action(added);
+        const int shown = row.shown == -1 ? (added->IsFillBarShown() ? 1 : 0) : std::max(row.shown, -1);
+        ExpectFillBarReady(added, shown);
+        win32ui::PumpPendingMessages();
+        win32ui::PumpPendingMessages();
+        ExpectFillBarReady(added, shown);
+        ::DestroyWindow(hAdded);
+        win32ui::PumpPendingMessages();
+    }
+    user->AppID(rights.IsEmpty() ? CString(" ") : rights);   // an empty text never clears it
 }
 
 TEST_F(FrameDispatch, ExtraScreenPageEndsOnAStandardScreen)

@@ -431,9 +431,8 @@ void CMainFrame::InitialShow(int nStartMode, HWND hWndCover) {
     ApplyScreenBars(m_currentScreen);
     // The news bar fills itself and takes its height from its settings.
     if (CNewsBarHost* news = GetNewsBarHost()) news->Refresh();
-    // The fill-report bar takes its lines and fonts from its settings; it
-    // shows once a login grants it.
-    if (CMatchReportBarHost* fills = GetMatchReportBarHost()) fills->InitBarSettings();
+    // The fill-report bar shows once a login grants it; it takes its lines
+    // and fonts from its settings after the first paint (EnsureFillBarReady).
     ShowBar(m_fillReportBar, FALSE);
     layout.Release();
 
@@ -445,17 +444,17 @@ void CMainFrame::InitialShow(int nStartMode, HWND hWndCover) {
     }
     if (nStartMode != 0 && ready) m_startPagePending = 1;
 
-    // The extra screens' pages are hidden at the first paint: they are made
-    // from a message posted once Qt has painted the frame (at once when
-    // nothing paints, without a Qt application).
+    // The extra screens' pages and the fill-report bar are hidden at the
+    // first paint: they are made from a message posted once Qt has painted
+    // the frame (at once when nothing paints, without a Qt application).
     const HWND self = m_hWnd;
     const bool watching = win32ui::WatchTopLevelPaints([self](HWND top) {
         if (!::IsWindow(self)) return true;
         if (top != self) return false;
-        ::PostMessage(self, kMsgMakeExtraScreens, 0, 0);
+        ::PostMessage(self, kMsgAfterFirstPaint, 0, 0);
         return true;
     });
-    if (!watching) PostMessage(kMsgMakeExtraScreens, 0, 0);
+    if (!watching) PostMessage(kMsgAfterFirstPaint, 0, 0);
 
     // Place the frame: over the given window, or on a monitor free of other
     // main frames.
@@ -718,7 +717,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_MESSAGE(0x46E, OnLoginNotify)
     ON_MESSAGE(0x478, OnMsgServiceNotify)
     ON_MESSAGE(kMsgStartStep, OnStartStep)
-    ON_MESSAGE(kMsgMakeExtraScreens, OnMakeExtraScreens)
+    ON_MESSAGE(kMsgAfterFirstPaint, OnAfterFirstPaint)
     ON_NOTIFY_EX_RANGE(CBN_XTP_EXECUTE, kSymbolComboEnter, kSymbolSecondPage, OnSymbolBoxNotify)
     ON_NOTIFY_EX_RANGE(CBN_XTP_EXECUTE, 5003, 5005, OnListGroupNotify)
     ON_UPDATE_COMMAND_UI_RANGE(5002, 5005, OnUpdateListGroup)

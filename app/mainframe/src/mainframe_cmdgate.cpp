@@ -210,7 +210,10 @@ void CMainFrame::ApplySystemFonts() {
         m_colorSet->SetPreset(m_colorPreset);
     }
     if (CNewsBarHost* news = GetNewsBarHost(); news && news->GetSafeHwnd()) news->Refresh();
-    if (CMatchReportBarHost* fills = GetMatchReportBarHost(); fills && fills->GetSafeHwnd()) fills->Refresh();
+    if (CMatchReportBarHost* fills = GetMatchReportBarHost(); fills && fills->GetSafeHwnd()) {
+        m_fillBarReady = 1;
+        fills->Refresh();
+    }
     // 5. Every pane takes the colours and then the fonts.
     if (GetSafeHwnd()) {
         SendMessageToDescendants(kMsgColorsChanged, 0, 0, TRUE);

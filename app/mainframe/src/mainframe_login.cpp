@@ -237,6 +237,7 @@ void CMainFrame::ApplyFillBarRight(int state) {
     }
     if (state != 2 || !m_fillReportBar || !m_fillReportBar->m_hWnd)
         return;
+    EnsureFillBarReady();
     const BOOL show = HasAppRight(kFillBarRight) && m_showFillBar;
     const BOOL shown = (m_fillReportBar->GetStyle() & WS_VISIBLE) != 0;
     if (show != shown)
@@ -246,6 +247,7 @@ void CMainFrame::ApplyFillBarRight(int state) {
 void CMainFrame::OnToggleFillBar() {
     if (!HasAppRight(kFillBarRight)) return;
     m_showFillBar = m_showFillBar ? 0 : 1;
+    EnsureFillBarReady();
     if (m_fillReportBar && m_fillReportBar->m_hWnd) ShowBar(m_fillReportBar, m_showFillBar);
 }
 

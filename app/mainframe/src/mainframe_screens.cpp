@@ -132,9 +132,10 @@ void CMainFrame::EnsureExtraScreens()
         RecreateExtraScreen(screen);
 }
 
-LRESULT CMainFrame::OnMakeExtraScreens(WPARAM, LPARAM)
+LRESULT CMainFrame::OnAfterFirstPaint(WPARAM, LPARAM)
 {
     EnsureExtraScreens();
+    EnsureFillBarReady();
     return 0;
 }
 

@@ -216,6 +216,12 @@ public:
     // and the bar's host at the bottom of the frame.
     CMatchReportBarData* GetMatchReportBarData() const { return m_matchReportBarData; }
     CMatchReportBarHost* GetMatchReportBarHost() const;
+    // The fill-report bar's grid and height from its settings, made once
+    // (the bar is hidden at the first paint): after the first paint, or
+    // before that by a login, its switch, its settings or a change of the
+    // system fonts (which refreshes the bar anyway). The bar keeps its
+    // visibility. Later calls, or a bar already made, do nothing.
+    void EnsureFillBarReady();
     CXTPToolBar* GetToolBar(int index) const;
     CToolMgr* GetToolMgr() const { return m_toolMgr; }
     CXTPDockingPaneManager* GetHelpPaneManager() const { return m_helpPaneManager; }
@@ -443,8 +449,8 @@ public:
     BOOL CreateScreen(int screen);
     BOOL RecreateExtraScreen(int screen);
     // The extra screens 3, 5, 6 and 7, hidden until their tabs are shown:
-    // made once with their pages, from the message the frame posts to itself
-    // when it has first been painted, or earlier by whatever needs one of
+    // made once with their pages, after the frame's first paint
+    // (OnAfterFirstPaint), or earlier by whatever needs one of
     // them first (a switch to it, a page opened on it, a change made to
     // every screen, the frame's close). Later calls do nothing.
     void EnsureExtraScreens();
@@ -1003,9 +1009,10 @@ public:
     static constexpr UINT kMsgStartStep = 0x5B1;
     LRESULT OnStartStep(WPARAM wParam, LPARAM lParam);
     // Message 0x5B8, posted by the frame to itself after its first paint:
-    // the extra screens made (EnsureExtraScreens); 0.
-    static constexpr UINT kMsgMakeExtraScreens = 0x5B8;
-    LRESULT OnMakeExtraScreens(WPARAM wParam, LPARAM lParam);
+    // the extra screens and the fill-report bar made (EnsureExtraScreens,
+    // EnsureFillBarReady); 0.
+    static constexpr UINT kMsgAfterFirstPaint = 0x5B8;
+    LRESULT OnAfterFirstPaint(WPARAM wParam, LPARAM lParam);
     // The notice the trade connection manager holds from the last trade
     // login (its address and cookie), shown in the notice window.
     void ShowNoticeBar();
@@ -1399,6 +1406,7 @@ public:
     int m_currentScreen = -1;
     CPtrArray m_screens;
     int m_extraScreensMade = 0;   // EnsureExtraScreens has run (or is running)
+    int m_fillBarReady = 0;       // EnsureFillBarReady has run
     // While the bars are set up, the frame's layouts wait for the end of the
     // set-up, and the one asked for meanwhile runs then.
     int m_layoutHeld = 0;
