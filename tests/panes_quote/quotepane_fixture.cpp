@@ -5,6 +5,7 @@
 #include "resources/ui.h"
 #include "win32/timeutil.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -105,14 +106,28 @@ CQuotePaneWnd* QuotePaneFixture::MakePane(const char* listId, int rows, int colu
     }
     if (!pane->IsReady()) pane->InitialUpdate();
     pane->SetSubscribed(TRUE);
-    // The height that gives each grid `rowsPerGrid` rows. The heights tried
-    // are laid out with the pane's subscription ended, so that each does not
-    // ask for its rows' quotes and rebuild the rows (the pane is subscribed
+    // The height that gives each grid `rowsPerGrid` rows: the first of the
+    // even heights from 100 up at which the pane shows that many. The heights
+    // tried are laid out with the pane's subscription ended, so that each does
+    // not ask for its rows' quotes and rebuild the rows (the pane is subscribed
     // again at the height found).
     int height = 600;
     if (rowsPerGrid > 0 && pane->GetGrid(0)) {
         pane->SetSubscribed(FALSE);
-        for (height = 100; height < 4000; height += 2) {
+        // A taller pane shows no fewer rows, so the least height showing at
+        // least that many is found by halving; the last few heights are then
+        // stepped through upwards, as the pane is laid out when it grows.
+        const auto shortOfRows = [&](int h) {
+            pane->MoveWindow(0, 0, width, h, FALSE);
+            return pane->GetRowsPerScreen() < rowsPerGrid * pane->GetGridCount();
+        };
+        int lo = 100, hi = 4000;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 4 * 2;
+            if (shortOfRows(mid)) lo = mid + 2;
+            else hi = mid;
+        }
+        for (height = std::max(100, lo - 4); height < 4000; height += 2) {
             pane->MoveWindow(0, 0, width, height, FALSE);
             if (pane->GetRowsPerScreen() == rowsPerGrid * pane->GetGridCount()) break;
         }
