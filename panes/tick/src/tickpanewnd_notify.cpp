@@ -51,6 +51,13 @@ struct CTickPaneWnd::NotifyScope {
     CTickPaneWnd& pane;
 };
 
+LRESULT CTickPaneWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // A kind of pane with a message map of its own may take the message
+    // elsewhere: it takes the map's way.
+    if (message == WM_QUOTE_NOTIFY && GetMessageMap() == GetThisMessageMap()) return OnQuoteNotify(wParam, lParam);
+    return CPaneWnd::WindowProc(message, wParam, lParam);
+}
+
 LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     if (!IsPaneReady()) return 0;
     const int kind = static_cast<int>(wParam);
@@ -72,12 +79,16 @@ LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     const uint64_t head = symbolRecord ? CTickNoticeFilter::HeadOf(reinterpret_cast<const void*>(lParam)) : 0;
     if (m_stockKey && kind != VDS_SYMBOL_TABLE && kind != VDS_EXCH_SYMBOL_CHANGE && kind != VDS_TICK_RELOAD &&
         kind != VDS_GROUP) {
-        if (!symbolRecord) return TellOthers(wParam, lParam, false, 0);
+        // What takes this way is neither a symbol table nor an exchange's
+        // symbol changes: a child that hears its pane's symbol only hears
+        // none of it.
+        if (!symbolRecord) return ChildrenHearOwnSymbolOnly() ? FALSE : TellOthers(wParam, lParam, false, 0);
         if (!m_keySymbols.HoldsOnly(m_stockKey)) {
             m_keySymbols.Clear();
             m_keySymbols.Add(m_stockKey);
         }
-        if (!m_keySymbols.MayConcern(head)) return TellOthers(wParam, lParam, true, head);
+        if (!m_keySymbols.MayConcern(head))
+            return ChildrenHearOwnSymbolOnly() ? FALSE : TellOthers(wParam, lParam, true, head);
         m_keySymbols.Refresh();
     }
     return HandleQuoteNotify(wParam, lParam, symbolRecord, head);
@@ -161,23 +172,17 @@ LRESULT CTickPaneWnd::HandleQuoteNotify(WPARAM wParam, LPARAM lParam, bool symbo
     return concerns;
 }
 
-bool CTickPaneWnd::ChildrenHearOwnSymbolOnly() {
-    const uint32_t changes = CTickChildWnd::HearingChanges();
-    if (!m_ownOnlyKnown || changes != m_ownOnlySeen) {
-        bool ownOnly = true;
-        for (int i = 0; i < m_shownCount && ownOnly; ++i)
-            ownOnly = m_shown[static_cast<size_t>(i)].child->HearsOwnSymbolOnly();
-        m_ownOnly = ownOnly;
-        m_ownOnlySeen = changes;
-        m_ownOnlyKnown = true;
-    }
+bool CTickPaneWnd::CheckChildrenHearOwnSymbolOnly() {
+    bool ownOnly = true;
+    for (int i = 0; i < m_shownCount && ownOnly; ++i)
+        ownOnly = m_shown[static_cast<size_t>(i)].child->HearsOwnSymbolOnly();
+    m_ownOnly = ownOnly;
+    m_ownOnlySeen = CTickChildWnd::HearingChanges();
+    m_ownOnlyKnown = true;
     return m_ownOnly;
 }
 
 LRESULT CTickPaneWnd::TellOthers(WPARAM wParam, LPARAM lParam, bool symbolRecord, uint64_t head) {
-    // What reaches here is neither a symbol table nor an exchange's symbol
-    // changes: a child that hears its pane's symbol only hears none of it.
-    if (ChildrenHearOwnSymbolOnly()) return FALSE;
     const int kind = static_cast<int>(wParam);
     bool anyHears = false;
     for (int i = 0; i < m_shownCount && !anyHears; ++i) {

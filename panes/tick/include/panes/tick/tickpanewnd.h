@@ -333,6 +333,11 @@ public:
     void OnSize(UINT type, int cx, int cy);
     void OnSysColorChange();
     LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
+    // Quote notifications, the pane's busiest message by far (every
+    // symbol's, most of them about others), go to OnQuoteNotify before the
+    // message map is searched (in a kind of pane without a map of its own);
+    // the rest take the map's way.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnListNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetSymbolText(WPARAM wParam, LPARAM lParam);
     LRESULT OnColorSchemeChanged(WPARAM wParam, LPARAM lParam);
@@ -392,12 +397,18 @@ private:
     tickpane::LayoutMetrics MeasureLayout(CDC* pDC);
     void RepaintRect(const CRect* rect);
     // A notification that does not concern the pane: about another symbol
-    // (a record whose symbol head is `head`) or about none. Told to the
-    // shown children that hear it, if any; FALSE.
+    // (a record whose symbol head is `head`) or about none, neither a symbol
+    // table nor an exchange's symbol changes, while some shown child hears
+    // more than the pane's symbol. Told to the shown children that hear it,
+    // if any; FALSE.
     LRESULT TellOthers(WPARAM wParam, LPARAM lParam, bool symbolRecord, uint64_t head);
     // Whether every shown child hears the pane's symbol only; the answer is
     // kept until the shown children or what any child hears change.
-    bool ChildrenHearOwnSymbolOnly();
+    bool ChildrenHearOwnSymbolOnly() {
+        if (m_ownOnlyKnown && m_ownOnlySeen == CTickChildWnd::HearingChanges()) return m_ownOnly;
+        return CheckChildrenHearOwnSymbolOnly();
+    }
+    bool CheckChildrenHearOwnSymbolOnly();
     // Tells the shown children that hear a notification (ChildHears).
     void NotifyChildren(WPARAM wParam, LPARAM lParam, BOOL concerns, bool symbolRecord, uint64_t head);
     // The whole handling of a notification that may concern the pane.
