@@ -174,6 +174,7 @@ CFontRef* CTickChartWnd::GetChartFont(int kind) {
 
 CTickModeData* CTickChartWnd::GetHostModeData() {
     if (m_bPainting && m_pPaintData) return m_pPaintData;
+    if (m_bInTrade && m_pTradeData) return m_pTradeData;
     return CTickChildWnd::GetHostModeData();
 }
 
@@ -205,10 +206,14 @@ struct CTickChartWnd::TradeScope {
         chart.m_bInTrade = true;
         chart.m_bTradeClientKnown = chart.m_bTradeFirstMinuteKnown = chart.m_bTradeFontsKnown = false;
         chart.m_pTradeKey = chart.GetStockKey();
+        chart.m_pTradeData = chart.CTickChildWnd::GetHostModeData();
+        chart.m_nTradeX = 0;
     }
     ~TradeScope() {
         chart.m_bInTrade = chart.m_bTradeClientKnown = chart.m_bTradeFirstMinuteKnown = chart.m_bTradeFontsKnown = false;
         chart.m_pTradeKey = nullptr;
+        chart.m_pTradeData = nullptr;
+        chart.m_nTradeX = 0;
     }
     CTickChartWnd& chart;
 };
@@ -311,8 +316,21 @@ int CTickChartWnd::TimeToX(const RECT& rc, int time, BOOL clamp) {
         }
         return tickchart::TimeToX(rc, time, clamp != FALSE, m_sessions, m_pPaintKey != nullptr, m_nPaintFirstMinute);
     }
-    CStockKey* key = m_bInTrade ? m_pTradeKey : GetStockKey();
+    if (m_bInTrade) return TradeTimeToX(rc, time, clamp != FALSE);
+    CStockKey* key = GetStockKey();
     return tickchart::TimeToX(rc, time, clamp != FALSE, m_sessions, key != nullptr, FirstMinuteTime(key));
+}
+
+int CTickChartWnd::TradeTimeToX(const RECT& rc, int time, bool clamp) {
+    for (int i = 0; i < m_nTradeX; ++i) {
+        const TradeX& e = m_tradeX[static_cast<size_t>(i)];
+        if (e.time == time && e.left == rc.left && e.right == rc.right && e.clamp == clamp) return e.x;
+    }
+    const int x = tickchart::TimeToX(rc, time, clamp, m_sessions, m_pTradeKey != nullptr, FirstMinuteTime(m_pTradeKey));
+    // The newest places are asked most: a full table starts over.
+    if (m_nTradeX == static_cast<int>(m_tradeX.size())) m_nTradeX = 0;
+    m_tradeX[static_cast<size_t>(m_nTradeX++)] = TradeX{rc.left, rc.right, time, clamp, x};
+    return x;
 }
 
 int CTickChartWnd::TickIndexToX(const RECT& rc, int index) const {
@@ -399,6 +417,7 @@ void CTickChartWnd::LoadSessions(CStockKey* key, CTickModeData* data) {
     if (next == m_sessions) return;
     m_sessions = std::move(next);
     m_bSessionsChanged = true;
+    m_nTradeX = 0;
 }
 
 void CTickChartWnd::SetSessions(Sessions sessions) {
@@ -406,6 +425,7 @@ void CTickChartWnd::SetSessions(Sessions sessions) {
     if (sessions == m_sessions) return;
     m_sessions = std::move(sessions);
     m_bSessionsChanged = true;
+    m_nTradeX = 0;
 }
 
 BOOL CTickChartWnd::LoadTickTimes() {

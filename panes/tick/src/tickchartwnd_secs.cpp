@@ -336,8 +336,11 @@ BOOL CTickChartWnd::WalkBack(CStockKey* key, int kind, const CRect& rc, TickChar
     if (newest < 0) return FALSE;
     // TimeToX with the axis's first minute looked up once for the walk.
     CStockKey* own = GetStockKey();
-    const int first = FirstMinuteTime(own);
-    const auto xOf = [&](int t) { return tickchart::TimeToX(rc, t, false, m_sessions, own != nullptr, first); };
+    const bool trade = m_bInTrade && own == m_pTradeKey;
+    const int first = trade ? 0 : FirstMinuteTime(own);
+    const auto xOf = [&](int t) {
+        return trade ? TradeTimeToX(rc, t, false) : tickchart::TimeToX(rc, t, false, m_sessions, own != nullptr, first);
+    };
     xNew = xOf(timeOf(newest));
     int start = std::min(newest - 2, curve.last - 1);
     start = std::max(start, 0);

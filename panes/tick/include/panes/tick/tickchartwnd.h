@@ -715,7 +715,21 @@ private:
     bool m_bTradeFirstMinuteKnown = false;
     int m_nTradeFirstMinute = 0;
     CStockKey* m_pTradeKey = nullptr;   // the symbol's key for the notification
+    CTickModeData* m_pTradeData = nullptr;   // the pane's settings record for it
     void GetChartClientRect(CRect& client);
+    // The strips of a trade place the newest minutes again and again (the
+    // price walk, the newest strokes' rows, the volume bars): their x for an
+    // area, known for the rest of the notification. Sessions that change
+    // forget them.
+    struct TradeX {
+        LONG left = 0, right = 0;
+        int time = 0;
+        bool clamp = false;
+        int x = 0;
+    };
+    std::array<TradeX, 6> m_tradeX{};
+    int m_nTradeX = 0;
+    int TradeTimeToX(const RECT& rc, int time, bool clamp);
     // The price scale the newest strokes are placed on, kept from trade to
     // trade while the key, the price area, the range, the reference price,
     // the symbol's kind and decimals, the high/low marks' margin and the
