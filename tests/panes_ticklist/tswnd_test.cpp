@@ -194,6 +194,42 @@ TEST_F(TickTS, NotificationsOfAnotherSymbolOrKindAreIgnored) {
     EXPECT_EQ(ts->GetRows().GetRowCount(), ValidTrades());
 }
 
+// A trade record names the list's symbol only by its whole id, in any letter
+// case: ids that share its first letters, or run longer or shorter, are other
+// symbols.
+TEST_F(TickTS, ATradeRecordNamesTheSymbolByItsWholeIdInAnyCase) {
+    CTickTSWnd* ts = MakeList("2330.TW", 4);
+    ASSERT_TRUE(ts);
+    Run(0);
+    CStockKey* key = pane->GetStockKey();
+    const std::string full24 = "2330.TW" + std::string(17, 'X');
+    struct Case {
+        std::string id;
+        bool own;
+    } cases[] = {{"2330.T", false}, {"2330.TWX", false}, {"2330", false}, {full24, false},
+                 {"2330.tw", true}, {"2330.Tw", true}, {"2330.TW", true}};
+    for (const Case& c : cases) {
+        // New trades reach the key; the list learns of them from the record.
+        clock.Advance(60 * 1000);
+        relayed.clear();
+        VDPump();
+        for (auto& [code, bytes] : relayed)
+            if (std::string(reinterpret_cast<const char*>(bytes.data())) == "2330.TW")
+                key->OnVDSDataNotify(static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
+        ASSERT_TRUE(key->IsTickUpdated(1));
+        const int before = ts->GetRows().GetRowCount();
+        std::vector<unsigned char> record(512, 0);
+        std::memcpy(record.data(), c.id.data(), c.id.size());
+        const unsigned short kind = 1;
+        std::memcpy(record.data() + 24, &kind, sizeof(kind));
+        ts->OnVDDataNotify(5, reinterpret_cast<LPARAM>(record.data()), TRUE);
+        if (c.own)
+            EXPECT_EQ(ts->GetRows().GetRowCount(), ValidTrades()) << c.id;
+        else
+            EXPECT_EQ(ts->GetRows().GetRowCount(), before) << c.id;
+    }
+}
+
 // New trades measure only their own rows; the widths still cover every row in
 // view as a fresh measuring does, and a larger font measures everything again.
 TEST_F(TickTS, ColumnWidthsFollowNewTradesAndTheFont) {

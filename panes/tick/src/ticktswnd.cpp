@@ -266,15 +266,16 @@ BOOL CTickTSWnd::IsOtherSymbol(LPARAM data) {
     CStockKey* key = pane ? pane->GetStockKey() : nullptr;
     const qv::SymbolData* symbol = key ? key->GetData() : nullptr;
     if (!data || !symbol || symbol->Id().empty()) return FALSE;
-    // The record's id against the key's id, in any letter case.
+    // The record's id (at most 24 bytes, ended by a zero when shorter)
+    // against the key's id, in any letter case.
+    constexpr size_t kRecordId = 24;
     const std::string& id = symbol->Id();
     const char* record = reinterpret_cast<const char*>(data);
-    const size_t length = strnlen(record, 24);
-    if (length != id.size()) return TRUE;
+    if (id.size() > kRecordId) return TRUE;
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (size_t i = 0; i < length; ++i)
+    for (size_t i = 0; i < id.size(); ++i)
         if (lower(record[i]) != lower(id[i])) return TRUE;
-    return FALSE;
+    return id.size() < kRecordId && record[id.size()] != '\0' ? TRUE : FALSE;
 }
 
 void CTickTSWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
