@@ -77,9 +77,12 @@ CWnd* CToolPaneBase::GetParentWnd() {
 }
 
 CToolMgr* CToolPaneBase::GetToolMgr() {
-    CWnd* parent = GetParentWnd();
-    if (auto* pane = dynamic_cast<CPaneWnd*>(parent))
-        if (CToolMgr* mgr = pane->GetToolMgr()) return mgr;
+    // The pane's page view has the tools; without one (or without tools
+    // there) the main frame above: the pane's main frame is this window's,
+    // so it is looked for once.
+    if (auto* pane = dynamic_cast<CPaneWnd*>(GetParentWnd()))
+        if (CPageViewWnd* view = pane->GetPageView())
+            if (CToolMgr* mgr = view->GetToolMgr()) return mgr;
     if (auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(GetSafeHwnd() ? this : nullptr)))
         return frame->GetToolMgr();
     return nullptr;
