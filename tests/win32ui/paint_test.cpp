@@ -327,3 +327,76 @@ TEST_F(Paint, PaintDcTellsTheUpdateRegionRectByRect) {
     EXPECT_EQ(::GetSystemClipRgn(nullptr, static_cast<HRGN>(rgn.m_hObject)), -1);
     w.DestroyWindow();
 }
+
+// A parent that clips its children (WS_CLIPCHILDREN) draws nothing under its
+// visible children, and shows the same as one that does not when the child is
+// left alone, hidden, moved, given a shape or destroyed, or the parent grows. The parent is
+// large enough that its image is a mapped block of its own.
+namespace {
+
+// Paints its whole client area green, with a red mark.
+class CGreenWnd : public CWnd {
+protected:
+    void OnPaint() {
+        CPaintDC dc(this);
+        CRect rc;
+        GetClientRect(&rc);
+        dc.FillSolidRect(&rc, RGB(0, 160, 80));
+        dc.FillSolidRect(10, 10, 40, 30, RGB(255, 0, 0));
+    }
+    BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CGreenWnd, CWnd)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+} // namespace
+
+struct ClipCase {
+    const char* name;
+    int action;  // 0 none, 1 hide, 2 move, 3 shape, 4 grow the parent, 5 destroy
+};
+
+const ClipCase kClipCases[] = {{"Still", 0},       {"Hidden", 1},      {"Moved", 2},
+                               {"Shaped", 3},      {"ParentGrown", 4}, {"Destroyed", 5}};
+
+class ClipChildren : public Paint, public ::testing::WithParamInterface<ClipCase> {
+protected:
+    QImage Scene(DWORD parentStyle, const char* name) {
+        CGreenWnd parent;
+        EXPECT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | parentStyle, 0, 0, 400, 300, nullptr, nullptr));
+        HWND child = CreateWindowEx(WS_EX_CLIENTEDGE, AfxRegisterWndClass(0, nullptr, CreateSolidBrush(RGB(0, 0, 255))),
+                                    "", WS_CHILD | WS_VISIBLE, 0, 100, 400, 200, parent.m_hWnd, nullptr, nullptr, nullptr);
+        EXPECT_TRUE(child);
+        Render(parent.m_hWnd, home.str(), "first.png");
+        if (parentStyle & WS_CLIPCHILDREN) {
+            CClientDC dc(&parent);
+            EXPECT_TRUE(dc.PtVisible(20, 20));
+            EXPECT_FALSE(dc.PtVisible(200, 200));  // under the child
+        }
+        switch (GetParam().action) {
+        case 1: ShowWindow(child, SW_HIDE); break;
+        case 2: SetWindowPos(child, nullptr, 5, 5, 200, 100, SWP_NOZORDER | SWP_NOACTIVATE); break;
+        case 3: SetWindowRgn(child, CreateEllipticRgn(0, 0, 400, 200), TRUE); break;
+        case 4: parent.SetWindowPos(nullptr, 0, 0, 600, 400, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE); break;
+        case 5: DestroyWindow(child); break;
+        default: break;
+        }
+        QImage img = Render(parent.m_hWnd, home.str(), name);
+        parent.DestroyWindow();
+        return img;
+    }
+};
+
+TEST_P(ClipChildren, ShowsWhatAParentThatDoesNotClipShows) {
+    const QImage plain = Scene(0, "plain.png");
+    const QImage clipped = Scene(WS_CLIPCHILDREN, "clipped.png");
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_EQ(clipped, plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, ClipChildren, ::testing::ValuesIn(kClipCases),
+                         [](const ::testing::TestParamInfo<ClipCase>& i) { return std::string(i.param.name); });

@@ -156,6 +156,11 @@ int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw) {
     }
     // The window owns the region from now on, as on Windows.
     if (hRgn) DeleteObject(hRgn);
+    {
+        std::lock_guard lk(TreeLock());
+        if (WindowRec* r = Lookup(hWnd)) r->shaped = shaped;
+    }
+    UncoverParent(hWnd);
     ApplyToPeer(hWnd, look);
     if (bRedraw) RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
     return 1;

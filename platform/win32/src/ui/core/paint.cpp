@@ -10,9 +10,12 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace win32ui {
 
@@ -105,16 +108,57 @@ void UpdatePeer(WindowRec* r, const QRegion* clientRegion) {
     else r->peer->update();
 }
 
-// A window's backing image. A large one gets its pages mapped in one call
-// instead of one page fault at a time while it is first filled, which is
-// most of what a new image costs.
-static QImage NewWindowImage(int w, int h) {
-    constexpr size_t kMapAtLeast = 256 * 1024;
+namespace {
+
+constexpr size_t kMapAtLeast = 256 * 1024;
+
+// Maps the pages of an anonymous mapping that `region` of an image laid out
+// at `base` with `stride` will touch, in as few calls as the region allows
+// (rows of a full-width band lie end to end), instead of one page fault at a
+// time. Pages outside the region stay unmapped.
+void PopulateRegion(uchar* base, size_t stride, size_t bytes, const QRegion& region) {
+#ifdef MADV_POPULATE_WRITE   // Linux 5.14 and later
+    const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<std::pair<size_t, size_t>> runs;  // page numbers [first, last)
+    auto add = [&](size_t from, size_t to) {      // byte offsets [from, to)
+        if (to > from) runs.emplace_back(from / page, (to - 1) / page + 1);
+    };
+    for (const QRect& q : region) {
+        const size_t x0 = static_cast<size_t>(q.left()) * 4, x1 = static_cast<size_t>(q.right() + 1) * 4;
+        const auto y0 = static_cast<size_t>(q.top()), y1 = static_cast<size_t>(q.bottom() + 1);
+        if (x0 == 0 && x1 == stride) {
+            add(y0 * stride, y1 * stride);
+        } else {
+            for (size_t y = y0; y < y1; ++y) add(y * stride + x0, y * stride + x1);
+        }
+    }
+    std::sort(runs.begin(), runs.end());
+    const size_t pages = (bytes + page - 1) / page;
+    size_t i = 0;
+    while (i < runs.size()) {
+        size_t first = runs[i].first, last = runs[i].second;
+        for (++i; i < runs.size() && runs[i].first <= last; ++i) last = std::max(last, runs[i].second);
+        last = std::min(last, pages);
+        if (last > first) ::madvise(base + first * page, (last - first) * page, MADV_POPULATE_WRITE);
+    }
+#else
+    (void)base, (void)stride, (void)bytes, (void)region;
+#endif
+}
+
+// A window's backing image; `touched` is the part that will be drawn. A
+// large one is a mapping of its own whose pages under `touched` are mapped
+// in one go (the first touch of fresh pages is most of what a new image
+// costs) and the rest are left unmapped until something draws there.
+QImage NewWindowImage(int w, int h, const QRegion& touched) {
     const size_t stride = static_cast<size_t>(w) * 4;
     const size_t bytes = stride * static_cast<size_t>(h);
     if (bytes >= kMapAtLeast) {
-        void* mem = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        const bool whole = touched == QRegion(0, 0, w, h);
+        void* mem = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | (whole ? MAP_POPULATE : 0), -1, 0);
         if (mem != MAP_FAILED) {
+            if (!whole) PopulateRegion(static_cast<uchar*>(mem), stride, bytes, touched);
             auto* mapping = new std::pair<void*, size_t>(mem, bytes);
             QImage img(static_cast<uchar*>(mem), w, h, static_cast<qsizetype>(stride), QImage::Format_RGB32,
                        [](void* info) {
@@ -131,19 +175,123 @@ static QImage NewWindowImage(int w, int h) {
     return QImage(w, h, QImage::Format_RGB32);
 }
 
+// White straight into the rows of an RGB32 image (no painter: DCs may hold
+// one on the image).
+void FillWhite(QImage& img, const QRegion& region) {
+    if (region.isEmpty()) return;
+    uchar* bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
+    for (const QRect& q : region.intersected(img.rect()))
+        for (int y = q.top(); y <= q.bottom(); ++y)
+            std::fill_n(reinterpret_cast<quint32*>(bits + y * stride) + q.left(), q.width(), 0xFFFFFFFFu);
+}
+
+// `region` of one RGB32 image into the same place of another.
+void CopyPixels(QImage& to, const QImage& from, const QRegion& region) {
+    uchar* out = to.bits();
+    const uchar* in = from.constBits();
+    const qsizetype outStride = to.bytesPerLine(), inStride = from.bytesPerLine();
+    for (const QRect& q : region.intersected(to.rect().intersected(from.rect())))
+        for (int y = q.top(); y <= q.bottom(); ++y)
+            std::memcpy(out + y * outStride + q.left() * 4, in + y * inStride + q.left() * 4,
+                        static_cast<size_t>(q.width()) * 4);
+}
+
+// Parts of the image left undrawn under children that no longer cover them
+// are filled white, as a new image starts.
+void SettleUnfilled(WindowRec* r) {
+    if (r->unfilled.isEmpty() || r->image.isNull()) return;
+    const QRegion open = r->unfilled - ChildrenClip(r);
+    if (open.isEmpty()) return;
+    win32::gdi::FlushImage(&r->image);
+    FillWhite(r->image, open);
+    r->unfilled -= open;
+}
+
+// A new image of the window's size, with the old pixels kept at their place.
+// What the window's children cover (when it clips them) is neither filled
+// nor copied: nothing of the window is seen or drawn there.
+void NewImage(WindowRec* r, int w, int h) {
+    const QRect whole(0, 0, w, h);
+    const bool old = !r->image.isNull();
+    if (old && r->image.format() != QImage::Format_RGB32) {
+        QImage img = NewWindowImage(w, h, QRegion(whole));
+        img.fill(Qt::white);
+        win32::gdi::FlushImage(&r->image);
+        QPainter p(&img);
+        p.drawImage(0, 0, r->image);
+        p.end();
+        r->image = img;
+        r->unfilled = QRegion();
+        return;
+    }
+    const QRegion covered = ChildrenClip(r);
+    const QRegion drawn = QRegion(whole) - covered;
+    QImage img = NewWindowImage(w, h, drawn);
+    const QRegion kept = old ? drawn.intersected(r->image.rect()) - r->unfilled : QRegion();
+    FillWhite(img, drawn - kept);
+    if (!kept.isEmpty()) {
+        win32::gdi::FlushImage(&r->image);
+        CopyPixels(img, r->image, kept);
+    }
+    r->image = img;
+    r->unfilled = covered;
+}
+
+} // namespace
+
+QRegion ChildrenClip(const WindowRec* r) {
+    if (!(r->style & WS_CLIPCHILDREN) || r->children.empty()) return QRegion();
+    // A DC kept for the window's lifetime would keep a clip made once.
+    if (r->cls && (r->cls->wc.style & CS_OWNDC)) return QRegion();
+    const QRect client(r->client.left, r->client.top, r->client.right - r->client.left, r->client.bottom - r->client.top);
+    QRegion out;
+    for (HWND c : r->children) {
+        const WindowRec* k = Lookup(c);
+        // Children that let the window show through, or that another thread
+        // paints in its own time, do not count.
+        if (!k || !(k->style & WS_VISIBLE) || k->threadId != r->threadId || k->shaped ||
+            (k->exStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)))
+            continue;
+        out += QRect(client.left() + k->rect.left, client.top() + k->rect.top, k->rect.right - k->rect.left,
+                     k->rect.bottom - k->rect.top)
+                   .intersected(client);
+    }
+    return out;
+}
+
+void UncoverParent(HWND h) {
+    HWND parent = nullptr;
+    QRegion area;
+    {
+        std::lock_guard lk(TreeLock());
+        WindowRec* r = Lookup(h);
+        WindowRec* p = r && r->parent && (r->style & WS_VISIBLE) ? Lookup(r->parent) : nullptr;
+        if (!p || p->destroying || !(p->style & WS_CLIPCHILDREN)) return;
+        parent = r->parent;
+        area = QRegion(r->rect.left, r->rect.top, r->rect.right - r->rect.left, r->rect.bottom - r->rect.top);
+    }
+    InvalidateInternal(parent, area, true, false);
+}
+
 void EnsureImage(WindowRec* r) {
     int w = r->rect.right - r->rect.left, h = r->rect.bottom - r->rect.top;
     if (w <= 0 || h <= 0) {
-        if (!r->image.isNull() && !win32::gdi::ImageHasDCs(&r->image)) r->image = QImage();
+        if (!r->image.isNull() && !win32::gdi::ImageHasDCs(&r->image)) {
+            r->image = QImage();
+            r->unfilled = QRegion();
+        }
         return;
     }
-    if (r->image.width() == w && r->image.height() == h) return;
+    if (r->image.width() == w && r->image.height() == h) return SettleUnfilled(r);
     // DCs held open across a resize draw on the new image from then on.
     if (!r->image.isNull() &&
         win32::gdi::ResizeImageWithDCs(&r->image, QSize(w, h), QPoint(r->client.left, r->client.top),
                                        QSize(std::max<LONG>(0, r->client.right - r->client.left),
-                                             std::max<LONG>(0, r->client.bottom - r->client.top))))
-        return;
+                                             std::max<LONG>(0, r->client.bottom - r->client.top)))) {
+        r->unfilled &= QRect(0, 0, w, h);
+        return SettleUnfilled(r);
+    }
     if (!r->image.isNull() && w <= r->image.width() && h <= r->image.height() &&
         r->image.format() == QImage::Format_RGB32 &&
         2 * static_cast<qint64>(w) * h >= static_cast<qint64>(r->image.width()) * r->image.height()) {
@@ -158,16 +306,10 @@ void EnsureImage(WindowRec* r) {
         auto* keep = new QImage(r->image);
         r->image = QImage(bits, w, h, stride, QImage::Format_RGB32,
                           [](void* info) { delete static_cast<QImage*>(info); }, keep);
-        return;
+        r->unfilled &= QRect(0, 0, w, h);
+        return SettleUnfilled(r);
     }
-    QImage img = NewWindowImage(w, h);
-    img.fill(Qt::white);
-    if (!r->image.isNull()) {
-        win32::gdi::FlushImage(&r->image);
-        QPainter p(&img);
-        p.drawImage(0, 0, r->image);
-    }
-    r->image = img;
+    NewImage(r, w, h);
 }
 
 void InvalidateInternal(HWND h, const QRegion& region, bool erase, bool children) {
@@ -568,6 +710,7 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT ps) {
             return nullptr;
         }
         upd = r->invalid.intersected(ClientBounds(r));
+        upd -= ChildrenClip(r).translated(-r->client.left, -r->client.top);
         erase = r->eraseNeeded;
         r->invalid.clear();
         r->eraseNeeded = false;
@@ -623,10 +766,11 @@ HDC WindowDC(HWND hWnd, bool whole) {
         own = !whole && r->cls && (r->cls->wc.style & CS_OWNDC);
         if (own && r->ownDC) return r->ownDC;
         if (whole) {
-            clip = QRegion(0, 0, r->image.width(), r->image.height());
+            clip = QRegion(0, 0, r->image.width(), r->image.height()) - ChildrenClip(r);
         } else {
             origin = QPoint(r->client.left, r->client.top);
-            clip = QRegion(0, 0, r->client.right - r->client.left, r->client.bottom - r->client.top);
+            clip = QRegion(0, 0, r->client.right - r->client.left, r->client.bottom - r->client.top) -
+                   ChildrenClip(r).translated(-origin);
         }
     }
     HDC dc = win32::gdi::CreateImageDC(&r->image, origin, &clip, win32::gdi::DcKind::Window);

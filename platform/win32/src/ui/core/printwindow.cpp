@@ -12,6 +12,7 @@
 #include "win32/gdi_defs.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <vector>
 
@@ -45,7 +46,14 @@ QImage WindowPixels(HWND h, const RECT& part) {
     WindowRec* r = Lookup(h);
     if (!r || r->image.isNull()) return QImage();
     win32::gdi::FlushImage(&r->image);
-    return r->image.copy(part.left, part.top, part.right - part.left, part.bottom - part.top);
+    QImage px = r->image.copy(part.left, part.top, part.right - part.left, part.bottom - part.top);
+    // Under children that the window clips it has drawn nothing: white, as
+    // an image starts.
+    if (!r->unfilled.isEmpty()) {
+        QPainter p(&px);
+        for (const QRect& q : r->unfilled.translated(-part.left, -part.top)) p.fillRect(q, Qt::white);
+    }
+    return px;
 }
 
 // Runs `draw` with the DC's origin moved by (dx, dy) and clipped to `clip`

@@ -610,6 +610,7 @@ BOOL DestroyWindow(HWND hWnd) {
     if (parent && !(ex & WS_EX_NOPARENTNOTIFY))
         SendToWindow(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, static_cast<WORD>(id)), reinterpret_cast<LPARAM>(hWnd));
     ThreadState& me = CurrentThread();
+    UncoverParent(hWnd);
     // Hide, give up capture and focus held in the tree.
     {
         std::lock_guard lk(TreeLock());
@@ -645,6 +646,7 @@ HWND SetParent(HWND hWnd, HWND newParent) {
     if (OwnerOf(hWnd) != CurrentThreadId()) return nullptr;
     if (newParent && newParent != HWND_MESSAGE && !IsWindow(newParent)) return nullptr;
     if (newParent == hWnd || (newParent && newParent != HWND_MESSAGE && IsDescendant(hWnd, newParent))) return nullptr;
+    UncoverParent(hWnd);
     HWND old;
     {
         std::lock_guard lk(TreeLock());

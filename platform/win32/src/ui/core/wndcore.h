@@ -141,6 +141,11 @@ struct alignas(64) WindowRec {
     bool inPaint = false;
     bool begunPaint = false;           // BeginPaint or ValidateRect ran during the current WM_PAINT
     HDC ownDC = nullptr;               // CS_OWNDC: the window's one client DC, kept until it is destroyed
+    // Parts of the image (window coordinates) never drawn, so their memory
+    // may be untouched: they lie under the visible children of a window that
+    // clips its children. Filled white when they come out from under them.
+    QRegion unfilled;
+    bool shaped = false;               // SetWindowRgn gave the window a shape
 
     QImage shown;                      // windows of other threads: the last finished image, shown by the peer
     QPointer<QWidget> peer;            // Qt peer on the UI thread (null for message-only windows)
@@ -363,6 +368,14 @@ void DestroyPeer(WindowRec* rec);
 // window's new parent or to the top level after SetParent, from any thread.
 void ReparentPeer(WindowRec* rec);
 void EnsureImage(WindowRec* rec);
+// Where a window's own drawing does not reach (window coordinates): the
+// visible, opaque children of a window with WS_CLIPCHILDREN, within its
+// client area. Caller holds TreeLock.
+QRegion ChildrenClip(const WindowRec* rec);
+// A visible child stops covering its parent as it did (it gets a shape, goes
+// away or moves to another parent): a parent that clips its children draws
+// that area again, since it has not drawn there.
+void UncoverParent(HWND h);
 // Runs WM_NCPAINT / WM_PAINT for an invalid window now.
 void PaintNow(HWND h);
 // Keeps a screen point inside the ClipCursor rectangle; true when it moved it.
