@@ -2,6 +2,7 @@
 // XOR drawing, children drawn over their parent, and windows rendered to PNG.
 #include "test_home.h"
 #include "ui_fixture.h"
+#include "win32/commctrl.h"
 
 #include <QColor>
 #include <QImage>
@@ -330,8 +331,11 @@ TEST_F(Paint, PaintDcTellsTheUpdateRegionRectByRect) {
 
 // A parent that clips its children (WS_CLIPCHILDREN) draws nothing under its
 // visible children, and shows the same as one that does not when the child is
-// left alone, hidden, moved, given a shape or destroyed, or the parent grows. The parent is
-// large enough that its image is a mapped block of its own.
+// left alone, hidden (also through its style), moved (also without a redraw),
+// given a shape, made translucent or destroyed, or the parent grows. A label,
+// whose widget shows its parent's pixels around its text, sits on the parent
+// in every scene. The parent is large enough that its image is a mapped block
+// of its own.
 namespace {
 
 // Paints its whole client area green, with a red mark.
@@ -357,32 +361,71 @@ END_MESSAGE_MAP()
 
 struct ClipCase {
     const char* name;
-    int action;  // 0 none, 1 hide, 2 move, 3 shape, 4 grow the parent, 5 destroy
+    int action;  // 0 none, 1 hide, 2 move, 3 shape, 4 grow the parent, 5 destroy, 6 style without
+                 // WS_VISIBLE, 7 layered and half transparent, 8 the child draws outside its painting
+                 // and the parent draws again, 9 the parent draws through a DC held since before the child,
+                 // 10 move without a redraw
 };
 
 const ClipCase kClipCases[] = {{"Still", 0},       {"Hidden", 1},      {"Moved", 2},
-                               {"Shaped", 3},      {"ParentGrown", 4}, {"Destroyed", 5}};
+                               {"Shaped", 3},      {"ParentGrown", 4}, {"Destroyed", 5},
+                               {"StyleHidden", 6}, {"MadeTranslucent", 7},
+                               {"ChildDrewOutsideItsPaint", 8}, {"ParentDcHeldOpen", 9},
+                               {"MovedWithoutRedraw", 10}};
 
 class ClipChildren : public Paint, public ::testing::WithParamInterface<ClipCase> {
 protected:
     QImage Scene(DWORD parentStyle, const char* name) {
+        const int action = GetParam().action;
         CGreenWnd parent;
         EXPECT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | parentStyle, 0, 0, 400, 300, nullptr, nullptr));
+        HDC held = action == 9 ? ::GetDC(parent.m_hWnd) : nullptr;
         HWND child = CreateWindowEx(WS_EX_CLIENTEDGE, AfxRegisterWndClass(0, nullptr, CreateSolidBrush(RGB(0, 0, 255))),
                                     "", WS_CHILD | WS_VISIBLE, 0, 100, 400, 200, parent.m_hWnd, nullptr, nullptr, nullptr);
         EXPECT_TRUE(child);
+        InitCommonControls();
+        EXPECT_TRUE(CreateWindowEx(0, WC_STATIC, "Label 8888", WS_CHILD | WS_VISIBLE, 250, 20, 120, 24, parent.m_hWnd,
+                                   nullptr, nullptr, nullptr));
         Render(parent.m_hWnd, home.str(), "first.png");
         if (parentStyle & WS_CLIPCHILDREN) {
             CClientDC dc(&parent);
             EXPECT_TRUE(dc.PtVisible(20, 20));
             EXPECT_FALSE(dc.PtVisible(200, 200));  // under the child
+            EXPECT_TRUE(dc.PtVisible(260, 25));    // under the label, which shows it
         }
-        switch (GetParam().action) {
+        switch (action) {
         case 1: ShowWindow(child, SW_HIDE); break;
         case 2: SetWindowPos(child, nullptr, 5, 5, 200, 100, SWP_NOZORDER | SWP_NOACTIVATE); break;
         case 3: SetWindowRgn(child, CreateEllipticRgn(0, 0, 400, 200), TRUE); break;
         case 4: parent.SetWindowPos(nullptr, 0, 0, 600, 400, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE); break;
         case 5: DestroyWindow(child); break;
+        case 6: SetWindowLongPtr(child, GWL_STYLE, GetWindowLongPtr(child, GWL_STYLE) & ~WS_VISIBLE); break;
+        case 7:
+            SetWindowLongPtr(child, GWL_EXSTYLE, GetWindowLongPtr(child, GWL_EXSTYLE) | WS_EX_LAYERED);
+            SetLayeredWindowAttributes(child, 0, 128, LWA_ALPHA);
+            break;
+        case 8: {
+            HDC dc = ::GetDC(child);
+            RECT mark{300, 150, 360, 190};
+            HBRUSH yellow = CreateSolidBrush(RGB(255, 220, 0));
+            ::FillRect(dc, &mark, yellow);
+            DeleteObject(yellow);
+            ::ReleaseDC(child, dc);
+            parent.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            break;
+        }
+        case 9: {
+            RECT all{0, 0, 400, 300};
+            HBRUSH grey = CreateSolidBrush(RGB(90, 90, 90));
+            ::FillRect(held, &all, grey);
+            DeleteObject(grey);
+            ::ReleaseDC(parent.m_hWnd, held);
+            break;
+        }
+        case 10:
+            SetWindowPos(child, nullptr, 5, 5, 200, 100, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+            RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+            break;
         default: break;
         }
         QImage img = Render(parent.m_hWnd, home.str(), name);

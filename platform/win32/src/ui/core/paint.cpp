@@ -244,14 +244,20 @@ QRegion ChildrenClip(const WindowRec* r) {
     if (!(r->style & WS_CLIPCHILDREN) || r->children.empty()) return QRegion();
     // A DC kept for the window's lifetime would keep a clip made once.
     if (r->cls && (r->cls->wc.style & CS_OWNDC)) return QRegion();
+    // Peers are made and changed on the UI thread: only its own windows
+    // read them.
+    if (r->threadId != CurrentThreadId() || !IsUiThread()) return QRegion();
     const QRect client(r->client.left, r->client.top, r->client.right - r->client.left, r->client.bottom - r->client.top);
     QRegion out;
     for (HWND c : r->children) {
         const WindowRec* k = Lookup(c);
-        // Children that let the window show through, or that another thread
-        // paints in its own time, do not count.
-        if (!k || !(k->style & WS_VISIBLE) || k->threadId != r->threadId || k->shaped ||
-            (k->exStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)))
+        // Only children whose peer shows their own image over all of their
+        // place count: a control shown by a widget of its own may leave its
+        // background to the window under it (and copies the window's pixels
+        // under itself), and children that let the window show through, or
+        // that another thread paints in its own time, do not hide it.
+        if (!k || !(k->style & WS_VISIBLE) || k->threadId != r->threadId || !k->plainPeer || !k->peer ||
+            k->shaped || (k->exStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)))
             continue;
         out += QRect(client.left() + k->rect.left, client.top() + k->rect.top, k->rect.right - k->rect.left,
                      k->rect.bottom - k->rect.top)
@@ -260,7 +266,7 @@ QRegion ChildrenClip(const WindowRec* r) {
     return out;
 }
 
-void UncoverParent(HWND h) {
+void UncoverParent(HWND h, const RECT* was) {
     HWND parent = nullptr;
     QRegion area;
     {
@@ -269,7 +275,8 @@ void UncoverParent(HWND h) {
         WindowRec* p = r && r->parent && (r->style & WS_VISIBLE) ? Lookup(r->parent) : nullptr;
         if (!p || p->destroying || !(p->style & WS_CLIPCHILDREN)) return;
         parent = r->parent;
-        area = QRegion(r->rect.left, r->rect.top, r->rect.right - r->rect.left, r->rect.bottom - r->rect.top);
+        const RECT& at = was ? *was : r->rect;
+        area = QRegion(at.left, at.top, at.right - at.left, at.bottom - at.top);
     }
     InvalidateInternal(parent, area, true, false);
 }

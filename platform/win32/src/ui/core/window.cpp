@@ -952,7 +952,7 @@ LONG_PTR GetWindowLongPtr(HWND hWnd, int index) {
 LONG_PTR SetWindowLongPtr(HWND hWnd, int index, LONG_PTR value) {
     LONG_PTR old;
     DWORD oldStyle = 0, newStyle = 0;
-    bool styleChange = false;
+    bool styleChange = false, uncover = false;
     {
         std::lock_guard lk(TreeLock());
         WindowRec* r = Lookup(hWnd);
@@ -979,8 +979,12 @@ LONG_PTR SetWindowLongPtr(HWND hWnd, int index, LONG_PTR value) {
             styleChange = true;
             break;
         case GWL_EXSTYLE:
+            // A visible child that starts to let its parent show through.
+            uncover = (r->style & WS_VISIBLE) && !(r->exStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) &&
+                      (static_cast<DWORD>(value) & (WS_EX_LAYERED | WS_EX_TRANSPARENT));
             r->exStyle = static_cast<DWORD>(value);
-            return old;
+            if (!uncover) return old;
+            break;
         case GWLP_USERDATA: r->userData = value; return old;
         case GWLP_ID: r->id = static_cast<UINT_PTR>(value); return old;
         default:
@@ -998,6 +1002,7 @@ LONG_PTR SetWindowLongPtr(HWND hWnd, int index, LONG_PTR value) {
             DWORD styleOld, styleNew;
         } ss{oldStyle, newStyle};
         SendMessage(hWnd, WM_STYLECHANGING, static_cast<WPARAM>(GWL_STYLE), reinterpret_cast<LPARAM>(&ss));
+        if ((oldStyle & WS_VISIBLE) && !(ss.styleNew & WS_VISIBLE)) UncoverParent(hWnd);
         {
             std::lock_guard lk(TreeLock());
             WindowRec* r = Lookup(hWnd);
@@ -1011,6 +1016,7 @@ LONG_PTR SetWindowLongPtr(HWND hWnd, int index, LONG_PTR value) {
         }
         SendMessage(hWnd, WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE), reinterpret_cast<LPARAM>(&ss));
     }
+    if (uncover) UncoverParent(hWnd);
     return old;
 }
 
@@ -1447,6 +1453,10 @@ BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             QRegion reg(vacated.left, vacated.top, vacated.right - vacated.left, vacated.bottom - vacated.top);
             InvalidateInternal(p, reg, true, false);
         }
+    } else if ((moved || sized) && (oldStyle & WS_CHILD) && (oldStyle & WS_VISIBLE)) {
+        // Without a redraw, a parent that clips its children still draws
+        // where the window was: it has nothing there to show.
+        UncoverParent(hWnd, &oldRect);
     }
     if (!moved) wp.flags |= SWP_NOMOVE;
     if (!sized) wp.flags |= SWP_NOSIZE;

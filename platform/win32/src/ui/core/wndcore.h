@@ -373,9 +373,10 @@ void EnsureImage(WindowRec* rec);
 // client area. Caller holds TreeLock.
 QRegion ChildrenClip(const WindowRec* rec);
 // A visible child stops covering its parent as it did (it gets a shape, goes
-// away or moves to another parent): a parent that clips its children draws
-// that area again, since it has not drawn there.
-void UncoverParent(HWND h);
+// away or moves to another parent, or leaves `was`, its former place): a
+// parent that clips its children draws that area again, since it has not
+// drawn there.
+void UncoverParent(HWND h, const RECT* was = nullptr);
 // Runs WM_NCPAINT / WM_PAINT for an invalid window now.
 void PaintNow(HWND h);
 // Keeps a screen point inside the ClipCursor rectangle; true when it moved it.
