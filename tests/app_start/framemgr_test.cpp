@@ -478,6 +478,35 @@ TEST_F(FrameMgrFrames, FillReportBarFromTheToolBarsMenu) {
     settings->AppID(rights.IsEmpty() ? CString(" ") : rights);   // an empty text never clears it
 }
 
+// A change of the system fonts lays the fill-report bar out again; it shows
+// only while the user holds the bar's right, whatever its switch says.
+TEST_F(FrameMgrFrames, FontChangeShowsTheFillReportBarOnlyWithItsRight) {
+    sorvik::test::LoggedInSession session;
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    CMainFrame* frame = mgr_->GetMainFrame(0);
+    CControlBar* bar = frame->GetFillReportBar();
+    ASSERT_NE(bar, nullptr);
+    CUserSettings* settings = GetUserSettingStore();
+    ASSERT_NE(settings, nullptr);
+    const CString rights = settings->AppID();
+    settings->AppID("1,14");
+    if (!frame->IsFillBarShown()) frame->SendMessage(WM_COMMAND, 6262, 0);
+    ASSERT_TRUE(frame->IsFillBarShown());
+    frame->SaveSettings();   // the font change reads the frame's settings again
+    frame->ApplySystemFonts();
+    EXPECT_TRUE(bar->GetStyle() & WS_VISIBLE);
+    settings->AppID("1,2");
+    frame->ApplySystemFonts();
+    EXPECT_FALSE(bar->GetStyle() & WS_VISIBLE) << "no fill-report right";
+    EXPECT_TRUE(frame->IsFillBarShown()) << "the switch stays as the user left it";
+    settings->AppID("1,14");
+    frame->ApplySystemFonts();
+    EXPECT_TRUE(bar->GetStyle() & WS_VISIBLE);
+    frame->SendMessage(WM_COMMAND, 6262, 0);
+    frame->SaveSettings();
+    settings->AppID(rights.IsEmpty() ? CString(" ") : rights);   // an empty text never clears it
+}
+
 // A key changed in the mini window is kept in the hot-key file; the menus
 // learn it only back in the normal state.
 TEST(HotkeyText, KeysAndModifiers) {

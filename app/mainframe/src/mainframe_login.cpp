@@ -257,6 +257,8 @@ void CMainFrame::OnUpdateToggleFillBar(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(m_showFillBar ? 1 : 0);
 }
 
+BOOL CMainFrame::HasFillBarRight() { return HasAppRight(kFillBarRight); }
+
 BOOL CMainFrame::HasAppRight(int right) {
     CUserSettings* settings = GetUserSettingStore();
     if (!settings)

@@ -78,7 +78,8 @@ void CMatchReportBarHost::AdjustHeight(CMatchReportBarData* settings, BOOL force
     if (!changed && !force) return;
     m_dockSize.cy = settings->GetMatchRows() * m_bar->GetRowHeight() + m_bar->GetHeaderHeight() + kExtraHeight;
     auto* main = dynamic_cast<CMainFrame*>(m_frame);
-    if (main) main->ShowControlBar(this, main->IsFillBarShown(), FALSE);
+    // Shown as its switch says, for a user with the bar's right only.
+    if (main) main->ShowControlBar(this, main->IsFillBarShown() && CMainFrame::HasFillBarRight(), FALSE);
     if (m_frame) m_frame->RecalcLayout();
     LayoutBar();
 }

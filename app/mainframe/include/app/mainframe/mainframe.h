@@ -1060,6 +1060,8 @@ public:
     // Whether the logged-in user holds application right `right` (the
     // session's list of the user's application rights).
     static BOOL HasAppRight(int right);
+    // Whether the user holds the fill-report bar's right.
+    static BOOL HasFillBarRight();
     // The menu bar's pop-ups made afresh from the menu configuration.
     BOOL RecreateMenuBar();
 
