@@ -364,25 +364,30 @@ struct ClipCase {
     int action;  // 0 none, 1 hide, 2 move, 3 shape, 4 grow the parent, 5 destroy, 6 style without
                  // WS_VISIBLE, 7 layered and half transparent, 8 the child draws outside its painting
                  // and the parent draws again, 9 the parent draws through a DC held since before the child,
-                 // 10 move without a redraw
+                 // 10 move without a redraw, 11 the child draws through a DC held across a move
 };
 
 const ClipCase kClipCases[] = {{"Still", 0},       {"Hidden", 1},      {"Moved", 2},
                                {"Shaped", 3},      {"ParentGrown", 4}, {"Destroyed", 5},
                                {"StyleHidden", 6}, {"MadeTranslucent", 7},
                                {"ChildDrewOutsideItsPaint", 8}, {"ParentDcHeldOpen", 9},
-                               {"MovedWithoutRedraw", 10}};
+                               {"MovedWithoutRedraw", 10}, {"ChildDcHeldAcrossAMove", 11}};
 
 class ClipChildren : public Paint, public ::testing::WithParamInterface<ClipCase> {
 protected:
-    QImage Scene(DWORD parentStyle, const char* name) {
+    // `nested`: the child clips its children too and holds a grandchild.
+    QImage Scene(DWORD parentStyle, const char* name, bool nested = false) {
         const int action = GetParam().action;
         CGreenWnd parent;
         EXPECT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | parentStyle, 0, 0, 400, 300, nullptr, nullptr));
         HDC held = action == 9 ? ::GetDC(parent.m_hWnd) : nullptr;
         HWND child = CreateWindowEx(WS_EX_CLIENTEDGE, AfxRegisterWndClass(0, nullptr, CreateSolidBrush(RGB(0, 0, 255))),
-                                    "", WS_CHILD | WS_VISIBLE, 0, 100, 400, 200, parent.m_hWnd, nullptr, nullptr, nullptr);
+                                    "", WS_CHILD | WS_VISIBLE | (nested ? parentStyle : 0), 0, 100, 400, 200,
+                                    parent.m_hWnd, nullptr, nullptr, nullptr);
         EXPECT_TRUE(child);
+        CPaintedWnd grandchild;
+        if (nested)
+            EXPECT_TRUE(grandchild.CreateEx(0, nullptr, "grandchild", WS_CHILD | WS_VISIBLE, 30, 20, 220, 80, child, nullptr));
         InitCommonControls();
         EXPECT_TRUE(CreateWindowEx(0, WC_STATIC, "Label 8888", WS_CHILD | WS_VISIBLE, 250, 20, 120, 24, parent.m_hWnd,
                                    nullptr, nullptr, nullptr));
@@ -426,6 +431,16 @@ protected:
             SetWindowPos(child, nullptr, 5, 5, 200, 100, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
             RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
             break;
+        case 11: {
+            HDC dc = ::GetDC(child);
+            SetWindowPos(child, nullptr, 0, 80, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+            RECT mark{300, 100, 360, 150};
+            HBRUSH yellow = CreateSolidBrush(RGB(255, 220, 0));
+            ::FillRect(dc, &mark, yellow);
+            DeleteObject(yellow);
+            ::ReleaseDC(child, dc);
+            break;
+        }
         default: break;
         }
         QImage img = Render(parent.m_hWnd, home.str(), name);
@@ -437,6 +452,13 @@ protected:
 TEST_P(ClipChildren, ShowsWhatAParentThatDoesNotClipShows) {
     const QImage plain = Scene(0, "plain.png");
     const QImage clipped = Scene(WS_CLIPCHILDREN, "clipped.png");
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_EQ(clipped, plain);
+}
+
+TEST_P(ClipChildren, NestedWindowsShowWhatWindowsThatDoNotClipShow) {
+    const QImage plain = Scene(0, "plain.png", true);
+    const QImage clipped = Scene(WS_CLIPCHILDREN, "clipped.png", true);
     ASSERT_FALSE(plain.isNull());
     EXPECT_EQ(clipped, plain);
 }

@@ -247,6 +247,10 @@ QRegion ChildrenClip(const WindowRec* r) {
     // Peers are made and changed on the UI thread: only its own windows
     // read them.
     if (r->threadId != CurrentThreadId() || !IsUiThread()) return QRegion();
+    // A layered window, or one inside a layered window, is drawn with its
+    // children blended over it: its pixels under them show.
+    for (const WindowRec* a = r; a; a = a->parent ? Lookup(a->parent) : nullptr)
+        if (a->exStyle & WS_EX_LAYERED) return QRegion();
     const QRect client(r->client.left, r->client.top, r->client.right - r->client.left, r->client.bottom - r->client.top);
     QRegion out;
     for (HWND c : r->children) {
@@ -279,6 +283,23 @@ void UncoverParent(HWND h, const RECT* was) {
         area = QRegion(at.left, at.top, at.right - at.left, at.bottom - at.top);
     }
     InvalidateInternal(parent, area, true, false);
+}
+
+void RedrawUndrawn(HWND h) {
+    std::vector<std::pair<HWND, QRegion>> todo;
+    {
+        std::lock_guard lk(TreeLock());
+        std::vector<HWND> stack{h};
+        while (!stack.empty()) {
+            WindowRec* r = Lookup(stack.back());
+            stack.pop_back();
+            if (!r) continue;
+            if (!r->unfilled.isEmpty())
+                todo.emplace_back(r->hwnd, r->unfilled.translated(-r->client.left, -r->client.top));
+            stack.insert(stack.end(), r->children.begin(), r->children.end());
+        }
+    }
+    for (const auto& [w, area] : todo) InvalidateInternal(w, area, true, false);
 }
 
 void EnsureImage(WindowRec* r) {

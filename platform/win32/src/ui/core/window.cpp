@@ -952,7 +952,7 @@ LONG_PTR GetWindowLongPtr(HWND hWnd, int index) {
 LONG_PTR SetWindowLongPtr(HWND hWnd, int index, LONG_PTR value) {
     LONG_PTR old;
     DWORD oldStyle = 0, newStyle = 0;
-    bool styleChange = false, uncover = false;
+    bool styleChange = false, uncover = false, layered = false;
     {
         std::lock_guard lk(TreeLock());
         WindowRec* r = Lookup(hWnd);
@@ -982,8 +982,9 @@ LONG_PTR SetWindowLongPtr(HWND hWnd, int index, LONG_PTR value) {
             // A visible child that starts to let its parent show through.
             uncover = (r->style & WS_VISIBLE) && !(r->exStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) &&
                       (static_cast<DWORD>(value) & (WS_EX_LAYERED | WS_EX_TRANSPARENT));
+            layered = !(r->exStyle & WS_EX_LAYERED) && (static_cast<DWORD>(value) & WS_EX_LAYERED);
             r->exStyle = static_cast<DWORD>(value);
-            if (!uncover) return old;
+            if (!uncover && !layered) return old;
             break;
         case GWLP_USERDATA: r->userData = value; return old;
         case GWLP_ID: r->id = static_cast<UINT_PTR>(value); return old;
@@ -1017,6 +1018,7 @@ LONG_PTR SetWindowLongPtr(HWND hWnd, int index, LONG_PTR value) {
         SendMessage(hWnd, WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE), reinterpret_cast<LPARAM>(&ss));
     }
     if (uncover) UncoverParent(hWnd);
+    if (layered) RedrawUndrawn(hWnd);
     return old;
 }
 

@@ -377,6 +377,10 @@ QRegion ChildrenClip(const WindowRec* rec);
 // parent that clips its children draws that area again, since it has not
 // drawn there.
 void UncoverParent(HWND h, const RECT* was = nullptr);
+// The window and its descendants draw what they left undrawn under their
+// children (the window becomes layered, so that their children are blended
+// over it).
+void RedrawUndrawn(HWND h);
 // Runs WM_NCPAINT / WM_PAINT for an invalid window now.
 void PaintNow(HWND h);
 // Keeps a screen point inside the ClipCursor rectangle; true when it moved it.
