@@ -20,12 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Native() { return win32::ResolvePath(GetBookmarkFilePath().str()); }
+std::string BookmarkFile() { return win32::ResolvePath(GetBookmarkFilePath().str()); }
 
 void WriteRaw(const std::string& bytes)
 {
-    fs::create_directories(fs::path(Native()).parent_path());
-    std::ofstream(Native(), std::ios::binary) << bytes;
+    fs::create_directories(fs::path(BookmarkFile()).parent_path());
+    std::ofstream(BookmarkFile(), std::ios::binary) << bytes;
 }
 
 std::string ReadRaw(const std::string& path)
@@ -37,7 +37,7 @@ std::string ReadRaw(const std::string& path)
 int KeptCopies()
 {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(fs::path(Native()).parent_path()))
+    for (const auto& e : fs::directory_iterator(fs::path(BookmarkFile()).parent_path()))
         if (e.path().filename().string().rfind("BookMark.xml.bad-", 0) == 0)
             ++n;
     return n;
@@ -63,7 +63,7 @@ using Bookmarks = FrameTest;
 
 TEST_F(Bookmarks, DefaultFileEndsWithTheFiveCategories)
 {
-    fs::remove(Native());
+    fs::remove(BookmarkFile());
     ASSERT_TRUE(CreateDefaultBookmarkFile());
     EXPECT_FALSE(CreateDefaultBookmarkFile());   // never over a file that is there
     const std::vector<std::string> names = CategoryNames();
@@ -71,7 +71,7 @@ TEST_F(Bookmarks, DefaultFileEndsWithTheFiveCategories)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(names[names.size() - 5 + static_cast<size_t>(i)],
                   CStrUtil::LoadResourceString(62990 + static_cast<UINT>(i)).str());
-    EXPECT_EQ(ReadRaw(Native()).rfind("<?xml version='1.0' encoding='big5' ?>\n", 0), 0u);
+    EXPECT_EQ(ReadRaw(BookmarkFile()).rfind("<?xml version='1.0' encoding='big5' ?>\n", 0), 0u);
 }
 
 TEST_F(Bookmarks, WholeFileWriteReadsBack)
@@ -174,7 +174,7 @@ TEST_F(Bookmarks, DamagedFileIsKeptAsideAndNeverSavedOver)
     EXPECT_FALSE(AddBookmarkCategory(index, "new", nullptr));
     EXPECT_FALSE(CreateDefaultBookmarkFile());
     win32::SetKeepDamagedFileHook(nullptr);
-    EXPECT_EQ(ReadRaw(Native()), damaged);
+    EXPECT_EQ(ReadRaw(BookmarkFile()), damaged);
     EXPECT_EQ(KeptCopies(), 1);
 }
 

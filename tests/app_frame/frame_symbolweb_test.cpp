@@ -66,7 +66,7 @@ struct ItemProbe : CCmdUI {
     void Enable(BOOL on) override { enabled = on ? 1 : 0; }
 };
 
-struct Item {
+struct MenuItem {
     int id;
     std::string caption;
     bool enabled;
@@ -156,8 +156,8 @@ protected:
         auto* popup = dynamic_cast<CXTPControlPopup*>(control);
         return popup ? dynamic_cast<CXTPPopupBar*>(popup->GetCommandBar()) : nullptr;
     }
-    std::vector<Item> OpenPopup() {
-        std::vector<Item> out;
+    std::vector<MenuItem> OpenPopup() {
+        std::vector<MenuItem> out;
         CXTPPopupBar* popup = Popup();
         EXPECT_NE(popup, nullptr);
         if (!popup) return out;
@@ -190,7 +190,7 @@ protected:
 };
 
 TEST_F(SymbolWebTest, ThePopupListsTheGroupAndAnItemOpensThePageOfTheSymbol) {
-    const std::vector<Item> items = OpenPopup();
+    const std::vector<MenuItem> items = OpenPopup();
     ASSERT_EQ(items.size(), 7u);
     for (size_t i = 0; i < items.size(); ++i) {
         EXPECT_EQ(items[i].id, static_cast<int>(CMainFrame::kCmdSymbolWebFirst + i));
@@ -248,7 +248,7 @@ TEST_F(SymbolWebTest, NothingOpensForAMissingItemAnEmptyGroupOrAnotherKindOfAddr
     }
     // An empty group leaves one disabled item in the pop-up.
     SetGroup("<Map ID=\"1104\" Name=\"x\" Col=\"1\"></Map>");
-    const std::vector<Item> items = OpenPopup();
+    const std::vector<MenuItem> items = OpenPopup();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].id, static_cast<int>(CMainFrame::kCmdSymbolWebNone));
     EXPECT_FALSE(items[0].enabled);

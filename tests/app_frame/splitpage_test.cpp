@@ -53,8 +53,8 @@ TEST(SplitPageView, SlotsAndListIndexes) {
     const int plain[6] = {5, 6, 7, 5, 6, 7};
     for (int slot = 0; slot < 6; ++slot) EXPECT_EQ(CSplitPageView::ListIndexOfSlot(slot, 3, 5, FALSE), plain[slot]);
     // The special variant: areas 3 and 4 hold no symbol, the others slots 0,1,2,3,6,5,4.
-    const int slots[9] = {0, 1, 2, -1, -1, 3, 6, 5, 4};
-    for (int a = 0; a < 9; ++a) EXPECT_EQ(CSplitPageView::SlotOfArea(a, TRUE), slots[a]) << a;
+    const int slotOfArea[9] = {0, 1, 2, -1, -1, 3, 6, 5, 4};
+    for (int a = 0; a < 9; ++a) EXPECT_EQ(CSplitPageView::SlotOfArea(a, TRUE), slotOfArea[a]) << a;
     for (int slot = 0; slot < 7; ++slot) EXPECT_EQ(CSplitPageView::ListIndexOfSlot(slot, 9, 7, TRUE), 7 + slot);
 }
 
@@ -300,8 +300,8 @@ TEST_F(SplitPageFrame, TheQuickReportVariantShowsSevenSymbolsInItsSlotOrder) {
     auto* tick3 = dynamic_cast<CTickModeData*>(page->GetActivePaneRecord(3)->GetCurrentModeData());
     ASSERT_NE(tick3, nullptr);
     EXPECT_EQ(tick3->GetSubchart(), 39);
-    const int slots[9] = {0, 1, 2, -1, -1, 3, 6, 5, 4};
-    for (int a : {0, 1, 2, 5, 6, 7, 8}) EXPECT_EQ(SymbolOf(view, a), ListSymbol(view, slots[a])) << a;
+    const int slotOfArea[9] = {0, 1, 2, -1, -1, 3, 6, 5, 4};
+    for (int a : {0, 1, 2, 5, 6, 7, 8}) EXPECT_EQ(SymbolOf(view, a), ListSymbol(view, slotOfArea[a])) << a;
     Picture("splitpage-variant-tw");
     // Paging steps by seven; Space changes nothing.
     view->SendMessage(WM_COMMAND, 6205, 0);

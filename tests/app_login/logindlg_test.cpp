@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr const char* kPassword = "Erin-pw-2207";
+constexpr const char* kDialogPassword = "Erin-pw-2207";
 
 // A server on loopback that answers every connection with bytes that are not
 // the protocol, then closes it; or (silent) takes connections and never
@@ -152,7 +152,7 @@ protected:
 TEST_F(LoginDialog, ThePrimaryServerStoppedTheLoginGoesToTheBackup) {
     auto primary = StartServer("primary");
     auto backup = StartServer("backup");
-    ASSERT_TRUE(primary->GetStore().AddUser("erin", kPassword, "Erin Wu"));
+    ASSERT_TRUE(primary->GetStore().AddUser("erin", kDialogPassword, "Erin Wu"));
     AddServer("台北主機", primary->Address(), false);
     AddServer("備援主機", backup->Address(), true);
     primary->Stop();
@@ -162,7 +162,7 @@ TEST_F(LoginDialog, ThePrimaryServerStoppedTheLoginGoesToTheBackup) {
     mgr.SetSelectedServer(0);
     CLoginDlg dlg;
     dlg.m_strUserID = "erin";
-    dlg.m_strPassword = kPassword;
+    dlg.m_strPassword = kDialogPassword;
     const char* picture = std::getenv("SORVIK_LOGIN_PNG");
     EXPECT_EQ(RunDialog(dlg, picture), IDOK);
     EXPECT_EQ(dlg.GetLastResult(), QVS_RESULT_OK);
@@ -177,7 +177,7 @@ TEST_F(LoginDialog, ThePrimaryServerStoppedTheLoginGoesToTheBackup) {
 // then the check of the program's add-on components, each as a modal dialog.
 TEST_F(LoginDialog, TheRefreshAndThenTheComponentCheckFollowTheLogin) {
     auto server = StartServer("primary");
-    ASSERT_TRUE(server->GetStore().AddUser("erin", kPassword, "Erin Wu"));
+    ASSERT_TRUE(server->GetStore().AddUser("erin", kDialogPassword, "Erin Wu"));
     AddServer("台北主機", server->Address(), false);
     MgrQvs& mgr = *GetMgrQvs();
     mgr.ReloadServerList();
@@ -187,7 +187,7 @@ TEST_F(LoginDialog, TheRefreshAndThenTheComponentCheckFollowTheLogin) {
     GetUserSettingStore()->DataRefreshDone = 0;
     CLoginDlg dlg;
     dlg.m_strUserID = "erin";
-    dlg.m_strPassword = kPassword;
+    dlg.m_strPassword = kDialogPassword;
     std::vector<UINT> shown;
     win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
         shown.push_back(e.templateId);
@@ -227,7 +227,7 @@ TEST_P(LoginDialogGarbage, GivesAClearErrorAndOffersTheBackups) {
     mgr.SetSelectedServer(0);
     CLoginDlg dlg;
     dlg.m_strUserID = "erin";
-    dlg.m_strPassword = kPassword;
+    dlg.m_strPassword = kDialogPassword;
     CString status;
     win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
         win32ui::ClickDlgItem(e.hDlg, IDOK);
@@ -287,7 +287,7 @@ TEST_P(LoginDialogLocked, TellsHowLongTheLockLasts) {
     simsession::Server server(o);
     std::string error;
     ASSERT_TRUE(server.Start(&error)) << error;
-    ASSERT_TRUE(server.GetStore().AddUser("erin", kPassword, "Erin Wu"));
+    ASSERT_TRUE(server.GetStore().AddUser("erin", kDialogPassword, "Erin Wu"));
     if (c.operatorLock) {
         ASSERT_TRUE(server.GetStore().SetLocked("erin", true));
     }
@@ -304,7 +304,7 @@ TEST_P(LoginDialogLocked, TellsHowLongTheLockLasts) {
     }
     CLoginDlg dlg;
     dlg.m_strUserID = "erin";
-    dlg.m_strPassword = kPassword;
+    dlg.m_strPassword = kDialogPassword;
     CString status;
     win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
         win32ui::ClickDlgItem(e.hDlg, IDOK);
@@ -336,7 +336,7 @@ TEST_F(LoginDialog, PressingLoginWhileALoginRunsStopsItAndALateAnswerIsIgnored) 
     mgr.SetSelectedServer(0);
     CLoginDlg dlg;
     dlg.m_strUserID = "erin";
-    dlg.m_strPassword = kPassword;
+    dlg.m_strPassword = kDialogPassword;
     CString busyText, idleText;
     BOOL stopped = FALSE, cancelUsable = FALSE;
     win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {

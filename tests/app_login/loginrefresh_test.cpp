@@ -25,7 +25,7 @@
 
 namespace {
 
-CString Text(UINT id) {
+CString ItemText(UINT id) {
     CString s;
     s.LoadString(id);
     return s;
@@ -141,7 +141,7 @@ protected:
                 win32ui::PumpMessagesUntil([&] {
                     CString t;
                     if (CWnd* text = dlg.GetDlgItem(1121)) text->GetWindowText(t);
-                    return dlg.HasEnded() || t.Find(Text(37123)) >= 0;
+                    return dlg.HasEnded() || t.Find(ItemText(37123)) >= 0;
                 });
                 win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/loginrefresh.png").c_str());
             }
@@ -169,8 +169,8 @@ TEST_F(LoginRefresh, RefreshesEverythingThenLetsTheQuotesConnect) {
     EXPECT_EQ(settings->InitStateReported, 1);
     const std::string text = seen.text.GetString();
     for (UINT id : {38983u, 37128u, 37127u, 37124u})
-        EXPECT_NE(text.find(Text(id).GetString()), std::string::npos) << id << "\n" << text;
-    EXPECT_NE(text.find(std::string(Text(37123).GetString()) + " : "), std::string::npos) << text;
+        EXPECT_NE(text.find(ItemText(id).GetString()), std::string::npos) << id << "\n" << text;
+    EXPECT_NE(text.find(std::string(ItemText(37123).GetString()) + " : "), std::string::npos) << text;
     EXPECT_EQ(GetMgrVD()->GetConnState(), 4) << "the quotes are connecting";
 }
 
@@ -200,12 +200,12 @@ TEST_F(LoginRefresh, ProgressTexts) {
         unsigned code;
         std::string text;
     } cases[] = {
-        {kRefreshInfo, Text(38983).GetString()},
-        {kRefreshTickSizes, Text(37128).GetString()},
-        {kRefreshExchanges, Text(37127).GetString()},
-        {kRefreshGroups, Text(37124).GetString()},
-        {kRefreshSymbols | static_cast<unsigned>(id), std::string(Text(37123).GetString()) + " : " + name.GetString()},
-        {kRefreshSymbols | 999u, std::string(Text(37123).GetString()) + " : 999"},
+        {kRefreshInfo, ItemText(38983).GetString()},
+        {kRefreshTickSizes, ItemText(37128).GetString()},
+        {kRefreshExchanges, ItemText(37127).GetString()},
+        {kRefreshGroups, ItemText(37124).GetString()},
+        {kRefreshSymbols | static_cast<unsigned>(id), std::string(ItemText(37123).GetString()) + " : " + name.GetString()},
+        {kRefreshSymbols | 999u, std::string(ItemText(37123).GetString()) + " : 999"},
         {0x1u, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(std::string(dlg.ProgressText(c.code).GetString()), c.text) << c.code;

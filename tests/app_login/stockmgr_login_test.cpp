@@ -31,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-long g_loginResult = -1;
+long g_stockLoginResult = -1;
 int g_sessionNotes = 0;
 int g_relayedEvents = 0;        // notifications 3 that reached the windows
 int g_relayedTradeLogins = 0;   // notifications 8
@@ -41,13 +41,13 @@ LRESULT CALLBACK WatchProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (wp == QVS_NOTIFY_EVENT) ++g_relayedEvents;
         if (wp == QVS_NOTIFY_TSSTATUS) ++g_relayedTradeLogins;
         if (wp == QVS_NOTIFY_LOGIN && lp > 255) ++g_sessionNotes;  // relayed: a block
-        else if (wp == QVS_NOTIFY_LOGIN) g_loginResult = static_cast<long>(lp);
+        else if (wp == QVS_NOTIFY_LOGIN) g_stockLoginResult = static_cast<long>(lp);
         return 0;
     }
     return DefWindowProc(h, msg, wp, lp);
 }
 
-constexpr const char* kPassword = "Fay-pw-3318";
+constexpr const char* kStockPassword = "Fay-pw-3318";
 
 class StockMgrLogin : public ::testing::Test {
 protected:
@@ -80,7 +80,7 @@ protected:
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;
         simsession::Store& store = server->GetStore();
-        ASSERT_TRUE(store.AddUser("fay", kPassword, "Fay Ho"));
+        ASSERT_TRUE(store.AddUser("fay", kStockPassword, "Fay Ho"));
         ASSERT_TRUE(store.AddRight("fay", {0, "1", "20240101", "20991231", true, "", "TWSE", "1"}));
         ASSERT_TRUE(store.AddRight("fay", {0, "4", "20240101", "20991231", false, "", "TAIFEX", "4"}));
         ASSERT_TRUE(store.AddRight("fay", {0, "77", "20240101", "20991231", true, "", "None", "77"}));
@@ -96,11 +96,11 @@ protected:
         ASSERT_TRUE(VDInitData("", "test", "TW"));
         ASSERT_TRUE(QVSInit(nullptr, "a", "b"));
         ASSERT_TRUE(QVSInitData2("7.2.0,7.2,SORVIK", "127.0.0.1", FALSE, "7.2.0,TW,SORVIK"));
-        g_loginResult = -1;
+        g_stockLoginResult = -1;
         g_sessionNotes = 0;
-        ASSERT_TRUE(QVSLogin(watch, "fay", kPassword, server->Address().c_str(), "qvssvr", "", ""));
-        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_loginResult != -1; }, 8000));
-        ASSERT_EQ(g_loginResult, QVS_RESULT_OK) << QVSLastError().GetString();
+        ASSERT_TRUE(QVSLogin(watch, "fay", kStockPassword, server->Address().c_str(), "qvssvr", "", ""));
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_stockLoginResult != -1; }, 8000));
+        ASSERT_EQ(g_stockLoginResult, QVS_RESULT_OK) << QVSLastError().GetString();
     }
 
     void TearDown() override {

@@ -40,12 +40,12 @@ public:
 };
 
 std::vector<std::string> g_opened;
-bool CaptureLaunch(const std::vector<std::string>& argv)
+bool CapturePlayLaunch(const std::vector<std::string>& argv)
 {
     g_opened.push_back(argv.back());
     return true;
 }
-void CaptureBrowse(const CString& url, const CString&, const CString&) { g_opened.push_back(url.GetString()); }
+void CapturePlayBrowse(const CString& url, const CString&, const CString&) { g_opened.push_back(url.GetString()); }
 
 class FrameAutoPlay : public ::testing::Test {
     // Commands of the main frame run only for a logged-in user.
@@ -73,8 +73,8 @@ protected:
         ASSERT_TRUE(GetMenuConfig()->Load());
         responder_.Install(qvSetMessageResponder, [](const QvMessageBox& box) { return box.defaultAnswer; });
         g_opened.clear();
-        win32::SetShellLauncher(&CaptureLaunch);
-        SetBrowserOpener(&CaptureBrowse);
+        win32::SetShellLauncher(&CapturePlayLaunch);
+        SetBrowserOpener(&CapturePlayBrowse);
 
         mgr_ = new CFrameMgr;
         ASSERT_TRUE(mgr_->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));

@@ -70,16 +70,16 @@ public:
     }
 };
 
-std::vector<std::vector<std::string>> g_launched;
-bool CaptureLaunch(const std::vector<std::string>& argv)
+std::vector<std::vector<std::string>> g_frameLaunched;
+bool CaptureFrameLaunch(const std::vector<std::string>& argv)
 {
-    g_launched.push_back(argv);
+    g_frameLaunched.push_back(argv);
     return true;
 }
 // Pages for the program's browser windows are recorded with the launches.
-void CaptureBrowse(const CString& url, const CString&, const CString&)
+void CaptureFrameBrowse(const CString& url, const CString&, const CString&)
 {
-    g_launched.push_back({url.GetString()});
+    g_frameLaunched.push_back({url.GetString()});
 }
 
 std::vector<std::string> g_plugins;
@@ -109,10 +109,10 @@ protected:
             boxes_.push_back(box.text);
             return box.defaultAnswer;
         });
-        g_launched.clear();
+        g_frameLaunched.clear();
         g_plugins.clear();
-        win32::SetShellLauncher(&CaptureLaunch);
-        SetBrowserOpener(&CaptureBrowse);
+        win32::SetShellLauncher(&CaptureFrameLaunch);
+        SetBrowserOpener(&CaptureFrameBrowse);
         CMainFrame::SetPluginRunner(&CapturePlugin);
 
         mgr_ = new CFrameMgr;
@@ -231,18 +231,18 @@ TEST_F(FrameDispatch, CommandQueriesGoToThePluginRunner)
 TEST_F(FrameDispatch, OutsideBrowserAddressesReturnFalse)
 {
     EXPECT_FALSE(frame_->ExecuteUrl("ohttp/help://example.com/doc?x=1", 0));
-    ASSERT_EQ(g_launched.size(), 1u);
-    EXPECT_EQ(g_launched[0].back(), "http://example.com/doc?x=1");
+    ASSERT_EQ(g_frameLaunched.size(), 1u);
+    EXPECT_EQ(g_frameLaunched[0].back(), "http://example.com/doc?x=1");
     EXPECT_TRUE(boxes_.empty());
     EXPECT_EQ(frame_->GetScreenFrameCount(), frames_);
 
     // Message 0x531 makes a plain or http address an outside-browser one.
-    g_launched.clear();
+    g_frameLaunched.clear();
     frame_->SendMessage(0x531, reinterpret_cast<WPARAM>("example.com/a"), 0);
     frame_->SendMessage(0x531, reinterpret_cast<WPARAM>("http://example.com/b?c=1"), 0);
-    ASSERT_EQ(g_launched.size(), 2u);
-    EXPECT_EQ(g_launched[0].back(), "http://example.com/a");
-    EXPECT_EQ(g_launched[1].back(), "http://example.com/b?c=1");
+    ASSERT_EQ(g_frameLaunched.size(), 2u);
+    EXPECT_EQ(g_frameLaunched[0].back(), "http://example.com/a");
+    EXPECT_EQ(g_frameLaunched[1].back(), "http://example.com/b?c=1");
 }
 
 TEST_F(FrameDispatch, HelpCommandsOpenTheirPagesInANewBrowserWindow)
@@ -252,10 +252,10 @@ TEST_F(FrameDispatch, HelpCommandsOpenTheirPagesInANewBrowserWindow)
         const char* path;
     } rows[] = {{6439, "/SORVIKWeb/help/index.htm"}, {6440, "/SORVIKWeb/usercenter/index.htm"}};
     for (const auto& r : rows) {
-        g_launched.clear();
+        g_frameLaunched.clear();
         frame_->SendMessage(WM_COMMAND, r.command, 0);
-        ASSERT_EQ(g_launched.size(), 1u) << r.command;
-        const std::string& url = g_launched[0].back();
+        ASSERT_EQ(g_frameLaunched.size(), 1u) << r.command;
+        const std::string& url = g_frameLaunched[0].back();
         EXPECT_EQ(url.rfind("http://", 0), 0u) << url;
         EXPECT_EQ(url.find("[SORVIK."), std::string::npos) << "placeholders expanded: " << url;
         EXPECT_EQ(url.substr(url.size() - std::strlen(r.path)), r.path);

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kRequired =
     "InvalidIDType='2' Custom0='0' Custom1='1' CustomPage0='a.qap' CustomPage1='' DefaultFont='12'";
 
-std::string ReadFile(const std::filesystem::path& p)
+std::string ReadParamFile(const std::filesystem::path& p)
 {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -115,7 +115,7 @@ TEST_F(SysParam, SpecialReadingRules)
     EXPECT_EQ(param.GetUseLastPage(), 0);
     ASSERT_TRUE(param.Save());
     // UseLastPage was absent, so it took LastPage's value, which is written back.
-    const std::string text = ReadFile(File());
+    const std::string text = ReadParamFile(File());
     EXPECT_NE(text.find(" LastPage='1' "), std::string::npos);
     EXPECT_NE(text.find(" UseLastPage='1' "), std::string::npos);
 
@@ -158,7 +158,7 @@ TEST_F(SysParam, SavedFileReadsBackWithEveryValue)
     param.SetShowSimQuote(0);
     ASSERT_TRUE(param.Save());
 
-    const std::string text = ReadFile(File());
+    const std::string text = ReadParamFile(File());
     EXPECT_EQ(text.rfind("<?xml version='1.0' encoding='big5' ?>\n<SysParam InvalidIDType='0' Custom0='0' Custom1='1' ", 0), 0u);
     EXPECT_NE(text.find(" ShowSimQuote='0' />\n"), std::string::npos);
 
@@ -242,7 +242,7 @@ TEST_F(SysParam, ReplaceInDataFileRewritesThePaths)
         << "<?xml version='1.0' encoding='utf-8' ?>\n  <SysParam " << kRequired
         << " HomePageUrl='A@C:\\U\\a.qap$$' />\n";
     param.ReplaceInDataFile("C:\\U", home.str().c_str());
-    const std::string text = ReadFile(home.path() / "Data" / "SysParam.xml");
+    const std::string text = ReadParamFile(home.path() / "Data" / "SysParam.xml");
     EXPECT_NE(text.find("\n<SysParam "), std::string::npos);
     EXPECT_NE(text.find("HomePageUrl='A@" + home.str() + "\\a.qap$$'"), std::string::npos);
 }

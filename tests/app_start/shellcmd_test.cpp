@@ -4,14 +4,14 @@
 
 namespace {
 
-struct ParseCase {
+struct ShellParseCase {
     const char* text;
     bool ok;
     int command;
     const char* symbol;
 };
 
-const ParseCase kParse[] = {
+const ShellParseCase kShellParse[] = {
     {"x,tick,2330.TW,", true, 9, "2330.TW"},
     {"x,TICK,2330.TW", true, 9, "2330.TW"},
     {"x,Industry,2330.TW", true, 12, "2330.TW"},
@@ -28,10 +28,10 @@ const ParseCase kParse[] = {
     {"", false, 0, ""},
 };
 
-class ShellCmdParse : public ::testing::TestWithParam<ParseCase> {};
+class ShellCmdParse : public ::testing::TestWithParam<ShellParseCase> {};
 
 TEST_P(ShellCmdParse, ReadsKeywordAndSymbol) {
-    const ParseCase& c = GetParam();
+    const ShellParseCase& c = GetParam();
     CShellCmd cmd;
     cmd.m_nCommand = 77;
     cmd.m_symbol = "before";
@@ -48,7 +48,7 @@ TEST_P(ShellCmdParse, ReadsKeywordAndSymbol) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ShellCmdParse, ::testing::ValuesIn(kParse));
+INSTANTIATE_TEST_SUITE_P(Table, ShellCmdParse, ::testing::ValuesIn(kShellParse));
 
 TEST(ShellCmd, PendingKeepsOnlyTheLast) {
     ClearPendingShellCmd();

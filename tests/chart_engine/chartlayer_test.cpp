@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kMissing = CChartItemSet::kMissing;
+constexpr double kNoValue = CChartItemSet::kMissing;
 
 ChartSeriesRec Line(std::vector<ChartPair> points, bool emphasis = false, COLORREF colour = RGB(0, 200, 0)) {
     ChartSeriesRec r;
@@ -56,9 +56,9 @@ TEST(LineLayer, RangesOfThePointsAFlatOneWidenedAndRoundedToFives) {
     };
     const Case cases[] = {
         // 12.3 widened to 11.7 .. 12.9, then out to the steps of 5.
-        {{{0, 12.3}, {1, 12.3}, {2, kMissing}}, 10, 15, 0, 2},
+        {{{0, 12.3}, {1, 12.3}, {2, kNoValue}}, 10, 15, 0, 2},
         // Each coordinate counts where it is not missing.
-        {{{0, 3}, {10, 47}, {kMissing, 99}}, 0, 100, 0, 10},
+        {{{0, 3}, {10, 47}, {kNoValue, 99}}, 0, 100, 0, 10},
     };
     for (const Case& c : cases) {
         CLineLayer layer;
@@ -78,8 +78,8 @@ TEST_F(Layers, LinesJoinTheirPointsAndThePickedOneGetsMarkers) {
     layer.SetRect(RECT{0, 0, 204, 100});
     EXPECT_EQ(layer.GetLayerRect().left, 4);
     const COLORREF green = RGB(0, 200, 0), blue = RGB(0, 0, 200);
-    layer.SetData({Line({{0, 0}, {kMissing, 5}, {5, 10}, {10, 20}}, true, green),
-                   Line({{kMissing, kMissing}, {3, kMissing}}, false, blue)},
+    layer.SetData({Line({{0, 0}, {kNoValue, 5}, {5, 10}, {10, 20}}, true, green),
+                   Line({{kNoValue, kNoValue}, {3, kNoValue}}, false, blue)},
                   0, 0);
     layer.Draw(dc);
     EXPECT_GT(Count(green), 0);
@@ -101,7 +101,7 @@ TEST_F(Layers, BarsAroundZeroInASymmetricRange) {
     const Case cases[] = {
         {{5, 20}, -30, 30},
         {{-7, 3}, -10, 10},
-        {{kMissing, kMissing}, 0, 0},
+        {{kNoValue, kNoValue}, 0, 0},
     };
     for (const Case& c : cases) {
         CBarLayer layer;
@@ -118,7 +118,7 @@ TEST_F(Layers, BarsAroundZeroInASymmetricRange) {
     // Drawn: one rectangle per item, spacers included; missing values no bar.
     CBarLayer layer;
     layer.SetRect(RECT{0, 0, 284, 180});
-    layer.SetData({Bar(5), Bar(20), Bar(kMissing, RGB(0, 0, 200))}, -1, RGB(255, 255, 255));
+    layer.SetData({Bar(5), Bar(20), Bar(kNoValue, RGB(0, 0, 200))}, -1, RGB(255, 255, 255));
     layer.Draw(dc);
     EXPECT_EQ(layer.GetHitRects().size(), 7u);
     EXPECT_GT(Count(RGB(200, 0, 0)), 0);

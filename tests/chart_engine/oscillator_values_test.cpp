@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double M = kTAMissing;
+constexpr double kOscMissing = kTAMissing;
 
 // 3000 bars of a random walk (fixed seed), undated at a few places: single
 // bars, two in a row, and bar 1.
@@ -51,12 +51,12 @@ bool Dated(const TAKData& b) { return b.date > 0; }
 
 // Points as rows of slots, every slot missing.
 using Rows = std::vector<std::vector<double>>;
-Rows Empty(size_t count, unsigned slots) { return Rows(count, std::vector<double>(slots, M)); }
+Rows Empty(size_t count, unsigned slots) { return Rows(count, std::vector<double>(slots, kOscMissing)); }
 
 // The nearest row before i whose slot holds a value, or -1.
 int PrevWith(const Rows& r, int i, unsigned slot) {
     for (int k = i - 1; k >= 0; --k)
-        if (r[static_cast<size_t>(k)][slot] != M) return k;
+        if (r[static_cast<size_t>(k)][slot] != kOscMissing) return k;
     return -1;
 }
 
@@ -84,7 +84,7 @@ Rows TextbookKD(const std::vector<TAKData>& b, int n, int k, int d) {
             p[0] = ((k - 1) * prev(a, 0) + rsv) / k;
             p[1] = ((d - 1) * prev(a, 1) + p[0]) / d;
         }
-        p[2] = a >= n - 1 ? rsv : M;
+        p[2] = a >= n - 1 ? rsv : kOscMissing;
     }
     return r;
 }
@@ -108,7 +108,7 @@ Rows TextbookRSI(const std::vector<TAKData>& b, const int n[2]) {
         auto& p = r[static_cast<size_t>(i)];
         for (int j = 0; j < 2; ++j) {
             const double sum = rise[j] + fall[j];
-            p[static_cast<size_t>(j)] = i < n[j] ? M : sum == 0 ? 0.0 : rise[j] / sum * 100.0;
+            p[static_cast<size_t>(j)] = i < n[j] ? kOscMissing : sum == 0 ? 0.0 : rise[j] / sum * 100.0;
             p[static_cast<size_t>(3 + j)] = rise[j];
             p[static_cast<size_t>(5 + j)] = fall[j];
         }
@@ -133,7 +133,7 @@ Rows TextbookMACD(const std::vector<TAKData>& b, int f, int s, int g) {
             signal = o[5] + (dif - o[5]) * 2.0 / (g + 1);
         }
         const bool shown = a >= std::max(f, s);
-        r[static_cast<size_t>(a)] = {shown ? dif : M, shown ? signal : M, shown ? dif - signal : M, fast, slow, signal};
+        r[static_cast<size_t>(a)] = {shown ? dif : kOscMissing, shown ? signal : kOscMissing, shown ? dif - signal : kOscMissing, fast, slow, signal};
     }
     return r;
 }
@@ -142,7 +142,7 @@ Rows TextbookMACD(const std::vector<TAKData>& b, int f, int s, int g) {
 // after one, and none left in the window), 3 the true range, 4 the sum.
 Rows TextbookATR(const std::vector<TAKData>& b, int n) {
     Rows r = Empty(b.size(), 5);
-    double sum = M;
+    double sum = kOscMissing;
     for (int i = 0; i < static_cast<int>(b.size()); ++i) {
         const TAKData& bar = b[static_cast<size_t>(i)];
         auto& p = r[static_cast<size_t>(i)];
@@ -155,10 +155,10 @@ Rows TextbookATR(const std::vector<TAKData>& b, int n) {
             const double pc = b[static_cast<size_t>(i - 1)].close;
             tr = std::max({tr, std::fabs(pc - bar.high), std::fabs(pc - bar.low)});
         }
-        const bool carried = sum != M;
+        const bool carried = sum != kOscMissing;
         sum = carried ? sum + tr : tr;
-        if (i >= n && carried && r[static_cast<size_t>(i - n)][3] != M) sum -= r[static_cast<size_t>(i - n)][3];
-        p[0] = i >= n - 1 ? sum / n : M;
+        if (i >= n && carried && r[static_cast<size_t>(i - n)][3] != kOscMissing) sum -= r[static_cast<size_t>(i - n)][3];
+        p[0] = i >= n - 1 ? sum / n : kOscMissing;
         p[3] = tr;
         p[4] = sum;
     }
@@ -173,9 +173,9 @@ void ExpectClose(const Rows& want, const TALineSet& got, const char* what, unsig
     for (size_t i = 0; i < want.size(); ++i)
         for (unsigned k = 0; k < want[i].size(); ++k) {
             const double w = want[i][k], g = got.GetValue(i, k);
-            if (k >= running && i < kept && g == M) continue;
-            if (w == M) {
-                ASSERT_EQ(g, M) << what << " bar " << i << " slot " << k;
+            if (k >= running && i < kept && g == kOscMissing) continue;
+            if (w == kOscMissing) {
+                ASSERT_EQ(g, kOscMissing) << what << " bar " << i << " slot " << k;
                 continue;
             }
             ASSERT_NEAR(g, w, 1e-9 * std::max(1.0, std::fabs(w))) << what << " bar " << i << " slot " << k;

@@ -47,13 +47,13 @@ std::vector<TAKData> WalkBars(int n) {
     return v;
 }
 
-struct Def {
+struct TailDef {
     const char* name;
     int id, p1, p2, p3, p4;
     int lines;     // slots 0..lines-1 are lines
     int running;   // slots lines..running-1 hold running values
 };
-const Def kDefs[] = {
+const TailDef kTailDefs[] = {
     {"sma", 3001, 20, 0, 0, 0, 1, 2},
     {"sma of (H+2C+L)/4", 3001, 10, 0, 4, 0, 1, 2},
     {"macd", 1004, 12, 26, 9, 0, 3, 6},
@@ -61,9 +61,9 @@ const Def kDefs[] = {
     {"rsi", 1001, 14, 28, 0, 0, 3, 7},
 };
 
-CTAIndicatorPtr Make(CTAObj& obj, const Def& d) { return obj.CreateIndicator(d.id, 1, d.p1, d.p2, d.p3, d.p4, "", {1, 1, 1, 1}); }
+CTAIndicatorPtr Make(CTAObj& obj, const TailDef& d) { return obj.CreateIndicator(d.id, 1, d.p1, d.p2, d.p3, d.p4, "", {1, 1, 1, 1}); }
 
-CTAIndicatorPtr Full(CTAObj& obj, const Def& d, const std::vector<TAKData>& bars, int count) {
+CTAIndicatorPtr Full(CTAObj& obj, const TailDef& d, const std::vector<TAKData>& bars, int count) {
     auto ind = Make(obj, d);
     ind->SetBarCount(count);
     EXPECT_TRUE(ind->AlignValues(&bars, 0, count));
@@ -72,7 +72,7 @@ CTAIndicatorPtr Full(CTAObj& obj, const Def& d, const std::vector<TAKData>& bars
 }
 
 // The point records of the same formula over the bars.
-std::vector<TAValueData> Records(const Def& d, const std::vector<TAKData>& bars) {
+std::vector<TAValueData> Records(const TailDef& d, const std::vector<TAKData>& bars) {
     const int n = static_cast<int>(bars.size());
     std::vector<TAValueData> p(bars.size());
     for (int i = 0; i < n; ++i) {
@@ -92,7 +92,7 @@ TEST(RunningTail, AFullComputationGivesTheRecordsLinesAndTheKeptRunningValues) {
     const int n = 3000;
     const std::vector<TAKData> bars = WalkBars(n);
     CTAObj obj;
-    for (const Def& d : kDefs) {
+    for (const TailDef& d : kTailDefs) {
         auto ind = Full(obj, d, bars, n);
         const std::vector<TAValueData> want = Records(d, bars);
         for (int i = 0; i < n; ++i) {
@@ -128,7 +128,7 @@ TEST(RunningTail, TailComputationsEqualAFullOne) {
         {"a tail that starts before the kept values", n, 2000},
     };
     CTAObj obj;
-    for (const Def& d : kDefs) {
+    for (const TailDef& d : kTailDefs) {
         for (const Case& c : cases) {
             std::vector<TAKData> bars = WalkBars(n);
             auto tail = Full(obj, d, bars, c.before);
@@ -180,7 +180,7 @@ TEST(RunningTail, AverageTrueRangeStaysWithinARoundingOfTheQuotient) {
     const int n = 3000;
     CTAObj obj;
     for (const int period : {1, 3, 7, 14, 100}) {
-        const Def d{"atr", 1021, period, 0, 0, 0, 3, 5};
+        const TailDef d{"atr", 1021, period, 0, 0, 0, 3, 5};
         for (const int newBars : {-1, 0, 1}) {   // -1: a full computation
             std::vector<TAKData> bars = WalkBars(n);
             auto ind = Full(obj, d, bars, newBars == 1 ? n - 1 : n);
@@ -238,7 +238,7 @@ std::vector<std::array<double, 3>> MACDByDifferences(const std::vector<TAKData>&
 TEST(RunningTail, MACDStaysWithinARoundingOfTheDifferenceForm) {
     const int n = 3000;
     CTAObj obj;
-    for (const Def& d : {Def{"macd", 1004, 12, 26, 9, 0, 3, 6}, Def{"macd", 1004, 5, 35, 5, 0, 3, 6}}) {
+    for (const TailDef& d : {TailDef{"macd", 1004, 12, 26, 9, 0, 3, 6}, TailDef{"macd", 1004, 5, 35, 5, 0, 3, 6}}) {
         for (const int newBars : {-1, 0, 1}) {   // -1: a full computation
             std::vector<TAKData> bars = WalkBars(n);
             auto ind = Full(obj, d, bars, newBars == 1 ? n - 1 : n);

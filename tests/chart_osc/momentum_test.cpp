@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr double M = kTAMissing;
+constexpr double kMomentumMissing = kTAMissing;
 
-std::vector<TAKData> Closes(const std::vector<int>& closes) {
+std::vector<TAKData> MomentumCloses(const std::vector<int>& closes) {
     std::vector<TAKData> bars(closes.size());
     for (size_t i = 0; i < closes.size(); ++i) {
         bars[i].date = 20240101 + static_cast<int>(i);
@@ -44,48 +44,48 @@ TEST(MomentumIndicators, ValuesOnASmallTable) {
         int id, p0, p1, p2, bar, line;
         double want;
     };
-    // Closes 10 12 11 15 14 18 20 19.
+    // MomentumCloses 10 12 11 15 14 18 20 19.
     const Case cases[] = {
-        {1007, 2, 3, 0, 0, 0, M},                       // the window does not fit
+        {1007, 2, 3, 0, 0, 0, kMomentumMissing},                       // the window does not fit
         {1007, 2, 3, 0, 1, 0, 2 * (12 - 11.0) * 100 / 22},
         {1007, 2, 3, 0, 3, 1, (45 - 38.0) * 100 / 38},  // 3 x (15 - 38 / 3) x 100 / 38
-        {1007, 2, 3, 0, 5, 2, M},                       // a period of 0 gives nothing
+        {1007, 2, 3, 0, 5, 2, kMomentumMissing},                       // a period of 0 gives nothing
         {1008, 2, 3, 0, 3, 0, 400.0 / 26 - 700.0 / 38},
-        {1008, 2, 3, 0, 1, 0, M},
-        {1009, 2, 4, 0, 2, 0, M},                       // before the longer mean
+        {1008, 2, 3, 0, 1, 0, kMomentumMissing},
+        {1009, 2, 4, 0, 2, 0, kMomentumMissing},                       // before the longer mean
         {1009, 2, 4, 0, 3, 0, 13 - 12.0},
         {1009, 2, 4, 0, 7, 0, 19.5 - 17.75},
-        {1010, 2, 0, 0, 1, 0, M},
+        {1010, 2, 0, 0, 1, 0, kMomentumMissing},
         {1010, 2, 0, 0, 2, 0, 11 - 10.0},
-        {1010, 2, 0, 0, 2, 1, M},                       // the mean starts at bar 2n - 1
+        {1010, 2, 0, 0, 2, 1, kMomentumMissing},                       // the mean starts at bar 2n - 1
         {1010, 2, 0, 0, 3, 1, (1 + 3) / 2.0},
-        {1011, 2, 0, 0, 3, 0, M},
+        {1011, 2, 0, 0, 3, 0, kMomentumMissing},
         {1011, 2, 0, 0, 4, 0, 14 - 2 * 11 + 10.0},
-        {1022, 2, 0, 0, 2, 0, M},
+        {1022, 2, 0, 0, 2, 0, kMomentumMissing},
         {1022, 2, 0, 0, 3, 0, 15 - 11.0},               // the mean of bars 0-1
         {1022, 2, 0, 0, 3, 2, 13.0},                    // the mean itself
-        {1024, 2, 0, 0, 1, 0, M},
+        {1024, 2, 0, 0, 1, 0, kMomentumMissing},
         {1024, 2, 0, 0, 2, 0, 110.0},
         {1025, 2, 2, 0, 2, 0, 0.1},
         {1025, 2, 2, 0, 2, 2, 0.1},                     // the mean starts with the rate
-        {1025, 2, 2, 0, 3, 1, M},                       // shown from bar b + c
+        {1025, 2, 2, 0, 3, 1, kMomentumMissing},                       // shown from bar b + c
         {1025, 2, 2, 0, 3, 2, (0.1 + 2 * 0.25) / 3},
         {1025, 2, 2, 0, 4, 1, (0.2 + 2 * (3 / 11.0)) / 3},
         {1026, 1, 2, 0, 1, 0, 20.0},                    // a period of 1 follows the close
-        {1026, 1, 2, 0, 1, 1, M},
+        {1026, 1, 2, 0, 1, 1, kMomentumMissing},
         {1026, 1, 2, 0, 2, 1, 2.797202797202797},
         {1026, 1, 2, 0, 4, 1, 7.48253324318233},
-        {1029, 2, 2, 0, 2, 0, M},
+        {1029, 2, 2, 0, 2, 0, kMomentumMissing},
         {1029, 2, 2, 0, 3, 0, 13 - 11.0},               // the mean of bar 3 less that of bar 1
         {1029, 2, 2, 0, 7, 0, 19.5 - 16.0},
     };
-    const auto bars = Closes(kCloses);
+    const auto bars = MomentumCloses(kCloses);
     CTAObj engine;
     for (const Case& c : cases) {
         auto ind = Computed(engine, c.id, c.p0, c.p1, c.p2, bars);
         ASSERT_NE(ind, nullptr) << c.id;
         const double got = ind->GetValue(c.bar, c.line);
-        if (c.want == M) EXPECT_EQ(got, M) << c.id << " bar " << c.bar << " line " << c.line;
+        if (c.want == kMomentumMissing) EXPECT_EQ(got, kMomentumMissing) << c.id << " bar " << c.bar << " line " << c.line;
         else EXPECT_NEAR(got, c.want, 1e-9) << c.id << " bar " << c.bar << " line " << c.line;
     }
 }
@@ -94,7 +94,7 @@ TEST(MomentumIndicators, ValuesOnASmallTable) {
 TEST(MomentumIndicators, RangeValuesOnASmallTable) {
     // (high, low, close): 12 8 10, 15 11 14, 14 9 10, 13 9 12.
     const int hlc[4][3] = {{12, 8, 10}, {15, 11, 14}, {14, 9, 10}, {13, 9, 12}};
-    std::vector<TAKData> bars = Closes({10, 14, 10, 12});
+    std::vector<TAKData> bars = MomentumCloses({10, 14, 10, 12});
     for (size_t i = 0; i < bars.size(); ++i) {
         bars[i].high = hlc[i][0];
         bars[i].low = hlc[i][1];
@@ -105,14 +105,14 @@ TEST(MomentumIndicators, RangeValuesOnASmallTable) {
         double want;
     };
     const Case cases[] = {
-        {1019, 1, 0, M},
+        {1019, 1, 0, kMomentumMissing},
         {1019, 1, 1, 100.0},        // true range 5, all of it above the close before
         {1019, 1, 2, 0.0},
         {1019, 1, 3, 75.0},         // 3 of a true range of 4
-        {1021, 2, 0, M},
+        {1021, 2, 0, kMomentumMissing},
         {1021, 2, 1, (4 + 5) / 2.0},
         {1021, 2, 3, (5 + 4) / 2.0},
-        {1027, 2, 1, M},
+        {1027, 2, 1, kMomentumMissing},
         {1027, 2, 2, 4 / 8.0},      // closes 14 and 10 move 4 and 4
         {1027, 2, 3, 2 / 6.0},      // range 2 over moves of 4 and 2
     };
@@ -121,11 +121,11 @@ TEST(MomentumIndicators, RangeValuesOnASmallTable) {
         auto ind = Computed(engine, c.id, c.p0, 0, 0, bars);
         ASSERT_NE(ind, nullptr) << c.id;
         const double got = ind->GetValue(c.bar, 0);
-        if (c.want == M) EXPECT_EQ(got, M) << c.id << " bar " << c.bar;
+        if (c.want == kMomentumMissing) EXPECT_EQ(got, kMomentumMissing) << c.id << " bar " << c.bar;
         else EXPECT_NEAR(got, c.want, 1e-9) << c.id << " bar " << c.bar;
     }
     // Equal closes: no movement gives the filter 1.
-    auto flat = Computed(engine, 1027, 2, 0, 0, Closes({10, 10, 10, 10}));
+    auto flat = Computed(engine, 1027, 2, 0, 0, MomentumCloses({10, 10, 10, 10}));
     ASSERT_NE(flat, nullptr);
     EXPECT_DOUBLE_EQ(flat->GetValue(3, 0), 1.0);
 }
@@ -207,7 +207,7 @@ TEST(MomentumIndicators, ATickUpdatesTheTailOrEverything) {
     };
     CTAObj engine;
     for (const Case& c : cases) {
-        auto bars = Closes(kCloses);
+        auto bars = MomentumCloses(kCloses);
         auto ind = Computed(engine, c.id, 2, 2, 2, bars);
         ASSERT_NE(ind, nullptr) << c.id;
         const int n = static_cast<int>(bars.size());
@@ -218,7 +218,7 @@ TEST(MomentumIndicators, ATickUpdatesTheTailOrEverything) {
             return v;
         };
         const std::vector<double> before = point();
-        ASSERT_NE(before[0], M) << c.id;
+        ASSERT_NE(before[0], kMomentumMissing) << c.id;
         bars.back().volume += 50;
         if (c.move != kVolume) bars.back().close += 1;
         if (c.move == kHighLowClose) {
@@ -234,12 +234,12 @@ TEST(MomentumIndicators, ATickUpdatesTheTailOrEverything) {
         ASSERT_TRUE(ind->CalculateEx(nullptr, &bars, n, n - 1, 0, 0)) << c.id;
         if (c.full) EXPECT_NE(point(), before) << c.id << " move " << c.move;
         else EXPECT_EQ(point(), before) << c.id << " move " << c.move;
-        EXPECT_NE(ind->GetValue(n - 1, 0), M) << c.id;
+        EXPECT_NE(ind->GetValue(n - 1, 0), kMomentumMissing) << c.id;
     }
 }
 
 TEST(MomentumIndicators, TheLastValueIsComparedOnTheKeptLines) {
-    const auto bars = Closes(kCloses);
+    const auto bars = MomentumCloses(kCloses);
     CTAObj engine;
     auto mtm = Computed(engine, 1010, 2, 0, 0, bars);
     ASSERT_NE(mtm, nullptr);

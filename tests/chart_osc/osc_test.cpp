@@ -18,11 +18,11 @@
 
 namespace {
 
-constexpr double M = kTAMissing;
+constexpr double kOscMissing = kTAMissing;
 
 // Sixty bars of a wave on a rising trend, prices in hundredths; every fifth
 // bar is an inside bar of its predecessor.
-std::vector<TAKData> Bars(int count = 60) {
+std::vector<TAKData> OscBars(int count = 60) {
     std::vector<TAKData> bars(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         TAKData& b = bars[static_cast<size_t>(i)];
@@ -43,8 +43,8 @@ std::vector<TAKData> Bars(int count = 60) {
     return bars;
 }
 
-// Points aligned as the indicator base aligns them: dated, four missing slots.
-std::vector<TAValueData> Points(const std::vector<TAKData>& bars) {
+// OscPoints aligned as the indicator base aligns them: dated, four missing slots.
+std::vector<TAValueData> OscPoints(const std::vector<TAKData>& bars) {
     std::vector<TAValueData> out(bars.size());
     for (size_t i = 0; i < bars.size(); ++i) {
         out[i].SetDate(bars[i].date);
@@ -54,13 +54,13 @@ std::vector<TAValueData> Points(const std::vector<TAKData>& bars) {
     return out;
 }
 
-double V(const std::vector<TAValueData>& out, int i, unsigned slot) { return out[static_cast<size_t>(i)].GetValue(slot); }
+double OscAt(const std::vector<TAValueData>& out, int i, unsigned slot) { return out[static_cast<size_t>(i)].GetValue(slot); }
 
 void ExpectSeries(const std::vector<TAValueData>& out, unsigned slot, const std::vector<double>& want, double tol,
                   const char* what) {
     ASSERT_EQ(out.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
-        if (want[i] == M) EXPECT_EQ(out[i].GetValue(slot), M) << what << " bar " << i;
+        if (want[i] == kOscMissing) EXPECT_EQ(out[i].GetValue(slot), kOscMissing) << what << " bar " << i;
         else EXPECT_NEAR(out[i].GetValue(slot), want[i], tol * std::max(1.0, std::fabs(want[i]))) << what << " bar " << i;
     }
 }
@@ -68,7 +68,7 @@ void ExpectSeries(const std::vector<TAValueData>& out, unsigned slot, const std:
 // ---- textbook references ----
 
 std::vector<double> RefSMA(const std::vector<TAKData>& b, int n) {
-    std::vector<double> r(b.size(), M);
+    std::vector<double> r(b.size(), kOscMissing);
     for (size_t i = static_cast<size_t>(n - 1); i < b.size(); ++i) {
         double s = 0;
         for (int k = 0; k < n; ++k) s += b[i - static_cast<size_t>(k)].close;
@@ -78,7 +78,7 @@ std::vector<double> RefSMA(const std::vector<TAKData>& b, int n) {
 }
 
 std::vector<double> RefWMA(const std::vector<TAKData>& b, int n) {
-    std::vector<double> r(b.size(), M);
+    std::vector<double> r(b.size(), kOscMissing);
     for (size_t i = static_cast<size_t>(n - 1); i < b.size(); ++i) {
         double s = 0, w = 0;
         for (int k = 0; k < n; ++k) {
@@ -93,9 +93,9 @@ std::vector<double> RefWMA(const std::vector<TAKData>& b, int n) {
 // K, D and RSV of the stochastic {n, k, d}: both lines start at 50 at bar n-2.
 void RefKD(const std::vector<TAKData>& b, int n, int ks, int ds, std::vector<double>* K, std::vector<double>* D,
            std::vector<double>* R) {
-    K->assign(b.size(), M);
-    D->assign(b.size(), M);
-    R->assign(b.size(), M);
+    K->assign(b.size(), kOscMissing);
+    D->assign(b.size(), kOscMissing);
+    R->assign(b.size(), kOscMissing);
     double k = 50, d = 50;
     for (size_t a = static_cast<size_t>(n - 2); a < b.size(); ++a) {
         double rsv = 50;
@@ -117,7 +117,7 @@ void RefKD(const std::vector<TAKData>& b, int n, int ks, int ds, std::vector<dou
 
 // Wilder RSI; both means start at close[n-1] / 400.
 std::vector<double> RefRSI(const std::vector<TAKData>& b, int n) {
-    std::vector<double> r(b.size(), M);
+    std::vector<double> r(b.size(), kOscMissing);
     double up = b[static_cast<size_t>(n - 1)].close / 400.0, dn = up;
     for (size_t i = 1; i < b.size(); ++i) {
         double ch = b[i].close - b[i - 1].close;
@@ -130,8 +130,8 @@ std::vector<double> RefRSI(const std::vector<TAKData>& b, int n) {
 
 // MACD over the typical price (H + 2C + L) / 4 with EMA factors 2 / (n + 1).
 void RefMACD(const std::vector<TAKData>& b, int f, int s, int g, std::vector<double>* dif, std::vector<double>* sig) {
-    dif->assign(b.size(), M);
-    sig->assign(b.size(), M);
+    dif->assign(b.size(), kOscMissing);
+    sig->assign(b.size(), kOscMissing);
     double ef = 0, es = 0, eg = 0;
     for (size_t i = 0; i < b.size(); ++i) {
         double p = (b[i].high + 2.0 * b[i].close + b[i].low) / 4;
@@ -154,9 +154,9 @@ void RefMACD(const std::vector<TAKData>& b, int f, int s, int g, std::vector<dou
 // close / 10000, the true-range mean at five times that, ADX at 20.
 void RefDMI(const std::vector<TAKData>& b, int n, std::vector<double>* pdi, std::vector<double>* mdi,
             std::vector<double>* adx) {
-    pdi->assign(b.size(), M);
-    mdi->assign(b.size(), M);
-    adx->assign(b.size(), M);
+    pdi->assign(b.size(), kOscMissing);
+    mdi->assign(b.size(), kOscMissing);
+    adx->assign(b.size(), kOscMissing);
     double pm = b[0].close / 10000.0, mm = pm, tr = 5 * pm, ax = 20;
     for (size_t i = 1; i < b.size(); ++i) {
         double up = std::max(0, b[i].high - b[i - 1].high), dn = std::max(0, b[i - 1].low - b[i].low);
@@ -178,20 +178,20 @@ void RefDMI(const std::vector<TAKData>& b, int n, std::vector<double>* pdi, std:
 } // namespace
 
 TEST(Oscillators, MovingAveragesMatchTheTextbook) {
-    auto bars = Bars();
+    auto bars = OscBars();
     for (int n : {5, 20}) {
-        auto out = Points(bars);
+        auto out = OscPoints(bars);
         ASSERT_TRUE(CalcMA(bars, out, {n, 0, 0}, 0, 60));
         ExpectSeries(out, 0, RefSMA(bars, n), 1e-12, "SMA");
-        out = Points(bars);
+        out = OscPoints(bars);
         ASSERT_TRUE(CalcMA(bars, out, {n, 2, 0}, 0, 60));
         ExpectSeries(out, 0, RefWMA(bars, n), 1e-12, "WMA");
     }
 }
 
 TEST(Oscillators, KDNineThreeThree) {
-    auto bars = Bars();
-    auto out = Points(bars);
+    auto bars = OscBars();
+    auto out = OscPoints(bars);
     ASSERT_TRUE(CalcKD(bars, out, {9, 3, 3}, 0, 60));
     std::vector<double> K, D, R;
     RefKD(bars, 9, 3, 3, &K, &D, &R);
@@ -199,41 +199,41 @@ TEST(Oscillators, KDNineThreeThree) {
     ExpectSeries(out, 1, D, 1e-12, "D");
     ExpectSeries(out, 2, R, 1e-12, "RSV");
     // The start: nothing before bar 7, K = D = 50 there, the first RSV at bar 8.
-    EXPECT_EQ(V(out, 6, 0), M);
-    EXPECT_EQ(V(out, 7, 0), 50.0);
-    EXPECT_EQ(V(out, 7, 1), 50.0);
-    EXPECT_EQ(V(out, 7, 2), M);
-    EXPECT_DOUBLE_EQ(V(out, 8, 0), (100 + V(out, 8, 2)) / 3);
+    EXPECT_EQ(OscAt(out, 6, 0), kOscMissing);
+    EXPECT_EQ(OscAt(out, 7, 0), 50.0);
+    EXPECT_EQ(OscAt(out, 7, 1), 50.0);
+    EXPECT_EQ(OscAt(out, 7, 2), kOscMissing);
+    EXPECT_DOUBLE_EQ(OscAt(out, 8, 0), (100 + OscAt(out, 8, 2)) / 3);
 }
 
 TEST(Oscillators, KFamilyAndFlatWindows) {
     // Ten flat bars: KD takes RSV 50, the raw value alone is missing.
     std::vector<TAKData> flat(10);
     for (int i = 0; i < 10; ++i) flat[static_cast<size_t>(i)] = TAKData{20240101 + i, 0, 500, 500, 500, 500, 1, {}};
-    auto out = Points(flat);
+    auto out = OscPoints(flat);
     ASSERT_TRUE(CalcKD(flat, out, {9, 3, 3}, 0, 10));
-    EXPECT_EQ(V(out, 9, 2), 50.0);
-    EXPECT_EQ(V(out, 9, 0), 50.0);
-    out = Points(flat);
+    EXPECT_EQ(OscAt(out, 9, 2), 50.0);
+    EXPECT_EQ(OscAt(out, 9, 0), 50.0);
+    out = OscPoints(flat);
     ASSERT_TRUE(CalcRSV(flat, out, {9}, 0, 10));
-    EXPECT_EQ(V(out, 9, 0), M);
+    EXPECT_EQ(OscAt(out, 9, 0), kOscMissing);
     // The single line: slot 0 the raw value, slot 1 smoothed like K.
-    auto bars = Bars();
-    out = Points(bars);
+    auto bars = OscBars();
+    out = OscPoints(bars);
     ASSERT_TRUE(CalcK(bars, out, {9, 3}, 0, 60));
     std::vector<double> K, D, R;
     RefKD(bars, 9, 3, 3, &K, &D, &R);
     ExpectSeries(out, 1, K, 1e-12, "K line");
-    EXPECT_EQ(V(out, 7, 0), 50.0);
-    EXPECT_DOUBLE_EQ(V(out, 30, 0), R[30]);
+    EXPECT_EQ(OscAt(out, 7, 0), 50.0);
+    EXPECT_DOUBLE_EQ(OscAt(out, 30, 0), R[30]);
     // J by mode: 3K - 2D, 3D - 2K, none.
     for (int mode : {0, 1, 2}) {
-        out = Points(bars);
+        out = OscPoints(bars);
         ASSERT_TRUE(CalcKDJ(bars, out, {9, 3, 3, mode}, 0, 60));
         const double k = K[40], d = D[40];
-        const double want = mode == 1 ? 3 * k - 2 * d : mode == 2 ? 3 * d - 2 * k : M;
-        if (want == M) EXPECT_EQ(V(out, 40, 2), M);
-        else EXPECT_NEAR(V(out, 40, 2), want, 1e-9) << mode;
+        const double want = mode == 1 ? 3 * k - 2 * d : mode == 2 ? 3 * d - 2 * k : kOscMissing;
+        if (want == kOscMissing) EXPECT_EQ(OscAt(out, 40, 2), kOscMissing);
+        else EXPECT_NEAR(OscAt(out, 40, 2), want, 1e-9) << mode;
     }
 }
 
@@ -242,66 +242,66 @@ TEST(Oscillators, WilliamsRAtTheEdgesOfItsWindow) {
     bars[0] = TAKData{20240101, 0, 100, 120, 90, 100, 1, {}};
     bars[1] = TAKData{20240102, 0, 100, 110, 95, 100, 1, {}};
     bars[2] = TAKData{20240103, 0, 100, 115, 92, 120, 1, {}};
-    auto out = Points(bars);
+    auto out = OscPoints(bars);
     ASSERT_TRUE(CalcWilliamsR(bars, out, {3, 2, 1}, 0, 3));
-    EXPECT_DOUBLE_EQ(V(out, 2, 0), 0.0);                              // close at the window high
-    EXPECT_DOUBLE_EQ(V(out, 2, 1), (115 - 120) / (115.0 - 92) * -100); // over bars 1-2
-    EXPECT_EQ(V(out, 1, 0), M);
+    EXPECT_DOUBLE_EQ(OscAt(out, 2, 0), 0.0);                              // close at the window high
+    EXPECT_DOUBLE_EQ(OscAt(out, 2, 1), (115 - 120) / (115.0 - 92) * -100); // over bars 1-2
+    EXPECT_EQ(OscAt(out, 1, 0), kOscMissing);
     bars[2].close = 90;
     ASSERT_TRUE(CalcWilliamsR(bars, out, {3, 2, 1}, 0, 3));
-    EXPECT_DOUBLE_EQ(V(out, 2, 0), -100.0);                           // at the low
+    EXPECT_DOUBLE_EQ(OscAt(out, 2, 0), -100.0);                           // at the low
 }
 
 TEST(Oscillators, RSISixAndTwelve) {
-    auto bars = Bars();
-    auto out = Points(bars);
+    auto bars = OscBars();
+    auto out = OscPoints(bars);
     ASSERT_TRUE(CalcRSI(bars, out, {6, 12}));
     ExpectSeries(out, 0, RefRSI(bars, 6), 1e-9, "RSI6");
     ExpectSeries(out, 1, RefRSI(bars, 12), 1e-9, "RSI12");
-    EXPECT_EQ(V(out, 5, 0), M);
-    EXPECT_NE(V(out, 6, 0), M);
-    EXPECT_EQ(V(out, 11, 1), M);
-    EXPECT_NE(V(out, 12, 1), M);
+    EXPECT_EQ(OscAt(out, 5, 0), kOscMissing);
+    EXPECT_NE(OscAt(out, 6, 0), kOscMissing);
+    EXPECT_EQ(OscAt(out, 11, 1), kOscMissing);
+    EXPECT_NE(OscAt(out, 12, 1), kOscMissing);
     // Equal closes: both means shrink alike and the index stays 50.
     std::vector<TAKData> flat(20);
     for (int i = 0; i < 20; ++i) flat[static_cast<size_t>(i)] = TAKData{20240101 + i, 0, 500, 500, 500, 500, 1, {}};
-    auto f = Points(flat);
+    auto f = OscPoints(flat);
     ASSERT_TRUE(CalcRSI(flat, f, {6, 12}));
-    EXPECT_DOUBLE_EQ(V(f, 19, 0), 50.0);
-    EXPECT_DOUBLE_EQ(V(f, 19, 1), 50.0);
+    EXPECT_DOUBLE_EQ(OscAt(f, 19, 0), 50.0);
+    EXPECT_DOUBLE_EQ(OscAt(f, 19, 1), 50.0);
     // Fewer bars than the longer period: true, nothing written.
     std::vector<TAKData> few(flat.begin(), flat.begin() + 10);
-    auto g = Points(few);
+    auto g = OscPoints(few);
     const auto before = g;
     EXPECT_TRUE(CalcRSI(few, g, {6, 12}));
     EXPECT_EQ(g, before);
 }
 
 TEST(Oscillators, MACDFromBarTwentySix) {
-    auto bars = Bars();
-    auto out = Points(bars);
+    auto bars = OscBars();
+    auto out = OscPoints(bars);
     ASSERT_TRUE(CalcMACD(bars, out, {12, 26, 9}, 0, 60));
     std::vector<double> dif, sig;
     RefMACD(bars, 12, 26, 9, &dif, &sig);
     ExpectSeries(out, 0, dif, 1e-9, "DIF");
     ExpectSeries(out, 1, sig, 1e-9, "signal");
-    EXPECT_EQ(V(out, 25, 0), M);
-    EXPECT_NE(V(out, 26, 0), M);
-    EXPECT_NEAR(V(out, 40, 2), dif[40] - sig[40], 1e-9);
+    EXPECT_EQ(OscAt(out, 25, 0), kOscMissing);
+    EXPECT_NE(OscAt(out, 26, 0), kOscMissing);
+    EXPECT_NEAR(OscAt(out, 40, 2), dif[40] - sig[40], 1e-9);
     const double p0 = (bars[0].high + 2.0 * bars[0].close + bars[0].low) / 4;
-    EXPECT_EQ(V(out, 0, 3), p0);
-    EXPECT_EQ(V(out, 0, 4), p0);
+    EXPECT_EQ(OscAt(out, 0, 3), p0);
+    EXPECT_EQ(OscAt(out, 0, 4), p0);
 }
 
 TEST(Oscillators, DMISeedsAndWilderSmoothing) {
-    auto bars = Bars();
-    auto out = Points(bars);
+    auto bars = OscBars();
+    auto out = OscPoints(bars);
     ASSERT_TRUE(CalcDMI(bars, out, {14}));
     // Bar 0 closes at 100.00: DM means 1.0, true-range mean 5.0, ADX 20.
-    EXPECT_FLOAT_EQ(static_cast<float>(V(out, 0, 4)), 1.0f);
-    EXPECT_FLOAT_EQ(static_cast<float>(V(out, 0, 5)), 1.0f);
-    EXPECT_FLOAT_EQ(static_cast<float>(V(out, 0, 6)), 5.0f);
-    EXPECT_EQ(V(out, 0, 3), 20.0);
+    EXPECT_FLOAT_EQ(static_cast<float>(OscAt(out, 0, 4)), 1.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(OscAt(out, 0, 5)), 1.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(OscAt(out, 0, 6)), 5.0f);
+    EXPECT_EQ(OscAt(out, 0, 3), 20.0);
     std::vector<double> p, m, a;
     RefDMI(bars, 14, &p, &m, &a);
     // The means run in single precision.
@@ -309,17 +309,17 @@ TEST(Oscillators, DMISeedsAndWilderSmoothing) {
     ExpectSeries(out, 1, m, 1e-4, "-DI");
     ExpectSeries(out, 2, a, 1e-4, "ADX");
     // Bar 5 is an inside bar: neither mean grows.
-    EXPECT_LT(V(out, 5, 4), V(out, 4, 4));
-    EXPECT_LT(V(out, 5, 5), V(out, 4, 5));
+    EXPECT_LT(OscAt(out, 5, 4), OscAt(out, 4, 4));
+    EXPECT_LT(OscAt(out, 5, 5), OscAt(out, 4, 5));
     // The oscillator: +DI - -DI.
-    auto osc = Points(bars);
+    auto osc = OscPoints(bars);
     ASSERT_TRUE(CalcDIOsc(bars, osc, {14}));
     for (int i : {13, 30, 59}) {
-        EXPECT_DOUBLE_EQ(V(osc, i, 0), V(out, i, 0) - V(out, i, 1)) << i;
-        EXPECT_DOUBLE_EQ(V(osc, i, 1), V(out, i, 0)) << i;
-        EXPECT_DOUBLE_EQ(V(osc, i, 3), V(out, i, 3)) << i;
+        EXPECT_DOUBLE_EQ(OscAt(osc, i, 0), OscAt(out, i, 0) - OscAt(out, i, 1)) << i;
+        EXPECT_DOUBLE_EQ(OscAt(osc, i, 1), OscAt(out, i, 0)) << i;
+        EXPECT_DOUBLE_EQ(OscAt(osc, i, 3), OscAt(out, i, 3)) << i;
     }
-    EXPECT_EQ(V(osc, 12, 0), M);
+    EXPECT_EQ(OscAt(osc, 12, 0), kOscMissing);
 }
 
 TEST(Oscillators, PriceSelectorAndExtremes) {
@@ -337,7 +337,7 @@ TEST(Oscillators, PriceSelectorAndExtremes) {
     EXPECT_EQ(GetLowestValue(bars, 0, 3, 2), -40.0);
     bars[1].high = 0;
     EXPECT_EQ(GetHighestValue(bars, 0, 3, 1), 0.0);
-    EXPECT_EQ(GetHighestValue(bars, 0, 4, 1), M);
+    EXPECT_EQ(GetHighestValue(bars, 0, 4, 1), kOscMissing);
     EXPECT_EQ(GetHighestValue(bars, 2, 2, 1), 2.2250738585072014e-308);
     EXPECT_EQ(GetLowestValue(bars, 2, 2, 1), 1.7976931348623157e308);
     bars[1].date = 0;   // an empty slot takes no part
@@ -345,10 +345,10 @@ TEST(Oscillators, PriceSelectorAndExtremes) {
 }
 
 TEST(Oscillators, SmoothedRates) {
-    auto bars = Bars();
+    auto bars = OscBars();
     const size_t N = bars.size();
     // ATR 14: the mean of the last 14 true ranges, the first at bar 13.
-    std::vector<double> tr(N), atr(N, M);
+    std::vector<double> tr(N), atr(N, kOscMissing);
     for (size_t i = 0; i < N; ++i) {
         tr[i] = bars[i].high - bars[i].low;
         if (i > 0) {
@@ -361,25 +361,25 @@ TEST(Oscillators, SmoothedRates) {
         for (size_t k = i - 13; k <= i; ++k) s += tr[k];
         atr[i] = s / 14;
     }
-    auto out = Points(bars);
+    auto out = OscPoints(bars);
     ASSERT_TRUE(CalcATR(bars, out, {14}, 0, int(N)));
     ExpectSeries(out, 0, atr, 1e-12, "ATR");
 
     // ROC {12, 12}: a fraction from bar 12, its average shown from bar 24.
-    std::vector<double> roc(N, M), avg(N, M);
+    std::vector<double> roc(N, kOscMissing), avg(N, kOscMissing);
     double e = 0;
     for (size_t i = 12; i < N; ++i) {
         roc[i] = (bars[i].close - double(bars[i - 12].close)) / bars[i - 12].close;
         e = i == 12 ? roc[i] : (11 * e + 2 * roc[i]) / 13;
         if (i >= 24) avg[i] = e;
     }
-    out = Points(bars);
+    out = OscPoints(bars);
     ASSERT_TRUE(CalcROC(bars, out, {12, 12}, 0, int(N)));
     ExpectSeries(out, 0, roc, 1e-12, "ROC");
     ExpectSeries(out, 1, avg, 1e-12, "ROC average");
 
     // TRIX 9: the change of a triple average of the closes, from bar 9.
-    std::vector<double> t1(N), t2(N), t3(N), trix(N, M);
+    std::vector<double> t1(N), t2(N), t3(N), trix(N, kOscMissing);
     for (size_t i = 0; i < N; ++i) {
         const double a = 2.0 / 10;
         t1[i] = i ? t1[i - 1] + a * (bars[i].close - t1[i - 1]) : bars[0].close;
@@ -387,13 +387,13 @@ TEST(Oscillators, SmoothedRates) {
         t3[i] = i ? t3[i - 1] + a * (t2[i] - t3[i - 1]) : t2[0];
         if (i >= 9) trix[i] = 100 * (t3[i] - t3[i - 1]) / t3[i - 1];
     }
-    out = Points(bars);
+    out = OscPoints(bars);
     ASSERT_TRUE(CalcTRIX(bars, out, {9, 15}, 0, int(N)));
     ExpectSeries(out, 0, trix, 1e-9, "TRIX");
 
     // Mass index {9, 25}: the sum of the 25 ratios of the range's averages,
     // the first at bar 33 over bars 9 to 33.
-    std::vector<double> ratio(N), mi(N, M);
+    std::vector<double> ratio(N), mi(N, kOscMissing);
     double m1 = 0, m2 = 0;
     for (size_t i = 0; i < N; ++i) {
         const double r = bars[i].high - bars[i].low;
@@ -406,12 +406,12 @@ TEST(Oscillators, SmoothedRates) {
             mi[i] = s;
         }
     }
-    out = Points(bars);
+    out = OscPoints(bars);
     ASSERT_TRUE(CalcMassIndex(bars, out, {9, 25}, 0, int(N)));
     ExpectSeries(out, 0, mi, 1e-9, "mass index");
 
     // VHF 10: the close's range over the sum of its changes; flat closes give 1.
-    std::vector<double> vhf(N, M);
+    std::vector<double> vhf(N, kOscMissing);
     for (size_t i = 10; i < N; ++i) {
         double hi = -1e300, lo = 1e300, s = 0;
         for (size_t k = i - 9; k <= i; ++k) {
@@ -421,25 +421,25 @@ TEST(Oscillators, SmoothedRates) {
         }
         vhf[i] = (hi - lo) / s;
     }
-    out = Points(bars);
+    out = OscPoints(bars);
     ASSERT_TRUE(CalcVHF(bars, out, {10}, 0, int(N)));
     ExpectSeries(out, 0, vhf, 1e-12, "VHF");
     std::vector<TAKData> flat(15);
     for (int i = 0; i < 15; ++i) flat[size_t(i)] = TAKData{20240101 + i, 0, 500, 510, 490, 500, 1, {}};
-    auto f = Points(flat);
+    auto f = OscPoints(flat);
     ASSERT_TRUE(CalcVHF(flat, f, {10}, 0, 15));
-    EXPECT_EQ(V(f, 14, 0), 1.0);
+    EXPECT_EQ(OscAt(f, 14, 0), 1.0);
 }
 
 // ---- range forms ----
 
-struct Formula {
+struct OscFormula {
     const char* name;
     std::function<bool(const std::vector<TAKData>&, std::vector<TAValueData>&)> full;
     std::function<bool(const std::vector<TAKData>&, std::vector<TAValueData>&, int, int)> range;
 };
 
-std::vector<Formula> AllFormulas() {
+std::vector<OscFormula> AllFormulas() {
     return {
         {"SMA", [](auto& b, auto& o) { return CalcMA(b, o, {10, 0, 0}, 0, int(b.size())); },
          [](auto& b, auto& o, int f, int t) { return CalcMA(b, o, {10, 0, 0}, f, t); }},
@@ -476,16 +476,16 @@ std::vector<Formula> AllFormulas() {
     };
 }
 
-void PrintTo(const Formula& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const OscFormula& f, std::ostream* os) { *os << f.name; }
 
-class RangeForm : public ::testing::TestWithParam<Formula> {};
+class RangeForm : public ::testing::TestWithParam<OscFormula> {};
 
 TEST_P(RangeForm, EqualsTheFullFormOverTheLastBars) {
-    const Formula& f = GetParam();
-    auto bars = Bars();
+    const OscFormula& f = GetParam();
+    auto bars = OscBars();
     const int n = static_cast<int>(bars.size());
     for (int tail : {1, 3, 20}) {
-        auto full = Points(bars);
+        auto full = OscPoints(bars);
         ASSERT_TRUE(f.full(bars, full));
         // The last bar changes (a tick), then the tail is recomputed in place.
         auto live = full;
@@ -494,14 +494,14 @@ TEST_P(RangeForm, EqualsTheFullFormOverTheLastBars) {
         moved.back().high += 40;
         for (int i = n - tail; i < n; ++i) live[static_cast<size_t>(i)].ResetValues(4);
         ASSERT_TRUE(f.range(moved, live, n - tail, n)) << tail;
-        auto want = Points(moved);
+        auto want = OscPoints(moved);
         ASSERT_TRUE(f.full(moved, want));
         for (int i = 0; i < n; ++i) EXPECT_EQ(live[static_cast<size_t>(i)], want[static_cast<size_t>(i)]) << f.name << " tail " << tail << " bar " << i;
     }
 }
 
 TEST_P(RangeForm, PeriodZeroOrNoBarsWriteNothing) {
-    const Formula& f = GetParam();
+    const OscFormula& f = GetParam();
     std::vector<TAKData> none;
     std::vector<TAValueData> empty;
     EXPECT_FALSE(f.full(none, empty));
@@ -509,10 +509,10 @@ TEST_P(RangeForm, PeriodZeroOrNoBarsWriteNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formulas, RangeForm, ::testing::ValuesIn(AllFormulas()),
-                         [](const ::testing::TestParamInfo<Formula>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<OscFormula>& info) { return std::string(info.param.name); });
 
 TEST(OscillatorsBadInput, AZeroPeriodFailsAndWritesNothing) {
-    auto bars = Bars(30);
+    auto bars = OscBars(30);
     const std::vector<std::function<bool(std::vector<TAValueData>&)>> calls = {
         [&](auto& o) { return CalcMA(bars, o, {0, 0, 0}, 0, 30); },
         [&](auto& o) { return CalcKD(bars, o, {0, 3, 3}, 0, 30); },
@@ -535,13 +535,13 @@ TEST(OscillatorsBadInput, AZeroPeriodFailsAndWritesNothing) {
         [&](auto& o) { return CalcVHF(bars, o, {0}, 0, 30); },
     };
     for (size_t i = 0; i < calls.size(); ++i) {
-        auto out = Points(bars);
+        auto out = OscPoints(bars);
         const auto before = out;
         EXPECT_FALSE(calls[i](out)) << i;
         EXPECT_EQ(out, before) << i;
     }
     // The range forms that cannot continue from bar 0 say so.
-    auto out = Points(bars);
+    auto out = OscPoints(bars);
     EXPECT_FALSE(CalcRSIFrom(bars, out, {6, 12}, 0, 30));
     EXPECT_FALSE(CalcDMIFrom(bars, out, {14}, 0, 30));
     EXPECT_FALSE(CalcDIOscFrom(bars, out, {14}, 0, 30));
@@ -550,7 +550,7 @@ TEST(OscillatorsBadInput, AZeroPeriodFailsAndWritesNothing) {
 // ---- the indicator classes the factory makes ----
 
 TEST(LegendEntries, NameValueUnitColourAndTrend) {
-    auto bars = Bars();
+    auto bars = OscBars();
     const int n = static_cast<int>(bars.size());
     CTAObj obj;
     auto rsi = obj.CreateIndicator(1001, 1, 6, 12, 0, 0, "", {1, 1, 0, 0});
@@ -594,7 +594,7 @@ TEST(LegendEntries, NameValueUnitColourAndTrend) {
 }
 
 TEST(StochasticClasses, KDJTakesThreeForAZeroSmoothingAndShowsTheRawLineByFlag) {
-    auto bars = Bars();
+    auto bars = OscBars();
     const int n = static_cast<int>(bars.size());
     std::vector<double> K, D, R;
     RefKD(bars, 9, 3, 3, &K, &D, &R);
@@ -632,7 +632,7 @@ TEST_P(OscillatorClass, TickAndNewBarEqualAFullPass) {
     auto live = obj.CreateIndicator(c.id, 1, c.p1, c.p2, c.p3, 0, "", {1, 1, 1, 1});
     auto fresh = obj.CreateIndicator(c.id, 1, c.p1, c.p2, c.p3, 0, "", {1, 1, 1, 1});
     ASSERT_NE(live, nullptr);
-    auto bars = Bars();
+    auto bars = OscBars();
     auto full = [&](CTAIndicator& ind) {
         const int n = static_cast<int>(bars.size());
         ind.SetBarCount(n);
@@ -661,7 +661,7 @@ TEST_P(OscillatorClass, TickAndNewBarEqualAFullPass) {
     full(*fresh);
     ASSERT_EQ(live->GetPointCount(), 61);
     for (int i = 0; i < 61; ++i) EXPECT_EQ(*live->GetPoint(i), *fresh->GetPoint(i)) << "new bar, bar " << i;
-    EXPECT_NE(live->GetPoint(60)->GetValue(0), M);
+    EXPECT_NE(live->GetPoint(60)->GetValue(0), kOscMissing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, OscillatorClass,

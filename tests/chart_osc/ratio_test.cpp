@@ -13,13 +13,13 @@
 
 namespace {
 
-constexpr double M = kTAMissing;
+constexpr double kRatioMissing = kTAMissing;
 
-struct Ohlc {
+struct RatioOhlc {
     int o, h, l, c;
 };
 
-std::vector<TAKData> Bars(const std::vector<Ohlc>& rows) {
+std::vector<TAKData> RatioBars(const std::vector<RatioOhlc>& rows) {
     std::vector<TAKData> bars(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         bars[i].date = 20240101 + static_cast<int>(i);
@@ -32,13 +32,13 @@ std::vector<TAKData> Bars(const std::vector<Ohlc>& rows) {
     return bars;
 }
 
-std::vector<TAKData> Closes(const std::vector<int>& closes) {
-    std::vector<Ohlc> rows;
+std::vector<TAKData> RatioCloses(const std::vector<int>& closes) {
+    std::vector<RatioOhlc> rows;
     for (int c : closes) rows.push_back({c, c + 5, c - 5, c});
-    return Bars(rows);
+    return RatioBars(rows);
 }
 
-std::vector<TAValueData> Points(const std::vector<TAKData>& bars) {
+std::vector<TAValueData> RatioPoints(const std::vector<TAKData>& bars) {
     std::vector<TAValueData> out(bars.size());
     for (size_t i = 0; i < bars.size(); ++i) {
         out[i].SetDate(bars[i].date);
@@ -47,16 +47,16 @@ std::vector<TAValueData> Points(const std::vector<TAKData>& bars) {
     return out;
 }
 
-double V(const std::vector<TAValueData>& out, int i, unsigned slot) { return out[static_cast<size_t>(i)].GetValue(slot); }
+double RatioAt(const std::vector<TAValueData>& out, int i, unsigned slot) { return out[static_cast<size_t>(i)].GetValue(slot); }
 
 // A wave of 60 bars for the range-against-full comparisons.
-std::vector<TAKData> Wave() {
-    std::vector<Ohlc> rows;
+std::vector<TAKData> RatioWave() {
+    std::vector<RatioOhlc> rows;
     for (int i = 0; i < 60; ++i) {
         const int c = 10000 + 20 * i + static_cast<int>(std::lround(300 * std::sin(i * 0.5)));
         rows.push_back({c - 10 + (i % 3) * 10, c + 40, c - 35, c});
     }
-    return Bars(rows);
+    return RatioBars(rows);
 }
 
 TEST(RatioFormulas, EdgeCases) {
@@ -70,61 +70,61 @@ TEST(RatioFormulas, EdgeCases) {
     };
     const std::vector<int> rising13{100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112};
     const std::vector<Case> cases = {
-        {"BIAS of 5 over 10,10,10,10,15", Closes({10, 10, 10, 10, 15}),
+        {"BIAS of 5 over 10,10,10,10,15", RatioCloses({10, 10, 10, 10, 15}),
          [](auto& b, auto& o) { return CalcBIAS(b, o, {5, 0, 0}, 0, 5); }, 4, 0, (15.0 - 11.0) / 11.0 * 100},
-        {"BIAS before its window", Closes({10, 10, 10, 10, 15}),
-         [](auto& b, auto& o) { return CalcBIAS(b, o, {5, 0, 0}, 0, 5); }, 3, 0, M},
-        {"BIAS difference missing while a BIAS is", Closes({10, 11, 12, 13, 14}),
-         [](auto& b, auto& o) { return CalcBIASDiff(b, o, {3, 6}, 0, 5); }, 4, 0, M},
-        {"AR on a close of 0", Bars({{10, 12, 8, 0}}), [](auto& b, auto& o) { return CalcAR(b, o, {1}, 0, 1); }, 0, 0,
+        {"BIAS before its window", RatioCloses({10, 10, 10, 10, 15}),
+         [](auto& b, auto& o) { return CalcBIAS(b, o, {5, 0, 0}, 0, 5); }, 3, 0, kRatioMissing},
+        {"BIAS difference missing while a BIAS is", RatioCloses({10, 11, 12, 13, 14}),
+         [](auto& b, auto& o) { return CalcBIASDiff(b, o, {3, 6}, 0, 5); }, 4, 0, kRatioMissing},
+        {"AR on a close of 0", RatioBars({{10, 12, 8, 0}}), [](auto& b, auto& o) { return CalcAR(b, o, {1}, 0, 1); }, 0, 0,
          -1},
-        {"AR with opens at their lows", Bars({{10, 12, 10, 11}, {11, 14, 11, 13}}),
+        {"AR with opens at their lows", RatioBars({{10, 12, 10, 11}, {11, 14, 11, 13}}),
          [](auto& b, auto& o) { return CalcAR(b, o, {2}, 0, 2); }, 1, 0, 1000},
-        {"BR at bar 0 with period 1", Bars({{10, 12, 8, 11}}), [](auto& b, auto& o) { return CalcBR(b, o, {1}, 0, 1); },
+        {"BR at bar 0 with period 1", RatioBars({{10, 12, 8, 11}}), [](auto& b, auto& o) { return CalcBR(b, o, {1}, 0, 1); },
          0, 0, 1000},
-        {"PSY of 12 rising closes", Closes(rising13), [](auto& b, auto& o) { return CalcPSY(b, o, {12, 24}, 0, 13); },
+        {"PSY of 12 rising closes", RatioCloses(rising13), [](auto& b, auto& o) { return CalcPSY(b, o, {12, 24}, 0, 13); },
          12, 0, 100},
-        {"PSY of a period longer than the bars", Closes(rising13),
-         [](auto& b, auto& o) { return CalcPSY(b, o, {12, 24}, 0, 13); }, 12, 1, M},
-        {"ADOsc with O = L and C = H", Bars({{10, 20, 10, 20}}), [](auto& b, auto& o) { return CalcADOsc(b, o, 0, 1); },
+        {"PSY of a period longer than the bars", RatioCloses(rising13),
+         [](auto& b, auto& o) { return CalcPSY(b, o, {12, 24}, 0, 13); }, 12, 1, kRatioMissing},
+        {"ADOsc with O = L and C = H", RatioBars({{10, 20, 10, 20}}), [](auto& b, auto& o) { return CalcADOsc(b, o, 0, 1); },
          0, 0, 100},
-        {"ADOsc with O = H and C = L", Bars({{20, 20, 10, 10}}), [](auto& b, auto& o) { return CalcADOsc(b, o, 0, 1); },
+        {"ADOsc with O = H and C = L", RatioBars({{20, 20, 10, 10}}), [](auto& b, auto& o) { return CalcADOsc(b, o, 0, 1); },
          0, 0, 0},
-        {"ADOsc of a flat bar", Bars({{20, 20, 20, 20}}), [](auto& b, auto& o) { return CalcADOsc(b, o, 0, 1); }, 0, 0,
+        {"ADOsc of a flat bar", RatioBars({{20, 20, 20, 20}}), [](auto& b, auto& o) { return CalcADOsc(b, o, 0, 1); }, 0, 0,
          50},
-        {"Up-range ratio with H = previous C", Bars({{10, 12, 8, 12}, {11, 12, 9, 10}}),
+        {"Up-range ratio with H = previous C", RatioBars({{10, 12, 8, 12}, {11, 12, 9, 10}}),
          [](auto& b, auto& o) { return CalcUpRangeRatio(b, o, {1}, 0, 2); }, 1, 0, 0},
-        {"Price ratio over 2 bars", Closes({100, 110, 125}),
+        {"Price ratio over 2 bars", RatioCloses({100, 110, 125}),
          [](auto& b, auto& o) { return CalcPriceRatio(b, o, {2}, 0, 3); }, 2, 0, 125.0},
-        {"Momentum change", Closes({100, 110, 130}),
+        {"Momentum change", RatioCloses({100, 110, 130}),
          [](auto& b, auto& o) { return CalcMTMChange(b, o, {1}, 0, 3); }, 2, 0, 130 - 2 * 110 + 100},
     };
     for (const Case& c : cases) {
-        std::vector<TAValueData> out = Points(c.bars);
+        std::vector<TAValueData> out = RatioPoints(c.bars);
         ASSERT_TRUE(c.run(c.bars, out)) << c.what;
-        if (c.want == M) EXPECT_EQ(V(out, c.bar, c.slot), M) << c.what;
-        else EXPECT_NEAR(V(out, c.bar, c.slot), c.want, 1e-9) << c.what;
+        if (c.want == kRatioMissing) EXPECT_EQ(RatioAt(out, c.bar, c.slot), kRatioMissing) << c.what;
+        else EXPECT_NEAR(RatioAt(out, c.bar, c.slot), c.want, 1e-9) << c.what;
     }
 }
 
 TEST(RatioFormulas, MomentumAndCCIStartWhereTheirWindowsFill) {
-    const std::vector<TAKData> bars = Wave();
-    std::vector<TAValueData> out = Points(bars);
+    const std::vector<TAKData> bars = RatioWave();
+    std::vector<TAValueData> out = RatioPoints(bars);
     ASSERT_TRUE(CalcMTM(bars, out, {10}, 0, 60));
-    EXPECT_EQ(V(out, 9, 0), M);
-    EXPECT_DOUBLE_EQ(V(out, 10, 0), bars[10].close - bars[0].close);
-    EXPECT_EQ(V(out, 18, 1), M);
+    EXPECT_EQ(RatioAt(out, 9, 0), kRatioMissing);
+    EXPECT_DOUBLE_EQ(RatioAt(out, 10, 0), bars[10].close - bars[0].close);
+    EXPECT_EQ(RatioAt(out, 18, 1), kRatioMissing);
     double sum = 0;
     for (int i = 10; i <= 19; ++i) sum += bars[static_cast<size_t>(i)].close - bars[static_cast<size_t>(i - 10)].close;
-    EXPECT_NEAR(V(out, 19, 1), sum / 10, 1e-9);
-    std::vector<TAValueData> cci = Points(bars);
+    EXPECT_NEAR(RatioAt(out, 19, 1), sum / 10, 1e-9);
+    std::vector<TAValueData> cci = RatioPoints(bars);
     ASSERT_TRUE(CalcCCI(bars, cci, {14, 0, 0}, 0, 60));
-    EXPECT_EQ(V(cci, 25, 0), M);
-    EXPECT_NE(V(cci, 26, 0), M);
+    EXPECT_EQ(RatioAt(cci, 25, 0), kRatioMissing);
+    EXPECT_NE(RatioAt(cci, 26, 0), kRatioMissing);
 }
 
 TEST(RatioFormulas, RangeFormsMatchTheFullForm) {
-    const std::vector<TAKData> bars = Wave();
+    const std::vector<TAKData> bars = RatioWave();
     using Run = std::function<bool(std::vector<TAValueData>&, int, int)>;
     const std::vector<std::pair<const char*, Run>> formulas = {
         {"BIAS", [&](auto& o, int f, int t) { return CalcBIAS(bars, o, {5, 10, 20}, f, t); }},
@@ -135,12 +135,12 @@ TEST(RatioFormulas, RangeFormsMatchTheFullForm) {
         {"CCI", [&](auto& o, int f, int t) { return CalcCCI(bars, o, {14, 28, 0}, f, t); }},
     };
     for (const auto& [name, run] : formulas) {
-        std::vector<TAValueData> full = Points(bars), part = Points(bars);
+        std::vector<TAValueData> full = RatioPoints(bars), part = RatioPoints(bars);
         ASSERT_TRUE(run(full, 0, 60)) << name;
         ASSERT_TRUE(run(part, 0, 40)) << name;
         ASSERT_TRUE(run(part, 40, 60)) << name;
         for (int i = 0; i < 60; ++i)
-            for (unsigned s = 0; s < 3; ++s) EXPECT_DOUBLE_EQ(V(part, i, s), V(full, i, s)) << name << " " << i;
+            for (unsigned s = 0; s < 3; ++s) EXPECT_DOUBLE_EQ(RatioAt(part, i, s), RatioAt(full, i, s)) << name << " " << i;
     }
 }
 

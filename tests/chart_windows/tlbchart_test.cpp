@@ -17,7 +17,7 @@
 namespace {
 
 // Daily bars with the given closes, one day apart.
-std::vector<QVHistData> Bars(const std::vector<int>& closes) {
+std::vector<QVHistData> HistBars(const std::vector<int>& closes) {
     std::vector<QVHistData> out;
     int day = 20240101;
     for (int c : closes) {
@@ -50,7 +50,7 @@ TEST_P(TLBLines, BuildsTheLinesOfTheCloses) {
     settings.tlbLines = c.n;
     CTATLBObj engine;
     engine.SetSettings(&settings, 8);
-    const std::vector<QVHistData> bars = Bars(c.closes);
+    const std::vector<QVHistData> bars = HistBars(c.closes);
     engine.SetHistory(bars.data(), static_cast<int>(bars.size()));
     EXPECT_EQ(engine.BuildLines(), static_cast<int>(c.lines.size()));
     ASSERT_EQ(engine.GetLineCount(), static_cast<int>(c.lines.size()));
@@ -85,7 +85,7 @@ TEST(TLBLineBuild, ReversalStartsAtTheLineNBack) {
     KChartViewSettings settings;
     CTATLBObj engine;
     engine.SetSettings(&settings, 8);
-    const std::vector<QVHistData> bars = Bars({10, 11, 12, 13, 14, 15, 16, 17, 9});
+    const std::vector<QVHistData> bars = HistBars({10, 11, 12, 13, 14, 15, 16, 17, 9});
     engine.SetHistory(bars.data(), static_cast<int>(bars.size()));
     ASSERT_EQ(engine.BuildLines(), 8);
     const auto& lines = engine.GetLines();
@@ -102,7 +102,7 @@ TEST(TLBLineBuild, CleansTheBarCopy) {
     KChartViewSettings settings;
     CTATLBObj engine;
     engine.SetSettings(&settings, 8);
-    std::vector<QVHistData> bars = Bars({0, 500, 0, 520, 530});
+    std::vector<QVHistData> bars = HistBars({0, 500, 0, 520, 530});
     bars[2].open = 0;     // open and close 0: the previous close for both
     engine.SetHistory(bars.data(), static_cast<int>(bars.size()));
     const auto& copy = engine.GetBarCopy();
@@ -243,7 +243,7 @@ TEST(TLBLookups, UpdateStrip) {
     ASSERT_TRUE(engine.GetUpdateRect(chart, 0, 9, 0, &out));
     EXPECT_EQ(out.left, 0);
     EXPECT_EQ(out.right, 221);
-    const std::vector<QVHistData> bars = Bars({10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
+    const std::vector<QVHistData> bars = HistBars({10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
     engine.SetHistory(bars.data(), static_cast<int>(bars.size()));
     ASSERT_TRUE(engine.GetUpdateRect(chart, 0, 9, 0, &out));
     // Plot 1..220: slots of 219 / 11 = 19 pixels, slot 8 at 1 + 19 * 8.5;
@@ -355,7 +355,7 @@ TEST_F(TLBChartWindow, PriceRangePaddingLimitsAndSteadyAxis) {
     CTATLBObj engine;
     engine.SetSettings(&pane.settings, 8);
     auto range = [&](const std::vector<int>& closes, int lastVisible, BOOL reset) {
-        const std::vector<QVHistData> bars = Bars(closes);
+        const std::vector<QVHistData> bars = HistBars(closes);
         engine.SetHistory(bars.data(), static_cast<int>(bars.size()));
         engine.BuildLines();
         double high = -1e8, low = 1e8;

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kName2330 = "冠霖半導體";
+constexpr const char* kOrderName2330 = "冠霖半導體";
 
 // A list of symbol ids with a cursor row, recording each operation asked.
 class ListEditor : public CSymbolListEditor {
@@ -167,7 +167,7 @@ TEST_F(SymbolOrderTest, ButtonsRunTheListOperationsAndShowTheNewCurrentSymbol) {
         win32ui::ClickDlgItem(dlg, CSymbolOrderDlg::kMoveUp);
         win32ui::ClickDlgItem(dlg, CSymbolOrderDlg::kDelete);
     });
-    EXPECT_EQ(shownAfterDown, std::string("2330 ") + kName2330);
+    EXPECT_EQ(shownAfterDown, std::string("2330 ") + kOrderName2330);
     EXPECT_EQ(enabledAfterDown, "1346789");
     EXPECT_EQ(editor.calls, (std::vector<std::string>{"next", "up", "delete"}));
     EXPECT_EQ(editor.rows, (std::vector<std::string>{"2317.TW"}));
@@ -180,7 +180,7 @@ TEST_F(SymbolOrderTest, InsertButtonsResolveTheTypedTextFirst) {
         ::SetDlgItemText(dlg, CSymbolOrderDlg::kInputEdit, "2330");
         win32ui::ClickDlgItem(dlg, CSymbolOrderDlg::kInsertAt);
         inputAfter = Text(dlg, CSymbolOrderDlg::kInputEdit);
-        ::SetDlgItemText(dlg, CSymbolOrderDlg::kInputEdit, kName2330);
+        ::SetDlgItemText(dlg, CSymbolOrderDlg::kInputEdit, kOrderName2330);
         win32ui::ClickDlgItem(dlg, CSymbolOrderDlg::kReplace);
         ::SetDlgItemText(dlg, CSymbolOrderDlg::kInputEdit, "2317");
         win32ui::ClickDlgItem(dlg, CSymbolOrderDlg::kInsertAfter);

@@ -21,7 +21,7 @@ using stocktest::StockFixture;
 
 std::vector<WPARAM> g_kinds;
 
-LRESULT CALLBACK PaneProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK BoundsPaneProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_QUOTE_NOTIFY) {
         g_kinds.push_back(wp);
         return 0;
@@ -29,11 +29,11 @@ LRESULT CALLBACK PaneProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProc(h, msg, wp, lp);
 }
 
-HWND NewPane() {
+HWND NewBoundsPane() {
     static bool registered = false;
     if (!registered) {
         WNDCLASS wc{};
-        wc.lpfnWndProc = PaneProc;
+        wc.lpfnWndProc = BoundsPaneProc;
         wc.lpszClassName = "RecordBoundsPane";
         registered = RegisterClass(&wc) != 0;
     }
@@ -52,7 +52,7 @@ class RecordBounds : public StockFixture, public ::testing::WithParamInterface<B
 protected:
     void SetUp() override {
         StockFixture::SetUp();
-        pane = NewPane();
+        pane = NewBoundsPane();
         mgr->AddNotifyWnd(pane);
         g_kinds.clear();
     }

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr UINT kTemplate = 47241;
+constexpr UINT kCaptionTemplate = 47241;
 constexpr const char* kXml =
     R"(<dialog id="47241" caption="成交回報" font="新細明體" size="9" x="0" y="0" width="200" height="100"
          style="WS_POPUP|WS_CAPTION|WS_SYSMENU|WS_THICKFRAME|WS_MINIMIZEBOX|WS_MAXIMIZEBOX">
@@ -28,7 +28,7 @@ constexpr UINT kPinItem = 16;
 // tool tip, and an item of its own in the system menu.
 class CPinnedDlg : public COwnerDrawCaptionDlg {
 public:
-    CPinnedDlg() : COwnerDrawCaptionDlg(nullptr, kTemplate, nullptr) {}
+    CPinnedDlg() : COwnerDrawCaptionDlg(nullptr, kCaptionTemplate, nullptr) {}
     std::vector<UINT> sysCommands;
     int cancels = 0;
     CRect pin;
@@ -72,7 +72,7 @@ protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();
         ASSERT_TRUE(AfxRegisterDialogTemplate(kXml));
-        ASSERT_TRUE(dlg.Create(kTemplate));
+        ASSERT_TRUE(dlg.Create(kCaptionTemplate));
         dlg.ShowWindow(SW_SHOW);
         win32ui::PumpPendingMessages();
         dlg.GetWindowRect(&window);
@@ -99,7 +99,7 @@ TEST_F(CaptionDlgTest, FrameAndCaptionSurroundTheTemplatesClientArea) {
     EXPECT_FALSE(dlg.GetStyle() & WS_CAPTION);  // the window system draws no caption
     CDialog plain;
     DlgTemplateEx t;
-    ASSERT_TRUE(AfxFindDialogTemplate(kTemplate, t));
+    ASSERT_TRUE(AfxFindDialogTemplate(kCaptionTemplate, t));
     t.style &= ~static_cast<DWORD>(WS_CAPTION);
     ASSERT_TRUE(plain.CreateIndirect(t));
     CRect expected, client;

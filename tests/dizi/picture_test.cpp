@@ -106,13 +106,13 @@ TEST(Pictures, PageWithThreeAreasAndPageTabs) {
 }
 
 // A settings dialog with the input controls, in the edition's words.
-struct Edition {
+struct PictureEdition {
     const char* file;
     UINT codePage;
     const char* xml;
 };
 
-const Edition kEditions[] = {
+const PictureEdition kPictureEditions[] = {
     {"dizi_inputs_tw.png", CP_BIG5,
      R"(<dialog id="47201" caption="委託設定" font="新細明體" size="9" x="0" y="0" width="220" height="120"
          style="WS_POPUP|WS_CAPTION|DS_MODALFRAME">
@@ -142,7 +142,7 @@ TEST(Pictures, InputControlsInBothEditions) {
     if (!dir || !*dir) return;   // only when asked
     win32ui::EnsureTestApplication();
     const UINT saved = win32::GetACP();
-    for (const auto& e : kEditions) {
+    for (const auto& e : kPictureEditions) {
         win32::SetACP(e.codePage);
         ASSERT_TRUE(AfxRegisterDialogTemplate(e.xml));
         const bool tw = e.codePage == CP_BIG5;

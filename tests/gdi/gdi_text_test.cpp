@@ -12,7 +12,7 @@ using gditest::Canvas;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kTextWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 HFONT makeFont(const char* face, int height, int weight = FW_NORMAL) {
@@ -46,9 +46,9 @@ TEST(GdiText, ChineseFaceDrawsGlyphsWithEmSquareMetrics) {
         c.dc.SetBkMode(TRANSPARENT);
         c.dc.TextOut(4, 4, "台積電");
         // Ink inside the text box, none outside it.
-        EXPECT_GT(c.countNot(kWhite, RECT{4, 4, 52, 20}), 60) << face;
-        EXPECT_EQ(c.countNot(kWhite, RECT{60, 0, 200, 40}), 0);
-        EXPECT_EQ(c.countNot(kWhite, RECT{0, 22, 200, 40}), 0);
+        EXPECT_GT(c.countNot(kTextWhite, RECT{4, 4, 52, 20}), 60) << face;
+        EXPECT_EQ(c.countNot(kTextWhite, RECT{60, 0, 200, 40}), 0);
+        EXPECT_EQ(c.countNot(kTextWhite, RECT{0, 22, 200, 40}), 0);
         c.dc.SelectObject(old);
     }
 }
@@ -72,8 +72,8 @@ TEST(GdiText, LatinFacesAndTextAlignment) {
     c.dc.SetTextAlign(TA_RIGHT | TA_TOP);
     c.dc.SetBkMode(TRANSPARENT);
     c.dc.TextOut(150, 5, "1234.56");
-    EXPECT_EQ(c.countNot(kWhite, RECT{151, 0, 200, 40}), 0);
-    EXPECT_GT(c.countNot(kWhite, RECT{150 - s.cx, 5, 150, 5 + s.cy}), 20);
+    EXPECT_EQ(c.countNot(kTextWhite, RECT{151, 0, 200, 40}), 0);
+    EXPECT_GT(c.countNot(kTextWhite, RECT{150 - s.cx, 5, 150, 5 + s.cy}), 20);
     // Opaque mode paints the text cell in the background colour.
     c.dc.SetTextAlign(TA_LEFT | TA_TOP);
     c.dc.SetBkMode(OPAQUE);
@@ -86,7 +86,7 @@ TEST(GdiText, LatinFacesAndTextAlignment) {
     d.dc.SelectObject(&font);
     CRect clip(0, 0, 10, 30);
     d.dc.ExtTextOut(0, 0, ETO_CLIPPED | ETO_OPAQUE, &clip, "WWWWWW", nullptr);
-    EXPECT_EQ(d.countNot(kWhite, RECT{10, 0, 100, 30}), 0);
+    EXPECT_EQ(d.countNot(kTextWhite, RECT{10, 0, 100, 30}), 0);
 }
 
 // Plain ASCII text is shaped from a table of the face's glyphs; the same
@@ -113,7 +113,7 @@ TEST(GdiText, AsciiTextMatchesTheGeneralShaping) {
         a.dc.TextOut(3, 3, ascii);
         b.dc.TextOut(3, 3, mixed.c_str());
         EXPECT_EQ(a.image(), b.image()) << face;
-        EXPECT_GT(a.countNot(kWhite, RECT{0, 0, 320, 24}), 100) << face;
+        EXPECT_GT(a.countNot(kTextWhite, RECT{0, 0, 320, 24}), 100) << face;
         // A grid cell's single line, aligned and cut at the cell, and clipped
         // text over a coloured background.
         for (UINT align : {DT_LEFT, DT_CENTER, DT_RIGHT}) {
@@ -242,14 +242,14 @@ TEST(GdiText, DrawTextEllipsisAlignmentAndClipping) {
     CSize dots = c.dc.GetTextExtent("...");
     EXPECT_GT(calc.Width(), dots.cx);
     c.dc.DrawText(longText, &r, DT_SINGLELINE | DT_END_ELLIPSIS | DT_VCENTER);
-    EXPECT_EQ(c.countNot(kWhite, RECT{70, 0, 200, 60}), 0);
-    EXPECT_GT(c.countNot(kWhite, RECT{10, 5, 70, 20}), 20);
+    EXPECT_EQ(c.countNot(kTextWhite, RECT{70, 0, 200, 60}), 0);
+    EXPECT_GT(c.countNot(kTextWhite, RECT{10, 5, 70, 20}), 20);
     // Without ellipsis the text is clipped to the rectangle unless DT_NOCLIP.
     CRect q(10, 30, 40, 45);
     c.dc.DrawText(longText, &q, DT_SINGLELINE);
-    EXPECT_EQ(c.countNot(kWhite, RECT{40, 25, 200, 50}), 0);
+    EXPECT_EQ(c.countNot(kTextWhite, RECT{40, 25, 200, 50}), 0);
     c.dc.DrawText(longText, &q, DT_SINGLELINE | DT_NOCLIP);
-    EXPECT_GT(c.countNot(kWhite, RECT{40, 25, 200, 50}), 0);
+    EXPECT_GT(c.countNot(kTextWhite, RECT{40, 25, 200, 50}), 0);
     // Centred single line: ink is symmetric around the centre within a pixel or two.
     Canvas d(100, 20);
     d.dc.SelectObject(&font);

@@ -21,13 +21,13 @@
 
 namespace {
 
-CStringArray Texts(std::initializer_list<const char*> texts) {
+CStringArray BarTexts(std::initializer_list<const char*> texts) {
     CStringArray out;
     for (const char* t : texts) out.Add(t);
     return out;
 }
 
-std::vector<std::string> Std(const CStringArray& a) {
+std::vector<std::string> BarStd(const CStringArray& a) {
     std::vector<std::string> out;
     for (INT_PTR i = 0; i < a.GetSize(); ++i) out.emplace_back(a[i].GetString());
     return out;
@@ -56,8 +56,8 @@ TEST_F(NewsBarSettings, RegistryFormJoinsListsAndSkipsEmptyParts) {
     ASSERT_TRUE(reg.Init("Software\\SorvikTest\\NewsBar"));
     CNewsBarModeData d;
     d.SetFilterProvider(1);
-    d.SetProviderList(Texts({"MKT", "CO"}));
-    d.SetCategoryList(Texts({"1"}));
+    d.SetProviderList(BarTexts({"MKT", "CO"}));
+    d.SetCategoryList(BarTexts({"1"}));
     d.SetRows(5);
     d.SetFontSize(18);
     d.SetTextFontFace("Noto Sans CJK TC");
@@ -69,7 +69,7 @@ TEST_F(NewsBarSettings, RegistryFormJoinsListsAndSkipsEmptyParts) {
     reg.Save("Setting", "arCat", "");
     CNewsBarModeData back;
     ASSERT_TRUE(back.LoadFromRegistry(&reg));
-    EXPECT_EQ(Std(back.GetProviderList()), (std::vector<std::string>{"MKT", "CO"}));
+    EXPECT_EQ(BarStd(back.GetProviderList()), (std::vector<std::string>{"MKT", "CO"}));
     EXPECT_EQ(back.GetCategoryList().GetSize(), 0);
     EXPECT_EQ(back.GetFilterProvider(), 1);
     EXPECT_EQ(back.GetFilterCat(), 0);
@@ -87,8 +87,8 @@ TEST_F(NewsBarSettings, RegistryFormJoinsListsAndSkipsEmptyParts) {
 TEST_F(NewsBarSettings, FilterDifferenceIgnoresRowsAndFont) {
     CNewsBarModeData base;
     base.SetFilterProvider(1);
-    base.SetProviderList(Texts({"MKT", "CO"}));
-    base.SetCategoryList(Texts({"1"}));
+    base.SetProviderList(BarTexts({"MKT", "CO"}));
+    base.SetCategoryList(BarTexts({"1"}));
     const struct {
         const char* name;
         void (*change)(CNewsBarModeData&);
@@ -96,8 +96,8 @@ TEST_F(NewsBarSettings, FilterDifferenceIgnoresRowsAndFont) {
     } cases[] = {
         {"rows", [](CNewsBarModeData& d) { d.SetRows(8); }, false},
         {"font", [](CNewsBarModeData& d) { d.SetFontSize(20); }, false},
-        {"order", [](CNewsBarModeData& d) { d.SetProviderList(Texts({"CO", "MKT"})); }, true},
-        {"one more", [](CNewsBarModeData& d) { d.SetCategoryList(Texts({"1", "2"})); }, true},
+        {"order", [](CNewsBarModeData& d) { d.SetProviderList(BarTexts({"CO", "MKT"})); }, true},
+        {"one more", [](CNewsBarModeData& d) { d.SetCategoryList(BarTexts({"1", "2"})); }, true},
         {"switch", [](CNewsBarModeData& d) { d.SetFilterCat(1); }, true},
     };
     for (const auto& c : cases) {
@@ -121,7 +121,7 @@ TEST_F(NewsBarSettings, AttributeSetWithoutFontKeysTakesTheDefaultFaces) {
     EXPECT_STREQ(d.GetTextFontFace(), text);
     EXPECT_STREQ(d.GetDigitFontFace(), digit);
     EXPECT_EQ(d.GetFilterCat(), 1);
-    EXPECT_EQ(Std(d.GetCategoryList()), (std::vector<std::string>{"2", "5"}));
+    EXPECT_EQ(BarStd(d.GetCategoryList()), (std::vector<std::string>{"2", "5"}));
     EXPECT_EQ(d.GetRows(), 4);
 
     CXmlDoc out;
@@ -187,7 +187,7 @@ TEST_F(NewsBar, ListsTheTenNewestThatPass) {
 
     CNewsBarModeData onlyCo;
     onlyCo.SetFilterProvider(1);
-    onlyCo.SetProviderList(Texts({"CO"}));
+    onlyCo.SetProviderList(BarTexts({"CO"}));
     bar.SetModeData(onlyCo);
     bar.ApplyFilterChange();
     EXPECT_EQ(BarKeys(), StoreKeys("CO", kNewsBarMaxHeadlines));

@@ -18,7 +18,7 @@ using namespace viewtest;
 
 namespace {
 
-std::string S(const CString& s) { return s.GetString(); }
+std::string LinkStr(const CString& s) { return s.GetString(); }
 
 TEST(LinkAddress, QueryParts) {
     const struct {
@@ -44,19 +44,19 @@ TEST(LinkAddress, QueryParts) {
         const CLinkViewWnd::Query q = CLinkViewWnd::ParseQuery(c.query);
         EXPECT_EQ(q.ok != FALSE, c.ok);
         EXPECT_EQ(q.groupType, c.type);
-        EXPECT_EQ(S(q.groupName), c.name);
+        EXPECT_EQ(LinkStr(q.groupName), c.name);
         EXPECT_EQ(q.action, c.action);
         EXPECT_EQ(q.columns, c.columns);
         EXPECT_EQ(q.hasSuffix != FALSE, c.suffix != nullptr);
-        if (c.suffix) EXPECT_EQ(S(q.suffix), c.suffix);
+        if (c.suffix) EXPECT_EQ(LinkStr(q.suffix), c.suffix);
     }
 }
 
 TEST(LinkAddress, ActivationTextAndHiddenEntries) {
-    EXPECT_EQ(S(CLinkViewWnd::ActivationText(1, "TSE", "TSE01", ";x")), "2,TSE,TSE01;x");
-    EXPECT_EQ(S(CLinkViewWnd::ActivationText(3, "G", "E1", "")), "3,G,E1");   // types 3 and 5 stay
-    EXPECT_EQ(S(CLinkViewWnd::ActivationText(5, "G", "E1", "")), "5,G,E1");
-    EXPECT_EQ(S(CLinkViewWnd::ActivationText(4, "G", "E1", "")), "5,G,E1");
+    EXPECT_EQ(LinkStr(CLinkViewWnd::ActivationText(1, "TSE", "TSE01", ";x")), "2,TSE,TSE01;x");
+    EXPECT_EQ(LinkStr(CLinkViewWnd::ActivationText(3, "G", "E1", "")), "3,G,E1");   // types 3 and 5 stay
+    EXPECT_EQ(LinkStr(CLinkViewWnd::ActivationText(5, "G", "E1", "")), "5,G,E1");
+    EXPECT_EQ(LinkStr(CLinkViewWnd::ActivationText(4, "G", "E1", "")), "5,G,E1");
     auto row = [](std::vector<const char*> texts) {
         CStringArray r;
         for (const char* t : texts) r.Add(t);
@@ -170,11 +170,11 @@ TEST_F(LinkList, RowByRowKeysAndClicks) {
     EXPECT_TRUE(list.AddKey("K2"));
     CString text, key = "none";
     EXPECT_TRUE(list.GetItem(0, &text, &key));
-    EXPECT_EQ(S(key), "K2");
+    EXPECT_EQ(LinkStr(key), "K2");
     key = "none";
     EXPECT_TRUE(list.GetItem(1, &text, &key));
-    EXPECT_EQ(S(text), "乙");
-    EXPECT_EQ(S(key), "none") << "no key for the second item: the output stays";
+    EXPECT_EQ(LinkStr(text), "乙");
+    EXPECT_EQ(LinkStr(key), "none") << "no key for the second item: the output stays";
     EXPECT_FALSE(list.GetItem(2, &text, &key));
 }
 
@@ -239,14 +239,14 @@ TEST_F(LinkView, ListsTheGroupsEntriesAndOpensThePickedOne) {
     ASSERT_NE(view, nullptr);
     CLinkListCtrl& list = view->GetList();
     EXPECT_EQ(list.GetDlgCtrlID(), static_cast<int>(kLinkListId));
-    EXPECT_EQ(S(list.GetTitle()), "上市");
+    EXPECT_EQ(LinkStr(list.GetTitle()), "上市");
     EXPECT_EQ(list.GetColumns(), 3);
     ASSERT_EQ(list.GetItemCount(), static_cast<int>(names.size()));
     for (int i = 0; i < list.GetItemCount(); ++i) {
         CString text, key;
         ASSERT_TRUE(list.GetItem(i, &text, &key));
-        EXPECT_EQ(S(text), names[static_cast<size_t>(i)]);
-        EXPECT_EQ(S(key), ids[static_cast<size_t>(i)]);
+        EXPECT_EQ(LinkStr(text), names[static_cast<size_t>(i)]);
+        EXPECT_EQ(LinkStr(key), ids[static_cast<size_t>(i)]);
     }
     EXPECT_EQ(list.GetCurrent(), 0);
     // A refresh that finds the same names changes nothing, not even the columns.
@@ -260,7 +260,7 @@ TEST_F(LinkView, ListsTheGroupsEntriesAndOpensThePickedOne) {
     win32ui::PumpPendingMessages();
     CqvDoc* doc = frame->GetActiveDoc();
     ASSERT_NE(doc, nullptr);
-    const std::string opened = S(doc->GetPageUrl().GetUrl());
+    const std::string opened = LinkStr(doc->GetPageUrl().GetUrl());
     EXPECT_NE(opened.find("TWStock.qvp"), std::string::npos) << opened;
     EXPECT_NE(opened.find("|2," + ids[1]), std::string::npos) << opened;
     EXPECT_TRUE(asked.empty()) << asked.front();
@@ -269,7 +269,7 @@ TEST_F(LinkView, ListsTheGroupsEntriesAndOpensThePickedOne) {
 TEST_F(LinkView, AGroupThatIsNotThereLeavesAnEmptyList) {
     auto* view = Open<CLinkViewWnd>("module://4?1,NOPE?11");
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(S(view->GetList().GetTitle()), S(CStrUtil::LoadResourceString(CLinkViewWnd::kStrNoGroup)));
+    EXPECT_EQ(LinkStr(view->GetList().GetTitle()), LinkStr(CStrUtil::LoadResourceString(CLinkViewWnd::kStrNoGroup)));
     EXPECT_EQ(view->GetList().GetItemCount(), 0);
     EXPECT_EQ(view->GetList().GetCurrent(), -1);
     EXPECT_EQ(view->GetList().GetColumns(), 4);

@@ -49,7 +49,7 @@ BEGIN_MESSAGE_MAP(CDockFrame, CXTPMDIFrameWnd)
     ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, OnDockingPaneNotify)
 END_MESSAGE_MAP()
 
-CDockFrame* MakeFrame() {
+CDockFrame* MakeDockFrame() {
     auto* frame = new CDockFrame;
     if (!frame->LoadFrame(0, WS_OVERLAPPEDWINDOW)) return nullptr;
     frame->MoveWindow(0, 0, 800, 600);
@@ -70,7 +70,7 @@ CRect ClientOf(HWND h, CWnd* in) {
 class DockingPanes : public KitTest {};
 
 TEST_F(DockingPanes, HiddenFloatedAndShownAgainWithNotifications) {
-    CDockFrame* frame = MakeFrame();
+    CDockFrame* frame = MakeDockFrame();
     ASSERT_TRUE(frame);
     CXTPDockingPaneManager& m = frame->manager;
     CXTPDockingPane* pane = m.CreatePane(kPane, CRect(0, 0, 230, 115), xtpPaneDockBottom);
@@ -165,7 +165,7 @@ TEST_F(DockingPanes, HiddenFloatedAndShownAgainWithNotifications) {
 }
 
 TEST_F(DockingPanes, NeighboursTabsAndLayoutsSavedAndRestored) {
-    CDockFrame* frame = MakeFrame();
+    CDockFrame* frame = MakeDockFrame();
     ASSERT_TRUE(frame);
     CXTPDockingPaneManager& m = frame->manager;
     CXTPDockingPane* report = m.CreatePane(kPane, CRect(0, 0, 200, 120), xtpPaneDockBottom);

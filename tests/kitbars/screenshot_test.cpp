@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr UINT ID_NEW = 33001, ID_OPEN = 33002, ID_SAVE = 33003, ID_BUY = 33004, ID_SELL = 33005, ID_CHART = 33006;
+constexpr UINT ID_NEW = 33001, ID_SHOT_OPEN = 33002, ID_SAVE = 33003, ID_BUY = 33004, ID_SELL = 33005, ID_CHART = 33006;
 constexpr UINT ID_SYMBOL = 33010, ID_EXIT = 33020;
 
 // A 16 x 16 icon: a rounded tile of one colour with a white mark.
@@ -99,7 +99,7 @@ TEST_F(Screenshot, FrameWithBarsPanesAndStatusBar) {
         CMenu sub;
         sub.CreatePopupMenu();
         sub.AppendMenu(MF_STRING, ID_NEW, "新增頁面(&N)\tCtrl+N");
-        sub.AppendMenu(MF_STRING, ID_OPEN, "開啟(&O)...");
+        sub.AppendMenu(MF_STRING, ID_SHOT_OPEN, "開啟(&O)...");
         sub.AppendMenu(MF_STRING, ID_SAVE, "儲存(&S)\tCtrl+S");
         sub.AppendMenu(MF_SEPARATOR);
         sub.AppendMenu(MF_STRING | MF_GRAYED, 33099, "無法使用");
@@ -116,14 +116,14 @@ TEST_F(Screenshot, FrameWithBarsPanesAndStatusBar) {
         UINT id;
         COLORREF clr;
         int mark;
-    } icons[] = {{ID_NEW, RGB(0, 120, 212), 0}, {ID_OPEN, RGB(230, 150, 20), 1}, {ID_SAVE, RGB(30, 140, 80), 1},
+    } icons[] = {{ID_NEW, RGB(0, 120, 212), 0}, {ID_SHOT_OPEN, RGB(230, 150, 20), 1}, {ID_SAVE, RGB(30, 140, 80), 1},
                  {ID_BUY, RGB(210, 40, 40), 2},  {ID_SELL, RGB(20, 150, 70), 2},  {ID_CHART, RGB(120, 70, 200), 0}};
     for (auto& i : icons) {
         auto px = Tile(i.clr, i.mark);
         images->SetIcon(px.data(), 16, 16, i.id);
     }
     CXTPToolBar* tb = bars->Add("Standard", xtpBarTop);
-    const UINT buttons[] = {ID_NEW, ID_OPEN, ID_SAVE, 0, ID_BUY, ID_SELL, 0, ID_CHART};
+    const UINT buttons[] = {ID_NEW, ID_SHOT_OPEN, ID_SAVE, 0, ID_BUY, ID_SELL, 0, ID_CHART};
     tb->SetButtons(buttons, 8);
     tb->FindControl(ID_BUY)->SetCaption("買進");
     tb->FindControl(ID_BUY)->SetStyle(xtpButtonIconAndCaption);

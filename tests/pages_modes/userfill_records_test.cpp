@@ -14,7 +14,7 @@ using modes_test::ModesTest;
 
 namespace {
 
-std::string Written(CModeData& data)
+std::string UserFillWritten(CModeData& data)
 {
     auto out = modes_test::NewForWriting();
     EXPECT_TRUE(data.Save(out->set, 116));
@@ -45,15 +45,15 @@ TEST_F(ModesTest, UserPaneDefaultsAndReadBack)
     data.SetActiveItem(25224);
     data.SetCollapse(1);
     data.SetPreClient(CRect(1, 2, 300, 400));
-    const std::string first = Written(data);
+    const std::string first = UserFillWritten(data);
     auto in = modes_test::Read(first);
     ASSERT_TRUE(in) << first;
     CUserPaneModeData again;
     ASSERT_TRUE(again.Load(in->set, 116));
-    EXPECT_EQ(Written(again), first);
+    EXPECT_EQ(UserFillWritten(again), first);
     CUserPaneModeData copy;
     copy.CopyFrom(data);
-    EXPECT_EQ(Written(copy), first);
+    EXPECT_EQ(UserFillWritten(copy), first);
     // An empty parameter keeps the stored one.
     copy.SetFilterParam("");
     EXPECT_EQ(copy.GetFilterParam(), "k?<![CDATA[x]]>");
@@ -91,7 +91,7 @@ TEST_F(ModesTest, TradePaneKeepsNothingInTheFileAndJoinsItsTextToTheQuery)
     EXPECT_EQ(data->GetNumber(), 25220);
     data->SetAddress("page.aspx?a=1");
     data->SetText("b=2");
-    EXPECT_EQ(Written(*data), Written(*std::make_unique<CTarvelTradePaneModeData>())) << "no attributes";
+    EXPECT_EQ(UserFillWritten(*data), UserFillWritten(*std::make_unique<CTarvelTradePaneModeData>())) << "no attributes";
     auto in = modes_test::Read("<Mode Address='x'/>");
     ASSERT_TRUE(in);
     CTarvelTradePaneModeData loaded;
@@ -186,19 +186,19 @@ TEST_F(ModesTest, FillReportAccountsKeepOnlyTheSavedBranch)
     data.SetFontSize(16);
     data.SetTextFontFace("Text");
     data.SetDigitFontFace("Digits");
-    const std::string first = Written(data);
+    const std::string first = UserFillWritten(data);
     EXPECT_NE(first.find("BID=\"\""), std::string::npos) << first;
     auto in = modes_test::Read(first);
     ASSERT_TRUE(in);
     CMatchReportModeData again;
     again.SetInit(1);
     ASSERT_TRUE(again.Load(in->set, 116));
-    EXPECT_EQ(Written(again), first);
+    EXPECT_EQ(UserFillWritten(again), first);
     CStringArray back;
     ASSERT_TRUE(again.GetAccounts(&back));
     ASSERT_EQ(back.GetSize(), 2);
     EXPECT_EQ(back[1], "98");
     CMatchReportModeData copy;
     copy.CopyFrom(data);
-    EXPECT_EQ(Written(copy), first);
+    EXPECT_EQ(UserFillWritten(copy), first);
 }

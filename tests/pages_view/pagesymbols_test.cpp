@@ -177,7 +177,7 @@ int SchemeOfTestWindows(CWnd*, CColorSet** out)
 }
 
 // A pane record of the test mode.
-CPaneRecord* Pane(int syncID)
+CPaneRecord* SyncPane(int syncID)
 {
     auto* record = new CPaneRecord;
     record->SetModeNo(kMode);
@@ -357,7 +357,7 @@ TEST_F(PageSymbolTest, AMultiSyncAreaStoresTheSymbolInItsHiddenTabs)
     CPageSetRecord set;
     CPageRecord* tab = Tab("A", {4, -1, 4});
     // Area 2 has a second tab in the same group; it shows its first tab.
-    tab->GetArea(2)->m_panes.push_back(Pane(4));
+    tab->GetArea(2)->m_panes.push_back(SyncPane(4));
     tab->GetArea(2)->m_bMultiSync = TRUE;
     set.AddPage(-1, tab);
     set.m_nActive = 0;
@@ -387,10 +387,10 @@ TEST_F(PageSymbolTest, BroadcastReachesEveryArea)
         SCOPED_TRACE(c.lParam);
         CPageSetRecord set;
         CPageRecord* tab = Tab("A", {-1, 3, -1});
-        tab->GetArea(2)->m_panes.push_back(Pane(-1));
+        tab->GetArea(2)->m_panes.push_back(SyncPane(-1));
         tab->GetArea(2)->m_bMultiSync = TRUE;
         // A hidden tab of a plain area gets nothing.
-        tab->GetArea(0)->m_panes.push_back(Pane(-1));
+        tab->GetArea(0)->m_panes.push_back(SyncPane(-1));
         set.AddPage(-1, tab);
         set.m_nActive = 0;
         CPageViewWnd* pv = Open(set);
@@ -1526,7 +1526,7 @@ TEST_F(PageSymbolTest, ASymbolChosenInAPaneReachesTheActivePaneAndItsGroup)
     CPageSetRecord set;
     CPageRecord* tab = Tab("A", {3, 3, -1, 3});
     // Area 3 is multi-sync with a second tab in the group.
-    tab->GetArea(3)->m_panes.push_back(Pane(3));
+    tab->GetArea(3)->m_panes.push_back(SyncPane(3));
     tab->GetArea(3)->m_bMultiSync = TRUE;
     set.AddPage(-1, tab);
     set.m_nActive = 0;

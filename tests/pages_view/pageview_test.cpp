@@ -37,12 +37,12 @@
 
 namespace {
 
-CColorSet* g_scheme = nullptr;
+CColorSet* g_viewScheme = nullptr;
 
-int SchemeOfTestWindows(CWnd*, CColorSet** out)
+int ViewSchemeOfTestWindows(CWnd*, CColorSet** out)
 {
-    *out = g_scheme;
-    return g_scheme ? 1 : 0;
+    *out = g_viewScheme;
+    return g_viewScheme ? 1 : 0;
 }
 
 // A page tab of `columns` x `rows` areas, each holding one pane without a mode.
@@ -71,10 +71,10 @@ protected:
         CColorSet::LoadPresets(kColorSetResourceId);
         scheme = std::make_unique<CColorSet>();
         scheme->SelectPreset(0);  // the main frame's default
-        g_scheme = scheme.get();
+        g_viewScheme = scheme.get();
         savedHooks = GetAppWndHooks();
         CAppWndHooks hooks = savedHooks;
-        hooks.colorSetOfWindow = &SchemeOfTestWindows;
+        hooks.colorSetOfWindow = &ViewSchemeOfTestWindows;
         SetAppWndHooks(hooks);
         host = new CFrameWnd;  // deletes itself with its window
         ASSERT_TRUE(host->Create(nullptr, "page", WS_OVERLAPPEDWINDOW, CRect(0, 0, 840, 640)));
@@ -86,7 +86,7 @@ protected:
         win32ui::PumpPendingMessages();
         doc.reset();
         SetAppWndHooks(savedHooks);
-        g_scheme = nullptr;
+        g_viewScheme = nullptr;
     }
 
     // Opens the page set in a document view as the program does.

@@ -214,7 +214,7 @@ TEST(BidAskModeData, CopiesCarryEveryField)
 
 // A pane window whose record holds a bid/ask record (the window deletes
 // itself when it goes, as panes do); a chart window in it holds the strip.
-class BidAskPane : public CPaneWnd {
+class BidAskSettingsPane : public CPaneWnd {
 public:
     CPaneRecord record;
     CPaneRecord* GetPaneRecord() const override { return const_cast<CPaneRecord*>(&record); }
@@ -227,7 +227,7 @@ protected:
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
         ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPED, 0, 0, 600, 200, nullptr, nullptr));
-        pane = new BidAskPane;
+        pane = new BidAskSettingsPane;
         ASSERT_TRUE(pane->CreateEx(0, nullptr, "pane", WS_CHILD | WS_VISIBLE, 0, 0, 600, 200, host.m_hWnd, nullptr));
         ASSERT_TRUE(chart.CreateEx(0, nullptr, "chart", WS_CHILD | WS_VISIBLE, 0, 0, 600, 200, pane->m_hWnd, nullptr));
         ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 20), &chart, CBidAskTypeTabCtrl::kCtrlId));
@@ -242,7 +242,7 @@ protected:
     }
     static std::string Str(UINT id) { return CStrUtil::LoadResourceString(id).GetString(); }
     CWnd host;
-    BidAskPane* pane = nullptr;
+    BidAskSettingsPane* pane = nullptr;
     CWnd chart;
     CBidAskTypeTabCtrl tabs;
 };

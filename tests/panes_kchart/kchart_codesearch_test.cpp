@@ -24,7 +24,7 @@
 namespace {
 
 // A quote source that only has information tables.
-class TableSource final : public qv::IQuoteSource {
+class CodeTableSource final : public qv::IQuoteSource {
 public:
     std::map<int, std::vector<std::vector<const char*>>> tables;
 
@@ -74,7 +74,7 @@ constexpr int kSlotSearch = 1116;
 constexpr int kSlotShown = 1198;
 constexpr int kSlotCategory = 1280;
 constexpr int kSlotIndicator = 1275;
-constexpr int kFreq = 8;
+constexpr int kSearchFreq = 8;
 
 class KChartCodeSearch : public ::testing::Test {
 protected:
@@ -94,7 +94,7 @@ protected:
         record.SetInit(1);
         record.SetTextFontFace(CStrUtil::LoadResourceString(36021));
         record.SetDigitFontFace(CStrUtil::LoadResourceString(36022));
-        record.SetFreq(kFreq);
+        record.SetFreq(kSearchFreq);
     }
     void TearDown() override {
         win32ui::SetDialogResponder(nullptr);
@@ -114,7 +114,7 @@ protected:
     }
 
     sorvik::test::TempHome home;
-    TableSource source;
+    CodeTableSource source;
     qv::IQuoteSource* previous = nullptr;
     CKChartModeData record;
 };
@@ -192,7 +192,7 @@ TEST_F(KChartCodeSearch, CodesComeFromTheTablesAndTheSearchesChooseThem) {
             EXPECT_EQ(prompt, CStrUtil::LoadResourceString(41451).GetString());
         }
         EXPECT_EQ(after, c.name);
-        auto* sub = sheet.GetRecord().GetSubChart(kFreq, 0);
+        auto* sub = sheet.GetRecord().GetSubChart(kSearchFreq, 0);
         ASSERT_NE(sub, nullptr);
         EXPECT_EQ(sub->GetIndicatorID(1), c.indicator);
         EXPECT_EQ(std::string(sub->GetParamText().GetString()), c.code);
@@ -204,7 +204,7 @@ TEST_F(KChartCodeSearch, CodesComeFromTheTablesAndTheSearchesChooseThem) {
 
 // A stored code the table no longer has gives way to the first one.
 TEST_F(KChartCodeSearch, AnUnknownStoredCodeShowsTheFirst) {
-    auto* sub = record.GetSubChart(kFreq, 0);
+    auto* sub = record.GetSubChart(kSearchFreq, 0);
     ASSERT_NE(sub, nullptr);
     sub->SetShown(TRUE);
     sub->SetIndicatorID(0, 0);
@@ -226,7 +226,7 @@ TEST_F(KChartCodeSearch, AnUnknownStoredCodeShowsTheFirst) {
     ASSERT_EQ(qvDoModal(&sheet, 0, 1, 0), IDOK);
     win32ui::SetDialogResponder(nullptr);
     EXPECT_EQ(shown, "黃金現貨");
-    EXPECT_EQ(std::string(sheet.GetRecord().GetSubChart(kFreq, 0)->GetParamText().GetString()), "GOLD");
+    EXPECT_EQ(std::string(sheet.GetRecord().GetSubChart(kSearchFreq, 0)->GetParamText().GetString()), "GOLD");
 }
 
 } // namespace

@@ -39,7 +39,7 @@
 namespace {
 
 constexpr uint64_t kSeed = 20240611;
-constexpr int kDate = 20240605;
+constexpr int kEditDate = 20240605;
 
 // Notes what an update handler does to its item.
 class Probe : public CCmdUI {
@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scheme.ok());
         if (g_pFontMgr->GetTextFace().IsEmpty()) g_pFontMgr->Init();
-        ASSERT_TRUE(sorvik::test::StartSimQuotes(kSeed, kDate, &clock, nullptr, nullptr));
+        ASSERT_TRUE(sorvik::test::StartSimQuotes(kSeed, kEditDate, &clock, nullptr, nullptr));
         qvSetMessageResponder([this](const QvMessageBox& box) {
             messages.push_back(box.text);
             return IDOK;
@@ -143,7 +143,7 @@ protected:
     }
 
     sorvik::test::TempHome home;
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 11 * 3600)};
+    sim::ManualClock clock{sim::ExchangeMs(kEditDate, 11 * 3600)};
     sorvik::test::TestColorScheme scheme;
     CWnd host;
     CPaneFrame* frame = nullptr;

@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr uint64_t kSeed = 20240611;
-constexpr int kDate = 20240605;
+constexpr uint64_t kMenuSeed = 20240611;
+constexpr int kMenuDate = 20240605;
 constexpr UINT kMissing = static_cast<UINT>(-1);
 
 class KChartMenu : public ::testing::Test {
@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scheme.ok());
         if (g_pFontMgr->GetTextFace().IsEmpty()) g_pFontMgr->Init();
-        ASSERT_TRUE(sorvik::test::StartSimQuotes(kSeed, kDate, &clock, nullptr, nullptr));
+        ASSERT_TRUE(sorvik::test::StartSimQuotes(kMenuSeed, kMenuDate, &clock, nullptr, nullptr));
     }
 
     void TearDown() override {
@@ -95,7 +95,7 @@ protected:
     }
 
     sorvik::test::TempHome home;
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 11 * 3600)};
+    sim::ManualClock clock{sim::ExchangeMs(kMenuDate, 11 * 3600)};
     sorvik::test::TestColorScheme scheme;
     CWnd host;
     CPaneFrame* frame = nullptr;

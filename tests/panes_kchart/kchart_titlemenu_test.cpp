@@ -29,8 +29,8 @@
 
 namespace {
 
-constexpr uint64_t kSeed = 20240611;
-constexpr int kDate = 20240605;
+constexpr uint64_t kTitleMenuSeed = 20240611;
+constexpr int kTitleMenuDate = 20240605;
 
 enum Menu { kChartMenu, kMainSymbol, kCompareSymbol };
 
@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scheme.ok());
         if (g_pFontMgr->GetTextFace().IsEmpty()) g_pFontMgr->Init();
-        ASSERT_TRUE(sorvik::test::StartSimQuotes(kSeed, kDate, &clock, nullptr, nullptr));
+        ASSERT_TRUE(sorvik::test::StartSimQuotes(kTitleMenuSeed, kTitleMenuDate, &clock, nullptr, nullptr));
         // The symbol lists behind adding to a list and the symbol search.
         mgr = std::make_unique<CStockMgr>();
         mgr->SetUserDataFolder(home.path().string().c_str());
@@ -142,7 +142,7 @@ protected:
     }
 
     sorvik::test::TempHome home;
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 11 * 3600)};
+    sim::ManualClock clock{sim::ExchangeMs(kTitleMenuDate, 11 * 3600)};
     sorvik::test::TestColorScheme scheme;
     std::unique_ptr<CStockMgr> mgr;
     CWnd host;

@@ -22,7 +22,7 @@ namespace {
 
 constexpr double kNone = -2147483648.0;
 
-CString Str(UINT id) {
+CString EffectStr(UINT id) {
     CString s;
     s.LoadString(id);
     return s;
@@ -79,7 +79,7 @@ protected:
                                        CWnd::FromHandle(hostHwnd), 0));
         ASSERT_TRUE(chart.Create(nullptr, "", 0x52000000, CRect(0, 0, 700, 400), &chartHost, CEffectChartWnd::kControlId));
         chart.SetupTabs();
-        chart.SetTitles("", Str(40149));
+        chart.SetTitles("", EffectStr(40149));
         chart.SetColors(RGB(0, 0, 0), RGB(220, 220, 220), RGB(220, 220, 220), RGB(220, 220, 220));
         WarrantChartColors colours;
         for (COLORREF& c : colours.colours) c = RGB(128, 128, 128);
@@ -118,8 +118,8 @@ TEST_F(EffectChart, EachPointOfTheMarkedWarrantHasATip) {
     ASSERT_EQ(chart.GetTipTexts().size(), 20u);
     ASSERT_EQ(chart.GetTipRects().size(), 20u);
     CString first, last;
-    first.Format(Str(40147).GetString(), 90.0, 5 - 10 * 0.2);
-    last.Format(Str(40147).GetString(), 110.0, 5 + 10 * 0.2);
+    first.Format(EffectStr(40147).GetString(), 90.0, 5 - 10 * 0.2);
+    last.Format(EffectStr(40147).GetString(), 110.0, 5 + 10 * 0.2);
     const CString caption = GetSymbolCaption(a.c_str());
     EXPECT_EQ(chart.GetTipTexts().front(), caption + " " + first);
     EXPECT_EQ(chart.GetTipTexts().back(), caption + " " + last);
@@ -150,8 +150,8 @@ TEST_F(EffectChart, BarsLeaveOutTheUnderlyingAndTheirNamesTakeTheMouse) {
     ASSERT_EQ(chart.GetBarSymbols(), (std::vector<CString>{a.c_str(), b.c_str()}));
     ASSERT_EQ(chart.GetTipTexts().size(), 2u);
     CString withValue, without;
-    withValue.Format(Str(40148).GetString(), GetSymbolCaption(a.c_str()).GetString(), 4.0);
-    without.Format(Str(40150).GetString(), GetSymbolCaption(b.c_str()).GetString());
+    withValue.Format(EffectStr(40148).GetString(), GetSymbolCaption(a.c_str()).GetString(), 4.0);
+    without.Format(EffectStr(40150).GetString(), GetSymbolCaption(b.c_str()).GetString());
     EXPECT_EQ(chart.GetTipTexts()[0], withValue);
     EXPECT_EQ(chart.GetTipTexts()[1], without);
     ASSERT_EQ(chart.GetBarNameRects().size(), 2u);
@@ -220,12 +220,12 @@ TEST_F(EffectChart, TheTabStripChoosesTheViewAndSetsTheAxisTitles) {
     tabs.SetCurSel(1, TRUE);
     win32ui::PumpPendingMessages();
     EXPECT_EQ(chart.GetTab(), 1);
-    EXPECT_EQ(chart.GetYTitle(), Str(40149));
+    EXPECT_EQ(chart.GetYTitle(), EffectStr(40149));
     chart.SetAxisTitles("", "價");
     tabs.SetCurSel(0, TRUE);
     win32ui::PumpPendingMessages();
     EXPECT_EQ(chart.GetTab(), 0);
-    EXPECT_EQ(chart.GetYTitle(), Str(40149));
+    EXPECT_EQ(chart.GetYTitle(), EffectStr(40149));
 
     // The pane's choice from its settings shows on the strip; other
     // numbers give the first tab.
@@ -301,7 +301,7 @@ TEST_F(EffectChart, TheSimplifiedEditionsTabsAndTips) {
     EXPECT_EQ(chart.GetTabStrip().GetTabText(0), CString("相对绩效"));
     EXPECT_EQ(chart.GetTabStrip().GetTabText(1), CString("获利率"));
     const std::string a = ids[0], b = ids[1];
-    chart.SetAxisTitles("", Str(40149));
+    chart.SetAxisTitles("", EffectStr(40149));
     chart.AddSeries(Curve(a.c_str(), 0, RGB(255, 200, 0), Points(-2, 0.8)));
     chart.AddSeries(Curve(b.c_str(), 1, RGB(0, 160, 255), Points(3, -0.5)));
     chart.SetSelection(b.c_str(), RGB(0, 255, 0), RGB(255, 0, 0));

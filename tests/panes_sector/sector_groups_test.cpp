@@ -28,7 +28,7 @@ CArray<CStringArray> Records(std::initializer_list<std::initializer_list<const c
     return out;
 }
 
-std::vector<std::string> Texts(const std::vector<CString>* v) {
+std::vector<std::string> GroupTexts(const std::vector<CString>* v) {
     std::vector<std::string> out;
     if (v)
         for (const CString& s : *v)
@@ -48,14 +48,14 @@ TEST(SectorGroups, TablesFollowTheRecordOrder) {
         {"港股", "3", "0", "", "", "H.HK", "恒"},
         {"港股", "3", "0", "其他", "7", "I.HK", "依"},  // a group without sub-groups keeps one
     }));
-    EXPECT_EQ(Texts(&tables.GetGroupIds()), (std::vector<std::string>{"1", "3"}));
+    EXPECT_EQ(GroupTexts(&tables.GetGroupIds()), (std::vector<std::string>{"1", "3"}));
     EXPECT_EQ(tables.GetGroupName("3"), "港股");
-    EXPECT_EQ(Texts(tables.GetSubGroupKeys("1")), (std::vector<std::string>{"1,1", "1,2"}));
-    EXPECT_EQ(Texts(tables.GetSubGroupKeys("3")), (std::vector<std::string>{"3,"}));
+    EXPECT_EQ(GroupTexts(tables.GetSubGroupKeys("1")), (std::vector<std::string>{"1,1", "1,2"}));
+    EXPECT_EQ(GroupTexts(tables.GetSubGroupKeys("3")), (std::vector<std::string>{"3,"}));
     EXPECT_EQ(tables.GetSubGroupName("1,2"), "市場");
-    EXPECT_EQ(Texts(tables.GetSectors("1,1")), (std::vector<std::string>{"A.TW", "B.TW"}));
-    EXPECT_EQ(Texts(tables.GetSectors("1,2")), (std::vector<std::string>{"C.TW"}));
-    EXPECT_EQ(Texts(tables.GetSectors("3,")), (std::vector<std::string>{"H.HK", "I.HK"}));
+    EXPECT_EQ(GroupTexts(tables.GetSectors("1,1")), (std::vector<std::string>{"A.TW", "B.TW"}));
+    EXPECT_EQ(GroupTexts(tables.GetSectors("1,2")), (std::vector<std::string>{"C.TW"}));
+    EXPECT_EQ(GroupTexts(tables.GetSectors("3,")), (std::vector<std::string>{"H.HK", "I.HK"}));
     EXPECT_EQ(tables.GetSectorName("I.HK"), "依");
     EXPECT_EQ(tables.GetSubGroupKeys("9"), nullptr);
 
@@ -117,7 +117,7 @@ TEST_F(SectorMarket, ALegacyGroupIdLoadsTheMarketIndexes) {
     EXPECT_EQ(settings.GetGroupIdx(), "1");
     EXPECT_EQ(settings.GetGroupSubIdx(), "1,2");
     EXPECT_EQ(settings.GetGroupID(), "");
-    EXPECT_EQ(Texts(&sectors), (std::vector<std::string>{"TSE.TW", "OTC.TW", "TW50.TW"}));
+    EXPECT_EQ(GroupTexts(&sectors), (std::vector<std::string>{"TSE.TW", "OTC.TW", "TW50.TW"}));
     EXPECT_EQ(title, "上市類股市場指數");
     EXPECT_EQ(tables.GetSectorName("TSE.TW"), "加權指數");
 

@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int kDate = 20240605;
-constexpr int kWidth = 420;
+constexpr int kGridWidth = 420;
 constexpr int kHeight = 260;
 
 // Columns: time, name, price, change, volume.
@@ -87,13 +87,13 @@ protected:
         settings.Normalize();
 
         mgr = new CFrameMgr;
-        ASSERT_TRUE(mgr->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, kWidth + 40, kHeight + 40),
+        ASSERT_TRUE(mgr->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, kGridWidth + 40, kHeight + 40),
                                   nullptr, 0));
         mgrHwnd = mgr->m_hWnd;
         mgr->ShowWindow(SW_SHOW);
-        ASSERT_TRUE(parent.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), mgr, 1));
+        ASSERT_TRUE(parent.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, kGridWidth, kHeight), mgr, 1));
         grid.SetModeData(&settings);
-        ASSERT_EQ(grid.OnCreateGrid(&parent, CRect(0, 0, kWidth, kHeight), 9032), 0);
+        ASSERT_EQ(grid.OnCreateGrid(&parent, CRect(0, 0, kGridWidth, kHeight), 9032), 0);
         grid.SetColorSet(scheme);
         grid.SetStockList(&list);
         grid.SetRowStore(&ring);
@@ -142,7 +142,7 @@ protected:
     // Paints the grid into a memory DC and counts a colour in a cell.
     int Count(int row, int column, int entry) { return CountColour(row, column, scheme->GetColor(entry)); }
     int CountColour(int row, int column, COLORREF colour) {
-        CDC* dc = mem.GetDC(kWidth, kHeight);
+        CDC* dc = mem.GetDC(kGridWidth, kHeight);
         grid.OnDraw(dc);
         RECT cell{};
         EXPECT_TRUE(grid.GetCellRect(row, column, &cell));
@@ -294,12 +294,12 @@ TEST_F(TimeSalesGrid, Picture) {
     // Three grids side by side under one parent after a burst.
     queue.Reset(400);
     grid.DestroyWindow();
-    parent.MoveWindow(0, 0, 3 * kWidth + 4, kHeight);
+    parent.MoveWindow(0, 0, 3 * kGridWidth + 4, kHeight);
     RAZGridWnd grids[3];
     RAZDisplay display;
     for (int k = 0; k < 3; ++k) {
         grids[k].SetModeData(&settings);
-        ASSERT_EQ(grids[k].OnCreateGrid(&parent, CRect(k * (kWidth + 2), 0, k * (kWidth + 2) + kWidth, kHeight),
+        ASSERT_EQ(grids[k].OnCreateGrid(&parent, CRect(k * (kGridWidth + 2), 0, k * (kGridWidth + 2) + kGridWidth, kHeight),
                                         9032 + k), 0);
         grids[k].SetColorSet(scheme);
         grids[k].SetStockList(&list);

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kDate = 20240605;
+constexpr int kMarqueeDate = 20240605;
 class TimeSalesTape : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,7 +36,7 @@ protected:
         sorvik::res::InstallResourceLoaders();
         ASSERT_TRUE(scheme.ok());
 
-        VDSetSimulation(20240605, kDate);
+        VDSetSimulation(20240605, kMarqueeDate);
         VDSetClock(&clock);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));
@@ -80,7 +80,7 @@ protected:
     }
 
     sorvik::test::TempHome home;
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+    sim::ManualClock clock{sim::ExchangeMs(kMarqueeDate, 10 * 3600)};
     sorvik::test::TestColorScheme scheme;
     std::vector<std::string> ids;
     CStockList list;

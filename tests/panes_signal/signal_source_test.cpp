@@ -21,14 +21,14 @@
 
 namespace {
 
-constexpr int kDate = 20240605;
+constexpr int kSourceDate = 20240605;
 
 class SignalSource : public ::testing::Test {
 protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();
         ASSERT_TRUE(notify.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
-        ASSERT_TRUE(sorvik::test::StartSimQuotes(kDate, kDate, &clock, nullptr, nullptr));
+        ASSERT_TRUE(sorvik::test::StartSimQuotes(kSourceDate, kSourceDate, &clock, nullptr, nullptr));
         mgr = new CStockMgr();
         g_pStockMgr = mgr;
         ASSERT_TRUE(mgr->CreateNotifyWnd(&notify));
@@ -67,7 +67,7 @@ protected:
     }
 
     sorvik::test::TempHome home;
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+    sim::ManualClock clock{sim::ExchangeMs(kSourceDate, 10 * 3600)};
     CWnd notify;
     CStockMgr* mgr = nullptr;
     CStockkeyPoolMgr pool;
@@ -178,7 +178,7 @@ TEST_F(SignalSource, ThresholdAlertsFollowTheirConditions) {
 // All alert symbols together: rows of both, ordered, without duplicates,
 // at most 300 of them.
 TEST_F(SignalSource, SeveralAlertsMergeUnderTheCap) {
-    clock.Set(sim::ExchangeMs(kDate, 13 * 3600));
+    clock.Set(sim::ExchangeMs(kSourceDate, 13 * 3600));
     VDPump();
     MakeList("AL000001.TW,AL000002.TW");
     CSignalTableSource source;
@@ -230,7 +230,7 @@ TEST_F(SignalSource, FiltersOfTheSettings) {
 // queue starts again from the kept messages, and with none at all the status
 // line says whether the quotes are logged in.
 TEST_F(SignalSource, MessageSourceKeepsTheNewestFifty) {
-    clock.Set(sim::ExchangeMs(kDate, 13 * 3600));
+    clock.Set(sim::ExchangeMs(kSourceDate, 13 * 3600));
     VDPump();
     MakeList("AL000134.TW");
     CSignalQueue source;

@@ -9,7 +9,7 @@ using namespace ticktest;
 
 namespace {
 
-using W = CBenchMarkWnd;
+using BenchW = CBenchMarkWnd;
 
 TEST(BenchmarkRules, SessionsAndTheirExtension) {
     const struct {
@@ -23,36 +23,36 @@ TEST(BenchmarkRules, SessionsAndTheirExtension) {
         {{9001330, -1}, 10, 32400, 49200, 0, 0},
     };
     for (const auto& c : cases) {
-        const W::Sessions s = W::SessionsOf(c.times, c.extension);
+        const BenchW::Sessions s = BenchW::SessionsOf(c.times, c.extension);
         EXPECT_EQ(s.start[0], c.s0);
         EXPECT_EQ(s.end[0], c.e0);
         EXPECT_EQ(s.start[1], c.s1);
         EXPECT_EQ(s.end[1], c.e1);
     }
-    EXPECT_EQ(W::ExtensionOf(1, false), 7);
-    EXPECT_EQ(W::ExtensionOf(1, true), 10);
-    EXPECT_EQ(W::ExtensionOf(2, false), 10);
+    EXPECT_EQ(BenchW::ExtensionOf(1, false), 7);
+    EXPECT_EQ(BenchW::ExtensionOf(1, true), 10);
+    EXPECT_EQ(BenchW::ExtensionOf(2, false), 10);
 }
 
 TEST(BenchmarkRules, TimeToXOverTwoSessions) {
     int t[2] = {9301200, 13001600};
-    const W::Sessions s = W::SessionsOf(t, 7);
+    const BenchW::Sessions s = BenchW::SessionsOf(t, 7);
     // A tick in the lunch break lies where the first session ends and the second starts.
-    const int noon = W::TimeToX(s, 0, 1001, 43200);
-    EXPECT_EQ(W::TimeToX(s, 0, 1001, 45000), noon);
-    EXPECT_EQ(W::TimeToX(s, 0, 1001, 46800), noon);
-    EXPECT_EQ(W::TimeToX(s, 0, 1001, 34200), 0);
-    EXPECT_EQ(W::TimeToX(s, 0, 1001, 30000), 0) << "before the first session";
-    EXPECT_EQ(W::TimeToX(s, 0, 1001, 58020), 1000);
+    const int noon = BenchW::TimeToX(s, 0, 1001, 43200);
+    EXPECT_EQ(BenchW::TimeToX(s, 0, 1001, 45000), noon);
+    EXPECT_EQ(BenchW::TimeToX(s, 0, 1001, 46800), noon);
+    EXPECT_EQ(BenchW::TimeToX(s, 0, 1001, 34200), 0);
+    EXPECT_EQ(BenchW::TimeToX(s, 0, 1001, 30000), 0) << "before the first session";
+    EXPECT_EQ(BenchW::TimeToX(s, 0, 1001, 58020), 1000);
     // A night session to midnight followed by one from 0: other times at the left.
-    W::Sessions night;
+    BenchW::Sessions night;
     night.start[0] = 54000;
     night.end[0] = 86400;
     night.start[1] = 0;
     night.end[1] = 18000;
-    EXPECT_EQ(W::TimeToX(night, 0, 1001, 30000), 0);
-    W::Sessions none;
-    EXPECT_EQ(W::TimeToX(none, 5, 1001, 40000), 5);
+    EXPECT_EQ(BenchW::TimeToX(night, 0, 1001, 30000), 0);
+    BenchW::Sessions none;
+    EXPECT_EQ(BenchW::TimeToX(none, 5, 1001, 40000), 5);
 }
 
 TEST(BenchmarkRules, ScaleModesAndTheTickWindow) {
@@ -66,23 +66,23 @@ TEST(BenchmarkRules, ScaleModesAndTheTickWindow) {
     };
     for (const auto& c : cases) {
         int mode = -1, variant = -1;
-        W::YScaleModeOf(c.type, c.limits, c.yScale, mode, variant);
+        BenchW::YScaleModeOf(c.type, c.limits, c.yScale, mode, variant);
         EXPECT_EQ(mode, c.mode) << c.type << " " << c.yScale;
         EXPECT_EQ(variant, c.variant) << c.type << " " << c.yScale;
     }
     // 60 % away from the reference picks 100 % after 50 %.
     static const double ps[] = {2, 5, 7, 10, 15, 25, 50, 100, 200, 300, 500};
-    EXPECT_EQ(W::FirstPercentAbove(ps, 11, 1000, 600), 100);
-    EXPECT_EQ(W::FirstPercentAbove(ps, 11, 1000, 6000), -1);
+    EXPECT_EQ(BenchW::FirstPercentAbove(ps, 11, 1000, 600), 100);
+    EXPECT_EQ(BenchW::FirstPercentAbove(ps, 11, 1000, 6000), -1);
     // 300 pixels: 4 per tick; once the ticks fill the width the newest sits at 80 %.
-    EXPECT_EQ(W::PixelsPerTickFor(300), 4);
-    EXPECT_EQ(W::PixelsPerTickFor(150), 2);
-    EXPECT_EQ(W::AdjustedStart(-1, 10, 301, 4), 0);
+    EXPECT_EQ(BenchW::PixelsPerTickFor(300), 4);
+    EXPECT_EQ(BenchW::PixelsPerTickFor(150), 2);
+    EXPECT_EQ(BenchW::AdjustedStart(-1, 10, 301, 4), 0);
     const int b = (300 * 80 / 100 - 1) / 4;
-    EXPECT_EQ(W::AdjustedStart(0, 75, 301, 4), 75 - b);
-    EXPECT_EQ(W::AdjustedStart(0, 10, 0, 4), -1);
-    EXPECT_STREQ(W::DifferenceText(150000, 100000, 0.0001).GetString(), "+5.00");
-    EXPECT_STREQ(W::DifferenceText(100, 300, 0.01).GetString(), "-2.00");
+    EXPECT_EQ(BenchW::AdjustedStart(0, 75, 301, 4), 75 - b);
+    EXPECT_EQ(BenchW::AdjustedStart(0, 10, 0, 4), -1);
+    EXPECT_STREQ(BenchW::DifferenceText(150000, 100000, 0.0001).GetString(), "+5.00");
+    EXPECT_STREQ(BenchW::DifferenceText(100, 300, 0.01).GetString(), "-2.00");
 }
 
 class BenchmarkChild : public TickPaneFixture {};
@@ -90,7 +90,7 @@ class BenchmarkChild : public TickPaneFixture {};
 // A stock without benchmark lists follows the weighted index: its quote,
 // its advance and decline table and its line over the day's sessions.
 TEST_F(BenchmarkChild, FollowsTheWeightedIndexByDefault) {
-    auto* w = dynamic_cast<W*>(ShowSubKind("2330.TW", W::kKind));
+    auto* w = dynamic_cast<BenchW*>(ShowSubKind("2330.TW", BenchW::kKind));
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->GetSafeHwnd(), nullptr);
     Run(60);
@@ -106,14 +106,14 @@ TEST_F(BenchmarkChild, FollowsTheWeightedIndexByDefault) {
     int value = 0;
     EXPECT_NE(w->GetFieldText(48, value), "--");
     EXPECT_EQ(value, w->GetBenchmarkKey()->GetField(FID_PRICE));
-    EXPECT_STREQ(W::GetFieldLabel(48, 2).GetString(), CStrUtil::LoadResourceString(39004).GetString());
-    EXPECT_STREQ(W::GetFieldLabel(48, 1).GetString(), CStrUtil::LoadResourceString(39001).GetString());
+    EXPECT_STREQ(BenchW::GetFieldLabel(48, 2).GetString(), CStrUtil::LoadResourceString(39004).GetString());
+    EXPECT_STREQ(BenchW::GetFieldLabel(48, 1).GetString(), CStrUtil::LoadResourceString(39001).GetString());
     SavePanePicture("tick-benchmark.png");
 }
 
 // The active list's first symbol, checked or not, is the benchmark.
 TEST_F(BenchmarkChild, TheActiveListsFirstSymbol) {
-    auto* w = dynamic_cast<W*>(ShowSubKind("2330.TW", W::kKind));
+    auto* w = dynamic_cast<BenchW*>(ShowSubKind("2330.TW", BenchW::kKind));
     ASSERT_NE(w, nullptr);
     CTickModeData* data = w->GetHostModeData();
     ASSERT_NE(data, nullptr);

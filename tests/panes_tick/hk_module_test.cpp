@@ -25,7 +25,7 @@ using namespace ticktest;
 
 namespace {
 
-std::string S(const CString& s) { return s.GetString(); }
+std::string ModuleStr(const CString& s) { return s.GetString(); }
 
 TEST(HKView, AddressPartsOfModuleAddresses) {
     struct Case {
@@ -40,13 +40,13 @@ TEST(HKView, AddressPartsOfModuleAddresses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
-        EXPECT_EQ(S(hkview::DocSymbol(c.query)), c.symbol);
-        EXPECT_EQ(S(hkview::DocSymbolPlain(c.query)), c.plain);
+        EXPECT_EQ(ModuleStr(hkview::DocSymbol(c.query)), c.symbol);
+        EXPECT_EQ(ModuleStr(hkview::DocSymbolPlain(c.query)), c.plain);
     }
-    EXPECT_EQ(S(hkview::DocListID("module://16?0005.HK|1,TSE")), "1,TSE");
-    EXPECT_EQ(S(hkview::DocListID("module://16?0005.HK")), "") << "no list without a bar";
-    EXPECT_EQ(S(hkview::DocListID("module://16?0005.HK|")), "") << "nor with a bar at the end";
-    EXPECT_EQ(S(hkview::DocListID("module://16?a;PG,0005.HK|1")), ";PG,0005.HK|1");
+    EXPECT_EQ(ModuleStr(hkview::DocListID("module://16?0005.HK|1,TSE")), "1,TSE");
+    EXPECT_EQ(ModuleStr(hkview::DocListID("module://16?0005.HK")), "") << "no list without a bar";
+    EXPECT_EQ(ModuleStr(hkview::DocListID("module://16?0005.HK|")), "") << "nor with a bar at the end";
+    EXPECT_EQ(ModuleStr(hkview::DocListID("module://16?a;PG,0005.HK|1")), ";PG,0005.HK|1");
 }
 
 TEST(HKView, StepsWrapAndPrintScale) {
@@ -84,8 +84,8 @@ TEST(HKPage, TabStateText) {
 }
 
 TEST(HKModules, TextAndScrollRules) {
-    EXPECT_EQ(S(hkmodule::CutSeconds("09:30:15")), "09:30");
-    EXPECT_EQ(S(hkmodule::CutSeconds("9:30:15")), "9:30:15");
+    EXPECT_EQ(ModuleStr(hkmodule::CutSeconds("09:30:15")), "09:30");
+    EXPECT_EQ(ModuleStr(hkmodule::CutSeconds("9:30:15")), "9:30:15");
     EXPECT_EQ(hkmodule::ColumnGap(100, 100, 0, 4), 1) << "0 or below becomes 1";
     EXPECT_EQ(hkmodule::ColumnGap(400, 130, 0, 4), 70) << "90 becomes 70";
     EXPECT_EQ(hkmodule::ColumnGap(190, 100, 0, 4), 30);
@@ -98,8 +98,8 @@ TEST(HKModules, TextAndScrollRules) {
         SCOPED_TRACE(c.first);
         EXPECT_EQ(hkmodule::ScrollFirstRow(c.first, 10, c.code, 0), c.want);
     }
-    EXPECT_EQ(S(hkmodule::RatioText(0.35, "0.35")), "3500.0" + S(CStrUtil::LoadResourceString(39103)));
-    EXPECT_EQ(S(hkmodule::RatioText(12, "12")), "12" + S(CStrUtil::LoadResourceString(39101)));
+    EXPECT_EQ(ModuleStr(hkmodule::RatioText(0.35, "0.35")), "3500.0" + ModuleStr(CStrUtil::LoadResourceString(39103)));
+    EXPECT_EQ(ModuleStr(hkmodule::RatioText(12, "12")), "12" + ModuleStr(CStrUtil::LoadResourceString(39101)));
     double avg = 0;
     // Today not yet in the history: today's price and the first nine closes.
     ASSERT_TRUE(hkmodule::AverageClose({10, 10, 10, 10, 10, 10, 10, 10, 10, 99}, 10, 20, true, avg));
@@ -109,10 +109,10 @@ TEST(HKModules, TextAndScrollRules) {
     EXPECT_FALSE(hkmodule::AverageClose({10, 10}, 10, 20, false, avg)) << "too short a history";
     CString a, b;
     CTickQuoteHKModuleWnd::RatioTexts("45.20%", true, a, b);
-    EXPECT_EQ(S(a), "54.80%");
-    EXPECT_EQ(S(b), "45.20%");
+    EXPECT_EQ(ModuleStr(a), "54.80%");
+    EXPECT_EQ(ModuleStr(b), "45.20%");
     CTickQuoteHKModuleWnd::RatioTexts("--", true, a, b);
-    EXPECT_EQ(S(a), "0.00%");
+    EXPECT_EQ(ModuleStr(a), "0.00%");
 }
 
 TEST(HKModules, InformationPageTextsCutIntoTwoFields) {
@@ -133,8 +133,8 @@ TEST(HKModules, InformationPageTextsCutIntoTwoFields) {
         CTickSymbolInfoWnd::Entry e;
         EXPECT_EQ(CTickSymbolInfoWnd::CutFields(c.text.c_str(), e) != FALSE, c.ok);
         if (!c.ok) continue;
-        EXPECT_EQ(S(e.fields[0]), c.f0);
-        EXPECT_EQ(S(e.fields[1]), c.f1);
+        EXPECT_EQ(ModuleStr(e.fields[0]), c.f0);
+        EXPECT_EQ(ModuleStr(e.fields[1]), c.f1);
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(HKModule, KindThirtyEightShowsTheHongKongPageOfThePanesSymbol) {
     EXPECT_EQ(view->GetDlgCtrlID(), static_cast<int>(CHKModuleViewWnd::kHostedId));
     CHKPageWnd& page = view->GetPage();
     ASSERT_NE(page.GetStockKey(), nullptr);
-    EXPECT_EQ(S(page.GetStockKey()->GetID()), "0005.HK");
+    EXPECT_EQ(ModuleStr(page.GetStockKey()->GetID()), "0005.HK");
     EXPECT_TRUE(view->IsHongKongSymbolShown());
     EXPECT_TRUE(Shown(&page));
     RunBoth(page, 30);
@@ -200,21 +200,21 @@ TEST_F(HKModule, KindThirtyEightShowsTheHongKongPageOfThePanesSymbol) {
     ASSERT_NE(info->GetRow(0), nullptr);
     CString price;
     page.GetStockKey()->GetFieldString(48, price, 0);
-    EXPECT_EQ(S(info->GetRow(0)->text), S(price));
-    EXPECT_EQ(S(info->GetRow(20)->text), S(page.GetStockKey()->GetCurrency()));
+    EXPECT_EQ(ModuleStr(info->GetRow(0)->text), ModuleStr(price));
+    EXPECT_EQ(ModuleStr(info->GetRow(20)->text), ModuleStr(page.GetStockKey()->GetCurrency()));
     // The information lines of the stock's pages.
     auto* lines = dynamic_cast<CTickSymbolInfoWnd*>(page.GetChild(2));
     ASSERT_NE(lines, nullptr);
     EXPECT_FALSE(lines->GetEntries().empty());
     // The page's tab state names both containers.
-    EXPECT_EQ(S(page.GetTabStateText()).substr(0, 2), "2;");
+    EXPECT_EQ(ModuleStr(page.GetTabStateText()).substr(0, 2), "2;");
     Picture(pane, "tick_kind38_hk.png");
 
     // Another Hong Kong stock from the pane follows into the view.
     pane->SetSymbol("0700.HK", TRUE, TRUE);
     win32ui::PumpMessagesUntil([] { return false; }, 50);
     ASSERT_NE(page.GetStockKey(), nullptr);
-    EXPECT_EQ(S(page.GetStockKey()->GetID()), "0700.HK");
+    EXPECT_EQ(ModuleStr(page.GetStockKey()->GetID()), "0700.HK");
 }
 
 TEST_F(HKModule, ANonHongKongSymbolShowsTheNoticeInPlaceOfThePage) {
@@ -244,10 +244,10 @@ TEST_F(HKModule, TypedQuickCodesGoToThePageAndLeaveTheSymbol) {
     EXPECT_FALSE(view->OnSymbolEntry("*00", FALSE)) << "no such code";
     EXPECT_TRUE(view->OnSymbolEntry("*42", FALSE)) << "a child kind's code is the page's";
     ASSERT_NE(page.GetStockKey(), nullptr);
-    EXPECT_EQ(S(page.GetStockKey()->GetID()), "0005.HK");
+    EXPECT_EQ(ModuleStr(page.GetStockKey()->GetID()), "0005.HK");
     CString shown;
     EXPECT_TRUE(view->GetSymbolText(shown));
-    EXPECT_EQ(S(shown), "0005.HK");
+    EXPECT_EQ(ModuleStr(shown), "0005.HK");
     EXPECT_TRUE(view->IsHongKongSymbolShown());
     g_pSysParam->SetKeyBoardType(keys);
 }
@@ -278,7 +278,7 @@ TEST_F(HKModule, StoredDataNoticesDieDownOnceAnswered) {
     auto* info = dynamic_cast<CTickQuoteHKModule_1Wnd*>(page.GetChild(1));
     ASSERT_NE(info, nullptr);
     ASSERT_NE(info->GetRow(11), nullptr);
-    EXPECT_NE(S(info->GetRow(11)->text), "--") << "the 10-day average from the history held";
+    EXPECT_NE(ModuleStr(info->GetRow(11)->text), "--") << "the 10-day average from the history held";
 }
 
 // Every Hong Kong page paints through one shared off-screen context, which
@@ -372,9 +372,9 @@ TEST_F(HKModule, TheViewTakesTheHostPanesSettings) {
     EXPECT_EQ(own->GetLayout(), CHKPageWnd::kLayout);
     EXPECT_EQ(own->GetShowTab(), 0);
     EXPECT_EQ(own->GetShowTitle(), 0);
-    EXPECT_EQ(S(own->GetSymbolID()), "0005.HK");
+    EXPECT_EQ(ModuleStr(own->GetSymbolID()), "0005.HK");
     ASSERT_NE(now.GetStockKey(), nullptr);
-    EXPECT_EQ(S(now.GetStockKey()->GetID()), "0005.HK");
+    EXPECT_EQ(ModuleStr(now.GetStockKey()->GetID()), "0005.HK");
     Picture(pane, "tick_kind38_hk_settings.png");
 }
 
@@ -406,7 +406,7 @@ TEST_F(HKModule, ChartContainerComparesTheHongKongBoard) {
     CString price, cell;
     key->GetFieldString(FID_PRICE, price, 0);
     compare->GetModel()->GetCellText(0, FID_PRICE, cell);
-    EXPECT_EQ(S(cell), S(price));
+    EXPECT_EQ(ModuleStr(cell), ModuleStr(price));
     // The grid paints only while all its parents show.
     pane->ShowWindow(SW_SHOW);
     Picture(pane, "tick_kind38_hk_compare.png");

@@ -21,14 +21,14 @@ using namespace ticktest;
 
 namespace {
 
-std::string S(const CString& s) { return s.GetString(); }
+std::string StripStr(const CString& s) { return s.GetString(); }
 
 TEST(HKCreditRate, DatesValuesAndFonts) {
     struct Date {
         int date;
         const char* text;
     } dates[] = {{20261218, "2026/12/18"}, {2026121, ""}, {0, ""}, {-20261218, ""}, {120261218, ""}};
-    for (const Date& d : dates) EXPECT_EQ(S(CTickCreditRateWnd::FormatRecordDate(d.date)), d.text) << d.date;
+    for (const Date& d : dates) EXPECT_EQ(StripStr(CTickCreditRateWnd::FormatRecordDate(d.date)), d.text) << d.date;
     EXPECT_EQ(CTickCreditRateWnd::ShownValueCount(3), 2) << "A, B and C show A and B";
     EXPECT_EQ(CTickCreditRateWnd::ShownValueCount(2), 2);
     struct Value {
@@ -80,8 +80,8 @@ TEST_F(HKStrips, CreditRateStripRotatesTheLatestRecords) {
     const CStringArray* first = strip->GetRecord(0);
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(first->GetSize(), 3);
-    EXPECT_EQ(S(strip->GetLatestDate()), std::to_string(strip->GetRecordDate(1)));
-    EXPECT_EQ(S(CTickCreditRateWnd::FormatRecordDate(strip->GetRecordDate(0))).size(), 10u);
+    EXPECT_EQ(StripStr(strip->GetLatestDate()), std::to_string(strip->GetRecordDate(1)));
+    EXPECT_EQ(StripStr(CTickCreditRateWnd::FormatRecordDate(strip->GetRecordDate(0))).size(), 10u);
     for (int want : {0, 1, 0}) {
         strip->OnSlowRefresh();
         EXPECT_EQ(strip->GetCurrentRecord(), want);
@@ -127,7 +127,7 @@ TEST_F(HKStrips, IndexLinesOfTheTitleStrip) {
     auto ids = [](CTickIndexWnd* w) {
         std::string out;
         for (int p = 0; p < w->GetItemCount(); ++p)
-            if (CStockKey* key = w->GetIndexKey(p)) out += S(key->GetID()) + " ";
+            if (CStockKey* key = w->GetIndexKey(p)) out += StripStr(key->GetID()) + " ";
         return out;
     };
     EXPECT_EQ(stock->GetGroupCount(), 2);
@@ -145,7 +145,7 @@ TEST_F(HKStrips, IndexLinesOfTheTitleStrip) {
     CString name, want;
     menu.GetMenuString(1, name, MF_BYPOSITION);
     stock->GetIndexKey(1)->GetFieldString(2, want, 0);
-    EXPECT_EQ(S(name), S(want));
+    EXPECT_EQ(StripStr(name), StripStr(want));
     EXPECT_EQ(menu.GetMenuState(0, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
     EXPECT_EQ(menu.GetMenuItemID(stock->GetItemCount() - 1),
               CTickIndexWnd::kFirstIndexCmd + static_cast<UINT>(stock->GetItemCount() - 1));
@@ -167,7 +167,7 @@ TEST_F(HKStrips, IndexLinesOfTheTitleStrip) {
     // a stock of fewer indexes: its related part shrinks with the symbol
     view->SendMessage(0x601, reinterpret_cast<WPARAM>("0005.HK"), 0);
     EXPECT_EQ(stock->GetRelatedCount(), 1);
-    EXPECT_EQ(S(stock->GetIndexKey(5)->GetID()), "HSI.HK");
+    EXPECT_EQ(StripStr(stock->GetIndexKey(5)->GetID()), "HSI.HK");
     Run(view->GetPage(), 10);
     CString price;
     stock->GetIndexKey(0)->GetFieldString(48, price, 0);

@@ -26,7 +26,7 @@ using namespace ticktest;
 
 namespace {
 
-std::string S(const CString& s) { return s.GetString(); }
+std::string ChartStr(const CString& s) { return s.GetString(); }
 constexpr int H(int h, int m) { return (h * 60 + m) * 60; }
 
 TEST(ChartParts, TimeToXJoinsTheSessions) {
@@ -128,9 +128,9 @@ TEST_F(HKTickChart, PartsReadTheSymbolsOfTheMarket) {
     axis.SetRange(2000000, 1700000);
     CString text;
     axis.FormatAxisPrice(1834567, text, FALSE);
-    EXPECT_EQ(S(text), "18346") << "seven digits, two decimals: none shown";
+    EXPECT_EQ(ChartStr(text), "18346") << "seven digits, two decimals: none shown";
     axis.FormatAxisPrice(1834567, text, TRUE);
-    EXPECT_EQ(S(text), "18345.7");
+    EXPECT_EQ(ChartStr(text), "18345.7");
     // a client too narrow for three "00:00" heights: a plot, no areas
     CChartLayout layout;
     layout.Bind(&index, &settings);
@@ -248,8 +248,8 @@ TEST_F(HKTickChart, TheChartTabDrawsTheDaysTrades) {
     Picture(page, "hk_tickchart_page.png");
     const CStringArray& hours = chart->GetDrawnHours();
     ASSERT_GE(hours.GetSize(), 3);
-    EXPECT_EQ(S(hours[0]), "10:00");
-    for (INT_PTR i = 0; i < hours.GetSize(); ++i) EXPECT_NE(S(hours[i]), "13:00") << "12:00 already stands there";
+    EXPECT_EQ(ChartStr(hours[0]), "10:00");
+    for (INT_PTR i = 0; i < hours.GetSize(); ++i) EXPECT_NE(ChartStr(hours[i]), "13:00") << "12:00 already stands there";
 
     // the tool host's areas and the newest trade under the pointer
     struct Key {
@@ -317,12 +317,12 @@ TEST_F(HKTickChart, TheChartTabDrawsTheDaysTrades) {
     InspectItem rows[40];
     const int count = chart->InspectAt(0, point, rows, 40);
     ASSERT_GE(count, 10);
-    EXPECT_EQ(S(rows[0].Label), S(CStrUtil::LoadResourceString(39016)));
-    EXPECT_EQ(S(rows[0].Value), S(key->GetName()));
-    EXPECT_EQ(S(rows[1].Value), S(chart->TickTimeText(last)));
+    EXPECT_EQ(ChartStr(rows[0].Label), ChartStr(CStrUtil::LoadResourceString(39016)));
+    EXPECT_EQ(ChartStr(rows[0].Value), ChartStr(key->GetName()));
+    EXPECT_EQ(ChartStr(rows[1].Value), ChartStr(chart->TickTimeText(last)));
     CString price48;
     key->GetPriceString(key->GetTickField(1, last, 48), price48, 0);
-    EXPECT_EQ(S(rows[2].Value), S(price48));
+    EXPECT_EQ(ChartStr(rows[2].Value), ChartStr(price48));
     // a pointer on the newest trade's point names the stock
     POINT onLine{};
     ToolPoint lastPoint{};
@@ -331,7 +331,7 @@ TEST_F(HKTickChart, TheChartTabDrawsTheDaysTrades) {
     ASSERT_TRUE(chart->ToolPointToClient(0, &onLine, &lastPoint, FALSE, nullptr));
     const int mask = chart->HitMask(CPoint(onLine));
     EXPECT_EQ(mask & 1, 1);
-    EXPECT_NE(S(chart->TipText(mask)).find(S(key->GetName())), std::string::npos);
+    EXPECT_NE(ChartStr(chart->TipText(mask)).find(ChartStr(key->GetName())), std::string::npos);
     EXPECT_EQ(chart->HitMask(CPoint(price.area.left + 2, price.area.top + 1)) & 1, 0) << "far from the line";
 
     // the data window's labels follow the cross-hair
@@ -340,7 +340,7 @@ TEST_F(HKTickChart, TheChartTabDrawsTheDaysTrades) {
     EXPECT_TRUE(chart->GetTimeLabel()->GetStyle() & WS_VISIBLE);
     CString shown;
     chart->GetTimeLabel()->GetWindowText(shown);
-    EXPECT_EQ(S(shown), S(chart->TickTimeText(last)));
+    EXPECT_EQ(ChartStr(shown), ChartStr(chart->TickTimeText(last)));
     Picture(chart, "hk_tickchart_cursor.png");
     chart->ShowValueCaption(0, 0, point, 0, FALSE);
     EXPECT_FALSE(chart->GetValueLabel()->GetStyle() & WS_VISIBLE);

@@ -18,11 +18,11 @@ using namespace ticktest;
 
 namespace {
 
-using W = CPVHAnalysisWnd;
+using AnalysisW = CPVHAnalysisWnd;
 
 TEST(PVHAnalysisRules, ColumnsDropInTheirOrder) {
-    const std::array<int, 7> ids{W::kColPrice, W::kColBook, W::kColVolume, W::kColBar, W::kColShare, W::kColTrades,
-                                 W::kColAverage};
+    const std::array<int, 7> ids{AnalysisW::kColPrice, AnalysisW::kColBook, AnalysisW::kColVolume, AnalysisW::kColBar, AnalysisW::kColShare, AnalysisW::kColTrades,
+                                 AnalysisW::kColAverage};
     // price 40, book 30, volume 50, bar 0, share 35, trades 20, average 30
     const std::array<int, 7> need{40, 30, 50, 0, 35, 20, 30};
     const struct {
@@ -38,12 +38,12 @@ TEST(PVHAnalysisRules, ColumnsDropInTheirOrder) {
     };
     for (const auto& c : cases) {
         std::array<int, 7> widths = need;
-        W::FitColumns(ids, widths, c.area);
+        AnalysisW::FitColumns(ids, widths, c.area);
         for (size_t i = 0; i < 7; ++i)
             EXPECT_EQ(widths[i] > 0, c.kept[i]) << c.area << " column " << i;
     }
     std::array<int, 7> widths = need;
-    EXPECT_GE(W::FitColumns(ids, widths, 500), 2);
+    EXPECT_GE(AnalysisW::FitColumns(ids, widths, 500), 2);
     for (int w : widths) EXPECT_LE(w, 100);
 }
 
@@ -53,11 +53,11 @@ TEST(PVHAnalysisRules, PriceCellLookAndSide) {
         int price, text, back;
         UINT command;
     } cases[] = {
-        {W::kMarketPrice, 21, 20, 0}, {660, 347, 31, 0}, {540, 348, 33, 0}, {605, 94, 20, 6621},
+        {AnalysisW::kMarketPrice, 21, 20, 0}, {660, 347, 31, 0}, {540, 348, 33, 0}, {605, 94, 20, 6621},
         {600, 27, 20, 6621},          {610, 28, 20, 6621}, {590, 29, 20, 6622},
     };
     for (const auto& c : cases) {
-        const W::PriceStyle s = W::GetPriceCellStyle(c.price, 605, 600, 660, 540);
+        const AnalysisW::PriceStyle s = AnalysisW::GetPriceCellStyle(c.price, 605, 600, 660, 540);
         EXPECT_EQ(s.text, c.text) << c.price;
         EXPECT_EQ(s.back, c.back) << c.price;
         EXPECT_EQ(s.command, c.command) << c.price;
@@ -66,8 +66,8 @@ TEST(PVHAnalysisRules, PriceCellLookAndSide) {
 
 class PVHAnalysisChild : public TickPaneFixture {
 protected:
-    W* Show(const char* symbol) { return dynamic_cast<W*>(ShowSubKind(symbol, 37)); }
-    static void ExpectConsistent(const W& w, CStockKey* key) {
+    AnalysisW* Show(const char* symbol) { return dynamic_cast<AnalysisW*>(ShowSubKind(symbol, 37)); }
+    static void ExpectConsistent(const AnalysisW& w, CStockKey* key) {
         const auto& rows = w.GetRows();
         double volume = 0;
         int trades = 0;
@@ -92,7 +92,7 @@ protected:
 };
 
 TEST_F(PVHAnalysisChild, RowsOfTradesAndBookFollowTheMarket) {
-    W* w = Show("2330.TW");
+    AnalysisW* w = Show("2330.TW");
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->GetSafeHwnd(), nullptr);
     CStockKey* key = w->GetStockKey();
@@ -103,9 +103,9 @@ TEST_F(PVHAnalysisChild, RowsOfTradesAndBookFollowTheMarket) {
     int bids = 0, asks = 0;
     for (const PVHAnalysisRow& row : w->GetRows()) {
         if (!row.bBook) continue;
-        (row.nBookLabel >= static_cast<int>(W::kStrAskLabel) ? asks : bids)++;
-        const int level = (row.nBookLabel - static_cast<int>(W::kStrBidLabel)) % 5;
-        const int field = row.nBookLabel >= static_cast<int>(W::kStrAskLabel) ? 27 : 17;
+        (row.nBookLabel >= static_cast<int>(AnalysisW::kStrAskLabel) ? asks : bids)++;
+        const int level = (row.nBookLabel - static_cast<int>(AnalysisW::kStrBidLabel)) % 5;
+        const int field = row.nBookLabel >= static_cast<int>(AnalysisW::kStrAskLabel) ? 27 : 17;
         EXPECT_EQ(row.nPrice, key->GetField(field + level));
     }
     EXPECT_EQ(bids, 5);
@@ -128,7 +128,7 @@ TEST_F(PVHAnalysisChild, RowsOfTradesAndBookFollowTheMarket) {
 }
 
 TEST_F(PVHAnalysisChild, PriceHitsCarryTheOrderSide) {
-    W* w = Show("2330.TW");
+    AnalysisW* w = Show("2330.TW");
     ASSERT_NE(w, nullptr);
     CMemDC mem;
     CRect client;

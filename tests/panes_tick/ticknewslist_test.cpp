@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kDate = 20240605;
+constexpr int kNewsDate = 20240605;
 // The market index: the simulated exchange has news about it every day.
 constexpr const char* kSymbol = "TSE.TW";
 
@@ -45,7 +45,7 @@ public:
 QVNewsHeadline Headline(const char* provider, const char* time, const char* title, int serial) {
     QVNewsHeadline r{};
     std::snprintf(r.provider, sizeof r.provider, "%s", provider);
-    std::snprintf(r.date, sizeof r.date, "%d", kDate);
+    std::snprintf(r.date, sizeof r.date, "%d", kNewsDate);
     std::snprintf(r.time, sizeof r.time, "%s", time);
     std::snprintf(r.category, sizeof r.category, "TWSTK");
     std::snprintf(r.further, sizeof r.further, "more");
@@ -67,7 +67,7 @@ std::vector<std::string> Titles(const CTickNewsList& list) {
 class TickNewsListQuote : public ::testing::Test {
 protected:
     void SetUp() override {
-        VDSetSimulation(kDate, kDate);
+        VDSetSimulation(kNewsDate, kNewsDate);
         VDSetClock(&clock);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));
@@ -82,7 +82,7 @@ protected:
         VDFini();
         VDSetClock(nullptr);
     }
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 12 * 3600)};
+    sim::ManualClock clock{sim::ExchangeMs(kNewsDate, 12 * 3600)};
     CStockNewsList news;
 };
 

@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr int kDate = 20240605;
+constexpr int kTapeDate = 20240605;
 
 TEST(SimExchange, SameSeedGivesTheSameDay) {
-    sim::Exchange a(7, kDate), b(7, kDate), c(8, kDate);
+    sim::Exchange a(7, kTapeDate), b(7, kTapeDate), c(8, kTapeDate);
     ASSERT_EQ(a.Count(), b.Count());
     int idx = a.Find("2330.TW");
     ASSERT_GE(idx, 0);
-    auto ta = a.Tape(idx, kDate), tb = b.Tape(idx, kDate), tc = c.Tape(idx, kDate);
+    auto ta = a.Tape(idx, kTapeDate), tb = b.Tape(idx, kTapeDate), tc = c.Tape(idx, kTapeDate);
     ASSERT_TRUE(ta && tb && tc);
     ASSERT_EQ(ta->trades.size(), tb->trades.size());
     for (size_t i = 0; i < ta->trades.size(); ++i) {
@@ -35,7 +35,7 @@ TEST(SimExchange, SameSeedGivesTheSameDay) {
 }
 
 TEST(SimExchange, UniverseCoversTheMarkets) {
-    sim::Exchange ex(1, kDate);
+    sim::Exchange ex(1, kTapeDate);
     std::set<int> types;
     for (const auto& in : ex.Instruments()) types.insert(in.symbolType);
     for (int t : {1, 2, 3, 4, 6, 9, 11, 16, 17}) EXPECT_TRUE(types.count(t)) << "symbol type " << t;
@@ -48,7 +48,7 @@ TEST(SimExchange, UniverseCoversTheMarkets) {
     for (const auto& in : ex.Instruments()) {
         if (in.kind == sim::Kind::Option) {
             ++options;
-            EXPECT_GE(in.expiry, kDate);
+            EXPECT_GE(in.expiry, kTapeDate);
             EXPECT_TRUE(in.right == 'C' || in.right == 'P');
         }
         if (in.kind == sim::Kind::Warrant) ++warrants;
@@ -98,7 +98,7 @@ TEST(SimExchange, DailyLimitsAreTenPercentRoundedInward) {
 }
 
 TEST(SimExchange, TradesStayWithinTheDailyLimits) {
-    sim::Exchange ex(3, kDate);
+    sim::Exchange ex(3, kTapeDate);
     int touched = 0, checked = 0;
     int date = 20240401;
     for (int day = 0; day < 12; ++day) {
@@ -125,9 +125,9 @@ TEST(SimExchange, TradesStayWithinTheDailyLimits) {
 TEST(SimExchange, BestPricesOfEveryTradeStayWithinTheDailyLimits) {
     // the best bid and ask after a trade are prices someone may quote: never
     // beyond a limit, for stocks as for futures and options
-    sim::Exchange ex(3, kDate);
+    sim::Exchange ex(3, kTapeDate);
     int checked = 0, atLimit = 0;
-    for (int date : {20240603, 20240604, kDate, 20240606, 20240607}) {
+    for (int date : {20240603, 20240604, kTapeDate, 20240606, 20240607}) {
         for (int idx = 0; idx < ex.Count(); ++idx) {
             const auto& in = ex.At(idx);
             if (!in.hasLimits) continue;
@@ -152,10 +152,10 @@ TEST(SimExchange, BestPricesOfEveryTradeStayWithinTheDailyLimits) {
 }
 
 TEST(SimExchange, MinuteAndDailyBarsAgreeWithTheTrades) {
-    sim::Exchange ex(11, kDate);
+    sim::Exchange ex(11, kTapeDate);
     for (const char* id : {"2330.TW", "TSE.TW", "TX00.TF", "0005.HK", "TWD.FX"}) {
         int idx = ex.Find(id);
-        auto tape = ex.Tape(idx, kDate);
+        auto tape = ex.Tape(idx, kTapeDate);
         ASSERT_TRUE(tape) << id;
         int64_t volume = 0;
         int32_t high = tape->trades.front().price, low = high;
@@ -164,14 +164,14 @@ TEST(SimExchange, MinuteAndDailyBarsAgreeWithTheTrades) {
             high = std::max(high, t.price);
             low = std::min(low, t.price);
         }
-        const sim::DailyBar d = ex.Daily(idx, kDate);
+        const sim::DailyBar d = ex.Daily(idx, kTapeDate);
         EXPECT_EQ(d.open, tape->trades.front().price) << id;
         EXPECT_EQ(d.close, tape->trades.back().price) << id;
-        EXPECT_EQ(d.close, ex.ClosePrice(idx, kDate)) << id;
+        EXPECT_EQ(d.close, ex.ClosePrice(idx, kTapeDate)) << id;
         EXPECT_EQ(d.high, high) << id;
         EXPECT_EQ(d.low, low) << id;
         EXPECT_EQ(d.volume, volume) << id;
-        EXPECT_EQ(d.ref, ex.ClosePrice(idx, ex.PrevTradingDay(idx, kDate))) << id;
+        EXPECT_EQ(d.ref, ex.ClosePrice(idx, ex.PrevTradingDay(idx, kTapeDate))) << id;
         int64_t mv = 0;
         int32_t mh = tape->minutes.front().high, ml = tape->minutes.front().low;
         for (const auto& m : tape->minutes) {
@@ -188,7 +188,7 @@ TEST(SimExchange, MinuteAndDailyBarsAgreeWithTheTrades) {
 }
 
 TEST(SimExchange, CalendarsAndSessions) {
-    sim::Exchange ex(1, kDate);
+    sim::Exchange ex(1, kTapeDate);
     int tw = ex.Find("2330.TW"), fx = ex.Find("TWD.FX"), tx = ex.Find("TX00.TF");
     EXPECT_FALSE(ex.IsTradingDay(tw, 20240608)) << "Saturday";
     EXPECT_FALSE(ex.IsTradingDay(tw, 20241010)) << "a Taiwan holiday";
@@ -196,21 +196,21 @@ TEST(SimExchange, CalendarsAndSessions) {
     EXPECT_EQ(ex.NextTradingDay(tw, 20240607), 20240610);
     EXPECT_EQ(ex.PrevTradingDay(tw, 20240610), 20240607);
     // before the pre-open the previous trade date is shown
-    EXPECT_EQ(ex.TradeDateAt(tw, sim::ExchangeMs(kDate, 7 * 3600)), 20240604);
-    EXPECT_EQ(ex.TradeDateAt(tw, sim::ExchangeMs(kDate, 10 * 3600)), kDate);
+    EXPECT_EQ(ex.TradeDateAt(tw, sim::ExchangeMs(kTapeDate, 7 * 3600)), 20240604);
+    EXPECT_EQ(ex.TradeDateAt(tw, sim::ExchangeMs(kTapeDate, 10 * 3600)), kTapeDate);
     // the futures night session at 15:30 belongs to the next trade date
-    EXPECT_EQ(ex.TradeDateAt(tx, sim::ExchangeMs(kDate, 15 * 3600 + 1800)), 20240606);
-    EXPECT_EQ(ex.PhaseAt(tw, kDate, 8 * 3600 + 40 * 60), sim::Phase::PreOpen);
-    EXPECT_EQ(ex.PhaseAt(tw, kDate, 10 * 3600), sim::Phase::Continuous);
-    EXPECT_EQ(ex.PhaseAt(tw, kDate, 13 * 3600 + 27 * 60), sim::Phase::ClosingAuction);
-    EXPECT_EQ(ex.PhaseAt(tw, kDate, 14 * 3600), sim::Phase::Closed);
+    EXPECT_EQ(ex.TradeDateAt(tx, sim::ExchangeMs(kTapeDate, 15 * 3600 + 1800)), 20240606);
+    EXPECT_EQ(ex.PhaseAt(tw, kTapeDate, 8 * 3600 + 40 * 60), sim::Phase::PreOpen);
+    EXPECT_EQ(ex.PhaseAt(tw, kTapeDate, 10 * 3600), sim::Phase::Continuous);
+    EXPECT_EQ(ex.PhaseAt(tw, kTapeDate, 13 * 3600 + 27 * 60), sim::Phase::ClosingAuction);
+    EXPECT_EQ(ex.PhaseAt(tw, kTapeDate, 14 * 3600), sim::Phase::Closed);
     auto night = ex.Tape(tx, 20240606);
     ASSERT_TRUE(night);
     EXPECT_LT(night->trades.front().secs, 0) << "the night session starts the evening before";
 }
 
 TEST(SimExchange, HistoryReachesYearsBack) {
-    sim::Exchange ex(5, kDate);
+    sim::Exchange ex(5, kTapeDate);
     int idx = ex.Find("1101.TW");
     sim::DailyBar old = ex.Daily(idx, 20100104);
     ASSERT_EQ(old.date, 20100104);
@@ -224,9 +224,9 @@ TEST(SimExchange, HistoryReachesYearsBack) {
 // up to; days without trading have none.
 TEST(SimExchange, DailyBarsMadeWithoutTheirTapesAreTheTapes) {
     constexpr uint64_t kSeed = 29;   // a market whose days no other test makes
-    sim::Exchange walk(kSeed, kDate), tapes(kSeed, kDate);
+    sim::Exchange walk(kSeed, kTapeDate), tapes(kSeed, kTapeDate);
     std::vector<int> dates = {20240231, 20240501};   // no date, a holiday
-    for (int d = kDate; d > 20240518; d = sim::AddDays(d, -1)) dates.push_back(d);
+    for (int d = kTapeDate; d > 20240518; d = sim::AddDays(d, -1)) dates.push_back(d);
     const int option = walk.At(walk.Find("TXO")).members.front();
     const std::vector<int> picks = {walk.Find("2330.TW"), walk.Find("TSE.TW"), walk.Find("TX00.TF"),
                                     walk.Find("0005.HK"), walk.Find("TWD.FX"), option, walk.Find("TXFG4/H4.TF")};
@@ -267,12 +267,12 @@ TEST(SimExchange, DailyBarsMadeWithoutTheirTapesAreTheTapes) {
 // The option product's quote is its underlying index's, the level its strike
 // ladder is listed around, on the listing date and on the days after it.
 TEST(SimExchange, OptionProductQuotesAtTheLevelOfItsStrikes) {
-    sim::Exchange ex(3, kDate);
+    sim::Exchange ex(3, kTapeDate);
     const int txo = ex.Find("TXO"), tse = ex.Find("TSE.TW");
     ASSERT_GE(txo, 0);
     ASSERT_GE(tse, 0);
     EXPECT_EQ(ex.Find("TXO00.TF"), txo) << "the quote service's name of the product";
-    for (int date : {kDate, 20240606, 20240611}) {
+    for (int date : {kTapeDate, 20240606, 20240611}) {
         EXPECT_EQ(ex.ClosePrice(txo, date), ex.ClosePrice(tse, date)) << date;
         EXPECT_EQ(ex.RefPrice(txo, date), ex.RefPrice(tse, date)) << date;
         auto a = ex.Tape(txo, date), b = ex.Tape(tse, date);
@@ -294,7 +294,7 @@ TEST(SimExchange, OptionProductQuotesAtTheLevelOfItsStrikes) {
     }
     ASSERT_GT(strikes.size(), 20u);
     std::sort(strikes.begin(), strikes.end());
-    const double level = ex.ClosePrice(txo, kDate) / 100.0;
+    const double level = ex.ClosePrice(txo, kTapeDate) / 100.0;
     const int centre = strikes[strikes.size() / 2];
     EXPECT_LE(std::abs(centre - level), 100.0) << "centre " << centre << " level " << level;
     EXPECT_LT(strikes.front(), level);
@@ -306,7 +306,7 @@ TEST(SimExchange, OptionProductQuotesAtTheLevelOfItsStrikes) {
 // the far month's code), trading as the far month less the near one. Its
 // trades, best prices, book, reference and close follow its two legs.
 TEST(SimExchange, CalendarSpreadsFollowTheirLegs) {
-    sim::Exchange ex(3, kDate);
+    sim::Exchange ex(3, kTapeDate);
     auto less = [](int32_t a, int32_t b) { return a == sim::kNone || b == sim::kNone ? sim::kNone : a - b; };
     int spreads = 0, traded = 0;
     for (int i = 0; i < ex.Count(); ++i) {
@@ -325,17 +325,17 @@ TEST(SimExchange, CalendarSpreadsFollowTheirLegs) {
         EXPECT_EQ(ex.Find(s.id), i);
         EXPECT_EQ(s.symbolType, 6);
         EXPECT_EQ(s.subType, 1) << "a spread's sub type";
-        auto st = ex.Tape(i, kDate), nt = ex.Tape(s.nearLeg, kDate), ft = ex.Tape(s.farLeg, kDate);
+        auto st = ex.Tape(i, kTapeDate), nt = ex.Tape(s.nearLeg, kTapeDate), ft = ex.Tape(s.farLeg, kTapeDate);
         EXPECT_EQ(st != nullptr, nt && ft);
         if (!st) continue;
         ++traded;
         ASSERT_FALSE(st->trades.empty());
         EXPECT_EQ(st->ref, ft->ref - nt->ref);
-        EXPECT_EQ(ex.RefPrice(i, kDate), st->ref);
+        EXPECT_EQ(ex.RefPrice(i, kTapeDate), st->ref);
         EXPECT_EQ(st->daily.close, ft->daily.close - nt->daily.close);
-        EXPECT_EQ(ex.ClosePrice(i, kDate), ex.ClosePrice(s.farLeg, kDate) - ex.ClosePrice(s.nearLeg, kDate));
+        EXPECT_EQ(ex.ClosePrice(i, kTapeDate), ex.ClosePrice(s.farLeg, kTapeDate) - ex.ClosePrice(s.nearLeg, kTapeDate));
         int32_t ref = 0, up = 0, down = 0;
-        ASSERT_TRUE(ex.DayLimits(i, kDate, &ref, &up, &down));
+        ASSERT_TRUE(ex.DayLimits(i, kTapeDate, &ref, &up, &down));
         EXPECT_EQ(ref, st->ref);
         EXPECT_EQ(up, sim::kNone) << "no daily limits of its own";
         // each trade: a far month trade of that second less the near month's last
@@ -376,7 +376,7 @@ TEST(SimExchange, CalendarSpreadsFollowTheirLegs) {
 // The broker's quote service names the continuous futures months "FITX*1.TF",
 // "FITX*2.TF", "FIMTX00.TF", "FIMTX*1.TF": each trades as the month it stands for.
 TEST(SimExchange, QuoteServiceFuturesNamesTradeAsTheirMonth) {
-    sim::Exchange ex(3, kDate);
+    sim::Exchange ex(3, kTapeDate);
     struct Case { const char* name; const char* same; };
     const Case cases[] = {{"FITX*1.TF", "TX00.TF"}, {"fitx*2.tf", "TX01.TF"},
                           {"FIMTX00.TF", "MTX00.TF"}, {"FIMTX*1.TF", "MTX00.TF"}};
@@ -388,9 +388,9 @@ TEST(SimExchange, QuoteServiceFuturesNamesTradeAsTheirMonth) {
         EXPECT_EQ(ex.At(a).kind, sim::Kind::Future) << c.name;
         EXPECT_EQ(ex.At(a).product, ex.At(b).product) << c.name;
         EXPECT_EQ(ex.At(a).underlying, ex.At(b).underlying) << c.name;
-        EXPECT_EQ(ex.CurrentContract(a, kDate), ex.CurrentContract(b, kDate)) << c.name;
-        EXPECT_GE(ex.CurrentContract(a, kDate), 0) << c.name;
-        auto ta = ex.Tape(a, kDate), tb = ex.Tape(b, kDate);
+        EXPECT_EQ(ex.CurrentContract(a, kTapeDate), ex.CurrentContract(b, kTapeDate)) << c.name;
+        EXPECT_GE(ex.CurrentContract(a, kTapeDate), 0) << c.name;
+        auto ta = ex.Tape(a, kTapeDate), tb = ex.Tape(b, kTapeDate);
         ASSERT_TRUE(ta && tb) << c.name;
         EXPECT_EQ(ta->daily.close, tb->daily.close) << c.name;
         EXPECT_EQ(ta->trades.size(), tb->trades.size()) << c.name;
@@ -399,7 +399,7 @@ TEST(SimExchange, QuoteServiceFuturesNamesTradeAsTheirMonth) {
 }
 
 TEST(SimExchange, ExtraListedStocksFollowTheUsualMarket) {
-    sim::Exchange usual(7, kDate), larger(7, kDate, 40), largest(7, kDate, 100);
+    sim::Exchange usual(7, kTapeDate), larger(7, kTapeDate, 40), largest(7, kTapeDate, 100);
     const int n = usual.Count();
     ASSERT_EQ(larger.Count(), n + 40);
     ASSERT_EQ(largest.Count(), n + 100);
@@ -412,7 +412,7 @@ TEST(SimExchange, ExtraListedStocksFollowTheUsualMarket) {
         EXPECT_EQ(a.members, b.members) << a.id;
     }
     for (const char* id : {"2330.TW", "TSE.TW", "TSE11.TW"}) {
-        auto ta = usual.Tape(usual.Find(id), kDate), tb = larger.Tape(larger.Find(id), kDate);
+        auto ta = usual.Tape(usual.Find(id), kTapeDate), tb = larger.Tape(larger.Find(id), kTapeDate);
         ASSERT_TRUE(ta && tb) << id;
         EXPECT_EQ(ta->trades.size(), tb->trades.size()) << id;
         EXPECT_EQ(ta->daily.close, tb->daily.close) << id;
@@ -433,7 +433,7 @@ TEST(SimExchange, ExtraListedStocksFollowTheUsualMarket) {
         EXPECT_EQ(in.industryCode, c.industry) << c.id;
         EXPECT_FALSE(in.name.empty()) << c.id;
         EXPECT_TRUE(in.hasLimits) << c.id;
-        auto tape = larger.Tape(idx, kDate);
+        auto tape = larger.Tape(idx, kTapeDate);
         ASSERT_TRUE(tape) << c.id;
         EXPECT_FALSE(tape->trades.empty()) << c.id;
         for (const sim::Trade& t : tape->trades) {
@@ -450,7 +450,7 @@ TEST(SimExchange, ExtraListedStocksFollowTheUsualMarket) {
         EXPECT_EQ(a.id, b.id);
         EXPECT_EQ(a.name, b.name) << a.id;
         EXPECT_EQ(a.basePrice, b.basePrice) << a.id;
-        EXPECT_EQ(larger.Daily(n + k, kDate).close, largest.Daily(n + k, kDate).close) << a.id;
+        EXPECT_EQ(larger.Daily(n + k, kTapeDate).close, largest.Daily(n + k, kTapeDate).close) << a.id;
     }
     EXPECT_EQ(usual.Find("110001.TW"), -1);
 }

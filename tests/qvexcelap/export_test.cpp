@@ -59,7 +59,7 @@ std::map<std::string, std::string> ReadCells(const std::string& path) {
     return cells;
 }
 
-std::string FieldText(const char* id, int fid) {
+std::string ExportFieldText(const char* id, int fid) {
     CStockKey key(id);
     CString s;
     key.GetFieldString(fid, s);
@@ -91,10 +91,10 @@ TEST_F(ExportTest, QuoteSheetHoldsTheSymbolsAndFields) {
     const char* ids[] = {"2330.TW", "2317.TW"};
     for (int r = 0; r < 2; ++r) {
         const std::string row = std::to_string(r + 3);
-        EXPECT_EQ(cells["A" + row], FieldText(ids[r], 1));
-        EXPECT_EQ(cells["B" + row], FieldText(ids[r], 2));
-        EXPECT_DOUBLE_EQ(std::stod(cells["C" + row]), std::stod(FieldText(ids[r], 48)));
-        EXPECT_DOUBLE_EQ(std::stod(cells["D" + row]), std::stod(FieldText(ids[r], 52)));
+        EXPECT_EQ(cells["A" + row], ExportFieldText(ids[r], 1));
+        EXPECT_EQ(cells["B" + row], ExportFieldText(ids[r], 2));
+        EXPECT_DOUBLE_EQ(std::stod(cells["C" + row]), std::stod(ExportFieldText(ids[r], 48)));
+        EXPECT_DOUBLE_EQ(std::stod(cells["D" + row]), std::stod(ExportFieldText(ids[r], 52)));
     }
     EXPECT_EQ(cells["A5"], "NOSUCH.XX");
     EXPECT_EQ(cells["C5"], "--");
@@ -162,7 +162,7 @@ TEST_F(ExportTest, MainFrameExportsWriteTheirSheets) {
     for (const auto& [ref, text] : quote) {
         if (ref[0] != 'A' || text != "2330") continue;
         found = true;
-        EXPECT_EQ(quote["B" + ref.substr(1)], FieldText("2330.TW", 2));
+        EXPECT_EQ(quote["B" + ref.substr(1)], ExportFieldText("2330.TW", 2));
     }
     EXPECT_TRUE(found);
 
@@ -177,7 +177,7 @@ TEST_F(ExportTest, MainFrameExportsWriteTheirSheets) {
     ASSERT_GT(dayRows, 200);
     // The newest daily bar is the last closed day: its close is today's reference.
     const std::string last = std::to_string(dayRows);
-    EXPECT_DOUBLE_EQ(std::stod(days["E" + last]), std::stod(FieldText("TSE.TW", 6)));
+    EXPECT_DOUBLE_EQ(std::stod(days["E" + last]), std::stod(ExportFieldText("TSE.TW", 6)));
     EXPECT_LT(std::stoi(days["A" + last]), feedtest::kDate);
 
     ASSERT_TRUE(DDEHist("T", "I")) << qvexcel::LastError();

@@ -33,9 +33,9 @@
 
 namespace {
 
-const char* kLogin = "S120000001";
+const char* kQueryLogin = "S120000001";
 const char* kLoginPassword = "tw-Login-77";
-const char* kAccount = "9800001";
+const char* kQueryAccount = "9800001";
 const char* kQueryPassword = "qry-Pw-42";
 
 struct Received {
@@ -43,18 +43,18 @@ struct Received {
     WPARAM wp;
     LPARAM lp;
 };
-std::vector<Received> g_got;
+std::vector<Received> g_queryGot;
 
-LRESULT CALLBACK ListenProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK QueryListenProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_QUERY_NOTIFY || msg == WM_MSG_NOTIFY || msg == WM_MSG_DIRECT_NOTIFY) {
-        g_got.push_back({msg, wp, lp});
+        g_queryGot.push_back({msg, wp, lp});
         return 0;
     }
     return DefWindowProc(h, msg, wp, lp);
 }
 
 template <std::size_t N>
-void Put(char (&dst)[N], const std::string& s) {
+void PutQueryText(char (&dst)[N], const std::string& s) {
     std::memset(dst, 0, N);
     std::memcpy(dst, s.data(), std::min(s.size(), N - 1));
 }
@@ -71,10 +71,10 @@ protected:
         broker = std::make_unique<sim::SimBroker>(bo);
         std::string error;
         ASSERT_TRUE(broker->Start(&error)) << error;
-        ASSERT_TRUE(broker->Store().AddUser(kLogin, kLoginPassword, "張台股"));
-        ASSERT_TRUE(broker->Store().AddAccount({kAccount, kLogin, "S", "張台股"}));
-        ASSERT_TRUE(broker->Store().AddAccount({"9800002", kLogin, "S", "張台股"}));
-        ASSERT_TRUE(broker->Store().AddAccount({"F900001", kLogin, "F", "張台股"}));
+        ASSERT_TRUE(broker->Store().AddUser(kQueryLogin, kLoginPassword, "張台股"));
+        ASSERT_TRUE(broker->Store().AddAccount({kQueryAccount, kQueryLogin, "S", "張台股"}));
+        ASSERT_TRUE(broker->Store().AddAccount({"9800002", kQueryLogin, "S", "張台股"}));
+        ASSERT_TRUE(broker->Store().AddAccount({"F900001", kQueryLogin, "F", "張台股"}));
         sim::NoticeOptions no;
         no.books = &broker->Store();
         no.verifiedStreamsOnly = true;
@@ -89,10 +89,10 @@ protected:
         qo.hashIterations = 1000;
         server = std::make_unique<sim::QueryServer>(qo);
         ASSERT_TRUE(server->Start(&error)) << error;
-        ASSERT_TRUE(server->SetQueryPassword(kAccount, kQueryPassword));
+        ASSERT_TRUE(server->SetQueryPassword(kQueryAccount, kQueryPassword));
 
         WNDCLASS wc{};
-        wc.lpfnWndProc = ListenProc;
+        wc.lpfnWndProc = QueryListenProc;
         wc.lpszClassName = "QueryListenTest";
         RegisterClass(&wc);
         wnd = CreateWindowEx(0, "QueryListenTest", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
@@ -100,7 +100,7 @@ protected:
         ASSERT_TRUE(TORInit(nullptr, "", "", ""));
         ASSERT_TRUE(qvQueryProxyInit(wnd, 1, "test", ""));
         ASSERT_TRUE(TORConnect(server->Host().c_str(), "TDS"));
-        g_got.clear();
+        g_queryGot.clear();
     }
     void TearDown() override {
         TORDisConnect();
@@ -117,7 +117,7 @@ protected:
     int WaitFor(DWORD handle, int ms = 8000) {
         int wp = -1;
         win32ui::PumpMessagesUntil([&] {
-            for (const auto& r : g_got)
+            for (const auto& r : g_queryGot)
                 if (r.msg == WM_QUERY_NOTIFY && static_cast<DWORD>(r.lp) == handle) {
                     wp = static_cast<int>(r.wp);
                     return true;
@@ -128,10 +128,10 @@ protected:
     }
     int VerifyStatus(const std::string& id, const std::string& password) {
         TORParamVerify v{};
-        Put(v.userId, kLogin);
-        Put(v.queryId, id);
-        Put(v.loginName, kLogin);
-        Put(v.password, password);
+        PutQueryText(v.userId, kQueryLogin);
+        PutQueryText(v.queryId, id);
+        PutQueryText(v.loginName, kQueryLogin);
+        PutQueryText(v.password, password);
         DWORD h = 0;
         if (!TORVerify(&v, &h) || WaitFor(h) != 0)
             return -1;
@@ -142,9 +142,9 @@ protected:
     }
     TORParamQueryTDF QueryParam(const std::string& codes) {
         TORParamQueryTDF q{};
-        Put(q.userId, kLogin);
-        Put(q.queryId, kAccount);
-        Put(q.codes, codes);
+        PutQueryText(q.userId, kQueryLogin);
+        PutQueryText(q.queryId, kQueryAccount);
+        PutQueryText(q.codes, codes);
         return q;
     }
     // Places an order through the trading-service library as the trade proxy does.
@@ -155,10 +155,10 @@ protected:
             EXPECT_EQ(ts.Service()->Init(broker->SetupXml(1, 10).c_str()), 1);
             ts.Service()->SetProductMask(1 | 2 | 4 | 8);
         }
-        RAZTextList account = tshost::MakeAccount(kLogin, kLoginPassword);
-        auto r = ts.Request(2, 1, &account, {{kAccount, "0", "0", "1", "2330", qty, "M", "0", "", "C-9"}});
+        RAZTextList account = tshost::MakeAccount(kQueryLogin, kLoginPassword);
+        auto r = ts.Request(2, 1, &account, {{kQueryAccount, "0", "0", "1", "2330", qty, "M", "0", "", "C-9"}});
         EXPECT_EQ(r.outcome, RAZ_OUTCOME_OK) << r.xml.str();
-        auto orders = sim::stock::Orders(broker->Store(), {kAccount});
+        auto orders = sim::stock::Orders(broker->Store(), {kQueryAccount});
         return orders.empty() ? std::string() : orders.back().orderNo;
     }
 
@@ -176,7 +176,7 @@ protected:
 TEST_F(Query, OrdersPlacedThroughTheTradingLibraryComeBackInAccountQueries) {
     std::string orderNo = PlaceThroughTshld("2");
     ASSERT_FALSE(orderNo.empty());
-    ASSERT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_OK);
+    ASSERT_EQ(VerifyStatus(kQueryAccount, kQueryPassword), TOR_STATUS_OK);
 
     // synchronous: the inventory holds the two lots bought today
     TORParamQueryTDF q = QueryParam("F031,F040,F011,XXXX");
@@ -215,7 +215,7 @@ TEST_F(Query, OrdersPlacedThroughTheTradingLibraryComeBackInAccountQueries) {
     VTMInit(wnd);
     ASSERT_TRUE(VDMsgAddConnectInfo("TOR", "127.0.0.1", "", notices->Port()));
     ASSERT_TRUE(VDMsgConnect("TOR", MSG_CONN_QUERY));
-    ASSERT_TRUE(VTAddMsg("TQ", kAccount, 0));
+    ASSERT_TRUE(VTAddMsg("TQ", kQueryAccount, 0));
     ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return qvmsg::Engine::Get().IsConnected("TOR"); }));
     // the announcement can come before or after the answer that names the
     // ticket; either way the page is fetched once
@@ -223,20 +223,20 @@ TEST_F(Query, OrdersPlacedThroughTheTradingLibraryComeBackInAccountQueries) {
         SCOPED_TRACE(announceFirst ? "ticket announced first" : "answer first");
         if (announceFirst)
             server->SetFault(sim::QueryFault::AnnounceFirst);
-        void* sym = VTGetMsgSymbol("TQ", kAccount);
+        void* sym = VTGetMsgSymbol("TQ", kQueryAccount);
         const int before = VTGetMsgSymbolCount(sym);
         VTReleaseMsgSymbol(sym);
-        g_got.clear();
+        g_queryGot.clear();
         q = QueryParam("Q040");
         ASSERT_TRUE(TORAsyncQueryTDF(&q, &h));
         bool handed = false;
         ASSERT_TRUE(win32ui::PumpMessagesUntil([&] {
-            for (const auto& r : g_got) {
+            for (const auto& r : g_queryGot) {
                 MsgNotifyRecord rec{};
                 if (handed || r.msg != WM_MSG_NOTIFY || (r.wp != MSGN_ROW && r.wp != MSGN_ROWS) ||
                     VTMGetNotify(static_cast<UINT>(r.lp), &rec) < 0)
                     continue;
-                void* sym = VTGetMsgSymbol("TQ", kAccount);
+                void* sym = VTGetMsgSymbol("TQ", kQueryAccount);
                 int last = VTGetMsgSymbolCount(sym);
                 char* block = nullptr;
                 int size = 0, n = 0;
@@ -244,7 +244,7 @@ TEST_F(Query, OrdersPlacedThroughTheTradingLibraryComeBackInAccountQueries) {
                     std::string text(block, strnlen(block, size));
                     if (text.size() == 18 && text.rfind("12", 0) == 0) {
                         TORParamAsyncTDFReady ready{};
-                        Put(ready.notice, text.substr(2));
+                        PutQueryText(ready.notice, text.substr(2));
                         handed = TORAsyncTDFReady(&ready) != 0;
                         EXPECT_TRUE(handed) << "the ticket is taken";
                         EXPECT_FALSE(TORAsyncTDFReady(&ready)) << "a ticket is taken once";
@@ -288,7 +288,7 @@ TEST_F(Query, FuturesCodesReadTheFuturesAccountsOfTheSameLogin) {
         ASSERT_TRUE(out.ok()) << out.code << " " << out.message;
         ASSERT_TRUE(books.AddFill(placed.orderNo, 1, side[0] == 'B' ? 17400 : 17600).ok());
     };
-    ASSERT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_OK);
+    ASSERT_EQ(VerifyStatus(kQueryAccount, kQueryPassword), TOR_STATUS_OK);
     auto ask = [&](const char* code, std::string& records, int& length) {
         TORParamQueryTDF q = QueryParam(code);
         DWORD h = 0;
@@ -341,12 +341,12 @@ TEST_F(Query, FuturesCodesReadTheFuturesAccountsOfTheSameLogin) {
 TEST_F(Query, PasswordChecksGiveTheirStatuses) {
     EXPECT_EQ(VerifyStatus("9800002", "anything"), TOR_STATUS_UNKNOWN_ID) << "an account without a query password";
     EXPECT_EQ(VerifyStatus("1234567", "x"), TOR_STATUS_UNKNOWN_ID);
-    EXPECT_EQ(VerifyStatus(kAccount, ""), TOR_STATUS_WRONG_PASSWORD);
+    EXPECT_EQ(VerifyStatus(kQueryAccount, ""), TOR_STATUS_WRONG_PASSWORD);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(VerifyStatus(kAccount, "wrong"), TOR_STATUS_WRONG_PASSWORD);
-    EXPECT_EQ(VerifyStatus(kAccount, "wrong"), TOR_STATUS_LOCKED) << "the fifth wrong try in a row";
-    EXPECT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_LOCKED) << "locked stays locked";
-    EXPECT_TRUE(server->IsLocked(kAccount));
+        EXPECT_EQ(VerifyStatus(kQueryAccount, "wrong"), TOR_STATUS_WRONG_PASSWORD);
+    EXPECT_EQ(VerifyStatus(kQueryAccount, "wrong"), TOR_STATUS_LOCKED) << "the fifth wrong try in a row";
+    EXPECT_EQ(VerifyStatus(kQueryAccount, kQueryPassword), TOR_STATUS_LOCKED) << "locked stays locked";
+    EXPECT_TRUE(server->IsLocked(kQueryAccount));
     // a record whose texts have no terminator within their width is refused here
     TORParamVerify v;
     std::memset(&v, 'A', sizeof v);
@@ -372,10 +372,10 @@ TEST_F(Query, ChangedPasswordReplacesTheOldOne) {
     };
     for (const auto& c : cases) {
         TORParamChangePwd p{};
-        Put(p.userId, kLogin);
-        Put(p.queryId, kAccount);
-        Put(p.oldPassword, c.oldPwd);
-        Put(p.newPassword, c.newPwd);
+        PutQueryText(p.userId, kQueryLogin);
+        PutQueryText(p.queryId, kQueryAccount);
+        PutQueryText(p.oldPassword, c.oldPwd);
+        PutQueryText(p.newPassword, c.newPwd);
         DWORD h = 0;
         ASSERT_TRUE(TORChangePwd(&p, &h));
         ASSERT_EQ(WaitFor(h), 0);
@@ -384,8 +384,8 @@ TEST_F(Query, ChangedPasswordReplacesTheOldOne) {
         EXPECT_EQ(a->GetStatus(), c.status) << c.oldPwd << " -> " << c.newPwd;
         TORRelease(h);
     }
-    EXPECT_EQ(VerifyStatus(kAccount, "New-Pw-9"), TOR_STATUS_OK);
-    EXPECT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_WRONG_PASSWORD);
+    EXPECT_EQ(VerifyStatus(kQueryAccount, "New-Pw-9"), TOR_STATUS_OK);
+    EXPECT_EQ(VerifyStatus(kQueryAccount, kQueryPassword), TOR_STATUS_WRONG_PASSWORD);
 }
 
 TEST_F(Query, QueriesNeedAVerifiedIdOnTheConnection) {
@@ -415,18 +415,18 @@ TEST_F(Query, AnUnverifiedQueryIdsStreamsAreRefusedByTheService) {
     ASSERT_TRUE(VDMsgAddConnectInfo("TOR", "127.0.0.1", "", notices->Port()));
     ASSERT_TRUE(VDMsgConnect("TOR", MSG_CONN_QUERY));
     ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return qvmsg::Engine::Get().IsConnected("TOR"); }));
-    ASSERT_EQ(notices->Push("TQ", kAccount, "held"), 1);
-    ASSERT_TRUE(VTAddMsg("TQ", kAccount, 0));
+    ASSERT_EQ(notices->Push("TQ", kQueryAccount, "held"), 1);
+    ASSERT_TRUE(VTAddMsg("TQ", kQueryAccount, 0));
     auto queryStatus = [&] {
         MSGParamQuery q{};
-        Put(q.msgId, "TQ");
-        Put(q.msgKey, kAccount);
+        PutQueryText(q.msgId, "TQ");
+        PutQueryText(q.msgKey, kQueryAccount);
         DWORD h = 0;
         if (!VDMQuery(&q, &h))
             return -100;
         int status = -1;
         win32ui::PumpMessagesUntil([&] {
-            for (const auto& r : g_got)
+            for (const auto& r : g_queryGot)
                 if (r.msg == WM_MSG_DIRECT_NOTIFY && static_cast<DWORD>(r.lp) == h) {
                     IMSGData* a = nullptr;
                     status = VDMGetInterfaceQuery(h, &a) && a ? a->GetStatus() : -2;
@@ -438,7 +438,7 @@ TEST_F(Query, AnUnverifiedQueryIdsStreamsAreRefusedByTheService) {
         return status;
     };
     auto rowsHeld = [] {
-        void* sym = VTGetMsgSymbol("TQ", kAccount);
+        void* sym = VTGetMsgSymbol("TQ", kQueryAccount);
         int n = sym ? VTGetMsgSymbolCount(sym) : 0;
         if (sym)
             VTReleaseMsgSymbol(sym);
@@ -446,14 +446,14 @@ TEST_F(Query, AnUnverifiedQueryIdsStreamsAreRefusedByTheService) {
     };
     EXPECT_NE(queryStatus(), 0) << "the stream of an unverified id";
     EXPECT_FALSE(win32ui::PumpMessagesUntil([&] { return rowsHeld() > 0; }, 400)) << "no rows before verification";
-    EXPECT_FALSE(notices->IsAuthorised(kAccount));
+    EXPECT_FALSE(notices->IsAuthorised(kQueryAccount));
 
-    EXPECT_EQ(VerifyStatus(kAccount, "wrong"), TOR_STATUS_WRONG_PASSWORD);
-    EXPECT_FALSE(notices->IsAuthorised(kAccount)) << "a wrong password opens nothing";
+    EXPECT_EQ(VerifyStatus(kQueryAccount, "wrong"), TOR_STATUS_WRONG_PASSWORD);
+    EXPECT_FALSE(notices->IsAuthorised(kQueryAccount)) << "a wrong password opens nothing";
     EXPECT_NE(queryStatus(), 0);
 
-    ASSERT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_OK);
-    EXPECT_TRUE(notices->IsAuthorised(kAccount));
+    ASSERT_EQ(VerifyStatus(kQueryAccount, kQueryPassword), TOR_STATUS_OK);
+    EXPECT_TRUE(notices->IsAuthorised(kQueryAccount));
     EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return rowsHeld() == 1; })) << "the earlier subscription is served";
     EXPECT_EQ(queryStatus(), 0);
     EXPECT_FALSE(notices->IsAuthorised("9800002")) << "only the verified id";
@@ -481,21 +481,21 @@ TEST_F(Query, TheTradeLoginsReportTokenOpensItsReportsWithoutAQueryPassword) {
         return std::regex_search(xml, m, std::regex("ReportToken</td><td>([0-9a-f]{32})")) ? m[1].str()
                                                                                                  : std::string();
     };
-    const std::string token = loginToken(kLogin, kLoginPassword);
+    const std::string token = loginToken(kQueryLogin, kLoginPassword);
     ASSERT_EQ(token.size(), 32u);
     const std::string otherToken = loginToken(kOther, "other-Pw-3");
     ASSERT_EQ(otherToken.size(), 32u);
-    EXPECT_NE(loginToken(kLogin, kLoginPassword), token) << "a fresh token for each login";
+    EXPECT_NE(loginToken(kQueryLogin, kLoginPassword), token) << "a fresh token for each login";
 
     VTMInit(wnd);
     ASSERT_TRUE(VDMsgAddConnectInfo("TOR", "127.0.0.1", "", notices->Port()));
     ASSERT_TRUE(VDMsgConnect("TOR", MSG_CONN_QUERY));
     ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return qvmsg::Engine::Get().IsConnected("TOR"); }));
-    ASSERT_TRUE(VTAddMsg("TR", kAccount, 0));
+    ASSERT_TRUE(VTAddMsg("TR", kQueryAccount, 0));
     // The report instances that name an order number.
     auto reports = [&](const std::string& orderNo) {
         int n = 0;
-        for (const auto& g : g_got) {
+        for (const auto& g : g_queryGot) {
             MsgNotifyRecord rec{};
             if (g.msg == WM_MSG_NOTIFY && g.wp == MSGN_INSTANCE &&
                 VTMGetNotify(static_cast<UINT>(g.lp), &rec) == MSGN_INSTANCE &&
@@ -517,11 +517,11 @@ TEST_F(Query, TheTradeLoginsReportTokenOpensItsReportsWithoutAQueryPassword) {
         bool reported;
     };
     const Step steps[] = {
-        {kLogin, "", false},                                  // nothing presented
-        {kLogin, std::string(32, 'a'), false},                // a token the broker never gave
-        {kLogin, otherToken, false},                          // another login's token
+        {kQueryLogin, "", false},                                  // nothing presented
+        {kQueryLogin, std::string(32, 'a'), false},                // a token the broker never gave
+        {kQueryLogin, otherToken, false},                          // another login's token
         {kOther, otherToken, false},                          // another login's own token opens only its accounts
-        {kLogin, token, true},                                // the login's own token
+        {kQueryLogin, token, true},                                // the login's own token
     };
     for (const Step& s : steps) {
         if (!s.token.empty())
@@ -530,9 +530,9 @@ TEST_F(Query, TheTradeLoginsReportTokenOpensItsReportsWithoutAQueryPassword) {
             ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return notices->HasReportLogin(s.login); }));
         EXPECT_EQ(orderReported(), s.reported) << s.login << " " << s.token;
     }
-    EXPECT_FALSE(notices->IsAuthorised(kAccount)) << "the query streams stay closed";
-    VDMsgSetLoginToken(kLogin, nullptr);
-    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !notices->HasReportLogin(kLogin); }));
+    EXPECT_FALSE(notices->IsAuthorised(kQueryAccount)) << "the query streams stay closed";
+    VDMsgSetLoginToken(kQueryLogin, nullptr);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !notices->HasReportLogin(kQueryLogin); }));
     EXPECT_FALSE(orderReported()) << "a withdrawn token";
     VDMsgSetLoginToken(kOther, nullptr);
 }
@@ -547,7 +547,7 @@ TEST_F(Query, ServerFaultsEndTheRequestWithAFailure) {
         {sim::QueryFault::Garbage, TOR_FAIL_BAD_ANSWER},
     };
     for (const auto& c : cases) {
-        ASSERT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_OK) << "a new connection verifies again";
+        ASSERT_EQ(VerifyStatus(kQueryAccount, kQueryPassword), TOR_STATUS_OK) << "a new connection verifies again";
         server->SetFault(c.fault);
         TORParamQueryTDF q = QueryParam("F011");
         DWORD h = 0;
@@ -558,7 +558,7 @@ TEST_F(Query, ServerFaultsEndTheRequestWithAFailure) {
         EXPECT_TRUE(TORRelease(h));
     }
     // the service connects again for the next request
-    ASSERT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_OK);
+    ASSERT_EQ(VerifyStatus(kQueryAccount, kQueryPassword), TOR_STATUS_OK);
     TORParamQueryTDF q = QueryParam("F011");
     DWORD h = 0;
     ASSERT_TRUE(TORQueryTDF(&q, &h));
@@ -573,7 +573,7 @@ TEST_F(Query, ServerFaultsEndTheRequestWithAFailure) {
 }
 
 TEST_F(Query, CancelledRequestsPostNothing) {
-    ASSERT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_OK);
+    ASSERT_EQ(VerifyStatus(kQueryAccount, kQueryPassword), TOR_STATUS_OK);
     TORParamQueryTDF q = QueryParam("F011");
     DWORD h = 0;
     ASSERT_TRUE(TORQueryTDF(&q, &h));
@@ -586,26 +586,26 @@ TEST_F(Query, CancelledRequestsPostNothing) {
 
 TEST_F(Query, SalesAccountsPagesAndAccountRegistration) {
     TORParamSalesAuth s{};
-    Put(s.userName, kLogin);
-    Put(s.account, kAccount);
+    PutQueryText(s.userName, kQueryLogin);
+    PutQueryText(s.account, kQueryAccount);
     ITORSalesAuth* reply = nullptr;
     ASSERT_TRUE(TORGetSalesAuth(&s, &reply));
     EXPECT_EQ(reply->GetKind(), 6);
     ASSERT_EQ(reply->GetCount(), 3);
-    EXPECT_STREQ(reply->GetItem(0), kAccount);
+    EXPECT_STREQ(reply->GetItem(0), kQueryAccount);
     EXPECT_EQ(reply->GetItem(3), nullptr);
     EXPECT_EQ(reply->GetItem(-1), nullptr);
     reply->Release(1);
-    Put(s.userName, "S999999999");
+    PutQueryText(s.userName, "S999999999");
     ASSERT_TRUE(TORGetSalesAuth(&s, &reply));
     EXPECT_EQ(reply->GetKind(), 9);
     reply->Release(1);
 
     TORParamUniqueAID u{};
-    Put(u.account, kAccount);
+    PutQueryText(u.account, kQueryAccount);
     u.type = 1;
     EXPECT_TRUE(TORUniqueAID(&u));
-    Put(u.account, "0000000");
+    PutQueryText(u.account, "0000000");
     EXPECT_FALSE(TORUniqueAID(&u));
 
     static std::string opened;
@@ -614,12 +614,12 @@ TEST_F(Query, SalesAccountsPagesAndAccountRegistration) {
         return TRUE;
     }, nullptr);
     TORParamOpenPage p{};
-    Put(p.userId, kLogin);
-    Put(p.queryId, kAccount);
-    Put(p.loginName, kLogin);
+    PutQueryText(p.userId, kQueryLogin);
+    PutQueryText(p.queryId, kQueryAccount);
+    PutQueryText(p.loginName, kQueryLogin);
     p.page = 3;
     EXPECT_FALSE(TOROpenPage(&p)) << "not verified yet";
-    ASSERT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_OK);
+    ASSERT_EQ(VerifyStatus(kQueryAccount, kQueryPassword), TOR_STATUS_OK);
     EXPECT_TRUE(TOROpenPage(&p));
     EXPECT_EQ(opened, "http://127.0.0.1:1/service?page=3&id=9800001");
     TORSetPageOpener(nullptr, nullptr);
@@ -627,12 +627,12 @@ TEST_F(Query, SalesAccountsPagesAndAccountRegistration) {
 
 TEST_F(Query, NoPasswordIsWrittenInClear) {
     PlaceThroughTshld("1");
-    ASSERT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_OK);
-    EXPECT_EQ(VerifyStatus(kAccount, "Wrong-Pw-1"), TOR_STATUS_WRONG_PASSWORD);
+    ASSERT_EQ(VerifyStatus(kQueryAccount, kQueryPassword), TOR_STATUS_OK);
+    EXPECT_EQ(VerifyStatus(kQueryAccount, "Wrong-Pw-1"), TOR_STATUS_WRONG_PASSWORD);
     TORParamChangePwd p{};
-    Put(p.queryId, kAccount);
-    Put(p.oldPassword, kQueryPassword);
-    Put(p.newPassword, "Fresh-Pw-2");
+    PutQueryText(p.queryId, kQueryAccount);
+    PutQueryText(p.oldPassword, kQueryPassword);
+    PutQueryText(p.newPassword, "Fresh-Pw-2");
     DWORD h = 0;
     ASSERT_TRUE(TORChangePwd(&p, &h));
     ASSERT_EQ(WaitFor(h), 0);

@@ -20,14 +20,14 @@ namespace {
 
 using namespace qvsymbolui;
 
-constexpr int kDate = 20240605;
+constexpr int kListEditDate = 20240605;
 
 class SymbolListEditTest : public ::testing::Test {
 protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
-        VDSetSimulation(20240605, kDate);
+        VDSetSimulation(20240605, kListEditDate);
         VDSetClock(&clock);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));
@@ -91,7 +91,7 @@ protected:
     }
 
     sorvik::test::TempHome home;
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+    sim::ManualClock clock{sim::ExchangeMs(kListEditDate, 10 * 3600)};
     CQVSymbolListMgr mgr;
     std::vector<std::string> boxes;
 };

@@ -22,14 +22,14 @@ namespace {
 
 using namespace qvsymbolui;
 
-constexpr int kDate = 20240605;
+constexpr int kSearchDate = 20240605;
 
 class SymbolSearchDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
-        VDSetSimulation(20240605, kDate);
+        VDSetSimulation(20240605, kSearchDate);
         VDSetClock(&clock);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));
@@ -83,7 +83,7 @@ protected:
     }
 
     sorvik::test::TempHome home;
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+    sim::ManualClock clock{sim::ExchangeMs(kSearchDate, 10 * 3600)};
     CQVSymbolListMgr mgr;
 };
 

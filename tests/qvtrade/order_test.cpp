@@ -144,7 +144,7 @@ void Futures(COrder& o, VTPriceRule& r) {
     r.decimals = 0;
     r.tickRule = static_cast<int>(market::TickRule::Future);
 }
-void Option(COrder& o, VTPriceRule& r) {
+void MakeOption(COrder& o, VTPriceRule& r) {
     Futures(o, r);
     o.DealType = VT_DEAL_OPTION;
     o.ID = "TXO17500F4";
@@ -202,10 +202,10 @@ const CheckCase kCases[] = {
     {"FuturesDayTradeCode", [](COrder& o, VTPriceRule& r) { Futures(o, r); o.Offset = VT_OFFSET_DAYTRADE; },
      VT_CHECK_BAD_CONDITION},
     {"FuturesContractsAreSingleUnits", [](COrder& o, VTPriceRule& r) { Futures(o, r); o.Vol = 7; }, VT_CHECK_OK},
-    {"OptionOnTick", [](COrder& o, VTPriceRule& r) { Option(o, r); o.Price = P("12.5"); }, VT_CHECK_OK},
-    {"OptionOffTick", [](COrder& o, VTPriceRule& r) { Option(o, r); o.Price = P("12.3"); }, VT_CHECK_OFF_TICK},
-    {"OptionTenthBelowTen", [](COrder& o, VTPriceRule& r) { Option(o, r); o.Price = P("9.7"); }, VT_CHECK_OK},
-    {"OptionOffTickAbove500", [](COrder& o, VTPriceRule& r) { Option(o, r); o.Price = P("512"); },
+    {"OptionOnTick", [](COrder& o, VTPriceRule& r) { MakeOption(o, r); o.Price = P("12.5"); }, VT_CHECK_OK},
+    {"OptionOffTick", [](COrder& o, VTPriceRule& r) { MakeOption(o, r); o.Price = P("12.3"); }, VT_CHECK_OFF_TICK},
+    {"OptionTenthBelowTen", [](COrder& o, VTPriceRule& r) { MakeOption(o, r); o.Price = P("9.7"); }, VT_CHECK_OK},
+    {"OptionOffTickAbove500", [](COrder& o, VTPriceRule& r) { MakeOption(o, r); o.Price = P("512"); },
      VT_CHECK_OFF_TICK},
     {"SpreadWithoutSecondLeg", [](COrder& o, VTPriceRule& r) { Futures(o, r); o.DealType = VT_DEAL_FUTURE_COMBO; },
      VT_CHECK_NO_SECOND_LEG},

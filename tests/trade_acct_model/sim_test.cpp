@@ -69,7 +69,7 @@ LRESULT CALLBACK ListenProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 void QuoteRelay(void*, UINT, WPARAM, LPARAM) {}
 
 template <std::size_t N>
-void Put(char (&dst)[N], const std::string& s) {
+void CopyText(char (&dst)[N], const std::string& s) {
     std::memset(dst, 0, N);
     std::memcpy(dst, s.data(), std::min(s.size(), N - 1));
 }
@@ -224,10 +224,10 @@ protected:
     static std::string Last5(const std::string& no) { return no.size() > 5 ? no.substr(no.size() - 5) : no; }
     int VerifyQueryId() {
         TORParamVerify v{};
-        Put(v.userId, kLogin);
-        Put(v.queryId, kAccount);
-        Put(v.loginName, kLogin);
-        Put(v.password, kQueryPassword);
+        CopyText(v.userId, kLogin);
+        CopyText(v.queryId, kAccount);
+        CopyText(v.loginName, kLogin);
+        CopyText(v.password, kQueryPassword);
         DWORD h = 0;
         if (!TORVerify(&v, &h) || WaitQuery(h) != 0)
             return -1;
@@ -394,9 +394,9 @@ TEST_F(AcctSim, AMarginBuyAndAFuturesFillComeBackAsAnswers) {
     ASSERT_EQ(VerifyQueryId(), TOR_STATUS_OK);
 
     TORParamQueryTDF param{};
-    Put(param.userId, kLogin);
-    Put(param.queryId, kAccount);
-    Put(param.codes, "F023,Q030,Q011");
+    CopyText(param.userId, kLogin);
+    CopyText(param.queryId, kAccount);
+    CopyText(param.codes, "F023,Q030,Q011");
     DWORD h = 0;
     ASSERT_TRUE(TORQueryTDF(&param, &h));
     ASSERT_EQ(WaitQuery(h), 0);

@@ -110,7 +110,7 @@ public:
 };
 
 // Exposes the window's protected steps.
-class CTestMatchWnd : public CReportMatchWnd {
+class CMatchTestWnd : public CReportMatchWnd {
 public:
     using CReportWindowFrame::InstallArranger;
     using CReportWindowFrame::LoadModel;

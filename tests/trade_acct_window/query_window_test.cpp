@@ -53,30 +53,30 @@
 
 namespace {
 
-const char* kLogin = "S120000002";
-const char* kLoginPassword = "tw-Login-78";
-const char* kSessionPassword = "Ses-pw-3319";
-const char* kAccount = "9800002";  // the stock account, also the query id
-const char* kQueryPassword = "qry-Pw-43";
+const char* kQueryLogin = "S120000002";
+const char* kQueryLoginPassword = "tw-Login-78";
+const char* kQuerySessionPassword = "Ses-pw-3319";
+const char* kQueryAccount = "9800002";  // the stock account, also the query id
+const char* kQueryWndPassword = "qry-Pw-43";
 const char* kFutAccount = "F900002";  // the futures account of the same login
-constexpr int kDate = 20240605;
+constexpr int kQueryDate = 20240605;
 
 // The message manager's part: stream events become pushes of a CMsgSymbol to
 // the view; answers and account-query notifications go through the stock
 // manager's relay.
-HWND g_view = nullptr;
-std::vector<int> g_status;
+HWND g_queryView = nullptr;
+std::vector<int> g_queryStatus;
 bool g_handTickets = true;
 std::map<std::string, int> g_seen;  // rows of each stream passed on so far
-LRESULT CALLBACK RelayProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK QueryRelayProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_MSG_NOTIFY) {
         MsgNotifyRecord rec{};
         const int kind = VTMGetNotify(static_cast<UINT>(lp), &rec);
         if (kind == MSGN_STATUS) {
             int status = 0;
             std::memcpy(&status, rec.bytes + 276, 4);
-            g_status.push_back(status);
-        } else if (kind > 0 && g_view && ::IsWindow(g_view)) {
+            g_queryStatus.push_back(status);
+        } else if (kind > 0 && g_queryView && ::IsWindow(g_queryView)) {
             const auto* b = reinterpret_cast<const char*>(rec.bytes);
             CMsgSymbol symbol(std::string(b, strnlen(b, 9)).c_str(), std::string(b + 9, strnlen(b + 9, 17)).c_str());
             if (kind == MSGN_ROW || kind == MSGN_ROWS) {
@@ -107,7 +107,7 @@ LRESULT CALLBACK RelayProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                 symbol.m_nUpdateCount = last - first;
                 VTReleaseMsgSymbol(sym);
             }
-            ::SendMessage(g_view, WM_MSG_NOTIFY, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(&symbol));
+            ::SendMessage(g_queryView, WM_MSG_NOTIFY, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(&symbol));
         }
         return 0;
     }
@@ -118,7 +118,7 @@ LRESULT CALLBACK RelayProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProc(h, msg, wp, lp);
 }
 
-void QuoteRelay(void*, UINT msg, WPARAM kind, LPARAM handle) {
+void QueryQuoteRelay(void*, UINT msg, WPARAM kind, LPARAM handle) {
     if (msg != WM_QUOTE_NOTIFY)
         return;
     void* rec = nullptr;
@@ -127,21 +127,21 @@ void QuoteRelay(void*, UINT msg, WPARAM kind, LPARAM handle) {
         RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
 }
 
-long g_loginResult = -1;
-LRESULT CALLBACK SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+long g_queryLoginResult = -1;
+LRESULT CALLBACK QuerySessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_QVS_NOTIFY && wp == QVS_NOTIFY_LOGIN && lp <= 255) {
-        g_loginResult = static_cast<long>(lp);
+        g_queryLoginResult = static_cast<long>(lp);
         return 0;
     }
     return DefWindowProc(h, msg, wp, lp);
 }
 
-class WindowApp : public CWinApp {
+class QueryWindowApp : public CWinApp {
 public:
-    WindowApp() : CWinApp("AcctQueryWindowTest") { SetRegistryKey("Velmora\\AcctQueryWindowTest"); }
+    QueryWindowApp() : CWinApp("AcctQueryWindowTest") { SetRegistryKey("Velmora\\AcctQueryWindowTest"); }
 };
 
-std::string Caption(CXTPReportRecord* rec, int item) {
+std::string QueryCaption(CXTPReportRecord* rec, int item) {
     CXTPReportRecordItem* it = rec ? rec->GetItem(item) : nullptr;
     return it ? std::string(it->GetCaption(nullptr).GetString()) : std::string("<none>");
 }
@@ -157,7 +157,7 @@ protected:
         sorvik::res::InstallResourceLoaders();
         QVLogInit((home.str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, 0);
         ASSERT_TRUE(notify.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
-        ASSERT_TRUE(sorvik::test::StartSimQuotes(kDate, kDate, &clock, &QuoteRelay, nullptr));
+        ASSERT_TRUE(sorvik::test::StartSimQuotes(kQueryDate, kQueryDate, &clock, &QueryQuoteRelay, nullptr));
         stockMgr = new CStockMgr();
         g_pStockMgr = stockMgr;
         ASSERT_TRUE(stockMgr->CreateNotifyWnd(&notify));
@@ -168,10 +168,10 @@ protected:
         static bool registered = false;
         if (!registered) {
             WNDCLASS wc{};
-            wc.lpfnWndProc = SessionProc;
+            wc.lpfnWndProc = QuerySessionProc;
             wc.lpszClassName = "AcctQuerySession";
             RegisterClass(&wc);
-            wc.lpfnWndProc = RelayProc;
+            wc.lpfnWndProc = QueryRelayProc;
             wc.lpszClassName = "AcctQueryRelay";
             RegisterClass(&wc);
             registered = true;
@@ -184,25 +184,25 @@ protected:
         std::string error;
         ASSERT_TRUE(sessionServer->Start(&error)) << error;
         simsession::Store& store = sessionServer->GetStore();
-        ASSERT_TRUE(store.AddUser(kLogin, kSessionPassword, "林融資"));
-        ASSERT_TRUE(store.SetQueryInfo(kLogin, "9A00", kLogin, 3, kAccount));
-        ASSERT_TRUE(store.AddQueryBranch(kLogin, "TS", 1));
-        ASSERT_TRUE(store.AddQueryBranch(kLogin, "TF", 2));
-        ASSERT_TRUE(store.AddQueryBranch(kLogin, "TQ", 3));
+        ASSERT_TRUE(store.AddUser(kQueryLogin, kQuerySessionPassword, "林融資"));
+        ASSERT_TRUE(store.SetQueryInfo(kQueryLogin, "9A00", kQueryLogin, 3, kQueryAccount));
+        ASSERT_TRUE(store.AddQueryBranch(kQueryLogin, "TS", 1));
+        ASSERT_TRUE(store.AddQueryBranch(kQueryLogin, "TF", 2));
+        ASSERT_TRUE(store.AddQueryBranch(kQueryLogin, "TQ", 3));
         ASSERT_TRUE(QVSInit(nullptr, "a", "b"));
         ASSERT_TRUE(QVSInitData2("7.2.0,7.2,SORVIK", "127.0.0.1", FALSE, "7.2.0,TW,SORVIK"));
-        g_loginResult = -1;
-        ASSERT_TRUE(QVSLogin(session, kLogin, kSessionPassword, sessionServer->Address().c_str(), "qvssvr", "", ""));
-        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_loginResult != -1; }, 8000));
-        ASSERT_EQ(g_loginResult, QVS_RESULT_OK) << QVSLastError().GetString();
+        g_queryLoginResult = -1;
+        ASSERT_TRUE(QVSLogin(session, kQueryLogin, kQuerySessionPassword, sessionServer->Address().c_str(), "qvssvr", "", ""));
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_queryLoginResult != -1; }, 8000));
+        ASSERT_EQ(g_queryLoginResult, QVS_RESULT_OK) << QVSLastError().GetString();
 
         sim::BrokerOptions bo;
         bo.dbPath = home.str() + "/books.db";
         broker = std::make_unique<sim::SimBroker>(bo);
         ASSERT_TRUE(broker->Start(&error)) << error;
-        ASSERT_TRUE(broker->Store().AddUser(kLogin, kLoginPassword, "林融資"));
-        ASSERT_TRUE(broker->Store().AddAccount({kAccount, kLogin, "S", "林融資"}));
-        ASSERT_TRUE(broker->Store().AddAccount({kFutAccount, kLogin, "F", "林融資"}));
+        ASSERT_TRUE(broker->Store().AddUser(kQueryLogin, kQueryLoginPassword, "林融資"));
+        ASSERT_TRUE(broker->Store().AddAccount({kQueryAccount, kQueryLogin, "S", "林融資"}));
+        ASSERT_TRUE(broker->Store().AddAccount({kFutAccount, kQueryLogin, "F", "林融資"}));
         sim::NoticeOptions no;
         no.books = &broker->Store();
         no.authKey = "vd-key-2";
@@ -216,7 +216,7 @@ protected:
         qo.pageBase = "http://acct.example/page";
         queries = std::make_unique<sim::QueryServer>(qo);
         ASSERT_TRUE(queries->Start(&error)) << error;
-        ASSERT_TRUE(queries->SetQueryPassword(kAccount, kQueryPassword));
+        ASSERT_TRUE(queries->SetQueryPassword(kQueryAccount, kQueryWndPassword));
         TORSetPageOpener([](const char*, void*) -> BOOL { return TRUE; }, nullptr);
 
         relay = CreateWindowEx(0, "AcctQueryRelay", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
@@ -226,19 +226,19 @@ protected:
         ASSERT_TRUE(TORInit(nullptr, "", "", ""));
         ASSERT_TRUE(qvQueryProxyInit(relay, 1, "test", ""));
         ASSERT_TRUE(TORConnect(queries->Host().c_str(), "TDS"));
-        g_status.clear();
+        g_queryStatus.clear();
         g_seen.clear();
         ASSERT_TRUE(VDMsgAddConnectInfo("TOR1", "127.0.0.1", "127.0.0.1", notices->Port()));
         ASSERT_TRUE(VDMsgConnect("TOR1", MSG_CONN_QUERY));
         ASSERT_TRUE(win32ui::PumpMessagesUntil(
-            [] { return std::find(g_status.begin(), g_status.end(), MSGS_CONNECTED) != g_status.end(); }, 20000));
+            [] { return std::find(g_queryStatus.begin(), g_queryStatus.end(), MSGS_CONNECTED) != g_queryStatus.end(); }, 20000));
 
         fonts.Init();
         previousFonts = g_pFontMgr;
         g_pFontMgr = &fonts;
         boxes.Install(qvSetMessageResponder, sorvik::test::Answer(IDOK, &shown));
         ASSERT_TRUE(GetQvcPathMgr().Init());
-        app = std::make_unique<WindowApp>();
+        app = std::make_unique<QueryWindowApp>();
         ASSERT_TRUE(GetMenuConfig()->Load());
         QVSSetUserInfo(24, futureFin, "ShowFutureFin");
         frame = new CMainFrame;
@@ -251,7 +251,7 @@ protected:
 
     void TearDown() override {
         QVSSetUserInfo(24, "", "ShowFutureFin");
-        g_view = nullptr;
+        g_queryView = nullptr;
         xtpkit::SetPopupBarResponder(nullptr);
         if (view && ::IsWindow(view->GetSafeHwnd()))
             view->DestroyWindow();  // the view deletes itself
@@ -300,15 +300,15 @@ protected:
         view->SetModuleId(module);
         EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 1060, 680), frame,
                                  4400));
-        g_view = view->GetSafeHwnd();
+        g_queryView = view->GetSafeHwnd();
         view->OnInitialUpdate();
         win32ui::PumpPendingMessages();
         return *view;
     }
     // Types the password into the panel and waits for the first answer.
     bool VerifyAndWait(CReportQueryViewBase& v, int rows) {
-        v.GetPasswordPanel().SetQueryId(kAccount);
-        v.GetPasswordPanel().GetDlgItem(CQueryPasswordPanel::IDC_PASSWORD_EDIT)->SetWindowText(kQueryPassword);
+        v.GetPasswordPanel().SetQueryId(kQueryAccount);
+        v.GetPasswordPanel().GetDlgItem(CQueryPasswordPanel::IDC_PASSWORD_EDIT)->SetWindowText(kQueryWndPassword);
         v.GetPasswordPanel().SendMessage(WM_COMMAND, CQueryPasswordPanel::IDC_LEFT_BUTTON);
         CReportAccountQueryWnd& w = *v.GetAccountWindow();
         return win32ui::PumpMessagesUntil(
@@ -342,7 +342,7 @@ protected:
     // A margin purchase of `lots` of 2330, filled at its reference price.
     void BuyOnMargin(const char* lots) {
         sim::stock::OrderRequest r;
-        r.account = kAccount;
+        r.account = kQueryAccount;
         r.tt = "2";
         r.ot = "0";
         r.side = "B";
@@ -356,7 +356,7 @@ protected:
     }
 
     sorvik::test::TempHome home;
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+    sim::ManualClock clock{sim::ExchangeMs(kQueryDate, 10 * 3600)};
     sorvik::test::TestColorScheme scheme{0};
     CWnd notify;
     CStockMgr* stockMgr = nullptr;
@@ -370,7 +370,7 @@ protected:
     CFontMgr* previousFonts = nullptr;
     sorvik::test::ScopedResponder<QvMessageResponder> boxes;
     std::vector<std::string> shown;
-    std::unique_ptr<WindowApp> app;
+    std::unique_ptr<QueryWindowApp> app;
     CMainFrame* frame = nullptr;
     CReportQueryViewBase* view = nullptr;
     const char* futureFin = "";  // the login's "ShowFutureFin" information
@@ -379,8 +379,8 @@ protected:
     // `done` holds.
     template <typename Fn>
     bool Verify(CReportQueryViewBase& v, Fn done) {
-        v.GetPasswordPanel().SetQueryId(kAccount);
-        v.GetPasswordPanel().GetDlgItem(CQueryPasswordPanel::IDC_PASSWORD_EDIT)->SetWindowText(kQueryPassword);
+        v.GetPasswordPanel().SetQueryId(kQueryAccount);
+        v.GetPasswordPanel().GetDlgItem(CQueryPasswordPanel::IDC_PASSWORD_EDIT)->SetWindowText(kQueryWndPassword);
         v.GetPasswordPanel().SendMessage(WM_COMMAND, CQueryPasswordPanel::IDC_LEFT_BUTTON);
         return win32ui::PumpMessagesUntil([&] { return v.GetWindow().IsWindowVisible() && done(); }, 20000);
     }
@@ -425,13 +425,13 @@ TEST_F(QueryWindows, MarginPositionsWithTheirRatioAtTheLivePrice) {
     // the books open with 3000 shares of 2317 on margin; 2330 was bought today
     ASSERT_TRUE(VerifyAndWait(v, 2)) << (shown.empty() ? "" : shown.front());
     EXPECT_STREQ(w.GetQueryRecord().codes, "F031,F040,F023");
-    EXPECT_STREQ(w.GetQueryRecord().queryId, kAccount);
+    EXPECT_STREQ(w.GetQueryRecord().queryId, kQueryAccount);
     EXPECT_EQ(w.GetQueryRecord().requery, 0);
     ASSERT_EQ(w.GetReportControl().GetRecords()->GetCount(), 2);
 
     auto* row = dynamic_cast<CFinanceQueryPreRec*>(RowOf(w, "2330"));
     ASSERT_TRUE(row);
-    EXPECT_EQ(Caption(row, FQC_TYPE), CStrUtil::LoadResourceString(IDS_FINANCE_KIND_MARGIN).GetString());
+    EXPECT_EQ(QueryCaption(row, FQC_TYPE), CStrUtil::LoadResourceString(IDS_FINANCE_KIND_MARGIN).GetString());
     EXPECT_EQ(Value(row, FQC_AMOUNT), 2) << "lots";
     EXPECT_EQ(Value(row, FQC_COLLATERAL), 696000) << "60 % of 1,160,000 financed";
     EXPECT_EQ(Value(row, FQC_GUARANTEE), 464000);
@@ -441,7 +441,7 @@ TEST_F(QueryWindows, MarginPositionsWithTheirRatioAtTheLivePrice) {
     ASSERT_TRUE(key);
     const double price = key->GetField(48) / std::pow(10.0, key->GetDecimalPt());
     EXPECT_NEAR(Value(row, FQC_PRESERVERATIO), price * 2000 / 696000 * 100, 1e-6);
-    EXPECT_EQ(Caption(row, FQC_PRICE), GetLastPriceText(key).Text.GetString());
+    EXPECT_EQ(QueryCaption(row, FQC_PRICE), GetLastPriceText(key).Text.GetString());
     for (int i = 0; i < 5; ++i) {
         clock.Advance(60 * 1000);
         VDPump();
@@ -456,7 +456,7 @@ TEST_F(QueryWindows, MarginPositionsWithTheirRatioAtTheLivePrice) {
     Paint(w, "acct_finance_view.png");
     CQuerySummaryBlock& block = w.GetSummaryBlock();
     ASSERT_TRUE(block.HasValues());
-    EXPECT_NE(std::string(block.GetValue(0).GetString()).find(kAccount), std::string::npos);
+    EXPECT_NE(std::string(block.GetValue(0).GetString()).find(kQueryAccount), std::string::npos);
     EXPECT_EQ(block.GetLabel(0), CStrUtil::LoadResourceString(IDS_ACCT_SUMMARY_FIRST));
     EXPECT_EQ(block.GetValue(5), CStrUtil::LoadResourceString(IDS_ACCT_STATUS_NORMAL)) << "status 0 of the F031 answer";
 
@@ -489,12 +489,12 @@ TEST_F(QueryWindows, InventoryPerStockAndCreditKind) {
     };
     for (const Cell& c : cells)
         EXPECT_EQ(Value(c.row, c.column), c.value) << c.row->GetRecord().Symbol.GetString() << " " << c.column;
-    EXPECT_EQ(Caption(tsmc, SQC_CERTIFICATEPRE), "0") << "a quantity 0 is shown";
+    EXPECT_EQ(QueryCaption(tsmc, SQC_CERTIFICATEPRE), "0") << "a quantity 0 is shown";
     // the live cells come from the symbol's quote
     CStockKey* key = w.GetQuotePool().GetPoolStockKey("2330.TW");
     ASSERT_TRUE(key);
-    EXPECT_EQ(Caption(tsmc, SQC_PRICERT), GetLastPriceText(key).Text.GetString());
-    EXPECT_EQ(Caption(tsmc, SQC_PRICECHANGERATIO), GetChangeRatioText(key).Text.GetString());
+    EXPECT_EQ(QueryCaption(tsmc, SQC_PRICERT), GetLastPriceText(key).Text.GetString());
+    EXPECT_EQ(QueryCaption(tsmc, SQC_PRICECHANGERATIO), GetChangeRatioText(key).Text.GetString());
     // the two-level header names each quantity column under its credit kind
     auto* header = dynamic_cast<CTreeReportHeader*>(w.GetReportControl().GetReportHeader());
     ASSERT_TRUE(header);
@@ -516,14 +516,14 @@ TEST_F(QueryWindows, FuturesOrdersAndFillsWithTheFuturesSummary) {
     })) << (shown.empty() ? "" : shown.front());
     EXPECT_STREQ(w.GetSummaryRecord().codes, "Q011");
     EXPECT_STREQ(w.GetNoticeQuery().GetMsgId(), "TF");
-    EXPECT_STREQ(w.GetNoticeQuery().GetMsgKey(), kAccount);
+    EXPECT_STREQ(w.GetNoticeQuery().GetMsgKey(), kQueryAccount);
     EXPECT_EQ(w.GetReadyMsgId(), "TQ");
     ASSERT_EQ(w.GetReportControl().GetRecords()->GetCount(), 1);
     auto* row = dynamic_cast<CMatchFutOptQueryRec*>(w.GetReportControl().GetRecords()->GetAt(0));
     ASSERT_TRUE(row);
-    EXPECT_NE(orderNo.find(Caption(row, MFC_NO)), std::string::npos) << Caption(row, MFC_NO);
-    EXPECT_EQ(Caption(row, MFC_TYPE), CStrUtil::LoadResourceString(37201).GetString());
-    EXPECT_EQ(Caption(row, MFC_EQUEL), "ROD");
+    EXPECT_NE(orderNo.find(QueryCaption(row, MFC_NO)), std::string::npos) << QueryCaption(row, MFC_NO);
+    EXPECT_EQ(QueryCaption(row, MFC_TYPE), CStrUtil::LoadResourceString(37201).GetString());
+    EXPECT_EQ(QueryCaption(row, MFC_EQUEL), "ROD");
     EXPECT_EQ(Value(row, MFC_ASKPRICE), 17400);
     EXPECT_EQ(Value(row, MFC_ASKAMOUNT), 2);
     EXPECT_EQ(Value(row, MFC_STATE), ACCT_STATUS_PARTLY);
@@ -531,12 +531,12 @@ TEST_F(QueryWindows, FuturesOrdersAndFillsWithTheFuturesSummary) {
     EXPECT_EQ(Value(row, MFC_VOLREMAIN), 1);
     CStockKey* key = w.GetQuotePool().GetPoolStockKey(row->GetSymbolID().GetString());
     ASSERT_TRUE(key) << row->GetSymbolID().GetString();
-    EXPECT_EQ(Caption(row, MFC_PRICE), GetLastPriceText(key).Text.GetString());
+    EXPECT_EQ(QueryCaption(row, MFC_PRICE), GetLastPriceText(key).Text.GetString());
 
     // the bands: the account and equity, the six further figures
     const std::vector<CString> account = w.MakeAccountTexts();
     ASSERT_EQ(account.size(), 3u);
-    EXPECT_EQ(account[0], CString(w.GetSummaryRecord().branch) + " - " + kAccount);
+    EXPECT_EQ(account[0], CString(w.GetSummaryRecord().branch) + " - " + kQueryAccount);
     const std::vector<CString> totals = w.MakeTotalsTexts();
     ASSERT_EQ(totals.size(), 6u);
     EXPECT_EQ(totals[2].Right(1), "%");
@@ -594,18 +594,18 @@ TEST_F(QueryWindows, OpenInterestInThreeViews) {
     ASSERT_EQ(w.GetReportControl().GetRecords()->GetCount(), 2);
     CXTPReportRecord* closing = w.GetReportControl().GetRecords()->GetAt(0);
     CXTPReportRecord* opening = w.GetReportControl().GetRecords()->GetAt(1);
-    EXPECT_EQ(Caption(closing, 4), CStrUtil::LoadResourceString(37202).GetString());
-    EXPECT_EQ(Caption(closing, 6), "1");
-    EXPECT_EQ(Caption(opening, 4), CStrUtil::LoadResourceString(37201).GetString());
-    EXPECT_EQ(Caption(opening, 6), "") << "the opening lot's row shows no volume";
+    EXPECT_EQ(QueryCaption(closing, 4), CStrUtil::LoadResourceString(37202).GetString());
+    EXPECT_EQ(QueryCaption(closing, 6), "1");
+    EXPECT_EQ(QueryCaption(opening, 4), CStrUtil::LoadResourceString(37201).GetString());
+    EXPECT_EQ(QueryCaption(opening, 6), "") << "the opening lot's row shows no volume";
     // after the third view the first comes again
     v.SendMessage(WM_COMMAND, ID_REPORT_SWITCH_VIEW, 0);
     ASSERT_TRUE(win32ui::PumpMessagesUntil(
         [&] { return listed() && w.GetReportControl().GetRecords()->GetCount() >= 1; }, 15000));
     EXPECT_EQ(w.GetViewKind(), 0);
     CXTPReportRecord* held = w.GetReportControl().GetRecords()->GetAt(0);
-    EXPECT_EQ(Caption(held, 2), CStrUtil::LoadResourceString(37201).GetString());
-    EXPECT_EQ(Caption(held, 4), "1") << "one lot still open";
+    EXPECT_EQ(QueryCaption(held, 2), CStrUtil::LoadResourceString(37201).GetString());
+    EXPECT_EQ(QueryCaption(held, 4), "1") << "one lot still open";
     EXPECT_FALSE(w.GetTotalsRect().IsRectEmpty());
 }
 
@@ -652,7 +652,7 @@ TEST_F(QueryWindowsNoFutureFin, WithoutTheSummaryTheAccountBandLinksToTheHistory
     EXPECT_TRUE(w.GetTotalsRect().IsRectEmpty());
     ASSERT_FALSE(w.GetLinkRect().IsRectEmpty());
     EXPECT_EQ(w.GetLinkRect().right, w.GetAccountRect().right + w.GetLinkRect().Width());
-    EXPECT_EQ(w.GetLinkAddress(), CString("module://13?") + kAccount);
+    EXPECT_EQ(w.GetLinkAddress(), CString("module://13?") + kQueryAccount);
     Paint(w, "acct_futopt_link.png");
     // the link underlines while the mouse is over it
     const CPoint at = w.GetLinkRect().CenterPoint();
@@ -701,20 +701,20 @@ TEST(FutOptReportParts, TwoLegOrdersGetALegRowAndAlternatingFills) {
     }
     auto colors = std::make_shared<CMatchColorSet>();
     CMatchFutOptQueryRec row(rec, nullptr, nullptr, colors);
-    EXPECT_EQ(Caption(&row, MFC_EQUEL), "") << "no condition";
-    EXPECT_EQ(Caption(&row, MFC_ASKPRICE), CStrUtil::LoadResourceString(IDS_FUTOPT_MARKET_PRICE).GetString());
+    EXPECT_EQ(QueryCaption(&row, MFC_EQUEL), "") << "no condition";
+    EXPECT_EQ(QueryCaption(&row, MFC_ASKPRICE), CStrUtil::LoadResourceString(IDS_FUTOPT_MARKET_PRICE).GetString());
     EXPECT_EQ(Value(&row, MFC_ASKPRICE), 0);
     // (2 - (1 + 3) / 2) lots left: the fills of both legs count half
     EXPECT_EQ(Value(&row, MFC_VOLREMAIN), 0);
     CXTPReportRecords* children = row.GetChilds();
     ASSERT_TRUE(children);
     ASSERT_EQ(children->GetCount(), 3);
-    EXPECT_EQ(Caption(children->GetAt(0), MFC_ID), "TXFG4") << "the second leg";
-    EXPECT_EQ(Caption(children->GetAt(0), MFC_TYPE), CStrUtil::LoadResourceString(37202).GetString());
+    EXPECT_EQ(QueryCaption(children->GetAt(0), MFC_ID), "TXFG4") << "the second leg";
+    EXPECT_EQ(QueryCaption(children->GetAt(0), MFC_TYPE), CStrUtil::LoadResourceString(37202).GetString());
     EXPECT_EQ(Value(children->GetAt(0), MFC_BIDPRICE), 100);
     EXPECT_EQ(Value(children->GetAt(1), MFC_BIDPRICE), 101);
     EXPECT_EQ(Value(children->GetAt(2), MFC_BIDPRICE), 102);
-    EXPECT_EQ(Caption(children->GetAt(1), MFC_ID), "") << "fill rows show only the fill";
+    EXPECT_EQ(QueryCaption(children->GetAt(1), MFC_ID), "") << "fill rows show only the fill";
     for (int c : {0, 1, 3})
         EXPECT_EQ(CMatchFutOptQueryRec::GetConditionText(c).IsEmpty(), false) << c;
     EXPECT_TRUE(CMatchFutOptQueryRec::GetConditionText(4).IsEmpty());

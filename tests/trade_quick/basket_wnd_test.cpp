@@ -32,17 +32,17 @@
 
 namespace {
 
-const char* kStockAccount = "9800077";
+const char* kBasketStockAccount = "9800077";
 
-std::string Text(UINT id) {
+std::string BasketText(UINT id) {
     CString s;
     s.LoadString(id);
     return s.GetString();
 }
 
-COrder StockOrder(const char* price, char side = VT_BS_BUY) {
+COrder BasketStockOrder(const char* price, char side = VT_BS_BUY) {
     COrder o;
-    o.Account = kStockAccount;
+    o.Account = kBasketStockAccount;
     o.ID = "2330";
     o.StockID = "2330.TW";
     o.BS = side;
@@ -160,7 +160,7 @@ TEST_F(Basket, TabChangesReachTheOtherWindowsOfTheGroupOnly) {
     // Renaming a tab to the name it has is refused.
     EXPECT_FALSE(a->RenameSelectedTab("電子股"));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes.back(), Text(38862));
+    EXPECT_EQ(boxes.back(), BasketText(38862));
 
     // The store's new order of the tabs is the other window's too.
     std::vector<CBucketTab*> tabs;
@@ -175,7 +175,7 @@ TEST_F(Basket, TabChangesReachTheOtherWindowsOfTheGroupOnly) {
     const CString renamedKey = reversed[0]->GetKey();
     a->GetTab().SetCurSel(3);
     a->DeleteTab();
-    EXPECT_EQ(boxes.back(), Text(38864));
+    EXPECT_EQ(boxes.back(), BasketText(38864));
     EXPECT_EQ(a->GetPageCount(), 3);
     EXPECT_EQ(Captions(b), (std::vector<std::string>{"證券下單匣3", "證券下單匣2", "證券下單匣1"}));
     EXPECT_EQ(b->FindPage(renamedKey), nullptr);
@@ -190,7 +190,7 @@ TEST_F(Basket, TheTabCommandsKeepTenTabsAtMostAndOneAtLeast) {
     a->AddTab();
     ASSERT_EQ(boxes.size(), 1u);
     CString limit;
-    limit.Format(Text(38861).c_str(), 10);
+    limit.Format(BasketText(38861).c_str(), 10);
     EXPECT_EQ(boxes.back(), limit.GetString());
     EXPECT_EQ(b->GetPageCount(), 10);
 
@@ -203,14 +203,14 @@ TEST_F(Basket, TheTabCommandsKeepTenTabsAtMostAndOneAtLeast) {
     boxes.clear();
     a->DeleteTab();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes.back(), Text(38863));
+    EXPECT_EQ(boxes.back(), BasketText(38863));
     EXPECT_EQ(a->GetPageCount(), 1);
 }
 
 TEST_F(Basket, OrdersHandedToTheBasketAreCheckedAndReachEveryGridOfTheTab) {
     CDatBucketWnd* a = Open("X");
     CDatBucketWnd* b = Open("X");
-    COrder good = StockOrder("590");
+    COrder good = BasketStockOrder("590");
     a->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&good));
     EXPECT_EQ(StoredOrders(a, 0), 1);
     EXPECT_EQ(Grid(a, 0)->GetRowCount(), 1);
@@ -218,8 +218,8 @@ TEST_F(Basket, OrdersHandedToTheBasketAreCheckedAndReachEveryGridOfTheTab) {
     EXPECT_TRUE(boxes.empty());
 
     // A price off the tick table: the whole batch waits for the answer.
-    COrder off = StockOrder("590.3");
-    COrder second = StockOrder("591");
+    COrder off = BasketStockOrder("590.3");
+    COrder second = BasketStockOrder("591");
     COrderArray batch;
     batch.Add(&second);
     batch.Add(&off);
@@ -232,7 +232,7 @@ TEST_F(Basket, OrdersHandedToTheBasketAreCheckedAndReachEveryGridOfTheTab) {
         ASSERT_EQ(boxes.size(), answerNow == IDNO ? 1u : 2u);
         EXPECT_NE(boxes[0].find(COrderUtil::OrderCheckErrorString(VT_CHECK_OFF_TICK).GetString()), std::string::npos)
             << boxes[0];
-        EXPECT_NE(boxes[0].find(Text(37464)), std::string::npos);
+        EXPECT_NE(boxes[0].find(BasketText(37464)), std::string::npos);
     }
     EXPECT_EQ(StoredOrders(a, 0), 3) << "No added nothing, Yes both";
     EXPECT_EQ(Grid(b, 0)->GetRowCount(), 3);
@@ -240,7 +240,7 @@ TEST_F(Basket, OrdersHandedToTheBasketAreCheckedAndReachEveryGridOfTheTab) {
     // An overseas order switches a stock window to the overseas kind first.
     COrder hk;
     hk.DealType = VT_DEAL_OVERSEAS;
-    hk.Account = kStockAccount;
+    hk.Account = kBasketStockAccount;
     hk.ID = "0005";
     hk.StockID = "0005.HK";
     hk.BS = VT_BS_BUY;
@@ -343,7 +343,7 @@ TEST_F(Basket, TheNameDialogTrimsAndLimitsNames) {
         if (c.accepted)
             EXPECT_EQ(dlg.GetName().GetString(), std::string(c.name));
         if (c.message)
-            EXPECT_EQ(boxes, std::vector<std::string>{Text(c.message)});
+            EXPECT_EQ(boxes, std::vector<std::string>{BasketText(c.message)});
         else if (c.accepted)
             EXPECT_TRUE(boxes.empty());
         dlg.DestroyWindow();
@@ -405,7 +405,7 @@ TEST_F(Basket, TheFloatingDialogPinsHidesAndHandsOrdersToItsBasket) {
     EXPECT_TRUE(dlg.IsPinned());
     EXPECT_TRUE(checked());
 
-    COrder o = StockOrder("588");
+    COrder o = BasketStockOrder("588");
     dlg.SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&o));
     EXPECT_EQ(Grid(dlg.GetBasket(), 0)->GetRowCount(), 1);
     const std::string folder = PictureFolder();
@@ -429,7 +429,7 @@ TEST_F(Basket, PicturesInBothEditions) {
         ASSERT_TRUE(dlg.CreateHost(&host_));
         dlg.SetWindowPos(nullptr, 0, 0, 1180, 400, SWP_NOZORDER | SWP_NOACTIVATE);
         dlg.ShowWindow(SW_SHOW);
-        COrder buy = StockOrder("590"), sell = StockOrder("605", VT_BS_SELL);
+        COrder buy = BasketStockOrder("590"), sell = BasketStockOrder("605", VT_BS_SELL);
         COrderArray both;
         both.Add(&buy);
         both.Add(&sell);
@@ -437,7 +437,7 @@ TEST_F(Basket, PicturesInBothEditions) {
         win32ui::PumpPendingMessages();
         EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), (folder + "/order-basket" + tag + ".png").c_str()));
 
-        CBucketNameDlg name(&host_, Text(38867).c_str(), Text(38868).c_str());
+        CBucketNameDlg name(&host_, BasketText(38867).c_str(), BasketText(38868).c_str());
         ASSERT_TRUE(name.Create(CBucketNameDlg::kTemplateId, &host_));
         name.ShowWindow(SW_SHOW);
         EXPECT_TRUE(win32ui::RenderWindowToPng(name.GetSafeHwnd(), (folder + "/basket-name" + tag + ".png").c_str()));
@@ -470,7 +470,7 @@ TEST_F(Basket, EachKindButtonShowsItsMarketsGrid) {
     fut.BS = VT_BS_SELL;
     fut.Vol = 2;
     ASSERT_TRUE(VTPrice::FromText("17000", &fut.Price));
-    COrder emerging = StockOrder("590");
+    COrder emerging = BasketStockOrder("590");
     emerging.DealType = VT_DEAL_EMERGING;
     emerging.Vol = 1500;
     COrder overseas;

@@ -35,7 +35,7 @@
 
 namespace {
 
-const char* kSymbol = "2330.TW";
+const char* kDialogSymbol = "2330.TW";
 
 // The parent of a dialog made by the test (the frame manager's place).
 class DialogParent : public CWnd {};
@@ -53,7 +53,7 @@ LRESULT CALLBACK WatchCommands(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(g_hook, code, wParam, lParam);
 }
 
-std::string Text(UINT id) {
+std::string DialogText(UINT id) {
     CString s;
     s.LoadString(id);
     return s.GetString();
@@ -213,9 +213,9 @@ TEST_F(QuickDialog, EachButtonHasItsTipAndTheTopMostTipFollowsTheSetting) {
         tip->GetText(text, &dlg_, id);
         return std::string(text.GetString());
     };
-    EXPECT_EQ(tipText(D::kTipSettings), Text(62724));
-    EXPECT_EQ(tipText(D::kTipHelp), Text(62723));
-    EXPECT_EQ(tipText(D::kTipTopMost), Text(62721));
+    EXPECT_EQ(tipText(D::kTipSettings), DialogText(62724));
+    EXPECT_EQ(tipText(D::kTipHelp), DialogText(62723));
+    EXPECT_EQ(tipText(D::kTipTopMost), DialogText(62721));
     // The tool covers the button, in client coordinates.
     TOOLINFO ti {};
     ASSERT_TRUE(tip->GetToolInfo(ti, &dlg_, D::kTipHelp));
@@ -226,9 +226,9 @@ TEST_F(QuickDialog, EachButtonHasItsTipAndTheTopMostTipFollowsTheSetting) {
     help.OffsetRect(Window().left - client.left, Window().top - client.top);
     EXPECT_EQ(CRect(ti.rect), help);
     NcPress(ButtonPoint(D::kTopMostButton));
-    EXPECT_EQ(tipText(D::kTipTopMost), Text(62722));
+    EXPECT_EQ(tipText(D::kTipTopMost), DialogText(62722));
     dlg_.SendMessage(WM_SYSCOMMAND, D::kCmdTopMost, 0);
-    EXPECT_EQ(tipText(D::kTipTopMost), Text(62721));
+    EXPECT_EQ(tipText(D::kTipTopMost), DialogText(62721));
 }
 
 TEST_F(QuickDialog, TheHelpButtonShowsOneButtonHelpAndOkCountsAsAccepted) {
@@ -238,8 +238,8 @@ TEST_F(QuickDialog, TheHelpButtonShowsOneButtonHelpAndOkCountsAsAccepted) {
         if (byMenu) dlg_.SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kCmdHelp, 0);
         else NcPress(ButtonPoint(CQuickTradeDlg3::kHelpButton));
         ASSERT_EQ(asked_.size(), 1u);
-        EXPECT_EQ(asked_[0].caption, Text(59694));
-        EXPECT_EQ(asked_[0].text, Text(53120));
+        EXPECT_EQ(asked_[0].caption, DialogText(59694));
+        EXPECT_EQ(asked_[0].text, DialogText(53120));
         EXPECT_EQ(asked_[0].type & MB_TYPEMASK, static_cast<UINT>(MB_OK)) << "one button";
         EXPECT_EQ(asked_[0].owner, dlg_.GetSafeHwnd());
         EXPECT_FALSE(CQuickTradeDlg3::IsWarningPending()) << "read and confirmed";
@@ -259,7 +259,7 @@ TEST_F(QuickDialog, TheSettingsButtonAndMenuAskTheWindowForItsSettings) {
     dlg_.SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kCmdSettings, 0);
     win32ui::SetDialogResponder({});
     EXPECT_EQ(g_commands, (std::vector<UINT> {CQuickTradeDlg3::kCmdWndSettings, CQuickTradeDlg3::kCmdWndSettings}));
-    EXPECT_EQ(sheets, (std::vector<std::string> {Text(59700), Text(59700)}));
+    EXPECT_EQ(sheets, (std::vector<std::string> {DialogText(59700), DialogText(59700)}));
     EXPECT_TRUE(asked_.empty());
     EXPECT_EQ(Settings()->GetTopMost(), 0);
     // The menu holds the three entries, in the edition's words.
@@ -349,11 +349,11 @@ TEST_F(QuickDialog, PictureWithOwnOrdersAndAHoveredButton) {
     QTModeData s;
     s.SetFontSize(1);
     s.SetFiveCenter(0);
-    s.SetLastStock(kSymbol, 0);
+    s.SetLastStock(kDialogSymbol, 0);
     ASSERT_EQ(dlg_.OpenWithSettings(&s), 1);
     dlg_.MoveWindow(40, 60, 449, 600);
     CQuickTradeWnd3* wnd = dlg_.GetQuickWnd();
-    ASSERT_EQ(wnd->GetSymbol(), kSymbol);
+    ASSERT_EQ(wnd->GetSymbol(), kDialogSymbol);
     wnd->GetBar()->SetQuantity(1);
     CQTLadderWnd3* ladder = wnd->GetLadder();
     ladder->RefreshLadder();
@@ -511,7 +511,7 @@ TEST_F(QuickFrame, CodeMinusNineWithoutTheConnectionSaysSo) {
     EXPECT_EQ(TradeContext(-9), 1);
     EXPECT_EQ(Shown(), 0);
     ASSERT_EQ(asked_.size(), 1u);
-    EXPECT_EQ(asked_[0], Text(57602));
+    EXPECT_EQ(asked_[0], DialogText(57602));
 }
 
 } // namespace

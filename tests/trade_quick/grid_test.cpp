@@ -48,19 +48,19 @@ sim::SimBroker& QuickTradeBroker();
 
 namespace {
 
-const char* kStockAccount = "9800077";
+const char* kGridStockAccount = "9800077";
 
-std::vector<sim::stock::Order> Books() { return sim::stock::Orders(QuickTradeBroker().Store(), {kStockAccount}); }
+std::vector<sim::stock::Order> GridBooks() { return sim::stock::Orders(QuickTradeBroker().Store(), {kGridStockAccount}); }
 
-CString Text(UINT id) {
+CString GridText(UINT id) {
     CString s;
     s.LoadString(id);
     return s;
 }
 
-COrder StockOrder(const char* price, std::int64_t shares, char side = VT_BS_BUY) {
+COrder GridStockOrder(const char* price, std::int64_t shares, char side = VT_BS_BUY) {
     COrder o;
-    o.Account = kStockAccount;
+    o.Account = kGridStockAccount;
     o.ID = "2330";
     o.StockID = "2330.TW";
     o.BS = side;
@@ -143,7 +143,7 @@ protected:
         store_.RegisterWnd(host_.GetSafeHwnd());
         tab_ = store_.AddTab(host_.GetSafeHwnd(), "X", 0, 0, "籃子一");
         ASSERT_NE(tab_, nullptr);
-        baseline_ = Books().size();
+        baseline_ = GridBooks().size();
     }
     void TearDown() override {
         Settle();
@@ -180,7 +180,7 @@ protected:
         win32ui::PumpPendingMessages();
     }
     std::vector<sim::stock::Order> NewBooks() {
-        auto all = Books();
+        auto all = GridBooks();
         return std::vector<sim::stock::Order>(all.begin() + static_cast<long>(std::min(baseline_, all.size())), all.end());
     }
     // The grid's notifications as the report control sends them.
@@ -257,8 +257,8 @@ TEST_F(TradeGrid, SixChecksStopTheWholeBatchBeforeAnythingLeaves) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // A good order first: the failing second one stops it too.
-        Put(StockOrder("590", 1000));
-        COrder bad = StockOrder("590", 1000);
+        Put(GridStockOrder("590", 1000));
+        COrder bad = GridStockOrder("590", 1000);
         c.make(bad);
         Put(bad);
         CViewTradeM* v = Open();
@@ -268,7 +268,7 @@ TEST_F(TradeGrid, SixChecksStopTheWholeBatchBeforeAnythingLeaves) {
         EXPECT_FALSE(v->SendCheckedOrders(&failed));
         EXPECT_EQ(failed, c.message);
         ASSERT_EQ(boxTexts_.size(), 1u);
-        EXPECT_EQ(boxTexts_[0], Text(c.message).GetString());
+        EXPECT_EQ(boxTexts_[0], GridText(c.message).GetString());
         Settle();
         EXPECT_TRUE(NewBooks().empty()) << "nothing was sent";
         EXPECT_EQ(v->GetRowCount(), 2);
@@ -285,7 +285,7 @@ TEST_F(TradeGrid, SixChecksStopTheWholeBatchBeforeAnythingLeaves) {
     EXPECT_EQ(failed, 37462u);
     ASSERT_EQ(boxTopMost_.size(), 1u);
     EXPECT_FALSE(boxTopMost_[0]) << "an empty grid: an ordinary box of the view";
-    Put(StockOrder("590", 1000));
+    Put(GridStockOrder("590", 1000));
     ASSERT_EQ(v->GetRowCount(), 1) << "the store's new order reached the grid";
     Tick(v, 0, FALSE);
     EXPECT_EQ(tab_->GetOrders()[0]->selected, 0) << "the tick is written back";
@@ -296,9 +296,9 @@ TEST_F(TradeGrid, SixChecksStopTheWholeBatchBeforeAnythingLeaves) {
 }
 
 TEST_F(TradeGrid, ABatchSendsEachTickedOrderOnceAndDropsTheAcceptedOnes) {
-    Put(StockOrder("590", 1000));
-    Put(StockOrder("589", 2000));
-    Put(StockOrder("588", 3000));
+    Put(GridStockOrder("590", 1000));
+    Put(GridStockOrder("589", 2000));
+    Put(GridStockOrder("588", 3000));
     CViewTradeM* v = Open();
     ASSERT_EQ(v->GetRowCount(), 3);
     Tick(v, 2, FALSE);
@@ -340,7 +340,7 @@ TEST_F(TradeGrid, ABatchSendsEachTickedOrderOnceAndDropsTheAcceptedOnes) {
 }
 
 TEST_F(TradeGrid, TwoGridsOnOneTabStayInStep) {
-    Put(StockOrder("590", 1000));
+    Put(GridStockOrder("590", 1000));
     CViewTradeM* a = Open(CRect(0, 0, 1400, 300));
     CViewTradeM* b = Open(CRect(0, 300, 1400, 600));
     ASSERT_EQ(a->GetRowCount(), 1);
@@ -357,30 +357,30 @@ TEST_F(TradeGrid, TwoGridsOnOneTabStayInStep) {
     EXPECT_EQ(a->GetRow(0)->GetOrder()->BS, VT_BS_SELL);
     EXPECT_EQ(a->GetRowCount(), 1) << "a change a grid made does not come back to it as a new row";
     // Orders handed to one grid go into the tab and show in both.
-    COrder given = StockOrder("580", 2000);
+    COrder given = GridStockOrder("580", 2000);
     given.Account.Empty();
     a->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&given));
     EXPECT_EQ(a->GetRowCount(), 2);
     EXPECT_EQ(b->GetRowCount(), 2);
     EXPECT_EQ(tab_->GetOrders().size(), 2u);
-    EXPECT_EQ(std::string(b->GetRow(1)->GetOrder()->Account.GetString()), kStockAccount);
+    EXPECT_EQ(std::string(b->GetRow(1)->GetOrder()->Account.GetString()), kGridStockAccount);
     // Deleting the ticked rows of one grid empties the other.
     a->DeleteCheckedRows();
     EXPECT_EQ(a->GetRowCount(), 0);
     EXPECT_EQ(b->GetRowCount(), 0);
     EXPECT_TRUE(tab_->GetOrders().empty());
     // A row's delete button asks, then the row leaves both grids and the tab.
-    Put(StockOrder("590", 1000));
+    Put(GridStockOrder("590", 1000));
     ASSERT_EQ(a->GetRowCount(), 1);
     boxTexts_.clear();
     ClickCell(a, 0, TRADEM_COL_DELETE);
     ASSERT_EQ(boxTexts_.size(), 1u);
-    EXPECT_EQ(boxTexts_[0], Text(37463).GetString());
+    EXPECT_EQ(boxTexts_[0], GridText(37463).GetString());
     EXPECT_EQ(a->GetRowCount(), 0);
     EXPECT_EQ(b->GetRowCount(), 0);
     EXPECT_TRUE(tab_->GetOrders().empty());
     // The Delete key takes a row out of its grid only.
-    Put(StockOrder("590", 1000));
+    Put(GridStockOrder("590", 1000));
     ASSERT_EQ(a->GetRowCount(), 1);
     a->GetGrid().SetFocusedRow(a->GetGrid().GetRows()->GetAt(0));
     MSG key {a->GetGrid().GetSafeHwnd(), WM_KEYDOWN, VK_DELETE, 0, 0, {}};
@@ -406,7 +406,7 @@ TEST_F(TradeGrid, TheUnitSwitchConvertsTheQuantityOrClearsIt) {
         {VT_TT_ODDLOT, 400, 2, 0, ""},
     };
     for (const Case& c : cases) {
-        COrder o = StockOrder("590", c.shares);
+        COrder o = GridStockOrder("590", c.shares);
         o.TT = c.from;
         Put(o);
     }
@@ -430,7 +430,7 @@ TEST_F(TradeGrid, TheUnitSwitchConvertsTheQuantityOrClearsIt) {
     boxTexts_.clear();
     TypeVolume(v, 1, 1.5);
     ASSERT_EQ(boxTexts_.size(), 1u);
-    EXPECT_EQ(boxTexts_[0], Text(59590).GetString());
+    EXPECT_EQ(boxTexts_[0], GridText(59590).GetString());
     EXPECT_EQ(v->GetRow(1)->GetOrder()->Vol, 2000);
     EXPECT_EQ(Caption(v, 1, TRADEM_COL_VOL), "2");
     TypeVolume(v, 1, 7);
@@ -444,12 +444,12 @@ TEST_F(TradeGrid, TheUnitSwitchConvertsTheQuantityOrClearsIt) {
 }
 
 TEST_F(TradeGrid, Picture) {
-    Put(StockOrder("590", 1000));
-    Put(StockOrder("588.5", 3000, VT_BS_SELL));
-    COrder odd = StockOrder("591", 250);
+    Put(GridStockOrder("590", 1000));
+    Put(GridStockOrder("588.5", 3000, VT_BS_SELL));
+    COrder odd = GridStockOrder("591", 250);
     odd.TT = VT_TT_ODDLOT;
     Put(odd, 0);
-    COrder none = StockOrder("0", 2000);
+    COrder none = GridStockOrder("0", 2000);
     none.BS = VT_BS_NONE;
     Put(none);
     host_.SetWindowPos(nullptr, 0, 0, 980, 220, SWP_NOMOVE | SWP_NOZORDER);
@@ -466,7 +466,7 @@ TEST_F(TradeGrid, Picture) {
 
 // ---- the grids of the other markets ----------------------------------------------------------
 
-const char* kFutAccount = "F900077";
+const char* kGridFutAccount = "F900077";
 const char* kOverseasAccount = "H900077";
 
 COrder FutOrder(const char* price, std::int64_t lots, char cond = VT_COND_ROD) {
@@ -495,7 +495,7 @@ COrder OverseasOrder(const char* account, std::int64_t shares) {
 }
 
 COrder EmergingOrder(std::int64_t shares) {
-    COrder o = StockOrder("590", shares);
+    COrder o = GridStockOrder("590", shares);
     o.DealType = VT_DEAL_EMERGING;
     o.Account.Empty();
     return o;
@@ -530,12 +530,12 @@ TEST_F(TradeGrid, EachMarketsGridHasItsOwnColumns) {
         EXPECT_EQ(v->Col(TRADEM_ROLE_PRICE_NOW), c.priceNow);
         for (int i = 0; i < c.count; ++i) {
             const CString caption = columns->Find(i)->GetCaption();
-            EXPECT_EQ(caption, Text(c.captions[static_cast<size_t>(i)])) << i;
+            EXPECT_EQ(caption, GridText(c.captions[static_cast<size_t>(i)])) << i;
             EXPECT_FALSE(caption.IsEmpty()) << i;
         }
         for (const UINT id : c.captions) {
             sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
-            const CString simplified = Text(id);
+            const CString simplified = GridText(id);
             sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
             EXPECT_FALSE(simplified.IsEmpty()) << id;
         }
@@ -551,7 +551,7 @@ TEST_F(TradeGrid, EachMarketsGridLoadsTheTabsOrdersByItsOwnRules) {
     Put(fut);
     CViewTradeMFutOpt* f = OpenAs(new CViewTradeMFutOpt);
     ASSERT_EQ(f->GetRowCount(), 1);
-    EXPECT_EQ(f->GetRow(0)->GetOrder()->Account, CString(kFutAccount));
+    EXPECT_EQ(f->GetRow(0)->GetOrder()->Account, CString(kGridFutAccount));
     f->DestroyWindow();
     host_.views.clear();
     store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
@@ -639,7 +639,7 @@ TEST_F(TradeGrid, AFuturesRowAtTheMarketPriceIsNeverROD) {
     EXPECT_EQ(o->Cond, VT_COND_ROD);
     EXPECT_EQ(Stored(0).Cond, VT_COND_ROD);
     EXPECT_EQ(v->GetRow(0)->CondItem()->GetChoiceCount(), 3);
-    EXPECT_EQ(Caption(v, 0, v->Col(TRADEM_ROLE_CATEGORY)), Text(59595).GetString());
+    EXPECT_EQ(Caption(v, 0, v->Col(TRADEM_ROLE_CATEGORY)), GridText(59595).GetString());
 }
 
 // The simulated broker's futures-and-options trade-bar setting turns a
@@ -989,7 +989,7 @@ TEST_F(TradeGrid, PicturesOfTheContractPickers) {
     ASSERT_GE(opt.size(), 8u);
     std::vector<AccInfo> accounts(1);
     accounts[0].kind = 2;
-    accounts[0].account = kFutAccount;
+    accounts[0].account = kGridFutAccount;
     accounts[0].text2 = "王小明";
     for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
         sorvik::res::SelectEdition(edition);
@@ -1240,9 +1240,9 @@ TEST(TradeGridLegs, TheCombinationPriceComesFromTheLegsQuotes) {
 namespace {
 
 TEST_F(TradeGrid, TheOrdersFileRoundTripsAndAFileThatDoesNotReadKeepsTheRows) {
-    Put(StockOrder("600", 2000));
-    Put(StockOrder("598.5", 1000, VT_BS_SELL));
-    COrder stranger = StockOrder("601", 3000);
+    Put(GridStockOrder("600", 2000));
+    Put(GridStockOrder("598.5", 1000, VT_BS_SELL));
+    COrder stranger = GridStockOrder("601", 3000);
     stranger.Account = "9999999";   // not an account of the service
     Put(stranger);
     CViewTradeM* v = Open();
@@ -1278,7 +1278,7 @@ TEST_F(TradeGrid, TheOrdersFileRoundTripsAndAFileThatDoesNotReadKeepsTheRows) {
     for (int i = 0; i < 2; ++i) {
         const COrder* o = v->GetRow(i)->GetOrder();
         EXPECT_EQ(std::find(before.begin(), before.end(), v->GetRow(i)->GetBasketKey()), before.end());
-        EXPECT_EQ(o->Account, kStockAccount);
+        EXPECT_EQ(o->Account, kGridStockAccount);
         EXPECT_EQ(o->StockID, "2330.TW");
     }
     EXPECT_EQ(v->GetRow(0)->GetOrder()->Vol, 2000);
@@ -1300,7 +1300,7 @@ TEST_F(TradeGrid, TheOrdersFileRoundTripsAndAFileThatDoesNotReadKeepsTheRows) {
     EXPECT_EQ(v->GetRowCount(), 2);
     EXPECT_EQ(tab_->GetOrders().size(), 2u);
     ASSERT_EQ(boxTexts_.size(), 1u);
-    EXPECT_EQ(boxTexts_[0], Text(59780).GetString());
+    EXPECT_EQ(boxTexts_[0], GridText(59780).GetString());
     // A cancelled dialog does nothing.
     win32ui::SetFileDialogResponder([](win32ui::FileDialogEvent&) { return IDCANCEL; });
     win32ui::ClickDlgItem(v->GetSafeHwnd(), IDC_TRADEM_IMPORT);
@@ -1343,7 +1343,7 @@ TEST_F(TradeGrid, SubBrokerageGridsAreMadeByNameWithTheirColumnsAndRows) {
         int priceNow;
         std::vector<UINT> captions;
     } const cases[] = {
-        {"stock", [] { return new CViewBRVTradeM; }, StockOrder("590", 1000), 12, 8,
+        {"stock", [] { return new CViewBRVTradeM; }, GridStockOrder("590", 1000), 12, 8,
          {37500, 37508, 37502, 37517, 37503, 37504, 37510, 37505, 37519, 37506, 37520, 37511}},
         {"futures", [] { return new CViewBRVTradeMFutOpt; }, FutOrder("17000", 2), 11, 6,
          {37500, 37508, 37502, 37504, 39016, 6952, 37519, 37512, 37520, 37513, 37514}},
@@ -1357,7 +1357,7 @@ TEST_F(TradeGrid, SubBrokerageGridsAreMadeByNameWithTheirColumnsAndRows) {
         ASSERT_EQ(columns->GetCount(), c.count);
         EXPECT_EQ(v->Col(TRADEM_ROLE_PRICE_NOW), c.priceNow);
         for (int i = 0; i < c.count; ++i)
-            EXPECT_EQ(columns->Find(i)->GetCaption(), Text(c.captions[static_cast<size_t>(i)])) << i;
+            EXPECT_EQ(columns->Find(i)->GetCaption(), GridText(c.captions[static_cast<size_t>(i)])) << i;
         ASSERT_EQ(v->GetRowCount(), 1);
         EXPECT_NE(dynamic_cast<CBRVStockTradeRec*>(v->GetRow(0)), nullptr);
         auto* buttons = dynamic_cast<CDatRecItemButton*>(v->GetRow(0)->ItemOf(TRADEM_ROLE_DELETE));
@@ -1378,8 +1378,8 @@ TEST_F(TradeGrid, SubBrokerageGridsAreMadeByNameWithTheirColumnsAndRows) {
 // keeps every order. Dealing off empties the selector and the grid shows the
 // tab's orders again.
 TEST_F(TradeGrid, TheAccountSelectorShowsOneAccountsOrdersAndTheTabKeepsAll) {
-    Put(StockOrder("590", 1000));
-    COrder other = StockOrder("589", 2000);
+    Put(GridStockOrder("590", 1000));
+    COrder other = GridStockOrder("589", 2000);
     other.Account = kSecondStockAccount;
     Put(other);
     CViewBRVTradeM* v = OpenAs(new CViewBRVTradeM);
@@ -1391,7 +1391,7 @@ TEST_F(TradeGrid, TheAccountSelectorShowsOneAccountsOrdersAndTheTabKeepsAll) {
     ASSERT_EQ(combo->GetCount(), 3);
     CString first;
     combo->GetLBText(0, first);
-    EXPECT_EQ(first, Text(47265));
+    EXPECT_EQ(first, GridText(47265));
     EXPECT_TRUE(v->GetComboAccount().IsEmpty());
     EXPECT_TRUE(v->GetGrid().GetColumns()->Find(v->Col(TRADEM_ROLE_ACCOUNT))->IsVisible());
     ASSERT_EQ(v->GetRowCount(), 2);
@@ -1415,7 +1415,7 @@ TEST_F(TradeGrid, AGridWithoutBasketTabKeepsHandedOrdersUntilAccepted) {
     std::vector<CViewTradeM*> views;
     CViewBRVTradeM* v = OpenInPage(*this, new CViewBRVTradeM, face_, host_, views);
     ASSERT_NE(v, nullptr);
-    COrder order = StockOrder("590", 1000);
+    COrder order = GridStockOrder("590", 1000);
     v->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&order));
     ASSERT_EQ(v->GetRowCount(), 1);
     EXPECT_FALSE(v->GetRow(0)->GetBasketKey().IsEmpty());
@@ -1431,7 +1431,7 @@ TEST_F(TradeGrid, AGridWithoutBasketTabKeepsHandedOrdersUntilAccepted) {
 // A file whose orders all belong to another market leaves the grid and the
 // basket tab as they were, and says so.
 TEST_F(TradeGrid, AFileOfAnotherMarketKeepsTheRowsAndSaysSo) {
-    Put(StockOrder("600", 2000));
+    Put(GridStockOrder("600", 2000));
     CViewBRVTradeM* stock = OpenAs(new CViewBRVTradeM);
     ASSERT_NE(stock, nullptr);
     const std::string path = std::string(std::getenv("HOME")) + "/stock-orders.xml";
@@ -1452,7 +1452,7 @@ TEST_F(TradeGrid, AFileOfAnotherMarketKeepsTheRowsAndSaysSo) {
     win32ui::ClickDlgItem(overseas->GetSafeHwnd(), IDC_TRADEM_IMPORT);
     win32ui::SetFileDialogResponder({});
     ASSERT_EQ(boxTexts_.size(), 1u);
-    EXPECT_EQ(boxTexts_[0], Text(59790).GetString());
+    EXPECT_EQ(boxTexts_[0], GridText(59790).GetString());
     EXPECT_EQ(overseas->GetRowCount(), 1);
     EXPECT_EQ(tab_->GetOrders().size(), 1u);
 }
@@ -1463,7 +1463,7 @@ TEST_F(TradeGrid, AGridWithoutBasketTabReadsItsOrdersBackFromItsSettings) {
     std::vector<CViewTradeM*> views;
     CViewBRVTradeM* v = OpenInPage(*this, new CViewBRVTradeM, face_, host_, views);
     ASSERT_NE(v, nullptr);
-    COrder order = StockOrder("590", 2000);
+    COrder order = GridStockOrder("590", 2000);
     v->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&order));
     ASSERT_EQ(v->GetRowCount(), 1);
     CXTPPropExchangeXMLNode px(FALSE, nullptr, "View-1");
@@ -1476,7 +1476,7 @@ TEST_F(TradeGrid, AGridWithoutBasketTabReadsItsOrdersBackFromItsSettings) {
     again->DoPropExchange(&px);
     ASSERT_EQ(again->GetRowCount(), 1);
     EXPECT_EQ(again->GetRow(0)->GetOrder()->Vol, 2000);
-    EXPECT_EQ(again->GetRow(0)->GetOrder()->Account, CString(kStockAccount));
+    EXPECT_EQ(again->GetRow(0)->GetOrder()->Account, CString(kGridStockAccount));
     EXPECT_FALSE(again->GetRow(0)->GetBasketKey().IsEmpty());
     again->DestroyWindow();
 }
@@ -1488,8 +1488,8 @@ TEST_F(TradeGrid, PicturesOfTheSubBrokerageGrids) {
     for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
         sorvik::res::SelectEdition(edition);
         const std::string tag = edition == sorvik::res::Edition::Simplified ? "-cn" : "";
-        Put(StockOrder("590", 1000));
-        COrder other = StockOrder("588.5", 3000, VT_BS_SELL);
+        Put(GridStockOrder("590", 1000));
+        COrder other = GridStockOrder("588.5", 3000, VT_BS_SELL);
         other.Account = kSecondStockAccount;
         Put(other);
         host_.SetWindowPos(nullptr, 0, 0, 1200, 240, SWP_NOMOVE | SWP_NOZORDER);

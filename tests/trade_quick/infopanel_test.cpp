@@ -35,10 +35,10 @@
 
 namespace {
 
-const char* kStock = "2330.TW";
-const char* kFuture = "TX00.TF";
+const char* kPanelStock = "2330.TW";
+const char* kPanelFuture = "TX00.TF";
 
-std::string Text(UINT id) {
+std::string PanelText(UINT id) {
     CString s;
     s.LoadString(id);
     return s.GetString();
@@ -99,7 +99,7 @@ protected:
         o.ReportCode = code;
         return o;
     }
-    static COrder Position(char side, int vol, double price, const char* symbol = kFuture) {
+    static COrder Position(char side, int vol, double price, const char* symbol = kPanelFuture) {
         COrder p;
         p.DealType = VT_DEAL_FUTURE;
         p.BS = side;
@@ -133,14 +133,14 @@ TEST_F(InfoPanel, TheFiveNewestSymbolsStayNewestFirstAndAListedOneKeepsItsPlace)
 
 TEST_F(InfoPanel, ASavedListLoadsWithItsKindsAndAButtonChangesTheSymbol) {
     CStringArray list;
-    list.Add(kFuture);
+    list.Add(kPanelFuture);
     list.Add("NOSUCH.TW");
-    list.Add(kStock);
+    list.Add(kPanelStock);
     owner_.settings.SetRecentSymbols(list);
     owner_.settings.SetKeyEnable(1);
     panel_.LoadRecentSymbols();
     ASSERT_EQ(panel_.GetRecent().size(), 2u);  // an unknown symbol is left out
-    EXPECT_EQ(Str(panel_.GetRecent()[0].symbol), kFuture);
+    EXPECT_EQ(Str(panel_.GetRecent()[0].symbol), kPanelFuture);
     EXPECT_EQ(panel_.GetRecent()[0].deal, VT_DEAL_FUTURE);
     EXPECT_EQ(panel_.GetRecent()[1].deal, VT_DEAL_STOCK);
     CString caption;
@@ -148,7 +148,7 @@ TEST_F(InfoPanel, ASavedListLoadsWithItsKindsAndAButtonChangesTheSymbol) {
     EXPECT_FALSE(caption.IsEmpty());  // the symbol's name
     panel_.SendMessage(WM_COMMAND, MAKEWPARAM(CQuickTradeInfoWnd3::kFirstSymbolId + 1, BN_CLICKED), 0);
     ASSERT_EQ(owner_.symbols.size(), 1u);
-    EXPECT_EQ(owner_.symbols[0], std::make_pair(std::string(kStock), static_cast<int>(VT_DEAL_STOCK)));
+    EXPECT_EQ(owner_.symbols[0], std::make_pair(std::string(kPanelStock), static_cast<int>(VT_DEAL_STOCK)));
     EXPECT_EQ(owner_.focus, 1);  // hot keys on: back to the ladder
     // After the first load a symbol made current goes first.
     ASSERT_EQ(panel_.SetSymbol("2317.TW", VT_DEAL_STOCK, 0), 1);
@@ -203,7 +203,7 @@ TEST_F(InfoPanel, TheOrderSummaryCountsEachSideInLotsForStocks) {
         {VT_DEAL_FUTURE, {Order('B', 4, 1, 2), Order('S', 3, 3, 0)}, 6, {"4", "2", "1", "1", "0"}, {"3", "0", "0", "3", "0"}},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(panel_.SetSymbol(c.deal == VT_DEAL_STOCK ? kStock : kFuture, c.deal, 0), 1);
+        ASSERT_EQ(panel_.SetSymbol(c.deal == VT_DEAL_STOCK ? kPanelStock : kPanelFuture, c.deal, 0), 1);
         std::vector<const COrder*> list;
         for (const COrder& o : c.orders) list.push_back(&o);
         EXPECT_EQ(panel_.UpdateOrderSummary(&list), 1);
@@ -220,10 +220,10 @@ TEST_F(InfoPanel, TheOrderSummaryCountsEachSideInLotsForStocks) {
 }
 
 TEST_F(InfoPanel, PositionsGiveVolumesAverageAndProfit) {
-    ASSERT_EQ(panel_.SetSymbol(kFuture, VT_DEAL_FUTURE, 0), 1);
-    ASSERT_TRUE(StockMgr()->AddPoolStockKey(kFuture, 0));
+    ASSERT_EQ(panel_.SetSymbol(kPanelFuture, VT_DEAL_FUTURE, 0), 1);
+    ASSERT_TRUE(StockMgr()->AddPoolStockKey(kPanelFuture, 0));
     VTPrice nowPrice;
-    ASSERT_TRUE(StockMgr()->GetPriceNow(kFuture, &nowPrice));
+    ASSERT_TRUE(StockMgr()->GetPriceNow(kPanelFuture, &nowPrice));
     const double now = nowPrice.ToDouble();
     const double multiplier = CQuickTradeInfoWnd3::GetContractMultiplier(Position('B', 1, 0));
     struct Case {
@@ -238,7 +238,7 @@ TEST_F(InfoPanel, PositionsGiveVolumesAverageAndProfit) {
         {{Position('B', 2, now - 2.5)}, "2", "0", avg, both},
         // Long and short of the symbol: no average; a result below one
         // whole unit on each side counts as nothing.
-        {{Position('B', 1, now - 0.4 / multiplier), Position('S', 1, now + 0.4 / multiplier)}, "1", "1", Text(59692), "0.00"},
+        {{Position('B', 1, now - 0.4 / multiplier), Position('S', 1, now + 0.4 / multiplier)}, "1", "1", PanelText(59692), "0.00"},
         {{}, "0", "0", "0.00", "--"},
     };
     for (const Case& c : cases) {
@@ -251,10 +251,10 @@ TEST_F(InfoPanel, PositionsGiveVolumesAverageAndProfit) {
         EXPECT_EQ(Str(panel_.GetProfitText()), c.profit);
     }
     // Stocks have no position row.
-    ASSERT_EQ(panel_.SetSymbol(kStock, VT_DEAL_STOCK, 0), 1);
-    const COrder p = Position('B', 1, 600, kStock);
+    ASSERT_EQ(panel_.SetSymbol(kPanelStock, VT_DEAL_STOCK, 0), 1);
+    const COrder p = Position('B', 1, 600, kPanelStock);
     EXPECT_EQ(panel_.UpdatePositionSummary({&p}), 0);
-    StockMgr()->DelPoolStockKey(kFuture);
+    StockMgr()->DelPoolStockKey(kPanelFuture);
 }
 
 TEST_F(InfoPanel, TheAlertButtonTakesTheRefreshButtonsPlaceUntilPressed) {
@@ -295,7 +295,7 @@ protected:
         ASSERT_TRUE(host_.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "閃電下單", WS_POPUP | WS_VISIBLE,
                                    CRect(0, 0, 1000, 700), nullptr, 0));
         ASSERT_TRUE(wnd_.Create(&host_, 6631, CRect(0, 0, 1000, 700)));
-        settings_.SetLastStock(kStock, 0);
+        settings_.SetLastStock(kPanelStock, 0);
         wnd_.LoadSettings(&settings_);
         Settle();
     }
@@ -351,7 +351,7 @@ TEST_F(QuickPanelWindow, ThePanelTakesThirtyPercentAndHidingItGivesTheWidthBack)
     EXPECT_TRUE(panel->IsWindowVisible());
     EXPECT_EQ(Rect(panel).Width(), 300);
     EXPECT_EQ(Rect(wnd_.GetLadder()).Width(), 700);
-    EXPECT_EQ(Str(panel->GetCurrentSymbol()), kStock);
+    EXPECT_EQ(Str(panel->GetCurrentSymbol()), kPanelStock);
     ASSERT_EQ(wnd_.ToggleInfoPanel(0), 1);
     EXPECT_FALSE(panel->IsWindowVisible());
     EXPECT_EQ(Rect(&host_).Width(), 700);
@@ -416,7 +416,7 @@ TEST_F(QuickPanelWindow, TheSheetRefusesBadPresetsAndKeepsTheUserOnTheFirstPage)
         if (c.message) {
             EXPECT_EQ(r, IDCANCEL) << c.text;
             ASSERT_EQ(boxTexts_.size(), 1u) << c.text;
-            EXPECT_EQ(boxTexts_[0], Text(c.message));
+            EXPECT_EQ(boxTexts_[0], PanelText(c.message));
         } else {
             EXPECT_EQ(r, IDOK);
             EXPECT_TRUE(boxTexts_.empty());
@@ -479,7 +479,7 @@ TEST_F(QuickPanelWindow, CancellingTheConfirmationLeavesItOffAndDefaultsTouchOnl
     });
     EXPECT_EQ(r, IDOK);
     ASSERT_EQ(boxTexts_.size(), 1u);
-    EXPECT_EQ(boxTexts_[0], Text(63110));
+    EXPECT_EQ(boxTexts_[0], PanelText(63110));
     const QTModeData* after = wnd_.GetSettings();
     EXPECT_EQ(after->GetShowCom(), 0);
     EXPECT_EQ(after->GetRBtnDel(), 0);
@@ -500,7 +500,7 @@ TEST_F(QuickPanelWindow, TheColourPageStoresFontSizeAndColoursAndCancelKeepsTheR
         HWND three = Page(sheet, 2);
         auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(three, 1225)));
         EXPECT_EQ(list->GetItemCount(), 14);
-        EXPECT_EQ(Str(list->GetItemText(0, 0)), Text(59743));
+        EXPECT_EQ(Str(list->GetItemText(0, 0)), PanelText(59743));
         ::SendDlgItemMessage(three, 1275, CB_SETCURSEL, 3, 0);
         ::SendMessage(three, WM_COMMAND, MAKEWPARAM(1275, CBN_SELENDOK), reinterpret_cast<LPARAM>(::GetDlgItem(three, 1275)));
         if (const char* dir = std::getenv("SORVIK_PICS"))
@@ -536,7 +536,7 @@ TEST_F(QuickPanelWindow, PicturesOfTheSheetsPages) {
     ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "panel", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 400), nullptr, 0));
     ASSERT_TRUE(panel.Create(&host, 1));
     panel.MoveWindow(0, 0, 300, 400);
-    panel.SetSymbol(kFuture, VT_DEAL_FUTURE, 0);
+    panel.SetSymbol(kPanelFuture, VT_DEAL_FUTURE, 0);
     win32ui::PumpPendingMessages();
     win32ui::RenderWindowToPng(host.GetSafeHwnd(), (std::string(dir) + "/quick-trade-panel-futures-cn.png").c_str());
     panel.DestroyWindow();

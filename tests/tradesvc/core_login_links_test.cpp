@@ -46,7 +46,7 @@ RAZTextList Login(const char* id, const char* password) {
 
 // The library's credential block for the listed logins (the last one's
 // password), posted to the echo page; the answer text, or "" when refused.
-std::string Post(const std::vector<RAZTextList>& logins, std::string* failure = nullptr) {
+std::string PostLogins(const std::vector<RAZTextList>& logins, std::string* failure = nullptr) {
     RAZAccountList accounts;
     for (const RAZTextList& l : logins)
         accounts.push_back(&l);
@@ -110,7 +110,7 @@ TEST_F(LoginLinksTest, AnotherListedLoginIsNeverActedFor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string answer = Post(c.logins);
+        std::string answer = PostLogins(c.logins);
         EXPECT_NE(answer.find(std::string("<Data>") + c.answered + "</Data>"), std::string::npos) << answer;
         EXPECT_EQ(answer.find("VIC000"), std::string::npos);
     }
@@ -119,11 +119,11 @@ TEST_F(LoginLinksTest, AnotherListedLoginIsNeverActedFor) {
 TEST_F(LoginLinksTest, TheLoginThatProvesThePasswordMustProveIt) {
     for (const char* password : {"guess", ""}) {
         SCOPED_TRACE(password);
-        std::string answer = Post({Login(kOwner, kOwnerPassword), Login(kVictim, password)});
+        std::string answer = PostLogins({Login(kOwner, kOwnerPassword), Login(kVictim, password)});
         EXPECT_NE(answer.find("<Error Code='E01'"), std::string::npos) << answer;
         EXPECT_EQ(answer.find("VIC000"), std::string::npos);
         EXPECT_EQ(answer.find("OWN000"), std::string::npos);
     }
-    std::string unknown = Post({Login("X999999999", ""), Login(kOwner, kOwnerPassword)});
+    std::string unknown = PostLogins({Login("X999999999", ""), Login(kOwner, kOwnerPassword)});
     EXPECT_NE(unknown.find("<Error Code='E01'"), std::string::npos) << unknown;
 }

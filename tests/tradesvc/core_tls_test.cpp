@@ -155,7 +155,7 @@ private:
     std::thread thread_;
 };
 
-const char kXml[] = "<Result ServerTime='20260101 090000'><Data/></Result>";
+const char kTlsXml[] = "<Result ServerTime='20260101 090000'><Data/></Result>";
 
 class TlsTest : public ::testing::Test {
 protected:
@@ -192,16 +192,16 @@ protected:
 } // namespace
 
 TEST_F(TlsTest, ExchangeCompletesWithTheTestAuthority) {
-    TlsServer server(server_, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(sizeof kXml - 1) + "\r\n\r\n" + kXml);
+    TlsServer server(server_, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(sizeof kTlsXml - 1) + "\r\n\r\n" + kTlsXml);
     inet::SetExtraCaFile((dir_ / "ca.pem").string());
     CString message, answer;
     EXPECT_EQ(Post("https://localhost:" + std::to_string(server.port()), message, answer), 1) << message.str();
-    EXPECT_EQ(answer, kXml);
+    EXPECT_EQ(answer, kTlsXml);
     EXPECT_EQ(server.served(), 1);
 }
 
 TEST_F(TlsTest, RefusesAWrongNameOrAnUnknownAuthority) {
-    TlsServer server(server_, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(sizeof kXml - 1) + "\r\n\r\n" + kXml);
+    TlsServer server(server_, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(sizeof kTlsXml - 1) + "\r\n\r\n" + kTlsXml);
     struct Case {
         const char* host;
         bool withCa;

@@ -6,7 +6,7 @@ namespace futtest {
 
 namespace {
 
-std::string Today() { return sim::BrokerToday(); }
+std::string MoneyToday() { return sim::BrokerToday(); }
 
 // The broker's set-up text with the futures password level.
 std::string SetupWithLevel(sim::SimBroker& broker, int level) {
@@ -45,8 +45,8 @@ TEST_F(FuturesTest, WithdrawalAppliedForQueriedAndCancelled) {
     ASSERT_EQ(day.result.records.size(), 1u) << day.xml.str();
     const Result& d = day.result;
     EXPECT_EQ(d.F(0, 0), kAccount);
-    EXPECT_EQ(d.F(0, 1), Today());
-    EXPECT_EQ(d.F(0, 2), Today());
+    EXPECT_EQ(d.F(0, 1), MoneyToday());
+    EXPECT_EQ(d.F(0, 2), MoneyToday());
     EXPECT_EQ(d.F(0, 3).size(), 6u);
     EXPECT_EQ(d.F(0, 4), oid);
     EXPECT_EQ(d.F(0, 6), "2500.50");
@@ -64,7 +64,7 @@ TEST_F(FuturesTest, WithdrawalAppliedForQueriedAndCancelled) {
     EXPECT_EQ(again.result.F(0, 1), "出金申請無法取消");
     EXPECT_EQ(Ask(25, {{kAccount}}).result.F(0, 1), "1000000.00");
 
-    Call history = Ask(28, {{kAccount, Today(), Today()}});
+    Call history = Ask(28, {{kAccount, MoneyToday(), MoneyToday()}});
     ASSERT_EQ(history.result.records.size(), 1u);
     const Result& h = history.result;
     EXPECT_EQ(h.F(0, 13), "0");
@@ -107,9 +107,9 @@ TEST_F(FuturesTest, EquityMarginsTransactionsAndBankAccounts) {
     EXPECT_NE(equity.result.infoData.find("張期貨"), std::string::npos);
     EXPECT_NE(equity.xml.str().find("<Info><Data><![CDATA[<html>"), std::string::npos);
 
-    Call history = Ask(22, {{kAccount, Today(), Today()}});
+    Call history = Ask(22, {{kAccount, MoneyToday(), MoneyToday()}});
     ASSERT_EQ(history.result.records.size(), 1u) << history.xml.str();
-    EXPECT_EQ(history.result.F(0, 0), Today());
+    EXPECT_EQ(history.result.F(0, 0), MoneyToday());
     EXPECT_EQ(history.result.F(0, 1), "TWD");
     EXPECT_EQ(history.result.F(0, 2), "999870.08");
     EXPECT_EQ(history.result.F(0, 6), "184000.00");
@@ -135,7 +135,7 @@ TEST_F(FuturesTest, EquityMarginsTransactionsAndBankAccounts) {
     EXPECT_EQ(call.result.F(0, 10), "TWD");
 
     EXPECT_EQ(Ask(24, {{kAccount}}).result.records.size(), 0u);
-    ASSERT_TRUE(Books().AddDeposit({kAccount, Today(), "2330", "台積電", 2000, 600 * sim::kPriceScale}));
+    ASSERT_TRUE(Books().AddDeposit({kAccount, MoneyToday(), "2330", "台積電", 2000, 600 * sim::kPriceScale}));
     Call deposits = Ask(49, {{kAccount}});
     ASSERT_EQ(deposits.result.records.size(), 1u);
     EXPECT_EQ(deposits.result.F(0, 5), "2330");
@@ -149,7 +149,7 @@ TEST_F(FuturesTest, EquityMarginsTransactionsAndBankAccounts) {
 
     Call rows = Ask(27, {{kAccount}});
     ASSERT_EQ(rows.result.records.size(), 1u) << rows.xml.str();
-    EXPECT_EQ(rows.result.F(0, 0), Today());
+    EXPECT_EQ(rows.result.F(0, 0), MoneyToday());
     EXPECT_EQ(rows.result.F(0, 1), "TXFF4");
     EXPECT_EQ(rows.result.F(0, 3), "1");
     EXPECT_EQ(rows.result.F(0, 4), "1");

@@ -8,7 +8,7 @@ namespace {
 
 using R = TSFutOrderRecord;
 
-std::string Today() { return sim::BrokerToday(); }
+std::string OrdersToday() { return sim::BrokerToday(); }
 
 } // namespace
 
@@ -25,7 +25,7 @@ TEST_F(FuturesTest, MarketOrderFillsAndIsFoundByStatusFillAndPositionQueries) {
     ASSERT_EQ(r.records.size(), 1u) << placed.xml.str();
     EXPECT_EQ(r.F(0, 0), "0");
     EXPECT_EQ(r.F(0, 1), "F000001");
-    EXPECT_EQ(r.F(0, 2), Today());
+    EXPECT_EQ(r.F(0, 2), OrdersToday());
     EXPECT_EQ(r.F(0, 3), "1");
     EXPECT_EQ(r.F(0, 4), "1");
     EXPECT_EQ(r.F(0, 5), "1");
@@ -42,7 +42,7 @@ TEST_F(FuturesTest, MarketOrderFillsAndIsFoundByStatusFillAndPositionQueries) {
     EXPECT_EQ(placed.T(0, R::Mode), "1");
     EXPECT_EQ(placed.T(0, R::Type), "0");
     EXPECT_EQ(placed.T(0, R::OrderNo), "F000001");
-    EXPECT_EQ(placed.T(0, R::TDate), Today());
+    EXPECT_EQ(placed.T(0, R::TDate), OrdersToday());
     EXPECT_EQ(placed.T(0, R::CommName), "臺指期");
     EXPECT_EQ(placed.T(0, R::Qmatched), "2");
     EXPECT_EQ(placed.T(0, R::Qcurrent), "2");
@@ -52,8 +52,8 @@ TEST_F(FuturesTest, MarketOrderFillsAndIsFoundByStatusFillAndPositionQueries) {
     EXPECT_EQ(placed.T(0, R::StateMark), "0");
     EXPECT_EQ(placed.T(0, R::Permissions), "0");
     EXPECT_EQ(placed.T(0, R::AvgPrice), "17480");  // the best ask then: 17480 for 4
-    EXPECT_EQ(placed.T(0, R::CreateDate), Today());
-    EXPECT_EQ(rec.GetDate(), std::atol(Today().c_str()));
+    EXPECT_EQ(placed.T(0, R::CreateDate), OrdersToday());
+    EXPECT_EQ(rec.GetDate(), std::atol(OrdersToday().c_str()));
 
     Call status = Ask(3, {{"ignored", kAccount}});
     EXPECT_EQ(Sent("efQueryAll.aspx")["p0"], kAccount);
@@ -98,7 +98,7 @@ TEST_F(FuturesTest, MarketOrderFillsAndIsFoundByStatusFillAndPositionQueries) {
     EXPECT_EQ(fills.T(0, FillRec::BS), "1");
     EXPECT_EQ(fills.T(0, FillRec::PriceMatch), "17480");
     EXPECT_EQ(fills.T(0, FillRec::OrderNo), "F000001");
-    EXPECT_EQ(fills.Rec(0).GetDate(), std::atol(Today().c_str()));
+    EXPECT_EQ(fills.Rec(0).GetDate(), std::atol(OrdersToday().c_str()));
 
     Call positions = Ask(7, {{kAccount}});
     ASSERT_EQ(positions.outcome, RAZ_OUTCOME_OK) << positions.xml.str();
@@ -186,7 +186,7 @@ TEST_F(FuturesTest, OptionsOrderRepricedReducedCancelledAndFoundByStatusAndHisto
     EXPECT_EQ(status.T(0, R::State), "97");
     EXPECT_EQ(static_cast<R&>(status.Rec(0)).Details()->size(), 4u);
 
-    Call history = Ask(36, {{kAccount, Today(), Today()}});
+    Call history = Ask(36, {{kAccount, OrdersToday(), OrdersToday()}});
     ASSERT_EQ(history.outcome, RAZ_OUTCOME_OK) << history.xml.str();
     ASSERT_EQ(history.result.records.size(), 1u);
     const Result& h = history.result;
@@ -202,7 +202,7 @@ TEST_F(FuturesTest, OptionsOrderRepricedReducedCancelledAndFoundByStatusAndHisto
     EXPECT_EQ(h.records[0].details.size(), 4u);
     EXPECT_EQ(history.Count(), 0u);  // the history makes no records
 
-    Call brief = Ask(5, {{kAccount, Today(), Today()}});
+    Call brief = Ask(5, {{kAccount, OrdersToday(), OrdersToday()}});
     ASSERT_EQ(brief.result.records.size(), 1u);
     EXPECT_TRUE(brief.result.Has(0, 24));
     EXPECT_FALSE(brief.result.Has(0, 25));
@@ -216,7 +216,7 @@ TEST_F(FuturesTest, OptionsOrderRepricedReducedCancelledAndFoundByStatusAndHisto
     EXPECT_EQ(fills.result.F(0, 2), "TXO17500F4");
     EXPECT_EQ(fills.result.F(0, 6), "110");
     EXPECT_EQ(fills.result.F(0, 7), "1");
-    Call hisFills = Ask(6, {{kAccount, Today(), Today()}});
+    Call hisFills = Ask(6, {{kAccount, OrdersToday(), OrdersToday()}});
     ASSERT_EQ(hisFills.result.records.size(), 1u);
     EXPECT_EQ(hisFills.result.F(0, 5), "110");
     EXPECT_EQ(hisFills.result.F(0, 6), "1");
@@ -296,7 +296,7 @@ TEST_F(FuturesTest, TwoLegCombinationOrdersFillBothLegs) {
     ASSERT_EQ(r.records.size(), 1u);
     EXPECT_EQ(r.F(0, 0), "1");
     EXPECT_EQ(r.F(0, 1), "F000001");
-    EXPECT_EQ(r.F(0, 2), Today());
+    EXPECT_EQ(r.F(0, 2), OrdersToday());
     EXPECT_EQ(r.F(0, 3).size(), 6u);
     EXPECT_EQ(r.F(0, 4), "1");
     EXPECT_EQ(r.F(0, 5), "0");
@@ -322,7 +322,7 @@ TEST_F(FuturesTest, TwoLegCombinationOrdersFillBothLegs) {
     EXPECT_EQ(fills.T(fill, FillRec::BS2), "2");
     // The two orders offset each other leg by leg: nothing stays open.
     EXPECT_EQ(Ask(7).Count(), 0u);
-    EXPECT_EQ(Ask(20, {{kAccount, Today(), Today()}}).result.records.size(), 2u);
+    EXPECT_EQ(Ask(20, {{kAccount, OrdersToday(), OrdersToday()}}).result.records.size(), 2u);
 }
 
 TEST_F(FuturesTest, BadOrdersGiveTheServersErrorAndNoCompletedRecord) {

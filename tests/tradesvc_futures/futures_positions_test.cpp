@@ -9,7 +9,7 @@ namespace {
 
 using R = TSFutOrderRecord;
 
-std::string Today() { return sim::BrokerToday(); }
+std::string PositionsToday() { return sim::BrokerToday(); }
 
 } // namespace
 
@@ -64,12 +64,12 @@ TEST_F(FuturesTest, FillsOpenPositionsAndAnOffsettingOrderClosesThem) {
     EXPECT_EQ(after.result.F(0, 1), "MXFF4");
     EXPECT_EQ(after.result.F(1, 1), "TXO17500F4");
 
-    Call closed = Ask(21, {{kAccount, Today(), Today()}});
+    Call closed = Ask(21, {{kAccount, PositionsToday(), PositionsToday()}});
     ASSERT_EQ(closed.outcome, RAZ_OUTCOME_OK) << closed.xml.str();
     const Result& c = closed.result;
     ASSERT_EQ(c.records.size(), 1u);
     EXPECT_EQ(c.F(0, 0), "0");
-    EXPECT_EQ(c.F(0, 1), Today());
+    EXPECT_EQ(c.F(0, 1), PositionsToday());
     EXPECT_EQ(c.F(0, 2).size(), 6u);
     EXPECT_EQ(c.F(0, 3), "TXFF4");
     EXPECT_EQ(c.F(0, 4), "2");
@@ -80,7 +80,7 @@ TEST_F(FuturesTest, FillsOpenPositionsAndAnOffsettingOrderClosesThem) {
     EXPECT_TRUE(c.Has(0, 21));
     EXPECT_EQ(c.F(0, 21), "");
     ASSERT_EQ(c.records[0].details.size(), 1u);
-    EXPECT_EQ(c.D(0, 0, 0), Today());
+    EXPECT_EQ(c.D(0, 0, 0), PositionsToday());
     EXPECT_EQ(c.D(0, 0, 2), "F000001");
     EXPECT_EQ(c.D(0, 0, 3), "2");
     EXPECT_EQ(c.D(0, 0, 4), "17480");
@@ -149,7 +149,7 @@ TEST_F(FuturesTest, CombinedTradeQuerySplitsIntoOrderActionFillPositionAndTotalR
     EXPECT_EQ(trade.T(ioc, R::Qremain), "0");
     EXPECT_EQ(trade.T(ioc, R::State), "97");
     EXPECT_EQ(trade.T(ioc, R::Type), "0");
-    EXPECT_EQ(trade.T(ioc, R::CreateDate), Today());
+    EXPECT_EQ(trade.T(ioc, R::CreateDate), PositionsToday());
     auto& order = static_cast<R&>(trade.Rec(ioc));
     ASSERT_NE(order.Details(), nullptr);
     ASSERT_EQ(order.Details()->size(), 2u);

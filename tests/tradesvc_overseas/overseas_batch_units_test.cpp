@@ -15,9 +15,9 @@ using hktest::Result;
 
 namespace {
 
-const char* kServer = "http://127.0.0.1:9/hk/";
+const char* kBatchServer = "http://127.0.0.1:9/hk/";
 
-std::unique_ptr<RAZRequest> Make(int sub) {
+std::unique_ptr<RAZRequest> BatchMake(int sub) {
     RAZRequestList list;
     if (!CreateTSRequests(16, 6, sub, list) || list.size() != 1)
         return nullptr;
@@ -29,7 +29,7 @@ std::string BuildBatch(RAZRequest& r, RAZBatchMap& map, RAZResult& result) {
     RAZTextList account(7);
     account[1] = "A111";
     RAZAccountList accounts{&account};
-    r.BuildBatch(0, kServer, &accounts, nullptr, &map, &result);
+    r.BuildBatch(0, kBatchServer, &accounts, nullptr, &map, &result);
     CString params = r.GetParamText();
     int at = params.Find("p0=");
     return at < 0 ? std::string() : UrlDecode(params.Mid(at + 3).SpanExcluding("&")).str();
@@ -44,14 +44,14 @@ Result ParseBatch(RAZRequest& r, const std::string& answer, RAZResult& result, i
     return Read(result.ToXml());
 }
 
-std::string B(const Result::Block& b, size_t r, size_t f) {
+std::string BatchB(const Result::Block& b, size_t r, size_t f) {
     return r < b.records.size() && f < b.records[r].size() ? b.records[r][f] : std::string();
 }
 
 } // namespace
 
 TEST(OverseasBatch, OrdersAreConvertedPerMarketAndCopiedForTheHost) {
-    std::unique_ptr<RAZRequest> r = Make(3);
+    std::unique_ptr<RAZRequest> r = BatchMake(3);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->GetApiName(), "eXMultiOrder");
     RAZBatchMap map;
@@ -74,7 +74,7 @@ TEST(OverseasBatch, OrdersAreConvertedPerMarketAndCopiedForTheHost) {
     RAZCallerBlock block;
     result.SetCallerBlock(&block);
     std::string xml = BuildBatch(*r, map, result);
-    EXPECT_EQ(r->GetUrl(), CString(kServer) + "eXMultiOrder.aspx");
+    EXPECT_EQ(r->GetUrl(), CString(kBatchServer) + "eXMultiOrder.aspx");
     EXPECT_NE(xml.find("<Data id='g1' mk='S'><Row aid='9900001'  p0='20260105' p1='0' p2='0' p3='S'"),
               std::string::npos)
         << xml;
@@ -125,27 +125,27 @@ TEST(OverseasBatch, OrdersAreConvertedPerMarketAndCopiedForTheHost) {
     ASSERT_EQ(answer.blocks.size(), 3u);
     const Result::Block& bs = answer.blocks[0];
     EXPECT_EQ(bs.id, "g1");
-    EXPECT_EQ(B(bs, 0, 0), "0");
-    EXPECT_EQ(B(bs, 0, 3), "0");
-    EXPECT_EQ(B(bs, 0, 4), "S1");
-    EXPECT_EQ(B(bs, 0, 6), "11");
-    EXPECT_EQ(B(bs, 0, 7), "1");
-    EXPECT_EQ(B(bs, 0, 8), "1");
-    EXPECT_EQ(B(bs, 1, 0), "8200");
-    EXPECT_EQ(B(bs, 1, 1), "E20");
-    EXPECT_EQ(B(bs, 1, 3), "1");  // a stock order keeps its kind on error
-    EXPECT_EQ(B(bs, 1, 8), "0");
-    EXPECT_EQ(B(bs, 1, 9), "E9");
+    EXPECT_EQ(BatchB(bs, 0, 0), "0");
+    EXPECT_EQ(BatchB(bs, 0, 3), "0");
+    EXPECT_EQ(BatchB(bs, 0, 4), "S1");
+    EXPECT_EQ(BatchB(bs, 0, 6), "11");
+    EXPECT_EQ(BatchB(bs, 0, 7), "1");
+    EXPECT_EQ(BatchB(bs, 0, 8), "1");
+    EXPECT_EQ(BatchB(bs, 1, 0), "8200");
+    EXPECT_EQ(BatchB(bs, 1, 1), "E20");
+    EXPECT_EQ(BatchB(bs, 1, 3), "1");  // a stock order keeps its kind on error
+    EXPECT_EQ(BatchB(bs, 1, 8), "0");
+    EXPECT_EQ(BatchB(bs, 1, 9), "E9");
     const Result::Block& bf = answer.blocks[1];
-    EXPECT_EQ(B(bf, 0, 0), "8200");
-    EXPECT_EQ(B(bf, 0, 3), "");
-    EXPECT_EQ(B(bf, 0, 8), "1");
+    EXPECT_EQ(BatchB(bf, 0, 0), "8200");
+    EXPECT_EQ(BatchB(bf, 0, 3), "");
+    EXPECT_EQ(BatchB(bf, 0, 8), "1");
     const Result::Block& bh = answer.blocks[2];
     EXPECT_EQ(bh.mk, "hk");
-    EXPECT_EQ(B(bh, 0, 4), "H1");
-    EXPECT_EQ(B(bh, 0, 5), "5");         // order id before date in this table
-    EXPECT_EQ(B(bh, 0, 6), "20260105");
-    EXPECT_EQ(B(bh, 0, 3), "0");
+    EXPECT_EQ(BatchB(bh, 0, 4), "H1");
+    EXPECT_EQ(BatchB(bh, 0, 5), "5");         // order id before date in this table
+    EXPECT_EQ(BatchB(bh, 0, 6), "20260105");
+    EXPECT_EQ(BatchB(bh, 0, 3), "0");
 
     // The typed copies are completed from the answer.
     EXPECT_EQ(s0->Member(13), "S1");
@@ -169,7 +169,7 @@ TEST(OverseasBatch, OrdersAreConvertedPerMarketAndCopiedForTheHost) {
 }
 
 TEST(OverseasBatch, MoreAnswerGroupsThanBatchGroupsShareTheLastEntry) {
-    std::unique_ptr<RAZRequest> r = Make(1);
+    std::unique_ptr<RAZRequest> r = BatchMake(1);
     RAZBatchMap map;
     RAZBatchGroup& h = map["0"];
     h.descs = {{"a", 3}};
@@ -196,7 +196,7 @@ TEST(OverseasBatch, MoreAnswerGroupsThanBatchGroupsShareTheLastEntry) {
     EXPECT_EQ(block.entries[0]->records[0]->Member(3), "x");
 
     // A group of an unknown mark is read as nothing and written as nothing.
-    std::unique_ptr<RAZRequest> odd = Make(1);
+    std::unique_ptr<RAZRequest> odd = BatchMake(1);
     RAZResult oddResult;
     BuildBatch(*odd, map, oddResult);
     int ok = -1;
@@ -206,16 +206,16 @@ TEST(OverseasBatch, MoreAnswerGroupsThanBatchGroupsShareTheLastEntry) {
     EXPECT_TRUE(unknown.blocks.empty());
 
     // Without a caller block the order blocks are still written.
-    std::unique_ptr<RAZRequest> bare = Make(1);
+    std::unique_ptr<RAZRequest> bare = BatchMake(1);
     RAZResult plain;
     BuildBatch(*bare, map, plain);
     Result noBlock = ParseBatch(*bare, "<Result><Data id='a' mk='HK'><Row OrderNo='H9' /></Data></Result>", plain);
     ASSERT_EQ(noBlock.blocks.size(), 1u);
-    EXPECT_EQ(B(noBlock.blocks[0], 0, 4), "H9");
+    EXPECT_EQ(BatchB(noBlock.blocks[0], 0, 4), "H9");
 }
 
 TEST(OverseasBatch, CancelsTakeTheirKindFromTheStoredOrder) {
-    std::unique_ptr<RAZRequest> r = Make(4);
+    std::unique_ptr<RAZRequest> r = BatchMake(4);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->GetApiName(), "eXMultiCancelOrder");
     RAZBatchMap map;
@@ -256,12 +256,12 @@ TEST(OverseasBatch, CancelsTakeTheirKindFromTheStoredOrder) {
                                "</Result>",
                                result);
     ASSERT_EQ(answer.blocks.size(), 3u);
-    EXPECT_EQ(B(answer.blocks[0], 0, 3), "0");  // stored kind empty
-    EXPECT_EQ(B(answer.blocks[0], 1, 3), "1");  // stored kind
-    EXPECT_EQ(B(answer.blocks[0], 1, 8), "0");
-    EXPECT_EQ(B(answer.blocks[1], 0, 3), "7");
-    EXPECT_EQ(B(answer.blocks[2], 0, 3), "0");
-    EXPECT_EQ(B(answer.blocks[2], 0, 8), "9");
+    EXPECT_EQ(BatchB(answer.blocks[0], 0, 3), "0");  // stored kind empty
+    EXPECT_EQ(BatchB(answer.blocks[0], 1, 3), "1");  // stored kind
+    EXPECT_EQ(BatchB(answer.blocks[0], 1, 8), "0");
+    EXPECT_EQ(BatchB(answer.blocks[1], 0, 3), "7");
+    EXPECT_EQ(BatchB(answer.blocks[2], 0, 3), "0");
+    EXPECT_EQ(BatchB(answer.blocks[2], 0, 8), "9");
     const RAZRecord* s0 = block.entries[0]->records[0].get();
     EXPECT_EQ(s0->Member(34), "1");
     EXPECT_EQ(s0->Member(28), "0");

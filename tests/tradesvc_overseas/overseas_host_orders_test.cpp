@@ -18,7 +18,7 @@ int FindOrder(const Result& r, const std::string& orderNo) {
     return -1;
 }
 
-const RAZRecord* FindTyped(const RAZCallerBlock& block, int member, const std::string& value) {
+const RAZRecord* FindTypedOrder(const RAZCallerBlock& block, int member, const std::string& value) {
     for (const auto& r : block.records)
         if (r->MemberCount() >= member && r->Member(member) == value)
             return r.get();
@@ -55,7 +55,7 @@ TEST_F(OverseasTest, PlacedOrderIsFoundAndItsCancelShows) {
     EXPECT_EQ(query.result.F(i, 15), "委託成功");
     EXPECT_EQ(query.result.F(i, 16), oid);
     EXPECT_EQ(query.result.F(i, 25), kAccount);
-    const RAZRecord* typed = FindTyped(query.block, 13, orderNo);
+    const RAZRecord* typed = FindTypedOrder(query.block, 13, orderNo);
     ASSERT_TRUE(typed);
     EXPECT_EQ(typed->MemberCount(), 38);
     EXPECT_EQ(typed->Member(1), kAccount);
@@ -77,7 +77,7 @@ TEST_F(OverseasTest, PlacedOrderIsFoundAndItsCancelShows) {
     EXPECT_EQ(after.result.F(i, 15), "已刪單");
     EXPECT_EQ(after.result.F(i, 10), "0");
     EXPECT_EQ(after.result.F(i, 11), "0");
-    EXPECT_EQ(FindTyped(after.block, 13, orderNo)->Member(20), "97");
+    EXPECT_EQ(FindTypedOrder(after.block, 13, orderNo)->Member(20), "97");
 
     // Nothing is left to cancel: that row fails, the request does not.
     Call again = Request(5, 11, {&Customer()},
@@ -105,7 +105,7 @@ TEST_F(OverseasTest, CrossingOrderFillsAndShowsInFillsTradesAndPositions) {
     EXPECT_EQ(fills.result.F(row, 6), "800");
     EXPECT_EQ(fills.result.F(row, 7), "52400.00");
     EXPECT_EQ(fills.result.F(row, 9), Today());
-    const RAZRecord* fill = FindTyped(fills.block, 13, orderNo);
+    const RAZRecord* fill = FindTypedOrder(fills.block, 13, orderNo);
     ASSERT_TRUE(fill);
     EXPECT_EQ(fill->Member(1), kAccount);
     EXPECT_EQ(fill->GetDate(), std::stol(Today()));
@@ -141,7 +141,7 @@ TEST_F(OverseasTest, CrossingOrderFillsAndShowsInFillsTradesAndPositions) {
             EXPECT_LT(wide.result.F(k - 1, 0), wide.result.F(k, 0));
         }
     }
-    const RAZRecord* position = FindTyped(wide.block, 5, "0005");
+    const RAZRecord* position = FindTypedOrder(wide.block, 5, "0005");
     ASSERT_TRUE(position);
     EXPECT_EQ(position->Member(13), "匯豐控股");
     EXPECT_GE(std::stol(position->Member(6).str()), 800);

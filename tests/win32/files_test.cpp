@@ -25,7 +25,7 @@ void WriteFile(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
 }
 
-std::string Read(const fs::path& p) {
+std::string ReadFileText(const fs::path& p) {
     std::string s;
     EXPECT_TRUE(ReadWholeFile(p.string(), s));
     return s;
@@ -119,7 +119,7 @@ TEST(Files, AtomicSaveReplacesTheFileWhole) {
     std::string err;
     ASSERT_TRUE(AtomicSave(p.string(), "first", &err)) << err;
     ASSERT_TRUE(AtomicSave(p.string(), "second", &err)) << err;
-    EXPECT_EQ(Read(p), "second");
+    EXPECT_EQ(ReadFileText(p), "second");
     EXPECT_EQ(CountEntries(home.path()), 1u);  // no temporary file left
 }
 
@@ -135,7 +135,7 @@ TEST(Files, AtomicSaveFailureLeavesTheOldFileAndNoTemporary) {
         std::string err;
         EXPECT_FALSE(AtomicSave(p.string(), "new", &err));
         EXPECT_NE(err.find("simulated"), std::string::npos);
-        EXPECT_EQ(Read(p), "old");
+        EXPECT_EQ(ReadFileText(p), "old");
         EXPECT_EQ(CountEntries(home.path()), 1u);
     }
     SetAtomicSaveHook(nullptr);
@@ -194,7 +194,7 @@ TEST(Files, ASaveCutShortByKill9LeavesNoTemporaryAfterTheNextStart) {
 
     EXPECT_EQ(RemoveSaveLeftovers(home.str(), 6), 1);
     EXPECT_EQ(CountEntries(p.parent_path()), 1u);
-    EXPECT_EQ(Read(p), "old");
+    EXPECT_EQ(ReadFileText(p), "old");
 }
 
 TEST(Files, OnlyLeftoversOfEndedOrOldSavesAreRemoved) {
@@ -268,7 +268,7 @@ TEST(Files, AtomicSaveIntoAReadOnlyFolderFailsCleanly) {
     EXPECT_FALSE(AtomicSave((dir / "f").string(), "new", &err));
     EXPECT_FALSE(err.empty());
     chmod(dir.c_str(), 0755);
-    EXPECT_EQ(Read(dir / "f"), "old");
+    EXPECT_EQ(ReadFileText(dir / "f"), "old");
     EXPECT_EQ(CountEntries(dir), 1u);
 }
 
@@ -278,7 +278,7 @@ TEST(Files, AtomicSaveKeepsTheModeAndFindsTheFileIgnoringCase) {
     WriteFile(p, "old");
     chmod(p.c_str(), 0640);
     ASSERT_TRUE(AtomicSave((home.path() / "QV.INI").string(), "new"));
-    EXPECT_EQ(Read(p), "new");
+    EXPECT_EQ(ReadFileText(p), "new");
     struct stat st;
     ASSERT_EQ(stat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
