@@ -126,6 +126,11 @@ function(sorvik_test name)
     endif()
     target_compile_options(${name} PRIVATE -fpch-preprocess)
   endif()
+  # Batches of sources (sorvik_test_batches below), made once the folder's
+  # CMakeLists.txt has set its sources' properties.
+  if(SORVIK_TEST_UNITY)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL sorvik_test_batches [[${name}]])")
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   # Ten minutes: the longest programs take three on two cores, more on a
   # machine that other builds share.
@@ -139,6 +144,61 @@ function(sorvik_test name)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+endfunction()
+
+# Most of a test source's compile is the project's, Qt's and the test
+# framework's headers and the inline code they bring: a test program's sources
+# are compiled SORVIK_TEST_UNITY_BATCH at a time, each batch one translation
+# unit that includes them in the program's order, so that the program's tests
+# register and run in the same order as when each source is compiled alone.
+# A source marked SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt is
+# compiled alone, in its place. The sources of one program therefore give
+# their file-local helpers names of their own: two helpers of one name with
+# different parameters would compile side by side, and a call could bind to
+# the neighbour's. scripts/compare-test-batches.py checks that the batches
+# compile to the code the sources compile to alone. A batch includes its
+# sources by paths relative to itself, so that a clone elsewhere makes the
+# same batch files and hits the compiler cache.
+function(sorvik_test_batches name)
+  get_target_property(sources ${name} SOURCES)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_batches)
+  set(kept "")
+  set(batch "")
+  set(count 0)
+  set(number 0)
+  # Writes the batch so far (only when its text changed) and starts the next.
+  macro(sorvik_flush_batch)
+    if(count GREATER 0)
+      set(file ${dir}/batch_${number}.cpp)
+      file(CONFIGURE OUTPUT ${file} CONTENT "${batch}" @ONLY)
+      list(APPEND kept ${file})
+      math(EXPR number "${number} + 1")
+      set(batch "")
+      set(count 0)
+    endif()
+  endmacro()
+  foreach(src IN LISTS sources)
+    get_filename_component(path "${src}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    set(skip OFF)
+    if(src MATCHES "\\$<" OR NOT src MATCHES "\\.cpp$")
+      set(skip ON)
+    else()
+      get_source_file_property(skip "${path}" SKIP_UNITY_BUILD_INCLUSION)
+    endif()
+    if(skip)
+      sorvik_flush_batch()
+      list(APPEND kept "${src}")
+    else()
+      file(RELATIVE_PATH rel ${dir} ${path})
+      string(APPEND batch "#include \"${rel}\"\n")
+      math(EXPR count "${count} + 1")
+      if(count EQUAL SORVIK_TEST_UNITY_BATCH)
+        sorvik_flush_batch()
+      endif()
+    endif()
+  endforeach()
+  sorvik_flush_batch()
+  set_property(TARGET ${name} PROPERTY SOURCES ${kept})
 endfunction()
 
 # sorvik_bench(NAME SOURCES ... LIBS ...): one Google Benchmark program (never run by ctest).
