@@ -16,7 +16,7 @@ using namespace frametest;
 
 namespace {
 
-CChildViewWnd* Open(CMainFrame* frame, const char* address) {
+CChildViewWnd* OpenTimeSalesModule(CMainFrame* frame, const char* address) {
     CqvDoc* doc = frame->GetPageTemplate()->OpenPage(address, 0, 0);
     win32ui::PumpPendingMessages();
     return doc ? doc->GetViewWindow() : nullptr;
@@ -26,7 +26,7 @@ TEST_F(FrameTest, TimeAndSalesModuleTakesTheAddressSymbolAndKeepsItsSideFilterIn
     // The view registers for quotes with the stock manager; the frame
     // manager ends it with itself.
     if (!g_pStockMgr) g_pStockMgr = new CStockMgr;
-    auto* view = dynamic_cast<CTickTSBaseModuleWnd*>(Open(frame, "module://19? SIRQ.TW "));
+    auto* view = dynamic_cast<CTickTSBaseModuleWnd*>(OpenTimeSalesModule(frame, "module://19? SIRQ.TW "));
     ASSERT_NE(view, nullptr);
     CString symbol;
     EXPECT_TRUE(view->GetViewSymbol(symbol));
@@ -37,7 +37,7 @@ TEST_F(FrameTest, TimeAndSalesModuleTakesTheAddressSymbolAndKeepsItsSideFilterIn
     CqvDoc* doc = view->GetDocument();
     ASSERT_NE(doc, nullptr);
     // Another page in the same frame, then back.
-    ASSERT_NE(Open(frame, "module://5"), nullptr);
+    ASSERT_NE(OpenTimeSalesModule(frame, "module://5"), nullptr);
     ASSERT_NE(doc->GetHistory().GetCurrent(), nullptr);
     ASSERT_TRUE(doc->GetHistory().CanGoBack());
     std::vector<CNavHistoryItem*> back;

@@ -22,7 +22,7 @@ namespace {
 using frametest::FrameTest;
 namespace fs = std::filesystem;
 
-void Picture(CWnd* wnd, const char* name) {
+void DialogPicture(CWnd* wnd, const char* name) {
     win32ui::PumpPendingMessages();
     const char* folder = std::getenv("SORVIK_PICS");
     if (!folder || !*folder || !wnd || !wnd->GetSafeHwnd()) return;
@@ -74,15 +74,15 @@ TEST_F(UserCenter, OpensWithThreePagesAndKeepsItsWindow) {
     EXPECT_FALSE(center->SelectPage(3));
     EXPECT_FALSE(center->SelectPage(-1));
     EXPECT_EQ(center->GetCurrentPage(), 0) << "a wrong page number changes nothing";
-    Picture(center, "usercenter-rights.png");
+    DialogPicture(center, "usercenter-rights.png");
     // Enter and Esc in a page leave the page and the dialog open.
     center->GetPage(0)->SendMessage(WM_COMMAND, IDOK, 0);
     center->GetPage(0)->SendMessage(WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(center->IsWindowVisible());
     ASSERT_TRUE(center->SelectPage(1));
-    Picture(center, "usercenter-notes.png");
+    DialogPicture(center, "usercenter-notes.png");
     ASSERT_TRUE(center->SelectPage(2));
-    Picture(center, "usercenter-versions.png");
+    DialogPicture(center, "usercenter-versions.png");
     // The close button hides it; the command shows the same window again.
     const HWND first = center->GetSafeHwnd();
     center->SendMessage(WM_COMMAND, IDOK, 0);
@@ -124,7 +124,7 @@ TEST_F(UserCenter, TheVersionPagesListTheApplicationsTakingPart) {
     versions->GetDlgItemText(6653, caption);
     EXPECT_STREQ(caption, "25.00%");
     center->SelectPage(2);
-    Picture(center, "usercenter-versions.png");
+    DialogPicture(center, "usercenter-versions.png");
 
     // Installing a downloaded file that is gone: the record is reset and offers the download again.
     answer = IDYES;
@@ -223,12 +223,12 @@ TEST_F(UserCenter, LoginFailureShowsItsReason) {
     dlg.GetDlgItemText(651, text);
     EXPECT_STREQ(text, CStrUtil::LoadResourceString(37068));
     dlg.ShowWindow(SW_SHOW);
-    Picture(&dlg, "loginfail.png");
+    DialogPicture(&dlg, "loginfail.png");
     dlg.DestroyWindow();
 }
 
 CString NoAddress() { return CString(); }
-CString SomeAddress() { return "http://127.0.0.1:9/dl/TarvelUSSetup.exe"; }
+CString SetupAddress() { return "http://127.0.0.1:9/dl/TarvelUSSetup.exe"; }
 
 TEST_F(UserCenter, CompanionSetupNeedsAnAddressAndStopsWhileItsInstallerRuns) {
     CCompanionSetupDlg::SetAddressSource(&NoAddress);
@@ -241,10 +241,10 @@ TEST_F(UserCenter, CompanionSetupNeedsAnAddressAndStopsWhileItsInstallerRuns) {
     win32ui::PumpPendingMessages();
     EXPECT_EQ(setup->GetSafeHwnd(), nullptr) << "closed at once without an address";
 
-    CCompanionSetupDlg::SetAddressSource(&SomeAddress);
+    CCompanionSetupDlg::SetAddressSource(&SetupAddress);
     ASSERT_TRUE(mgr->ShowModelessDialog(setup, kCompanionSetupTemplate));
-    EXPECT_STREQ(CDownloadFileHeader::GetField(setup->GetRecord().szPath, 512), SomeAddress());
-    Picture(setup, "companionsetup.png");
+    EXPECT_STREQ(CDownloadFileHeader::GetField(setup->GetRecord().szPath, 512), SetupAddress());
+    DialogPicture(setup, "companionsetup.png");
     CCompanionSetupDlg::WriteProgress("Setup");
     asked.clear();
     setup->SendMessage(WM_COMMAND, 6657, 0);
@@ -278,7 +278,7 @@ TEST_F(UserCenter, TheCompanionsPackageIsCheckedThenUnpackedAndRecorded) {
         SHGetValue(HKEY_CURRENT_USER, CStrUtil::LoadResourceString(51324), "FullPath", nullptr, buffer, &size);
         return std::string(buffer);
     };
-    CCompanionSetupDlg::SetAddressSource(&SomeAddress);
+    CCompanionSetupDlg::SetAddressSource(&SetupAddress);
     CCompanionSetupDlg* setup = mgr->GetCompanionSetupDlg();
     // A package whose bytes differ from the published digest, then the right one.
     for (const std::string& packed : {good + " ", good}) {
@@ -324,7 +324,7 @@ TEST_F(UserCenterSimplified, PagesCarryTheEditionsTexts) {
     CString button;
     center->GetVersionPage()->GetDlgItemText(6645, button);
     EXPECT_STREQ(button, "版本检查");
-    Picture(center, "usercenter-versions-cn.png");
+    DialogPicture(center, "usercenter-versions-cn.png");
 }
 
 } // namespace
