@@ -58,8 +58,10 @@ public:
         // their data are not looked at.
         const bool current = qv::SetupCount() == m_setupCount;
         if (Concerns(m_first, head, current)) return true;
-        for (const Entry& e : m_more)
-            if (Concerns(e, head, current)) return true;
+        // The others are not looked at for the one key of a pane.
+        if (m_count > 1)
+            for (const Entry& e : m_more)
+                if (Concerns(e, head, current)) return true;
         return false;
     }
     // Takes again the ids of the keys whose symbol was set up again.
@@ -90,9 +92,10 @@ private:
         return e.readMask && (head & e.readMask) == e.readHead;
     }
 
-    // The first key is held in place (a pane holds one), the others after it.
-    size_t m_count = 0;
+    // The first key is held in place (a pane holds one), the others after it
+    // (m_count - 1 of them). What a look at one key reads comes first.
+    uint32_t m_count = 0;
+    uint32_t m_setupCount = 0;   // qv::SetupCount() when the ids were taken
     Entry m_first;
     std::vector<Entry> m_more;
-    uint32_t m_setupCount = 0;   // qv::SetupCount() when the ids were taken
 };

@@ -429,6 +429,15 @@ private:
     // Takes the shared browser view back from the child that borrows it.
     void DetachHtmlSink();
 
+    // What a quote notification about another symbol reads, first and side
+    // by side (next to the base's ready state): sixteen panes hear every
+    // symbol's notifications, and each then touches few cache lines.
+    bool m_ownOnlyKnown = false;    // ChildrenHearOwnSymbolOnly's kept answer
+    bool m_ownOnly = false;
+    uint32_t m_ownOnlySeen = 0;     // CTickChildWnd::HearingChanges() then
+    CStockKey* m_stockKey = nullptr;
+    CTickNoticeFilter m_keySymbols;   // the ids of m_stockKey, for quote notifications
+
     std::unique_ptr<CTickSubModeTabCtrl> m_tabStrip;
     std::unique_ptr<CTickHtmlSink> m_htmlSink;
     std::vector<UINT> m_allowedKinds;
@@ -443,12 +452,7 @@ private:
     };
     std::array<ShownChild, tickpane::kPositionCount> m_shown{};
     int m_shownCount = 0;
-    bool m_ownOnlyKnown = false;    // ChildrenHearOwnSymbolOnly's kept answer
-    bool m_ownOnly = false;
-    uint32_t m_ownOnlySeen = 0;     // CTickChildWnd::HearingChanges() then
     CTickChildWnd* m_toolTarget = nullptr;
-    CStockKey* m_stockKey = nullptr;
-    CTickNoticeFilter m_keySymbols;   // the ids of m_stockKey, for quote notifications
     CStockList* m_watchList = nullptr;
     CString m_menuSymbol;
     std::unique_ptr<CStockkeyPoolMgr> m_pool;
