@@ -238,14 +238,14 @@ void CMainFrame::ApplyFillBarRight(int state) {
     if (state != 2 || !m_fillReportBar || !m_fillReportBar->m_hWnd)
         return;
     EnsureFillBarReady();
-    const BOOL show = HasAppRight(kFillBarRight) && m_showFillBar;
+    const BOOL show = HasFillBarRight() && m_showFillBar;
     const BOOL shown = (m_fillReportBar->GetStyle() & WS_VISIBLE) != 0;
     if (show != shown)
         ShowBar(m_fillReportBar, show);
 }
 
 void CMainFrame::OnToggleFillBar() {
-    if (!HasAppRight(kFillBarRight)) return;
+    if (!HasFillBarRight()) return;
     m_showFillBar = m_showFillBar ? 0 : 1;
     EnsureFillBarReady();
     if (m_fillReportBar && m_fillReportBar->m_hWnd) ShowBar(m_fillReportBar, m_showFillBar);
@@ -253,7 +253,7 @@ void CMainFrame::OnToggleFillBar() {
 
 void CMainFrame::OnUpdateToggleFillBar(CCmdUI* pCmdUI) {
     // Greyed for a user without the fill-report right, whom it would not serve.
-    pCmdUI->Enable(HasAppRight(kFillBarRight));
+    pCmdUI->Enable(HasFillBarRight());
     pCmdUI->SetCheck(m_showFillBar ? 1 : 0);
 }
 
